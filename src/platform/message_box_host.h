@@ -1,0 +1,56 @@
+// The one place every message box, question, input query and file chooser
+// of the program passes through. The program installs the Qt host; a test
+// installs a scripted answerer (tests/support) that records each call and
+// answers from a queue.
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// Flags and answers of the original's message boxes.
+namespace MB {
+constexpr unsigned OK = 0x0, OKCANCEL = 0x1, ABORTRETRYIGNORE = 0x2, YESNOCANCEL = 0x3, YESNO = 0x4,
+                   RETRYCANCEL = 0x5;
+constexpr unsigned ICONHAND = 0x10, ICONERROR = 0x10, ICONSTOP = 0x10, ICONQUESTION = 0x20,
+                   ICONEXCLAMATION = 0x30, ICONWARNING = 0x30, ICONASTERISK = 0x40, ICONINFORMATION = 0x40;
+constexpr unsigned DEFBUTTON1 = 0x0, DEFBUTTON2 = 0x100, DEFBUTTON3 = 0x200;
+constexpr unsigned APPLMODAL = 0x0, SYSTEMMODAL = 0x1000, TASKMODAL = 0x2000, TOPMOST = 0x40000;
+}  // namespace MB
+namespace ID {
+constexpr int OK = 1, CANCEL = 2, ABORT = 3, RETRY = 4, IGNORE = 5, YES = 6, NO = 7;
+}
+
+class TMessageBoxHost {
+ public:
+  virtual ~TMessageBoxHost() = default;
+
+  // Shows text with a caption; flags as the original's MessageBox. Answers
+  // the button id (ID::OK, ID::CANCEL, ID::YES, ID::NO, ...).
+  virtual int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) = 0;
+  // The original's InputQuery: true and *value set when the operator confirms.
+  virtual bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString* value,
+                          bool password = false) = 0;
+  // File choosers: the chosen path, or an empty text when cancelled.
+  virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                               const QString& filter) = 0;
+  virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                               const QString& filter) = 0;
+  virtual QString ExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) = 0;
+
+  // The host in force: the Qt host unless another was installed.
+  static TMessageBoxHost& Current();
+  // Installs a host (not owned) and answers the one it replaced; nullptr
+  // restores the Qt host.
+  static TMessageBoxHost* Install(TMessageBoxHost* host);
+};
+
+// The Qt dialogs: icon, buttons and default button from the flags.
+class TQtMessageBoxHost : public TMessageBoxHost {
+ public:
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) override;
+  bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString* value,
+                  bool password) override;
+  QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
+  QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
+  QString ExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
+};

@@ -1,0 +1,2 @@
+// Placeholder unit so the library always has a source.
+namespace wexo_serverlink_unit {}
