@@ -26,3 +26,72 @@ function(wexo_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;WEXO_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Server-method signatures. Every .sig file under src/proxies/ is turned by
+# siggen into a proxy class header and source (wexo_proxies) and into a
+# signature table (wexo_signatures, which the application server links too).
+function(wexo_proxy_sources out_sources)
+  set(root ${PROJECT_SOURCE_DIR}/src/proxies)
+  file(GLOB_RECURSE sigs CONFIGURE_DEPENDS ${root}/*.sig)
+  set(gen ${PROJECT_BINARY_DIR}/generated)
+  set(result "")
+  foreach(sig IN LISTS sigs)
+    file(RELATIVE_PATH rel ${root} ${sig})
+    get_filename_component(dir ${rel} DIRECTORY)
+    get_filename_component(stem ${sig} NAME_WE)
+    set(h ${gen}/proxies/${dir}/${stem}_client.h)
+    set(c ${gen}/proxies/${dir}/${stem}_client.cpp)
+    add_custom_command(
+      OUTPUT ${h} ${c}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}/proxies/${dir}
+      COMMAND wexo_siggen --client ${sig} ${h} ${c}
+      DEPENDS wexo_siggen ${sig}
+      COMMENT "siggen --client ${rel}"
+      VERBATIM)
+    list(APPEND result ${h} ${c})
+  endforeach()
+  set(${out_sources} ${result} PARENT_SCOPE)
+endfunction()
+
+function(wexo_signature_tables out_sources)
+  set(root ${PROJECT_SOURCE_DIR}/src/proxies)
+  file(GLOB_RECURSE sigs CONFIGURE_DEPENDS ${root}/*.sig)
+  set(gen ${PROJECT_BINARY_DIR}/generated)
+  set(result "")
+  set(ids "")
+  foreach(sig IN LISTS sigs)
+    file(RELATIVE_PATH rel ${root} ${sig})
+    get_filename_component(dir ${rel} DIRECTORY)
+    get_filename_component(stem ${sig} NAME_WE)
+    set(t ${gen}/signatures/${dir}/${stem}_sig.cpp)
+    add_custom_command(
+      OUTPUT ${t}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}/signatures/${dir}
+      COMMAND wexo_siggen --table ${sig} ${t}
+      DEPENDS wexo_siggen ${sig}
+      COMMENT "siggen --table ${rel}"
+      VERBATIM)
+    list(APPEND result ${t})
+    string(REGEX REPLACE "[^A-Za-z0-9_]" "_" id ${stem})
+    list(APPEND ids ${id})
+  endforeach()
+  # The index of every table, so that the linker keeps them all.
+  set(text "// Made by the build.\n#include \"signatures/method_signature.h\"\n")
+  foreach(id IN LISTS ids)
+    string(APPEND text "const TSignatureFile& SignatureFile_${id}();\n")
+  endforeach()
+  string(APPEND text "const TSignatureFile* const* WexoSignatureFiles(std::size_t* count) {\n")
+  list(LENGTH ids n)
+  if(n EQUAL 0)
+    string(APPEND text "  *count = 0;\n  return nullptr;\n}\n")
+  else()
+    string(APPEND text "  static const TSignatureFile* const files[] = {\n")
+    foreach(id IN LISTS ids)
+      string(APPEND text "      &SignatureFile_${id}(),\n")
+    endforeach()
+    string(APPEND text "  };\n  *count = sizeof(files) / sizeof(files[0]);\n  return files;\n}\n")
+  endif()
+  file(CONFIGURE OUTPUT ${gen}/signatures/index.cpp CONTENT "${text}")
+  list(APPEND result ${gen}/signatures/index.cpp)
+  set(${out_sources} ${result} PARENT_SCOPE)
+endfunction()

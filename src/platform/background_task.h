@@ -28,21 +28,27 @@ class TBackgroundTask : public QObject {
   using Work = std::function<void(TTaskContext&)>;
 
   // Starts work on a thread of its own. The task belongs to owner (deleted
-  // with it) and delivers its signals on owner's thread. An exception thrown
-  // by work becomes Failed(text) and ends the task.
+  // with it; owner lives on the calling thread) and delivers its signals on
+  // owner's thread: Message in the order sent, then Finished or Failed. An
+  // exception thrown by work becomes Failed(what()) and ends the task. No
+  // signal arrives after the task is destroyed; delete it from its own
+  // handlers with deleteLater().
   static TBackgroundTask* Run(QObject* owner, const QString& name, Work work);
-  ~TBackgroundTask() override;  // asks the task to stop and waits for it
+  // Asks the work to stop and waits for it to return (work that waits on
+  // the user-interface thread must not run into this).
+  ~TBackgroundTask() override;
 
   QString Name() const { return FName; }
   bool Running() const;
   // Asks the work to stop (Terminated() becomes true).
   void Terminate();
-  // Waits at most msecs for the work to return; true when it has.
+  // Waits at most msecs for the work to return; true when it has. Signals
+  // still queued arrive later through the event loop.
   bool WaitFor(int msecs);
 
  Q_SIGNALS:
   void Message(int msgId, const QVariant& value);
-  void Finished();                      // the work returned
+  void Finished();                        // the work returned
   void Failed(const QString& errorText);  // the work threw
 
  private:

@@ -1,6 +1,5 @@
 #include "platform/gbk.h"
 
-#include <QStringConverter>
 #include <QTextCodec>
 
 namespace {
@@ -8,39 +7,42 @@ QTextCodec* codec() {
   static QTextCodec* const c = QTextCodec::codecForName("GBK");
   return c;
 }
+
+bool isPlainAscii(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+bool endsInLoneHighSurrogate(const QString& text) { return !text.isEmpty() && text.back().isHighSurrogate(); }
 }  // namespace
 
 namespace Gbk {
 QByteArray encode(const QString& text) {
-  QTextCodec::ConverterState state(QTextCodec::DefaultConversion);
-  QByteArray out;
-  out.reserve(text.size() * 2);
-  // Encode per character so that each one GBK lacks gives exactly one '?'.
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c.unicode() < 0x80) {
-      out.append(char(c.unicode()));
-      continue;
-    }
-    qsizetype n = (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
-    const QString one = text.mid(i, n);
-    i += n - 1;
-    if (n == 2 || !codec()->canEncode(one)) {
-      out.append('?');
-      continue;
-    }
-    out.append(codec()->fromUnicode(one));
-  }
+  if (isPlainAscii(text)) return text.toLatin1();
+  // The codec gives one '?' per character it cannot encode, a surrogate pair
+  // included, but keeps a high surrogate at the very end waiting for its pair.
+  QTextCodec::ConverterState state;
+  QByteArray out = codec()->fromUnicode(text.constData(), text.size(), &state);
+  if (endsInLoneHighSurrogate(text)) out.append('?');
   return out;
 }
 
-QString decode(const QByteArray& bytes) { return codec()->toUnicode(bytes); }
+QString decode(const QByteArray& bytes) {
+  QTextCodec::ConverterState state;
+  QString out = codec()->toUnicode(bytes.constData(), bytes.size(), &state);
+  // A lead byte at the end is kept waiting for its trail byte: feed a byte
+  // that cannot trail so that it comes out as U+FFFD, then drop that byte.
+  QString tail = codec()->toUnicode("\n", 1, &state);
+  tail.chop(1);
+  out += tail;
+  return out;
+}
 
 bool canEncode(const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c.isSurrogate() || (c.unicode() >= 0x80 && !codec()->canEncode(c))) return false;
-  }
-  return true;
+  if (isPlainAscii(text)) return true;
+  QTextCodec::ConverterState state;
+  codec()->fromUnicode(text.constData(), text.size(), &state);
+  return state.invalidChars == 0 && !endsInLoneHighSurrogate(text);
 }
 }  // namespace Gbk

@@ -1,0 +1,3 @@
+class TA
+Get(): packet
+class TA

@@ -1,0 +1,3 @@
+class TA
+Get(aID: text): packet
+Get(aOther: text): packet

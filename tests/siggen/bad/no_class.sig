@@ -1,0 +1,1 @@
+Get(aID: text): packet

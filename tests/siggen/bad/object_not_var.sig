@@ -1,0 +1,2 @@
+class TA
+Save(aDataSet: dataset)

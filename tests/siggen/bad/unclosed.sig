@@ -1,0 +1,2 @@
+class TA
+Get(aID: text

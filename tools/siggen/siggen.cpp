@@ -1,0 +1,303 @@
+// siggen: turns server-method signature files into the workstation's proxy
+// classes and the application server's signature table, so that both
+// programs are made from one text and cannot drift apart.
+//
+// A signature file (.sig) holds, line by line:
+//   # a comment
+//   class TConsumeRule                       (proxy class: TConsumeRuleClient)
+//   Save(aAllData: packet; out oErrorCount: int32; out oMessage: text; aIsSaveReceiveData: bool)
+//   UpdateState(aAutoID: text; aState: text; out oMessage: text): bool
+//   GetServerDateTime(): datetime
+// Kinds: text, int32 (integer), bool (Boolean), money (currency), datetime
+// (date-time), double (real), packet, dataset, stringlist (string list).
+// Modes: none (input), out, var. Backticks are ignored; the colon between a
+// parameter's name and kind may be left out.
+//
+// Usage: siggen --client <input.sig> <out.h> <out.cpp>
+//        siggen --table <input.sig> <out_sig.cpp>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+struct Param {
+  QString name;
+  QString kind;  // canonical kind
+  QString mode;  // "in", "out", "var"
+};
+
+struct Method {
+  QString name;
+  QList<Param> params;
+  QString result;  // canonical kind or empty
+  int line = 0;
+};
+
+struct Class {
+  QString server;  // server rule class name
+  QList<Method> methods;
+};
+
+[[noreturn]] void fail(const QString& file, int line, const QString& what) {
+  std::fprintf(stderr, "%s:%d: error: %s\n", qPrintable(file), line, qPrintable(what));
+  std::exit(1);
+}
+
+QString canonicalKind(QString k) {
+  k = k.trimmed().toLower();
+  k.remove(QLatin1Char(' '));
+  k.remove(QLatin1Char('-'));
+  static const QHash<QString, QString> map = {
+      {"text", "text"},         {"int32", "int32"},       {"integer", "int32"},   {"bool", "bool"},
+      {"boolean", "bool"},      {"money", "money"},       {"currency", "money"},  {"datetime", "datetime"},
+      {"double", "double"},     {"real", "double"},       {"packet", "packet"},   {"dataset", "dataset"},
+      {"stringlist", "stringlist"}};
+  return map.value(k);
+}
+
+bool isIdent(const QString& s) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  return re.match(s).hasMatch();
+}
+
+QList<Class> parse(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) fail(path, 0, QStringLiteral("cannot read the file"));
+  QList<Class> classes;
+  QSet<QString> classNames;
+  QSet<QString> methodNames;
+  int lineNo = 0;
+  static const QRegularExpression methodRe(
+      QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\s*\\((.*)\\)\\s*(?::\\s*(.+))?$"));
+  while (!f.atEnd()) {
+    ++lineNo;
+    QString line = QString::fromUtf8(f.readLine());
+    line.remove(QLatin1Char('`'));
+    const int hash = line.indexOf(QLatin1Char('#'));
+    if (hash >= 0) line.truncate(hash);
+    line = line.trimmed();
+    if (line.isEmpty()) continue;
+    if (line.startsWith(QStringLiteral("class "))) {
+      const QString name = line.mid(6).trimmed();
+      if (!isIdent(name)) fail(path, lineNo, QStringLiteral("malformed class name '%1'").arg(name));
+      if (classNames.contains(name)) fail(path, lineNo, QStringLiteral("class %1 declared twice").arg(name));
+      classNames.insert(name);
+      classes.append(Class{name, {}});
+      methodNames.clear();
+      continue;
+    }
+    if (classes.isEmpty()) fail(path, lineNo, QStringLiteral("method before any 'class' line"));
+    const auto m = methodRe.match(line);
+    if (!m.hasMatch()) fail(path, lineNo, QStringLiteral("malformed signature '%1'").arg(line));
+    Method method;
+    method.name = m.captured(1);
+    method.line = lineNo;
+    if (methodNames.contains(method.name))
+      fail(path, lineNo, QStringLiteral("method %1.%2 declared twice").arg(classes.last().server, method.name));
+    methodNames.insert(method.name);
+    const QString result = m.captured(3).trimmed();
+    if (!result.isEmpty() && result != QStringLiteral("none") && result != QStringLiteral("—")) {
+      method.result = canonicalKind(result);
+      if (method.result.isEmpty()) fail(path, lineNo, QStringLiteral("unknown result kind '%1'").arg(result));
+      if (method.result == QStringLiteral("dataset") || method.result == QStringLiteral("stringlist"))
+        fail(path, lineNo, QStringLiteral("an object kind cannot be a result"));
+    }
+    QString params = m.captured(2).trimmed();
+    if (params == QStringLiteral("—")) params.clear();
+    QSet<QString> paramNames;
+    if (!params.isEmpty()) {
+      for (QString p : params.split(QLatin1Char(';'))) {
+        p = p.trimmed();
+        Param param;
+        param.mode = QStringLiteral("in");
+        if (p.startsWith(QStringLiteral("out "))) {
+          param.mode = QStringLiteral("out");
+          p = p.mid(4).trimmed();
+        } else if (p.startsWith(QStringLiteral("var "))) {
+          param.mode = QStringLiteral("var");
+          p = p.mid(4).trimmed();
+        }
+        QString name, kind;
+        const int colon = p.indexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+          name = p.left(colon).trimmed();
+          kind = p.mid(colon + 1);
+        } else {
+          const int sp = p.indexOf(QLatin1Char(' '));
+          if (sp < 0) fail(path, lineNo, QStringLiteral("parameter '%1' has no kind").arg(p));
+          name = p.left(sp).trimmed();
+          kind = p.mid(sp + 1);
+        }
+        if (!isIdent(name)) fail(path, lineNo, QStringLiteral("malformed parameter name '%1'").arg(name));
+        if (paramNames.contains(name)) fail(path, lineNo, QStringLiteral("parameter %1 named twice").arg(name));
+        paramNames.insert(name);
+        param.name = name;
+        param.kind = canonicalKind(kind);
+        if (param.kind.isEmpty()) fail(path, lineNo, QStringLiteral("unknown kind '%1'").arg(kind.trimmed()));
+        const bool object = param.kind == QStringLiteral("dataset") || param.kind == QStringLiteral("stringlist");
+        if (object && param.mode != QStringLiteral("var"))
+          fail(path, lineNo, QStringLiteral("object parameter %1 must be var").arg(name));
+        method.params.append(param);
+      }
+    }
+    classes.last().methods.append(method);
+  }
+  if (classes.isEmpty()) fail(path, lineNo, QStringLiteral("no class declared"));
+  return classes;
+}
+
+QString cppType(const Param& p) {
+  static const QHash<QString, QString> in = {
+      {"text", "const QString&"}, {"int32", "int"},          {"bool", "bool"},
+      {"money", "Currency"},      {"datetime", "TDateTime"}, {"double", "double"},
+      {"packet", "const Variant&"}};
+  static const QHash<QString, QString> ref = {
+      {"text", "QString&"},      {"int32", "int&"},         {"bool", "bool&"},
+      {"money", "Currency&"},    {"datetime", "TDateTime&"}, {"double", "double&"},
+      {"packet", "Variant&"},    {"dataset", "TClientDataSet*&"}, {"stringlist", "QStringList*&"}};
+  return p.mode == QStringLiteral("in") ? in.value(p.kind) : ref.value(p.kind);
+}
+
+QString resultType(const QString& kind) {
+  static const QHash<QString, QString> map = {{"text", "QString"},   {"int32", "int"},
+                                              {"bool", "bool"},      {"money", "Currency"},
+                                              {"datetime", "TDateTime"}, {"double", "double"},
+                                              {"packet", "Variant"}};
+  return kind.isEmpty() ? QStringLiteral("void") : map.value(kind);
+}
+
+QString signatureOf(const Method& m) {
+  QStringList ps;
+  for (const Param& p : m.params) ps << cppType(p) + QLatin1Char(' ') + p.name;
+  return ps.join(QStringLiteral(", "));
+}
+
+QString kindEnum(const QString& kind) {
+  static const QHash<QString, QString> map = {
+      {"text", "Text"},     {"int32", "Int32"},   {"bool", "Bool"},       {"money", "Money"},
+      {"datetime", "DateTime"}, {"double", "Double"}, {"packet", "Packet"}, {"dataset", "DataSet"},
+      {"stringlist", "StringList"}};
+  return QStringLiteral("TParamKind::") + (kind.isEmpty() ? QStringLiteral("None") : map.value(kind));
+}
+
+void writeFile(const QString& path, const QString& text) {
+  // Leave an unchanged file alone so that dependants are not rebuilt.
+  QFile old(path);
+  if (old.open(QIODevice::ReadOnly) && QString::fromUtf8(old.readAll()) == text) return;
+  old.close();
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail(path, 0, QStringLiteral("cannot write the file"));
+  f.write(text.toUtf8());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  const bool client = args.size() == 5 && args[1] == QStringLiteral("--client");
+  const bool table = args.size() == 4 && args[1] == QStringLiteral("--table");
+  if (!client && !table) {
+    std::fprintf(stderr, "usage: siggen --client <input.sig> <out.h> <out.cpp>\n"
+                         "       siggen --table <input.sig> <out_sig.cpp>\n");
+    return 2;
+  }
+  const QString input = args[2];
+  const QList<Class> classes = parse(input);
+  const QString headerName = client ? QFileInfo(args[3]).fileName() : QString();
+  const QString source = QFileInfo(input).fileName();
+
+  QString h;
+  QTextStream hs(&h);
+  hs << "// Made by siggen from " << source << "; edit that file, not this one.\n"
+     << "#pragma once\n#include \"serverlink/proxy_base.h\"\n\n";
+  for (const Class& c : classes) {
+    const QString cls = c.server + QStringLiteral("Client");
+    hs << "class " << cls << " : public TDSAdminClient {\n public:\n"
+       << "  explicit " << cls << "(TDBXConnection* ADBXConnection) : TDSAdminClient(ADBXConnection) {}\n"
+       << "  " << cls << "(TDBXConnection* ADBXConnection, bool AInstanceOwner)\n"
+       << "      : TDSAdminClient(ADBXConnection, AInstanceOwner) {}\n"
+       << "  ~" << cls << "() override;\n"
+       << "  static constexpr const char16_t* ServerClassName = u\"" << c.server << "\";\n\n";
+    for (const Method& m : c.methods)
+      hs << "  " << resultType(m.result) << " " << m.name << "(" << signatureOf(m) << ");\n";
+    hs << "\n private:\n";
+    for (const Method& m : c.methods) hs << "  TDBXCommand* F" << m.name << "Command = nullptr;\n";
+    hs << "};\n\n";
+  }
+
+  QString cpp;
+  QTextStream cs(&cpp);
+  cs << "// Made by siggen from " << source << "; edit that file, not this one.\n"
+     << "#include \"" << headerName << "\"\n\n#include \"serverlink/proxy_call.h\"\n\n";
+  for (const Class& c : classes) {
+    const QString cls = c.server + QStringLiteral("Client");
+    cs << cls << "::~" << cls << "() {\n";
+    for (const Method& m : c.methods) cs << "  FreeCommand(F" << m.name << "Command);\n";
+    cs << "}\n\n";
+    for (const Method& m : c.methods) {
+      cs << resultType(m.result) << " " << cls << "::" << m.name << "(" << signatureOf(m) << ") {\n";
+      for (const Param& p : m.params)
+        if (p.mode == QStringLiteral("out")) cs << "  ProxyCall::ClearOut(" << p.name << ");\n";
+      cs << "  TDBXCommand* c = PrepareCommand(F" << m.name << "Command, u\"" << c.server << "." << m.name
+         << "\");\n";
+      for (int i = 0; i < m.params.size(); ++i) {
+        const Param& p = m.params[i];
+        if (p.mode == QStringLiteral("out")) continue;
+        cs << "  ProxyCall::Set" << (p.mode == QStringLiteral("var") && (p.kind == "dataset" || p.kind == "stringlist") ? "Object" : "")
+           << "(*this, c, " << i << ", " << p.name << ");\n";
+      }
+      cs << "  c->ExecuteUpdate();\n";
+      for (int i = 0; i < m.params.size(); ++i) {
+        const Param& p = m.params[i];
+        if (p.mode == QStringLiteral("in")) continue;
+        const bool object = p.kind == "dataset" || p.kind == "stringlist";
+        cs << "  ProxyCall::Get" << (object ? "Object" : "") << "(*this, c, " << i << ", " << p.name << ");\n";
+      }
+      if (!m.result.isEmpty())
+        cs << "  return ProxyCall::Result<" << resultType(m.result) << ">(c, " << m.params.size() << ");\n";
+      cs << "}\n\n";
+    }
+  }
+
+  QString sig;
+  QTextStream ss(&sig);
+  ss << "// Made by siggen from " << source << "; edit that file, not this one.\n"
+     << "#include \"signatures/method_signature.h\"\n\nnamespace {\n";
+  for (const Class& c : classes) {
+    for (const Method& m : c.methods) {
+      ss << "const TParamSignature p_" << c.server << "_" << m.name << "[] = {";
+      if (m.params.isEmpty()) ss << "{nullptr, TParamKind::None, TParamMode::In}";
+      for (int i = 0; i < m.params.size(); ++i) {
+        const Param& p = m.params[i];
+        const QString mode = p.mode == "in" ? "In" : p.mode == "out" ? "Out" : "Var";
+        ss << (i ? ", " : "") << "{u\"" << p.name << "\", " << kindEnum(p.kind) << ", TParamMode::" << mode << "}";
+      }
+      ss << "};\n";
+    }
+  }
+  ss << "const TMethodSignature methods[] = {\n";
+  for (const Class& c : classes)
+    for (const Method& m : c.methods)
+      ss << "    {u\"" << c.server << "\", u\"" << m.name << "\", p_" << c.server << "_" << m.name << ", "
+         << m.params.size() << ", " << kindEnum(m.result) << "},\n";
+  ss << "};\n";
+  const QString id = QFileInfo(input).completeBaseName().replace(QRegularExpression("[^A-Za-z0-9_]"), "_");
+  ss << "const TSignatureFile file{u\"" << source << "\", methods, sizeof(methods) / sizeof(methods[0])};\n"
+     << "}  // namespace\n\n"
+     << "// Referenced from the generated index so that the linker keeps it.\n"
+     << "const TSignatureFile& SignatureFile_" << id << "() { return file; }\n";
+
+  if (client) {
+    writeFile(args[3], h);
+    writeFile(args[4], cpp);
+  } else {
+    writeFile(args[3], sig);
+  }
+  return 0;
+}
