@@ -1,0 +1,1730 @@
+#include "platform/client_data_set.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/data_packet.h"
+#include "platform/data_set_impl.h"
+#include "platform/packet_codec.h"
+
+using packet_codec::Cell;
+using packet_codec::Storage;
+
+namespace {
+std::atomic<uint64_t> changeStamp{1};
+
+QStringList splitNames(const QString& names) {
+  QStringList out;
+  for (const QString& p : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString t = p.trimmed();
+    if (!t.isEmpty()) out << t;
+  }
+  return out;
+}
+
+bool containsName(const QString& list, const QString& name) {
+  for (const QString& n : splitNames(list))
+    if (n.compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+template <typename T>
+int order(const T& a, const T& b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+bool isText(TFieldType t) { return t == ftString || t == ftWideString || t == ftMemo; }
+
+// Order of two values of any kind: nulls first, texts as texts, other kinds as numbers.
+int compareVariants(const Variant& a, const Variant& b, bool ci, bool partial) {
+  const bool na = a.isEmptyOrNull(), nb = b.isEmptyOrNull();
+  if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+  if (a.type() == TVarType::String || b.type() == TVarType::String) {
+    QString x = a.toString();
+    const QString y = b.toString();
+    if (partial && x.size() > y.size()) x.truncate(y.size());
+    const int c = x.compare(y, ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+  try {
+    if ((a.type() == TVarType::Currency || a.type() == TVarType::Integer || a.type() == TVarType::Int64) &&
+        (b.type() == TVarType::Currency || b.type() == TVarType::Integer || b.type() == TVarType::Int64))
+      return order(a.toCurrency(), b.toCurrency());
+    if (a.type() == TVarType::Bytes || b.type() == TVarType::Bytes) return order(a.toBytes(), b.toBytes());
+    if (a.type() == TVarType::DateTime || b.type() == TVarType::DateTime)
+      return order(a.toDateTime().value(), b.toDateTime().value());
+    return order(a.toDouble(), b.toDouble());
+  } catch (const std::exception&) {
+    return order(a.toString(), b.toString());
+  }
+}
+
+Variant canonical(TFieldType type, const Variant& v) {
+  return packet_codec::VariantFromCell(type, packet_codec::CellFromVariant(type, v));
+}
+}  // namespace
+
+uint64_t DataSetChangeStamp() { return changeStamp.load(std::memory_order_relaxed); }
+void TouchDataSetChangeStamp() { changeStamp.fetch_add(1, std::memory_order_relaxed); }
+
+namespace {
+[[noreturn]] void fail(const TClientDataSet* ds, const QString& message) {
+  throw EDatabaseError(ds->Name.isEmpty() ? message : ds->Name + QStringLiteral(": ") + message);
+}
+[[noreturn]] void fieldNotFound(const TClientDataSet* ds, const QString& name) {
+  fail(ds, QStringLiteral("Field '%1' not found").arg(name));
+}
+
+// Storage group of a type for binding fields to columns of another type.
+int groupOf(TFieldType t) {
+  switch (t) {
+    case ftBoolean:
+      return 1;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+      return 2;
+    case ftBlob:
+      return 3;
+    case ftString:
+    case ftWideString:
+    case ftMemo:
+      return 4;
+    default:
+      return 5;  // numbers
+  }
+}
+
+// Reads a packet straight into a new store, converting columns to the
+// types of the dataset's persistent fields.
+class LoadSink : public packet_codec::Sink {
+ public:
+  LoadSink(const TClientDataSet* q, TRecordStore& st) : q(q), st(st) {}
+
+  void Fields(std::vector<TPacketField> fields) override {
+    for (const TPacketField& f : fields) {
+      TField* pf = nullptr;
+      for (TField* x : q->FieldList())
+        if (x->FieldKind() == fkData && x->FieldName().compare(f.Name, Qt::CaseInsensitive) == 0) pf = x;
+      TPacketField meta = f;
+      if (pf && pf->DataType() != f.DataType) {
+        if (groupOf(pf->DataType()) != groupOf(f.DataType))
+          fail(q, QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
+                      .arg(pf->FieldName(), FieldTypeName(pf->DataType()), FieldTypeName(f.DataType)));
+        meta.DataType = pf->DataType();
+        if (meta.DataType == ftBCD) {
+          meta.Scale = pf->Scale();
+          meta.Precision = pf->Precision();
+        } else {
+          meta.Scale = meta.Precision = 0;
+        }
+        if (!isText(meta.DataType)) meta.Size = 0;
+      }
+      from.push_back(f.DataType);
+      to.push_back(meta.DataType);
+      st.addColumn(meta);
+    }
+    for (TField* x : q->FieldList())
+      if (x->FieldKind() == fkData && st.findColumn(x->FieldName()) < 0) fieldNotFound(q, x->FieldName());
+  }
+  void BeginValues(bool original) override {
+    cur = st.newSlot();
+    (original ? origSlot : valuesSlot) = cur;
+  }
+  void Value(int column, const Cell& cell) override {
+    const size_t c = size_t(column);
+    if (from[c] != to[c] && cell.kind != Cell::Null) {
+      Cell x = cell;
+      if (!packet_codec::ConvertCell(from[c], to[c], x, nullptr))
+        throw EDataPacketError(QStringLiteral("value out of range for field '%1'").arg(st.cols[c].meta.Name));
+      st.setCell(column, cur, x);
+      return;
+    }
+    if (cell.kind != Cell::Null) st.setCell(column, cur, cell);
+  }
+  void EndRow(TPacketRowState state) override {
+    int32_t slot = state == TPacketRowState::Deleted ? origSlot : valuesSlot;
+    if (state == TPacketRowState::Modified) st.original[size_t(slot)] = origSlot;
+    st.status[size_t(slot)] = uint8_t(state);
+    st.order.push_back(slot);
+    if (state != TPacketRowState::Unmodified) ++st.changeCount;
+    valuesSlot = origSlot = -1;
+  }
+
+ private:
+  const TClientDataSet* q;
+  TRecordStore& st;
+  std::vector<TFieldType> from, to;
+  int32_t valuesSlot = -1, origSlot = -1, cur = -1;
+};
+}  // namespace
+
+// ---- TFieldDefs
+
+TFieldDef& TFieldDefs::Add(const QString& name, TFieldType type, int size, bool required) {
+  TFieldDef d;
+  d.Name = name;
+  d.DataType = type;
+  d.Size = size;
+  d.Required = required;
+  FItems.push_back(d);
+  return FItems.back();
+}
+
+int TFieldDefs::IndexOf(const QString& name) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i].Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+  return -1;
+}
+
+// ---- Impl: field access
+
+int TClientDataSet::Impl::sourceKind(int32_t* slot) const {
+  if (tempSlot >= 0) {
+    *slot = tempSlot;
+    return 1;
+  }
+  if (calcActive) {
+    *slot = calcSourceSlot;
+    return calcSourceKind;
+  }
+  if (q->FState == dsEdit || q->FState == dsInsert) return 2;
+  if (store && pos >= 0 && pos < int(view.size())) {
+    *slot = view[size_t(pos)];
+    return 1;
+  }
+  return 0;
+}
+
+Variant TClientDataSet::Impl::value(const TField* f) {
+  if (f->FFieldKind == fkData) {
+    if (f->FColumn < 0) return Variant::Null();
+    int32_t slot = -1;
+    switch (sourceKind(&slot)) {
+      case 1:
+        return store->get(f->FColumn, store->readSlot(slot));
+      case 2:
+        return edit[size_t(f->FColumn)];
+      default:
+        return Variant::Null();
+    }
+  }
+  if (f->FColumn < 0) return Variant::Null();
+  ensureCalc();
+  return calc[size_t(f->FColumn)];
+}
+
+Variant TClientDataSet::Impl::valueAtSlot(TField* f, int32_t slot) {
+  if (f->FFieldKind == fkData && f->FColumn >= 0) return store->get(f->FColumn, store->readSlot(slot));
+  const int32_t saved = tempSlot;
+  tempSlot = slot;
+  Variant v;
+  try {
+    v = value(f);
+  } catch (...) {
+    tempSlot = saved;
+    throw;
+  }
+  tempSlot = saved;
+  return v;
+}
+
+Variant TClientDataSet::Impl::oldValue(const TField* f) {
+  if (f->FFieldKind != fkData || f->FColumn < 0) return value(f);
+  int32_t slot = -1;
+  int kind = sourceKind(&slot);
+  if (kind == 2) {
+    if (q->FState == dsInsert || editSlot < 0) return Variant::Null();
+    slot = editSlot;
+  } else if (kind == 0) {
+    return Variant::Null();
+  }
+  const uint8_t st = store->status[size_t(slot)];
+  if (st == usInserted) return Variant::Null();
+  const int32_t o = store->original[size_t(slot)];
+  return store->get(f->FColumn, o >= 0 ? o : slot);
+}
+
+void TClientDataSet::Impl::ensureCalc() {
+  if (calcActive) return;
+  int32_t slot = -1;
+  const int kind = sourceKind(&slot);
+  if (calcValid && calcKeyKind == kind && calcKeySlot == slot && calcKeyStamp == DataSetChangeStamp() &&
+      (kind != 2 || calcKeyEdit == editSerial))
+    return;
+  computeCalc(kind, slot);
+}
+
+void TClientDataSet::Impl::computeCalc(int kind, int32_t slot) {
+  calc.assign(calcFields.size(), Variant::Null());
+  if (kind != 0) {
+    const TDataSetState saved = q->FState;
+    const int32_t savedTemp = tempSlot;
+    calcActive = true;
+    calcSourceKind = kind;
+    calcSourceSlot = slot;
+    q->FState = dsCalcFields;
+    auto restore = [&] {
+      calcActive = false;
+      q->FState = saved;
+      tempSlot = savedTemp;
+    };
+    try {
+      for (TField* f : calcFields) {
+        if (f->FFieldKind != fkLookup || !f->LookupDataSet || !f->LookupDataSet->Active()) continue;
+        std::vector<Variant> keys;
+        bool anyNull = false;
+        for (const QString& k : splitNames(f->KeyFields)) {
+          keys.push_back(q->FieldByName(k)->AsVariant());
+          anyNull = anyNull || keys.back().isEmptyOrNull();
+        }
+        if (keys.empty() || anyNull) continue;
+        const Variant r = f->LookupDataSet->Lookup(f->LookupKeyFields, keys, f->LookupResultField);
+        if (!r.isEmptyOrNull()) calc[size_t(f->FColumn)] = canonical(f->DataType(), r);
+      }
+      tempSlot = -1;
+      if (q->OnCalcFields) q->OnCalcFields(q);
+    } catch (...) {
+      restore();
+      calcValid = false;
+      throw;
+    }
+    restore();
+  }
+  calcValid = true;
+  calcKeyKind = kind;
+  calcKeySlot = slot;
+  calcKeyStamp = DataSetChangeStamp();
+  calcKeyEdit = editSerial;
+}
+
+void TClientDataSet::Impl::setValue(TField* f, const Variant& v) {
+  if (f->FFieldKind != fkData) {
+    if (!calcActive || f->FColumn < 0)
+      fail(q, QStringLiteral("Field '%1' cannot be modified").arg(f->DisplayName()));
+    calc[size_t(f->FColumn)] = v.isEmptyOrNull() ? Variant::Null() : canonical(f->DataType(), v);
+    return;
+  }
+  if (q->FState != dsEdit && q->FState != dsInsert) {
+    if (q->FState == dsInactive) fail(q, QStringLiteral("Cannot perform this operation on a closed dataset"));
+    fail(q, QStringLiteral("Dataset not in edit or insert mode"));
+  }
+  if (f->ReadOnly) fail(q, QStringLiteral("Field '%1' cannot be modified").arg(f->DisplayName()));
+  const size_t col = size_t(f->FColumn);
+  Variant old = edit[col];
+  edit[col] = v.isEmptyOrNull() ? Variant::Null() : v;
+  ++editSerial;
+  if (f->OnValidate) {
+    try {
+      f->OnValidate(f);
+    } catch (...) {
+      edit[col] = old;
+      ++editSerial;
+      throw;
+    }
+  }
+  editDirty[col] = 1;
+  q->FModified = true;
+  if (f->OnChange) f->OnChange(f);
+  notify(deRecordChange, f);
+}
+
+// ---- Impl: structure
+
+void TClientDataSet::Impl::rebuildFieldList() {
+  q->FFieldPtrs.clear();
+  byName.clear();
+  calcFields.clear();
+  int i = 0;
+  for (auto& f : q->FFields) {
+    f->FIndex = i++;
+    q->FFieldPtrs.push_back(f.get());
+    byName.insert(f->FieldName(), f.get());
+    byName.insert(f->FieldName().toUpper(), f.get());
+    if (f->FFieldKind != fkData) {
+      f->FColumn = int(calcFields.size());
+      calcFields.push_back(f.get());
+    }
+  }
+  calcValid = false;
+}
+
+void TClientDataSet::Impl::attach(std::shared_ptr<TRecordStore> st) {
+  // Dynamic fields belong to the data they were made for.
+  auto& fs = q->FFields;
+  fs.erase(
+      std::remove_if(fs.begin(), fs.end(), [](const std::unique_ptr<TField>& f) { return !f->FPersistent; }),
+      fs.end());
+  std::vector<bool> bound(st->cols.size(), false);
+  for (auto& f : fs) {
+    if (f->FFieldKind != fkData) continue;
+    const int c = st->findColumn(f->FieldName());
+    if (c < 0) fieldNotFound(q, f->FieldName());
+    if (groupOf(f->DataType()) != groupOf(st->cols[size_t(c)].meta.DataType))
+      fail(q, QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
+                  .arg(f->FieldName(), FieldTypeName(f->DataType()),
+                       FieldTypeName(st->cols[size_t(c)].meta.DataType)));
+    f->FColumn = c;
+    bound[size_t(c)] = true;
+  }
+  for (size_t c = 0; c < st->cols.size(); ++c) {
+    if (bound[c]) continue;
+    const TPacketField& m = st->cols[c].meta;
+    auto f = std::unique_ptr<TField>(
+        new TField(q, m.Name, m.DataType, m.DataType == ftBCD ? m.Scale : m.Size, fkData));
+    f->FPrecision = m.Precision;
+    f->Required = m.Required;
+    f->ReadOnly = m.ReadOnly;
+    f->InKey = m.InKey;
+    f->FColumn = int(c);
+    fs.push_back(std::move(f));
+  }
+  store = std::move(st);
+  store->cursors.push_back(q);
+  rebuildFieldList();
+  edit.assign(store->cols.size(), Variant::Null());
+  editDirty.assign(store->cols.size(), 0);
+}
+
+void TClientDataSet::Impl::detach() {
+  if (store) {
+    auto& cs = store->cursors;
+    cs.erase(std::remove(cs.begin(), cs.end(), q), cs.end());
+  }
+  store.reset();
+  view.clear();
+  pos = -1;
+  keys.clear();
+  exprValid = false;
+  auto& fs = q->FFields;
+  fs.erase(
+      std::remove_if(fs.begin(), fs.end(), [](const std::unique_ptr<TField>& f) { return !f->FPersistent; }),
+      fs.end());
+  for (auto& f : fs)
+    if (f->FFieldKind == fkData) f->FColumn = -1;
+  rebuildFieldList();
+}
+
+std::vector<TPacketField> TClientDataSet::Impl::packetFields() const {
+  std::vector<TPacketField> out;
+  out.reserve(store->cols.size());
+  for (const auto& c : store->cols) out.push_back(c.meta);
+  for (TField* f : q->FFieldPtrs) {
+    if (f->FFieldKind != fkData || f->FColumn < 0) continue;
+    TPacketField& m = out[size_t(f->FColumn)];
+    m.Required = f->Required;
+    m.ReadOnly = f->ReadOnly;
+    m.InKey = f->InKey;
+  }
+  return out;
+}
+
+// ---- Impl: view
+
+bool TClientDataSet::Impl::statusVisible(uint8_t st) const {
+  if (q->FStatusFilter == 0) return st != usDeleted;
+  return (q->FStatusFilter >> st) & 1;
+}
+
+bool TClientDataSet::Impl::passes(int32_t slot) {
+  if (!q->FFiltered) return true;
+  const bool useExpr = exprValid && !expr.isEmpty();
+  if (!useExpr && !q->OnFilterRecord) return true;
+  const int32_t saved = tempSlot;
+  const TDataSetState savedState = q->FState;
+  tempSlot = slot;
+  q->FState = dsFilter;
+  bool ok = true;
+  try {
+    if (useExpr) {
+      const int32_t rs = store->readSlot(slot);
+      ok = expr.Matches([&](int fi) -> Variant {
+        TField* f = q->FFieldPtrs[size_t(fi)];
+        if (f->FFieldKind == fkData) return store->getRaw(f->FColumn, rs);
+        return value(f);
+      });
+    }
+    if (ok && q->OnFilterRecord) q->OnFilterRecord(q, ok);
+  } catch (...) {
+    tempSlot = saved;
+    q->FState = savedState;
+    throw;
+  }
+  tempSlot = saved;
+  q->FState = savedState;
+  return ok;
+}
+
+int TClientDataSet::Impl::compareRows(int32_t a, int32_t b) {
+  for (const KeyPart& k : keys) {
+    int c;
+    if (k.field->FFieldKind == fkData)
+      c = store->compare(k.field->FColumn, store->readSlot(a), store->readSlot(b), k.ci);
+    else
+      c = compareVariants(valueAtSlot(k.field, a), valueAtSlot(k.field, b), k.ci, false);
+    if (c) return k.desc ? -c : c;
+  }
+  return 0;
+}
+
+void TClientDataSet::Impl::syncEof() {
+  if (view.empty()) {
+    pos = -1;
+    q->FEof = q->FBof = true;
+  } else {
+    pos = std::clamp(pos, 0, int(view.size()) - 1);
+  }
+}
+
+void TClientDataSet::Impl::rebuildView() {
+  const int32_t cur = pos >= 0 && pos < int(view.size()) ? view[size_t(pos)] : -1;
+  const int oldPos = pos;
+  view.clear();
+  view.reserve(store->order.size());
+  for (int32_t s : store->order) {
+    if (!statusVisible(store->status[size_t(s)])) continue;
+    if (!passes(s)) continue;
+    view.push_back(s);
+  }
+  if (!keys.empty())
+    std::stable_sort(view.begin(), view.end(), [this](int32_t a, int32_t b) { return rowLess(a, b); });
+  pos = oldPos;
+  if (cur >= 0) {
+    auto it = std::find(view.begin(), view.end(), cur);
+    if (it != view.end()) pos = int(it - view.begin());
+  }
+  if (view.empty()) {
+    pos = -1;
+    q->FEof = q->FBof = true;
+  } else {
+    if (pos < 0) pos = 0;
+    if (pos >= int(view.size())) pos = int(view.size()) - 1;
+    if (q->FEof && q->FBof) q->FEof = q->FBof = false;
+  }
+}
+
+void TClientDataSet::Impl::placeAfterPost(int32_t slot, bool isNew) {
+  int at = pos;
+  if (!isNew && pos >= 0 && pos < int(view.size()) && view[size_t(pos)] == slot) {
+    view.erase(view.begin() + pos);
+  } else if (isNew) {
+    at = std::clamp(insertPos, 0, int(view.size()));
+  }
+  if (!statusVisible(store->status[size_t(slot)]) || !passes(slot)) {
+    pos = at;
+    syncEof();
+    return;
+  }
+  if (!keys.empty()) {
+    auto it = std::upper_bound(view.begin(), view.end(), slot,
+                               [this](int32_t a, int32_t b) { return rowLess(a, b); });
+    at = int(it - view.begin());
+  }
+  at = std::clamp(at, 0, int(view.size()));
+  view.insert(view.begin() + at, slot);
+  pos = at;
+  q->FEof = q->FBof = false;
+}
+
+void TClientDataSet::Impl::resolveKeys() {
+  std::vector<KeyPart> k;
+  if (!q->FIndexName.isEmpty()) {
+    const TIndexDef* def = nullptr;
+    for (const TIndexDef& d : q->FIndexDefs)
+      if (d.Name.compare(q->FIndexName, Qt::CaseInsensitive) == 0) def = &d;
+    if (!def) fail(q, QStringLiteral("Index '%1' not found").arg(q->FIndexName));
+    for (const QString& n : splitNames(def->Fields)) {
+      KeyPart p{q->FieldByName(n), false, false};
+      p.desc = (def->Options & ixDescending) || containsName(def->DescFields, n);
+      p.ci = (def->Options & ixCaseInsensitive) || containsName(def->CaseInsFields, n);
+      k.push_back(p);
+    }
+  } else {
+    for (const QString& n : splitNames(q->FIndexFieldNames))
+      k.push_back(KeyPart{q->FieldByName(n), false, false});
+  }
+  keys = std::move(k);
+}
+
+void TClientDataSet::Impl::compileFilter() {
+  expr = TFilterExpression::Compile(
+      q->FFilter,
+      [this](const QString& name) {
+        TField* f = q->FindField(name);
+        return f ? f->Index() : -1;
+      },
+      q->FFilterOptions);
+  exprValid = true;
+}
+
+void TClientDataSet::Impl::notify(TDataEvent e, TField* f) {
+  if (q->FDisableCount > 0) {
+    pendingChange = true;
+    return;
+  }
+  auto copy = listeners;
+  for (auto& l : copy) l.second(e, f);
+}
+
+void TClientDataSet::Impl::touch() {
+  ++store->version;
+  TouchDataSetChangeStamp();
+  calcValid = false;
+  auto cursors = store->cursors;
+  for (TClientDataSet* c : cursors)
+    if (c != q) c->d->onExternalChange();
+}
+
+void TClientDataSet::Impl::onExternalChange() {
+  calcValid = false;
+  if (q->FState == dsEdit && (editSlot < 0 || store->serial[size_t(editSlot)] != editSlotSerial)) {
+    // The row being edited is gone.
+    q->FState = dsBrowse;
+    q->FModified = false;
+  }
+  rebuildView();
+  notify(deDataSetChange);
+}
+
+void TClientDataSet::Impl::removeFromOrder(int32_t slot) {
+  auto it = std::find(store->order.begin(), store->order.end(), slot);
+  if (it != store->order.end()) store->order.erase(it);
+}
+
+// ---- Impl: output
+
+void TClientDataSet::Impl::writeRow(packet_codec::Writer& w, int32_t slot) const {
+  const uint8_t st = store->status[size_t(slot)];
+  const int n = int(store->cols.size());
+  w.BeginRow(TPacketRowState(st));
+  if (st != usDeleted) {
+    w.BeginValues(false);
+    for (int c = 0; c < n; ++c) w.Value(store->cell(c, slot));
+    w.EndValues();
+  }
+  if (st == usModified || st == usDeleted) {
+    const int32_t o = store->original[size_t(slot)] >= 0 ? store->original[size_t(slot)] : slot;
+    w.BeginValues(true);
+    for (int c = 0; c < n; ++c) w.Value(store->cell(c, o));
+    w.EndValues();
+  }
+  w.EndRow();
+}
+
+QByteArray TClientDataSet::Impl::packet(bool deltaOnly) const {
+  const std::vector<TPacketField> fields = packetFields();
+  packet_codec::Writer w(fields);
+  for (int32_t s : store->order)
+    if (!deltaOnly || store->status[size_t(s)] != usUnmodified) writeRow(w, s);
+  return w.Finish();
+}
+
+// ---- Construction and structure
+
+TClientDataSet::TClientDataSet(const QString& name) : Name(name), d(std::make_unique<Impl>(this)) {}
+
+TClientDataSet::~TClientDataSet() {
+  if (d->store) d->detach();
+}
+
+TField* TClientDataSet::AddField(const QString& name, TFieldType type, int size, TFieldKind kind) {
+  if (Active()) fail(this, QStringLiteral("Cannot perform this operation on an open dataset"));
+  if (name.trimmed().isEmpty() || type == ftUnknown) fail(this, QStringLiteral("Field name missing"));
+  if (FindField(name)) fail(this, QStringLiteral("Duplicate field name '%1'").arg(name));
+  auto f = std::unique_ptr<TField>(new TField(this, name, type, size, kind));
+  f->FPersistent = true;
+  TField* p = f.get();
+  FFields.push_back(std::move(f));
+  d->rebuildFieldList();
+  return p;
+}
+
+TField* TClientDataSet::AddLookupField(const QString& name, TFieldType type, int size,
+                                       const QString& keyFields, TClientDataSet* lookupDataSet,
+                                       const QString& lookupKeyFields, const QString& resultField) {
+  TField* f = AddField(name, type, size, fkLookup);
+  f->KeyFields = keyFields;
+  f->LookupDataSet = lookupDataSet;
+  f->LookupKeyFields = lookupKeyFields;
+  f->LookupResultField = resultField;
+  return f;
+}
+
+void TClientDataSet::SetFieldPrecision(TField* field, int precision, int scale) {
+  if (Active()) fail(this, QStringLiteral("Cannot perform this operation on an open dataset"));
+  field->FPrecision = precision;
+  if (field->FDataType == ftBCD) field->FScale = field->FSize = std::clamp(scale, 0, 4);
+}
+
+TField* TClientDataSet::Fields(int index) const {
+  if (index < 0 || index >= int(FFieldPtrs.size()))
+    fail(this, QStringLiteral("List index out of bounds (%1)").arg(index));
+  return FFieldPtrs[size_t(index)];
+}
+
+TField* TClientDataSet::FindField(const QString& name) const {
+  auto it = d->byName.constFind(name);
+  if (it != d->byName.constEnd()) return it.value();
+  it = d->byName.constFind(name.trimmed().toUpper());
+  return it != d->byName.constEnd() ? it.value() : nullptr;
+}
+
+TField* TClientDataSet::FieldByName(const QString& name) const {
+  TField* f = FindField(name);
+  if (!f) fieldNotFound(this, name);
+  return f;
+}
+
+QStringList TClientDataSet::FieldNames() const {
+  QStringList out;
+  for (TField* f : FFieldPtrs) out << f->FieldName();
+  return out;
+}
+
+// Opens the dataset on a store: events, binding, filter and index.
+void TClientDataSet::Impl::openOn(std::shared_ptr<TRecordStore> st) {
+  if (q->BeforeOpen) q->BeforeOpen(q);
+  attach(std::move(st));
+  try {
+    q->FState = dsBrowse;
+    resolveKeys();
+    if (q->FFiltered && !q->FFilter.trimmed().isEmpty()) compileFilter();
+    pos = 0;
+    q->FEof = q->FBof = true;
+    rebuildView();
+    q->FBof = true;
+    q->FEof = view.empty();
+  } catch (...) {
+    q->FState = dsInactive;
+    detach();
+    throw;
+  }
+  notify(deActiveChanged);
+  if (q->AfterOpen) q->AfterOpen(q);
+  if (!view.empty() && q->AfterScroll) q->AfterScroll(q);
+}
+
+void TClientDataSet::CreateDataSet() {
+  if (Active()) fail(this, QStringLiteral("Cannot perform this operation on an open dataset"));
+  auto st = std::make_shared<TRecordStore>();
+  if (FFieldDefs.Count() > 0) {
+    for (int i = 0; i < FFieldDefs.Count(); ++i) {
+      const TFieldDef& def = FFieldDefs[i];
+      if (def.Name.trimmed().isEmpty() || def.DataType == ftUnknown)
+        fail(this, QStringLiteral("Field name missing"));
+      if (st->findColumn(def.Name) >= 0)
+        fail(this, QStringLiteral("Duplicate field name '%1'").arg(def.Name));
+      TPacketField m;
+      m.Name = def.Name;
+      m.DataType = def.DataType;
+      if (def.DataType == ftBCD) {
+        m.Scale = std::clamp(def.Size, 0, 4);
+        m.Precision = def.Precision;
+      } else if (isText(def.DataType) && def.DataType != ftMemo) {
+        m.Size = def.Size;
+      }
+      m.Required = def.Required;
+      m.ReadOnly = def.ReadOnly;
+      m.InKey = def.InKey;
+      st->addColumn(m);
+    }
+  } else {
+    for (TField* f : FFieldPtrs) {
+      if (f->FFieldKind != fkData) continue;
+      TPacketField m;
+      m.Name = f->FieldName();
+      m.DataType = f->DataType();
+      if (f->DataType() == ftBCD) {
+        m.Scale = f->Scale();
+        m.Precision = f->Precision();
+      } else if (isText(f->DataType()) && f->DataType() != ftMemo) {
+        m.Size = f->Size();
+      }
+      m.Required = f->Required;
+      m.ReadOnly = f->ReadOnly;
+      m.InKey = f->InKey;
+      st->addColumn(m);
+    }
+  }
+  if (st->cols.empty()) fail(this, QStringLiteral("Field definitions missing. Cannot create dataset"));
+  d->openOn(st);
+}
+
+// ---- Opening and closing
+
+void TClientDataSet::Open() {
+  if (Active()) return;
+  fail(this, QStringLiteral("Missing data provider or data packet"));
+}
+
+void TClientDataSet::Close() {
+  if (!Active()) return;
+  if (BeforeClose) BeforeClose(this);
+  FState = dsInactive;
+  FModified = false;
+  d->detach();
+  FEof = FBof = true;
+  d->notify(deActiveChanged);
+  if (AfterClose) AfterClose(this);
+}
+
+void TClientDataSet::SetActive(bool active) {
+  if (active)
+    Open();
+  else
+    Close();
+}
+
+void TClientDataSet::SetData(const Variant& data) {
+  if (data.isEmptyOrNull()) {
+    Close();
+    return;
+  }
+  SetDataPacket(data.type() == TVarType::String ? data.toString().toUtf8() : data.toBytes());
+}
+
+void TClientDataSet::SetDataPacket(const QByteArray& packet) {
+  auto st = std::make_shared<TRecordStore>();
+  LoadSink sink(this, *st);
+  packet_codec::Read(packet, sink);  // raises before anything changes
+  Close();
+  d->openOn(st);
+}
+
+Variant TClientDataSet::Data() const {
+  if (!Active()) return Variant::Null();
+  return Variant(d->packet(false));
+}
+
+QByteArray TClientDataSet::DataPacket() const {
+  if (!Active()) return QByteArray();
+  return d->packet(false);
+}
+
+Variant TClientDataSet::Delta() const {
+  if (!Active()) fail(this, QStringLiteral("Cannot perform this operation on a closed dataset"));
+  return Variant(d->packet(true));
+}
+
+QByteArray TClientDataSet::DeltaPacket() const {
+  if (!Active()) fail(this, QStringLiteral("Cannot perform this operation on a closed dataset"));
+  return d->packet(true);
+}
+
+void TClientDataSet::SaveToFile(const QString& fileName) const {
+  if (!Active()) fail(this, QStringLiteral("Cannot perform this operation on a closed dataset"));
+  const QByteArray bytes = d->packet(false);
+  QSaveFile f(fileName);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    throw EDatabaseError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString()));
+}
+
+void TClientDataSet::LoadFromFile(const QString& fileName) {
+  QFile f(fileName);
+  if (!f.open(QIODevice::ReadOnly))
+    throw EDatabaseError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, f.errorString()));
+  SetDataPacket(f.readAll());
+}
+
+// ---- Navigation
+
+namespace {
+void checkActive(const TClientDataSet* q) {
+  if (!q->Active()) fail(q, QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+}  // namespace
+
+void TClientDataSet::First() {
+  checkActive(this);
+  CheckBrowseMode();
+  if (BeforeScroll) BeforeScroll(this);
+  d->pos = d->view.empty() ? -1 : 0;
+  FBof = true;
+  FEof = d->view.empty();
+  d->notify(deDataSetScroll);
+  if (AfterScroll) AfterScroll(this);
+}
+
+void TClientDataSet::Last() {
+  checkActive(this);
+  CheckBrowseMode();
+  if (BeforeScroll) BeforeScroll(this);
+  d->pos = int(d->view.size()) - 1;
+  FEof = true;
+  FBof = d->view.empty();
+  d->notify(deDataSetScroll);
+  if (AfterScroll) AfterScroll(this);
+}
+
+int TClientDataSet::MoveBy(int distance) {
+  checkActive(this);
+  CheckBrowseMode();
+  if (BeforeScroll) BeforeScroll(this);
+  int moved = 0;
+  if ((distance > 0 && !FEof) || (distance < 0 && !FBof)) {
+    FEof = FBof = false;
+    const int n = int(d->view.size());
+    int target = d->pos + distance;
+    if (target >= n) {
+      target = n - 1;
+      FEof = true;
+    }
+    if (target < 0) {
+      target = n > 0 ? 0 : -1;
+      FBof = true;
+    }
+    if (n == 0) FEof = FBof = true;
+    moved = target - d->pos;
+    d->pos = target;
+    d->notify(deDataSetScroll);
+    if (AfterScroll) AfterScroll(this);
+  }
+  return moved;
+}
+
+void TClientDataSet::Next() { MoveBy(1); }
+void TClientDataSet::Prior() { MoveBy(-1); }
+
+bool TClientDataSet::IsEmpty() const { return !Active() || (d->view.empty() && FState != dsInsert); }
+
+int TClientDataSet::RecordCount() const { return Active() ? int(d->view.size()) : 0; }
+
+int TClientDataSet::RecNo() const {
+  if (!Active() || d->view.empty() || FState == dsInsert) return -1;
+  return d->pos + 1;
+}
+
+void TClientDataSet::SetRecNo(int recNo) {
+  checkActive(this);
+  CheckBrowseMode();
+  if (d->view.empty()) return;
+  recNo = std::clamp(recNo, 1, int(d->view.size()));
+  if (recNo == d->pos + 1 && !FEof && !FBof) return;
+  if (BeforeScroll) BeforeScroll(this);
+  d->pos = recNo - 1;
+  FEof = FBof = false;
+  d->notify(deDataSetScroll);
+  if (AfterScroll) AfterScroll(this);
+}
+
+TBookmark TClientDataSet::GetBookmark() const {
+  TBookmark b;
+  if (!Active()) return b;
+  int32_t slot = -1;
+  if (FState == dsEdit)
+    slot = d->editSlot;
+  else if (d->pos >= 0 && d->pos < int(d->view.size()))
+    slot = d->view[size_t(d->pos)];
+  if (slot < 0) return b;
+  b.Slot = slot;
+  b.Generation = (d->store->generation << 32) ^ d->store->serial[size_t(slot)];
+  return b;
+}
+
+bool TClientDataSet::BookmarkValid(const TBookmark& b) const {
+  if (!Active() || b.Slot < 0 || b.Slot >= d->store->slotCount) return false;
+  if (b.Generation != ((d->store->generation << 32) ^ d->store->serial[size_t(b.Slot)])) return false;
+  return std::find(d->view.begin(), d->view.end(), b.Slot) != d->view.end();
+}
+
+void TClientDataSet::GotoBookmark(const TBookmark& b) {
+  checkActive(this);
+  CheckBrowseMode();
+  if (!BookmarkValid(b)) fail(this, QStringLiteral("Record not found"));
+  if (BeforeScroll) BeforeScroll(this);
+  d->pos = int(std::find(d->view.begin(), d->view.end(), b.Slot) - d->view.begin());
+  FEof = FBof = false;
+  d->notify(deDataSetScroll);
+  if (AfterScroll) AfterScroll(this);
+}
+
+int TClientDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) const {
+  auto at = [&](const TBookmark& x) {
+    if (!BookmarkValid(x)) return -1;
+    return int(std::find(d->view.begin(), d->view.end(), x.Slot) - d->view.begin());
+  };
+  const int pa = at(a), pb = at(b);
+  return pa < pb ? -1 : (pa > pb ? 1 : 0);
+}
+
+// ---- Editing
+
+namespace {
+void checkCanModify(const TClientDataSet* q) {
+  if (q->ReadOnly) fail(q, QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+Variant defaultValue(TField* f) {
+  const QString e = f->DefaultExpression.trimmed();
+  if (e.isEmpty()) return Variant();
+  QString text = e;
+  if (e.size() >= 2 && e.startsWith(QLatin1Char('\'')) && e.endsWith(QLatin1Char('\'')))
+    text = e.mid(1, e.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+  else if (e.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
+    return Variant();
+  if (f->DataType() == ftBoolean) {
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return Variant(true);
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return Variant(false);
+  }
+  return Variant(text);
+}
+}  // namespace
+
+void TClientDataSet::CheckBrowseMode() {
+  checkActive(this);
+  if (FState == dsEdit || FState == dsInsert) {
+    if (FModified)
+      Post();
+    else
+      Cancel();
+  }
+}
+
+void TClientDataSet::Append() {
+  checkActive(this);
+  CheckBrowseMode();
+  checkCanModify(this);
+  if (BeforeInsert) BeforeInsert(this);
+  if (BeforeScroll) BeforeScroll(this);
+  d->savedPos = d->pos;
+  d->insertBefore = -1;
+  d->insertPos = int(d->view.size());
+  d->edit.assign(d->store->cols.size(), Variant::Null());
+  d->editDirty.assign(d->store->cols.size(), 0);
+  ++d->editSerial;
+  d->editSlot = -1;
+  FState = dsInsert;
+  try {
+    for (TField* f : FFieldPtrs) {
+      if (f->FFieldKind != fkData) continue;
+      const Variant v = defaultValue(f);
+      if (!v.isEmptyOrNull())
+        d->edit[size_t(f->FColumn)] = canonical(f->DataType(), f->textToValue(v.toString()));
+    }
+    if (OnNewRecord) OnNewRecord(this);
+  } catch (...) {
+    FState = dsBrowse;
+    FModified = false;
+    throw;
+  }
+  FModified = false;
+  FEof = FBof = false;
+  d->notify(deUpdateState);
+  if (AfterInsert) AfterInsert(this);
+  if (AfterScroll) AfterScroll(this);
+}
+
+void TClientDataSet::Insert() {
+  checkActive(this);
+  CheckBrowseMode();
+  const int32_t before = d->pos >= 0 && d->pos < int(d->view.size()) ? d->view[size_t(d->pos)] : -1;
+  const int at = std::max(d->pos, 0);
+  Append();
+  d->insertBefore = before;
+  d->insertPos = before >= 0 ? at : int(d->view.size());
+}
+
+void TClientDataSet::Edit() {
+  checkActive(this);
+  if (FState == dsEdit || FState == dsInsert) return;
+  if (d->view.empty()) {
+    Append();
+    return;
+  }
+  checkCanModify(this);
+  const int32_t slot = d->view[size_t(d->pos)];
+  if (d->store->status[size_t(slot)] == usDeleted) fail(this, QStringLiteral("Record not found"));
+  if (BeforeEdit) BeforeEdit(this);
+  const size_t n = d->store->cols.size();
+  d->edit.resize(n);
+  for (size_t c = 0; c < n; ++c) d->edit[c] = d->store->get(int(c), slot);
+  d->editDirty.assign(n, 0);
+  ++d->editSerial;
+  d->editSlot = slot;
+  d->editSlotSerial = d->store->serial[size_t(slot)];
+  FState = dsEdit;
+  FModified = false;
+  d->notify(deUpdateState);
+  if (AfterEdit) AfterEdit(this);
+}
+
+void TClientDataSet::Post() {
+  checkActive(this);
+  if (FState != dsEdit && FState != dsInsert) return;
+  if (BeforePost) BeforePost(this);
+  for (TField* f : FFieldPtrs)
+    if (f->FFieldKind == fkData && f->Required && !f->ReadOnly && d->edit[size_t(f->FColumn)].isEmptyOrNull())
+      throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
+  TRecordStore& st = *d->store;
+  const int n = int(st.cols.size());
+  if (FState == dsEdit) {
+    const int32_t slot = d->editSlot;
+    if (slot < 0 || st.serial[size_t(slot)] != d->editSlotSerial)
+      fail(this, QStringLiteral("Record not found or changed by another user"));
+    bool any = false;
+    for (int c = 0; c < n; ++c) any = any || d->editDirty[size_t(c)];
+    if (any && LogChanges && st.status[size_t(slot)] == usUnmodified) {
+      const int32_t o = st.newSlot();
+      st.copySlot(o, slot);
+      st.original[size_t(slot)] = o;
+      st.status[size_t(slot)] = usModified;
+      ++st.changeCount;
+    }
+    for (int c = 0; c < n; ++c)
+      if (d->editDirty[size_t(c)]) st.set(c, slot, d->edit[size_t(c)]);
+    FState = dsBrowse;
+    FModified = false;
+    d->placeAfterPost(slot, false);
+  } else {
+    for (TField* f : FFieldPtrs)
+      if (f->FFieldKind == fkData && f->DataType() == ftAutoInc &&
+          d->edit[size_t(f->FColumn)].isEmptyOrNull())
+        d->edit[size_t(f->FColumn)] = Variant(int32_t(st.maxInt(f->FColumn) + 1));
+    const int32_t slot = st.newSlot();
+    for (int c = 0; c < n; ++c)
+      if (!d->edit[size_t(c)].isEmptyOrNull()) st.set(c, slot, d->edit[size_t(c)]);
+    if (LogChanges) {
+      st.status[size_t(slot)] = usInserted;
+      ++st.changeCount;
+    }
+    auto it =
+        d->insertBefore >= 0 ? std::find(st.order.begin(), st.order.end(), d->insertBefore) : st.order.end();
+    st.order.insert(it, slot);
+    FState = dsBrowse;
+    FModified = false;
+    d->placeAfterPost(slot, true);
+  }
+  d->editSlot = -1;
+  d->touch();
+  d->notify(deDataSetChange);
+  if (AfterPost) AfterPost(this);
+}
+
+void TClientDataSet::Cancel() {
+  if (FState != dsEdit && FState != dsInsert) return;
+  if (BeforeCancel) BeforeCancel(this);
+  const bool wasInsert = FState == dsInsert;
+  FState = dsBrowse;
+  FModified = false;
+  d->editSlot = -1;
+  ++d->editSerial;
+  if (wasInsert) {
+    d->pos = d->savedPos;
+    d->syncEof();
+  }
+  d->notify(deDataSetChange);
+  if (AfterCancel) AfterCancel(this);
+}
+
+void TClientDataSet::Delete() {
+  checkActive(this);
+  if (FState == dsInsert) {
+    Cancel();
+    return;
+  }
+  if (d->view.empty()) fail(this, QStringLiteral("Cannot perform this operation on an empty dataset"));
+  checkCanModify(this);
+  if (BeforeDelete) BeforeDelete(this);
+  if (BeforeScroll) BeforeScroll(this);
+  if (FState == dsEdit) {
+    FState = dsBrowse;
+    FModified = false;
+    d->editSlot = -1;
+  }
+  TRecordStore& st = *d->store;
+  const int32_t slot = d->view[size_t(d->pos)];
+  const uint8_t s = st.status[size_t(slot)];
+  if (s == usDeleted) return;
+  if (s == usInserted || !LogChanges) {
+    d->removeFromOrder(slot);
+    if (st.original[size_t(slot)] >= 0) st.freeSlot(st.original[size_t(slot)]);
+    st.freeSlot(slot);
+    if (s != usUnmodified) --st.changeCount;
+    d->view.erase(d->view.begin() + d->pos);
+  } else {
+    st.status[size_t(slot)] = usDeleted;
+    if (s == usUnmodified) ++st.changeCount;
+    if (!d->statusVisible(usDeleted)) d->view.erase(d->view.begin() + d->pos);
+  }
+  d->syncEof();
+  d->touch();
+  d->notify(deDataSetChange);
+  if (AfterDelete) AfterDelete(this);
+  if (AfterScroll) AfterScroll(this);
+}
+
+void TClientDataSet::AppendRecord(const std::vector<Variant>& values) {
+  Append();
+  try {
+    for (size_t i = 0; i < values.size() && i < FFieldPtrs.size(); ++i) {
+      TField* f = FFieldPtrs[i];
+      if (f->FFieldKind != fkData || values[i].isUnassigned()) continue;
+      f->SetAsVariant(values[i]);
+    }
+    Post();
+  } catch (...) {
+    Cancel();
+    throw;
+  }
+}
+
+// ---- Searching
+
+int TClientDataSet::Impl::find(const QString& keyFields, const std::vector<Variant>& values,
+                               TLocateOptions options) {
+  checkActive(q);
+  const QStringList names = splitNames(keyFields);
+  if (names.isEmpty() || int(values.size()) != names.size())
+    fail(q, QStringLiteral("Field count does not match the key values"));
+  struct Part {
+    TField* f;
+    Cell key;
+    Variant v;
+    bool partial;
+  };
+  const bool ci = options & loCaseInsensitive;
+  std::vector<Part> parts;
+  for (int i = 0; i < names.size(); ++i) {
+    Part p{q->FieldByName(names[i]), Cell(), values[size_t(i)], false};
+    p.partial = (options & loPartialKey) && isText(p.f->DataType());
+    if (p.f->FFieldKind == fkData) {
+      try {
+        p.key = packet_codec::CellFromVariant(p.f->DataType(), p.v);
+      } catch (const std::exception&) {
+        return -1;  // a key that the field cannot hold matches no row
+      }
+    }
+    parts.push_back(std::move(p));
+  }
+  auto cmp = [&](int32_t slot, const Part& p) {
+    if (p.f->FFieldKind == fkData)
+      return store->compareKey(p.f->FColumn, store->readSlot(slot), p.key, ci && isText(p.f->DataType()),
+                               p.partial);
+    return compareVariants(valueAtSlot(p.f, slot), p.v, ci, p.partial);
+  };
+  // By halves when the key fields lead the index with the same letter-case rule.
+  bool indexed = !keys.empty() && parts.size() <= keys.size();
+  for (size_t i = 0; indexed && i < parts.size(); ++i) {
+    const KeyPart& k = keys[i];
+    indexed = k.field == parts[i].f && k.field->FFieldKind == fkData &&
+              (!isText(k.field->DataType()) || k.ci == ci) && (!parts[i].partial || i + 1 == parts.size());
+  }
+  if (indexed) {
+    auto rowVsKey = [&](int32_t slot) {
+      for (size_t i = 0; i < parts.size(); ++i) {
+        int c = cmp(slot, parts[i]);
+        if (c) return keys[i].desc ? -c : c;
+      }
+      return 0;
+    };
+    auto it = std::partition_point(view.begin(), view.end(), [&](int32_t s) { return rowVsKey(s) < 0; });
+    if (it != view.end() && rowVsKey(*it) == 0) return int(it - view.begin());
+    return -1;
+  }
+  for (size_t r = 0; r < view.size(); ++r) {
+    bool all = true;
+    for (const Part& p : parts)
+      if (cmp(view[r], p) != 0) {
+        all = false;
+        break;
+      }
+    if (all) return int(r);
+  }
+  return -1;
+}
+
+bool TClientDataSet::Locate(const QString& keyFields, const Variant& keyValue, TLocateOptions options) {
+  return Locate(keyFields, std::vector<Variant>{keyValue}, options);
+}
+
+bool TClientDataSet::Locate(const QString& keyFields, const std::vector<Variant>& keyValues,
+                            TLocateOptions options) {
+  checkActive(this);
+  CheckBrowseMode();
+  const int r = d->find(keyFields, keyValues, options);
+  if (r < 0) return false;
+  if (BeforeScroll) BeforeScroll(this);
+  d->pos = r;
+  FEof = FBof = false;
+  d->notify(deDataSetScroll);
+  if (AfterScroll) AfterScroll(this);
+  return true;
+}
+
+Variant TClientDataSet::Lookup(const QString& keyFields, const Variant& keyValue,
+                               const QString& resultField) {
+  return Lookup(keyFields, std::vector<Variant>{keyValue}, resultField);
+}
+
+Variant TClientDataSet::Lookup(const QString& keyFields, const std::vector<Variant>& keyValues,
+                               const QString& resultField) {
+  const int r = d->find(keyFields, keyValues, 0);
+  TField* f = FieldByName(resultField.trimmed());
+  if (r < 0) return Variant::Null();
+  return d->valueAtSlot(f, d->view[size_t(r)]);
+}
+
+std::vector<Variant> TClientDataSet::LookupValues(const QString& keyFields,
+                                                  const std::vector<Variant>& keyValues,
+                                                  const QString& resultFields) {
+  const int r = d->find(keyFields, keyValues, 0);
+  std::vector<TField*> fs;
+  for (const QString& n : splitNames(resultFields)) fs.push_back(FieldByName(n));
+  std::vector<Variant> out;
+  if (r < 0) return out;
+  for (TField* f : fs) out.push_back(d->valueAtSlot(f, d->view[size_t(r)]));
+  return out;
+}
+
+// ---- Order and filter
+
+void TClientDataSet::SetIndexFieldNames(const QString& names) {
+  if (Active()) {
+    CheckBrowseMode();
+    const QString oldNames = FIndexFieldNames, oldName = FIndexName;
+    FIndexFieldNames = names;
+    FIndexName.clear();
+    try {
+      d->resolveKeys();
+    } catch (...) {
+      FIndexFieldNames = oldNames;
+      FIndexName = oldName;
+      throw;
+    }
+    d->rebuildView();
+    d->notify(deDataSetChange);
+  } else {
+    FIndexFieldNames = names;
+    FIndexName.clear();
+  }
+}
+
+void TClientDataSet::SetIndexName(const QString& name) {
+  if (!name.isEmpty()) {
+    bool found = false;
+    for (const TIndexDef& def : FIndexDefs) found = found || def.Name.compare(name, Qt::CaseInsensitive) == 0;
+    if (!found) fail(this, QStringLiteral("Index '%1' not found").arg(name));
+  }
+  const QString oldNames = FIndexFieldNames, oldName = FIndexName;
+  FIndexName = name;
+  FIndexFieldNames.clear();
+  if (Active()) {
+    CheckBrowseMode();
+    try {
+      d->resolveKeys();
+    } catch (...) {
+      FIndexFieldNames = oldNames;
+      FIndexName = oldName;
+      throw;
+    }
+    d->rebuildView();
+    d->notify(deDataSetChange);
+  }
+}
+
+void TClientDataSet::AddIndex(const QString& name, const QString& fields, TIndexOptions options,
+                              const QString& descFields, const QString& caseInsFields) {
+  if (name.trimmed().isEmpty()) fail(this, QStringLiteral("Index name missing"));
+  for (const TIndexDef& def : FIndexDefs)
+    if (def.Name.compare(name, Qt::CaseInsensitive) == 0)
+      fail(this, QStringLiteral("Duplicate index name '%1'").arg(name));
+  if (Active())
+    for (const QString& n : splitNames(fields)) FieldByName(n);
+  FIndexDefs.push_back(TIndexDef{name, fields, options, descFields, caseInsFields});
+}
+
+void TClientDataSet::DeleteIndex(const QString& name) {
+  auto it = std::find_if(FIndexDefs.begin(), FIndexDefs.end(), [&](const TIndexDef& def) {
+    return def.Name.compare(name, Qt::CaseInsensitive) == 0;
+  });
+  if (it == FIndexDefs.end()) fail(this, QStringLiteral("Index '%1' not found").arg(name));
+  FIndexDefs.erase(it);
+  if (FIndexName.compare(name, Qt::CaseInsensitive) == 0) SetIndexName(QString());
+}
+
+void TClientDataSet::SetFilter(const QString& text) {
+  if (Active() && FFiltered) {
+    CheckBrowseMode();
+    const QString old = FFilter;
+    FFilter = text;
+    try {
+      d->compileFilter();
+    } catch (...) {
+      FFilter = old;
+      throw;
+    }
+    d->rebuildView();
+    First();
+    d->notify(deDataSetChange);
+  } else {
+    FFilter = text;
+    d->exprValid = false;
+  }
+}
+
+void TClientDataSet::SetFiltered(bool filtered) {
+  if (filtered == FFiltered) return;
+  if (Active()) {
+    CheckBrowseMode();
+    if (filtered && !d->exprValid) d->compileFilter();
+    FFiltered = filtered;
+    d->rebuildView();
+    First();
+    d->notify(deDataSetChange);
+  } else {
+    FFiltered = filtered;
+  }
+}
+
+void TClientDataSet::SetFilterOptions(TFilterOptions options) {
+  const TFilterOptions old = FFilterOptions;
+  FFilterOptions = options;
+  d->exprValid = false;
+  if (Active() && FFiltered) {
+    CheckBrowseMode();
+    try {
+      d->compileFilter();
+    } catch (...) {
+      FFilterOptions = old;
+      throw;
+    }
+    d->rebuildView();
+    First();
+    d->notify(deDataSetChange);
+  }
+}
+
+void TClientDataSet::SetStatusFilter(TUpdateStatusSet statuses) {
+  FStatusFilter = statuses;
+  if (Active()) {
+    CheckBrowseMode();
+    d->rebuildView();
+    First();
+    d->notify(deDataSetChange);
+  }
+}
+
+// ---- Aggregates
+
+Variant TClientDataSet::Aggregate(const QString& expression) {
+  checkActive(this);
+  static const QRegularExpression re(
+      QStringLiteral("^\\s*(SUM|COUNT|MIN|MAX|AVG)\\s*\\(\\s*([^)]*?)\\s*\\)\\s*$"),
+      QRegularExpression::CaseInsensitiveOption);
+  const auto m = re.match(expression);
+  if (!m.hasMatch()) fail(this, QStringLiteral("Invalid aggregate expression: %1").arg(expression));
+  const QString fn = m.captured(1).toUpper();
+  const QString name = m.captured(2);
+  if (name == QLatin1String("*")) {
+    if (fn != QLatin1String("COUNT"))
+      fail(this, QStringLiteral("Invalid aggregate expression: %1").arg(expression));
+    return Variant(int32_t(d->view.size()));
+  }
+  TField* f = FieldByName(name);
+  const Storage storage = packet_codec::StorageOf(f->DataType());
+  const bool numeric =
+      f->DataType() != ftBoolean && (storage == Storage::Int || storage == Storage::Money ||
+                                     (storage == Storage::Double && f->DataType() == ftFloat));
+  if ((fn == QLatin1String("SUM") || fn == QLatin1String("AVG")) && !numeric)
+    fail(this, QStringLiteral("Invalid aggregate expression: %1").arg(expression));
+  int64_t count = 0;
+  __int128 isum = 0;
+  Currency csum;
+  double dsum = 0;
+  Variant best;
+  for (int32_t s : d->view) {
+    const Variant v = d->valueAtSlot(f, s);
+    if (v.isEmptyOrNull()) continue;
+    ++count;
+    if (fn == QLatin1String("SUM") || fn == QLatin1String("AVG")) {
+      if (storage == Storage::Money)
+        csum += v.toCurrency();
+      else if (storage == Storage::Int)
+        isum += v.toInt64();
+      else
+        dsum += v.toDouble();
+    } else if (fn == QLatin1String("MIN") || fn == QLatin1String("MAX")) {
+      const int c = compareVariants(v, best, false, false);
+      if (best.isEmptyOrNull() || (fn == QLatin1String("MIN") ? c < 0 : c > 0)) best = v;
+    }
+  }
+  if (fn == QLatin1String("COUNT")) return Variant(int32_t(count));
+  if (count == 0) return Variant::Null();
+  if (fn == QLatin1String("MIN") || fn == QLatin1String("MAX")) return best;
+  if (storage == Storage::Money) return fn == QLatin1String("SUM") ? Variant(csum) : Variant(csum / count);
+  if (storage == Storage::Int) {
+    if (fn == QLatin1String("AVG")) return Variant(double(isum) / double(count));
+    if (isum > INT64_MAX || isum < INT64_MIN) fail(this, QStringLiteral("Integer overflow"));
+    return Variant(int64_t(isum));
+  }
+  return Variant(fn == QLatin1String("SUM") ? dsum : dsum / double(count));
+}
+
+// ---- Clones and emptying
+
+void TClientDataSet::CloneCursor(TClientDataSet* source, bool reset, bool keepSettings) {
+  checkActive(source);
+  if (source == this) return;
+  auto st = source->d->store;
+  Close();
+  if (reset) {
+    FIndexFieldNames.clear();
+    FIndexName.clear();
+    FFilter.clear();
+    FFiltered = false;
+    FStatusFilter = 0;
+  } else if (!keepSettings) {
+    FIndexDefs = source->FIndexDefs;
+    FIndexFieldNames = source->FIndexFieldNames;
+    FIndexName = source->FIndexName;
+    FFilter = source->FFilter;
+    FFiltered = source->FFiltered;
+    FFilterOptions = source->FFilterOptions;
+    FStatusFilter = source->FStatusFilter;
+  }
+  d->exprValid = false;
+  d->openOn(st);
+}
+
+void TClientDataSet::EmptyDataSet() {
+  checkActive(this);
+  Cancel();
+  d->store->clearRows();
+  d->view.clear();
+  d->pos = -1;
+  FEof = FBof = true;
+  d->touch();
+  d->notify(deDataSetChange);
+}
+
+// ---- Data-aware views
+
+void TClientDataSet::DisableControls() { ++FDisableCount; }
+
+void TClientDataSet::EnableControls() {
+  if (FDisableCount == 0) return;
+  if (--FDisableCount == 0 && d->pendingChange) {
+    d->pendingChange = false;
+    d->notify(deDataSetChange);
+  }
+}
+
+int TClientDataSet::AddListener(TDataSetListener listener) {
+  const int id = d->nextListener++;
+  d->listeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void TClientDataSet::RemoveListener(int id) {
+  auto& ls = d->listeners;
+  ls.erase(std::remove_if(ls.begin(), ls.end(), [id](const auto& l) { return l.first == id; }), ls.end());
+}
+
+Variant TClientDataSet::ValueAt(int row, int fieldIndex) {
+  if (!Active() || row < 0 || row >= int(d->view.size())) return Variant::Null();
+  TField* f = Fields(fieldIndex);
+  if (FState == dsEdit && row == d->pos) return f->AsVariant();
+  return d->valueAtSlot(f, d->view[size_t(row)]);
+}
+
+QString TClientDataSet::DisplayTextAt(int row, int fieldIndex) {
+  if (!Active() || row < 0 || row >= int(d->view.size())) return QString();
+  TField* f = Fields(fieldIndex);
+  if (FState == dsEdit && row == d->pos) return f->DisplayText();
+  const int32_t saved = d->tempSlot;
+  d->tempSlot = d->view[size_t(row)];
+  QString text;
+  try {
+    text = f->DisplayText();
+  } catch (...) {
+    d->tempSlot = saved;
+    throw;
+  }
+  d->tempSlot = saved;
+  return text;
+}
+
+TUpdateStatus TClientDataSet::UpdateStatusAt(int row) const {
+  if (!Active() || row < 0 || row >= int(d->view.size())) return usUnmodified;
+  return TUpdateStatus(d->store->status[size_t(d->view[size_t(row)])]);
+}
+
+// ---- Change log
+
+int TClientDataSet::ChangeCount() const { return Active() ? d->store->changeCount : 0; }
+
+TUpdateStatus TClientDataSet::UpdateStatus() const {
+  if (!Active()) return usUnmodified;
+  if (FState == dsInsert) return usInserted;
+  if (FState == dsEdit && d->editSlot >= 0) return TUpdateStatus(d->store->status[size_t(d->editSlot)]);
+  if (d->pos < 0 || d->pos >= int(d->view.size())) return usUnmodified;
+  return TUpdateStatus(d->store->status[size_t(d->view[size_t(d->pos)])]);
+}
+
+void TClientDataSet::MergeChangeLog() {
+  checkActive(this);
+  CheckBrowseMode();
+  TRecordStore& st = *d->store;
+  std::vector<int32_t> kept;
+  kept.reserve(st.order.size());
+  for (int32_t s : st.order) {
+    const uint8_t status = st.status[size_t(s)];
+    if (st.original[size_t(s)] >= 0) {
+      st.freeSlot(st.original[size_t(s)]);
+      st.original[size_t(s)] = -1;
+    }
+    if (status == usDeleted) {
+      st.freeSlot(s);
+      continue;
+    }
+    st.status[size_t(s)] = usUnmodified;
+    kept.push_back(s);
+  }
+  st.order.swap(kept);
+  st.changeCount = 0;
+  d->rebuildView();
+  d->touch();
+  d->notify(deDataSetChange);
+}
+
+namespace {
+// Undoes one row's change; answers false when the row is gone.
+bool revertSlot(TRecordStore& st, int32_t s) {
+  const uint8_t status = st.status[size_t(s)];
+  if (status == usUnmodified) return true;
+  --st.changeCount;
+  if (status == usInserted) {
+    auto it = std::find(st.order.begin(), st.order.end(), s);
+    if (it != st.order.end()) st.order.erase(it);
+    st.freeSlot(s);
+    return false;
+  }
+  const int32_t o = st.original[size_t(s)];
+  if (o >= 0) {
+    st.copySlot(s, o);
+    st.freeSlot(o);
+    st.original[size_t(s)] = -1;
+  }
+  st.status[size_t(s)] = usUnmodified;
+  return true;
+}
+}  // namespace
+
+void TClientDataSet::CancelUpdates() {
+  checkActive(this);
+  Cancel();
+  TRecordStore& st = *d->store;
+  const std::vector<int32_t> rows = st.order;
+  for (int32_t s : rows) revertSlot(st, s);
+  st.changeCount = 0;
+  d->pos = 0;
+  d->rebuildView();
+  FBof = true;
+  FEof = d->view.empty();
+  d->touch();
+  d->notify(deDataSetChange);
+}
+
+void TClientDataSet::RevertRecord() {
+  checkActive(this);
+  Cancel();
+  if (d->pos < 0 || d->pos >= int(d->view.size())) return;
+  const int32_t s = d->view[size_t(d->pos)];
+  if (d->store->status[size_t(s)] == usUnmodified) return;
+  if (!revertSlot(*d->store, s)) d->view.erase(d->view.begin() + d->pos);
+  d->rebuildView();
+  d->touch();
+  d->notify(deDataSetChange);
+}
+
+void TClientDataSet::ApplyDelta(const Variant& delta) {
+  checkActive(this);
+  CheckBrowseMode();
+  const TDataPacket p =
+      TDataPacket::Parse(delta.type() == TVarType::String ? delta.toString().toUtf8() : delta.toBytes());
+  TRecordStore& st = *d->store;
+  std::vector<int> map;
+  for (const TPacketField& f : p.Fields) {
+    const int c = st.findColumn(f.Name);
+    if (c < 0) fieldNotFound(this, f.Name);
+    map.push_back(c);
+  }
+  std::vector<size_t> keyFields;
+  for (size_t i = 0; i < p.Fields.size(); ++i)
+    if (p.Fields[i].InKey) keyFields.push_back(i);
+  if (keyFields.empty())
+    for (size_t i = 0; i < p.Fields.size(); ++i)
+      if (p.Fields[i].DataType != ftBlob) keyFields.push_back(i);
+
+  const TRecordStore backup = st;
+  auto findRow = [&](const std::vector<Variant>& original) -> int32_t {
+    std::vector<Cell> keys;
+    for (size_t k : keyFields)
+      keys.push_back(packet_codec::CellFromVariant(st.cols[size_t(map[k])].meta.DataType, original[k]));
+    for (int32_t s : st.order) {
+      if (st.status[size_t(s)] == usDeleted) continue;
+      bool all = true;
+      for (size_t i = 0; i < keyFields.size() && all; ++i)
+        all = st.compareKey(map[keyFields[i]], s, keys[i], false, false) == 0;
+      if (all) return s;
+    }
+    fail(this, QStringLiteral("Record not found or changed by another user"));
+  };
+  auto setValues = [&](int32_t s, const std::vector<Variant>& values) {
+    for (size_t i = 0; i < values.size(); ++i) st.set(map[i], s, values[i]);
+  };
+  try {
+    for (const TPacketRow& r : p.Rows) {
+      switch (r.State) {
+        case TPacketRowState::Unmodified:
+          break;
+        case TPacketRowState::Inserted: {
+          const int32_t s = st.newSlot();
+          setValues(s, r.Values);
+          if (LogChanges) {
+            st.status[size_t(s)] = usInserted;
+            ++st.changeCount;
+          }
+          st.order.push_back(s);
+          break;
+        }
+        case TPacketRowState::Modified: {
+          const int32_t s = findRow(r.Original);
+          if (LogChanges && st.status[size_t(s)] == usUnmodified) {
+            const int32_t o = st.newSlot();
+            st.copySlot(o, s);
+            st.original[size_t(s)] = o;
+            st.status[size_t(s)] = usModified;
+            ++st.changeCount;
+          }
+          setValues(s, r.Values);
+          break;
+        }
+        case TPacketRowState::Deleted: {
+          const int32_t s = findRow(r.Original);
+          const uint8_t status = st.status[size_t(s)];
+          if (status == usInserted || !LogChanges) {
+            d->removeFromOrder(s);
+            if (st.original[size_t(s)] >= 0) st.freeSlot(st.original[size_t(s)]);
+            st.freeSlot(s);
+            if (status != usUnmodified) --st.changeCount;
+          } else {
+            st.status[size_t(s)] = usDeleted;
+            if (status == usUnmodified) ++st.changeCount;
+          }
+          break;
+        }
+      }
+    }
+  } catch (...) {
+    st = backup;
+    throw;
+  }
+  d->rebuildView();
+  d->touch();
+  d->notify(deDataSetChange);
+}

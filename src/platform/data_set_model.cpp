@@ -1,0 +1,265 @@
+#include "platform/data_set_model.h"
+
+#include <QAbstractItemView>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+
+#include "platform/client_data_set.h"
+#include "platform/message_box_host.h"
+
+namespace {
+
+bool isNumeric(TFieldType t) {
+  switch (t) {
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint:
+    case ftAutoInc:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+}  // namespace
+
+TDataSetModel::TDataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+TDataSetModel::TDataSetModel(TClientDataSet* dataSet, QObject* parent) : QAbstractTableModel(parent) {
+  SetDataSet(dataSet);
+}
+
+TDataSetModel::~TDataSetModel() { detach(); }
+
+void TDataSetModel::SetDataSet(TClientDataSet* dataSet) {
+  if (dataSet == FDataSet) return;
+  beginResetModel();
+  detach();
+  FDataSet = dataSet;
+  attach();
+  rebuild();
+  endResetModel();
+  emit currentRowChanged(FCurrentRow);
+}
+
+void TDataSetModel::attach() {
+  if (!FDataSet) return;
+  FListener =
+      FDataSet->AddListener([this](TDataEvent event, TField* field) { onDataEvent(int(event), field); });
+}
+
+void TDataSetModel::detach() {
+  if (FDataSet && FListener >= 0) FDataSet->RemoveListener(FListener);
+  FListener = -1;
+  FDataSet = nullptr;
+}
+
+void TDataSetModel::SetReadOnly(bool readOnly) {
+  if (readOnly == FReadOnly) return;
+  FReadOnly = readOnly;
+  if (rowCount() > 0 && !FColumns.empty())
+    emit dataChanged(index(0, 0), index(rowCount() - 1, int(FColumns.size()) - 1));
+}
+
+void TDataSetModel::rebuild() {
+  FColumns = visibleFields();
+  FRowCount = 0;
+  FInserting = false;
+  FCurrentRow = -1;
+  if (!FDataSet || !FDataSet->Active()) return;
+  FRowCount = FDataSet->RecordCount();
+  FInserting = FDataSet->State() == dsInsert;
+  FCurrentRow = CurrentRow();
+}
+
+void TDataSetModel::Refresh() {
+  beginResetModel();
+  rebuild();
+  endResetModel();
+  emit currentRowChanged(FCurrentRow);
+}
+
+std::vector<TField*> TDataSetModel::visibleFields() const {
+  std::vector<TField*> fields;
+  if (FDataSet)
+    for (TField* f : FDataSet->FieldList())
+      if (f->Visible) fields.push_back(f);
+  return fields;
+}
+
+void TDataSetModel::onDataEvent(int event, TField*) {
+  const int rows = FDataSet->Active() ? FDataSet->RecordCount() : 0;
+  const bool inserting = FDataSet->State() == dsInsert;
+  if (event == deActiveChanged || rows != FRowCount || inserting != FInserting ||
+      (event == deDataSetChange && visibleFields() != FColumns)) {
+    // Opened or closed, a row came or went (an insert, a delete, a post
+    // that leaves the filter), other fields (a reload).
+    Refresh();
+    return;
+  }
+  if (event != deDataSetScroll && rowCount() > 0 && !FColumns.empty()) {
+    // Values, order or filter changed with the rows as many as before; the
+    // view repaints only what it shows.
+    emit dataChanged(index(0, 0), index(rowCount() - 1, int(FColumns.size()) - 1));
+    if (event == deDataSetChange) emit headerDataChanged(Qt::Horizontal, 0, int(FColumns.size()) - 1);
+  }
+  const int current = CurrentRow();
+  if (current != FCurrentRow) {
+    FCurrentRow = current;
+    emit currentRowChanged(current);
+  }
+}
+
+TField* TDataSetModel::FieldAt(int column) const {
+  return column >= 0 && size_t(column) < FColumns.size() ? FColumns[size_t(column)] : nullptr;
+}
+
+int TDataSetModel::ColumnOf(const TField* field) const {
+  for (size_t i = 0; i < FColumns.size(); ++i)
+    if (FColumns[i] == field) return int(i);
+  return -1;
+}
+
+int TDataSetModel::ColumnOf(const QString& fieldName) const {
+  for (size_t i = 0; i < FColumns.size(); ++i)
+    if (FColumns[i]->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0) return int(i);
+  return -1;
+}
+
+int TDataSetModel::CurrentRow() const {
+  if (!FDataSet || !FDataSet->Active()) return -1;
+  if (FDataSet->State() == dsInsert) return FRowCount;  // the pending row, shown last
+  const int recNo = FDataSet->RecNo();
+  return recNo > 0 ? recNo - 1 : -1;
+}
+
+bool TDataSetModel::SetCurrentRow(int row) {
+  if (!FDataSet || !FDataSet->Active() || row < 0 || row >= rowCount()) return false;
+  if (row == CurrentRow()) return true;
+  try {
+    FDataSet->SetRecNo(row + 1);
+  } catch (const std::exception& e) {
+    showError(errorText(e));
+    return false;
+  }
+  return CurrentRow() == row;
+}
+
+int TDataSetModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : FRowCount + (FInserting ? 1 : 0);
+}
+
+int TDataSetModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(FColumns.size());
+}
+
+QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount() || size_t(index.column()) >= FColumns.size()) return {};
+  TField* f = FColumns[size_t(index.column())];
+  try {
+    switch (role) {
+      case Qt::DisplayRole:
+        // The current row through the field, so that a pending edit shows.
+        if (index.row() == CurrentRow()) return f->DisplayText();
+        return FDataSet->DisplayTextAt(index.row(), f->Index());
+      case Qt::EditRole:
+        if (index.row() == CurrentRow()) return f->Text();
+        return FDataSet->ValueAt(index.row(), f->Index()).toString(true);
+      case Qt::TextAlignmentRole:
+        return int((isNumeric(f->DataType()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+      default:
+        return {};
+    }
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+    if (TField* f = FieldAt(section)) return f->DisplayLabel();
+    return {};
+  }
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+  TField* f = FieldAt(index.column());
+  if (f && FDataSet && !FReadOnly && !FDataSet->ReadOnly && !f->ReadOnly && f->FieldKind() == fkData &&
+      f->DataType() != ftBlob)
+    result |= Qt::ItemIsEditable;
+  return result;
+}
+
+bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable)) return false;
+  TField* f = FieldAt(index.column());
+  if (!SetCurrentRow(index.row())) return false;
+  // A row the window is editing already stays in its hands: only the
+  // field changes, the window posts. A row in browse mode is edited and
+  // posted here, and the edit cancelled when the post is refused.
+  const bool ownEdit = FDataSet->State() == dsBrowse;
+  try {
+    if (ownEdit) FDataSet->Edit();
+    f->SetText(value.toString());
+    if (ownEdit) FDataSet->Post();
+  } catch (const std::exception& e) {
+    if (ownEdit && (FDataSet->State() == dsEdit || FDataSet->State() == dsInsert)) {
+      try {
+        FDataSet->Cancel();
+      } catch (const std::exception&) {
+      }
+    }
+    showError(errorText(e));
+    return false;
+  }
+  return true;
+}
+
+void TDataSetModel::showError(const QString& message) const {
+  TMessageBoxHost::Current().MessageBox(nullptr, message, QGuiApplication::applicationDisplayName(),
+                                        MB::OK | MB::ICONERROR);
+}
+
+// ---- TDataSetSelectionSync ----
+
+TDataSetSelectionSync::TDataSetSelectionSync(QAbstractItemView* view, TDataSetModel* model)
+    : QObject(view), FView(view), FModel(model) {
+  if (view->model() != model) view->setModel(model);
+  connect(model, &TDataSetModel::currentRowChanged, this, &TDataSetSelectionSync::showDataSetRow);
+  connect(model, &QAbstractItemModel::modelReset, this, &TDataSetSelectionSync::showDataSetRow);
+  connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) { viewCurrentChanged(current); });
+  showDataSetRow();
+}
+
+void TDataSetSelectionSync::showDataSetRow() {
+  if (FBusy || !FView || !FModel) return;
+  QItemSelectionModel* sel = FView->selectionModel();
+  if (!sel) return;
+  const int row = FModel->CurrentRow();
+  const QModelIndex current = sel->currentIndex();
+  if (row < 0 || FModel->columnCount() == 0) return;
+  if (current.isValid() && current.row() == row) return;
+  FBusy = true;
+  const int column = current.isValid() ? current.column() : 0;
+  FView->setCurrentIndex(FModel->index(row, column));
+  FBusy = false;
+}
+
+void TDataSetSelectionSync::viewCurrentChanged(const QModelIndex& current) {
+  if (FBusy || !FModel || !current.isValid() || current.row() == FModel->CurrentRow()) return;
+  FBusy = true;
+  FModel->SetCurrentRow(current.row());
+  FBusy = false;
+  // Refused, or moved elsewhere by the dataset's own handlers: the view
+  // follows the dataset.
+  showDataSetRow();
+}

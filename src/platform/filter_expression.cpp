@@ -1,0 +1,719 @@
+#include "platform/filter_expression.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Result of a comparison: -1, 0, 1, or Unknown when an operand is null or
+// the values do not convert to a common kind.
+constexpr int Unknown = 2;
+constexpr int MaxDepth = 200;
+
+int sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
+template <typename T>
+int order(const T& a, const T& b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+int flip(int c) { return c == Unknown ? Unknown : -c; }
+
+enum class Op : uint8_t { Eq, Ne, Lt, Gt, Le, Ge };
+
+bool holds(Op op, int c) {
+  if (c == Unknown) return false;
+  switch (op) {
+    case Op::Eq:
+      return c == 0;
+    case Op::Ne:
+      return c != 0;
+    case Op::Lt:
+      return c < 0;
+    case Op::Gt:
+      return c > 0;
+    case Op::Le:
+      return c <= 0;
+    case Op::Ge:
+      return c >= 0;
+  }
+  return false;
+}
+
+// A constant of the expression with its readings in every field kind, made
+// once at compile time.
+struct Literal {
+  Variant natural;       // as written: text, Int64 or Double
+  QString text;          // the text, or a number as written
+  bool partial = false;  // text ending in '*' with partial compare on
+  QString prefix;        // the text without that '*'
+  std::optional<int64_t> asInt;
+  std::optional<double> asDouble;
+  std::optional<Currency> asCurrency;
+  std::optional<TDateTime> asDate;
+  std::optional<bool> asBool;
+};
+
+Literal textLiteral(const QString& text, bool partialCompare) {
+  Literal l;
+  l.natural = Variant(text);
+  l.text = text;
+  if (partialCompare && text.endsWith(QLatin1Char('*'))) {
+    l.partial = true;
+    l.prefix = text.left(text.size() - 1);
+  }
+  const QString t = text.trimmed();
+  bool ok = false;
+  const qlonglong i = t.toLongLong(&ok);
+  if (ok) l.asInt = i;
+  const double d = t.toDouble(&ok);
+  if (ok && std::isfinite(d)) l.asDouble = d;
+  Currency c;
+  if (Currency::tryParse(t, &c)) l.asCurrency = c;
+  TDateTime dt;
+  if (TDateTime::TryStrToDateTime(t, &dt)) l.asDate = dt;
+  if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+    l.asBool = true;
+  else if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+    l.asBool = false;
+  else if (l.asDouble)
+    l.asBool = *l.asDouble != 0;
+  return l;
+}
+
+Literal numberLiteral(const QString& text) {
+  Literal l = textLiteral(text, false);
+  l.asDate = TDateTime(*l.asDouble);
+  if (l.asInt)
+    l.natural = Variant(int64_t(*l.asInt));
+  else
+    l.natural = Variant(*l.asDouble);
+  return l;
+}
+
+int compareText(QStringView a, QStringView b, Qt::CaseSensitivity cs) { return sign(a.compare(b, cs)); }
+
+// A field's (or constant's) value against a constant, in the value's kind.
+int compareWithLiteral(const Variant& v, const Literal& l, Qt::CaseSensitivity cs) {
+  switch (v.type()) {
+    case TVarType::Unassigned:
+    case TVarType::Null:
+    case TVarType::Bytes:
+      return Unknown;
+    case TVarType::String: {
+      const QString s = v.toString();
+      if (l.partial) return compareText(QStringView(s).left(l.prefix.size()), l.prefix, cs);
+      return compareText(s, l.text, cs);
+    }
+    case TVarType::Integer:
+    case TVarType::Int64: {
+      const int64_t i = v.toInt64();
+      if (l.asInt) return order(i, *l.asInt);
+      if (l.asDouble) return order(double(i), *l.asDouble);
+      return Unknown;
+    }
+    case TVarType::Boolean:
+      if (l.asBool) return order(int(v.toBool()), int(*l.asBool));
+      return Unknown;
+    case TVarType::Currency:
+      if (l.asCurrency) return order(v.toCurrency(), *l.asCurrency);
+      if (l.asDouble) return order(v.toDouble(), *l.asDouble);
+      return Unknown;
+    case TVarType::Double: {
+      const double d = v.toDouble();
+      if (!l.asDouble || std::isnan(d)) return Unknown;
+      return order(d, *l.asDouble);
+    }
+    case TVarType::DateTime: {
+      if (!l.asDate) return Unknown;
+      const std::partial_ordering o = v.toDateTime() <=> *l.asDate;
+      if (o == std::partial_ordering::unordered) return Unknown;
+      return o < 0 ? -1 : (o > 0 ? 1 : 0);
+    }
+  }
+  return Unknown;
+}
+
+bool isNumberKind(TVarType t) {
+  return t == TVarType::Integer || t == TVarType::Int64 || t == TVarType::Boolean ||
+         t == TVarType::Currency || t == TVarType::Double || t == TVarType::DateTime;
+}
+
+// Two field values against each other.
+int compareValues(const Variant& a, const Variant& b, Qt::CaseSensitivity cs) {
+  const TVarType ta = a.type(), tb = b.type();
+  if (a.isEmptyOrNull() || b.isEmptyOrNull() || ta == TVarType::Bytes || tb == TVarType::Bytes)
+    return Unknown;
+  if (ta == TVarType::String && tb == TVarType::String) return compareText(a.toString(), b.toString(), cs);
+  if (ta == TVarType::String) return flip(compareWithLiteral(b, textLiteral(a.toString(), false), cs));
+  if (tb == TVarType::String) return compareWithLiteral(a, textLiteral(b.toString(), false), cs);
+  if (!isNumberKind(ta) || !isNumberKind(tb)) return Unknown;
+  if (ta == TVarType::DateTime && tb == TVarType::DateTime) {
+    const std::partial_ordering o = a.toDateTime() <=> b.toDateTime();
+    if (o == std::partial_ordering::unordered) return Unknown;
+    return o < 0 ? -1 : (o > 0 ? 1 : 0);
+  }
+  if (ta == TVarType::Double || tb == TVarType::Double || ta == TVarType::DateTime ||
+      tb == TVarType::DateTime) {
+    const double x = a.toDouble(), y = b.toDouble();
+    if (std::isnan(x) || std::isnan(y)) return Unknown;
+    return order(x, y);
+  }
+  if (ta == TVarType::Currency || tb == TVarType::Currency) return order(a.toCurrency(), b.toCurrency());
+  return order(a.toInt64(), b.toInt64());
+}
+
+// A like pattern split at its '%' signs; '_' in a part stands for any one
+// character.
+struct LikePattern {
+  std::vector<QString> parts;  // at least one; parts.size() - 1 '%' signs between them
+  std::vector<bool> wild;      // whether the part holds '_'
+};
+
+LikePattern compileLike(const QString& pattern) {
+  LikePattern p;
+  for (const QString& part : pattern.split(QLatin1Char('%'))) {
+    p.parts.push_back(part);
+    p.wild.push_back(part.contains(QLatin1Char('_')));
+  }
+  return p;
+}
+
+bool sameChar(QChar a, QChar b, Qt::CaseSensitivity cs) {
+  return a == b || (cs == Qt::CaseInsensitive && a.toCaseFolded() == b.toCaseFolded());
+}
+
+bool matchAt(QStringView s, qsizetype pos, QStringView part, Qt::CaseSensitivity cs) {
+  if (pos + part.size() > s.size()) return false;
+  for (qsizetype i = 0; i < part.size(); ++i)
+    if (part[i] != QLatin1Char('_') && !sameChar(s[pos + i], part[i], cs)) return false;
+  return true;
+}
+
+// Leftmost position >= from where part matches and ends at or before limit.
+qsizetype findPart(QStringView s, qsizetype from, qsizetype limit, QStringView part, bool wild,
+                   Qt::CaseSensitivity cs) {
+  if (!wild) {
+    const qsizetype at = s.left(limit).indexOf(part, from, cs);
+    return at;
+  }
+  for (qsizetype pos = from; pos + part.size() <= limit; ++pos)
+    if (matchAt(s, pos, part, cs)) return pos;
+  return -1;
+}
+
+bool matchLike(QStringView s, const LikePattern& p, Qt::CaseSensitivity cs) {
+  const size_t n = p.parts.size();
+  if (n == 1) return s.size() == p.parts[0].size() && matchAt(s, 0, p.parts[0], cs);
+  const QString& first = p.parts.front();
+  const QString& last = p.parts.back();
+  if (s.size() < first.size() + last.size()) return false;
+  if (!matchAt(s, 0, first, cs)) return false;
+  const qsizetype limit = s.size() - last.size();
+  if (!matchAt(s, limit, last, cs)) return false;
+  qsizetype pos = first.size();
+  for (size_t i = 1; i + 1 < n; ++i) {
+    const QString& part = p.parts[i];
+    if (part.isEmpty()) continue;
+    const qsizetype at = findPart(s, pos, limit, part, p.wild[i], cs);
+    if (at < 0) return false;
+    pos = at + part.size();
+  }
+  return true;
+}
+
+// ---- tokens ----
+
+enum class Tok : uint8_t { End, Name, String, Number, Minus, Op, LParen, RParen, Comma };
+
+struct Token {
+  Tok kind = Tok::End;
+  QString text;    // name, text constant or number as written
+  Op op = Op::Eq;  // for Tok::Op
+  bool bracketed = false;
+  int pos = 0;  // 1-based
+  bool isKeyword(const char* word) const {
+    return kind == Tok::Name && !bracketed && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+  }
+};
+
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+}  // namespace
+
+// ---- compiled form ----
+
+namespace {
+struct Operand {
+  int field = -1;    // field index, or
+  int literal = -1;  // index into literals
+};
+
+struct Node {
+  enum Kind : uint8_t { And, Or, Not, Compare, Like, In, IsNull } kind = Compare;
+  Op op = Op::Eq;
+  bool negate = false;               // not like, not in, is not null
+  int left = -1;                     // child node of Not
+  int childBegin = 0, childEnd = 0;  // And, Or: range of children
+  Operand x, y;                      // Compare, Like (y the pattern), IsNull (x)
+  int pattern = -1;                  // compiled constant like pattern, or -1
+  int listBegin = 0, listEnd = 0;    // In: range of lists
+};
+}  // namespace
+
+struct TFilterExpression::Program {
+  QString text;
+  TFilterOptions options;
+  Qt::CaseSensitivity cs = Qt::CaseSensitive;
+  std::vector<Node> nodes;
+  std::vector<Literal> literals;
+  std::vector<Operand> lists;
+  std::vector<int> children;
+  std::vector<LikePattern> patterns;
+  int root = -1;
+
+  bool eval(int n, const FieldValueFn& value) const;
+  int compare(const Operand& x, const Operand& y, const Variant* xValue, const FieldValueFn& value) const;
+};
+
+int TFilterExpression::Program::compare(const Operand& x, const Operand& y, const Variant* xValue,
+                                        const FieldValueFn& value) const {
+  if (xValue) {
+    if (y.field >= 0) return compareValues(*xValue, value(y.field), cs);
+    return compareWithLiteral(*xValue, literals[y.literal], cs);
+  }
+  const Literal& lx = literals[x.literal];
+  if (y.field >= 0) return flip(compareWithLiteral(value(y.field), lx, cs));
+  return compareWithLiteral(lx.natural, literals[y.literal], cs);
+}
+
+bool TFilterExpression::Program::eval(int n, const FieldValueFn& value) const {
+  const Node& node = nodes[n];
+  switch (node.kind) {
+    case Node::And:
+      for (int i = node.childBegin; i < node.childEnd; ++i)
+        if (!eval(children[size_t(i)], value)) return false;
+      return true;
+    case Node::Or:
+      for (int i = node.childBegin; i < node.childEnd; ++i)
+        if (eval(children[size_t(i)], value)) return true;
+      return false;
+    case Node::Not:
+      return !eval(node.left, value);
+    case Node::IsNull: {
+      const bool isNull = node.x.field >= 0 ? value(node.x.field).isEmptyOrNull() : false;
+      return isNull != node.negate;
+    }
+    case Node::Compare: {
+      if (node.x.field >= 0) {
+        const Variant v = value(node.x.field);
+        return holds(node.op, compare(node.x, node.y, &v, value));
+      }
+      return holds(node.op, compare(node.x, node.y, nullptr, value));
+    }
+    case Node::In: {
+      Variant v;
+      const Variant* pv = nullptr;
+      if (node.x.field >= 0) {
+        v = value(node.x.field);
+        if (v.isEmptyOrNull()) return node.negate;
+        pv = &v;
+      }
+      bool found = false;
+      for (int i = node.listBegin; i < node.listEnd && !found; ++i)
+        found = compare(node.x, lists[i], pv, value) == 0;
+      return found != node.negate;
+    }
+    case Node::Like: {
+      const Variant v = node.x.field >= 0 ? value(node.x.field) : literals[node.x.literal].natural;
+      if (v.isEmptyOrNull() || v.type() == TVarType::Bytes) return node.negate;
+      const QString s = v.toString();
+      bool matched;
+      if (node.pattern >= 0) {
+        matched = matchLike(s, patterns[node.pattern], cs);
+      } else {
+        const Variant p = value(node.y.field);
+        if (p.isEmptyOrNull() || p.type() == TVarType::Bytes) return node.negate;
+        matched = matchLike(s, compileLike(p.toString()), cs);
+      }
+      return matched != node.negate;
+    }
+  }
+  return false;
+}
+
+// ---- parser ----
+
+namespace {
+
+class Parser {
+ public:
+  Parser(const QString& text, const TFilterExpression::FieldIndexFn& fieldIndex,
+         TFilterExpression::Program& prog)
+      : FText(text), FFieldIndex(fieldIndex), FProg(prog) {}
+
+  int parseAll() {
+    next();
+    const int root = parseOr();
+    if (FTok.kind != Tok::End) fail(QStringLiteral("Filter expression incorrectly terminated"));
+    return root;
+  }
+
+ private:
+  [[noreturn]] void fail(const QString& reason) const { throw EFilterError(reason, FTok.pos, FText); }
+  [[noreturn]] void failAt(const QString& reason, int pos) const { throw EFilterError(reason, pos, FText); }
+
+  QString describe() const {
+    switch (FTok.kind) {
+      case Tok::End:
+        return QStringLiteral("nothing");
+      case Tok::String:
+        return QLatin1Char('\'') + FTok.text + QLatin1Char('\'');
+      case Tok::Name:
+        if (FTok.bracketed) return QLatin1Char('[') + FTok.text + QLatin1Char(']');
+        return FTok.text;
+      default:
+        return FText.mid(FTok.pos - 1, FTokLength);
+    }
+  }
+
+  void next() {
+    const qsizetype len = FText.size();
+    while (FPos < len && FText[FPos].isSpace()) ++FPos;
+    FTok = Token();
+    FTok.pos = int(FPos) + 1;
+    const qsizetype start = FPos;
+    if (FPos >= len) {
+      FTokLength = 0;
+      return;
+    }
+    const QChar c = FText[FPos];
+    auto op = [&](Op o, int width) {
+      FTok.kind = Tok::Op;
+      FTok.op = o;
+      FPos += width;
+    };
+    const QChar c2 = FPos + 1 < len ? FText[FPos + 1] : QChar();
+    if (c == QLatin1Char('\'')) {
+      QString s;
+      ++FPos;
+      for (;;) {
+        if (FPos >= len) failAt(QStringLiteral("Unterminated string constant"), FTok.pos);
+        if (FText[FPos] == QLatin1Char('\'')) {
+          if (FPos + 1 < len && FText[FPos + 1] == QLatin1Char('\'')) {
+            s.append(QLatin1Char('\''));
+            FPos += 2;
+            continue;
+          }
+          ++FPos;
+          break;
+        }
+        s.append(FText[FPos++]);
+      }
+      FTok.kind = Tok::String;
+      FTok.text = s;
+    } else if (c == QLatin1Char('[')) {
+      const qsizetype close = FText.indexOf(QLatin1Char(']'), FPos + 1);
+      if (close < 0) failAt(QStringLiteral("Unterminated field name"), FTok.pos);
+      FTok.kind = Tok::Name;
+      FTok.bracketed = true;
+      FTok.text = FText.mid(FPos + 1, close - FPos - 1).trimmed();
+      FPos = close + 1;
+    } else if (c.isDigit() || (c == QLatin1Char('.') && c2.isDigit())) {
+      while (FPos < len && FText[FPos].isDigit()) ++FPos;
+      if (FPos < len && FText[FPos] == QLatin1Char('.')) {
+        ++FPos;
+        while (FPos < len && FText[FPos].isDigit()) ++FPos;
+      }
+      if (FPos < len && isNameChar(FText[FPos])) {
+        FPos = start;
+        failAt(QStringLiteral("Invalid number '%1'").arg(FText.mid(start, nameEnd(start) - start)), FTok.pos);
+      }
+      FTok.kind = Tok::Number;
+      FTok.text = FText.mid(start, FPos - start);
+    } else if (isNameChar(c)) {
+      FPos = nameEnd(FPos);
+      FTok.kind = Tok::Name;
+      FTok.text = FText.mid(start, FPos - start);
+    } else if (c == QLatin1Char('=')) {
+      op(Op::Eq, 1);
+    } else if (c == QLatin1Char('<')) {
+      if (c2 == QLatin1Char('>'))
+        op(Op::Ne, 2);
+      else if (c2 == QLatin1Char('='))
+        op(Op::Le, 2);
+      else
+        op(Op::Lt, 1);
+    } else if (c == QLatin1Char('>')) {
+      if (c2 == QLatin1Char('='))
+        op(Op::Ge, 2);
+      else
+        op(Op::Gt, 1);
+    } else if (c == QLatin1Char('(')) {
+      FTok.kind = Tok::LParen;
+      ++FPos;
+    } else if (c == QLatin1Char(')')) {
+      FTok.kind = Tok::RParen;
+      ++FPos;
+    } else if (c == QLatin1Char(',')) {
+      FTok.kind = Tok::Comma;
+      ++FPos;
+    } else if (c == QLatin1Char('-')) {
+      FTok.kind = Tok::Minus;
+      ++FPos;
+    } else {
+      failAt(QStringLiteral("Invalid filter expression character: '%1'").arg(c), FTok.pos);
+    }
+    FTokLength = int(FPos - start);
+  }
+
+  qsizetype nameEnd(qsizetype from) const {
+    while (from < FText.size() && isNameChar(FText[from])) ++from;
+    return from;
+  }
+
+  void enter() {
+    if (++FDepth > MaxDepth) fail(QStringLiteral("Filter expression nested too deeply"));
+  }
+
+  int add(Node n) {
+    FProg.nodes.push_back(n);
+    return int(FProg.nodes.size()) - 1;
+  }
+
+  // Terms joined by one operator become one node with all of them as
+  // children, so that long chains evaluate without deep recursion.
+  int chain(Node::Kind kind, std::vector<int> terms) {
+    if (terms.size() == 1) return terms.front();
+    Node n;
+    n.kind = kind;
+    n.childBegin = int(FProg.children.size());
+    FProg.children.insert(FProg.children.end(), terms.begin(), terms.end());
+    n.childEnd = int(FProg.children.size());
+    return add(n);
+  }
+
+  int parseOr() {
+    std::vector<int> terms{parseAnd()};
+    while (FTok.isKeyword("or")) {
+      next();
+      terms.push_back(parseAnd());
+    }
+    return chain(Node::Or, std::move(terms));
+  }
+
+  int parseAnd() {
+    std::vector<int> terms{parseNot()};
+    while (FTok.isKeyword("and")) {
+      next();
+      terms.push_back(parseNot());
+    }
+    return chain(Node::And, std::move(terms));
+  }
+
+  int parseNot() {
+    if (FTok.isKeyword("not")) {
+      enter();
+      next();
+      const int inner = parseNot();
+      --FDepth;
+      Node n;
+      n.kind = Node::Not;
+      n.left = inner;
+      return add(n);
+    }
+    return parsePredicate();
+  }
+
+  bool atOperand() const {
+    switch (FTok.kind) {
+      case Tok::String:
+      case Tok::Number:
+      case Tok::Minus:
+        return true;
+      case Tok::Name:
+        return FTok.bracketed || !isReserved();
+      default:
+        return false;
+    }
+  }
+
+  bool isReserved() const {
+    for (const char* w : {"and", "or", "not", "like", "in", "is", "null"})
+      if (FTok.isKeyword(w)) return true;
+    return false;
+  }
+
+  int parsePredicate() {
+    if (FTok.kind == Tok::LParen) {
+      enter();
+      next();
+      const int inner = parseOr();
+      expect(Tok::RParen, QStringLiteral("')' expected but %1 found"));
+      --FDepth;
+      return inner;
+    }
+    if (!atOperand()) fail(QStringLiteral("Expression expected but %1 found").arg(describe()));
+    const Operand x = parseOperand();
+    Node n;
+    n.x = x;
+    bool negate = false;
+    if (FTok.isKeyword("not")) {
+      negate = true;
+      next();
+      if (!FTok.isKeyword("like") && !FTok.isKeyword("in"))
+        fail(QStringLiteral("LIKE or IN expected but %1 found").arg(describe()));
+    }
+    if (FTok.isKeyword("is")) {
+      next();
+      n.kind = Node::IsNull;
+      if (FTok.isKeyword("not")) {
+        n.negate = true;
+        next();
+      }
+      if (!FTok.isKeyword("null")) fail(QStringLiteral("NULL expected but %1 found").arg(describe()));
+      next();
+      return add(n);
+    }
+    if (FTok.isKeyword("like")) {
+      next();
+      n.kind = Node::Like;
+      n.negate = negate;
+      if (!atOperand()) fail(QStringLiteral("Expression expected but %1 found").arg(describe()));
+      n.y = parseOperand();
+      if (n.y.literal >= 0) {
+        FProg.patterns.push_back(compileLike(FProg.literals[n.y.literal].text));
+        n.pattern = int(FProg.patterns.size()) - 1;
+      }
+      return add(n);
+    }
+    if (FTok.isKeyword("in")) {
+      next();
+      n.kind = Node::In;
+      n.negate = negate;
+      expect(Tok::LParen, QStringLiteral("'(' expected but %1 found"));
+      std::vector<Operand> items;
+      if (FTok.kind != Tok::RParen) {
+        for (;;) {
+          if (!atOperand()) fail(QStringLiteral("Expression expected but %1 found").arg(describe()));
+          items.push_back(parseOperand());
+          if (FTok.kind == Tok::Comma) {
+            next();
+            continue;
+          }
+          if (FTok.kind != Tok::RParen)
+            fail(QStringLiteral("')' or ',' expected but %1 found").arg(describe()));
+          break;
+        }
+      }
+      next();
+      n.listBegin = int(FProg.lists.size());
+      FProg.lists.insert(FProg.lists.end(), items.begin(), items.end());
+      n.listEnd = int(FProg.lists.size());
+      return add(n);
+    }
+    if (FTok.kind != Tok::Op) fail(QStringLiteral("Operator expected but %1 found").arg(describe()));
+    n.op = FTok.op;
+    const int opPos = FTok.pos;
+    next();
+    if (FTok.isKeyword("null")) {
+      if (n.op != Op::Eq && n.op != Op::Ne)
+        failAt(QStringLiteral("NULL only allowed with '=' and '<>'"), opPos);
+      next();
+      n.kind = Node::IsNull;
+      n.negate = n.op == Op::Ne;
+      return add(n);
+    }
+    if (!atOperand()) fail(QStringLiteral("Expression expected but %1 found").arg(describe()));
+    n.y = parseOperand();
+    return add(n);
+  }
+
+  void expect(Tok kind, const QString& reason) {
+    if (FTok.kind != kind) fail(reason.arg(describe()));
+    next();
+  }
+
+  Operand parseOperand() {
+    Operand o;
+    switch (FTok.kind) {
+      case Tok::Name: {
+        const int index = FFieldIndex ? FFieldIndex(FTok.text) : -1;
+        if (index < 0) fail(QStringLiteral("Field '%1' not found").arg(FTok.text));
+        o.field = index;
+        break;
+      }
+      case Tok::String:
+        o.literal = addLiteral(textLiteral(FTok.text, !FProg.options.testFlag(foNoPartialCompare)));
+        break;
+      case Tok::Minus: {
+        next();
+        if (FTok.kind != Tok::Number) fail(QStringLiteral("Number expected but %1 found").arg(describe()));
+        o.literal = addLiteral(numberLiteral(QLatin1Char('-') + FTok.text));
+        break;
+      }
+      case Tok::Number:
+        o.literal = addLiteral(numberLiteral(FTok.text));
+        break;
+      default:
+        fail(QStringLiteral("Expression expected but %1 found").arg(describe()));
+    }
+    next();
+    return o;
+  }
+
+  int addLiteral(Literal l) {
+    FProg.literals.push_back(std::move(l));
+    return int(FProg.literals.size()) - 1;
+  }
+
+  const QString& FText;
+  const TFilterExpression::FieldIndexFn& FFieldIndex;
+  TFilterExpression::Program& FProg;
+  qsizetype FPos = 0;
+  Token FTok;
+  int FTokLength = 0;
+  int FDepth = 0;
+};
+
+}  // namespace
+
+EFilterError::EFilterError(const QString& reason, int position, const QString& text)
+    : std::runtime_error(QStringLiteral("%1 at position %2 of filter: %3")
+                             .arg(reason)
+                             .arg(position)
+                             .arg(text)
+                             .toStdString()),
+      FReason(reason),
+      FPosition(position) {}
+
+TFilterExpression::TFilterExpression() = default;
+TFilterExpression::~TFilterExpression() = default;
+TFilterExpression::TFilterExpression(const TFilterExpression&) = default;
+TFilterExpression& TFilterExpression::operator=(const TFilterExpression&) = default;
+TFilterExpression::TFilterExpression(TFilterExpression&&) noexcept = default;
+TFilterExpression& TFilterExpression::operator=(TFilterExpression&&) noexcept = default;
+TFilterExpression::TFilterExpression(std::shared_ptr<const Program> program) : FProgram(std::move(program)) {}
+
+TFilterExpression TFilterExpression::Compile(const QString& text, const FieldIndexFn& fieldIndex,
+                                             TFilterOptions options) {
+  if (text.trimmed().isEmpty()) return TFilterExpression();
+  auto prog = std::make_shared<Program>();
+  prog->text = text;
+  prog->options = options;
+  prog->cs = options.testFlag(foCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  Parser parser(text, fieldIndex, *prog);
+  prog->root = parser.parseAll();
+  return TFilterExpression(std::move(prog));
+}
+
+const QString& TFilterExpression::text() const {
+  static const QString empty;
+  return FProgram ? FProgram->text : empty;
+}
+
+TFilterOptions TFilterExpression::options() const { return FProgram ? FProgram->options : TFilterOptions(); }
+
+bool TFilterExpression::Matches(const FieldValueFn& value) const {
+  if (!FProgram) return true;
+  return FProgram->eval(FProgram->root, value);
+}

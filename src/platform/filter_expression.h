@@ -1,0 +1,95 @@
+// Filter expressions of client datasets: the text of a dataset's Filter
+// property, parsed once and evaluated per record.
+//
+// Syntax (keywords in any letter case):
+//   comparisons  F_STATE = '空闲'   F_AMOUNT > F_SAFEAMOUNT   1=1
+//                = <> < > <= >=
+//   logic        and, or, not, parentheses; not binds to the comparison
+//                after it ("not F_ID in ('a')" is "not (F_ID in ('a'))")
+//   like         F_NAME like '%张%'   ('%' any run of characters, '_' one)
+//   in           F_WORKERSTATE in (1,2,5)   not F_ID in ('男','女')
+//   null tests   F_X is null, F_X is not null, F_X = null, F_X <> null
+//   operands     field names bare (F_NAME, letter case as the dataset's
+//                field lookup decides) or in brackets ([F_NAME]); texts in
+//                single quotes with doubled quotes inside ('O''Neil');
+//                numbers (12, -3, 1.5)
+//
+// Values compare in the kind of the field: a quoted text against a date
+// field is read as a date and time ('2024-05-01 08:00:00'), against a
+// number field as a number; a text that does not convert makes the
+// comparison false. Texts compare code unit by code unit, case-sensitive
+// unless foCaseInsensitive is set (like too). Without foNoPartialCompare a
+// quoted text ending in '*' compares only the field's leading characters
+// (F_NAME = 'AB*' matches every name beginning AB). Any comparison, like or
+// in with a null operand is false; not inverts it (so "not F_X in ('a')"
+// holds for a null F_X).
+//
+// A compiled expression is immutable: copies share it, and Matches may run
+// on several threads at once.
+#pragma once
+#include <QFlags>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/variant.h"
+
+enum TFilterOption : unsigned {
+  foCaseInsensitive = 0x1,
+  foNoPartialCompare = 0x2,
+};
+Q_DECLARE_FLAGS(TFilterOptions, TFilterOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TFilterOptions)
+
+// Raised by TFilterExpression::Compile on malformed text or an unknown
+// field. what() reads for example
+// "Unterminated string constant at position 10 of filter: F_NAME = 'ab".
+class EFilterError : public std::runtime_error {
+ public:
+  EFilterError(const QString& reason, int position, const QString& text);
+  // The reason alone ("Field 'F_X' not found").
+  const QString& reason() const { return FReason; }
+  // 1-based position in the filter text of the token at fault.
+  int position() const { return FPosition; }
+
+ private:
+  QString FReason;
+  int FPosition;
+};
+
+class TFilterExpression {
+ public:
+  // Answers the field index for a name, or -1 when the dataset has no such
+  // field.
+  using FieldIndexFn = std::function<int(const QString& name)>;
+  // Answers the current record's value of a field index given by FieldIndexFn.
+  using FieldValueFn = std::function<Variant(int fieldIndex)>;
+
+  // The empty expression: matches every record.
+  TFilterExpression();
+  ~TFilterExpression();
+  TFilterExpression(const TFilterExpression&);
+  TFilterExpression& operator=(const TFilterExpression&);
+  TFilterExpression(TFilterExpression&&) noexcept;
+  TFilterExpression& operator=(TFilterExpression&&) noexcept;
+
+  // Parses the text and resolves every field name once. A text of blanks
+  // only gives the empty expression. Raises EFilterError.
+  static TFilterExpression Compile(const QString& text, const FieldIndexFn& fieldIndex,
+                                   TFilterOptions options = {});
+
+  bool isEmpty() const { return !FProgram; }
+  const QString& text() const;
+  TFilterOptions options() const;
+
+  // Whether the record whose values `value` gives passes the filter. Asks
+  // only for the fields the expression needs.
+  bool Matches(const FieldValueFn& value) const;
+
+  struct Program;
+
+ private:
+  explicit TFilterExpression(std::shared_ptr<const Program> program);
+  std::shared_ptr<const Program> FProgram;
+};

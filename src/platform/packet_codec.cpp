@@ -1,0 +1,1095 @@
+#include "platform/packet_codec.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace packet_codec {
+
+Storage StorageOf(TFieldType type) {
+  switch (type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint:
+    case ftAutoInc:
+    case ftBoolean:
+      return Storage::Int;
+    case ftFloat:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+      return Storage::Double;
+    case ftCurrency:
+    case ftBCD:
+      return Storage::Money;
+    case ftBlob:
+      return Storage::Bytes;
+    case ftString:
+    case ftWideString:
+    case ftMemo:
+    case ftUnknown:
+      break;
+  }
+  return Storage::Text;
+}
+
+namespace {
+
+bool isDateType(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime; }
+
+bool intRange(TFieldType t, int64_t v) {
+  switch (t) {
+    case ftSmallint:
+      return v >= -32768 && v <= 32767;
+    case ftInteger:
+    case ftAutoInc:
+      return v >= INT32_MIN && v <= INT32_MAX;
+    case ftBoolean:
+      return v == 0 || v == 1;
+    default:
+      return true;
+  }
+}
+
+// Days from 0001-01-01 based civil arithmetic (proleptic Gregorian).
+int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = unsigned(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + int64_t(doe) - 719468;  // days since 1970-01-01
+}
+void civilFromDays(int64_t z, int* y, int* m, int* d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = unsigned(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t yy = int64_t(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  *d = int(doy - (153 * mp + 2) / 5 + 1);
+  *m = int(mp < 10 ? mp + 3 : mp - 9);
+  *y = int(yy + (*m <= 2));
+}
+constexpr int64_t Epoch1899 = -25569;  // 1899-12-30 in days since 1970-01-01
+
+void put2(std::string& out, int v) {
+  out.push_back(char('0' + v / 10));
+  out.push_back(char('0' + v % 10));
+}
+
+void appendDate(std::string& out, TFieldType type, double value) {
+  const int64_t ms = TDateTime(value).toMilliseconds();
+  int64_t days = ms / TDateTime::MSecsPerDay;
+  int64_t rest = ms % TDateTime::MSecsPerDay;
+  if (rest < 0) {
+    rest += TDateTime::MSecsPerDay;
+    --days;
+  }
+  if (type != ftTime) {
+    int y, m, d;
+    civilFromDays(days + Epoch1899, &y, &m, &d);
+    if (y < 1 || y > 9999) throw EDataPacketError(QStringLiteral("date out of range"));
+    out.push_back(char('0' + y / 1000));
+    out.push_back(char('0' + y / 100 % 10));
+    put2(out, y % 100);
+    out.push_back('-');
+    put2(out, m);
+    out.push_back('-');
+    put2(out, d);
+    if (type == ftDate) return;
+    out.push_back(' ');
+  }
+  const int msec = int(rest % 1000);
+  const int secs = int(rest / 1000);
+  put2(out, secs / 3600);
+  out.push_back(':');
+  put2(out, secs / 60 % 60);
+  out.push_back(':');
+  put2(out, secs % 60);
+  if (msec) {
+    out.push_back('.');
+    out.push_back(char('0' + msec / 100));
+    put2(out, msec % 100);
+  }
+}
+
+bool digits(const char16_t* s, int n, int* v) {
+  int r = 0;
+  for (int i = 0; i < n; ++i) {
+    if (s[i] < u'0' || s[i] > u'9') return false;
+    r = r * 10 + (s[i] - u'0');
+  }
+  *v = r;
+  return true;
+}
+
+bool parseTimeText(const char16_t* s, qsizetype n, int64_t* msOfDay) {
+  if (n != 8 && n != 12) return false;
+  int h, mi, se, ms = 0;
+  if (!digits(s, 2, &h) || s[2] != u':' || !digits(s + 3, 2, &mi) || s[5] != u':' || !digits(s + 6, 2, &se))
+    return false;
+  if (n == 12 && (s[8] != u'.' || !digits(s + 9, 3, &ms))) return false;
+  if (h > 23 || mi > 59 || se > 59) return false;
+  *msOfDay = ((int64_t(h) * 60 + mi) * 60 + se) * 1000 + ms;
+  return true;
+}
+
+bool parseDateText(const char16_t* s, qsizetype n, int64_t* days) {
+  if (n != 10) return false;
+  int y, m, d;
+  if (!digits(s, 4, &y) || s[4] != u'-' || !digits(s + 5, 2, &m) || s[7] != u'-' || !digits(s + 8, 2, &d))
+    return false;
+  if (y < 1 || m < 1 || m > 12 || d < 1 || d > TDateTime::DaysInAMonth(y, m)) return false;
+  *days = daysFromCivil(y, unsigned(m), unsigned(d)) - Epoch1899;
+  return true;
+}
+
+bool parseDateValue(TFieldType type, const char16_t* s, qsizetype n, double* out) {
+  int64_t days = 0, ms = 0;
+  if (type == ftDate) {
+    if (!parseDateText(s, n, &days)) return false;
+  } else if (type == ftTime) {
+    if (!parseTimeText(s, n, &ms)) return false;
+  } else {
+    if (n < 19 || s[10] != u' ' || !parseDateText(s, 10, &days) || !parseTimeText(s + 11, n - 11, &ms))
+      return false;
+  }
+  *out = TDateTime::fromMilliseconds(days * TDateTime::MSecsPerDay + ms).value();
+  return true;
+}
+
+// The parser of one document.
+class Parser {
+ public:
+  Parser(const QByteArray& json, Sink& sink)
+      : FBegin(json.constData()), FP(json.constData()), FEnd(json.constData() + json.size()), FSink(sink) {}
+
+  void Document();
+
+ private:
+  [[noreturn]] void fail(const QString& reason) const {
+    throw EDataPacketError(QStringLiteral("%1 at offset %2").arg(reason).arg(FP - FBegin));
+  }
+  [[noreturn]] void failEnd() const { fail(QStringLiteral("unexpected end of data")); }
+  void ws() {
+    while (FP < FEnd && (*FP == ' ' || *FP == '\n' || *FP == '\r' || *FP == '\t')) ++FP;
+  }
+  char peek() {
+    ws();
+    if (FP >= FEnd) failEnd();
+    return *FP;
+  }
+  void expect(char c) {
+    if (peek() != c) fail(QStringLiteral("'%1' expected").arg(QLatin1Char(c)));
+    ++FP;
+  }
+  // After a member or element: true when another follows.
+  bool more(char close) {
+    const char c = peek();
+    if (c == ',') {
+      ++FP;
+      return true;
+    }
+    if (c != close) fail(QStringLiteral("',' or '%1' expected").arg(QLatin1Char(close)));
+    ++FP;
+    return false;
+  }
+  void literal(const char* word) {
+    const size_t n = std::strlen(word);
+    if (size_t(FEnd - FP) < n) failEnd();
+    if (std::memcmp(FP, word, n) != 0) fail(QStringLiteral("invalid value"));
+    FP += n;
+  }
+  void string(std::u16string& out);
+  QString key() {
+    if (peek() != '"') fail(QStringLiteral("member name expected"));
+    string(FKey);
+    QString k = QString::fromUtf16(FKey.data(), qsizetype(FKey.size()));
+    expect(':');
+    return k;
+  }
+  // A JSON number's text; integral tells whether it has no fraction or exponent.
+  std::pair<const char*, const char*> number(bool* integral);
+  int64_t integer();
+  bool boolean() {
+    const char c = peek();
+    if (c == 't') {
+      literal("true");
+      return true;
+    }
+    if (c == 'f') {
+      literal("false");
+      return false;
+    }
+    fail(QStringLiteral("true or false expected"));
+  }
+  void skip(int depth);
+  void fields();
+  void rows();
+  void valueArray(bool original);
+  void value(int column);
+
+  const char* FBegin;
+  const char* FP;
+  const char* FEnd;
+  Sink& FSink;
+  std::vector<TPacketField> FFields;
+  std::u16string FScratch;
+  std::u16string FKey;
+  Cell FCell;
+};
+
+void Parser::string(std::u16string& out) {
+  out.clear();
+  ++FP;  // the opening quote
+  for (;;) {
+    if (FP >= FEnd) failEnd();
+    const unsigned char c = static_cast<unsigned char>(*FP);
+    if (c == '"') {
+      ++FP;
+      return;
+    }
+    if (c < 0x20) fail(QStringLiteral("control character in text"));
+    if (c == '\\') {
+      if (FEnd - FP < 2) failEnd();
+      const char e = FP[1];
+      FP += 2;
+      switch (e) {
+        case '"':
+          out.push_back(u'"');
+          break;
+        case '\\':
+          out.push_back(u'\\');
+          break;
+        case '/':
+          out.push_back(u'/');
+          break;
+        case 'b':
+          out.push_back(u'\b');
+          break;
+        case 'f':
+          out.push_back(u'\f');
+          break;
+        case 'n':
+          out.push_back(u'\n');
+          break;
+        case 'r':
+          out.push_back(u'\r');
+          break;
+        case 't':
+          out.push_back(u'\t');
+          break;
+        case 'u': {
+          if (FEnd - FP < 4) failEnd();
+          unsigned v = 0;
+          for (int i = 0; i < 4; ++i) {
+            const char h = FP[i];
+            v <<= 4;
+            if (h >= '0' && h <= '9')
+              v |= unsigned(h - '0');
+            else if (h >= 'a' && h <= 'f')
+              v |= unsigned(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+              v |= unsigned(h - 'A' + 10);
+            else
+              fail(QStringLiteral("invalid escape"));
+          }
+          FP += 4;
+          out.push_back(char16_t(v));
+          break;
+        }
+        default:
+          FP -= 2;
+          fail(QStringLiteral("invalid escape"));
+      }
+      continue;
+    }
+    if (c < 0x80) {
+      out.push_back(char16_t(c));
+      ++FP;
+      continue;
+    }
+    // UTF-8 sequence.
+    int len;
+    uint32_t cp;
+    if ((c & 0xE0) == 0xC0) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4;
+      cp = c & 0x07;
+    } else {
+      fail(QStringLiteral("invalid UTF-8"));
+    }
+    if (FEnd - FP < len) failEnd();
+    for (int i = 1; i < len; ++i) {
+      const unsigned char cc = static_cast<unsigned char>(FP[i]);
+      if ((cc & 0xC0) != 0x80) fail(QStringLiteral("invalid UTF-8"));
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
+        (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+      fail(QStringLiteral("invalid UTF-8"));
+    FP += len;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(char16_t(0xD800 + (cp >> 10)));
+      out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(char16_t(cp));
+    }
+  }
+}
+
+std::pair<const char*, const char*> Parser::number(bool* integral) {
+  ws();
+  const char* start = FP;
+  *integral = true;
+  if (FP < FEnd && *FP == '-') ++FP;
+  if (FP >= FEnd) failEnd();
+  if (*FP == '0') {
+    ++FP;
+  } else if (*FP >= '1' && *FP <= '9') {
+    while (FP < FEnd && *FP >= '0' && *FP <= '9') ++FP;
+  } else {
+    fail(QStringLiteral("number expected"));
+  }
+  if (FP < FEnd && *FP == '.') {
+    *integral = false;
+    ++FP;
+    if (FP >= FEnd) failEnd();
+    if (*FP < '0' || *FP > '9') fail(QStringLiteral("invalid number"));
+    while (FP < FEnd && *FP >= '0' && *FP <= '9') ++FP;
+  }
+  if (FP < FEnd && (*FP == 'e' || *FP == 'E')) {
+    *integral = false;
+    ++FP;
+    if (FP < FEnd && (*FP == '+' || *FP == '-')) ++FP;
+    if (FP >= FEnd) failEnd();
+    if (*FP < '0' || *FP > '9') fail(QStringLiteral("invalid number"));
+    while (FP < FEnd && *FP >= '0' && *FP <= '9') ++FP;
+  }
+  if (FP >= FEnd) failEnd();  // a document never ends in a number
+  return {start, FP};
+}
+
+int64_t Parser::integer() {
+  bool integral;
+  const char* at = FP;
+  auto [b, e] = number(&integral);
+  if (!integral) {
+    FP = at;
+    fail(QStringLiteral("integer expected"));
+  }
+  int64_t v = 0;
+  auto r = std::from_chars(b, e, v);
+  if (r.ec != std::errc() || r.ptr != e) {
+    FP = at;
+    fail(QStringLiteral("integer out of range"));
+  }
+  return v;
+}
+
+void Parser::skip(int depth) {
+  if (depth > 64) fail(QStringLiteral("nesting too deep"));
+  const char c = peek();
+  if (c == '{') {
+    ++FP;
+    if (peek() == '}') {
+      ++FP;
+      return;
+    }
+    do {
+      key();
+      skip(depth + 1);
+    } while (more('}'));
+  } else if (c == '[') {
+    ++FP;
+    if (peek() == ']') {
+      ++FP;
+      return;
+    }
+    do skip(depth + 1);
+    while (more(']'));
+  } else if (c == '"') {
+    string(FScratch);
+  } else if (c == 't') {
+    literal("true");
+  } else if (c == 'f') {
+    literal("false");
+  } else if (c == 'n') {
+    literal("null");
+  } else {
+    bool integral;
+    number(&integral);
+  }
+}
+
+void Parser::fields() {
+  expect('[');
+  if (peek() == ']') {
+    ++FP;
+    return;
+  }
+  do {
+    const char* at = FP;
+    expect('{');
+    TPacketField f;
+    bool haveName = false, haveType = false;
+    if (peek() != '}') {
+      do {
+        const QString k = key();
+        if (k == QLatin1String("name")) {
+          if (peek() != '"') fail(QStringLiteral("field name expected"));
+          string(FScratch);
+          f.Name = QString::fromUtf16(FScratch.data(), qsizetype(FScratch.size()));
+          haveName = true;
+        } else if (k == QLatin1String("type")) {
+          if (peek() != '"') fail(QStringLiteral("field type expected"));
+          string(FScratch);
+          const QString t = QString::fromUtf16(FScratch.data(), qsizetype(FScratch.size()));
+          f.DataType = PacketTypeFromName(t);
+          if (f.DataType == ftUnknown) fail(QStringLiteral("unknown field type '%1'").arg(t));
+          haveType = true;
+        } else if (k == QLatin1String("size")) {
+          const int64_t v = integer();
+          if (v < 0 || v > INT32_MAX) fail(QStringLiteral("invalid field size"));
+          f.Size = int(v);
+        } else if (k == QLatin1String("precision")) {
+          const int64_t v = integer();
+          if (v < 0 || v > 64) fail(QStringLiteral("invalid precision"));
+          f.Precision = int(v);
+        } else if (k == QLatin1String("scale")) {
+          const int64_t v = integer();
+          if (v < 0 || v > 4) fail(QStringLiteral("invalid scale"));
+          f.Scale = int(v);
+        } else if (k == QLatin1String("required")) {
+          f.Required = boolean();
+        } else if (k == QLatin1String("readonly")) {
+          f.ReadOnly = boolean();
+        } else if (k == QLatin1String("key")) {
+          f.InKey = boolean();
+        } else {
+          skip(1);
+        }
+      } while (more('}'));
+    } else {
+      ++FP;
+    }
+    if (!haveName || f.Name.isEmpty() || !haveType) {
+      FP = at;
+      fail(QStringLiteral("field without name or type"));
+    }
+    for (const TPacketField& o : FFields)
+      if (o.Name.compare(f.Name, Qt::CaseInsensitive) == 0) {
+        FP = at;
+        fail(QStringLiteral("duplicate field name '%1'").arg(f.Name));
+      }
+    FFields.push_back(std::move(f));
+  } while (more(']'));
+}
+
+void Parser::value(int column) {
+  const TFieldType type = FFields[size_t(column)].DataType;
+  Cell& c = FCell;
+  const char first = peek();
+  const char* at = FP;
+  if (first == 'n') {
+    literal("null");
+    c.kind = Cell::Null;
+    FSink.Value(column, c);
+    return;
+  }
+  auto bad = [&](const char* what) {
+    FP = at;
+    fail(QStringLiteral("%1 in field '%2'").arg(QLatin1String(what), FFields[size_t(column)].Name));
+  };
+  switch (StorageOf(type)) {
+    case Storage::Int:
+      if (type == ftBoolean) {
+        if (first != 't' && first != 'f') bad("Boolean expected");
+        c.kind = Cell::Int;
+        c.i = boolean() ? 1 : 0;
+      } else {
+        if (first != '-' && (first < '0' || first > '9')) bad("integer expected");
+        c.kind = Cell::Int;
+        c.i = integer();
+        if (!intRange(type, c.i)) bad("integer out of range");
+      }
+      break;
+    case Storage::Double:
+      if (isDateType(type)) {
+        if (first != '"') bad("date text expected");
+        string(FScratch);
+        c.kind = Cell::Double;
+        if (!parseDateValue(type, FScratch.data(), qsizetype(FScratch.size()), &c.d))
+          bad("invalid date or time");
+      } else if (first == '"') {
+        string(FScratch);
+        const QStringView s(FScratch.data(), qsizetype(FScratch.size()));
+        c.kind = Cell::Double;
+        if (s == u"NaN")
+          c.d = std::numeric_limits<double>::quiet_NaN();
+        else if (s == u"Infinity")
+          c.d = std::numeric_limits<double>::infinity();
+        else if (s == u"-Infinity")
+          c.d = -std::numeric_limits<double>::infinity();
+        else
+          bad("number expected");
+      } else {
+        if (first != '-' && (first < '0' || first > '9')) bad("number expected");
+        bool integral;
+        auto [b, e] = number(&integral);
+        c.kind = Cell::Double;
+        auto r = std::from_chars(b, e, c.d);
+        if (r.ec != std::errc() || r.ptr != e || !std::isfinite(c.d)) bad("number out of range");
+      }
+      break;
+    case Storage::Money: {
+      c.kind = Cell::Money;
+      if (first == '"') {
+        string(FScratch);
+      } else {
+        if (first != '-' && (first < '0' || first > '9')) bad("money text expected");
+        bool integral;
+        auto [b, e] = number(&integral);
+        FScratch.assign(b, e);
+      }
+      if (!ParseMoney(FScratch.data(), qsizetype(FScratch.size()), &c.i)) bad("invalid money value");
+      break;
+    }
+    case Storage::Text:
+      if (first != '"') bad("text expected");
+      string(FScratch);
+      c.kind = Cell::Text;
+      c.text = FScratch.data();
+      c.textLen = qsizetype(FScratch.size());
+      break;
+    case Storage::Bytes: {
+      if (first != '"') bad("Base64 text expected");
+      string(FScratch);
+      QByteArray latin(qsizetype(FScratch.size()), Qt::Uninitialized);
+      for (size_t i = 0; i < FScratch.size(); ++i) {
+        if (FScratch[i] > 0x7F) bad("invalid Base64");
+        latin[qsizetype(i)] = char(FScratch[i]);
+      }
+      auto r = QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
+      if (!r) bad("invalid Base64");
+      c.kind = Cell::Bytes;
+      c.bytes = std::move(r.decoded);
+      break;
+    }
+  }
+  FSink.Value(column, c);
+  c.bytes.clear();
+}
+
+void Parser::valueArray(bool original) {
+  expect('[');
+  FSink.BeginValues(original);
+  const int n = int(FFields.size());
+  if (n == 0) {
+    expect(']');
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (i > 0) {
+      const char c = peek();
+      if (c == ']') fail(QStringLiteral("row has fewer values than fields"));
+      if (c != ',') fail(QStringLiteral("',' expected"));
+      ++FP;
+    }
+    value(i);
+  }
+  const char c = peek();
+  if (c == ',') fail(QStringLiteral("row has more values than fields"));
+  expect(']');
+}
+
+void Parser::rows() {
+  expect('[');
+  if (peek() == ']') {
+    ++FP;
+    return;
+  }
+  do {
+    const char c = peek();
+    const char* at = FP;
+    if (c == '[') {
+      valueArray(false);
+      FSink.EndRow(TPacketRowState::Unmodified);
+    } else if (c == '{') {
+      ++FP;
+      bool haveState = false, haveValues = false, haveOriginal = false;
+      TPacketRowState state = TPacketRowState::Unmodified;
+      if (peek() != '}') {
+        do {
+          const QString k = key();
+          if (k == QLatin1String("state")) {
+            if (peek() != '"') fail(QStringLiteral("row state expected"));
+            string(FScratch);
+            const QStringView s(FScratch.data(), qsizetype(FScratch.size()));
+            if (s == u"unmodified")
+              state = TPacketRowState::Unmodified;
+            else if (s == u"modified")
+              state = TPacketRowState::Modified;
+            else if (s == u"inserted")
+              state = TPacketRowState::Inserted;
+            else if (s == u"deleted")
+              state = TPacketRowState::Deleted;
+            else
+              fail(QStringLiteral("unknown row state '%1'").arg(s.toString()));
+            haveState = true;
+          } else if (k == QLatin1String("values")) {
+            if (haveValues) fail(QStringLiteral("duplicate row values"));
+            valueArray(false);
+            haveValues = true;
+          } else if (k == QLatin1String("original")) {
+            if (haveOriginal) fail(QStringLiteral("duplicate row values"));
+            valueArray(true);
+            haveOriginal = true;
+          } else {
+            skip(1);
+          }
+        } while (more('}'));
+      } else {
+        ++FP;
+      }
+      const bool wantValues = state != TPacketRowState::Deleted;
+      const bool wantOriginal = state == TPacketRowState::Modified || state == TPacketRowState::Deleted;
+      if (!haveState || haveValues != wantValues || haveOriginal != wantOriginal) {
+        FP = at;
+        fail(QStringLiteral("row without its state or values"));
+      }
+      FSink.EndRow(state);
+    } else {
+      fail(QStringLiteral("row expected"));
+    }
+  } while (more(']'));
+}
+
+void Parser::Document() {
+  ws();
+  if (FP >= FEnd || *FP != '{') fail(QStringLiteral("not a data packet"));
+  ++FP;
+  bool haveFormat = false, haveVersion = false, haveFields = false, haveRows = false;
+  if (peek() != '}') {
+    do {
+      const char* at = FP;
+      const QString k = key();
+      if (k == QLatin1String("format")) {
+        if (peek() != '"') fail(QStringLiteral("not a data packet"));
+        string(FScratch);
+        if (QStringView(FScratch.data(), qsizetype(FScratch.size())) != u"wexo-packet") {
+          FP = at;
+          fail(QStringLiteral("not a data packet"));
+        }
+        haveFormat = true;
+      } else if (k == QLatin1String("version")) {
+        const int64_t v = integer();
+        if (v != 1) {
+          FP = at;
+          fail(QStringLiteral("unsupported packet version %1").arg(v));
+        }
+        haveVersion = true;
+      } else if (k == QLatin1String("fields")) {
+        if (haveFields) fail(QStringLiteral("duplicate fields"));
+        fields();
+        FSink.Fields(FFields);
+        haveFields = true;
+      } else if (k == QLatin1String("rows")) {
+        if (!haveFields) {
+          FP = at;
+          fail(QStringLiteral("rows before fields"));
+        }
+        if (haveRows) fail(QStringLiteral("duplicate rows"));
+        rows();
+        haveRows = true;
+      } else {
+        skip(1);
+      }
+    } while (more('}'));
+  } else {
+    ++FP;
+  }
+  ws();
+  if (FP != FEnd) fail(QStringLiteral("unexpected data after the packet"));
+  if (!haveFormat || !haveVersion) fail(QStringLiteral("not a data packet"));
+  if (!haveFields || !haveRows) fail(QStringLiteral("packet without fields or rows"));
+}
+
+}  // namespace
+
+void Read(const QByteArray& json, Sink& sink) {
+  Parser p(json, sink);
+  p.Document();
+}
+
+void AppendMoney(std::string& out, int64_t raw) {
+  uint64_t u = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+  if (raw < 0) out.push_back('-');
+  const uint64_t whole = u / 10000;
+  unsigned frac = unsigned(u % 10000);
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, whole);
+  out.append(buf, r.ptr);
+  if (frac) {
+    char f[4] = {char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
+                 char('0' + frac % 10)};
+    int n = 4;
+    while (f[n - 1] == '0') --n;
+    out.push_back('.');
+    out.append(f, size_t(n));
+  }
+}
+
+bool ParseMoney(const char16_t* s, qsizetype n, int64_t* raw) {
+  qsizetype i = 0;
+  bool neg = false;
+  if (i < n && (s[i] == u'-' || s[i] == u'+')) {
+    neg = s[i] == u'-';
+    ++i;
+  }
+  if (i >= n) return false;
+  unsigned __int128 whole = 0;
+  qsizetype nd = 0;
+  while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+    whole = whole * 10 + unsigned(s[i] - u'0');
+    if (whole > (unsigned __int128)(UINT64_MAX)) return false;
+    ++i;
+    ++nd;
+  }
+  unsigned frac = 0;
+  int nf = 0;
+  if (i < n && s[i] == u'.') {
+    ++i;
+    while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+      if (nf == 4) return false;
+      frac = frac * 10 + unsigned(s[i] - u'0');
+      ++nf;
+      ++i;
+    }
+    if (nf == 0) return false;
+  }
+  if (i != n || nd == 0) return false;
+  while (nf < 4) {
+    frac *= 10;
+    ++nf;
+  }
+  const unsigned __int128 total = whole * 10000 + frac;
+  if (neg) {
+    if (total > (unsigned __int128)(INT64_MAX) + 1) return false;
+    *raw = total == (unsigned __int128)(INT64_MAX) + 1 ? INT64_MIN : -int64_t(total);
+  } else {
+    if (total > (unsigned __int128)(INT64_MAX)) return false;
+    *raw = int64_t(total);
+  }
+  return true;
+}
+
+// ---- Writer
+
+namespace {
+void appendEscaped(std::string& out, const char16_t* s, qsizetype n) {
+  out.push_back('"');
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = s[i];
+    if (c < 0x80) {
+      if (c >= 0x20 && c != u'"' && c != u'\\') {
+        out.push_back(char(c));
+        continue;
+      }
+      out.push_back('\\');
+      switch (c) {
+        case u'"':
+          out.push_back('"');
+          break;
+        case u'\\':
+          out.push_back('\\');
+          break;
+        case u'\n':
+          out.push_back('n');
+          break;
+        case u'\r':
+          out.push_back('r');
+          break;
+        case u'\t':
+          out.push_back('t');
+          break;
+        case u'\b':
+          out.push_back('b');
+          break;
+        case u'\f':
+          out.push_back('f');
+          break;
+        default: {
+          static const char hex[] = "0123456789abcdef";
+          out.append("u00");
+          out.push_back(hex[c >> 4]);
+          out.push_back(hex[c & 15]);
+        }
+      }
+    } else if (c < 0x800) {
+      out.push_back(char(0xC0 | (c >> 6)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        const uint32_t cp = 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (uint32_t(s[i + 1]) - 0xDC00);
+        out.push_back(char(0xF0 | (cp >> 18)));
+        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+        ++i;
+      } else {
+        static const char hex[] = "0123456789abcdef";
+        out.append("\\u");
+        for (int k = 3; k >= 0; --k) out.push_back(hex[(c >> (4 * k)) & 15]);
+      }
+    } else {
+      out.push_back(char(0xE0 | (c >> 12)));
+      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    }
+  }
+  out.push_back('"');
+}
+
+void appendAscii(std::string& out, const QString& s) {
+  appendEscaped(out, reinterpret_cast<const char16_t*>(s.utf16()), s.size());
+}
+}  // namespace
+
+Writer::Writer(const std::vector<TPacketField>& fields) : FFields(fields) {
+  FOut.reserve(256);
+  FOut.append(R"({"format":"wexo-packet","version":1,"fields":[)");
+  bool first = true;
+  for (const TPacketField& f : fields) {
+    if (!first) FOut.push_back(',');
+    first = false;
+    FOut.append(R"({"name":)");
+    appendAscii(FOut, f.Name);
+    FOut.append(R"(,"type":")");
+    FOut.append(PacketTypeName(f.DataType).toStdString());
+    FOut.push_back('"');
+    if (f.Size) FOut.append(",\"size\":").append(std::to_string(f.Size));
+    if (f.Precision) FOut.append(",\"precision\":").append(std::to_string(f.Precision));
+    if (f.Scale) FOut.append(",\"scale\":").append(std::to_string(f.Scale));
+    if (f.Required) FOut.append(",\"required\":true");
+    if (f.ReadOnly) FOut.append(",\"readonly\":true");
+    if (f.InKey) FOut.append(",\"key\":true");
+    FOut.push_back('}');
+  }
+  FOut.append(R"(],"rows":[)");
+}
+
+void Writer::BeginRow(TPacketRowState state) {
+  if (!FFirstRow) FOut.push_back(',');
+  FFirstRow = false;
+  FState = state;
+  FHasValues = false;
+  switch (state) {
+    case TPacketRowState::Unmodified:
+      FOut.push_back('[');
+      break;
+    case TPacketRowState::Modified:
+      FOut.append(R"({"state":"modified")");
+      break;
+    case TPacketRowState::Inserted:
+      FOut.append(R"({"state":"inserted")");
+      break;
+    case TPacketRowState::Deleted:
+      FOut.append(R"({"state":"deleted")");
+      break;
+  }
+  FColumn = 0;
+}
+
+void Writer::BeginValues(bool original) {
+  FColumn = 0;
+  if (FState == TPacketRowState::Unmodified) return;
+  FOut.append(original ? R"(,"original":[)" : R"(,"values":[)");
+}
+
+void Writer::EndValues() { FOut.push_back(']'); }
+
+void Writer::EndRow() {
+  if (FState != TPacketRowState::Unmodified) FOut.push_back('}');
+}
+
+void Writer::Value(const Cell& cell) {
+  if (FColumn) FOut.push_back(',');
+  cellFor(FFields[size_t(FColumn)].DataType, cell);
+  ++FColumn;
+}
+
+void Writer::text(const char16_t* s, qsizetype n) { appendEscaped(FOut, s, n); }
+
+void Writer::cellFor(TFieldType type, const Cell& c) {
+  if (c.kind == Cell::Null) {
+    FOut.append("null");
+    return;
+  }
+  char buf[40];
+  switch (StorageOf(type)) {
+    case Storage::Int:
+      if (type == ftBoolean) {
+        FOut.append(c.i ? "true" : "false");
+      } else {
+        auto r = std::to_chars(buf, buf + sizeof buf, c.i);
+        FOut.append(buf, r.ptr);
+      }
+      break;
+    case Storage::Double:
+      if (isDateType(type)) {
+        FOut.push_back('"');
+        appendDate(FOut, type, c.d);
+        FOut.push_back('"');
+      } else if (std::isnan(c.d)) {
+        FOut.append("\"NaN\"");
+      } else if (std::isinf(c.d)) {
+        FOut.append(c.d > 0 ? "\"Infinity\"" : "\"-Infinity\"");
+      } else {
+        auto r = std::to_chars(buf, buf + sizeof buf, c.d);
+        FOut.append(buf, r.ptr);
+      }
+      break;
+    case Storage::Money:
+      FOut.push_back('"');
+      AppendMoney(FOut, c.i);
+      FOut.push_back('"');
+      break;
+    case Storage::Text:
+      text(c.text, c.textLen);
+      break;
+    case Storage::Bytes: {
+      FOut.push_back('"');
+      const QByteArray b = c.bytes.toBase64();
+      FOut.append(b.constData(), size_t(b.size()));
+      FOut.push_back('"');
+      break;
+    }
+  }
+}
+
+QByteArray Writer::Finish() {
+  FOut.append("]}");
+  return QByteArray(FOut.data(), qsizetype(FOut.size()));
+}
+
+// ---- Conversions
+
+Cell CellFromVariant(TFieldType type, const Variant& v) {
+  Cell c;
+  if (v.isEmptyOrNull()) return c;
+  try {
+    switch (StorageOf(type)) {
+      case Storage::Int:
+        c.kind = Cell::Int;
+        if (type == ftBoolean) {
+          c.i = v.toBool() ? 1 : 0;
+        } else {
+          c.i = v.toInt64();
+          if (!intRange(type, c.i)) throw EDataPacketError(QStringLiteral("integer out of range"));
+        }
+        break;
+      case Storage::Double:
+        c.kind = Cell::Double;
+        c.d = isDateType(type) ? v.toDateTime().value() : v.toDouble();
+        break;
+      case Storage::Money:
+        c.kind = Cell::Money;
+        c.i = v.toCurrency().raw();
+        break;
+      case Storage::Text:
+        c.kind = Cell::Text;
+        c.holder = v.toString();
+        c.text = reinterpret_cast<const char16_t*>(c.holder.utf16());
+        c.textLen = c.holder.size();
+        break;
+      case Storage::Bytes:
+        c.kind = Cell::Bytes;
+        c.bytes = v.type() == TVarType::String ? v.toString().toUtf8() : v.toBytes();
+        break;
+    }
+  } catch (const EDataPacketError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw EDataPacketError(QString::fromUtf8(e.what()));
+  }
+  return c;
+}
+
+Variant VariantFromCell(TFieldType type, const Cell& c) {
+  switch (c.kind) {
+    case Cell::Null:
+      return Variant::Null();
+    case Cell::Int:
+      if (type == ftBoolean) return Variant(c.i != 0);
+      if (type == ftLargeint) return Variant(int64_t(c.i));
+      return Variant(int32_t(c.i));
+    case Cell::Double:
+      if (isDateType(type)) return Variant(TDateTime(c.d));
+      return Variant(c.d);
+    case Cell::Money:
+      return Variant(Currency::fromRaw(c.i));
+    case Cell::Text:
+      return Variant(QString::fromUtf16(c.text, c.textLen));
+    case Cell::Bytes:
+      return Variant(c.bytes);
+  }
+  return Variant::Null();
+}
+
+bool ConvertCell(TFieldType from, TFieldType to, Cell& c, QString*) {
+  if (from == to || c.kind == Cell::Null) return true;
+  const Storage sf = StorageOf(from), st = StorageOf(to);
+  const bool numFrom = (sf == Storage::Int && from != ftBoolean) ||
+                       (sf == Storage::Double && !isDateType(from)) || sf == Storage::Money;
+  const bool numTo = (st == Storage::Int && to != ftBoolean) || (st == Storage::Double && !isDateType(to)) ||
+                     st == Storage::Money;
+  if (sf == Storage::Text && st == Storage::Text) return true;
+  if (sf == Storage::Bytes && st == Storage::Bytes) return true;
+  if (isDateType(from) && isDateType(to)) return true;
+  if (!numFrom || !numTo) return false;
+  try {
+    // Through the exact kinds where possible.
+    if (st == Storage::Int) {
+      int64_t v;
+      if (c.kind == Cell::Int)
+        v = c.i;
+      else if (c.kind == Cell::Money)
+        v = Currency::fromRaw(c.i).round();
+      else {
+        const double r = std::nearbyint(c.d);
+        if (!(r >= -9.2e18 && r <= 9.2e18)) return false;
+        v = int64_t(r);
+      }
+      if (!intRange(to, v)) return false;
+      c.kind = Cell::Int;
+      c.i = v;
+    } else if (st == Storage::Money) {
+      if (c.kind == Cell::Int)
+        c.i = Currency::fromInt64(c.i).raw();
+      else if (c.kind == Cell::Double)
+        c.i = Currency::fromDouble(c.d).raw();
+      c.kind = Cell::Money;
+    } else {
+      if (c.kind == Cell::Int)
+        c.d = double(c.i);
+      else if (c.kind == Cell::Money)
+        c.d = Currency::fromRaw(c.i).toDouble();
+      c.kind = Cell::Double;
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace packet_codec

@@ -1,0 +1,78 @@
+// The JSON reader and writer behind data packets: values travel between the
+// codec and its users as cells of the packet field's kind, so that the
+// column store reads and writes them without boxing.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/data_packet.h"
+
+namespace packet_codec {
+
+// Storage class of a field type.
+enum class Storage : uint8_t { Int, Double, Money, Text, Bytes };
+Storage StorageOf(TFieldType type);
+
+// One value: Int holds integers and Booleans (0/1), Money the raw
+// ten-thousandths, Double the double or the TDateTime value; Text points at
+// UTF-16 owned by the producer and valid until the next call.
+struct Cell {
+  enum Kind : uint8_t { Null, Int, Double, Money, Text, Bytes } kind = Null;
+  int64_t i = 0;
+  double d = 0;
+  const char16_t* text = nullptr;
+  qsizetype textLen = 0;
+  QByteArray bytes;
+  QString holder;  // owns text when the cell was made from a Variant
+};
+
+// Receives a packet as it is read.
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual void Fields(std::vector<TPacketField> fields) = 0;
+  // A row's value array (original: the "original" one) begins; its values
+  // follow in field order; EndRow closes the row.
+  virtual void BeginValues(bool original) = 0;
+  virtual void Value(int column, const Cell& cell) = 0;
+  virtual void EndRow(TPacketRowState state) = 0;
+};
+
+// Reads the whole document into the sink; raises EDataPacketError.
+void Read(const QByteArray& json, Sink& sink);
+
+class Writer {
+ public:
+  explicit Writer(const std::vector<TPacketField>& fields);
+  void BeginRow(TPacketRowState state);
+  void BeginValues(bool original);  // after BeginRow, for object rows
+  void Value(const Cell& cell);
+  void EndValues();
+  void EndRow();
+  QByteArray Finish();
+
+ private:
+  void text(const char16_t* s, qsizetype n);
+  void cellFor(TFieldType type, const Cell& cell);
+  const std::vector<TPacketField>& FFields;
+  std::string FOut;
+  TPacketRowState FState = TPacketRowState::Unmodified;
+  int FColumn = 0;
+  bool FFirstRow = true;
+  bool FHasValues = false;
+};
+
+// Conversions shared by the dataset and TDataPacket.
+Cell CellFromVariant(TFieldType type, const Variant& v);  // raises EDataPacketError
+Variant VariantFromCell(TFieldType type, const Cell& cell);
+// A cell of one storage class read as another (packet column of another
+// type than the dataset's field); false when they do not convert.
+bool ConvertCell(TFieldType from, TFieldType to, Cell& cell, QString* scratch);
+// Exact money text, trailing fraction zeros dropped.
+void AppendMoney(std::string& out, int64_t raw);
+bool ParseMoney(const char16_t* s, qsizetype n, int64_t* raw);
+
+}  // namespace packet_codec

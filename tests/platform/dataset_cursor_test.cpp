@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include "dataset_test_util.h"
+#include "platform/client_data_set.h"
+
+namespace {
+
+class People : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakePeople(ds, {{"1", "张三", 30, "10.5", "2024-05-01 08:00:00"},
+                    {"2", "李四", 25, "3", "2024-05-02 09:30:00"},
+                    {"3", "abc", 40, "7.25", nullptr},
+                    {"4", "ABD", 25, "0.01", "2024-04-30 21:15:00"}});
+  }
+  TClientDataSet ds{"cdsPeople"};
+};
+
+TEST_F(People, NavigatesWithEofAndBofAsTheOriginal) {
+  EXPECT_TRUE(ds.Bof());
+  EXPECT_FALSE(ds.Eof());
+  EXPECT_EQ(ds.RecNo(), 1);
+  EXPECT_EQ(ds.RecordCount(), 4);
+  ds.Prior();
+  EXPECT_TRUE(ds.Bof());
+  EXPECT_EQ(ds.RecNo(), 1);
+  EXPECT_EQ(ds.MoveBy(10), 3);
+  EXPECT_TRUE(ds.Eof());
+  EXPECT_EQ(ds.FieldByName("F_ID")->AsString(), "4");
+  ds.First();
+  int n = 0;
+  while (!ds.Eof()) {
+    ++n;
+    ds.Next();
+  }
+  EXPECT_EQ(n, 4);
+  ds.SetRecNo(2);
+  EXPECT_EQ(ds.FieldByName("F_NAME")->AsString(), "李四");
+  const TBookmark b = ds.GetBookmark();
+  ds.Last();
+  EXPECT_TRUE(ds.Eof());
+  ds.GotoBookmark(b);
+  EXPECT_EQ(ds.RecNo(), 2);
+}
+
+TEST_F(People, EventsRunInTheOriginalOrder) {
+  QStringList log;
+  auto rec = [&](const char* name) { return [&log, name](TClientDataSet*) { log << name; }; };
+  ds.BeforeInsert = rec("BeforeInsert");
+  ds.AfterInsert = rec("AfterInsert");
+  ds.OnNewRecord = [&](TClientDataSet* d) {
+    log << "OnNewRecord";
+    d->FieldByName("F_ID")->SetAsString("9");
+  };
+  ds.BeforePost = rec("BeforePost");
+  ds.AfterPost = rec("AfterPost");
+  ds.BeforeEdit = rec("BeforeEdit");
+  ds.AfterEdit = rec("AfterEdit");
+  ds.BeforeCancel = rec("BeforeCancel");
+  ds.AfterCancel = rec("AfterCancel");
+  ds.BeforeDelete = rec("BeforeDelete");
+  ds.AfterDelete = rec("AfterDelete");
+  ds.BeforeScroll = rec("BeforeScroll");
+  ds.AfterScroll = rec("AfterScroll");
+  ds.Append();
+  EXPECT_FALSE(ds.Modified());  // defaults and OnNewRecord do not count
+  ds.Post();
+  ds.Edit();
+  ds.Cancel();
+  ds.Delete();
+  ds.Next();
+  EXPECT_EQ(log.join(","),
+            "BeforeInsert,BeforeScroll,OnNewRecord,AfterInsert,AfterScroll,BeforePost,AfterPost,"
+            "BeforeEdit,AfterEdit,BeforeCancel,AfterCancel,BeforeDelete,BeforeScroll,AfterDelete,AfterScroll,"
+            "BeforeScroll,AfterScroll");
+  // A handler that throws stops the action.
+  ds.BeforeDelete = [](TClientDataSet*) { throw EDatabaseError("stop"); };
+  EXPECT_THROW(ds.Delete(), EDatabaseError);
+  EXPECT_EQ(ds.RecordCount(), 4);
+}
+
+TEST_F(People, InsertGoesBeforeTheCurrentRowAndAppendAtTheEnd) {
+  ds.SetRecNo(2);
+  ds.Insert();
+  ds.FieldByName("F_ID")->SetAsString("1a");
+  ds.Post();
+  ds.Append();
+  ds.FieldByName("F_ID")->SetAsString("5");
+  ds.FieldByName("F_AGE")->DefaultExpression = "7";
+  ds.Post();
+  EXPECT_EQ(Column(ds, "F_ID").join(","), "1,1a,2,3,4,5");
+  // Cancel of an insert leaves no row and goes back.
+  ds.SetRecNo(3);
+  ds.Append();
+  ds.Cancel();
+  EXPECT_EQ(ds.RecordCount(), 6);
+  EXPECT_EQ(ds.FieldByName("F_ID")->AsString(), "2");
+  // Defaults fill new rows.
+  ds.Append();
+  EXPECT_EQ(ds.FieldByName("F_AGE")->AsInteger(), 7);
+  ds.Cancel();
+  // Navigating posts a pending edit.
+  ds.Edit();
+  ds.FieldByName("F_NAME")->SetAsString("王五");
+  ds.Next();
+  ds.Prior();
+  EXPECT_EQ(ds.FieldByName("F_NAME")->AsString(), "王五");
+}
+
+TEST_F(People, EditOnAnEmptyDataSetInsertsAndDeleteNeedsARow) {
+  ds.EmptyDataSet();
+  EXPECT_TRUE(ds.IsEmpty());
+  EXPECT_EQ(ds.ChangeCount(), 0);
+  try {
+    ds.Delete();
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "cdsPeople: Cannot perform this operation on an empty dataset");
+  }
+  ds.Edit();
+  EXPECT_EQ(ds.State(), dsInsert);
+  ds.Cancel();
+  ds.Close();
+  EXPECT_THROW(ds.First(), EDatabaseError);
+  EXPECT_TRUE(ds.Data().isNull());
+  EXPECT_THROW(ds.Open(), EDatabaseError);
+}
+
+TEST_F(People, LocateAndLookupOnOneOrSeveralFields) {
+  EXPECT_TRUE(ds.Locate("F_NAME", Variant("李四")));
+  EXPECT_EQ(ds.RecNo(), 2);
+  EXPECT_FALSE(ds.Locate("F_NAME", Variant("ab")));
+  EXPECT_EQ(ds.RecNo(), 2);  // stays put
+  EXPECT_TRUE(ds.Locate("F_NAME", Variant("ab"), loPartialKey));
+  EXPECT_EQ(ds.FieldByName("F_ID")->AsString(), "3");
+  EXPECT_TRUE(ds.Locate("F_NAME", Variant("abd"), loCaseInsensitive));
+  EXPECT_EQ(ds.FieldByName("F_ID")->AsString(), "4");
+  EXPECT_TRUE(ds.Locate("F_AGE;F_NAME", {Variant(25), Variant("李四")}));
+  EXPECT_EQ(ds.FieldByName("F_ID")->AsString(), "2");
+  EXPECT_TRUE(ds.Locate("F_MONEY", Variant("7.25")));  // text key read as money
+  EXPECT_EQ(ds.FieldByName("F_ID")->AsString(), "3");
+  EXPECT_TRUE(ds.Locate("F_TIME", Variant::Null()));
+  EXPECT_EQ(ds.FieldByName("F_ID")->AsString(), "3");
+  ds.First();
+  EXPECT_EQ(ds.Lookup("F_ID", Variant("4"), "F_NAME"), Variant("ABD"));
+  EXPECT_TRUE(ds.Lookup("F_ID", Variant("9"), "F_NAME").isNull());
+  const auto vs = ds.LookupValues("F_ID", {Variant("1")}, "F_NAME;F_AGE");
+  ASSERT_EQ(vs.size(), 2u);
+  EXPECT_EQ(vs[1], Variant(30));
+  EXPECT_EQ(ds.RecNo(), 1);
+  EXPECT_THROW(ds.Locate("F_NONE", Variant(1)), EDatabaseError);
+}
+
+TEST_F(People, LocateOnAnIndexSearchesByHalves) {
+  ds.SetIndexFieldNames("F_AGE;F_ID");
+  EXPECT_EQ(Column(ds, "F_ID").join(","), "2,4,1,3");
+  EXPECT_TRUE(ds.Locate("F_AGE", Variant(30)));
+  EXPECT_EQ(ds.FieldByName("F_ID")->AsString(), "1");
+  EXPECT_TRUE(ds.Locate("F_AGE;F_ID", {Variant(25), Variant("4")}));
+  EXPECT_EQ(ds.RecNo(), 2);
+  EXPECT_FALSE(ds.Locate("F_AGE", Variant(26)));
+  // A larger sorted view.
+  TClientDataSet big;
+  big.FieldDefs().Add("F_N", ftInteger);
+  big.CreateDataSet();
+  big.DisableControls();
+  for (int i = 0; i < 4096; ++i) big.AppendRecord({Variant(i * 2)});
+  big.SetIndexFieldNames("F_N");
+  EXPECT_TRUE(big.Locate("F_N", Variant(6000)));
+  EXPECT_EQ(big.RecNo(), 3001);
+  EXPECT_FALSE(big.Locate("F_N", Variant(6001)));
+}
+
+TEST_F(People, IndexesSortBySeveralFieldsDescendingAndWithoutCase) {
+  ds.AddIndex("idxAgeDesc", "F_AGE;F_NAME", 0, "F_AGE", "F_NAME");
+  ds.SetIndexName("idxAgeDesc");
+  EXPECT_EQ(Column(ds, "F_ID").join(","), "3,1,4,2");
+  ds.AddIndex("idxName", "F_NAME", ixCaseInsensitive);
+  ds.SetIndexName("idxName");
+  EXPECT_EQ(Column(ds, "F_NAME").join(","), "abc,ABD,张三,李四");
+  ds.SetIndexFieldNames("F_NAME");  // case-sensitive
+  EXPECT_EQ(Column(ds, "F_NAME").join(","), "ABD,abc,张三,李四");
+  EXPECT_EQ(ds.IndexName(), "");
+  ds.SetIndexFieldNames("F_TIME");  // nulls first
+  EXPECT_EQ(Column(ds, "F_ID").join(","), "3,4,1,2");
+  // A posted row moves to its place.
+  ds.Locate("F_ID", Variant("3"));
+  ds.Edit();
+  ds.FieldByName("F_TIME")->SetAsString("2030-01-01");
+  ds.Post();
+  EXPECT_EQ(ds.RecNo(), 4);
+  EXPECT_EQ(Column(ds, "F_ID").join(","), "4,1,2,3");
+  EXPECT_THROW(ds.SetIndexName("nope"), EDatabaseError);
+  ds.SetIndexFieldNames("");
+  EXPECT_EQ(Column(ds, "F_ID").join(","), "1,2,3,4");
+}
+
+TEST_F(People, FiltersWithTheSystemsTextsAndARecordCallback) {
+  struct Case {
+    const char* filter;
+    const char* ids;
+  };
+  const Case cases[] = {
+      {"1=1", "1,2,3,4"},
+      {"F_AGE = 25", "2,4"},
+      {"F_AGE > 24 and F_MONEY < 5 and F_NAME <> '李四'", "4"},
+      {"F_ID in ('1','3')", "1,3"},
+      {" (F_NAME like '%张%')", "1"},
+      {"F_TIME is null", "3"},
+      {"not F_ID in ('1')", "2,3,4"},
+  };
+  ds.SetFiltered(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    ds.SetFilter(QString::fromUtf8(c.filter));
+    EXPECT_EQ(Column(ds, "F_ID").join(","), QString::fromUtf8(c.ids));
+  }
+  EXPECT_THROW(ds.SetFilter("F_AGE = "), EFilterError);
+  EXPECT_EQ(ds.Filter(), "not F_ID in ('1')");
+  ds.OnFilterRecord = [](TClientDataSet* d, bool& accept) {
+    accept = d->FieldByName("F_AGE")->AsInteger() < 30;
+  };
+  ds.SetFilter("");
+  EXPECT_EQ(Column(ds, "F_ID").join(","), "2,4");
+  // An edited row that no longer passes leaves the view.
+  ds.First();
+  ds.Edit();
+  ds.FieldByName("F_AGE")->SetAsInteger(99);
+  ds.Post();
+  EXPECT_EQ(Column(ds, "F_ID").join(","), "4");
+  ds.SetFiltered(false);
+  EXPECT_EQ(ds.RecordCount(), 4);
+}
+
+TEST_F(People, AggregatesOverTheCurrentView) {
+  EXPECT_EQ(ds.Aggregate("SUM(F_MONEY)"), Variant(Currency::parse("20.76")));
+  EXPECT_EQ(ds.Aggregate("sum(F_AGE)"), Variant(int64_t(120)));
+  EXPECT_EQ(ds.Aggregate("AVG(F_MONEY)"), Variant(Currency::parse("5.19")));
+  EXPECT_EQ(ds.Aggregate("AVG(F_AGE)"), Variant(30.0));
+  EXPECT_EQ(ds.Aggregate("MIN(F_NAME)"), Variant("ABD"));
+  EXPECT_EQ(ds.Aggregate("MAX(F_TIME)").toDateTime(), TDateTime::StrToDateTime("2024-05-02 09:30:00"));
+  EXPECT_EQ(ds.Aggregate("COUNT(F_TIME)"), Variant(3));
+  EXPECT_EQ(ds.Aggregate("COUNT(*)"), Variant(4));
+  ds.SetFilter("F_AGE = 25");
+  ds.SetFiltered(true);
+  EXPECT_EQ(ds.Aggregate("SUM(F_MONEY)"), Variant(Currency::parse("3.01")));
+  ds.SetFilter("F_AGE = 1");
+  EXPECT_TRUE(ds.Aggregate("SUM(F_MONEY)").isNull());
+  EXPECT_EQ(ds.Aggregate("COUNT(*)"), Variant(0));
+  EXPECT_THROW(ds.Aggregate("SUM(F_NAME)"), EDatabaseError);
+  EXPECT_THROW(ds.Aggregate("MEDIAN(F_AGE)"), EDatabaseError);
+}
+
+TEST_F(People, ClonesShareTheRowsButNotTheCursor) {
+  TClientDataSet clone;
+  clone.CloneCursor(&ds);
+  clone.SetIndexFieldNames("F_AGE");
+  clone.SetFilter("F_AGE >= 30");
+  clone.SetFiltered(true);
+  EXPECT_EQ(Column(clone, "F_ID").join(","), "1,3");
+  ds.Locate("F_ID", Variant("2"));
+  ds.Edit();
+  ds.FieldByName("F_AGE")->SetAsInteger(50);
+  ds.Post();
+  EXPECT_EQ(Column(clone, "F_ID").join(","), "1,3,2");
+  clone.Last();
+  clone.Delete();  // row 2, through the clone
+  EXPECT_EQ(Column(ds, "F_ID").join(","), "1,3,4");
+  EXPECT_EQ(ds.ChangeCount(), 1);
+  EXPECT_EQ(ds.RecNo(), 2);
+}
+
+TEST_F(People, CalculatedAndLookupFields) {
+  TClientDataSet names("cdsNames");
+  names.FieldDefs().Add("F_AGE", ftInteger);
+  names.FieldDefs().Add("F_TEXT", ftString, 20);
+  names.CreateDataSet();
+  names.AppendRecord({Variant(25), Variant("二十五")});
+  names.AppendRecord({Variant(30), Variant("三十")});
+
+  TClientDataSet p;
+  TField* id = p.AddField("F_ID", ftString, 10);
+  p.AddField("F_NAME", ftWideString, 20);
+  p.AddField("F_AGE", ftInteger);
+  TField* shortName = p.AddField("F_SHORT", ftString, 20, fkCalculated);
+  TField* ageText = p.AddLookupField("F_AGETEXT", ftString, 20, "F_AGE", &names, "F_AGE", "F_TEXT");
+  int calcs = 0;
+  p.OnCalcFields = [&](TClientDataSet* d) {
+    ++calcs;
+    const QString n = d->FieldByName("F_NAME")->AsString();
+    d->FieldByName("F_SHORT")->SetAsString(n.size() > 1 ? n.left(1) + "*" + n.mid(2) : n);
+  };
+  p.SetData(ds.Data());          // persistent fields bind to the packet's columns
+  EXPECT_EQ(p.FieldCount(), 8);  // the packet's other columns get fields too
+  EXPECT_EQ(id->AsString(), "1");
+  EXPECT_EQ(shortName->AsString(), "张*");
+  EXPECT_EQ(ageText->AsString(), "三十");
+  p.Next();
+  EXPECT_EQ(ageText->AsString(), "二十五");
+  p.Next();
+  EXPECT_TRUE(ageText->IsNull());
+  EXPECT_EQ(p.DisplayTextAt(0, shortName->Index()), "张*");
+  EXPECT_THROW(shortName->SetAsString("x"), EDatabaseError);
+  // Editing recalculates.
+  p.Edit();
+  p.FieldByName("F_NAME")->SetAsString("欧阳锋");
+  EXPECT_EQ(shortName->AsString(), "欧*锋");
+  p.Cancel();
+  EXPECT_GT(calcs, 0);
+  // Calculated fields never travel in packets.
+  EXPECT_FALSE(p.DataPacket().contains("F_SHORT"));
+  // A persistent field the packet lacks is refused.
+  TClientDataSet q;
+  q.AddField("F_MISSING", ftInteger);
+  try {
+    q.SetData(ds.Data());
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "Field 'F_MISSING' not found");
+  }
+  TClientDataSet r;
+  r.AddField("F_NAME", ftInteger);
+  EXPECT_THROW(r.SetData(ds.Data()), EDatabaseError);
+}
+
+TEST_F(People, ControlsHearChangesUnlessDisabled) {
+  std::vector<TDataEvent> events;
+  const int id = ds.AddListener([&](TDataEvent e, TField*) { events.push_back(e); });
+  ds.Next();
+  ds.Edit();
+  ds.FieldByName("F_AGE")->SetAsInteger(1);
+  ds.Post();
+  EXPECT_EQ(events,
+            (std::vector<TDataEvent>{deDataSetScroll, deUpdateState, deRecordChange, deDataSetChange}));
+  events.clear();
+  ds.DisableControls();
+  ds.First();
+  ds.Delete();
+  EXPECT_TRUE(events.empty());
+  ds.EnableControls();
+  EXPECT_EQ(events, std::vector<TDataEvent>{deDataSetChange});
+  ds.RemoveListener(id);
+  ds.Next();
+  EXPECT_EQ(events.size(), 1u);
+  EXPECT_EQ(ds.ValueAt(0, 2), Variant(1));
+  EXPECT_EQ(ds.UpdateStatusAt(0), usModified);
+}
+
+TEST_F(People, ReadOnlyDataSetRefusesChanges) {
+  ds.ReadOnly = true;
+  try {
+    ds.Edit();
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "cdsPeople: Cannot modify a read-only dataset");
+  }
+  EXPECT_THROW(ds.Append(), EDatabaseError);
+  EXPECT_THROW(ds.Delete(), EDatabaseError);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "dataset_test_util.h"
+#include "platform/client_data_set.h"
+#include "platform/data_packet.h"
+
+namespace {
+
+TClientDataSet& allKinds(TClientDataSet& ds) {
+  auto& defs = ds.FieldDefs();
+  defs.Add("F_Text", ftString, 10).InKey = true;
+  defs.Add("F_WIDE", ftWideString, 20);
+  defs.Add("F_S", ftSmallint);
+  defs.Add("F_I", ftInteger, 0, true);
+  defs.Add("F_L", ftLargeint);
+  defs.Add("F_A", ftAutoInc);
+  defs.Add("F_B", ftBoolean);
+  defs.Add("F_F", ftFloat);
+  defs.Add("F_C", ftCurrency);
+  defs.Add("F_N", ftBCD, 2).Precision = 18;
+  defs.Add("F_D", ftDate);
+  defs.Add("F_T", ftTime);
+  defs.Add("F_DT", ftDateTime);
+  defs.Add("F_M", ftMemo);
+  defs.Add("F_BL", ftBlob);
+  ds.CreateDataSet();
+  return ds;
+}
+
+TEST(DataPacket, WritesTheDocumentedForm) {
+  TClientDataSet ds;
+  allKinds(ds);
+  ds.AppendRecord({Variant("a\"b"), Variant("张三"), Variant(-5), Variant(7),
+                   Variant(int64_t(9007199254740993)), Variant(), Variant(true), Variant(0.1),
+                   Variant(Currency::parse("-12.5")), Variant(Currency::parse("3")),
+                   Variant(TDateTime::EncodeDate(2024, 5, 1)), Variant(TDateTime::EncodeTime(8, 30, 0, 250)),
+                   Variant(TDateTime::EncodeDateTime(1899, 12, 29, 6, 0, 0)), Variant(""),
+                   Variant(QByteArray("\x00\xff", 2))});
+  ds.MergeChangeLog();
+  ds.Append();
+  ds.FieldByName("F_I")->SetAsInteger(1);
+  ds.Post();
+  const QByteArray expected =
+      R"({"format":"wexo-packet","version":1,"fields":[)"
+      R"({"name":"F_Text","type":"string","size":10,"key":true},{"name":"F_WIDE","type":"widestring","size":20},)"
+      R"({"name":"F_S","type":"smallint"},{"name":"F_I","type":"integer","required":true},)"
+      R"({"name":"F_L","type":"largeint"},{"name":"F_A","type":"autoinc"},{"name":"F_B","type":"boolean"},)"
+      R"({"name":"F_F","type":"float"},{"name":"F_C","type":"currency"},)"
+      R"({"name":"F_N","type":"bcd","precision":18,"scale":2},{"name":"F_D","type":"date"},)"
+      R"({"name":"F_T","type":"time"},{"name":"F_DT","type":"datetime"},{"name":"F_M","type":"memo"},)"
+      R"({"name":"F_BL","type":"blob"}],"rows":[)"
+      R"(["a\"b","张三",-5,7,9007199254740993,1,true,0.1,"-12.5","3","2024-05-01","08:30:00.250",)"
+      R"("1899-12-29 06:00:00","","AP8="],)"
+      R"({"state":"inserted","values":[null,null,null,1,null,2,null,null,null,null,null,null,null,null,null]}]})";
+  EXPECT_EQ(QString::fromUtf8(ds.DataPacket()), QString::fromUtf8(expected));
+  // And reads back into the same values.
+  TClientDataSet back;
+  back.SetDataPacket(expected);
+  EXPECT_EQ(back.DataPacket(), expected);
+  EXPECT_EQ(back.FieldByName("F_L")->AsLargeInt(), 9007199254740993);
+  EXPECT_EQ(back.FieldByName("F_DT")->AsDateTime(), TDateTime::EncodeDateTime(1899, 12, 29, 6, 0, 0));
+  EXPECT_EQ(back.FieldByName("F_BL")->AsBytes(), QByteArray("\x00\xff", 2));
+  EXPECT_FALSE(back.FieldByName("F_M")->IsNull());
+  EXPECT_TRUE(back.FieldByName("F_Text")->InKey);
+  EXPECT_TRUE(back.FieldByName("F_I")->Required);
+  EXPECT_EQ(back.FieldByName("f_text")->FieldName(), "F_Text");
+  back.Last();
+  EXPECT_TRUE(back.FieldByName("F_M")->IsNull());
+  EXPECT_EQ(back.UpdateStatus(), usInserted);
+}
+
+TEST(DataPacket, ReaderTakesBlanksUnknownKeysAndEscapes) {
+  const QByteArray text = R"( { "version" : 1 , "format":"wexo-packet", "extra":{"a":[1,2,{"b":null}]},
+    "fields" : [ {"type":"string","name":"F_X","comment":"x"}, {"name":"F_Y","type":"float"} ],
+    "rows" : [ ["\u5f20\ud83d\ude00\t\/", 1.5e3], {"values":["", -0.0], "state":"unmodified"} ] } )";
+  const TDataPacket p = TDataPacket::Parse(text);
+  ASSERT_EQ(p.Rows.size(), 2u);
+  EXPECT_EQ(p.Rows[0].Values[0], Variant(QString::fromUtf8("张😀\t/")));
+  EXPECT_EQ(p.Rows[0].Values[1], Variant(1500.0));
+  EXPECT_EQ(p.Rows[1].Values[0], Variant(""));
+  TClientDataSet ds;
+  ds.SetDataPacket(text);
+  EXPECT_EQ(ds.RecordCount(), 2);
+  EXPECT_EQ(ds.FieldByName("F_X")->AsString(), QString::fromUtf8("张😀\t/"));
+}
+
+TEST(DataPacket, RefusesMalformedPacketsWithAReason) {
+  const QByteArray head = R"({"format":"wexo-packet","version":1,"fields":[{"name":"F_I","type":"integer"},)"
+                          R"({"name":"F_C","type":"currency"},{"name":"F_D","type":"date"},)"
+                          R"({"name":"F_B","type":"blob"}],"rows":[)";
+  struct Case {
+    QByteArray text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"", "not a data packet"},
+      {"[]", "not a data packet"},
+      {R"({"format":"other","version":1,"fields":[],"rows":[]})", "not a data packet"},
+      {R"({"format":"wexo-packet","version":2,"fields":[],"rows":[]})", "unsupported packet version 2"},
+      {R"({"format":"wexo-packet","version":1,"rows":[],"fields":[]})", "rows before fields"},
+      {R"({"format":"wexo-packet","version":1,"fields":[{"name":"F","type":"decimal"}],"rows":[]})",
+       "unknown field type 'decimal'"},
+      {R"({"format":"wexo-packet","version":1,"fields":[{"name":"F","type":"date"},{"name":"f","type":"date"}],"rows":[]})",
+       "duplicate field name 'f'"},
+      {head + R"([1,"1","2024-01-01",""]]})" + "x", "unexpected data after the packet"},
+      {head + R"([1,"1","2024-01-01"]]})", "row has fewer values than fields"},
+      {head + R"([1,"1","2024-01-01","",2]]})", "row has more values than fields"},
+      {head + R"(["1","1","2024-01-01",""]]})", "integer expected in field 'F_I'"},
+      {head + R"([1.5,"1","2024-01-01",""]]})", "integer expected"},
+      {head + R"([2147483648,"1","2024-01-01",""]]})", "integer out of range in field 'F_I'"},
+      {head + R"([1,"1.00001","2024-01-01",""]]})", "invalid money value in field 'F_C'"},
+      {head + R"([1,"1e3","2024-01-01",""]]})", "invalid money value"},
+      {head + R"([1,"1","2023-02-29",""]]})", "invalid date or time in field 'F_D'"},
+      {head + R"([1,"1","2024-01-01","@@"]]})", "invalid Base64 in field 'F_B'"},
+      {head + R"({"state":"modified","values":[1,"1","2024-01-01",""]}]})",
+       "row without its state or values"},
+      {head + R"({"state":"gone","values":[1,"1","2024-01-01",""]}]})", "unknown row state 'gone'"},
+      {head + "[1,\"\x80\",\"2024-01-01\",\"\"]]}", "invalid UTF-8"},
+      {head + R"([1,"1","2024-01-01",""])", "unexpected end of data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    try {
+      TDataPacket::Parse(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const EDataPacketError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("Invalid data packet: ", 0), 0u);
+    }
+  }
+}
+
+TEST(DataPacket, BuiltByHandAndConvertedToTheFieldKinds) {
+  TDataPacket p;
+  p.Fields = {{"F_ID", ftInteger, 0, 0, 0, true, false, true}, {"F_MONEY", ftCurrency}, {"F_AT", ftDateTime}};
+  p.Rows.push_back(
+      {TPacketRowState::Unmodified, {Variant("12"), Variant(1.25), Variant("2024-05-01 08:00:00")}, {}});
+  p.Rows.push_back({TPacketRowState::Deleted, {}, {Variant(3), Variant::Null(), Variant::Null()}});
+  const QByteArray json = p.ToJson();
+  EXPECT_TRUE(json.contains(R"(["12")") == false);
+  EXPECT_TRUE(json.contains(R"([12,"1.25","2024-05-01 08:00:00"])"));
+  EXPECT_TRUE(json.contains(R"({"state":"deleted","original":[3,null,null]})"));
+  p.Rows[0].Values[0] = Variant("abc");
+  EXPECT_THROW(p.ToJson(), EDataPacketError);
+  p.Rows[0].Values.pop_back();
+  EXPECT_THROW(p.ToJson(), EDataPacketError);
+}
+
+TEST(DataPacket, PersistentFieldsOfAnotherNumberKindTakeThePacketsValues) {
+  TDataPacket p;
+  p.Fields = {{"F_AMOUNT", ftFloat}, {"F_COUNT", ftLargeint}};
+  p.Rows.push_back({TPacketRowState::Unmodified, {Variant(12.345), Variant(int64_t(7))}, {}});
+  TClientDataSet ds;
+  ds.AddField("F_AMOUNT", ftCurrency);
+  ds.AddField("F_COUNT", ftInteger);
+  ds.SetDataPacket(p.ToJson());
+  EXPECT_EQ(ds.FieldByName("F_AMOUNT")->AsCurrency(), Currency::parse("12.345"));
+  EXPECT_EQ(ds.FieldByName("F_COUNT")->AsVariant(), Variant(7));
+  p.Rows[0].Values[1] = Variant(int64_t(1) << 40);
+  EXPECT_THROW(ds.SetDataPacket(p.ToJson()), EDataPacketError);
+  EXPECT_EQ(ds.FieldByName("F_COUNT")->AsInteger(), 7);
+}
+
+}  // namespace
