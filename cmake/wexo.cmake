@@ -1,3 +1,19 @@
+# Re-runs a target's moc step when its list of files changes: a header
+# added to a folder after the first configure is otherwise not seen by moc.
+function(wexo_autogen_follows target files)
+  string(REPLACE ";" "\n" text "${files}")
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt)
+  set(old "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old)
+  endif()
+  if(NOT old STREQUAL "${text}\n")
+    file(WRITE ${list_file} "${text}\n")
+    # Ninja's moc step only follows the headers it saw last time.
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # wexo_library(<name> [DEPS <targets>...])
 # One static library per folder: every .cpp and .h of the calling folder
 # (and its sub-folders) belongs to it, so adding a file needs no edit here.
@@ -7,6 +23,7 @@ function(wexo_library name)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_library(${name} STATIC ${srcs})
+  wexo_autogen_follows(${name} "${srcs}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/wexo_pch.h)
@@ -18,6 +35,7 @@ function(wexo_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
+  wexo_autogen_follows(${name} "${srcs}")
   target_link_libraries(${name} PRIVATE wexo_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/wexo_pch.h)
   gtest_discover_tests(${name}
