@@ -1,9 +1,26 @@
-// wexo-appserver: the application server of the workstations.
+// wexo-appserver: the application server of the workstations. Runs in the
+// foreground until it receives SIGINT or SIGTERM.
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <csignal>
 #include <cstdio>
 
+#include "appserver/app_server.h"
+
 int main(int argc, char** argv) {
+  // Block the stop signals before any thread starts, so that only the
+  // main thread's sigwait receives them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("wexo-appserver"));
   QCoreApplication::setApplicationVersion(QStringLiteral(WEXO_VERSION));
@@ -12,8 +29,35 @@ int main(int argc, char** argv) {
   parser.setApplicationDescription(QStringLiteral("岚舟管理系统 application server"));
   parser.addHelpOption();
   parser.addVersionOption();
+  QCommandLineOption config(QStringList{QStringLiteral("c"), QStringLiteral("config")},
+                            QStringLiteral("The settings file (default: wexo-appserver.ini beside the program)."),
+                            QStringLiteral("file"));
+  parser.addOption(config);
   parser.process(app);
+  const QString iniPath = parser.isSet(config)
+                              ? parser.value(config)
+                              : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("wexo-appserver.ini"));
 
-  std::fputs("wexo-appserver: no rule classes are built yet.\n", stderr);
+  try {
+    const TAppServerSettings settings = TAppServerSettings::Load(iniPath);
+    std::shared_ptr<spdlog::logger> log;
+    if (settings.logFile.isEmpty())
+      log = spdlog::stderr_logger_mt("wexo-appserver");
+    else
+      log = spdlog::basic_logger_mt("wexo-appserver", settings.logFile.toStdString());
+    log->set_level(spdlog::level::from_str(settings.logLevel.toLower().toStdString()));
+    log->flush_on(spdlog::level::warn);
+
+    TAppServer server(settings, log);
+    server.Start();
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    log->info("signal {}: stopping", sig);
+    server.Stop();
+    log->flush();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "wexo-appserver: %s\n", e.what());
+    return 1;
+  }
   return 0;
 }

@@ -1,0 +1,75 @@
+// TAppServer: the application server. It opens the database, registers the
+// rule classes and serves the server-method transport over HTTP/1.1 on a
+// pool of worker threads, each with its own database connection.
+//
+// Settings file (wexo-appserver.ini):
+//   [Server]   Address (0.0.0.0), Port (211), Threads (128),
+//              MaxBodyBytes (33554432), LogFile (empty: standard error),
+//              LogLevel (info)
+//   [DataSnap] UserName, Password (or the environment variable
+//              WEXO_DS_PASSWORD, which wins); a password is required
+//   [Database] Driver (sqlite | postgresql), File (wexo.db beside the
+//              settings file), Host, Port, Name, UserName, Password (or
+//              WEXO_DB_PASSWORD), BusyTimeoutMs (5000), Synchronous (FULL)
+#pragma once
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+#include "appserver/database.h"
+
+namespace spdlog {
+class logger;
+}
+class TRuleRegistry;
+class TCallbackHub;
+
+class EServerSettingsError : public std::runtime_error {
+ public:
+  explicit EServerSettingsError(const QString& m) : std::runtime_error(m.toStdString()) {}
+};
+
+struct TAppServerSettings {
+  QString address = QStringLiteral("0.0.0.0");
+  int port = 211;  // 0: any free port
+  int threads = 128;
+  qint64 maxBodyBytes = 32 * 1024 * 1024;
+  QString dsUser;
+  QString dsPassword;  // never logged
+  int pollMaxWaitMs = 30000;
+  QString logFile;
+  QString logLevel = QStringLiteral("info");
+  TDatabaseSettings database;
+
+  // Reads the settings file; raises EServerSettingsError on a missing
+  // file, an unknown driver or a missing password.
+  static TAppServerSettings Load(const QString& iniPath);
+};
+
+class TAppServer {
+ public:
+  // Without a logger the server logs nothing.
+  explicit TAppServer(const TAppServerSettings& settings, std::shared_ptr<spdlog::logger> logger = nullptr);
+  ~TAppServer();
+  TAppServer(const TAppServer&) = delete;
+  TAppServer& operator=(const TAppServer&) = delete;
+
+  // The rule classes; more (a test's) may be registered before Start.
+  TRuleRegistry& Registry();
+  TDatabase& Database();
+  TCallbackHub& Hub();
+
+  // Opens the database and starts serving on a thread of its own; raises
+  // (EStorageError, EServerSettingsError) when either fails.
+  void Start();
+  // The port it listens on (the one chosen when the settings said 0).
+  int Port() const;
+  bool IsRunning() const;
+  // Stops serving: waiting polls are answered, calls in progress end, and
+  // every worker thread closes its database connection.
+  void Stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};

@@ -1,2 +1,0 @@
-// Placeholder unit so the library always has a source.
-namespace wexo_appserver_unit {}

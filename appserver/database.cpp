@@ -1,0 +1,436 @@
+#include "appserver/database.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QThread>
+#include <atomic>
+#include <unordered_map>
+
+#include "platform/date_time.h"
+
+static void InitSchemaResource() { Q_INIT_RESOURCE(schema); }
+
+namespace {
+
+std::atomic<uint64_t> gInstances{0};
+// This thread's connection name per database instance.
+thread_local std::unordered_map<uint64_t, QString> tConnections;
+
+TColumnKind KindOfDeclaredType(const QString& declared, int* size) {
+  const QString t = declared.toUpper();
+  *size = 0;
+  if (t.contains(QLatin1String("INT"))) return TColumnKind::Integer;
+  if (t.contains(QLatin1String("BOOL"))) return TColumnKind::Boolean;
+  if (t.contains(QLatin1String("NUMERIC")) || t.contains(QLatin1String("DECIMAL")) || t.contains(QLatin1String("MONEY")))
+    return TColumnKind::Money;
+  if (t.contains(QLatin1String("TIMESTAMP")) || t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME")))
+    return TColumnKind::DateTime;
+  if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+    return TColumnKind::Double;
+  if (t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("BYTEA"))) return TColumnKind::Blob;
+  static const QRegularExpression sizeRe(QStringLiteral("\\((\\d+)\\)"));
+  const auto m = sizeRe.match(t);
+  if (m.hasMatch()) *size = m.captured(1).toInt();
+  return TColumnKind::Text;
+}
+
+QString ErrorText(const QSqlError& e) {
+  QString text = e.databaseText().trimmed();
+  if (text.isEmpty()) text = e.text().trimmed();
+  return text;
+}
+
+bool IsIdentifier(const QString& s) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  return re.match(s).hasMatch();
+}
+
+}  // namespace
+
+const TColumnInfo* TTableInfo::Column(const QString& n) const {
+  for (const TColumnInfo& c : columns)
+    if (c.name.compare(n, Qt::CaseInsensitive) == 0) return &c;
+  return nullptr;
+}
+
+const TTableInfo* TSchemaCatalog::Table(const QString& name) const {
+  auto it = FTables.find(name.toUpper());
+  return it == FTables.end() ? nullptr : &it->second;
+}
+
+bool TSchemaCatalog::KindOfColumnName(const QString& column, TColumnKind* kind) const {
+  auto it = FColumnKinds.find(column.toUpper());
+  if (it == FColumnKinds.end() || it->second.size() != 1) return false;
+  *kind = static_cast<TColumnKind>(*it->second.begin());
+  return true;
+}
+
+QStringList TSchemaCatalog::TableNames() const {
+  QStringList names;
+  for (const auto& [k, t] : FTables) names << t.name;
+  return names;
+}
+
+void TSchemaCatalog::Load(QSqlDatabase& db, TSqlDialect::Kind kind) {
+  FTables.clear();
+  FColumnKinds.clear();
+  QSqlQuery q(db);
+  QStringList tables;
+  if (kind == TSqlDialect::Kind::SQLite) {
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")))
+      throw EStorageError(ErrorText(q.lastError()));
+    while (q.next()) tables << q.value(0).toString();
+    for (const QString& t : tables) {
+      if (!IsIdentifier(t)) continue;
+      TTableInfo info;
+      info.name = t;
+      QSqlQuery c(db);
+      if (!c.exec(QStringLiteral("PRAGMA table_info(%1)").arg(t))) throw EStorageError(ErrorText(c.lastError()));
+      std::map<int, QString> keys;
+      while (c.next()) {
+        TColumnInfo col;
+        col.name = c.value(1).toString();
+        col.kind = KindOfDeclaredType(c.value(2).toString(), &col.size);
+        col.notNull = c.value(3).toInt() != 0;
+        const int pk = c.value(5).toInt();
+        if (pk > 0) {
+          col.keyIndex = pk - 1;
+          keys[pk] = col.name;
+        }
+        info.columns.push_back(col);
+      }
+      for (const auto& [i, k] : keys) info.primaryKey << k;
+      FTables[t.toUpper()] = info;
+    }
+  } else {
+    if (!q.exec(QStringLiteral("SELECT table_name, column_name, data_type, is_nullable, character_maximum_length "
+                               "FROM information_schema.columns WHERE table_schema = current_schema() "
+                               "ORDER BY table_name, ordinal_position")))
+      throw EStorageError(ErrorText(q.lastError()));
+    while (q.next()) {
+      const QString t = q.value(0).toString();
+      TTableInfo& info = FTables[t.toUpper()];
+      info.name = t;
+      TColumnInfo col;
+      col.name = q.value(1).toString();
+      col.kind = KindOfDeclaredType(q.value(2).toString(), &col.size);
+      if (!q.value(4).isNull()) col.size = q.value(4).toInt();
+      col.notNull = q.value(3).toString() == QLatin1String("NO");
+      info.columns.push_back(col);
+    }
+    QSqlQuery k(db);
+    if (!k.exec(QStringLiteral("SELECT kcu.table_name, kcu.column_name, kcu.ordinal_position "
+                               "FROM information_schema.table_constraints tc "
+                               "JOIN information_schema.key_column_usage kcu "
+                               "ON tc.constraint_name = kcu.constraint_name AND tc.table_schema = kcu.table_schema "
+                               "WHERE tc.constraint_type = 'PRIMARY KEY' AND tc.table_schema = current_schema() "
+                               "ORDER BY kcu.table_name, kcu.ordinal_position")))
+      throw EStorageError(ErrorText(k.lastError()));
+    while (k.next()) {
+      auto it = FTables.find(k.value(0).toString().toUpper());
+      if (it == FTables.end()) continue;
+      it->second.primaryKey << k.value(1).toString();
+      for (TColumnInfo& c : it->second.columns)
+        if (c.name == k.value(1).toString()) c.keyIndex = k.value(2).toInt() - 1;
+    }
+  }
+  for (const auto& [key, t] : FTables)
+    for (const TColumnInfo& c : t.columns) FColumnKinds[c.name.toUpper()].insert(static_cast<int>(c.kind));
+}
+
+QStringList SplitSqlScript(const QString& sql) {
+  QStringList out;
+  QString cur;
+  enum { Normal, Single, Double, Line, Block } st = Normal;
+  for (int i = 0; i < sql.size(); ++i) {
+    const QChar c = sql[i];
+    const QChar n = i + 1 < sql.size() ? sql[i + 1] : QChar();
+    switch (st) {
+      case Normal:
+        if (c == QLatin1Char('\'')) st = Single;
+        else if (c == QLatin1Char('"')) st = Double;
+        else if (c == QLatin1Char('-') && n == QLatin1Char('-')) { st = Line; ++i; continue; }
+        else if (c == QLatin1Char('/') && n == QLatin1Char('*')) { st = Block; ++i; continue; }
+        else if (c == QLatin1Char(';')) {
+          if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+          cur.clear();
+          continue;
+        }
+        break;
+      case Single: if (c == QLatin1Char('\'')) st = Normal; break;
+      case Double: if (c == QLatin1Char('"')) st = Normal; break;
+      case Line:
+        if (c == QLatin1Char('\n')) { st = Normal; cur += c; }
+        continue;
+      case Block:
+        if (c == QLatin1Char('*') && n == QLatin1Char('/')) { st = Normal; ++i; cur += QLatin1Char(' '); }
+        continue;
+    }
+    cur += c;
+  }
+  if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+  return out;
+}
+
+TDatabase::TDatabase(const TDatabaseSettings& settings)
+    : FSettings(settings), FDialect(TSqlDialect::Create(settings.kind)), FInstance(++gInstances) {}
+
+TDatabase::~TDatabase() {
+  ReleaseThreadConnection();
+  std::set<QString> names;
+  {
+    std::lock_guard lock(FMutex);
+    names.swap(FConnectionNames);
+  }
+  for (const QString& n : names) QSqlDatabase::removeDatabase(n);
+}
+
+QString TDatabase::OpenConnection(const QString& name) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(FDialect->DriverName(), name);
+  if (FSettings.kind == TSqlDialect::Kind::SQLite) {
+    const QFileInfo fi(FSettings.file);
+    if (!fi.absoluteDir().exists()) QDir().mkpath(fi.absolutePath());
+    db.setDatabaseName(FSettings.file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FSettings.busyTimeoutMs));
+  } else {
+    db.setHostName(FSettings.host);
+    db.setPort(FSettings.port);
+    db.setDatabaseName(FSettings.name);
+    db.setUserName(FSettings.user);
+    db.setPassword(FSettings.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(std::max(1, FSettings.busyTimeoutMs / 1000)));
+  }
+  db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  if (!db.open()) {
+    const QString text = ErrorText(db.lastError());
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    throw EStorageError(QStringLiteral("Cannot open the %1 database: %2").arg(FDialect->Name(), text));
+  }
+  QSqlQuery q(db);
+  if (FSettings.kind == TSqlDialect::Kind::SQLite) {
+    static const QStringList allowed = {QStringLiteral("OFF"), QStringLiteral("NORMAL"), QStringLiteral("FULL"),
+                                        QStringLiteral("EXTRA")};
+    const QString sync = allowed.contains(FSettings.synchronous.toUpper()) ? FSettings.synchronous.toUpper()
+                                                                          : QStringLiteral("FULL");
+    for (const QString& pragma : {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=") + sync,
+                                  QStringLiteral("PRAGMA foreign_keys=ON")})
+      if (!q.exec(pragma)) throw EStorageError(ErrorText(q.lastError()));
+  } else {
+    if (!q.exec(QStringLiteral("SET client_min_messages TO warning"))) throw EStorageError(ErrorText(q.lastError()));
+  }
+  return name;
+}
+
+QSqlDatabase TDatabase::Connection() {
+  auto it = tConnections.find(FInstance);
+  if (it != tConnections.end()) return QSqlDatabase::database(it->second, false);
+  const QString name = QStringLiteral("wexo-db-%1-%2")
+                           .arg(FInstance)
+                           .arg(reinterpret_cast<quintptr>(QThread::currentThreadId()), 0, 16);
+  OpenConnection(name);
+  {
+    std::lock_guard lock(FMutex);
+    FConnectionNames.insert(name);
+  }
+  tConnections[FInstance] = name;
+  return QSqlDatabase::database(name, false);
+}
+
+void TDatabase::ReleaseThreadConnection() {
+  auto it = tConnections.find(FInstance);
+  if (it == tConnections.end()) return;
+  const QString name = it->second;
+  tConnections.erase(it);
+  {
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    db.close();
+  }
+  {
+    std::lock_guard lock(FMutex);
+    FConnectionNames.erase(name);
+  }
+  QSqlDatabase::removeDatabase(name);
+}
+
+void TDatabase::Open() {
+  QSqlDatabase db = Connection();
+  Migrate();
+  ReloadCatalog();
+}
+
+void TDatabase::ReloadCatalog() {
+  QSqlDatabase db = Connection();
+  FCatalog.Load(db, FSettings.kind);
+}
+
+QSqlQuery TDatabase::Prepare(const QString& sql) {
+  QSqlQuery q(Connection());
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) throw EStorageError(ErrorText(q.lastError()));
+  return q;
+}
+
+void TDatabase::Exec(QSqlQuery& query) {
+  if (!query.exec()) throw EStorageError(ErrorText(query.lastError()));
+}
+
+void TDatabase::Exec(const QString& sql) {
+  QSqlQuery q(Connection());
+  if (!q.exec(sql)) throw EStorageError(ErrorText(q.lastError()));
+}
+
+void TDatabase::ExecuteScript(const QString& sql) {
+  TWriteTransaction tx(*this);
+  for (const QString& statement : SplitSqlScript(FDialect->ExpandSchema(sql))) Exec(statement);
+  tx.Commit();
+}
+
+int TDatabase::SchemaVersion() {
+  QSqlQuery q(Connection());
+  if (!q.exec(QStringLiteral("SELECT MAX(F_Version) FROM T_SCHEMAVERSION"))) return 0;
+  return q.next() ? q.value(0).toInt() : 0;
+}
+
+void TDatabase::Migrate() {
+  InitSchemaResource();
+  const QString dir = FSettings.schemaDir.isEmpty() ? QStringLiteral(":/schema") : FSettings.schemaDir;
+  static const QRegularExpression fileRe(QStringLiteral("^(\\d{3})_([A-Za-z0-9_]+)\\.sql$"));
+  std::map<int, QString> files;
+  for (const QString& f : QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+    const auto m = fileRe.match(f);
+    if (!m.hasMatch()) throw EStorageError(QStringLiteral("Schema file %1 is not named NNN_name.sql").arg(f));
+    const int version = m.captured(1).toInt();
+    if (files.count(version)) throw EStorageError(QStringLiteral("Two schema files have the number %1").arg(version));
+    files[version] = f;
+  }
+  if (files.empty()) throw EStorageError(QStringLiteral("No schema files in %1").arg(dir));
+
+  TWriteTransaction tx(*this);
+  if (FSettings.kind == TSqlDialect::Kind::PostgreSQL) Exec(QStringLiteral("SELECT pg_advisory_xact_lock(4701001)"));
+  std::set<int> applied;
+  {
+    QSqlDatabase db = Connection();
+    TSchemaCatalog catalog;
+    catalog.Load(db, FSettings.kind);
+    if (catalog.Table(QStringLiteral("T_SCHEMAVERSION"))) {
+      QSqlQuery q(db);
+      if (!q.exec(QStringLiteral("SELECT F_Version FROM T_SCHEMAVERSION"))) throw EStorageError(ErrorText(q.lastError()));
+      while (q.next()) applied.insert(q.value(0).toInt());
+    }
+  }
+  for (const auto& [version, file] : files) {
+    if (applied.count(version)) continue;
+    QFile f(dir + QLatin1Char('/') + file);
+    if (!f.open(QIODevice::ReadOnly)) throw EStorageError(QStringLiteral("Cannot read schema file %1").arg(file));
+    const QString text = QString::fromUtf8(f.readAll());
+    for (const QString& statement : SplitSqlScript(FDialect->ExpandSchema(text))) {
+      QSqlQuery q(Connection());
+      if (!q.exec(statement))
+        throw EStorageError(QStringLiteral("Schema file %1: %2").arg(file, ErrorText(q.lastError())));
+    }
+    QSqlQuery rec = Prepare(QStringLiteral("INSERT INTO T_SCHEMAVERSION (F_Version, F_Name, F_AppliedAt) VALUES (?, ?, ?)"));
+    rec.addBindValue(version);
+    rec.addBindValue(fileRe.match(file).captured(2));
+    rec.addBindValue(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    Exec(rec);
+  }
+  tx.Commit();
+}
+
+QVariant TDatabase::ToDb(const Variant& value, TColumnKind kind) const {
+  if (value.isEmptyOrNull()) {
+    switch (kind) {
+      case TColumnKind::Integer: return QVariant(QMetaType(QMetaType::LongLong));
+      case TColumnKind::Boolean: return QVariant(QMetaType(QMetaType::Bool));
+      case TColumnKind::Double: return QVariant(QMetaType(QMetaType::Double));
+      case TColumnKind::Blob: return QVariant(QMetaType(QMetaType::QByteArray));
+      default: return QVariant(QMetaType(QMetaType::QString));
+    }
+  }
+  const bool sqlite = FSettings.kind == TSqlDialect::Kind::SQLite;
+  switch (kind) {
+    case TColumnKind::Text: return value.toString();
+    case TColumnKind::Integer: return QVariant(qlonglong(value.toInt64()));
+    case TColumnKind::Boolean: return value.toBool();
+    case TColumnKind::Money: {
+      const Currency c = value.toCurrency();
+      if (sqlite) {
+        if (c.raw() % Currency::Scale == 0) return QVariant(qlonglong(c.trunc()));
+        return c.toDouble();
+      }
+      return c.toString();
+    }
+    case TColumnKind::DateTime: {
+      const TDateTime dt = value.toDateTime();
+      if (sqlite) return dt.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"));
+      return dt.toQDateTime();
+    }
+    case TColumnKind::Double: return value.toDouble();
+    case TColumnKind::Blob: return value.toBytes();
+  }
+  return value.toQVariant();
+}
+
+Variant TDatabase::FromDb(const QVariant& v, TColumnKind kind) const {
+  if (v.isNull() || !v.isValid()) return Variant::Null();
+  switch (kind) {
+    case TColumnKind::Text: return Variant(v.toString());
+    case TColumnKind::Integer: {
+      const qlonglong n = v.toLongLong();
+      if (n >= INT32_MIN && n <= INT32_MAX) return Variant(int32_t(n));
+      return Variant(int64_t(n));
+    }
+    case TColumnKind::Boolean: {
+      if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().toLower();
+        return Variant(s == QLatin1String("1") || s == QLatin1String("true") || s == QLatin1String("t"));
+      }
+      return Variant(v.toLongLong() != 0 || v.toBool());
+    }
+    case TColumnKind::Money: {
+      if (v.typeId() == QMetaType::Double) return Variant(Currency::fromDouble(v.toDouble()));
+      if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return Variant(Currency::fromInt64(v.toLongLong()));
+      Currency c;
+      if (Currency::tryParse(v.toString(), &c)) return Variant(c);
+      return Variant(v.toString());
+    }
+    case TColumnKind::DateTime: {
+      if (v.typeId() == QMetaType::QDateTime) return Variant(TDateTime::fromQDateTime(v.toDateTime()));
+      if (v.typeId() == QMetaType::QDate) return Variant(TDateTime::fromQDate(v.toDate()));
+      if (v.typeId() == QMetaType::QTime) return Variant(TDateTime::fromQTime(v.toTime()));
+      if (v.typeId() == QMetaType::Double) return Variant(TDateTime(v.toDouble()));
+      const QString s = v.toString();
+      TDateTime dt;
+      if (TDateTime::TryParse(s, QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"), &dt) ||
+          TDateTime::TryStrToDateTime(s, &dt))
+        return Variant(dt);
+      return Variant(s);
+    }
+    case TColumnKind::Double: return Variant(v.toDouble());
+    case TColumnKind::Blob: return Variant(v.toByteArray());
+  }
+  return Variant::fromQVariant(v);
+}
+
+TWriteTransaction::TWriteTransaction(TDatabase& db) : FDb(db) { FDb.Exec(FDb.Dialect().BeginWrite()); }
+
+TWriteTransaction::~TWriteTransaction() {
+  if (FDone) return;
+  try {
+    FDb.Exec(QStringLiteral("ROLLBACK"));
+  } catch (const EStorageError&) {
+  }
+}
+
+void TWriteTransaction::Commit() {
+  FDb.Exec(QStringLiteral("COMMIT"));
+  FDone = true;
+}

@@ -1,0 +1,142 @@
+// TDatabase: the application server's business database through Qt SQL,
+// on SQLite (one file, write-ahead log, busy time-out) or PostgreSQL. Each
+// thread that touches it gets a connection of its own. Opening creates the
+// database's schema from the versioned files under appserver/schema/ and
+// records each applied file in T_SCHEMAVERSION; TSchemaCatalog then knows
+// the real tables and columns, against which every name that arrives from
+// outside is checked.
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "appserver/sql_dialect.h"
+#include "platform/variant.h"
+
+class EStorageError : public std::runtime_error {
+ public:
+  explicit EStorageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+  QString Message() const { return QString::fromUtf8(what()); }
+};
+
+struct TDatabaseSettings {
+  TSqlDialect::Kind kind = TSqlDialect::Kind::SQLite;
+  QString file;  // SQLite
+  QString host = QStringLiteral("127.0.0.1");
+  int port = 5432;
+  QString name;
+  QString user;
+  QString password;  // never logged
+  int busyTimeoutMs = 5000;
+  // SQLite's synchronous setting: FULL keeps every committed transaction
+  // through a power loss.
+  QString synchronous = QStringLiteral("FULL");
+  // The folder of the schema files; empty: the ones built into the server.
+  QString schemaDir;
+};
+
+// The column kinds the server knows from the declared types.
+enum class TColumnKind { Text, Integer, Boolean, Money, DateTime, Double, Blob };
+
+struct TColumnInfo {
+  QString name;      // as the database reports it
+  TColumnKind kind = TColumnKind::Text;
+  int size = 0;      // characters of a VARCHAR(n); 0 when unbounded
+  bool notNull = false;
+  int keyIndex = -1;  // position in the primary key, -1 when not part of it
+};
+
+struct TTableInfo {
+  QString name;
+  std::vector<TColumnInfo> columns;
+  QStringList primaryKey;  // in key order
+  const TColumnInfo* Column(const QString& name) const;  // any letter case
+};
+
+class TSchemaCatalog {
+ public:
+  // nullptr when the database has no such table (any letter case).
+  const TTableInfo* Table(const QString& name) const;
+  // The kind of a column name when every table that has it agrees on it.
+  bool KindOfColumnName(const QString& column, TColumnKind* kind) const;
+  QStringList TableNames() const;
+
+  void Load(QSqlDatabase& db, TSqlDialect::Kind kind);
+
+ private:
+  std::map<QString, TTableInfo> FTables;           // key: upper-case name
+  std::map<QString, std::set<int>> FColumnKinds;   // upper-case column -> kinds
+};
+
+class TDatabase {
+ public:
+  explicit TDatabase(const TDatabaseSettings& settings);
+  ~TDatabase();
+  TDatabase(const TDatabase&) = delete;
+  TDatabase& operator=(const TDatabase&) = delete;
+
+  // Connects, applies the schema files not yet applied and loads the
+  // catalog. Raises EStorageError.
+  void Open();
+  const TDatabaseSettings& Settings() const { return FSettings; }
+  const TSqlDialect& Dialect() const { return *FDialect; }
+  const TSchemaCatalog& Catalog() const { return FCatalog; }
+  // After a schema change made outside the schema files (tests).
+  void ReloadCatalog();
+  int SchemaVersion();
+
+  // The calling thread's connection, opened on first use.
+  QSqlDatabase Connection();
+  // Closes the calling thread's connection (a worker thread that ends).
+  void ReleaseThreadConnection();
+
+  // Runs SQL statements separated by semicolons, with the dialect's
+  // placeholders put in, in one transaction.
+  void ExecuteScript(const QString& sql);
+
+  // A prepared statement on this thread's connection; raises on error.
+  QSqlQuery Prepare(const QString& sql);
+  static void Exec(QSqlQuery& query);  // raises with the database's text
+  void Exec(const QString& sql);
+
+  // Conversions between the server's values and the database's.
+  QVariant ToDb(const Variant& value, TColumnKind kind) const;
+  Variant FromDb(const QVariant& value, TColumnKind kind) const;
+
+ private:
+  void Migrate();
+  QString OpenConnection(const QString& name);
+
+  TDatabaseSettings FSettings;
+  std::unique_ptr<TSqlDialect> FDialect;
+  TSchemaCatalog FCatalog;
+  uint64_t FInstance;
+  std::mutex FMutex;
+  std::set<QString> FConnectionNames;
+};
+
+// A write transaction on this thread's connection: begun on construction,
+// rolled back on destruction unless committed.
+class TWriteTransaction {
+ public:
+  explicit TWriteTransaction(TDatabase& db);
+  ~TWriteTransaction();
+  void Commit();
+
+ private:
+  TDatabase& FDb;
+  bool FDone = false;
+};
+
+// Splits a script into statements at semicolons outside quotes and
+// comments; blank statements are dropped.
+QStringList SplitSqlScript(const QString& sql);

@@ -1,0 +1,278 @@
+#include "appserver/packet_service.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "appserver/database.h"
+#include "platform/data_packet.h"
+
+namespace {
+
+bool IsIdentifier(const QString& s) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+  return re.match(s).hasMatch();
+}
+
+TColumnKind KindOfVariant(const Variant& v) {
+  switch (v.type()) {
+    case TVarType::Integer:
+    case TVarType::Int64: return TColumnKind::Integer;
+    case TVarType::Boolean: return TColumnKind::Boolean;
+    case TVarType::Currency: return TColumnKind::Money;
+    case TVarType::Double: return TColumnKind::Double;
+    case TVarType::DateTime: return TColumnKind::DateTime;
+    case TVarType::Bytes: return TColumnKind::Blob;
+    default: return TColumnKind::Text;
+  }
+}
+
+TColumnKind KindOfMetaType(int typeId) {
+  switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return TColumnKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float: return TColumnKind::Double;
+    case QMetaType::Bool: return TColumnKind::Boolean;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime: return TColumnKind::DateTime;
+    case QMetaType::QByteArray: return TColumnKind::Blob;
+    default: return TColumnKind::Text;
+  }
+}
+
+TFieldType FieldTypeOf(TColumnKind kind) {
+  switch (kind) {
+    case TColumnKind::Text: return ftWideString;
+    case TColumnKind::Integer: return ftInteger;
+    case TColumnKind::Boolean: return ftBoolean;
+    case TColumnKind::Money: return ftCurrency;
+    case TColumnKind::DateTime: return ftDateTime;
+    case TColumnKind::Double: return ftFloat;
+    case TColumnKind::Blob: return ftBlob;
+  }
+  return ftWideString;
+}
+
+// The value in the column's own kind, so that values of another field type
+// compare by what they mean; raises EVariantError when it does not convert.
+Variant Normalize(const Variant& v, TColumnKind kind) {
+  if (v.isEmptyOrNull()) return Variant::Null();
+  switch (kind) {
+    case TColumnKind::Text: return Variant(v.toString());
+    case TColumnKind::Integer: return Variant(v.toInt64());
+    case TColumnKind::Boolean: return Variant(v.toBool());
+    case TColumnKind::Money: return Variant(v.toCurrency());
+    case TColumnKind::DateTime: return Variant(v.toDateTime());
+    case TColumnKind::Double: return Variant(v.toDouble());
+    case TColumnKind::Blob: return Variant(v.toBytes());
+  }
+  return v;
+}
+
+bool Same(const Variant& a, const Variant& b, TColumnKind kind) {
+  try {
+    return Normalize(a, kind) == Normalize(b, kind);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+struct TMappedColumn {
+  int field;  // position in the delta
+  const TColumnInfo* column;
+};
+
+}  // namespace
+
+QByteArray TPacketService::QueryPacket(const QString& sql, const std::vector<Variant>& params,
+                                       const TQueryOptions& options) {
+  QSqlQuery q = FDb.Prepare(sql);
+  for (const Variant& p : params) q.addBindValue(FDb.ToDb(p, KindOfVariant(p)));
+  TDatabase::Exec(q);
+  const TSchemaCatalog& catalog = FDb.Catalog();
+  const TTableInfo* keyTable = options.keyTable.isEmpty() ? nullptr : catalog.Table(options.keyTable);
+  const QSqlRecord rec = q.record();
+  TDataPacket packet;
+  std::vector<TColumnKind> kinds;
+  for (int i = 0; i < rec.count(); ++i) {
+    TPacketField f;
+    f.Name = rec.fieldName(i).toUpper();
+    TColumnKind kind;
+    const TColumnInfo* col = keyTable ? keyTable->Column(f.Name) : nullptr;
+    if (col)
+      kind = col->kind;
+    else if (!catalog.KindOfColumnName(f.Name, &kind))
+      kind = KindOfMetaType(rec.field(i).metaType().id());
+    f.DataType = FieldTypeOf(kind);
+    if (col) {
+      f.InKey = col->keyIndex >= 0;
+      if (kind == TColumnKind::Text) f.Size = col->size;
+    }
+    packet.Fields.push_back(f);
+    kinds.push_back(kind);
+  }
+  while (q.next()) {
+    TPacketRow row;
+    row.Values.reserve(kinds.size());
+    for (int i = 0; i < int(kinds.size()); ++i) row.Values.push_back(FDb.FromDb(q.value(i), kinds[size_t(i)]));
+    packet.Rows.push_back(std::move(row));
+  }
+  return packet.ToJson();
+}
+
+void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& delta) {
+  if (!IsIdentifier(tableName)) throw EApplyError(QStringLiteral("'%1' is not a table name").arg(tableName.left(64)));
+  const TTableInfo* table = FDb.Catalog().Table(tableName);
+  if (!table) throw EApplyError(QStringLiteral("Table %1 does not exist").arg(tableName));
+  // Statements name the table as the catalog has it, messages as the caller did.
+  const QString& sqlName = table->name;
+  const QString& t = tableName;
+  if (table->primaryKey.isEmpty()) throw EApplyError(QStringLiteral("Table %1 has no primary key").arg(t));
+
+  std::vector<TMappedColumn> cols;
+  for (int i = 0; i < int(delta.Fields.size()); ++i)
+    if (const TColumnInfo* c = table->Column(delta.Fields[size_t(i)].Name)) cols.push_back({i, c});
+  std::vector<TMappedColumn> keys;
+  for (const QString& k : table->primaryKey) {
+    auto it = std::find_if(cols.begin(), cols.end(), [&](const TMappedColumn& m) { return m.column->name == k; });
+    if (it == cols.end()) throw EApplyError(QStringLiteral("%1: the delta has no key column %2").arg(t, k.toUpper()));
+    keys.push_back(*it);
+  }
+  const TSqlDialect& dialect = FDb.Dialect();
+  QStringList where;
+  for (const TMappedColumn& k : keys) where << k.column->name + QStringLiteral(" = ?");
+  const QString whereSql = where.join(QStringLiteral(" AND "));
+
+  auto bind = [&](QSqlQuery& q, const Variant& v, const TColumnInfo& c) {
+    try {
+      if (c.kind == TColumnKind::Text && c.size > 0 && !v.isEmptyOrNull() && v.toString().size() > c.size)
+        throw EApplyError(QStringLiteral("%1: the value of %2 is longer than %3 characters").arg(t, c.name.toUpper()).arg(c.size));
+      q.addBindValue(FDb.ToDb(v, c.kind));
+    } catch (const EVariantError& e) {
+      throw EApplyError(QStringLiteral("%1: the value of %2 does not fit the column: %3")
+                            .arg(t, c.name.toUpper(), QString::fromUtf8(e.what())));
+    }
+  };
+  auto exec = [&](QSqlQuery& q) {
+    try {
+      TDatabase::Exec(q);
+    } catch (const EStorageError& e) {
+      throw EApplyError(QStringLiteral("%1: %2").arg(t, e.Message()));
+    }
+  };
+  auto keyText = [&](const std::vector<Variant>& values) {
+    QStringList parts;
+    for (const TMappedColumn& k : keys)
+      parts << delta.Fields[size_t(k.field)].Name + QLatin1Char('=') + values[size_t(k.field)].toString();
+    return parts.join(QStringLiteral(", "));
+  };
+
+  for (const TPacketRow& row : delta.Rows) {
+    if (row.State == TPacketRowState::Unmodified) continue;
+    if (row.State == TPacketRowState::Inserted) {
+      QStringList names, marks;
+      std::vector<const TMappedColumn*> used;
+      for (const TMappedColumn& m : cols) {
+        if (row.Values[size_t(m.field)].isEmptyOrNull()) continue;  // the column's default applies
+        names << m.column->name;
+        marks << QStringLiteral("?");
+        used.push_back(&m);
+      }
+      if (names.isEmpty()) throw EApplyError(QStringLiteral("%1: an inserted row has no values").arg(t));
+      QSqlQuery q = FDb.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(sqlName, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+      for (const TMappedColumn* m : used) bind(q, row.Values[size_t(m->field)], *m->column);
+      exec(q);
+      continue;
+    }
+    // Modified or deleted: the row as it is now, locked until commit.
+    for (const TMappedColumn& k : keys)
+      if (row.Original[size_t(k.field)].isEmptyOrNull())
+        throw EApplyError(QStringLiteral("%1: a changed row has no original value of its key %2").arg(t, k.column->name.toUpper()));
+    QStringList names;
+    for (const TMappedColumn& m : cols) names << m.column->name;
+    {
+      QSqlQuery q = FDb.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+                                    .arg(names.join(QStringLiteral(", ")), sqlName, whereSql, dialect.LockRowSuffix()));
+      for (const TMappedColumn& k : keys) bind(q, row.Original[size_t(k.field)], *k.column);
+      exec(q);
+      bool same = q.next();
+      for (int i = 0; same && i < int(cols.size()); ++i) {
+        const TMappedColumn& m = cols[size_t(i)];
+        const Variant& original = row.Original[size_t(m.field)];
+        if (original.isUnassigned()) continue;
+        same = Same(FDb.FromDb(q.value(i), m.column->kind), original, m.column->kind);
+      }
+      q.finish();
+      if (!same)
+        throw EApplyError(
+            QStringLiteral("%1: %2 (%3)").arg(t, QString::fromUtf16(RecordChangedText), keyText(row.Original)));
+    }
+    QSqlQuery q(FDb.Connection());
+    if (row.State == TPacketRowState::Modified) {
+      QStringList sets;
+      std::vector<const TMappedColumn*> changed;
+      for (const TMappedColumn& m : cols) {
+        if (Same(row.Values[size_t(m.field)], row.Original[size_t(m.field)], m.column->kind)) continue;
+        sets << m.column->name + QStringLiteral(" = ?");
+        changed.push_back(&m);
+      }
+      if (sets.isEmpty()) continue;
+      q = FDb.Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(sqlName, sets.join(QStringLiteral(", ")), whereSql));
+      for (const TMappedColumn* m : changed) bind(q, row.Values[size_t(m->field)], *m->column);
+    } else {
+      q = FDb.Prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlName, whereSql));
+    }
+    for (const TMappedColumn& k : keys) bind(q, row.Original[size_t(k.field)], *k.column);
+    exec(q);
+    if (q.numRowsAffected() != 1)
+      throw EApplyError(QStringLiteral("%1: %2 (%3)").arg(t, QString::fromUtf16(RecordChangedText), keyText(row.Original)));
+  }
+}
+
+TApplyResult TPacketService::SaveDelta(const QString& table, const Variant& delta) {
+  if (delta.isEmptyOrNull()) return {};
+  try {
+    const TDataPacket packet = TDataPacket::Parse(delta.toBytes());
+    TWriteTransaction tx(FDb);
+    ApplyDelta(table, packet);
+    tx.Commit();
+  } catch (const std::exception& e) {
+    return {1, QString::fromUtf8(e.what())};
+  }
+  return {};
+}
+
+TApplyResult TPacketService::SaveAll(const Variant& allData) {
+  if (allData.isEmptyOrNull()) return {};
+  try {
+    const TDataPacket all = TDataPacket::Parse(allData.toBytes());
+    const int ft = all.FieldIndex(QStringLiteral("F_Table"));
+    const int fd = all.FieldIndex(QStringLiteral("F_Delta"));
+    if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
+    TWriteTransaction tx(FDb);
+    for (const TPacketRow& row : all.Rows) {
+      const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
+      const QString table = v[size_t(ft)].toString();
+      if (v[size_t(fd)].isEmptyOrNull()) throw EApplyError(QStringLiteral("%1: the row has no delta").arg(table));
+      TDataPacket delta;
+      try {
+        delta = TDataPacket::Parse(v[size_t(fd)].toBytes());
+      } catch (const EDataPacketError& e) {
+        throw EApplyError(QStringLiteral("%1: %2").arg(table, QString::fromUtf8(e.what())));
+      }
+      ApplyDelta(table, delta);
+    }
+    tx.Commit();
+  } catch (const std::exception& e) {
+    return {1, QString::fromUtf8(e.what())};
+  }
+  return {};
+}

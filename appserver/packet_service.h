@@ -1,0 +1,72 @@
+// TPacketService: the data services every rule needs.
+//
+// - Query: the rows of a SELECT with bound parameters as a data packet.
+//   Field names are upper case (PostgreSQL folds unquoted names to lower
+//   case, SQLite keeps them: the packet is the same on both); field types
+//   come from the catalog's column types.
+// - ApplyDelta: a delta resolved into a table by the table's primary key:
+//   inserted rows are inserted, modified rows updated in their changed
+//   columns, deleted rows deleted. A modified or deleted row is first read
+//   (and locked) by its key and compared with the delta's original values:
+//   a row that changed or vanished since it was read is reported, never
+//   overwritten. Table and column names are checked against the database's
+//   real tables and columns; delta fields that are not columns of the table
+//   (joined or computed columns of the query the rows came from) are left
+//   out.
+// - SaveAll: a save-all packet, rows of (F_Table, F_Delta), applied in its
+//   row order in one transaction: all of it or nothing.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/variant.h"
+
+class TDatabase;
+struct TDataPacket;
+
+// A failure of a delta, with the text the callers show.
+class EApplyError : public std::runtime_error {
+ public:
+  explicit EApplyError(const QString& m) : std::runtime_error(m.toStdString()) {}
+  QString Message() const { return QString::fromUtf8(what()); }
+};
+
+// The answer of a save: 0 and an empty message on success.
+struct TApplyResult {
+  int errorCount = 0;
+  QString message;
+};
+
+// The text of a row that changed or vanished since it was read.
+inline constexpr const char16_t* RecordChangedText = u"Record not found or changed by another user";
+
+class TPacketService {
+ public:
+  explicit TPacketService(TDatabase& db) : FDb(db) {}
+
+  struct TQueryOptions {
+    // The table whose primary-key columns the packet marks as key fields.
+    QString keyTable;
+  };
+
+  // Positional placeholders (?) take params in order.
+  QByteArray QueryPacket(const QString& sql, const std::vector<Variant>& params = {},
+                         const TQueryOptions& options = TQueryOptions());
+  Variant Query(const QString& sql, const std::vector<Variant>& params = {},
+                const TQueryOptions& options = TQueryOptions()) {
+    return Variant(QueryPacket(sql, params, options));
+  }
+
+  // Within the caller's write transaction; raises EApplyError.
+  void ApplyDelta(const QString& table, const TDataPacket& delta);
+  // A delta in a transaction of its own; a Null delta changes nothing.
+  TApplyResult SaveDelta(const QString& table, const Variant& delta);
+  // A save-all packet in one transaction; a Null packet changes nothing.
+  TApplyResult SaveAll(const Variant& allData);
+
+ private:
+  TDatabase& FDb;
+};

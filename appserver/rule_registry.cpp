@@ -1,0 +1,84 @@
+#include "appserver/rule_registry.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "platform/dbx_error.h"
+#include "signatures/method_signature.h"
+
+namespace RuleBinding {
+
+QStringList* Kind<QStringList*>::Get(const TDBXValue& v) {
+  if (!v.IsAssigned() || v.IsNull()) return nullptr;
+  auto* list = new QStringList;
+  for (const QJsonValue& e : v.GetJSONValue().toArray()) list->append(e.toString());
+  return list;
+}
+
+void Kind<QStringList*>::Put(TDBXValue& v, QStringList* x) {
+  v.SetJSONValue(x ? QJsonValue(QJsonArray::fromStringList(*x)) : QJsonValue(QJsonValue::Null), TDBXKind::StringList);
+}
+
+TClientDataSet* Kind<TClientDataSet*>::Get(const TDBXValue& v) {
+  if (!v.IsAssigned() || v.IsNull()) return nullptr;
+  auto ds = std::make_unique<TClientDataSet>();
+  try {
+    ds->SetDataPacket(QJsonDocument(v.GetJSONValue().toObject()).toJson(QJsonDocument::Compact));
+  } catch (const std::exception& e) {
+    throw TDBXError(QStringLiteral("The dataset parameter is not a valid data packet: %1").arg(QString::fromUtf8(e.what())));
+  }
+  return ds.release();
+}
+
+void Kind<TClientDataSet*>::Put(TDBXValue& v, TClientDataSet* x) {
+  if (!x) {
+    v.SetJSONValue(QJsonValue::Null, TDBXKind::DataSet);
+    return;
+  }
+  const Variant data = x->Data();
+  v.SetJSONValue(QJsonDocument::fromJson(data.toBytes()).object(), TDBXKind::DataSet);
+}
+
+}  // namespace RuleBinding
+
+namespace {
+
+TDBXKind KindOf(TParamKind k) { return k == TParamKind::None ? TDBXKind::Unknown : DBXKindFromName(ParamKindName(k)); }
+
+}  // namespace
+
+void TRuleRegistry::Add(TRuleMethod m) {
+  const QString text = m.className + QLatin1Char('.') + m.methodName;
+  if (FMethods.count(text)) throw std::logic_error(("server method registered twice: " + text).toStdString());
+  if (const TMethodSignature* sig = Signatures::Find(m.className, m.methodName)) {
+    auto fail = [&](const QString& what) {
+      throw std::logic_error(QStringLiteral("%1 disagrees with its signature file: %2").arg(text, what).toStdString());
+    };
+    if (sig->paramCount != m.params.size())
+      fail(QStringLiteral("%1 parameters, the file has %2").arg(m.params.size()).arg(sig->paramCount));
+    for (std::size_t i = 0; i < sig->paramCount; ++i) {
+      const TParamSignature& p = sig->params[i];
+      TRuleParamInfo& r = m.params[i];
+      if (KindOf(p.kind) != r.kind)
+        fail(QStringLiteral("parameter %1 is %2, the file says %3").arg(i).arg(DBXKindName(r.kind), ParamKindName(p.kind)));
+      const bool ref = r.mode != TRuleParamMode::In;
+      if (ref != (p.mode != TParamMode::In))
+        fail(QStringLiteral("parameter %1 is %2 a reference").arg(i).arg(ref ? QString() : QStringLiteral("not")));
+      r.name = QString::fromUtf16(p.name);
+      r.mode = p.mode == TParamMode::In ? TRuleParamMode::In
+               : p.mode == TParamMode::Out ? TRuleParamMode::Out
+                                           : TRuleParamMode::Var;
+    }
+    if (KindOf(sig->result) != m.result)
+      fail(QStringLiteral("the result is %1, the file says %2").arg(DBXKindName(m.result), ParamKindName(sig->result)));
+  }
+  FClasses[m.className]++;
+  FMethods.emplace(text, std::move(m));
+}
+
+const TRuleMethod* TRuleRegistry::Find(const QString& className, const QString& methodName) const {
+  auto it = FMethods.find(className + QLatin1Char('.') + methodName);
+  return it == FMethods.end() ? nullptr : &it->second;
+}
+
+bool TRuleRegistry::HasClass(const QString& className) const { return FClasses.count(className) > 0; }

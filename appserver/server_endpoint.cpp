@@ -1,0 +1,215 @@
+#include "appserver/server_endpoint.h"
+
+#include <openssl/crypto.h>
+#include <spdlog/spdlog.h>
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <chrono>
+#include <set>
+
+#include "appserver/database.h"
+#include "platform/dbx_error.h"
+#include "platform/server_method_wire.h"
+
+namespace {
+
+QByteArray Digest(const QByteArray& text) { return QCryptographicHash::hash(text, QCryptographicHash::Sha256); }
+
+std::string Json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); }
+
+QString ModeName(TRuleParamMode m) {
+  switch (m) {
+    case TRuleParamMode::In: return QStringLiteral("in");
+    case TRuleParamMode::Out: return QStringLiteral("out");
+    default: return QStringLiteral("var");
+  }
+}
+
+constexpr int MaxNameLength = 200;
+
+// A text member of the request that must be a plain name.
+bool NameMember(const QJsonObject& o, const char* key, QString* out, QString* error) {
+  const QJsonValue v = o.value(QLatin1String(key));
+  if (!v.isString() || v.toString().isEmpty() || v.toString().size() > MaxNameLength) {
+    *error = WireFormatError(QStringLiteral("\"%1\" must be a text of 1 to %2 characters").arg(QLatin1String(key)).arg(MaxNameLength));
+    return false;
+  }
+  *out = v.toString();
+  return true;
+}
+
+}  // namespace
+
+TServerEndpoint::TServerEndpoint(TRuleRegistry& registry, TDatabase& db, TCallbackHub& hub, const QString& user,
+                                 const QString& password, std::shared_ptr<spdlog::logger> logger)
+    : FRegistry(registry),
+      FDb(db),
+      FHub(hub),
+      FUserDigest(Digest(user.toUtf8())),
+      FPasswordDigest(Digest(password.toUtf8())),
+      FLog(std::move(logger)) {}
+
+TEndpointAnswer TServerEndpoint::Error(int status, const QString& text) {
+  return TEndpointAnswer{status, Json(QJsonObject{{QStringLiteral("error"), text}})};
+}
+
+bool TServerEndpoint::Authenticate(const std::string& authorization, QString* user) const {
+  QByteArray given;
+  const QByteArray header = QByteArray::fromStdString(authorization).trimmed();
+  if (header.size() > 6 && header.left(6).toLower() == "basic ") given = QByteArray::fromBase64(header.mid(6).trimmed());
+  const int colon = given.indexOf(':');
+  const QByteArray u = colon < 0 ? QByteArray() : given.left(colon);
+  const QByteArray p = colon < 0 ? QByteArray() : given.mid(colon + 1);
+  // Both digests are compared whatever the first comparison gave.
+  const QByteArray ud = Digest(u), pd = Digest(p);
+  const int userDiffers = CRYPTO_memcmp(ud.constData(), FUserDigest.constData(), size_t(ud.size()));
+  const int passwordDiffers = CRYPTO_memcmp(pd.constData(), FPasswordDigest.constData(), size_t(pd.size()));
+  if (user) *user = QString::fromUtf8(u);
+  return colon >= 0 && (userDiffers | passwordDiffers) == 0;
+}
+
+TEndpointAnswer TServerEndpoint::Handle(const std::string& path, const std::string& authorization,
+                                        const std::string& body) {
+  QString user;
+  if (!Authenticate(authorization, &user)) {
+    if (FLog) FLog->warn("{} refused: wrong DataSnap user name or password", path);
+    return Error(401, QString::fromUtf16(DBXAuthenticationRejectedText));
+  }
+  QJsonParseError pe;
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromRawData(body.data(), qsizetype(body.size())), &pe);
+  if (pe.error != QJsonParseError::NoError)
+    return Error(400, WireFormatError(QStringLiteral("%1 at offset %2").arg(pe.errorString()).arg(pe.offset)));
+  if (!doc.isObject()) return Error(400, WireFormatError(QStringLiteral("the body is not a JSON object")));
+  const QJsonObject request = doc.object();
+  if (path == ServerMethodWire::CallPath) return Call(request, user);
+  if (path == ServerMethodWire::ConnectPath)
+    return TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("server"), QStringLiteral("wexo-appserver")},
+                                                 {QStringLiteral("version"), QStringLiteral(WEXO_VERSION)}})};
+  if (path == ServerMethodWire::DescribePath) return Describe(request);
+  if (path.rfind("/datasnap/channel/", 0) == 0) return Channel(path, request);
+  return Error(404, QStringLiteral("No such service: %1").arg(QString::fromStdString(path)));
+}
+
+TEndpointAnswer TServerEndpoint::Describe(const QJsonObject& request) {
+  QString cls, method, error;
+  if (!NameMember(request, "class", &cls, &error) || !NameMember(request, "method", &method, &error))
+    return Error(400, error);
+  const TRuleMethod* m = FRegistry.Find(cls, method);
+  if (!m) {
+    if (!FRegistry.HasClass(cls)) return Error(404, QStringLiteral("Server class %1 not found").arg(cls));
+    return Error(404, QStringLiteral("Server method %1.%2 not found").arg(cls, method));
+  }
+  QJsonArray params;
+  for (const TRuleParamInfo& p : m->params)
+    params.append(QJsonObject{{QStringLiteral("name"), p.name}, {QStringLiteral("t"), DBXKindName(p.kind)},
+                              {QStringLiteral("mode"), ModeName(p.mode)}});
+  QJsonObject answer{{QStringLiteral("params"), params}};
+  if (m->result != TDBXKind::Unknown) answer.insert(QStringLiteral("result"), DBXKindName(m->result));
+  return TEndpointAnswer{200, Json(answer)};
+}
+
+TEndpointAnswer TServerEndpoint::Call(const QJsonObject& request, const QString& user) {
+  const auto started = std::chrono::steady_clock::now();
+  QString cls, method, error;
+  if (!NameMember(request, "class", &cls, &error) || !NameMember(request, "method", &method, &error))
+    return Error(400, error);
+  const QString text = cls + QLatin1Char('.') + method;
+  auto finish = [&](TEndpointAnswer a, const QString& outcome) {
+    if (FLog) {
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      if (a.status == 200)
+        FLog->info("{} {:.3f} ms ok", text.toStdString(), ms);
+      else
+        FLog->warn("{} {:.3f} ms failed ({}): {}", text.toStdString(), ms, a.status, outcome.toStdString());
+    }
+    return a;
+  };
+  auto fail = [&](int status, const QString& why) { return finish(Error(status, why), why); };
+
+  const TRuleMethod* m = FRegistry.Find(cls, method);
+  if (!m) {
+    if (!FRegistry.HasClass(cls)) return fail(404, QStringLiteral("Server class %1 not found").arg(cls));
+    return fail(404, QStringLiteral("Server method %1 not found").arg(text));
+  }
+  const int n = int(m->params.size());
+  const QJsonValue paramsValue = request.value(QStringLiteral("params"));
+  if (!paramsValue.isUndefined() && !paramsValue.isArray())
+    return fail(400, WireFormatError(QStringLiteral("\"params\" must be an array")));
+  std::vector<TDBXValue> values(size_t(n) + 1);
+  std::set<int> seen;
+  for (const QJsonValue& pv : paramsValue.toArray()) {
+    if (!pv.isObject()) return fail(400, WireFormatError(QStringLiteral("a parameter is not an object")));
+    const QJsonObject po = pv.toObject();
+    const QJsonValue ov = po.value(QStringLiteral("o"));
+    const double od = ov.toDouble(-1);
+    if (!ov.isDouble() || od != double(int(od)) || od < 0 || od > n)
+      return fail(400, QStringLiteral("%1 has %2 parameters; ordinal %3 is not one of them")
+                           .arg(text)
+                           .arg(n)
+                           .arg(ov.isDouble() ? QString::number(od) : QStringLiteral("(missing)")));
+    const int o = int(od);
+    if (o == n) continue;  // a result slot set by the caller is not an input
+    if (!seen.insert(o).second) return fail(400, QStringLiteral("Parameter %1 of %2 is given twice").arg(o).arg(text));
+    const TRuleParamInfo& info = m->params[size_t(o)];
+    if (info.mode == TRuleParamMode::Out) continue;  // out parameters carry nothing in
+    if (!TDBXValue::ReadWire(po, info.kind, &values[size_t(o)], &error))
+      return fail(400, QStringLiteral("Parameter %1 (%2) of %3: %4").arg(o).arg(info.name, text, error));
+  }
+  for (int i = 0; i < n; ++i) {
+    const TRuleParamInfo& info = m->params[size_t(i)];
+    if ((info.mode == TRuleParamMode::In || info.mode == TRuleParamMode::Var) && !seen.count(i))
+      return fail(400, QStringLiteral("Parameter %1 (%2) of %3 is missing").arg(i).arg(info.name, text));
+  }
+
+  TRuleContext ctx{FDb, FHub, ChannelName, user};
+  try {
+    m->invoke(ctx, values);
+  } catch (const std::exception& e) {
+    return fail(500, QString::fromUtf8(e.what()));
+  } catch (...) {
+    return fail(500, QStringLiteral("%1 failed with an unknown error").arg(text));
+  }
+
+  QJsonArray out;
+  try {
+    for (int i = 0; i <= n; ++i) {
+      if (i < n && m->params[size_t(i)].mode == TRuleParamMode::In) continue;
+      if (i == n && m->result == TDBXKind::Unknown) continue;
+      QJsonObject o{{QStringLiteral("o"), i}};
+      values[size_t(i)].WriteWire(&o);
+      out.append(o);
+    }
+  } catch (const std::exception& e) {
+    return fail(500, QStringLiteral("%1: the answer cannot be encoded: %2").arg(text, QString::fromUtf8(e.what())));
+  }
+  return finish(TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("params"), out}})}, QString());
+}
+
+TEndpointAnswer TServerEndpoint::Channel(const std::string& path, const QJsonObject& request) {
+  QString channel, client, error;
+  if (!NameMember(request, "channel", &channel, &error) || !NameMember(request, "client", &client, &error))
+    return Error(400, error);
+  if (path == ServerMethodWire::ChannelRegisterPath || path == ServerMethodWire::ChannelUnregisterPath) {
+    QString callback;
+    if (!NameMember(request, "callback", &callback, &error)) return Error(400, error);
+    if (path == ServerMethodWire::ChannelUnregisterPath) {
+      FHub.Unregister(channel, client, callback);
+      return TEndpointAnswer{200, Json(QJsonObject{})};
+    }
+    const bool ok = FHub.Register(channel, client, callback);
+    if (FLog) FLog->info("channel {}: callback {} of {} registered", channel.toStdString(), callback.toStdString(),
+                         client.toStdString());
+    return TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("registered"), ok}})};
+  }
+  if (path == ServerMethodWire::ChannelPollPath) {
+    const int wait = std::clamp(request.value(QStringLiteral("wait")).toInt(0), 0, PollMaxWaitMs);
+    const TCallbackHub::TPollResult r = FHub.Poll(channel, client, std::chrono::milliseconds(wait));
+    if (!r.registered) return TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("unregistered"), true}})};
+    return TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("messages"), r.messages}})};
+  }
+  return Error(404, QStringLiteral("No such service: %1").arg(QString::fromStdString(path)));
+}

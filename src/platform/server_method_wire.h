@@ -1,0 +1,101 @@
+// The wire form of server methods, shared by the workstation's commands and
+// the application server's endpoint (docs/TRANSPORT.md describes it).
+//
+// A call is an HTTP/1.1 POST of a JSON object to CallPath:
+//   {"class":"TConsumeRule","method":"Save",
+//    "params":[{"o":0,"t":"packet","v":{...}},{"o":3,"t":"bool","v":true}]}
+// The answer is 200 with {"params":[...]} carrying every out and var
+// parameter and the result (at the ordinal after the last parameter), or an
+// error status with {"error":"text"}.
+#pragma once
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <cstdint>
+
+#include "platform/currency.h"
+#include "platform/date_time.h"
+#include "platform/variant.h"
+
+namespace ServerMethodWire {
+inline constexpr const char* ConnectPath = "/datasnap/connect";
+inline constexpr const char* CallPath = "/datasnap/call";
+inline constexpr const char* DescribePath = "/datasnap/describe";
+inline constexpr const char* ChannelRegisterPath = "/datasnap/channel/register";
+inline constexpr const char* ChannelUnregisterPath = "/datasnap/channel/unregister";
+inline constexpr const char* ChannelPollPath = "/datasnap/channel/poll";
+inline constexpr const char* ContentType = "application/json; charset=utf-8";
+}  // namespace ServerMethodWire
+
+// The short kinds of server-method parameters.
+enum class TDBXKind { Unknown, Text, Int32, Bool, Money, DateTime, Double, Packet, DataSet, StringList };
+
+// "text", "int32", "bool", "money", "datetime", "double", "packet",
+// "dataset", "stringlist"; "" for Unknown.
+QString DBXKindName(TDBXKind kind);
+// Unknown for a name that is none of those.
+TDBXKind DBXKindFromName(QStringView name);
+
+// One parameter value of a command, typed by its setter: the setter of a
+// kind makes the value that kind; a getter of another kind raises TDBXError.
+// Null is a state of its own for packets and objects (dataset, stringlist).
+class TDBXValue {
+ public:
+  TDBXKind Kind() const { return FKind; }
+  bool IsNull() const { return FNull; }
+  // Assigned by a setter or by the server's answer.
+  bool IsAssigned() const { return FAssigned; }
+  // Set since it last went to or came from the server.
+  bool IsPending() const { return FPending; }
+  void MarkSent() { FPending = false; }
+  void Clear();
+
+  void SetNull();
+  void SetWideString(const QString& value);
+  QString GetWideString() const;
+  void SetInt32(int32_t value);
+  int32_t GetInt32() const;
+  void SetBoolean(bool value);
+  bool GetBoolean() const;
+  void SetAsCurrency(Currency value);
+  Currency AsCurrency() const;
+  void SetAsDateTime(TDateTime value);
+  TDateTime AsDateTime() const;
+  void SetDouble(double value);
+  double GetDouble() const;
+  // A packet: a data packet, a delta or a save-all packet held in a
+  // Variant (its bytes), or Null; Unassigned travels as Null.
+  void SetAsVariant(const Variant& value);
+  Variant AsVariant() const;
+  // An object parameter (dataset, stringlist) in its JSON form: a data
+  // packet object or an array of texts; QJsonValue::Null for nil.
+  void SetJSONValue(const QJsonValue& value, TDBXKind kind);
+  QJsonValue GetJSONValue() const;
+
+  // The wire form: {"t":kind,"v":value} without the ordinal.
+  void WriteWire(QJsonObject* out) const;
+  // Reads {"t":...,"v":...}; `expected` (Unknown: take the wire's kind)
+  // is the kind the value must have. False with *error on a mismatch.
+  static bool ReadWire(const QJsonObject& in, TDBXKind expected, TDBXValue* out, QString* error);
+
+ private:
+  void Expect(TDBXKind kind) const;
+  void Set(TDBXKind kind);
+
+  TDBXKind FKind = TDBXKind::Unknown;
+  bool FNull = true;
+  bool FAssigned = false;
+  bool FPending = false;
+  QString FText;
+  int32_t FInt = 0;
+  bool FBool = false;
+  Currency FMoney;
+  TDateTime FDateTime;
+  double FDouble = 0;
+  QByteArray FPacket;  // the packet's bytes (JSON)
+  QJsonValue FJson;
+};
+
+// Text of a request whose JSON could not be read or had the wrong shape.
+QString WireFormatError(const QString& detail);

@@ -1,0 +1,3 @@
+# System services.
+class TCustomBrowseRule
+GetData(aStartDate: text; aEndDate: text; aSelectSql: text; aIsFilterDate: bool): packet

@@ -1,0 +1,4 @@
+# Operators, rights, shops and set-up lists.
+class TPopedom
+GetAll(aIsReGet: bool): packet
+GetAllByWorker(aIsReGet: bool): packet

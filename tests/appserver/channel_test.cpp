@@ -1,0 +1,171 @@
+// The callback channel: workstations registered through
+// TDSClientCallbackChannelManager receive the server's broadcasts.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "appserver/callback_hub.h"
+#include "platform/ds_client_callback_channel_manager.h"
+#include "tests/appserver/test_rules.h"
+#include "tests/support/app_server_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What a workstation's callbacks received, and its channel's states.
+struct TInbox {
+  std::mutex m;
+  std::condition_variable cv;
+  std::deque<QJsonValue> args;
+  std::vector<TDSChannelState> states;
+
+  bool WaitArgs(size_t n) {
+    std::unique_lock lock(m);
+    return cv.wait_for(lock, 10s, [&] { return args.size() >= n; });
+  }
+  bool WaitState(TDSChannelState s, size_t after) {
+    std::unique_lock lock(m);
+    return cv.wait_for(lock, 10s, [&] {
+      for (size_t i = after; i < states.size(); ++i)
+        if (states[i] == s) return true;
+      return false;
+    });
+  }
+  size_t StateCount() {
+    std::lock_guard lock(m);
+    return states.size();
+  }
+};
+
+class TRecordingCallback : public TDBXCallback {
+ public:
+  explicit TRecordingCallback(TInbox& inbox) : FInbox(inbox) {}
+  QJsonValue Execute(const QJsonValue& arg) override {
+    {
+      std::lock_guard lock(FInbox.m);
+      FInbox.args.push_back(arg);
+    }
+    FInbox.cv.notify_all();
+    return true;
+  }
+
+ private:
+  TInbox& FInbox;
+};
+
+class ChannelTest : public ::testing::Test {
+ protected:
+  TAppServerFixture server{[] {
+    TAppServerFixture::Options o;
+    o.registerRules = RegisterTestRules;
+    return o;
+  }()};
+
+  std::unique_ptr<TDSClientCallbackChannelManager> Manager(const QString& id, TInbox& inbox) {
+    auto m = std::make_unique<TDSClientCallbackChannelManager>();
+    m->ChannelName = QStringLiteral("LZDLAChannel");
+    m->DSHostname = QStringLiteral("127.0.0.1");
+    m->DSPort = QString::number(server.Port());
+    m->UserName = server.User();
+    m->Password = server.Password();
+    m->ManagerId = id;
+    m->RetryIntervalMs = 20;
+    m->OnChannelStateChange = [&inbox](const TDSClientChannelEventItem& e) {
+      {
+        std::lock_guard lock(inbox.m);
+        inbox.states.push_back(e.State);
+      }
+      inbox.cv.notify_all();
+    };
+    return m;
+  }
+
+  int Notify(const QString& text) {
+    auto conn = server.Connect();
+    auto c = MakeCommand(*conn, "TTestRule.Notify");
+    c->Parameters()->GetParameterByOrdinal(0)->Value()->SetWideString(text);
+    c->ExecuteUpdate();
+    return c->Parameters()->GetParameterByOrdinal(1)->Value()->GetInt32();
+  }
+};
+
+TEST_F(ChannelTest, BroadcastReachesEveryRegisteredWorkstation) {
+  TInbox a, b;
+  auto ma = Manager("PC1&2024-05-01 08:00:00&A1", a);
+  auto mb = Manager("PC2&2024-05-01 08:00:00&B2", b);
+  ASSERT_TRUE(ma->RegisterCallback("PC1&2024-05-01 08:00:00&A1", new TRecordingCallback(a)));
+  ASSERT_TRUE(mb->RegisterCallback("PC2&2024-05-01 08:00:00&B2", new TRecordingCallback(b)));
+  EXPECT_EQ(ma->State(), TDSChannelState::Started);
+  EXPECT_TRUE(ma->HasCallback("PC1&2024-05-01 08:00:00&A1"));
+
+  EXPECT_EQ(Notify("1"), 2);
+  EXPECT_EQ(Notify("2"), 2);
+  ASSERT_TRUE(a.WaitArgs(2));
+  ASSERT_TRUE(b.WaitArgs(2));
+  EXPECT_EQ(a.args[0], QJsonValue("1"));
+  EXPECT_EQ(a.args[1], QJsonValue("2"));
+  EXPECT_EQ(b.args[0], QJsonValue("1"));
+
+  // An unregistered workstation gets nothing more.
+  EXPECT_TRUE(mb->UnregisterCallback("PC2&2024-05-01 08:00:00&B2"));
+  EXPECT_FALSE(mb->UnregisterCallback("PC2&2024-05-01 08:00:00&B2"));
+  EXPECT_EQ(Notify("1"), 1);
+  ASSERT_TRUE(a.WaitArgs(3));
+  EXPECT_EQ(server.Server().Hub().CallbackCount("LZDLAChannel"), 1);
+  std::lock_guard lock(b.m);
+  EXPECT_EQ(b.args.size(), 2u);
+}
+
+TEST_F(ChannelTest, WorkstationRegistersAgainWhenTheServerIsBack) {
+  TInbox a;
+  auto m = Manager("PC1&x", a);
+  ASSERT_TRUE(m->RegisterCallback("PC1&x", new TRecordingCallback(a)));
+  const size_t before = a.StateCount();
+  server.Stop();
+  ASSERT_TRUE(a.WaitState(TDSChannelState::Failed, before));
+  const size_t failed = a.StateCount();
+  server.Start();  // a new server that knows no callbacks
+  ASSERT_TRUE(a.WaitState(TDSChannelState::Started, failed));
+  EXPECT_EQ(Notify("1"), 1);
+  ASSERT_TRUE(a.WaitArgs(1));
+  EXPECT_EQ(a.args[0], QJsonValue("1"));
+}
+
+TEST_F(ChannelTest, RegistrationNeedsTheCredentials) {
+  TInbox a;
+  auto m = Manager("PC9", a);
+  m->Password = QStringLiteral("wrong");
+  EXPECT_FALSE(m->RegisterCallback("PC9", new TRecordingCallback(a)));
+  EXPECT_EQ(server.Server().Hub().CallbackCount("LZDLAChannel"), 0);
+}
+
+TEST(CallbackHubTest, QueuesForAbsentPollersAndForgetsStaleClients) {
+  TCallbackHub::Clock::time_point now{};
+  TCallbackHub hub(90s, [&] { return now; });
+  ASSERT_TRUE(hub.Register("C", "pc1", "cb1"));
+  ASSERT_TRUE(hub.Register("C", "pc2", "cb2"));
+  EXPECT_EQ(hub.Broadcast("C", QJsonValue("1")), 2);
+  EXPECT_EQ(hub.Broadcast("other", QJsonValue("1")), 0);
+  now += 60s;
+  EXPECT_EQ(hub.Poll("C", "pc1", 0ms).messages.size(), 1);  // pc1 is seen again
+  now += 31s;
+  // pc2 has not polled for 91 s and is forgotten; pc1 (31 s) is kept.
+  EXPECT_EQ(hub.Broadcast("C", QJsonValue("2")), 1);
+  EXPECT_FALSE(hub.Poll("C", "pc2", 0ms).registered);
+  EXPECT_EQ(hub.Poll("C", "pc1", 0ms).messages.size(), 1);
+
+  TCallbackHub keep;
+  keep.Register("C", "pc1", "cb1");
+  for (int i = 0; i < TCallbackHub::MaxQueuedMessages + 5; ++i) keep.Broadcast("C", QJsonValue(QString::number(i)));
+  const auto r = keep.Poll("C", "pc1", 0ms);
+  ASSERT_EQ(r.messages.size(), TCallbackHub::MaxQueuedMessages);
+  EXPECT_EQ(r.messages.last().toObject().value("arg"), QJsonValue(QString::number(TCallbackHub::MaxQueuedMessages + 4)));
+  keep.Shutdown();
+  EXPECT_FALSE(keep.Poll("C", "pc1", 1000ms).registered);
+}
+
+}  // namespace

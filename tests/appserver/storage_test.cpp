@@ -1,0 +1,276 @@
+// Packets, deltas and save-all packets through the transport, on SQLite
+// and on PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <atomic>
+#include <thread>
+
+#include "appserver/packet_service.h"
+#include "platform/client_data_set.h"
+#include "platform/data_packet.h"
+#include "tests/appserver/test_rules.h"
+#include "tests/support/app_server_fixture.h"
+
+namespace {
+
+class StorageTest : public ::testing::TestWithParam<TSqlDialect::Kind> {
+ protected:
+  TAppServerFixture server{[] {
+    TAppServerFixture::Options o;
+    o.kind = GetParam();
+    o.registerRules = RegisterTestRules;
+    o.setupSql = QString::fromUtf8(TestTablesSql());
+    return o;
+  }()};
+  std::unique_ptr<TSQLConnection> conn = server.Connect();
+
+  Variant GetRows(const QString& table, TSQLConnection* c = nullptr) {
+    auto cmd = MakeCommand(c ? *c : *conn, "TTestStoreRule.GetRows");
+    cmd->Parameters()->GetParameterByOrdinal(0)->Value()->SetWideString(table);
+    cmd->ExecuteUpdate();
+    return cmd->Parameters()->GetParameterByOrdinal(1)->Value()->AsVariant();
+  }
+  // The table's rows in a dataset, as a workstation loads them.
+  std::unique_ptr<TClientDataSet> Load(const QString& table, TSQLConnection* c = nullptr) {
+    auto ds = std::make_unique<TClientDataSet>();
+    ds->SetData(GetRows(table, c));
+    return ds;
+  }
+  TApplyResult Save(const char* method, std::initializer_list<std::pair<int, Variant>> in, TSQLConnection* c = nullptr) {
+    auto cmd = MakeCommand(c ? *c : *conn, QStringLiteral("TTestStoreRule.") + method);
+    int last = 0;
+    for (const auto& [o, v] : in) {
+      if (v.type() == TVarType::String)
+        cmd->Parameters()->GetParameterByOrdinal(o)->Value()->SetWideString(v.toString());
+      else
+        cmd->Parameters()->GetParameterByOrdinal(o)->Value()->SetAsVariant(v);
+      last = std::max(last, o);
+    }
+    cmd->ExecuteUpdate();
+    return {cmd->Parameters()->GetParameterByOrdinal(last + 1)->Value()->GetInt32(),
+            cmd->Parameters()->GetParameterByOrdinal(last + 2)->Value()->GetWideString()};
+  }
+  TApplyResult SaveDelta(const QString& table, const Variant& delta, TSQLConnection* c = nullptr) {
+    return Save("SaveDelta", {{0, Variant(table)}, {1, delta}}, c);
+  }
+  TApplyResult SaveAll(const Variant& all, TSQLConnection* c = nullptr) { return Save("SaveAll", {{0, all}}, c); }
+
+  static Variant SaveAllPacket(const std::vector<std::pair<QString, Variant>>& rows) {
+    TClientDataSet ds;
+    ds.AddField("F_Table", ftString, 50)->Required = true;
+    ds.AddField("F_Delta", ftBlob)->Required = true;
+    ds.CreateDataSet();
+    for (const auto& [t, d] : rows) ds.AppendRecord({Variant(t), d});
+    return ds.Data();
+  }
+  int Count(const QString& table) {
+    QSqlQuery q = server.Database().Prepare("SELECT COUNT(*) FROM " + table);
+    TDatabase::Exec(q);
+    return q.next() ? q.value(0).toInt() : -1;
+  }
+  void AddItem(TClientDataSet& ds, const QString& id, const QString& name, const char* price) {
+    ds.Append();
+    ds.FieldByName("F_ID")->SetAsString(id);
+    ds.FieldByName("F_NAME")->SetAsString(name);
+    ds.FieldByName("F_PRICE")->SetAsCurrency(Currency::parse(price));
+    ds.FieldByName("F_QTY")->SetAsInteger(3);
+    ds.FieldByName("F_ADDTIME")->SetAsDateTime(TDateTime::EncodeDateTime(2024, 5, 1, 8, 30, 0, 250));
+    ds.FieldByName("F_ENABLED")->SetAsBoolean(true);
+    ds.Post();
+  }
+  // Two items saved: "001" 足浴 and "002" 按摩.
+  void Seed() {
+    auto ds = Load("T_ITEM");
+    AddItem(*ds, "001", QStringLiteral("足浴"), "68.5");
+    AddItem(*ds, "002", QStringLiteral("按摩"), "128");
+    const TApplyResult r = SaveDelta("T_ITEM", ds->Delta());
+    ASSERT_EQ(r.errorCount, 0) << r.message.toStdString();
+  }
+};
+
+TEST_P(StorageTest, QueryPacketHasTypedFieldsAndBindsItsParameters) {
+  Seed();
+  auto ds = Load("T_ITEM");
+  ASSERT_EQ(ds->RecordCount(), 2);
+  EXPECT_EQ(ds->FieldByName("F_ID")->FieldName(), QStringLiteral("F_ID"));
+  EXPECT_TRUE(ds->FieldByName("F_ID")->InKey);
+  EXPECT_EQ(ds->FieldByName("F_PRICE")->DataType(), ftCurrency);
+  EXPECT_EQ(ds->FieldByName("F_QTY")->DataType(), ftInteger);
+  EXPECT_EQ(ds->FieldByName("F_ADDTIME")->DataType(), ftDateTime);
+  EXPECT_EQ(ds->FieldByName("F_ENABLED")->DataType(), ftBoolean);
+  EXPECT_EQ(ds->FieldByName("F_NAME")->Size(), 50);
+  ds->First();
+  EXPECT_EQ(ds->FieldByName("F_NAME")->AsString(), QStringLiteral("足浴"));
+  EXPECT_EQ(ds->FieldByName("F_PRICE")->AsCurrency(), Currency::parse("68.5"));
+  EXPECT_EQ(ds->FieldByName("F_ADDTIME")->AsDateTime(), TDateTime::EncodeDateTime(2024, 5, 1, 8, 30, 0, 250));
+  EXPECT_TRUE(ds->FieldByName("F_ENABLED")->AsBoolean());
+  EXPECT_TRUE(ds->FieldByName("F_NOTE")->IsNull());
+
+  // SQL text in a text parameter is a value, not SQL.
+  for (const char* name : {"' OR '1'='1", "足浴'; DELETE FROM T_ITEM; --", "足浴"}) {
+    auto cmd = MakeCommand(*conn, "TTestStoreRule.FindByName");
+    cmd->Parameters()->GetParameterByOrdinal(0)->Value()->SetWideString(QString::fromUtf8(name));
+    cmd->ExecuteUpdate();
+    const TDataPacket p = TDataPacket::Parse(cmd->Parameters()->GetParameterByOrdinal(1)->Value()->AsVariant().toBytes());
+    EXPECT_EQ(p.Rows.size(), QString::fromUtf8(name) == QStringLiteral("足浴") ? 1u : 0u) << name;
+  }
+  EXPECT_EQ(Count("T_ITEM"), 2);
+}
+
+TEST_P(StorageTest, DeltaInsertsUpdatesChangedColumnsAndDeletes) {
+  Seed();
+  auto ds = Load("T_ITEM");
+  ASSERT_TRUE(ds->Locate("F_ID", Variant(QStringLiteral("001"))));
+  ds->Edit();
+  ds->FieldByName("F_PRICE")->SetAsCurrency(Currency::parse("-0.0001"));
+  ds->FieldByName("F_NOTE")->SetAsString(QStringLiteral("会员价"));
+  ds->Post();
+  ASSERT_TRUE(ds->Locate("F_ID", Variant(QStringLiteral("002"))));
+  ds->Delete();
+  AddItem(*ds, "003", QStringLiteral("茶"), "922337203685.4775");
+  const TApplyResult r = SaveDelta("T_ITEM", ds->Delta());
+  ASSERT_EQ(r.errorCount, 0) << r.message.toStdString();
+  EXPECT_TRUE(r.message.isEmpty());
+
+  auto after = Load("T_ITEM");
+  ASSERT_EQ(after->RecordCount(), 2);
+  after->First();
+  EXPECT_EQ(after->FieldByName("F_ID")->AsString(), QStringLiteral("001"));
+  EXPECT_EQ(after->FieldByName("F_PRICE")->AsCurrency(), Currency::parse("-0.0001"));
+  EXPECT_EQ(after->FieldByName("F_NOTE")->AsString(), QStringLiteral("会员价"));
+  EXPECT_EQ(after->FieldByName("F_NAME")->AsString(), QStringLiteral("足浴"));
+  after->Next();
+  EXPECT_EQ(after->FieldByName("F_ID")->AsString(), QStringLiteral("003"));
+  EXPECT_EQ(after->FieldByName("F_NAME")->AsString(), QStringLiteral("茶"));
+}
+
+TEST_P(StorageTest, ConcurrentChangeIsReportedToTheSecondWriter) {
+  Seed();
+  auto other = server.Connect();
+  auto first = Load("T_ITEM");
+  auto second = Load("T_ITEM", other.get());
+  ASSERT_TRUE(first->Locate("F_ID", Variant(QStringLiteral("001"))));
+  first->Edit();
+  first->FieldByName("F_PRICE")->SetAsCurrency(Currency(70));
+  first->Post();
+  ASSERT_TRUE(second->Locate("F_ID", Variant(QStringLiteral("001"))));
+  second->Edit();
+  second->FieldByName("F_NAME")->SetAsString(QStringLiteral("足疗"));
+  second->Post();
+  ASSERT_EQ(SaveDelta("T_ITEM", first->Delta()).errorCount, 0);
+  const TApplyResult r = SaveDelta("T_ITEM", second->Delta(), other.get());
+  EXPECT_EQ(r.errorCount, 1);
+  EXPECT_TRUE(r.message.contains(QString::fromUtf16(RecordChangedText))) << r.message.toStdString();
+  EXPECT_TRUE(r.message.contains("F_ID=001")) << r.message.toStdString();
+
+  // A row that vanished is reported too, for an update and for a delete.
+  auto third = Load("T_ITEM");
+  ASSERT_TRUE(third->Locate("F_ID", Variant(QStringLiteral("002"))));
+  third->Delete();
+  auto fourth = Load("T_ITEM", other.get());
+  ASSERT_TRUE(fourth->Locate("F_ID", Variant(QStringLiteral("002"))));
+  fourth->Delete();
+  ASSERT_EQ(SaveDelta("T_ITEM", third->Delta()).errorCount, 0);
+  EXPECT_EQ(SaveDelta("T_ITEM", fourth->Delta(), other.get()).errorCount, 1);
+
+  auto now = Load("T_ITEM");
+  ASSERT_EQ(now->RecordCount(), 1);
+  EXPECT_EQ(now->FieldByName("F_NAME")->AsString(), QStringLiteral("足浴"));
+  EXPECT_EQ(now->FieldByName("F_PRICE")->AsCurrency(), Currency(70));
+}
+
+TEST_P(StorageTest, SaveAllKeepsAllOrNothing) {
+  Seed();
+  auto items = Load("T_ITEM");
+  AddItem(*items, "010", QStringLiteral("新项目"), "10");
+  auto lines = Load("T_LINE");
+  lines->AppendRecord({Variant("L1"), Variant("010"), Variant(Currency(10))});
+  auto amounts = Load("T_BathAmount");
+  amounts->AppendRecord({Variant("B1"), Variant::Null()});  // F_AMOUNT is required: the third table fails
+
+  const TApplyResult bad = SaveAll(SaveAllPacket({{"T_ITEM", items->Delta()},
+                                                  {"T_LINE", lines->Delta()},
+                                                  {"T_BathAmount", amounts->Delta()}}));
+  EXPECT_EQ(bad.errorCount, 1);
+  EXPECT_TRUE(bad.message.startsWith("T_BathAmount")) << bad.message.toStdString();
+  EXPECT_EQ(Count("T_ITEM"), 2);
+  EXPECT_EQ(Count("T_LINE"), 0);
+  EXPECT_EQ(Count("T_BathAmount"), 0);
+
+  amounts->Edit();
+  amounts->FieldByName("F_AMOUNT")->SetAsCurrency(Currency::parse("5.5"));
+  amounts->Post();
+  const TApplyResult ok = SaveAll(SaveAllPacket({{"T_ITEM", items->Delta()},
+                                                 {"T_LINE", lines->Delta()},
+                                                 {"T_BathAmount", amounts->Delta()}}));
+  ASSERT_EQ(ok.errorCount, 0) << ok.message.toStdString();
+  EXPECT_TRUE(ok.message.isEmpty());
+  EXPECT_EQ(Count("T_ITEM"), 3);
+  EXPECT_EQ(Count("T_LINE"), 1);
+  EXPECT_EQ(Count("T_BathAmount"), 1);
+  EXPECT_EQ(SaveAll(Variant::Null()).errorCount, 0);
+}
+
+TEST_P(StorageTest, NamesInDeltasAreCheckedAgainstTheCatalog) {
+  auto items = Load("T_ITEM");
+  AddItem(*items, "020", "x", "1");
+  const Variant delta = items->Delta();
+  struct Case {
+    const char* table;
+    const char* text;
+  };
+  for (const Case& k : {Case{"T_NOSUCH", "Table T_NOSUCH does not exist"},
+                        Case{"T_ITEM; DROP TABLE T_LINE", "is not a table name"},
+                        Case{"t_item\" --", "is not a table name"}}) {
+    const TApplyResult r = SaveDelta(QString::fromUtf8(k.table), delta);
+    EXPECT_EQ(r.errorCount, 1);
+    EXPECT_TRUE(r.message.contains(QString::fromUtf8(k.text))) << r.message.toStdString();
+  }
+  // A delta field that is no column of the table (a joined column) is left
+  // out; table names match in any letter case.
+  TClientDataSet extra;
+  extra.AddField("F_ID", ftString, 20);
+  extra.AddField("F_AMOUNT", ftCurrency);
+  extra.AddField("F_ROOMNAME", ftString, 20);
+  extra.CreateDataSet();
+  extra.AppendRecord({Variant("B9"), Variant(Currency(3)), Variant("1号房")});
+  const TApplyResult r = SaveDelta("t_bathamount", extra.Delta());
+  EXPECT_EQ(r.errorCount, 0) << r.message.toStdString();
+  EXPECT_EQ(Count("T_BathAmount"), 1);
+  EXPECT_EQ(Count("T_LINE"), 0);
+}
+
+TEST_P(StorageTest, ConcurrentSavesAllSucceed) {
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      try {
+        auto own = server.Connect();
+        for (int i = 0; i < 10; ++i) {
+          TClientDataSet ds;
+          ds.AddField("F_ID", ftString, 20);
+          ds.AddField("F_ITEMID", ftString, 20);
+          ds.AddField("F_MONEY", ftCurrency);
+          ds.CreateDataSet();
+          ds.AppendRecord({Variant(QStringLiteral("T%1-%2").arg(t).arg(i)), Variant("001"), Variant(Currency(i))});
+          if (SaveAll(SaveAllPacket({{"T_LINE", ds.Delta()}}), own.get()).errorCount != 0) ++failures;
+        }
+      } catch (const std::exception&) {
+        ++failures;
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(Count("T_LINE"), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, StorageTest,
+                         ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL),
+                         [](const auto& info) {
+                           return info.param == TSqlDialect::Kind::SQLite ? std::string("SQLite")
+                                                                          : std::string("PostgreSQL");
+                         });
+
+}  // namespace

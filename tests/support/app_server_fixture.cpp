@@ -1,0 +1,82 @@
+#include "tests/support/app_server_fixture.h"
+
+#include <QRandomGenerator>
+#include <stdexcept>
+
+#include "appserver/rule_registry.h"
+#include "tests/support/postgres_cluster.h"
+
+namespace {
+
+QString RandomSecret() {
+  QString s;
+  for (int i = 0; i < 24; ++i) s += QChar(u'a' + QRandomGenerator::global()->bounded(26));
+  return s;
+}
+
+}  // namespace
+
+TAppServerFixture::TAppServerFixture() : TAppServerFixture(Options()) {}
+
+TAppServerFixture::TAppServerFixture(Options options) : FOptions(std::move(options)) {
+  if (!FDir.isValid()) throw std::runtime_error("Cannot make a temporary folder for the application server");
+  FUser = QStringLiteral("wexo");
+  FPassword = RandomSecret();
+  FSettings.address = QStringLiteral("127.0.0.1");
+  FSettings.port = 0;
+  FSettings.threads = FOptions.threads;
+  FSettings.maxBodyBytes = FOptions.maxBodyBytes;
+  FSettings.dsUser = FUser;
+  FSettings.dsPassword = FPassword;
+  if (FOptions.kind == TSqlDialect::Kind::PostgreSQL) {
+    FSettings.database = TPostgresCluster::Instance().NewDatabase();
+  } else {
+    FSettings.database.kind = TSqlDialect::Kind::SQLite;
+    FSettings.database.file = FDir.filePath(QStringLiteral("wexo.db"));
+    // The temporary database need not survive a power loss.
+    FSettings.database.synchronous = QStringLiteral("NORMAL");
+  }
+  Start();
+  if (!FOptions.setupSql.isEmpty()) {
+    Database().ExecuteScript(FOptions.setupSql);
+    Database().ReloadCatalog();
+    Database().ReleaseThreadConnection();
+  }
+}
+
+TAppServerFixture::~TAppServerFixture() { Stop(); }
+
+void TAppServerFixture::Start() {
+  if (FServer) return;
+  TAppServerSettings s = FSettings;
+  s.port = FPort;
+  auto server = std::make_unique<TAppServer>(s);
+  if (FOptions.registerRules) FOptions.registerRules(server->Registry());
+  server->Start();
+  FPort = server->Port();
+  FServer = std::move(server);
+  FServer->Database().ReleaseThreadConnection();
+}
+
+void TAppServerFixture::Stop() {
+  if (!FServer) return;
+  FServer->Stop();
+  FServer.reset();
+}
+
+void TAppServerFixture::FillParams(TConnectionParams& params) const {
+  params.SetValue(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
+  params.SetValue(QStringLiteral("Port"), QString::number(FPort));
+  params.SetValue(QStringLiteral("DSAuthenticationUser"), FUser);
+  params.SetValue(QStringLiteral("DSAuthenticationPassword"), FPassword);
+  params.SetValue(QStringLiteral("ConnectTimeout"), QStringLiteral("2000"));
+  params.SetValue(QStringLiteral("CommunicationTimeout"), QStringLiteral("30000"));
+}
+
+std::unique_ptr<TSQLConnection> TAppServerFixture::Connect() const {
+  auto c = std::make_unique<TSQLConnection>();
+  c->DriverName = QStringLiteral("Datasnap");
+  FillParams(c->Params);
+  c->Open();
+  return c;
+}

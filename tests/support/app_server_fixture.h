@@ -1,0 +1,59 @@
+// TAppServerFixture: the application server in-process on a free loopback
+// port, with a temporary SQLite database (or a fresh database of the test
+// PostgreSQL cluster) and a random DataSnap password. It hands out
+// connection parameters and connected connections, and can stop and start
+// the server again on the same port and database.
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "appserver/app_server.h"
+#include "platform/sql_connection.h"
+
+class TRuleRegistry;
+
+class TAppServerFixture {
+ public:
+  struct Options {
+    TSqlDialect::Kind kind = TSqlDialect::Kind::SQLite;
+    // Test rule classes, registered before each start.
+    std::function<void(TRuleRegistry&)> registerRules;
+    // SQL run once after the first start (test tables); dialect
+    // placeholders allowed.
+    QString setupSql;
+    int threads = 16;
+    qint64 maxBodyBytes = 32 * 1024 * 1024;
+  };
+
+  TAppServerFixture();
+  explicit TAppServerFixture(Options options);
+  ~TAppServerFixture();
+
+  TAppServer& Server() { return *FServer; }
+  TDatabase& Database() { return FServer->Database(); }
+  int Port() const { return FPort; }
+  const QString& User() const { return FUser; }
+  const QString& Password() const { return FPassword; }
+  const TAppServerSettings& Settings() const { return FSettings; }
+
+  // HostName, Port, DSAuthenticationUser, DSAuthenticationPassword and
+  // the time-outs of this server.
+  void FillParams(TConnectionParams& params) const;
+  // A connection to this server, connected.
+  std::unique_ptr<TSQLConnection> Connect() const;
+
+  void Stop();
+  // Starts a new server on the same port and database.
+  void Start();
+
+ private:
+  Options FOptions;
+  QTemporaryDir FDir;
+  TAppServerSettings FSettings;
+  std::unique_ptr<TAppServer> FServer;
+  int FPort = 0;
+  QString FUser;
+  QString FPassword;
+};

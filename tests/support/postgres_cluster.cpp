@@ -1,0 +1,179 @@
+#include "tests/support/postgres_cluster.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kBin = "/usr/lib/postgresql/15/bin";
+
+int FreePort() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = 0;
+  socklen_t len = sizeof a;
+  int port = 0;
+  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  ::close(s);
+  return port;
+}
+
+// Runs a program (as uid/gid when they are not 0), its output to logFile;
+// the exit status.
+int Run(const std::vector<std::string>& argv, unsigned uid, unsigned gid, const std::string& logFile) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (gid && ::setgid(gid) != 0) ::_exit(126);
+    if (uid && ::setuid(uid) != 0) ::_exit(126);
+    FILE* log = std::fopen(logFile.c_str(), "a");
+    if (log) {
+      ::dup2(::fileno(log), 1);
+      ::dup2(::fileno(log), 2);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+QString ReadLog(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(f.readAll()).right(2000);
+}
+
+}  // namespace
+
+TPostgresCluster& TPostgresCluster::Instance() {
+  static TPostgresCluster cluster;
+  return cluster;
+}
+
+TPostgresCluster::TPostgresCluster() {
+  const std::string bin(kBin);
+  if (::access((bin + "/initdb").c_str(), X_OK) != 0 || ::access((bin + "/pg_ctl").c_str(), X_OK) != 0)
+    throw std::runtime_error(
+        "PostgreSQL 15 is not installed (no /usr/lib/postgresql/15/bin/initdb): install the Debian package "
+        "postgresql-15 (tools/setup installs 'postgresql')");
+  if (::geteuid() == 0) {
+    const passwd* pw = ::getpwnam("postgres");
+    if (!pw) pw = ::getpwnam("nobody");
+    if (!pw) throw std::runtime_error("The tests run as root and there is no 'postgres' or 'nobody' user to run PostgreSQL");
+    FUid = pw->pw_uid;
+    FGid = pw->pw_gid;
+  }
+  char tmpl[] = "/tmp/wexo-pg-XXXXXX";
+  if (!::mkdtemp(tmpl)) throw std::runtime_error("Cannot make a temporary folder for PostgreSQL");
+  FDir = QString::fromLocal8Bit(tmpl);
+  if (FUid && ::chown(tmpl, FUid, FGid) != 0) throw std::runtime_error("Cannot hand the PostgreSQL folder to its user");
+  ::chmod(tmpl, 0700);
+  const std::string dir(tmpl);
+  const std::string data = dir + "/data";
+  const std::string log = dir + "/server.log";
+  const std::string setupLog = dir + "/setup.log";
+  const std::vector<std::string> initdb = {bin + "/initdb", "-U", "wexo", "-A", "trust", "-E", "UTF8",
+                                           "--locale=C.UTF-8", "--no-sync", "-D"};
+  // Under CTest every test is a process of its own: initdb runs once into
+  // a template in the build tree (the test output folder, else beside the
+  // test executable), which each copies.
+  QByteArray output = qgetenv("WEXO_TEST_OUTPUT");
+  if (output.isEmpty() && QCoreApplication::instance())
+    output = (QCoreApplication::applicationDirPath() + QStringLiteral("/test-output")).toLocal8Bit();
+  bool copied = false;
+  if (!output.isEmpty() && QDir().mkpath(QString::fromLocal8Bit(output))) {
+    const std::string base = output.toStdString() + "/postgres-15-template";
+    const int lock = ::open((base + ".lock").c_str(), O_CREAT | O_RDWR, 0600);
+    if (lock >= 0 && ::flock(lock, LOCK_EX) == 0) {
+      const std::string tmp = base + ".new";
+      if (::access((base + "/PG_VERSION").c_str(), R_OK) != 0) {
+        QDir(QString::fromStdString(tmp)).removeRecursively();
+        ::mkdir(tmp.c_str(), 0700);
+        if (FUid && ::chown(tmp.c_str(), FUid, FGid) != 0) QDir(QString::fromStdString(tmp)).removeRecursively();
+        std::vector<std::string> args = initdb;
+        args.push_back(tmp);
+        if (Run(args, FUid, FGid, setupLog) == 0) ::rename(tmp.c_str(), base.c_str());
+      }
+      if (::access((base + "/PG_VERSION").c_str(), R_OK) == 0)
+        copied = Run({"/bin/cp", "-a", base, data}, FUid, FGid, setupLog) == 0;
+      ::flock(lock, LOCK_UN);
+    }
+    if (lock >= 0) ::close(lock);
+  }
+  if (!copied) {
+    std::vector<std::string> args = initdb;
+    args.push_back(data);
+    if (Run(args, FUid, FGid, setupLog) != 0)
+      throw std::runtime_error(("initdb failed: " + ReadLog(QString::fromStdString(setupLog)).toStdString()));
+  }
+  for (int attempt = 0; attempt < 5 && !FRunning; ++attempt) {
+    FPort = FreePort();
+    const std::string opts = "-p " + std::to_string(FPort) + " -k " + dir +
+                             " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off "
+                             "-c full_page_writes=off -c max_connections=200";
+    FRunning = Run({bin + "/pg_ctl", "start", "-w", "-t", "60", "-D", data, "-l", log, "-o", opts}, FUid, FGid,
+                   setupLog) == 0;
+  }
+  if (!FRunning) throw std::runtime_error(("pg_ctl start failed: " + ReadLog(QString::fromStdString(log)).toStdString()));
+}
+
+TPostgresCluster::~TPostgresCluster() {
+  const std::string dir = FDir.toStdString();
+  if (FRunning)
+    Run({std::string(kBin) + "/pg_ctl", "stop", "-w", "-m", "immediate", "-D", dir + "/data"}, FUid, FGid,
+        dir + "/setup.log");
+  if (!FDir.isEmpty()) QDir(FDir).removeRecursively();
+}
+
+TDatabaseSettings TPostgresCluster::NewDatabase() {
+  const QString name = QStringLiteral("wexo_test_%1_%2").arg(::getpid()).arg(++FDatabases);
+  {
+    const QString conn = QStringLiteral("wexo-pg-admin");
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
+      db.setHostName(QStringLiteral("127.0.0.1"));
+      db.setPort(FPort);
+      db.setUserName(QStringLiteral("wexo"));
+      db.setDatabaseName(QStringLiteral("postgres"));
+      if (!db.open()) throw std::runtime_error(("Cannot reach the test PostgreSQL: " + db.lastError().text()).toStdString());
+      QSqlQuery q(db);
+      if (!q.exec(QStringLiteral("CREATE DATABASE %1").arg(name)))
+        throw std::runtime_error(("CREATE DATABASE failed: " + q.lastError().text()).toStdString());
+    }
+    QSqlDatabase::removeDatabase(conn);
+  }
+  TDatabaseSettings s;
+  s.kind = TSqlDialect::Kind::PostgreSQL;
+  s.host = QStringLiteral("127.0.0.1");
+  s.port = FPort;
+  s.name = name;
+  s.user = QStringLiteral("wexo");
+  return s;
+}

@@ -1,0 +1,32 @@
+// TPostgresCluster: a throwaway PostgreSQL 15 cluster for the tests, made
+// with initdb in a temporary folder and started with pg_ctl on a free
+// loopback port the first time a test asks for it; stopped and removed when
+// the test executable ends. When the tests run as root the cluster runs as
+// the 'postgres' system user (or 'nobody'). A machine without PostgreSQL 15
+// fails the asking test with what to install.
+#pragma once
+#include <QString>
+
+#include "appserver/database.h"
+
+class TPostgresCluster {
+ public:
+  // The cluster, started on first use; raises std::runtime_error with the
+  // reason when it cannot be started.
+  static TPostgresCluster& Instance();
+
+  // Settings of a new, empty database of the cluster.
+  TDatabaseSettings NewDatabase();
+  int Port() const { return FPort; }
+
+  ~TPostgresCluster();
+
+ private:
+  TPostgresCluster();
+  QString FDir;
+  int FPort = 0;
+  unsigned FUid = 0;
+  unsigned FGid = 0;
+  bool FRunning = false;
+  int FDatabases = 0;
+};

@@ -1,0 +1,60 @@
+// TProxyFixture: the application server in-process with the given test rule
+// classes, a temporary program folder whose settings point at it, and a
+// connection pool filled from it as GlobalConnectionPool, so that proxies
+// created in a test reach the server as they do in the program.
+#pragma once
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "foundation/app_path.h"
+#include "foundation/wexo_app_info.h"
+#include "platform/ini_file.h"
+#include "serverlink/ds_connection.h"
+#include "tests/support/app_server_fixture.h"
+
+class TProxyFixture {
+ public:
+  explicit TProxyFixture(std::function<void(TRuleRegistry&)> rules) : FServer(options(std::move(rules))) {
+    SetWexoAppPath(FDir.path());
+    QFile f(FDir.filePath(QStringLiteral("dsDataBase.Connection")));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(QStringLiteral(
+                "DriverUnit=Data.DBXDataSnap\nPort=%1\nConnectTimeout=2000\nCommunicationTimeout=5000\n")
+                .arg(FServer.Port())
+                .toUtf8());
+    f.close();
+    TIniFile ini(FDir.filePath(QStringLiteral("System.ini")));
+    ini.WriteString(QStringLiteral("DataSnap"), QStringLiteral("UserName"), FServer.User());
+    ini.WriteString(QStringLiteral("DataSnap"), QStringLiteral("Password"), FServer.Password());
+    ::DataBaseFile = QStringLiteral("127.0.0.1");
+    WexoPoolSize = 3;
+    FPool = std::make_unique<TDSConnectionPool>();
+    FPool->Init();
+    GlobalConnectionPool = FPool.get();
+  }
+  ~TProxyFixture() {
+    GlobalConnectionPool = nullptr;
+    FPool.reset();
+    SetWexoAppPath(QString());
+  }
+  TProxyFixture(const TProxyFixture&) = delete;
+  TProxyFixture& operator=(const TProxyFixture&) = delete;
+
+  TAppServerFixture& Server() { return FServer; }
+  TDSConnectionPool& Pool() { return *FPool; }
+  // The temporary program folder.
+  QString Folder() const { return FDir.path(); }
+
+ private:
+  static TAppServerFixture::Options options(std::function<void(TRuleRegistry&)> rules) {
+    TAppServerFixture::Options o;
+    o.registerRules = std::move(rules);
+    o.threads = 4;
+    return o;
+  }
+  QTemporaryDir FDir;
+  TAppServerFixture FServer;
+  std::unique_ptr<TDSConnectionPool> FPool;
+};
