@@ -11,7 +11,8 @@ TNoticeBus& TNoticeBus::Instance() {
 void TNoticeBus::Add(TEntry entry) {
   QObject* window = entry.Window;
   if (!window) return;
-  const bool known = std::any_of(FEntries.begin(), FEntries.end(), [window](const TEntry& e) { return e.Window == window; });
+  const bool known =
+      std::any_of(FEntries.begin(), FEntries.end(), [window](const TEntry& e) { return e.Window == window; });
   FEntries.push_back(std::move(entry));
   if (!known) connect(window, &QObject::destroyed, this, [this](QObject* gone) { Unregister(gone); });
 }

@@ -6,8 +6,8 @@
 
 struct TSpeakOption {
   int Loop = 0;
-  QString NormalGoods;   // technician call with an item
-  QString DefineGoods;   // technician call without an item
+  QString NormalGoods;  // technician call with an item
+  QString DefineGoods;  // technician call without an item
   QString Depurate;
   int DepurateSyc = 0;
   QString NamedAddClock;

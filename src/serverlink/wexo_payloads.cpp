@@ -12,12 +12,14 @@ namespace {
 using XmlPayload::StrToInt;
 
 const char* const SmartRemindTypeNames[SmartRemindTypeCount] = {
-    "SRTNamed",          "SRTNamedCancel",    "SRTDestine",         "SRTDestineCancel",
-    "SRTAudioMuting",    "SRTAudioUnmute",    "SRTRoomState",       "SRTWorkerHasten",
-    "SRTRoomCall",       "SRTRoomHansten",    "SRTWexoSwitch",      "SRTOneSwitch",
-    "SRTAllOneSwitch",   "SRTAllSwitchState", "SRTCallWorker",      "SRTWaring",
-    "SRTAwokeCheckout",  "SRTCallMemberByPlateNumber", "SRTRoomCanelCall", "SRTUpdateBaseInfo",
-    "SRTAddReceive",     "SRTCenterConsole"};
+    "SRTNamed",         "SRTNamedCancel",    "SRTDestine",
+    "SRTDestineCancel", "SRTAudioMuting",    "SRTAudioUnmute",
+    "SRTRoomState",     "SRTWorkerHasten",   "SRTRoomCall",
+    "SRTRoomHansten",   "SRTWexoSwitch",     "SRTOneSwitch",
+    "SRTAllOneSwitch",  "SRTAllSwitchState", "SRTCallWorker",
+    "SRTWaring",        "SRTAwokeCheckout",  "SRTCallMemberByPlateNumber",
+    "SRTRoomCanelCall", "SRTUpdateBaseInfo", "SRTAddReceive",
+    "SRTCenterConsole"};
 const char* const MainPromTypeNames[MainPromTypeCount] = {"MPTNoticeCheckout"};
 
 // Enumeration names read without regard to letter case, as the original's
@@ -72,8 +74,8 @@ QString MainPromTypeName(TMainPromType value) {
 
 // ---- TTSData (9) ----
 
-QString TWexoService::EncTTSData(const QString& aShowWorkerID, const QString& aRoomShowID, const QString& aGoodName,
-                                 const QString& aClockState) {
+QString TWexoService::EncTTSData(const QString& aShowWorkerID, const QString& aRoomShowID,
+                                 const QString& aGoodName, const QString& aClockState) {
   return XmlPayload::Write(QStringLiteral("TTSData"), {{QStringLiteral("WorkerID"), aShowWorkerID},
                                                        {QStringLiteral("RoomShowID"), aRoomShowID},
                                                        {QStringLiteral("GoodsName"), aGoodName},
@@ -131,8 +133,9 @@ TTeaPrint TWexoService::DecTeaPrintXMLStr(const QString& xml) {
 // ---- ConsumeSpiceData (24) ----
 
 QString TWexoService::EncConsumeSpicePrintXMLStr(const QString& aRoomID, const QString& aGoodsName,
-                                                 const QString& aPrinter, int32_t aAmount, const QString& aWorkerID,
-                                                 const QString& aHandBrandId, const QString& EndDateTime) {
+                                                 const QString& aPrinter, int32_t aAmount,
+                                                 const QString& aWorkerID, const QString& aHandBrandId,
+                                                 const QString& EndDateTime) {
   return XmlPayload::Write(QStringLiteral("ConsumeSpiceData"),
                            {{QStringLiteral("RoomID"), aRoomID},
                             {QStringLiteral("GoodsName"), aGoodsName},
@@ -167,10 +170,12 @@ TConsumeSpicePrint TWexoService::DecConsumeSpicePrintXMLStr(const QString& xml) 
 
 // ---- CheckOutDataRoot (14) ----
 
-QString TWexoService::EncCheckOut(const QString& aCheckOutID, const QString& aRoomID, const QString& aHandBrandID) {
-  return XmlPayload::Write(QStringLiteral("CheckOutDataRoot"), {{QStringLiteral("CheckOutID"), aCheckOutID},
-                                                                {QStringLiteral("RoomID"), aRoomID},
-                                                                {QStringLiteral("HandBrandID"), aHandBrandID}});
+QString TWexoService::EncCheckOut(const QString& aCheckOutID, const QString& aRoomID,
+                                  const QString& aHandBrandID) {
+  return XmlPayload::Write(QStringLiteral("CheckOutDataRoot"),
+                           {{QStringLiteral("CheckOutID"), aCheckOutID},
+                            {QStringLiteral("RoomID"), aRoomID},
+                            {QStringLiteral("HandBrandID"), aHandBrandID}});
 }
 
 TSevicePrintCheckOutData TWexoService::DecCheckOut(const QString& xml) {
@@ -295,8 +300,9 @@ TMainPromData TWexoService::DecMainPromData(const QString& xml) {
 // ---- WorkerCallData ----
 
 QString TWexoService::EncWorkerCall(const QString& aInfo, const QString& aWorkerRoomID) {
-  return XmlPayload::Write(QStringLiteral("WorkerCallData"),
-                           {{QStringLiteral("Info"), aInfo}, {QStringLiteral("WorkerRoomID"), aWorkerRoomID}});
+  return XmlPayload::Write(
+      QStringLiteral("WorkerCallData"),
+      {{QStringLiteral("Info"), aInfo}, {QStringLiteral("WorkerRoomID"), aWorkerRoomID}});
 }
 
 TWorkerCall TWexoService::DecWorkerCall(const QString& xml) {
@@ -362,8 +368,7 @@ TOnlineConsumePrint TWexoService::DecOnlineConsumePrint(const QString& json) {
   const QJsonValue version = o.value(u"OrderVersion");
   if (!version.isUndefined() && !version.isNull()) {
     const double v = version.toDouble(-1.5);
-    if (!version.isDouble() || v != double(int32_t(v)))
-      throw EConvertError("OrderVersion is not an integer");
+    if (!version.isDouble() || v != double(int32_t(v))) throw EConvertError("OrderVersion is not an integer");
     d.OrderVersion = int32_t(v);
   }
   d.ShopCode = o.value(u"ShopCode").toString();
@@ -431,8 +436,8 @@ QString TWexoService::EncWorkerReportPrint(const TPayloadTable& table, const QSt
       {"GPDt", "F_ENTERDATETIME"}, {"GPWid", "F_SHOWWORKERID"}, {"GPGn", "F_GOODNAME"},
       {"GPCt", "F_CLOCKTYPE"},     {"GPDa", "F_AMOUNT"},        {"GPde", "F_DEDUCT"}};
   static const std::pair<const char*, const char*> optional[] = {
-      {"GPID", "F_CONSUMEID"},       {"GPRID", "F_ROOMSHOWID"},    {"GPHID", "F_HANDBRANDSHOWID"},
-      {"GPMID", "F_MINISTERID"},     {"GPDd", "f_enddatetime"},    {"GPSd", "f_startdatetime"},
+      {"GPID", "F_CONSUMEID"},   {"GPRID", "F_ROOMSHOWID"}, {"GPHID", "F_HANDBRANDSHOWID"},
+      {"GPMID", "F_MINISTERID"}, {"GPDd", "f_enddatetime"}, {"GPSd", "f_startdatetime"},
       {"GPOc", "F_ISOVERTIME"}};
   const bool hasPrintCount = table.HasField(QStringLiteral("F_PRINTCOUNT"));
   std::vector<XmlPayload::TRow> rows;
@@ -442,7 +447,8 @@ QString TWexoService::EncWorkerReportPrint(const TPayloadTable& table, const QSt
       children.emplace_back(QString::fromLatin1(element), table.DisplayText(row, QString::fromLatin1(field)));
     for (const auto& [element, field] : optional)
       if (table.HasField(QString::fromLatin1(field)))
-        children.emplace_back(QString::fromLatin1(element), table.DisplayText(row, QString::fromLatin1(field)));
+        children.emplace_back(QString::fromLatin1(element),
+                              table.DisplayText(row, QString::fromLatin1(field)));
     if (hasPrintCount)
       children.emplace_back(QStringLiteral("Hand"), table.DisplayText(row, QStringLiteral("F_PRINTCOUNT")));
     else if (!aPrintCount.isEmpty())
@@ -454,11 +460,12 @@ QString TWexoService::EncWorkerReportPrint(const TPayloadTable& table, const QSt
 
 TPayloadTable TWexoService::DecWorkerReportPrint(const QString& xml) {
   TPayloadTable table;
-  table.Fields = {QStringLiteral("F_DATETIME"),     QStringLiteral("F_WORKERID"),        QStringLiteral("F_GOODNAME"),
-                  QStringLiteral("F_CLOCKTYPE"),    QStringLiteral("F_AMOUNT"),          QStringLiteral("F_DEDUCT"),
-                  QStringLiteral("F_CONSUMEID"),    QStringLiteral("F_ROOMSHOWID"),      QStringLiteral("F_HANDBRANDSHOWID"),
-                  QStringLiteral("F_IsHand"),       QStringLiteral("F_MINISTERID"),      QStringLiteral("f_startdatetime"),
-                  QStringLiteral("f_enddatetime"),  QStringLiteral("F_ISOVERTIME")};
+  table.Fields = {
+      QStringLiteral("F_DATETIME"),    QStringLiteral("F_WORKERID"),   QStringLiteral("F_GOODNAME"),
+      QStringLiteral("F_CLOCKTYPE"),   QStringLiteral("F_AMOUNT"),     QStringLiteral("F_DEDUCT"),
+      QStringLiteral("F_CONSUMEID"),   QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_HANDBRANDSHOWID"),
+      QStringLiteral("F_IsHand"),      QStringLiteral("F_MINISTERID"), QStringLiteral("f_startdatetime"),
+      QStringLiteral("f_enddatetime"), QStringLiteral("F_ISOVERTIME")};
   for (const XmlPayload::TNode& node : XmlPayload::ReadRows(xml)) {
     std::vector<Variant> row(size_t(table.Fields.size()), Variant::Null());
     auto set = [&](const char* field, Variant value) {

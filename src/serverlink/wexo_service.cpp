@@ -53,18 +53,18 @@ QString ProjectTypeName(TProjectType value) {
 
 QString TWexoService::EncWexoServiceData(const TWexoServiceData& data) {
   const QString guid = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-  return XmlPayload::Write(QStringLiteral("WexoServiceData"),
-                           {{QStringLiteral("Command"), Num(int(data.Command))},
-                            {QStringLiteral("Content"), StrToBase64(data.Content)},
-                            {QStringLiteral("Source"), Num(int(data.Source))},
-                            {QStringLiteral("Guid"), guid},
-                            {QStringLiteral("Computer"), data.Computer},
-                            {QStringLiteral("Printer"), data.Printer},
-                            {QStringLiteral("SoundDevice"), data.SoundDevice},
-                            {QStringLiteral("PlaySyc"), Num(data.PlaySyc)},
-                            {QStringLiteral("PlayType"), Num(data.PlayType)},
-                            {QStringLiteral("IsNewInterface"), data.IsNewInterface ? QStringLiteral("-1")
-                                                                                   : QStringLiteral("0")}});
+  return XmlPayload::Write(
+      QStringLiteral("WexoServiceData"),
+      {{QStringLiteral("Command"), Num(int(data.Command))},
+       {QStringLiteral("Content"), StrToBase64(data.Content)},
+       {QStringLiteral("Source"), Num(int(data.Source))},
+       {QStringLiteral("Guid"), guid},
+       {QStringLiteral("Computer"), data.Computer},
+       {QStringLiteral("Printer"), data.Printer},
+       {QStringLiteral("SoundDevice"), data.SoundDevice},
+       {QStringLiteral("PlaySyc"), Num(data.PlaySyc)},
+       {QStringLiteral("PlayType"), Num(data.PlayType)},
+       {QStringLiteral("IsNewInterface"), data.IsNewInterface ? QStringLiteral("-1") : QStringLiteral("0")}});
 }
 
 TWexoServiceData TWexoService::DecWexoServiceData(const QString& xml) {
@@ -145,7 +145,9 @@ TWexoServiceMessage TWexoService::CreateServiceAnswer() {
   return m;
 }
 
-QString TWexoService::StrToBase64(const QString& text) { return QString::fromLatin1(text.toUtf8().toBase64()); }
+QString TWexoService::StrToBase64(const QString& text) {
+  return QString::fromLatin1(text.toUtf8().toBase64());
+}
 
 QString TWexoService::Base64ToStr(const QString& text) {
   return QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
@@ -208,7 +210,9 @@ void TWexoService::SendMsgToMonitor(const QByteArray& msg) {
   bus.SendToSnapServer(msg);
 }
 
-void TWexoService::SendMsgToMainProm(const TMainPromData& data) { TNoticeBus::Instance().SendToCashForm(data); }
+void TWexoService::SendMsgToMainProm(const TMainPromData& data) {
+  TNoticeBus::Instance().SendToCashForm(data);
+}
 
 QString TWexoService::CompoundTTSString(const QString& formatSource, const QStringList& fieldNames,
                                         const QStringList& values) {
@@ -276,7 +280,9 @@ QString TWexoService::GetLocalIP() {
   return QString();
 }
 
-QString TWexoService::ComputerName() { return QSysInfo::machineHostName().section(u'.', 0, 0).left(15).toUpper(); }
+QString TWexoService::ComputerName() {
+  return QSysInfo::machineHostName().section(u'.', 0, 0).left(15).toUpper();
+}
 
 bool IsInCommaList(const QString& list, const QString& item) {
   const QStringList entries = list.split(u',');

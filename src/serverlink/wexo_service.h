@@ -26,7 +26,8 @@ class TWexoService {
   static TWexoServiceData DecWexoServiceData(const QString& xml);
   static TWexoServiceData GetWexoServiceData(const TWexoServiceMessage& message);
   static TWexoServiceData GetWexoServiceDataEx(const TWexoServiceMessage& message);
-  static bool DecWexoServiceMessageNewInterfaceFileds(const TWexoServiceData& data, TWexoServiceMessage& message);
+  static bool DecWexoServiceMessageNewInterfaceFileds(const TWexoServiceData& data,
+                                                      TWexoServiceMessage& message);
   static TWexoServiceMessage CreateServiceQuestion();
   static TWexoServiceMessage CreateServiceAnswer();
 
@@ -59,15 +60,17 @@ class TWexoService {
   static void ReadSpeakOption(TProjectType project);
 
   // Payloads.
-  static QString EncTTSData(const QString& aShowWorkerID, const QString& aRoomShowID, const QString& aGoodName,
-                            const QString& aClockState);
+  static QString EncTTSData(const QString& aShowWorkerID, const QString& aRoomShowID,
+                            const QString& aGoodName, const QString& aClockState);
   static TTTSData DecTTSData(const QString& xml);
-  static QString EncTeaPrintXMLStr(const QString& aRoomID, const QString& aHandBrandID, const QString& aGoodsName,
-                                   const QString& aPrinter, int32_t aAmount, const QString& aWorkerID);
+  static QString EncTeaPrintXMLStr(const QString& aRoomID, const QString& aHandBrandID,
+                                   const QString& aGoodsName, const QString& aPrinter, int32_t aAmount,
+                                   const QString& aWorkerID);
   static TTeaPrint DecTeaPrintXMLStr(const QString& xml);
   static QString EncConsumeSpicePrintXMLStr(const QString& aRoomID, const QString& aGoodsName,
-                                            const QString& aPrinter, int32_t aAmount, const QString& aWorkerID,
-                                            const QString& aHandBrandId, const QString& EndDateTime);
+                                            const QString& aPrinter, int32_t aAmount,
+                                            const QString& aWorkerID, const QString& aHandBrandId,
+                                            const QString& EndDateTime);
   static TConsumeSpicePrint DecConsumeSpicePrintXMLStr(const QString& xml);
   static QString EncCheckOut(const QString& aCheckOutID, const QString& aRoomID, const QString& aHandBrandID);
   static TSevicePrintCheckOutData DecCheckOut(const QString& xml);

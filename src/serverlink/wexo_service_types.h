@@ -105,9 +105,9 @@ struct TWexoServiceData {
   QUuid Guid;
   QString Content;
   TProjectType Source = TProjectType::MainEXE;
-  TDateTime Time;  // read only
-  QString Ip;      // read only
-  QString Edition; // read only
+  TDateTime Time;   // read only
+  QString Ip;       // read only
+  QString Edition;  // read only
   QString Computer;
   QString Printer;
   QString SoundDevice;

@@ -30,12 +30,14 @@ TWexoTcpClient& EnsureGlobalTcpClient() {
 }
 
 QString CompanionAddrSetting() {
-  const QString v = TAppInfo::GetSystemIniNodeValue(QStringLiteral("WexoTransferTcpClient"), QStringLiteral("Addr"));
+  const QString v =
+      TAppInfo::GetSystemIniNodeValue(QStringLiteral("WexoTransferTcpClient"), QStringLiteral("Addr"));
   return v.isEmpty() ? QStringLiteral("127.0.0.1") : v;
 }
 
 QString CompanionPortSetting() {
-  const QString v = TAppInfo::GetSystemIniNodeValue(QStringLiteral("WexoTransferTcpClient"), QStringLiteral("Port"));
+  const QString v =
+      TAppInfo::GetSystemIniNodeValue(QStringLiteral("WexoTransferTcpClient"), QStringLiteral("Port"));
   return v.isEmpty() ? QStringLiteral("5201") : v;
 }
 
@@ -202,7 +204,8 @@ void TWexoTcpClient::SocketChangeState(QAbstractSocket::SocketState newState) {
   FLastSocketState = newState;
   const bool wasConnecting =
       oldState == QAbstractSocket::ConnectingState || oldState == QAbstractSocket::HostLookupState;
-  if (wasConnecting && newState == QAbstractSocket::ConnectedState && !FSendRecordList.empty()) PostSendQueue();
+  if (wasConnecting && newState == QAbstractSocket::ConnectedState && !FSendRecordList.empty())
+    PostSendQueue();
   DoUpdateClientInfo();
 }
 
@@ -256,7 +259,8 @@ void TWexoTcpClient::ProcessLine(const QByteArray& bytes) {
         if (FProcessTTSData) FProcessTTSData(TWexoService::DecTTSData(data.Content));
         break;
       case TWexoServiceCommand::WexoServiceCommandXunLingRemindData:
-        if (FProcessXunLingRemainData) FProcessXunLingRemainData(TWexoService::DecXunLingRemindData(data.Content));
+        if (FProcessXunLingRemainData)
+          FProcessXunLingRemainData(TWexoService::DecXunLingRemindData(data.Content));
         break;
       case TWexoServiceCommand::WexoServiceCommandSmartRemindData:
         if (FProcessSmartRemainData) FProcessSmartRemainData(TWexoService::DecSmartRemindData(data.Content));

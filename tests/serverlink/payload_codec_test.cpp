@@ -38,12 +38,15 @@ void RoundTrip(const char* what, const std::vector<T>& records, Enc enc, Dec dec
 }  // namespace
 
 TEST(PayloadCodecs, TtsData) {
-  std::vector<TTTSData> rows = {{QStringLiteral("足浴"), QStringLiteral("8"), QStringLiteral("305"), QStringLiteral("点钟")},
-                                {},
-                                {Big, Odd, Big, Odd}};
+  std::vector<TTTSData> rows = {
+      {QStringLiteral("足浴"), QStringLiteral("8"), QStringLiteral("305"), QStringLiteral("点钟")},
+      {},
+      {Big, Odd, Big, Odd}};
   RoundTrip(
       "TTSData", rows,
-      [](const TTTSData& r) { return TWexoService::EncTTSData(r.WorkerID, r.RoomShowID, r.GoodName, r.ClockState); },
+      [](const TTTSData& r) {
+        return TWexoService::EncTTSData(r.WorkerID, r.RoomShowID, r.GoodName, r.ClockState);
+      },
       &TWexoService::DecTTSData,
       [](const TTTSData& a, const TTTSData& b) {
         return a.GoodName == b.GoodName && a.WorkerID == b.WorkerID && a.RoomShowID == b.RoomShowID &&
@@ -56,7 +59,13 @@ TEST(PayloadCodecs, TtsData) {
 }
 
 TEST(PayloadCodecs, TeaAndConsumableTickets) {
-  std::vector<TTeaPrint> tea = {{QStringLiteral("305"), QStringLiteral("12"), QStringLiteral("铁观音"), QStringLiteral("吧台"), 2, {}, QStringLiteral("8")},
+  std::vector<TTeaPrint> tea = {{QStringLiteral("305"),
+                                 QStringLiteral("12"),
+                                 QStringLiteral("铁观音"),
+                                 QStringLiteral("吧台"),
+                                 2,
+                                 {},
+                                 QStringLiteral("8")},
                                 {QString(), QString(), QString(), QString(), 0, {}, QString()},
                                 {Odd, Big, Odd, Big, INT32_MAX, {}, Odd},
                                 {Odd, Odd, Odd, Odd, INT32_MIN, {}, Odd}};
@@ -64,27 +73,36 @@ TEST(PayloadCodecs, TeaAndConsumableTickets) {
   RoundTrip(
       "TeaData", tea,
       [](const TTeaPrint& r) {
-        return TWexoService::EncTeaPrintXMLStr(r.RoomID, r.HandBrandID, r.GoodsName, r.Printer, r.Amount, r.WorkerID);
+        return TWexoService::EncTeaPrintXMLStr(r.RoomID, r.HandBrandID, r.GoodsName, r.Printer, r.Amount,
+                                               r.WorkerID);
       },
       &TWexoService::DecTeaPrintXMLStr,
       [before](const TTeaPrint& a, const TTeaPrint& b) {
         return a.RoomID == b.RoomID && a.HandBrandID == b.HandBrandID && a.GoodsName == b.GoodsName &&
-               a.Printer == b.Printer && a.Amount == b.Amount && a.WorkerID == b.WorkerID && !(b.Time < before);
+               a.Printer == b.Printer && a.Amount == b.Amount && a.WorkerID == b.WorkerID &&
+               !(b.Time < before);
       });
   const QString empty = TWexoService::EncTeaPrintXMLStr("305", "", "茶", "P", 1, "8");
   EXPECT_TRUE(empty.contains(u"<HandBrandID></HandBrandID>") || empty.contains(u"<HandBrandID/>"));
-  EXPECT_EQ(ChildNames(empty), (QStringList{"RoomID", "HandBrandID", "GoodsName", "Amount", "Printer", "WorkerID"}));
+  EXPECT_EQ(ChildNames(empty),
+            (QStringList{"RoomID", "HandBrandID", "GoodsName", "Amount", "Printer", "WorkerID"}));
   EXPECT_THROW(TWexoService::DecTeaPrintXMLStr("<TeaData><Amount>2x</Amount></TeaData>"), EConvertError);
 
-  std::vector<TConsumeSpicePrint> spice = {
-      {QStringLiteral("305"), QStringLiteral("12"), QStringLiteral("精油"), QStringLiteral("2024-03-01 10:00:00"), QStringLiteral("吧台"), 3, {}, QStringLiteral("8")},
-      {},
-      {Big, Odd, Big, Odd, Big, INT32_MAX, {}, Odd}};
+  std::vector<TConsumeSpicePrint> spice = {{QStringLiteral("305"),
+                                            QStringLiteral("12"),
+                                            QStringLiteral("精油"),
+                                            QStringLiteral("2024-03-01 10:00:00"),
+                                            QStringLiteral("吧台"),
+                                            3,
+                                            {},
+                                            QStringLiteral("8")},
+                                           {},
+                                           {Big, Odd, Big, Odd, Big, INT32_MAX, {}, Odd}};
   RoundTrip(
       "ConsumeSpiceData", spice,
       [](const TConsumeSpicePrint& r) {
-        return TWexoService::EncConsumeSpicePrintXMLStr(r.RoomID, r.GoodsName, r.Printer, r.Amount, r.WorkerID,
-                                                        r.HandBrandID, r.EndDateTime);
+        return TWexoService::EncConsumeSpicePrintXMLStr(r.RoomID, r.GoodsName, r.Printer, r.Amount,
+                                                        r.WorkerID, r.HandBrandID, r.EndDateTime);
       },
       &TWexoService::DecConsumeSpicePrintXMLStr,
       [](const TConsumeSpicePrint& a, const TConsumeSpicePrint& b) {
@@ -92,29 +110,35 @@ TEST(PayloadCodecs, TeaAndConsumableTickets) {
                a.EndDateTime == b.EndDateTime && a.Printer == b.Printer && a.Amount == b.Amount &&
                a.WorkerID == b.WorkerID;
       });
-  EXPECT_EQ(ChildNames(TWexoService::EncConsumeSpicePrintXMLStr("", "", "", 0, "", "", "")),
-            (QStringList{"RoomID", "GoodsName", "Amount", "Printer", "WorkerID", "HandBrandID", "EndDateTime"}));
+  EXPECT_EQ(
+      ChildNames(TWexoService::EncConsumeSpicePrintXMLStr("", "", "", 0, "", "", "")),
+      (QStringList{"RoomID", "GoodsName", "Amount", "Printer", "WorkerID", "HandBrandID", "EndDateTime"}));
 }
 
 TEST(PayloadCodecs, CheckoutSatisfactionAndWorkerCall) {
-  std::vector<TSevicePrintCheckOutData> checkout = {{QStringLiteral("JZ-0001"), QStringLiteral("305"), QStringLiteral("手牌12")}, {}, {Big, Odd, Big}};
+  std::vector<TSevicePrintCheckOutData> checkout = {
+      {QStringLiteral("JZ-0001"), QStringLiteral("305"), QStringLiteral("手牌12")}, {}, {Big, Odd, Big}};
   RoundTrip(
       "CheckOutDataRoot", checkout,
-      [](const TSevicePrintCheckOutData& r) { return TWexoService::EncCheckOut(r.CheckOutID, r.RoomID, r.HandBrandID); },
+      [](const TSevicePrintCheckOutData& r) {
+        return TWexoService::EncCheckOut(r.CheckOutID, r.RoomID, r.HandBrandID);
+      },
       &TWexoService::DecCheckOut,
       [](const TSevicePrintCheckOutData& a, const TSevicePrintCheckOutData& b) {
         return a.CheckOutID == b.CheckOutID && a.RoomID == b.RoomID && a.HandBrandID == b.HandBrandID;
       });
 
   std::vector<TSatisfyCard> cards = {
-      {QStringLiteral("贵宾305"), QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("足浴"), QStringLiteral("12"), QStringLiteral("统计"), true},
+      {QStringLiteral("贵宾305"), QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("足浴"),
+       QStringLiteral("12"), QStringLiteral("统计"), true},
       {},
       {Big, Odd, Big, Odd, Big, Odd, false}};
   RoundTrip("t", cards, &TWexoService::EncSatisfyCard, &TWexoService::DecSatisfyCard,
             [](const TSatisfyCard& a, const TSatisfyCard& b) {
-              return a.RoomName == b.RoomName && a.ConsumeWorkerID == b.ConsumeWorkerID && a.WorkerID == b.WorkerID &&
-                     a.GoodsName == b.GoodsName && a.HandBrandID == b.HandBrandID &&
-                     a.StatisticState == b.StatisticState && !b.IsStatisticCard;  // the flag is not carried
+              return a.RoomName == b.RoomName && a.ConsumeWorkerID == b.ConsumeWorkerID &&
+                     a.WorkerID == b.WorkerID && a.GoodsName == b.GoodsName &&
+                     a.HandBrandID == b.HandBrandID && a.StatisticState == b.StatisticState &&
+                     !b.IsStatisticCard;  // the flag is not carried
             });
   QString root;
   EXPECT_EQ(ChildNames(TWexoService::EncSatisfyCard({}), &root), (QStringList{"R", "C", "W", "G", "H", "S"}));
@@ -122,18 +146,23 @@ TEST(PayloadCodecs, CheckoutSatisfactionAndWorkerCall) {
 
   std::vector<TWorkerCall> calls = {{QStringLiteral("技师房1"), QStringLiteral("请到前台")}, {}, {Odd, Big}};
   RoundTrip(
-      "WorkerCallData", calls, [](const TWorkerCall& r) { return TWexoService::EncWorkerCall(r.Info, r.WorkerRoomID); },
+      "WorkerCallData", calls,
+      [](const TWorkerCall& r) { return TWexoService::EncWorkerCall(r.Info, r.WorkerRoomID); },
       &TWexoService::DecWorkerCall,
-      [](const TWorkerCall& a, const TWorkerCall& b) { return a.Info == b.Info && a.WorkerRoomID == b.WorkerRoomID; });
+      [](const TWorkerCall& a, const TWorkerCall& b) {
+        return a.Info == b.Info && a.WorkerRoomID == b.WorkerRoomID;
+      });
   EXPECT_EQ(ChildNames(TWexoService::EncWorkerCall("", "")), (QStringList{"Info", "WorkerRoomID"}));
 }
 
 TEST(PayloadCodecs, Reminders) {
-  std::vector<TXunLingRemindData> bells = {{QStringLiteral("305"), QStringLiteral("呼叫"), QStringLiteral("加水"), 1},
-                                           {},
-                                           {Big, Odd, Odd, INT16_MAX},
-                                           {Odd, Odd, Odd, INT16_MIN}};
-  RoundTrip("XunLingRemindData", bells, &TWexoService::EncXunLingRemindData, &TWexoService::DecXunLingRemindData,
+  std::vector<TXunLingRemindData> bells = {
+      {QStringLiteral("305"), QStringLiteral("呼叫"), QStringLiteral("加水"), 1},
+      {},
+      {Big, Odd, Odd, INT16_MAX},
+      {Odd, Odd, Odd, INT16_MIN}};
+  RoundTrip("XunLingRemindData", bells, &TWexoService::EncXunLingRemindData,
+            &TWexoService::DecXunLingRemindData,
             [](const TXunLingRemindData& a, const TXunLingRemindData& b) {
               return a.RoomID == b.RoomID && a.TypeName == b.TypeName && a.TypeValue == b.TypeValue &&
                      a.CancelFlag == b.CancelFlag;
@@ -151,7 +180,8 @@ TEST(PayloadCodecs, Reminders) {
             });
   TSmartRemindData cancel;
   cancel.RemindType = TSmartRemindType(18);
-  EXPECT_TRUE(TWexoService::EncSmartRemindData(cancel).contains(u"<RemindType>SRTRoomCanelCall</RemindType>"));
+  EXPECT_TRUE(
+      TWexoService::EncSmartRemindData(cancel).contains(u"<RemindType>SRTRoomCanelCall</RemindType>"));
   EXPECT_EQ(TWexoService::DecSmartRemindData("<S><RemindType>SRTRoomState</RemindType></S>").RemindType,
             TSmartRemindType(6));
   EXPECT_EQ(TWexoService::DecSmartRemindData("<S><RemindType>SRTNothing</RemindType></S>").RemindType,
@@ -159,7 +189,9 @@ TEST(PayloadCodecs, Reminders) {
   EXPECT_EQ(ChildNames(TWexoService::EncSmartRemindData({})),
             (QStringList{"ForwardRoomID", "RoomID", "WorkerID", "Value", "RemindType"}));
 
-  std::vector<TMainPromData> proms = {{QStringLiteral("收银单R-01"), TMainPromType::MPTNoticeCheckout}, {}, {Big, TMainPromType::MPTNoticeCheckout}};
+  std::vector<TMainPromData> proms = {{QStringLiteral("收银单R-01"), TMainPromType::MPTNoticeCheckout},
+                                      {},
+                                      {Big, TMainPromType::MPTNoticeCheckout}};
   RoundTrip("MainPromData", proms, &TWexoService::EncMainPromData, &TWexoService::DecMainPromData,
             [](const TMainPromData& a, const TMainPromData& b) {
               return a.Value == b.Value && a.MainPromType == b.MainPromType;
@@ -169,32 +201,39 @@ TEST(PayloadCodecs, Reminders) {
 
 TEST(PayloadCodecs, OnlinePrintJson) {
   std::vector<TOnlineRoomCallPrint> calls = {
-      {QStringLiteral("305房"), QStringLiteral("加水"), QStringLiteral("C1"), QStringLiteral("吧台"), QStringLiteral("S01"), QStringLiteral("CRM"), QStringLiteral("U1")},
+      {QStringLiteral("305房"), QStringLiteral("加水"), QStringLiteral("C1"), QStringLiteral("吧台"),
+       QStringLiteral("S01"), QStringLiteral("CRM"), QStringLiteral("U1")},
       {},
       {Odd, Big, Odd, Big, Odd, Big, Odd}};
-  RoundTrip("OnlineRoomCallPrint", calls, &TWexoService::EncOnlineRoomCallPrint, &TWexoService::DecOnlineRoomCallPrint,
+  RoundTrip("OnlineRoomCallPrint", calls, &TWexoService::EncOnlineRoomCallPrint,
+            &TWexoService::DecOnlineRoomCallPrint,
             [](const TOnlineRoomCallPrint& a, const TOnlineRoomCallPrint& b) {
               return a.RoomName == b.RoomName && a.CallType == b.CallType && a.CallID == b.CallID &&
                      a.Printer == b.Printer && a.ShopCode == b.ShopCode && a.CRMID == b.CRMID &&
                      a.WexoUserID == b.WexoUserID;
             });
   std::vector<TOnlineConsumePrint> pays = {
-      {QStringLiteral("305房"), QStringLiteral("微信"), QStringLiteral("128.50"), QStringLiteral("T1"), QStringLiteral("吧台"), QStringLiteral("P1"), QStringLiteral("R1"), 3, QStringLiteral("S01"), QStringLiteral("CRM"), QStringLiteral("U1")},
+      {QStringLiteral("305房"), QStringLiteral("微信"), QStringLiteral("128.50"), QStringLiteral("T1"),
+       QStringLiteral("吧台"), QStringLiteral("P1"), QStringLiteral("R1"), 3, QStringLiteral("S01"),
+       QStringLiteral("CRM"), QStringLiteral("U1")},
       {},
       {Odd, Odd, Odd, Odd, Odd, Odd, Odd, INT32_MAX, Odd, Odd, Big},
       {Odd, Odd, Odd, Odd, Odd, Odd, Odd, INT32_MIN, Odd, Odd, Odd}};
-  RoundTrip("OnlineConsumePrint", pays, &TWexoService::EncOnlineConsumePrint, &TWexoService::DecOnlineConsumePrint,
+  RoundTrip("OnlineConsumePrint", pays, &TWexoService::EncOnlineConsumePrint,
+            &TWexoService::DecOnlineConsumePrint,
             [](const TOnlineConsumePrint& a, const TOnlineConsumePrint& b) {
               return a.RoomName == b.RoomName && a.PayType == b.PayType && a.PayMoney == b.PayMoney &&
                      a.TradeNo == b.TradeNo && a.Printer == b.Printer && a.PaidTradeNo == b.PaidTradeNo &&
-                     a.ReceiveID == b.ReceiveID && a.OrderVersion == b.OrderVersion && a.ShopCode == b.ShopCode &&
-                     a.CRMID == b.CRMID && a.WexoUserID == b.WexoUserID;
+                     a.ReceiveID == b.ReceiveID && a.OrderVersion == b.OrderVersion &&
+                     a.ShopCode == b.ShopCode && a.CRMID == b.CRMID && a.WexoUserID == b.WexoUserID;
             });
   // Members in declaration order, OrderVersion a number.
   const QString json = TWexoService::EncOnlineConsumePrint({});
-  EXPECT_EQ(json, QStringLiteral("{\"RoomName\":\"\",\"PayType\":\"\",\"PayMoney\":\"\",\"TradeNo\":\"\",\"Printer\":\"\","
-                                 "\"PaidTradeNo\":\"\",\"ReceiveID\":\"\",\"OrderVersion\":0,\"ShopCode\":\"\","
-                                 "\"CRMID\":\"\",\"WexoUserID\":\"\"}"));
+  EXPECT_EQ(json,
+            QStringLiteral(
+                "{\"RoomName\":\"\",\"PayType\":\"\",\"PayMoney\":\"\",\"TradeNo\":\"\",\"Printer\":\"\","
+                "\"PaidTradeNo\":\"\",\"ReceiveID\":\"\",\"OrderVersion\":0,\"ShopCode\":\"\","
+                "\"CRMID\":\"\",\"WexoUserID\":\"\"}"));
   EXPECT_TRUE(QJsonDocument::fromJson(TWexoService::EncOnlineRoomCallPrint(calls[2]).toUtf8()).isObject());
   EXPECT_THROW(TWexoService::DecOnlineConsumePrint("{\"OrderVersion\":\"x\"}"), EConvertError);
   EXPECT_THROW(TWexoService::DecOnlineRoomCallPrint("not json"), EConvertError);
@@ -202,10 +241,14 @@ TEST(PayloadCodecs, OnlinePrintJson) {
 
 TEST(PayloadCodecs, OnlineClientList) {
   TPayloadTable clients;
-  clients.Fields = {"F_HANDLE", "F_PEERADDR", "F_CLIENTTYPE", "F_ConnectTime", "F_PEERPORT", "F_RCVDCNT", "F_DisconnectTime"};
-  clients.Rows = {{Variant(7), Variant("192.168.1.20"), Variant("收银台"), Variant("2024-03-01 10:00:00"), Variant(51234), Variant(INT32_MAX), Variant::Null()},
-                  {Variant(8), Variant("192.168.1.21"), Variant("前台"), Variant("x"), Variant(1), Variant(2), Variant("2024-03-01 11:00:00")},
-                  {Variant(INT32_MIN), Variant(""), Variant(""), Variant(""), Variant(0), Variant(0), Variant::Null()}};
+  clients.Fields = {"F_HANDLE",   "F_PEERADDR", "F_CLIENTTYPE",    "F_ConnectTime",
+                    "F_PEERPORT", "F_RCVDCNT",  "F_DisconnectTime"};
+  clients.Rows = {
+      {Variant(7), Variant("192.168.1.20"), Variant("收银台"), Variant("2024-03-01 10:00:00"), Variant(51234),
+       Variant(INT32_MAX), Variant::Null()},
+      {Variant(8), Variant("192.168.1.21"), Variant("前台"), Variant("x"), Variant(1), Variant(2),
+       Variant("2024-03-01 11:00:00")},
+      {Variant(INT32_MIN), Variant(""), Variant(""), Variant(""), Variant(0), Variant(0), Variant::Null()}};
   const QString xml = TWexoService::EncOnLineList(clients);
   QString root;
   EXPECT_EQ(ChildNames(xml, &root), (QStringList{"Data", "Data"}));  // the disconnected row is left out
@@ -229,22 +272,24 @@ TEST(PayloadCodecs, OnlineClientList) {
   EXPECT_TRUE(back.Rows.empty());
   // A bad number leaves the table as it was.
   TWexoService::DecOnlineList(back, xml);
-  EXPECT_THROW(TWexoService::DecOnlineList(back, "<OnlineData><Data><ID>x</ID></Data></OnlineData>"), EConvertError);
+  EXPECT_THROW(TWexoService::DecOnlineList(back, "<OnlineData><Data><ID>x</ID></Data></OnlineData>"),
+               EConvertError);
   EXPECT_EQ(back.Rows.size(), 2u);
 }
 
 TEST(PayloadCodecs, ItemCheckTicketLines) {
   TPayloadTable lines;
-  lines.Fields = {"F_ENTERDATETIME", "F_SHOWWORKERID", "F_GOODNAME", "F_CLOCKTYPE", "F_AMOUNT", "F_DEDUCT",
-                  "F_CONSUMEID", "F_ROOMSHOWID", "F_HANDBRANDSHOWID", "F_MINISTERID", "f_enddatetime",
-                  "f_startdatetime", "F_ISOVERTIME", "F_PRINTCOUNT"};
+  lines.Fields = {"F_ENTERDATETIME", "F_SHOWWORKERID",  "F_GOODNAME",   "F_CLOCKTYPE",       "F_AMOUNT",
+                  "F_DEDUCT",        "F_CONSUMEID",     "F_ROOMSHOWID", "F_HANDBRANDSHOWID", "F_MINISTERID",
+                  "f_enddatetime",   "f_startdatetime", "F_ISOVERTIME", "F_PRINTCOUNT"};
   const TDateTime at = TDateTime::EncodeDateTime(2024, 3, 1, 10, 30, 0);
-  lines.Rows = {{Variant(at), Variant("8"), Variant("足浴"), Variant("点钟"), Variant(Currency::fromRaw(1285000)),
-                 Variant(Currency::fromRaw(-5000)), Variant("C1"), Variant("305"), Variant("12"), Variant("M1"),
-                 Variant::Null(), Variant(at), Variant("1"), Variant("2")},
-                {Variant(at), Variant(""), Variant(Big), Variant(""), Variant(Currency::max()), Variant(Currency::min()),
-                 Variant(""), Variant(""), Variant(""), Variant(""), Variant::Null(), Variant::Null(), Variant("0"),
-                 Variant("")}};
+  lines.Rows = {
+      {Variant(at), Variant("8"), Variant("足浴"), Variant("点钟"), Variant(Currency::fromRaw(1285000)),
+       Variant(Currency::fromRaw(-5000)), Variant("C1"), Variant("305"), Variant("12"), Variant("M1"),
+       Variant::Null(), Variant(at), Variant("1"), Variant("2")},
+      {Variant(at), Variant(""), Variant(Big), Variant(""), Variant(Currency::max()),
+       Variant(Currency::min()), Variant(""), Variant(""), Variant(""), Variant(""), Variant::Null(),
+       Variant::Null(), Variant("0"), Variant("")}};
   const QString xml = TWexoService::EncWorkerReportPrint(lines, QStringLiteral("9"));
   QString root;
   EXPECT_EQ(ChildNames(xml, &root), (QStringList{"R", "R"}));
@@ -269,10 +314,12 @@ TEST(PayloadCodecs, ItemCheckTicketLines) {
   // Without the optional columns and without a print count: no Hand element.
   TPayloadTable plain;
   plain.Fields = {"F_ENTERDATETIME", "F_SHOWWORKERID", "F_GOODNAME", "F_CLOCKTYPE", "F_AMOUNT", "F_DEDUCT"};
-  plain.Rows = {{Variant(at), Variant("8"), Variant("茶"), Variant("排钟"), Variant(Currency::fromInt64(1)), Variant(Currency())}};
+  plain.Rows = {{Variant(at), Variant("8"), Variant("茶"), Variant("排钟"), Variant(Currency::fromInt64(1)),
+                 Variant(Currency())}};
   const QString bare = TWexoService::EncWorkerReportPrint(plain, QString());
   EXPECT_FALSE(bare.contains(u"<Hand"));
   EXPECT_TRUE(bare.contains(u"<GPDt>") && !bare.contains(u"<GPID>"));
   EXPECT_TRUE(TWexoService::EncWorkerReportPrint(plain, "3").contains(u"<Hand>3</Hand>"));
-  EXPECT_THROW(TWexoService::DecWorkerReportPrint("<GPRoot><R><GPDa>abc</GPDa></R></GPRoot>"), std::exception);
+  EXPECT_THROW(TWexoService::DecWorkerReportPrint("<GPRoot><R><GPDa>abc</GPDa></R></GPRoot>"),
+               std::exception);
 }

@@ -25,7 +25,9 @@ QList<QPair<QString, QString>> Children(const QString& xml) {
   return out;
 }
 
-QString Elem(const QString& name, const QString& text) { return QStringLiteral("<%1>%2</%1>").arg(name, text); }
+QString Elem(const QString& name, const QString& text) {
+  return QStringLiteral("<%1>%2</%1>").arg(name, text);
+}
 }  // namespace
 
 TEST(WexoEnvelope, WritesTheTenElementsInOrderWithAFreshGuid) {
@@ -46,7 +48,8 @@ TEST(WexoEnvelope, WritesTheTenElementsInOrderWithAFreshGuid) {
   EXPECT_EQ(ca[1].second, QString());
   EXPECT_EQ(ca[2].second, u"0");
   EXPECT_EQ(ca[9].second, u"0");
-  const QRegularExpression guid(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+  const QRegularExpression guid(
+      QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
   EXPECT_TRUE(guid.match(ca[3].second).hasMatch()) << ca[3].second.toStdString();
   EXPECT_NE(ca[3].second, data.Guid.toString(QUuid::WithBraces).toUpper());
   // Two envelopes of one record differ only in the Guid.
@@ -87,7 +90,8 @@ TEST(WexoEnvelope, RoundTripsEveryWrittenField) {
 TEST(WexoEnvelope, ReadsAnyRootChildByChildAndTheReadOnlyFields) {
   const QString xml = QStringLiteral("<Other>") + Elem("Command", "9") + Elem("Unknown", "x") +
                       Elem("Ip", "192.168.1.9") + Elem("Edition", "8.1") + Elem("Time", "13:45:10") +
-                      Elem("Printer", "A") + Elem("Printer", "B") + Elem("command", "3") + QStringLiteral("</Other>");
+                      Elem("Printer", "A") + Elem("Printer", "B") + Elem("command", "3") +
+                      QStringLiteral("</Other>");
   const TWexoServiceData d = TWexoService::DecWexoServiceData(xml);
   EXPECT_EQ(d.Command, TWexoServiceCommand::WexoServiceCommandTTSData);
   EXPECT_EQ(d.Ip, u"192.168.1.9");
@@ -111,13 +115,14 @@ TEST(WexoEnvelope, BooleanGuidAndNumberTexts) {
   const QUuid g = QUuid::createUuid();
   const QString braces = g.toString(QUuid::WithBraces).toUpper();
   EXPECT_EQ(TWexoService::DecWexoServiceData("<W>" + Elem("Guid", braces) + "</W>").Guid, g);
-  EXPECT_TRUE(TWexoService::DecWexoServiceData("<W>" + Elem("Guid", braces.mid(1, 36)) + "</W>").Guid.isNull());
+  EXPECT_TRUE(
+      TWexoService::DecWexoServiceData("<W>" + Elem("Guid", braces.mid(1, 36)) + "</W>").Guid.isNull());
   EXPECT_TRUE(TWexoService::DecWexoServiceData("<W>" + Elem("Guid", "{zz}") + "</W>").Guid.isNull());
   // A code outside the table keeps its number.
   EXPECT_EQ(int(TWexoService::DecWexoServiceData("<W>" + Elem("Command", "265") + "</W>").Command), 265);
-  for (const char* bad : {"<W><Command>nine</Command></W>", "<W><Source></Source></W>",
-                          "<W><PlaySyc>1.5</PlaySyc></W>", "<W><IsNewInterface>yes</IsNewInterface></W>",
-                          "<W><Time>25:99</Time></W>"})
+  for (const char* bad :
+       {"<W><Command>nine</Command></W>", "<W><Source></Source></W>", "<W><PlaySyc>1.5</PlaySyc></W>",
+        "<W><IsNewInterface>yes</IsNewInterface></W>", "<W><Time>25:99</Time></W>"})
     EXPECT_THROW(TWexoService::DecWexoServiceData(bad), EConvertError) << bad;
   EXPECT_THROW(TWexoService::DecWexoServiceData("<W><Command>1</W>"), EXmlParseError);
   EXPECT_THROW(TWexoService::DecWexoServiceData(""), EXmlParseError);
@@ -180,7 +185,8 @@ TEST(WexoUtilities, TwoDimensionalCodes) {
   EXPECT_EQ(card.WorkerID, u"8");
   EXPECT_TRUE(card.IsStatisticCard);
   EXPECT_TRUE(card.RoomName.isEmpty());
-  EXPECT_FALSE(TWexoService::DecSatisfyCardBy2Code({QStringLiteral("SC"), QStringLiteral("5,8,10")}).IsStatisticCard);
+  EXPECT_FALSE(
+      TWexoService::DecSatisfyCardBy2Code({QStringLiteral("SC"), QStringLiteral("5,8,10")}).IsStatisticCard);
 
   for (const char* bad : {"", "hello", "<Wexo Command=\"SC\">abc", "Wexo Command=\"SC\">abc</Wexo>",
                           "<Wexo Command=\"\">abc</Wexo>"}) {
@@ -196,7 +202,8 @@ TEST(WexoUtilities, SmallHelpers) {
   EXPECT_FALSE(IsInCommaList(QStringLiteral("1,223"), QStringLiteral("22")));
   EXPECT_EQ(TWexoService::RegIsMatch(QStringLiteral("房间A305号"), QStringLiteral("\\d+")), u"305");
   EXPECT_EQ(TWexoService::RegIsMatch(QStringLiteral("abc"), QStringLiteral("\\d+")), QString());
-  EXPECT_EQ(TWexoService::CompoundTTSString(QStringLiteral("[工号][工号]在[房间]"), {"[工号]", "[房间]"}, {"8", "[工号]"}),
+  EXPECT_EQ(TWexoService::CompoundTTSString(QStringLiteral("[工号][工号]在[房间]"), {"[工号]", "[房间]"},
+                                            {"8", "[工号]"}),
             u"88在[工号]");
   EXPECT_LE(TWexoService::ComputerName().size(), 15);
 
@@ -229,9 +236,12 @@ TEST(WexoUtilities, SpeakOptionSwitchesComeFromSystemIni) {
   // The switched-on screens that are open get the text; a blank one goes nowhere.
   QObject one, three, snap;
   QStringList got;
-  TNoticeBus::Instance().RegisterMonitorScreen(1, &one, [&](const QByteArray& t) { got << "1:" + QString::fromLatin1(t); });
-  TNoticeBus::Instance().RegisterMonitorScreen(3, &three, [&](const QByteArray& t) { got << "3:" + QString::fromLatin1(t); });
-  TNoticeBus::Instance().RegisterSnapServer(&snap, [&](const QByteArray& t) { got << "s:" + QString::fromLatin1(t); });
+  TNoticeBus::Instance().RegisterMonitorScreen(
+      1, &one, [&](const QByteArray& t) { got << "1:" + QString::fromLatin1(t); });
+  TNoticeBus::Instance().RegisterMonitorScreen(
+      3, &three, [&](const QByteArray& t) { got << "3:" + QString::fromLatin1(t); });
+  TNoticeBus::Instance().RegisterSnapServer(
+      &snap, [&](const QByteArray& t) { got << "s:" + QString::fromLatin1(t); });
   TWexoService::SendMsgToMonitor("  ");
   TWexoService::SendMsgToMonitor("hi");
   EXPECT_EQ(got, (QStringList{"1:hi", "3:hi", "s:hi"}));

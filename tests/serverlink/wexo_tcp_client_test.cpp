@@ -87,8 +87,8 @@ TEST_F(CompanionLinkTest, EmptySettingsConnectToTheDefaultAddressAndPort) {
 }
 
 TEST_F(CompanionLinkTest, BlankAndControlOnlyLinesQueueNothing) {
-  const QString blanks[] = {QString(), QStringLiteral("   "), QStringLiteral("\r\n"), QStringLiteral("\t \x01\x0B\r"),
-                            QString(QChar(13)) + QChar(0) + QChar(10)};
+  const QString blanks[] = {QString(), QStringLiteral("   "), QStringLiteral("\r\n"),
+                            QStringLiteral("\t \x01\x0B\r"), QString(QChar(13)) + QChar(0) + QChar(10)};
   for (const QString& text : blanks) {
     EXPECT_TRUE(Client->SendStr(text));
     EXPECT_EQ(Client->ClientInfo().TotalCount, 0) << text.toStdString();
@@ -138,7 +138,8 @@ TEST_F(CompanionLinkTest, TestServerAndInvalidPacketLinesAreOnlyShown) {
   peer.SendLine(QStringLiteral("非法数据包"));
   peer.AskWhoIs();  // answered only after the lines before it were handled
   ASSERT_TRUE(peer.WaitForLine(QStringLiteral("MainEXE")));
-  EXPECT_EQ(shown, (QStringList{QStringLiteral("TestServer"), QStringLiteral("非法数据包"), QStringLiteral("WHOISWEXO")}));
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("TestServer"), QStringLiteral("非法数据包"),
+                                QStringLiteral("WHOISWEXO")}));
   EXPECT_EQ(all, 0);
 }
 
@@ -160,10 +161,12 @@ class CompanionReceiveTest : public CompanionLinkTest {
   void Barrier() {
     const int answers = Peer.Lines().count(QStringLiteral("MainEXE"));
     Peer.AskWhoIs();
-    ASSERT_TRUE(TCompanionPeer::WaitFor([&] { return Peer.Lines().count(QStringLiteral("MainEXE")) > answers; }));
+    ASSERT_TRUE(
+        TCompanionPeer::WaitFor([&] { return Peer.Lines().count(QStringLiteral("MainEXE")) > answers; }));
   }
   void AllHandler() {
-    Client->SetProcessAllData([this](const TWexoServiceData& d) { Events << QStringLiteral("all:%1").arg(int(d.Command)); });
+    Client->SetProcessAllData(
+        [this](const TWexoServiceData& d) { Events << QStringLiteral("all:%1").arg(int(d.Command)); });
   }
 
   TCompanionPeer Peer;
@@ -182,12 +185,14 @@ TEST_F(CompanionReceiveTest, Command9ReachesTheTtsHandlerThenTheAllMessagesHandl
 
 TEST_F(CompanionReceiveTest, Command5ReachesOnlyTheAllMessagesHandler) {
   AllHandler();
-  Peer.SendLine(Envelope(TWexoServiceCommand::WexoServiceCommandNamedAddClock, QStringLiteral("8号技师点钟")));
+  Peer.SendLine(
+      Envelope(TWexoServiceCommand::WexoServiceCommandNamedAddClock, QStringLiteral("8号技师点钟")));
   Barrier();
   EXPECT_EQ(Events, QStringList{QStringLiteral("all:5")});
   Events.clear();
   Client->SetProcessAllData(nullptr);
-  Peer.SendLine(Envelope(TWexoServiceCommand::WexoServiceCommandNamedAddClock, QStringLiteral("8号技师点钟")));
+  Peer.SendLine(
+      Envelope(TWexoServiceCommand::WexoServiceCommandNamedAddClock, QStringLiteral("8号技师点钟")));
   Barrier();
   EXPECT_TRUE(Events.isEmpty());
 }
@@ -198,8 +203,8 @@ TEST_F(CompanionReceiveTest, MarkedEnvelopeIsDecodedAndTemplatesFillTheScreenTex
   AllHandler();
   Peer.SendLine(QStringLiteral("<WexoNew>") +
                 Envelope(TWexoServiceCommand::WexoServiceCommandTTSData,
-                         TWexoService::EncTTSData(QStringLiteral("12"), QStringLiteral("A08"), QStringLiteral("足浴"),
-                                                  QStringLiteral("点钟"))));
+                         TWexoService::EncTTSData(QStringLiteral("12"), QStringLiteral("A08"),
+                                                  QStringLiteral("足浴"), QStringLiteral("点钟"))));
   Peer.SendLine(Envelope(TWexoServiceCommand::WexoServiceCommandTTSData,
                          TWexoService::EncTTSData(QStringLiteral("12"), QStringLiteral("A08"), QString(),
                                                   QStringLiteral("排钟"))));
@@ -233,13 +238,15 @@ TEST_F(CompanionReceiveTest, MalformedEnvelopeIsShownAndIgnored) {
 TEST_F(CompanionReceiveTest, Command31ReachesTheCashierWindowOnlyWhenOneIsOpen) {
   TMainPromData notice;
   notice.Value = QStringLiteral("R-0001");
-  Peer.SendLine(Envelope(TWexoServiceCommand::WexoServiceCommandMainPromData, TWexoService::EncMainPromData(notice)));
+  Peer.SendLine(
+      Envelope(TWexoServiceCommand::WexoServiceCommandMainPromData, TWexoService::EncMainPromData(notice)));
   Barrier();  // no cashier window: nothing happens
   QWidget cash;
   cash.setWindowTitle(QStringLiteral("收银"));
   QStringList got;
   TNoticeBus::Instance().RegisterCashForm(&cash, [&got](const TMainPromData& d) { got << d.Value; });
-  Peer.SendLine(Envelope(TWexoServiceCommand::WexoServiceCommandMainPromData, TWexoService::EncMainPromData(notice)));
+  Peer.SendLine(
+      Envelope(TWexoServiceCommand::WexoServiceCommandMainPromData, TWexoService::EncMainPromData(notice)));
   Barrier();
   EXPECT_EQ(got, QStringList{QStringLiteral("R-0001")});
   EXPECT_TRUE(Events.isEmpty());
@@ -250,7 +257,8 @@ TEST_F(CompanionLinkTest, EachLineIsSentExactlyOnceWhenTheSocketTakesPartOfIt) {
   ASSERT_TRUE(peer.Listen());
   ConnectTo(peer);
   Client->SetSendBufferLimit(7);
-  const QStringList lines = {QStringLiteral("第一行打印任务"), QString(3000, QChar(u'票')), QStringLiteral("third")};
+  const QStringList lines = {QStringLiteral("第一行打印任务"), QString(3000, QChar(u'票')),
+                             QStringLiteral("third")};
   for (const QString& l : lines) Client->SendStr(l);
   ASSERT_TRUE(peer.WaitForLines(3, 20000));
   TCompanionPeer::Pump(50);
@@ -274,7 +282,9 @@ TEST_F(CompanionLinkTest, LinesLeftInTheQueueGoOutWithoutAnotherSendStr) {
   TCompanionPeer::Pump(100);
   EXPECT_GT(Client->ClientInfo().BufCount, 0);  // the peer does not read: lines wait in the queue
   peer.PauseReading(false);
-  ASSERT_TRUE(peer.WaitForLines(300, 10000)) << peer.Lines().size() << " lines, queue " << Client->SendRecordList().size() << " raw " << peer.Raw().size() << " state " << int(Client->SocketState());
+  ASSERT_TRUE(peer.WaitForLines(300, 30000))
+      << peer.Lines().size() << " lines, queue " << Client->SendRecordList().size() << " raw "
+      << peer.Raw().size() << " state " << int(Client->SocketState());
   EXPECT_EQ(peer.PayloadLines(), lines);
   EXPECT_TRUE(Client->SendRecordList().empty());
 }

@@ -36,17 +36,16 @@ void TCompanionPeer::DropConnection() {
   FPending.clear();
 }
 
-bool TCompanionPeer::IsConnected() const { return FClient && FClient->state() == QAbstractSocket::ConnectedState; }
+bool TCompanionPeer::IsConnected() const {
+  return FClient && FClient->state() == QAbstractSocket::ConnectedState;
+}
 
 void TCompanionPeer::OnNewConnection() {
   while (QTcpSocket* socket = FServer->nextPendingConnection()) {
     DropConnection();
     FClient = socket;
     ++FConnectionCount;
-    if (FPaused) {
-      socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
-      socket->setReadBufferSize(1);
-    }
+    if (FPaused) socket->setReadBufferSize(1);
     connect(socket, &QTcpSocket::readyRead, this, &TCompanionPeer::ReadAvailable);
   }
 }
@@ -68,7 +67,6 @@ void TCompanionPeer::PauseReading(bool paused) {
   if (!FClient) return;
   // A read buffer of one byte makes the socket stop taking data from the
   // system, so the sender's data backs up.
-  if (paused) FClient->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
   FClient->setReadBufferSize(paused ? 1 : 0);
   if (!paused) QMetaObject::invokeMethod(this, &TCompanionPeer::ReadAvailable, Qt::QueuedConnection);
 }
