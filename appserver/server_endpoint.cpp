@@ -14,6 +14,7 @@
 #include "appserver/database.h"
 #include "platform/dbx_error.h"
 #include "platform/server_method_wire.h"
+#include "signatures/method_signature.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ TEndpointAnswer TServerEndpoint::Describe(const QJsonObject& request) {
     return Error(400, error);
   const TRuleMethod* m = FRegistry.Find(cls, method);
   if (!m) {
+    if (Signatures::Find(cls, method))
+      return Error(501, QStringLiteral("Server method %1.%2 is not implemented").arg(cls, method));
     if (!FRegistry.HasClass(cls)) return Error(404, QStringLiteral("Server class %1 not found").arg(cls));
     return Error(404, QStringLiteral("Server method %1.%2 not found").arg(cls, method));
   }
@@ -132,6 +135,9 @@ TEndpointAnswer TServerEndpoint::Call(const QJsonObject& request, const QString&
 
   const TRuleMethod* m = FRegistry.Find(cls, method);
   if (!m) {
+    // A method the system declares but this server does not carry out yet.
+    if (Signatures::Find(cls, method))
+      return fail(501, QStringLiteral("Server method %1 is not implemented").arg(text));
     if (!FRegistry.HasClass(cls)) return fail(404, QStringLiteral("Server class %1 not found").arg(cls));
     return fail(404, QStringLiteral("Server method %1 not found").arg(text));
   }

@@ -394,7 +394,7 @@ TEST_F(FrontDeskTest, AMethodTheServerLacksIsNamedInTheError) {
     sw.GetAll(QStringLiteral("01"));
     ADD_FAILURE() << "an unimplemented class answered";
   } catch (const TDBXError& e) {
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("TSwitchRule"))) << e.Message().toStdString();
+    EXPECT_EQ(e.Message(), QStringLiteral("Server method TSwitchRule.GetAll is not implemented"));
   }
 }
 
