@@ -49,7 +49,11 @@ TDBXKind KindOf(TParamKind k) { return k == TParamKind::None ? TDBXKind::Unknown
 
 void TRuleRegistry::Add(TRuleMethod m) {
   const QString text = m.className + QLatin1Char('.') + m.methodName;
-  if (FMethods.count(text)) throw std::logic_error(("server method registered twice: " + text).toStdString());
+  if (FMethods.count(text)) {
+    if (!FReplacing) throw std::logic_error(("server method registered twice: " + text).toStdString());
+    FMethods.erase(text);
+    FClasses[m.className]--;
+  }
   if (const TMethodSignature* sig = Signatures::Find(m.className, m.methodName)) {
     auto fail = [&](const QString& what) {
       throw std::logic_error(QStringLiteral("%1 disagrees with its signature file: %2").arg(text, what).toStdString());

@@ -191,6 +191,9 @@ class TRuleRegistry {
   // Checks the method against its signature file and adds it; raises
   // std::logic_error on a duplicate or a disagreement.
   void Add(TRuleMethod method);
+  // While on, a method added again replaces the one registered before
+  // (tests put their own rules in place of real ones).
+  void SetReplacing(bool on) { FReplacing = on; }
 
   const TRuleMethod* Find(const QString& className, const QString& methodName) const;
   bool HasClass(const QString& className) const;
@@ -199,6 +202,7 @@ class TRuleRegistry {
  private:
   std::map<QString, TRuleMethod> FMethods;  // "TClass.Method"
   std::map<QString, int> FClasses;
+  bool FReplacing = false;
 };
 
 template <class Rule>

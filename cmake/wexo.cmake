@@ -14,14 +14,18 @@ function(wexo_autogen_follows target files)
   endif()
 endfunction()
 
-# wexo_library(<name> [DEPS <targets>...])
+# wexo_library(<name> [DEPS <targets>...] [EXCLUDE <sub-folders>...])
 # One static library per folder: every .cpp and .h of the calling folder
-# (and its sub-folders) belongs to it, so adding a file needs no edit here.
+# (and its sub-folders but the excluded ones, which are libraries of their
+# own) belongs to it, so adding a file needs no edit here.
 function(wexo_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  foreach(sub IN LISTS ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   add_library(${name} STATIC ${srcs})
   wexo_autogen_follows(${name} "${srcs}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
@@ -41,7 +45,7 @@ function(wexo_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;WEXO_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;WEXO_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

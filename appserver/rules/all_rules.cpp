@@ -1,7 +1,12 @@
 #include "appserver/rule_registry.h"
 #include "appserver/rules/connect_alive_rule.h"
+#include "appserver/rules/rule_groups.h"
 
-// One line per rule class.
 void RegisterAllRules(TRuleRegistry& registry) {
   TConnectAliveRule::Register(registry);
+  RegisterAutoIDRules(registry);
+  RegisterParameterRules(registry);
+  RegisterBaseDataRules(registry);
+  RegisterBackgroundJobRules(registry);
+  RegisterRoutineRules(registry);
 }

@@ -18,6 +18,8 @@ QString CurrentShopID;
 QString ComputerPopedom;
 QString ClockNamedText;
 QString ClockRankText;
+QString ComputerShopID;
+QString RoomStateFreshTime;
 
 namespace {
 

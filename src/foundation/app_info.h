@@ -74,6 +74,8 @@ extern QString CurrentShopID;    // the shop of this workstation
 extern QString ComputerPopedom;  // this workstation's rights string
 extern QString ClockNamedText;   // copies of the system parameters ClockNamed
 extern QString ClockRankText;    // and ClockRank
+extern QString ComputerShopID;      // the shop of this workstation in the server's computer list
+extern QString RoomStateFreshTime;  // the server's last refresh of the room-state snapshot
 
 class TAppInfo {
  public:

@@ -1,9 +1,12 @@
-// The payload formats of companion messages.
+// The payload formats of companion messages. Each record has one table of
+// its elements that serves both the writer and the reader.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <type_traits>
 
+#include "platform/client_data_set.h"
 #include "platform/currency.h"
 #include "serverlink/wexo_service.h"
 #include "serverlink/xml_payload.h"
@@ -39,18 +42,9 @@ int StrToIntDef(const QString& text, int def) {
 }
 
 // A JSON string literal, as the compact writer gives it.
-QString JsonText(const QString& text) {
+QString JsonString(const QString& text) {
   const QByteArray doc = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
   return QString::fromUtf8(doc.mid(1, doc.size() - 2));
-}
-
-QString JsonObjectText(const std::vector<std::pair<const char*, QString>>& members) {
-  QString out = QStringLiteral("{");
-  for (const auto& [name, value] : members) {
-    if (out.size() > 1) out += u',';
-    out += JsonText(QString::fromLatin1(name)) + u':' + value;
-  }
-  return out + u'}';
 }
 
 QJsonObject JsonObjectOf(const QString& json) {
@@ -60,6 +54,191 @@ QJsonObject JsonObjectOf(const QString& json) {
   if (!doc.isObject()) throw EConvertError("JSON text is not an object");
   return doc.object();
 }
+
+// ---- Element tables ----
+
+template <class T>
+struct TMemberOf;
+template <class R, class V>
+struct TMemberOf<V R::*> {
+  using Record = R;
+  using Value = V;
+};
+template <auto M>
+using TRecordOf = typename TMemberOf<decltype(M)>::Record;
+
+// One element of an XML payload: its name, the text written from the
+// record, and how its text is read back.
+template <class R>
+struct TXmlField {
+  const char* Name;
+  QString (*Write)(const R&);
+  void (*Read)(R&, const QString&);
+};
+
+template <auto M>
+constexpr TXmlField<TRecordOf<M>> Text(const char* name) {
+  using R = TRecordOf<M>;
+  return {name, [](const R& r) { return r.*M; }, [](R& r, const QString& t) { r.*M = t; }};
+}
+
+// Read strictly: a text that is not an integer raises.
+template <auto M>
+constexpr TXmlField<TRecordOf<M>> Integer(const char* name) {
+  using R = TRecordOf<M>;
+  return {name, [](const R& r) { return QString::number(r.*M); },
+          [](R& r, const QString& t) { r.*M = StrToInt(t); }};
+}
+
+// Read leniently: a text that is not an integer gives 0.
+template <auto M>
+constexpr TXmlField<TRecordOf<M>> LenientInteger(const char* name) {
+  using R = TRecordOf<M>;
+  using V = typename TMemberOf<decltype(M)>::Value;
+  return {name, [](const R& r) { return QString::number(r.*M); },
+          [](R& r, const QString& t) { r.*M = V(StrToIntDef(t, 0)); }};
+}
+
+template <class R, size_t N>
+QString WriteXml(const char* root, const TXmlField<R> (&fields)[N], const R& record) {
+  XmlPayload::TChildren children;
+  children.reserve(N);
+  for (const TXmlField<R>& f : fields) children.emplace_back(QString::fromLatin1(f.Name), f.Write(record));
+  return XmlPayload::Write(QString::fromLatin1(root), children);
+}
+
+// Children of other names are ignored; a repeated name overwrites.
+template <class R, size_t N>
+R ReadXml(const QString& xml, const TXmlField<R> (&fields)[N]) {
+  R record{};
+  XmlPayload::Read(xml, [&record, &fields](const QString& name, const QString& text) {
+    for (const TXmlField<R>& f : fields)
+      if (name == QLatin1String(f.Name)) return f.Read(record, text);
+  });
+  return record;
+}
+
+// One member of a JSON payload: the JSON literal written and how its value
+// is read back.
+template <class R>
+struct TJsonField {
+  const char* Name;
+  QString (*Write)(const R&);
+  void (*Read)(R&, const QJsonValue&);
+};
+
+template <auto M>
+constexpr TJsonField<TRecordOf<M>> JsonText(const char* name) {
+  using R = TRecordOf<M>;
+  return {name, [](const R& r) { return JsonString(r.*M); },
+          [](R& r, const QJsonValue& v) { r.*M = v.toString(); }};
+}
+
+// Members in table order, as the compact writer would give them.
+template <class R, size_t N>
+QString WriteJson(const TJsonField<R> (&fields)[N], const R& record) {
+  QString out = QStringLiteral("{");
+  for (const TJsonField<R>& f : fields) {
+    if (out.size() > 1) out += u',';
+    out += JsonString(QString::fromLatin1(f.Name)) + u':' + f.Write(record);
+  }
+  return out + u'}';
+}
+
+template <class R, size_t N>
+R ReadJson(const QString& json, const TJsonField<R> (&fields)[N]) {
+  const QJsonObject o = JsonObjectOf(json);
+  R record{};
+  for (const TJsonField<R>& f : fields) f.Read(record, o.value(QLatin1String(f.Name)));
+  return record;
+}
+
+// ---- The records' tables ----
+
+constexpr TXmlField<TTTSData> TtsDataFields[] = {
+    Text<&TTTSData::WorkerID>("WorkerID"), Text<&TTTSData::RoomShowID>("RoomShowID"),
+    Text<&TTTSData::GoodName>("GoodsName"), Text<&TTTSData::ClockState>("ClockState")};
+
+constexpr TXmlField<TTeaPrint> TeaDataFields[] = {
+    Text<&TTeaPrint::RoomID>("RoomID"),       Text<&TTeaPrint::HandBrandID>("HandBrandID"),
+    Text<&TTeaPrint::GoodsName>("GoodsName"), Integer<&TTeaPrint::Amount>("Amount"),
+    Text<&TTeaPrint::Printer>("Printer"),     Text<&TTeaPrint::WorkerID>("WorkerID")};
+
+constexpr TXmlField<TConsumeSpicePrint> ConsumeSpiceDataFields[] = {
+    Text<&TConsumeSpicePrint::RoomID>("RoomID"),
+    Text<&TConsumeSpicePrint::GoodsName>("GoodsName"),
+    Integer<&TConsumeSpicePrint::Amount>("Amount"),
+    Text<&TConsumeSpicePrint::Printer>("Printer"),
+    Text<&TConsumeSpicePrint::WorkerID>("WorkerID"),
+    Text<&TConsumeSpicePrint::HandBrandID>("HandBrandID"),
+    Text<&TConsumeSpicePrint::EndDateTime>("EndDateTime")};
+
+constexpr TXmlField<TSevicePrintCheckOutData> CheckOutFields[] = {
+    Text<&TSevicePrintCheckOutData::CheckOutID>("CheckOutID"),
+    Text<&TSevicePrintCheckOutData::RoomID>("RoomID"),
+    Text<&TSevicePrintCheckOutData::HandBrandID>("HandBrandID")};
+
+// IsStatisticCard is not carried.
+constexpr TXmlField<TSatisfyCard> SatisfyCardFields[] = {
+    Text<&TSatisfyCard::RoomName>("R"),    Text<&TSatisfyCard::ConsumeWorkerID>("C"),
+    Text<&TSatisfyCard::WorkerID>("W"),    Text<&TSatisfyCard::GoodsName>("G"),
+    Text<&TSatisfyCard::HandBrandID>("H"), Text<&TSatisfyCard::StatisticState>("S")};
+
+constexpr TXmlField<TXunLingRemindData> XunLingRemindFields[] = {
+    Text<&TXunLingRemindData::RoomID>("RoomID"), Text<&TXunLingRemindData::TypeName>("TypeName"),
+    Text<&TXunLingRemindData::TypeValue>("TypeValue"),
+    LenientInteger<&TXunLingRemindData::CancelFlag>("CancelFlag")};
+
+constexpr TXmlField<TSmartRemindData> SmartRemindFields[] = {
+    Text<&TSmartRemindData::ForwardRoomID>("ForwardRoomID"),
+    Text<&TSmartRemindData::RoomID>("RoomID"),
+    Text<&TSmartRemindData::WorkerID>("WorkerID"),
+    Text<&TSmartRemindData::Value>("Value"),
+    {"RemindType", [](const TSmartRemindData& r) { return SmartRemindTypeName(r.RemindType); },
+     [](TSmartRemindData& r, const QString& t) {
+       const int i = EnumByName(SmartRemindTypeNames, SmartRemindTypeCount, t);
+       r.RemindType = i < 0 ? UnknownSmartRemindType : TSmartRemindType(i);
+     }}};
+
+constexpr TXmlField<TMainPromData> MainPromFields[] = {
+    Text<&TMainPromData::Value>("Value"),
+    {"MainPromType", [](const TMainPromData& r) { return MainPromTypeName(r.MainPromType); },
+     [](TMainPromData& r, const QString& t) {
+       const int i = EnumByName(MainPromTypeNames, MainPromTypeCount, t);
+       r.MainPromType = i < 0 ? UnknownMainPromType : TMainPromType(i);
+     }}};
+
+constexpr TXmlField<TWorkerCall> WorkerCallFields[] = {Text<&TWorkerCall::Info>("Info"),
+                                                       Text<&TWorkerCall::WorkerRoomID>("WorkerRoomID")};
+
+constexpr TJsonField<TOnlineRoomCallPrint> OnlineRoomCallFields[] = {
+    JsonText<&TOnlineRoomCallPrint::RoomName>("RoomName"),
+    JsonText<&TOnlineRoomCallPrint::CallType>("CallType"),
+    JsonText<&TOnlineRoomCallPrint::CallID>("CallID"),
+    JsonText<&TOnlineRoomCallPrint::Printer>("Printer"),
+    JsonText<&TOnlineRoomCallPrint::ShopCode>("ShopCode"),
+    JsonText<&TOnlineRoomCallPrint::CRMID>("CRMID"),
+    JsonText<&TOnlineRoomCallPrint::WexoUserID>("WexoUserID")};
+
+// OrderVersion travels as a number; a missing or null one keeps 0.
+constexpr TJsonField<TOnlineConsumePrint> OnlineConsumeFields[] = {
+    JsonText<&TOnlineConsumePrint::RoomName>("RoomName"),
+    JsonText<&TOnlineConsumePrint::PayType>("PayType"),
+    JsonText<&TOnlineConsumePrint::PayMoney>("PayMoney"),
+    JsonText<&TOnlineConsumePrint::TradeNo>("TradeNo"),
+    JsonText<&TOnlineConsumePrint::Printer>("Printer"),
+    JsonText<&TOnlineConsumePrint::PaidTradeNo>("PaidTradeNo"),
+    JsonText<&TOnlineConsumePrint::ReceiveID>("ReceiveID"),
+    {"OrderVersion", [](const TOnlineConsumePrint& r) { return QString::number(r.OrderVersion); },
+     [](TOnlineConsumePrint& r, const QJsonValue& v) {
+       if (v.isUndefined() || v.isNull()) return;
+       const double d = v.toDouble(-1.5);
+       if (!v.isDouble() || d != double(int32_t(d))) throw EConvertError("OrderVersion is not an integer");
+       r.OrderVersion = int32_t(d);
+     }},
+    JsonText<&TOnlineConsumePrint::ShopCode>("ShopCode"),
+    JsonText<&TOnlineConsumePrint::CRMID>("CRMID"),
+    JsonText<&TOnlineConsumePrint::WexoUserID>("WexoUserID")};
 }  // namespace
 
 QString SmartRemindTypeName(TSmartRemindType value) {
@@ -72,439 +251,347 @@ QString MainPromTypeName(TMainPromType value) {
   return i < MainPromTypeCount ? QString::fromLatin1(MainPromTypeNames[i]) : QString();
 }
 
-// ---- TTSData (9) ----
+// ---- XML records ----
 
 QString TWexoService::EncTTSData(const QString& aShowWorkerID, const QString& aRoomShowID,
                                  const QString& aGoodName, const QString& aClockState) {
-  return XmlPayload::Write(QStringLiteral("TTSData"), {{QStringLiteral("WorkerID"), aShowWorkerID},
-                                                       {QStringLiteral("RoomShowID"), aRoomShowID},
-                                                       {QStringLiteral("GoodsName"), aGoodName},
-                                                       {QStringLiteral("ClockState"), aClockState}});
-}
-
-TTTSData TWexoService::DecTTSData(const QString& xml) {
   TTTSData d;
-  XmlPayload::Read(xml, [&d](const QString& name, const QString& text) {
-    if (name == u"WorkerID")
-      d.WorkerID = text;
-    else if (name == u"RoomShowID")
-      d.RoomShowID = text;
-    else if (name == u"GoodsName")
-      d.GoodName = text;
-    else if (name == u"ClockState")
-      d.ClockState = text;
-  });
-  return d;
+  d.WorkerID = aShowWorkerID;
+  d.RoomShowID = aRoomShowID;
+  d.GoodName = aGoodName;
+  d.ClockState = aClockState;
+  return WriteXml("TTSData", TtsDataFields, d);
 }
 
-// ---- TeaData (2) ----
+TTTSData TWexoService::DecTTSData(const QString& xml) { return ReadXml(xml, TtsDataFields); }
 
 QString TWexoService::EncTeaPrintXMLStr(const QString& aRoomID, const QString& aHandBrandID,
                                         const QString& aGoodsName, const QString& aPrinter, int32_t aAmount,
                                         const QString& aWorkerID) {
-  return XmlPayload::Write(QStringLiteral("TeaData"), {{QStringLiteral("RoomID"), aRoomID},
-                                                       {QStringLiteral("HandBrandID"), aHandBrandID},
-                                                       {QStringLiteral("GoodsName"), aGoodsName},
-                                                       {QStringLiteral("Amount"), QString::number(aAmount)},
-                                                       {QStringLiteral("Printer"), aPrinter},
-                                                       {QStringLiteral("WorkerID"), aWorkerID}});
+  TTeaPrint d;
+  d.RoomID = aRoomID;
+  d.HandBrandID = aHandBrandID;
+  d.GoodsName = aGoodsName;
+  d.Printer = aPrinter;
+  d.Amount = aAmount;
+  d.WorkerID = aWorkerID;
+  return WriteXml("TeaData", TeaDataFields, d);
 }
 
 TTeaPrint TWexoService::DecTeaPrintXMLStr(const QString& xml) {
-  TTeaPrint d;
-  XmlPayload::Read(xml, [&d](const QString& name, const QString& text) {
-    if (name == u"RoomID")
-      d.RoomID = text;
-    else if (name == u"HandBrandID")
-      d.HandBrandID = text;
-    else if (name == u"GoodsName")
-      d.GoodsName = text;
-    else if (name == u"Amount")
-      d.Amount = StrToInt(text);
-    else if (name == u"Printer")
-      d.Printer = text;
-    else if (name == u"WorkerID")
-      d.WorkerID = text;
-  });
+  TTeaPrint d = ReadXml(xml, TeaDataFields);
   d.Time = TDateTime::Now();
   return d;
 }
-
-// ---- ConsumeSpiceData (24) ----
 
 QString TWexoService::EncConsumeSpicePrintXMLStr(const QString& aRoomID, const QString& aGoodsName,
                                                  const QString& aPrinter, int32_t aAmount,
                                                  const QString& aWorkerID, const QString& aHandBrandId,
                                                  const QString& EndDateTime) {
-  return XmlPayload::Write(QStringLiteral("ConsumeSpiceData"),
-                           {{QStringLiteral("RoomID"), aRoomID},
-                            {QStringLiteral("GoodsName"), aGoodsName},
-                            {QStringLiteral("Amount"), QString::number(aAmount)},
-                            {QStringLiteral("Printer"), aPrinter},
-                            {QStringLiteral("WorkerID"), aWorkerID},
-                            {QStringLiteral("HandBrandID"), aHandBrandId},
-                            {QStringLiteral("EndDateTime"), EndDateTime}});
+  TConsumeSpicePrint d;
+  d.RoomID = aRoomID;
+  d.GoodsName = aGoodsName;
+  d.Printer = aPrinter;
+  d.Amount = aAmount;
+  d.WorkerID = aWorkerID;
+  d.HandBrandID = aHandBrandId;
+  d.EndDateTime = EndDateTime;
+  return WriteXml("ConsumeSpiceData", ConsumeSpiceDataFields, d);
 }
 
 TConsumeSpicePrint TWexoService::DecConsumeSpicePrintXMLStr(const QString& xml) {
-  TConsumeSpicePrint d;
-  XmlPayload::Read(xml, [&d](const QString& name, const QString& text) {
-    if (name == u"RoomID")
-      d.RoomID = text;
-    else if (name == u"HandBrandID")
-      d.HandBrandID = text;
-    else if (name == u"GoodsName")
-      d.GoodsName = text;
-    else if (name == u"EndDateTime")
-      d.EndDateTime = text;
-    else if (name == u"Amount")
-      d.Amount = StrToInt(text);
-    else if (name == u"Printer")
-      d.Printer = text;
-    else if (name == u"WorkerID")
-      d.WorkerID = text;
-  });
+  TConsumeSpicePrint d = ReadXml(xml, ConsumeSpiceDataFields);
   d.Time = TDateTime::Now();
   return d;
 }
 
-// ---- CheckOutDataRoot (14) ----
-
 QString TWexoService::EncCheckOut(const QString& aCheckOutID, const QString& aRoomID,
                                   const QString& aHandBrandID) {
-  return XmlPayload::Write(QStringLiteral("CheckOutDataRoot"),
-                           {{QStringLiteral("CheckOutID"), aCheckOutID},
-                            {QStringLiteral("RoomID"), aRoomID},
-                            {QStringLiteral("HandBrandID"), aHandBrandID}});
+  return WriteXml("CheckOutDataRoot", CheckOutFields,
+                  TSevicePrintCheckOutData{aCheckOutID, aRoomID, aHandBrandID});
 }
 
 TSevicePrintCheckOutData TWexoService::DecCheckOut(const QString& xml) {
-  TSevicePrintCheckOutData d;
-  XmlPayload::Read(xml, [&d](const QString& name, const QString& text) {
-    if (name == u"CheckOutID")
-      d.CheckOutID = text;
-    else if (name == u"RoomID")
-      d.RoomID = text;
-    else if (name == u"HandBrandID")
-      d.HandBrandID = text;
-  });
-  return d;
+  return ReadXml(xml, CheckOutFields);
 }
-
-// ---- satisfaction card t (15) ----
 
 QString TWexoService::EncSatisfyCard(const TSatisfyCard& card) {
-  return XmlPayload::Write(QStringLiteral("t"), {{QStringLiteral("R"), card.RoomName},
-                                                 {QStringLiteral("C"), card.ConsumeWorkerID},
-                                                 {QStringLiteral("W"), card.WorkerID},
-                                                 {QStringLiteral("G"), card.GoodsName},
-                                                 {QStringLiteral("H"), card.HandBrandID},
-                                                 {QStringLiteral("S"), card.StatisticState}});
+  return WriteXml("t", SatisfyCardFields, card);
 }
 
-TSatisfyCard TWexoService::DecSatisfyCard(const QString& xml) {
-  TSatisfyCard d;
-  XmlPayload::Read(xml, [&d](const QString& name, const QString& text) {
-    if (name == u"R")
-      d.RoomName = text;
-    else if (name == u"C")
-      d.ConsumeWorkerID = text;
-    else if (name == u"W")
-      d.WorkerID = text;
-    else if (name == u"G")
-      d.GoodsName = text;
-    else if (name == u"H")
-      d.HandBrandID = text;
-    else if (name == u"S")
-      d.StatisticState = text;
-  });
-  return d;
-}
-
-// ---- XunLingRemindData (16) ----
+TSatisfyCard TWexoService::DecSatisfyCard(const QString& xml) { return ReadXml(xml, SatisfyCardFields); }
 
 QString TWexoService::EncXunLingRemindData(const TXunLingRemindData& data) {
-  return XmlPayload::Write(QStringLiteral("XunLingRemindData"),
-                           {{QStringLiteral("RoomID"), data.RoomID},
-                            {QStringLiteral("TypeName"), data.TypeName},
-                            {QStringLiteral("TypeValue"), data.TypeValue},
-                            {QStringLiteral("CancelFlag"), QString::number(data.CancelFlag)}});
+  return WriteXml("XunLingRemindData", XunLingRemindFields, data);
 }
 
 TXunLingRemindData TWexoService::DecXunLingRemindData(const QString& xml) {
-  TXunLingRemindData d;
-  XmlPayload::Read(xml, [&d](const QString& name, const QString& text) {
-    if (name == u"RoomID")
-      d.RoomID = text;
-    else if (name == u"TypeName")
-      d.TypeName = text;
-    else if (name == u"TypeValue")
-      d.TypeValue = text;
-    else if (name == u"CancelFlag")
-      d.CancelFlag = int16_t(StrToIntDef(text, 0));
-  });
-  return d;
+  return ReadXml(xml, XunLingRemindFields);
 }
 
-// ---- SmartRemindData (17) ----
-
 QString TWexoService::EncSmartRemindData(const TSmartRemindData& data) {
-  return XmlPayload::Write(QStringLiteral("SmartRemindData"),
-                           {{QStringLiteral("ForwardRoomID"), data.ForwardRoomID},
-                            {QStringLiteral("RoomID"), data.RoomID},
-                            {QStringLiteral("WorkerID"), data.WorkerID},
-                            {QStringLiteral("Value"), data.Value},
-                            {QStringLiteral("RemindType"), SmartRemindTypeName(data.RemindType)}});
+  return WriteXml("SmartRemindData", SmartRemindFields, data);
 }
 
 TSmartRemindData TWexoService::DecSmartRemindData(const QString& xml) {
-  TSmartRemindData d;
-  XmlPayload::Read(xml, [&d](const QString& name, const QString& text) {
-    if (name == u"ForwardRoomID")
-      d.ForwardRoomID = text;
-    else if (name == u"RoomID")
-      d.RoomID = text;
-    else if (name == u"WorkerID")
-      d.WorkerID = text;
-    else if (name == u"Value")
-      d.Value = text;
-    else if (name == u"RemindType") {
-      const int i = EnumByName(SmartRemindTypeNames, SmartRemindTypeCount, text);
-      d.RemindType = i < 0 ? UnknownSmartRemindType : TSmartRemindType(i);
-    }
-  });
-  return d;
+  return ReadXml(xml, SmartRemindFields);
 }
-
-// ---- MainPromData (31) ----
 
 QString TWexoService::EncMainPromData(const TMainPromData& data) {
-  return XmlPayload::Write(QStringLiteral("MainPromData"),
-                           {{QStringLiteral("Value"), data.Value},
-                            {QStringLiteral("MainPromType"), MainPromTypeName(data.MainPromType)}});
+  return WriteXml("MainPromData", MainPromFields, data);
 }
 
-TMainPromData TWexoService::DecMainPromData(const QString& xml) {
-  TMainPromData d;
-  XmlPayload::Read(xml, [&d](const QString& name, const QString& text) {
-    if (name == u"Value") {
-      d.Value = text;
-    } else if (name == u"MainPromType") {
-      const int i = EnumByName(MainPromTypeNames, MainPromTypeCount, text);
-      d.MainPromType = i < 0 ? UnknownMainPromType : TMainPromType(i);
-    }
-  });
-  return d;
-}
-
-// ---- WorkerCallData ----
+TMainPromData TWexoService::DecMainPromData(const QString& xml) { return ReadXml(xml, MainPromFields); }
 
 QString TWexoService::EncWorkerCall(const QString& aInfo, const QString& aWorkerRoomID) {
-  return XmlPayload::Write(
-      QStringLiteral("WorkerCallData"),
-      {{QStringLiteral("Info"), aInfo}, {QStringLiteral("WorkerRoomID"), aWorkerRoomID}});
-}
-
-TWorkerCall TWexoService::DecWorkerCall(const QString& xml) {
   TWorkerCall d;
-  XmlPayload::Read(xml, [&d](const QString& name, const QString& text) {
-    if (name == u"Info")
-      d.Info = text;
-    else if (name == u"WorkerRoomID")
-      d.WorkerRoomID = text;
-  });
-  return d;
+  d.Info = aInfo;
+  d.WorkerRoomID = aWorkerRoomID;
+  return WriteXml("WorkerCallData", WorkerCallFields, d);
 }
 
-// ---- JSON (29, 30) ----
+TWorkerCall TWexoService::DecWorkerCall(const QString& xml) { return ReadXml(xml, WorkerCallFields); }
+
+// ---- JSON records (29, 30) ----
 
 QString TWexoService::EncOnlineRoomCallPrint(const TOnlineRoomCallPrint& d) {
-  return JsonObjectText({{"RoomName", JsonText(d.RoomName)},
-                         {"CallType", JsonText(d.CallType)},
-                         {"CallID", JsonText(d.CallID)},
-                         {"Printer", JsonText(d.Printer)},
-                         {"ShopCode", JsonText(d.ShopCode)},
-                         {"CRMID", JsonText(d.CRMID)},
-                         {"WexoUserID", JsonText(d.WexoUserID)}});
+  return WriteJson(OnlineRoomCallFields, d);
 }
 
 TOnlineRoomCallPrint TWexoService::DecOnlineRoomCallPrint(const QString& json) {
-  const QJsonObject o = JsonObjectOf(json);
-  TOnlineRoomCallPrint d;
-  d.RoomName = o.value(u"RoomName").toString();
-  d.CallType = o.value(u"CallType").toString();
-  d.CallID = o.value(u"CallID").toString();
-  d.Printer = o.value(u"Printer").toString();
-  d.ShopCode = o.value(u"ShopCode").toString();
-  d.CRMID = o.value(u"CRMID").toString();
-  d.WexoUserID = o.value(u"WexoUserID").toString();
-  return d;
+  return ReadJson(json, OnlineRoomCallFields);
 }
 
 QString TWexoService::EncOnlineConsumePrint(const TOnlineConsumePrint& d) {
-  return JsonObjectText({{"RoomName", JsonText(d.RoomName)},
-                         {"PayType", JsonText(d.PayType)},
-                         {"PayMoney", JsonText(d.PayMoney)},
-                         {"TradeNo", JsonText(d.TradeNo)},
-                         {"Printer", JsonText(d.Printer)},
-                         {"PaidTradeNo", JsonText(d.PaidTradeNo)},
-                         {"ReceiveID", JsonText(d.ReceiveID)},
-                         {"OrderVersion", QString::number(d.OrderVersion)},
-                         {"ShopCode", JsonText(d.ShopCode)},
-                         {"CRMID", JsonText(d.CRMID)},
-                         {"WexoUserID", JsonText(d.WexoUserID)}});
+  return WriteJson(OnlineConsumeFields, d);
 }
 
 TOnlineConsumePrint TWexoService::DecOnlineConsumePrint(const QString& json) {
-  const QJsonObject o = JsonObjectOf(json);
-  TOnlineConsumePrint d;
-  d.RoomName = o.value(u"RoomName").toString();
-  d.PayType = o.value(u"PayType").toString();
-  d.PayMoney = o.value(u"PayMoney").toString();
-  d.TradeNo = o.value(u"TradeNo").toString();
-  d.Printer = o.value(u"Printer").toString();
-  d.PaidTradeNo = o.value(u"PaidTradeNo").toString();
-  d.ReceiveID = o.value(u"ReceiveID").toString();
-  const QJsonValue version = o.value(u"OrderVersion");
-  if (!version.isUndefined() && !version.isNull()) {
-    const double v = version.toDouble(-1.5);
-    if (!version.isDouble() || v != double(int32_t(v))) throw EConvertError("OrderVersion is not an integer");
-    d.OrderVersion = int32_t(v);
-  }
-  d.ShopCode = o.value(u"ShopCode").toString();
-  d.CRMID = o.value(u"CRMID").toString();
-  d.WexoUserID = o.value(u"WexoUserID").toString();
-  return d;
+  return ReadJson(json, OnlineConsumeFields);
 }
+
 
 // ---- OnlineData (13) ----
 
 namespace {
-// The column of a table that a reader fills; raises when it is missing.
-size_t FieldIndex(const TPayloadTable& table, const QString& field) {
-  const int i = table.IndexOf(field);
-  if (i < 0) throw EConvertError(QStringLiteral("Field '%1' not found").arg(field).toStdString());
-  return size_t(i);
+// An element of a list row and the column it comes from and goes to.
+struct TOnlineColumn {
+  const char* Element;
+  const char* Column;
+  bool Integer;  // read with the strict integer conversion
+};
+constexpr TOnlineColumn OnlineColumns[] = {{"IP", "F_PEERADDR", false},      {"Type", "F_CLIENTTYPE", false},
+                                           {"Time", "F_ConnectTime", false}, {"Prot", "F_PEERPORT", true},
+                                           {"Package", "F_RCVDCNT", true},   {"ID", "F_HANDLE", true}};
+
+// Keeps a dataset's controls disabled for a scope.
+class TControlsOff {
+ public:
+  explicit TControlsOff(TClientDataSet& ds) : FDataSet(ds) { FDataSet.DisableControls(); }
+  ~TControlsOff() { FDataSet.EnableControls(); }
+  TControlsOff(const TControlsOff&) = delete;
+  TControlsOff& operator=(const TControlsOff&) = delete;
+
+ private:
+  TClientDataSet& FDataSet;
+};
+
+TField* Field(const TClientDataSet& ds, const char* name) {
+  return ds.FieldByName(QString::fromLatin1(name));
 }
 }  // namespace
 
-QString TWexoService::EncOnLineList(const TPayloadTable& table) {
+QString TWexoService::EncOnLineList(TClientDataSet& dataSet) {
+  dataSet.CheckBrowseMode();
+  const int disconnected = Field(dataSet, "F_DisconnectTime")->Index();
+  std::vector<int> columns;
+  for (const TOnlineColumn& c : OnlineColumns) columns.push_back(Field(dataSet, c.Column)->Index());
   std::vector<XmlPayload::TRow> rows;
-  for (size_t row = 0; row < table.Rows.size(); ++row) {
-    if (!table.Value(row, QStringLiteral("F_DisconnectTime")).isNull()) continue;
-    auto text = [&](const char* field) { return table.DisplayText(row, QString::fromLatin1(field)); };
-    rows.push_back({QStringLiteral("Data"),
-                    {{QStringLiteral("IP"), text("F_PEERADDR")},
-                     {QStringLiteral("Type"), text("F_CLIENTTYPE")},
-                     {QStringLiteral("Time"), text("F_ConnectTime")},
-                     {QStringLiteral("Prot"), text("F_PEERPORT")},
-                     {QStringLiteral("Package"), text("F_RCVDCNT")},
-                     {QStringLiteral("ID"), text("F_HANDLE")}}});
+  for (int row = 0; row < dataSet.RecordCount(); ++row) {
+    if (!dataSet.ValueAt(row, disconnected).isNull()) continue;
+    XmlPayload::TRow data{QStringLiteral("Data"), {}};
+    for (size_t i = 0; i < columns.size(); ++i)
+      data.Children.emplace_back(QString::fromLatin1(OnlineColumns[i].Element),
+                                 dataSet.DisplayTextAt(row, columns[i]));
+    rows.push_back(std::move(data));
   }
   return XmlPayload::WriteRows(QStringLiteral("OnlineData"), rows);
 }
 
-void TWexoService::DecOnlineList(TPayloadTable& table, const QString& xml) {
-  const std::vector<XmlPayload::TNode> nodes = XmlPayload::ReadRows(xml);
-  std::vector<std::vector<Variant>> rows;
-  for (const XmlPayload::TNode& node : nodes) {
+void TWexoService::DecOnlineList(TClientDataSet& dataSet, const QString& xml) {
+  // The whole text is read and converted before the rows are replaced.
+  struct TCell {
+    const TOnlineColumn* Column;
+    Variant Value;
+  };
+  std::vector<std::vector<TCell>> rows;
+  for (const XmlPayload::TNode& node : XmlPayload::ReadRows(xml)) {
     if (node.Name != u"Data") continue;
-    std::vector<Variant> row(size_t(table.Fields.size()), Variant::Null());
-    for (const auto& [name, text] : node.Children) {
-      if (name == u"ID")
-        row[FieldIndex(table, QStringLiteral("F_HANDLE"))] = StrToInt(text);
-      else if (name == u"IP")
-        row[FieldIndex(table, QStringLiteral("F_PEERADDR"))] = text;
-      else if (name == u"Type")
-        row[FieldIndex(table, QStringLiteral("F_CLIENTTYPE"))] = text;
-      else if (name == u"Time")
-        row[FieldIndex(table, QStringLiteral("F_ConnectTime"))] = text;
-      else if (name == u"Prot")
-        row[FieldIndex(table, QStringLiteral("F_PEERPORT"))] = StrToInt(text);
-      else if (name == u"Package")
-        row[FieldIndex(table, QStringLiteral("F_RCVDCNT"))] = StrToInt(text);
-    }
-    rows.push_back(std::move(row));
+    std::vector<TCell>& cells = rows.emplace_back();
+    for (const auto& [name, text] : node.Children)
+      for (const TOnlineColumn& c : OnlineColumns)
+        if (name == QLatin1String(c.Element)) {
+          cells.push_back({&c, c.Integer ? Variant(StrToInt(text)) : Variant(text)});
+          break;
+        }
   }
-  table.Rows = std::move(rows);  // the old rows go only when the whole text has been read
+  TControlsOff off(dataSet);
+  if (!dataSet.Active()) dataSet.CreateDataSet();
+  std::vector<std::vector<std::pair<TField*, Variant>>> values;
+  for (const std::vector<TCell>& cells : rows) {
+    auto& row = values.emplace_back();
+    for (const TCell& cell : cells) row.emplace_back(Field(dataSet, cell.Column->Column), cell.Value);
+  }
+  dataSet.EmptyDataSet();
+  for (const auto& row : values) {
+    dataSet.Append();
+    for (const auto& [field, value] : row) field->SetAsVariant(value);
+    dataSet.Post();
+  }
 }
 
 // ---- GPRoot (8) ----
 
-QString TWexoService::EncWorkerReportPrint(const TPayloadTable& table, const QString& aPrintCount) {
-  static const std::pair<const char*, const char*> always[] = {
-      {"GPDt", "F_ENTERDATETIME"}, {"GPWid", "F_SHOWWORKERID"}, {"GPGn", "F_GOODNAME"},
-      {"GPCt", "F_CLOCKTYPE"},     {"GPDa", "F_AMOUNT"},        {"GPde", "F_DEDUCT"}};
-  static const std::pair<const char*, const char*> optional[] = {
-      {"GPID", "F_CONSUMEID"},   {"GPRID", "F_ROOMSHOWID"}, {"GPHID", "F_HANDBRANDSHOWID"},
-      {"GPMID", "F_MINISTERID"}, {"GPDd", "f_enddatetime"}, {"GPSd", "f_startdatetime"},
-      {"GPOc", "F_ISOVERTIME"}};
-  const bool hasPrintCount = table.HasField(QStringLiteral("F_PRINTCOUNT"));
+namespace {
+enum class TReportKind { Text, DateTime, Money, OverTime, Hand };
+// An element of an item line: the column it is written from, the column of
+// the read dataset it goes to, whether the writer needs the column to be
+// there, and how its text is read.
+struct TReportColumn {
+  const char* Element;
+  const char* Source;
+  const char* Target;
+  bool Optional;
+  TReportKind Kind;
+};
+constexpr TReportColumn ReportColumns[] = {
+    {"GPDt", "F_ENTERDATETIME", "F_DATETIME", false, TReportKind::DateTime},
+    {"GPWid", "F_SHOWWORKERID", "F_WORKERID", false, TReportKind::Text},
+    {"GPGn", "F_GOODNAME", "F_GOODNAME", false, TReportKind::Text},
+    {"GPCt", "F_CLOCKTYPE", "F_CLOCKTYPE", false, TReportKind::Text},
+    {"GPDa", "F_AMOUNT", "F_AMOUNT", false, TReportKind::Money},
+    {"GPde", "F_DEDUCT", "F_DEDUCT", false, TReportKind::Money},
+    {"GPID", "F_CONSUMEID", "F_CONSUMEID", true, TReportKind::Text},
+    {"GPRID", "F_ROOMSHOWID", "F_ROOMSHOWID", true, TReportKind::Text},
+    {"GPHID", "F_HANDBRANDSHOWID", "F_HANDBRANDSHOWID", true, TReportKind::Text},
+    {"GPMID", "F_MINISTERID", "F_MINISTERID", true, TReportKind::Text},
+    {"GPDd", "f_enddatetime", "f_enddatetime", true, TReportKind::Text},
+    {"GPSd", "f_startdatetime", "f_startdatetime", true, TReportKind::Text},
+    {"GPOc", "F_ISOVERTIME", "F_ISOVERTIME", true, TReportKind::OverTime},
+    // The column when there is one, else the print count argument.
+    {"Hand", "F_PRINTCOUNT", "F_IsHand", true, TReportKind::Hand},
+};
+
+// The columns of the read dataset.
+struct TReportField {
+  const char* Name;
+  TFieldType Type;
+  int Size;
+};
+constexpr TReportField ReportFields[] = {
+    {"F_DATETIME", ftDateTime, 0},   {"F_WORKERID", ftString, 20},   {"F_GOODNAME", ftString, 200},
+    {"F_CLOCKTYPE", ftString, 50},   {"F_AMOUNT", ftCurrency, 0},    {"F_DEDUCT", ftCurrency, 0},
+    {"F_CONSUMEID", ftString, 20},   {"F_ROOMSHOWID", ftString, 20}, {"F_HANDBRANDSHOWID", ftString, 20},
+    {"F_IsHand", ftString, 10},      {"F_MINISTERID", ftString, 20}, {"f_startdatetime", ftString, 20},
+    {"f_enddatetime", ftString, 20}, {"F_ISOVERTIME", ftString, 20}};
+}  // namespace
+
+QString TWexoService::EncWorkerReportPrint(TClientDataSet& dataSet, const QString& aPrintCount) {
+  dataSet.MergeChangeLog();
+  struct TSource {
+    QString Element;
+    int Index;  // -1: the print count argument
+  };
+  std::vector<TSource> sources;
+  for (const TReportColumn& c : ReportColumns) {
+    const QString element = QString::fromLatin1(c.Element);
+    if (const TField* f =
+            c.Optional ? dataSet.FindField(QString::fromLatin1(c.Source)) : Field(dataSet, c.Source))
+      sources.push_back({element, f->Index()});
+    else if (c.Kind == TReportKind::Hand && !aPrintCount.isEmpty())
+      sources.push_back({element, -1});
+  }
   std::vector<XmlPayload::TRow> rows;
-  for (size_t row = 0; row < table.Rows.size(); ++row) {
-    XmlPayload::TChildren children;
-    for (const auto& [element, field] : always)
-      children.emplace_back(QString::fromLatin1(element), table.DisplayText(row, QString::fromLatin1(field)));
-    for (const auto& [element, field] : optional)
-      if (table.HasField(QString::fromLatin1(field)))
-        children.emplace_back(QString::fromLatin1(element),
-                              table.DisplayText(row, QString::fromLatin1(field)));
-    if (hasPrintCount)
-      children.emplace_back(QStringLiteral("Hand"), table.DisplayText(row, QStringLiteral("F_PRINTCOUNT")));
-    else if (!aPrintCount.isEmpty())
-      children.emplace_back(QStringLiteral("Hand"), aPrintCount);
-    rows.push_back({QStringLiteral("R"), std::move(children)});
+  for (int row = 0; row < dataSet.RecordCount(); ++row) {
+    XmlPayload::TRow line{QStringLiteral("R"), {}};
+    for (const TSource& s : sources)
+      line.Children.emplace_back(s.Element, s.Index < 0 ? aPrintCount : dataSet.DisplayTextAt(row, s.Index));
+    rows.push_back(std::move(line));
   }
   return XmlPayload::WriteRows(QStringLiteral("GPRoot"), rows);
 }
 
-TPayloadTable TWexoService::DecWorkerReportPrint(const QString& xml) {
-  TPayloadTable table;
-  table.Fields = {
-      QStringLiteral("F_DATETIME"),    QStringLiteral("F_WORKERID"),   QStringLiteral("F_GOODNAME"),
-      QStringLiteral("F_CLOCKTYPE"),   QStringLiteral("F_AMOUNT"),     QStringLiteral("F_DEDUCT"),
-      QStringLiteral("F_CONSUMEID"),   QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_HANDBRANDSHOWID"),
-      QStringLiteral("F_IsHand"),      QStringLiteral("F_MINISTERID"), QStringLiteral("f_startdatetime"),
-      QStringLiteral("f_enddatetime"), QStringLiteral("F_ISOVERTIME")};
-  for (const XmlPayload::TNode& node : XmlPayload::ReadRows(xml)) {
-    std::vector<Variant> row(size_t(table.Fields.size()), Variant::Null());
-    auto set = [&](const char* field, Variant value) {
-      row[FieldIndex(table, QString::fromLatin1(field))] = std::move(value);
-    };
+std::unique_ptr<TClientDataSet> TWexoService::DecWorkerReportPrint(const QString& xml) {
+  const std::vector<XmlPayload::TNode> nodes = XmlPayload::ReadRows(xml);
+  auto ds = std::make_unique<TClientDataSet>();
+  for (const TReportField& f : ReportFields) ds->FieldDefs().Add(QString::fromLatin1(f.Name), f.Type, f.Size);
+  ds->CreateDataSet();
+  for (const XmlPayload::TNode& node : nodes) {
+    ds->Append();
     for (const auto& [name, text] : node.Children) {
-      if (name == u"GPDt")
-        set("F_DATETIME", TDateTime::StrToDateTime(text));
-      else if (name == u"GPGn")
-        set("F_GOODNAME", text);
-      else if (name == u"GPWid")
-        set("F_WORKERID", text);
-      else if (name == u"GPCt")
-        set("F_CLOCKTYPE", text);
-      else if (name == u"GPDa")
-        set("F_AMOUNT", Currency::parse(text));
-      else if (name == u"GPde")
-        set("F_DEDUCT", Currency::parse(text));
-      else if (name == u"GPID")
-        set("F_CONSUMEID", text);
-      else if (name == u"GPRID")
-        set("F_ROOMSHOWID", text);
-      else if (name == u"Hand")
-        set("F_IsHand", text);
-      else if (name == u"GPMID")
-        set("F_MINISTERID", text);
-      else if (name == u"GPDd")
-        set("f_enddatetime", text);
-      else if (name == u"GPSd")
-        set("f_startdatetime", text);
-      else if (name == u"GPOc")
-        set("F_ISOVERTIME", text == u"1" ? QStringLiteral("加班") : QStringLiteral("正常"));
-      else if (name == u"GPHID")
-        set("F_HANDBRANDSHOWID", text);
+      for (const TReportColumn& c : ReportColumns) {
+        if (name != QLatin1String(c.Element)) continue;
+        TField* f = Field(*ds, c.Target);
+        switch (c.Kind) {
+          case TReportKind::DateTime:
+            f->SetAsDateTime(TDateTime::StrToDateTime(text));
+            break;
+          case TReportKind::Money:
+            f->SetAsCurrency(Currency::parse(text));
+            break;
+          case TReportKind::OverTime:
+            f->SetAsString(text == u"1" ? QStringLiteral("加班") : QStringLiteral("正常"));
+            break;
+          case TReportKind::Text:
+          case TReportKind::Hand:
+            f->SetAsString(text);
+            break;
+        }
+        break;
+      }
     }
-    table.Rows.push_back(std::move(row));
+    ds->Post();
   }
-  return table;
+  return ds;
 }
+
+// ---- XML data packets ----
+
+std::unique_ptr<TClientDataSet> TWexoService::XMLToDataSet(const QString& aStr) {
+  const TDataPacket packet = XmlPayload::ReadDataPacket(aStr);
+  auto ds = std::make_unique<TClientDataSet>();
+  ds->SetDataPacket(packet.ToJson());
+  return ds;
+}
+
+QString TWexoService::CreateXMLByDataSet(TClientDataSet& dataSet) {
+  dataSet.MergeChangeLog();
+  return XmlPayload::WriteDataPacket(TDataPacket::Parse(dataSet.DataPacket()));
+}
+
+std::unique_ptr<TClientDataSet> TWexoService::CreateCommonClientDataSet() {
+  auto ds = std::make_unique<TClientDataSet>();
+  TFieldDefs& defs = ds->FieldDefs();
+  defs.Add(QStringLiteral("F_COMMAND"), ftString, 50);
+  defs.Add(QStringLiteral("F_WORKERROOM"), ftString, 20);
+  defs.Add(QStringLiteral("F_ROOMNAME"), ftString, 20);
+  defs.Add(QStringLiteral("F_WORKERNAME"), ftString, 200);
+  defs.Add(QStringLiteral("F_TYPE"), ftString, 20);
+  defs.Add(QStringLiteral("F_GOODSNAME"), ftString, 20);
+  // Eight digits, two of them decimals.
+  for (const char* name : {"F_AMOUNT", "F_MONEY"}) {
+    TFieldDef& def = defs.Add(QString::fromLatin1(name), ftBCD, 2);
+    def.Precision = 8;
+  }
+  defs.Add(QStringLiteral("F_CHECKOUTID"), ftString, 50);
+  defs.Add(QStringLiteral("F_HANDBRANDID"), ftString, 50);
+  defs.Add(QStringLiteral("F_CONMESUMEID"), ftString, 50);
+  defs.Add(QStringLiteral("F_REMARK"), ftString, 8000);
+  defs.Add(QStringLiteral("F_CDS"), ftBlob);
+  ds->CreateDataSet();
+  return ds;
+}
+
 
 // ---- Two-dimensional codes ----
 

@@ -285,6 +285,6 @@ QString TWexoService::ComputerName() {
 }
 
 bool IsInCommaList(const QString& list, const QString& item) {
-  const QStringList entries = list.split(u',');
-  return entries.contains(item);
+  // An empty entry is no id: an empty item is in no list.
+  return !item.isEmpty() && list.split(u',').contains(item);
 }

@@ -7,10 +7,13 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <stdexcept>
 
-#include "serverlink/payload_table.h"
 #include "serverlink/wexo_service_types.h"
+
+class TClientDataSet;
+class Variant;
 
 class EXmlParseError : public std::runtime_error {
  public:
@@ -52,6 +55,75 @@ class TWexoService {
   // The notice to the cashier window; dropped when none is open.
   static void SendMsgToMainProm(const TMainPromData& data);
 
+  // Voice prompts. Each announcement is composed from its template and sent
+  // once per sound target that the sound rules give; technician calls also
+  // send the TTSData message directly.
+  static void PlayVoice(const QString& aVoiceFormat, const QString& aShowWorkerID, const QString& aRoomShowID,
+                        const QString& aState, const QString& aGoodsId, bool aIsSpeak);
+  // The technician changes of a room held in a rotation-statistics dataset
+  // and its change log.
+  static void PlayVoiceByCds(TClientDataSet* acdsWorkerQueueStatistics, const QString& aRoomShowID,
+                             bool aIsSelectClock);
+  static void PlayCancelWorkerVoiceByDelta(const Variant& aDelta, const QString& aRoomShowID);
+  static bool CheckCurRecordIsNeedSpeak(TClientDataSet* acdsWorkerQueueStatistics);
+  // Parallel comma lists of hand tags and rooms. Raises EWexoException when
+  // the hand-tag list is shorter.
+  static void SendCheckout(const QString& aHandBrandShowID, const QString& aRoomID);
+  static void SendFastInvoiceReceiveOpen(const QString& aHandbrandShowID, bool aIsOpen);
+  static void SendFastInvoiceCheckout(const QString& aHandbrandShowID);
+  static void SendOnlineServiceRoomCall(const QString& pvRoomID, const QString& pvCallType);
+  static void SendOnlineConsumeRoomCall(const QString& pvRoomID);
+  static void SendOnlineServiceDestine();
+  static void SendMsgToRemindOnDesk(const QString& pvMsg);
+  // Copies of message, one per sound device of the rule for the type name
+  // (and value); none while the sound tables are closed.
+  static TWexoServiceMessageArr GetPlaySound(const TWexoServiceMessage& message, const QString& aTypeName,
+                                             const QString& aTypeValue);
+  // Composes the text and sends it to the sound targets; a blank text or no
+  // target sends nothing.
+  static void SendTemplateVoice(const QString& aTemplate, const QStringList& FieldNames,
+                                const QStringList& Values, const QString& aTypeValue, const QString& aTypeName,
+                                TWexoServiceCommand aCommand);
+
+  // Play words from the speak option's lists; empty when a lookup misses.
+  static QString GetWorkerPlayWordByShowWorkerID(const QString& aShowWorkerID);
+  static QString GetWorkerRoomNameByShowWorkerID(const QString& aShowWorkerID);
+  static QString GetFloorNameByShowRoomID(const QString& aRoomShowID);
+  static QString GetGoodsPlayWordByGoodsID(const QString& aGoodsID);
+  static QString GetGoodsTypeNameByGoodsID(const QString& aGoodsID);
+  static QString GetRoomPlayWordByRoomShowID(const QString& aRoomShowID);
+  // Every decimal digit becomes its Chinese numeral.
+  static QString ProcessNumber(const QString& aStr);
+  // Queue state code to clock kind ("3" 点钟); empty for other codes.
+  static QString ClockTypeName(const QString& code);
+
+  // Print jobs, routed to printers by the print rules.
+  static void SendMsgToPrint(const QString& aPrintType, const QString& aSubPrintType,
+                             const QString& aPrintContent, const QString& aGoodsId, const QString& aRoomId);
+  static TWexoServiceMessageArr GetPrinter(const TWexoServiceMessage& message, const QString& aType,
+                                           const QString& aGoodId, const QString& aRoomId);
+  static void SendCleanWater(TClientDataSet* aCdsWorkerQueueStatistics, const QString& aRoomID,
+                             const QString& aWorkerId);
+  static void SendCleanWorker(const QString& aRoomID, const QString& aGoodsID, const QString& aWorkerId);
+  static void SendSatisfyToService(const QString& ARoomName, const QString& AConsumeWorkerID,
+                                   const QString& AWorkerID, const QString& AGoodsName,
+                                   const QString& AHandbrandID, const QString& AStatisticsState);
+  static void SendOnlineServiceRoomCallPrint(const TOnlineRoomCallPrint& data);
+  static void SendOnlineServiceConsumePrint(const TOnlineConsumePrint& data);
+
+  // Device reminders, sent directly. Room devices only while
+  // SpeakOption.IsSendToSmart is on, call bells only while rbXunLing is on.
+  static void SendSmartRemindData(const TSmartRemindData& data);
+  static void SendUpdateRoomStateToSmart(const QString& aRoomIds);
+  static void SendCanelCallToSmart(const QString& aRoomIds);
+  static void SendUpdateSmartData(const QString& pvRoomID);
+  static void SendXunLingRemindData(const TXunLingRemindData& data);
+  static void SendXunLingRemindData(const QString& aRoomID, const QString& aTypeName, const QString& aTypeValue,
+                                    int16_t aCancelFlag);
+  static void SendWorkerQueueMsg(TClientDataSet* acdsWorkerQueueStatistics, TClientDataSet* cdsHeadShip,
+                                 const QString& aRoomID, const QString& aHeadShipIDs);
+  static void SendMainPromData(const TMainPromData& data);
+
   // Placeholder replacement: each pair in order, every occurrence, case
   // sensitive.
   static QString CompoundTTSString(const QString& formatSource, const QStringList& fieldNames,
@@ -90,11 +162,18 @@ class TWexoService {
   static QString EncOnlineConsumePrint(const TOnlineConsumePrint& data);
   static TOnlineConsumePrint DecOnlineConsumePrint(const QString& json);
   // Command 13: the clients connected to a service.
-  static QString EncOnLineList(const TPayloadTable& table);
-  static void DecOnlineList(TPayloadTable& table, const QString& xml);
+  static QString EncOnLineList(TClientDataSet& dataSet);
+  // Every row is read before the dataset's rows are replaced.
+  static void DecOnlineList(TClientDataSet& dataSet, const QString& xml);
   // Command 8: technician item lines of the item check ticket.
-  static QString EncWorkerReportPrint(const TPayloadTable& table, const QString& aPrintCount);
-  static TPayloadTable DecWorkerReportPrint(const QString& xml);
+  static QString EncWorkerReportPrint(TClientDataSet& dataSet, const QString& aPrintCount);
+  static std::unique_ptr<TClientDataSet> DecWorkerReportPrint(const QString& xml);
+
+  // XML data packets: a dataset from one and one from a dataset, and the
+  // dataset of the common message.
+  static std::unique_ptr<TClientDataSet> XMLToDataSet(const QString& aStr);
+  static QString CreateXMLByDataSet(TClientDataSet& dataSet);
+  static std::unique_ptr<TClientDataSet> CreateCommonClientDataSet();
 
   // Two-dimensional codes: <Wexo Command="name">Base64</Wexo>.
   static TI2CodeData I2CodeToData(const QString& aStr);
@@ -109,7 +188,7 @@ class TWexoService {
   static QString ComputerName();
 };
 
-// True when item equals one entry of the comma-separated list.
+// True when item, not empty, equals one entry of the comma-separated list.
 bool IsInCommaList(const QString& list, const QString& item);
 
 // The text of the illegal two-dimensional code.

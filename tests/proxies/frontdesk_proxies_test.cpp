@@ -19,9 +19,9 @@
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/consume_save.h"
 #include "proxies/frontdesk/depurate_rule_client.h"
+#include "proxies/frontdesk/destine_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/frontdesk/remind_scheme_rule_client.h"
-#include "proxies/frontdesk/switch_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "proxies/members/shop_group_rule_client.h"
 #include "tests/support/proxy_fixture.h"
@@ -389,12 +389,12 @@ TEST_F(FrontDeskTest, AMethodTheServerLacksIsNamedInTheError) {
         << e.Message().toStdString();
   }
   // A class of which the server implements nothing.
-  TSwitchRuleClient sw(ConnectionDBX());
+  TDestineRuleClient destine(ConnectionDBX());
   try {
-    sw.GetAll(QStringLiteral("01"));
+    destine.GetAll();
     ADD_FAILURE() << "an unimplemented class answered";
   } catch (const TDBXError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Server method TSwitchRule.GetAll is not implemented"));
+    EXPECT_EQ(e.Message(), QStringLiteral("Server method TDestineRule.GetAll is not implemented"));
   }
 }
 

@@ -7,7 +7,9 @@
 #include <QJsonObject>
 #include <QXmlStreamReader>
 #include <climits>
+#include <memory>
 
+#include "platform/client_data_set.h"
 #include "serverlink/wexo_service.h"
 
 namespace {
@@ -239,87 +241,178 @@ TEST(PayloadCodecs, OnlinePrintJson) {
   EXPECT_THROW(TWexoService::DecOnlineRoomCallPrint("not json"), EConvertError);
 }
 
+
+namespace {
+struct TColumn {
+  const char* Name;
+  TFieldType Type;
+  int Size;
+};
+
+void Define(TClientDataSet& ds, std::initializer_list<TColumn> columns) {
+  for (const TColumn& c : columns) ds.FieldDefs().Add(QString::fromLatin1(c.Name), c.Type, c.Size);
+}
+
+const std::initializer_list<TColumn> ClientColumns = {
+    {"F_HANDLE", ftInteger, 0},         {"F_PEERADDR", ftString, 20}, {"F_CLIENTTYPE", ftString, 20},
+    {"F_ConnectTime", ftString, 30},    {"F_PEERPORT", ftInteger, 0}, {"F_RCVDCNT", ftInteger, 0},
+    {"F_DisconnectTime", ftDateTime, 0}};
+}  // namespace
+
 TEST(PayloadCodecs, OnlineClientList) {
-  TPayloadTable clients;
-  clients.Fields = {"F_HANDLE",   "F_PEERADDR", "F_CLIENTTYPE",    "F_ConnectTime",
-                    "F_PEERPORT", "F_RCVDCNT",  "F_DisconnectTime"};
-  clients.Rows = {
-      {Variant(7), Variant("192.168.1.20"), Variant("收银台"), Variant("2024-03-01 10:00:00"), Variant(51234),
-       Variant(INT32_MAX), Variant::Null()},
-      {Variant(8), Variant("192.168.1.21"), Variant("前台"), Variant("x"), Variant(1), Variant(2),
-       Variant("2024-03-01 11:00:00")},
-      {Variant(INT32_MIN), Variant(""), Variant(""), Variant(""), Variant(0), Variant(0), Variant::Null()}};
+  TClientDataSet clients(QStringLiteral("cdsClients"));
+  Define(clients, ClientColumns);
+  clients.CreateDataSet();
+  const TDateTime gone = TDateTime::EncodeDateTime(2024, 3, 1, 11, 0, 0);
+  clients.AppendRecord({Variant(7), Variant("192.168.1.20"), Variant("收银台"),
+                        Variant("2024-03-01 10:00:00"), Variant(51234), Variant(INT32_MAX), Variant::Null()});
+  clients.AppendRecord({Variant(8), Variant("192.168.1.21"), Variant("前台"), Variant("x"), Variant(1),
+                        Variant(2), Variant(gone)});
+  clients.AppendRecord(
+      {Variant(INT32_MIN), Variant(""), Variant(""), Variant(""), Variant(0), Variant(0), Variant::Null()});
+  clients.First();
   const QString xml = TWexoService::EncOnLineList(clients);
+  EXPECT_EQ(clients.RecNo(), 1);  // the cursor stays where it was
   QString root;
   EXPECT_EQ(ChildNames(xml, &root), (QStringList{"Data", "Data"}));  // the disconnected row is left out
   EXPECT_EQ(root, u"OnlineData");
-  TPayloadTable back;
-  back.Fields = clients.Fields;
-  back.Rows = {{Variant(1), Variant(), Variant(), Variant(), Variant(), Variant(), Variant()}};
-  TWexoService::DecOnlineList(back, xml);
-  ASSERT_EQ(back.Rows.size(), 2u);
-  EXPECT_EQ(back.Value(0, "F_HANDLE").toInt(), 7);
-  EXPECT_EQ(back.Value(0, "F_PEERADDR").toString(), u"192.168.1.20");
-  EXPECT_EQ(back.Value(0, "F_CLIENTTYPE").toString(), u"收银台");
-  EXPECT_EQ(back.Value(0, "F_PEERPORT").toInt(), 51234);
-  EXPECT_EQ(back.Value(0, "F_RCVDCNT").toInt(), INT32_MAX);
-  EXPECT_EQ(back.Value(1, "F_HANDLE").toInt(), INT32_MIN);
 
-  for (auto& row : clients.Rows) row[6] = Variant("2024-03-01");
+  TClientDataSet back(QStringLiteral("cdsBack"));
+  Define(back, ClientColumns);
+  back.CreateDataSet();
+  back.AppendRecord({Variant(1)});
+  TWexoService::DecOnlineList(back, xml);
+  ASSERT_EQ(back.RecordCount(), 2);
+  back.First();
+  EXPECT_EQ(back.FieldByName("F_HANDLE")->AsInteger(), 7);
+  EXPECT_EQ(back.FieldByName("F_PEERADDR")->AsString(), u"192.168.1.20");
+  EXPECT_EQ(back.FieldByName("F_CLIENTTYPE")->AsString(), u"收银台");
+  EXPECT_EQ(back.FieldByName("F_ConnectTime")->AsString(), u"2024-03-01 10:00:00");
+  EXPECT_EQ(back.FieldByName("F_PEERPORT")->AsInteger(), 51234);
+  EXPECT_EQ(back.FieldByName("F_RCVDCNT")->AsInteger(), INT32_MAX);
+  EXPECT_TRUE(back.FieldByName("F_DisconnectTime")->IsNull());
+  back.Next();
+  EXPECT_EQ(back.FieldByName("F_HANDLE")->AsInteger(), INT32_MIN);
+  EXPECT_FALSE(back.FieldByName("F_CLIENTTYPE")->IsNull());  // an empty text stays a text
+  EXPECT_EQ(back.FieldByName("F_CLIENTTYPE")->AsString(), QString());
+
+  // Every row disconnected: a root without children, read as no rows.
+  clients.First();
+  while (!clients.Eof()) {
+    clients.Edit();
+    clients.FieldByName("F_DisconnectTime")->SetAsDateTime(gone);
+    clients.Post();
+    clients.Next();
+  }
   const QString none = TWexoService::EncOnLineList(clients);
   EXPECT_TRUE(ChildNames(none).isEmpty());
   TWexoService::DecOnlineList(back, none);
-  EXPECT_TRUE(back.Rows.empty());
-  // A bad number leaves the table as it was.
+  EXPECT_TRUE(back.IsEmpty());
+
+  // A bad number, or a column the dataset lacks, leaves the rows as they were.
   TWexoService::DecOnlineList(back, xml);
   EXPECT_THROW(TWexoService::DecOnlineList(back, "<OnlineData><Data><ID>x</ID></Data></OnlineData>"),
                EConvertError);
-  EXPECT_EQ(back.Rows.size(), 2u);
+  EXPECT_EQ(back.RecordCount(), 2);
+  TClientDataSet narrow(QStringLiteral("cdsNarrow"));
+  Define(narrow, {{"F_HANDLE", ftInteger, 0}});
+  narrow.CreateDataSet();
+  narrow.AppendRecord({Variant(5)});
+  try {
+    TWexoService::DecOnlineList(narrow, xml);
+    ADD_FAILURE() << "no error for a missing column";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.message(), u"cdsNarrow: Field 'F_PEERADDR' not found");
+  }
+  EXPECT_EQ(narrow.RecordCount(), 1);
+  EXPECT_THROW(TWexoService::EncOnLineList(narrow), EDatabaseError);
+
+  // A closed dataset with its definitions is opened and filled.
+  TClientDataSet closed;
+  Define(closed, ClientColumns);
+  TWexoService::DecOnlineList(closed, xml);
+  EXPECT_TRUE(closed.Active());
+  EXPECT_EQ(closed.RecordCount(), 2);
 }
 
 TEST(PayloadCodecs, ItemCheckTicketLines) {
-  TPayloadTable lines;
-  lines.Fields = {"F_ENTERDATETIME", "F_SHOWWORKERID",  "F_GOODNAME",   "F_CLOCKTYPE",       "F_AMOUNT",
-                  "F_DEDUCT",        "F_CONSUMEID",     "F_ROOMSHOWID", "F_HANDBRANDSHOWID", "F_MINISTERID",
-                  "f_enddatetime",   "f_startdatetime", "F_ISOVERTIME", "F_PRINTCOUNT"};
+  TClientDataSet lines(QStringLiteral("cdsLines"));
+  Define(lines, {{"F_ENTERDATETIME", ftDateTime, 0},
+                 {"F_SHOWWORKERID", ftString, 20},
+                 {"F_GOODNAME", ftString, 4000},
+                 {"F_CLOCKTYPE", ftString, 20},
+                 {"F_AMOUNT", ftCurrency, 0},
+                 {"F_DEDUCT", ftCurrency, 0},
+                 {"F_CONSUMEID", ftString, 20},
+                 {"F_ROOMSHOWID", ftString, 20},
+                 {"F_HANDBRANDSHOWID", ftString, 20},
+                 {"F_MINISTERID", ftString, 20},
+                 {"f_enddatetime", ftDateTime, 0},
+                 {"f_startdatetime", ftDateTime, 0},
+                 {"F_ISOVERTIME", ftString, 2},
+                 {"F_PRINTCOUNT", ftString, 4}});
+  lines.CreateDataSet();
   const TDateTime at = TDateTime::EncodeDateTime(2024, 3, 1, 10, 30, 0);
-  lines.Rows = {
-      {Variant(at), Variant("8"), Variant("足浴"), Variant("点钟"), Variant(Currency::fromRaw(1285000)),
-       Variant(Currency::fromRaw(-5000)), Variant("C1"), Variant("305"), Variant("12"), Variant("M1"),
-       Variant::Null(), Variant(at), Variant("1"), Variant("2")},
-      {Variant(at), Variant(""), Variant(Big), Variant(""), Variant(Currency::max()),
-       Variant(Currency::min()), Variant(""), Variant(""), Variant(""), Variant(""), Variant::Null(),
-       Variant::Null(), Variant("0"), Variant("")}};
+  lines.AppendRecord({Variant(at), Variant("8"), Variant("足浴"), Variant("点钟"),
+                      Variant(Currency::fromRaw(1285000)), Variant(Currency::fromRaw(-5000)), Variant("C1"),
+                      Variant("305"), Variant("12"), Variant("M1"), Variant::Null(), Variant(at),
+                      Variant("1"), Variant("2")});
+  lines.AppendRecord({Variant(at), Variant(""), Variant(Big), Variant(""), Variant(Currency::max()),
+                      Variant(Currency::min()), Variant(""), Variant(""), Variant(""), Variant(""),
+                      Variant::Null(), Variant::Null(), Variant("0"), Variant("")});
+  ASSERT_GT(lines.ChangeCount(), 0);
   const QString xml = TWexoService::EncWorkerReportPrint(lines, QStringLiteral("9"));
+  EXPECT_EQ(lines.ChangeCount(), 0);  // the caller's changes are merged
   QString root;
   EXPECT_EQ(ChildNames(xml, &root), (QStringList{"R", "R"}));
   EXPECT_EQ(root, u"GPRoot");
-  const TPayloadTable back = TWexoService::DecWorkerReportPrint(xml);
-  ASSERT_EQ(back.Rows.size(), 2u);
-  EXPECT_EQ(back.Value(0, "F_DATETIME").toDateTime(), at);
-  EXPECT_EQ(back.Value(0, "F_WORKERID").toString(), u"8");
-  EXPECT_EQ(back.Value(0, "F_GOODNAME").toString(), u"足浴");
-  EXPECT_EQ(back.Value(0, "F_AMOUNT").toCurrency(), Currency::fromRaw(1285000));
-  EXPECT_EQ(back.Value(0, "F_DEDUCT").toCurrency(), Currency::fromRaw(-5000));
-  EXPECT_EQ(back.Value(0, "F_ROOMSHOWID").toString(), u"305");
-  EXPECT_EQ(back.Value(0, "F_HANDBRANDSHOWID").toString(), u"12");
-  EXPECT_EQ(back.Value(0, "F_IsHand").toString(), u"2");  // the column wins over the argument
-  EXPECT_EQ(back.Value(0, "f_enddatetime").toString(), QString());
-  EXPECT_EQ(back.Value(0, "F_ISOVERTIME").toString(), u"加班");
-  EXPECT_EQ(back.Value(1, "F_ISOVERTIME").toString(), u"正常");
-  EXPECT_EQ(back.Value(1, "F_GOODNAME").toString(), Big);
-  EXPECT_EQ(back.Value(1, "F_AMOUNT").toCurrency(), Currency::max());
-  EXPECT_EQ(back.Value(1, "F_DEDUCT").toCurrency(), Currency::min());
+  const std::unique_ptr<TClientDataSet> back = TWexoService::DecWorkerReportPrint(xml);
+  ASSERT_EQ(back->RecordCount(), 2);
+  back->First();
+  auto text = [&](const char* field) { return back->FieldByName(field)->AsString(); };
+  EXPECT_EQ(back->FieldByName("F_DATETIME")->AsDateTime(), at);
+  EXPECT_EQ(text("F_WORKERID"), u"8");
+  EXPECT_EQ(text("F_GOODNAME"), u"足浴");
+  EXPECT_EQ(text("F_CLOCKTYPE"), u"点钟");
+  EXPECT_EQ(back->FieldByName("F_AMOUNT")->AsCurrency(), Currency::fromRaw(1285000));
+  EXPECT_EQ(back->FieldByName("F_DEDUCT")->AsCurrency(), Currency::fromRaw(-5000));
+  EXPECT_EQ(text("F_CONSUMEID"), u"C1");
+  EXPECT_EQ(text("F_ROOMSHOWID"), u"305");
+  EXPECT_EQ(text("F_HANDBRANDSHOWID"), u"12");
+  EXPECT_EQ(text("F_MINISTERID"), u"M1");
+  EXPECT_EQ(text("F_IsHand"), u"2");  // the column wins over the argument
+  EXPECT_EQ(text("f_enddatetime"), QString());
+  EXPECT_EQ(text("f_startdatetime"), u"2024-03-01 10:30:00");
+  EXPECT_EQ(text("F_ISOVERTIME"), u"加班");
+  back->Next();
+  EXPECT_EQ(text("F_ISOVERTIME"), u"正常");
+  EXPECT_EQ(text("F_GOODNAME"), Big.left(200));  // the read column holds 200 characters
+  EXPECT_EQ(back->FieldByName("F_AMOUNT")->AsCurrency(), Currency::max());
+  EXPECT_EQ(back->FieldByName("F_DEDUCT")->AsCurrency(), Currency::min());
+  EXPECT_EQ(back->FieldByName("F_WORKERID")->AsString(), QString());
 
   // Without the optional columns and without a print count: no Hand element.
-  TPayloadTable plain;
-  plain.Fields = {"F_ENTERDATETIME", "F_SHOWWORKERID", "F_GOODNAME", "F_CLOCKTYPE", "F_AMOUNT", "F_DEDUCT"};
-  plain.Rows = {{Variant(at), Variant("8"), Variant("茶"), Variant("排钟"), Variant(Currency::fromInt64(1)),
-                 Variant(Currency())}};
+  TClientDataSet plain;
+  Define(plain, {{"F_ENTERDATETIME", ftDateTime, 0},
+                 {"F_SHOWWORKERID", ftString, 20},
+                 {"F_GOODNAME", ftString, 20},
+                 {"F_CLOCKTYPE", ftString, 20},
+                 {"F_AMOUNT", ftCurrency, 0},
+                 {"F_DEDUCT", ftCurrency, 0}});
+  plain.CreateDataSet();
+  plain.AppendRecord({Variant(at), Variant("8"), Variant("茶"), Variant("排钟"),
+                      Variant(Currency::fromInt64(1)), Variant(Currency())});
   const QString bare = TWexoService::EncWorkerReportPrint(plain, QString());
   EXPECT_FALSE(bare.contains(u"<Hand"));
   EXPECT_TRUE(bare.contains(u"<GPDt>") && !bare.contains(u"<GPID>"));
   EXPECT_TRUE(TWexoService::EncWorkerReportPrint(plain, "3").contains(u"<Hand>3</Hand>"));
   EXPECT_THROW(TWexoService::DecWorkerReportPrint("<GPRoot><R><GPDa>abc</GPDa></R></GPRoot>"),
                std::exception);
+  EXPECT_THROW(TWexoService::DecWorkerReportPrint("<GPRoot><R><GPDt>2024-13-45</GPDt></R></GPRoot>"),
+               std::exception);
+  // A column every line needs is missing.
+  TClientDataSet lacking(QStringLiteral("cdsLacking"));
+  Define(lacking, {{"F_ENTERDATETIME", ftDateTime, 0}});
+  lacking.CreateDataSet();
+  EXPECT_THROW(TWexoService::EncWorkerReportPrint(lacking, QString()), EDatabaseError);
 }

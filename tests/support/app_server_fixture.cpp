@@ -51,7 +51,11 @@ void TAppServerFixture::Start() {
   TAppServerSettings s = FSettings;
   s.port = FPort;
   auto server = std::make_unique<TAppServer>(s);
-  if (FOptions.registerRules) FOptions.registerRules(server->Registry());
+  if (FOptions.registerRules) {
+    server->Registry().SetReplacing(true);
+    FOptions.registerRules(server->Registry());
+    server->Registry().SetReplacing(false);
+  }
   server->Start();
   FPort = server->Port();
   FServer = std::move(server);

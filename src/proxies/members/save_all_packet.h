@@ -1,5 +1,6 @@
 // Save-all packets: one data packet of (F_Table, F_Delta) rows that the
-// server saves in one transaction, one row per table with changes.
+// server saves in one transaction, one row per table with changes. A packet
+// without rows is null, never an empty packet; callers send no null packet.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,19 @@ struct TSaveAllEntry {
   const TClientDataSet* DataSet = nullptr;
 };
 
-// The rows in the order given; an entry whose dataset is absent, closed or
+struct TSaveAllDelta {
+  QString Table;
+  Variant Delta;  // the table's delta, or null when it has no changes
+};
+
+// The rows in the order given, one per delta that is not null or
+// unassigned; null when there is none. structure is the empty packet to
+// start from (the shared template's); when null the two fields are made
+// here. The deltas are not checked: the server reports a bad one.
+Variant BuildSaveAllPacketOfDeltas(const std::vector<TSaveAllDelta>& deltas,
+                                   const Variant& structure = Variant::Null());
+
+// The same over datasets: an entry whose dataset is absent, closed or
 // without changes contributes no row.
 Variant BuildSaveAllPacket(const std::vector<TSaveAllEntry>& entries);
 

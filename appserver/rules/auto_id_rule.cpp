@@ -1,0 +1,106 @@
+#include "appserver/rules/auto_id_rule.h"
+
+#include <QSqlQuery>
+#include <cstdint>
+
+#include "appserver/database.h"
+#include "appserver/rules/rule_groups.h"
+
+namespace {
+
+// Named counters beside the numbering kinds (which are written as digits).
+const QString JoinCounter = QStringLiteral("JOIN");
+const QString ArchivesCounter = QStringLiteral("ARCHIVES");
+
+// Digits of the group and archive numbers: with a shop id of up to five
+// characters they fit the ten characters of F_JOINID and F_ARCHIVESID.
+constexpr int ShortDigits = 4;
+constexpr int KindDigits = 6;        // AutoIDServerFormat
+constexpr int MaxShopIDLength = 50;  // T_AUTOID.F_SHOPID
+
+QString KindCounter(int kind) {
+  if (kind < 0) throw EAutoIDError(QStringLiteral("编号类型%1无效").arg(kind));
+  return QString::number(kind);
+}
+
+QString Padded(int number, int digits) {
+  return QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0'));
+}
+
+QString Key(int number, int digits, const QString& shopID) {
+  const QString text = Padded(number, digits);
+  return shopID.isEmpty() ? text : shopID + QLatin1Char('-') + text;
+}
+
+// One atomic step of one counter row: created at 0 when missing and moved
+// on by count; the new last number comes back from the same statement.
+int Reserve(TDatabase& db, const QString& counter, const QString& shopID, int count) {
+  if (count < 1) throw EAutoIDError(QStringLiteral("编号个数%1无效").arg(count));
+  if (shopID.size() > MaxShopIDLength)
+    throw EAutoIDError(QStringLiteral("店号过长: %1").arg(shopID.left(MaxShopIDLength)));
+  TWriteTransaction tx(db);
+  QSqlQuery q = db.Prepare(QStringLiteral(
+      "INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES (?, ?, ?) "
+      "ON CONFLICT (F_COUNTER, F_SHOPID) DO UPDATE SET F_LASTID = T_AUTOID.F_LASTID + excluded.F_LASTID "
+      "RETURNING F_LASTID"));
+  q.addBindValue(counter);
+  q.addBindValue(shopID.isNull() ? QStringLiteral("") : shopID);  // a null text would bind as NULL
+  q.addBindValue(qlonglong(count));
+  TDatabase::Exec(q);
+  if (!q.next()) throw EAutoIDError(QStringLiteral("编号计数器%1没有返回编号").arg(counter));
+  const qlonglong last = q.value(0).toLongLong();
+  q.finish();
+  // The numbers travel as 32-bit integers: a block that would pass the
+  // largest one is refused and the counter stays where it was.
+  if (last > INT32_MAX) throw EAutoIDError(QStringLiteral("编号类型%1的编号已用完").arg(counter));
+  tx.Commit();
+  return int(last);
+}
+
+}  // namespace
+
+void TAutoIDRule::Register(TRuleRegistry& registry) {
+  registry.Class<TAutoIDRule>(QStringLiteral("TAutoIDRule"))
+      .Method(u"GetNewAutoID", &TAutoIDRule::GetNewAutoID)
+      .Method(u"GetNewStringID", &TAutoIDRule::GetNewStringID)
+      .Method(u"GetNewJoinID", &TAutoIDRule::GetNewJoinID)
+      .Method(u"GetNewStringIDSByShop", &TAutoIDRule::GetNewStringIDSByShop)
+      .Method(u"GetNewStringIDByShop", &TAutoIDRule::GetNewStringIDByShop)
+      .Method(u"GetNewArchivesId", &TAutoIDRule::GetNewArchivesId);
+}
+
+int TAutoIDRule::ReserveBlock(TDatabase& db, int kind, const QString& shopID, int count) {
+  return Reserve(db, KindCounter(kind), shopID, count);
+}
+
+QString TAutoIDRule::KeyText(int number, const QString& shopID) { return Key(number, KindDigits, shopID); }
+
+int TAutoIDRule::GetNewAutoID(int aTable, int aCount) {
+  return ReserveBlock(Db(), aTable, QString(), aCount);
+}
+
+QString TAutoIDRule::GetNewStringID(int aTable, int aCount) {
+  return KeyText(ReserveBlock(Db(), aTable, QString(), aCount), QString());
+}
+
+QString TAutoIDRule::GetNewJoinID(const QString& pvShopID) {
+  return Key(Reserve(Db(), JoinCounter, pvShopID, 1), ShortDigits, pvShopID);
+}
+
+// aType: the numbering routine passes 2; every value numbers alike.
+int TAutoIDRule::GetNewStringIDSByShop(int aTable, int aCount, int, const QString& aShopID,
+                                       QString& oFormat) {
+  const int last = ReserveBlock(Db(), aTable, aShopID, aCount);
+  oFormat = AutoIDServerFormat;
+  return last;
+}
+
+QString TAutoIDRule::GetNewStringIDByShop(int aTable, const QString& aShopID) {
+  return KeyText(ReserveBlock(Db(), aTable, aShopID, 1), aShopID);
+}
+
+QString TAutoIDRule::GetNewArchivesId(const QString& aShopID) {
+  return Key(Reserve(Db(), ArchivesCounter, aShopID, 1), ShortDigits, aShopID);
+}
+
+void RegisterAutoIDRules(TRuleRegistry& registry) { TAutoIDRule::Register(registry); }

@@ -1,0 +1,4 @@
+#include "foundation/notice_texts.h"
+
+QString FrontDeskNotice;
+QString CustomerAdvert;

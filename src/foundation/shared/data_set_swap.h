@@ -1,0 +1,36 @@
+// TDataSetSwap: the packets of one group of reads, set into their target
+// datasets only once the whole group has been read, so that a read that
+// fails halfway leaves every target of the group with its old data.
+#pragma once
+#include <vector>
+
+#include "platform/variant.h"
+
+class TClientDataSet;
+
+class TDataSetSwap {
+ public:
+  // Options of a target while its data is replaced.
+  enum TOption { soNone = 0, soDisableControls = 1, soUnfilter = 2 };
+
+  // target gets packet at Commit.
+  void Set(TClientDataSet* target, const Variant& packet, int options = soNone);
+  // target gets a copy of source's whole data at Commit, after the earlier
+  // entries (so a source set in this group is copied with its new data).
+  void Copy(TClientDataSet* target, TClientDataSet* source);
+  // Replaces the data of every target, in the order given.
+  void Commit();
+  bool IsEmpty() const { return FItems.empty(); }
+
+ private:
+  struct TItem {
+    TClientDataSet* target;
+    TClientDataSet* source;  // null: packet
+    Variant packet;
+    int options;
+  };
+  std::vector<TItem> FItems;
+};
+
+// Replaces target's data with packet (close, set the data, open).
+void ReplaceData(TClientDataSet* target, const Variant& packet);

@@ -1,0 +1,140 @@
+#include "foundation/shared/system_parameter_loader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <exception>
+#include <stdexcept>
+
+#include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/date_time.h"
+#include "platform/field.h"
+#include "platform/gbk.h"
+#include "platform/ini_file.h"
+#include "proxies/members/system_parameters_rule_client.h"
+#include "proxies/staff/worker_queue_parameter_rule_client.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/proxy_base.h"
+
+bool ParameterAsBoolean(const QString& value) {
+  int n = 0;
+  return TIniFile::ParseInteger(value, &n) && n == 1;
+}
+
+int ParameterAsInteger(const QString& value) {
+  int n = 0;
+  return TIniFile::ParseInteger(value, &n) ? n : 0;
+}
+
+Currency ParameterAsMoney(const QString& value) {
+  Currency c;
+  return Currency::tryParse(value, &c) ? c : Currency();
+}
+
+namespace {
+
+// The value text of parameter id, or a null text when no row has it.
+QString ValueText(TClientDataSet* ds, const QString& id) {
+  if (!ds->Locate(QStringLiteral("F_ID"), Variant(id))) return QString();
+  return ds->FieldByName(QStringLiteral("F_VALUE"))->AsString();
+}
+
+template <class Lookup, class Record>
+void Fill(Lookup& lookup, const TParameterField<Record>& f, Record& record, QStringList& errors) {
+  const QString name = QString::fromUtf16(f.Name);
+  void* place = f.Place(record);
+  const char* operation = "";
+  try {
+    switch (f.Kind) {
+      case TParameterKind::Boolean:
+        operation = "GetBooleanByID";
+        *static_cast<bool*>(place) = lookup.GetBooleanByID(name);
+        return;
+      case TParameterKind::Integer:
+        operation = "GetIntegerByID";
+        *static_cast<int32_t*>(place) = lookup.GetIntegerByID(name);
+        return;
+      case TParameterKind::Money:
+        operation = "GetFloatByID";
+        *static_cast<Currency*>(place) = lookup.GetFloatByID(name);
+        return;
+      case TParameterKind::Text:
+        operation = "GetStringByID";
+        *static_cast<QString*>(place) = lookup.GetStringByID(name);
+        return;
+    }
+  } catch (const std::exception&) {
+    errors << QString::fromLatin1(operation);
+  }
+  // The lookup failed: its result counts as an empty text, which only a
+  // text field can take; the other fields keep their value and are listed
+  // by name (followed by the value text, empty here).
+  if (f.Kind == TParameterKind::Text) {
+    *static_cast<QString*>(place) = QString();
+  } else {
+    errors << name;
+  }
+}
+
+void SaveErrorList(const QString& fileName, const QStringList& errors) {
+  if (errors.size() <= 1) return;
+  const QString folder = WexoAppFile(QStringLiteral("LocalData"));
+  QDir().mkpath(folder);
+  QFile f(QDir(folder).filePath(fileName));
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  QByteArray bytes;
+  for (const QString& line : errors) bytes += Gbk::encode(line) + "\r\n";
+  f.write(bytes);
+}
+
+TClientDataSet* Module(TCdsDSSM* dssm, TClientDataSet* TCdsDSSM::*ds) {
+  if (!dssm) throw std::logic_error("CdsDSSM is not created");
+  return dssm->*ds;
+}
+
+}  // namespace
+
+TClientDataSet* TGetSystemParameter::DataSet() const { return Module(FCdsDSSM, &TCdsDSSM::cdsSystem); }
+bool TGetSystemParameter::GetBooleanByID(const QString& aID) { return ParameterAsBoolean(ValueText(DataSet(), aID)); }
+int TGetSystemParameter::GetIntegerByID(const QString& aID) { return ParameterAsInteger(ValueText(DataSet(), aID)); }
+Currency TGetSystemParameter::GetFloatByID(const QString& aID) { return ParameterAsMoney(ValueText(DataSet(), aID)); }
+QString TGetSystemParameter::GetStringByID(const QString& aID) { return ValueText(DataSet(), aID); }
+
+TClientDataSet* TGetShopParameter::DataSet() const {
+  return Module(FCdsDSSM, &TCdsDSSM::cdsWorkerQueueParameter);
+}
+bool TGetShopParameter::GetBooleanByID(const QString& aID) { return ParameterAsBoolean(ValueText(DataSet(), aID)); }
+int TGetShopParameter::GetIntegerByID(const QString& aID) { return ParameterAsInteger(ValueText(DataSet(), aID)); }
+Currency TGetShopParameter::GetFloatByID(const QString& aID) { return ParameterAsMoney(ValueText(DataSet(), aID)); }
+QString TGetShopParameter::GetStringByID(const QString& aID) { return ValueText(DataSet(), aID); }
+
+void LoadSystemParameter() {
+  QStringList errors{TDateTime::Now().toString() + QStringLiteral(" 系统参数错误列表:")};
+  TClientDataSet* ds = Module(CdsDSSM, &TCdsDSSM::cdsSystem);
+  {
+    TSystemParametersRuleClient client(ConnectionDBX());
+    ds->Close();
+    ds->SetData(client.GetAll(true));
+  }
+  TGetSystemParameter lookup(CdsDSSM);
+  for (const auto& f : SystemParameterFields()) Fill(lookup, f, SystemParameter, errors);
+  ClockNamedText = SystemParameter.ClockNamed;
+  ClockRankText = SystemParameter.ClockRank;
+  SaveErrorList(QStringLiteral("SystemParameterError.Log"), errors);
+}
+
+void LoadShopParameter(const QString& aShopID) {
+  QStringList errors{TDateTime::Now().toString() + QStringLiteral(" 店内参数错误列表:")};
+  TClientDataSet* ds = Module(CdsDSSM, &TCdsDSSM::cdsWorkerQueueParameter);
+  {
+    TWorkerQueueParameterRuleClient client(ConnectionDBX());
+    ds->Close();
+    ds->SetData(client.GetByShopID(aShopID));
+  }
+  TGetShopParameter lookup(CdsDSSM);
+  for (const auto& f : ShopParameterFields()) Fill(lookup, f, ShopParameter, errors);
+  SaveErrorList(QStringLiteral("ShopParameterError.Log"), errors);
+}

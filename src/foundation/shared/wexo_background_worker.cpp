@@ -1,0 +1,599 @@
+#include "foundation/shared/wexo_background_worker.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSaveFile>
+#include <QSemaphore>
+#include <QSysInfo>
+#include <QThread>
+#include <QUrl>
+#include <QWidget>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <httplib.h>
+#include <memory>
+#include <mutex>
+
+#include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "foundation/shared/wexo_log_analysis.h"
+#include "foundation/system_parameter.h"
+#include "foundation/wexo_logger.h"
+#include "platform/background_task.h"
+#include "platform/client_data_set.h"
+#include "platform/data_packet.h"
+#include "proxies/frontdesk/micro_pay_rule_client.h"
+#include "proxies/frontdesk/receive_rule_client.h"
+#include "proxies/frontdesk/room_call_rule_client.h"
+#include "proxies/frontdesk/room_rule_client.h"
+#include "proxies/members/update_report_file_rule_client.h"
+#include "proxies/staff/worker_queue_rule_client.h"
+#include "serverlink/cds_dssm.h"
+
+QEvent::Type TWexoWindowMessage::EventType() {
+  static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+  return type;
+}
+
+namespace {
+
+struct TWorkItem {
+  bool HasData = false;
+  int Number = 0;
+  TWexoJobData Data;
+  bool Counted = false;  // raised the pending count of its number when accepted
+};
+
+class TWorker {
+ public:
+  std::mutex Mutex;
+  std::condition_variable Wake;
+  std::deque<TWorkItem> Queue;
+  std::map<int, int> Pending;
+  bool Stopping = false;
+  QPointer<QObject> Owner;  // lives on the user-interface thread
+  TBackgroundTask* Task = nullptr;
+  std::function<void(int)> Pause;
+  std::function<void(int)> Completion;
+  std::function<void(bool)> UpdateBaseData;
+  std::function<void()> UpdateDayLock;
+
+  bool StopRequested() {
+    std::lock_guard lock(Mutex);
+    return Stopping;
+  }
+};
+
+// Created once per process; its fields are guarded by its mutex.
+TWorker& Worker() {
+  static TWorker worker;
+  return worker;
+}
+// Set between InitBackgroundWork and CleanBackgroundWork.
+std::atomic<bool> GActive{false};
+
+void PauseFor(int msecs) {
+  TWorker& w = Worker();
+  std::function<void(int)> pause;
+  {
+    std::lock_guard lock(w.Mutex);
+    pause = w.Pause;
+  }
+  if (pause) return pause(msecs);
+  std::unique_lock lock(w.Mutex);
+  w.Wake.wait_for(lock, std::chrono::milliseconds(msecs), [&] { return w.Stopping; });
+}
+
+// Runs fn on the user-interface thread and waits for it, as a sent window
+// message does; gives up when the worker is being cleaned up.
+bool RunOnUiThread(const std::function<void()>& fn) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return false;
+  if (QThread::currentThread() == app->thread()) {
+    fn();
+    return true;
+  }
+  auto done = std::make_shared<QSemaphore>();
+  QMetaObject::invokeMethod(
+      app,
+      [fn, done] {
+        fn();
+        done->release();
+      },
+      Qt::QueuedConnection);
+  while (!done->tryAcquire(1, 50))
+    if (Worker().StopRequested()) return false;
+  return true;
+}
+
+// The first top-level window of the class whose caption passes match.
+QWidget* FindWindow(const char* className, const std::function<bool(const QString&)>& match) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (qstrcmp(w->metaObject()->className(), className) != 0) continue;
+    if (match && (w->windowTitle().isEmpty() || !match(w->windowTitle()))) continue;
+    return w;
+  }
+  return nullptr;
+}
+
+// Sends the message to the window when it is open, then pauses 300 ms.
+void SendToWindow(const char* className, const std::function<bool(const QString&)>& match, int msg,
+                  const QString& text = QString()) {
+  bool sent = false;
+  RunOnUiThread([&] {
+    if (QWidget* w = FindWindow(className, match)) {
+      TWexoWindowMessage m(msg, text);
+      QCoreApplication::sendEvent(w, &m);
+      sent = true;
+    }
+  });
+  if (sent) PauseFor(300);
+}
+
+QString Text(const Variant& v) { return v.isEmptyOrNull() ? QString() : v.toString(); }
+
+QString RowText(const TDataPacket& p, const TPacketRow& row, const char16_t* name) {
+  const int i = p.FieldIndex(QString::fromUtf16(name));
+  return i < 0 || size_t(i) >= row.Values.size() ? QString() : Text(row.Values[size_t(i)]);
+}
+
+QByteArray RowBytes(const TDataPacket& p, const TPacketRow& row, const char16_t* name) {
+  const int i = p.FieldIndex(QString::fromUtf16(name));
+  if (i < 0 || size_t(i) >= row.Values.size()) return QByteArray();
+  const Variant& v = row.Values[size_t(i)];
+  if (v.isEmptyOrNull()) return QByteArray();
+  return v.type() == TVarType::Bytes ? v.toBytes() : v.toString().toUtf8();
+}
+
+TDataPacket ParsePacket(const Variant& v) {
+  if (v.isEmptyOrNull()) return TDataPacket();
+  return TDataPacket::Parse(v.toBytes());
+}
+
+QString DataText(const TWexoJobData& data, const char* key) {
+  auto it = data.find(QString::fromLatin1(key));
+  return it == data.end() ? QString() : Text(it->second);
+}
+
+// ---- 1000 -------------------------------------------------------------
+
+void UpdateWorkerState() {
+  try {
+    TWorkerQueueRuleClient client(nullptr);
+    client.UpdateWorkerOverTimeByStartDateTime(CurrentShopID);
+    if (client.UpdateWorkerQueue(CurrentShopID) && ShopParameter.IsUseTheWatch)
+      client.UpdateWorkerByDate(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), CurrentShopID);
+  } catch (const std::exception& e) {
+    TWexoLogger::Error(QStringLiteral("TWexoBackgroundWorker.UpdateWorkerState: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+// ---- 1001 -------------------------------------------------------------
+
+void AnalyseCheckoutLog(const TWexoJobData& data) {
+  try {
+    auto value = [&](const char* key) {
+      auto it = data.find(QString::fromLatin1(key));
+      return it == data.end() ? Variant::Null() : it->second;
+    };
+    TWexoLogAnalysis analysis;
+    analysis.SetcdsReceive(value("cdsReceive"), QString());
+    analysis.SetcdsConsume(value("cdsConsume"), QString());
+    analysis.SetcdsCheckout(value("cdsCheckOut"), QString());
+    analysis.AnalyseLog(value("DeltaLog"),
+                        {QStringLiteral("T_CHECKOUT"), QStringLiteral("T_RECEIVE"), QStringLiteral("T_CONSUME")});
+  } catch (...) {
+  }
+}
+
+// ---- 1002 -------------------------------------------------------------
+
+void MarkMicroPay(const TWexoJobData& data) {
+  try {
+    TMicroPayRuleClient client(nullptr);
+    client.SetProcessID(DataText(data, "MicroPayID"), DataText(data, "SupplentID"), DataText(data, "CheckOutID"));
+  } catch (...) {
+  }
+}
+
+// ---- 1003 -------------------------------------------------------------
+
+void AutoCloseAwoke(const TWexoJobData& data) {
+  if (!ShopParameter.IsCheckOutAutoCloseAwoke) return;
+  try {
+    TReceiveRuleClient receive(nullptr);
+    const TDataPacket rooms = ParsePacket(receive.GetRoomIDByCheckoutID(DataText(data, "CheckOutID")));
+    for (const auto& row : rooms.Rows) {
+      const QString room = RowText(rooms, row, u"F_ROOMID");
+      if (!ParsePacket(receive.GetNotCheckOutRoom(CurrentShopID, room)).Rows.empty()) continue;
+      TRoomRuleClient roomRule(nullptr);
+      roomRule.UpdateRoomAudioMuting(room, 0);
+      TRoomCallRuleClient call(nullptr);
+      QString type;
+      call.SucceedRoom(CurrentShopID, room, QString(), type);
+      call.CancelWorkerAddClockAwakeByRoomID(LoginUserName, room);
+      call.CancelTeaAwakeByRoomID(room);
+      call.AsyncNotifyGenerateRoom(CurrentShopID);
+    }
+  } catch (const std::exception& e) {
+    TWexoLogger::Error(QStringLiteral("TWexoBackgroundWorker.AutoCloseAwoke: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+// ---- 1005 -------------------------------------------------------------
+
+// A JSON array of flat objects as rows of text columns (width 100), one
+// column per member of the first object.
+void JsonToClientDataSet(const QString& jsonArr, TClientDataSet& dst) {
+  if (jsonArr == u"[]") return;
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(jsonArr.toUtf8(), &error);
+  if (error.error != QJsonParseError::NoError || !doc.isArray())
+    throw std::runtime_error(("Invalid JSON: " + error.errorString()).toStdString());
+  const QJsonArray rows = doc.array();
+  if (dst.FieldCount() == 0 && !rows.isEmpty()) {
+    for (const QString& name : rows.first().toObject().keys()) dst.FieldDefs().Add(name, ftString, 100);
+    dst.CreateDataSet();
+  }
+  if (!dst.Active()) return;
+  for (const QJsonValue& v : rows) {
+    const QJsonObject o = v.toObject();
+    dst.Append();
+    for (TField* f : dst.FieldList()) {
+      const QJsonValue m = o.value(f->FieldName());
+      if (m.isUndefined()) continue;
+      if (m.isNull())
+        f->SetAsVariant(Variant::Null());
+      else if (m.isString())
+        f->SetAsString(m.toString());
+      else if (m.isBool())
+        f->SetAsBoolean(m.toBool());
+      else if (m.isDouble())
+        f->SetAsString(QString::number(m.toDouble(), 'g', 15));
+    }
+    dst.Post();
+  }
+}
+
+void RoomStateRefresh() {
+  PauseFor(200);
+  TWexoBackgroundWorker::GetJsonRoomData();
+  const auto any = std::function<bool(const QString&)>();
+  const auto endsWith = [](const char16_t* tail) {
+    return std::function<bool(const QString&)>([tail](const QString& c) { return c.endsWith(QString::fromUtf16(tail)); });
+  };
+  const auto equals = [](const char16_t* caption) {
+    return std::function<bool(const QString&)>([caption](const QString& c) { return c == QString::fromUtf16(caption); });
+  };
+  SendToWindow("TRoomStateForm", any, WM_ROOMSTATE_REFRESH);
+  SendToWindow("TRoomStateWithFilterForm", any, WM_ROOMSTATE_REFRESH);
+  for (const char16_t* tail : {u" (一)", u" (二)", u" (三)"})
+    SendToWindow("TRoomStateForMonitorForm", endsWith(tail), WM_ROOMSTATE_REFRESH);
+  for (const char16_t* caption : {u"茶水扩展屏 (一)", u"茶水扩展屏 (二)", u"茶水扩展屏 (三)"})
+    SendToWindow("TTeaStateForMonitorForm", equals(caption), WM_ROOMSTATE_REFRESH);
+}
+
+// ---- 1006 -------------------------------------------------------------
+
+// The workstation as the server's computer list knows it.
+QString ComputerId() {
+  TAppInfo info;
+  QString id = info.ComputerID();
+  if (id.isEmpty()) id = info.WorkstationName();
+  if (id.isEmpty()) id = QSysInfo::machineHostName();
+  return id;
+}
+
+// A relative name whose parts are plain names: no root, drive, "." or "..".
+bool IsPlainRelative(const QString& name, bool allowFolders) {
+  const QString n = QString(name).replace(u'\\', u'/');
+  if (n.startsWith(u'/') || n.contains(u':')) return false;
+  const QStringList parts = n.split(u'/', Qt::SkipEmptyParts);
+  if (!allowFolders && (parts.size() != 1 || n.endsWith(u'/'))) return false;
+  for (const QString& p : parts)
+    if (p == u"." || p == u"..") return false;
+  return true;
+}
+
+void InstallReportFile(TUpdateReportFileRuleClient& client, const QString& entryId, const QString& fileId) {
+  const TDataPacket file = ParsePacket(client.GetUpdateReportFileById(fileId));
+  if (file.Rows.empty()) return;
+  const TPacketRow& row = file.Rows.front();
+  const QString fileName = RowText(file, row, u"F_FILENAME");
+  const QString filePath = RowText(file, row, u"F_FILEPATH");
+  TWexoLogger::Info(QStringLiteral("报表文件升级：%1 索引[%2]").arg(fileName, RowText(file, row, u"F_INDEX")));
+
+  const QString root = QDir::cleanPath(WexoAppPath());
+  const QString folder = filePath.isEmpty() ? root : QDir::cleanPath(root + u'/' + QString(filePath).replace(u'\\', u'/'));
+  const QString target = QDir::cleanPath(folder + u'/' + fileName);
+  // The server names files inside the program folder only.
+  if (fileName.isEmpty() || !IsPlainRelative(fileName, false) || !IsPlainRelative(filePath, true) ||
+      !target.startsWith(root + u'/')) {
+    TWexoLogger::Info(QStringLiteral("报表文件升级：%1 替换失败").arg(fileName));
+    return;
+  }
+  const QString backupFolder = folder + QStringLiteral("/Bak");
+  if (QFileInfo::exists(target)) {
+    QDir().mkpath(backupFolder);
+    const QString backup =
+        backupFolder + u'/' + fileName + QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss"));
+    QFile::remove(backup);
+    QFile::copy(target, backup);
+    QFile::remove(target);
+    TWexoLogger::Info(QStringLiteral("报表文件升级：%1 备份为[%2]").arg(fileName, backup));
+  }
+  QDir().mkpath(folder);
+  QSaveFile out(target);
+  const QByteArray content = RowBytes(file, row, u"F_FILE");
+  if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {
+    TWexoLogger::Info(QStringLiteral("报表文件升级：%1 替换失败").arg(fileName));
+    return;
+  }
+  client.MarkFileIsDownLoaded(entryId);
+  TWexoLogger::Info(QStringLiteral("报表文件升级：%1 升级成功").arg(fileName));
+}
+
+void ProcessUpdateReportFile() {
+  try {
+    TUpdateReportFileRuleClient client(nullptr);
+    const TDataPacket waiting = ParsePacket(client.GetWaitForUpdateListByComputeId(ComputerId()));
+    bool first = true;
+    for (const auto& row : waiting.Rows) {
+      if (!first) PauseFor(1000);
+      first = false;
+      if (Worker().StopRequested()) return;
+      InstallReportFile(client, RowText(waiting, row, u"F_ID"), RowText(waiting, row, u"F_PID"));
+    }
+  } catch (const std::exception& e) {
+    TWexoLogger::Error(QStringLiteral("TWexoBackgroundWorker.ProcessUpdateReportFile: ") +
+                       QString::fromUtf8(e.what()));
+  }
+}
+
+// ---- 1008 -------------------------------------------------------------
+
+// Downloads url into localFileName, creating backDirPath; true once written.
+bool DownMiniAppQRCodeImg(const QString& url, const QString& backDirPath, const QString& localFileName) {
+  const QUrl u(url.trimmed(), QUrl::TolerantMode);
+  const QString scheme = u.scheme().toLower();
+  if (!u.isValid() || u.host().isEmpty() || (scheme != u"http" && scheme != u"https")) return false;
+  QString host = u.host(QUrl::FullyEncoded);
+  if (host.contains(u':')) host = u'[' + host + u']';
+  const int port = u.port(scheme == u"https" ? 443 : 80);
+  httplib::Client client((scheme + QStringLiteral("://") + host + u':' + QString::number(port)).toStdString());
+  if (!client.is_valid()) return false;
+  client.set_connection_timeout(10, 0);
+  client.set_read_timeout(30, 0);
+  QString path = u.path(QUrl::FullyEncoded);
+  if (path.isEmpty()) path = QStringLiteral("/");
+  if (u.hasQuery()) path += u'?' + u.query(QUrl::FullyEncoded);
+  httplib::Result res = client.Get(path.toStdString());
+  if (!res || res->status < 200 || res->status >= 300) return false;
+  QDir().mkpath(backDirPath);
+  QSaveFile out(localFileName);
+  return out.open(QIODevice::WriteOnly) && out.write(res->body.data(), qint64(res->body.size())) == qint64(res->body.size()) &&
+         out.commit();
+}
+
+void MiniAppQrCode(const TWexoJobData& data) {
+  try {
+    const QString url = ShopParameter.WeMiniQrCodeUrl, app = ShopParameter.WeMiniAPPID,
+                  tenant = ShopParameter.OnlineDestineTenantCode;
+    if (url.isEmpty() || app.isEmpty() || tenant.isEmpty()) return;
+    const QString folder = WexoAppFile(QStringLiteral("MiniAppQRCode"));
+    const QString receiveId = DataText(data, "ReceiveId");
+    QString file, address;
+    if (!receiveId.isEmpty()) {
+      file = folder + u'/' + receiveId + QStringLiteral(".jpg");
+      address = url + QStringLiteral("?appId=") + app + QStringLiteral("&page=pages/quickbuy&scene=") + tenant + u',' +
+                receiveId + u',' + LoginUserName;
+    } else {
+      file = folder + u'/' + tenant + QStringLiteral(".jpg");
+      address = url + QStringLiteral("?appId=") + app + QStringLiteral("&page=pages/index&scene=") + tenant;
+    }
+    if (DownMiniAppQRCodeImg(address, folder, file)) SendToWindow("TClientCashForm", {}, WM_MINIAPP_QRCODE, file);
+  } catch (...) {
+  }
+}
+
+// ---- the executor -----------------------------------------------------
+
+// The job number of the item; raises the variant's conversion error when
+// the data carries none.
+int JobNumber(const TWorkItem& item) {
+  if (!item.HasData) return item.Number;
+  auto it = item.Data.find(QStringLiteral("MsgId"));
+  return (it == item.Data.end() ? Variant::Null() : it->second).toInt();
+}
+
+void RunJob(int number, const TWexoJobData& data) {
+  switch (number) {
+    case 1000: UpdateWorkerState(); break;
+    case 1001: AnalyseCheckoutLog(data); break;
+    case 1002: MarkMicroPay(data); break;
+    case 1003: AutoCloseAwoke(data); break;
+    case 1005: RoomStateRefresh(); break;
+    case 1006: ProcessUpdateReportFile(); break;
+    case 1008: MiniAppQrCode(data); break;
+    default: break;
+  }
+}
+
+void Execute(TTaskContext& ctx) {
+  TWorker& w = Worker();
+  for (;;) {
+    TWorkItem item;
+    {
+      std::unique_lock lock(w.Mutex);
+      w.Wake.wait(lock, [&] { return w.Stopping || !w.Queue.empty(); });
+      if (w.Stopping) return;
+      item = std::move(w.Queue.front());
+      w.Queue.pop_front();
+    }
+    int result = -1;
+    try {
+      result = JobNumber(item);
+      RunJob(result, item.Data);
+    } catch (const std::exception&) {
+      result = -1;
+    }
+    ctx.Comm(result, QVariantList{item.HasData ? -1 : item.Number, item.Counted});
+  }
+}
+
+// The completion handler, on the user-interface thread. Only an item whose
+// acceptance raised the count lowers it again, so it never goes below 0.
+void Completed(int result, const QVariant& value) {
+  TWorker& w = Worker();
+  const QVariantList v = value.toList();
+  std::function<void(int)> completion;
+  {
+    std::lock_guard lock(w.Mutex);
+    if (v.size() == 2 && v[1].toBool()) {
+      auto it = w.Pending.find(v[0].toInt());
+      if (it != w.Pending.end() && it->second > 0) --it->second;
+    }
+    completion = w.Completion;
+  }
+  if (completion) completion(result);
+}
+
+}  // namespace
+
+void TWexoBackgroundWorker::InitBackgroundWork() {
+  TWorker& w = Worker();
+  if (GActive) return;
+  {
+    std::lock_guard lock(w.Mutex);
+    w.Stopping = false;
+    w.Queue.clear();
+    w.Pending.clear();
+  }
+  auto* owner = new QObject();
+  w.Owner = owner;
+  w.Task = TBackgroundTask::Run(owner, QStringLiteral("TWexoBackgroundWorker"), Execute);
+  QObject::connect(w.Task, &TBackgroundTask::Message, owner, [](int msgId, const QVariant& value) { Completed(msgId, value); });
+  GActive = true;
+}
+
+void TWexoBackgroundWorker::CleanBackgroundWork() {
+  TWorker& w = Worker();
+  if (!GActive) return;
+  GActive = false;
+  {
+    std::lock_guard lock(w.Mutex);
+    w.Stopping = true;
+    w.Queue.clear();
+    w.Pending.clear();
+  }
+  w.Wake.notify_all();
+  delete w.Owner.data();  // deletes the task, which waits for the thread
+  w.Owner = nullptr;
+  w.Task = nullptr;
+}
+
+void TWexoBackgroundWorker::Schedule(int pvMsgId) {
+  if (!GActive) return;
+  TWorker& w = Worker();
+  {
+    std::lock_guard lock(w.Mutex);
+    if (w.Stopping) return;
+    TWorkItem item;
+    item.Number = pvMsgId;
+    if (pvMsgId == 1005) {
+      int& count = w.Pending[1005];
+      if (count >= 2) return;
+      ++count;
+      item.Counted = true;
+    }
+    w.Queue.push_back(std::move(item));
+  }
+  w.Wake.notify_all();
+}
+
+void TWexoBackgroundWorker::Schedule(int, const TWexoJobData& pvData) {
+  if (!GActive) return;
+  TWorker& w = Worker();
+  {
+    std::lock_guard lock(w.Mutex);
+    if (w.Stopping) return;
+    TWorkItem item;
+    item.HasData = true;
+    item.Data = pvData;
+    w.Queue.push_back(std::move(item));
+  }
+  w.Wake.notify_all();
+}
+
+void TWexoBackgroundWorker::GetJsonRoomData() {
+  try {
+    TRoomRuleClient client(nullptr);
+    const QString json = client.GetRoomJsonByShopID(CurrentShopID);
+    const QString freshTime = client.GetLastFreshTimeByShopID(CurrentShopID);
+    RunOnUiThread([&] { RoomStateFreshTime = freshTime; });
+    if (json.isEmpty()) throw std::runtime_error(QStringLiteral("房态未生成").toStdString());
+    TClientDataSet rooms;
+    JsonToClientDataSet(json, rooms);
+    if (!rooms.Active()) return;
+    const Variant data = rooms.Data();
+    // Installed on the user-interface thread, where the boards open their
+    // cursors on it, so the two never overlap.
+    RunOnUiThread([&] {
+      if (CdsDSSM && CdsDSSM->cdsJsonRoom) CdsDSSM->cdsJsonRoom->SetData(data);
+    });
+  } catch (const std::exception& e) {
+    TWexoLogger::Error(QStringLiteral("TWexoBackgroundWorker.GetJsonRoomData: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TWexoBackgroundWorker::UpdateBaseDataAndParameter() {
+  std::function<void(bool)> handler;
+  {
+    std::lock_guard lock(Worker().Mutex);
+    handler = Worker().UpdateBaseData;
+  }
+  if (handler) handler(true);
+}
+
+void TWexoBackgroundWorker::UpdateDayLock() {
+  std::function<void()> handler;
+  {
+    std::lock_guard lock(Worker().Mutex);
+    handler = Worker().UpdateDayLock;
+  }
+  if (handler) handler();
+}
+
+void TWexoBackgroundWorker::SetUpdateBaseDataAndParameterHandler(std::function<void(bool)> handler) {
+  std::lock_guard lock(Worker().Mutex);
+  Worker().UpdateBaseData = std::move(handler);
+}
+
+void TWexoBackgroundWorker::SetUpdateDayLockHandler(std::function<void()> handler) {
+  std::lock_guard lock(Worker().Mutex);
+  Worker().UpdateDayLock = std::move(handler);
+}
+
+int TWexoBackgroundWorker::PendingCount(int msgId) {
+  std::lock_guard lock(Worker().Mutex);
+  auto it = Worker().Pending.find(msgId);
+  return it == Worker().Pending.end() ? 0 : it->second;
+}
+
+void TWexoBackgroundWorker::SetPause(std::function<void(int msecs)> pause) {
+  std::lock_guard lock(Worker().Mutex);
+  Worker().Pause = std::move(pause);
+}
+
+void TWexoBackgroundWorker::SetCompletionHandler(std::function<void(int msgId)> handler) {
+  std::lock_guard lock(Worker().Mutex);
+  Worker().Completion = std::move(handler);
+}

@@ -1,0 +1,635 @@
+#include "serverlink/cds_dssm.h"
+
+#include <algorithm>
+
+#include "foundation/app_info.h"
+#include "foundation/system_parameter.h"
+#include "foundation/wexo_system.h"
+#include "platform/client_data_set.h"
+#include "platform/date_time.h"
+#include "serverlink/dssm_fields.h"
+#include "serverlink/save_all_structure.h"
+
+TCdsDSSM* CdsDSSM = nullptr;
+
+TCdsDSSM::TCdsDSSM() {
+  const struct {
+    TClientDataSet** slot;
+    const char16_t* name;
+  } sets[] = {
+      {&cdsPopedom, u"cdsPopedom"},
+      {&cdsSystem, u"cdsSystem"},
+      {&cdsUpdate, u"cdsUpdate"},
+      {&cdsMonth, u"cdsMonth"},
+      {&cdsSearchCondition, u"cdsSearchCondition"},
+      {&cdsGoodsType1, u"cdsGoodsType1"},
+      {&cdsVGoods, u"cdsVGoods"},
+      {&cdsVGoodsDetail, u"cdsVGoodsDetail"},
+      {&cdsGoods, u"cdsGoods"},
+      {&cdsVGoodsIsSale, u"cdsVGoodsIsSale"},
+      {&cdsVGoodsIsStorage, u"cdsVGoodsIsStorage"},
+      {&cdsGoodsDetail, u"cdsGoodsDetail"},
+      {&cdsCardType, u"cdsCardType"},
+      {&cdsCardTypeByTime, u"cdsCardTypeByTime"},
+      {&cdsVCardTypeByTime, u"cdsVCardTypeByTime"},
+      {&cdsVCardType, u"cdsVCardType"},
+      {&cdsDyeBurn, u"cdsDyeBurn"},
+      {&cdsVDyeBurn, u"cdsVDyeBurn"},
+      {&cdsReceive, u"cdsReceive"},
+      {&cdsVRoom, u"cdsVRoom"},
+      {&cdsRoom, u"cdsRoom"},
+      {&cdsHandBrand, u"cdsHandBrand"},
+      {&cdsVWorker, u"cdsVWorker"},
+      {&cdsWorker, u"cdsWorker"},
+      {&cdsAutoID, u"cdsAutoID"},
+      {&cdsDestine, u"cdsDestine"},
+      {&cdstmpConsume, u"cdstmpConsume"},
+      {&cdsAccountType, u"cdsAccountType"},
+      {&cdsVAccountDetail, u"cdsVAccountDetail"},
+      {&cdsAccountDetail, u"cdsAccountDetail"},
+      {&cdsCheckOut, u"cdsCheckOut"},
+      {&cdsClient, u"cdsClient"},
+      {&cdsVClient, u"cdsVClient"},
+      {&cdsVAccountDetailSum, u"cdsVAccountDetailSum"},
+      {&cdsVStockInDetail, u"cdsVStockInDetail"},
+      {&cdsDepot, u"cdsDepot"},
+      {&cdsVMemberByTime, u"cdsVMemberByTime"},
+      {&cdsMemberByTime, u"cdsMemberByTime"},
+      {&cdsShop, u"cdsShop"},
+      {&cdsStockInDetail, u"cdsStockInDetail"},
+      {&cdsStorage, u"cdsStorage"},
+      {&cdsGoodsType1Sum, u"cdsGoodsType1Sum"},
+      {&cdsSupplement, u"cdsSupplement"},
+      {&cdsSupplementByTime, u"cdsSupplementByTime"},
+      {&cdsAttemper, u"cdsAttemper"},
+      {&cdsWorkerNatural, u"cdsWorkerNatural"},
+      {&cdsDataUpLoadLog, u"cdsDataUpLoadLog"},
+      {&cdsSave, u"cdsSave"},
+      {&cdsPromotion, u"cdsPromotion"},
+      {&cdsVPromotion, u"cdsVPromotion"},
+      {&cdsVClientVisit, u"cdsVClientVisit"},
+      {&cdsWorkerAllNatural, u"cdsWorkerAllNatural"},
+      {&cdsT_WORKERFINGERPLATE, u"cdsT_WORKERFINGERPLATE"},
+      {&cdsT_CLIENTFINGERPLATE, u"cdsT_CLIENTFINGERPLATE"},
+      {&cdsNotice, u"cdsNotice"},
+      {&cdsSupplementWorker, u"cdsSupplementWorker"},
+      {&cdsVWorkerNatural, u"cdsVWorkerNatural"},
+      {&cdsVWorkerAllNatural, u"cdsVWorkerAllNatural"},
+      {&cdsIntegralProject, u"cdsIntegralProject"},
+      {&cdsConsumeWorker, u"cdsConsumeWorker"},
+      {&cdsVGoodsDeductDetailIsSale, u"cdsVGoodsDeductDetailIsSale"},
+      {&cdsVGoodsDeductDetailIsSaleTmp, u"cdsVGoodsDeductDetailIsSaleTmp"},
+      {&cdsWorkerQueued, u"cdsWorkerQueued"},
+      {&cdsWorkerIsQueue, u"cdsWorkerIsQueue"},
+      {&cdsWorkerNameList, u"cdsWorkerNameList"},
+      {&cdsWorkerQueue, u"cdsWorkerQueue"},
+      {&cdsWorkerQueueParameter, u"cdsWorkerQueueParameter"},
+      {&cdsVWorkerQueue, u"cdsVWorkerQueue"},
+      {&cdsTicket, u"cdsTicket"},
+      {&cdsShopGroup, u"cdsShopGroup"},
+      {&cdsShopGroupDetail, u"cdsShopGroupDetail"},
+      {&cdsWorkerHint, u"cdsWorkerHint"},
+      {&cdsVGoodsIsSaleByAndroid, u"cdsVGoodsIsSaleByAndroid"},
+      {&cdsVGoodsDeductDetailIsSaleByAndroid, u"cdsVGoodsDeductDetailIsSaleByAndroid"},
+      {&cdsVConsumeStateByAndroid, u"cdsVConsumeStateByAndroid"},
+      {&cdsFloor, u"cdsFloor"},
+      {&cdsGoodsTime, u"cdsGoodsTime"},
+      {&cdsWorkerPopedom, u"cdsWorkerPopedom"},
+      {&cdsCredit, u"cdsCredit"},
+      {&cdsCancelWorker, u"cdsCancelWorker"},
+      {&cdsRoomCostType, u"cdsRoomCostType"},
+      {&cdsWorkerScore, u"cdsWorkerScore"},
+      {&cdsVConsumeWorker, u"cdsVConsumeWorker"},
+      {&cdsSchedule, u"cdsSchedule"},
+      {&cdsWorkerMaxTurnTime, u"cdsWorkerMaxTurnTime"},
+      {&cdsSmartList, u"cdsSmartList"},
+      {&cdsVGoodsDeductAll, u"cdsVGoodsDeductAll"},
+      {&cdsCabinet, u"cdsCabinet"},
+      {&cdsConsumePayment, u"cdsConsumePayment"},
+      {&cdsCheckoutPayment, u"cdsCheckoutPayment"},
+      {&cdsWorkerQueueStatistics, u"cdsWorkerQueueStatistics"},
+      {&cdsVGoodsIsSaleByArtificer, u"cdsVGoodsIsSaleByArtificer"},
+      {&cdsWorkerQueueStatisticsTotal, u"cdsWorkerQueueStatisticsTotal"},
+      {&cdsVGoodsIsSaleBySmall, u"cdsVGoodsIsSaleBySmall"},
+      {&cdsVGoodsIsSaleByBig, u"cdsVGoodsIsSaleByBig"},
+      {&cdsWorkerQueueStatisticsHistory, u"cdsWorkerQueueStatisticsHistory"},
+      {&cdsVGoodsTeaIsSale, u"cdsVGoodsTeaIsSale"},
+      {&cdsHeadShipTrait, u"cdsHeadShipTrait"},
+      {&cdsHeadShipPlus, u"cdsHeadShipPlus"},
+      {&cdsVLeave, u"cdsVLeave"},
+      {&cdsCalMoneyFunction, u"cdsCalMoneyFunction"},
+      {&cdsCalMoneyParameterList, u"cdsCalMoneyParameterList"},
+      {&cdsVWorkerImage, u"cdsVWorkerImage"},
+      {&cdsVWorkerImageByRecommend, u"cdsVWorkerImageByRecommend"},
+      {&cdsVGoodsIsSaleByRecommend, u"cdsVGoodsIsSaleByRecommend"},
+      {&cdsWorkerRoom, u"cdsWorkerRoom"},
+      {&cdsCheckOutPay, u"cdsCheckOutPay"},
+      {&cdsVGoodsSpiceIsSale, u"cdsVGoodsSpiceIsSale"},
+      {&cdsClientBirthday, u"cdsClientBirthday"},
+      {&cdsPriorQueueWorker, u"cdsPriorQueueWorker"},
+      {&cdsRemainSecond, u"cdsRemainSecond"},
+      {&cdsExpensesType, u"cdsExpensesType"},
+      {&cdsVirtualStatisticsTotal, u"cdsVirtualStatisticsTotal"},
+      {&cdsHeadShipMixed, u"cdsHeadShipMixed"},
+      {&cdsVirtualStatistics, u"cdsVirtualStatistics"},
+      {&cdsVGoodsTeaFree, u"cdsVGoodsTeaFree"},
+      {&cdsVGoodsTea, u"cdsVGoodsTea"},
+      {&cdsList, u"cdsList"},
+      {&cdsRemindScheme, u"cdsRemindScheme"},
+      {&cdsHandBrandType, u"cdsHandBrandType"},
+      {&cdsMinisterHeadship, u"cdsMinisterHeadship"},
+      {&cdsXunLing, u"cdsXunLing"},
+      {&cdsCall, u"cdsCall"},
+      {&cdsVClientPrice, u"cdsVClientPrice"},
+      {&cdsCardManger, u"cdsCardManger"},
+      {&cdsSound, u"cdsSound"},
+      {&cdsSoundSetUp, u"cdsSoundSetUp"},
+      {&cdsPrinter, u"cdsPrinter"},
+      {&cdsPrinterSetUp, u"cdsPrinterSetUp"},
+      {&cdsWorkerIndexByDynamic, u"cdsWorkerIndexByDynamic"},
+      {&cdsCaseHistory, u"cdsCaseHistory"},
+      {&cdsSelectWorker, u"cdsSelectWorker"},
+      {&cdsWorkerQueueLog, u"cdsWorkerQueueLog"},
+      {&cdsSmartMessage, u"cdsSmartMessage"},
+      {&cdsSynBusiness, u"cdsSynBusiness"},
+      {&cdsRoomByShop, u"cdsRoomByShop"},
+      {&cdsHandBrandByShop, u"cdsHandBrandByShop"},
+      {&cdsConsumeClone, u"cdsConsumeClone"},
+      {&cdsTicketClone, u"cdsTicketClone"},
+      {&cdsTicketEdit, u"cdsTicketEdit"},
+      {&cdsRoomForRest, u"cdsRoomForRest"},
+      {&cdsRoomList, u"cdsRoomList"},
+      {&cdsMSG, u"cdsMSG"},
+      {&cdsChangeConsume, u"cdsChangeConsume"},
+      {&cdsTeaShopCar, u"cdsTeaShopCar"},
+      {&cdsTea, u"cdsTea"},
+      {&cdsShopCarCopy, u"cdsShopCarCopy"},
+      {&cdsHeadShip, u"cdsHeadShip"},
+      {&cdsWorkerImage, u"cdsWorkerImage"},
+      {&cdsExternalVoice, u"cdsExternalVoice"},
+      {&cdsScheduleTime, u"cdsScheduleTime"},
+      {&cdsVRoomCall, u"cdsVRoomCall"},
+      {&cdsOneDayDestine, u"cdsOneDayDestine"},
+      {&cdsWorkerForRest, u"cdsWorkerForRest"},
+      {&cdsWorkerQueueForBoss, u"cdsWorkerQueueForBoss"},
+      {&cdsVConsumeStateForBoss, u"cdsVConsumeStateForBoss"},
+      {&cdsPriorQueue, u"cdsPriorQueue"},
+      {&cdsVConsumeState, u"cdsVConsumeState"},
+      {&cdsHandBrandForRest, u"cdsHandBrandForRest"},
+      {&cdsSatisfyCard, u"cdsSatisfyCard"},
+      {&cdsPoint, u"cdsPoint"},
+      {&cdsWorkerQueueChangeLog, u"cdsWorkerQueueChangeLog"},
+      {&cdsWorkerQueueLogClone, u"cdsWorkerQueueLogClone"},
+      {&cdsWeiXinPayLocal, u"cdsWeiXinPayLocal"},
+      {&cdsWeiXinPayServer, u"cdsWeiXinPayServer"},
+      {&cdsExternalVoiceMusicList, u"cdsExternalVoiceMusicList"},
+      {&cdsVGoodsHeadShipDeduct, u"cdsVGoodsHeadShipDeduct"},
+      {&cdsSupplementPay, u"cdsSupplementPay"},
+      {&cdsSupplementPayment, u"cdsSupplementPayment"},
+      {&cdsOperations, u"cdsOperations"},
+      {&cdsAwokeCheckout, u"cdsAwokeCheckout"},
+      {&cdsPayOrder, u"cdsPayOrder"},
+      {&cdsHeadShipSchedule, u"cdsHeadShipSchedule"},
+      {&cdsVGoodsPacket, u"cdsVGoodsPacket"},
+      {&cdsDeleteConsume, u"cdsDeleteConsume"},
+      {&cdsWorkerQueueTurnTotal, u"cdsWorkerQueueTurnTotal"},
+      {&cdsCheckoutTypeSuplent, u"cdsCheckoutTypeSuplent"},
+      {&cdsCheckoutTypeCheckout, u"cdsCheckoutTypeCheckout"},
+      {&cdsMicroPay, u"cdsMicroPay"},
+      {&cdsWorkerConsumePrint, u"cdsWorkerConsumePrint"},
+      {&cdsVGoodsClone, u"cdsVGoodsClone"},
+      {&cdsUser, u"cdsUser"},
+      {&cdsTeaBill, u"cdsTeaBill"},
+      {&cdsWaitingTimeForChangeWorker, u"cdsWaitingTimeForChangeWorker"},
+      {&cdsConsume, u"cdsConsume"},
+      {&cdsJsonRoom, u"cdsJsonRoom"},
+      {&cdsSwitch, u"cdsSwitch"},
+      {&cdsSwitchSetUp, u"cdsSwitchSetUp"},
+      {&cdsSwitchState, u"cdsSwitchState"},
+      {&cdsDayLockFreeTimes, u"cdsDayLockFreeTimes"},
+      {&cdsDayLockUsedTimes, u"cdsDayLockUsedTimes"},
+      {&cdsVConsumeStateForCheck, u"cdsVConsumeStateForCheck"},
+      {&cdsBathAmount, u"cdsBathAmount"},
+      {&cdsOverNightAmount, u"cdsOverNightAmount"},
+      {&cdsConsumeChangeLog, u"cdsConsumeChangeLog"},
+      {&cdsShopGoods, u"cdsShopGoods"},
+      {&cdsGoodsPlus, u"cdsGoodsPlus"},
+      {&cdsCheckoutShoesPrint, u"cdsCheckoutShoesPrint"},
+      {&cdsHandBrandForShow, u"cdsHandBrandForShow"},
+      {&cdsExpenseCardLog, u"cdsExpenseCardLog"},
+      {&cdsExpenseCard, u"cdsExpenseCard"},
+      {&cdsMasterSlaveRelation, u"cdsMasterSlaveRelation"},
+      {&cdsConsumption, u"cdsConsumption"},
+      {&cdsUserInfo, u"cdsUserInfo"},
+      {&cdsRoomFastJson, u"cdsRoomFastJson"},
+      {&cdsRoomArea, u"cdsRoomArea"},
+      {&cdsClientExpenseCard, u"cdsClientExpenseCard"},
+      {&cdsConsumeExpenseCard, u"cdsConsumeExpenseCard"},
+      {&cdsCheckoutExpenseCard, u"cdsCheckoutExpenseCard"},
+      {&cdsReceiveExpenseCard, u"cdsReceiveExpenseCard"},
+      {&cdsVGoodsByPedicure, u"cdsVGoodsByPedicure"},
+      {&cdsReceivePrepay, u"cdsReceivePrepay"},
+      {&cdsVGoodsList, u"cdsVGoodsList"},
+      {&cdsVGoodsFilter, u"cdsVGoodsFilter"},
+  };
+  FDataSets.reserve(std::size(sets));
+  for (const auto& s : sets) {
+    *s.slot = new TClientDataSet(QString::fromUtf16(s.name));
+    FDataSets.push_back(*s.slot);
+  }
+  SetUpFields();
+  SetUpHandlers();
+  FDefaultClientFormatID = TAppInfo().FormatClientCardByMsg();
+}
+
+TCdsDSSM::~TCdsDSSM() {
+  for (TClientDataSet* ds : FDataSets) ds->Close();
+  for (TClientDataSet* ds : FDataSets) delete ds;
+}
+
+TClientDataSet* TCdsDSSM::FindDataSet(const QString& name) const {
+  for (TClientDataSet* ds : FDataSets)
+    if (ds->Name.compare(name, Qt::CaseInsensitive) == 0) return ds;
+  return nullptr;
+}
+
+// ---- Free routines
+
+TDeductPair ChooseDeductPair(bool isNamed, bool isAddClock, Currency moneyFactor, const TDeductPair& normal,
+                             const TDeductPair& named, const TDeductPair& added) {
+  if (!isNamed) return isAddClock ? added : normal;
+  if (!isAddClock) return named;
+  bool addedGivesMore;
+  if (named.Type == added.Type)
+    addedGivesMore = added.Deduct > named.Deduct;
+  else if (named.Type != QStringLiteral(u"元"))
+    addedGivesMore = moneyFactor * named.Deduct < added.Deduct;
+  else
+    addedGivesMore = named.Deduct < added.Deduct * moneyFactor;
+  return addedGivesMore ? added : named;
+}
+
+QString MaskClientName(const QString& name) {
+  QList<uint> points = name.toUcs4();
+  if (points.size() <= 1) return name;
+  points[1] = u'*';
+  return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+}
+
+QString MaskClientCardID(const QString& id, int visible) {
+  visible = std::max(visible, 0);
+  if (id.size() <= visible) return id;
+  const qsizetype stars = std::min<qsizetype>(id.size() - visible, 15);
+  return QString(stars, u'*') + id.right(visible);
+}
+
+// ---- Structure and handlers
+
+namespace {
+
+TField* calcField(TClientDataSet* ds, const QString& name, TFieldType type, const QString& label) {
+  TField* f = ds->AddField(name, type, 0, fkCalculated);
+  f->SetDisplayLabel(label);
+  return f;
+}
+
+void label(TClientDataSet* ds, const char* name, const char16_t* text) {
+  ds->FieldByName(QString::fromLatin1(name))->SetDisplayLabel(QString::fromUtf16(text));
+}
+
+Currency moneyOf(const TClientDataSet* ds, const char* name) {
+  const TField* f = ds ? ds->FindField(QString::fromLatin1(name)) : nullptr;
+  return f && !f->IsNull() ? f->AsCurrency() : Currency();
+}
+
+int intOf(const TClientDataSet* ds, const QString& name) {
+  const TField* f = ds ? ds->FindField(name) : nullptr;
+  return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+void setIfPresent(TClientDataSet* ds, const char* name, const Variant& value) {
+  if (TField* f = ds->FindField(QString::fromLatin1(name))) f->SetAsVariant(value);
+}
+
+// Edit mode for a change handler's own writes, unless inserting.
+void ensureEditing(TClientDataSet* ds) {
+  if (ds->State() != dsInsert && ds->State() != dsEdit) ds->Edit();
+}
+
+const QString kFemaleAmount = QStringLiteral("F_FEMALEAMOUNT");
+const QString kMaleAmount = QStringLiteral("F_MALEAMOUNT");
+const QString kAmount = QStringLiteral("F_AMOUNT");
+const QString kPersonAmount = QStringLiteral("F_PersonAmount");
+
+// The head count (sender) changed: at least 1 when asked, the male count
+// not above it, the female count the rest.
+void headCountChanged(TField* sender, bool atLeastOne) {
+  TClientDataSet* ds = sender->DataSet();
+  ensureEditing(ds);
+  if (atLeastOne && sender->AsInteger() <= 0) sender->SetAsInteger(1);
+  TField* male = ds->FindField(kMaleAmount);
+  if (!male) return;
+  if (sender->AsInteger() < male->AsInteger()) male->SetAsInteger(sender->AsInteger());
+  if (TField* female = ds->FindField(kFemaleAmount)) female->SetAsInteger(sender->AsInteger() - male->AsInteger());
+}
+
+// The male count (sender) changed: the head count not below it, the
+// female count the rest.
+void maleCountChanged(TField* sender, const QString& headCountField) {
+  TClientDataSet* ds = sender->DataSet();
+  ensureEditing(ds);
+  TField* amount = ds->FindField(headCountField);
+  if (!amount) return;
+  if (amount->AsInteger() < sender->AsInteger()) amount->SetAsInteger(sender->AsInteger());
+  if (TField* female = ds->FindField(kFemaleAmount)) female->SetAsInteger(amount->AsInteger() - sender->AsInteger());
+}
+
+}  // namespace
+
+void TCdsDSSM::SetUpFields() {
+  DefineSaveAllFields(*cdsSave);
+
+  calcField(cdsCheckOut, QStringLiteral("F_Gatheringed"), ftCurrency, QStringLiteral(u"实收"));
+  calcField(cdsCheckOut, QStringLiteral("F_ConsumeCHN"), ftWideString, QStringLiteral(u"大写"));
+  calcField(cdsClient, QStringLiteral("F_CLIENTSHORTNAME"), ftWideString, QStringLiteral("F_CLIENTSHORTNAME"));
+  calcField(cdsClient, QStringLiteral("F_CLIENTSHORTID"), ftWideString, QStringLiteral("F_CLIENTSHORTID"));
+
+  AddDataFields(cdsNotice, "F_ISSHOW:i;F_TYPE:i");
+  label(cdsNotice, "F_ISSHOW", u"已发布");
+  label(cdsNotice, "F_TYPE", u"公告类别");
+  calcField(cdsNotice, QStringLiteral("F_STATE"), ftWideString, QStringLiteral("F_STATE"));
+
+  AddDataFields(cdsConsume, "F_GOODSID:s;F_CANREBATE:i;F_ISPRESENT:i;F_ISSTORAGE:i;F_ISTIME:i;F_MINISTERID:s");
+  label(cdsConsume, "F_CANREBATE", u"打折");
+  label(cdsConsume, "F_ISPRESENT", u"赠");
+  label(cdsConsume, "F_ISSTORAGE", u"算库存");
+  label(cdsConsume, "F_ISTIME", u"按次");
+  label(cdsConsume, "F_MINISTERID", u"领班");
+
+  AddDataFields(cdsVRoom, "F_ISAUDIOMUTING:i;F_ISAUTOTEAREMIND:i;F_ISCHARGE:i;F_ISLEAST:i");
+  for (TClientDataSet* ds : {cdsHeadShipMixed, cdsTea, cdsList, cdsShopCarCopy, cdsVMemberByTime})
+    AddDataFields(ds, "F_GOODSID:s");
+  for (TClientDataSet* ds : {cdsVGoods, cdsVGoodsIsSale}) AddDataFields(ds, "F_ID:s");
+
+  AddDataFields(cdsTicketEdit, "F_ConsumeID:s;F_FACTORTYPE:i");
+  label(cdsTicketEdit, "F_FACTORTYPE", u"使用方式");
+  AddDataFields(cdsTicketClone, "F_ConsumeID:s");
+
+  AddDataFields(cdsConsumeWorker, "F_WORKERID:s;F_ISNAMED:i");
+  label(cdsConsumeWorker, "F_WORKERID", u"员工编号");
+  label(cdsConsumeWorker, "F_ISNAMED", u"指定");
+
+  AddDataFields(cdsShopGroup, "F_UNIVERSALLYTYPE:i");
+  label(cdsShopGroup, "F_UNIVERSALLYTYPE", u"卡通用类型");
+
+  AddDataFields(cdsReceive, "F_AMOUNT:i;F_MALEAMOUNT:i;F_FEMALEAMOUNT:i");
+  label(cdsReceive, "F_AMOUNT", u"人数");
+  label(cdsReceive, "F_MALEAMOUNT", u"男宾数");
+  label(cdsReceive, "F_FEMALEAMOUNT", u"女宾数");
+
+  AddDataFields(cdsGoods, "F_NAME:s");
+}
+
+void TCdsDSSM::SetUpHandlers() {
+  using GetText = void (TCdsDSSM::*)(TField*, QString&, bool);
+  auto text = [this](TClientDataSet* ds, const char* field, GetText m) {
+    ds->FieldByName(QString::fromLatin1(field))->OnGetText = [this, m](TField* f, QString& t, bool d) {
+      (this->*m)(f, t, d);
+    };
+  };
+  auto change = [this](TClientDataSet* ds, const char* field, void (TCdsDSSM::*m)(TField*)) {
+    ds->FieldByName(QString::fromLatin1(field))->OnChange = [this, m](TField* f) { (this->*m)(f); };
+  };
+
+  cdsCheckOut->OnCalcFields = [this](TClientDataSet* ds) { cdsCheckOutCalcFields(ds); };
+  cdsClient->OnCalcFields = [this](TClientDataSet* ds) { cdsClientCalcFields(ds); };
+  cdsNotice->OnCalcFields = [this](TClientDataSet* ds) { cdsNoticeCalcFields(ds); };
+
+  for (const char* f : {"F_CANREBATE", "F_ISPRESENT", "F_ISSTORAGE"}) text(cdsConsume, f, &TCdsDSSM::CheckMarkGetText);
+  for (const char* f : {"F_ISAUDIOMUTING", "F_ISAUTOTEAREMIND", "F_ISCHARGE", "F_ISLEAST"})
+    text(cdsVRoom, f, &TCdsDSSM::CheckMarkGetText);
+  text(cdsConsume, "F_ISTIME", &TCdsDSSM::cdsConsumeF_ISTIMEGetText);
+  text(cdsConsume, "F_GOODSID", &TCdsDSSM::cdsConsumeF_GOODSIDGetText);
+  text(cdsHeadShipMixed, "F_GOODSID", &TCdsDSSM::cdsConsumeF_GOODSIDGetText);
+  text(cdsConsume, "F_MINISTERID", &TCdsDSSM::cdsConsumeF_MINISTERIDGetText);
+  cdsConsume->AfterOpen = [this](TClientDataSet*) { BindConsumeHandBrand(); };
+  for (TClientDataSet* ds : {cdsTea, cdsList, cdsShopCarCopy, cdsVMemberByTime})
+    text(ds, "F_GOODSID", &TCdsDSSM::GoodsShowIDGetText);
+  for (TClientDataSet* ds : {cdsVGoods, cdsVGoodsIsSale}) text(ds, "F_ID", &TCdsDSSM::GoodsShowIDGetText);
+  for (TClientDataSet* ds : {cdsTicketEdit, cdsTicketClone}) text(ds, "F_ConsumeID", &TCdsDSSM::TicketConsumeIDGetText);
+  text(cdsTicketEdit, "F_FACTORTYPE", &TCdsDSSM::cdsTicketEditF_FACTORTYPEGetText);
+  text(cdsConsumeWorker, "F_WORKERID", &TCdsDSSM::cdsConsumeWorkerF_WORKERIDGetText);
+  text(cdsNotice, "F_ISSHOW", &TCdsDSSM::cdsNoticeF_ISSHOWGetText);
+  text(cdsNotice, "F_TYPE", &TCdsDSSM::cdsNoticeF_TYPEGetText);
+  text(cdsShopGroup, "F_UNIVERSALLYTYPE", &TCdsDSSM::cdsShopGroupF_UNIVERSALLYTYPEGetText);
+  text(cdsReceive, "F_FEMALEAMOUNT", &TCdsDSSM::cdsReceiveF_FEMALEAMOUNTGetText);
+
+  change(cdsGoods, "F_NAME", &TCdsDSSM::cdsGoodsF_NAMEChange);
+  change(cdsReceive, "F_AMOUNT", &TCdsDSSM::cdsReceiveF_AMOUNTChange);
+  change(cdsReceive, "F_MALEAMOUNT", &TCdsDSSM::cdsReceiveF_MALEAMOUNTChange);
+  change(cdsConsumeWorker, "F_ISNAMED", &TCdsDSSM::cdsConsumeWorkerF_ISNAMEDChange);
+  cdsConsumeWorker->AfterInsert = [this](TClientDataSet* ds) { cdsConsumeWorkerAfterInsert(ds); };
+  cdsConsumeWorker->AfterScroll = [this](TClientDataSet* ds) { cdsConsumeWorkerAfterScroll(ds); };
+}
+
+void TCdsDSSM::BindConsumeHandBrand() {
+  TField* f = cdsConsume->FindField(QStringLiteral("F_HandBrandID"));
+  if (!f || f->OnGetText) return;
+  f->OnGetText = [this](TField* s, QString& t, bool d) { cdsConsumeF_HandBrandIDGetText(s, t, d); };
+}
+
+// -- calculated fields
+
+void TCdsDSSM::cdsCheckOutCalcFields(TClientDataSet* ds) {
+  const Currency consume = moneyOf(ds, "F_CONSUME");
+  if (TField* f = ds->FindField(QStringLiteral("F_Gatheringed")))
+    f->SetAsCurrency(consume - moneyOf(ds, "F_EARNEST") - moneyOf(ds, "F_REBATEMONEY") - moneyOf(ds, "F_ODDMENT") -
+                     moneyOf(ds, "F_TICKET"));
+  if (TField* f = ds->FindField(QStringLiteral("F_ConsumeCHN")))
+    f->SetAsString(TWexoSystem::GetCapitalWord(consume, true));
+}
+
+void TCdsDSSM::cdsClientCalcFields(TClientDataSet* ds) {
+  if (TField* f = ds->FindField(QStringLiteral("F_CLIENTSHORTNAME")))
+    f->SetAsString(MaskClientName(FieldText(ds, QStringLiteral("F_NAME"))));
+  if (TField* f = ds->FindField(QStringLiteral("F_CLIENTSHORTID")))
+    f->SetAsString(MaskClientCardID(FieldText(ds, QStringLiteral("F_ID")), FDefaultClientFormatID));
+}
+
+void TCdsDSSM::cdsNoticeCalcFields(TClientDataSet* ds) {
+  TField* state = ds->FindField(QStringLiteral("F_STATE"));
+  if (!state) return;
+  const TField* end = ds->FindField(QStringLiteral("F_ENDTIME"));
+  // A notice without an end time does not expire.
+  const bool expired = end && !end->IsNull() && end->AsDateTime() < TDateTime::Now();
+  state->SetAsString(expired ? QStringLiteral(u"已过期") : QStringLiteral(u"正常"));
+}
+
+// -- display texts
+
+void TCdsDSSM::CheckMarkGetText(TField* sender, QString& text, bool) {
+  text = FieldIsOne(sender) ? QStringLiteral(u"√") : QString();
+}
+
+void TCdsDSSM::cdsConsumeF_ISTIMEGetText(TField* sender, QString& text, bool) {
+  text = FieldIsOne(sender) ? QStringLiteral(u"√") + FieldText(sender->DataSet(), QStringLiteral("F_TIMEMEMBERID"))
+                            : QString();
+}
+
+void TCdsDSSM::cdsConsumeF_GOODSIDGetText(TField* sender, QString& text, bool) {
+  const QString id = sender->AsString();
+  const Variant show = LookupValue(cdsVGoodsList, QStringLiteral("F_ID"), id, QStringLiteral("F_ShowID"));
+  // The line's own goods name; rows of other datasets take cdsConsume's.
+  const QString nameField = QStringLiteral("F_GoodsName");
+  const TClientDataSet* lines = sender->DataSet()->FindField(nameField) ? sender->DataSet() : cdsConsume;
+  text = (show.isEmptyOrNull() ? id : show.toString()) + u'-' + FieldText(lines, nameField);
+}
+
+void TCdsDSSM::cdsConsumeF_HandBrandIDGetText(TField* sender, QString& text, bool) {
+  const Variant show =
+      LookupValue(cdsHandBrand, QStringLiteral("F_ID"), sender->AsString(), QStringLiteral("F_ShowID"));
+  text = show.isEmptyOrNull() ? sender->AsString() : show.toString();
+}
+
+void TCdsDSSM::GoodsShowIDGetText(TField* sender, QString& text, bool) {
+  const Variant show =
+      LookupValue(cdsVGoodsList, QStringLiteral("F_ID"), sender->AsString(), QStringLiteral("F_ShowID"));
+  text = show.isEmptyOrNull() ? sender->AsString() : show.toString();
+}
+
+void TCdsDSSM::TicketConsumeIDGetText(TField* sender, QString& text, bool) {
+  text.clear();
+  const QString id = sender->AsString();
+  const QString key = QStringLiteral("F_ID");
+  const Variant goods = LookupValue(cdsConsume, key, id, QStringLiteral("F_GOODSID"));
+  if (goods.isEmptyOrNull()) return;
+  const Variant show = LookupValue(cdsVGoodsList, key, goods, QStringLiteral("F_ShowID"));
+  const Variant name = LookupValue(cdsConsume, key, id, QStringLiteral("F_GoodsName"));
+  text = (show.isEmptyOrNull() ? goods.toString() : show.toString()) + u'-' + name.toString();
+}
+
+void TCdsDSSM::cdsTicketEditF_FACTORTYPEGetText(TField* sender, QString& text, bool) {
+  if (sender->IsNull())
+    text.clear();
+  else
+    text = sender->AsInteger() != 0 ? QStringLiteral(u"折扣") : QStringLiteral(u"金额");
+}
+
+void TCdsDSSM::cdsConsumeF_MINISTERIDGetText(TField* sender, QString& text, bool) {
+  text.clear();
+  const QString archive = sender->AsString();
+  if (archive.isEmpty()) return;
+  const QString shown = ShopParameter.IsUseRURMode ? QStringLiteral("F_Name") : QStringLiteral("F_ID");
+  const Variant v = LookupValue(cdsWorker, QStringLiteral("F_ARCHIVESID"), archive, shown);
+  if (!v.isEmptyOrNull()) text = v.toString();
+}
+
+void TCdsDSSM::cdsConsumeWorkerF_WORKERIDGetText(TField* sender, QString& text, bool) {
+  text = sender->AsString();
+  if (text.isEmpty()) return;
+  const Variant id = LookupValue(cdsWorkerNameList, QStringLiteral("F_ARCHIVESID"), text, QStringLiteral("F_ID"));
+  if (!id.isEmptyOrNull()) {
+    text = id.toString();
+    return;
+  }
+  // A worker id where the archives id belongs: the line is corrected, but
+  // only while the text shown is the current row's (a grid paints other
+  // rows too) and no edit is under way.
+  const Variant archive =
+      LookupValue(cdsWorkerNameList, QStringLiteral("F_ID"), text, QStringLiteral("F_ARCHIVESID"));
+  if (archive.isEmptyOrNull()) return;
+  TClientDataSet* ds = sender->DataSet();
+  if (ds->State() != dsBrowse || ds->IsEmpty()) return;
+  if (ds->ValueAt(ds->RecNo() - 1, sender->Index()).toString() != text) return;
+  ds->Edit();
+  sender->SetAsString(archive.toString());
+}
+
+void TCdsDSSM::cdsNoticeF_ISSHOWGetText(TField* sender, QString& text, bool) {
+  text = FieldIsOne(sender) ? QStringLiteral(u"是") : QStringLiteral(u"否");
+}
+
+void TCdsDSSM::cdsNoticeF_TYPEGetText(TField* sender, QString& text, bool) {
+  text.clear();
+  if (sender->IsNull()) return;
+  switch (sender->AsInteger()) {
+    case 1: text = QStringLiteral(u"店内通知"); break;
+    case 0: text = QStringLiteral(u"客户广告"); break;
+    case 2: text = QStringLiteral(u"前台通知"); break;
+    default: break;
+  }
+}
+
+void TCdsDSSM::cdsShopGroupF_UNIVERSALLYTYPEGetText(TField* sender, QString& text, bool) {
+  text.clear();
+  if (sender->IsNull()) return;
+  switch (sender->AsInteger()) {
+    case 0: text = QStringLiteral(u"所有店通用"); break;
+    case 1: text = QStringLiteral(u"店组内通用"); break;
+    default: break;
+  }
+}
+
+void TCdsDSSM::cdsReceiveF_FEMALEAMOUNTGetText(TField* sender, QString& text, bool) {
+  const TClientDataSet* ds = sender->DataSet();
+  text = QString::number(intOf(ds, kAmount) - intOf(ds, kMaleAmount));
+}
+
+void TCdsDSSM::cdsReceiveF_FEMALEAMOUNTGetTextByPersonAmount(TField* sender, QString& text, bool) {
+  const TClientDataSet* ds = sender->DataSet();
+  text = QString::number(intOf(ds, kPersonAmount) - intOf(ds, kMaleAmount));
+}
+
+// -- change handlers
+
+void TCdsDSSM::cdsGoodsF_NAMEChange(TField* sender) {
+  if (TField* abc = sender->DataSet()->FindField(QStringLiteral("F_NAMEABC")))
+    abc->SetAsString(TWexoSystem::MakeSpellCode(sender->AsString(), 4, 100));
+}
+
+void TCdsDSSM::cdsReceiveF_AMOUNTChange(TField* sender) { headCountChanged(sender, true); }
+
+void TCdsDSSM::cdsReceiveF_MALEAMOUNTChange(TField* sender) { maleCountChanged(sender, kAmount); }
+
+void TCdsDSSM::cdsReceiveF_PersonAmountChange(TField* sender) { headCountChanged(sender, false); }
+
+void TCdsDSSM::cdsReceiveF_MALEAMOUNTChangeByPersonAmount(TField* sender) {
+  maleCountChanged(sender, kPersonAmount);
+}
+
+void TCdsDSSM::cdsConsumeWorkerAfterInsert(TClientDataSet* ds) {
+  setIfPresent(ds, "F_ID", ConsumeWorkerAutoID++);
+  if (cdsConsume->Active() && (cdsConsume->State() == dsInsert || !cdsConsume->IsEmpty()))
+    if (const TField* line = cdsConsume->FindField(QStringLiteral("F_ID"))) setIfPresent(ds, "F_CONSUMEID", line->AsVariant());
+  for (const char* f : {"F_DEDUCT", "F_MONEY", "F_MONEYFACTOR", "F_DEDUCTFACTOR", "F_ISNAMED"}) setIfPresent(ds, f, 0);
+  setIfPresent(ds, "F_DEDUCTTYPE", QStringLiteral("%"));
+}
+
+void TCdsDSSM::cdsConsumeWorkerAfterScroll(TClientDataSet* ds) {
+  const QString headship = FieldText(ds, QStringLiteral("F_HEADSHIPID"));
+  if (headship.isEmpty()) {
+    cdsWorkerQueued->SetFiltered(false);
+    return;
+  }
+  cdsWorkerQueued->SetFilter(QStringLiteral("F_HEADSHIPID = ") + QuotedFilterText(headship));
+  cdsWorkerQueued->SetFiltered(true);
+}
+
+void TCdsDSSM::cdsConsumeWorkerF_ISNAMEDChange(TField* sender) {
+  TClientDataSet* ds = sender->DataSet();
+  const QString autoID = FieldText(ds, QStringLiteral("F_GOODSDEDUCTAUTOID"));
+  if (autoID.isEmpty()) return;
+  TClientDataSet* details = cdsVGoodsDeductDetailIsSaleTmp;
+  details->SetFilter(QStringLiteral("F_AUTOID = ") + QuotedFilterText(autoID));
+  details->SetFiltered(true);
+  if (!details->Active() || details->IsEmpty()) return;
+  auto pair = [&](const char* deduct, const char* type) {
+    return TDeductPair{moneyOf(details, deduct), FieldText(details, QString::fromLatin1(type))};
+  };
+  const TDeductPair chosen = ChooseDeductPair(
+      FieldIsOne(ds->FindField(QStringLiteral("F_ISNAMED"))), FieldIsOne(ds->FindField(QStringLiteral("F_ISADDCLOCK"))),
+      moneyOf(details, "F_MONEYFACTOR"), pair("F_DEDUCT", "F_DEDUCTTYPE"), pair("F_NAMEDEDUCT", "F_NAMEDEDUCTTYPE"),
+      pair("F_ADDDEDUCT", "F_ADDDEDUCTTYPE"));
+  setIfPresent(ds, "F_DEDUCTFACTOR", chosen.Deduct);
+  setIfPresent(ds, "F_DEDUCTTYPE", chosen.Type);
+}

@@ -1,0 +1,321 @@
+// TCdsDSSM: the shared business datasets (rights, parameters, goods, rooms,
+// workers, bills ...) with their display and calculation handlers. Like
+// TBaseDSSM it holds data only; the download and the windows fill it.
+//
+// Persistent fields: cdsSave holds the save-all structure (F_Table,
+// F_Delta); the calculated fields of cdsCheckOut, cdsClient and cdsNotice;
+// and the data fields that carry a display or change handler, so that the
+// handlers stay on them whatever packet is set (a packet set into such a
+// dataset must carry those columns). Dataset events (calculations, after
+// insert, after scroll) read the other columns by name and pass over the
+// ones a packet lacks.
+#pragma once
+#include <QString>
+#include <vector>
+
+#include "platform/currency.h"
+
+class TClientDataSet;
+class TField;
+
+// A commission value with its type ("%" or "元").
+struct TDeductPair {
+  Currency Deduct;
+  QString Type;
+  bool operator==(const TDeductPair&) const = default;
+};
+
+// The commission pair of a technician line: not named, the added-clock pair
+// when the line is an added clock, else the normal pair; named, the named
+// pair, or for a named added clock the added-clock pair when it gives more.
+// Pairs of different types compare with the goods' money factor.
+TDeductPair ChooseDeductPair(bool isNamed, bool isAddClock, Currency moneyFactor, const TDeductPair& normal,
+                             const TDeductPair& named, const TDeductPair& added);
+
+// A member name with its second character shown as "*".
+QString MaskClientName(const QString& name);
+// A card number with all but its last visible characters shown as "*" (at
+// most 15 stars); unchanged when it has no more than visible characters.
+QString MaskClientCardID(const QString& id, int visible);
+
+class TCdsDSSM {
+ public:
+  TCdsDSSM();
+  ~TCdsDSSM();
+  TCdsDSSM(const TCdsDSSM&) = delete;
+  TCdsDSSM& operator=(const TCdsDSSM&) = delete;
+
+  // Every dataset of the module, in declared order.
+  const std::vector<TClientDataSet*>& DataSets() const { return FDataSets; }
+  // The dataset named name ("cdsVRoom"), or null.
+  TClientDataSet* FindDataSet(const QString& name) const;
+
+  TClientDataSet* cdsPopedom = nullptr;
+  TClientDataSet* cdsSystem = nullptr;
+  TClientDataSet* cdsUpdate = nullptr;
+  TClientDataSet* cdsMonth = nullptr;
+  TClientDataSet* cdsSearchCondition = nullptr;
+  TClientDataSet* cdsGoodsType1 = nullptr;
+  TClientDataSet* cdsVGoods = nullptr;
+  TClientDataSet* cdsVGoodsDetail = nullptr;
+  TClientDataSet* cdsGoods = nullptr;
+  TClientDataSet* cdsVGoodsIsSale = nullptr;
+  TClientDataSet* cdsVGoodsIsStorage = nullptr;
+  TClientDataSet* cdsGoodsDetail = nullptr;
+  TClientDataSet* cdsCardType = nullptr;
+  TClientDataSet* cdsCardTypeByTime = nullptr;
+  TClientDataSet* cdsVCardTypeByTime = nullptr;
+  TClientDataSet* cdsVCardType = nullptr;
+  TClientDataSet* cdsDyeBurn = nullptr;
+  TClientDataSet* cdsVDyeBurn = nullptr;
+  TClientDataSet* cdsReceive = nullptr;
+  TClientDataSet* cdsVRoom = nullptr;
+  TClientDataSet* cdsRoom = nullptr;
+  TClientDataSet* cdsHandBrand = nullptr;
+  TClientDataSet* cdsVWorker = nullptr;
+  TClientDataSet* cdsWorker = nullptr;
+  TClientDataSet* cdsAutoID = nullptr;
+  TClientDataSet* cdsDestine = nullptr;
+  TClientDataSet* cdstmpConsume = nullptr;
+  TClientDataSet* cdsAccountType = nullptr;
+  TClientDataSet* cdsVAccountDetail = nullptr;
+  TClientDataSet* cdsAccountDetail = nullptr;
+  TClientDataSet* cdsCheckOut = nullptr;
+  TClientDataSet* cdsClient = nullptr;
+  TClientDataSet* cdsVClient = nullptr;
+  TClientDataSet* cdsVAccountDetailSum = nullptr;
+  TClientDataSet* cdsVStockInDetail = nullptr;
+  TClientDataSet* cdsDepot = nullptr;
+  TClientDataSet* cdsVMemberByTime = nullptr;
+  TClientDataSet* cdsMemberByTime = nullptr;
+  TClientDataSet* cdsShop = nullptr;
+  TClientDataSet* cdsStockInDetail = nullptr;
+  TClientDataSet* cdsStorage = nullptr;
+  TClientDataSet* cdsGoodsType1Sum = nullptr;
+  TClientDataSet* cdsSupplement = nullptr;
+  TClientDataSet* cdsSupplementByTime = nullptr;
+  TClientDataSet* cdsAttemper = nullptr;
+  TClientDataSet* cdsWorkerNatural = nullptr;
+  TClientDataSet* cdsDataUpLoadLog = nullptr;
+  TClientDataSet* cdsSave = nullptr;
+  TClientDataSet* cdsPromotion = nullptr;
+  TClientDataSet* cdsVPromotion = nullptr;
+  TClientDataSet* cdsVClientVisit = nullptr;
+  TClientDataSet* cdsWorkerAllNatural = nullptr;
+  TClientDataSet* cdsT_WORKERFINGERPLATE = nullptr;
+  TClientDataSet* cdsT_CLIENTFINGERPLATE = nullptr;
+  TClientDataSet* cdsNotice = nullptr;
+  TClientDataSet* cdsSupplementWorker = nullptr;
+  TClientDataSet* cdsVWorkerNatural = nullptr;
+  TClientDataSet* cdsVWorkerAllNatural = nullptr;
+  TClientDataSet* cdsIntegralProject = nullptr;
+  TClientDataSet* cdsConsumeWorker = nullptr;
+  TClientDataSet* cdsVGoodsDeductDetailIsSale = nullptr;
+  TClientDataSet* cdsVGoodsDeductDetailIsSaleTmp = nullptr;
+  TClientDataSet* cdsWorkerQueued = nullptr;
+  TClientDataSet* cdsWorkerIsQueue = nullptr;
+  TClientDataSet* cdsWorkerNameList = nullptr;
+  TClientDataSet* cdsWorkerQueue = nullptr;
+  TClientDataSet* cdsWorkerQueueParameter = nullptr;
+  TClientDataSet* cdsVWorkerQueue = nullptr;
+  TClientDataSet* cdsTicket = nullptr;
+  TClientDataSet* cdsShopGroup = nullptr;
+  TClientDataSet* cdsShopGroupDetail = nullptr;
+  TClientDataSet* cdsWorkerHint = nullptr;
+  TClientDataSet* cdsVGoodsIsSaleByAndroid = nullptr;
+  TClientDataSet* cdsVGoodsDeductDetailIsSaleByAndroid = nullptr;
+  TClientDataSet* cdsVConsumeStateByAndroid = nullptr;
+  TClientDataSet* cdsFloor = nullptr;
+  TClientDataSet* cdsGoodsTime = nullptr;
+  TClientDataSet* cdsWorkerPopedom = nullptr;
+  TClientDataSet* cdsCredit = nullptr;
+  TClientDataSet* cdsCancelWorker = nullptr;
+  TClientDataSet* cdsRoomCostType = nullptr;
+  TClientDataSet* cdsWorkerScore = nullptr;
+  TClientDataSet* cdsVConsumeWorker = nullptr;
+  TClientDataSet* cdsSchedule = nullptr;
+  TClientDataSet* cdsWorkerMaxTurnTime = nullptr;
+  TClientDataSet* cdsSmartList = nullptr;
+  TClientDataSet* cdsVGoodsDeductAll = nullptr;
+  TClientDataSet* cdsCabinet = nullptr;
+  TClientDataSet* cdsConsumePayment = nullptr;
+  TClientDataSet* cdsCheckoutPayment = nullptr;
+  TClientDataSet* cdsWorkerQueueStatistics = nullptr;
+  TClientDataSet* cdsVGoodsIsSaleByArtificer = nullptr;
+  TClientDataSet* cdsWorkerQueueStatisticsTotal = nullptr;
+  TClientDataSet* cdsVGoodsIsSaleBySmall = nullptr;
+  TClientDataSet* cdsVGoodsIsSaleByBig = nullptr;
+  TClientDataSet* cdsWorkerQueueStatisticsHistory = nullptr;
+  TClientDataSet* cdsVGoodsTeaIsSale = nullptr;
+  TClientDataSet* cdsHeadShipTrait = nullptr;
+  TClientDataSet* cdsHeadShipPlus = nullptr;
+  TClientDataSet* cdsVLeave = nullptr;
+  TClientDataSet* cdsCalMoneyFunction = nullptr;
+  TClientDataSet* cdsCalMoneyParameterList = nullptr;
+  TClientDataSet* cdsVWorkerImage = nullptr;
+  TClientDataSet* cdsVWorkerImageByRecommend = nullptr;
+  TClientDataSet* cdsVGoodsIsSaleByRecommend = nullptr;
+  TClientDataSet* cdsWorkerRoom = nullptr;
+  TClientDataSet* cdsCheckOutPay = nullptr;
+  TClientDataSet* cdsVGoodsSpiceIsSale = nullptr;
+  TClientDataSet* cdsClientBirthday = nullptr;
+  TClientDataSet* cdsPriorQueueWorker = nullptr;
+  TClientDataSet* cdsRemainSecond = nullptr;
+  TClientDataSet* cdsExpensesType = nullptr;
+  TClientDataSet* cdsVirtualStatisticsTotal = nullptr;
+  TClientDataSet* cdsHeadShipMixed = nullptr;
+  TClientDataSet* cdsVirtualStatistics = nullptr;
+  TClientDataSet* cdsVGoodsTeaFree = nullptr;
+  TClientDataSet* cdsVGoodsTea = nullptr;
+  TClientDataSet* cdsList = nullptr;
+  TClientDataSet* cdsRemindScheme = nullptr;
+  TClientDataSet* cdsHandBrandType = nullptr;
+  TClientDataSet* cdsMinisterHeadship = nullptr;
+  TClientDataSet* cdsXunLing = nullptr;
+  TClientDataSet* cdsCall = nullptr;
+  TClientDataSet* cdsVClientPrice = nullptr;
+  TClientDataSet* cdsCardManger = nullptr;
+  TClientDataSet* cdsSound = nullptr;
+  TClientDataSet* cdsSoundSetUp = nullptr;
+  TClientDataSet* cdsPrinter = nullptr;
+  TClientDataSet* cdsPrinterSetUp = nullptr;
+  TClientDataSet* cdsWorkerIndexByDynamic = nullptr;
+  TClientDataSet* cdsCaseHistory = nullptr;
+  TClientDataSet* cdsSelectWorker = nullptr;
+  TClientDataSet* cdsWorkerQueueLog = nullptr;
+  TClientDataSet* cdsSmartMessage = nullptr;
+  TClientDataSet* cdsSynBusiness = nullptr;
+  TClientDataSet* cdsRoomByShop = nullptr;
+  TClientDataSet* cdsHandBrandByShop = nullptr;
+  TClientDataSet* cdsConsumeClone = nullptr;
+  TClientDataSet* cdsTicketClone = nullptr;
+  TClientDataSet* cdsTicketEdit = nullptr;
+  TClientDataSet* cdsRoomForRest = nullptr;
+  TClientDataSet* cdsRoomList = nullptr;
+  TClientDataSet* cdsMSG = nullptr;
+  TClientDataSet* cdsChangeConsume = nullptr;
+  TClientDataSet* cdsTeaShopCar = nullptr;
+  TClientDataSet* cdsTea = nullptr;
+  TClientDataSet* cdsShopCarCopy = nullptr;
+  TClientDataSet* cdsHeadShip = nullptr;
+  TClientDataSet* cdsWorkerImage = nullptr;
+  TClientDataSet* cdsExternalVoice = nullptr;
+  TClientDataSet* cdsScheduleTime = nullptr;
+  TClientDataSet* cdsVRoomCall = nullptr;
+  TClientDataSet* cdsOneDayDestine = nullptr;
+  TClientDataSet* cdsWorkerForRest = nullptr;
+  TClientDataSet* cdsWorkerQueueForBoss = nullptr;
+  TClientDataSet* cdsVConsumeStateForBoss = nullptr;
+  TClientDataSet* cdsPriorQueue = nullptr;
+  TClientDataSet* cdsVConsumeState = nullptr;
+  TClientDataSet* cdsHandBrandForRest = nullptr;
+  TClientDataSet* cdsSatisfyCard = nullptr;
+  TClientDataSet* cdsPoint = nullptr;
+  TClientDataSet* cdsWorkerQueueChangeLog = nullptr;
+  TClientDataSet* cdsWorkerQueueLogClone = nullptr;
+  TClientDataSet* cdsWeiXinPayLocal = nullptr;
+  TClientDataSet* cdsWeiXinPayServer = nullptr;
+  TClientDataSet* cdsExternalVoiceMusicList = nullptr;
+  TClientDataSet* cdsVGoodsHeadShipDeduct = nullptr;
+  TClientDataSet* cdsSupplementPay = nullptr;
+  TClientDataSet* cdsSupplementPayment = nullptr;
+  TClientDataSet* cdsOperations = nullptr;
+  TClientDataSet* cdsAwokeCheckout = nullptr;
+  TClientDataSet* cdsPayOrder = nullptr;
+  TClientDataSet* cdsHeadShipSchedule = nullptr;
+  TClientDataSet* cdsVGoodsPacket = nullptr;
+  TClientDataSet* cdsDeleteConsume = nullptr;
+  TClientDataSet* cdsWorkerQueueTurnTotal = nullptr;
+  TClientDataSet* cdsCheckoutTypeSuplent = nullptr;
+  TClientDataSet* cdsCheckoutTypeCheckout = nullptr;
+  TClientDataSet* cdsMicroPay = nullptr;
+  TClientDataSet* cdsWorkerConsumePrint = nullptr;
+  TClientDataSet* cdsVGoodsClone = nullptr;
+  TClientDataSet* cdsUser = nullptr;
+  TClientDataSet* cdsTeaBill = nullptr;
+  TClientDataSet* cdsWaitingTimeForChangeWorker = nullptr;
+  TClientDataSet* cdsConsume = nullptr;
+  TClientDataSet* cdsJsonRoom = nullptr;
+  TClientDataSet* cdsSwitch = nullptr;
+  TClientDataSet* cdsSwitchSetUp = nullptr;
+  TClientDataSet* cdsSwitchState = nullptr;
+  TClientDataSet* cdsDayLockFreeTimes = nullptr;
+  TClientDataSet* cdsDayLockUsedTimes = nullptr;
+  TClientDataSet* cdsVConsumeStateForCheck = nullptr;
+  TClientDataSet* cdsBathAmount = nullptr;
+  TClientDataSet* cdsOverNightAmount = nullptr;
+  TClientDataSet* cdsConsumeChangeLog = nullptr;
+  TClientDataSet* cdsShopGoods = nullptr;
+  TClientDataSet* cdsGoodsPlus = nullptr;
+  TClientDataSet* cdsCheckoutShoesPrint = nullptr;
+  TClientDataSet* cdsHandBrandForShow = nullptr;
+  TClientDataSet* cdsExpenseCardLog = nullptr;
+  TClientDataSet* cdsExpenseCard = nullptr;
+  TClientDataSet* cdsMasterSlaveRelation = nullptr;
+  TClientDataSet* cdsConsumption = nullptr;
+  TClientDataSet* cdsUserInfo = nullptr;
+  TClientDataSet* cdsRoomFastJson = nullptr;
+  TClientDataSet* cdsRoomArea = nullptr;
+  TClientDataSet* cdsClientExpenseCard = nullptr;
+  TClientDataSet* cdsConsumeExpenseCard = nullptr;
+  TClientDataSet* cdsCheckoutExpenseCard = nullptr;
+  TClientDataSet* cdsReceiveExpenseCard = nullptr;
+  TClientDataSet* cdsVGoodsByPedicure = nullptr;
+  TClientDataSet* cdsReceivePrepay = nullptr;
+  TClientDataSet* cdsVGoodsList = nullptr;
+  TClientDataSet* cdsVGoodsFilter = nullptr;
+
+  // Handlers, public so that windows can attach them (or their twins) to
+  // fields and datasets of their own. Field handlers work on the sender's
+  // dataset.
+  void cdsCheckOutCalcFields(TClientDataSet* dataSet);
+  void cdsClientCalcFields(TClientDataSet* dataSet);
+  void cdsNoticeCalcFields(TClientDataSet* dataSet);
+  // "√" when the value is 1 (flags of cdsConsume and cdsVRoom).
+  void CheckMarkGetText(TField* sender, QString& text, bool displayText);
+  void cdsConsumeF_ISTIMEGetText(TField* sender, QString& text, bool displayText);
+  // Show id of the goods, "-" and cdsConsume's goods name.
+  void cdsConsumeF_GOODSIDGetText(TField* sender, QString& text, bool displayText);
+  void cdsConsumeF_HandBrandIDGetText(TField* sender, QString& text, bool displayText);
+  // Show id of the goods from cdsVGoodsList, else the value.
+  void GoodsShowIDGetText(TField* sender, QString& text, bool displayText);
+  // The voucher's consumption line: show id, "-" and goods name.
+  void TicketConsumeIDGetText(TField* sender, QString& text, bool displayText);
+  void cdsTicketEditF_FACTORTYPEGetText(TField* sender, QString& text, bool displayText);
+  void cdsConsumeF_MINISTERIDGetText(TField* sender, QString& text, bool displayText);
+  void cdsConsumeWorkerF_WORKERIDGetText(TField* sender, QString& text, bool displayText);
+  void cdsNoticeF_ISSHOWGetText(TField* sender, QString& text, bool displayText);
+  void cdsNoticeF_TYPEGetText(TField* sender, QString& text, bool displayText);
+  void cdsShopGroupF_UNIVERSALLYTYPEGetText(TField* sender, QString& text, bool displayText);
+  void cdsReceiveF_FEMALEAMOUNTGetText(TField* sender, QString& text, bool displayText);
+  void cdsReceiveF_FEMALEAMOUNTGetTextByPersonAmount(TField* sender, QString& text, bool displayText);
+  void cdsGoodsF_NAMEChange(TField* sender);
+  void cdsReceiveF_AMOUNTChange(TField* sender);
+  void cdsReceiveF_MALEAMOUNTChange(TField* sender);
+  // Twins for datasets whose head count is F_PersonAmount (attached by the
+  // windows that use them); the head-count twin keeps counts below 1.
+  void cdsReceiveF_PersonAmountChange(TField* sender);
+  void cdsReceiveF_MALEAMOUNTChangeByPersonAmount(TField* sender);
+  void cdsConsumeWorkerAfterInsert(TClientDataSet* dataSet);
+  void cdsConsumeWorkerAfterScroll(TClientDataSet* dataSet);
+  // Chooses the line's commission factor (F_ISNAMED; windows attach it to
+  // F_ISADDCLOCK too).
+  void cdsConsumeWorkerF_ISNAMEDChange(TField* sender);
+  // Puts the hand-tag display on cdsConsume's F_HandBrandID, which packets
+  // and windows add as they need (cdsConsume's AfterOpen calls it).
+  void BindConsumeHandBrand();
+
+  int FDefaultClientFormatID = 0;    // trailing characters of a card number left visible
+  int ConsumeWorkerAutoID = 0;       // next provisional id of a new technician line
+  QString DelBusinessDataConsumeIDs;
+  QString DelBusinessDataConsumeWorkerIDs;
+
+ private:
+  void SetUpFields();
+  void SetUpHandlers();
+
+  std::vector<TClientDataSet*> FDataSets;
+};
+
+// Created by start-up after the connection pool opens; lives until exit.
+extern TCdsDSSM* CdsDSSM;

@@ -1,0 +1,318 @@
+// The numbering routines against the real numbering service on the
+// in-process server: which rows get ids, in which order and form, from how
+// many server calls, and what stays as it was.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "appserver/rules/auto_id_rule.h"
+#include "foundation/shared/assign_auto_ids.h"
+#include "foundation/wexo_errors.h"
+#include "platform/client_data_set.h"
+#include "proxies/members/auto_id_rule_client.h"
+#include "tests/support/proxy_fixture.h"
+
+namespace {
+
+// The calls that reach the numbering service, and the format it answers
+// with when a test wants another one.
+struct TNumberingLog {
+  std::mutex lock;
+  QStringList calls;
+  bool overrideFormat = false;
+  QString format;
+  void Add(const QString& call) {
+    std::lock_guard g(lock);
+    calls << call;
+  }
+  QStringList Take() {
+    std::lock_guard g(lock);
+    QStringList out;
+    out.swap(calls);
+    return out;
+  }
+};
+TNumberingLog& Log() {
+  static TNumberingLog log;
+  return log;
+}
+
+// The real service, with its calls written down.
+class TLoggedAutoIDRule : public TAutoIDRule {
+ public:
+  using TAutoIDRule::TAutoIDRule;
+  int GetNewAutoID(int aTable, int aCount) {
+    Log().Add(QStringLiteral("GetNewAutoID(%1,%2)").arg(aTable).arg(aCount));
+    return TAutoIDRule::GetNewAutoID(aTable, aCount);
+  }
+  QString GetNewStringID(int aTable, int aCount) {
+    Log().Add(QStringLiteral("GetNewStringID(%1,%2)").arg(aTable).arg(aCount));
+    return TAutoIDRule::GetNewStringID(aTable, aCount);
+  }
+  int GetNewStringIDSByShop(int aTable, int aCount, int aType, const QString& aShopID, QString& oFormat) {
+    Log().Add(
+        QStringLiteral("GetNewStringIDSByShop(%1,%2,%3,%4)").arg(aTable).arg(aCount).arg(aType).arg(aShopID));
+    const int last = TAutoIDRule::GetNewStringIDSByShop(aTable, aCount, aType, aShopID, oFormat);
+    std::lock_guard g(Log().lock);
+    if (Log().overrideFormat) oFormat = Log().format;
+    return last;
+  }
+  static void RegisterLogged(TRuleRegistry& r) {
+    r.Class<TLoggedAutoIDRule>(QStringLiteral("TAutoIDRule"))
+        .Method(u"GetNewAutoID", &TLoggedAutoIDRule::GetNewAutoID)
+        .Method(u"GetNewStringID", &TLoggedAutoIDRule::GetNewStringID)
+        .Method(u"GetNewStringIDSByShop", &TLoggedAutoIDRule::GetNewStringIDSByShop);
+  }
+};
+
+class AutoIDTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log().Take();
+    Log().overrideFormat = false;
+  }
+  void TearDown() override { Log().overrideFormat = false; }
+
+  // Moves a counter on, as earlier saves would have.
+  void Advance(int kind, const QString& shop, int count) {
+    TAutoIDRule::ReserveBlock(fixture.Server().Database(), kind, shop, count);
+  }
+  void ServerFormat(const QString& format) {
+    std::lock_guard g(Log().lock);
+    Log().overrideFormat = true;
+    Log().format = format;
+  }
+
+  // F_ID, F_AutoID, F_NAME: two saved rows ("keep1", "keep2"), the second
+  // then edited, and new rows with the given names appended after them.
+  static std::unique_ptr<TClientDataSet> Rows(const QStringList& newNames, bool autoIDFirst = false) {
+    auto ds = std::make_unique<TClientDataSet>(QStringLiteral("cdsRows"));
+    if (autoIDFirst) ds->AddField(QStringLiteral("F_AUTOID"), ftInteger);
+    ds->AddField(QStringLiteral("F_ID"), ftString, 20);
+    if (!autoIDFirst) ds->AddField(QStringLiteral("F_AUTOID"), ftInteger);
+    ds->AddField(QStringLiteral("F_NAME"), ftString, 20);
+    ds->CreateDataSet();
+    auto add = [&](const Variant& id, const Variant& autoID, const QString& name) {
+      ds->Append();
+      ds->FieldByName(QStringLiteral("F_ID"))->SetAsVariant(id);
+      ds->FieldByName(QStringLiteral("F_AUTOID"))->SetAsVariant(autoID);
+      ds->FieldByName(QStringLiteral("F_NAME"))->SetAsString(name);
+      ds->Post();
+    };
+    add(Variant(QStringLiteral("keep1")), Variant(1), QStringLiteral("z1"));
+    add(Variant(QStringLiteral("keep2")), Variant(2), QStringLiteral("z2"));
+    ds->MergeChangeLog();
+    ds->Last();
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral("z2改"));
+    ds->Post();
+    for (const QString& n : newNames) add(Variant::Null(), Variant::Null(), n);
+    return ds;
+  }
+  // The values of one field by F_NAME, in dataset order.
+  static QStringList Column(TClientDataSet& ds, const char* field) {
+    QStringList out;
+    for (ds.First(); !ds.Eof(); ds.Next())
+      out << ds.FieldByName(QStringLiteral("F_NAME"))->AsString() + QLatin1Char('=') +
+                 ds.FieldByName(QString::fromLatin1(field))->AsString();
+    return out;
+  }
+
+  TProxyFixture fixture{TLoggedAutoIDRule::RegisterLogged};
+};
+
+TEST_F(AutoIDTest, IntegerBlockNumbersTheInsertedRowsInOrderOfTheNextDataField) {
+  Advance(3, QString(), 1000);
+  auto ds = Rows({QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
+  ds->SetIndexFieldNames(QStringLiteral("F_ID"));
+  AssignAutoIDs(ds.get(), 3, 1);
+  EXPECT_EQ(Log().Take(), QStringList{QStringLiteral("GetNewAutoID(3,3)")});
+  // F_AUTOID is skipped as sort field, so the new rows go by F_NAME.
+  ds->SetIndexFieldNames(QString());
+  EXPECT_EQ(Column(*ds, "F_AUTOID"), (QStringList{"z1=1", "z2改=2", "c=1003", "a=1001", "b=1002"}));
+  EXPECT_EQ(ds->ChangeCount(), 4);
+  ds->SetRecNo(2);
+  EXPECT_EQ(ds->UpdateStatus(), usModified);
+  ds->SetRecNo(4);
+  EXPECT_EQ(ds->UpdateStatus(), usInserted);
+}
+
+TEST_F(AutoIDTest, RestoresTheOrderAndTheControls) {
+  auto ds = Rows({QStringLiteral("b"), QStringLiteral("a")});
+  ds->AddIndex(QStringLiteral("ByName"), QStringLiteral("F_NAME"), ixDescending);
+  ds->SetIndexName(QStringLiteral("ByName"));
+  AssignAutoIDs(ds.get(), 3, 1);
+  EXPECT_EQ(Log().Take(), QStringList{QStringLiteral("GetNewAutoID(3,2)")});
+  EXPECT_EQ(ds->IndexName(), QStringLiteral("ByName"));
+  EXPECT_FALSE(ds->ControlsDisabled());
+  EXPECT_EQ(Column(*ds, "F_AUTOID"), (QStringList{"z2改=2", "z1=1", "b=2", "a=1"}));
+
+  ds->MergeChangeLog();  // saved: nothing new left
+  for (const QString& order : {QStringLiteral("F_ID"), QString()}) {
+    ds->SetIndexFieldNames(order);
+    AssignAutoIDs(ds.get(), 3, 1);
+    AssignAutoIDsByShop(ds.get(), 3, 1, QString());
+    EXPECT_EQ(ds->IndexFieldNames(), order);
+    EXPECT_EQ(ds->IndexName(), QString());
+    EXPECT_FALSE(ds->ControlsDisabled());
+  }
+  EXPECT_EQ(Column(*ds, "F_AUTOID"), (QStringList{"z1=1", "z2改=2", "b=2", "a=1"}));
+  EXPECT_TRUE(Log().Take().isEmpty());
+}
+
+// Both routines by shop, in each mode, with and without a shop: one block
+// per call, F_ID texts in the server's format with the shop in front, or
+// bare F_AUTOID numbers; integer and text keys of the kind never meet.
+TEST_F(AutoIDTest, ByShopNumbersFromOneBlockInEachMode) {
+  Advance(20, QStringLiteral("001"), 55);
+  Advance(20, QString(), 55);
+  struct Case {
+    const char* shop;
+    int mode;
+    bool autoIDFirst;  // F_AUTOID first, so that F_ID is the sort field
+    const char* call;
+    const char* field;
+    QStringList expected;
+  } cases[] = {
+      {"001", 2, false, "GetNewStringIDSByShop(20,2,2,001)", "F_ID", {"x=001-000056", "y=001-000057"}},
+      {"001", 1, true, "GetNewStringIDSByShop(20,2,2,001)", "F_ID", {"x=001-000058", "y=001-000059"}},
+      {"", 2, false, "GetNewStringIDSByShop(20,2,2,)", "F_ID", {"x=000056", "y=000057"}},
+      {"", 1, false, "GetNewAutoID(20,2)", "F_AUTOID", {"x=58", "y=59"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shop) + " mode " + std::to_string(c.mode));
+    auto ds = Rows({QStringLiteral("x"), QStringLiteral("y")}, c.autoIDFirst);
+    AssignAutoIDsByShop(ds.get(), 20, c.mode, QString::fromLatin1(c.shop));
+    EXPECT_EQ(Log().Take(), QStringList{QString::fromLatin1(c.call)});
+    ds->SetIndexFieldNames(QStringLiteral("F_NAME"));
+    QStringList expected = {
+        QStringLiteral("z1=") + (QLatin1String(c.field) == QLatin1String("F_ID") ? "keep1" : "1"),
+        QStringLiteral("z2改=") + (QLatin1String(c.field) == QLatin1String("F_ID") ? "keep2" : "2")};
+    expected.append(c.expected);
+    expected.sort();
+    QStringList got = Column(*ds, c.field);
+    got.sort();
+    EXPECT_EQ(got, expected);
+    // The other id field of the new rows is left empty.
+    const char* other = QLatin1String(c.field) == QLatin1String("F_ID") ? "F_AUTOID" : "F_ID";
+    ASSERT_TRUE(ds->Locate(QStringLiteral("F_NAME"), Variant(QStringLiteral("y"))));
+    EXPECT_TRUE(ds->FieldByName(QString::fromLatin1(other))->IsNull());
+  }
+  // A single key of the kind and shop continues the same sequence in the
+  // same form.
+  TAutoIDRuleClient client(TUserConnection::Connection()->DBXConnection());
+  EXPECT_EQ(client.GetNewStringIDByShop(20, QStringLiteral("001")), QStringLiteral("001-000060"));
+}
+
+TEST_F(AutoIDTest, UsesTheFormatTheServerReturns) {
+  ServerFormat(QStringLiteral("%08d"));
+  auto eight = Rows({QStringLiteral("x")});
+  AssignAutoIDsByShop(eight.get(), 9, 2, QString());
+  eight->Last();
+  EXPECT_EQ(eight->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("00000001"));
+
+  ServerFormat(QString());  // none: six digits
+  auto six = Rows({QStringLiteral("x")});
+  AssignAutoIDsByShop(six.get(), 9, 1, QStringLiteral("01"));
+  six->Last();
+  EXPECT_EQ(six->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("01-000001"));
+}
+
+TEST_F(AutoIDTest, TextModeTakesOneKeyPerRow) {
+  auto ds = Rows({QStringLiteral("b"), QStringLiteral("a")}, true);
+  AssignAutoIDs(ds.get(), 57, 2);
+  EXPECT_EQ(Log().Take(), (QStringList{"GetNewStringID(57,1)", "GetNewStringID(57,1)"}));
+  QStringList got = Column(*ds, "F_ID");
+  got.sort();
+  EXPECT_EQ(got, (QStringList{"a=000001", "b=000002", "z1=keep1", "z2改=keep2"}));
+}
+
+TEST_F(AutoIDTest, WithoutNewRowsNothingIsAskedOrChanged) {
+  auto ds = Rows({});
+  ds->First();
+  ds->Delete();
+  const QByteArray before = ds->DataPacket();
+  AssignAutoIDs(ds.get(), 3, 1);
+  AssignAutoIDsByShop(ds.get(), 3, 2, QStringLiteral("001"));
+  EXPECT_TRUE(Log().Take().isEmpty());
+  EXPECT_EQ(ds->DataPacket(), before);
+  EXPECT_EQ(ds->ChangeCount(), 2);
+}
+
+TEST_F(AutoIDTest, RefusesBeforeAskingTheServer) {
+  TClientDataSet one;
+  one.AddField(QStringLiteral("F_AUTOID"), ftInteger);
+  one.CreateDataSet();
+  one.Append();
+  one.Post();
+  for (int byShop = 0; byShop < 2; ++byShop) {
+    try {
+      byShop ? AssignAutoIDsByShop(&one, 3, 1, QString()) : AssignAutoIDs(&one, 3, 1);
+      ADD_FAILURE() << "no error";
+    } catch (const EWexoException& e) {
+      EXPECT_EQ(e.Message(), AutoIDOneFieldText);
+    }
+    EXPECT_FALSE(one.ControlsDisabled());
+  }
+  // No id field to write into: refused before a number is taken.
+  TClientDataSet noID;
+  noID.AddField(QStringLiteral("F_NAME"), ftString, 10);
+  noID.AddField(QStringLiteral("F_REMARK"), ftString, 10);
+  noID.CreateDataSet();
+  noID.AppendRecord({Variant("a"), Variant("b")});
+  EXPECT_THROW(AssignAutoIDs(&noID, 3, 1), std::exception);
+  EXPECT_THROW(AssignAutoIDsByShop(&noID, 3, 2, QStringLiteral("001")), std::exception);
+  EXPECT_THROW(AssignAutoIDs(Rows({QStringLiteral("x")}).get(), 3, 3), EWexoException);
+  EXPECT_TRUE(Log().Take().isEmpty());
+}
+
+TEST_F(AutoIDTest, AServerRefusalReachesTheCallerAndNumbersNothing) {
+  auto ds = Rows({QStringLiteral("x"), QStringLiteral("y")});
+  ds->SetIndexFieldNames(QStringLiteral("F_NAME"));
+  EXPECT_THROW(AssignAutoIDs(ds.get(), -1, 1), std::exception);
+  EXPECT_EQ(ds->IndexFieldNames(), QStringLiteral("F_NAME"));
+  EXPECT_FALSE(ds->ControlsDisabled());
+  EXPECT_EQ(ds->State(), dsBrowse);
+  EXPECT_EQ(Column(*ds, "F_AUTOID"), (QStringList{"x=", "y=", "z1=1", "z2改=2"}));
+}
+
+// Workstations numbering at the same time on connections of their own
+// never get the same key.
+TEST_F(AutoIDTest, ConcurrentRoutinesNeverShareAKey) {
+  constexpr int threadCount = 4, rounds = 5;
+  TUserConnection::Connection();  // made at start-up in the program
+  std::mutex lock;
+  std::multiset<QString> keys;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < threadCount; ++t)
+    threads.emplace_back([&] {
+      try {
+        for (int r = 0; r < rounds; ++r) {
+          auto ds = Rows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+          AssignAutoIDsByShop(ds.get(), 41, 2, QStringLiteral("001"));
+          std::lock_guard g(lock);
+          for (ds->First(); !ds->Eof(); ds->Next())
+            if (ds->UpdateStatus() == usInserted)
+              keys.insert(ds->FieldByName(QStringLiteral("F_ID"))->AsString());
+        }
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+        ++failures;
+      }
+    });
+  for (auto& th : threads) th.join();
+  ASSERT_EQ(failures.load(), 0);
+  std::set<QString> expected;
+  for (int n = 1; n <= threadCount * rounds * 3; ++n)
+    expected.insert(TAutoIDRule::KeyText(n, QStringLiteral("001")));
+  EXPECT_EQ(std::set<QString>(keys.begin(), keys.end()), expected);
+  EXPECT_EQ(keys.size(), expected.size());
+  EXPECT_EQ(Log().Take().size(), threadCount * rounds);
+}
+
+}  // namespace

@@ -1,0 +1,404 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QThread>
+#include <QWidget>
+#include <condition_variable>
+#include <httplib.h>
+#include <mutex>
+#include <thread>
+
+#include "foundation/app_info.h"
+#include "foundation/shared/wexo_background_worker.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/ini_file.h"
+#include "proxies/frontdesk/room_call_rule_client.h"
+#include "proxies/members/save_all_packet.h"
+#include "serverlink/cds_dssm.h"
+#include "tests/support/proxy_fixture.h"
+
+// Windows of the classes the worker looks for; they record the messages.
+struct TReceived {
+  QString Window;
+  int Msg;
+  QString Text;
+  bool OnUiThread;
+};
+static std::vector<TReceived> GReceived;
+
+class TRecordingWindow : public QWidget {
+ public:
+  explicit TRecordingWindow(const QString& caption) { setWindowTitle(caption); }
+  bool event(QEvent* e) override {
+    if (e->type() == TWexoWindowMessage::EventType()) {
+      auto* m = static_cast<TWexoWindowMessage*>(e);
+      GReceived.push_back({windowTitle(), m->Msg, m->Text, QThread::currentThread() == qApp->thread()});
+      return true;
+    }
+    return QWidget::event(e);
+  }
+};
+class TRoomStateForm : public TRecordingWindow {
+  Q_OBJECT
+ public:
+  using TRecordingWindow::TRecordingWindow;
+};
+class TRoomStateForMonitorForm : public TRecordingWindow {
+  Q_OBJECT
+ public:
+  using TRecordingWindow::TRecordingWindow;
+};
+class TTeaStateForMonitorForm : public TRecordingWindow {
+  Q_OBJECT
+ public:
+  using TRecordingWindow::TRecordingWindow;
+};
+class TClientCashForm : public TRecordingWindow {
+  Q_OBJECT
+ public:
+  using TRecordingWindow::TRecordingWindow;
+};
+
+namespace {
+
+// Holds every pause of the jobs until opened; no pause takes real time.
+class TGate {
+ public:
+  void Close() {
+    std::lock_guard l(FMutex);
+    FOpen = false;
+  }
+  void Open() {
+    {
+      std::lock_guard l(FMutex);
+      FOpen = true;
+    }
+    FWake.notify_all();
+  }
+  void Pass() {
+    std::unique_lock l(FMutex);
+    FWake.wait(l, [&] { return FOpen; });
+  }
+
+ private:
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  bool FOpen = true;
+};
+
+class BackgroundWorkerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FFixture = std::make_unique<TProxyFixture>(nullptr);
+    CdsDSSM = &FModule;
+    CurrentShopID = QStringLiteral("001");
+    LoginUserName = QStringLiteral("admin");
+    ShopParameter = TShopWorkerQueueParameter();
+    GReceived.clear();
+    TWexoBackgroundWorker::SetPause([this](int) { FGate.Pass(); });
+    TWexoBackgroundWorker::SetCompletionHandler([this](int id) { FDone.push_back(id); });
+    TWexoBackgroundWorker::InitBackgroundWork();
+  }
+  void TearDown() override {
+    FGate.Open();
+    TWexoBackgroundWorker::CleanBackgroundWork();
+    TWexoBackgroundWorker::SetPause({});
+    TWexoBackgroundWorker::SetCompletionHandler({});
+    CdsDSSM = nullptr;
+    CurrentShopID.clear();
+    LoginUserName.clear();
+    RoomStateFreshTime.clear();
+    ShopParameter = TShopWorkerQueueParameter();
+    FFixture.reset();
+  }
+
+  // Processes events until count items have ended.
+  void WaitDone(size_t count) {
+    QDeadlineTimer deadline(20000);
+    while (FDone.size() < count && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_GE(FDone.size(), count);
+  }
+  void RunJob(const TWexoJobData& data) {
+    const size_t before = FDone.size();
+    TWexoBackgroundWorker::Schedule(data.at(QStringLiteral("MsgId")).toInt(), data);
+    WaitDone(before + 1);
+  }
+
+  TDatabase& Db() { return FFixture->Server().Database(); }
+  void Sql(const QString& script) { Db().ExecuteScript(script); }
+  QString Value(const QString& sql) {
+    QSqlQuery q = Db().Prepare(sql);
+    TDatabase::Exec(q);
+    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+  }
+
+  std::unique_ptr<TProxyFixture> FFixture;
+  TCdsDSSM FModule;
+  TGate FGate;
+  std::vector<int> FDone;
+};
+
+TEST_F(BackgroundWorkerTest, RunsJobsInOrderAndKeepsAtMostTwoRoomRefreshes) {
+  FGate.Close();
+  TWexoBackgroundWorker::Schedule(1005);  // held at its first pause
+  TWexoBackgroundWorker::Schedule(1002, {{QStringLiteral("MsgId"), 1002}});
+  for (int i = 0; i < 9; ++i) TWexoBackgroundWorker::Schedule(1005);
+  TWexoBackgroundWorker::Schedule(1000);
+  EXPECT_EQ(TWexoBackgroundWorker::PendingCount(1005), 2);
+  FGate.Open();
+  WaitDone(4);
+  EXPECT_EQ(FDone, (std::vector<int>{1005, 1002, 1005, 1000}));
+  EXPECT_EQ(TWexoBackgroundWorker::PendingCount(1005), 0);
+
+  // Accepted again once both have ended.
+  FGate.Close();
+  for (int i = 0; i < 3; ++i) TWexoBackgroundWorker::Schedule(1005);
+  EXPECT_EQ(TWexoBackgroundWorker::PendingCount(1005), 2);
+  FGate.Open();
+  WaitDone(6);
+  EXPECT_EQ(TWexoBackgroundWorker::PendingCount(1005), 0);
+}
+
+TEST_F(BackgroundWorkerTest, CountStaysExactForUncountedAndFailedItems) {
+  // A 1005 given as data is not counted, so its end lowers nothing.
+  RunJob({{QStringLiteral("MsgId"), 1005}});
+  EXPECT_EQ(FDone.back(), 1005);
+  EXPECT_EQ(TWexoBackgroundWorker::PendingCount(1005), 0);
+  // Data without a job number ends without a result; the next item runs.
+  TWexoBackgroundWorker::Schedule(1001, {{QStringLiteral("CheckOutID"), QStringLiteral("x")}});
+  TWexoBackgroundWorker::Schedule(1000);
+  WaitDone(3);
+  EXPECT_EQ(FDone[1], -1);
+  EXPECT_EQ(FDone[2], 1000);
+
+  FGate.Close();
+  for (int i = 0; i < 3; ++i) TWexoBackgroundWorker::Schedule(1005);
+  EXPECT_EQ(TWexoBackgroundWorker::PendingCount(1005), 2);
+  FGate.Open();
+  WaitDone(5);
+  EXPECT_EQ(TWexoBackgroundWorker::PendingCount(1005), 0);
+
+  TWexoBackgroundWorker::CleanBackgroundWork();
+  TWexoBackgroundWorker::Schedule(1005);
+  EXPECT_EQ(TWexoBackgroundWorker::PendingCount(1005), 0);
+}
+
+TEST_F(BackgroundWorkerTest, RoomRefreshLoadsSnapshotAndNotifiesOpenBoardsOnUiThread) {
+  Sql(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_STATE, F_SHOPID) VALUES ('101', 'A101', '0', '001');"
+                     "INSERT INTO T_ROOM (F_ID, F_SHOWID, F_STATE, F_SHOPID) VALUES ('102', 'A102', '1', '001');"
+                     "INSERT INTO T_ROOM (F_ID, F_SHOWID, F_STATE, F_SHOPID) VALUES ('201', 'B201', '0', '002');"));
+  TRoomStateForm board(QStringLiteral("房态"));
+  TRoomStateForMonitorForm screen2(QStringLiteral("房态扩展屏 (二)"));
+  TTeaStateForMonitorForm tea1(QStringLiteral("茶水扩展屏 (一)"));
+  TTeaStateForMonitorForm teaOther(QStringLiteral("茶水扩展屏"));
+
+  // No snapshot yet: logged, the old data stay, the boards still hear it.
+  FModule.cdsJsonRoom->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 10);
+  FModule.cdsJsonRoom->CreateDataSet();
+  FModule.cdsJsonRoom->AppendRecord({Variant(QStringLiteral("old"))});
+  TWexoBackgroundWorker::Schedule(1005);
+  WaitDone(1);
+  EXPECT_EQ(FModule.cdsJsonRoom->RecordCount(), 1);
+  ASSERT_EQ(GReceived.size(), 3u);
+
+  {
+    TRoomCallRuleClient client(nullptr);
+    client.AsyncNotifyGenerateRoom(QStringLiteral("001"));
+  }
+  GReceived.clear();
+  TWexoBackgroundWorker::Schedule(1005);
+  WaitDone(2);
+  ASSERT_EQ(GReceived.size(), 3u);
+  EXPECT_EQ(GReceived[0].Window, QStringLiteral("房态"));
+  EXPECT_EQ(GReceived[1].Window, QStringLiteral("房态扩展屏 (二)"));
+  EXPECT_EQ(GReceived[2].Window, QStringLiteral("茶水扩展屏 (一)"));
+  for (const auto& r : GReceived) {
+    EXPECT_EQ(r.Msg, WM_ROOMSTATE_REFRESH);
+    EXPECT_TRUE(r.OnUiThread);
+  }
+  TClientDataSet* rooms = FModule.cdsJsonRoom;
+  ASSERT_TRUE(rooms->Active());
+  EXPECT_EQ(rooms->RecordCount(), 2);
+  EXPECT_TRUE(rooms->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("102"))));
+  EXPECT_EQ(rooms->FieldByName(QStringLiteral("F_SHOWID"))->AsString(), QStringLiteral("A102"));
+  EXPECT_EQ(RoomStateFreshTime.size(), 19);
+}
+
+TEST_F(BackgroundWorkerTest, CheckoutClosesRoomCallsOfRoomsWithoutOpenBills) {
+  Sql(QStringLiteral(
+      "INSERT INTO T_ROOM (F_ID, F_SHOPID, F_ISAUDIOMUTING) VALUES ('101', '001', 1);"
+      "INSERT INTO T_ROOM (F_ID, F_SHOPID, F_ISAUDIOMUTING) VALUES ('102', '001', 1);"
+      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_CHECKOUTID) VALUES ('R1', '001', '101', 'C1');"
+      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_CHECKOUTID) VALUES ('R2', '001', '102', 'C1');"
+      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID) VALUES ('R3', '001', '102');"
+      "INSERT INTO T_ROOMCALL (F_SHOPID, F_ROOMID, F_TYPE, F_STATE) VALUES ('001', '101', '服务', 0);"
+      "INSERT INTO T_ROOMCALL (F_SHOPID, F_ROOMID, F_TYPE, F_STATE) VALUES ('001', '102', '服务', 0);"
+      "INSERT INTO T_WORKERADDCLOCKAWAKE (F_ID, F_ROOMID, F_STATE) VALUES ('A1', '101', 0);"
+      "INSERT INTO T_TEAAWAKE (F_ROOMID, F_STATE) VALUES ('101', 0);"));
+  const TWexoJobData job = {{QStringLiteral("MsgId"), 1003}, {QStringLiteral("CheckOutID"), QStringLiteral("C1")}};
+  RunJob(job);  // switched off: nothing changes
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_STATE FROM T_ROOMCALL WHERE F_ROOMID = '101'")), QStringLiteral("0"));
+
+  ShopParameter.IsCheckOutAutoCloseAwoke = true;
+  RunJob(job);
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_ISAUDIOMUTING FROM T_ROOM WHERE F_ID = '101'")), QStringLiteral("0"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_STATE FROM T_ROOMCALL WHERE F_ROOMID = '101'")), QStringLiteral("1"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_STATE FROM T_WORKERADDCLOCKAWAKE WHERE F_ID = 'A1'")), QStringLiteral("2"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_CANCELUSER FROM T_WORKERADDCLOCKAWAKE WHERE F_ID = 'A1'")),
+            QStringLiteral("admin"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_STATE FROM T_TEAAWAKE WHERE F_ROOMID = '101'")), QStringLiteral("2"));
+  EXPECT_NE(Value(QStringLiteral("SELECT F_JSON FROM T_ROOMJSON WHERE F_SHOPID = '001'")), QStringLiteral("<none>"));
+  // Room 102 still has an open bill.
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_ISAUDIOMUTING FROM T_ROOM WHERE F_ID = '102'")), QStringLiteral("1"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_STATE FROM T_ROOMCALL WHERE F_ROOMID = '102'")), QStringLiteral("0"));
+}
+
+TEST_F(BackgroundWorkerTest, MobilePaymentIsMarkedProcessed) {
+  Sql(QStringLiteral("INSERT INTO T_MICROPAY (F_ID, F_SHOPID, F_ISPROCESS) VALUES ('M1', '001', 0);"));
+  RunJob({{QStringLiteral("MsgId"), 1002},
+          {QStringLiteral("MicroPayID"), QStringLiteral("M1")},
+          {QStringLiteral("SupplentID"), QStringLiteral("S1")},
+          {QStringLiteral("CheckOutID"), QStringLiteral("C1")}});
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_ISPROCESS || '/' || F_SUPPLENTID || '/' || F_CHECKOUTID FROM T_MICROPAY")),
+            QStringLiteral("1/S1/C1"));
+}
+
+TEST_F(BackgroundWorkerTest, TechnicianStatesAreUpdated) {
+  Sql(QStringLiteral(
+      "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_HEADSHIPID, F_INDEX, F_STATE, F_ENDDATETIME, F_OFFDUTYTIME) "
+      "VALUES ('Q1', '001', 'H1', 3, 1, '2000-01-01 10:00:00.000', '');"
+      "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_HEADSHIPID, F_INDEX, F_STATE, F_OFFDUTYTIME) "
+      "VALUES ('Q2', '001', 'H1', 7, 0, '00:00:00');"
+      "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_HEADSHIPID, F_INDEX, F_STATE) VALUES ('Q3', '002', 'H1', 9, 0);"));
+  TWexoBackgroundWorker::Schedule(1000);
+  WaitDone(1);
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_ISOVERTIME FROM T_WORKERQUEUE WHERE F_ID = 'Q1'")), QStringLiteral("1"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_INDEX FROM T_WORKERQUEUE WHERE F_ID = 'Q1'")), QStringLiteral("1"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_INDEX FROM T_WORKERQUEUE WHERE F_ID = 'Q2'")), QStringLiteral("2"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_INDEX FROM T_WORKERQUEUE WHERE F_ID = 'Q3'")), QStringLiteral("9"));
+  // The watch is off: nobody goes off duty.
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_STATE FROM T_WORKERQUEUE WHERE F_ID = 'Q2'")), QStringLiteral("0"));
+
+  ShopParameter.IsUseTheWatch = true;
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUE SET F_INDEX = 5 WHERE F_ID = 'Q2';"));
+  TWexoBackgroundWorker::Schedule(1000);
+  WaitDone(2);
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_STATE FROM T_WORKERQUEUE WHERE F_ID = 'Q2'")), QStringLiteral("3"));
+}
+
+TEST_F(BackgroundWorkerTest, ReportFilesAreInstalledInsideTheProgramFolderOnly) {
+  TIniFile(FFixture->Folder() + QStringLiteral("/System.ini"))
+      .WriteString(QStringLiteral("Option"), QStringLiteral("WorkstationName"), QStringLiteral("PC1"));
+  const QString root = FFixture->Folder();
+  QFile old(root + QStringLiteral("/a.fr3"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  struct {
+    const char* id;
+    const char* name;
+    const char* path;
+  } files[] = {{"F1", "a.fr3", ""},        {"F2", "b.fr3", "Report\\"}, {"F3", "../x", ""},
+               {"F4", "/tmp/x.fr3", ""},   {"F5", "c.fr3", "..\\"},     {"F6", "d.fr3", "/etc/"}};
+  int index = 0;
+  for (const auto& f : files) {
+    QSqlQuery q = Db().Prepare(QStringLiteral(
+        "INSERT INTO T_UPDATEREPORTFILE (F_ID, F_FILENAME, F_FILEPATH, F_INDEX, F_FILE) VALUES (?, ?, ?, ?, ?)"));
+    q.addBindValue(QString::fromUtf8(f.id));
+    q.addBindValue(QString::fromUtf8(f.name));
+    q.addBindValue(QString::fromUtf8(f.path));
+    q.addBindValue(++index);
+    q.addBindValue(QByteArray("new ") + f.id);
+    TDatabase::Exec(q);
+    QSqlQuery c = Db().Prepare(QStringLiteral(
+        "INSERT INTO T_UPDATEREPORTFILECOMPUTE (F_ID, F_PID, F_COMPUTEID, F_ISDOWNLOADED) VALUES (?, ?, 'PC1', 0)"));
+    c.addBindValue(QStringLiteral("W") + QString::fromUtf8(f.id));
+    c.addBindValue(QString::fromUtf8(f.id));
+    TDatabase::Exec(c);
+  }
+  TWexoBackgroundWorker::Schedule(1006);
+  WaitDone(1);
+
+  auto content = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  };
+  EXPECT_EQ(content(root + QStringLiteral("/a.fr3")), QByteArray("new F1"));
+  const QStringList backups = QDir(root + QStringLiteral("/Bak")).entryList(QDir::Files);
+  ASSERT_EQ(backups.size(), 1);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^a\\.fr3\\d{12}$")).match(backups[0]).hasMatch()) << backups[0].toStdString();
+  EXPECT_EQ(content(root + QStringLiteral("/Bak/") + backups[0]), QByteArray("old"));
+  EXPECT_EQ(content(root + QStringLiteral("/Report/b.fr3")), QByteArray("new F2"));
+  EXPECT_FALSE(QFile::exists(QDir::cleanPath(root + QStringLiteral("/../x"))));
+  EXPECT_FALSE(QFile::exists(QDir::cleanPath(root + QStringLiteral("/../c.fr3"))));
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/d.fr3")));
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM T_UPDATEREPORTFILECOMPUTE WHERE F_ISDOWNLOADED = 1")),
+            QStringLiteral("2"));
+  // The refused entries still wait.
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM T_UPDATEREPORTFILECOMPUTE WHERE F_ISDOWNLOADED = 0")),
+            QStringLiteral("4"));
+}
+
+TEST_F(BackgroundWorkerTest, CheckoutDeltasBecomeChangeLogRows) {
+  TClientDataSet checkout(QStringLiteral("cdsCheckOut"));
+  checkout.FieldDefs().Add(QStringLiteral("F_ID"), ftString, 30);
+  checkout.FieldDefs().Add(QStringLiteral("F_ROOMID"), ftString, 10);
+  checkout.CreateDataSet();
+  checkout.AppendRecord({Variant(QStringLiteral("C9")), Variant(QStringLiteral("101"))});
+  const Variant packet = BuildSaveAllPacket({{QStringLiteral("T_CHECKOUT"), &checkout}});
+  RunJob({{QStringLiteral("MsgId"), 1001}, {QStringLiteral("DeltaLog"), packet}});
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_TABLENAME || '/' || F_KEYID || '/' || F_OPERATION || '/' || F_ROOMID || "
+                                 "'/' || F_SHOPID FROM T_DATAUPLOADLOG")),
+            QStringLiteral("T_CHECKOUT/C9/新增/101/001"));
+}
+
+TEST_F(BackgroundWorkerTest, MiniAppQrCodeIsDownloadedAndShownOnTheSecondScreen) {
+  httplib::Server peer;
+  std::string query;
+  peer.Get("/qr", [&](const httplib::Request& req, httplib::Response& res) {
+    query = req.get_param_value("page") + "|" + req.get_param_value("scene");
+    res.set_content("JPEG", "image/jpeg");
+  });
+  const int port = peer.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { peer.listen_after_bind(); });
+  TClientCashForm screen(QStringLiteral("客显"));
+
+  ShopParameter.WeMiniQrCodeUrl = QStringLiteral("http://127.0.0.1:%1/qr").arg(port);
+  ShopParameter.OnlineDestineTenantCode = QStringLiteral("T1");
+  RunJob({{QStringLiteral("MsgId"), 1008}});  // no mini-program id: nothing
+  EXPECT_TRUE(GReceived.empty());
+  EXPECT_TRUE(query.empty());
+
+  ShopParameter.WeMiniAPPID = QStringLiteral("wx1");
+  RunJob({{QStringLiteral("MsgId"), 1008}, {QStringLiteral("ReceiveId"), QStringLiteral("R7")}});
+  peer.stop();
+  serving.join();
+  EXPECT_EQ(query, "pages/quickbuy|T1,R7,admin");
+  ASSERT_EQ(GReceived.size(), 1u);
+  EXPECT_EQ(GReceived[0].Msg, WM_MINIAPP_QRCODE);
+  EXPECT_EQ(GReceived[0].Text, FFixture->Folder() + QStringLiteral("/MiniAppQRCode/R7.jpg"));
+  QFile image(GReceived[0].Text);
+  ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+  EXPECT_EQ(image.readAll(), QByteArray("JPEG"));
+}
+
+TEST_F(BackgroundWorkerTest, UpdateHandlersRunOnlyWhenRegistered) {
+  TWexoBackgroundWorker::UpdateBaseDataAndParameter();
+  TWexoBackgroundWorker::UpdateDayLock();
+  bool got = false;
+  TWexoBackgroundWorker::SetUpdateBaseDataAndParameterHandler([&](bool v) { got = v; });
+  TWexoBackgroundWorker::UpdateBaseDataAndParameter();
+  TWexoBackgroundWorker::SetUpdateBaseDataAndParameterHandler({});
+  EXPECT_TRUE(got);
+}
+
+}  // namespace
+
+#include "background_worker_test.moc"
