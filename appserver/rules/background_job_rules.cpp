@@ -103,10 +103,12 @@ class TRoomCallJobRule : public TServerRule {
                   {aRoomID}) > 0;
   }
 
-  // Makes the shop's room-state snapshot from its rooms and tells every
+  // Makes the shop's room-state snapshot from its rooms (their columns, and
+  // the id and display number as the boards name them) and tells every
   // workstation that the rooms changed.
   void AsyncNotifyGenerateRoom(const QString& pvShopID) {
-    QSqlQuery q = Db().Prepare(QStringLiteral("SELECT * FROM T_ROOM WHERE F_SHOPID = ? ORDER BY F_ID"));
+    QSqlQuery q = Db().Prepare(QStringLiteral(
+        "SELECT F_ID AS F_ROOMID, F_SHOWID AS F_ROOMSHOWID, T_ROOM.* FROM T_ROOM WHERE F_SHOPID = ? ORDER BY F_ID"));
     q.addBindValue(pvShopID);
     TDatabase::Exec(q);
     QJsonArray rows;

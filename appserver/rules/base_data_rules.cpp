@@ -10,7 +10,6 @@
 //   {goods:COL}  the item COL is linked to the shop argument (T_SHOPGOODS);
 //                every item when the argument is empty.
 //   {avail:COND} COND unless the aIfAll argument is true.
-//   {cols:TABLE ALIAS} every column of TABLE but the secret ones, with ALIAS.
 #include <QRegularExpression>
 #include <QStringList>
 #include <vector>
@@ -46,7 +45,7 @@ struct TPlainRead {
   u"LEFT JOIN T_HEADSHIP h ON h.F_ID = d.F_HEADSHIPID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
 
 #define WEXO_WORKER_VIEW                                                                                     \
-  u"SELECT {cols:T_WORKER w}, h.F_NAME AS F_HEADSHIPNAME, r.F_NAME AS F_WORKERROOMNAME FROM T_WORKER w "      \
+  u"SELECT w.*, h.F_NAME AS F_HEADSHIPNAME, r.F_NAME AS F_WORKERROOMNAME FROM T_WORKER w "                   \
   u"LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID LEFT JOIN T_WORKERROOM r ON r.F_ID = w.F_WORKERROOMID "
 
 const TPlainRead PlainReads[] = {
@@ -77,7 +76,7 @@ const TPlainRead PlainReads[] = {
     {u"TRoomRule", u"GetAllCall", u"SELECT * FROM T_CALL WHERE {shop:F_SHOPID} ORDER BY F_AUTOID", u"T_CALL"},
     {u"TClientRule", u"GetAllCabinetByShopId",
      u"SELECT * FROM T_CABINET WHERE {shop:F_SHOPID} ORDER BY F_SHOPID, F_ID", u"T_CABINET"},
-    {u"TUserRule", u"GetAll", u"SELECT {cols:T_USER u} FROM T_USER u ORDER BY u.F_ID", u"T_USER"},
+    {u"TUserRule", u"GetAll", u"SELECT u.* FROM T_USER u ORDER BY u.F_ID", u"T_USER"},
     {u"TGoodsRule", u"GetVAllDeduct", WEXO_DEDUCT_VIEW u"ORDER BY d.F_GOODSID, d.F_AUTOID", u"T_GOODSDEDUCTDETAIL"},
     {u"TGoodsRule", u"GetAllGoodsTime", u"SELECT * FROM T_GOODSTIME ORDER BY F_GOODSID, F_AUTOID", u"T_GOODSTIME"},
     {u"TGoodsRule", u"GetVAll", WEXO_GOODS_VIEW u"WHERE {avail:g.F_AVAILABLE = 1} ORDER BY g.F_ShowID, g.F_ID",
@@ -139,10 +138,10 @@ const TPlainRead PlainReads[] = {
     {u"TDayLockRule", u"GetDayLockDateTime",
      u"SELECT * FROM T_DAYLOCK WHERE F_ISLOCKED = 1 AND {shop:F_SHOPID} ORDER BY F_DAYSTARTDATETIME", u"T_DAYLOCK"},
     {u"TShopRule", u"GetByShopID", u"SELECT * FROM T_SHOP WHERE {shop:F_ID} ORDER BY F_ID", u"T_SHOP"},
-    {u"TWorkerRule", u"GetAllNatural", u"SELECT {cols:T_WORKER w} FROM T_WORKER w ORDER BY w.F_SHOPID, w.F_ID",
+    {u"TWorkerRule", u"GetAllNatural", u"SELECT w.* FROM T_WORKER w ORDER BY w.F_SHOPID, w.F_ID",
      u"T_WORKER"},
     {u"TWorkerRule", u"GetNaturalByShopID",
-     u"SELECT {cols:T_WORKER w} FROM T_WORKER w WHERE {shop:w.F_SHOPID} ORDER BY w.F_SHOPID, w.F_ID", u"T_WORKER"},
+     u"SELECT w.* FROM T_WORKER w WHERE {shop:w.F_SHOPID} ORDER BY w.F_SHOPID, w.F_ID", u"T_WORKER"},
     {u"TWorkerRule", u"GetVAllNatural", WEXO_WORKER_VIEW u"ORDER BY w.F_SHOPID, w.F_ID", u"T_WORKER"},
     {u"TWorkerRule", u"GetVNaturalByShopID", WEXO_WORKER_VIEW u"WHERE {shop:w.F_SHOPID} ORDER BY w.F_SHOPID, w.F_ID",
      u"T_WORKER"},
@@ -207,30 +206,16 @@ const TPlainRead PlainReads[] = {
      u"SELECT * FROM T_MASTERSLAVERELATION WHERE {shop:F_SHOPID} ORDER BY F_ID", u"T_MASTERSLAVERELATION"},
 };
 
-// Columns never sent to a workstation.
-bool IsSecretColumn(const QString& name) { return name.compare(QLatin1String("F_PASSWORD"), Qt::CaseInsensitive) == 0; }
-
 // The arguments of one call that the conditions use.
 struct TReadArgs {
   QStringList shops;  // empty: every shop
   bool ifAll = false;
 };
 
-QString ColumnList(const TDatabase& db, const QString& spec) {
-  const QStringList parts = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  const TTableInfo* table = parts.isEmpty() ? nullptr : db.Catalog().Table(parts[0]);
-  if (!table) throw TDBXError(QStringLiteral("Unknown table in a read: %1").arg(spec));
-  const QString prefix = parts.size() > 1 ? parts[1] + QLatin1Char('.') : QString();
-  QStringList cols;
-  for (const TColumnInfo& c : table->columns)
-    if (!IsSecretColumn(c.name)) cols << prefix + c.name;
-  return cols.join(QStringLiteral(", "));
-}
-
 // Expands the conditions of a statement; bound values are appended to
 // params in the order of their placeholders.
-QString Expand(const TDatabase& db, const QString& sql, const TReadArgs& args, std::vector<Variant>& params) {
-  static const QRegularExpression macro(QStringLiteral("\\{(shop|goods|avail|cols):([^}]*)\\}"));
+QString Expand(const QString& sql, const TReadArgs& args, std::vector<Variant>& params) {
+  static const QRegularExpression macro(QStringLiteral("\\{(shop|goods|avail):([^}]*)\\}"));
   QString out;
   qsizetype pos = 0;
   auto it = macro.globalMatch(sql);
@@ -256,10 +241,8 @@ QString Expand(const TDatabase& db, const QString& sql, const TReadArgs& args, s
                    .arg(body, marks);
         for (const QString& s : args.shops) params.emplace_back(s);
       }
-    } else if (kind == QLatin1String("avail")) {
-      out += args.ifAll ? QStringLiteral("1 = 1") : QStringLiteral("(%1)").arg(body);
     } else {
-      out += ColumnList(db, body);
+      out += args.ifAll ? QStringLiteral("1 = 1") : QStringLiteral("(%1)").arg(body);
     }
     pos = m.capturedEnd();
   }
@@ -297,7 +280,7 @@ TRuleMethod PlainReadMethod(const TPlainRead& read) {
     }
     if (ifAllIndex >= 0) args.ifAll = values[size_t(ifAllIndex)].GetBoolean();
     std::vector<Variant> params;
-    const QString text = Expand(ctx.db, sql, args, params);
+    const QString text = Expand(sql, args, params);
     TPacketService::TQueryOptions options;
     options.keyTable = keyTable;
     values.back().SetAsVariant(TPacketService(ctx.db).Query(text, params, options));

@@ -1,10 +1,13 @@
 // The server methods behind the shared client routines: hand-tag reads and
 // the activation save, consumption-card lookups and log, the WeChat push
-// log, the login/operation log, master card lookup and the technicians'
-// start dates for seniority.
+// log, the login/operation log, master card lookup, the technicians' start
+// dates for seniority, the open lines behind a room's special switch and a
+// technician's clock, a member's spendable money and the commission script.
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/packet_service.h"
+#include "platform/data_packet.h"
 #include "appserver/rule_registry.h"
 #include "appserver/rules/rule_groups.h"
 
@@ -26,6 +29,28 @@ void Answer(const TApplyResult& r, int& oErrorCount, QString& oMessage) {
 }
 
 QString Text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+// The ids of a comma list of quoted ids ('a','b'), unquoted; empty items
+// dropped. The ids are bound, never put into the query text.
+std::vector<Variant> QuotedIds(const QString& list) {
+  std::vector<Variant> ids;
+  for (QString item : list.split(u',')) {
+    item = item.trimmed();
+    if (item.size() >= 2 && item.startsWith(u'\'') && item.endsWith(u'\''))
+      item = item.mid(1, item.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    if (!item.isEmpty()) ids.emplace_back(item);
+  }
+  return ids;
+}
+
+QString Placeholders(std::size_t n) {
+  QStringList marks;
+  for (std::size_t i = 0; i < n; ++i) marks << QStringLiteral("?");
+  return marks.join(u',');
+}
+
+// A bill that is not checked out.
+constexpr const char16_t* OpenBill = u"(r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '')";
 
 }  // namespace
 
@@ -74,8 +99,38 @@ class TWeiXinPushRoutineRule : public TServerRule {
 class TLoginLogRoutineRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
+  // Appends the inserted rows of the delta; the server numbers them.
   void Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-    Answer(Packets().SaveDelta(QStringLiteral("T_LOGINLOG"), aDelta), oErrorCount, oMessage);
+    oErrorCount = 0;
+    oMessage.clear();
+    if (aDelta.isEmptyOrNull()) return;
+    try {
+      const TDataPacket delta = TDataPacket::Parse(
+          aDelta.type() == TVarType::String ? aDelta.toString().toUtf8() : aDelta.toBytes());
+      struct TCol {
+        const char16_t* name;
+        TColumnKind kind;
+      };
+      static const TCol cols[] = {{u"F_USERNAME", TColumnKind::Text},  {u"F_OPERATION", TColumnKind::Text},
+                                  {u"F_DATETIME", TColumnKind::DateTime}, {u"F_SHOPID", TColumnKind::Text},
+                                  {u"F_REMARK", TColumnKind::Text}};
+      TWriteTransaction tx(Db());
+      for (const TPacketRow& row : delta.Rows) {
+        if (row.State == TPacketRowState::Unmodified) continue;
+        if (row.State != TPacketRowState::Inserted) throw EApplyError(QStringLiteral("T_LOGINLOG: rows are only appended"));
+        QSqlQuery q = Db().Prepare(QStringLiteral(
+            "INSERT INTO T_LOGINLOG (F_USERNAME, F_OPERATION, F_DATETIME, F_SHOPID, F_REMARK) VALUES (?, ?, ?, ?, ?)"));
+        for (const TCol& c : cols) {
+          const int i = delta.FieldIndex(QString::fromUtf16(c.name));
+          q.addBindValue(Db().ToDb(i < 0 ? Variant::Null() : row.Values[size_t(i)], c.kind));
+        }
+        TDatabase::Exec(q);
+      }
+      tx.Commit();
+    } catch (const std::exception& e) {
+      oErrorCount = 1;
+      oMessage = QString::fromUtf8(e.what());
+    }
   }
 };
 
@@ -101,6 +156,63 @@ class TWorkerRoutineRule : public TServerRule {
   }
 };
 
+class TConsumeRoutineRule : public TServerRule {
+ public:
+  using TServerRule::TServerRule;
+  // True when no open bill of the room holds a line of the given goods.
+  bool CheckNotCheckOutForSpecialSwitch(const QString& aRoomId, const QString& aSpecialGoodsIds) {
+    std::vector<Variant> params = QuotedIds(aSpecialGoodsIds);
+    if (params.empty()) return true;
+    const QString sql = QStringLiteral(
+                            "SELECT COUNT(*) FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
+                            "WHERE r.F_ROOMID = ? AND %1 AND c.F_GOODSID IN (%2)")
+                            .arg(QString::fromUtf16(OpenBill), Placeholders(params.size()));
+    QSqlQuery q = Db().Prepare(sql);
+    q.addBindValue(Text(aRoomId));
+    for (const Variant& id : params) q.addBindValue(id.toString());
+    TDatabase::Exec(q);
+    return !q.next() || q.value(0).toLongLong() == 0;
+  }
+  // The unfinished lines of open bills that the technician (archive id)
+  // serves in the shop: started ones, or with aIsAll also those waiting.
+  Variant CheckWorkerIsClock(const QString& aWorkerID, const QString& aShopID, bool aIsAll) {
+    QString sql = QStringLiteral(
+                      "SELECT cw.F_ID AS F_CONSUMEWORKERID, c.F_ID AS F_CONSUMEID, r.F_ID AS F_RECEIVEID, "
+                      "r.F_ROOMID, r.F_HANDBRANDID, c.F_STARTDATETIME "
+                      "FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID "
+                      "JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
+                      "WHERE cw.F_WORKERID = ? AND r.F_SHOPID = ? AND %1 AND c.F_ENDDATETIME IS NULL")
+                      .arg(QString::fromUtf16(OpenBill));
+    if (!aIsAll) sql += QStringLiteral(" AND c.F_STARTDATETIME IS NOT NULL");
+    sql += QStringLiteral(" ORDER BY c.F_STARTDATETIME, c.F_ID");
+    return Packets().Query(sql, {Variant(Text(aWorkerID)), Variant(Text(aShopID))});
+  }
+};
+
+class TClientRoutineRule : public TServerRule {
+ public:
+  using TServerRule::TServerRule;
+  Variant GetCancostmoneyByID(const QString& aID) {
+    return Packets().Query(
+        QStringLiteral("SELECT F_ID, F_NAME, F_MOVETEL, F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?"),
+        {Variant(Text(aID))});
+  }
+};
+
+class TCalMoneyRoutineRule : public TServerRule {
+ public:
+  using TServerRule::TServerRule;
+  Variant GetParameterListData() {
+    return Packets().Query(QStringLiteral("SELECT * FROM T_CALMONEYPARAMETER ORDER BY F_AUTOID"), {},
+                           {QStringLiteral("T_CALMONEYPARAMETER")});
+  }
+  // The script row of the shop.
+  Variant GetFunctionDataForRun(const QString& aShopID) {
+    return Packets().Query(QStringLiteral("SELECT * FROM T_CALMONEYFUNCTION WHERE F_SHOPID = ? ORDER BY F_AUTOID"),
+                           {Variant(Text(aShopID))}, {QStringLiteral("T_CALMONEYFUNCTION")});
+  }
+};
+
 void RegisterRoutineRules(TRuleRegistry& r) {
   r.Class<THandBrandRoutineRule>(QStringLiteral("THandBrandRule"))
       .Method(u"GetByID", &THandBrandRoutineRule::GetByID)
@@ -117,4 +229,12 @@ void RegisterRoutineRules(TRuleRegistry& r) {
       .Method(u"GetMasterIDBySlaveID", &TMasterSlaveRoutineRule::GetMasterIDBySlaveID);
   r.Class<TWorkerRoutineRule>(QStringLiteral("TWorkerRule"))
       .Method(u"GetStartWorkingDataByShop", &TWorkerRoutineRule::GetStartWorkingDataByShop);
+  r.Class<TConsumeRoutineRule>(QStringLiteral("TConsumeRule"))
+      .Method(u"CheckNotCheckOutForSpecialSwitch", &TConsumeRoutineRule::CheckNotCheckOutForSpecialSwitch)
+      .Method(u"CheckWorkerIsClock", &TConsumeRoutineRule::CheckWorkerIsClock);
+  r.Class<TClientRoutineRule>(QStringLiteral("TClientRule"))
+      .Method(u"GetCancostmoneyByID", &TClientRoutineRule::GetCancostmoneyByID);
+  r.Class<TCalMoneyRoutineRule>(QStringLiteral("TCalMoneyRule"))
+      .Method(u"GetParameterListData", &TCalMoneyRoutineRule::GetParameterListData)
+      .Method(u"GetFunctionDataForRun", &TCalMoneyRoutineRule::GetFunctionDataForRun);
 }

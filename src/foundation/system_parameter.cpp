@@ -1,9 +1,15 @@
 #include "foundation/system_parameter.h"
 
+#include <mutex>
+#include <shared_mutex>
+#include <utility>
+
 TSystemParameter SystemParameter;
 TShopWorkerQueueParameter ShopParameter;
 
 namespace {
+
+std::shared_mutex RecordLock;
 
 #define WEXO_PARAMETER_ROW(kind, name) \
   {u"" #name, TParameterKind::kind, [](auto& r) -> void* { return &r.name; }},
@@ -17,3 +23,23 @@ const TParameterField<TShopWorkerQueueParameter> ShopFields[] = {WEXO_SHOP_PARAM
 
 std::span<const TParameterField<TSystemParameter>> SystemParameterFields() { return SystemFields; }
 std::span<const TParameterField<TShopWorkerQueueParameter>> ShopParameterFields() { return ShopFields; }
+
+TSystemParameter SystemParameterCopy() {
+  std::shared_lock lock(RecordLock);
+  return SystemParameter;
+}
+
+TShopWorkerQueueParameter ShopParameterCopy() {
+  std::shared_lock lock(RecordLock);
+  return ShopParameter;
+}
+
+void ReplaceSystemParameter(TSystemParameter&& value) {
+  std::unique_lock lock(RecordLock);
+  SystemParameter = std::move(value);
+}
+
+void ReplaceShopParameter(TShopWorkerQueueParameter&& value) {
+  std::unique_lock lock(RecordLock);
+  ShopParameter = std::move(value);
+}

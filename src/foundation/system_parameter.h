@@ -7,7 +7,7 @@
 // parameter means adding one line here.
 //
 // The records are plain process-wide data, zeroed at start and written only by
-// the loaders on the user-interface thread.
+// the loaders on the user-interface thread; other threads read copies.
 #pragma once
 #include <QString>
 #include <cstdint>
@@ -648,5 +648,14 @@ struct TParameterField {
 std::span<const TParameterField<TSystemParameter>> SystemParameterFields();
 std::span<const TParameterField<TShopWorkerQueueParameter>> ShopParameterFields();
 
+// Read on the user-interface thread, which alone loads them.
 extern TSystemParameter SystemParameter;
 extern TShopWorkerQueueParameter ShopParameter;
+
+// Copies for code on other threads: a load replaces a whole record under
+// the lock these take.
+TSystemParameter SystemParameterCopy();
+TShopWorkerQueueParameter ShopParameterCopy();
+// For the loaders only.
+void ReplaceSystemParameter(TSystemParameter&& value);
+void ReplaceShopParameter(TShopWorkerQueueParameter&& value);

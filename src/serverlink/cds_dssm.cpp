@@ -433,8 +433,12 @@ void TCdsDSSM::SetUpHandlers() {
 }
 
 void TCdsDSSM::BindConsumeHandBrand() {
+  if (TField* name = cdsConsume->FindField(QStringLiteral("F_GoodsName")))
+    name->SetDisplayLabel(QStringLiteral(u"消费项目"));
   TField* f = cdsConsume->FindField(QStringLiteral("F_HandBrandID"));
-  if (!f || f->OnGetText) return;
+  if (!f) return;
+  f->SetDisplayLabel(QStringLiteral(u"手牌"));
+  if (f->OnGetText) return;
   f->OnGetText = [this](TField* s, QString& t, bool d) { cdsConsumeF_HandBrandIDGetText(s, t, d); };
 }
 
@@ -501,8 +505,9 @@ void TCdsDSSM::TicketConsumeIDGetText(TField* sender, QString& text, bool) {
   text.clear();
   const QString id = sender->AsString();
   const QString key = QStringLiteral("F_ID");
+  // Found by its own key: a line without goods still shows "-" and its name.
+  if (LookupValue(cdsConsume, key, id, key).isEmptyOrNull()) return;
   const Variant goods = LookupValue(cdsConsume, key, id, QStringLiteral("F_GOODSID"));
-  if (goods.isEmptyOrNull()) return;
   const Variant show = LookupValue(cdsVGoodsList, key, goods, QStringLiteral("F_ShowID"));
   const Variant name = LookupValue(cdsConsume, key, id, QStringLiteral("F_GoodsName"));
   text = (show.isEmptyOrNull() ? goods.toString() : show.toString()) + u'-' + name.toString();

@@ -1,7 +1,5 @@
 #include "serverlink/set_internet_form.h"
 
-#include <httplib.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
@@ -9,6 +7,7 @@
 #include <QXmlStreamReader>
 
 #include "foundation/app_message_box.h"
+#include "platform/http_get.h"
 
 namespace {
 
@@ -22,38 +21,15 @@ constexpr int kReadTimeoutSeconds = 30;
 
 QString Encoded(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
 
-// One GET of aRemote; the body in *body. False on any failure: an address
-// that is no http(s) address, no connection, or an answer that is not 2xx.
-bool HttpGet(const QString& aRemote, QByteArray* body) {
-  const QUrl url(aRemote.trimmed(), QUrl::TolerantMode);
-  const QString scheme = url.scheme().toLower();
-  if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) return false;
-  QString host = url.host(QUrl::FullyEncoded);
-  if (host.contains(u':')) host = u'[' + host + u']';
-  const int port = url.port(scheme == u"https" ? 443 : 80);
-  const std::string origin =
-      (scheme + QStringLiteral("://") + host + u':' + QString::number(port)).toStdString();
-
-  QString target = url.path(QUrl::FullyEncoded);
-  if (target.isEmpty()) target = QStringLiteral("/");
-  if (url.hasQuery()) target += u'?' + url.query(QUrl::FullyEncoded);
-
-  httplib::Client client(origin);
-  if (!client.is_valid()) return false;
-  client.set_connection_timeout(kConnectTimeoutSeconds, 0);
-  client.set_read_timeout(kReadTimeoutSeconds, 0);
+// One GET of aRemote; the body in *body. False on any failure.
+bool RelayGet(const QString& aRemote, QByteArray* body) {
   // The relay's own pages expect the headers of its original client.
-  const httplib::Headers headers = {
+  const THttpHeaders headers = {
       {"Content-Type", "text/html"},
       {"Accept", "text/html, */*"},
       {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"},
   };
-  httplib::Result res = client.Get(target.toStdString(), headers);
-  if (!res || res->status < 200 || res->status >= 300) return false;
-  // httplib answers once the whole body is in, so the body needs no time
-  // to settle before it is saved.
-  *body = QByteArray::fromStdString(res->body);
-  return true;
+  return HttpGet(aRemote, body, headers, kConnectTimeoutSeconds, kReadTimeoutSeconds);
 }
 
 // The answers go to temporary files of the program's own.
@@ -81,7 +57,7 @@ bool TSetInternetForm::Download(const QString& aLocal, const QString& aRemote, b
     return false;
   }
   QByteArray body;
-  if (HttpGet(aRemote, &body)) {
+  if (RelayGet(aRemote, &body)) {
     QFile file(aLocal);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(body) == body.size()) return true;
   }

@@ -92,6 +92,8 @@ class TWexoService {
   static QString GetGoodsPlayWordByGoodsID(const QString& aGoodsID);
   static QString GetGoodsTypeNameByGoodsID(const QString& aGoodsID);
   static QString GetRoomPlayWordByRoomShowID(const QString& aRoomShowID);
+  // The room words of a comma list of rooms, joined by commas.
+  static QString GetRoomPlayWordByRoomShowIDList(const QString& aRoomShowIDList);
   // Every decimal digit becomes its Chinese numeral.
   static QString ProcessNumber(const QString& aStr);
   // Queue state code to clock kind ("3" 点钟); empty for other codes.

@@ -223,9 +223,9 @@ void TWexoService::SendWorkerQueueMsg(TClientDataSet* acdsWorkerQueueStatistics,
                                       const QString& aRoomID, const QString& aHeadShipIDs) {
   TClientDataSet* source = acdsWorkerQueueStatistics;
   if (aHeadShipIDs.isEmpty() || !source || !source->Active() || !cdsHeadShip || !cdsHeadShip->Active()) return;
-  if (!SpeakOption.rbXunLing) return;
   source->SetFiltered(false);
   source->SetFilter(QString());
+  if (!SpeakOption.rbXunLing) return;
   TClientDataSet rows;
   rows.CloneCursor(source, true);
   TField* headShip = rows.FindField(QStringLiteral("F_HEADSHIPID"));

@@ -23,6 +23,9 @@ const QString Hand = QStringLiteral("[手牌]");
 const QString HandNo = QStringLiteral("[手牌号]");
 const QString CallKind = QStringLiteral("[类型]");
 
+// The entries of a comma list; an empty text has none.
+QStringList CommaItems(const QString& list) { return list.isEmpty() ? QStringList() : list.split(u','); }
+
 // Which template a voice format is, in the order they are compared.
 enum class TVoiceKind {
   NormalGoods,
@@ -126,7 +129,9 @@ QString TWexoService::GetWorkerPlayWordByShowWorkerID(const QString& aShowWorker
   const int length = SpeakOption.WorkerIdDefaultLength;
   if (length > 0 && length < number.size()) number = number.right(length);
   if (SpeakOption.rbWorkerIDChinese) return ProcessNumber(number);
-  if (SpeakOption.IsWorkerIDDiscardZero) return QString::number(XmlPayload::StrToInt(number));
+  // No number, nothing to convert: a call without a technician still speaks.
+  if (SpeakOption.IsWorkerIDDiscardZero && !number.isEmpty())
+    return QString::number(XmlPayload::StrToInt(number));
   return number;
 }
 
@@ -163,6 +168,12 @@ QString TWexoService::GetRoomPlayWordByRoomShowID(const QString& aRoomShowID) {
       LookupText(SpeakOption.cdsRoom, QStringLiteral("F_SHOWID"), aRoomShowID, QStringLiteral("F_HOMOPHONY"));
   if (word.isEmpty()) word = aRoomShowID;
   return SpeakOption.rbRoomChinese ? ProcessNumber(word) : word;
+}
+
+QString TWexoService::GetRoomPlayWordByRoomShowIDList(const QString& aRoomShowIDList) {
+  QStringList words;
+  for (const QString& room : CommaItems(aRoomShowIDList)) words << GetRoomPlayWordByRoomShowID(room);
+  return words.join(u',');
 }
 
 // ---- Targets and sending ----
@@ -432,8 +443,8 @@ void TWexoService::PlayVoiceByCds(TClientDataSet* acdsWorkerQueueStatistics, con
 // ---- Fixed announcements ----
 
 void TWexoService::SendCheckout(const QString& aHandBrandShowID, const QString& aRoomID) {
-  const QStringList rooms = aRoomID.split(u',');
-  const QStringList hands = aHandBrandShowID.split(u',');
+  const QStringList rooms = CommaItems(aRoomID);
+  const QStringList hands = CommaItems(aHandBrandShowID);
   TWexoLogger::Info(QStringLiteral("aRoomID:") + aRoomID + QStringLiteral(" aHandBrandShowID:") + aHandBrandShowID);
   TWexoLogger::Info(QStringLiteral("aRoomID Count:") + QString::number(rooms.size()) +
                     QStringLiteral(" aHandBrandShowID count:") + QString::number(hands.size()));

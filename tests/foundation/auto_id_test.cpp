@@ -208,6 +208,28 @@ TEST_F(AutoIDTest, ByShopNumbersFromOneBlockInEachMode) {
   EXPECT_EQ(client.GetNewStringIDByShop(20, QStringLiteral("001")), QStringLiteral("001-000060"));
 }
 
+// The sort passes over calculated fields: the new rows are numbered in the
+// order of F_NAME, the lowest number first, whatever order they were added in.
+TEST_F(AutoIDTest, ByShopNumbersInOrderOfTheFirstDataFieldAfterTheFirst) {
+  TClientDataSet ds(QStringLiteral("cdsOrdered"));
+  ds.AddField(QStringLiteral("F_ID"), ftString, 20);
+  ds.AddField(QStringLiteral("F_SHOWN"), ftString, 20, fkCalculated);
+  ds.AddField(QStringLiteral("F_NAME"), ftString, 20);
+  ds.OnCalcFields = [](TClientDataSet* d) {
+    d->FieldByName(QStringLiteral("F_SHOWN"))->SetAsString(QStringLiteral("x"));
+  };
+  ds.CreateDataSet();
+  for (const char* name : {"c", "a", "b"}) {
+    ds.Append();
+    ds.FieldByName(QStringLiteral("F_NAME"))->SetAsString(QString::fromLatin1(name));
+    ds.Post();
+  }
+  AssignAutoIDsByShop(&ds, 7, 2, QStringLiteral("01"));
+  EXPECT_EQ(Log().Take(), QStringList{QStringLiteral("GetNewStringIDSByShop(7,3,2,01)")});
+  EXPECT_EQ(ds.IndexFieldNames(), QString());
+  EXPECT_EQ(Column(ds, "F_ID"), (QStringList{"c=01-000003", "a=01-000001", "b=01-000002"}));
+}
+
 TEST_F(AutoIDTest, UsesTheFormatTheServerReturns) {
   ServerFormat(QStringLiteral("%08d"));
   auto eight = Rows({QStringLiteral("x")});
@@ -281,24 +303,43 @@ TEST_F(AutoIDTest, AServerRefusalReachesTheCallerAndNumbersNothing) {
 }
 
 // Workstations numbering at the same time on connections of their own
-// never get the same key.
+// never get the same key: with a shop, text keys of the shop's sequence;
+// without one, integer keys and bare text keys, which share the kind's
+// sequence. Together they leave no gap.
 TEST_F(AutoIDTest, ConcurrentRoutinesNeverShareAKey) {
-  constexpr int threadCount = 4, rounds = 5;
+  constexpr int threadCount = 4, rounds = 8, rowsPerSave = 3;
+  const QString shop = QStringLiteral("001");
   TUserConnection::Connection();  // made at start-up in the program
   std::mutex lock;
-  std::multiset<QString> keys;
+  std::multiset<QString> shopKeys;
+  std::multiset<int> plainNumbers;
   std::atomic<int> failures{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < threadCount; ++t)
-    threads.emplace_back([&] {
+    threads.emplace_back([&, t] {
       try {
         for (int r = 0; r < rounds; ++r) {
           auto ds = Rows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-          AssignAutoIDsByShop(ds.get(), 41, 2, QStringLiteral("001"));
+          const int way = (t + r) % 4;
+          switch (way) {
+            case 0: AssignAutoIDsByShop(ds.get(), 41, 2, shop); break;
+            case 1: AssignAutoIDs(ds.get(), 41, 1); break;
+            case 2: AssignAutoIDsByShop(ds.get(), 41, 2, QString()); break;
+            default: AssignAutoIDsByShop(ds.get(), 41, 1, QString()); break;
+          }
           std::lock_guard g(lock);
-          for (ds->First(); !ds->Eof(); ds->Next())
-            if (ds->UpdateStatus() == usInserted)
-              keys.insert(ds->FieldByName(QStringLiteral("F_ID"))->AsString());
+          for (ds->First(); !ds->Eof(); ds->Next()) {
+            if (ds->UpdateStatus() != usInserted) continue;
+            const QString id = ds->FieldByName(QStringLiteral("F_ID"))->AsString();
+            if (way == 0) {
+              shopKeys.insert(id);
+            } else if (way == 2) {
+              if (id.size() != 6) ++failures;
+              plainNumbers.insert(id.toInt());
+            } else {
+              plainNumbers.insert(ds->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger());
+            }
+          }
         }
       } catch (const std::exception& e) {
         ADD_FAILURE() << e.what();
@@ -307,12 +348,16 @@ TEST_F(AutoIDTest, ConcurrentRoutinesNeverShareAKey) {
     });
   for (auto& th : threads) th.join();
   ASSERT_EQ(failures.load(), 0);
-  std::set<QString> expected;
-  for (int n = 1; n <= threadCount * rounds * 3; ++n)
-    expected.insert(TAutoIDRule::KeyText(n, QStringLiteral("001")));
-  EXPECT_EQ(std::set<QString>(keys.begin(), keys.end()), expected);
-  EXPECT_EQ(keys.size(), expected.size());
-  EXPECT_EQ(Log().Take().size(), threadCount * rounds);
+  const int saves = threadCount * rounds;
+  std::set<QString> expectedShopKeys;
+  for (int n = 1; n <= int(shopKeys.size()); ++n) expectedShopKeys.insert(TAutoIDRule::KeyText(n, shop));
+  EXPECT_EQ(shopKeys.size(), size_t(saves / 4 * rowsPerSave));
+  EXPECT_EQ(std::set<QString>(shopKeys.begin(), shopKeys.end()), expectedShopKeys);
+  std::set<int> expectedNumbers;
+  for (int n = 1; n <= int(plainNumbers.size()); ++n) expectedNumbers.insert(n);
+  EXPECT_EQ(plainNumbers.size(), size_t(saves * 3 / 4 * rowsPerSave));
+  EXPECT_EQ(std::set<int>(plainNumbers.begin(), plainNumbers.end()), expectedNumbers);
+  EXPECT_EQ(Log().Take().size(), saves);  // one block per save
 }
 
 }  // namespace

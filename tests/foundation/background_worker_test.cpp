@@ -166,6 +166,22 @@ TEST_F(BackgroundWorkerTest, RunsJobsInOrderAndKeepsAtMostTwoRoomRefreshes) {
   EXPECT_EQ(TWexoBackgroundWorker::PendingCount(1005), 0);
 }
 
+TEST_F(BackgroundWorkerTest, RoomRefreshLimitHoldsForSchedulersOnSeveralThreads) {
+  FGate.Close();
+  std::vector<std::thread> schedulers;
+  for (int t = 0; t < 3; ++t)
+    schedulers.emplace_back([] {
+      for (int i = 0; i < 40; ++i) TWexoBackgroundWorker::Schedule(1005);
+    });
+  for (auto& t : schedulers) t.join();
+  EXPECT_EQ(TWexoBackgroundWorker::PendingCount(1005), 2);
+  TWexoBackgroundWorker::Schedule(1000);
+  FGate.Open();
+  WaitDone(3);
+  EXPECT_EQ(FDone, (std::vector<int>{1005, 1005, 1000}));
+  EXPECT_EQ(TWexoBackgroundWorker::PendingCount(1005), 0);
+}
+
 TEST_F(BackgroundWorkerTest, CountStaysExactForUncountedAndFailedItems) {
   // A 1005 given as data is not counted, so its end lowers nothing.
   RunJob({{QStringLiteral("MsgId"), 1005}});
@@ -228,6 +244,9 @@ TEST_F(BackgroundWorkerTest, RoomRefreshLoadsSnapshotAndNotifiesOpenBoardsOnUiTh
   EXPECT_EQ(rooms->RecordCount(), 2);
   EXPECT_TRUE(rooms->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("102"))));
   EXPECT_EQ(rooms->FieldByName(QStringLiteral("F_SHOWID"))->AsString(), QStringLiteral("A102"));
+  // The boards find rooms by these.
+  EXPECT_EQ(rooms->FieldByName(QStringLiteral("F_ROOMID"))->AsString(), QStringLiteral("102"));
+  EXPECT_EQ(rooms->FieldByName(QStringLiteral("F_ROOMSHOWID"))->AsString(), QStringLiteral("A102"));
   EXPECT_EQ(RoomStateFreshTime.size(), 19);
 }
 
@@ -301,12 +320,20 @@ TEST_F(BackgroundWorkerTest, ReportFilesAreInstalledInsideTheProgramFolderOnly) 
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("old");
   old.close();
+  // A folder whose backup folder cannot be made: its file must stay.
+  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("Locked")));
+  for (const char* name : {"/Locked/Bak", "/Locked/e.fr3"}) {
+    QFile f(root + QString::fromLatin1(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old e");
+  }
   struct {
     const char* id;
     const char* name;
     const char* path;
   } files[] = {{"F1", "a.fr3", ""},        {"F2", "b.fr3", "Report\\"}, {"F3", "../x", ""},
-               {"F4", "/tmp/x.fr3", ""},   {"F5", "c.fr3", "..\\"},     {"F6", "d.fr3", "/etc/"}};
+               {"F4", "/tmp/x.fr3", ""},   {"F5", "c.fr3", "..\\"},     {"F6", "d.fr3", "/etc/"},
+               {"F7", "e.fr3", "Locked\\"}};
   int index = 0;
   for (const auto& f : files) {
     QSqlQuery q = Db().Prepare(QStringLiteral(
@@ -339,11 +366,12 @@ TEST_F(BackgroundWorkerTest, ReportFilesAreInstalledInsideTheProgramFolderOnly) 
   EXPECT_FALSE(QFile::exists(QDir::cleanPath(root + QStringLiteral("/../x"))));
   EXPECT_FALSE(QFile::exists(QDir::cleanPath(root + QStringLiteral("/../c.fr3"))));
   EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/d.fr3")));
+  EXPECT_EQ(content(root + QStringLiteral("/Locked/e.fr3")), QByteArray("old e"));
   EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM T_UPDATEREPORTFILECOMPUTE WHERE F_ISDOWNLOADED = 1")),
             QStringLiteral("2"));
   // The refused entries still wait.
   EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM T_UPDATEREPORTFILECOMPUTE WHERE F_ISDOWNLOADED = 0")),
-            QStringLiteral("4"));
+            QStringLiteral("5"));
 }
 
 TEST_F(BackgroundWorkerTest, CheckoutDeltasBecomeChangeLogRows) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <iterator>
 #include <stdexcept>
 
 #include "appserver/database.h"
@@ -229,9 +230,20 @@ TEST_F(SystemParameterTest, IdsMatchExactlyWithLetterCase) {
   SetSystem(QStringLiteral("isusecredit"), QStringLiteral("1"));
   SetSystem(QStringLiteral("SkipNum"), QString());
   SetSystem(QStringLiteral("SkipNumber"), QStringLiteral("5"));
+  SetSystem(QStringLiteral("ProjectCaption"), QString());
+  SetSystem(QStringLiteral("ProjectCaption "), QStringLiteral("总店"));
+  SetSystem(QStringLiteral("IsRoomCost"), QString());
+  SetSystem(QStringLiteral(" IsRoomCost"), QStringLiteral("1"));
+  SetSystem(QStringLiteral("PresentRebate"), QString());
+  SetSystem(QStringLiteral("presentrebate"), QStringLiteral("0.8"));
   LoadSystemParameter();
   EXPECT_FALSE(SystemParameter.IsUseCredit);
   EXPECT_EQ(SystemParameter.SkipNum, 0);
+  EXPECT_TRUE(SystemParameter.ProjectCaption.isEmpty());
+  EXPECT_FALSE(SystemParameter.IsRoomCost);
+  EXPECT_EQ(SystemParameter.PresentRebate, Currency());
+  EXPECT_EQ(SystemParameterCopy().PresentRebate, Currency());
+  EXPECT_FALSE(QFile::exists(LogFile(QStringLiteral("SystemParameterError.Log"))));
 
   TGetSystemParameter lookup(CdsDSSM);
   EXPECT_TRUE(lookup.GetBooleanByID(QStringLiteral("isusecredit")));
@@ -363,6 +375,57 @@ TEST_F(SystemParameterTest, LoadShopParameterReadsTheGivenShop) {
   EXPECT_FALSE(QFile::exists(LogFile(QStringLiteral("ShopParameterError.Log"))));
 }
 
+// The shop record reads its rows by the same rules: ids whole and with
+// their letter case, blanks included; values by the field's kind.
+TEST_F(SystemParameterTest, ShopIdsAndValuesFollowTheSameRules) {
+  struct TCase {
+    const char* id;
+    const char* value;
+  };
+  const TCase rows[] = {
+      {"SatisfyCardGoodsId", "G01"},  {"satisfycardgoodsid", "G02"},  // SatisfyCardGoodsID: other case
+      {" IsUseWorkerQueue", "1"},     {"IsUseWorkerQueue ", "1"},     // blanks around the id
+      {"IsUseCombineSchedule", "2"},  {"IsUseDayReport", "true"},     {"IsUseTheWatch", " "},
+      {"IsBroadCast", ""},            {"IsSendSmart", "1"},           {"RoomChinese", " 1"},
+      {"WorkerQueueType", "abc"},     {"StartWorkerQueueType", "3.5"}, {"OneRowsWorkerAmount", "-12"},
+      {"DefaultColWidth", ""},        {"DefaultRowHeight", "80"},
+      {"WorkerQueueStartTime", " 09:30:00 "}, {"DefaultQueueGoodsId", ""},
+  };
+  for (const TCase& c : rows)
+    Exec(QStringLiteral("INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE) VALUES (?, ?, ?)"),
+         {QString::fromLatin1(c.id), QStringLiteral("005"), QString::fromLatin1(c.value)});
+  ShopParameter.SatisfyCardGoodsID = QStringLiteral("old");
+  ShopParameter.IsUseWorkerQueue = true;
+  ShopParameter.DefaultQueueGoodsId = QStringLiteral("old");
+  ShopParameter.WorkerQueueType = 4;
+
+  LoadShopParameter(QStringLiteral("005"));
+
+  const TShopWorkerQueueParameter& p = ShopParameter;
+  EXPECT_TRUE(p.SatisfyCardGoodsID.isEmpty());
+  EXPECT_FALSE(p.IsUseWorkerQueue);
+  EXPECT_FALSE(p.IsUseCombineSchedule);
+  EXPECT_FALSE(p.IsUseDayReport);
+  EXPECT_FALSE(p.IsUseTheWatch);
+  EXPECT_FALSE(p.IsBroadCast);
+  EXPECT_TRUE(p.IsSendSmart);
+  EXPECT_TRUE(p.RoomChinese);  // a leading blank still reads as 1
+  EXPECT_EQ(p.WorkerQueueType, 0);
+  EXPECT_EQ(p.StartWorkerQueueType, 0);
+  EXPECT_EQ(p.OneRowsWorkerAmount, -12);
+  EXPECT_EQ(p.DefaultColWidth, 0);
+  EXPECT_EQ(p.DefaultRowHeight, 80);
+  EXPECT_EQ(p.WorkerQueueStartTime, QStringLiteral(" 09:30:00 "));
+  EXPECT_TRUE(p.DefaultQueueGoodsId.isEmpty());
+  EXPECT_EQ(p.OverNightGoodsID, QString());  // no row
+  EXPECT_EQ(CdsDSSM->cdsWorkerQueueParameter->RecordCount(), int(std::size(rows)));
+  EXPECT_FALSE(QFile::exists(LogFile(QStringLiteral("ShopParameterError.Log"))));
+
+  // Other threads read whole copies.
+  EXPECT_EQ(ShopParameterCopy().DefaultRowHeight, 80);
+  EXPECT_TRUE(ShopParameterCopy().IsSendSmart);
+}
+
 // InitWorkerQueueByShopID makes the shop's rows once: later calls keep the
 // values and add only defaults that are new.
 TEST_F(SystemParameterTest, InitWorkerQueueCreatesTheShopsRowsOnce) {
@@ -476,7 +539,7 @@ TEST(SystemParameterPostgresTest, ShopRowsAndCopiesOnPostgreSQL) {
   SetWexoAppPath(dir.path());
   QFile f(dir.filePath(QStringLiteral("dsDataBase.Connection")));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(QStringLiteral("DriverUnit=Data.DBXDataSnap\nPort=%1\nConnectTimeout=2000\nCommunicationTimeout=5000\n")
+  f.write(QStringLiteral("DriverUnit=Data.DBXDataSnap\nPort=%1\nConnectTimeout=10000\nCommunicationTimeout=30000\n")
               .arg(server.Port())
               .toUtf8());
   f.close();

@@ -9,24 +9,7 @@
 #include "serverlink/service_device_lists.h"
 #include "serverlink/wexo_service.h"
 #include "tests/serverlink/link_fixture.h"
-
-struct TColumn {
-  const char* Name;
-  TFieldType Type;
-  int Size = 20;
-};
-
-// Replaces ds's fields and rows.
-inline void FillTable(TClientDataSet* ds, std::initializer_list<TColumn> columns,
-                      std::initializer_list<std::vector<Variant>> rows) {
-  ds->Close();
-  ds->FieldDefs().Clear();
-  for (const TColumn& c : columns)
-    ds->FieldDefs().Add(QString::fromUtf8(c.Name), c.Type, c.Type == ftString ? c.Size : 0);
-  ds->CreateDataSet();
-  for (const auto& row : rows) ds->AppendRecord(row);
-  ds->MergeChangeLog();
-}
+#include "tests/support/table_fill.h"
 
 inline std::vector<TClientDataSet*> DeviceTables() {
   return {ServiceSoundList, ServicePlaySoundList, ServicePrinterList, ServicePrinterSetUpList,

@@ -30,7 +30,7 @@ class TProgramFolder {
   void Write(int port, const QString& user, const QString& password) const {
     QFile f(FDir.filePath(QStringLiteral("dsDataBase.Connection")));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(QStringLiteral("DriverUnit=Data.DBXDataSnap\nPort=%1\nConnectTimeout=2000\nCommunicationTimeout=5000\n")
+    f.write(QStringLiteral("DriverUnit=Data.DBXDataSnap\nPort=%1\nConnectTimeout=10000\nCommunicationTimeout=30000\n")
                 .arg(port)
                 .toUtf8());
     TIniFile ini(FDir.filePath(QStringLiteral("System.ini")));

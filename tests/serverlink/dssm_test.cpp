@@ -142,7 +142,8 @@ TEST_F(DssmTest, ConsumptionLineDisplayTexts) {
                              {"F_HandBrandID", ftWideString},
                              {"F_MINISTERID", ftWideString}},
                             {{"L1", "G1", "足浴", 1, 0, 1, 1, "M9", "H1", "AR7"},
-                             {"L2", "G9", "茶", 0, 1, Variant::Null(), 0, "M9", "H2", "nobody"}});
+                             {"L2", "G9", "茶", 0, 1, Variant::Null(), 0, "M9", "H2", "nobody"},
+                             {"L3", Variant::Null(), "开台费", 0, 0, 0, 0, "", "", ""}});
   for (int load = 0; load < 2; ++load) {
     M->cdsConsume->SetData(lines);
     ShopParameter.IsUseRURMode = false;
@@ -157,6 +158,9 @@ TEST_F(DssmTest, ConsumptionLineDisplayTexts) {
     EXPECT_EQ(Text(c, "F_MINISTERID"), QStringLiteral("007"));
     ShopParameter.IsUseRURMode = true;
     EXPECT_EQ(Text(c, "F_MINISTERID"), QString::fromUtf16(u"王五"));
+    EXPECT_EQ(F(c, "F_HandBrandID")->DisplayLabel(), QString::fromUtf16(u"手牌"));
+    EXPECT_EQ(F(c, "F_GoodsName")->DisplayLabel(), QString::fromUtf16(u"消费项目"));
+    EXPECT_EQ(Text(c, "F_GoodsName"), QString::fromUtf16(u"足浴"));
     // The second line: nothing found, flags off.
     EXPECT_EQ(c->DisplayTextAt(1, F(c, "F_GOODSID")->Index()), QString::fromUtf16(u"G9-茶"));
     EXPECT_EQ(c->DisplayTextAt(1, F(c, "F_HandBrandID")->Index()), QStringLiteral("H2"));
@@ -168,11 +172,12 @@ TEST_F(DssmTest, ConsumptionLineDisplayTexts) {
 
   // Vouchers name their line by show id and goods name.
   M->cdsTicketEdit->SetData(Packet({{"F_ConsumeID", ftWideString}, {"F_FACTORTYPE", ftInteger}},
-                                   {{"L1", 0}, {"L2", 2}, {"L7", Variant::Null()}}));
+                                   {{"L1", 0}, {"L2", 2}, {"L7", Variant::Null()}, {"L3", 0}}));
   TClientDataSet* t = M->cdsTicketEdit;
   EXPECT_EQ(t->DisplayTextAt(0, F(t, "F_ConsumeID")->Index()), QString::fromUtf16(u"S01-足浴"));
   EXPECT_EQ(t->DisplayTextAt(1, F(t, "F_ConsumeID")->Index()), QString::fromUtf16(u"G9-茶"));
   EXPECT_EQ(t->DisplayTextAt(2, F(t, "F_ConsumeID")->Index()), QString());
+  EXPECT_EQ(t->DisplayTextAt(3, F(t, "F_ConsumeID")->Index()), QString::fromUtf16(u"-开台费"));  // a line without goods
   EXPECT_EQ(t->DisplayTextAt(0, F(t, "F_FACTORTYPE")->Index()), QString::fromUtf16(u"金额"));
   EXPECT_EQ(t->DisplayTextAt(1, F(t, "F_FACTORTYPE")->Index()), QString::fromUtf16(u"折扣"));
 

@@ -248,8 +248,11 @@ TEST_F(PrintJobTest, CallBellRemindersAndDispatches) {
   EXPECT_EQ(Sent(), (QStringList{dispatch("技师"), dispatch("服务员")}));
   TWexoService::SendWorkerQueueMsg(&ds, &headShip, QStringLiteral("305"), QString());
   SpeakOption.rbXunLing = false;
+  ds.SetFilter(QStringLiteral("F_HEADSHIPID = 'H3'"));
+  ds.SetFiltered(true);
   TWexoService::SendWorkerQueueMsg(&ds, &headShip, QStringLiteral("305"), QStringLiteral("H1,H2"));
   EXPECT_TRUE(Sent().isEmpty());
+  EXPECT_FALSE(ds.Filtered());  // the filter goes whatever the switch
 }
 
 TEST_F(PrintJobTest, MainPromNoticeGoesDirectlyWithoutSwitch) {

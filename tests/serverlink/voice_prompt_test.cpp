@@ -122,6 +122,9 @@ TEST_F(VoicePromptTest, EachAnnouncementIsComposedAndRoutedByTheSoundRules) {
       {"technician leaves for another room", nullptr, play(o.DownAndGoOtherRoom, "8", "101", "", ""),
        {Tts("8", "101", "", ""), V(1, Dev2, "8号技师下钟去幺零幺")}},
       {"room needs cleaning", nullptr, play(o.Depurate, "8", "305", "", ""), {V(4, Dev2, "305需要打扫")}},
+      {"room needs cleaning without a technician while zeros are dropped",
+       [] { SpeakOption.IsWorkerIDDiscardZero = true; }, play(o.Depurate, "", "305", "", ""),
+       {V(4, Dev2, "305需要打扫")}},
       {"cleaning finished", nullptr, play(o.EndDepurate, "8", "305", "", ""), {V(6, Dev1, "305打扫完毕")}},
       {"equal empty templates: the first kind, a technician call",
        [] {
@@ -206,6 +209,9 @@ TEST_F(VoicePromptTest, NumbersClockKindsAndLookups) {
   EXPECT_EQ(TWexoService::GetGoodsPlayWordByGoodsID(QStringLiteral("G9")), QString());
   EXPECT_EQ(TWexoService::GetFloorNameByShowRoomID(QStringLiteral("A08")), QString());  // no own voice
   EXPECT_EQ(TWexoService::GetWorkerRoomNameByShowWorkerID(QStringLiteral("0012")), QString());
+  SpeakOption.rbRoomChinese = true;
+  EXPECT_EQ(TWexoService::GetRoomPlayWordByRoomShowIDList(QStringLiteral("305,101,A08")), u"三零五,幺零幺,A零八");
+  EXPECT_EQ(TWexoService::GetRoomPlayWordByRoomShowIDList(QString()), QString());
   SpeakOption.cdsWorkerNameList->Close();
   EXPECT_EQ(TWexoService::GetWorkerPlayWordByShowWorkerID(QStringLiteral("8")), QString());
 }
@@ -357,6 +363,15 @@ TEST_F(VoicePromptTest, CheckoutAnnouncementPerRoomAndHandTag) {
     EXPECT_EQ(e.Message(), u"1 --==--List index out of bounds (1)");
   }
   EXPECT_EQ(Sent(), (QStringList{V(1, Remind1, "请305八号手牌结账"), V(1, Remind2, "请305八号手牌结账")}));
+  // No rooms: nothing; rooms without hand tags: the error at the first.
+  TWexoService::SendCheckout(QString(), QString());
+  try {
+    TWexoService::SendCheckout(QString(), QStringLiteral("305"));
+    ADD_FAILURE() << "no error";
+  } catch (const EWexoException& e) {
+    EXPECT_EQ(e.Message(), u"0 --==--List index out of bounds (0)");
+  }
+  EXPECT_TRUE(Sent().isEmpty());
 }
 
 TEST_F(VoicePromptTest, FixedAnnouncements) {

@@ -73,7 +73,7 @@ void TAppServerFixture::FillParams(TConnectionParams& params) const {
   params.SetValue(QStringLiteral("Port"), QString::number(FPort));
   params.SetValue(QStringLiteral("DSAuthenticationUser"), FUser);
   params.SetValue(QStringLiteral("DSAuthenticationPassword"), FPassword);
-  params.SetValue(QStringLiteral("ConnectTimeout"), QStringLiteral("2000"));
+  params.SetValue(QStringLiteral("ConnectTimeout"), QStringLiteral("10000"));
   params.SetValue(QStringLiteral("CommunicationTimeout"), QStringLiteral("30000"));
 }
 

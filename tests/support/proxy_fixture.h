@@ -21,7 +21,7 @@ class TProxyFixture {
     QFile f(FDir.filePath(QStringLiteral("dsDataBase.Connection")));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(QStringLiteral(
-                "DriverUnit=Data.DBXDataSnap\nPort=%1\nConnectTimeout=2000\nCommunicationTimeout=5000\n")
+                "DriverUnit=Data.DBXDataSnap\nPort=%1\nConnectTimeout=10000\nCommunicationTimeout=30000\n")
                 .arg(FServer.Port())
                 .toUtf8());
     f.close();

@@ -16,6 +16,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_errors.h"
+#include "foundation/wexo_logger.h"
 #include "platform/client_data_set.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
@@ -538,10 +539,19 @@ void FillWorkerSeniority(TClientDataSet* aReport, TClientDataSet* aLeaveDays) {
 
 // ---- Ladder commission ----
 
+namespace {
+TCalMoneyScript*& CalMoneyScriptSlot() {
+  static TCalMoneyScript* script = nullptr;
+  return script;
+}
+}  // namespace
+
+void SetCalMoneyScript(TCalMoneyScript* aScript) { CalMoneyScriptSlot() = aScript; }
+
 void RunLadderDeduct(TClientDataSet* aReport, TClientDataSet* aCategories, const QString& aFunctionKey) {
   if (!IsOpen(aReport)) return;
   const QString key = aFunctionKey.size() >= 2 ? aFunctionKey.mid(1, aFunctionKey.size() - 2) : QString();
-  TClientDataSet params, function;
+  TClientDataSet params(QStringLiteral("cdsCalMoneyParameterList")), function;
   {
     TCalMoneyRuleClient client(Conn());
     LoadRows(params, client.GetParameterListData());
@@ -561,14 +571,40 @@ void RunLadderDeduct(TClientDataSet* aReport, TClientDataSet* aCategories, const
     }
   };
   if (script.contains(QStringLiteral("VarServiceType"))) {
-    AppMessageBox(LadderServiceTypeText, AppCaption, MB::OK | MB::ICONINFORMATION);
     removeFilter();
+    AppMessageBox(LadderServiceTypeText, AppCaption, MB::OK | MB::ICONINFORMATION);
     return;
   }
-  // The scripted wage calculation is not part of this program yet: the run
-  // stops before any report row is touched.
+  TCalMoneyScript* runner = CalMoneyScriptSlot();
+  if (runner == nullptr) {
+    // Not one report row is touched without the wage script.
+    removeFilter();
+    AppMessageBox(WageScriptMissingText, AppCaption, MB::OK | MB::ICONERROR);
+    return;
+  }
+  const int serverType = function.FieldByName(QStringLiteral("F_DEFAULTSERVERTYPE"))->AsInteger();
+  const Currency maxDeduct(function.FieldByName(QStringLiteral("F_LADDERMAXDEDUCT"))->AsInteger());
+  QString category;
+  if (IsOpen(aCategories) && !aCategories->IsEmpty()) {
+    aCategories->First();
+    category = FieldText(*aCategories, QStringLiteral("F_Name"));
+  }
+  aReport->DisableControls();
+  try {
+    for (aReport->First(); !aReport->Eof(); aReport->Next()) {
+      runner->FillCalMoneyParams(aReport, &params, category, serverType, maxDeduct);
+      QString message;
+      runner->RunCalMoneyScript(script, &params, aReport, message);
+      if (!message.isEmpty()) TWexoLogger::Error(QStringLiteral("RunLadderDeduct:") + message);
+      runner->ApplyCalMoneyResults(&params, aReport, category);
+    }
+  } catch (...) {
+    aReport->EnableControls();
+    removeFilter();
+    throw;
+  }
+  aReport->EnableControls();
   removeFilter();
-  AppMessageBox(WageScriptMissingText, AppCaption, MB::OK | MB::ICONERROR);
 }
 
 // ---- Helper programs ----

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/currency.h"
 #include "platform/date_time.h"
 
 class QComboBox;
@@ -86,6 +87,23 @@ inline const QString LadderServiceTypeText =
     QStringLiteral("阶梯提成升级,请去除函数内与[VarServiceType]相关的代码,再重新打开报表.\r\n\r\n"
                    "注意：以前多小类同时计算的情况(主要为15.X版本之前),需要把各小类之和加起来才能得到正确的值.");
 inline const QString WageScriptMissingText = QStringLiteral("工资计算脚本不可用,无法计算阶梯提成!");
+// The scripted wage calculation of the administration, which installs it.
+// Without one the ladder commission run says WageScriptMissingText and
+// leaves the report as it is.
+class TCalMoneyScript {
+ public:
+  virtual ~TCalMoneyScript() = default;
+  // The current report row's values into the parameter list.
+  virtual void FillCalMoneyParams(TClientDataSet* aRow, TClientDataSet* aParams, const QString& aCategory,
+                                  int aDefaultServerType, Currency aMaxDeduct) = 0;
+  // Compiles and runs the script; aMessage the error, empty on success.
+  virtual void RunCalMoneyScript(const QString& aScript, TClientDataSet* aParams, TClientDataSet* aRow,
+                                 QString& aMessage) = 0;
+  // The result rows of the parameter list back into the report row.
+  virtual void ApplyCalMoneyResults(TClientDataSet* aParams, TClientDataSet* aRow, const QString& aCategory) = 0;
+};
+void SetCalMoneyScript(TCalMoneyScript* aScript);
+// aFunctionKey is the quoted shop whose script runs.
 void RunLadderDeduct(TClientDataSet* aReport, TClientDataSet* aCategories, const QString& aFunctionKey);
 
 // ---- Helper programs ----

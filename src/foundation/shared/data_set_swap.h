@@ -1,6 +1,8 @@
 // TDataSetSwap: the packets of one group of reads, set into their target
 // datasets only once the whole group has been read, so that a read that
-// fails halfway leaves every target of the group with its old data.
+// fails halfway leaves every target of the group with its old data. Commit
+// loads every packet into a fresh dataset before it replaces any target, so
+// a packet that does not load leaves the whole group as it was too.
 #pragma once
 #include <vector>
 
@@ -32,5 +34,6 @@ class TDataSetSwap {
   std::vector<TItem> FItems;
 };
 
-// Replaces target's data with packet (close, set the data, open).
+// Replaces target's data with packet (close, set the data, open); a null
+// packet leaves it closed.
 void ReplaceData(TClientDataSet* target, const Variant& packet);

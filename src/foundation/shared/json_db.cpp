@@ -195,8 +195,6 @@ void TJSONDB::JsonToClientDataSet(const QString& jsonArr, TClientDataSet* dstCDS
     dstCDS->FieldDefs().Clear();
     for (const QString& name : rows.first().toObject().keys()) dstCDS->FieldDefs().Add(name, ftString, 100);
     dstCDS->CreateDataSet();
-    dstCDS->Close();
-    dstCDS->Open();
   }
   EnsureOpen(dstCDS);
   for (const QJsonValue& r : rows) {

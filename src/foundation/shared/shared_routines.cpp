@@ -361,21 +361,19 @@ bool FillCdsData(TClientDataSet* aDataSet, const Variant& aData) {
 
 void ClearCDS(TClientDataSet* aDataSet, TClientDataSet* aTemplate) {
   if (aDataSet == nullptr) return;
-  if (aTemplate != nullptr) {
-    TFieldDefs defs = aTemplate->FieldDefs();
+  try {
+    // The structure to recreate: the field definitions, or, for a dataset
+    // loaded from a packet, its data fields.
+    TClientDataSet* from = aTemplate != nullptr ? aTemplate : aDataSet;
+    TFieldDefs defs = from->FieldDefs();
     if (defs.Count() == 0)
-      for (TField* f : aTemplate->FieldList()) {
+      for (TField* f : from->FieldList()) {
         if (f->FieldKind() != fkData) continue;
         TFieldDef& d = defs.Add(f->FieldName(), f->DataType(), f->DataType() == ftBCD ? f->Scale() : f->Size());
         d.Precision = f->Precision();
       }
     aDataSet->Close();
     aDataSet->FieldDefs() = defs;
-    aDataSet->CreateDataSet();
-    return;
-  }
-  try {
-    aDataSet->Close();
     aDataSet->CreateDataSet();
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("ClearCDS:") + QString::fromUtf8(e.what()));

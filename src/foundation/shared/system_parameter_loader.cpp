@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
@@ -120,7 +121,10 @@ void LoadSystemParameter() {
     ds->SetData(client.GetAll(true));
   }
   TGetSystemParameter lookup(CdsDSSM);
-  for (const auto& f : SystemParameterFields()) Fill(lookup, f, SystemParameter, errors);
+  // Filled aside (a field that fails keeps its value) and put in place at once.
+  TSystemParameter next = SystemParameter;
+  for (const auto& f : SystemParameterFields()) Fill(lookup, f, next, errors);
+  ReplaceSystemParameter(std::move(next));
   ClockNamedText = SystemParameter.ClockNamed;
   ClockRankText = SystemParameter.ClockRank;
   SaveErrorList(QStringLiteral("SystemParameterError.Log"), errors);
@@ -135,6 +139,8 @@ void LoadShopParameter(const QString& aShopID) {
     ds->SetData(client.GetByShopID(aShopID));
   }
   TGetShopParameter lookup(CdsDSSM);
-  for (const auto& f : ShopParameterFields()) Fill(lookup, f, ShopParameter, errors);
+  TShopWorkerQueueParameter next = ShopParameter;
+  for (const auto& f : ShopParameterFields()) Fill(lookup, f, next, errors);
+  ReplaceShopParameter(std::move(next));
   SaveErrorList(QStringLiteral("ShopParameterError.Log"), errors);
 }

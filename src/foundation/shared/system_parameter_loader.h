@@ -48,7 +48,8 @@ class TGetShopParameter {
 };
 
 // Fetches all system parameters into CdsDSSM->cdsSystem and fills
-// SystemParameter field by field, then copies ClockNamed and ClockRank to
+// SystemParameter field by field (on a copy that then replaces the record
+// at once, see SystemParameterCopy), then copies ClockNamed and ClockRank to
 // ClockNamedText and ClockRankText. Fields that could not be filled are
 // listed in LocalData/SystemParameterError.Log (written only when there is
 // one). A failing fetch raises and leaves the record as it was.

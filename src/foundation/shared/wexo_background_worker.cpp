@@ -5,31 +5,28 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 #include <QSaveFile>
 #include <QSemaphore>
-#include <QSysInfo>
 #include <QThread>
-#include <QUrl>
 #include <QWidget>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <httplib.h>
 #include <memory>
 #include <mutex>
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/shared/json_db.h"
 #include "foundation/shared/wexo_log_analysis.h"
 #include "foundation/system_parameter.h"
+#include "foundation/wexo_fun_obj.h"
 #include "foundation/wexo_logger.h"
 #include "platform/background_task.h"
 #include "platform/client_data_set.h"
 #include "platform/data_packet.h"
+#include "platform/http_get.h"
 #include "proxies/frontdesk/micro_pay_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/frontdesk/room_call_rule_client.h"
@@ -93,7 +90,9 @@ void PauseFor(int msecs) {
 }
 
 // Runs fn on the user-interface thread and waits for it, as a sent window
-// message does; gives up when the worker is being cleaned up.
+// message does; gives up when the worker is being cleaned up. The call is
+// posted to the worker's owner under the worker's lock, so a call that was
+// given up is dropped with the owner and never runs.
 bool RunOnUiThread(const std::function<void()>& fn) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return false;
@@ -101,24 +100,31 @@ bool RunOnUiThread(const std::function<void()>& fn) {
     fn();
     return true;
   }
+  TWorker& w = Worker();
   auto done = std::make_shared<QSemaphore>();
-  QMetaObject::invokeMethod(
-      app,
-      [fn, done] {
-        fn();
-        done->release();
-      },
-      Qt::QueuedConnection);
+  {
+    std::lock_guard lock(w.Mutex);
+    if (w.Stopping) return false;
+    QObject* context = w.Owner ? w.Owner.data() : static_cast<QObject*>(app);
+    QMetaObject::invokeMethod(
+        context,
+        [fn, done] {
+          fn();
+          done->release();
+        },
+        Qt::QueuedConnection);
+  }
   while (!done->tryAcquire(1, 50))
-    if (Worker().StopRequested()) return false;
+    if (w.StopRequested()) return false;
   return true;
 }
 
-// The first top-level window of the class whose caption passes match.
+// The first top-level window of the class whose caption passes match;
+// windows without a caption are skipped.
 QWidget* FindWindow(const char* className, const std::function<bool(const QString&)>& match) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (qstrcmp(w->metaObject()->className(), className) != 0) continue;
-    if (match && (w->windowTitle().isEmpty() || !match(w->windowTitle()))) continue;
+    if (w->windowTitle().isEmpty() || qstrcmp(w->metaObject()->className(), className) != 0) continue;
+    if (match && !match(w->windowTitle())) continue;
     return w;
   }
   return nullptr;
@@ -169,7 +175,7 @@ void UpdateWorkerState() {
   try {
     TWorkerQueueRuleClient client(nullptr);
     client.UpdateWorkerOverTimeByStartDateTime(CurrentShopID);
-    if (client.UpdateWorkerQueue(CurrentShopID) && ShopParameter.IsUseTheWatch)
+    if (client.UpdateWorkerQueue(CurrentShopID) && ShopParameterCopy().IsUseTheWatch)
       client.UpdateWorkerByDate(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), CurrentShopID);
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("TWexoBackgroundWorker.UpdateWorkerState: ") + QString::fromUtf8(e.what()));
@@ -207,7 +213,7 @@ void MarkMicroPay(const TWexoJobData& data) {
 // ---- 1003 -------------------------------------------------------------
 
 void AutoCloseAwoke(const TWexoJobData& data) {
-  if (!ShopParameter.IsCheckOutAutoCloseAwoke) return;
+  if (!ShopParameterCopy().IsCheckOutAutoCloseAwoke) return;
   try {
     TReceiveRuleClient receive(nullptr);
     const TDataPacket rooms = ParsePacket(receive.GetRoomIDByCheckoutID(DataText(data, "CheckOutID")));
@@ -229,39 +235,6 @@ void AutoCloseAwoke(const TWexoJobData& data) {
 }
 
 // ---- 1005 -------------------------------------------------------------
-
-// A JSON array of flat objects as rows of text columns (width 100), one
-// column per member of the first object.
-void JsonToClientDataSet(const QString& jsonArr, TClientDataSet& dst) {
-  if (jsonArr == u"[]") return;
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(jsonArr.toUtf8(), &error);
-  if (error.error != QJsonParseError::NoError || !doc.isArray())
-    throw std::runtime_error(("Invalid JSON: " + error.errorString()).toStdString());
-  const QJsonArray rows = doc.array();
-  if (dst.FieldCount() == 0 && !rows.isEmpty()) {
-    for (const QString& name : rows.first().toObject().keys()) dst.FieldDefs().Add(name, ftString, 100);
-    dst.CreateDataSet();
-  }
-  if (!dst.Active()) return;
-  for (const QJsonValue& v : rows) {
-    const QJsonObject o = v.toObject();
-    dst.Append();
-    for (TField* f : dst.FieldList()) {
-      const QJsonValue m = o.value(f->FieldName());
-      if (m.isUndefined()) continue;
-      if (m.isNull())
-        f->SetAsVariant(Variant::Null());
-      else if (m.isString())
-        f->SetAsString(m.toString());
-      else if (m.isBool())
-        f->SetAsBoolean(m.toBool());
-      else if (m.isDouble())
-        f->SetAsString(QString::number(m.toDouble(), 'g', 15));
-    }
-    dst.Post();
-  }
-}
 
 void RoomStateRefresh() {
   PauseFor(200);
@@ -288,7 +261,7 @@ QString ComputerId() {
   TAppInfo info;
   QString id = info.ComputerID();
   if (id.isEmpty()) id = info.WorkstationName();
-  if (id.isEmpty()) id = QSysInfo::machineHostName();
+  if (id.isEmpty()) id = TWexoFunObj::GetComputerName();
   return id;
 }
 
@@ -326,8 +299,11 @@ void InstallReportFile(TUpdateReportFileRuleClient& client, const QString& entry
     const QString backup =
         backupFolder + u'/' + fileName + QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss"));
     QFile::remove(backup);
-    QFile::copy(target, backup);
-    QFile::remove(target);
+    // Without its backup the old file stays, and the entry keeps waiting.
+    if (!QFile::copy(target, backup) || !QFile::remove(target)) {
+      TWexoLogger::Info(QStringLiteral("报表文件升级：%1 替换失败").arg(fileName));
+      return;
+    }
     TWexoLogger::Info(QStringLiteral("报表文件升级：%1 备份为[%2]").arg(fileName, backup));
   }
   QDir().mkpath(folder);
@@ -362,31 +338,18 @@ void ProcessUpdateReportFile() {
 
 // Downloads url into localFileName, creating backDirPath; true once written.
 bool DownMiniAppQRCodeImg(const QString& url, const QString& backDirPath, const QString& localFileName) {
-  const QUrl u(url.trimmed(), QUrl::TolerantMode);
-  const QString scheme = u.scheme().toLower();
-  if (!u.isValid() || u.host().isEmpty() || (scheme != u"http" && scheme != u"https")) return false;
-  QString host = u.host(QUrl::FullyEncoded);
-  if (host.contains(u':')) host = u'[' + host + u']';
-  const int port = u.port(scheme == u"https" ? 443 : 80);
-  httplib::Client client((scheme + QStringLiteral("://") + host + u':' + QString::number(port)).toStdString());
-  if (!client.is_valid()) return false;
-  client.set_connection_timeout(10, 0);
-  client.set_read_timeout(30, 0);
-  QString path = u.path(QUrl::FullyEncoded);
-  if (path.isEmpty()) path = QStringLiteral("/");
-  if (u.hasQuery()) path += u'?' + u.query(QUrl::FullyEncoded);
-  httplib::Result res = client.Get(path.toStdString());
-  if (!res || res->status < 200 || res->status >= 300) return false;
+  QByteArray image;
+  if (!HttpGet(url, &image)) return false;
   QDir().mkpath(backDirPath);
   QSaveFile out(localFileName);
-  return out.open(QIODevice::WriteOnly) && out.write(res->body.data(), qint64(res->body.size())) == qint64(res->body.size()) &&
-         out.commit();
+  return out.open(QIODevice::WriteOnly) && out.write(image) == image.size() && out.commit();
 }
 
 void MiniAppQrCode(const TWexoJobData& data) {
   try {
-    const QString url = ShopParameter.WeMiniQrCodeUrl, app = ShopParameter.WeMiniAPPID,
-                  tenant = ShopParameter.OnlineDestineTenantCode;
+    // Read on the worker's thread: a copy, never the record a reload replaces.
+    const TShopWorkerQueueParameter shop = ShopParameterCopy();
+    const QString url = shop.WeMiniQrCodeUrl, app = shop.WeMiniAPPID, tenant = shop.OnlineDestineTenantCode;
     if (url.isEmpty() || app.isEmpty() || tenant.isEmpty()) return;
     const QString folder = WexoAppFile(QStringLiteral("MiniAppQRCode"));
     const QString receiveId = DataText(data, "ReceiveId");
@@ -442,7 +405,7 @@ void Execute(TTaskContext& ctx) {
     try {
       result = JobNumber(item);
       RunJob(result, item.Data);
-    } catch (const std::exception&) {
+    } catch (...) {
       result = -1;
     }
     ctx.Comm(result, QVariantList{item.HasData ? -1 : item.Number, item.Counted});
@@ -471,14 +434,14 @@ void Completed(int result, const QVariant& value) {
 void TWexoBackgroundWorker::InitBackgroundWork() {
   TWorker& w = Worker();
   if (GActive) return;
+  auto* owner = new QObject();
   {
     std::lock_guard lock(w.Mutex);
     w.Stopping = false;
     w.Queue.clear();
     w.Pending.clear();
+    w.Owner = owner;
   }
-  auto* owner = new QObject();
-  w.Owner = owner;
   w.Task = TBackgroundTask::Run(owner, QStringLiteral("TWexoBackgroundWorker"), Execute);
   QObject::connect(w.Task, &TBackgroundTask::Message, owner, [](int msgId, const QVariant& value) { Completed(msgId, value); });
   GActive = true;
@@ -488,15 +451,17 @@ void TWexoBackgroundWorker::CleanBackgroundWork() {
   TWorker& w = Worker();
   if (!GActive) return;
   GActive = false;
+  QObject* owner = nullptr;
   {
     std::lock_guard lock(w.Mutex);
     w.Stopping = true;
     w.Queue.clear();
     w.Pending.clear();
+    owner = w.Owner.data();
+    w.Owner = nullptr;
   }
   w.Wake.notify_all();
-  delete w.Owner.data();  // deletes the task, which waits for the thread
-  w.Owner = nullptr;
+  delete owner;  // deletes the task, which waits for the thread, and drops its posted calls
   w.Task = nullptr;
 }
 
@@ -541,7 +506,7 @@ void TWexoBackgroundWorker::GetJsonRoomData() {
     RunOnUiThread([&] { RoomStateFreshTime = freshTime; });
     if (json.isEmpty()) throw std::runtime_error(QStringLiteral("房态未生成").toStdString());
     TClientDataSet rooms;
-    JsonToClientDataSet(json, rooms);
+    TJSONDB::JsonToClientDataSet(json, &rooms);
     if (!rooms.Active()) return;
     const Variant data = rooms.Data();
     // Installed on the user-interface thread, where the boards open their
