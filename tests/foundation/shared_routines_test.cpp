@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <map>
 #include <memory>
 
 #include "foundation/app_info.h"
@@ -458,4 +459,60 @@ TEST_F(SharedRoutinesTest, HintsAndHintPanel) {
   EXPECT_TRUE(panel->isHidden());
   EXPECT_TRUE(save->isEnabled());
   EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
+// A report with the memos it was designed with.
+class TMemoReport : public TReportMemos {
+ public:
+  std::map<QString, QStringList> Memos;
+  bool HasMemo(const QString& aName) const override { return Memos.count(aName) > 0; }
+  QStringList MemoLines(const QString& aName) const override { return Memos.at(aName); }
+  void SetMemoLines(const QString& aName, const QStringList& aLines) override { Memos[aName] = aLines; }
+};
+
+TEST_F(SharedRoutinesTest, ReportHeadingComesFromTheWorkstationsShop) {
+  FillTable(CdsDSSM->cdsShop,
+            {{"F_ID", ftString}, {"F_ADDRESS", ftString}, {"F_PHONE", ftString}, {"F_TITLE", ftString}},
+            {{"01", "一路1号", "111", "总店"}, {"02", "二路2号", "", "分店"}});
+  TMemoReport report;
+  report.Memos = {{QStringLiteral("MemoAddress"), {QStringLiteral("x"), QStringLiteral("second line")}},
+                  {QStringLiteral("MemoPhone"), {QStringLiteral("电话：")}},
+                  {QStringLiteral("MemoTitle"), {}}};
+  CurrentShopID = QStringLiteral("02");
+  SetReportShopInfo(report);
+  EXPECT_EQ(report.Memos[QStringLiteral("MemoAddress")], (QStringList{"地址: 二路2号", "second line"}));
+  EXPECT_EQ(report.Memos[QStringLiteral("MemoPhone")], QStringList{"电话："});  // no phone: as designed
+  EXPECT_EQ(report.Memos[QStringLiteral("MemoTitle")], QStringList{"分店"});
+  EXPECT_EQ(CdsDSSM->cdsShop->FieldByName(QStringLiteral("F_ID"))->AsString(), u"01");  // cursor stays
+
+  // The shop not known yet: the first row; memos the report lacks are left out.
+  CurrentShopID.clear();
+  report.Memos.erase(QStringLiteral("MemoTitle"));
+  SetReportShopInfo(report);
+  EXPECT_EQ(report.Memos[QStringLiteral("MemoAddress")][0], u"地址: 一路1号");
+  EXPECT_EQ(report.Memos[QStringLiteral("MemoPhone")], QStringList{"电话：111"});
+  EXPECT_FALSE(report.HasMemo(QStringLiteral("MemoTitle")));
+}
+
+// A grid view with a filter the user typed.
+class TTypedFilterView : public TFilteredGridView {
+ public:
+  TTypedFilterView(TClientDataSet* ds, QString filter) : FDs(ds), FFilter(std::move(filter)) {}
+  QString FilterText() const override { return FFilter; }
+  TClientDataSet* DataSet() const override { return FDs; }
+
+ private:
+  TClientDataSet* FDs;
+  QString FFilter;
+};
+
+TEST_F(SharedRoutinesTest, GridFilterGoesToTheDatasetAndABadOneIsCleared) {
+  TClientDataSet ds;
+  FillTable(&ds, {{"F_ID", ftString}, {"F_AMOUNT", ftInteger}}, {{"a", 1}, {"b", 5}, {"c", 9}});
+  ApplyGridFilterToDataSet(TTypedFilterView(&ds, QStringLiteral("F_AMOUNT > 3")));
+  EXPECT_TRUE(ds.Filtered());
+  EXPECT_EQ(ds.RecordCount(), 2);
+  ApplyGridFilterToDataSet(TTypedFilterView(&ds, QStringLiteral("F_AMOUNT >")));
+  EXPECT_EQ(ds.Filter(), QString());
+  EXPECT_EQ(ds.RecordCount(), 3);
 }

@@ -657,3 +657,48 @@ void PoleSend(const QString& command) {
 void DisplaySetLamp(int aNumber) { PoleSend(QStringLiteral("\x1bs") + QString::number(aNumber)); }
 
 void DisplayShowText(const QString& aText) { PoleSend(QStringLiteral("\x1bQA") + aText + u'\r'); }
+
+// ---- Reports and grids ----
+
+void SetReportShopInfo(TReportMemos& aReport) {
+  if (!CdsDSSM || !CdsDSSM->cdsShop->Active() || CdsDSSM->cdsShop->RecordCount() == 0) return;
+  TClientDataSet* shops = CdsDSSM->cdsShop;
+  int row = 0;
+  if (!CurrentShopID.isEmpty()) {
+    const int id = shops->FieldByName(QStringLiteral("F_ID"))->Index();
+    for (int r = 0; r < shops->RecordCount(); ++r)
+      if (shops->ValueAt(r, id).toString() == CurrentShopID) {
+        row = r;
+        break;
+      }
+  }
+  auto text = [&](const char* field) {
+    return shops->ValueAt(row, shops->FieldByName(QString::fromLatin1(field))->Index()).toString();
+  };
+  auto firstLine = [&](const QString& memo, const QString& line) {
+    if (!aReport.HasMemo(memo)) return;
+    QStringList lines = aReport.MemoLines(memo);
+    if (lines.isEmpty())
+      lines << line;
+    else
+      lines[0] = line;
+    aReport.SetMemoLines(memo, lines);
+  };
+  if (const QString address = text("F_ADDRESS"); !address.isEmpty())
+    firstLine(QStringLiteral("MemoAddress"), QStringLiteral("地址: ") + address);
+  if (const QString phone = text("F_PHONE"); !phone.isEmpty())
+    firstLine(QStringLiteral("MemoPhone"), QStringLiteral("电话：") + phone);
+  if (const QString title = text("F_TITLE"); !title.isEmpty())
+    firstLine(QStringLiteral("MemoTitle"), title);
+}
+
+void ApplyGridFilterToDataSet(const TFilteredGridView& aView) {
+  TClientDataSet* ds = aView.DataSet();
+  if (!ds) return;
+  try {
+    ds->SetFilter(aView.FilterText());
+    ds->SetFiltered(true);
+  } catch (const std::exception&) {
+    ds->SetFilter(QString());
+  }
+}

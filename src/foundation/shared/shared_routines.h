@@ -139,3 +139,31 @@ using TPoleDisplaySend = std::function<void(const QString& aCommand, int aLength
 void SetPoleDisplaySender(TPoleDisplaySend aSender);
 void DisplaySetLamp(int aNumber);
 void DisplayShowText(const QString& aText);
+
+// ---- Reports and grids ----------------------------------------------------
+
+// The named text objects of a report, as far as the shop heading needs them.
+class TReportMemos {
+ public:
+  virtual ~TReportMemos() = default;
+  virtual bool HasMemo(const QString& aName) const = 0;
+  virtual QStringList MemoLines(const QString& aName) const = 0;
+  virtual void SetMemoLines(const QString& aName, const QStringList& aLines) = 0;
+};
+
+// Fills MemoAddress, MemoPhone and MemoTitle from the shop of this
+// workstation in cdsShop (the first shop while it is not known).
+void SetReportShopInfo(TReportMemos& aReport);
+
+// A data-bound grid view the user filters: its filter in the dataset's
+// expression syntax and the dataset behind it.
+class TFilteredGridView {
+ public:
+  virtual ~TFilteredGridView() = default;
+  virtual QString FilterText() const = 0;
+  virtual TClientDataSet* DataSet() const = 0;
+};
+
+// Puts the view's filter on its dataset and turns it on; a filter the
+// dataset refuses clears the dataset's filter text.
+void ApplyGridFilterToDataSet(const TFilteredGridView& aView);
