@@ -32,6 +32,7 @@
 #include "proxies/members/base_info_type.h"
 #include "serverlink/base_dssm.h"
 #include "tests/foundation/routine_test_data.h"
+#include "tests/support/screenshot.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/service_device_lists.h"
 #include "serverlink/speak_option.h"
@@ -651,7 +652,7 @@ TEST_F(LocalDataTest, WindowShowsItsProgressAndClosesAtTheEnd) {
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(form.lblInfo->text(), u"数据下载完毕!"_s);
   ASSERT_FALSE(shot.isNull());
-  const QString dir = qEnvironmentVariable("WEXO_TEST_OUTPUT", QDir::tempPath());
+  const QString dir = TestOutputFolder() + QStringLiteral("/screenshots");
   QDir().mkpath(dir);
   EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("get_local_data_form.png"))));
 }

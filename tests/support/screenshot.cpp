@@ -1,0 +1,22 @@
+#include "tests/support/screenshot.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+QString TestOutputFolder() {
+  QString folder = qEnvironmentVariable("WEXO_TEST_OUTPUT");
+  if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath() + QStringLiteral("/test-output");
+  QDir().mkpath(folder);
+  return folder;
+}
+
+QString SaveScreenshot(QWidget* aWindow, const QString& aName) {
+  if (!aWindow) return QString();
+  const QString folder = TestOutputFolder() + QStringLiteral("/screenshots");
+  if (!QDir().mkpath(folder)) return QString();
+  const QString path = folder + u'/' + aName + QStringLiteral(".png");
+  if (!aWindow->isVisible()) aWindow->ensurePolished();
+  return aWindow->grab().save(path) ? path : QString();
+}

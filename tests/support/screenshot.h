@@ -1,0 +1,14 @@
+// Screenshots of the windows under test, saved in the test output folder so
+// that they can be looked at.
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// The test output folder: WEXO_TEST_OUTPUT, else test-output beside the
+// test executable; made when missing.
+QString TestOutputFolder();
+
+// Saves the window as <folder>/screenshots/<name>.png and answers the path
+// (empty when it could not be written).
+QString SaveScreenshot(QWidget* aWindow, const QString& aName);
