@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/screenshot.h"
+
 namespace {
 
 const char* const kBin = "/usr/lib/postgresql/15/bin";
@@ -102,11 +104,8 @@ TPostgresCluster::TPostgresCluster() {
   const std::vector<std::string> initdb = {bin + "/initdb", "-U", "wexo", "-A", "trust", "-E", "UTF8",
                                            "--locale=C.UTF-8", "--no-sync", "-D"};
   // Under CTest every test is a process of its own: initdb runs once into
-  // a template in the build tree (the test output folder, else beside the
-  // test executable), which each copies.
-  QByteArray output = qgetenv("WEXO_TEST_OUTPUT");
-  if (output.isEmpty() && QCoreApplication::instance())
-    output = (QCoreApplication::applicationDirPath() + QStringLiteral("/test-output")).toLocal8Bit();
+  // a template in the test output folder, which each copies.
+  const QByteArray output = TestOutputFolder().toLocal8Bit();
   bool copied = false;
   if (!output.isEmpty() && QDir().mkpath(QString::fromLocal8Bit(output))) {
     const std::string base = output.toStdString() + "/postgres-15-template";

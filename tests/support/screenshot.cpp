@@ -1,13 +1,12 @@
 #include "tests/support/screenshot.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
 
 QString TestOutputFolder() {
   QString folder = qEnvironmentVariable("WEXO_TEST_OUTPUT");
-  if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath() + QStringLiteral("/test-output");
+  if (folder.isEmpty()) folder = QStringLiteral(WEXO_TEST_OUTPUT_DIR);
   QDir().mkpath(folder);
   return folder;
 }

@@ -5,8 +5,8 @@
 
 class QWidget;
 
-// The test output folder: WEXO_TEST_OUTPUT, else test-output beside the
-// test executable; made when missing.
+// The test output folder: WEXO_TEST_OUTPUT, else test-output in the build
+// tree; made when missing.
 QString TestOutputFolder();
 
 // Saves the window as <folder>/screenshots/<name>.png and answers the path
