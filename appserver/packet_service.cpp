@@ -84,6 +84,29 @@ bool Same(const Variant& a, const Variant& b, TColumnKind kind) {
   }
 }
 
+// Whether a stored text reads as a value of the kind without loss of meaning.
+bool FitsKind(const QVariant& v, TColumnKind kind) {
+  if (v.isNull() || !v.isValid() || v.typeId() != QMetaType::QString) return true;
+  const QString s = v.toString().trimmed();
+  if (s.isEmpty()) return true;
+  bool ok = false;
+  switch (kind) {
+    case TColumnKind::Integer:
+      s.toLongLong(&ok);
+      return ok;
+    case TColumnKind::Double:
+    case TColumnKind::Money:
+      s.toDouble(&ok);
+      return ok;
+    case TColumnKind::Boolean: {
+      const QString l = s.toLower();
+      return l == u"0" || l == u"1" || l == u"true" || l == u"false" || l == u"t" || l == u"f";
+    }
+    default:
+      return true;
+  }
+}
+
 struct TMappedColumn {
   int field;  // position in the delta
   const TColumnInfo* column;
@@ -101,27 +124,47 @@ QByteArray TPacketService::QueryPacket(const QString& sql, const std::vector<Var
   const QSqlRecord rec = q.record();
   TDataPacket packet;
   std::vector<TColumnKind> kinds;
+  std::vector<bool> byName;  // kind taken from the column's name elsewhere in the schema
   for (int i = 0; i < rec.count(); ++i) {
     TPacketField f;
     f.Name = rec.fieldName(i).toUpper();
     TColumnKind kind;
     const TColumnInfo* col = keyTable ? keyTable->Column(f.Name) : nullptr;
+    const bool named = !col && catalog.KindOfColumnName(f.Name, &kind);
     if (col)
       kind = col->kind;
-    else if (!catalog.KindOfColumnName(f.Name, &kind))
+    else if (!named)
       kind = KindOfMetaType(rec.field(i).metaType().id());
-    f.DataType = FieldTypeOf(kind);
     if (col) {
       f.InKey = col->keyIndex >= 0;
       if (kind == TColumnKind::Text) f.Size = col->size;
     }
     packet.Fields.push_back(f);
     kinds.push_back(kind);
+    byName.push_back(named);
   }
+  std::vector<std::vector<QVariant>> raw;
   while (q.next()) {
+    std::vector<QVariant>& row = raw.emplace_back();
+    row.reserve(kinds.size());
+    for (int i = 0; i < int(kinds.size()); ++i) row.push_back(q.value(i));
+  }
+  // A column named like a number column elsewhere may hold other text here
+  // (an expression, another table's column): it stays text, never 0.
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    if (!byName[i]) continue;
+    for (const std::vector<QVariant>& row : raw)
+      if (!FitsKind(row[i], kinds[i])) {
+        kinds[i] = TColumnKind::Text;
+        break;
+      }
+  }
+  for (size_t i = 0; i < kinds.size(); ++i) packet.Fields[i].DataType = FieldTypeOf(kinds[i]);
+  packet.Rows.reserve(raw.size());
+  for (const std::vector<QVariant>& values : raw) {
     TPacketRow row;
     row.Values.reserve(kinds.size());
-    for (int i = 0; i < int(kinds.size()); ++i) row.Values.push_back(FDb.FromDb(q.value(i), kinds[size_t(i)]));
+    for (size_t i = 0; i < kinds.size(); ++i) row.Values.push_back(FDb.FromDb(values[i], kinds[i]));
     packet.Rows.push_back(std::move(row));
   }
   return packet.ToJson();

@@ -43,3 +43,13 @@ void ReplaceShopParameter(TShopWorkerQueueParameter&& value) {
   std::unique_lock lock(RecordLock);
   ShopParameter = std::move(value);
 }
+
+void WorkerQueueDayTimes(QString& aStart, QString& aEnd) {
+  if (ShopParameter.IsUserWorkerQueueTime) {
+    aStart = ShopParameter.WorkerQueueStartTime;
+    aEnd = ShopParameter.WorkerQueueEndTime;
+  } else {
+    aStart = SystemParameter.BusinessStartTime;
+    aEnd = SystemParameter.BusinessEndTime;
+  }
+}

@@ -659,3 +659,7 @@ TShopWorkerQueueParameter ShopParameterCopy();
 // For the loaders only.
 void ReplaceSystemParameter(TSystemParameter&& value);
 void ReplaceShopParameter(TShopWorkerQueueParameter&& value);
+
+// The times of the rotation queue's day ("hh:mm:ss"): the shop's own when it
+// uses them, else the business day's.
+void WorkerQueueDayTimes(QString& aStart, QString& aEnd);

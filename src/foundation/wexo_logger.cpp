@@ -165,6 +165,8 @@ QByteArray Gzip(const QByteArray& data) {
 }
 }  // namespace
 
+QString ExceptionClassName(const std::exception& e) { return ClassName(e); }
+
 QString TWexoLogger::LogFolder() { return WexoAppPath() + QStringLiteral("log/"); }
 
 void TWexoLogger::InitSynLog() {

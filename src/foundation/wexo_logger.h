@@ -63,5 +63,8 @@ class TWexoLogger {
   static void AddExceptionFilter(std::function<bool(const std::exception&)> isNeverLogged);
 };
 
+// The class name of an exception, as the log writes it.
+QString ExceptionClassName(const std::exception& e);
+
 // The file the diagnostic log is writing now; empty before InitSynLog.
 QString GetLogFileName();

@@ -118,6 +118,21 @@ TEST_P(StorageTest, QueryPacketHasTypedFieldsAndBindsItsParameters) {
   EXPECT_EQ(Count("T_ITEM"), 2);
 }
 
+// A column named like a number column of the schema keeps text that is no
+// number as text, never as 0.
+TEST_P(StorageTest, ColumnNamedLikeANumberColumnKeepsItsText) {
+  Seed();
+  TPacketService packets(server.Database());
+  const TDataPacket named = TDataPacket::Parse(
+      packets.QueryPacket(QStringLiteral("SELECT F_NAME AS F_QTY, F_QTY AS F_PRICE FROM T_ITEM ORDER BY F_ID")));
+  ASSERT_EQ(named.Rows.size(), 2u);
+  EXPECT_EQ(named.Fields[0].DataType, ftWideString);
+  EXPECT_EQ(named.Rows[0].Values[0].toString(), QStringLiteral("足浴"));
+  // Numbers under such a name keep the schema's kind.
+  EXPECT_EQ(named.Fields[1].DataType, ftCurrency);
+  EXPECT_EQ(named.Rows[1].Values[1].toCurrency(), Currency(3));
+}
+
 TEST_P(StorageTest, DeltaInsertsUpdatesChangedColumnsAndDeletes) {
   Seed();
   auto ds = Load("T_ITEM");

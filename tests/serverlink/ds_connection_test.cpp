@@ -11,12 +11,14 @@
 
 #include "foundation/app_path.h"
 #include "foundation/wexo_app_info.h"
+#include "foundation/wexo_exception.h"
 #include "platform/dbx_error.h"
 #include "platform/ini_file.h"
 #include "platform/sql_connection.h"
 #include "proxies/system/connect_alive_rule_client.h"
 #include "serverlink/ds_connection.h"
 #include "serverlink/proxy_base.h"
+#include "serverlink/server_link_state.h"
 #include "tests/support/app_server_fixture.h"
 
 namespace {
@@ -252,6 +254,28 @@ TEST_F(PoolTest, LostServerIsFlaggedAndReconnected) {
   EXPECT_EQ(ReconnectCount.load(), 0);
   EXPECT_FALSE(thread.ReConned());
   for (int i = 0; i < pool.FreeCount(); ++i) EXPECT_TRUE(pool.FreeAt(i)->Connected()) << i;
+}
+
+// The error handler reaches the link through the state the link installs.
+TEST_F(PoolTest, ErrorHandlerMarksTheLinkLostThroughTheInstalledState) {
+  TDSConnectionPool pool;
+  pool.Init();
+  TDSKeepAliveThread thread(&pool);
+  GlobalKeepAliveThread = &thread;
+  InstallDSLinkState();
+  TWexoException* handler = TWexoException::Instance();
+  // Action A: the count becomes 1 only from 0.
+  handler->HandleException(std::runtime_error("Connection closed gracefully."));
+  EXPECT_EQ(ReconnectCount.load(), 1);
+  EXPECT_TRUE(thread.ReConned());
+  EXPECT_FALSE(TUserConnection::Connection()->SQLConnection()->Connected());
+  ReconnectCount = 2;
+  handler->HandleException(std::runtime_error("Connection closed gracefully."));
+  EXPECT_EQ(ReconnectCount.load(), 2);
+  // Action B: 1 whatever it was.
+  handler->HandleException(std::runtime_error("PARENTCONNECTION IS NOT ASSIGNED"));
+  EXPECT_EQ(ReconnectCount.load(), 1);
+  InstallServerLinkState(nullptr);
 }
 
 TEST_F(PoolTest, DestroyingThePoolEndsTheWaitingThread) {

@@ -12,6 +12,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/base_form.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -87,9 +88,6 @@ bool SpecialSwitchSet() {
   const QString id = ShopParameter.SpecialSwitchId.trimmed();
   return !id.isEmpty() && id != u"0";
 }
-
-// Right n of the operator (character n of the rights string is "6").
-bool OperatorHasRight(int n) { return UserPopedom.size() >= n && UserPopedom[n - 1] == u'6'; }
 
 void WriteErrorList(const QString& fileName, const QStringList& list) {
   const QString folder = WexoAppFile(QStringLiteral("LocalData"));
@@ -425,7 +423,7 @@ class TClearOnDelete : public QObject {
 
 void FillShopCheckCombo(TCheckComboBox* aEditor) {
   if (aEditor == nullptr) return;
-  const bool right = OperatorHasRight(23);
+  const bool right = HasPopedom(23);
   aEditor->setEnabled(right);
   if (CurrentShopID.isEmpty()) {
     aEditor->setEnabled(false);

@@ -244,13 +244,7 @@ QString LeftStrDBCS(const QString& aText, int aCount) {
 
 void GetWorkerQueueDayRange(QString& aStart, QString& aEnd, QString& aDate) {
   QString s, e;
-  if (ShopParameter.IsUserWorkerQueueTime) {
-    s = ShopParameter.WorkerQueueStartTime;
-    e = ShopParameter.WorkerQueueEndTime;
-  } else {
-    s = SystemParameter.BusinessStartTime;
-    e = SystemParameter.BusinessEndTime;
-  }
+  WorkerQueueDayTimes(s, e);
   const TDateTime now = RoutineNow();
   TDateTime d = now.DatePart();
   const QString dateFormat = QString::fromUtf16(TDateTime::ShortDateFormat);

@@ -1,0 +1,79 @@
+// TLockForm: the screen lock. While it exists only the open room board and
+// this small window take input; an operator account and password, or a
+// matched fingerprint, unlocks it, and the unlock goes to the login log.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "foundation/base_form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// What the lock needs of the windows around it; the main window installs
+// these. Each may be left empty.
+struct TLockScreenHooks {
+  std::function<void(bool)> SetMainUnlock;  // attaches (true) or detaches the main menu
+  std::function<void()> UpdateUser;         // shows the operator in the main window's status bar
+  std::function<QWidget*()> RoomBoard;      // the open room board, nullptr when none is open
+  // Starts identifying fingerprints against the templates (index = row
+  // number); the callback gets a found flag and the matched index (-1 none).
+  std::function<void(const QStringList& aTemplates, std::function<void(bool, int)> aFound)> StartFingerSearch;
+  std::function<void()> EndFingerSearch;
+};
+void SetLockScreenHooks(TLockScreenHooks aHooks);
+const TLockScreenHooks& LockScreenHooks();
+
+inline const QString LockedText = QStringLiteral(u"软件已锁定, 请认证!");
+
+// The clock check before a login: when "System.ini" [LOGINTIME]
+// LastLoginDateTime lies after now, asks whether to go on. False: stop.
+bool ConfirmLoginClock(QWidget* aOwner);
+
+class TLockForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TLockForm(QWidget* aOwner = nullptr);
+  ~TLockForm() override;
+
+  // "认证": unlock by account and password.
+  void btnVerifyClick();
+  // Unlock by the operator account of a matched fingerprint.
+  void FingerPrintUnlock(const QString& aIdentityID);
+  // The fingerprint search's answer: aIndex is the matched row of
+  // BaseDSSM->cdsFingerPrintsUser, -1 for none.
+  void FingerPrintFound(bool aFound, int aIndex);
+  bool Unlocked() const { return FUnlocked; }
+
+  QLabel* lblID;
+  QLabel* lblPwd;
+  QLineEdit* edtID;
+  QLineEdit* edtPwd;
+  QPushButton* btnVerify;
+
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
+  void closeEvent(QCloseEvent* aEvent) override;
+  void reject() override;
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override;
+
+ private:
+  // Steps 3 to 6 of both unlocks, after the login call answered.
+  void Unlock(bool aAccepted, const QString& aUser, const QString& aMessage, bool aByFinger);
+  void Refuse(const QString& aText, unsigned aIcon);
+  bool Inside(QWidget* aWidget) const;
+  bool InDialog(QWidget* aWidget) const;
+  bool FilterInput(QWidget* aTarget, QEvent* aEvent);
+  void ShowLocked();
+
+  bool FUnlocked = false;
+  bool FFingerArmed = false;
+  // The context-menu request that follows a refused right press is not told twice.
+  bool FRightPressRefused = false;
+};
+
+// The lock window while one exists.
+extern TLockForm* LockForm;
