@@ -43,7 +43,8 @@ void Kind<TClientDataSet*>::Put(TDBXValue& v, TClientDataSet* x) {
 
 namespace {
 
-TDBXKind KindOf(TParamKind k) { return k == TParamKind::None ? TDBXKind::Unknown : DBXKindFromName(ParamKindName(k)); }
+// A kind as the signature files name it.
+QString KindText(TDBXKind k) { return k == TDBXKind::Unknown ? QStringLiteral("none") : DBXKindName(k); }
 
 }  // namespace
 
@@ -63,8 +64,8 @@ void TRuleRegistry::Add(TRuleMethod m) {
     for (std::size_t i = 0; i < sig->paramCount; ++i) {
       const TParamSignature& p = sig->params[i];
       TRuleParamInfo& r = m.params[i];
-      if (KindOf(p.kind) != r.kind)
-        fail(QStringLiteral("parameter %1 is %2, the file says %3").arg(i).arg(DBXKindName(r.kind), ParamKindName(p.kind)));
+      if (p.kind != r.kind)
+        fail(QStringLiteral("parameter %1 is %2, the file says %3").arg(i).arg(KindText(r.kind), KindText(p.kind)));
       const bool ref = r.mode != TRuleParamMode::In;
       if (ref != (p.mode != TParamMode::In))
         fail(QStringLiteral("parameter %1 is %2 a reference").arg(i).arg(ref ? QString() : QStringLiteral("not")));
@@ -73,8 +74,8 @@ void TRuleRegistry::Add(TRuleMethod m) {
                : p.mode == TParamMode::Out ? TRuleParamMode::Out
                                            : TRuleParamMode::Var;
     }
-    if (KindOf(sig->result) != m.result)
-      fail(QStringLiteral("the result is %1, the file says %2").arg(DBXKindName(m.result), ParamKindName(sig->result)));
+    if (sig->result != m.result)
+      fail(QStringLiteral("the result is %1, the file says %2").arg(KindText(m.result), KindText(sig->result)));
   }
   FClasses[m.className]++;
   FMethods.emplace(text, std::move(m));

@@ -265,10 +265,10 @@ TRuleMethod PlainReadMethod(const TPlainRead& read) {
     const TParamSignature& p = sig->params[i];
     TRuleParamInfo info;
     info.name = QString::fromUtf16(p.name);
-    info.kind = DBXKindFromName(ParamKindName(p.kind));
+    info.kind = p.kind;
     m.params.push_back(info);
-    if (p.kind == TParamKind::Text && shopIndex < 0) shopIndex = int(i);
-    if (p.kind == TParamKind::Bool && info.name.compare(QLatin1String("aIfAll"), Qt::CaseInsensitive) == 0)
+    if (p.kind == TDBXKind::Text && shopIndex < 0) shopIndex = int(i);
+    if (p.kind == TDBXKind::Bool && info.name.compare(QLatin1String("aIfAll"), Qt::CaseInsensitive) == 0)
       ifAllIndex = int(i);
   }
   const QString sql = QString::fromUtf16(read.sql);

@@ -16,6 +16,7 @@
 
 #include "platform/currency.h"
 #include "platform/date_time.h"
+#include "platform/dbx_kind.h"
 #include "platform/variant.h"
 
 namespace ServerMethodWire {
@@ -28,8 +29,6 @@ inline constexpr const char* ChannelPollPath = "/datasnap/channel/poll";
 inline constexpr const char* ContentType = "application/json; charset=utf-8";
 }  // namespace ServerMethodWire
 
-// The short kinds of server-method parameters.
-enum class TDBXKind { Unknown, Text, Int32, Bool, Money, DateTime, Double, Packet, DataSet, StringList };
 
 // "text", "int32", "bool", "money", "datetime", "double", "packet",
 // "dataset", "stringlist"; "" for Unknown.

@@ -31,22 +31,6 @@ QString TMethodSignature::CommandText() const {
   return QString::fromUtf16(serverClass) + QLatin1Char('.') + QString::fromUtf16(method);
 }
 
-QString ParamKindName(TParamKind kind) {
-  switch (kind) {
-    case TParamKind::None: return QStringLiteral("none");
-    case TParamKind::Text: return QStringLiteral("text");
-    case TParamKind::Int32: return QStringLiteral("int32");
-    case TParamKind::Bool: return QStringLiteral("bool");
-    case TParamKind::Money: return QStringLiteral("money");
-    case TParamKind::DateTime: return QStringLiteral("datetime");
-    case TParamKind::Double: return QStringLiteral("double");
-    case TParamKind::Packet: return QStringLiteral("packet");
-    case TParamKind::DataSet: return QStringLiteral("dataset");
-    case TParamKind::StringList: return QStringLiteral("stringlist");
-  }
-  return QString();
-}
-
 namespace Signatures {
 const TMethodSignature* Find(QStringView serverClass, QStringView method) {
   return index().byText.value(serverClass.toString() + QLatin1Char('.') + method.toString(), nullptr);

@@ -6,12 +6,13 @@
 #include <QStringView>
 #include <cstddef>
 
-enum class TParamKind { None, Text, Int32, Bool, Money, DateTime, Double, Packet, DataSet, StringList };
+#include "platform/dbx_kind.h"
+
 enum class TParamMode { In, Out, Var };
 
 struct TParamSignature {
   const char16_t* name;
-  TParamKind kind;
+  TDBXKind kind;
   TParamMode mode;
 };
 
@@ -20,10 +21,10 @@ struct TMethodSignature {
   const char16_t* method;
   const TParamSignature* params;  // paramCount entries
   std::size_t paramCount;
-  TParamKind result;  // None when the method returns nothing
+  TDBXKind result;  // Unknown when the method returns nothing
 
   QString CommandText() const;  // "TClass.Method"
-  bool HasResult() const { return result != TParamKind::None; }
+  bool HasResult() const { return result != TDBXKind::Unknown; }
 };
 
 struct TSignatureFile {
@@ -31,9 +32,6 @@ struct TSignatureFile {
   const TMethodSignature* methods;
   std::size_t count;
 };
-
-// The short kind names of the signature files ("text", "int32", ...).
-QString ParamKindName(TParamKind kind);
 
 namespace Signatures {
 // The signature of TClass.Method, or nullptr when no signature file has it.

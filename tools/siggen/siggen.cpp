@@ -182,7 +182,7 @@ QString kindEnum(const QString& kind) {
       {"text", "Text"},     {"int32", "Int32"},   {"bool", "Bool"},       {"money", "Money"},
       {"datetime", "DateTime"}, {"double", "Double"}, {"packet", "Packet"}, {"dataset", "DataSet"},
       {"stringlist", "StringList"}};
-  return QStringLiteral("TParamKind::") + (kind.isEmpty() ? QStringLiteral("None") : map.value(kind));
+  return QStringLiteral("TDBXKind::") + (kind.isEmpty() ? QStringLiteral("Unknown") : map.value(kind));
 }
 
 void writeFile(const QString& path, const QString& text) {
@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
   for (const Class& c : classes) {
     for (const Method& m : c.methods) {
       ss << "const TParamSignature p_" << c.server << "_" << m.name << "[] = {";
-      if (m.params.isEmpty()) ss << "{nullptr, TParamKind::None, TParamMode::In}";
+      if (m.params.isEmpty()) ss << "{nullptr, TDBXKind::Unknown, TParamMode::In}";
       for (int i = 0; i < m.params.size(); ++i) {
         const Param& p = m.params[i];
         const QString mode = p.mode == "in" ? "In" : p.mode == "out" ? "Out" : "Var";
