@@ -55,7 +55,8 @@ QString NowText() { return TDateTime::Now().FormatDateTime(QStringLiteral("yyyy-
 }  // namespace
 
 TGetLocalDataForm::TGetLocalDataForm(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint) {
+    : TBaseForm(owner) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
   setObjectName(QStringLiteral("GetLocalDataForm"));
   setWindowTitle(QStringLiteral("下载数据"));
   setFixedSize(437, 146);
@@ -92,7 +93,7 @@ TGetLocalDataForm::TGetLocalDataForm(QWidget* owner)
 }
 
 void TGetLocalDataForm::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+  TBaseForm::showEvent(event);
   // Centred on the owner (on the screen without one).
   const QRect area = parentWidget() ? parentWidget()->frameGeometry()
                                     : (screen() ? screen()->availableGeometry() : QRect());

@@ -1,6 +1,5 @@
 // TGetLocalDataForm: the window "下载数据" that downloads the base data into
-// the shared dataset modules, step by step with a progress text. Derives
-// from QDialog until the base window class exists.
+// the shared dataset modules, step by step with a progress text.
 //
 // GetData runs every step on the user-interface thread, handling pending
 // window messages before each one, and closes the window at the end. A
@@ -8,15 +7,16 @@
 // logged) raises out of GetData; the steps before it keep their new data,
 // the failing step and those after it keep their old data.
 #pragma once
-#include <QDialog>
 #include <QString>
 #include <functional>
+
+#include "foundation/base_form.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class TGetLocalDataForm : public QDialog {
+class TGetLocalDataForm : public TBaseForm {
   Q_OBJECT
  public:
   explicit TGetLocalDataForm(QWidget* owner = nullptr);
