@@ -7,3 +7,29 @@
 int TServerRule::BroadcastToChannel(const QString& message) {
   return FContext.hub.Broadcast(FContext.channelName, QJsonValue(message));
 }
+
+void TServerRule::SaveDelta(const QString& table, const Variant& delta, int& oErrorCount, QString& oMessage) {
+  const TApplyResult r = Packets().SaveDelta(table, delta);
+  oErrorCount = r.errorCount;
+  oMessage = r.message;
+}
+
+QStringList UnquotedList(const QString& text) {
+  QStringList items;
+  for (const QString& part : text.split(u',')) {
+    QString s = part.trimmed();
+    if (s.size() >= 2 && s.startsWith(u'\'') && s.endsWith(u'\''))
+      s = s.mid(1, s.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'")).trimmed();
+    if (!s.isEmpty() && !items.contains(s)) items << s;
+  }
+  return items;
+}
+
+QString InCondition(const QString& column, const QStringList& values, std::vector<Variant>& params) {
+  QStringList marks;
+  for (const QString& v : values) {
+    marks << QStringLiteral("?");
+    params.emplace_back(v);
+  }
+  return QStringLiteral("%1 IN (%2)").arg(column, marks.join(QStringLiteral(", ")));
+}

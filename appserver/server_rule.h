@@ -3,6 +3,8 @@
 // database connection, the data services and the callback channels.
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "appserver/packet_service.h"
 
@@ -25,6 +27,9 @@ class TServerRule {
   TDatabase& Db() { return FContext.db; }
   TPacketService Packets() { return TPacketService(FContext.db); }
   TRuleContext& Context() { return FContext; }
+  // The delta saved into the table in a transaction of its own, answered
+  // as the Save methods answer (0 and an empty message on success).
+  void SaveDelta(const QString& table, const Variant& delta, int& oErrorCount, QString& oMessage);
   // Sends the text to every workstation registered on the system's
   // channel ("1": rooms changed, "2": base data and parameters changed);
   // the number of callbacks reached.
@@ -33,3 +38,15 @@ class TServerRule {
  private:
   TRuleContext& FContext;
 };
+
+// The text, '' for a null one (a null text would bind as NULL).
+inline QString NotNullText(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+// The items of a comma list of ids, each plain or in single quotes (a
+// doubled quote inside stands for one): blanks, empty items and repeats
+// dropped.
+QStringList UnquotedList(const QString& text);
+
+// "column IN (?, ...)" with one placeholder per value; the values are
+// appended to params in order. values must not be empty.
+QString InCondition(const QString& column, const QStringList& values, std::vector<Variant>& params);

@@ -44,7 +44,7 @@ int Reserve(TDatabase& db, const QString& counter, const QString& shopID, int co
       "ON CONFLICT (F_COUNTER, F_SHOPID) DO UPDATE SET F_LASTID = T_AUTOID.F_LASTID + excluded.F_LASTID "
       "RETURNING F_LASTID"));
   q.addBindValue(counter);
-  q.addBindValue(shopID.isNull() ? QStringLiteral("") : shopID);  // a null text would bind as NULL
+  q.addBindValue(NotNullText(shopID));
   q.addBindValue(qlonglong(count));
   TDatabase::Exec(q);
   if (!q.next()) throw EAutoIDError(QStringLiteral("编号计数器%1没有返回编号").arg(counter));

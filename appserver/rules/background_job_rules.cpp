@@ -214,8 +214,8 @@ class TWorkerQueueJobRule : public TServerRule {
       if (q.value(2).isNull() || q.value(2).toInt() != next) changes.push_back({q.value(0).toString(), next});
     }
     q.finish();
+    QSqlQuery u = Db().Prepare(QStringLiteral("UPDATE T_WORKERQUEUE SET F_INDEX = ? WHERE F_ID = ?"));
     for (const TPlace& p : changes) {
-      QSqlQuery u = Db().Prepare(QStringLiteral("UPDATE T_WORKERQUEUE SET F_INDEX = ? WHERE F_ID = ?"));
       u.addBindValue(p.index);
       u.addBindValue(p.id);
       TDatabase::Exec(u);
@@ -271,9 +271,7 @@ class TDataUploadLogJobRule : public TServerRule {
   using TServerRule::TServerRule;
 
   void Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-    const TApplyResult r = Packets().SaveDelta(QStringLiteral("T_DATAUPLOADLOG"), aDelta);
-    oErrorCount = r.errorCount;
-    oMessage = r.message;
+    SaveDelta(QStringLiteral("T_DATAUPLOADLOG"), aDelta, oErrorCount, oMessage);
   }
 };
 

@@ -224,26 +224,15 @@ QString Expand(const QString& sql, const TReadArgs& args, std::vector<Variant>& 
     out += sql.mid(pos, m.capturedStart() - pos);
     const QString kind = m.captured(1);
     const QString body = m.captured(2);
-    QString marks;
-    for (qsizetype i = 0; i < args.shops.size(); ++i) marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
-    if (kind == QLatin1String("shop")) {
-      if (args.shops.isEmpty()) {
-        out += QStringLiteral("1 = 1");
-      } else {
-        out += QStringLiteral("%1 IN (%2)").arg(body, marks);
-        for (const QString& s : args.shops) params.emplace_back(s);
-      }
-    } else if (kind == QLatin1String("goods")) {
-      if (args.shops.isEmpty()) {
-        out += QStringLiteral("1 = 1");
-      } else {
-        out += QStringLiteral("EXISTS (SELECT 1 FROM T_SHOPGOODS sg WHERE sg.F_GOODSID = %1 AND sg.F_SHOPID IN (%2))")
-                   .arg(body, marks);
-        for (const QString& s : args.shops) params.emplace_back(s);
-      }
-    } else {
+    if (kind == QLatin1String("avail"))
       out += args.ifAll ? QStringLiteral("1 = 1") : QStringLiteral("(%1)").arg(body);
-    }
+    else if (args.shops.isEmpty())
+      out += QStringLiteral("1 = 1");
+    else if (kind == QLatin1String("shop"))
+      out += InCondition(body, args.shops, params);
+    else
+      out += QStringLiteral("EXISTS (SELECT 1 FROM T_SHOPGOODS sg WHERE sg.F_GOODSID = %1 AND %2)")
+                 .arg(body, InCondition(QStringLiteral("sg.F_SHOPID"), args.shops, params));
     pos = m.capturedEnd();
   }
   out += sql.mid(pos);
@@ -275,9 +264,7 @@ TRuleMethod PlainReadMethod(const TPlainRead& read) {
   const QString keyTable = QString::fromUtf16(read.keyTable);
   m.invoke = [sql, keyTable, shopIndex, ifAllIndex](TRuleContext& ctx, std::vector<TDBXValue>& values) {
     TReadArgs args;
-    if (shopIndex >= 0) {
-      args.shops = ParseShopList(values[size_t(shopIndex)].GetWideString());
-    }
+    if (shopIndex >= 0) args.shops = UnquotedList(values[size_t(shopIndex)].GetWideString());
     if (ifAllIndex >= 0) args.ifAll = values[size_t(ifAllIndex)].GetBoolean();
     std::vector<Variant> params;
     const QString text = Expand(sql, args, params);
@@ -289,17 +276,6 @@ TRuleMethod PlainReadMethod(const TPlainRead& read) {
 }
 
 }  // namespace
-
-QStringList ParseShopList(const QString& text) {
-  QStringList shops;
-  for (const QString& part : text.split(QLatin1Char(','))) {
-    QString s = part.trimmed();
-    if (s.size() >= 2 && s.startsWith(QLatin1Char('\'')) && s.endsWith(QLatin1Char('\''))) s = s.mid(1, s.size() - 2);
-    s = s.trimmed();
-    if (!s.isEmpty() && !shops.contains(s)) shops << s;
-  }
-  return shops;
-}
 
 // The base tables by kind: the name of the kind is the table's name.
 namespace {
@@ -314,11 +290,13 @@ const char16_t* const BaseTableNames[] = {
     u"T_RoomState",   u"T_TICKETTYPESTYLE"};
 constexpr int BaseTableCount = int(sizeof(BaseTableNames) / sizeof(BaseTableNames[0]));
 
-}  // namespace
-
+// The table of a base-table kind (the TBaseInfoType ordinal); empty when
+// the kind is unknown.
 QString BaseTableName(int type) {
   return type >= 0 && type < BaseTableCount ? QString::fromUtf16(BaseTableNames[type]) : QString();
 }
+
+}  // namespace
 
 Variant TBaseInfoReadRule::Read(int aType, bool aIfAll, bool byShop, const QString& aShopID) {
   const QString name = BaseTableName(aType);
@@ -333,15 +311,8 @@ Variant TBaseInfoReadRule::Read(int aType, bool aIfAll, bool byShop, const QStri
       where << QStringLiteral("COALESCE(F_IsStop, 0) = 0");
   }
   if (byShop && table->Column(QStringLiteral("F_SHOPID"))) {
-    const QStringList shops = ParseShopList(aShopID);
-    if (!shops.isEmpty()) {
-      QStringList marks;
-      for (const QString& s : shops) {
-        marks << QStringLiteral("?");
-        params.emplace_back(s);
-      }
-      where << QStringLiteral("F_SHOPID IN (%1)").arg(marks.join(QStringLiteral(", ")));
-    }
+    const QStringList shops = UnquotedList(aShopID);
+    if (!shops.isEmpty()) where << InCondition(QStringLiteral("F_SHOPID"), shops, params);
   }
   QString sql = QStringLiteral("SELECT * FROM %1").arg(table->name);
   if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
@@ -406,9 +377,7 @@ Variant TGoodsShopLinkRule::GetGoodsDataByShopGoodsMode(const QString& aShopID) 
 }
 
 void TGoodsShopLinkRule::SaveShopGoodsMode(const Variant& aDelta, int& oErrorCount, QString& oErrorMsg) {
-  const TApplyResult r = Packets().SaveDelta(QStringLiteral("T_SHOPGOODS"), aDelta);
-  oErrorCount = r.errorCount;
-  oErrorMsg = r.message;
+  SaveDelta(QStringLiteral("T_SHOPGOODS"), aDelta, oErrorCount, oErrorMsg);
 }
 
 void RegisterBaseDataRules(TRuleRegistry& registry) {

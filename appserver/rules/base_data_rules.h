@@ -2,17 +2,9 @@
 // plain read (the plain reads are a table in base_data_rules.cpp).
 #pragma once
 #include <QString>
-#include <QStringList>
 
 #include "appserver/server_rule.h"
 #include "platform/variant.h"
-
-// A shop argument: a plain shop id or a comma list of shop ids in single
-// quotes; blanks and empty entries dropped. Empty: every shop.
-QStringList ParseShopList(const QString& text);
-// The table of a base-table kind (the TBaseInfoType ordinal); empty when
-// the kind is unknown.
-QString BaseTableName(int type);
 
 // TBaseInfoRule's reads: the rows of the base table of a kind. aIfAll
 // false leaves out rows not in use (F_AVAILABLE 0, or F_IsStop 1 where the

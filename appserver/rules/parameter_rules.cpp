@@ -18,9 +18,6 @@ namespace {
 const QString SystemTable = QStringLiteral("T_SYSTEMPARAMETER");
 const QString ShopTable = QStringLiteral("T_WORKERQUEUEPARAMETER");
 
-// Null texts bind as NULL; ids and values are stored as given, "" included.
-QString NotNull(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
-
 class TSystemParametersRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
@@ -40,9 +37,7 @@ class TSystemParametersRule : public TServerRule {
   }
 
   void Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-    const TApplyResult r = Packets().SaveDelta(SystemTable, aDelta);
-    oErrorCount = r.errorCount;
-    oMessage = r.message;
+    SaveDelta(SystemTable, aDelta, oErrorCount, oMessage);
   }
 };
 
@@ -55,13 +50,11 @@ class TWorkerQueueParameterRule : public TServerRule {
     o.keyTable = ShopTable;
     return Packets().Query(QStringLiteral("SELECT F_ID, F_VALUE, F_REMARK, F_SHOPID, F_ISHIDE, F_TYPE, F_VERSION, "
                                           "F_ADDDATE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = ? ORDER BY F_ID"),
-                           {Variant(NotNull(aShopID))}, o);
+                           {Variant(NotNullText(aShopID))}, o);
   }
 
   void Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-    const TApplyResult r = Packets().SaveDelta(ShopTable, aDelta);
-    oErrorCount = r.errorCount;
-    oMessage = r.message;
+    SaveDelta(ShopTable, aDelta, oErrorCount, oMessage);
   }
 
   // Gives the shop every default parameter it does not have yet; values
@@ -97,7 +90,7 @@ class TWorkerQueueParameterRule : public TServerRule {
     TWriteTransaction tx(Db());
     QSqlQuery u = Db().Prepare(
         QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = ? WHERE F_ID = ? AND F_SHOPID = ?"));
-    u.addBindValue(NotNull(aValue));
+    u.addBindValue(NotNullText(aValue));
     u.addBindValue(aID);
     u.addBindValue(aShopID);
     TDatabase::Exec(u);
@@ -110,7 +103,7 @@ class TWorkerQueueParameterRule : public TServerRule {
         "F_ADDDATE) SELECT F_ID, ?, ?, F_REMARK, F_ISHIDE, F_TYPE, F_VERSION, F_ADDDATE "
         "FROM T_WORKERQUEUEPARAMETERDEFAULT WHERE F_ID = ?"));
     i.addBindValue(aShopID);
-    i.addBindValue(NotNull(aValue));
+    i.addBindValue(NotNullText(aValue));
     i.addBindValue(aID);
     TDatabase::Exec(i);
     const bool done = i.numRowsAffected() > 0;
@@ -198,9 +191,9 @@ class TWorkerQueueParameterRule : public TServerRule {
   QString StateValue(const QString& aShopID, const char16_t* column) {
     QSqlQuery q = Db().Prepare(
         QStringLiteral("SELECT %1 FROM T_SHOPPARAMETERSTATE WHERE F_SHOPID = ?").arg(QString::fromUtf16(column)));
-    q.addBindValue(NotNull(aShopID));
+    q.addBindValue(NotNullText(aShopID));
     TDatabase::Exec(q);
-    return q.next() ? NotNull(q.value(0).toString()) : QStringLiteral("");
+    return q.next() ? NotNullText(q.value(0).toString()) : QStringLiteral("");
   }
 };
 

@@ -4,6 +4,7 @@
 // dates for seniority, the open lines behind a room's special switch and a
 // technician's clock, a member's spendable money and the commission script.
 #include <QSqlQuery>
+#include <iterator>
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
@@ -17,36 +18,10 @@ namespace {
 // there is no row or the value is null.
 QString ScalarText(TDatabase& db, const QString& sql, const QString& param) {
   QSqlQuery q = db.Prepare(sql);
-  q.addBindValue(param.isNull() ? QStringLiteral("") : param);
+  q.addBindValue(NotNullText(param));
   TDatabase::Exec(q);
   if (!q.next() || q.value(0).isNull()) return QString();
   return q.value(0).toString();
-}
-
-void Answer(const TApplyResult& r, int& oErrorCount, QString& oMessage) {
-  oErrorCount = r.errorCount;
-  oMessage = r.message;
-}
-
-QString Text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
-
-// The ids of a comma list of quoted ids ('a','b'), unquoted; empty items
-// dropped. The ids are bound, never put into the query text.
-std::vector<Variant> QuotedIds(const QString& list) {
-  std::vector<Variant> ids;
-  for (QString item : list.split(u',')) {
-    item = item.trimmed();
-    if (item.size() >= 2 && item.startsWith(u'\'') && item.endsWith(u'\''))
-      item = item.mid(1, item.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-    if (!item.isEmpty()) ids.emplace_back(item);
-  }
-  return ids;
-}
-
-QString Placeholders(std::size_t n) {
-  QStringList marks;
-  for (std::size_t i = 0; i < n; ++i) marks << QStringLiteral("?");
-  return marks.join(u',');
 }
 
 // A bill that is not checked out.
@@ -58,15 +33,16 @@ class THandBrandRoutineRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
   Variant GetByID(const QString& aID) {
-    return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_ID = ?"), {Variant(Text(aID))},
+    return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_ID = ?"), {Variant(NotNullText(aID))},
                            {QStringLiteral("T_HANDBRAND")});
   }
   Variant GetByShowID(const QString& aShowID, const QString& aShopID) {
     return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_SHOWID = ? AND F_SHOPID = ?"),
-                           {Variant(Text(aShowID)), Variant(Text(aShopID))}, {QStringLiteral("T_HANDBRAND")});
+                           {Variant(NotNullText(aShowID)), Variant(NotNullText(aShopID))},
+                           {QStringLiteral("T_HANDBRAND")});
   }
   void Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-    Answer(Packets().SaveDelta(QStringLiteral("T_HANDBRAND"), aDelta), oErrorCount, oMessage);
+    SaveDelta(QStringLiteral("T_HANDBRAND"), aDelta, oErrorCount, oMessage);
   }
 };
 
@@ -84,7 +60,7 @@ class TExpenseCardRoutineRule : public TServerRule {
                       aInternalCardID);
   }
   void SaveLog(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-    Answer(Packets().SaveDelta(QStringLiteral("T_EXPENSECARDLOG"), aDelta), oErrorCount, oMessage);
+    SaveDelta(QStringLiteral("T_EXPENSECARDLOG"), aDelta, oErrorCount, oMessage);
   }
 };
 
@@ -92,7 +68,7 @@ class TWeiXinPushRoutineRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
   void SaveWeChatPushMsg(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-    Answer(Packets().SaveDelta(QStringLiteral("T_WECHATPUSHMSG"), aDelta), oErrorCount, oMessage);
+    SaveDelta(QStringLiteral("T_WECHATPUSHMSG"), aDelta, oErrorCount, oMessage);
   }
 };
 
@@ -114,16 +90,16 @@ class TLoginLogRoutineRule : public TServerRule {
       static const TCol cols[] = {{u"F_USERNAME", TColumnKind::Text},  {u"F_OPERATION", TColumnKind::Text},
                                   {u"F_DATETIME", TColumnKind::DateTime}, {u"F_SHOPID", TColumnKind::Text},
                                   {u"F_REMARK", TColumnKind::Text}};
+      int fields[std::size(cols)];
+      for (std::size_t c = 0; c < std::size(cols); ++c) fields[c] = delta.FieldIndex(QString::fromUtf16(cols[c].name));
       TWriteTransaction tx(Db());
+      QSqlQuery q = Db().Prepare(QStringLiteral(
+          "INSERT INTO T_LOGINLOG (F_USERNAME, F_OPERATION, F_DATETIME, F_SHOPID, F_REMARK) VALUES (?, ?, ?, ?, ?)"));
       for (const TPacketRow& row : delta.Rows) {
         if (row.State == TPacketRowState::Unmodified) continue;
         if (row.State != TPacketRowState::Inserted) throw EApplyError(QStringLiteral("T_LOGINLOG: rows are only appended"));
-        QSqlQuery q = Db().Prepare(QStringLiteral(
-            "INSERT INTO T_LOGINLOG (F_USERNAME, F_OPERATION, F_DATETIME, F_SHOPID, F_REMARK) VALUES (?, ?, ?, ?, ?)"));
-        for (const TCol& c : cols) {
-          const int i = delta.FieldIndex(QString::fromUtf16(c.name));
-          q.addBindValue(Db().ToDb(i < 0 ? Variant::Null() : row.Values[size_t(i)], c.kind));
-        }
+        for (std::size_t c = 0; c < std::size(cols); ++c)
+          q.addBindValue(Db().ToDb(fields[c] < 0 ? Variant::Null() : row.Values[size_t(fields[c])], cols[c].kind));
         TDatabase::Exec(q);
       }
       tx.Commit();
@@ -161,15 +137,16 @@ class TConsumeRoutineRule : public TServerRule {
   using TServerRule::TServerRule;
   // True when no open bill of the room holds a line of the given goods.
   bool CheckNotCheckOutForSpecialSwitch(const QString& aRoomId, const QString& aSpecialGoodsIds) {
-    std::vector<Variant> params = QuotedIds(aSpecialGoodsIds);
-    if (params.empty()) return true;
+    // The ids are bound, never put into the query text.
+    const QStringList ids = UnquotedList(aSpecialGoodsIds);
+    if (ids.empty()) return true;
+    std::vector<Variant> params{Variant(NotNullText(aRoomId))};
     const QString sql = QStringLiteral(
                             "SELECT COUNT(*) FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
-                            "WHERE r.F_ROOMID = ? AND %1 AND c.F_GOODSID IN (%2)")
-                            .arg(QString::fromUtf16(OpenBill), Placeholders(params.size()));
+                            "WHERE r.F_ROOMID = ? AND %1 AND %2")
+                            .arg(QString::fromUtf16(OpenBill), InCondition(QStringLiteral("c.F_GOODSID"), ids, params));
     QSqlQuery q = Db().Prepare(sql);
-    q.addBindValue(Text(aRoomId));
-    for (const Variant& id : params) q.addBindValue(id.toString());
+    for (const Variant& p : params) q.addBindValue(p.toString());
     TDatabase::Exec(q);
     return !q.next() || q.value(0).toLongLong() == 0;
   }
@@ -185,7 +162,7 @@ class TConsumeRoutineRule : public TServerRule {
                       .arg(QString::fromUtf16(OpenBill));
     if (!aIsAll) sql += QStringLiteral(" AND c.F_STARTDATETIME IS NOT NULL");
     sql += QStringLiteral(" ORDER BY c.F_STARTDATETIME, c.F_ID");
-    return Packets().Query(sql, {Variant(Text(aWorkerID)), Variant(Text(aShopID))});
+    return Packets().Query(sql, {Variant(NotNullText(aWorkerID)), Variant(NotNullText(aShopID))});
   }
 };
 
@@ -195,7 +172,7 @@ class TClientRoutineRule : public TServerRule {
   Variant GetCancostmoneyByID(const QString& aID) {
     return Packets().Query(
         QStringLiteral("SELECT F_ID, F_NAME, F_MOVETEL, F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?"),
-        {Variant(Text(aID))});
+        {Variant(NotNullText(aID))});
   }
 };
 
@@ -209,7 +186,7 @@ class TCalMoneyRoutineRule : public TServerRule {
   // The script row of the shop.
   Variant GetFunctionDataForRun(const QString& aShopID) {
     return Packets().Query(QStringLiteral("SELECT * FROM T_CALMONEYFUNCTION WHERE F_SHOPID = ? ORDER BY F_AUTOID"),
-                           {Variant(Text(aShopID))}, {QStringLiteral("T_CALMONEYFUNCTION")});
+                           {Variant(NotNullText(aShopID))}, {QStringLiteral("T_CALMONEYFUNCTION")});
   }
 };
 

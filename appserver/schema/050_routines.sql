@@ -1,5 +1,4 @@
--- The logs the shared client routines keep on the server, and the
--- activation flag of the hand tags.
+-- The logs the shared client routines keep on the server.
 
 -- Consumption-card log: one row per operation on a card.
 CREATE TABLE IF NOT EXISTS T_EXPENSECARDLOG (
@@ -36,9 +35,6 @@ CREATE TABLE IF NOT EXISTS T_LOGINLOG (
   F_REMARK VARCHAR(8000)
 );
 CREATE INDEX IF NOT EXISTS IX_LOGINLOG_SHOPTIME ON T_LOGINLOG (F_SHOPID, F_DATETIME);
-
--- Hand tags that must be activated before use: 1 activated, 0 not.
-ALTER TABLE T_HANDBRAND ADD COLUMN F_ACTIVATED INTEGER DEFAULT 0;
 
 -- Consumption lines of the bills (T_RECEIVE): one row per item or service.
 CREATE TABLE IF NOT EXISTS T_CONSUME (

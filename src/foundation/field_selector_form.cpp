@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 #include "platform/client_data_set.h"
 #include "platform/data_set_model.h"
@@ -127,7 +129,7 @@ void TFieldSelectorForm::LoadItems(TClientDataSet* aSource, const QString& aChos
   // Only commas separate; a name no row carries is dropped.
   if (!aChosen.isEmpty()) {
     for (const QString& name : aChosen.split(u',')) {
-      if (FSource->Locate(QStringLiteral("F_NAME"), Variant(name))) moveRow(FSource.get(), FDest.get());
+      if (FSource->Locate(QStringLiteral("F_NAME"), Variant(name))) moveRows(FSource.get(), FDest.get(), false);
     }
   }
   FSource->MergeChangeLog();
@@ -136,16 +138,22 @@ void TFieldSelectorForm::LoadItems(TClientDataSet* aSource, const QString& aChos
   FDest->First();
 }
 
-void TFieldSelectorForm::moveRow(TClientDataSet* aFrom, TClientDataSet* aTo) {
-  if (!aFrom->Active() || aFrom->IsEmpty()) return;
-  aTo->Append();
+void TFieldSelectorForm::moveRows(TClientDataSet* aFrom, TClientDataSet* aTo, bool aAll) {
+  if (aAll) aFrom->First();
+  if (!aFrom->Active()) return;
+  std::vector<std::pair<TField*, TField*>> fields;
   for (const char* name : ItemFields) {
     TField* from = aFrom->FindField(QLatin1String(name));
     TField* to = aTo->FindField(QLatin1String(name));
-    if (from && to) to->SetAsVariant(from->AsVariant());
+    if (from && to) fields.emplace_back(from, to);
   }
-  aTo->Post();
-  aFrom->Delete();
+  while (!aFrom->IsEmpty()) {
+    aTo->Append();
+    for (const auto& [from, to] : fields) to->SetAsVariant(from->AsVariant());
+    aTo->Post();
+    aFrom->Delete();
+    if (!aAll) break;
+  }
 }
 
 void TFieldSelectorForm::showResult() {
@@ -170,25 +178,25 @@ void TFieldSelectorForm::showEvent(QShowEvent* event) {
 }
 
 void TFieldSelectorForm::ToDest() {
-  moveRow(FSource.get(), FDest.get());
+  moveRows(FSource.get(), FDest.get(), false);
   showResult();
 }
 
 void TFieldSelectorForm::ToSource() {
-  moveRow(FDest.get(), FSource.get());
+  moveRows(FDest.get(), FSource.get(), false);
   showResult();
 }
 
 void TFieldSelectorForm::ToDestByAll() {
   FSource->DisableControls();
-  for (FSource->First(); FSource->Active() && !FSource->IsEmpty();) moveRow(FSource.get(), FDest.get());
+  moveRows(FSource.get(), FDest.get(), true);
   FSource->EnableControls();
   showResult();
 }
 
 void TFieldSelectorForm::ToSourceByAll() {
   FDest->DisableControls();
-  for (FDest->First(); FDest->Active() && !FDest->IsEmpty();) moveRow(FDest.get(), FSource.get());
+  moveRows(FDest.get(), FSource.get(), true);
   FDest->EnableControls();
   showResult();
 }

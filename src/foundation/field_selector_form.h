@@ -47,8 +47,8 @@ class TFieldSelectorForm : public TBaseForm {
 
  private:
   QTableView* makeGrid(TClientDataSet* ds, TDataSetModel** model);
-  // Moves the current row of aFrom to the end of aTo.
-  static void moveRow(TClientDataSet* aFrom, TClientDataSet* aTo);
+  // Moves the current row of aFrom (aAll: every row) to the end of aTo.
+  static void moveRows(TClientDataSet* aFrom, TClientDataSet* aTo, bool aAll);
   void showResult();
 
   std::unique_ptr<TClientDataSet> FSource;

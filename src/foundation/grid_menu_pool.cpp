@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <map>
+#include <numeric>
 
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -374,6 +375,28 @@ QString TcxGridMenuPool::cellText(int row, int column) const {
   return m->data(m->index(row, column), Qt::DisplayRole).toString();
 }
 
+QString TcxGridMenuPool::headerText(int column) const {
+  return FGrid->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+bool TcxGridMenuPool::rightAligned(int row, int column) const {
+  QAbstractItemModel* m = FGrid->model();
+  return m->data(m->index(row, column), Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
+}
+
+QString TcxGridMenuPool::tabLines(const std::vector<int>& rows) const {
+  const std::vector<int> columns = visibleColumns();
+  QStringList cells;
+  for (int c : columns) cells << headerText(c);
+  QString text = cells.join(u'\t') + QStringLiteral("\r\n");
+  for (int r : rows) {
+    cells.clear();
+    for (int c : columns) cells << cellText(r, c);
+    text += cells.join(u'\t') + QStringLiteral("\r\n");
+  }
+  return text;
+}
+
 void TcxGridMenuPool::DoCopyCell() {
   QClipboard* clip = QGuiApplication::clipboard();
   clip->clear();
@@ -383,17 +406,9 @@ void TcxGridMenuPool::DoCopyCell() {
 
 QString TcxGridMenuPool::SelectedRowsText() const {
   if (!FGrid || !FGrid->model()) return {};
-  const std::vector<int> columns = visibleColumns();
-  QAbstractItemModel* m = FGrid->model();
-  QStringList cells;
-  for (int c : columns) cells << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-  QString text = cells.join(u'\t') + QStringLiteral("\r\n");
-  for (const QModelIndex& row : FGrid->selectionModel()->selectedRows()) {
-    cells.clear();
-    for (int c : columns) cells << cellText(row.row(), c);
-    text += cells.join(u'\t') + QStringLiteral("\r\n");
-  }
-  return text;
+  std::vector<int> rows;
+  for (const QModelIndex& row : FGrid->selectionModel()->selectedRows()) rows.push_back(row.row());
+  return tabLines(rows);
 }
 
 void TcxGridMenuPool::DoCopyLine() { QGuiApplication::clipboard()->setText(SelectedRowsText()); }
@@ -409,15 +424,12 @@ QString TcxGridMenuPool::GridHtml() const {
   if (!FGrid || !FGrid->model()) return html + QStringLiteral("</tr></table></body></html>");
   QAbstractItemModel* m = FGrid->model();
   const std::vector<int> columns = visibleColumns();
-  for (int c : columns)
-    html += QStringLiteral("<th>") + m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toHtmlEscaped() +
-            QStringLiteral("</th>");
+  for (int c : columns) html += QStringLiteral("<th>") + headerText(c).toHtmlEscaped() + QStringLiteral("</th>");
   html += QStringLiteral("</tr>\n");
   for (int r = 0; r < m->rowCount(); ++r) {
     html += QStringLiteral("<tr>");
     for (int c : columns) {
-      const bool right = m->data(m->index(r, c), Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
-      html += (right ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) +
+      html += (rightAligned(r, c) ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) +
               cellText(r, c).toHtmlEscaped() + QStringLiteral("</td>");
     }
     html += QStringLiteral("</tr>\n");
@@ -456,16 +468,9 @@ bool TcxGridMenuPool::ExportHtml(const QString& aFileName, QString* aError) cons
 bool TcxGridMenuPool::ExportText(const QString& aFileName, QString* aError) const {
   QString text;
   if (FGrid && FGrid->model()) {
-    QAbstractItemModel* m = FGrid->model();
-    const std::vector<int> columns = visibleColumns();
-    QStringList cells;
-    for (int c : columns) cells << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    text = cells.join(u'\t') + QStringLiteral("\r\n");
-    for (int r = 0; r < m->rowCount(); ++r) {
-      cells.clear();
-      for (int c : columns) cells << cellText(r, c);
-      text += cells.join(u'\t') + QStringLiteral("\r\n");
-    }
+    std::vector<int> rows(size_t(FGrid->model()->rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    text = tabLines(rows);
   }
   return writeFile(aFileName, Gbk::encode(text), aError);
 }
@@ -489,8 +494,7 @@ bool TcxGridMenuPool::ExportXlsx(const QString& aFileName, QString* aError) cons
       const int c = columns[size_t(i)];
       worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), FGrid->horizontalHeader()->sectionSize(c) / 7.0,
                            nullptr);
-      worksheet_write_string(sheet, 0, lxw_col_t(i),
-                             m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8().constData(), bold);
+      worksheet_write_string(sheet, 0, lxw_col_t(i), headerText(c).toUtf8().constData(), bold);
     }
     for (int r = 0; r < m->rowCount(); ++r) {
       for (int i = 0; i < int(columns.size()); ++i) {
@@ -498,8 +502,7 @@ bool TcxGridMenuPool::ExportXlsx(const QString& aFileName, QString* aError) cons
         TField* f = dm ? dm->FieldAt(c) : nullptr;
         const lxw_row_t row = lxw_row_t(r + 1);
         // Numbers (the columns the grid right-aligns) go in as numbers.
-        const bool number = m->data(m->index(r, c), Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
-        if (f && ds && ds->Active() && number && r < ds->RecordCount()) {
+        if (f && ds && ds->Active() && rightAligned(r, c) && r < ds->RecordCount()) {
           const Variant v = ds->ValueAt(r, f->Index());
           if (!v.isNull()) {
             worksheet_write_number(sheet, row, lxw_col_t(i), v.toDouble(), nullptr);

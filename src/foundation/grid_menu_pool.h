@@ -121,6 +121,11 @@ class TcxGridMenuPool : public QObject {
   // Visible model columns in view order.
   std::vector<int> visibleColumns() const;
   QString cellText(int row, int column) const;
+  QString headerText(int column) const;
+  // Numbers: the cells the grid right-aligns.
+  bool rightAligned(int row, int column) const;
+  // Tab-separated lines: the visible columns' captions, then the given rows.
+  QString tabLines(const std::vector<int>& rows) const;
   TDataSetModel* dataSetModel() const;
 
   QPointer<QTableView> FGrid;

@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -150,17 +148,11 @@ TMsgForm::~TMsgForm() = default;
 
 void TMsgForm::FormCreate() {
   const QString folder = WexoAppPath();
-  const QString picture = folder + QStringLiteral("MsgQrCode.png");
-  if (QFile::exists(picture)) {
-    QPixmap pixmap;
-    if (pixmap.load(picture)) imgQrCode->setPixmap(pixmap);
-  }
-  const QString ini = folder + QStringLiteral("System.ini");
-  if (QFile::exists(ini)) {
-    const TIniFile file(ini);
-    if (file.ValueExists(QStringLiteral("MsgForm"), QStringLiteral("Link")))
-      llGoToHelp->setText(file.ReadString(QStringLiteral("MsgForm"), QStringLiteral("Link"), QString()));
-  }
+  QPixmap pixmap;
+  if (pixmap.load(folder + QStringLiteral("MsgQrCode.png"))) imgQrCode->setPixmap(pixmap);
+  // A missing file or key keeps the design caption.
+  const TIniFile file(folder + QStringLiteral("System.ini"));
+  llGoToHelp->setText(file.ReadString(QStringLiteral("MsgForm"), QStringLiteral("Link"), llGoToHelp->text()));
 }
 
 void TMsgForm::SetTitle(const QString& aValue) {
@@ -205,11 +197,6 @@ void TMsgForm::btnStackTraceClick() {
 }
 
 void TMsgForm::llGoToHelpLinkClick(const QString& aLink) { QDesktopServices::openUrl(QUrl(aLink)); }
-
-void TMsgForm::closeEvent(QCloseEvent* aEvent) {
-  QToolTip::hideText();
-  QDialog::closeEvent(aEvent);
-}
 
 void TMsgForm::done(int aResult) {
   QToolTip::hideText();

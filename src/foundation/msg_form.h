@@ -39,7 +39,7 @@ class TMsgForm : public QDialog {
   QPushButton* btnOK = nullptr;
 
  protected:
-  void closeEvent(QCloseEvent* aEvent) override;
+  // Every way of closing (OK, Escape, close) ends here.
   void done(int aResult) override;
 
  private:

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QMetaObject>
+#include <array>
+#include <iterator>
 
 #include "foundation/msg_form.h"
 #include "foundation/wexo_logger.h"
@@ -58,7 +60,7 @@ enum class TTest { EqualsIgnoringCase, Equals, Contains, IniMarkers, Always };
 
 struct TRule {
   TTest Test;
-  const char16_t* Text;
+  const char* Text;  // ASCII
   TAction Action;
   // The information text of a shown error, from the message and its
   // upper-cased UTF-8 form.
@@ -69,76 +71,85 @@ struct TRule {
 #define WEXO_NO_INFO nullptr
 
 const TRule kRules[] = {
-    {TTest::EqualsIgnoringCase, u"Connection closed gracefully.", TAction::LinkLost, WEXO_NO_INFO},
-    {TTest::Equals, u"Asynchronous socket error 10060", TAction::Ignored, WEXO_NO_INFO},
-    {TTest::Equals, u"Connection cannot be nil.  Make sure the connection has been opened.", TAction::LinkLost,
+    {TTest::EqualsIgnoringCase, "Connection closed gracefully.", TAction::LinkLost, WEXO_NO_INFO},
+    {TTest::Equals, "Asynchronous socket error 10060", TAction::Ignored, WEXO_NO_INFO},
+    {TTest::Equals, "Connection cannot be nil.  Make sure the connection has been opened.", TAction::LinkLost,
      WEXO_NO_INFO},
-    {TTest::Contains, u"is not a valid date", TAction::Shown, WEXO_INFO(QStringLiteral(u"日期格式错误!") + m)},
-    {TTest::Contains, u"must have a value", TAction::Shown,
+    {TTest::Contains, "is not a valid date", TAction::Shown, WEXO_INFO(QStringLiteral(u"日期格式错误!") + m)},
+    {TTest::Contains, "must have a value", TAction::Shown,
      WEXO_INFO(QStringLiteral(u"这个字段必须填入值 ") + Quoted(m) + u'.')},
-    {TTest::IniMarkers, u"INI", TAction::Shown,
+    {TTest::IniMarkers, "INI", TAction::Shown,
      WEXO_INFO(Between(m, QStringLiteral("INI"), QStringLiteral("FIM")))},
-    {TTest::Contains, u"key violation", TAction::Shown, WEXO_INFO(QStringLiteral(u"关键字不能相同!") + m)},
-    {TTest::Contains, u"Invalid pointer operation", TAction::Logged,
+    {TTest::Contains, "key violation", TAction::Shown, WEXO_INFO(QStringLiteral(u"关键字不能相同!") + m)},
+    {TTest::Contains, "Invalid pointer operation", TAction::Logged,
      WEXO_INFO(QStringLiteral(u"无效的指针操作!") + m)},
-    {TTest::Contains, u"Input value", TAction::Shown, WEXO_INFO(QStringLiteral(u"非法的输入值!") + m)},
-    {TTest::Contains, u"is not a valid time", TAction::Shown,
+    {TTest::Contains, "Input value", TAction::Shown, WEXO_INFO(QStringLiteral(u"非法的输入值!") + m)},
+    {TTest::Contains, "is not a valid time", TAction::Shown,
      WEXO_INFO(QStringLiteral(u"输入的不是一个有效的时间") + m)},
-    {TTest::Contains, u"Error ApplyUpdates", TAction::Shown, WEXO_INFO(QStringLiteral(u"提交数据错误!") + m)},
-    {TTest::Contains, u"is not a valid float", TAction::Shown,
+    {TTest::Contains, "Error ApplyUpdates", TAction::Shown, WEXO_INFO(QStringLiteral(u"提交数据错误!") + m)},
+    {TTest::Contains, "is not a valid float", TAction::Shown,
      WEXO_INFO(Quoted(m) + QStringLiteral(u"不是有效的浮点型数据") + m)},
-    {TTest::Contains, u"field value required", TAction::Shown,
+    {TTest::Contains, "field value required", TAction::Shown,
      WEXO_INFO(Between(m, QStringLiteral("column "), QStringLiteral(",")) + QStringLiteral(u" 必须要填入数据.") + m)},
-    {TTest::Contains, u"ATTEMPT TO STORE DUPLICATE VALUE", TAction::Shown,
+    {TTest::Contains, "ATTEMPT TO STORE DUPLICATE VALUE", TAction::Shown,
      WEXO_INFO(QStringLiteral(u"输入了重复的值! ") + m)},
-    {TTest::Contains, u"FOREIGN KEY", TAction::Shown,
+    {TTest::Contains, "FOREIGN KEY", TAction::Shown,
      WEXO_INFO(QStringLiteral(u"外键值错误, 另一表中没有该数据.") + m)},
-    {TTest::Contains, u"Provider not exported:", TAction::Shown, WEXO_INFO(m)},
-    {TTest::Contains, u"SQL Server Error: Column unknown", TAction::Shown,
+    {TTest::Contains, "Provider not exported:", TAction::Shown, WEXO_INFO(m)},
+    {TTest::Contains, "SQL Server Error: Column unknown", TAction::Shown,
      WEXO_INFO(QStringLiteral(u"错误的列,请检查数据库是不是正确的,有可能是不同的数据库版本引起的!") + kCrLf + m)},
-    {TTest::Contains, u"VIOLATION OF PRIMARY OR UNIQUE KEY CONSTRAINT", TAction::Shown,
+    {TTest::Contains, "VIOLATION OF PRIMARY OR UNIQUE KEY CONSTRAINT", TAction::Shown,
      WEXO_INFO(QStringLiteral(u"该值不能重复:") + kCrLf +
                QString::fromUtf8(u.mid(u.indexOf("VIOLATION OF PRIMARY OR UNIQUE KEY CONSTRAINT") + 47, 100)))},
-    {TTest::Contains, u"MUST APPLY UPDATES BEFORE REFRESHING DATA", TAction::Shown,
+    {TTest::Contains, "MUST APPLY UPDATES BEFORE REFRESHING DATA", TAction::Shown,
      WEXO_INFO(QStringLiteral(u"刷新数据前请先保存更新!") + m)},
-    {TTest::Contains, u"PARENTCONNECTION IS NOT ASSIGNED", TAction::LinkLostAlways, WEXO_NO_INFO},
-    {TTest::Contains, u"Unable to complete network request to host", TAction::LinkLostAlways, WEXO_NO_INFO},
-    {TTest::Contains, u"missing database", TAction::Shown,
+    {TTest::Contains, "PARENTCONNECTION IS NOT ASSIGNED", TAction::LinkLostAlways, WEXO_NO_INFO},
+    {TTest::Contains, "Unable to complete network request to host", TAction::LinkLostAlways, WEXO_NO_INFO},
+    {TTest::Contains, "missing database", TAction::Shown,
      WEXO_INFO(QStringLiteral(u" 未指定数据库.") + kCr + QStringLiteral(u" 请检查system.ini是否存在或错误"))},
-    {TTest::Contains, u"ERROR READING FROM SOCKET", TAction::LinkLostAlways, WEXO_NO_INFO},
-    {TTest::Contains, u"SOCKET ERROR", TAction::LinkLostAlways, WEXO_NO_INFO},
-    {TTest::Contains, u"COULD NOT PARSE SQL TIMESTAMP STRING", TAction::Shown,
+    {TTest::Contains, "ERROR READING FROM SOCKET", TAction::LinkLostAlways, WEXO_NO_INFO},
+    {TTest::Contains, "SOCKET ERROR", TAction::LinkLostAlways, WEXO_NO_INFO},
+    {TTest::Contains, "COULD NOT PARSE SQL TIMESTAMP STRING", TAction::Shown,
      WEXO_INFO(QStringLiteral(u"解析 SQL TIMESTAMP 时间格式错误") + kCr + m)},
-    {TTest::Contains, u"THE RPC SERVER IS UNAVAILABLE", TAction::LinkLostAlways, WEXO_NO_INFO},
-    {TTest::Contains, u"CONNECTION CLOSED GRACEFULLY", TAction::LinkLostAlways, WEXO_NO_INFO},
-    {TTest::Contains, u"Read Error", TAction::LinkLostAlways, WEXO_NO_INFO},
-    {TTest::Contains, u"Remote error: Access violation at address", TAction::Shown,
+    {TTest::Contains, "THE RPC SERVER IS UNAVAILABLE", TAction::LinkLostAlways, WEXO_NO_INFO},
+    {TTest::Contains, "CONNECTION CLOSED GRACEFULLY", TAction::LinkLostAlways, WEXO_NO_INFO},
+    {TTest::Contains, "Read Error", TAction::LinkLostAlways, WEXO_NO_INFO},
+    {TTest::Contains, "Remote error: Access violation at address", TAction::Shown,
      WEXO_INFO(QStringLiteral(u" 远程服务器可能已关闭，") + kCr + QStringLiteral(u" 或您的网络不通，") + kCr +
                QStringLiteral(u"您现在不能获取或者更新远程数据，请联系管理员"))},
-    {TTest::Contains, u"Execution of request terminated with unknown error", TAction::Shown,
+    {TTest::Contains, "Execution of request terminated with unknown error", TAction::Shown,
      WEXO_INFO(QStringLiteral(u"HTTP/REST 服务请求失败, 请检查是否正确配置相关参数!"))},
-    {TTest::Contains, u"access violation", TAction::Shown, WEXO_INFO(QStringLiteral(u"非法的nil内存访问"))},
-    {TTest::Contains, u"there is no default printer currently selected", TAction::Shown,
+    {TTest::Contains, "access violation", TAction::Shown, WEXO_INFO(QStringLiteral(u"非法的nil内存访问"))},
+    {TTest::Contains, "there is no default printer currently selected", TAction::Shown,
      WEXO_INFO(QStringLiteral(u"当前未设置默认打印机"))},
-    {TTest::Contains, u"Cannot perform this operation on a closed dataset", TAction::Shown,
+    {TTest::Contains, "Cannot perform this operation on a closed dataset", TAction::Shown,
      WEXO_INFO(QString(m).replace(QStringLiteral("Cannot perform this operation on a closed dataset"),
                                   QStringLiteral(u"不能基于已关闭的数据集执行该操作")))},
-    {TTest::Contains, u"List index out of bounds", TAction::Ignored, WEXO_NO_INFO},
-    {TTest::Always, u"", TAction::Shown, WEXO_INFO(QString())},
+    {TTest::Contains, "List index out of bounds", TAction::Ignored, WEXO_NO_INFO},
+    {TTest::Always, "", TAction::Shown, WEXO_INFO(QString())},
 };
 
 #undef WEXO_INFO
 #undef WEXO_NO_INFO
 
-bool Applies(const TRule& aRule, const QString& aMessage, const QByteArray& aUpper) {
-  const QString text = QString::fromUtf16(aRule.Text);
+// The rule texts upper-cased once, for the Contains tests.
+const std::array<QByteArray, std::size(kRules)>& UpperTexts() {
+  static const auto texts = [] {
+    std::array<QByteArray, std::size(kRules)> upper;
+    for (size_t i = 0; i < upper.size(); ++i) upper[i] = QByteArray(kRules[i].Text).toUpper();
+    return upper;
+  }();
+  return texts;
+}
+
+bool Applies(const TRule& aRule, const QByteArray& aUpperText, const QString& aMessage, const QByteArray& aUpper) {
   switch (aRule.Test) {
     case TTest::EqualsIgnoringCase:
-      return aMessage.compare(text, Qt::CaseInsensitive) == 0;
+      return aMessage.compare(QLatin1StringView(aRule.Text), Qt::CaseInsensitive) == 0;
     case TTest::Equals:
-      return aMessage == text;
+      return aMessage == QLatin1StringView(aRule.Text);
     case TTest::Contains:
-      return aUpper.contains(text.toUtf8().toUpper());
+      return aUpper.contains(aUpperText);
     case TTest::IniMarkers:
       return HasIniMarkers(aMessage);
     case TTest::Always:
@@ -168,8 +179,10 @@ void TWexoException::FreeInstance() {
 
 TWexoException::TOutcome TWexoException::Classify(const QString& aMessage, bool aLinkLost) {
   const QByteArray upper = aMessage.toUtf8().toUpper();
-  for (const TRule& rule : kRules) {
-    if (!Applies(rule, aMessage, upper)) continue;
+  const auto& upperTexts = UpperTexts();
+  for (size_t i = 0; i < std::size(kRules); ++i) {
+    const TRule& rule = kRules[i];
+    if (!Applies(rule, upperTexts[i], aMessage, upper)) continue;
     TOutcome outcome;
     outcome.Action = rule.Action;
     if (rule.Information) outcome.Information = rule.Information(aMessage, upper);

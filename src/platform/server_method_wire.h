@@ -29,7 +29,6 @@ inline constexpr const char* ChannelPollPath = "/datasnap/channel/poll";
 inline constexpr const char* ContentType = "application/json; charset=utf-8";
 }  // namespace ServerMethodWire
 
-
 // "text", "int32", "bool", "money", "datetime", "double", "packet",
 // "dataset", "stringlist"; "" for Unknown.
 QString DBXKindName(TDBXKind kind);

@@ -58,21 +58,8 @@ TBaseDSSM::TBaseDSSM() {
       {&cdsFingerPrintsUser, u"cdsFingerPrintsUser", FINGERPRINT_FIELDS},
       {&cdsT_TicketTypeStyle, u"cdsT_TicketTypeStyle", LIST_FIELDS},
   };
-  FDataSets.reserve(std::size(sets));
   for (const auto& s : sets) {
-    *s.slot = new TClientDataSet(QString::fromUtf16(s.name));
-    FDataSets.push_back(*s.slot);
+    *s.slot = FDataSets.Add(QString::fromUtf16(s.name));
     AddDataFields(*s.slot, s.fields);
   }
-}
-
-TBaseDSSM::~TBaseDSSM() {
-  for (TClientDataSet* ds : FDataSets) ds->Close();
-  for (TClientDataSet* ds : FDataSets) delete ds;
-}
-
-TClientDataSet* TBaseDSSM::FindDataSet(const QString& name) const {
-  for (TClientDataSet* ds : FDataSets)
-    if (ds->Name.compare(name, Qt::CaseInsensitive) == 0) return ds;
-  return nullptr;
 }

@@ -10,19 +10,20 @@
 #include <QString>
 #include <vector>
 
+#include "serverlink/data_set_list.h"
+
 class TClientDataSet;
 
 class TBaseDSSM {
  public:
   TBaseDSSM();
-  ~TBaseDSSM();
   TBaseDSSM(const TBaseDSSM&) = delete;
   TBaseDSSM& operator=(const TBaseDSSM&) = delete;
 
   // Every dataset of the module, in declared order.
-  const std::vector<TClientDataSet*>& DataSets() const { return FDataSets; }
+  const std::vector<TClientDataSet*>& DataSets() const { return FDataSets.Items(); }
   // The dataset named name ("cdsVRoom"), or null.
-  TClientDataSet* FindDataSet(const QString& name) const;
+  TClientDataSet* FindDataSet(const QString& name) const { return FDataSets.Find(name); }
 
   TClientDataSet* cdsT_DEPOT = nullptr;
   TClientDataSet* cdsT_GOODSTYPE = nullptr;
@@ -63,7 +64,7 @@ class TBaseDSSM {
   TClientDataSet* cdsT_TicketTypeStyle = nullptr;
 
  private:
-  std::vector<TClientDataSet*> FDataSets;
+  TDataSetList FDataSets;
 };
 
 // Created by start-up after the connection pool opens; lives until exit.

@@ -232,26 +232,12 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsVGoodsList, u"cdsVGoodsList"},
       {&cdsVGoodsFilter, u"cdsVGoodsFilter"},
   };
-  FDataSets.reserve(std::size(sets));
-  for (const auto& s : sets) {
-    *s.slot = new TClientDataSet(QString::fromUtf16(s.name));
-    FDataSets.push_back(*s.slot);
-  }
+  for (const auto& s : sets) *s.slot = FDataSets.Add(QString::fromUtf16(s.name));
   SetUpFields();
   SetUpHandlers();
   FDefaultClientFormatID = TAppInfo().FormatClientCardByMsg();
 }
 
-TCdsDSSM::~TCdsDSSM() {
-  for (TClientDataSet* ds : FDataSets) ds->Close();
-  for (TClientDataSet* ds : FDataSets) delete ds;
-}
-
-TClientDataSet* TCdsDSSM::FindDataSet(const QString& name) const {
-  for (TClientDataSet* ds : FDataSets)
-    if (ds->Name.compare(name, Qt::CaseInsensitive) == 0) return ds;
-  return nullptr;
-}
 
 // ---- Free routines
 

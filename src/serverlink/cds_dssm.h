@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/currency.h"
+#include "serverlink/data_set_list.h"
 
 class TClientDataSet;
 class TField;
@@ -41,14 +42,13 @@ QString MaskClientCardID(const QString& id, int visible);
 class TCdsDSSM {
  public:
   TCdsDSSM();
-  ~TCdsDSSM();
   TCdsDSSM(const TCdsDSSM&) = delete;
   TCdsDSSM& operator=(const TCdsDSSM&) = delete;
 
   // Every dataset of the module, in declared order.
-  const std::vector<TClientDataSet*>& DataSets() const { return FDataSets; }
+  const std::vector<TClientDataSet*>& DataSets() const { return FDataSets.Items(); }
   // The dataset named name ("cdsVRoom"), or null.
-  TClientDataSet* FindDataSet(const QString& name) const;
+  TClientDataSet* FindDataSet(const QString& name) const { return FDataSets.Find(name); }
 
   TClientDataSet* cdsPopedom = nullptr;
   TClientDataSet* cdsSystem = nullptr;
@@ -314,7 +314,7 @@ class TCdsDSSM {
   void SetUpFields();
   void SetUpHandlers();
 
-  std::vector<TClientDataSet*> FDataSets;
+  TDataSetList FDataSets;
 };
 
 // Created by start-up after the connection pool opens; lives until exit.

@@ -1,6 +1,7 @@
 #include "serverlink/wexo_service_lookup.h"
 
 #include "platform/client_data_set.h"
+#include "serverlink/dssm_fields.h"
 
 namespace WexoServiceLookup {
 namespace {
@@ -10,8 +11,8 @@ bool CanSearch(TClientDataSet* ds, const QString& keyField, const QString& key) 
 }  // namespace
 
 Variant Lookup(TClientDataSet* ds, const QString& keyField, const QString& key, const QString& resultField) {
-  if (!CanSearch(ds, keyField, key) || !ds->FindField(resultField)) return Variant::Null();
-  return ds->Lookup(keyField, Variant(key), resultField);
+  if (key.isEmpty()) return Variant::Null();
+  return LookupValue(ds, keyField, Variant(key), resultField);
 }
 
 QString LookupText(TClientDataSet* ds, const QString& keyField, const QString& key, const QString& resultField) {
@@ -40,23 +41,28 @@ int32_t TRowReader::Int(const char* field) const {
   return ok ? i : 0;
 }
 
-int FindRow(TClientDataSet* ds, const std::function<bool(const TRowReader&)>& match) {
+int FindRow(TClientDataSet* ds, const QStringList& fields, const QStringList& texts) {
   if (!ds || !ds->Active()) return -1;
+  std::vector<int> columns;
+  for (const QString& name : fields) {
+    const TField* f = ds->FindField(name);
+    columns.push_back(f ? f->Index() : -1);
+  }
   const int count = ds->RecordCount();
-  for (int row = 0; row < count; ++row)
-    if (match(TRowReader(ds, row))) return row;
+  for (int row = 0; row < count; ++row) {
+    bool all = true;
+    for (size_t i = 0; all && i < columns.size(); ++i)
+      all = (columns[i] < 0 ? QString() : ds->ValueAt(row, columns[i]).toString()) == texts[qsizetype(i)];
+    if (all) return row;
+  }
   return -1;
 }
 
-QString FieldText(TClientDataSet* ds, const QString& field) {
-  TField* f = ds->FindField(field);
-  return f ? f->AsString() : QString();
-}
+QString FieldText(const TField* field) { return field ? field->AsString() : QString(); }
 
-int32_t FieldInt(TClientDataSet* ds, const QString& field) {
-  TField* f = ds->FindField(field);
-  if (!f || f->IsNull()) return 0;
-  return f->AsInteger();
+int32_t FieldInt(const TField* field) {
+  if (!field || field->IsNull()) return 0;
+  return field->AsInteger();
 }
 
 bool IsOne(const Variant& value) {

@@ -4,12 +4,12 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 #include "platform/variant.h"
 
 class TClientDataSet;
+class TField;
 
 namespace WexoServiceLookup {
 // The value of resultField in the first row whose keyField equals key; Null
@@ -32,13 +32,14 @@ class TRowReader {
   TClientDataSet* FDataSet;
   int FRow;
 };
-// The first row of the view that matches; -1 when none or closed.
-int FindRow(TClientDataSet* ds, const std::function<bool(const TRowReader&)>& match);
+// The first row of the view whose fields hold the texts (a missing column
+// reads as empty); -1 when none or closed. The columns are found once.
+int FindRow(TClientDataSet* ds, const QStringList& fields, const QStringList& texts);
 
-// The current row's field as text (empty when the column is missing) and
+// A field of the current row as text (empty when the field is missing) and
 // as an integer (0 when missing or null).
-QString FieldText(TClientDataSet* ds, const QString& field);
-int32_t FieldInt(TClientDataSet* ds, const QString& field);
+QString FieldText(const TField* field);
+int32_t FieldInt(const TField* field);
 
 // A flag column holding 1 (or true).
 bool IsOne(const Variant& value);

@@ -20,12 +20,12 @@ TWexoServiceCommand PrintCommand(const QString& printType) {
 
 // The first print rule of type whose given columns equal the given values.
 int FindPrintRule(const QString& type, const std::vector<std::pair<const char*, QString>>& keys) {
-  return FindRow(ServicePrinterSetUpList, [&](const TRowReader& row) {
-    if (row.Text("F_TYPE") != type) return false;
-    for (const auto& [field, value] : keys)
-      if (row.Text(field) != value) return false;
-    return true;
-  });
+  QStringList fields{QStringLiteral("F_TYPE")}, texts{type};
+  for (const auto& [field, value] : keys) {
+    fields << QString::fromLatin1(field);
+    texts << value;
+  }
+  return FindRow(ServicePrinterSetUpList, fields, texts);
 }
 
 // The room's number shown, by its id.
@@ -126,17 +126,17 @@ void TWexoService::SendCleanWater(TClientDataSet* aCdsWorkerQueueStatistics, con
   const auto isTechnician = [](const QString& id) { return !id.isEmpty() && !IsGuestWish(id); };
   TClientDataSet rows;
   rows.CloneCursor(source, true);
+  TField* worker = rows.FindField(QStringLiteral("F_WORKERID"));
+  if (!worker) return;
+  const TField* goods = rows.FindField(QStringLiteral("F_GOODSID"));
   int count = 0;
   for (rows.First(); !rows.Eof(); rows.Next()) {
-    TField* worker = rows.FindField(QStringLiteral("F_WORKERID"));
-    if (!worker) break;
     const TUpdateStatus status = rows.UpdateStatus();
     const bool given = (status == usInserted && isTechnician(worker->AsString())) ||
                        (status == usModified && IsGuestWish(worker->OldValue().toString()) &&
                         isTechnician(worker->AsString()));
     if (!given) continue;
-    if (IsOne(Lookup(SpeakOption.cdsVGoods, QStringLiteral("F_ID"), FieldText(&rows, QStringLiteral("F_GOODSID")),
-                     QStringLiteral("F_ISCLEANWATER"))))
+    if (IsOne(Lookup(SpeakOption.cdsVGoods, QStringLiteral("F_ID"), FieldText(goods), QStringLiteral("F_ISCLEANWATER"))))
       ++count;
   }
   if (count <= 0) return;
@@ -230,13 +230,14 @@ void TWexoService::SendWorkerQueueMsg(TClientDataSet* acdsWorkerQueueStatistics,
   rows.CloneCursor(source, true);
   TField* headShip = rows.FindField(QStringLiteral("F_HEADSHIPID"));
   if (!headShip) return;
+  const TField* turnTime = rows.FindField(QStringLiteral("F_TURNTIME"));
+  const TField* end = rows.FindField(QStringLiteral("F_ENDDATETIME"));
   for (rows.First(); !rows.Eof(); rows.Next()) {
     const TUpdateStatus status = rows.UpdateStatus();
     const bool changed = status == usInserted ||
                          (status == usModified && headShip->OldValue().toString() != headShip->AsString());
-    TField* end = rows.FindField(QStringLiteral("F_ENDDATETIME"));
-    if (!changed || !IsInCommaList(aHeadShipIDs, headShip->AsString()) ||
-        FieldInt(&rows, QStringLiteral("F_TURNTIME")) < 0 || (end && !end->IsNull()))
+    if (!changed || !IsInCommaList(aHeadShipIDs, headShip->AsString()) || FieldInt(turnTime) < 0 ||
+        (end && !end->IsNull()))
       continue;
     const Variant title = Lookup(cdsHeadShip, QStringLiteral("F_ID"), headShip->AsString(), QStringLiteral("F_NAME"));
     if (title.isNull()) continue;

@@ -38,28 +38,41 @@ enum class TVoiceKind {
   DelGoods,
   EndDepurate,
   Depurate,
-  Other,
 };
 
-TVoiceKind Classify(const QString& format) {
-  const TSpeakOption& o = SpeakOption;
-  if (format == o.NormalGoods) return TVoiceKind::NormalGoods;
-  if (format == o.DefineGoods) return TVoiceKind::DefineGoods;
-  if (format == o.NamedAddClock) return TVoiceKind::NamedAddClock;
-  if (format == o.EndClockNoWorker) return TVoiceKind::EndClockNoWorker;
-  if (format == o.DownAndGoOtherRoom) return TVoiceKind::DownAndGoOtherRoom;
-  if (format == o.Destine) return TVoiceKind::Destine;
-  if (format == o.DestineCancel) return TVoiceKind::DestineCancel;
-  if (format == o.DelGoods) return TVoiceKind::DelGoods;
-  if (format == o.EndDepurate) return TVoiceKind::EndDepurate;
-  if (format == o.Depurate) return TVoiceKind::Depurate;
-  return TVoiceKind::Other;
+// The templates with their sound rule and command.
+struct TVoiceTemplate {
+  QString TSpeakOption::*Format;
+  TVoiceKind Kind;
+  const char16_t* TypeName;
+  TWexoServiceCommand Command;
+};
+
+constexpr TVoiceTemplate VoiceTemplates[] = {
+    {&TSpeakOption::NormalGoods, TVoiceKind::NormalGoods, u"报钟", TWexoServiceCommand::WexoServiceCommandTTS},
+    {&TSpeakOption::DefineGoods, TVoiceKind::DefineGoods, u"报钟", TWexoServiceCommand::WexoServiceCommandTTS},
+    {&TSpeakOption::NamedAddClock, TVoiceKind::NamedAddClock, u"点钟加钟",
+     TWexoServiceCommand::WexoServiceCommandNamedAddClock},
+    {&TSpeakOption::EndClockNoWorker, TVoiceKind::EndClockNoWorker, u"技师下钟",
+     TWexoServiceCommand::WexoServiceCommandEndClockNoWorker},
+    {&TSpeakOption::DownAndGoOtherRoom, TVoiceKind::DownAndGoOtherRoom, u"技师下钟",
+     TWexoServiceCommand::WexoServiceCommandTTS},
+    {&TSpeakOption::Destine, TVoiceKind::Destine, u"报钟", TWexoServiceCommand::WexoServiceCommandDestine},
+    {&TSpeakOption::DestineCancel, TVoiceKind::DestineCancel, u"报钟", TWexoServiceCommand::WexoServiceCommandDestine},
+    {&TSpeakOption::DelGoods, TVoiceKind::DelGoods, u"退技师", TWexoServiceCommand::WexoServiceCommandDelGoods},
+    {&TSpeakOption::EndDepurate, TVoiceKind::EndDepurate, u"打扫完毕", TWexoServiceCommand::WexoServiceCommandEndDepurate},
+    {&TSpeakOption::Depurate, TVoiceKind::Depurate, u"需要打扫", TWexoServiceCommand::WexoServiceCommandDepurate},
+};
+
+// The first template the format is; null for any other text.
+const TVoiceTemplate* Classify(const QString& format) {
+  for (const TVoiceTemplate& t : VoiceTemplates)
+    if (format == SpeakOption.*t.Format) return &t;
+  return nullptr;
 }
 
 // The rule of the sound rules whose F_TYPE is type; -1 when none.
-int FindSoundRule(const QString& type) {
-  return FindRow(ServicePlaySoundList, [&](const TRowReader& row) { return row.Text("F_TYPE") == type; });
-}
+int FindSoundRule(const QString& type) { return FindRow(ServicePlaySoundList, {QStringLiteral("F_TYPE")}, {type}); }
 
 // The clock text of a rotation row.
 QString ClockText(const QString& type, const QString& queueState) {
@@ -76,30 +89,46 @@ QString WorkerNumberOfArchive(const QString& archiveId) {
                     QStringLiteral("F_ID"));
 }
 
+// The rotation columns read per row, found once per dataset (null when
+// missing).
+struct TQueueColumns {
+  explicit TQueueColumns(TClientDataSet* ds)
+      : Worker(ds->FindField(QStringLiteral("F_WORKERID"))),
+        TurnTime(ds->FindField(QStringLiteral("F_TURNTIME"))),
+        End(ds->FindField(QStringLiteral("F_ENDDATETIME"))),
+        Goods(ds->FindField(QStringLiteral("F_GOODSID"))),
+        Type(ds->FindField(QStringLiteral("F_TYPE"))),
+        QueueState(ds->FindField(QStringLiteral("F_QUEUESTATE"))) {}
+  TField* Worker;
+  TField* TurnTime;
+  TField* End;
+  TField* Goods;
+  TField* Type;
+  TField* QueueState;
+};
+
 // The speaking test of the current row; number gets the technician number.
-bool NeedSpeak(TClientDataSet* ds, QString& number) {
-  TField* worker = ds->FindField(QStringLiteral("F_WORKERID"));
+bool NeedSpeak(TClientDataSet* ds, const TQueueColumns& c, QString& number) {
+  TField* worker = c.Worker;
   if (!worker) return false;
   const TUpdateStatus status = ds->UpdateStatus();
   const Variant old = worker->OldValue();
   // An inserted row has no former technician; it is announced like a new
   // dispatch.
   if (status == usInserted && !old.isEmptyOrNull() && old.toString() != worker->AsString()) return false;
-  if (FieldInt(ds, QStringLiteral("F_TURNTIME")) < 0) return false;
-  TField* end = ds->FindField(QStringLiteral("F_ENDDATETIME"));
-  if ((end && !end->IsNull()) || status == usUnmodified) return false;
+  if (FieldInt(c.TurnTime) < 0) return false;
+  if ((c.End && !c.End->IsNull()) || status == usUnmodified) return false;
   if (status == usModified && worker->AsString() == old.toString()) return false;
   number = WorkerNumberOfArchive(worker->AsString());
   if (number.isEmpty()) return false;
   if (IsGuestWish(number) || number == SpeakOption.ValidateDefaultUserID) return false;
   const Variant startTimes =
-      Lookup(SpeakOption.cdsVGoods, QStringLiteral("F_ID"), FieldText(ds, QStringLiteral("F_GOODSID")),
-             QStringLiteral("F_STARTTIMES"));
+      Lookup(SpeakOption.cdsVGoods, QStringLiteral("F_ID"), FieldText(c.Goods), QStringLiteral("F_STARTTIMES"));
   bool isNumber = false;
   const double starts = startTimes.toString().trimmed().toDouble(&isNumber);
   if (!isNumber || starts <= 1) return false;
-  const QString type = FieldText(ds, QStringLiteral("F_TYPE"));
-  return (SpeakOption.IsBroadCastByAddClock || FieldText(ds, QStringLiteral("F_QUEUESTATE")) != u"6") &&
+  const QString type = FieldText(c.Type);
+  return (SpeakOption.IsBroadCastByAddClock || FieldText(c.QueueState) != u"6") &&
          (type == u"加班" || type == u"优钟" || type == u"正常");
 }
 }  // namespace
@@ -233,49 +262,8 @@ void TWexoService::PlayVoice(const QString& aVoiceFormat, const QString& aShowWo
     goodsTypeName = GetGoodsTypeNameByGoodsID(aGoodsId);
   }
   QString typeValue = floorName;
-  QString typeName;
-  C command = C::WexoServiceCommandTTS;
-  const TVoiceKind kind = Classify(aVoiceFormat);
-  switch (kind) {
-    case TVoiceKind::NormalGoods:
-    case TVoiceKind::DefineGoods:
-      typeName = QStringLiteral("报钟");
-      command = C::WexoServiceCommandTTS;
-      break;
-    case TVoiceKind::NamedAddClock:
-      typeName = QStringLiteral("点钟加钟");
-      command = C::WexoServiceCommandNamedAddClock;
-      break;
-    case TVoiceKind::EndClockNoWorker:
-      typeName = QStringLiteral("技师下钟");
-      command = C::WexoServiceCommandEndClockNoWorker;
-      break;
-    case TVoiceKind::DownAndGoOtherRoom:
-      typeName = QStringLiteral("技师下钟");
-      command = C::WexoServiceCommandTTS;
-      break;
-    case TVoiceKind::Destine:
-    case TVoiceKind::DestineCancel:
-      typeName = QStringLiteral("报钟");
-      command = C::WexoServiceCommandDestine;
-      break;
-    case TVoiceKind::DelGoods:
-      typeName = QStringLiteral("退技师");
-      command = C::WexoServiceCommandDelGoods;
-      break;
-    case TVoiceKind::EndDepurate:
-      typeName = QStringLiteral("打扫完毕");
-      command = C::WexoServiceCommandEndDepurate;
-      break;
-    case TVoiceKind::Depurate:
-      typeName = QStringLiteral("需要打扫");
-      command = C::WexoServiceCommandDepurate;
-      break;
-    case TVoiceKind::Other:
-      break;
-  }
-
-  if (kind == TVoiceKind::Other) {
+  const TVoiceTemplate* voice = Classify(aVoiceFormat);
+  if (!voice) {
     if (aVoiceFormat == SpeakOption.ChangeRoom) {
       SendTemplateVoice(aVoiceFormat, {Room, ToRoom},
                         {GetRoomPlayWordByRoomShowID(aShowWorkerID), roomWord}, floorName, QStringLiteral("转房"),
@@ -310,6 +298,7 @@ void TWexoService::PlayVoice(const QString& aVoiceFormat, const QString& aShowWo
       goodsWord.isEmpty() ? QString()
                           : LookupText(SpeakOption.cdsVGoods, QStringLiteral("F_ID"), aGoodsId, QStringLiteral("F_NAME"));
   const QString workerWord = GetWorkerPlayWordByShowWorkerID(aShowWorkerID);
+  const TVoiceKind kind = voice->Kind;
   switch (kind) {
     case TVoiceKind::NormalGoods:
     case TVoiceKind::DefineGoods:
@@ -333,15 +322,15 @@ void TWexoService::PlayVoice(const QString& aVoiceFormat, const QString& aShowWo
   if (kind == TVoiceKind::NormalGoods && IsInCommaList(SpeakOption.DefaultQueueGoodsId, aGoodsId))
     format = SpeakOption.DefineGoods;
   SendTemplateVoice(format, {Worker, Room, State, Goods},
-                    {workerWord + SpeakOption.WorkerIDPostfix, roomWord, aState, goodsWord}, typeValue, typeName,
-                    command);
+                    {workerWord + SpeakOption.WorkerIDPostfix, roomWord, aState, goodsWord}, typeValue,
+                    QString::fromUtf16(voice->TypeName), voice->Command);
 }
 
 bool TWexoService::CheckCurRecordIsNeedSpeak(TClientDataSet* acdsWorkerQueueStatistics) {
   if (!acdsWorkerQueueStatistics || !acdsWorkerQueueStatistics->Active() || acdsWorkerQueueStatistics->IsEmpty())
     return false;
   QString number;
-  return NeedSpeak(acdsWorkerQueueStatistics, number);
+  return NeedSpeak(acdsWorkerQueueStatistics, TQueueColumns(acdsWorkerQueueStatistics), number);
 }
 
 void TWexoService::PlayCancelWorkerVoiceByDelta(const Variant& aDelta, const QString& aRoomShowID) {
@@ -349,11 +338,11 @@ void TWexoService::PlayCancelWorkerVoiceByDelta(const Variant& aDelta, const QSt
   TClientDataSet delta;
   delta.SetData(aDelta);
   delta.SetStatusFilter(usfDeleted);
+  const TQueueColumns columns(&delta);
   for (delta.First(); !delta.Eof(); delta.Next()) {
     QString number;
-    if (delta.UpdateStatus() == usDeleted && NeedSpeak(&delta, number))
-      PlayVoice(SpeakOption.DelGoods, number, aRoomShowID, QString(), FieldText(&delta, QStringLiteral("F_GOODSID")),
-                true);
+    if (delta.UpdateStatus() == usDeleted && NeedSpeak(&delta, columns, number))
+      PlayVoice(SpeakOption.DelGoods, number, aRoomShowID, QString(), FieldText(columns.Goods), true);
   }
 }
 
@@ -365,6 +354,10 @@ void TWexoService::PlayVoiceByCds(TClientDataSet* acdsWorkerQueueStatistics, con
   source->SetFilter(QString());
   const bool series = SpeakOption.IsWorkerBroadCastSeries;
   std::unique_ptr<TClientDataSet> seriesTable;
+  TField *seriesWorkerRoom = nullptr, *seriesRoom = nullptr, *seriesNames = nullptr, *seriesState = nullptr,
+         *seriesGoods = nullptr;
+  const QStringList seriesKeys{QStringLiteral("F_WorkerRoomName"), QStringLiteral("F_State"),
+                               QStringLiteral("F_GoodsID")};
   if (series) {
     seriesTable = std::make_unique<TClientDataSet>(QStringLiteral("cdsSeries"));
     seriesTable->FieldDefs().Add(QStringLiteral("F_WorkerRoomName"), ftString, 20);
@@ -373,6 +366,11 @@ void TWexoService::PlayVoiceByCds(TClientDataSet* acdsWorkerQueueStatistics, con
     seriesTable->FieldDefs().Add(QStringLiteral("F_State"), ftString, 20);
     seriesTable->FieldDefs().Add(QStringLiteral("F_GoodsID"), ftString, 20);
     seriesTable->CreateDataSet();
+    seriesWorkerRoom = seriesTable->FieldByName(QStringLiteral("F_WorkerRoomName"));
+    seriesRoom = seriesTable->FieldByName(QStringLiteral("F_RoomShowID"));
+    seriesNames = seriesTable->FieldByName(QStringLiteral("F_WorkerNameList"));
+    seriesState = seriesTable->FieldByName(QStringLiteral("F_State"));
+    seriesGoods = seriesTable->FieldByName(QStringLiteral("F_GoodsID"));
   }
   // A copy with the pending changes.
   TClientDataSet copy(QStringLiteral("cdsCopy"));
@@ -381,11 +379,12 @@ void TWexoService::PlayVoiceByCds(TClientDataSet* acdsWorkerQueueStatistics, con
   if (!copy.IsEmpty()) {
     copy.SetIndexFieldNames(QStringLiteral("F_DATETIME"));
     const bool many = copy.RecordCount() > 1;
+    const TQueueColumns columns(&copy);
     for (copy.First(); !copy.Eof(); copy.Next()) {
       QString number;
-      if (!NeedSpeak(&copy, number)) continue;
-      const QString goodsId = FieldText(&copy, QStringLiteral("F_GOODSID"));
-      TField* worker = copy.FieldByName(QStringLiteral("F_WORKERID"));
+      if (!NeedSpeak(&copy, columns, number)) continue;
+      const QString goodsId = FieldText(columns.Goods);
+      TField* worker = columns.Worker;
       if (copy.UpdateStatus() == usModified) {
         const Variant old = worker->OldValue();
         if (!old.isEmptyOrNull() && old.toString() != worker->AsString()) {
@@ -393,29 +392,24 @@ void TWexoService::PlayVoiceByCds(TClientDataSet* acdsWorkerQueueStatistics, con
           if (!oldNumber.isEmpty()) PlayVoice(SpeakOption.DelGoods, oldNumber, aRoomShowID, QString(), goodsId, true);
         }
       }
-      const QString clock = aIsSelectClock ? QStringLiteral("选钟")
-                                           : ClockText(FieldText(&copy, QStringLiteral("F_TYPE")),
-                                                       FieldText(&copy, QStringLiteral("F_QUEUESTATE")));
+      const QString clock =
+          aIsSelectClock ? QStringLiteral("选钟") : ClockText(FieldText(columns.Type), FieldText(columns.QueueState));
       if (series && many) {
         const QString workerRoom = GetWorkerRoomNameByShowWorkerID(number);
         const QString word = GetWorkerPlayWordByShowWorkerID(number) + SpeakOption.WorkerIDPostfix;
-        const int row = FindRow(seriesTable.get(), [&](const TRowReader& r) {
-          return r.Text("F_WorkerRoomName") == workerRoom && r.Text("F_State") == clock &&
-                 r.Text("F_GoodsID") == goodsId;
-        });
+        const int row = FindRow(seriesTable.get(), seriesKeys, {workerRoom, clock, goodsId});
         if (row >= 0) {
           seriesTable->SetRecNo(row + 1);
           seriesTable->Edit();
-          TField* names = seriesTable->FieldByName(QStringLiteral("F_WorkerNameList"));
-          names->SetAsString(names->AsString().isEmpty() ? word : names->AsString() + u' ' + word);
+          seriesNames->SetAsString(seriesNames->AsString().isEmpty() ? word : seriesNames->AsString() + u' ' + word);
         } else {
           seriesTable->Append();
-          seriesTable->FieldByName(QStringLiteral("F_WorkerRoomName"))->SetAsString(workerRoom);
-          seriesTable->FieldByName(QStringLiteral("F_State"))->SetAsString(clock);
-          seriesTable->FieldByName(QStringLiteral("F_GoodsID"))->SetAsString(goodsId);
-          seriesTable->FieldByName(QStringLiteral("F_WorkerNameList"))->SetAsString(word);
+          seriesWorkerRoom->SetAsString(workerRoom);
+          seriesState->SetAsString(clock);
+          seriesGoods->SetAsString(goodsId);
+          seriesNames->SetAsString(word);
         }
-        seriesTable->FieldByName(QStringLiteral("F_RoomShowID"))->SetAsString(aRoomShowID);
+        seriesRoom->SetAsString(aRoomShowID);
         seriesTable->Post();
         PlayVoice(SpeakOption.NormalGoods, number, aRoomShowID, clock, goodsId, false);
       } else {
@@ -425,12 +419,12 @@ void TWexoService::PlayVoiceByCds(TClientDataSet* acdsWorkerQueueStatistics, con
   }
   if (!series) return;
   for (seriesTable->First(); !seriesTable->Eof(); seriesTable->Next()) {
-    const QString goodsId = FieldText(seriesTable.get(), QStringLiteral("F_GoodsID"));
+    const QString goodsId = seriesGoods->AsString();
     const QString goodsWord = GetGoodsPlayWordByGoodsID(goodsId);
-    const QString names = FieldText(seriesTable.get(), QStringLiteral("F_WorkerNameList"));
-    const QString roomWord = GetRoomPlayWordByRoomShowID(FieldText(seriesTable.get(), QStringLiteral("F_RoomShowID")));
-    const QString state = FieldText(seriesTable.get(), QStringLiteral("F_State"));
-    const QString workerRoom = FieldText(seriesTable.get(), QStringLiteral("F_WorkerRoomName"));
+    const QString names = seriesNames->AsString();
+    const QString roomWord = GetRoomPlayWordByRoomShowID(seriesRoom->AsString());
+    const QString state = seriesState->AsString();
+    const QString workerRoom = seriesWorkerRoom->AsString();
     if (!goodsWord.isEmpty() && !IsInCommaList(SpeakOption.DefaultQueueGoodsId, goodsId))
       SendTemplateVoice(SpeakOption.NormalGoods, {Worker, Room, State, Goods}, {names, roomWord, state, goodsWord},
                         workerRoom, QStringLiteral("报钟"), TWexoServiceCommand::WexoServiceCommandTTS);

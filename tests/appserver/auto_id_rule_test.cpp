@@ -99,7 +99,7 @@ class AutoIDRuleTest : public ::testing::TestWithParam<TSqlDialect::Kind> {
     QSqlQuery q = server.Database().Prepare(
         QStringLiteral("SELECT F_LASTID FROM T_AUTOID WHERE F_COUNTER = ? AND F_SHOPID = ?"));
     q.addBindValue(counter);
-    q.addBindValue(shop.isNull() ? QStringLiteral("") : shop);
+    q.addBindValue(NotNullText(shop));
     TDatabase::Exec(q);
     return q.next() ? q.value(0).toLongLong() : -1;
   }
@@ -107,7 +107,7 @@ class AutoIDRuleTest : public ::testing::TestWithParam<TSqlDialect::Kind> {
     QSqlQuery q = server.Database().Prepare(
         QStringLiteral("INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES (?, ?, ?)"));
     q.addBindValue(counter);
-    q.addBindValue(shop.isNull() ? QStringLiteral("") : shop);
+    q.addBindValue(NotNullText(shop));
     q.addBindValue(last);
     TDatabase::Exec(q);
   }

@@ -21,6 +21,7 @@
 #include "proxies/frontdesk/room_call_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "serverlink/cds_dssm.h"
+#include "tests/foundation/routine_test_data.h"
 #include "tests/support/proxy_fixture.h"
 
 // Windows of the classes the worker looks for; they record the messages.
@@ -111,10 +112,6 @@ class BackgroundWorkerTest : public ::testing::Test {
     TWexoBackgroundWorker::SetPause({});
     TWexoBackgroundWorker::SetCompletionHandler({});
     CdsDSSM = nullptr;
-    CurrentShopID.clear();
-    LoginUserName.clear();
-    RoomStateFreshTime.clear();
-    ShopParameter = TShopWorkerQueueParameter();
     FFixture.reset();
   }
 
@@ -139,6 +136,7 @@ class BackgroundWorkerTest : public ::testing::Test {
     return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
   }
 
+  TKeptValues FKept{CurrentShopID, LoginUserName, RoomStateFreshTime, ShopParameter};
   std::unique_ptr<TProxyFixture> FFixture;
   TCdsDSSM FModule;
   TGate FGate;

@@ -67,20 +67,11 @@ struct TRecordingScript : TCalMoneyScript {
   }
 };
 
-class CommonRoutinesTest : public ::testing::Test {
+class CommonRoutinesTest : public TRoutineServerTest {
  protected:
-  static void SetUpTestSuite() { FFixture = new TProxyFixture(nullptr); }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
+  static void SetUpTestSuite() { StartServer(nullptr); }
   void SetUp() override {
-    SetWexoAppPath(FFixture->Folder());
-    FModules.emplace();
-    FSys = SystemParameter;
-    FShop = ShopParameter;
-    FSpeak = SpeakOption;
-    FSaved = {CurrentShopID, LoginUserName, UserShopID, UserPopedom};
+    TRoutineServerTest::SetUp();
     CurrentShopID = QStringLiteral("01");
     LoginUserName = QStringLiteral("admin");
     SetRoutineClock([] { return At(2024, 3, 20, 9, 0); });
@@ -92,23 +83,10 @@ class CommonRoutinesTest : public ::testing::Test {
       GlobalTcpClient = FSavedLink;
       FLink.reset();
     }
-    SystemParameter = FSys;
-    ShopParameter = FShop;
-    SpeakOption = FSpeak;
-    CurrentShopID = FSaved[0];
-    LoginUserName = FSaved[1];
-    UserShopID = FSaved[2];
-    UserPopedom = FSaved[3];
-    FModules.reset();
+    TRoutineServerTest::TearDown();
     SetWexoAppPath(FFixture->Folder());
   }
 
-  static void Sql(const QString& sql) { FFixture->Server().Database().ExecuteScript(sql); }
-  static QString One(const QString& sql) {
-    QSqlQuery q = FFixture->Server().Database().Prepare(sql);
-    TDatabase::Exec(q);
-    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-  }
   static QString Folder() { return FFixture->Folder(); }
 
   // The companion link pointed at the peer, as the senders' link.
@@ -135,18 +113,11 @@ class CommonRoutinesTest : public ::testing::Test {
     return out;
   }
 
-  static TProxyFixture* FFixture;
-
  private:
-  std::optional<TInstalledModules> FModules;
+  TKeptValues FKept{SystemParameter, ShopParameter, SpeakOption, CurrentShopID, LoginUserName, UserShopID, UserPopedom};
   std::unique_ptr<TWexoTcpClient> FLink;
   TWexoTcpClient* FSavedLink = nullptr;
-  TSystemParameter FSys;
-  TShopWorkerQueueParameter FShop;
-  TSpeakOption FSpeak;
-  std::vector<QString> FSaved;
 };
-TProxyFixture* CommonRoutinesTest::FFixture = nullptr;
 
 }  // namespace
 

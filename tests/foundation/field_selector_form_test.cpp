@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "foundation/field_selector_form.h"
 #include "platform/client_data_set.h"
 #include "platform/data_set_model.h"
+#include "tests/foundation/msg_form_capture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_fill.h"
 
@@ -33,22 +33,12 @@ QStringList Names(TClientDataSet* ds) {
 
 // Runs SelectFields and drives the window with act once it shows.
 QString Drive(TClientDataSet* ds, const QString& chosen, const std::function<void(TFieldSelectorForm*)>& act) {
-  QObject guard;
-  bool seen = false;
-  int tries = 0;
-  std::function<void()> step = [&] {
-    auto* form = qobject_cast<TFieldSelectorForm*>(QApplication::activeModalWidget());
-    if (!form) {
-      if (++tries < 200) QTimer::singleShot(10, &guard, step);
-      return;
-    }
-    seen = true;
-    act(form);
-    if (form->isVisible()) form->reject();
-  };
-  QTimer::singleShot(0, &guard, step);
-  const QString result = SelectFields(ds, chosen);
-  EXPECT_TRUE(seen);
+  QString result;
+  EXPECT_TRUE(RunWhileShown<TFieldSelectorForm>([&] { result = SelectFields(ds, chosen); },
+                                                [&](TFieldSelectorForm* form) {
+                                                  act(form);
+                                                  if (form->isVisible()) form->reject();
+                                                }));
   return result;
 }
 

@@ -2,13 +2,11 @@
 // save-all builder starts from.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
-#include "foundation/app_path.h"
 #include "foundation/shared/get_save_all_rule.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/save_all_packet.h"
 #include "serverlink/cds_dssm.h"
+#include "tests/foundation/program_folder.h"
 
 namespace {
 
@@ -53,21 +51,19 @@ QStringList Rows(const Variant& packet) {
   return out;
 }
 
-class GetSaveAllRuleTest : public ::testing::Test {
+class GetSaveAllRuleTest : public ProgramFolderTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(FDir.isValid());
-    SetWexoAppPath(FDir.path());
+    ProgramFolderTest::SetUp();
     FModule = std::make_unique<TCdsDSSM>();
     CdsDSSM = FModule.get();
   }
   void TearDown() override {
     CdsDSSM = nullptr;
     FModule.reset();
-    SetWexoAppPath(QString());
+    ProgramFolderTest::TearDown();
   }
 
-  QTemporaryDir FDir;
   std::unique_ptr<TCdsDSSM> FModule;
 };
 

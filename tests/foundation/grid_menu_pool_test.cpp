@@ -11,7 +11,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -19,6 +18,7 @@
 #include "platform/client_data_set.h"
 #include "platform/data_set_model.h"
 #include "platform/gbk.h"
+#include "tests/foundation/msg_form_capture.h"
 #include "tests/foundation/program_folder.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -290,22 +290,11 @@ TEST_F(GridMenuPoolTest, PrintsThroughThePreview) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.read(4) == "%PDF");
 
-  QObject guard;
-  bool seen = false;
-  int tries = 0;
-  std::function<void()> close = [&] {
-    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-    if (!preview) {
-      if (++tries < 200) QTimer::singleShot(10, &guard, close);
-      return;
-    }
-    seen = true;
-    SaveScreenshot(preview, "grid_menu_pool_print_preview");
-    preview->reject();
-  };
-  QTimer::singleShot(0, &guard, close);
-  w.pool->DoPrintGrid();
-  EXPECT_TRUE(seen);
+  EXPECT_TRUE(RunWhileShown<QPrintPreviewDialog>([&] { w.pool->DoPrintGrid(); },
+                                                 [](QPrintPreviewDialog* preview) {
+                                                   SaveScreenshot(preview, "grid_menu_pool_print_preview");
+                                                   preview->reject();
+                                                 }));
 }
 
 // Read-only columns show on grey, editable headers in maroon.

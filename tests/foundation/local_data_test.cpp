@@ -283,46 +283,26 @@ void Mark(TClientDataSet* ds) {
 }
 bool Marked(TClientDataSet* ds) { return ds->Active() && ds->FindField(QStringLiteral("F_MARK")) != nullptr; }
 
-class LocalDataTest : public ::testing::Test {
+class LocalDataTest : public TRoutineServerTest {
  protected:
   static void SetUpTestSuite() {
-    FFixture = new TProxyFixture(RegisterStubs);
-    FFixture->Server().Database().ExecuteScript(QString::fromUtf8(ShopSql));
-  }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
+    StartServer(RegisterStubs);
+    Sql(QString::fromUtf8(ShopSql));
   }
   void SetUp() override {
-    SetWexoAppPath(FFixture->Folder());
-    FModules.emplace();
-    FSaved = {CurrentShopID, DefaultShopList, FrontDeskNotice, CustomerAdvert, TechnicianHeadshipIDs};
-    FShop = ShopParameter;
+    TRoutineServerTest::SetUp();
     CurrentShopID = QStringLiteral("01");
     DefaultShopList = QStringLiteral("'01','02'");
     FailAt(QString());
     TakeCalls();
   }
   void TearDown() override {
-    CurrentShopID = FSaved[0];
-    DefaultShopList = FSaved[1];
-    FrontDeskNotice = FSaved[2];
-    CustomerAdvert = FSaved[3];
-    TechnicianHeadshipIDs = FSaved[4];
-    ShopParameter = FShop;
     for (TClientDataSet* ds :
          {ServiceSoundList, ServicePlaySoundList, ServicePrinterList, ServicePrinterSetUpList,
           SpeakOption.cdsWorkerNameList, SpeakOption.cdsWorkerRoom, SpeakOption.cdsVGoods,
           SpeakOption.cdsRoom, SpeakOption.cdsFloor})
       ds->Close();
-    FModules.reset();
-  }
-
-  static void Sql(const QString& sql) { FFixture->Server().Database().ExecuteScript(sql); }
-  static QString One(const QString& sql) {
-    QSqlQuery q = FFixture->Server().Database().Prepare(sql);
-    TDatabase::Exec(q);
-    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    TRoutineServerTest::TearDown();
   }
 
   // Runs the download in the window and returns its progress texts.
@@ -334,12 +314,8 @@ class LocalDataTest : public ::testing::Test {
     return texts;
   }
 
-  static TProxyFixture* FFixture;
-  std::optional<TInstalledModules> FModules;
-  QStringList FSaved;
-  TShopWorkerQueueParameter FShop;
+  TKeptValues FKept{CurrentShopID, DefaultShopList, FrontDeskNotice, CustomerAdvert, TechnicianHeadshipIDs, ShopParameter};
 };
-TProxyFixture* LocalDataTest::FFixture = nullptr;
 
 TEST_F(LocalDataTest, DownloadFillsEveryDatasetInOrder) {
   Sql(QStringLiteral("DELETE FROM T_SHOPGOODS WHERE F_ID NOT LIKE '%-L%'"));

@@ -103,17 +103,11 @@ class TPressCounter : public QWidget {
   }
 };
 
-class LockFormTest : public ::testing::Test {
+class LockFormTest : public TRoutineServerTest {
  protected:
-  static void SetUpTestSuite() { FFixture = new TProxyFixture(RegisterRules); }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
+  static void SetUpTestSuite() { StartServer(RegisterRules); }
   void SetUp() override {
-    SetWexoAppPath(FFixture->Folder());
-    FModules.emplace();
-    FSaved = {CurrentShopID, LoginUserName, UserShopID, UserPopedom};
+    TRoutineServerTest::SetUp();
     CurrentShopID = QStringLiteral("01");
     LoginUserName = QStringLiteral("admin");
     UserPopedom = QStringLiteral("666");
@@ -138,20 +132,10 @@ class LockFormTest : public ::testing::Test {
     SetLockScreenHooks({});
     FreeAlert();
     SetRoutineClock({});
-    CurrentShopID = FSaved[0];
-    LoginUserName = FSaved[1];
-    UserShopID = FSaved[2];
-    UserPopedom = FSaved[3];
-    FModules.reset();
+    TRoutineServerTest::TearDown();
   }
 
   static TIniFile Ini() { return TIniFile(FFixture->Folder() + QStringLiteral("/System.ini")); }
-  static void Sql(const QString& sql) { FFixture->Server().Database().ExecuteScript(sql); }
-  static QString One(const QString& sql) {
-    QSqlQuery q = FFixture->Server().Database().Prepare(sql);
-    TDatabase::Exec(q);
-    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-  }
   static void DeleteLater() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
   // A lock window, shown, with the given account typed in.
@@ -164,16 +148,13 @@ class LockFormTest : public ::testing::Test {
   }
   static void Destroy(QPointer<TLockForm> form) { delete form.data(); }
 
-  static TProxyFixture* FFixture;
   QList<bool> FUnlocks;
   int FUserUpdates = 0;
   QPointer<QWidget> FBoard;
 
  private:
-  std::optional<TInstalledModules> FModules;
-  std::vector<QString> FSaved;
+  TKeptValues FKept{CurrentShopID, LoginUserName, UserShopID, UserPopedom};
 };
-TProxyFixture* LockFormTest::FFixture = nullptr;
 
 TEST_F(LockFormTest, AccountUnlockClosesTheLockAndWritesTheLog) {
   QPointer<TLockForm> form = Shown();

@@ -1,6 +1,8 @@
-// Runs an action that may show the message window modally: while the window
-// is up, inspects it (the caller's function) and presses its OK button.
+// Runs an action that shows a window modally and drives the window while it
+// is up: RunWhileShown for any window, RunShowingMsgForm for the message
+// window (inspected, then its OK button pressed).
 #pragma once
+#include <QApplication>
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
@@ -8,6 +10,34 @@
 #include <functional>
 
 #include "foundation/msg_form.h"
+
+// The modal window of type W now up, else null.
+template <class W>
+W* ActiveModal() {
+  return qobject_cast<W*>(QApplication::activeModalWidget());
+}
+
+// Runs aAction; the first time aFind answers a visible window while it runs
+// (polled from the window's own event loop), hands it to aInside, which
+// closes it. Answers whether that happened.
+template <class W>
+bool RunWhileShown(const std::function<void()>& aAction, const std::function<void(W*)>& aInside,
+                   W* (*aFind)() = &ActiveModal<W>) {
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    W* window = aFind();
+    if (window == nullptr || !window->isVisible()) return;
+    poll.stop();
+    seen = true;
+    aInside(window);
+  });
+  poll.start();
+  aAction();
+  poll.stop();
+  return seen;
+}
 
 struct TShownMsgForm {
   bool Shown = false;
@@ -19,24 +49,18 @@ struct TShownMsgForm {
 inline TShownMsgForm RunShowingMsgForm(const std::function<void()>& aAction,
                                        const std::function<void(TMsgForm*)>& aInside = {}) {
   TShownMsgForm shown;
-  QTimer poll;
-  poll.setInterval(0);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    TMsgForm* form = CurrentMsgForm();
-    if (form == nullptr || !form->isVisible()) return;
-    poll.stop();
-    shown.Shown = true;
-    shown.Title = form->Title();
-    shown.Version = form->Version();
-    shown.Msg = form->Msg();
-    shown.Location = form->LastExceptionText();
-    shown.StackTraceVisible = form->btnStackTrace->isVisibleTo(form);
-    if (aInside) aInside(form);
-    form->btnOK->click();
-    shown.Result = form->result();
-  });
-  poll.start();
-  aAction();
-  poll.stop();
+  shown.Shown = RunWhileShown<TMsgForm>(
+      aAction,
+      [&](TMsgForm* form) {
+        shown.Title = form->Title();
+        shown.Version = form->Version();
+        shown.Msg = form->Msg();
+        shown.Location = form->LastExceptionText();
+        shown.StackTraceVisible = form->btnStackTrace->isVisibleTo(form);
+        if (aInside) aInside(form);
+        form->btnOK->click();
+        shown.Result = form->result();
+      },
+      &CurrentMsgForm);
   return shown;
 }

@@ -1,14 +1,21 @@
 // Datasets, modules and times for the tests of the shared business layer.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
 
+#include "appserver/database.h"
+#include "foundation/app_path.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
+#include "tests/support/proxy_fixture.h"
 #include "tests/support/table_fill.h"
 
 inline TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
@@ -30,4 +37,52 @@ struct TInstalledModules {
   TInstalledModules& operator=(const TInstalledModules&) = delete;
   TBaseDSSM Base;
   TCdsDSSM Cds;
+};
+
+// Keeps the values of process-wide variables and puts them back when it
+// goes.
+class TKeptValues {
+ public:
+  template <class... T>
+  explicit TKeptValues(T&... places) {
+    (FRestore.push_back([&places, value = places] { places = value; }), ...);
+  }
+  ~TKeptValues() {
+    for (const auto& restore : FRestore) restore();
+  }
+  TKeptValues(const TKeptValues&) = delete;
+  TKeptValues& operator=(const TKeptValues&) = delete;
+
+ private:
+  std::vector<std::function<void()>> FRestore;
+};
+
+// A suite whose tests share one app server (started by the suite's
+// SetUpTestSuite through StartServer); each test runs in its program folder
+// with fresh shared modules.
+class TRoutineServerTest : public ::testing::Test {
+ protected:
+  static void StartServer(std::function<void(TRuleRegistry&)> rules) { FFixture = new TProxyFixture(std::move(rules)); }
+  static void TearDownTestSuite() {
+    delete FFixture;
+    FFixture = nullptr;
+  }
+  void SetUp() override {
+    SetWexoAppPath(FFixture->Folder());
+    FModules.emplace();
+  }
+  void TearDown() override { FModules.reset(); }
+
+  static void Sql(const QString& sql) { FFixture->Server().Database().ExecuteScript(sql); }
+  // The first column of the first row, or "<none>".
+  static QString One(const QString& sql) {
+    QSqlQuery q = FFixture->Server().Database().Prepare(sql);
+    TDatabase::Exec(q);
+    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+  }
+
+  inline static TProxyFixture* FFixture = nullptr;
+
+ private:
+  std::optional<TInstalledModules> FModules;
 };

@@ -38,21 +38,16 @@ void RegisterRules(TRuleRegistry& r) {
   r.Class<TChoicesRule>(QStringLiteral("TSearchConditionRule")).Method(u"GetBase", &TChoicesRule::GetBase);
 }
 
-class SearchFrameTest : public ::testing::Test {
+class SearchFrameTest : public TRoutineServerTest {
  protected:
   static void SetUpTestSuite() {
-    FFixture = new TProxyFixture(RegisterRules);
-    FFixture->Server().Database().ExecuteScript(QStringLiteral(
+    StartServer(RegisterRules);
+    Sql(QStringLiteral(
         "CREATE TABLE T_SEARCHCHOICE (F_ORDER INTEGER, F_CARDKIND VARCHAR(20));"
         "INSERT INTO T_SEARCHCHOICE VALUES (1, 'VIP'), (2, '普通')"));
   }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
   void SetUp() override {
-    SetWexoAppPath(FFixture->Folder());
-    FModules.emplace();
+    TRoutineServerTest::SetUp();
     SetRoutineClock([] { return At(2024, 3, 20, 9, 0); });
     FillTable(CdsDSSM->cdsSearchCondition,
               {{"F_TABLE", ftString, 50}, {"F_FIELDNAME", ftString, 50}, {"F_SHOWCAPTION", ftString, 50},
@@ -73,7 +68,7 @@ class SearchFrameTest : public ::testing::Test {
   }
   void TearDown() override {
     SetRoutineClock({});
-    FModules.reset();
+    TRoutineServerTest::TearDown();
   }
 
   // Chooses the condition with this caption, as the operator does.
@@ -83,13 +78,10 @@ class SearchFrameTest : public ::testing::Test {
   }
   void Operator(const QString& op) { FFrame.cbCondition->setCurrentText(op); }
 
-  static TProxyFixture* FFixture;
-  std::optional<TInstalledModules> FModules;
   TClientDataSet FMembers;
   TClientDataSet* FDataSet = &FMembers;
   TSearchFrame FFrame;
 };
-TProxyFixture* SearchFrameTest::FFixture = nullptr;
 
 TEST_F(SearchFrameTest, OffersTheConditionsOfItsTable) {
   QStringList captions;

@@ -35,18 +35,10 @@ class SharedRoutinesTest : public ProgramFolderTest {
   void SetUp() override {
     ProgramFolderTest::SetUp();
     FModules.emplace();
-    FSys = SystemParameter;
-    FShop = ShopParameter;
-    FShopID = CurrentShopID;
-    FUser = LoginUserName;
   }
   void TearDown() override {
     SetRoutineClock({});
     SetPoleDisplaySender({});
-    SystemParameter = FSys;
-    ShopParameter = FShop;
-    CurrentShopID = FShopID;
-    LoginUserName = FUser;
     FModules.reset();
     ProgramFolderTest::TearDown();
   }
@@ -55,10 +47,8 @@ class SharedRoutinesTest : public ProgramFolderTest {
   }
 
  private:
+  TKeptValues FKept{SystemParameter, ShopParameter, CurrentShopID, LoginUserName};
   std::optional<TInstalledModules> FModules;
-  TSystemParameter FSys;
-  TShopWorkerQueueParameter FShop;
-  QString FShopID, FUser;
 };
 
 }  // namespace

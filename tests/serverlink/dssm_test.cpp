@@ -12,21 +12,14 @@
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/hex_text.h"
+#include "tests/support/table_fill.h"
 
 namespace {
 
-struct TCol {
-  const char* Name;
-  TFieldType Type;
-};
-
 // A data packet with the columns and rows given, without change log.
-Variant Packet(std::initializer_list<TCol> cols, std::initializer_list<std::vector<Variant>> rows) {
+Variant Packet(std::initializer_list<TColumn> cols, std::initializer_list<std::vector<Variant>> rows) {
   TClientDataSet ds;
-  for (const TCol& c : cols) ds.FieldDefs().Add(QString::fromLatin1(c.Name), c.Type);
-  ds.CreateDataSet();
-  for (const auto& r : rows) ds.AppendRecord(r);
-  ds.MergeChangeLog();
+  FillTable(&ds, cols, rows);
   return ds.Data();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/client_data_set.h"
 #include "proxies/members/auto_id_format.h"
 #include "proxies/members/auto_id_rule_client.h"
+#include "serverlink/proxy_base.h"
 
 namespace {
 
@@ -79,8 +80,6 @@ void WriteRows(TClientDataSet* ds, const std::vector<TBookmark>& rows, Write wri
   }
 }
 
-TDBXConnection* Connection() { return TUserConnection::Connection()->DBXConnection(); }
-
 }  // namespace
 
 void AssignAutoIDs(TClientDataSet* aDataSet, int aTable, int aMode) {
@@ -90,7 +89,7 @@ void AssignAutoIDs(TClientDataSet* aDataSet, int aTable, int aMode) {
   if (rows.empty()) return;
   const int n = int(rows.size());
   TField* field = aDataSet->FieldByName(aMode == 1 ? AutoIDField : IDField);
-  TAutoIDRuleClient client(Connection());
+  TAutoIDRuleClient client(ConnectionDBX());
   if (aMode == 1) {
     const int last = client.GetNewAutoID(aTable, n);
     WriteRows(aDataSet, rows, [&](int k) { field->SetAsInteger(AutoIDBlockNumber(last, n, k)); });
@@ -110,7 +109,7 @@ void AssignAutoIDsByShop(TClientDataSet* aDataSet, int aTable, int aMode, const 
   const int n = int(rows.size());
   const bool integerKeys = aShopID.isEmpty() && aMode == 1;
   TField* field = aDataSet->FieldByName(integerKeys ? AutoIDField : IDField);
-  TAutoIDRuleClient client(Connection());
+  TAutoIDRuleClient client(ConnectionDBX());
   QString format;
   const int last = integerKeys ? client.GetNewAutoID(aTable, n)
                                : client.GetNewStringIDSByShop(aTable, n, 2, aShopID, format);

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QProcess>
@@ -19,7 +18,6 @@
 #include "foundation/wexo_errors.h"
 #include "foundation/wexo_logger.h"
 #include "platform/client_data_set.h"
-#include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
@@ -33,30 +31,19 @@
 #include "proxies/staff/worker_rule_client.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/dssm_fields.h"
+#include "serverlink/proxy_base.h"
 #include "serverlink/wexo_service.h"
 
 namespace {
 
-TDBXConnection* Conn() { return TUserConnection::Connection()->DBXConnection(); }
-
 bool IsOpen(TClientDataSet* ds) { return ds != nullptr && ds->Active(); }
-
-QString Quoted(const QString& value) {
-  QString v = value;
-  v.replace(u'\'', QStringLiteral("''"));
-  return u'\'' + v + u'\'';
-}
 
 // A packet into a local dataset; a null packet gives no rows.
 int LoadRows(TClientDataSet& ds, const Variant& packet) {
   if (packet.isEmptyOrNull()) return 0;
   ds.SetData(packet);
   return ds.RecordCount();
-}
-
-QString FieldText(TClientDataSet& ds, const QString& name) {
-  TField* f = ds.FindField(name);
-  return f ? f->AsString() : QString();
 }
 
 // The value of result in the first row where key = value, after the
@@ -80,7 +67,7 @@ void SendSwitch(TSmartRemindType type, const QString& roomID, const QString& val
 
 void ReloadSwitchState() {
   if (CdsDSSM == nullptr) return;
-  TSwitchRuleClient client(Conn());
+  TSwitchRuleClient client(ConnectionDBX());
   FillCdsData(CdsDSSM->cdsSwitchState, client.GetAllSwitchState(CurrentShopID));
 }
 
@@ -89,27 +76,17 @@ bool SpecialSwitchSet() {
   return !id.isEmpty() && id != u"0";
 }
 
-void WriteErrorList(const QString& fileName, const QStringList& list) {
-  const QString folder = WexoAppFile(QStringLiteral("LocalData"));
-  QDir().mkpath(folder);
-  QFile f(QDir(folder).filePath(fileName));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-  QByteArray bytes;
-  for (const QString& line : list) bytes += Gbk::encode(line) + "\r\n";
-  f.write(bytes);
-}
-
 }  // namespace
 
 // ---- Numbering and identity ----
 
 QString GetNewJoinID() {
-  TAutoIDRuleClient client(Conn());
+  TAutoIDRuleClient client(ConnectionDBX());
   return client.GetNewJoinID(CurrentShopID);
 }
 
 QString GetNewStringIDByShop(int aTable) {
-  TAutoIDRuleClient client(Conn());
+  TAutoIDRuleClient client(ConnectionDBX());
   return client.GetNewStringIDByShop(aTable, CurrentShopID);
 }
 
@@ -119,20 +96,20 @@ QString GetComputerNameStr() { return TWexoService::ComputerName(); }
 
 bool CheckHandBrandActivated(const QString& aHandBrand) {
   if (!ShopParameter.EnableHandBrandActivate) return true;
-  THandBrandRuleClient client(Conn());
+  THandBrandRuleClient client(ConnectionDBX());
   TClientDataSet ds;
   int n = LoadRows(ds, client.GetByID(aHandBrand));
   if (n > 1) throw EWexoException(HandBrandDataErrorText);
-  if (n == 1) return FieldText(ds, QStringLiteral("F_ACTIVATED")) == u"1";
+  if (n == 1) return FieldText(&ds, QStringLiteral("F_ACTIVATED")) == u"1";
   TClientDataSet byShow;
   n = LoadRows(byShow, client.GetByShowID(aHandBrand, CurrentShopID));
   if (n > 1) throw EWexoException(HandBrandDataErrorText);
-  return n == 1 && FieldText(byShow, QStringLiteral("F_ACTIVATED")) == u"1";
+  return n == 1 && FieldText(&byShow, QStringLiteral("F_ACTIVATED")) == u"1";
 }
 
 bool SetHandBrandActivated(const QString& aHandBrandID, bool aActivate, QString& aMsg) {
   if (!ShopParameter.EnableHandBrandActivate) return true;
-  THandBrandRuleClient client(Conn());
+  THandBrandRuleClient client(ConnectionDBX());
   TClientDataSet ds(QStringLiteral("cdsHandBrandActivate"));
   if (LoadRows(ds, client.GetByID(aHandBrandID)) != 1) {
     aMsg = QStringLiteral("未找到手牌");
@@ -238,7 +215,7 @@ void SendAllSwitchMenuCommand(const QString& aMenuItemName) {
 
 void CheckSpecialSwitchOff(const QString& aRoomID) {
   if (!SpecialSwitchSet() || ShopParameter.SpecialSwitchGoodsIds.isEmpty()) return;
-  TConsumeRuleClient client(Conn());
+  TConsumeRuleClient client(ConnectionDBX());
   if (client.CheckNotCheckOutForSpecialSwitch(aRoomID, QuoteCommaList(ShopParameter.SpecialSwitchGoodsIds)))
     SendSwitch(TSmartRemindType::SRTOneSwitch, aRoomID, u'$' + ShopParameter.SpecialSwitchId.trimmed() + u'0');
 }
@@ -302,7 +279,7 @@ QString GetRoomIDByShowID(const QString& aShowID) {
   TClientDataSet* ds = Rooms();
   if (!IsOpen(ds) || ds->FindField(QStringLiteral("F_SHOWID")) == nullptr) return QString();
   ds->SetFiltered(false);
-  ds->SetFilter(QStringLiteral("F_SHOPID = ") + Quoted(CurrentShopID));
+  ds->SetFilter(QStringLiteral("F_SHOPID = ") + QuotedFilterText(CurrentShopID));
   ds->SetFiltered(true);
   const Variant v = ds->Lookup(QStringLiteral("F_SHOWID"), Variant(aShowID), QStringLiteral("F_ID"));
   return v.isEmptyOrNull() ? QString() : v.toString();
@@ -324,31 +301,31 @@ QString GetHandBrandIDByShowID(const QString& aShowID) {
 // ---- Other server lookups ----
 
 QString GetWorkerOnClockPlace(const QString& aWorkerID, bool aIsAll) {
-  TConsumeRuleClient client(Conn());
+  TConsumeRuleClient client(ConnectionDBX());
   TClientDataSet ds;
   if (LoadRows(ds, client.CheckWorkerIsClock(GetWorkerArchivesID(aWorkerID), CurrentShopID, aIsAll)) == 0)
     return QString();
   ds.First();
-  const QString room = FieldText(ds, QStringLiteral("F_ROOMID"));
+  const QString room = FieldText(&ds, QStringLiteral("F_ROOMID"));
   if (!room.isEmpty()) return GetRoomShowID(room);
-  const QString tag = FieldText(ds, QStringLiteral("F_HANDBRANDID"));
+  const QString tag = FieldText(&ds, QStringLiteral("F_HANDBRANDID"));
   if (!tag.isEmpty()) return GetHandBrandShowID(tag);
   return QString();
 }
 
 QString GetMasterIDBySlaveID(const QString& aSlaveID) {
-  TMasterSlaveRelationRuleClient client(Conn());
+  TMasterSlaveRelationRuleClient client(ConnectionDBX());
   return client.GetMasterIDBySlaveID(aSlaveID);
 }
 
 QString GetExpenseCardUniqueCode(const QString& aCardID) {
-  TExpenseCardRuleClient client(Conn());
+  TExpenseCardRuleClient client(ConnectionDBX());
   return client.GetUniqueCodeByCardID(aCardID);
 }
 
 QString GetExpenseCardIDByInternalID(const QString& aInternalID) {
   if (aInternalID.isEmpty()) return QString();
-  TExpenseCardRuleClient client(Conn());
+  TExpenseCardRuleClient client(ConnectionDBX());
   return client.GetCardIDByInternalCardID(aInternalID);
 }
 
@@ -357,13 +334,13 @@ bool GetClientCanCostMoney(const QString& aClientID, QString& aName, QString& aM
   aMobile.clear();
   aCanCostMoney.clear();
   if (aClientID.isEmpty()) return false;
-  TClientRuleClient client(Conn());
+  TClientRuleClient client(ConnectionDBX());
   TClientDataSet ds;
   if (LoadRows(ds, client.GetCancostmoneyByID(aClientID)) == 0) return false;
   ds.First();
-  aName = FieldText(ds, QStringLiteral("F_NAME"));
-  aMobile = FieldText(ds, QStringLiteral("F_MOVETEL"));
-  aCanCostMoney = FieldText(ds, QStringLiteral("F_CANCOSTMONEY"));
+  aName = FieldText(&ds, QStringLiteral("F_NAME"));
+  aMobile = FieldText(&ds, QStringLiteral("F_MOVETEL"));
+  aCanCostMoney = FieldText(&ds, QStringLiteral("F_CANCOSTMONEY"));
   return true;
 }
 
@@ -495,7 +472,7 @@ void FillWorkerSeniority(TClientDataSet* aReport, TClientDataSet* aLeaveDays) {
   }
   TClientDataSet starts;
   {
-    TWorkerRuleClient client(Conn());
+    TWorkerRuleClient client(ConnectionDBX());
     LoadRows(starts, client.GetStartWorkingDataByShop(QString()));
   }
   TField* idField = aReport->FieldByName(QStringLiteral("工号"));
@@ -551,12 +528,12 @@ void RunLadderDeduct(TClientDataSet* aReport, TClientDataSet* aCategories, const
   const QString key = aFunctionKey.size() >= 2 ? aFunctionKey.mid(1, aFunctionKey.size() - 2) : QString();
   TClientDataSet params(QStringLiteral("cdsCalMoneyParameterList")), function;
   {
-    TCalMoneyRuleClient client(Conn());
+    TCalMoneyRuleClient client(ConnectionDBX());
     LoadRows(params, client.GetParameterListData());
     if (LoadRows(function, client.GetFunctionDataForRun(key)) == 0) return;
   }
   function.First();
-  const QString script = FieldText(function, QStringLiteral("F_FUNCTION"));
+  const QString script = FieldText(&function, QStringLiteral("F_FUNCTION"));
   if (function.FieldByName(QStringLiteral("F_ISLADDERDEDUCT"))->AsInteger() == 0 || script.isEmpty()) return;
   if (IsOpen(aCategories)) {
     aCategories->SetFilter(QStringLiteral("F_ISSALE = 1"));
@@ -585,7 +562,7 @@ void RunLadderDeduct(TClientDataSet* aReport, TClientDataSet* aCategories, const
   QString category;
   if (IsOpen(aCategories) && !aCategories->IsEmpty()) {
     aCategories->First();
-    category = FieldText(*aCategories, QStringLiteral("F_Name"));
+    category = FieldText(aCategories, QStringLiteral("F_Name"));
   }
   aReport->DisableControls();
   try {
@@ -671,13 +648,13 @@ bool SaveExpenseCardLog(const QString& aExpenseCardID, const QString& aUniqueCod
   int errors = 0;
   QString message;
   {
-    TExpenseCardRuleClient client(Conn());
+    TExpenseCardRuleClient client(ConnectionDBX());
     client.SaveLog(ds->Delta(), errors, message);
   }
   if (errors != 0) {
     aErrorList << RoutineNow().toString() + QStringLiteral(" 有错误产生，请检查！") + message + QStringLiteral("=> [") +
                       aUniqueCode + u']' + aContent;
-    WriteErrorList(QStringLiteral("ExpenseCardLogError.Log"), aErrorList);
+    WriteLocalDataLines(QStringLiteral("ExpenseCardLogError.Log"), aErrorList);
     return false;
   }
   ds->MergeChangeLog();
@@ -703,13 +680,13 @@ bool SaveWeChatPushLog(const QString& aMsg, QStringList& aErrorList) {
   int errors = 0;
   QString message;
   {
-    TWeiXinPushRuleClient client(Conn());
+    TWeiXinPushRuleClient client(ConnectionDBX());
     client.SaveWeChatPushMsg(ds.Delta(), errors, message);
   }
   if (errors != 0) {
     aErrorList << RoutineNow().toString() + QStringLiteral(" 有错误产生，请检查！") + message + QStringLiteral("=> [") +
                       CurrentShopID + QStringLiteral("]【") + aMsg + QStringLiteral("】");
-    WriteErrorList(QStringLiteral("WeChatPushLogError.Log"), aErrorList);
+    WriteLocalDataLines(QStringLiteral("WeChatPushLogError.Log"), aErrorList);
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/variant.h"
+#include "serverlink/proxy_base.h"
 
 class TClientDataSet;
 
@@ -37,3 +38,15 @@ class TDataSetSwap {
 // Replaces target's data with packet (close, set the data, open); a null
 // packet leaves it closed.
 void ReplaceData(TClientDataSet* target, const Variant& packet);
+
+// One group read through one proxy of class Client: reads(client, swap),
+// then the proxy is closed and the group committed.
+template <class Client, class Reads>
+void SwapThrough(Reads reads) {
+  TDataSetSwap swap;
+  {
+    Client client(ConnectionDBX());
+    reads(client, swap);
+  }
+  swap.Commit();
+}

@@ -139,25 +139,15 @@ void TGetLocalDataForm::GetData() {
   ShowStep(QStringLiteral("正在下载系统参数!"));
   LoadSystemParameter();
   QCoreApplication::processEvents();
-  {
-    TDataSetSwap swap;
-    {
-      TSystemRuleClient client(ConnectionDBX());
-      swap.Set(c.cdsOperations, client.GetOperations());
-    }
-    swap.Commit();
-  }
+  SwapThrough<TSystemRuleClient>([&](auto& client, TDataSetSwap& swap) {
+    swap.Set(c.cdsOperations, client.GetOperations());
+  });
 
   ShowStep(QStringLiteral("正在下载结账方式!"));
-  {
-    TDataSetSwap swap;
-    {
-      TCheckOutTypeRuleClient client(ConnectionDBX());
-      swap.Set(c.cdsCheckoutTypeSuplent, client.GetSupplentCheckoutType());
-      swap.Set(c.cdsCheckoutTypeCheckout, client.GetCheckoutCheckoutType());
-    }
-    swap.Commit();
-  }
+  SwapThrough<TCheckOutTypeRuleClient>([&](auto& client, TDataSetSwap& swap) {
+    swap.Set(c.cdsCheckoutTypeSuplent, client.GetSupplentCheckoutType());
+    swap.Set(c.cdsCheckoutTypeCheckout, client.GetCheckoutCheckoutType());
+  });
 
   // One read into one dataset, each with its own proxy.
   auto single = [](TClientDataSet* target, auto read, int options = TDataSetSwap::soNone) {
@@ -205,13 +195,10 @@ void TGetLocalDataForm::GetData() {
   LoadShopParameter(CurrentShopID);
 
   if (ShopParameter.IsUseDayReport) {
-    TDataSetSwap swap;
-    {
-      TDayLockRuleClient client(ConnectionDBX());
+    SwapThrough<TDayLockRuleClient>([&](auto& client, TDataSetSwap& swap) {
       swap.Set(c.cdsDayLockFreeTimes, client.GetWorkablenessDateTime(CurrentShopID));
       swap.Set(c.cdsDayLockUsedTimes, client.GetDayLockDateTime(CurrentShopID));
-    }
-    swap.Commit();
+    });
   }
 
   ShowStep(QStringLiteral("正在下载分店资料!"));
@@ -227,58 +214,38 @@ void TGetLocalDataForm::GetData() {
   TSharedMemoryDataRule::PushWorkerToMemoryData();
 
   ShowStep(QStringLiteral("正在下载班次信息!"));
-  {
-    TDataSetSwap swap;
-    {
-      TScheduleRuleClient client(ConnectionDBX());
-      swap.Set(c.cdsScheduleTime, client.GetAllTime(CurrentShopID));
-      swap.Set(c.cdsSchedule, client.GetAll(CurrentShopID));
-    }
-    swap.Commit();
-  }
+  SwapThrough<TScheduleRuleClient>([&](auto& client, TDataSetSwap& swap) {
+    swap.Set(c.cdsScheduleTime, client.GetAllTime(CurrentShopID));
+    swap.Set(c.cdsSchedule, client.GetAll(CurrentShopID));
+  });
 
   ShowStep(QStringLiteral("正在下载提醒模板!"));
   single(c.cdsRemindScheme, [] { return TRemindSchemeRuleClient(ConnectionDBX()).GetByShopID(CurrentShopID); });
 
   ShowStep(QStringLiteral("正在下载职务信息!"));
-  {
-    TDataSetSwap swap;
-    {
-      THeadShipRuleClient client(ConnectionDBX());
-      swap.Set(c.cdsHeadShipTrait, client.GetTraitAll(true));
-      swap.Set(c.cdsHeadShipMixed, client.GetHeadShipMixedAll(CurrentShopID));
-      swap.Set(c.cdsMinisterHeadship, client.GetAllMinisterHeadShip(CurrentShopID));
-      swap.Set(c.cdsHeadShipPlus, client.GetPlusAll(CurrentShopID));
-      swap.Set(c.cdsHeadShip, client.GetByQueue(true, false));
-    }
-    swap.Commit();
-  }
+  SwapThrough<THeadShipRuleClient>([&](auto& client, TDataSetSwap& swap) {
+    swap.Set(c.cdsHeadShipTrait, client.GetTraitAll(true));
+    swap.Set(c.cdsHeadShipMixed, client.GetHeadShipMixedAll(CurrentShopID));
+    swap.Set(c.cdsMinisterHeadship, client.GetAllMinisterHeadShip(CurrentShopID));
+    swap.Set(c.cdsHeadShipPlus, client.GetPlusAll(CurrentShopID));
+    swap.Set(c.cdsHeadShip, client.GetByQueue(true, false));
+  });
 
   ShowStep(QStringLiteral("正在下载声卡信息!"));
-  {
-    TDataSetSwap swap;
-    {
-      TSoundRuleClient client(ConnectionDBX());
-      swap.Set(ServiceSoundList, client.GetAll(CurrentShopID));
-      swap.Copy(c.cdsSound, ServiceSoundList);
-      swap.Set(ServicePlaySoundList, client.GetAllPlaySound(CurrentShopID));
-      swap.Copy(c.cdsSoundSetUp, ServicePlaySoundList);
-    }
-    swap.Commit();
-  }
+  SwapThrough<TSoundRuleClient>([&](auto& client, TDataSetSwap& swap) {
+    swap.Set(ServiceSoundList, client.GetAll(CurrentShopID));
+    swap.Copy(c.cdsSound, ServiceSoundList);
+    swap.Set(ServicePlaySoundList, client.GetAllPlaySound(CurrentShopID));
+    swap.Copy(c.cdsSoundSetUp, ServicePlaySoundList);
+  });
 
   ShowStep(QStringLiteral("正在下载打印机信息!"));
-  {
-    TDataSetSwap swap;
-    {
-      TPrinterRuleClient client(ConnectionDBX());
-      swap.Set(ServicePrinterList, client.GetAll(CurrentShopID));
-      swap.Copy(c.cdsPrinter, ServicePrinterList);
-      swap.Set(ServicePrinterSetUpList, client.GetAllPrinterSetUp(CurrentShopID));
-      swap.Copy(c.cdsPrinterSetUp, ServicePrinterSetUpList);
-    }
-    swap.Commit();
-  }
+  SwapThrough<TPrinterRuleClient>([&](auto& client, TDataSetSwap& swap) {
+    swap.Set(ServicePrinterList, client.GetAll(CurrentShopID));
+    swap.Copy(c.cdsPrinter, ServicePrinterList);
+    swap.Set(ServicePrinterSetUpList, client.GetAllPrinterSetUp(CurrentShopID));
+    swap.Copy(c.cdsPrinterSetUp, ServicePrinterSetUpList);
+  });
 
   const QString technicians = GetTechnicianHeadshipIDs();
   TechnicianHeadshipIDs = technicians.isEmpty() ? QStringLiteral("'$defaultheadshipid$'") : technicians;
@@ -287,15 +254,10 @@ void TGetLocalDataForm::GetData() {
   TSharedMemoryDataRule::PushFloorToMemoryData();
 
   ShowStep(QStringLiteral("正在下载群组信息!"));
-  {
-    TDataSetSwap swap;
-    {
-      TShopGroupRuleClient client(ConnectionDBX());
-      swap.Set(c.cdsShopGroup, client.GetAll(true));
-      swap.Set(c.cdsShopGroupDetail, client.GetAllDetail(true));
-    }
-    swap.Commit();
-  }
+  SwapThrough<TShopGroupRuleClient>([&](auto& client, TDataSetSwap& swap) {
+    swap.Set(c.cdsShopGroup, client.GetAll(true));
+    swap.Set(c.cdsShopGroupDetail, client.GetAllDetail(true));
+  });
 
   ShowStep(QStringLiteral("正在下载查询条件信息!"));
   single(c.cdsSearchCondition, [] { return TSearchConditionRuleClient(ConnectionDBX()).GetAll(true); });
@@ -305,15 +267,10 @@ void TGetLocalDataForm::GetData() {
       c.cdsDepot, [] { return TDepotRuleClient(ConnectionDBX()).GetAll(); }, TDataSetSwap::soDisableControls);
 
   ShowStep(QStringLiteral("正在下载权限信息!"));
-  {
-    TDataSetSwap swap;
-    {
-      TPopedomClient client(ConnectionDBX());
-      swap.Set(c.cdsPopedom, client.GetAll(true));
-      swap.Set(c.cdsWorkerPopedom, client.GetAllByWorker(true));
-    }
-    swap.Commit();
-  }
+  SwapThrough<TPopedomClient>([&](auto& client, TDataSetSwap& swap) {
+    swap.Set(c.cdsPopedom, client.GetAll(true));
+    swap.Set(c.cdsWorkerPopedom, client.GetAllByWorker(true));
+  });
 
   ShowStep(QStringLiteral("正在下载沐铃匣设备列表信息!"));
   single(c.cdsSmartList, [] { return TSmartListRuleClient(ConnectionDBX()).GetAll(CurrentShopID); });

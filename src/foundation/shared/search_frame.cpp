@@ -13,17 +13,12 @@
 #include "platform/client_data_set.h"
 #include "proxies/members/search_condition_rule_client.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/dssm_fields.h"
 #include "serverlink/proxy_base.h"
 
 namespace {
 
 const QString Like = QStringLiteral(" like ");
-
-QString Quoted(const QString& value) {
-  QString v = value;
-  v.replace(u'\'', QStringLiteral("''"));
-  return u'\'' + v + u'\'';
-}
 
 // A failure of a command is told, and the frame stays as it was.
 template <class F>
@@ -139,7 +134,7 @@ void TSearchFrame::dblcSearchConditionChange() {
   }
   TClientDataSet values;
   {
-    TSearchConditionRuleClient client(TUserConnection::Connection()->DBXConnection());
+    TSearchConditionRuleClient client(ConnectionDBX());
     const Variant packet = client.GetBase(baseField, baseTable);
     if (!packet.isEmptyOrNull()) values.SetData(packet);
   }
@@ -179,7 +174,7 @@ void TSearchFrame::Apply(const QString& aConnector) {
       cbCondition->setFocus();
       return;
     }
-    const QString operand = op == Like ? Quoted(value + u'%') : Quoted(value);
+    const QString operand = op == Like ? QuotedFilterText(value + u'%') : QuotedFilterText(value);
     if (cbIsOrCondition->isChecked() || aConnector == SearchAnd) filter = ds->Filter();
     if (!filter.isEmpty()) filter += aConnector;
     filter += ConditionField(QStringLiteral("F_FIELDNAME")) + op + operand;

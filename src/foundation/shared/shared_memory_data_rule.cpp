@@ -71,9 +71,7 @@ void TSharedMemoryDataRule::PushBaseToMemoryData() {
       {&TBaseDSSM::cdsT_TEAM, nullptr, TBaseInfoType::T_TEAM, false},
       {&TBaseDSSM::cdsT_RoomState, nullptr, TBaseInfoType::T_RoomState, false},
   };
-  TDataSetSwap swap;
-  {
-    TBaseInfoRuleClient client(ConnectionDBX());
+  SwapThrough<TBaseInfoRuleClient>([&](auto& client, TDataSetSwap& swap) {
     for (const TBaseRead& r : reads) {
       TClientDataSet* target = r.base ? BaseDSSM->*r.base : CdsDSSM->*r.cds;
       const int kind = int(r.kind);
@@ -82,18 +80,14 @@ void TSharedMemoryDataRule::PushBaseToMemoryData() {
                                  : client.GetAll(kind, true, r.ifAll);
       swap.Set(target, packet);
     }
-  }
-  swap.Commit();
+  });
 }
 
 void TSharedMemoryDataRule::PushCardType() {
-  TDataSetSwap swap;
-  {
-    TCardTypeRuleClient client(ConnectionDBX());
+  SwapThrough<TCardTypeRuleClient>([&](auto& client, TDataSetSwap& swap) {
     swap.Set(CdsDSSM->cdsVCardType, client.GetVAll(true));
     swap.Set(CdsDSSM->cdsVCardTypeByTime, client.GetVCardTypeByTimeAll(true));
-  }
-  swap.Commit();
+  });
 }
 
 void TSharedMemoryDataRule::InitShopGoods() {
@@ -169,9 +163,7 @@ void TSharedMemoryDataRule::SplitTea(const Variant& teaPacket, Variant& paid, Va
 void TSharedMemoryDataRule::PushGoodsToMemoryData() {
   InitShopGoods();
   TCdsDSSM& c = *CdsDSSM;
-  TDataSetSwap swap;
-  {
-    TGoodsRuleClient client(ConnectionDBX());
+  SwapThrough<TGoodsRuleClient>([&](auto& client, TDataSetSwap& swap) {
     swap.Set(c.cdsVGoodsDeductAll, client.GetVAllDeduct(true));
     swap.Set(c.cdsGoodsTime, client.GetAllGoodsTime(true));
     swap.Set(c.cdsVGoods, client.GetVAll(true, false));
@@ -194,52 +186,39 @@ void TSharedMemoryDataRule::PushGoodsToMemoryData() {
     swap.Set(c.cdsVGoodsPacket, client.GetNormalPacketDetailByShopID(Shop()), quiet);
     // Read again as the last step, as the goods lists have always done.
     swap.Set(c.cdsGoodsPlus, client.GetGoodsPlusByShopID(Shop()), quiet);
-  }
-  swap.Commit();
+  });
 }
 
 void TSharedMemoryDataRule::PushHandBrandToMemoryData() {
-  TDataSetSwap swap;
-  {
-    THandBrandRuleClient client(ConnectionDBX());
+  SwapThrough<THandBrandRuleClient>([&](auto& client, TDataSetSwap& swap) {
     swap.Set(CdsDSSM->cdsHandBrand, client.GetByShopIDForSearch(QString()));
     swap.Set(CdsDSSM->cdsHandBrandForShow, client.GetByShopIDForShow(QString()));
     swap.Set(CdsDSSM->cdsHandBrandByShop, client.GetByShopIDForSearch(Shop()));
-  }
-  swap.Commit();
+  });
 }
 
 void TSharedMemoryDataRule::PushRoomToMemoryData() {
-  TDataSetSwap swap;
-  {
-    TRoomRuleClient client(ConnectionDBX());
+  SwapThrough<TRoomRuleClient>([&](auto& client, TDataSetSwap& swap) {
     swap.Set(CdsDSSM->cdsRoom, client.GetByShopID(QString()));
     swap.Set(CdsDSSM->cdsRoomByShop, client.GetByShopID(Shop()));
     swap.Set(CdsDSSM->cdsRoomCostType, client.GetRoomCostType(Shop()));
     swap.Set(CdsDSSM->cdsCall, client.GetAllCall(Shop()));
     swap.Copy(SpeakOption.cdsRoom, CdsDSSM->cdsRoomByShop);
-  }
-  swap.Commit();
+  });
 }
 
 void TSharedMemoryDataRule::PushSatisfyCardToMemoryData() {
-  TDataSetSwap swap;
-  {
-    TSatisfyCardRuleClient client(ConnectionDBX());
+  SwapThrough<TSatisfyCardRuleClient>([&](auto& client, TDataSetSwap& swap) {
     swap.Set(CdsDSSM->cdsSatisfyCard, client.GetByShopID(Shop()));
-  }
-  swap.Commit();
+  });
 }
 
 void TSharedMemoryDataRule::PushWexoSwitchSetUpToMemoryData() {
-  TDataSetSwap swap;
-  {
-    TSwitchRuleClient client(ConnectionDBX());
+  SwapThrough<TSwitchRuleClient>([&](auto& client, TDataSetSwap& swap) {
     swap.Set(CdsDSSM->cdsSwitchSetUp, client.GetAllPlaySwitch(Shop()));
     swap.Set(CdsDSSM->cdsSwitch, client.GetAll(Shop()));
     swap.Set(CdsDSSM->cdsSwitchState, client.GetAllSwitchState(Shop()));
-  }
-  swap.Commit();
+  });
 }
 
 void TSharedMemoryDataRule::PushExpenseCardToMemoryData() {
@@ -256,30 +235,22 @@ void TSharedMemoryDataRule::PushExpenseCardToMemoryData() {
 }
 
 void TSharedMemoryDataRule::PushWorkerRoomToMemoryData() {
-  TDataSetSwap swap;
-  {
-    TWorkerRoomRuleClient client(ConnectionDBX());
+  SwapThrough<TWorkerRoomRuleClient>([&](auto& client, TDataSetSwap& swap) {
     swap.Set(CdsDSSM->cdsWorkerRoom, client.GetWorkerRoomData(Shop()));
     swap.Copy(SpeakOption.cdsWorkerRoom, CdsDSSM->cdsWorkerRoom);
-  }
-  swap.Commit();
+  });
 }
 
 void TSharedMemoryDataRule::PushFloorToMemoryData() {
-  TDataSetSwap swap;
-  {
-    TFloorRuleClient client(ConnectionDBX());
+  SwapThrough<TFloorRuleClient>([&](auto& client, TDataSetSwap& swap) {
     swap.Set(CdsDSSM->cdsFloor, client.GetByShopID(Shop()));
     swap.Copy(SpeakOption.cdsFloor, CdsDSSM->cdsFloor);
-  }
-  swap.Commit();
+  });
 }
 
 void TSharedMemoryDataRule::PushWorkerToMemoryData() {
   TCdsDSSM& c = *CdsDSSM;
-  TDataSetSwap swap;
-  {
-    TWorkerRuleClient client(ConnectionDBX());
+  SwapThrough<TWorkerRuleClient>([&](auto& client, TDataSetSwap& swap) {
     swap.Set(c.cdsWorker, client.GetAllNatural(true));
     swap.Set(c.cdsVWorkerNatural, client.GetVNaturalByShopID(Shop()));
     swap.Set(c.cdsWorkerNatural, client.GetNaturalByShopID(Shop()));
@@ -288,6 +259,5 @@ void TSharedMemoryDataRule::PushWorkerToMemoryData() {
     swap.Set(c.cdsVWorkerAllNatural, client.GetVAllNatural(true));
     swap.Copy(c.cdsSelectWorker, c.cdsWorkerAllNatural);
     swap.Copy(SpeakOption.cdsWorkerNameList, c.cdsWorkerNameList);
-  }
-  swap.Commit();
+  });
 }

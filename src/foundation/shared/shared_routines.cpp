@@ -29,6 +29,7 @@
 #include "platform/gbk.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/dssm_fields.h"
 
 namespace {
 
@@ -52,12 +53,6 @@ QString& LastHintText() {
 }
 
 bool IsOpen(TClientDataSet* ds) { return ds != nullptr && ds->Active(); }
-
-QString Quoted(const QString& value) {
-  QString v = value;
-  v.replace(u'\'', QStringLiteral("''"));
-  return u'\'' + v + u'\'';
-}
 
 void RemoveFilter(TClientDataSet* ds) {
   ds->SetFiltered(false);
@@ -111,7 +106,7 @@ QString GetTechnicianHeadshipIDs() {
   ds->SetFilter(QStringLiteral("F_TYPE = 1"));
   ds->SetFiltered(true);
   try {
-    for (ds->First(); !ds->Eof(); ds->Next()) ids << Quoted(ds->FieldByName(QStringLiteral("F_ID"))->AsString());
+    for (ds->First(); !ds->Eof(); ds->Next()) ids << QuotedFilterText(ds->FieldByName(QStringLiteral("F_ID"))->AsString());
   } catch (...) {
     RemoveFilter(ds);
     throw;
@@ -145,7 +140,7 @@ int GetGoodsStartTimes(const QString& aGoodsID, const QString& aTime, TClientDat
       result = aGoods->FieldByName(QStringLiteral("F_STARTTIMES"))->AsInteger();
   }
   if (!SystemParameter.IsUserGoodsTime || !IsOpen(aPeriods)) return result;
-  aPeriods->SetFilter(QStringLiteral("F_GOODSID = ") + Quoted(aGoodsID));
+  aPeriods->SetFilter(QStringLiteral("F_GOODSID = ") + QuotedFilterText(aGoodsID));
   aPeriods->SetFiltered(true);
   try {
     for (aPeriods->First(); !aPeriods->Eof(); aPeriods->Next()) {
@@ -214,7 +209,7 @@ bool SharedRoutines::IsInCommaList(const QString& aList, const QString& aValue) 
 QString QuoteCommaList(const QString& aText) {
   QStringList out;
   for (const QString& item : aText.split(u','))
-    if (!item.isEmpty()) out << Quoted(item);
+    if (!item.isEmpty()) out << QuotedFilterText(item);
   return out.join(u',');
 }
 
@@ -288,8 +283,8 @@ void LimitDateRange(QWidget* aStartEdit, QWidget* aEndEdit, int aDays, bool aSta
 bool IsRecentGatheringOver(TClientDataSet* aDataSet, const QString& aReceiveID, Currency aLimit, int aMinutes) {
   if (!IsOpen(aDataSet)) return Currency() >= aLimit;
   const TDateTime from = RoutineNow().IncMinute(-aMinutes);
-  aDataSet->SetFilter(QStringLiteral("F_ENTERDATETIME >= ") + Quoted(from.toDateTimeString()) +
-                      QStringLiteral(" and F_RECEIVEID = ") + Quoted(aReceiveID));
+  aDataSet->SetFilter(QStringLiteral("F_ENTERDATETIME >= ") + QuotedFilterText(from.toDateTimeString()) +
+                      QStringLiteral(" and F_RECEIVEID = ") + QuotedFilterText(aReceiveID));
   aDataSet->SetFiltered(true);
   Currency sum;
   try {
@@ -609,6 +604,19 @@ bool KillProcessByName(const QString& aName) {
   return result;
 }
 
+QByteArray GbkLines(const QStringList& aLines) {
+  QByteArray bytes;
+  for (const QString& line : aLines) bytes += Gbk::encode(line) + "\r\n";
+  return bytes;
+}
+
+void WriteLocalDataLines(const QString& aFileName, const QStringList& aLines) {
+  const QString folder = WexoAppFile(QStringLiteral("LocalData"));
+  QDir().mkpath(folder);
+  QFile f(QDir(folder).filePath(aFileName));
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(GbkLines(aLines));
+}
+
 void SendSMSByFile(const QString& aNumbers, const QString& aContent, int aMode) {
   QStringList lines;
   auto add = [&lines](const QString& text) {
@@ -623,12 +631,10 @@ void SendSMSByFile(const QString& aNumbers, const QString& aContent, int aMode) 
     lines << QStringLiteral("发送内容");
     add(aContent);
   }
-  QByteArray bytes;
-  for (const QString& l : lines) bytes += Gbk::encode(l) + "\r\n";
   QFile file(WexoAppFile(QStringLiteral("sms.txt")));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw EWexoException(QStringLiteral("无法写入文件") + file.fileName());
-  file.write(bytes);
+  file.write(GbkLines(lines));
   file.close();
   const QString sender = WexoAppFile(QStringLiteral("SMS.exe"));
   if (!QFile::exists(sender)) return;

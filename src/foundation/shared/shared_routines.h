@@ -130,6 +130,11 @@ QList<qint64> FindProcessesByName(const QString& aName, bool aByFileName);
 // Writes "sms.txt" beside the program for the SMS sender and starts
 // "SMS.exe" when it is there (mode 1 hidden with "auto", mode 2 shown).
 void SendSMSByFile(const QString& aNumbers, const QString& aContent, int aMode);
+// The lines as GBK text, each ended by CR LF.
+QByteArray GbkLines(const QStringList& aLines);
+// Writes GbkLines(aLines) to LocalData/aFileName (the folder made when
+// missing); a file that cannot be opened is left as it is.
+void WriteLocalDataLines(const QString& aFileName, const QStringList& aLines);
 
 // ---- Customer pole display ---------------------------------------------
 // The display library's com_send (command text, length in characters).

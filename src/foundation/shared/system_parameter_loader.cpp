@@ -1,19 +1,16 @@
 #include "foundation/shared/system_parameter_loader.h"
 
-#include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <exception>
 #include <stdexcept>
 #include <utility>
 
 #include "foundation/app_info.h"
-#include "foundation/app_path.h"
+#include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
-#include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "proxies/members/system_parameters_rule_client.h"
 #include "proxies/staff/worker_queue_parameter_rule_client.h"
@@ -43,8 +40,8 @@ QString ValueText(TClientDataSet* ds, const QString& id) {
   return ds->FieldByName(QStringLiteral("F_VALUE"))->AsString();
 }
 
-template <class Lookup, class Record>
-void Fill(Lookup& lookup, const TParameterField<Record>& f, Record& record, QStringList& errors) {
+template <class Record>
+void Fill(TParameterLookup& lookup, const TParameterField<Record>& f, Record& record, QStringList& errors) {
   const QString name = QString::fromUtf16(f.Name);
   void* place = f.Place(record);
   const char* operation = "";
@@ -80,15 +77,9 @@ void Fill(Lookup& lookup, const TParameterField<Record>& f, Record& record, QStr
   }
 }
 
+// Written only when something follows the heading.
 void SaveErrorList(const QString& fileName, const QStringList& errors) {
-  if (errors.size() <= 1) return;
-  const QString folder = WexoAppFile(QStringLiteral("LocalData"));
-  QDir().mkpath(folder);
-  QFile f(QDir(folder).filePath(fileName));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-  QByteArray bytes;
-  for (const QString& line : errors) bytes += Gbk::encode(line) + "\r\n";
-  f.write(bytes);
+  if (errors.size() > 1) WriteLocalDataLines(fileName, errors);
 }
 
 TClientDataSet* Module(TCdsDSSM* dssm, TClientDataSet* TCdsDSSM::*ds) {
@@ -98,19 +89,15 @@ TClientDataSet* Module(TCdsDSSM* dssm, TClientDataSet* TCdsDSSM::*ds) {
 
 }  // namespace
 
-TClientDataSet* TGetSystemParameter::DataSet() const { return Module(FCdsDSSM, &TCdsDSSM::cdsSystem); }
-bool TGetSystemParameter::GetBooleanByID(const QString& aID) { return ParameterAsBoolean(ValueText(DataSet(), aID)); }
-int TGetSystemParameter::GetIntegerByID(const QString& aID) { return ParameterAsInteger(ValueText(DataSet(), aID)); }
-Currency TGetSystemParameter::GetFloatByID(const QString& aID) { return ParameterAsMoney(ValueText(DataSet(), aID)); }
-QString TGetSystemParameter::GetStringByID(const QString& aID) { return ValueText(DataSet(), aID); }
+TClientDataSet* TParameterLookup::DataSet() const { return Module(FCdsDSSM, FDataSet); }
+bool TParameterLookup::GetBooleanByID(const QString& aID) { return ParameterAsBoolean(ValueText(DataSet(), aID)); }
+int TParameterLookup::GetIntegerByID(const QString& aID) { return ParameterAsInteger(ValueText(DataSet(), aID)); }
+Currency TParameterLookup::GetFloatByID(const QString& aID) { return ParameterAsMoney(ValueText(DataSet(), aID)); }
+QString TParameterLookup::GetStringByID(const QString& aID) { return ValueText(DataSet(), aID); }
 
-TClientDataSet* TGetShopParameter::DataSet() const {
-  return Module(FCdsDSSM, &TCdsDSSM::cdsWorkerQueueParameter);
-}
-bool TGetShopParameter::GetBooleanByID(const QString& aID) { return ParameterAsBoolean(ValueText(DataSet(), aID)); }
-int TGetShopParameter::GetIntegerByID(const QString& aID) { return ParameterAsInteger(ValueText(DataSet(), aID)); }
-Currency TGetShopParameter::GetFloatByID(const QString& aID) { return ParameterAsMoney(ValueText(DataSet(), aID)); }
-QString TGetShopParameter::GetStringByID(const QString& aID) { return ValueText(DataSet(), aID); }
+TGetSystemParameter::TGetSystemParameter(TCdsDSSM* aCdsDSSM) : TParameterLookup(aCdsDSSM, &TCdsDSSM::cdsSystem) {}
+TGetShopParameter::TGetShopParameter(TCdsDSSM* aCdsDSSM)
+    : TParameterLookup(aCdsDSSM, &TCdsDSSM::cdsWorkerQueueParameter) {}
 
 void LoadSystemParameter() {
   QStringList errors{TDateTime::Now().toString() + QStringLiteral(" 系统参数错误列表:")};

@@ -19,32 +19,34 @@ bool ParameterAsBoolean(const QString& value);
 int ParameterAsInteger(const QString& value);
 Currency ParameterAsMoney(const QString& value);
 
-// Lookups over CdsDSSM->cdsSystem.
-class TGetSystemParameter {
+// Lookups over one parameter dataset of a CdsDSSM.
+class TParameterLookup {
  public:
-  explicit TGetSystemParameter(TCdsDSSM* aCdsDSSM) : FCdsDSSM(aCdsDSSM) {}
   bool GetBooleanByID(const QString& aID);
   int GetIntegerByID(const QString& aID);
   Currency GetFloatByID(const QString& aID);
   QString GetStringByID(const QString& aID);
 
+ protected:
+  using TDataSetMember = TClientDataSet* TCdsDSSM::*;
+  TParameterLookup(TCdsDSSM* aCdsDSSM, TDataSetMember aDataSet) : FCdsDSSM(aCdsDSSM), FDataSet(aDataSet) {}
+
  private:
   TClientDataSet* DataSet() const;
   TCdsDSSM* FCdsDSSM;  // not owned
+  TDataSetMember FDataSet;
+};
+
+// Lookups over CdsDSSM->cdsSystem.
+class TGetSystemParameter : public TParameterLookup {
+ public:
+  explicit TGetSystemParameter(TCdsDSSM* aCdsDSSM);
 };
 
 // Lookups over CdsDSSM->cdsWorkerQueueParameter.
-class TGetShopParameter {
+class TGetShopParameter : public TParameterLookup {
  public:
-  explicit TGetShopParameter(TCdsDSSM* aCdsDSSM) : FCdsDSSM(aCdsDSSM) {}
-  bool GetBooleanByID(const QString& aID);
-  int GetIntegerByID(const QString& aID);
-  Currency GetFloatByID(const QString& aID);
-  QString GetStringByID(const QString& aID);
-
- private:
-  TClientDataSet* DataSet() const;
-  TCdsDSSM* FCdsDSSM;  // not owned
+  explicit TGetShopParameter(TCdsDSSM* aCdsDSSM);
 };
 
 // Fetches all system parameters into CdsDSSM->cdsSystem and fills
