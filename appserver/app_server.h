@@ -11,6 +11,9 @@
 //   [Database] Driver (sqlite | postgresql), File (wexo.db beside the
 //              settings file), Host, Port, Name, UserName, Password (or
 //              WEXO_DB_PASSWORD), BusyTimeoutMs (5000), Synchronous (FULL)
+//   [Demo]     AdminPassword, CashierPassword (or WEXO_DEMO_ADMIN_PASSWORD,
+//              WEXO_DEMO_CASHIER_PASSWORD): the demo operators' passwords
+//              for --init-demo
 #pragma once
 #include <QString>
 #include <memory>

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "appserver/app_server.h"
+#include "appserver/demo_shop.h"
 
 int main(int argc, char** argv) {
   // Block the stop signals before any thread starts, so that only the
@@ -33,10 +34,24 @@ int main(int argc, char** argv) {
                             QStringLiteral("The settings file (default: wexo-appserver.ini beside the program)."),
                             QStringLiteral("file"));
   parser.addOption(config);
+  QCommandLineOption initDemo(QStringLiteral("init-demo"),
+                              QStringLiteral("Creates the demo shop in the database of the settings, then exits."));
+  parser.addOption(initDemo);
   parser.process(app);
   const QString iniPath = parser.isSet(config)
                               ? parser.value(config)
                               : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("wexo-appserver.ini"));
+
+  if (parser.isSet(initDemo)) {
+    try {
+      const TDemoShopResult r = InitDemoShopFromSettings(iniPath);
+      std::printf("%s\n", r.message.toUtf8().constData());
+      return 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "wexo-appserver: %s\n", e.what());
+      return 1;
+    }
+  }
 
   try {
     const TAppServerSettings settings = TAppServerSettings::Load(iniPath);

@@ -9,4 +9,6 @@ void RegisterAllRules(TRuleRegistry& registry) {
   RegisterBaseDataRules(registry);
   RegisterBackgroundJobRules(registry);
   RegisterRoutineRules(registry);
+  RegisterStartupRules(registry);
+  RegisterUserRules(registry);
 }

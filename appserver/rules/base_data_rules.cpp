@@ -76,7 +76,11 @@ const TPlainRead PlainReads[] = {
     {u"TRoomRule", u"GetAllCall", u"SELECT * FROM T_CALL WHERE {shop:F_SHOPID} ORDER BY F_AUTOID", u"T_CALL"},
     {u"TClientRule", u"GetAllCabinetByShopId",
      u"SELECT * FROM T_CABINET WHERE {shop:F_SHOPID} ORDER BY F_SHOPID, F_ID", u"T_CABINET"},
-    {u"TUserRule", u"GetAll", u"SELECT u.* FROM T_USER u ORDER BY u.F_ID", u"T_USER"},
+    // Never the password column.
+    {u"TUserRule", u"GetAll",
+     u"SELECT u.F_ID, u.F_USERNAME, u.F_POPEDOMVALUE, u.F_TYPE, u.F_SHOPID, u.F_MOVETEL, u.F_CHECKOUTREBATEMAX, "
+     u"u.F_DAYSTARTDATETIME, u.F_DAYENDDATETIME, u.F_ISOBSOLETE, u.F_REMARK FROM T_USER u ORDER BY u.F_ID",
+     u"T_USER"},
     {u"TGoodsRule", u"GetVAllDeduct", WEXO_DEDUCT_VIEW u"ORDER BY d.F_GOODSID, d.F_AUTOID", u"T_GOODSDEDUCTDETAIL"},
     {u"TGoodsRule", u"GetAllGoodsTime", u"SELECT * FROM T_GOODSTIME ORDER BY F_GOODSID, F_AUTOID", u"T_GOODSTIME"},
     {u"TGoodsRule", u"GetVAll", WEXO_GOODS_VIEW u"WHERE {avail:g.F_AVAILABLE = 1} ORDER BY g.F_ShowID, g.F_ID",
@@ -137,6 +141,7 @@ const TPlainRead PlainReads[] = {
      u"SELECT * FROM T_DAYLOCK WHERE F_ISLOCKED = 0 AND {shop:F_SHOPID} ORDER BY F_DAYSTARTDATETIME", u"T_DAYLOCK"},
     {u"TDayLockRule", u"GetDayLockDateTime",
      u"SELECT * FROM T_DAYLOCK WHERE F_ISLOCKED = 1 AND {shop:F_SHOPID} ORDER BY F_DAYSTARTDATETIME", u"T_DAYLOCK"},
+    {u"TShopRule", u"GetAll", u"SELECT * FROM T_SHOP ORDER BY F_ID", u"T_SHOP"},
     {u"TShopRule", u"GetByShopID", u"SELECT * FROM T_SHOP WHERE {shop:F_ID} ORDER BY F_ID", u"T_SHOP"},
     {u"TWorkerRule", u"GetAllNatural", u"SELECT w.* FROM T_WORKER w ORDER BY w.F_SHOPID, w.F_ID",
      u"T_WORKER"},

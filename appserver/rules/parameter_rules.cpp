@@ -2,8 +2,8 @@
 // (TSystemParametersRule, table T_SYSTEMPARAMETER) and the parameters of
 // each shop (TWorkerQueueParameterRule, T_WORKERQUEUEPARAMETER, made from
 // the defaults in T_WORKERQUEUEPARAMETERDEFAULT). One row per parameter,
-// the value as text. Saving parameters notifies nobody: the workstations
-// reload them when asked through TAutoUpdateParametersRule.
+// the value as text. A successful save calls every workstation back with
+// "2", so that they reload base data and parameters.
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QStringList>
@@ -11,6 +11,7 @@
 
 #include "appserver/database.h"
 #include "appserver/rule_registry.h"
+#include "appserver/rules/parameter_rules.h"
 #include "appserver/rules/rule_groups.h"
 
 namespace {
@@ -38,6 +39,7 @@ class TSystemParametersRule : public TServerRule {
 
   void Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
     SaveDelta(SystemTable, aDelta, oErrorCount, oMessage);
+    if (oErrorCount == 0 && !aDelta.isEmptyOrNull()) BroadcastToChannel(QStringLiteral("2"));
   }
 };
 
@@ -55,6 +57,7 @@ class TWorkerQueueParameterRule : public TServerRule {
 
   void Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
     SaveDelta(ShopTable, aDelta, oErrorCount, oMessage);
+    if (oErrorCount == 0 && !aDelta.isEmptyOrNull()) BroadcastToChannel(QStringLiteral("2"));
   }
 
   // Gives the shop every default parameter it does not have yet; values
@@ -62,14 +65,7 @@ class TWorkerQueueParameterRule : public TServerRule {
   void InitWorkerQueueByShopID(const QString& aShopID) {
     if (aShopID.isEmpty()) return;
     TWriteTransaction tx(Db());
-    QSqlQuery q = Db().Prepare(QStringLiteral(
-        "INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE, F_REMARK, F_ISHIDE, F_TYPE, F_VERSION, "
-        "F_ADDDATE) SELECT d.F_ID, ?, d.F_VALUE, d.F_REMARK, d.F_ISHIDE, d.F_TYPE, d.F_VERSION, d.F_ADDDATE "
-        "FROM T_WORKERQUEUEPARAMETERDEFAULT d WHERE NOT EXISTS (SELECT 1 FROM T_WORKERQUEUEPARAMETER p "
-        "WHERE p.F_SHOPID = ? AND p.F_ID = d.F_ID) ON CONFLICT (F_ID, F_SHOPID) DO NOTHING"));
-    q.addBindValue(aShopID);
-    q.addBindValue(aShopID);
-    TDatabase::Exec(q);
+    AddDefaultShopParameters(Db(), aShopID);
     tx.Commit();
   }
 
@@ -198,6 +194,17 @@ class TWorkerQueueParameterRule : public TServerRule {
 };
 
 }  // namespace
+
+void AddDefaultShopParameters(TDatabase& db, const QString& shopID) {
+  QSqlQuery q = db.Prepare(QStringLiteral(
+      "INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE, F_REMARK, F_ISHIDE, F_TYPE, F_VERSION, "
+      "F_ADDDATE) SELECT d.F_ID, ?, d.F_VALUE, d.F_REMARK, d.F_ISHIDE, d.F_TYPE, d.F_VERSION, d.F_ADDDATE "
+      "FROM T_WORKERQUEUEPARAMETERDEFAULT d WHERE NOT EXISTS (SELECT 1 FROM T_WORKERQUEUEPARAMETER p "
+      "WHERE p.F_SHOPID = ? AND p.F_ID = d.F_ID) ON CONFLICT (F_ID, F_SHOPID) DO NOTHING"));
+  q.addBindValue(shopID);
+  q.addBindValue(shopID);
+  TDatabase::Exec(q);
+}
 
 void RegisterParameterRules(TRuleRegistry& registry) {
   registry.Class<TSystemParametersRule>(QStringLiteral("TSystemParametersRule"))

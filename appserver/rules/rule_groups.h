@@ -9,3 +9,5 @@ void RegisterParameterRules(TRuleRegistry& registry);    // system and shop para
 void RegisterBaseDataRules(TRuleRegistry& registry);     // base tables and business lists
 void RegisterBackgroundJobRules(TRuleRegistry& registry);  // the workstation's background jobs
 void RegisterRoutineRules(TRuleRegistry& registry);      // logs and lists of the shared routines
+void RegisterStartupRules(TRuleRegistry& registry);      // start-up, day lock, parameter broadcast
+void RegisterUserRules(TRuleRegistry& registry);         // operator login and passwords

@@ -1,10 +1,11 @@
 // wexo: the workstation program.
-#include <QApplication>
 #include <QCommandLineParser>
-#include <cstdio>
+
+#include "foundation/wexo_exception.h"
+#include "mainwindow/program_entry.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  TWexoApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("wexo"));
   QApplication::setApplicationVersion(QStringLiteral(WEXO_VERSION));
 
@@ -12,9 +13,11 @@ int main(int argc, char** argv) {
   parser.setApplicationDescription(QStringLiteral("岚舟管理系统"));
   parser.addHelpOption();
   parser.addVersionOption();
-  parser.addPositionalArgument(QStringLiteral("update"), QStringLiteral("report the program version to the server"));
+  parser.addPositionalArgument(QStringLiteral("update"),
+                               QStringLiteral("report the program version to the server"));
+  parser.addPositionalArgument(QStringLiteral("version"), QStringLiteral("the version to report (optional)"),
+                               QStringLiteral("[version]"));
   parser.process(app);
 
-  std::fputs("wexo: the start-up sequence is not built yet.\n", stderr);
-  return 0;
+  return RunWexoProgram(app);
 }

@@ -8,7 +8,6 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QWidget>
-#include <condition_variable>
 #include <httplib.h>
 #include <mutex>
 #include <thread>
@@ -23,6 +22,7 @@
 #include "serverlink/cds_dssm.h"
 #include "tests/foundation/routine_test_data.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/test_gate.h"
 
 // Windows of the classes the worker looks for; they record the messages.
 struct TReceived {
@@ -67,31 +67,6 @@ class TClientCashForm : public TRecordingWindow {
 };
 
 namespace {
-
-// Holds every pause of the jobs until opened; no pause takes real time.
-class TGate {
- public:
-  void Close() {
-    std::lock_guard l(FMutex);
-    FOpen = false;
-  }
-  void Open() {
-    {
-      std::lock_guard l(FMutex);
-      FOpen = true;
-    }
-    FWake.notify_all();
-  }
-  void Pass() {
-    std::unique_lock l(FMutex);
-    FWake.wait(l, [&] { return FOpen; });
-  }
-
- private:
-  std::mutex FMutex;
-  std::condition_variable FWake;
-  bool FOpen = true;
-};
 
 class BackgroundWorkerTest : public ::testing::Test {
  protected:

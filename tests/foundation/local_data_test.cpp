@@ -336,9 +336,9 @@ TEST_F(LocalDataTest, DownloadFillsEveryDatasetInOrder) {
   EXPECT_EQ(Column(c.cdsOperations, "F_COMPONENTNAME"), u"mmiCheckout"_s);
   EXPECT_EQ(Column(c.cdsCheckoutTypeSuplent, "F_ID"), u"1"_s);
   EXPECT_EQ(Column(c.cdsCheckoutTypeCheckout, "F_ID"), u"1"_s);
-  // Operators with their stored passwords (the local password check reads them).
+  // Operators, never with their passwords (checked on the server only).
   EXPECT_EQ(Column(c.cdsUser, "F_USERNAME"), u"admin"_s);
-  EXPECT_EQ(Column(c.cdsUser, "F_PASSWORD"), u"hashed"_s);
+  EXPECT_EQ(c.cdsUser->FindField(u"F_PASSWORD"_s), nullptr);
   // Goods: every item in use; the shop's items; the speak option's copy.
   EXPECT_EQ(Column(c.cdsVGoods, "F_ID"), u"G1|T0|T5|T9|K7"_s);
   EXPECT_EQ(Column(c.cdsVGoodsFilter, "F_ID"), u"G1|T0|T5|T9|K7"_s);

@@ -16,7 +16,10 @@
 
 class TProxyFixture {
  public:
-  explicit TProxyFixture(std::function<void(TRuleRegistry&)> rules) : FServer(options(std::move(rules))) {
+  // threads: the server's; each open connection (pooled, callback channel)
+  // holds one while it lives.
+  explicit TProxyFixture(std::function<void(TRuleRegistry&)> rules, int threads = 4)
+      : FServer(options(std::move(rules), threads)) {
     SetWexoAppPath(FDir.path());
     QFile f(FDir.filePath(QStringLiteral("dsDataBase.Connection")));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -48,10 +51,10 @@ class TProxyFixture {
   QString Folder() const { return FDir.path(); }
 
  private:
-  static TAppServerFixture::Options options(std::function<void(TRuleRegistry&)> rules) {
+  static TAppServerFixture::Options options(std::function<void(TRuleRegistry&)> rules, int threads) {
     TAppServerFixture::Options o;
     o.registerRules = std::move(rules);
-    o.threads = 4;
+    o.threads = threads;
     return o;
   }
   QTemporaryDir FDir;

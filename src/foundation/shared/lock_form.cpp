@@ -17,14 +17,9 @@
 #include "foundation/alert_window.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
-#include "foundation/shared/common_routines.h"
-#include "foundation/shared/shared_routines.h"
+#include "foundation/shared/login_routines.h"
 #include "platform/client_data_set.h"
-#include "proxies/members/login_log_rule_client.h"
-#include "proxies/members/user_rule_client.h"
 #include "serverlink/base_dssm.h"
-#include "serverlink/proxy_base.h"
-#include "serverlink/wexo_service.h"
 
 TLockForm* LockForm = nullptr;
 
@@ -35,28 +30,10 @@ TLockScreenHooks& Hooks() {
   return hooks;
 }
 
-TDBXConnection* Conn() { return TUserConnection::Connection()->DBXConnection(); }
-
-const QChar Cr(13);
-
 }  // namespace
 
 void SetLockScreenHooks(TLockScreenHooks aHooks) { Hooks() = std::move(aHooks); }
 const TLockScreenHooks& LockScreenHooks() { return Hooks(); }
-
-bool ConfirmLoginClock(QWidget* aOwner) {
-  const QString last = TAppInfo().LastLoginDateTime();
-  TDateTime lastTime;
-  // A text that is no time cannot be compared; it does not hold the login up.
-  if (last.isEmpty() || !TDateTime::TryStrToDateTime(last, &lastTime)) return true;
-  const TDateTime now = RoutineNow();
-  if (!(now < lastTime)) return true;
-  const QString text = QStringLiteral(u"上次登录时间:") + last + Cr + QStringLiteral(u"本次登录时间:") +
-                       now.toString() + Cr + QStringLiteral(u"时间出现异常！建议检测系统时间。") + Cr +
-                       QStringLiteral(u"是否继续登陆？");
-  return TMessageBoxHost::Current().MessageBox(aOwner, text, AppCaption,
-                                               MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES;
-}
 
 TLockForm::TLockForm(QWidget* aOwner) : TBaseForm(aOwner) {
   setObjectName(QStringLiteral("LockForm"));
@@ -142,28 +119,10 @@ void TLockForm::reject() {
 }
 
 void TLockForm::btnVerifyClick() {
-  if (!ConfirmLoginClock(this)) return;
-  const QString user = edtID->text().trimmed();
-  const QString pwd = edtPwd->text().trimmed();
-  if (user.isEmpty()) {
-    AppMessageBox(QStringLiteral(u"请输入用户名！"), AppCaption, MB::ICONINFORMATION);
-    edtID->setFocus();
-    return;
-  }
-  if (pwd.isEmpty()) {
-    AppMessageBox(QStringLiteral(u"请输入密码！"), AppCaption, MB::ICONINFORMATION);
-    edtPwd->setFocus();
-    return;
-  }
-  UserPopedom.clear();
-  UserShopID.clear();
-  QString message;
-  bool accepted;
-  {
-    TUserRuleClient client(Conn());
-    accepted = client.Login(user, pwd, message, UserPopedom, UserShopID);
-  }
-  Unlock(accepted, user, message, false);
+  QString user, message;
+  const TLoginStep step = PasswordLogin(this, edtID, edtPwd, user, message);
+  if (step == TLoginStep::Refused || step == TLoginStep::Accepted)
+    Unlock(step == TLoginStep::Accepted, user, message, false);
 }
 
 void TLockForm::FingerPrintFound(bool aFound, int aIndex) {
@@ -176,16 +135,10 @@ void TLockForm::FingerPrintFound(bool aFound, int aIndex) {
 }
 
 void TLockForm::FingerPrintUnlock(const QString& aIdentityID) {
-  if (!ConfirmLoginClock(this)) return;
-  UserPopedom.clear();
-  UserShopID.clear();
-  QString message;
-  bool accepted;
-  {
-    TUserRuleClient client(Conn());
-    accepted = client.LoginWithFingerPrint(aIdentityID, message, UserPopedom, UserShopID);
-  }
-  Unlock(accepted, aIdentityID.trimmed(), message, true);
+  QString user, message;
+  const TLoginStep step = FingerPrintLogin(this, aIdentityID, user, message);
+  if (step == TLoginStep::Refused || step == TLoginStep::Accepted)
+    Unlock(step == TLoginStep::Accepted, user, message, true);
 }
 
 void TLockForm::Refuse(const QString& aText, unsigned aIcon) {
@@ -196,36 +149,23 @@ void TLockForm::Refuse(const QString& aText, unsigned aIcon) {
 
 void TLockForm::Unlock(bool aAccepted, const QString& aUser, const QString& aMessage, bool aByFinger) {
   if (!aAccepted) {
-    Refuse(QStringLiteral(u"登录失败!") + Cr + aMessage, MB::ICONERROR);
+    Refuse(LoginRefusedText(aMessage), MB::ICONERROR);
     return;
   }
-  if (!UserShopID.isEmpty() && UserShopID != CurrentShopID) {
-    const QString owner = aByFinger ? QStringLiteral(u"您的账号[%1]属于[").arg(aUser) : QStringLiteral(u"您的账号属于[");
-    const QString text = owner + UserShopID + QStringLiteral(u"店]") + Cr + QStringLiteral(u"不能在[") +
-                         CurrentShopID + QStringLiteral(u"店]登录！");
+  const QString refusal = LoginShopRefusal(aByFinger ? aUser : QString());
+  if (!refusal.isEmpty()) {
     // The refused operator's rights do not stay in force on the room board.
     UserPopedom.clear();
     UserShopID.clear();
-    Refuse(text, MB::ICONINFORMATION);
+    Refuse(refusal, MB::ICONINFORMATION);
     return;
   }
   const QString previous = LoginUserName;
-  LoginUserName = aUser;
-  TAppInfo().SetLastLoginDateTime(RoutineNow().toString());
+  RecordLogin(aUser);
   FUnlocked = true;
   close();
-  Variant delta;
-  const QString remark = QStringLiteral(u"计算机名称:") + GetComputerNameStr() + QStringLiteral(u" \\IP地址:") +
-                         TWexoService::GetLocalIP();
-  MakeUserLogDelta(QString(), LoginUserName,
-                   (aByFinger ? QStringLiteral(u"锁屏-指纹登陆-") : QStringLiteral(u"锁屏-账号登陆-")) + previous,
-                   remark, delta);
-  {
-    int count = 0;
-    QString msg;
-    TLoginLogRuleClient client(Conn());
-    client.Save(delta, count, msg);
-  }
+  SaveLoginLog((aByFinger ? QStringLiteral(u"锁屏-指纹登陆-") : QStringLiteral(u"锁屏-账号登陆-")) +
+               previous);
   Alert()->Show(LoginUserName, aByFinger ? QStringLiteral(u"指纹登陆成功") : QStringLiteral(u"登陆成功"));
   if (Hooks().UpdateUser) Hooks().UpdateUser();
 }

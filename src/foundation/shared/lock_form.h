@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "foundation/base_form.h"
+#include "foundation/shared/login_routines.h"
 
 class QLabel;
 class QLineEdit;
@@ -28,9 +29,6 @@ const TLockScreenHooks& LockScreenHooks();
 
 inline const QString LockedText = QStringLiteral(u"软件已锁定, 请认证!");
 
-// The clock check before a login: when "System.ini" [LOGINTIME]
-// LastLoginDateTime lies after now, asks whether to go on. False: stop.
-bool ConfirmLoginClock(QWidget* aOwner);
 
 class TLockForm : public TBaseForm {
   Q_OBJECT

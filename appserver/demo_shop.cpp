@@ -1,0 +1,309 @@
+#include "appserver/demo_shop.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "appserver/app_server.h"
+#include "appserver/database.h"
+#include "appserver/rules/parameter_rules.h"
+#include "appserver/rules/password_hash.h"
+#include "appserver/rules/server_now.h"
+#include "platform/computer_identity.h"
+#include "platform/ini_file.h"
+
+namespace {
+
+const QString ShopID = QStringLiteral("001");
+const QString ShopName = QStringLiteral("岚舟足道 (演示店)");
+// Rights strings are at least this long, so that every right of the
+// workstation has its character.
+constexpr int MinRightsLength = 400;
+// The cashier's front-desk rights: reservations, bills, quick opening,
+// daily takings, members.
+constexpr int CashierRights[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+using TValues = std::vector<std::pair<const char*, QVariant>>;
+
+// Rows of fixed tables and columns; the values are bound.
+class TDemoWriter {
+ public:
+  explicit TDemoWriter(TDatabase& db) : FDb(db) {}
+
+  void Row(const char* table, const TValues& values) {
+    QStringList cols, marks;
+    for (const auto& v : values) {
+      cols << QString::fromLatin1(v.first);
+      marks << QStringLiteral("?");
+    }
+    QSqlQuery q = FDb.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(QString::fromLatin1(table), cols.join(QStringLiteral(", ")),
+                                       marks.join(QStringLiteral(", "))));
+    for (const auto& v : values) q.addBindValue(v.second);
+    TDatabase::Exec(q);
+  }
+  QVariant Time(TDateTime t) const { return FDb.ToDb(Variant(t), TColumnKind::DateTime); }
+  int Count(const QString& sql) {
+    QSqlQuery q = FDb.Prepare(sql);
+    TDatabase::Exec(q);
+    return q.next() ? q.value(0).toInt() : 0;
+  }
+
+ private:
+  TDatabase& FDb;
+};
+
+QString Id(const char* prefix, int n, int width) {
+  return QString::fromLatin1(prefix) + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+}
+
+void AddShop(TDemoWriter& w) {
+  w.Row("T_SHOP", {{"F_ID", ShopID}, {"F_NAME", ShopName}, {"F_CANVIP", 1}, {"F_CANREBATE", 1},
+                   {"F_GENERALCARDTYPE", 1}, {"F_GENERALGOODS", 1}, {"F_ALLOWRECHARGED", 1},
+                   {"F_ADDRESS", QStringLiteral("演示路 1 号")}, {"F_PHONE", QStringLiteral("000-00000000")},
+                   {"F_TITLE", QStringLiteral("岚舟足道")}});
+  w.Row("T_SHOPGROUP", {{"F_AUTOID", 900001}, {"F_NAME", QStringLiteral("演示店组")}, {"F_UNIVERSALLYTYPE", 0}});
+  w.Row("T_SHOPGROUPDETAIL", {{"F_AUTOID", 900001}, {"F_SHOPGROUPAUTOID", 900001}, {"F_SHOPID", ShopID}});
+  w.Row("T_DEPOT", {{"F_ID", ShopID}, {"F_NAME", QStringLiteral("总仓")}, {"F_SHOPID", ShopID}, {"F_ORDERINDEX", 1}});
+}
+
+struct TGoods {
+  const char16_t* name;
+  const char* type;   // subcategory
+  const char* unit;
+  int price;
+  int minutes;  // service time; 0 for goods
+};
+
+const TGoods DemoGoods[] = {
+    {u"足浴", "D11", "D02", 98, 60},        {u"中药足浴", "D11", "D02", 128, 60},
+    {u"泡脚修脚", "D11", "D02", 68, 40},     {u"全身按摩", "D12", "D02", 158, 60},
+    {u"肩颈按摩", "D12", "D02", 88, 40},     {u"泰式按摩", "D12", "D02", 198, 90},
+    {u"采耳", "D12", "D02", 48, 30},        {u"绿茶", "D21", "D03", 20, 0},
+    {u"菊花茶", "D21", "D03", 18, 0},       {u"普洱茶", "D21", "D03", 38, 0},
+    {u"矿泉水", "D22", "D04", 5, 0},        {u"可乐", "D22", "D04", 8, 0},
+    {u"VIP房费", "D13", "D02", 50, 60},
+};
+const QString RoomFeeGoods = QStringLiteral("D013");
+
+void AddGoods(TDemoWriter& w) {
+  const struct {
+    const char* id;
+    const char16_t* name;
+  } units[] = {{"D01", u"位"}, {"D02", u"钟"}, {"D03", u"杯"}, {"D04", u"瓶"}};
+  int order = 0;
+  for (const auto& u : units)
+    w.Row("T_UNIT", {{"F_ID", QString::fromLatin1(u.id)}, {"F_NAME", QString::fromUtf16(u.name)}, {"F_ORDERINDEX", ++order}});
+  w.Row("T_GOODSTYPE", {{"F_ID", QStringLiteral("D1")}, {"F_NAME", QStringLiteral("服务项目")}, {"F_ORDERINDEX", 1}});
+  w.Row("T_GOODSTYPE", {{"F_ID", QStringLiteral("D2")}, {"F_NAME", QStringLiteral("商品")}, {"F_ORDERINDEX", 2}});
+  const struct {
+    const char* id;
+    const char16_t* name;
+    int storage, tea;
+  } subs[] = {{"D11", u"足浴", 0, 0}, {"D12", u"按摩", 0, 0}, {"D13", u"房费", 0, 0},
+              {"D21", u"茶水", 1, 1}, {"D22", u"饮料", 1, 0}};
+  order = 0;
+  for (const auto& s : subs)
+    w.Row("T_GOODSTYPE1", {{"F_ID", QString::fromLatin1(s.id)}, {"F_NAME", QString::fromUtf16(s.name)},
+                           {"F_ISSALE", 1}, {"F_ISSTORAGE", s.storage}, {"F_ISTEA", s.tea}, {"F_ORDERINDEX", ++order}});
+  int n = 0;
+  for (const TGoods& g : DemoGoods) {
+    ++n;
+    const QString id = Id("D", n, 3);
+    const bool service = g.minutes > 0;
+    w.Row("T_GOODS", {{"F_ID", id}, {"F_ShowID", Id("", n, 3)}, {"F_NAME", QString::fromUtf16(g.name)},
+                      {"F_UNITID", QString::fromLatin1(g.unit)},
+                      {"F_GOODSTYPEID", service ? QStringLiteral("D1") : QStringLiteral("D2")},
+                      {"F_GOODSTYPE1ID", QString::fromLatin1(g.type)}, {"F_PRICE", g.price}, {"F_VIPPRICE", g.price},
+                      {"F_CANREBATE", 1}, {"F_TIMEKEEPING", g.minutes}, {"F_HUMANAMOUNT", service ? 1 : 0},
+                      {"F_HEADSHIPTRAIT", 0}, {"F_SHOPID", ShopID}, {"F_AVAILABLE", 1}, {"F_ISSHOW", 1}});
+    w.Row("T_SHOPGOODS", {{"F_ID", Id("001-DG", n, 3)}, {"F_SHOPID", ShopID}, {"F_GOODSID", id}});
+  }
+}
+
+void AddRooms(TDemoWriter& w) {
+  w.Row("T_FLOOR", {{"F_AUTOID", 900001}, {"F_NAME", QStringLiteral("一楼")}, {"F_SHOPID", ShopID}, {"F_IndependentVoice", 0}});
+  w.Row("T_FLOOR", {{"F_AUTOID", 900002}, {"F_NAME", QStringLiteral("二楼")}, {"F_SHOPID", ShopID}, {"F_IndependentVoice", 0}});
+  const struct {
+    const char* id;
+    const char16_t* name;
+  } types[] = {{"001-DT1", u"普通房"}, {"001-DT2", u"双人房"}, {"001-DT3", u"VIP房"}};
+  int order = 0;
+  for (const auto& t : types)
+    w.Row("T_ROOMTYPE", {{"F_ID", QString::fromLatin1(t.id)}, {"F_NAME", QString::fromUtf16(t.name)},
+                         {"F_SHOPID", ShopID}, {"F_ORDERINDEX", ++order}});
+  // The VIP rooms charge a room fee per hour.
+  w.Row("T_ROOMCOSTTYPE", {{"F_AUTOID", 900001}, {"F_GOODSID", RoomFeeGoods}, {"F_ROOMTYPEID", QStringLiteral("001-DT3")},
+                           {"F_STARTMINUTE", 0}, {"F_ENDMINUTE", 60}, {"F_SHOPID", ShopID}});
+  for (int floor = 1; floor <= 2; ++floor)
+    for (int i = 1; i <= 10; ++i) {
+      const QString show = QString::number(floor * 100 + i);
+      const char* type = floor == 1 ? (i <= 6 ? "001-DT1" : "001-DT2") : (i <= 6 ? "001-DT2" : "001-DT3");
+      const bool vip = floor == 2 && i > 6;
+      w.Row("T_ROOM", {{"F_ID", QStringLiteral("001-R") + show}, {"F_SHOWID", show},
+                       {"F_ROOMTYPEID", QString::fromLatin1(type)}, {"F_STATE", QStringLiteral("空闲")},
+                       {"F_AMOUNT", floor == 1 && i <= 6 ? 1 : 2}, {"F_CHECKINAMOUNT", 0}, {"F_SHOPID", ShopID},
+                       {"F_FLOORAUTOID", 900000 + floor}, {"F_ISCHARGE", vip ? 1 : 0},
+                       {"F_GOODSID", vip ? RoomFeeGoods : QString()}, {"F_ISTAKE", 0}, {"F_ISAUDIOMUTING", 0},
+                       {"F_ISAUTOTEAREMIND", 0}, {"F_ISSEAT", 0}});
+    }
+  w.Row("T_HANDBRANDTYPE", {{"F_ID", QStringLiteral("001-DH1")}, {"F_NAME", QStringLiteral("普通手牌")}, {"F_MONEY", 0},
+                            {"F_SHOPID", ShopID}});
+  for (int i = 1; i <= 30; ++i)
+    w.Row("T_HANDBRAND", {{"F_ID", Id("001-H", i, 3)}, {"F_SHOWID", Id("", i, 3)}, {"F_SHOPID", ShopID},
+                          {"F_STATE", QStringLiteral("空闲")}, {"F_HANDBRANDTYPEID", QStringLiteral("001-DH1")},
+                          {"F_ISHIDE", 0}, {"F_ACTIVATED", 1}});
+}
+
+void AddStaff(TDemoWriter& w, TDateTime now) {
+  const struct {
+    const char* id;
+    const char16_t* name;
+    int queue;
+  } titles[] = {{"D1", u"技师", 1}, {"D2", u"高级技师", 1}, {"D3", u"修脚师", 1}, {"D4", u"服务员", 0}};
+  int order = 0;
+  for (const auto& t : titles)
+    w.Row("T_HEADSHIP", {{"F_ID", QString::fromLatin1(t.id)}, {"F_NAME", QString::fromUtf16(t.name)}, {"F_TYPE", 0},
+                         {"F_ISQUEUE", t.queue}, {"F_ORDERINDEX", ++order}});
+  const struct {
+    const char16_t* name;
+    const char16_t* sex;
+    const char* title;
+  } workers[] = {{u"李娜", u"女", "D1"},  {u"王芳", u"女", "D1"},  {u"张伟", u"男", "D1"},  {u"刘洋", u"男", "D1"},
+                 {u"陈静", u"女", "D1"},  {u"杨敏", u"女", "D1"},  {u"赵磊", u"男", "D2"},  {u"黄丽", u"女", "D2"},
+                 {u"周强", u"男", "D2"},  {u"吴霞", u"女", "D2"},  {u"徐刚", u"男", "D3"},  {u"孙梅", u"女", "D4"}};
+  int n = 0;
+  std::map<QString, int> places;
+  const TDateTime joined = now.IncMonth(-6);
+  for (const auto& wk : workers) {
+    ++n;
+    const QString archives = Id("001-DA", n, 2);
+    const QString title = QString::fromLatin1(wk.title);
+    w.Row("T_WORKER", {{"F_ARCHIVESID", archives}, {"F_ID", Id("", n, 2)}, {"F_NAME", QString::fromUtf16(wk.name)},
+                       {"F_SEX", QString::fromUtf16(wk.sex)}, {"F_HEADSHIPID", title}, {"F_STATE", QStringLiteral("正常")},
+                       {"F_SHOPID", ShopID}, {"F_JOINDATE", w.Time(joined)}, {"F_STARTWORKINGDATE", w.Time(joined)},
+                       {"F_INDEX", n}, {"F_HEADSHIPTRAIT", 0}, {"F_ISDEDUCTENABLE", 1}});
+    if (title == u"D4") continue;
+    w.Row("T_WORKERQUEUE", {{"F_ID", Id("001-DQ", n, 2)}, {"F_SHOPID", ShopID}, {"F_WORKERID", archives},
+                            {"F_HEADSHIPID", title}, {"F_INDEX", ++places[title]}, {"F_STATE", 0},
+                            {"F_ISOVERTIME", 0}});
+  }
+}
+
+void AddCardAndPayTypes(TDemoWriter& w) {
+  const struct {
+    const char* id;
+    const char16_t* name;
+    int price, credit, isTime;
+  } cards[] = {{"D1", u"储值卡", 1000, 1000, 0}, {"D2", u"金卡", 2000, 2500, 0}, {"D3", u"足浴次卡", 880, 1000, 1}};
+  for (const auto& c : cards)
+    w.Row("T_CARDTYPE", {{"F_ID", QString::fromLatin1(c.id)}, {"F_NAME", QString::fromUtf16(c.name)},
+                         {"F_PRICE", c.price}, {"F_CANCOSTMONEY", c.credit},
+                         {"F_REBATE", double(c.price) * 100.0 / c.credit}, {"F_SERVEREBATE", 100},
+                         {"F_GOODSREBATE", 100}, {"F_ISTIME", c.isTime}, {"F_ISGENERAL", 1}, {"F_STATE", 1}});
+  w.Row("T_CARDTYPEBYTIME", {{"F_AUTOID", 900001}, {"F_CARDTYPEID", QStringLiteral("D3")},
+                             {"F_GOODSID", QStringLiteral("D001")}, {"F_AMOUNT", 10}, {"F_PRICE", 88}});
+  const struct {
+    const char* id;
+    const char16_t* name;
+    int recharge;
+  } pays[] = {{"D1", u"现金", 1}, {"D2", u"储值卡", 0}, {"D3", u"银行卡", 1}, {"D4", u"微信", 1}, {"D5", u"支付宝", 1}};
+  int order = 0;
+  for (const auto& p : pays)
+    w.Row("T_CHECKOUTTYPE", {{"F_ID", QString::fromLatin1(p.id)}, {"F_NAME", QString::fromUtf16(p.name)},
+                             {"F_IsStop", 0}, {"F_IsCheckout", 1}, {"F_IsSupplent", p.recharge}, {"F_ORDERINDEX", ++order}});
+}
+
+void AddOperators(TDemoWriter& w, const TDemoPasswords& passwords) {
+  const int rights = std::max({MinRightsLength, w.Count(QStringLiteral("SELECT COUNT(*) FROM T_POPEDOM")),
+                               w.Count(QStringLiteral("SELECT COALESCE(MAX(F_ID), 0) FROM T_POPEDOM"))});
+  QString cashier(rights, u'0');
+  for (int r : CashierRights) cashier[r - 1] = u'6';
+  w.Row("T_USER", {{"F_ID", QStringLiteral("D01")}, {"F_USERNAME", QStringLiteral("管理员")},
+                   {"F_PASSWORD", HashPassword(passwords.admin)}, {"F_POPEDOMVALUE", QString(rights, u'6')},
+                   {"F_TYPE", QStringLiteral("管理员")}, {"F_SHOPID", QString()}, {"F_CHECKOUTREBATEMAX", 100},
+                   {"F_ISOBSOLETE", 0}});
+  w.Row("T_USER", {{"F_ID", QStringLiteral("D02")}, {"F_USERNAME", QStringLiteral("收银员")},
+                   {"F_PASSWORD", HashPassword(passwords.cashier)}, {"F_POPEDOMVALUE", cashier},
+                   {"F_TYPE", QStringLiteral("收银员")}, {"F_SHOPID", ShopID}, {"F_CHECKOUTREBATEMAX", 100},
+                   {"F_ISOBSOLETE", 0}});
+}
+
+// This computer, every workstation operation shown.
+void AddComputer(TDemoWriter& w) {
+  const int operations = w.Count(QStringLiteral("SELECT COUNT(*) FROM T_OPERATIONS"));
+  w.Row("T_COMPUTERLIST", {{"F_SERIALNUMBER", ComputerIdentity()}, {"F_NAME", QStringLiteral("演示收银台")},
+                           {"F_SHOPID", ShopID}, {"F_OPERATIONSVALUE", QString(operations, u'1')}});
+}
+
+// The business day in progress (from 08:00) and the month.
+void AddDayAndMonth(TDemoWriter& w, TDateTime now) {
+  TDateTime start = TDateTime(std::floor(now.value())).IncHour(8);
+  if (now < start) start = start.IncDay(-1);
+  w.Row("T_DAYLOCK", {{"F_AUTOID", 900001}, {"F_DAYSTARTDATETIME", w.Time(start)}, {"F_ISLOCKED", 0}, {"F_SHOPID", ShopID}});
+  w.Row("T_MONTH", {{"F_AUTOID", 900001}, {"F_NAME", now.FormatDateTime(QStringLiteral("yyyy-mm"))}, {"F_SHOPID", ShopID},
+                    {"F_ISFINISHED", 0}});
+}
+
+void RequirePasswords(const TDemoPasswords& passwords) {
+  if (passwords.admin.isEmpty() || passwords.cashier.isEmpty())
+    throw EServerSettingsError(QStringLiteral(
+        "演示店需要操作员密码: 请在 wexo-appserver.ini 的 [Demo] 中设置 AdminPassword 和 CashierPassword "
+        "(或环境变量 WEXO_DEMO_ADMIN_PASSWORD / WEXO_DEMO_CASHIER_PASSWORD)"));
+}
+
+}  // namespace
+
+TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
+  RequirePasswords(passwords);
+  TWriteTransaction tx(db);
+  TDemoWriter w(db);
+  TDemoShopResult result;
+  if (w.Count(QStringLiteral("SELECT COUNT(*) FROM T_SHOP")) > 0) {
+    QSqlQuery q = db.Prepare(QStringLiteral("SELECT COUNT(*) FROM T_SHOP WHERE F_ID = ? AND F_NAME = ?"));
+    q.addBindValue(ShopID);
+    q.addBindValue(ShopName);
+    TDatabase::Exec(q);
+    result.message = q.next() && q.value(0).toInt() > 0 ? QStringLiteral("演示店已存在, 数据保持不变。")
+                                                        : QStringLiteral("数据库中已有门店, 未创建演示店。");
+    return result;
+  }
+  const TDateTime now = ServerNow();
+  AddShop(w);
+  AddGoods(w);
+  AddRooms(w);
+  AddStaff(w, now);
+  AddCardAndPayTypes(w);
+  AddOperators(w, passwords);
+  AddComputer(w);
+  AddDayAndMonth(w, now);
+  AddDefaultShopParameters(db, ShopID);
+  tx.Commit();
+  result.created = true;
+  result.message = QStringLiteral("演示店「%1」已创建 (店号 %2)。").arg(ShopName, ShopID);
+  return result;
+}
+
+TDemoPasswords LoadDemoPasswords(const QString& iniPath) {
+  const TIniFile ini(iniPath);
+  auto read = [&](const char* env, const char* key) {
+    const QString v = qEnvironmentVariable(env);
+    return v.isEmpty() ? ini.ReadString(QStringLiteral("Demo"), QString::fromLatin1(key), QString()) : v;
+  };
+  return {read("WEXO_DEMO_ADMIN_PASSWORD", "AdminPassword"), read("WEXO_DEMO_CASHIER_PASSWORD", "CashierPassword")};
+}
+
+TDemoShopResult InitDemoShopFromSettings(const QString& iniPath) {
+  const TAppServerSettings settings = TAppServerSettings::Load(iniPath);
+  const TDemoPasswords passwords = LoadDemoPasswords(iniPath);
+  RequirePasswords(passwords);
+  TDatabase db(settings.database);
+  db.Open();
+  const TDemoShopResult r = InitDemoShop(db, passwords);
+  db.ReleaseThreadConnection();
+  return r;
+}

@@ -1,0 +1,169 @@
+// Operator login on the server: passwords are checked here and only here,
+// against salted hashes in T_USER.F_PASSWORD, which never leave the server.
+// Failed password checks are counted per user name (T_LOGINFAILURE): after
+// MaxFailedLogins in a row the name is refused for LockMinutes, whatever
+// the password; a success clears the count.
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "appserver/rule_registry.h"
+#include "appserver/rules/password_hash.h"
+#include "appserver/rules/rule_groups.h"
+#include "appserver/rules/server_now.h"
+
+namespace {
+
+constexpr int MaxFailedLogins = 5;
+constexpr int LockMinutes = 5;
+constexpr int MinPasswordLength = 6;
+
+const QString WrongLoginText = QStringLiteral("用户名或密码错误!");
+const QString TooManyTriesText = QStringLiteral("密码错误次数过多,请稍后再试!");
+const QString StoppedUserText = QStringLiteral("该用户已停用!");
+const QString NoFingerUserText = QStringLiteral("指纹对应的用户不存在!");
+const QString OperatorFingerType = QStringLiteral("用户授权");
+
+struct TOperator {
+  bool found = false;
+  QString password;
+  QString popedom;
+  QString shopID;
+  bool stopped = false;
+};
+
+class TUserLoginRule : public TServerRule {
+ public:
+  using TServerRule::TServerRule;
+
+  bool Login(const QString& aUser, const QString& aPassword, QString& oMessage, QString& oPopedomValue,
+             QString& oUserShopID) {
+    const QString name = aUser.trimmed();
+    if (name.isEmpty()) return Refuse(oMessage, WrongLoginText);
+    if (IsThrottled(name)) return Refuse(oMessage, TooManyTriesText);
+    const TOperator op = Find(name);
+    // An unknown name costs the same as a wrong password.
+    const bool matches = VerifyPassword(aPassword, op.found ? op.password : DummyHash());
+    if (!op.found || !matches) {
+      RecordFailure(name);
+      return Refuse(oMessage, WrongLoginText);
+    }
+    ClearFailures(name);
+    return Accept(op, oMessage, oPopedomValue, oUserShopID);
+  }
+
+  // The fingerprint was matched on the workstation; the operator must have
+  // an enrolled operator fingerprint.
+  bool LoginWithFingerPrint(const QString& aUser, QString& oMessage, QString& oPopedomValue, QString& oUserShopID) {
+    const QString name = aUser.trimmed();
+    const TOperator op = name.isEmpty() ? TOperator() : Find(name);
+    if (!op.found || !HasOperatorFingerprint(name)) return Refuse(oMessage, NoFingerUserText);
+    return Accept(op, oMessage, oPopedomValue, oUserShopID);
+  }
+
+  bool UpdatePassword(const QString& aUser, const QString& aNewPassword, const QString& aOldPassowrd) {
+    const QString name = aUser.trimmed();
+    if (name.isEmpty() || aNewPassword.size() < MinPasswordLength || IsThrottled(name)) return false;
+    const TOperator op = Find(name);
+    const bool matches = VerifyPassword(aOldPassowrd, op.found ? op.password : DummyHash());
+    if (!op.found || !matches) {
+      RecordFailure(name);
+      return false;
+    }
+    ClearFailures(name);
+    if (op.stopped) return false;
+    TWriteTransaction tx(Db());
+    QSqlQuery q = Db().Prepare(QStringLiteral("UPDATE T_USER SET F_PASSWORD = ? WHERE F_USERNAME = ?"));
+    q.addBindValue(HashPassword(aNewPassword));
+    q.addBindValue(name);
+    TDatabase::Exec(q);
+    tx.Commit();
+    return true;
+  }
+
+ private:
+  static const QString& DummyHash() {
+    static const QString hash = HashPassword(QStringLiteral("-"));
+    return hash;
+  }
+
+  static bool Refuse(QString& oMessage, const QString& text) {
+    oMessage = text;
+    return false;
+  }
+
+  static bool Accept(const TOperator& op, QString& oMessage, QString& oPopedomValue, QString& oUserShopID) {
+    if (op.stopped) return Refuse(oMessage, StoppedUserText);
+    oMessage = QStringLiteral("");
+    oPopedomValue = op.popedom;
+    oUserShopID = op.shopID;
+    return true;
+  }
+
+  TOperator Find(const QString& name) {
+    QSqlQuery q = Db().Prepare(QStringLiteral(
+        "SELECT F_PASSWORD, F_POPEDOMVALUE, F_SHOPID, F_ISOBSOLETE FROM T_USER WHERE F_USERNAME = ? ORDER BY F_ID"));
+    q.addBindValue(name);
+    TDatabase::Exec(q);
+    TOperator op;
+    if (!q.next()) return op;
+    op.found = true;
+    op.password = q.value(0).toString();
+    op.popedom = NotNullText(q.value(1).toString());
+    op.shopID = NotNullText(q.value(2).toString());
+    op.stopped = q.value(3).toInt() == 1;
+    return op;
+  }
+
+  bool HasOperatorFingerprint(const QString& name) {
+    QSqlQuery q = Db().Prepare(
+        QStringLiteral("SELECT COUNT(*) FROM T_FINGERPLATE WHERE F_IDENTITYID = ? AND F_TYPE = ?"));
+    q.addBindValue(name);
+    q.addBindValue(OperatorFingerType);
+    TDatabase::Exec(q);
+    return q.next() && q.value(0).toInt() > 0;
+  }
+
+  QVariant Time(TDateTime t) { return Db().ToDb(Variant(t), TColumnKind::DateTime); }
+
+  bool IsThrottled(const QString& name) {
+    QSqlQuery q = Db().Prepare(QStringLiteral("SELECT F_LOCKEDUNTIL FROM T_LOGINFAILURE WHERE F_USERNAME = ?"));
+    q.addBindValue(name);
+    TDatabase::Exec(q);
+    if (!q.next()) return false;
+    const Variant until = Db().FromDb(q.value(0), TColumnKind::DateTime);
+    return !until.isEmptyOrNull() && ServerNow() < until.toDateTime();
+  }
+
+  void RecordFailure(const QString& name) {
+    TWriteTransaction tx(Db());
+    QSqlQuery up = Db().Prepare(QStringLiteral(
+        "INSERT INTO T_LOGINFAILURE (F_USERNAME, F_FAILCOUNT) VALUES (?, 1) ON CONFLICT (F_USERNAME) "
+        "DO UPDATE SET F_FAILCOUNT = T_LOGINFAILURE.F_FAILCOUNT + 1"));
+    up.addBindValue(name);
+    TDatabase::Exec(up);
+    QSqlQuery lock = Db().Prepare(QStringLiteral(
+        "UPDATE T_LOGINFAILURE SET F_FAILCOUNT = 0, F_LOCKEDUNTIL = ? WHERE F_USERNAME = ? AND F_FAILCOUNT >= ?"));
+    lock.addBindValue(Time(ServerNow().IncMinute(LockMinutes)));
+    lock.addBindValue(name);
+    lock.addBindValue(MaxFailedLogins);
+    TDatabase::Exec(lock);
+    tx.Commit();
+  }
+
+  void ClearFailures(const QString& name) {
+    TWriteTransaction tx(Db());
+    QSqlQuery q = Db().Prepare(QStringLiteral("DELETE FROM T_LOGINFAILURE WHERE F_USERNAME = ?"));
+    q.addBindValue(name);
+    TDatabase::Exec(q);
+    tx.Commit();
+  }
+};
+
+}  // namespace
+
+void RegisterUserRules(TRuleRegistry& r) {
+  r.Class<TUserLoginRule>(QStringLiteral("TUserRule"))
+      .Method(u"Login", &TUserLoginRule::Login)
+      .Method(u"LoginWithFingerPrint", &TUserLoginRule::LoginWithFingerPrint)
+      .Method(u"UpdatePassword", &TUserLoginRule::UpdatePassword);
+}

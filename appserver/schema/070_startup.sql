@@ -1,0 +1,89 @@
+-- What the workstations need at start-up and login: the computer list, the
+-- reported program versions, the accounting months, operator fingerprints,
+-- failed logins, the parameter-update state of the running programs, and
+-- the checkout and recharge headers (later schema files widen them).
+
+-- Workstations by their identity text: name, shop and the workstation
+-- rights string (character n for row n of T_OPERATIONS).
+CREATE TABLE IF NOT EXISTS T_COMPUTERLIST (
+  F_SERIALNUMBER VARCHAR(200) NOT NULL,
+  F_NAME VARCHAR(50),
+  F_SHOPID VARCHAR(10),
+  F_OPERATIONSVALUE VARCHAR(2000),
+  F_REMARK VARCHAR(200),
+  PRIMARY KEY (F_SERIALNUMBER)
+);
+
+-- Versions reported by workstations started with "update".
+CREATE TABLE IF NOT EXISTS T_PROGRAMVERSION (
+  F_AUTOID @AUTOINC_PK@,
+  F_VERSION VARCHAR(100),
+  F_USERNAME VARCHAR(50),
+  F_DATETIME TIMESTAMP
+);
+
+-- Accounting months of a shop; F_NAME "yyyy-MM", F_ISFINISHED 1 once closed.
+CREATE TABLE IF NOT EXISTS T_MONTH (
+  F_AUTOID INTEGER NOT NULL,
+  F_NAME VARCHAR(10) NOT NULL,
+  F_SHOPID VARCHAR(10),
+  F_STARTDATE TIMESTAMP,
+  F_ENDDATE TIMESTAMP,
+  F_ISFINISHED INTEGER DEFAULT 0,
+  PRIMARY KEY (F_AUTOID)
+);
+
+-- Enrolled fingerprints; F_TYPE "用户授权" (operator login), "管理授权"
+-- (authorisation) or a staff kind; F_IDENTITYID the operator's user name
+-- or the worker's id.
+CREATE TABLE IF NOT EXISTS T_FINGERPLATE (
+  F_ID VARCHAR(20) NOT NULL,
+  F_TYPE VARCHAR(20),
+  F_IDENTITYID VARCHAR(50),
+  F_FINGER VARCHAR(20),
+  F_FINGERPRINT TEXT,
+  F_ADDTIME TIMESTAMP,
+  F_SHOPID VARCHAR(10),
+  PRIMARY KEY (F_ID)
+);
+
+-- Consecutive failed logins per user name; F_LOCKEDUNTIL set while refused.
+CREATE TABLE IF NOT EXISTS T_LOGINFAILURE (
+  F_USERNAME VARCHAR(100) NOT NULL,
+  F_FAILCOUNT INTEGER DEFAULT 0,
+  F_LOCKEDUNTIL TIMESTAMP,
+  PRIMARY KEY (F_USERNAME)
+);
+
+-- The running programs of a shop and whether each has reloaded its base
+-- data and parameters since the last broadcast (F_IsUpdate 1).
+CREATE TABLE IF NOT EXISTS T_AUTOUPDATEPARAMETER (
+  F_AUTOID @AUTOINC_PK@,
+  F_LASTTIME TIMESTAMP,
+  F_PROJECTNAME VARCHAR(50),
+  F_SHOPID VARCHAR(50),
+  F_VALUE VARCHAR(50),
+  F_IsUpdate INTEGER DEFAULT 0
+);
+CREATE UNIQUE INDEX IF NOT EXISTS IX_AUTOUPDATEPARAMETER ON T_AUTOUPDATEPARAMETER (F_SHOPID, F_PROJECTNAME);
+
+CREATE TABLE IF NOT EXISTS T_CHECKOUT (
+  F_ID VARCHAR(30) NOT NULL,
+  F_SHOPID VARCHAR(10),
+  F_CHECKOUTDATETIME TIMESTAMP,
+  F_USERID VARCHAR(20),
+  F_REMARK VARCHAR(250),
+  PRIMARY KEY (F_ID)
+);
+CREATE INDEX IF NOT EXISTS IX_CHECKOUT_SHOPTIME ON T_CHECKOUT (F_SHOPID, F_CHECKOUTDATETIME);
+
+CREATE TABLE IF NOT EXISTS T_SUPPLEMENT (
+  F_ID VARCHAR(30) NOT NULL,
+  F_SHOPID VARCHAR(10),
+  F_DATETIME TIMESTAMP,
+  F_CLIENTID VARCHAR(20),
+  F_USERID VARCHAR(20),
+  F_REMARK VARCHAR(250),
+  PRIMARY KEY (F_ID)
+);
+CREATE INDEX IF NOT EXISTS IX_SUPPLEMENT_SHOPTIME ON T_SUPPLEMENT (F_SHOPID, F_DATETIME);

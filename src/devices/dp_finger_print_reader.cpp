@@ -1,0 +1,63 @@
+#include "devices/dp_finger_print_reader.h"
+
+#include "foundation/wexo_errors.h"
+
+namespace {
+
+TFingerReaderSource& Source() {
+  static TFingerReaderSource source;
+  return source;
+}
+
+}  // namespace
+
+void TSimulatedFingerReader::Touch() {
+  if (FAttached) emit Touched();
+}
+
+void TSimulatedFingerReader::Lift() {
+  if (FAttached) emit Gone();
+}
+
+void TSimulatedFingerReader::Capture(const QString& aFeatures) {
+  if (FAttached) emit Captured(aFeatures);
+}
+
+TSimulatedFingerReader* SimulatedFingerReader() {
+  static TSimulatedFingerReader reader;
+  return &reader;
+}
+
+TFingerReaderSource SetFingerReaderSource(TFingerReaderSource aSource) {
+  TFingerReaderSource old = std::move(Source());
+  Source() = std::move(aSource);
+  return old;
+}
+
+TFingerReaderDevice* AttachedFingerReader() {
+  TFingerReaderDevice* device = Source() ? Source()() : SimulatedFingerReader();
+  return device && device->IsAttached() ? device : nullptr;
+}
+
+TDPFingerPrintReader::TDPFingerPrintReader(QObject* aOwner)
+    : QObject(aOwner), FDevice(AttachedFingerReader()) {
+  if (FDevice == nullptr) throw EWexoException(FingerReaderMissingText);
+  connect(FDevice, &TFingerReaderDevice::Touched, this, [this] {
+    if (FCapturing && OnFingerTouch) OnFingerTouch();
+  });
+  connect(FDevice, &TFingerReaderDevice::Gone, this, [this] {
+    if (FCapturing && OnFingerGone) OnFingerGone();
+  });
+  connect(FDevice, &TFingerReaderDevice::Captured, this, [this](const QString& features) {
+    if (FCapturing && OnCaptured) OnCaptured(TFingerComparer(features));
+  });
+}
+
+TDPFingerPrintReader::~TDPFingerPrintReader() { StopCapture(); }
+
+void TDPFingerPrintReader::StartCapture() {
+  if (!FDevice || !FDevice->IsAttached()) throw EWexoException(FingerReaderMissingText);
+  FCapturing = true;
+}
+
+void TDPFingerPrintReader::StopCapture() { FCapturing = false; }

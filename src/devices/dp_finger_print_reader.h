@@ -1,0 +1,88 @@
+// The fingerprint reader of the operator login and the screen lock. No
+// reader SDK exists on this platform: readers come from a replaceable
+// reader source, and the one built in is a simulated reader that tests (and
+// a later driver) attach, touch, lift and capture with a template text.
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+// A fingerprint reader device as the source hands it out.
+class TFingerReaderDevice : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+  virtual bool IsAttached() const = 0;
+
+ signals:
+  void Touched();
+  void Gone();
+  // A capture gave a feature set (its template text).
+  void Captured(const QString& aFeatures);
+};
+
+// The reader of this machine when nothing else is installed: attached only
+// when told; its events are raised by the calls below.
+class TSimulatedFingerReader : public TFingerReaderDevice {
+  Q_OBJECT
+
+ public:
+  using TFingerReaderDevice::TFingerReaderDevice;
+  bool IsAttached() const override { return FAttached; }
+  void Attach() { FAttached = true; }
+  void Detach() { FAttached = false; }
+  // Events reach the listeners only while attached.
+  void Touch();
+  void Lift();
+  void Capture(const QString& aFeatures);
+
+ private:
+  bool FAttached = false;
+};
+
+TSimulatedFingerReader* SimulatedFingerReader();
+
+// The reader source: answers the reader device in use, or nullptr when
+// there is none. Installing an empty source restores the simulated reader;
+// answers the source it replaced.
+using TFingerReaderSource = std::function<TFingerReaderDevice*()>;
+TFingerReaderSource SetFingerReaderSource(TFingerReaderSource aSource);
+// The reader of the source when it is attached, else nullptr.
+TFingerReaderDevice* AttachedFingerReader();
+
+// A captured finger: compares itself with a stored template.
+class TFingerComparer {
+ public:
+  explicit TFingerComparer(QString aFeatures) : FFeatures(std::move(aFeatures)) {}
+  bool Matches(const QString& aTemplate) const { return !FFeatures.isEmpty() && aTemplate == FFeatures; }
+  const QString& Features() const { return FFeatures; }
+
+ private:
+  QString FFeatures;
+};
+
+// The wrapper of one fingerprint reader: raises EWexoException "指纹仪未连接"
+// when no reader is attached; destroying it stops capturing.
+class TDPFingerPrintReader : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TDPFingerPrintReader(QObject* aOwner = nullptr);
+  ~TDPFingerPrintReader() override;
+
+  void StartCapture();
+  void StopCapture();
+  bool Capturing() const { return FCapturing; }
+
+  std::function<void(const TFingerComparer&)> OnCaptured;
+  std::function<void()> OnFingerTouch;
+  std::function<void()> OnFingerGone;
+
+ private:
+  QPointer<TFingerReaderDevice> FDevice;
+  bool FCapturing = false;
+};
+
+inline const QString FingerReaderMissingText = QStringLiteral(u"指纹仪未连接");

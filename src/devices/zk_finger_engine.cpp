@@ -1,0 +1,73 @@
+#include "devices/zk_finger_engine.h"
+
+#include <map>
+#include <mutex>
+
+#include "devices/dp_finger_print_reader.h"
+
+namespace {
+
+struct TCaches {
+  std::mutex Lock;
+  int Next = 1;
+  std::map<int, std::map<int, QString>> Items;
+};
+TCaches& Caches() {
+  static TCaches caches;
+  return caches;
+}
+
+}  // namespace
+
+TZKFingerEngine::~TZKFingerEngine() { EndEngine(); }
+
+bool TZKFingerEngine::InitEngine() {
+  EndEngine();
+  FDevice = AttachedFingerReader();
+  return FDevice != nullptr;
+}
+
+void TZKFingerEngine::EndEngine() {
+  CancelCapture();
+  FDevice = nullptr;
+}
+
+void TZKFingerEngine::BeginCapture() {
+  if (!FDevice || FCapture) return;
+  FCapture = connect(FDevice, &TFingerReaderDevice::Captured, this, &TZKFingerEngine::Captured);
+}
+
+void TZKFingerEngine::CancelCapture() {
+  if (FCapture) disconnect(FCapture);
+  FCapture = {};
+}
+
+int TZKFingerEngine::CreateFPCacheDB() {
+  std::lock_guard g(Caches().Lock);
+  const int handle = Caches().Next++;
+  Caches().Items[handle];
+  return handle;
+}
+
+bool TZKFingerEngine::AddRegTemplateStrToFPCacheDB(int aHandle, int aIndex, const QString& aTemplate) {
+  std::lock_guard g(Caches().Lock);
+  auto it = Caches().Items.find(aHandle);
+  if (it == Caches().Items.end() || aTemplate.isEmpty()) return false;
+  it->second[aIndex] = aTemplate;
+  return true;
+}
+
+void TZKFingerEngine::FreeFPCacheDB(int aHandle) {
+  std::lock_guard g(Caches().Lock);
+  Caches().Items.erase(aHandle);
+}
+
+int TZKFingerEngine::IdentificationInFPCacheDB(int aHandle, const QString& aFeatures) {
+  std::lock_guard g(Caches().Lock);
+  auto it = Caches().Items.find(aHandle);
+  if (it == Caches().Items.end()) return -1;
+  const TFingerComparer finger(aFeatures);
+  for (const auto& [index, text] : it->second)
+    if (finger.Matches(text)) return index;
+  return -1;
+}

@@ -1,0 +1,44 @@
+// TZKFingerEngine: the member-fingerprint engine, on the same simulated
+// reader as the operator reader (no engine SDK exists on this platform).
+// Template caches are numbered handles shared by every engine object of the
+// process, so that a window can search another window's cache.
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "devices/dp_finger_print_reader.h"
+
+class TZKFingerEngine : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+  ~TZKFingerEngine() override;
+
+  // Connects to the attached reader; false when there is none.
+  bool InitEngine();
+  void EndEngine();
+  bool Active() const { return FDevice != nullptr; }
+  // The number of connected sensors (0 when not active).
+  int SensorCount() const { return Active() ? 1 : 0; }
+  void BeginCapture();
+  void CancelCapture();
+
+  // Template caches: a new empty cache (handle > 0); templates under a
+  // record number; freed handles find nothing.
+  static int CreateFPCacheDB();
+  static bool AddRegTemplateStrToFPCacheDB(int aHandle, int aIndex, const QString& aTemplate);
+  static void FreeFPCacheDB(int aHandle);
+  // The record number of the first template in the cache equal to
+  // aFeatures (lowest record number first), -1 for none.
+  static int IdentificationInFPCacheDB(int aHandle, const QString& aFeatures);
+
+ signals:
+  // A finger was captured while capturing.
+  void Captured(const QString& aFeatures);
+
+ private:
+  QPointer<TFingerReaderDevice> FDevice;
+  QMetaObject::Connection FCapture;
+};

@@ -1,0 +1,874 @@
+#include "mainwindow/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "devices/client_finger_verify_zk_form.h"
+#include "devices/zk_finger_engine.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/picture_resource.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/get_local_data_form.h"
+#include "foundation/shared/lock_form.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/shared/wexo_background_worker.h"
+#include "foundation/system_parameter.h"
+#include "foundation/wexo_app_info.h"
+#include "mainwindow/start_up_values.h"
+#include "mainwindow/update_parameter_form.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "platform/ini_file.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
+#include "proxies/members/supplement_rule_client.h"
+#include "proxies/members/auto_update_parameters_rule_client.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/proxy_base.h"
+#include "serverlink/speak_option.h"
+#include "serverlink/wexo_service.h"
+#include "serverlink/wexo_service_types.h"
+#include "serverlink/wexo_tcp_client.h"
+
+TMainFormHooks& MainFormHooks() {
+  static TMainFormHooks hooks;
+  return hooks;
+}
+
+std::function<int()>& TMainForm::ScreenHeight() {
+  static std::function<int()> height = [] {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 768;
+  };
+  return height;
+}
+
+std::function<void()>& TMainForm::ApplicationTerminate() {
+  static std::function<void()> terminate = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+  return terminate;
+}
+
+namespace {
+
+const char* const kBigButtons[] = {"JvTransparentButton2", "JvTBtnClient",           "sbbtnConsumeOrAddClient",
+                                   "sbbtnDestineRoom",     "sbbtnReceiveAdd",        "sbbtnReceiveOrCheckOut",
+                                   "jvtBtnReport",         "jvtBtnAnalysis"};
+const char16_t* const kBigButtonCaptions[] = {u"职员管理", u"会员中心", u"消费项目", u"房态查询",
+                                              u"开    单", u"未结账单", u"报表管理", u"会员分析图例"};
+const char* const kReminderLabels[] = {"lblAwoke",         "lblBirthday",          "lblStorage",         "lblDestine",
+                                       "lblReceive",       "lblWorkerBirthday",    "lblDyeBurn",         "lblConnectDate",
+                                       "lblNotComeDays",   "lblBackArrearage",     "lblMemberIdea",      "lblCommemorate",
+                                       "lblWorkerCommemorate", "lblWorkerDimission", "lblClientMature"};
+const int kPanelWidths[] = {110, 160, 200, 120, 340, 50};
+
+// The menu tree: an item's object name, caption and parent (a top-level
+// menu, or one of the popup menus "pmClient", "pmGoods", "pmReport",
+// "pmAnalysis"); an empty parent makes a top-level menu.
+struct TMenuRow {
+  const char* Name;
+  const char16_t* Caption;
+  const char* Parent;
+};
+const TMenuRow kMenuRows[] = {
+    {"mmiFile", u"文件", ""},
+    {"miDestineManage", u"预约管理", ""},
+    {"mmiCheckOut1", u"结账管理", ""},
+    {"miCheckOut", u"接待收银", ""},
+    {"miClientManage", u"会员中心", ""},
+    {"miDyeBurn", u"资料卡", ""},
+    {"mmiMemberAmountManage", u"次卡管理", ""},
+    {"mmiStorageMange", u"库存管理", ""},
+    {"mmiAccount", u"财务管理", ""},
+    {"miWorkerManage", u"人力资源", ""},
+    {"miBaseInfo", u"基础信息", ""},
+    {"miReport", u"报表管理", ""},
+    {"j1", u"日志查询", ""},
+    {"miMFSManage", u"系统管理", ""},
+    {"mmiExpense", u"消费卡管理中心", ""},
+    {"miHelp", u"帮助", ""},
+    {"miIP", u"IP", ""},
+    // 文件
+    {"mmiReconnect", u"重新连接数据库", "mmiFile"},
+    {"mmiDayLock", u"日结", "mmiFile"},
+    {"mmiDoorLock", u"门锁", "mmiFile"},
+    {"mmiOpenDoor", u"开门", "mmiFile"},
+    {"mmiQuit", u"退出", "mmiFile"},
+    // 预约管理
+    {"mmiDestineState", u"预约状态", "miDestineManage"},
+    {"mmiDestineAwoke", u"预约提醒", "miDestineManage"},
+    // 结账管理 (hidden group)
+    {"mmiCheckOutByNatural", u"散客结账", "mmiCheckOut1"},
+    {"mmiCheckOutByVip", u"会员结账", "mmiCheckOut1"},
+    {"mmiCheckOutByRebate", u"折扣结账", "mmiCheckOut1"},
+    // 接待收银
+    {"mmiReceiveAdd", u"开    单", "miCheckOut"},
+    {"mmiReceiveBrowse", u"未结账单", "miCheckOut"},
+    {"mmiFastInvoice", u"快速开单", "miCheckOut"},
+    {"mmiRoomState", u"房态查询", "miCheckOut"},
+    {"mmiConsumeState", u"消费状态", "miCheckOut"},
+    {"mmiWorkerInputConsume", u"技师录单", "miCheckOut"},
+    {"mmiCheckoutRebate", u"用户折扣", "miCheckOut"},
+    {"mmiSatisfyCard", u"满意度卡", "miCheckOut"},
+    {"mmiShowSatisfy", u"满意度查询", "miCheckOut"},
+    {"mmiRoomCheckoutQRCode", u"手牌开锁二维码", "miCheckOut"},
+    // 会员中心
+    {"mmiClientFind", u"查找会员", "miClientManage"},
+    {"mmiArea", u"会员地区", "miClientManage"},
+    {"mmiPoint", u"调理记录", "miClientManage"},
+    {"mmiCaseHistory", u"病历", "miClientManage"},
+    {"mmiSupplement", u"充值续卡", "miClientManage"},
+    {"mmiStrideShopSearch", u"跨店查询", "miClientManage"},
+    {"mmiExpenseCardLog", u"消费卡日志", "miClientManage"},
+    {"mmiManJianEdit", u"满减设置", "miClientManage"},
+    {"mmiManJianBrowse", u"满减浏览", "miClientManage"},
+    // 资料卡, 库存, 财务
+    {"mmiShowGoodsStorage", u"库存产品", "mmiStorageMange"},
+    {"mmiDispose", u"考勤管理", "miWorkerManage"},
+    {"mmiAttendance", u"考勤", "miWorkerManage"},
+    {"mmiWorker", u"职员管理", "miWorkerManage"},
+    {"mmiShowWorker", u"职员浏览", "miWorkerManage"},
+    {"mmiWorkerQueueParameter", u"排钟参数", "miWorkerManage"},
+    // 基础信息
+    {"mmiRoomType", u"房间类型", "miBaseInfo"},
+    {"mmiRoom", u"房间", "miBaseInfo"},
+    {"mmiGoods", u"消费项目", "miBaseInfo"},
+    {"mmiGoodsType", u"项目类型", "miBaseInfo"},
+    {"mmiGoodsTimeModel", u"项目时段", "miBaseInfo"},
+    {"mmiUser", u"操作员", "miBaseInfo"},
+    // 报表管理
+    {"mmiCheckAccount", u"对帐模式", "miReport"},
+    {"mmiConsumeDetailReport", u"消费明细报表", "miReport"},
+    // 日志查询
+    {"mmiDataUpLoadLog", u"上传日志", "j1"},
+    {"mmiExternalVoiceBrowse", u"外部语音记录", "j1"},
+    // 帮助
+    {"mmiRemoteService", u"远程客服", "miHelp"},
+    // pmClient
+    {"pmmiSMSMonthFee", u"短信月费管理", "pmClient"},
+    {"pmmiCardManger", u"卡片管理", "pmClient"},
+    {"pmmiStrideShopSearch", u"跨店查询", "pmClient"},
+    {"pmmiSupplement", u"充值续卡", "pmClient"},
+    {"pmmiImprest", u"备用金", "pmClient"},
+    // pmGoods
+    {"pmmiGoodsAddClockRule", u"加钟规则", "pmGoods"},
+    {"mmiShowGoods", u"项目浏览", "pmGoods"},
+    // pmReport
+    {"pmmiExLog", u"考勤日志", "pmReport"},
+    {"pmmiWorkerPriceReport", u"员工提成报表", "pmReport"},
+    {"pmmiConsumeDetailReport", u"消费明细报表", "pmReport"},
+    {"pmmiCounsumeWorker", u"员工上下钟明细报表", "pmReport"},
+    {"pmmiWorkerDeductDetail", u"员工提成明细", "pmReport"},
+    {"pmmiCostomReport", u"自定义报表", "pmReport"},
+    {"pmmiMZongHe", u"综合报表", "pmReport"},
+    {"pmmiTakingDaily", u"营业日报", "pmReport"},
+    {"pmmiConsumeAnalysis", u"消费分析", "pmReport"},
+    {"pmmiDayClockStatistics", u"每日钟数统计报表", "pmReport"},
+    {"pmmiTryData", u"试算数据", "pmReport"},
+    {"pmmiGoodsConsumeStat", u"产品销售汇总报表", "pmReport"},
+    {"pmmiGoodsConsumeDetail", u"产品销售明细报表", "pmReport"},
+    {"pmmiGoodsConsumeFilterDetail", u"产品销售筛选明细", "pmReport"},
+    {"pmmiFile", u"文件报表", "pmReport"},
+    {"pmicWorkerExpendGoodsReport", u"员工领用明细", "pmReport"},
+    {"pmicWorkerExpendGoodsCollectReport", u"员工领用汇总", "pmReport"},
+    {"pmmiClientStrideConsume", u"会员消费分店汇总", "pmReport"},
+    {"pmmiClientAnalysisReport", u"会员分析报表", "pmReport"},
+    {"pmmiShopCheckOut", u"分店结账汇总", "pmReport"},
+    // pmAnalysis
+    {"pmiClockAnalysis", u"钟数时段分析", "pmAnalysis"},
+    {"pmmiClientAnalysis", u"会员分析", "pmAnalysis"},
+    {"pmmiWorkerDeductAnalysis", u"员工提成分析", "pmAnalysis"},
+};
+// Items the form starts hidden.
+const char* const kHiddenAtDesign[] = {"mmiCheckOut1",        "mmiDestineState",  "mmiDestineAwoke",
+                                       "mmiOpenDoor",         "mmiConsumeState",  "mmiWorkerInputConsume",
+                                       "mmiManJianEdit",      "mmiManJianBrowse", "mmiMemberAmountManage",
+                                       "mmiShowWorker",       "mmiGoodsType",     "mmiRoomCheckoutQRCode",
+                                       "mmiWorkerQueueParameter", "mmiReconnect", "mmiRemoteService",
+                                       "mmiShowGoods"};
+// Items hidden without right 108.
+const char* const kRight108Items[] = {
+    "pmmiWorkerPriceReport",  "mmiConsumeDetailReport",       "pmmiConsumeDetailReport",
+    "pmmiCounsumeWorker",     "pmmiWorkerDeductDetail",       "pmiClockAnalysis",
+    "pmmiClientAnalysis",     "pmmiWorkerDeductAnalysis",     "miReport",
+    "pmmiCostomReport",       "pmmiMZongHe",                  "miMFSManage",
+    "pmmiTakingDaily",        "mmiSupplement",                "pmmiSupplement",
+    "pmmiConsumeAnalysis",    "pmmiDayClockStatistics",       "pmmiStrideShopSearch",
+    "pmmiTryData",            "pmmiGoodsConsumeStat",         "pmmiGoodsConsumeDetail",
+    "pmmiGoodsConsumeFilterDetail", "pmmiFile",               "pmicWorkerExpendGoodsReport",
+    "pmicWorkerExpendGoodsCollectReport"};
+// The shortcuts a frame double click removes.
+const char* const kFrameShortCutItems[] = {"mmiReceiveAdd",   "mmiReceiveBrowse", "mmiFastInvoice",
+                                           "mmiRoomState",    "mmiConsumeState",  "mmiAttendance",
+                                           "mmiWorkerInputConsume", "mmiReconnect"};
+
+// Status panel 3: the parameter-update indicator.
+class TIndicatorPanel : public QLabel {
+ public:
+  TIndicatorPanel(TMainForm* aForm, QWidget* aParent) : QLabel(aParent), FForm(aForm) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Button));
+    const int tag = FForm->UpdateParameterTag();
+    const int pic = height() - 4;
+    p.setPen(Qt::darkGray);
+    p.setBrush(tag == 0 ? Qt::lightGray : Qt::blue);
+    p.drawEllipse(QRect(1, 2, pic, pic));
+    p.setPen(tag == 0 ? Qt::black : Qt::blue);
+    p.drawText(QRect(pic + 4, 2, width() - pic - 4, height() - 2), Qt::AlignLeft | Qt::AlignTop,
+               TMainForm::UpdateParameterText(tag));
+  }
+
+ private:
+  TMainForm* FForm;
+};
+
+constexpr int kQuitRelabelMessage = QEvent::User + 1235;
+
+}  // namespace
+
+// ---- Creation --------------------------------------------------------
+
+TMainForm::TMainForm(QWidget* aOwner) : TBaseForm(aOwner) {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QStringLiteral(u"岚舟收银会员管理系统"));
+  setFont(QFont(QStringLiteral(u"宋体")));
+  setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  BuildWindow();
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  FormDestroy();
+  TWexoBackgroundWorker::SetUpdateBaseDataAndParameterHandler(nullptr);
+  TLockScreenHooks lock = LockScreenHooks();
+  lock.SetMainUnlock = nullptr;
+  lock.UpdateUser = nullptr;
+  lock.StartFingerSearch = nullptr;
+  lock.EndFingerSearch = nullptr;
+  SetLockScreenHooks(lock);
+  if (::MainForm == this) ::MainForm = nullptr;
+}
+
+void TMainForm::BuildWindow() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  BuildMenus();
+  outer->setMenuBar(mmMain);
+
+  auto* grid = new QGridLayout;
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(2, 1);
+  grid->setRowStretch(0, 1);
+  grid->setRowStretch(2, 1);
+  pnlMain = new QWidget(this);
+  pnlMain->setObjectName(QStringLiteral("pnlMain"));
+  pnlMain->setFixedSize(1024, 696);
+  grid->addWidget(pnlMain, 1, 1);
+  outer->addLayout(grid, 1);
+
+  imgMain = new QLabel(pnlMain);
+  imgMain->setObjectName(QStringLiteral("imgMain"));
+  imgMain->setGeometry(0, 0, 1024, 696);
+  imgMain->setScaledContents(true);
+  imgAwoke = new QLabel(pnlMain);
+  imgAwoke->setObjectName(QStringLiteral("imgAwoke"));
+  imgAwoke->setGeometry(16, 696 - 16 - 96, 128, 96);
+  imgAwoke->setScaledContents(true);
+  imgAwoke->setToolTip(QStringLiteral(u"单击直接浏览"));
+  imgAwoke->setCursor(Qt::PointingHandCursor);
+
+  // Two rows of four big buttons in the upper middle of the panel.
+  for (int i = 0; i < 8; ++i) {
+    auto* b = new QToolButton(pnlMain);
+    b->setObjectName(QString::fromLatin1(kBigButtons[i]));
+    b->setAutoRaise(true);
+    b->setText(QString::fromUtf16(kBigButtonCaptions[i]));
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setStyleSheet(QStringLiteral(
+        "QToolButton { background: rgba(255,255,255,150); border: 1px solid rgba(70,110,160,120);"
+        " border-radius: 14px; font-size: 16px; font-weight: bold; color: #1f3f66; }"
+        "QToolButton:hover { background: rgba(255,255,255,210); }"));
+    b->setGeometry(232 + (i % 4) * 150, 200 + (i / 4) * 150, 130, 130);
+    BigButtons.insert(b->objectName(), b);
+  }
+  const auto command = [this](const char* aItem) {
+    return [this, aItem] {
+      if (MainFormHooks().MenuCommand) MainFormHooks().MenuCommand(QString::fromLatin1(aItem));
+    };
+  };
+  const auto popup = [this](QMenu*& aMenu) {
+    return [&aMenu] {
+      if (aMenu) aMenu->popup(QCursor::pos());
+    };
+  };
+  connect(BigButtons["JvTransparentButton2"], &QToolButton::clicked, this, command("mmiWorker"));
+  connect(BigButtons["JvTBtnClient"], &QToolButton::clicked, this, popup(pmClient));
+  connect(BigButtons["sbbtnConsumeOrAddClient"], &QToolButton::clicked, this, popup(pmGoods));
+  connect(BigButtons["sbbtnDestineRoom"], &QToolButton::clicked, this, command("mmiRoomState"));
+  connect(BigButtons["sbbtnReceiveAdd"], &QToolButton::clicked, this, command("mmiReceiveAdd"));
+  connect(BigButtons["sbbtnReceiveOrCheckOut"], &QToolButton::clicked, this, command("mmiReceiveBrowse"));
+  connect(BigButtons["jvtBtnReport"], &QToolButton::clicked, this, popup(pmReport));
+  connect(BigButtons["jvtBtnAnalysis"], &QToolButton::clicked, this, [this] {
+    if (HasPopedom(108) && pmAnalysis) pmAnalysis->popup(QCursor::pos());
+  });
+
+  int row = 0;
+  for (const char* name : kReminderLabels) {
+    auto* l = new QLabel(pnlMain);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(160 + (row / 8) * 420, 520 + (row % 8) * 20, 400, 18);
+    l->setStyleSheet(QStringLiteral("color: #b00000;"));
+    ReminderLabels.insert(l->objectName(), l);
+    ++row;
+  }
+
+  BuildStatusBar();
+  outer->addWidget(sbBotton);
+
+  auto timer = [this](QTimer*& aTimer, const char* aName, int aInterval, void (TMainForm::*aHandler)()) {
+    aTimer = new QTimer(this);
+    aTimer->setObjectName(QString::fromLatin1(aName));
+    aTimer->setInterval(aInterval);
+    connect(aTimer, &QTimer::timeout, this, aHandler);
+  };
+  timer(TimerRefresh, "TimerRefresh", 300000, &TMainForm::TimerRefreshTimer);
+  timer(tmrUpdateParameter, "tmrUpdateParameter", 15000, &TMainForm::tmrUpdateParameterTimer);
+  timer(tmrAwoke, "tmrAwoke", 1000, &TMainForm::tmrAwokeTimer);
+  timer(tmrCheckAccount, "tmrCheckAccount", 2000, &TMainForm::tmrCheckAccountTimer);
+  timer(PostMessageTimer, "PostMessageTimer", 200, &TMainForm::PostMessageTimerTimer);
+  tmrUpdateParameter->start();
+}
+
+void TMainForm::BuildMenus() {
+  mmMain = new QMenuBar(this);
+  mmMain->setObjectName(QStringLiteral("mmMain"));
+  mmMain->installEventFilter(this);
+  auto popup = [this](QMenu*& aMenu, const char* aName) {
+    aMenu = new QMenu(this);
+    aMenu->setObjectName(QString::fromLatin1(aName));
+  };
+  popup(pmClient, "pmClient");
+  popup(pmGoods, "pmGoods");
+  popup(pmReport, "pmReport");
+  popup(pmAnalysis, "pmAnalysis");
+  QHash<QString, QMenu*> menus{{QStringLiteral("pmClient"), pmClient},
+                               {QStringLiteral("pmGoods"), pmGoods},
+                               {QStringLiteral("pmReport"), pmReport},
+                               {QStringLiteral("pmAnalysis"), pmAnalysis}};
+  for (const TMenuRow& row : kMenuRows) {
+    const QString name = QString::fromLatin1(row.Name);
+    const QString caption = QString::fromUtf16(row.Caption);
+    const QString parent = QString::fromLatin1(row.Parent);
+    QAction* action = nullptr;
+    if (parent.isEmpty()) {
+      if (name == u"mmiExpense" || name == u"miIP") {
+        action = mmMain->addAction(caption);
+      } else {
+        QMenu* m = mmMain->addMenu(caption);
+        m->setObjectName(name + QStringLiteral("Menu"));
+        menus.insert(name, m);
+        action = m->menuAction();
+      }
+    } else {
+      action = menus.value(parent)->addAction(caption);
+    }
+    action->setObjectName(name);
+    FItems.insert(name, action);
+    if (!parent.isEmpty() || name == u"mmiExpense")
+      connect(action, &QAction::triggered, this, [name] {
+        if (MainFormHooks().MenuCommand) MainFormHooks().MenuCommand(name);
+      });
+  }
+  for (const char* name : kHiddenAtDesign) FItems.value(QString::fromLatin1(name))->setVisible(false);
+  FItems["mmiCheckOut1"]->setEnabled(false);
+
+  const auto shortcut = [this](const char* aName, const QKeySequence& aKey) { FItems[QString::fromLatin1(aName)]->setShortcut(aKey); };
+  shortcut("mmiReceiveAdd", Qt::Key_F3);
+  shortcut("mmiCheckOutByNatural", Qt::Key_F3);
+  shortcut("mmiCheckOutByVip", Qt::Key_F4);
+  shortcut("mmiCheckOutByRebate", Qt::Key_F5);
+  shortcut("mmiOpenDoor", Qt::Key_F11);
+  shortcut("mmiFastInvoice", QKeySequence(Qt::CTRL | Qt::Key_Q));
+  shortcut("mmiRoomState", QKeySequence(Qt::CTRL | Qt::Key_W));
+  shortcut("mmiClientFind", QKeySequence(Qt::CTRL | Qt::Key_F));
+  shortcut("mmiReconnect", QKeySequence(Qt::CTRL | Qt::Key_R));
+  for (QAction* a : std::as_const(FItems)) addAction(a);  // shortcuts work while the menu is detached
+
+  // The commands of this window itself.
+  disconnect(FItems["mmiQuit"], &QAction::triggered, this, nullptr);
+  connect(FItems["mmiQuit"], &QAction::triggered, this, &TMainForm::mmiQuitClick);
+  disconnect(FItems["mmiReconnect"], &QAction::triggered, this, nullptr);
+  connect(FItems["mmiReconnect"], &QAction::triggered, this, &TMainForm::ReconnectDatabase);
+  QAction* check = FItems["mmiCheckAccount"];
+  check->setCheckable(true);
+  disconnect(check, &QAction::triggered, this, nullptr);
+  connect(check, &QAction::toggled, this, [this](bool aOn) {
+    if (aOn)
+      tmrCheckAccount->start();
+    else
+      tmrCheckAccount->stop();
+  });
+}
+
+void TMainForm::BuildStatusBar() {
+  sbBotton = new QWidget(this);
+  sbBotton->setObjectName(QStringLiteral("sbBotton"));
+  sbBotton->setFixedHeight(25);
+  QFont small = font();
+  small.setPixelSize(11);
+  sbBotton->setFont(small);
+  sbBotton->installEventFilter(this);
+  auto* row = new QHBoxLayout(sbBotton);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  for (int i = 0; i < 6; ++i) {
+    QLabel* panel = i == 3 ? new TIndicatorPanel(this, sbBotton) : new QLabel(sbBotton);
+    panel->setObjectName(QStringLiteral("sbBottonPanel%1").arg(i));
+    panel->setFixedWidth(kPanelWidths[i]);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(panel);
+    FPanels.append(panel);
+  }
+  FPanels[4]->setAlignment(Qt::AlignCenter);
+  FPanels[4]->setText(QStringLiteral(u"岚舟管理系统  用心服务每一位客人"));
+  row->addStretch(1);
+  btnRemoteService = new QPushButton(QStringLiteral(u"找客服"), sbBotton);
+  btnRemoteService->setObjectName(QStringLiteral("btnRemoteService"));
+  btnRemoteService->setFixedSize(70, 21);
+  btnRemoteService->hide();
+  connect(btnRemoteService, &QPushButton::clicked, this, [] {
+    if (MainFormHooks().MenuCommand) MainFormHooks().MenuCommand(QStringLiteral("mmiRemoteService"));
+  });
+}
+
+void TMainForm::FormCreate() {
+  SetIsUnlock(true);
+  resize(1024, 768);
+  FProjectNameByParameter =
+      QStringLiteral("Main_") + LoginUserName + QStringLiteral("_") + RoutineNow().FormatDateTime(QStringLiteral("yyyymmddhhnnsszzz"));
+  if (ShopParameter.IsUseAutoUpdateBaseDataAndParameter) {
+    QPointer<TMainForm> self(this);
+    TWexoBackgroundWorker::SetUpdateBaseDataAndParameterHandler([self](bool) {
+      // The callback arrives on the channel's thread; the update runs here.
+      if (!self) return;
+      QMetaObject::invokeMethod(
+          self.data(), [self] { if (self) self->ApplyParameterUpdate(); }, Qt::QueuedConnection);
+    });
+  }
+  TMainFormHooks& hooks = MainFormHooks();
+  if (ShopParameter.IsUseSatisfyCard == 1 && hooks.Open2DCodeReader) hooks.Open2DCodeReader(this);
+  if (ScreenHeight()() <= 768) setWindowState(windowState() | Qt::WindowMaximized);
+
+  TLockScreenHooks lock = LockScreenHooks();
+  QPointer<TMainForm> self(this);
+  lock.SetMainUnlock = [self](bool aValue) {
+    if (self) self->SetIsUnlock(aValue);
+  };
+  lock.UpdateUser = [self] {
+    if (self) self->UpdateUser();
+  };
+  // The lock's fingerprint unlock searches its templates (index = row) with
+  // the member-fingerprint window, in a cache of its own.
+  auto cache = std::make_shared<int>(0);
+  lock.StartFingerSearch = [cache](const QStringList& aTemplates, std::function<void(bool, int)> aFound) {
+    if (*cache) TZKFingerEngine::FreeFPCacheDB(*cache);
+    *cache = TZKFingerEngine::CreateFPCacheDB();
+    for (int i = 0; i < aTemplates.size(); ++i) TZKFingerEngine::AddRegTemplateStrToFPCacheDB(*cache, i, aTemplates[i]);
+    TClientFingerVerifyZKForm::GetInstance()->LoadFingerEngine(true);
+    TClientFingerVerifyZKForm::FindOtherBackGround(
+        *cache, [aFound](bool found, const TFingerVerifyResult& r) { aFound(found, r.rtnIndex); });
+  };
+  lock.EndFingerSearch = [cache] {
+    TClientFingerVerifyZKForm::EndFingerVerify();
+    if (*cache) TZKFingerEngine::FreeFPCacheDB(*cache);
+    *cache = 0;
+  };
+  SetLockScreenHooks(lock);
+
+  InitMainWindow(false);
+  if (hooks.CreateNoticeTicker) hooks.CreateNoticeTicker(this);
+  AutoRunHelperPrograms();
+  TWexoService::ReadSpeakOption(TProjectType::MainEXE);
+  CopyServiceSettings();
+
+  InitMenu(objectName(), mmMain);
+  InitMenu(objectName(), QStringLiteral("mmMain"), pmReport);
+  InitMenu(objectName(), QStringLiteral("mmMain"), pmAnalysis);
+  InitMenu(objectName(), pmClient);
+  InitMenu(objectName(), pmGoods);
+  QToolButton* room = BigButtons.value(QStringLiteral("sbbtnDestineRoom"));
+  InitControl(objectName(), room->text(), room);
+
+  if (TIniFile(TAppInfo().SystemFile()).ReadBool(QStringLiteral("option"), QStringLiteral("IsCheckoutComputer"), false) &&
+      hooks.PaymentTerminalCheckIn)
+    hooks.PaymentTerminalCheckIn();
+  MenuItem(QStringLiteral("mmiDoorLock"))->setVisible(ShopParameter.IsUseBangWeiDoorLock);
+  MenuItem(QStringLiteral("mmiDayLock"))->setVisible(ShopParameter.IsUseDayReport);
+  if (SystemParameter.ShowNoPopedomMenu == 1 && hooks.ApplyMenuPopedom) hooks.ApplyMenuPopedom();
+  MenuItem(QStringLiteral("pmmiGoodsAddClockRule"))->setVisible(ShopParameter.EnableGoodsAddClockRule);
+  if (hooks.CloudLogin) hooks.CloudLogin();
+}
+
+void TMainForm::InitMainWindow(bool IsReload) {
+  TMainFormHooks& hooks = MainFormHooks();
+  WexoAppInfo()->GetVersion(FSoftwareVersion);
+  TAppInfo info;
+  TIniFile system(info.SystemFile());
+  IsRoomCallHint = system.ReadBool(QStringLiteral("Option"), QStringLiteral("IsRoomCallHint"), false);
+  bool ok = false;
+  const int sec = system.ReadString(QStringLiteral("Option"), QStringLiteral("RoomCallHintSec"), QStringLiteral("10")).trimmed().toInt(&ok);
+  RoomCallHintSec = ok ? sec : 10;
+
+  auto item = [this](const char* aName) { return MenuItem(QString::fromLatin1(aName)); };
+  item("mmiDispose")->setVisible(ShopParameter.AttendanceMode);
+  item("pmmiExLog")->setVisible(ShopParameter.IsUseATT);
+  item("pmmiSMSMonthFee")->setVisible(ShopParameter.IsOpenSMSMonthFee);
+  item("pmmiCardManger")->setVisible(ShopParameter.IsUseCardManger != 0);
+  item("mmiExternalVoiceBrowse")->setEnabled(ShopParameter.IsUseExternalVoice);
+  item("mmiExpenseCardLog")->setVisible(ShopParameter.IsUseRURMode);
+  item("mmiExpense")->setVisible(ShopParameter.IsUseRURMode);
+  item("pmmiImprest")->setVisible(ShopParameter.IsUseImprest);
+  if (ShopParameter.IsUseImprest && hooks.ShowImprest) hooks.ShowImprest();
+
+  if (ShopParameter.IsAutoDisposeSchedule && hooks.AutoDisposeSchedule) {
+    try {
+      const TDateTime now = RoutineNow();
+      hooks.AutoDisposeSchedule(now);
+      const TDateTime later = now + 10.0;  // 240 hours
+      const QDate a = now.toQDateTime().date(), b = later.toQDateTime().date();
+      if (b.year() * 12 + b.month() > a.year() * 12 + a.month()) hooks.AutoDisposeSchedule(later);
+    } catch (...) {
+    }
+  }
+  item("mmiCheckoutRebate")->setVisible(CheckPopedom(UserPopedom, 12, oNoPopedomMsg));
+  CurrentProjectType = TProjectType::MainEXE;
+  EnsureGlobalTcpClient().SetIsNeedTcp(true);
+  if (hooks.CreateBackgroundService) hooks.CreateBackgroundService(this);
+
+  AutoUpLoadTime = info.AutoUpLoadTime();
+  BirthdaySendTime = info.BirthDaySendTime();
+  LastSendDate = info.BirthDaySendDate();
+  WorkerBirthdaySendTime = info.WorkerBirthDaySendTime();
+  LastWorkerSendDate = info.WorkerBirthDaySendDate();
+  IsSendHandle = info.IsHandleIdeaSend();
+  IsSendMemberIdea = info.IsMemberIdeaSend();
+  ClientMatureSendTime = info.ClientMatureTime();
+  LastClientMatureSendDate = info.LastClientMatureSendDate();
+  NotComeDaysTime = info.NotComeDaysTime();
+  NotComeDaysLastSendDate = info.NotComeDaysDate();
+  HandOverSendTime = info.HandOverSendTime();
+  HandOverLastSendDate = info.HandOverSendDate();
+  if (WexoAppInfo()->ClientID().isEmpty()) AutoUpLoadTime.clear();
+
+  if (!IsReload && !CheckDefaultDepot()) {
+    OpenLocalParameterDialog();
+    return;  // the dialog ran the set-up again
+  }
+
+  if (!CheckLocalClock()) {
+    QString msg;
+    if (CheckPopedom(UserPopedom, 229, msg)) {
+      if (AppMessageBox(QStringLiteral(u"本电脑时间不正确,继续操作吗?"), AppCaption,
+                        MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES) {
+        ApplicationTerminate()();
+        return;
+      }
+    } else {
+      AppMessageBox(QStringLiteral(u"本电脑时间不正确,请联系管理员解决!") + QStringLiteral("\r\n") + msg, AppCaption,
+                    MB::ICONINFORMATION);
+      ApplicationTerminate()();
+      return;
+    }
+  }
+
+  const QString title = SystemParameter.ProjectCaption;
+  if (!title.isEmpty()) QGuiApplication::setApplicationDisplayName(title);
+  setWindowTitle(title + QStringLiteral(" ") + FSoftwareVersion + QStringLiteral(u" 工作站[") + CurrentWorkstationName +
+                 QStringLiteral("]"));
+  SetOriginCaption(windowTitle());
+
+  UpdateUser();
+  FPanels[2]->setText(CurrentShopID.isEmpty() ? QString()
+                                              : QStringLiteral(u"店名：") + CurrentShopID + QStringLiteral(" ") +
+                                                    CurrentShopName + QStringLiteral("   "));
+  TPictureResource pictures;
+  QPixmap pic;
+  if (pictures.FillJpgRes(pic, QStringLiteral("Main_JPG"))) imgMain->setPixmap(pic);
+  QPixmap awoke;
+  if (pictures.FillJpgRes(awoke, QStringLiteral("Awoke_JPG"))) imgAwoke->setPixmap(awoke);
+
+  ReConnectTime = SystemParameter.ReConnectTime;
+  if (ReConnectTime >= 1) {
+    TimerRefresh->setInterval(5000);
+    TimerRefresh->start();
+  } else {
+    TimerRefresh->setInterval(300000);
+    TimerRefresh->stop();
+  }
+
+  item("mmiRoomType")->setVisible(true);
+  item("mmiRoom")->setVisible(true);
+  item("mmiRoomState")->setVisible(true);
+  item("mmiGoodsTimeModel")->setVisible(SystemParameter.IsUserGoodsTime);
+  item("mmiDataUpLoadLog")->setVisible(SystemParameter.IsDataUpLoad);
+  if (SystemParameter.IsDataUpLoad && hooks.StartDataUpLoadLog) hooks.StartDataUpLoadLog();
+  item("mmiPoint")->setVisible(SystemParameter.IsShowCaseHistory);
+  item("mmiCaseHistory")->setVisible(SystemParameter.IsShowCaseHistory);
+  item("mmiArea")->setText(SystemParameter.IsShowCaseHistory ? QStringLiteral(u"调理类型") : QStringLiteral(u"会员地区"));
+  item("mmiUser")->setVisible(HasPopedom(12) || HasPopedom(108));
+  if (CurrentShopID.isEmpty() && SystemParameter.IsMoneySaveCard != 1) {
+    item("pmmiStrideShopSearch")->setVisible(false);
+    item("mmiStrideShopSearch")->setVisible(false);
+  }
+  for (const char* name : {"mmiCheckOutByNatural", "mmiCheckOutByVip", "mmiCheckOutByRebate"})
+    item(name)->setShortcut(QKeySequence());
+  ::MainForm = this;
+
+  if (hooks.OpenExtensionScreens) hooks.OpenExtensionScreens(this, IsReload);
+  if ((SystemParameter.UpLoadDataType == 1 || SystemParameter.UpLoadDataType == 2) && hooks.SetHQDataBaseFileName)
+    hooks.SetHQDataBaseFileName();
+
+  if (!HasPopedom(108))
+    for (const char* name : kRight108Items) item(name)->setVisible(false);
+  item("pmmiClientStrideConsume")->setVisible(HasPopedom(149));
+  item("pmmiClientAnalysisReport")->setVisible(HasPopedom(150));
+  item("pmmiShopCheckOut")->setVisible(HasPopedom(150));
+  if (!item("pmmiClientStrideConsume")->isVisible() && !item("pmmiClientAnalysisReport")->isVisible()) {
+    item("pmmiStrideShopSearch")->setVisible(false);
+    item("mmiStrideShopSearch")->setVisible(false);
+  }
+  for (QLabel* l : std::as_const(ReminderLabels)) l->clear();
+  if (info.AutoAwoke())
+    tmrAwoke->start();
+  else
+    imgAwoke->hide();
+  ShowLocalIPMenu();
+  ApplyShopMenuOptions();
+  if (IsRoomCallHint && hooks.StartRoomCallHint) hooks.StartRoomCallHint(this, RoomCallHintSec);
+  if (ShopParameter.IsUseAwokeCheckout && hooks.CreateAwokeCheckout) hooks.CreateAwokeCheckout(this);
+  if (ShopParameter.IsDestineCombineWorkerQueue && hooks.ToggleDestineWarning) hooks.ToggleDestineWarning(this);
+  if (ShopParameter.IsUseWeiXinDestine && hooks.StartWeiXinDestine) hooks.StartWeiXinDestine(this, RoomCallHintSec);
+  const bool remote = hooks.RemoteServiceAvailable && hooks.RemoteServiceAvailable();
+  item("mmiRemoteService")->setVisible(remote);
+  btnRemoteService->setVisible(remote);
+  if (remote) {
+    // Right-aligned on the status bar, 6 pixels in, vertically centred.
+    btnRemoteService->move(sbBotton->width() - btnRemoteService->width() - 6,
+                           sbBotton->height() / 2 - btnRemoteService->height() / 2);
+  }
+}
+
+void TMainForm::UpdateUser() {
+  FPanels[0]->setText(QStringLiteral(u"操作员：") + LoginUserName);
+  FPanels[1]->setText(QStringLiteral(u"时间：") + RoutineNow().FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss")));
+}
+
+void TMainForm::SetIsUnlock(bool aValue) {
+  FIsUnlock = aValue;
+  if (!layout()) return;
+  auto* box = static_cast<QBoxLayout*>(layout());
+  if (aValue) {
+    box->setMenuBar(mmMain);
+    mmMain->show();
+  } else {
+    box->setMenuBar(nullptr);
+    mmMain->hide();
+  }
+}
+
+void TMainForm::DownloadBaseData(bool ShowWindow) {
+  if (!IsChainShop) return;
+  TGetLocalDataForm form(nullptr);
+  if (ShowWindow) form.show();
+  form.GetData();
+}
+
+void TMainForm::CopyServiceSettings() {
+  CopySpeakParameters(ShopParameter);
+  if (CdsDSSM) CopySpeakLists(*CdsDSSM);
+}
+
+bool TMainForm::CheckDefaultDepot() {
+  if (!(SystemParameter.IsConsumeCheckStorage || SystemParameter.AutoUpdateStorageType == 1 ||
+        SystemParameter.AutoUpdateStorageType == 2))
+    return true;
+  const QString depot = TAppInfo().DefaultDeportID();
+  if (depot.isEmpty()) {
+    AppMessageBox(QStringLiteral(u"默认仓库不允许为空,请设置正确默认仓库"), AppCaption, MB::ICONINFORMATION);
+    return false;
+  }
+  bool found = false;
+  if (CdsDSSM && CdsDSSM->cdsDepot && CdsDSSM->cdsDepot->Active()) {
+    TClientDataSet rows;
+    rows.CloneCursor(CdsDSSM->cdsDepot, true);
+    if (rows.Locate(QStringLiteral("F_ID"), Variant(depot))) {
+      const QString shop = rows.FieldByName(QStringLiteral("F_SHOPID"))->AsString();
+      found = shop.isEmpty() || shop == CurrentShopID;
+    }
+  }
+  if (!found) {
+    AppMessageBox(QStringLiteral(u"错误默认仓库, 请设置正确的默认仓库"), AppCaption, MB::ICONINFORMATION);
+    return false;
+  }
+  return true;
+}
+
+bool TMainForm::CheckLocalClock() {
+  const TDateTime now = RoutineNow();
+  const auto ahead = [now](TDateTime aLast) { return aLast.toMilliseconds() - now.toMilliseconds() > 300000; };
+  {
+    TCheckOutRuleClient client(ConnectionDBX());
+    if (ahead(client.GetLastCheckOutDateTime(CurrentShopID))) return false;
+  }
+  TSupplementRuleClient client(ConnectionDBX());
+  return !ahead(client.GetLastSupplementDateTime(CurrentShopID));
+}
+
+void TMainForm::OpenLocalParameterDialog() {
+  try {
+    if (MainFormHooks().OpenLocalParameterDialog) MainFormHooks().OpenLocalParameterDialog();
+  } catch (...) {
+    InitMainWindow(true);
+    throw;
+  }
+  InitMainWindow(true);
+}
+
+void TMainForm::ShowLocalIPMenu() {
+  QAction* ip = MenuItem(QStringLiteral("miIP"));
+  const int type = TIniFile(TAppInfo().SystemFile()).ReadInteger(QStringLiteral("DataBase"), QStringLiteral("Type"), 0);
+  if (type == 2 || type == 3) {
+    ip->setVisible(true);
+    ip->setText(WexoAppInfo()->GetLocalInternetIP(QStringLiteral("DataBase")));
+  } else {
+    ip->setVisible(false);
+  }
+}
+
+void TMainForm::ApplyShopMenuOptions() {
+  MenuItem(QStringLiteral("mmiSatisfyCard"))->setVisible(ShopParameter.IsUseSatisfyCard > 0);
+  MenuItem(QStringLiteral("mmiShowSatisfy"))->setVisible(ShopParameter.IsUseSatisfyCard > 0);
+  MenuItem(QStringLiteral("pmmiSMSMonthFee"))->setVisible(ShopParameter.IsOpenSMSMonthFee);
+}
+
+void TMainForm::ClearMenuShortCuts(bool Keep) {
+  if (Keep) return;
+  for (const char* name : kFrameShortCutItems) MenuItem(QString::fromLatin1(name))->setShortcut(QKeySequence());
+}
+
+void TMainForm::FrameDoubleClick(bool aOnCaption) {
+  if (!aOnCaption) ClearMenuShortCuts(false);
+}
+
+QAction* TMainForm::MenuItem(const QString& aName) const { return FItems.value(aName); }
+
+QString TMainForm::StatusPanelText(int aIndex) const {
+  if (aIndex == 3) return UpdateParameterText(FUpdateParameterTag);
+  return aIndex >= 0 && aIndex < FPanels.size() ? FPanels[aIndex]->text() : QString();
+}
+
+int TMainForm::StatusPanelWidth(int aIndex) const { return aIndex >= 0 && aIndex < 6 ? kPanelWidths[aIndex] : 0; }
+
+QString TMainForm::UpdateParameterText(int aTag) {
+  switch (aTag) {
+    case 1: return QStringLiteral(u"正在更新参数...");
+    case 2: return QStringLiteral(u"更新参数完成");
+    default: return QStringLiteral(u"[参数更新]");
+  }
+}
+
+void TMainForm::SetUpdateParameterTag(int aTag) {
+  FUpdateParameterTag = aTag;
+  FPanels[3]->repaint();
+}
+
+void TMainForm::StatusBarClick(int aScreenX) {
+  if (!ShopParameter.IsUseAutoUpdateBaseDataAndParameter) {
+    AppMessageBox(QStringLiteral(u"未开启自动更新参数功能！"), AppCaption, MB::ICONINFORMATION);
+    return;
+  }
+  const int left = sbBotton->mapToGlobal(QPoint(0, 0)).x() + kPanelWidths[0] + kPanelWidths[1] + kPanelWidths[2];
+  if (aScreenX > left && aScreenX < left + kPanelWidths[3]) {
+    TUpdateParameterForm form(nullptr);
+    form.exec();
+  }
+}
+
+// ---- Shown, destroyed, keys and frame ---------------------------------
+
+void TMainForm::showEvent(QShowEvent* aEvent) {
+  TBaseForm::showEvent(aEvent);
+  if (!FShown) {
+    FShown = true;
+    FormShow();
+  }
+}
+
+void TMainForm::FormShow() {
+  if (TAppInfo().IsAutoStartLDT() && MainFormHooks().StartCallerID) MainFormHooks().StartCallerID();
+}
+
+void TMainForm::FormDestroy() {
+  if (ShopParameter.IsUseSatisfyCard == 1 && MainFormHooks().Free2DCodeReader) MainFormHooks().Free2DCodeReader();
+}
+
+void TMainForm::ResetPoleDisplay() {
+  TAppInfo info;
+  if (!info.IsShowKeXian()) return;
+  // The display's port (KeXianCom, KeXianBaud) is opened by the sender.
+  DisplaySetLamp(0);
+  DisplayShowText(QStringLiteral("0"));
+}
+
+void TMainForm::keyReleaseEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_F11) ResetPoleDisplay();
+  TBaseForm::keyReleaseEvent(aEvent);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_Backspace && aEvent->modifiers() == Qt::ControlModifier) {
+    if (MainFormHooks().EjectVisualCard) MainFormHooks().EjectVisualCard();
+    aEvent->accept();
+    return;
+  }
+  if (aEvent->key() == Qt::Key_Escape) return;  // the main window closes only through the quit question
+  TBaseForm::keyPressEvent(aEvent);
+}
+
+bool TMainForm::eventFilter(QObject* aObject, QEvent* aEvent) {
+  if (aObject == mmMain && aEvent->type() == QEvent::MouseButtonDblClick) {
+    // The menu bar belongs to the frame: its double click drops the shortcuts.
+    if (!mmMain->actionAt(static_cast<QMouseEvent*>(aEvent)->position().toPoint())) FrameDoubleClick(false);
+  } else if (aObject == sbBotton && aEvent->type() == QEvent::MouseButtonPress) {
+    StatusBarClick(int(static_cast<QMouseEvent*>(aEvent)->globalPosition().x()));
+  }
+  return TBaseForm::eventFilter(aObject, aEvent);
+}
+
+bool TMainForm::event(QEvent* aEvent) {
+  if (aEvent->type() == QEvent::Type(kQuitRelabelMessage)) {
+    RenameQuitButtons();
+    return true;
+  }
+  return TBaseForm::event(aEvent);
+}

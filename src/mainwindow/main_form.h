@@ -1,0 +1,174 @@
+// TMainForm: the program's main window: the centred main panel with its
+// pictures, big buttons and reminder labels, the main menu, the status bar
+// with the parameter-update indicator, the heartbeat and the other timers,
+// reconnection and the quit question.
+#pragma once
+#include <QHash>
+#include <QString>
+#include <functional>
+
+#include "foundation/base_form.h"
+#include "platform/date_time.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+// What later subsystems hang into the main window. Each may be left empty;
+// an empty hook does nothing.
+struct TMainFormHooks {
+  std::function<void(QWidget*)> Open2DCodeReader;        // the 2D-code reader window
+  std::function<void()> Free2DCodeReader;
+  std::function<void(QWidget*)> CreateNoticeTicker;      // the notice ticker
+  std::function<void()> RefreshNoticeTicker;
+  std::function<void()> RefreshReminderLabels;           // the reminder labels
+  std::function<void()> PaymentTerminalCheckIn;
+  std::function<void()> ApplyMenuPopedom;                // menu visibility by operator rights
+  std::function<void()> CloudLogin;
+  std::function<void()> ShowImprest;                     // the petty-cash window
+  std::function<void(TDateTime)> AutoDisposeSchedule;    // the automatic roster of a day
+  std::function<void(QWidget*)> CreateBackgroundService; // the background service window
+  std::function<void()> StartDataUpLoadLog;
+  std::function<void(QWidget*, bool aReload)> OpenExtensionScreens;  // the extension screens
+  std::function<void()> SetHQDataBaseFileName;
+  std::function<void(QWidget*, int aSeconds)> StartRoomCallHint;
+  std::function<void(QWidget*)> CreateAwokeCheckout;
+  std::function<void(QWidget*)> ToggleDestineWarning;
+  std::function<void(QWidget*, int aSeconds)> StartWeiXinDestine;
+  std::function<bool()> RemoteServiceAvailable;          // the remote customer-service library is there
+  std::function<void()> StartCallerID;                   // the caller-ID and call log windows
+  std::function<void()> CloseCallerID;
+  std::function<void()> EjectVisualCard;                 // Ctrl+Backspace
+  std::function<void()> OpenLocalParameterDialog;        // the local parameter dialog
+  // The daily jobs, by job: "ClientBirthday", "WorkerBirthday", "NotComeDays",
+  // "HandOver", "ClientMature"; and the complaint messages.
+  std::function<void(const QString& aJob)> RunDailyJob;
+  std::function<void()> RunComplaintMessages;
+  // Menu commands of later subsystems, by the item's object name.
+  std::function<void(const QString& aItem)> MenuCommand;
+};
+TMainFormHooks& MainFormHooks();
+
+// The quit question's two relabelled buttons.
+inline const QString QuitCaption = QStringLiteral(u"岚舟软件提示");
+
+class TMainForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(QWidget* aOwner = nullptr);
+  ~TMainForm() override;
+
+  // ---- Set-up ----
+  void InitMainWindow(bool IsReload);
+  void UpdateUser();
+  bool IsUnlock() const { return FIsUnlock; }
+  void SetIsUnlock(bool aValue);
+  void DownloadBaseData(bool ShowWindow);
+  void CopyServiceSettings();
+  bool CheckDefaultDepot();
+  bool CheckLocalClock();
+  void OpenLocalParameterDialog();
+  void ShowLocalIPMenu();
+  void ApplyShopMenuOptions();
+  void ClearMenuShortCuts(bool Keep);
+  // The frame double click: on the caption nothing, elsewhere the shortcuts go.
+  void FrameDoubleClick(bool aOnCaption);
+
+  // ---- Timers ----
+  void TimerRefreshTimer();
+  void tmrUpdateParameterTimer();
+  void tmrAwokeTimer();
+  void tmrCheckAccountTimer();
+  void PostMessageTimerTimer();
+  void SyncServerTime();
+  bool ApplyParameterUpdate();
+  void RenameQuitButtons();
+  void ReconnectDatabase();
+  void mmiQuitClick();
+  // A daily job's due rule: aSendTime set, aNowTime (long time text) not
+  // less than it, and aLastDate (empty: "1999-01-01", stored back so) at
+  // least one whole day before aToday.
+  static bool DailyJobDue(const QString& aSendTime, const QString& aNowTime, QString& aLastDate,
+                          TDateTime aToday);
+
+  // The indicator's text for a state of tmrUpdateParameter's Tag.
+  static QString UpdateParameterText(int aTag);
+  int UpdateParameterTag() const { return FUpdateParameterTag; }
+  // The status bar click at screen X aScreenX.
+  void StatusBarClick(int aScreenX);
+
+  QString ProjectNameByParameter() const { return FProjectNameByParameter; }
+  QString SoftwareVersion() const { return FSoftwareVersion; }
+  QString StatusPanelText(int aIndex) const;
+  int StatusPanelWidth(int aIndex) const;
+  QAction* MenuItem(const QString& aName) const;  // by object name, null when none
+
+  // ---- Components ----
+  QMenuBar* mmMain = nullptr;
+  QMenu* pmClient = nullptr;
+  QMenu* pmGoods = nullptr;
+  QMenu* pmReport = nullptr;
+  QMenu* pmAnalysis = nullptr;
+  QWidget* pnlMain = nullptr;
+  QLabel* imgMain = nullptr;
+  QLabel* imgAwoke = nullptr;
+  QWidget* sbBotton = nullptr;
+  QPushButton* btnRemoteService = nullptr;  // "找客服"
+  QHash<QString, QLabel*> ReminderLabels;
+  QHash<QString, QToolButton*> BigButtons;
+  QTimer* TimerRefresh = nullptr;
+  QTimer* tmrUpdateParameter = nullptr;
+  QTimer* tmrAwoke = nullptr;
+  QTimer* tmrCheckAccount = nullptr;
+  QTimer* PostMessageTimer = nullptr;
+
+  // ---- Fields ----
+  bool IsRoomCallHint = false;
+  int RoomCallHintSec = 10;
+  int ReConnectTime = 0;
+  QString oNoPopedomMsg;
+  QString AutoUpLoadTime, BirthdaySendTime, LastSendDate, WorkerBirthdaySendTime, LastWorkerSendDate,
+      NotComeDaysTime, NotComeDaysLastSendDate, HandOverSendTime, HandOverLastSendDate, ClientMatureSendTime,
+      LastClientMatureSendDate;
+  bool IsSendMemberIdea = false, IsSendHandle = false, ISClientBirthdaySendTime = false,
+       IsWorkerBirthdaySendTime = false;
+
+  // The screen height the window is maximised at or below (tests replace it).
+  static std::function<int()>& ScreenHeight();
+  // Ends the program (the message loop stops); tests replace it.
+  static std::function<void()>& ApplicationTerminate();
+
+ protected:
+  void FormCloseQuery(bool& CanClose) override;
+  void showEvent(QShowEvent* aEvent) override;
+  void keyReleaseEvent(QKeyEvent* aEvent) override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
+  bool event(QEvent* aEvent) override;
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+  void FormDestroy();
+  void BuildWindow();
+  void BuildMenus();
+  void BuildStatusBar();
+  void ResetPoleDisplay();
+  void PaintIndicator(QWidget* aPanel);
+  void SetUpdateParameterTag(int aTag);
+
+  bool FIsUnlock = true;
+  bool FShown = false;
+  int FUpdateParameterTag = 0;
+  QString FProjectNameByParameter;
+  QString FSoftwareVersion;
+  QHash<QString, QAction*> FItems;
+  QList<QLabel*> FPanels;
+};

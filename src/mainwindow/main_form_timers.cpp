@@ -1,0 +1,184 @@
+// The main window's timers, the parameter update, reconnection and quit.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "devices/client_finger_verify_zk_form.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/log4wexo.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/wexo_app_info.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/server_clock.h"
+#include "platform/ini_file.h"
+#include "proxies/members/auto_update_parameters_rule_client.h"
+#include "proxies/members/system_rule_client.h"
+#include "serverlink/ds_connection.h"
+#include "serverlink/proxy_base.h"
+#include "serverlink/wexo_service.h"
+#include "serverlink/wexo_service_types.h"
+
+namespace {
+constexpr int kQuitRelabelMessage = QEvent::User + 1235;
+
+const char* const kCompanionPrograms[] = {"WexoLZDLSmartFileName", "WexoLZDLAttFileName", "WexoTTSFileName",
+                                          "WexoRestServiceFileName", "WexoCallSmartFileName"};
+}  // namespace
+
+bool TMainForm::DailyJobDue(const QString& aSendTime, const QString& aNowTime, QString& aLastDate,
+                            TDateTime aToday) {
+  if (aLastDate.trimmed().isEmpty()) aLastDate = QStringLiteral("1999-01-01");
+  if (aSendTime.trimmed().isEmpty() || aNowTime < aSendTime) return false;
+  TDateTime last;
+  if (!TDateTime::TryStrToDateTime(aLastDate, &last)) last = TDateTime::EncodeDate(1999, 1, 1);
+  const TDateTime today = aToday.DatePart(), lastDay = last.DatePart();
+  return lastDay < today && TDateTime::DaysBetween(today, lastDay) >= 1;
+}
+
+void TMainForm::SyncServerTime() {
+  QString text;
+  {
+    TSystemRuleClient client(ConnectionDBX());
+    text = client.SynchDateTime();
+  }
+  const TDateTime server = SyncLocalClock(text);
+  FPanels[1]->setText(QStringLiteral(u"时间：") + server.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss")));
+}
+
+void TMainForm::TimerRefreshTimer() {
+  SyncServerTime();
+  TMainFormHooks& hooks = MainFormHooks();
+  const TDateTime now = RoutineNow();
+  const QString nowTime = now.FormatDateTime(QStringLiteral("hh:nn:ss"));
+  const QString today = now.FormatDateTime(QStringLiteral("yyyy-mm-dd"));
+  struct TJob {
+    const char* Name;
+    QString* SendTime;
+    QString* LastDate;
+    bool* Flag;
+  };
+  const TJob jobs[] = {
+      {"ClientBirthday", &BirthdaySendTime, &LastSendDate, &ISClientBirthdaySendTime},
+      {"WorkerBirthday", &WorkerBirthdaySendTime, &LastWorkerSendDate, &IsWorkerBirthdaySendTime},
+      {"NotComeDays", &NotComeDaysTime, &NotComeDaysLastSendDate, nullptr},
+      {"HandOver", &HandOverSendTime, &HandOverLastSendDate, nullptr},
+      {"ClientMature", &ClientMatureSendTime, &LastClientMatureSendDate, nullptr},
+  };
+  for (const TJob& job : jobs) {
+    const bool reached = !job.SendTime->trimmed().isEmpty() && nowTime >= *job.SendTime;
+    if (!reached) {
+      if (job.Flag) *job.Flag = false;
+      if (job.LastDate->trimmed().isEmpty()) *job.LastDate = QStringLiteral("1999-01-01");
+      continue;
+    }
+    if (!DailyJobDue(*job.SendTime, nowTime, *job.LastDate, now)) continue;
+    // Off while the job runs, so that a long job is never entered twice; a
+    // job that raises leaves it off.
+    TimerRefresh->stop();
+    if (job.Flag) *job.Flag = true;
+    if (hooks.RunDailyJob) hooks.RunDailyJob(QString::fromLatin1(job.Name));
+    *job.LastDate = today;
+    TimerRefresh->start();
+  }
+  if (IsSendHandle || IsSendMemberIdea) {
+    TimerRefresh->stop();
+    if (hooks.RunComplaintMessages) hooks.RunComplaintMessages();
+    TimerRefresh->start();
+  }
+  if (hooks.RefreshNoticeTicker) hooks.RefreshNoticeTicker();
+}
+
+bool TMainForm::ApplyParameterUpdate() {
+  SetUpdateParameterTag(1);
+  DownloadBaseData(false);
+  TWexoService::ReadSpeakOption(TProjectType::MainEXE);
+  CopyServiceSettings();
+  {
+    TAutoUpdateParametersRuleClient client(ConnectionDBX());
+    client.SetParameterIsUpdate(CurrentShopID, FProjectNameByParameter, true);
+  }
+  SetUpdateParameterTag(2);
+  return true;
+}
+
+void TMainForm::tmrUpdateParameterTimer() { SetUpdateParameterTag(0); }
+
+void TMainForm::tmrAwokeTimer() {
+  tmrAwoke->stop();
+  if (MainFormHooks().RefreshReminderLabels) MainFormHooks().RefreshReminderLabels();
+}
+
+void TMainForm::tmrCheckAccountTimer() {
+  // This program's own windows of a "Form" class stay usable.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (QString::fromLatin1(w->metaObject()->className()).contains(QLatin1String("Form")) && !w->isEnabled())
+      w->setEnabled(true);
+}
+
+void TMainForm::PostMessageTimerTimer() {
+  PostMessageTimer->stop();
+  QApplication::postEvent(this, new QEvent(QEvent::Type(kQuitRelabelMessage)));
+}
+
+void TMainForm::RenameQuitButtons() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || w->windowTitle() != QuitCaption) continue;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+      if (b->text() == QStringLiteral(u"是(&Y)"))
+        b->setText(QStringLiteral(u"退出(&C)"));
+      else if (b->text() == QStringLiteral(u"否(&N)"))
+        b->setText(QStringLiteral(u"关机(&P)"));
+    }
+    return;
+  }
+}
+
+void TMainForm::ReconnectDatabase() {
+  WexoAppInfo()->SetDataBaseFileName(true);
+  if (!GlobalConnectionPool) return;
+  // Every pooled connection is re-established against the address just resolved.
+  TDSConnection* conn = GlobalConnectionPool->Lock();
+  try {
+    conn->DisconnectServer();
+    conn->ConnectServer(true);
+  } catch (...) {
+    GlobalConnectionPool->Unlock(conn);
+    throw;
+  }
+  GlobalConnectionPool->Unlock(conn);
+}
+
+void TMainForm::mmiQuitClick() { close(); }
+
+void TMainForm::FormCloseQuery(bool& CanClose) {
+  TBaseForm::FormCloseQuery(CanClose);
+  if (!CanClose) return;
+  CanClose = false;
+  PostMessageTimer->start();
+  const int answer = AppMessageBox(QStringLiteral(u"您确定要退出本系统吗？") + QStringLiteral("\r\n\r\n") +
+                                       QStringLiteral(u"请将您的重要数据每天做好备份或使用[守仓翁]进行自动备份!"),
+                                   QuitCaption, MB::YESNOCANCEL | MB::ICONINFORMATION | MB::DEFBUTTON3);
+  PostMessageTimer->stop();
+  if (answer == ID::NO) {
+    if (AppMessageBox(QStringLiteral(u"您确定要关闭您的电脑吗？"), AppCaption, MB::YESNO | MB::ICONQUESTION) != ID::YES)
+      return;
+    TIniFile system(TAppInfo().SystemFile());
+    for (const char* key : kCompanionPrograms) {
+      const QString name = system.ReadString(QStringLiteral("Option"), QString::fromLatin1(key), QString()).trimmed();
+      if (!name.isEmpty()) KillProcessByName(name);
+    }
+    // The system shutdown ("SHUTDOWN.exe -S -T 0") is not run here: on this
+    // platform it is only logged.
+    LogInfo(QStringLiteral("Shutdown requested: SHUTDOWN.exe -S -T 0"));
+  } else if (answer != ID::YES) {
+    return;
+  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && qobject_cast<TBaseForm*>(w) && w->isVisible()) w->close();
+  if (MainFormHooks().CloseCallerID) MainFormHooks().CloseCallerID();
+  TClientFingerVerifyZKForm::FreeInstance();
+  CanClose = true;
+}

@@ -1,0 +1,225 @@
+// Operator login on the server: hashed passwords, the same refusal for an
+// unknown name and a wrong password, stopped operators, throttling after
+// repeated failures (on a test clock), password changes, fingerprint logins
+// and the login log row.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "appserver/demo_shop.h"
+#include "appserver/rules/password_hash.h"
+#include "appserver/rules/server_now.h"
+#include "platform/client_data_set.h"
+#include "tests/appserver/test_rules.h"
+#include "tests/support/app_server_fixture.h"
+
+namespace {
+
+struct TLoginAnswer {
+  bool ok = false;
+  QString message, popedom, shop;
+};
+
+class LoginRulesTest : public ::testing::TestWithParam<TSqlDialect::Kind> {
+ protected:
+  TAppServerFixture server{[] {
+    TAppServerFixture::Options o;
+    o.kind = GetParam();
+    return o;
+  }()};
+  std::unique_ptr<TSQLConnection> conn = server.Connect();
+  TDateTime now = TDateTime::EncodeDateTime(2026, 3, 10, 9, 0, 0, 0);
+
+  void SetUp() override {
+    SetServerNow([this] { return now; });
+    AddUser("1", "张三", "pass123", "6060", "001", 0);
+    AddUser("2", "停用", "pass123", "66", "", 1);
+  }
+  void TearDown() override { SetServerNow(nullptr); }
+
+  void AddUser(const char* id, const char* name, const char* password, const char* popedom, const char* shop,
+               int obsolete) {
+    QSqlQuery q = server.Database().Prepare(
+        "INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_SHOPID, F_ISOBSOLETE) "
+        "VALUES (?, ?, ?, ?, ?, ?)");
+    for (const QVariant& v : {QVariant(id), QVariant(name), QVariant(HashPassword(password)), QVariant(popedom),
+                              QVariant(shop), QVariant(obsolete)})
+      q.addBindValue(v);
+    TDatabase::Exec(q);
+  }
+  static TDBXValue* V(TDBXCommand& c, int i) { return c.Parameters()->GetParameterByOrdinal(i)->Value(); }
+
+  TLoginAnswer Login(const QString& user, const QString& password) {
+    auto cmd = MakeCommand(*conn, "TUserRule.Login");
+    V(*cmd, 0)->SetWideString(user);
+    V(*cmd, 1)->SetWideString(password);
+    cmd->ExecuteUpdate();
+    return {V(*cmd, 5)->GetBoolean(), V(*cmd, 2)->GetWideString(), V(*cmd, 3)->GetWideString(),
+            V(*cmd, 4)->GetWideString()};
+  }
+  TLoginAnswer Finger(const QString& user) {
+    auto cmd = MakeCommand(*conn, "TUserRule.LoginWithFingerPrint");
+    V(*cmd, 0)->SetWideString(user);
+    cmd->ExecuteUpdate();
+    return {V(*cmd, 4)->GetBoolean(), V(*cmd, 1)->GetWideString(), V(*cmd, 2)->GetWideString(),
+            V(*cmd, 3)->GetWideString()};
+  }
+  bool ChangePassword(const QString& user, const QString& newPassword, const QString& oldPassword) {
+    auto cmd = MakeCommand(*conn, "TUserRule.UpdatePassword");
+    V(*cmd, 0)->SetWideString(user);
+    V(*cmd, 1)->SetWideString(newPassword);
+    V(*cmd, 2)->SetWideString(oldPassword);
+    cmd->ExecuteUpdate();
+    return V(*cmd, 3)->GetBoolean();
+  }
+  QString StoredPassword(const QString& user) {
+    QSqlQuery q = server.Database().Prepare("SELECT F_PASSWORD FROM T_USER WHERE F_USERNAME = ?");
+    q.addBindValue(user);
+    TDatabase::Exec(q);
+    return q.next() ? q.value(0).toString() : QString();
+  }
+};
+
+TEST(PasswordHash, SaltedAndVerified) {
+  const QString a = HashPassword("密码123"), b = HashPassword("密码123");
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(a.startsWith("pbkdf2-sha256$"));
+  EXPECT_LE(a.size(), 100);  // T_USER.F_PASSWORD
+  EXPECT_TRUE(VerifyPassword("密码123", a));
+  EXPECT_TRUE(VerifyPassword("密码123", b));
+  for (const char* wrong : {"密码12", "", "密码1234"}) EXPECT_FALSE(VerifyPassword(wrong, a)) << wrong;
+  // Stored texts that are not hashes never match, not even themselves.
+  for (const char* stored : {"", "pass123", "pbkdf2-sha256$0$AAAA$AAAA", "pbkdf2-sha256$1000$$"})
+    EXPECT_FALSE(VerifyPassword(stored, stored)) << stored;
+}
+
+TEST_P(LoginRulesTest, LoginAnswersRightsAndShopOrOneRefusal) {
+  const TLoginAnswer ok = Login("张三", "pass123");
+  EXPECT_TRUE(ok.ok);
+  EXPECT_EQ(ok.popedom, "6060");
+  EXPECT_EQ(ok.shop, "001");
+  const QString refusal = QStringLiteral("用户名或密码错误!");
+  // Unknown name and wrong password look alike and give nothing away.
+  for (const auto& [user, password] : std::vector<std::pair<QString, QString>>{
+           {"张三", "pass12"}, {"李四", "pass123"}, {"", "pass123"}, {"张三", ""}, {"' OR '1'='1", "x"}}) {
+    const TLoginAnswer r = Login(user, password);
+    EXPECT_FALSE(r.ok) << user.toStdString();
+    EXPECT_EQ(r.message, refusal);
+    EXPECT_EQ(r.popedom, "");
+  }
+  const TLoginAnswer stopped = Login("停用", "pass123");
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_EQ(stopped.message, "该用户已停用!");
+  EXPECT_EQ(Login("停用", "wrong1").message, refusal);
+}
+
+TEST_P(LoginRulesTest, RepeatedFailuresRefuseTheNameForFiveMinutes) {
+  const QString tooMany = QStringLiteral("密码错误次数过多,请稍后再试!");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Login("张三", "bad").message, "用户名或密码错误!");
+  // A success in between starts the count again.
+  EXPECT_TRUE(Login("张三", "pass123").ok);
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(Login("张三", "bad").ok);
+  // Now even the right password is refused, and so is a password change.
+  EXPECT_EQ(Login("张三", "pass123").message, tooMany);
+  EXPECT_FALSE(ChangePassword("张三", "newpass1", "pass123"));
+  // Other names are not affected; unknown names are throttled alike.
+  for (int i = 0; i < 5; ++i) Login("无名", "bad");
+  EXPECT_EQ(Login("无名", "bad").message, tooMany);
+  now = now.IncSecond(4 * 60 + 59);
+  EXPECT_EQ(Login("张三", "pass123").message, tooMany);
+  now = now.IncSecond(1);
+  EXPECT_TRUE(Login("张三", "pass123").ok);
+}
+
+TEST_P(LoginRulesTest, PasswordChangeNeedsTheOldPassword) {
+  const QString before = StoredPassword("张三");
+  EXPECT_FALSE(ChangePassword("张三", "newpass1", "wrong"));
+  EXPECT_FALSE(ChangePassword("李四", "newpass1", "pass123"));
+  EXPECT_FALSE(ChangePassword("张三", "short", "pass123"));
+  EXPECT_FALSE(ChangePassword("停用", "newpass1", "pass123"));
+  EXPECT_EQ(StoredPassword("张三"), before);
+  EXPECT_TRUE(ChangePassword("张三", "newpass1", "pass123"));
+  EXPECT_NE(StoredPassword("张三"), before);
+  EXPECT_FALSE(StoredPassword("张三").contains("newpass1"));
+  EXPECT_FALSE(Login("张三", "pass123").ok);
+  EXPECT_TRUE(Login("张三", "newpass1").ok);
+}
+
+TEST_P(LoginRulesTest, FingerprintLoginNeedsAnEnrolledOperatorFingerprint) {
+  QSqlQuery q = server.Database().Prepare(
+      "INSERT INTO T_FINGERPLATE (F_ID, F_TYPE, F_IDENTITYID, F_FINGERPRINT) VALUES "
+      "('1', '用户授权', '张三', 'T'), ('2', '用户授权', '停用', 'T'), ('3', '管理授权', '李四', 'T')");
+  TDatabase::Exec(q);
+  AddUser("3", "李四", "pass123", "6", "", 0);
+  const TLoginAnswer ok = Finger("张三");
+  EXPECT_TRUE(ok.ok);
+  EXPECT_EQ(ok.popedom, "6060");
+  EXPECT_EQ(ok.shop, "001");
+  EXPECT_EQ(Finger("停用").message, "该用户已停用!");
+  for (const char* refused : {"李四", "王五", ""}) {
+    const TLoginAnswer r = Finger(refused);
+    EXPECT_FALSE(r.ok) << refused;
+    EXPECT_EQ(r.message, "指纹对应的用户不存在!");
+  }
+}
+
+TEST_P(LoginRulesTest, LoginLogTakesTheLoginWindowsRow) {
+  TClientDataSet ds;
+  ds.AddField("F_USERNAME", ftString, 50);
+  ds.AddField("F_OPERATION", ftString, 150);
+  ds.AddField("F_DATETIME", ftDateTime);
+  ds.AddField("F_SHOPID", ftString, 10);
+  ds.AddField("F_REMARK", ftString, 8000);
+  ds.CreateDataSet();
+  ds.Append();
+  ds.FieldByName("F_USERNAME")->SetAsString("张三");
+  ds.FieldByName("F_OPERATION")->SetAsString("登录");
+  ds.FieldByName("F_DATETIME")->SetAsDateTime(now);
+  ds.FieldByName("F_REMARK")->SetAsString("计算机名称:PC1 \\IP地址:127.0.0.1");
+  ds.Post();  // no shop: left null
+  auto cmd = MakeCommand(*conn, "TLoginLogRule.Save");
+  V(*cmd, 0)->SetAsVariant(ds.Delta());
+  cmd->ExecuteUpdate();
+  ASSERT_EQ(V(*cmd, 1)->GetInt32(), 0) << V(*cmd, 2)->GetWideString().toStdString();
+  QSqlQuery q = server.Database().Prepare("SELECT F_USERNAME, F_OPERATION, F_SHOPID, F_REMARK FROM T_LOGINLOG");
+  TDatabase::Exec(q);
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toString(), "张三");
+  EXPECT_EQ(q.value(1).toString(), "登录");
+  EXPECT_TRUE(q.value(2).isNull());
+  EXPECT_EQ(q.value(3).toString(), "计算机名称:PC1 \\IP地址:127.0.0.1");
+  EXPECT_FALSE(q.next());
+}
+
+TEST_P(LoginRulesTest, DemoShopOperatorsLogInAndTheShopIsMadeOnce) {
+  const TDemoShopResult made = InitDemoShop(server.Database(), {"admin-pw", "cashier-pw"});
+  ASSERT_TRUE(made.created) << made.message.toStdString();
+  const TLoginAnswer cashier = Login("收银员", "cashier-pw");
+  EXPECT_TRUE(cashier.ok);
+  EXPECT_EQ(cashier.shop, "001");
+  EXPECT_TRUE(Login("管理员", "admin-pw").ok);
+  EXPECT_FALSE(Login("管理员", "cashier-pw").ok);
+  auto count = [&](const char* table) {
+    QSqlQuery q = server.Database().Prepare(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    TDatabase::Exec(q);
+    return q.next() ? q.value(0).toInt() : -1;
+  };
+  const char* tables[] = {"T_SHOP", "T_ROOM", "T_WORKER", "T_WORKERQUEUE", "T_GOODS", "T_USER", "T_COMPUTERLIST",
+                          "T_WORKERQUEUEPARAMETER", "T_DAYLOCK"};
+  std::vector<int> before;
+  for (const char* t : tables) before.push_back(count(t));
+  EXPECT_EQ(before[1], 20);
+  EXPECT_EQ(before[2], 12);
+  EXPECT_FALSE(InitDemoShop(server.Database(), {"x", "y"}).created);
+  for (std::size_t i = 0; i < std::size(tables); ++i) EXPECT_EQ(count(tables[i]), before[i]) << tables[i];
+  EXPECT_TRUE(Login("收银员", "cashier-pw").ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, LoginRulesTest,
+                         ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL),
+                         [](const auto& info) {
+                           return info.param == TSqlDialect::Kind::SQLite ? std::string("SQLite")
+                                                                          : std::string("PostgreSQL");
+                         });
+
+}  // namespace

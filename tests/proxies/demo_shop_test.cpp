@@ -1,0 +1,105 @@
+// The demo shop made by wexo-appserver --init-demo in a fresh database, then
+// used as a workstation uses it: through the proxies, logging in as the
+// cashier and reading the computer list, shops and shop data.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "appserver/app_server.h"
+#include "appserver/demo_shop.h"
+#include "platform/client_data_set.h"
+#include "platform/computer_identity.h"
+#include "platform/ini_file.h"
+#include "proxies/frontdesk/room_rule_client.h"
+#include "proxies/members/shop_group_rule_client.h"
+#include "proxies/members/shop_rule_client.h"
+#include "proxies/members/system_rule_client.h"
+#include "proxies/members/user_rule_client.h"
+#include "proxies/staff/worker_queue_parameter_rule_client.h"
+#include "tests/support/proxy_fixture.h"
+
+namespace {
+
+class DemoShopTest : public ::testing::Test {
+ protected:
+  TProxyFixture fixture{nullptr};
+  QTemporaryDir dir;
+
+  void SetUp() override {
+    qunsetenv("WEXO_DEMO_ADMIN_PASSWORD");
+    qunsetenv("WEXO_DEMO_CASHIER_PASSWORD");
+  }
+  // A settings file naming the fixture's database.
+  QString Settings(bool withPasswords) {
+    const QString path = dir.filePath(withPasswords ? "with.ini" : "without.ini");
+    TIniFile ini(path);
+    ini.WriteString("DataSnap", "Password", "x");
+    ini.WriteString("Database", "File", fixture.Server().Settings().database.file);
+    if (withPasswords) {
+      ini.WriteString("Demo", "AdminPassword", "admin-pw");
+      ini.WriteString("Demo", "CashierPassword", "ini-cashier");
+    }
+    return path;
+  }
+  static int Rows(const Variant& packet) {
+    TClientDataSet ds;
+    ds.SetData(packet);
+    return ds.RecordCount();
+  }
+};
+
+TEST_F(DemoShopTest, RefusedWithoutPasswords) {
+  try {
+    InitDemoShopFromSettings(Settings(false));
+    FAIL() << "made without passwords";
+  } catch (const EServerSettingsError& e) {
+    EXPECT_TRUE(QString::fromUtf8(e.what()).contains("CashierPassword"));
+  }
+  EXPECT_EQ(Rows(TShopRuleClient(ConnectionDBX()).GetAll(true)), 0);
+}
+
+TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
+  qputenv("WEXO_DEMO_CASHIER_PASSWORD", "env-cashier");  // the environment wins
+  const TDemoShopResult made = InitDemoShopFromSettings(Settings(true));
+  EXPECT_TRUE(made.created) << made.message.toStdString();
+
+  TSystemRuleClient system(ConnectionDBX());
+  EXPECT_EQ(system.GetShopIDFromComputerList(ComputerIdentity()), "001");
+  const QString operations = system.GetOperationsValueFromComputerList(ComputerIdentity());
+  EXPECT_EQ(operations.count(u'1'), operations.size());
+
+  TUserRuleClient users(ConnectionDBX());
+  QString message, popedom, shop;
+  EXPECT_FALSE(users.Login("收银员", "ini-cashier", message, popedom, shop));
+  ASSERT_TRUE(users.Login("收银员", "env-cashier", message, popedom, shop)) << message.toStdString();
+  EXPECT_EQ(shop, "001");
+  EXPECT_EQ(popedom.left(9), "666666666");
+  EXPECT_TRUE(popedom.mid(9).count(u'6') == 0);
+  ASSERT_TRUE(users.Login("管理员", "admin-pw", message, popedom, shop));
+  EXPECT_EQ(shop, "");
+  EXPECT_GE(popedom.size(), 303);
+  EXPECT_EQ(popedom.count(u'6'), popedom.size());
+
+  TClientDataSet shops;
+  shops.SetData(TShopRuleClient(ConnectionDBX()).GetAll(true));
+  ASSERT_EQ(shops.RecordCount(), 1);
+  EXPECT_EQ(shops.FieldByName("F_ID")->AsString(), "001");
+  EXPECT_EQ(shops.FieldByName("F_NAME")->AsString(), "岚舟足道 (演示店)");
+  QString list;
+  TShopGroupRuleClient(ConnectionDBX()).GetShopList("001", list);
+  EXPECT_EQ(list, "'001'");
+
+  EXPECT_GE(Rows(TRoomRuleClient(ConnectionDBX()).GetByShopID("'001'")), 20);
+  EXPECT_GT(Rows(TWorkerQueueParameterRuleClient(ConnectionDBX()).GetByShopID("001")), 100);
+  EXPECT_FALSE(system.GetCurMonthByShopId("001").isEmpty());
+
+  // Again: nothing duplicated, nothing changed.
+  const TDemoShopResult again = InitDemoShopFromSettings(Settings(true));
+  EXPECT_FALSE(again.created);
+  EXPECT_EQ(again.message, "演示店已存在, 数据保持不变。");
+  EXPECT_EQ(Rows(TShopRuleClient(ConnectionDBX()).GetAll(true)), 1);
+  EXPECT_TRUE(users.Login("收银员", "env-cashier", message, popedom, shop));
+  qunsetenv("WEXO_DEMO_CASHIER_PASSWORD");
+}
+
+}  // namespace
