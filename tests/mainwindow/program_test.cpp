@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUuid>
 
 #include "appserver/demo_shop.h"
 #include "foundation/app_info.h"
@@ -51,10 +50,12 @@ W* VisibleTopLevel() {
 
 }  // namespace
 
+// The demo shop as the README's run command makes it, with the accounts the
+// README names.
 TEST(Program, DemoCashierLogsInAndReachesTheMainWindow) {
   TAppServerFixture server;
-  const TDemoPasswords passwords{QUuid::createUuid().toString(QUuid::Id128).left(12),
-                                 QUuid::createUuid().toString(QUuid::Id128).left(12)};
+  const TDemoPasswords passwords = LoadDemoPasswords(QStringLiteral(WEXO_RUN_SETTINGS));
+  ASSERT_FALSE(passwords.cashier.isEmpty());
   ASSERT_TRUE(InitDemoShop(server.Database(), passwords).created);
 
   QTemporaryDir folder;
