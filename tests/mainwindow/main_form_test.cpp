@@ -8,7 +8,12 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
+#include <vector>
 
+#include "devices/client_finger_verify_zk_form.h"
+#include "devices/dp_finger_print_reader.h"
+#include "foundation/alert_window.h"
 #include "foundation/shared/lock_form.h"
 #include "mainwindow/update_parameter_form.h"
 #include "tests/mainwindow/main_form_fixture.h"
@@ -232,6 +237,30 @@ TEST_F(MainFormShellTest, UnlockAttachesTheMenuAndTheLockHooksReachTheWindow) {
   EXPECT_EQ(form.StatusPanelText(0), QStringLiteral(u"操作员：lisi"));
   form.SetIsUnlock(true);
   EXPECT_TRUE(form.mmMain->isVisible());
+}
+
+// The lock's fingerprint search runs on the member-fingerprint window over
+// the lock's own templates, and ends with the lock.
+TEST_F(MainFormShellTest, LockFingerprintSearchAnswersTheMatchedTemplatesIndex) {
+  TMainForm form;
+  ASSERT_TRUE(LockScreenHooks().StartFingerSearch && LockScreenHooks().EndFingerSearch);
+  SimulatedFingerReader()->Attach();
+  std::vector<std::pair<bool, int>> found;
+  LockScreenHooks().StartFingerSearch({QStringLiteral("A"), QStringLiteral("B")},
+                                      [&](bool f, int index) { found.emplace_back(f, index); });
+  ASSERT_TRUE(TClientFingerVerifyZKForm::Instance());
+  EXPECT_TRUE(TClientFingerVerifyZKForm::Instance()->NotClose());
+  SimulatedFingerReader()->Capture(QStringLiteral("B"));
+  SimulatedFingerReader()->Capture(QStringLiteral("X"));
+  LockScreenHooks().EndFingerSearch();
+  EXPECT_FALSE(TClientFingerVerifyZKForm::Instance() && TClientFingerVerifyZKForm::Instance()->NotClose());
+  SimulatedFingerReader()->Capture(QStringLiteral("A"));  // after the end: nobody listens
+  SimulatedFingerReader()->Detach();
+  TClientFingerVerifyZKForm::FreeInstance();
+  FreeAlert();  // the search's notices
+  ASSERT_GE(found.size(), 1u);
+  EXPECT_EQ(found.front(), std::make_pair(true, 1));
+  for (size_t i = 1; i < found.size(); ++i) EXPECT_FALSE(found[i].first && found[i].second >= 0) << i;
 }
 
 TEST_F(MainFormShellTest, StatusBarClickOpensTheBroadcastWindowOnPanel3Only) {
