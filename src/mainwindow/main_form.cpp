@@ -697,10 +697,7 @@ void TMainForm::SetIsUnlock(bool aValue) {
 }
 
 void TMainForm::DownloadBaseData(bool ShowWindow) {
-  if (!IsChainShop) return;
-  TGetLocalDataForm form(nullptr);
-  if (ShowWindow) form.show();
-  form.GetData();
+  if (IsChainShop) RunBaseDataDownload(ShowWindow);
 }
 
 void TMainForm::CopyServiceSettings() {

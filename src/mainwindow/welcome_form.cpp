@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QProcess>
@@ -19,6 +18,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/picture_resource.h"
+#include "foundation/shared/common_routines.h"
 #include "foundation/shared/get_local_data_form.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/system_parameter_loader.h"
@@ -316,7 +316,7 @@ bool TWelcomeForm::Init() {
   const TAppInfo appInfo;
   const int subsidiaryVersion = appInfo.SubsidiaryVersion();
   CurrentWorkstationName = appInfo.WorkstationName();
-  if (CurrentWorkstationName.isEmpty()) CurrentWorkstationName = QHostInfo::localHostName().left(15);
+  if (CurrentWorkstationName.isEmpty()) CurrentWorkstationName = GetComputerNameStr();
   for (const char* folder : {"GridIni", "BackgroundGridini", "LocalData"})
     QDir().mkpath(WexoAppFile(QString::fromLatin1(folder)));
 
@@ -389,9 +389,7 @@ bool TWelcomeForm::Init() {
     show();
     ShowStep(QStringLiteral("正在下载数据,请稍候..."));
     Advance();
-    const std::unique_ptr<TGetLocalDataForm> form = std::make_unique<TGetLocalDataForm>(nullptr);
-    form->show();
-    form->GetData();
+    RunBaseDataDownload(true);
   }
 
   CurrentProjectCaption = SystemParameter.ProjectCaption;

@@ -8,10 +8,7 @@
 
 #include "appserver/demo_shop.h"
 #include "appserver/rules/password_hash.h"
-#include "appserver/rules/server_now.h"
-#include "platform/client_data_set.h"
-#include "tests/appserver/test_rules.h"
-#include "tests/support/app_server_fixture.h"
+#include "tests/appserver/rule_call_fixture.h"
 
 namespace {
 
@@ -20,22 +17,15 @@ struct TLoginAnswer {
   QString message, popedom, shop;
 };
 
-class LoginRulesTest : public ::testing::TestWithParam<TSqlDialect::Kind> {
+class LoginRulesTest : public TRuleCallTest {
  protected:
-  TAppServerFixture server{[] {
-    TAppServerFixture::Options o;
-    o.kind = GetParam();
-    return o;
-  }()};
-  std::unique_ptr<TSQLConnection> conn = server.Connect();
-  TDateTime now = TDateTime::EncodeDateTime(2026, 3, 10, 9, 0, 0, 0);
+  LoginRulesTest() : TRuleCallTest(TDateTime::EncodeDateTime(2026, 3, 10, 9, 0, 0, 0)) {}
 
   void SetUp() override {
-    SetServerNow([this] { return now; });
+    TRuleCallTest::SetUp();
     AddUser("1", "张三", "pass123", "6060", "001", 0);
     AddUser("2", "停用", "pass123", "66", "", 1);
   }
-  void TearDown() override { SetServerNow(nullptr); }
 
   void AddUser(const char* id, const char* name, const char* password, const char* popedom, const char* shop,
                int obsolete) {
@@ -47,30 +37,29 @@ class LoginRulesTest : public ::testing::TestWithParam<TSqlDialect::Kind> {
       q.addBindValue(v);
     TDatabase::Exec(q);
   }
-  static TDBXValue* V(TDBXCommand& c, int i) { return c.Parameters()->GetParameterByOrdinal(i)->Value(); }
 
   TLoginAnswer Login(const QString& user, const QString& password) {
     auto cmd = MakeCommand(*conn, "TUserRule.Login");
-    V(*cmd, 0)->SetWideString(user);
-    V(*cmd, 1)->SetWideString(password);
+    Value(*cmd, 0)->SetWideString(user);
+    Value(*cmd, 1)->SetWideString(password);
     cmd->ExecuteUpdate();
-    return {V(*cmd, 5)->GetBoolean(), V(*cmd, 2)->GetWideString(), V(*cmd, 3)->GetWideString(),
-            V(*cmd, 4)->GetWideString()};
+    return {Value(*cmd, 5)->GetBoolean(), Value(*cmd, 2)->GetWideString(), Value(*cmd, 3)->GetWideString(),
+            Value(*cmd, 4)->GetWideString()};
   }
   TLoginAnswer Finger(const QString& user) {
     auto cmd = MakeCommand(*conn, "TUserRule.LoginWithFingerPrint");
-    V(*cmd, 0)->SetWideString(user);
+    Value(*cmd, 0)->SetWideString(user);
     cmd->ExecuteUpdate();
-    return {V(*cmd, 4)->GetBoolean(), V(*cmd, 1)->GetWideString(), V(*cmd, 2)->GetWideString(),
-            V(*cmd, 3)->GetWideString()};
+    return {Value(*cmd, 4)->GetBoolean(), Value(*cmd, 1)->GetWideString(), Value(*cmd, 2)->GetWideString(),
+            Value(*cmd, 3)->GetWideString()};
   }
   bool ChangePassword(const QString& user, const QString& newPassword, const QString& oldPassword) {
     auto cmd = MakeCommand(*conn, "TUserRule.UpdatePassword");
-    V(*cmd, 0)->SetWideString(user);
-    V(*cmd, 1)->SetWideString(newPassword);
-    V(*cmd, 2)->SetWideString(oldPassword);
+    Value(*cmd, 0)->SetWideString(user);
+    Value(*cmd, 1)->SetWideString(newPassword);
+    Value(*cmd, 2)->SetWideString(oldPassword);
     cmd->ExecuteUpdate();
-    return V(*cmd, 3)->GetBoolean();
+    return Value(*cmd, 3)->GetBoolean();
   }
   QString StoredPassword(const QString& user) {
     QSqlQuery q = server.Database().Prepare("SELECT F_PASSWORD FROM T_USER WHERE F_USERNAME = ?");
@@ -178,9 +167,9 @@ TEST_P(LoginRulesTest, LoginLogTakesTheLoginWindowsRow) {
   ds.FieldByName("F_REMARK")->SetAsString("计算机名称:PC1 \\IP地址:127.0.0.1");
   ds.Post();  // no shop: left null
   auto cmd = MakeCommand(*conn, "TLoginLogRule.Save");
-  V(*cmd, 0)->SetAsVariant(ds.Delta());
+  Value(*cmd, 0)->SetAsVariant(ds.Delta());
   cmd->ExecuteUpdate();
-  ASSERT_EQ(V(*cmd, 1)->GetInt32(), 0) << V(*cmd, 2)->GetWideString().toStdString();
+  ASSERT_EQ(Value(*cmd, 1)->GetInt32(), 0) << Value(*cmd, 2)->GetWideString().toStdString();
   QSqlQuery q = server.Database().Prepare("SELECT F_USERNAME, F_OPERATION, F_SHOPID, F_REMARK FROM T_LOGINLOG");
   TDatabase::Exec(q);
   ASSERT_TRUE(q.next());

@@ -6,59 +6,16 @@
 
 #include "appserver/callback_hub.h"
 #include "appserver/rules/password_hash.h"
-#include "appserver/rules/server_now.h"
-#include "platform/client_data_set.h"
-#include "tests/appserver/test_rules.h"
-#include "tests/support/app_server_fixture.h"
+#include "tests/appserver/rule_call_fixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class StartupRulesTest : public ::testing::TestWithParam<TSqlDialect::Kind> {
+class StartupRulesTest : public TRuleCallTest {
  protected:
-  TAppServerFixture server{[] {
-    TAppServerFixture::Options o;
-    o.kind = GetParam();
-    return o;
-  }()};
-  std::unique_ptr<TSQLConnection> conn = server.Connect();
-  TDateTime now = TDateTime::EncodeDateTime(2026, 3, 10, 14, 30, 5, 0);
+  StartupRulesTest() : TRuleCallTest(TDateTime::EncodeDateTime(2026, 3, 10, 14, 30, 5, 0)) {}
 
-  void SetUp() override {
-    SetServerNow([this] { return now; });
-  }
-  void TearDown() override { SetServerNow(nullptr); }
-
-  // Inputs are texts or Booleans.
-  std::unique_ptr<TDBXCommand> Run(const QString& method, std::initializer_list<Variant> in) {
-    auto cmd = MakeCommand(*conn, method);
-    int i = 0;
-    for (const Variant& v : in) {
-      TDBXValue* p = Value(*cmd, i++);
-      if (v.type() == TVarType::Boolean)
-        p->SetBoolean(v.toBool());
-      else
-        p->SetWideString(v.toString());
-    }
-    cmd->ExecuteUpdate();
-    return cmd;
-  }
-  static TDBXValue* Value(TDBXCommand& c, int i) { return c.Parameters()->GetParameterByOrdinal(i)->Value(); }
-  QString Text(const QString& method, std::initializer_list<Variant> in) {
-    auto cmd = Run(method, in);
-    return Value(*cmd, int(in.size()))->GetWideString();
-  }
-  bool Bool(const QString& method, std::initializer_list<Variant> in) {
-    auto cmd = Run(method, in);
-    return Value(*cmd, int(in.size()))->GetBoolean();
-  }
-  std::unique_ptr<TClientDataSet> Rows(const QString& method, std::initializer_list<Variant> in) {
-    auto cmd = Run(method, in);
-    auto ds = std::make_unique<TClientDataSet>();
-    ds->SetData(Value(*cmd, int(in.size()))->AsVariant());
-    return ds;
-  }
   void Sql(const QString& sql, const std::vector<QVariant>& params = {}) {
     QSqlQuery q = server.Database().Prepare(sql);
     for (const QVariant& p : params) q.addBindValue(p);

@@ -287,3 +287,9 @@ void TGetLocalDataForm::GetData() {
   ShowStep(QStringLiteral("数据下载完毕!"));
   close();
 }
+
+void RunBaseDataDownload(bool aShowWindow) {
+  TGetLocalDataForm form(nullptr);
+  if (aShowWindow) form.show();
+  form.GetData();
+}

@@ -38,3 +38,6 @@ class TGetLocalDataForm : public TBaseForm {
   void ShowStep(const QString& text);
   void GetDataClick();
 };
+
+// A base-data window for one download: shown when asked, GetData, freed.
+void RunBaseDataDownload(bool aShowWindow);
