@@ -34,8 +34,7 @@ bool TMainForm::DailyJobDue(const QString& aSendTime, const QString& aNowTime, Q
   if (aSendTime.trimmed().isEmpty() || aNowTime < aSendTime) return false;
   TDateTime last;
   if (!TDateTime::TryStrToDateTime(aLastDate, &last)) last = TDateTime::EncodeDate(1999, 1, 1);
-  const TDateTime today = aToday.DatePart(), lastDay = last.DatePart();
-  return lastDay < today && TDateTime::DaysBetween(today, lastDay) >= 1;
+  return last.DatePart() < aToday.DatePart();
 }
 
 void TMainForm::SyncServerTime() {
@@ -69,11 +68,7 @@ void TMainForm::TimerRefreshTimer() {
   };
   for (const TJob& job : jobs) {
     const bool reached = !job.SendTime->trimmed().isEmpty() && nowTime >= *job.SendTime;
-    if (!reached) {
-      if (job.Flag) *job.Flag = false;
-      if (job.LastDate->trimmed().isEmpty()) *job.LastDate = QStringLiteral("1999-01-01");
-      continue;
-    }
+    if (!reached && job.Flag) *job.Flag = false;
     if (!DailyJobDue(*job.SendTime, nowTime, *job.LastDate, now)) continue;
     // Off while the job runs, so that a long job is never entered twice; a
     // job that raises leaves it off.
