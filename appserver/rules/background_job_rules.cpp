@@ -14,12 +14,9 @@
 #include "appserver/database.h"
 #include "appserver/rule_registry.h"
 #include "appserver/rules/rule_groups.h"
+#include "appserver/rules/server_now.h"
 
 namespace {
-
-QString NowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-
-QVariant Now(TDatabase& db) { return db.ToDb(Variant(TDateTime::Now()), TColumnKind::DateTime); }
 
 // Runs an UPDATE with the values bound in order; the rows changed.
 int Update(TDatabase& db, const QString& sql, const QVariantList& values) {
@@ -80,7 +77,7 @@ class TRoomCallJobRule : public TServerRule {
     QSqlQuery u = Db().Prepare(QStringLiteral(
         "UPDATE T_ROOMCALL SET F_STATE = 1, F_SUCCEEDTIME = ?, F_WORKERID = ? "
         "WHERE F_SHOPID = ? AND F_ROOMID = ? AND F_STATE = 0"));
-    u.addBindValue(Now(Db()));
+    u.addBindValue(ServerNowValue(Db()));
     u.addBindValue(aWorkerID);
     u.addBindValue(aShopID);
     u.addBindValue(aRoomID);
@@ -95,7 +92,7 @@ class TRoomCallJobRule : public TServerRule {
     return Update(Db(),
                   QStringLiteral("UPDATE T_WORKERADDCLOCKAWAKE SET F_STATE = 2, F_CANCELUSER = ?, F_CANCELTIME = ? "
                                  "WHERE F_ROOMID = ? AND F_STATE = 0"),
-                  {aUserName, Now(Db()), aRoomID}) > 0;
+                  {aUserName, ServerNowValue(Db()), aRoomID}) > 0;
   }
 
   bool CancelTeaAwakeByRoomID(const QString& aRoomID) {
@@ -128,7 +125,7 @@ class TRoomCallJobRule : public TServerRule {
       QSqlQuery u = Db().Prepare(Db().Dialect().Upsert(QStringLiteral("T_ROOMJSON"), columns, {columns[0]}));
       u.addBindValue(pvShopID);
       u.addBindValue(QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
-      u.addBindValue(NowText());
+      u.addBindValue(ServerNowText());
       TDatabase::Exec(u);
       u.finish();
       tx.Commit();
@@ -170,7 +167,7 @@ class TMicroPayJobRule : public TServerRule {
     return Update(Db(),
                   QStringLiteral("UPDATE T_MICROPAY SET F_ISPROCESS = 1, F_SUPPLENTID = ?, F_CHECKOUTID = ?, "
                                  "F_PROCESSTIME = ? WHERE F_ID = ?"),
-                  {ASupplentID, ACheckoutID, Now(Db()), aMicroPayID}) > 0;
+                  {ASupplentID, ACheckoutID, ServerNowValue(Db()), aMicroPayID}) > 0;
   }
 };
 
@@ -185,7 +182,7 @@ class TWorkerQueueJobRule : public TServerRule {
     return Update(Db(),
                   QStringLiteral("UPDATE T_WORKERQUEUE SET F_ISOVERTIME = 1 WHERE F_SHOPID = ? AND F_STATE = 1 "
                                  "AND F_ENDDATETIME IS NOT NULL AND F_ENDDATETIME < ? AND COALESCE(F_ISOVERTIME, 0) = 0"),
-                  {aShopID, Now(Db())}) > 0;
+                  {aShopID, ServerNowValue(Db())}) > 0;
   }
 
   // Closes the gaps of each job title's queue: places 1, 2, 3 ... in the
@@ -260,7 +257,7 @@ class TUpdateReportFileJobRule : public TServerRule {
     return Update(Db(),
                   QStringLiteral("UPDATE T_UPDATEREPORTFILECOMPUTE SET F_ISDOWNLOADED = 1, F_DOWNLOADTIME = ? "
                                  "WHERE F_ID = ? AND COALESCE(F_ISDOWNLOADED, 0) = 0"),
-                  {Now(Db()), aId}) > 0;
+                  {ServerNowValue(Db()), aId}) > 0;
   }
 };
 

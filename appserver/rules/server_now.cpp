@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "appserver/database.h"
+
 namespace {
 std::mutex ClockMutex;
 std::function<TDateTime()> Clock;
@@ -16,3 +18,7 @@ void SetServerNow(std::function<TDateTime()> now) {
   std::lock_guard lock(ClockMutex);
   Clock = std::move(now);
 }
+
+QString ServerNowText() { return ServerNow().FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss")); }
+
+QVariant ServerNowValue(TDatabase& db) { return db.ToDb(Variant(ServerNow()), TColumnKind::DateTime); }

@@ -1,6 +1,8 @@
 // The server's clock for the rules that keep or compare times (login
 // throttling, server time, last checkout). Tests put a clock of their own.
 #pragma once
+#include <QString>
+#include <QVariant>
 #include <functional>
 
 #include "platform/date_time.h"
@@ -8,3 +10,8 @@
 TDateTime ServerNow();
 // An empty function puts the system clock back.
 void SetServerNow(std::function<TDateTime()> now);
+
+class TDatabase;
+// Now as "yyyy-MM-dd HH:mm:ss", and as a date-time value bound for the database.
+QString ServerNowText();
+QVariant ServerNowValue(TDatabase& db);

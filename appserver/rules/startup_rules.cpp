@@ -34,7 +34,7 @@ class TSystemStartRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
 
-  QString SynchDateTime() { return ServerNow().FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss")); }
+  QString SynchDateTime() { return ServerNowText(); }
   TDateTime GetServerDateTime() { return ServerNow(); }
 
   QString GetShopIDFromComputerList(const QString& aSerialNumber) {
@@ -54,7 +54,7 @@ class TSystemStartRule : public TServerRule {
         QStringLiteral("INSERT INTO T_PROGRAMVERSION (F_VERSION, F_USERNAME, F_DATETIME) VALUES (?, ?, ?)"));
     q.addBindValue(NotNullText(aVersion).left(100));
     q.addBindValue(NotNullText(Context().user).left(50));
-    q.addBindValue(Db().ToDb(Variant(ServerNow()), TColumnKind::DateTime));
+    q.addBindValue(ServerNowValue(Db()));
     TDatabase::Exec(q);
     tx.Commit();
   }
@@ -313,7 +313,7 @@ class TAutoUpdateParametersStartRule : public TServerRule {
         "INSERT INTO T_AUTOUPDATEPARAMETER (F_LASTTIME, F_PROJECTNAME, F_SHOPID, F_VALUE, F_IsUpdate) "
         "VALUES (?, ?, ?, ?, ?) ON CONFLICT (F_SHOPID, F_PROJECTNAME) DO UPDATE SET "
         "F_LASTTIME = excluded.F_LASTTIME, F_IsUpdate = excluded.F_IsUpdate"));
-    q.addBindValue(Db().ToDb(Variant(ServerNow()), TColumnKind::DateTime));
+    q.addBindValue(ServerNowValue(Db()));
     q.addBindValue(project.left(50));
     q.addBindValue(shop);
     q.addBindValue(last.isNull() ? QStringLiteral("") : last.toString());
