@@ -286,6 +286,18 @@ void TDatabase::Exec(const QString& sql) {
   if (!q.exec(sql)) throw EStorageError(ErrorText(q.lastError()));
 }
 
+QSqlQuery TDatabase::Exec(const QString& sql, const QVariantList& values) {
+  QSqlQuery q = Prepare(sql);
+  for (const QVariant& v : values) q.addBindValue(v);
+  Exec(q);
+  return q;
+}
+
+QVariant TDatabase::Scalar(const QString& sql, const QVariantList& values) {
+  QSqlQuery q = Exec(sql, values);
+  return q.next() ? q.value(0) : QVariant();
+}
+
 void TDatabase::ExecuteScript(const QString& sql) {
   TWriteTransaction tx(*this);
   for (const QString& statement : SplitSqlScript(FDialect->ExpandSchema(sql))) Exec(statement);

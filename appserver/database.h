@@ -1,7 +1,7 @@
 // TDatabase: the application server's business database through Qt SQL,
 // on SQLite (one file, write-ahead log, busy time-out) or PostgreSQL. Each
 // thread that touches it gets a connection of its own. Opening creates the
-// database's schema from the versioned files under appserver/schema/ and
+// database's schema from the versioned files under appserver/schema/<module>/ and
 // records each applied file in T_SCHEMAVERSION; TSchemaCatalog then knows
 // the real tables and columns, against which every name that arrives from
 // outside is checked.
@@ -107,6 +107,11 @@ class TDatabase {
   QSqlQuery Prepare(const QString& sql);
   static void Exec(QSqlQuery& query);  // raises with the database's text
   void Exec(const QString& sql);
+  // Prepares the statement, binds the values in order and runs it: the
+  // executed query, to read its rows or numRowsAffected(). Raises.
+  QSqlQuery Exec(const QString& sql, const QVariantList& values);
+  // The first column of the first row; a null QVariant when there is none.
+  QVariant Scalar(const QString& sql, const QVariantList& values = {});
 
   // Conversions between the server's values and the database's.
   QVariant ToDb(const Variant& value, TColumnKind kind) const;

@@ -10,7 +10,7 @@
 
 #include "appserver/app_server.h"
 #include "appserver/database.h"
-#include "appserver/rules/parameter_rules.h"
+#include "appserver/rules/foundation/parameter_rules.h"
 #include "appserver/rules/password_hash.h"
 #include "appserver/rules/server_now.h"
 #include "platform/computer_identity.h"

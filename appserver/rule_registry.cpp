@@ -81,6 +81,22 @@ void TRuleRegistry::Add(TRuleMethod m) {
   FMethods.emplace(text, std::move(m));
 }
 
+void TRuleRegistry::AddDeclared(const TMethodSignature& sig, TInvoke call) {
+  TRuleMethod m;
+  m.className = QString::fromUtf16(sig.serverClass);
+  m.methodName = QString::fromUtf16(sig.method);
+  for (std::size_t i = 0; i < sig.paramCount; ++i) {
+    const TParamSignature& p = sig.params[i];
+    m.params.push_back(TRuleParamInfo{QString::fromUtf16(p.name), p.kind,
+                                      p.mode == TParamMode::In    ? TRuleParamMode::In
+                                      : p.mode == TParamMode::Out ? TRuleParamMode::Out
+                                                                  : TRuleParamMode::Var});
+  }
+  m.result = sig.result;
+  m.invoke = call;
+  Add(std::move(m));
+}
+
 const TRuleMethod* TRuleRegistry::Find(const QString& className, const QString& methodName) const {
   auto it = FMethods.find(className + QLatin1Char('.') + methodName);
   return it == FMethods.end() ? nullptr : &it->second;

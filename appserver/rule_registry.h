@@ -1,10 +1,25 @@
 // TRuleRegistry: the server methods the endpoint dispatches to, by class
-// and method name. A rule class registers each method in one line; the
-// parameter kinds and modes come from the C++ signature:
+// and method name.
 //
-//   void TConnectAliveRule::Register(TRuleClass<TConnectAliveRule>& c) {
-//     c.Method(u"CheckSum", &TConnectAliveRule::CheckSum, {u"a", u"b"});
-//   }
+// The methods of the signature files are registered by generated code
+// (siggen --server): each .sig file gives a header declaring srv::<class>
+// with one member function per method, and a registration that adds every
+// method a rule defines. A rule is the out-of-class definition of that
+// member:
+//
+//   int srv::TConnectAliveRule::CheckSum(int a, int b) { return a + b; }
+//
+// In the registration unit the members are declared weak, so a method that
+// no rule defines resolves to null there and stays out of the registry
+// (the endpoint answers "Server method TClass.Method is not implemented");
+// the application server's library is linked whole, so that every rule's
+// definition is in the program.
+//
+// Rules that no signature file declares (tests) register by hand, in one
+// line per method; the parameter kinds and modes come from the C++
+// signature:
+//
+//   r.Class<TTestRule>(QStringLiteral("TTestRule")).Method(u"Add", &TTestRule::Add, {u"a", u"b"});
 //
 // Inputs are taken by value or const reference; out and var parameters by
 // non-const reference. Kinds: QString (text), int (int32), bool, Currency
@@ -106,6 +121,28 @@ struct Kind<TClientDataSet*> {
   static void Put(TDBXValue& v, TClientDataSet* x);
 };
 
+// An object parameter of a generated call: the object decoded, and the
+// one the rule put in its place; both are freed afterwards (a rule never
+// frees the object it was handed).
+template <class T>
+struct TObjectArg {
+  explicit TObjectArg(const TDBXValue& v) : now(Kind<T*>::Get(v)), original(now) {}
+  ~TObjectArg() {
+    if (now != original) delete original;
+    delete now;
+  }
+  TObjectArg(const TObjectArg&) = delete;
+  TObjectArg& operator=(const TObjectArg&) = delete;
+  T* now;
+  T* const original;
+};
+
+// Whether a weakly declared member has a definition in the program.
+template <class F>
+bool Defined(F f) {
+  return f != nullptr;
+}
+
 template <class A>
 struct Arg {
   using Base = std::remove_cvref_t<A>;
@@ -147,6 +184,7 @@ void Invoke(R (Rule::*fn)(A...), TRuleContext& ctx, std::vector<TDBXValue>& valu
 }  // namespace RuleBinding
 
 class TRuleRegistry;
+struct TMethodSignature;
 
 template <class Rule>
 class TRuleClass {
@@ -191,6 +229,9 @@ class TRuleRegistry {
   // Checks the method against its signature file and adds it; raises
   // std::logic_error on a duplicate or a disagreement.
   void Add(TRuleMethod method);
+  // A method of a signature file with its generated call.
+  using TInvoke = void (*)(TRuleContext&, std::vector<TDBXValue>&);
+  void AddDeclared(const TMethodSignature& signature, TInvoke call);
   // While on, a method added again replaces the one registered before
   // (tests put their own rules in place of real ones).
   void SetReplacing(bool on) { FReplacing = on; }
@@ -212,3 +253,5 @@ void TRuleClass<Rule>::Add(TRuleMethod m) {
 
 // Registers every rule class of the server.
 void RegisterAllRules(TRuleRegistry& registry);
+// The methods of the signature files that rules define (generated).
+void RegisterGeneratedRules(TRuleRegistry& registry);

@@ -10,7 +10,7 @@
 #include <set>
 #include <thread>
 
-#include "appserver/rules/auto_id_rule.h"
+#include "appserver/rules/foundation/auto_id_rule.h"
 #include "platform/dbx_error.h"
 #include "tests/appserver/test_rules.h"
 #include "tests/support/app_server_fixture.h"

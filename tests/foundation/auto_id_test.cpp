@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "appserver/rules/auto_id_rule.h"
+#include "appserver/rules/foundation/auto_id_rule.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
@@ -42,21 +42,21 @@ TNumberingLog& Log() {
 }
 
 // The real service, with its calls written down.
-class TLoggedAutoIDRule : public TAutoIDRule {
+class TLoggedAutoIDRule : public srv::TAutoIDRule {
  public:
-  using TAutoIDRule::TAutoIDRule;
+  using srv::TAutoIDRule::TAutoIDRule;
   int GetNewAutoID(int aTable, int aCount) {
     Log().Add(QStringLiteral("GetNewAutoID(%1,%2)").arg(aTable).arg(aCount));
-    return TAutoIDRule::GetNewAutoID(aTable, aCount);
+    return srv::TAutoIDRule::GetNewAutoID(aTable, aCount);
   }
   QString GetNewStringID(int aTable, int aCount) {
     Log().Add(QStringLiteral("GetNewStringID(%1,%2)").arg(aTable).arg(aCount));
-    return TAutoIDRule::GetNewStringID(aTable, aCount);
+    return srv::TAutoIDRule::GetNewStringID(aTable, aCount);
   }
   int GetNewStringIDSByShop(int aTable, int aCount, int aType, const QString& aShopID, QString& oFormat) {
     Log().Add(
         QStringLiteral("GetNewStringIDSByShop(%1,%2,%3,%4)").arg(aTable).arg(aCount).arg(aType).arg(aShopID));
-    const int last = TAutoIDRule::GetNewStringIDSByShop(aTable, aCount, aType, aShopID, oFormat);
+    const int last = srv::TAutoIDRule::GetNewStringIDSByShop(aTable, aCount, aType, aShopID, oFormat);
     std::lock_guard g(Log().lock);
     if (Log().overrideFormat) oFormat = Log().format;
     return last;
@@ -79,7 +79,7 @@ class AutoIDTest : public ::testing::Test {
 
   // Moves a counter on, as earlier saves would have.
   void Advance(int kind, const QString& shop, int count) {
-    TAutoIDRule::ReserveBlock(fixture.Server().Database(), kind, shop, count);
+    AutoID::ReserveBlock(fixture.Server().Database(), kind, shop, count);
   }
   void ServerFormat(const QString& format) {
     std::lock_guard g(Log().lock);
@@ -350,7 +350,7 @@ TEST_F(AutoIDTest, ConcurrentRoutinesNeverShareAKey) {
   ASSERT_EQ(failures.load(), 0);
   const int saves = threadCount * rounds;
   std::set<QString> expectedShopKeys;
-  for (int n = 1; n <= int(shopKeys.size()); ++n) expectedShopKeys.insert(TAutoIDRule::KeyText(n, shop));
+  for (int n = 1; n <= int(shopKeys.size()); ++n) expectedShopKeys.insert(AutoID::KeyText(n, shop));
   EXPECT_EQ(shopKeys.size(), size_t(saves / 4 * rowsPerSave));
   EXPECT_EQ(std::set<QString>(shopKeys.begin(), shopKeys.end()), expectedShopKeys);
   std::set<int> expectedNumbers;

@@ -15,6 +15,13 @@
 //
 // Usage: siggen --client <input.sig> <out.h> <out.cpp>
 //        siggen --table <input.sig> <out_sig.cpp>
+//        siggen --server <input.sig> <include path of out.h> <out.h> <out_register.inc>
+//
+// The server side is a header declaring, per class, srv::<class> with one
+// member function per method, and a registration unit that adds every
+// method some rule defines to the server's registry. A rule is written as
+// the out-of-class definition of that member; a method nobody defines is
+// left out of the registry (its reference is weak and resolves to null).
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -195,6 +202,103 @@ void writeFile(const QString& path, const QString& text) {
   f.write(text.toUtf8());
 }
 
+
+bool isObject(const Param& p) { return p.kind == QStringLiteral("dataset") || p.kind == QStringLiteral("stringlist"); }
+
+// The C++ type a value of the kind is decoded into on the server.
+QString valueType(const QString& kind) {
+  if (kind == QStringLiteral("dataset")) return QStringLiteral("TClientDataSet*");
+  if (kind == QStringLiteral("stringlist")) return QStringLiteral("QStringList*");
+  return resultType(kind);
+}
+
+QString fileId(const QString& input) {
+  return QFileInfo(input).completeBaseName().replace(QRegularExpression("[^A-Za-z0-9_]"), "_");
+}
+
+QString serverHeader(const QList<Class>& classes, const QString& source) {
+  QString h;
+  QTextStream hs(&h);
+  hs << "// Made by siggen from " << source << "; edit that file, not this one.\n"
+     << "// Each method is defined by its rule: bool srv::TClass::Method(...) { ... }.\n"
+     << "#pragma once\n#include \"appserver/server_rule.h\"\n#include \"platform/currency.h\"\n"
+     << "#include \"platform/date_time.h\"\n#include \"platform/variant.h\"\n\n"
+     << "class TClientDataSet;\n\n"
+     << "// The registration unit marks the methods weak (see rule_registry.h).\n"
+     << "#ifndef WEXO_SERVER_METHOD\n#define WEXO_SERVER_METHOD\n#endif\n\nnamespace srv {\n\n";
+  for (const Class& c : classes) {
+    hs << "class " << c.server << " : public TServerRule {\n public:\n"
+       << "  using TServerRule::TServerRule;\n"
+       << "  static constexpr const char16_t* ServerClassName = u\"" << c.server << "\";\n\n";
+    for (const Method& m : c.methods)
+      hs << "  WEXO_SERVER_METHOD " << resultType(m.result) << " " << m.name << "(" << signatureOf(m) << ");\n";
+    hs << "};\n\n";
+  }
+  hs << "}  // namespace srv\n";
+  return h;
+}
+
+QString serverRegistration(const QList<Class>& classes, const QString& source, const QString& header,
+                           const QString& id) {
+  QString cpp;
+  QTextStream cs(&cpp);
+  cs << "// Made by siggen from " << source << "; edit that file, not this one.\n"
+     << "#include \"" << header << "\"\n#include \"appserver/rule_registry.h\"\n"
+     << "#include \"signatures/method_signature.h\"\n\nnamespace {\n\n";
+  for (const Class& c : classes) {
+    for (const Method& m : c.methods) {
+      cs << "void Call_" << c.server << "_" << m.name
+         << "([[maybe_unused]] TRuleContext& ctx, [[maybe_unused]] std::vector<TDBXValue>& v) {\n";
+      QStringList args;
+      for (int i = 0; i < m.params.size(); ++i) {
+        const Param& p = m.params[i];
+        const QString t = valueType(p.kind);
+        if (isObject(p)) {
+          cs << "  RuleBinding::TObjectArg<" << t.chopped(1) << "> a" << i << "(v[" << i << "]);\n";
+          args << QStringLiteral("a%1.now").arg(i);
+        } else {
+          cs << "  " << (p.mode == QStringLiteral("in") ? "const " : "") << t << " a" << i
+             << " = RuleBinding::Kind<" << t << ">::Get(v[" << i << "]);\n";
+          args << QStringLiteral("a%1").arg(i);
+        }
+      }
+      cs << "  srv::" << c.server << " rule(ctx);\n  ";
+      if (!m.result.isEmpty())
+        cs << "RuleBinding::Kind<" << resultType(m.result) << ">::Put(v[" << m.params.size() << "], ";
+      cs << "rule." << m.name << "(" << args.join(QStringLiteral(", ")) << ")" << (m.result.isEmpty() ? "" : ")")
+         << ";\n";
+      for (int i = 0; i < m.params.size(); ++i) {
+        const Param& p = m.params[i];
+        if (p.mode == QStringLiteral("in")) continue;
+        cs << "  RuleBinding::Kind<" << valueType(p.kind) << ">::Put(v[" << i << "], " << args[i] << ");\n";
+      }
+      cs << "}\n\n";
+    }
+  }
+  for (const Class& c : classes) {
+    for (const Method& m : c.methods) {
+      cs << "const TParamSignature Params_" << c.server << "_" << m.name << "[] = {";
+      if (m.params.isEmpty()) cs << "{nullptr, TDBXKind::Unknown, TParamMode::In}";
+      for (int i = 0; i < m.params.size(); ++i) {
+        const Param& p = m.params[i];
+        const QString mode = p.mode == "in" ? "In" : p.mode == "out" ? "Out" : "Var";
+        cs << (i ? ", " : "") << "{u\"" << p.name << "\", " << kindEnum(p.kind) << ", TParamMode::" << mode << "}";
+      }
+      cs << "};\n";
+    }
+  }
+  cs << "\n}  // namespace\n\n"
+     << "// Adds the methods that a rule defines; the others answer as not implemented.\n"
+     << "void RegisterServerRules_" << id << "(TRuleRegistry& r) {\n";
+  for (const Class& c : classes)
+    for (const Method& m : c.methods)
+      cs << "  if (RuleBinding::Defined(&srv::" << c.server << "::" << m.name << "))\n    r.AddDeclared({u\""
+         << c.server << "\", u\"" << m.name << "\", Params_" << c.server << "_" << m.name << ", " << m.params.size()
+         << ", " << kindEnum(m.result) << "}, &Call_" << c.server << "_" << m.name << ");\n";
+  cs << "}\n";
+  return cpp;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,13 +306,21 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   const bool client = args.size() == 5 && args[1] == QStringLiteral("--client");
   const bool table = args.size() == 4 && args[1] == QStringLiteral("--table");
-  if (!client && !table) {
+  const bool server = args.size() == 6 && args[1] == QStringLiteral("--server");
+  if (!client && !table && !server) {
     std::fprintf(stderr, "usage: siggen --client <input.sig> <out.h> <out.cpp>\n"
-                         "       siggen --table <input.sig> <out_sig.cpp>\n");
+                         "       siggen --table <input.sig> <out_sig.cpp>\n"
+                         "       siggen --server <input.sig> <include path of out.h> <out.h> <out_register.inc>\n");
     return 2;
   }
   const QString input = args[2];
   const QList<Class> classes = parse(input);
+  if (server) {
+    const QString source = QFileInfo(input).fileName();
+    writeFile(args[4], serverHeader(classes, source));
+    writeFile(args[5], serverRegistration(classes, source, args[3], fileId(input)));
+    return 0;
+  }
   const QString headerName = client ? QFileInfo(args[3]).fileName() : QString();
   const QString source = QFileInfo(input).fileName();
 
@@ -287,7 +399,7 @@ int main(int argc, char** argv) {
       ss << "    {u\"" << c.server << "\", u\"" << m.name << "\", p_" << c.server << "_" << m.name << ", "
          << m.params.size() << ", " << kindEnum(m.result) << "},\n";
   ss << "};\n";
-  const QString id = QFileInfo(input).completeBaseName().replace(QRegularExpression("[^A-Za-z0-9_]"), "_");
+  const QString id = fileId(input);
   ss << "const TSignatureFile file{u\"" << source << "\", methods, sizeof(methods) / sizeof(methods[0])};\n"
      << "}  // namespace\n\n"
      << "// Referenced from the generated index so that the linker keeps it.\n"

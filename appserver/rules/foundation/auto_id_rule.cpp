@@ -1,10 +1,9 @@
-#include "appserver/rules/auto_id_rule.h"
+#include "appserver/rules/foundation/auto_id_rule.h"
 
 #include <QSqlQuery>
 #include <cstdint>
 
 #include "appserver/database.h"
-#include "appserver/rules/rule_groups.h"
 
 namespace {
 
@@ -39,14 +38,10 @@ int Reserve(TDatabase& db, const QString& counter, const QString& shopID, int co
   if (shopID.size() > MaxShopIDLength)
     throw EAutoIDError(QStringLiteral("店号过长: %1").arg(shopID.left(MaxShopIDLength)));
   TWriteTransaction tx(db);
-  QSqlQuery q = db.Prepare(QStringLiteral(
+  QSqlQuery q = db.Exec(QStringLiteral(
       "INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES (?, ?, ?) "
       "ON CONFLICT (F_COUNTER, F_SHOPID) DO UPDATE SET F_LASTID = T_AUTOID.F_LASTID + excluded.F_LASTID "
-      "RETURNING F_LASTID"));
-  q.addBindValue(counter);
-  q.addBindValue(NotNullText(shopID));
-  q.addBindValue(qlonglong(count));
-  TDatabase::Exec(q);
+      "RETURNING F_LASTID"), {counter, NotNullText(shopID), qlonglong(count)});
   if (!q.next()) throw EAutoIDError(QStringLiteral("编号计数器%1没有返回编号").arg(counter));
   const qlonglong last = q.value(0).toLongLong();
   q.finish();
@@ -59,48 +54,35 @@ int Reserve(TDatabase& db, const QString& counter, const QString& shopID, int co
 
 }  // namespace
 
-void TAutoIDRule::Register(TRuleRegistry& registry) {
-  registry.Class<TAutoIDRule>(QStringLiteral("TAutoIDRule"))
-      .Method(u"GetNewAutoID", &TAutoIDRule::GetNewAutoID)
-      .Method(u"GetNewStringID", &TAutoIDRule::GetNewStringID)
-      .Method(u"GetNewJoinID", &TAutoIDRule::GetNewJoinID)
-      .Method(u"GetNewStringIDSByShop", &TAutoIDRule::GetNewStringIDSByShop)
-      .Method(u"GetNewStringIDByShop", &TAutoIDRule::GetNewStringIDByShop)
-      .Method(u"GetNewArchivesId", &TAutoIDRule::GetNewArchivesId);
-}
-
-int TAutoIDRule::ReserveBlock(TDatabase& db, int kind, const QString& shopID, int count) {
+int AutoID::ReserveBlock(TDatabase& db, int kind, const QString& shopID, int count) {
   return Reserve(db, KindCounter(kind), shopID, count);
 }
 
-QString TAutoIDRule::KeyText(int number, const QString& shopID) { return Key(number, KindDigits, shopID); }
+QString AutoID::KeyText(int number, const QString& shopID) { return Key(number, KindDigits, shopID); }
 
-int TAutoIDRule::GetNewAutoID(int aTable, int aCount) {
-  return ReserveBlock(Db(), aTable, QString(), aCount);
+int srv::TAutoIDRule::GetNewAutoID(int aTable, int aCount) {
+  return AutoID::ReserveBlock(Db(), aTable, QString(), aCount);
 }
 
-QString TAutoIDRule::GetNewStringID(int aTable, int aCount) {
-  return KeyText(ReserveBlock(Db(), aTable, QString(), aCount), QString());
+QString srv::TAutoIDRule::GetNewStringID(int aTable, int aCount) {
+  return AutoID::KeyText(AutoID::ReserveBlock(Db(), aTable, QString(), aCount), QString());
 }
 
-QString TAutoIDRule::GetNewJoinID(const QString& pvShopID) {
+QString srv::TAutoIDRule::GetNewJoinID(const QString& pvShopID) {
   return Key(Reserve(Db(), JoinCounter, pvShopID, 1), ShortDigits, pvShopID);
 }
 
 // aType: the numbering routine passes 2; every value numbers alike.
-int TAutoIDRule::GetNewStringIDSByShop(int aTable, int aCount, int, const QString& aShopID,
-                                       QString& oFormat) {
-  const int last = ReserveBlock(Db(), aTable, aShopID, aCount);
+int srv::TAutoIDRule::GetNewStringIDSByShop(int aTable, int aCount, int, const QString& aShopID, QString& oFormat) {
+  const int last = AutoID::ReserveBlock(Db(), aTable, aShopID, aCount);
   oFormat = AutoIDServerFormat;
   return last;
 }
 
-QString TAutoIDRule::GetNewStringIDByShop(int aTable, const QString& aShopID) {
-  return KeyText(ReserveBlock(Db(), aTable, aShopID, 1), aShopID);
+QString srv::TAutoIDRule::GetNewStringIDByShop(int aTable, const QString& aShopID) {
+  return AutoID::KeyText(AutoID::ReserveBlock(Db(), aTable, aShopID, 1), aShopID);
 }
 
-QString TAutoIDRule::GetNewArchivesId(const QString& aShopID) {
+QString srv::TAutoIDRule::GetNewArchivesId(const QString& aShopID) {
   return Key(Reserve(Db(), ArchivesCounter, aShopID, 1), ShortDigits, aShopID);
 }
-
-void RegisterAutoIDRules(TRuleRegistry& registry) { TAutoIDRule::Register(registry); }

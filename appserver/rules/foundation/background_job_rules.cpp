@@ -1,0 +1,224 @@
+// The server methods the workstation's background jobs call: the room-state
+// snapshot, room calls and reminders after a checkout, mobile payments, the
+// rotation queue's periodic updates, report files for the workstations and
+// the data-upload change log.
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <stdexcept>
+
+#include "appserver/database.h"
+#include "appserver/rules/server_now.h"
+#include "srv/frontdesk/micro_pay_rule.h"
+#include "srv/frontdesk/receive_rule.h"
+#include "srv/frontdesk/room_call_rule.h"
+#include "srv/frontdesk/room_rule.h"
+#include "srv/members/data_upload_log_rule.h"
+#include "srv/members/update_report_file_rule.h"
+#include "srv/staff/worker_queue_rule.h"
+
+namespace {
+
+// Runs an UPDATE with the values bound in order; the rows changed.
+int Update(TDatabase& db, const QString& sql, const QVariantList& values) {
+  TWriteTransaction tx(db);
+  const int n = db.Exec(sql, values).numRowsAffected();
+  tx.Commit();
+  return n;
+}
+
+QString Snapshot(TDatabase& db, const QString& shop, const QString& column) {
+  return db.Scalar(QStringLiteral("SELECT %1 FROM T_ROOMJSON WHERE F_SHOPID = ?").arg(column), {shop}).toString();
+}
+
+}  // namespace
+
+// ---- TRoomRule --------------------------------------------------------
+
+QString srv::TRoomRule::GetRoomJsonByShopID(const QString& pvShopID) {
+  return Snapshot(Db(), pvShopID, QStringLiteral("F_JSON"));
+}
+
+QString srv::TRoomRule::GetLastFreshTimeByShopID(const QString& pvShopID) {
+  return Snapshot(Db(), pvShopID, QStringLiteral("F_FRESHTIME"));
+}
+
+bool srv::TRoomRule::UpdateRoomAudioMuting(const QString& aRoomId, int aIsAudioMuting) {
+  return Update(Db(), QStringLiteral("UPDATE T_ROOM SET F_ISAUDIOMUTING = ? WHERE F_ID = ?"), {aIsAudioMuting, aRoomId}) >
+         0;
+}
+
+// ---- TRoomCallRule ----------------------------------------------------
+
+// Closes the room's open calls; the number closed, oType the kind of the
+// latest of them.
+int srv::TRoomCallRule::SucceedRoom(const QString& aShopID, const QString& aRoomID, const QString& aWorkerID,
+                                    QString& oType) {
+  TWriteTransaction tx(Db());
+  oType = Db().Scalar(QStringLiteral("SELECT F_TYPE FROM T_ROOMCALL WHERE F_SHOPID = ? AND F_ROOMID = ? AND F_STATE = 0 "
+                                     "ORDER BY F_DATETIME DESC, F_AUTOID DESC"),
+                      {aShopID, aRoomID})
+              .toString();
+  const int n = Db().Exec(QStringLiteral("UPDATE T_ROOMCALL SET F_STATE = 1, F_SUCCEEDTIME = ?, F_WORKERID = ? "
+                                         "WHERE F_SHOPID = ? AND F_ROOMID = ? AND F_STATE = 0"),
+                          {ServerNowValue(Db()), aWorkerID, aShopID, aRoomID})
+                    .numRowsAffected();
+  tx.Commit();
+  return n;
+}
+
+bool srv::TRoomCallRule::CancelWorkerAddClockAwakeByRoomID(const QString& aUserName, const QString& aRoomID) {
+  return Update(Db(),
+                QStringLiteral("UPDATE T_WORKERADDCLOCKAWAKE SET F_STATE = 2, F_CANCELUSER = ?, F_CANCELTIME = ? "
+                               "WHERE F_ROOMID = ? AND F_STATE = 0"),
+                {aUserName, ServerNowValue(Db()), aRoomID}) > 0;
+}
+
+bool srv::TRoomCallRule::CancelTeaAwakeByRoomID(const QString& aRoomID) {
+  return Update(Db(), QStringLiteral("UPDATE T_TEAAWAKE SET F_STATE = 2 WHERE F_ROOMID = ? AND F_STATE = 0"),
+                {aRoomID}) > 0;
+}
+
+// Makes the shop's room-state snapshot from its rooms (their columns, and
+// the id and display number as the boards name them) and tells every
+// workstation that the rooms changed.
+void srv::TRoomCallRule::AsyncNotifyGenerateRoom(const QString& pvShopID) {
+  QSqlQuery q = Db().Exec(
+      QStringLiteral(
+          "SELECT F_ID AS F_ROOMID, F_SHOWID AS F_ROOMSHOWID, T_ROOM.* FROM T_ROOM WHERE F_SHOPID = ? ORDER BY F_ID"),
+      {pvShopID});
+  QJsonArray rows;
+  while (q.next()) {
+    const QSqlRecord r = q.record();
+    QJsonObject o;
+    for (int i = 0; i < r.count(); ++i) {
+      const QVariant v = r.value(i);
+      o.insert(r.fieldName(i).toUpper(), v.isNull() ? QJsonValue() : QJsonValue(v.toString()));
+    }
+    rows.append(o);
+  }
+  q.finish();
+  {
+    TWriteTransaction tx(Db());
+    const QStringList columns = {QStringLiteral("F_SHOPID"), QStringLiteral("F_JSON"), QStringLiteral("F_FRESHTIME")};
+    Db().Exec(Db().Dialect().Upsert(QStringLiteral("T_ROOMJSON"), columns, {columns[0]}),
+              {pvShopID, QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)), ServerNowText()});
+    tx.Commit();
+  }
+  BroadcastToChannel(QStringLiteral("1"));
+}
+
+// ---- TReceiveRule -----------------------------------------------------
+
+Variant srv::TReceiveRule::GetRoomIDByCheckoutID(const QString& ACheckOutID) {
+  return Packets().Query(
+      QStringLiteral("SELECT DISTINCT F_ROOMID FROM T_RECEIVE WHERE F_CHECKOUTID = ? AND F_ROOMID IS NOT NULL "
+                     "AND F_ROOMID <> '' ORDER BY F_ROOMID"),
+      {Variant(ACheckOutID)});
+}
+
+// The receptions of the room that are not checked out yet.
+Variant srv::TReceiveRule::GetNotCheckOutRoom(const QString& aShopID, const QString& aRoomID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_RECEIVE WHERE F_SHOPID = ? AND F_ROOMID = ? "
+                                        "AND (F_CHECKOUTID IS NULL OR F_CHECKOUTID = '') ORDER BY F_ID"),
+                         {Variant(aShopID), Variant(aRoomID)});
+}
+
+// ---- TMicroPayRule ----------------------------------------------------
+
+// Marks the payment as taken by the checkout; false when it is unknown.
+bool srv::TMicroPayRule::SetProcessID(const QString& aMicroPayID, const QString& ASupplentID,
+                                      const QString& ACheckoutID) {
+  return Update(Db(),
+                QStringLiteral("UPDATE T_MICROPAY SET F_ISPROCESS = 1, F_SUPPLENTID = ?, F_CHECKOUTID = ?, "
+                               "F_PROCESSTIME = ? WHERE F_ID = ?"),
+                {ASupplentID, ACheckoutID, ServerNowValue(Db()), aMicroPayID}) > 0;
+}
+
+// ---- TWorkerQueueRule -------------------------------------------------
+
+// Serving technicians whose service should have ended are overtime.
+bool srv::TWorkerQueueRule::UpdateWorkerOverTimeByStartDateTime(const QString& aShopID) {
+  return Update(Db(),
+                QStringLiteral("UPDATE T_WORKERQUEUE SET F_ISOVERTIME = 1 WHERE F_SHOPID = ? AND F_STATE = 1 "
+                               "AND F_ENDDATETIME IS NOT NULL AND F_ENDDATETIME < ? AND COALESCE(F_ISOVERTIME, 0) = 0"),
+                {aShopID, ServerNowValue(Db())}) > 0;
+}
+
+// Closes the gaps of each job title's queue: places 1, 2, 3 ... in the
+// present order. True when a place changed.
+bool srv::TWorkerQueueRule::UpdateWorkerQueue(const QString& aShopID) {
+  TWriteTransaction tx(Db());
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_ID, F_HEADSHIPID, F_INDEX FROM T_WORKERQUEUE WHERE F_SHOPID = ? "
+                                         "ORDER BY F_HEADSHIPID, F_INDEX, F_ID"),
+                          {aShopID});
+  struct TPlace {
+    QString id;
+    int index;
+  };
+  std::vector<TPlace> changes;
+  QString headship;
+  int next = 0;
+  bool first = true;
+  while (q.next()) {
+    const QString h = q.value(1).toString();
+    if (first || h != headship) next = 0;
+    first = false;
+    headship = h;
+    ++next;
+    if (q.value(2).isNull() || q.value(2).toInt() != next) changes.push_back({q.value(0).toString(), next});
+  }
+  q.finish();
+  QSqlQuery u = Db().Prepare(QStringLiteral("UPDATE T_WORKERQUEUE SET F_INDEX = ? WHERE F_ID = ?"));
+  for (const TPlace& p : changes) {
+    u.addBindValue(p.index);
+    u.addBindValue(p.id);
+    TDatabase::Exec(u);
+  }
+  tx.Commit();
+  return !changes.empty();
+}
+
+// Waiting technicians whose shift has ended by aCurTime go off duty.
+bool srv::TWorkerQueueRule::UpdateWorkerByDate(const QString& aCurTime, const QString& aShopId) {
+  static const QRegularExpression time(QStringLiteral("^([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$"));
+  if (!time.match(aCurTime).hasMatch()) throw std::runtime_error(("时间格式错误: " + aCurTime).toStdString());
+  return Update(Db(),
+                QStringLiteral("UPDATE T_WORKERQUEUE SET F_STATE = 3 WHERE F_SHOPID = ? AND F_STATE = 0 "
+                               "AND F_OFFDUTYTIME IS NOT NULL AND F_OFFDUTYTIME <> '' AND F_OFFDUTYTIME <= ?"),
+                {aShopId, aCurTime}) > 0;
+}
+
+// ---- TUpdateReportFileRule --------------------------------------------
+
+// The entries waiting for the workstation, in the files' order.
+Variant srv::TUpdateReportFileRule::GetWaitForUpdateListByComputeId(const QString& aComputeId) {
+  return Packets().Query(
+      QStringLiteral("SELECT c.F_ID, c.F_PID FROM T_UPDATEREPORTFILECOMPUTE c "
+                     "JOIN T_UPDATEREPORTFILE f ON f.F_ID = c.F_PID "
+                     "WHERE c.F_COMPUTEID = ? AND COALESCE(c.F_ISDOWNLOADED, 0) = 0 ORDER BY f.F_INDEX, c.F_ID"),
+      {Variant(aComputeId)});
+}
+
+Variant srv::TUpdateReportFileRule::GetUpdateReportFileById(const QString& aId) {
+  return Packets().Query(
+      QStringLiteral("SELECT F_ID, F_FILENAME, F_FILEPATH, F_INDEX, F_FILE FROM T_UPDATEREPORTFILE WHERE F_ID = ?"),
+      {Variant(aId)});
+}
+
+bool srv::TUpdateReportFileRule::MarkFileIsDownLoaded(const QString& aId) {
+  return Update(Db(),
+                QStringLiteral("UPDATE T_UPDATEREPORTFILECOMPUTE SET F_ISDOWNLOADED = 1, F_DOWNLOADTIME = ? "
+                               "WHERE F_ID = ? AND COALESCE(F_ISDOWNLOADED, 0) = 0"),
+                {ServerNowValue(Db()), aId}) > 0;
+}
+
+// ---- TDataUploadLogRule -----------------------------------------------
+
+void srv::TDataUploadLogRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_DATAUPLOADLOG"), aDelta, oErrorCount, oMessage);
+}

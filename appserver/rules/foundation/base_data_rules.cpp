@@ -1,0 +1,633 @@
+// The base tables and business lists that the workstation downloads into
+// its shared datasets, and the shop links of the goods made at download.
+//
+// Most methods are plain reads: one SELECT each, through PlainRead. The
+// statement text may hold these conditions, filled in per call with bound
+// values only:
+//   {shop:COL}   COL matches the shop argument: a plain shop id, or a comma
+//                list of shop ids in single quotes; the empty text matches
+//                every shop.
+//   {goods:COL}  the item COL is linked to the shop argument (T_SHOPGOODS);
+//                every item when the argument is empty.
+//   {avail:COND} COND unless the aIfAll argument is true.
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QStringList>
+#include <vector>
+
+#include "appserver/database.h"
+#include "appserver/packet_service.h"
+#include "platform/date_time.h"
+#include "platform/dbx_error.h"
+#include "srv/frontdesk/check_out_type_rule.h"
+#include "srv/frontdesk/floor_rule.h"
+#include "srv/frontdesk/hand_brand_rule.h"
+#include "srv/frontdesk/hand_brand_type_rule.h"
+#include "srv/frontdesk/promotion_rule.h"
+#include "srv/frontdesk/remind_scheme_rule.h"
+#include "srv/frontdesk/room_rule.h"
+#include "srv/frontdesk/smart_list_rule.h"
+#include "srv/frontdesk/switch_rule.h"
+#include "srv/members/base_info_rule.h"
+#include "srv/members/card_type_rule.h"
+#include "srv/members/client_price_rule.h"
+#include "srv/members/client_rule.h"
+#include "srv/members/day_lock_rule.h"
+#include "srv/members/expense_card_rule.h"
+#include "srv/members/master_slave_relation_rule.h"
+#include "srv/members/notice_rule.h"
+#include "srv/members/popedom.h"
+#include "srv/members/printer_rule.h"
+#include "srv/members/satisfy_card_rule.h"
+#include "srv/members/search_condition_rule.h"
+#include "srv/members/shop_group_rule.h"
+#include "srv/members/shop_rule.h"
+#include "srv/members/sound_rule.h"
+#include "srv/members/system_rule.h"
+#include "srv/members/user_rule.h"
+#include "srv/staff/depot_rule.h"
+#include "srv/staff/goods_rule.h"
+#include "srv/staff/goods_type1_rule.h"
+#include "srv/staff/head_ship_rule.h"
+#include "srv/staff/schedule_rule.h"
+#include "srv/staff/worker_room_rule.h"
+#include "srv/staff/worker_rule.h"
+
+namespace {
+
+// The item view: goods with their unit, category and subcategory.
+#define WEXO_GOODS_VIEW                                                                                           \
+  u"SELECT g.*, u.F_NAME AS F_UNITNAME, t.F_NAME AS F_GOODSTYPENAME, t1.F_NAME AS F_GOODSTYPE1NAME, "             \
+  u"t1.F_STATE AS F_STATE, t1.F_ISSALE AS F_ISSALE, t1.F_ISSTORAGE AS F_ISSTORAGE, t1.F_INTEGRAL AS F_INTEGRAL "   \
+  u"FROM T_GOODS g LEFT JOIN T_UNIT u ON u.F_ID = g.F_UNITID LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID " \
+  u"LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+
+#define WEXO_DEDUCT_VIEW                                                                                      \
+  u"SELECT d.*, g.F_NAME AS F_GOODSNAME, g.F_ShowID AS F_GOODSSHOWID, g.F_PRICE AS F_PRICE, "                 \
+  u"h.F_NAME AS F_HEADSHIPNAME FROM T_GOODSDEDUCTDETAIL d JOIN T_GOODS g ON g.F_ID = d.F_GOODSID "             \
+  u"LEFT JOIN T_HEADSHIP h ON h.F_ID = d.F_HEADSHIPID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+
+#define WEXO_WORKER_VIEW                                                                                     \
+  u"SELECT w.*, h.F_NAME AS F_HEADSHIPNAME, r.F_NAME AS F_WORKERROOMNAME FROM T_WORKER w "                   \
+  u"LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID LEFT JOIN T_WORKERROOM r ON r.F_ID = w.F_WORKERROOMID "
+
+// The arguments of one call that the conditions use.
+struct TReadArgs {
+  QStringList shops;  // empty: every shop
+  bool ifAll = false;
+};
+
+// Expands the conditions of a statement; bound values are appended to
+// params in the order of their placeholders.
+QString Expand(const QString& sql, const TReadArgs& args, std::vector<Variant>& params) {
+  static const QRegularExpression macro(QStringLiteral("\\{(shop|goods|avail):([^}]*)\\}"));
+  QString out;
+  qsizetype pos = 0;
+  auto it = macro.globalMatch(sql);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    out += sql.mid(pos, m.capturedStart() - pos);
+    const QString kind = m.captured(1);
+    const QString body = m.captured(2);
+    if (kind == QLatin1String("avail"))
+      out += args.ifAll ? QStringLiteral("1 = 1") : QStringLiteral("(%1)").arg(body);
+    else if (args.shops.isEmpty())
+      out += QStringLiteral("1 = 1");
+    else if (kind == QLatin1String("shop"))
+      out += InCondition(body, args.shops, params);
+    else
+      out += QStringLiteral("EXISTS (SELECT 1 FROM T_SHOPGOODS sg WHERE sg.F_GOODSID = %1 AND %2)")
+                 .arg(body, InCondition(QStringLiteral("sg.F_SHOPID"), args.shops, params));
+    pos = m.capturedEnd();
+  }
+  out += sql.mid(pos);
+  return out;
+}
+
+// The rows of one plain read: the statement's conditions filled from the
+// shop argument (see above) and aIfAll; the rows carry keyTable's key.
+Variant PlainRead(TPacketService packets, const char16_t* sql, const char16_t* keyTable,
+                  const QString& shop = QString(), bool ifAll = false) {
+  TReadArgs args;
+  args.shops = UnquotedList(shop);
+  args.ifAll = ifAll;
+  std::vector<Variant> params;
+  const QString text = Expand(QString::fromUtf16(sql), args, params);
+  TPacketService::TQueryOptions options;
+  options.keyTable = QString::fromUtf16(keyTable);
+  return packets.Query(text, params, options);
+}
+
+}  // namespace
+
+Variant srv::TCardTypeRule::GetVAll(bool) {
+  return PlainRead(Packets(), u"SELECT * FROM T_CARDTYPE ORDER BY F_ID", u"T_CARDTYPE");
+}
+
+Variant srv::TCardTypeRule::GetVCardTypeByTimeAll(bool) {
+  return PlainRead(
+      Packets(),
+      u"SELECT c.*, g.F_NAME AS F_GOODSNAME, t.F_NAME AS F_CARDTYPENAME FROM T_CARDTYPEBYTIME c "
+      u"LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
+      u"ORDER BY c.F_CARDTYPEID, c.F_AUTOID",
+      u"T_CARDTYPEBYTIME");
+}
+
+Variant srv::TSystemRule::GetOperations() {
+  return PlainRead(Packets(), u"SELECT * FROM T_OPERATIONS ORDER BY F_ID", u"T_OPERATIONS");
+}
+
+Variant srv::TCheckOutTypeRule::GetSupplentCheckoutType() {
+  return PlainRead(
+      Packets(),
+      u"SELECT * FROM T_CHECKOUTTYPE WHERE F_IsSupplent = 1 AND F_IsStop = 0 ORDER BY F_ORDERINDEX, F_ID",
+      u"T_CHECKOUTTYPE");
+}
+
+Variant srv::TCheckOutTypeRule::GetCheckoutCheckoutType() {
+  return PlainRead(
+      Packets(),
+      u"SELECT * FROM T_CHECKOUTTYPE WHERE F_IsCheckout = 1 AND F_IsStop = 0 ORDER BY F_ORDERINDEX, F_ID",
+      u"T_CHECKOUTTYPE");
+}
+
+Variant srv::TRoomRule::GetRoomArea(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_ROOMAREA WHERE {shop:F_SHOPID} ORDER BY F_SHOPID, F_ID",
+                   u"T_ROOMAREA", aShopID);
+}
+
+Variant srv::TRoomRule::GetByShopID(const QString& aShopID) {
+  return PlainRead(Packets(),
+                   u"SELECT r.*, f.F_NAME AS F_FLOORNAME, t.F_NAME AS F_ROOMTYPENAME FROM T_ROOM r "
+                   u"LEFT JOIN T_FLOOR f ON f.F_AUTOID = r.F_FLOORAUTOID LEFT JOIN T_ROOMTYPE t ON t.F_ID = "
+                   u"r.F_ROOMTYPEID "
+                   u"WHERE {shop:r.F_SHOPID} ORDER BY r.F_SHOPID, r.F_SHOWID",
+                   u"T_ROOM", aShopID);
+}
+
+Variant srv::TRoomRule::GetRoomCostType(const QString& aShopID) {
+  return PlainRead(Packets(),
+                   u"SELECT c.*, g.F_NAME AS F_GOODSNAME FROM T_ROOMCOSTTYPE c LEFT JOIN T_GOODS g ON g.F_ID "
+                   u"= c.F_GOODSID "
+                   u"WHERE {shop:c.F_SHOPID} ORDER BY c.F_ROOMTYPEID, c.F_STARTMINUTE",
+                   u"T_ROOMCOSTTYPE", aShopID);
+}
+
+Variant srv::TRoomRule::GetAllCall(const QString& aShopId) {
+  return PlainRead(Packets(), u"SELECT * FROM T_CALL WHERE {shop:F_SHOPID} ORDER BY F_AUTOID", u"T_CALL",
+                   aShopId);
+}
+
+Variant srv::TClientRule::GetAllCabinetByShopId(const QString& aShopId) {
+  return PlainRead(Packets(), u"SELECT * FROM T_CABINET WHERE {shop:F_SHOPID} ORDER BY F_SHOPID, F_ID",
+                   u"T_CABINET", aShopId);
+}
+
+// Never the password column.
+Variant srv::TUserRule::GetAll(bool) {
+  return PlainRead(
+      Packets(),
+      u"SELECT u.F_ID, u.F_USERNAME, u.F_POPEDOMVALUE, u.F_TYPE, u.F_SHOPID, u.F_MOVETEL, "
+      u"u.F_CHECKOUTREBATEMAX, "
+      u"u.F_DAYSTARTDATETIME, u.F_DAYENDDATETIME, u.F_ISOBSOLETE, u.F_REMARK FROM T_USER u ORDER BY u.F_ID",
+      u"T_USER");
+}
+
+Variant srv::TGoodsRule::GetVAllDeduct(bool) {
+  return PlainRead(Packets(), WEXO_DEDUCT_VIEW u"ORDER BY d.F_GOODSID, d.F_AUTOID", u"T_GOODSDEDUCTDETAIL");
+}
+
+Variant srv::TGoodsRule::GetAllGoodsTime(bool) {
+  return PlainRead(Packets(), u"SELECT * FROM T_GOODSTIME ORDER BY F_GOODSID, F_AUTOID", u"T_GOODSTIME");
+}
+
+Variant srv::TGoodsRule::GetVAll(bool, bool aIfAll) {
+  return PlainRead(Packets(), WEXO_GOODS_VIEW u"WHERE {avail:g.F_AVAILABLE = 1} ORDER BY g.F_ShowID, g.F_ID",
+                   u"T_GOODS", QString(), aIfAll);
+}
+
+Variant srv::TGoodsRule::GetVByShop(const QString& aShopID, bool aIfAll) {
+  return PlainRead(
+      Packets(),
+      WEXO_GOODS_VIEW u"WHERE {avail:g.F_AVAILABLE = 1} AND {goods:g.F_ID} ORDER BY g.F_ShowID, g.F_ID",
+      u"T_GOODS", aShopID, aIfAll);
+}
+
+Variant srv::TGoodsRule::GetVByIsSale(const QString& aShopID, bool aIfAll) {
+  return PlainRead(Packets(), WEXO_GOODS_VIEW u"WHERE t1.F_ISSALE = 1 AND {avail:g.F_AVAILABLE = 1} AND {goods:g.F_ID} "
+                                       u"ORDER BY g.F_ShowID, g.F_ID",
+                   u"T_GOODS", aShopID, aIfAll);
+}
+
+Variant srv::TGoodsRule::GetVByIsStorage(const QString& aShopID, bool aIfAll) {
+  return PlainRead(Packets(), WEXO_GOODS_VIEW u"WHERE t1.F_ISSTORAGE = 1 AND {avail:g.F_AVAILABLE = 1} AND {goods:g.F_ID} "
+                                       u"ORDER BY g.F_ShowID, g.F_ID",
+                   u"T_GOODS", aShopID, aIfAll);
+}
+
+Variant srv::TGoodsRule::GetVTeaByIsSale(const QString& aShopID, bool aIfAll) {
+  return PlainRead(Packets(), WEXO_GOODS_VIEW u"WHERE t1.F_ISSALE = 1 AND t1.F_ISTEA = 1 AND {avail:g.F_AVAILABLE = 1} AND {goods:g.F_ID} "
+                                       u"ORDER BY g.F_ShowID, g.F_ID",
+                   u"T_GOODS", aShopID, aIfAll);
+}
+
+Variant srv::TGoodsRule::GetVGoodsDeductDetailByIsSale(const QString& aShopID) {
+  return PlainRead(Packets(), WEXO_DEDUCT_VIEW u"WHERE t1.F_ISSALE = 1 AND g.F_AVAILABLE = 1 AND {goods:g.F_ID} ORDER BY d.F_GOODSID, d.F_AUTOID",
+                   u"T_GOODSDEDUCTDETAIL", aShopID);
+}
+
+Variant srv::TGoodsRule::GetGoodsPlusByShopID(const QString& aShopID) {
+  return PlainRead(
+      Packets(),
+      u"SELECT p.*, g.F_NAME AS F_GOODSNAME, pg.F_NAME AS F_GOODSPLUSNAME FROM T_GOODSPLUS p "
+      u"LEFT JOIN T_GOODS g ON g.F_ID = p.F_GOODSID LEFT JOIN T_GOODS pg ON pg.F_ID = p.F_GOODSPLUSID "
+      u"WHERE {shop:p.F_SHOPID} ORDER BY p.F_GOODSID, p.F_AUTOID",
+      u"T_GOODSPLUS", aShopID);
+}
+
+Variant srv::TGoodsRule::GetNormalPacketDetailByShopID(const QString& aShopID) {
+  return PlainRead(
+      Packets(),
+      u"SELECT d.F_ID, d.F_PACKETID, p.F_NAME AS F_PACKETNAME, d.F_GOODSID, g.F_NAME AS F_GOODSNAME, "
+      u"g.F_PRICE AS F_GOODSPRICE, d.F_PREFERENTIAL, p.F_TOTALPREFERENTIAL, p.F_ISDISABLE, p.F_SHOPID, "
+      u"d.F_REMARK "
+      u"FROM T_GOODSPACKETDETAIL d JOIN T_GOODSPACKET p ON p.F_ID = d.F_PACKETID "
+      u"LEFT JOIN T_GOODS g ON g.F_ID = d.F_GOODSID WHERE p.F_ISNORMAL = 1 AND {shop:p.F_SHOPID} "
+      u"ORDER BY d.F_PACKETID, d.F_ID",
+      u"T_GOODSPACKETDETAIL", aShopID);
+}
+
+Variant srv::TClientPriceRule::GetVClientPrice(const QString& aShopID) {
+  return PlainRead(
+      Packets(),
+      u"SELECT c.*, g.F_NAME AS F_GOODSNAME, t.F_NAME AS F_CARDTYPENAME FROM T_CLIENTPRICE c "
+      u"LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
+      u"WHERE {shop:c.F_SHOPID} ORDER BY c.F_GOODSID, c.F_AUTOID",
+      u"T_CLIENTPRICE", aShopID);
+}
+
+Variant srv::TGoodsType1Rule::GetAll(bool, bool aIfAll) {
+  return PlainRead(Packets(),
+                   u"SELECT * FROM T_GOODSTYPE1 WHERE {avail:F_AVAILABLE = 1} ORDER BY F_ORDERINDEX, F_ID",
+                   u"T_GOODSTYPE1", QString(), aIfAll);
+}
+
+Variant srv::THandBrandTypeRule::GetByShopID(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_HANDBRANDTYPE WHERE {shop:F_SHOPID} ORDER BY F_ID",
+                   u"T_HANDBRANDTYPE", aShopID);
+}
+
+Variant srv::THandBrandRule::GetByShopIDForSearch(const QString& aShopID) {
+  return PlainRead(Packets(),
+                   u"SELECT h.*, t.F_NAME AS F_HANDBRANDTYPENAME FROM T_HANDBRAND h "
+                   u"LEFT JOIN T_HANDBRANDTYPE t ON t.F_ID = h.F_HANDBRANDTYPEID WHERE {shop:h.F_SHOPID} "
+                   u"ORDER BY h.F_SHOPID, h.F_SHOWID",
+                   u"T_HANDBRAND", aShopID);
+}
+
+Variant srv::THandBrandRule::GetByShopIDForShow(const QString& aShopID) {
+  return PlainRead(Packets(),
+                   u"SELECT h.*, t.F_NAME AS F_HANDBRANDTYPENAME FROM T_HANDBRAND h "
+                   u"LEFT JOIN T_HANDBRANDTYPE t ON t.F_ID = h.F_HANDBRANDTYPEID "
+                   u"WHERE {shop:h.F_SHOPID} AND COALESCE(h.F_ISHIDE, 0) = 0 ORDER BY h.F_SHOPID, h.F_SHOWID",
+                   u"T_HANDBRAND", aShopID);
+}
+
+Variant srv::TWorkerRoomRule::GetWorkerRoomData(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_WORKERROOM WHERE {shop:F_SHOPID} ORDER BY F_SHOPID, F_ID",
+                   u"T_WORKERROOM", aShopID);
+}
+
+Variant srv::TPromotionRule::GetByShopID(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_PROMOTION WHERE {shop:F_SHOPID} ORDER BY F_ID",
+                   u"T_PROMOTION", aShopID);
+}
+
+Variant srv::TDayLockRule::GetWorkablenessDateTime(const QString& aShopID) {
+  return PlainRead(
+      Packets(),
+      u"SELECT * FROM T_DAYLOCK WHERE F_ISLOCKED = 0 AND {shop:F_SHOPID} ORDER BY F_DAYSTARTDATETIME",
+      u"T_DAYLOCK", aShopID);
+}
+
+Variant srv::TDayLockRule::GetDayLockDateTime(const QString& aShopID) {
+  return PlainRead(
+      Packets(),
+      u"SELECT * FROM T_DAYLOCK WHERE F_ISLOCKED = 1 AND {shop:F_SHOPID} ORDER BY F_DAYSTARTDATETIME",
+      u"T_DAYLOCK", aShopID);
+}
+
+Variant srv::TShopRule::GetAll(bool) {
+  return PlainRead(Packets(), u"SELECT * FROM T_SHOP ORDER BY F_ID", u"T_SHOP");
+}
+
+Variant srv::TShopRule::GetByShopID(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_SHOP WHERE {shop:F_ID} ORDER BY F_ID", u"T_SHOP", aShopID);
+}
+
+Variant srv::TWorkerRule::GetAllNatural(bool) {
+  return PlainRead(Packets(), u"SELECT w.* FROM T_WORKER w ORDER BY w.F_SHOPID, w.F_ID", u"T_WORKER");
+}
+
+Variant srv::TWorkerRule::GetNaturalByShopID(const QString& aShopID) {
+  return PlainRead(Packets(),
+                   u"SELECT w.* FROM T_WORKER w WHERE {shop:w.F_SHOPID} ORDER BY w.F_SHOPID, w.F_ID",
+                   u"T_WORKER", aShopID);
+}
+
+Variant srv::TWorkerRule::GetVAllNatural(bool) {
+  return PlainRead(Packets(), WEXO_WORKER_VIEW u"ORDER BY w.F_SHOPID, w.F_ID", u"T_WORKER");
+}
+
+Variant srv::TWorkerRule::GetVNaturalByShopID(const QString& aShopID) {
+  return PlainRead(Packets(), WEXO_WORKER_VIEW u"WHERE {shop:w.F_SHOPID} ORDER BY w.F_SHOPID, w.F_ID",
+                   u"T_WORKER", aShopID);
+}
+
+Variant srv::TWorkerRule::GetWorkerList(bool) {
+  return PlainRead(
+      Packets(),
+      u"SELECT w.F_ID, w.F_ARCHIVESID, w.F_NAME, w.F_PETNAME, w.F_SEX, w.F_HEADSHIPID, h.F_NAME AS "
+      u"F_HEADSHIPNAME, "
+      u"w.F_HEADSHIPTRAIT, w.F_STATE, w.F_CARDID, w.F_WORKERROOMID, w.F_TEAMID, w.F_TELEPHONE, w.F_SHOPID "
+      u"FROM T_WORKER w LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID ORDER BY w.F_SHOPID, w.F_ID",
+      u"T_WORKER");
+}
+
+Variant srv::TScheduleRule::GetAllTime(const QString& aShopId) {
+  return PlainRead(Packets(), u"SELECT * FROM T_SCHEDULETIME WHERE {shop:F_SHOPID} ORDER BY F_AUTOID",
+                   u"T_SCHEDULETIME", aShopId);
+}
+
+Variant srv::TScheduleRule::GetAll(const QString& aShopId) {
+  return PlainRead(Packets(), u"SELECT * FROM T_SCHEDULE WHERE {shop:F_SHOPID} ORDER BY F_QUEUEINDEX, F_ID",
+                   u"T_SCHEDULE", aShopId);
+}
+
+Variant srv::TRemindSchemeRule::GetByShopID(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_REMINDSCHEME WHERE {shop:F_SHOPID} ORDER BY F_AUTOID",
+                   u"T_REMINDSCHEME", aShopID);
+}
+
+Variant srv::THeadShipRule::GetTraitAll(bool) {
+  return PlainRead(Packets(), u"SELECT * FROM T_HEADSHIPTRAIT ORDER BY F_ID", u"T_HEADSHIPTRAIT");
+}
+
+Variant srv::THeadShipRule::GetHeadShipMixedAll(const QString& aShopId) {
+  return PlainRead(Packets(),
+                   u"SELECT m.*, g.F_NAME AS F_GOODSNAME FROM T_HEADSHIPMIXED m LEFT JOIN T_GOODS g ON "
+                   u"g.F_ID = m.F_GOODSID "
+                   u"WHERE {shop:m.F_SHOPID} ORDER BY m.F_AUTOID",
+                   u"T_HEADSHIPMIXED", aShopId);
+}
+
+Variant srv::THeadShipRule::GetAllMinisterHeadShip(const QString& aShopId) {
+  return PlainRead(Packets(),
+                   u"SELECT m.*, h.F_NAME AS F_HEADSHIPNAME, mh.F_NAME AS F_MINISTERHEADSHIPNAME FROM "
+                   u"T_MINISTERHEADSHIP m "
+                   u"LEFT JOIN T_HEADSHIP h ON h.F_ID = m.F_HEADSHIPID LEFT JOIN T_HEADSHIP mh ON mh.F_ID = "
+                   u"m.F_MINISTERHEADSHIPID "
+                   u"WHERE {shop:m.F_SHOPID} ORDER BY m.F_AUTOID",
+                   u"T_MINISTERHEADSHIP", aShopId);
+}
+
+Variant srv::THeadShipRule::GetPlusAll(const QString& aShopId) {
+  return PlainRead(
+      Packets(),
+      u"SELECT p.*, h.F_NAME AS F_HEADSHIPNAME, g.F_NAME AS F_GOODSNAME FROM T_HEADSHIPPLUS p "
+      u"LEFT JOIN T_HEADSHIP h ON h.F_ID = p.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = p.F_GOODSID "
+      u"WHERE {shop:p.F_SHOPID} ORDER BY p.F_AUTOID",
+      u"T_HEADSHIPPLUS", aShopId);
+}
+
+Variant srv::THeadShipRule::GetByQueue(bool, bool aIfAll) {
+  return PlainRead(Packets(),
+                   u"SELECT * FROM T_HEADSHIP WHERE F_ISQUEUE = 1 AND {avail:F_AVAILABLE = 1} "
+                   u"ORDER BY F_ORDERINDEX, F_ID",
+                   u"T_HEADSHIP", QString(), aIfAll);
+}
+
+Variant srv::TSoundRule::GetAll(const QString& aShopId) {
+  return PlainRead(Packets(), u"SELECT * FROM T_SOUND WHERE {shop:F_SHOPID} ORDER BY F_AUTOID", u"T_SOUND",
+                   aShopId);
+}
+
+Variant srv::TSoundRule::GetAllPlaySound(const QString& aShopId) {
+  return PlainRead(Packets(), u"SELECT * FROM T_PLAYSOUND WHERE {shop:F_SHOPID} ORDER BY F_AUTOID",
+                   u"T_PLAYSOUND", aShopId);
+}
+
+Variant srv::TPrinterRule::GetAll(const QString& aShopId) {
+  return PlainRead(Packets(), u"SELECT * FROM T_PRINTER WHERE {shop:F_SHOPID} ORDER BY F_AUTOID",
+                   u"T_PRINTER", aShopId);
+}
+
+Variant srv::TPrinterRule::GetAllPrinterSetUp(const QString& aShopId) {
+  return PlainRead(Packets(), u"SELECT * FROM T_PRINTERSETUP WHERE {shop:F_SHOPID} ORDER BY F_AUTOID",
+                   u"T_PRINTERSETUP", aShopId);
+}
+
+Variant srv::TFloorRule::GetByShopID(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_FLOOR WHERE {shop:F_SHOPID} ORDER BY F_AUTOID", u"T_FLOOR",
+                   aShopID);
+}
+
+Variant srv::TShopGroupRule::GetAll(bool) {
+  return PlainRead(Packets(), u"SELECT * FROM T_SHOPGROUP ORDER BY F_AUTOID", u"T_SHOPGROUP");
+}
+
+Variant srv::TShopGroupRule::GetAllDetail(bool) {
+  return PlainRead(Packets(), u"SELECT * FROM T_SHOPGROUPDETAIL ORDER BY F_SHOPGROUPAUTOID, F_AUTOID",
+                   u"T_SHOPGROUPDETAIL");
+}
+
+Variant srv::TSearchConditionRule::GetAll(bool) {
+  return PlainRead(Packets(), u"SELECT * FROM T_SEARCHCONDITION ORDER BY F_ORDERINDEX, F_AUTOID",
+                   u"T_SEARCHCONDITION");
+}
+
+Variant srv::TDepotRule::GetAll() {
+  return PlainRead(Packets(), u"SELECT * FROM T_DEPOT ORDER BY F_ORDERINDEX, F_ID", u"T_DEPOT");
+}
+
+Variant srv::TPopedom::GetAll(bool) {
+  return PlainRead(Packets(), u"SELECT * FROM T_POPEDOM ORDER BY F_ID", u"T_POPEDOM");
+}
+
+Variant srv::TPopedom::GetAllByWorker(bool) {
+  return PlainRead(Packets(), u"SELECT * FROM T_WORKERPOPEDOM ORDER BY F_ID", u"T_WORKERPOPEDOM");
+}
+
+Variant srv::TSmartListRule::GetAll(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_SMARTLIST WHERE {shop:F_SHOPID} ORDER BY F_ID",
+                   u"T_SMARTLIST", aShopID);
+}
+
+Variant srv::TSatisfyCardRule::GetByShopID(const QString& aShopID) {
+  return PlainRead(Packets(),
+                   u"SELECT * FROM T_SATISFYCARD WHERE {shop:F_SHOPID} ORDER BY F_ORDERINDEX, F_ID",
+                   u"T_SATISFYCARD", aShopID);
+}
+
+Variant srv::TSwitchRule::GetAllPlaySwitch(const QString& aShopId) {
+  return PlainRead(Packets(), u"SELECT * FROM T_PLAYSWITCH WHERE {shop:F_SHOPID} ORDER BY F_AUTOID",
+                   u"T_PLAYSWITCH", aShopId);
+}
+
+Variant srv::TSwitchRule::GetAll(const QString& aShopId) {
+  return PlainRead(Packets(),
+                   u"SELECT * FROM T_SWITCH WHERE {shop:F_SHOPID} ORDER BY F_SwitchIndex, F_AUTOID",
+                   u"T_SWITCH", aShopId);
+}
+
+Variant srv::TSwitchRule::GetAllSwitchState(const QString& aShopId) {
+  return PlainRead(Packets(), u"SELECT * FROM T_SWITCHSTATE WHERE {shop:F_SHOPID} ORDER BY F_ADDRESS",
+                   u"T_SWITCHSTATE", aShopId);
+}
+
+Variant srv::TExpenseCardRule::GetAll(const QString& ashopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_ExpenseCard WHERE {shop:F_SHOPID} ORDER BY F_ID",
+                   u"T_ExpenseCard", ashopID);
+}
+
+Variant srv::TMasterSlaveRelationRule::GetAll(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_MASTERSLAVERELATION WHERE {shop:F_SHOPID} ORDER BY F_ID",
+                   u"T_MASTERSLAVERELATION", aShopID);
+}
+
+// The base tables by kind: the name of the kind is the table's name.
+namespace {
+
+const char16_t* const BaseTableNames[] = {u"T_DEPOT",
+                                          u"T_GOODSTYPE",
+                                          u"T_HEADSHIP",
+                                          u"T_UNIT",
+                                          u"T_ROOMTYPE",
+                                          u"T_EFFECT",
+                                          u"T_SOURCE",
+                                          u"T_AREA",
+                                          u"T_GOODSREMARK",
+                                          u"T_CHECKOUTTYPE",
+                                          u"T_POINT",
+                                          u"T_DIMISSIONTYPE",
+                                          u"T_STOCKINTYPE",
+                                          u"T_LEVEL",
+                                          u"T_TICKETTYPE",
+                                          u"T_EXPENSESTYPE",
+                                          u"T_TALKTYPE",
+                                          u"T_CONTACTTYPE",
+                                          u"T_SHOWGOODSTYPE",
+                                          u"T_SHOWWORKERTYPE",
+                                          u"T_FLOWAWAYTYPE",
+                                          u"T_ROOMCHECKTYPE",
+                                          u"T_HORTATIVETYPE",
+                                          u"T_MUSICLIST",
+                                          u"T_BODYPARTS",
+                                          u"T_MERIDIAN",
+                                          u"T_HEALTHSOUPS",
+                                          u"T_ACUPUNCTUREPOINT",
+                                          u"T_CONSUMECASEVOICE",
+                                          u"T_TEAM",
+                                          u"T_RoomState",
+                                          u"T_TICKETTYPESTYLE"};
+constexpr int BaseTableCount = int(sizeof(BaseTableNames) / sizeof(BaseTableNames[0]));
+
+// The table of a base-table kind (the TBaseInfoType ordinal); empty when
+// the kind is unknown.
+QString BaseTableName(int type) {
+  return type >= 0 && type < BaseTableCount ? QString::fromUtf16(BaseTableNames[type]) : QString();
+}
+
+// TBaseInfoRule's reads: the rows of the base table of a kind. aIfAll
+// false leaves out rows not in use (F_AVAILABLE 0, or F_IsStop 1 where the
+// table has no F_AVAILABLE); ordered by F_ORDERINDEX where the table has it.
+Variant ReadBaseTable(TDatabase& db, int aType, bool aIfAll, bool byShop, const QString& aShopID) {
+  const QString name = BaseTableName(aType);
+  const TTableInfo* table = name.isEmpty() ? nullptr : db.Catalog().Table(name);
+  if (!table) throw TDBXError(QStringLiteral("未知的基础表类型: %1").arg(aType));
+  QStringList where;
+  std::vector<Variant> params;
+  if (!aIfAll) {
+    if (table->Column(QStringLiteral("F_AVAILABLE")))
+      where << QStringLiteral("COALESCE(F_AVAILABLE, 1) = 1");
+    else if (table->Column(QStringLiteral("F_IsStop")))
+      where << QStringLiteral("COALESCE(F_IsStop, 0) = 0");
+  }
+  if (byShop && table->Column(QStringLiteral("F_SHOPID"))) {
+    const QStringList shops = UnquotedList(aShopID);
+    if (!shops.isEmpty()) where << InCondition(QStringLiteral("F_SHOPID"), shops, params);
+  }
+  QString sql = QStringLiteral("SELECT * FROM %1").arg(table->name);
+  if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+  sql += table->Column(QStringLiteral("F_ORDERINDEX")) ? QStringLiteral(" ORDER BY F_ORDERINDEX, F_ID")
+                                                       : QStringLiteral(" ORDER BY F_ID");
+  TPacketService::TQueryOptions options;
+  options.keyTable = table->name;
+  return TPacketService(db).Query(sql, params, options);
+}
+
+}  // namespace
+
+Variant srv::TBaseInfoRule::GetAll(int aType, bool, bool aIfAll) {
+  return ReadBaseTable(Db(), aType, aIfAll, false, QString());
+}
+
+Variant srv::TBaseInfoRule::GetAllByShopID(int aType, bool, bool aIfAll, const QString& aShopID) {
+  return ReadBaseTable(Db(), aType, aIfAll, true, aShopID);
+}
+
+namespace {
+
+// Notice kinds as F_TYPE stores them.
+int NoticeTypeOfName(const QString& name) {
+  if (name == QStringLiteral("客户广告")) return 0;
+  if (name == QStringLiteral("店内通知")) return 1;
+  if (name == QStringLiteral("前台通知")) return 2;
+  return -1;
+}
+
+}  // namespace
+
+// The published notices of a kind ("店内通知", "前台通知", "客户广告") that
+// are current at aNowTime, for the shop and for all shops, their contents
+// joined by four blanks in order of their start.
+QString srv::TNoticeRule::GetAwokeShowData(const QString& aShopId, const QString& aNowTime,
+                                           const QString& aType) {
+  const int type = NoticeTypeOfName(aType.trimmed());
+  if (type < 0) return QString();
+  TDateTime now;
+  if (!TDateTime::TryStrToDateTime(aNowTime.trimmed(), &now)) now = TDateTime::Now();
+  // Notices of the shop and those without a shop, published and current.
+  const QVariant at = Db().ToDb(Variant(now), TColumnKind::DateTime);
+  QSqlQuery q =
+      Db().Exec(QStringLiteral(
+                    "SELECT F_CONTENT FROM T_NOTICE WHERE F_TYPE = ? AND F_ISSHOW = 1 AND F_BEGINTIME <= ? "
+                    "AND F_ENDTIME >= ? "
+                    "AND (F_SHOPID IS NULL OR F_SHOPID = '' OR F_SHOPID = ?) ORDER BY F_BEGINTIME, F_AUTOID"),
+                {type, at, at, aShopId.trimmed()});
+  QStringList texts;
+  while (q.next()) {
+    const QString t = q.value(0).toString().trimmed();
+    if (!t.isEmpty()) texts << t;
+  }
+  return texts.join(QStringLiteral("    "));
+}
+
+// The shop links of the goods made by the base-data download: the items
+// without a link to the shop, every item when the shop shares the goods of
+// all shops (F_GENERALGOODS 1), else the shop's own items.
+Variant srv::TGoodsRule::GetGoodsDataByShopGoodsMode(const QString& aShopID) {
+  const QString shop = aShopID.trimmed();
+  // No links for a workstation without a shop, nor for a shop the server
+  // does not know.
+  const QString sql = QStringLiteral(
+      "SELECT g.F_ID FROM T_GOODS g JOIN T_SHOP s ON s.F_ID = ? "
+      "WHERE (COALESCE(s.F_GENERALGOODS, 0) = 1 OR g.F_SHOPID = s.F_ID) "
+      "AND NOT EXISTS (SELECT 1 FROM T_SHOPGOODS sg WHERE sg.F_GOODSID = g.F_ID AND sg.F_SHOPID = s.F_ID) "
+      "ORDER BY g.F_ID");
+  return Packets().Query(sql, {Variant(shop)});
+}
+
+void srv::TGoodsRule::SaveShopGoodsMode(const Variant& aDelta, int& oErrorCount, QString& oErrorMsg) {
+  SaveDelta(QStringLiteral("T_SHOPGOODS"), aDelta, oErrorCount, oErrorMsg);
+}

@@ -1,0 +1,183 @@
+// The server methods behind the shared client routines: hand-tag reads and
+// the activation save, consumption-card lookups and log, the WeChat push
+// log, the login/operation log, master card lookup, the technicians' start
+// dates for seniority, the open lines behind a room's special switch and a
+// technician's clock, a member's spendable money and the commission script.
+#include <QSqlQuery>
+#include <iterator>
+
+#include "appserver/database.h"
+#include "appserver/packet_service.h"
+#include "platform/data_packet.h"
+#include "srv/frontdesk/consume_rule.h"
+#include "srv/frontdesk/hand_brand_rule.h"
+#include "srv/members/client_rule.h"
+#include "srv/members/expense_card_rule.h"
+#include "srv/members/login_log_rule.h"
+#include "srv/members/master_slave_relation_rule.h"
+#include "srv/members/wei_xin_push_rule.h"
+#include "srv/staff/cal_money_rule.h"
+#include "srv/staff/worker_rule.h"
+
+namespace {
+
+// The first column of the first row of a one-parameter query; empty when
+// there is no row or the value is null.
+QString ScalarText(TDatabase& db, const QString& sql, const QString& param) {
+  const QVariant v = db.Scalar(sql, {NotNullText(param)});
+  return v.isNull() ? QString() : v.toString();
+}
+
+// A bill that is not checked out.
+constexpr const char16_t* OpenBill = u"(r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '')";
+
+}  // namespace
+
+// ---- THandBrandRule ---------------------------------------------------
+
+Variant srv::THandBrandRule::GetByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_ID = ?"), {Variant(NotNullText(aID))},
+                         {QStringLiteral("T_HANDBRAND")});
+}
+
+Variant srv::THandBrandRule::GetByShowID(const QString& aShowID, const QString& aShopID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_SHOWID = ? AND F_SHOPID = ?"),
+                         {Variant(NotNullText(aShowID)), Variant(NotNullText(aShopID))},
+                         {QStringLiteral("T_HANDBRAND")});
+}
+
+void srv::THandBrandRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_HANDBRAND"), aDelta, oErrorCount, oMessage);
+}
+
+// ---- TExpenseCardRule -------------------------------------------------
+
+QString srv::TExpenseCardRule::GetUniqueCodeByCardID(const QString& aCardID) {
+  return ScalarText(Db(), QStringLiteral("SELECT F_UniqueCode FROM T_ExpenseCard WHERE F_CARDID = ? ORDER BY F_ID"),
+                    aCardID);
+}
+
+QString srv::TExpenseCardRule::GetCardIDByInternalCardID(const QString& aInternalCardID) {
+  if (aInternalCardID.isEmpty()) return QString();
+  return ScalarText(Db(), QStringLiteral("SELECT F_CARDID FROM T_ExpenseCard WHERE F_INTERNALCARDID = ? ORDER BY F_ID"),
+                    aInternalCardID);
+}
+
+void srv::TExpenseCardRule::SaveLog(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_EXPENSECARDLOG"), aDelta, oErrorCount, oMessage);
+}
+
+// ---- TWeiXinPushRule --------------------------------------------------
+
+void srv::TWeiXinPushRule::SaveWeChatPushMsg(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_WECHATPUSHMSG"), aDelta, oErrorCount, oMessage);
+}
+
+// ---- TLoginLogRule ----------------------------------------------------
+
+// Appends the inserted rows of the delta; the server numbers them.
+void srv::TLoginLogRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  oErrorCount = 0;
+  oMessage.clear();
+  if (aDelta.isEmptyOrNull()) return;
+  try {
+    const TDataPacket delta =
+        TDataPacket::Parse(aDelta.type() == TVarType::String ? aDelta.toString().toUtf8() : aDelta.toBytes());
+    struct TCol {
+      const char16_t* name;
+      TColumnKind kind;
+    };
+    static const TCol cols[] = {{u"F_USERNAME", TColumnKind::Text},
+                                {u"F_OPERATION", TColumnKind::Text},
+                                {u"F_DATETIME", TColumnKind::DateTime},
+                                {u"F_SHOPID", TColumnKind::Text},
+                                {u"F_REMARK", TColumnKind::Text}};
+    int fields[std::size(cols)];
+    for (std::size_t c = 0; c < std::size(cols); ++c) fields[c] = delta.FieldIndex(QString::fromUtf16(cols[c].name));
+    TWriteTransaction tx(Db());
+    // One statement prepared once for every row.
+    QSqlQuery q = Db().Prepare(QStringLiteral(
+        "INSERT INTO T_LOGINLOG (F_USERNAME, F_OPERATION, F_DATETIME, F_SHOPID, F_REMARK) VALUES (?, ?, ?, ?, ?)"));
+    for (const TPacketRow& row : delta.Rows) {
+      if (row.State == TPacketRowState::Unmodified) continue;
+      if (row.State != TPacketRowState::Inserted) throw EApplyError(QStringLiteral("T_LOGINLOG: rows are only appended"));
+      for (std::size_t c = 0; c < std::size(cols); ++c)
+        q.addBindValue(Db().ToDb(fields[c] < 0 ? Variant::Null() : row.Values[size_t(fields[c])], cols[c].kind));
+      TDatabase::Exec(q);
+    }
+    tx.Commit();
+  } catch (const std::exception& e) {
+    oErrorCount = 1;
+    oMessage = QString::fromUtf8(e.what());
+  }
+}
+
+// ---- TMasterSlaveRelationRule -----------------------------------------
+
+QString srv::TMasterSlaveRelationRule::GetMasterIDBySlaveID(const QString& aSlaveID) {
+  return ScalarText(
+      Db(), QStringLiteral("SELECT F_MasterCARDID FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ? ORDER BY F_ID"),
+      aSlaveID);
+}
+
+// ---- TWorkerRule ------------------------------------------------------
+
+Variant srv::TWorkerRule::GetStartWorkingDataByShop(const QString& aShopID) {
+  if (aShopID.isEmpty())
+    return Packets().Query(QStringLiteral("SELECT F_ID, F_STARTWORKINGDATE FROM T_WORKER ORDER BY F_ID"));
+  return Packets().Query(QStringLiteral("SELECT F_ID, F_STARTWORKINGDATE FROM T_WORKER WHERE F_SHOPID = ? ORDER BY F_ID"),
+                         {Variant(aShopID)});
+}
+
+// ---- TConsumeRule -----------------------------------------------------
+
+// True when no open bill of the room holds a line of the given goods.
+bool srv::TConsumeRule::CheckNotCheckOutForSpecialSwitch(const QString& aRoomId, const QString& aSpecialGoodsIds) {
+  // The ids are bound, never put into the query text.
+  const QStringList ids = UnquotedList(aSpecialGoodsIds);
+  if (ids.empty()) return true;
+  std::vector<Variant> params{Variant(NotNullText(aRoomId))};
+  const QString sql = QStringLiteral(
+                          "SELECT COUNT(*) FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
+                          "WHERE r.F_ROOMID = ? AND %1 AND %2")
+                          .arg(QString::fromUtf16(OpenBill), InCondition(QStringLiteral("c.F_GOODSID"), ids, params));
+  QVariantList values;
+  for (const Variant& p : params) values << p.toString();
+  const QVariant n = Db().Scalar(sql, values);
+  return n.isNull() || n.toLongLong() == 0;
+}
+
+// The unfinished lines of open bills that the technician (archive id)
+// serves in the shop: started ones, or with aIsAll also those waiting.
+Variant srv::TConsumeRule::CheckWorkerIsClock(const QString& aWorkerID, const QString& aShopID, bool aIsAll) {
+  QString sql = QStringLiteral(
+                    "SELECT cw.F_ID AS F_CONSUMEWORKERID, c.F_ID AS F_CONSUMEID, r.F_ID AS F_RECEIVEID, "
+                    "r.F_ROOMID, r.F_HANDBRANDID, c.F_STARTDATETIME "
+                    "FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID "
+                    "JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
+                    "WHERE cw.F_WORKERID = ? AND r.F_SHOPID = ? AND %1 AND c.F_ENDDATETIME IS NULL")
+                    .arg(QString::fromUtf16(OpenBill));
+  if (!aIsAll) sql += QStringLiteral(" AND c.F_STARTDATETIME IS NOT NULL");
+  sql += QStringLiteral(" ORDER BY c.F_STARTDATETIME, c.F_ID");
+  return Packets().Query(sql, {Variant(NotNullText(aWorkerID)), Variant(NotNullText(aShopID))});
+}
+
+// ---- TClientRule ------------------------------------------------------
+
+Variant srv::TClientRule::GetCancostmoneyByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT F_ID, F_NAME, F_MOVETEL, F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?"),
+                         {Variant(NotNullText(aID))});
+}
+
+// ---- TCalMoneyRule ----------------------------------------------------
+
+Variant srv::TCalMoneyRule::GetParameterListData() {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_CALMONEYPARAMETER ORDER BY F_AUTOID"), {},
+                         {QStringLiteral("T_CALMONEYPARAMETER")});
+}
+
+// The script row of the shop.
+Variant srv::TCalMoneyRule::GetFunctionDataForRun(const QString& aShopID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_CALMONEYFUNCTION WHERE F_SHOPID = ? ORDER BY F_AUTOID"),
+                         {Variant(NotNullText(aShopID))}, {QStringLiteral("T_CALMONEYFUNCTION")});
+}
