@@ -1,6 +1,8 @@
 // wexo: the workstation program.
 #include <QCommandLineParser>
 
+#include "app/modules.h"
+#include "foundation/module_registry.h"
 #include "foundation/wexo_exception.h"
 #include "mainwindow/program_entry.h"
 
@@ -19,5 +21,6 @@ int main(int argc, char** argv) {
                                QStringLiteral("[version]"));
   parser.process(app);
 
+  RegisterWexoModules(ModuleRegistry());
   return RunWexoProgram(app);
 }

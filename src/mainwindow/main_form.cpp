@@ -22,6 +22,7 @@
 #include "devices/zk_finger_engine.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/module_registry.h"
 #include "foundation/picture_resource.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/get_local_data_form.h"
@@ -44,11 +45,6 @@
 #include "serverlink/wexo_service.h"
 #include "serverlink/wexo_service_types.h"
 #include "serverlink/wexo_tcp_client.h"
-
-TMainFormHooks& MainFormHooks() {
-  static TMainFormHooks hooks;
-  return hooks;
-}
 
 std::function<int()>& TMainForm::ScreenHeight() {
   static std::function<int()> height = [] {
@@ -310,36 +306,31 @@ void TMainForm::BuildWindow() {
     b->setGeometry(232 + (i % 4) * 150, 200 + (i / 4) * 150, 130, 130);
     BigButtons.insert(b->objectName(), b);
   }
-  const auto command = [this](const char* aItem) {
-    return [this, aItem] {
-      if (MainFormHooks().MenuCommand) MainFormHooks().MenuCommand(QString::fromLatin1(aItem));
-    };
+  // A button that shares an item's command runs its own registered command
+  // first, else the item's.
+  const auto command = [this](const char* aButton, const char* aItem) {
+    return [this, aButton, aItem] { RunCommand({QString::fromLatin1(aButton), QString::fromLatin1(aItem)}); };
   };
   const auto popup = [this](QMenu*& aMenu) {
     return [&aMenu] {
       if (aMenu) aMenu->popup(QCursor::pos());
     };
   };
-  connect(BigButtons["JvTransparentButton2"], &QToolButton::clicked, this, command("mmiWorker"));
+  connect(BigButtons["JvTransparentButton2"], &QToolButton::clicked, this, command("JvTransparentButton2", "mmiWorker"));
   connect(BigButtons["JvTBtnClient"], &QToolButton::clicked, this, popup(pmClient));
   connect(BigButtons["sbbtnConsumeOrAddClient"], &QToolButton::clicked, this, popup(pmGoods));
-  connect(BigButtons["sbbtnDestineRoom"], &QToolButton::clicked, this, command("mmiRoomState"));
-  connect(BigButtons["sbbtnReceiveAdd"], &QToolButton::clicked, this, command("mmiReceiveAdd"));
-  connect(BigButtons["sbbtnReceiveOrCheckOut"], &QToolButton::clicked, this, command("mmiReceiveBrowse"));
+  connect(BigButtons["sbbtnDestineRoom"], &QToolButton::clicked, this, command("sbbtnDestineRoom", "mmiRoomState"));
+  connect(BigButtons["sbbtnReceiveAdd"], &QToolButton::clicked, this, command("sbbtnReceiveAdd", "mmiReceiveAdd"));
+  connect(BigButtons["sbbtnReceiveOrCheckOut"], &QToolButton::clicked, this,
+          command("sbbtnReceiveOrCheckOut", "mmiReceiveBrowse"));
   connect(BigButtons["jvtBtnReport"], &QToolButton::clicked, this, popup(pmReport));
   connect(BigButtons["jvtBtnAnalysis"], &QToolButton::clicked, this, [this] {
     if (HasPopedom(108) && pmAnalysis) pmAnalysis->popup(QCursor::pos());
   });
 
-  int row = 0;
-  for (const char* name : kReminderLabels) {
-    auto* l = new QLabel(pnlMain);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(160 + (row / 8) * 420, 520 + (row % 8) * 20, 400, 18);
-    l->setStyleSheet(QStringLiteral("color: #b00000;"));
-    ReminderLabels.insert(l->objectName(), l);
-    ++row;
-  }
+  for (const char* name : kReminderLabels) AddReminderLabel(QString::fromLatin1(name));
+  for (const TReminderCount& r : ModuleRegistry().Reminders())
+    if (!ReminderLabels.contains(r.Label)) AddReminderLabel(r.Label);
 
   BuildStatusBar();
   outer->addWidget(sbBotton);
@@ -356,7 +347,31 @@ void TMainForm::BuildWindow() {
   timer(tmrCheckAccount, "tmrCheckAccount", 2000, &TMainForm::tmrCheckAccountTimer);
   timer(PostMessageTimer, "PostMessageTimer", 200, &TMainForm::PostMessageTimerTimer);
   tmrUpdateParameter->start();
+  for (const TMainFormTimer& t : ModuleRegistry().Timers()) {
+    auto* module = new QTimer(this);
+    module->setObjectName(t.Name);
+    module->setInterval(t.Interval);
+    connect(module, &QTimer::timeout, this, [this, tick = t.Tick] {
+      TMainFormContext context;
+      context.Owner = this;
+      tick(context);
+    });
+  }
 }
+
+QLabel* TMainForm::AddReminderLabel(const QString& aName) {
+  const int row = int(ReminderLabels.size());
+  auto* l = new QLabel(pnlMain);
+  l->setObjectName(aName);
+  l->setGeometry(160 + (row / 8) * 420, 520 + (row % 8) * 20, 400, 18);
+  l->setStyleSheet(QStringLiteral("color: #b00000;"));
+  l->setCursor(Qt::PointingHandCursor);
+  l->installEventFilter(this);
+  ReminderLabels.insert(aName, l);
+  return l;
+}
+
+void TMainForm::RunCommand(const QStringList& aNames) { ModuleRegistry().RunCommand(aNames, this, oNoPopedomMsg); }
 
 void TMainForm::BuildMenus() {
   mmMain = new QMenuBar(this);
@@ -394,9 +409,7 @@ void TMainForm::BuildMenus() {
     action->setObjectName(name);
     FItems.insert(name, action);
     if (!parent.isEmpty() || name == u"mmiExpense")
-      connect(action, &QAction::triggered, this, [name] {
-        if (MainFormHooks().MenuCommand) MainFormHooks().MenuCommand(name);
-      });
+      connect(action, &QAction::triggered, this, [this, name] { RunCommand({name}); });
   }
   for (const char* name : kHiddenAtDesign) FItems.value(QString::fromLatin1(name))->setVisible(false);
   FItems["mmiCheckOut1"]->setEnabled(false);
@@ -418,6 +431,8 @@ void TMainForm::BuildMenus() {
   connect(FItems["mmiQuit"], &QAction::triggered, this, &TMainForm::mmiQuitClick);
   disconnect(FItems["mmiReconnect"], &QAction::triggered, this, nullptr);
   connect(FItems["mmiReconnect"], &QAction::triggered, this, &TMainForm::ReconnectDatabase);
+  disconnect(FItems["mmiDayLock"], &QAction::triggered, this, nullptr);
+  connect(FItems["mmiDayLock"], &QAction::triggered, this, &TMainForm::mmiDayLockClick);
   QAction* check = FItems["mmiCheckAccount"];
   check->setCheckable(true);
   disconnect(check, &QAction::triggered, this, nullptr);
@@ -456,9 +471,8 @@ void TMainForm::BuildStatusBar() {
   btnRemoteService->setObjectName(QStringLiteral("btnRemoteService"));
   btnRemoteService->setFixedSize(70, 21);
   btnRemoteService->hide();
-  connect(btnRemoteService, &QPushButton::clicked, this, [] {
-    if (MainFormHooks().MenuCommand) MainFormHooks().MenuCommand(QStringLiteral("mmiRemoteService"));
-  });
+  connect(btnRemoteService, &QPushButton::clicked, this,
+          [this] { RunCommand({QStringLiteral("btnRemoteService"), QStringLiteral("mmiRemoteService")}); });
 }
 
 void TMainForm::FormCreate() {
@@ -475,8 +489,8 @@ void TMainForm::FormCreate() {
           self.data(), [self] { if (self) self->ApplyParameterUpdate(); }, Qt::QueuedConnection);
     });
   }
-  TMainFormHooks& hooks = MainFormHooks();
-  if (ShopParameter.IsUseSatisfyCard == 1 && hooks.Open2DCodeReader) hooks.Open2DCodeReader(this);
+  const TModuleRegistry& modules = ModuleRegistry();
+  if (ShopParameter.IsUseSatisfyCard == 1) modules.RunJobs(TMainFormPoint::Open2DCodeReader, this);
   if (ScreenHeight()() <= 768) setWindowState(windowState() | Qt::WindowMaximized);
 
   TLockScreenHooks lock = LockScreenHooks();
@@ -506,7 +520,7 @@ void TMainForm::FormCreate() {
   SetLockScreenHooks(lock);
 
   InitMainWindow(false);
-  if (hooks.CreateNoticeTicker) hooks.CreateNoticeTicker(this);
+  modules.RunJobs(TMainFormPoint::CreateNoticeTicker, this);
   AutoRunHelperPrograms();
   TWexoService::ReadSpeakOption(TProjectType::MainEXE);
   CopyServiceSettings();
@@ -519,18 +533,20 @@ void TMainForm::FormCreate() {
   QToolButton* room = BigButtons.value(QStringLiteral("sbbtnDestineRoom"));
   InitControl(objectName(), room->text(), room);
 
-  if (TIniFile(TAppInfo().SystemFile()).ReadBool(QStringLiteral("option"), QStringLiteral("IsCheckoutComputer"), false) &&
-      hooks.PaymentTerminalCheckIn)
-    hooks.PaymentTerminalCheckIn();
+  if (TIniFile(TAppInfo().SystemFile()).ReadBool(QStringLiteral("option"), QStringLiteral("IsCheckoutComputer"), false))
+    modules.RunJobs(TMainFormPoint::PaymentTerminalCheckIn, this);
   MenuItem(QStringLiteral("mmiDoorLock"))->setVisible(ShopParameter.IsUseBangWeiDoorLock);
   MenuItem(QStringLiteral("mmiDayLock"))->setVisible(ShopParameter.IsUseDayReport);
-  if (SystemParameter.ShowNoPopedomMenu == 1 && hooks.ApplyMenuPopedom) hooks.ApplyMenuPopedom();
+  if (SystemParameter.ShowNoPopedomMenu == 1) modules.RunJobs(TMainFormPoint::ApplyMenuPopedom, this);
   MenuItem(QStringLiteral("pmmiGoodsAddClockRule"))->setVisible(ShopParameter.EnableGoodsAddClockRule);
-  if (hooks.CloudLogin) hooks.CloudLogin();
+  modules.RunJobs(TMainFormPoint::CloudLogin, this);
+  for (const TMainFormTimer& t : modules.Timers())
+    if (t.AutoStart)
+      if (auto* timer = findChild<QTimer*>(t.Name, Qt::FindDirectChildrenOnly)) timer->start();
 }
 
 void TMainForm::InitMainWindow(bool IsReload) {
-  TMainFormHooks& hooks = MainFormHooks();
+  const TModuleRegistry& modules = ModuleRegistry();
   WexoAppInfo()->GetVersion(FSoftwareVersion);
   TAppInfo info;
   TIniFile system(info.SystemFile());
@@ -548,22 +564,28 @@ void TMainForm::InitMainWindow(bool IsReload) {
   item("mmiExpenseCardLog")->setVisible(ShopParameter.IsUseRURMode);
   item("mmiExpense")->setVisible(ShopParameter.IsUseRURMode);
   item("pmmiImprest")->setVisible(ShopParameter.IsUseImprest);
-  if (ShopParameter.IsUseImprest && hooks.ShowImprest) hooks.ShowImprest();
+  if (ShopParameter.IsUseImprest) modules.RunJobs(TMainFormPoint::ShowImprest, this);
 
-  if (ShopParameter.IsAutoDisposeSchedule && hooks.AutoDisposeSchedule) {
+  if (ShopParameter.IsAutoDisposeSchedule && modules.HasJobs(TMainFormPoint::AutoDisposeSchedule)) {
     try {
-      const TDateTime now = RoutineNow();
-      hooks.AutoDisposeSchedule(now);
+      TMainFormContext day;
+      day.Owner = this;
+      day.Day = RoutineNow();
+      const TDateTime now = day.Day;
+      modules.RunJobs(TMainFormPoint::AutoDisposeSchedule, day);
       const TDateTime later = now + 10.0;  // 240 hours
       const QDate a = now.toQDateTime().date(), b = later.toQDateTime().date();
-      if (b.year() * 12 + b.month() > a.year() * 12 + a.month()) hooks.AutoDisposeSchedule(later);
+      if (b.year() * 12 + b.month() > a.year() * 12 + a.month()) {
+        day.Day = later;
+        modules.RunJobs(TMainFormPoint::AutoDisposeSchedule, day);
+      }
     } catch (...) {
     }
   }
   item("mmiCheckoutRebate")->setVisible(CheckPopedom(UserPopedom, 12, oNoPopedomMsg));
   CurrentProjectType = TProjectType::MainEXE;
   EnsureGlobalTcpClient().SetIsNeedTcp(true);
-  if (hooks.CreateBackgroundService) hooks.CreateBackgroundService(this);
+  modules.RunJobs(TMainFormPoint::CreateBackgroundService, this);
 
   AutoUpLoadTime = info.AutoUpLoadTime();
   BirthdaySendTime = info.BirthDaySendTime();
@@ -631,7 +653,7 @@ void TMainForm::InitMainWindow(bool IsReload) {
   item("mmiRoomState")->setVisible(true);
   item("mmiGoodsTimeModel")->setVisible(SystemParameter.IsUserGoodsTime);
   item("mmiDataUpLoadLog")->setVisible(SystemParameter.IsDataUpLoad);
-  if (SystemParameter.IsDataUpLoad && hooks.StartDataUpLoadLog) hooks.StartDataUpLoadLog();
+  if (SystemParameter.IsDataUpLoad) modules.RunJobs(TMainFormPoint::StartDataUpLoadLog, this);
   item("mmiPoint")->setVisible(SystemParameter.IsShowCaseHistory);
   item("mmiCaseHistory")->setVisible(SystemParameter.IsShowCaseHistory);
   item("mmiArea")->setText(SystemParameter.IsShowCaseHistory ? QStringLiteral(u"调理类型") : QStringLiteral(u"会员地区"));
@@ -644,9 +666,14 @@ void TMainForm::InitMainWindow(bool IsReload) {
     item(name)->setShortcut(QKeySequence());
   ::MainForm = this;
 
-  if (hooks.OpenExtensionScreens) hooks.OpenExtensionScreens(this, IsReload);
-  if ((SystemParameter.UpLoadDataType == 1 || SystemParameter.UpLoadDataType == 2) && hooks.SetHQDataBaseFileName)
-    hooks.SetHQDataBaseFileName();
+  {
+    TMainFormContext screens;
+    screens.Owner = this;
+    screens.Reload = IsReload;
+    modules.RunJobs(TMainFormPoint::OpenExtensionScreens, screens);
+  }
+  if (SystemParameter.UpLoadDataType == 1 || SystemParameter.UpLoadDataType == 2)
+    modules.RunJobs(TMainFormPoint::SetHQDataBaseFileName, this);
 
   if (!HasPopedom(108))
     for (const char* name : kRight108Items) item(name)->setVisible(false);
@@ -664,11 +691,17 @@ void TMainForm::InitMainWindow(bool IsReload) {
     imgAwoke->hide();
   ShowLocalIPMenu();
   ApplyShopMenuOptions();
-  if (IsRoomCallHint && hooks.StartRoomCallHint) hooks.StartRoomCallHint(this, RoomCallHintSec);
-  if (ShopParameter.IsUseAwokeCheckout && hooks.CreateAwokeCheckout) hooks.CreateAwokeCheckout(this);
-  if (ShopParameter.IsDestineCombineWorkerQueue && hooks.ToggleDestineWarning) hooks.ToggleDestineWarning(this);
-  if (ShopParameter.IsUseWeiXinDestine && hooks.StartWeiXinDestine) hooks.StartWeiXinDestine(this, RoomCallHintSec);
-  const bool remote = hooks.RemoteServiceAvailable && hooks.RemoteServiceAvailable();
+  TMainFormContext hint;
+  hint.Owner = this;
+  hint.Seconds = RoomCallHintSec;
+  if (IsRoomCallHint) modules.RunJobs(TMainFormPoint::StartRoomCallHint, hint);
+  if (ShopParameter.IsUseAwokeCheckout) modules.RunJobs(TMainFormPoint::CreateAwokeCheckout, this);
+  if (ShopParameter.IsDestineCombineWorkerQueue) modules.RunJobs(TMainFormPoint::ToggleDestineWarning, this);
+  if (ShopParameter.IsUseWeiXinDestine) modules.RunJobs(TMainFormPoint::StartWeiXinDestine, hint);
+  TMainFormContext ask;
+  ask.Owner = this;
+  modules.RunJobs(TMainFormPoint::RemoteServiceAvailable, ask);
+  const bool remote = ask.Answer;
   item("mmiRemoteService")->setVisible(remote);
   btnRemoteService->setVisible(remote);
   if (remote) {
@@ -743,7 +776,7 @@ bool TMainForm::CheckLocalClock() {
 
 void TMainForm::OpenLocalParameterDialog() {
   try {
-    if (MainFormHooks().OpenLocalParameterDialog) MainFormHooks().OpenLocalParameterDialog();
+    ModuleRegistry().RunJobs(TMainFormPoint::OpenLocalParameterDialog, this);
   } catch (...) {
     InitMainWindow(true);
     throw;
@@ -822,11 +855,11 @@ void TMainForm::showEvent(QShowEvent* aEvent) {
 }
 
 void TMainForm::FormShow() {
-  if (TAppInfo().IsAutoStartLDT() && MainFormHooks().StartCallerID) MainFormHooks().StartCallerID();
+  if (TAppInfo().IsAutoStartLDT()) ModuleRegistry().RunJobs(TMainFormPoint::StartCallerID, this);
 }
 
 void TMainForm::FormDestroy() {
-  if (ShopParameter.IsUseSatisfyCard == 1 && MainFormHooks().Free2DCodeReader) MainFormHooks().Free2DCodeReader();
+  if (ShopParameter.IsUseSatisfyCard == 1) ModuleRegistry().RunJobs(TMainFormPoint::Free2DCodeReader, this);
 }
 
 void TMainForm::ResetPoleDisplay() {
@@ -844,7 +877,7 @@ void TMainForm::keyReleaseEvent(QKeyEvent* aEvent) {
 
 void TMainForm::keyPressEvent(QKeyEvent* aEvent) {
   if (aEvent->key() == Qt::Key_Backspace && aEvent->modifiers() == Qt::ControlModifier) {
-    if (MainFormHooks().EjectVisualCard) MainFormHooks().EjectVisualCard();
+    ModuleRegistry().RunJobs(TMainFormPoint::EjectVisualCard, this);
     aEvent->accept();
     return;
   }
@@ -858,6 +891,13 @@ bool TMainForm::eventFilter(QObject* aObject, QEvent* aEvent) {
     if (!mmMain->actionAt(static_cast<QMouseEvent*>(aEvent)->position().toPoint())) FrameDoubleClick(false);
   } else if (aObject == sbBotton && aEvent->type() == QEvent::MouseButtonPress) {
     StatusBarClick(int(static_cast<QMouseEvent*>(aEvent)->globalPosition().x()));
+  } else if (aEvent->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(aEvent)->button() == Qt::LeftButton) {
+    // A reminder label that shows a reminder opens the window that lists them.
+    auto* label = qobject_cast<QLabel*>(aObject);
+    if (label && ReminderLabels.value(label->objectName()) == label && !label->text().isEmpty()) {
+      RunCommand({label->objectName()});
+      return true;
+    }
   }
   return TBaseForm::eventFilter(aObject, aEvent);
 }

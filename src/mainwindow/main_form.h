@@ -1,7 +1,8 @@
 // TMainForm: the program's main window: the centred main panel with its
 // pictures, big buttons and reminder labels, the main menu, the status bar
 // with the parameter-update indicator, the heartbeat and the other timers,
-// reconnection and the quit question.
+// reconnection and the quit question. What the modules add (commands,
+// jobs, timers, reminders) comes from the module registry.
 #pragma once
 #include <QHash>
 #include <QString>
@@ -19,41 +20,6 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class QWidget;
-
-// What later subsystems hang into the main window. Each may be left empty;
-// an empty hook does nothing.
-struct TMainFormHooks {
-  std::function<void(QWidget*)> Open2DCodeReader;        // the 2D-code reader window
-  std::function<void()> Free2DCodeReader;
-  std::function<void(QWidget*)> CreateNoticeTicker;      // the notice ticker
-  std::function<void()> RefreshNoticeTicker;
-  std::function<void()> RefreshReminderLabels;           // the reminder labels
-  std::function<void()> PaymentTerminalCheckIn;
-  std::function<void()> ApplyMenuPopedom;                // menu visibility by operator rights
-  std::function<void()> CloudLogin;
-  std::function<void()> ShowImprest;                     // the petty-cash window
-  std::function<void(TDateTime)> AutoDisposeSchedule;    // the automatic roster of a day
-  std::function<void(QWidget*)> CreateBackgroundService; // the background service window
-  std::function<void()> StartDataUpLoadLog;
-  std::function<void(QWidget*, bool aReload)> OpenExtensionScreens;  // the extension screens
-  std::function<void()> SetHQDataBaseFileName;
-  std::function<void(QWidget*, int aSeconds)> StartRoomCallHint;
-  std::function<void(QWidget*)> CreateAwokeCheckout;
-  std::function<void(QWidget*)> ToggleDestineWarning;
-  std::function<void(QWidget*, int aSeconds)> StartWeiXinDestine;
-  std::function<bool()> RemoteServiceAvailable;          // the remote customer-service library is there
-  std::function<void()> StartCallerID;                   // the caller-ID and call log windows
-  std::function<void()> CloseCallerID;
-  std::function<void()> EjectVisualCard;                 // Ctrl+Backspace
-  std::function<void()> OpenLocalParameterDialog;        // the local parameter dialog
-  // The daily jobs, by job: "ClientBirthday", "WorkerBirthday", "NotComeDays",
-  // "HandOver", "ClientMature"; and the complaint messages.
-  std::function<void(const QString& aJob)> RunDailyJob;
-  std::function<void()> RunComplaintMessages;
-  // Menu commands of later subsystems, by the item's object name.
-  std::function<void(const QString& aItem)> MenuCommand;
-};
-TMainFormHooks& MainFormHooks();
 
 // The quit question's two relabelled buttons.
 inline const QString QuitCaption = QStringLiteral(u"岚舟软件提示");
@@ -92,6 +58,9 @@ class TMainForm : public TBaseForm {
   void RenameQuitButtons();
   void ReconnectDatabase();
   void mmiQuitClick();
+  void mmiDayLockClick();
+  // The reminder labels from the registered reminder counts.
+  void RefreshReminderLabels();
   // A daily job's due rule: aSendTime set, aNowTime (long time text) not
   // less than it, and aLastDate (empty: "1999-01-01", stored back so) at
   // least one whole day before aToday.
@@ -163,6 +132,10 @@ class TMainForm : public TBaseForm {
   void ResetPoleDisplay();
   void PaintIndicator(QWidget* aPanel);
   void SetUpdateParameterTag(int aTag);
+  // The registered command of the first of aNames, or the notice that the
+  // function is not available yet.
+  void RunCommand(const QStringList& aNames);
+  QLabel* AddReminderLabel(const QString& aName);
 
   bool FIsUnlock = true;
   bool FShown = false;

@@ -9,8 +9,10 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/log4wexo.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/wexo_app_info.h"
+#include "mainwindow/day_lock_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/server_clock.h"
 #include "platform/ini_file.h"
@@ -49,22 +51,22 @@ void TMainForm::SyncServerTime() {
 
 void TMainForm::TimerRefreshTimer() {
   SyncServerTime();
-  TMainFormHooks& hooks = MainFormHooks();
+  const TModuleRegistry& modules = ModuleRegistry();
   const TDateTime now = RoutineNow();
   const QString nowTime = now.FormatDateTime(QStringLiteral("hh:nn:ss"));
   const QString today = now.FormatDateTime(QStringLiteral("yyyy-mm-dd"));
   struct TJob {
-    const char* Name;
+    TMainFormPoint Point;
     QString* SendTime;
     QString* LastDate;
     bool* Flag;
   };
   const TJob jobs[] = {
-      {"ClientBirthday", &BirthdaySendTime, &LastSendDate, &ISClientBirthdaySendTime},
-      {"WorkerBirthday", &WorkerBirthdaySendTime, &LastWorkerSendDate, &IsWorkerBirthdaySendTime},
-      {"NotComeDays", &NotComeDaysTime, &NotComeDaysLastSendDate, nullptr},
-      {"HandOver", &HandOverSendTime, &HandOverLastSendDate, nullptr},
-      {"ClientMature", &ClientMatureSendTime, &LastClientMatureSendDate, nullptr},
+      {TMainFormPoint::ClientBirthdayJob, &BirthdaySendTime, &LastSendDate, &ISClientBirthdaySendTime},
+      {TMainFormPoint::WorkerBirthdayJob, &WorkerBirthdaySendTime, &LastWorkerSendDate, &IsWorkerBirthdaySendTime},
+      {TMainFormPoint::NotComeDaysJob, &NotComeDaysTime, &NotComeDaysLastSendDate, nullptr},
+      {TMainFormPoint::HandOverJob, &HandOverSendTime, &HandOverLastSendDate, nullptr},
+      {TMainFormPoint::ClientMatureJob, &ClientMatureSendTime, &LastClientMatureSendDate, nullptr},
   };
   for (const TJob& job : jobs) {
     const bool reached = !job.SendTime->trimmed().isEmpty() && nowTime >= *job.SendTime;
@@ -74,16 +76,16 @@ void TMainForm::TimerRefreshTimer() {
     // job that raises leaves it off.
     TimerRefresh->stop();
     if (job.Flag) *job.Flag = true;
-    if (hooks.RunDailyJob) hooks.RunDailyJob(QString::fromLatin1(job.Name));
+    modules.RunJobs(job.Point, this);
     *job.LastDate = today;
     TimerRefresh->start();
   }
   if (IsSendHandle || IsSendMemberIdea) {
     TimerRefresh->stop();
-    if (hooks.RunComplaintMessages) hooks.RunComplaintMessages();
+    modules.RunJobs(TMainFormPoint::ComplaintMessages, this);
     TimerRefresh->start();
   }
-  if (hooks.RefreshNoticeTicker) hooks.RefreshNoticeTicker();
+  modules.RunJobs(TMainFormPoint::RefreshNoticeTicker, this);
 }
 
 bool TMainForm::ApplyParameterUpdate() {
@@ -103,7 +105,18 @@ void TMainForm::tmrUpdateParameterTimer() { SetUpdateParameterTag(0); }
 
 void TMainForm::tmrAwokeTimer() {
   tmrAwoke->stop();
-  if (MainFormHooks().RefreshReminderLabels) MainFormHooks().RefreshReminderLabels();
+  RefreshReminderLabels();
+}
+
+void TMainForm::RefreshReminderLabels() {
+  for (QLabel* l : std::as_const(ReminderLabels)) l->clear();
+  for (const TReminderCount& r : ModuleRegistry().Reminders()) {
+    QLabel* label = ReminderLabels.value(r.Label);
+    if (!label) label = AddReminderLabel(r.Label);
+    const QString text = r.Text();
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+  }
 }
 
 void TMainForm::tmrCheckAccountTimer() {
@@ -148,6 +161,8 @@ void TMainForm::ReconnectDatabase() {
 
 void TMainForm::mmiQuitClick() { close(); }
 
+void TMainForm::mmiDayLockClick() { ShowModalForm(DayLockForm, nullptr); }
+
 void TMainForm::FormCloseQuery(bool& CanClose) {
   TBaseForm::FormCloseQuery(CanClose);
   if (!CanClose) return;
@@ -173,7 +188,7 @@ void TMainForm::FormCloseQuery(bool& CanClose) {
   }
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && qobject_cast<TBaseForm*>(w) && w->isVisible()) w->close();
-  if (MainFormHooks().CloseCallerID) MainFormHooks().CloseCallerID();
+  ModuleRegistry().RunJobs(TMainFormPoint::CloseCallerID, this);
   TClientFingerVerifyZKForm::FreeInstance();
   CanClose = true;
 }

@@ -18,6 +18,7 @@
 #include "appserver/rule_registry.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "foundation/notice_texts.h"
 #include "foundation/shared/data_set_swap.h"
 #include "foundation/shared/get_local_data_form.h"
@@ -606,6 +607,32 @@ TEST_F(LocalDataTest, NoTechnicianTitleGivesTheDefaultId) {
   Download();
   Sql(QStringLiteral("UPDATE T_HEADSHIP SET F_TYPE = 1 WHERE F_ID = '01'"));
   EXPECT_EQ(TechnicianHeadshipIDs, u"'$defaultheadshipid$'"_s);
+}
+
+TEST_F(LocalDataTest, ModuleLoadersRunLastEachAfterItsProgressAndAFailureStops) {
+  struct TClearModules {
+    ~TClearModules() { ModuleRegistry().Clear(); }
+  } clear;
+  QStringList order;
+  ModuleRegistry().AddBaseDataLoader({u"正在下载房态设置!"_s, [&] { order << u"board"_s; }});
+  ModuleRegistry().AddBaseDataLoader({QString(), [&] { order << u"quiet"_s; }});
+  {
+    TGetLocalDataForm form;
+    form.OnProgress = [&](const QString& t) { order << t; };
+    form.GetData();
+  }
+  // A loader without a progress text shows none.
+  const QStringList expected = StepTexts.mid(0, StepTexts.size() - 1) +
+                               QStringList{u"正在下载房态设置!"_s, u"board"_s, u"quiet"_s, StepTexts.last()};
+  EXPECT_EQ(order, expected);
+
+  ModuleRegistry().Clear();
+  ModuleRegistry().AddBaseDataLoader({u"正在下载房态设置!"_s, [] { throw std::runtime_error("board down"); }});
+  QStringList texts;
+  TGetLocalDataForm form;
+  form.OnProgress = [&](const QString& t) { texts << t; };
+  EXPECT_THROW(form.GetData(), std::runtime_error);
+  EXPECT_EQ(texts.last(), u"正在下载房态设置!"_s);
 }
 
 TEST_F(LocalDataTest, WindowShowsItsProgressAndClosesAtTheEnd) {

@@ -13,6 +13,7 @@
 #include "appserver/rule_registry.h"
 #include "appserver/server_rule.h"
 #include "foundation/app_info.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "mainwindow/main_form.h"
@@ -194,7 +195,7 @@ class MainFormTest : public ::testing::Test {
       ClockSet.push_back(aTime);
       return true;
     });
-    MainFormHooks() = TMainFormHooks();
+    ModuleRegistry().Clear();
     TMainForm::ScreenHeight() = [] { return 1080; };
     TMainForm::ApplicationTerminate() = [this] { ++Terminated; };
     LoginUserName = QStringLiteral("admin");
@@ -206,7 +207,7 @@ class MainFormTest : public ::testing::Test {
   }
   void TearDown() override {
     if (GlobalTcpClient) GlobalTcpClient->SetIsNeedTcp(false);
-    MainFormHooks() = TMainFormHooks();
+    ModuleRegistry().Clear();
     SetRoutineClock(nullptr);
     SetLocalClockSetter(nullptr);
     CdsDSSM = nullptr;

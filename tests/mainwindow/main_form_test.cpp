@@ -83,7 +83,8 @@ TEST_F(MainFormShellTest, RoomCallHintSettingsAndTheHeartbeatSwitch) {
   SystemIni().WriteString(QStringLiteral("AutoUpdate"), QStringLiteral("AutoAwoke"), QStringLiteral("0"));
   SystemParameter.ReConnectTime = 1;
   int hintSeconds = 0;
-  MainFormHooks().StartRoomCallHint = [&](QWidget*, int aSeconds) { hintSeconds = aSeconds; };
+  ModuleRegistry().AddJob(TMainFormPoint::StartRoomCallHint,
+                          [&](TMainFormContext& aContext) { hintSeconds = aContext.Seconds; });
   TMainForm form;
   EXPECT_TRUE(form.IsRoomCallHint);
   EXPECT_EQ(hintSeconds, 25);
@@ -157,7 +158,7 @@ TEST_F(MainFormShellTest, DefaultDepotCheck) {
 TEST_F(MainFormShellTest, FailingDepotOpensTheParameterDialogAndSetsUpAgain) {
   SystemParameter.IsConsumeCheckStorage = true;  // and no depot list at all
   int dialogs = 0;
-  MainFormHooks().OpenLocalParameterDialog = [&] { ++dialogs; };
+  ModuleRegistry().AddJob(TMainFormPoint::OpenLocalParameterDialog, [&](TMainFormContext&) { ++dialogs; });
   Answers.Answer(ID::OK);
   TMainForm form;
   EXPECT_EQ(dialogs, 1);
@@ -317,7 +318,7 @@ TEST_F(MainFormShellTest, F11ResetsThePoleDisplayWhenItIsShown) {
   SetPoleDisplaySender(nullptr);
 
   int ejected = 0;
-  MainFormHooks().EjectVisualCard = [&] { ++ejected; };
+  ModuleRegistry().AddJob(TMainFormPoint::EjectVisualCard, [&](TMainFormContext&) { ++ejected; });
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::ControlModifier);
   QApplication::sendEvent(&form, &press);
   EXPECT_EQ(ejected, 1);

@@ -3,8 +3,10 @@
 // question and its relabelled buttons, reconciliation mode.
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "foundation/shared/wexo_background_worker.h"
@@ -44,13 +46,18 @@ TEST_F(MainFormTimersTest, HeartbeatShowsServerTimeAndRunsEachDueJobOncePerDay) 
   QStringList ran;
   bool flagWhileRunning = false;
   bool timerWhileRunning = true;
-  MainFormHooks().RunDailyJob = [&](const QString& aJob) {
-    ran << aJob;
-    if (aJob == u"ClientBirthday") flagWhileRunning = form.ISClientBirthdaySendTime;
-    timerWhileRunning = form.TimerRefresh->isActive();
-  };
+  const std::pair<TMainFormPoint, const char*> dailyJobs[] = {
+      {TMainFormPoint::ClientBirthdayJob, "ClientBirthday"}, {TMainFormPoint::WorkerBirthdayJob, "WorkerBirthday"},
+      {TMainFormPoint::NotComeDaysJob, "NotComeDays"},       {TMainFormPoint::HandOverJob, "HandOver"},
+      {TMainFormPoint::ClientMatureJob, "ClientMature"}};
+  for (const auto& [point, name] : dailyJobs)
+    ModuleRegistry().AddJob(point, [&, aJob = QString::fromLatin1(name)](TMainFormContext&) {
+      ran << aJob;
+      if (aJob == u"ClientBirthday") flagWhileRunning = form.ISClientBirthdaySendTime;
+      timerWhileRunning = form.TimerRefresh->isActive();
+    });
   int notices = 0;
-  MainFormHooks().RefreshNoticeTicker = [&] { ++notices; };
+  ModuleRegistry().AddJob(TMainFormPoint::RefreshNoticeTicker, [&](TMainFormContext&) { ++notices; });
   form.TimerRefresh->start();
   form.BirthdaySendTime = QStringLiteral("08:00:00");
   form.LastSendDate.clear();
@@ -99,7 +106,8 @@ TEST_F(MainFormTimersTest, ComplaintMessagesRunWithTheTimerOff) {
   form.TimerRefresh->start();
   form.IsSendHandle = true;
   bool active = true;
-  MainFormHooks().RunComplaintMessages = [&] { active = form.TimerRefresh->isActive(); };
+  ModuleRegistry().AddJob(TMainFormPoint::ComplaintMessages,
+                          [&](TMainFormContext&) { active = form.TimerRefresh->isActive(); });
   Script().ServerTime = QStringLiteral("2026-12-16 10:00:00");
   form.TimerRefreshTimer();
   EXPECT_FALSE(active);
@@ -195,14 +203,40 @@ TEST_F(MainFormTimersTest, ReconciliationModeEnablesTheProgramsFormWindows) {
   EXPECT_FALSE(form.tmrCheckAccount->isActive());
 }
 
-TEST_F(MainFormTimersTest, AwokeTimerFillsTheReminderLabelsOnce) {
+TEST_F(MainFormTimersTest, AwokeTimerFillsTheReminderLabelsOnceInTheirOrder) {
+  QStringList asked;
+  // A label of the window and one it lacks; the refresh goes by order.
+  ModuleRegistry().AddReminder({QStringLiteral("lblBirthday"), 2, [&] {
+                                  asked << QStringLiteral("lblBirthday");
+                                  return QStringLiteral(u"您最近有3会员生日快到了!");
+                                }});
+  ModuleRegistry().AddReminder({QStringLiteral("lblWorkerYear"), 1, [&] {
+                                  asked << QStringLiteral("lblWorkerYear");
+                                  return QString();
+                                }});
   TMainForm form;
-  int refreshed = 0;
-  MainFormHooks().RefreshReminderLabels = [&] { ++refreshed; };
+  form.show();
+  ASSERT_TRUE(form.ReminderLabels.contains(QStringLiteral("lblWorkerYear")));
   ASSERT_TRUE(form.tmrAwoke->isActive());
   form.tmrAwokeTimer();
-  EXPECT_EQ(refreshed, 1);
+  EXPECT_EQ(asked, (QStringList{QStringLiteral("lblWorkerYear"), QStringLiteral("lblBirthday")}));
   EXPECT_FALSE(form.tmrAwoke->isActive());
+  QLabel* birthday = form.ReminderLabels.value(QStringLiteral("lblBirthday"));
+  EXPECT_EQ(birthday->text(), QStringLiteral(u"您最近有3会员生日快到了!"));
+  EXPECT_TRUE(birthday->isVisible());
+  EXPECT_FALSE(form.ReminderLabels.value(QStringLiteral("lblWorkerYear"))->isVisible());
+
+  // A click on a label with a reminder opens its list, or says it is not there yet.
+  Answers.Answer(ID::OK);
+  QTest::mouseClick(birthday, Qt::LeftButton);
+  EXPECT_EQ(Answers.Last().text, NotAvailableText);
+  int opened = 0;
+  ModuleRegistry().AddMenuCommand({QStringLiteral("lblBirthday")}, {0, {}, [&](QWidget* aOwner) {
+                                      EXPECT_EQ(aOwner, &form);
+                                      ++opened;
+                                    }});
+  QTest::mouseClick(birthday, Qt::LeftButton);
+  EXPECT_EQ(opened, 1);
 }
 
 }  // namespace

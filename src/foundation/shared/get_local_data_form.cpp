@@ -11,6 +11,7 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/module_registry.h"
 #include "foundation/notice_texts.h"
 #include "foundation/shared/data_set_swap.h"
 #include "foundation/shared/shared_memory_data_rule.h"
@@ -283,6 +284,13 @@ void TGetLocalDataForm::GetData() {
 
   ShowStep(QStringLiteral("正在下载消费卡信息!"));
   TSharedMemoryDataRule::PushExpenseCardToMemoryData();
+
+  // The modules' own base data.
+  const std::vector<TBaseDataLoader> loaders = ModuleRegistry().BaseDataLoaders();
+  for (const TBaseDataLoader& loader : loaders) {
+    if (!loader.Progress.isEmpty()) ShowStep(loader.Progress);
+    loader.Load();
+  }
 
   ShowStep(QStringLiteral("数据下载完毕!"));
   close();

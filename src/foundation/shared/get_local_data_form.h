@@ -5,7 +5,8 @@
 // window messages before each one, and closes the window at the end. A
 // failing read (other than the rotation-queue initialisation, which is
 // logged) raises out of GetData; the steps before it keep their new data,
-// the failing step and those after it keep their old data.
+// the failing step and those after it keep their old data. The loaders the
+// modules registered run last, each after its progress text.
 #pragma once
 #include <QString>
 #include <functional>

@@ -1,0 +1,12 @@
+#include "app/modules.h"
+
+#include <initializer_list>
+
+#include "foundation/module_registry.h"
+
+void RegisterWexoModules(TModuleRegistry& aRegistry) {
+  // One registration function per module (RegisterXxxModule), in any order:
+  // no module's entries depend on another's.
+  const std::initializer_list<TModuleRegistration> modules = {};
+  for (TModuleRegistration registration : modules) registration(aRegistry);
+}

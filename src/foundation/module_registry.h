@@ -1,0 +1,179 @@
+// TModuleRegistry: what the modules add to the main window. Each module
+// registers its entries once at start-up, from one registration function;
+// the main window, the background service and the base-data download run
+// them and know no module. The registry holds entries only, no business
+// rules; it lives on the user-interface thread.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/date_time.h"
+
+class QWidget;
+
+// A command of a menu item, big button or reminder label, by its object
+// name. Running it tests the right first (when Right is set) and refuses in
+// the message box; then Open opens the command's window, given the main
+// window as the owner it may use.
+struct TMenuCommand {
+  int Right = 0;        // the operator right tested; 0: none
+  QString Refusal;      // a fixed refusal in place of the rights list's text
+  std::function<void(QWidget* aOwner)> Open;
+};
+
+// The named points in the main window's life at which modules run jobs. The
+// main window decides when each point is reached (its conditions on the
+// parameters stay in the window); every job of the point runs, in the order
+// registered.
+enum class TMainFormPoint {
+  Open2DCodeReader,          // creation, satisfaction cards on: the 2D-code reader
+  Free2DCodeReader,          // destruction, likewise
+  CreateNoticeTicker,        // creation, after the set-up
+  RefreshNoticeTicker,       // the end of every heartbeat
+  PaymentTerminalCheckIn,    // creation, on a checkout computer
+  ApplyMenuPopedom,          // creation, menus by operator rights switched on
+  CloudLogin,                // the end of the creation
+  ShowImprest,               // set-up, petty cash on
+  AutoDisposeSchedule,       // set-up: the automatic roster of Context.Day
+  CreateBackgroundService,   // set-up: the background service window
+  StartDataUpLoadLog,        // set-up, data upload on
+  OpenExtensionScreens,      // set-up (Context.Reload: set up again)
+  SetHQDataBaseFileName,     // set-up, upload to the head office
+  StartRoomCallHint,         // set-up, room call hints on (Context.Seconds)
+  CreateAwokeCheckout,       // set-up, checkout reminders on
+  ToggleDestineWarning,      // set-up, reservations share the queue
+  StartWeiXinDestine,        // set-up, online reservations on (Context.Seconds)
+  RemoteServiceAvailable,    // set-up asks: a job sets Context.Answer
+  StartCallerID,             // first shown, caller ID started automatically
+  CloseCallerID,             // quitting
+  EjectVisualCard,           // Ctrl+Backspace
+  OpenLocalParameterDialog,  // set-up, the default depot is wrong
+  // The daily jobs of the heartbeat, each when it is due.
+  ClientBirthdayJob,
+  WorkerBirthdayJob,
+  NotComeDaysJob,
+  HandOverJob,
+  ClientMatureJob,
+  ComplaintMessages,         // heartbeat, complaint notices on
+};
+
+// What a job is told, and what an asking point answers.
+struct TMainFormContext {
+  QWidget* Owner = nullptr;  // the main window
+  bool Reload = false;
+  int Seconds = 0;
+  TDateTime Day;
+  bool Answer = false;
+};
+using TMainFormJob = std::function<void(TMainFormContext& aContext)>;
+
+// A timer of the main window: made with the window (object name Name,
+// parent the window), started with it when AutoStart, otherwise by the
+// module's own jobs; each timeout runs Tick.
+struct TMainFormTimer {
+  QString Name;
+  int Interval = 1000;  // milliseconds
+  bool AutoStart = false;
+  TMainFormJob Tick;
+};
+
+// A reminder label of the main window: Text answers the label's text now
+// (the module asks for the count and tests the rights), empty when nothing
+// is pending. The refresh goes by Order, lowest first; a label the window
+// lacks is added to its column.
+struct TReminderCount {
+  QString Label;
+  int Order = 0;
+  std::function<QString()> Text;
+};
+
+// A timed job of the background service, run on its pass by Order when its
+// switch is on and Interval seconds have passed since it last ran.
+struct TBackgroundServiceJob {
+  QString Name;
+  int Order = 0;
+  int Interval = 60;             // seconds
+  std::function<bool()> Enabled;  // null: always on
+  std::function<void()> Run;
+};
+
+// A step of the base-data download, after its own steps: Progress is shown
+// before Load runs. A step that raises stops the download.
+struct TBaseDataLoader {
+  QString Progress;
+  std::function<void()> Load;
+};
+
+inline const QString NotAvailableText = QStringLiteral(u"该功能暂未开放!");
+
+class TModuleRegistry {
+ public:
+  // One command under one or more names (an item and its popup twin). A name
+  // registered twice raises std::logic_error.
+  void AddMenuCommand(const QStringList& aItems, TMenuCommand aCommand);
+  void AddButtonCommand(const QString& aButton, TMenuCommand aCommand);
+  void AddJob(TMainFormPoint aPoint, TMainFormJob aJob);
+  void AddTimer(TMainFormTimer aTimer);
+  void AddReminder(TReminderCount aReminder);
+  void AddBackgroundJob(TBackgroundServiceJob aJob);
+  void AddBaseDataLoader(TBaseDataLoader aLoader);
+
+  bool HasCommand(const QString& aName) const;
+  // Runs the command of the first of aNames that has one: the right test
+  // (its refusal left in aRefusal and shown), then Open with aOwner. With no
+  // command at all the operator is told NotAvailableText. False when nothing
+  // was opened.
+  bool RunCommand(const QStringList& aNames, QWidget* aOwner, QString& aRefusal) const;
+  bool RunCommand(const QString& aName, QWidget* aOwner) const;
+
+  bool HasJobs(TMainFormPoint aPoint) const;
+  void RunJobs(TMainFormPoint aPoint, TMainFormContext& aContext) const;
+  void RunJobs(TMainFormPoint aPoint, QWidget* aOwner) const;
+
+  const std::vector<TMainFormTimer>& Timers() const { return FTimers; }
+  std::vector<TReminderCount> Reminders() const;            // by Order
+  std::vector<TBackgroundServiceJob> BackgroundJobs() const;  // by Order
+  const std::vector<TBaseDataLoader>& BaseDataLoaders() const { return FLoaders; }
+
+  // Forgets every entry (tests).
+  void Clear();
+
+ private:
+  void AddCommand(const QString& aName, TMenuCommand aCommand);
+
+  std::map<QString, TMenuCommand> FCommands;
+  std::map<TMainFormPoint, std::vector<TMainFormJob>> FJobs;
+  std::vector<TMainFormTimer> FTimers;
+  std::vector<TReminderCount> FReminders;
+  std::vector<TBackgroundServiceJob> FBackgroundJobs;
+  std::vector<TBaseDataLoader> FLoaders;
+};
+
+// The process-wide registry.
+TModuleRegistry& ModuleRegistry();
+
+// A module's registration function.
+using TModuleRegistration = void (*)(TModuleRegistry& aRegistry);
+
+// The modal step of a command: the window is made with aOwner, kept in its
+// instance variable, set up and shown modally, then freed and the variable
+// emptied, also when the show raises. Answers the modal result.
+template <class TForm, class TSetUp>
+int ShowModalForm(TForm*& aInstance, QWidget* aOwner, TSetUp&& aSetUp) {
+  std::unique_ptr<TForm> form(new TForm(aOwner));
+  struct TEmpty {
+    TForm*& Instance;
+    ~TEmpty() { Instance = nullptr; }
+  } empty{aInstance};
+  aInstance = form.get();
+  aSetUp(*form);
+  return form->exec();
+}
+template <class TForm>
+int ShowModalForm(TForm*& aInstance, QWidget* aOwner) {
+  return ShowModalForm(aInstance, aOwner, [](TForm&) {});
+}
