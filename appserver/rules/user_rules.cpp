@@ -1,11 +1,11 @@
 // Operator login on the server: passwords are checked here and only here,
 // against salted hashes in T_USER.F_PASSWORD, which never leave the server.
-// Failed password checks are counted per user name (T_LOGINFAILURE): after
-// MaxFailedLogins in a row the name is refused for LockMinutes, whatever
-// the password; a success clears the count.
+// Failed checks, fingerprint logins included, go through the server's
+// login throttle (appserver/login_throttle.h), per name and source address.
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/login_throttle.h"
 #include "appserver/rule_registry.h"
 #include "appserver/rules/password_hash.h"
 #include "appserver/rules/rule_groups.h"
@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int MaxFailedLogins = 5;
-constexpr int LockMinutes = 5;
 constexpr int MinPasswordLength = 6;
 
 const QString WrongLoginText = QStringLiteral("用户名或密码错误!");
@@ -39,15 +37,16 @@ class TUserLoginRule : public TServerRule {
              QString& oUserShopID) {
     const QString name = aUser.trimmed();
     if (name.isEmpty()) return Refuse(oMessage, WrongLoginText);
-    if (IsThrottled(name)) return Refuse(oMessage, TooManyTriesText);
+    TLoginThrottle::TAttempt attempt = Throttle().Begin(name, Context().peer);
+    if (!attempt.Admitted()) return Refuse(oMessage, TooManyTriesText);
     const TOperator op = Find(name);
     // An unknown name costs the same as a wrong password.
     const bool matches = VerifyPassword(aPassword, op.found ? op.password : DummyHash());
     if (!op.found || !matches) {
-      RecordFailure(name);
+      attempt.Failed();
       return Refuse(oMessage, WrongLoginText);
     }
-    ClearFailures(name);
+    attempt.Succeeded();
     return Accept(op, oMessage, oPopedomValue, oUserShopID);
   }
 
@@ -55,21 +54,30 @@ class TUserLoginRule : public TServerRule {
   // an enrolled operator fingerprint.
   bool LoginWithFingerPrint(const QString& aUser, QString& oMessage, QString& oPopedomValue, QString& oUserShopID) {
     const QString name = aUser.trimmed();
-    const TOperator op = name.isEmpty() ? TOperator() : Find(name);
-    if (!op.found || !HasOperatorFingerprint(name)) return Refuse(oMessage, NoFingerUserText);
+    if (name.isEmpty()) return Refuse(oMessage, NoFingerUserText);
+    TLoginThrottle::TAttempt attempt = Throttle().Begin(name, Context().peer);
+    if (!attempt.Admitted()) return Refuse(oMessage, TooManyTriesText);
+    const TOperator op = Find(name);
+    if (!op.found || !HasOperatorFingerprint(name)) {
+      attempt.Failed();
+      return Refuse(oMessage, NoFingerUserText);
+    }
+    attempt.Succeeded();
     return Accept(op, oMessage, oPopedomValue, oUserShopID);
   }
 
   bool UpdatePassword(const QString& aUser, const QString& aNewPassword, const QString& aOldPassowrd) {
     const QString name = aUser.trimmed();
-    if (name.isEmpty() || aNewPassword.size() < MinPasswordLength || IsThrottled(name)) return false;
+    if (name.isEmpty() || aNewPassword.size() < MinPasswordLength) return false;
+    TLoginThrottle::TAttempt attempt = Throttle().Begin(name, Context().peer);
+    if (!attempt.Admitted()) return false;
     const TOperator op = Find(name);
     const bool matches = VerifyPassword(aOldPassowrd, op.found ? op.password : DummyHash());
     if (!op.found || !matches) {
-      RecordFailure(name);
+      attempt.Failed();
       return false;
     }
-    ClearFailures(name);
+    attempt.Succeeded();
     if (op.stopped) return false;
     TWriteTransaction tx(Db());
     QSqlQuery q = Db().Prepare(QStringLiteral("UPDATE T_USER SET F_PASSWORD = ? WHERE F_USERNAME = ?"));
@@ -123,39 +131,9 @@ class TUserLoginRule : public TServerRule {
     return q.next() && q.value(0).toInt() > 0;
   }
 
-  QVariant Time(TDateTime t) { return Db().ToDb(Variant(t), TColumnKind::DateTime); }
-
-  bool IsThrottled(const QString& name) {
-    QSqlQuery q = Db().Prepare(QStringLiteral("SELECT F_LOCKEDUNTIL FROM T_LOGINFAILURE WHERE F_USERNAME = ?"));
-    q.addBindValue(name);
-    TDatabase::Exec(q);
-    if (!q.next()) return false;
-    const Variant until = Db().FromDb(q.value(0), TColumnKind::DateTime);
-    return !until.isEmptyOrNull() && ServerNow() < until.toDateTime();
-  }
-
-  void RecordFailure(const QString& name) {
-    TWriteTransaction tx(Db());
-    QSqlQuery up = Db().Prepare(QStringLiteral(
-        "INSERT INTO T_LOGINFAILURE (F_USERNAME, F_FAILCOUNT) VALUES (?, 1) ON CONFLICT (F_USERNAME) "
-        "DO UPDATE SET F_FAILCOUNT = T_LOGINFAILURE.F_FAILCOUNT + 1"));
-    up.addBindValue(name);
-    TDatabase::Exec(up);
-    QSqlQuery lock = Db().Prepare(QStringLiteral(
-        "UPDATE T_LOGINFAILURE SET F_FAILCOUNT = 0, F_LOCKEDUNTIL = ? WHERE F_USERNAME = ? AND F_FAILCOUNT >= ?"));
-    lock.addBindValue(Time(ServerNow().IncMinute(LockMinutes)));
-    lock.addBindValue(name);
-    lock.addBindValue(MaxFailedLogins);
-    TDatabase::Exec(lock);
-    tx.Commit();
-  }
-
-  void ClearFailures(const QString& name) {
-    TWriteTransaction tx(Db());
-    QSqlQuery q = Db().Prepare(QStringLiteral("DELETE FROM T_LOGINFAILURE WHERE F_USERNAME = ?"));
-    q.addBindValue(name);
-    TDatabase::Exec(q);
-    tx.Commit();
+  TLoginThrottle& Throttle() {
+    static TLoginThrottle unshared;  // a context without the server's throttle
+    return Context().loginThrottle ? *Context().loginThrottle : unshared;
   }
 };
 

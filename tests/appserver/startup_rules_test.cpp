@@ -128,7 +128,10 @@ TEST_P(StartupRulesTest, OperatorFingerprintsOfTheKindsAndShop) {
   };
   EXPECT_EQ(ids("用户授权", "001"), "a,d");
   EXPECT_EQ(ids("'用户授权','管理授权'", "001"), "a,b,d");
-  EXPECT_EQ(ids("用户授权", ""), "a,c,d");
+  // Only one shop's operator kinds leave the server.
+  EXPECT_EQ(ids("用户授权", ""), "");
+  EXPECT_EQ(ids("员工", "001"), "");
+  EXPECT_EQ(ids("'员工','用户授权'", "001"), "a,d");
   EXPECT_EQ(ids("", "001"), "");
   auto ds = Rows("TFingerPlateRule.GetLocalAll", {Variant("用户授权"), Variant("002")});
   ASSERT_EQ(ds->RecordCount(), 2);
