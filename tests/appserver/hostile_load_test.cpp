@@ -137,6 +137,7 @@ TEST(ServerConnections, BoundedPerAddressAndInAll) {
   EXPECT_TRUE(seventh.ClosedByPeer(5s));
   // Another address is still served.
   GoodCallMs(server);
+  ASSERT_TRUE(WaitFor([&] { return server.Server().ConnectionCount() == 6; }));
 
   for (int i = 0; i < 10; ++i)
     open.push_back(std::make_unique<TRawHttpClient>(server.Port(), i < 5 ? "127.0.0.3" : "127.0.0.4"));
@@ -384,7 +385,7 @@ TEST(ServerLogin, ConcurrentWrongLoginsOfOneNameGetAtMostTheAllowedChecks) {
 // The callback channel over raw HTTP, as a stranger who knows an id.
 class ChannelStrangerTest : public ::testing::Test {
  protected:
-  TAppServerFixture server{With([](TAppServerSettings& s) { s.channelDropMs = 1000; })};
+  TAppServerFixture server{With([](TAppServerSettings& s) { s.channelDropMs = 2000; })};
 
   QJsonObject Post(const char* path, QJsonObject body, int* status = nullptr) {
     body.insert("channel", "LZDLAChannel");

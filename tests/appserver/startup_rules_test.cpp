@@ -2,6 +2,8 @@
 // broadcast, on the real rules and database, called as a workstation calls.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QSqlQuery>
 
 #include "appserver/callback_hub.h"
@@ -29,8 +31,12 @@ class StartupRulesTest : public TRuleCallTest {
   }
   // The messages queued for a workstation registered on the system's channel.
   QJsonArray Received(const QString& client) {
-    return server.Server().Hub().Poll(QStringLiteral("LZDLAChannel"), client, 0ms).messages;
+    return server.Server().Hub().Poll(QStringLiteral("LZDLAChannel"), client, secrets[client], 0ms).messages;
   }
+  void Listen(const QString& client) {
+    secrets[client] = server.Server().Hub().Register(QStringLiteral("LZDLAChannel"), client, QStringLiteral("cb")).secret;
+  }
+  std::map<QString, QString> secrets;
 };
 
 TEST_P(StartupRulesTest, ComputerListGivesShopAndRightsOfKnownComputersOnly) {
@@ -199,7 +205,7 @@ TEST_P(StartupRulesTest, ClosingAndReopeningBusinessDays) {
 }
 
 TEST_P(StartupRulesTest, ParameterBroadcastAndProgramUpdateState) {
-  server.Server().Hub().Register("LZDLAChannel", "ws1", "cb");
+  Listen("ws1");
   EXPECT_EQ(Text("TAutoUpdateParametersRule.SetParameterIsUpdate", {Variant("001"), Variant(""), Variant(true)}),
             "程序名称不能为空!");
   Text("TAutoUpdateParametersRule.SetParameterIsUpdate", {Variant("001"), Variant("Main_a_1"), Variant(true)});
@@ -232,7 +238,7 @@ TEST_P(StartupRulesTest, ParameterBroadcastAndProgramUpdateState) {
 }
 
 TEST_P(StartupRulesTest, ParameterSavesCallEveryWorkstationBack) {
-  server.Server().Hub().Register("LZDLAChannel", "ws1", "cb");
+  Listen("ws1");
   auto params = Rows("TSystemParametersRule.GetAll", {Variant(true)});
   ASSERT_TRUE(params->Locate("F_ID", Variant("ReConnectTime")));
   params->Edit();
