@@ -63,7 +63,7 @@ class LoginFormTest : public TRoutineServerTest {
   // zhang (shop 01), li (no shop) and wang (shop 02); li and wang have
   // operator fingerprints. Failed tries are forgotten.
   static void Operators() {
-    FFixture->Server().LoginThrottle().Clear();
+    FFixture->Server().Server().LoginThrottle().Clear();
     Sql(QStringLiteral(
         "DELETE FROM T_USER; DELETE FROM T_FINGERPLATE;"
         "INSERT INTO T_FINGERPLATE (F_ID, F_TYPE, F_IDENTITYID, F_FINGERPRINT, F_SHOPID) VALUES"
@@ -96,7 +96,7 @@ class LoginFormTest : public TRoutineServerTest {
                                   .arg(QString::fromUtf8(user))));
   }
   // The failed password checks the server counted.
-  static QString Failures() { return QString::number(FFixture->Server().LoginThrottle().FailureCount()); }
+  static QString Failures() { return QString::number(FFixture->Server().Server().LoginThrottle().FailureCount()); }
   static QString LogRows() {
     return One(QStringLiteral(
         "SELECT group_concat(F_USERNAME || '/' || F_OPERATION || '/' || COALESCE(F_SHOPID, '-'),"
