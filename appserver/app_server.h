@@ -1,11 +1,15 @@
 // TAppServer: the application server. It opens the database, registers the
-// rule classes and serves the server-method transport over HTTP/1.1 on a
+// rule classes and serves the server-method transport over HTTP/1.1
+// (THttpServer): a few I/O threads for every connection, rule calls on a
 // pool of worker threads, each with its own database connection.
 //
 // Settings file (wexo-appserver.ini):
-//   [Server]   Address (0.0.0.0), Port (211), Threads (128),
-//              MaxBodyBytes (33554432), LogFile (empty: standard error),
-//              LogLevel (info)
+//   [Server]   Address (0.0.0.0), Port (211), Threads (32: rule workers),
+//              IoThreads (2), MaxBodyBytes (33554432), MaxConnections
+//              (4096), MaxConnectionsPerAddress (256), HeaderTimeoutSeconds
+//              (10), ReadTimeoutSeconds (30), KeepAliveSeconds (60),
+//              ChannelDropSeconds (90), LogFile (empty: standard error),
+//              LogMaxBytes (10485760), LogFiles (5), LogLevel (info)
 //   [DataSnap] UserName, Password (or the environment variable
 //              WEXO_DS_PASSWORD, which wins); a password is required
 //   [Database] Driver (sqlite | postgresql), File (wexo.db beside the
@@ -26,6 +30,7 @@ class logger;
 }
 class TRuleRegistry;
 class TCallbackHub;
+class TLoginThrottle;
 
 class EServerSettingsError : public std::runtime_error {
  public:
@@ -35,12 +40,21 @@ class EServerSettingsError : public std::runtime_error {
 struct TAppServerSettings {
   QString address = QStringLiteral("0.0.0.0");
   int port = 211;  // 0: any free port
-  int threads = 128;
+  int threads = 32;
+  int ioThreads = 2;
   qint64 maxBodyBytes = 32 * 1024 * 1024;
+  int maxConnections = 4096;
+  int maxConnectionsPerAddress = 256;
+  int headerTimeoutMs = 10000;
+  int readTimeoutMs = 30000;
+  int keepAliveMs = 60000;
+  int channelDropMs = 90000;
   QString dsUser;
   QString dsPassword;  // never logged
   int pollMaxWaitMs = 30000;
   QString logFile;
+  qint64 logMaxBytes = 10 * 1024 * 1024;
+  int logFiles = 5;  // the current file and the rotated ones
   QString logLevel = QStringLiteral("info");
   TDatabaseSettings database;
 
@@ -48,6 +62,11 @@ struct TAppServerSettings {
   // file, an unknown driver or a missing password.
   static TAppServerSettings Load(const QString& iniPath);
 };
+
+// The server's log: standard error without a log file, else the file,
+// rotated at logMaxBytes and kept to logFiles files, each created readable
+// by the server's user only.
+std::shared_ptr<spdlog::logger> CreateServerLogger(const TAppServerSettings& settings);
 
 class TAppServer {
  public:
@@ -61,6 +80,9 @@ class TAppServer {
   TRuleRegistry& Registry();
   TDatabase& Database();
   TCallbackHub& Hub();
+  TLoginThrottle& LoginThrottle();
+  // Open connections (for tests and benchmarks).
+  int ConnectionCount() const;
 
   // Opens the database and starts serving on a thread of its own; raises
   // (EStorageError, EServerSettingsError) when either fails.

@@ -1,114 +1,321 @@
 #include "appserver/callback_hub.h"
 
+#include <malloc.h>
+#include <openssl/crypto.h>
+
+#include <QCryptographicHash>
 #include <QJsonObject>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <condition_variable>
+
+namespace {
+
+QByteArray Digest(const QString& text) {
+  return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+}
+
+QString NewSecret() {
+  quint32 words[8];
+  QRandomGenerator::system()->fillRange(words);
+  return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
+}
+
+// Dropping this many clients at once gives the freed memory back to the
+// system.
+constexpr int TrimAfterDropping = 256;
+
+}  // namespace
 
 TCallbackHub::TCallbackHub(std::chrono::milliseconds dropAfter, std::function<Clock::time_point()> now)
     : FDropAfter(dropAfter), FNow(std::move(now)) {}
 
-void TCallbackHub::DropStale(Clock::time_point now) {
-  for (auto it = FClients.begin(); it != FClients.end();) {
-    if (it->second.polling == 0 && now - it->second.lastSeen > FDropAfter)
-      it = FClients.erase(it);
-    else
-      ++it;
-  }
+TCallbackHub::~TCallbackHub() { Shutdown(); }
+
+QString TCallbackHub::LogTag(const QString& client) {
+  return QString::fromLatin1(Digest(client).toHex().left(8));
 }
 
-bool TCallbackHub::Register(const QString& channel, const QString& client, const QString& callback) {
-  std::lock_guard lock(FMutex);
-  if (FShutdown) return false;
-  const auto now = FNow();
-  DropStale(now);
-  TClient& c = FClients[{channel, client}];
-  c.callbacks.insert(callback);
+void TCallbackHub::Run(TDone& done) {
+  for (auto& [fn, result] : done) fn(std::move(result));
+  done.clear();
+}
+
+TCallbackHub::TClient* TCallbackHub::FindLocked(const QString& channel, const QString& client) {
+  auto ch = FChannels.find(channel);
+  if (ch == FChannels.end()) return nullptr;
+  auto it = ch->second.clients.find(client);
+  return it == ch->second.clients.end() ? nullptr : &it->second;
+}
+
+bool TCallbackHub::SecretMatches(const TClient& c, const QString& secret) const {
+  const QByteArray d = Digest(secret);
+  return CRYPTO_memcmp(d.constData(), c.secretDigest.constData(), size_t(d.size())) == 0;
+}
+
+void TCallbackHub::Touch(TClient& c, const QString& channel, const QString& client, Clock::time_point now) {
+  if (c.idle != FIdle.end()) FIdle.erase(c.idle);
   c.lastSeen = now;
+  c.idle = FIdle.insert(FIdle.end(), {channel, client});
+}
+
+void TCallbackHub::EraseClientLocked(const QString& channel, const QString& client, TDone& done) {
+  auto ch = FChannels.find(channel);
+  if (ch == FChannels.end()) return;
+  auto it = ch->second.clients.find(client);
+  if (it == ch->second.clients.end()) return;
+  TClient& c = it->second;
+  if (c.waiter) CompleteLocked(c.waiter, false, done);
+  if (c.idle != FIdle.end()) FIdle.erase(c.idle);
+  ch->second.callbacks -= int(c.callbacks.size());
+  ch->second.clients.erase(it);
+  if (ch->second.clients.empty()) FChannels.erase(ch);
+}
+
+int TCallbackHub::DropStaleLocked(Clock::time_point now, TDone& done) {
+  int dropped = 0;
+  while (!FIdle.empty()) {
+    const auto [channel, client] = FIdle.front();
+    TClient* c = FindLocked(channel, client);
+    if (c && now - c->lastSeen <= FDropAfter) break;
+    if (c)
+      EraseClientLocked(channel, client, done);
+    else
+      FIdle.pop_front();
+    ++dropped;
+  }
+  return dropped;
+}
+
+int TCallbackHub::DropStale() {
+  TDone done;
+  int dropped = 0;
+  {
+    std::lock_guard lock(FMutex);
+    dropped = DropStaleLocked(FNow(), done);
+  }
+  Run(done);
+  if (dropped >= TrimAfterDropping) malloc_trim(0);
+  return dropped;
+}
+
+TCallbackHub::TRegistration TCallbackHub::Register(const QString& channel, const QString& client,
+                                                   const QString& callback, const QString& secret) {
+  TRegistration r;
+  TDone done;
+  {
+    std::lock_guard lock(FMutex);
+    if (FShutdown) return r;
+    const auto now = FNow();
+    DropStaleLocked(now, done);
+    TChannel& ch = FChannels[channel];
+    auto it = ch.clients.find(client);
+    if (it == ch.clients.end()) {
+      it = ch.clients.emplace(client, TClient()).first;
+      it->second.idle = FIdle.end();
+      it->second.readUpTo = ch.lastSeq;  // nothing sent before it registered
+      r.secret = NewSecret();
+      it->second.secretDigest = Digest(r.secret);
+    } else if (!SecretMatches(it->second, secret)) {
+      return r;
+    } else {
+      r.secret = secret;
+    }
+    TClient& c = it->second;
+    if (std::find(c.callbacks.begin(), c.callbacks.end(), callback) == c.callbacks.end()) {
+      c.callbacks.push_back(callback);
+      ++ch.callbacks;
+    }
+    if (!c.waiter) Touch(c, channel, client, now);
+    r.registered = true;
+  }
+  Run(done);
+  return r;
+}
+
+bool TCallbackHub::Unregister(const QString& channel, const QString& client, const QString& callback,
+                              const QString& secret) {
+  TDone done;
+  {
+    std::lock_guard lock(FMutex);
+    TClient* c = FindLocked(channel, client);
+    if (!c || !SecretMatches(*c, secret)) return false;
+    auto it = std::find(c->callbacks.begin(), c->callbacks.end(), callback);
+    if (it != c->callbacks.end()) {
+      c->callbacks.erase(it);
+      --FChannels[channel].callbacks;
+    }
+    if (c->callbacks.empty()) EraseClientLocked(channel, client, done);
+  }
+  Run(done);
   return true;
 }
 
-void TCallbackHub::Unregister(const QString& channel, const QString& client, const QString& callback) {
-  {
-    std::lock_guard lock(FMutex);
-    auto it = FClients.find({channel, client});
-    if (it == FClients.end()) return;
-    it->second.callbacks.erase(callback);
-    if (it->second.callbacks.empty()) FClients.erase(it);
-  }
-  FWake.notify_all();
+TCallbackHub::TPollResult TCallbackHub::TakeLocked(TChannel& ch, TClient& c) {
+  TPollResult r;
+  // The log is in order: start at the first message after readUpTo.
+  auto first = std::upper_bound(ch.log.begin(), ch.log.end(), c.readUpTo,
+                                [](uint64_t seq, const TMessage& m) { return seq < m.seq; });
+  for (auto it = first; it != ch.log.end(); ++it)
+    for (const QString& cb : c.callbacks)
+      r.messages.append(QJsonObject{{QStringLiteral("id"), qint64(it->seq)}, {QStringLiteral("callback"), cb},
+                                    {QStringLiteral("arg"), it->arg}});
+  c.readUpTo = ch.lastSeq;
+  return r;
 }
 
-TCallbackHub::TPollResult TCallbackHub::Poll(const QString& channel, const QString& client,
-                                             std::chrono::milliseconds wait) {
-  TPollResult result;
-  std::unique_lock lock(FMutex);
-  const Key key{channel, client};
-  auto it = FClients.find(key);
-  if (FShutdown || it == FClients.end()) {
-    result.registered = false;
-    return result;
-  }
-  ++it->second.polling;
-  const auto deadline = Clock::now() + wait;
-  FWake.wait_until(lock, deadline, [&] {
-    auto i = FClients.find(key);
-    return FShutdown || i == FClients.end() || !i->second.queue.empty();
-  });
-  it = FClients.find(key);
-  if (it == FClients.end()) {
-    result.registered = false;
-    return result;
-  }
-  if (it->second.polling > 0) --it->second.polling;
-  it->second.lastSeen = FNow();
-  for (const QJsonValue& m : it->second.queue) result.messages.append(m);
-  it->second.queue.clear();
-  return result;
-}
-
-int TCallbackHub::Broadcast(const QString& channel, const QJsonValue& arg) {
-  int count = 0;
-  {
-    std::lock_guard lock(FMutex);
-    DropStale(FNow());
-    for (auto& [key, c] : FClients) {
-      if (key.first != channel) continue;
-      for (const QString& cb : c.callbacks) {
-        if (int(c.queue.size()) >= MaxQueuedMessages) c.queue.pop_front();
-        c.queue.push_back(QJsonObject{{QStringLiteral("id"), FNextId++}, {QStringLiteral("callback"), cb},
-                                      {QStringLiteral("arg"), arg}});
-        ++count;
+void TCallbackHub::CompleteLocked(uint64_t waiter, bool registered, TDone& done) {
+  auto w = FWaiters.find(waiter);
+  if (w == FWaiters.end()) return;
+  TPollResult r;
+  auto ch = FChannels.find(w->second.channel);
+  if (ch != FChannels.end()) {
+    ch->second.waiters.erase(waiter);
+    auto c = ch->second.clients.find(w->second.client);
+    if (c != ch->second.clients.end() && c->second.waiter == waiter) {
+      c->second.waiter = 0;
+      if (registered) {
+        r = TakeLocked(ch->second, c->second);
+        Touch(c->second, w->second.channel, w->second.client, FNow());
       }
     }
   }
-  FWake.notify_all();
+  r.registered = registered;
+  done.emplace_back(std::move(w->second.done), std::move(r));
+  FWaiters.erase(w);
+}
+
+uint64_t TCallbackHub::StartPoll(const QString& channel, const QString& client, const QString& secret,
+                                 TPollDone done) {
+  TDone ready;
+  uint64_t id = 0;
+  {
+    std::lock_guard lock(FMutex);
+    const auto now = FNow();
+    DropStaleLocked(now, ready);
+    TClient* c = FShutdown ? nullptr : FindLocked(channel, client);
+    if (!c || !SecretMatches(*c, secret)) {
+      TPollResult r;
+      r.registered = false;
+      ready.emplace_back(std::move(done), std::move(r));
+    } else {
+      TChannel& ch = FChannels[channel];
+      if (c->waiter) CompleteLocked(c->waiter, true, ready);  // one poll per client waits
+      if (!ch.log.empty() && ch.log.back().seq > c->readUpTo) {
+        TPollResult r = TakeLocked(ch, *c);
+        Touch(*c, channel, client, now);
+        ready.emplace_back(std::move(done), std::move(r));
+      } else {
+        id = FNextWaiter++;
+        FWaiters.emplace(id, TWaiter{channel, client, std::move(done)});
+        ch.waiters.insert(id);
+        c->waiter = id;
+        if (c->idle != FIdle.end()) {
+          FIdle.erase(c->idle);
+          c->idle = FIdle.end();
+        }
+      }
+    }
+  }
+  Run(ready);
+  return id;
+}
+
+void TCallbackHub::EndPoll(uint64_t waiter) {
+  TDone done;
+  {
+    std::lock_guard lock(FMutex);
+    CompleteLocked(waiter, true, done);
+  }
+  Run(done);
+}
+
+TCallbackHub::TPollResult TCallbackHub::Poll(const QString& channel, const QString& client, const QString& secret,
+                                             std::chrono::milliseconds wait) {
+  struct TState {
+    std::mutex m;
+    std::condition_variable cv;
+    bool ready = false;
+    TPollResult result;
+  };
+  auto state = std::make_shared<TState>();
+  const uint64_t id = StartPoll(channel, client, secret, [state](TPollResult r) {
+    {
+      std::lock_guard lock(state->m);
+      state->result = std::move(r);
+      state->ready = true;
+    }
+    state->cv.notify_all();
+  });
+  std::unique_lock lock(state->m);
+  if (id && !state->cv.wait_for(lock, wait, [&] { return state->ready; })) {
+    lock.unlock();
+    EndPoll(id);
+    lock.lock();
+    state->cv.wait(lock, [&] { return state->ready; });
+  }
+  return std::move(state->result);
+}
+
+int TCallbackHub::Broadcast(const QString& channel, const QJsonValue& arg) {
+  TDone done;
+  int count = 0;
+  {
+    std::lock_guard lock(FMutex);
+    DropStaleLocked(FNow(), done);
+    auto ch = FChannels.find(channel);
+    if (ch != FChannels.end()) {
+      TChannel& c = ch->second;
+      c.log.push_back(TMessage{++c.lastSeq, arg});
+      if (int(c.log.size()) > MaxQueuedMessages) c.log.pop_front();
+      count = c.callbacks;
+      const std::vector<uint64_t> waiting(c.waiters.begin(), c.waiters.end());
+      for (uint64_t w : waiting) CompleteLocked(w, true, done);
+    }
+  }
+  Run(done);
   return count;
 }
 
 void TCallbackHub::Shutdown() {
+  TDone done;
   {
     std::lock_guard lock(FMutex);
     FShutdown = true;
+    std::vector<uint64_t> all;
+    for (const auto& [id, w] : FWaiters) all.push_back(id);
+    for (uint64_t id : all) CompleteLocked(id, false, done);
   }
-  FWake.notify_all();
+  Run(done);
+}
+
+void TCallbackHub::Reset() {
+  TDone done;
+  {
+    std::lock_guard lock(FMutex);
+    std::vector<uint64_t> all;
+    for (const auto& [id, w] : FWaiters) all.push_back(id);
+    for (uint64_t id : all) CompleteLocked(id, false, done);
+    FChannels.clear();
+    FIdle.clear();
+    FShutdown = false;
+  }
+  Run(done);
 }
 
 int TCallbackHub::ClientCount(const QString& channel) const {
   std::lock_guard lock(FMutex);
-  int n = 0;
-  for (const auto& [key, c] : FClients)
-    if (key.first == channel) ++n;
-  return n;
+  auto ch = FChannels.find(channel);
+  return ch == FChannels.end() ? 0 : int(ch->second.clients.size());
 }
 
 int TCallbackHub::CallbackCount(const QString& channel) const {
   std::lock_guard lock(FMutex);
-  int n = 0;
-  for (const auto& [key, c] : FClients)
-    if (key.first == channel) n += int(c.callbacks.size());
-  return n;
+  auto ch = FChannels.find(channel);
+  return ch == FChannels.end() ? 0 : ch->second.callbacks;
 }
 
-void TCallbackHub::Reset() {
+int TCallbackHub::WaitingPolls() const {
   std::lock_guard lock(FMutex);
-  FClients.clear();
-  FShutdown = false;
+  return int(FWaiters.size());
 }

@@ -1,66 +1,131 @@
 // TCallbackHub: the server's callback channels. A workstation registers a
-// callback id under its client id on a named channel, then long-polls for
-// the messages sent to its callbacks; a broadcast queues one message for
-// every callback registered on the channel and wakes the waiting polls.
-// A client that has stopped polling for longer than the drop time is
-// forgotten; it registers again when it comes back.
+// callback id under its client id on a named channel and receives a secret
+// that only it holds; with that secret it long-polls for the messages sent
+// to its callbacks, registers more callbacks or unregisters. A broadcast
+// appends one message to the channel's log (the last MaxQueuedMessages are
+// kept) and completes the waiting polls; each client only keeps how far it
+// has read, so a client costs the same whatever is broadcast. A client that
+// has not polled for longer than the drop time is forgotten; it registers
+// again when it comes back.
 #pragma once
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QString>
 #include <chrono>
-#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <mutex>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 class TCallbackHub {
  public:
   using Clock = std::chrono::steady_clock;
 
   struct TPollResult {
-    bool registered = true;  // false: the client is unknown (register again)
+    bool registered = true;  // false: unknown client or wrong secret (register again)
     QJsonArray messages;     // {"id":n,"callback":id,"arg":value}
   };
+  struct TRegistration {
+    bool registered = false;
+    QString secret;  // the client's secret (new for a new client)
+  };
+  using TPollDone = std::function<void(TPollResult)>;
 
   static constexpr int MaxQueuedMessages = 1000;
 
   // now: the clock of the drop rule (tests drive one of their own).
   explicit TCallbackHub(std::chrono::milliseconds dropAfter = std::chrono::seconds(90),
                         std::function<Clock::time_point()> now = &Clock::now);
+  ~TCallbackHub();
 
-  bool Register(const QString& channel, const QString& client, const QString& callback);
-  void Unregister(const QString& channel, const QString& client, const QString& callback);
-  // Waits up to `wait` for messages; returns at once when some are queued.
-  TPollResult Poll(const QString& channel, const QString& client, std::chrono::milliseconds wait);
-  // Queues the message for every callback on the channel; the number of
-  // callbacks it was queued for.
+  // A new client gets a new secret; a known one must give its secret.
+  TRegistration Register(const QString& channel, const QString& client, const QString& callback,
+                         const QString& secret = QString());
+  // False for an unknown client or a wrong secret. A client without
+  // callbacks is forgotten.
+  bool Unregister(const QString& channel, const QString& client, const QString& callback, const QString& secret);
+
+  // Calls done with the messages not yet read, at once when there are some
+  // (or the client is unknown or the secret wrong), else when a message is
+  // queued, the client is forgotten, the hub shuts down or EndPoll is
+  // called. done runs without the hub's lock held, exactly once. Answers the
+  // waiter's number, 0 when done has already run.
+  uint64_t StartPoll(const QString& channel, const QString& client, const QString& secret, TPollDone done);
+  // Completes a waiting poll with what is queued (its wait is over).
+  void EndPoll(uint64_t waiter);
+  // StartPoll that waits on the calling thread up to `wait`.
+  TPollResult Poll(const QString& channel, const QString& client, const QString& secret,
+                   std::chrono::milliseconds wait);
+
+  // Appends the message to the channel's log; the number of callbacks on
+  // the channel.
   int Broadcast(const QString& channel, const QJsonValue& arg);
-  // Wakes every poll and refuses new ones (the server is stopping).
+  // Forgets the clients that have not polled for the drop time; the
+  // number forgotten. Called by the server's timer; register, poll and
+  // broadcast do it too.
+  int DropStale();
+  // Completes every poll as unregistered and refuses new ones (stopping).
   void Shutdown();
   // Forgets every client and takes polls again (a restart).
   void Reset();
 
   int ClientCount(const QString& channel) const;
   int CallbackCount(const QString& channel) const;
+  int WaitingPolls() const;
+
+  // A short tag of a client id for the log (never the id itself).
+  static QString LogTag(const QString& client);
 
  private:
-  struct TClient {
-    std::set<QString> callbacks;
-    std::deque<QJsonValue> queue;
-    Clock::time_point lastSeen;
-    int polling = 0;
+  struct TClient;
+  struct TChannel;
+  struct TWaiter {
+    QString channel, client;
+    TPollDone done;
   };
-  using Key = std::pair<QString, QString>;  // channel, client
-  void DropStale(Clock::time_point now);
+  using TIdleList = std::list<std::pair<QString, QString>>;  // channel, client: oldest first
+  struct TClient {
+    std::vector<QString> callbacks;
+    QByteArray secretDigest;
+    uint64_t readUpTo = 0;  // the last message sequence number read
+    Clock::time_point lastSeen;
+    TIdleList::iterator idle;  // FIdle's end() while polling
+    uint64_t waiter = 0;
+  };
+  struct TMessage {
+    uint64_t seq;
+    QJsonValue arg;
+  };
+  struct TChannel {
+    std::deque<TMessage> log;
+    uint64_t lastSeq = 0;
+    std::unordered_map<QString, TClient> clients;
+    std::unordered_set<uint64_t> waiters;
+    int callbacks = 0;
+  };
+  using TDone = std::vector<std::pair<TPollDone, TPollResult>>;
+
+  TClient* FindLocked(const QString& channel, const QString& client);
+  bool SecretMatches(const TClient& c, const QString& secret) const;
+  int DropStaleLocked(Clock::time_point now, TDone& done);
+  void EraseClientLocked(const QString& channel, const QString& client, TDone& done);
+  TPollResult TakeLocked(TChannel& ch, TClient& c);
+  void CompleteLocked(uint64_t waiter, bool registered, TDone& done);
+  void Touch(TClient& c, const QString& channel, const QString& client, Clock::time_point now);
+  static void Run(TDone& done);
 
   mutable std::mutex FMutex;
-  std::condition_variable FWake;
-  std::map<Key, TClient> FClients;
+  std::map<QString, TChannel> FChannels;
+  std::unordered_map<uint64_t, TWaiter> FWaiters;
+  TIdleList FIdle;
   std::chrono::milliseconds FDropAfter;
   std::function<Clock::time_point()> FNow;
-  qint64 FNextId = 1;
+  uint64_t FNextWaiter = 1;
   bool FShutdown = false;
 };

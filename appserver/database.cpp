@@ -1,5 +1,8 @@
 #include "appserver/database.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -196,6 +199,12 @@ QString TDatabase::OpenConnection(const QString& name) {
   if (FSettings.kind == TSqlDialect::Kind::SQLite) {
     const QFileInfo fi(FSettings.file);
     if (!fi.absoluteDir().exists()) QDir().mkpath(fi.absolutePath());
+    // A new database is readable by the server's user only; SQLite gives
+    // its journal files the same mode.
+    if (!fi.exists()) {
+      const int fd = ::open(QFile::encodeName(FSettings.file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd >= 0) ::close(fd);
+    }
     db.setDatabaseName(FSettings.file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FSettings.busyTimeoutMs));
   } else {

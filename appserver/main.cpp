@@ -1,7 +1,5 @@
 // wexo-appserver: the application server of the workstations. Runs in the
 // foreground until it receives SIGINT or SIGTERM.
-#include <spdlog/sinks/basic_file_sink.h>
-#include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <QCommandLineParser>
@@ -55,11 +53,7 @@ int main(int argc, char** argv) {
 
   try {
     const TAppServerSettings settings = TAppServerSettings::Load(iniPath);
-    std::shared_ptr<spdlog::logger> log;
-    if (settings.logFile.isEmpty())
-      log = spdlog::stderr_logger_mt("wexo-appserver");
-    else
-      log = spdlog::basic_logger_mt("wexo-appserver", settings.logFile.toStdString());
+    std::shared_ptr<spdlog::logger> log = CreateServerLogger(settings);
     log->set_level(spdlog::level::from_str(settings.logLevel.toLower().toStdString()));
     log->flush_on(spdlog::level::warn);
 

@@ -45,11 +45,12 @@ bool NameMember(const QJsonObject& o, const char* key, QString* out, QString* er
 
 }  // namespace
 
-TServerEndpoint::TServerEndpoint(TRuleRegistry& registry, TDatabase& db, TCallbackHub& hub, const QString& user,
-                                 const QString& password, std::shared_ptr<spdlog::logger> logger)
+TServerEndpoint::TServerEndpoint(TRuleRegistry& registry, TDatabase& db, TCallbackHub& hub, TLoginThrottle& throttle,
+                                 const QString& user, const QString& password, std::shared_ptr<spdlog::logger> logger)
     : FRegistry(registry),
       FDb(db),
       FHub(hub),
+      FThrottle(throttle),
       FUserDigest(Digest(user.toUtf8())),
       FPasswordDigest(Digest(password.toUtf8())),
       FLog(std::move(logger)) {}
@@ -73,20 +74,35 @@ bool TServerEndpoint::Authenticate(const std::string& authorization, QString* us
   return colon >= 0 && (userDiffers | passwordDiffers) == 0;
 }
 
-TEndpointAnswer TServerEndpoint::Handle(const std::string& path, const std::string& authorization,
-                                        const std::string& body) {
-  QString user;
-  if (!Authenticate(authorization, &user)) {
-    if (FLog) FLog->warn("{} refused: wrong DataSnap user name or password", path);
-    return Error(401, QString::fromUtf16(DBXAuthenticationRejectedText));
-  }
+namespace {
+
+// The body as a JSON object, or the refusal.
+bool ParseRequest(const std::string& body, QJsonObject* request, TEndpointAnswer* refusal) {
   QJsonParseError pe;
   const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromRawData(body.data(), qsizetype(body.size())), &pe);
-  if (pe.error != QJsonParseError::NoError)
-    return Error(400, WireFormatError(QStringLiteral("%1 at offset %2").arg(pe.errorString()).arg(pe.offset)));
-  if (!doc.isObject()) return Error(400, WireFormatError(QStringLiteral("the body is not a JSON object")));
-  const QJsonObject request = doc.object();
-  if (path == ServerMethodWire::CallPath) return Call(request, user);
+  if (pe.error != QJsonParseError::NoError) {
+    *refusal = TServerEndpoint::Error(400, WireFormatError(QStringLiteral("%1 at offset %2").arg(pe.errorString()).arg(pe.offset)));
+    return false;
+  }
+  if (!doc.isObject()) {
+    *refusal = TServerEndpoint::Error(400, WireFormatError(QStringLiteral("the body is not a JSON object")));
+    return false;
+  }
+  *request = doc.object();
+  return true;
+}
+
+// A client secret is a text; an absent one is empty.
+QString SecretMember(const QJsonObject& o) { return o.value(QStringLiteral("secret")).toString(); }
+
+}  // namespace
+
+TEndpointAnswer TServerEndpoint::Handle(const std::string& path, const QString& user, const std::string& body,
+                                        const QString& peer) {
+  QJsonObject request;
+  TEndpointAnswer refusal;
+  if (!ParseRequest(body, &request, &refusal)) return refusal;
+  if (path == ServerMethodWire::CallPath) return Call(request, user, peer);
   if (path == ServerMethodWire::ConnectPath)
     return TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("server"), QStringLiteral("wexo-appserver")},
                                                  {QStringLiteral("version"), QStringLiteral(WEXO_VERSION)}})};
@@ -94,6 +110,29 @@ TEndpointAnswer TServerEndpoint::Handle(const std::string& path, const std::stri
   if (path.rfind("/datasnap/channel/", 0) == 0) return Channel(path, request);
   return Error(404, QStringLiteral("No such service: %1").arg(QString::fromStdString(path)));
 }
+
+uint64_t TServerEndpoint::StartPoll(const std::string& body, std::function<void(TEndpointAnswer)> done,
+                                    std::chrono::milliseconds* wait) {
+  *wait = std::chrono::milliseconds(0);
+  QJsonObject request;
+  TEndpointAnswer refusal;
+  QString channel, client, error;
+  if (!ParseRequest(body, &request, &refusal)) {
+    done(refusal);
+    return 0;
+  }
+  if (!NameMember(request, "channel", &channel, &error) || !NameMember(request, "client", &client, &error)) {
+    done(Error(400, error));
+    return 0;
+  }
+  *wait = std::chrono::milliseconds(std::clamp(request.value(QStringLiteral("wait")).toInt(0), 0, PollMaxWaitMs));
+  return FHub.StartPoll(channel, client, SecretMember(request), [done = std::move(done)](TCallbackHub::TPollResult r) {
+    if (!r.registered) return done(TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("unregistered"), true}})});
+    done(TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("messages"), r.messages}})});
+  });
+}
+
+void TServerEndpoint::EndPoll(uint64_t waiter) { FHub.EndPoll(waiter); }
 
 TEndpointAnswer TServerEndpoint::Describe(const QJsonObject& request) {
   QString cls, method, error;
@@ -115,7 +154,7 @@ TEndpointAnswer TServerEndpoint::Describe(const QJsonObject& request) {
   return TEndpointAnswer{200, Json(answer)};
 }
 
-TEndpointAnswer TServerEndpoint::Call(const QJsonObject& request, const QString& user) {
+TEndpointAnswer TServerEndpoint::Call(const QJsonObject& request, const QString& user, const QString& peer) {
   const auto started = std::chrono::steady_clock::now();
   QString cls, method, error;
   if (!NameMember(request, "class", &cls, &error) || !NameMember(request, "method", &method, &error))
@@ -171,7 +210,7 @@ TEndpointAnswer TServerEndpoint::Call(const QJsonObject& request, const QString&
       return fail(400, QStringLiteral("Parameter %1 (%2) of %3 is missing").arg(i).arg(info.name, text));
   }
 
-  TRuleContext ctx{FDb, FHub, ChannelName, user};
+  TRuleContext ctx{FDb, FHub, ChannelName, user, peer, &FThrottle};
   try {
     m->invoke(ctx, values);
   } catch (const std::exception& e) {
@@ -196,26 +235,34 @@ TEndpointAnswer TServerEndpoint::Call(const QJsonObject& request, const QString&
 }
 
 TEndpointAnswer TServerEndpoint::Channel(const std::string& path, const QJsonObject& request) {
-  QString channel, client, error;
+  QString channel, client, callback, error;
   if (!NameMember(request, "channel", &channel, &error) || !NameMember(request, "client", &client, &error))
     return Error(400, error);
-  if (path == ServerMethodWire::ChannelRegisterPath || path == ServerMethodWire::ChannelUnregisterPath) {
-    QString callback;
-    if (!NameMember(request, "callback", &callback, &error)) return Error(400, error);
-    if (path == ServerMethodWire::ChannelUnregisterPath) {
-      FHub.Unregister(channel, client, callback);
-      return TEndpointAnswer{200, Json(QJsonObject{})};
-    }
-    const bool ok = FHub.Register(channel, client, callback);
-    if (FLog) FLog->info("channel {}: callback {} of {} registered", channel.toStdString(), callback.toStdString(),
-                         client.toStdString());
-    return TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("registered"), ok}})};
-  }
   if (path == ServerMethodWire::ChannelPollPath) {
-    const int wait = std::clamp(request.value(QStringLiteral("wait")).toInt(0), 0, PollMaxWaitMs);
-    const TCallbackHub::TPollResult r = FHub.Poll(channel, client, std::chrono::milliseconds(wait));
+    // Polls normally come through StartPoll; this one does not wait.
+    const TCallbackHub::TPollResult r = FHub.Poll(channel, client, SecretMember(request), std::chrono::milliseconds(0));
     if (!r.registered) return TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("unregistered"), true}})};
     return TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("messages"), r.messages}})};
   }
-  return Error(404, QStringLiteral("No such service: %1").arg(QString::fromStdString(path)));
+  if (path != ServerMethodWire::ChannelRegisterPath && path != ServerMethodWire::ChannelUnregisterPath)
+    return Error(404, QStringLiteral("No such service: %1").arg(QString::fromStdString(path)));
+  if (!NameMember(request, "callback", &callback, &error)) return Error(400, error);
+  const QString tag = TCallbackHub::LogTag(client);
+  if (path == ServerMethodWire::ChannelUnregisterPath) {
+    if (!FHub.Unregister(channel, client, callback, SecretMember(request)))
+      return Error(403, QStringLiteral("The callback channel does not know this client or its secret"));
+    if (FLog) FLog->info("channel {}: a callback of client {} unregistered", channel.toStdString(), tag.toStdString());
+    return TEndpointAnswer{200, Json(QJsonObject{})};
+  }
+  const TCallbackHub::TRegistration r = FHub.Register(channel, client, callback, SecretMember(request));
+  if (FLog) {
+    if (r.registered)
+      FLog->info("channel {}: a callback of client {} registered", channel.toStdString(), tag.toStdString());
+    else
+      FLog->warn("channel {}: registration for client {} refused (wrong secret)", channel.toStdString(),
+                 tag.toStdString());
+  }
+  QJsonObject answer{{QStringLiteral("registered"), r.registered}};
+  if (r.registered) answer.insert(QStringLiteral("secret"), r.secret);
+  return TEndpointAnswer{200, Json(answer)};
 }

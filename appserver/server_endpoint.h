@@ -1,10 +1,13 @@
 // TServerEndpoint: what the server answers to one request of the
-// server-method transport, apart from HTTP itself: authentication,
-// decoding, dispatch to the rule method, encoding of the parameters and the
-// result, the callback channel's requests, and the call log.
+// server-method transport, apart from HTTP itself (THttpServer): the
+// credentials check, decoding, dispatch to the rule method, encoding of the
+// parameters and the result, the callback channel's requests, and the call
+// log.
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +18,7 @@ namespace spdlog {
 class logger;
 }
 class TDatabase;
+class TLoginThrottle;
 
 struct TEndpointAnswer {
   int status = 200;
@@ -23,14 +27,21 @@ struct TEndpointAnswer {
 
 class TServerEndpoint {
  public:
-  TServerEndpoint(TRuleRegistry& registry, TDatabase& db, TCallbackHub& hub, const QString& user,
+  TServerEndpoint(TRuleRegistry& registry, TDatabase& db, TCallbackHub& hub, TLoginThrottle& throttle, const QString& user,
                   const QString& password, std::shared_ptr<spdlog::logger> logger);
 
   QString ChannelName = QStringLiteral("LZDLAChannel");
   int PollMaxWaitMs = 30000;
 
-  // path: the request path; authorization: the Authorization header.
-  TEndpointAnswer Handle(const std::string& path, const std::string& authorization, const std::string& body);
+  // A request whose credentials were accepted (user: the DataSnap user;
+  // peer: the source address). Runs on a worker thread.
+  TEndpointAnswer Handle(const std::string& path, const QString& user, const std::string& body, const QString& peer);
+  // A channel poll: done runs once with the answer, at once or when a
+  // message arrives; *wait is how long the poll may wait, after which the
+  // server calls EndPoll with the number answered (0: done already ran).
+  uint64_t StartPoll(const std::string& body, std::function<void(TEndpointAnswer)> done,
+                     std::chrono::milliseconds* wait);
+  void EndPoll(uint64_t waiter);
 
   // The credentials check: constant time in the length of the secrets.
   bool Authenticate(const std::string& authorization, QString* user) const;
@@ -38,13 +49,14 @@ class TServerEndpoint {
   static TEndpointAnswer Error(int status, const QString& text);
 
  private:
-  TEndpointAnswer Call(const QJsonObject& request, const QString& user);
+  TEndpointAnswer Call(const QJsonObject& request, const QString& user, const QString& peer);
   TEndpointAnswer Describe(const QJsonObject& request);
   TEndpointAnswer Channel(const std::string& path, const QJsonObject& request);
 
   TRuleRegistry& FRegistry;
   TDatabase& FDb;
   TCallbackHub& FHub;
+  TLoginThrottle& FThrottle;
   QByteArray FUserDigest;
   QByteArray FPasswordDigest;
   std::shared_ptr<spdlog::logger> FLog;

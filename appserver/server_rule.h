@@ -10,12 +10,15 @@
 
 class TDatabase;
 class TCallbackHub;
+class TLoginThrottle;
 
 struct TRuleContext {
   TDatabase& db;
   TCallbackHub& hub;
   QString channelName;  // the system's callback channel, "LZDLAChannel"
   QString user;         // the DataSnap user of the call
+  QString peer;         // the caller's source address ("" when unknown)
+  TLoginThrottle* loginThrottle = nullptr;  // the server's operator-login throttle
 };
 
 class TServerRule {

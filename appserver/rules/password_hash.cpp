@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <atomic>
 #include <stdexcept>
 
 namespace {
@@ -37,7 +38,14 @@ QString HashPassword(const QString& password) {
       .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(Derive(password, salt, Iterations).toBase64()));
 }
 
+namespace {
+std::atomic<uint64_t> checks{0};
+}
+
+uint64_t PasswordCheckCount() { return checks.load(); }
+
 bool VerifyPassword(const QString& password, const QString& stored) {
+  ++checks;
   const QStringList parts = stored.split(u'$');
   if (parts.size() != 4 || parts[0] != Scheme) return false;
   bool ok = false;

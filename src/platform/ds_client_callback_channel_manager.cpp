@@ -74,12 +74,24 @@ void TDSClientCallbackChannelManager::SetState(TDSChannelState state) {
   if (handler) handler(item);
 }
 
+QString TDSClientCallbackChannelManager::Secret() const {
+  std::lock_guard lock(FMutex);
+  return FSecret;
+}
+
 bool TDSClientCallbackChannelManager::SendRegister(TDBXConnection& connection, const QString& channel,
                                                    const QString& manager, const QString& callbackId) {
   QJsonObject o = Address(channel, manager);
   o.insert(QStringLiteral("callback"), callbackId);
+  o.insert(QStringLiteral("secret"), Secret());
   const QJsonObject answer = connection.Post(ServerMethodWire::ChannelRegisterPath, Json(o));
-  return answer.value(QStringLiteral("registered")).toBool();
+  if (!answer.value(QStringLiteral("registered")).toBool()) return false;
+  {
+    std::lock_guard lock(FMutex);
+    FSecret = answer.value(QStringLiteral("secret")).toString();
+  }
+  FWake.notify_all();
+  return true;
 }
 
 void TDSClientCallbackChannelManager::EnsureThread() {
@@ -140,11 +152,17 @@ bool TDSClientCallbackChannelManager::UnregisterCallback(const QString& callback
       if (!FControl->IsOpen()) FControl->Open(options);
       QJsonObject o = Address(channel, manager);
       o.insert(QStringLiteral("callback"), callbackId);
+      o.insert(QStringLiteral("secret"), Secret());
       FControl->Post(ServerMethodWire::ChannelUnregisterPath, Json(o));
       ok = true;
     } catch (const TDBXError&) {
       FControl->Close();
     }
+  }
+  if (last) {
+    // The server forgets a client without callbacks, and its secret.
+    std::lock_guard lock(FMutex);
+    if (FCallbacks.empty()) FSecret.clear();
   }
   if (last) SetState(TDSChannelState::Stopped);
   return ok;
@@ -177,7 +195,9 @@ void TDSClientCallbackChannelManager::Run() {
     int wait = 0;
     {
       std::unique_lock lock(FMutex);
-      FWake.wait(lock, [&] { return FStop || !FCallbacks.empty(); });
+      // Polls wait for the secret of the first registration (or for a
+      // registration of their own after it failed).
+      FWake.wait(lock, [&] { return FStop || (!FCallbacks.empty() && (!FSecret.isEmpty() || FNeedRegister)); });
       if (FStop) return;
       channel = ChannelName;
       manager = ManagerId;
@@ -196,6 +216,7 @@ void TDSClientCallbackChannelManager::Run() {
       }
       SetState(TDSChannelState::Started);
       QJsonObject req = Address(channel, manager);
+      req.insert(QStringLiteral("secret"), Secret());
       req.insert(QStringLiteral("wait"), wait);
       req.insert(QStringLiteral("answers"), answers);
       const QJsonObject answer = FPoll->Post(ServerMethodWire::ChannelPollPath, Json(req), wait + 10000);
@@ -203,6 +224,7 @@ void TDSClientCallbackChannelManager::Run() {
       if (answer.value(QStringLiteral("unregistered")).toBool()) {
         // The server does not know this client (restarted, or it dropped it).
         std::lock_guard lock(FMutex);
+        FSecret.clear();
         if (!FCallbacks.empty()) FNeedRegister = true;
         continue;
       }

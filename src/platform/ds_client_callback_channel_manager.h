@@ -5,6 +5,8 @@
 // answer with the next poll. When the link fails the state turns Failed and
 // the thread retries; when the server is back it registers its callbacks
 // again (a restarted server has forgotten them) and the state turns Started.
+// The server answers the first registration with a secret that only this
+// manager holds; polls, further registrations and unregistrations carry it.
 #pragma once
 #include <QJsonValue>
 #include <QString>
@@ -74,8 +76,10 @@ class TDSClientCallbackChannelManager {
   void Run();
   void SetState(TDSChannelState state);
   TDBXConnectionOptions Options() const;
+  // Registers and keeps the secret the server answers.
   bool SendRegister(TDBXConnection& connection, const QString& channel, const QString& manager,
                     const QString& callbackId);
+  QString Secret() const;
   void EnsureThread();
   bool SleepUnlessStopped(int ms);
 
@@ -84,6 +88,7 @@ class TDSClientCallbackChannelManager {
   std::map<QString, std::shared_ptr<TDBXCallback>> FCallbacks;
   bool FStop = false;
   bool FNeedRegister = false;  // the thread must register every callback again
+  QString FSecret;             // the server's secret for this manager id ("" before it)
   std::atomic<TDSChannelState> FState{TDSChannelState::Stopped};
   std::unique_ptr<TDBXConnection> FControl;  // register and unregister
   std::unique_ptr<TDBXConnection> FPoll;     // the thread's polls

@@ -146,26 +146,65 @@ TEST_F(ChannelTest, RegistrationNeedsTheCredentials) {
 TEST(CallbackHubTest, QueuesForAbsentPollersAndForgetsStaleClients) {
   TCallbackHub::Clock::time_point now{};
   TCallbackHub hub(90s, [&] { return now; });
-  ASSERT_TRUE(hub.Register("C", "pc1", "cb1"));
-  ASSERT_TRUE(hub.Register("C", "pc2", "cb2"));
-  EXPECT_EQ(hub.Broadcast("C", QJsonValue("1")), 2);
+  const QString s1 = hub.Register("C", "pc1", "cb1").secret;
+  const QString s2 = hub.Register("C", "pc2", "cb2").secret;
+  ASSERT_FALSE(s1.isEmpty());
+  EXPECT_NE(s1, s2);
+  EXPECT_EQ(hub.Register("C", "pc1", "cb1b", s1).secret, s1);  // more callbacks under the same secret
+  EXPECT_EQ(hub.Broadcast("C", QJsonValue("1")), 3);
   EXPECT_EQ(hub.Broadcast("other", QJsonValue("1")), 0);
   now += 60s;
-  EXPECT_EQ(hub.Poll("C", "pc1", 0ms).messages.size(), 1);  // pc1 is seen again
+  EXPECT_EQ(hub.Poll("C", "pc1", s1, 0ms).messages.size(), 2);  // one per callback; pc1 is seen again
   now += 31s;
   // pc2 has not polled for 91 s and is forgotten; pc1 (31 s) is kept.
-  EXPECT_EQ(hub.Broadcast("C", QJsonValue("2")), 1);
-  EXPECT_FALSE(hub.Poll("C", "pc2", 0ms).registered);
-  EXPECT_EQ(hub.Poll("C", "pc1", 0ms).messages.size(), 1);
+  EXPECT_EQ(hub.Broadcast("C", QJsonValue("2")), 2);
+  EXPECT_FALSE(hub.Poll("C", "pc2", s2, 0ms).registered);
+  EXPECT_EQ(hub.Poll("C", "pc1", s1, 0ms).messages.size(), 2);
+  EXPECT_EQ(hub.ClientCount("C"), 1);
 
+  // A client's backlog is bounded: the oldest messages go.
   TCallbackHub keep;
-  keep.Register("C", "pc1", "cb1");
+  const QString s = keep.Register("C", "pc1", "cb1").secret;
   for (int i = 0; i < TCallbackHub::MaxQueuedMessages + 5; ++i) keep.Broadcast("C", QJsonValue(QString::number(i)));
-  const auto r = keep.Poll("C", "pc1", 0ms);
+  const auto r = keep.Poll("C", "pc1", s, 0ms);
   ASSERT_EQ(r.messages.size(), TCallbackHub::MaxQueuedMessages);
+  EXPECT_EQ(r.messages.first().toObject().value("arg"), QJsonValue(QStringLiteral("5")));
   EXPECT_EQ(r.messages.last().toObject().value("arg"), QJsonValue(QString::number(TCallbackHub::MaxQueuedMessages + 4)));
+  // A message sent before a client registered is not its.
+  const QString late = keep.Register("C", "pc3", "cb3").secret;
+  EXPECT_TRUE(keep.Poll("C", "pc3", late, 0ms).messages.isEmpty());
   keep.Shutdown();
-  EXPECT_FALSE(keep.Poll("C", "pc1", 1000ms).registered);
+  EXPECT_FALSE(keep.Poll("C", "pc1", s, 1000ms).registered);
+}
+
+TEST(CallbackHubTest, AWaitingPollEndsOnABroadcastOnItsTimeOrWhenItsClientGoes) {
+  TCallbackHub::Clock::time_point now{};
+  TCallbackHub hub(90s, [&] { return now; });
+  const QString s = hub.Register("C", "pc1", "cb1").secret;
+  std::vector<TCallbackHub::TPollResult> got;
+  auto done = [&](TCallbackHub::TPollResult r) { got.push_back(std::move(r)); };
+  const uint64_t w = hub.StartPoll("C", "pc1", s, done);
+  ASSERT_NE(w, 0u);
+  EXPECT_TRUE(got.empty());
+  now += 200s;  // a waiting client is never stale
+  EXPECT_EQ(hub.DropStale(), 0);
+  hub.Broadcast("C", QJsonValue("1"));
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].messages.size(), 1);
+
+  const uint64_t w2 = hub.StartPoll("C", "pc1", s, done);
+  hub.EndPoll(w2);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_TRUE(got[1].registered);
+  EXPECT_TRUE(got[1].messages.isEmpty());
+  hub.EndPoll(w2);  // a second end changes nothing
+  EXPECT_EQ(got.size(), 2u);
+
+  hub.StartPoll("C", "pc1", s, done);
+  EXPECT_TRUE(hub.Unregister("C", "pc1", "cb1", s));
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_FALSE(got[2].registered);
+  EXPECT_EQ(hub.WaitingPolls(), 0);
 }
 
 }  // namespace

@@ -150,6 +150,11 @@ TEST_P(LoginRulesTest, FingerprintLoginNeedsAnEnrolledOperatorFingerprint) {
     EXPECT_FALSE(r.ok) << refused;
     EXPECT_EQ(r.message, "指纹对应的用户不存在!");
   }
+  // Refused fingerprint logins count in the same throttle as passwords.
+  for (int i = 0; i < 3; ++i) Finger("李四");  // with the one above, four
+  EXPECT_EQ(Login("李四", "bad").message, "用户名或密码错误!");  // the fifth failure
+  EXPECT_EQ(Finger("李四").message, "密码错误次数过多,请稍后再试!");
+  EXPECT_EQ(Login("李四", "pass123").message, "密码错误次数过多,请稍后再试!");
 }
 
 TEST_P(LoginRulesTest, LoginLogTakesTheLoginWindowsRow) {

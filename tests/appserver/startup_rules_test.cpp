@@ -2,6 +2,8 @@
 // broadcast, on the real rules and database, called as a workstation calls.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QSqlQuery>
 
 #include "appserver/callback_hub.h"
@@ -29,8 +31,12 @@ class StartupRulesTest : public TRuleCallTest {
   }
   // The messages queued for a workstation registered on the system's channel.
   QJsonArray Received(const QString& client) {
-    return server.Server().Hub().Poll(QStringLiteral("LZDLAChannel"), client, 0ms).messages;
+    return server.Server().Hub().Poll(QStringLiteral("LZDLAChannel"), client, secrets[client], 0ms).messages;
   }
+  void Listen(const QString& client) {
+    secrets[client] = server.Server().Hub().Register(QStringLiteral("LZDLAChannel"), client, QStringLiteral("cb")).secret;
+  }
+  std::map<QString, QString> secrets;
 };
 
 TEST_P(StartupRulesTest, ComputerListGivesShopAndRightsOfKnownComputersOnly) {
@@ -128,7 +134,10 @@ TEST_P(StartupRulesTest, OperatorFingerprintsOfTheKindsAndShop) {
   };
   EXPECT_EQ(ids("用户授权", "001"), "a,d");
   EXPECT_EQ(ids("'用户授权','管理授权'", "001"), "a,b,d");
-  EXPECT_EQ(ids("用户授权", ""), "a,c,d");
+  // Only one shop's operator kinds leave the server.
+  EXPECT_EQ(ids("用户授权", ""), "");
+  EXPECT_EQ(ids("员工", "001"), "");
+  EXPECT_EQ(ids("'员工','用户授权'", "001"), "a,d");
   EXPECT_EQ(ids("", "001"), "");
   auto ds = Rows("TFingerPlateRule.GetLocalAll", {Variant("用户授权"), Variant("002")});
   ASSERT_EQ(ds->RecordCount(), 2);
@@ -196,7 +205,7 @@ TEST_P(StartupRulesTest, ClosingAndReopeningBusinessDays) {
 }
 
 TEST_P(StartupRulesTest, ParameterBroadcastAndProgramUpdateState) {
-  server.Server().Hub().Register("LZDLAChannel", "ws1", "cb");
+  Listen("ws1");
   EXPECT_EQ(Text("TAutoUpdateParametersRule.SetParameterIsUpdate", {Variant("001"), Variant(""), Variant(true)}),
             "程序名称不能为空!");
   Text("TAutoUpdateParametersRule.SetParameterIsUpdate", {Variant("001"), Variant("Main_a_1"), Variant(true)});
@@ -229,7 +238,7 @@ TEST_P(StartupRulesTest, ParameterBroadcastAndProgramUpdateState) {
 }
 
 TEST_P(StartupRulesTest, ParameterSavesCallEveryWorkstationBack) {
-  server.Server().Hub().Register("LZDLAChannel", "ws1", "cb");
+  Listen("ws1");
   auto params = Rows("TSystemParametersRule.GetAll", {Variant(true)});
   ASSERT_TRUE(params->Locate("F_ID", Variant("ReConnectTime")));
   params->Edit();

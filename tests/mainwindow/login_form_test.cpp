@@ -15,6 +15,7 @@
 #include <QTest>
 #include <map>
 
+#include "appserver/login_throttle.h"
 #include "appserver/rules/password_hash.h"
 #include "devices/client_finger_verify_zk_form.h"
 #include "devices/dp_finger_print_reader.h"
@@ -62,8 +63,9 @@ class LoginFormTest : public TRoutineServerTest {
   // zhang (shop 01), li (no shop) and wang (shop 02); li and wang have
   // operator fingerprints. Failed tries are forgotten.
   static void Operators() {
+    FFixture->Server().Server().LoginThrottle().Clear();
     Sql(QStringLiteral(
-        "DELETE FROM T_USER; DELETE FROM T_FINGERPLATE; DELETE FROM T_LOGINFAILURE;"
+        "DELETE FROM T_USER; DELETE FROM T_FINGERPLATE;"
         "INSERT INTO T_FINGERPLATE (F_ID, F_TYPE, F_IDENTITYID, F_FINGERPRINT, F_SHOPID) VALUES"
         " ('1', '用户授权', 'li', 'TL', '01'), ('2', '用户授权', 'wang', 'TW', '01')"));
     const struct {
@@ -94,9 +96,7 @@ class LoginFormTest : public TRoutineServerTest {
                                   .arg(QString::fromUtf8(user))));
   }
   // The failed password checks the server counted.
-  static QString Failures() {
-    return One(QStringLiteral("SELECT COALESCE(SUM(F_FAILCOUNT), 0) FROM T_LOGINFAILURE"));
-  }
+  static QString Failures() { return QString::number(FFixture->Server().Server().LoginThrottle().FailureCount()); }
   static QString LogRows() {
     return One(QStringLiteral(
         "SELECT group_concat(F_USERNAME || '/' || F_OPERATION || '/' || COALESCE(F_SHOPID, '-'),"

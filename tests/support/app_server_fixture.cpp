@@ -36,6 +36,7 @@ TAppServerFixture::TAppServerFixture(Options options) : FOptions(std::move(optio
     // The temporary database need not survive a power loss.
     FSettings.database.synchronous = QStringLiteral("NORMAL");
   }
+  if (FOptions.adjust) FOptions.adjust(FSettings);
   Start();
   if (!FOptions.setupSql.isEmpty()) {
     Database().ExecuteScript(FOptions.setupSql);
@@ -50,7 +51,7 @@ void TAppServerFixture::Start() {
   if (FServer) return;
   TAppServerSettings s = FSettings;
   s.port = FPort;
-  auto server = std::make_unique<TAppServer>(s);
+  auto server = std::make_unique<TAppServer>(s, FOptions.logger);
   if (FOptions.registerRules) {
     server->Registry().SetReplacing(true);
     FOptions.registerRules(server->Registry());

@@ -13,6 +13,9 @@
 #include "platform/sql_connection.h"
 
 class TRuleRegistry;
+namespace spdlog {
+class logger;
+}
 
 class TAppServerFixture {
  public:
@@ -25,6 +28,9 @@ class TAppServerFixture {
     QString setupSql;
     int threads = 16;
     qint64 maxBodyBytes = 32 * 1024 * 1024;
+    // Changes to the server's settings (time-outs, bounds) before it starts.
+    std::function<void(TAppServerSettings&)> adjust;
+    std::shared_ptr<spdlog::logger> logger;
   };
 
   TAppServerFixture();

@@ -130,18 +130,22 @@ void srv::TShopGroupRule::GetShopList(const QString& aShopID, QString& oShopList
 
 // ---- TFingerPlateRule -------------------------------------------------
 
-// The fingerprints of the kinds asked (one, or a quoted comma list) of the
-// shop and of no shop; an empty shop id: of every shop.
+// The operator fingerprints of the kinds asked (one, or a quoted comma
+// list; only the two kinds a workstation matches itself) of one shop and of
+// no shop. Templates of other kinds, or of every shop, are not sent.
 Variant srv::TFingerPlateRule::GetLocalAll(const QString& aType, const QString& aShopID) {
-  const QStringList types = UnquotedList(aType);
+  static const QStringList matchedKinds{QStringLiteral("用户授权"), QStringLiteral("管理授权")};
+  QStringList types;
+  for (const QString& t : UnquotedList(aType))
+    if (matchedKinds.contains(t)) types << t;
   std::vector<Variant> params;
   QString sql = QStringLiteral(
       "SELECT F_ID, F_TYPE, F_IDENTITYID, F_FINGER, F_FINGERPRINT, F_ADDTIME, F_SHOPID FROM T_FINGERPLATE WHERE ");
-  sql += types.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("F_TYPE"), types, params);
-  if (!aShopID.trimmed().isEmpty()) {
-    sql += QStringLiteral(" AND (F_SHOPID = ? OR F_SHOPID IS NULL OR F_SHOPID = '')");
-    params.emplace_back(aShopID.trimmed());
-  }
+  const QString shop = aShopID.trimmed();
+  sql += types.isEmpty() || shop.isEmpty() ? QStringLiteral("1 = 0")
+                                           : InCondition(QStringLiteral("F_TYPE"), types, params);
+  sql += QStringLiteral(" AND (F_SHOPID = ? OR F_SHOPID IS NULL OR F_SHOPID = '')");
+  params.emplace_back(shop);
   sql += QStringLiteral(" ORDER BY F_ID");
   return Packets().Query(sql, params, {QStringLiteral("T_FINGERPLATE")});
 }

@@ -1,19 +1,16 @@
 // Operator login on the server: passwords are checked here and only here,
 // against salted hashes in T_USER.F_PASSWORD, which never leave the server.
-// Failed password checks are counted per user name (T_LOGINFAILURE): after
-// MaxFailedLogins in a row the name is refused for LockMinutes, whatever
-// the password; a success clears the count.
+// Failed checks, fingerprint logins included, go through the server's
+// login throttle (appserver/login_throttle.h), per name and source address.
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/login_throttle.h"
 #include "appserver/rules/password_hash.h"
-#include "appserver/rules/server_now.h"
 #include "srv/members/user_rule.h"
 
 namespace {
 
-constexpr int MaxFailedLogins = 5;
-constexpr int LockMinutes = 5;
 constexpr int MinPasswordLength = 6;
 
 const QString WrongLoginText = QStringLiteral("用户名或密码错误!");
@@ -68,30 +65,9 @@ bool HasOperatorFingerprint(TDatabase& db, const QString& name) {
              .toInt() > 0;
 }
 
-QVariant Time(TDatabase& db, TDateTime t) { return db.ToDb(Variant(t), TColumnKind::DateTime); }
-
-bool IsThrottled(TDatabase& db, const QString& name) {
-  QSqlQuery q = db.Exec(QStringLiteral("SELECT F_LOCKEDUNTIL FROM T_LOGINFAILURE WHERE F_USERNAME = ?"), {name});
-  if (!q.next()) return false;
-  const Variant until = db.FromDb(q.value(0), TColumnKind::DateTime);
-  return !until.isEmptyOrNull() && ServerNow() < until.toDateTime();
-}
-
-void RecordFailure(TDatabase& db, const QString& name) {
-  TWriteTransaction tx(db);
-  db.Exec(QStringLiteral("INSERT INTO T_LOGINFAILURE (F_USERNAME, F_FAILCOUNT) VALUES (?, 1) ON CONFLICT (F_USERNAME) "
-                         "DO UPDATE SET F_FAILCOUNT = T_LOGINFAILURE.F_FAILCOUNT + 1"),
-          {name});
-  db.Exec(QStringLiteral("UPDATE T_LOGINFAILURE SET F_FAILCOUNT = 0, F_LOCKEDUNTIL = ? WHERE F_USERNAME = ? "
-                         "AND F_FAILCOUNT >= ?"),
-          {Time(db, ServerNow().IncMinute(LockMinutes)), name, MaxFailedLogins});
-  tx.Commit();
-}
-
-void ClearFailures(TDatabase& db, const QString& name) {
-  TWriteTransaction tx(db);
-  db.Exec(QStringLiteral("DELETE FROM T_LOGINFAILURE WHERE F_USERNAME = ?"), {name});
-  tx.Commit();
+TLoginThrottle& Throttle(TRuleContext& context) {
+  static TLoginThrottle unshared;  // a context without the server's throttle
+  return context.loginThrottle ? *context.loginThrottle : unshared;
 }
 
 }  // namespace
@@ -100,15 +76,16 @@ bool srv::TUserRule::Login(const QString& aUser, const QString& aPassword, QStri
                            QString& oUserShopID) {
   const QString name = aUser.trimmed();
   if (name.isEmpty()) return Refuse(oMessage, WrongLoginText);
-  if (IsThrottled(Db(), name)) return Refuse(oMessage, TooManyTriesText);
+  TLoginThrottle::TAttempt attempt = Throttle(Context()).Begin(name, Context().peer);
+  if (!attempt.Admitted()) return Refuse(oMessage, TooManyTriesText);
   const TOperator op = Find(Db(), name);
   // An unknown name costs the same as a wrong password.
   const bool matches = VerifyPassword(aPassword, op.found ? op.password : DummyHash());
   if (!op.found || !matches) {
-    RecordFailure(Db(), name);
+    attempt.Failed();
     return Refuse(oMessage, WrongLoginText);
   }
-  ClearFailures(Db(), name);
+  attempt.Succeeded();
   return Accept(op, oMessage, oPopedomValue, oUserShopID);
 }
 
@@ -117,21 +94,30 @@ bool srv::TUserRule::Login(const QString& aUser, const QString& aPassword, QStri
 bool srv::TUserRule::LoginWithFingerPrint(const QString& aUser, QString& oMessage, QString& oPopedomValue,
                                           QString& oUserShopID) {
   const QString name = aUser.trimmed();
-  const TOperator op = name.isEmpty() ? TOperator() : Find(Db(), name);
-  if (!op.found || !HasOperatorFingerprint(Db(), name)) return Refuse(oMessage, NoFingerUserText);
+  if (name.isEmpty()) return Refuse(oMessage, NoFingerUserText);
+  TLoginThrottle::TAttempt attempt = Throttle(Context()).Begin(name, Context().peer);
+  if (!attempt.Admitted()) return Refuse(oMessage, TooManyTriesText);
+  const TOperator op = Find(Db(), name);
+  if (!op.found || !HasOperatorFingerprint(Db(), name)) {
+    attempt.Failed();
+    return Refuse(oMessage, NoFingerUserText);
+  }
+  attempt.Succeeded();
   return Accept(op, oMessage, oPopedomValue, oUserShopID);
 }
 
 bool srv::TUserRule::UpdatePassword(const QString& aUser, const QString& aNewPassword, const QString& aOldPassowrd) {
   const QString name = aUser.trimmed();
-  if (name.isEmpty() || aNewPassword.size() < MinPasswordLength || IsThrottled(Db(), name)) return false;
+  if (name.isEmpty() || aNewPassword.size() < MinPasswordLength) return false;
+  TLoginThrottle::TAttempt attempt = Throttle(Context()).Begin(name, Context().peer);
+  if (!attempt.Admitted()) return false;
   const TOperator op = Find(Db(), name);
   const bool matches = VerifyPassword(aOldPassowrd, op.found ? op.password : DummyHash());
   if (!op.found || !matches) {
-    RecordFailure(Db(), name);
+    attempt.Failed();
     return false;
   }
-  ClearFailures(Db(), name);
+  attempt.Succeeded();
   if (op.stopped) return false;
   TWriteTransaction tx(Db());
   Db().Exec(QStringLiteral("UPDATE T_USER SET F_PASSWORD = ? WHERE F_USERNAME = ?"), {HashPassword(aNewPassword), name});

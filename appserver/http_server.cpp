@@ -1,0 +1,480 @@
+#include "appserver/http_server.h"
+
+#include <spdlog/spdlog.h>
+
+#include <array>
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <condition_variable>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+
+#include "appserver/auth_failure_limiter.h"
+#include "appserver/server_endpoint.h"
+#include "platform/dbx_error.h"
+#include "platform/server_method_wire.h"
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using boost::system::error_code;
+
+namespace {
+
+// The worker threads that run rule calls (database work, blocking).
+class TWorkerPool {
+ public:
+  TWorkerPool(int threads, std::function<void()> onExit) : FOnExit(std::move(onExit)) {
+    for (int i = 0; i < threads; ++i) FThreads.emplace_back([this] { Work(); });
+  }
+  ~TWorkerPool() { Shutdown(); }
+  void Post(std::function<void()> fn) {
+    {
+      std::lock_guard lock(FMutex);
+      FJobs.push_back(std::move(fn));
+    }
+    FWake.notify_one();
+  }
+  // Runs what is queued, then ends the threads.
+  void Shutdown() {
+    {
+      std::lock_guard lock(FMutex);
+      FStop = true;
+    }
+    FWake.notify_all();
+    for (auto& t : FThreads) t.join();
+    FThreads.clear();
+  }
+
+ private:
+  void Work() {
+    for (;;) {
+      std::function<void()> fn;
+      {
+        std::unique_lock lock(FMutex);
+        FWake.wait(lock, [&] { return FStop || !FJobs.empty(); });
+        if (FJobs.empty()) break;
+        fn = std::move(FJobs.front());
+        FJobs.pop_front();
+      }
+      fn();
+    }
+    if (FOnExit) FOnExit();
+  }
+
+  std::function<void()> FOnExit;
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  std::deque<std::function<void()>> FJobs;
+  std::vector<std::thread> FThreads;
+  bool FStop = false;
+};
+
+constexpr size_t HeaderLimit = 64 * 1024;
+// After a refusal that leaves a body unread, what the server still reads
+// and discards so that the client sees the answer before the socket closes.
+constexpr size_t LingerBytes = 4 * 1024 * 1024;
+constexpr auto LingerTime = std::chrono::seconds(2);
+
+}  // namespace
+
+class THttpConnection;
+
+struct THttpServer::Impl {
+  THttpServerSettings s;
+  TServerEndpoint& endpoint;
+  std::shared_ptr<spdlog::logger> log;
+  std::function<void()> onWorkerExit;
+  std::function<void()> housekeeping;
+
+  // Before the I/O context: handlers it still holds end connections when
+  // it is destroyed.
+  mutable std::mutex connMutex;
+  std::condition_variable connsGone;
+  std::unordered_map<THttpConnection*, std::weak_ptr<THttpConnection>> conns;
+  std::unordered_map<std::string, int> perAddress;
+
+  asio::io_context io;
+  tcp::acceptor acceptor{io};
+  asio::steady_timer housekeepingTimer{io};
+  std::vector<std::thread> ioThreads;
+  std::unique_ptr<TWorkerPool> workers;
+  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+  TAuthFailureLimiter limiter;
+  TAuthFailureLimiter::Clock::time_point lastSummary = TAuthFailureLimiter::Clock::now();
+  int port = 0;
+  std::atomic<bool> running{false};
+  std::atomic<bool> stopping{false};
+
+  Impl(const THttpServerSettings& settings, TServerEndpoint& e, std::shared_ptr<spdlog::logger> l,
+       std::function<void()> exitHook, std::function<void()> tick)
+      : s(settings),
+        endpoint(e),
+        log(std::move(l)),
+        onWorkerExit(std::move(exitHook)),
+        housekeeping(std::move(tick)),
+        limiter(settings.freeAuthFailures) {}
+
+  void Accept();
+  void Tick();
+  void LogAuthSummary();
+};
+
+// One client connection. Every handler runs on the connection's strand.
+class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
+ public:
+  THttpConnection(THttpServer::Impl& srv, tcp::socket socket, std::string peer)
+      : FSrv(srv), FSocket(std::move(socket)), FTimer(FSocket.get_executor()), FPeer(std::move(peer)) {}
+  ~THttpConnection() {
+    std::lock_guard lock(FSrv.connMutex);
+    FSrv.conns.erase(this);
+    auto it = FSrv.perAddress.find(FPeer);
+    if (it != FSrv.perAddress.end() && --it->second <= 0) FSrv.perAddress.erase(it);
+    if (FSrv.conns.empty()) FSrv.connsGone.notify_all();
+  }
+
+  void Start() { WaitForRequest(FSrv.s.headerTimeout); }
+
+  // The server is stopping: an idle connection ends now, a busy one after
+  // its answer.
+  void Stop() {
+    asio::post(FSocket.get_executor(), [self = shared_from_this()] {
+      if (self->FBusy)
+        self->FCloseAfterAnswer = true;
+      else
+        self->Close();
+    });
+  }
+
+ private:
+  void Arm(std::chrono::milliseconds timeout) {
+    FTimer.expires_after(timeout);
+    FTimer.async_wait([self = shared_from_this()](error_code ec) {
+      if (!ec) self->Close();
+    });
+  }
+
+  void Close() {
+    error_code ec;
+    FTimer.cancel();
+    FSocket.shutdown(tcp::socket::shutdown_both, ec);
+    FSocket.close(ec);
+  }
+
+  void WaitForRequest(std::chrono::milliseconds timeout) {
+    if (FSrv.stopping) return Close();
+    Arm(timeout);
+    if (FBuffer.size() > 0) return ReadHeader();
+    FSocket.async_wait(tcp::socket::wait_read, [self = shared_from_this()](error_code ec) {
+      if (ec) return self->Close();
+      self->ReadHeader();
+    });
+  }
+
+  void ReadHeader() {
+    Arm(FSrv.s.headerTimeout);
+    FHeader.emplace();
+    FHeader->header_limit(HeaderLimit);
+    FHeader->body_limit(std::numeric_limits<std::uint64_t>::max());  // checked once the credentials are
+    http::async_read_header(FSocket, FBuffer, *FHeader, [self = shared_from_this()](error_code ec, size_t) {
+      self->OnHeader(ec);
+    });
+  }
+
+  // A read error: a refusal for bad HTTP, silence for a closed link.
+  void OnReadError(error_code ec) {
+    if (ec == http::error::body_limit) return Refuse(413, LimitText());
+    if (ec.category() == http::make_error_code(http::error::bad_target).category() && ec != http::error::end_of_stream &&
+        ec != http::error::partial_message)
+      return Refuse(400, QStringLiteral("Malformed HTTP request: %1").arg(QString::fromStdString(ec.message())));
+    Close();
+  }
+
+  QString LimitText() const {
+    return QStringLiteral("The request body is larger than the %1 bytes the server accepts").arg(FSrv.s.maxBodyBytes);
+  }
+
+  void OnHeader(error_code ec) {
+    if (ec) return OnReadError(ec);
+    const auto& req = FHeader->get();
+    FKeepAlive = req.keep_alive();
+    const bool hasBody = FHeader->chunked() || FHeader->content_length().value_or(0) > 0;
+    const auto target = req.target();
+    const std::string path(target.data(), std::min(target.size(), target.find('?')));
+    const auto method = req.method_string();
+    const auto authorization = req[http::field::authorization];
+    if (req.method() != http::verb::post || path.rfind("/datasnap/", 0) != 0) {
+      if (hasBody) FKeepAlive = false;
+      return Answer(TServerEndpoint::Error(
+          404, QStringLiteral("No such service: %1 %2")
+                   .arg(QString::fromLatin1(method.data(), qsizetype(method.size())), QString::fromStdString(path))));
+    }
+    FPath = path;
+    // The credentials before any byte of the body.
+    if (!FSrv.endpoint.Authenticate(std::string(authorization.data(), authorization.size()), &FUser)) {
+      const std::chrono::milliseconds delay = FSrv.limiter.Failed(FPeer);
+      FKeepAlive = FKeepAlive && !hasBody;
+      const TEndpointAnswer refusal = TServerEndpoint::Error(401, QString::fromUtf16(DBXAuthenticationRejectedText));
+      if (delay.count() == 0) return Answer(refusal);
+      FBusy = true;
+      FTimer.expires_after(delay);
+      FTimer.async_wait([self = shared_from_this(), refusal](error_code e) {
+        if (e) return self->Close();
+        self->Answer(refusal);
+      });
+      return;
+    }
+    FSrv.limiter.Succeeded(FPeer);
+    if (FHeader->content_length() && *FHeader->content_length() > std::uint64_t(FSrv.s.maxBodyBytes))
+      return Refuse(413, LimitText());
+    FParser.emplace(std::move(*FHeader));
+    FHeader.reset();
+    FParser->body_limit(std::uint64_t(FSrv.s.maxBodyBytes));
+    if (FParser->is_done()) return Dispatch();
+    ReadBody();
+  }
+
+  void ReadBody() {
+    Arm(FSrv.s.readTimeout);
+    http::async_read_some(FSocket, FBuffer, *FParser, [self = shared_from_this()](error_code ec, size_t) {
+      if (ec) return self->OnReadError(ec);
+      if (self->FParser->is_done()) return self->Dispatch();
+      self->ReadBody();
+    });
+  }
+
+  void Dispatch() {
+    FTimer.cancel();
+    std::string body = std::move(FParser->get().body());
+    FParser.reset();
+    FBusy = true;
+    auto self = shared_from_this();
+    if (FPath == ServerMethodWire::ChannelPollPath) {
+      std::chrono::milliseconds wait{0};
+      FPollWaiter = FSrv.endpoint.StartPoll(
+          body,
+          [self](TEndpointAnswer a) {
+            asio::post(self->FSocket.get_executor(), [self, a = std::move(a)]() mutable {
+              self->FPollWaiter = 0;
+              self->Answer(a);
+            });
+          },
+          &wait);
+      if (FPollWaiter) {
+        FTimer.expires_after(wait);
+        FTimer.async_wait([self](error_code ec) {
+          if (!ec && self->FPollWaiter) self->FSrv.endpoint.EndPoll(self->FPollWaiter);
+        });
+      }
+      return;
+    }
+    FSrv.workers->Post([self, body = std::move(body)] {
+      TEndpointAnswer a = self->FSrv.endpoint.Handle(self->FPath, self->FUser, body, QString::fromStdString(self->FPeer));
+      asio::post(self->FSocket.get_executor(), [self, a = std::move(a)]() mutable { self->Answer(a); });
+    });
+  }
+
+  // An answer that leaves the rest of the request unread.
+  void Refuse(int status, const QString& text) {
+    FKeepAlive = false;
+    Answer(TServerEndpoint::Error(status, text));
+  }
+
+  void Answer(const TEndpointAnswer& a) {
+    FBusy = false;
+    const bool keep = FKeepAlive && !FCloseAfterAnswer && !FSrv.stopping;
+    FResponse = {};
+    FResponse.version(11);
+    FResponse.result(unsigned(a.status));
+    FResponse.set(http::field::content_type, ServerMethodWire::ContentType);
+    FResponse.set(http::field::server, "wexo-appserver");
+    FResponse.keep_alive(keep);
+    FResponse.body() = a.body;
+    FResponse.prepare_payload();
+    Arm(FSrv.s.writeTimeout);
+    http::async_write(FSocket, FResponse, [self = shared_from_this(), keep](error_code ec, size_t) {
+      if (ec) return self->Close();
+      if (keep) return self->WaitForRequest(self->FSrv.s.keepAliveTimeout);
+      self->Linger();
+    });
+  }
+
+  // Half-closes and reads what the client still sends for a moment, so
+  // that a refusal reaches it instead of a reset.
+  void Linger() {
+    error_code ec;
+    FSocket.shutdown(tcp::socket::shutdown_send, ec);
+    if (ec) return Close();
+    FBuffer.clear();
+    FLingered = 0;
+    Arm(std::chrono::duration_cast<std::chrono::milliseconds>(LingerTime));
+    Drain();
+  }
+  void Drain() {
+    FSocket.async_read_some(asio::buffer(FDrain), [self = shared_from_this()](error_code ec, size_t n) {
+      self->FLingered += n;
+      if (ec || self->FLingered >= LingerBytes) return self->Close();
+      self->Drain();
+    });
+  }
+
+  THttpServer::Impl& FSrv;
+  tcp::socket FSocket;
+  asio::steady_timer FTimer;
+  std::string FPeer;
+  beast::flat_buffer FBuffer{16 * 1024};
+  std::optional<http::request_parser<http::empty_body>> FHeader;
+  std::optional<http::request_parser<http::string_body>> FParser;
+  http::response<http::string_body> FResponse;
+  std::string FPath;
+  QString FUser;
+  uint64_t FPollWaiter = 0;
+  bool FKeepAlive = true;
+  bool FBusy = false;
+  bool FCloseAfterAnswer = false;
+  size_t FLingered = 0;
+  std::array<char, 16 * 1024> FDrain;
+};
+
+void THttpServer::Impl::Accept() {
+  acceptor.async_accept(asio::make_strand(io), [this](error_code ec, tcp::socket socket) {
+    if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+    if (!ec) {
+      error_code e;
+      const tcp::endpoint remote = socket.remote_endpoint(e);
+      asio::ip::address address = remote.address();
+      if (address.is_v6() && address.to_v6().is_v4_mapped())
+        address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+      std::string peer = e ? std::string() : address.to_string();
+      std::shared_ptr<THttpConnection> conn;
+      {
+        std::lock_guard lock(connMutex);
+        int& fromPeer = perAddress[peer];
+        if (!e && !stopping && int(conns.size()) < s.maxConnections && fromPeer < s.maxConnectionsPerAddress) {
+          ++fromPeer;
+          conn = std::make_shared<THttpConnection>(*this, std::move(socket), peer);
+          conns.emplace(conn.get(), conn);
+        } else if (fromPeer == 0) {
+          perAddress.erase(peer);
+        }
+      }
+      if (conn) {
+        socket.set_option(tcp::no_delay(true), e);
+        conn->Start();
+      } else {
+        socket.close(e);  // over the bounds: refused without a word
+      }
+    }
+    Accept();
+  });
+}
+
+void THttpServer::Impl::LogAuthSummary() {
+  const auto counts = limiter.TakeCounts();
+  if (!log) return;
+  constexpr size_t MaxLines = 20;
+  for (size_t i = 0; i < counts.size() && i < MaxLines; ++i)
+    log->warn("DataSnap credentials refused {} times from {} in the last minute", counts[i].second,
+              counts[i].first.empty() ? std::string("(unknown)") : counts[i].first);
+  if (counts.size() > MaxLines)
+    log->warn("DataSnap credentials refused from {} more addresses in the last minute", counts.size() - MaxLines);
+}
+
+void THttpServer::Impl::Tick() {
+  housekeepingTimer.expires_after(s.housekeepingInterval);
+  housekeepingTimer.async_wait([this](error_code ec) {
+    if (ec || stopping) return;
+    if (housekeeping) housekeeping();
+    const auto now = TAuthFailureLimiter::Clock::now();
+    if (now - lastSummary >= std::chrono::minutes(1)) {
+      lastSummary = now;
+      LogAuthSummary();
+    }
+    Tick();
+  });
+}
+
+THttpServer::THttpServer(const THttpServerSettings& settings, TServerEndpoint& endpoint,
+                         std::shared_ptr<spdlog::logger> log, std::function<void()> onWorkerExit,
+                         std::function<void()> housekeeping)
+    : d(std::make_shared<Impl>(settings, endpoint, std::move(log), std::move(onWorkerExit), std::move(housekeeping))) {}
+
+THttpServer::~THttpServer() { Stop(); }
+
+void THttpServer::Start() {
+  if (d->running) return;
+  error_code ec;
+  const asio::ip::address address = asio::ip::make_address(d->s.address, ec);
+  if (ec) throw std::runtime_error("Cannot listen on " + d->s.address + ": not an address");
+  const tcp::endpoint where(address, static_cast<unsigned short>(d->s.port));
+  d->acceptor.open(where.protocol(), ec);
+  if (!ec) d->acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) d->acceptor.bind(where, ec);
+  if (!ec) d->acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) {
+    error_code ignored;
+    d->acceptor.close(ignored);
+    throw std::runtime_error("Cannot listen on " + d->s.address + ":" + std::to_string(d->s.port) + ": " +
+                             ec.message());
+  }
+  d->port = d->acceptor.local_endpoint().port();
+  d->stopping = false;
+  d->workers = std::make_unique<TWorkerPool>(std::max(1, d->s.workers), d->onWorkerExit);
+  d->work.emplace(d->io.get_executor());
+  d->Accept();
+  d->Tick();
+  for (int i = 0; i < std::max(1, d->s.ioThreads); ++i) d->ioThreads.emplace_back([io = &d->io] { io->run(); });
+  d->running = true;
+}
+
+int THttpServer::Port() const { return d->port; }
+bool THttpServer::IsRunning() const { return d->running; }
+
+int THttpServer::ConnectionCount() const {
+  std::lock_guard lock(d->connMutex);
+  return int(d->conns.size());
+}
+
+void THttpServer::Stop() {
+  if (!d->running) return;
+  d->stopping = true;
+  asio::post(d->io, [impl = d.get()] {
+    error_code ec;
+    impl->acceptor.close(ec);
+    impl->housekeepingTimer.cancel();
+  });
+  std::vector<std::shared_ptr<THttpConnection>> open;
+  {
+    std::lock_guard lock(d->connMutex);
+    for (auto& [raw, weak] : d->conns)
+      if (auto c = weak.lock()) open.push_back(std::move(c));
+  }
+  for (auto& c : open) c->Stop();
+  open.clear();
+  {
+    std::unique_lock lock(d->connMutex);
+    d->connsGone.wait_for(lock, std::chrono::seconds(60), [&] { return d->conns.empty(); });
+  }
+  d->LogAuthSummary();
+  d->work.reset();
+  d->io.stop();
+  for (auto& t : d->ioThreads) t.join();
+  d->ioThreads.clear();
+  d->workers->Shutdown();
+  d->workers.reset();
+  {
+    // Connections still held by handlers that never ran.
+    std::lock_guard lock(d->connMutex);
+    d->conns.clear();
+    d->perAddress.clear();
+  }
+  d->running = false;
+}

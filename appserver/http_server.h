@@ -1,0 +1,63 @@
+// THttpServer: the application server's HTTP/1.1 side, event-driven
+// (Boost.Beast on Boost.Asio). A few I/O threads serve every connection;
+// no thread waits on an idle socket or a long poll. Each request's header
+// is read within the header time-out and its credentials are checked before
+// any of the body is read; the body is bounded (chunked too) and refused
+// with 413 as soon as it passes the bound. Rule calls run on a bounded pool
+// of worker threads; long polls wait on the callback hub without a worker.
+// Connections are bounded per source address and in all; a silent
+// connection is closed after its time-out. Failed credentials are slowed
+// per source address and logged once a minute per address.
+#pragma once
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace spdlog {
+class logger;
+}
+class TServerEndpoint;
+
+struct THttpServerSettings {
+  std::string address = "0.0.0.0";
+  int port = 211;  // 0: any free port
+  int workers = 32;
+  int ioThreads = 2;
+  long long maxBodyBytes = 32 * 1024 * 1024;
+  int maxConnections = 4096;
+  int maxConnectionsPerAddress = 256;
+  std::chrono::milliseconds headerTimeout{10000};     // from the first byte (or the connect) to the header's end
+  std::chrono::milliseconds readTimeout{30000};       // longest silence while a body arrives
+  std::chrono::milliseconds keepAliveTimeout{60000};  // idle between requests
+  std::chrono::milliseconds writeTimeout{60000};
+  std::chrono::milliseconds housekeepingInterval{1000};
+  // Failed credentials from one address before answers are slowed.
+  int freeAuthFailures = 5;
+};
+
+class THttpServer {
+ public:
+  // onWorkerExit runs on each worker thread as it ends; housekeeping on an
+  // I/O thread every housekeepingInterval.
+  THttpServer(const THttpServerSettings& settings, TServerEndpoint& endpoint, std::shared_ptr<spdlog::logger> log,
+              std::function<void()> onWorkerExit, std::function<void()> housekeeping);
+  ~THttpServer();
+  THttpServer(const THttpServer&) = delete;
+  THttpServer& operator=(const THttpServer&) = delete;
+
+  // Binds and starts serving; raises std::runtime_error when it cannot listen.
+  void Start();
+  int Port() const;
+  bool IsRunning() const;
+  // Stops accepting, closes idle connections at once, lets calls in
+  // progress write their answers, then ends every thread.
+  void Stop();
+
+  int ConnectionCount() const;
+
+ private:
+  friend class THttpConnection;
+  struct Impl;
+  std::shared_ptr<Impl> d;
+};
