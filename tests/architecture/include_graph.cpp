@@ -110,7 +110,7 @@ const TModuleNode* IncludedModule(const TModuleGraph& g, const QString& root, co
 }  // namespace
 
 QStringList IncludeViolations(const TModuleGraph& graph, const QString& root) {
-  static const QRegularExpression includeLine(QStringLiteral(R"(^\s*#\s*include\s*"([^"]+)")"));
+  static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
   QStringList out;
   for (const TModuleNode& m : graph.Modules()) {
     const QSet<QString> reach = graph.Reach(m.name);
