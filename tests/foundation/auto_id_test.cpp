@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "appserver/rule_registry.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/wexo_errors.h"
