@@ -11,6 +11,7 @@
 #include <chrono>
 #include <set>
 
+#include "appserver/call_request.h"
 #include "appserver/database.h"
 #include "platform/dbx_error.h"
 #include "platform/server_method_wire.h"
@@ -30,18 +31,7 @@ QString ModeName(TRuleParamMode m) {
   }
 }
 
-constexpr int MaxNameLength = 200;
-
-// A text member of the request that must be a plain name.
-bool NameMember(const QJsonObject& o, const char* key, QString* out, QString* error) {
-  const QJsonValue v = o.value(QLatin1String(key));
-  if (!v.isString() || v.toString().isEmpty() || v.toString().size() > MaxNameLength) {
-    *error = WireFormatError(QStringLiteral("\"%1\" must be a text of 1 to %2 characters").arg(QLatin1String(key)).arg(MaxNameLength));
-    return false;
-  }
-  *out = v.toString();
-  return true;
-}
+using CallRequest::NameMember;
 
 }  // namespace
 
@@ -76,22 +66,6 @@ bool TServerEndpoint::Authenticate(const std::string& authorization, QString* us
 
 namespace {
 
-// The body as a JSON object, or the refusal.
-bool ParseRequest(const std::string& body, QJsonObject* request, TEndpointAnswer* refusal) {
-  QJsonParseError pe;
-  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromRawData(body.data(), qsizetype(body.size())), &pe);
-  if (pe.error != QJsonParseError::NoError) {
-    *refusal = TServerEndpoint::Error(400, WireFormatError(QStringLiteral("%1 at offset %2").arg(pe.errorString()).arg(pe.offset)));
-    return false;
-  }
-  if (!doc.isObject()) {
-    *refusal = TServerEndpoint::Error(400, WireFormatError(QStringLiteral("the body is not a JSON object")));
-    return false;
-  }
-  *request = doc.object();
-  return true;
-}
-
 // A client secret is a text; an absent one is empty.
 QString SecretMember(const QJsonObject& o) { return o.value(QStringLiteral("secret")).toString(); }
 
@@ -100,8 +74,8 @@ QString SecretMember(const QJsonObject& o) { return o.value(QStringLiteral("secr
 TEndpointAnswer TServerEndpoint::Handle(const std::string& path, const QString& user, const std::string& body,
                                         const QString& peer) {
   QJsonObject request;
-  TEndpointAnswer refusal;
-  if (!ParseRequest(body, &request, &refusal)) return refusal;
+  QString error;
+  if (!CallRequest::ParseBody(body, &request, &error)) return Error(400, error);
   if (path == ServerMethodWire::CallPath) return Call(request, user, peer);
   if (path == ServerMethodWire::ConnectPath)
     return TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("server"), QStringLiteral("wexo-appserver")},
@@ -115,10 +89,9 @@ uint64_t TServerEndpoint::StartPoll(const std::string& body, std::function<void(
                                     std::chrono::milliseconds* wait) {
   *wait = std::chrono::milliseconds(0);
   QJsonObject request;
-  TEndpointAnswer refusal;
   QString channel, client, error;
-  if (!ParseRequest(body, &request, &refusal)) {
-    done(refusal);
+  if (!CallRequest::ParseBody(body, &request, &error)) {
+    done(Error(400, error));
     return 0;
   }
   if (!NameMember(request, "channel", &channel, &error) || !NameMember(request, "client", &client, &error)) {
@@ -180,35 +153,9 @@ TEndpointAnswer TServerEndpoint::Call(const QJsonObject& request, const QString&
     if (!FRegistry.HasClass(cls)) return fail(404, QStringLiteral("Server class %1 not found").arg(cls));
     return fail(404, QStringLiteral("Server method %1 not found").arg(text));
   }
+  std::vector<TDBXValue> values;
+  if (!CallRequest::DecodeParams(request, m->params, text, &values, &error)) return fail(400, error);
   const int n = int(m->params.size());
-  const QJsonValue paramsValue = request.value(QStringLiteral("params"));
-  if (!paramsValue.isUndefined() && !paramsValue.isArray())
-    return fail(400, WireFormatError(QStringLiteral("\"params\" must be an array")));
-  std::vector<TDBXValue> values(size_t(n) + 1);
-  std::set<int> seen;
-  for (const QJsonValue& pv : paramsValue.toArray()) {
-    if (!pv.isObject()) return fail(400, WireFormatError(QStringLiteral("a parameter is not an object")));
-    const QJsonObject po = pv.toObject();
-    const QJsonValue ov = po.value(QStringLiteral("o"));
-    const double od = ov.toDouble(-1);
-    if (!ov.isDouble() || od != double(int(od)) || od < 0 || od > n)
-      return fail(400, QStringLiteral("%1 has %2 parameters; ordinal %3 is not one of them")
-                           .arg(text)
-                           .arg(n)
-                           .arg(ov.isDouble() ? QString::number(od) : QStringLiteral("(missing)")));
-    const int o = int(od);
-    if (o == n) continue;  // a result slot set by the caller is not an input
-    if (!seen.insert(o).second) return fail(400, QStringLiteral("Parameter %1 of %2 is given twice").arg(o).arg(text));
-    const TRuleParamInfo& info = m->params[size_t(o)];
-    if (info.mode == TRuleParamMode::Out) continue;  // out parameters carry nothing in
-    if (!TDBXValue::ReadWire(po, info.kind, &values[size_t(o)], &error))
-      return fail(400, QStringLiteral("Parameter %1 (%2) of %3: %4").arg(o).arg(info.name, text, error));
-  }
-  for (int i = 0; i < n; ++i) {
-    const TRuleParamInfo& info = m->params[size_t(i)];
-    if ((info.mode == TRuleParamMode::In || info.mode == TRuleParamMode::Var) && !seen.count(i))
-      return fail(400, QStringLiteral("Parameter %1 (%2) of %3 is missing").arg(i).arg(info.name, text));
-  }
 
   TRuleContext ctx{FDb, FHub, ChannelName, user, peer, &FThrottle};
   try {

@@ -66,6 +66,10 @@ struct TIniDoc {
   bool bom = false;
   bool crlf = true;
   QStringList lines;
+  // Each line's bytes as read, written back as they were unless the line
+  // was edited (none then), so that a write leaves the bytes of other lines
+  // alone, text that is not valid GBK or UTF-8 included.
+  std::vector<std::optional<QByteArray>> raw;
   std::vector<TIniSection> sections;
   QHash<QString, int> index;  // folded name -> first section of that name
 
@@ -78,6 +82,19 @@ struct TIniDoc {
     if (!s) return nullptr;
     const auto it = s->index.constFind(Fold(ident));
     return it == s->index.constEnd() ? nullptr : &s->keys[*it];
+  }
+
+  void SetLine(int i, const QString& text) {
+    lines[i] = text;
+    raw[size_t(i)].reset();
+  }
+  void InsertLine(int i, const QString& text) {
+    lines.insert(i, text);
+    raw.insert(raw.begin() + i, std::nullopt);
+  }
+  void RemoveLines(int i, int n) {
+    lines.remove(i, n);
+    raw.erase(raw.begin() + i, raw.begin() + i + n);
   }
 
   void Reindex() {
@@ -117,23 +134,30 @@ TIniDoc Parse(const QByteArray& bytes) {
   TIniDoc doc;
   doc.bom = bytes.startsWith(kBom);
   doc.crlf = bytes.contains("\r\n") || !bytes.contains('\n');
-  const QString text =
-      doc.bom ? QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3) : Gbk::decode(bytes);
-  if (!text.isEmpty()) {
-    doc.lines = text.split(u'\n');
-    if (doc.lines.back().isEmpty()) doc.lines.removeLast();
-    for (QString& l : doc.lines)
-      if (l.endsWith(u'\r')) l.chop(1);
+  // Lines are cut in the bytes: neither encoding has a '\n' inside a character.
+  const QByteArray body = doc.bom ? bytes.mid(3) : bytes;
+  if (!body.isEmpty()) {
+    QList<QByteArray> pieces = body.split('\n');
+    if (pieces.back().isEmpty()) pieces.removeLast();
+    for (QByteArray& l : pieces) {
+      if (l.endsWith('\r')) l.chop(1);
+      doc.lines << (doc.bom ? QString::fromUtf8(l) : Gbk::decode(l));
+      doc.raw.emplace_back(std::move(l));
+    }
   }
   doc.Reindex();
   return doc;
 }
 
 QByteArray Serialize(const TIniDoc& doc) {
-  const QString eol = doc.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-  QString text;
-  for (const QString& l : doc.lines) text += l + eol;
-  return doc.bom ? kBom + text.toUtf8() : Gbk::encode(text);
+  const QByteArray eol = doc.crlf ? QByteArray("\r\n") : QByteArray("\n");
+  QByteArray out = doc.bom ? kBom : QByteArray();
+  for (int i = 0; i < doc.lines.size(); ++i) {
+    const std::optional<QByteArray>& raw = doc.raw[size_t(i)];
+    out += raw ? *raw : doc.bom ? doc.lines[i].toUtf8() : Gbk::encode(doc.lines[i]);
+    out += eol;
+  }
+  return out;
 }
 
 // --- file names that match without regard to letter case ---
@@ -351,7 +375,8 @@ void Modify(const QString& path, const std::function<bool(TIniDoc&)>& change) {
   struct stat st;
   const timespec now = Now();
   if (::stat(QFile::encodeName(real).constData(), &st) == 0)
-    Remember(real, StampOf(st), now, bytes, std::make_shared<const TIniDoc>(std::move(doc)));
+    // What the file holds now: a character the encoding lacks reads as written.
+    Remember(real, StampOf(st), now, bytes, std::make_shared<const TIniDoc>(Parse(bytes)));
 }
 
 }  // namespace
@@ -389,11 +414,12 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
   Modify(FPath, [&](TIniDoc& doc) {
     const TIniSection* s = doc.Find(sec);
     if (!s) {
-      doc.lines << QLatin1Char('[') + sec + QLatin1Char(']') << key + QLatin1Char('=') + val;
+      doc.InsertLine(int(doc.lines.size()), QLatin1Char('[') + sec + QLatin1Char(']'));
+      doc.InsertLine(int(doc.lines.size()), key + QLatin1Char('=') + val);
     } else if (const TIniKey* k = doc.FindKey(sec, key)) {
       const QString line = k->name + QLatin1Char('=') + val;
       if (doc.lines[k->line] == line) return false;
-      doc.lines[k->line] = line;
+      doc.SetLine(k->line, line);
     } else {
       // After the section's last key or other content line, before the
       // blank and comment lines that lead to the next section.
@@ -405,7 +431,7 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
           break;
         }
       }
-      doc.lines.insert(at, key + QLatin1Char('=') + val);
+      doc.InsertLine(at, key + QLatin1Char('=') + val);
     }
     doc.Reindex();
     return true;
@@ -474,7 +500,7 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident) {
     for (const TIniKey& k : s->keys)
       if (Fold(k.name) == folded) doomed.push_back(k.line);
     if (doomed.empty()) return false;
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) doc.lines.removeAt(*it);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) doc.RemoveLines(*it, 1);
     doc.Reindex();
     return true;
   });
@@ -487,7 +513,7 @@ void TIniFile::EraseSection(const QString& section) {
     for (int i = int(doc.sections.size()) - 1; i >= 0; --i) {
       const TIniSection& s = doc.sections[i];
       if (Fold(s.name) != folded) continue;
-      doc.lines.remove(s.header, s.end - s.header);
+      doc.RemoveLines(s.header, s.end - s.header);
       changed = true;
     }
     if (changed) doc.Reindex();

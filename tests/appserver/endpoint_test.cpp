@@ -68,6 +68,10 @@ TEST_F(EndpointTest, MalformedRequestsAreRefusedWithTheProblemNamed) {
       {R"({"class":"TTestRule","method":"Add","params":[{"o":0,"v":1},{"o":0,"v":1}]})", 400, "is given twice"},
       {R"({"class":"TTestRule","method":"Add","params":[{"o":0,"v":1},{"o":9,"v":1}]})", 400,
        "TTestRule.Add has 2 parameters; ordinal 9 is not one of them"},
+      // Ordinals beyond the range of an int.
+      {R"({"class":"TTestRule","method":"Add","params":[{"o":0,"v":1},{"o":1e57,"v":1}]})", 400,
+       "TTestRule.Add has 2 parameters; ordinal 1e+57 is not one of them"},
+      {R"({"class":"TTestRule","method":"Add","params":[{"o":-3e9,"v":1},{"o":1,"v":1}]})", 400, "ordinal -3e+09 is not one of them"},
       {R"({"class":"TTestRule","method":"Add","params":[{"o":1,"v":1}]})", 400, "Parameter 0 (p0) of TTestRule.Add is missing"},
       {R"({"class":"TTestRule","method":"Double","params":[{"o":0,"t":"money","v":12.5}]})", 400, "money value is not a decimal text"},
       {R"({"class":"TTestRule","method":"EchoText","params":[{"o":0,"t":"text","v":null}]})", 400, "null where text is declared"},

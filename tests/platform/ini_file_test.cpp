@@ -149,6 +149,29 @@ TEST_F(IniFileTest, Utf8FileWithByteOrderMarkRoundTrips) {
   EXPECT_EQ(gbk.ReadString(QStringLiteral("显示"), QStringLiteral("标题"), ""), QStringLiteral("岚舟"));
   gbk.WriteString(QStringLiteral("显示"), QStringLiteral("标题"), QStringLiteral("欢迎😀"));
   EXPECT_EQ(Get("Gbk.ini"), Gbk::encode(QStringLiteral("[显示]\r\n标题=欢迎?\r\n")));
+  EXPECT_EQ(gbk.ReadString(QStringLiteral("显示"), QStringLiteral("标题"), ""), QStringLiteral("欢迎?"));
+}
+
+TEST_F(IniFileTest, WriteLeavesTheBytesOfOtherLinesAlone) {
+  // Bytes that are not GBK (or, after the mark, not UTF-8) stay as they were
+  // in the lines that a write does not touch.
+  struct Case {
+    QByteArray before, after;
+  };
+  const Case cases[] = {
+      {"[A]\r\nName=ab\xFF\xFF cd\r\nTail=\x81\r\n", "[A]\r\nName=ab\xFF\xFF cd\r\nTail=\x81\r\nNew=1\r\n"},
+      {"\xEF\xBB\xBF[A]\nBad=\xC3\x28\xE6\n", "\xEF\xBB\xBF[A]\nBad=\xC3\x28\xE6\nNew=1\n"},
+  };
+  for (const Case& c : cases) {
+    Put(c.before);
+    TIniFile ini(Path());
+    const QString bad = ini.ReadSectionValues("A").join(u'|');
+    ini.WriteString("A", "New", "1");
+    EXPECT_EQ(Get(), c.after);
+    ini.DeleteKey("A", "New");
+    EXPECT_EQ(Get(), c.before);
+    EXPECT_EQ(ini.ReadSectionValues("A").join(u'|'), bad);
+  }
 }
 
 TEST_F(IniFileTest, ValuesAreTrimmedAndUnquoted) {

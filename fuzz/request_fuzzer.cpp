@@ -1,0 +1,120 @@
+// A request body of the server-method transport, decoded as the application
+// server decodes it before a rule runs: the JSON object, the names, each
+// parameter against the method's signature, the packets and the objects
+// the rule receives; then the answer's values written and read back as the
+// workstation reads them.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appserver/call_request.h"
+#include "appserver/rule_registry.h"
+#include "fuzz/fuzz_require.h"
+#include "platform/data_packet.h"
+#include "platform/dbx_error.h"
+#include "platform/server_method_wire.h"
+#include "signatures/method_signature.h"
+
+namespace {
+
+// A method that no signature file names: one parameter of every kind in,
+// then one of every kind var, so that any value reaches a decoder.
+std::vector<TRuleParamInfo> EveryKind() {
+  std::vector<TRuleParamInfo> params;
+  for (TRuleParamMode mode : {TRuleParamMode::In, TRuleParamMode::Var})
+    for (int k = int(TDBXKind::Text); k <= int(TDBXKind::StringList); ++k)
+      params.push_back({QStringLiteral("p%1").arg(params.size()), TDBXKind(k), mode});
+  return params;
+}
+
+std::vector<TRuleParamInfo> FromSignature(const TMethodSignature& sig) {
+  std::vector<TRuleParamInfo> params;
+  for (std::size_t i = 0; i < sig.paramCount; ++i) {
+    const TParamSignature& p = sig.params[i];
+    params.push_back({QString::fromUtf16(p.name), p.kind,
+                      p.mode == TParamMode::In    ? TRuleParamMode::In
+                      : p.mode == TParamMode::Out ? TRuleParamMode::Out
+                                                  : TRuleParamMode::Var});
+  }
+  return params;
+}
+
+// What a rule is handed: packets are read as data packets or deltas,
+// objects made from their JSON.
+void Receive(const TDBXValue& v) {
+  switch (v.Kind()) {
+    case TDBXKind::Packet: {
+      const Variant packet = v.AsVariant();
+      if (packet.type() != TVarType::Bytes) return;
+      try {
+        TDataPacket::Parse(packet.toBytes());
+      } catch (const EDataPacketError&) {
+      }
+      return;
+    }
+    case TDBXKind::DataSet:
+      try {
+        std::unique_ptr<TClientDataSet> ds(RuleBinding::Kind<TClientDataSet*>::Get(v));
+        if (ds) {
+          TDBXValue back;
+          RuleBinding::Kind<TClientDataSet*>::Put(back, ds.get());
+        }
+      } catch (const TDBXError&) {
+      }
+      return;
+    case TDBXKind::StringList: {
+      std::unique_ptr<QStringList> list(RuleBinding::Kind<QStringList*>::Get(v));
+      return;
+    }
+    default: return;
+  }
+}
+
+// An answer's value travels as JSON text; the workstation reads it with the
+// kind it declared.
+void Answer(const TDBXValue& v, TDBXKind kind) {
+  QJsonObject o{{QStringLiteral("o"), 0}};
+  try {
+    v.WriteWire(&o);
+  } catch (const TDBXError&) {
+    return;  // refused with an error answer
+  }
+  const QByteArray text = QJsonDocument(QJsonObject{{QStringLiteral("params"), QJsonArray{o}}}).toJson(QJsonDocument::Compact);
+  const QJsonObject read = QJsonDocument::fromJson(text).object();
+  Require(!read.isEmpty(), "an answer is not JSON");
+  TDBXValue back;
+  QString error;
+  const bool ok = TDBXValue::ReadWire(read.value(QStringLiteral("params")).toArray().at(0).toObject(), kind, &back, &error);
+  if (!ok) std::fprintf(stderr, "%s\n", qPrintable(error));
+  Require(ok, "an answer's value does not read back");
+  Require(back.Kind() == v.Kind() && back.IsNull() == v.IsNull(), "an answer's value reads back as another kind");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string body(reinterpret_cast<const char*>(data), size);
+  QJsonObject request;
+  QString error, cls, method;
+  if (!CallRequest::ParseBody(body, &request, &error)) return 0;
+  if (!CallRequest::NameMember(request, "class", &cls, &error) || !CallRequest::NameMember(request, "method", &method, &error))
+    return 0;
+  const TMethodSignature* sig = Signatures::Find(cls, method);
+  const std::vector<TRuleParamInfo> params = sig ? FromSignature(*sig) : EveryKind();
+  std::vector<TDBXValue> values;
+  if (!CallRequest::DecodeParams(request, params, cls + u'.' + method, &values, &error)) return 0;
+  Require(values.size() == params.size() + 1, "decoded values do not match the parameters");
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    const TRuleParamInfo& p = params[i];
+    if (p.mode == TRuleParamMode::Out) continue;
+    Require(values[i].IsAssigned() && values[i].Kind() == p.kind, "an input decoded as another kind");
+    Receive(values[i]);
+    if (p.mode == TRuleParamMode::Var) Answer(values[i], p.kind);
+  }
+  return 0;
+}
