@@ -1,5 +1,6 @@
 #include "appserver/rule_registry.h"
 #include "appserver/rules/connect_alive_rule.h"
+#include "appserver/rules/roomboard/room_board_rules.h"
 #include "appserver/rules/rule_groups.h"
 
 void RegisterAllRules(TRuleRegistry& registry) {
@@ -11,4 +12,5 @@ void RegisterAllRules(TRuleRegistry& registry) {
   RegisterRoutineRules(registry);
   RegisterStartupRules(registry);
   RegisterUserRules(registry);
+  RegisterRoomBoardRules(registry);
 }

@@ -13,6 +13,7 @@
 
 #include "appserver/database.h"
 #include "appserver/rule_registry.h"
+#include "appserver/rules/roomboard/room_board_rules.h"
 #include "appserver/rules/rule_groups.h"
 #include "appserver/rules/server_now.h"
 
@@ -100,36 +101,10 @@ class TRoomCallJobRule : public TServerRule {
                   {aRoomID}) > 0;
   }
 
-  // Makes the shop's room-state snapshot from its rooms (their columns, and
-  // the id and display number as the boards name them) and tells every
-  // workstation that the rooms changed.
+  // Makes the shop's room-state snapshot (rooms with their states from the
+  // open bills) and tells every workstation that the rooms changed.
   void AsyncNotifyGenerateRoom(const QString& pvShopID) {
-    QSqlQuery q = Db().Prepare(QStringLiteral(
-        "SELECT F_ID AS F_ROOMID, F_SHOWID AS F_ROOMSHOWID, T_ROOM.* FROM T_ROOM WHERE F_SHOPID = ? ORDER BY F_ID"));
-    q.addBindValue(pvShopID);
-    TDatabase::Exec(q);
-    QJsonArray rows;
-    while (q.next()) {
-      const QSqlRecord r = q.record();
-      QJsonObject o;
-      for (int i = 0; i < r.count(); ++i) {
-        const QVariant v = r.value(i);
-        o.insert(r.fieldName(i).toUpper(), v.isNull() ? QJsonValue() : QJsonValue(v.toString()));
-      }
-      rows.append(o);
-    }
-    q.finish();
-    {
-      TWriteTransaction tx(Db());
-      const QStringList columns = {QStringLiteral("F_SHOPID"), QStringLiteral("F_JSON"), QStringLiteral("F_FRESHTIME")};
-      QSqlQuery u = Db().Prepare(Db().Dialect().Upsert(QStringLiteral("T_ROOMJSON"), columns, {columns[0]}));
-      u.addBindValue(pvShopID);
-      u.addBindValue(QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
-      u.addBindValue(ServerNowText());
-      TDatabase::Exec(u);
-      u.finish();
-      tx.Commit();
-    }
+    RegenerateRoomSnapshot(Db(), pvShopID);
     BroadcastToChannel(QStringLiteral("1"));
   }
 };
