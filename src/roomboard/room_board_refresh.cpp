@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "foundation/shared/wexo_background_worker.h"
+#include "foundation/wexo_logger.h"
 #include "platform/background_task.h"
 #include "platform/variant.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
@@ -25,15 +26,18 @@ QVariant PacketValue(const Variant& v) {
   return QVariant(v.toBytes());
 }
 
-// Runs a group; an exception ends the group without a report. Returns
-// false when the group failed.
+// Runs a group; an exception ends the group without telling the window
+// (the diagnostic log gets it once). Returns false when the group failed.
 bool Group(const std::function<void()>& body) {
   try {
     body();
     return true;
+  } catch (const std::exception& e) {
+    TWexoLogger::Error(QStringLiteral("LoadDataSource: ") + QString::fromUtf8(e.what()));
   } catch (...) {
-    return false;
+    TWexoLogger::Error(QStringLiteral("LoadDataSource: unknown error"));
   }
+  return false;
 }
 
 QTime TimeOfDay(const QString& t) {
@@ -194,10 +198,7 @@ void RunRoomBoardRefresh(TTaskContext& task, const TRoomBoardRefreshInput& in) {
                                             {QStringLiteral("FreshTime"), freshTime}});
     });
   };
-  try {
-    body();
-  } catch (...) {
-  }
+  Group(body);
   task.Comm(Finish, QStringLiteral("FINISH"));
 }
 
