@@ -143,7 +143,11 @@ void ApplyConsumeMarks(TClientDataSet* cons, TClientDataSet* queue, TClientDataS
     const QString goodsID = Text(cons, QStringLiteral("F_GOODSID"));
     l.StopClockLine = goodsID == u"StopClock";
     if (l.StartTimes >= 1 && l.Start) {
-      l.UnitMinutes = GetGoodsStartTimes(goodsID, l.Start->toTimeString(), goods, periods);
+      try {
+        l.UnitMinutes = GetGoodsStartTimes(goodsID, l.Start->toTimeString(), goods, periods);
+      } catch (const std::exception&) {
+        l.UnitMinutes = 0;  // a goods list without the column: the line's own length
+      }
       if (l.UnitMinutes <= 0) l.UnitMinutes = int(l.StartTimes);
     }
     const TConsumeTimesResult t = CalcConsumeTimes(l, o.Now, o.ConsumeAwokeTime, o.IsUseStopClock);

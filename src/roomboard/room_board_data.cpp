@@ -161,7 +161,7 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
     case M::HandBrand: {
       const bool wasOpen = IsOpen(cdsHandBrand.get());
       ReplaceBoardData(cdsHandBrand.get(), packet);
-      AddHandBrandIndexes(cdsHandBrand.get());
+      if (IsOpen(cdsHandBrand.get())) AddHandBrandIndexes(cdsHandBrand.get());
       if (filter) {
         TWexoLogger::Info(QStringLiteral("MSG_RoomState_HandBrand_MESSAGE"));
         if (!ListsRooms) effects |= efRedrawTiles;

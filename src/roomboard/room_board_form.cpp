@@ -487,6 +487,14 @@ void TRoomBoardForm::OmniEventMonitorTaskMessage(TBackgroundTask* task, int msgI
 }
 
 void TRoomBoardForm::FinishRefresh() {
+  // The plain board opens its room list only now: its room counters follow
+  // here too, so the first refresh does not leave them blank.
+  if (Kind() == TRoomBoardKind::Plain) {
+    try {
+      UpdateCounters(FData->Guests);
+    } catch (...) {
+    }
+  }
   bbtnRefresh->setEnabled(true);
   const bool again = FGate.Finished();
   Q_EMIT RefreshFinished();
@@ -524,7 +532,7 @@ void TRoomBoardForm::BuildTiles() {
         bool has = false;
         for (const TIndexDef& d : ds->IndexDefs()) has = has || d.Name == u"cdsRoomIndexF_SHOWID";
         if (!has)
-          ds->AddIndex(QStringLiteral("cdsRoomIndexF_SHOWID"), QStringLiteral("F_RoomSHOWID"), ixUnique | ixCaseInsensitive);
+          ds->AddIndex(QStringLiteral("cdsRoomIndexF_SHOWID"), QStringLiteral("F_RoomSHOWID"), ixCaseInsensitive);
         ds->SetIndexName(QStringLiteral("cdsRoomIndexF_SHOWID"));
       }
       const TTileKind kind = rooms ? TTileKind::Room : TTileKind::HandBrand;

@@ -118,6 +118,7 @@ void TRoomStateForm::SetupFilters() {
 }
 
 QString TRoomStateForm::RoomFilterText() const {
+  if (!chklstType) return QStringLiteral("1=1");
   const QStringList floors = !chklstFloor->isHidden()
                                  ? IdsOf(CdsDSSM ? CdsDSSM->cdsFloor : nullptr, CheckedItems(chklstFloor), QStringLiteral("F_AUTOID"))
                                  : QStringList();
@@ -135,11 +136,13 @@ void TRoomStateForm::ApplyRoomFilter() {
 
 void TRoomStateForm::ShowFilterControls(bool rooms) {
   TRoomBoardForm::ShowFilterControls(rooms);
+  if (!chklstType) return;
   pnlFilter->setVisible(rooms);
   lblRoomState->setText(rooms ? QStringLiteral("房态") : QStringLiteral("手牌"));
 }
 
 void TRoomStateForm::SaveFilters() {
+  if (!chklstType) return;
   TIniFile ini(IniPath());
   ini.WriteInteger(QStringLiteral("chklstState"), QStringLiteral("EditValue"), CheckListValue(chklstState));
   ini.WriteInteger(QStringLiteral("chklstFloor"), QStringLiteral("EditValue"), CheckListValue(chklstFloor));

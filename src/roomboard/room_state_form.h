@@ -13,9 +13,9 @@ class TRoomStateForm : public TRoomBoardForm {
   explicit TRoomStateForm(QWidget* aOwner = nullptr);
   ~TRoomStateForm() override;
 
-  QWidget* pnlFilter;
-  QLabel *lblRoomState, *lblFloor, *lblType;
-  QListWidget *chklstState, *chklstFloor, *chklstType;
+  QWidget* pnlFilter = nullptr;
+  QLabel *lblRoomState = nullptr, *lblFloor = nullptr, *lblType = nullptr;
+  QListWidget *chklstState = nullptr, *chklstFloor = nullptr, *chklstType = nullptr;
 
   // The room filter text of the checked items.
   QString RoomFilterText() const;

@@ -76,6 +76,7 @@ void TRoomStateWithFilterForm::RefreshRoomState() {
 
 TRoomStateSwitches TRoomStateWithFilterForm::Switches() const {
   TRoomStateSwitches s;
+  if (!edtFilter) return s;
   s.Empty = dtsEmpty->isChecked();
   s.NoConsume = dtsNoConsume->isChecked();
   s.CheckedOut = dtsCheckedOut->isChecked();
@@ -191,7 +192,7 @@ void TRoomStateWithFilterForm::SetupFilters() {
 }
 
 void TRoomStateWithFilterForm::BuildRoomFilter() {
-  if (FSettingUp) return;
+  if (FSettingUp || !edtFilter) return;
   FRoomFilter.Remark = RemarkPart(edtFilter->text());
   FRoomFilter.FloorAutoIds = TabPart(tsFloor, CdsDSSM ? CdsDSSM->cdsFloor : nullptr, QStringLiteral("F_AUTOID"));
   FRoomFilter.RoomTypeIds = TabPart(tsRoomType, BaseDSSM ? BaseDSSM->cdsT_ROOMTYPE : nullptr, QStringLiteral("F_ID"));
@@ -214,6 +215,7 @@ void TRoomStateWithFilterForm::ApplyRoomFilter() {
 
 void TRoomStateWithFilterForm::ShowFilterControls(bool rooms) {
   TRoomBoardForm::ShowFilterControls(rooms);
+  if (!edtFilter) return;
   tsRoomType->setVisible(rooms && !FTypeHidden);
   tsFloor->setVisible(rooms && !FFloorHidden);
   tsAmount->setVisible(rooms);
@@ -221,6 +223,7 @@ void TRoomStateWithFilterForm::ShowFilterControls(bool rooms) {
 }
 
 void TRoomStateWithFilterForm::SaveFilters() {
+  if (!edtFilter) return;
   FTabs.Switches = Switches();
   FTabs.CurType = tsRoomType->currentIndex();
   FTabs.CurFloor = tsFloor->currentIndex();
@@ -229,7 +232,7 @@ void TRoomStateWithFilterForm::SaveFilters() {
 }
 
 void TRoomStateWithFilterForm::ShowStateCounts(const TBoardCounters& c) {
-  if (c.TabEmpty.isEmpty()) return;
+  if (c.TabEmpty.isEmpty() || !edtFilter) return;
   dtsEmpty->setText(c.TabEmpty);
   dtsNoConsume->setText(c.TabNoConsume);
   dtsCheckedOut->setText(c.TabCheckedOut);

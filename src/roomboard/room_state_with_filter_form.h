@@ -27,10 +27,10 @@ class TRoomStateWithFilterForm : public TRoomBoardForm {
   // Opens the hand-tag activation window (only while hand tags are listed).
   void OpenHandBrandActivate();
 
-  QTabBar *tsRoomType, *tsFloor, *tsAmount;
-  QGroupBox* gbRoomState;
-  QCheckBox *dtsEmpty, *dtsNoConsume, *dtsCheckedOut, *dtsUsing, *dtsEnd;
-  QLineEdit* edtFilter;
+  QTabBar *tsRoomType = nullptr, *tsFloor = nullptr, *tsAmount = nullptr;
+  QGroupBox* gbRoomState = nullptr;
+  QCheckBox *dtsEmpty = nullptr, *dtsNoConsume = nullptr, *dtsCheckedOut = nullptr, *dtsUsing = nullptr, *dtsEnd = nullptr;
+  QLineEdit* edtFilter = nullptr;
   std::unique_ptr<TClientDataSet> cdsAmount;
 
  protected:
