@@ -392,7 +392,7 @@ void TRoomBoardData::BuildWorkerStateLists() {
   const QStringList ministers = UnquotedItems(MarkOptions.MinisterCostHeadShipIds);
   auto detail = [&](const char* open, const char* close) {
     const bool named = Int(cons, QStringLiteral("F_ISNAMED")) == 1;
-    QString d = QString::fromLatin1(named ? "点钟" : "") + QString::fromUtf8(open) + Text(cons, QStringLiteral("F_NAME"));
+    QString d = (named ? QStringLiteral("点钟") : QString()) + QString::fromUtf8(open) + Text(cons, QStringLiteral("F_NAME"));
     const auto start = Date(cons, QStringLiteral("F_STARTDATETIME"));
     const auto end = Date(cons, QStringLiteral("F_ENDDATETIME"));
     if (start) d += QLatin1Char(':') + TimeText(start);

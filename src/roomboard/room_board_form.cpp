@@ -60,6 +60,7 @@ bool BlockingWindowShowing() {
 QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(false);  // Enter belongs to the tile list
   return b;
 }
 

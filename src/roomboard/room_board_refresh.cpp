@@ -23,7 +23,7 @@ namespace {
 // The packet as the message carries it.
 QVariant PacketValue(const Variant& v) {
   if (v.isEmptyOrNull()) return QVariant(QByteArray());
-  return QVariant(v.toBytes());
+  return QVariant(v.type() == TVarType::String ? v.toString().toUtf8() : v.toBytes());
 }
 
 // Runs a group; an exception ends the group without telling the window
