@@ -35,6 +35,23 @@ QString ShopIs(const QString& column, const QString& shop, std::vector<Variant>&
   return QStringLiteral("(? = '' OR %1 = ?)").arg(column);
 }
 
+TColumnKind KindOf(const Variant& v) {
+  switch (v.type()) {
+    case TVarType::DateTime: return TColumnKind::DateTime;
+    case TVarType::Integer:
+    case TVarType::Int64: return TColumnKind::Integer;
+    default: return TColumnKind::Text;
+  }
+}
+
+// The statement prepared, its values bound in order, run.
+QSqlQuery Select(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
+  QSqlQuery q = db.Prepare(sql);
+  for (const Variant& p : params) q.addBindValue(db.ToDb(p, KindOf(p)));
+  TDatabase::Exec(q);
+  return q;
+}
+
 std::optional<TDateTime> DateOf(TDatabase& db, const QVariant& v) {
   if (v.isNull() || v.toString().isEmpty()) return std::nullopt;
   const Variant d = db.FromDb(v, TColumnKind::DateTime);
@@ -85,9 +102,7 @@ std::vector<TOpenReceive> LoadReceives(TDatabase& db, const QString& shop) {
                           "r.F_ISPRIORCHECKOUT, r.F_PRIORCHECKOUTID, r.F_DATETIME FROM T_RECEIVE r WHERE %1 AND %2 "
                           "ORDER BY r.F_DATETIME, r.F_ID")
                           .arg(ShopIs(QStringLiteral("r.F_SHOPID"), shop, params), QString::fromUtf16(Open));
-  QSqlQuery q = db.Prepare(sql);
-  for (const Variant& p : params) q.addBindValue(p.toString());
-  TDatabase::Exec(q);
+  QSqlQuery q = Select(db, sql, params);
   std::vector<TOpenReceive> out;
   while (q.next()) {
     TOpenReceive r;
@@ -116,9 +131,7 @@ std::vector<TOpenLine> LoadLines(TDatabase& db, const QString& shop) {
           "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID "
           "LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID WHERE %1 AND %2 ORDER BY c.F_RECEIVEID, c.F_ID, cw.F_ID")
           .arg(ShopIs(QStringLiteral("r.F_SHOPID"), shop, params), QString::fromUtf16(Open));
-  QSqlQuery q = db.Prepare(sql);
-  for (const Variant& p : params) q.addBindValue(p.toString());
-  TDatabase::Exec(q);
+  QSqlQuery q = Select(db, sql, params);
   std::vector<TOpenLine> out;
   while (q.next()) {
     TOpenLine l;
@@ -211,29 +224,23 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now) {
   std::map<QString, QString> destine, depurate;
   {
     std::vector<Variant> params;
-    QSqlQuery q = db.Prepare(QStringLiteral("SELECT F_ROOMID, F_STARTDATETIME FROM T_DESTINE WHERE %1 AND F_STATE = 0 "
+    QSqlQuery q = Select(db, QStringLiteral("SELECT F_ROOMID, F_STARTDATETIME FROM T_DESTINE WHERE %1 AND F_STATE = 0 "
                                             "AND F_ROOMID IS NOT NULL ORDER BY F_STARTDATETIME DESC")
-                                 .arg(ShopIs(QStringLiteral("F_SHOPID"), shop, params)));
-    for (const Variant& p : params) q.addBindValue(p.toString());
-    TDatabase::Exec(q);
+                                 .arg(ShopIs(QStringLiteral("F_SHOPID"), shop, params)), params);
     while (q.next())
       if (const auto t = DateOf(db, q.value(1))) destine[q.value(0).toString()] = t->FormatDateTime(QStringLiteral("hh:nn"));
   }
   {
     std::vector<Variant> params;
-    QSqlQuery q = db.Prepare(QStringLiteral("SELECT DISTINCT F_ROOMID FROM T_DEPURATE WHERE %1 AND F_STATE = 0")
-                                 .arg(ShopIs(QStringLiteral("F_SHOPID"), shop, params)));
-    for (const Variant& p : params) q.addBindValue(p.toString());
-    TDatabase::Exec(q);
+    QSqlQuery q = Select(db, QStringLiteral("SELECT DISTINCT F_ROOMID FROM T_DEPURATE WHERE %1 AND F_STATE = 0")
+                                 .arg(ShopIs(QStringLiteral("F_SHOPID"), shop, params)), params);
     while (q.next()) depurate[q.value(0).toString()] = QStringLiteral("待清扫");
   }
 
   std::vector<Variant> params;
-  QSqlQuery q = db.Prepare(QStringLiteral("SELECT rm.*, rt.F_NAME AS F_ROOMTYPENAME FROM T_ROOM rm "
+  QSqlQuery q = Select(db, QStringLiteral("SELECT rm.*, rt.F_NAME AS F_ROOMTYPENAME FROM T_ROOM rm "
                                           "LEFT JOIN T_ROOMTYPE rt ON rt.F_ID = rm.F_ROOMTYPEID WHERE %1 ORDER BY rm.F_SHOWID")
-                               .arg(ShopIs(QStringLiteral("rm.F_SHOPID"), shop, params)));
-  for (const Variant& p : params) q.addBindValue(p.toString());
-  TDatabase::Exec(q);
+                               .arg(ShopIs(QStringLiteral("rm.F_SHOPID"), shop, params)), params);
   while (q.next()) {
     const QSqlRecord r = q.record();
     const QString id = Text(r, "F_ID");
@@ -332,19 +339,8 @@ Variant Query(TDatabase& db, const QString& sql, std::vector<Variant> params, co
   return TPacketService(db).Query(sql, params, o);
 }
 
-TColumnKind KindOf(const Variant& v) {
-  switch (v.type()) {
-    case TVarType::DateTime: return TColumnKind::DateTime;
-    case TVarType::Integer:
-    case TVarType::Int64: return TColumnKind::Integer;
-    default: return TColumnKind::Text;
-  }
-}
-
 int Count(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
-  QSqlQuery q = db.Prepare(sql);
-  for (const Variant& p : params) q.addBindValue(db.ToDb(p, KindOf(p)));
-  TDatabase::Exec(q);
+  QSqlQuery q = Select(db, sql, params);
   return q.next() ? q.value(0).toInt() : 0;
 }
 
@@ -543,9 +539,7 @@ class TRoomBoardReceiveRule : public TServerRule {
                                          "FROM T_RECEIVE r WHERE %1 AND %2")
                               .arg(ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params), where);
       params.insert(params.end(), extra.begin(), extra.end());
-      QSqlQuery q = Db().Prepare(sql);
-      for (const Variant& p : params) q.addBindValue(Db().ToDb(p, KindOf(p)));
-      TDatabase::Exec(q);
+      QSqlQuery q = Select(Db(), sql, params);
       all = men = women = 0;
       if (q.next()) {
         all = q.value(0).toInt();
