@@ -12,6 +12,7 @@
 #include "appserver/database.h"
 #include "appserver/rules/foundation/parameter_rules.h"
 #include "appserver/rules/password_hash.h"
+#include "appserver/rules/roomboard/room_board_rules.h"
 #include "appserver/rules/server_now.h"
 #include "platform/computer_identity.h"
 #include "platform/ini_file.h"
@@ -24,8 +25,9 @@ const QString ShopName = QStringLiteral("岚舟足道 (演示店)");
 // workstation has its character.
 constexpr int MinRightsLength = 400;
 // The cashier's front-desk rights: reservations, bills, quick opening,
-// daily takings, members.
-constexpr int CashierRights[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+// daily takings, members, the room board (27), checkout (34) and the
+// board's counters (231).
+constexpr int CashierRights[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 27, 34, 231};
 
 using TValues = std::vector<std::pair<const char*, QVariant>>;
 
@@ -47,6 +49,11 @@ class TDemoWriter {
     TDatabase::Exec(q);
   }
   QVariant Time(TDateTime t) const { return FDb.ToDb(Variant(t), TColumnKind::DateTime); }
+  void Exec(const QString& sql, const QVariantList& values) {
+    QSqlQuery q = FDb.Prepare(sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    TDatabase::Exec(q);
+  }
   int Count(const QString& sql) {
     QSqlQuery q = FDb.Prepare(sql);
     TDatabase::Exec(q);
@@ -119,7 +126,8 @@ void AddGoods(TDemoWriter& w) {
                       {"F_UNITID", QString::fromLatin1(g.unit)},
                       {"F_GOODSTYPEID", service ? QStringLiteral("D1") : QStringLiteral("D2")},
                       {"F_GOODSTYPE1ID", QString::fromLatin1(g.type)}, {"F_PRICE", g.price}, {"F_VIPPRICE", g.price},
-                      {"F_CANREBATE", 1}, {"F_TIMEKEEPING", g.minutes}, {"F_HUMANAMOUNT", service ? 1 : 0},
+                      {"F_CANREBATE", 1}, {"F_TIMEKEEPING", g.minutes}, {"F_STARTTIMES", g.minutes},
+                      {"F_HUMANAMOUNT", service ? 1 : 0},
                       {"F_HEADSHIPTRAIT", 0}, {"F_SHOPID", ShopID}, {"F_AVAILABLE", 1}, {"F_ISSHOW", 1}});
     w.Row("T_SHOPGOODS", {{"F_ID", Id("001-DG", n, 3)}, {"F_SHOPID", ShopID}, {"F_GOODSID", id}});
   }
@@ -249,6 +257,93 @@ void AddDayAndMonth(TDemoWriter& w, TDateTime now) {
                     {"F_ISFINISHED", 0}});
 }
 
+// A few open bills, so that the room board shows every kind of tile:
+// running, waiting for an order, finished, a named technician not started,
+// pre-checked-out, a group of two rooms with a technician still missing,
+// a checked-out room to clean, a reservation, an extra room state, a room
+// call, hand tags on bills and a locked one.
+void AddOpenBills(TDemoWriter& w, TDateTime now) {
+  struct TBill {
+    const char* id;
+    const char* room;  // show id, or empty
+    int tag;           // hand-tag number, or 0
+    int persons, men;
+    int openedAgo;     // minutes
+    const char* join;
+    int prior, locking;
+  };
+  const TBill bills[] = {
+      {"D-R0001", "101", 1, 2, 1, 25, "", 0, 0},  {"D-R0002", "102", 2, 1, 1, 12, "", 0, 0},
+      {"D-R0003", "103", 0, 1, 0, 80, "", 0, 0},  {"D-R0004", "104", 0, 1, 0, 6, "", 0, 0},
+      {"D-R0005", "105", 5, 2, 2, 95, "", 1, 0},  {"D-R0006", "106", 6, 1, 1, 30, "D-J001", 0, 0},
+      {"D-R0007", "107", 7, 1, 0, 30, "D-J001", 0, 0}, {"D-R0008", "", 10, 1, 1, 8, "", 0, 0},
+      {"D-R0009", "", 11, 1, 0, 200, "", 0, 1},
+  };
+  for (const TBill& b : bills) {
+    const QString room = *b.room ? QStringLiteral("001-R") + QString::fromLatin1(b.room) : QString();
+    const QString tag = b.tag ? Id("001-H", b.tag, 3) : QString();
+    w.Row("T_RECEIVE", {{"F_ID", QString::fromLatin1(b.id)}, {"F_SHOPID", ShopID}, {"F_ROOMID", room.isEmpty() ? QVariant() : room},
+                        {"F_HANDBRANDID", tag.isEmpty() ? QVariant() : tag}, {"F_STATE", QStringLiteral("未结账")},
+                        {"F_DATETIME", w.Time(now.IncMinute(-b.openedAgo))}, {"F_JOINID", *b.join ? QString::fromLatin1(b.join) : QVariant()},
+                        {"F_PERSONAMOUNT", b.persons}, {"F_MALEAMOUNT", b.men}, {"F_ISPRIORCHECKOUT", b.prior},
+                        {"F_PRIORCHECKOUTID", b.prior ? QStringLiteral("D-P0001") : QVariant()}, {"F_ISLOCKING", b.locking},
+                        {"F_USERID", QStringLiteral("收银员")}});
+  }
+  struct TLine {
+    const char* id;
+    const char* bill;
+    const char* goods;
+    int startedAgo;  // minutes; -1 not started
+    int endedAgo;    // minutes; -1 running
+    const char* worker;  // archive id or 男/女/随意
+    const char* title;
+    int named;
+  };
+  const TLine lines[] = {
+      {"D-C0001", "D-R0001", "D001", 20, -1, "001-DA01", "D1", 0},
+      {"D-C0002", "D-R0003", "D004", 70, 10, "001-DA02", "D1", 0},
+      {"D-C0003", "D-R0004", "D005", -1, -1, "001-DA03", "D1", 1},
+      {"D-C0004", "D-R0005", "D006", 85, -1, "001-DA07", "D2", 0},
+      {"D-C0005", "D-R0006", "D001", 28, -1, "001-DA04", "D1", 0},
+      {"D-C0006", "D-R0007", "D002", -1, -1, "男", "D1", 0},
+      {"D-C0007", "D-R0009", "D003", 150, -1, "001-DA05", "D1", 0},
+      {"D-C0008", "D-R0001", "D008", -1, -1, "", "", 0},
+  };
+  int n = 0;
+  for (const TLine& l : lines) {
+    ++n;
+    const QString goods = QString::fromLatin1(l.goods);
+    const TGoods& g = DemoGoods[goods.mid(1).toInt() - 1];
+    const QVariant start = l.startedAgo >= 0 ? w.Time(now.IncMinute(-l.startedAgo)) : QVariant();
+    const QVariant end = l.endedAgo >= 0 ? w.Time(now.IncMinute(-l.endedAgo)) : QVariant();
+    w.Row("T_CONSUME", {{"F_ID", QString::fromLatin1(l.id)}, {"F_RECEIVEID", QString::fromLatin1(l.bill)}, {"F_GOODSID", goods},
+                        {"F_STATE", QStringLiteral("未结账")}, {"F_STARTDATETIME", start}, {"F_ENDDATETIME", end},
+                        {"F_ENTERDATETIME", w.Time(now.IncMinute(-std::max(l.startedAgo, 0) - 5))},
+                        {"F_OLDPRICE", g.price}, {"F_PRICE", g.price}, {"F_AMOUNT", 1}, {"F_DELAY", 0},
+                        {"F_USERID", QStringLiteral("收银员")}});
+    if (!*l.worker) continue;
+    w.Row("T_CONSUMEWORKER", {{"F_ID", Id("D-W", n, 4)}, {"F_CONSUMEID", QString::fromLatin1(l.id)},
+                              {"F_RECEIVEID", QString::fromLatin1(l.bill)}, {"F_HEADSHIPID", QString::fromLatin1(l.title)},
+                              {"F_WORKERID", QString::fromUtf8(l.worker)}, {"F_ISNAMED", l.named},
+                              {"F_ENTERDATETIME", w.Time(now.IncMinute(-std::max(l.startedAgo, 0) - 3))}});
+  }
+  w.Row("T_TEABILL", {{"F_ID", QStringLiteral("D-T0001")}, {"F_SHOPID", ShopID}, {"F_RECEIVEID", QStringLiteral("D-R0002")},
+                      {"F_HANDBRANDID", QStringLiteral("001-H002")}, {"F_STARTDATETIME", w.Time(now.IncMinute(-9))}, {"F_STATE", 0}});
+  w.Row("T_DESTINE", {{"F_ID", QStringLiteral("D-Y0001")}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R202")},
+                      {"F_NAME", QStringLiteral("王先生")}, {"F_TELEPHONE", QStringLiteral("13800000000")},
+                      {"F_STARTDATETIME", w.Time(now.IncHour(2))}, {"F_STATE", 0}, {"F_ISHTTP", 0}});
+  w.Row("T_ROOMCALL", {{"F_AUTOID", 900001}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R101")},
+                       {"F_TYPE", QStringLiteral("1")}, {"F_MSG", QStringLiteral("呼叫服务")}, {"F_STATE", 0},
+                       {"F_DATETIME", w.Time(now.IncMinute(-2))}});
+  TDemoWriter& d = w;
+  d.Exec(QStringLiteral("UPDATE T_ROOM SET F_STATE = '已结账', F_CHECKOUTTIME = ? WHERE F_ID = '001-R201'"), {w.Time(now.IncMinute(-15))});
+  d.Exec(QStringLiteral("UPDATE T_ROOM SET F_STATEPLUS = '维修' WHERE F_ID = '001-R203'"), {});
+  d.Exec(QStringLiteral("UPDATE T_ROOM SET F_STATE = '使用中' WHERE F_ID IN (SELECT F_ROOMID FROM T_RECEIVE WHERE F_ROOMID IS NOT NULL)"), {});
+  d.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_STATE = '占用' WHERE F_ID IN (SELECT F_HANDBRANDID FROM T_RECEIVE "
+                        "WHERE F_HANDBRANDID IS NOT NULL)"),
+         {});
+}
+
 void RequirePasswords(const TDemoPasswords& passwords) {
   if (passwords.admin.isEmpty() || passwords.cashier.isEmpty())
     throw EServerSettingsError(QStringLiteral(
@@ -281,8 +376,10 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddOperators(w, passwords);
   AddComputer(w);
   AddDayAndMonth(w, now);
+  AddOpenBills(w, now);
   AddDefaultShopParameters(db, ShopID);
   tx.Commit();
+  RegenerateRoomSnapshot(db, ShopID);
   result.created = true;
   result.message = QStringLiteral("演示店「%1」已创建 (店号 %2)。").arg(ShopName, ShopID);
   return result;

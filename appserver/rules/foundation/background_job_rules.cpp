@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "appserver/database.h"
+#include "appserver/rules/roomboard/room_board_rules.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/micro_pay_rule.h"
 #include "srv/frontdesk/receive_rule.h"
@@ -83,32 +84,10 @@ bool srv::TRoomCallRule::CancelTeaAwakeByRoomID(const QString& aRoomID) {
                 {aRoomID}) > 0;
 }
 
-// Makes the shop's room-state snapshot from its rooms (their columns, and
-// the id and display number as the boards name them) and tells every
-// workstation that the rooms changed.
+// Makes the shop's room-state snapshot (rooms with their states from the
+// open bills) and tells every workstation that the rooms changed.
 void srv::TRoomCallRule::AsyncNotifyGenerateRoom(const QString& pvShopID) {
-  QSqlQuery q = Db().Exec(
-      QStringLiteral(
-          "SELECT F_ID AS F_ROOMID, F_SHOWID AS F_ROOMSHOWID, T_ROOM.* FROM T_ROOM WHERE F_SHOPID = ? ORDER BY F_ID"),
-      {pvShopID});
-  QJsonArray rows;
-  while (q.next()) {
-    const QSqlRecord r = q.record();
-    QJsonObject o;
-    for (int i = 0; i < r.count(); ++i) {
-      const QVariant v = r.value(i);
-      o.insert(r.fieldName(i).toUpper(), v.isNull() ? QJsonValue() : QJsonValue(v.toString()));
-    }
-    rows.append(o);
-  }
-  q.finish();
-  {
-    TWriteTransaction tx(Db());
-    const QStringList columns = {QStringLiteral("F_SHOPID"), QStringLiteral("F_JSON"), QStringLiteral("F_FRESHTIME")};
-    Db().Exec(Db().Dialect().Upsert(QStringLiteral("T_ROOMJSON"), columns, {columns[0]}),
-              {pvShopID, QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)), ServerNowText()});
-    tx.Commit();
-  }
+  RegenerateRoomSnapshot(Db(), pvShopID);
   BroadcastToChannel(QStringLiteral("1"));
 }
 

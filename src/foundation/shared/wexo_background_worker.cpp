@@ -498,25 +498,36 @@ void TWexoBackgroundWorker::Schedule(int, const TWexoJobData& pvData) {
   w.Wake.notify_all();
 }
 
-void TWexoBackgroundWorker::GetJsonRoomData() {
+bool TWexoBackgroundWorker::ReadJsonRoomData(Variant& aData, QString& aFreshTime) {
+  aData = Variant::Null();
   try {
     TRoomRuleClient client(nullptr);
     const QString json = client.GetRoomJsonByShopID(CurrentShopID);
-    const QString freshTime = client.GetLastFreshTimeByShopID(CurrentShopID);
-    RunOnUiThread([&] { RoomStateFreshTime = freshTime; });
+    aFreshTime = client.GetLastFreshTimeByShopID(CurrentShopID);
     if (json.isEmpty()) throw std::runtime_error(QStringLiteral("房态未生成").toStdString());
     TClientDataSet rooms;
     TJSONDB::JsonToClientDataSet(json, &rooms);
-    if (!rooms.Active()) return;
-    const Variant data = rooms.Data();
-    // Installed on the user-interface thread, where the boards open their
-    // cursors on it, so the two never overlap.
-    RunOnUiThread([&] {
-      if (CdsDSSM && CdsDSSM->cdsJsonRoom) CdsDSSM->cdsJsonRoom->SetData(data);
-    });
+    if (rooms.Active()) aData = rooms.Data();
+    return true;
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("TWexoBackgroundWorker.GetJsonRoomData: ") + QString::fromUtf8(e.what()));
+    return false;
   }
+}
+
+void TWexoBackgroundWorker::InstallJsonRoomData(const Variant& aData, const QString& aFreshTime) {
+  RoomStateFreshTime = aFreshTime;
+  if (!aData.isEmptyOrNull() && CdsDSSM && CdsDSSM->cdsJsonRoom) CdsDSSM->cdsJsonRoom->SetData(aData);
+}
+
+void TWexoBackgroundWorker::GetJsonRoomData() {
+  Variant data;
+  QString freshTime;
+  const bool read = ReadJsonRoomData(data, freshTime);
+  if (!read && freshTime.isNull()) return;
+  // Installed on the user-interface thread, where the boards open their
+  // cursors on it, so the two never overlap.
+  RunOnUiThread([&] { InstallJsonRoomData(read ? data : Variant::Null(), freshTime); });
 }
 
 void TWexoBackgroundWorker::UpdateBaseDataAndParameter() {

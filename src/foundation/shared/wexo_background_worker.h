@@ -54,6 +54,11 @@ class TWexoBackgroundWorker {
   // Loads the room-state snapshot into CdsDSSM->cdsJsonRoom and
   // RoomStateFreshTime (also done by job 1005).
   static void GetJsonRoomData();
+  // Its two halves: the read (any thread; false, logged, when the server
+  // has no snapshot or the read fails, aData then Null) and the install
+  // (user-interface thread; a Null aData keeps the previous snapshot).
+  static bool ReadJsonRoomData(Variant& aData, QString& aFreshTime);
+  static void InstallJsonRoomData(const Variant& aData, const QString& aFreshTime);
 
   // The server's callbacks "2" and "3": call the registered handler, if any.
   static void UpdateBaseDataAndParameter();

@@ -1,0 +1,803 @@
+#include "roomboard/room_board_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/lock_form.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/shared/wexo_background_worker.h"
+#include "foundation/system_parameter.h"
+#include "foundation/wexo_logger.h"
+#include "platform/background_task.h"
+#include "platform/client_data_set.h"
+#include "platform/ini_file.h"
+#include "platform/message_box_host.h"
+#include "proxies/frontdesk/destine_rule_client.h"
+#include "proxies/frontdesk/receive_rule_client.h"
+#include "roomboard/board_fields.h"
+#include "roomboard/room_board_filter.h"
+#include "roomboard/room_state_form.h"
+#include "roomboard/room_state_with_filter_form.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/ds_connection.h"
+
+using namespace BoardFields;
+
+TRoomStateForm* RoomStateForm = nullptr;
+TRoomStateWithFilterForm* RoomStateWithFilterForm = nullptr;
+
+namespace {
+
+// The windows whose showing pauses the board's timer.
+bool BlockingWindowShowing() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    const char* name = w->metaObject()->className();
+    if (w->isVisible() && (qstrcmp(name, "TCashForm") == 0 || qstrcmp(name, "TReceiveBrowseForm") == 0 ||
+                           qstrcmp(name, "TClientBrowseForm") == 0))
+      return true;
+  }
+  return false;
+}
+
+QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(false);  // Enter belongs to the tile list
+  return b;
+}
+
+QLabel* Label(const char* name, const QString& caption, QWidget* parent) {
+  auto* l = new QLabel(caption, parent);
+  l->setObjectName(QString::fromLatin1(name));
+  return l;
+}
+
+QString RoomStateIniPath() { return WexoAppPath() + QStringLiteral("/gridIni/RoomState.ini"); }
+
+std::optional<TDateTime> ParseTime(const QString& text) {
+  const QDateTime d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!d.isValid()) return std::nullopt;
+  return TDateTime::fromQDateTime(d);
+}
+
+}  // namespace
+
+quint32 BoardTickCount() {
+  static QElapsedTimer timer;
+  if (!timer.isValid()) timer.start();
+  return quint32(timer.elapsed());
+}
+
+QChar HalfWidth(QChar c) {
+  if (c.unicode() == 0x3000) return QLatin1Char(' ');
+  if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E) return QChar(char16_t(c.unicode() - 0xFF01 + 0x21));
+  return c;
+}
+
+QString ReadTypedNumber(const std::vector<std::pair<quint32, QChar>>& keys, bool& cardRead) {
+  cardRead = false;
+  if (keys.empty()) return QString();
+  QString n(keys.back().second);
+  quint32 reference = keys.back().first;
+  for (int i = int(keys.size()) - 2; i >= 0; --i) {
+    const quint32 gap = reference - keys[size_t(i)].first;
+    if (i == int(keys.size()) - 2) cardRead = gap <= 80;
+    if (gap > 150) break;
+    n.prepend(keys[size_t(i)].second);
+    reference = keys[size_t(i)].first;
+  }
+  return n;
+}
+
+TRoomBoardForm::TRoomBoardForm(TRoomBoardKind kind, QWidget* owner)
+    : TBaseForm(owner), FData(std::make_unique<TRoomBoardData>(kind)), FGate(kind) {
+  setWindowTitle(QStringLiteral("房态/手牌查询"));
+  SetOriginCaption(windowTitle());
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  resize(1180, 760);
+}
+
+TRoomBoardForm::~TRoomBoardForm() {
+  if (BaseTask()) delete BaseTask();
+  try {
+    TIniFile ini(RoomStateIniPath());
+    ini.WriteBool(QStringLiteral("rbRoom"), QStringLiteral("Checked"), rbRoom->isChecked());
+    ini.WriteBool(QStringLiteral("rbHandBrand"), QStringLiteral("Checked"), rbHandBrand->isChecked());
+    ini.WriteBool(QStringLiteral("chkIsTakeFirst"), QStringLiteral("Checked"), chkIsTakeFirst->isChecked());
+    ini.WriteBool(QStringLiteral("chkIsGroupID"), QStringLiteral("Checked"), chkIsGroupID->isChecked());
+    ini.WriteInteger(QStringLiteral("lstHandBrandState"), QStringLiteral("EditValue"), CheckListValue(lstHandBrandState));
+  } catch (const std::exception& e) {
+    TWexoLogger::Error(QStringLiteral("TRoomBoardForm: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TRoomBoardForm::Init() {
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  bbtnEdit = Button("bbtnEdit", QStringLiteral("开单/消费(+)"), this);
+  bbtnFastInvoice = Button("bbtnFastInvoice", QStringLiteral("快速开单(*)"), this);
+  bbtnCheckOut = Button("bbtnCheckOut", QStringLiteral("结帐(Enter)"), this);
+  bbtnRefresh = Button("bbtnRefresh", QStringLiteral("刷新(&F)"), this);
+  btnHandleOnlineDestine = Button("btnHandleOnlineDestine", QStringLiteral("线上预约(0)"), this);
+  btnLock = Button("btnLock", QStringLiteral("锁定(Ctrl+L)"), this);
+  bbtnClose = Button("bbtnClose", QStringLiteral("关闭(&R)"), this);
+  cxdblcehShop = new QComboBox(this);
+  cxdblcehShop->setObjectName(QStringLiteral("cxdblcehShop"));
+  rbRoom = new QRadioButton(QStringLiteral("房间(&R)"), this);
+  rbRoom->setObjectName(QStringLiteral("rbRoom"));
+  rbHandBrand = new QRadioButton(QStringLiteral("手牌(&H)"), this);
+  rbHandBrand->setObjectName(QStringLiteral("rbHandBrand"));
+  rbRoom->setChecked(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{cxdblcehShop, rbRoom, rbHandBrand, bbtnEdit, bbtnFastInvoice,
+                                                    bbtnCheckOut, bbtnRefresh, btnHandleOnlineDestine, btnLock, bbtnClose})
+    top->addWidget(w);
+  top->addStretch(1);
+  root->addLayout(top);
+
+  auto* counters = new QHBoxLayout;
+  lblAmount = Label("lblAmount", QStringLiteral("客数:0"), this);
+  lblRoomFree = Label("lblRoomFree", QStringLiteral("空闲:"), this);
+  lblRoomUse = Label("lblRoomUse", QStringLiteral("使用:"), this);
+  lblHandBrandFree = Label("lblHandBrandFree", QStringLiteral("空闲:"), this);
+  lblHandBrandUse = Label("lblHandBrandUse", QStringLiteral("使用:"), this);
+  cbIsOnlyShowWait = new QCheckBox(QStringLiteral("待派工(0)"), this);
+  cbIsOnlyShowWait->setObjectName(QStringLiteral("cbIsOnlyShowWait"));
+  cbIsOnlyShowOverTime = new QCheckBox(QStringLiteral("未起钟(0)"), this);
+  cbIsOnlyShowOverTime->setObjectName(QStringLiteral("cbIsOnlyShowOverTime"));
+  for (QWidget* w : std::initializer_list<QWidget*>{lblAmount, lblRoomFree, lblRoomUse, lblHandBrandFree, lblHandBrandUse,
+                                                    cbIsOnlyShowWait, cbIsOnlyShowOverTime})
+    counters->addWidget(w);
+  FTopFilterArea = new QHBoxLayout;
+  counters->addLayout(FTopFilterArea);
+  counters->addStretch(1);
+  root->addLayout(counters);
+
+  auto* middle = new QHBoxLayout;
+  lvRoom = new TRoomTileList(this);
+  lvRoom->SetFilterBoard(Kind() == TRoomBoardKind::Filter);
+  middle->addWidget(lvRoom, 1);
+  advsgMain = new QWidget(this);
+  advsgMain->setObjectName(QStringLiteral("advsgMain"));
+  advsgMain->setMinimumWidth(260);
+  advsgMain->setAutoFillBackground(true);
+  middle->addWidget(advsgMain);
+  root->addLayout(middle, 1);
+  FFilterArea = new QVBoxLayout;
+  root->addLayout(FFilterArea);
+  pnlHandBrand = new QWidget(this);
+  pnlHandBrand->setObjectName(QStringLiteral("pnlHandBrand"));
+  auto* hand = new QHBoxLayout(pnlHandBrand);
+  hand->setContentsMargins(0, 0, 0, 0);
+  hand->addWidget(Label("lbl1", QStringLiteral("状态"), pnlHandBrand));
+  lstHandBrandState = NewCheckList("lstHandBrandState", {QStringLiteral("空闲"), QStringLiteral("占用")}, pnlHandBrand);
+  hand->addWidget(lstHandBrandState);
+  chkIsTakeFirst = new QCheckBox(QStringLiteral("手牌排序是否优先显示占用"), pnlHandBrand);
+  chkIsTakeFirst->setObjectName(QStringLiteral("chkIsTakeFirst"));
+  chkIsGroupID = new QCheckBox(QStringLiteral("手牌排序是否优先显示团体号"), pnlHandBrand);
+  chkIsGroupID->setObjectName(QStringLiteral("chkIsGroupID"));
+  hand->addWidget(chkIsTakeFirst);
+  hand->addWidget(chkIsGroupID);
+  hand->addStretch(1);
+  FFilterArea->addWidget(pnlHandBrand);
+  pnlHandBrand->hide();
+  lblWorkerInfo = Label("lblWorkerInfo", QString(), this);
+  root->addWidget(lblWorkerInfo);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  tmrRoomCallColor = new QTimer(this);
+  tmrRoomCallColor->setObjectName(QStringLiteral("tmrRoomCallColor"));
+  tmrRoomCallColor->setInterval(750);
+
+  // Display settings (the settings window's defaults).
+  IsAutoRefresh = true;
+  RefreshSecond = 30;
+  lvRoom->SetSettings(FTileSettings);
+  RoomCallColor = FTileSettings.RoomCallColor1;
+  Timer1->setInterval(RefreshSecond * 1000);
+
+  FCurShopId = CurrentShopID;
+  ApplyParameters();
+  const TShopWorkerQueueParameter shop = ShopParameterCopy();
+  bbtnEdit->setEnabled(HasPopedomIn(UserPopedom, 4) || HasPopedomIn(UserPopedom, 33));
+  bbtnFastInvoice->setEnabled(HasPopedomIn(UserPopedom, 4));
+  bbtnCheckOut->setEnabled(HasPopedomIn(UserPopedom, 34));
+  cxdblcehShop->setEnabled(HasPopedomIn(UserPopedom, 23));
+  lblAmount->setVisible(HasPopedomIn(UserPopedom, 231));
+  if (shop.OnlineDestineTenantId.isEmpty() || shop.OnlineDestineTenantCode.isEmpty() ||
+      shop.OnlineDestineBaseUri.isEmpty() || shop.OnlineDestineGetCodeInterface.isEmpty() ||
+      shop.OnlineDestineAckInterface.isEmpty() || Kind() == TRoomBoardKind::Filter)
+    btnHandleOnlineDestine->hide();
+
+  // The shop selector over the shared shop list.
+  if (CdsDSSM && IsOpen(CdsDSSM->cdsShop))
+    EachRow(CdsDSSM->cdsShop, [&] {
+      cxdblcehShop->addItem(Text(CdsDSSM->cdsShop, QStringLiteral("F_NAME")), Text(CdsDSSM->cdsShop, QStringLiteral("F_ID")));
+    });
+  if (!FCurShopId.isEmpty()) {
+    const int i = cxdblcehShop->findData(FCurShopId);
+    if (i >= 0) cxdblcehShop->setCurrentIndex(i);
+  } else {
+    cxdblcehShop->setEnabled(false);
+  }
+
+  try {
+    const TIniFile ini(RoomStateIniPath());
+    if (ini.ReadBool(QStringLiteral("rbHandBrand"), QStringLiteral("Checked"), false)) rbHandBrand->setChecked(true);
+    chkIsTakeFirst->setChecked(ini.ReadBool(QStringLiteral("chkIsTakeFirst"), QStringLiteral("Checked"), false));
+    chkIsGroupID->setChecked(ini.ReadBool(QStringLiteral("chkIsGroupID"), QStringLiteral("Checked"), false));
+    SetCheckListValue(lstHandBrandState, ini.ReadInteger(QStringLiteral("lstHandBrandState"), QStringLiteral("EditValue"), 0));
+  } catch (...) {
+  }
+  connect(lstHandBrandState, &QListWidget::itemChanged, this, [this] {
+    if (ListsRooms()) return;
+    ApplyHandBrandFilter();
+    BuildTiles();
+  });
+  for (QCheckBox* c : {chkIsTakeFirst, chkIsGroupID})
+    connect(c, &QCheckBox::clicked, this, [this] { LoadDataSource(); });
+  try {
+    SetupFilters();
+  } catch (const std::exception& e) {
+    TWexoLogger::Error(QStringLiteral("TRoomBoardForm.SetupFilters: ") + QString::fromUtf8(e.what()));
+  }
+  btnLock->setVisible(QFile::exists(QDir::current().filePath(QStringLiteral("NewLock"))) ||
+                      QFile::exists(WexoAppPath() + QStringLiteral("/NewLock")));
+
+  lvRoom->SetContextSource([this](const TTileRow& row, bool selected, bool callBlink) {
+    TTileContext c;
+    c.FilterBoard = Kind() == TRoomBoardKind::Filter;
+    c.Selected = selected;
+    c.SelectJoinID = SelectJoinID;
+    c.CallBlink = callBlink;
+    c.CallColor = RoomCallColor;
+    c.Now = RoutineNow();
+    c.SnapshotTime = ParseTime(RoomStateFreshTime);
+    const TShopWorkerQueueParameter& p = FData->Shop;
+    c.UseReceiveTime = p.IsUseRoomStateViewReceiveTime;
+    c.ActivateOn = p.EnableHandBrandActivate;
+    TClientDataSet* calls = FData->cdsVRoomCall.get();
+    if (callBlink && IsOpen(calls) && calls->Locate(QStringLiteral("F_SHOWID"), Variant(row.ShowID))) {
+      const QString type = Text(calls, QStringLiteral("F_TYPE"));
+      c.CallText = type == u"3" ? QStringLiteral("技师加钟") : Text(calls, QStringLiteral("F_MSG"));
+    }
+    if (lvRoom->Kind() == TTileKind::HandBrand) {
+      TClientDataSet* locks = FData->cdsLockingHandBrand.get();
+      c.Locked = IsOpen(locks) && locks->Locate(QStringLiteral("F_HANDBRANDID"), Variant(row.ID));
+      TClientDataSet* opened = FData->cdsNotCheckoutHandbrandDateTime.get();
+      if (c.UseReceiveTime && IsOpen(opened) && opened->Locate(QStringLiteral("F_HANDBRANDID"), Variant(row.ID)))
+        if (const auto t = Date(opened, QStringLiteral("F_DATETIME")))
+          c.ElapsedText = ElapsedDaysHoursText(DiffMinutes(*t, c.Now, 0));
+    }
+    return c;
+  });
+
+  connect(bbtnRefresh, &QPushButton::clicked, this, [this] { LoadDataSource(); });
+  connect(bbtnClose, &QPushButton::clicked, this, [this] { close(); });
+  connect(btnLock, &QPushButton::clicked, this, [this] { Lock(); });
+  for (QPushButton* b : {bbtnEdit, bbtnFastInvoice, bbtnCheckOut, btnHandleOnlineDestine})
+    connect(b, &QPushButton::clicked, this, [] { NotAvailable(); });
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  connect(tmrRoomCallColor, &QTimer::timeout, this, [this] { CallBlinkTimer(); });
+  connect(lvRoom, &TRoomTileList::CharTyped, this, [this](QChar c) { TileKey(c); });
+  connect(lvRoom, &TRoomTileList::TileDoubleClicked, this, [this](int i) { TileDoubleClicked(i); });
+  connect(lvRoom, &TRoomTileList::TilePressed, this, [this](int i, Qt::MouseButton) {
+    if (i < 0) return;
+    SelectJoinID = lvRoom->Row(i).JoinID;
+    lvRoom->viewport()->update();
+  });
+  connect(lvRoom, &TRoomTileList::SelectionChanged, this, [this](int i) {
+    if (i >= 0 && lvRoom->Kind() == TTileKind::HandBrand && FData->Shop.EnableHandBrandActivate &&
+        lvRoom->Row(i).Activated != u"1")
+      lvRoom->SetSelectedIndex(-1);
+  });
+  connect(lvRoom, &TRoomTileList::TileClicked, this, [this](int i) {
+    if (i < 0) return;
+    const QString caption = lvRoom->Caption(i);
+    TClientDataSet* rooms = FData->cdsRoom.get();
+    if (IsOpen(rooms) && rooms->Locate(QStringLiteral("F_ROOMSHOWID"), Variant(caption)) &&
+        !Text(rooms, QStringLiteral("F_DESTINEINFO")).isEmpty()) {
+      const bool was = Timer1->isActive();
+      Timer1->stop();
+      lblWorkerInfo->setText(Text(rooms, QStringLiteral("F_DESTINEINFO")));
+      lblWorkerInfo->setVisible(true);
+      if (was) Timer1->start();
+    }
+  });
+  connect(cxdblcehShop, &QComboBox::currentIndexChanged, this, [this](int) {
+    if (CdsDSSM && IsOpen(CdsDSSM->cdsFloor)) {
+      const QString shop = cxdblcehShop->currentData().toString();
+      CdsDSSM->cdsFloor->DisableControls();
+      CdsDSSM->cdsFloor->SetFilter(shop.isEmpty() ? QStringLiteral("1 = 2")
+                                                  : QStringLiteral("F_SHOPID = ") + BoardQuoted(shop));
+      CdsDSSM->cdsFloor->SetFiltered(true);
+      CdsDSSM->cdsFloor->EnableControls();
+    }
+    if (isVisible()) LoadDataSource();
+  });
+  tmrRoomCallColor->start();
+}
+
+void TRoomBoardForm::ApplyParameters() {
+  const TShopWorkerQueueParameter shop = ShopParameterCopy();
+  FormatDefaultTeaTypeForSql = QuoteCommaList(shop.DefaultTeaType);
+  FormatDefaultGoodsForSql = QuoteCommaList(shop.DefaultQueueGoodsId);
+  MinisterCostHeadShipIds = GetTechnicianHeadshipIDs();
+  if (MinisterCostHeadShipIds.isEmpty()) MinisterCostHeadShipIds = QStringLiteral("'$defaultheadshipid$'");
+}
+
+bool TRoomBoardForm::ListsRooms() const { return rbRoom->isChecked(); }
+
+QListWidget* NewCheckList(const char* name, const QStringList& items, QWidget* parent) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(QString::fromLatin1(name));
+  list->setFlow(QListView::LeftToRight);
+  list->setWrapping(false);
+  list->setFixedHeight(30);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (const QString& t : items) {
+    auto* item = new QListWidgetItem(t, list);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  list->setFixedWidth(std::max(80, int(items.size()) * 80));
+  return list;
+}
+
+int CheckListValue(const QListWidget* list) {
+  int v = 0;
+  for (int i = 0; i < list->count() && i < 31; ++i)
+    if (list->item(i)->checkState() == Qt::Checked) v |= 1 << i;
+  return v;
+}
+
+void SetCheckListValue(QListWidget* list, int value) {
+  const QSignalBlocker block(list);
+  for (int i = 0; i < list->count() && i < 31; ++i)
+    list->item(i)->setCheckState((value >> i) & 1 ? Qt::Checked : Qt::Unchecked);
+}
+
+QStringList CheckedItems(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->checkState() == Qt::Checked) out << list->item(i)->text().trimmed();
+  return out;
+}
+
+void TRoomBoardForm::ApplyHandBrandFilter() {
+  TClientDataSet* hand = FData->cdsHandBrand.get();
+  if (!IsOpen(hand)) return;
+  hand->SetFiltered(false);
+  hand->SetFilter(HandBrandFilterText(CheckedItems(lstHandBrandState)));
+  hand->SetFiltered(true);
+  AddHandBrandIndexes(hand);
+  hand->SetIndexName(HandBrandIndexName(chkIsTakeFirst->isChecked(), chkIsGroupID->isChecked()));
+}
+
+void TRoomBoardForm::ShowFilterControls(bool rooms) { pnlHandBrand->setVisible(!rooms); }
+
+void TRoomBoardForm::LoadDataSource() {
+  const TRoomBoardRefreshGate::TDecision d = FGate.Request(ReconnectCount.load() != 0, BoardTickCount(), KeydownDatetime, KeyPressed);
+  if (d == TRoomBoardRefreshGate::Drop || d == TRoomBoardRefreshGate::Pend) return;
+  if (SystemParameter.IsSingelStoreChain) {
+    FCurShopId.clear();
+    ThisShopID.clear();
+  } else {
+    FCurShopId = CurrentShopID;
+    ThisShopID = cxdblcehShop->currentData().toString();
+    if (ThisShopID.isEmpty()) ThisShopID = FCurShopId;
+  }
+  FCurrentSelectIndex = lvRoom->SelectedIndex();
+  FTileSettings = lvRoom->Settings();
+  QString start, end, date;
+  GetWorkerQueueDayRange(start, end, date);
+
+  TRoomBoardData& data = *FData;
+  data.ListsRooms = ListsRooms();
+  data.IsRoomCall = IsRoomCall;
+  data.ShowsOwnShop = FCurShopId == ThisShopID;
+  data.Shop = ShopParameterCopy();
+  data.MarkOptions.Now = RoutineNow();
+  data.MarkOptions.ListsHandBrands = !ListsRooms();
+  data.MarkOptions.IsShowWaitNamedID = IsShowWaitNamedID;
+  data.MarkOptions.AworkTimeType = data.Shop.AworkTimeType;
+  data.MarkOptions.ConsumeAwokeTime = data.Shop.ConsumeAwokeTime;
+  data.MarkOptions.IsUseStopClock = data.Shop.IsUseStopClock;
+  data.MarkOptions.MinisterCostHeadShipIds = MinisterCostHeadShipIds;
+  data.MarkOptions.FormatDefaultGoodsForSql = FormatDefaultGoodsForSql;
+  if (Kind() == TRoomBoardKind::Filter) data.TakeRoomSnapshot();
+
+  if (BaseTask()) delete BaseTask();
+  bbtnRefresh->setEnabled(false);
+  FGate.Started();
+
+  TRoomBoardRefreshInput in;
+  in.Kind = Kind();
+  in.StartDate = start;
+  in.EndDate = end;
+  in.ShopId = ThisShopID;
+  in.IsRoomChecked = ListsRooms();
+  in.BusinessStartTime = BusinessStartTime();
+  in.BusinessEndTime = BusinessEndTime();
+  in.FormatDefaultTeaTypeForSql = FormatDefaultTeaTypeForSql;
+  in.FormatDefaultGoodsForSql = FormatDefaultGoodsForSql;
+  in.MinisterCostHeadShipIds = MinisterCostHeadShipIds;
+  in.SelectorShopId = cxdblcehShop->currentData().toString();
+  in.WorkstationShopId = CurrentShopID;
+  in.HasRight231 = HasPopedomIn(UserPopedom, 231);
+  in.Shop = data.Shop;
+  in.Now = RoutineNow();
+  RunBaseTask(QStringLiteral("LoadDataSource"), [in](TTaskContext& task) { RunRoomBoardRefresh(task, in); });
+
+  if (Kind() == TRoomBoardKind::Plain && btnHandleOnlineDestine->isVisible()) {
+    try {
+      TDestineRuleClient client(nullptr);
+      const int n = client.GetHttpDestineCount(CurrentShopID, 0);
+      btnHandleOnlineDestine->setText(QStringLiteral("线上预约(%1)").arg(n > 0 ? n : 0));
+      btnHandleOnlineDestine->setStyleSheet(n > 0 ? QStringLiteral("background-color: rgb(255,165,0);") : QString());
+    } catch (const std::exception& e) {
+      TWexoLogger::Error(QStringLiteral("UpdateOnlineDestineButton: ") + QString::fromUtf8(e.what()));
+    }
+  }
+  if (Kind() == TRoomBoardKind::Filter) {
+    try {
+      ShowFilterControls(ListsRooms());
+    } catch (...) {
+    }
+  }
+  if (IsAutoRefresh)
+    Timer1->start(RefreshSecond * 1000);
+  else
+    Timer1->stop();
+}
+
+void TRoomBoardForm::OmniEventMonitorTaskMessage(TBackgroundTask* task, int msgID, const QVariant& value) {
+  TBaseForm::OmniEventMonitorTaskMessage(task, msgID, value);
+  if (task != BaseTask()) return;
+  unsigned effects = 0;
+  try {
+    effects = FData->Apply(msgID, value);
+    if (effects & TRoomBoardData::efStarted) FGate.TaskStarted();
+    if (effects & TRoomBoardData::efRedrawTiles) RedrawRoomList();
+    if (effects & TRoomBoardData::efCounters) UpdateCounters(FData->Guests);
+    if (effects & TRoomBoardData::efRepaintGrid) advsgMain->update();
+  } catch (const std::exception& e) {
+    TWexoLogger::Error(QStringLiteral("TRoomBoardForm message %1: ").arg(msgID) + QString::fromUtf8(e.what()));
+  }
+  if (OnMessageHandled) OnMessageHandled(msgID);
+  if (msgID == RoomBoardMsg::Finish) FinishRefresh();
+}
+
+void TRoomBoardForm::FinishRefresh() {
+  // The plain board opens its room list only now: its room counters follow
+  // here too, so the first refresh does not leave them blank.
+  if (Kind() == TRoomBoardKind::Plain) {
+    try {
+      UpdateCounters(FData->Guests);
+    } catch (...) {
+    }
+  }
+  bbtnRefresh->setEnabled(true);
+  const bool again = FGate.Finished();
+  Q_EMIT RefreshFinished();
+  if (again) LoadDataSource();
+}
+
+void TRoomBoardForm::RedrawRoomList() {
+  if (!isVisible()) return;
+  const bool rooms = ListsRooms();
+  if (rooms && IsOpen(FData->cdsRoom.get())) {
+    ApplyRoomFilter();
+    BuildTiles();
+    ShowFilterControls(true);
+  } else if (!rooms && (Kind() == TRoomBoardKind::Plain || IsOpen(FData->cdsHandBrand.get()))) {
+    ApplyHandBrandFilter();
+    BuildTiles();
+    ShowFilterControls(false);
+  }
+  if (!BlockingWindowShowing()) {
+    lvRoom->setEnabled(true);
+    lvRoom->setFocus();
+    if (FCurrentSelectIndex >= 0) lvRoom->SetSelectedIndex(FCurrentSelectIndex);
+  }
+  lvRoom->viewport()->update();
+}
+
+void TRoomBoardForm::BuildTiles() {
+  const bool rooms = ListsRooms();
+  TClientDataSet* ds = rooms ? FData->cdsRoom.get() : FData->cdsHandBrand.get();
+  lvRoom->SetNotDrawItem(true);
+  std::vector<TTileRow> rows;
+  try {
+    if (IsOpen(ds)) {
+      if (rooms) {
+        bool has = false;
+        for (const TIndexDef& d : ds->IndexDefs()) has = has || d.Name == u"cdsRoomIndexF_SHOWID";
+        if (!has)
+          ds->AddIndex(QStringLiteral("cdsRoomIndexF_SHOWID"), QStringLiteral("F_RoomSHOWID"), ixCaseInsensitive);
+        ds->SetIndexName(QStringLiteral("cdsRoomIndexF_SHOWID"));
+      }
+      const TTileKind kind = rooms ? TTileKind::Room : TTileKind::HandBrand;
+      rows.reserve(size_t(ds->RecordCount()));
+      EachRow(ds, [&] { rows.push_back(ReadTileRow(kind, ds)); });
+    }
+  } catch (...) {
+    lvRoom->SetNotDrawItem(false);
+    throw;
+  }
+  lvRoom->SetTiles(rooms ? TTileKind::Room : TTileKind::HandBrand, std::move(rows));
+  lvRoom->SetNotDrawItem(false);
+}
+
+void TRoomBoardForm::UpdateCounters(int guests) {
+  const TBoardCounters c = FData->Counters(guests, HasPopedomIn(UserPopedom, 231), RoutineNow());
+  if (!c.OnlyShowWait.isEmpty()) cbIsOnlyShowWait->setText(c.OnlyShowWait);
+  if (!c.OnlyShowOverTime.isEmpty()) cbIsOnlyShowOverTime->setText(c.OnlyShowOverTime);
+  if (!c.Amount.isEmpty()) lblAmount->setText(c.Amount);
+  if (!c.RoomFree.isEmpty()) lblRoomFree->setText(c.RoomFree);
+  if (!c.RoomUse.isEmpty()) lblRoomUse->setText(c.RoomUse);
+  if (!c.HandBrandFree.isEmpty()) lblHandBrandFree->setText(c.HandBrandFree);
+  if (!c.HandBrandUse.isEmpty()) lblHandBrandUse->setText(c.HandBrandUse);
+  ShowStateCounts(c);
+}
+
+bool TRoomBoardForm::CheckShop() {
+  if (FCurShopId == ThisShopID) return true;
+  AppMessageBox(QStringLiteral("您不能对其它店数据进行操作!"), AppCaption, MB::ICONINFORMATION);
+  return false;
+}
+
+void TRoomBoardForm::NotAvailable() {
+  AppMessageBox(QStringLiteral("该功能暂未开放!"), AppCaption, MB::ICONINFORMATION);
+}
+
+namespace {
+QString GDocumentsFolder;
+}
+
+QString TRoomBoardForm::DocumentsFolder() {
+  if (!qEnvironmentVariableIsEmpty("WEXO_DOCUMENTS_DIR")) return qEnvironmentVariable("WEXO_DOCUMENTS_DIR");
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void TRoomBoardForm::ExportConsumeData() {
+  if (!IsOpen(FData->cdsVConsumeState.get())) return;
+  QDir().mkpath(DocumentsFolder());
+  FData->cdsVConsumeState->SaveToFile(DocumentsFolder() + QStringLiteral("/岚舟当前消费数据.xml"));
+}
+
+void TRoomBoardForm::ExportWorkerQueuePicture() {
+  QDir().mkpath(DocumentsFolder());
+  const QString path = DocumentsFolder() + QStringLiteral("/岚舟员工排钟表.jpg");
+  if (!advsgMain->grab().save(path, "JPG")) throw std::runtime_error(("cannot write " + path).toStdString());
+}
+
+void TRoomBoardForm::Timer1Timer() {
+  if (Kind() == TRoomBoardKind::Filter) {
+    Timer1->stop();
+    const bool active = QApplication::activeWindow() == this;
+    if (active && !BlockingWindowShowing()) {
+      RefreshRoomState();
+      try {
+        ExportConsumeData();
+        ExportWorkerQueuePicture();
+      } catch (...) {
+      }
+    }
+    if (IsAutoRefresh) Timer1->start(RefreshSecond * 1000);
+    return;
+  }
+  if (BlockingWindowShowing()) return;
+  LoadDataSource();
+  try {
+    ExportConsumeData();
+    ExportWorkerQueuePicture();
+  } catch (...) {
+  }
+}
+
+void TRoomBoardForm::CallBlinkTimer() {
+  if (!isVisible()) return;
+  tmrRoomCallColor->stop();
+  try {
+    TClientDataSet* calls = FData->cdsVRoomCall.get();
+    if (IsOpen(calls) && IsRoomCall && calls->RecordCount() > 0) {
+      RoomCallColor = RoomCallColor == FTileSettings.RoomCallColor1 ? FTileSettings.RoomCallColor2 : FTileSettings.RoomCallColor1;
+      QStringList captions;
+      EachRow(calls, [&] { captions << Text(calls, QStringLiteral("F_SHOWID")); });
+      lvRoom->PaintCallBlink(captions);
+    }
+  } catch (...) {
+  }
+  tmrRoomCallColor->start();
+}
+
+void TRoomBoardForm::Lock() {
+  if (LockForm) return;
+  LockForm = new TLockForm(parentWidget());
+  LockForm->show();
+  if (LockScreenHooks().SetMainUnlock) LockScreenHooks().SetMainUnlock(false);
+}
+
+void TRoomBoardForm::TileDoubleClicked(int index) {
+  const QString caption = lvRoom->Caption(index);
+  TClientDataSet* menu = FData->cdsRoomMune.get();
+  if (caption.isEmpty() || !IsOpen(menu)) return;
+  menu->SetFilter(QStringLiteral("F_ROOMID = ") + BoardQuoted(caption));
+  menu->SetFiltered(true);
+  // 开单/消费 with fewer than two bills, else the checkout: both open the
+  // cashier window.
+  NotAvailable();
+}
+
+void TRoomBoardForm::TileKey(QChar key) {
+  KeydownDatetime = BoardTickCount();
+  KeyPressed = true;
+  key = HalfWidth(key);
+  if (key == u'+') {
+    if (bbtnEdit->isEnabled()) NotAvailable();
+  } else if (key.unicode() == 13) {
+    QString n;
+    if (!KeyPressStack.empty()) {
+      std::vector<std::pair<quint32, QChar>> keys;
+      for (const TKeyPress& k : KeyPressStack) keys.emplace_back(k.Time, k.Key);
+      bool cardRead = false;
+      n = ReadTypedNumber(keys, cardRead);
+      KeyPressStack.clear();
+      if (!cardRead) {
+        n.clear();
+      } else {
+        TClientDataSet* tags = Kind() == TRoomBoardKind::Plain ? FData->cdsHandBrand.get()
+                                                               : (CdsDSSM ? CdsDSSM->cdsHandBrand : nullptr);
+        if (!IsOpen(tags) || !tags->Locate(QStringLiteral("F_CARDID"), Variant(n))) return;
+        n = Text(tags, QStringLiteral("F_ID"));
+      }
+    }
+    if (!bbtnCheckOut->isEnabled()) return;
+    if (ListsRooms()) {
+      NotAvailable();
+      return;
+    }
+    QString tag = n;
+    QString shown;
+    if (Kind() == TRoomBoardKind::Plain && tag.isEmpty()) {
+      const int i = lvRoom->SelectedIndex();
+      if (i >= 0) tag = lvRoom->Row(i).ID;
+    }
+    if (tag.isEmpty()) return;
+    TReceiveRuleClient client(nullptr);
+    const Variant bills = client.GetNotCheckOutHandBrand(CurrentShopID, tag);
+    const QString last = client.GetLastCheckoutTimeByHandBrand(tag, 24);
+    TClientDataSet open;
+    if (!bills.isEmptyOrNull()) open.SetData(bills);
+    if (open.Active() && open.RecordCount() > 0) {
+      NotAvailable();
+      return;
+    }
+    if (last.isEmpty()) return;
+    shown = GetHandBrandShowID(tag);
+    if (shown.isEmpty() && IsOpen(FData->cdsHandBrand.get()) &&
+        FData->cdsHandBrand->Locate(QStringLiteral("F_ID"), Variant(tag)))
+      shown = Text(FData->cdsHandBrand.get(), QStringLiteral("F_SHOWID"));
+    const QDateTime t = QDateTime::fromString(last, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    AppMessageBox(QStringLiteral("【手牌:") + shown + QStringLiteral("】没有接待信息！") + QChar(13) +
+                      QStringLiteral("最近结账时间:") + (t.isValid() ? t.toString(QStringLiteral("MM/dd HH:mm")) : last),
+                  AppCaption, MB::ICONINFORMATION);
+  } else if (key == u'*') {
+    if (bbtnFastInvoice->isEnabled()) NotAvailable();
+  } else if (key == u'-') {
+    if (FData->Shop.IsUseWorkerQueue) NotAvailable();
+  } else if (key.isDigit()) {
+    KeyPressStack.push_back({BoardTickCount(), key});
+  }
+}
+
+bool TRoomBoardForm::event(QEvent* e) {
+  if (e->type() == TWexoWindowMessage::EventType()) {
+    if (static_cast<TWexoWindowMessage*>(e)->Msg == WM_ROOMSTATE_REFRESH) RefreshRoomState();
+    return true;
+  }
+  return TBaseForm::event(e);
+}
+
+void TRoomBoardForm::showEvent(QShowEvent* e) {
+  TBaseForm::showEvent(e);
+  if (FShownOnce) return;
+  FShownOnce = true;
+  try {
+    if (!FData->Shop.IsUseWorkerQueue && !ShopParameterCopy().IsUseWorkerQueue) {
+      cbIsOnlyShowWait->setChecked(false);
+      cbIsOnlyShowWait->hide();
+      cbIsOnlyShowOverTime->setChecked(false);
+      cbIsOnlyShowOverTime->hide();
+    }
+    lvRoom->setFocus();
+    QTimer::singleShot(0, this, [this] { RefreshRoomState(); });
+    connect(rbRoom, &QRadioButton::toggled, this, [this](bool) {
+      if (Kind() == TRoomBoardKind::Plain) {
+        lvRoom->Clear();
+        LoadDataSource();
+      } else {
+        RedrawRoomList();
+      }
+    });
+    lblWorkerInfo->setVisible(!IsShowStateHintForm);
+  } catch (...) {
+  }
+}
+
+void TRoomBoardForm::keyPressEvent(QKeyEvent* e) {
+  if (LockForm && Kind() == TRoomBoardKind::Plain) return;
+  if (e->key() == Qt::Key_Slash && FData->Shop.IsUseCabinetLock) {
+    NotAvailable();
+    return;
+  }
+  TBaseForm::keyPressEvent(e);
+}
+
+void TRoomBoardForm::keyReleaseEvent(QKeyEvent* e) {
+  if (LockForm) return;
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
+  if (ctrl && e->key() == Qt::Key_L) {
+    btnLock->click();
+  } else if (ctrl && e->key() == Qt::Key_Q) {
+    if (bbtnFastInvoice->isEnabled()) NotAvailable();
+  } else if (e->key() == Qt::Key_F8 && FData->Shop.IsHandBrandOverTime) {
+    NotAvailable();
+  } else {
+    TBaseForm::keyReleaseEvent(e);
+  }
+}
+
+void TRoomBoardForm::FormCloseQuery(bool& canClose) {
+  TBaseForm::FormCloseQuery(canClose);
+  if (!canClose) return;
+  if (LockForm) {
+    canClose = false;
+    return;
+  }
+  if (BaseTask()) delete BaseTask();
+}
+
+TRoomBoardForm* OpenRoomStateBoard(QWidget* owner, bool fromMainWindow) {
+  QString refusal;
+  if (!CheckPopedom(UserPopedom, 27, refusal)) {
+    AppMessageBox(fromMainWindow ? refusal : QStringLiteral("对不起，您没有该权限！"), AppCaption, MB::ICONINFORMATION);
+    return nullptr;
+  }
+  const TShopWorkerQueueParameter shop = ShopParameterCopy();
+  TRoomBoardForm* board;
+  if (shop.IsUseRURMode || shop.IsUseRoomStateWithFilter) {
+    if (!RoomStateWithFilterForm) RoomStateWithFilterForm = new TRoomStateWithFilterForm(fromMainWindow ? owner : nullptr);
+    board = RoomStateWithFilterForm;
+  } else {
+    if (!RoomStateForm) RoomStateForm = new TRoomStateForm(fromMainWindow ? owner : nullptr);
+    board = RoomStateForm;
+  }
+  if (fromMainWindow && board->Kind() == TRoomBoardKind::Plain)
+    board->showMaximized();
+  else
+    board->show();
+  board->raise();
+  board->activateWindow();
+  return board;
+}

@@ -1,0 +1,167 @@
+// TRoomBoardForm: what the two room state boards share: the window with
+// its buttons, counters and tile list, the refresh through the background
+// task, the timers, the window messages, the exports, the lock and the
+// shop guard. TRoomStateForm and TRoomStateWithFilterForm add their
+// filters; the data lives in TRoomBoardData.
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "foundation/base_form.h"
+#include "roomboard/room_board_data.h"
+#include "roomboard/room_board_refresh.h"
+#include "roomboard/room_tile_list.h"
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QVBoxLayout;
+class QWidget;
+
+class TRoomBoardForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  ~TRoomBoardForm() override;
+
+  TRoomBoardData& Data() { return *FData; }
+  TRoomBoardKind Kind() const { return FData->Kind(); }
+
+  // Starts a refresh (user-interface thread).
+  void LoadDataSource();
+  // The board's reload of window message 10000.
+  virtual void RefreshRoomState() { LoadDataSource(); }
+  // Rebuilds the tiles from the loaded data with the present filter.
+  void RedrawRoomList();
+  // Updates the counter captions (the guest count of message 65).
+  void UpdateCounters(int aGuests);
+  // The shop guard of the board commands: false (after telling the
+  // operator) when the board shows another shop than the workstation's.
+  bool CheckShop();
+  // The two exports of the refresh timer.
+  void ExportConsumeData();
+  void ExportWorkerQueuePicture();
+  // The documents folder the exports go to.
+  static QString DocumentsFolder();
+  // Tells the operator that the window of a command is not built yet.
+  static void NotAvailable();
+
+  bool IsRefreshing() const { return FGate.Running(); }
+  bool RefreshPending() const { return FGate.Pending(); }
+  // Millisecond tick of the last key typed into the tile list.
+  quint32 KeydownDatetime = 0;
+  bool KeyPressed = false;
+  bool IsAutoRefresh = true;
+  int RefreshSecond = 30;
+  bool IsRoomCall = false;
+  bool IsShowStateHintForm = false;
+  bool IsShowWaitNamedID = false;
+  QString ThisShopID, FCurShopId;
+  QString FormatDefaultTeaTypeForSql, FormatDefaultGoodsForSql, MinisterCostHeadShipIds;
+  QString SelectJoinID;
+  int FCurrentSelectIndex = -1;
+  // The refresh messages, for a test that follows them.
+  std::function<void(int)> OnMessageHandled;
+
+  // Controls.
+  TRoomTileList* lvRoom;
+  QPushButton *bbtnEdit, *bbtnFastInvoice, *bbtnCheckOut, *bbtnRefresh, *bbtnClose, *btnLock, *btnHandleOnlineDestine;
+  QComboBox* cxdblcehShop;
+  QRadioButton *rbRoom, *rbHandBrand;
+  QLabel *lblAmount, *lblRoomFree, *lblRoomUse, *lblHandBrandFree, *lblHandBrandUse, *lblWorkerInfo;
+  QCheckBox *cbIsOnlyShowWait, *cbIsOnlyShowOverTime;
+  QWidget* advsgMain;  // the rotation grid's place
+  QWidget* pnlHandBrand;
+  QListWidget* lstHandBrandState;
+  QCheckBox *chkIsTakeFirst, *chkIsGroupID;
+  QTimer *Timer1, *tmrRoomCallColor;
+
+ Q_SIGNALS:
+  // 997 was handled (the board is idle again, unless a refresh follows).
+  void RefreshFinished();
+
+ protected:
+  TRoomBoardForm(TRoomBoardKind aKind, QWidget* aOwner);
+  // Builds the windows' common controls; the subclasses add theirs into
+  // FilterArea() and call Init() at the end of their constructor.
+  void Init();
+  QVBoxLayout* FilterArea() { return FFilterArea; }
+  QHBoxLayout* TopFilterArea() { return FTopFilterArea; }
+
+  // The subclasses' filters.
+  virtual void SetupFilters() = 0;
+  virtual void ApplyRoomFilter() = 0;
+  // The hand-tag filter and order of both boards (pnlHandBrand).
+  void ApplyHandBrandFilter();
+  // Shows the room filters (aRooms) or the hand-tag panel.
+  virtual void ShowFilterControls(bool aRooms);
+  // The filter board's state tab captions.
+  virtual void ShowStateCounts(const TBoardCounters&) {}
+  // Called by the subclasses' destructors.
+  virtual void SaveFilters() {}
+
+  void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
+  void FormCloseQuery(bool& CanClose) override;
+  bool event(QEvent* aEvent) override;
+  void showEvent(QShowEvent* aEvent) override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
+  void keyReleaseEvent(QKeyEvent* aEvent) override;
+
+  bool ListsRooms() const;
+  void BuildTiles();
+  void Timer1Timer();
+  void CallBlinkTimer();
+  void Lock();
+  void TileKey(QChar aKey);
+  void TileDoubleClicked(int aIndex);
+  void ApplyParameters();
+
+  std::unique_ptr<TRoomBoardData> FData;
+  TRoomBoardRefreshGate FGate;
+  TTileSettings FTileSettings;
+  QColor RoomCallColor;
+  bool FShownOnce = false;
+
+ private:
+  void FinishRefresh();
+  QVBoxLayout* FFilterArea = nullptr;
+  QHBoxLayout* FTopFilterArea = nullptr;
+  struct TKeyPress {
+    quint32 Time;
+    QChar Key;
+  };
+  std::vector<TKeyPress> KeyPressStack;
+};
+
+// The board window of each class while one is open.
+class TRoomStateForm;
+class TRoomStateWithFilterForm;
+extern TRoomStateForm* RoomStateForm;
+extern TRoomStateWithFilterForm* RoomStateWithFilterForm;
+
+// The command 房态查询 of the main window (aFromMainWindow) and of the
+// cashier window: right 27, then the filter board when the shop parameter
+// IsUseRURMode or IsUseRoomStateWithFilter is on, else the plain board;
+// one board of each class, shown without waiting. Answers the board, or
+// null when the right is refused.
+TRoomBoardForm* OpenRoomStateBoard(QWidget* aOwner, bool aFromMainWindow);
+
+// A millisecond tick count of the system (wraps after 49 days).
+quint32 BoardTickCount();
+// A card-reader number: the digits typed (newest last, with their ticks)
+// read back from the newest while each is at most 150 ms older than the
+// one after it; aCardRead is set when the last two are at most 80 ms apart.
+QString ReadTypedNumber(const std::vector<std::pair<quint32, QChar>>& aKeys, bool& aCardRead);
+// A full-width character as its half-width one.
+QChar HalfWidth(QChar aChar);
+// A check list (QListWidget of checkable items) in one row, and its edit
+// value: bit i set when item i is checked.
+QListWidget* NewCheckList(const char* aName, const QStringList& aItems, QWidget* aParent);
+int CheckListValue(const QListWidget* aList);
+void SetCheckListValue(QListWidget* aList, int aValue);
+QStringList CheckedItems(const QListWidget* aList);

@@ -1,0 +1,28 @@
+// TRoomStateForm: the plain room state board ("房态/手牌查询") with its
+// filter bar of check lists (states, floors, room types).
+#pragma once
+#include "roomboard/room_board_form.h"
+
+class QLabel;
+class QListWidget;
+
+class TRoomStateForm : public TRoomBoardForm {
+  Q_OBJECT
+
+ public:
+  explicit TRoomStateForm(QWidget* aOwner = nullptr);
+  ~TRoomStateForm() override;
+
+  QWidget* pnlFilter = nullptr;
+  QLabel *lblRoomState = nullptr, *lblFloor = nullptr, *lblType = nullptr;
+  QListWidget *chklstState = nullptr, *chklstFloor = nullptr, *chklstType = nullptr;
+
+  // The room filter text of the checked items.
+  QString RoomFilterText() const;
+
+ protected:
+  void SetupFilters() override;
+  void ApplyRoomFilter() override;
+  void ShowFilterControls(bool aRooms) override;
+  void SaveFilters() override;
+};

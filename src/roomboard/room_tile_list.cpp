@@ -1,0 +1,287 @@
+#include "roomboard/room_tile_list.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <cmath>
+
+namespace {
+
+constexpr int Gap = 6;
+
+int Round(double x) { return int(std::nearbyint(x)); }
+
+QFont PixelFont(const QString& family, int px, bool bold) {
+  QFont f(family);
+  f.setPixelSize(px);
+  f.setBold(bold);
+  return f;
+}
+
+QFont PointFont(int pt, bool bold) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSize(pt);
+  f.setBold(bold);
+  return f;
+}
+
+QColor StateLineColor(TTileFontSet s) {
+  switch (s) {
+    case TTileFontSet::CheckIn: return QColor(0, 255, 0);
+    case TTileFontSet::Do: return Qt::white;
+    case TTileFontSet::Checkout: return QColor(128, 0, 0);
+    case TTileFontSet::Finish: return QColor(0, 0, 255);
+    case TTileFontSet::Free: break;
+  }
+  return QColor(128, 128, 128);
+}
+
+// One text drawn with its top-left corner at (x, y).
+void TextAt(QPainter& p, int x, int y, const QString& text) {
+  p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
+}
+
+int Tw(const QPainter& p, const QString& t) { return p.fontMetrics().horizontalAdvance(t); }
+int Th(const QPainter& p) { return p.fontMetrics().height(); }
+
+}  // namespace
+
+TRoomTileList::TRoomTileList(QWidget* parent) : QAbstractScrollArea(parent) {
+  setObjectName(QStringLiteral("lvRoom"));
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setAutoFillBackground(true);
+  horizontalScrollBar()->setEnabled(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TRoomTileList::SetSettings(const TTileSettings& s) {
+  FSettings = s;
+  UpdateScroll();
+  viewport()->update();
+}
+
+void TRoomTileList::SetTiles(TTileKind kind, std::vector<TTileRow> rows) {
+  FKind = kind;
+  FRows = std::move(rows);
+  if (FSelected >= Count()) FSelected = -1;
+  UpdateScroll();
+  viewport()->update();
+}
+
+void TRoomTileList::Clear() {
+  FRows.clear();
+  FSelected = -1;
+  UpdateScroll();
+  viewport()->update();
+}
+
+int TRoomTileList::IndexOf(const QString& caption) const {
+  for (int i = 0; i < Count(); ++i)
+    if (FRows[size_t(i)].ShowID == caption) return i;
+  return -1;
+}
+
+void TRoomTileList::SetSelectedIndex(int index) {
+  if (index < -1 || index >= Count()) index = -1;
+  if (index == FSelected) return;
+  FSelected = index;
+  viewport()->update();
+  Q_EMIT SelectionChanged(index);
+}
+
+int TRoomTileList::Columns() const {
+  return std::max(1, (viewport()->width() - Gap) / (FSettings.RoomWidth + Gap));
+}
+
+QRect TRoomTileList::TileRect(int index) const {
+  const int cols = Columns();
+  const int x = Gap + (index % cols) * (FSettings.RoomWidth + Gap);
+  const int y = Gap + (index / cols) * (FSettings.RoomHeight + Gap) - verticalScrollBar()->value();
+  return QRect(x, y, FSettings.RoomWidth, FSettings.RoomHeight);
+}
+
+int TRoomTileList::TileAt(const QPoint& pos) const {
+  for (int i = 0; i < Count(); ++i)
+    if (TileRect(i).contains(pos)) return i;
+  return -1;
+}
+
+void TRoomTileList::UpdateScroll() {
+  const int rows = (Count() + Columns() - 1) / Columns();
+  const int height = Gap + rows * (FSettings.RoomHeight + Gap);
+  verticalScrollBar()->setPageStep(viewport()->height());
+  verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
+}
+
+TTileFace TRoomTileList::Face(int index, bool callBlink) const {
+  const TTileRow& row = FRows[size_t(index)];
+  TTileContext c = FContext ? FContext(row, index == FSelected, callBlink) : TTileContext{};
+  return BuildTileFace(FKind, row, FSettings, c);
+}
+
+void TRoomTileList::PaintCallBlink(const QStringList& captions) {
+  FBlink = captions;
+  viewport()->repaint();
+  FBlink.clear();
+}
+
+void TRoomTileList::PaintTile(QPainter& p, int index, bool callBlink) const {
+  const TTileFace f = Face(index, callBlink);
+  const QRect box = TileRect(index);
+  const int L = box.left(), T = box.top(), W = box.width(), H = box.height();
+  const bool room = FKind == TTileKind::Room;
+  const bool free = f.Fonts == TTileFontSet::Free;
+  const QColor plain = free ? QColor(128, 128, 128) : QColor(Qt::white);
+
+  QPainterPath path;
+  path.addRoundedRect(QRectF(box.adjusted(3, 3, -3, -3)), 5, 5);
+  p.fillPath(path, f.Background);
+  p.setPen(QColor(0, 0, 0, 60));
+  p.drawPath(path);
+
+  const QFont numberFont = PixelFont(QStringLiteral("Arial"), 24, true);
+  const QFont guestFont = PixelFont(QStringLiteral("Arial"), 13, false);
+  const QFont stateFont = PixelFont(QStringLiteral("LiSu"), 19, true);
+  const QFont joinFont = PixelFont(QStringLiteral("Arial"), 19, false);
+  const QFont counterFont = PixelFont(QStringLiteral("Arial"), 19, false);
+  const QFont namedFont = PixelFont(QStringLiteral("SimSun"), 11, true);
+
+  p.setFont(numberFont);
+  p.setPen(f.Activated ? plain : QColor(Qt::black));
+  const int numberTh = Th(p);
+  int left = L + Round((W - Tw(p, f.Number)) / 2.0);
+  if (room && !f.RoomType.isEmpty()) left = L + W / 4 - Tw(p, f.Number) / 4;
+  TextAt(p, left, T + 2, f.Number);
+  if (room && !f.RoomType.isEmpty()) TextAt(p, L + Round(W * 0.75) - Tw(p, f.RoomType) / 2, T + 2, f.RoomType);
+
+  if (room) {
+    p.setFont(guestFont);
+    p.setPen(plain);
+    const int mid = T + Round((H - Th(p)) / 2.0);
+    TextAt(p, L + Round((W - Tw(p, f.Guests)) / 2.0), mid + 2, f.Guests);
+  }
+
+  p.setFont(stateFont);
+  p.setPen(StateLineColor(f.StateLineInFreeFont ? TTileFontSet::Free : f.Fonts));
+  const int lineTh = Th(p);
+  if (!f.Extra.isEmpty()) TextAt(p, L + 2 + Round((W - Tw(p, f.Extra)) / 2.0), T + H - lineTh, f.Extra);
+  TextAt(p, L + 2 + Round((W - Tw(p, f.StateLine)) / 2.0), f.Extra.isEmpty() ? T + H - lineTh - 5 : T + H - 2 * lineTh,
+         f.StateLine);
+
+  if (!f.Join.isEmpty()) {
+    p.setFont(joinFont);
+    p.setPen(QColor(0, 0, 255));
+    TextAt(p, L + W - Tw(p, f.Join) - 7, T + Round((H - Th(p)) / 2.0) + (FFilterBoard ? 0 : 10),
+           f.Join);
+  }
+  p.setFont(guestFont);
+  const int mid = T + Round((H - Th(p)) / 2.0);
+  if (!f.Destine.isEmpty()) {
+    p.setFont(PointFont(8, true));
+    p.setPen(QColor(0, 0, 255));
+    TextAt(p, L + Round((W - Tw(p, f.Destine)) / 2.0), mid + 15, f.Destine);
+  }
+  if (!f.Stop.isEmpty()) {
+    p.setFont(PointFont(10, true));
+    p.setPen(QColor(255, 0, 0));
+    TextAt(p, L + W - Tw(p, f.Stop) - 7, mid + 15, f.Stop);
+  }
+  if (!f.Named.isEmpty()) {
+    p.setFont(namedFont);
+    p.setPen(QColor(128, 0, 128));
+    TextAt(p, L + 5, T + numberTh + 10, f.Named);
+  }
+  if (!f.Counter.isEmpty()) {
+    p.setFont(counterFont);
+    p.setPen(QColor(255, 255, 0));
+    TextAt(p, L + (f.CounterAtLeft5 ? 5 : 10), T + Round((H - Th(p)) / 2.0), f.Counter);
+  }
+  if (f.Mute) {
+    p.setFont(PointFont(8, true));
+    p.setPen(QColor(0, 0, 255));
+    TextAt(p, L + 10, T + Round((H - Th(p)) / 2.0) + 10, QStringLiteral("静音"));
+  }
+  if (!f.Vacancy.isEmpty()) {
+    p.setFont(PointFont(8, true));
+    p.setPen(QColor(166, 202, 240));
+    TextAt(p, L + W - Tw(p, f.Vacancy) - 5, T + 5, f.Vacancy);
+  }
+  if (!f.Lock.isEmpty()) {
+    p.setPen(QColor(255, 0, 0));
+    TextAt(p, L + Round(W - Tw(p, f.Lock) / 2.0) - 17, T + 5, f.Lock);
+  }
+  if (f.PrepayPicture > 0) {
+    // A round seal: 未结清 in red, 已结清 in mint green.
+    const QColor ink = f.PrepayPicture == 1 ? QColor(220, 30, 30, 170) : QColor(40, 180, 120, 170);
+    const int d = std::min(W, H) - 16;
+    const QRect seal(L + (W - d) / 2, T + (H - d) / 2, d, d);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(ink, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(seal);
+    p.setFont(PixelFont(QStringLiteral("SimSun"), d / 4, true));
+    p.drawText(seal, Qt::AlignCenter, f.PrepayPicture == 1 ? QStringLiteral("未结清") : QStringLiteral("已结清"));
+    p.setRenderHint(QPainter::Antialiasing, false);
+  }
+}
+
+void TRoomTileList::paintEvent(QPaintEvent*) {
+  if (FNotDrawItem) return;
+  QPainter p(viewport());
+  p.fillRect(viewport()->rect(), palette().base());
+  for (int i = 0; i < Count(); ++i) {
+    const QRect r = TileRect(i);
+    if (r.bottom() < 0 || r.top() > viewport()->height()) continue;
+    PaintTile(p, i, FBlink.contains(FRows[size_t(i)].ShowID));
+  }
+}
+
+void TRoomTileList::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  UpdateScroll();
+}
+
+void TRoomTileList::mousePressEvent(QMouseEvent* e) {
+  setFocus();
+  const int i = TileAt(e->pos());
+  FPressed = i;
+  SetSelectedIndex(i);
+  if (i >= 0) Q_EMIT TilePressed(i, e->button());
+}
+
+void TRoomTileList::mouseReleaseEvent(QMouseEvent* e) {
+  const int i = TileAt(e->pos());
+  if (e->button() == Qt::LeftButton && i >= 0 && i == FPressed) Q_EMIT TileClicked(i);
+  FPressed = -1;
+}
+
+void TRoomTileList::mouseDoubleClickEvent(QMouseEvent* e) {
+  const int i = TileAt(e->pos());
+  if (i >= 0) Q_EMIT TileDoubleClicked(i);
+}
+
+void TRoomTileList::keyPressEvent(QKeyEvent* e) {
+  const int cols = Columns();
+  int to = FSelected;
+  switch (e->key()) {
+    case Qt::Key_Left: to = std::max(0, FSelected - 1); break;
+    case Qt::Key_Right: to = std::min(Count() - 1, FSelected + 1); break;
+    case Qt::Key_Up: to = FSelected - cols >= 0 ? FSelected - cols : FSelected; break;
+    case Qt::Key_Down: to = FSelected + cols < Count() ? FSelected + cols : FSelected; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: Q_EMIT CharTyped(QChar(13)); return;
+    default:
+      if (!e->text().isEmpty()) {
+        for (QChar c : e->text()) Q_EMIT CharTyped(c);
+        return;
+      }
+      QAbstractScrollArea::keyPressEvent(e);
+      return;
+  }
+  if (to != FSelected && to >= 0) {
+    SetSelectedIndex(to);
+    ensurePolished();
+  }
+}

@@ -1,0 +1,75 @@
+// TRoomTileList: the tile list of the room boards (lvRoom), drawn by
+// itself: one tile per room or hand tag, laid out in rows, each painted
+// from its row through BuildTileFace. It keeps the selection and reports
+// clicks, double clicks, typed characters and presses.
+#pragma once
+#include <QAbstractScrollArea>
+#include <functional>
+#include <vector>
+
+#include "roomboard/room_tile.h"
+
+class TRoomTileList : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit TRoomTileList(QWidget* aParent = nullptr);
+
+  // The context of one tile's paint (selection, call blink, clock ...).
+  using TContextSource = std::function<TTileContext(const TTileRow& row, bool selected, bool callBlink)>;
+  void SetContextSource(TContextSource aSource) { FContext = std::move(aSource); }
+  void SetSettings(const TTileSettings& aSettings);
+  // The filter board draws the group number 10 pixels higher.
+  void SetFilterBoard(bool aValue) { FFilterBoard = aValue; }
+  const TTileSettings& Settings() const { return FSettings; }
+
+  // Replaces the tiles (the rows in display order).
+  void SetTiles(TTileKind aKind, std::vector<TTileRow> aRows);
+  void Clear();
+  TTileKind Kind() const { return FKind; }
+  int Count() const { return int(FRows.size()); }
+  const TTileRow& Row(int aIndex) const { return FRows[size_t(aIndex)]; }
+  QString Caption(int aIndex) const { return FRows[size_t(aIndex)].ShowID; }
+  int IndexOf(const QString& aCaption) const;
+
+  int SelectedIndex() const { return FSelected; }
+  void SetSelectedIndex(int aIndex);  // -1: none
+
+  // While set, no tile is painted (the list is being rebuilt).
+  void SetNotDrawItem(bool aValue) { FNotDrawItem = aValue; }
+  // Paints the tiles with these captions at once in the call colour.
+  void PaintCallBlink(const QStringList& aCaptions);
+  // The face the tile shows now (what a paint draws).
+  TTileFace Face(int aIndex, bool aCallBlink = false) const;
+  QRect TileRect(int aIndex) const;
+  int TileAt(const QPoint& aPos) const;
+
+ Q_SIGNALS:
+  void TileClicked(int index);
+  void TileDoubleClicked(int index);
+  void TilePressed(int index, Qt::MouseButton button);
+  void SelectionChanged(int index);
+  void CharTyped(QChar ch);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void UpdateScroll();
+  void PaintTile(QPainter& p, int index, bool callBlink) const;
+  int Columns() const;
+  TTileSettings FSettings;
+  TContextSource FContext;
+  TTileKind FKind = TTileKind::Room;
+  std::vector<TTileRow> FRows;
+  int FSelected = -1;
+  int FPressed = -1;
+  bool FNotDrawItem = false;
+  bool FFilterBoard = false;
+  QStringList FBlink;
+};

@@ -1,0 +1,247 @@
+// The board's refresh against the server: the messages in their order, the
+// room and hand-tag states the server computes from the demo shop's open
+// bills as the tiles show them, a failing read, and the hand-tag
+// activation window.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "platform/client_data_set.h"
+#include "roomboard/board_fields.h"
+#include "roomboard/hand_brand_activate_form.h"
+#include "roomboard/room_board_data.h"
+#include "roomboard/room_board_refresh.h"
+#include "roomboard/room_tile.h"
+#include "appserver/rules/roomboard/room_board_rules.h"
+#include "serverlink/cds_dssm.h"
+#include "tests/roomboard/board_fixture.h"
+
+namespace {
+
+namespace M = RoomBoardMsg;
+
+class BoardRefreshTest : public TBoardTest {
+ protected:
+  TRoomBoardRefreshInput Input(TRoomBoardKind kind) {
+    TRoomBoardRefreshInput in;
+    in.Kind = kind;
+    in.ShopId = in.SelectorShopId = in.WorkstationShopId = QStringLiteral("001");
+    in.BusinessStartTime = QStringLiteral("08:00:00");
+    in.BusinessEndTime = QStringLiteral("02:00:00");
+    in.HasRight231 = true;
+    in.Shop = ShopParameterCopy();
+    in.Now = TDateTime::Now();
+    TShopWorkerQueueParameter& p = in.Shop;
+    p.IsUseRFIDDeiver = false;
+    p.IsUseRoomStateViewReceiveTime = p.IsDestineCombineWorkerQueue = p.IsDepurate = p.IsUseBathhouseMode = true;
+    p.DepurateType = 1;
+    p.IsUseWorkerQueue = p.IsUseTeaBill = p.IsUseStopClock = true;
+    p.WorkerQueueType = 1;
+    return in;
+  }
+  // Applies the messages as the window does, in order.
+  static void ApplyAll(TRoomBoardData& data, const TRecordingTask& task) {
+    for (const auto& [id, value] : task.Messages) data.Apply(id, value);
+  }
+  static TTileFace Room(TRoomBoardData& data, const QString& show) {
+    TClientDataSet* rooms = data.cdsRoom.get();
+    EXPECT_TRUE(rooms->Locate(QStringLiteral("F_ROOMSHOWID"), Variant(show))) << show.toStdString();
+    TTileContext c;
+    c.Now = TDateTime::Now();
+    return BuildTileFace(TTileKind::Room, ReadTileRow(TTileKind::Room, rooms), TTileSettings(), c);
+  }
+};
+
+TEST_F(BoardRefreshTest, MessagesInTheirOrderForBothBoards) {
+  TRecordingTask plain;
+  RunRoomBoardRefresh(plain, Input(TRoomBoardKind::Plain));
+  EXPECT_EQ(plain.Ids(), (QList<int>{998, 50, 300, 301, 51, 52, 53, 54, 48, 55, 56, 49, 57, 71, 58, 59, 70, 84, 60, 62, 61,
+                                     63, 64, 65, 66, 997}));
+  TRecordingTask filter;
+  RunRoomBoardRefresh(filter, Input(TRoomBoardKind::Filter));
+  EXPECT_EQ(filter.Ids(), (QList<int>{998, 50, 300, 301, 51, 52, 53, 54, 55, 48, 56, 49, 57, 71, 58, 59, 70, 84, 60, 62,
+                                      61, 63, 64, 65, 997}));
+
+  TRoomBoardRefreshInput bare = Input(TRoomBoardKind::Plain);
+  bare.HasRight231 = false;
+  TShopWorkerQueueParameter& p = bare.Shop;
+  p.IsUseRoomStateViewReceiveTime = p.IsDestineCombineWorkerQueue = p.IsDepurate = p.IsUseBathhouseMode = false;
+  p.IsUseWorkerQueue = p.IsUseTeaBill = p.IsUseStopClock = false;
+  p.WorkerQueueType = 0;
+  TRecordingTask few;
+  RunRoomBoardRefresh(few, bare);
+  EXPECT_EQ(few.Ids(), (QList<int>{998, 50, 300, 53, 54, 55, 56, 57, 71, 84, 62, 61, 63, 64, 65, 66, 997}));
+  for (const auto& [id, value] : few.Messages) {
+    if (id == M::ClockMsg) {
+      EXPECT_EQ(value.toString(), QString());  // without right 231
+    }
+    if (id == M::WorkerCounts) {
+      EXPECT_EQ(value.toMap().size(), 3);  // no rotation queue: three counts
+    }
+  }
+}
+
+TEST_F(BoardRefreshTest, TilesShowTheStatesOfTheOpenBills) {
+  TRecordingTask task;
+  RunRoomBoardRefresh(task, Input(TRoomBoardKind::Plain));
+  TRoomBoardData data(TRoomBoardKind::Plain);
+  data.MarkOptions.Now = TDateTime::Now();
+  ApplyAll(data, task);
+  ASSERT_TRUE(data.cdsRoom->Active());
+  EXPECT_EQ(data.cdsRoom->RecordCount(), 20);
+  EXPECT_EQ(data.cdsHandBrand->RecordCount(), 30);
+  EXPECT_EQ(data.Guests, 11);
+
+  const struct {
+    const char* room;
+    const char16_t* state;
+    const char16_t* line;
+  } rooms[] = {{"101", u"使用中", u"使用中"}, {"102", u"未点单", u"未点单"}, {"103", u"已完成", u"已完成"},
+               {"104", u"未点单", u"未点单"}, {"105", u"使用中", u"预结账"}, {"107", u"未点单", u"未点单"},
+               {"108", u"空闲", u"空闲"},     {"201", u"已结账", u"已结账"}, {"203", u"空闲", u"维修"}};
+  for (const auto& r : rooms) {
+    const TTileFace f = Room(data, QString::fromLatin1(r.room));
+    EXPECT_EQ(f.State, QString::fromUtf16(r.state)) << r.room;
+    EXPECT_EQ(f.StateLine, QString::fromUtf16(r.line)) << r.room;
+  }
+  EXPECT_EQ(Room(data, QStringLiteral("101")).Guests, QStringLiteral("2"));
+  EXPECT_EQ(Room(data, QStringLiteral("104")).Named, QStringLiteral("03"));
+  EXPECT_EQ(Room(data, QStringLiteral("106")).Join, QStringLiteral("D-J001"));  // stamped from the open bills
+  EXPECT_EQ(Room(data, QStringLiteral("107")).Join, QStringLiteral("D-J001"));
+  EXPECT_EQ(Room(data, QStringLiteral("202")).Background, QColor(154, 255, 154));  // reserved
+  const TTileFace running = Room(data, QStringLiteral("101"));
+  bool ok = false;
+  const int left = running.Counter.toInt(&ok);
+  EXPECT_TRUE(ok);
+  EXPECT_LE(left, 40);  // 60 minutes, 20 gone when the demo was made
+  EXPECT_GE(left, 30);
+
+  const TBoardCounters c = data.Counters(data.Guests, true, TDateTime::Now());
+  EXPECT_EQ(c.RoomFree, QStringLiteral("空闲:12"));
+  EXPECT_EQ(c.RoomUse, QStringLiteral("使用:8"));
+  EXPECT_EQ(c.OnlyShowWait, QStringLiteral("待派工(1)"));
+  EXPECT_EQ(c.Amount, QStringLiteral("客数:11"));
+
+  // The consumption lines' texts and the hand tags' marks.
+  TClientDataSet* cons = data.cdsVConsumeState.get();
+  ASSERT_TRUE(cons->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("D-C0002"))));
+  EXPECT_EQ(BoardFields::Text(cons, QStringLiteral("F_CostTimes")), QStringLiteral("完成0"));
+  EXPECT_EQ(data.cdsRoomMune->RecordCount(), 9);
+}
+
+TEST_F(BoardRefreshTest, HandTagsShowTheirBillsAndLock) {
+  TRoomBoardRefreshInput in = Input(TRoomBoardKind::Plain);
+  in.IsRoomChecked = false;
+  TRecordingTask task;
+  RunRoomBoardRefresh(task, in);
+  TRoomBoardData data(TRoomBoardKind::Plain);
+  data.ListsRooms = false;
+  data.MarkOptions.ListsHandBrands = true;
+  data.MarkOptions.Now = TDateTime::Now();
+  data.Shop = in.Shop;
+  ApplyAll(data, task);
+  TClientDataSet* tags = data.cdsHandBrand.get();
+  ASSERT_TRUE(tags->Locate(QStringLiteral("F_SHOWID"), Variant(QStringLiteral("007"))));
+  EXPECT_EQ(BoardFields::Text(tags, QStringLiteral("F_State")), QStringLiteral("占用"));
+  EXPECT_EQ(BoardFields::Text(tags, QStringLiteral("F_VANCACY")), QStringLiteral("1"));  // waits for a man
+  EXPECT_EQ(BoardFields::Text(tags, QStringLiteral("F_JOINID")), QStringLiteral("D-J001"));
+  ASSERT_TRUE(tags->Locate(QStringLiteral("F_SHOWID"), Variant(QStringLiteral("002"))));
+  const int tea = BoardFields::Int(tags, QStringLiteral("F_TEABILLSTR"));  // tea served 9 minutes before the demo
+  EXPECT_GE(tea, 9);
+  EXPECT_LE(tea, 20);
+  EXPECT_TRUE(data.cdsLockingHandBrand->Locate(QStringLiteral("F_HANDBRANDID"), Variant(QStringLiteral("001-H011"))));
+  const TBoardCounters c = data.Counters(data.Guests, true, TDateTime::Now());
+  EXPECT_EQ(c.HandBrandFree, QStringLiteral("空闲:23"));
+  EXPECT_EQ(c.HandBrandUse, QStringLiteral("使用:7/0"));
+  data.Shop.IsUseBathhouseMode = true;
+  EXPECT_EQ(data.Counters(data.Guests, true, TDateTime::Now()).Amount, QStringLiteral("男6 女5"));
+}
+
+TEST_F(BoardRefreshTest, AFailingReadLeavesItsDatasetsAsTheyWere) {
+  TRoomBoardData data(TRoomBoardKind::Plain);
+  TRecordingTask first;
+  RunRoomBoardRefresh(first, Input(TRoomBoardKind::Plain));
+  ApplyAll(data, first);
+  const int lines = data.cdsVConsumeState->RecordCount();
+  ASSERT_GT(lines, 0);
+  // A new line and a broken tea-bill table: the consumption group fails.
+  Sql(QStringLiteral("INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID) VALUES ('X-C1', 'D-R0002', 'D001');"
+                     "ALTER TABLE T_TEABILL RENAME TO T_TEABILL_OFF"));
+  TRecordingTask second;
+  RunRoomBoardRefresh(second, Input(TRoomBoardKind::Plain));
+  Sql(QStringLiteral("ALTER TABLE T_TEABILL_OFF RENAME TO T_TEABILL; DELETE FROM T_CONSUME WHERE F_ID = 'X-C1'"));
+  const QList<int> ids = second.Ids();
+  EXPECT_FALSE(ids.contains(M::ConsumeState));
+  EXPECT_FALSE(ids.contains(M::TotalCheckIn));
+  EXPECT_TRUE(ids.contains(M::HandBrand));
+  EXPECT_EQ(ids.last(), M::Finish);
+  ApplyAll(data, second);
+  EXPECT_EQ(data.cdsVConsumeState->RecordCount(), lines);
+  EXPECT_EQ(data.cdsHandBrand->RecordCount(), 30);
+}
+
+TEST_F(BoardRefreshTest, SnapshotCallsBackOnlyWhenStatesChange) {
+  TDatabase& db = FFixture->Server().Database();
+  RegenerateRoomSnapshot(db, QStringLiteral("001"));
+  EXPECT_FALSE(RegenerateRoomSnapshot(db, QStringLiteral("001")));  // nothing changed
+  Sql(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_PERSONAMOUNT) VALUES ('X-R1', '001', '001-R110', 1)"));
+  EXPECT_TRUE(RegenerateRoomSnapshot(db, QStringLiteral("001")));
+  EXPECT_FALSE(RegenerateRoomSnapshot(db, QStringLiteral("001")));
+  Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'X-R1'"));
+  EXPECT_TRUE(RegenerateRoomSnapshot(db, QStringLiteral("001")));
+}
+
+// ---- hand-tag activation --------------------------------------------
+
+class HandBrandActivateTest : public TBoardTest {
+ protected:
+  static void SetUpTestSuite() {
+    TBoardTest::SetUpTestSuite();
+    // Tag 003 is not issued; the card of tag 004 reads "003".
+    Sql(QStringLiteral("UPDATE T_HANDBRAND SET F_ACTIVATED = 0 WHERE F_ID IN ('001-H003', '001-H004', '001-H008');"
+                       "UPDATE T_HANDBRAND SET F_CARDID = '003' WHERE F_ID = '001-H004'"));
+  }
+};
+
+TEST_F(HandBrandActivateTest, CardNumberWinsAndASecondIssueFails) {
+  ShopParameter.EnableHandBrandActivate = true;
+  TDialogAnswerer answerer;  // no message box may appear
+  THandBrandActivateForm form;
+  form.show();
+  form.pcHandBrandActivate->setCurrentIndex(0);
+  form.edtActivate->setText(QStringLiteral("003"));
+  form.btnActivate->click();
+  EXPECT_EQ(form.lblResult->text(), QStringLiteral("发牌成功"));
+  EXPECT_EQ(form.lblHandBrand->text(), QStringLiteral("004"));
+  EXPECT_EQ(form.lblStatus->text(), QStringLiteral("回收->发牌"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ACTIVATED FROM T_HANDBRAND WHERE F_ID = '001-H004'")), QStringLiteral("1"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ACTIVATED FROM T_HANDBRAND WHERE F_ID = '001-H003'")), QStringLiteral("0"));
+  EXPECT_TRUE(form.edtActivate->text().isEmpty());
+
+  form.edtActivate->setText(QStringLiteral("003"));
+  form.btnActivate->click();
+  EXPECT_EQ(form.lblResult->text(), QStringLiteral("发牌失败:未修改手牌状态"));
+  form.edtActivate->setText(QStringLiteral("999"));
+  form.btnActivate->click();
+  EXPECT_EQ(form.lblResult->text(), QStringLiteral("发牌失败:未找到手牌"));
+
+  form.pcHandBrandActivate->setCurrentIndex(1);
+  EXPECT_TRUE(form.lblResult->text().isEmpty());
+  form.edtDeActivate->setText(QStringLiteral("003"));
+  form.btnDeActivate->click();
+  EXPECT_EQ(form.lblResult->text(), QStringLiteral("回收成功"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ACTIVATED FROM T_HANDBRAND WHERE F_ID = '001-H004'")), QStringLiteral("0"));
+  EXPECT_TRUE(answerer.Calls().empty());
+}
+
+TEST_F(HandBrandActivateTest, WithoutTheParameterEveryInputSucceedsAndNothingIsSaved) {
+  ShopParameter.EnableHandBrandActivate = false;
+  THandBrandActivateForm form;
+  form.edtActivate->setText(QStringLiteral("008"));
+  form.btnActivateClick();
+  EXPECT_EQ(form.lblResult->text(), QStringLiteral("发牌成功"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ACTIVATED FROM T_HANDBRAND WHERE F_ID = '001-H008'")), QStringLiteral("0"));
+}
+
+}  // namespace
