@@ -486,7 +486,6 @@ TReportPreviewForm* TReportDesignerForm::ShowPreview() {
   if (!FPreview) {
     FPreview = new TReportPreviewForm(FReport, this);
     FPreview->setAttribute(Qt::WA_DeleteOnClose);
-    connect(FPreview, &QObject::destroyed, this, [this] { FPreview = nullptr; });
   }
   if (!FPreview->Preview()->PrepareAndShow()) {
     FPreview->close();

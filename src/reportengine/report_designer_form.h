@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QPoint>
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 #include <vector>
@@ -120,7 +121,7 @@ class TReportDesignerForm : public QDialog {
   QObject* FLastEditor = nullptr;  // the panel's editor of the last undo step
   const void* FLastTarget = nullptr;
   TDesignCanvas* FCanvas = nullptr;
-  TReportPreviewForm* FPreview = nullptr;
+  QPointer<TReportPreviewForm> FPreview;
   QTreeWidget* FFields = nullptr;
   QAction* actUndo = nullptr;
 

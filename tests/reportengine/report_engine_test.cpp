@@ -222,7 +222,7 @@ TEST(ReportTemplateFile, ForeignAndBrokenFilesAreRefused) {
     QByteArray Content;
     const char16_t* Message;
   } cases[] = {
-      {"Old.frf", QByteArray("\x11\x00\x04frf binary", 14),
+      {"Old.frf", QByteArray("\x11\x00\x04" "frf binary", 13),
        u"“%1”不是本系统的报表模板，无法打开。请用报表设计器重新制作这个模板。"},
       {"Other.fr3", QByteArray("<?xml version=\"1.0\"?><TfrxReport Version=\"6\"><TfrxReportPage/></TfrxReport>"),
        u"“%1”不是本系统的报表模板，无法打开。请用报表设计器重新制作这个模板。"},
