@@ -14,12 +14,30 @@ function(wexo_autogen_follows target files)
   endif()
 endfunction()
 
+# The module graph: every library of the project, its folder and the
+# targets it declares it uses (the DEPS of wexo_library). The build writes it
+# to module_graph.txt, one line a module: name, folder, dependencies, tab
+# separated; tests/architecture checks every #include against it.
+function(wexo_declare_module name folder)
+  list(JOIN ARGN " " deps)
+  set_property(GLOBAL APPEND PROPERTY WEXO_MODULE_LINES "${name}\t${folder}\t${deps}")
+endfunction()
+
+function(wexo_write_module_graph file)
+  get_property(lines GLOBAL PROPERTY WEXO_MODULE_LINES)
+  list(JOIN lines "\n" text)
+  file(CONFIGURE OUTPUT ${file} CONTENT "${text}\n" @ONLY)
+endfunction()
+
 # wexo_library(<name> [DEPS <targets>...] [EXCLUDE <sub-folders>...])
 # One static library per folder: every .cpp and .h of the calling folder
 # (and its sub-folders but the excluded ones, which are libraries of their
-# own) belongs to it, so adding a file needs no edit here.
+# own) belongs to it, so adding a file needs no edit here. DEPS are the
+# modules (and outside libraries) it may use: its edges in the module graph.
 function(wexo_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  wexo_declare_module(${name} ${folder} ${ARG_DEPS})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)

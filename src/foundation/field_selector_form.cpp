@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/client_data_set.h"
-#include "platform/data_set_model.h"
+#include "foundation/data_set_model.h"
 
 namespace {
 

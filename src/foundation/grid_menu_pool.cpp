@@ -23,7 +23,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
-#include "platform/data_set_model.h"
+#include "foundation/data_set_model.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "foundation/msg_form.h"
+#include "foundation/qt_message_box_host.h"
 #include "foundation/wexo_logger.h"
 
 namespace {
@@ -241,6 +242,7 @@ void TWexoException::HandleCurrentException(const QString& aLocation) {
 }
 
 TWexoApplication::TWexoApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  TQtMessageBoxHost::MakeDefault();
   TWexoException::CreateInstance();
 }
 

@@ -11,7 +11,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "platform/client_data_set.h"
-#include "platform/data_set_model.h"
+#include "foundation/data_set_model.h"
 #include "platform/field.h"
 #include "proxies/members/auto_update_parameters_rule_client.h"
 #include "serverlink/proxy_base.h"

@@ -1,13 +1,8 @@
 #include "platform/message_box_host.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 TMessageBoxStyle MessageBoxStyle(unsigned flags) {
   TMessageBoxStyle s;
@@ -104,104 +99,31 @@ QString FileDialogFilter(const QString& filter) {
 
 namespace {
 std::atomic<TMessageBoxHost*> gInstalled{nullptr};
+std::atomic<TMessageBoxHost*> gDefault{nullptr};
 
-TMessageBoxHost& QtHost() {
-  static TQtMessageBoxHost host;
-  return host;
-}
-
-QWidget* Owner(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
-
-// Dialogs live on the user-interface thread; a call from another thread
-// waits there for the answer.
-template <typename F>
-auto OnUiThread(F f) -> decltype(f()) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() == app->thread()) return f();
-  decltype(f()) result{};
-  QMetaObject::invokeMethod(
-      app, [&] { result = f(); }, Qt::BlockingQueuedConnection);
-  return result;
-}
-
-QMessageBox::Icon QtIcon(TMsgIcon icon) {
-  switch (icon) {
-    case TMsgIcon::Error:
-      return QMessageBox::Critical;
-    case TMsgIcon::Question:
-      return QMessageBox::Question;
-    case TMsgIcon::Warning:
-      return QMessageBox::Warning;
-    case TMsgIcon::Information:
-      return QMessageBox::Information;
-    case TMsgIcon::None:
-      break;
+// Without a user interface: each box is written to standard error and
+// gets its cautious answer; nothing is chosen or typed.
+class THeadlessMessageBoxHost : public TMessageBoxHost {
+ public:
+  int MessageBox(QWidget*, const QString& text, const QString& caption, unsigned flags) override {
+    std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+    const TMessageBoxStyle style = MessageBoxStyle(flags);
+    return style.escapeButton ? style.escapeButton : style.refusal;
   }
-  return QMessageBox::NoIcon;
-}
+  bool InputQuery(QWidget*, const QString&, const QString&, QString*, bool) override { return false; }
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QString ExistingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+};
 }  // namespace
 
 TMessageBoxHost& TMessageBoxHost::Current() {
-  TMessageBoxHost* h = gInstalled.load();
-  return h ? *h : QtHost();
+  if (TMessageBoxHost* h = gInstalled.load()) return *h;
+  if (TMessageBoxHost* h = gDefault.load()) return *h;
+  static THeadlessMessageBoxHost headless;
+  return headless;
 }
 
 TMessageBoxHost* TMessageBoxHost::Install(TMessageBoxHost* host) { return gInstalled.exchange(host); }
 
-int TQtMessageBoxHost::MessageBox(QWidget* parent, const QString& text, const QString& caption,
-                                  unsigned flags) {
-  return OnUiThread([&]() -> int {
-    const TMessageBoxStyle style = MessageBoxStyle(flags);
-    QMessageBox box(Owner(parent));
-    box.setWindowTitle(caption);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    box.setIcon(QtIcon(style.icon));
-    if (style.topmost) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    QList<QPair<QAbstractButton*, int>> ids;
-    // One role for all keeps the buttons in the original's order.
-    for (int id : style.buttons) {
-      QPushButton* b = box.addButton(MessageBoxButtonText(id), QMessageBox::ActionRole);
-      ids.append({b, id});
-      if (id == style.defaultButton) box.setDefaultButton(b);
-      if (id == style.escapeButton) box.setEscapeButton(b);
-    }
-    box.exec();
-    for (const auto& [button, id] : ids)
-      if (button == box.clickedButton()) return id;
-    return style.escapeButton ? style.escapeButton : style.refusal;
-  });
-}
-
-bool TQtMessageBoxHost::InputQuery(QWidget* parent, const QString& caption, const QString& prompt,
-                                   QString* value, bool password) {
-  return OnUiThread([&]() -> bool {
-    QInputDialog dlg(Owner(parent));
-    dlg.setInputMode(QInputDialog::TextInput);
-    dlg.setWindowTitle(caption);
-    dlg.setLabelText(prompt);
-    dlg.setTextValue(value ? *value : QString());
-    dlg.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
-    dlg.setOkButtonText(MessageBoxButtonText(ID::OK));
-    dlg.setCancelButtonText(MessageBoxButtonText(ID::CANCEL));
-    if (dlg.exec() != QDialog::Accepted) return false;
-    if (value) *value = dlg.textValue();
-    return true;
-  });
-}
-
-QString TQtMessageBoxHost::OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                        const QString& filter) {
-  return OnUiThread(
-      [&] { return QFileDialog::getOpenFileName(Owner(parent), caption, dir, FileDialogFilter(filter)); });
-}
-
-QString TQtMessageBoxHost::SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                        const QString& filter) {
-  return OnUiThread(
-      [&] { return QFileDialog::getSaveFileName(Owner(parent), caption, dir, FileDialogFilter(filter)); });
-}
-
-QString TQtMessageBoxHost::ExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) {
-  return OnUiThread([&] { return QFileDialog::getExistingDirectory(Owner(parent), caption, dir); });
-}
+void TMessageBoxHost::SetDefault(TMessageBoxHost* host) { gDefault.store(host); }

@@ -1,7 +1,7 @@
 // The one place every message box, question, input query and file chooser
-// of the program passes through. The program installs the Qt host; a test
-// installs a scripted answerer (tests/support) that records each call and
-// answers from a queue.
+// of the program passes through. The program makes the Qt host of the
+// client foundation the default; a test installs a scripted answerer
+// (tests/support) that records each call and answers from a queue.
 #pragma once
 #include <QString>
 #include <vector>
@@ -59,22 +59,13 @@ class TMessageBoxHost {
                                const QString& filter) = 0;
   virtual QString ExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) = 0;
 
-  // The host in force: the Qt host unless another was installed.
+  // The host in force: the installed one, else the default host, else one
+  // that writes each box to standard error and answers it cautiously.
   static TMessageBoxHost& Current();
   // Installs a host (not owned) and answers the one it replaced; nullptr
-  // restores the Qt host.
+  // restores the default host.
   static TMessageBoxHost* Install(TMessageBoxHost* host);
-};
-
-// The Qt dialogs: icon, buttons and default button from the flags.
-class TQtMessageBoxHost : public TMessageBoxHost {
- public:
-  int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) override;
-  bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString* value,
-                  bool password) override;
-  QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                       const QString& filter) override;
-  QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                       const QString& filter) override;
-  QString ExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
+  // The host of the program's user interface (not owned): the Qt dialogs of
+  // the client foundation (TQtMessageBoxHost::MakeDefault).
+  static void SetDefault(TMessageBoxHost* host);
 };

@@ -11,7 +11,7 @@
 
 #include "foundation/field_selector_form.h"
 #include "platform/client_data_set.h"
-#include "platform/data_set_model.h"
+#include "foundation/data_set_model.h"
 #include "tests/foundation/msg_form_capture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_fill.h"

@@ -16,7 +16,7 @@
 
 #include "foundation/grid_menu_pool.h"
 #include "platform/client_data_set.h"
-#include "platform/data_set_model.h"
+#include "foundation/data_set_model.h"
 #include "platform/gbk.h"
 #include "tests/foundation/msg_form_capture.h"
 #include "tests/foundation/program_folder.h"

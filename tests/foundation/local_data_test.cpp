@@ -417,15 +417,16 @@ TEST_F(LocalDataTest, ShopLinksAreMadeOnceWithTheirOwnIds) {
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_SHOPGOODS")), u"5"_s);
 }
 
-TEST_F(LocalDataTest, TeasSplitByTheirPriceAsMoney) {
+TEST_F(LocalDataTest, TeasPricedBelowOneAreFree) {
   TSharedMemoryDataRule::PushGoodsToMemoryData();
   TCdsDSSM& c = *CdsDSSM;
   EXPECT_EQ(Column(c.cdsVGoodsTeaIsSale, "F_ID"), u"T0|T5|T9"_s);
-  // 0.50 is a paid tea, not a free one.
-  EXPECT_EQ(Column(c.cdsVGoodsTea, "F_ID"), u"T5|T9"_s);
-  EXPECT_EQ(Column(c.cdsVGoodsTea, "F_PRICE"), u"0.5|12.5"_s);
-  EXPECT_EQ(Column(c.cdsVGoodsTeaFree, "F_ID"), u"T0"_s);
-  EXPECT_EQ(Column(c.cdsVGoodsTea, "F_ShowID"), u"202|203"_s);
+  // 0.50 is below 1: a free tea, its price kept as money.
+  EXPECT_EQ(Column(c.cdsVGoodsTea, "F_ID"), u"T9"_s);
+  EXPECT_EQ(Column(c.cdsVGoodsTea, "F_PRICE"), u"12.5"_s);
+  EXPECT_EQ(Column(c.cdsVGoodsTeaFree, "F_ID"), u"T0|T5"_s);
+  EXPECT_EQ(Column(c.cdsVGoodsTeaFree, "F_PRICE"), u"0|0.5"_s);
+  EXPECT_EQ(Column(c.cdsVGoodsTea, "F_ShowID"), u"203"_s);
   EXPECT_EQ(c.cdsVGoodsTea->FieldByName(QStringLiteral("F_PRICE"))->DataType(), ftCurrency);
   EXPECT_EQ(c.cdsVGoodsTea->ChangeCount(), 0);
 
@@ -434,7 +435,7 @@ TEST_F(LocalDataTest, TeasSplitByTheirPriceAsMoney) {
   rows.FieldDefs().Add(QStringLiteral("F_ID"), ftWideString, 10);
   rows.FieldDefs().Add(QStringLiteral("F_PRICE"), ftCurrency);
   rows.CreateDataSet();
-  for (const char* p : {"0", "0.0001", "0.99", "1", "-2"})
+  for (const char* p : {"-1", "0", "0.5", "0.99", "1", "1.00", "12.5"})
     rows.AppendRecord({Variant(QString::fromUtf8(p)), Variant(Currency::parse(QString::fromUtf8(p)))});
   Variant paid;
   Variant free;
@@ -443,8 +444,8 @@ TEST_F(LocalDataTest, TeasSplitByTheirPriceAsMoney) {
   a.SetData(paid);
   TClientDataSet f;
   f.SetData(free);
-  EXPECT_EQ(Column(&a, "F_ID"), u"0.0001|0.99|1"_s);
-  EXPECT_EQ(Column(&f, "F_ID"), u"0|-2"_s);
+  EXPECT_EQ(Column(&a, "F_ID"), u"1|1.00|12.5"_s);
+  EXPECT_EQ(Column(&f, "F_ID"), u"-1|0|0.5|0.99"_s);
 }
 
 TEST_F(LocalDataTest, FailingStepKeepsItsGroupAndTheFollowingOnesOld) {

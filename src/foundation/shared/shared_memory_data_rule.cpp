@@ -147,9 +147,9 @@ void TSharedMemoryDataRule::SplitTea(const Variant& teaPacket, Variant& paid, Va
                           QStringLiteral("F_STATE")};
   TField* price = source.FindField(QStringLiteral("F_PRICE"));
   for (source.First(); !source.Eof(); source.Next()) {
-    // The price as money: a tea of 0.50 is not free.
+    // A tea priced below 1 is a free tea; the price is copied as money.
     const Currency p = price && !price->IsNull() ? price->AsCurrency() : Currency();
-    TClientDataSet* target = p > Currency() ? &tea : &teaFree;
+    TClientDataSet* target = p >= Currency(1) ? &tea : &teaFree;
     target->Append();
     for (const QString& n : names)
       if (TField* f = source.FindField(n)) target->FieldByName(n)->SetAsVariant(f->AsVariant());

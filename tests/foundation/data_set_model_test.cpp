@@ -1,4 +1,4 @@
-#include "platform/data_set_model.h"
+#include "foundation/data_set_model.h"
 
 #include <gtest/gtest.h>
 

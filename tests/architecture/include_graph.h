@@ -1,0 +1,40 @@
+// The module graph the build writes (module_graph.txt) and the check of
+// every quoted #include of the project's sources against it.
+#pragma once
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct TModuleNode {
+  QString name;
+  QString folder;     // relative to the source root, "src/foundation/shared"
+  QStringList deps;   // modules and outside libraries, as declared
+};
+
+class TModuleGraph {
+ public:
+  // Lines "name<TAB>folder<TAB>dep dep ..."; raises std::runtime_error on a
+  // malformed line or a module declared twice.
+  static TModuleGraph Parse(const QString& text);
+  static TModuleGraph Read(const QString& file);
+
+  const std::vector<TModuleNode>& Modules() const { return FModules; }
+  const TModuleNode* Find(const QString& name) const;
+  // The module whose folder holds the path (relative to the root); the
+  // deepest folder wins, so a sub-folder library owns its files.
+  const TModuleNode* Owner(const QString& path) const;
+  // Everything the module may use: its declared dependencies and theirs,
+  // outside libraries included; the module itself is not in it.
+  QSet<QString> Reach(const QString& name) const;
+  // Each cycle of project modules once, as "a -> b -> a".
+  QStringList Cycles() const;
+
+ private:
+  std::vector<TModuleNode> FModules;
+};
+
+// Every quoted #include under the modules' folders below root that names a
+// header of another module the including module does not reach, as
+// "file:line: includes "x/y.h": a does not use b".
+QStringList IncludeViolations(const TModuleGraph& graph, const QString& root);
