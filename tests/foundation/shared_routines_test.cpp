@@ -20,6 +20,7 @@
 #include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
 #include "platform/gbk.h"
+#include "reportengine/report.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/foundation/program_folder.h"
@@ -482,6 +483,31 @@ TEST_F(SharedRoutinesTest, ReportHeadingComesFromTheWorkstationsShop) {
   EXPECT_EQ(report.Memos[QStringLiteral("MemoAddress")][0], u"地址: 一路1号");
   EXPECT_EQ(report.Memos[QStringLiteral("MemoPhone")], QStringList{"电话：111"});
   EXPECT_FALSE(report.HasMemo(QStringLiteral("MemoTitle")));
+}
+
+TEST_F(SharedRoutinesTest, ReportHeadingFillsAnEngineReport) {
+  FillTable(CdsDSSM->cdsShop,
+            {{"F_ID", ftString}, {"F_ADDRESS", ftString}, {"F_PHONE", ftString}, {"F_TITLE", ftString}},
+            {{"01", "一路1号", "111", "总店"}});
+  TReportTemplate t;
+  TReportPage page;
+  TReportBand band;
+  band.Kind = TBandKind::ReportTitle;
+  for (const char* name : {"MemoTitle", "MemoPhone"}) {
+    TReportObject o;
+    o.Name = QString::fromLatin1(name);
+    o.Lines = {QStringLiteral("x"), QStringLiteral("second")};
+    band.Objects.push_back(o);
+  }
+  page.Bands.push_back(band);
+  t.Pages.push_back(page);
+  TReport report;
+  report.SetTemplate(t);
+  CurrentShopID = QStringLiteral("01");
+  SetReportShopInfo(report);
+  EXPECT_EQ(report.MemoLines(QStringLiteral("MemoTitle")), (QStringList{"总店", "second"}));
+  EXPECT_EQ(report.MemoLines(QStringLiteral("MemoPhone")), (QStringList{"电话：111", "second"}));
+  EXPECT_FALSE(report.HasMemo(QStringLiteral("MemoAddress")));
 }
 
 // A grid view with a filter the user typed.

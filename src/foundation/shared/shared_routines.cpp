@@ -30,6 +30,7 @@
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
+#include "reportengine/report.h"
 
 namespace {
 
@@ -690,6 +691,25 @@ void SetReportShopInfo(TReportMemos& aReport) {
     firstLine(QStringLiteral("MemoPhone"), QStringLiteral("电话：") + phone);
   if (const QString title = text("F_TITLE"); !title.isEmpty())
     firstLine(QStringLiteral("MemoTitle"), title);
+}
+
+namespace {
+// The text objects of an engine report as the shop heading reads them.
+class TEngineReportMemos : public TReportMemos {
+ public:
+  explicit TEngineReportMemos(TReport& r) : R(r) {}
+  bool HasMemo(const QString& aName) const override { return R.HasMemo(aName); }
+  QStringList MemoLines(const QString& aName) const override { return R.MemoLines(aName); }
+  void SetMemoLines(const QString& aName, const QStringList& aLines) override { R.SetMemoLines(aName, aLines); }
+
+ private:
+  TReport& R;
+};
+}  // namespace
+
+void SetReportShopInfo(TReport& aReport) {
+  TEngineReportMemos memos(aReport);
+  SetReportShopInfo(memos);
 }
 
 void ApplyGridFilterToDataSet(const TFilteredGridView& aView) {

@@ -159,6 +159,9 @@ class TReportMemos {
 // Fills MemoAddress, MemoPhone and MemoTitle from the shop of this
 // workstation in cdsShop (the first shop while it is not known).
 void SetReportShopInfo(TReportMemos& aReport);
+// The same on a report of the report engine.
+class TReport;
+void SetReportShopInfo(TReport& aReport);
 
 // A data-bound grid view the user filters: its filter in the dataset's
 // expression syntax and the dataset behind it.

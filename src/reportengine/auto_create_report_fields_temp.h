@@ -1,0 +1,38 @@
+// The default-template builder: a template titled "默认模板" with one text
+// object per field of a dataset (its caption above it), opened in the
+// designer. The caller sets IsHaveShopIDField and CdsName, then the dataset.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "reportengine/report_template.h"
+
+class QWidget;
+class TClientDataSet;
+class TReport;
+
+class TAutoCreateReportFieldsTemp {
+ public:
+  explicit TAutoCreateReportFieldsTemp(QWidget* parent = nullptr);
+  ~TAutoCreateReportFieldsTemp();
+
+  bool IsHaveShopIDField = false;  // the title lines "[ShopID]" and "[DateTime]"
+  QString CdsName = QStringLiteral("frxDBDataset");
+  QStringList ExcludedFields;  // fields left out (letter case ignored)
+  // Opens the designer; the designer window unless replaced.
+  std::function<void(TReport&)> OpenDesigner;
+
+  // Builds the template for the dataset, binds the dataset under CdsName
+  // and opens the designer on it.
+  void SetClientDataSet(TClientDataSet* dataSet);
+  TReport& Report() { return *FReport; }
+
+  static TReportTemplate Build(TClientDataSet& dataSet, const QString& cdsName, bool withShopLines,
+                               const QStringList& excluded);
+
+ private:
+  QWidget* FParent;
+  std::unique_ptr<TReport> FReport;
+};

@@ -1,0 +1,217 @@
+// The preview, the designer, the default-template builder and the report
+// assistant, driven under the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "reportengine/auto_create_report_fields_temp.h"
+#include "reportengine/report_assistant_form.h"
+#include "reportengine/report_designer_form.h"
+#include "reportengine/report_preview_form.h"
+#include "tests/reportengine/report_test_data.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+  QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+void Drag(QWidget* w, QPoint from, QPoint to) {
+  Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+  Mouse(w, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+  Mouse(w, QEvent::MouseMove, to, Qt::LeftButton);
+  Mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+QString PdfText(const QString& path) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(ReportPreviewWindow, PagesZoomAndPdf) {
+  QTemporaryDir dir;
+  TBillData data;
+  TReport report;
+  report.SetTemplate(GroupedTemplate());
+  data.Bind(report);
+  TReportPreviewForm form(report);
+  ASSERT_TRUE(form.Preview()->PrepareAndShow());
+  form.show();
+  TReportPreview* preview = form.Preview();
+  EXPECT_EQ(preview->lblPage->text(), u"第 1 / 2 页"_s);
+  EXPECT_FALSE(preview->btnPrior->isEnabled());
+  SaveScreenshot(&form, QStringLiteral("report_preview"));
+
+  preview->btnNext->click();
+  EXPECT_EQ(preview->PageIndex(), 1);
+  EXPECT_EQ(preview->lblPage->text(), u"第 2 / 2 页"_s);
+  EXPECT_FALSE(preview->btnNext->isEnabled());
+  preview->btnFirst->click();
+  EXPECT_EQ(preview->PageIndex(), 0);
+
+  preview->SetZoom(2);
+  EXPECT_EQ(preview->cbZoom->currentText(), u"200%"_s);
+
+  TDialogAnswerer answers;
+  const QString path = dir.filePath(QStringLiteral("bill.pdf"));
+  answers.AnswerSaveFile(path);
+  preview->btnPdf->click();
+  EXPECT_TRUE(PdfText(path).contains(u"果盘"_s));
+}
+
+TEST(ReportPreviewWindow, ATemplateThatFailsIsToldNotShown) {
+  TClientDataSet ds;
+  FillTable(&ds, {{"F_NAME", ftString}}, {{QStringLiteral("x")}});
+  TReport report;
+  report.SetTemplate(OneTextTemplate(QStringLiteral("[F_MISSING]"), QString()));
+  report.BindDataSet(QStringLiteral("ds"), &ds);
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  TReportPreviewForm::ShowReport(report);
+  EXPECT_EQ(answers.Texts(), QStringList{u"报表对象“Memo1”中的表达式“[F_MISSING]”有错：找不到“F_MISSING”"_s});
+}
+
+TEST(ReportDesignerWindow, MouseEditsPanelUndoSaveAndPreview) {
+  QTemporaryDir dir;
+  TBillData data;
+  TReport report;
+  report.SetTemplate(GroupedTemplate());
+  data.Bind(report);
+  TReportDesignerForm form(report);
+  form.show();
+  TDesignCanvas* canvas = form.Canvas();
+  constexpr double s = TDesignCanvas::Scale;
+  TReportTemplate& t = report.Template();
+  TReportBand& titleBand = t.Pages[0].Bands[1];
+
+  // Drag the title 10 mm right and 2 mm down, then its corner 5 mm wider.
+  QRect title = canvas->ObjectRect(1, 0);
+  Drag(canvas, title.center(), title.center() + QPoint(int(10 * s), int(2 * s)));
+  EXPECT_EQ(titleBand.Objects[0].Rect, QRectF(10, 2, 60, 6));
+  title = canvas->ObjectRect(1, 0);
+  Drag(canvas, title.bottomRight(), title.bottomRight() + QPoint(int(5 * s), 0));
+  EXPECT_EQ(titleBand.Objects[0].Rect.size(), QSizeF(65, 6));
+  // The band's lower edge: 6 mm to 12 mm.
+  const QRect band = canvas->BandRect(1);
+  Drag(canvas, QPoint(band.left() + 2, band.bottom()), QPoint(band.left() + 2, band.bottom() + int(6 * s)));
+  EXPECT_DOUBLE_EQ(titleBand.Height, 12);
+
+  // The property panel edits the selected object.
+  form.Select(1, 0);
+  form.TextEdit()->setPlainText(QStringLiteral(u"结帐单\n第二行"));
+  EXPECT_EQ(titleBand.Objects[0].Lines, (QStringList{QStringLiteral(u"结帐单"), QStringLiteral(u"第二行")}));
+  form.Undo();
+  EXPECT_EQ(report.Template().Pages[0].Bands[1].Objects[0].Lines, QStringList{QStringLiteral(u"消费明细")});
+  form.Undo();
+  EXPECT_DOUBLE_EQ(report.Template().Pages[0].Bands[1].Height, 6);
+
+  // A field picked from the tree lands in the selected band.
+  form.Select(3, -1);
+  QTreeWidget* tree = form.FieldTree();
+  QTreeWidgetItem* consume = tree->topLevelItem(0);
+  ASSERT_EQ(consume->text(0), u"cdsConsume"_s);
+  QTreeWidgetItem* roomField = consume->child(1);
+  emit tree->itemDoubleClicked(roomField, 0);
+  const TReportBand& master = report.Template().Pages[0].Bands[3];
+  ASSERT_EQ(master.Objects.size(), 3u);
+  EXPECT_EQ(master.Objects[2].Lines, QStringList{u"[cdsConsume.\"F_ROOMID\"]"_s});
+  form.AddBand(int(TBandKind::GroupFooter));
+  EXPECT_EQ(report.Template().Pages[0].Bands[4].Name, u"GroupFooter2"_s);
+  SaveScreenshot(&form, QStringLiteral("report_designer"));
+
+  // Saved through the chooser (the report had no file yet), it loads back equal.
+  TDialogAnswerer answers;
+  const QString path = dir.filePath(QStringLiteral("Designed.fr3"));
+  answers.AnswerSaveFile(path);
+  ASSERT_TRUE(form.Save());
+  TReportTemplate back;
+  back.LoadFromFile(path);
+  EXPECT_TRUE(back == report.Template());
+  EXPECT_FALSE(form.Modified());
+
+  // The preview shows the bound datasets.
+  TReportPreviewForm* preview = form.ShowPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_EQ(preview->Preview()->PageCount(), report.Prepared()->PageCount());
+  EXPECT_TRUE(report.Prepared()->PageTexts(0).contains(u"A01"_s));
+  SaveScreenshot(preview, QStringLiteral("report_designer_preview"));
+
+  // Closing after a change asks; "取消" keeps the window open.
+  form.DeleteSelection();
+  answers.Answer(ID::CANCEL);
+  form.reject();
+  EXPECT_TRUE(form.isVisible());
+  answers.Answer(ID::NO);
+  form.reject();
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST(DefaultTemplateBuilder, PrintsEveryFieldButTheExcluded) {
+  TClientDataSet ds;
+  FillTable(&ds, {{"F_CLIENTID", ftString}, {"F_NAME", ftString}, {"F_MOVETEL", ftString}, {"F_SUMCONSUME", ftCurrency}},
+            {{QStringLiteral("C001"), QStringLiteral(u"张三"), QStringLiteral("13800000000"), Currency(88)},
+             {QStringLiteral("C002"), QStringLiteral(u"李四"), QStringLiteral("13900000000"), Currency(12)}});
+  ds.FieldByName(QStringLiteral("F_NAME"))->SetDisplayLabel(QStringLiteral(u"客户姓名"));
+  TAutoCreateReportFieldsTemp builder;
+  builder.IsHaveShopIDField = true;
+  builder.CdsName = QStringLiteral("frxDBDataset");
+  builder.ExcludedFields = {QStringLiteral("f_movetel")};
+  QStringList texts;
+  builder.OpenDesigner = [&](TReport& report) {
+    report.SetVariable(QStringLiteral("ShopID"), Variant(QStringLiteral(u"总店")));
+    report.SetVariable(QStringLiteral("DateTime"), Variant(QStringLiteral("2026-12-16")));
+    texts = report.Prepare().PageTexts(0);
+  };
+  builder.SetClientDataSet(&ds);
+  EXPECT_EQ(builder.Report().Template().Title, u"默认模板"_s);
+  for (const char16_t* s : {u"默认模板", u"总店", u"2026-12-16", u"F_CLIENTID", u"客户姓名", u"F_SUMCONSUME", u"C001",
+                            u"张三", u"88", u"C002", u"李四", u"12", u"第 1 页 共 1 页"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf16(s))) << QString::fromUtf16(s).toStdString();
+  for (const QString& t : texts) EXPECT_FALSE(t.contains(u"138") || t.contains(u"F_MOVETEL")) << t.toStdString();
+
+  // Without the shop lines the title band holds the title alone.
+  const TReportTemplate plain = TAutoCreateReportFieldsTemp::Build(ds, QStringLiteral("cds"), false, {});
+  EXPECT_EQ(plain.Pages[0].Bands[0].Objects.size(), 1u);
+  EXPECT_EQ(plain.Pages[0].Bands[2].Objects.size(), 4u);
+}
+
+TEST(ReportAssistantWindow, OneWindowListingTheFormulaFields) {
+  auto* owner = new QWidget;
+  TReportAssistantForm* form = TReportAssistantForm::Instance(owner);
+  EXPECT_EQ(TReportAssistantForm::Instance(nullptr), form);
+  EXPECT_EQ(form->windowTitle(), u"报表设计助手"_s);
+  TClientDataSet ds;
+  FillTable(&ds, {{"F_ID", ftString}, {"F_MONEY", ftCurrency}}, {});
+  form->AddCds(&ds, QStringLiteral("cdsTakingDetail"));
+  form->AddCds(&ds, QStringLiteral("cdsTakingDetail"));
+  ASSERT_EQ(form->tvFields->topLevelItemCount(), 1);
+  form->tvFields->setCurrentItem(form->tvFields->topLevelItem(0)->child(1));
+  EXPECT_EQ(form->edtFormula->text(), u"[cdsTakingDetail.\"F_MONEY\"]"_s);
+  form->btnCopy->click();
+  EXPECT_EQ(QApplication::clipboard()->text(), u"[cdsTakingDetail.\"F_MONEY\"]"_s);
+  form->show();
+  SaveScreenshot(form, QStringLiteral("report_assistant"));
+  delete owner;
+  EXPECT_EQ(TReportAssistantForm::Existing(), nullptr);
+}
+
+}  // namespace
