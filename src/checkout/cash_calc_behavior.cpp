@@ -719,6 +719,7 @@ void TCashCalcBehavior::ClearRoomCostGoods() {
 }
 
 void TCashCalcBehavior::CalcRoomCharge(const QString& aRoomCostFreeClientID) {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalcRoomCharge");
   TClientDataSet* receive = Receive();
   TClientDataSet* consume = Consume();
   if (!SystemParameter.IsRoomCost || !receive->Active() || !consume->Active()) return;
@@ -850,6 +851,7 @@ void TCashCalcBehavior::GetPromotion(TDateTime aStartDatetime) {
 // ---- Rebates ----------------------------------------------------------------------
 
 void TCashCalcBehavior::CalcConsumeRebate(const QString& CurID) {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalcConsumeRebate");
   TClientDataSet* consume = Consume();
   if (!consume->Active()) return;
   TClientDataSet* co = CheckOut();
@@ -921,6 +923,7 @@ Currency TCashCalcBehavior::GetClientPriceByTime(const QString& aGoodsID, const 
 }
 
 void TCashCalcBehavior::CalcConsumeSumPrice(const QString& CurID, bool isNotCalLeast) {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalcConsumeSumPrice");
   TClientDataSet* consume = Consume();
   if (!consume->Active()) return;
   if (ShopParameter.IsUseGoodsPacket) CalcGoodsPakcet();

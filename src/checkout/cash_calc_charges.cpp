@@ -333,6 +333,7 @@ struct TPacketItem {
 // ---- Goods packets -----------------------------------------------------------------
 
 void TCashCalcBehavior::CalcGoodsPakcet() {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalcGoodsPakcet");
   TClientDataSet* packets = CdsDSSM->cdsVGoodsPacket;
   TClientDataSet* consume = Consume();
   if (!packets->Active() || !consume->Active()) return;
@@ -453,6 +454,7 @@ void TCashCalcBehavior::CalcGoodsPakcet() {
 // ---- Room minimum -----------------------------------------------------------------
 
 void TCashCalcBehavior::CalRoomLeast() {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalRoomLeast");
   if (!ShopParameter.RoomIsLeast) return;
   const QString& item = ShopParameter.RoomLeastGoodsID;
   if (item.isEmpty()) {
@@ -501,6 +503,7 @@ void TCashCalcBehavior::CalRoomLeast() {
 // ---- Hand-tag overtime --------------------------------------------------------------
 
 void TCashCalcBehavior::CalHandBrandOverTime() {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalHandBrandOverTime");
   if (!ShopParameter.IsHandBrandOverTime) return;
   const QString& item = ShopParameter.HandBrandOverTimeGoodsID;
   if (item.isEmpty()) {
@@ -539,6 +542,7 @@ void TCashCalcBehavior::CalHandBrandLeast_Plus(TClientDataSet* cdsReceive, TClie
                                                TClientDataSet* cdsConsume, TClientDataSet* cdsHandBrand,
                                                TClientDataSet* cdsHandBrandType, TClientDataSet* cdsBathAmount,
                                                const QString& aStartGoodsStartDataTime) {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalHandBrandLeast_Plus");
   const int mode = ShopParameter.HandBrandIsLeast;
   if (mode == 0) return;
   if (ShopParameter.HandBrandLeastGoodsID.isEmpty()) {
@@ -617,6 +621,7 @@ void TCashCalcBehavior::CalHandBrandLeast_Plus(TClientDataSet* cdsReceive, TClie
 // ---- Bath fee -------------------------------------------------------------------------
 
 void TCashCalcBehavior::CalOnlySmallGoodsPaid() {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalOnlySmallGoodsPaid");
   const int mode = ShopParameter.OnlySmallGoodsIsPaid;
   if (mode == 0) return;
   const QString& item = ShopParameter.OnlySmallGoodsPaidGoodsID;
@@ -704,6 +709,7 @@ void TCashCalcBehavior::CalOverNight() {
 
 void TCashCalcBehavior::CalOverNight_Plus(TClientDataSet* cdsConsume, TClientDataSet* cdsReceive,
                                           TClientDataSet* cdsVGoods, TClientDataSet* cdsOverNightAmount) {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalOverNight_Plus");
   const QString& item = ShopParameter.OverNightGoodsID;
   if (item.isEmpty() || !cdsConsume->Active()) return;
   TLineStepScope scope(cdsConsume);

@@ -90,6 +90,7 @@ bool InQuotedList(const QString& quotedList, const QString& id) {
 // ---- Checkout totals -------------------------------------------------------------
 
 void TCashCalcBehavior::CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient) {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalcCheckOut");
   TClientDataSet* co = CheckOut();
   if (!co->Active() || co->IsEmpty()) return;
   EnsureEdit(co);
@@ -162,6 +163,7 @@ void TCashCalcBehavior::CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient)
 // ---- Worker commission --------------------------------------------------------------
 
 void TCashCalcBehavior::CalcWorkerDeduct() {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalcWorkerDeduct");
   TClientDataSet* rows = CdsDSSM->cdsConsumeWorker;
   TClientDataSet* scheme = CdsDSSM->cdsVGoodsDeductDetailIsSale;
   TClientDataSet* workers = CdsDSSM->cdsWorker;
@@ -308,6 +310,7 @@ void TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(TClientDataSet* cd
                                                                TClientDataSet* cdsGoodsPlus, TClientDataSet* cdsVGoods,
                                                                TClientDataSet* cdsVGoodsDeductDetailIsSale,
                                                                TClientDataSet* cdsWorkerNameList) {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalWokerHeadShipGoodsPlusMoney_singer");
   if (!ShopParameter.IsUseHeadShipPlus || !HasRow(cdsGoodsPlus) || !HasRow(cdsConsume)) return;
   TClientDataSet* tickets = TicketEdit();
   const bool hasTickets = tickets && tickets->Active();
@@ -486,6 +489,7 @@ void TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(TClientDataSet* cd
 // ---- Points and class sums ---------------------------------------------------------------
 
 void TCashCalcBehavior::CalcIntegral() {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalcIntegral");
   QString type;
   Currency perPoint, rate, firstRate;
   bool whole = false;
@@ -527,6 +531,7 @@ void TCashCalcBehavior::CalcIntegral() {
 }
 
 void TCashCalcBehavior::CalcGoodsType1Sum() {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalcGoodsType1Sum");
   TClientDataSet* sums = CdsDSSM->cdsGoodsType1Sum;
   sums->Close();
   if (sums->FieldCount() == 0 && sums->FieldDefs().Count() == 0) {
@@ -575,6 +580,7 @@ QString TCashCalcBehavior::GetTicketEditID() { return NewShopID(44); }
 QString TCashCalcBehavior::GetBathAmountID() { return NewShopID(153); }
 
 void TCashCalcBehavior::AddChargeTeabill(TClientDataSet* cdsVGoods, TClientDataSet* cdsTeaBill, TClientDataSet* cdsConsume) {
+  CHECKOUT_TRACE("TCashCalcBehavior.AddChargeTeabill");
   if (!ShopParameter.IsUseTeaBill || !HasRow(cdsConsume)) return;
   const QStringList teaClasses = CommaItems(ShopParameter.DefaultTeaType);
   ClearFilter(cdsVGoods);

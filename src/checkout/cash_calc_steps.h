@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "checkout/checkout_rows.h"
+#include "foundation/wexo_logger.h"
 #include "platform/currency.h"
 
 class TClientDataSet;
@@ -12,6 +13,8 @@ class TClientDataSet;
 namespace checkout {
 
 #define F(name) QStringLiteral(name)
+// Each engine step leaves a line in the diagnostic log.
+#define CHECKOUT_TRACE(name) const auto checkoutTrace = TWexoLogger::Enter(QStringLiteral(name))
 
 inline const QString StoredValueCard = QStringLiteral(u"储值卡");
 inline const QString NormalState = QStringLiteral(u"正常");

@@ -106,6 +106,7 @@ bool LineNeedsStock(TClientDataSet* line, TClientDataSet* details) {
 }  // namespace
 
 void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
+  CHECKOUT_TRACE("TCashStorageBehavior.CalcStorage");
   const int type = SystemParameter.AutoUpdateStorageType;
   TClientDataSet* consume = Consume();
   TClientDataSet* details = CdsDSSM->cdsVGoodsDetail;
@@ -209,6 +210,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
 
 bool TCashStorageBehavior::CalcStorageByGratistTea(TClientDataSet* cdsReceive, TClientDataSet* cdsCheckOut,
                                                    TClientDataSet* cdsVGoods, TClientDataSet* cdsVGoodUnit) {
+  CHECKOUT_TRACE("TCashStorageBehavior.CalcStorageByGratistTea");
   if (!ShopParameter.IsCalcStorageByGratistTea || !cdsReceive->Active()) return false;
   TClientDataSet details, out;
   {
@@ -264,6 +266,7 @@ bool TCashStorageBehavior::CalcStorageByGratistTea(TClientDataSet* cdsReceive, T
 }
 
 bool TCashStorageBehavior::CheckStorage() {
+  CHECKOUT_TRACE("TCashStorageBehavior.CheckStorage");
   TClientDataSet* consume = Consume();
   if (!consume->Active()) return true;
   QString list;
