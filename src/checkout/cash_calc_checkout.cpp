@@ -542,7 +542,7 @@ void TCashCalcBehavior::CalcGoodsType1Sum() {
   TClientDataSet* classes = CdsDSSM->cdsGoodsType1;
   if (IsGoodsType1Sum() && classes->Active()) {
     TClientDataSet lines;
-    lines.CloneCursor(Consume(), true);
+    if (Consume()->Active()) lines.CloneCursor(Consume(), true);
     for (classes->First(); !classes->Eof(); classes->Next()) {
       const QString name = Str(classes, F("F_Name"));
       Currency total;
