@@ -167,7 +167,7 @@ TBillFixture::TBillFixture()
   LoginUserName = QStringLiteral("cashier");
   CurrentMonth = QStringLiteral("202405");
   for (const TLayout& l : Layouts()) Define(FModule.get()->*l.Set, l.Columns);
-  Define(FBase->cdsT_HEADSHIP, {{"F_ID", S}, {"F_NAME", S}, {"F_TYPE", I}});
+  Define(FBase->cdsT_HEADSHIP, {});  // its own persistent fields
   Define(&FPromotionList, PromotionColumns);
   Define(&FGoodUnit, {{"F_AUTOID", I}, {"F_GOODID", S}, {"F_UNITID", S}, {"F_RATE", M}});
   FForm.vPromotion = &FPromotionList;
