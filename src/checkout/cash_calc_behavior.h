@@ -1,0 +1,109 @@
+// TCashCalcBehavior: the arithmetic of an open bill on the shared datasets
+// of CdsDSSM: room charge by time, line rebates and promotions, tickets,
+// prices and sums, goods packets, the bill-level charge lines (room and
+// hand-tag minimums, overtime, bath and overnight fees), the checkout
+// totals, worker commissions, job-title surcharges, points, class sums,
+// tea bills and new server ids.
+//
+// A bill is recalculated by CalcRoomCharge, CalcConsumeRebate and
+// CalcConsumeSumPrice in this order, then CalcCheckOut fills the checkout
+// record. Line selector "-1" means every line; lines already prior-checked-
+// out (F_ISPRIOR = 1) are never recalculated. Money is Currency throughout:
+// products and quotients round to four places half to even, whole yuan only
+// where a parameter asks for it (RoundAmount).
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "checkout/cash_base_behavior.h"
+#include "platform/currency.h"
+#include "platform/date_time.h"
+
+class TClientDataSet;
+
+class TCashCalcBehavior : public TCashBaseBehavior {
+ public:
+  // Controls of cdsConsume, cdsCheckOut, cdsReceive and cdsClient off / on,
+  // in this order.
+  static void BeginCalc();
+  static void EndCalc();
+
+  // ---- Recalculation ------------------------------------------------------
+  // Brings the room-charge lines of every reception of this shop up to date
+  // with the time spent; aRoomCostFreeClientID, when set, makes the bill's
+  // member decide whether rooms are free.
+  static void CalcRoomCharge(const QString& aRoomCostFreeClientID);
+  static void CalcConsumeRebate(const QString& CurID);
+  static void CalcConsumeSumPrice(const QString& CurID, bool isNotCalLeast);
+
+  // ---- Room charge ----------------------------------------------------------
+  // False when the bill's member uses rooms free of charge.
+  static bool IsClientNeedRoomCost(const QString& aRoomCostFreeClientID, const QString& aClientID);
+  // Deletes the visible working-copy lines whose goods is a band goods of
+  // the current reception's room type.
+  static void ClearRoomCostGoods();
+
+  // ---- Tickets (cdsTicketEdit through the context) --------------------------
+  static void GetTicketInfo(Currency& oTicketRebate);
+  static void GetConsumeTicketRebate(const QString& aConsumeID, Currency& oRate, bool& oIsBillTicket);
+  static void GetConsumeTicketMoney(const QString& aConsumeID, Currency& oMoney, int& oConsumeType, Currency aRebate);
+  static void GetReceiveTicketMoney(const QString& aReceiveID, Currency& oMoney, int& oConsumeType, Currency aRebate);
+  static void TrimConsumeTicketMoney(const QString& aConsumeID, Currency aRebate, Currency aTicketMoney,
+                                     Currency aGatheringSum);
+
+  // ---- Promotions -----------------------------------------------------------
+  // Refills the window's promotion list with the shop's promotions valid
+  // at aStartDatetime.
+  static void GetPromotion(TDateTime aStartDatetime);
+
+  // ---- Goods packets --------------------------------------------------------
+  static void CalcGoodsPakcet();
+
+  // ---- Bill-level charge lines ------------------------------------------------
+  static void CalRoomLeast();
+  static void CalHandBrandOverTime();
+  static void CalHandBrandLeast(const QString& aStartGoodsStartDataTime);
+  static void CalHandBrandLeast_Plus(TClientDataSet* cdsReceive, TClientDataSet* cdsVGoods, TClientDataSet* cdsConsume,
+                                     TClientDataSet* cdsHandBrand, TClientDataSet* cdsHandBrandType,
+                                     TClientDataSet* cdsBathAmount, const QString& aStartGoodsStartDataTime);
+  static void CalOnlySmallGoodsPaid();
+  static void CalOverNight();
+  static void CalOverNight_Plus(TClientDataSet* cdsConsume, TClientDataSet* cdsReceive, TClientDataSet* cdsVGoods,
+                                TClientDataSet* cdsOverNightAmount);
+  // The nights between aStart and aNow: one per daily cut-off passed, each
+  // night's text appended to aNights.
+  static int GetOverNightCount(TDateTime aNow, TDateTime aStart, QStringList& aNights);
+
+  // ---- Checkout totals ------------------------------------------------------
+  static void CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient);
+
+  // ---- Commissions, surcharges, points, class sums ----------------------------
+  static void CalcWorkerDeduct();
+  static void CalWokerHeadShipGoodsPlusMoney_singer(TClientDataSet* cdsConsume, TClientDataSet* cdsConsumeWorker,
+                                                    TClientDataSet* cdsGoodsPlus, TClientDataSet* cdsVGoods,
+                                                    TClientDataSet* cdsVGoodsDeductDetailIsSale,
+                                                    TClientDataSet* cdsWorkerNameList);
+  static void CalcIntegral();
+  static void CalcGoodsType1Sum();
+
+  // ---- Tea bill and new ids -------------------------------------------------
+  static void AddChargeTeabill(TClientDataSet* cdsVGoods, TClientDataSet* cdsTeaBill, TClientDataSet* cdsConsume);
+  static QString GetConsumeID();
+  static QString GetConsumeWorkerID();
+  static QString GetTicketEditID();
+  static QString GetBathAmountID();
+
+  // Member price of a goods for a card type at a time of day ("HH:mm:ss",
+  // may be empty): the all-day price, then the first period that admits
+  // the time; aBasePrice when the list has neither.
+  static Currency GetClientPriceByTime(const QString& aGoodsID, const QString& aCardTypeID, Currency aBasePrice,
+                                       const QString& aTime);
+
+ private:
+  friend struct TCalcAccess;
+};
+
+// The ticket value of a money ticket row for rebate r: the face value,
+// reduced by r and rounded by PriceOddmentType when the ticket follows the
+// line's rebate.
+Currency TicketValue(Currency aOldMoney, bool aFollowsRebate, Currency aRebate);

@@ -1,0 +1,610 @@
+// The checkout record, worker commissions, job-title surcharge lines,
+// points, goods-class sums, tea bills and new server ids.
+#include <cmath>
+
+#include "checkout/cash_assist_behavior.h"
+#include "checkout/cash_calc_behavior.h"
+#include "checkout/cash_calc_steps.h"
+#include "foundation/app_info.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
+#include "foundation/wexo_errors.h"
+#include "platform/client_data_set.h"
+#include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/members/auto_id_rule_client.h"
+#include "proxies/members/client_rule_client.h"
+#include "proxies/members/integral_project_rule_client.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/proxy_base.h"
+#include "serverlink/wexo_service.h"
+
+using namespace checkout;
+
+namespace {
+
+const QString Yuan = QStringLiteral(u"元");
+
+// The member rebate fields a money ticket's F_MONEYREBATETYPE selects.
+const char* const TicketRebateFields[] = {"F_SERVEREBATE", "F_GOODSREBATE", "F_SERVEREBATE1",
+                                          "F_SERVEREBATE2", "F_SERVEREBATE3", "F_GOODSREBATE1"};
+
+Currency CalcTicketMoneyRebate(int k, Currency money) {
+  TClientDataSet* client = Client();
+  if (!HasRow(client) || k < 1 || k > 6) return money;
+  return money * Rebate(client, QString::fromLatin1(TicketRebateFields[k - 1])) / 100;
+}
+
+Currency CalcCheckOutTicket(Currency current) {
+  TClientDataSet* tickets = TCashBaseBehavior::TicketEdit();
+  if (!tickets) return current;
+  Currency S = current;
+  if (tickets->Active() && !tickets->IsEmpty()) {
+    TControlsOff off(tickets);
+    ClearFilter(tickets);
+    S = Currency();
+    for (tickets->First(); !tickets->Eof(); tickets->Next()) {
+      if (Int(tickets, F("F_FACTORTYPE")) != 0) continue;
+      const Currency money = Money(tickets, F("F_MONEY"));
+      if (!Str(tickets, F("F_CONSUMEID")).isEmpty() || Int(tickets, F("F_CONSUMETYPE")) != 0)
+        S += money;
+      else if (Int(tickets, F("F_ISMONEYCANREBATE")) == 1)
+        S += CalcTicketMoneyRebate(Int(tickets, F("F_MONEYREBATETYPE")), money);
+      else
+        S += money;
+    }
+  }
+  const TLineTotals totals = LineTotals(Consume());
+  if (totals.HasRows && S > totals.Receivable - totals.Rebate) S = totals.Receivable - totals.Rebate;
+  return S < Currency() ? Currency() : S;
+}
+
+QString Stripped(const QString& s) {
+  qsizetype a = 0, b = s.size();
+  while (a < b && s.at(a) <= QLatin1Char(' ')) ++a;
+  while (b > a && s.at(b - 1) <= QLatin1Char(' ')) --b;
+  return s.mid(a, b - a);
+}
+
+void RereadClient(const QString& id) {
+  TClientDataSet* client = Client();
+  if (ShopParameter.EnableOnlineMemberService) {
+    // The cloud member client is not part of this workstation yet.
+    throw EWexoException(QStringLiteral(u"该功能暂未开放!"));
+  }
+  {
+    TClientRuleClient members(ConnectionDBX());
+    const Variant data = members.GetByID(id);
+    client->Close();
+    client->SetData(data);
+  }
+  TCashAssistBehavior::GetMemberbyTime();
+}
+
+bool InQuotedList(const QString& quotedList, const QString& id) {
+  return !id.isEmpty() && CommaItems(quotedList).contains(Quoted(id));
+}
+
+}  // namespace
+
+// ---- Checkout totals -------------------------------------------------------------
+
+void TCashCalcBehavior::CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient) {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalcCheckOut");
+  TClientDataSet* co = CheckOut();
+  if (!co->Active() || co->IsEmpty()) return;
+  EnsureEdit(co);
+  SetMoney(co, F("F_TICKET"), CalcCheckOutTicket(Money(co, F("F_TICKET"))));
+
+  TClientDataSet* receive = Receive();
+  TClientDataSet* client = Client();
+  QString clientID;
+  if (aIsRegetClient) {
+    if (receive->Active())
+      for (receive->First(); !receive->Eof(); receive->Next())
+        if (const QString id = Str(receive, F("F_CLIENTID")); !id.isEmpty()) {
+          clientID = id;
+          break;
+        }
+    if (!clientID.isEmpty() && (!client->Active() || Str(client, F("F_ID")) != clientID)) RereadClient(clientID);
+  } else if (HasRow(client)) {
+    clientID = Str(client, F("F_ID"));
+  }
+  EnsureEdit(co);
+  if (!clientID.isEmpty()) {
+    Set(co, F("F_CLIENTID"), clientID);
+    SetIfHas(co, F("F_CLIENTREBATE"), Money(client, F("F_REBATE")));
+    if (!IsNull(client, F("F_LASTDATE"))) SetIfHas(co, F("F_LastDATE"), client->FieldByName(F("F_LASTDATE"))->AsVariant());
+  }
+
+  TClientDataSet* consume = Consume();
+  const QString split = SplitReceiveID();
+  if (!split.isEmpty() && consume->Active()) SetFilterOn(consume, F("F_ReceiveID <> ") + Quoted(split));
+  const TLineTotals totals = LineTotals(consume);
+  SetMoney(co, F("F_CONSUME"), totals.HasRows ? totals.Receivable : Currency());
+  SetMoney(co, F("F_REBATEMONEY"), totals.HasRows ? totals.Rebate : Currency());
+
+  QString receives, roomList, handBrands;
+  QStringList rooms;
+  if (receive->Active())
+    for (receive->First(); !receive->Eof(); receive->Next()) {
+      receives += F(" ") + Str(receive, F("F_ID"));
+      const QString room = Str(receive, F("F_ROOMID"));
+      if (!rooms.contains(room)) {
+        rooms << room;
+        roomList += F(" ") + GetRoomShowID(room);
+      }
+      const QString hand = Str(receive, F("F_HANDBRANDID"));
+      if (!hand.isEmpty()) handBrands += F(" ") + GetHandBrandShowID(hand);
+    }
+  Currency earnest;
+  TClientDataSet* prepay = CdsDSSM->cdsReceivePrepay;
+  if (prepay->Active())
+    for (prepay->First(); !prepay->Eof(); prepay->Next()) earnest += Money(prepay, F("F_GATHERING"));
+  Set(co, F("F_RECEIVEID"), Stripped(receives));
+  Set(co, F("F_ROOMID"), Stripped(roomList));
+  Set(co, F("F_HANDBRANDID"), Stripped(handBrands));
+  SetMoney(co, F("F_EARNEST"), earnest);
+
+  const Currency G = Money(co, F("F_CONSUME")) - Money(co, F("F_REBATEMONEY")) - earnest - Money(co, F("F_TICKET"));
+  SetMoney(co, F("F_GATHERING"), G);
+  if (aIsRecalcOddment) {
+    const bool card = Str(co, F("F_TYPE")) == StoredValueCard;
+    if (card && !SystemParameter.IsCardOddment) {
+      SetMoney(co, F("F_ODDMENT"), Currency());
+    } else if (!(SystemParameter.OddmentType == 0 && SystemParameter.IsCardOddment && card)) {
+      SetMoney(co, F("F_ODDMENT"), G - RoundAmount(SystemParameter.OddmentType, G));
+    }
+  }
+  SetMoney(co, F("F_GATHERING"), G - Money(co, F("F_ODDMENT")));
+  co->Post();
+}
+
+// ---- Worker commission --------------------------------------------------------------
+
+void TCashCalcBehavior::CalcWorkerDeduct() {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalcWorkerDeduct");
+  TClientDataSet* rows = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* scheme = CdsDSSM->cdsVGoodsDeductDetailIsSale;
+  TClientDataSet* workers = CdsDSSM->cdsWorker;
+  TClientDataSet* leave = CdsDSSM->cdsVLeave;
+  TClientDataSet* goods = Goods();
+  if (!Consume()->Active() || !rows->Active()) return;
+  const Currency P = SystemParameter.PresentRebate / 100;
+  const QString T = GetTechnicianHeadshipIDs();
+  if (scheme->Active()) ClearFilter(scheme);
+  if (workers->Active()) ClearFilter(workers);
+  TClientDataSet* clone = FillClone();
+  TControlsOff off1(rows), off2(clone), off3(leave), off4(goods), off5(scheme), off6(workers);
+  const TDateTime now = Now();
+  for (clone->First(); !clone->Eof(); clone->Next()) {
+    const bool found = FindGoods(Str(clone, F("F_GOODSID")));
+    const bool hand = found && Int(goods, F("F_ISINPUTDEDUCT")) == 1;
+    const bool useWorkerFactor = !found || Int(goods, F("F_ISSMALL")) != 1 || ShopParameter.IsUseWorkerFactorForSmallConsume;
+    const QString goodsClass = found ? Str(goods, F("F_GOODSTYPE1ID")) : QString();
+    const int counted = IsInCommaList(ShopParameter.NotStartIsFreedGoodType, goodsClass) &&
+                                IsNull(clone, F("F_STARTDATETIME")) && IsNull(clone, F("F_ENDDATETIME"))
+                            ? 0
+                            : 1;
+    const Currency amount = Money(clone, F("F_AMOUNT"));
+    Currency B = Int(clone, F("F_ISTIME")) == 1 ? Money(clone, F("F_OLDSUM"))
+                 : SystemParameter.DeductType == 0
+                     ? Money(clone, F("F_GATHERINGSUM")) * Rebate(clone, F("F_CLIENTREBATE")) / 100
+                     : Money(clone, F("F_RECEIVABLESUM"));
+    const Currency K = Money(clone, F("F_COST")) * amount * counted;
+    Currency R = 1;
+    if (Int(clone, F("F_ISPRESENT")) == 1 || Money(clone, F("F_REBATE")).isZero()) {
+      R = P;
+      B = Money(clone, F("F_RECEIVABLESUM"));
+    }
+    const QString minister = Str(clone, F("F_MINISTERID"));
+    const bool foremanLine = !T.isEmpty() && !minister.isEmpty();
+    const QString lineID = Str(clone, F("F_ID"));
+    SetFilterOn(rows, F("F_CONSUMEID = ") + Quoted(lineID));
+    for (const TBookmark& b : Rows(rows)) {
+      rows->GotoBookmark(b);
+      rows->Edit();
+      SetIfHas(rows, F("F_RECEIVEID"), Str(clone, F("F_RECEIVEID")));
+      if (counted == 0) {
+        SetMoney(rows, F("F_MONEY"), Currency());
+        SetMoney(rows, F("F_DEDUCT"), Currency());
+        rows->Post();
+        continue;
+      }
+      const QString worker = Str(rows, F("F_WORKERID"));
+      const QString headship = Str(rows, F("F_HEADSHIPID"));
+      const bool inT = InQuotedList(T, headship);
+      if (inT && worker != minister && scheme->Active() &&
+          scheme->Locate(F("F_GOODSID;F_HEADSHIPID"), std::vector<Variant>{Str(clone, F("F_GOODSID")), headship})) {
+        if (Str(scheme, F("F_AUTOID")) != Str(rows, F("F_GOODSDEDUCTAUTOID")))
+          Set(rows, F("F_GOODSDEDUCTAUTOID"), scheme->FieldByName(F("F_AUTOID"))->AsVariant());
+      }
+      const bool hasWorker = LocateText(workers, F("F_ARCHIVESID"), worker);
+      if (!hand && scheme->Active() && !IsNull(rows, F("F_GOODSDEDUCTAUTOID")) &&
+          scheme->Locate(F("F_AUTOID;F_HEADSHIPID"), std::vector<Variant>{rows->FieldByName(F("F_GOODSDEDUCTAUTOID"))->AsVariant(),
+                                                                          Variant(headship)})) {
+        const Currency factor = Money(scheme, F("F_MONEYFACTOR"));
+        SetMoney(rows, F("F_MONEYFACTOR"), factor);
+        TDeductPair pair;
+        if (Int(rows, F("F_SelClock")) == 1) {
+          pair = {Money(scheme, F("F_SelDeduct")), Str(scheme, F("F_SelDeductType"))};
+        } else {
+          pair = ChooseDeductPair(Int(rows, F("F_ISNAMED")) == 1, Int(rows, F("F_ISADDCLOCK")) == 1, factor,
+                                  {Money(scheme, F("F_DEDUCT")), Str(scheme, F("F_DEDUCTTYPE"))},
+                                  {Money(scheme, F("F_NAMEDEDUCT")), Str(scheme, F("F_NAMEDEDUCTTYPE"))},
+                                  {Money(scheme, F("F_ADDDEDUCT")), Str(scheme, F("F_ADDDEDUCTTYPE"))});
+        }
+        SetMoney(rows, F("F_DEDUCTFACTOR"), pair.Deduct);
+        Set(rows, F("F_DEDUCTTYPE"), pair.Type);
+      }
+      const Currency factor = Money(rows, F("F_MONEYFACTOR"));
+      Currency W;
+      switch (SystemParameter.IsGrossProfitReduceCost) {
+        case 1:
+          W = (B - K) * factor / 100;
+          break;
+        case 2:
+          W = (B - K * Rebate(clone, F("F_REBATE")) / 100 * Rebate(clone, F("F_CLIENTREBATE")) / 100) * factor / 100;
+          break;
+        default:
+          W = B * factor / 100;
+      }
+      const Currency E = Money(rows, F("F_DEDUCTFACTOR"));
+      const QString type = Str(rows, F("F_DEDUCTTYPE"));
+      Currency D;
+      if (type == Yuan) {
+        if (foremanLine && !ShopParameter.IsMinisterDuctForOnlyOneConsume && worker == minister && inT) {
+          D = IsInCommaList(ShopParameter.DefaultTeaType, goodsClass) ? E * amount
+              : amount < Currency()                                  ? -E
+                                                                     : E;
+          D = D * R;
+        } else {
+          D = E * amount * R;
+        }
+      } else if (type == F("%")) {
+        D = W * E / 100 * R;
+      }
+      Currency S;
+      if (ShopParameter.IsUseSycService && hasWorker && !IsNull(workers, F("F_STARTWORKINGDATE")) &&
+          ShopParameter.SycServiceMonth > 0) {
+        TDateTime reference = now;
+        if (ShopParameter.SycIsUseLeaveDay && leave->Active() && LocateText(leave, F("F_WORKERID"), worker)) {
+          const Currency days = Money(leave, F("F_DAYCONT"));
+          reference = reference.IncDay(-double(days.trunc() + (days.raw() % Currency::Scale != 0 ? 1 : 0)));
+        }
+        const TDateTime cutoff = GetMonthCutoffDate(SycCalMode(), ShopParameter.SycCalHalfMonthDay, reference);
+        const double days = cutoff.DatePart() - When(workers, F("F_STARTWORKINGDATE")).DatePart();
+        const int months = int(std::floor(days / 30.4375));
+        if (months >= ShopParameter.SycServiceMonth) {
+          const int U = months / ShopParameter.SycServiceMonth;
+          if (ShopParameter.SycServiceMode == Yuan)
+            S = Currency(U * ShopParameter.SycServiceValue);
+          else if (ShopParameter.SycServiceMode == F("%"))
+            S = D * ShopParameter.SycServiceValue / 100 * U;
+        }
+      }
+      if (!inT) {
+        const bool own = (Int(workers, F("F_ISDEDUCTENABLE")) != 0 || type != Yuan) && useWorkerFactor && hasWorker;
+        const QString namedType = hasWorker ? Str(workers, F("F_NAMEDEDUCTQUOTIETYTYPE")) : QString();
+        const QString normalType = hasWorker ? Str(workers, F("F_DEDUCTQUOTIETYTYPE")) : QString();
+        const Currency named = own ? Money(workers, F("F_NAMEDEDUCTQUOTIETY")) : Currency(namedType != Yuan ? 100 : 0);
+        const Currency normal = own ? Money(workers, F("F_DEDUCTQUOTIETY")) : Currency(normalType != Yuan ? 100 : 0);
+        const bool isNamed = Int(rows, F("F_ISNAMED")) == 1;
+        const QString qType = isNamed ? namedType : normalType;
+        const Currency q = isNamed ? named : normal;
+        if (qType == Yuan)
+          D += q;
+        else if (qType == F("%"))
+          D = D * q / 100;
+      }
+      SetMoney(rows, F("F_MONEY"), RoundAmount(SystemParameter.MoneyOddmentType, W));
+      SetMoney(rows, F("F_DEDUCT"), RoundAmount(SystemParameter.DeductOddmentType, D + S));
+      rows->Post();
+    }
+  }
+}
+
+// ---- Job-title surcharge lines ----------------------------------------------------------
+
+void TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(TClientDataSet* cdsConsume, TClientDataSet* cdsConsumeWorker,
+                                                               TClientDataSet* cdsGoodsPlus, TClientDataSet* cdsVGoods,
+                                                               TClientDataSet* cdsVGoodsDeductDetailIsSale,
+                                                               TClientDataSet* cdsWorkerNameList) {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalWokerHeadShipGoodsPlusMoney_singer");
+  if (!ShopParameter.IsUseHeadShipPlus || !HasRow(cdsGoodsPlus) || !HasRow(cdsConsume)) return;
+  TClientDataSet* tickets = TicketEdit();
+  const bool hasTickets = tickets && tickets->Active();
+
+  // Server ids for the lines the workstation numbered; their worker rows
+  // and tickets follow them.
+  if (hasTickets) {
+    ClearFilter(tickets);
+    for (const TBookmark& b : Rows(tickets)) {
+      tickets->GotoBookmark(b);
+      if (!IsNull(tickets, F("F_CONSUMEID"))) continue;
+      const QString id = Str(tickets, F("F_ID"));
+      if (!id.isEmpty() && !IsTemporaryID(id)) continue;
+      tickets->Edit();
+      Set(tickets, F("F_ID"), GetTicketEditID());
+      tickets->Post();
+    }
+  }
+  ClearFilter(cdsConsume);
+  for (const TBookmark& b : Rows(cdsConsume)) {
+    cdsConsume->GotoBookmark(b);
+    const QString O = Str(cdsConsume, F("F_ID"));
+    if (!IsTemporaryID(O)) continue;
+    const QString N = GetConsumeID();
+    cdsConsume->Edit();
+    Set(cdsConsume, F("F_ID"), N);
+    cdsConsume->Post();
+    if (cdsConsumeWorker->Active()) {
+      SetFilterOn(cdsConsumeWorker, F("F_CONSUMEID = ") + Quoted(O));
+      while (!cdsConsumeWorker->IsEmpty()) {
+        cdsConsumeWorker->First();
+        cdsConsumeWorker->Edit();
+        Set(cdsConsumeWorker, F("F_CONSUMEID"), N);
+        Set(cdsConsumeWorker, F("F_ID"), GetConsumeWorkerID());
+        cdsConsumeWorker->Post();
+      }
+    }
+    if (hasTickets) {
+      SetFilterOn(tickets, F("F_CONSUMEID = ") + Quoted(O));
+      while (!tickets->IsEmpty()) {
+        tickets->First();
+        tickets->Edit();
+        Set(tickets, F("F_CONSUMEID"), N);
+        Set(tickets, F("F_ID"), GetTicketEditID());
+        tickets->Post();
+      }
+      ClearFilter(tickets);
+    }
+  }
+  if (cdsConsumeWorker->Active()) ClearFilter(cdsConsumeWorker);
+
+  // Surcharge lines.
+  TClientDataSet lines, workers;
+  lines.CloneCursor(cdsConsume, true);
+  if (cdsConsumeWorker->Active()) workers.CloneCursor(cdsConsumeWorker, true);
+  for (const TBookmark& lb : Rows(&lines)) {
+    lines.GotoBookmark(lb);
+    if (!Str(&lines, F("F_GOODSPLUSPARENTID")).isEmpty()) continue;
+    const QString goodsID = Str(&lines, F("F_GOODSID"));
+    TFilterScope plusOf(cdsGoodsPlus, F("F_GOODSID = ") + Quoted(goodsID));
+    QString plusGoods;
+    for (cdsGoodsPlus->First(); !cdsGoodsPlus->Eof(); cdsGoodsPlus->Next())
+      if (!Str(cdsGoodsPlus, F("F_GOODSPLUSID")).isEmpty()) {
+        plusGoods = Str(cdsGoodsPlus, F("F_GOODSPLUSID"));
+        break;
+      }
+    if (plusGoods.isEmpty()) continue;
+    const QString L = Str(&lines, F("F_ID"));
+    const bool found = FindGoods(plusGoods, cdsVGoods);
+    const Currency price = found ? Money(cdsVGoods, F("F_PRICE")) : Currency();
+    const QString S = GetConsumeID();
+    cdsConsume->Append();
+    Set(cdsConsume, F("F_ID"), S);
+    Set(cdsConsume, F("F_RECEIVEID"), Str(&lines, F("F_RECEIVEID")));
+    Set(cdsConsume, F("F_ENTERDATETIME"), Now());
+    Set(cdsConsume, F("F_STARTDATETIME"), Now());
+    Set(cdsConsume, F("F_GOODSID"), plusGoods);
+    if (found) {
+      SetMoney(cdsConsume, F("F_PRICE"), price);
+      SetIfHas(cdsConsume, F("F_OLDPRICE"), price);
+    }
+    Set(cdsConsume, F("F_ISPRIOR"), 0);
+    Set(cdsConsume, F("F_USERID"), LoginUserName);
+    Set(cdsConsume, F("F_STATE"), NormalState);
+    SetIfHas(cdsConsume, F("F_AMOUNT"), 1);
+    SetMoney(cdsConsume, F("F_GATHERINGSUM"), price);
+    SetIfHas(cdsConsume, F("F_HEADSHIPLEVEL"), Variant::Null());
+    if (cdsConsume->FindField(F("F_TIMEMEMBERID"))) {
+      for (const char* f : {"F_ISADDCLOCK", "F_ISROOMCOST", "F_ISTIME"}) SetIfHas(cdsConsume, QString::fromLatin1(f), 0);
+      Set(cdsConsume, F("F_TIMEMEMBERID"), Variant::Null());
+      if (found) {
+        SetIfHas(cdsConsume, F("F_CANREBATE"), Int(cdsVGoods, F("F_CANREBATE")));
+        SetIfHas(cdsConsume, F("F_ISSTORAGE"), Int(cdsVGoods, F("F_ISSTORAGE")));
+        if (!IsNull(cdsVGoods, F("F_State"))) Set(cdsConsume, F("F_STATE"), Str(cdsVGoods, F("F_State")));
+      }
+      SetIfHas(cdsConsume, F("F_COST"), Currency());
+      SetIfHas(cdsConsume, F("F_OLDSUM"), price);
+      SetIfHas(cdsConsume, F("F_RECEIVABLESUM"), price);
+    }
+    cdsConsume->Post();
+    const TBookmark surcharge = cdsConsume->GetBookmark();
+    if (LocateText(cdsConsume, F("F_ID"), L)) {
+      cdsConsume->Edit();
+      Set(cdsConsume, F("F_GOODSPLUSPARENTID"), S);
+      cdsConsume->Post();
+    }
+
+    QString description;
+    if (workers.Active() && cdsConsumeWorker->Active()) {
+      std::vector<TBookmark> parentRows;
+      for (workers.First(); !workers.Eof(); workers.Next())
+        if (Str(&workers, F("F_CONSUMEID")) == L) parentRows.push_back(workers.GetBookmark());
+      SetFilterOn(cdsConsumeWorker, F("F_CONSUMEID = ") + Quoted(S));
+      for (const TBookmark& wb : parentRows) {
+        workers.GotoBookmark(wb);
+        const QString headship = Str(&workers, F("F_HEADSHIPID"));
+        const QString worker = Str(&workers, F("F_WORKERID"));
+        if (!LocateText(cdsGoodsPlus, F("F_HEADSHIPID"), headship)) continue;
+        if (!LocateText(cdsWorkerNameList, F("F_ARCHIVESID"), worker)) continue;
+        const int level = Int(cdsGoodsPlus, F("F_LEVELID"));
+        const qint64 trait = cdsWorkerNameList->FieldByName(F("F_HEADSHIPTRAIT"))->AsLargeInt();
+        if (level < 1 || level > 63 || ((trait >> (level - 1)) & 1) == 0) continue;
+        if (LocateText(cdsConsumeWorker, F("F_WORKERID"), worker)) continue;
+        Variant autoID = Variant::Null(), moneyFactor = Variant::Null(), deduct = Variant::Null(),
+                deductType = Variant::Null();
+        if (cdsVGoodsDeductDetailIsSale->Active() &&
+            cdsVGoodsDeductDetailIsSale->Locate(F("F_GOODSID;F_HEADSHIPID"),
+                                                std::vector<Variant>{Str(cdsGoodsPlus, F("F_GOODSPLUSID")),
+                                                                     Str(cdsGoodsPlus, F("F_HEADSHIPID"))})) {
+          autoID = cdsVGoodsDeductDetailIsSale->FieldByName(F("F_AUTOID"))->AsVariant();
+          moneyFactor = cdsVGoodsDeductDetailIsSale->FieldByName(F("F_MONEYFACTOR"))->AsVariant();
+          deduct = cdsVGoodsDeductDetailIsSale->FieldByName(F("F_DEDUCT"))->AsVariant();
+          deductType = cdsVGoodsDeductDetailIsSale->FieldByName(F("F_DEDUCTTYPE"))->AsVariant();
+        }
+        cdsConsumeWorker->Append();
+        Set(cdsConsumeWorker, F("F_ID"), GetConsumeWorkerID());
+        Set(cdsConsumeWorker, F("F_CONSUMEID"), S);
+        Set(cdsConsumeWorker, F("F_GOODSDEDUCTAUTOID"), autoID);
+        SetMoney(cdsConsumeWorker, F("F_DEDUCT"), Currency());
+        SetMoney(cdsConsumeWorker, F("F_MONEY"), Currency());
+        SetIfHas(cdsConsumeWorker, F("F_RECEIVEID"), Str(&workers, F("F_RECEIVEID")));
+        for (const char* f : {"F_ISADDCLOCK", "F_ISNAMED", "F_WALKTHROUGHINDEX", "F_ISSTOPWALKTHROUGH", "F_SelClock"})
+          SetIfHas(cdsConsumeWorker, QString::fromLatin1(f), 0);
+        Set(cdsConsumeWorker, F("F_HEADSHIPID"), headship);
+        Set(cdsConsumeWorker, F("F_MONEYFACTOR"), moneyFactor);
+        Set(cdsConsumeWorker, F("F_WORKERID"), worker);
+        Set(cdsConsumeWorker, F("F_DEDUCTFACTOR"), deduct);
+        Set(cdsConsumeWorker, F("F_DEDUCTTYPE"), deductType);
+        SetIfHas(cdsConsumeWorker, F("F_ENTERDATETIME"), Now());
+        cdsConsumeWorker->Post();
+      }
+      for (const TBookmark& wb : Rows(cdsConsumeWorker)) {
+        cdsConsumeWorker->GotoBookmark(wb);
+        if (!description.isEmpty()) description += F("|");
+        const QString worker = Str(cdsConsumeWorker, F("F_WORKERID"));
+        QString number, title;
+        if (LocateText(cdsWorkerNameList, F("F_ARCHIVESID"), worker)) number = Str(cdsWorkerNameList, F("F_ID"));
+        if (LocateText(CdsDSSM->cdsHeadShip, F("F_ID"), Str(cdsConsumeWorker, F("F_HEADSHIPID"))))
+          title = Str(CdsDSSM->cdsHeadShip, F("F_NAME"));
+        description += number + title + Money(cdsConsumeWorker, F("F_MONEYFACTOR")).toString() + F("%");
+      }
+      ClearFilter(cdsConsumeWorker);
+    }
+    ClearFilter(cdsConsume);
+    cdsConsume->GotoBookmark(surcharge);
+    if (!description.isEmpty()) {
+      cdsConsume->Edit();
+      Set(cdsConsume, F("F_WORKERDEDUCT"), description);
+      cdsConsume->Post();
+    } else {
+      cdsConsume->Delete();
+    }
+  }
+}
+
+// ---- Points and class sums ---------------------------------------------------------------
+
+void TCashCalcBehavior::CalcIntegral() {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalcIntegral");
+  QString type;
+  Currency perPoint, rate, firstRate;
+  bool whole = false;
+  {
+    TIntegralProjectRuleClient scheme(ConnectionDBX());
+    type = scheme.GetIntegralType();
+    perPoint = scheme.GetIntegralMoney();
+    whole = scheme.GetIntegralMod();
+    rate = scheme.GetIntroducerBonusRate();
+    firstRate = scheme.GetIntroducerFirstBonusRate();
+  }
+  TClientDataSet* co = CheckOut();
+  TClientDataSet* client = Client();
+  if (!HasRow(co)) return;
+  Currency B;
+  TClientDataSet* clone = FillClone();
+  for (clone->First(); !clone->Eof(); clone->Next())
+    B += Int(clone, F("F_ISTIME")) == 1 ? Money(clone, F("F_OLDSUM")) : Money(clone, F("F_GATHERINGSUM"));
+  B -= Money(co, F("F_TICKET"));
+  if (perPoint.isZero() || (type != F("0") && Str(co, F("F_TYPE")) == StoredValueCard)) return;
+  EnsureEdit(co);
+  Currency Q = B / perPoint;
+  if (whole) Q = Currency::fromInt64(Q.trunc());
+  SetMoney(co, F("F_INTEGRAL"), Q);
+  const QString introducer = HasRow(client) ? Str(client, F("F_INTRODUCERID")) : QString();
+  if (!introducer.isEmpty()) {
+    const Currency r = (IsNull(client, F("F_FIRSTDATE")) ? firstRate : rate) / 100;
+    Set(co, F("F_INTRODUCERID"), introducer);
+    Currency share = Q * r;
+    if (whole) share = RoundAmount(1, share);
+    SetMoney(co, F("F_INTRODUCERINTEGRAL"), share);
+  }
+  co->Post();
+  if (HasRow(client)) {
+    client->Edit();
+    SetMoney(client, F("F_INTEGRAL"), Money(client, F("F_INTEGRAL")) + Q);
+    client->Post();
+  }
+}
+
+void TCashCalcBehavior::CalcGoodsType1Sum() {
+  CHECKOUT_TRACE("TCashCalcBehavior.CalcGoodsType1Sum");
+  TClientDataSet* sums = CdsDSSM->cdsGoodsType1Sum;
+  sums->Close();
+  if (sums->FieldCount() == 0 && sums->FieldDefs().Count() == 0) {
+    sums->FieldDefs().Add(F("F_Name"), ftWideString, 50);
+    sums->FieldDefs().Add(F("F_Money"), ftCurrency);
+  }
+  sums->CreateDataSet();
+  TClientDataSet* classes = CdsDSSM->cdsGoodsType1;
+  if (IsGoodsType1Sum() && classes->Active()) {
+    TClientDataSet lines;
+    if (Consume()->Active()) lines.CloneCursor(Consume(), true);
+    for (classes->First(); !classes->Eof(); classes->Next()) {
+      const QString name = Str(classes, F("F_Name"));
+      Currency total;
+      if (lines.Active())
+        for (lines.First(); !lines.Eof(); lines.Next())
+          if (Str(&lines, F("F_GoodsType1Name")) == name) total += Money(&lines, F("F_GATHERINGSUM"));
+      sums->Append();
+      Set(sums, F("F_Name"), name);
+      SetMoney(sums, F("F_Money"), total);
+      sums->Post();
+    }
+  }
+  if (sums->RecordCount() % 2 == 1) {
+    sums->Append();
+    Set(sums, F("F_Name"), QString());
+    SetMoney(sums, F("F_Money"), Currency());
+    sums->Post();
+  }
+}
+
+// ---- Tea bill and ids -----------------------------------------------------------------------
+
+namespace {
+
+QString NewShopID(int kind) {
+  TAutoIDRuleClient client(ConnectionDBX());
+  return client.GetNewStringIDByShop(kind, CurrentShopID);
+}
+
+}  // namespace
+
+QString TCashCalcBehavior::GetConsumeID() { return NewShopID(0); }
+QString TCashCalcBehavior::GetConsumeWorkerID() { return NewShopID(41); }
+QString TCashCalcBehavior::GetTicketEditID() { return NewShopID(44); }
+QString TCashCalcBehavior::GetBathAmountID() { return NewShopID(153); }
+
+void TCashCalcBehavior::AddChargeTeabill(TClientDataSet* cdsVGoods, TClientDataSet* cdsTeaBill, TClientDataSet* cdsConsume) {
+  CHECKOUT_TRACE("TCashCalcBehavior.AddChargeTeabill");
+  if (!ShopParameter.IsUseTeaBill || !HasRow(cdsConsume)) return;
+  const QStringList teaClasses = CommaItems(ShopParameter.DefaultTeaType);
+  ClearFilter(cdsVGoods);
+  for (const TBookmark& b : Rows(cdsConsume)) {
+    cdsConsume->GotoBookmark(b);
+    if (cdsConsume->UpdateStatus() != usInserted) continue;
+    if (!FindGoods(Str(cdsConsume, F("F_GOODSID")), cdsVGoods) ||
+        !teaClasses.contains(Str(cdsVGoods, F("F_GOODSTYPE1ID"))))
+      continue;
+    const QString receiveID = Str(cdsConsume, F("F_RECEIVEID"));
+    {
+      TConsumeRuleClient consume(ConnectionDBX());
+      const Variant data = consume.GetTeaBillByReceiveID(receiveID);
+      cdsTeaBill->Close();
+      cdsTeaBill->SetData(data);
+    }
+    SetFilterOn(cdsTeaBill, F("F_ENDDATETIME is null"));
+    if (cdsTeaBill->IsEmpty()) {
+      cdsTeaBill->Append();
+      Set(cdsTeaBill, F("F_ID"), NewShopID(62));
+      Set(cdsTeaBill, F("F_RECEIVEID"), receiveID);
+      Set(cdsTeaBill, F("F_STARTDATETIME"), Now());
+      cdsTeaBill->Post();
+    }
+    return;
+  }
+}

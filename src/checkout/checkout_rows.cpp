@@ -1,0 +1,185 @@
+#include "checkout/checkout_rows.h"
+
+#include "foundation/shared/shared_routines.h"
+#include "serverlink/dssm_fields.h"
+
+namespace checkout {
+
+QString Quoted(const QString& aText) { return QuotedFilterText(aText); }
+
+QString Str(const TClientDataSet* ds, const QString& name) {
+  const TField* f = ds ? ds->FindField(name) : nullptr;
+  return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+Currency Money(const TClientDataSet* ds, const QString& name) {
+  const TField* f = ds ? ds->FindField(name) : nullptr;
+  if (!f || f->IsNull()) return Currency();
+  if (f->DataType() == ftString || f->DataType() == ftWideString || f->DataType() == ftMemo) {
+    Currency c;
+    return Currency::tryParse(f->AsString(), &c) ? c : Currency();
+  }
+  return f->AsCurrency();
+}
+
+int Int(const TClientDataSet* ds, const QString& name) {
+  const TField* f = ds ? ds->FindField(name) : nullptr;
+  if (!f || f->IsNull()) return 0;
+  switch (f->DataType()) {
+    case ftString:
+    case ftWideString:
+    case ftMemo: {
+      bool ok = false;
+      const int v = f->AsString().trimmed().toInt(&ok);
+      return ok ? v : 0;
+    }
+    case ftBoolean:
+      return f->AsBoolean() ? 1 : 0;
+    default:
+      return f->AsInteger();
+  }
+}
+
+bool IsNull(const TClientDataSet* ds, const QString& name) {
+  const TField* f = ds ? ds->FindField(name) : nullptr;
+  return !f || f->IsNull();
+}
+
+bool HasRow(const TClientDataSet* ds) { return ds && ds->Active() && !ds->IsEmpty(); }
+
+TDateTime When(const TClientDataSet* ds, const QString& name) {
+  const TField* f = ds ? ds->FindField(name) : nullptr;
+  if (!f || f->IsNull()) return TDateTime();
+  if (f->DataType() == ftString || f->DataType() == ftWideString || f->DataType() == ftMemo) {
+    TDateTime t;
+    return TDateTime::TryStrToDateTime(f->AsString(), &t) ? t : TDateTime();
+  }
+  return f->AsDateTime();
+}
+
+QString TimeText(TDateTime value) { return value.FormatDateTime(QStringLiteral("HH:mm:ss")); }
+
+QString TimeText(const TClientDataSet* ds, const QString& name) {
+  const TField* f = ds ? ds->FindField(name) : nullptr;
+  if (!f || f->IsNull()) return QString();
+  switch (f->DataType()) {
+    case ftTime:
+    case ftDateTime:
+    case ftDate:
+      return TimeText(f->AsDateTime());
+    default: {
+      const QString text = f->AsString().trimmed();
+      TDateTime t;
+      // A text such as "9:05" or "2024-05-01 09:05:00" counts by its time.
+      if (text.size() != 8 && TDateTime::TryStrToDateTime(text, &t)) return TimeText(t);
+      if (text.size() != 8 && TDateTime::TryStrToTime(text, &t)) return TimeText(t);
+      return text;
+    }
+  }
+}
+
+bool HasEnd(const TClientDataSet* ds) {
+  if (IsNull(ds, QStringLiteral("F_ENDDATETIME"))) return false;
+  const QString text = Str(ds, QStringLiteral("F_ENDDATETIME")).trimmed();
+  if (text.isEmpty() || text.startsWith(QStringLiteral("1899-12-30"))) return false;
+  return When(ds, QStringLiteral("F_ENDDATETIME")).value() != 0;
+}
+
+void Set(TClientDataSet* ds, const QString& name, const Variant& value) { ds->FieldByName(name)->SetAsVariant(value); }
+
+void SetMoney(TClientDataSet* ds, const QString& name, Currency value) { ds->FieldByName(name)->SetAsCurrency(value); }
+
+void SetIfHas(TClientDataSet* ds, const QString& name, const Variant& value) {
+  if (TField* f = ds->FindField(name)) f->SetAsVariant(value);
+}
+
+void EnsureEdit(TClientDataSet* ds) {
+  if (ds->State() != dsEdit && ds->State() != dsInsert) ds->Edit();
+}
+
+void PostIfEditing(TClientDataSet* ds) {
+  if (ds->State() == dsEdit || ds->State() == dsInsert) ds->Post();
+}
+
+TFilterScope::TFilterScope(TClientDataSet* ds, const QString& filter)
+    : FDataSet(ds), FFilter(ds->Filter()), FFiltered(ds->Filtered()) {
+  SetFilterOn(ds, filter);
+}
+
+TFilterScope::~TFilterScope() {
+  try {
+    FDataSet->SetFiltered(false);
+    FDataSet->SetFilter(FFilter);
+    FDataSet->SetFiltered(FFiltered);
+  } catch (...) {
+    // The old filter compiled before; a dataset reloaded meanwhile may lack
+    // its fields, and is then left unfiltered.
+    FDataSet->SetFiltered(false);
+  }
+}
+
+void TFilterScope::Change(const QString& filter) { SetFilterOn(FDataSet, filter); }
+
+void SetFilterOn(TClientDataSet* ds, const QString& filter) {
+  ds->SetFiltered(false);
+  ds->SetFilter(filter);
+  ds->SetFiltered(!filter.isEmpty());
+}
+
+void ClearFilter(TClientDataSet* ds) {
+  ds->SetFiltered(false);
+  ds->SetFilter(QString());
+}
+
+TRecNoKeeper::~TRecNoKeeper() {
+  if (!FDataSet || !FDataSet->Active() || FRecNo <= 0 || FDataSet->IsEmpty()) return;
+  try {
+    FDataSet->SetRecNo(std::min(FRecNo, FDataSet->RecordCount()));
+  } catch (...) {
+  }
+}
+
+std::vector<TBookmark> Rows(TClientDataSet* ds) {
+  std::vector<TBookmark> out;
+  if (!ds->Active()) return out;
+  out.reserve(size_t(ds->RecordCount()));
+  for (ds->First(); !ds->Eof(); ds->Next()) out.push_back(ds->GetBookmark());
+  return out;
+}
+
+bool LocateText(TClientDataSet* ds, const QString& field, const QString& value) {
+  if (!ds || !ds->Active() || !ds->FindField(field)) return false;
+  return ds->Locate(field, Variant(value));
+}
+
+QStringList CommaItems(const QString& aList) {
+  if (aList.isEmpty()) return {};
+  return aList.split(QLatin1Char(','));
+}
+
+TLineTotals LineTotals(TClientDataSet* ds) {
+  TLineTotals t;
+  if (!ds || !ds->Active() || ds->IsEmpty()) return t;
+  t.HasRows = true;
+  const TField* rec = ds->FindField(QStringLiteral("F_RECEIVABLESUM"));
+  const TField* gat = ds->FindField(QStringLiteral("F_GATHERINGSUM"));
+  const TField* tic = ds->FindField(QStringLiteral("F_TICKETMONEY"));
+  const int n = ds->RecordCount();
+  auto at = [&](const TField* f, int row) {
+    if (!f) return Currency();
+    const Variant v = ds->ValueAt(row, f->Index());
+    return v.isNull() ? Currency() : v.toCurrency();
+  };
+  for (int r = 0; r < n; ++r) {
+    const Currency rv = at(rec, r), gv = at(gat, r), tv = at(tic, r);
+    t.Receivable += rv;
+    t.Rebate += rv - gv;
+    t.Gathering += gv - tv;
+    t.Ticket += tv;
+  }
+  return t;
+}
+
+TDateTime Now() { return RoutineNow(); }
+
+}  // namespace checkout

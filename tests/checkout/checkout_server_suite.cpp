@@ -1,0 +1,21 @@
+#include "tests/checkout/checkout_server_suite.h"
+
+#include <memory>
+
+#include "appserver/database.h"
+#include "appserver/rule_registry.h"
+#include "tests/support/proxy_fixture.h"
+
+namespace {
+std::unique_ptr<TProxyFixture> SuiteServer;
+}
+
+void TCheckoutServerSuite::SetUpTestSuite() {
+  SuiteServer = std::make_unique<TProxyFixture>([](TRuleRegistry&) {});
+}
+
+void TCheckoutServerSuite::TearDownTestSuite() { SuiteServer.reset(); }
+
+TProxyFixture& TCheckoutServerSuite::Server() { return *SuiteServer; }
+
+void TCheckoutServerSuite::Sql(const QString& statements) { SuiteServer->Server().Database().ExecuteScript(statements); }

@@ -1,0 +1,20 @@
+// TCheckoutServerSuite: a test suite whose cases reach the application
+// server (new ids, the point scheme, stock): one in-process server with the
+// real rules for the whole suite, its database kept between the cases.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QString>
+
+class TProxyFixture;
+
+class TCheckoutServerSuite : public ::testing::Test {
+ public:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+
+ protected:
+  static TProxyFixture& Server();
+  // Runs SQL on the server's database.
+  static void Sql(const QString& statements);
+};

@@ -1,0 +1,280 @@
+// The engine's steps that reach the server: points, job-title surcharge
+// lines, tea bills, the member re-read and stock take-out.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "checkout/cash_calc_behavior.h"
+#include "checkout/cash_storage_behavior.h"
+#include "platform/message_box_host.h"
+#include "serverlink/cds_dssm.h"
+#include "tests/checkout/bill_fixture.h"
+#include "tests/checkout/checkout_server_suite.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/proxy_fixture.h"
+
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+class ServerSteps : public TCheckoutServerSuite {
+ protected:
+  // A money value of the server's database.
+  static Currency DbMoney(const QString& sql) {
+    TDatabase& db = Server().Server().Database();
+    QSqlQuery q = db.Prepare(sql);
+    TDatabase::Exec(q);
+    if (!q.next()) return Currency(-999999);
+    return db.FromDb(q.value(0), TColumnKind::Money).toCurrency(true);
+  }
+  static int DbCount(const QString& sql) {
+    QSqlQuery q = Server().Server().Database().Prepare(sql);
+    TDatabase::Exec(q);
+    return q.next() ? q.value(0).toInt() : -1;
+  }
+  TBillFixture bill;
+};
+
+// ---- Points ------------------------------------------------------------------------
+
+TEST_F(ServerSteps, PointsByTheShopsScheme) {
+  struct {
+    int whole;
+    const char* type, *payType, *price;
+    bool introducer;
+    const char* points, *introducerPoints;
+  } cases[] = {{0, "0", "现金", "95", false, "9.5", "0"},     {1, "0", "现金", "95", false, "9", "0"},
+               {0, "1", "储值卡", "95", false, "0", "0"},     {0, "0", "储值卡", "95", false, "9.5", "0"},
+               {1, "0", "现金", "195", true, "19", "1"}};
+  for (const auto& c : cases) {
+    Sql(QStringLiteral("DELETE FROM T_INTEGRALPROJECT;"
+                       "INSERT INTO T_INTEGRALPROJECT (F_ID, F_INTEGRALTYPE, F_INTEGRALMONEY, F_INTEGRALMOD, "
+                       "F_INTRODUCERFIRSTBONUSRATE, F_INTRODUCERBONUSRATE) VALUES (1, '%1', 10, %2, 10, 5)")
+            .arg(QString::fromLatin1(c.type))
+            .arg(c.whole));
+    TBillFixture local;
+    local.Goods({"S1", c.price});
+    local.Reception({"R1"});
+    TMemberSpec m;
+    m.IntroducerId = c.introducer ? "M0" : "";
+    m.Integral = "100";
+    local.Member(m);
+    local.Line({"L1", "S1"});
+    local.CheckOut(c.payType);
+    local.Recalc();
+    TCashCalcBehavior::CalcCheckOut(true, false);
+    TCashCalcBehavior::CalcIntegral();
+    EXPECT_EQ(local.CheckOutMoney("F_INTEGRAL"), Money(c.points)) << c.price << c.payType;
+    EXPECT_EQ(local.CheckOutMoney("F_INTRODUCERINTEGRAL"), Money(c.introducerPoints)) << c.price;
+    EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_INTEGRAL"))->AsCurrency(), Currency(100) + Money(c.points));
+  }
+}
+
+// ---- Job-title surcharge lines ---------------------------------------------------------
+
+class Surcharge : public ServerSteps {
+ protected:
+  void SetUp() override {
+    ShopParameter.IsUseHeadShipPlus = true;
+    bill.Goods({"S1", "100"});
+    bill.Goods({"PLUS", "20"});
+    bill.Row(CdsDSSM->cdsGoodsPlus, {{"F_GOODSID", "S1"}, {"F_HEADSHIPID", "H1"}, {"F_LEVELID", 2}, {"F_GOODSPLUSID", "PLUS"}});
+    bill.Row(CdsDSSM->cdsWorkerNameList, {{"F_ARCHIVESID", "A1"}, {"F_ID", "101"}, {"F_HEADSHIPTRAIT", 3}});
+    bill.Row(CdsDSSM->cdsWorkerNameList, {{"F_ARCHIVESID", "A2"}, {"F_ID", "102"}, {"F_HEADSHIPTRAIT", 1}});
+    bill.Row(CdsDSSM->cdsHeadShip, {{"F_ID", "H1"}, {"F_NAME", "技师"}});
+    bill.Row(CdsDSSM->cdsVGoodsDeductDetailIsSale, {{"F_AUTOID", 7}, {"F_GOODSID", "PLUS"}, {"F_HEADSHIPID", "H1"},
+                                                    {"F_MONEYFACTOR", Currency(100)}, {"F_DEDUCT", Currency(5)},
+                                                    {"F_DEDUCTTYPE", QStringLiteral(u"元")}});
+    bill.Reception({"R1"});
+  }
+  void Run() {
+    TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker,
+                                                            CdsDSSM->cdsGoodsPlus, CdsDSSM->cdsVGoods,
+                                                            CdsDSSM->cdsVGoodsDeductDetailIsSale,
+                                                            CdsDSSM->cdsWorkerNameList);
+  }
+  QString IdOf(const char* goods) {
+    CdsDSSM->cdsConsume->SetFiltered(false);
+    if (!CdsDSSM->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q(goods)))) return QString();
+    return CdsDSSM->cdsConsume->FieldByName(Q("F_ID"))->AsString();
+  }
+};
+
+TEST_F(Surcharge, OneLineForTheWorkersOfTheLevelAndNeverTwice) {
+  bill.Line({"-10000", "S1"});
+  bill.Worker({"-10000", "-10000", "A1", "H1"});
+  bill.Worker({"-9999", "-10000", "A2", "H1"});
+  bill.Ticket({"-10001", 0, "-10000", "R1", "5", "5"});
+  Run();
+  const QString parent = IdOf("S1");
+  EXPECT_TRUE(parent.startsWith(Q("001-"))) << parent.toStdString();
+  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  workers->SetFiltered(false);
+  int ofParent = 0;
+  for (workers->First(); !workers->Eof(); workers->Next())
+    if (workers->FieldByName(Q("F_CONSUMEID"))->AsString() == parent) {
+      ++ofParent;
+      EXPECT_TRUE(workers->FieldByName(Q("F_ID"))->AsString().startsWith(Q("001-")));
+    }
+  EXPECT_EQ(ofParent, 2);
+  CdsDSSM->cdsTicketEdit->First();
+  EXPECT_EQ(CdsDSSM->cdsTicketEdit->FieldByName(Q("F_CONSUMEID"))->AsString(), parent);
+  const QString plus = IdOf("PLUS");
+  ASSERT_FALSE(plus.isEmpty());
+  EXPECT_EQ(bill.LineText(plus.toUtf8().constData(), "F_WORKERDEDUCT"), QStringLiteral(u"101技师100%"));
+  EXPECT_EQ(bill.LineText(parent.toUtf8().constData(), "F_GOODSPLUSPARENTID"), plus);
+  Run();
+  EXPECT_EQ(bill.LinesOf("PLUS"), 1);
+}
+
+TEST_F(Surcharge, NoWorkerOfTheLevelRemovesTheLineAndSavedIdsStay) {
+  bill.Line({"123", "S1"});  // a saved line of a workstation without shop
+  bill.Worker({"W", "123", "A2", "H1"});
+  Run();
+  EXPECT_TRUE(bill.HasLine("123"));
+  EXPECT_EQ(bill.LinesOf("PLUS"), 0);
+  EXPECT_FALSE(bill.LineText("123", "F_GOODSPLUSPARENTID").isEmpty());
+}
+
+// ---- Tea bill ------------------------------------------------------------------------------
+
+TEST_F(ServerSteps, NewTeaLinesOpenOneTeaBill) {
+  ShopParameter.IsUseTeaBill = true;
+  ShopParameter.DefaultTeaType = Q("TEA");
+  bill.Goods({"T1", "30", "产品", "TEA"});
+  bill.Goods({"S1", "30"});
+  bill.Reception({"R9"});
+  bill.Line({"OLD", "T1"});
+  CdsDSSM->cdsConsume->MergeChangeLog();
+  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, CdsDSSM->cdsConsume);
+  EXPECT_EQ(CdsDSSM->cdsTeaBill->RecordCount(), 0);
+  bill.Line({"L1", "S1"});
+  bill.Line({"L2", "T1"});
+  bill.Line({"L3", "T1"});
+  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, CdsDSSM->cdsConsume);
+  ASSERT_EQ(CdsDSSM->cdsTeaBill->RecordCount(), 1);
+  EXPECT_TRUE(CdsDSSM->cdsTeaBill->FieldByName(Q("F_ID"))->AsString().startsWith(Q("001-")));
+  EXPECT_EQ(CdsDSSM->cdsTeaBill->FieldByName(Q("F_RECEIVEID"))->AsString(), Q("R9"));
+  // An open tea bill on the server is kept.
+  Sql(QStringLiteral("INSERT INTO T_TEABILL (F_ID, F_RECEIVEID, F_STARTDATETIME) VALUES ('001-T', 'R9', '2024-05-01 10:00:00')"));
+  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, CdsDSSM->cdsConsume);
+  ASSERT_EQ(CdsDSSM->cdsTeaBill->RecordCount(), 1);
+  EXPECT_EQ(CdsDSSM->cdsTeaBill->FieldByName(Q("F_ID"))->AsString(), Q("001-T"));
+}
+
+// ---- Member re-read ---------------------------------------------------------------------------
+
+TEST_F(ServerSteps, TheCheckoutReadsTheBillsMemberFromTheServer) {
+  Sql(QStringLiteral("INSERT INTO T_CLIENT (F_ID, F_NAME, F_CARDTYPEID, F_REBATE) VALUES ('M7', 'x', 'VIP', 85)"));
+  bill.Reception({"R1", "", "", "2024-05-01 10:00:00", "M7"});
+  bill.CheckOut();
+  TCashCalcBehavior::CalcCheckOut(true, true);
+  EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_ID"))->AsString(), Q("M7"));
+  EXPECT_EQ(bill.CheckOutMoney("F_CLIENTREBATE"), Currency(85));
+}
+
+// ---- Stock take-out ---------------------------------------------------------------------------
+
+class StockTakeOut : public ServerSteps {
+ protected:
+  void SetUp() override {
+    Sql(QStringLiteral("DELETE FROM T_TAKEOUTDETAIL; DELETE FROM T_STORAGE;"));
+    SystemParameter.AutoUpdateStorageType = 1;
+    TCashBaseBehavior::SetDefaultDepotID(Q("001"));
+    TGoodsSpec stock{"B1", "8"};
+    stock.IsStorage = 1;
+    bill.Goods(stock);
+    bill.Goods({"SET", "50"});
+    bill.Goods({"C1", "2"});
+    bill.Goods({"C2", "3"});
+    for (const char* c : {"C1", "C2"})
+      bill.Row(CdsDSSM->cdsVGoodsDetail, {{"F_GOODSID", "SET"}, {"F_GOODSDETAILID", c}, {"F_ISSTORAGE", 1},
+                                          {"F_PRICE", Currency(2)}, {"F_GOODUNITAMOUNT", Currency(2)},
+                                          {"F_GOODUNITRATE", Money("0.5")}});
+    bill.Reception({"R1"});
+  }
+  static Currency Out(const char* goods) {
+    return DbMoney(QStringLiteral("SELECT F_OUT FROM T_STORAGE WHERE F_GOODSID = '%1' AND F_MONTH = '202405' AND "
+                                  "F_DEPOTID = '001' AND F_SHOPID = '001'")
+                       .arg(QString::fromLatin1(goods)));
+  }
+};
+
+TEST_F(StockTakeOut, ComponentsAndStockGoodsLeaveTheDepot) {
+  bill.Line({"L1", "SET", nullptr, "3"});
+  bill.Line({"L2", "B1", nullptr, "2"});
+  TCashStorageBehavior::CalcStorage(false);
+  EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL WHERE F_ID = 'R1'")), 3);
+  EXPECT_EQ(DbMoney(Q("SELECT F_UNITAMOUNT FROM T_TAKEOUTDETAIL WHERE F_GOODSID = 'C1'")), Currency(6));
+  EXPECT_EQ(DbMoney(Q("SELECT F_AMOUNT FROM T_TAKEOUTDETAIL WHERE F_GOODSID = 'C1'")), Currency(3));
+  EXPECT_EQ(Out("C1"), Currency(3));
+  EXPECT_EQ(Out("C2"), Currency(3));
+  EXPECT_EQ(Out("B1"), Currency(2));
+  // A second save replaces the reception's take-out: no quantity twice.
+  TCashStorageBehavior::CalcStorage(false);
+  EXPECT_EQ(Out("B1"), Currency(2));
+  // The stock lines are gone: the earlier take-out is given back.
+  CdsDSSM->cdsConsume->EmptyDataSet();
+  TCashStorageBehavior::CalcStorage(false);
+  EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), 0);
+  EXPECT_EQ(Out("B1"), Currency());
+  EXPECT_EQ(Out("C1"), Currency());
+}
+
+TEST_F(StockTakeOut, TwoWorkstationsNeverLoseEachOthersTakeOut) {
+  Sql(Q("INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_INITIAL, F_OUT) "
+        "VALUES (900001, 'B1', '001', '202405', '001', 10, 1)"));
+  bill.Line({"L1", "B1", nullptr, "2"});
+  {
+    TBillFixture other;
+    TCashBaseBehavior::SetDefaultDepotID(Q("001"));
+    TGoodsSpec stock{"B1", "8"};
+    stock.IsStorage = 1;
+    other.Goods(stock);
+    other.Reception({"R2"});
+    other.Line({"X1", "B1", nullptr, "4"});
+    TCashStorageBehavior::CalcStorage(false);
+  }
+  CdsDSSM = &bill.Module();
+  TCashBaseBehavior::RegisterCashForm(bill.Form(), 0);
+  TCashBaseBehavior::SetDefaultDepotID(Q("001"));
+  TCashStorageBehavior::CalcStorage(false);
+  EXPECT_EQ(Out("B1"), Currency(7));
+}
+
+TEST_F(StockTakeOut, WithoutDefaultDepotNothingIsWritten) {
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  TCashBaseBehavior::SetDefaultDepotID(QString());
+  bill.Line({"L2", "B1", nullptr, "2"});
+  TCashStorageBehavior::CalcStorage(false);
+  EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral(u"默认出库仓库未设置！")});
+  EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), 0);
+}
+
+TEST_F(StockTakeOut, ShortStockIsAskedForSavedAndNewLines) {
+  Sql(Q("INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_INITIAL) "
+        "VALUES (900002, 'B1', '001', '202405', '001', 2)"));
+  bill.Line({"L1", "B1", nullptr, "2"});
+  CdsDSSM->cdsConsume->MergeChangeLog();
+  EXPECT_TRUE(TCashStorageBehavior::CheckStorage());
+  CdsDSSM->cdsConsume->First();
+  CdsDSSM->cdsConsume->Edit();
+  CdsDSSM->cdsConsume->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(5));
+  CdsDSSM->cdsConsume->Post();
+  {
+    TDialogAnswerer answers;
+    answers.Answer(ID::NO);
+    EXPECT_FALSE(TCashStorageBehavior::CheckStorage());
+    EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral(u"消费项目[B1] 的库存量已不足，要继续保存吗？")});
+  }
+  CdsDSSM->cdsConsume->MergeChangeLog();
+  bill.Line({"L2", "B1", nullptr, "3"});  // never saved: its whole amount counts
+  TDialogAnswerer answers;
+  answers.Answer(ID::YES);
+  EXPECT_TRUE(TCashStorageBehavior::CheckStorage());
+  EXPECT_EQ(answers.Texts().size(), 1);
+}
+
+}  // namespace
