@@ -11,4 +11,5 @@ void RegisterAllRules(TRuleRegistry& registry) {
   RegisterRoutineRules(registry);
   RegisterStartupRules(registry);
   RegisterUserRules(registry);
+  RegisterRotationRules(registry);
 }

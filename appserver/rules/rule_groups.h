@@ -11,3 +11,4 @@ void RegisterBackgroundJobRules(TRuleRegistry& registry);  // the workstation's 
 void RegisterRoutineRules(TRuleRegistry& registry);      // logs and lists of the shared routines
 void RegisterStartupRules(TRuleRegistry& registry);      // start-up, day lock, parameter broadcast
 void RegisterUserRules(TRuleRegistry& registry);         // operator login and passwords
+void RegisterRotationRules(TRuleRegistry& registry);     // the rotation queue (rules/rotation/)
