@@ -632,8 +632,10 @@ bool TWorkerQueueForm::AutoWorkerQueue(QString& oMsg) {
     oMsg = QStringLiteral("程序已经整理过排钟顺序！");
     return true;
   }
-  const TDateTime start = TDateTime::StrToTime(m.Window.StartTime);
-  if (m.Now().TimePart().value() >= start.value() && !cbYesterdayOrder->isHidden()) cbYesterdayOrder->setChecked(true);
+  TDateTime start;
+  if (TDateTime::TryStrToTime(m.Window.StartTime, &start) && m.Now().TimePart().value() >= start.value() &&
+      !cbYesterdayOrder->isHidden())
+    cbYesterdayOrder->setChecked(true);
   RestartWindowQueue(false);
   QString msg;
   const bool saved = SaveQueue(msg);
