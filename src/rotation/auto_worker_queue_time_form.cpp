@@ -63,7 +63,7 @@ TAutoWorkerQueueTimeForm::TAutoWorkerQueueTimeForm(QWidget* aOwner)
   if (CdsDSSM && CdsDSSM->cdsHeadShip) FillCheckComboByName(cbZeroHeadShip, CdsDSSM->cdsHeadShip);
 }
 
-TAutoWorkerQueueTimeForm::~TAutoWorkerQueueTimeForm() = default;
+TAutoWorkerQueueTimeForm::~TAutoWorkerQueueTimeForm() { ReleaseRows(); }
 
 void TAutoWorkerQueueTimeForm::NewRow() {
   for (const char* f : Flags) FRows->FieldByName(QLatin1String(f))->SetAsInteger(0);

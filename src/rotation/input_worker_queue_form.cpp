@@ -81,6 +81,8 @@ TInputWorkerQueueForm::TInputWorkerQueueForm(TWorkerQueueForm* aQueueForm, QWidg
   for (QWidget* w : std::initializer_list<QWidget*>{cbAll, cbHideQueued, cbMale, cbFemale, lstHeadShip, tbcHeadShip, btnOK, grid})
     w->setEnabled(any);
 
+  // Connected once the tabs are filled, so that filling them filters nothing.
+  connect(tbcHeadShip, &QTabBar::currentChanged, this, [this] { TabChanged(); });
   connect(btnOK, &QPushButton::clicked, this, [this] { accept(); });
   connect(btnReturn, &QPushButton::clicked, this, [this] { reject(); });
   connect(cbAll, &QCheckBox::toggled, this, [this](bool on) { SelectAll(on); });
@@ -104,7 +106,6 @@ TInputWorkerQueueForm::~TInputWorkerQueueForm() {
 void TInputWorkerQueueForm::showEvent(QShowEvent* event) {
   TBaseForm::showEvent(event);
   if (FHeadShip->RecordCount() == 0) return;
-  connect(tbcHeadShip, &QTabBar::currentChanged, this, [this] { TabChanged(); }, Qt::UniqueConnection);
   TabChanged();
 }
 

@@ -53,7 +53,14 @@ TTimeSettingsForm::TTimeSettingsForm(const QString& caption, QWidget* aOwner) : 
   connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
 }
 
-TTimeSettingsForm::~TTimeSettingsForm() = default;
+TTimeSettingsForm::~TTimeSettingsForm() { ReleaseRows(); }
+
+void TTimeSettingsForm::ReleaseRows() {
+  if (!FModel) return;
+  FModel->disconnect(this);
+  FModel->SetDataSet(nullptr);
+  FRows = nullptr;
+}
 
 void TTimeSettingsForm::Setup(TClientDataSet* rows, std::function<Variant(const QString&)> read,
                               std::function<void(const Variant&, int&, QString&)> save) {

@@ -43,6 +43,9 @@ class TTimeSettingsForm : public TBaseForm {
   virtual void NewRow() {}
   virtual void RowChanged() {}
   QHBoxLayout* Inputs() const { return FInputs; }
+  // Detaches the grid from the rows; a subclass that owns its rows calls it
+  // in its destructor, before they go.
+  void ReleaseRows();
   TDataSetModel* Model() const { return FModel; }
 
  private:

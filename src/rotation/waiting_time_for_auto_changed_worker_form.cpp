@@ -52,7 +52,14 @@ TWaitingTimeForAutoChangedWorkerForm::TWaitingTimeForAutoChangedWorkerForm(QWidg
   connect(edtTime, &QLineEdit::editingFinished, this, [this] { PostInputs(); });
 }
 
-TWaitingTimeForAutoChangedWorkerForm::~TWaitingTimeForAutoChangedWorkerForm() = default;
+TWaitingTimeForAutoChangedWorkerForm::~TWaitingTimeForAutoChangedWorkerForm() { ReleaseRows(); }
+
+// A new row starts with the job title the box shows (the first one when none).
+void TWaitingTimeForAutoChangedWorkerForm::NewRow() {
+  if (cbbHeadShip->count() == 0) return;
+  const int i = cbbHeadShip->currentIndex() < 0 ? 0 : cbbHeadShip->currentIndex();
+  Rows()->FieldByName(QStringLiteral("F_HEADSHIPID"))->SetAsString(cbbHeadShip->itemData(i).toString());
+}
 
 void TWaitingTimeForAutoChangedWorkerForm::RowChanged() {
   TClientDataSet* r = Rows();

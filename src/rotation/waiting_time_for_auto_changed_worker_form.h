@@ -22,6 +22,7 @@ class TWaitingTimeForAutoChangedWorkerForm : public TTimeSettingsForm {
   QLineEdit* edtTime = nullptr;
 
  protected:
+  void NewRow() override;
   void RowChanged() override;
 
  private:

@@ -184,17 +184,28 @@ TEST_F(ArrangeOnServerTest, TwoWorkstationsSavingOneDynamicQueue) {
 namespace {
 
 TEST_F(ArrangeOnServerTest, TheSevenModes) {
+  // The two dynamic modes clear the original positions: in a fixed queue the
+  // save refuses that as duplicate original positions and nothing changes.
   struct Case {
     const char16_t* mode;
+    int queueType;
+    bool done;
     int aCurrent, aOriginal, bCurrent, bOriginal;
   };
-  const Case cases[] = {{u"按前一天最后顺序为原始顺序(固定排)", 2, 2, 1, 1}, {u"按原始队列排序(固定排)", 1, 1, 2, 2},
-                        {u"按当前顺序(固定排流水排都适用)", 2, 2, 1, 1},     {u"按前一天排钟数(流水排)", 1, 0, 2, 0},
-                        {u"按前一天排点加钟数(流水排)", 1, 0, 2, 0},         {u"合班(早班)", 2, 1, 1, 2},
-                        {u"合班(晚班)", 2, 2, 1, 1}};
+  const Case cases[] = {{u"按前一天最后顺序为原始顺序(固定排)", 0, true, 2, 2, 1, 1},
+                        {u"按原始队列排序(固定排)", 0, true, 1, 1, 2, 2},
+                        {u"按当前顺序(固定排流水排都适用)", 0, true, 2, 2, 1, 1},
+                        {u"按前一天排钟数(流水排)", 1, true, 1, 0, 2, 0},
+                        {u"按前一天排点加钟数(流水排)", 1, true, 1, 0, 2, 0},
+                        {u"按前一天排钟数(流水排)", 0, false, 2, 1, 1, 2},
+                        {u"合班(早班)", 0, true, 2, 1, 1, 2},
+                        {u"合班(晚班)", 0, true, 2, 2, 1, 1}};
   for (const Case& c : cases) {
     const QString mode = QString::fromUtf16(c.mode);
-    SCOPED_TRACE(mode.toStdString());
+    SCOPED_TRACE(mode.toStdString() + (c.queueType == 1 ? " dynamic" : " fixed"));
+    TShopWorkerQueueParameter p = ShopParameterCopy();
+    p.WorkerQueueType = c.queueType;
+    ReplaceShopParameter(std::move(p));
     for (const char* t : {"T_WORKERQUEUE", "T_WORKER", "T_WORKERQUEUESTATISTICS", "T_WORKERQUEUESTATISTICS_H"})
       Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     Technician("A", "01", "女", "H1", 2, 1);
@@ -208,7 +219,10 @@ TEST_F(ArrangeOnServerTest, TheSevenModes) {
     TAutoWorkerQueueTimeModule m;
     m.UseProcessValues();
     const TArrangeResult r = TWorkerQueueArrange::Run(option, m);
-    EXPECT_TRUE(r.Done) << r.Message.toStdString();
+    EXPECT_EQ(r.Done, c.done) << r.Message.toStdString();
+    if (!c.done) {
+      EXPECT_EQ(r.Message, QStringLiteral("自动整理保存失败:排钟职务原始顺序有重复！请取消此次操作。再重新排钟"));
+    }
     EXPECT_EQ(Queue("A", "H1", "F_CURRENTINDEX"), c.aCurrent);
     EXPECT_EQ(Queue("A", "H1", "F_ORIGINALINDEX"), c.aOriginal);
     EXPECT_EQ(Queue("B", "H1", "F_CURRENTINDEX"), c.bCurrent);
