@@ -196,9 +196,11 @@ void AddStaff(TDemoWriter& w, TDateTime now) {
                        {"F_SHOPID", ShopID}, {"F_JOINDATE", w.Time(joined)}, {"F_STARTWORKINGDATE", w.Time(joined)},
                        {"F_INDEX", n}, {"F_HEADSHIPTRAIT", 0}, {"F_ISDEDUCTENABLE", 1}});
     if (title == u"D4") continue;
+    const int place = ++places[title];
     w.Row("T_WORKERQUEUE", {{"F_ID", Id("001-DQ", n, 2)}, {"F_SHOPID", ShopID}, {"F_WORKERID", archives},
-                            {"F_HEADSHIPID", title}, {"F_INDEX", ++places[title]}, {"F_STATE", 0},
-                            {"F_ISOVERTIME", 0}});
+                            {"F_HEADSHIPID", title}, {"F_INDEX", place}, {"F_STATE", 0},
+                            {"F_ISOVERTIME", 0}, {"F_CURRENTINDEX", place}, {"F_ORIGINALINDEX", place},
+                            {"F_NEXTINDEX", place}, {"F_WORKERSTATE", 1}, {"F_QUEUESTATE", 2}});
   }
 }
 

@@ -301,7 +301,8 @@ TEST_F(QueueSaveTest, FixedQueueMovesHistoryAndReportsAFailedChangeFile) {
 
 TEST(QueueSaveLimit, DevolveLimits) {
   const TDateTime now = TDateTime::EncodeDateTime(2024, 3, 1, 9, 0, 0);
-  EXPECT_EQ(DevolveStatisticsLimit(now, true, "10:00:00", "02:00:00"), QStringLiteral("2024-03-01 02:00:00"));
+  EXPECT_EQ(DevolveStatisticsLimit(now, true, "10:00:00", "02:00:00"), QStringLiteral("2024-03-02 02:00:00"));
+  EXPECT_EQ(DevolveStatisticsLimit(now, true, "09:00:00", "23:00:00"), QStringLiteral("2024-03-01 23:00:00"));
   EXPECT_EQ(DevolveStatisticsLimit(now, false, "09:00:00", "23:00:00"),
             QStringLiteral("2024-02-28 23:00:00"));
   EXPECT_EQ(DevolveStatisticsLimit(now, false, "10:00:00", "02:00:00"),

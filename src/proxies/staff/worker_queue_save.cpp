@@ -17,7 +17,7 @@ const QString KeyFields = QStringLiteral("F_WORKERID;F_HEADSHIPID");
 // What a re-arrangement edits: the positions and the shift.
 const char* const CarriedFields[] = {"F_CURRENTINDEX",     "F_ORIGINALINDEX", "F_LASTINDEX", "F_NEXTINDEX",
                                      "F_BEFORESPELLINDEX", "F_SCHEDULEID",    "F_STARTTIME", "F_ENDTIME",
-                                     "F_OUTTIME",          "F_OUTOFFTIME"};
+                                     "F_OUTTIME",          "F_OUTOFFTIME",    "F_ASSISTANT"};
 
 std::vector<Variant> keyOf(const TClientDataSet& ds) {
   return {ds.FieldByName(QStringLiteral("F_WORKERID"))->AsVariant(),
@@ -107,13 +107,11 @@ QString WorkerQueueSnapshotPath(const QString& programFolder, bool after, TDateT
 
 QString DevolveStatisticsLimit(TDateTime now, bool clearAllRecord, const QString& queueStartTime,
                                const QString& queueEndTime) {
-  TDateTime day = now.DatePart();
-  if (!clearAllRecord) {
-    TDateTime start, end;
-    const bool passesMidnight = TDateTime::TryStrToTime(queueStartTime, &start) &&
-                                TDateTime::TryStrToTime(queueEndTime, &end) && start.value() >= end.value();
-    day = day.IncDay(passesMidnight ? -1 : -2);
-  }
+  TDateTime day = now.DatePart().IncDay(clearAllRecord ? 0 : -2);
+  TDateTime start, end;
+  const bool passesMidnight = TDateTime::TryStrToTime(queueStartTime, &start) &&
+                              TDateTime::TryStrToTime(queueEndTime, &end) && start.value() >= end.value();
+  if (passesMidnight) day = day.IncDay(1);
   return day.toDateString() + QLatin1Char(' ') + queueEndTime;
 }
 
@@ -155,6 +153,7 @@ TWorkerQueueSaveResult SaveWorkerQueue(const TWorkerQueueSaveRequest& r) {
     carryEdits(*r.Queue, fresh);
     rows = &fresh;
   }
+  if (r.PrepareRows) r.PrepareRows(*rows);
   if (r.Dispose && r.Dispose->Active()) numberRosterRows(*r.Dispose, r.ShopID);
 
   int errors = 0;

@@ -4,6 +4,7 @@
 // file with the queue before and after.
 #pragma once
 #include <QString>
+#include <functional>
 
 #include "platform/date_time.h"
 
@@ -12,7 +13,7 @@ class TClientDataSet;
 struct TWorkerQueueSaveRequest {
   QString ShopID;                          // the current shop
   int WorkerQueueType = 0;                 // 0 fixed, 1 dynamic
-  bool ByLastDayCount = false;             // "按上一天钟数": send the edited rows as they are
+  bool ByLastDayCount = false;             // no merge: send the edited rows as they are
   bool MovesToHistory = false;             // the save moves the statistics to history
   bool ClearAllRecord = false;             // "清除所有记录" or the time point's F_IsClearAllRecord
   QString QueueStartTime, QueueEndTime;    // the queue day's times, "HH:mm:ss"
@@ -23,6 +24,9 @@ struct TWorkerQueueSaveRequest {
   TClientDataSet* Dispose = nullptr;       // roster rows when shifts are copied, or null
   QString ProgramFolder;                   // where LocalData/ and system.ini live
   TDateTime Now;
+  // Runs on the rows about to be sent (after the merge), e.g. to write a
+  // dynamic queue's index list back.
+  std::function<void(TClientDataSet& rows)> PrepareRows;
 };
 
 enum class TWorkerQueueSaveOutcome {
@@ -47,9 +51,9 @@ struct TWorkerQueueSaveResult {
 // LocalData/WorkerQueueNew<date>.xml under the program folder.
 QString WorkerQueueSnapshotPath(const QString& programFolder, bool after, TDateTime day);
 
-// The limit up to which a dynamic queue moves statistics to history: the
-// date of today with "清除所有记录", else of two days back (one day back when
-// the queue day passes midnight), one blank and the queue end time.
+// The limit up to which a dynamic queue moves statistics to history: d is
+// today with "清除所有记录", else two days back; the date of d, or of d + 1
+// when the queue day passes midnight, one blank and the queue end time.
 QString DevolveStatisticsLimit(TDateTime now, bool clearAllRecord, const QString& queueStartTime,
                                const QString& queueEndTime);
 

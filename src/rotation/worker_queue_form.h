@@ -1,0 +1,125 @@
+// TWorkerQueueForm "员工排钟": the shop's rotation queues as one grid, edited,
+// re-arranged and saved by the front desk, with the history of the day's
+// saves in a second tab.
+#pragma once
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "foundation/base_form.h"
+#include "rotation/worker_queue_arrange.h"
+#include "rotation/worker_queue_edit.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableView;
+class TWorkerQueueGrid;
+struct TQueueGridCell;
+
+class TWorkerQueueForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TWorkerQueueForm(QWidget* aOwner = nullptr);
+  ~TWorkerQueueForm() override;
+
+  // Loading and the grid.
+  void LoadWorkerQueue();
+  void BuildQueueGrid(bool aOriginal);
+  bool OriginalOrderChosen() const;
+
+  // Editing.
+  void StartOrCancelEditing();
+  void SelectWorkers();
+  void AppendData(const QString& aWokerSysID, const QString& aHeadShipID);
+  void ClickCell(int row, int col);
+  void DropCell(int fromRow, int fromCol, int toRow, int toCol, bool swap);
+
+  // Re-arranging.
+  void ArrangeOrder();  // "整理顺序"
+  // The shift the combine panel proposes at a time of day: "早班" from 5:00:00
+  // up to 12:00:00, else "晚班".
+  static QString CombineProposal(TDateTime now);
+  void RestartWindowQueue(bool aOperatorPresent);
+  void CombineWindowQueue(bool IsMoring, bool IsReviseSchedule, bool IsNotAddColock, bool IsDynamic);
+  void CheckSchedule();  // "班次校准"
+  bool AutoWorkerQueue(QString& oMsg);
+
+  // Saving.
+  bool SaveQueue(QString& oMsg);
+  void SaveClick();
+
+  // History.
+  void LoadChangeFiles();
+  void ShowChangeFile(int row);
+  void CompareChangeFile();
+  void CopyToCurrent();
+
+  TAutoWorkerQueueTimeModule& Module() { return *FModule; }
+  TClientDataSet* cdsWorkerAppend() const { return FWorkerAppend.get(); }
+  TClientDataSet* cdsWorkerQueueChangeFile() const { return FChangeFiles.get(); }
+  TClientDataSet* cdsWorkerQueueStartLog() const { return FStartLog.get(); }
+  TClientDataSet* cdsWorkerQueueEndLog() const { return FEndLog.get(); }
+  TClientDataSet* cdsWorkerChangeTemp() const { return FChangeTemp.get(); }
+  bool IsDevolveData() const { return FIsDevolveData; }
+
+  // Controls.
+  QTabWidget* pcMain = nullptr;
+  TWorkerQueueGrid* sgWorkerQueue = nullptr;
+  TWorkerQueueGrid* sgStartLog = nullptr;
+  TWorkerQueueGrid* sgEndLog = nullptr;
+  QPushButton *btnStart = nullptr, *btnSelectWorker = nullptr, *btnArrange = nullptr, *btnSave = nullptr,
+              *btnLeave = nullptr, *btnExport = nullptr, *btnPrint = nullptr, *btnReturn = nullptr,
+              *btnRefresh = nullptr, *btnCopy = nullptr, *btnCheckSchedule = nullptr;
+  QCheckBox *cbDelete = nullptr, *cbSchedule = nullptr, *cbMale = nullptr, *cbFemale = nullptr,
+            *cbBySchedule = nullptr, *cbClearAll = nullptr, *cbYesterdayCount = nullptr,
+            *cbYesterdayNamedAdded = nullptr, *cbScheduleToDispose = nullptr;
+  QRadioButton *rbOriginal = nullptr, *rbCurrent = nullptr, *rbHistoryOriginal = nullptr,
+               *rbHistoryCurrent = nullptr, *rbTomorrow = nullptr;
+  QComboBox* cbbSchedule = nullptr;
+  QComboBox* cbbShop = nullptr;
+  QDateEdit* dtHistory = nullptr;
+  QListWidget* lstChangeFiles = nullptr;
+  // The combine panel.
+  QWidget* pnlCombine = nullptr;
+  QRadioButton *rbMorning = nullptr, *rbEvening = nullptr;
+  QCheckBox *cbReviseSchedule = nullptr, *cbFilterOverTime = nullptr;
+  QPushButton *btnCombineStart = nullptr, *btnCombineCancel = nullptr;
+  // The start panel of attendance mode.
+  QWidget* pnlStart = nullptr;
+  QRadioButton* rbToday = nullptr;
+  QLabel *lblStart = nullptr, *lblEnd = nullptr;
+  QCheckBox* cbYesterdayOrder = nullptr;  // "以昨天排钟顺序为当前原始顺序"
+  QPushButton *btnStartArrange = nullptr, *btnStartClose = nullptr;
+  // The start panel's labels for the chosen day.
+  void ShowStartLabels();
+
+ protected:
+  void FormCloseQuery(bool& CanClose) override;
+
+ private:
+  std::vector<TQueueGridCell> CellsOf(TClientDataSet& rows, bool original, bool history, bool before);
+  std::vector<std::pair<QString, QString>> HeadShips();
+  TWorkerQueueEditContext Context() const;
+  void SetEditing(bool on);
+  void Changed();
+  void FillShiftBox();
+  void ExportExcel();
+  void CloseStartPanel();
+  void YesterdayOrderToggled(bool on);
+  void LoadSettings();
+  void SaveSettings();
+
+  std::unique_ptr<TAutoWorkerQueueTimeModule> FModule;
+  std::unique_ptr<TClientDataSet> FWorkerAppend, FWorkerNameList, FChangeFiles, FStartLog, FEndLog, FChangeTemp;
+  bool FIsDevolveData = false;
+  bool FEditing = false;
+  int FDisposeTmpAutoID = -10000;
+  int FShownChangeFile = -1;
+};

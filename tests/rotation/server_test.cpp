@@ -1,0 +1,233 @@
+// The arrangement, the save checks and the timed job against the server's
+// own rules on the in-process server.
+#include <QDir>
+#include <QFile>
+
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "platform/message_box_host.h"
+#include "rotation/auto_worker_queue_job.h"
+#include "rotation/worker_queue_edit.h"
+#include "rotation/worker_queue_form.h"
+#include "rotation/worker_queue_statistics_rule.h"
+#include "tests/rotation/server_fixture.h"
+#include "tests/support/table_fill.h"
+
+namespace {
+
+class ArrangeOnServerTest : public RotationServerTest {};
+
+void OptionRow(TClientDataSet& option, const QString& mode, const QString& zero = QString()) {
+  FillTable(&option,
+            {{"F_ID", ftWideString, 20}, {"F_TIME", ftDateTime}, {"F_WORKERQUEUETYPE", ftWideString, 100},
+             {"F_ZEROCLEARINGHEADSHIPIDS", ftWideString, 1000}, {"F_IsBySchedule", ftInteger}, {"F_IsCheckSchedule", ftInteger},
+             {"F_FILTEROVERTIME", ftInteger}, {"F_ISScheduleToDispose", ftInteger}, {"F_IsClearAllRecord", ftInteger},
+             {"F_IsTomorrow", ftInteger}},
+            {{"T1", TDateTime::EncodeTime(8, 0, 0), mode, zero, 0, 0, 0, 0, 0, 0}});
+}
+
+TEST_F(ArrangeOnServerTest, EveningCombineSavesOrderZeroingLogAndChangeFileTogether) {
+  Technician("A1", "01", "女", "H1", 1, 2);
+  Technician("A2", "02", "男", "H1", 2, 1);
+  Technician("A3", "03", "女", "H1", 3, 0);
+  Technician("B1", "11", "男", "H2", 1, 4);
+  Turns("A1", "H1", 2, "2024-05-10 12:00:00.000");
+  Turns("A2", "H1", 1, "2024-05-10 13:00:00.000");
+  Turns("A3", "H1", 5, "2024-05-09 13:00:00.000");  // yesterday: not counted tonight
+  TClientDataSet option;
+  OptionRow(option, QStringLiteral("合班(晚班)"), QStringLiteral("足疗"));
+  TAutoWorkerQueueTimeModule m;
+  m.UseProcessValues();
+  const TArrangeResult r = TWorkerQueueArrange::Run(option, m);
+  EXPECT_TRUE(r.Done) << r.Message.toStdString();
+  EXPECT_TRUE(r.Message.isEmpty());
+  EXPECT_EQ(Queue("A3", "H1", "F_ORIGINALINDEX"), 1);
+  EXPECT_EQ(Queue("A2", "H1", "F_ORIGINALINDEX"), 2);
+  EXPECT_EQ(Queue("A1", "H1", "F_ORIGINALINDEX"), 3);
+  EXPECT_EQ(Queue("A1", "H1", "F_ASSISTANT"), 1);
+  // Turn zeroing of the job title 足疗 only, with its log rows.
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS WHERE F_TYPE = '清零'"), QStringLiteral("2"));
+  EXPECT_EQ(Value("SELECT F_TURNTIME FROM T_WORKERQUEUESTATISTICS WHERE F_TYPE = '清零' AND F_WORKERID = 'A1'"),
+            QStringLiteral("-2"));
+  EXPECT_EQ(Value("SELECT F_REMARK FROM T_WORKERQUEUELOG WHERE F_WORKERID = 'A2'"), QStringLiteral("员工:[A2] 进行清零操作 轮数:-1"));
+  EXPECT_EQ(Value("SELECT F_USERNAME FROM T_WORKERQUEUELOG WHERE F_WORKERID = 'A2'"), QStringLiteral("admin"));
+  // The day's snapshots in a fixed date form, and the change file holding both.
+  const QString before = QDir(FFixture->Folder()).filePath(QStringLiteral("LocalData/WorkerQueueOld2024-05-10.xml"));
+  const QString after = QDir(FFixture->Folder()).filePath(QStringLiteral("LocalData/WorkerQueueNew2024-05-10.xml"));
+  EXPECT_TRUE(QFile::exists(before));
+  EXPECT_TRUE(QFile::exists(after));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUECHANGEFILE WHERE F_SHOPID = '001' AND F_Type = 0"), QStringLiteral("1"));
+  QFile f(after);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Value("SELECT F_ENDFILE FROM T_WORKERQUEUECHANGEFILE"), QString::fromUtf8(f.readAll()));
+}
+
+TEST_F(ArrangeOnServerTest, RestartMovesTheStatisticsToHistory) {
+  Technician("A1", "01", "女", "H1", 2, 3, 2);
+  Technician("A2", "02", "男", "H1", 1, 1);
+  Turns("A1", "H1", 3, "2024-05-10 12:00:00.000");
+  TClientDataSet option;
+  OptionRow(option, QStringLiteral("按当前顺序(固定排流水排都适用)"));
+  TAutoWorkerQueueTimeModule m;
+  m.UseProcessValues();
+  EXPECT_TRUE(TWorkerQueueArrange::Run(option, m).Done);
+  EXPECT_EQ(Queue("A1", "H1", "F_ORIGINALINDEX"), 2);
+  EXPECT_EQ(Queue("A1", "H1", "F_TRUNTIMES"), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS"), QStringLiteral("0"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS_H"), QStringLiteral("1"));
+  EXPECT_EQ(TIniFile(QDir(FFixture->Folder()).filePath(QStringLiteral("System.ini")))
+                .ReadString(QStringLiteral("WorkerQueue"), QStringLiteral("AutoWorkerQueueLastTime"), QString()),
+            QStringLiteral("2024-05-10"));
+  // A mode text that matches none changes no order and counts as done.
+  OptionRow(option, QStringLiteral("按别的方式"));
+  TAutoWorkerQueueTimeModule again;
+  again.UseProcessValues();
+  const TArrangeResult r = TWorkerQueueArrange::Run(option, again);
+  EXPECT_TRUE(r.Done);
+  EXPECT_TRUE(r.Message.isEmpty());
+}
+
+TEST_F(ArrangeOnServerTest, AChangedDynamicQueueIsRetriedWithoutAWindow) {
+  TShopWorkerQueueParameter p = ShopParameterCopy();
+  p.WorkerQueueType = 1;
+  ReplaceShopParameter(std::move(p));
+  Technician("A1", "01", "女", "H1", 1, 0, 1, 1);
+  Technician("A2", "02", "男", "H1", 2, 3, 1, 2);
+  Turns("A2", "H1", 3, "2024-05-09 12:00:00.000");
+  TClientDataSet option;
+  OptionRow(option, QStringLiteral("按前一天排钟数(流水排)"));
+  TAutoWorkerQueueTimeModule m;
+  m.UseProcessValues();
+  TWorkerQueueArrange::LoadHeadShipsAndSchedules(m);
+  TWorkerQueueArrange::LoadArrangeQueue(m);
+  TWorkerQueueArrange::CombineWorkerQuque(m, true, false, false, true);
+  Sql("UPDATE T_WORKERQUEUE SET F_CURRENTINDEX = 9 WHERE F_WORKERID = 'A1'");  // another workstation saved meanwhile
+  const TWorkerQueueArrange::TSaveOutcome out = TWorkerQueueArrange::SaveData(m, nullptr, false);
+  EXPECT_TRUE(out.ChangedElsewhere);
+  EXPECT_FALSE(out.Saved);
+  EXPECT_TRUE(Answers.Calls().empty());  // no window from the task thread
+  EXPECT_EQ(Queue("A1", "H1", "F_CURRENTINDEX"), 9);
+  // Run reports it, so the row is run again.
+  Sql("UPDATE T_WORKERQUEUE SET F_CURRENTINDEX = 1 WHERE F_WORKERID = 'A1'");
+  TAutoWorkerQueueTimeModule run;
+  run.UseProcessValues();
+  const TArrangeResult r = TWorkerQueueArrange::Run(option, run);
+  EXPECT_TRUE(r.Done) << r.Message.toStdString();
+  EXPECT_EQ(Queue("A1", "H1", "F_CURRENTINDEX"), 1);
+  EXPECT_EQ(Queue("A2", "H1", "F_NEXTINDEX"), 2);
+}
+
+TEST_F(ArrangeOnServerTest, TheJobRunsADueTimeOnceADayAndRetriesAFailedSave) {
+  Technician("A1", "01", "女", "H1", 2, 1);
+  Technician("A2", "02", "男", "H1", 1, 0);
+  Sql("INSERT INTO T_AUTOWORKERQUEUETIME (F_ID, F_NAME, F_TIME, F_SHOPID, F_WORKERQUEUETYPE) VALUES "
+      "('T1', '早上', '1899-12-30 08:00:00.000', '001', '按当前顺序(固定排流水排都适用)')");
+  TAutoWorkerQueueJob job(FFixture->Folder());
+  QStringList log;
+  job.Log = [&](const QString& subject, const QString& text) { log << subject + u'|' + text; };
+  job.LoadTimes(QStringLiteral("001"));
+  const TDateTime day = TDateTime::EncodeDate(2024, 5, 10);
+  auto at = [&](int dayOffset, int h, int mi) { return day.IncDay(dayOffset) + TDateTime::EncodeTime(h, mi, 0).value(); };
+
+  EXPECT_FALSE(job.CheckTime(at(0, 7, 59)));  // not yet
+  Sql("CREATE TRIGGER refuse_queue BEFORE UPDATE ON T_WORKERQUEUE BEGIN SELECT RAISE(ABORT, '队列被锁定'); END");
+  SetNow(at(0, 8, 10));
+  EXPECT_TRUE(job.CheckTime(at(0, 8, 10)));
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_TRUE(log[0].startsWith(QStringLiteral("自动整理排钟顺序->返回消息|自动整理保存失败:保存信息时有错误产生，请检查！")));
+  Sql("DROP TRIGGER refuse_queue");
+  SetNow(at(0, 8, 11));
+  EXPECT_TRUE(job.CheckTime(at(0, 8, 11)));  // the failed save is run again
+  EXPECT_EQ(log.last(), QStringLiteral("自动整理排钟顺序|执行成功"));
+  EXPECT_EQ(Queue("A1", "H1", "F_TRUNTIMES"), 0);
+  EXPECT_FALSE(job.CheckTime(at(0, 8, 30)));  // done today
+  EXPECT_FALSE(job.CheckTime(at(1, 9, 5)));   // outside the hour
+  TAutoWorkerQueueJob reloaded(FFixture->Folder());
+  reloaded.Log = job.Log;
+  reloaded.LoadTimes(QStringLiteral("001"));  // the last run is kept in AutoWorkerQueueTime.Dat
+  EXPECT_FALSE(reloaded.CheckTime(at(0, 8, 40)));
+  SetNow(at(1, 8, 20));
+  EXPECT_TRUE(reloaded.CheckTime(at(1, 8, 20)));
+}
+
+TEST_F(ArrangeOnServerTest, TwoWorkstationsSavingOneDynamicQueue) {
+  TShopWorkerQueueParameter p = ShopParameterCopy();
+  p.WorkerQueueType = 1;
+  ReplaceShopParameter(std::move(p));
+  Technician("A1", "01", "女", "H1", 1, 0, 1, 1);
+  Technician("A2", "02", "男", "H1", 2, 0, 1, 2);
+  Technician("A3", "03", "女", "H1", 3, 0, 1, 3);
+  TWorkerQueueForm first, second;  // both loaded the same queue
+  TWorkerQueueEditContext c;
+  ASSERT_TRUE(TWorkerQueueEditor::MoveWorker(first.Module(), c, "A1", "H1", "A3", "H1"));
+  QString msg;
+  ASSERT_TRUE(first.SaveQueue(msg));
+  EXPECT_EQ(msg, QStringLiteral("恭喜保存排钟信息成功！"));
+  ASSERT_TRUE(TWorkerQueueEditor::SwapWorkers(second.Module(), "A2", "H1", "A3", "H1"));
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(second.SaveQueue(msg));
+  EXPECT_EQ(Answers.Last().text, QStringLiteral("排钟表已经变动过，请重新操作"));
+  EXPECT_TRUE(msg.isEmpty());
+  // The first save stands; the second window shows the server's queue again.
+  EXPECT_EQ(Queue("A1", "H1", "F_CURRENTINDEX"), 3);
+  EXPECT_EQ(Queue("A2", "H1", "F_CURRENTINDEX"), 1);
+  EXPECT_EQ(Queue("A3", "H1", "F_CURRENTINDEX"), 2);
+  EXPECT_EQ(second.Module().cdsWorkerQueue->ChangeCount(), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUECHANGEFILE"), QStringLiteral("1"));
+  QString again;
+  EXPECT_FALSE(first.SaveQueue(again));
+  EXPECT_EQ(again, QStringLiteral("没有修改数据！"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ArrangeOnServerTest, TheSevenModes) {
+  // The two dynamic modes clear the original positions: in a fixed queue the
+  // save refuses that as duplicate original positions and nothing changes.
+  struct Case {
+    const char16_t* mode;
+    int queueType;
+    bool done;
+    int aCurrent, aOriginal, bCurrent, bOriginal;
+  };
+  const Case cases[] = {{u"按前一天最后顺序为原始顺序(固定排)", 0, true, 2, 2, 1, 1},
+                        {u"按原始队列排序(固定排)", 0, true, 1, 1, 2, 2},
+                        {u"按当前顺序(固定排流水排都适用)", 0, true, 2, 2, 1, 1},
+                        {u"按前一天排钟数(流水排)", 1, true, 1, 0, 2, 0},
+                        {u"按前一天排点加钟数(流水排)", 1, true, 1, 0, 2, 0},
+                        {u"按前一天排钟数(流水排)", 0, false, 2, 1, 1, 2},
+                        {u"合班(早班)", 0, true, 2, 1, 1, 2},
+                        {u"合班(晚班)", 0, true, 2, 2, 1, 1}};
+  for (const Case& c : cases) {
+    const QString mode = QString::fromUtf16(c.mode);
+    SCOPED_TRACE(mode.toStdString() + (c.queueType == 1 ? " dynamic" : " fixed"));
+    TShopWorkerQueueParameter p = ShopParameterCopy();
+    p.WorkerQueueType = c.queueType;
+    ReplaceShopParameter(std::move(p));
+    for (const char* t : {"T_WORKERQUEUE", "T_WORKER", "T_WORKERQUEUESTATISTICS", "T_WORKERQUEUESTATISTICS_H"})
+      Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    Technician("A", "01", "女", "H1", 2, 1);
+    Sql("UPDATE T_WORKERQUEUE SET F_ORIGINALINDEX = 1 WHERE F_WORKERID = 'A'");
+    Technician("B", "02", "男", "H1", 1, 0);
+    Sql("UPDATE T_WORKERQUEUE SET F_ORIGINALINDEX = 2 WHERE F_WORKERID = 'B'");
+    Turns("A", "H1", 1, "2024-05-10 12:00:00.000");  // today
+    Turns("B", "H1", 2, "2024-05-09 12:00:00.000");  // yesterday
+    TClientDataSet option;
+    OptionRow(option, mode);
+    TAutoWorkerQueueTimeModule m;
+    m.UseProcessValues();
+    const TArrangeResult r = TWorkerQueueArrange::Run(option, m);
+    EXPECT_EQ(r.Done, c.done) << r.Message.toStdString();
+    if (!c.done) {
+      EXPECT_EQ(r.Message, QStringLiteral("自动整理保存失败:排钟职务原始顺序有重复！请取消此次操作。再重新排钟"));
+    }
+    EXPECT_EQ(Queue("A", "H1", "F_CURRENTINDEX"), c.aCurrent);
+    EXPECT_EQ(Queue("A", "H1", "F_ORIGINALINDEX"), c.aOriginal);
+    EXPECT_EQ(Queue("B", "H1", "F_CURRENTINDEX"), c.bCurrent);
+    EXPECT_EQ(Queue("B", "H1", "F_ORIGINALINDEX"), c.bOriginal);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The queue window, the technician chooser, the arrangement-time windows and
+// the duty windows under the offscreen platform, with screenshots.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableWidget>
+
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "platform/message_box_host.h"
+#include "rotation/auto_worker_queue_time_form.h"
+#include "rotation/batch_watch_form.h"
+#include "rotation/input_worker_queue_form.h"
+#include "rotation/waiting_time_for_auto_changed_worker_form.h"
+#include "rotation/worker_queue_form.h"
+#include "rotation/worker_queue_grid.h"
+#include "tests/rotation/rotation_fixture.h"
+#include "tests/rotation/server_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/table_fill.h"
+
+namespace {
+
+class RotationWindowsTest : public RotationServerTest {
+ protected:
+  void TwelveTechnicians() {
+    const char* sexes[] = {"女", "男"};
+    for (int i = 1; i <= 12; ++i) {
+      const QByteArray a = QStringLiteral("A%1").arg(i).toLatin1(), n = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+      Technician(a.constData(), n.constData(), sexes[i % 2], i <= 11 ? "H1" : "H2", i <= 11 ? i : 1, i % 4,
+                 i == 3 ? 2 : i == 5 ? 4 : 1);
+    }
+  }
+  static int QueueValueOf(TWorkerQueueForm& f, const char* worker, const char* headShip = "H1") {
+    return QueueValue(*f.Module().cdsWorkerQueue, QString::fromLatin1(worker), QString::fromLatin1(headShip), "F_CURRENTINDEX");
+  }
+  // The grid cell of a technician.
+  static std::pair<int, int> CellOf(TWorkerQueueGrid* g, const QString& worker) {
+    for (int r = 0; r < g->rowCount(); ++r)
+      for (int c = 0; c < g->columnCount(); ++c)
+        if (const TQueueGridCell* cell = g->CellAt(r, c); cell && cell->Entry.WorkerID == worker) return {r, c};
+    return {-1, -1};
+  }
+};
+
+TEST_F(RotationWindowsTest, QueueWindowShowsBlocksStatesAndMarks) {
+  TwelveTechnicians();
+  TWorkerQueueForm form;
+  form.resize(1100, 600);
+  form.show();
+  form.BuildQueueGrid(false);
+  TWorkerQueueGrid* g = form.sgWorkerQueue;
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("员工排钟"));
+  const auto [r3, c3] = CellOf(g, QStringLiteral("A3"));
+  ASSERT_GE(r3, 0);
+  const TQueueGridCell* on = g->CellAt(r3, c3);
+  EXPECT_EQ(on->Entry.Text, QStringLiteral("03排"));  // on a job: the clock state's short form
+  EXPECT_EQ(on->Background, RotationCodes::WorkerStateColor(2));
+  EXPECT_EQ(on->Under, QStringLiteral("③"));
+  const TQueueGridCell* free = g->CellAt(CellOf(g, QStringLiteral("A4")).first, CellOf(g, QStringLiteral("A4")).second);
+  EXPECT_EQ(free->Entry.Text, QStringLiteral("04 "));
+  EXPECT_TRUE(free->Under.isEmpty());  // no turns, no mark
+  EXPECT_FALSE(free->Bold);            // a woman
+  EXPECT_TRUE(g->CellAt(CellOf(g, QStringLiteral("A1")).first, CellOf(g, QStringLiteral("A1")).second)->Bold);
+  ASSERT_EQ(g->Layout().Blocks().size(), 2u);
+  EXPECT_EQ(g->Layout().Blocks()[1].Name, QStringLiteral("按摩"));
+  form.cbFemale->setChecked(true);  // women only: men's cells are white
+  EXPECT_TRUE(g->CellAt(CellOf(g, QStringLiteral("A1")).first, CellOf(g, QStringLiteral("A1")).second)->Whitened);
+  EXPECT_FALSE(g->CellAt(CellOf(g, QStringLiteral("A4")).first, CellOf(g, QStringLiteral("A4")).second)->Whitened);
+  form.cbFemale->setChecked(false);
+  EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("worker_queue_form")).isEmpty());
+  form.btnReturn->click();
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(RotationWindowsTest, EditingSavingAndTheHistoryTab) {
+  TwelveTechnicians();
+  TWorkerQueueForm form;
+  form.show();
+  form.btnStart->click();
+  EXPECT_EQ(form.btnStart->text(), QStringLiteral("取消排钟"));
+  form.cbDelete->setChecked(true);
+  const auto [r, c] = CellOf(form.sgWorkerQueue, QStringLiteral("A2"));
+  form.ClickCell(r, c);
+  EXPECT_TRUE(form.btnSave->isEnabled());
+  EXPECT_EQ(QueueValueOf(form, "A4"), 3);
+  // Closing asks; Cancel keeps the window and the edit.
+  Answers.Answer(ID::CANCEL);
+  form.close();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Answers.Last().text, QStringLiteral("您有数据未保存, 是否先保存数据后再关闭?"));
+  Answers.Answer(ID::OK);
+  form.btnSave->click();
+  EXPECT_EQ(Answers.Last().text, QStringLiteral("恭喜保存排钟信息成功！"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_WORKERID = 'A2'"), QStringLiteral("0"));
+  EXPECT_EQ(Queue("A4", "H1", "F_CURRENTINDEX"), 3);
+  EXPECT_EQ(form.btnStart->text(), QStringLiteral("开始排钟"));
+  // The history tab shows the save: A2 removed (red, before grid only).
+  ASSERT_EQ(form.lstChangeFiles->count(), 1);
+  form.pcMain->setCurrentIndex(1);
+  const auto removed = CellOf(form.sgStartLog, QStringLiteral("A2"));
+  ASSERT_GE(removed.first, 0);
+  EXPECT_EQ(form.sgStartLog->CellAt(removed.first, removed.second)->Background, QColor(Qt::red));
+  EXPECT_LT(CellOf(form.sgEndLog, QStringLiteral("A2")).first, 0);
+  const auto moved = CellOf(form.sgEndLog, QStringLiteral("A4"));
+  EXPECT_EQ(form.sgEndLog->CellAt(moved.first, moved.second)->Background, QColor(Qt::yellow));
+  EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("worker_queue_form_history")).isEmpty());
+  // Copying the before state back is an ordinary unsaved change.
+  form.btnCopy->click();
+  EXPECT_EQ(QueueValueOf(form, "A4"), 4);
+  EXPECT_TRUE(form.btnSave->isEnabled());
+  Answers.Answer(ID::NO);
+  form.close();
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST(CombinePanel, ProposesTheShiftByTheTimeOfDay) {
+  const std::pair<TDateTime, const char16_t*> cases[] = {{TDateTime::EncodeTime(11, 59, 59), u"早班"},
+                                                         {TDateTime::EncodeTime(12, 0, 0), u"晚班"},
+                                                         {TDateTime::EncodeTime(4, 59, 59), u"晚班"},
+                                                         {TDateTime::EncodeTime(5, 0, 0), u"早班"}};
+  for (const auto& [at, shift] : cases)
+    EXPECT_EQ(TWorkerQueueForm::CombineProposal(at), QString::fromUtf16(shift)) << at.toTimeString().toStdString();
+}
+
+TEST_F(RotationWindowsTest, EveningCombineFromThePanelZeroesTheTurns) {
+  TShopWorkerQueueParameter p = ShopParameterCopy();
+  p.IsUseCombineSchedule = true;
+  ReplaceShopParameter(std::move(p));
+  Technician("A1", "01", "女", "H1", 1, 2);
+  Technician("A2", "02", "男", "H1", 2, 0);
+  Turns("A1", "H1", 2, "2024-05-10 12:00:00.000");
+  TWorkerQueueForm form;
+  form.show();
+  form.btnStart->click();
+  form.btnArrange->click();
+  ASSERT_TRUE(form.pnlCombine->isVisible());
+  EXPECT_TRUE(form.rbEvening->isChecked());
+  form.btnCombineStart->click();
+  EXPECT_FALSE(form.pnlCombine->isVisible());
+  EXPECT_EQ(form.Module().cdsWorkerQueueStatistics->RecordCount(), 1);  // A2 has no turns
+  EXPECT_EQ(QueueValueOf(form, "A2"), 2);
+  EXPECT_EQ(QueueValue(*form.Module().cdsWorkerQueue, "A2", "H1", "F_ORIGINALINDEX"), 1);
+  Answers.Answer(ID::OK);
+  form.btnSave->click();
+  EXPECT_EQ(Value("SELECT F_REMARK FROM T_WORKERQUEUESTATISTICS WHERE F_TYPE = '清零'"), QStringLiteral("合班整理"));
+  EXPECT_EQ(Value("SELECT F_CAUSATION FROM T_WORKERQUEUELOG"), QStringLiteral("整理班次时轮数清零操作"));
+  EXPECT_EQ(Queue("A2", "H1", "F_ORIGINALINDEX"), 1);
+}
+
+TEST_F(RotationWindowsTest, ChooserFiltersAndAppendsToTheQueue) {
+  TwelveTechnicians();
+  Sql("INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_NAME, F_SEX, F_HEADSHIPID, F_STATE, F_SHOPID) "
+      "VALUES ('N1', '21', '新人', '男', 'H2', '正常', '001')");
+  TWorkerQueueForm form;
+  TClientDataSet& append = *form.cdsWorkerAppend();
+  FillTable(&append, {{"F_ARCHIVESID", ftWideString, 10}, {"F_STATE", ftWideString, 10}}, {{"N1", "正常"}});
+  TInputWorkerQueueForm chooser(&form);
+  chooser.show();
+  EXPECT_EQ(chooser.lblQueue->text(), QStringLiteral("当前队列:足疗"));
+  EXPECT_EQ(chooser.FilterText(), QStringLiteral("F_HEADSHIPID IN ('H1')"));
+  chooser.tbcHeadShip->setCurrentIndex(1);
+  EXPECT_EQ(chooser.lstHeadShip->item(0)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(chooser.grid->rowCount(), 2);  // A12 and N1
+  chooser.cbMale->setChecked(true);
+  chooser.cbHideQueued->click();
+  EXPECT_TRUE(chooser.FilterText().endsWith(QStringLiteral("F_ARCHIVESID in ('N1')")) ||
+              chooser.FilterText().contains(QStringLiteral("'N1'")));
+  ASSERT_EQ(chooser.grid->rowCount(), 1);
+  chooser.DoubleClickRow(0);
+  EXPECT_EQ(QueueValueOf(form, "N1", "H2"), 2);
+  EXPECT_EQ(chooser.grid->rowCount(), 0);  // hidden once queued
+  EXPECT_FALSE(SaveScreenshot(&chooser, QStringLiteral("input_worker_queue_form")).isEmpty());
+}
+
+TEST_F(RotationWindowsTest, ArrangementAndWaitingTimeWindows) {
+  TAutoWorkerQueueTimeForm times;
+  times.show();
+  EXPECT_EQ(times.cbbType->count(), 7);
+  EXPECT_EQ(times.cbbType->itemText(0), QStringLiteral("按前一天最后顺序为原始顺序(固定排)"));
+  EXPECT_EQ(times.cbbType->itemText(6), QStringLiteral("合班(晚班)"));
+  Answers.Answer(ID::OK);
+  times.btnSave->click();
+  EXPECT_EQ(Answers.Last().text, QStringLiteral("没有需要保存的数据!"));
+  times.btnAdd->click();
+  times.edtName->setText(QStringLiteral("早上整理"));
+  times.edtName->editingFinished();
+  times.cbbType->setCurrentIndex(5);
+  times.cbTomorrow->setChecked(true);
+  times.btnSave->click();
+  EXPECT_EQ(Value("SELECT F_NAME || '/' || F_WORKERQUEUETYPE || '/' || F_IsTomorrow || '/' || F_IsBySchedule FROM T_AUTOWORKERQUEUETIME"),
+            QStringLiteral("早上整理/合班(早班)/1/0"));
+  EXPECT_FALSE(SaveScreenshot(&times, QStringLiteral("auto_worker_queue_time_form")).isEmpty());
+  times.btnDelete->click();
+  times.btnRefresh->click();  // the deletion was not saved
+  EXPECT_EQ(times.cdsAutoWorkerQueueTime()->RecordCount(), 1);
+
+  Technician("A1", "01", "女", "H1", 1);
+  TWaitingTimeForAutoChangedWorkerForm waits;
+  waits.show();
+  ASSERT_EQ(waits.cbbHeadShip->count(), 1);
+  waits.btnAdd->click();
+  waits.edtTime->setText(QStringLiteral("15"));
+  waits.PostInputs();
+  waits.btnSave->click();
+  EXPECT_EQ(Value("SELECT F_HEADSHIPID || '/' || F_TIME || '/' || F_SHOPID FROM T_WAITINGTIMEFORCHANGEWORKER"),
+            QStringLiteral("H1/15/001"));
+  EXPECT_NE(Value("SELECT F_ID FROM T_WAITINGTIMEFORCHANGEWORKER"), Value("SELECT F_ID FROM T_AUTOWORKERQUEUETIME"));
+  EXPECT_FALSE(SaveScreenshot(&waits, QStringLiteral("waiting_time_form")).isEmpty());
+}
+
+TEST_F(RotationWindowsTest, BatchDutyChoosesWomenThenMenThenEither) {
+  Technician("W1", "01", "女", "H1", 1);
+  Technician("M1", "02", "男", "H1", 2);
+  Technician("W2", "03", "女", "H1", 3);
+  Technician("M2", "04", "男", "H1", 4);
+  Technician("S1", "05", "女", "H1", 5, 0, 2);  // on a job: never chosen
+  TClientDataSet heads, queue;
+  FillTable(&heads, {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 10}}, {{"H1", "足疗"}});
+  FillTable(&queue,
+            {{"F_WORKERID", ftWideString, 10}, {"F_HEADSHIPID", ftWideString, 10}, {"F_WORKERSTATE", ftInteger},
+             {"F_SEX", ftWideString, 10}, {"F_CURRENTINDEX", ftInteger}},
+            {{"W1", "H1", 1, "女", 1}, {"M1", "H1", 5, "男", 2}, {"W2", "H1", 1, "女", 3}, {"M2", "H1", 1, "男", 4},
+             {"S1", "H1", 2, "女", 5}});
+  int reloads = 0;
+  TWatchBoard board{&heads, &queue, QStringLiteral("001"), [&] { ++reloads; }};
+  TBatchWatchForm form(&board);
+  form.FillHeadShips({QStringLiteral("足疗")});
+  form.show();
+  form.rgHeadShip->buttons()[0]->setChecked(true);
+  form.edtFemale->setText(QStringLiteral("2"));
+  form.edtAny->setText(QStringLiteral("1"));
+  Answers.Answer(ID::YES);
+  form.Confirm();
+  EXPECT_EQ(Answers.Last().text, QStringLiteral("您确定安排技师【01,03,02】值班吗？"));
+  EXPECT_EQ(Value("SELECT GROUP_CONCAT(F_WORKERID) FROM (SELECT F_WORKERID FROM T_WORKERQUEUE WHERE F_ISTHEWATCH = 1 ORDER BY F_WORKERID)"),
+            QStringLiteral("M1,W1,W2"));
+  EXPECT_EQ(reloads, 1);
+  Answers.Answer(ID::NO);
+  form.edtMale->setText(QStringLiteral("11"));
+  form.Confirm();
+  EXPECT_EQ(Answers.Last().text, QStringLiteral("您输入的人数大于10，继续吗？"));
+  Answers.Answer(ID::YES);
+  EXPECT_TRUE(form.UpdateTheWatch(QString(), QString(), QString(), false));  // all of the shop
+  EXPECT_EQ(Answers.Last().text, QStringLiteral("您确定取消足疗技师值班吗？"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_ISTHEWATCH = 1"), QStringLiteral("0"));
+}
+
+}  // namespace
