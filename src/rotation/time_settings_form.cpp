@@ -13,7 +13,7 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
-#include "platform/data_set_model.h"
+#include "foundation/data_set_model.h"
 #include "platform/message_box_host.h"
 
 namespace {

@@ -687,8 +687,6 @@ class TRoomBoardWorkerQueueRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
 
-  Variant GetVByShopID(const QString& aShopID, bool) { return Rows(aShopID); }
-  Variant GetWorkerStateData(const QString& aShopId) { return Rows(aShopId); }
   Variant GetWorkerQueueByDynamic(const QString& aShopID) { return Rows(aShopID); }
   Variant GetWQSNotCheckOutFinished(const QString& aShopID, const QString&) {
     std::vector<Variant> params;
@@ -871,8 +869,6 @@ void RegisterRoomBoardRules(TRuleRegistry& r) {
   r.Class<TRoomBoardListRule>(QStringLiteral("TConsumeRule"))
       .Method(u"GetTeaBillByNoCheckout", &TRoomBoardListRule::GetTeaBillByNoCheckout);
   r.Class<TRoomBoardWorkerQueueRule>(QStringLiteral("TWorkerQueueRule"))
-      .Method(u"GetVByShopID", &TRoomBoardWorkerQueueRule::GetVByShopID)
-      .Method(u"GetWorkerStateData", &TRoomBoardWorkerQueueRule::GetWorkerStateData)
       .Method(u"GetWorkerQueueByDynamic", &TRoomBoardWorkerQueueRule::GetWorkerQueueByDynamic)
       .Method(u"GetWQSNotCheckOutFinished", &TRoomBoardWorkerQueueRule::GetWQSNotCheckOutFinished)
       .Method(u"GetAbnormalWorkerQueue", &TRoomBoardWorkerQueueRule::GetAbnormalWorkerQueue)
