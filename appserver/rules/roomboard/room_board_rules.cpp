@@ -333,7 +333,7 @@ Variant RowsPacket(const QJsonArray& rows) {
   return Variant(p.ToJson());
 }
 
-Variant Query(TDatabase& db, const QString& sql, std::vector<Variant> params, const QString& keyTable = QString()) {
+Variant Query(TDatabase& db, const QString& sql, const std::vector<Variant>& params, const QString& keyTable = QString()) {
   TPacketService::TQueryOptions o;
   o.keyTable = keyTable;
   return TPacketService(db).Query(sql, params, o);
