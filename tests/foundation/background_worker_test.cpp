@@ -336,9 +336,12 @@ TEST_F(BackgroundWorkerTest, ReportFilesAreInstalledInsideTheProgramFolderOnly) 
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^a\\.fr3\\d{12}$")).match(backups[0]).hasMatch()) << backups[0].toStdString();
   EXPECT_EQ(content(root + QStringLiteral("/Bak/") + backups[0]), QByteArray("old"));
   EXPECT_EQ(content(root + QStringLiteral("/Report/b.fr3")), QByteArray("new F2"));
-  EXPECT_FALSE(QFile::exists(QDir::cleanPath(root + QStringLiteral("/../x"))));
-  EXPECT_FALSE(QFile::exists(QDir::cleanPath(root + QStringLiteral("/../c.fr3"))));
-  EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/d.fr3")));
+  // Files outside the program folder may exist for other reasons; none may
+  // carry what the job would have written.
+  EXPECT_NE(content(QDir::cleanPath(root + QStringLiteral("/../x"))), QByteArray("new F3"));
+  EXPECT_NE(content(QStringLiteral("/tmp/x.fr3")), QByteArray("new F4"));
+  EXPECT_NE(content(QDir::cleanPath(root + QStringLiteral("/../c.fr3"))), QByteArray("new F5"));
+  EXPECT_NE(content(QStringLiteral("/etc/d.fr3")), QByteArray("new F6"));
   EXPECT_EQ(content(root + QStringLiteral("/Locked/e.fr3")), QByteArray("old e"));
   EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM T_UPDATEREPORTFILECOMPUTE WHERE F_ISDOWNLOADED = 1")),
             QStringLiteral("2"));
