@@ -139,8 +139,7 @@ TEST_F(Surcharge, NoWorkerOfTheLevelRemovesTheLineAndSavedIdsStay) {
 
 // ---- Tea bill ------------------------------------------------------------------------------
 
-// Disabled until fixed: the tea-bill step filters F_ENDDATETIME on a dataset that lacks it.
-TEST_F(ServerSteps, DISABLED_NewTeaLinesOpenOneTeaBill) {
+TEST_F(ServerSteps, NewTeaLinesOpenOneTeaBill) {
   ShopParameter.IsUseTeaBill = true;
   ShopParameter.DefaultTeaType = Q("TEA");
   bill.Goods({"T1", "30", "产品", "TEA"});
