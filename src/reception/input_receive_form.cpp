@@ -205,12 +205,17 @@ void TInputReceiveForm::SetIsUseHandBrand(bool aValue) {
 void TInputReceiveForm::LoadSideList() {
   FSide->Close();
   FSide->SetData(TReceiveRuleClient(nullptr).GetNotCheckOut(CurrentShopID));
+  ApplyReceptionCaptions(FSide.get(), {QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"), QStringLiteral("F_HANDBRANDSHOWID"),
+                                       QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_JOINID")});
   grdSide->Reload();
 }
 
 void TInputReceiveForm::AddToCheckOut() {
   FMerge.AddToCheckOut(edtValue->text(), Kind());
   edtValue->clear();
+  QStringList shown{QStringLiteral("F_ID"), QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_HANDBRANDSHOWID"), QStringLiteral("F_DATETIME")};
+  if (ShopParameter.IsContinuousAndCancelPaidGoods) shown << QStringLiteral("F_IsContinuous");
+  ApplyReceptionCaptions(CdsDSSM->cdsReceive, shown);
   grdMerged->Reload();
 }
 

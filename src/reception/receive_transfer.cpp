@@ -79,6 +79,8 @@ TReceiveTransfer::TReceiveTransfer()
                         {"F_ENDDATETIME", ftDateTime}})
     FChoice->FieldDefs().Add(QString::fromLatin1(c.name), c.type);
   FChoice->CreateDataSet();
+  ApplyReceptionCaptions(FChoice.get());
+  FChoice->FieldByName(QStringLiteral("F_ID"))->SetDisplayLabel(QStringLiteral("消费编号"));
   for (const TCol& c : {TCol{"F_ID", ftString}, {"F_SHOPID", ftString}, {"F_DATETIME", ftDateTime},
                         {"F_CONSUMEID", ftString}, {"F_OLDRECEIVEID", ftString}, {"F_NEWRECEIVEID", ftString},
                         {"F_TYPE", ftString}, {"F_USERNAME", ftString}, {"F_REMARK", ftString}})
@@ -146,6 +148,8 @@ void TReceiveTransfer::LoadSourceBills(const QString& aIDs) {
     ReceptionInfo(QStringLiteral("非招待卡不能转单~!"));
     FSource->EmptyDataSet();
   }
+  ApplyReceptionCaptions(FSource.get(), {QStringLiteral("F_FLAG"), QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"),
+                                         QStringLiteral("F_AMOUNT"), QStringLiteral("f_turnamount")});
   FLines->Close();
   FWorkers->Close();
   FChoice->EmptyDataSet();
@@ -237,6 +241,8 @@ bool TReceiveTransfer::SetTarget(const QString& aText) {
     ReceptionInfo(QStringLiteral("【") + MsgCaption() + u':' + FTargetText + QStringLiteral("】没有接待信息 无法转入！请检查"));
     return false;
   }
+  ApplyReceptionCaptions(FTarget.get(), {QStringLiteral("F_FLAG"), QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"),
+                                         QStringLiteral("F_AMOUNT"), QStringLiteral("F_HANDBRANDSHOWID"), QStringLiteral("F_ROOMSHOWID")});
   FTarget->First();
   FTarget->Edit();
   F(FTarget.get(), "F_FLAG")->SetAsInteger(1);
