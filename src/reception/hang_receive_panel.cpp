@@ -39,6 +39,13 @@ THangReceivePanel::THangReceivePanel(THangBrowserLink aLink, QWidget* aParent) :
   FOpen = new QAction(QStringLiteral("修改/消费"), grdHang);
   FFilter = new QAction(QStringLiteral("过滤接待单"), grdHang);
   for (QAction* a : {FModifyReason, FModifyWorker, FCancel, FOpen, FFilter}) grdHang->addAction(a);
+  grdHang->SetRowColor([](TClientDataSet* ds, int row) {
+    TField* c = ds->FindField(QStringLiteral("F_ISCANCELED"));
+    TField* id = ds->FindField(QStringLiteral("F_CANCELID"));
+    const bool invalid = (c && ds->ValueAt(row, c->Index()).toInt(true) == 1) ||
+                         (id && !ds->ValueAt(row, id->Index()).toString(true).trimmed().isEmpty());
+    return invalid ? 0x808080 : -1;
+  });
   root->addWidget(grdHang);
   lblCount = new QLabel(QStringLiteral("数量:0"), this);
   lblCount->setObjectName(QStringLiteral("lblCount"));

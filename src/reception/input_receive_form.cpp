@@ -91,6 +91,10 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
     buttons->addWidget(b, n / 5, n % 5), ++n;
   root->addWidget(gbCheckOut);
   grdSide = new TReceptionGrid(QStringLiteral("grdSide"), FSide.get(), this);
+  grdSide->SetRowColor([](TClientDataSet* ds, int row) {
+    TField* f = ds->FindField(QStringLiteral("F_PRIORCHECKOUTID"));
+    return f != nullptr && !ds->ValueAt(row, f->Index()).toString(true).trimmed().isEmpty() ? 0x808080 : -1;
+  });
   root->addWidget(grdSide);
   // Rights of the checkout buttons.
   btnCash->setEnabled(HasPopedom(34));

@@ -39,6 +39,10 @@ TReceiveOverTimeForm::TReceiveOverTimeForm(QWidget* aOwner) : QDialog(aOwner), F
   grdOverTime->addAction(unlock);
   connect(lock, &QAction::triggered, this, [this] { LockClick(true); });
   connect(unlock, &QAction::triggered, this, [this] { LockClick(false); });
+  grdOverTime->SetRowColor([](TClientDataSet* ds, int row) {
+    const int f = ds->FieldByName(QStringLiteral("F_MINUTE"))->Index();
+    return int(TReceiveLocks::OverTimeColor(ds->ValueAt(row, f).toInt(true)));
+  });
   root->addWidget(grdOverTime);
   lblCount = new QLabel(QStringLiteral("合计：0"), this);
   lblCount->setObjectName(QStringLiteral("lblCount"));

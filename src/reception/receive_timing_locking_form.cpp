@@ -30,6 +30,10 @@ TReceiveTimingLockingForm::TReceiveTimingLockingForm(QWidget* aOwner)
     TReceiveLocks::ResumeBillCheck(FRows.get());
     grdReceive->viewport()->update();
   });
+  grdReceive->SetRowColor([](TClientDataSet* ds, int row) {
+    TField* f = ds->FindField(QStringLiteral("F_RecieveLockingState"));
+    return f == nullptr ? -1 : int(TReceiveLocks::LockStateColor(ds->ValueAt(row, f->Index()).toInt(true)));
+  });
   root->addWidget(grdReceive);
 }
 

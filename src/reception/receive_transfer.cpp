@@ -20,6 +20,7 @@
 #include "reception/reception_messages.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
+#include "serverlink/wexo_service.h"
 
 namespace {
 
@@ -497,12 +498,17 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
   TConsumeRuleClient(nullptr).AsyncNotifyGenerateRoom(CurrentShopID);
   TRoomRuleClient rooms(nullptr);
   THandBrandRuleClient tags(nullptr);
-  if (!sourceRooms.isEmpty() && rooms.UpdateStateByID(QuotedIDList(sourceRooms), !aOptions.emptyRoom))
+  if (!sourceRooms.isEmpty() && rooms.UpdateStateByID(QuotedIDList(sourceRooms), !aOptions.emptyRoom)) {
     TWexoBackgroundWorker::Schedule(1005);
+    TWexoService::SendUpdateRoomStateToSmart(QuotedIDList(sourceRooms));
+  }
   if (!sourceTags.isEmpty()) tags.UpdateStateByID(QuotedIDList(sourceTags));
   const QString targetRoom = RowText(FTarget.get(), QStringLiteral("F_ID"), Variant(target), QStringLiteral("F_ROOMID"));
   const QString targetTag = RowText(FTarget.get(), QStringLiteral("F_ID"), Variant(target), QStringLiteral("F_HANDBRANDID"));
-  if (!targetRoom.isEmpty() && rooms.UpdateStateByID(QuotedID(targetRoom), false)) rooms.AsyncNotifyGenerateRoom(CurrentShopID);
+  if (!targetRoom.isEmpty() && rooms.UpdateStateByID(QuotedID(targetRoom), false)) {
+    rooms.AsyncNotifyGenerateRoom(CurrentShopID);
+    TWexoService::SendUpdateRoomStateToSmart(QuotedID(targetRoom));
+  }
   if (!targetTag.isEmpty()) tags.UpdateStateByID(QuotedID(targetTag));
   if (FIsOpenNewReceive && newStart) {
     if (TCashierHost* cashier = CashierHost()) {
