@@ -119,6 +119,21 @@ void Reception::ApplyReceiveDelta(TDatabase& db, TPacketService packets, const T
   }
 }
 
+void Reception::CollectShops(TDatabase& db, const TDataPacket& delta, QStringList& shops) {
+  const int shop = delta.FieldIndex(QStringLiteral("F_SHOPID"));
+  const int bill = delta.FieldIndex(QStringLiteral("F_RECEIVEID"));
+  auto add = [&](const QString& s) {
+    if (!s.isEmpty() && !shops.contains(s)) shops << s;
+  };
+  for (const TPacketRow& row : delta.Rows)
+    for (const std::vector<Variant>* values : {&row.Values, &row.Original}) {
+      if (shop >= 0 && size_t(shop) < values->size() && (*values)[size_t(shop)].type() != TVarType::Unassigned)
+        add((*values)[size_t(shop)].toString());
+      else if (bill >= 0 && size_t(bill) < values->size() && (*values)[size_t(bill)].type() != TVarType::Unassigned)
+        add(ShopOfBill(db, (*values)[size_t(bill)].toString()));
+    }
+}
+
 QString Reception::ShopOfBill(TDatabase& db, const QString& receiveID) {
   return db.Scalar(QStringLiteral("SELECT F_SHOPID FROM T_RECEIVE WHERE F_ID = ?"), {S(receiveID)}).toString();
 }
@@ -239,10 +254,14 @@ void srv::TReceiveRule::Save(const Variant& aReceiveDelta, const Variant& aDesti
                              QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
+  QStringList shops;
   try {
     TWriteTransaction tx(Db());
-    if (!aReceiveDelta.isEmptyOrNull())
-      ApplyReceiveDelta(Db(), Packets(), TDataPacket::Parse(aReceiveDelta.toBytes()));
+    if (!aReceiveDelta.isEmptyOrNull()) {
+      const TDataPacket bills = TDataPacket::Parse(aReceiveDelta.toBytes());
+      CollectShops(Db(), bills, shops);
+      ApplyReceiveDelta(Db(), Packets(), bills);
+    }
     if (!aDestineDelta.isEmptyOrNull())
       Packets().ApplyDelta(QStringLiteral("T_DESTINE"), TDataPacket::Parse(aDestineDelta.toBytes()));
     tx.Commit();
@@ -251,10 +270,8 @@ void srv::TReceiveRule::Save(const Variant& aReceiveDelta, const Variant& aDesti
     oMessage = QString::fromUtf8(e.what());
     return;
   }
-  if (!aReceiveDelta.isEmptyOrNull()) {
-    RegenerateRoomSnapshot(Db(), QString());
-    BroadcastToChannel(QStringLiteral("1"));
-  }
+  for (const QString& shop : shops) RegenerateRoomSnapshot(Db(), shop);
+  if (!shops.isEmpty()) BroadcastToChannel(QStringLiteral("1"));
 }
 
 void srv::TReceiveRule::AsyncNotifyGenerateRoom(const QString& pvShopID) {
