@@ -83,3 +83,15 @@ void TPrePayForm::btnRemoveClick() {
   TReceivePrepay::RemoveCurrent();
   Reload();
 }
+
+bool ShowPrePayForCashier(QWidget* aOwner) {
+  TClientDataSet* bills = CdsDSSM->cdsReceive;
+  if (!bills->Active() || bills->RecordCount() != 1) return false;
+  bills->First();
+  const QString id = bills->FieldByName(QStringLiteral("F_ID"))->AsString();
+  if (id.isEmpty() || id.contains(QStringLiteral("新增"))) return false;
+  TPrePayForm form(aOwner);
+  form.ReceiveID = id;
+  form.exec();
+  return true;
+}

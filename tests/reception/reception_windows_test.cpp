@@ -81,6 +81,14 @@ TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) {
     EXPECT_GE(form.cbPayType->count(), 1);
     EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("reception_prepay")).isEmpty());
   }
+  // The cashier's button does nothing for a new bill.
+  CdsDSSM->cdsReceive->Close();
+  CdsDSSM->cdsReceive->SetData(TReceiveRuleClient(nullptr).GetByID(QStringLiteral("-1")));
+  CdsDSSM->cdsReceive->Append();
+  CdsDSSM->cdsReceive->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("新增1"));
+  CdsDSSM->cdsReceive->Post();
+  EXPECT_FALSE(ShowPrePayForCashier(nullptr));
+  CdsDSSM->cdsReceive->Close();
   SetShopParameter(QStringLiteral("HandBrandOverTimeOut"), QStringLiteral("30"));
   {
     TReceiveOverTimeForm form;
