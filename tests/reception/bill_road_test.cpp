@@ -337,3 +337,42 @@ TEST(ReceiveLockRules, RowColours) {
   EXPECT_EQ(TReceiveLocks::LockStateColor(2), 0x0000FFu);
   EXPECT_EQ(TReceiveLocks::LockStateColor(0), 0xFFFFFFu);
 }
+
+// Bills of two members refuse each other in either order and nothing of
+// the refused one is added; a bill without a member merges with either.
+// With IsCheckoutingCancelGroup a group bill comes alone.
+TEST_F(BillRoadTest, MergeRefusesAnotherMembersBillAndKeepsGroupsOnRequest) {
+  TDialogAnswerer answers;
+  for (const char* id : {"S-M1", "S-M2", "S-M3"})
+    ASSERT_EQ(OpenTestBill(QString::fromLatin1(id), QString(), QString(), {{QString::fromLatin1(id) + QStringLiteral("-L"),
+                                                                          QStringLiteral("D004"), QString()}}).first, 0);
+  Sql(QStringLiteral("UPDATE T_RECEIVE SET F_CLIENTID = 'A' WHERE F_ID = 'S-M1'; UPDATE T_RECEIVE SET F_CLIENTID = 'B' "
+                     "WHERE F_ID = 'S-M2'; UPDATE T_RECEIVE SET F_JOINID = 'S-G' WHERE F_ID IN ('S-M1', 'S-M3')"));
+  for (const auto& order : {QStringList{"S-M1", "S-M2"}, QStringList{"S-M2", "S-M1"}}) {
+    CdsDSSM->cdsReceive->Close();
+    CdsDSSM->cdsConsume->Close();
+    ShopParameter.IsCheckoutingCancelGroup = true;
+    TReceiveMerge merge;
+    EXPECT_TRUE(merge.AddToCheckOut(order[0], TReceivePriorType::Bill));
+    answers.Answer(ID::OK);
+    EXPECT_FALSE(merge.AddToCheckOut(order[1], TReceivePriorType::Bill));
+    EXPECT_EQ(answers.Texts().last(), QStringLiteral("对不起,不是同一会员的两张单不能同时结帐!"));
+    EXPECT_EQ(CdsDSSM->cdsReceive->RecordCount(), 1);
+    EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  }
+  // The member-less bill S-M3 joins member A's bill; without the parameter
+  // finding S-M3 brings its whole group.
+  CdsDSSM->cdsReceive->Close();
+  CdsDSSM->cdsConsume->Close();
+  {
+    TReceiveMerge merge;
+    EXPECT_TRUE(merge.AddToCheckOut(QStringLiteral("S-M3"), TReceivePriorType::Bill));
+    EXPECT_EQ(CdsDSSM->cdsReceive->RecordCount(), 1);
+    ShopParameter.IsCheckoutingCancelGroup = false;
+    CdsDSSM->cdsReceive->Close();
+    CdsDSSM->cdsConsume->Close();
+    EXPECT_TRUE(merge.AddToCheckOut(QStringLiteral("S-M3"), TReceivePriorType::Bill));
+    EXPECT_EQ(PacketIds(CdsDSSM->cdsReceive->Data()), (QStringList{"S-M1", "S-M3"}));
+    EXPECT_EQ(merge.OldClientID, QStringLiteral("A"));
+  }
+}
