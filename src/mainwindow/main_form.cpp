@@ -134,6 +134,7 @@ const TMenuRow kMenuRows[] = {
     {"mmiManJianBrowse", u"满减浏览", "miClientManage"},
     // 资料卡, 库存, 财务
     {"mmiShowGoodsStorage", u"库存产品", "mmiStorageMange"},
+    {"mmiWorkerQueue", u"员工排钟", "miWorkerManage"},
     {"mmiDispose", u"考勤管理", "miWorkerManage"},
     {"mmiAttendance", u"考勤", "miWorkerManage"},
     {"mmiWorker", u"职员管理", "miWorkerManage"},

@@ -1,5 +1,8 @@
 #include "rotation/worker_queue_form.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -8,9 +11,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QKeyEvent>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -18,6 +24,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/data_set_model.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
@@ -25,6 +32,8 @@
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
 #include "proxies/staff/worker_queue_rule_client.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
 #include "rotation/input_worker_queue_form.h"
 #include "rotation/worker_queue_codes.h"
 #include "rotation/worker_queue_grid.h"
@@ -51,6 +60,17 @@ void CopyOf(TClientDataSet* target, TClientDataSet* source) {
     target->Close();
 }
 QString Key(const QString& a, const QString& b) { return a + QChar(0) + b; }
+
+}  // namespace
+
+namespace {
+
+// Binds a plain table to a dataset while shown, and lets go when hidden.
+void BindWhileShown(QTableView* view, TClientDataSet* data, bool shown) {
+  QAbstractItemModel* old = view->model();
+  view->setModel(shown ? new TDataSetModel(data, view) : nullptr);
+  delete old;
+}
 
 }  // namespace
 
@@ -159,8 +179,23 @@ TWorkerQueueForm::TWorkerQueueForm(QWidget* aOwner)
   });
   pcMain = new QTabWidget(this);
   root->addWidget(pcMain, 1);
-  sgWorkerQueue = new TWorkerQueueGrid(pcMain);
-  pcMain->addTab(sgWorkerQueue, QStringLiteral("排钟"));
+  auto* queuePage = new QWidget(pcMain);
+  auto* ql = new QVBoxLayout(queuePage);
+  ql->setContentsMargins(0, 0, 0, 0);
+  auto* searchBar = new QHBoxLayout();
+  edtSearch = new QLineEdit(queuePage);
+  edtSearch->setPlaceholderText(QStringLiteral("<输入工号进行查找>"));
+  edtSearch->setMaximumWidth(200);
+  btnSearch = new QPushButton(QStringLiteral("查找"), queuePage);
+  searchBar->addWidget(edtSearch);
+  searchBar->addWidget(btnSearch);
+  searchBar->addStretch(1);
+  ql->addLayout(searchBar);
+  sgWorkerQueue = new TWorkerQueueGrid(queuePage);
+  ql->addWidget(sgWorkerQueue, 1);
+  pcMain->addTab(queuePage, QStringLiteral("排钟"));
+  connect(btnSearch, &QPushButton::clicked, this, [this] { FindInGrid(edtSearch->text()); });
+  connect(edtSearch, &QLineEdit::returnPressed, this, [this] { FindInGrid(edtSearch->text()); });
   auto* history = new QWidget(pcMain);
   auto* hl = new QHBoxLayout(history);
   auto* left = new QVBoxLayout();
@@ -192,6 +227,17 @@ TWorkerQueueForm::TWorkerQueueForm(QWidget* aOwner)
   grids->addWidget(sgStartLog);
   grids->addWidget(sgEndLog);
   pcMain->addTab(history, QStringLiteral("历史操作记录"));
+  auto* current = new QWidget(pcMain);
+  auto* currentLayout = new QHBoxLayout(current);
+  tvWorkerQueue = new QTableView(current);
+  tvYesterData = new QTableView(current);
+  currentLayout->addWidget(tvWorkerQueue, 3);
+  currentLayout->addWidget(tvYesterData, 1);
+  pcMain->addTab(current, QStringLiteral("当前表数据"));
+  pcMain->setTabVisible(2, false);
+  tvWorkerIndex = new QTableView(this);
+  tvWorkerIndex->setVisible(false);
+  root->addWidget(tvWorkerIndex);
 
   // Creation steps.
   cbYesterdayCount->setVisible(p.StartWorkerQueueType == 2);
@@ -230,7 +276,7 @@ TWorkerQueueForm::TWorkerQueueForm(QWidget* aOwner)
   connect(btnCheckSchedule, &QPushButton::clicked, this, [this] { CheckSchedule(); });
   connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
   connect(btnExport, &QPushButton::clicked, this, [this] { ExportExcel(); });
-  connect(btnPrint, &QPushButton::clicked, this, [this] { AppMessageBox(NotOpen, Caption, MB::ICONINFORMATION); });
+  connect(btnPrint, &QPushButton::clicked, this, [this] { PrintQueue(); });
   connect(btnLeave, &QPushButton::clicked, this, [this] {
     AppMessageBox(HasPopedomIn(UserPopedom, 101) ? NotOpen : QStringLiteral("对不起，您没有该权限！"), Caption,
                   MB::ICONINFORMATION);
@@ -281,7 +327,11 @@ TWorkerQueueForm::TWorkerQueueForm(QWidget* aOwner)
   BuildQueueGrid(false);
 }
 
-TWorkerQueueForm::~TWorkerQueueForm() { SaveSettings(); }
+TWorkerQueueForm::~TWorkerQueueForm() {
+  SaveSettings();
+  // The tables' models go before the datasets they show.
+  for (QTableView* view : {tvWorkerQueue, tvYesterData, tvWorkerIndex}) BindWhileShown(view, nullptr, false);
+}
 
 void TWorkerQueueForm::LoadSettings() {
   TIniFile ini(QDir(WexoAppPath()).filePath(QStringLiteral("GridIni/WorkerQueueFrm.Ini")));
@@ -368,7 +418,7 @@ std::vector<TQueueGridCell> TWorkerQueueForm::CellsOf(TClientDataSet& rows, bool
     if (history && changes.contains(Key(worker, headShip)))
       c.Background = changes.value(Key(worker, headShip)) == 1 ? QColor(Qt::yellow) : before ? QColor(Qt::red) : QColor(Qt::green);
     QString under;
-    if (p.StartWorkerQueueType == 2 && !history)
+    if (p.StartWorkerQueueType == 2 && !history && !p.EnableOptimizationDraw)
       under += RotationCodes::TurnMark(yesterday.value(Key(worker, headShip)));
     else if (showTurns)
       under += RotationCodes::TurnMark(I(rows, "F_TRUNTIMES"));
@@ -395,14 +445,23 @@ std::vector<TQueueGridCell> TWorkerQueueForm::CellsOf(TClientDataSet& rows, bool
 void TWorkerQueueForm::BuildQueueGrid(bool aOriginal) {
   TAutoWorkerQueueTimeModule& m = *FModule;
   const TShopWorkerQueueParameter& p = m.Parameters;
-  const int perRow = TQueueGridLayout::PerRow(std::max(width(), 1024), 60, p.DefaultColWidth > 0 ? p.DefaultColWidth : 60,
-                                              p.OneRowsWorkerAmount);
+  const int colWidth = p.DefaultColWidth > 0 ? p.DefaultColWidth : 60;
+  // The fast drawing mode lays the grid out by the window's width, blocks in
+  // job-title id order, with the loading window shown while it builds.
+  const bool fast = p.EnableOptimizationDraw;
+  if (fast) ShowDataWating();
+  const int perRow = fast ? TQueueGridLayout::PerRow(width(), 80, colWidth, p.OneRowsWorkerAmount)
+                          : TQueueGridLayout::PerRow(std::max(width(), 1024), 60, colWidth, p.OneRowsWorkerAmount);
   const QString title = !rbOriginal->parentWidget()->isVisible() && m.Dynamic()
                             ? QStringLiteral("顺序调整")
                             : (aOriginal ? QStringLiteral("原始顺序") : QStringLiteral("当前顺序"));
-  sgWorkerQueue->Fill(title, perRow, p.DefaultColWidth > 0 ? p.DefaultColWidth : 60, p.DefaultRowHeight,
-                      HeadShips(), CellsOf(*m.cdsWorkerQueue, aOriginal, false, false), p.IsDestineCombineWorkerQueue,
+  std::vector<std::pair<QString, QString>> headShips = HeadShips();
+  if (fast) std::stable_sort(headShips.begin(), headShips.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  sgWorkerQueue->SetFastDrawing(fast);
+  sgWorkerQueue->Fill(title, perRow, colWidth, p.DefaultRowHeight, headShips,
+                      CellsOf(*m.cdsWorkerQueue, aOriginal, false, false), p.IsDestineCombineWorkerQueue,
                       !p.IsWorkedByApproachingTheOffDutyTime);
+  if (fast) HideDataWating();
 }
 
 TWorkerQueueEditContext TWorkerQueueForm::Context() const {
@@ -799,6 +858,74 @@ void TWorkerQueueForm::CopyToCurrent() {
   }
   BuildQueueGrid(OriginalOrderChosen());
   Changed();
+}
+
+
+void TWorkerQueueForm::ToggleCurrentData() {
+  const bool show = !pcMain->isTabVisible(2);
+  BindWhileShown(tvWorkerQueue, FModule->cdsWorkerQueue.get(), show);
+  BindWhileShown(tvYesterData, FModule->cdsYesterData.get(), show);
+  pcMain->setTabVisible(2, show);
+  if (show) pcMain->setCurrentIndex(2);
+}
+
+void TWorkerQueueForm::ToggleIndexList() {
+  const bool show = !tvWorkerIndex->isVisible();
+  BindWhileShown(tvWorkerIndex, FModule->cdsWorkerIndex.get(), show);
+  tvWorkerIndex->setVisible(show);
+}
+
+void TWorkerQueueForm::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F12) {
+    ToggleCurrentData();
+  } else if (e->key() == Qt::Key_F11) {
+    ToggleIndexList();
+  } else {
+    TBaseForm::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+}
+
+bool TWorkerQueueForm::FindInGrid(const QString& aText) {
+  const QString text = aText.trimmed();
+  if (text.isEmpty()) return false;
+  TWorkerQueueGrid* g = sgWorkerQueue;
+  const int rows = g->rowCount(), cols = g->columnCount();
+  if (rows == 0 || cols == 0) return false;
+  // From the cell after the current one, row by row, round to the start.
+  const int start = g->currentRow() >= 0 && g->currentColumn() >= 0 ? g->currentRow() * cols + g->currentColumn() + 1 : 0;
+  for (int k = 0; k < rows * cols; ++k) {
+    const int at = (start + k) % (rows * cols), r = at / cols, c = at % cols;
+    const TQueueGridCell* cell = g->CellAt(r, c);
+    if (!cell || !cell->Entry.Text.trimmed().startsWith(text, Qt::CaseInsensitive)) continue;
+    g->setCurrentCell(r, c);
+    g->setFocus();
+    return true;
+  }
+  return false;
+}
+
+void TWorkerQueueForm::PrintQueue() {
+  const QDir folder(WexoAppPath());
+  const QString picture = folder.filePath(QStringLiteral("Photo/WorkerQueue.bmp"));
+  folder.mkpath(QStringLiteral("Photo"));
+  if (!sgWorkerQueue->grab().toImage().save(picture, "BMP"))
+    AppMessageBox(QStringLiteral("排钟表图片保存失败:") + QDir::toNativeSeparators(picture), Caption, MB::ICONERROR);
+  QApplication::beep();
+  TReport report;
+  try {
+    report.LoadFromFile(folder.filePath(QStringLiteral("Report/WorkerQueue.fr3")));
+  } catch (const std::exception& e) {
+    AppMessageBox(QString::fromUtf8(e.what()), Caption, MB::ICONERROR);
+    return;
+  }
+  QImage image;
+  TReportObject* target = report.FindObject(QStringLiteral("Picture"));
+  if (target && target->Kind == TObjectKind::Picture && QFile::exists(picture) && image.load(picture))
+    target->Picture = image.convertToFormat(QImage::Format_ARGB32);
+  if (ShowReport) ShowReport(report);
+  else TReportPreviewForm::ShowReport(report, this);
 }
 
 void TWorkerQueueForm::ExportExcel() {

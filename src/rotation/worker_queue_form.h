@@ -2,6 +2,7 @@
 // re-arranged and saved by the front desk, with the history of the day's
 // saves in a second tab.
 #pragma once
+#include <functional>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -14,11 +15,14 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableView;
+class QKeyEvent;
+class TReport;
 class TWorkerQueueGrid;
 struct TQueueGridCell;
 
@@ -50,6 +54,24 @@ class TWorkerQueueForm : public TBaseForm {
   void CombineWindowQueue(bool IsMoring, bool IsReviseSchedule, bool IsNotAddColock, bool IsDynamic);
   void CheckSchedule();  // "班次校准"
   bool AutoWorkerQueue(QString& oMsg);
+
+  // The search bar: the next technician cell (after the current one) whose
+  // job number starts with the text is selected and the grid focused.
+  bool FindInGrid(const QString& aText);
+  QLineEdit* edtSearch = nullptr;
+  QPushButton* btnSearch = nullptr;
+
+  // F12: the tab "当前表数据" (the queue rows beside yesterday's turn counts);
+  // F11: the table of the index list. Bound to their data only while shown.
+  void ToggleCurrentData();
+  void ToggleIndexList();
+  QTableView *tvWorkerQueue = nullptr, *tvYesterData = nullptr, *tvWorkerIndex = nullptr;
+
+  // "打印界面(&P)": the grid's picture saved as "Photo/WorkerQueue.bmp" in the
+  // program folder, then the report "Report/WorkerQueue.fr3" with that picture
+  // in its object "Picture", shown by ShowReport (the preview by default).
+  void PrintQueue();
+  std::function<void(TReport&)> ShowReport;
 
   // Saving.
   bool SaveQueue(QString& oMsg);
@@ -102,6 +124,7 @@ class TWorkerQueueForm : public TBaseForm {
 
  protected:
   void FormCloseQuery(bool& CanClose) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   std::vector<TQueueGridCell> CellsOf(TClientDataSet& rows, bool original, bool history, bool before);

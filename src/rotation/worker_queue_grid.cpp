@@ -18,7 +18,7 @@ class TWorkerQueueGridDelegate : public QStyledItemDelegate {
     p->fillRect(r, Qt::white);
     if (row == 0) {  // title across the first two rows
       QFont f = p->font();
-      f.setPointSize(15);
+      f.setPointSize(FGrid->FFast ? 14 : 15);
       f.setBold(true);
       p->setFont(f);
       p->drawText(r.adjusted(4, 0, 0, -2), Qt::AlignLeft | Qt::AlignBottom, FGrid->FTitle);
@@ -87,7 +87,7 @@ void TWorkerQueueGrid::Fill(const QString& title, int perRow, int colWidth, int 
   clear();
   setColumnCount(FLayout.ColumnCount());
   setRowCount(FLayout.RowCount());
-  setColumnWidth(0, 60);
+  setColumnWidth(0, FFast ? 80 : 60);
   for (int c = 1; c < columnCount(); ++c) setColumnWidth(c, colWidth > 0 ? colWidth : 50);
   setRowHeight(0, 13);
   setRowHeight(1, 13);

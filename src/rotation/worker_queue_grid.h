@@ -33,6 +33,10 @@ class TWorkerQueueGrid : public QTableWidget {
   // The job title of a grid row; empty for the fixed rows.
   QString HeadShipOfRow(int row) const;
   QString Title() const { return FTitle; }
+  // The fast drawing mode: a wider job-title column (80) and a title of
+  // size 14; takes effect at the next Fill.
+  void SetFastDrawing(bool on) { FFast = on; }
+  bool FastDrawing() const { return FFast; }
 
  signals:
   void CellPressed(int row, int col, Qt::MouseButton button);
@@ -47,7 +51,7 @@ class TWorkerQueueGrid : public QTableWidget {
   TQueueGridLayout FLayout;
   std::vector<TQueueGridCell> FCells;
   QString FTitle;
-  bool FLegendReserved = false, FLegendWaitAdd = false;
+  bool FLegendReserved = false, FLegendWaitAdd = false, FFast = false;
   int FPressRow = -1, FPressCol = -1;
   Qt::MouseButton FPressButton = Qt::NoButton;
 };

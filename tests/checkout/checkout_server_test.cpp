@@ -5,9 +5,12 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/packet_service.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_storage_behavior.h"
+#include "platform/data_packet.h"
 #include "platform/message_box_host.h"
+#include "proxies/members/expense_card_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/checkout/checkout_server_suite.h"
@@ -139,8 +142,7 @@ TEST_F(Surcharge, NoWorkerOfTheLevelRemovesTheLineAndSavedIdsStay) {
 
 // ---- Tea bill ------------------------------------------------------------------------------
 
-// Disabled until fixed: the tea-bill step filters F_ENDDATETIME on a dataset that lacks it.
-TEST_F(ServerSteps, DISABLED_NewTeaLinesOpenOneTeaBill) {
+TEST_F(ServerSteps, NewTeaLinesOpenOneTeaBill) {
   ShopParameter.IsUseTeaBill = true;
   ShopParameter.DefaultTeaType = Q("TEA");
   bill.Goods({"T1", "30", "产品", "TEA"});
@@ -279,3 +281,151 @@ TEST_F(StockTakeOut, ShortStockIsAskedForSavedAndNewLines) {
 }
 
 }  // namespace
+
+// ---- Consumption cards: package vouchers, the card check, master cards --------------
+
+class CardCheckout : public ServerSteps {
+ protected:
+  void SetUp() override {
+    Sql(Q("DELETE FROM T_TICKET; DELETE FROM T_TICKETTYPEGOODS; DELETE FROM T_PACKAGETICKETISSUING; "
+          "DELETE FROM T_ExpenseCard; DELETE FROM T_MASTERSLAVERELATION; DELETE FROM T_RECEIVE;"
+          "INSERT INTO T_TICKETTYPEGOODS (F_ID, F_TicketTypeID, F_GOODSID) VALUES ('G1', 'TT', 'S1');"
+          "INSERT INTO T_PACKAGETICKETISSUING (F_ID, F_ExpenseCardID, F_STATE) VALUES ('P1', 'C1', '正常');"
+          "INSERT INTO T_PACKAGETICKETISSUING (F_ID, F_ExpenseCardID, F_STATE) VALUES ('P2', 'C2', '正常');"
+          "INSERT INTO T_PACKAGETICKETISSUING (F_ID, F_ExpenseCardID, F_STATE) VALUES ('P3', 'C1', '作废');"));
+    // V1..V3 free on C1 (ending first to last), one expired, one of a voided
+    // package, one of another card, one of a type that covers nothing here.
+    for (const char* v : {"('V2', 'TT', 30, 30, 'P1', '2030-02-01 00:00:00')", "('V1', 'TT', 30, 30, 'P1', '2030-01-01 00:00:00')",
+                          "('V3', 'TT', 30, 30, 'P1', NULL)", "('VX', 'TT', 30, 30, 'P1', '2020-01-01 00:00:00')",
+                          "('VV', 'TT', 30, 30, 'P3', NULL)", "('VO', 'TT', 30, 30, 'P2', NULL)",
+                          "('VT', 'OTHER', 30, 30, 'P1', NULL)"})
+      Sql(Q("INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_PackageTicketIssuingID, F_ENDDATE) VALUES ") +
+          Q(v));
+  }
+  void AddLine(const char* id, const char* goods, int amount, const char* sum) {
+    bill.Row(CdsDSSM->cdsConsume, {{"F_ID", Q(id)}, {"F_GOODSID", Q(goods)}, {"F_AMOUNT", Currency(amount)},
+                                   {"F_GATHERINGSUM", Money(sum)}, {"F_TICKETMONEY", Currency()}, {"F_RECEIVEID", Q("R1")}});
+  }
+  Variant Calculate(Variant& tickets) {
+    TExpenseCardRuleClient cards(ConnectionDBX());
+    return cards.CalculationPackageTicketByCash(Q("H1"), Q("C1"), CdsDSSM->cdsConsume->Data(), Q("001"), tickets);
+  }
+  static const TPacketRow* RowOf(const TDataPacket& p, const QString& id) {
+    const int f = p.FieldIndex(Q("F_ID"));
+    for (const TPacketRow& r : p.Rows)
+      if (!r.Values.empty() && r.Values[size_t(f)].toString() == id) return &r;
+    return nullptr;
+  }
+};
+
+TEST_F(CardCheckout, PackageVouchersPayTheLinesTheyCoverOnce) {
+  AddLine("L3", "S1", 1, "20");  // a saved line
+  CdsDSSM->cdsConsume->MergeChangeLog();
+  AddLine("L1", "S1", 2, "100");
+  AddLine("L2", "S2", 1, "50");  // no voucher type covers S2
+  Variant tickets;
+  const Variant lines = Calculate(tickets);
+  ASSERT_FALSE(tickets.isEmptyOrNull());
+  CdsDSSM->cdsConsume->SetData(lines);
+  // L3 comes first: the earliest-ending voucher pays its 20; L1 takes one
+  // voucher per unit, the next two.
+  EXPECT_EQ(bill.LineMoney("L3", "F_TICKETMONEY"), Currency(20));
+  EXPECT_EQ(bill.LineMoney("L1", "F_TICKETMONEY"), Currency(60));
+  EXPECT_EQ(bill.LineMoney("L2", "F_TICKETMONEY"), Currency());
+  // The lines keep their change log: L1 and L2 still new, L3 now changed.
+  CdsDSSM->cdsConsume->SetFiltered(false);
+  ASSERT_TRUE(CdsDSSM->cdsConsume->Locate(Q("F_ID"), Variant(Q("L3"))));
+  EXPECT_EQ(CdsDSSM->cdsConsume->UpdateStatus(), usModified);
+  ASSERT_TRUE(CdsDSSM->cdsConsume->Locate(Q("F_ID"), Variant(Q("L1"))));
+  EXPECT_EQ(CdsDSSM->cdsConsume->UpdateStatus(), usInserted);
+
+  const TDataPacket delta = TDataPacket::Parse(tickets.toBytes());
+  ASSERT_EQ(delta.Rows.size(), 3u);
+  const int money = delta.FieldIndex(Q("F_MONEY")), line = delta.FieldIndex(Q("F_CONSUMEID")),
+            state = delta.FieldIndex(Q("F_STATE"));
+  struct {
+    const char* voucher, *line, *money;
+  } expected[] = {{"V1", "L3", "20"}, {"V2", "L1", "30"}, {"V3", "L1", "30"}};
+  for (const auto& e : expected) {
+    const TPacketRow* r = RowOf(delta, Q(e.voucher));
+    ASSERT_NE(r, nullptr) << e.voucher;
+    EXPECT_EQ(r->State, TPacketRowState::Modified);
+    EXPECT_EQ(r->Values[size_t(line)].toString(), Q(e.line)) << e.voucher;
+    EXPECT_EQ(r->Values[size_t(money)].toCurrency(), Money(e.money)) << e.voucher;
+    EXPECT_EQ(r->Values[size_t(state)].toInt(), 1);
+  }
+  // Saved with the checkout, the vouchers are spent: a second run changes nothing.
+  TPacketService(Server().Server().Database()).ApplyDelta(Q("T_TICKET"), delta);
+  Variant again;
+  Calculate(again);
+  EXPECT_TRUE(again.isEmptyOrNull());
+  EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_TICKET WHERE F_STATE = 0 AND F_ID IN ('V1', 'V2', 'V3')")), 0);
+}
+
+TEST_F(CardCheckout, TheCardCheckRefusesWhatTheCardsCannotPay) {
+  Sql(Q("INSERT INTO T_RECEIVE (F_ID) VALUES ('R1'); INSERT INTO T_RECEIVE (F_ID, F_CHECKOUTID) VALUES ('R2', 'K1');"
+        "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_STATE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY) VALUES "
+        "('E1', 'C1', '可用', 100, 5), ('E2', 'C2', '禁用', 100, 0), ('E3', 'S1', '可用', 0, 0), ('E4', 'S2', '可用', 0, 0), ('E5', 'S3', '可用', 0, 0);"
+        "INSERT INTO T_MASTERSLAVERELATION (F_ID, F_MasterCARDID, F_SlaveCARDID, F_LimitMoney) VALUES "
+        "('M1', 'C1', 'S1', 999999), ('M2', 'C1', 'S2', 10);"
+        "INSERT INTO T_MASTERSLAVERELATION (F_ID, F_MasterCARDID, F_SlaveCARDID, F_LimitMoney, F_LimitDateTime) VALUES "
+        "('M3', 'C1', 'S3', 999999, '2020-01-01 00:00:00');"));
+  struct {
+    const char* receptions;
+    std::vector<std::pair<const char*, const char*>> sums;
+    const char* message;     // nullptr: allowed
+    const char* newBalance;  // of C1 when allowed
+  } cases[] = {
+      {"'R1'", {{"C1", "40"}, {"C1", "20"}}, nullptr, "40"},
+      {"'R1'", {{"C1", "0"}}, nullptr, nullptr},  // nothing to take: no change
+      {"'R1'", {{"S1", "30"}, {"C1", "10"}}, nullptr, "60"},  // a sub card pays from its master
+      {"'R1'", {{"C1", "100.01"}}, "消费卡[C1]余额不足! 可用余额100.00, 本次消费100.01", nullptr},
+      {"'R1'", {{"S1", "60"}, {"C1", "50"}}, "消费卡[C1]余额不足! 可用余额100.00, 本次消费110.00", nullptr},
+      {"'R1'", {{"S2", "10.5"}}, "消费卡[S2]超出限制金额10.00!", nullptr},
+      {"'R1'", {{"S3", "1"}}, "消费卡[S3]已过使用期限!", nullptr},
+      {"'R1'", {{"C2", "1"}}, "消费卡[C2]已禁用,不能消费!", nullptr},
+      {"'R1'", {{"C9", "1"}}, "消费卡[C9]不存在", nullptr},
+      {"'R2'", {{"C1", "1"}}, "单据[R2]已结帐!", nullptr},
+      {"'R1','R7'", {{"C1", "1"}}, "单据[R7]不存在!", nullptr},
+  };
+  for (const auto& c : cases) {
+    TClientDataSet sums;
+    sums.FieldDefs().Add(Q("F_ExpenseCardID"), ftString, 50);
+    sums.FieldDefs().Add(Q("F_GATHERINGSUM"), ftCurrency);
+    sums.CreateDataSet();
+    for (const auto& [card, sum] : c.sums) {
+      sums.Append();
+      sums.FieldByName(Q("F_ExpenseCardID"))->SetAsString(Q(card));
+      sums.FieldByName(Q("F_GATHERINGSUM"))->SetAsCurrency(Money(sum));
+      sums.Post();
+    }
+    TExpenseCardRuleClient cards(ConnectionDBX());
+    int errors = -1;
+    QString message;
+    const Variant changed = cards.CheckAllowConsumptionByCash(Q(c.receptions), sums.Data(), errors, message);
+    SCOPED_TRACE(c.sums.front().first);
+    if (c.message) {
+      EXPECT_GT(errors, 0);
+      EXPECT_EQ(message, Q(c.message));
+      EXPECT_TRUE(changed.isEmptyOrNull());
+      continue;
+    }
+    EXPECT_EQ(errors, 0) << message.toStdString();
+    TClientDataSet card;
+    card.SetData(changed);
+    EXPECT_EQ(card.RecordCount(), 1);
+    ASSERT_TRUE(card.Locate(Q("F_CARDID"), Variant(Q("C1"))));
+    EXPECT_EQ(card.ChangeCount(), c.newBalance ? 1 : 0);
+    if (c.newBalance) {
+      EXPECT_EQ(card.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency(), Money(c.newBalance));
+      EXPECT_EQ(card.FieldByName(Q("F_CURRENTUSEDMONEY"))->AsCurrency(), Currency(5) + Currency(100) - Money(c.newBalance));
+    }
+  }
+  // Nothing is written by the check itself.
+  EXPECT_EQ(DbMoney(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_CARDID = 'C1'")), Currency(100));
+
+  TExpenseCardRuleClient cards(ConnectionDBX());
+  EXPECT_EQ(cards.GetMasterCardIdByCardId(Q("S1")), Q("C1"));
+  EXPECT_EQ(cards.GetMasterCardIdByCardId(Q("C1")), Q("C1"));
+  EXPECT_EQ(cards.GetMasterCardIdByCardId(Q("")), Q(""));
+}

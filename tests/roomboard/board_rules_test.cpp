@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "platform/client_data_set.h"
+#include "platform/ini_file.h"
 #include "roomboard/consume_state.h"
 #include "roomboard/room_board_filter.h"
 #include "roomboard/room_board_form.h"
@@ -280,13 +281,14 @@ TEST(BoardFilterTest, FilterDatasetsTakeTheTexts) {
   EXPECT_EQ(rooms.RecordCount(), 1);
 }
 
-// Disabled until fixed: the saved NoConsume switch does not read back as on.
-TEST(BoardFilterTest, DISABLED_TabSettingsFile) {
+TEST(BoardFilterTest, TabSettingsFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("RoomStateWithFilter.ini"));
   TFilterTabSettings missing = LoadFilterTabSettings(path);
   EXPECT_FALSE(missing.FileExists);
+  EXPECT_FALSE(missing.Switches.NoConsume);  // no file: the design states
   EXPECT_EQ(RoomAmountTabs(missing), QStringList{QStringLiteral("0")});
+  // What was saved reads back, the design's off switches included.
   TFilterTabSettings s;
   s.Switches.Using = true;
   s.Switches.Empty = false;
@@ -298,12 +300,18 @@ TEST(BoardFilterTest, DISABLED_TabSettingsFile) {
   EXPECT_TRUE(back.FileExists);
   EXPECT_FALSE(back.Switches.Empty);
   EXPECT_TRUE(back.Switches.Using);
-  EXPECT_TRUE(back.Switches.NoConsume);  // missing key: on
+  EXPECT_FALSE(back.Switches.NoConsume);
   EXPECT_EQ(back.CurType, 2);
   EXPECT_EQ(back.CurFloor, 1);
   EXPECT_EQ(back.CurAmount, 3);
   EXPECT_EQ(RoomAmountTabs(back), (QStringList{QStringLiteral("1座"), QStringLiteral("2座"), QStringLiteral("3座"),
                                                QStringLiteral("4座")}));
+  // A file without the switches' keys turns every switch on.
+  TIniFile(path).EraseSection(QStringLiteral("RoomState"));
+  const TFilterTabSettings keyless = LoadFilterTabSettings(path);
+  EXPECT_TRUE(keyless.Switches.NoConsume && keyless.Switches.Using && keyless.Switches.Empty &&
+              keyless.Switches.CheckedOut && keyless.Switches.End);
+  EXPECT_EQ(keyless.CurType, 2);
 }
 
 // ---- business day, gate, typed numbers -------------------------------

@@ -130,8 +130,7 @@ TEST_F(BoardRefreshTest, TilesShowTheStatesOfTheOpenBills) {
   EXPECT_EQ(data.cdsRoomMune->RecordCount(), 9);
 }
 
-// Disabled until fixed: the hand-tag counters of the demo shop do not match.
-TEST_F(BoardRefreshTest, DISABLED_HandTagsShowTheirBillsAndLock) {
+TEST_F(BoardRefreshTest, HandTagsShowTheirBillsAndLock) {
   TRoomBoardRefreshInput in = Input(TRoomBoardKind::Plain);
   in.IsRoomChecked = false;
   TRecordingTask task;
@@ -152,6 +151,9 @@ TEST_F(BoardRefreshTest, DISABLED_HandTagsShowTheirBillsAndLock) {
   EXPECT_GE(tea, 9);
   EXPECT_LE(tea, 20);
   EXPECT_TRUE(data.cdsLockingHandBrand->Locate(QStringLiteral("F_HANDBRANDID"), Variant(QStringLiteral("001-H011"))));
+  // The refresh read the bath-house counts too; the tags' own counters
+  // come without the bath-house mode.
+  data.Shop.IsUseBathhouseMode = false;
   const TBoardCounters c = data.Counters(data.Guests, true, TDateTime::Now());
   EXPECT_EQ(c.HandBrandFree, QStringLiteral("空闲:23"));
   EXPECT_EQ(c.HandBrandUse, QStringLiteral("使用:7/0"));

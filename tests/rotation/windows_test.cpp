@@ -11,13 +11,25 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTimer>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QApplication>
 
+#include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "foundation/app_path.h"
+#include "reportengine/report.h"
 #include "platform/message_box_host.h"
 #include "rotation/auto_worker_queue_time_form.h"
 #include "rotation/batch_watch_form.h"
 #include "rotation/input_worker_queue_form.h"
+#include "rotation/rotation_module.h"
 #include "rotation/waiting_time_for_auto_changed_worker_form.h"
 #include "rotation/worker_queue_form.h"
 #include "rotation/worker_queue_grid.h"
@@ -254,3 +266,147 @@ TEST_F(RotationWindowsTest, BatchDutyChoosesWomenThenMenThenEither) {
 }
 
 }  // namespace
+
+TEST_F(RotationWindowsTest, TheMenuCommandOpensTheQueueWindowWithRight31) {
+  TModuleRegistry registry;
+  RegisterRotationModule(registry);
+  QWidget owner;
+  UserPopedom[30] = QLatin1Char('0');
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(registry.RunCommand(QStringLiteral("mmiWorkerQueue"), &owner));
+  ASSERT_EQ(Answers.Calls().size(), 1u);
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"对不起，您没有该权限！"));
+
+  UserPopedom[30] = QLatin1Char('6');
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      shown = w->windowTitle();
+      w->close();
+    }
+  });
+  EXPECT_TRUE(registry.RunCommand(QStringLiteral("mmiWorkerQueue"), &owner));
+  EXPECT_EQ(shown, QStringLiteral(u"员工排钟"));
+  EXPECT_EQ(registry.BackgroundJobs().size(), 1u);
+}
+
+TEST_F(RotationWindowsTest, ThePrintShowsTheGridsPictureOnTheQueueReport) {
+  TwelveTechnicians();
+  TWorkerQueueForm form;
+  form.resize(1100, 600);
+  form.show();
+  form.BuildQueueGrid(false);
+  int shown = 0;
+  form.ShowReport = [&](TReport&) { ++shown; };
+  // No template beside the program: told, nothing shown.
+  Answers.Answer(ID::OK);
+  form.PrintQueue();
+  EXPECT_EQ(shown, 0);
+  ASSERT_EQ(Answers.Calls().size(), 1u);
+  EXPECT_TRUE(Answers.Last().text.startsWith(QStringLiteral(u"找不到报表模板"))) << Answers.Last().text.toStdString();
+
+  const QString folder = WexoAppPath();
+  QDir().mkpath(folder + QStringLiteral("/Report"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(WEXO_REPORT_DIR "/WorkerQueue.fr3"), folder + QStringLiteral("/Report/WorkerQueue.fr3")));
+  QTemporaryDir out;
+  const QString pdf = out.filePath(QStringLiteral("WorkerQueue.pdf"));
+  QSize picture;
+  form.ShowReport = [&](TReport& report) {
+    ++shown;
+    const TPreparedReport& r = report.Prepare();
+    ASSERT_EQ(r.PageCount(), 1);
+    EXPECT_GT(r.Pages[0].Size.width(), r.Pages[0].Size.height());  // landscape
+    const std::vector<const TPreparedObject*> found = r.Find(QStringLiteral("Picture"));
+    ASSERT_EQ(found.size(), 1u);
+    picture = found[0]->Source->Picture.size();
+    report.ExportPdf(pdf);
+  };
+  form.PrintQueue();
+  EXPECT_EQ(shown, 1);
+  const QImage saved(folder + QStringLiteral("/Photo/WorkerQueue.bmp"));
+  EXPECT_EQ(saved.size(), form.sgWorkerQueue->size());
+  EXPECT_EQ(picture, saved.size());
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral(u"员工排钟表")));
+}
+
+TEST_F(RotationWindowsTest, F12AndF11ShowThePlainTablesBoundOnlyWhileShown) {
+  TwelveTechnicians();
+  TWorkerQueueForm form;
+  form.show();
+  auto key = [&](int k) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(&form, &e);
+  };
+  EXPECT_FALSE(form.pcMain->isTabVisible(2));
+  EXPECT_EQ(form.pcMain->tabText(2), QStringLiteral(u"当前表数据"));
+  key(Qt::Key_F12);
+  EXPECT_TRUE(form.pcMain->isTabVisible(2));
+  ASSERT_NE(form.tvWorkerQueue->model(), nullptr);
+  EXPECT_EQ(form.tvWorkerQueue->model()->rowCount(), form.Module().cdsWorkerQueue->RecordCount());
+  EXPECT_NE(form.tvYesterData->model(), nullptr);
+  EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("worker_queue_current_data")).isEmpty());
+  key(Qt::Key_F12);
+  EXPECT_FALSE(form.pcMain->isTabVisible(2));
+  EXPECT_EQ(form.tvWorkerQueue->model(), nullptr);
+
+  key(Qt::Key_F11);
+  EXPECT_TRUE(form.tvWorkerIndex->isVisibleTo(&form));
+  ASSERT_NE(form.tvWorkerIndex->model(), nullptr);
+  EXPECT_EQ(form.tvWorkerIndex->model()->rowCount(), form.Module().cdsWorkerIndex->RecordCount());
+  key(Qt::Key_F11);
+  EXPECT_FALSE(form.tvWorkerIndex->isVisibleTo(&form));
+  EXPECT_EQ(form.tvWorkerIndex->model(), nullptr);
+}
+
+TEST_F(RotationWindowsTest, FastDrawingLaysOutByTheWindowAndTheJobTitleIds) {
+  TwelveTechnicians();
+  Sql("UPDATE T_HEADSHIP SET F_ORDERINDEX = 3 WHERE F_ID = 'H1'");  // 按摩 (H2) shows first by order
+  struct {
+    bool fast;
+    int perRow, firstColumn;
+    const char* firstBlock;
+  } cases[] = {{false, 15, 60, "H2"}, {true, 11, 80, "H1"}};
+  for (const auto& c : cases) {
+    ShopParameter.EnableOptimizationDraw = c.fast;
+    TWorkerQueueForm form;
+    form.resize(800, 600);
+    form.show();
+    form.BuildQueueGrid(false);
+    const TWorkerQueueGrid* g = form.sgWorkerQueue;
+    EXPECT_EQ(g->Layout().PerRowCount(), c.perRow) << c.fast;  // (1024 - 60 - 60) / 60 or (800 - 80 - 60) / 60
+    EXPECT_EQ(g->columnWidth(0), c.firstColumn) << c.fast;
+    ASSERT_FALSE(g->Layout().Blocks().empty());
+    EXPECT_EQ(g->Layout().Blocks().front().HeadShipID, QString::fromLatin1(c.firstBlock)) << c.fast;
+    EXPECT_EQ(DataWatingForm, nullptr);  // the loading window went with the build
+    if (c.fast) {
+      EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("worker_queue_form_fast")).isEmpty());
+    }
+  }
+}
+
+TEST_F(RotationWindowsTest, TheSearchBarSelectsTheNextCellOfTheJobNumber) {
+  TwelveTechnicians();
+  Technician("A13", "030", "男", "H2", 2);  // a job number that also starts with 03
+  TWorkerQueueForm form;
+  form.resize(1100, 600);
+  form.show();
+  form.BuildQueueGrid(false);
+  TWorkerQueueGrid* g = form.sgWorkerQueue;
+  auto selected = [&] {
+    const TQueueGridCell* cell = g->CellAt(g->currentRow(), g->currentColumn());
+    return cell ? cell->Entry.WorkerID : QString();
+  };
+  form.edtSearch->setText(QStringLiteral("03"));
+  form.btnSearch->click();
+  EXPECT_EQ(selected(), QStringLiteral("A3"));
+  EXPECT_EQ(form.focusWidget(), g);
+  form.btnSearch->click();  // the next one, then round to the first
+  EXPECT_EQ(selected(), QStringLiteral("A13"));
+  form.btnSearch->click();
+  EXPECT_EQ(selected(), QStringLiteral("A3"));
+  EXPECT_FALSE(form.FindInGrid(QStringLiteral("99")));
+  EXPECT_EQ(selected(), QStringLiteral("A3"));
+}

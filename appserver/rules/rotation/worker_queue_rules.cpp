@@ -5,22 +5,32 @@
 // change files, the arrangement and waiting times, the roster and the
 // don't-serve list. Every value reaches the SQL as a bound parameter.
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUuid>
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
-#include "appserver/rule_registry.h"
-#include "appserver/rules/rotation/worker_queue_rules.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
+#include "srv/frontdesk/consume_rule.h"
+#include "srv/frontdesk/receive_rule.h"
+#include "srv/staff/dispose_rule.h"
+#include "srv/staff/waiting_time_for_auto_changed_worker_rule.h"
+#include "srv/staff/worker_queue_rule.h"
+#include "srv/staff/worker_rule.h"
 
 namespace {
 
 std::vector<Variant> Params(std::initializer_list<QString> values) {
   std::vector<Variant> out;
   for (const QString& v : values) out.push_back(Variant(NotNullText(v)));
+  return out;
+}
+
+// The bound values of Db().Exec / Db().Scalar.
+QVariantList Values(const std::vector<Variant>& params) {
+  QVariantList out;
+  for (const Variant& v : params) out << (v.isNull() ? QVariant() : v.toQVariant());
   return out;
 }
 
@@ -39,31 +49,22 @@ QString ListCondition(const QString& column, const QString& list, std::vector<Va
   return InCondition(column, values, params);
 }
 
-QSqlQuery Run(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
-  QSqlQuery q = db.Prepare(sql);
-  for (const Variant& v : params) q.addBindValue(v.isNull() ? QVariant() : v.toQVariant());
-  TDatabase::Exec(q);
-  return q;
-}
-
-int Execute(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
-  QSqlQuery q = Run(db, sql, params);
+int Affected(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
+  QSqlQuery q = db.Exec(sql, Values(params));
   const int n = q.numRowsAffected();
   q.finish();
   return n;
 }
 
-QString Scalar(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
-  QSqlQuery q = Run(db, sql, params);
-  if (!q.next() || q.value(0).isNull()) return QString();
-  return q.value(0).toString();
+QString Text(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
+  return db.Scalar(sql, Values(params)).toString();
 }
 
-QVariant DateValue(TDatabase& db, const QString& text) {
+Variant DateParam(TDatabase& db, const QString& text) {
   TDateTime dt;
   if (!TDateTime::TryStrToDateTime(text, &dt) && !TDateTime::TryStrToDate(text, &dt))
     throw std::runtime_error(("日期格式错误: " + text).toStdString());
-  return db.ToDb(Variant(dt), TColumnKind::DateTime);
+  return Variant::fromQVariant(db.ToDb(Variant(dt), TColumnKind::DateTime));
 }
 
 // Inserts the inserted rows of a delta into a table with a numbered key,
@@ -130,526 +131,522 @@ const QString ViewSelect = QStringLiteral(
     "FROM T_WORKERQUEUE q LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = q.F_WORKERID "
     "LEFT JOIN T_HEADSHIP h ON h.F_ID = q.F_HEADSHIPID WHERE ");
 
+// The queue view of a shop, narrowed by an extra condition.
+Variant QueueView(TPacketService packets, const QString& shop, const QString& extra = QString(),
+                  std::vector<Variant> more = {}) {
+  std::vector<Variant> p;
+  QString c = ShopCondition(QStringLiteral("q.F_SHOPID"), shop, p);
+  p.insert(p.end(), more.begin(), more.end());
+  return packets.Query(ViewSelect + c + extra +
+                           QStringLiteral(" ORDER BY h.F_ORDERINDEX, q.F_HEADSHIPID, q.F_CURRENTINDEX"),
+                       p);
+}
+
+// One update of the shop's queue rows in a transaction of its own; true
+// when a row changed.
+bool UpdateQueue(TDatabase& db, const QString& sqlHead, const QString& shop, std::initializer_list<QString> values) {
+  TWriteTransaction tx(db);
+  std::vector<Variant> p = Params(values);
+  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), shop, p);
+  const int n = Affected(db, sqlHead + c, p);
+  tx.Commit();
+  return n > 0;
+}
+
+// Puts the listed technicians (of the job title, when given) on duty or off.
+bool SetWatch(TDatabase& db, const QString& shop, const QString& list, const QString& headShip, int on) {
+  TWriteTransaction tx(db);
+  std::vector<Variant> p{Variant(on)};
+  QString sql = QStringLiteral("UPDATE T_WORKERQUEUE SET F_ISTHEWATCH = ? WHERE ") +
+                ShopCondition(QStringLiteral("F_SHOPID"), shop, p);
+  if (!UnquotedList(list).isEmpty()) sql += QStringLiteral(" AND ") + ListCondition(QStringLiteral("F_WORKERID"), list, p);
+  else if (on == 1) return false;  // nobody named to put on duty
+  if (!headShip.isEmpty()) {
+    sql += QStringLiteral(" AND F_HEADSHIPID = ?");
+    p.push_back(Variant(headShip));
+  }
+  Affected(db, sql, p);
+  tx.Commit();
+  return true;
+}
+
+// The statistics rows of the listed technician rows of lines.
+Variant RowsOfLines(TPacketService packets, const QString& table, const QString& ids) {
+  std::vector<Variant> p;
+  const QString c = ListCondition(QStringLiteral("F_CONSUMEWORKERID"), ids, p);
+  return packets.Query(QStringLiteral("SELECT * FROM %1 WHERE ").arg(table) + c + QStringLiteral(" ORDER BY F_DATETIME, F_ID"),
+                       p, {table});
+}
+
+// Turn counts of a window over the current and the history rows:
+// all turns (zeroing rows included), named clocks, added clocks.
+Variant TurnCounts(TDatabase& db, const QString& expression, const QString& filter, const QString& start,
+                   const QString& end, const QString& shop, bool notAdded) {
+  QString rows;
+  std::vector<Variant> p;
+  for (const char* table : {"T_WORKERQUEUESTATISTICS", "T_WORKERQUEUESTATISTICS_H"}) {
+    if (!rows.isEmpty()) rows += QStringLiteral(" UNION ALL ");
+    rows += QStringLiteral("SELECT F_HEADSHIPID, F_WORKERID, F_TURNTIME, F_QUEUESTATE FROM %1 WHERE F_DATETIME >= ? "
+                           "AND F_DATETIME < ? AND ").arg(QLatin1String(table));
+    p.push_back(DateParam(db, start));
+    p.push_back(DateParam(db, end));
+    rows += ShopCondition(QStringLiteral("F_SHOPID"), shop, p);
+  }
+  QString where = filter;
+  if (notAdded) where += QStringLiteral(" AND COALESCE(F_QUEUESTATE, 0) <> 6");
+  return TPacketService(db).Query(
+      QStringLiteral("SELECT F_HEADSHIPID, F_WORKERID, CAST(%1 AS INTEGER) AS F_TURNTIMECOUNT FROM (").arg(expression) + rows +
+          QStringLiteral(") s WHERE 1 = 1") + where +
+          QStringLiteral(" GROUP BY F_HEADSHIPID, F_WORKERID ORDER BY 3, F_HEADSHIPID, F_WORKERID"),
+      p);
+}
+
+// The shop's statistics rows (up to a time) move to the history table.
+bool Devolve(TDatabase& db, const QString& shop, const QString& limit) {
+  TWriteTransaction tx(db);
+  std::vector<Variant> p;
+  QString c = ShopCondition(QStringLiteral("F_SHOPID"), shop, p);
+  if (!limit.isEmpty()) {
+    c += QStringLiteral(" AND F_DATETIME < ?");
+    p.push_back(DateParam(db, limit));
+  }
+  Affected(db, QStringLiteral("INSERT INTO T_WORKERQUEUESTATISTICS_H SELECT * FROM T_WORKERQUEUESTATISTICS WHERE ") + c, p);
+  Affected(db, QStringLiteral("DELETE FROM T_WORKERQUEUESTATISTICS WHERE ") + c, p);
+  tx.Commit();
+  return true;
+}
+
+// Whether the technician is on the don't-serve list of the bill (the id a
+// reception, a room or a technician row of a line, by the id type).
+bool IsDontWorker(TDatabase& db, const QString& id, const QString& worker, const QString& type) {
+  QString column = QStringLiteral("F_RECEIVEID");
+  QString value = id;
+  if (type == QStringLiteral("ROOMID")) column = QStringLiteral("F_ROOMID");
+  if (type == QStringLiteral("CONSUMEWORKERID"))
+    value = Text(db, QStringLiteral("SELECT F_RECEIVEID FROM T_CONSUMEWORKER WHERE F_ID = ?"), Params({id}));
+  if (value.isEmpty()) return false;
+  return Text(db, QStringLiteral("SELECT COUNT(*) FROM T_DONTWORKER WHERE %1 = ? AND F_WORKERID = ?").arg(column),
+              Params({value, worker})).toInt() > 0;
+}
+
+// The rows of a time-settings table of the listed shops (all without a list).
+Variant ShopRows(TPacketService packets, const QString& table, const QString& shops, const QString& order) {
+  std::vector<Variant> p;
+  const QString c =
+      UnquotedList(shops).isEmpty() ? QStringLiteral("1 = 1") : ListCondition(QStringLiteral("F_SHOPID"), shops, p);
+  return packets.Query(QStringLiteral("SELECT * FROM %1 WHERE ").arg(table) + c + QStringLiteral(" ORDER BY ") + order, p,
+                       {table});
+}
+
 }  // namespace
 
-class TWorkerQueueRotationRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
+// ---- Rows and view ----
 
-  // ---- Rows and view ----
-  Variant GetByShopID(const QString& aShopID) {
-    std::vector<Variant> p;
-    const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
-    return Packets().Query(QStringLiteral("SELECT * FROM T_WORKERQUEUE WHERE ") + c +
-                               QStringLiteral(" ORDER BY F_HEADSHIPID, F_CURRENTINDEX, F_WORKERID"),
-                           p, {QStringLiteral("T_WORKERQUEUE")});
-  }
-  Variant View(const QString& shop, const QString& extra = QString(), std::vector<Variant> more = {}) {
-    std::vector<Variant> p;
-    QString c = ShopCondition(QStringLiteral("q.F_SHOPID"), shop, p);
-    p.insert(p.end(), more.begin(), more.end());
-    return Packets().Query(ViewSelect + c + extra +
-                               QStringLiteral(" ORDER BY h.F_ORDERINDEX, q.F_HEADSHIPID, q.F_CURRENTINDEX"),
-                           p);
-  }
-  Variant GetVByShopID(const QString& aShopID, bool) { return View(aShopID); }
-  Variant GetWorkerStateData(const QString& aShopId) { return View(aShopId); }
-  Variant GetVByNormalByShopIDByHeadShip(const QString& aShopID, const QString& aHeadShipID) {
-    return View(aShopID, QStringLiteral(" AND q.F_HEADSHIPID = ? AND q.F_WORKERSTATE IN (1, 5)"),
-                {Variant(NotNullText(aHeadShipID))});
-  }
-  Variant GetWorkerQueueHeadShipsData(const QString& aShopID) {
-    std::vector<Variant> p;
-    const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
-    return Packets().Query(
-        QStringLiteral("SELECT DISTINCT F_HEADSHIPID FROM T_WORKERQUEUE WHERE ") + c + QStringLiteral(" ORDER BY F_HEADSHIPID"), p);
-  }
-  QString GetWorkerStateById(const QString& aShopId, const QString& aID) {
-    std::vector<Variant> p = Params({aID});
-    const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p);
-    return Scalar(Db(), QStringLiteral("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND ") + c +
-                            QStringLiteral(" ORDER BY F_HEADSHIPID"), p);
-  }
-  void GetWorkerState(const QString& aShopID, const QString& aHeadShipId, const QString& aWorkerId,
-                      QString& oWorkerState, QString& oQueueState, bool& oIsOverTime) {
-    std::vector<Variant> p = Params({aWorkerId, aHeadShipId});
-    const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
-    QSqlQuery q = Run(Db(), QStringLiteral("SELECT F_WORKERSTATE, F_QUEUESTATE, F_ISOVERTIME FROM T_WORKERQUEUE "
-                                           "WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c, p);
-    oWorkerState = oQueueState = QString();
-    oIsOverTime = false;
-    if (q.next()) {
-      oWorkerState = q.value(0).toString();
-      oQueueState = q.value(1).toString();
-      oIsOverTime = q.value(2).toInt() == 1;
-    }
-  }
-  QString GetHeadShipListsByWorkerId(const QString& aShopId, const QString& aWorkerId) {
-    std::vector<Variant> p = Params({aWorkerId});
-    const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p);
-    QSqlQuery q = Run(Db(), QStringLiteral("SELECT F_HEADSHIPID FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND ") + c +
-                                QStringLiteral(" ORDER BY F_HEADSHIPID"), p);
-    QStringList out;
-    while (q.next()) out << q.value(0).toString();
-    return out.join(u',');
-  }
-  // The first free or overtime technician of the job title in queue order
-  // with the sex and levels asked for, not on the bill's don't-serve list.
-  QString GetFirstWorkerByHeadShip(const QString& aReceiveID, const QString& aShopId, const QString& aHeadShipId,
-                                   const QString& aSex, int aHeadShipTrait) {
-    std::vector<Variant> p = Params({aHeadShipId});
-    QString sql = QStringLiteral(
-        "SELECT q.F_WORKERID, COALESCE(w.F_HEADSHIPTRAIT, 0) FROM T_WORKERQUEUE q "
-        "LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = q.F_WORKERID WHERE q.F_HEADSHIPID = ? AND q.F_WORKERSTATE IN (1, 5) AND ");
-    sql += ShopCondition(QStringLiteral("q.F_SHOPID"), aShopId, p);
-    if (!aSex.isEmpty() && aSex != QStringLiteral("随意")) {
-      sql += QStringLiteral(" AND w.F_SEX = ?");
-      p.push_back(Variant(aSex));
-    }
-    sql += QStringLiteral(" AND q.F_WORKERID NOT IN (SELECT F_WORKERID FROM T_DONTWORKER WHERE F_RECEIVEID = ? "
-                          "AND F_WORKERID IS NOT NULL) ORDER BY q.F_WORKERSTATE, q.F_CURRENTINDEX");
-    p.push_back(Variant(NotNullText(aReceiveID)));
-    QSqlQuery q = Run(Db(), sql, p);
-    while (q.next())
-      if (aHeadShipTrait < 1 || (q.value(1).toInt() & aHeadShipTrait) == aHeadShipTrait) return q.value(0).toString();
-    return QString();
-  }
+Variant srv::TWorkerQueueRule::GetByShopID(const QString& aShopID) {
+  std::vector<Variant> p;
+  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
+  return Packets().Query(QStringLiteral("SELECT * FROM T_WORKERQUEUE WHERE ") + c +
+                             QStringLiteral(" ORDER BY F_HEADSHIPID, F_CURRENTINDEX, F_WORKERID"),
+                         p, {QStringLiteral("T_WORKERQUEUE")});
+}
 
-  // ---- States ----
-  // On a job while a started, unfinished line of an open bill holds him;
-  // free again when none does. Suspended, stopped and overtime stay.
-  bool UpdateState(const QString& aShopID) {
+Variant srv::TWorkerQueueRule::GetVByShopID(const QString& aShopID, bool) { return QueueView(Packets(), aShopID); }
+
+Variant srv::TWorkerQueueRule::GetWorkerStateData(const QString& aShopId) { return QueueView(Packets(), aShopId); }
+
+Variant srv::TWorkerQueueRule::GetVByNormalByShopIDByHeadShip(const QString& aShopID, const QString& aHeadShipID) {
+  return QueueView(Packets(), aShopID, QStringLiteral(" AND q.F_HEADSHIPID = ? AND q.F_WORKERSTATE IN (1, 5)"),
+                   {Variant(NotNullText(aHeadShipID))});
+}
+
+Variant srv::TWorkerQueueRule::GetWorkerQueueHeadShipsData(const QString& aShopID) {
+  std::vector<Variant> p;
+  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
+  return Packets().Query(
+      QStringLiteral("SELECT DISTINCT F_HEADSHIPID FROM T_WORKERQUEUE WHERE ") + c + QStringLiteral(" ORDER BY F_HEADSHIPID"), p);
+}
+
+QString srv::TWorkerQueueRule::GetWorkerStateById(const QString& aShopId, const QString& aID) {
+  std::vector<Variant> p = Params({aID});
+  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p);
+  return Text(Db(), QStringLiteral("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND ") + c +
+                        QStringLiteral(" ORDER BY F_HEADSHIPID"), p);
+}
+
+void srv::TWorkerQueueRule::GetWorkerState(const QString& aShopID, const QString& aHeadShipId, const QString& aWorkerId,
+                                           QString& oWorkerState, QString& oQueueState, bool& oIsOverTime) {
+  std::vector<Variant> p = Params({aWorkerId, aHeadShipId});
+  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_WORKERSTATE, F_QUEUESTATE, F_ISOVERTIME FROM T_WORKERQUEUE "
+                                         "WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c, Values(p));
+  oWorkerState = oQueueState = QString();
+  oIsOverTime = false;
+  if (q.next()) {
+    oWorkerState = q.value(0).toString();
+    oQueueState = q.value(1).toString();
+    oIsOverTime = q.value(2).toInt() == 1;
+  }
+}
+
+QString srv::TWorkerQueueRule::GetHeadShipListsByWorkerId(const QString& aShopId, const QString& aWorkerId) {
+  std::vector<Variant> p = Params({aWorkerId});
+  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p);
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_HEADSHIPID FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND ") + c +
+                              QStringLiteral(" ORDER BY F_HEADSHIPID"), Values(p));
+  QStringList out;
+  while (q.next()) out << q.value(0).toString();
+  return out.join(u',');
+}
+
+// The first free or overtime technician of the job title in queue order
+// with the sex and levels asked for, not on the bill's don't-serve list.
+QString srv::TWorkerQueueRule::GetFirstWorkerByHeadShip(const QString& aReceiveID, const QString& aShopId,
+                                                        const QString& aHeadShipId, const QString& aSex, int aHeadShipTrait) {
+  std::vector<Variant> p = Params({aHeadShipId});
+  QString sql = QStringLiteral(
+      "SELECT q.F_WORKERID, COALESCE(w.F_HEADSHIPTRAIT, 0) FROM T_WORKERQUEUE q "
+      "LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = q.F_WORKERID WHERE q.F_HEADSHIPID = ? AND q.F_WORKERSTATE IN (1, 5) AND ");
+  sql += ShopCondition(QStringLiteral("q.F_SHOPID"), aShopId, p);
+  if (!aSex.isEmpty() && aSex != QStringLiteral("随意")) {
+    sql += QStringLiteral(" AND w.F_SEX = ?");
+    p.push_back(Variant(aSex));
+  }
+  sql += QStringLiteral(" AND q.F_WORKERID NOT IN (SELECT F_WORKERID FROM T_DONTWORKER WHERE F_RECEIVEID = ? "
+                        "AND F_WORKERID IS NOT NULL) ORDER BY q.F_WORKERSTATE, q.F_CURRENTINDEX");
+  p.push_back(Variant(NotNullText(aReceiveID)));
+  QSqlQuery q = Db().Exec(sql, Values(p));
+  while (q.next())
+    if (aHeadShipTrait < 1 || (q.value(1).toInt() & aHeadShipTrait) == aHeadShipTrait) return q.value(0).toString();
+  return QString();
+}
+
+// ---- States ----
+
+// On a job while a started, unfinished line of an open bill holds him;
+// free again when none does. Suspended, stopped and overtime stay.
+bool srv::TWorkerQueueRule::UpdateState(const QString& aShopID) {
+  TWriteTransaction tx(Db());
+  std::vector<Variant> p;
+  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
+  const QString busy = QStringLiteral("SELECT cw.F_WORKERID ") + QString::fromUtf16(OpenLineJoin) +
+                       QStringLiteral("AND c.F_STARTDATETIME IS NOT NULL AND c.F_ENDDATETIME IS NULL AND cw.F_WORKERID IS NOT NULL");
+  int n = Affected(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 2 WHERE F_WORKERSTATE IN (1, 5) AND ") + c +
+                             QStringLiteral(" AND F_WORKERID IN (") + busy + u')', p);
+  n += Affected(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 1 WHERE F_WORKERSTATE = 2 AND ") + c +
+                          QStringLiteral(" AND F_WORKERID NOT IN (") + busy + u')', p);
+  tx.Commit();
+  return n >= 0;
+}
+
+bool srv::TWorkerQueueRule::UpdateStateByTime(const QString& aShopID, const QString&, const QString&, const QString&,
+                                              const QString&) {
+  return UpdateState(aShopID);
+}
+
+bool srv::TWorkerQueueRule::UpdateWorkerState(const QString& aWorkerID, const QString& aState, const QString& aIsOut) {
+  TWriteTransaction tx(Db());
+  const int n = Affected(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = ?, F_ISOUT = ? WHERE F_WORKERID = ?"),
+                         {Variant(aState.toInt()), Variant(aIsOut.toInt()), Variant(NotNullText(aWorkerID))});
+  tx.Commit();
+  return n > 0;
+}
+
+bool srv::TWorkerQueueRule::MarkWorkStateyWorkerId(const QString& aShopID, const QString& aWorkerID) {
+  return UpdateQueue(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_ISWORK = 1 WHERE F_WORKERID = ? AND "), aShopID, {aWorkerID});
+}
+
+bool srv::TWorkerQueueRule::CannelStopStateByDynamicQueue(const QString& aShopId, const QString& aWorkerID) {
+  return UpdateQueue(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 1 WHERE F_WORKERSTATE = 4 AND F_WORKERID = ? AND "),
+                     aShopId, {aWorkerID});
+}
+
+// ---- Duty ----
+
+bool srv::TWorkerQueueRule::UpdateTheWatch(const QString& aShopID, const QString& aListWorkerID, const QString& aHeadShipID) {
+  return SetWatch(Db(), aShopID, aListWorkerID, aHeadShipID, 1);
+}
+
+bool srv::TWorkerQueueRule::CancelTheWatch(const QString& aShopID, const QString& aListWorkerID, const QString& aHeadShipID) {
+  return SetWatch(Db(), aShopID, aListWorkerID, aHeadShipID, 0);
+}
+
+bool srv::TWorkerQueueRule::ChangedTheWatchByDynamicQueue(const QString& aShopId, const QString& aTheWatchWorkerID,
+                                                          const QString& aRepalceWorkerID, QString& oRetMessage) {
+  TWriteTransaction tx(Db());
+  std::vector<Variant> p = Params({aTheWatchWorkerID});
+  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p);
+  const QString headShip = Text(Db(), QStringLiteral("SELECT F_HEADSHIPID FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND "
+                                                     "F_ISTHEWATCH = 1 AND ") + c, p);
+  if (aTheWatchWorkerID.isEmpty() || headShip.isEmpty()) {
+    oRetMessage = QStringLiteral("值班技师不在值班中！");
+    return false;
+  }
+  std::vector<Variant> p2 = Params({aRepalceWorkerID, headShip});
+  const QString c2 = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p2);
+  if (aRepalceWorkerID.isEmpty() ||
+      Text(Db(), QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c2, p2)
+              .toInt() == 0) {
+    oRetMessage = QStringLiteral("替班技师不在该职务的排钟队列中！");
+    return false;
+  }
+  std::vector<Variant> off = Params({aTheWatchWorkerID, headShip});
+  off.insert(off.end(), p2.begin() + 2, p2.end());
+  Affected(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_ISTHEWATCH = 0 WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c2, off);
+  Affected(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_ISTHEWATCH = 1 WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c2, p2);
+  tx.Commit();
+  oRetMessage = QStringLiteral("交换值班成功！");
+  return true;
+}
+
+// ---- Turns and statistics ----
+
+int srv::TWorkerQueueRule::GetTurnTimeByGoodsId(const QString& aId) {
+  return Text(Db(), QStringLiteral("SELECT COALESCE(F_TURNTIME, 1) FROM T_GOODS WHERE F_ID = ?"), Params({aId})).toInt();
+}
+
+// Timed: the item starts its clock (start minutes above 0).
+bool srv::TWorkerQueueRule::GetIsSmallGoods(const QString& aGoodsId, bool& oIsTimeGoods) {
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT COALESCE(F_ISSMALL, 0), COALESCE(F_STARTTIMES, 0) FROM T_GOODS WHERE F_ID = ?"),
+                          Values(Params({aGoodsId})));
+  oIsTimeGoods = false;
+  if (!q.next()) return false;
+  oIsTimeGoods = q.value(1).toDouble() > 0;
+  return q.value(0).toInt() == 1;
+}
+
+TDateTime srv::TWorkerQueueRule::GetReceiveDateTimeById(const QString& aReceidId, bool, QString& oRoomID) {
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_DATETIME, F_ROOMID FROM T_RECEIVE WHERE F_ID = ?"), Values(Params({aReceidId})));
+  oRoomID.clear();
+  if (!q.next()) return ServerNow();
+  oRoomID = q.value(1).toString();
+  const Variant v = Db().FromDb(q.value(0), TColumnKind::DateTime);
+  return v.isNull() ? ServerNow() : v.toDateTime();
+}
+
+bool srv::TWorkerQueueRule::CheckIsOverTimeByWokerId(const QString& pvShopID, const QString& pvWorkerId,
+                                                     const QString& pvHeadShipId, TDateTime) {
+  std::vector<Variant> p = Params({pvWorkerId, pvHeadShipId});
+  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), pvShopID, p);
+  return Text(Db(), QStringLiteral("SELECT F_ISOVERTIME FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c, p)
+             .toInt() == 1;
+}
+
+Variant srv::TWorkerQueueRule::GetWQStatisticsInConsumeWorkerAutoID(const QString& aAutoIDS) {
+  return RowsOfLines(Packets(), QStringLiteral("T_WORKERQUEUESTATISTICS"), aAutoIDS);
+}
+
+Variant srv::TWorkerQueueRule::GetWQStatisticsInConsumeWorkerAutoIDByCheckout(const QString& aAutoIDS) {
+  return GetWQStatisticsInConsumeWorkerAutoID(aAutoIDS);
+}
+
+Variant srv::TWorkerQueueRule::GetWQStatisticsHistoryInConsumeWorkerAutoID(const QString& aAutoIDS) {
+  return RowsOfLines(Packets(), QStringLiteral("T_WORKERQUEUESTATISTICS_H"), aAutoIDS);
+}
+
+Variant srv::TWorkerQueueRule::GetWQStatisticsHistoryInConsumeWorkerAutoIDByCheckout(const QString& aAutoIDS) {
+  return GetWQStatisticsHistoryInConsumeWorkerAutoID(aAutoIDS);
+}
+
+Variant srv::TWorkerQueueRule::GetVirtualStatisticsInConsumeWorkerAutoID(const QString& aAutoIDS) {
+  return RowsOfLines(Packets(), QStringLiteral("T_VIRTUALSTATISTICS"), aAutoIDS);
+}
+
+Variant srv::TWorkerQueueRule::GetVirtualStatisticsInConsumeWorkerAutoIDByCheckout(const QString& aAutoIDS) {
+  return GetVirtualStatisticsInConsumeWorkerAutoID(aAutoIDS);
+}
+
+Variant srv::TWorkerQueueRule::GetVStatisticsDataByDate(const QString& aStartTime, const QString& aEndTime,
+                                                        const QString& aShopID, bool aIsNotAddColock) {
+  return TurnCounts(Db(), QStringLiteral("SUM(COALESCE(F_TURNTIME, 0))"), QString(), aStartTime, aEndTime, aShopID,
+                    aIsNotAddColock);
+}
+
+Variant srv::TWorkerQueueRule::GetVStatisticsNamedDataByDate(const QString& aStartTime, const QString& aEndTime,
+                                                             const QString& aShopID, bool aIsNotAddColock) {
+  return TurnCounts(Db(), QStringLiteral("COUNT(*)"), QStringLiteral(" AND F_QUEUESTATE = 3"), aStartTime, aEndTime, aShopID,
+                    aIsNotAddColock);
+}
+
+Variant srv::TWorkerQueueRule::GetVStatisticsAddDataByDate(const QString& aStartTime, const QString& aEndTime,
+                                                           const QString& aShopID, bool) {
+  return TurnCounts(Db(), QStringLiteral("COUNT(*)"), QStringLiteral(" AND F_QUEUESTATE = 6"), aStartTime, aEndTime, aShopID,
+                    false);
+}
+
+bool srv::TWorkerQueueRule::DevolveWorkerQueueStatisticsData(const QString& aCurShopId) {
+  return Devolve(Db(), aCurShopId, QString());
+}
+
+bool srv::TWorkerQueueRule::DevolveWorkerQueueStatisticsByDate(const QString& aDateTime, const QString& aCurShopId) {
+  return Devolve(Db(), aCurShopId, aDateTime);
+}
+
+// ---- Saving ----
+
+void srv::TWorkerQueueRule::Save(const Variant& aDelta, const Variant& aStatisticsDelta, const Variant& aLogDelta,
+                                 const Variant& aDisposeDelta, const Variant& aWorkerQueueStatisticsDelta,
+                                 const Variant& aWorkerQueueLog, const QString&, int& oErrorCount, QString& oMessage, int) {
+  oErrorCount = 0;
+  oMessage.clear();
+  try {
     TWriteTransaction tx(Db());
-    std::vector<Variant> p;
-    const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
-    const QString busy = QStringLiteral("SELECT cw.F_WORKERID ") + QString::fromUtf16(OpenLineJoin) +
-                         QStringLiteral("AND c.F_STARTDATETIME IS NOT NULL AND c.F_ENDDATETIME IS NULL AND cw.F_WORKERID IS NOT NULL");
-    int n = Execute(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 2 WHERE F_WORKERSTATE IN (1, 5) AND ") + c +
-                              QStringLiteral(" AND F_WORKERID IN (") + busy + u')', p);
-    n += Execute(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 1 WHERE F_WORKERSTATE = 2 AND ") + c +
-                           QStringLiteral(" AND F_WORKERID NOT IN (") + busy + u')', p);
+    TPacketService packets = Packets();
+    if (!aDelta.isNull()) packets.ApplyDelta(QStringLiteral("T_WORKERQUEUE"), QueueDelta(aDelta));
+    for (const Variant* d : {&aStatisticsDelta, &aWorkerQueueStatisticsDelta})
+      if (!d->isNull()) packets.ApplyDelta(QStringLiteral("T_WORKERQUEUESTATISTICS"), TDataPacket::Parse(d->toBytes()));
+    if (!aDisposeDelta.isNull()) packets.ApplyDelta(QStringLiteral("T_DISPOSE"), TDataPacket::Parse(aDisposeDelta.toBytes()));
+    InsertRows(Db(), QStringLiteral("T_WORKERQUEUELOG"), aLogDelta);
+    InsertRows(Db(), QStringLiteral("T_WORKERQUEUELOG"), aWorkerQueueLog);
     tx.Commit();
-    return n >= 0;
+  } catch (const std::exception& e) {
+    oErrorCount = 1;
+    oMessage = QString::fromUtf8(e.what());
   }
-  bool UpdateStateByTime(const QString& aShopID, const QString&, const QString&, const QString&, const QString&) {
-    return UpdateState(aShopID);
-  }
-  bool UpdateWorkerState(const QString& aWorkerID, const QString& aState, const QString& aIsOut) {
+}
+
+void srv::TWorkerQueueRule::SaveLogData(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  oErrorCount = 0;
+  oMessage.clear();
+  try {
     TWriteTransaction tx(Db());
-    const int n = Execute(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = ?, F_ISOUT = ? WHERE F_WORKERID = ?"),
-                          {Variant(aState.toInt()), Variant(aIsOut.toInt()), Variant(NotNullText(aWorkerID))});
+    InsertRows(Db(), QStringLiteral("T_WORKERQUEUELOG"), aDelta);
     tx.Commit();
-    return n > 0;
+  } catch (const std::exception& e) {
+    oErrorCount = 1;
+    oMessage = QString::fromUtf8(e.what());
   }
-  bool MarkWorkStateyWorkerId(const QString& aShopID, const QString& aWorkerID) {
-    return Update(QStringLiteral("UPDATE T_WORKERQUEUE SET F_ISWORK = 1 WHERE F_WORKERID = ? AND "), aShopID, {aWorkerID});
-  }
-  bool CannelStopStateByDynamicQueue(const QString& aShopId, const QString& aWorkerID) {
-    return Update(QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 1 WHERE F_WORKERSTATE = 4 AND F_WORKERID = ? AND "),
-                  aShopId, {aWorkerID});
-  }
+}
 
-  // ---- Duty ----
-  bool UpdateTheWatch(const QString& aShopID, const QString& aListWorkerID, const QString& aHeadShipID) {
-    return Watch(aShopID, aListWorkerID, aHeadShipID, 1);
-  }
-  bool CancelTheWatch(const QString& aShopID, const QString& aListWorkerID, const QString& aHeadShipID) {
-    return Watch(aShopID, aListWorkerID, aHeadShipID, 0);
-  }
-  bool ChangedTheWatchByDynamicQueue(const QString& aShopId, const QString& aTheWatchWorkerID,
-                                     const QString& aRepalceWorkerID, QString& oRetMessage) {
-    TWriteTransaction tx(Db());
-    std::vector<Variant> p = Params({aTheWatchWorkerID});
-    const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p);
-    const QString headShip = Scalar(Db(), QStringLiteral("SELECT F_HEADSHIPID FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND "
-                                                         "F_ISTHEWATCH = 1 AND ") + c, p);
-    if (aTheWatchWorkerID.isEmpty() || headShip.isEmpty()) {
-      oRetMessage = QStringLiteral("值班技师不在值班中！");
-      return false;
-    }
-    std::vector<Variant> p2 = Params({aRepalceWorkerID, headShip});
-    const QString c2 = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p2);
-    if (aRepalceWorkerID.isEmpty() ||
-        Scalar(Db(), QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c2, p2)
-                .toInt() == 0) {
-      oRetMessage = QStringLiteral("替班技师不在该职务的排钟队列中！");
-      return false;
-    }
-    Execute(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_ISTHEWATCH = 0 WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c2,
-            [&] { auto q = Params({aTheWatchWorkerID, headShip}); q.insert(q.end(), p2.begin() + 2, p2.end()); return q; }());
-    Execute(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_ISTHEWATCH = 1 WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c2, p2);
-    tx.Commit();
-    oRetMessage = QStringLiteral("交换值班成功！");
-    return true;
-  }
+Variant srv::TWorkerQueueRule::GetWorkerQueueLogByDate(const QString& aStartDate, const QString& aEndDate,
+                                                       const QString& aShopID, const QString& aWorkerId) {
+  std::vector<Variant> p{DateParam(Db(), aStartDate), DateParam(Db(), aEndDate)};
+  QString sql = QStringLiteral("SELECT * FROM T_WORKERQUEUELOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ");
+  sql += ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
+  if (!UnquotedList(aWorkerId).isEmpty()) sql += QStringLiteral(" AND ") + ListCondition(QStringLiteral("F_WORKERID"), aWorkerId, p);
+  return Packets().Query(sql + QStringLiteral(" ORDER BY F_DATETIME"), p);
+}
 
-  // ---- Turns and statistics ----
-  int GetTurnTimeByGoodsId(const QString& aId) {
-    return Scalar(Db(), QStringLiteral("SELECT COALESCE(F_TURNTIME, 1) FROM T_GOODS WHERE F_ID = ?"), Params({aId})).toInt();
-  }
-  // Timed: the item starts its clock (start minutes above 0).
-  bool GetIsSmallGoods(const QString& aGoodsId, bool& oIsTimeGoods) {
-    QSqlQuery q = Run(Db(), QStringLiteral("SELECT COALESCE(F_ISSMALL, 0), COALESCE(F_STARTTIMES, 0) FROM T_GOODS WHERE F_ID = ?"),
-                      Params({aGoodsId}));
-    oIsTimeGoods = false;
-    if (!q.next()) return false;
-    oIsTimeGoods = q.value(1).toDouble() > 0;
-    return q.value(0).toInt() == 1;
-  }
-  TDateTime GetReceiveDateTimeById(const QString& aReceidId, bool, QString& oRoomID) {
-    QSqlQuery q = Run(Db(), QStringLiteral("SELECT F_DATETIME, F_ROOMID FROM T_RECEIVE WHERE F_ID = ?"), Params({aReceidId}));
-    oRoomID.clear();
-    if (!q.next()) return ServerNow();
-    oRoomID = q.value(1).toString();
-    const Variant v = Db().FromDb(q.value(0), TColumnKind::DateTime);
-    return v.isNull() ? ServerNow() : v.toDateTime();
-  }
-  bool CheckIsOverTimeByWokerId(const QString& pvShopID, const QString& pvWorkerId, const QString& pvHeadShipId,
-                                TDateTime) {
-    std::vector<Variant> p = Params({pvWorkerId, pvHeadShipId});
-    const QString c = ShopCondition(QStringLiteral("F_SHOPID"), pvShopID, p);
-    return Scalar(Db(), QStringLiteral("SELECT F_ISOVERTIME FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c, p)
-               .toInt() == 1;
-  }
-  Variant ByLine(const QString& table, const QString& ids) {
-    std::vector<Variant> p;
-    const QString c = ListCondition(QStringLiteral("F_CONSUMEWORKERID"), ids, p);
-    return Packets().Query(QStringLiteral("SELECT * FROM %1 WHERE ").arg(table) + c + QStringLiteral(" ORDER BY F_DATETIME, F_ID"),
-                           p, {table});
-  }
-  Variant GetWQStatisticsInConsumeWorkerAutoID(const QString& a) { return ByLine(QStringLiteral("T_WORKERQUEUESTATISTICS"), a); }
-  Variant GetWQStatisticsInConsumeWorkerAutoIDByCheckout(const QString& a) { return GetWQStatisticsInConsumeWorkerAutoID(a); }
-  Variant GetWQStatisticsHistoryInConsumeWorkerAutoID(const QString& a) {
-    return ByLine(QStringLiteral("T_WORKERQUEUESTATISTICS_H"), a);
-  }
-  Variant GetWQStatisticsHistoryInConsumeWorkerAutoIDByCheckout(const QString& a) {
-    return GetWQStatisticsHistoryInConsumeWorkerAutoID(a);
-  }
-  Variant GetVirtualStatisticsInConsumeWorkerAutoID(const QString& a) { return ByLine(QStringLiteral("T_VIRTUALSTATISTICS"), a); }
-  Variant GetVirtualStatisticsInConsumeWorkerAutoIDByCheckout(const QString& a) {
-    return GetVirtualStatisticsInConsumeWorkerAutoID(a);
-  }
-  // Turn counts of a window over the current and the history rows:
-  // all turns (zeroing rows included), named clocks, added clocks.
-  Variant Counts(const QString& expression, const QString& filter, const QString& start, const QString& end,
-                 const QString& shop, bool notAdded) {
-    QString rows;
-    std::vector<Variant> p;
-    for (const char* table : {"T_WORKERQUEUESTATISTICS", "T_WORKERQUEUESTATISTICS_H"}) {
-      if (!rows.isEmpty()) rows += QStringLiteral(" UNION ALL ");
-      rows += QStringLiteral("SELECT F_HEADSHIPID, F_WORKERID, F_TURNTIME, F_QUEUESTATE FROM %1 WHERE F_DATETIME >= ? "
-                             "AND F_DATETIME < ? AND ").arg(QLatin1String(table));
-      p.push_back(Variant::fromQVariant(DateValue(Db(), start)));
-      p.push_back(Variant::fromQVariant(DateValue(Db(), end)));
-      rows += ShopCondition(QStringLiteral("F_SHOPID"), shop, p);
-    }
-    QString where = filter;
-    if (notAdded) where += QStringLiteral(" AND COALESCE(F_QUEUESTATE, 0) <> 6");
-    return Packets().Query(QStringLiteral("SELECT F_HEADSHIPID, F_WORKERID, CAST(%1 AS INTEGER) AS F_TURNTIMECOUNT FROM (")
-                                   .arg(expression) +
-                               rows + QStringLiteral(") s WHERE 1 = 1") + where +
-                               QStringLiteral(" GROUP BY F_HEADSHIPID, F_WORKERID ORDER BY 3, F_HEADSHIPID, F_WORKERID"),
-                           p);
-  }
-  Variant GetVStatisticsDataByDate(const QString& aStartTime, const QString& aEndTime, const QString& aShopID, bool n) {
-    return Counts(QStringLiteral("SUM(COALESCE(F_TURNTIME, 0))"), QString(), aStartTime, aEndTime, aShopID, n);
-  }
-  Variant GetVStatisticsNamedDataByDate(const QString& aStartTime, const QString& aEndTime, const QString& aShopID, bool n) {
-    return Counts(QStringLiteral("COUNT(*)"), QStringLiteral(" AND F_QUEUESTATE = 3"), aStartTime, aEndTime, aShopID, n);
-  }
-  Variant GetVStatisticsAddDataByDate(const QString& aStartTime, const QString& aEndTime, const QString& aShopID, bool) {
-    return Counts(QStringLiteral("COUNT(*)"), QStringLiteral(" AND F_QUEUESTATE = 6"), aStartTime, aEndTime, aShopID, false);
-  }
-  // The shop's statistics rows (up to a time) move to the history table.
-  bool Devolve(const QString& shop, const QString& limit) {
-    TWriteTransaction tx(Db());
-    std::vector<Variant> p;
-    QString c = ShopCondition(QStringLiteral("F_SHOPID"), shop, p);
-    if (!limit.isEmpty()) {
-      c += QStringLiteral(" AND F_DATETIME < ?");
-      p.push_back(Variant::fromQVariant(DateValue(Db(), limit)));
-    }
-    Execute(Db(), QStringLiteral("INSERT INTO T_WORKERQUEUESTATISTICS_H SELECT * FROM T_WORKERQUEUESTATISTICS WHERE ") + c, p);
-    Execute(Db(), QStringLiteral("DELETE FROM T_WORKERQUEUESTATISTICS WHERE ") + c, p);
-    tx.Commit();
-    return true;
-  }
-  bool DevolveWorkerQueueStatisticsData(const QString& aCurShopId) { return Devolve(aCurShopId, QString()); }
-  bool DevolveWorkerQueueStatisticsByDate(const QString& aDateTime, const QString& aCurShopId) {
-    return Devolve(aCurShopId, aDateTime);
-  }
+// ---- Change files ----
 
-  // ---- Saving ----
-  void Save(const Variant& aDelta, const Variant& aStatisticsDelta, const Variant& aLogDelta, const Variant& aDisposeDelta,
-            const Variant& aWorkerQueueStatisticsDelta, const Variant& aWorkerQueueLog, const QString&,
-            int& oErrorCount, QString& oMessage, int) {
-    oErrorCount = 0;
-    oMessage.clear();
-    try {
-      TWriteTransaction tx(Db());
-      TPacketService packets = Packets();
-      if (!aDelta.isNull()) packets.ApplyDelta(QStringLiteral("T_WORKERQUEUE"), QueueDelta(aDelta));
-      for (const Variant* d : {&aStatisticsDelta, &aWorkerQueueStatisticsDelta})
-        if (!d->isNull()) packets.ApplyDelta(QStringLiteral("T_WORKERQUEUESTATISTICS"), TDataPacket::Parse(d->toBytes()));
-      if (!aDisposeDelta.isNull()) packets.ApplyDelta(QStringLiteral("T_DISPOSE"), TDataPacket::Parse(aDisposeDelta.toBytes()));
-      InsertRows(Db(), QStringLiteral("T_WORKERQUEUELOG"), aLogDelta);
-      InsertRows(Db(), QStringLiteral("T_WORKERQUEUELOG"), aWorkerQueueLog);
-      tx.Commit();
-    } catch (const std::exception& e) {
-      oErrorCount = 1;
-      oMessage = QString::fromUtf8(e.what());
-    }
-  }
-  void SaveLogData(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-    oErrorCount = 0;
-    oMessage.clear();
-    try {
-      TWriteTransaction tx(Db());
-      InsertRows(Db(), QStringLiteral("T_WORKERQUEUELOG"), aDelta);
-      tx.Commit();
-    } catch (const std::exception& e) {
-      oErrorCount = 1;
-      oMessage = QString::fromUtf8(e.what());
-    }
-  }
-  Variant GetWorkerQueueLogByDate(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
-                                  const QString& aWorkerId) {
-    std::vector<Variant> p{Variant::fromQVariant(DateValue(Db(), aStartDate)), Variant::fromQVariant(DateValue(Db(), aEndDate))};
-    QString sql = QStringLiteral("SELECT * FROM T_WORKERQUEUELOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ");
-    sql += ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
-    if (!UnquotedList(aWorkerId).isEmpty()) sql += QStringLiteral(" AND ") + ListCondition(QStringLiteral("F_WORKERID"), aWorkerId, p);
-    return Packets().Query(sql + QStringLiteral(" ORDER BY F_DATETIME"), p);
-  }
+Variant srv::TWorkerQueueRule::GetWorkerQueueChangeFile(const QString& aStartDate, const QString& aEndDate,
+                                                        const QString& aShopID, int aType) {
+  std::vector<Variant> p{DateParam(Db(), aStartDate), DateParam(Db(), aEndDate), Variant(aType)};
+  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
+  return Packets().Query(QStringLiteral("SELECT * FROM T_WORKERQUEUECHANGEFILE WHERE F_DATETIME >= ? AND F_DATETIME <= ? "
+                                        "AND COALESCE(F_Type, 0) = ? AND ") + c + QStringLiteral(" ORDER BY F_DATETIME DESC"),
+                         p, {QStringLiteral("T_WORKERQUEUECHANGEFILE")});
+}
 
-  // ---- Change files ----
-  Variant GetWorkerQueueChangeFile(const QString& aStartDate, const QString& aEndDate, const QString& aShopID, int aType) {
-    std::vector<Variant> p{Variant::fromQVariant(DateValue(Db(), aStartDate)), Variant::fromQVariant(DateValue(Db(), aEndDate)),
-                           Variant(aType)};
-    const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
-    return Packets().Query(QStringLiteral("SELECT * FROM T_WORKERQUEUECHANGEFILE WHERE F_DATETIME >= ? AND F_DATETIME <= ? "
-                                          "AND COALESCE(F_Type, 0) = ? AND ") + c + QStringLiteral(" ORDER BY F_DATETIME DESC"),
-                           p, {QStringLiteral("T_WORKERQUEUECHANGEFILE")});
-  }
-  Variant GetWorkerQueueChangeFileDateAndType(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
-    std::vector<Variant> p{Variant::fromQVariant(DateValue(Db(), aStartDate)), Variant::fromQVariant(DateValue(Db(), aEndDate))};
-    const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
-    return Packets().Query(QStringLiteral("SELECT F_ID, F_DATETIME, F_Type FROM T_WORKERQUEUECHANGEFILE WHERE F_DATETIME >= ? "
-                                          "AND F_DATETIME <= ? AND ") + c + QStringLiteral(" ORDER BY F_DATETIME DESC"), p);
-  }
-  Variant GetWorkerQueueChangeFileByID(const QString& aID) {
-    return Packets().Query(QStringLiteral("SELECT * FROM T_WORKERQUEUECHANGEFILE WHERE F_ID = ?"), Params({aID}),
-                           {QStringLiteral("T_WORKERQUEUECHANGEFILE")});
-  }
-  void SaveWorkerQueueChangeFile(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-    SaveDelta(QStringLiteral("T_WORKERQUEUECHANGEFILE"), aDelta, oErrorCount, oMessage);
-  }
-  QString GetAutoWorkerQueueLastTimeByShop(const QString& aShopID) {
-    return Scalar(Db(), QStringLiteral("SELECT F_AUTOWORKERQUEUELASTTIME FROM T_WORKERQUEUESHOPSTATE WHERE F_SHOPID = ?"),
-                  Params({aShopID}));
-  }
-  bool UpdateAutoWorkerQueueLastTimeByShop(const QString& aShopID, const QString& aAutoWorkerQueueLastTime) {
-    TWriteTransaction tx(Db());
-    if (Execute(Db(), QStringLiteral("UPDATE T_WORKERQUEUESHOPSTATE SET F_AUTOWORKERQUEUELASTTIME = ? WHERE F_SHOPID = ?"),
-                Params({aAutoWorkerQueueLastTime, aShopID})) == 0)
-      Execute(Db(), QStringLiteral("INSERT INTO T_WORKERQUEUESHOPSTATE (F_SHOPID, F_AUTOWORKERQUEUELASTTIME) VALUES (?, ?)"),
-              Params({aShopID, aAutoWorkerQueueLastTime}));
-    tx.Commit();
-    return true;
-  }
-  bool GetIsAutoDDispatch(const QString& aShopID) {
-    return Scalar(Db(), QStringLiteral("SELECT F_ISSTOPAUTODISPATCH FROM T_WORKERQUEUESHOPSTATE WHERE F_SHOPID = ?"),
-                  Params({aShopID})).toInt() == 1;
-  }
-  bool CheckDontWorkerByReceiveID(const QString& aReceiveID, const QString& aWorkerID, const QString& aIdType) {
-    return DontWorker(Db(), aReceiveID, aWorkerID, aIdType);
-  }
+Variant srv::TWorkerQueueRule::GetWorkerQueueChangeFileDateAndType(const QString& aStartDate, const QString& aEndDate,
+                                                                   const QString& aShopID) {
+  std::vector<Variant> p{DateParam(Db(), aStartDate), DateParam(Db(), aEndDate)};
+  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
+  return Packets().Query(QStringLiteral("SELECT F_ID, F_DATETIME, F_Type FROM T_WORKERQUEUECHANGEFILE WHERE F_DATETIME >= ? "
+                                        "AND F_DATETIME <= ? AND ") + c + QStringLiteral(" ORDER BY F_DATETIME DESC"), p);
+}
 
-  static bool DontWorker(TDatabase& db, const QString& id, const QString& worker, const QString& type) {
-    QString column = QStringLiteral("F_RECEIVEID");
-    QString value = id;
-    if (type == QStringLiteral("ROOMID")) column = QStringLiteral("F_ROOMID");
-    if (type == QStringLiteral("CONSUMEWORKERID"))
-      value = Scalar(db, QStringLiteral("SELECT F_RECEIVEID FROM T_CONSUMEWORKER WHERE F_ID = ?"), Params({id}));
-    if (value.isEmpty()) return false;
-    return Scalar(db, QStringLiteral("SELECT COUNT(*) FROM T_DONTWORKER WHERE %1 = ? AND F_WORKERID = ?").arg(column),
-                  Params({value, worker})).toInt() > 0;
-  }
+Variant srv::TWorkerQueueRule::GetWorkerQueueChangeFileByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_WORKERQUEUECHANGEFILE WHERE F_ID = ?"), Params({aID}),
+                         {QStringLiteral("T_WORKERQUEUECHANGEFILE")});
+}
 
- private:
-  bool Update(const QString& sqlHead, const QString& shop, std::initializer_list<QString> values) {
-    TWriteTransaction tx(Db());
-    std::vector<Variant> p = Params(values);
-    const QString c = ShopCondition(QStringLiteral("F_SHOPID"), shop, p);
-    const int n = Execute(Db(), sqlHead + c, p);
-    tx.Commit();
-    return n > 0;
-  }
-  bool Watch(const QString& shop, const QString& list, const QString& headShip, int on) {
-    TWriteTransaction tx(Db());
-    std::vector<Variant> p{Variant(on)};
-    QString sql = QStringLiteral("UPDATE T_WORKERQUEUE SET F_ISTHEWATCH = ? WHERE ") +
-                  ShopCondition(QStringLiteral("F_SHOPID"), shop, p);
-    if (!UnquotedList(list).isEmpty()) sql += QStringLiteral(" AND ") + ListCondition(QStringLiteral("F_WORKERID"), list, p);
-    else if (on == 1) return false;  // nobody named to put on duty
-    if (!headShip.isEmpty()) {
-      sql += QStringLiteral(" AND F_HEADSHIPID = ?");
-      p.push_back(Variant(headShip));
-    }
-    Execute(Db(), sql, p);
-    tx.Commit();
-    return true;
-  }
-};
+void srv::TWorkerQueueRule::SaveWorkerQueueChangeFile(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_WORKERQUEUECHANGEFILE"), aDelta, oErrorCount, oMessage);
+}
 
-class TWaitingTimeRotationRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  Variant Read(const QString& table, const QString& shops) {
-    std::vector<Variant> p;
-    QString c = UnquotedList(shops).isEmpty() ? QStringLiteral("1 = 1") : ListCondition(QStringLiteral("F_SHOPID"), shops, p);
-    return Packets().Query(QStringLiteral("SELECT * FROM %1 WHERE ").arg(table) + c + QStringLiteral(" ORDER BY F_SHOPID, F_ID"),
-                           p, {table});
-  }
-  Variant GetData(const QString& aShopID) { return Read(QStringLiteral("T_WAITINGTIMEFORCHANGEWORKER"), aShopID); }
-  void Save(const Variant& aDelta, int& oErrorCount, QString& oErrorMsg) {
-    SaveDelta(QStringLiteral("T_WAITINGTIMEFORCHANGEWORKER"), aDelta, oErrorCount, oErrorMsg);
-  }
-  Variant GetAutoWorkerQueueTimeData(const QString& aShopID) {
-    std::vector<Variant> p;
-    QString c = UnquotedList(aShopID).isEmpty() ? QStringLiteral("1 = 1") : ListCondition(QStringLiteral("F_SHOPID"), aShopID, p);
-    return Packets().Query(QStringLiteral("SELECT * FROM T_AUTOWORKERQUEUETIME WHERE ") + c +
-                               QStringLiteral(" ORDER BY F_TIME, F_ID"), p, {QStringLiteral("T_AUTOWORKERQUEUETIME")});
-  }
-  void AutoWorkerQueueTimeSave(const Variant& aDelta, int& oErrorCount, QString& oErrorMsg) {
-    SaveDelta(QStringLiteral("T_AUTOWORKERQUEUETIME"), aDelta, oErrorCount, oErrorMsg);
-  }
-};
+QString srv::TWorkerQueueRule::GetAutoWorkerQueueLastTimeByShop(const QString& aShopID) {
+  return Text(Db(), QStringLiteral("SELECT F_AUTOWORKERQUEUELASTTIME FROM T_WORKERQUEUESHOPSTATE WHERE F_SHOPID = ?"),
+              Params({aShopID}));
+}
 
-class TDisposeRotationRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  Variant GetByMonth(TDateTime aMonth, const QString& aShopId) {
-    const TDateTime first = TDateTime::EncodeDate(aMonth.Year(), aMonth.Month(), 1);
-    std::vector<Variant> p{Variant::fromQVariant(Db().ToDb(Variant(first), TColumnKind::DateTime))};
-    const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p);
-    return Packets().Query(QStringLiteral("SELECT * FROM T_DISPOSE WHERE F_MONTH = ? AND ") + c + QStringLiteral(" ORDER BY F_WORKID"),
-                           p, {QStringLiteral("T_DISPOSE")});
-  }
-};
+bool srv::TWorkerQueueRule::UpdateAutoWorkerQueueLastTimeByShop(const QString& aShopID, const QString& aAutoWorkerQueueLastTime) {
+  TWriteTransaction tx(Db());
+  if (Affected(Db(), QStringLiteral("UPDATE T_WORKERQUEUESHOPSTATE SET F_AUTOWORKERQUEUELASTTIME = ? WHERE F_SHOPID = ?"),
+               Params({aAutoWorkerQueueLastTime, aShopID})) == 0)
+    Affected(Db(), QStringLiteral("INSERT INTO T_WORKERQUEUESHOPSTATE (F_SHOPID, F_AUTOWORKERQUEUELASTTIME) VALUES (?, ?)"),
+             Params({aShopID, aAutoWorkerQueueLastTime}));
+  tx.Commit();
+  return true;
+}
 
-class TWorkerRotationRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  Variant GetVNaturalHaveFlagByShopID(const QString& aShopID) {
-    std::vector<Variant> p;
-    const QString c = ShopCondition(QStringLiteral("w.F_SHOPID"), aShopID, p);
-    return Packets().Query(
-        QStringLiteral("SELECT 0 AS F_FLAG, w.F_ID, w.F_NAME, w.F_SEX, w.F_HEADSHIPID, h.F_NAME AS F_HEADSHIPNAME, w.F_STATE, "
-                       "w.F_SHOPID, w.F_ARCHIVESID, w.F_HEADSHIPFLAG, w.F_WORKSTATE AS F_STATE2 FROM T_WORKER w "
-                       "LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID WHERE ") + c + QStringLiteral(" ORDER BY w.F_ID"),
-        p);
-  }
-};
+bool srv::TWorkerQueueRule::GetIsAutoDDispatch(const QString& aShopID) {
+  return Text(Db(), QStringLiteral("SELECT F_ISSTOPAUTODISPATCH FROM T_WORKERQUEUESHOPSTATE WHERE F_SHOPID = ?"),
+              Params({aShopID})).toInt() == 1;
+}
 
-class TConsumeRotationRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  int GetLastWalkthroughIndex(const QString& aShopId) {
-    std::vector<Variant> p;
-    const QString c = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopId, p);
-    return Scalar(Db(), QStringLiteral("SELECT COALESCE(MAX(cw.F_WALKTHROUGHINDEX), 0) ") + QString::fromUtf16(OpenLineJoin) +
-                            QStringLiteral("AND ") + c, p).toInt();
-  }
-  Variant GetRoomHaveHeadShipWorker(const QString& aRoomID) {
-    return Packets().Query(QStringLiteral("SELECT DISTINCT cw.F_HEADSHIPID, cw.F_WORKERID ") + QString::fromUtf16(OpenLineJoin) +
-                               QStringLiteral("AND r.F_ROOMID = ? AND c.F_ENDDATETIME IS NULL AND cw.F_WORKERID NOT IN "
-                                              "('男', '女', '随意')"),
-                           Params({aRoomID}));
-  }
-};
+bool srv::TWorkerQueueRule::CheckDontWorkerByReceiveID(const QString& aReceiveID, const QString& aWorkerID,
+                                                       const QString& aIdType) {
+  return IsDontWorker(Db(), aReceiveID, aWorkerID, aIdType);
+}
 
-class TReceiveRotationRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  bool AddDontWorkerByConsumeWorkerID(const QString& aConsumeWorkerID, const QString& aWorkerID) {
-    TWriteTransaction tx(Db());
-    QSqlQuery q = Run(Db(), QStringLiteral("SELECT cw.F_RECEIVEID, r.F_ROOMID FROM T_CONSUMEWORKER cw LEFT JOIN T_RECEIVE r "
-                                           "ON r.F_ID = cw.F_RECEIVEID WHERE cw.F_ID = ?"), Params({aConsumeWorkerID}));
-    if (!q.next()) return false;
-    const QString bill = q.value(0).toString(), room = q.value(1).toString();
-    q.finish();
-    Execute(Db(), QStringLiteral("INSERT INTO T_DONTWORKER (F_CONSUMEWORKERID, F_RECEIVEID, F_ROOMID, F_WORKERID, F_DATETIME) "
-                                 "VALUES (?, ?, ?, ?, ?)"),
-            {Variant(aConsumeWorkerID), Variant(bill), Variant(room), Variant(aWorkerID),
-             Variant::fromQVariant(ServerNowValue(Db()))});
-    tx.Commit();
-    return true;
-  }
-  bool CheckDontWorkerByReceiveID(const QString& aID, const QString& aWorkerID, const QString& aIdType) {
-    return TWorkerQueueRotationRule::DontWorker(Db(), aID, aWorkerID, aIdType);
-  }
-};
+// ---- Arrangement and waiting times ----
 
-void RegisterRotationRules(TRuleRegistry& r) {
-  using W = TWorkerQueueRotationRule;
-  r.Class<W>(QStringLiteral("TWorkerQueueRule"))
-      .Method(u"GetByShopID", &W::GetByShopID)
-      .Method(u"GetVByShopID", &W::GetVByShopID)
-      .Method(u"GetWorkerStateData", &W::GetWorkerStateData)
-      .Method(u"GetVByNormalByShopIDByHeadShip", &W::GetVByNormalByShopIDByHeadShip)
-      .Method(u"GetWorkerQueueHeadShipsData", &W::GetWorkerQueueHeadShipsData)
-      .Method(u"GetWorkerStateById", &W::GetWorkerStateById)
-      .Method(u"GetWorkerState", &W::GetWorkerState)
-      .Method(u"GetHeadShipListsByWorkerId", &W::GetHeadShipListsByWorkerId)
-      .Method(u"GetFirstWorkerByHeadShip", &W::GetFirstWorkerByHeadShip)
-      .Method(u"UpdateState", &W::UpdateState)
-      .Method(u"UpdateStateByTime", &W::UpdateStateByTime)
-      .Method(u"UpdateWorkerState", &W::UpdateWorkerState)
-      .Method(u"MarkWorkStateyWorkerId", &W::MarkWorkStateyWorkerId)
-      .Method(u"CannelStopStateByDynamicQueue", &W::CannelStopStateByDynamicQueue)
-      .Method(u"UpdateTheWatch", &W::UpdateTheWatch)
-      .Method(u"CancelTheWatch", &W::CancelTheWatch)
-      .Method(u"ChangedTheWatchByDynamicQueue", &W::ChangedTheWatchByDynamicQueue)
-      .Method(u"GetTurnTimeByGoodsId", &W::GetTurnTimeByGoodsId)
-      .Method(u"GetIsSmallGoods", &W::GetIsSmallGoods)
-      .Method(u"GetReceiveDateTimeById", &W::GetReceiveDateTimeById)
-      .Method(u"CheckIsOverTimeByWokerId", &W::CheckIsOverTimeByWokerId)
-      .Method(u"GetWQStatisticsInConsumeWorkerAutoID", &W::GetWQStatisticsInConsumeWorkerAutoID)
-      .Method(u"GetWQStatisticsInConsumeWorkerAutoIDByCheckout", &W::GetWQStatisticsInConsumeWorkerAutoIDByCheckout)
-      .Method(u"GetWQStatisticsHistoryInConsumeWorkerAutoID", &W::GetWQStatisticsHistoryInConsumeWorkerAutoID)
-      .Method(u"GetWQStatisticsHistoryInConsumeWorkerAutoIDByCheckout",
-              &W::GetWQStatisticsHistoryInConsumeWorkerAutoIDByCheckout)
-      .Method(u"GetVirtualStatisticsInConsumeWorkerAutoID", &W::GetVirtualStatisticsInConsumeWorkerAutoID)
-      .Method(u"GetVirtualStatisticsInConsumeWorkerAutoIDByCheckout", &W::GetVirtualStatisticsInConsumeWorkerAutoIDByCheckout)
-      .Method(u"GetVStatisticsDataByDate", &W::GetVStatisticsDataByDate)
-      .Method(u"GetVStatisticsNamedDataByDate", &W::GetVStatisticsNamedDataByDate)
-      .Method(u"GetVStatisticsAddDataByDate", &W::GetVStatisticsAddDataByDate)
-      .Method(u"DevolveWorkerQueueStatisticsData", &W::DevolveWorkerQueueStatisticsData)
-      .Method(u"DevolveWorkerQueueStatisticsByDate", &W::DevolveWorkerQueueStatisticsByDate)
-      .Method(u"Save", &W::Save)
-      .Method(u"SaveLogData", &W::SaveLogData)
-      .Method(u"GetWorkerQueueLogByDate", &W::GetWorkerQueueLogByDate)
-      .Method(u"GetWorkerQueueChangeFile", &W::GetWorkerQueueChangeFile)
-      .Method(u"GetWorkerQueueChangeFileDateAndType", &W::GetWorkerQueueChangeFileDateAndType)
-      .Method(u"GetWorkerQueueChangeFileByID", &W::GetWorkerQueueChangeFileByID)
-      .Method(u"SaveWorkerQueueChangeFile", &W::SaveWorkerQueueChangeFile)
-      .Method(u"GetAutoWorkerQueueLastTimeByShop", &W::GetAutoWorkerQueueLastTimeByShop)
-      .Method(u"UpdateAutoWorkerQueueLastTimeByShop", &W::UpdateAutoWorkerQueueLastTimeByShop)
-      .Method(u"GetIsAutoDDispatch", &W::GetIsAutoDDispatch)
-      .Method(u"CheckDontWorkerByReceiveID", &W::CheckDontWorkerByReceiveID);
-  using T = TWaitingTimeRotationRule;
-  r.Class<T>(QStringLiteral("TWaitingTimeForAutoChangedWorkerRule"))
-      .Method(u"GetData", &T::GetData)
-      .Method(u"Save", &T::Save)
-      .Method(u"GetAutoWorkerQueueTimeData", &T::GetAutoWorkerQueueTimeData)
-      .Method(u"AutoWorkerQueueTimeSave", &T::AutoWorkerQueueTimeSave);
-  r.Class<TDisposeRotationRule>(QStringLiteral("TDisposeRule")).Method(u"GetByMonth", &TDisposeRotationRule::GetByMonth);
-  r.Class<TWorkerRotationRule>(QStringLiteral("TWorkerRule"))
-      .Method(u"GetVNaturalHaveFlagByShopID", &TWorkerRotationRule::GetVNaturalHaveFlagByShopID);
-  r.Class<TConsumeRotationRule>(QStringLiteral("TConsumeRule"))
-      .Method(u"GetLastWalkthroughIndex", &TConsumeRotationRule::GetLastWalkthroughIndex)
-      .Method(u"GetRoomHaveHeadShipWorker", &TConsumeRotationRule::GetRoomHaveHeadShipWorker);
-  r.Class<TReceiveRotationRule>(QStringLiteral("TReceiveRule"))
-      .Method(u"AddDontWorkerByConsumeWorkerID", &TReceiveRotationRule::AddDontWorkerByConsumeWorkerID)
-      .Method(u"CheckDontWorkerByReceiveID", &TReceiveRotationRule::CheckDontWorkerByReceiveID);
+Variant srv::TWaitingTimeForAutoChangedWorkerRule::GetData(const QString& aShopID) {
+  return ShopRows(Packets(), QStringLiteral("T_WAITINGTIMEFORCHANGEWORKER"), aShopID, QStringLiteral("F_SHOPID, F_ID"));
+}
+
+void srv::TWaitingTimeForAutoChangedWorkerRule::Save(const Variant& aDelta, int& oErrorCount, QString& oErrorMsg) {
+  SaveDelta(QStringLiteral("T_WAITINGTIMEFORCHANGEWORKER"), aDelta, oErrorCount, oErrorMsg);
+}
+
+Variant srv::TWaitingTimeForAutoChangedWorkerRule::GetAutoWorkerQueueTimeData(const QString& aShopID) {
+  return ShopRows(Packets(), QStringLiteral("T_AUTOWORKERQUEUETIME"), aShopID, QStringLiteral("F_TIME, F_ID"));
+}
+
+void srv::TWaitingTimeForAutoChangedWorkerRule::AutoWorkerQueueTimeSave(const Variant& aDelta, int& oErrorCount,
+                                                                        QString& oErrorMsg) {
+  SaveDelta(QStringLiteral("T_AUTOWORKERQUEUETIME"), aDelta, oErrorCount, oErrorMsg);
+}
+
+// ---- Roster, technicians, lines and the don't-serve list ----
+
+Variant srv::TDisposeRule::GetByMonth(TDateTime aMonth, const QString& aShopId) {
+  const TDateTime first = TDateTime::EncodeDate(aMonth.Year(), aMonth.Month(), 1);
+  std::vector<Variant> p{Variant::fromQVariant(Db().ToDb(Variant(first), TColumnKind::DateTime))};
+  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p);
+  return Packets().Query(QStringLiteral("SELECT * FROM T_DISPOSE WHERE F_MONTH = ? AND ") + c + QStringLiteral(" ORDER BY F_WORKID"),
+                         p, {QStringLiteral("T_DISPOSE")});
+}
+
+Variant srv::TWorkerRule::GetVNaturalHaveFlagByShopID(const QString& aShopID) {
+  std::vector<Variant> p;
+  const QString c = ShopCondition(QStringLiteral("w.F_SHOPID"), aShopID, p);
+  return Packets().Query(
+      QStringLiteral("SELECT 0 AS F_FLAG, w.F_ID, w.F_NAME, w.F_SEX, w.F_HEADSHIPID, h.F_NAME AS F_HEADSHIPNAME, w.F_STATE, "
+                     "w.F_SHOPID, w.F_ARCHIVESID, w.F_HEADSHIPFLAG, w.F_WORKSTATE AS F_STATE2 FROM T_WORKER w "
+                     "LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID WHERE ") + c + QStringLiteral(" ORDER BY w.F_ID"),
+      p);
+}
+
+int srv::TConsumeRule::GetLastWalkthroughIndex(const QString& aShopId) {
+  std::vector<Variant> p;
+  const QString c = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopId, p);
+  return Text(Db(), QStringLiteral("SELECT COALESCE(MAX(cw.F_WALKTHROUGHINDEX), 0) ") + QString::fromUtf16(OpenLineJoin) +
+                        QStringLiteral("AND ") + c, p).toInt();
+}
+
+Variant srv::TConsumeRule::GetRoomHaveHeadShipWorker(const QString& aRoomID) {
+  return Packets().Query(QStringLiteral("SELECT DISTINCT cw.F_HEADSHIPID, cw.F_WORKERID ") + QString::fromUtf16(OpenLineJoin) +
+                             QStringLiteral("AND r.F_ROOMID = ? AND c.F_ENDDATETIME IS NULL AND cw.F_WORKERID NOT IN "
+                                            "('男', '女', '随意')"),
+                         Params({aRoomID}));
+}
+
+bool srv::TReceiveRule::AddDontWorkerByConsumeWorkerID(const QString& aConsumeWorkerID, const QString& aWorkerID) {
+  TWriteTransaction tx(Db());
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT cw.F_RECEIVEID, r.F_ROOMID FROM T_CONSUMEWORKER cw LEFT JOIN T_RECEIVE r "
+                                         "ON r.F_ID = cw.F_RECEIVEID WHERE cw.F_ID = ?"), Values(Params({aConsumeWorkerID})));
+  if (!q.next()) return false;
+  const QString bill = q.value(0).toString(), room = q.value(1).toString();
+  q.finish();
+  Affected(Db(), QStringLiteral("INSERT INTO T_DONTWORKER (F_CONSUMEWORKERID, F_RECEIVEID, F_ROOMID, F_WORKERID, F_DATETIME) "
+                                "VALUES (?, ?, ?, ?, ?)"),
+           {Variant(aConsumeWorkerID), Variant(bill), Variant(room), Variant(aWorkerID),
+            Variant::fromQVariant(ServerNowValue(Db()))});
+  tx.Commit();
+  return true;
+}
+
+bool srv::TReceiveRule::CheckDontWorkerByReceiveID(const QString& aID, const QString& aWorkerID, const QString& aIdType) {
+  return IsDontWorker(Db(), aID, aWorkerID, aIdType);
 }
