@@ -13,6 +13,7 @@
 #include "platform/client_data_set.h"
 #include "foundation/data_set_model.h"
 #include "platform/field.h"
+#include "reception/receive_records.h"
 #include "reception/reception_grid.h"
 #include "serverlink/cds_dssm.h"
 
@@ -38,6 +39,13 @@ THangReceivePanel::THangReceivePanel(THangBrowserLink aLink, QWidget* aParent) :
   FOpen = new QAction(QStringLiteral("修改/消费"), grdHang);
   FFilter = new QAction(QStringLiteral("过滤接待单"), grdHang);
   for (QAction* a : {FModifyReason, FModifyWorker, FCancel, FOpen, FFilter}) grdHang->addAction(a);
+  grdHang->SetRowColor([](TClientDataSet* ds, int row) {
+    TField* c = ds->FindField(QStringLiteral("F_ISCANCELED"));
+    TField* id = ds->FindField(QStringLiteral("F_CANCELID"));
+    const bool invalid = (c && ds->ValueAt(row, c->Index()).toInt(true) == 1) ||
+                         (id && !ds->ValueAt(row, id->Index()).toString(true).trimmed().isEmpty());
+    return invalid ? 0x808080 : -1;
+  });
   root->addWidget(grdHang);
   lblCount = new QLabel(QStringLiteral("数量:0"), this);
   lblCount->setObjectName(QStringLiteral("lblCount"));
@@ -89,6 +97,16 @@ void THangReceivePanel::Reload(bool aByDate) {
     FHangs.LoadShop(worker);
   else
     FHangs.LoadBill(FLink.selectedReceiveID ? FLink.selectedReceiveID() : QString());
+  ApplyReceptionCaptions(FHangs.Rows(), {QStringLiteral("F_ID"), QStringLiteral("F_RECEIVEID"), QStringLiteral("F_WORKER"),
+                                         QStringLiteral("F_REASON"), QStringLiteral("F_REMARK"), QStringLiteral("F_USERID"),
+                                         QStringLiteral("F_DATETIME"), QStringLiteral("F_ISCANCELED"), QStringLiteral("F_CANCELID"),
+                                         QStringLiteral("F_ROOMID"), QStringLiteral("F_HANDBRANDID"), QStringLiteral("F_SHOPID")});
+  static const struct {
+    const char* field;
+    const char16_t* caption;
+  } own[] = {{"F_ID", u"编号"}, {"F_DATETIME", u"时间"}, {"F_ROOMID", u"房间"}, {"F_HANDBRANDID", u"手牌"}, {"F_SHOPID", u"挂单店号"}};
+  for (const auto& c : own)
+    if (TField* f = FHangs.Rows()->FindField(QString::fromLatin1(c.field))) f->SetDisplayLabel(QString::fromUtf16(c.caption));
   grdHang->Reload();
   UpdateActions();
 }

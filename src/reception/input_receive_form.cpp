@@ -91,6 +91,10 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
     buttons->addWidget(b, n / 5, n % 5), ++n;
   root->addWidget(gbCheckOut);
   grdSide = new TReceptionGrid(QStringLiteral("grdSide"), FSide.get(), this);
+  grdSide->SetRowColor([](TClientDataSet* ds, int row) {
+    TField* f = ds->FindField(QStringLiteral("F_PRIORCHECKOUTID"));
+    return f != nullptr && !ds->ValueAt(row, f->Index()).toString(true).trimmed().isEmpty() ? 0x808080 : -1;
+  });
   root->addWidget(grdSide);
   // Rights of the checkout buttons.
   btnCash->setEnabled(HasPopedom(34));
@@ -205,12 +209,17 @@ void TInputReceiveForm::SetIsUseHandBrand(bool aValue) {
 void TInputReceiveForm::LoadSideList() {
   FSide->Close();
   FSide->SetData(TReceiveRuleClient(nullptr).GetNotCheckOut(CurrentShopID));
+  ApplyReceptionCaptions(FSide.get(), {QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"), QStringLiteral("F_HANDBRANDSHOWID"),
+                                       QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_JOINID")});
   grdSide->Reload();
 }
 
 void TInputReceiveForm::AddToCheckOut() {
   FMerge.AddToCheckOut(edtValue->text(), Kind());
   edtValue->clear();
+  QStringList shown{QStringLiteral("F_ID"), QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_HANDBRANDSHOWID"), QStringLiteral("F_DATETIME")};
+  if (ShopParameter.IsContinuousAndCancelPaidGoods) shown << QStringLiteral("F_IsContinuous");
+  ApplyReceptionCaptions(CdsDSSM->cdsReceive, shown);
   grdMerged->Reload();
 }
 

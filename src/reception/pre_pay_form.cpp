@@ -10,6 +10,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "reception/receive_prepay.h"
+#include "reception/receive_records.h"
 #include "reception/reception_grid.h"
 #include "serverlink/cds_dssm.h"
 
@@ -56,6 +57,10 @@ TPrePayForm::TPrePayForm(QWidget* aOwner) : QDialog(aOwner), FPayTypes(std::make
 TPrePayForm::~TPrePayForm() = default;
 
 void TPrePayForm::Reload() {
+  ApplyReceptionCaptions(CdsDSSM->cdsReceivePrepay, {QStringLiteral("F_ID"), QStringLiteral("F_PAYMENTTYPE"),
+                                                     QStringLiteral("F_GATHERING"), QStringLiteral("F_REMARK"),
+                                                     QStringLiteral("F_TYPE")});
+  if (TField* f = CdsDSSM->cdsReceivePrepay->FindField(QStringLiteral("F_ID"))) f->SetDisplayLabel(QStringLiteral("编号"));
   grdPrepay->Reload();
   lblSum->setText(QStringLiteral("预付: ") + TReceivePrepay::Sum().toFixed(2));
 }
@@ -77,4 +82,16 @@ void TPrePayForm::btnAddClick() {
 void TPrePayForm::btnRemoveClick() {
   TReceivePrepay::RemoveCurrent();
   Reload();
+}
+
+bool ShowPrePayForCashier(QWidget* aOwner) {
+  TClientDataSet* bills = CdsDSSM->cdsReceive;
+  if (!bills->Active() || bills->RecordCount() != 1) return false;
+  bills->First();
+  const QString id = bills->FieldByName(QStringLiteral("F_ID"))->AsString();
+  if (id.isEmpty() || id.contains(QStringLiteral("新增"))) return false;
+  TPrePayForm form(aOwner);
+  form.ReceiveID = id;
+  form.exec();
+  return true;
 }

@@ -35,3 +35,7 @@ class TPrePayForm : public QDialog {
   void Reload();
   std::unique_ptr<TClientDataSet> FPayTypes;
 };
+
+// The cashier's "消费预付": the window for the one saved bill of the working
+// list, shown modally and freed; nothing for a new bill or several bills.
+bool ShowPrePayForCashier(QWidget* aOwner);

@@ -33,6 +33,13 @@ TReceiveChangeForm::TReceiveChangeForm(QWidget* aOwner)
   grdSource = new TReceptionGrid(QStringLiteral("grdSource"), FTransfer->Source(), this);
   grdTarget = new TReceptionGrid(QStringLiteral("grdTarget"), FTransfer->Target(), this);
   grdLines = new TReceptionGrid(QStringLiteral("grdLines"), FTransfer->Choice(), this);
+  // Sky blue while the current source bill took part in a transfer.
+  auto turned = [this](TClientDataSet*, int) {
+    TClientDataSet* s = FTransfer->Source();
+    TField* f = s->Active() && s->RecordCount() > 0 ? s->FindField(QStringLiteral("f_turnamount")) : nullptr;
+    return f != nullptr && f->AsInteger() > 0 ? 0xF0CAA6 : -1;
+  };
+  for (TReceptionGrid* g : {grdSource, grdTarget, grdLines}) g->SetRowColor(turned);
   root->addWidget(grdSource, 2, 0, 1, 2);
   root->addWidget(grdTarget, 2, 3, 1, 2);
   root->addWidget(new QLabel(QStringLiteral("选择要转的项目"), this), 3, 0, 1, 5);

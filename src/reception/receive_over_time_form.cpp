@@ -13,7 +13,9 @@
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
 #include "proxies/frontdesk/receive_rule_client.h"
+#include "platform/field.h"
 #include "reception/receive_locks.h"
+#include "reception/receive_records.h"
 #include "reception/reception_grid.h"
 #include "serverlink/cds_dssm.h"
 
@@ -37,6 +39,10 @@ TReceiveOverTimeForm::TReceiveOverTimeForm(QWidget* aOwner) : QDialog(aOwner), F
   grdOverTime->addAction(unlock);
   connect(lock, &QAction::triggered, this, [this] { LockClick(true); });
   connect(unlock, &QAction::triggered, this, [this] { LockClick(false); });
+  grdOverTime->SetRowColor([](TClientDataSet* ds, int row) {
+    const int f = ds->FieldByName(QStringLiteral("F_MINUTE"))->Index();
+    return int(TReceiveLocks::OverTimeColor(ds->ValueAt(row, f).toInt(true)));
+  });
   root->addWidget(grdOverTime);
   lblCount = new QLabel(QStringLiteral("合计：0"), this);
   lblCount->setObjectName(QStringLiteral("lblCount"));
@@ -53,6 +59,9 @@ TReceiveOverTimeForm::~TReceiveOverTimeForm() { delete grdOverTime; }
 void TReceiveOverTimeForm::LoadData() {
   FRows->Close();
   FRows->SetData(TReceiveRuleClient(nullptr).GetHandbrandOverTimeData(CurrentShopID));
+  ApplyReceptionCaptions(FRows.get());
+  if (TField* f = FRows->FindField(QStringLiteral("F_ID"))) f->SetDisplayLabel(QStringLiteral("编号"));
+  if (TField* f = FRows->FindField(QStringLiteral("F_DATETIME"))) f->SetDisplayLabel(QStringLiteral("开单时间"));
   ApplyFilter();
 }
 

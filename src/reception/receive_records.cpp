@@ -89,3 +89,35 @@ Variant FindOpenBills(const QString& shop, const QString& id, TReceivePriorType 
 bool HasOpenBill(const QString& shop, const QString& id, TReceivePriorType kind) {
   return TReceiveRuleClient(nullptr).CheckNotCheckOutByPriorType(shop, id, int(kind));
 }
+
+void ApplyReceptionCaptions(TClientDataSet* ds, const QStringList& shown) {
+  if (ds == nullptr || !ds->Active()) return;
+  static const struct {
+    const char* field;
+    const char16_t* caption;
+  } captions[] = {
+      {"F_FLAG", u"选择"},          {"F_ID", u"单号"},           {"F_DATETIME", u"接待时间"},   {"F_AMOUNT", u"人数"},
+      {"F_ROOMSHOWID", u"房间"},    {"F_HANDBRANDSHOWID", u"手牌"}, {"F_JOINID", u"团体号"},     {"F_MALEAMOUNT", u"男宾数"},
+      {"F_FEMALEAMOUNT", u"女宾数"}, {"F_REMARK", u"备注"},         {"F_MEMORANDUM", u"备忘"},     {"F_CLIENTID", u"会员卡号"},
+      {"F_USERID", u"操作员"},       {"F_CHECKOUTID", u"结帐单号"}, {"F_PRIORCHECKOUTID", u"预结账"}, {"F_EARNEST", u"定金"},
+      {"F_DESTINEID", u"预定单号"},  {"F_SINGELHANDID", u"手工单号"}, {"F_IsContinuous", u"是否续单"},
+      {"F_ContinuousId", u"续单编号"}, {"F_IsChangedTheOrder", u"是否改单"}, {"f_turnamount", u"转单次数"},
+      {"F_RECEIVEID", u"接待单号"},  {"F_GOODSNAME", u"消费项目"},  {"F_PRICE", u"现价"},         {"F_GATHERINGSUM", u"金额"},
+      {"F_ISPRESENT", u"赠"},        {"F_WORKERDEDUCT", u"职员"},   {"F_RoomID", u"房间"},         {"F_HandBrandID", u"手牌"},
+      {"F_STARTDATETIME", u"开始时间"}, {"F_ENDDATETIME", u"完成时间"}, {"F_PAYMENTTYPE", u"支付方式"},
+      {"F_GATHERING", u"金额"},      {"F_TYPE", u"类型"},           {"F_WORKER", u"挂单人"},       {"F_REASON", u"原因"},
+      {"F_ISCANCELED", u"取消"},     {"F_CANCELID", u"取消单号"},   {"F_OVERTIME", u"超时时间"},   {"F_MINUTE", u"还差分钟数"},
+      {"F_SHOPID", u"店号"},         {"F_RecieveLockingState", u"锁定状态"}, {"F_RecieveLockingTime", u"锁定时间"},
+  };
+  for (int i = 0; i < ds->FieldCount(); ++i) {
+    TField* f = ds->Fields(i);
+    for (const auto& c : captions)
+      if (f->FieldName().compare(QString::fromLatin1(c.field), Qt::CaseInsensitive) == 0)
+        f->SetDisplayLabel(QString::fromUtf16(c.caption));
+    if (!shown.isEmpty()) {
+      bool visible = false;
+      for (const QString& s : shown) visible = visible || f->FieldName().compare(s, Qt::CaseInsensitive) == 0;
+      f->Visible = visible;
+    }
+  }
+}

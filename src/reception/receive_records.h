@@ -50,3 +50,8 @@ QString RowText(TClientDataSet* ds, const QString& keyField, const Variant& key,
 // shop); an empty packet when none.
 Variant FindOpenBills(const QString& shop, const QString& id, TReceivePriorType kind);
 bool HasOpenBill(const QString& shop, const QString& id, TReceivePriorType kind);
+
+// The captions of the bill, line, prepayment, hang and overtime columns as
+// the reception lists show them; with shown given, only those columns stay
+// visible, in the dataset's order.
+void ApplyReceptionCaptions(TClientDataSet* ds, const QStringList& shown = {});

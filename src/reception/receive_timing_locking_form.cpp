@@ -8,6 +8,7 @@
 #include "platform/field.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "reception/receive_locks.h"
+#include "reception/receive_records.h"
 #include "reception/reception_grid.h"
 
 TReceiveTimingLockingForm::TReceiveTimingLockingForm(QWidget* aOwner)
@@ -29,6 +30,10 @@ TReceiveTimingLockingForm::TReceiveTimingLockingForm(QWidget* aOwner)
     TReceiveLocks::ResumeBillCheck(FRows.get());
     grdReceive->viewport()->update();
   });
+  grdReceive->SetRowColor([](TClientDataSet* ds, int row) {
+    TField* f = ds->FindField(QStringLiteral("F_RecieveLockingState"));
+    return f == nullptr ? -1 : int(TReceiveLocks::LockStateColor(ds->ValueAt(row, f->Index()).toInt(true)));
+  });
   root->addWidget(grdReceive);
 }
 
@@ -39,8 +44,13 @@ void TReceiveTimingLockingForm::LoadData() {
   client.CheckAllReceiveTimingMoneyOutnumberLocking(CurrentShopID);
   FRows->Close();
   FRows->SetData(client.GetRecieveTimingMoneyOutnumberLockingData(CurrentShopID));
-  if (TField* f = FRows->FindField(QStringLiteral("F_RecieveLockingState"))) f->SetDisplayLabel(QStringLiteral("锁定状态"));
-  if (TField* f = FRows->FindField(QStringLiteral("F_RecieveLockingTime"))) f->SetDisplayLabel(QStringLiteral("锁定时间"));
+  ApplyReceptionCaptions(FRows.get(), {QStringLiteral("F_RecieveLockingState"), QStringLiteral("F_RecieveLockingTime"),
+                                       QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"), QStringLiteral("F_HANDBRANDSHOWID"),
+                                       QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_SINGELHANDID"),
+                                       QStringLiteral("F_PRIORCHECKOUTID"), QStringLiteral("F_MEMORANDUM"), QStringLiteral("F_JOINID"),
+                                       QStringLiteral("F_DESTINEID"), QStringLiteral("F_EARNEST"), QStringLiteral("F_CLIENTID"),
+                                       QStringLiteral("F_USERID"), QStringLiteral("F_IsContinuous"), QStringLiteral("F_ContinuousId"),
+                                       QStringLiteral("F_IsChangedTheOrder")});
   grdReceive->Reload();
 }
 

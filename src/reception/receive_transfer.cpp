@@ -20,6 +20,7 @@
 #include "reception/reception_messages.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
+#include "serverlink/wexo_service.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ TReceiveTransfer::TReceiveTransfer()
                         {"F_ENDDATETIME", ftDateTime}})
     FChoice->FieldDefs().Add(QString::fromLatin1(c.name), c.type);
   FChoice->CreateDataSet();
+  ApplyReceptionCaptions(FChoice.get());
+  FChoice->FieldByName(QStringLiteral("F_ID"))->SetDisplayLabel(QStringLiteral("消费编号"));
   for (const TCol& c : {TCol{"F_ID", ftString}, {"F_SHOPID", ftString}, {"F_DATETIME", ftDateTime},
                         {"F_CONSUMEID", ftString}, {"F_OLDRECEIVEID", ftString}, {"F_NEWRECEIVEID", ftString},
                         {"F_TYPE", ftString}, {"F_USERNAME", ftString}, {"F_REMARK", ftString}})
@@ -146,6 +149,8 @@ void TReceiveTransfer::LoadSourceBills(const QString& aIDs) {
     ReceptionInfo(QStringLiteral("非招待卡不能转单~!"));
     FSource->EmptyDataSet();
   }
+  ApplyReceptionCaptions(FSource.get(), {QStringLiteral("F_FLAG"), QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"),
+                                         QStringLiteral("F_AMOUNT"), QStringLiteral("f_turnamount")});
   FLines->Close();
   FWorkers->Close();
   FChoice->EmptyDataSet();
@@ -237,6 +242,8 @@ bool TReceiveTransfer::SetTarget(const QString& aText) {
     ReceptionInfo(QStringLiteral("【") + MsgCaption() + u':' + FTargetText + QStringLiteral("】没有接待信息 无法转入！请检查"));
     return false;
   }
+  ApplyReceptionCaptions(FTarget.get(), {QStringLiteral("F_FLAG"), QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"),
+                                         QStringLiteral("F_AMOUNT"), QStringLiteral("F_HANDBRANDSHOWID"), QStringLiteral("F_ROOMSHOWID")});
   FTarget->First();
   FTarget->Edit();
   F(FTarget.get(), "F_FLAG")->SetAsInteger(1);
@@ -491,12 +498,17 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
   TConsumeRuleClient(nullptr).AsyncNotifyGenerateRoom(CurrentShopID);
   TRoomRuleClient rooms(nullptr);
   THandBrandRuleClient tags(nullptr);
-  if (!sourceRooms.isEmpty() && rooms.UpdateStateByID(QuotedIDList(sourceRooms), !aOptions.emptyRoom))
+  if (!sourceRooms.isEmpty() && rooms.UpdateStateByID(QuotedIDList(sourceRooms), !aOptions.emptyRoom)) {
     TWexoBackgroundWorker::Schedule(1005);
+    TWexoService::SendUpdateRoomStateToSmart(QuotedIDList(sourceRooms));
+  }
   if (!sourceTags.isEmpty()) tags.UpdateStateByID(QuotedIDList(sourceTags));
   const QString targetRoom = RowText(FTarget.get(), QStringLiteral("F_ID"), Variant(target), QStringLiteral("F_ROOMID"));
   const QString targetTag = RowText(FTarget.get(), QStringLiteral("F_ID"), Variant(target), QStringLiteral("F_HANDBRANDID"));
-  if (!targetRoom.isEmpty() && rooms.UpdateStateByID(QuotedID(targetRoom), false)) rooms.AsyncNotifyGenerateRoom(CurrentShopID);
+  if (!targetRoom.isEmpty() && rooms.UpdateStateByID(QuotedID(targetRoom), false)) {
+    rooms.AsyncNotifyGenerateRoom(CurrentShopID);
+    TWexoService::SendUpdateRoomStateToSmart(QuotedID(targetRoom));
+  }
   if (!targetTag.isEmpty()) tags.UpdateStateByID(QuotedID(targetTag));
   if (FIsOpenNewReceive && newStart) {
     if (TCashierHost* cashier = CashierHost()) {

@@ -3,6 +3,7 @@
 // grid: a window that owns its datasets deletes its grids first.
 #pragma once
 #include <QTableView>
+#include <functional>
 
 class TClientDataSet;
 class TDataSetModel;
@@ -13,6 +14,9 @@ class TReceptionGrid : public QTableView {
   TDataSetModel* Model() const { return FModel; }
   // After the dataset was reloaded or its fields changed.
   void Reload();
+  // A background per row (0x00BBGGRR), or -1 for the default; the row is
+  // the view's, read with ValueAt.
+  void SetRowColor(std::function<int(TClientDataSet*, int)> aColor);
 
  private:
   TDataSetModel* FModel;

@@ -33,7 +33,7 @@ class BillRoadTest : public TReceptionTest {
                        "LIKE 'S-%'; DELETE FROM T_RECEIVEPREPAY WHERE F_RECEIVEID LIKE 'S-%'; DELETE FROM T_HANGRECEIVE "
                        "WHERE F_RECEIVEID LIKE 'S-%'; DELETE FROM T_CONSUMECHANGELOG WHERE F_OLDRECEIVEID LIKE 'S-%'; "
                        "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'S-%';"));
-    TRoomRuleClient(nullptr).UpdateStateByID(QStringLiteral("'001-R108','001-R109'"), false);
+    TRoomRuleClient(nullptr).UpdateStateByID(QStringLiteral("'001-R108','001-R109','001-R208','001-R209'"), false);
     Sql(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '0' WHERE F_SHOPID = '001' AND F_ID IN ('IsHandbrandLocking', "
                        "'HandBrandOverTimeOut', 'IsRecieveTimingMoneyOutnumberLocking', "
                        "'RecieveTimingMoneyOutnumberLockingMoney')"));
@@ -147,7 +147,7 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
   EXPECT_EQ(answers.Texts().last(), QStringLiteral("挂单成功"));
   EXPECT_EQ(One(QStringLiteral("SELECT F_WORKER FROM T_HANGRECEIVE WHERE F_RECEIVEID = 'S-R2' AND F_ISCANCELED = 0")),
             QStringLiteral("01"));
-  EXPECT_EQ(One(QStringLiteral("SELECT F_ROOMID FROM T_RECEIVE WHERE F_ID = 'S-R2'")), QStringLiteral("<null>"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ROOMID FROM T_RECEIVE WHERE F_ID = 'S-R2'")), QString());
   EXPECT_EQ(StoredState(QStringLiteral("001-R109")), QStringLiteral("空闲"));
   EXPECT_EQ(BoardState(QStringLiteral("001-R109")), QStringLiteral("空闲"));
   EXPECT_EQ(hangs.Hang(QStringLiteral("S-R2"), QString(), QString(), false), THangReceives::THangResult::AlreadyHung);
@@ -248,4 +248,131 @@ TEST(ReceiveTransferRules, ChargedEndOfATimedLine) {
   EXPECT_EQ(TReceiveTransfer::ChargedEnd(start, 60, 30, 1, start.IncMinute(-5)), start);
   EXPECT_EQ(TReceiveTransfer::ChargedEnd(std::nullopt, 60, 30, 1, now), now);
   EXPECT_EQ(ToHalfWidth(QStringLiteral("Ａ１２　３。")), QStringLiteral("A12 3."));
+}
+
+// A running room charge moves re-priced for the time it ran (95 minutes:
+// past the only band, so the band's item); in a room that is not charged
+// it moves as it stands and the summary says so, never deleted. An add-on
+// brings its parent and the parent's other add-on; an unticked line keeps
+// its bill.
+TEST_F(BillRoadTest, TransferRePricesRoomChargeAndKeepsAddOnsTogether) {
+  TDialogAnswerer answers;
+  SystemParameter.IsRoomCost = true;
+  auto bill = [](const char* id, const char* room, std::vector<TTestLine> lines) {
+    ASSERT_EQ(OpenTestBill(QString::fromLatin1(id), QString::fromLatin1(room), QString(), lines).first, 0);
+  };
+  const QString d = QStringLiteral("D004");
+  bill("S-T1", "001-R208", {{QStringLiteral("S-T1-RC"), QStringLiteral("D001"), QString()}, {QStringLiteral("S-T1-P"), d, QString()},
+                            {QStringLiteral("S-T1-A1"), d, QString()}, {QStringLiteral("S-T1-A2"), d, QString()},
+                            {QStringLiteral("S-T1-X"), d, QString()}});
+  bill("S-T2", "001-R209", {{QStringLiteral("S-T2-L1"), d, QString()}});
+  bill("S-T3", "001-R108", {{QStringLiteral("S-T3-RC"), QStringLiteral("D001"), QString()}});
+  Db().Exec(QStringLiteral("UPDATE T_CONSUME SET F_ISROOMCOST = 1, F_STARTDATETIME = ? WHERE F_ID IN ('S-T1-RC', 'S-T3-RC')"),
+            {Db().ToDb(Variant(TDateTime::Now().IncMinute(-95)), TColumnKind::DateTime)});
+  Sql(QStringLiteral("UPDATE T_CONSUME SET F_GOODSPLUSPARENTID = 'S-T1-P' WHERE F_ID IN ('S-T1-A1', 'S-T1-A2')"));
+
+  answers.Answer(ID::YES).Answer(ID::OK);
+  {
+    TReceiveTransfer transfer;
+    transfer.SetModal(TReceiveChangeModal::cRMRoom);
+    ASSERT_TRUE(transfer.SetSource(QStringLiteral("208")));
+    for (const char* line : {"S-T1-P", "S-T1-A2", "S-T1-X"}) {
+      ASSERT_TRUE(transfer.Choice()->Locate(QStringLiteral("F_ID"), Variant(QString::fromLatin1(line))));
+      transfer.TickLine(false);
+    }
+    ASSERT_TRUE(transfer.SetTarget(QStringLiteral("209")));
+    EXPECT_EQ(transfer.Transfer({}), TReceiveTransfer::TResult::Done);
+  }
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'S-T2'")), QStringLiteral("5"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_RECEIVEID FROM T_CONSUME WHERE F_ID = 'S-T1-X'")), QStringLiteral("S-T1"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_GOODSID FROM T_CONSUME WHERE F_ID = 'S-T1-RC'")), QStringLiteral("D013"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_PRICE FROM T_CONSUME WHERE F_ID = 'S-T1-RC'")).toDouble(), 50.0);
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUMECHANGELOG WHERE F_OLDRECEIVEID = 'S-T1'")), QStringLiteral("4"));
+  EXPECT_EQ(StoredState(QStringLiteral("001-R208")), QStringLiteral("使用中"));
+
+  answers.Answer(ID::YES).Answer(ID::OK);
+  {
+    TReceiveTransfer transfer;
+    transfer.SetModal(TReceiveChangeModal::cRMRoom);
+    ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
+    ASSERT_TRUE(transfer.SetTarget(QStringLiteral("209")));
+    EXPECT_EQ(transfer.Transfer({}), TReceiveTransfer::TResult::Done);
+  }
+  EXPECT_TRUE(answers.Texts()[answers.Texts().size() - 2].contains(QStringLiteral("(房费未重新计价)")));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_RECEIVEID FROM T_CONSUME WHERE F_ID = 'S-T3-RC'")), QStringLiteral("S-T2"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_GOODSID FROM T_CONSUME WHERE F_ID = 'S-T3-RC'")), QStringLiteral("D001"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'S-T3'")), QStringLiteral("0"));
+}
+
+// A transfer whose save fails leaves the lines, the change log and the
+// source bill as they were: the target bill closed meanwhile.
+TEST_F(BillRoadTest, FailedTransferChangesNothing) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-F1"), QStringLiteral("001-R108"), QString(),
+                         {{QStringLiteral("S-F1-L1"), QStringLiteral("D004"), QString()}}).first, 0);
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-F2"), QStringLiteral("001-R109"), QString(),
+                         {{QStringLiteral("S-F2-L1"), QStringLiteral("D004"), QString()}}).first, 0);
+  TReceiveTransfer transfer;
+  transfer.SetModal(TReceiveChangeModal::cRMRoom);
+  ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
+  ASSERT_TRUE(transfer.SetTarget(QStringLiteral("109")));
+  Sql(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = 'C-X' WHERE F_ID = 'S-F2'"));
+  answers.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_EQ(transfer.Transfer({}), TReceiveTransfer::TResult::SaveFailed);
+  EXPECT_TRUE(answers.Texts().last().startsWith(QStringLiteral("转房间时出现错误！请检查 ")));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_RECEIVEID FROM T_CONSUME WHERE F_ID = 'S-F1-L1'")), QStringLiteral("S-F1"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUMECHANGELOG WHERE F_CONSUMEID = 'S-F1-L1'")), QStringLiteral("0"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'S-F1'")), QStringLiteral("1"));
+}
+
+// Row colours of the lock lists: 9 minutes left red, 10 white, over silver;
+// locked silver, unlocked red.
+TEST(ReceiveLockRules, RowColours) {
+  const struct {
+    int minute;
+    unsigned colour;
+  } overtime[] = {{-1, 0xC0C0C0}, {0, 0x0000FF}, {9, 0x0000FF}, {10, 0xFFFFFF}};
+  for (const auto& c : overtime) EXPECT_EQ(TReceiveLocks::OverTimeColor(c.minute), c.colour) << c.minute;
+  EXPECT_EQ(TReceiveLocks::LockStateColor(1), 0xC0C0C0u);
+  EXPECT_EQ(TReceiveLocks::LockStateColor(2), 0x0000FFu);
+  EXPECT_EQ(TReceiveLocks::LockStateColor(0), 0xFFFFFFu);
+}
+
+// Bills of two members refuse each other in either order and nothing of
+// the refused one is added; a bill without a member merges with either.
+// With IsCheckoutingCancelGroup a group bill comes alone.
+TEST_F(BillRoadTest, MergeRefusesAnotherMembersBillAndKeepsGroupsOnRequest) {
+  TDialogAnswerer answers;
+  for (const char* id : {"S-M1", "S-M2", "S-M3"})
+    ASSERT_EQ(OpenTestBill(QString::fromLatin1(id), QString(), QString(), {{QString::fromLatin1(id) + QStringLiteral("-L"),
+                                                                          QStringLiteral("D004"), QString()}}).first, 0);
+  Sql(QStringLiteral("UPDATE T_RECEIVE SET F_CLIENTID = 'A' WHERE F_ID = 'S-M1'; UPDATE T_RECEIVE SET F_CLIENTID = 'B' "
+                     "WHERE F_ID = 'S-M2'; UPDATE T_RECEIVE SET F_JOINID = 'S-G' WHERE F_ID IN ('S-M1', 'S-M3')"));
+  for (const auto& order : {QStringList{"S-M1", "S-M2"}, QStringList{"S-M2", "S-M1"}}) {
+    CdsDSSM->cdsReceive->Close();
+    CdsDSSM->cdsConsume->Close();
+    ShopParameter.IsCheckoutingCancelGroup = true;
+    TReceiveMerge merge;
+    EXPECT_TRUE(merge.AddToCheckOut(order[0], TReceivePriorType::Bill));
+    answers.Answer(ID::OK);
+    EXPECT_FALSE(merge.AddToCheckOut(order[1], TReceivePriorType::Bill));
+    EXPECT_EQ(answers.Texts().last(), QStringLiteral("对不起,不是同一会员的两张单不能同时结帐!"));
+    EXPECT_EQ(CdsDSSM->cdsReceive->RecordCount(), 1);
+    EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  }
+  // The member-less bill S-M3 joins member A's bill; without the parameter
+  // finding S-M3 brings its whole group.
+  CdsDSSM->cdsReceive->Close();
+  CdsDSSM->cdsConsume->Close();
+  {
+    TReceiveMerge merge;
+    EXPECT_TRUE(merge.AddToCheckOut(QStringLiteral("S-M3"), TReceivePriorType::Bill));
+    EXPECT_EQ(CdsDSSM->cdsReceive->RecordCount(), 1);
+    ShopParameter.IsCheckoutingCancelGroup = false;
+    CdsDSSM->cdsReceive->Close();
+    CdsDSSM->cdsConsume->Close();
+    EXPECT_TRUE(merge.AddToCheckOut(QStringLiteral("S-M3"), TReceivePriorType::Bill));
+    EXPECT_EQ(PacketIds(CdsDSSM->cdsReceive->Data()), (QStringList{"S-M1", "S-M3"}));
+    EXPECT_EQ(merge.OldClientID, QStringLiteral("A"));
+  }
 }

@@ -2,12 +2,15 @@
 // and technicians in one transaction, one open bill per hand tag, the
 // member password never kept, id lists bound, and how typed text names a
 // room, hand tag or technician.
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "platform/client_data_set.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
+#include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "reception/receive_records.h"
 #include "serverlink/cds_dssm.h"
@@ -100,6 +103,12 @@ TEST_F(ReceiveRecordsTest, BillLinesAndTechniciansSaveTogether) {
   EXPECT_EQ(Ids(consume.GetConsumeWorkerByRecieveIDS(QStringLiteral("'T-B2'"))), QStringList{"T-B2-L1-W"});
   EXPECT_EQ(Ids(FindOpenBills(CurrentShopID, QStringLiteral("001-DA06"), TReceivePriorType::Worker)), QStringList{"T-B2"});
   EXPECT_GE(RoomCallbacks(), 1);
+  // The shop's stored snapshot, which the boards read, was rebuilt.
+  const QJsonArray rooms = QJsonDocument::fromJson(TRoomRuleClient(nullptr).GetRoomJsonByShopID(CurrentShopID).toUtf8()).array();
+  QString state;
+  for (const QJsonValue& r : rooms)
+    if (r.toObject().value(QStringLiteral("F_ID")).toString() == u"001-R109") state = r.toObject().value(QStringLiteral("F_State")).toString();
+  EXPECT_EQ(state, QStringLiteral("使用中"));
   // Without the bill flag a save may not touch bill rows.
   int errors = 0;
   QString message;

@@ -5,25 +5,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <QSqlQuery>
-#include <optional>
-
 #include <QJsonObject>
 
+#include "appserver/app_server.h"
 #include "appserver/callback_hub.h"
-#include "appserver/database.h"
-#include "appserver/demo_shop.h"
-#include "foundation/app_path.h"
-#include "foundation/shared/get_local_data_form.h"
-#include "foundation/shared/system_parameter_loader.h"
-#include "foundation/system_parameter.h"
-#include "tests/foundation/routine_test_data.h"
-#include "tests/support/dialog_answerer.h"
 #include "platform/client_data_set.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/save_all_packet.h"
-#include "tests/support/proxy_fixture.h"
+#include "tests/roomboard/board_fixture.h"
 
 // The F_ID (or another field) of every row of a packet.
 inline QStringList PacketIds(const Variant& packet, const QString& field = QStringLiteral("F_ID")) {
@@ -102,41 +92,20 @@ inline std::pair<int, QString> OpenTestBill(const QString& bill, const QString& 
   return {errors, message};
 }
 
-class TReceptionTest : public ::testing::Test {
+// The board's fixture (demo shop, shared lists, kept values) with the
+// callbacks the server sends counted.
+class TReceptionTest : public TBoardTest {
  protected:
-  static void SetUpTestSuite() {
-    FFixture = new TProxyFixture(nullptr, 8);
-    InitDemoShop(FFixture->Server().Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
-  }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
   void SetUp() override {
-    SetWexoAppPath(FFixture->Folder());
-    FModules.emplace();
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
-    LoginUserName = QStringLiteral("管理员");
-    UserPopedom = QString(400, u'6');
-    LoadSystemParameter();
-    LoadShopParameter(CurrentShopID);
-    TGetLocalDataForm form;
-    form.GetData();
+    TBoardTest::SetUp();
     FSecret = Hub().Register(Channel(), QStringLiteral("reception-test"), QStringLiteral("cb")).secret;
   }
   void TearDown() override {
     Hub().Unregister(Channel(), QStringLiteral("reception-test"), QStringLiteral("cb"), FSecret);
-    FModules.reset();
+    TBoardTest::TearDown();
   }
 
   static TDatabase& Db() { return FFixture->Server().Database(); }
-  static void Sql(const QString& sql) { Db().ExecuteScript(sql); }
-  static QString One(const QString& sql) {
-    QSqlQuery q = Db().Prepare(sql);
-    TDatabase::Exec(q);
-    return q.next() ? (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString()) : QStringLiteral("<none>");
-  }
   static TCallbackHub& Hub() { return FFixture->Server().Server().Hub(); }
   static QString Channel() { return QStringLiteral("LZDLAChannel"); }
   // The "1" callbacks the server sent since the last call.
@@ -158,10 +127,6 @@ class TReceptionTest : public ::testing::Test {
     LoadShopParameter(CurrentShopID);
   }
 
-  inline static TProxyFixture* FFixture = nullptr;
-  TKeptValues FKept{CurrentShopID, DefaultShopList, SystemParameter, ShopParameter, UserPopedom, LoginUserName};
-
  private:
-  std::optional<TInstalledModules> FModules;
   QString FSecret;
 };

@@ -11,6 +11,7 @@
 #include "checkout/cash_base_behavior.h"
 #include "platform/client_data_set.h"
 #include "reception/combination_receive_form.h"
+#include "reception/hang_receive_panel.h"
 #include "reception/input_receive_form.h"
 #include "reception/pre_pay_form.h"
 #include "reception/receive_change_form.h"
@@ -80,6 +81,14 @@ TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) {
     EXPECT_GE(form.cbPayType->count(), 1);
     EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("reception_prepay")).isEmpty());
   }
+  // The cashier's button does nothing for a new bill.
+  CdsDSSM->cdsReceive->Close();
+  CdsDSSM->cdsReceive->SetData(TReceiveRuleClient(nullptr).GetByID(QStringLiteral("-1")));
+  CdsDSSM->cdsReceive->Append();
+  CdsDSSM->cdsReceive->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("新增1"));
+  CdsDSSM->cdsReceive->Post();
+  EXPECT_FALSE(ShowPrePayForCashier(nullptr));
+  CdsDSSM->cdsReceive->Close();
   SetShopParameter(QStringLiteral("HandBrandOverTimeOut"), QStringLiteral("30"));
   {
     TReceiveOverTimeForm form;
@@ -112,4 +121,47 @@ TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) {
     form.CheckOutClick(QStringLiteral("现金"));
     EXPECT_EQ(answers.Texts().last(), QStringLiteral("该功能暂未开放!"));
   }
+}
+
+// The hang panel: nothing is hung in the checked-out view; placeholder and
+// unknown work numbers are refused; with DontEmptyRoomIDWhenHangReceive the
+// bill keeps its room; a cancelled record leaves the valid list.
+TEST_F(ReceptionWindowsTest, HangPanel) {
+  TDialogAnswerer answers;
+  SetShopParameter(QStringLiteral("DontEmptyRoomIDWhenHangReceive"), QStringLiteral("1"));
+  bool checkedOut = true;
+  THangBrowserLink link;
+  link.checkedOutView = [&] { return checkedOut; };
+  link.selectedReceiveID = [] { return QStringLiteral("D-R0003"); };
+  link.selectedRoomShowID = [] { return QStringLiteral("103"); };
+  link.selectedHandBrandShowID = [] { return QString(); };
+  link.hasBills = [] { return true; };
+  QString filter;
+  link.setBillFilter = [&](const QString& f) { filter = f; };
+  THangReceivePanel panel(link);
+  panel.cbExpand->setChecked(true);
+  answers.Answer(ID::OK);
+  panel.HangClick();
+  EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("已结账的接待单")});
+  checkedOut = false;
+  answers.AnswerInput(QStringLiteral("挂单")).AnswerInput(QStringLiteral("随意")).Answer(ID::OK);
+  panel.HangClick();
+  answers.AnswerInput(QStringLiteral("挂单")).AnswerInput(QStringLiteral("99")).Answer(ID::OK);
+  panel.HangClick();
+  answers.AnswerInput(QStringLiteral("挂单")).AnswerInput(QStringLiteral("02")).Answer(ID::OK);
+  panel.HangClick();
+  EXPECT_EQ(answers.Texts().mid(1), (QStringList{QStringLiteral("工号[随意]非法!!"), QStringLiteral("您输入的工号[99]不存在"),
+                                                 QStringLiteral("挂单成功")}));
+  EXPECT_EQ(panel.lblCount->text(), QStringLiteral("数量:1"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ROOMID FROM T_RECEIVE WHERE F_ID = 'D-R0003'")), QStringLiteral("001-R103"));
+  panel.FilterBills();
+  EXPECT_EQ(filter, QStringLiteral("F_ID in ('D-R0003')"));
+  panel.show();
+  EXPECT_FALSE(SaveScreenshot(&panel, QStringLiteral("reception_hang_panel")).isEmpty());
+  answers.AnswerInput(QStringLiteral("误挂")).Answer(ID::OK);
+  EXPECT_TRUE(panel.Hangs().Cancel());
+  panel.Reload();
+  EXPECT_EQ(panel.lblCount->text(), QStringLiteral("数量:0"));
+  Sql(QStringLiteral("DELETE FROM T_HANGRECEIVE WHERE F_RECEIVEID = 'D-R0003'; UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '0' "
+                     "WHERE F_ID = 'DontEmptyRoomIDWhenHangReceive' AND F_SHOPID = '001'"));
 }

@@ -79,6 +79,7 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
   oErrorCount = 0;
   oMessage.clear();
   if (aAllData.isEmptyOrNull()) return;
+  QStringList shops;
   try {
     const TDataPacket all = TDataPacket::Parse(aAllData.toBytes());
     const int ft = all.FieldIndex(QStringLiteral("F_Table"));
@@ -91,7 +92,9 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
       if (v[size_t(fd)].isEmptyOrNull()) throw EApplyError(QStringLiteral("%1: the row has no delta").arg(table));
       if (!aIsSaveReceiveData && table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0)
         throw EApplyError(QStringLiteral("此操作不能保存接待单"));
-      ApplyTable(Db(), Packets(), table, TDataPacket::Parse(v[size_t(fd)].toBytes()));
+      const TDataPacket delta = TDataPacket::Parse(v[size_t(fd)].toBytes());
+      ApplyTable(Db(), Packets(), table, delta);
+      CollectShops(Db(), delta, shops);
     }
     tx.Commit();
   } catch (const std::exception& e) {
@@ -99,8 +102,8 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
     oMessage = QString::fromUtf8(e.what());
     return;
   }
-  RegenerateRoomSnapshot(Db(), QString());
-  BroadcastToChannel(QStringLiteral("1"));
+  for (const QString& shop : shops) RegenerateRoomSnapshot(Db(), shop);
+  if (!shops.isEmpty()) BroadcastToChannel(QStringLiteral("1"));
 }
 
 // A transfer in one transaction: the moved lines, their technicians and

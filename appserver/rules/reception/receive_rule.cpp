@@ -54,6 +54,23 @@ bool Fail(QString& oMessage, const QString& text) {
 
 const QString HangSelect = QStringLiteral("SELECT h.* FROM T_HANGRECEIVE h ");
 
+// A bill read: its computed counts are integers also without rows (the
+// driver cannot tell an expression's type then).
+Variant Bills(TPacketService packets, const QString& sql, const std::vector<Variant>& params,
+              const TPacketService::TQueryOptions& options = TPacketService::TQueryOptions()) {
+  TDataPacket p = TDataPacket::Parse(packets.QueryPacket(sql, params, options));
+  for (const char* name : {"F_FEMALEAMOUNT", "F_FLAG", "f_turnamount"}) {
+    const int i = p.FieldIndex(QString::fromLatin1(name));
+    if (i < 0) continue;
+    p.Fields[size_t(i)].DataType = ftInteger;
+    p.Fields[size_t(i)].Size = 0;
+    for (TPacketRow& row : p.Rows)
+      if (size_t(i) < row.Values.size() && !row.Values[size_t(i)].isEmptyOrNull())
+        row.Values[size_t(i)] = Variant(int32_t(row.Values[size_t(i)].toInt()));
+  }
+  return Variant(p.ToJson());
+}
+
 }  // namespace
 
 // ---- shared helpers ------------------------------------------------------
@@ -119,6 +136,21 @@ void Reception::ApplyReceiveDelta(TDatabase& db, TPacketService packets, const T
   }
 }
 
+void Reception::CollectShops(TDatabase& db, const TDataPacket& delta, QStringList& shops) {
+  const int shop = delta.FieldIndex(QStringLiteral("F_SHOPID"));
+  const int bill = delta.FieldIndex(QStringLiteral("F_RECEIVEID"));
+  auto add = [&](const QString& s) {
+    if (!s.isEmpty() && !shops.contains(s)) shops << s;
+  };
+  for (const TPacketRow& row : delta.Rows)
+    for (const std::vector<Variant>* values : {&row.Values, &row.Original}) {
+      if (shop >= 0 && size_t(shop) < values->size() && (*values)[size_t(shop)].type() != TVarType::Unassigned)
+        add((*values)[size_t(shop)].toString());
+      else if (bill >= 0 && size_t(bill) < values->size() && (*values)[size_t(bill)].type() != TVarType::Unassigned)
+        add(ShopOfBill(db, (*values)[size_t(bill)].toString()));
+    }
+}
+
 QString Reception::ShopOfBill(TDatabase& db, const QString& receiveID) {
   return db.Scalar(QStringLiteral("SELECT F_SHOPID FROM T_RECEIVE WHERE F_ID = ?"), {S(receiveID)}).toString();
 }
@@ -129,7 +161,7 @@ QString Reception::ShopOfBill(TDatabase& db, const QString& receiveID) {
 Variant srv::TReceiveRule::GetByID(const QString& aID) {
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_RECEIVE");
-  return Packets().Query(BillSelect() + QStringLiteral("WHERE r.F_ID = ?"), {Variant(S(aID))}, o);
+  return Bills(Packets(), BillSelect() + QStringLiteral("WHERE r.F_ID = ?"), {Variant(S(aID))}, o);
 }
 
 Variant srv::TReceiveRule::GetNotCheckOut(const QString& aShopID) {
@@ -138,7 +170,7 @@ Variant srv::TReceiveRule::GetNotCheckOut(const QString& aShopID) {
                                          .arg(ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params), QString::fromUtf16(OpenBill));
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_RECEIVE");
-  return Packets().Query(sql, params, o);
+  return Bills(Packets(), sql, params, o);
 }
 
 Variant srv::TReceiveRule::GetNotCheckOutByPriorType(const QString& aShopID, const QString& aID, int cRPriorType) {
@@ -148,7 +180,7 @@ Variant srv::TReceiveRule::GetNotCheckOutByPriorType(const QString& aShopID, con
   if (cond.isEmpty()) cond = QStringLiteral("1 = 0");
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_RECEIVE");
-  return Packets().Query(BillSelect() + QStringLiteral("WHERE %1 AND %2 AND %3 ORDER BY r.F_DATETIME, r.F_ID")
+  return Bills(Packets(), BillSelect() + QStringLiteral("WHERE %1 AND %2 AND %3 ORDER BY r.F_DATETIME, r.F_ID")
                                             .arg(shop, cond, QString::fromUtf16(OpenBill)),
                          params, o);
 }
@@ -181,7 +213,7 @@ Variant AddFlagRead(TPacketService packets, const QString& column, const QString
                                       "l.F_OLDRECEIVEID = r.F_ID OR l.F_NEWRECEIVEID = r.F_ID) AS f_turnamount, "));
   const QString sql = select + QStringLiteral("WHERE %1 AND %2 AND %3 ORDER BY r.F_DATETIME, r.F_ID")
                                    .arg(shop, in, QString::fromUtf16(OpenBill));
-  return packets.Query(sql, params);
+  return Bills(packets, sql, params);
 }
 
 }  // namespace
@@ -201,7 +233,7 @@ Variant srv::TReceiveRule::GetNotCheckOutID(const QString& aShopID, const QStrin
   params.emplace_back(S(aID));
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_RECEIVE");
-  return Packets().Query(BillSelect() + QStringLiteral("WHERE %1 AND r.F_ID = ?%2")
+  return Bills(Packets(), BillSelect() + QStringLiteral("WHERE %1 AND r.F_ID = ?%2")
                                             .arg(shop, aGetIsCheckOut ? QString() : QStringLiteral(" AND ") + QString::fromUtf16(OpenBill)),
                          params, o);
 }
@@ -239,10 +271,14 @@ void srv::TReceiveRule::Save(const Variant& aReceiveDelta, const Variant& aDesti
                              QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
+  QStringList shops;
   try {
     TWriteTransaction tx(Db());
-    if (!aReceiveDelta.isEmptyOrNull())
-      ApplyReceiveDelta(Db(), Packets(), TDataPacket::Parse(aReceiveDelta.toBytes()));
+    if (!aReceiveDelta.isEmptyOrNull()) {
+      const TDataPacket bills = TDataPacket::Parse(aReceiveDelta.toBytes());
+      CollectShops(Db(), bills, shops);
+      ApplyReceiveDelta(Db(), Packets(), bills);
+    }
     if (!aDestineDelta.isEmptyOrNull())
       Packets().ApplyDelta(QStringLiteral("T_DESTINE"), TDataPacket::Parse(aDestineDelta.toBytes()));
     tx.Commit();
@@ -251,10 +287,8 @@ void srv::TReceiveRule::Save(const Variant& aReceiveDelta, const Variant& aDesti
     oMessage = QString::fromUtf8(e.what());
     return;
   }
-  if (!aReceiveDelta.isEmptyOrNull()) {
-    RegenerateRoomSnapshot(Db(), QString());
-    BroadcastToChannel(QStringLiteral("1"));
-  }
+  for (const QString& shop : shops) RegenerateRoomSnapshot(Db(), shop);
+  if (!shops.isEmpty()) BroadcastToChannel(QStringLiteral("1"));
 }
 
 void srv::TReceiveRule::AsyncNotifyGenerateRoom(const QString& pvShopID) {
@@ -564,7 +598,7 @@ Variant srv::TReceiveRule::GetRecieveTimingMoneyOutnumberLockingData(const QStri
   const QString shop = ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_RECEIVE");
-  return Packets().Query(BillSelect() + QStringLiteral("WHERE %1 AND %2 AND COALESCE(r.F_RecieveLockingState, 0) <> 0 "
+  return Bills(Packets(), BillSelect() + QStringLiteral("WHERE %1 AND %2 AND COALESCE(r.F_RecieveLockingState, 0) <> 0 "
                                                        "ORDER BY r.F_DATETIME, r.F_ID").arg(shop, QString::fromUtf16(OpenBill)),
                          params, o);
 }

@@ -35,6 +35,9 @@ bool ShopParameterOn(TDatabase& db, const QString& shop, const QString& id);
 
 // The shop of a bill; empty when the bill is unknown.
 QString ShopOfBill(TDatabase& db, const QString& receiveID);
+// The shops a delta touches: its F_SHOPID values, else the shops of the
+// bills its F_RECEIVEID values name (read before or after the change).
+void CollectShops(TDatabase& db, const TDataPacket& delta, QStringList& shops);
 
 // A delta of T_RECEIVE applied within the caller's write transaction: a
 // member password becomes PasswordGivenMark, and afterwards no hand tag of
