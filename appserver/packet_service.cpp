@@ -114,11 +114,16 @@ struct TMappedColumn {
 
 }  // namespace
 
-QByteArray TPacketService::QueryPacket(const QString& sql, const std::vector<Variant>& params,
-                                       const TQueryOptions& options) {
+QSqlQuery TPacketService::Rows(const QString& sql, const std::vector<Variant>& params) {
   QSqlQuery q = FDb.Prepare(sql);
   for (const Variant& p : params) q.addBindValue(FDb.ToDb(p, KindOfVariant(p)));
   TDatabase::Exec(q);
+  return q;
+}
+
+QByteArray TPacketService::QueryPacket(const QString& sql, const std::vector<Variant>& params,
+                                       const TQueryOptions& options) {
+  QSqlQuery q = Rows(sql, params);
   const TSchemaCatalog& catalog = FDb.Catalog();
   const TTableInfo* keyTable = options.keyTable.isEmpty() ? nullptr : catalog.Table(options.keyTable);
   const QSqlRecord rec = q.record();

@@ -17,6 +17,7 @@
 //   row order in one transaction: all of it or nothing.
 #pragma once
 #include <QByteArray>
+#include <QSqlQuery>
 #include <QString>
 #include <map>
 #include <stdexcept>
@@ -59,6 +60,9 @@ class TPacketService {
                 const TQueryOptions& options = TQueryOptions()) {
     return Variant(QueryPacket(sql, params, options));
   }
+  // The statement run with params bound in order, for rules that read its
+  // rows one by one.
+  QSqlQuery Rows(const QString& sql, const std::vector<Variant>& params = {});
 
   // Within the caller's write transaction; raises EApplyError.
   void ApplyDelta(const QString& table, const TDataPacket& delta);

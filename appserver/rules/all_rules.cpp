@@ -1,8 +1,3 @@
 #include "appserver/rule_registry.h"
-#include "appserver/rules/roomboard/room_board_rules.h"
 
-void RegisterAllRules(TRuleRegistry& registry) {
-  RegisterGeneratedRules(registry);
-  // Rules still registered by hand.
-  RegisterRoomBoardRules(registry);
-}
+void RegisterAllRules(TRuleRegistry& registry) { RegisterGeneratedRules(registry); }

@@ -3,12 +3,14 @@
 #include <initializer_list>
 
 #include "foundation/module_registry.h"
+#include "roomboard/room_board_module.h"
 #include "rotation/rotation_module.h"
 
 void RegisterWexoModules(TModuleRegistry& aRegistry) {
   // One registration function per module (RegisterXxxModule), in any order:
   // no module's entries depend on another's.
   const std::initializer_list<TModuleRegistration> modules = {
+      RegisterRoomBoardModule,
       RegisterRotationModule,
   };
   for (TModuleRegistration registration : modules) registration(aRegistry);

@@ -62,26 +62,23 @@ void TModuleRegistry::AddBaseDataLoader(TBaseDataLoader aLoader) {
 bool TModuleRegistry::HasCommand(const QString& aName) const { return FCommands.count(aName) != 0; }
 
 bool TModuleRegistry::RunCommand(const QStringList& aNames, QWidget* aOwner, QString& aRefusal) const {
-  const TMenuCommand* command = nullptr;
   for (const QString& name : aNames) {
     const auto it = FCommands.find(name);
-    if (it != FCommands.end()) {
-      command = &it->second;
-      break;
-    }
+    if (it != FCommands.end()) return Run(it->second, aOwner, aRefusal);
   }
-  if (!command) {
-    AppMessageBox(NotAvailableText, AppCaption, MB::ICONINFORMATION);
-    return false;
-  }
-  if (command->Right > 0) {
+  AppMessageBox(NotAvailableText, AppCaption, MB::ICONINFORMATION);
+  return false;
+}
+
+bool TModuleRegistry::Run(const TMenuCommand& aCommand, QWidget* aOwner, QString& aRefusal) {
+  if (aCommand.Right > 0) {
     aRefusal.clear();
     bool granted;
-    if (command->Refusal.isEmpty()) {
-      granted = CheckPopedom(UserPopedom, command->Right, aRefusal);
+    if (aCommand.Refusal.isEmpty()) {
+      granted = CheckPopedom(UserPopedom, aCommand.Right, aRefusal);
     } else {
-      granted = HasPopedomIn(UserPopedom, command->Right);
-      if (!granted) aRefusal = command->Refusal;
+      granted = HasPopedomIn(UserPopedom, aCommand.Right);
+      if (!granted) aRefusal = aCommand.Refusal;
     }
     if (!granted) {
       AppMessageBox(aRefusal, AppCaption, MB::ICONINFORMATION);
@@ -89,7 +86,7 @@ bool TModuleRegistry::RunCommand(const QStringList& aNames, QWidget* aOwner, QSt
     }
   }
   // A copy: the action may register or clear entries while it runs.
-  const auto open = command->Open;
+  const auto open = aCommand.Open;
   open(aOwner);
   return true;
 }

@@ -129,6 +129,8 @@ class TModuleRegistry {
   // was opened.
   bool RunCommand(const QStringList& aNames, QWidget* aOwner, QString& aRefusal) const;
   bool RunCommand(const QString& aName, QWidget* aOwner) const;
+  // The right test and the action of one command (what RunCommand runs).
+  static bool Run(const TMenuCommand& aCommand, QWidget* aOwner, QString& aRefusal);
 
   bool HasJobs(TMainFormPoint aPoint) const;
   void RunJobs(TMainFormPoint aPoint, TMainFormContext& aContext) const;

@@ -31,6 +31,8 @@
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_app_info.h"
+#include "mainwindow/main_menu_items.h"
+#include "mainwindow/mi_visiable.h"
 #include "mainwindow/start_up_values.h"
 #include "mainwindow/update_parameter_form.h"
 #include "platform/client_data_set.h"
@@ -72,131 +74,6 @@ const char* const kReminderLabels[] = {"lblAwoke",         "lblBirthday",       
                                        "lblWorkerCommemorate", "lblWorkerDimission", "lblClientMature"};
 const int kPanelWidths[] = {110, 160, 200, 120, 340, 50};
 
-// The menu tree: an item's object name, caption and parent (a top-level
-// menu, or one of the popup menus "pmClient", "pmGoods", "pmReport",
-// "pmAnalysis"); an empty parent makes a top-level menu.
-struct TMenuRow {
-  const char* Name;
-  const char16_t* Caption;
-  const char* Parent;
-};
-const TMenuRow kMenuRows[] = {
-    {"mmiFile", u"文件", ""},
-    {"miDestineManage", u"预约管理", ""},
-    {"mmiCheckOut1", u"结账管理", ""},
-    {"miCheckOut", u"接待收银", ""},
-    {"miClientManage", u"会员中心", ""},
-    {"miDyeBurn", u"资料卡", ""},
-    {"mmiMemberAmountManage", u"次卡管理", ""},
-    {"mmiStorageMange", u"库存管理", ""},
-    {"mmiAccount", u"财务管理", ""},
-    {"miWorkerManage", u"人力资源", ""},
-    {"miBaseInfo", u"基础信息", ""},
-    {"miReport", u"报表管理", ""},
-    {"j1", u"日志查询", ""},
-    {"miMFSManage", u"系统管理", ""},
-    {"mmiExpense", u"消费卡管理中心", ""},
-    {"miHelp", u"帮助", ""},
-    {"miIP", u"IP", ""},
-    // 文件
-    {"mmiReconnect", u"重新连接数据库", "mmiFile"},
-    {"mmiDayLock", u"日结", "mmiFile"},
-    {"mmiDoorLock", u"门锁", "mmiFile"},
-    {"mmiOpenDoor", u"开门", "mmiFile"},
-    {"mmiQuit", u"退出", "mmiFile"},
-    // 预约管理
-    {"mmiDestineState", u"预约状态", "miDestineManage"},
-    {"mmiDestineAwoke", u"预约提醒", "miDestineManage"},
-    // 结账管理 (hidden group)
-    {"mmiCheckOutByNatural", u"散客结账", "mmiCheckOut1"},
-    {"mmiCheckOutByVip", u"会员结账", "mmiCheckOut1"},
-    {"mmiCheckOutByRebate", u"折扣结账", "mmiCheckOut1"},
-    // 接待收银
-    {"mmiReceiveAdd", u"开    单", "miCheckOut"},
-    {"mmiReceiveBrowse", u"未结账单", "miCheckOut"},
-    {"mmiFastInvoice", u"快速开单", "miCheckOut"},
-    {"mmiRoomState", u"房态查询", "miCheckOut"},
-    {"mmiConsumeState", u"消费状态", "miCheckOut"},
-    {"mmiWorkerInputConsume", u"技师录单", "miCheckOut"},
-    {"mmiCheckoutRebate", u"用户折扣", "miCheckOut"},
-    {"mmiSatisfyCard", u"满意度卡", "miCheckOut"},
-    {"mmiShowSatisfy", u"满意度查询", "miCheckOut"},
-    {"mmiRoomCheckoutQRCode", u"手牌开锁二维码", "miCheckOut"},
-    // 会员中心
-    {"mmiClientFind", u"查找会员", "miClientManage"},
-    {"mmiArea", u"会员地区", "miClientManage"},
-    {"mmiPoint", u"调理记录", "miClientManage"},
-    {"mmiCaseHistory", u"病历", "miClientManage"},
-    {"mmiSupplement", u"充值续卡", "miClientManage"},
-    {"mmiStrideShopSearch", u"跨店查询", "miClientManage"},
-    {"mmiExpenseCardLog", u"消费卡日志", "miClientManage"},
-    {"mmiManJianEdit", u"满减设置", "miClientManage"},
-    {"mmiManJianBrowse", u"满减浏览", "miClientManage"},
-    // 资料卡, 库存, 财务
-    {"mmiShowGoodsStorage", u"库存产品", "mmiStorageMange"},
-    {"mmiWorkerQueue", u"员工排钟", "miWorkerManage"},
-    {"mmiDispose", u"考勤管理", "miWorkerManage"},
-    {"mmiAttendance", u"考勤", "miWorkerManage"},
-    {"mmiWorker", u"职员管理", "miWorkerManage"},
-    {"mmiShowWorker", u"职员浏览", "miWorkerManage"},
-    {"mmiWorkerQueueParameter", u"排钟参数", "miWorkerManage"},
-    // 基础信息
-    {"mmiRoomType", u"房间类型", "miBaseInfo"},
-    {"mmiRoom", u"房间", "miBaseInfo"},
-    {"mmiGoods", u"消费项目", "miBaseInfo"},
-    {"mmiGoodsType", u"项目类型", "miBaseInfo"},
-    {"mmiGoodsTimeModel", u"项目时段", "miBaseInfo"},
-    {"mmiUser", u"操作员", "miBaseInfo"},
-    // 报表管理
-    {"mmiCheckAccount", u"对帐模式", "miReport"},
-    {"mmiConsumeDetailReport", u"消费明细报表", "miReport"},
-    // 日志查询
-    {"mmiDataUpLoadLog", u"上传日志", "j1"},
-    {"mmiExternalVoiceBrowse", u"外部语音记录", "j1"},
-    // 帮助
-    {"mmiRemoteService", u"远程客服", "miHelp"},
-    // pmClient
-    {"pmmiSMSMonthFee", u"短信月费管理", "pmClient"},
-    {"pmmiCardManger", u"卡片管理", "pmClient"},
-    {"pmmiStrideShopSearch", u"跨店查询", "pmClient"},
-    {"pmmiSupplement", u"充值续卡", "pmClient"},
-    {"pmmiImprest", u"备用金", "pmClient"},
-    // pmGoods
-    {"pmmiGoodsAddClockRule", u"加钟规则", "pmGoods"},
-    {"mmiShowGoods", u"项目浏览", "pmGoods"},
-    // pmReport
-    {"pmmiExLog", u"考勤日志", "pmReport"},
-    {"pmmiWorkerPriceReport", u"员工提成报表", "pmReport"},
-    {"pmmiConsumeDetailReport", u"消费明细报表", "pmReport"},
-    {"pmmiCounsumeWorker", u"员工上下钟明细报表", "pmReport"},
-    {"pmmiWorkerDeductDetail", u"员工提成明细", "pmReport"},
-    {"pmmiCostomReport", u"自定义报表", "pmReport"},
-    {"pmmiMZongHe", u"综合报表", "pmReport"},
-    {"pmmiTakingDaily", u"营业日报", "pmReport"},
-    {"pmmiConsumeAnalysis", u"消费分析", "pmReport"},
-    {"pmmiDayClockStatistics", u"每日钟数统计报表", "pmReport"},
-    {"pmmiTryData", u"试算数据", "pmReport"},
-    {"pmmiGoodsConsumeStat", u"产品销售汇总报表", "pmReport"},
-    {"pmmiGoodsConsumeDetail", u"产品销售明细报表", "pmReport"},
-    {"pmmiGoodsConsumeFilterDetail", u"产品销售筛选明细", "pmReport"},
-    {"pmmiFile", u"文件报表", "pmReport"},
-    {"pmicWorkerExpendGoodsReport", u"员工领用明细", "pmReport"},
-    {"pmicWorkerExpendGoodsCollectReport", u"员工领用汇总", "pmReport"},
-    {"pmmiClientStrideConsume", u"会员消费分店汇总", "pmReport"},
-    {"pmmiClientAnalysisReport", u"会员分析报表", "pmReport"},
-    {"pmmiShopCheckOut", u"分店结账汇总", "pmReport"},
-    // pmAnalysis
-    {"pmiClockAnalysis", u"钟数时段分析", "pmAnalysis"},
-    {"pmmiClientAnalysis", u"会员分析", "pmAnalysis"},
-    {"pmmiWorkerDeductAnalysis", u"员工提成分析", "pmAnalysis"},
-};
-// Items the form starts hidden.
-const char* const kHiddenAtDesign[] = {"mmiCheckOut1",        "mmiDestineState",  "mmiDestineAwoke",
-                                       "mmiOpenDoor",         "mmiConsumeState",  "mmiWorkerInputConsume",
-                                       "mmiManJianEdit",      "mmiManJianBrowse", "mmiMemberAmountManage",
-                                       "mmiShowWorker",       "mmiGoodsType",     "mmiRoomCheckoutQRCode",
-                                       "mmiWorkerQueueParameter", "mmiReconnect", "mmiRemoteService",
-                                       "mmiShowGoods"};
 // Items hidden without right 108.
 const char* const kRight108Items[] = {
     "pmmiWorkerPriceReport",  "mmiConsumeDetailReport",       "pmmiConsumeDetailReport",
@@ -372,7 +249,18 @@ QLabel* TMainForm::AddReminderLabel(const QString& aName) {
   return l;
 }
 
-void TMainForm::RunCommand(const QStringList& aNames) { ModuleRegistry().RunCommand(aNames, this, oNoPopedomMsg); }
+void TMainForm::RunCommand(const QStringList& aNames) {
+  // The window's own commands, then the modules', name by name.
+  for (const QString& name : aNames) {
+    const auto own = FOwnCommands.find(name);
+    if (own != FOwnCommands.end()) {
+      TModuleRegistry::Run(own->second, this, oNoPopedomMsg);
+      return;
+    }
+    if (ModuleRegistry().HasCommand(name)) break;
+  }
+  ModuleRegistry().RunCommand(aNames, this, oNoPopedomMsg);
+}
 
 void TMainForm::BuildMenus() {
   mmMain = new QMenuBar(this);
@@ -390,51 +278,38 @@ void TMainForm::BuildMenus() {
                                {QStringLiteral("pmGoods"), pmGoods},
                                {QStringLiteral("pmReport"), pmReport},
                                {QStringLiteral("pmAnalysis"), pmAnalysis}};
-  for (const TMenuRow& row : kMenuRows) {
+  for (const TMainMenuItem& row : MainMenuItems()) {
     const QString name = QString::fromLatin1(row.Name);
     const QString caption = QString::fromUtf16(row.Caption);
     const QString parent = QString::fromLatin1(row.Parent);
     QAction* action = nullptr;
-    if (parent.isEmpty()) {
-      if (name == u"mmiExpense" || name == u"miIP") {
-        action = mmMain->addAction(caption);
-      } else {
-        QMenu* m = mmMain->addMenu(caption);
-        m->setObjectName(name + QStringLiteral("Menu"));
-        menus.insert(name, m);
-        action = m->menuAction();
-      }
+    if (row.Flags & TMainMenuItem::Submenu) {
+      QMenu* m = parent.isEmpty() ? mmMain->addMenu(caption) : menus.value(parent)->addMenu(caption);
+      m->setObjectName(name + QStringLiteral("Menu"));
+      menus.insert(name, m);
+      action = m->menuAction();
     } else {
-      action = menus.value(parent)->addAction(caption);
+      action = parent.isEmpty() ? mmMain->addAction(caption) : menus.value(parent)->addAction(caption);
     }
     action->setObjectName(name);
     FItems.insert(name, action);
-    if (!parent.isEmpty() || name == u"mmiExpense")
-      connect(action, &QAction::triggered, this, [this, name] { RunCommand({name}); });
+    if (*row.ShortCut) action->setShortcut(QKeySequence(QString::fromLatin1(row.ShortCut)));
+    if (row.Flags & TMainMenuItem::Hidden) action->setVisible(false);
+    if (row.Flags & TMainMenuItem::Disabled) action->setEnabled(false);
+    if (row.Flags & (TMainMenuItem::Submenu | TMainMenuItem::NoCommand)) continue;
+    QStringList names{name};
+    if (*row.Twin) names << QString::fromLatin1(row.Twin);
+    connect(action, &QAction::triggered, this, [this, names] { RunCommand(names); });
   }
-  for (const char* name : kHiddenAtDesign) FItems.value(QString::fromLatin1(name))->setVisible(false);
-  FItems["mmiCheckOut1"]->setEnabled(false);
-
-  const auto shortcut = [this](const char* aName, const QKeySequence& aKey) { FItems[QString::fromLatin1(aName)]->setShortcut(aKey); };
-  shortcut("mmiReceiveAdd", Qt::Key_F3);
-  shortcut("mmiCheckOutByNatural", Qt::Key_F3);
-  shortcut("mmiCheckOutByVip", Qt::Key_F4);
-  shortcut("mmiCheckOutByRebate", Qt::Key_F5);
-  shortcut("mmiOpenDoor", Qt::Key_F11);
-  shortcut("mmiFastInvoice", QKeySequence(Qt::CTRL | Qt::Key_Q));
-  shortcut("mmiRoomState", QKeySequence(Qt::CTRL | Qt::Key_W));
-  shortcut("mmiClientFind", QKeySequence(Qt::CTRL | Qt::Key_F));
-  shortcut("mmiReconnect", QKeySequence(Qt::CTRL | Qt::Key_R));
+  // F12 is carried by no menu.
+  actOpenCheckout = new QAction(QStringLiteral("actOpenCheckout"), this);
+  actOpenCheckout->setObjectName(QStringLiteral("actOpenCheckout"));
+  actOpenCheckout->setShortcut(Qt::Key_F12);
+  connect(actOpenCheckout, &QAction::triggered, this, &TMainForm::OpenCheckout);
+  addAction(actOpenCheckout);
   for (QAction* a : std::as_const(FItems)) addAction(a);  // shortcuts work while the menu is detached
 
-  // The commands of this window itself.
-  disconnect(FItems["mmiQuit"], &QAction::triggered, this, nullptr);
-  connect(FItems["mmiQuit"], &QAction::triggered, this, &TMainForm::mmiQuitClick);
-  disconnect(FItems["mmiReconnect"], &QAction::triggered, this, nullptr);
-  connect(FItems["mmiReconnect"], &QAction::triggered, this, &TMainForm::ReconnectDatabase);
-  disconnect(FItems["mmiDayLock"], &QAction::triggered, this, nullptr);
-  connect(FItems["mmiDayLock"], &QAction::triggered, this, &TMainForm::mmiDayLockClick);
-  QAction* check = FItems["mmiCheckAccount"];
+  QAction* check = FItems["mmiCheckAcc"];
   check->setCheckable(true);
   disconnect(check, &QAction::triggered, this, nullptr);
   connect(check, &QAction::toggled, this, [this](bool aOn) {
@@ -443,6 +318,7 @@ void TMainForm::BuildMenus() {
     else
       tmrCheckAccount->stop();
   });
+  AddOwnCommands();
 }
 
 void TMainForm::BuildStatusBar() {
@@ -538,7 +414,10 @@ void TMainForm::FormCreate() {
     modules.RunJobs(TMainFormPoint::PaymentTerminalCheckIn, this);
   MenuItem(QStringLiteral("mmiDoorLock"))->setVisible(ShopParameter.IsUseBangWeiDoorLock);
   MenuItem(QStringLiteral("mmiDayLock"))->setVisible(ShopParameter.IsUseDayReport);
-  if (SystemParameter.ShowNoPopedomMenu == 1) modules.RunJobs(TMainFormPoint::ApplyMenuPopedom, this);
+  if (SystemParameter.ShowNoPopedomMenu == 1) {
+    TMIVisiable::ProcessAll(*this);
+    modules.RunJobs(TMainFormPoint::ApplyMenuPopedom, this);
+  }
   MenuItem(QStringLiteral("pmmiGoodsAddClockRule"))->setVisible(ShopParameter.EnableGoodsAddClockRule);
   modules.RunJobs(TMainFormPoint::CloudLogin, this);
   for (const TMainFormTimer& t : modules.Timers())
@@ -701,6 +580,7 @@ void TMainForm::InitMainWindow(bool IsReload) {
   if (ShopParameter.IsUseWeiXinDestine) modules.RunJobs(TMainFormPoint::StartWeiXinDestine, hint);
   TMainFormContext ask;
   ask.Owner = this;
+  ask.Answer = !ProgramFolderFile(RemoteServiceLibraryName()).isEmpty();
   modules.RunJobs(TMainFormPoint::RemoteServiceAvailable, ask);
   const bool remote = ask.Answer;
   item("mmiRemoteService")->setVisible(remote);

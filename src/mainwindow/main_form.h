@@ -5,10 +5,13 @@
 // jobs, timers, reminders) comes from the module registry.
 #pragma once
 #include <QHash>
+#include <QPointer>
+#include <map>
 #include <QString>
 #include <functional>
 
 #include "foundation/base_form.h"
+#include "foundation/module_registry.h"
 #include "platform/date_time.h"
 
 class QAction;
@@ -59,6 +62,24 @@ class TMainForm : public TBaseForm {
   void ReconnectDatabase();
   void mmiQuitClick();
   void mmiDayLockClick();
+
+  // ---- Commands of the window itself ----
+  void OpenCheckout();        // F12: the cashier's command, checkout by hand tag
+  void OpenCashDrawer();      // "OpenDoor.exe" of the program folder
+  void StartRemoteService();  // the remote customer-service library's start function
+  void ShowHelpTopic();
+  void ShowLogFile();
+  void StartLogViewer();
+  void mmiAwokeInfoClick();
+  void mmiGetLocalDataClick();
+  // The remote customer-service library's file name in the program folder
+  // and the start function it exports (extern "C" void()).
+  static QString RemoteServiceLibraryName();
+  static const char* RemoteServiceStartFunction();
+  // Starts a program (no shell) / opens a local file or folder with its
+  // program; tests replace them.
+  static std::function<bool(const QString& aFile, const QStringList& aArguments)>& StartProgram();
+  static std::function<bool(const QString& aPath)>& OpenLocalPath();
   // The reminder labels from the registered reminder counts.
   void RefreshReminderLabels();
   // A daily job's due rule: aSendTime set, aNowTime (long time text) not
@@ -78,6 +99,7 @@ class TMainForm : public TBaseForm {
   QString StatusPanelText(int aIndex) const;
   int StatusPanelWidth(int aIndex) const;
   QAction* MenuItem(const QString& aName) const;  // by object name, null when none
+  bool HasOwnCommand(const QString& aName) const { return FOwnCommands.count(aName) != 0; }
 
   // ---- Components ----
   QMenuBar* mmMain = nullptr;
@@ -97,6 +119,7 @@ class TMainForm : public TBaseForm {
   QTimer* tmrAwoke = nullptr;
   QTimer* tmrCheckAccount = nullptr;
   QTimer* PostMessageTimer = nullptr;
+  QAction* actOpenCheckout = nullptr;  // F12
 
   // ---- Fields ----
   bool IsRoomCallHint = false;
@@ -136,6 +159,7 @@ class TMainForm : public TBaseForm {
   // function is not available yet.
   void RunCommand(const QStringList& aNames);
   QLabel* AddReminderLabel(const QString& aName);
+  void AddOwnCommands();
 
   bool FIsUnlock = true;
   bool FShown = false;
@@ -144,4 +168,6 @@ class TMainForm : public TBaseForm {
   QString FSoftwareVersion;
   QHash<QString, QAction*> FItems;
   QList<QLabel*> FPanels;
+  std::map<QString, TMenuCommand> FOwnCommands;
+  QPointer<QWidget> FTcpClientForm;
 };

@@ -1,15 +1,18 @@
 #include "roomboard/room_board_form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "admin/room_state_setup_form.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -208,12 +212,7 @@ void TRoomBoardForm::Init() {
   tmrRoomCallColor->setObjectName(QStringLiteral("tmrRoomCallColor"));
   tmrRoomCallColor->setInterval(750);
 
-  // Display settings (the settings window's defaults).
-  IsAutoRefresh = true;
-  RefreshSecond = 30;
-  lvRoom->SetSettings(FTileSettings);
-  RoomCallColor = FTileSettings.RoomCallColor1;
-  Timer1->setInterval(RefreshSecond * 1000);
+  ApplyDisplaySettings();
 
   FCurShopId = CurrentShopID;
   ApplyParameters();
@@ -566,6 +565,50 @@ bool TRoomBoardForm::CheckShop() {
   return false;
 }
 
+void TRoomBoardForm::pmiSetupClick() {
+  if (!RoomStateSetupForm) RoomStateSetupForm = new TRoomStateSetupForm(this);
+  if (RoomStateSetupForm->exec() != QDialog::Accepted) return;
+  ApplyDisplaySettings();
+  LoadDataSource();
+}
+
+void TRoomBoardForm::ApplyDisplaySettings() {
+  // The window restores its stored settings when it is made.
+  if (!RoomStateSetupForm) RoomStateSetupForm = new TRoomStateSetupForm(this);
+  const TRoomStateSetupForm& w = *RoomStateSetupForm;
+  IsAutoRefresh = true;
+  bool ok = false;
+  const int seconds = w.edtSecond->text().trimmed().toInt(&ok);
+  RefreshSecond = ok && seconds >= 5 && seconds <= 1800 ? seconds : 30;
+  TTileSettings& t = FTileSettings;
+  t.RoomWidth = w.TileWidth();
+  t.RoomHeight = w.TileHeight();
+  IsRoomCall = w.chkRoomCall->isChecked();
+  IsShowStateHintForm = w.chkStateHintForm->isChecked();
+  IsShowWaitNamedID = w.chkShowWaitNamedID->isChecked();
+  t.RoomCallColor1 = w.Color(QStringLiteral("lblRoomcallColor1"));
+  t.RoomCallColor2 = w.Color(QStringLiteral("lblRoomcallColor2"));
+  t.RoomFreeColor = w.Color(QStringLiteral("shpFree"));
+  t.RoomCheckInColor = w.Color(QStringLiteral("shpCheckIn"));
+  t.RoomCheckoutColor = w.Color(QStringLiteral("shpCheckout"));
+  t.RoomDoColor = w.Color(QStringLiteral("shpDo"));
+  t.RoomFinishColor = w.Color(QStringLiteral("shpFinish"));
+  t.RoomSelectColor = w.Color(QStringLiteral("shpSelect"));
+  t.RoomStatePlusColor = w.Color(QStringLiteral("shpRoomStatePlus"));
+  t.FreeCaption = w.StateCaption(QStringLiteral("lblFreeState"));
+  t.CheckInCaption = w.StateCaption(QStringLiteral("lblCheckInState"));
+  t.CheckoutCaption = w.StateCaption(QStringLiteral("lblCheckoutState"));
+  t.DoCaption = w.StateCaption(QStringLiteral("lblDoState"));
+  t.FinishCaption = w.StateCaption(QStringLiteral("lblFinishState"));
+  t.ShowRoomType = w.cbIsShowRoomType->isChecked();
+  t.ShowVacancy = w.chkVancacy->isChecked();
+  t.ShowPrepayState = w.cbShowPrepayState->isChecked();
+  lvRoom->SetSettings(t);
+  RoomCallColor = t.RoomCallColor1;
+  Timer1->setInterval(RefreshSecond * 1000);
+  if (IsAutoRefresh && isVisible() && !Timer1->isActive()) Timer1->start();
+}
+
 void TRoomBoardForm::NotAvailable() {
   AppMessageBox(QStringLiteral("该功能暂未开放!"), AppCaption, MB::ICONINFORMATION);
 }
@@ -711,9 +754,58 @@ void TRoomBoardForm::TileKey(QChar key) {
   }
 }
 
+void TRoomBoardForm::PostDialogMessage(int msg) { QCoreApplication::postEvent(this, new TWexoWindowMessage(msg)); }
+
+void TRoomBoardForm::RelabelDialog(int msg) {
+  if (msg == TransferQuestionMessage) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible() || w->windowTitle() != AppCaption) continue;
+      const auto* split = findChild<QAction*>(QStringLiteral("pmmiDisconnectReceive"));
+      for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (b->text() == QStringLiteral(u"是(&Y)")) {
+          const bool rooms = ListsRooms();
+          b->setText(rooms ? QStringLiteral(u"换房间(&E)") : QStringLiteral(u"换手牌(&E)"));
+          b->setEnabled(HasPopedomIn(UserPopedom, rooms ? 164 : 165));
+        } else if (b->text() == QStringLiteral(u"否(&N)")) {
+          b->setText(QStringLiteral(u"拆单(&D)"));
+          b->setEnabled(split && split->isEnabled());
+        }
+      }
+      return;
+    }
+    return;
+  }
+  // The dialog the posting command has just opened.
+  QWidget* top = QApplication::activeModalWidget();
+  if (!top || top == this) {
+    top = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != this && w->isVisible() && qobject_cast<QDialog*>(w) && !qobject_cast<TBaseForm*>(w) &&
+          (!top || w->isActiveWindow()))
+        top = w;
+  }
+  if (!top) return;
+  const bool password = msg == PasswordDialogMessage;
+  for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
+    const QString t = QString(b->text()).remove(u'&');
+    if (t == u"OK") {
+      b->setText(password ? QStringLiteral(u"确认") : QStringLiteral(u"确认(&Q)"));
+    } else if (t == u"Cancel") {
+      b->setText(password ? QStringLiteral(u"取消") : QStringLiteral(u"取消(&C)"));
+      if (!password) b->setFocus();
+    }
+  }
+  if (password)
+    if (auto* edit = top->findChild<QLineEdit*>()) edit->setEchoMode(QLineEdit::Password);
+}
+
 bool TRoomBoardForm::event(QEvent* e) {
   if (e->type() == TWexoWindowMessage::EventType()) {
-    if (static_cast<TWexoWindowMessage*>(e)->Msg == WM_ROOMSTATE_REFRESH) RefreshRoomState();
+    const int msg = static_cast<TWexoWindowMessage*>(e)->Msg;
+    if (msg == WM_ROOMSTATE_REFRESH)
+      RefreshRoomState();
+    else if (msg == DialogButtonsMessage || msg == PasswordDialogMessage || msg == TransferQuestionMessage)
+      RelabelDialog(msg);
     return true;
   }
   return TBaseForm::event(e);

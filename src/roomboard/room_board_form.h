@@ -48,6 +48,17 @@ class TRoomBoardForm : public TBaseForm {
   void ExportWorkerQueuePicture();
   // The documents folder the exports go to.
   static QString DocumentsFolder();
+  // 显示设置: the settings window modally; after "确定" the settings are
+  // applied and the board reloads.
+  void pmiSetupClick();
+  // Copies the display settings window's values into the board.
+  void ApplyDisplaySettings();
+  // Window messages posted right before a standard dialog: 1233 gives its
+  // buttons "确认(&Q)"/"取消(&C)", 1234 masks its edit box ("确认"/"取消"),
+  // 1235 relabels the transfer question.
+  static constexpr int DialogButtonsMessage = 1233, PasswordDialogMessage = 1234, TransferQuestionMessage = 1235;
+  void PostDialogMessage(int aMsg);
+  void RelabelDialog(int aMsg);
   // Tells the operator that the window of a command is not built yet.
   static void NotAvailable();
 

@@ -187,7 +187,7 @@ void TRoomStateWithFilterForm::SetupFilters() {
     setup->setObjectName(QStringLiteral("pmiSetup"));
     QAction* chosen = menu.exec(lvRoom->mapToGlobal(pos));
     if (chosen == activate) OpenHandBrandActivate();
-    if (chosen == setup) NotAvailable();
+    if (chosen == setup) pmiSetupClick();
   });
 }
 

@@ -11,16 +11,21 @@
 #include <QToolButton>
 
 #include "mainwindow/day_lock_form.h"
+#include "mainwindow/main_menu_items.h"
 #include "tests/mainwindow/main_form_fixture.h"
 
 namespace {
 
 class MainFormCommandsTest : public MainFormTest {};
 
-// The window's own commands, and the address item, which is none.
-const QStringList kOwnItems = {QStringLiteral("mmiQuit"), QStringLiteral("mmiReconnect"),
-                               QStringLiteral("mmiCheckAccount"), QStringLiteral("mmiDayLock"),
-                               QStringLiteral("miIP")};
+// Items the window serves itself or that carry no command at all.
+bool IsOwnOrNone(const TMainForm& aForm, const QString& aName) {
+  if (aForm.HasOwnCommand(aName) || aName == u"mmiCheckAcc") return true;
+  for (const TMainMenuItem& row : MainMenuItems())
+    if (aName == QLatin1String(row.Name))
+      return (row.Flags & TMainMenuItem::NoCommand) || (*row.Twin && aForm.HasOwnCommand(QString::fromLatin1(row.Twin)));
+  return false;
+}
 
 TEST_F(MainFormCommandsTest, EveryItemAndButtonThatNoModuleServesSaysItIsNotAvailable) {
   TMainForm form;
@@ -28,7 +33,7 @@ TEST_F(MainFormCommandsTest, EveryItemAndButtonThatNoModuleServesSaysItIsNotAvai
   QStringList chosen;
   for (QAction* a : form.findChildren<QAction*>()) {
     const QString name = a->objectName();
-    if (form.MenuItem(name) != a || a->menu() || kOwnItems.contains(name)) continue;
+    if (form.MenuItem(name) != a || a->menu() || IsOwnOrNone(form, name)) continue;
     // Hidden or greyed out by the set-up alike: the command behind it speaks.
     a->setEnabled(true);
     a->setVisible(true);
@@ -39,13 +44,12 @@ TEST_F(MainFormCommandsTest, EveryItemAndButtonThatNoModuleServesSaysItIsNotAvai
     chosen << name;
   }
   for (const char* name : {"mmiRoomState", "mmiReceiveAdd", "mmiCheckOutByVip", "pmmiSupplement", "mmiExpense",
-                           "pmiClockAnalysis", "mmiRemoteService"})
+                           "pmiClockAnalysis", "pmmiWorkerCrossReport", "N91"})
     EXPECT_TRUE(chosen.contains(QString::fromLatin1(name))) << name;
 
   QList<QAbstractButton*> buttons;
   for (const char* name : {"JvTransparentButton2", "sbbtnDestineRoom", "sbbtnReceiveAdd", "sbbtnReceiveOrCheckOut"})
     buttons << form.BigButtons.value(QString::fromLatin1(name));
-  buttons << form.btnRemoteService;
   for (QAbstractButton* b : buttons) {
     Answers.Clear();
     Answers.Answer(ID::OK);

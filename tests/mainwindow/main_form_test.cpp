@@ -47,7 +47,7 @@ TEST_F(MainFormShellTest, CreatedWindowShowsItsPanelsButtonsAndMenus) {
 
   EXPECT_EQ(form.ProjectNameByParameter(), QStringLiteral("Main_admin_20261216100000000"));
   EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral(u" 工作站[WS1]")));
-  for (const char* name : {"mmiReconnect", "mmiQuit", "mmiDayLock", "mmiDoorLock", "mmiCheckAccount", "miIP"})
+  for (const char* name : {"mmiReconnect", "mmiQuit", "mmiDayLock", "mmiDoorLock", "mmiCheckAcc", "miIP"})
     ASSERT_TRUE(form.MenuItem(QString::fromLatin1(name))) << name;
   EXPECT_EQ(form.MenuItem(QStringLiteral("mmiReconnect"))->text(), QStringLiteral(u"重新连接数据库"));
   EXPECT_EQ(form.MenuItem(QStringLiteral("mmiQuit"))->text(), QStringLiteral(u"退出"));

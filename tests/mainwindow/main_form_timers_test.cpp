@@ -188,7 +188,7 @@ class TDisabledTestForm : public QWidget {};
 
 TEST_F(MainFormTimersTest, ReconciliationModeEnablesTheProgramsFormWindows) {
   TMainForm form;
-  QAction* mode = form.MenuItem(QStringLiteral("mmiCheckAccount"));
+  QAction* mode = form.MenuItem(QStringLiteral("mmiCheckAcc"));
   mode->setChecked(true);
   EXPECT_TRUE(form.tmrCheckAccount->isActive());
   EXPECT_EQ(form.tmrCheckAccount->interval(), 2000);

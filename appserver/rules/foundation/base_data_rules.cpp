@@ -1,15 +1,8 @@
 // The base tables and business lists that the workstation downloads into
 // its shared datasets, and the shop links of the goods made at download.
 //
-// Most methods are plain reads: one SELECT each, through PlainRead. The
-// statement text may hold these conditions, filled in per call with bound
-// values only:
-//   {shop:COL}   COL matches the shop argument: a plain shop id, or a comma
-//                list of shop ids in single quotes; the empty text matches
-//                every shop.
-//   {goods:COL}  the item COL is linked to the shop argument (T_SHOPGOODS);
-//                every item when the argument is empty.
-//   {avail:COND} COND unless the aIfAll argument is true.
+// Most methods are plain reads: one SELECT each, through PlainRead
+// (rules/plain_read.h, its {shop:}, {goods:} and {avail:} conditions).
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
@@ -17,6 +10,7 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/plain_read.h"
 #include "platform/date_time.h"
 #include "platform/dbx_error.h"
 #include "srv/frontdesk/check_out_type_rule.h"
@@ -70,53 +64,6 @@ namespace {
 #define WEXO_WORKER_VIEW                                                                                     \
   u"SELECT w.*, h.F_NAME AS F_HEADSHIPNAME, r.F_NAME AS F_WORKERROOMNAME FROM T_WORKER w "                   \
   u"LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID LEFT JOIN T_WORKERROOM r ON r.F_ID = w.F_WORKERROOMID "
-
-// The arguments of one call that the conditions use.
-struct TReadArgs {
-  QStringList shops;  // empty: every shop
-  bool ifAll = false;
-};
-
-// Expands the conditions of a statement; bound values are appended to
-// params in the order of their placeholders.
-QString Expand(const QString& sql, const TReadArgs& args, std::vector<Variant>& params) {
-  static const QRegularExpression macro(QStringLiteral("\\{(shop|goods|avail):([^}]*)\\}"));
-  QString out;
-  qsizetype pos = 0;
-  auto it = macro.globalMatch(sql);
-  while (it.hasNext()) {
-    const QRegularExpressionMatch m = it.next();
-    out += sql.mid(pos, m.capturedStart() - pos);
-    const QString kind = m.captured(1);
-    const QString body = m.captured(2);
-    if (kind == QLatin1String("avail"))
-      out += args.ifAll ? QStringLiteral("1 = 1") : QStringLiteral("(%1)").arg(body);
-    else if (args.shops.isEmpty())
-      out += QStringLiteral("1 = 1");
-    else if (kind == QLatin1String("shop"))
-      out += InCondition(body, args.shops, params);
-    else
-      out += QStringLiteral("EXISTS (SELECT 1 FROM T_SHOPGOODS sg WHERE sg.F_GOODSID = %1 AND %2)")
-                 .arg(body, InCondition(QStringLiteral("sg.F_SHOPID"), args.shops, params));
-    pos = m.capturedEnd();
-  }
-  out += sql.mid(pos);
-  return out;
-}
-
-// The rows of one plain read: the statement's conditions filled from the
-// shop argument (see above) and aIfAll; the rows carry keyTable's key.
-Variant PlainRead(TPacketService packets, const char16_t* sql, const char16_t* keyTable,
-                  const QString& shop = QString(), bool ifAll = false) {
-  TReadArgs args;
-  args.shops = UnquotedList(shop);
-  args.ifAll = ifAll;
-  std::vector<Variant> params;
-  const QString text = Expand(QString::fromUtf16(sql), args, params);
-  TPacketService::TQueryOptions options;
-  options.keyTable = QString::fromUtf16(keyTable);
-  return packets.Query(text, params, options);
-}
 
 }  // namespace
 

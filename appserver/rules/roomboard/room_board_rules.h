@@ -8,7 +8,6 @@
 #include "platform/date_time.h"
 
 class TDatabase;
-class TRuleRegistry;
 
 // The shop's room rows as the boards read them, one JSON array of objects
 // of texts; oTotalCheckIn the guests of the open receptions. An empty shop
@@ -18,5 +17,3 @@ QByteArray BuildRoomSnapshotJson(TDatabase& db, const QString& aShopID, TDateTim
 // Rebuilds the shop's stored snapshot; true when its states changed (the
 // workstations are then to be called back with "1").
 bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID);
-
-void RegisterRoomBoardRules(TRuleRegistry& registry);

@@ -608,15 +608,20 @@ void AutoRunHelperPrograms() {
   for (const QString& name :
        ini.ReadString(section, QStringLiteral("BatchAutoRunApplicationNames"), QString()).split(u';'))
     if (!name.trimmed().isEmpty()) files << name.trimmed();
-  const QString folder = QDir(WexoAppPath()).canonicalPath();
   for (const QString& name : files) {
-    // Only programs that lie in the program folder itself.
-    if (name.contains(u'/') || name.contains(u'\\') || name == u".." || name == u".") continue;
-    const QFileInfo info(QDir(folder).filePath(name));
-    if (!info.exists() || !info.isFile() || info.canonicalPath() != folder) continue;
-    if (IsProcessRunning(info.absoluteFilePath())) continue;
-    QProcess::startDetached(info.absoluteFilePath(), {}, folder);
+    const QString file = ProgramFolderFile(name);
+    if (file.isEmpty() || IsProcessRunning(file)) continue;
+    QProcess::startDetached(file, {}, QFileInfo(file).absolutePath());
   }
+}
+
+QString ProgramFolderFile(const QString& aName) {
+  // A plain file name only: no folder part, nothing that leaves the folder.
+  if (aName.isEmpty() || aName.contains(u'/') || aName.contains(u'\\') || aName == u".." || aName == u".") return {};
+  const QString folder = QDir(WexoAppPath()).canonicalPath();
+  const QFileInfo info(QDir(folder).filePath(aName));
+  if (!info.exists() || !info.isFile() || info.canonicalPath() != folder) return {};
+  return info.absoluteFilePath();
 }
 
 // ---- Server logs ----

@@ -109,6 +109,9 @@ void RunLadderDeduct(TClientDataSet* aReport, TClientDataSet* aCategories, const
 // ---- Helper programs ----
 bool IsProcessRunning(const QString& aFileName);
 void AutoRunHelperPrograms();
+// The full path of aName when it is a plain file name of a file that lies in
+// the program folder itself, else empty.
+QString ProgramFolderFile(const QString& aName);
 
 // ---- Server logs ----
 bool SaveExpenseCardLog(const QString& aExpenseCardID, const QString& aUniqueCode, const QString& aContent,

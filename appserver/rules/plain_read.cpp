@@ -1,0 +1,78 @@
+#include "appserver/rules/plain_read.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "appserver/server_rule.h"
+
+namespace {
+
+// The values of the statement's own marks in [aFrom, aTo), taken in order.
+void TakeMarks(const QString& aSql, qsizetype aFrom, qsizetype aTo, const std::vector<Variant>& aValues, size_t& aNext,
+               std::vector<Variant>& aParams) {
+  for (qsizetype i = aFrom; i < aTo; ++i)
+    if (aSql[i] == u'?') {
+      if (aNext >= aValues.size()) throw std::logic_error("a plain read has more marks than values");
+      aParams.push_back(aValues[aNext++]);
+    }
+}
+
+}  // namespace
+
+TPlainStatement ExpandPlainRead(const QString& aSql, const QString& aShop, const std::vector<Variant>& aValues,
+                                bool aIfAll) {
+  static const QRegularExpression macro(QStringLiteral("\\{(shop|goods|avail):([^}]*)\\}"));
+  const QStringList shops = UnquotedList(aShop);
+  TPlainStatement out;
+  size_t next = 0;
+  qsizetype pos = 0;
+  auto it = macro.globalMatch(aSql);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    TakeMarks(aSql, pos, m.capturedStart(), aValues, next, out.Params);
+    out.Sql += aSql.mid(pos, m.capturedStart() - pos);
+    const QString kind = m.captured(1);
+    const QString body = m.captured(2);
+    if (kind == QLatin1String("avail"))
+      out.Sql += aIfAll ? QStringLiteral("1 = 1") : QStringLiteral("(%1)").arg(body);
+    else if (shops.isEmpty())
+      out.Sql += QStringLiteral("1 = 1");
+    else if (kind == QLatin1String("shop"))
+      out.Sql += InCondition(body, shops, out.Params);
+    else
+      out.Sql += QStringLiteral("EXISTS (SELECT 1 FROM T_SHOPGOODS sg WHERE sg.F_GOODSID = %1 AND %2)")
+                     .arg(body, InCondition(QStringLiteral("sg.F_SHOPID"), shops, out.Params));
+    pos = m.capturedEnd();
+  }
+  TakeMarks(aSql, pos, aSql.size(), aValues, next, out.Params);
+  out.Sql += aSql.mid(pos);
+  if (next != aValues.size()) throw std::logic_error("a plain read has fewer marks than values");
+  return out;
+}
+
+Variant PlainRead(TPacketService aPackets, const char16_t* aSql, const char16_t* aKeyTable, const QString& aShop,
+                  bool aIfAll) {
+  const TPlainStatement s = ExpandPlainRead(QString::fromUtf16(aSql), aShop, {}, aIfAll);
+  TPacketService::TQueryOptions options;
+  options.keyTable = QString::fromUtf16(aKeyTable);
+  return aPackets.Query(s.Sql, s.Params, options);
+}
+
+Variant PlainRead(TPacketService aPackets, const QString& aSql, const QString& aKeyTable, const QString& aShop,
+                  const std::vector<Variant>& aValues) {
+  const TPlainStatement s = ExpandPlainRead(aSql, aShop, aValues);
+  TPacketService::TQueryOptions options;
+  options.keyTable = aKeyTable;
+  return aPackets.Query(s.Sql, s.Params, options);
+}
+
+QSqlQuery PlainRows(TPacketService aPackets, const QString& aSql, const QString& aShop,
+                    const std::vector<Variant>& aValues) {
+  const TPlainStatement s = ExpandPlainRead(aSql, aShop, aValues);
+  return aPackets.Rows(s.Sql, s.Params);
+}
+
+int PlainCount(TPacketService aPackets, const QString& aSql, const QString& aShop, const std::vector<Variant>& aValues) {
+  QSqlQuery q = PlainRows(aPackets, aSql, aShop, aValues);
+  return q.next() ? q.value(0).toInt() : 0;
+}

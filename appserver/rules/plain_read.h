@@ -1,0 +1,35 @@
+// Plain reads: one SELECT whose conditions are filled per call with bound
+// values only. The statement text may hold:
+//   {shop:COL}   COL matches the shop argument: a plain shop id, or a comma
+//                list of shop ids in single quotes; the empty text matches
+//                every shop.
+//   {goods:COL}  the item COL is linked to the shop argument (T_SHOPGOODS);
+//                every item when the argument is empty.
+//   {avail:COND} COND unless the ifAll argument is true.
+// The statement's own "?" marks take the values given, in order.
+#pragma once
+#include <QSqlQuery>
+#include <QString>
+#include <vector>
+
+#include "appserver/packet_service.h"
+#include "platform/variant.h"
+
+struct TPlainStatement {
+  QString Sql;
+  std::vector<Variant> Params;  // in the order of the marks
+};
+TPlainStatement ExpandPlainRead(const QString& aSql, const QString& aShop, const std::vector<Variant>& aValues = {},
+                                bool aIfAll = false);
+
+// The rows as a data packet that carries keyTable's key.
+Variant PlainRead(TPacketService aPackets, const char16_t* aSql, const char16_t* aKeyTable,
+                  const QString& aShop = QString(), bool aIfAll = false);
+Variant PlainRead(TPacketService aPackets, const QString& aSql, const QString& aKeyTable, const QString& aShop,
+                  const std::vector<Variant>& aValues);
+// The first column of the first row as a number, 0 when there is none.
+int PlainCount(TPacketService aPackets, const QString& aSql, const QString& aShop,
+               const std::vector<Variant>& aValues = {});
+// The executed statement, for rules that read its rows one by one.
+QSqlQuery PlainRows(TPacketService aPackets, const QString& aSql, const QString& aShop,
+                    const std::vector<Variant>& aValues = {});

@@ -1,0 +1,98 @@
+// The rotation queue as the room boards read it: the queue rows with the
+// technicians' states, the finished and abnormal jobs, and the counts of
+// the board's counters. A technician with an open, started and unfinished
+// line counts as on a job (2) whatever his queue row says.
+#include <QSqlQuery>
+#include <map>
+#include <set>
+
+#include "appserver/rules/plain_read.h"
+#include "appserver/rules/server_now.h"
+#include "platform/data_packet.h"
+#include "srv/staff/worker_queue_rule.h"
+
+namespace {
+
+#define WEXO_OPEN_BILL u"(r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '')"
+
+const char16_t* const kQueueRows =
+    u"SELECT q.F_ID, q.F_WORKERID, wk.F_ID AS F_SHOWWORKERID, wk.F_NAME, wk.F_SEX, q.F_HEADSHIPID, "
+    u"q.F_CURRENTINDEX AS F_INDEX, q.F_CURRENTINDEX, q.F_ISOVERTIME, 0 AS F_ISBREAKTIME, "
+    u"CASE WHEN EXISTS (SELECT 1 FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID "
+    u"JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE cw.F_WORKERID = q.F_WORKERID AND c.F_STARTDATETIME IS NOT NULL "
+    u"AND c.F_ENDDATETIME IS NULL AND " WEXO_OPEN_BILL u") THEN '2' "
+    u"ELSE CAST(COALESCE(q.F_WORKERSTATE, 1) AS VARCHAR(2)) END AS F_WORKERSTATE, "
+    u"CAST(NULL AS VARCHAR(10)) AS F_ISDRAWQUEUESTATE, CAST(NULL AS VARCHAR(10)) AS F_AWOKE, "
+    u"CAST(NULL AS VARCHAR(10)) AS F_ISNOCHECKOUT "
+    u"FROM T_WORKERQUEUE q LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = q.F_WORKERID WHERE {shop:q.F_SHOPID} "
+    u"ORDER BY q.F_HEADSHIPID, q.F_CURRENTINDEX, q.F_ID";
+
+// Technicians by state, each counted once.
+std::map<QString, int> StateCounts(TPacketService aPackets, const QString& aShop) {
+  QSqlQuery q = PlainRows(aPackets, QString::fromUtf16(kQueueRows), aShop);
+  std::map<QString, int> n;
+  std::set<QString> seen;
+  while (q.next())
+    if (seen.insert(q.value(1).toString()).second) ++n[q.value(QStringLiteral("F_WORKERSTATE")).toString()];
+  return n;
+}
+
+}  // namespace
+
+Variant srv::TWorkerQueueRule::GetWorkerQueueByDynamic(const QString& aShopID) {
+  return PlainRead(Packets(), kQueueRows, u"", aShopID);
+}
+
+Variant srv::TWorkerQueueRule::GetWQSNotCheckOutFinished(const QString& aShopID, const QString&) {
+  return PlainRead(Packets(),
+                   u"SELECT cw.F_ID, cw.F_WORKERID, cw.F_HEADSHIPID, c.F_RECEIVEID, c.F_STARTDATETIME, c.F_ENDDATETIME "
+                   u"FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON "
+                   u"r.F_ID = c.F_RECEIVEID WHERE {shop:r.F_SHOPID} AND " WEXO_OPEN_BILL
+                   u" AND c.F_ENDDATETIME IS NOT NULL ORDER BY cw.F_ID",
+                   u"", aShopID);
+}
+
+// Technicians serving past the end of their service.
+Variant srv::TWorkerQueueRule::GetAbnormalWorkerQueue(const QString& aShopId) {
+  return PlainRead(Packets(),
+                   u"SELECT q.F_ID, q.F_WORKERID, q.F_HEADSHIPID FROM T_WORKERQUEUE q WHERE {shop:q.F_SHOPID} "
+                   u"AND q.F_ISOVERTIME = 1 ORDER BY q.F_ID",
+                   u"", aShopId);
+}
+
+void srv::TWorkerQueueRule::GetWorkerCount(const QString& aShopID, QString& oFreeCount, QString& oWorkCount,
+                                           QString& oRestCount, QString& oLeaveCount, QString& oStopCount,
+                                           QString& oDestineCount, QString& oApproachingTheOffDutyTimeCount) {
+  const std::map<QString, int> n = StateCounts(Packets(), aShopID);
+  const auto get = [&](const char* aState) {
+    const auto it = n.find(QString::fromLatin1(aState));
+    return QString::number(it == n.end() ? 0 : it->second);
+  };
+  oFreeCount = get("1");
+  oWorkCount = get("2");
+  oRestCount = get("3");
+  oLeaveCount = QStringLiteral("0");
+  oStopCount = get("4");
+  oDestineCount = get("6");
+  oApproachingTheOffDutyTimeCount = QStringLiteral("0");
+}
+
+void srv::TWorkerQueueRule::GetNOQueueWorkerCount(const QString& aShopID, QString& oFreeCount, QString& oWorkCount,
+                                                  QString& oRestCount) {
+  QString leave, stop, destine, approaching;
+  GetWorkerCount(aShopID, oFreeCount, oWorkCount, oRestCount, leave, stop, destine, approaching);
+}
+
+// Started jobs of the day, checked out or not, and the open jobs of every day.
+void srv::TWorkerQueueRule::GetOneDayTotalAmountByShop(const QString& aShopID, int& oOneDayCheckAount,
+                                                       int& oOneDayNoCheckAmount, int& oNoCheckAmount) {
+  const Variant today(ServerNow().DatePart());
+  const QString base = QStringLiteral(
+      "SELECT COUNT(*) FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON "
+      "r.F_ID = c.F_RECEIVEID WHERE {shop:r.F_SHOPID} AND c.F_STARTDATETIME IS NOT NULL AND ");
+  const QString open = QString::fromUtf16(WEXO_OPEN_BILL);
+  oOneDayCheckAount =
+      PlainCount(Packets(), base + QStringLiteral("NOT ") + open + QStringLiteral(" AND c.F_STARTDATETIME >= ?"), aShopID, {today});
+  oOneDayNoCheckAmount = PlainCount(Packets(), base + open + QStringLiteral(" AND c.F_STARTDATETIME >= ?"), aShopID, {today});
+  oNoCheckAmount = PlainCount(Packets(), base + open, aShopID, {});
+}
