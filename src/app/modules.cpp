@@ -3,10 +3,11 @@
 #include <initializer_list>
 
 #include "foundation/module_registry.h"
+#include "reception/reception_module.h"
 
 void RegisterWexoModules(TModuleRegistry& aRegistry) {
   // One registration function per module (RegisterXxxModule), in any order:
   // no module's entries depend on another's.
-  const std::initializer_list<TModuleRegistration> modules = {};
+  const std::initializer_list<TModuleRegistration> modules = {RegisterReceptionModule};
   for (TModuleRegistration registration : modules) registration(aRegistry);
 }

@@ -535,9 +535,12 @@ class TRoomBoardReceiveRule : public TServerRule {
                               int& oEnterMan, int& oEnterWomen, int& oStaySum, int& oStayMan, int& oStayWomen) {
     auto sums = [&](const QString& where, const std::vector<Variant>& extra, int& all, int& men, int& women) {
       std::vector<Variant> params;
+      // One shop (the board) or a quoted list of shops (the guest-flow window).
+      const QStringList shops = UnquotedList(aShopID);
+      const QString shop = shops.isEmpty() ? QStringLiteral("1=1") : InCondition(QStringLiteral("r.F_SHOPID"), shops, params);
       const QString sql = QStringLiteral("SELECT COALESCE(SUM(r.F_PERSONAMOUNT), 0), COALESCE(SUM(r.F_MALEAMOUNT), 0) "
                                          "FROM T_RECEIVE r WHERE %1 AND %2")
-                              .arg(ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params), where);
+                              .arg(shop, where);
       params.insert(params.end(), extra.begin(), extra.end());
       QSqlQuery q = Select(Db(), sql, params);
       all = men = women = 0;
