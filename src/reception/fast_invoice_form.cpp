@@ -32,7 +32,7 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
-#include "reception/cash_form_link.h"
+#include "reception/cashier_host.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
@@ -140,8 +140,12 @@ TFastInvoiceForm::TFastInvoiceForm(QWidget* aOwner) : TBaseForm(aOwner), FLists(
       const auto selected = vleReceive->selectedItems();
       if (selected.isEmpty()) return;
       const QString id = vleReceive->item(selected.first()->row(), 0)->text();
-      CashFormLink().ShowReceive(id, false);
-      close();
+      if (TCashierHost* cashier = CashierHost()) {
+        cashier->ShowReceive(id, false);
+        close();
+      } else {
+        Tell(NotAvailableText);
+      }
     });
 
   {
@@ -329,7 +333,12 @@ void TFastInvoiceForm::OpenBill() {
   }
   const QString join = GroupShown() ? edtJoinID->text() : QString();
   QString receiveID;
-  if (!CashFormLink().AppendAndSaveReceive(room.ID, tag.ID, QString(), receiveID, join)) return;
+  TCashierHost* cashier = CashierHost();
+  if (!cashier) {
+    Tell(NotAvailableText);
+    return;
+  }
+  if (!cashier->AppendAndSaveReceive(room.ID, tag.ID, QString(), receiveID, join)) return;
   if (!tag.ID.isEmpty()) TWexoService::SendFastInvoiceReceiveOpen(tag.ShowID, false);
   if (!FLists.AddOpened({receiveID, room.ShowID, tag.ShowID, join})) return;
   ShowLists();

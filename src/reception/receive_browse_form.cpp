@@ -29,7 +29,7 @@
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
-#include "reception/cash_form_link.h"
+#include "reception/cashier_host.h"
 #include "reception/open_bill_deletion.h"
 #include "reception/receive_browse_rules.h"
 #include "reception/reception_day.h"
@@ -158,7 +158,12 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   connect(grdReceive, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { pmReceive->popup(grdReceive->viewport()->mapToGlobal(p)); });
 
-  connect(bbtnAdd, &QPushButton::clicked, this, [] { CashFormLink().ShowReceive(QString(), false); });
+  connect(bbtnAdd, &QPushButton::clicked, this, [] {
+    if (TCashierHost* cashier = CashierHost())
+      cashier->ShowReceive(QString(), false);
+    else
+      Tell(NotAvailableText);
+  });
   connect(bbtnEdit, &QPushButton::clicked, this, &TReceiveBrowseForm::bbtnEditClick);
   connect(grdReceive, &QTableView::doubleClicked, this, [this] {
     if (bbtnEdit->isEnabled()) bbtnEditClick();
@@ -343,7 +348,10 @@ void TReceiveBrowseForm::bbtnEditClick() {
       return;
     }
   }
-  CashFormLink().ShowReceive(Current("F_ID"), rbCheckOut->isChecked());
+  if (TCashierHost* cashier = CashierHost())
+    cashier->ShowReceive(Current("F_ID"), rbCheckOut->isChecked());
+  else
+    Tell(NotAvailableText);
 }
 
 void TReceiveBrowseForm::bbtnCheckOutClick() {
@@ -352,7 +360,10 @@ void TReceiveBrowseForm::bbtnCheckOutClick() {
     Tell(QStringLiteral(u"您不能对其它店数据进行结账操作!"));
     return;
   }
-  CashFormLink().AddToCheckOut(2, Current("F_ID"), false);
+  if (TCashierHost* cashier = CashierHost())
+    cashier->AddToCheckOut(2, Current("F_ID"), false);
+  else
+    Tell(NotAvailableText);
 }
 
 void TReceiveBrowseForm::bbtnDeleteClick() {

@@ -21,28 +21,10 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 
-// Stand-ins for two methods of the bill records that the door windows read:
-// the bill row by id, and the test whether an open bill holds a hand tag.
-class TDoorBillRule : public TServerRule {
+// A stand-in for the promotions of a time, which no server rule reads yet.
+class TDoorPromotionRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
-  Variant GetByID(const QString& aID) {
-    return Packets().Query(QStringLiteral("SELECT * FROM T_RECEIVE WHERE F_ID = ?"), {Variant(aID)},
-                           {QStringLiteral("T_RECEIVE")});
-  }
-  bool CheckHandBrand(const QString& aShopID, const QString& aReceiveID, const QString& aHandBrandID,
-                      QString& oMessage) {
-    QSqlQuery q = Db().Prepare(QStringLiteral(
-        "SELECT F_ID FROM T_RECEIVE WHERE F_SHOPID = ? AND F_HANDBRANDID = ? AND F_ID <> ? "
-        "AND (F_CHECKOUTID IS NULL OR F_CHECKOUTID = '')"));
-    q.addBindValue(aShopID);
-    q.addBindValue(aHandBrandID);
-    q.addBindValue(aReceiveID.isNull() ? QStringLiteral("") : aReceiveID);
-    TDatabase::Exec(q);
-    if (!q.next()) return true;
-    oMessage = QStringLiteral(u"该手牌已经登记在接待单[%1]上!").arg(q.value(0).toString());
-    return false;
-  }
   // The promotions of the shop whose days hold the time.
   Variant GetByDate(const QString& aDate, const QString& aShopID) {
     return Packets().Query(QStringLiteral("SELECT * FROM T_PROMOTION WHERE (F_SHOPID = ? OR F_SHOPID IS NULL) "
@@ -56,10 +38,8 @@ class TDoorTest : public ::testing::Test {
   static void SetUpTestSuite() {
     FFixture = new TProxyFixture(
         [](TRuleRegistry& r) {
-          r.Class<TDoorBillRule>(QStringLiteral("TReceiveRule")).Method(u"GetByID", &TDoorBillRule::GetByID);
-          r.Class<TDoorBillRule>(QStringLiteral("THandBrandRule"))
-              .Method(u"CheckHandBrand", &TDoorBillRule::CheckHandBrand);
-          r.Class<TDoorBillRule>(QStringLiteral("TPromotionRule")).Method(u"GetByDate", &TDoorBillRule::GetByDate);
+          r.Class<TDoorPromotionRule>(QStringLiteral("TPromotionRule"))
+              .Method(u"GetByDate", &TDoorPromotionRule::GetByDate);
         },
         8);
     InitDemoShop(FFixture->Server().Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});

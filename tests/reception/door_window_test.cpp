@@ -14,7 +14,7 @@
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "reception/cash_form_link.h"
+#include "reception/cashier_host.h"
 #include "reception/entry_statistic_form.h"
 #include "reception/fast_invoice_form.h"
 #include "reception/gratist_consume_edit_form.h"
@@ -30,7 +30,7 @@ namespace {
 
 // The cashier as quick opening sees it: each new bill is written to the
 // server's bill table directly, with the values asked for.
-class TRecordingCashForm : public TCashFormLink {
+class TRecordingCashForm : public TCashierHost {
  public:
   explicit TRecordingCashForm(std::function<void(const QString&)> aSql) : FSql(std::move(aSql)) {}
   bool AppendAndSaveReceive(const QString& aRoomID, const QString& aHandBrandID, const QString&, QString& oReceiveID,
@@ -45,6 +45,13 @@ class TRecordingCashForm : public TCashFormLink {
   }
   void ShowReceive(const QString& aReceiveID, bool) override { Shown << aReceiveID; }
   void AddToCheckOut(int aType, const QString& aValue, bool) override { Shown << QString::number(aType) + aValue; }
+  void LoadHangReceiveCaption(const QString&) override {}
+  void AppendConsumeWorkers(const Variant&) override {}
+  void RemoveConsumeWorkersOf(const QString&) override {}
+  void SetReceiveID(const QString&) override {}
+  void SetIsUseHandBrand(bool) override {}
+  void SaveCheckOut(const QString&) override {}
+  void ClearPayOrder() override {}
   QStringList Opened, Shown;
 
  private:
@@ -57,18 +64,17 @@ class DoorWindowTest : public TDoorTest {
  protected:
   void SetUp() override {
     TDoorTest::SetUp();
-    FOldCash = SetCashFormLink(&FCash);
+    SetCashierHost(&FCash);
     SimulatedHandBrandDispenser()->Reset();
     Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID LIKE 'Q-%'"));
   }
   void TearDown() override {
-    SetCashFormLink(FOldCash);
+    SetCashierHost(nullptr);
     SimulatedHandBrandDispenser()->Reset();
     delete ReceiveBrowseForm;
     TDoorTest::TearDown();
   }
   TRecordingCashForm FCash{[](const QString& s) { Sql(s); }};
-  TCashFormLink* FOldCash = nullptr;
 };
 
 TEST_F(DoorWindowTest, MenuItemsTestTheirRights) {

@@ -387,20 +387,24 @@ class TRoomBoardRoomRule : public TServerRule {
     TDatabase::Exec(q);
     return q.next() ? q.value(0).toString() : QString();
   }
-  // The room's stored state from its open receptions; without one it
-  // becomes 已结账 (checked out, to be cleaned) or 空闲.
+  // The stored state of each room of the list (plain or quoted ids, each
+  // bound) from its open receptions; without one it becomes 已结账
+  // (checked out, to be cleaned) or 空闲. True when a room changed.
   bool UpdateStateByID(const QString& aRoomID, bool IsCheckoutState) {
     TWriteTransaction tx(Db());
-    const bool open = Count(Db(), QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND %1").arg(QString::fromUtf16(Open)),
-                            {Variant(S(aRoomID))}) > 0;
-    QSqlQuery u = Db().Prepare(open ? QStringLiteral("UPDATE T_ROOM SET F_STATE = ? WHERE F_ID = ?")
-                                    : QStringLiteral("UPDATE T_ROOM SET F_STATE = ?, F_CHECKOUTTIME = ? WHERE F_ID = ?"));
-    u.addBindValue(open ? QStringLiteral("使用中") : (IsCheckoutState ? QStringLiteral("已结账") : QStringLiteral("空闲")));
-    if (!open) u.addBindValue(IsCheckoutState ? ServerNowValue(Db()) : QVariant());
-    u.addBindValue(S(aRoomID));
-    TDatabase::Exec(u);
-    const bool changed = u.numRowsAffected() > 0;
-    u.finish();
+    bool changed = false;
+    for (const QString& room : UnquotedList(aRoomID)) {
+      const bool open = Count(Db(), QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND %1").arg(QString::fromUtf16(Open)),
+                              {Variant(room)}) > 0;
+      QSqlQuery u = Db().Prepare(open ? QStringLiteral("UPDATE T_ROOM SET F_STATE = ? WHERE F_ID = ?")
+                                      : QStringLiteral("UPDATE T_ROOM SET F_STATE = ?, F_CHECKOUTTIME = ? WHERE F_ID = ?"));
+      u.addBindValue(open ? QStringLiteral("使用中") : (IsCheckoutState ? QStringLiteral("已结账") : QStringLiteral("空闲")));
+      if (!open) u.addBindValue(IsCheckoutState ? ServerNowValue(Db()) : QVariant());
+      u.addBindValue(room);
+      TDatabase::Exec(u);
+      changed = u.numRowsAffected() > 0 || changed;
+      u.finish();
+    }
     tx.Commit();
     return changed;
   }
@@ -465,16 +469,20 @@ class TRoomBoardHandBrandRule : public TServerRule {
     }
     return Variant(p.ToJson());
   }
+  // Each tag of the list (plain or quoted ids, each bound).
   bool UpdateStateByID(const QString& aID) {
     TWriteTransaction tx(Db());
-    const bool open = Count(Db(), QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_HANDBRANDID = ? AND %1").arg(QString::fromUtf16(Open)),
-                            {Variant(S(aID))}) > 0;
-    QSqlQuery u = Db().Prepare(QStringLiteral("UPDATE T_HANDBRAND SET F_STATE = ? WHERE F_ID = ?"));
-    u.addBindValue(open ? QStringLiteral("占用") : QStringLiteral("空闲"));
-    u.addBindValue(S(aID));
-    TDatabase::Exec(u);
-    const bool changed = u.numRowsAffected() > 0;
-    u.finish();
+    bool changed = false;
+    for (const QString& tag : UnquotedList(aID)) {
+      const bool open = Count(Db(), QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_HANDBRANDID = ? AND %1").arg(QString::fromUtf16(Open)),
+                              {Variant(tag)}) > 0;
+      QSqlQuery u = Db().Prepare(QStringLiteral("UPDATE T_HANDBRAND SET F_STATE = ? WHERE F_ID = ?"));
+      u.addBindValue(open ? QStringLiteral("占用") : QStringLiteral("空闲"));
+      u.addBindValue(tag);
+      TDatabase::Exec(u);
+      changed = u.numRowsAffected() > 0 || changed;
+      u.finish();
+    }
     tx.Commit();
     return changed;
   }

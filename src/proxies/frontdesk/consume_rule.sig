@@ -23,7 +23,7 @@ GetInReceiveID(aReceiveID: text): packet
 GetInExpenseCardID(aExpenseCardID: text): packet
 GetInExpenseCardIDByDate(aExpenseCardID: text; aStartDate: text; aEndDate: text): packet
 GetExpenseCardByCardAndDate(aExpenseCardID: text; aStartDate: text; aEndDate: text): packet
-SaveTurnData(aDelta: packet; aDetailDetla: packet; aReceiveFromId: text; aReceiveToID: text; out oErrorCount: int32; out oMessage: text)
+SaveTurnData(aDelta: packet; aDetailDetla: packet; aChangeLogDelta: packet; aReceiveFromId: text; aReceiveToID: text; out oErrorCount: int32; out oMessage: text)
 GetConsumeInfoByReceiveId(aReceiveId: text; out oTotalBigAmount: money; out oTotalSmallAmount: money; out oTotalBigMoney: money; out oTotalSmallMoney: money; out oTotalMoney: money)
 GetByReceiveIDByCheckOut(aReceiveID: text): packet
 GetHandBrandCostDataByHandBrandID(aShopId: text; aHandBrandId: text): packet

@@ -1,0 +1,153 @@
+// TConsumeRule: the consumption lines and line technicians of the bills:
+// reads by bill, the save of a bill with its lines and technicians, and the
+// transfer of lines between bills with its change log.
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "appserver/rules/reception/reception_rules.h"
+#include "appserver/rules/roomboard/room_board_rules.h"
+#include "platform/data_packet.h"
+#include "srv/frontdesk/consume_rule.h"
+
+using namespace Reception;
+
+namespace {
+
+QString S(const QString& v) { return NotNullText(v); }
+
+// The rows of table whose F_RECEIVEID is one of the listed bills.
+Variant ByBills(TPacketService packets, const QString& table, const QString& aIDs, const QString& order) {
+  const QStringList ids = UnquotedList(aIDs);
+  std::vector<Variant> params;
+  const QString in = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("t.F_RECEIVEID"), ids, params);
+  TPacketService::TQueryOptions o;
+  o.keyTable = table;
+  return packets.Query(QStringLiteral("SELECT t.* FROM %1 t WHERE %2 ORDER BY %3").arg(table, in, order), params, o);
+}
+
+const QString LineOrder = QStringLiteral("t.F_RECEIVEID, t.F_ENTERDATETIME, t.F_ID");
+const QString WorkerOrder = QStringLiteral("t.F_CONSUMEID, t.F_HEADSHIPID, t.F_ID");
+
+// Applies one table's delta of a save.
+void ApplyTable(TDatabase& db, TPacketService packets, const QString& table, const TDataPacket& delta) {
+  if (table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0)
+    ApplyReceiveDelta(db, packets, delta);
+  else
+    packets.ApplyDelta(table, delta);
+}
+
+}  // namespace
+
+Variant srv::TConsumeRule::GetByReceiveID(const QString& aReceiveID) {
+  return ByBills(Packets(), QStringLiteral("T_CONSUME"), QStringLiteral("'") + S(aReceiveID).replace(u'\'', QStringLiteral("''")) + u'\'',
+                 LineOrder);
+}
+
+Variant srv::TConsumeRule::GetByReceiveIDS(const QString& aReceiveIDS) {
+  return ByBills(Packets(), QStringLiteral("T_CONSUME"), aReceiveIDS, LineOrder);
+}
+
+Variant srv::TConsumeRule::GetInReceiveID(const QString& aReceiveID) {
+  return ByBills(Packets(), QStringLiteral("T_CONSUME"), aReceiveID, LineOrder);
+}
+
+Variant srv::TConsumeRule::GetConsumeWorkerByRecieveIDS(const QString& aReceiveIDS) {
+  return ByBills(Packets(), QStringLiteral("T_CONSUMEWORKER"), aReceiveIDS, WorkerOrder);
+}
+
+Variant srv::TConsumeRule::GetConsumeWorkerInRecieveID(const QString& aID) {
+  return ByBills(Packets(), QStringLiteral("T_CONSUMEWORKER"), aID, WorkerOrder);
+}
+
+// Bath-fee and overnight counts are not kept by the server: the checkout
+// engine computes them on the working copies; these reads give their
+// columns without rows.
+Variant srv::TConsumeRule::GetBathAmount(const QString&) {
+  return Packets().Query(QStringLiteral("SELECT '' AS F_ID, '' AS F_RECEIVEID, '' AS F_CONSUMEID, 0.0 AS F_Amount, "
+                                        "0 AS F_ManJianAmount, 0.0 AS F_GiveAmount FROM T_RECEIVE WHERE 1 = 0"));
+}
+
+Variant srv::TConsumeRule::GetOverNightAmount(const QString&) {
+  return Packets().Query(QStringLiteral("SELECT '' AS F_ID, '' AS F_RECEIVEID, 0 AS F_Amount FROM T_RECEIVE WHERE 1 = 0"));
+}
+
+// A save-all packet (T_RECEIVE, T_CONSUME, T_CONSUMEWORKER and the tables
+// saved with them) in one transaction. Without aIsSaveReceiveData a
+// T_RECEIVE table in the packet is refused: those callers change lines
+// only.
+void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString& oMessage, bool aIsSaveReceiveData) {
+  oErrorCount = 0;
+  oMessage.clear();
+  if (aAllData.isEmptyOrNull()) return;
+  try {
+    const TDataPacket all = TDataPacket::Parse(aAllData.toBytes());
+    const int ft = all.FieldIndex(QStringLiteral("F_Table"));
+    const int fd = all.FieldIndex(QStringLiteral("F_Delta"));
+    if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
+    TWriteTransaction tx(Db());
+    for (const TPacketRow& row : all.Rows) {
+      const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
+      const QString table = v[size_t(ft)].toString();
+      if (v[size_t(fd)].isEmptyOrNull()) throw EApplyError(QStringLiteral("%1: the row has no delta").arg(table));
+      if (!aIsSaveReceiveData && table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0)
+        throw EApplyError(QStringLiteral("此操作不能保存接待单"));
+      ApplyTable(Db(), Packets(), table, TDataPacket::Parse(v[size_t(fd)].toBytes()));
+    }
+    tx.Commit();
+  } catch (const std::exception& e) {
+    oErrorCount = 1;
+    oMessage = QString::fromUtf8(e.what());
+    return;
+  }
+  RegenerateRoomSnapshot(Db(), QString());
+  BroadcastToChannel(QStringLiteral("1"));
+}
+
+// A transfer in one transaction: the moved lines, their technicians and
+// the change-log rows; then the listed source bills that have no line left
+// are deleted (their prepayments go to the target bill, so no money is
+// lost). The target must be an open bill.
+void srv::TConsumeRule::SaveTurnData(const Variant& aDelta, const Variant& aDetailDetla, const Variant& aChangeLogDelta,
+                                     const QString& aReceiveFromId, const QString& aReceiveToID, int& oErrorCount,
+                                     QString& oMessage) {
+  oErrorCount = 0;
+  oMessage.clear();
+  QString shop;
+  try {
+    TWriteTransaction tx(Db());
+    QSqlQuery target = Db().Exec(QStringLiteral("SELECT r.F_SHOPID FROM T_RECEIVE r WHERE r.F_ID = ? AND ") +
+                                     QString::fromUtf16(OpenBill),
+                                 {S(aReceiveToID)});
+    if (!target.next()) throw EApplyError(QStringLiteral("转入的接待单[%1]不存在或已结账").arg(aReceiveToID));
+    shop = target.value(0).toString();
+    target.finish();
+    if (!aDelta.isEmptyOrNull()) Packets().ApplyDelta(QStringLiteral("T_CONSUME"), TDataPacket::Parse(aDelta.toBytes()));
+    if (!aDetailDetla.isEmptyOrNull())
+      Packets().ApplyDelta(QStringLiteral("T_CONSUMEWORKER"), TDataPacket::Parse(aDetailDetla.toBytes()));
+    if (!aChangeLogDelta.isEmptyOrNull())
+      Packets().ApplyDelta(QStringLiteral("T_CONSUMECHANGELOG"), TDataPacket::Parse(aChangeLogDelta.toBytes()));
+    for (const QString& id : UnquotedList(aReceiveFromId)) {
+      if (id == aReceiveToID) continue;
+      if (Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = ?"), {id}).toInt() > 0) continue;
+      Db().Exec(QStringLiteral("UPDATE T_RECEIVEPREPAY SET F_RECEIVEID = ? WHERE F_RECEIVEID = ?"), {S(aReceiveToID), id});
+      Db().Exec(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID = ?"), {id});
+      Db().Exec(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = ? AND (F_CHECKOUTID IS NULL OR F_CHECKOUTID = '')"), {id});
+    }
+    tx.Commit();
+  } catch (const std::exception& e) {
+    oErrorCount = 1;
+    oMessage = QString::fromUtf8(e.what());
+    return;
+  }
+  RegenerateRoomSnapshot(Db(), shop);
+  BroadcastToChannel(QStringLiteral("1"));
+}
+
+void srv::TConsumeRule::SaveConsumeChangeLog(const Variant& aDelta, int& oErrorCount, QString& oErrorMsg) {
+  SaveDelta(QStringLiteral("T_CONSUMECHANGELOG"), aDelta, oErrorCount, oErrorMsg);
+}
+
+void srv::TConsumeRule::AsyncNotifyGenerateRoom(const QString& pvShopID) {
+  RegenerateRoomSnapshot(Db(), pvShopID);
+  BroadcastToChannel(QStringLiteral("1"));
+}

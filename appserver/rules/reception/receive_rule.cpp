@@ -1,0 +1,608 @@
+// TReceiveRule: the reception bills on the server: finding open bills by
+// room, hand tag, group, bill or technician, saving bill rows, groups,
+// prepayments, hang records and the two kinds of lock.
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <map>
+
+#include "appserver/database.h"
+#include "appserver/rules/reception/reception_rules.h"
+#include "appserver/rules/roomboard/room_board_rules.h"
+#include "appserver/rules/server_now.h"
+#include "platform/data_packet.h"
+#include "srv/frontdesk/receive_rule.h"
+
+using namespace Reception;
+
+namespace {
+
+QString S(const QString& v) { return NotNullText(v); }
+
+// Lookup kinds of open bills.
+enum TPriorType { ByRoom = 1, ByHandBrand = 2, ByJoin = 3, ByBill = 4, ByWorker = 5 };
+
+// The condition of one lookup kind, its value appended; empty for an
+// unknown kind.
+QString PriorCondition(int kind, const QString& id, std::vector<Variant>& params) {
+  const char16_t* sql = nullptr;
+  switch (kind) {
+    case ByRoom: sql = u"r.F_ROOMID = ?"; break;
+    case ByHandBrand: sql = u"r.F_HANDBRANDID = ?"; break;
+    case ByJoin: sql = u"r.F_JOINID = ?"; break;
+    case ByBill: sql = u"r.F_ID = ?"; break;
+    case ByWorker:
+      sql = u"EXISTS (SELECT 1 FROM T_CONSUMEWORKER cw WHERE cw.F_RECEIVEID = r.F_ID AND cw.F_WORKERID = ?)";
+      break;
+    default: return QString();
+  }
+  params.emplace_back(S(id));
+  return QString::fromUtf16(sql);
+}
+
+int Changed(TDatabase& db, const QString& sql, const QVariantList& values) {
+  TWriteTransaction tx(db);
+  const int n = db.Exec(sql, values).numRowsAffected();
+  tx.Commit();
+  return n;
+}
+
+bool Fail(QString& oMessage, const QString& text) {
+  oMessage = text;
+  return false;
+}
+
+const QString HangSelect = QStringLiteral("SELECT h.* FROM T_HANGRECEIVE h ");
+
+}  // namespace
+
+// ---- shared helpers ------------------------------------------------------
+
+QString Reception::BillSelect() {
+  return QStringLiteral(
+      "SELECT r.*, rm.F_SHOWID AS F_ROOMSHOWID, hb.F_SHOWID AS F_HANDBRANDSHOWID, "
+      "(r.F_AMOUNT - COALESCE(r.F_MALEAMOUNT, 0)) AS F_FEMALEAMOUNT "
+      "FROM T_RECEIVE r LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID "
+      "LEFT JOIN T_HANDBRAND hb ON hb.F_ID = r.F_HANDBRANDID ");
+}
+
+QString Reception::ShopIs(const QString& column, const QString& shop, std::vector<Variant>& params) {
+  params.emplace_back(S(shop));
+  params.emplace_back(S(shop));
+  return QStringLiteral("(? = '' OR %1 = ?)").arg(column);
+}
+
+QString Reception::ShopParameter(TDatabase& db, const QString& shop, const QString& id) {
+  return db.Scalar(QStringLiteral("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_ID = ? AND F_SHOPID = ?"),
+                   {id, S(shop)})
+      .toString()
+      .trimmed();
+}
+
+bool Reception::ShopParameterOn(TDatabase& db, const QString& shop, const QString& id) {
+  const QString v = ShopParameter(db, shop, id);
+  return v == u"1" || v.compare(u"true", Qt::CaseInsensitive) == 0;
+}
+
+void Reception::ApplyReceiveDelta(TDatabase& db, TPacketService packets, const TDataPacket& delta) {
+  TDataPacket p = delta;
+  const int pw = p.FieldIndex(QStringLiteral("F_PASSWORD"));
+  const int tag = p.FieldIndex(QStringLiteral("F_HANDBRANDID"));
+  const QString mark = QString::fromUtf16(PasswordGivenMark);
+  QStringList tags;
+  for (TPacketRow& row : p.Rows) {
+    if (pw >= 0 && size_t(pw) < row.Values.size()) {
+      Variant& v = row.Values[size_t(pw)];
+      if (v.type() != TVarType::Unassigned && !v.isEmptyOrNull() && !v.toString().isEmpty() && v.toString() != mark)
+        v = Variant(mark);
+    }
+    if (tag >= 0 && row.State != TPacketRowState::Deleted && size_t(tag) < row.Values.size()) {
+      const Variant& v = row.Values[size_t(tag)];
+      if (v.type() != TVarType::Unassigned && !v.isEmptyOrNull() && !v.toString().isEmpty()) tags << v.toString();
+    }
+  }
+  packets.ApplyDelta(QStringLiteral("T_RECEIVE"), p);
+  for (const QString& t : tags) {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT r.F_ID, hb.F_SHOWID FROM T_RECEIVE r LEFT JOIN T_HANDBRAND hb ON "
+                                         "hb.F_ID = r.F_HANDBRANDID WHERE r.F_HANDBRANDID = ? AND ") +
+                              QString::fromUtf16(OpenBill) + QStringLiteral(" ORDER BY r.F_DATETIME, r.F_ID"),
+                          {t});
+    QStringList bills;
+    QString show;
+    while (q.next()) {
+      bills << q.value(0).toString();
+      show = q.value(1).toString();
+    }
+    q.finish();
+    if (bills.size() > 1)
+      throw EApplyError(QStringLiteral("手牌[%1]已被接待单[%2]使用").arg(show.isEmpty() ? t : show, bills.first()));
+  }
+}
+
+QString Reception::ShopOfBill(TDatabase& db, const QString& receiveID) {
+  return db.Scalar(QStringLiteral("SELECT F_SHOPID FROM T_RECEIVE WHERE F_ID = ?"), {S(receiveID)}).toString();
+}
+
+// ---- reads of bills ------------------------------------------------------
+
+// "-1" gives no row, with the columns.
+Variant srv::TReceiveRule::GetByID(const QString& aID) {
+  TPacketService::TQueryOptions o;
+  o.keyTable = QStringLiteral("T_RECEIVE");
+  return Packets().Query(BillSelect() + QStringLiteral("WHERE r.F_ID = ?"), {Variant(S(aID))}, o);
+}
+
+Variant srv::TReceiveRule::GetNotCheckOut(const QString& aShopID) {
+  std::vector<Variant> params;
+  const QString sql = BillSelect() + QStringLiteral("WHERE %1 AND %2 ORDER BY r.F_DATETIME, r.F_ID")
+                                         .arg(ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params), QString::fromUtf16(OpenBill));
+  TPacketService::TQueryOptions o;
+  o.keyTable = QStringLiteral("T_RECEIVE");
+  return Packets().Query(sql, params, o);
+}
+
+Variant srv::TReceiveRule::GetNotCheckOutByPriorType(const QString& aShopID, const QString& aID, int cRPriorType) {
+  std::vector<Variant> params;
+  const QString shop = ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  QString cond = PriorCondition(cRPriorType, aID, params);
+  if (cond.isEmpty()) cond = QStringLiteral("1 = 0");
+  TPacketService::TQueryOptions o;
+  o.keyTable = QStringLiteral("T_RECEIVE");
+  return Packets().Query(BillSelect() + QStringLiteral("WHERE %1 AND %2 AND %3 ORDER BY r.F_DATETIME, r.F_ID")
+                                            .arg(shop, cond, QString::fromUtf16(OpenBill)),
+                         params, o);
+}
+
+bool srv::TReceiveRule::CheckNotCheckOutByPriorType(const QString& aShopID, const QString& aID, int cRPriorType) {
+  std::vector<Variant> params;
+  const QString shop = ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  const QString cond = PriorCondition(cRPriorType, aID, params);
+  if (cond.isEmpty()) return false;
+  QVariantList values;
+  for (const Variant& v : params) values << v.toString();
+  return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE %1 AND %2 AND %3")
+                         .arg(shop, cond, QString::fromUtf16(OpenBill)),
+                     values)
+             .toInt() > 0;
+}
+
+namespace {
+
+// The open bills of the listed rooms or tags, with F_FLAG and the number of
+// lines moved into or out of each bill (f_turnamount).
+Variant AddFlagRead(TPacketService packets, const QString& column, const QString& aShopID, const QString& aIDs) {
+  const QStringList ids = UnquotedList(aIDs);
+  std::vector<Variant> params;
+  const QString shop = ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  const QString in = ids.isEmpty() || ids == QStringList{QStringLiteral("-1")} ? QStringLiteral("1 = 0")
+                                                                                : InCondition(column, ids, params);
+  QString select = BillSelect();
+  select.replace(0, 7, QStringLiteral("SELECT 0 AS F_FLAG, (SELECT COUNT(*) FROM T_CONSUMECHANGELOG l WHERE "
+                                      "l.F_OLDRECEIVEID = r.F_ID OR l.F_NEWRECEIVEID = r.F_ID) AS f_turnamount, "));
+  const QString sql = select + QStringLiteral("WHERE %1 AND %2 AND %3 ORDER BY r.F_DATETIME, r.F_ID")
+                                   .arg(shop, in, QString::fromUtf16(OpenBill));
+  return packets.Query(sql, params);
+}
+
+}  // namespace
+
+Variant srv::TReceiveRule::GetNotCheckOutRoomAddFlag(const QString& aShopID, const QString& aRoomID) {
+  return AddFlagRead(Packets(), QStringLiteral("r.F_ROOMID"), aShopID, aRoomID);
+}
+
+Variant srv::TReceiveRule::GetNotCheckOutHandBrandAddFlag(const QString& aShopID, const QString& aHandBrandID) {
+  return AddFlagRead(Packets(), QStringLiteral("r.F_HANDBRANDID"), aShopID, aHandBrandID);
+}
+
+// With aGetIsCheckOut the bill is given also when it is checked out.
+Variant srv::TReceiveRule::GetNotCheckOutID(const QString& aShopID, const QString& aID, bool aGetIsCheckOut) {
+  std::vector<Variant> params;
+  const QString shop = ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  params.emplace_back(S(aID));
+  TPacketService::TQueryOptions o;
+  o.keyTable = QStringLiteral("T_RECEIVE");
+  return Packets().Query(BillSelect() + QStringLiteral("WHERE %1 AND r.F_ID = ?%2")
+                                            .arg(shop, aGetIsCheckOut ? QString() : QStringLiteral(" AND ") + QString::fromUtf16(OpenBill)),
+                         params, o);
+}
+
+// The open bills of the group. Group numbers are never handed out twice,
+// so the group's bills are those of one party whatever the flag.
+Variant srv::TReceiveRule::GetNotCheckOutJoinID(const QString& aShopID, const QString& aJoinID, bool) {
+  if (aJoinID.trimmed().isEmpty()) return GetByID(QStringLiteral("-1"));
+  return GetNotCheckOutByPriorType(aShopID, aJoinID, ByJoin);
+}
+
+// Only open bills of the shop take the group number.
+bool srv::TReceiveRule::UpdateJoinIDByReceiveIDs(const QString& aIDs, const QString& aJoinID, const QString& aShopID) {
+  const QStringList ids = UnquotedList(aIDs);
+  if (ids.isEmpty() || aJoinID.trimmed().isEmpty()) return false;
+  std::vector<Variant> params{Variant(aJoinID.trimmed())};
+  const QString shop = ShopIs(QStringLiteral("F_SHOPID"), aShopID, params);
+  const QString in = InCondition(QStringLiteral("F_ID"), ids, params);
+  QVariantList values;
+  for (const Variant& v : params) values << v.toString();
+  const int n = Changed(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_JOINID = ? WHERE %1 AND %2 AND (F_CHECKOUTID IS NULL "
+                                             "OR F_CHECKOUTID = '')").arg(shop, in),
+                        values);
+  if (n == 0) return false;
+  RegenerateRoomSnapshot(Db(), aShopID);
+  BroadcastToChannel(QStringLiteral("1"));
+  return true;
+}
+
+// ---- saving bill rows ----------------------------------------------------
+
+// The bill rows and the reservations that took them up, in one
+// transaction; a member password never reaches the table.
+void srv::TReceiveRule::Save(const Variant& aReceiveDelta, const Variant& aDestineDelta, int& oErrorCount,
+                             QString& oMessage) {
+  oErrorCount = 0;
+  oMessage.clear();
+  try {
+    TWriteTransaction tx(Db());
+    if (!aReceiveDelta.isEmptyOrNull())
+      ApplyReceiveDelta(Db(), Packets(), TDataPacket::Parse(aReceiveDelta.toBytes()));
+    if (!aDestineDelta.isEmptyOrNull())
+      Packets().ApplyDelta(QStringLiteral("T_DESTINE"), TDataPacket::Parse(aDestineDelta.toBytes()));
+    tx.Commit();
+  } catch (const std::exception& e) {
+    oErrorCount = 1;
+    oMessage = QString::fromUtf8(e.what());
+    return;
+  }
+  if (!aReceiveDelta.isEmptyOrNull()) {
+    RegenerateRoomSnapshot(Db(), QString());
+    BroadcastToChannel(QStringLiteral("1"));
+  }
+}
+
+void srv::TReceiveRule::AsyncNotifyGenerateRoom(const QString& pvShopID) {
+  RegenerateRoomSnapshot(Db(), pvShopID);
+  BroadcastToChannel(QStringLiteral("1"));
+}
+
+// ---- prepayments ---------------------------------------------------------
+
+Variant srv::TReceiveRule::GetReceivePerpayByID(const QString& aID) {
+  TPacketService::TQueryOptions o;
+  o.keyTable = QStringLiteral("T_RECEIVEPREPAY");
+  return Packets().Query(QStringLiteral("SELECT * FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = ? ORDER BY F_ID"),
+                         {Variant(S(aID))}, o);
+}
+
+// Prepayments only on open bills; an amount of 0 is refused.
+void srv::TReceiveRule::SaveReceivePrepay(const Variant& delta, int& oErrorCount, QString& oMessage) {
+  oErrorCount = 0;
+  oMessage.clear();
+  if (delta.isEmptyOrNull()) return;
+  try {
+    const TDataPacket p = TDataPacket::Parse(delta.toBytes());
+    const int bill = p.FieldIndex(QStringLiteral("F_RECEIVEID"));
+    const int money = p.FieldIndex(QStringLiteral("F_GATHERING"));
+    TWriteTransaction tx(Db());
+    for (const TPacketRow& row : p.Rows) {
+      if (row.State != TPacketRowState::Inserted) continue;
+      const QString id = bill < 0 ? QString() : row.Values[size_t(bill)].toString();
+      const QVariant open = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ID = ? AND ") +
+                                            QString::fromUtf16(OpenBill),
+                                        {S(id)});
+      if (open.toInt() == 0) throw EApplyError(QStringLiteral("接待单[%1]不存在或已结账").arg(id));
+      if (money < 0 || row.Values[size_t(money)].isEmptyOrNull() || row.Values[size_t(money)].toCurrency() == Currency(0))
+        throw EApplyError(QStringLiteral("预付金额不能为0"));
+    }
+    Packets().ApplyDelta(QStringLiteral("T_RECEIVEPREPAY"), p);
+    tx.Commit();
+  } catch (const std::exception& e) {
+    oErrorCount = 1;
+    oMessage = QString::fromUtf8(e.what());
+  }
+}
+
+// ---- hang records --------------------------------------------------------
+
+Variant srv::TReceiveRule::GetHangReceiveByReceiveID(const QString& pvReceiveID) {
+  TPacketService::TQueryOptions o;
+  o.keyTable = QStringLiteral("T_HANGRECEIVE");
+  return Packets().Query(HangSelect + QStringLiteral("WHERE h.F_RECEIVEID = ? ORDER BY h.F_DATETIME, h.F_ID"),
+                         {Variant(S(pvReceiveID))}, o);
+}
+
+Variant srv::TReceiveRule::GetHangReceiveByRoomID(const QString& pvRoomID) {
+  TPacketService::TQueryOptions o;
+  o.keyTable = QStringLiteral("T_HANGRECEIVE");
+  return Packets().Query(HangSelect + QStringLiteral("JOIN T_RECEIVE r ON r.F_ID = h.F_RECEIVEID WHERE r.F_ROOMID = ? "
+                                                     "AND h.F_ISCANCELED = 0 ORDER BY h.F_DATETIME, h.F_ID"),
+                         {Variant(S(pvRoomID))}, o);
+}
+
+// The shop's valid hang records.
+Variant srv::TReceiveRule::GetPartHanged(const QString& aShopID) {
+  std::vector<Variant> params;
+  const QString shop = ShopIs(QStringLiteral("h.F_SHOPID"), aShopID, params);
+  TPacketService::TQueryOptions o;
+  o.keyTable = QStringLiteral("T_HANGRECEIVE");
+  return Packets().Query(HangSelect + QStringLiteral("WHERE %1 AND h.F_ISCANCELED = 0 AND (h.F_CANCELID IS NULL OR "
+                                                     "h.F_CANCELID = '') ORDER BY h.F_DATETIME, h.F_ID").arg(shop),
+                         params, o);
+}
+
+// Every hang record of the shop hung in the range, cancelled ones too.
+Variant srv::TReceiveRule::GetPartHangedByDateTime(const QString& aShopID, const QString& aStartDateTime,
+                                                   const QString& aEndDateTime) {
+  std::vector<Variant> params;
+  const QString shop = ShopIs(QStringLiteral("h.F_SHOPID"), aShopID, params);
+  params.emplace_back(aStartDateTime);
+  params.emplace_back(aEndDateTime);
+  TPacketService::TQueryOptions o;
+  o.keyTable = QStringLiteral("T_HANGRECEIVE");
+  return Packets().Query(HangSelect + QStringLiteral("WHERE %1 AND h.F_DATETIME >= ? AND h.F_DATETIME <= ? "
+                                                     "ORDER BY h.F_DATETIME, h.F_ID").arg(shop),
+                         params, o);
+}
+
+// The hang record of one open bill; a bill that already has a valid hang
+// is refused, so two workstations cannot hang it twice. With pvEmptyRoom
+// the bill leaves its room, and the room's state follows.
+bool srv::TReceiveRule::AddHangReceive(const QString& pvReceiveID, const Variant& pvData, bool pvEmptyRoom,
+                                       QString& oMessage) {
+  oMessage.clear();
+  if (pvData.isEmptyOrNull()) return Fail(oMessage, QStringLiteral("没有挂单记录"));
+  QString room, shop;
+  try {
+    const TDataPacket p = TDataPacket::Parse(pvData.toBytes());
+    const int bill = p.FieldIndex(QStringLiteral("F_RECEIVEID"));
+    const int canceled = p.FieldIndex(QStringLiteral("F_ISCANCELED"));
+    TWriteTransaction tx(Db());
+    QSqlQuery q = Db().Exec(QStringLiteral("SELECT r.F_ROOMID, r.F_SHOPID FROM T_RECEIVE r WHERE r.F_ID = ? AND ") +
+                                QString::fromUtf16(OpenBill),
+                            {S(pvReceiveID)});
+    if (!q.next()) return Fail(oMessage, QStringLiteral("接待单[%1]不存在或已结账").arg(pvReceiveID));
+    room = q.value(0).toString();
+    shop = q.value(1).toString();
+    q.finish();
+    int added = 0;
+    for (const TPacketRow& row : p.Rows) {
+      if (row.State != TPacketRowState::Inserted) continue;
+      if (bill < 0 || row.Values[size_t(bill)].toString() != pvReceiveID)
+        return Fail(oMessage, QStringLiteral("挂单记录不属于接待单[%1]").arg(pvReceiveID));
+      if (canceled >= 0 && row.Values[size_t(canceled)].toInt() == 1) continue;
+      ++added;
+    }
+    const int valid = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_HANGRECEIVE WHERE F_RECEIVEID = ? AND "
+                                                 "F_ISCANCELED = 0 AND (F_CANCELID IS NULL OR F_CANCELID = '')"),
+                                  {S(pvReceiveID)})
+                            .toInt();
+    if (valid + added > 1) return Fail(oMessage, QStringLiteral("接待单已有有效的挂单记录"));
+    Packets().ApplyDelta(QStringLiteral("T_HANGRECEIVE"), p);
+    if (pvEmptyRoom && !room.isEmpty())
+      Db().Exec(QStringLiteral("UPDATE T_RECEIVE SET F_ROOMID = NULL, F_UPDATETIME = ? WHERE F_ID = ?"),
+                {ServerNowValue(Db()), S(pvReceiveID)});
+    tx.Commit();
+  } catch (const std::exception& e) {
+    return Fail(oMessage, QString::fromUtf8(e.what()));
+  }
+  if (pvEmptyRoom && !room.isEmpty()) {
+    const bool open = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND ") +
+                                      QString::fromUtf16(OpenBill),
+                                  {room})
+                          .toInt() > 0;
+    Changed(Db(), QStringLiteral("UPDATE T_ROOM SET F_STATE = ? WHERE F_ID = ?"),
+            {open ? QStringLiteral("使用中") : QStringLiteral("空闲"), room});
+  }
+  RegenerateRoomSnapshot(Db(), shop);
+  BroadcastToChannel(QStringLiteral("1"));
+  return true;
+}
+
+namespace {
+
+// The hang record while it is valid; false with the reason otherwise.
+bool ValidHang(TDatabase& db, const QString& id, QString& oMessage) {
+  const QVariant n = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_HANGRECEIVE WHERE F_ID = ? AND F_ISCANCELED = 0 "
+                                              "AND (F_CANCELID IS NULL OR F_CANCELID = '')"),
+                               {S(id)});
+  if (n.toInt() > 0) return true;
+  oMessage = QStringLiteral("挂单记录[%1]不存在或已取消").arg(id);
+  return false;
+}
+
+}  // namespace
+
+bool srv::TReceiveRule::CancelHangReceive(const QString& pvID, const QString& pvUserId, const QString& pvCancelReason,
+                                          const QString& pvShopId, QString& oMessage) {
+  oMessage.clear();
+  if (!ValidHang(Db(), pvID, oMessage)) return false;
+  const int n = Changed(Db(), QStringLiteral("UPDATE T_HANGRECEIVE SET F_ISCANCELED = 1, F_CANCELID = ?, F_CANCELREASON = ?, "
+                                             "F_CANCELUSERID = ?, F_CANCELDATETIME = ? WHERE F_ID = ? AND F_ISCANCELED = 0"),
+                        {QStringLiteral("C-") + pvID, S(pvCancelReason), S(pvUserId), ServerNowValue(Db()), S(pvID)});
+  if (n == 0) return Fail(oMessage, QStringLiteral("挂单记录[%1]不存在或已取消").arg(pvID));
+  RegenerateRoomSnapshot(Db(), pvShopId);
+  BroadcastToChannel(QStringLiteral("1"));
+  return true;
+}
+
+bool srv::TReceiveRule::ModifyHangReceive(const QString& pvID, const QString& pvNewReason, QString& oMessage) {
+  oMessage.clear();
+  if (!ValidHang(Db(), pvID, oMessage)) return false;
+  Changed(Db(), QStringLiteral("UPDATE T_HANGRECEIVE SET F_REASON = ? WHERE F_ID = ?"), {S(pvNewReason), S(pvID)});
+  return true;
+}
+
+bool srv::TReceiveRule::ModifyHangReceiveWorker(const QString& pvID, const QString& pvNewWorker, QString& oMessage) {
+  oMessage.clear();
+  if (!ValidHang(Db(), pvID, oMessage)) return false;
+  const QString worker = pvNewWorker.trimmed();
+  if (worker.isEmpty() || worker == u"男" || worker == u"女" || worker == u"随意")
+    return Fail(oMessage, QStringLiteral("工号[%1]非法!!").arg(worker));
+  Changed(Db(), QStringLiteral("UPDATE T_HANGRECEIVE SET F_WORKER = ? WHERE F_ID = ?"), {worker, S(pvID)});
+  return true;
+}
+
+// ---- hand-tag lock and overtime -----------------------------------------
+
+// The lock of a hand tag is kept on its open bills (F_ISLOCKING, which
+// the board reads); a tag without an open bill cannot be locked.
+bool srv::TReceiveRule::SetHandBrandLockingState(const QString& aHandBrandID, bool aIsLock) {
+  const int n = Changed(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_ISLOCKING = ? WHERE F_HANDBRANDID = ? AND "
+                                             "(F_CHECKOUTID IS NULL OR F_CHECKOUTID = '')"),
+                        {aIsLock ? 1 : 0, S(aHandBrandID)});
+  return n > 0;
+}
+
+bool srv::TReceiveRule::GetHandBrandLockingState(const QString& aHandBrandID) {
+  return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_HANDBRANDID = ? AND r.F_ISLOCKING = 1 "
+                                    "AND ") + QString::fromUtf16(OpenBill),
+                     {S(aHandBrandID)})
+             .toInt() > 0;
+}
+
+bool srv::TReceiveRule::GetHandBrandLockingStateByReceiveID(const QString& aReceiveID) {
+  return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ID = ? AND r.F_ISLOCKING = 1"),
+                     {S(aReceiveID)})
+             .toInt() > 0;
+}
+
+// The open hand-tag bills of the shop with the time their stay runs over:
+// opening time + the shop parameter HandBrandOverTimeOut minutes (0 or
+// missing: no limit, no rows). F_MINUTE the whole minutes left, negative
+// once over.
+Variant srv::TReceiveRule::GetHandbrandOverTimeData(const QString& aShopID) {
+  const int limit = ShopParameter(Db(), aShopID, QStringLiteral("HandBrandOverTimeOut")).toInt();
+  std::vector<Variant> params;
+  const QString shop = ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  if (limit <= 0) params.emplace_back(0);
+  const QString sql = QStringLiteral(
+                          "SELECT r.F_ID, r.F_DATETIME, r.F_SHOPID, rm.F_SHOWID AS F_ROOMSHOWID, "
+                          "hb.F_SHOWID AS F_HANDBRANDSHOWID, r.F_DATETIME AS F_OVERTIME, 0 AS F_MINUTE FROM T_RECEIVE r "
+                          "LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID JOIN T_HANDBRAND hb ON hb.F_ID = r.F_HANDBRANDID "
+                          "WHERE %1 AND %2%3 ORDER BY r.F_DATETIME, r.F_ID")
+                          .arg(shop, QString::fromUtf16(OpenBill), limit <= 0 ? QStringLiteral(" AND 1 = ?") : QString());
+  const Variant base = Packets().Query(sql, params);
+  TDataPacket p = TDataPacket::Parse(base.toBytes());
+  const int opened = p.FieldIndex(QStringLiteral("F_DATETIME"));
+  const int over = p.FieldIndex(QStringLiteral("F_OVERTIME"));
+  const int minute = p.FieldIndex(QStringLiteral("F_MINUTE"));
+  p.Fields[size_t(over)].DataType = ftDateTime;
+  p.Fields[size_t(minute)].DataType = ftInteger;
+  const TDateTime now = ServerNow();
+  for (TPacketRow& row : p.Rows) {
+    const Variant start = row.Values[size_t(opened)];
+    if (start.isEmptyOrNull()) continue;
+    const TDateTime end = start.toDateTime().IncMinute(limit);
+    row.Values[size_t(over)] = Variant(end);
+    const qint64 ms = end.toMilliseconds() - now.toMilliseconds();
+    // Whole minutes left, rounded toward the past once over.
+    const qint64 m = ms >= 0 ? ms / 60000 : -((-ms + 59999) / 60000);
+    row.Values[size_t(minute)] = Variant(int(m));
+  }
+  return Variant(p.ToJson());
+}
+
+// ---- timed-money lock of bills ------------------------------------------
+
+namespace {
+
+// Locks the open bills of the shop (one bill when given) whose timed
+// lines, summed, pass the shop's limit: with
+// IsRecieveTimingMoneyOutnumberLocking on, the receivable sum of the
+// lines of items timed by minutes (T_GOODS.F_TIMINGTYPE <> 0) that are
+// still running, each counted for the minutes run so far at its price per
+// RecieveTimingMoneyOutnumberLockingTime minutes (the line's own sum when
+// that time is 0), compared with RecieveTimingMoneyOutnumberLockingMoney.
+// Bills unlocked by hand (state 2) are left alone. The bills locked now.
+int EvaluateMoneyLocks(TDatabase& db, const QString& shop, const QString& onlyBill) {
+  if (!ShopParameterOn(db, shop, QStringLiteral("IsRecieveTimingMoneyOutnumberLocking"))) return 0;
+  const double limit = ShopParameter(db, shop, QStringLiteral("RecieveTimingMoneyOutnumberLockingMoney")).toDouble();
+  const int perMinutes = ShopParameter(db, shop, QStringLiteral("RecieveTimingMoneyOutnumberLockingTime")).toInt();
+  if (limit <= 0) return 0;
+  std::vector<Variant> params;
+  const QString shopCond = ShopIs(QStringLiteral("r.F_SHOPID"), shop, params);
+  QVariantList values;
+  for (const Variant& v : params) values << v.toString();
+  QString extra;
+  if (!onlyBill.isEmpty()) {
+    extra = QStringLiteral(" AND r.F_ID = ?");
+    values << onlyBill;
+  }
+  QSqlQuery q = db.Exec(QStringLiteral("SELECT r.F_ID, c.F_PRICE, c.F_AMOUNT, c.F_RECEIVABLESUM, c.F_STARTDATETIME FROM "
+                                       "T_RECEIVE r JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID JOIN T_GOODS g ON "
+                                       "g.F_ID = c.F_GOODSID WHERE %1 AND %2 AND COALESCE(r.F_RecieveLockingState, 0) = 0 "
+                                       "AND COALESCE(g.F_TIMINGTYPE, 0) <> 0 AND c.F_STARTDATETIME IS NOT NULL AND "
+                                       "c.F_ENDDATETIME IS NULL%3")
+                            .arg(shopCond, QString::fromUtf16(OpenBill), extra),
+                        values);
+  std::map<QString, double> sums;
+  const TDateTime now = ServerNow();
+  while (q.next()) {
+    double money = q.value(3).toDouble();
+    if (perMinutes > 0) {
+      const Variant start = db.FromDb(q.value(4), TColumnKind::DateTime);
+      if (!start.isEmptyOrNull()) {
+        const double minutes = double(now.toMilliseconds() - start.toDateTime().toMilliseconds()) / 60000.0;
+        money = q.value(1).toDouble() * q.value(2).toDouble() * std::max(0.0, minutes) / perMinutes;
+      }
+    }
+    sums[q.value(0).toString()] += money;
+  }
+  q.finish();
+  int locked = 0;
+  for (const auto& [bill, sum] : sums) {
+    if (sum <= limit) continue;
+    locked += db.Exec(QStringLiteral("UPDATE T_RECEIVE SET F_RecieveLockingState = 1, F_RecieveLockingTime = ? WHERE "
+                                     "F_ID = ? AND COALESCE(F_RecieveLockingState, 0) = 0"),
+                      {ServerNowValue(db), bill})
+                  .numRowsAffected();
+  }
+  return locked;
+}
+
+}  // namespace
+
+Variant srv::TReceiveRule::GetRecieveTimingMoneyOutnumberLockingData(const QString& aShopID) {
+  std::vector<Variant> params;
+  const QString shop = ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  TPacketService::TQueryOptions o;
+  o.keyTable = QStringLiteral("T_RECEIVE");
+  return Packets().Query(BillSelect() + QStringLiteral("WHERE %1 AND %2 AND COALESCE(r.F_RecieveLockingState, 0) <> 0 "
+                                                       "ORDER BY r.F_DATETIME, r.F_ID").arg(shop, QString::fromUtf16(OpenBill)),
+                         params, o);
+}
+
+bool srv::TReceiveRule::CheckAllReceiveTimingMoneyOutnumberLocking(const QString& aShopID) {
+  int locked = 0;
+  {
+    TWriteTransaction tx(Db());
+    locked = EvaluateMoneyLocks(Db(), aShopID, QString());
+    tx.Commit();
+  }
+  if (locked > 0) {
+    RegenerateRoomSnapshot(Db(), aShopID);
+    BroadcastToChannel(QStringLiteral("1"));
+  }
+  return true;
+}
+
+// True when the bill is locked after the check.
+bool srv::TReceiveRule::CheckReceiveTimingMoneyOutnumberLocking(const QString& aReceiveID, const QString& aShopID) {
+  {
+    TWriteTransaction tx(Db());
+    EvaluateMoneyLocks(Db(), aShopID, aReceiveID);
+    tx.Commit();
+  }
+  return Db().Scalar(QStringLiteral("SELECT COALESCE(F_RecieveLockingState, 0) FROM T_RECEIVE WHERE F_ID = ?"),
+                     {S(aReceiveID)})
+             .toInt() == 1;
+}
+
+// Only a bill locked by the check (state 1) is unlocked.
+bool srv::TReceiveRule::CancelReceiveTimingMoneyOutnumberLocking(const QString& aReceiveID) {
+  return Changed(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_RecieveLockingState = 2, F_RecieveLockingTime = ? WHERE F_ID = ? "
+                                      "AND F_RecieveLockingState = 1"),
+                 {ServerNowValue(Db()), S(aReceiveID)}) > 0;
+}
+
+bool srv::TReceiveRule::ResetReceiveTimingMoneyOutnumberLocking(const QString& aReceiveID) {
+  return Changed(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_RecieveLockingState = 0, F_RecieveLockingTime = ? WHERE F_ID = ?"),
+                 {ServerNowValue(Db()), S(aReceiveID)}) > 0;
+}

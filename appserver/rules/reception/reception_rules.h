@@ -1,0 +1,44 @@
+// What the reception rules share: the bill list's statement, the shop
+// condition, shop parameters and the rooms' call-back after a change.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "platform/variant.h"
+
+class TDatabase;
+class TPacketService;
+struct TDataPacket;
+
+namespace Reception {
+
+// An open bill: no checkout id.
+inline constexpr const char16_t* OpenBill = u"(r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '')";
+
+// The mark kept in T_RECEIVE.F_PASSWORD when a member password was given
+// with the card: the password itself is never stored in the bill.
+inline constexpr const char16_t* PasswordGivenMark = u"******";
+
+// "SELECT <bill columns> FROM T_RECEIVE r LEFT JOIN rooms and tags" with
+// the shown numbers of room and hand tag and the women count; the caller
+// appends "WHERE ...".
+QString BillSelect();
+
+// "(? = '' OR column = ?)" with the shop bound twice: an empty shop is
+// every shop.
+QString ShopIs(const QString& column, const QString& shop, std::vector<Variant>& params);
+
+// The shop parameter's text; empty when the shop has no such row.
+QString ShopParameter(TDatabase& db, const QString& shop, const QString& id);
+bool ShopParameterOn(TDatabase& db, const QString& shop, const QString& id);
+
+// The shop of a bill; empty when the bill is unknown.
+QString ShopOfBill(TDatabase& db, const QString& receiveID);
+
+// A delta of T_RECEIVE applied within the caller's write transaction: a
+// member password becomes PasswordGivenMark, and afterwards no hand tag of
+// the delta may be held by two open bills (EApplyError otherwise).
+void ApplyReceiveDelta(TDatabase& db, TPacketService packets, const TDataPacket& delta);
+
+}  // namespace Reception

@@ -1,0 +1,42 @@
+// TCashierHost: what the reception windows need of the cashier window. The
+// cashier installs itself here when it lands; until then no host is
+// installed and the calls that need one tell the operator that the
+// function is not available yet.
+#pragma once
+#include <QString>
+
+#include "platform/variant.h"
+
+class TCashierHost {
+ public:
+  virtual ~TCashierHost() = default;
+  // Shows in the cashier's caption whether the bill is hung.
+  virtual void LoadHangReceiveCaption(const QString& aReceiveID) = 0;
+  // The line technicians appended to the cashier's own copy, and removed
+  // from it for one bill.
+  virtual void AppendConsumeWorkers(const Variant& aPacket) = 0;
+  virtual void RemoveConsumeWorkersOf(const QString& aReceiveID) = 0;
+  // Loads the open bill as the cashier's current bill.
+  virtual void SetReceiveID(const QString& aReceiveID) = 0;
+  // The hand tag was read electronically.
+  virtual void SetIsUseHandBrand(bool aValue) = 0;
+  // Checks out the working bills with the pay type ("现金", "储值卡",
+  // "银行卡", "挂账" or "other").
+  virtual void SaveCheckOut(const QString& aPayType) = 0;
+  // Opens a new bill with the shop's start items and saves it; false when
+  // it could not (the cashier has told why).
+  virtual bool AppendAndSaveReceive(const QString& aRoomID, const QString& aHandBrandID, const QString& aStartTime,
+                                    QString& oReceiveID, const QString& aJoinID) = 0;
+  // The pay-order id of the merged bills is cleared.
+  virtual void ClearPayOrder() = 0;
+  // Shows the cashier on the bill (an empty id: a new empty bill);
+  // aIsCheckOut: the bill is checked out.
+  virtual void ShowReceive(const QString& aReceiveID, bool aIsCheckOut) = 0;
+  // Takes a bill to the checkout: 0 hand tag, 1 room, 2 bill id, 3 group
+  // number.
+  virtual void AddToCheckOut(int aType, const QString& aValue, bool aIsElectronHandBrand) = 0;
+};
+
+// The installed cashier, or null.
+TCashierHost* CashierHost();
+void SetCashierHost(TCashierHost* aHost);

@@ -1,0 +1,37 @@
+// TPrePayForm ("消费预付"): the prepayments of one open bill, entered with a
+// pay type and an amount; rows entered here can be removed.
+#pragma once
+#include <QDialog>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TClientDataSet;
+class TReceptionGrid;
+
+class TPrePayForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TPrePayForm(QWidget* aOwner = nullptr);
+  ~TPrePayForm() override;
+
+  QString ReceiveID;
+  void btnAddClick();
+  void btnRemoveClick();
+
+  QLabel *lblReceiveID, *lblSum;
+  QComboBox* cbPayType;
+  QLineEdit* edtMoney;
+  QPushButton *btnAdd, *btnRemove, *btnClose;
+  TReceptionGrid* grdPrepay;
+
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
+
+ private:
+  void Reload();
+  std::unique_ptr<TClientDataSet> FPayTypes;
+};

@@ -1,0 +1,119 @@
+#include "reception/receive_change_form.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "reception/reception_grid.h"
+#include "reception/reception_messages.h"
+
+TReceiveChangeForm::TReceiveChangeForm(QWidget* aOwner)
+    : TBaseForm(aOwner), FTransfer(std::make_unique<TReceiveTransfer>()) {
+  setObjectName(QStringLiteral("ReceiveChangeForm"));
+  setWindowTitle(QStringLiteral("转单(手牌/房间)"));
+  auto* root = new QGridLayout(this);
+  lblSource = new QLabel(this);
+  lblTarget = new QLabel(this);
+  edtId = new QLineEdit(this);
+  edtId->setObjectName(QStringLiteral("edtId"));
+  edtInId = new QLineEdit(this);
+  edtInId->setObjectName(QStringLiteral("edtInId"));
+  root->addWidget(lblSource, 0, 0);
+  root->addWidget(edtId, 0, 1);
+  root->addWidget(new QLabel(QStringLiteral("回车->"), this), 0, 2);
+  root->addWidget(lblTarget, 0, 3);
+  root->addWidget(edtInId, 0, 4);
+  root->addWidget(new QLabel(QStringLiteral("输入房间/手牌后 请勾选需要转单的接待单"), this), 1, 0, 1, 2);
+  root->addWidget(new QLabel(QStringLiteral("输入转入房间/手牌后 请选择一个转入的接待单"), this), 1, 3, 1, 2);
+  grdSource = new TReceptionGrid(QStringLiteral("grdSource"), FTransfer->Source(), this);
+  grdTarget = new TReceptionGrid(QStringLiteral("grdTarget"), FTransfer->Target(), this);
+  grdLines = new TReceptionGrid(QStringLiteral("grdLines"), FTransfer->Choice(), this);
+  root->addWidget(grdSource, 2, 0, 1, 2);
+  root->addWidget(grdTarget, 2, 3, 1, 2);
+  root->addWidget(new QLabel(QStringLiteral("选择要转的项目"), this), 3, 0, 1, 5);
+  root->addWidget(grdLines, 4, 0, 1, 5);
+  auto* options = new QHBoxLayout;
+  cbPrint = new QCheckBox(QStringLiteral("打印"), this);
+  cbPrint->setObjectName(QStringLiteral("cbPrint"));
+  cbFinish = new QCheckBox(QStringLiteral("转单之后项目完成"), this);
+  cbFinish->setObjectName(QStringLiteral("cbFinish"));
+  cbEmptyRoom = new QCheckBox(QStringLiteral("原房间置空"), this);
+  cbEmptyRoom->setObjectName(QStringLiteral("cbEmptyRoom"));
+  btnChange = new QPushButton(QStringLiteral("转单(&T)"), this);
+  btnChange->setObjectName(QStringLiteral("btnChange"));
+  btnPrint = new QPushButton(QStringLiteral("打印(&P)"), this);
+  btnPrint->setObjectName(QStringLiteral("btnPrint"));
+  btnReturn = new QPushButton(QStringLiteral("返回(&R)"), this);
+  btnReturn->setObjectName(QStringLiteral("btnReturn"));
+  for (QWidget* w : std::initializer_list<QWidget*>{cbPrint, cbFinish, cbEmptyRoom, btnChange, btnPrint, btnReturn})
+    options->addWidget(w);
+  root->addLayout(options, 5, 0, 1, 5);
+  connect(edtId, &QLineEdit::returnPressed, this, [this] {
+    if (edtId->text().trimmed() != FTransfer->SourceText()) SetHandBrandAndRoomId(edtId->text());
+  });
+  connect(edtInId, &QLineEdit::editingFinished, this, [this] { edtInIdExit(); });
+  connect(btnChange, &QPushButton::clicked, this, [this] { btnChangeClick(); });
+  // The transfer ticket has no template in this program yet.
+  connect(btnPrint, &QPushButton::clicked, this, [] { ReceptionInfo(QStringLiteral("该功能暂未开放!")); });
+  connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
+  connect(grdSource, &QAbstractItemView::doubleClicked, this, [this] {
+    TClientDataSet* ds = FTransfer->Source();
+    if (ds->RecordCount() == 0) return;
+    FTransfer->TickSource(ds->FieldByName(QStringLiteral("F_FLAG"))->AsInteger() != 1);
+    ReloadGrids();
+  });
+  connect(grdTarget, &QAbstractItemView::doubleClicked, this, [this] {
+    TClientDataSet* ds = FTransfer->Target();
+    if (ds->RecordCount() == 0) return;
+    FTransfer->TickTarget(ds->FieldByName(QStringLiteral("F_FLAG"))->AsInteger() != 1);
+    ReloadGrids();
+  });
+  connect(grdLines, &QAbstractItemView::doubleClicked, this, [this] {
+    TClientDataSet* ds = FTransfer->Choice();
+    if (ds->RecordCount() == 0) return;
+    FTransfer->TickLine(ds->FieldByName(QStringLiteral("F_FLAG"))->AsInteger() != 1);
+    ReloadGrids();
+  });
+  SetReceiveChangeModal(TReceiveChangeModal::cRMHandbrand);
+}
+
+TReceiveChangeForm::~TReceiveChangeForm() {
+  delete grdSource;
+  delete grdTarget;
+  delete grdLines;
+}
+
+void TReceiveChangeForm::SetReceiveChangeModal(TReceiveChangeModal aModal) {
+  FTransfer->SetModal(aModal);
+  setWindowTitle(FTransfer->Caption());
+  lblSource->setText(QStringLiteral("原") + FTransfer->MsgCaption() + QStringLiteral("编号"));
+  lblTarget->setText(QStringLiteral("转入") + FTransfer->MsgCaption() + QStringLiteral("编号"));
+}
+
+void TReceiveChangeForm::SetHandBrandAndRoomId(const QString& aText) {
+  edtId->setText(aText);
+  if (!aText.trimmed().isEmpty() && !FTransfer->SetSource(aText)) edtId->setFocus();
+  ReloadGrids();
+}
+
+void TReceiveChangeForm::edtInIdExit() {
+  FTransfer->SetTarget(edtInId->text());
+  ReloadGrids();
+}
+
+void TReceiveChangeForm::btnChangeClick() {
+  const TReceiveTransfer::TResult r = FTransfer->Transfer({cbFinish->isChecked(), cbEmptyRoom->isChecked()});
+  ReloadGrids();
+  if (r == TReceiveTransfer::TResult::Done || r == TReceiveTransfer::TResult::NothingToDo) accept();
+}
+
+void TReceiveChangeForm::ReloadGrids() {
+  grdSource->Reload();
+  grdTarget->Reload();
+  grdLines->Reload();
+}

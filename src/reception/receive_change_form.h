@@ -1,0 +1,39 @@
+// TReceiveChangeForm ("转单(手牌/房间)"): the transfer window over
+// TReceiveTransfer: source and target boxes, the source bills, the lines to
+// move and the target bills, and the transfer's options.
+#pragma once
+#include <memory>
+
+#include "foundation/base_form.h"
+#include "reception/receive_transfer.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TReceptionGrid;
+
+class TReceiveChangeForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TReceiveChangeForm(QWidget* aOwner = nullptr);
+  ~TReceiveChangeForm() override;
+
+  void SetReceiveChangeModal(TReceiveChangeModal aModal);
+  void SetHandBrandAndRoomId(const QString& aText);
+  QString HandBrandAndRoomId() const { return FTransfer->SourceText(); }
+  void edtInIdExit();
+  void btnChangeClick();
+
+  TReceiveTransfer& Transfer() { return *FTransfer; }
+  QLabel *lblSource, *lblTarget;
+  QLineEdit *edtId, *edtInId;
+  QPushButton *btnChange, *btnPrint, *btnReturn;
+  QCheckBox *cbPrint, *cbFinish, *cbEmptyRoom;
+  TReceptionGrid *grdSource, *grdLines, *grdTarget;
+
+ private:
+  void ReloadGrids();
+  std::unique_ptr<TReceiveTransfer> FTransfer;
+};

@@ -1,0 +1,56 @@
+#include "reception/receive_timing_locking_form.h"
+
+#include <QAction>
+#include <QVBoxLayout>
+
+#include "foundation/app_info.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/receive_rule_client.h"
+#include "reception/receive_locks.h"
+#include "reception/receive_records.h"
+#include "reception/reception_grid.h"
+
+TReceiveTimingLockingForm::TReceiveTimingLockingForm(QWidget* aOwner)
+    : QDialog(aOwner), FRows(std::make_unique<TClientDataSet>()) {
+  setObjectName(QStringLiteral("ReceiveTimingLockingForm"));
+  setWindowTitle(QStringLiteral("接待单超额锁定查询"));
+  auto* root = new QVBoxLayout(this);
+  grdReceive = new TReceptionGrid(QStringLiteral("grdReceive"), FRows.get(), this);
+  grdReceive->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* unlock = new QAction(QStringLiteral("超额锁定解锁"), grdReceive);
+  auto* resume = new QAction(QStringLiteral("超额锁定恢复自动检查"), grdReceive);
+  grdReceive->addAction(unlock);
+  grdReceive->addAction(resume);
+  connect(unlock, &QAction::triggered, this, [this] {
+    TReceiveLocks::UnlockBill(FRows.get());
+    grdReceive->viewport()->update();
+  });
+  connect(resume, &QAction::triggered, this, [this] {
+    TReceiveLocks::ResumeBillCheck(FRows.get());
+    grdReceive->viewport()->update();
+  });
+  root->addWidget(grdReceive);
+}
+
+TReceiveTimingLockingForm::~TReceiveTimingLockingForm() { delete grdReceive; }
+
+void TReceiveTimingLockingForm::LoadData() {
+  TReceiveRuleClient client(nullptr);
+  client.CheckAllReceiveTimingMoneyOutnumberLocking(CurrentShopID);
+  FRows->Close();
+  FRows->SetData(client.GetRecieveTimingMoneyOutnumberLockingData(CurrentShopID));
+  ApplyReceptionCaptions(FRows.get(), {QStringLiteral("F_RecieveLockingState"), QStringLiteral("F_RecieveLockingTime"),
+                                       QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"), QStringLiteral("F_HANDBRANDSHOWID"),
+                                       QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_SINGELHANDID"),
+                                       QStringLiteral("F_PRIORCHECKOUTID"), QStringLiteral("F_MEMORANDUM"), QStringLiteral("F_JOINID"),
+                                       QStringLiteral("F_DESTINEID"), QStringLiteral("F_EARNEST"), QStringLiteral("F_CLIENTID"),
+                                       QStringLiteral("F_USERID"), QStringLiteral("F_IsContinuous"), QStringLiteral("F_ContinuousId"),
+                                       QStringLiteral("F_IsChangedTheOrder")});
+  grdReceive->Reload();
+}
+
+void TReceiveTimingLockingForm::showEvent(QShowEvent* aEvent) {
+  QDialog::showEvent(aEvent);
+  LoadData();
+}

@@ -1,0 +1,518 @@
+#include "reception/receive_transfer.h"
+
+#include <QSet>
+#include <cmath>
+
+#include "foundation/app_info.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/shared/wexo_background_worker.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/hand_brand_rule_client.h"
+#include "proxies/frontdesk/receive_rule_client.h"
+#include "proxies/frontdesk/room_rule_client.h"
+#include "proxies/staff/goods_rule_client.h"
+#include "reception/cashier_host.h"
+#include "reception/receive_records.h"
+#include "reception/reception_messages.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/dssm_fields.h"
+
+namespace {
+
+constexpr int ChangeLogIDKind = 154;
+const QString NotAvailable = QStringLiteral("该功能暂未开放!");
+
+QString T(TClientDataSet* ds, const char* f) { return FieldText(ds, QString::fromLatin1(f)); }
+TField* F(TClientDataSet* ds, const char* f) { return ds->FieldByName(QString::fromLatin1(f)); }
+
+bool HasEnd(TClientDataSet* line) {
+  TField* f = line->FindField(QStringLiteral("F_ENDDATETIME"));
+  if (f == nullptr || f->IsNull()) return false;
+  const QString t = f->AsString().trimmed();
+  return !t.isEmpty() && !t.startsWith(QStringLiteral("1899-12-30"));
+}
+
+// A copy of a shared list (empty with no columns when it is not loaded).
+void CopyList(TClientDataSet* from, TClientDataSet* to) {
+  to->Close();
+  if (from != nullptr && from->Active()) {
+    to->CloneCursor(from, true);
+    to->SetFiltered(false);
+  }
+}
+
+void LoadPacket(TClientDataSet* ds, const Variant& packet) {
+  ds->Close();
+  if (!packet.isEmptyOrNull()) ds->SetData(packet);
+}
+
+}  // namespace
+
+TReceiveTransfer::TReceiveTransfer()
+    : Now([] { return RoutineNow(); }),
+      FSource(std::make_unique<TClientDataSet>()),
+      FTarget(std::make_unique<TClientDataSet>()),
+      FLines(std::make_unique<TClientDataSet>()),
+      FWorkers(std::make_unique<TClientDataSet>()),
+      FChoice(std::make_unique<TClientDataSet>()),
+      FChangeLog(std::make_unique<TClientDataSet>()),
+      FRooms(std::make_unique<TClientDataSet>()),
+      FTags(std::make_unique<TClientDataSet>()),
+      FCostTypes(std::make_unique<TClientDataSet>()) {
+  FCurShopID = SystemParameter.IsSingelStoreChain ? QString() : CurrentShopID;
+  CopyList(CdsDSSM->cdsRoom, FRooms.get());
+  CopyList(CdsDSSM->cdsHandBrand, FTags.get());
+  CopyList(CdsDSSM->cdsRoomCostType, FCostTypes.get());
+  if (!CdsDSSM->cdsVGoods->Active()) CdsDSSM->cdsVGoods->SetData(TGoodsRuleClient(nullptr).GetVByIsSale(FCurShopID, false));
+  struct TCol {
+    const char* name;
+    TFieldType type;
+  };
+  for (const TCol& c : {TCol{"F_FLAG", ftInteger}, {"F_ID", ftString}, {"F_RECEIVEID", ftString}, {"F_GOODSNAME", ftString},
+                        {"F_PRICE", ftCurrency}, {"F_AMOUNT", ftCurrency}, {"F_GATHERINGSUM", ftCurrency},
+                        {"F_ISPRESENT", ftInteger}, {"F_WORKERDEDUCT", ftString}, {"F_RoomID", ftString},
+                        {"F_HandBrandID", ftString}, {"F_REMARK", ftString}, {"F_STARTDATETIME", ftDateTime},
+                        {"F_ENDDATETIME", ftDateTime}})
+    FChoice->FieldDefs().Add(QString::fromLatin1(c.name), c.type);
+  FChoice->CreateDataSet();
+  ApplyReceptionCaptions(FChoice.get());
+  FChoice->FieldByName(QStringLiteral("F_ID"))->SetDisplayLabel(QStringLiteral("消费编号"));
+  for (const TCol& c : {TCol{"F_ID", ftString}, {"F_SHOPID", ftString}, {"F_DATETIME", ftDateTime},
+                        {"F_CONSUMEID", ftString}, {"F_OLDRECEIVEID", ftString}, {"F_NEWRECEIVEID", ftString},
+                        {"F_TYPE", ftString}, {"F_USERNAME", ftString}, {"F_REMARK", ftString}})
+    FChangeLog->FieldDefs().Add(QString::fromLatin1(c.name), c.type);
+  FChangeLog->CreateDataSet();
+  SetModal(TReceiveChangeModal::cRMHandbrand);
+}
+
+TReceiveTransfer::~TReceiveTransfer() {
+  // The shared working bill list is left empty, so the cashier reloads.
+  if (CdsDSSM && CdsDSSM->cdsReceive) CdsDSSM->cdsReceive->Close();
+}
+
+void TReceiveTransfer::SetModal(TReceiveChangeModal aModal) {
+  FModal = aModal;
+  FIsShowOpenNewReceive = aModal == TReceiveChangeModal::cRMHandbrand && !SystemParameter.CheckInStartGoods.isEmpty();
+}
+
+QString TReceiveTransfer::Caption() const {
+  return FModal == TReceiveChangeModal::cRMRoom ? QStringLiteral("房间转单") : QStringLiteral("手牌转单");
+}
+
+QString TReceiveTransfer::MsgCaption() const {
+  return FModal == TReceiveChangeModal::cRMRoom ? QStringLiteral("房间") : QStringLiteral("手牌");
+}
+
+QString TReceiveTransfer::ResolvePart(const QString& aPart) const {
+  if (FModal == TReceiveChangeModal::cRMRoom) return FindRoomID(FRooms.get(), CurrentShopID, aPart);
+  return FindHandBrandID(FTags.get(), CurrentShopID, aPart, THandBrandOrder::IDChipShow);
+}
+
+bool TReceiveTransfer::SetSource(const QString& aText, QString* aBadPart) {
+  FSourceText = aText.trimmed();
+  if (FSourceText.isEmpty()) return true;
+  TClientDataSet* list = FModal == TReceiveChangeModal::cRMRoom ? FRooms.get() : FTags.get();
+  if (!list->Active() || list->RecordCount() == 0) {
+    ReceptionInfo(FModal == TReceiveChangeModal::cRMRoom
+                      ? QStringLiteral("当前店内没有设置房间信息，请检查！\r\n可尝试重新下载数据再进行操作。")
+                      : QStringLiteral("当前店内没有设置手牌信息，请检查！\r\n可尝试重新下载数据再进行操作。"));
+    return false;
+  }
+  QStringList ids;
+  for (const QString& part : FSourceText.split(u'/', Qt::SkipEmptyParts)) {
+    const QString id = ResolvePart(part.trimmed());
+    if (id.isEmpty()) {
+      if (aBadPart) *aBadPart = part;
+      ReceptionInfo(QStringLiteral("【") + MsgCaption() + u':' + part + QStringLiteral("】不存在请检查！"));
+      return false;
+    }
+    ids << id;
+  }
+  FSourceIDs = QuotedIDList(ids);
+  LoadSourceBills(FSourceIDs);
+  return true;
+}
+
+void TReceiveTransfer::LoadSourceBills(const QString& aIDs) {
+  TReceiveRuleClient client(nullptr);
+  LoadPacket(FSource.get(), FModal == TReceiveChangeModal::cRMRoom ? client.GetNotCheckOutRoomAddFlag(FCurShopID, aIDs)
+                                                                   : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, aIDs));
+  // Consumption-card bills move only on special cards; the check needs
+  // the consumption cards, which are not in this program yet.
+  if (ShopParameter.IsUseRURMode && FSource->Active() && FSource->RecordCount() > 0 &&
+      !T(FSource.get(), "F_ExpenseCardID").isEmpty()) {
+    ReceptionInfo(QStringLiteral("非招待卡不能转单~!"));
+    FSource->EmptyDataSet();
+  }
+  ApplyReceptionCaptions(FSource.get(), {QStringLiteral("F_FLAG"), QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"),
+                                         QStringLiteral("F_AMOUNT"), QStringLiteral("f_turnamount")});
+  FLines->Close();
+  FWorkers->Close();
+  FChoice->EmptyDataSet();
+  if (!FSource->Active() || FSource->RecordCount() != 1) return;
+  FSource->First();
+  const bool turned = FSource->FieldByName(QStringLiteral("f_turnamount"))->AsInteger() > 0;
+  if (!turned || SystemParameter.IsTurnReceiveChangeAgain) {
+    FSource->Edit();
+    F(FSource.get(), "F_FLAG")->SetAsInteger(1);
+    FSource->Post();
+  }
+  CdsDSSM->cdsReceive->Close();
+  CdsDSSM->cdsReceive->SetData(FSource->Data());
+  LoadLines();
+}
+
+QString TReceiveTransfer::TickedSourceIDs() const {
+  QStringList ids;
+  if (!FSource->Active()) return QString();
+  TClientDataSet view;
+  view.CloneCursor(FSource.get(), true);
+  for (view.First(); !view.Eof(); view.Next())
+    if (F(&view, "F_FLAG")->AsInteger() == 1) ids << T(&view, "F_ID");
+  return QuotedIDList(ids);
+}
+
+bool TReceiveTransfer::TickSource(bool aTick) {
+  if (!FSource->Active() || FSource->RecordCount() == 0) return false;
+  if (aTick && !SystemParameter.IsTurnReceiveChangeAgain && F(FSource.get(), "f_turnamount")->AsInteger() > 0) {
+    ReceptionInfo(QStringLiteral("【 账单:") + T(FSource.get(), "F_ID") + QStringLiteral("】有转单记录！\r\n 不能再转，请直接买单。"));
+    return false;
+  }
+  FSource->Edit();
+  F(FSource.get(), "F_FLAG")->SetAsInteger(aTick ? 1 : 0);
+  FSource->Post();
+  LoadLines();
+  return true;
+}
+
+void TReceiveTransfer::LoadLines() {
+  const QString ids = TickedSourceIDs();
+  FChoice->EmptyDataSet();
+  if (ids.isEmpty()) {
+    FLines->Close();
+    FWorkers->Close();
+    return;
+  }
+  TConsumeRuleClient client(nullptr);
+  LoadPacket(FLines.get(), client.GetInReceiveID(ids));
+  LoadPacket(FWorkers.get(), client.GetConsumeWorkerInRecieveID(ids));
+  for (FLines->First(); !FLines->Eof(); FLines->Next()) {
+    FChoice->Append();
+    F(FChoice.get(), "F_FLAG")->SetAsInteger(1);
+    for (const char* f : {"F_ID", "F_RECEIVEID", "F_PRICE", "F_AMOUNT", "F_GATHERINGSUM", "F_ISPRESENT", "F_WORKERDEDUCT",
+                          "F_REMARK", "F_STARTDATETIME", "F_ENDDATETIME"})
+      if (TField* from = FLines->FindField(QString::fromLatin1(f))) F(FChoice.get(), f)->SetAsVariant(from->AsVariant());
+    F(FChoice.get(), "F_GOODSNAME")->SetAsString(GetGoodsName(T(FLines.get(), "F_GOODSID")));
+    const QString bill = T(FLines.get(), "F_RECEIVEID");
+    F(FChoice.get(), "F_RoomID")
+        ->SetAsString(GetRoomShowID(RowText(FSource.get(), QStringLiteral("F_ID"), Variant(bill), QStringLiteral("F_ROOMID"))));
+    F(FChoice.get(), "F_HandBrandID")
+        ->SetAsString(
+            GetHandBrandShowID(RowText(FSource.get(), QStringLiteral("F_ID"), Variant(bill), QStringLiteral("F_HANDBRANDID"))));
+    FChoice->Post();
+  }
+  FChoice->MergeChangeLog();
+  FChoice->First();
+}
+
+bool TReceiveTransfer::SetTarget(const QString& aText) {
+  FTarget->Close();
+  FTargetText = aText.trimmed();
+  if (FTargetText.isEmpty() || FSourceText.isEmpty()) return false;
+  if (FTargetText == FSourceText) {
+    ReceptionInfo(QStringLiteral("原") + MsgCaption() + QStringLiteral("编号 和转入") + MsgCaption() + QStringLiteral("编号 不能相同!"));
+    return false;
+  }
+  const QString id = FModal == TReceiveChangeModal::cRMRoom
+                         ? FindRoomID(FRooms.get(), CurrentShopID, FTargetText)
+                         : FindHandBrandID(FTags.get(), CurrentShopID, FTargetText, THandBrandOrder::ChipShowID);
+  if (id.isEmpty()) {
+    ReceptionInfo(QStringLiteral("【") + MsgCaption() + u':' + FTargetText + QStringLiteral("】不存在请检查！"));
+    return false;
+  }
+  TReceiveRuleClient client(nullptr);
+  LoadPacket(FTarget.get(), FModal == TReceiveChangeModal::cRMRoom ? client.GetNotCheckOutRoomAddFlag(FCurShopID, QuotedID(id))
+                                                                   : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, QuotedID(id)));
+  if (!FTarget->Active() || FTarget->RecordCount() == 0) {
+    ReceptionInfo(QStringLiteral("【") + MsgCaption() + u':' + FTargetText + QStringLiteral("】没有接待信息 无法转入！请检查"));
+    return false;
+  }
+  ApplyReceptionCaptions(FTarget.get(), {QStringLiteral("F_FLAG"), QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"),
+                                         QStringLiteral("F_AMOUNT"), QStringLiteral("F_HANDBRANDSHOWID"), QStringLiteral("F_ROOMSHOWID")});
+  FTarget->First();
+  FTarget->Edit();
+  F(FTarget.get(), "F_FLAG")->SetAsInteger(1);
+  FTarget->Post();
+  return true;
+}
+
+void TReceiveTransfer::TickTarget(bool aTick) {
+  if (!FTarget->Active() || FTarget->RecordCount() == 0) return;
+  const QString current = T(FTarget.get(), "F_ID");
+  for (FTarget->First(); !FTarget->Eof(); FTarget->Next()) {
+    const int flag = T(FTarget.get(), "F_ID") == current && aTick ? 1 : 0;
+    if (F(FTarget.get(), "F_FLAG")->AsInteger() == flag) continue;
+    FTarget->Edit();
+    F(FTarget.get(), "F_FLAG")->SetAsInteger(flag);
+    FTarget->Post();
+  }
+  FTarget->Locate(QStringLiteral("F_ID"), Variant(current));
+}
+
+void TReceiveTransfer::TickLine(bool aTick) {
+  if (!FChoice->Active() || FChoice->RecordCount() == 0) return;
+  FChoice->Edit();
+  F(FChoice.get(), "F_FLAG")->SetAsInteger(aTick ? 1 : 0);
+  FChoice->Post();
+}
+
+TDateTime TReceiveTransfer::ChargedEnd(std::optional<TDateTime> aStart, int aStartMinutes, int aStep, int aTimingType,
+                                       TDateTime aNow) {
+  if (!aStart) return aNow;
+  if (aTimingType == 0) return aNow;
+  const TDateTime s = *aStart;
+  if (aNow < s) return s;
+  const qint64 m = (aNow.toMilliseconds() - s.toMilliseconds()) / 60000;
+  if (m < aStartMinutes) return s.IncMinute(aStartMinutes);
+  // Without a step the charge ends with the start minutes.
+  if (aStep <= 0) return s.IncMinute(aStartMinutes);
+  const qint64 k = (m - aStartMinutes + aStep - 1) / aStep;
+  return s.IncMinute(int(aStartMinutes + k * aStep));
+}
+
+bool TReceiveTransfer::RePriceRoomCharge(TClientDataSet* aLine) {
+  const QString bill = T(aLine, "F_RECEIVEID");
+  const QString room = RowText(FSource.get(), QStringLiteral("F_ID"), Variant(bill), QStringLiteral("F_ROOMID"));
+  if (room.isEmpty()) return false;
+  const QString charge = RowText(FRooms.get(), QStringLiteral("F_ID"), Variant(room), QStringLiteral("F_ISCHARGE"));
+  if (charge == u"0") return false;
+  const QString type = RowText(FRooms.get(), QStringLiteral("F_ID"), Variant(room), QStringLiteral("F_ROOMTYPEID"));
+  TField* start = aLine->FindField(QStringLiteral("F_STARTDATETIME"));
+  const qint64 m = start == nullptr || start->IsNull() ? 0 : (Now().toMilliseconds() - start->AsDateTime().toMilliseconds()) / 60000;
+  QString goods, last;
+  int matches = 0;
+  if (FCostTypes->Active()) {
+    TClientDataSet view;
+    view.CloneCursor(FCostTypes.get(), true);
+    for (view.First(); !view.Eof(); view.Next()) {
+      if (T(&view, "F_ROOMTYPEID") != type) continue;
+      last = T(&view, "F_GOODSID");
+      if (F(&view, "F_STARTMINUTE")->AsInteger() <= m && m <= F(&view, "F_ENDMINUTE")->AsInteger()) {
+        goods = last;
+        ++matches;
+      }
+    }
+  }
+  if (matches > 1) return false;
+  if (matches == 0) goods = last;
+  TClientDataSet* g = CdsDSSM->cdsVGoods;
+  if (goods.isEmpty() || !g->Active() || !g->Locate(QStringLiteral("F_ID"), Variant(goods))) return false;
+  const Currency price = F(g, "F_PRICE")->AsCurrency();
+  const Currency amount = F(aLine, "F_AMOUNT")->AsCurrency();
+  const Currency cost = FieldText(g, QStringLiteral("F_COST")).isEmpty() ? Currency(0) : F(g, "F_COST")->AsCurrency();
+  aLine->Edit();
+  F(aLine, "F_GOODSID")->SetAsString(goods);
+  F(aLine, "F_ISTIME")->SetAsInteger(0);
+  F(aLine, "F_TIMEMEMBERID")->Clear();
+  F(aLine, "F_PRICE")->SetAsCurrency(price);
+  F(aLine, "F_OLDPRICE")->SetAsCurrency(price);
+  if (g->FindField(QStringLiteral("F_CANREBATE"))) F(aLine, "F_CANREBATE")->SetAsInteger(F(g, "F_CANREBATE")->AsInteger());
+  if (g->FindField(QStringLiteral("F_STATE"))) F(aLine, "F_STATE")->SetAsString(T(g, "F_STATE"));
+  if (g->FindField(QStringLiteral("F_ISSTORAGE"))) F(aLine, "F_ISSTORAGE")->SetAsInteger(F(g, "F_ISSTORAGE")->AsInteger());
+  F(aLine, "F_COST")->SetAsCurrency(T(g, "F_COSTTYPE") != u"元" ? price * cost / Currency(100) : cost);
+  F(aLine, "F_OLDSUM")->SetAsCurrency(amount * price);
+  F(aLine, "F_RECEIVABLESUM")->SetAsCurrency(amount * price);
+  F(aLine, "F_GATHERINGSUM")
+      ->SetAsCurrency(RoundAmount(SystemParameter.PriceOddmentType, amount * price * F(aLine, "F_REBATE")->AsCurrency() / Currency(100)));
+  aLine->Post();
+  return true;
+}
+
+TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
+  FNewReceiveID.clear();
+  FIsOpenNewReceive = false;
+  if (FIsShowOpenNewReceive)
+    FIsOpenNewReceive = ReceptionAsk(QStringLiteral("需要保留原手牌使用状态吗?\r\n\r\n       是：保留    否：不保留"));
+  // Add-on lines travel with their parents, and parents with their add-ons.
+  if (FChoice->Active()) {
+    QSet<QString> ticked, parents;
+    auto parentOf = [&](const QString& line) {
+      return RowText(FLines.get(), QStringLiteral("F_ID"), Variant(line), QStringLiteral("F_GOODSPLUSPARENTID"));
+    };
+    for (FChoice->First(); !FChoice->Eof(); FChoice->Next())
+      if (F(FChoice.get(), "F_FLAG")->AsInteger() == 1) ticked << T(FChoice.get(), "F_ID");
+    for (const QString& l : ticked) {
+      const QString p = parentOf(l);
+      parents << (p.isEmpty() ? l : p);
+    }
+    for (FChoice->First(); !FChoice->Eof(); FChoice->Next()) {
+      const QString id = T(FChoice.get(), "F_ID");
+      if (F(FChoice.get(), "F_FLAG")->AsInteger() == 1) continue;
+      if (parents.contains(id) || parents.contains(parentOf(id))) TickLine(true);
+    }
+  }
+  FChangeLog->EmptyDataSet();
+  const QString target = RowText(FTarget.get(), QStringLiteral("F_FLAG"), Variant(1), QStringLiteral("F_ID"));
+  if (TickedSourceIDs().isEmpty()) {
+    ReceptionInfo(QStringLiteral("没有选择原") + MsgCaption() + QStringLiteral("中的接待单"));
+    return TResult::Refused;
+  }
+  if (target.isEmpty()) {
+    ReceptionInfo(QStringLiteral("没有选择 转入") + MsgCaption() + QStringLiteral("中的接待单"));
+    return TResult::Refused;
+  }
+  if (!FLines->Active() || FLines->RecordCount() == 0) {
+    ReceptionInfo(QStringLiteral("没有需要转消费项目！"));
+    return TResult::Refused;
+  }
+  QString newRoom, newTag;
+  if (FSource->RecordCount() == 1) {
+    FSource->First();
+    newRoom = T(FSource.get(), "F_ROOMID");
+    newTag = T(FSource.get(), "F_HANDBRANDID");
+  }
+  const TDateTime now = Now();
+  std::optional<TDateTime> newStart;
+  QString note;
+  QStringList summary, emptied, sourceRooms, sourceTags;
+  bool changed = false;
+  for (FSource->First(); !FSource->Eof(); FSource->Next()) {
+    if (F(FSource.get(), "F_FLAG")->AsInteger() != 1) continue;
+    const QString bill = T(FSource.get(), "F_ID");
+    if (!T(FSource.get(), "F_ROOMID").isEmpty()) sourceRooms << T(FSource.get(), "F_ROOMID");
+    if (!T(FSource.get(), "F_HANDBRANDID").isEmpty()) sourceTags << T(FSource.get(), "F_HANDBRANDID");
+    const QString turnNote = QStringLiteral("原接待单:") + bill + QStringLiteral(" - ") + GetRoomShowID(T(FSource.get(), "F_ROOMID")) +
+                             u'/' + GetHandBrandShowID(T(FSource.get(), "F_HANDBRANDID"));
+    QStringList billSummary;
+    bool allTicked = true, hasRows = false;
+    for (FChoice->First(); !FChoice->Eof(); FChoice->Next()) {
+      if (T(FChoice.get(), "F_RECEIVEID") != bill) continue;
+      hasRows = true;
+      if (F(FChoice.get(), "F_FLAG")->AsInteger() != 1) {
+        allTicked = false;
+        continue;
+      }
+      const QString lineID = T(FChoice.get(), "F_ID");
+      QString priced;
+      if (FLines->Locate(QStringLiteral("F_ID"), Variant(lineID))) {
+        const QString goods = T(FLines.get(), "F_GOODSID");
+        const bool running = !HasEnd(FLines.get());
+        if (FIsOpenNewReceive) {
+          const bool start = goods == SystemParameter.CheckInStartGoods ||
+                             (ShopParameter.HandBrandIsLeast &&
+                              (goods == ShopParameter.HandBrandLeastGoodsID || goods == ShopParameter.ChildrenHandBrandLestGoodsID) &&
+                              !T(FLines.get(), "F_TURNREMARK").contains(QStringLiteral("原接待单")) &&
+                              F(FLines.get(), "F_AMOUNT")->AsCurrency() >= Currency(0) &&
+                              F(FLines.get(), "F_RECEIVABLESUM")->AsCurrency() >= Currency(0));
+          if (start) {
+            TClientDataSet* g = CdsDSSM->cdsVGoods;
+            int startMinutes = 0, step = 0, timing = 0;
+            if (g->Active() && g->Locate(QStringLiteral("F_ID"), Variant(goods))) {
+              step = FieldText(g, QStringLiteral("F_TIMES")).isEmpty() ? 0 : F(g, "F_TIMES")->AsInteger();
+              timing = FieldText(g, QStringLiteral("F_TIMINGTYPE")).isEmpty() ? 0 : F(g, "F_TIMINGTYPE")->AsInteger();
+            }
+            TField* s = FLines->FindField(QStringLiteral("F_STARTDATETIME"));
+            std::optional<TDateTime> startAt;
+            if (s && !s->IsNull()) startAt = s->AsDateTime();
+            if (startAt)
+              startMinutes = GetGoodsStartTimes(goods, startAt->FormatDateTime(QStringLiteral("hh:nn:ss")), CdsDSSM->cdsVGoods,
+                                                CdsDSSM->cdsGoodsTime);
+            const bool counted = startMinutes > 0 && startAt && running;
+            newStart = counted ? ChargedEnd(startAt, startMinutes, step, timing, now) : now;
+          }
+        }
+        FChangeLog->Append();
+        F(FChangeLog.get(), "F_ID")->SetAsString(GetNewStringIDByShop(ChangeLogIDKind));
+        F(FChangeLog.get(), "F_CONSUMEID")->SetAsString(lineID);
+        F(FChangeLog.get(), "F_DATETIME")->SetAsDateTime(now);
+        F(FChangeLog.get(), "F_SHOPID")->SetAsString(CurrentShopID);
+        F(FChangeLog.get(), "F_OLDRECEIVEID")->SetAsString(bill);
+        F(FChangeLog.get(), "F_NEWRECEIVEID")->SetAsString(target);
+        F(FChangeLog.get(), "F_TYPE")->SetAsString(QStringLiteral("转单"));
+        F(FChangeLog.get(), "F_USERNAME")->SetAsString(LoginUserName);
+        FChangeLog->Post();
+        // A running room charge is re-priced for the time it ran; when that
+        // fails the line moves as it stands and the summary says so.
+        if (SystemParameter.IsRoomCost && F(FLines.get(), "F_ISROOMCOST")->AsInteger() == 1 && running &&
+            T(FLines.get(), "F_TURNREMARK").isEmpty() && !RePriceRoomCharge(FLines.get()))
+          priced = QStringLiteral(" (房费未重新计价)");
+        FLines->Edit();
+        F(FLines.get(), "F_RECEIVEID")->SetAsString(target);
+        F(FLines.get(), "F_TURNREMARK")->SetAsString(turnNote);
+        if (aOptions.finishLines && running) F(FLines.get(), "F_ENDDATETIME")->SetAsDateTime(now);
+        FLines->Post();
+        if (FWorkers->Active())
+          for (FWorkers->First(); !FWorkers->Eof(); FWorkers->Next())
+            if (T(FWorkers.get(), "F_CONSUMEID") == lineID) {
+              FWorkers->Edit();
+              F(FWorkers.get(), "F_RECEIVEID")->SetAsString(target);
+              FWorkers->Post();
+            }
+        changed = true;
+      }
+      billSummary << u'[' + T(FChoice.get(), "F_GOODSNAME") + QStringLiteral("  ￥") +
+                         (F(FChoice.get(), "F_PRICE")->AsCurrency() * F(FChoice.get(), "F_AMOUNT")->AsCurrency()).toFixed(2) +
+                         priced + u']';
+    }
+    if (billSummary.isEmpty()) continue;
+    summary << QStringLiteral("接待单号: ") + bill + u'\r' + billSummary.join(u'\r');
+    if (allTicked && hasRows) {
+      emptied << bill;
+      if (FIsOpenNewReceive && !newStart) {
+        newStart = now;
+        note = QStringLiteral(",特殊情况：转单项目里没有最低手牌项目.");
+      }
+    }
+  }
+  if (summary.isEmpty()) {
+    ReceptionInfo(QStringLiteral("请选择要转的消费项目！ "));
+    return TResult::Refused;
+  }
+  if (!changed) {
+    ReceptionInfo(QStringLiteral("没有需要操作信息！ 将退出此次操作。"));
+    return TResult::NothingToDo;
+  }
+  if (!ReceptionAsk(QStringLiteral("确定将\r") + summary.join(u'\r') + QStringLiteral("\r消费信息 转入 【") + MsgCaption() + u':' +
+                    FTargetText + QStringLiteral(" 接待单:") + target + QStringLiteral("】吗？"))) {
+    LoadLines();
+    return TResult::Cancelled;
+  }
+  int errors = 0;
+  QString message;
+  // The change log travels with the move: both are saved or neither.
+  TConsumeRuleClient(nullptr).SaveTurnData(FLines->ChangeCount() ? FLines->Delta() : Variant::Null(),
+                                           FWorkers->Active() && FWorkers->ChangeCount() ? FWorkers->Delta() : Variant::Null(),
+                                           FChangeLog->Delta(), QuotedIDList(emptied), target, errors, message);
+  if (errors > 0 || errors == -1) {
+    ReceptionInfo(QStringLiteral("转") + MsgCaption() + QStringLiteral("时出现错误！请检查 ") + message);
+    return TResult::SaveFailed;
+  }
+  FLines->MergeChangeLog();
+  if (FWorkers->Active()) FWorkers->MergeChangeLog();
+  FChangeLog->MergeChangeLog();
+  TConsumeRuleClient(nullptr).AsyncNotifyGenerateRoom(CurrentShopID);
+  TRoomRuleClient rooms(nullptr);
+  THandBrandRuleClient tags(nullptr);
+  if (!sourceRooms.isEmpty() && rooms.UpdateStateByID(QuotedIDList(sourceRooms), !aOptions.emptyRoom))
+    TWexoBackgroundWorker::Schedule(1005);
+  if (!sourceTags.isEmpty()) tags.UpdateStateByID(QuotedIDList(sourceTags));
+  const QString targetRoom = RowText(FTarget.get(), QStringLiteral("F_ID"), Variant(target), QStringLiteral("F_ROOMID"));
+  const QString targetTag = RowText(FTarget.get(), QStringLiteral("F_ID"), Variant(target), QStringLiteral("F_HANDBRANDID"));
+  if (!targetRoom.isEmpty() && rooms.UpdateStateByID(QuotedID(targetRoom), false)) rooms.AsyncNotifyGenerateRoom(CurrentShopID);
+  if (!targetTag.isEmpty()) tags.UpdateStateByID(QuotedID(targetTag));
+  if (FIsOpenNewReceive && newStart) {
+    if (TCashierHost* cashier = CashierHost()) {
+      QString id;
+      if (cashier->AppendAndSaveReceive(newRoom, newTag, newStart->toDateTimeString(), id, QString())) FNewReceiveID = id;
+    } else {
+      ReceptionInfo(NotAvailable);
+    }
+  }
+  (void)note;
+  ReceptionInfo(QStringLiteral("转") + MsgCaption() + QStringLiteral("操作成功!"));
+  return TResult::Done;
+}

@@ -1,0 +1,19 @@
+#include "reception/reception_messages.h"
+
+#include "foundation/app_message_box.h"
+#include "platform/message_box_host.h"
+
+void ReceptionInfo(const QString& aText) {
+  AppMessageBox(aText, QString::fromUtf16(ReceptionCaption), MB::OK | MB::ICONINFORMATION);
+}
+
+bool ReceptionAsk(const QString& aText) {
+  return AppMessageBox(aText, QString::fromUtf16(ReceptionCaption), MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES;
+}
+
+bool ReceptionInput(const QString& aCaption, const QString& aPrompt, QString& ioValue) {
+  QString v = ioValue;
+  if (!TMessageBoxHost::Current().InputQuery(nullptr, aCaption, aPrompt, &v)) return false;
+  ioValue = v;
+  return true;
+}

@@ -1,0 +1,13 @@
+// The message boxes of the reception windows: caption "岚舟软件提示",
+// the information icon; questions are Yes/No with No the default.
+#pragma once
+#include <QString>
+
+inline constexpr const char16_t* ReceptionCaption = u"岚舟软件提示";
+
+void ReceptionInfo(const QString& aText);
+// True only for Yes.
+bool ReceptionAsk(const QString& aText);
+// The input query under the reception's caption or the given one; false
+// when cancelled.
+bool ReceptionInput(const QString& aCaption, const QString& aPrompt, QString& ioValue);
