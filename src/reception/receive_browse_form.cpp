@@ -30,6 +30,7 @@
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "reception/cashier_host.h"
+#include "reception/hang_receive_panel.h"
 #include "reception/open_bill_deletion.h"
 #include "reception/receive_browse_rules.h"
 #include "reception/reception_day.h"
@@ -101,8 +102,6 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   dtpPickFrom->setObjectName(QStringLiteral("dtpPickFrom"));
   dtpPickTo = new QDateEdit(QDate::currentDate().addDays(1), this);
   dtpPickTo->setObjectName(QStringLiteral("dtpPickTo"));
-  cbShowHang = new QCheckBox(QStringLiteral(u"展开挂单信息"), this);
-  cbShowHang->setObjectName(QStringLiteral("cbShowHang"));
   filters->addWidget(rbNotCheckOut, 0, 0);
   filters->addWidget(rbCheckOut, 0, 1);
   filters->addWidget(dtpStart, 0, 2);
@@ -116,7 +115,6 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   filters->addWidget(cbOnlyBirthday, 1, 4);
   filters->addWidget(dtpPickFrom, 1, 5);
   filters->addWidget(dtpPickTo, 1, 6);
-  filters->addWidget(cbShowHang, 0, 6);
   root->addLayout(filters);
 
   auto* buttons = new QHBoxLayout;
@@ -141,8 +139,32 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->horizontalHeader()->setStretchLastSection(true);
   }
-  root->addWidget(grdReceive, 3);
-  root->addWidget(grdConsume, 2);
+  auto* grids = new QVBoxLayout;
+  grids->addWidget(grdReceive, 3);
+  grids->addWidget(grdConsume, 2);
+  auto* body = new QHBoxLayout;
+  body->addLayout(grids, 3);
+  THangBrowserLink link;
+  link.checkedOutView = [this] { return rbCheckOut->isChecked(); };
+  link.selectedReceiveID = [this] { return Current("F_ID"); };
+  link.selectedRoomShowID = [this] { return GetRoomShowID(Current("F_ROOMID")); };
+  link.selectedHandBrandShowID = [this] { return GetHandBrandShowID(Current("F_HANDBRANDID")); };
+  link.startText = [this] { return dtpStart->dateTime().toString(QString::fromLatin1(DateTimeFormat)); };
+  link.endText = [this] { return dtpEnd->dateTime().toString(QString::fromLatin1(DateTimeFormat)); };
+  link.hasBills = [this] { return CurrentBill(); };
+  link.setBillFilter = [this](const QString& aFilter) {
+    if (!FReceive->Active()) return;
+    FReceive->SetFilter(aFilter);
+    FReceive->SetFiltered(!aFilter.isEmpty());
+  };
+  link.openBill = [this](const QString& aID) {
+    if (FReceive->Active() && FReceive->Locate(QStringLiteral("F_ID"), Variant(aID))) bbtnEditClick();
+  };
+  link.reloadBrowser = [this] { LoadDataSource(); };
+  pnlHang = new THangReceivePanel(std::move(link), this);
+  pnlHang->setObjectName(QStringLiteral("pnlHang"));
+  body->addWidget(pnlHang, 1);
+  root->addLayout(body, 1);
   FReceiveModel = new TDataSetModel(this);
   FReceiveModel->SetReadOnly(true);
   FConsumeModel = new TDataSetModel(this);
@@ -172,10 +194,10 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   connect(bbtnCheckOut, &QPushButton::clicked, this, &TReceiveBrowseForm::bbtnCheckOutClick);
   connect(bbtnRefresh, &QPushButton::clicked, this, &TReceiveBrowseForm::LoadDataSource);
   connect(bbtnSearch, &QPushButton::clicked, this, &TReceiveBrowseForm::bbtnSearchClick);
-  // Splitting and hanging belong to windows not built yet.
-  for (QPushButton* b : {bbtnSplit, bbtnHang})
-    connect(b, &QPushButton::clicked, this, [] { Tell(NotAvailableText); });
-  connect(pmiHang, &QAction::triggered, this, [] { Tell(NotAvailableText); });
+  // Splitting belongs to the checkout engine's window, not built yet.
+  connect(bbtnSplit, &QPushButton::clicked, this, [] { Tell(NotAvailableText); });
+  connect(bbtnHang, &QPushButton::clicked, this, [this] { pnlHang->HangClick(); });
+  connect(pmiHang, &QAction::triggered, this, [this] { pnlHang->HangClick(); });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
   connect(pmiUnlock, &QAction::triggered, this, &TReceiveBrowseForm::UnlockTimingMoney);
   connect(pmiPersonAmount, &QAction::triggered, this, &TReceiveBrowseForm::ChangePersonAmount);
@@ -229,7 +251,6 @@ void TReceiveBrowseForm::ApplyView() {
     dtpEnd->setEnabled(false);
     cbbPreset->setEnabled(false);
     pmiUnlock->setVisible(true);
-    cbShowHang->setVisible(true);
     pmiPersonAmount->setVisible(false);
   } else {
     dtpStart->setEnabled(HasPopedomIn(UserPopedom, 109));
@@ -241,7 +262,6 @@ void TReceiveBrowseForm::ApplyView() {
     cbbPreset->setEnabled(!presets.isEmpty());
     if (!presets.isEmpty()) cbbPreset->setCurrentIndex(0);
     pmiUnlock->setVisible(false);
-    cbShowHang->setVisible(false);
     pmiPersonAmount->setVisible(true);
   }
 }
@@ -298,6 +318,7 @@ void TReceiveBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int
       ShowLinesOfCurrent();
     } else if (aMsgID == MsgFinish) {
       bbtnRefresh->setEnabled(true);
+      pnlHang->Reload();
     }
   } catch (const std::exception&) {
     if (aMsgID == MsgFinish) bbtnRefresh->setEnabled(true);

@@ -18,6 +18,7 @@ class QTableView;
 class TCheckComboBox;
 class TClientDataSet;
 class TDataSetModel;
+class THangReceivePanel;
 
 class TReceiveBrowseForm : public TBaseForm {
   Q_OBJECT
@@ -47,7 +48,8 @@ class TReceiveBrowseForm : public TBaseForm {
   QDateTimeEdit *dtpStart, *dtpEnd;
   QComboBox* cbbPreset;
   TCheckComboBox* ccbShop;
-  QCheckBox *cbOnlyBirthday, *cbShowHang;
+  QCheckBox* cbOnlyBirthday;
+  THangReceivePanel* pnlHang;
   QDateEdit *dtpPickFrom, *dtpPickTo;
   QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnCheckOut, *bbtnRefresh, *bbtnSearch, *bbtnSplit, *bbtnHang,
       *bbtnReturn;
