@@ -1,25 +1,11 @@
-// The door windows' tests against the in-process server with the demo
-// shop: the shared dataset modules filled by the base-data download, the
-// operator, rights and parameters kept and put back.
+// The door windows' tests on the board's fixture (the demo shop on the
+// in-process server, the shared lists downloaded, operator, rights and
+// parameters kept), with one stand-in rule and a message-box answerer.
 #pragma once
-#include <gtest/gtest.h>
-
-#include <QSqlQuery>
-#include <optional>
-
-#include "appserver/database.h"
-#include "appserver/demo_shop.h"
 #include "appserver/rule_registry.h"
 #include "appserver/server_rule.h"
-#include "foundation/app_info.h"
-#include "foundation/app_path.h"
-#include "foundation/shared/get_local_data_form.h"
 #include "foundation/shared/shared_routines.h"
-#include "foundation/shared/system_parameter_loader.h"
-#include "foundation/system_parameter.h"
-#include "tests/foundation/routine_test_data.h"
-#include "tests/support/dialog_answerer.h"
-#include "tests/support/proxy_fixture.h"
+#include "tests/roomboard/board_fixture.h"
 
 // A stand-in for the promotions of a time, which no server rule reads yet.
 class TDoorPromotionRule : public TServerRule {
@@ -33,7 +19,7 @@ class TDoorPromotionRule : public TServerRule {
   }
 };
 
-class TDoorTest : public ::testing::Test {
+class TDoorTest : public TBoardTest {
  protected:
   static void SetUpTestSuite() {
     FFixture = new TProxyFixture(
@@ -44,38 +30,9 @@ class TDoorTest : public ::testing::Test {
         8);
     InitDemoShop(FFixture->Server().Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
   }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
-  void SetUp() override {
-    SetWexoAppPath(FFixture->Folder());
-    FModules.emplace();
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
-    LoginUserName = QStringLiteral(u"管理员");
-    UserPopedom = QString(400, u'6');
-    LoadSystemParameter();
-    LoadShopParameter(CurrentShopID);
-    TGetLocalDataForm form;
-    form.GetData();
-  }
   void TearDown() override {
     SetRoutineClock({});
-    FModules.reset();
+    TBoardTest::TearDown();
   }
-
-  static void Sql(const QString& sql) { FFixture->Server().Database().ExecuteScript(sql); }
-  static QString One(const QString& sql) {
-    QSqlQuery q = FFixture->Server().Database().Prepare(sql);
-    TDatabase::Exec(q);
-    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-  }
-
-  inline static TProxyFixture* FFixture = nullptr;
   TDialogAnswerer FAnswerer;  // an unexpected message box fails the test
-  TKeptValues FKept{CurrentShopID, DefaultShopList, SystemParameter, ShopParameter, UserPopedom, LoginUserName};
-
- private:
-  std::optional<TInstalledModules> FModules;
 };
