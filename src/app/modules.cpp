@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "foundation/module_registry.h"
+#include "reception/reception_module.h"
 #include "roomboard/room_board_module.h"
 #include "rotation/rotation_module.h"
 
@@ -10,6 +11,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
   // One registration function per module (RegisterXxxModule), in any order:
   // no module's entries depend on another's.
   const std::initializer_list<TModuleRegistration> modules = {
+      RegisterReceptionModule,
       RegisterRoomBoardModule,
       RegisterRotationModule,
   };

@@ -29,6 +29,12 @@ class TCashierHost {
                                     QString& oReceiveID, const QString& aJoinID) = 0;
   // The pay-order id of the merged bills is cleared.
   virtual void ClearPayOrder() = 0;
+  // Shows the cashier on the bill (an empty id: a new empty bill);
+  // aIsCheckOut: the bill is checked out.
+  virtual void ShowReceive(const QString& aReceiveID, bool aIsCheckOut) = 0;
+  // Takes a bill to the checkout: 0 hand tag, 1 room, 2 bill id, 3 group
+  // number.
+  virtual void AddToCheckOut(int aType, const QString& aValue, bool aIsElectronHandBrand) = 0;
 };
 
 // The installed cashier, or null.

@@ -1,0 +1,194 @@
+// The open-bill browser's server side: the bills and lines it lists, the
+// delete of an open bill with everything that goes with it in one
+// transaction, the backup kept of a deleted bill, the reservations a bill
+// took up, and the refund test of a mobile payment.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <set>
+
+#include "appserver/rules/reception/reception_sql.h"
+#include "appserver/rules/server_now.h"
+#include "platform/data_packet.h"
+#include "srv/frontdesk/consume_rule.h"
+#include "srv/frontdesk/destine_rule.h"
+#include "srv/frontdesk/micro_pay_rule.h"
+#include "srv/frontdesk/receive_rule.h"
+
+using namespace ReceptionSql;
+
+namespace {
+
+const char16_t* const Open = u"(r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '')";
+
+TDataPacket Parsed(const Variant& aDelta) { return TDataPacket::Parse(aDelta.toBytes()); }
+
+// The key values of the deleted rows of a delta.
+QStringList DeletedKeys(const TDataPacket& aDelta, const QString& aKey) {
+  QStringList keys;
+  const int k = aDelta.FieldIndex(aKey);
+  if (k < 0) return keys;
+  for (const TPacketRow& row : aDelta.Rows)
+    if (row.State == TPacketRowState::Deleted) keys << row.Original[size_t(k)].toString();
+  return keys;
+}
+
+// F_REMARK of the delta's rows by F_ID (values, else originals).
+std::map<QString, QString> RemarksById(const TDataPacket& aDelta) {
+  std::map<QString, QString> out;
+  const int id = aDelta.FieldIndex(QStringLiteral("F_ID")), remark = aDelta.FieldIndex(QStringLiteral("F_REMARK"));
+  if (id < 0 || remark < 0) return out;
+  for (const TPacketRow& row : aDelta.Rows) {
+    const Variant key = row.Original.empty() ? row.Values[size_t(id)] : row.Original[size_t(id)];
+    if (!row.Values.empty() && !row.Values[size_t(remark)].isUnassigned())
+      out[key.toString()] = row.Values[size_t(remark)].toString();
+  }
+  return out;
+}
+
+}  // namespace
+
+Variant srv::TReceiveRule::GetNotCheckOutPart(const QString& aShopID) {
+  std::vector<Variant> params;
+  const QString shops = ShopListIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  return Packets().Query(
+      QStringLiteral("SELECT r.* FROM T_RECEIVE r WHERE %1 AND %2 ORDER BY r.F_DATETIME, r.F_ID").arg(shops, QString::fromUtf16(Open)),
+      params, {QStringLiteral("T_RECEIVE")});
+}
+
+Variant srv::TReceiveRule::GetCheckOutedBetweenDate(const QString& aShopID, const QString& aStartDate,
+                                                    const QString& aEndDate) {
+  std::vector<Variant> params;
+  const QString shops = ShopListIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  params.push_back(TimeBound(aStartDate));
+  params.push_back(TimeBound(aEndDate));
+  return Packets().Query(QStringLiteral("SELECT r.* FROM T_RECEIVE r JOIN T_CHECKOUT c ON c.F_ID = r.F_CHECKOUTID "
+                                        "WHERE %1 AND c.F_CHECKOUTDATETIME >= ? AND c.F_CHECKOUTDATETIME <= ? "
+                                        "ORDER BY r.F_DATETIME, r.F_ID")
+                             .arg(shops),
+                         params, {QStringLiteral("T_RECEIVE")});
+}
+
+Variant srv::TConsumeRule::GetNotCheckOut(const QString& aShopID) {
+  std::vector<Variant> params;
+  const QString shops = ShopListIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  return Packets().Query(QStringLiteral("SELECT l.* FROM T_CONSUME l JOIN T_RECEIVE r ON r.F_ID = l.F_RECEIVEID "
+                                        "WHERE %1 AND %2 ORDER BY l.F_RECEIVEID, l.F_ID")
+                             .arg(shops, QString::fromUtf16(Open)),
+                         params, {QStringLiteral("T_CONSUME")});
+}
+
+Variant srv::TConsumeRule::GetCheckOutedBetweenDate(const QString& aShopID, const QString& aStartDate,
+                                                    const QString& aEndDate) {
+  std::vector<Variant> params;
+  const QString shops = ShopListIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  params.push_back(TimeBound(aStartDate));
+  params.push_back(TimeBound(aEndDate));
+  return Packets().Query(QStringLiteral("SELECT l.* FROM T_CONSUME l JOIN T_RECEIVE r ON r.F_ID = l.F_RECEIVEID "
+                                        "JOIN T_CHECKOUT c ON c.F_ID = r.F_CHECKOUTID "
+                                        "WHERE %1 AND c.F_CHECKOUTDATETIME >= ? AND c.F_CHECKOUTDATETIME <= ? "
+                                        "ORDER BY l.F_RECEIVEID, l.F_ID")
+                             .arg(shops),
+                         params, {QStringLiteral("T_CONSUME")});
+}
+
+Variant srv::TDestineRule::GetByReceiveID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_DESTINE WHERE F_RECEIVEID = ? ORDER BY F_ID"),
+                         {Variant(NotNullText(aID))}, {QStringLiteral("T_DESTINE")});
+}
+
+// False while the checkout holds a mobile payment not refunded.
+bool srv::TMicroPayRule::CheckCheckoutIDIsRefund(const QString& aCheckOutID, const QString& aShopID) {
+  QSqlQuery q = Run(Db(),
+                    QStringLiteral("SELECT COUNT(*) FROM T_MICROPAY WHERE F_CHECKOUTID = ? AND (? = '' OR F_SHOPID = ?) "
+                                   "AND COALESCE(F_ISREFUND, 0) = 0"),
+                    {Variant(NotNullText(aCheckOutID)), Variant(NotNullText(aShopID)), Variant(NotNullText(aShopID))});
+  return !(q.next() && q.value(0).toInt() > 0);
+}
+
+// The deleted bill's rows (the bill, its lines and line technicians) kept
+// as one JSON document.
+bool srv::TReceiveRule::DeleteNotCheckoutBusinessDataToBackup(const QString& aShopID, const QString& aDataID,
+                                                              const QString& aUserID, const QString& aDelType,
+                                                              int aDataType) {
+  QJsonObject doc;
+  for (const auto& [name, sql] : std::vector<std::pair<QString, QString>>{
+           {QStringLiteral("T_RECEIVE"), QStringLiteral("SELECT * FROM T_RECEIVE WHERE F_ID = ?")},
+           {QStringLiteral("T_CONSUME"), QStringLiteral("SELECT * FROM T_CONSUME WHERE F_RECEIVEID = ?")},
+           {QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("SELECT * FROM T_CONSUMEWORKER WHERE F_RECEIVEID = ?")}})
+    doc.insert(name, QJsonDocument::fromJson(Packets().QueryPacket(sql, {Variant(NotNullText(aDataID))})).object());
+  QSqlQuery q = Run(Db(),
+                    QStringLiteral("INSERT INTO T_DELBUSINESSBACKUP (F_SHOPID, F_DATAID, F_USERID, F_DELTYPE, F_DATATYPE, "
+                                   "F_DATETIME, F_DATA) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {Variant(NotNullText(aShopID)), Variant(NotNullText(aDataID)), Variant(NotNullText(aUserID)),
+                     Variant(NotNullText(aDelType)), Variant(aDataType), Variant(ServerNowText()),
+                     Variant(QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Compact)))});
+  return q.numRowsAffected() > 0;
+}
+
+// The delete of open bills in one transaction: the bill rows of the delta
+// (a row changed since it was read refuses the whole delete), their lines,
+// line technicians and free items, the reservations they took up released,
+// the delete actions and change-log rows saved, and, when stock is taken
+// out at entry (AutoUpdateStorageType 1), the take-out rows of the bills
+// given back to the month's stock and removed.
+void srv::TReceiveRule::SaveByDeleteNew(const Variant& aDataUpLoadDelta, const Variant& aReceiveDelta,
+                                        const Variant& aDestineDelta, const Variant& aSynReceiveAction,
+                                        int& oErrorCount, QString& oMessage) {
+  oErrorCount = 0;
+  oMessage.clear();
+  try {
+    const bool stock = SystemParameter(Db(), QStringLiteral("AutoUpdateStorageType")).trimmed() == QStringLiteral("1");
+    TWriteTransaction tx(Db());
+    TPacketService packets(Db());
+    QStringList bills;
+    if (!aReceiveDelta.isEmptyOrNull()) {
+      const TDataPacket delta = Parsed(aReceiveDelta);
+      bills = DeletedKeys(delta, QStringLiteral("F_ID"));
+      packets.ApplyDelta(QStringLiteral("T_RECEIVE"), delta);
+    }
+    const std::map<QString, QString> remarks =
+        aDestineDelta.isEmptyOrNull() ? std::map<QString, QString>() : RemarksById(Parsed(aDestineDelta));
+    for (const QString& bill : bills) {
+      const std::vector<Variant> id{Variant(bill)};
+      Run(Db(), QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID = ? OR F_CONSUMEID IN "
+                               "(SELECT F_ID FROM T_CONSUME WHERE F_RECEIVEID = ?)"),
+          {Variant(bill), Variant(bill)});
+      Run(Db(), QStringLiteral("DELETE FROM T_CONSUME WHERE F_RECEIVEID = ?"), id);
+      Run(Db(), QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = ?"), id);
+      QSqlQuery held = Run(Db(), QStringLiteral("SELECT F_ID FROM T_DESTINE WHERE F_RECEIVEID = ?"), id);
+      QStringList destines;
+      while (held.next()) destines << held.value(0).toString();
+      held.finish();
+      for (const QString& d : destines) {
+        const auto r = remarks.find(d);
+        const QString remark = r != remarks.end() ? r->second : QStringLiteral(u"删未结账单状态改变：接待单号-") + bill;
+        Run(Db(), QStringLiteral("UPDATE T_DESTINE SET F_STATE = 0, F_COMEDATETIME = NULL, F_ISCHECKED = 0, "
+                                 "F_RECEIVEID = NULL, F_REMARK = ? WHERE F_ID = ?"),
+            {Variant(remark), Variant(d)});
+      }
+      if (stock) {
+        Run(Db(), QStringLiteral("UPDATE T_STORAGE SET F_OUT = F_OUT - COALESCE((SELECT SUM(t.F_AMOUNT) FROM T_TAKEOUTDETAIL t "
+                                 "WHERE t.F_ID = ? AND t.F_GOODSID = T_STORAGE.F_GOODSID AND COALESCE(t.F_SHOPID, '') = "
+                                 "T_STORAGE.F_SHOPID AND t.F_MONTH = T_STORAGE.F_MONTH AND t.F_DEPOTID = T_STORAGE.F_DEPOTID), 0) "
+                                 "WHERE EXISTS (SELECT 1 FROM T_TAKEOUTDETAIL t WHERE t.F_ID = ? AND "
+                                 "t.F_GOODSID = T_STORAGE.F_GOODSID AND COALESCE(t.F_SHOPID, '') = T_STORAGE.F_SHOPID AND "
+                                 "t.F_MONTH = T_STORAGE.F_MONTH AND t.F_DEPOTID = T_STORAGE.F_DEPOTID)"),
+            {Variant(bill), Variant(bill)});
+        Run(Db(), QStringLiteral("DELETE FROM T_TAKEOUTDETAIL WHERE F_ID = ?"), id);
+      }
+    }
+    if (!aSynReceiveAction.isEmptyOrNull())
+      packets.ApplyDelta(QStringLiteral("T_SYNRECEIVEACTION"), Parsed(aSynReceiveAction));
+    if (!aDataUpLoadDelta.isEmptyOrNull())
+      packets.ApplyDelta(QStringLiteral("T_DATAUPLOADLOG"), Parsed(aDataUpLoadDelta));
+    tx.Commit();
+  } catch (const std::exception& e) {
+    oErrorCount = 1;
+    oMessage = QString::fromUtf8(e.what());
+    return;
+  }
+  BroadcastToChannel(QStringLiteral("1"));
+}

@@ -1,0 +1,70 @@
+#include "devices/cabinet_lock.h"
+
+#include "foundation/wexo_errors.h"
+
+namespace {
+
+TCabinetLockSource& Source() {
+  static TCabinetLockSource source;
+  return source;
+}
+
+std::mutex& ReadingLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+thread_local bool ThreadReading = false;
+
+}  // namespace
+
+bool TSimulatedCabinetLock::ReadCardId(QString& aCardID) {
+  ++Readings;
+  if (!FFailure.isEmpty()) {
+    const QString reason = FFailure;
+    FFailure.clear();
+    throw EWexoException(reason);
+  }
+  if (FCard.isEmpty()) return false;
+  aCardID = FCard;
+  return true;
+}
+
+void TSimulatedCabinetLock::Reset() {
+  FLibrary = true;
+  FCard.clear();
+  FFailure.clear();
+  Readings = 0;
+}
+
+TSimulatedCabinetLock* SimulatedCabinetLock() {
+  static TSimulatedCabinetLock lock;
+  return &lock;
+}
+
+TCabinetLockSource SetCabinetLockSource(TCabinetLockSource aSource) {
+  TCabinetLockSource old = std::move(Source());
+  Source() = std::move(aSource);
+  return old;
+}
+
+TCabinetLock::TCabinetLock() : FDevice(Source() ? Source()() : SimulatedCabinetLock()) {
+  if (!FDevice || !FDevice->LibraryLoaded()) throw EWexoException(CabinetLockLoadFailedText);
+}
+
+bool TCabinetLock::ReadCardId(QString& aCardID) { return FDevice->ReadCardId(aCardID); }
+
+TLockerCardReading::TLockerCardReading() {
+  if (ThreadReading) return;
+  ReadingLock().lock();
+  ThreadReading = true;
+  FAcquired = true;
+}
+
+TLockerCardReading::~TLockerCardReading() {
+  if (!FAcquired) return;
+  ThreadReading = false;
+  ReadingLock().unlock();
+}
+
+bool TLockerCardReading::Busy() { return ThreadReading; }

@@ -1,0 +1,59 @@
+// TGratistConsumeEdiTForm ("免费项目"): the free items of one bill, picked
+// from the free goods, delivered, returned and saved; each new item is
+// announced and printed for the tea station.
+#pragma once
+#include <memory>
+
+#include "foundation/base_form.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class TClientDataSet;
+class TDataSetModel;
+class TGratisConsumeEdit;
+
+class TGratistConsumeEdiTForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TGratistConsumeEdiTForm(QWidget* aOwner = nullptr);
+  ~TGratistConsumeEdiTForm() override;
+
+  // Loads the bill's free items (and tea bills); with aIsLoadReceive also
+  // the bill into the shared bill dataset.
+  void LoadDataSource(const QString& aReceiveId, bool aIsLoadReceive);
+  // Adds the goods of that display number (empty: the selected goods row).
+  void AddGoods(const QString& aShowID, bool aAppend);
+  void Save();
+  void ReturnItem();
+  void DeliverItem();
+  void DeleteItem();
+  void FilterGoods();
+
+  TGratisConsumeEdit& Edit() const { return *FEdit; }
+
+  QLabel *lblReceiveID, *lblDestineID, *lblHandBrand, *lblRoom, *lblAmount, *lblSaved;
+  QFrame* pnlSaved;
+  QLineEdit* edtSearch;
+  QTableView *grdGoods, *grdItems;
+  QPushButton *bbtnSave, *bbtnReturn;
+  QMenu* pmItems;
+  QAction *pmiDelete, *pmiReturn, *pmiDeliver;
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+ private:
+  void Announce();
+  QString FReceiveID, FRoomID, FRoomShowID, FHandBrandShowID;
+  std::unique_ptr<TGratisConsumeEdit> FEdit;
+  std::unique_ptr<TClientDataSet> FGoods;
+  TDataSetModel *FGoodsModel = nullptr, *FItemsModel = nullptr;
+};
+
+// The board's command: the window on the bill, modal, freed afterwards.
+void OpenGratistConsumeForm(QWidget* aOwner, const QString& aReceiveID);

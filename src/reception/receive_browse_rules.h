@@ -1,0 +1,43 @@
+// The open-bill browser's rules without its window: the pick-up filter, the
+// search filter, the delete and open permissions, the person-count input and
+// the date presets.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "platform/date_time.h"
+
+class TClientDataSet;
+
+class TReceiveBrowseRules {
+ public:
+  // A pick-up date passes when its month and day lie between those of the
+  // two pickers, both ends included, whatever the year; a range whose first
+  // picker lies later in the calendar than the second runs across the year
+  // end (20 December to 5 January takes both). No date never passes.
+  static bool PickUpPasses(bool aHasDate, TDateTime aDelivery, TDateTime aFrom, TDateTime aTo);
+
+  // Typed hand-tag text to an id: by F_CARDID, by (F_SHOWID, F_SHOPID) in
+  // the shop, by F_SHOWID, by F_ID; the text itself without a hit.
+  static QString ResolveHandBrand(TClientDataSet* aHandBrands, const QString& aText, const QString& aShopID);
+  // Typed room text: by (F_SHOWID, F_SHOPID), by F_SHOWID, by F_ID.
+  static QString ResolveRoom(TClientDataSet* aRooms, const QString& aText, const QString& aShopID);
+  // The filter of the search: each value quoted with its quotes doubled;
+  // empty when both are empty.
+  static QString SearchFilter(const QString& aHandBrandID, const QString& aRoomID);
+
+  // Right 223 alone: the bill's lines are all default queue items without a
+  // start time (a bill without lines counts). aLines holds lines of any
+  // bills; its filter is left as it was.
+  static bool OnlyUnstartedQueueItems(TClientDataSet* aLines, const QString& aReceiveID,
+                                      const QString& aDefaultQueueGoodsIds);
+  static QString DeleteQuestion(const QString& aRoomShowID, const QString& aReceiveID);
+
+  // Opening a checked-out bill: empty when allowed, else the refusal.
+  static QString CheckOpenCheckedOut(bool aRight119, bool aRight224, TDateTime aBillTime, TDateTime aNow,
+                                     int aDays);
+  // The person count typed: an integer, else false.
+  static bool ParsePersonCount(const QString& aText, int& aCount);
+  // The date presets of the checked-out view by rights 109 and 222.
+  static QStringList PresetItems(bool aRight109, bool aRight222);
+};
