@@ -1,6 +1,9 @@
 #include "roomboard/board_fields.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QTime>
 
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -38,11 +41,20 @@ std::optional<TDateTime> Date(const TClientDataSet* ds, const QString& name) {
   if (f->DataType() == ftDateTime || f->DataType() == ftDate || f->DataType() == ftTime) return f->AsDateTime();
   const QString t = f->AsString().trimmed();
   if (t.isEmpty()) return std::nullopt;
-  for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"}) {
-    const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(format));
-    if (d.isValid()) return TDateTime::fromQDateTime(d);
+  // Date and time read apart: a local date-time would ask the time zone on
+  // every row.
+  static const QRegularExpression separator(QStringLiteral("[ T]"));
+  const qsizetype cut = t.indexOf(separator);
+  const QDate day = QDate::fromString(cut < 0 ? t : t.left(cut), QStringLiteral("yyyy-MM-dd"));
+  if (!day.isValid()) return std::nullopt;
+  QTime time(0, 0);
+  if (cut >= 0) {
+    const QString clock = t.mid(cut + 1);
+    time = QTime::fromString(clock, clock.contains(u'.') ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+    if (!time.isValid()) return std::nullopt;
   }
-  return std::nullopt;
+  return TDateTime::EncodeDateTime(day.year(), day.month(), day.day(), time.hour(), time.minute(), time.second(),
+                                   time.msec());
 }
 
 void Set(TClientDataSet* ds, const QString& name, const QString& value) {

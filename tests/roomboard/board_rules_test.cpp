@@ -7,6 +7,7 @@
 
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
+#include "roomboard/board_fields.h"
 #include "roomboard/consume_state.h"
 #include "roomboard/room_board_filter.h"
 #include "roomboard/room_board_form.h"
@@ -259,6 +260,26 @@ TEST(BoardFilterTest, FilterBoardTexts) {
   TRoomFilter onlyRemark;
   onlyRemark.Remark = RemarkPart(QStringLiteral("88"));
   EXPECT_EQ(BuildRoomFilterText(onlyRemark), QStringLiteral(" (F_Remark like '%88%')"));
+}
+
+TEST(BoardFieldsTest, DatesInTextColumns) {
+  TClientDataSet ds;
+  ds.FieldDefs().Add(QStringLiteral("F_T"), ftString, 30);
+  ds.CreateDataSet();
+  const struct {
+    const char* text;
+    const char* read;  // empty: no date
+  } cases[] = {{"2026-03-10 08:05:09", "2026-03-10 08:05:09.000"}, {"2026-03-10 08:05:09.250", "2026-03-10 08:05:09.250"},
+               {"2026-03-10T23:59:59", "2026-03-10 23:59:59.000"}, {"2026-03-10", "2026-03-10 00:00:00.000"},
+               {"2026-02-30 08:00:00", ""},                         {"2026-03-10 25:00:00", ""},
+               {"  ", ""}};
+  for (const auto& c : cases) {
+    ds.EmptyDataSet();
+    ds.AppendRecord({Variant(QString::fromLatin1(c.text))});
+    const auto d = BoardFields::Date(&ds, QStringLiteral("F_T"));
+    EXPECT_EQ(d ? d->FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz")) : QString(), QString::fromLatin1(c.read))
+        << c.text;
+  }
 }
 
 TEST(BoardFilterTest, FilterDatasetsTakeTheTexts) {
