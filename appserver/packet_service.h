@@ -17,7 +17,6 @@
 //   row order in one transaction: all of it or nothing.
 #pragma once
 #include <QByteArray>
-#include <QSqlQuery>
 #include <QString>
 #include <map>
 #include <stdexcept>
@@ -25,6 +24,7 @@
 
 #include "platform/variant.h"
 
+class QSqlQuery;
 class TDatabase;
 struct TDataPacket;
 

@@ -70,10 +70,13 @@ function(wexo_test name)
   wexo_autogen_follows(${name} "${srcs}")
   target_link_libraries(${name} PRIVATE wexo_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/wexo_pch.h)
+  # A test counts as skipped only when it says WEXO_SKIPPED: GoogleTest also
+  # marks every test of a suite whose set-up failed as skipped, and that is a
+  # failure.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" SKIP_REGULAR_EXPRESSION "WEXO_SKIPPED"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

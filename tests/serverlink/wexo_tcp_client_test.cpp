@@ -77,7 +77,7 @@ TEST_F(CompanionLinkTest, HeartbeatAtMostEvery20SecondsAndOnlyWithEmptyQueue) {
 TEST_F(CompanionLinkTest, EmptySettingsConnectToTheDefaultAddressAndPort) {
   SetLinkSettings(QString(), QString());
   TCompanionPeer peer;
-  if (!peer.Listen(5201)) GTEST_SKIP() << "port 5201 is taken on this machine";
+  if (!peer.Listen(5201)) GTEST_SKIP() << "WEXO_SKIPPED: port 5201 is taken on this machine";
   Client->SetAddr(QStringLiteral("10.255.255.1"));
   Client->SetPort(QStringLiteral("1"));
   Client->SetIsNeedTcp(true);

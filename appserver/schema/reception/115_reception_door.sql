@@ -1,6 +1,7 @@
--- The reception windows at the door: free items and their tea bills, the
--- delete actions of open bills, reservations released by a deleted bill,
--- and the refund mark of a mobile payment.
+-- The reception windows at the door: free items (the tea bill's end time
+-- comes with the checkout's 091), the delete actions of open bills,
+-- reservations released by a deleted bill, and the refund mark of a
+-- mobile payment.
 
 -- Free items of a bill (tea, snacks); F_AMOUNT negative for a return.
 CREATE TABLE IF NOT EXISTS T_GRATISCONSUME (
@@ -21,9 +22,6 @@ CREATE TABLE IF NOT EXISTS T_GRATISCONSUME (
   PRIMARY KEY (F_ID)
 );
 CREATE INDEX IF NOT EXISTS IX_GRATISCONSUME_RECEIVE ON T_GRATISCONSUME (F_RECEIVEID);
-
--- A tea bill is open while F_ENDDATETIME is null.
-ALTER TABLE T_TEABILL ADD COLUMN F_ENDDATETIME TIMESTAMP;
 
 -- One row per deleted open bill.
 CREATE TABLE IF NOT EXISTS T_SYNRECEIVEACTION (
