@@ -19,6 +19,11 @@ void TakeMarks(const QString& aSql, qsizetype aFrom, qsizetype aTo, const std::v
 
 }  // namespace
 
+QString ShopCondition(const QString& aColumn, const QString& aShop, std::vector<Variant>& aParams) {
+  const QStringList shops = UnquotedList(aShop);
+  return shops.isEmpty() ? QStringLiteral("1 = 1") : InCondition(aColumn, shops, aParams);
+}
+
 TPlainStatement ExpandPlainRead(const QString& aSql, const QString& aShop, const std::vector<Variant>& aValues,
                                 bool aIfAll) {
   static const QRegularExpression macro(QStringLiteral("\\{(shop|goods|avail):([^}]*)\\}"));
@@ -35,10 +40,10 @@ TPlainStatement ExpandPlainRead(const QString& aSql, const QString& aShop, const
     const QString body = m.captured(2);
     if (kind == QLatin1String("avail"))
       out.Sql += aIfAll ? QStringLiteral("1 = 1") : QStringLiteral("(%1)").arg(body);
+    else if (kind == QLatin1String("shop"))
+      out.Sql += ShopCondition(body, aShop, out.Params);
     else if (shops.isEmpty())
       out.Sql += QStringLiteral("1 = 1");
-    else if (kind == QLatin1String("shop"))
-      out.Sql += InCondition(body, shops, out.Params);
     else
       out.Sql += QStringLiteral("EXISTS (SELECT 1 FROM T_SHOPGOODS sg WHERE sg.F_GOODSID = %1 AND %2)")
                      .arg(body, InCondition(QStringLiteral("sg.F_SHOPID"), shops, out.Params));

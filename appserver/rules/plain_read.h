@@ -15,6 +15,10 @@
 #include "appserver/packet_service.h"
 #include "platform/variant.h"
 
+// What {shop:COL} becomes: COL in the shops of aShop (a plain id or a quoted
+// comma list), each bound and appended to aParams; "1 = 1" for every shop.
+QString ShopCondition(const QString& aColumn, const QString& aShop, std::vector<Variant>& aParams);
+
 struct TPlainStatement {
   QString Sql;
   std::vector<Variant> Params;  // in the order of the marks

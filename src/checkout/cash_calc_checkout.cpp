@@ -81,8 +81,8 @@ void RereadClient(const QString& id) {
   TCashAssistBehavior::GetMemberbyTime();
 }
 
-bool InQuotedList(const QString& quotedList, const QString& id) {
-  return !id.isEmpty() && CommaItems(quotedList).contains(Quoted(id));
+bool InQuotedList(const QStringList& quotedItems, const QString& id) {
+  return !id.isEmpty() && quotedItems.contains(Quoted(id));
 }
 
 }  // namespace
@@ -171,7 +171,9 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
   TClientDataSet* goods = Goods();
   if (!Consume()->Active() || !rows->Active()) return;
   const Currency P = SystemParameter.PresentRebate / 100;
-  const QString T = GetTechnicianHeadshipIDs();
+  // The technicians' job titles, split once for every row below.
+  const QString technicianTitles = GetTechnicianHeadshipIDs();
+  const QStringList T = CommaItems(technicianTitles);
   if (scheme->Active()) ClearFilter(scheme);
   if (workers->Active()) ClearFilter(workers);
   TClientDataSet* clone = FillClone();
@@ -198,7 +200,7 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
       B = Money(clone, F("F_RECEIVABLESUM"));
     }
     const QString minister = Str(clone, F("F_MINISTERID"));
-    const bool foremanLine = !T.isEmpty() && !minister.isEmpty();
+    const bool foremanLine = !technicianTitles.isEmpty() && !minister.isEmpty();
     const QString lineID = Str(clone, F("F_ID"));
     SetFilterOn(rows, F("F_CONSUMEID = ") + Quoted(lineID));
     for (const TBookmark& b : Rows(rows)) {

@@ -33,6 +33,7 @@
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "reception/cashier_host.h"
+#include "reception/reception_messages.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
@@ -45,8 +46,6 @@ constexpr int NormalHeight = 365, GrownHeight = 400;
 
 QString SettingsFile() { return WexoAppPath() + QStringLiteral("GridIni/FastInvoiceForm"); }
 const QString Section = QStringLiteral("TFastInvoiceForm");
-
-void Tell(const QString& aText, unsigned aIcon = MB::ICONINFORMATION) { AppMessageBox(aText, AppCaption, aIcon); }
 
 QTableWidget* KeyValueList(QWidget* aParent, const char* aName, const QString& aKey, const QString& aValue) {
   auto* list = new QTableWidget(0, 2, aParent);
@@ -144,7 +143,7 @@ TFastInvoiceForm::TFastInvoiceForm(QWidget* aOwner) : TBaseForm(aOwner), FLists(
         cashier->ShowReceive(id, false);
         close();
       } else {
-        Tell(NotAvailableText);
+        ReceptionInfo(NotAvailableText);
       }
     });
 
@@ -253,7 +252,7 @@ bool TFastInvoiceForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
         lock.ReadCardId(card);
       }
     } catch (const std::exception& e) {
-      Tell(QString::fromUtf8(e.what()));
+      ReceptionInfo(QString::fromUtf8(e.what()));
     }
     const QString show = TFastInvoiceLookup::HandBrandByLockerCard(Shared(&TCdsDSSM::cdsHandBrand), card);
     if (!show.isEmpty()) edtHandBrand->setText(show);
@@ -309,7 +308,7 @@ void TFastInvoiceForm::OpenBill() {
   const TFastInvoiceHit room =
       TFastInvoiceLookup::Room(edtRoomID->text(), Shared(&TCdsDSSM::cdsRoomByShop), Shared(&TCdsDSSM::cdsRoom));
   if (!room.Ok()) {
-    Tell(room.Message);
+    ReceptionInfo(room.Message);
     edtRoomID->setFocus();
     return;
   }
@@ -317,7 +316,7 @@ void TFastInvoiceForm::OpenBill() {
   const TFastInvoiceHit tag = TFastInvoiceLookup::HandBrand(edtHandBrand->text(), Shared(&TCdsDSSM::cdsHandBrandByShop),
                                                             Shared(&TCdsDSSM::cdsHandBrand));
   if (!tag.Ok()) {
-    Tell(tag.Message);
+    ReceptionInfo(tag.Message);
     edtHandBrand->setFocus();
     return;
   }
@@ -326,7 +325,7 @@ void TFastInvoiceForm::OpenBill() {
     THandBrandRuleClient tags(nullptr);
     QString message;
     if (!tags.CheckHandBrand(CurrentShopID, QString(), tag.ID, message)) {
-      Tell(message);
+      ReceptionInfo(message);
       edtHandBrand->setFocus();
       return;
     }
@@ -335,7 +334,7 @@ void TFastInvoiceForm::OpenBill() {
   QString receiveID;
   TCashierHost* cashier = CashierHost();
   if (!cashier) {
-    Tell(NotAvailableText);
+    ReceptionInfo(NotAvailableText);
     return;
   }
   if (!cashier->AppendAndSaveReceive(room.ID, tag.ID, QString(), receiveID, join)) return;
@@ -455,7 +454,7 @@ void TFastInvoiceForm::DeleteOpened() {
   const QString refusal = TFastInvoiceRules::CheckDelete(
       ShopParameter.ShoesBarDelReceiveMinute, bill.FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime(), RoutineNow());
   if (!refusal.isEmpty()) {
-    Tell(refusal);
+    ReceptionInfo(refusal);
     return;
   }
   const QString room = u'\'' + bill.FieldByName(QStringLiteral("F_ROOMID"))->AsString() + u'\'';
@@ -465,7 +464,7 @@ void TFastInvoiceForm::DeleteOpened() {
   QString message;
   receive.Save(bill.Delta(), Variant(), errors, message);
   if (errors > 0 || errors == -1) {
-    Tell(QStringLiteral(u"有错误产生，请检查！") + message, MB::ICONERROR);
+    ReceptionInfo(QStringLiteral(u"有错误产生，请检查！") + message, MB::ICONERROR);
     return;
   }
   FLists.RemoveOpened(id);
@@ -477,12 +476,12 @@ void TFastInvoiceForm::DeleteOpened() {
       rooms.AsyncNotifyGenerateRoom(CurrentShopID);
       TWexoService::SendUpdateRoomStateToSmart(room);
     } else {
-      Tell(QStringLiteral(u"更新房间时出错，请检查！"));
+      ReceptionInfo(QStringLiteral(u"更新房间时出错，请检查！"));
     }
   }
   if (tag != QStringLiteral("''")) {
     THandBrandRuleClient tags(nullptr);
-    if (!tags.UpdateStateByID(tag)) Tell(QStringLiteral(u"更新手牌时出错，请检查！"));
+    if (!tags.UpdateStateByID(tag)) ReceptionInfo(QStringLiteral(u"更新手牌时出错，请检查！"));
   }
 }
 

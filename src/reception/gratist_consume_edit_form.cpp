@@ -26,14 +26,13 @@
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "reception/gratis_consume_rules.h"
+#include "reception/reception_messages.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
 
 namespace {
-
-void Tell(const QString& aText, unsigned aIcon = MB::ICONINFORMATION) { AppMessageBox(aText, AppCaption, aIcon); }
 
 QByteArray Bytes(const Variant& v) {
   if (v.isEmptyOrNull()) return {};
@@ -190,7 +189,7 @@ void TGratistConsumeEdiTForm::FilterGoods() {
 void TGratistConsumeEdiTForm::AddGoods(const QString& aShowID, bool aAppend) {
   if (!FGoods->Active() || FGoods->IsEmpty()) return;
   if (!aShowID.isEmpty() && !FGoods->Locate(QStringLiteral("F_ShowID"), Variant(aShowID))) {
-    Tell(QStringLiteral(u"您添加的的项目不存在,请检查!"));
+    ReceptionInfo(QStringLiteral(u"您添加的的项目不存在,请检查!"));
     return;
   }
   TGratisConsumeEdit::TGoods goods{FGoods->FieldByName(QStringLiteral("F_ID"))->AsString(),
@@ -214,7 +213,7 @@ void TGratistConsumeEdiTForm::Save() {
   items->CheckBrowseMode();
   FEdit->TeaBills()->CheckBrowseMode();
   if (!FEdit->HasChanges(ShopParameter.IsUseTeaBill)) {
-    Tell(QStringLiteral(u"没有需要保存的信息！"));
+    ReceptionInfo(QStringLiteral(u"没有需要保存的信息！"));
     return;
   }
   const std::vector<TGratisConsumeEdit::TAnnounce> announce = FEdit->ToAnnounce();
@@ -231,7 +230,7 @@ void TGratistConsumeEdiTForm::Save() {
   if (errors != 0) {
     edtSearch->setFocus();
     if (FGoods->Active()) FGoods->SetFiltered(false);
-    Tell(QStringLiteral(u"保存信息失败！"), MB::ICONERROR);
+    ReceptionInfo(QStringLiteral(u"保存信息失败！"), MB::ICONERROR);
     return;
   }
   for (const TGratisConsumeEdit::TAnnounce& a : announce) {

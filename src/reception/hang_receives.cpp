@@ -176,5 +176,5 @@ QString THangReceives::BillFilter() const {
   TClientDataSet view;
   view.CloneCursor(FRows.get(), true, true);
   for (view.First(); !view.Eof(); view.Next()) ids << view.FieldByName(QStringLiteral("F_RECEIVEID"))->AsString();
-  return QStringLiteral("F_ID in (") + QuotedIDList(ids) + u')';
+  return QStringLiteral("F_ID in (") + QuotedFilterList(ids) + u')';
 }

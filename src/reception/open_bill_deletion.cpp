@@ -17,13 +17,12 @@
 #include "proxies/members/expense_card_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "reception/receive_browse_rules.h"
+#include "reception/reception_messages.h"
 #include "serverlink/wexo_service.h"
 
 namespace {
 
 const QString NoRight = QStringLiteral(u"对不起，您没有该权限！");
-
-void Tell(const QString& aText, unsigned aIcon = MB::ICONINFORMATION) { AppMessageBox(aText, AppCaption, aIcon); }
 
 bool Failed(int aErrors) { return aErrors > 0 || aErrors == -1; }
 
@@ -49,23 +48,23 @@ Variant DeleteLogDelta(const TOpenBillToDelete& aBill, const QString& aBillTime)
 TOpenBillDeletion::TResult TOpenBillDeletion::Run(const TOpenBillToDelete& aBill) {
   const bool r36 = HasPopedomIn(UserPopedom, 36), r223 = HasPopedomIn(UserPopedom, 223);
   if (!r36 && !r223) {
-    Tell(NoRight);
+    ReceptionInfo(NoRight);
     return TResult::Refused;
   }
   if (!aBill.CheckoutID.trimmed().isEmpty()) {
     TMicroPayRuleClient pay(nullptr);
     if (!pay.CheckCheckoutIDIsRefund(aBill.CheckoutID, aBill.ShopID)) {
-      Tell(QStringLiteral(u"此结帐单支付方式为微支付,如需改删单需要先退款。"));
+      ReceptionInfo(QStringLiteral(u"此结帐单支付方式为微支付,如需改删单需要先退款。"));
       return TResult::Refused;
     }
   }
   if (!r36 && !TReceiveBrowseRules::OnlyUnstartedQueueItems(aBill.Lines, aBill.ReceiveID,
                                                             ShopParameter.DefaultQueueGoodsId)) {
-    Tell(NoRight);
+    ReceptionInfo(NoRight);
     return TResult::Refused;
   }
   if (aBill.OpenView && !aBill.PriorCheckoutID.trimmed().isEmpty()) {
-    Tell(QStringLiteral(u"已经预结帐的账单不能删除！") + u'\r' + QStringLiteral(u"需转成结账单，在营业流水报表中进行删单操作。"));
+    ReceptionInfo(QStringLiteral(u"已经预结帐的账单不能删除！") + u'\r' + QStringLiteral(u"需转成结账单，在营业流水报表中进行删单操作。"));
     return TResult::Refused;
   }
   if (AppMessageBox(TReceiveBrowseRules::DeleteQuestion(aBill.RoomShowID, aBill.ReceiveID), AppCaption,
@@ -142,7 +141,7 @@ TOpenBillDeletion::TResult TOpenBillDeletion::Run(const TOpenBillToDelete& aBill
     TClientDataSet changes;
     changes.SetData(cards.CheckAllowDeleteReceives(ids, errors, message));
     if (errors != 0) {
-      Tell(message);
+      ReceptionInfo(message);
       return TResult::Failed;
     }
     const Variant cardDelta = changes.Active() && changes.ChangeCount() > 0 ? changes.Delta() : Variant();
@@ -151,7 +150,7 @@ TOpenBillDeletion::TResult TOpenBillDeletion::Run(const TOpenBillToDelete& aBill
     receive.SaveByDeleteNew(logDelta, billDelta, destineDelta, actionDelta, errors, message);
   }
   if (Failed(errors)) {
-    Tell(QStringLiteral(u"删除接待单时有错误产生，请检查！") + message, MB::ICONERROR);
+    ReceptionInfo(QStringLiteral(u"删除接待单时有错误产生，请检查！") + message, MB::ICONERROR);
     return TResult::Failed;
   }
 
@@ -162,14 +161,14 @@ TOpenBillDeletion::TResult TOpenBillDeletion::Run(const TOpenBillToDelete& aBill
       rooms.AsyncNotifyGenerateRoom(CurrentShopID);
       TWexoService::SendUpdateRoomStateToSmart(room);
     } else {
-      Tell(QStringLiteral(u"更新房间时出错，请检查！"));
+      ReceptionInfo(QStringLiteral(u"更新房间时出错，请检查！"));
     }
   }
   if (!aBill.HandBrandID.isEmpty()) {
     THandBrandRuleClient tags(nullptr);
-    if (!tags.UpdateStateByID(tag)) Tell(QStringLiteral(u"更新手牌时出错，请检查！"));
+    if (!tags.UpdateStateByID(tag)) ReceptionInfo(QStringLiteral(u"更新手牌时出错，请检查！"));
   }
   TWorkerQueueRuleClient queue(nullptr);
-  if (!queue.UpdateState(CurrentShopID)) Tell(QStringLiteral(u"更新职员状态时出错，请检查！"));
+  if (!queue.UpdateState(CurrentShopID)) ReceptionInfo(QStringLiteral(u"更新职员状态时出错，请检查！"));
   return TResult::Deleted;
 }

@@ -34,6 +34,7 @@
 #include "reception/open_bill_deletion.h"
 #include "reception/receive_browse_rules.h"
 #include "reception/reception_day.h"
+#include "reception/reception_messages.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
@@ -49,8 +50,6 @@ namespace {
 constexpr int MsgBills = 80, MsgLines = 81, MsgStart = 998, MsgFinish = 997;
 const char* const DateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 const QString NoRight = QStringLiteral(u"对不起，您没有该权限！");
-
-void Tell(const QString& aText, unsigned aIcon = MB::ICONINFORMATION) { AppMessageBox(aText, AppCaption, aIcon); }
 
 QVariant PacketOf(const Variant& v) {
   if (v.isEmptyOrNull()) return QVariant(QByteArray());
@@ -184,7 +183,7 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
     if (TCashierHost* cashier = CashierHost())
       cashier->ShowReceive(QString(), false);
     else
-      Tell(NotAvailableText);
+      ReceptionInfo(NotAvailableText);
   });
   connect(bbtnEdit, &QPushButton::clicked, this, &TReceiveBrowseForm::bbtnEditClick);
   connect(grdReceive, &QTableView::doubleClicked, this, [this] {
@@ -195,7 +194,7 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   connect(bbtnRefresh, &QPushButton::clicked, this, &TReceiveBrowseForm::LoadDataSource);
   connect(bbtnSearch, &QPushButton::clicked, this, &TReceiveBrowseForm::bbtnSearchClick);
   // Splitting belongs to the checkout engine's window, not built yet.
-  connect(bbtnSplit, &QPushButton::clicked, this, [] { Tell(NotAvailableText); });
+  connect(bbtnSplit, &QPushButton::clicked, this, [] { ReceptionInfo(NotAvailableText); });
   connect(bbtnHang, &QPushButton::clicked, this, [this] { pnlHang->HangClick(); });
   connect(pmiHang, &QAction::triggered, this, [this] { pnlHang->HangClick(); });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
@@ -365,26 +364,26 @@ void TReceiveBrowseForm::bbtnEditClick() {
         FReceive->FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime(), RoutineNow(),
         SystemParameter.InputWorkerDeductDays);
     if (!refusal.isEmpty()) {
-      Tell(refusal);
+      ReceptionInfo(refusal);
       return;
     }
   }
   if (TCashierHost* cashier = CashierHost())
     cashier->ShowReceive(Current("F_ID"), rbCheckOut->isChecked());
   else
-    Tell(NotAvailableText);
+    ReceptionInfo(NotAvailableText);
 }
 
 void TReceiveBrowseForm::bbtnCheckOutClick() {
   if (!CurrentBill()) return;
   if (!HasPopedomIn(UserPopedom, 23) && Current("F_SHOPID") != CurrentShopID) {
-    Tell(QStringLiteral(u"您不能对其它店数据进行结账操作!"));
+    ReceptionInfo(QStringLiteral(u"您不能对其它店数据进行结账操作!"));
     return;
   }
   if (TCashierHost* cashier = CashierHost())
     cashier->AddToCheckOut(2, Current("F_ID"), false);
   else
-    Tell(NotAvailableText);
+    ReceptionInfo(NotAvailableText);
 }
 
 void TReceiveBrowseForm::bbtnDeleteClick() {
@@ -397,7 +396,7 @@ void TReceiveBrowseForm::bbtnDeleteClick() {
     }
   } hide{this};
   if (!HasPopedomIn(UserPopedom, 36) && !HasPopedomIn(UserPopedom, 223)) {
-    Tell(NoRight);
+    ReceptionInfo(NoRight);
     return;
   }
   if (!CurrentBill()) return;
@@ -442,12 +441,12 @@ void TReceiveBrowseForm::ChangePersonAmount() {
     return;
   int count = 0;
   if (!TReceiveBrowseRules::ParsePersonCount(text, count)) {
-    Tell(QStringLiteral(u"人数输入有误,请检查!"));
+    ReceptionInfo(QStringLiteral(u"人数输入有误,请检查!"));
     return;
   }
   TReceiveRuleClient client(nullptr);
   if (client.UpdatePersonAmountByReceiveID(id, QString::number(count))) {
-    Tell(QStringLiteral(u"更新成功!"));
+    ReceptionInfo(QStringLiteral(u"更新成功!"));
     LoadDataSource();
   }
 }
@@ -455,12 +454,12 @@ void TReceiveBrowseForm::ChangePersonAmount() {
 void TReceiveBrowseForm::UnlockTimingMoney() {
   if (!CurrentBill()) return;
   if (Current("F_RecieveLockingState") != QStringLiteral("1")) {
-    Tell(QStringLiteral(u"接待单不是超额锁定状态,不用解锁!"));
+    ReceptionInfo(QStringLiteral(u"接待单不是超额锁定状态,不用解锁!"));
     return;
   }
   QString refusal;
   if (!CheckPopedom(UserPopedom, 270, refusal)) {
-    Tell(refusal);
+    ReceptionInfo(refusal);
     return;
   }
   TReceiveRuleClient client(nullptr);
@@ -470,9 +469,9 @@ void TReceiveBrowseForm::UnlockTimingMoney() {
     FReceive->FieldByName(QStringLiteral("F_RecieveLockingState"))->SetAsInteger(2);
     FReceive->Post();
     FReceive->MergeChangeLog();
-    Tell(QStringLiteral(u"解锁成功!"));
+    ReceptionInfo(QStringLiteral(u"解锁成功!"));
   } else {
-    Tell(QStringLiteral(u"解锁失败!"));
+    ReceptionInfo(QStringLiteral(u"解锁失败!"));
   }
 }
 

@@ -78,7 +78,7 @@ QString TReceiveGroup::TickedIDs() const {
   view.CloneCursor(FList.get(), true);
   for (view.First(); !view.Eof(); view.Next())
     if (view.FieldByName(QStringLiteral("F_FLAG"))->AsInteger() == 1) ids << view.FieldByName(QStringLiteral("F_ID"))->AsString();
-  return QuotedIDList(ids);
+  return QuotedFilterList(ids);
 }
 
 TReceiveGroup::TSaveResult TReceiveGroup::Save(const QString& aJoinID) {

@@ -192,7 +192,7 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
   FIsGetMasterCardId = masterFixed;
   if (fresh.isEmpty()) return false;
 
-  const QString ids = QuotedIDList(fresh);
+  const QString ids = QuotedFilterList(fresh);
   TReceiveRuleClient receive(nullptr);
   TConsumeRuleClient consume(nullptr);
   for (const QString& id : fresh) {

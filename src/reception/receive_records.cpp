@@ -37,12 +37,6 @@ QString ReceiveLockStateText(int state) {
 
 bool IsPlaceholderWorker(const QString& id) { return id == u"男" || id == u"女" || id == u"随意"; }
 
-QString QuotedIDList(const QStringList& ids) {
-  QStringList parts;
-  for (const QString& id : ids) parts << QuotedFilterText(id);
-  return parts.join(u',');
-}
-
 QString FindRoomID(TClientDataSet* rooms, const QString& shop, const QString& text) {
   const QString t = text.trimmed();
   const QString byShow = IDBy(rooms, QStringLiteral("F_SHOWID"), t, shop);

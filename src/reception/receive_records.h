@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "platform/variant.h"
+#include "serverlink/dssm_fields.h"
 
 class TClientDataSet;
 
@@ -23,8 +24,7 @@ bool IsPlaceholderWorker(const QString& id);
 
 // "'a','b'": each id in single quotes (quotes inside doubled), the list
 // the server methods take.
-QString QuotedIDList(const QStringList& ids);
-inline QString QuotedID(const QString& id) { return QuotedIDList({id}); }
+inline QString QuotedID(const QString& id) { return QuotedFilterText(id); }
 
 // The orders in which typed text is tried against a hand tag's identities.
 enum class THandBrandOrder {

@@ -133,7 +133,7 @@ bool TReceiveTransfer::SetSource(const QString& aText, QString* aBadPart) {
     }
     ids << id;
   }
-  FSourceIDs = QuotedIDList(ids);
+  FSourceIDs = QuotedFilterList(ids);
   LoadSourceBills(FSourceIDs);
   return true;
 }
@@ -174,7 +174,7 @@ QString TReceiveTransfer::TickedSourceIDs() const {
   view.CloneCursor(FSource.get(), true);
   for (view.First(); !view.Eof(); view.Next())
     if (F(&view, "F_FLAG")->AsInteger() == 1) ids << T(&view, "F_ID");
-  return QuotedIDList(ids);
+  return QuotedFilterList(ids);
 }
 
 bool TReceiveTransfer::TickSource(bool aTick) {
@@ -487,7 +487,7 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
   // The change log travels with the move: both are saved or neither.
   TConsumeRuleClient(nullptr).SaveTurnData(FLines->ChangeCount() ? FLines->Delta() : Variant::Null(),
                                            FWorkers->Active() && FWorkers->ChangeCount() ? FWorkers->Delta() : Variant::Null(),
-                                           FChangeLog->Delta(), QuotedIDList(emptied), target, errors, message);
+                                           FChangeLog->Delta(), QuotedFilterList(emptied), target, errors, message);
   if (errors > 0 || errors == -1) {
     ReceptionInfo(QStringLiteral("转") + MsgCaption() + QStringLiteral("时出现错误！请检查 ") + message);
     return TResult::SaveFailed;
@@ -498,11 +498,11 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
   TConsumeRuleClient(nullptr).AsyncNotifyGenerateRoom(CurrentShopID);
   TRoomRuleClient rooms(nullptr);
   THandBrandRuleClient tags(nullptr);
-  if (!sourceRooms.isEmpty() && rooms.UpdateStateByID(QuotedIDList(sourceRooms), !aOptions.emptyRoom)) {
+  if (!sourceRooms.isEmpty() && rooms.UpdateStateByID(QuotedFilterList(sourceRooms), !aOptions.emptyRoom)) {
     TWexoBackgroundWorker::Schedule(1005);
-    TWexoService::SendUpdateRoomStateToSmart(QuotedIDList(sourceRooms));
+    TWexoService::SendUpdateRoomStateToSmart(QuotedFilterList(sourceRooms));
   }
-  if (!sourceTags.isEmpty()) tags.UpdateStateByID(QuotedIDList(sourceTags));
+  if (!sourceTags.isEmpty()) tags.UpdateStateByID(QuotedFilterList(sourceTags));
   const QString targetRoom = RowText(FTarget.get(), QStringLiteral("F_ID"), Variant(target), QStringLiteral("F_ROOMID"));
   const QString targetTag = RowText(FTarget.get(), QStringLiteral("F_ID"), Variant(target), QStringLiteral("F_HANDBRANDID"));
   if (!targetRoom.isEmpty() && rooms.UpdateStateByID(QuotedID(targetRoom), false)) {

@@ -3,12 +3,10 @@
 #include "foundation/app_message_box.h"
 #include "platform/message_box_host.h"
 
-void ReceptionInfo(const QString& aText) {
-  AppMessageBox(aText, QString::fromUtf16(ReceptionCaption), MB::OK | MB::ICONINFORMATION);
-}
+void ReceptionInfo(const QString& aText, unsigned aIcon) { AppMessageBox(aText, AppCaption, MB::OK | aIcon); }
 
 bool ReceptionAsk(const QString& aText) {
-  return AppMessageBox(aText, QString::fromUtf16(ReceptionCaption), MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES;
+  return AppMessageBox(aText, AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES;
 }
 
 bool ReceptionInput(const QString& aCaption, const QString& aPrompt, QString& ioValue) {

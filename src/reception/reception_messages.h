@@ -3,9 +3,10 @@
 #pragma once
 #include <QString>
 
-inline constexpr const char16_t* ReceptionCaption = u"岚舟软件提示";
+#include "platform/message_box_host.h"
 
-void ReceptionInfo(const QString& aText);
+// A notice; the information icon unless another is given.
+void ReceptionInfo(const QString& aText, unsigned aIcon = MB::ICONINFORMATION);
 // True only for Yes.
 bool ReceptionAsk(const QString& aText);
 // The input query under the reception's caption or the given one; false

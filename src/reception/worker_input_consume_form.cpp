@@ -35,14 +35,13 @@
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "reception/worker_input_consume_rules.h"
+#include "reception/reception_messages.h"
 #include "reportengine/report.h"
 #include "serverlink/cds_dssm.h"
 #include "foundation/shared/get_save_all_rule.h"
 #include "serverlink/dssm_fields.h"
 
 namespace {
-
-void Tell(const QString& aText, unsigned aIcon = MB::ICONINFORMATION) { AppMessageBox(aText, AppCaption, aIcon); }
 
 QString SettingsFile() { return WexoAppPath() + QStringLiteral("GridIni/WorkerInputConsume.ini"); }
 const QString Section = QStringLiteral("WorkerInputConsume");
@@ -225,7 +224,7 @@ void TWorkerInputConsumeForm::FindBill() {
   }
   if (FConsume->Active()) FConsume->EmptyDataSet();
   lblReceiveTime->clear();
-  Tell(NoBill);
+  ReceptionInfo(NoBill);
   edtHandBrand->setFocus();
   edtHandBrand->selectAll();
 }
@@ -236,7 +235,7 @@ bool TWorkerInputConsumeForm::ChooseGoods() {
     if (FGoods->Active() && FGoods->Filtered() && !FGoods->IsEmpty()) {
       edtGoods->setText(FGoods->FieldByName(QStringLiteral("F_ID"))->AsString());
     } else {
-      Tell(QStringLiteral(u"您输入的项目编号不存在,请检查!"));
+      ReceptionInfo(QStringLiteral(u"您输入的项目编号不存在,请检查!"));
       edtGoods->setFocus();
       return false;
     }
@@ -277,7 +276,7 @@ void TWorkerInputConsumeForm::EnterWorker(int aRow, const QString& aTyped) {
   const bool ok = FEntry->EnterWorker(aTyped, FWorkers.get(), message);
   ShowSlots();
   if (!ok) {
-    Tell(message);
+    ReceptionInfo(message);
     grdWorker->setCurrentCell(aRow, 1);
     return;
   }
@@ -286,23 +285,23 @@ void TWorkerInputConsumeForm::EnterWorker(int aRow, const QString& aTyped) {
 
 bool TWorkerInputConsumeForm::EnterLine() {
   if (edtHandBrand->text().trimmed().isEmpty()) {
-    Tell(QStringLiteral(u"请输入手牌或接待单号!"));
+    ReceptionInfo(QStringLiteral(u"请输入手牌或接待单号!"));
     edtHandBrand->setFocus();
     return false;
   }
   // A line is entered only on the bill found for the text in the box.
   if (FReceiveID.isEmpty() || FFoundFor != edtHandBrand->text().trimmed()) {
-    Tell(NoBill);
+    ReceptionInfo(NoBill);
     edtHandBrand->setFocus();
     return false;
   }
   if (edtGoods->text().trimmed().isEmpty()) {
-    Tell(QStringLiteral(u"请输入项目编号!"));
+    ReceptionInfo(QStringLiteral(u"请输入项目编号!"));
     edtGoods->setFocus();
     return false;
   }
   if (!FGoods->Active() || !FGoods->Locate(QStringLiteral("F_ID"), Variant(edtGoods->text().trimmed()))) {
-    Tell(QStringLiteral(u"您输入的项目编号不存在,请检查!"));
+    ReceptionInfo(QStringLiteral(u"您输入的项目编号不存在,请检查!"));
     edtGoods->setFocus();
     return false;
   }
@@ -352,7 +351,7 @@ bool TWorkerInputConsumeForm::EnterLine() {
   QString message;
   consume.Save(all, errors, message, false);
   if (errors > 0 || errors == -1) {
-    Tell(QStringLiteral(u"保存消费信息时有错误产生，请检查！"), MB::ICONERROR);
+    ReceptionInfo(QStringLiteral(u"保存消费信息时有错误产生，请检查！"), MB::ICONERROR);
     return false;
   }
   consume.AsyncNotifyGenerateRoom(CurrentShopID);
@@ -384,7 +383,7 @@ void TWorkerInputConsumeForm::PrintLine(const QString& aLineID) {
     report.PrinterName = TAppInfo().WorkerInputConsumePrinter();
     report.Print(seCopies->value());
   } catch (const std::exception& e) {
-    Tell(QString::fromUtf8(e.what()), MB::ICONERROR);
+    ReceptionInfo(QString::fromUtf8(e.what()), MB::ICONERROR);
   }
   FConsume->SetFiltered(false);
 }

@@ -10,6 +10,7 @@
 #include "roomboard/board_fields.h"
 #include "roomboard/room_board_filter.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/dssm_fields.h"
 
 using namespace BoardFields;
 namespace M = RoomBoardMsg;
@@ -503,7 +504,7 @@ TBoardCounters TRoomBoardData::Counters(int guests, bool hasRight231, TDateTime 
     const QString t = now.IncMinute(-Shop.OverTimeByBeginClock).toDateTimeString();
     const int late = CountWithFilter(
         tmp, QStringLiteral("((not F_WORKERID in ('男', '女','随意')) and F_STARTDATETIME is null and F_ENTERDATETIME < ") +
-                 BoardQuoted(t) + QLatin1Char(')'));
+                 QuotedFilterText(t) + QLatin1Char(')'));
     c.OnlyShowOverTime = QStringLiteral("未起钟(%1)").arg(late);
     tmp->EnableControls();
   } else if (!filter) {
@@ -543,7 +544,7 @@ TBoardCounters TRoomBoardData::Counters(int guests, bool hasRight231, TDateTime 
     const char16_t* states[] = {u"空闲", u"未点单", u"已结账", u"使用中", u"已完成"};
     int counts[5];
     for (int i = 0; i < 5; ++i) {
-      const QString cond = QStringLiteral("F_STATE=") + BoardQuoted(QString::fromUtf16(states[i]));
+      const QString cond = QStringLiteral("F_STATE=") + QuotedFilterText(QString::fromUtf16(states[i]));
       counts[i] = CountWithFilter(rooms, f.trimmed().isEmpty() ? cond : f + QStringLiteral(" AND ") + cond);
     }
     rooms->SetFiltered(false);

@@ -5,18 +5,7 @@
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
-
-QString BoardQuoted(const QString& aValue) {
-  QString v = aValue;
-  v.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
-
-QString BoardQuotedList(const QStringList& aValues) {
-  QStringList quoted;
-  for (const QString& v : aValues) quoted << BoardQuoted(v);
-  return quoted.join(QLatin1Char(','));
-}
+#include "serverlink/dssm_fields.h"
 
 QStringList UnquotedItems(const QString& aList) {
   QStringList out;
@@ -34,7 +23,7 @@ QString PlainRoomFilterText(const QStringList& aFloorIds, const QStringList& aTy
   auto add = [&](const QStringList& values, const char* column) {
     if (values.isEmpty()) return;
     if (!text.isEmpty()) text += QStringLiteral(" and ");
-    text += QString::fromLatin1(column) + QStringLiteral(" in (") + BoardQuotedList(values) + QLatin1Char(')');
+    text += QString::fromLatin1(column) + QStringLiteral(" in (") + QuotedFilterList(values) + QLatin1Char(')');
   };
   add(aFloorIds, "F_FLOORAUTOID");
   add(aTypeIds, "F_ROOMTYPEID");
@@ -43,7 +32,7 @@ QString PlainRoomFilterText(const QStringList& aFloorIds, const QStringList& aTy
 }
 
 QString HandBrandFilterText(const QStringList& aStates) {
-  return aStates.isEmpty() ? QStringLiteral("1=1") : QStringLiteral("F_State in (") + BoardQuotedList(aStates) + QLatin1Char(')');
+  return aStates.isEmpty() ? QStringLiteral("1=1") : QStringLiteral("F_State in (") + QuotedFilterList(aStates) + QLatin1Char(')');
 }
 
 QString HandBrandIndexName(bool aTakeFirst, bool aGroupFirst) {
@@ -75,13 +64,13 @@ QString RoomStatesPart(const TRoomStateSwitches& s) {
   if (s.CheckedOut) states << QStringLiteral("已结账");
   if (s.Using) states << QStringLiteral("使用中");
   if (s.End) states << QStringLiteral("已完成");
-  return states.isEmpty() ? QString() : QStringLiteral(" (") + BoardQuotedList(states) + QLatin1Char(')');
+  return states.isEmpty() ? QString() : QStringLiteral(" (") + QuotedFilterList(states) + QLatin1Char(')');
 }
 
-QString OneIdPart(const QString& aId) { return QStringLiteral(" (") + BoardQuoted(aId) + QLatin1Char(')'); }
+QString OneIdPart(const QString& aId) { return QStringLiteral(" (") + QuotedFilterText(aId) + QLatin1Char(')'); }
 
 QString RemarkPart(const QString& aText) {
-  return aText.isEmpty() ? QString() : BoardQuoted(QLatin1Char('%') + aText + QLatin1Char('%'));
+  return aText.isEmpty() ? QString() : QuotedFilterText(QLatin1Char('%') + aText + QLatin1Char('%'));
 }
 
 QString BuildRoomFilterText(const TRoomFilter& f) {

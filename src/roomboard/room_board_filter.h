@@ -7,10 +7,6 @@
 
 class TClientDataSet;
 
-// 'value' with every single quote inside doubled.
-QString BoardQuoted(const QString& aValue);
-// The values quoted and joined with ",".
-QString BoardQuotedList(const QStringList& aValues);
 // The values of a comma list of quoted (or plain) values: 'a','b' -> a, b.
 QStringList UnquotedItems(const QString& aList);
 

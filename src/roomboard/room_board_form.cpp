@@ -42,6 +42,7 @@
 #include "roomboard/room_state_with_filter_form.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/ds_connection.h"
+#include "serverlink/dssm_fields.h"
 
 using namespace BoardFields;
 
@@ -327,7 +328,7 @@ void TRoomBoardForm::Init() {
       const QString shop = cxdblcehShop->currentData().toString();
       CdsDSSM->cdsFloor->DisableControls();
       CdsDSSM->cdsFloor->SetFilter(shop.isEmpty() ? QStringLiteral("1 = 2")
-                                                  : QStringLiteral("F_SHOPID = ") + BoardQuoted(shop));
+                                                  : QStringLiteral("F_SHOPID = ") + QuotedFilterText(shop));
       CdsDSSM->cdsFloor->SetFiltered(true);
       CdsDSSM->cdsFloor->EnableControls();
     }
@@ -685,7 +686,7 @@ void TRoomBoardForm::TileDoubleClicked(int index) {
   const QString caption = lvRoom->Caption(index);
   TClientDataSet* menu = FData->cdsRoomMune.get();
   if (caption.isEmpty() || !IsOpen(menu)) return;
-  menu->SetFilter(QStringLiteral("F_ROOMID = ") + BoardQuoted(caption));
+  menu->SetFilter(QStringLiteral("F_ROOMID = ") + QuotedFilterText(caption));
   menu->SetFiltered(true);
   // 开单/消费 with fewer than two bills, else the checkout: both open the
   // cashier window.

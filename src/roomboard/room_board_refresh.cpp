@@ -182,10 +182,12 @@ void RunRoomBoardRefresh(TTaskContext& task, const TRoomBoardRefreshInput& in) {
     Group([&] {
       TConsumeRuleClient c(nullptr);
       if (p.IsUseTeaBill) task.Comm(TeaBill, PacketValue(c.GetTeaBillByNoCheckout(shop)));
+      // Without the stop clock both messages carry the same lines: read them once.
+      const QVariant lines = PacketValue(c.GetVConsumeNotCheckOutWithOutStopClock(shop, QString()));
       task.Comm(ConsumeStateClone,
-                PacketValue(p.IsUseStopClock ? c.GetVConsumeNotCheckOut(QLatin1Char('\'') + shop + QLatin1Char('\''), QString())
-                                             : c.GetVConsumeNotCheckOutWithOutStopClock(shop, QString())));
-      task.Comm(ConsumeState, PacketValue(c.GetVConsumeNotCheckOutWithOutStopClock(shop, QString())));
+                p.IsUseStopClock ? PacketValue(c.GetVConsumeNotCheckOut(QLatin1Char('\'') + shop + QLatin1Char('\''), QString()))
+                                 : lines);
+      task.Comm(ConsumeState, lines);
       task.Comm(ConsumeStopClock, PacketValue(c.GetVConsumeStopClockNotCheckOut(in.ShopId, in.MinisterCostHeadShipIds)));
       task.Comm(CreatePriorQueue, QStringLiteral("CreatePriorQueue"));
       task.Comm(TotalCheckIn, totalCheckIn);

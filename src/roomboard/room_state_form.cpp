@@ -13,6 +13,7 @@
 #include "roomboard/room_board_filter.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/dssm_fields.h"
 
 using namespace BoardFields;
 
@@ -103,7 +104,7 @@ void TRoomStateForm::SetupFilters() {
   QStringList floorNames;
   if (IsOpen(floors)) {
     const QString shop = cxdblcehShop->currentData().toString();
-    floors->SetFilter(shop.isEmpty() ? QStringLiteral("F_SHOPID is null") : QStringLiteral("F_SHOPID = ") + BoardQuoted(shop));
+    floors->SetFilter(shop.isEmpty() ? QStringLiteral("F_SHOPID is null") : QStringLiteral("F_SHOPID = ") + QuotedFilterText(shop));
     floors->SetFiltered(true);
     floorNames = Names(floors);
   }

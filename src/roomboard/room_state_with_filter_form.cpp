@@ -16,6 +16,7 @@
 #include "roomboard/hand_brand_activate_form.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/dssm_fields.h"
 
 using namespace BoardFields;
 
@@ -128,7 +129,7 @@ void TRoomStateWithFilterForm::SetupFilters() {
   tsFloor->addTab(QStringLiteral("全部"));
   if (IsOpen(floors)) {
     const QString shop = cxdblcehShop->currentData().toString();
-    floors->SetFilter(shop.isEmpty() ? QStringLiteral("F_SHOPID is null") : QStringLiteral("F_SHOPID = ") + BoardQuoted(shop));
+    floors->SetFilter(shop.isEmpty() ? QStringLiteral("F_SHOPID is null") : QStringLiteral("F_SHOPID = ") + QuotedFilterText(shop));
     floors->SetFiltered(true);
     EachRow(floors, [&] { tsFloor->addTab(Text(floors, QStringLiteral("F_NAME"))); });
   }

@@ -378,8 +378,10 @@ std::vector<TQueueGridCell> TWorkerQueueForm::CellsOf(TClientDataSet& rows, bool
   TAutoWorkerQueueTimeModule& m = *FModule;
   const TShopWorkerQueueParameter& p = m.Parameters;
   const bool showTurns = p.IsGridShowTurns && (!m.Dynamic() || p.StartWorkerQueueType == 2);
+  // Yesterday's turns are shown only on the current grid in the plain drawing mode.
+  const bool showYesterday = p.StartWorkerQueueType == 2 && !history && !p.EnableOptimizationDraw;
   QHash<QString, int> yesterday;
-  if (p.StartWorkerQueueType == 2 && m.cdsYesterData->Active())
+  if (showYesterday && m.cdsYesterData->Active())
     for (m.cdsYesterData->First(); !m.cdsYesterData->Eof(); m.cdsYesterData->Next())
       yesterday.insert(Key(S(*m.cdsYesterData, "F_WORKERID"), S(*m.cdsYesterData, "F_HEADSHIPID")),
                        I(*m.cdsYesterData, "F_TURNTIMECOUNT"));
@@ -418,7 +420,7 @@ std::vector<TQueueGridCell> TWorkerQueueForm::CellsOf(TClientDataSet& rows, bool
     if (history && changes.contains(Key(worker, headShip)))
       c.Background = changes.value(Key(worker, headShip)) == 1 ? QColor(Qt::yellow) : before ? QColor(Qt::red) : QColor(Qt::green);
     QString under;
-    if (p.StartWorkerQueueType == 2 && !history && !p.EnableOptimizationDraw)
+    if (showYesterday)
       under += RotationCodes::TurnMark(yesterday.value(Key(worker, headShip)));
     else if (showTurns)
       under += RotationCodes::TurnMark(I(rows, "F_TRUNTIMES"));

@@ -57,3 +57,9 @@ QString QuotedFilterText(const QString& text) {
   s.replace(u'\'', QLatin1String("''"));
   return u'\'' + s + u'\'';
 }
+
+QString QuotedFilterList(const QStringList& texts) {
+  QStringList parts;
+  for (const QString& t : texts) parts << QuotedFilterText(t);
+  return parts.join(u',');
+}

@@ -26,3 +26,5 @@ Variant LookupValue(TClientDataSet* dataSet, const QString& keyField, const Vari
                     const QString& resultField);
 // A text in single quotes, quotes inside doubled, for filter texts.
 QString QuotedFilterText(const QString& text);
+// Each text quoted so, joined with ",": for "in (...)" filter texts.
+QString QuotedFilterList(const QStringList& texts);

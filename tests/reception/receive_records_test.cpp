@@ -195,5 +195,5 @@ TEST(ReceiveIdentity, TypedTextNamesRoomsTagsAndTechnicians) {
   EXPECT_TRUE(IsHandBrandHandedOut(&tags, QStringLiteral("H2"), false));
   EXPECT_EQ(FindWorkerArchivesID(&workers, QStringLiteral("08")), QStringLiteral("A-08"));
   EXPECT_EQ(FindWorkerArchivesID(&workers, QStringLiteral("09")), QString());
-  EXPECT_EQ(QuotedIDList({QStringLiteral("a"), QStringLiteral("b'c")}), QStringLiteral("'a','b''c'"));
+  EXPECT_EQ(QuotedFilterList({QStringLiteral("a"), QStringLiteral("b'c")}), QStringLiteral("'a','b''c'"));
 }

@@ -2,6 +2,7 @@
 // guest-flow window and quick opening read.
 #include <QSqlQuery>
 
+#include "appserver/rules/plain_read.h"
 #include "appserver/rules/reception/reception_sql.h"
 #include "srv/frontdesk/check_out_rule.h"
 #include "srv/frontdesk/receive_rule.h"
@@ -14,7 +15,7 @@ using namespace ReceptionSql;
 Variant srv::TReceiveRule::GetEntryStatisticData(const QString& aShopID, const QString& aStartDate,
                                                  const QString& aEndDate) {
   std::vector<Variant> params;
-  const QString shops = ShopListIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  const QString shops = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopID, params);
   params.push_back(TimeBound(aStartDate));
   params.push_back(TimeBound(aEndDate));
   params.push_back(TimeBound(aEndDate));

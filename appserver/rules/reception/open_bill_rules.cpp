@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 #include <set>
 
+#include "appserver/rules/open_bill.h"
+#include "appserver/rules/plain_read.h"
 #include "appserver/rules/reception/reception_sql.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
@@ -21,7 +23,7 @@ using namespace ReceptionSql;
 
 namespace {
 
-const char16_t* const Open = u"(r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '')";
+const char16_t* const Open = WEXO_OPEN_BILL;
 
 TDataPacket Parsed(const Variant& aDelta) { return TDataPacket::Parse(aDelta.toBytes()); }
 
@@ -52,7 +54,7 @@ std::map<QString, QString> RemarksById(const TDataPacket& aDelta) {
 
 Variant srv::TReceiveRule::GetNotCheckOutPart(const QString& aShopID) {
   std::vector<Variant> params;
-  const QString shops = ShopListIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  const QString shops = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopID, params);
   return Packets().Query(
       QStringLiteral("SELECT r.* FROM T_RECEIVE r WHERE %1 AND %2 ORDER BY r.F_DATETIME, r.F_ID").arg(shops, QString::fromUtf16(Open)),
       params, {QStringLiteral("T_RECEIVE")});
@@ -61,7 +63,7 @@ Variant srv::TReceiveRule::GetNotCheckOutPart(const QString& aShopID) {
 Variant srv::TReceiveRule::GetCheckOutedBetweenDate(const QString& aShopID, const QString& aStartDate,
                                                     const QString& aEndDate) {
   std::vector<Variant> params;
-  const QString shops = ShopListIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  const QString shops = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopID, params);
   params.push_back(TimeBound(aStartDate));
   params.push_back(TimeBound(aEndDate));
   return Packets().Query(QStringLiteral("SELECT r.* FROM T_RECEIVE r JOIN T_CHECKOUT c ON c.F_ID = r.F_CHECKOUTID "
@@ -73,7 +75,7 @@ Variant srv::TReceiveRule::GetCheckOutedBetweenDate(const QString& aShopID, cons
 
 Variant srv::TConsumeRule::GetNotCheckOut(const QString& aShopID) {
   std::vector<Variant> params;
-  const QString shops = ShopListIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  const QString shops = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopID, params);
   return Packets().Query(QStringLiteral("SELECT l.* FROM T_CONSUME l JOIN T_RECEIVE r ON r.F_ID = l.F_RECEIVEID "
                                         "WHERE %1 AND %2 ORDER BY l.F_RECEIVEID, l.F_ID")
                              .arg(shops, QString::fromUtf16(Open)),
@@ -83,7 +85,7 @@ Variant srv::TConsumeRule::GetNotCheckOut(const QString& aShopID) {
 Variant srv::TConsumeRule::GetCheckOutedBetweenDate(const QString& aShopID, const QString& aStartDate,
                                                     const QString& aEndDate) {
   std::vector<Variant> params;
-  const QString shops = ShopListIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  const QString shops = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopID, params);
   params.push_back(TimeBound(aStartDate));
   params.push_back(TimeBound(aEndDate));
   return Packets().Query(QStringLiteral("SELECT l.* FROM T_CONSUME l JOIN T_RECEIVE r ON r.F_ID = l.F_RECEIVEID "
@@ -101,7 +103,7 @@ Variant srv::TDestineRule::GetByReceiveID(const QString& aID) {
 
 // False while the checkout holds a mobile payment not refunded.
 bool srv::TMicroPayRule::CheckCheckoutIDIsRefund(const QString& aCheckOutID, const QString& aShopID) {
-  QSqlQuery q = Run(Db(),
+  QSqlQuery q = Packets().Rows(
                     QStringLiteral("SELECT COUNT(*) FROM T_MICROPAY WHERE F_CHECKOUTID = ? AND (? = '' OR F_SHOPID = ?) "
                                    "AND COALESCE(F_ISREFUND, 0) = 0"),
                     {Variant(NotNullText(aCheckOutID)), Variant(NotNullText(aShopID)), Variant(NotNullText(aShopID))});
@@ -119,7 +121,7 @@ bool srv::TReceiveRule::DeleteNotCheckoutBusinessDataToBackup(const QString& aSh
            {QStringLiteral("T_CONSUME"), QStringLiteral("SELECT * FROM T_CONSUME WHERE F_RECEIVEID = ?")},
            {QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("SELECT * FROM T_CONSUMEWORKER WHERE F_RECEIVEID = ?")}})
     doc.insert(name, QJsonDocument::fromJson(Packets().QueryPacket(sql, {Variant(NotNullText(aDataID))})).object());
-  QSqlQuery q = Run(Db(),
+  QSqlQuery q = Packets().Rows(
                     QStringLiteral("INSERT INTO T_DELBUSINESSBACKUP (F_SHOPID, F_DATAID, F_USERID, F_DELTYPE, F_DATATYPE, "
                                    "F_DATETIME, F_DATA) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                     {Variant(NotNullText(aShopID)), Variant(NotNullText(aDataID)), Variant(NotNullText(aUserID)),
@@ -153,31 +155,31 @@ void srv::TReceiveRule::SaveByDeleteNew(const Variant& aDataUpLoadDelta, const V
         aDestineDelta.isEmptyOrNull() ? std::map<QString, QString>() : RemarksById(Parsed(aDestineDelta));
     for (const QString& bill : bills) {
       const std::vector<Variant> id{Variant(bill)};
-      Run(Db(), QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID = ? OR F_CONSUMEID IN "
+      Packets().Rows(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID = ? OR F_CONSUMEID IN "
                                "(SELECT F_ID FROM T_CONSUME WHERE F_RECEIVEID = ?)"),
           {Variant(bill), Variant(bill)});
-      Run(Db(), QStringLiteral("DELETE FROM T_CONSUME WHERE F_RECEIVEID = ?"), id);
-      Run(Db(), QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = ?"), id);
-      QSqlQuery held = Run(Db(), QStringLiteral("SELECT F_ID FROM T_DESTINE WHERE F_RECEIVEID = ?"), id);
+      Packets().Rows(QStringLiteral("DELETE FROM T_CONSUME WHERE F_RECEIVEID = ?"), id);
+      Packets().Rows(QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = ?"), id);
+      QSqlQuery held = Packets().Rows(QStringLiteral("SELECT F_ID FROM T_DESTINE WHERE F_RECEIVEID = ?"), id);
       QStringList destines;
       while (held.next()) destines << held.value(0).toString();
       held.finish();
       for (const QString& d : destines) {
         const auto r = remarks.find(d);
         const QString remark = r != remarks.end() ? r->second : QStringLiteral(u"删未结账单状态改变：接待单号-") + bill;
-        Run(Db(), QStringLiteral("UPDATE T_DESTINE SET F_STATE = 0, F_COMEDATETIME = NULL, F_ISCHECKED = 0, "
+        Packets().Rows(QStringLiteral("UPDATE T_DESTINE SET F_STATE = 0, F_COMEDATETIME = NULL, F_ISCHECKED = 0, "
                                  "F_RECEIVEID = NULL, F_REMARK = ? WHERE F_ID = ?"),
             {Variant(remark), Variant(d)});
       }
       if (stock) {
-        Run(Db(), QStringLiteral("UPDATE T_STORAGE SET F_OUT = F_OUT - COALESCE((SELECT SUM(t.F_AMOUNT) FROM T_TAKEOUTDETAIL t "
+        Packets().Rows(QStringLiteral("UPDATE T_STORAGE SET F_OUT = F_OUT - COALESCE((SELECT SUM(t.F_AMOUNT) FROM T_TAKEOUTDETAIL t "
                                  "WHERE t.F_ID = ? AND t.F_GOODSID = T_STORAGE.F_GOODSID AND COALESCE(t.F_SHOPID, '') = "
                                  "T_STORAGE.F_SHOPID AND t.F_MONTH = T_STORAGE.F_MONTH AND t.F_DEPOTID = T_STORAGE.F_DEPOTID), 0) "
                                  "WHERE EXISTS (SELECT 1 FROM T_TAKEOUTDETAIL t WHERE t.F_ID = ? AND "
                                  "t.F_GOODSID = T_STORAGE.F_GOODSID AND COALESCE(t.F_SHOPID, '') = T_STORAGE.F_SHOPID AND "
                                  "t.F_MONTH = T_STORAGE.F_MONTH AND t.F_DEPOTID = T_STORAGE.F_DEPOTID)"),
             {Variant(bill), Variant(bill)});
-        Run(Db(), QStringLiteral("DELETE FROM T_TAKEOUTDETAIL WHERE F_ID = ?"), id);
+        Packets().Rows(QStringLiteral("DELETE FROM T_TAKEOUTDETAIL WHERE F_ID = ?"), id);
       }
     }
     if (!aSynReceiveAction.isEmptyOrNull())

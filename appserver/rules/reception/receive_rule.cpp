@@ -7,6 +7,7 @@
 #include <map>
 
 #include "appserver/database.h"
+#include "appserver/rules/plain_read.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
 #include "appserver/rules/server_now.h"
@@ -81,12 +82,6 @@ QString Reception::BillSelect() {
       "(r.F_AMOUNT - COALESCE(r.F_MALEAMOUNT, 0)) AS F_FEMALEAMOUNT "
       "FROM T_RECEIVE r LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID "
       "LEFT JOIN T_HANDBRAND hb ON hb.F_ID = r.F_HANDBRANDID ");
-}
-
-QString Reception::ShopIs(const QString& column, const QString& shop, std::vector<Variant>& params) {
-  params.emplace_back(S(shop));
-  params.emplace_back(S(shop));
-  return QStringLiteral("(? = '' OR %1 = ?)").arg(column);
 }
 
 QString Reception::ShopParameter(TDatabase& db, const QString& shop, const QString& id) {
@@ -167,7 +162,7 @@ Variant srv::TReceiveRule::GetByID(const QString& aID) {
 Variant srv::TReceiveRule::GetNotCheckOut(const QString& aShopID) {
   std::vector<Variant> params;
   const QString sql = BillSelect() + QStringLiteral("WHERE %1 AND %2 ORDER BY r.F_DATETIME, r.F_ID")
-                                         .arg(ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params), QString::fromUtf16(OpenBill));
+                                         .arg(ShopCondition(QStringLiteral("r.F_SHOPID"), aShopID, params), QString::fromUtf16(OpenBill));
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_RECEIVE");
   return Bills(Packets(), sql, params, o);
@@ -175,7 +170,7 @@ Variant srv::TReceiveRule::GetNotCheckOut(const QString& aShopID) {
 
 Variant srv::TReceiveRule::GetNotCheckOutByPriorType(const QString& aShopID, const QString& aID, int cRPriorType) {
   std::vector<Variant> params;
-  const QString shop = ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  const QString shop = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopID, params);
   QString cond = PriorCondition(cRPriorType, aID, params);
   if (cond.isEmpty()) cond = QStringLiteral("1 = 0");
   TPacketService::TQueryOptions o;
@@ -187,7 +182,7 @@ Variant srv::TReceiveRule::GetNotCheckOutByPriorType(const QString& aShopID, con
 
 bool srv::TReceiveRule::CheckNotCheckOutByPriorType(const QString& aShopID, const QString& aID, int cRPriorType) {
   std::vector<Variant> params;
-  const QString shop = ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  const QString shop = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopID, params);
   const QString cond = PriorCondition(cRPriorType, aID, params);
   if (cond.isEmpty()) return false;
   QVariantList values;
@@ -205,7 +200,7 @@ namespace {
 Variant AddFlagRead(TPacketService packets, const QString& column, const QString& aShopID, const QString& aIDs) {
   const QStringList ids = UnquotedList(aIDs);
   std::vector<Variant> params;
-  const QString shop = ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  const QString shop = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopID, params);
   const QString in = ids.isEmpty() || ids == QStringList{QStringLiteral("-1")} ? QStringLiteral("1 = 0")
                                                                                 : InCondition(column, ids, params);
   QString select = BillSelect();
@@ -229,7 +224,7 @@ Variant srv::TReceiveRule::GetNotCheckOutHandBrandAddFlag(const QString& aShopID
 // With aGetIsCheckOut the bill is given also when it is checked out.
 Variant srv::TReceiveRule::GetNotCheckOutID(const QString& aShopID, const QString& aID, bool aGetIsCheckOut) {
   std::vector<Variant> params;
-  const QString shop = ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  const QString shop = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopID, params);
   params.emplace_back(S(aID));
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_RECEIVE");
@@ -250,7 +245,7 @@ bool srv::TReceiveRule::UpdateJoinIDByReceiveIDs(const QString& aIDs, const QStr
   const QStringList ids = UnquotedList(aIDs);
   if (ids.isEmpty() || aJoinID.trimmed().isEmpty()) return false;
   std::vector<Variant> params{Variant(aJoinID.trimmed())};
-  const QString shop = ShopIs(QStringLiteral("F_SHOPID"), aShopID, params);
+  const QString shop = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, params);
   const QString in = InCondition(QStringLiteral("F_ID"), ids, params);
   QVariantList values;
   for (const Variant& v : params) values << v.toString();
@@ -353,7 +348,7 @@ Variant srv::TReceiveRule::GetHangReceiveByRoomID(const QString& pvRoomID) {
 // The shop's valid hang records.
 Variant srv::TReceiveRule::GetPartHanged(const QString& aShopID) {
   std::vector<Variant> params;
-  const QString shop = ShopIs(QStringLiteral("h.F_SHOPID"), aShopID, params);
+  const QString shop = ShopCondition(QStringLiteral("h.F_SHOPID"), aShopID, params);
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_HANGRECEIVE");
   return Packets().Query(HangSelect + QStringLiteral("WHERE %1 AND h.F_ISCANCELED = 0 AND (h.F_CANCELID IS NULL OR "
@@ -365,7 +360,7 @@ Variant srv::TReceiveRule::GetPartHanged(const QString& aShopID) {
 Variant srv::TReceiveRule::GetPartHangedByDateTime(const QString& aShopID, const QString& aStartDateTime,
                                                    const QString& aEndDateTime) {
   std::vector<Variant> params;
-  const QString shop = ShopIs(QStringLiteral("h.F_SHOPID"), aShopID, params);
+  const QString shop = ShopCondition(QStringLiteral("h.F_SHOPID"), aShopID, params);
   params.emplace_back(aStartDateTime);
   params.emplace_back(aEndDateTime);
   TPacketService::TQueryOptions o;
@@ -504,7 +499,7 @@ bool srv::TReceiveRule::GetHandBrandLockingStateByReceiveID(const QString& aRece
 Variant srv::TReceiveRule::GetHandbrandOverTimeData(const QString& aShopID) {
   const int limit = ShopParameter(Db(), aShopID, QStringLiteral("HandBrandOverTimeOut")).toInt();
   std::vector<Variant> params;
-  const QString shop = ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  const QString shop = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopID, params);
   if (limit <= 0) params.emplace_back(0);
   const QString sql = QStringLiteral(
                           "SELECT r.F_ID, r.F_DATETIME, r.F_SHOPID, rm.F_SHOWID AS F_ROOMSHOWID, "
@@ -551,7 +546,7 @@ int EvaluateMoneyLocks(TDatabase& db, const QString& shop, const QString& onlyBi
   const int perMinutes = ShopParameter(db, shop, QStringLiteral("RecieveTimingMoneyOutnumberLockingTime")).toInt();
   if (limit <= 0) return 0;
   std::vector<Variant> params;
-  const QString shopCond = ShopIs(QStringLiteral("r.F_SHOPID"), shop, params);
+  const QString shopCond = ShopCondition(QStringLiteral("r.F_SHOPID"), shop, params);
   QVariantList values;
   for (const Variant& v : params) values << v.toString();
   QString extra;
@@ -595,7 +590,7 @@ int EvaluateMoneyLocks(TDatabase& db, const QString& shop, const QString& onlyBi
 
 Variant srv::TReceiveRule::GetRecieveTimingMoneyOutnumberLockingData(const QString& aShopID) {
   std::vector<Variant> params;
-  const QString shop = ShopIs(QStringLiteral("r.F_SHOPID"), aShopID, params);
+  const QString shop = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopID, params);
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_RECEIVE");
   return Bills(Packets(), BillSelect() + QStringLiteral("WHERE %1 AND %2 AND COALESCE(r.F_RecieveLockingState, 0) <> 0 "

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "appserver/rules/open_bill.h"
 #include "platform/variant.h"
 
 class TDatabase;
@@ -14,7 +15,7 @@ struct TDataPacket;
 namespace Reception {
 
 // An open bill: no checkout id.
-inline constexpr const char16_t* OpenBill = u"(r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '')";
+inline constexpr const char16_t* OpenBill = WEXO_OPEN_BILL;
 
 // The mark kept in T_RECEIVE.F_PASSWORD when a member password was given
 // with the card: the password itself is never stored in the bill.
@@ -24,10 +25,6 @@ inline constexpr const char16_t* PasswordGivenMark = u"******";
 // the shown numbers of room and hand tag and the women count; the caller
 // appends "WHERE ...".
 QString BillSelect();
-
-// "(? = '' OR column = ?)" with the shop bound twice: an empty shop is
-// every shop.
-QString ShopIs(const QString& column, const QString& shop, std::vector<Variant>& params);
 
 // The shop parameter's text; empty when the shop has no such row.
 QString ShopParameter(TDatabase& db, const QString& shop, const QString& id);

@@ -1,5 +1,5 @@
-// Small helpers of the reception rules: the shop-list condition, time
-// bounds from the workstations' texts, and reads bound value by value.
+// Small helpers of the reception rules: time bounds from the
+// workstations' texts and system parameters.
 #pragma once
 #include <QSqlQuery>
 #include <QString>
@@ -11,14 +11,9 @@
 
 namespace ReceptionSql {
 
-// "column IN (...)" over the ids of a comma list, plain or quoted, each
-// bound; an empty list means every shop ("1=1").
-QString ShopListIs(const QString& aColumn, const QString& aShopList, std::vector<Variant>& aParams);
 // "yyyy-MM-dd HH:mm:ss" (or a date alone) as a date-time value; other text
 // stays text.
 Variant TimeBound(const QString& aText);
-// The statement with the values bound by their kinds, executed.
-QSqlQuery Run(TDatabase& aDb, const QString& aSql, const std::vector<Variant>& aParams);
 // A system parameter's value, empty when unset.
 QString SystemParameter(TDatabase& aDb, const QString& aName);
 

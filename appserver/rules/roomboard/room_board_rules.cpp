@@ -18,6 +18,7 @@
 #include <set>
 
 #include "appserver/database.h"
+#include "appserver/rules/open_bill.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
@@ -33,8 +34,6 @@
 
 namespace {
 
-// The condition of an open reception r.
-#define WEXO_OPEN_BILL u"(r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '')"
 const QString Open = QString::fromUtf16(WEXO_OPEN_BILL);
 
 QString S(const QString& v) { return NotNullText(v); }

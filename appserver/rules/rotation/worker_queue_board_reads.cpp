@@ -6,14 +6,13 @@
 #include <map>
 #include <set>
 
+#include "appserver/rules/open_bill.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "srv/staff/worker_queue_rule.h"
 
 namespace {
-
-#define WEXO_OPEN_BILL u"(r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '')"
 
 const char16_t* const kQueueRows =
     u"SELECT q.F_ID, q.F_WORKERID, wk.F_ID AS F_SHOWWORKERID, wk.F_NAME, wk.F_SEX, q.F_HEADSHIPID, "

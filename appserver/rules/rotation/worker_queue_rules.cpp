@@ -35,7 +35,7 @@ QVariantList Values(const std::vector<Variant>& params) {
 }
 
 // "F_SHOPID = ?" for a shop, or the rows without a shop for an empty one.
-QString ShopCondition(const QString& column, const QString& shop, std::vector<Variant>& params) {
+QString ShopOrUnassigned(const QString& column, const QString& shop, std::vector<Variant>& params) {
   if (shop.isEmpty()) return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column);
   params.push_back(Variant(shop));
   return column + QStringLiteral(" = ?");
@@ -135,7 +135,7 @@ const QString ViewSelect = QStringLiteral(
 Variant QueueView(TPacketService packets, const QString& shop, const QString& extra = QString(),
                   std::vector<Variant> more = {}) {
   std::vector<Variant> p;
-  QString c = ShopCondition(QStringLiteral("q.F_SHOPID"), shop, p);
+  QString c = ShopOrUnassigned(QStringLiteral("q.F_SHOPID"), shop, p);
   p.insert(p.end(), more.begin(), more.end());
   return packets.Query(ViewSelect + c + extra +
                            QStringLiteral(" ORDER BY h.F_ORDERINDEX, q.F_HEADSHIPID, q.F_CURRENTINDEX"),
@@ -147,7 +147,7 @@ Variant QueueView(TPacketService packets, const QString& shop, const QString& ex
 bool UpdateQueue(TDatabase& db, const QString& sqlHead, const QString& shop, std::initializer_list<QString> values) {
   TWriteTransaction tx(db);
   std::vector<Variant> p = Params(values);
-  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), shop, p);
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), shop, p);
   const int n = Affected(db, sqlHead + c, p);
   tx.Commit();
   return n > 0;
@@ -158,7 +158,7 @@ bool SetWatch(TDatabase& db, const QString& shop, const QString& list, const QSt
   TWriteTransaction tx(db);
   std::vector<Variant> p{Variant(on)};
   QString sql = QStringLiteral("UPDATE T_WORKERQUEUE SET F_ISTHEWATCH = ? WHERE ") +
-                ShopCondition(QStringLiteral("F_SHOPID"), shop, p);
+                ShopOrUnassigned(QStringLiteral("F_SHOPID"), shop, p);
   if (!UnquotedList(list).isEmpty()) sql += QStringLiteral(" AND ") + ListCondition(QStringLiteral("F_WORKERID"), list, p);
   else if (on == 1) return false;  // nobody named to put on duty
   if (!headShip.isEmpty()) {
@@ -190,7 +190,7 @@ Variant TurnCounts(TDatabase& db, const QString& expression, const QString& filt
                            "AND F_DATETIME < ? AND ").arg(QLatin1String(table));
     p.push_back(DateParam(db, start));
     p.push_back(DateParam(db, end));
-    rows += ShopCondition(QStringLiteral("F_SHOPID"), shop, p);
+    rows += ShopOrUnassigned(QStringLiteral("F_SHOPID"), shop, p);
   }
   QString where = filter;
   if (notAdded) where += QStringLiteral(" AND COALESCE(F_QUEUESTATE, 0) <> 6");
@@ -205,7 +205,7 @@ Variant TurnCounts(TDatabase& db, const QString& expression, const QString& filt
 bool Devolve(TDatabase& db, const QString& shop, const QString& limit) {
   TWriteTransaction tx(db);
   std::vector<Variant> p;
-  QString c = ShopCondition(QStringLiteral("F_SHOPID"), shop, p);
+  QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), shop, p);
   if (!limit.isEmpty()) {
     c += QStringLiteral(" AND F_DATETIME < ?");
     p.push_back(DateParam(db, limit));
@@ -244,7 +244,7 @@ Variant ShopRows(TPacketService packets, const QString& table, const QString& sh
 
 Variant srv::TWorkerQueueRule::GetByShopID(const QString& aShopID) {
   std::vector<Variant> p;
-  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
   return Packets().Query(QStringLiteral("SELECT * FROM T_WORKERQUEUE WHERE ") + c +
                              QStringLiteral(" ORDER BY F_HEADSHIPID, F_CURRENTINDEX, F_WORKERID"),
                          p, {QStringLiteral("T_WORKERQUEUE")});
@@ -261,14 +261,14 @@ Variant srv::TWorkerQueueRule::GetVByNormalByShopIDByHeadShip(const QString& aSh
 
 Variant srv::TWorkerQueueRule::GetWorkerQueueHeadShipsData(const QString& aShopID) {
   std::vector<Variant> p;
-  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
   return Packets().Query(
       QStringLiteral("SELECT DISTINCT F_HEADSHIPID FROM T_WORKERQUEUE WHERE ") + c + QStringLiteral(" ORDER BY F_HEADSHIPID"), p);
 }
 
 QString srv::TWorkerQueueRule::GetWorkerStateById(const QString& aShopId, const QString& aID) {
   std::vector<Variant> p = Params({aID});
-  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p);
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopId, p);
   return Text(Db(), QStringLiteral("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND ") + c +
                         QStringLiteral(" ORDER BY F_HEADSHIPID"), p);
 }
@@ -276,7 +276,7 @@ QString srv::TWorkerQueueRule::GetWorkerStateById(const QString& aShopId, const 
 void srv::TWorkerQueueRule::GetWorkerState(const QString& aShopID, const QString& aHeadShipId, const QString& aWorkerId,
                                            QString& oWorkerState, QString& oQueueState, bool& oIsOverTime) {
   std::vector<Variant> p = Params({aWorkerId, aHeadShipId});
-  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_WORKERSTATE, F_QUEUESTATE, F_ISOVERTIME FROM T_WORKERQUEUE "
                                          "WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c, Values(p));
   oWorkerState = oQueueState = QString();
@@ -290,7 +290,7 @@ void srv::TWorkerQueueRule::GetWorkerState(const QString& aShopID, const QString
 
 QString srv::TWorkerQueueRule::GetHeadShipListsByWorkerId(const QString& aShopId, const QString& aWorkerId) {
   std::vector<Variant> p = Params({aWorkerId});
-  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p);
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopId, p);
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_HEADSHIPID FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND ") + c +
                               QStringLiteral(" ORDER BY F_HEADSHIPID"), Values(p));
   QStringList out;
@@ -306,7 +306,7 @@ QString srv::TWorkerQueueRule::GetFirstWorkerByHeadShip(const QString& aReceiveI
   QString sql = QStringLiteral(
       "SELECT q.F_WORKERID, COALESCE(w.F_HEADSHIPTRAIT, 0) FROM T_WORKERQUEUE q "
       "LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = q.F_WORKERID WHERE q.F_HEADSHIPID = ? AND q.F_WORKERSTATE IN (1, 5) AND ");
-  sql += ShopCondition(QStringLiteral("q.F_SHOPID"), aShopId, p);
+  sql += ShopOrUnassigned(QStringLiteral("q.F_SHOPID"), aShopId, p);
   if (!aSex.isEmpty() && aSex != QStringLiteral("随意")) {
     sql += QStringLiteral(" AND w.F_SEX = ?");
     p.push_back(Variant(aSex));
@@ -327,7 +327,7 @@ QString srv::TWorkerQueueRule::GetFirstWorkerByHeadShip(const QString& aReceiveI
 bool srv::TWorkerQueueRule::UpdateState(const QString& aShopID) {
   TWriteTransaction tx(Db());
   std::vector<Variant> p;
-  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
   const QString busy = QStringLiteral("SELECT cw.F_WORKERID ") + QString::fromUtf16(OpenLineJoin) +
                        QStringLiteral("AND c.F_STARTDATETIME IS NOT NULL AND c.F_ENDDATETIME IS NULL AND cw.F_WORKERID IS NOT NULL");
   int n = Affected(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 2 WHERE F_WORKERSTATE IN (1, 5) AND ") + c +
@@ -374,7 +374,7 @@ bool srv::TWorkerQueueRule::ChangedTheWatchByDynamicQueue(const QString& aShopId
                                                           const QString& aRepalceWorkerID, QString& oRetMessage) {
   TWriteTransaction tx(Db());
   std::vector<Variant> p = Params({aTheWatchWorkerID});
-  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p);
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopId, p);
   const QString headShip = Text(Db(), QStringLiteral("SELECT F_HEADSHIPID FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND "
                                                      "F_ISTHEWATCH = 1 AND ") + c, p);
   if (aTheWatchWorkerID.isEmpty() || headShip.isEmpty()) {
@@ -382,7 +382,7 @@ bool srv::TWorkerQueueRule::ChangedTheWatchByDynamicQueue(const QString& aShopId
     return false;
   }
   std::vector<Variant> p2 = Params({aRepalceWorkerID, headShip});
-  const QString c2 = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p2);
+  const QString c2 = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopId, p2);
   if (aRepalceWorkerID.isEmpty() ||
       Text(Db(), QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c2, p2)
               .toInt() == 0) {
@@ -426,7 +426,7 @@ TDateTime srv::TWorkerQueueRule::GetReceiveDateTimeById(const QString& aReceidId
 bool srv::TWorkerQueueRule::CheckIsOverTimeByWokerId(const QString& pvShopID, const QString& pvWorkerId,
                                                      const QString& pvHeadShipId, TDateTime) {
   std::vector<Variant> p = Params({pvWorkerId, pvHeadShipId});
-  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), pvShopID, p);
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), pvShopID, p);
   return Text(Db(), QStringLiteral("SELECT F_ISOVERTIME FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c, p)
              .toInt() == 1;
 }
@@ -521,7 +521,7 @@ Variant srv::TWorkerQueueRule::GetWorkerQueueLogByDate(const QString& aStartDate
                                                        const QString& aShopID, const QString& aWorkerId) {
   std::vector<Variant> p{DateParam(Db(), aStartDate), DateParam(Db(), aEndDate)};
   QString sql = QStringLiteral("SELECT * FROM T_WORKERQUEUELOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ");
-  sql += ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
+  sql += ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
   if (!UnquotedList(aWorkerId).isEmpty()) sql += QStringLiteral(" AND ") + ListCondition(QStringLiteral("F_WORKERID"), aWorkerId, p);
   return Packets().Query(sql + QStringLiteral(" ORDER BY F_DATETIME"), p);
 }
@@ -531,7 +531,7 @@ Variant srv::TWorkerQueueRule::GetWorkerQueueLogByDate(const QString& aStartDate
 Variant srv::TWorkerQueueRule::GetWorkerQueueChangeFile(const QString& aStartDate, const QString& aEndDate,
                                                         const QString& aShopID, int aType) {
   std::vector<Variant> p{DateParam(Db(), aStartDate), DateParam(Db(), aEndDate), Variant(aType)};
-  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
   return Packets().Query(QStringLiteral("SELECT * FROM T_WORKERQUEUECHANGEFILE WHERE F_DATETIME >= ? AND F_DATETIME <= ? "
                                         "AND COALESCE(F_Type, 0) = ? AND ") + c + QStringLiteral(" ORDER BY F_DATETIME DESC"),
                          p, {QStringLiteral("T_WORKERQUEUECHANGEFILE")});
@@ -540,7 +540,7 @@ Variant srv::TWorkerQueueRule::GetWorkerQueueChangeFile(const QString& aStartDat
 Variant srv::TWorkerQueueRule::GetWorkerQueueChangeFileDateAndType(const QString& aStartDate, const QString& aEndDate,
                                                                    const QString& aShopID) {
   std::vector<Variant> p{DateParam(Db(), aStartDate), DateParam(Db(), aEndDate)};
-  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
   return Packets().Query(QStringLiteral("SELECT F_ID, F_DATETIME, F_Type FROM T_WORKERQUEUECHANGEFILE WHERE F_DATETIME >= ? "
                                         "AND F_DATETIME <= ? AND ") + c + QStringLiteral(" ORDER BY F_DATETIME DESC"), p);
 }
@@ -603,14 +603,14 @@ void srv::TWaitingTimeForAutoChangedWorkerRule::AutoWorkerQueueTimeSave(const Va
 Variant srv::TDisposeRule::GetByMonth(TDateTime aMonth, const QString& aShopId) {
   const TDateTime first = TDateTime::EncodeDate(aMonth.Year(), aMonth.Month(), 1);
   std::vector<Variant> p{Variant::fromQVariant(Db().ToDb(Variant(first), TColumnKind::DateTime))};
-  const QString c = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p);
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopId, p);
   return Packets().Query(QStringLiteral("SELECT * FROM T_DISPOSE WHERE F_MONTH = ? AND ") + c + QStringLiteral(" ORDER BY F_WORKID"),
                          p, {QStringLiteral("T_DISPOSE")});
 }
 
 Variant srv::TWorkerRule::GetVNaturalHaveFlagByShopID(const QString& aShopID) {
   std::vector<Variant> p;
-  const QString c = ShopCondition(QStringLiteral("w.F_SHOPID"), aShopID, p);
+  const QString c = ShopOrUnassigned(QStringLiteral("w.F_SHOPID"), aShopID, p);
   return Packets().Query(
       QStringLiteral("SELECT 0 AS F_FLAG, w.F_ID, w.F_NAME, w.F_SEX, w.F_HEADSHIPID, h.F_NAME AS F_HEADSHIPNAME, w.F_STATE, "
                      "w.F_SHOPID, w.F_ARCHIVESID, w.F_HEADSHIPFLAG, w.F_WORKSTATE AS F_STATE2 FROM T_WORKER w "
@@ -620,7 +620,7 @@ Variant srv::TWorkerRule::GetVNaturalHaveFlagByShopID(const QString& aShopID) {
 
 int srv::TConsumeRule::GetLastWalkthroughIndex(const QString& aShopId) {
   std::vector<Variant> p;
-  const QString c = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopId, p);
+  const QString c = ShopOrUnassigned(QStringLiteral("r.F_SHOPID"), aShopId, p);
   return Text(Db(), QStringLiteral("SELECT COALESCE(MAX(cw.F_WALKTHROUGHINDEX), 0) ") + QString::fromUtf16(OpenLineJoin) +
                         QStringLiteral("AND ") + c, p).toInt();
 }
