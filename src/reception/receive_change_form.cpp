@@ -6,11 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "reception/reception_grid.h"
 #include "reception/reception_messages.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
 
 TReceiveChangeForm::TReceiveChangeForm(QWidget* aOwner)
     : TBaseForm(aOwner), FTransfer(std::make_unique<TReceiveTransfer>()) {
@@ -57,16 +60,23 @@ TReceiveChangeForm::TReceiveChangeForm(QWidget* aOwner)
   btnPrint->setObjectName(QStringLiteral("btnPrint"));
   btnReturn = new QPushButton(QStringLiteral("返回(&R)"), this);
   btnReturn->setObjectName(QStringLiteral("btnReturn"));
-  for (QWidget* w : std::initializer_list<QWidget*>{cbPrint, cbFinish, cbEmptyRoom, btnChange, btnPrint, btnReturn})
+  edtCopies = new QLineEdit(QStringLiteral("1"), this);
+  edtCopies->setObjectName(QStringLiteral("edtCopies"));
+  edtCopies->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), edtCopies));
+  edtCopies->setMaximumWidth(48);
+  options->addWidget(cbPrint);
+  options->addWidget(edtCopies);
+  for (QWidget* w : std::initializer_list<QWidget*>{cbFinish, cbEmptyRoom, btnChange, btnPrint, btnReturn})
     options->addWidget(w);
+  connect(cbPrint, &QCheckBox::toggled, this, [this] { UpdatePrintHint(); });
+  UpdatePrintHint();
   root->addLayout(options, 5, 0, 1, 5);
   connect(edtId, &QLineEdit::returnPressed, this, [this] {
     if (edtId->text().trimmed() != FTransfer->SourceText()) SetHandBrandAndRoomId(edtId->text());
   });
   connect(edtInId, &QLineEdit::editingFinished, this, [this] { edtInIdExit(); });
   connect(btnChange, &QPushButton::clicked, this, [this] { btnChangeClick(); });
-  // The transfer ticket has no template in this program yet.
-  connect(btnPrint, &QPushButton::clicked, this, [] { ReceptionInfo(QStringLiteral("该功能暂未开放!")); });
+  connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
   connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
   connect(grdSource, &QAbstractItemView::doubleClicked, this, [this] {
     TClientDataSet* ds = FTransfer->Source();
@@ -114,9 +124,42 @@ void TReceiveChangeForm::edtInIdExit() {
 }
 
 void TReceiveChangeForm::btnChangeClick() {
+  // The ticket holds the lines as ticked before they move.
+  std::unique_ptr<TClientDataSet> ticket = cbPrint->isChecked() ? FTransfer->TicketLines() : nullptr;
   const TReceiveTransfer::TResult r = FTransfer->Transfer({cbFinish->isChecked(), cbEmptyRoom->isChecked()});
   ReloadGrids();
+  if (r == TReceiveTransfer::TResult::Done && ticket && ticket->RecordCount() > 0) PrintTicket(ticket.get(), false);
   if (r == TReceiveTransfer::TResult::Done || r == TReceiveTransfer::TResult::NothingToDo) accept();
+}
+
+void TReceiveChangeForm::btnPrintClick() {
+  TClientDataSet* target = FTransfer->Target();
+  if (!target->Active() || target->RecordCount() == 0) return;
+  std::unique_ptr<TClientDataSet> ticket = FTransfer->TicketLines();
+  if (ticket->RecordCount() == 0) return;
+  PrintTicket(ticket.get(), true);
+}
+
+bool TReceiveChangeForm::PrintTicket(TClientDataSet* aLines, bool aPreview) {
+  TReport report;
+  try {
+    if (!FTransfer->LoadTicket(report, aLines)) throw EReportError(QString());
+    if (aPreview) {
+      report.Prepare();
+      if (ShowReport) ShowReport(report);
+      else TReportPreviewForm::ShowReport(report, this);
+    } else {
+      report.Print(qMax(1, edtCopies->text().toInt()));
+    }
+    return true;
+  } catch (const std::exception&) {
+    ReceptionInfo(QStringLiteral("打印转单票据出错，请检查打印机是否正确！"));
+    return false;
+  }
+}
+
+void TReceiveChangeForm::UpdatePrintHint() {
+  cbPrint->setToolTip(cbPrint->isChecked() ? QStringLiteral("转单自动打印已开启") : QStringLiteral("转单自动打印已关闭"));
 }
 
 void TReceiveChangeForm::ReloadGrids() {

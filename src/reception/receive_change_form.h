@@ -2,6 +2,7 @@
 // TReceiveTransfer: source and target boxes, the source bills, the lines to
 // move and the target bills, and the transfer's options.
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "foundation/base_form.h"
@@ -12,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TReceptionGrid;
+class TReport;
 
 class TReceiveChangeForm : public TBaseForm {
   Q_OBJECT
@@ -25,15 +27,22 @@ class TReceiveChangeForm : public TBaseForm {
   QString HandBrandAndRoomId() const { return FTransfer->SourceText(); }
   void edtInIdExit();
   void btnChangeClick();
+  // "打印(&P)": the ticket of the ticked lines as a preview.
+  void btnPrintClick();
+  // Shows a prepared ticket (tests set their own; default: the preview window).
+  std::function<void(TReport&)> ShowReport;
 
   TReceiveTransfer& Transfer() { return *FTransfer; }
   QLabel *lblSource, *lblTarget;
-  QLineEdit *edtId, *edtInId;
+  QLineEdit *edtId, *edtInId, *edtCopies;
   QPushButton *btnChange, *btnPrint, *btnReturn;
   QCheckBox *cbPrint, *cbFinish, *cbEmptyRoom;
   TReceptionGrid *grdSource, *grdLines, *grdTarget;
 
  private:
   void ReloadGrids();
+  void UpdatePrintHint();
+  // Prints (or, with aPreview, shows) the ticket over aLines.
+  bool PrintTicket(TClientDataSet* aLines, bool aPreview);
   std::unique_ptr<TReceiveTransfer> FTransfer;
 };

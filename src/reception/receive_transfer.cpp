@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/app_info.h"
+#include "foundation/app_path.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
@@ -18,6 +19,7 @@
 #include "reception/cashier_host.h"
 #include "reception/receive_records.h"
 #include "reception/reception_messages.h"
+#include "reportengine/report.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
 #include "serverlink/wexo_service.h"
@@ -521,4 +523,27 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
   (void)note;
   ReceptionInfo(QStringLiteral("转") + MsgCaption() + QStringLiteral("操作成功!"));
   return TResult::Done;
+}
+
+std::unique_ptr<TClientDataSet> TReceiveTransfer::TicketLines() const {
+  auto lines = std::make_unique<TClientDataSet>();
+  if (!FChoice->Active()) return lines;
+  lines->SetData(FChoice->Data());
+  lines->MergeChangeLog();
+  lines->SetFilter(QStringLiteral("F_FLAG = 1"));
+  lines->SetFiltered(true);
+  return lines;
+}
+
+bool TReceiveTransfer::LoadTicket(TReport& aReport, TClientDataSet* aLines) const {
+  try {
+    aReport.LoadFromFile(WexoAppPath() + QStringLiteral("Report/TurnReceive.frf"));
+  } catch (const std::exception&) {
+    return false;
+  }
+  aReport.BindDataSet(QStringLiteral("cdsConsumeTemp"), aLines);
+  aReport.SetVariable(QStringLiteral("转单类别"), Variant(MsgCaption()));
+  aReport.SetVariable(QStringLiteral("转出"), Variant(FSourceText));
+  aReport.SetVariable(QStringLiteral("转入"), Variant(FTargetText));
+  return true;
 }

@@ -14,6 +14,7 @@
 #include "platform/date_time.h"
 
 class TClientDataSet;
+class TReport;
 
 enum class TReceiveChangeModal { cRMHandbrand, cRMRoom };
 
@@ -56,6 +57,14 @@ class TReceiveTransfer {
   TResult Transfer(const TOptions& aOptions);
   // The new bill opened on the source tag after the last transfer, if any.
   const QString& NewReceiveID() const { return FNewReceiveID; }
+  const QString& TargetText() const { return FTargetText; }
+
+  // The transfer ticket ("Report/TurnReceive.frf"): a copy of the ticked
+  // lines of the line choice, taken before the transfer moves them.
+  std::unique_ptr<TClientDataSet> TicketLines() const;
+  // Binds the ticket's lines and texts; false when the template is missing
+  // or unreadable.
+  bool LoadTicket(TReport& aReport, TClientDataSet* aLines) const;
 
   // The charged end of a timed line for the new bill's start: S start, d
   // start minutes, step T (0: no step), timing type, now.

@@ -9,6 +9,7 @@
 #include "platform/field.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/promotion_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "reception/gratis_consume_rules.h"
 #include "reception/open_bill_deletion.h"
@@ -65,6 +66,49 @@ TEST_F(DoorServerTest, GuestFlowListsTheShopsHandTagsAndCountsByShopList) {
                                 QStringLiteral("2026-03-11 06:00:00"), counts[0], counts[1], counts[2], counts[3],
                                 counts[4], counts[5]);
   EXPECT_EQ(counts[0], 4);  // came in the period
+}
+
+TEST_F(DoorServerTest, PromotionsValidAtAMomentByDatesWeekdayAndDailyPeriod) {
+  // 2026-03-10 is a Tuesday.
+  Sql(QStringLiteral(
+      "DELETE FROM T_PROMOTION;"
+      "INSERT INTO T_PROMOTION (F_ID, F_NAME, F_SHOPID, F_STARTTIME, F_ENDTIME, F_STARTPERIODTIME, F_ENDPERIODTIME, "
+      "F_ISTUESDAYTOUSE) VALUES "
+      "('P1', '全天', '001', '2026-03-01 00:00:00.000', '2026-03-31 23:59:59.000', NULL, NULL, 1),"
+      "('P2', '午市', '001', NULL, NULL, '1899-12-30 11:00:00.000', '1899-12-30 14:00:00.000', 1),"
+      "('P3', '夜场', '001', NULL, NULL, '1899-12-30 22:00:00.000', '1899-12-30 02:00:00.000', 1),"
+      "('P4', '周一', '001', NULL, NULL, NULL, NULL, 0),"
+      "('P5', '过期', '001', '2026-01-01 00:00:00.000', '2026-02-28 23:59:59.000', NULL, NULL, 1),"
+      "('P6', '他店', '002', NULL, NULL, NULL, NULL, 1);"));
+  TPromotionRuleClient client(nullptr);
+  const struct {
+    const char* moment;
+    const char* names;
+  } cases[] = {
+      {"2026-03-10 12:30:00", "全天 午市"},
+      {"2026-03-10 23:15:00", "全天 夜场"},
+      {"2026-03-10 01:00:00", "全天 夜场"},
+      {"2026-03-10 15:00:00", "全天"},
+      {"2026-03-09 12:30:00", ""},  // a Monday: only P4's Monday flag is unset too
+      {"not a date", ""},
+  };
+  for (const auto& c : cases) {
+    TClientDataSet rows;
+    rows.SetData(client.GetByDate(QString::fromLatin1(c.moment), QStringLiteral("001")));
+    QStringList names;
+    for (rows.First(); !rows.Eof(); rows.Next()) names << rows.FieldByName(QStringLiteral("F_NAME"))->AsString();
+    EXPECT_EQ(names.join(u' '), QString::fromUtf8(c.names)) << c.moment;
+  }
+}
+
+TEST_F(DoorServerTest, PersonCountOfABill) {
+  Guests();
+  TReceiveRuleClient client(nullptr);
+  EXPECT_TRUE(client.UpdatePersonAmountByReceiveID(QStringLiteral("X-1"), QStringLiteral("4")));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_AMOUNT FROM T_RECEIVE WHERE F_ID = 'X-1'")), QStringLiteral("4"));
+  EXPECT_FALSE(client.UpdatePersonAmountByReceiveID(QStringLiteral("X-1"), QStringLiteral("4人")));
+  EXPECT_FALSE(client.UpdatePersonAmountByReceiveID(QStringLiteral("NO-SUCH"), QStringLiteral("2")));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_AMOUNT FROM T_RECEIVE WHERE F_ID = 'X-1'")), QStringLiteral("4"));
 }
 
 TEST_F(DoorServerTest, CheckedOutHandTagsSinceATime) {

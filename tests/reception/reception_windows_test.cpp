@@ -2,6 +2,8 @@
 // shop: each shown with its data and saved as a screenshot, and the
 // commands that only tell the operator something.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 
 #include "checkout/cash_base_behavior.h"
+#include "foundation/app_path.h"
 #include "platform/client_data_set.h"
 #include "reception/combination_receive_form.h"
 #include "reception/hang_receive_panel.h"
@@ -19,6 +22,7 @@
 #include "reception/receive_over_time_form.h"
 #include "reception/receive_timing_locking_form.h"
 #include "reception/reception_grid.h"
+#include "reportengine/report.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/screenshot.h"
@@ -46,7 +50,7 @@ TEST_F(ReceptionWindowsTest, GroupWindow) {
 }
 
 // The transfer window lists the source room's bill and lines and the
-// target's bill; its print button is not available yet.
+// target's bill; its print button previews the ticket of the ticked lines.
 TEST_F(ReceptionWindowsTest, TransferWindow) {
   TDialogAnswerer answers;
   TReceiveChangeForm form;
@@ -60,9 +64,32 @@ TEST_F(ReceptionWindowsTest, TransferWindow) {
   EXPECT_EQ(form.Transfer().Target()->RecordCount(), 1);
   form.show();
   EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("reception_transfer")).isEmpty());
+  QStringList shown;
+  form.ShowReport = [&](TReport& report) { shown = report.Prepared()->PageTexts(0); };
+  EXPECT_EQ(form.cbPrint->toolTip(), QStringLiteral("转单自动打印已关闭"));
+  form.cbPrint->setChecked(true);
+  EXPECT_EQ(form.cbPrint->toolTip(), QStringLiteral("转单自动打印已开启"));
+  TClientDataSet* choice = form.Transfer().Choice();
+  choice->First();
+  const QString kept = choice->FieldByName(QStringLiteral("F_GOODSNAME"))->AsString();
+  choice->Next();
+  const QString left = choice->FieldByName(QStringLiteral("F_GOODSNAME"))->AsString();
+  ASSERT_NE(kept, left);
+  form.Transfer().TickLine(false);
+  // No template beside the program: the window's words, nothing shown.
   answers.Answer(ID::OK);
   form.btnPrint->click();
-  EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("该功能暂未开放!")});
+  EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("打印转单票据出错，请检查打印机是否正确！")});
+  EXPECT_TRUE(shown.isEmpty());
+  QDir().mkpath(WexoAppPath() + QStringLiteral("Report"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(WEXO_REPORT_DIR "/TurnReceive.frf"), WexoAppPath() + QStringLiteral("Report/TurnReceive.frf")));
+  form.btnPrint->click();
+  EXPECT_EQ(answers.Texts().size(), 1);
+  EXPECT_TRUE(shown.contains(QStringLiteral("转单票据")));
+  EXPECT_TRUE(shown.contains(QStringLiteral("原房间：101")));
+  EXPECT_TRUE(shown.contains(QStringLiteral("转入房间：102")));
+  EXPECT_TRUE(shown.contains(kept));
+  EXPECT_FALSE(shown.contains(left));
   // The same text on both sides is refused.
   answers.Answer(ID::OK);
   form.edtInId->setText(QStringLiteral("101"));
