@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -79,9 +80,9 @@ TEST(ServerDurability, EveryAnsweredSaveSurvivesKillNine) {
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server.start(QStringLiteral(WEXO_APPSERVER_BIN), {QStringLiteral("-c"), dir.filePath("wexo-appserver.ini")});
     ASSERT_TRUE(server.waitForStarted(10000));
-    // Up when a connection opens.
+    // Up when a connection opens; a loaded machine may take a while to make the database.
     bool up = false;
-    for (int i = 0; i < 400 && !up; ++i) {
+    for (QDeadlineTimer deadline(60000); !up && !deadline.hasExpired();) {
       try {
         TDBXConnection probe;
         probe.Open(options);
