@@ -17,6 +17,7 @@
 #include "rotation/dispatch/change_worker_rules.h"
 #include "rotation/dispatch/dispatch_rules.h"
 #include "rotation/dispatch/dispatch_save.h"
+#include "rotation/dispatch/smart_dispatch_rules.h"
 #include "rotation/worker_queue_statistics_rule.h"
 #include "tests/rotation/server_fixture.h"
 #include "tests/support/table_fill.h"
@@ -247,6 +248,59 @@ TEST_F(DispatchServerTest, TheDialogStaysOpenWhenTheSaveFails) {
   EXPECT_TRUE(form.SaveDispatch());
   EXPECT_EQ(form.result(), int(QDialog::Accepted));
   EXPECT_EQ(Column("SELECT COUNT(*) FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE r.F_ROOMID = 'RM1'"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+// Waiting slots filled by smart dispatch: the typed number becomes the
+// archive id, and the named mark stays in the line's text.
+TEST_F(DispatchServerTest, SmartDispatchFillsWaitingSlots) {
+  ReadBoard();
+  TDispatchSelection selection(Sources());
+  selection.AutoSelectWorkers("H1", QStringLiteral(u"女"), 5, 0);
+  Selection.SetFiltered(false);
+  // The two women of the queue are dispatched, three slots wait; the last named.
+  TDispatchBill bill;
+  bill.RoomID = "RM1";
+  bill.GoodsID = "G1";
+  Selection.Last();
+  Selection.Edit();
+  Selection.FieldByName("F_ISNAMED")->SetAsInteger(1);
+  Selection.Post();
+  ASSERT_TRUE(TDispatchSave::Save(bill, Selection).Ok);
+  EXPECT_EQ(Column(QStringLiteral(u"SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_WORKERID = '女'")), "3");
+  ReadBoard();
+  TClientDataSet waiting;
+  TSmartDispatch::BuildWaitingList(ConsumeView, nullptr, 10, waiting);
+  ASSERT_EQ(waiting.RecordCount(), 3);
+  TSmartDispatch smart(FModule.cdsWorkerNameList, &Selection);
+  Selection.EmptyDataSet();
+  smart.LoadData(waiting.Data(), false);
+  smart.LoadWorkerQueue(QueueView.Data(), false);
+  // A2 is a man: the warning is answered Yes; the named slot last.
+  TClientDataSet& list = smart.List();
+  list.SetFiltered(false);
+  list.Last();
+  Answers.Answer(ID::YES);
+  ASSERT_TRUE(smart.Enter("02"));
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"性别不符合\r是否继续？"));
+  const TSmartDispatchSaveResult saved = smart.Save(SmartDispatchMode::InOrder, QString());
+  ASSERT_EQ(saved.Kind, TSmartDispatchSaveResult::Saved) << saved.Message.toStdString();
+  EXPECT_EQ(saved.ReceiveIDs.size(), 1);
+  EXPECT_EQ(Column("SELECT c.F_WORKERDEDUCT FROM T_CONSUME c JOIN T_CONSUMEWORKER w ON w.F_CONSUMEID = c.F_ID "
+                   "WHERE w.F_WORKERID = 'A2'"),
+            QStringLiteral(u"02+足疗100%"));
+  EXPECT_EQ(Column("SELECT F_ISNAMED FROM T_CONSUMEWORKER WHERE F_WORKERID = 'A2'"), "1");
+  EXPECT_EQ(Column(QStringLiteral(u"SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_WORKERID = '女'")), "2");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS WHERE F_WORKERID = 'A2'"), "1");
+  // The lines' other technicians are untouched.
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_WORKERID IN ('A1', 'A3')"), "2");
+  // Nothing typed: nothing is saved.
+  TSmartDispatch empty(FModule.cdsWorkerNameList, &Selection);
+  empty.LoadData(waiting.Data(), false);
+  EXPECT_EQ(empty.Save(SmartDispatchMode::Single, "RM1").Kind, TSmartDispatchSaveResult::Nothing);
 }
 
 }  // namespace

@@ -132,32 +132,19 @@ void OpenSmartDispatch(QWidget* owner, const QString& mode) {
 
 void CollectWaitingLines(TRoomBoardForm& board, const QString& mode, TClientDataSet& out) {
   TClientDataSet* source = board.Data().cdsVConsumeStateTmp.get();
-  if (!IsOpen(source)) return;
   QString room;
   const int i = board.lvRoom->SelectedIndex();
   if ((mode == SmartDispatchMode::ByRoom || mode == SmartDispatchMode::Single) && i >= 0 && board.rbRoom->isChecked())
     room = board.lvRoom->Row(i).ID;
-  out.SetData(source->Data());
-  out.SetFiltered(false);
-  const int limit = mode == SmartDispatchMode::Single ? 1 : 10;
   QString headShip;
-  int kept = 0;
-  out.First();
-  while (!out.Eof()) {
-    bool keep = Dispatch::IsSexWord(Text(&out, QStringLiteral("F_WORKERID"))) &&
-                (room.isEmpty() || Text(&out, QStringLiteral("F_ROOMID")) == room);
-    if (keep && mode == SmartDispatchMode::ByHeadShip) {
-      if (headShip.isEmpty()) headShip = Text(&out, QStringLiteral("F_HEADSHIPID"));
-      keep = Text(&out, QStringLiteral("F_HEADSHIPID")) == headShip;
-    }
-    if (keep && kept < limit) {
-      ++kept;
-      out.Next();
-    } else {
-      out.Delete();
-    }
-  }
-  out.MergeChangeLog();
+  const auto keep = [&](TClientDataSet& row) {
+    if (!room.isEmpty() && Text(&row, QStringLiteral("F_ROOMID")) != room) return false;
+    if (mode != SmartDispatchMode::ByHeadShip) return true;
+    if (headShip.isEmpty()) headShip = Text(&row, QStringLiteral("F_HEADSHIPID"));
+    return Text(&row, QStringLiteral("F_HEADSHIPID")) == headShip;
+  };
+  if (!source) return;
+  TSmartDispatch::BuildWaitingList(*source, keep, mode == SmartDispatchMode::Single ? 1 : 10, out);
 }
 
 void RegisterRotationDispatchModule(TModuleRegistry& aRegistry) {

@@ -52,9 +52,9 @@ TSmartDispatch::~TSmartDispatch() = default;
 
 void TSmartDispatch::LoadData(const Variant& packet, bool walkthrough) {
   FList->SetData(packet);
-  // The job-number column starts empty: a waiting line carries its sex word there.
+  // The job-number column starts empty: it holds only what is typed.
   for (FList->First(); !FList->Eof(); FList->Next()) {
-    if (!Dispatch::IsSexWord(Text(FList.get(), FWorker))) continue;
+    if (Text(FList.get(), FWorker).isEmpty()) continue;
     FList->Edit();
     FList->FieldByName(FWorker)->Clear();
     FList->Post();
@@ -148,6 +148,47 @@ bool TSmartDispatch::Enter(const QString& job) {
   return true;
 }
 
+void TSmartDispatch::BuildWaitingList(TClientDataSet& source, const std::function<bool(TClientDataSet&)>& keep, int limit,
+                                      TClientDataSet& out) {
+  out.Close();
+  out.FieldDefs().Clear();
+  for (const char* f : {"F_ID", "F_CONSUMEWORKERID", "F_NAME", "F_HANDBRANDID", "F_ROOMID", "F_WORKERID", "f_headshipname",
+                        "F_SEX", "F_HEADSHIPID", "F_GOODSID"})
+    out.FieldDefs().Add(QLatin1String(f), ftString, 100);
+  out.FieldDefs().Add(QStringLiteral("F_ISNAMED"), ftInteger);
+  out.FieldDefs().Add(QStringLiteral("F_WALKTHROUGHINDEX"), ftInteger);
+  out.FieldDefs().Add(QStringLiteral("F_ENTERDATETIME"), ftDateTime);
+  out.CreateDataSet();
+  if (!IsOpen(&source)) return;
+  const QString filter = source.Filter();
+  const bool filtered = source.Filtered();
+  source.SetFiltered(false);
+  int n = 0;
+  for (source.First(); !source.Eof() && n < limit; source.Next()) {
+    const QString word = Text(&source, FWorker);
+    if (!Dispatch::IsSexWord(word) || (keep && !keep(source))) continue;
+    ++n;
+    out.Append();
+    for (const char* f : {"F_ID", "F_CONSUMEWORKERID", "F_NAME", "F_HANDBRANDID", "F_ROOMID", "F_HEADSHIPID", "F_GOODSID"})
+      Set(&out, QLatin1String(f), Text(&source, QLatin1String(f)));
+    Set(&out, FSex, word);
+    Set(&out, QStringLiteral("f_headshipname"),
+        CdsDSSM ? LookupText(CdsDSSM->cdsHeadShip, QStringLiteral("F_ID"), Text(&source, FHeadShip), QStringLiteral("F_NAME"))
+                : QString());
+    SetInt(&out, QStringLiteral("F_ISNAMED"), Int(&source, QStringLiteral("F_ISNAMED")));
+    SetInt(&out, QStringLiteral("F_WALKTHROUGHINDEX"), Int(&source, QStringLiteral("F_WALKTHROUGHINDEX")));
+    for (const char* f : {"F_WORKERENTERDATETIME", "F_ENTERDATETIME"})
+      if (TField* t = source.FindField(QLatin1String(f)); t && !t->IsNull()) {
+        out.FieldByName(QStringLiteral("F_ENTERDATETIME"))->SetAsDateTime(t->AsDateTime());
+        break;
+      }
+    out.Post();
+  }
+  out.MergeChangeLog();
+  source.SetFilter(filter);
+  source.SetFiltered(filtered);
+}
+
 QString TSmartDispatch::ReplacePart(const QString& text, const QString& oldPart, const QString& newPart) {
   const int at = text.indexOf(oldPart, 0, Qt::CaseInsensitive);
   if (at < 0 || oldPart.isEmpty()) return text;
@@ -173,7 +214,8 @@ TSmartDispatchSaveResult TSmartDispatch::Save(const QString& mode, const QString
   std::map<QString, QString> typed;  // line technician id -> job number
   for (list->First(); !list->Eof(); list->Next()) {
     const QString job = Text(list, FWorker).trimmed();
-    if (job.isEmpty()) continue;
+    // Only a known technician is written into a line technician.
+    if (job.isEmpty() || LookupText(FWorkers, QStringLiteral("F_ID"), job, QStringLiteral("F_ARCHIVESID")).isEmpty()) continue;
     if (!lineIDs.contains(Text(list, QStringLiteral("F_ID")))) lineIDs << Text(list, QStringLiteral("F_ID"));
     cwIDs << Text(list, FCW);
     typed[Text(list, FCW)] = job;

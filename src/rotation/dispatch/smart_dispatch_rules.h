@@ -6,6 +6,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,12 @@ class TSmartDispatch {
   // unknown; with warnings the operator is asked. True when accepted (the
   // selection then holds the technician for the row's line technician).
   bool Enter(const QString& aJobNumber);
+
+  // The dialog's list from the board's consumption rows: the waiting line
+  // technicians (a sex word for a technician) that aKeep accepts, at most
+  // aLimit, the word moved to F_SEX and the job-number column empty.
+  static void BuildWaitingList(TClientDataSet& aConsume, const std::function<bool(TClientDataSet&)>& aKeep, int aLimit,
+                               TClientDataSet& aOut);
 
   // The line's technician text with the first occurrence of aOld (any
   // letter case) replaced by aNew.
