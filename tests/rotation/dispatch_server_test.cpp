@@ -269,8 +269,12 @@ TEST_F(DispatchServerTest, SmartDispatchFillsWaitingSlots) {
   Selection.Edit();
   Selection.FieldByName("F_ISNAMED")->SetAsInteger(1);
   Selection.Post();
+  Messages.clear();
   ASSERT_TRUE(TDispatchSave::Save(bill, Selection).Ok);
   EXPECT_EQ(Column(QStringLiteral(u"SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_WORKERID = '女'")), "3");
+  // The slots count no turns and get no clock message.
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS"), "2");
+  EXPECT_EQ(Messages.size(), 2u);
   ReadBoard();
   TClientDataSet waiting;
   TSmartDispatch::BuildWaitingList(ConsumeView, nullptr, 10, waiting);

@@ -14,6 +14,7 @@
 #include "proxies/staff/head_ship_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "rotation/dispatch/dispatch_data.h"
+#include "rotation/dispatch/dispatch_rules.h"
 #include "rotation/dispatch/input_worker_rules.h"
 #include "rotation/worker_queue_statistics_rule.h"
 #include "serverlink/cds_dssm.h"
@@ -138,6 +139,17 @@ TDispatchSaveResult TDispatchSave::Save(const TDispatchBill& bill, TClientDataSe
   TWorkerQueueStatisticsRule::UpdateWorkThough(shop, &lines, &workers);
   TWorkerQueueStatisticsRule::UpdateWorkerQueueStatistics(shop, LoginUserName, &lines, &workers, &stats, &history, goods,
                                                           &virtuals, &mixed, &headShips, false);
+  // An unfilled slot is no technician: it counts no turns and is told nothing.
+  stats.SetFiltered(false);
+  stats.First();
+  while (!stats.Eof()) {
+    if (Dispatch::IsSexWord(Text(&stats, QStringLiteral("F_WORKERID"))))
+      stats.Delete();
+    else
+      stats.Next();
+  }
+  std::vector<TWorkerClockMessage> messages = TWorkerQueueStatisticsRule::TakePendingClockMessages();
+  std::erase_if(messages, [](const TWorkerClockMessage& m) { return Dispatch::IsSexWord(m.WorkerID); });
   const Variant packet = BuildSaveAllPacket({{QStringLiteral("T_RECEIVE"), &receive},
                                              {QStringLiteral("T_CONSUME"), &lines},
                                              {QStringLiteral("T_CONSUMEWORKER"), &workers},
@@ -149,11 +161,10 @@ TDispatchSaveResult TDispatchSave::Save(const TDispatchBill& bill, TClientDataSe
   notices.SurchargeReceiveIDs = {r.ReceiveID};
   const TConsumeSaveResult saved = SaveConsume(consumes, packet, true, notices);
   if (!saved.Ok()) {
-    TWorkerQueueStatisticsRule::DropPendingClockMessages();
     r.Message = saved.Message;
     return r;
   }
-  TWorkerQueueStatisticsRule::SendPendingClockMessages();
+  for (const TWorkerClockMessage& m : messages) TWorkerQueueStatisticsRule::SendClockMessage(m);
   TWorkerQueueRuleClient queue(nullptr);
   queue.UpdateState(shop);
   r.Ok = true;

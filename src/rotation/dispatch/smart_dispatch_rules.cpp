@@ -260,6 +260,8 @@ TSmartDispatchSaveResult TSmartDispatch::Save(const QString& mode, const QString
   TWorkerQueueStatisticsRule::UpdateWorkerQueueStatistics(CurrentShopID, LoginUserName, &lines, &workers, &stats, &history,
                                                           CdsDSSM ? CdsDSSM->cdsVGoods : nullptr, &virtuals, &mixed,
                                                           &headShips, false);
+  std::vector<TWorkerClockMessage> messages = TWorkerQueueStatisticsRule::TakePendingClockMessages();
+  std::erase_if(messages, [](const TWorkerClockMessage& m) { return Dispatch::IsSexWord(m.WorkerID); });
   const Variant packet = BuildSaveAllPacket({{QStringLiteral("T_CONSUME"), &lines},
                                              {QStringLiteral("T_CONSUMEWORKER"), &workers},
                                              {QStringLiteral("T_WORKERQUEUESTATISTICS"), &stats},
@@ -270,13 +272,12 @@ TSmartDispatchSaveResult TSmartDispatch::Save(const QString& mode, const QString
   notices.SurchargeReceiveIDs = r.ReceiveIDs;
   const TConsumeSaveResult saved = SaveConsume(consumes, packet, false, notices);
   if (!saved.Ok()) {
-    TWorkerQueueStatisticsRule::DropPendingClockMessages();
     r.Kind = TSmartDispatchSaveResult::Failed;
     r.Message = saved.Message;
     return r;
   }
   r.Kind = TSmartDispatchSaveResult::Saved;
-  TWorkerQueueStatisticsRule::SendPendingClockMessages();
+  for (const TWorkerClockMessage& m : messages) TWorkerQueueStatisticsRule::SendClockMessage(m);
   if (SystemParameter.IsDataUpLoad) {
     TWexoLogAnalysis log;
     for (const QString& bill : r.ReceiveIDs) log.SetcdsReceive(Variant::Null(), bill);
