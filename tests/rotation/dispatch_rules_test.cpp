@@ -3,13 +3,20 @@
 // technician entry of a line and the change-of-technician suggestion.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
 #include "rotation/dispatch/change_worker_rules.h"
 #include "rotation/dispatch/dispatch_rules.h"
+#include "reportengine/report.h"
 #include "rotation/dispatch/input_worker_rules.h"
+#include "rotation/dispatch/qr_code_ticket.h"
 #include "rotation/dispatch/smart_dispatch_rules.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/table_fill.h"
@@ -388,6 +395,49 @@ TEST_F(DispatchSelectionTest, ChangeWorkerSuggestion) {
   EXPECT_EQ(TChangeWorker::ClockLabel(false, true), QStringLiteral(u"优钟"));
   EXPECT_EQ(TChangeWorker::ClockLabel(false, false), QStringLiteral(u"排钟"));
   EXPECT_EQ(TChangeWorker::GoodsText(QStringLiteral(u"足浴"), 2.5), QStringLiteral(u"足浴*2"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QrCodeTicketTest, PrintsTheCodeAndIdOnlyWhenTheLockIsOn) {
+  QTemporaryDir folder;
+  SetWexoAppPath(folder.path());
+  TDialogAnswerer answers;
+  std::vector<QStringList> printed;
+  SetQrTicketPrinter([&](TReport& r) {
+    printed.push_back(r.Prepared()->PageTexts(0));
+    for (const TPreparedObject* o : r.Prepared()->Find(QStringLiteral("Barcode2D1"))) printed.back() << o->Text;
+    return 1;
+  });
+  TShopWorkerQueueParameter p;
+  ReplaceShopParameter(TShopWorkerQueueParameter(p));
+  EXPECT_EQ(PrintQrCodeTicket(QStringLiteral("LOCK-1"), QStringLiteral(u"手牌8001")), 0);  // lock off
+  p.IsUseCabinetLock = true;
+  ReplaceShopParameter(TShopWorkerQueueParameter(p));
+  EXPECT_EQ(PrintQrCodeTicket(QStringLiteral("   "), QStringLiteral(u"手牌8001")), 0);
+  answers.Answer(ID::OK);
+  EXPECT_EQ(PrintQrCodeTicket(QStringLiteral("LOCK-1"), QString()), 0);
+  EXPECT_EQ(answers.Last().text, QStringLiteral(u"报表文件不存在:Report\\QrCode.fr3"));
+  QDir(folder.path()).mkpath(QStringLiteral("Report"));
+  const QString target = folder.filePath(QStringLiteral("Report/QrCode.fr3"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(WEXO_REPORT_DIR "/QrCode.fr3"), target));
+  // A code that looks like an expression prints as it is.
+  EXPECT_EQ(PrintQrCodeTicket(QStringLiteral("[Now]X"), QStringLiteral(u"手牌8001")), 1);
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_TRUE(printed[0].contains(QStringLiteral(u"手牌8001")));
+  EXPECT_EQ(printed[0].last(), QStringLiteral("[Now]X"));
+  // A template without the 2D barcode.
+  QFile f(target);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(R"(<?xml version="1.0" encoding="UTF-8"?><WexoReport version="1" title="t"><Page width="58" height="0" orientation="portrait" left="2" top="2" right="2" bottom="2"><Band kind="ReportTitle" name="B" height="10"><Text name="mmoId" left="0" top="0" width="50" height="8"></Text></Band></Page></WexoReport>)");
+  f.close();
+  answers.Answer(ID::OK);
+  EXPECT_EQ(PrintQrCodeTicket(QStringLiteral("LOCK-1"), QString()), 0);
+  EXPECT_EQ(answers.Last().text, QStringLiteral(u"报表文件:Report\\QrCode.fr3 内不包含名为 Barcode2D1 的对象"));
+  SetQrTicketPrinter(nullptr);
+  ReplaceShopParameter(TShopWorkerQueueParameter());
 }
 
 }  // namespace
