@@ -1,6 +1,7 @@
 // Dispatch against the in-process server: two technicians dispatched to a
 // room in one save, entered on their lines, one of them changed on the
 // running service; the bill, lines, statistics and queue as stored.
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "roomboard/room_state_form.h"
 #include "rotation/dispatch/dispatch_form.h"
+#include "rotation/dispatch/change_worker_form.h"
 #include "rotation/dispatch/change_worker_rules.h"
 #include "rotation/dispatch/dispatch_rules.h"
 #include "rotation/dispatch/dispatch_save.h"
@@ -305,6 +307,57 @@ TEST_F(DispatchServerTest, SmartDispatchFillsWaitingSlots) {
   TSmartDispatch empty(FModule.cdsWorkerNameList, &Selection);
   empty.LoadData(waiting.Data(), false);
   EXPECT_EQ(empty.Save(SmartDispatchMode::Single, "RM1").Kind, TSmartDispatchSaveResult::Nothing);
+}
+
+}  // namespace
+
+namespace {
+
+// The board no longer shows the returned technician's line: the change is
+// made, but no log, voice or message goes out with another line's values.
+TEST_F(DispatchServerTest, ChangeWithoutTheLineOnTheBoardSendsNothingWrong) {
+  ReadBoard();
+  TDispatchSelection selection(Sources());
+  ASSERT_TRUE(selection.CheckInputWorkers("H1", "01/02").Ok);
+  TDispatchBill bill;
+  bill.RoomID = "RM1";
+  bill.GoodsID = "G1";
+  bill.StartTime = "19:50";
+  ASSERT_TRUE(TDispatchSave::Save(bill, Selection).Ok);
+  ReadBoard();
+  // The board's copy holds no line of 02 (here: none at all).
+  ConsumeView.Close();
+  Messages.clear();
+  TChangeWorkerSources cs;
+  cs.Consume = &ConsumeView;
+  cs.Selection = &Selection;
+  cs.Workers = FModule.cdsWorkerNameList;
+  cs.ShopID = "001";
+  TChangeWorker change(cs);
+  int voices = 0;
+  change.Effects.Voice = [&](const QString&, const QString&, const QString&, const QString&, const QString&) { ++voices; };
+  ASSERT_TRUE(change.ExecuteChangeWorker({"02", "03", "H1", true, false}));
+  EXPECT_EQ(Column("SELECT F_ISNAMED FROM T_CONSUMEWORKER WHERE F_WORKERID = 'A3'"), "1");
+  EXPECT_EQ(Column("SELECT F_QUEUESTATE FROM T_WORKERQUEUESTATISTICS WHERE F_WORKERID = 'A3'"), "3");
+  EXPECT_EQ(voices, 0);
+  EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(DispatchServerTest, ChangeWindowAsksBeforeChanging) {
+  TChangeWorkerForm form;
+  form.Prepare(nullptr, QString(), "H1");
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(form.Confirm());
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"请您输入退钟员工！"));
+  form.edtReturnWorkerID->setText("02");
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(form.Confirm());
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"请您输入上钟员工！"));
+  form.edtReplaceWorkerID->setCurrentText(QStringLiteral(u"女"));
+  Answers.Answer(ID::NO);
+  EXPECT_FALSE(form.Confirm());
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"您是否确认退钟员工为[02]上钟员工为[女]?"));
+  EXPECT_EQ(form.result(), 0);
 }
 
 }  // namespace
