@@ -5,6 +5,7 @@
 #include "foundation/module_registry.h"
 #include "reception/reception_module.h"
 #include "roomboard/room_board_module.h"
+#include "rotation/dispatch/rotation_dispatch_module.h"
 #include "rotation/rotation_module.h"
 
 void RegisterWexoModules(TModuleRegistry& aRegistry) {
@@ -14,6 +15,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       RegisterReceptionModule,
       RegisterRoomBoardModule,
       RegisterRotationModule,
+      RegisterRotationDispatchModule,
   };
   for (TModuleRegistration registration : modules) registration(aRegistry);
 }

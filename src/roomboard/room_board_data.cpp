@@ -106,7 +106,8 @@ TRoomBoardData::TRoomBoardData(TRoomBoardKind kind)
       cdsWorkerState(NewSet("cdsWorkerState")),
       cdsConsumeWorker(NewSet("cdsConsumeWorker")),
       FKind(kind) {
-  CreateEmpty(cdsSelectWorker.get(), {{"F_WORKERID", ftString}, {"F_HEADSHIPID", ftString}});
+  CreateEmpty(cdsSelectWorker.get(), {{"F_WORKERID", ftString}, {"F_HEADSHIPID", ftString}, {"F_SEX", ftString},
+                                      {"F_CONSUMEWORKERID", ftString}, {"F_ISNAMED", ftInteger}, {"F_ISAUTO", ftInteger}});
   CreateEmpty(cdsVRoomCall.get(), {{"F_SHOWID", ftString}, {"F_MSG", ftString}, {"F_TYPE", ftString}, {"F_ROOMID", ftString}});
 }
 

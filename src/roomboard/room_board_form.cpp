@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -24,6 +26,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/lock_form.h"
 #include "foundation/shared/shared_routines.h"
@@ -291,6 +294,23 @@ void TRoomBoardForm::Init() {
     return c;
   });
 
+  // The dispatch commands of the tiles' menu; their windows come from the
+  // module registry ("该功能暂未开放!" while none is registered).
+  auto* pmDispatch = new QMenu(this);
+  pmDispatch->setObjectName(QStringLiteral("pmDispatch"));
+  const std::pair<const char*, const char16_t*> dispatchItems[] = {
+      {"pmiDispatch", u"派工"},
+      {"pmiNewDispatch", u"新单派工(&-)"},
+      {"pmiDispatchWorkerSingle", u"单个派工"},
+      {"pmiDispatchWorkerInOrder", u"按顺序派工"},
+      {"pmiDispatchWorkerByHeadShip", u"按职务派工"},
+      {"pmiDispatchWorkerByRoom", u"按房间派工"},
+      {"pmiChangeWorker", u"换员工"}};
+  for (const auto& [name, caption] : dispatchItems) {
+    QAction* a = pmDispatch->addAction(QString::fromUtf16(caption));
+    a->setObjectName(QLatin1String(name));
+    connect(a, &QAction::triggered, this, [this, a] { ModuleRegistry().RunCommand(a->objectName(), this); });
+  }
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { LoadDataSource(); });
   connect(bbtnClose, &QPushButton::clicked, this, [this] { close(); });
   connect(btnLock, &QPushButton::clicked, this, [this] { Lock(); });
@@ -300,10 +320,12 @@ void TRoomBoardForm::Init() {
   connect(tmrRoomCallColor, &QTimer::timeout, this, [this] { CallBlinkTimer(); });
   connect(lvRoom, &TRoomTileList::CharTyped, this, [this](QChar c) { TileKey(c); });
   connect(lvRoom, &TRoomTileList::TileDoubleClicked, this, [this](int i) { TileDoubleClicked(i); });
-  connect(lvRoom, &TRoomTileList::TilePressed, this, [this](int i, Qt::MouseButton) {
+  connect(lvRoom, &TRoomTileList::TilePressed, this, [this](int i, Qt::MouseButton button) {
     if (i < 0) return;
     SelectJoinID = lvRoom->Row(i).JoinID;
     lvRoom->viewport()->update();
+    if (button == Qt::RightButton)
+      if (auto* menu = findChild<QMenu*>(QStringLiteral("pmDispatch"))) menu->popup(QCursor::pos());
   });
   connect(lvRoom, &TRoomTileList::SelectionChanged, this, [this](int i) {
     if (i >= 0 && lvRoom->Kind() == TTileKind::HandBrand && FData->Shop.EnableHandBrandActivate &&
@@ -749,7 +771,7 @@ void TRoomBoardForm::TileKey(QChar key) {
   } else if (key == u'*') {
     if (bbtnFastInvoice->isEnabled()) NotAvailable();
   } else if (key == u'-') {
-    if (FData->Shop.IsUseWorkerQueue) NotAvailable();
+    if (FData->Shop.IsUseWorkerQueue) ModuleRegistry().RunCommand(QStringLiteral("pmiNewDispatch"), this);
   } else if (key.isDigit()) {
     KeyPressStack.push_back({BoardTickCount(), key});
   }

@@ -216,6 +216,10 @@ void TWorkerQueueStatisticsRule::SendPendingClockMessages() {
 
 void TWorkerQueueStatisticsRule::DropPendingClockMessages() { TakePendingClockMessages(); }
 
+void TWorkerQueueStatisticsRule::SendClockMessage(const TWorkerClockMessage& message) {
+  if (Sender) Sender(message);
+}
+
 void TWorkerQueueStatisticsRule::SetClockMessageSender(std::function<void(const TWorkerClockMessage&)> sender) {
   Sender = std::move(sender);
 }

@@ -51,6 +51,8 @@ class TWorkerQueueStatisticsRule {
   // Sends them (after a successful save) or drops them (after a failed one).
   static void SendPendingClockMessages();
   static void DropPendingClockMessages();
+  // One message at once, for a change the server has already saved.
+  static void SendClockMessage(const TWorkerClockMessage& message);
   // Where clock messages go; none installed: nowhere.
   static void SetClockMessageSender(std::function<void(const TWorkerClockMessage&)> sender);
 

@@ -9,6 +9,7 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/rotation/worker_states.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
@@ -324,16 +325,21 @@ QString srv::TWorkerQueueRule::GetFirstWorkerByHeadShip(const QString& aReceiveI
 
 // On a job while a started, unfinished line of an open bill holds him;
 // free again when none does. Suspended, stopped and overtime stay.
-bool srv::TWorkerQueueRule::UpdateState(const QString& aShopID) {
-  TWriteTransaction tx(Db());
+int SettleWorkerStates(TDatabase& db, const QString& aShopID) {
   std::vector<Variant> p;
   const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
   const QString busy = QStringLiteral("SELECT cw.F_WORKERID ") + QString::fromUtf16(OpenLineJoin) +
                        QStringLiteral("AND c.F_STARTDATETIME IS NOT NULL AND c.F_ENDDATETIME IS NULL AND cw.F_WORKERID IS NOT NULL");
-  int n = Affected(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 2 WHERE F_WORKERSTATE IN (1, 5) AND ") + c +
-                             QStringLiteral(" AND F_WORKERID IN (") + busy + u')', p);
-  n += Affected(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 1 WHERE F_WORKERSTATE = 2 AND ") + c +
-                          QStringLiteral(" AND F_WORKERID NOT IN (") + busy + u')', p);
+  int n = Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 2 WHERE F_WORKERSTATE IN (1, 5) AND ") + c +
+                           QStringLiteral(" AND F_WORKERID IN (") + busy + u')', p);
+  n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 1 WHERE F_WORKERSTATE = 2 AND ") + c +
+                        QStringLiteral(" AND F_WORKERID NOT IN (") + busy + u')', p);
+  return n;
+}
+
+bool srv::TWorkerQueueRule::UpdateState(const QString& aShopID) {
+  TWriteTransaction tx(Db());
+  const int n = SettleWorkerStates(Db(), aShopID);
   tx.Commit();
   return n >= 0;
 }

@@ -1,0 +1,265 @@
+#include "rotation/dispatch/input_worker_rules.h"
+
+#include <QStringList>
+
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
+#include "platform/field.h"
+#include "proxies/staff/worker_leave_rule_client.h"
+#include "reception/reception_messages.h"
+#include "rotation/dispatch/dispatch_data.h"
+#include "rotation/dispatch/dispatch_rules.h"
+#include "serverlink/dssm_fields.h"
+
+using namespace DispatchData;
+
+namespace {
+
+const QString FWorker = QStringLiteral("F_WORKERID");
+const QString FNamed = QStringLiteral("F_ISNAMED");
+const QString FAdded = QStringLiteral("F_ISADDCLOCK");
+const QString FHeadShip = QStringLiteral("F_HEADSHIPID");
+
+QString UnknownWorker(const QString& job) {
+  return QStringLiteral(u"您输入的[") + job + QStringLiteral(u"]员工编号不存在，请检查！");
+}
+
+}  // namespace
+
+TInputWorkerEntry::TInputWorkerEntry(TInputWorkerSources s) : FS(std::move(s)) {
+  if (!FS.Now) FS.Now = [] { return RoutineNow(); };
+  if (!FS.IsInLeave)
+    FS.IsInLeave = [](const QString& archive) {
+      if (!ShopParameter.IsWorkerLeaveNotToWork) return false;
+      TWorkerLeaveRuleClient leave(nullptr);
+      return leave.GetIsWorkerInLeave(archive);
+    };
+  QStringList ids;
+  if (IsOpen(FS.HeadShips)) {
+    FS.HeadShips->SetFiltered(false);
+    for (FS.HeadShips->First(); !FS.HeadShips->Eof(); FS.HeadShips->Next())
+      if (Int(FS.HeadShips, QStringLiteral("F_TYPE")) == 1) ids << QuotedFilterText(Text(FS.HeadShips, QStringLiteral("F_ID")));
+  }
+  FMinisterIds = ids.join(u',');
+}
+
+QString TInputWorkerEntry::LineID() const { return Text(FS.Lines, QStringLiteral("F_ID")); }
+
+void TInputWorkerEntry::FilterToLine() {
+  FilterOn(FS.Workers, QStringLiteral("F_CONSUMEID = ") + QuotedFilterText(LineID()));
+}
+
+bool TInputWorkerEntry::PrepareConsumeWorker() {
+  if (!IsOpen(FS.Lines) || FS.Lines->IsEmpty()) return false;
+  const QString goods = Text(FS.Lines, QStringLiteral("F_GOODSID"));
+  FShowDeduct = LookupText(FS.Goods, QStringLiteral("F_ID"), goods, QStringLiteral("F_ISINPUTDEDUCT")) == u"1";
+  TClientDataSet* d = FS.DeductDetails;
+  if (!IsOpen(d)) return false;
+  FilterOn(d, QStringLiteral("F_GOODSID = ") + QuotedFilterText(goods));
+  if (d->IsEmpty()) {
+    FilterToLine();
+    return false;
+  }
+  FilterToLine();
+  TClientDataSet* w = FS.Workers;
+  struct TDetail {
+    QString AutoID, HeadShip, DeductType;
+    double MoneyFactor, Deduct;
+  };
+  std::vector<TDetail> details;
+  for (d->First(); !d->Eof(); d->Next())
+    details.push_back({Text(d, QStringLiteral("F_AUTOID")), Text(d, FHeadShip), Text(d, QStringLiteral("F_DEDUCTTYPE")),
+                       Number(d, QStringLiteral("F_MONEYFACTOR")), Number(d, QStringLiteral("F_DEDUCT"))});
+  const bool hadRows = !w->IsEmpty();
+  for (const TDetail& detail : details) {
+    if (hadRows) {
+      bool ruleHasRow = false, headShipHasRow = false;
+      for (w->First(); !w->Eof(); w->Next()) {
+        ruleHasRow = ruleHasRow || Text(w, QStringLiteral("F_GOODSDEDUCTAUTOID")) == detail.AutoID;
+        headShipHasRow = headShipHasRow || Text(w, FHeadShip) == detail.HeadShip;
+      }
+      if (ruleHasRow) continue;
+      if (headShipHasRow && FMinisterIds.split(u',').contains(QuotedFilterText(detail.HeadShip))) continue;
+    }
+    w->Append();
+    Set(w, QStringLiteral("F_ID"), FS.NewID ? FS.NewID() : QString());
+    Set(w, QStringLiteral("F_CONSUMEID"), LineID());
+    Set(w, QStringLiteral("F_RECEIVEID"), Text(FS.Lines, QStringLiteral("F_RECEIVEID")));
+    Set(w, QStringLiteral("F_GOODSDEDUCTAUTOID"), detail.AutoID);
+    for (const char* f : {"F_DEDUCT", "F_MONEY", "F_ISADDCLOCK", "F_ISNAMED", "F_WALKTHROUGHINDEX", "F_SelClock"})
+      if (TField* x = w->FindField(QLatin1String(f))) x->SetAsInteger(0);
+    Set(w, FHeadShip, detail.HeadShip);
+    if (TField* x = w->FindField(QStringLiteral("F_MONEYFACTOR"))) x->SetAsFloat(detail.MoneyFactor);
+    if (TField* x = w->FindField(QStringLiteral("F_DEDUCTFACTOR"))) x->SetAsFloat(detail.Deduct);
+    Set(w, QStringLiteral("F_DEDUCTTYPE"), detail.DeductType);
+    if (TField* x = w->FindField(QStringLiteral("F_ENTERDATETIME"))) x->SetAsDateTime(FS.Now());
+    w->Post();
+  }
+  d->SetFiltered(false);
+  w->First();
+  return true;
+}
+
+QString TInputWorkerEntry::Refusal(const QString& job, const QString& archive) {
+  if (FS.IsInLeave(archive))
+    return QStringLiteral(u"[工号：") + job + QStringLiteral(u"]的状态是请假中或未销假, 不能派工！");
+  const QString state = LookupText(FS.Technicians, QStringLiteral("F_ARCHIVESID"), archive, QStringLiteral("F_STATE"));
+  if (state != QStringLiteral(u"正常")) return QStringLiteral(u"[工号：") + job + QStringLiteral(u"]的状态是") + state + QStringLiteral(u"，请检查！");
+  return QString();
+}
+
+TInputWorkerResult TInputWorkerEntry::Refuse(const QString& message) {
+  ReceptionInfo(message);
+  TClientDataSet* w = FS.Workers;
+  if (!w->IsEmpty()) {
+    w->Edit();
+    if (TField* f = w->FindField(FWorker)) f->Clear();
+    if (TField* f = w->FindField(FNamed)) f->Clear();
+    SetInt(w, FAdded, 0);
+    w->Post();
+  }
+  return {false, message};
+}
+
+TInputWorkerResult TInputWorkerEntry::Put(const QString& job, int named, int added) {
+  const QString archive = LookupText(FS.Technicians, QStringLiteral("F_ID"), job, QStringLiteral("F_ARCHIVESID"));
+  if (archive.isEmpty()) return Refuse(UnknownWorker(job));
+  const QString refusal = Refusal(job, archive);
+  if (!refusal.isEmpty()) return Refuse(refusal);
+  TClientDataSet* w = FS.Workers;
+  if (w->IsEmpty()) return {false, QString()};
+  w->Edit();
+  Set(w, FWorker, archive);
+  if (named >= 0) SetInt(w, FNamed, named);
+  if (added >= 0) SetInt(w, FAdded, added);
+  w->Post();
+  return {};
+}
+
+TInputWorkerResult TInputWorkerEntry::AssignWorker(const QString& cell) {
+  QString job = cell.trimmed();
+  int named = 0, added = 0;
+  if (job.endsWith(u'+')) {
+    named = 1;
+    job.chop(1);
+  } else if (job.endsWith(u'*')) {
+    added = 1;
+    job.chop(1);
+  }
+  if (job.isEmpty()) return {};
+  return Put(job, named, added);
+}
+
+TInputWorkerResult TInputWorkerEntry::AssignFromField(const QString& text) {
+  QString job = text.trimmed();
+  if (!job.isEmpty() && QStringLiteral("+-*/").contains(job.back())) job.chop(1);
+  if (job.isEmpty()) return {};
+  const QString archive = LookupText(FS.Technicians, QStringLiteral("F_ID"), job, QStringLiteral("F_ARCHIVESID"));
+  if (archive.isEmpty()) {
+    ReceptionInfo(UnknownWorker(job));
+    return {false, UnknownWorker(job)};
+  }
+  const TInputWorkerResult r = Put(job, -1, -1);
+  if (r.Ok) FS.Workers->Next();
+  return r;
+}
+
+TInputWorkerResult TInputWorkerEntry::AssignPicked(const QString& archive) {
+  const QString job = LookupText(FS.Technicians, QStringLiteral("F_ARCHIVESID"), archive, QStringLiteral("F_ID"));
+  if (job.isEmpty()) return Refuse(UnknownWorker(archive));
+  TClientDataSet* w = FS.Workers;
+  const bool namedEmpty = !w->IsEmpty() && (!w->FindField(FNamed) || w->FieldByName(FNamed)->IsNull());
+  return Put(job, namedEmpty ? 0 : -1, -1);
+}
+
+bool TInputWorkerEntry::ApplyFlagCommand(const QString& text) {
+  const QString t = text.trimmed();
+  QString field;
+  int value = 0;
+  if (t == u"+" || t == u"-") {
+    field = FNamed;
+    value = t == u"+";
+  } else if (t == u"*" || t == u"/") {
+    field = FAdded;
+    value = t == u"*";
+  } else {
+    return false;
+  }
+  TClientDataSet* w = FS.Workers;
+  if (w->IsEmpty()) return true;
+  w->Edit();
+  SetInt(w, field, value);
+  w->Post();
+  return true;
+}
+
+TInputWorkerResult TInputWorkerEntry::FillFirstWorker(const QString& worker, const QString& headShip, bool named) {
+  TClientDataSet* w = FS.Workers;
+  FilterToLine();
+  if (w->IsEmpty()) {
+    if (worker.isEmpty()) return {};
+    const QString m = QStringLiteral(u"当前项目没有设置提成，无法自动填入员工！请检查！");
+    ReceptionInfo(m);
+    return {false, m};
+  }
+  if (!worker.isEmpty() && !Dispatch::IsSexWord(worker)) {
+    const QString job = LookupText(FS.Technicians, QStringLiteral("F_ARCHIVESID"), worker, QStringLiteral("F_ID"));
+    if (FS.IsInLeave(worker)) {
+      const QString m = QStringLiteral(u"[工号：") + (job.isEmpty() ? worker : job) +
+                        QStringLiteral(u"]的状态是请假中或未销假, 不能派工！");
+      ReceptionInfo(m);
+      return {false, m};
+    }
+  }
+  bool found = Find(w, FHeadShip, headShip);
+  if (!found && !FMinisterIds.isEmpty()) {
+    const QStringList ids = FMinisterIds.split(u',');
+    for (w->First(); !w->Eof() && !found; w->Next())
+      if (ids.contains(QuotedFilterText(Text(w, FHeadShip)))) {
+        found = true;
+        break;
+      }
+  }
+  if (found) {
+    w->Edit();
+    Set(w, FWorker, worker);
+    if (named) SetInt(w, FNamed, 1);
+    w->Post();
+  }
+  FinishInput();
+  return {};
+}
+
+QString TInputWorkerEntry::WorkerDeductText() {
+  QStringList parts;
+  TClientDataSet* w = FS.Workers;
+  for (w->First(); !w->Eof(); w->Next()) {
+    const QString worker = Text(w, FWorker);
+    if (worker.isEmpty()) continue;
+    QString job = LookupText(FS.Technicians, QStringLiteral("F_ARCHIVESID"), worker, QStringLiteral("F_ID"));
+    if (job.isEmpty()) job = worker;
+    const QString name = LookupText(FS.HeadShips, QStringLiteral("F_ID"), Text(w, FHeadShip), QStringLiteral("F_NAME"));
+    parts << Dispatch::WorkerPart(job, Int(w, FNamed) == 1, name, Number(w, QStringLiteral("F_MONEYFACTOR")));
+  }
+  return parts.join(u'|');
+}
+
+void TInputWorkerEntry::FinishInput() {
+  TClientDataSet* w = FS.Workers;
+  w->CheckBrowseMode();
+  FilterToLine();
+  w->First();
+  while (!w->Eof()) {
+    if (Text(w, FWorker).isEmpty())
+      w->Delete();
+    else
+      w->Next();
+  }
+  const QString text = WorkerDeductText();
+  const QString old = Text(FS.Lines, QStringLiteral("F_WORKERDEDUCT"));
+  if (!(text.isEmpty() && old.isEmpty()) && text != old) {
+    FS.Lines->Edit();
+    Set(FS.Lines, QStringLiteral("F_WORKERDEDUCT"), text);
+    FS.Lines->Post();
+  }
+}

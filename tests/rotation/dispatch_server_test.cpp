@@ -1,0 +1,363 @@
+// Dispatch against the in-process server: two technicians dispatched to a
+// room in one save, entered on their lines, one of them changed on the
+// running service; the bill, lines, statistics and queue as stored.
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+#include "foundation/shared/common_routines.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/consume_save.h"
+#include "proxies/staff/worker_queue_rule_client.h"
+#include "roomboard/room_state_form.h"
+#include "rotation/dispatch/dispatch_form.h"
+#include "rotation/dispatch/change_worker_form.h"
+#include "rotation/dispatch/change_worker_rules.h"
+#include "rotation/dispatch/dispatch_rules.h"
+#include "rotation/dispatch/dispatch_save.h"
+#include "rotation/dispatch/smart_dispatch_rules.h"
+#include "rotation/worker_queue_statistics_rule.h"
+#include "tests/rotation/server_fixture.h"
+#include "tests/support/table_fill.h"
+
+namespace {
+
+class DispatchServerTest : public RotationServerTest {
+ protected:
+  void SetUp() override {
+    RotationServerTest::SetUp();
+    TWorkerQueueStatisticsRule::DropPendingClockMessages();
+    for (const char* t : {"T_RECEIVE", "T_GOODS", "T_CONSUME", "T_CONSUMEWORKER", "T_HANDBRAND", "T_ROOM"})
+      Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    Sql("INSERT INTO T_GOODS (F_ID, F_NAME, F_STARTTIMES, F_TURNTIME, F_ISOVERTIME) VALUES ('G1', '足浴', 60, 1, 1)");
+    Sql("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID) VALUES ('RM1', '101', '001')");
+    Sql("INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID) VALUES ('HB1', '8001', '001')");
+    Technician("A1", "01", "女", "H1", 1);
+    Technician("A2", "02", "男", "H1", 2);
+    Technician("A3", "03", "女", "H1", 3);
+    TClientDataSet goods, details;
+    FillTable(&goods, {{"F_ID", ftString}, {"F_NAME", ftString}, {"F_PRICE", ftFloat}, {"F_STARTTIMES", ftInteger},
+                       {"F_ISOVERTIME", ftInteger}, {"F_HEADSHIPTRAIT", ftInteger}, {"F_ISINPUTDEDUCT", ftInteger}},
+              {{"G1", "足浴", 98.0, 60, 1, 0, 0}});
+    FModule.cdsVGoods->SetData(goods.Data());
+    FillTable(&details, {{"F_AUTOID", ftString}, {"F_GoodsID", ftString}, {"F_HEADSHIPID", ftString},
+                         {"F_MONEYFACTOR", ftFloat}, {"F_DEDUCT", ftFloat}, {"F_DEDUCTTYPE", ftString}},
+              {{"1", "G1", "H1", 100.0, 20.0, "%"}});
+    FModule.cdsVGoodsDeductDetailIsSale->SetData(details.Data());
+    TWorkerQueueStatisticsRule::SetClockMessageSender([this](const TWorkerClockMessage& m) { Messages.push_back(m); });
+  }
+  void TearDown() override {
+    TWorkerQueueStatisticsRule::SetClockMessageSender(nullptr);
+    RotationServerTest::TearDown();
+  }
+  // The board's queue copy and consumption copy as it reads them.
+  void ReadBoard() {
+    TWorkerQueueRuleClient q(nullptr);
+    QueueView.SetData(q.GetVByShopID(QStringLiteral("001"), false));
+    TConsumeRuleClient c(nullptr);
+    ConsumeView.SetData(c.GetVConsumeNotCheckOut(QStringLiteral("001"), QString()));
+  }
+  TDispatchSources Sources() {
+    TDispatchSources s;
+    s.Queue = &QueueView;
+    s.FixedQueue = &QueueView;
+    s.DynamicQueue = &QueueView;
+    s.Selection = &Selection;
+    s.Workers = FModule.cdsWorkerNameList;
+    s.Goods = FModule.cdsVGoods;
+    return s;
+  }
+  static QString Column(const QString& sql) { return Value(sql); }
+
+  TClientDataSet QueueView, ConsumeView, Selection;
+  std::vector<TWorkerClockMessage> Messages;
+};
+
+TEST_F(DispatchServerTest, DispatchTwoThenChangeOneOnTheRunningService) {
+  ReadBoard();
+  // 01 typed, one man from the head of the queue.
+  TDispatchSelection selection(Sources());
+  TDispatchProposal p;
+  p.HeadShipID = "H1";
+  p.HeadShipName = QStringLiteral(u"足疗");
+  p.TypedWorkers = "01";
+  p.Male = 1;
+  p.GoodsID = "G1";
+  p.WithSex = true;
+  const TDispatchProposalResult proposed = selection.Propose(p);
+  ASSERT_TRUE(proposed.Ok);
+  EXPECT_EQ(proposed.AutoNumbers, "02");
+
+  TDispatchBill bill;
+  bill.RoomID = "RM1";
+  bill.GoodsID = "G1";
+  bill.StartTime = "19:50";
+  Selection.SetFiltered(false);
+  const TDispatchSaveResult saved = TDispatchSave::Save(bill, Selection);
+  ASSERT_TRUE(saved.Ok) << saved.Message.toStdString();
+  // One bill with two started lines, each with its technician and text.
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ROOMID = 'RM1' AND F_CHECKOUTID IS NULL"), "1");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = '" + saved.ReceiveID +
+                   "' AND F_STARTDATETIME IS NOT NULL AND F_GOODSID = 'G1'"),
+            "2");
+  EXPECT_EQ(Column("SELECT c.F_WORKERDEDUCT FROM T_CONSUME c JOIN T_CONSUMEWORKER w ON w.F_CONSUMEID = c.F_ID "
+                   "WHERE w.F_WORKERID = 'A2'"),
+            QStringLiteral(u"02足疗100%"));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_RECEIVEID = '" + saved.ReceiveID + "'"), "2");
+  // A statistics row per technician; both now on a job.
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS WHERE F_WORKERID IN ('A1', 'A2')"), "2");
+  EXPECT_EQ(Queue("A1", "H1", "F_WORKERSTATE"), 2);
+  EXPECT_EQ(Queue("A2", "H1", "F_WORKERSTATE"), 2);
+  EXPECT_EQ(Queue("A3", "H1", "F_WORKERSTATE"), 1);
+
+  // 02 is changed for the head of the queue on the running line.
+  ReadBoard();
+  Messages.clear();
+  TChangeWorkerSources cs;
+  cs.Consume = &ConsumeView;
+  cs.FixedQueue = &QueueView;
+  cs.Selection = &Selection;
+  cs.Workers = FModule.cdsWorkerNameList;
+  cs.Goods = FModule.cdsVGoods;
+  cs.ShopID = "001";
+  TChangeWorker change(cs);
+  std::vector<QString> voices;
+  change.Effects.Voice = [&](const QString&, const QString& worker, const QString& room, const QString& state,
+                             const QString&) { voices.push_back(worker + u'/' + room + u'/' + state); };
+  const TChangeSuggestion suggestion = change.SelectReplaceWorker("02", "H1", QStringLiteral(u"随意"));
+  ASSERT_TRUE(suggestion.Ok);
+  EXPECT_EQ(suggestion.Replacement, "03");
+  ASSERT_TRUE(change.ExecuteChangeWorker({"02", "03", "H1", false, false}));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_WORKERID = 'A2'"), "0");
+  EXPECT_EQ(Column("SELECT c.F_WORKERDEDUCT FROM T_CONSUME c JOIN T_CONSUMEWORKER w ON w.F_CONSUMEID = c.F_ID "
+                   "WHERE w.F_WORKERID = 'A3'"),
+            QStringLiteral(u"03足疗100%"));
+  EXPECT_EQ(Column("SELECT F_REMARK FROM T_WORKERQUEUESTATISTICS WHERE F_WORKERID = 'A3'"), "02->03");
+  EXPECT_EQ(Queue("A2", "H1", "F_WORKERSTATE"), 1);
+  EXPECT_EQ(Queue("A3", "H1", "F_WORKERSTATE"), 2);
+  // The clock messages of the new and the returned technician, the voices.
+  ASSERT_EQ(Messages.size(), 2u);
+  EXPECT_EQ(Messages[0].WorkerID, "A3");
+  EXPECT_EQ(Messages[0].ClockLabel, QStringLiteral(u"排钟"));
+  EXPECT_EQ(Messages[0].RoomID, "RM1");
+  EXPECT_EQ(Messages[0].GoodsText, QStringLiteral(u"足浴*1"));
+  EXPECT_EQ(Messages[1].ClockLabel, QStringLiteral(u"退钟"));
+  EXPECT_EQ(voices, (std::vector<QString>{QStringLiteral(u"02/101/退技师"), QStringLiteral(u"03/101/排钟")}));
+
+  // A technician without a running line: the server refuses, nothing moves.
+  ReadBoard();
+  TChangeWorker again(cs);
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(again.ExecuteChangeWorker({"02", "01", "H1", false, false}));
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"技师【02】未上钟，请您输入正确退钟技师！"));
+}
+
+TEST_F(DispatchServerTest, PenaltyKeepsTheReturnedTurnAndASlotCountsNone) {
+  ReadBoard();
+  Selection.Close();
+  TDispatchSelection selection(Sources());
+  ASSERT_TRUE(selection.CheckInputWorkers("H1", "01").Ok);
+  TDispatchBill bill;
+  bill.RoomID = "RM1";
+  bill.GoodsID = "G1";
+  bill.StartTime = "19:50";
+  ASSERT_TRUE(TDispatchSave::Save(bill, Selection).Ok);
+  ReadBoard();
+  TChangeWorkerSources cs;
+  cs.Consume = &ConsumeView;
+  cs.Selection = &Selection;
+  cs.Workers = FModule.cdsWorkerNameList;
+  cs.ShopID = "001";
+  TChangeWorker change(cs);
+  change.Effects = {};
+  ASSERT_TRUE(change.ExecuteChangeWorker({"01", QStringLiteral(u"女"), "H1", false, true}));
+  // The line waits for a woman; 01 keeps his counted turn as a penalty.
+  EXPECT_EQ(Column("SELECT F_WORKERID FROM T_CONSUMEWORKER"), QStringLiteral(u"女"));
+  EXPECT_EQ(Column("SELECT F_REMARK FROM T_WORKERQUEUESTATISTICS WHERE F_WORKERID = 'A1'"), QStringLiteral(u"罚钟:01->女"));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS"), "1");
+  EXPECT_EQ(Queue("A1", "H1", "F_WORKERSTATE"), 1);
+}
+
+TEST_F(DispatchServerTest, AFailedSaveLeavesNeitherBillNorLines) {
+  // The tag is held by an open bill: the new bill is refused, and its lines
+  // with it, in the one save.
+  Sql("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_HANDBRANDID, F_DATETIME) VALUES ('R0', '001', 'HB1', '2024-05-10 19:00:00.000')");
+  ReadBoard();
+  TDispatchSelection selection(Sources());
+  ASSERT_TRUE(selection.CheckInputWorkers("H1", "01/02").Ok);
+  TDispatchBill bill;
+  bill.HandBrandID = "HB1";
+  bill.GoodsID = "G1";
+  const TDispatchSaveResult saved = TDispatchSave::Save(bill, Selection);
+  EXPECT_FALSE(saved.Ok);
+  EXPECT_FALSE(saved.Message.isEmpty());
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_RECEIVE"), "1");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_CONSUME"), "0");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS"), "0");
+  EXPECT_TRUE(Messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog on a board: a failed save keeps it open with the error; a
+// good one closes it with OK.
+TEST_F(DispatchServerTest, TheDialogStaysOpenWhenTheSaveFails) {
+  Sql("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_HANDBRANDID, F_DATETIME) VALUES ('R0', '001', 'HB1', '2024-05-10 19:00:00.000')");
+  TRoomStateForm board(nullptr);
+  board.FCurShopId = "001";
+  ReadBoard();
+  TRoomBoardData& data = board.Data();
+  data.cdsVWorkerQueueTmp->SetData(QueueView.Data());
+  data.cdsVWorkerQueueClone->SetData(QueueView.Data());
+  TClientDataSet tags;
+  FillTable(&tags, {{"F_ID", ftString}, {"F_SHOWID", ftString}, {"F_CARDID", ftString}}, {{"HB1", "8001", "C1"}});
+  data.cdsHandBrand->SetData(tags.Data());
+  TDispatchForm form(&board);
+  form.SetBoard(&board);
+  form.PrepareOpen(QString(), QString(), "8001");
+  form.SelectGoods("G1");
+  form.edtWorkerId->setText("01");
+  form.ProposeWorkers(QString());
+  ASSERT_EQ(form.lblTotalAmount->text(), QStringLiteral(u"总派工数:1"));
+  // The tag's open bill: CheckHandBrand refuses before anything is sent.
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(form.SaveDispatch());
+  EXPECT_EQ(form.result(), 0);
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_CONSUME"), "0");
+  // A bill the server refuses inside the save (its number is taken
+  // meanwhile): the error is shown, neither bill nor lines are kept, and
+  // the dialog stays open.
+  form.edtHandBrand->clear();
+  const QString last = GetNewStringIDByShop(27);
+  const QString next = last.left(last.lastIndexOf(u'-') + 1) +
+                       QStringLiteral("%1").arg(last.mid(last.lastIndexOf(u'-') + 1).toInt() + 1, 6, 10, QLatin1Char('0'));
+  Sql("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_CHECKOUTID) VALUES ('" + next + "', '001', 'C1')");
+  Answers.Answer(ID::YES);  // neither room nor tag: open the bill anyway
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(form.SaveDispatch());
+  EXPECT_TRUE(Answers.Last().text.startsWith(ConsumeSaveErrorText));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_RECEIVE"), "2");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_CONSUME"), "0");
+  EXPECT_EQ(form.result(), 0);
+  // Room 101: saved and closed with OK.
+  form.edtRoomID->setText("RM1");
+  EXPECT_TRUE(form.SaveDispatch());
+  EXPECT_EQ(form.result(), int(QDialog::Accepted));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE r.F_ROOMID = 'RM1'"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+// Waiting slots filled by smart dispatch: the typed number becomes the
+// archive id, and the named mark stays in the line's text.
+TEST_F(DispatchServerTest, SmartDispatchFillsWaitingSlots) {
+  ReadBoard();
+  TDispatchSelection selection(Sources());
+  selection.AutoSelectWorkers("H1", QStringLiteral(u"女"), 5, 0);
+  Selection.SetFiltered(false);
+  // The two women of the queue are dispatched, three slots wait; the last named.
+  TDispatchBill bill;
+  bill.RoomID = "RM1";
+  bill.GoodsID = "G1";
+  Selection.Last();
+  Selection.Edit();
+  Selection.FieldByName("F_ISNAMED")->SetAsInteger(1);
+  Selection.Post();
+  Messages.clear();
+  ASSERT_TRUE(TDispatchSave::Save(bill, Selection).Ok);
+  EXPECT_EQ(Column(QStringLiteral(u"SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_WORKERID = '女'")), "3");
+  // The slots count no turns and get no clock message.
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS"), "2");
+  EXPECT_EQ(Messages.size(), 2u);
+  ReadBoard();
+  TClientDataSet waiting;
+  TSmartDispatch::BuildWaitingList(ConsumeView, nullptr, 10, waiting);
+  ASSERT_EQ(waiting.RecordCount(), 3);
+  TSmartDispatch smart(FModule.cdsWorkerNameList, &Selection);
+  Selection.EmptyDataSet();
+  smart.LoadData(waiting.Data(), false);
+  smart.LoadWorkerQueue(QueueView.Data(), false);
+  // A2 is a man: the warning is answered Yes; the named slot last.
+  TClientDataSet& list = smart.List();
+  list.SetFiltered(false);
+  list.Last();
+  Answers.Answer(ID::YES);
+  ASSERT_TRUE(smart.Enter("02"));
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"性别不符合\r是否继续？"));
+  const TSmartDispatchSaveResult saved = smart.Save(SmartDispatchMode::InOrder, QString());
+  ASSERT_EQ(saved.Kind, TSmartDispatchSaveResult::Saved) << saved.Message.toStdString();
+  EXPECT_EQ(saved.ReceiveIDs.size(), 1);
+  EXPECT_EQ(Column("SELECT c.F_WORKERDEDUCT FROM T_CONSUME c JOIN T_CONSUMEWORKER w ON w.F_CONSUMEID = c.F_ID "
+                   "WHERE w.F_WORKERID = 'A2'"),
+            QStringLiteral(u"02+足疗100%"));
+  EXPECT_EQ(Column("SELECT F_ISNAMED FROM T_CONSUMEWORKER WHERE F_WORKERID = 'A2'"), "1");
+  EXPECT_EQ(Column(QStringLiteral(u"SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_WORKERID = '女'")), "2");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS WHERE F_WORKERID = 'A2'"), "1");
+  // The lines' other technicians are untouched.
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_WORKERID IN ('A1', 'A3')"), "2");
+  // Nothing typed: nothing is saved.
+  TSmartDispatch empty(FModule.cdsWorkerNameList, &Selection);
+  empty.LoadData(waiting.Data(), false);
+  EXPECT_EQ(empty.Save(SmartDispatchMode::Single, "RM1").Kind, TSmartDispatchSaveResult::Nothing);
+}
+
+}  // namespace
+
+namespace {
+
+// The board no longer shows the returned technician's line: the change is
+// made, but no log, voice or message goes out with another line's values.
+TEST_F(DispatchServerTest, ChangeWithoutTheLineOnTheBoardSendsNothingWrong) {
+  ReadBoard();
+  TDispatchSelection selection(Sources());
+  ASSERT_TRUE(selection.CheckInputWorkers("H1", "01/02").Ok);
+  TDispatchBill bill;
+  bill.RoomID = "RM1";
+  bill.GoodsID = "G1";
+  bill.StartTime = "19:50";
+  ASSERT_TRUE(TDispatchSave::Save(bill, Selection).Ok);
+  ReadBoard();
+  // The board's copy holds no line of 02 (here: none at all).
+  ConsumeView.Close();
+  Messages.clear();
+  TChangeWorkerSources cs;
+  cs.Consume = &ConsumeView;
+  cs.Selection = &Selection;
+  cs.Workers = FModule.cdsWorkerNameList;
+  cs.ShopID = "001";
+  TChangeWorker change(cs);
+  int voices = 0;
+  change.Effects.Voice = [&](const QString&, const QString&, const QString&, const QString&, const QString&) { ++voices; };
+  ASSERT_TRUE(change.ExecuteChangeWorker({"02", "03", "H1", true, false}));
+  EXPECT_EQ(Column("SELECT F_ISNAMED FROM T_CONSUMEWORKER WHERE F_WORKERID = 'A3'"), "1");
+  EXPECT_EQ(Column("SELECT F_QUEUESTATE FROM T_WORKERQUEUESTATISTICS WHERE F_WORKERID = 'A3'"), "3");
+  EXPECT_EQ(voices, 0);
+  EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(DispatchServerTest, ChangeWindowAsksBeforeChanging) {
+  TChangeWorkerForm form;
+  form.Prepare(nullptr, QString(), "H1");
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(form.Confirm());
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"请您输入退钟员工！"));
+  form.edtReturnWorkerID->setText("02");
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(form.Confirm());
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"请您输入上钟员工！"));
+  form.edtReplaceWorkerID->setCurrentText(QStringLiteral(u"女"));
+  Answers.Answer(ID::NO);
+  EXPECT_FALSE(form.Confirm());
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"您是否确认退钟员工为[02]上钟员工为[女]?"));
+  EXPECT_EQ(form.result(), 0);
+}
+
+}  // namespace
