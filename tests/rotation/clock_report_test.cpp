@@ -266,7 +266,11 @@ TEST_F(ClockReportServerTest, TheChangeLogFramesLookedUpTechniciansInBothGrids) 
   form.edtScan->clear();
   form.Search();
   EXPECT_FALSE(form.pnlLookup->isVisibleTo(&form));
-  EXPECT_FALSE(form.sgAfter->CellAt(form.sgAfter->Layout().Blocks()[0].FirstRow, 2)->Framed);
+  const TQueueGridLayout& layout = form.sgAfter->Layout();
+  const auto [row, col] = layout.CellOf(layout.Blocks()[0], 2);
+  const TQueueGridCell* cell = form.sgAfter->CellAt(row, col);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_FALSE(cell->Framed);
 }
 
 }  // namespace

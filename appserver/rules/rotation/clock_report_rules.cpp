@@ -23,6 +23,12 @@ Variant When(TDatabase& db, const QString& text) {
   return Variant::fromQVariant(db.ToDb(Variant(dt), TColumnKind::DateTime));
 }
 
+// A bound of the period: a date alone takes the queue day's time.
+Variant Bound(TDatabase& db, const QString& date, const QString& time) {
+  const QString d = date.trimmed();
+  return When(db, d.size() <= 10 && !time.trimmed().isEmpty() ? d + u' ' + time.trimmed() : d);
+}
+
 QVariantList Values(const std::vector<Variant>& params) {
   QVariantList out;
   for (const Variant& v : params) out << (v.isNull() ? QVariant() : v.toQVariant());
@@ -59,9 +65,9 @@ bool Update(TDatabase& db, const QString& sql, const std::vector<Variant>& param
 }  // namespace
 
 Variant srv::TWorkerQueueRule::GetWorkerQueueStatisticsDetail(const QString& aStartDate, const QString& aEndDate,
-                                                              const QString&, const QString&, const QString& aShopId,
-                                                              const QString& aWorkerId, bool) {
-  std::vector<Variant> p{When(Db(), aStartDate), When(Db(), aEndDate)};
+                                                              const QString& aStartTime, const QString& aEndTime,
+                                                              const QString& aShopId, const QString& aWorkerId, bool) {
+  std::vector<Variant> p{Bound(Db(), aStartDate, aStartTime), Bound(Db(), aEndDate, aEndTime)};
   QString sql = QStringLiteral(
       "SELECT s.F_ID, s.F_WORKERID, w.F_ID AS F_SHOWWORKERID, s.F_HEADSHIPID, h.F_NAME AS F_HEADSHIPNAME, s.F_DATETIME, "
       "s.F_TURNTIME, s.F_GOODSFULLTIME, s.F_SHOPID, s.F_USERID, s.F_REMARK, s.F_TYPE, ") + ClockStateLabel + QStringLiteral(
@@ -81,10 +87,10 @@ Variant srv::TWorkerQueueRule::GetWorkerQueueStatisticsDetail(const QString& aSt
   return Packets().Query(sql + QStringLiteral(" ORDER BY s.F_DATETIME, s.F_ID"), p);
 }
 
-Variant srv::TWorkerQueueRule::GetVIRTUALSTATISTICS(const QString& aStartDate, const QString& aEndDate, const QString&,
-                                                    const QString&, const QString& aShopId, const QString& aWorkerId,
-                                                    bool) {
-  std::vector<Variant> p{When(Db(), aStartDate), When(Db(), aEndDate)};
+Variant srv::TWorkerQueueRule::GetVIRTUALSTATISTICS(const QString& aStartDate, const QString& aEndDate,
+                                                    const QString& aStartTime, const QString& aEndTime,
+                                                    const QString& aShopId, const QString& aWorkerId, bool) {
+  std::vector<Variant> p{Bound(Db(), aStartDate, aStartTime), Bound(Db(), aEndDate, aEndTime)};
   QString sql = QStringLiteral(
       "SELECT v.F_ID, v.F_DATETIME, w.F_ID AS F_SHOWWORKERID, v.F_WORKERID, h.F_NAME AS F_HEADSHIPNAME, v.F_TYPE, "
       "v.F_TURNTIME, v.F_USERID, r.F_CHECKOUTID, ck.F_CHECKOUTDATETIME, r.F_ID AS F_RECEIVEID, "
@@ -100,10 +106,10 @@ Variant srv::TWorkerQueueRule::GetVIRTUALSTATISTICS(const QString& aStartDate, c
 
 // The guests of the bills whose technicians have statistics rows in the
 // period, leaving out rows of the recommending job titles.
-int srv::TWorkerQueueRule::GetOneDayHumanaAmount(const QString& aStartDate, const QString& aEndDate, const QString&,
-                                                 const QString&, const QString& aShopId,
-                                                 const QString& aMinisterHeadShipID, bool) {
-  std::vector<Variant> p{When(Db(), aStartDate), When(Db(), aEndDate)};
+int srv::TWorkerQueueRule::GetOneDayHumanaAmount(const QString& aStartDate, const QString& aEndDate,
+                                                 const QString& aStartTime, const QString& aEndTime,
+                                                 const QString& aShopId, const QString& aMinisterHeadShipID, bool) {
+  std::vector<Variant> p{Bound(Db(), aStartDate, aStartTime), Bound(Db(), aEndDate, aEndTime)};
   QString inner = QStringLiteral("SELECT DISTINCT c.F_RECEIVEID FROM ") + StatisticsRows + QStringLiteral(
       "JOIN T_CONSUMEWORKER cw ON cw.F_ID = s.F_CONSUMEWORKERID JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID "
       "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ");
@@ -169,9 +175,10 @@ void srv::TWorkerQueueRule::GetTotalAmountByShopAndDate(const QString& aShopID, 
 }
 
 // Every job of the shops' technicians in the period.
-Variant srv::TWorkerRule::GetWorkerQueueDetial(const QString& aStartDate, const QString& aEndDate, const QString&,
-                                               const QString&, const QString& aShopId, const QString& aWorkerId) {
-  std::vector<Variant> p{When(Db(), aStartDate), When(Db(), aEndDate)};
+Variant srv::TWorkerRule::GetWorkerQueueDetial(const QString& aStartDate, const QString& aEndDate,
+                                               const QString& aStartTime, const QString& aEndTime,
+                                               const QString& aShopId, const QString& aWorkerId) {
+  std::vector<Variant> p{Bound(Db(), aStartDate, aStartTime), Bound(Db(), aEndDate, aEndTime)};
   QString sql = QStringLiteral(
       "SELECT w.F_ID AS F_WORKERID, r.F_DATETIME AS F_RECEIVEDATETIME, "
       "CASE WHEN cw.F_ISNAMED = 1 THEN '点钟' WHEN cw.F_ISADDCLOCK = 1 THEN '加钟' ELSE '排钟' END AS F_ISNAMED, "
