@@ -9,10 +9,21 @@
 #include "foundation/system_parameter.h"
 #include "rotation/auto_worker_queue_job.h"
 #include "rotation/worker_queue_form.h"
+#include "rotation/worker_leave_form.h"
+#include "rotation/worker_queue_detail_form.h"
+#include "rotation/worker_queue_on_time_form.h"
+#include "rotation/worker_queue_statistics_detail_form.h"
+#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/worker_wechat_message.h"
 
 namespace {
 
 TWorkerQueueForm* WorkerQueueForm = nullptr;
+// Leave, the change log and the clock reports.
+TWorkerLeaveForm* WorkerLeaveForm = nullptr;
+TWorkerQueueOnTimeForm* WorkerQueueOnTimeForm = nullptr;
+TWorkerQueueDetailForm* WorkerQueueDetailForm = nullptr;
+TWorkerQueueStatisticsDetailForm* WorkerQueueStatisticsDetailForm = nullptr;
 
 // The arrangement job of the background service: its times are read from
 // the server on its first pass, then each pass runs a due time once.
@@ -33,4 +44,20 @@ void RegisterRotationModule(TModuleRegistry& aRegistry) {
                            {31, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerQueueForm, aOwner); }});
   aRegistry.AddBackgroundJob({QStringLiteral("AutoWorkerQueue"), 0, 1, [] { return ShopParameter.IsUseWorkerQueue; },
                               RunAutoWorkerQueue});
+
+  // Leave, the change log, the clock reports and the technicians' clock
+  // messages.
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerLeave")},
+                           {101, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerLeaveForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerQueueOntimeLog")},
+                           {257, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerQueueOnTimeForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerQueueDetail")}, {140, QString(), [](QWidget* aOwner) {
+                             if (ShopParameter.IsUseWorkerQueue)
+                               ShowModalForm(WorkerQueueStatisticsDetailForm, aOwner);
+                             else
+                               ShowModalForm(WorkerQueueDetailForm, aOwner);
+                           }});
+  TWorkerQueueStatisticsRule::SetClockMessageSender([](const TWorkerClockMessage& m) {
+    PushWorkerClockMsgToWeChat(m.WorkerID, m.RoomID, m.GoodsText, m.ClockLabel, m.DateTime);
+  });
 }

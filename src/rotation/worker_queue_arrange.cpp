@@ -733,6 +733,7 @@ TWorkerQueueArrange::TSaveOutcome TWorkerQueueArrange::SaveData(TAutoWorkerQueue
   r.Dispose = disposeNew;
   r.ProgramFolder = m.ProgramFolder;
   r.Now = m.Now();
+  r.ChangeFileType = 1;  // the change log window shows it as "自动"
   const TWorkerQueueSaveResult res = SaveWorkerQueue(r);
   TSaveOutcome out;
   out.Saved = res.Saved();

@@ -57,6 +57,11 @@ class TWorkerQueueGridDelegate : public QStyledItemDelegate {
     }
     p->setPen(QColor(0xC0, 0xC0, 0xC0));
     p->drawRect(r.adjusted(0, 0, -1, -1));
+    const TQueueGridCell* framed = row >= TQueueGridLayout::FixedRows ? FGrid->CellAt(row, col) : nullptr;
+    if (framed && framed->Framed) {
+      p->setPen(QPen(Qt::red, 2));
+      p->drawRect(r.adjusted(1, 1, -1, -1));
+    }
     p->restore();
   }
 

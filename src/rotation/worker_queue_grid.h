@@ -14,6 +14,7 @@ struct TQueueGridCell {
   bool Bold = false;   // a male technician
   bool Whitened = false;  // hidden by the sex choice
   QString Under;       // turn mark, shift and job-title mark
+  bool Framed = false;  // a red frame: a technician looked up
 };
 
 class TWorkerQueueGrid : public QTableWidget {

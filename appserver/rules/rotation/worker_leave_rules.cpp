@@ -1,0 +1,108 @@
+// The server side of technicians' leave: the requests of a period or a
+// technician, one request, its save and delete, the overlap test and
+// whether a technician is on leave now. Values are always bound.
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "appserver/packet_service.h"
+#include "appserver/rules/plain_read.h"
+#include "appserver/rules/server_now.h"
+#include "platform/date_time.h"
+#include "srv/staff/worker_leave_rule.h"
+
+namespace {
+
+// The request rows with the technician's job number and name.
+const QString LeaveSelect = QStringLiteral(
+    "SELECT l.*, w.F_ID AS F_SHOWWORKERID, w.F_NAME AS F_LINKWORKERNAME FROM T_WORKERLEAVE l "
+    "LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = l.F_WORKERID WHERE ");
+
+Variant When(TDatabase& db, const QString& text) {
+  TDateTime dt;
+  if (!TDateTime::TryStrToDateTime(text, &dt) && !TDateTime::TryStrToDate(text, &dt))
+    throw std::runtime_error(("日期格式错误: " + text).toStdString());
+  return Variant::fromQVariant(db.ToDb(Variant(dt), TColumnKind::DateTime));
+}
+
+Variant Now(TDatabase& db) { return Variant::fromQVariant(ServerNowValue(db)); }
+
+QVariantList Values(const std::vector<Variant>& params) {
+  QVariantList out;
+  for (const Variant& v : params) out << (v.isNull() ? QVariant() : v.toQVariant());
+  return out;
+}
+
+bool Exists(TDatabase& db, const QString& where, const std::vector<Variant>& params) {
+  return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_WORKERLEAVE WHERE ") + where, Values(params)).toInt() > 0;
+}
+
+}  // namespace
+
+// Requests that overlap the period, of the shop (all shops for an empty one).
+Variant srv::TWorkerLeaveRule::GetBetweenDate(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
+  std::vector<Variant> p{When(Db(), aEndDate), When(Db(), aStartDate)};
+  const QString shop = ShopCondition(QStringLiteral("l.F_SHOPID"), aShopID, p);
+  return Packets().Query(LeaveSelect + QStringLiteral("l.F_BEGINTIME <= ? AND l.F_ENDTIME >= ? AND ") + shop +
+                             QStringLiteral(" ORDER BY l.F_BEGINTIME, l.F_AUTOID"),
+                         p, {QStringLiteral("T_WORKERLEAVE")});
+}
+
+Variant srv::TWorkerLeaveRule::GetByAutoID(int aAutoID) {
+  return Packets().Query(LeaveSelect + QStringLiteral("l.F_AUTOID = ?"), {Variant(aAutoID)},
+                         {QStringLiteral("T_WORKERLEAVE")});
+}
+
+Variant srv::TWorkerLeaveRule::GetByWorkerID(const QString& aWorkerID) {
+  return Packets().Query(LeaveSelect + QStringLiteral("l.F_WORKERID = ? ORDER BY l.F_BEGINTIME"),
+                         {Variant(NotNullText(aWorkerID))}, {QStringLiteral("T_WORKERLEAVE")});
+}
+
+bool srv::TWorkerLeaveRule::DeleteByAutoID(int aAutoID, QString& oMessage) {
+  oMessage.clear();
+  TWriteTransaction tx(Db());
+  QSqlQuery q = Db().Exec(QStringLiteral("DELETE FROM T_WORKERLEAVE WHERE F_AUTOID = ?"), {aAutoID});
+  const int n = q.numRowsAffected();
+  q.finish();
+  tx.Commit();
+  if (n <= 0) oMessage = QStringLiteral("请假记录不存在!");
+  return n > 0;
+}
+
+void srv::TWorkerLeaveRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_WORKERLEAVE"), aDelta, oErrorCount, oMessage);
+}
+
+// Another request of the technician covers part of the period (an ended one
+// up to its actual end).
+bool srv::TWorkerLeaveRule::CheckIsCorssed(const QString& aStartDate, const QString& aEndDate, const QString& aWorkerID) {
+  return Exists(Db(), QStringLiteral("F_WORKERID = ? AND F_BEGINTIME <= ? AND COALESCE(F_ENDLEAVETIME, F_ENDTIME) >= ?"),
+                {Variant(NotNullText(aWorkerID)), When(Db(), aEndDate), When(Db(), aStartDate)});
+}
+
+Variant srv::TWorkerLeaveRule::GetUnLeaveByWorkerId(const QString& aWorkerId, const QString& aShopId) {
+  std::vector<Variant> p{Variant(NotNullText(aWorkerId))};
+  const QString shop = ShopCondition(QStringLiteral("l.F_SHOPID"), aShopId, p);
+  return Packets().Query(LeaveSelect + QStringLiteral("l.F_WORKERID = ? AND l.F_ENDLEAVETIME IS NULL AND ") + shop +
+                             QStringLiteral(" ORDER BY l.F_BEGINTIME"),
+                         p, {QStringLiteral("T_WORKERLEAVE")});
+}
+
+// Requests not ended whose planned end comes within aDay days.
+Variant srv::TWorkerLeaveRule::GetLeaveAwokeByDay(int aDay, const QString& aShopID) {
+  const TDateTime limit = ServerNow().IncDay(aDay);
+  std::vector<Variant> p{Variant::fromQVariant(Db().ToDb(Variant(limit), TColumnKind::DateTime))};
+  const QString shop = ShopCondition(QStringLiteral("l.F_SHOPID"), aShopID, p);
+  return Packets().Query(LeaveSelect + QStringLiteral("l.F_ENDLEAVETIME IS NULL AND l.F_ENDTIME <= ? AND ") + shop +
+                             QStringLiteral(" ORDER BY l.F_ENDTIME"),
+                         p, {QStringLiteral("T_WORKERLEAVE")});
+}
+
+Variant srv::TWorkerLeaveRule::GetAwokeLeaveAwokeByDay(int aDay, const QString& aShopID) {
+  return GetLeaveAwokeByDay(aDay, aShopID);
+}
+
+// A begun request that is not ended.
+bool srv::TWorkerLeaveRule::GetIsWorkerInLeave(const QString& aWorkerID) {
+  return Exists(Db(), QStringLiteral("F_WORKERID = ? AND F_BEGINTIME <= ? AND F_ENDLEAVETIME IS NULL"),
+                {Variant(NotNullText(aWorkerID)), Now(Db())});
+}

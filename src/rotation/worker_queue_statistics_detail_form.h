@@ -1,0 +1,50 @@
+// TWorkerQueueStatisticsDetailForm "员工上下钟查询": the rotation statistics
+// rows of a period with their bills, items, times and turns, the clock
+// counts, the mixed job-title rows, the manual end and the type change.
+#pragma once
+#include <memory>
+
+#include "foundation/base_form.h"
+#include "rotation/worker_queue_statistics_detail.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class TCheckComboBox;
+class TDataSetModel;
+
+class TWorkerQueueStatisticsDetailForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TWorkerQueueStatisticsDetailForm(QWidget* aOwner = nullptr);
+  ~TWorkerQueueStatisticsDetailForm() override;
+
+  void Refresh();                          // "刷新(&F)"
+  void ChoosePeriod(const QString& choice);  // "当日", "昨日", "本月"
+  void Print();                            // "打印(&P)"
+  TClientDataSet& Rows() { return *FRows; }
+  TClientDataSet& Mixed() { return *FMixed; }
+  TClientDataSet& Totals() { return *FTotals; }
+  TStatisticsDetailCommands& Commands() { return FCommands; }
+
+  QLineEdit* edtWorkerID = nullptr;
+  TCheckComboBox* cbbShop = nullptr;
+  QDateTimeEdit *dbDateEhStart = nullptr, *dbDateEhEnd = nullptr;
+  QComboBox* cbYestDateTime = nullptr;
+  QCheckBox *cbOnlyLastOne = nullptr, *cbIsGetRemoteData = nullptr;
+  QPushButton *bbtnRefsh = nullptr, *btnPrint = nullptr, *btnReturn = nullptr;
+  QTableView *grid = nullptr, *gridMixed = nullptr;
+  QMenu* pmGrid = nullptr;
+
+ private:
+  QString StartText() const;
+  QString EndText() const;
+  std::unique_ptr<TClientDataSet> FRows, FMixed, FTotals;
+  TDataSetModel *FModel = nullptr, *FMixedModel = nullptr;
+  TStatisticsDetailCommands FCommands;
+};
