@@ -119,5 +119,7 @@ class TWorkerQueueArrange {
     bool NothingToSave = false;
     QString Message;
   };
-  static TSaveOutcome SaveData(TAutoWorkerQueueTimeModule& m, TClientDataSet* disposeNew, bool byLastDayCount);
+  // aChangeFileType: 0 a save from the queue window, 1 the automatic arrangement.
+  static TSaveOutcome SaveData(TAutoWorkerQueueTimeModule& m, TClientDataSet* disposeNew, bool byLastDayCount,
+                               int aChangeFileType = 0);
 };
