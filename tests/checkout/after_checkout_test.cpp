@@ -46,11 +46,16 @@ struct TCol {
   TFieldType Type = ftWideString;
 };
 
+// The dataset's present columns (the bill fixture's) and the ones given.
 void Layout(TClientDataSet* ds, const std::vector<TCol>& columns) {
+  TFieldDefs defs = ds->FieldDefs();
+  for (const TCol& c : columns) {
+    bool present = false;
+    for (int i = 0; i < defs.Count(); ++i) present = present || defs[i].Name.compare(QString::fromLatin1(c.Name), Qt::CaseInsensitive) == 0;
+    if (!present) defs.Add(QString::fromLatin1(c.Name), c.Type, c.Type == ftWideString ? 200 : 0);
+  }
   ds->Close();
-  ds->FieldDefs().Clear();
-  for (const TCol& c : columns)
-    ds->FieldDefs().Add(QString::fromLatin1(c.Name), c.Type, c.Type == ftWideString ? 200 : 0);
+  ds->FieldDefs() = defs;
   ds->CreateDataSet();
 }
 
@@ -324,7 +329,10 @@ TEST_F(AfterCheckout, BillWithoutCountedUsesAsksNothing) {
 TEST_F(AfterCheckout, TicketsAreMarkedUsedByTheCheckout) {
   const std::vector<TCol> ticket = {{"F_ID"}, {"F_STATE", ftInteger}, {"F_CHECKOUTID"}, {"F_CHECKOUTSHOPID"},
                                     {"F_CHECKOUTTIME", ftDateTime}, {"F_CHECKOUTUSER"}, {"F_TYPE"},
-                                    {"F_MONEY", ftCurrency}, {"F_REMARK"}};
+                                    {"F_MONEY", ftCurrency}, {"F_REMARK"}, {"F_CONSUMEID"}, {"F_RECEIVEID"},
+                                    {"F_FACTORTYPE", ftInteger}, {"F_OLDMONEY", ftCurrency},
+                                    {"F_ISMONEYCANREBATE", ftInteger}, {"F_CONSUMETYPE", ftInteger},
+                                    {"F_MONEYREBATETYPE", ftInteger}};
   Layout(CdsDSSM->cdsTicketClone, ticket);
   Layout(CdsDSSM->cdsTicketEdit, ticket);
   TClientDataSet* clone = CdsDSSM->cdsTicketClone;
