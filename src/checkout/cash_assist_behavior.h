@@ -3,8 +3,10 @@
 // and the member's counted-use items.
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "checkout/cash_base_behavior.h"
+#include "platform/variant.h"
 
 class TCashAssistBehavior : public TCashBaseBehavior {
  public:
@@ -20,4 +22,54 @@ class TCashAssistBehavior : public TCashBaseBehavior {
   static void GetMemberbyTime();
   // The same from the cloud member service.
   static void GetMemberByTimeOnline();
+
+  // ---- States, cleaning, counted uses and messages after a checkout ----
+  // The room and hand-tag ids as the state methods take them: each id once,
+  // quoted, joined by ","; empty entries left out.
+  static QString QuotedIDList(const QStringList& aIDs);
+  // The rooms' state on the server (the checkout state only outside a
+  // prior checkout), then the boards and room devices told.
+  static void UpdateRoomState(const QStringList& aIDs, bool aIsRoomCheckOutState);
+  static void UpdateHandBrandState(const QStringList& aIDs);
+  // Releases rooms taken for a reservation sharing the rotation queue.
+  static void UpdateRoomStateToFree(const QStringList& aIDs);
+  // Queues the technician state refresh (background job 1000).
+  static void UpdateWorkerState(bool aIsAddReceive);
+  static void UpdateWorkerQueueStatistics(TClientDataSet*& aConsumeWorker, bool aIsCheckOut);
+  // Fills missing end times of the lines (nothing during a prior checkout).
+  static void UpdateConsumeEndTime(bool aPriorToCheckout);
+  // Marks the lines outside the split reception as prior; the filter stays.
+  static void UpdateConsumePrior();
+  static void UpdateReceiveCheckOutID();
+  static void UpdateDestine();
+  static void UpdateClientLastDate();
+  static void UpdateWeiXinPay();
+  // The sync row for the master database as a delta; Null when none.
+  static Variant CreateToMasterDBAssistantInfo(bool IsCheckOut);
+
+  // A cleaning job for each listed room without an open reception left.
+  static void SetRoomDepurate(const QStringList& aRoomIDs);
+  // A cleaning job for each listed room, with its receptions' clock counts
+  // (pvReceiveIds: the checked-out receptions, quoted, comma-separated).
+  static void SetRoomDepurateWithReceiveId(const QStringList& aRoomIDs, const QString& pvReceiveIds);
+  // The cleaning item of each room of the bill, on the room's first
+  // reception, with an open technician slot.
+  static void AutoDispatchCleanWorker();
+
+  // Deducts the used counts of the bill's counted-use lines from the
+  // owners' items; false (with the message) when an item is short.
+  static bool UpdateMemberByTime();
+  static bool UpdateMemberByTimeOnline();
+  // Marks the bill's tickets as used by this checkout.
+  static void UpdateTicketForCheckout();
+
+  // The member's SMS about the checkout (aType: the payment kind).
+  static void SendMsgByCheckOutType(const QString& aType);
+  // The text SendMsgByCheckOutType sends; empty when none is due.
+  static QString CheckOutMessageText(const QString& aType);
+  static void PushCheckoutMsgToWeChat();
+  static void PushCheckoutCiKaToWeChat();
+  static void SendCheckoutMsgToWeiXin();
+  // The shoe-bar receipt and the spoken checkout through the companion.
+  static void SendCheckOutDataToWexoSevice();
 };

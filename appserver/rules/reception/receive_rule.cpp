@@ -114,10 +114,14 @@ void Reception::ApplyReceiveDelta(TDatabase& db, TPacketService packets, const T
     }
   }
   packets.ApplyDelta(QStringLiteral("T_RECEIVE"), p);
+  // A prior-checked-out bill is paid: the tag may already be on the bill
+  // that takes its later lines.
   for (const QString& t : tags) {
     QSqlQuery q = db.Exec(QStringLiteral("SELECT r.F_ID, hb.F_SHOWID FROM T_RECEIVE r LEFT JOIN T_HANDBRAND hb ON "
                                          "hb.F_ID = r.F_HANDBRANDID WHERE r.F_HANDBRANDID = ? AND ") +
-                              QString::fromUtf16(OpenBill) + QStringLiteral(" ORDER BY r.F_DATETIME, r.F_ID"),
+                              QString::fromUtf16(OpenBill) +
+                              QStringLiteral(" AND (r.F_PRIORCHECKOUTID IS NULL OR r.F_PRIORCHECKOUTID = '') "
+                                             "ORDER BY r.F_DATETIME, r.F_ID"),
                           {t});
     QStringList bills;
     QString show;
@@ -157,6 +161,19 @@ Variant srv::TReceiveRule::GetByID(const QString& aID) {
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_RECEIVE");
   return Bills(Packets(), BillSelect() + QStringLiteral("WHERE r.F_ID = ?"), {Variant(S(aID))}, o);
+}
+
+// The bills of a comma list of ids (plain or quoted, each bound); the
+// columns only for an empty list.
+Variant srv::TReceiveRule::GetByIDs(const QString& aIds) {
+  const QStringList ids = UnquotedList(aIds);
+  if (ids.isEmpty()) return GetByID(QStringLiteral("-1"));
+  std::vector<Variant> params;
+  TPacketService::TQueryOptions o;
+  o.keyTable = QStringLiteral("T_RECEIVE");
+  return Bills(Packets(), BillSelect() + QStringLiteral("WHERE ") + InCondition(QStringLiteral("r.F_ID"), ids, params) +
+                              QStringLiteral(" ORDER BY r.F_DATETIME, r.F_ID"),
+               params, o);
 }
 
 Variant srv::TReceiveRule::GetNotCheckOut(const QString& aShopID) {

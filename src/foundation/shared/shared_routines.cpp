@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -21,6 +22,7 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/shared/common_routines.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_errors.h"
@@ -632,17 +634,34 @@ void SendSMSByFile(const QString& aNumbers, const QString& aContent, int aMode) 
     lines << QStringLiteral("发送内容");
     add(aContent);
   }
-  QFile file(WexoAppFile(QStringLiteral("sms.txt")));
+  const QString handOff = WexoAppFile(QStringLiteral("sms.txt"));
+  const QByteArray content = GbkLines(lines);
+  QFile file(handOff);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw EWexoException(QStringLiteral("无法写入文件") + file.fileName());
-  file.write(GbkLines(lines));
+  file.write(content);
   file.close();
-  const QString sender = WexoAppFile(QStringLiteral("SMS.exe"));
-  if (!QFile::exists(sender)) return;
-  if (aMode == 1)
-    QProcess::startDetached(sender, {QStringLiteral("auto")}, WexoAppPath());
-  else if (aMode == 2)
-    QProcess::startDetached(sender, {}, WexoAppPath());
+  // The sender only as a file of the program folder itself, started with
+  // an argument list (no shell).
+  const QString sender = ProgramFolderFile(QStringLiteral("SMS.exe"));
+  if (sender.isEmpty() || (aMode != 1 && aMode != 2)) return;
+  // The hand-off file holds numbers and text: it goes once the sender has
+  // read it and ended, unless a later message has replaced it meanwhile.
+  auto* process = new QProcess(QCoreApplication::instance());
+  auto removeHandOff = [process, handOff, content] {
+    QFile left(handOff);
+    if (left.open(QIODevice::ReadOnly) && left.readAll() == content) {
+      left.close();
+      QFile::remove(handOff);
+    }
+    process->deleteLater();
+  };
+  QObject::connect(process, &QProcess::finished, process, removeHandOff);
+  QObject::connect(process, &QProcess::errorOccurred, process, [process, removeHandOff](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) removeHandOff();
+  });
+  process->setWorkingDirectory(WexoAppPath());
+  process->start(sender, aMode == 1 ? QStringList{QStringLiteral("auto")} : QStringList{});
 }
 
 // ---- Customer pole display ----

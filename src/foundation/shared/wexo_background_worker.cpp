@@ -174,6 +174,9 @@ QString DataText(const TWexoJobData& data, const char* key) {
 void UpdateWorkerState() {
   try {
     TWorkerQueueRuleClient client(nullptr);
+    // Serving or free from the open bills' started lines (a checkout frees
+    // its technicians).
+    client.UpdateState(CurrentShopID);
     client.UpdateWorkerOverTimeByStartDateTime(CurrentShopID);
     if (client.UpdateWorkerQueue(CurrentShopID) && ShopParameterCopy().IsUseTheWatch)
       client.UpdateWorkerByDate(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), CurrentShopID);

@@ -1,0 +1,314 @@
+// The server methods a checkout calls when it is done: rooms released from
+// a reservation, reservations back to waiting, cleaning jobs with the
+// receptions' clock counts, prior checkouts turned into checkouts, the
+// counted-use items of the bill's owners, the checkout's one-call save, and
+// consumption-card checkouts. Id lists arrive plain or quoted; every value
+// is bound.
+#include <QSqlQuery>
+#include <map>
+
+#include "appserver/database.h"
+#include "appserver/packet_service.h"
+#include "appserver/rules/foundation/auto_id_rule.h"
+#include "appserver/rules/open_bill.h"
+#include "appserver/rules/server_now.h"
+#include "platform/data_packet.h"
+#include "srv/frontdesk/check_out_rule.h"
+#include "srv/frontdesk/depurate_rule.h"
+#include "srv/frontdesk/destine_rule.h"
+#include "srv/frontdesk/receive_rule.h"
+#include "srv/frontdesk/room_rule.h"
+#include "srv/members/client_rule.h"
+#include "srv/members/expense_card_rule.h"
+
+namespace {
+
+constexpr int CheckoutKind = 28;
+
+QVariantList Values(const std::vector<Variant>& params) {
+  QVariantList out;
+  for (const Variant& v : params) out << v.toString();
+  return out;
+}
+
+// The reservation state texts the workstation sends.
+int DestineState(const QString& text, bool* ok) {
+  *ok = true;
+  if (text == QStringLiteral(u"正常")) return 0;
+  if (text == QStringLiteral(u"到达")) return 1;
+  if (text == QStringLiteral(u"取消")) return 2;
+  const int n = text.toInt(ok);
+  *ok = *ok && n >= 0 && n <= 2;
+  return n;
+}
+
+}  // namespace
+
+// ---- Rooms and reservations ----
+
+// Marks (or with IsCancel releases) the rooms as taken by a reservation.
+bool srv::TRoomRule::UpdateTakeByID(const QString& aRoomIDs, const QString&, bool IsCancel) {
+  const QStringList rooms = UnquotedList(aRoomIDs);
+  if (rooms.isEmpty()) return false;
+  std::vector<Variant> params;
+  const QString in = InCondition(QStringLiteral("F_ID"), rooms, params);
+  TWriteTransaction tx(Db());
+  QSqlQuery q = Db().Exec(QStringLiteral("UPDATE T_ROOM SET F_ISTAKE = ? WHERE ") + in,
+                          QVariantList{IsCancel ? 0 : 1} + Values(params));
+  const bool changed = q.numRowsAffected() > 0;
+  q.finish();
+  tx.Commit();
+  return changed;
+}
+
+// "正常" puts a reservation back to waiting, detached from its bill.
+bool srv::TDestineRule::UpdateState(const QString& aID, const QString& aState, QString& oMessage) {
+  oMessage.clear();
+  bool ok = false;
+  const int state = DestineState(aState.trimmed(), &ok);
+  if (!ok) {
+    oMessage = QStringLiteral(u"预约状态[%1]无效").arg(aState);
+    return false;
+  }
+  TWriteTransaction tx(Db());
+  QSqlQuery q = state == 0 ? Db().Exec(QStringLiteral("UPDATE T_DESTINE SET F_STATE = 0, F_RECEIVEID = NULL, "
+                                                      "F_COMEDATETIME = NULL WHERE F_ID = ?"),
+                                       {aID.trimmed()})
+                           : Db().Exec(QStringLiteral("UPDATE T_DESTINE SET F_STATE = ? WHERE F_ID = ?"), {state, aID.trimmed()});
+  const bool changed = q.numRowsAffected() > 0;
+  q.finish();
+  tx.Commit();
+  if (!changed) oMessage = QStringLiteral(u"预约[%1]不存在").arg(aID);
+  return changed;
+}
+
+// ---- Cleaning ----
+
+namespace {
+
+// One open cleaning job per room: a second checkout of a room waiting to be
+// cleaned adds nothing. 0 when the room is on the list afterwards.
+int AddCleaning(TDatabase& db, const QString& room, const QString& shop, const QString& id, const QString& workers,
+                const QString& receptions, int received, int named, int normal, int added) {
+  if (room.trimmed().isEmpty() || id.trimmed().isEmpty()) return 1;
+  TWriteTransaction tx(db);
+  if (!db.Scalar(QStringLiteral("SELECT F_ID FROM T_DEPURATE WHERE F_ROOMID = ? AND COALESCE(F_STATE, 0) = 0"), {room})
+           .isNull())
+    return 0;
+  db.Exec(QStringLiteral("INSERT INTO T_DEPURATE (F_ID, F_SHOPID, F_ROOMID, F_STATE, F_DATETIME, F_WORKERIDS, "
+                         "F_RECEIVEIDS, F_RECEIVEAMOUNT, F_NAMEDAMOUNT, F_NORMALAMOUNT, F_ADDAMOUNT) "
+                         "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)"),
+          {id, NotNullText(shop), room, ServerNowValue(db), NotNullText(workers), NotNullText(receptions), received, named,
+           normal, added});
+  tx.Commit();
+  return 0;
+}
+
+}  // namespace
+
+int srv::TDepurateRule::AddRoom(const QString& aRoomID, const QString& aShopID, const QString& aAutoID,
+                                const QString& WorkerIDs) {
+  return AddCleaning(Db(), aRoomID, aShopID, aAutoID, WorkerIDs, QString(), 0, 0, 0, 0);
+}
+
+int srv::TDepurateRule::AddRoomWithReceive(const QString& aRoomID, const QString& aShopID, const QString& aAutoID,
+                                           const QString& WorkerIDs, const QString& ReceiveIds, int aReceiveAmount,
+                                           int aNamedAmount, int aNormalAmount, int aAddAmount) {
+  return AddCleaning(Db(), aRoomID, aShopID, aAutoID, WorkerIDs, UnquotedList(ReceiveIds).join(u','), aReceiveAmount,
+                     aNamedAmount, aNormalAmount, aAddAmount);
+}
+
+// Per room and reception, the technician rows of its lines: all of them,
+// the named ones, the added clocks and the others. Slot words (男, 女,
+// 随意) and empty technicians do not count; a reception without a room or
+// without technicians has no row.
+Variant srv::TReceiveRule::GetClockCountByReceiveId(const QString& pvReceiveIds) {
+  const QStringList ids = UnquotedList(pvReceiveIds);
+  std::vector<Variant> params;
+  const QString in = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("r.F_ID"), ids, params);
+  return Packets().Query(
+      QStringLiteral("SELECT r.F_ROOMID, r.F_ID AS F_RECEIVEID, COUNT(*) AS F_RECEIVEAMOUNT, "
+                     "SUM(CASE WHEN COALESCE(w.F_ISNAMED, 0) = 1 THEN 1 ELSE 0 END) AS F_NAMEDAMOUNT, "
+                     "SUM(CASE WHEN COALESCE(w.F_ISNAMED, 0) <> 1 AND COALESCE(w.F_ISADDCLOCK, 0) <> 1 THEN 1 ELSE 0 END) "
+                     "AS F_NORMALAMOUNT, "
+                     "SUM(CASE WHEN COALESCE(w.F_ISNAMED, 0) <> 1 AND COALESCE(w.F_ISADDCLOCK, 0) = 1 THEN 1 ELSE 0 END) "
+                     "AS F_ADDAMOUNT "
+                     "FROM T_RECEIVE r JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+                     "JOIN T_CONSUMEWORKER w ON w.F_CONSUMEID = c.F_ID "
+                     "WHERE ") +
+          in +
+          QStringLiteral(" AND r.F_ROOMID IS NOT NULL AND r.F_ROOMID <> '' AND w.F_WORKERID IS NOT NULL "
+                         "AND w.F_WORKERID NOT IN ('', '男', '女', '随意') "
+                         "GROUP BY r.F_ROOMID, r.F_ID ORDER BY r.F_ROOMID, r.F_ID"),
+      params);
+}
+
+// ---- Prior checkouts ----
+
+// Each listed open reception of the shop with a prior checkout id takes
+// that id as its checkout id, with the change-log rows, in one
+// transaction; a reception that is unknown, of another shop, checked out
+// or without a prior checkout counts in oErrorCount and nothing is stored.
+bool srv::TReceiveRule::UpdatePriorReceive(const QString& aShopID, const QString& aID, const Variant& aDataUpLoadDelta,
+                                           int& oErrorCount) {
+  oErrorCount = 0;
+  const QStringList ids = UnquotedList(aID);
+  if (ids.isEmpty()) {
+    oErrorCount = 1;
+    return false;
+  }
+  try {
+    TWriteTransaction tx(Db());
+    QSqlQuery u = Db().Prepare(QStringLiteral(
+        "UPDATE T_RECEIVE SET F_CHECKOUTID = F_PRIORCHECKOUTID WHERE F_ID = ? AND (? = '' OR F_SHOPID = ?) "
+        "AND F_PRIORCHECKOUTID IS NOT NULL AND F_PRIORCHECKOUTID <> '' AND (F_CHECKOUTID IS NULL OR F_CHECKOUTID = '')"));
+    for (const QString& id : ids) {
+      u.addBindValue(id);
+      u.addBindValue(NotNullText(aShopID));
+      u.addBindValue(NotNullText(aShopID));
+      TDatabase::Exec(u);
+      if (u.numRowsAffected() < 1) ++oErrorCount;
+    }
+    u.finish();
+    if (oErrorCount > 0) return false;  // rolled back
+    if (!aDataUpLoadDelta.isEmptyOrNull())
+      Packets().ApplyDelta(QStringLiteral("T_DATAUPLOADLOG"), TDataPacket::Parse(aDataUpLoadDelta.toBytes()));
+    tx.Commit();
+  } catch (const std::exception&) {
+    if (oErrorCount == 0) oErrorCount = 1;
+    return false;
+  }
+  return true;
+}
+
+// ---- Counted-use items ----
+
+// The counted-use items of the listed owners with their goods names.
+Variant srv::TClientRule::GetMemberByTimeByIDs(const QString& aIDs) {
+  const QStringList ids = UnquotedList(aIDs);
+  std::vector<Variant> params;
+  const QString in = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("m.F_MEMBERID"), ids, params);
+  TPacketService::TQueryOptions o;
+  o.keyTable = QStringLiteral("T_MEMBERBYTIME");
+  return Packets().Query(QStringLiteral("SELECT m.*, g.F_NAME AS F_GoodsName FROM T_MEMBERBYTIME m LEFT JOIN T_GOODS g "
+                                        "ON g.F_ID = m.F_GOODSID WHERE ") +
+                             in + QStringLiteral(" ORDER BY m.F_MEMBERID, m.F_GOODSID, m.F_ID"),
+                         params, o);
+}
+
+// ---- The checkout's one-call save ----
+
+// Every table of the packet in one transaction (the original values of
+// changed rows compared), so a counted use or a ticket is taken once: a
+// second save of the same changes finds the rows changed and stores
+// nothing.
+void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
+  const TApplyResult r = Packets().SaveAll(aAllData);
+  oErrorCount = r.errorCount;
+  oMessage = r.message;
+  if (r.errorCount == 0 && !aAllData.isEmptyOrNull()) BroadcastToChannel(QStringLiteral("1"));
+}
+
+// ---- Consumption-card checkouts ----
+
+// The receptions are checked out against the cards their lines were booked
+// on: the cards' balances move by the lines' sums (through their master
+// cards), one checkout row records it and the receptions take its id, in
+// one transaction. Refusals are those of CheckAllowConsumptionByCash; a
+// reception checked out meanwhile refuses the whole.
+void srv::TExpenseCardRule::ApplyCheckout(const QString& aReceiveIDs, const Variant& aUserInfo, int& oErrorCount,
+                                          QString& oMessage) {
+  oErrorCount = 0;
+  oMessage.clear();
+  const QStringList ids = UnquotedList(aReceiveIDs);
+  if (ids.isEmpty()) {
+    oErrorCount = 1;
+    oMessage = QStringLiteral(u"没有需要结账的接待单!");
+    return;
+  }
+  QString shop, user;
+  if (!aUserInfo.isEmptyOrNull()) {
+    const TDataPacket info = TDataPacket::Parse(aUserInfo.toBytes());
+    const int fShop = info.FieldIndex(QStringLiteral("F_SHOPID")), fUser = info.FieldIndex(QStringLiteral("F_USERID"));
+    if (!info.Rows.empty()) {
+      const auto& v = info.Rows.front().Values;
+      if (fShop >= 0 && !v[size_t(fShop)].isEmptyOrNull()) shop = v[size_t(fShop)].toString();
+      if (fUser >= 0 && !v[size_t(fUser)].isEmptyOrNull()) user = v[size_t(fUser)].toString();
+    }
+  }
+  try {
+    // The lines' sums per card: the line's card, else its reception's.
+    std::vector<Variant> params;
+    const QString in = InCondition(QStringLiteral("r.F_ID"), ids, params);
+    TDataPacket sums = TDataPacket::Parse(Packets().QueryPacket(
+        QStringLiteral("SELECT COALESCE(NULLIF(c.F_ExpenseCardID, ''), r.F_ExpenseCardID) AS F_ExpenseCardID, "
+                       "SUM(c.F_GATHERINGSUM) AS F_GATHERINGSUM, SUM(c.F_RECEIVABLESUM) AS F_RECEIVABLESUM "
+                       "FROM T_RECEIVE r JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID WHERE ") +
+            in + QStringLiteral(" GROUP BY COALESCE(NULLIF(c.F_ExpenseCardID, ''), r.F_ExpenseCardID) ORDER BY 1"),
+        params));
+    Currency consume, gathering;
+    QString card;
+    const int fCard = sums.FieldIndex(QStringLiteral("F_ExpenseCardID")), fSum = sums.FieldIndex(QStringLiteral("F_GATHERINGSUM"));
+    const int fReceivable = sums.FieldIndex(QStringLiteral("F_RECEIVABLESUM"));
+    for (const TPacketRow& row : sums.Rows) {
+      auto money = [&](int i) { return row.Values[size_t(i)].isEmptyOrNull() ? Currency() : row.Values[size_t(i)].toCurrency(); };
+      const QString lineCard = row.Values[size_t(fCard)].isEmptyOrNull() ? QString() : row.Values[size_t(fCard)].toString();
+      // Money owed on no card would be checked out unpaid.
+      if (lineCard.trimmed().isEmpty() && !money(fSum).isZero()) {
+        oErrorCount = 1;
+        oMessage = QStringLiteral(u"消费未记在消费卡上,不能按消费卡结账!");
+        return;
+      }
+      gathering += money(fSum);
+      consume += money(fReceivable);
+      if (card.isEmpty()) card = lineCard;
+    }
+    QStringList quoted;
+    for (const QString& id : ids) quoted << u'\'' + QString(id).replace(u'\'', QStringLiteral("''")) + u'\'';
+    const Variant cards = CheckAllowConsumptionByCash(quoted.join(u','), Variant(sums.ToJson()), oErrorCount, oMessage);
+    if (oErrorCount != 0) return;
+    const int number = AutoID::ReserveBlock(Db(), CheckoutKind, shop, 1);
+    const QString checkoutID = AutoID::KeyText(number, shop);
+    const QVariant now = ServerNowValue(Db());
+    TWriteTransaction tx(Db());
+    if (!cards.isEmptyOrNull()) Packets().ApplyDelta(QStringLiteral("T_ExpenseCard"), TDataPacket::Parse(cards.toBytes()));
+    QSqlQuery u = Db().Prepare(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = ? WHERE F_ID = ? AND ") +
+                               QString::fromUtf16(WEXO_OPEN_BILL).replace(QStringLiteral("r."), QString()));
+    for (const QString& id : ids) {
+      u.addBindValue(checkoutID);
+      u.addBindValue(id);
+      TDatabase::Exec(u);
+      if (u.numRowsAffected() < 1) throw EApplyError(QStringLiteral(u"单据[%1]已结帐!").arg(id));
+    }
+    u.finish();
+    const QString remark = QStringLiteral(u"消费卡结账");
+    Db().Exec(QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_REMARK) "
+                             "VALUES (?, ?, ?, ?, ?)"),
+              {checkoutID, NotNullText(shop), now, NotNullText(user), remark});
+    Db().Exec(QStringLiteral("INSERT INTO T_EXPENSECARDCHECKOUT (F_ID, F_SHOPID, F_DATETIME, F_USERID, F_ExpenseCardID, "
+                             "F_RECEIVEID, F_CONSUME, F_GATHERINGSUM, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {checkoutID, NotNullText(shop), now, NotNullText(user), NotNullText(card), ids.join(u' '),
+               Db().ToDb(Variant(consume), TColumnKind::Money), Db().ToDb(Variant(gathering), TColumnKind::Money), remark});
+    tx.Commit();
+  } catch (const std::exception& e) {
+    oErrorCount = 1;
+    oMessage = QString::fromUtf8(e.what());
+  }
+}
+
+Variant srv::TExpenseCardRule::GetCheckoutByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_EXPENSECARDCHECKOUT WHERE F_ID = ?"), {Variant(NotNullText(aID))},
+                         {QStringLiteral("T_EXPENSECARDCHECKOUT")});
+}
+
+Variant srv::TExpenseCardRule::GetConsumeByCheckOutID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT c.*, g.F_NAME AS F_GOODSNAME FROM T_CONSUME c JOIN T_RECEIVE r ON "
+                                        "r.F_ID = c.F_RECEIVEID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+                                        "WHERE r.F_CHECKOUTID = ? ORDER BY c.F_RECEIVEID, c.F_ENTERDATETIME, c.F_ID"),
+                         {Variant(NotNullText(aID))}, {QStringLiteral("T_CONSUME")});
+}
+
+Variant srv::TExpenseCardRule::GetExpenseCardInfoByCardID(const QString& pvCardId) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_ExpenseCard WHERE F_CARDID = ?"),
+                         {Variant(NotNullText(pvCardId.trimmed()))}, {QStringLiteral("T_ExpenseCard")});
+}

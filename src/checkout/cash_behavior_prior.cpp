@@ -1,0 +1,366 @@
+// TCashBehavior: bills settled another way turned into checkouts: prior
+// checkouts (lines added since move to a new open reception) and bills
+// booked on consumption cards, with the card checkout receipt.
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+#include <array>
+
+#include "checkout/cash_assist_behavior.h"
+#include "checkout/cash_behavior.h"
+#include "checkout/cash_calc_steps.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/message_box_host.h"
+#include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/receive_rule_client.h"
+#include "proxies/members/auto_id_rule_client.h"
+#include "proxies/members/expense_card_rule_client.h"
+#include "proxies/members/save_all_packet.h"
+#include "reportengine/report.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/proxy_base.h"
+
+using namespace checkout;
+
+namespace {
+
+const QString Caption = QStringLiteral(u"岚舟软件提示");
+const QString ExpenseCardTemplate = QStringLiteral("Report/ExpenseCardCheckOut.frf");
+constexpr int ReceiveKind = 27;
+
+void Inform(const QString& text) { AppMessageBox(text, Caption, MB::OK | MB::ICONINFORMATION); }
+
+bool ConfirmConversion() {
+  return AppMessageBox(QStringLiteral(u"您确定转为结账吗？\r确定之后未下钟的技师也将自动下钟"), Caption,
+                       MB::YESNO | MB::DEFBUTTON2 | MB::ICONQUESTION) == ID::YES;
+}
+
+// The receptions' ids, rooms and hand tags of the visible rows.
+struct TBillLists {
+  QStringList Receptions, Rooms, HandBrands;
+  QString QuotedReceptions() const { return TCashAssistBehavior::QuotedIDList(Receptions); }
+};
+
+void Collect(TClientDataSet* receive, TBillLists& lists) {
+  lists.Receptions << Str(receive, F("F_ID"));
+  if (const QString room = Str(receive, F("F_ROOMID")); !room.isEmpty()) lists.Rooms << room;
+  if (const QString tag = Str(receive, F("F_HANDBRANDID")); !tag.isEmpty()) lists.HandBrands << tag;
+}
+
+// The reception save the conversion needs: the receptions' delta in one
+// call, the change log merged on success.
+bool SaveReceptions() {
+  TClientDataSet* receive = Receive();
+  PostIfEditing(receive);
+  if (receive->ChangeCount() == 0) return true;
+  int errors = 0;
+  QString message;
+  {
+    TReceiveRuleClient receptions(ConnectionDBX());
+    receptions.Save(receive->Delta(), Variant::Null(), errors, message);
+  }
+  if (errors != 0) {
+    AppMessageBox(QStringLiteral(u"保存接待信息时有错误产生，请检查！") + message, Caption, MB::OK | MB::ICONERROR);
+    return false;
+  }
+  receive->MergeChangeLog();
+  return true;
+}
+
+// The consumption save the conversion needs: lines and technician rows in
+// one call, the change logs merged on success; the split reception's lines
+// hidden from the cashier afterwards.
+bool SaveLines() {
+  TClientDataSet* consume = Consume();
+  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  PostIfEditing(consume);
+  PostIfEditing(workers);
+  const Variant packet = BuildSaveAllPacketOfDeltas(
+      {{F("T_CONSUME"), consume->Active() && consume->ChangeCount() > 0 ? consume->Delta() : Variant::Null()},
+       {F("T_CONSUMEWORKER"), workers->Active() && workers->ChangeCount() > 0 ? workers->Delta() : Variant::Null()}});
+  if (!packet.isEmptyOrNull()) {
+    int errors = 0;
+    QString message;
+    {
+      TConsumeRuleClient lines(ConnectionDBX());
+      lines.Save(packet, errors, message, false);
+    }
+    if (errors != 0) {
+      AppMessageBox(QStringLiteral(u"保存消费信息时有错误产生，请检查！") + message, Caption, MB::OK | MB::ICONERROR);
+      return false;
+    }
+    if (consume->Active()) consume->MergeChangeLog();
+    if (workers->Active()) workers->MergeChangeLog();
+  }
+  if (const QString split = TCashBaseBehavior::SplitReceiveID(); !split.isEmpty())
+    SetFilterOn(consume, F("F_ReceiveID <> ") + Quoted(split));
+  return true;
+}
+
+// After a conversion: the change logs merged, the bill's tickets and
+// member closed.
+void MergeAndClose() {
+  for (TClientDataSet* ds : {CdsDSSM->cdsCheckOut, CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsClient,
+                             CdsDSSM->cdsMemberByTime, CdsDSSM->cdsCheckoutPayment})
+    if (ds->Active()) ds->MergeChangeLog();
+  if (TClientDataSet* tickets = TCashBaseBehavior::TicketEdit(); tickets && tickets->Active()) tickets->EmptyDataSet();
+  CdsDSSM->cdsClient->Close();
+  CdsDSSM->cdsMemberByTime->Close();
+  CdsDSSM->cdsVMemberByTime->Close();
+}
+
+// The change-log rows of the conversion (data upload).
+void DefineUploadLog(TClientDataSet& log) {
+  auto& d = log.FieldDefs();
+  d.Add(F("F_ID"), ftString, 40);
+  for (const char* name : {"F_TABLENAME", "F_KEYID", "F_OPERATION", "F_USERNAME", "F_CHECKOUTID", "F_RECEIVEID",
+                           "F_ROOMID", "F_HANDBRANDID"})
+    d.Add(QString::fromLatin1(name), ftString, 50);
+  d.Add(F("F_DATETIME"), ftString, 19);
+  d.Add(F("F_SHOPID"), ftString, 10);
+  d.Add(F("F_REMARK"), ftString, 8000);
+  d.Add(F("F_PLATFORMTYPE"), ftString, 20);
+  log.CreateDataSet();
+}
+
+}  // namespace
+
+bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckout, bool aIsBroadcastBySave,
+                                          bool aIsRoomCheckOutState) {
+  CHECKOUT_TRACE("TCashBehavior.HandlePriorToCheckout");
+  (void)aIsModifyReceive;
+  (void)aIsBroadcastBySave;
+  (void)aIsCheckout;
+  TClientDataSet* receive = Receive();
+  if (!HasRow(receive) || !ConfirmConversion()) return false;
+  const bool upload = SystemParameter.IsDataUpLoad;
+  TClientDataSet log;
+  if (upload) DefineUploadLog(log);
+  TBillLists lists;
+  QStringList priorIDs;
+  QString roomOfLast, tagOfLast;
+  {
+    TFilterScope prior(receive, F("F_PRIORCHECKOUTID IS NOT NULL"));
+    for (const TBookmark& row : Rows(receive)) {
+      receive->GotoBookmark(row);
+      const QString priorID = Str(receive, F("F_PRIORCHECKOUTID"));
+      if (priorID.isEmpty()) continue;
+      Collect(receive, lists);
+      if (!priorIDs.contains(priorID)) priorIDs << priorID;
+      roomOfLast = Str(receive, F("F_ROOMID"));
+      tagOfLast = Str(receive, F("F_HANDBRANDID"));
+      if (upload) {
+        log.Append();
+        Set(&log, F("F_ID"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+        Set(&log, F("F_TABLENAME"), F("T_RECEIVE"));
+        Set(&log, F("F_KEYID"), Str(receive, F("F_ID")));
+        Set(&log, F("F_OPERATION"), QStringLiteral(u"预结转结账"));
+        Set(&log, F("F_DATETIME"), Now().toDateTimeString());
+        Set(&log, F("F_USERNAME"), LoginUserName);
+        Set(&log, F("F_SHOPID"), CurrentShopID);
+        Set(&log, F("F_REMARK"), QStringLiteral(u"预结账单(") + priorID + QStringLiteral(u")转成结账单"));
+        Set(&log, F("F_PLATFORMTYPE"), F("PC"));
+        Set(&log, F("F_CHECKOUTID"), priorID);
+        Set(&log, F("F_RECEIVEID"), Str(receive, F("F_ID")));
+        Set(&log, F("F_ROOMID"), Str(receive, F("F_ROOMSHOWID")));
+        Set(&log, F("F_HANDBRANDID"), Str(receive, F("F_HANDBRANDSHOWID")));
+        log.Post();
+      }
+    }
+  }
+  if (lists.Receptions.isEmpty()) return false;
+  const QString receptionList = lists.QuotedReceptions();
+
+  // Lines added after the prior checkout go to a new open reception.
+  TClientDataSet* consume = Consume();
+  SetSplitReceiveIDValue(QString());
+  if (consume->Active()) {
+    TControlsOff off(consume);
+    SetFilterOn(consume, F("F_ISPRIOR = 0 and F_RECEIVEID in (") + receptionList + u')');
+    if (!consume->IsEmpty()) {
+      QString newID;
+      {
+        TAutoIDRuleClient ids(ConnectionDBX());
+        newID = ids.GetNewStringIDByShop(ReceiveKind, CurrentShopID);
+      }
+      // With room charges, the new reception keeps only a room that is not
+      // charged.
+      bool keepRoom = true;
+      if (SystemParameter.IsRoomCost) {
+        TClientDataSet rooms;
+        if (CdsDSSM->cdsRoom->Active()) rooms.CloneCursor(CdsDSSM->cdsRoom, true);
+        keepRoom = rooms.Active() && LocateText(&rooms, F("F_ID"), roomOfLast) && Int(&rooms, F("F_ISCHARGE")) == 0;
+      }
+      receive->Append();
+      Set(receive, F("F_DATETIME"), Variant(Now()));
+      Set(receive, F("F_USERID"), LoginUserName);
+      if (ShopParameter.IsContinuousAndCancelPaidGoods && !priorIDs.isEmpty())
+        Set(receive, F("F_ContinuousId"), priorIDs.join(u','));
+      if (keepRoom && !roomOfLast.isEmpty()) Set(receive, F("F_ROOMID"), roomOfLast);
+      if (!tagOfLast.isEmpty()) Set(receive, F("F_HANDBRANDID"), tagOfLast);
+      if (!CurrentShopID.isEmpty()) Set(receive, F("F_SHOPID"), CurrentShopID);
+      Set(receive, F("F_REMARK"), QStringLiteral(u"预结拆单:") + receptionList);
+      Set(receive, F("F_ID"), newID);
+      receive->Post();
+      SetSplitReceiveIDValue(newID);
+      for (const TBookmark& row : Rows(consume)) {
+        consume->GotoBookmark(row);
+        const QString oldReceive = Str(consume, F("F_RECEIVEID"));
+        consume->Edit();
+        Set(consume, F("F_REMARK"), Str(consume, F("F_REMARK")) + QStringLiteral(u"接待单:") + oldReceive +
+                                        QStringLiteral(u" 预结后，新加的项目"));
+        Set(consume, F("F_RECEIVEID"), newID);
+        consume->Post();
+      }
+      if (ShopParameter.IsContinuousAndCancelPaidGoods)
+        for (const TBookmark& row : Rows(receive)) {
+          receive->GotoBookmark(row);
+          if (receive->UpdateStatus() == usInserted) continue;
+          receive->Edit();
+          Set(receive, F("F_IsContinuous"), 1);
+          Set(receive, F("F_ContinuousId"), F("IsContinuous"));
+          receive->Post();
+        }
+    }
+    ClearFilter(consume);
+  }
+
+  if (!SaveReceptions()) return false;
+  TCashAssistBehavior::UpdateConsumeEndTime(true);
+  if (!SaveLines()) return false;
+
+  bool converted = false;
+  int errors = 0;
+  {
+    TReceiveRuleClient receptions(ConnectionDBX());
+    const Variant delta = upload && log.ChangeCount() > 0 ? log.Delta() : Variant::Null();
+    converted = receptions.UpdatePriorReceive(CurrentShopID, receptionList, delta, errors);
+  }
+  if (!converted) {
+    Inform(QStringLiteral(u"转成结账信息失败！"));
+    return false;
+  }
+  MergeAndClose();
+  TCashAssistBehavior::UpdateRoomState(lists.Rooms, aIsRoomCheckOutState);
+  TCashAssistBehavior::UpdateHandBrandState(lists.HandBrands);
+  TCashAssistBehavior::UpdateWorkerState(false);
+  if (ShopParameter.IsDepurate) TCashAssistBehavior::SetRoomDepurateWithReceiveId(lists.Rooms, receptionList);
+  return true;
+}
+
+std::function<void(TReport&, int)>& TCashBehavior::ExpenseCardPrinter() {
+  static std::function<void(TReport&, int)> printer = [](TReport& report, int copies) { report.Print(copies, true); };
+  return printer;
+}
+
+namespace {
+
+void Load(TClientDataSet* ds, const Variant& data) {
+  TControlsOff off(ds);
+  ds->Close();
+  ds->SetData(data);
+}
+
+// The card checkout receipt of the receptions just checked out.
+void PrintExpenseCardCheckout(const QString& receptionList, int copies) {
+  TClientDataSet* receptions = CdsDSSM->cdsReceiveExpenseCard;
+  TClientDataSet* checkout = CdsDSSM->cdsCheckoutExpenseCard;
+  TClientDataSet* lines = CdsDSSM->cdsConsumeExpenseCard;
+  TClientDataSet* card = CdsDSSM->cdsClientExpenseCard;
+  struct TCloseAfter {
+    std::array<TClientDataSet*, 4> all;
+    ~TCloseAfter() {
+      for (TClientDataSet* ds : all) ds->Close();
+      QDir::setCurrent(WexoAppPath());
+    }
+  } closeAfter{{receptions, checkout, lines, card}};
+  {
+    TReceiveRuleClient rule(ConnectionDBX());
+    Load(receptions, rule.GetByIDs(receptionList));
+  }
+  {
+    TExpenseCardRuleClient rule(ConnectionDBX());
+    const QString checkoutID = HasRow(receptions) ? Str(receptions, F("F_CHECKOUTID")) : QString();
+    Load(checkout, rule.GetCheckoutByID(checkoutID));
+    Load(lines, rule.GetConsumeByCheckOutID(checkoutID));
+    Load(card, rule.GetExpenseCardInfoByCardID(HasRow(checkout) ? Str(checkout, F("F_ExpenseCardID")) : QString()));
+  }
+  const QString path = QDir(WexoAppPath()).filePath(ExpenseCardTemplate);
+  if (!QFile::exists(path)) {
+    Inform(QStringLiteral(u"报表文件不存在:Report\\ExpenseCardCheckOut.frf"));
+    return;
+  }
+  TReport report;
+  report.LoadFromFile(path);
+  report.BindDataSet(F("frDBDataSetECCheckout"), checkout);
+  report.BindDataSet(F("frDBDataSetECConsume"), lines);
+  report.BindDataSet(F("frDBDataSetECClientInfo"), card);
+  report.Prepare();
+  TCashBehavior::ExpenseCardPrinter()(report, std::max(1, copies));
+}
+
+}  // namespace
+
+bool TCashBehavior::HandleExpenseCardToCheckout(bool aIsModifyReceive, bool aIsCheckout, bool aIsBroadcastBySave,
+                                                bool aIsRoomCheckOutState, bool aIsPrint, int aPrintCount) {
+  CHECKOUT_TRACE("TCashBehavior.HandleExpenseCardToCheckout");
+  (void)aIsModifyReceive;
+  (void)aIsCheckout;
+  (void)aIsBroadcastBySave;
+  TClientDataSet* receive = Receive();
+  if (!HasRow(receive) || !ConfirmConversion()) return false;
+  ClearFilter(receive);
+  TBillLists lists;
+  for (const TBookmark& row : Rows(receive)) {
+    receive->GotoBookmark(row);
+    Collect(receive, lists);
+  }
+  const QString receptionList = lists.QuotedReceptions();
+  if (!SaveReceptions()) return false;
+  TClientDataSet* consume = Consume();
+  if (consume->Active()) {
+    TControlsOff off(consume);
+    ClearFilter(consume);
+    const Variant now(Now());
+    for (const TBookmark& row : Rows(consume)) {
+      consume->GotoBookmark(row);
+      if (!IsNull(consume, F("F_ENDDATETIME"))) continue;
+      consume->Edit();
+      Set(consume, F("F_ENDDATETIME"), now);
+      consume->Post();
+    }
+  }
+  if (!SaveLines()) return false;
+
+  TClientDataSet* user = CdsDSSM->cdsUserInfo;
+  user->Close();
+  if (user->FieldCount() == 0 && user->FieldDefs().Count() == 0)
+    for (const char* name : {"F_SHOPID", "F_USERID", "F_HANDBRANDID", "F_ROOMID", "F_DEPARTMENT"})
+      user->FieldDefs().Add(QString::fromLatin1(name), ftString, 50);
+  EmptyAll(user);
+  user->Append();
+  Set(user, F("F_SHOPID"), CurrentShopID);
+  Set(user, F("F_USERID"), LoginUserName);
+  user->Post();
+  int errors = 0;
+  QString message;
+  {
+    TExpenseCardRuleClient cards(ConnectionDBX());
+    cards.ApplyCheckout(receptionList, user->Data(), errors, message);
+  }
+  if (errors != 0) {
+    Inform(message);
+    return false;
+  }
+  if (aIsPrint) PrintExpenseCardCheckout(receptionList, aPrintCount);
+  MergeAndClose();
+  TCashAssistBehavior::UpdateRoomState(lists.Rooms, aIsRoomCheckOutState);
+  if (ShopParameter.IsDepurate) TCashAssistBehavior::SetRoomDepurateWithReceiveId(lists.Rooms, receptionList);
+  TCashAssistBehavior::UpdateHandBrandState(lists.HandBrands);
+  TCashAssistBehavior::UpdateWorkerState(false);
+  return true;
+}

@@ -1,0 +1,40 @@
+// The member's messages about a checkout: the WeChat message records and
+// their text, and the outlets the messages leave through. The outlets are
+// replaceable (tests record them); by default a WeChat message goes to the
+// server's push table and the shoe-bar receipt prints nothing locally.
+#pragma once
+#include <QString>
+#include <functional>
+
+// A stored-value checkout (TCheckoutMsg is the older form, queued through
+// the server's push table).
+struct TCheckOutMsgNew {
+  QString UserOpenId, Title, CheckoutDate, CosnumeSum, CostMoney, CanCostMoney, Remark, CardId, CheckoutId;
+};
+using TCheckoutMsg = TCheckOutMsgNew;
+
+// A counted-use checkout.
+struct TCheckoutCiKa {
+  QString UserOpenId, Title, ClientID, CheckoutId, ShopID, ShiJian, GoodsName, CiShu, ShengYuCiShu, YouXiaoQi;
+};
+
+// The message texts: one JSON object of the record's fields.
+QString CheckoutMsgText(const TCheckOutMsgNew& aMsg);
+QString CheckoutCiKaMsgText(const TCheckoutCiKa& aMsg);
+// An open id is neither blank nor "null" after trimming.
+bool IsValidOpenID(const QString& aOpenID);
+
+struct TCheckoutMessageOutlets {
+  // Posts a message text to the WeChat template-message service.
+  std::function<void(const QString& aText)> PushMessage;
+  // The older WeChat form: sn id, open id, text.
+  std::function<void(const QString& aSnID, const QString& aOpenID, const QString& aText)> SendWeiXin;
+  // Stores a message text in the server's push log.
+  std::function<void(const QString& aText)> SavePushLog;
+  // The shoe-bar receipt on the local printer: checkout id, rooms, hand tags.
+  std::function<void(const QString& aCheckOutID, const QString& aRooms, const QString& aHandBrands)>
+      PrintShoesCheckout;
+};
+// The outlets in use; ResetCheckoutMessageOutlets puts the defaults back.
+TCheckoutMessageOutlets& CheckoutMessageOutlets();
+void ResetCheckoutMessageOutlets();
