@@ -4,6 +4,8 @@
 #pragma once
 #include <QString>
 
+class TClientDataSet;
+
 #include "checkout/cash_base_behavior.h"
 
 class TCashAssistBehavior : public TCashBaseBehavior {
@@ -20,4 +22,24 @@ class TCashAssistBehavior : public TCashBaseBehavior {
   static void GetMemberbyTime();
   // The same from the cloud member service.
   static void GetMemberByTimeOnline();
+  // Checks before save and checkout.
+  // The checkout total equals the sum of the visible lines' receivable sums.
+  static bool VerifyCheckoutMoney();
+  // False when the operator declines to move the lines the member's card
+  // may not pay to a split reception ("-2").
+  static bool CheckAllCanGoodsType();
+  static void CheckAllConsumeIsPackAge(bool& oIsCanCheckOut, bool& oIsAllPackAge);
+  // Every line has as many technician rows as technician names.
+  static bool CheckConsumeWorkerCount(TClientDataSet* acdsConsume, TClientDataSet* acdsConsumeWorker);
+  // Every commission slot of every line has a technician row.
+  static bool CheckSaveByWorker();
+  static bool CheckIsCanModifyConsume(const QString& aGoodsID);
+  static bool CheckIsRoomCheckout();
+  static void CheckMemoRandum();
+  static bool CheckClientISBirthday(const QString& aClientID, QString& oBirthdayMsg);
+  static bool CheckClientOpenIDNew(const QString& aClientId, TClientDataSet* cdsClient);
+  // The customer advertisement put before the birthday greeting.
+  static QString& CustomerAdvertText();
+  // Technician names in a text separated by "|".
+  static int CountWorkerNames(const QString& aText);
 };
