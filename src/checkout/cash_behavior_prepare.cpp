@@ -189,10 +189,11 @@ void TCashBehavior::AssignConsumeIDs() {
   if (newLines > 0 || newWorkers > 0) {
     TAutoIDRuleClient ids(ConnectionDBX());
     TIdBlock lineIds(ids, 0, newLines), workerIds(ids, 41, newWorkers);
-    for (lines->First(); !lines->Eof(); lines->Next()) {
+    // By bookmark: a row whose id changes may move in the view.
+    for (const TBookmark& mark : Rows(lines)) {
+      lines->GotoBookmark(mark);
       const QString id = Str(lines, F("F_ID"));
       if (IsNewRow(lines) && IsTemporaryID(id)) {
-        const int at = lines->RecNo();
         const QString newID = lineIds.Next();
         lines->Edit();
         Set(lines, F("F_ID"), newID);
@@ -203,7 +204,7 @@ void TCashBehavior::AssignConsumeIDs() {
             Set(lines, F("F_DELAYID"), newID);
             lines->Post();
           }
-        lines->SetRecNo(at);
+        lines->GotoBookmark(mark);
         if (workers->Active()) RekeyWorkersOf(id, newID, workerIds, true);
         RelinkTickets(id, newID);
       } else if (workers->Active()) {

@@ -183,7 +183,8 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
   // 3. New ids, head counts, update times.
   QHash<QString, QString> renamed;
   const bool startTimes = !ShopParameter.IsUseWorkerQueue || ShopParameter.IsForegroundUsingStartTime;
-  for (receive->First(); receive->Active() && !receive->Eof(); receive->Next()) {
+  if (receive->Active()) receive->First();
+  for (; receive->Active() && !receive->Eof(); receive->Next()) {
     const QString oldID = Str(receive, F("F_ID"));
     if (IsNewReceiveID(oldID)) {
       TAutoIDRuleClient ids(ConnectionDBX());
@@ -209,7 +210,7 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
     else if (ShopParameter.IsUseInputPersonAmountFlow)
       UpdateEnteredHeadCount();
     receive->Edit();
-    Set(receive, F("F_UPDATETIME"), Variant(checkout::Now()));
+    SetIfHas(receive, F("F_UPDATETIME"), Variant(checkout::Now()));
     receive->Post();
   }
 

@@ -156,10 +156,14 @@ class TChildServer {
     return FKilledInside;
   }
 
-  // Statements on the program's database (test tables, triggers, checks).
+  // Statements on the program's database (test tables, triggers, checks);
+  // a trigger goes alone, its body holds semicolons.
   void Sql(const QString& statements) {
     QSqlDatabase db = Db();
-    for (const QString& s : statements.split(u';', Qt::SkipEmptyParts)) {
+    const QStringList list = statements.startsWith(QStringLiteral("CREATE TRIGGER"))
+                                 ? QStringList{statements}
+                                 : statements.split(u';', Qt::SkipEmptyParts);
+    for (const QString& s : list) {
       if (s.trimmed().isEmpty()) continue;
       QSqlQuery q(db);
       EXPECT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
@@ -203,8 +207,8 @@ class TChildServer {
 // far longer than the test needs.
 const char* const SlowTable =
     "CREATE TABLE T_SLOW (X INTEGER);"
-    "INSERT INTO T_SLOW (X) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3000) "
-    "SELECT x FROM c";
+    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3000) "
+    "INSERT INTO T_SLOW (X) SELECT x FROM c";
 
 class ServerKilled : public ::testing::Test {
  protected:

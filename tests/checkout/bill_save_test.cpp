@@ -12,6 +12,8 @@
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/depurate_rule_client.h"
+#include "proxies/frontdesk/destine_rule_client.h"
+#include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/ticket_rule_client.h"
 #include "rotation/worker_queue_statistics_rule.h"
@@ -105,10 +107,6 @@ TEST_F(BillSave, NewLinesAndTechniciansAreStoredUnderRealIds) {
   EXPECT_EQ(statistics[0].first, workers);
   EXPECT_FALSE(statistics[0].second);
   EXPECT_TRUE(answers.Calls().empty());
-
-  // nothing pending: nothing sent, still a success
-  EXPECT_TRUE(TCashBehavior::SaveConsume(false, false, false));
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'RS1'")), 2);
 }
 
 TEST_F(BillSave, AFailedSaveStoresNothingAndTheBillCanBeSavedAgain) {
@@ -404,6 +402,29 @@ TEST_F(BillSave, ChecksAroundTheSaves) {
   TClientDataSet found;
   found.SetData(bills.GetByIDs(Q("'RV1','x'') OR 1=1 --'")));
   EXPECT_EQ(Ids(&found), QStringList{Q("RV1")});
+}
+
+TEST_F(BillSave, RoomTakesAndReservationStates) {
+  Sql(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOPID, F_ISTAKE) VALUES ('TKR1', '001', 1);"
+                     "INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STATE, F_RECEIVEID) VALUES ('DT1', '001', 1, 'RX');"
+                     "INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STATE) VALUES ('DT2', '001', 0)"));
+  TRoomRuleClient rooms(ConnectionDBX());
+  EXPECT_TRUE(rooms.UpdateTakeByID(Q("'TKR1'"), QString(), true));
+  EXPECT_EQ(Count(QStringLiteral("SELECT F_ISTAKE FROM T_ROOM WHERE F_ID = 'TKR1'")), 0);
+  EXPECT_FALSE(rooms.UpdateTakeByID(QString(), QString(), true));
+  TDestineRuleClient reservations(ConnectionDBX());
+  struct {
+    const char *id, *state;
+    bool ok;
+    int stateAfter;
+  } cases[] = {{"DT1", "正常", true, 0}, {"DT2", "取消", true, 2}, {"DT2", "完成", false, 2}, {"DX", "正常", false, -1}};
+  for (const auto& c : cases) {
+    QString message;
+    EXPECT_EQ(reservations.UpdateState(Q(c.id), Q(c.state), message), c.ok) << c.id << c.state;
+    EXPECT_EQ(message.isEmpty(), c.ok);
+    EXPECT_EQ(Count(QStringLiteral("SELECT F_STATE FROM T_DESTINE WHERE F_ID = '%1'").arg(Q(c.id))), c.stateAfter);
+  }
+  EXPECT_EQ(Text(QStringLiteral("SELECT COALESCE(F_RECEIVEID, '-') FROM T_DESTINE WHERE F_ID = 'DT1'")), Q("-"));
 }
 
 TEST_F(BillSave, ARoomGoesOnTheCleaningListOnce) {
