@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class TClientDataSet;
+
 #include "checkout/cash_base_behavior.h"
 #include "platform/variant.h"
 
@@ -72,4 +74,25 @@ class TCashAssistBehavior : public TCashBaseBehavior {
   static void SendCheckoutMsgToWeiXin();
   // The shoe-bar receipt and the spoken checkout through the companion.
   static void SendCheckOutDataToWexoSevice();
+
+  // Checks before save and checkout.
+  // The checkout total equals the sum of the visible lines' receivable sums.
+  static bool VerifyCheckoutMoney();
+  // False when the operator declines to move the lines the member's card
+  // may not pay to a split reception ("-2").
+  static bool CheckAllCanGoodsType();
+  static void CheckAllConsumeIsPackAge(bool& oIsCanCheckOut, bool& oIsAllPackAge);
+  // Every line has as many technician rows as technician names.
+  static bool CheckConsumeWorkerCount(TClientDataSet* acdsConsume, TClientDataSet* acdsConsumeWorker);
+  // Every commission slot of every line has a technician row.
+  static bool CheckSaveByWorker();
+  static bool CheckIsCanModifyConsume(const QString& aGoodsID);
+  static bool CheckIsRoomCheckout();
+  static void CheckMemoRandum();
+  static bool CheckClientISBirthday(const QString& aClientID, QString& oBirthdayMsg);
+  static bool CheckClientOpenIDNew(const QString& aClientId, TClientDataSet* cdsClient);
+  // The customer advertisement put before the birthday greeting.
+  static QString& CustomerAdvertText();
+  // Technician names in a text separated by "|".
+  static int CountWorkerNames(const QString& aText);
 };

@@ -46,42 +46,6 @@ int DestineState(const QString& text, bool* ok) {
 
 // ---- Rooms and reservations ----
 
-// Marks (or with IsCancel releases) the rooms as taken by a reservation.
-bool srv::TRoomRule::UpdateTakeByID(const QString& aRoomIDs, const QString&, bool IsCancel) {
-  const QStringList rooms = UnquotedList(aRoomIDs);
-  if (rooms.isEmpty()) return false;
-  std::vector<Variant> params;
-  const QString in = InCondition(QStringLiteral("F_ID"), rooms, params);
-  TWriteTransaction tx(Db());
-  QSqlQuery q = Db().Exec(QStringLiteral("UPDATE T_ROOM SET F_ISTAKE = ? WHERE ") + in,
-                          QVariantList{IsCancel ? 0 : 1} + Values(params));
-  const bool changed = q.numRowsAffected() > 0;
-  q.finish();
-  tx.Commit();
-  return changed;
-}
-
-// "正常" puts a reservation back to waiting, detached from its bill.
-bool srv::TDestineRule::UpdateState(const QString& aID, const QString& aState, QString& oMessage) {
-  oMessage.clear();
-  bool ok = false;
-  const int state = DestineState(aState.trimmed(), &ok);
-  if (!ok) {
-    oMessage = QStringLiteral(u"预约状态[%1]无效").arg(aState);
-    return false;
-  }
-  TWriteTransaction tx(Db());
-  QSqlQuery q = state == 0 ? Db().Exec(QStringLiteral("UPDATE T_DESTINE SET F_STATE = 0, F_RECEIVEID = NULL, "
-                                                      "F_COMEDATETIME = NULL WHERE F_ID = ?"),
-                                       {aID.trimmed()})
-                           : Db().Exec(QStringLiteral("UPDATE T_DESTINE SET F_STATE = ? WHERE F_ID = ?"), {state, aID.trimmed()});
-  const bool changed = q.numRowsAffected() > 0;
-  q.finish();
-  tx.Commit();
-  if (!changed) oMessage = QStringLiteral(u"预约[%1]不存在").arg(aID);
-  return changed;
-}
-
 // ---- Cleaning ----
 
 namespace {
@@ -144,42 +108,6 @@ Variant srv::TReceiveRule::GetClockCountByReceiveId(const QString& pvReceiveIds)
 }
 
 // ---- Prior checkouts ----
-
-// Each listed open reception of the shop with a prior checkout id takes
-// that id as its checkout id, with the change-log rows, in one
-// transaction; a reception that is unknown, of another shop, checked out
-// or without a prior checkout counts in oErrorCount and nothing is stored.
-bool srv::TReceiveRule::UpdatePriorReceive(const QString& aShopID, const QString& aID, const Variant& aDataUpLoadDelta,
-                                           int& oErrorCount) {
-  oErrorCount = 0;
-  const QStringList ids = UnquotedList(aID);
-  if (ids.isEmpty()) {
-    oErrorCount = 1;
-    return false;
-  }
-  try {
-    TWriteTransaction tx(Db());
-    QSqlQuery u = Db().Prepare(QStringLiteral(
-        "UPDATE T_RECEIVE SET F_CHECKOUTID = F_PRIORCHECKOUTID WHERE F_ID = ? AND (? = '' OR F_SHOPID = ?) "
-        "AND F_PRIORCHECKOUTID IS NOT NULL AND F_PRIORCHECKOUTID <> '' AND (F_CHECKOUTID IS NULL OR F_CHECKOUTID = '')"));
-    for (const QString& id : ids) {
-      u.addBindValue(id);
-      u.addBindValue(NotNullText(aShopID));
-      u.addBindValue(NotNullText(aShopID));
-      TDatabase::Exec(u);
-      if (u.numRowsAffected() < 1) ++oErrorCount;
-    }
-    u.finish();
-    if (oErrorCount > 0) return false;  // rolled back
-    if (!aDataUpLoadDelta.isEmptyOrNull())
-      Packets().ApplyDelta(QStringLiteral("T_DATAUPLOADLOG"), TDataPacket::Parse(aDataUpLoadDelta.toBytes()));
-    tx.Commit();
-  } catch (const std::exception&) {
-    if (oErrorCount == 0) oErrorCount = 1;
-    return false;
-  }
-  return true;
-}
 
 // ---- Counted-use items ----
 

@@ -1,7 +1,6 @@
 -- After a checkout: the cleaning job's technicians, receptions and clock
 -- counts, and the checkouts of bills booked on consumption cards (the
 -- receptions carry the id in F_CHECKOUTID, T_CHECKOUT a plain header).
-ALTER TABLE T_DEPURATE ADD COLUMN F_WORKERIDS VARCHAR(500);
 ALTER TABLE T_DEPURATE ADD COLUMN F_RECEIVEIDS VARCHAR(1000);
 ALTER TABLE T_DEPURATE ADD COLUMN F_RECEIVEAMOUNT INTEGER DEFAULT 0;
 ALTER TABLE T_DEPURATE ADD COLUMN F_NAMEDAMOUNT INTEGER DEFAULT 0;

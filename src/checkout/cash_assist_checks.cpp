@@ -1,0 +1,266 @@
+// The yes/no questions about the bill that the saves, the checkout and the
+// payment dialogs ask before money moves.
+#include <QDate>
+
+#include "checkout/cash_assist_behavior.h"
+#include "checkout/cash_calc_behavior.h"
+#include "checkout/checkout_rows.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/base_form.h"
+#include "foundation/lunar_calendar.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
+#include "foundation/wexo_errors.h"
+#include "platform/client_data_set.h"
+#include "proxies/members/client_rule_client.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/proxy_base.h"
+
+using namespace checkout;
+
+namespace {
+
+QString F(const char* name) { return QString::fromLatin1(name); }
+
+void Info(const QString& text) { AppMessageBox(text, AppCaption, MB::OK | MB::ICONINFORMATION); }
+
+// The class code text of the member's card type; empty without one.
+QString CardGoodsTypes() {
+  TClientDataSet* client = CdsDSSM->cdsClient;
+  return HasRow(client) ? Str(client, F("F_CardTypeCANGOODSTYPE")) : QString();
+}
+
+bool Payable(const QString& codes, const QString& className) {
+  const QString code = TCashAssistBehavior::GoodsTypeCode(className);
+  return !code.isEmpty() && codes.contains(code);
+}
+
+QString PackageFlagOf(const QString& goodsID) {
+  TClientDataSet* goods = CdsDSSM->cdsVGoods;
+  TClientDataSet* classes = CdsDSSM->cdsGoodsType1;
+  if (!goods->Active() || !classes->Active()) return QString();
+  const Variant cls = goods->Lookup(F("F_ID"), Variant(goodsID), F("F_GOODSTYPE1ID"));
+  if (cls.isEmptyOrNull()) return QString();
+  const Variant flag = classes->Lookup(F("F_ID"), cls, F("F_ISPACKAGE"));
+  return flag.isEmptyOrNull() ? QString() : flag.toString();
+}
+
+QString JoinBirthdayNames(TClientDataSet* list) {
+  QStringList names;
+  TRecNoKeeper keep(list);
+  for (list->First(); !list->Eof(); list->Next()) names << Str(list, F("F_NAME"));
+  return names.join(u',');
+}
+
+}  // namespace
+
+bool TCashAssistBehavior::VerifyCheckoutMoney() {
+  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  TClientDataSet* checkout = CdsDSSM->cdsCheckOut;
+  Currency sum;
+  if (lines->Active()) {
+    TRecNoKeeper keep(lines);
+    TControlsOff off(lines);
+    for (lines->First(); !lines->Eof(); lines->Next()) sum = sum + Money(lines, F("F_RECEIVABLESUM"));
+  }
+  return HasRow(checkout) && sum == Money(checkout, F("F_CONSUME"));
+}
+
+bool TCashAssistBehavior::CheckAllCanGoodsType() {
+  TClientDataSet* client = CdsDSSM->cdsClient;
+  if (!HasRow(client) || Str(client, F("F_CARDTYPEID")).isEmpty()) return true;
+  const QString codes = CardGoodsTypes();
+  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  if (!lines->Active()) return true;
+  lines->OnCalcFields = nullptr;
+  QStringList refused;
+  {
+    TControlsOff off(lines);
+    TRecNoKeeper keep(lines);
+    for (lines->First(); !lines->Eof(); lines->Next())
+      if (Int(lines, F("F_ISTIME")) != 1 && Int(lines, F("F_ISPRIOR")) != 1 &&
+          !Payable(codes, Str(lines, F("F_GoodsTypeName"))))
+        refused << Str(lines, F("F_GoodsName")) + QStringLiteral("   ") + Str(lines, F("F_AMOUNT")) + u'*' +
+                       Str(lines, F("F_OLDPRICE"));
+  }
+  if (refused.isEmpty()) return true;
+  QString question = QStringLiteral(u"此卡不能消费以下项目:") + u'\r';
+  for (const QString& r : refused) question += r + u'\r';
+  question += QStringLiteral(u"是否把能消费的项目先用此卡结账,不能消费的项目自动转到另一张接待单再结账?");
+  if (AppMessageBox(question, AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES) return false;
+  SetSplitReceiveIDValue(QString());
+  {
+    TControlsOff off(lines);
+    TRecNoKeeper keep(lines);
+    for (lines->First(); !lines->Eof(); lines->Next())
+      if (Int(lines, F("F_ISTIME")) != 1 && !Payable(codes, Str(lines, F("F_GoodsTypeName")))) {
+        lines->Edit();
+        Set(lines, F("F_RECEIVEID"), QStringLiteral("-2"));
+        lines->Post();
+        SetSplitReceiveIDValue(QStringLiteral("-2"));
+      }
+  }
+  if (SplitReceiveID() == QStringLiteral("-2")) TCashCalcBehavior::CalcCheckOut(false, false);
+  return true;
+}
+
+void TCashAssistBehavior::CheckAllConsumeIsPackAge(bool& oIsCanCheckOut, bool& oIsAllPackAge) {
+  oIsCanCheckOut = true;
+  oIsAllPackAge = false;
+  TClientDataSet* clone = CdsDSSM->cdsConsumeClone;
+  if (!CdsDSSM->cdsConsume->Active()) return;
+  clone->CloneCursor(CdsDSSM->cdsConsume, true);
+  ClearFilter(clone);
+  if (clone->IsEmpty()) return;
+  clone->First();
+  const QString first = PackageFlagOf(Str(clone, F("F_GOODSID")));
+  for (; !clone->Eof(); clone->Next())
+    if (PackageFlagOf(Str(clone, F("F_GOODSID"))) != first) {
+      oIsCanCheckOut = false;
+      return;
+    }
+  oIsAllPackAge = first == QStringLiteral("1");
+}
+
+int TCashAssistBehavior::CountWorkerNames(const QString& aText) {
+  if (aText.isEmpty()) return 0;
+  return int(aText.count(u'|')) + 1;
+}
+
+bool TCashAssistBehavior::CheckConsumeWorkerCount(TClientDataSet* acdsConsume, TClientDataSet* acdsConsumeWorker) {
+  if (!ShopParameter.IsCheckConsumewokerCount) return true;
+  if (!acdsConsume || !acdsConsume->Active() || !acdsConsumeWorker || !acdsConsumeWorker->Active()) return true;
+  TClientDataSet lines;
+  lines.CloneCursor(acdsConsume, true);
+  ClearFilter(&lines);
+  for (lines.First(); !lines.Eof(); lines.Next()) {
+    acdsConsumeWorker->SetFilter(F("F_CONSUMEID = ") + Quoted(Str(&lines, F("F_ID"))));
+    acdsConsumeWorker->SetFiltered(true);
+    if (CountWorkerNames(Str(&lines, F("F_WORKERDEDUCT"))) != acdsConsumeWorker->RecordCount()) {
+      acdsConsumeWorker->SetFiltered(false);
+      acdsConsumeWorker->SetFilter(QString());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TCashAssistBehavior::CheckSaveByWorker() {
+  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* deductSlots = CdsDSSM->cdsVGoodsDeductDetailIsSale;
+  if (!lines->Active() || !deductSlots->Active()) return true;
+  ClearFilter(lines);
+  const QString condition = HeadShipIDs().isEmpty()
+                                ? QString()
+                                : QStringLiteral(" and (not F_HEADSHIPID in (") + HeadShipIDs() + QStringLiteral("))");
+  bool missing = false;
+  {
+    TControlsOff off(lines);
+    TRecNoKeeper keep(lines);
+    for (lines->First(); !lines->Eof() && !missing; lines->Next()) {
+      if (workers->Active()) SetFilterOn(workers, F("F_CONSUMEID = ") + Quoted(Str(lines, F("F_ID"))) + condition);
+      SetFilterOn(deductSlots, F("F_GOODSID = ") + Quoted(Str(lines, F("F_GoodsID"))) + condition);
+      for (deductSlots->First(); !deductSlots->Eof(); deductSlots->Next()) {
+        const bool found = workers->Active() &&
+                           workers->Locate(F("F_GOODSDEDUCTAUTOID"), Variant(Str(deductSlots, F("F_AUTOID"))));
+        if (!found) {
+          missing = true;
+          break;
+        }
+      }
+    }
+  }
+  if (workers->Active()) ClearFilter(workers);
+  return !missing;
+}
+
+bool TCashAssistBehavior::CheckIsCanModifyConsume(const QString& aGoodsID) {
+  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  const bool inserted = HasRow(lines) && lines->UpdateStatus() == usInserted;
+  if (!inserted && !HasPopedomIn(UserPopedom, 185) && !SharedRoutines::IsInCommaList(ShopParameter.DefaultQueueGoodsId, aGoodsID)) {
+    Info(QStringLiteral(u"对不起，您没有该权限！"));
+    return false;
+  }
+  if (inserted) return true;
+  TClientDataSet* goods = CdsDSSM->cdsVGoods;
+  const Variant package =
+      goods->Active() ? goods->Lookup(F("F_ID"), Variant(Str(lines, F("F_GOODSID"))), F("F_ISPACKAGE")) : Variant();
+  if (!package.isEmptyOrNull() && package.toInt() == 1) {
+    Info(QStringLiteral(u"套票项目不能修改"));
+    return false;
+  }
+  return true;
+}
+
+bool TCashAssistBehavior::CheckIsRoomCheckout() {
+  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  if (!receive->Active()) return false;
+  const QString filter = receive->Filtered() ? receive->Filter() : QString();
+  if (receive->Filtered()) receive->SetFilter(QString());
+  bool found = false;
+  {
+    TRecNoKeeper keep(receive);
+    for (receive->First(); !receive->Eof() && !found; receive->Next())
+      found = !Str(receive, F("F_ROOMID")).isEmpty();
+  }
+  if (!filter.isEmpty()) {
+    receive->SetFilter(filter);
+    receive->SetFiltered(true);
+  }
+  return found;
+}
+
+void TCashAssistBehavior::CheckMemoRandum() {
+  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  if (!receive->Active()) return;
+  QStringList memos;
+  {
+    TRecNoKeeper keep(receive);
+    for (receive->First(); !receive->Eof(); receive->Next())
+      if (const QString memo = Str(receive, F("F_MEMORANDUM")); !memo.isEmpty())
+        memos << QStringLiteral(u"房间[") + Str(receive, F("F_ROOMSHOWID")) + QStringLiteral("]: ") + memo;
+  }
+  if (!memos.isEmpty()) AppMessageBox(memos.join(QStringLiteral("\r\n")), MemoCaption, MB::OK);
+}
+
+QString& TCashAssistBehavior::CustomerAdvertText() {
+  static QString text;
+  return text;
+}
+
+bool TCashAssistBehavior::CheckClientISBirthday(const QString& aClientID, QString& oBirthdayMsg) {
+  oBirthdayMsg.clear();
+  TClientDataSet* list = CdsDSSM->cdsClientBirthday;
+  if (!list->Active()) {
+    if (ShopParameter.EnableOnlineMemberService) throw EWexoException(QStringLiteral(u"该功能暂未开放!"));
+    const QDate today = checkout::Now().toQDate();
+    const QString solar = today.toString(QStringLiteral("MMdd"));
+    const TLunarDate lunar = LunarDateOf(today);
+    const QString lunarKey = QStringLiteral("%1%2").arg(lunar.Month, 2, 10, QLatin1Char('0')).arg(lunar.Day, 2, 10, QLatin1Char('0'));
+    TClientRuleClient members(ConnectionDBX());
+    list->SetData(members.GetVBirthDayAwoke(solar, solar, lunarKey, lunarKey, Quoted(CurrentShopID)));
+  }
+  bool result = false;
+  QString text;
+  if (!aClientID.isEmpty() && list->Locate(F("F_ID"), Variant(aClientID))) {
+    text = Str(list, F("F_NAME"));
+    result = true;
+  } else {
+    text = JoinBirthdayNames(list);
+  }
+  if (!text.isEmpty()) {
+    TAppInfo info;
+    QString pattern = info.ClientBirthdayInfo();
+    text = pattern.replace(QStringLiteral("%s"), text);
+  }
+  if (!result && !CustomerAdvertText().isEmpty()) text = CustomerAdvertText() + QStringLiteral("   ") + text;
+  oBirthdayMsg = text;
+  return result;
+}
+
+bool TCashAssistBehavior::CheckClientOpenIDNew(const QString& aClientId, TClientDataSet* cdsClient) {
+  if (!cdsClient || !cdsClient->Active() || !cdsClient->Locate(F("F_ID"), Variant(aClientId))) return false;
+  return !Str(cdsClient, F("F_OPENID")).isEmpty();
+}

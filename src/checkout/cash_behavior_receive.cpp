@@ -1,0 +1,284 @@
+// TCashBehavior::SaveReceive: the reception rows of the open bill with its
+// reservations in one server call, after the refusals, the consumption
+// card binding, the new reception ids and the head counts.
+#include <QHash>
+#include <exception>
+
+#include "checkout/cash_assist_behavior.h"
+#include "checkout/cash_behavior.h"
+#include "checkout/checkout_rows.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/base_form.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/get_save_all_rule.h"
+#include "foundation/shared/wexo_log_analysis.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "proxies/frontdesk/hand_brand_rule_client.h"
+#include "proxies/frontdesk/receive_rule_client.h"
+#include "proxies/members/auto_id_rule_client.h"
+#include "proxies/members/expense_card_rule_client.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/proxy_base.h"
+
+using namespace checkout;
+
+namespace {
+
+QString F(const char* name) { return QString::fromLatin1(name); }
+
+bool Refuse(const QString& text) {
+  AppMessageBox(text, AppCaption, MB::OK | MB::ICONINFORMATION);
+  return false;
+}
+
+bool IsNewReceiveID(const QString& id) { return id.contains(QStringLiteral(u"新增")); }
+
+// Detaches a field's change handler for the scope.
+class THandlerOff {
+ public:
+  THandlerOff(TClientDataSet* ds, const char* field) : FField(ds->FindField(F(field))) {
+    if (FField) std::swap(FSaved, FField->OnChange);
+  }
+  ~THandlerOff() {
+    if (FField) std::swap(FSaved, FField->OnChange);
+  }
+  THandlerOff(const THandlerOff&) = delete;
+  THandlerOff& operator=(const THandlerOff&) = delete;
+
+ private:
+  TField* FField;
+  decltype(TField::OnChange) FSaved;
+};
+
+int ClampMale(int male, int total) { return male > total ? total : (male < 0 ? 0 : male); }
+
+// Binds the consumption card of each new hand-tag reception; false after
+// the refusal of a tag without a usable card.
+bool BindExpenseCards() {
+  TCdsDSSM* m = CdsDSSM;
+  TClientDataSet* receive = m->cdsReceive;
+  THandBrandRuleClient tags(ConnectionDBX());
+  TExpenseCardRuleClient cards(ConnectionDBX());
+  for (receive->First(); !receive->Eof(); receive->Next()) {
+    const QString tag = Str(receive, F("F_HANDBRANDID"));
+    if (receive->UpdateStatus() != usInserted || tag.isEmpty()) continue;
+    TClientDataSet tagRow;
+    tagRow.SetData(tags.GetByID(tag));
+    QString message;
+    const bool tagFree = tags.CheckHandBrand(CurrentShopID, QString(), tag, message);
+    const QString cardID = !HasRow(&tagRow)                     ? QString()
+                           : Int(&tagRow, F("F_ISHIDE")) == 1 ? Str(&tagRow, F("F_SHOWID"))
+                                                                : Str(&tagRow, F("F_BindExpenseCardID"));
+    if (cardID.isEmpty()) return Refuse(QStringLiteral(u"不能绑定无效的卡!"));
+    TClientDataSet* card = m->cdsExpenseCard;
+    card->SetData(cards.GetByCardID(cardID));
+    if (!HasRow(card)) return Refuse(QStringLiteral(u"不能绑定无效的卡!"));
+    const QString code = Str(card, F("F_UniqueCode"));
+    receive->Edit();
+    Set(receive, F("F_ExpenseCardID"), Str(card, F("F_CARDID")));
+    Set(receive, F("F_ExpenseCardCode"), code);
+    Set(receive, F("F_JOINID"), code.right(6));
+    if (!tagFree) Set(receive, F("F_HANDBRANDID"), Variant::Null());
+    receive->Post();
+    TClientDataSet* lines = m->cdsConsume;
+    if (!lines->Active()) continue;
+    const QString bill = Str(receive, F("F_ID"));
+    const Variant area = m->cdsRoom->Active() ? m->cdsRoom->Lookup(F("F_ID"), Variant(Str(receive, F("F_ROOMID"))),
+                                                                   F("F_ROOMAREANAME"))
+                                              : Variant();
+    ClearFilter(lines);
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+      if (Str(lines, F("F_RECEIVEID")) != bill) continue;
+      lines->Edit();
+      Set(lines, F("F_ExpenseCardID"), Str(card, F("F_CARDID")));
+      Set(lines, F("F_ExpenseCardCode"), code);
+      if (!area.isEmptyOrNull()) SetIfHas(lines, F("F_ROOMAREA"), area);
+      lines->Post();
+    }
+  }
+  return true;
+}
+
+// The head count of the current reception from its lines.
+void UpdateHeadCount() {
+  TCdsDSSM* m = CdsDSSM;
+  TClientDataSet* receive = m->cdsReceive;
+  const QString bill = Str(receive, F("F_ID"));
+  int total = 0;
+  int male = Int(receive, F("F_MALEAMOUNT"));
+  if (ShopParameter.IsUseHandbrand == 2 && ShopParameter.IsUseBathhouseMode) {
+    const QString tag = Str(receive, F("F_HANDBRANDID"));
+    if (m->cdsHandBrand->Active() && !tag.isEmpty() && m->cdsHandBrand->Locate(F("F_ID"), Variant(tag)))
+      male = Str(m->cdsHandBrand, F("F_TYPE")) == QStringLiteral(u"男") ? 1 : 0;
+    total = 1;
+  } else if (m->cdsConsume->Active()) {
+    TClientDataSet lines, workers;
+    lines.CloneCursor(m->cdsConsume, true);
+    ClearFilter(&lines);
+    if (m->cdsConsumeWorker->Active()) {
+      workers.CloneCursor(m->cdsConsumeWorker, true);
+      ClearFilter(&workers);
+    }
+    TClientDataSet* goods = m->cdsVGoods;
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+      if (Str(&lines, F("F_RECEIVEID")) != bill) continue;
+      const Variant persons =
+          goods->Active() ? goods->Lookup(F("F_ID"), Variant(Str(&lines, F("F_GoodsID"))), F("F_HUMANAMOUNT")) : Variant();
+      const int perUnit = persons.isEmptyOrNull() ? 0 : persons.toInt();
+      if (perUnit <= 0) continue;
+      if (ShopParameter.UpdateTotalAmountMethod == 1 && workers.Active() &&
+          workers.Locate(F("F_CONSUMEID"), Variant(Str(&lines, F("F_ID")))) && Int(&workers, F("F_ISADDCLOCK")) != 0)
+        continue;
+      total += int(lines.FieldByName(F("F_AMOUNT"))->AsFloat()) * perUnit;
+    }
+    bool hasLine = false;
+    for (lines.First(); !lines.Eof() && !hasLine; lines.Next()) hasLine = Str(&lines, F("F_RECEIVEID")) == bill;
+    if (total == 0 && (!HasRow(m->cdsCheckOut) || (ShopParameter.IsUseRURMode && hasLine))) total = 1;
+  }
+  THandlerOff off(receive, "F_AMOUNT");
+  receive->Edit();
+  Set(receive, F("F_AMOUNT"), total);
+  Set(receive, F("F_MALEAMOUNT"), ClampMale(male, total));
+  receive->Post();
+}
+
+void UpdateEnteredHeadCount() {
+  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  const int persons = Int(receive, F("F_PersonAmount"));
+  receive->Edit();
+  {
+    THandlerOff off(receive, "F_PersonAmount");
+    Set(receive, F("F_MALEAMOUNT"), ClampMale(Int(receive, F("F_MALEAMOUNT")), persons));
+  }
+  if (persons > 0 || HasRow(CdsDSSM->cdsCheckOut)) Set(receive, F("F_AMOUNT"), persons);
+  receive->Post();
+}
+
+}  // namespace
+
+bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
+  TCdsDSSM* m = CdsDSSM;
+  TClientDataSet* receive = m->cdsReceive;
+  PostIfEditing(receive);
+
+  // 1. Refusals.
+  if (HasRow(receive)) {
+    const bool noTag = Str(receive, F("F_HANDBRANDID")).isEmpty();
+    if (!ShopParameter.IsAllowSetHandBrandNull && noTag &&
+        !(ShopParameter.EnableInvoiceRoom && !Str(receive, F("F_JOINID")).isEmpty()))
+      return Refuse(QStringLiteral(u"手牌不允许设置为空,请检查!"));
+    if (ShopParameter.IsUseRURMode && receive->UpdateStatus() == usInserted && !HasPopedomIn(UserPopedom, 296) && noTag)
+      return Refuse(QStringLiteral(u"手牌不允许设置为空,请检查!"));
+    if (!ShopParameter.IsAllowSetRoomNull && Str(receive, F("F_ROOMID")).isEmpty())
+      return Refuse(QStringLiteral(u"房号不允许设置为空,请检查!"));
+  }
+  if (!ShopParameter.IsNullConsumeWorker && !TCashAssistBehavior::CheckSaveByWorker())
+    return Refuse(QStringLiteral(u"项目提成技师不能为空,请检查!"));
+
+  // 2. Consumption cards of new hand-tag bills.
+  if (ShopParameter.IsUseRURMode && receive->Active() && !BindExpenseCards()) return false;
+
+  // 3. New ids, head counts, update times.
+  QHash<QString, QString> renamed;
+  const bool startTimes = !ShopParameter.IsUseWorkerQueue || ShopParameter.IsForegroundUsingStartTime;
+  if (receive->Active()) receive->First();
+  for (; receive->Active() && !receive->Eof(); receive->Next()) {
+    const QString oldID = Str(receive, F("F_ID"));
+    if (IsNewReceiveID(oldID)) {
+      TAutoIDRuleClient ids(ConnectionDBX());
+      const QString newID = ids.GetNewStringIDByShop(27, CurrentShopID);
+      receive->Edit();
+      Set(receive, F("F_ID"), newID);
+      Set(receive, F("F_DATETIME"), Variant(checkout::Now()));
+      receive->Post();
+      renamed.insert(oldID, newID);
+      if (TClientDataSet* lines = m->cdsConsume; lines->Active()) {
+        TFilterScope all(lines, QString());
+        for (lines->First(); !lines->Eof(); lines->Next()) {
+          if (Str(lines, F("F_RECEIVEID")) != oldID) continue;
+          lines->Edit();
+          Set(lines, F("F_RECEIVEID"), newID);
+          if (startTimes && IsNull(lines, F("F_STARTDATETIME"))) Set(lines, F("F_STARTDATETIME"), Variant(checkout::Now()));
+          lines->Post();
+        }
+      }
+    }
+    if (ShopParameter.AutoUpdateTotalAmount)
+      UpdateHeadCount();
+    else if (ShopParameter.IsUseInputPersonAmountFlow)
+      UpdateEnteredHeadCount();
+    receive->Edit();
+    SetIfHas(receive, F("F_UPDATETIME"), Variant(checkout::Now()));
+    receive->Post();
+  }
+
+  // 4. Deltas. Each reservation stays on its own reception: one on a new
+  // reception follows its new id, one without a reception goes to the
+  // current one.
+  const Variant receiveDelta = receive->Active() && receive->ChangeCount() > 0 ? receive->Delta() : Variant::Null();
+  TClientDataSet* destine = m->cdsDestine;
+  if (destine->Active() && !destine->IsEmpty()) {
+    const QString current = HasRow(receive) ? Str(receive, F("F_ID")) : QString();
+    TRecNoKeeper keep(destine);
+    for (destine->First(); !destine->Eof(); destine->Next()) {
+      const QString bill = Str(destine, F("F_RECEIVEID"));
+      const QString target = renamed.contains(bill) ? renamed.value(bill) : bill.isEmpty() ? current : bill;
+      if (target == bill) continue;
+      destine->Edit();
+      Set(destine, F("F_RECEIVEID"), target);
+      destine->Post();
+    }
+  }
+  const Variant destineDelta = destine->Active() && destine->ChangeCount() > 0 ? destine->Delta() : Variant::Null();
+
+  // 5. The save; nothing to send is a success.
+  if (receiveDelta.isEmptyOrNull() && destineDelta.isEmptyOrNull()) return true;
+  int errors = -1;
+  QString message;
+  try {
+    TReceiveRuleClient bills(ConnectionDBX());
+    if (aIsCheckOut)
+      bills.SaveByCheckout(receiveDelta, destineDelta, errors, message);
+    else
+      bills.Save(receiveDelta, destineDelta, errors, message);
+  } catch (const std::exception& e) {
+    errors = errors == 0 ? 1 : errors;
+    message = QString::fromUtf8(e.what());
+  }
+  if (errors != 0) {
+    AppMessageBox(QStringLiteral(u"保存接待信息时有错误产生，请检查！") + message, AppCaption, MB::OK | MB::ICONERROR);
+    return false;
+  }
+
+  // 7. After the save.
+  if (!receive->Active()) {
+    if (destine->Active() && destine->ChangeCount() > 0) destine->MergeChangeLog();
+    return true;
+  }
+  if (!renamed.isEmpty()) SendRoomSwitchByOperation(Str(receive, F("F_ROOMID")), QStringLiteral(u"开单"));
+  if (SystemParameter.IsDataUpLoad && !receiveDelta.isEmptyOrNull()) {
+    try {
+      TWexoLogAnalysis log;
+      log.SetcdsReceive(receive->Data(), QString());
+      const Variant none = Variant::Null();
+      log.AnalyseLog(TGetSaveAllRule::GetConsume(none, none, none, none, receiveDelta, none, none, none, none, none,
+                                                 none, none),
+                     {QStringLiteral("T_RECEIVE")});
+    } catch (const std::exception&) {
+      // The reception is saved; the change log's rows are not part of it.
+    }
+  }
+  receive->MergeChangeLog();
+  QStringList ids;
+  for (receive->First(); !receive->Eof(); receive->Next()) ids << Quoted(Str(receive, F("F_ID")));
+  {
+    TReceiveRuleClient bills(ConnectionDBX());
+    const Variant fresh = bills.GetByIDs(ids.join(u','));
+    TControlsOff off(receive);
+    receive->SetData(fresh);
+  }
+  if (destine->Active() && destine->ChangeCount() > 0) destine->MergeChangeLog();
+  return true;
+}

@@ -1,0 +1,415 @@
+// TCashBehavior::SaveConsume: the consumption of the open bill (lines,
+// technicians, rotation statistics, tickets, consumption cards, bath and
+// overnight counts, master-database rows) in one save-all packet and one
+// server call, then the prints, notices and device messages of a saved
+// bill.
+#include <exception>
+
+#include "checkout/cash_assist_behavior.h"
+#include "checkout/cash_behavior.h"
+#include "checkout/cash_calc_behavior.h"
+#include "checkout/checkout_rows.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/shared/assign_auto_ids.h"
+#include "foundation/shared/get_save_all_rule.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/shared/wexo_log_analysis.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/smart_message_rule_client.h"
+#include "rotation/worker_queue_statistics_rule.h"
+#include "serverlink/base_dssm.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/proxy_base.h"
+#include "serverlink/speak_option.h"
+#include "serverlink/wexo_service.h"
+
+using namespace checkout;
+
+namespace {
+
+QString F(const char* name) { return QString::fromLatin1(name); }
+
+void Info(const QString& text) { AppMessageBox(text, AppCaption, MB::OK | MB::ICONINFORMATION); }
+void Error(const QString& text) { AppMessageBox(text, AppCaption, MB::OK | MB::ICONERROR); }
+
+Variant DeltaOf(TClientDataSet* ds) {
+  return ds && ds->Active() && ds->ChangeCount() > 0 ? ds->Delta() : Variant::Null();
+}
+
+void MergeIfOpen(TClientDataSet* ds) {
+  if (ds && ds->Active() && ds->ChangeCount() > 0) ds->MergeChangeLog();
+}
+
+void RefillClone() {
+  CdsDSSM->cdsConsumeClone->CloneCursor(CdsDSSM->cdsConsume, true);
+  ClearFilter(CdsDSSM->cdsConsumeClone);
+}
+
+bool CloneHasLine(const QString& id) {
+  return !id.isEmpty() && CdsDSSM->cdsConsumeClone->Locate(F("F_ID"), Variant(id));
+}
+
+QString CurrentReceiveValue(const char* field) {
+  TClientDataSet* r = CdsDSSM->cdsReceive;
+  return HasRow(r) ? Str(r, F(field)) : QString();
+}
+
+QString CurrentLineValue(const char* field) {
+  TClientDataSet* c = CdsDSSM->cdsConsume;
+  return HasRow(c) ? Str(c, F(field)) : QString();
+}
+
+// Copies every data field the target has.
+void CopyDataFields(TClientDataSet* from, TClientDataSet* to) {
+  for (TField* f : from->FieldList()) {
+    if (f->FieldKind() != fkData) continue;
+    if (TField* t = to->FindField(f->FieldName()); t && t->FieldKind() == fkData) t->SetAsVariant(f->AsVariant());
+  }
+}
+
+TWorkerClockMessage ClockNotice(const QString& worker, const QString& room, const QString& goods,
+                                const QString& amount, const QString& clockInfo) {
+  TWorkerClockMessage m;
+  m.WorkerID = worker;
+  m.RoomID = room;
+  m.GoodsText = goods + u'*' + amount;
+  m.ClockLabel = clockInfo;
+  m.DateTime = checkout::Now().FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"));
+  return m;
+}
+
+QString GoodsName(const QString& goodsID) {
+  TClientDataSet* goods = CdsDSSM->cdsVGoods;
+  if (!goods || !goods->Active() || goodsID.isEmpty()) return QString();
+  const Variant v = goods->Lookup(F("F_ID"), Variant(goodsID), F("F_Name"));
+  return v.isEmptyOrNull() ? QString() : v.toString();
+}
+
+// The reconciling path: the window's worker list takes the shared list's
+// rows of lines that still exist; its own rows without a twin go, with a
+// "退钟" notice outside a checkout.
+void ReconcileWorkerLists(TClientDataSet* shared, TClientDataSet* window, bool aIsCheckout,
+                          std::vector<TWorkerClockMessage>& notices) {
+  ClearFilter(shared);
+  ClearFilter(window);
+  RefillClone();
+  for (shared->First(); !shared->Eof(); shared->Next()) {
+    const QString id = Str(shared, F("F_ID"));
+    if (!CloneHasLine(Str(shared, F("F_CONSUMEID")))) continue;
+    if (window->Locate(F("F_ID"), Variant(id)))
+      window->Edit();
+    else
+      window->Append();
+    CopyDataFields(shared, window);
+    window->Post();
+  }
+  window->First();
+  while (!window->Eof()) {
+    const QString line = Str(window, F("F_CONSUMEID"));
+    if (shared->Locate(F("F_ID"), Variant(Str(window, F("F_ID")))) || !CloneHasLine(line)) {
+      window->Next();
+      continue;
+    }
+    if (!aIsCheckout) {
+      TClientDataSet* clone = CdsDSSM->cdsConsumeClone;
+      notices.push_back(ClockNotice(Str(window, F("F_WorkerID")), CurrentReceiveValue("F_ROOMID"),
+                                    GoodsName(Str(clone, F("F_GOODSID"))), Str(clone, F("F_AMOUNT")),
+                                    QStringLiteral(u"退钟")));
+    }
+    window->Delete();
+  }
+}
+
+// Room-device messages for the new requested technicians of the save.
+void SendSmartMessages(TConsumeRuleClient& proxy, TClientDataSet* window) {
+  TClientDataSet* messages = CdsDSSM->cdsSmartMessage;
+  QStringList headships;
+  if (BaseDSSM && BaseDSSM->cdsT_HEADSHIP->Active()) {
+    TClientDataSet* h = BaseDSSM->cdsT_HEADSHIP;
+    TRecNoKeeper keep(h);
+    for (h->First(); !h->Eof(); h->Next())
+      if (Int(h, F("F_TYPE")) == 1) headships << Quoted(Str(h, F("F_ID")));
+  }
+  TClientDataSet jobs;
+  jobs.SetData(proxy.GetStartUnfinishedList(CurrentShopID, headships.join(u',')));
+  messages->Close();
+  if (messages->FieldCount() == 0 && messages->FieldDefs().Count() == 0) {
+    for (const char* name : {"F_ID", "F_SHOPID", "F_WORKERID", "F_CORRELATIONID"})
+      messages->FieldDefs().Add(F(name), ftWideString, 50);
+    messages->FieldDefs().Add(F("F_MESSAGE"), ftWideString, 500);
+    messages->FieldDefs().Add(F("F_DATETIME"), ftDateTime);
+    messages->FieldDefs().Add(F("F_TYPE"), ftInteger);
+    messages->FieldDefs().Add(F("F_ISREADED"), ftInteger);
+    messages->FieldDefs().Add(F("F_READTIME"), ftDateTime);
+  }
+  messages->CreateDataSet();
+  messages->Open();
+  const QString roomID = CurrentReceiveValue("F_ROOMID");
+  TClientDataSet* rooms = CdsDSSM->cdsRoom;
+  const Variant show = rooms && rooms->Active() ? rooms->Lookup(F("F_ID"), Variant(roomID), F("F_SHOWID")) : Variant();
+  const QString roomShow = show.isEmptyOrNull() ? QString() : show.toString();
+  TClientDataSet* shared = CdsDSSM->cdsConsumeWorker;
+  const QString correlation = HasRow(shared) ? Str(shared, F("F_ID")) : QString();
+  int tempID = -10000;
+  for (window->First(); !window->Eof(); window->Next()) {
+    if (window->UpdateStatus() != usInserted || Int(window, F("F_ISNAMED")) != 1) continue;
+    const QString worker = Str(window, F("F_WORKERID"));
+    messages->Append();
+    Set(messages, F("F_ID"), QString::number(tempID++));
+    if (!CurrentShopID.isEmpty()) Set(messages, F("F_SHOPID"), CurrentShopID);
+    Set(messages, F("F_DATETIME"), Variant(checkout::Now()));
+    Set(messages, F("F_WORKERID"), worker);
+    Set(messages, F("F_TYPE"), 2);
+    Set(messages, F("F_MESSAGE"), QStringLiteral(u"您在[%1]房间有点钟.").arg(roomShow));
+    Set(messages, F("F_ISREADED"), ShopParameter.SmartMessageRemindType == 0 ? 0 : 1);
+    Set(messages, F("F_CORRELATIONID"), correlation);
+    messages->Post();
+    if (jobs.Active() && jobs.Locate(F("F_WORKERID"), Variant(worker))) {
+      TSmartRemindData data;
+      data.ForwardRoomID = Str(&jobs, F("F_ROOMID"));
+      data.WorkerID = worker;
+      data.RoomID = roomShow;
+      data.RemindType = TSmartRemindType::SRTNamed;
+      TWexoService::SendSmartRemindData(data);
+    }
+  }
+}
+
+TCashBehavior::TSaveSteps DefaultSteps() {
+  TCashBehavior::TSaveSteps s;
+  s.UpdateWorkerQueueStatistics = [](TClientDataSet* workers, bool isCheckOut) {
+    TCdsDSSM* m = CdsDSSM;
+    TWorkerQueueStatisticsRule::UpdateWorkerQueueStatistics(
+        CurrentShopID, LoginUserName, m->cdsConsume, workers, m->cdsWorkerQueueStatistics,
+        m->cdsWorkerQueueStatisticsHistory, m->cdsVGoods, m->cdsVirtualStatistics, m->cdsHeadShipMixed,
+        BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr, isCheckOut);
+  };
+  return s;
+}
+
+TCashBehavior::TSaveSteps& Steps() {
+  static TCashBehavior::TSaveSteps steps = DefaultSteps();
+  return steps;
+}
+
+template <typename Fn>
+void RunStep(const Fn& fn) {
+  if (fn) fn();
+}
+
+}  // namespace
+
+TCashBehavior::TSaveSteps& TCashBehavior::SaveSteps() { return Steps(); }
+void TCashBehavior::ResetSaveSteps() { Steps() = DefaultSteps(); }
+
+bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aIsBroadcastBySave) {
+  TCdsDSSM* m = CdsDSSM;
+  TClientDataSet* lines = m->cdsConsume;
+  TClientDataSet* shared = m->cdsConsumeWorker;
+  // The window's own worker list; the same dataset as the shared one
+  // counts as none.
+  TClientDataSet* window = ConsumeWorker() == shared ? nullptr : ConsumeWorker();
+  TClientDataSet* ticketClone = TicketClone() ? TicketClone() : m->cdsTicketClone;
+
+  // 1. Prior flags, the pending edit, the commissions.
+  RunStep(Steps().UpdateConsumePrior);
+  PostIfEditing(lines);
+  TCashCalcBehavior::CalcWorkerDeduct();
+
+  // 2. Preparation.
+  RemoveOrphanConsumeWorkers();
+  if (TClientDataSet* edit = TicketEdit(); edit && edit->Active()) AssignAutoIDsByShop(edit, 44, 2, CurrentShopID);
+  AssignConsumeIDs();
+  SyncTicketEditToClone();
+  Variant packageTickets;
+  CalcPackageTicketByCash(packageTickets);
+
+  // 3. Consumption cards.
+  Variant expenseCardDelta;
+  QString cardMessage;
+  if (!CheckExpenseCardConsumption(expenseCardDelta, cardMessage)) {
+    Info(cardMessage);
+    return false;
+  }
+
+  // 4. Technicians and statistics.
+  std::vector<TWorkerClockMessage> backNotices;
+  const bool single = !aIsModifyReceive && m->cdsReceive->RecordCount() <= 1;
+  TClientDataSet* workers = single || !window ? shared : window;
+  if (!single && window) ReconcileWorkerLists(shared, window, aIsCheckout, backNotices);
+  if (Steps().UpdateWorkerQueueStatistics && workers->Active())
+    Steps().UpdateWorkerQueueStatistics(workers, aIsCheckout);
+  if (!TCashAssistBehavior::CheckConsumeWorkerCount(lines, workers)) {
+    TWorkerQueueStatisticsRule::DropPendingClockMessages();
+    Info(QStringLiteral(u"提成明细数据不正确,请退出本界面,重新打开处理!"));
+    return false;
+  }
+  const Variant consumeDelta = DeltaOf(lines);
+  Variant ticketDelta = DeltaOf(ticketClone);
+  const Variant workerDelta = DeltaOf(workers);
+  const Variant statisticsDelta = DeltaOf(m->cdsWorkerQueueStatistics);
+  const Variant historyDelta = DeltaOf(m->cdsWorkerQueueStatisticsHistory);
+  const Variant virtualDelta =
+      single || CurrentReceiveValue("F_CHECKOUTID").isEmpty() ? DeltaOf(m->cdsVirtualStatistics) : Variant::Null();
+  if (single && window) {
+    window->Close();
+    window->SetData(shared->Data());
+    window->Open();
+  }
+
+  // 5. Bath and overnight counts, master-database rows.
+  const Variant bathDelta = DeltaOf(m->cdsBathAmount);
+  const Variant overNightDelta = DeltaOf(m->cdsOverNightAmount);
+  const Variant synDelta =
+      Steps().CreateToMasterDBAssistantInfo ? Steps().CreateToMasterDBAssistantInfo(aIsCheckout) : Variant::Null();
+
+  // 6. Hand-entered tickets or package tickets, never both.
+  if (ticketDelta.isEmptyOrNull()) {
+    ticketDelta = packageTickets;
+  } else if (!packageTickets.isEmptyOrNull()) {
+    TWorkerQueueStatisticsRule::DropPendingClockMessages();
+    Info(QStringLiteral(u"套票与手工消费券不能同时抵用!"));
+    return false;
+  }
+
+  // 7. The packet.
+  const Variant packet =
+      TGetSaveAllRule::GetConsume(consumeDelta, workerDelta, statisticsDelta, historyDelta, Variant::Null(),
+                                  virtualDelta, synDelta, Variant::Null(), ticketDelta, bathDelta, overNightDelta,
+                                  expenseCardDelta);
+
+  // 8. The save. A lost link counts as a failed save: nothing is merged,
+  // so the bill can be saved again.
+  TConsumeRuleClient proxy(ConnectionDBX());
+  BackupDeletedBusinessData();
+  if (!packet.isEmptyOrNull()) {
+    int errors = -1;
+    QString message;
+    try {
+      if (aIsCheckout)
+        proxy.SaveByCheckout(packet, errors, message, false);
+      else
+        proxy.Save(packet, errors, message, false);
+    } catch (const std::exception& e) {
+      errors = errors == 0 ? 1 : errors;
+      message = QString::fromUtf8(e.what());
+    }
+    if (errors != 0) {
+      TWorkerQueueStatisticsRule::DropPendingClockMessages();
+      Error(QStringLiteral(u"保存消费信息时有错误产生，请检查！") + message);
+      return false;
+    }
+  }
+
+  // 9. After the save.
+  MergeIfOpen(m->cdsOverNightAmount);
+  MergeIfOpen(m->cdsBathAmount);
+  bool teaBillSaved = true;
+  QString teaBillMessage;
+  if (ShopParameter.IsUseTeaBill && m->cdsTeaBill->Active() && m->cdsTeaBill->ChangeCount() > 0) {
+    TClientDataSet* tea = m->cdsTeaBill;
+    if (HasRow(tea) && Str(tea, F("F_RECEIVEID")) == QStringLiteral(u"新增")) {
+      const QString bill = CurrentLineValue("F_RECEIVEID");
+      TRecNoKeeper keep(tea);
+      for (tea->First(); !tea->Eof(); tea->Next()) {
+        tea->Edit();
+        Set(tea, F("F_RECEIVEID"), bill);
+        tea->Post();
+      }
+    }
+    int errors = -1;
+    try {
+      proxy.SaveConsumeAndTeaBillData(Variant::Null(), tea->Delta(), Variant::Null(), 1, errors, teaBillMessage);
+    } catch (const std::exception& e) {
+      errors = errors == 0 ? 1 : errors;
+      teaBillMessage = QString::fromUtf8(e.what());
+    }
+    if (errors == 0)
+      tea->Close();
+    else
+      teaBillSaved = false;
+  }
+  if (SystemParameter.IsDataUpLoad && !packet.isEmptyOrNull()) {
+    try {
+      TWexoLogAnalysis log;
+      log.SetcdsReceive(m->cdsReceive->Data(), QString());
+      log.SetcdsConsume(lines->Data(), QString());
+      log.AnalyseLog(packet, {QStringLiteral("T_CONSUME"), QStringLiteral("T_CONSUMEWORKER")});
+    } catch (const std::exception&) {
+      // The bill is saved; the change log's rows are not part of it.
+    }
+  }
+  RunStep(Steps().PrintChargeTea);
+  RunStep(Steps().PrintChargeConsumeSpice);
+  if (shared->Active()) TWorkerQueueStatisticsRule::CheckIsHaveDontWorkerByConsumeWorker(shared);
+  RunStep(Steps().PrintSatisfyCard);
+
+  bool result = true;
+  if (int* counter = ConsumeAutoIDCounter()) *counter = -10000;
+  m->ConsumeWorkerAutoID = -10000;
+  TWorkerQueueStatisticsRule::SendPendingClockMessages();
+  if (Steps().PushWorkerClockMsg) {
+    for (const TWorkerClockMessage& n : backNotices) Steps().PushWorkerClockMsg(n);
+  }
+
+  TClientDataSet* statistics = m->cdsWorkerQueueStatistics;
+  if (statistics->Active()) TWexoService::PlayVoiceByCds(statistics, CurrentLineValue("F_RoomID"), false);
+  if (Steps().PushWorkerClockMsg && m->cdsDeleteConsume->Active()) {
+    TClientDataSet* deleted = m->cdsDeleteConsume;
+    for (deleted->First(); !deleted->Eof(); deleted->Next())
+      Steps().PushWorkerClockMsg(ClockNotice(Str(deleted, F("F_WorkerID")), Str(deleted, F("F_ROOMID")),
+                                             Str(deleted, F("F_GoodsName")), Str(deleted, F("F_AMOUNT")),
+                                             QStringLiteral(u"删除项目")));
+  }
+  TClientDataSet* windowList = window ? window : shared;
+  if ((aIsBroadcastBySave || SpeakOption.rbXunLing || SpeakOption.IsSendToSmart) && statistics->Active()) {
+    RefillClone();
+    for (windowList->First(); !windowList->Eof(); windowList->Next()) {
+      if (CloneHasLine(Str(windowList, F("F_CONSUMEID")))) continue;
+      SetFilterOn(statistics, F("F_CONSUMEWORKERID = ") + Quoted(Str(windowList, F("F_ID"))));
+      while (!statistics->IsEmpty()) {
+        statistics->First();
+        statistics->Delete();
+      }
+      ClearFilter(statistics);
+    }
+    if (SpeakOption.rbXunLing)
+      TWexoService::SendWorkerQueueMsg(statistics, BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr,
+                                       CurrentLineValue("F_RoomID"), ShopParameter.XunLingWorkerQueueHeadShipIDs);
+    if (SpeakOption.IsSendToSmart) SendSmartMessages(proxy, windowList);
+  }
+  if (statistics->Active()) TWexoService::SendCleanWater(statistics, CurrentReceiveValue("F_ROOMID"), LoginUserName);
+  TClientDataSet* messages = m->cdsSmartMessage;
+  if (messages->Active() && messages->ChangeCount() > 0) {
+    AssignAutoIDsByShop(messages, 109, 2, CurrentShopID);
+    TSmartMessageRuleClient smart(ConnectionDBX());
+    int errors = -1;
+    QString message;
+    smart.Save(messages->Delta(), errors, message);
+    if (errors != 0)
+      Info(QStringLiteral(u"沐铃匣消息保存失败:") + message);
+    else
+      messages->MergeChangeLog();
+  }
+  MergeIfOpen(window);
+  MergeIfOpen(lines);
+  MergeIfOpen(shared);
+  for (TClientDataSet* ds : {m->cdsWorkerQueueStatistics, m->cdsWorkerQueueStatisticsHistory, m->cdsVirtualStatistics,
+                             ticketClone})
+    MergeIfOpen(ds);
+  if (const QString split = SplitReceiveID(); !split.isEmpty()) {
+    lines->SetFiltered(false);
+    lines->SetFilter(F("F_ReceiveID <> ") + Quoted(split));
+    lines->SetFiltered(true);
+  }
+  if (!teaBillSaved) {
+    // The consumption stands; the tea bill keeps its changes for the next
+    // save.
+    Error(QStringLiteral(u"保存茶水单时有错误产生，请检查！") + teaBillMessage);
+    result = false;
+  }
+  return result;
+}

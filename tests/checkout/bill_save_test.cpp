@@ -1,0 +1,483 @@
+// Saving an open bill on the in-process server: the consumption packet and
+// the reception rows each in one transaction, what a refused or failed save
+// leaves behind, and the server methods around the saves.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "checkout/cash_behavior.h"
+#include "foundation/app_info.h"
+#include "platform/message_box_host.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
+#include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/depurate_rule_client.h"
+#include "proxies/frontdesk/destine_rule_client.h"
+#include "proxies/frontdesk/room_rule_client.h"
+#include "proxies/frontdesk/receive_rule_client.h"
+#include "proxies/members/ticket_rule_client.h"
+#include "rotation/worker_queue_statistics_rule.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/proxy_base.h"
+#include "tests/checkout/bill_fixture.h"
+#include "tests/checkout/checkout_server_suite.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/proxy_fixture.h"
+
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+class BillSave : public TCheckoutServerSuite {
+ protected:
+  void SetUp() override {
+    TCashBehavior::ResetSaveSteps();
+    TCashBehavior::SaveSteps().UpdateWorkerQueueStatistics = [this](TClientDataSet* workers, bool checkout) {
+      statistics.push_back({workers, checkout});
+    };
+    TCashBehavior::SaveSteps().PushWorkerClockMsg = [this](const TWorkerClockMessage& m) { notices.push_back(m); };
+    ShopParameter.IsAllowSetHandBrandNull = true;
+    ShopParameter.IsAllowSetRoomNull = true;
+    ShopParameter.IsNullConsumeWorker = true;
+  }
+  void TearDown() override { TCashBehavior::ResetSaveSteps(); }
+
+  static int Count(const QString& sql) {
+    QSqlQuery q = Server().Server().Database().Prepare(sql);
+    TDatabase::Exec(q);
+    return q.next() ? q.value(0).toInt() : -1;
+  }
+  static QString Text(const QString& sql) {
+    QSqlQuery q = Server().Server().Database().Prepare(sql);
+    TDatabase::Exec(q);
+    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+  }
+  static QString Field(TClientDataSet* ds, const char* name) { return ds->FieldByName(Q(name))->AsString(); }
+  static void SetField(TClientDataSet* ds, const char* name, const Variant& v) {
+    ds->Edit();
+    ds->FieldByName(Q(name))->SetAsVariant(v);
+    ds->Post();
+  }
+  // The ids of a dataset's rows, in view order.
+  static QStringList Ids(TClientDataSet* ds) {
+    QStringList ids;
+    for (ds->First(); !ds->Eof(); ds->Next()) ids << Field(ds, "F_ID");
+    return ids;
+  }
+
+  TBillFixture bill;
+  TDialogAnswerer answers;
+  std::vector<std::pair<TClientDataSet*, bool>> statistics;
+  std::vector<TWorkerClockMessage> notices;
+};
+
+// ---- Consumption --------------------------------------------------------------------
+
+TEST_F(BillSave, NewLinesAndTechniciansAreStoredUnderRealIds) {
+  bill.Goods({"G1", "30"});
+  bill.Goods({"G2", "20"});
+  bill.Reception({"RS1"});
+  bill.Line({"-10000", "G1"});
+  bill.Line({"-9999", "G2"});
+  bill.Worker({"-10000", "-9999", "WK1"});
+  bill.Form().consumeAutoID = -9998;
+  CdsDSSM->ConsumeWorkerAutoID = -9999;
+
+  ASSERT_TRUE(TCashBehavior::SaveConsume(false, false, false));
+
+  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  const QStringList ids = Ids(lines);
+  ASSERT_EQ(ids.size(), 2);
+  for (const QString& id : ids) EXPECT_TRUE(id.startsWith(QStringLiteral("001-"))) << id.toStdString();
+  // handed out in walking order from one block
+  EXPECT_EQ(ids[1].mid(4).toInt(), ids[0].mid(4).toInt() + 1);
+  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  workers->First();
+  EXPECT_EQ(Field(workers, "F_CONSUMEID"), ids[1]);
+  EXPECT_TRUE(Field(workers, "F_ID").startsWith(QStringLiteral("001-")));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID IN ('%1', '%2')").arg(ids[0], ids[1])), 2);
+  EXPECT_EQ(Text(QStringLiteral("SELECT F_CONSUMEID FROM T_CONSUMEWORKER WHERE F_ID = '%1'").arg(Field(workers, "F_ID"))),
+            ids[1]);
+  // saved state, counters back
+  EXPECT_EQ(lines->ChangeCount(), 0);
+  EXPECT_EQ(workers->ChangeCount(), 0);
+  EXPECT_EQ(bill.Form().consumeAutoID, -10000);
+  EXPECT_EQ(CdsDSSM->ConsumeWorkerAutoID, -10000);
+  ASSERT_EQ(statistics.size(), 1u);
+  EXPECT_EQ(statistics[0].first, workers);
+  EXPECT_FALSE(statistics[0].second);
+  EXPECT_TRUE(answers.Calls().empty());
+}
+
+TEST_F(BillSave, AFailedSaveStoresNothingAndTheBillCanBeSavedAgain) {
+  bill.Goods({"G1", "30"});
+  bill.Reception({"RF1"});
+  bill.Line({"LF1", "G1"});
+  bill.Worker({"WF1", "LF1", "WK1"});
+  // the second table of the packet breaks: no job title
+  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  workers->First();
+  SetField(workers, "F_HEADSHIPID", Variant::Null());
+  bill.Form().consumeAutoID = -9990;
+  answers.Answer(ID::OK);
+
+  EXPECT_FALSE(TCashBehavior::SaveConsume(false, false, false));
+
+  ASSERT_EQ(answers.Calls().size(), 1u);
+  EXPECT_TRUE(answers.Last().text.startsWith(Q("保存消费信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
+  EXPECT_EQ(answers.Last().flags & MB::ICONMASK, MB::ICONERROR);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LF1'")), 0);
+  EXPECT_GT(CdsDSSM->cdsConsume->ChangeCount(), 0);
+  EXPECT_GT(workers->ChangeCount(), 0);
+  EXPECT_EQ(bill.Form().consumeAutoID, -9990);
+
+  SetField(workers, "F_HEADSHIPID", Q("H1"));
+  EXPECT_TRUE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LF1'")), 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_ID = 'WF1'")), 1);
+  EXPECT_EQ(CdsDSSM->cdsConsume->ChangeCount(), 0);
+}
+
+TEST_F(BillSave, TechniciansThatDoNotMatchTheLinesAreRefused) {
+  ShopParameter.IsCheckConsumewokerCount = true;
+  bill.Goods({"G1", "30"});
+  bill.Reception({"RW1"});
+  bill.Line({"LW1", "G1"});
+  SetField(CdsDSSM->cdsConsume, "F_WORKERDEDUCT", Q("张三|李四"));
+  bill.Worker({"WW1", "LW1", "WK1"});
+  answers.Answer(ID::OK);
+
+  EXPECT_FALSE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_EQ(answers.Last().text, Q("提成明细数据不正确,请退出本界面,重新打开处理!"));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LW1'")), 0);
+}
+
+// Two receptions open together: the window's list takes the shared rows,
+// and its own rows without a twin leave with a "退钟" notice outside a
+// checkout.
+TEST_F(BillSave, TheWindowsTechnicianListIsReconciledWithTheSharedOne) {
+  for (const bool checkout : {false, true}) {
+    SCOPED_TRACE(checkout);
+    TBillFixture local;
+    const QString tag = checkout ? QStringLiteral("C") : QStringLiteral("N");
+    const QByteArray r1 = ("RR1" + tag).toUtf8(), r2 = ("RR2" + tag).toUtf8(), l1 = ("LR1" + tag).toUtf8(),
+                     l2 = ("LR2" + tag).toUtf8(), w1 = ("WR1" + tag).toUtf8(), w2 = ("WR2" + tag).toUtf8();
+    local.Goods({"G1", "30"});
+    local.Reception({r1.constData()});
+    local.Reception({r2.constData()});
+    local.Line({l1.constData(), "G1", nullptr, "1", r1.constData()});
+    local.Line({l2.constData(), "G1", nullptr, "2", r2.constData()});
+    local.Worker({w1.constData(), l1.constData(), "WK1"});
+    TClientDataSet window;
+    window.SetData(CdsDSSM->cdsConsumeWorker->Data());
+    window.Append();
+    window.FieldByName(Q("F_ID"))->SetAsString(QString::fromUtf8(w2));
+    window.FieldByName(Q("F_CONSUMEID"))->SetAsString(QString::fromUtf8(l2));
+    window.FieldByName(Q("F_WORKERID"))->SetAsString(Q("WK2"));
+    window.FieldByName(Q("F_HEADSHIPID"))->SetAsString(Q("H1"));
+    window.Post();
+    local.Form().consumeWorker = &window;
+    notices.clear();
+    statistics.clear();
+
+    ASSERT_TRUE(TCashBehavior::SaveConsume(false, checkout, false));
+
+    EXPECT_EQ(Ids(&window), QStringList{QString::fromUtf8(w1)});
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_ID IN ('%1', '%2')")
+                        .arg(QString::fromUtf8(w1), QString::fromUtf8(w2))),
+              1);
+    ASSERT_EQ(statistics.size(), 1u);
+    EXPECT_EQ(statistics[0].first, &window);
+    EXPECT_EQ(statistics[0].second, checkout);
+    if (checkout) {
+      EXPECT_TRUE(notices.empty());
+    } else {
+      ASSERT_EQ(notices.size(), 1u);
+      EXPECT_EQ(notices[0].WorkerID, Q("WK2"));
+      EXPECT_EQ(notices[0].ClockLabel, Q("退钟"));
+      EXPECT_EQ(notices[0].GoodsText, Q("G1*2"));
+    }
+  }
+}
+
+// A tea bill the server refuses is reported, and the result is false; the
+// consumption itself is saved and the tea bill stays pending.
+TEST_F(BillSave, AFailedTeaBillSaveIsReported) {
+  ShopParameter.IsUseTeaBill = true;
+  Sql(QStringLiteral("INSERT INTO T_TEABILL (F_ID, F_RECEIVEID) VALUES ('TB-TAKEN', 'OTHER')"));
+  bill.Goods({"G1", "30"});
+  bill.Reception({"RT1"});
+  bill.Line({"LT1", "G1"});
+  TClientDataSet* tea = CdsDSSM->cdsTeaBill;
+  bill.Row(tea, {{"F_ID", "TB-TAKEN"}, {"F_RECEIVEID", "RT1"}});
+  answers.Answer(ID::OK);
+
+  EXPECT_FALSE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_TRUE(answers.Last().text.startsWith(Q("保存茶水单时有错误产生，请检查！"))) << answers.Last().text.toStdString();
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LT1'")), 1);
+  EXPECT_EQ(CdsDSSM->cdsConsume->ChangeCount(), 0);
+  ASSERT_TRUE(tea->Active());
+  EXPECT_GT(tea->ChangeCount(), 0);
+
+  tea->First();
+  SetField(tea, "F_ID", Q("TB-RT1"));
+  EXPECT_TRUE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_FALSE(tea->Active());
+  EXPECT_EQ(Text(QStringLiteral("SELECT F_RECEIVEID FROM T_TEABILL WHERE F_ID = 'TB-RT1'")), Q("RT1"));
+}
+
+// ---- Receptions ----------------------------------------------------------------------
+
+TEST_F(BillSave, ANewReceptionTakesARealIdWithItsLines) {
+  struct {
+    bool queue, foregroundStart, startSet;
+  } cases[] = {{false, false, true}, {true, true, true}, {true, false, false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(n);
+    TBillFixture local;
+    ShopParameter.IsAllowSetHandBrandNull = ShopParameter.IsAllowSetRoomNull = ShopParameter.IsNullConsumeWorker = true;
+    ShopParameter.IsUseWorkerQueue = c.queue;
+    ShopParameter.IsForegroundUsingStartTime = c.foregroundStart;
+    local.Goods({"G1", "30"});
+    local.Reception({"新增"});
+    const QByteArray line = QStringLiteral("LN%1").arg(n++).toUtf8();
+    local.Line({line.constData(), "G1"});
+
+    ASSERT_TRUE(TCashBehavior::SaveReceive(false));
+
+    TClientDataSet* receive = CdsDSSM->cdsReceive;
+    ASSERT_EQ(receive->RecordCount(), 1);
+    const QString id = Field(receive, "F_ID");
+    EXPECT_TRUE(id.startsWith(QStringLiteral("001-"))) << id.toStdString();
+    EXPECT_EQ(receive->ChangeCount(), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = '%1'").arg(id)), 1);
+    TClientDataSet* lines = CdsDSSM->cdsConsume;
+    lines->First();
+    EXPECT_EQ(Field(lines, "F_RECEIVEID"), id);
+    EXPECT_EQ(!lines->FieldByName(Q("F_STARTDATETIME"))->IsNull(), c.startSet);
+  }
+}
+
+TEST_F(BillSave, HeadCountsComeFromTheLines) {
+  struct {
+    int method, male;
+    int total, maleAfter;
+  } cases[] = {{0, 9, 6, 6}, {1, 1, 4, 1}, {0, -2, 6, 0}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(n);
+    TBillFixture local;
+    ShopParameter.IsAllowSetHandBrandNull = ShopParameter.IsAllowSetRoomNull = ShopParameter.IsNullConsumeWorker = true;
+    ShopParameter.AutoUpdateTotalAmount = true;
+    ShopParameter.UpdateTotalAmountMethod = c.method;
+    TClientDataSet* goods = CdsDSSM->cdsVGoods;
+    goods->Close();
+    goods->FieldDefs().Add(Q("F_HUMANAMOUNT"), ftInteger);
+    goods->CreateDataSet();
+    local.Goods({"P2", "30"});
+    SetField(goods, "F_HUMANAMOUNT", 2);
+    local.Goods({"NP", "5"});
+    const QByteArray r = QStringLiteral("RH%1").arg(n).toUtf8();
+    local.Reception({r.constData()});
+    SetField(CdsDSSM->cdsReceive, "F_MALEAMOUNT", c.male);
+    QList<QByteArray> keep;
+    for (int i = 0; i < 3; ++i) {
+      keep << QStringLiteral("LH%1-%2").arg(n).arg(i).toUtf8();
+      local.Line({keep.back().constData(), "P2"});
+    }
+    keep << QStringLiteral("LH%1-x").arg(n).toUtf8();
+    local.Line({keep.back().constData(), "NP"});
+    keep << QStringLiteral("WH%1").arg(n).toUtf8();
+    TWorkerSpec added{keep.back().constData(), keep[2].constData(), "WK1"};
+    added.IsAddClock = 1;
+    local.Worker(added);
+    ++n;
+
+    ASSERT_TRUE(TCashBehavior::SaveReceive(false));
+    TClientDataSet* receive = CdsDSSM->cdsReceive;
+    EXPECT_EQ(receive->FieldByName(Q("F_AMOUNT"))->AsInteger(), c.total);
+    EXPECT_EQ(receive->FieldByName(Q("F_MALEAMOUNT"))->AsInteger(), c.maleAfter);
+  }
+}
+
+TEST_F(BillSave, ReceptionRefusalsSaveNothing) {
+  struct {
+    bool tagNull, roomNull;
+    const char* text;
+  } cases[] = {{false, true, "手牌不允许设置为空,请检查!"}, {true, false, "房号不允许设置为空,请检查!"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TBillFixture local;
+    ShopParameter.IsNullConsumeWorker = true;
+    ShopParameter.IsAllowSetHandBrandNull = c.tagNull;
+    ShopParameter.IsAllowSetRoomNull = c.roomNull;
+    local.Reception({"RX1"});
+    answers.Answer(ID::OK);
+    EXPECT_FALSE(TCashBehavior::SaveReceive(false));
+    EXPECT_EQ(answers.Last().text, Q(c.text));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'RX1'")), 0);
+  }
+}
+
+TEST_F(BillSave, AReceptionTheServerRefusesKeepsItsChanges) {
+  Sql(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_HANDBRANDID) VALUES ('RB0', '001', 'HB9')"));
+  bill.Reception({"RB1", "", "HB9"});
+  answers.Answer(ID::OK);
+  EXPECT_FALSE(TCashBehavior::SaveReceive(true));
+  EXPECT_TRUE(answers.Last().text.startsWith(Q("保存接待信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
+  EXPECT_EQ(answers.Last().flags & MB::ICONMASK, MB::ICONERROR);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'RB1'")), 0);
+  EXPECT_GT(CdsDSSM->cdsReceive->ChangeCount(), 0);
+}
+
+// Each reservation stays on its own reception; reservation changes are
+// saved also when the receptions have none.
+TEST_F(BillSave, ReservationsStayOnTheirReceptions) {
+  Sql(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID) VALUES ('RD1', '001')"));
+  TClientDataSet* destine = CdsDSSM->cdsDestine;
+  destine->Close();
+  destine->FieldDefs().Clear();
+  for (const char* f : {"F_ID", "F_SHOPID", "F_RECEIVEID", "F_NAME"}) destine->FieldDefs().Add(Q(f), ftWideString, 50);
+  destine->CreateDataSet();
+  bill.Reception({"RD1"});
+  CdsDSSM->cdsReceive->MergeChangeLog();
+  bill.Reception({"新增"});
+  bill.Row(destine, {{"F_ID", "DS1"}, {"F_SHOPID", "001"}, {"F_RECEIVEID", "RD1"}});
+  bill.Row(destine, {{"F_ID", "DS2"}, {"F_SHOPID", "001"}, {"F_RECEIVEID", "新增"}});
+
+  ASSERT_TRUE(TCashBehavior::SaveReceive(false));
+  QString fresh;
+  for (CdsDSSM->cdsReceive->First(); !CdsDSSM->cdsReceive->Eof(); CdsDSSM->cdsReceive->Next())
+    if (Field(CdsDSSM->cdsReceive, "F_ID") != Q("RD1")) fresh = Field(CdsDSSM->cdsReceive, "F_ID");
+  ASSERT_TRUE(fresh.startsWith(QStringLiteral("001-"))) << fresh.toStdString();
+  EXPECT_EQ(Text(QStringLiteral("SELECT F_RECEIVEID FROM T_DESTINE WHERE F_ID = 'DS1'")), Q("RD1"));
+  EXPECT_EQ(Text(QStringLiteral("SELECT F_RECEIVEID FROM T_DESTINE WHERE F_ID = 'DS2'")), fresh);
+  EXPECT_EQ(destine->ChangeCount(), 0);
+
+  // no reception to save, a reservation changed
+  CdsDSSM->cdsReceive->Close();
+  destine->First();
+  SetField(destine, "F_NAME", Q("王先生"));
+  ASSERT_TRUE(TCashBehavior::SaveReceive(false));
+  EXPECT_EQ(Text(QStringLiteral("SELECT F_NAME FROM T_DESTINE WHERE F_ID = 'DS1'")), Q("王先生"));
+}
+
+// ---- Server methods around the saves ---------------------------------------------
+
+TEST_F(BillSave, PriorCheckoutsBecomeCheckoutsAllOrNothing) {
+  Sql(QStringLiteral(
+      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ISPRIORCHECKOUT, F_PRIORCHECKOUTID) VALUES ('RP1', '001', 1, 'CP1');"
+      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ISPRIORCHECKOUT, F_PRIORCHECKOUTID) VALUES ('RP2', '001', 1, 'CP2');"
+      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID) VALUES ('RP3', '001')"));
+  TReceiveRuleClient bills(ConnectionDBX());
+  int errors = -1;
+  // an open bill that is no prior checkout refuses the whole call
+  EXPECT_FALSE(bills.UpdatePriorReceive(Q("001"), Q("'RP1','RP3'"), Variant::Null(), errors));
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(Text(QStringLiteral("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'RP1'")), QString());
+  EXPECT_TRUE(bills.UpdatePriorReceive(Q("001"), Q("'RP1','RP2'"), Variant::Null(), errors));
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(Text(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'RP2'")), Q("CP2"));
+  // a repeated call after a lost answer is done
+  EXPECT_TRUE(bills.UpdatePriorReceive(Q("001"), Q("'RP1'"), Variant::Null(), errors));
+}
+
+TEST_F(BillSave, ChecksAroundTheSaves) {
+  Sql(QStringLiteral(
+      "INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_HANDWORKID) VALUES ('CH1', '001', 'HW-7');"
+      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID) VALUES ('RV1', '001');"
+      "INSERT INTO T_TICKET (F_ID, F_SNID, F_TYPE, F_RECEIVEID) VALUES ('TK1', 'SN1', 'T', 'RV1');"
+      "INSERT INTO T_TICKET (F_ID, F_TYPE) VALUES ('TK2', 'T')"));
+  TCheckOutRuleClient checkouts(ConnectionDBX());
+  EXPECT_FALSE(checkouts.CheckHandWorkId(Q("HW-7")));
+  EXPECT_TRUE(checkouts.CheckHandWorkId(Q("HW-8")));
+  TTicketRuleClient tickets(ConnectionDBX());
+  EXPECT_TRUE(tickets.CheckIDByID(Q("SN1")));
+  EXPECT_FALSE(tickets.CheckIDByID(Q("SN-unknown")));
+  EXPECT_FALSE(tickets.CheckReceiveIDBySNID(Q("TK1")));  // on an open bill
+  EXPECT_TRUE(tickets.CheckReceiveIDBySNID(Q("TK2")));
+  // an id list reaches the database as bound values only
+  TReceiveRuleClient bills(ConnectionDBX());
+  TClientDataSet found;
+  found.SetData(bills.GetByIDs(Q("'RV1','x'') OR 1=1 --'")));
+  EXPECT_EQ(Ids(&found), QStringList{Q("RV1")});
+}
+
+TEST_F(BillSave, RoomTakesAndReservationStates) {
+  Sql(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOPID, F_ISTAKE) VALUES ('TKR1', '001', 1);"
+                     "INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STATE, F_RECEIVEID) VALUES ('DT1', '001', 1, 'RX');"
+                     "INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STATE) VALUES ('DT2', '001', 0)"));
+  TRoomRuleClient rooms(ConnectionDBX());
+  EXPECT_TRUE(rooms.UpdateTakeByID(Q("'TKR1'"), QString(), true));
+  EXPECT_EQ(Count(QStringLiteral("SELECT F_ISTAKE FROM T_ROOM WHERE F_ID = 'TKR1'")), 0);
+  EXPECT_FALSE(rooms.UpdateTakeByID(QString(), QString(), true));
+  TDestineRuleClient reservations(ConnectionDBX());
+  struct {
+    const char *id, *state;
+    bool ok;
+    int stateAfter;
+  } cases[] = {{"DT1", "正常", true, 0}, {"DT2", "取消", true, 2}, {"DT2", "完成", false, 2}, {"DX", "正常", false, -1}};
+  for (const auto& c : cases) {
+    QString message;
+    EXPECT_EQ(reservations.UpdateState(Q(c.id), Q(c.state), message), c.ok) << c.id << c.state;
+    EXPECT_EQ(message.isEmpty(), c.ok);
+    EXPECT_EQ(Count(QStringLiteral("SELECT F_STATE FROM T_DESTINE WHERE F_ID = '%1'").arg(Q(c.id))), c.stateAfter);
+  }
+  EXPECT_EQ(Text(QStringLiteral("SELECT COALESCE(F_RECEIVEID, '-') FROM T_DESTINE WHERE F_ID = 'DT1'")), Q("-"));
+}
+
+TEST_F(BillSave, ARoomGoesOnTheCleaningListOnce) {
+  TDepurateRuleClient cleaning(ConnectionDBX());
+  EXPECT_EQ(cleaning.AddRoom(Q("RM1"), Q("001"), Q("DP1"), Q("A1,A2")), 0);
+  EXPECT_EQ(cleaning.AddRoom(Q("RM1"), Q("001"), Q("DP2"), Q("A3")), 0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_DEPURATE WHERE F_ROOMID = 'RM1'")), 1);
+  EXPECT_EQ(Text(QStringLiteral("SELECT F_WORKERIDS FROM T_DEPURATE WHERE F_ROOMID = 'RM1'")), Q("A3"));
+  EXPECT_EQ(cleaning.AddRoom(QString(), Q("001"), Q("DP3"), Q("A1")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+QStringList IdsOf(TClientDataSet* ds) {
+  QStringList ids;
+  for (ds->First(); !ds->Eof(); ds->Next()) ids << ds->FieldByName(QStringLiteral("F_ID"))->AsString();
+  return ids;
+}
+
+// The saved tickets follow the bill's edited ones: a new one is added, a
+// removed package ticket is released, a removed plain one goes.
+TEST(TicketSync, EditedTicketsBecomeTheSavedOnes) {
+  TBillFixture bill;
+  TClientDataSet* clone = CdsDSSM->cdsTicketClone;
+  clone->Close();
+  clone->FieldDefs().Clear();
+  for (const char* f : {"F_ID", "F_ConsumeID", "F_RECEIVEID", "F_TYPE", "F_SNID", "F_PackageTicketIssuingID"})
+    clone->FieldDefs().Add(Q(f), ftWideString, 50);
+  for (const char* f : {"F_MONEY", "F_OLDMONEY"}) clone->FieldDefs().Add(Q(f), ftCurrency);
+  for (const char* f : {"F_STATE", "F_GivingCount"}) clone->FieldDefs().Add(Q(f), ftInteger);
+  clone->CreateDataSet();
+  bill.Row(clone, {{"F_ID", "PK1"}, {"F_ConsumeID", "L1"}, {"F_RECEIVEID", "R1"}, {"F_PackageTicketIssuingID", "IS1"},
+                   {"F_STATE", 1}, {"F_MONEY", Money("5")}, {"F_OLDMONEY", Money("20")}});
+  bill.Row(clone, {{"F_ID", "PL1"}, {"F_ConsumeID", "L1"}, {"F_STATE", 1}});
+  bill.Row(clone, {{"F_ID", "KEEP"}, {"F_ConsumeID", "L1"}, {"F_MONEY", Money("3")}});
+  clone->MergeChangeLog();
+  bill.Ticket({"KEEP", 0, "L1", "R1", "0", "8"});
+  bill.Ticket({"NEW1", 0, "L2"});
+
+  TCashBehavior::SyncTicketEditToClone();
+
+  EXPECT_EQ(IdsOf(clone), (QStringList{Q("PK1"), Q("KEEP"), Q("NEW1")}));
+  ASSERT_TRUE(clone->Locate(Q("F_ID"), Variant(Q("PK1"))));
+  EXPECT_EQ(clone->FieldByName(Q("F_STATE"))->AsInteger(), 0);
+  EXPECT_EQ(clone->FieldByName(Q("F_MONEY"))->AsCurrency(), Money("20"));
+  EXPECT_TRUE(clone->FieldByName(Q("F_ConsumeID"))->IsNull());
+  EXPECT_TRUE(clone->FieldByName(Q("F_RECEIVEID"))->IsNull());
+  ASSERT_TRUE(clone->Locate(Q("F_ID"), Variant(Q("KEEP"))));
+  EXPECT_EQ(clone->FieldByName(Q("F_OLDMONEY"))->AsCurrency(), Money("8"));
+  ASSERT_TRUE(clone->Locate(Q("F_ID"), Variant(Q("NEW1"))));
+  EXPECT_EQ(clone->FieldByName(Q("F_ConsumeID"))->AsString(), Q("L2"));
+}
+
+}  // namespace
