@@ -30,11 +30,34 @@ bool TSimulatedCabinetLock::ReadCardId(QString& aCardID) {
   return true;
 }
 
+void TSimulatedCabinetLock::FailNextWrites(const QStringList& aReasons) { FWriteFailures << aReasons; }
+
+// A scripted failure first; a write needs a card on the reader.
+bool TSimulatedCabinetLock::Write(const QString& aWhat, QString& aMessage) {
+  if (!FWriteFailures.isEmpty()) {
+    aMessage = FWriteFailures.takeFirst();
+    return false;
+  }
+  if (FCard.isEmpty()) {
+    aMessage = CabinetLockNoCardText;
+    return false;
+  }
+  aMessage.clear();
+  Written << aWhat + FCard;
+  return true;
+}
+
+bool TSimulatedCabinetLock::IssuingCards(QString& aMessage) { return Write(QStringLiteral("issue:"), aMessage); }
+
+bool TSimulatedCabinetLock::CollectCards(QString& aMessage) { return Write(QStringLiteral("collect:"), aMessage); }
+
 void TSimulatedCabinetLock::Reset() {
   FLibrary = true;
   FCard.clear();
   FFailure.clear();
+  FWriteFailures.clear();
   Readings = 0;
+  Written.clear();
 }
 
 TSimulatedCabinetLock* SimulatedCabinetLock() {
@@ -53,6 +76,8 @@ TCabinetLock::TCabinetLock() : FDevice(Source() ? Source()() : SimulatedCabinetL
 }
 
 bool TCabinetLock::ReadCardId(QString& aCardID) { return FDevice->ReadCardId(aCardID); }
+bool TCabinetLock::IssuingCards(QString& aMessage) { return FDevice->IssuingCards(aMessage); }
+bool TCabinetLock::CollectCards(QString& aMessage) { return FDevice->CollectCards(aMessage); }
 
 TLockerCardReading::TLockerCardReading() {
   if (ThreadReading) return;

@@ -4,6 +4,7 @@
 // load with a card, or take away, library included.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <mutex>
 
@@ -15,25 +16,38 @@ class TCabinetLockDevice {
   // The id of the locker card on the reader (16 hexadecimal digits); false
   // when none lies there.
   virtual bool ReadCardId(QString& aCardID) = 0;
+  // Writes the card on the reader for its locker / clears it; false with
+  // the device's reason in aMessage.
+  virtual bool IssuingCards(QString& aMessage) = 0;
+  virtual bool CollectCards(QString& aMessage) = 0;
 };
 
 class TSimulatedCabinetLock : public TCabinetLockDevice {
  public:
   bool LibraryLoaded() const override { return FLibrary; }
   bool ReadCardId(QString& aCardID) override;
+  bool IssuingCards(QString& aMessage) override;
+  bool CollectCards(QString& aMessage) override;
 
   void SetLibrary(bool aPresent) { FLibrary = aPresent; }
   void PutCard(const QString& aCardID) { FCard = aCardID; }
   void TakeCard() { FCard.clear(); }
   // A reading that raises (the device answered garbage).
   void FailNextReading(const QString& aReason) { FFailure = aReason; }
+  // The next issues / collections fail with these reasons, one each.
+  void FailNextWrites(const QStringList& aReasons);
   void Reset();
   int Readings = 0;
+  // What was written, in order: "issue:" or "collect:" and the card on the
+  // reader (empty when none lay there).
+  QStringList Written;
 
  private:
+  bool Write(const QString& aWhat, QString& aMessage);
   bool FLibrary = true;
   QString FCard;
   QString FFailure;
+  QStringList FWriteFailures;
 };
 
 TSimulatedCabinetLock* SimulatedCabinetLock();
@@ -42,6 +56,8 @@ using TCabinetLockSource = std::function<TCabinetLockDevice*()>;
 TCabinetLockSource SetCabinetLockSource(TCabinetLockSource aSource);
 
 inline const QString CabinetLockLoadFailedText = QStringLiteral(u"加载失败,请检查Reader.dll文件是否存在!");
+// The simulated reader's own failure text: nothing lies on it.
+inline const QString CabinetLockNoCardText = QStringLiteral(u"感应区没有卡");
 
 // The driver, made per reading: its creation raises EWexoException
 // CabinetLockLoadFailedText when the library is missing.
@@ -49,6 +65,8 @@ class TCabinetLock {
  public:
   TCabinetLock();
   bool ReadCardId(QString& aCardID);
+  bool IssuingCards(QString& aMessage);
+  bool CollectCards(QString& aMessage);
 
  private:
   TCabinetLockDevice* FDevice;

@@ -27,6 +27,7 @@ void TSimulatedHandBrandDispenser::Reset() {
   FCard.clear();
   FFailures.clear();
   Issued.clear();
+  Collected.clear();
   Tries = 0;
 }
 
@@ -66,6 +67,50 @@ bool TSimulatedHandBrandDispenser::SetCardWithBoxID(const QString& aCardID, cons
   return Issue(aCardID, aCardID + QLatin1Char('@') + aBoxID, aMessage);
 }
 
+// As an issue, but an empty expected id takes whatever card lies there.
+bool TSimulatedHandBrandDispenser::Collect(const QString& aCardID, const QString& aWhat, QString& aMessage) {
+  ++Tries;
+  if (!FFailures.empty()) {
+    aMessage = FFailures.front();
+    FFailures.pop_front();
+    return false;
+  }
+  if (FCard.isEmpty()) {
+    aMessage = DispenserNoCardText;
+    return false;
+  }
+  if (!aCardID.isEmpty() && FCard.compare(aCardID, Qt::CaseInsensitive) != 0) {
+    aMessage = DispenserWrongCardText;
+    return false;
+  }
+  aMessage.clear();
+  Collected << aWhat;
+  FCard.clear();  // swallowed
+  return true;
+}
+
+bool TSimulatedHandBrandDispenser::ClearCard(const QString& aCardID, QString& aMessage) {
+  return Collect(aCardID, FCard, aMessage);
+}
+
+bool TSimulatedHandBrandDispenser::ClearCardAndMakeQrCode(const QString& aCardID, const QString& aBoxID,
+                                                          QString& aMessage, QString& aQrCode) {
+  aQrCode.clear();
+  if (!IsBoxID(aBoxID)) {
+    ++Tries;
+    aMessage = DispenserBoxIDText;
+    return false;
+  }
+  const QString card = FCard;
+  if (!Collect(aCardID, card + QLatin1Char('@') + aBoxID, aMessage)) return false;
+  aQrCode = SimulatedBoxQrCode(aBoxID, card);
+  return true;
+}
+
+QString SimulatedBoxQrCode(const QString& aBoxID, const QString& aCardID) {
+  return QStringLiteral("CABINET:") + aBoxID.toUpper() + QLatin1Char(':') + aCardID.toUpper();
+}
+
 TSimulatedHandBrandDispenser* SimulatedHandBrandDispenser() {
   static TSimulatedHandBrandDispenser dispenser;
   return &dispenser;
@@ -102,4 +147,23 @@ bool RF003SetCardWithBoxID(const QString& aCardID, const QString& aBoxID, QStrin
     return false;
   }
   return d->SetCardWithBoxID(aCardID, aBoxID, aMessage);
+}
+
+bool RF003ClearCard(const QString& aCardID, QString& aMessage) {
+  THandBrandDispenser* d = HandBrandDispenser();
+  if (!d) {
+    aMessage = DispenserNoCardText;
+    return false;
+  }
+  return d->ClearCard(aCardID, aMessage);
+}
+
+bool RF003ClearCardAndMakeQrCode(const QString& aCardID, const QString& aBoxID, QString& aMessage, QString& aQrCode) {
+  aQrCode.clear();
+  THandBrandDispenser* d = HandBrandDispenser();
+  if (!d) {
+    aMessage = DispenserNoCardText;
+    return false;
+  }
+  return d->ClearCardAndMakeQrCode(aCardID, aBoxID, aMessage, aQrCode);
 }

@@ -8,3 +8,4 @@ GetPayOrderDataByDate(aStart: text; aEnd: text; aShopID: text): packet
 GetPayOrderDataByPayOrderId(APayOrderId: text): packet
 GetClientIDByWeiXin(ANonceStr: text): text
 GetClientDataByWeiXin(AShopID: text; AStart: text; AEnd: text): packet
+FinishOrder(APayOrderId: text; aUserName: text; aCheckOutID: text): bool

@@ -1,0 +1,18 @@
+// The customer-facing second screen as the engine reaches it. The window
+// installs itself while it exists and shows, and takes itself away again;
+// without one, the engine's steps for it do nothing.
+#pragma once
+#include <QString>
+
+class QImage;
+
+class TClientCashScreen {
+ public:
+  virtual ~TClientCashScreen() = default;
+  // Shows a pay QR code: the bitmap when it holds a picture, else the
+  // picture file.
+  virtual void ShowQRCode(const QImage& aBitmap, const QString& aPngFilePath) = 0;
+};
+
+TClientCashScreen* ClientCashScreen();
+void SetClientCashScreen(TClientCashScreen* aScreen);
