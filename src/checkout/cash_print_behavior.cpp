@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <memory>
 #include <mutex>
 
 #include "checkout/cash_calc_behavior.h"
@@ -10,6 +11,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -19,6 +21,7 @@
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
+#include "reportengine/report_progress.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
@@ -290,8 +293,8 @@ QString Joined(TClientDataSet* receive, const QString& field) {
   return values.join(u' ').trimmed();
 }
 
-// Runs the print on the prepared private module; false when the print was
-// refused before printing.
+// Prints (or previews) the bill from the private module; a checking print
+// without its print-count object is refused with a message.
 void RunBillPrint(TCdsDSSM& own, const QString& file, bool aIsPreview, const QString& aMemoGathering,
                   const QString& aMemoChange, const QString& aType, int aPrintPages) {
   TReport report;
@@ -338,6 +341,8 @@ void RunBillPrint(TCdsDSSM& own, const QString& file, bool aIsPreview, const QSt
     return;
   }
   report.ShowProgress = ShopParameter.IsShowProgressByCheckout;
+  std::unique_ptr<TReportProgressWindow> progress;
+  if (report.ShowProgress) progress = std::make_unique<TReportProgressWindow>(report, nullptr);
   report.PrinterName = TPrinterSelection::CurrentPrinter();
   report.Prepare();
   PrintOut(report, std::max(1, aPrintPages), true);

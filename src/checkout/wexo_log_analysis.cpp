@@ -6,6 +6,7 @@
 #include "foundation/app_info.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/shared/wexo_log.h"
+#include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
 #include "platform/data_packet.h"
@@ -469,6 +470,7 @@ void TWexoLogAnalysis::RunCheckoutLogJob(const std::map<QString, Variant>& aData
 
 void TWexoLogAnalysis::ScheduleCheckoutLog(const Variant& aReceive, const Variant& aConsume, const Variant& aCheckOut,
                                            const Variant& aDeltaLog) {
+  if (!SystemParameter.IsDataUpLoad) return;
   TWexoJobData data = ChangeLogJobLists();
   data[QStringLiteral("MsgId")] = Variant(1001);
   data[QStringLiteral("cdsReceive")] = aReceive;

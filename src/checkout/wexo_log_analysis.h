@@ -61,7 +61,7 @@ class TWexoLogAnalysis {
   // copied for a job, by their dataset names.
   static std::map<QString, Variant> ChangeLogJobLists();
   // Queues job 1001 with the old rows, the save-all packet and copies of
-  // the lists (user-interface thread).
+  // the lists (user-interface thread); nothing while IsDataUpLoad is off.
   static void ScheduleCheckoutLog(const Variant& aReceive, const Variant& aConsume, const Variant& aCheckOut,
                                   const Variant& aDeltaLog);
 

@@ -13,6 +13,7 @@
 #include "checkout/wexo_log_analysis.h"
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
+#include "foundation/system_parameter.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/save_all_packet.h"
@@ -311,19 +312,22 @@ TEST_F(ChangeLog, CheckoutJobRunsOnCopiesOfTheLists) {
   RegisterCheckoutModule(ModuleRegistry());
   TCdsDSSM& m = bill.Module();
   TWexoLogAnalysis::ScheduleCheckoutLog(b.Receive.Data(), b.Consume.Data(), checkout.Data(), all);
+  SystemParameter.IsDataUpLoad = true;  // off above: nothing was queued
+  TWexoLogAnalysis::ScheduleCheckoutLog(b.Receive.Data(), b.Consume.Data(), checkout.Data(), all);
+  TWexoBackgroundWorker::Schedule(1001, {{Q("MsgId"), 1001}});  // an empty one marks the end
   // The windows go on filtering the shared lists while the job runs.
   m.cdsVGoods->SetFilter(Q("F_ID = 'G2'"));
   m.cdsVGoods->SetFiltered(true);
   m.cdsRoom->SetFilter(Q("F_ID = 'R102'"));
   m.cdsRoom->SetFiltered(true);
   QDeadlineTimer deadline(20000);
-  while (done.empty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  while (done.size() < 2 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   TWexoBackgroundWorker::CleanBackgroundWork();
   TWexoBackgroundWorker::SetCompletionHandler({});
   TWexoBackgroundWorker::SetJobHandler(1001, {});
   ModuleRegistry().Clear();
 
-  EXPECT_EQ(done, std::vector<int>{1001});
+  EXPECT_EQ(done, (std::vector<int>{1001, 1001}));
   EXPECT_EQ(Records("F_TABLENAME || '|' || F_KEYID || '|' || COALESCE(F_ROOMID, '')"),
             (QStringList{Q("买单|现金买单 金额:85|T_CHECKOUT|C1|305"), Q("账单结账|结账单号:C1|T_RECEIVE|R1|305"),
                          Q("项目数量|项目:S1-足浴 修改数量:1 → 2|T_CONSUME|L1|305")}));
