@@ -54,6 +54,7 @@ class BillPrint : public TCheckoutServerSuite {
     Sql(Q("DELETE FROM T_PRINTLOG; DELETE FROM T_PRINTLOGDETAIL"));
     Folder = Server().Folder();
     QDir(Folder).mkpath(Q("Report"));
+    for (const char* kind : {"银行卡", "储值卡", "现金"}) QFile::remove(File(Q("CheckOut") + Q(kind) + Q(".frf")));
     for (const char* name : {"CheckOut.frf", "CheckOut1.frf", "ViewCard.frf"}) {
       QFile::remove(File(name));
       ASSERT_TRUE(QFile::copy(Q(WEXO_REPORT_DIR "/") + Q(name), File(name))) << name;
@@ -64,6 +65,17 @@ class BillPrint : public TCheckoutServerSuite {
                                         [] { return Q("P1"); });
     LoginUserName = Q("小王");
     TCdsDSSM& m = bill.Module();
+    {  // the checkout row as the cashier window's has it, with its operator
+      TClientDataSet* c = m.cdsCheckOut;
+      c->Close();
+      c->FieldDefs().Clear();
+      for (const char* f : {"F_ID", "F_TYPE", "F_USERID", "F_SHOPID", "F_RECEIVEID"}) c->FieldDefs().Add(Q(f), ftWideString, 50);
+      for (const char* f : {"F_CONSUME", "F_REBATEMONEY", "F_GATHERINGSUM", "F_GATHERING", "F_EARNEST", "F_TICKET",
+                            "F_ODDMENT", "F_REBATE"})
+        c->FieldDefs().Add(Q(f), ftCurrency);
+      c->FieldDefs().Add(Q("F_DATETIME"), ftDateTime);
+      c->CreateDataSet();
+    }
     bill.Reception({"R1", "R101"});
     bill.Reception({"R2", "R102"});
     bill.Goods({"G1", "30"});

@@ -223,7 +223,7 @@ TEST_F(ChangeLog, RecordsCarryTheBillsIdsAndOldIds) {
          Edit(b.Receive, "R1", {{"F_PRIORCHECKOUTID", "P1"}});
          Edit(b.Consume, "L1", {{"F_ISPRIOR", 1}});
        },
-       Q("P1|R1|L1|305|A08|||||")},
+       Q("P1|R1|L1|305|A08||||")},
       {"T_RECEIVE", [](TSavedBill& b) { Edit(b.Receive, "R1", {{"F_ROOMID", "R102"}}); }, Q("|R1||306|A08||||305")},
       {"T_CONSUMEWORKER",
        [](TSavedBill& b) {

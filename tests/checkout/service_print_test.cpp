@@ -11,6 +11,7 @@
 #include "platform/ini_file.h"
 #include "reportengine/report.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/checkout/checkout_server_suite.h"
