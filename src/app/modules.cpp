@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "checkout/checkout_module.h"
 #include "foundation/module_registry.h"
 #include "reception/reception_module.h"
 #include "roomboard/room_board_module.h"
@@ -12,6 +13,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
   // One registration function per module (RegisterXxxModule), in any order:
   // no module's entries depend on another's.
   const std::initializer_list<TModuleRegistration> modules = {
+      RegisterCheckoutModule,
       RegisterReceptionModule,
       RegisterRoomBoardModule,
       RegisterRotationModule,

@@ -18,7 +18,6 @@
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
 #include "proxies/frontdesk/room_call_rule_client.h"
-#include "proxies/members/save_all_packet.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/foundation/routine_test_data.h"
 #include "tests/support/proxy_fixture.h"
@@ -350,17 +349,23 @@ TEST_F(BackgroundWorkerTest, ReportFilesAreInstalledInsideTheProgramFolderOnly) 
             QStringLiteral("5"));
 }
 
-TEST_F(BackgroundWorkerTest, CheckoutDeltasBecomeChangeLogRows) {
-  TClientDataSet checkout(QStringLiteral("cdsCheckOut"));
-  checkout.FieldDefs().Add(QStringLiteral("F_ID"), ftString, 30);
-  checkout.FieldDefs().Add(QStringLiteral("F_ROOMID"), ftString, 10);
-  checkout.CreateDataSet();
-  checkout.AppendRecord({Variant(QStringLiteral("C9")), Variant(QStringLiteral("101"))});
-  const Variant packet = BuildSaveAllPacket({{QStringLiteral("T_CHECKOUT"), &checkout}});
-  RunJob({{QStringLiteral("MsgId"), 1001}, {QStringLiteral("DeltaLog"), packet}});
-  EXPECT_EQ(Value(QStringLiteral("SELECT F_TABLENAME || '/' || F_KEYID || '/' || F_OPERATION || '/' || F_ROOMID || "
-                                 "'/' || F_SHOPID FROM T_DATAUPLOADLOG")),
-            QStringLiteral("T_CHECKOUT/C9/新增/101/001"));
+TEST_F(BackgroundWorkerTest, ModuleJobsRunOnTheWorkerThreadWithTheirData) {
+  QString seen;
+  bool onUiThread = true;
+  TWexoBackgroundWorker::SetJobHandler(1001, [&](const TWexoJobData& data) {
+    seen = data.at(QStringLiteral("DeltaLog")).toString();
+    onUiThread = QThread::currentThread() == qApp->thread();
+  });
+  RunJob({{QStringLiteral("MsgId"), 1001}, {QStringLiteral("DeltaLog"), QStringLiteral("packet")}});
+  EXPECT_EQ(seen, QStringLiteral("packet"));
+  EXPECT_FALSE(onUiThread);
+
+  // Without its handler the job ends doing nothing.
+  TWexoBackgroundWorker::SetJobHandler(1001, {});
+  seen.clear();
+  RunJob({{QStringLiteral("MsgId"), 1001}, {QStringLiteral("DeltaLog"), QStringLiteral("again")}});
+  EXPECT_TRUE(seen.isEmpty());
+  EXPECT_EQ(FDone.back(), 1001);
 }
 
 TEST_F(BackgroundWorkerTest, MiniAppQrCodeIsDownloadedAndShownOnTheSecondScreen) {

@@ -19,7 +19,6 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/json_db.h"
-#include "foundation/shared/wexo_log_analysis.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_fun_obj.h"
 #include "foundation/wexo_logger.h"
@@ -62,6 +61,7 @@ class TWorker {
   std::function<void(int)> Completion;
   std::function<void(bool)> UpdateBaseData;
   std::function<void()> UpdateDayLock;
+  std::map<int, std::function<void(const TWexoJobData&)>> Handlers;  // jobs the modules register
 
   bool StopRequested() {
     std::lock_guard lock(Mutex);
@@ -182,24 +182,6 @@ void UpdateWorkerState() {
       client.UpdateWorkerByDate(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), CurrentShopID);
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("TWexoBackgroundWorker.UpdateWorkerState: ") + QString::fromUtf8(e.what()));
-  }
-}
-
-// ---- 1001 -------------------------------------------------------------
-
-void AnalyseCheckoutLog(const TWexoJobData& data) {
-  try {
-    auto value = [&](const char* key) {
-      auto it = data.find(QString::fromLatin1(key));
-      return it == data.end() ? Variant::Null() : it->second;
-    };
-    TWexoLogAnalysis analysis;
-    analysis.SetcdsReceive(value("cdsReceive"), QString());
-    analysis.SetcdsConsume(value("cdsConsume"), QString());
-    analysis.SetcdsCheckout(value("cdsCheckOut"), QString());
-    analysis.AnalyseLog(value("DeltaLog"),
-                        {QStringLiteral("T_CHECKOUT"), QStringLiteral("T_RECEIVE"), QStringLiteral("T_CONSUME")});
-  } catch (...) {
   }
 }
 
@@ -383,13 +365,22 @@ int JobNumber(const TWorkItem& item) {
 void RunJob(int number, const TWexoJobData& data) {
   switch (number) {
     case 1000: UpdateWorkerState(); break;
-    case 1001: AnalyseCheckoutLog(data); break;
     case 1002: MarkMicroPay(data); break;
     case 1003: AutoCloseAwoke(data); break;
     case 1005: RoomStateRefresh(); break;
     case 1006: ProcessUpdateReportFile(); break;
     case 1008: MiniAppQrCode(data); break;
-    default: break;
+    default: {
+      TWorker& w = Worker();
+      std::function<void(const TWexoJobData&)> handler;
+      {
+        std::lock_guard lock(w.Mutex);
+        auto it = w.Handlers.find(number);
+        if (it != w.Handlers.end()) handler = it->second;
+      }
+      if (handler) handler(data);
+      break;
+    }
   }
 }
 
@@ -559,6 +550,12 @@ void TWexoBackgroundWorker::SetUpdateBaseDataAndParameterHandler(std::function<v
 void TWexoBackgroundWorker::SetUpdateDayLockHandler(std::function<void()> handler) {
   std::lock_guard lock(Worker().Mutex);
   Worker().UpdateDayLock = std::move(handler);
+}
+
+void TWexoBackgroundWorker::SetJobHandler(int msgId, std::function<void(const TWexoJobData&)> handler) {
+  std::lock_guard lock(Worker().Mutex);
+  if (handler) Worker().Handlers[msgId] = std::move(handler);
+  else Worker().Handlers.erase(msgId);
 }
 
 int TWexoBackgroundWorker::PendingCount(int msgId) {

@@ -5,6 +5,7 @@
 //
 //   1000  technician states          1005  room-state snapshot and boards
 //   1001  change-log analysis         1006  report template files
+//         (the checkout module's)
 //   1002  mobile payment processed    1008  mini-program QR code
 //   1003  room-call reminders closed
 //
@@ -65,6 +66,11 @@ class TWexoBackgroundWorker {
   static void UpdateDayLock();
   static void SetUpdateBaseDataAndParameterHandler(std::function<void(bool)> handler);
   static void SetUpdateDayLockHandler(std::function<void()> handler);
+
+  // The work of a job number that a module carries out (1001: the change
+  // log of the checkout module); run on the worker's thread with the job's
+  // data. A null handler removes it. Numbers the worker knows keep their own.
+  static void SetJobHandler(int msgId, std::function<void(const TWexoJobData&)> handler);
 
   // Jobs of the number queued or running (kept for 1005 only).
   static int PendingCount(int msgId);

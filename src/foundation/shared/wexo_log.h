@@ -1,0 +1,47 @@
+// TWexoLog: the data-upload change log. Each instance buffers records
+// between Start and Commit; Commit stores them in one TDataUploadLogRule.Save
+// call. A save that carries the records in its own packet takes Delta() as
+// the table "T_DATAUPLOADLOG" instead. Instances share nothing, so logs on
+// two threads never meet.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/variant.h"
+
+class TClientDataSet;
+
+class TWexoLog {
+ public:
+  TWexoLog();
+  ~TWexoLog();
+  TWexoLog(const TWexoLog&) = delete;
+  TWexoLog& operator=(const TWexoLog&) = delete;
+
+  // Empties the buffer.
+  void Start();
+  // Appends one record. aIdList fills F_CHECKOUTID, F_RECEIVEID,
+  // F_CONSUMEID, F_ROOMID, F_HANDBRANDID, F_CONSUMEWORKERID and F_WORKERID
+  // by position (a shorter list fills the first ones); aOldIdList fills
+  // F_OLDRECEIVEID and F_OLDROOMID. An empty aUserName writes the
+  // logged-in operator; the remark is aRemarkPrefix followed by aRemark.
+  void CreateDataUploadLog(const QString& aTableName, const QString& aKeyID, const QString& aOperation,
+                           const QString& aRemark, const QString& aUserName, const QString& aRemarkPrefix,
+                           const QStringList& aIdList, const QStringList& aOldIdList = QStringList());
+  // Stores the buffered records, when there are any, and empties the
+  // buffer; a refused save raises with the server's message and keeps them.
+  void Commit();
+
+  int Count() const;
+  // The buffered records as a delta of T_DATAUPLOADLOG (null when none).
+  Variant Delta() const;
+  TClientDataSet& Buffer() { return *FBuffer; }
+
+  // The text of F_PLATFORMTYPE of every record (set once at start-up).
+  static void SetLogPlatformType(const QString& aValue);
+  static QString LogPlatformType();
+
+ private:
+  std::unique_ptr<TClientDataSet> FBuffer;
+};
