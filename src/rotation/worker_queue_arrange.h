@@ -119,5 +119,7 @@ class TWorkerQueueArrange {
     bool NothingToSave = false;
     QString Message;
   };
-  static TSaveOutcome SaveData(TAutoWorkerQueueTimeModule& m, TClientDataSet* disposeNew, bool byLastDayCount);
+  // changeFileType: 0 a save of the queue window, 1 the automatic arrangement.
+  static TSaveOutcome SaveData(TAutoWorkerQueueTimeModule& m, TClientDataSet* disposeNew, bool byLastDayCount,
+                               int changeFileType = 0);
 };

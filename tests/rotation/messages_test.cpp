@@ -62,7 +62,7 @@ class WorkerMessageTest : public RotationServerTest {
     Sql("UPDATE T_WORKER SET F_OPENID = 'open-1', F_WEXOUSERID = 'user-1' WHERE F_ARCHIVESID = 'A1'");
     Sql("UPDATE T_WORKER SET F_OPENID = 'open-2', F_WEXOUSERID = 'null' WHERE F_ARCHIVESID = 'A2'");
     const Variant rows = TPacketService(FFixture->Server().Database())
-                             .Query(QStringLiteral("SELECT F_ID, F_ARCHIVESID, F_NAME, F_OPENID, F_WEXOUSERID FROM T_WORKER"));
+                             .Query(QStringLiteral("SELECT F_ID, F_ARCHIVESID, F_NAME, F_SEX, F_HEADSHIPID, F_STATE, F_OPENID, F_WEXOUSERID FROM T_WORKER"));
     FModule.cdsWorkerAllNatural->SetData(rows);
     FillTable(FModule.cdsRoom, {{"F_ID", ftWideString, 10}, {"F_SHOWID", ftWideString, 10}}, {{"RM1", "8号房"}});
     TShopWorkerQueueParameter p = ShopParameterCopy();
