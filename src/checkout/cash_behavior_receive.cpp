@@ -12,7 +12,7 @@
 #include "foundation/base_form.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/get_save_all_rule.h"
-#include "foundation/shared/wexo_log_analysis.h"
+#include "checkout/wexo_log_analysis.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"

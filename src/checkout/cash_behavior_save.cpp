@@ -14,7 +14,7 @@
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/get_save_all_rule.h"
 #include "foundation/shared/shared_routines.h"
-#include "foundation/shared/wexo_log_analysis.h"
+#include "checkout/wexo_log_analysis.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "proxies/frontdesk/consume_rule_client.h"

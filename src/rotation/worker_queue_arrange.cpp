@@ -716,7 +716,7 @@ void TWorkerQueueArrange::ApplyWorkerIndexList(TAutoWorkerQueueTimeModule& m, TC
 
 TWorkerQueueArrange::TSaveOutcome TWorkerQueueArrange::SaveData(TAutoWorkerQueueTimeModule& m,
                                                                 TClientDataSet* disposeNew, bool byLastDayCount,
-                                                                int aChangeFileType) {
+                                                                int changeFileType) {
   TWorkerQueueSaveRequest r;
   r.ShopID = m.ShopID;
   r.WorkerQueueType = m.Parameters.WorkerQueueType;
@@ -734,7 +734,7 @@ TWorkerQueueArrange::TSaveOutcome TWorkerQueueArrange::SaveData(TAutoWorkerQueue
   r.Dispose = disposeNew;
   r.ProgramFolder = m.ProgramFolder;
   r.Now = m.Now();
-  r.ChangeFileType = aChangeFileType;
+  r.ChangeFileType = changeFileType;
   const TWorkerQueueSaveResult res = SaveWorkerQueue(r);
   TSaveOutcome out;
   out.Saved = res.Saved();
@@ -793,7 +793,7 @@ TArrangeResult TWorkerQueueArrange::Run(TClientDataSet& cdsOption, TAutoWorkerQu
   if (flag("F_ISScheduleToDispose")) SchedukeWorkerQueueToDispose(m, tomorrow);
   WorkerQueueStatisticsTZero(m, S(cdsOption, "F_ZEROCLEARINGHEADSHIPIDS"));
   const TSaveOutcome saved =
-      SaveData(m, flag("F_ISScheduleToDispose") ? m.cdsDisposeNew.get() : nullptr, false, 1);
+      SaveData(m, flag("F_ISScheduleToDispose") ? m.cdsDisposeNew.get() : nullptr, false, 1);  // "自动"
 
   TArrangeResult result;
   if (saved.Saved || saved.NothingToSave) {

@@ -119,7 +119,7 @@ class TWorkerQueueArrange {
     bool NothingToSave = false;
     QString Message;
   };
-  // aChangeFileType: 0 a save from the queue window, 1 the automatic arrangement.
+  // changeFileType: 0 a save of the queue window, 1 the automatic arrangement.
   static TSaveOutcome SaveData(TAutoWorkerQueueTimeModule& m, TClientDataSet* disposeNew, bool byLastDayCount,
-                               int aChangeFileType = 0);
+                               int changeFileType = 0);
 };

@@ -5,7 +5,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/shared/common_routines.h"
-#include "foundation/shared/wexo_log_analysis.h"
+#include "checkout/wexo_log_analysis.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
