@@ -20,4 +20,10 @@ class TCashAssistBehavior : public TCashBaseBehavior {
   static void GetMemberbyTime();
   // The same from the cloud member service.
   static void GetMemberByTimeOnline();
+
+  // ---- Returning a line ----
+  // Closes the current saved line, marks it returned ("退消费:" + its id in
+  // the remark) and appends its negative copy with copies of its technician
+  // rows; an unsaved line is left alone.
+  static void BackConsume();
 };
