@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "checkout/checkout_rows.h"
+#include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/common_routines.h"

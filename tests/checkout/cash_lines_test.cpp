@@ -301,7 +301,9 @@ TEST(LinesRefit, AGoodsChangeRefitsTheTechniciansToTheNewCommissionRows) {
     EXPECT_EQ(got, c.workers) << c.goods;
     EXPECT_EQ(show, c.editShown) << c.goods;
     EXPECT_EQ(local.LineText("L1", "F_GOODSID"), Q(c.goods));
-    if (c.workers.isEmpty()) EXPECT_TRUE(local.LineText("L1", "F_WORKERDEDUCT").isEmpty());
+    if (c.workers.isEmpty()) {
+      EXPECT_TRUE(local.LineText("L1", "F_WORKERDEDUCT").isEmpty());
+    }
   }
 }
 

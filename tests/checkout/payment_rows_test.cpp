@@ -133,8 +133,12 @@ TEST_F(PaymentRows, RechargePaymentsMustAddUpToTheRecharge) {
     ASSERT_EQ(rows.RecordCount(), c.rows);
     rows.First();
     EXPECT_EQ(rows.FieldByName("F_SupplementAutoID")->AsInteger(), 77);
-    if (c.rows == 1) EXPECT_EQ(rows.FieldByName("F_Money")->AsCurrency(), Money(c.recharge));
-    if (c.ok) EXPECT_TRUE(rows.FieldByName("F_ID")->AsString().startsWith(QStringLiteral("001-")));
+    if (c.rows == 1) {
+      EXPECT_EQ(rows.FieldByName("F_Money")->AsCurrency(), Money(c.recharge));
+    }
+    if (c.ok) {
+      EXPECT_TRUE(rows.FieldByName("F_ID")->AsString().startsWith(QStringLiteral("001-")));
+    }
     if (!c.ok) {
       EXPECT_EQ(answers.Last().text, Q("充值金额与实收金额不符，请检查！\r充值金额：120\r实收金额：100"));
       EXPECT_EQ(rows.FieldByName("F_ID")->AsString(), Q("-10000"));
