@@ -120,4 +120,9 @@ class TCashAssistBehavior : public TCashBaseBehavior {
   // and its clearing when the program ends.
   static QString UnsavedOrderID();
   static void ClearUnsavedOrderID();
+  // ---- Returning a line ----
+  // Closes the current saved line, marks it returned ("退消费:" + its id in
+  // the remark) and appends its negative copy with copies of its technician
+  // rows; an unsaved line is left alone.
+  static void BackConsume();
 };

@@ -306,7 +306,7 @@ class TCdsDSSM {
   void BindConsumeHandBrand();
 
   int FDefaultClientFormatID = 0;    // trailing characters of a card number left visible
-  int ConsumeWorkerAutoID = 0;       // next provisional id of a new technician line
+  int ConsumeWorkerAutoID = -10000;  // next provisional id of a new technician line
   QString DelBusinessDataConsumeIDs;
   QString DelBusinessDataConsumeWorkerIDs;
 

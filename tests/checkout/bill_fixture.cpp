@@ -35,6 +35,7 @@ const std::vector<TCol> ConsumeColumns = {
     {"F_TICKETREBATE", M}, {"F_CHECKOUTREBATE", M},  {"F_DELAY", I},            {"F_TRANSMITGROUP", S},
     {"F_PACKETID", S},     {"F_PACKETPREFERENTIAL", M}, {"F_GoodsName", S},     {"F_GoodsTypeName", S},
     {"F_GoodsType1Name", S}, {"F_NOTSTARTISFREEAMOUNT", I}, {"F_MINISTERGOODSID", S}, {"F_SATISFYCOMSUMEWORKERID", S},
+    {"F_GOODSTYPE1ID", S},
 };
 
 const std::vector<TCol> ReceiveColumns = {
@@ -48,6 +49,7 @@ const std::vector<TCol> CheckOutColumns = {
     {"F_CLIENTID", S}, {"F_CLIENTREBATE", M}, {"F_LastDATE", D},  {"F_CONSUME", M},     {"F_REBATEMONEY", M},
     {"F_RECEIVEID", S}, {"F_ROOMID", S},    {"F_HANDBRANDID", S}, {"F_EARNEST", M},     {"F_GATHERING", M},
     {"F_ODDMENT", M},  {"F_INTEGRAL", M},   {"F_INTRODUCERID", S}, {"F_INTRODUCERINTEGRAL", M},
+    {"F_GATHERINGSUM", M}, {"F_USERID", S}, {"F_SHOPID", S}, {"F_ISDATAUPLOAD", I}, {"F_REMARK", S},
 };
 
 const std::vector<TCol> ClientColumns = {
@@ -263,6 +265,7 @@ void TBillFixture::Line(const TLineSpec& l) {
       {"F_ENTERDATETIME", At("2024-05-01 10:00:00")},
       {"F_GoodsName", QString::fromUtf8(l.GoodsId)},
       {"F_GoodsType1Name", found ? goods->FieldByName(QStringLiteral("F_GOODSTYPE1ID"))->AsString() : QString()},
+      {"F_GOODSTYPE1ID", found ? goods->FieldByName(QStringLiteral("F_GOODSTYPE1ID"))->AsString() : QString()},
   };
   if (found) v.push_back({"F_ISSTORAGE", goods->FieldByName(QStringLiteral("F_ISSTORAGE"))->AsInteger()});
   if (l.Start) v.push_back({"F_STARTDATETIME", At(l.Start)});
