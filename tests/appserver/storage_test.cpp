@@ -201,29 +201,29 @@ TEST_P(StorageTest, SaveAllKeepsAllOrNothing) {
   AddItem(*items, "010", QStringLiteral("新项目"), "10");
   auto lines = Load("T_LINE");
   lines->AppendRecord({Variant("L1"), Variant("010"), Variant(Currency(10))});
-  auto amounts = Load("T_BathAmount");
+  auto amounts = Load("T_TESTAMOUNT");
   amounts->AppendRecord({Variant("B1"), Variant::Null()});  // F_AMOUNT is required: the third table fails
 
   const TApplyResult bad = SaveAll(SaveAllPacket({{"T_ITEM", items->Delta()},
                                                   {"T_LINE", lines->Delta()},
-                                                  {"T_BathAmount", amounts->Delta()}}));
+                                                  {"T_TESTAMOUNT", amounts->Delta()}}));
   EXPECT_EQ(bad.errorCount, 1);
-  EXPECT_TRUE(bad.message.startsWith("T_BathAmount")) << bad.message.toStdString();
+  EXPECT_TRUE(bad.message.startsWith("T_TESTAMOUNT")) << bad.message.toStdString();
   EXPECT_EQ(Count("T_ITEM"), 2);
   EXPECT_EQ(Count("T_LINE"), 0);
-  EXPECT_EQ(Count("T_BathAmount"), 0);
+  EXPECT_EQ(Count("T_TESTAMOUNT"), 0);
 
   amounts->Edit();
   amounts->FieldByName("F_AMOUNT")->SetAsCurrency(Currency::parse("5.5"));
   amounts->Post();
   const TApplyResult ok = SaveAll(SaveAllPacket({{"T_ITEM", items->Delta()},
                                                  {"T_LINE", lines->Delta()},
-                                                 {"T_BathAmount", amounts->Delta()}}));
+                                                 {"T_TESTAMOUNT", amounts->Delta()}}));
   ASSERT_EQ(ok.errorCount, 0) << ok.message.toStdString();
   EXPECT_TRUE(ok.message.isEmpty());
   EXPECT_EQ(Count("T_ITEM"), 3);
   EXPECT_EQ(Count("T_LINE"), 1);
-  EXPECT_EQ(Count("T_BathAmount"), 1);
+  EXPECT_EQ(Count("T_TESTAMOUNT"), 1);
   EXPECT_EQ(SaveAll(Variant::Null()).errorCount, 0);
 }
 
@@ -250,9 +250,9 @@ TEST_P(StorageTest, NamesInDeltasAreCheckedAgainstTheCatalog) {
   extra.AddField("F_ROOMNAME", ftString, 20);
   extra.CreateDataSet();
   extra.AppendRecord({Variant("B9"), Variant(Currency(3)), Variant("1号房")});
-  const TApplyResult r = SaveDelta("t_bathamount", extra.Delta());
+  const TApplyResult r = SaveDelta("t_testamount", extra.Delta());
   EXPECT_EQ(r.errorCount, 0) << r.message.toStdString();
-  EXPECT_EQ(Count("T_BathAmount"), 1);
+  EXPECT_EQ(Count("T_TESTAMOUNT"), 1);
   EXPECT_EQ(Count("T_LINE"), 0);
 }
 

@@ -556,8 +556,8 @@ TEST_F(Conversion, PriorCheckoutBecomesACheckoutAndLaterLinesMoveToANewOpenRecep
   ShopParameter.IsContinuousAndCancelPaidGoods = true;
   Sql(Q("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID, F_STATE) VALUES ('PRM', '201', '001', '使用中');"
         "INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE) VALUES ('PT', 'PT', '001', '占用');"
-        "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_HANDBRANDID, F_PRIORCHECKOUTID) VALUES "
-        "('PR1', '001', 'PRM', 'PT', 'PC1'), ('PR2', '001', 'PRM', 'PT', 'PC1');"
+        "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_HANDBRANDID, F_PRIORCHECKOUTID, F_ISPRIORCHECKOUT) VALUES "
+        "('PR1', '001', 'PRM', 'PT', 'PC1', 1), ('PR2', '001', 'PRM', 'PT', 'PC1', 1);"
         "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_ISPRIOR, F_REMARK) VALUES ('PL1', 'PR1', 'G', 1, ''), "
         "('PL2', 'PR2', 'G', 0, 'a');"));
   LoadBill("'PR1','PR2'");
@@ -583,7 +583,7 @@ TEST_F(Conversion, PriorCheckoutBecomesACheckoutAndLaterLinesMoveToANewOpenRecep
   EXPECT_EQ(Db1(Q("SELECT F_STATE FROM T_ROOM WHERE F_ID = 'PRM'")), Q("使用中"));
 
   // Without later lines no reception is added.
-  Sql(Q("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_PRIORCHECKOUTID) VALUES ('PR3', '001', 'PC3');"
+  Sql(Q("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_PRIORCHECKOUTID, F_ISPRIORCHECKOUT) VALUES ('PR3', '001', 'PC3', 1);"
         "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_ISPRIOR) VALUES ('PL3', 'PR3', 'G', 1);"));
   const int before = Count(Q("SELECT COUNT(*) FROM T_RECEIVE"));
   LoadBill("'PR3'");

@@ -271,7 +271,7 @@ TEST_F(DssmTest, NewTechnicianLinesAndTheirJobTitleFilter) {
   TClientDataSet* w = M->cdsConsumeWorker;
   for (int id : {0, 1}) {
     w->Append();
-    EXPECT_EQ(F(w, "F_ID")->AsInteger(), id);
+    EXPECT_EQ(F(w, "F_ID")->AsInteger(), id - 10000);  // temporary ids count up from -10000
     EXPECT_EQ(F(w, "F_CONSUMEID")->AsString(), QStringLiteral("L2"));
     EXPECT_EQ(F(w, "F_DEDUCTTYPE")->AsString(), QStringLiteral("%"));
     EXPECT_EQ(F(w, "F_ISNAMED")->AsInteger(), 0);
@@ -280,7 +280,7 @@ TEST_F(DssmTest, NewTechnicianLinesAndTheirJobTitleFilter) {
     F(w, "F_HEADSHIPID")->SetAsString(id == 0 ? QStringLiteral("01") : QString());
     w->Post();
   }
-  EXPECT_EQ(M->ConsumeWorkerAutoID, 2);
+  EXPECT_EQ(M->ConsumeWorkerAutoID, -9998);
   w->First();
   EXPECT_TRUE(M->cdsWorkerQueued->Filtered());
   EXPECT_EQ(M->cdsWorkerQueued->RecordCount(), 2);

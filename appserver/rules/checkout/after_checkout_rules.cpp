@@ -55,15 +55,23 @@ namespace {
 int AddCleaning(TDatabase& db, const QString& room, const QString& shop, const QString& id, const QString& workers,
                 const QString& receptions, int received, int named, int normal, int added) {
   if (room.trimmed().isEmpty() || id.trimmed().isEmpty()) return 1;
+  const QStringList list = UnquotedList(workers);
+  const QString first = list.isEmpty() ? QString() : list.first();
   TWriteTransaction tx(db);
-  if (!db.Scalar(QStringLiteral("SELECT F_ID FROM T_DEPURATE WHERE F_ROOMID = ? AND COALESCE(F_STATE, 0) = 0"), {room})
-           .isNull())
-    return 0;
-  db.Exec(QStringLiteral("INSERT INTO T_DEPURATE (F_ID, F_SHOPID, F_ROOMID, F_STATE, F_DATETIME, F_WORKERIDS, "
-                         "F_RECEIVEIDS, F_RECEIVEAMOUNT, F_NAMEDAMOUNT, F_NORMALAMOUNT, F_ADDAMOUNT) "
-                         "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)"),
-          {id, NotNullText(shop), room, ServerNowValue(db), NotNullText(workers), NotNullText(receptions), received, named,
-           normal, added});
+  // A room already waiting for cleaning gets no second job; the new technicians take it over.
+  const QVariant waiting =
+      db.Scalar(QStringLiteral("SELECT F_ID FROM T_DEPURATE WHERE F_ROOMID = ? AND COALESCE(F_STATE, 0) = 0"), {room});
+  if (!waiting.isNull()) {
+    if (!list.isEmpty())
+      db.Exec(QStringLiteral("UPDATE T_DEPURATE SET F_WORKERID = ?, F_WORKERIDS = ? WHERE F_ID = ?"),
+              {first, list.join(u','), waiting});
+  } else {
+    db.Exec(QStringLiteral("INSERT INTO T_DEPURATE (F_ID, F_SHOPID, F_ROOMID, F_STATE, F_DATETIME, F_WORKERID, F_WORKERIDS, "
+                           "F_RECEIVEIDS, F_RECEIVEAMOUNT, F_NAMEDAMOUNT, F_NORMALAMOUNT, F_ADDAMOUNT) "
+                           "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id, NotNullText(shop), room, ServerNowValue(db), NotNullText(first), list.join(u','),
+             NotNullText(receptions), received, named, normal, added});
+  }
   tx.Commit();
   return 0;
 }
@@ -72,14 +80,18 @@ int AddCleaning(TDatabase& db, const QString& room, const QString& shop, const Q
 
 int srv::TDepurateRule::AddRoom(const QString& aRoomID, const QString& aShopID, const QString& aAutoID,
                                 const QString& WorkerIDs) {
-  return AddCleaning(Db(), aRoomID, aShopID, aAutoID, WorkerIDs, QString(), 0, 0, 0, 0);
+  const int r = AddCleaning(Db(), aRoomID, aShopID, aAutoID, WorkerIDs, QString(), 0, 0, 0, 0);
+  if (r == 0) BroadcastToChannel(QStringLiteral("1"));
+  return r;
 }
 
 int srv::TDepurateRule::AddRoomWithReceive(const QString& aRoomID, const QString& aShopID, const QString& aAutoID,
                                            const QString& WorkerIDs, const QString& ReceiveIds, int aReceiveAmount,
                                            int aNamedAmount, int aNormalAmount, int aAddAmount) {
-  return AddCleaning(Db(), aRoomID, aShopID, aAutoID, WorkerIDs, UnquotedList(ReceiveIds).join(u','), aReceiveAmount,
-                     aNamedAmount, aNormalAmount, aAddAmount);
+  const int r = AddCleaning(Db(), aRoomID, aShopID, aAutoID, WorkerIDs, UnquotedList(ReceiveIds).join(u','),
+                            aReceiveAmount, aNamedAmount, aNormalAmount, aAddAmount);
+  if (r == 0) BroadcastToChannel(QStringLiteral("1"));
+  return r;
 }
 
 // Per room and reception, the technician rows of its lines: all of them,
