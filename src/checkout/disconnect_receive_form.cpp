@@ -205,7 +205,13 @@ TDisconnectReceiveForm::TDisconnectReceiveForm(QWidget* aOwner)
   ShowNewReceive();
 }
 
-TDisconnectReceiveForm::~TDisconnectReceiveForm() = default;
+TDisconnectReceiveForm::~TDisconnectReceiveForm() {
+  // The models listen to the split's datasets: they go first.
+  delete grdReceive;
+  delete grdConsume;
+  delete FReceiveModel;
+  delete FConsumeModel;
+}
 
 void TDisconnectReceiveForm::SetHandBrandAndRoomId(const QString& aValue) {
   edtValue->setText(aValue);

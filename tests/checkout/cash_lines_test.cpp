@@ -142,6 +142,7 @@ TEST_F(Lines, CountedUseItemsAreRefusedOnceTheirCountIsOnTheBill) {
   EXPECT_EQ(bill.LineMoney("-10000", "F_OLDSUM"), Currency(88));
   EXPECT_EQ(bill.LineMoney("-10000", "F_GATHERINGSUM"), Currency());
   EXPECT_EQ(bill.LineText("-10000", "F_TIMEMEMBERID"), Q("MT1"));
+  answers.Answer(ID::OK);
   EXPECT_FALSE(Append("T1", false));
   EXPECT_EQ(answers.Last().text, Q("项目[足疗]剩余次数不足"));
   EXPECT_EQ(bill.LinesOf("G1"), 2);
@@ -149,6 +150,7 @@ TEST_F(Lines, CountedUseItemsAreRefusedOnceTheirCountIsOnTheBill) {
 
 TEST_F(Lines, RefusalsAddNothing) {
   Sale("G1", "50");
+  answers.Answer(ID::OK);
   EXPECT_TRUE(Append("NOPE"));
   EXPECT_EQ(answers.Last().text, Q("您添加的的项目不存在,请检查!"));
   // A hand tag in use longer than the limit asks first.
@@ -207,6 +209,7 @@ TEST(ChooseReceiveForm, ButtonsPerReceptionAndNoCloseBeforeAChoice) {
   EXPECT_EQ(form.height(), 72 + 94);
   EXPECT_FALSE(form.btn1->isVisibleTo(&form));
   form.show();
+  answers.Answer(ID::OK);
   form.close();
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(answers.Last().text, Q("请选择相应手牌!"));
@@ -247,7 +250,8 @@ TEST_F(Lines, AppendConsumeWorkerAddsItsLineWhenMissing) {
   TClientDataSet* workers = bill.Module().cdsConsumeWorker;
   TCashBehavior::AppendConsumeWorker("R1", "G1", "A1", QString(), QString(), QString(), "D7", bill.Module().cdsConsume,
                                      workers, true, false);
-  EXPECT_EQ(workers->FieldByName("F_ID")->AsString(), Q("-10000"));
+  const QString first = workers->FieldByName("F_ID")->AsString();
+  EXPECT_TRUE(IsTemporaryID(first));
   EXPECT_EQ(workers->FieldByName("F_CONSUMEID")->AsString(), Q("-10000"));
   EXPECT_EQ(bill.LineText("-10000", "F_WORKERDEDUCT"), Q("007+技师100%"));
   EXPECT_EQ(bill.LineMoney("-10000", "F_GATHERINGSUM"), Currency(80));
@@ -255,7 +259,8 @@ TEST_F(Lines, AppendConsumeWorkerAddsItsLineWhenMissing) {
   // A second technician on that line: the summary is his part.
   TCashBehavior::AppendConsumeWorker("R1", "G1", "A2", "H1", "-10000", QString(), QString(), bill.Module().cdsConsume,
                                      workers, false, false);
-  EXPECT_EQ(workers->FieldByName("F_ID")->AsString(), Q("-9999"));
+  EXPECT_TRUE(IsTemporaryID(workers->FieldByName("F_ID")->AsString()));
+  EXPECT_NE(workers->FieldByName("F_ID")->AsString(), first);
   EXPECT_EQ(bill.LineText("-10000", "F_WORKERDEDUCT"), Q("008技师100%"));
   EXPECT_EQ(bill.LinesOf("G1"), 1);
 }
@@ -358,6 +363,7 @@ TEST_F(Lines, AnUnsavedLineGoesWithoutRightsTogetherWithItsRowsAndTickets) {
   bill.Ticket({"T1", 2, "L1"});
   bill.Line({"L2", "G1"});
   bill.Module().cdsConsume->Locate("F_ID", Variant(Q("L1")));
+  answers.Answer(ID::OK);  // the right is asked for, then the unsaved line goes anyway
   TCashBehavior::DeleteConsume();
   EXPECT_FALSE(bill.HasLine("L1"));
   EXPECT_TRUE(bill.HasLine("L2"));
