@@ -69,7 +69,7 @@ int AddCleaning(TDatabase& db, const QString& room, const QString& shop, const Q
     db.Exec(QStringLiteral("INSERT INTO T_DEPURATE (F_ID, F_SHOPID, F_ROOMID, F_STATE, F_DATETIME, F_WORKERID, F_WORKERIDS, "
                            "F_RECEIVEIDS, F_RECEIVEAMOUNT, F_NAMEDAMOUNT, F_NORMALAMOUNT, F_ADDAMOUNT) "
                            "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {id, NotNullText(shop), room, ServerNowValue(db), NotNullText(first), list.join(u','),
+            {id, NotNullText(shop), room, ServerNowValue(db), NotNullText(first), NotNullText(list.join(u',')),
              NotNullText(receptions), received, named, normal, added});
   }
   tx.Commit();
