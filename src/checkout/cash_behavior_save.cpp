@@ -8,6 +8,7 @@
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"
+#include "checkout/cash_print_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -180,6 +181,11 @@ void SendSmartMessages(TConsumeRuleClient& proxy, TClientDataSet* window) {
 
 TCashBehavior::TSaveSteps DefaultSteps() {
   TCashBehavior::TSaveSteps s;
+  s.UpdateConsumePrior = [] { TCashAssistBehavior::UpdateConsumePrior(); };
+  s.CreateToMasterDBAssistantInfo = [](bool isCheckOut) { return TCashAssistBehavior::CreateToMasterDBAssistantInfo(isCheckOut); };
+  s.PrintChargeTea = [] { TCashPrintBehavior::PrintChargeTea(); };
+  s.PrintChargeConsumeSpice = [] { TCashPrintBehavior::PrintChargeConsumeSpice(); };
+  s.PrintSatisfyCard = [] { TCashPrintBehavior::PrintSatisfyCard(); };
   s.UpdateWorkerQueueStatistics = [](TClientDataSet* workers, bool isCheckOut) {
     TCdsDSSM* m = CdsDSSM;
     TWorkerQueueStatisticsRule::UpdateWorkerQueueStatistics(
