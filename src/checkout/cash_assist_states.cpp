@@ -19,6 +19,7 @@
 #include "proxies/members/auto_id_rule_client.h"
 #include "rotation/worker_queue_statistics_rule.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/dssm_fields.h"
 #include "serverlink/proxy_base.h"
 #include "serverlink/wexo_service.h"
 
@@ -34,13 +35,10 @@ void Inform(const QString& text) { AppMessageBox(text, Caption, MB::OK | MB::ICO
 }  // namespace
 
 QString TCashAssistBehavior::QuotedIDList(const QStringList& aIDs) {
-  QStringList quoted;
-  for (const QString& id : aIDs) {
-    if (id.isEmpty()) continue;
-    const QString q = Quoted(id);
-    if (!quoted.contains(q)) quoted << q;
-  }
-  return quoted.join(u',');
+  QStringList ids;
+  for (const QString& id : aIDs)
+    if (!id.isEmpty() && !ids.contains(id)) ids << id;
+  return QuotedFilterList(ids);
 }
 
 void TCashAssistBehavior::UpdateRoomState(const QStringList& aIDs, bool aIsRoomCheckOutState) {

@@ -82,25 +82,17 @@ TDisconnectReceive::TDisconnectReceive()
     TFieldType type;
     const char* label;
   };
-  for (const TCol& c : {TCol{"F_FLAG", ftInteger, "选择"}, {"F_ID", ftWideString, "消费编号"},
+  const TCol cols[] = {{"F_FLAG", ftInteger, "选择"}, {"F_ID", ftWideString, "消费编号"},
                         {"F_RECEIVEID", ftWideString, "接待单号"}, {"F_GOODSNAME", ftWideString, "项目"},
                         {"F_AMOUNT", ftCurrency, "数量"}, {"F_PRICE", ftCurrency, "单价"},
                         {"F_GATHERINGSUM", ftCurrency, "金额"}, {"F_WORKERDEDUCT", ftWideString, "技师"},
                         {"F_ISPRESENT", ftInteger, "赠送"}, {"F_RoomID", ftWideString, "房号"},
                         {"F_HandBrandID", ftWideString, "手牌"}, {"F_REMARK", ftWideString, "备注"},
                         {"F_STARTDATETIME", ftDateTime, "开始时间"}, {"F_ENDDATETIME", ftDateTime, "结束时间"},
-                        {"F_ISPRIOR", ftInteger, "预结"}})
-    FConsumeTemp->FieldDefs().Add(S(c.name), c.type, c.type == ftWideString ? 200 : 0);
+                        {"F_ISPRIOR", ftInteger, "预结"}};
+  for (const TCol& c : cols) FConsumeTemp->FieldDefs().Add(S(c.name), c.type, c.type == ftWideString ? 200 : 0);
   FConsumeTemp->CreateDataSet();
-  for (const TCol& c : {TCol{"F_FLAG", ftInteger, "选择"}, {"F_ID", ftWideString, "消费编号"},
-                        {"F_RECEIVEID", ftWideString, "接待单号"}, {"F_GOODSNAME", ftWideString, "项目"},
-                        {"F_AMOUNT", ftCurrency, "数量"}, {"F_PRICE", ftCurrency, "单价"},
-                        {"F_GATHERINGSUM", ftCurrency, "金额"}, {"F_WORKERDEDUCT", ftWideString, "技师"},
-                        {"F_ISPRESENT", ftInteger, "赠送"}, {"F_RoomID", ftWideString, "房号"},
-                        {"F_HandBrandID", ftWideString, "手牌"}, {"F_REMARK", ftWideString, "备注"},
-                        {"F_STARTDATETIME", ftDateTime, "开始时间"}, {"F_ENDDATETIME", ftDateTime, "结束时间"},
-                        {"F_ISPRIOR", ftInteger, "预结"}})
-    FConsumeTemp->FieldByName(S(c.name))->SetDisplayLabel(QString::fromUtf8(c.label));
+  for (const TCol& c : cols) FConsumeTemp->FieldByName(S(c.name))->SetDisplayLabel(QString::fromUtf8(c.label));
   FConsumeTemp->FieldByName(S("F_ISPRESENT"))->OnGetText = [](TField* f, QString& text, bool) {
     text = f->AsInteger() == 1 ? QStringLiteral(u"√") : QString();
   };

@@ -206,11 +206,9 @@ TDisconnectReceiveForm::TDisconnectReceiveForm(QWidget* aOwner)
 }
 
 TDisconnectReceiveForm::~TDisconnectReceiveForm() {
-  // The models listen to the split's datasets: they go first.
-  delete grdReceive;
-  delete grdConsume;
-  delete FReceiveModel;
-  delete FConsumeModel;
+  // The models listen to the split's datasets, which go first.
+  FReceiveModel->SetDataSet(nullptr);
+  FConsumeModel->SetDataSet(nullptr);
 }
 
 void TDisconnectReceiveForm::SetHandBrandAndRoomId(const QString& aValue) {
