@@ -44,7 +44,9 @@ TEST_F(ServerClockTest, SetsTheClockOnlyFromTwoWholeMinutesApart) {
     EXPECT_EQ(ClockNeedsSetting(server, FLocal), c.set) << c.server;
     EXPECT_EQ(SyncLocalClock(QString::fromLatin1(c.server)).toDateTimeString(), server.toDateTimeString());
     ASSERT_EQ(FSet.size(), c.set ? 1u : 0u) << c.server;
-    if (c.set) EXPECT_EQ(FSet[0].toDateTimeString(), server.toDateTimeString());
+    if (c.set) {
+      EXPECT_EQ(FSet[0].toDateTimeString(), server.toDateTimeString());
+    }
   }
 }
 

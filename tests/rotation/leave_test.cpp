@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -12,6 +13,9 @@
 #include "rotation/worker_leave.h"
 #include "rotation/worker_leave_edit_form.h"
 #include "rotation/worker_leave_form.h"
+#include "proxies/staff/worker_leave_rule_client.h"
+#include "serverlink/proxy_base.h"
+#include "appserver/rules/server_now.h"
 #include "tests/rotation/server_fixture.h"
 
 namespace {
@@ -139,6 +143,36 @@ TEST_F(LeaveOnServerTest, TheListDeletesAndEndsRequests) {
   EXPECT_EQ(State("A1"), 1);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERLEAVE"), QStringLiteral("0"));
   EXPECT_EQ(list.Rows().RecordCount(), 0);
+}
+
+// What the automatic leave job reads and marks, and the clock-in's test.
+TEST_F(LeaveOnServerTest, TheLeaveJobsListMarksAndEndsRequests) {
+  ASSERT_TRUE(Enter("A1", FNow.IncHour(-1), 1).Saved);  // begun
+  ASSERT_TRUE(Enter("A2", FNow.IncHour(5), 1).Saved);   // not yet begun
+  // The server keeps the test's clock for this test.
+  SetServerNow([] { return FNow; });
+  const std::unique_ptr<void, void (*)(void*)> serverClock(&FNow, [](void*) { SetServerNow({}); });
+  TWorkerLeaveRuleClient rule(ConnectionDBX());
+  TClientDataSet rows;
+  rows.SetData(rule.GetNotEndLeave(FNow.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss")), QStringLiteral("001")));
+  ASSERT_EQ(rows.RecordCount(), 1);
+  EXPECT_EQ(rows.FieldByName(QStringLiteral("F_WORKERID"))->AsString(), QStringLiteral("A1"));
+  rows.SetData(rule.GetByWorkerIDAndDate(QStringLiteral("A2"), FNow.IncDay(-1).FormatDateTime(QStringLiteral("yyyy-mm-dd")),
+                                         FNow.IncDay(2).FormatDateTime(QStringLiteral("yyyy-mm-dd"))));
+  EXPECT_EQ(rows.RecordCount(), 1);
+
+  EXPECT_TRUE(rule.CheckWorkerDontLeave(QStringLiteral("A1"), QStringLiteral("001")));
+  EXPECT_FALSE(rule.CheckWorkerDontLeave(QStringLiteral("A1"), QStringLiteral("002")));
+  EXPECT_FALSE(rule.CheckWorkerDontLeave(QStringLiteral("A2"), QStringLiteral("001")));
+
+  const int id = LeaveID("A1");
+  EXPECT_TRUE(rule.UpdateIsStop(id));
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_ISSTOP FROM T_WORKERLEAVE WHERE F_AUTOID = %1").arg(id)), QStringLiteral("1"));
+  EXPECT_TRUE(rule.UpdateEedLeaveTime(id));
+  EXPECT_NE(Value(QStringLiteral("SELECT F_ENDLEAVETIME FROM T_WORKERLEAVE WHERE F_AUTOID = %1").arg(id)), QString());
+  EXPECT_FALSE(rule.CheckWorkerDontLeave(QStringLiteral("A1"), QStringLiteral("001")));
+  EXPECT_FALSE(rule.UpdateIsStop(id + 1000));
+  EXPECT_FALSE(rule.UpdateEedLeaveTime(id + 1000));
 }
 
 TEST_F(LeaveOnServerTest, TheEditWindowEntersSeveralRequestsInARow) {

@@ -106,3 +106,54 @@ bool srv::TWorkerLeaveRule::GetIsWorkerInLeave(const QString& aWorkerID) {
   return Exists(Db(), QStringLiteral("F_WORKERID = ? AND F_BEGINTIME <= ? AND F_ENDLEAVETIME IS NULL"),
                 {Variant(NotNullText(aWorkerID)), Now(Db())});
 }
+
+// Requests of the technician that overlap the period.
+Variant srv::TWorkerLeaveRule::GetByWorkerIDAndDate(const QString& aWorkerID, const QString& StartDate,
+                                                    const QString& EndDate) {
+  return Packets().Query(
+      LeaveSelect + QStringLiteral("l.F_WORKERID = ? AND l.F_BEGINTIME <= ? AND l.F_ENDTIME >= ? ORDER BY l.F_BEGINTIME"),
+      {Variant(NotNullText(aWorkerID)), When(Db(), EndDate), When(Db(), StartDate)}, {QStringLiteral("T_WORKERLEAVE")});
+}
+
+namespace {
+
+// Runs one update of one request; false when there is no such request.
+bool UpdateLeave(TDatabase& db, const QString& assignment, QVariantList values, int aAutoID) {
+  values << aAutoID;
+  TWriteTransaction tx(db);
+  QSqlQuery q = db.Exec(QStringLiteral("UPDATE T_WORKERLEAVE SET ") + assignment + QStringLiteral(" WHERE F_AUTOID = ?"),
+                        values);
+  const int n = q.numRowsAffected();
+  q.finish();
+  tx.Commit();
+  return n > 0;
+}
+
+}  // namespace
+
+// The automatic leave job has switched the technician's state for the request.
+bool srv::TWorkerLeaveRule::UpdateIsStop(int aAutoID) {
+  return UpdateLeave(Db(), QStringLiteral("F_ISSTOP = 1"), {}, aAutoID);
+}
+
+// The automatic end of leave: the request ends now.
+bool srv::TWorkerLeaveRule::UpdateEedLeaveTime(int aAutoID) {
+  return UpdateLeave(Db(), QStringLiteral("F_ENDLEAVETIME = ?"), {ServerNowValue(Db())}, aAutoID);
+}
+
+// A begun request of the technician in the shop that is not ended.
+bool srv::TWorkerLeaveRule::CheckWorkerDontLeave(const QString& aWorkerId, const QString& aShopId) {
+  std::vector<Variant> p{Variant(NotNullText(aWorkerId)), Now(Db())};
+  const QString shop = ShopCondition(QStringLiteral("F_SHOPID"), aShopId, p);
+  return Exists(Db(), QStringLiteral("F_WORKERID = ? AND F_BEGINTIME <= ? AND F_ENDLEAVETIME IS NULL AND ") + shop, p);
+}
+
+// Requests of the shop begun by the time given and not ended (the automatic
+// leave job's list).
+Variant srv::TWorkerLeaveRule::GetNotEndLeave(const QString& aDateTime, const QString& aShopID) {
+  std::vector<Variant> p{When(Db(), aDateTime)};
+  const QString shop = ShopCondition(QStringLiteral("l.F_SHOPID"), aShopID, p);
+  return Packets().Query(LeaveSelect + QStringLiteral("l.F_BEGINTIME <= ? AND l.F_ENDLEAVETIME IS NULL AND ") + shop +
+                             QStringLiteral(" ORDER BY l.F_BEGINTIME, l.F_AUTOID"),
+                         p, {QStringLiteral("T_WORKERLEAVE")});
+}
