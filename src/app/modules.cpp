@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "cashier/cashier_module.h"
 #include "checkout/checkout_module.h"
 #include "foundation/module_registry.h"
 #include "reception/reception_module.h"
@@ -13,6 +14,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
   // One registration function per module (RegisterXxxModule), in any order:
   // no module's entries depend on another's.
   const std::initializer_list<TModuleRegistration> modules = {
+      RegisterCashierModule,
       RegisterCheckoutModule,
       RegisterReceptionModule,
       RegisterRoomBoardModule,

@@ -1,5 +1,7 @@
 #include "roomboard/room_board_form.h"
 
+#include "roomboard/room_board_cashier.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -314,8 +316,10 @@ void TRoomBoardForm::Init() {
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { LoadDataSource(); });
   connect(bbtnClose, &QPushButton::clicked, this, [this] { close(); });
   connect(btnLock, &QPushButton::clicked, this, [this] { Lock(); });
-  for (QPushButton* b : {bbtnEdit, bbtnFastInvoice, bbtnCheckOut, btnHandleOnlineDestine})
+  for (QPushButton* b : {bbtnFastInvoice, btnHandleOnlineDestine})
     connect(b, &QPushButton::clicked, this, [] { NotAvailable(); });
+  connect(bbtnEdit, &QPushButton::clicked, this, [this] { EditBill(); });
+  connect(bbtnCheckOut, &QPushButton::clicked, this, [this] { CheckOutRoom(QString()); });
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   connect(tmrRoomCallColor, &QTimer::timeout, this, [this] { CallBlinkTimer(); });
   connect(lvRoom, &TRoomTileList::CharTyped, this, [this](QChar c) { TileKey(c); });
@@ -712,7 +716,43 @@ void TRoomBoardForm::TileDoubleClicked(int index) {
   menu->SetFiltered(true);
   // 开单/消费 with fewer than two bills, else the checkout: both open the
   // cashier window.
-  NotAvailable();
+  if (menu->RecordCount() < 2)
+    EditBill();
+  else
+    CheckOutRoom(QString());
+}
+
+void TRoomBoardForm::EditBill() {
+  const int i = lvRoom->SelectedIndex();
+  if (i < 0 || !CheckShop()) return;
+  TRoomBoardCashier& cashier = RoomBoardCashier();
+  if (!cashier.OpenCashForm) {
+    NotAvailable();
+    return;
+  }
+  const QString id = lvRoom->Row(i).ID;
+  const bool rooms = ListsRooms();
+  TReceiveRuleClient client(nullptr);
+  TClientDataSet open;
+  const Variant bills = rooms ? client.GetNotCheckOutRoom(FCurShopId, id) : client.GetNotCheckOutHandBrand(FCurShopId, id);
+  if (!bills.isEmptyOrNull()) open.SetData(bills);
+  const QString bill = open.Active() && open.RecordCount() > 0 ? Text(&open, QStringLiteral("F_ID")) : QString();
+  cashier.OpenCashForm(bill, rooms ? id : QString(), rooms ? QString() : id);
+}
+
+void TRoomBoardForm::CheckOutRoom(const QString& aHandBrandID) {
+  if (!CheckShop()) return;
+  TRoomBoardCashier& cashier = RoomBoardCashier();
+  if (!cashier.CheckOut) {
+    NotAvailable();
+    return;
+  }
+  if (!aHandBrandID.isEmpty()) {
+    cashier.CheckOut(0, aHandBrandID, true);
+    return;
+  }
+  const int i = lvRoom->SelectedIndex();
+  cashier.CheckOut(ListsRooms() ? 1 : 0, i >= 0 ? lvRoom->Row(i).ID : QString(), false);
 }
 
 void TRoomBoardForm::TileKey(QChar key) {
@@ -720,7 +760,7 @@ void TRoomBoardForm::TileKey(QChar key) {
   KeyPressed = true;
   key = HalfWidth(key);
   if (key == u'+') {
-    if (bbtnEdit->isEnabled()) NotAvailable();
+    if (bbtnEdit->isEnabled()) EditBill();
   } else if (key.unicode() == 13) {
     QString n;
     if (!KeyPressStack.empty()) {
@@ -740,7 +780,7 @@ void TRoomBoardForm::TileKey(QChar key) {
     }
     if (!bbtnCheckOut->isEnabled()) return;
     if (ListsRooms()) {
-      NotAvailable();
+      CheckOutRoom(QString());
       return;
     }
     QString tag = n;
@@ -756,7 +796,7 @@ void TRoomBoardForm::TileKey(QChar key) {
     TClientDataSet open;
     if (!bills.isEmptyOrNull()) open.SetData(bills);
     if (open.Active() && open.RecordCount() > 0) {
-      NotAvailable();
+      CheckOutRoom(tag);
       return;
     }
     if (last.isEmpty()) return;

@@ -130,6 +130,10 @@ class TRoomBoardForm : public TBaseForm {
   void Lock();
   void TileKey(QChar aKey);
   void TileDoubleClicked(int aIndex);
+  // 开单/消费: the tile's first open bill in the cashier, else a new bill.
+  void EditBill();
+  // 结帐: the tile's bills (or the hand tag's) to the cashier's checkout.
+  void CheckOutRoom(const QString& aHandBrandID);
   void ApplyParameters();
 
   std::unique_ptr<TRoomBoardData> FData;

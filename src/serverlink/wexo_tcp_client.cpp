@@ -236,7 +236,20 @@ void TWexoTcpClient::SocketDataAvailable() {
   }
 }
 
+namespace {
+bool DeliveringLocalLine = false;
+}
+
+bool TWexoTcpClient::IsDeliveringLocalLine() { return DeliveringLocalLine; }
+
 void TWexoTcpClient::ProcessLine(const QByteArray& bytes) {
+  const bool local = WSocketClient->peerAddress().isLoopback();
+  const bool outer = DeliveringLocalLine;
+  DeliveringLocalLine = local;
+  struct TRestore {
+    bool Value;
+    ~TRestore() { DeliveringLocalLine = Value; }
+  } restore{outer};
   const QString line = TWexoService::StrTrimLineBreak(Gbk::decode(bytes));
   DoDisplay(line);
   if (line == u"WHOISWEXO") {

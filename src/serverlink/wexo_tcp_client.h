@@ -90,6 +90,10 @@ class TWexoTcpClient : public QObject {
   // stays in the queue until the socket has sent what it holds.
   void SetSendBufferLimit(qint64 bytes) { FSendBufferLimit = bytes > 0 ? bytes : 1; }
   QAbstractSocket::SocketState SocketState() const;
+  // True while a handler runs for a line that a companion service on this
+  // machine (a loopback peer) sent over the link; receivers of notices that
+  // act on bills accept them only then.
+  static bool IsDeliveringLocalLine();
 
  private:
   bool IsBusy() const;

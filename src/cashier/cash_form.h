@@ -1,0 +1,225 @@
+// TCashForm ("开单收银"): the open-bill and cashier window. One instance at a
+// time lives in CashForm. It shows one bill of the shared datasets of
+// CdsDSSM (a reception with its lines, or several merged for a checkout),
+// adds lines from the goods pages and typed commands, edits them in the
+// bill grid and hands saving and checking out to the cashier's business
+// classes. The rules sit in cash_form_rules.h; this class only applies them.
+#pragma once
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <QStringList>
+#include <memory>
+
+#include "cashier/cash_form_host.h"
+#include "cashier/cash_form_rules.h"
+#include "cashier/cash_form_state.h"
+#include "checkout/cash_base_behavior.h"
+#include "foundation/base_form.h"
+#include "platform/currency.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableView;
+class QTimeEdit;
+class QTimer;
+class TInputWorkerForm;
+class QWidget;
+class TCashBillModel;
+class TClientDataSet;
+class TDataSetModel;
+struct TMainPromData;
+
+class TCashForm : public TBaseForm, public TCashFormHost {
+  Q_OBJECT
+
+ public:
+  explicit TCashForm(QWidget* aOwner = nullptr);
+  ~TCashForm() override;
+
+  // ---- TCashFormHost (the window) ----
+  TCashFormState& State() override { return FState; }
+  void RefreshCommandState() override;
+  void ResetGoodsInput() override;
+  void SetReceiveID(const QString& aReceiveID) override;
+  void CloseWindow() override;
+
+  // ---- properties ----
+  const QString& ReceiveID() const { return FState.FReceiveID; }
+  bool IsCheckOut() const { return FState.FIsCheckOut; }
+  void SetIsCheckOut(bool aValue) { FState.FIsCheckOut = aValue; }
+  bool IsModifyWorker() const { return FState.FIsModifyWorker; }
+  void SetIsModifyWorker(bool aValue) { FState.FIsModifyWorker = aValue; }
+  bool IsShowForm() const { return FState.FIsShowForm; }
+  void SetIsShowForm(bool aValue) { FState.FIsShowForm = aValue; }
+  bool IsNeedEffectPrint() const { return FState.FIsNeedEffectPrint; }
+  void SetIsNeedEffectPrint(bool aValue) { FState.FIsNeedEffectPrint = aValue; }
+  void SetIsUseHandBrand(bool aValue);
+  void SetCurReceiveID(const QString& aValue) { FState.FCurReceiveID = aValue; }
+  void SetAwokeCheckout(const TAwokeCheckout& aValue) { FState.FAwokeCheckout = aValue; }
+  void SetRoomId(const QString& aValue);
+  void SetHandBrandId(const QString& aValue);
+
+  // Empties the bill datasets and loads reception aReceiveID (empty: only
+  // empties).
+  void LoadReceive(const QString& aReceiveID);
+  // Shows in the caption whether the reception is hung.
+  void LoadHangReceiveCaption(const QString& aReceiveID);
+  // The checkout print that waited for the evaluation step.
+  void EffectPrint();
+  // A checkout notice: accepted only while the companion link delivers a
+  // line of the local companion service.
+  void NoticeFromBus(const TMainPromData& aData);
+  void HandleCheckOutNotice(const QString& aReceiveID);
+
+  // ---- goods pages ----
+  void FilterGoods();
+  void FilterTimeGoods();
+  void pgItemChange();
+  QStringList CheckedGoodsTypes() const;
+  // Enter in a goods-id edit (either page).
+  void GoodsIDEntered(QLineEdit* aEdit);
+  // Adds the goods aGoodsID (empty: the current row of the active page) as
+  // a new line or onto the current line; the new line's id.
+  QString AppendConsume(const QString& aGoodsID, bool aIsAdd, const QString& aFirstWorkerID = {},
+                        const QString& aFirstWorkerHeadShipID = {}, bool aIsFirstWorkerNamed = false,
+                        bool aIsSelfCall = true);
+  // A goods of the active page dropped on a bill line (-1: none under the
+  // mouse); aIsSeries: a button other than the left one.
+  void DropGoods(int aLineRow, bool aIsSeries);
+  void AppendAddClockConsume();
+  void InputConsumeWorker(bool aIsCloseAfterPost);
+  void EditConsumeAmountOrPrice(bool aIsPrice);
+  // The bill grid's double click.
+  void DetailDoubleClick();
+  // Edits of the bill grid's F_AMOUNT, F_PRICE and F_GOODSID, after the
+  // checks; false when refused (the line keeps its value).
+  bool EditLineField(const QString& aField, const QString& aText);
+  // The colours of a cell of the bill grid (its row of the view).
+  std::pair<int, int> LineColours(int aRow, const QString& aField) const;
+  QString TicketHint() const;
+  bool CheckIsStopByConusmeId(const QString& aConsumeId) const;
+  // The overnight-fee audit panel: opened on a row, confirmed or cancelled.
+  void OpenOverNightAudit();
+  void ConfirmOverNightAudit(bool aOk);
+  // The start-time panel's buttons.
+  void bbtnUpdateDateClick();
+  void bbtnNoDateClick();
+
+  // The member's birthday mark (empty id: hidden).
+  void CheckClientBirthday(const QString& aClientID);
+  // 换房/团体/人数 of the room boards.
+  void ModifyReceiveInfo();
+  // A bill of another shop: its goods and commission rows that this shop
+  // does not sell are copied into the on-sale lists.
+  void AddOtherShopGoods();
+  // Shows the technician dialog of a line modally; true when saved. Tests
+  // put their own.
+  static std::function<bool(TInputWorkerForm&)>& WorkerDialog();
+
+  // The option boxes stored on every click while showing.
+  void StoreOptions();
+  TClientDataSet* cdsConsumeStop() const { return FConsumeStop.get(); }
+  TClientDataSet* cdsConsumeWorker() const { return FCash.consumeWorker; }
+  TClientDataSet* cdsWorker() const { return FWorker.get(); }
+
+  QTabWidget* pgItem;
+  QWidget *tsGoods, *tsTimeGoods, *pnlTop, *pnlBill, *pnlPriorNotice, *pnlMember;
+  QLineEdit *edtGoodsID, *edtTimeGoodsID, *edtPrintPages;
+  QTableView *grdGoods, *grdTimeGoods, *grdDetail, *grdOverNight, *grdBathAmount;
+  QTabWidget* tcDetailLevels;
+  QTimer* tmrBirthday;
+  QListWidget* cxccbGoodsType1;
+  QPushButton *bbtnCheckOut, *bbtnCheckOutByVIPCard, *bbtnCheckoutByBank, *bbtnCredit, *bbtnCheckOutOther,
+      *bbtnJoinCheckOut, *bbtnSave, *bbtnReadCard, *bbtnLoad, *bbtnChange, *bbtnPrint, *btnMicroPay,
+      *bbtnPriorToCheckout, *bbtnReceiveBrowse, *bbtnRoomState;
+  QCheckBox *cbCheckOutPrint, *cbInputWorker, *cbCloseAfterSave, *cbInputReceive, *cbViewCard, *chkIsRoomCheckout,
+      *chkOpenReceiveReCal, *cbCheckOutGoOn, *chkDate;
+  QLabel *lblReceiveID, *lblHandBrand, *lblRoom, *lblJoinID, *lblRemark, *lblBirthday, *lblGathering, *lblGatheringValue,
+      *lblNotice, *lblDate, *lblTotal;
+  QMenu* pmConsume;
+  QAction *mmiSetup, *pmiAddClockConsume, *pmiInputWorker, *pmiPrice, *pmiAmount, *pmiDelete;
+  QWidget* pnl1;  // the start-time panel
+  QTimeEdit* cxTimeEdit1;
+  QWidget* grpAuditingOverNight;
+  QRadioButton *rbYes, *rbNo;
+  QLineEdit* edtOverNightRemark;
+  QLabel* lblOverNightDate;
+  QPushButton *btnEnterYes, *btnEnterNo, *bbtnUpdateDate, *bbtnNoDate;
+
+ protected:
+  void FormCloseQuery(bool& aCanClose) override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
+  void keyReleaseEvent(QKeyEvent* aEvent) override;
+  void showEvent(QShowEvent* aEvent) override;
+  void closeEvent(QCloseEvent* aEvent) override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  bool event(QEvent* aEvent) override;
+
+ private:
+  void BuildWindow();
+  void CreateSteps();
+  void AppendNewReceive();
+  void ApplyButtonRights();
+  void RefreshLabels();
+  void ShowPage(int aIndex);
+  bool PagesOn() const;
+  // The line facts the edit checks take from the current line.
+  TLineEditFacts LineFacts() const;
+  QString Summary() const;
+  void RefreshPayQRCode();
+  void PrintCheckOutNow();
+  void ReleaseBill();
+  void NotAvailable();
+
+  // Commands of other parts of the cashier, one slot each.
+  void bbtnCheckOutClick();
+  void bbtnCheckOutByVIPCardClick();
+  void bbtnCheckoutByBankClick();
+  void bbtnCreditClick();
+  void bbtnCheckOutOtherClick();
+  void bbtnJoinCheckOutClick();
+  void bbtnSaveClick();
+  void bbtnReadCardClick();
+  void bbtnLoadClick();
+  void bbtnChangeClick();
+  void bbtnPrintClick();
+  void btnMicroPayClick();
+  void bbtnPriorToCheckoutClick();
+  void pmiJiaZhongClick();
+  void pmiEndConsumeClick();
+  void pmiIsPresentClick();
+  void pmiIsStorageClick();
+  void pmiConsumeCommandClick();
+  void ShowEditConsumeValue(bool aIsPrice);
+  void ShowInputReceive(int aInputType);
+  void RenameQueryButtons();
+  bool SaveReceiveAndConsume();
+
+  TCashFormState FState;
+  TCashFormContext FCash;
+  std::unique_ptr<TClientDataSet> FVPromotion, FVGoodUnit, FConsumeWorkerOwn, FConsumeStop, FWorker, FRoomType,
+      FCheckOutType;
+  TDataSetModel *FGoodsModel = nullptr, *FTimeGoodsModel = nullptr, *FOverNightModel = nullptr, *FBathModel = nullptr;
+  QPoint FDragStart;
+  bool FDragArmed = false;
+  TCashBillModel* FBillModel = nullptr;
+  QString FHangText;
+  int FOverNightOldCancel = 0;
+  QString FOverNightOldRemark;
+  bool FStoringAllowed = false;
+};
+
+// The process's cashier window, null when none exists.
+extern TCashForm* CashForm;
+// The cashier window, created without owner when none exists.
+TCashForm& EnsureCashForm();
+// Opens the cashier on a bill, or without one a new bill on the room or
+// hand tag (shown when the new bill is to be shown, else closed).
+void OpenCashForm(const QString& aReceiveID, const QString& aRoomID, const QString& aHandBrandID);

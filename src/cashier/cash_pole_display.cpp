@@ -1,0 +1,6 @@
+#include "cashier/cash_pole_display.h"
+
+TPoleDisplayPort& PoleDisplayPort() {
+  static TPoleDisplayPort port;
+  return port;
+}

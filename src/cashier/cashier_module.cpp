@@ -1,0 +1,92 @@
+#include "cashier/cashier_module.h"
+
+#include "cashier/cash_form.h"
+#include "foundation/app_message_box.h"
+#include "foundation/module_registry.h"
+#include "platform/client_data_set.h"
+#include "reception/cashier_host.h"
+#include "reception/receive_merge.h"
+#include "roomboard/room_board_cashier.h"
+#include "serverlink/dssm_fields.h"
+
+namespace {
+
+void NotAvailable() { AppMessageBox(NotAvailableText, AppCaption, MB::ICONINFORMATION); }
+
+// The reception windows' way into the cashier window.
+class TCashFormCashierHost : public TCashierHost {
+ public:
+  void LoadHangReceiveCaption(const QString& aReceiveID) override {
+    if (CashForm) CashForm->LoadHangReceiveCaption(aReceiveID);
+  }
+  void AppendConsumeWorkers(const Variant& aPacket) override {
+    if (!CashForm) return;
+    TClientDataSet* own = CashForm->cdsConsumeWorker();
+    if (!own->Active()) {
+      own->SetData(aPacket);
+      own->MergeChangeLog();
+    } else {
+      AppendRowsUnlogged(own, aPacket);
+    }
+  }
+  void RemoveConsumeWorkersOf(const QString& aReceiveID) override {
+    if (!CashForm) return;
+    TClientDataSet* own = CashForm->cdsConsumeWorker();
+    if (!own->Active()) return;
+    own->First();
+    while (!own->Eof())
+      if (FieldText(own, QStringLiteral("F_RECEIVEID")) == aReceiveID)
+        own->Delete();
+      else
+        own->Next();
+    own->MergeChangeLog();
+  }
+  void SetReceiveID(const QString& aReceiveID) override { EnsureCashForm().SetReceiveID(aReceiveID); }
+  void SetIsUseHandBrand(bool aValue) override {
+    if (CashForm) CashForm->SetIsUseHandBrand(aValue);
+  }
+  // The checkout pipeline and the merge for checkout come with the
+  // cashier's checkout commands.
+  void SaveCheckOut(const QString&) override { NotAvailable(); }
+  bool AppendAndSaveReceive(const QString&, const QString&, const QString&, QString&, const QString&) override {
+    NotAvailable();
+    return false;
+  }
+  void ClearPayOrder() override {
+    if (CashForm) CashForm->State().FPayOrderID.clear();
+  }
+  void ShowReceive(const QString& aReceiveID, bool aIsCheckOut) override {
+    TCashForm& form = EnsureCashForm();
+    form.SetIsCheckOut(aIsCheckOut);
+    form.SetReceiveID(aReceiveID);
+    form.show();
+    form.raise();
+  }
+  void AddToCheckOut(int, const QString&, bool) override { NotAvailable(); }
+};
+
+}  // namespace
+
+void InstallCashier() {
+  static TCashFormCashierHost host;
+  SetCashierHost(&host);
+  RoomBoardCashier().OpenCashForm = [](const QString& aReceiveID, const QString& aRoomID, const QString& aHandBrandID) {
+    OpenCashForm(aReceiveID, aRoomID, aHandBrandID);
+  };
+  RoomBoardCashier().CheckOut = [](int aType, const QString& aValue, bool aIsElectronHandBrand) {
+    // A new cashier window for the checkout.
+    if (CashForm) {
+      CashForm->close();
+      delete CashForm;
+    }
+    if (TCashierHost* cashier = CashierHost()) cashier->AddToCheckOut(aType, aValue, aIsElectronHandBrand);
+  };
+}
+
+void RegisterCashierModule(TModuleRegistry& aRegistry) {
+  InstallCashier();
+  // 开    单 (F3): a new bill in the cashier window, no right tested.
+  aRegistry.AddMenuCommand({QStringLiteral("mmiReceiveAdd")}, {0, QString(), [](QWidget*) {
+                              OpenCashForm(QString(), QString(), QString());
+                            }});
+}

@@ -1,0 +1,312 @@
+// The cashier window under the offscreen platform against the in-process
+// server with the demo shop: a new bill on a room from the board's way in,
+// an open bill loaded with its lines and hang caption, goods typed and
+// entered, the keys, the checkout notice refused from a wrong sender and
+// taken from the local companion service, closing with unsaved lines, and a
+// screenshot.
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "cashier/cash_form.h"
+#include "cashier/cash_form_options.h"
+#include "cashier/cashier_module.h"
+#include "checkout/cash_base_behavior.h"
+#include "foundation/app_path.h"
+#include "foundation/system_parameter.h"
+#include "platform/field.h"
+#include "platform/ini_file.h"
+#include "reception/cashier_host.h"
+#include "foundation/shared/wexo_background_worker.h"
+#include "roomboard/room_board_cashier.h"
+#include "roomboard/room_board_form.h"
+#include "roomboard/room_state_form.h"
+#include "roomboard/room_tile_list.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/notice_bus.h"
+#include "serverlink/wexo_service.h"
+#include "serverlink/wexo_tcp_client.h"
+#include "tests/reception/reception_fixture.h"
+#include "tests/support/companion_peer.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+class CashFormWindowTest : public TReceptionTest {
+ protected:
+  void SetUp() override {
+    TReceptionTest::SetUp();
+    QFile::remove(TCashFormOptions::FileName());
+    InstallCashier();
+  }
+  void TearDown() override {
+    delete CashForm;
+    SetCashierHost(nullptr);
+    RoomBoardCashier() = {};
+    TCashBaseBehavior::ResetContext();
+    Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID LIKE 'S-%'; DELETE FROM T_CONSUME WHERE F_RECEIVEID "
+                       "LIKE 'S-%'; DELETE FROM T_HANGRECEIVE WHERE F_RECEIVEID LIKE 'S-%'; "
+                       "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'S-%';"));
+    TReceptionTest::TearDown();
+  }
+  static QString Field(TClientDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->AsString(); }
+  static void Release(QWidget* w, int key) {
+    QKeyEvent e(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+};
+
+}  // namespace
+
+TEST_F(CashFormWindowTest, NewBillOnARoomFromTheBoard) {
+  TDialogAnswerer answers;
+  ASSERT_TRUE(RoomBoardCashier().OpenCashForm);
+  RoomBoardCashier().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+  ASSERT_TRUE(CashForm);
+  EXPECT_TRUE(CashForm->isVisible());
+  TClientDataSet* r = CdsDSSM->cdsReceive;
+  ASSERT_EQ(r->RecordCount(), 1);
+  EXPECT_EQ(Field(r, "F_ID"), QStringLiteral(u"新增"));
+  EXPECT_EQ(Field(r, "F_ROOMID"), QStringLiteral("001-R108"));
+  EXPECT_EQ(Field(r, "F_AMOUNT"), QStringLiteral("1"));
+  EXPECT_EQ(Field(r, "F_PersonAmount"), QStringLiteral("1"));
+  EXPECT_EQ(Field(r, "F_MALEAMOUNT"), QStringLiteral("0"));
+  EXPECT_EQ(Field(r, "F_SHOPID"), QStringLiteral("001"));
+  EXPECT_TRUE(CashForm->State().FaRoomId.isEmpty());
+  EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 0);
+
+  // A goods typed and entered becomes the first line, with a temporary id.
+  CashForm->edtGoodsID->setText(QStringLiteral(u"可乐"));
+  EXPECT_EQ(CdsDSSM->cdsVGoodsIsSale->RecordCount(), 1);
+  QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
+  ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(Field(CdsDSSM->cdsConsume, "F_GOODSID"), QStringLiteral("D012"));
+  EXPECT_EQ(Field(CdsDSSM->cdsConsume, "F_ID"), QStringLiteral("-10000"));
+  EXPECT_EQ(Field(CdsDSSM->cdsConsume, "F_RECEIVEID"), QStringLiteral(u"新增"));
+  // A new line is coloured as new.
+  EXPECT_EQ(CashForm->LineColours(0, QStringLiteral("F_GOODSID")).first, 0xC0DCC0);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  SaveScreenshot(CashForm, QStringLiteral("cash_form_new_bill"));
+
+  // Closing with the unsaved line asks; No keeps nothing.
+  answers.Answer(ID::NO);
+  CashForm->close();
+  ASSERT_FALSE(answers.Texts().isEmpty());
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"有数据未保存,现在保存吗？"));
+  EXPECT_FALSE(CdsDSSM->cdsConsume->Active());
+}
+
+TEST_F(CashFormWindowTest, OpenBillWithLinesHangCaptionAndKeys) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-C1"), QStringLiteral("001-R109"), QString(),
+                         {{QStringLiteral("S-C1-L1"), QStringLiteral("D001"), QStringLiteral("001-DA06")},
+                          {QStringLiteral("S-C1-L2"), QStringLiteral("D008"), QString()}})
+                .first,
+            0);
+  Sql(QStringLiteral("INSERT INTO T_HANGRECEIVE (F_ID, F_RECEIVEID, F_WORKER, F_REASON, F_ISCANCELED) VALUES "
+                     "('S-H1', 'S-C1', '张三', '外出', 1), ('S-H2', 'S-C1', '李四', '未付', 0)"));
+  // The board's way in: the room's first open bill.
+  RoomBoardCashier().OpenCashForm(QStringLiteral("S-C1"), QStringLiteral("001-R109"), QString());
+  ASSERT_TRUE(CashForm);
+  EXPECT_EQ(CashForm->ReceiveID(), QStringLiteral("S-C1"));
+  EXPECT_EQ(CdsDSSM->cdsReceive->RecordCount(), 1);
+  EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 2);
+  EXPECT_EQ(CdsDSSM->cdsConsumeWorker->RecordCount(), 1);
+  EXPECT_EQ(CashForm->cdsConsumeWorker()->RecordCount(), 1);
+  EXPECT_EQ(CashForm->windowTitle(), QStringLiteral(u"开单收银 双击项目或在项目上按回车键可增加消费项目  |挂-李四-未付"));
+  EXPECT_TRUE(CashForm->bbtnSave->isEnabled());
+  EXPECT_TRUE(CashForm->bbtnCheckOut->isEnabled());
+  // Saved lines are not coloured as new.
+  EXPECT_EQ(CashForm->LineColours(0, QStringLiteral("F_GOODSID")).first, -1);
+
+  // F6 runs the save command, F2 and F12 switch the goods pages, F4 on a
+  // disabled button does nothing.
+  answers.Answer(ID::OK);
+  Release(CashForm, Qt::Key_F6);
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"该功能暂未开放!"));
+  answers.Answer(ID::OK);  // the card reading of a bill without member
+  Release(CashForm, Qt::Key_F12);
+  EXPECT_EQ(CashForm->pgItem->currentWidget(), CashForm->tsTimeGoods);
+  Release(CashForm, Qt::Key_F2);
+  EXPECT_EQ(CashForm->pgItem->currentWidget(), CashForm->tsGoods);
+  const int before = int(answers.Calls().size());
+  CashForm->bbtnCheckOut->setEnabled(false);
+  CashForm->edtGoodsID->setText(QStringLiteral("x"));
+  Release(CashForm, Qt::Key_F4);
+  EXPECT_EQ(int(answers.Calls().size()), before);
+  // The goods input was reset: only the class filter (none) stays.
+  EXPECT_TRUE(CdsDSSM->cdsVGoodsIsSale->Filter().isEmpty());
+  SaveScreenshot(CashForm, QStringLiteral("cash_form_open_bill"));
+}
+
+TEST_F(CashFormWindowTest, BillGridEditsAreChecked) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-C2"), QStringLiteral("001-R109"), QString(),
+                         {{QStringLiteral("S-C2-L1"), QStringLiteral("D008"), QString()}})
+                .first,
+            0);
+  OpenCashForm(QStringLiteral("S-C2"), QString(), QString());
+  ASSERT_TRUE(CashForm);
+  TClientDataSet* c = CdsDSSM->cdsConsume;
+  c->First();
+  const QString amount = Field(c, "F_AMOUNT");
+  // Without right 163 a saved line's amount stays.
+  UserPopedom[162] = u'0';
+  answers.Answer(ID::OK);
+  EXPECT_FALSE(CashForm->EditLineField(QStringLiteral("F_AMOUNT"), QStringLiteral("3")));
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"您无权限修改消费项目的数量！"));
+  EXPECT_EQ(Field(c, "F_AMOUNT"), amount);
+  UserPopedom[162] = u'6';
+  answers.Answer(ID::OK);
+  EXPECT_FALSE(CashForm->EditLineField(QStringLiteral("F_AMOUNT"), QStringLiteral("10001")));
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"数量不能大于一万!"));
+  EXPECT_TRUE(CashForm->EditLineField(QStringLiteral("F_AMOUNT"), QStringLiteral("3")));
+  EXPECT_EQ(c->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency(3));
+  // An unknown goods id is refused, a known one replaces the line's goods.
+  answers.Answer(ID::OK);
+  EXPECT_FALSE(CashForm->EditLineField(QStringLiteral("F_GOODSID"), QStringLiteral("999")));
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"您添加的的项目不存在,请检查!"));
+  EXPECT_TRUE(CashForm->EditLineField(QStringLiteral("F_GOODSID"), QStringLiteral("009")));
+  EXPECT_EQ(Field(c, "F_GOODSID"), QStringLiteral("D009"));
+  answers.Answer(ID::NO);
+  CashForm->close();
+}
+
+TEST_F(CashFormWindowTest, CheckoutNoticeOnlyFromTheLocalCompanionService) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-C3"), QStringLiteral("001-R109"), QString(),
+                         {{QStringLiteral("S-C3-L1"), QStringLiteral("D008"), QString()}})
+                .first,
+            0);
+  OpenCashForm(QStringLiteral("S-C3"), QString(), QString());
+  ASSERT_TRUE(CashForm);
+  // Any sender in the process but the companion link is refused.
+  TMainPromData notice;
+  notice.Value = QStringLiteral("S-C3");
+  EXPECT_TRUE(TNoticeBus::Instance().SendToCashForm(notice));
+  EXPECT_FALSE(CashForm->IsCheckOut());
+
+  // The same notice from the companion service on this machine reloads the
+  // bill in checkout mode (it has no checkout yet, so it stays shown).
+  TCompanionPeer peer;
+  ASSERT_TRUE(peer.Listen());
+  TWexoTcpClient link;
+  link.SetAddr(QStringLiteral("127.0.0.1"));
+  link.SetPort(QString::number(peer.Port()));
+  link.Start();
+  ASSERT_TRUE(peer.WaitForConnection());
+  TMainPromData other;
+  other.Value = QStringLiteral("S-OTHER");
+  auto line = [](const TMainPromData& d) {
+    TWexoServiceData data;
+    data.Command = TWexoServiceCommand::WexoServiceCommandMainPromData;
+    data.Content = TWexoService::EncMainPromData(d);
+    return TWexoService::EncWexoServiceData(data);
+  };
+  peer.SendLine(line(other));
+  peer.SendLine(line(notice));
+  ASSERT_TRUE(TCompanionPeer::WaitFor([] { return CashForm->IsCheckOut(); }));
+  EXPECT_EQ(CashForm->ReceiveID(), QStringLiteral("S-C3"));
+  EXPECT_TRUE(CashForm->IsModifyWorker());
+}
+
+TEST_F(CashFormWindowTest, OptionsAreStoredAndADamagedFileIsReplaced) {
+  TDialogAnswerer answers;
+  {
+    TCashForm form;
+    form.show();
+    form.cbCloseAfterSave->click();
+    form.cxccbGoodsType1->setVisible(true);
+  }
+  TIniFile ini(TCashFormOptions::FileName());
+  EXPECT_TRUE(ini.ReadBool(QStringLiteral("CashForm"), QStringLiteral("cbCloseAfterSave"), false));
+  {
+    TCashForm form;
+    EXPECT_TRUE(form.cbCloseAfterSave->isChecked());
+    EXPECT_TRUE(form.State().cbCloseAfterSave);
+  }
+  ini.WriteString(QStringLiteral("CashForm"), QStringLiteral("cbInputWorker"), QStringLiteral("garbage"));
+  answers.Answer(ID::OK);
+  {
+    TCashForm form;
+    EXPECT_FALSE(form.cbCloseAfterSave->isChecked());
+  }
+  ASSERT_FALSE(answers.Texts().isEmpty());
+  EXPECT_EQ(answers.Texts().first(), QStringLiteral(u"加载配置文件GridIni\\CashForm.ini失败，请关闭并重新打开开单界面！"));
+}
+
+namespace {
+class CashFormBoardTest : public CashFormWindowTest {
+ protected:
+  void TearDown() override {
+    delete RoomStateForm;
+    TWexoBackgroundWorker::CleanBackgroundWork();
+    CashFormWindowTest::TearDown();
+  }
+  static bool Settled(TRoomBoardForm* board) {
+    return QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000);
+  }
+};
+}  // namespace
+
+// The board's 开单/消费 and double click reach the cashier: a room without a
+// bill starts a new bill on it, a room with a bill opens that bill.
+TEST_F(CashFormBoardTest, BoardOpensTheCashier) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-B1"), QStringLiteral("001-R109"), QString(),
+                         {{QStringLiteral("S-B1-L1"), QStringLiteral("D008"), QString()}})
+                .first,
+            0);
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(Settled(board));
+  board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("108")));
+  board->bbtnEdit->click();
+  ASSERT_TRUE(CashForm);
+  EXPECT_TRUE(CashForm->isVisible());
+  EXPECT_EQ(Field(CdsDSSM->cdsReceive, "F_ID"), QStringLiteral(u"新增"));
+  EXPECT_EQ(Field(CdsDSSM->cdsReceive, "F_ROOMID"), QStringLiteral("001-R108"));
+  board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("109")));
+  board->bbtnEdit->click();
+  EXPECT_EQ(CashForm->ReceiveID(), QStringLiteral("S-B1"));
+  EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  // 结帐 closes the cashier and goes to its checkout, which comes with the
+  // checkout commands.
+  if (CdsDSSM->cdsConsume->ChangeCount() > 0) answers.Answer(ID::NO);
+  answers.Answer(ID::OK);
+  board->bbtnCheckOut->click();
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"该功能暂未开放!"));
+}
+
+// With the number commands on, a command runs first and the Enter goes on
+// as a goods entry with the same text; + * - / act on lines only.
+TEST_F(CashFormWindowTest, TypedCommandsThenGoodsEntry) {
+  TDialogAnswerer answers;
+  SetShopParameter(QStringLiteral("IsUseNumberFastKeyAtCash"), QStringLiteral("1"));
+  OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+  ASSERT_TRUE(CashForm);
+  QLineEdit* edit = CashForm->edtGoodsID;
+  EXPECT_TRUE(edit->toolTip().startsWith(QStringLiteral(u"您可以输入以下命令并按回车提高您的操作速度:")));
+  // "+" on an empty bill is a goods search for "+": nothing to add.
+  edit->setText(QStringLiteral("+"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 0);
+  // "6" saves (not available yet), then adds the one goods whose number holds 6.
+  answers.Answer(ID::OK);
+  edit->setText(QStringLiteral("6"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"该功能暂未开放!"));
+  ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(Field(CdsDSSM->cdsConsume, "F_GOODSID"), QStringLiteral("D006"));
+  // "-" deletes the new line and clears the edit.
+  edit->setText(QStringLiteral("-"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 0);
+  EXPECT_TRUE(edit->text().isEmpty());
+  SetShopParameter(QStringLiteral("IsUseNumberFastKeyAtCash"), QStringLiteral("0"));
+}
