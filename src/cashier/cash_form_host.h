@@ -23,6 +23,42 @@ class TCashFormHost {
   virtual void CloseWindow() = 0;
 
   // --- the checkout pipeline ---
+  // The payment entry window with the checkout's pay type; 1 when
+  // confirmed, with the paid and change texts (sets FIsRoomCheckOutState
+  // and FIsPriorCheckOut in State()).
+  virtual int InputCheckOutPay(QString& oMemoGathering, QString& oMemoChange) = 0;
+  // The card payment dialog; true when confirmed (it writes the member,
+  // password, stroke flag and cash type into the receptions).
+  virtual bool InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord) = 0;
+  // The same for the member who confirmed the bill by QR code.
+  virtual bool InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCard, const QString& aClientID,
+                                   bool aIsCheckOutRequestPassWord) = 0;
+  // The mobile payment window; 1 when paid (sets FIsRoomCheckOutState and
+  // FIsPriorCheckOut).
+  virtual int InputMicroPay() = 0;
+  // False, with the checkout controls locked and the notice shown, while
+  // the bill's consumption card must be handled first.
+  virtual bool CheckExpenseCardLock() = 0;
+  // False, likewise, while a reception of the bill has a prior checkout.
+  virtual bool CheckPriorCheckOutLock() = 0;
+  // The not-started items question before a checkout; false stops it.
+  virtual bool CheckNotStartIsFree() = 0;
+  // Saves receptions and consumption as the save button does; sets
+  // ioIsAddReceive when the reception row was new. False when refused.
+  virtual bool SaveReceiveAndConsume(bool aIsCheckOut, bool& ioIsAddReceive, bool aIsNotCalLeast,
+                                     const QString& aStartTime) = 0;
+  // The goods grid of the active page enabled or disabled.
+  virtual void SetGoodsGridEnabled(bool aEnabled) = 0;
+  // The credit button (挂账) disabled after a group was merged for credit.
+  virtual void DisableCreditButton() = 0;
+  // The member's birthday notice (an empty id: the bill's member).
+  virtual void CheckClientBirthday(const QString& aClientID) = 0;
+  // The evaluation-wait window for the checkout, created when none shows.
+  virtual void ShowWaitEvaluation(const QString& aCheckOutID) = 0;
+  // Hides the window after a checkout (closed afterwards).
+  virtual void HideWindow() = 0;
+  // The open room board and open-bill list reload.
+  virtual void ReloadRoomViews() = 0;
 
   // --- saving and line commands ---
 

@@ -1,0 +1,177 @@
+// A cash checkout of a 30-line bill through the cashier's pipeline against
+// the in-process server with the demo shop (SQLite, default durability),
+// from SaveCheckOut to the stored packet and its aftermath; beside the floor
+// of the plain save of the same tables (checkout and payment rows inserted,
+// the reception and its lines changed) in one SaveByAllDelta.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "appserver/demo_shop.h"
+#include "cashier/cash_check_out_pipeline.h"
+#include "checkout/cash_base_behavior.h"
+#include "foundation/shared/get_local_data_form.h"
+#include "foundation/shared/system_parameter_loader.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
+#include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/receive_rule_client.h"
+#include "proxies/frontdesk/room_rule_client.h"
+#include "proxies/members/save_all_packet.h"
+#include "reception/receive_merge.h"
+#include "serverlink/base_dssm.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/proxy_base.h"
+#include "tests/cashier/check_out_pipeline_host.h"
+#include "tests/support/proxy_fixture.h"
+
+namespace {
+
+constexpr int LineCount = 30;
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+struct TShop {
+  TShop() : server(nullptr, 8) {
+    InitDemoShop(server.Server().Database(), {Q("admin-pw"), Q("cashier-pw")});
+    SetWexoAppPath(server.Folder());
+    BaseDSSM = &base;
+    CdsDSSM = &cds;
+    CurrentShopID = Q("001");
+    DefaultShopList = Q("'001'");
+    LoginUserName = Q("管理员");
+    UserPopedom = QString(400, u'6');
+    LoadSystemParameter();
+    LoadShopParameter(CurrentShopID);
+    SystemParameter.CanCheckBeforeEndConsume = true;
+    TGetLocalDataForm form;
+    form.GetData();
+  }
+  ~TShop() {
+    CdsDSSM = nullptr;
+    BaseDSSM = nullptr;
+  }
+  TProxyFixture server;
+  TBaseDSSM base;
+  TCdsDSSM cds;
+};
+
+TShop& Shop() {
+  static TShop shop;
+  return shop;
+}
+
+// A bill of 30 lines on room 108 saved as at the door, then loaded as the
+// cashier merges it.
+void OpenBill(int n) {
+  const QString bill = QStringLiteral("B-%1").arg(n);
+  TClientDataSet r, c;
+  r.SetData(TReceiveRuleClient(ConnectionDBX()).GetByID(Q("-1")));
+  r.Append();
+  r.FieldByName(Q("F_ID"))->SetAsString(bill);
+  r.FieldByName(Q("F_SHOPID"))->SetAsString(Q("001"));
+  r.FieldByName(Q("F_ROOMID"))->SetAsString(Q("001-R108"));
+  r.FieldByName(Q("F_DATETIME"))->SetAsDateTime(TDateTime::Now());
+  r.FieldByName(Q("F_USERID"))->SetAsString(LoginUserName);
+  r.Post();
+  c.SetData(TConsumeRuleClient(ConnectionDBX()).GetByReceiveID(Q("-1")));
+  const char* goods[] = {"D001", "D004", "D008", "D011"};
+  for (int l = 0; l < LineCount; ++l) {
+    c.Append();
+    c.FieldByName(Q("F_ID"))->SetAsString(bill + QStringLiteral("-L%1").arg(l));
+    c.FieldByName(Q("F_RECEIVEID"))->SetAsString(bill);
+    c.FieldByName(Q("F_GOODSID"))->SetAsString(Q(goods[l % 4]));
+    c.FieldByName(Q("F_PRICE"))->SetAsCurrency(Currency(20 + l));
+    c.FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(1));
+    c.FieldByName(Q("F_ENTERDATETIME"))->SetAsDateTime(TDateTime::Now());
+    c.FieldByName(Q("F_USERID"))->SetAsString(LoginUserName);
+    c.Post();
+  }
+  int errors = 0;
+  QString message;
+  TConsumeRuleClient(ConnectionDBX())
+      .Save(BuildSaveAllPacketOfDeltas({{Q("T_RECEIVE"), r.Delta()}, {Q("T_CONSUME"), c.Delta()}}), errors, message, true);
+  for (TClientDataSet* ds : {CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker}) ds->Close();
+  TReceiveMerge merge;
+  merge.AddToCheckOut(bill, TReceivePriorType::Bill);
+}
+
+void BM_CashCheckOut30(benchmark::State& state) {
+  Shop();
+  TPipelineHost host;
+  TCashFormContext context;
+  TCashBaseBehavior::RegisterCashForm(context, 0);
+  TCashBaseBehavior::SetConsumeAutoID(&host.state.consumeAutoID);
+  TCashBaseBehavior::SetIsPriorCheckOut(&host.state.FIsPriorCheckOut);
+  TCashBaseBehavior::SetSplitReceiveID(&host.state.FSplitReceiveID);
+  TCashCheckOutPipeline pipeline(host);
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    OpenBill(++n);
+    state.ResumeTiming();
+    if (!pipeline.SaveCheckOut(Q("现金"))) state.SkipWithError("the checkout was not stored");
+  }
+  TCashBaseBehavior::ResetContext();
+}
+BENCHMARK(BM_CashCheckOut30)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The same tables saved alone: the checkout row and its payment row, the
+// reception's checkout id and the lines' end times.
+void BM_CheckOutPacketFloor(benchmark::State& state) {
+  Shop();
+  int n = 1000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    OpenBill(++n);
+    TClientDataSet checkout, payment;
+    checkout.SetData(TCheckOutRuleClient(ConnectionDBX()).GetByID(Q("-1")));
+    const QString id = QStringLiteral("F-%1").arg(n);
+    checkout.Append();
+    checkout.FieldByName(Q("F_ID"))->SetAsString(id);
+    checkout.FieldByName(Q("F_TYPE"))->SetAsString(Q("现金"));
+    checkout.FieldByName(Q("F_DATETIME"))->SetAsDateTime(TDateTime::Now());
+    checkout.FieldByName(Q("F_GATHERINGSUM"))->SetAsCurrency(Currency(100));
+    checkout.Post();
+    TPipelineHost::FillPayment(Q("现金"));
+    payment.FieldDefs().Add(Q("F_ID"), ftWideString, 30);
+    payment.FieldDefs().Add(Q("F_CHECKOUTID"), ftWideString, 30);
+    payment.FieldDefs().Add(Q("F_TYPE"), ftWideString, 30);
+    payment.FieldDefs().Add(Q("F_GATHERING"), ftCurrency, 0);
+    payment.CreateDataSet();
+    payment.AppendRecord({Variant(id + Q("-P")), Variant(id), Variant(Q("现金")), Variant(Currency(100))});
+    TClientDataSet* receive = CdsDSSM->cdsReceive;
+    receive->Edit();
+    receive->FieldByName(Q("F_CHECKOUTID"))->SetAsString(id);
+    receive->Post();
+    TClientDataSet* lines = CdsDSSM->cdsConsume;
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+      lines->Edit();
+      lines->FieldByName(Q("F_ENDDATETIME"))->SetAsDateTime(TDateTime::Now());
+      lines->Post();
+    }
+    const Variant packet = BuildSaveAllPacketOfDeltas({{Q("T_CHECKOUT"), checkout.Delta()},
+                                                       {Q("T_RECEIVE"), receive->Delta()},
+                                                       {Q("T_CONSUME"), lines->Delta()},
+                                                       {Q("T_CHECKOUTPAYMENT"), payment.Delta()}});
+    state.ResumeTiming();
+    int errors = -1;
+    QString message;
+    TCheckOutRuleClient(ConnectionDBX()).SaveByAllDelta(packet, errors, message);
+    if (errors != 0) state.SkipWithError(message.toStdString().c_str());
+  }
+}
+BENCHMARK(BM_CheckOutPacketFloor)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,88 @@
+#include "cashier/money_log.h"
+
+#include "checkout/checkout_rows.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+
+namespace {
+
+QString Plain(Currency c) {
+  QString t = c.toString();
+  if (t.contains(u'.')) {
+    while (t.endsWith(u'0')) t.chop(1);
+    if (t.endsWith(u'.')) t.chop(1);
+  }
+  return t;
+}
+
+}  // namespace
+
+TMoneyLog::TMoneyLog() : FRows(std::make_unique<TClientDataSet>()) {
+  TFieldDefs& d = FRows->FieldDefs();
+  d.Add(QStringLiteral("F_ID"), ftString, 20);
+  d.Add(QStringLiteral("F_DATETIME"), ftDateTime, 0);
+  d.Add(QStringLiteral("F_ACTION"), ftWideString, 10);
+  d.Add(QStringLiteral("F_USERID"), ftString, 10);
+  d.Add(QStringLiteral("F_OLDMONEY"), ftCurrency, 0);
+  d.Add(QStringLiteral("F_CURMONEY"), ftCurrency, 0);
+  d.Add(QStringLiteral("F_KEYID"), ftString, 20);
+  d.Add(QStringLiteral("F_OLDDATETIME"), ftDateTime, 0);
+  d.Add(QStringLiteral("F_SHOPID"), ftString, 10);
+  d.Add(QStringLiteral("F_MEMBERID"), ftString, 20);
+  d.Add(QStringLiteral("F_MEMBERNAME"), ftString, 20);
+  d.Add(QStringLiteral("F_REMARK"), ftString, 100);
+  d.Add(QStringLiteral("F_UNSUPPLEMENTID"), ftString, 20);
+  FRows->CreateDataSet();
+}
+
+TMoneyLog::~TMoneyLog() = default;
+
+void TMoneyLog::StartAppend() {
+  if (FRows->State() == dsInsert || FRows->State() == dsEdit) return;
+  FRows->Append();
+  FIsAppending = true;
+}
+
+void TMoneyLog::SetText(const char* aField, const QString& aValue) {
+  if (FIsAppending) FRows->FieldByName(QString::fromLatin1(aField))->SetAsString(aValue);
+}
+
+void TMoneyLog::SetDateTime() {
+  if (FIsAppending) FRows->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(checkout::Now());
+}
+void TMoneyLog::SetAction(const QString& aAction) { SetText("F_ACTION", aAction); }
+void TMoneyLog::SetAutoID(const QString& aID) { SetText("F_ID", aID); }
+void TMoneyLog::SetUserID(const QString& aUserID) { SetText("F_USERID", aUserID); }
+void TMoneyLog::SetShopID(const QString& aShopID) { SetText("F_SHOPID", aShopID); }
+void TMoneyLog::SetMemberID(const QString& aMemberID) { SetText("F_MEMBERID", aMemberID); }
+void TMoneyLog::SetMemberName(const QString& aMemberName) { SetText("F_MEMBERNAME", aMemberName); }
+void TMoneyLog::SetKeyID(const QString& aKeyID) { SetText("F_KEYID", aKeyID); }
+void TMoneyLog::SetOldMoney(Currency aOldMoney) {
+  if (FIsAppending) FRows->FieldByName(QStringLiteral("F_OLDMONEY"))->SetAsCurrency(aOldMoney);
+}
+void TMoneyLog::SetCurMoney(Currency aCurMoney) {
+  if (FIsAppending) FRows->FieldByName(QStringLiteral("F_CURMONEY"))->SetAsCurrency(aCurMoney);
+}
+
+void TMoneyLog::SetRemark() {
+  if (!FIsAppending) return;
+  const QString action = FRows->FieldByName(QStringLiteral("F_ACTION"))->AsString();
+  const Currency old = FRows->FieldByName(QStringLiteral("F_OLDMONEY"))->AsCurrency();
+  const Currency cur = FRows->FieldByName(QStringLiteral("F_CURMONEY"))->AsCurrency();
+  SetText("F_REMARK", QStringLiteral(u"通过[") + action + QStringLiteral(u"]余额从[") + Plain(old) +
+                          QStringLiteral(u"]变化到[") + Plain(cur) + u']');
+}
+
+void TMoneyLog::StopAppend() {
+  if (FRows->State() == dsInsert || FRows->State() == dsEdit) FRows->Post();
+  FIsAppending = false;
+}
+
+void TMoneyLog::Cancel() {
+  if (FRows->State() == dsInsert || FRows->State() == dsEdit) FRows->Cancel();
+  FIsAppending = false;
+}
+
+int TMoneyLog::ChangeCount() const { return FRows->ChangeCount(); }
+
+Variant TMoneyLog::Delta() const { return FRows->ChangeCount() > 0 ? FRows->Delta() : Variant::Null(); }
