@@ -6,6 +6,7 @@
 #include <QString>
 
 struct TCashFormState;
+class TClientDataSet;
 
 class TCashFormHost {
  public:
@@ -61,6 +62,24 @@ class TCashFormHost {
   virtual void ReloadRoomViews() = 0;
 
   // --- saving and line commands ---
+  // The window's stop records of the bill's lines (cdsConsumeStop).
+  virtual TClientDataSet* ConsumeStop() = 0;
+  // The reception chooser (TInputReceiveForm, input type 3) with this caption, modally.
+  virtual void InputReceiveNumber(const QString& aCaption) = 0;
+  // True while the goods page (消费项目, tsGoods) is the page shown.
+  virtual bool IsGoodsPageShown() = 0;
+  // Focuses the search edit of the page shown (edtGoodsID or edtTimeGoodsID) when enabled.
+  virtual void FocusGoodsEdit() = 0;
+  // The technician entry of the current line (InputConsumeWorker).
+  virtual void InputConsumeWorker(bool aIsCloseAfterPost) = 0;
+  // An add-clock line after the current line (AppendAddClockConsume).
+  virtual void AppendAddClockConsume() = 0;
+  // Shows the start-time panel: its date label, the time edit's text, 昨天 unticked.
+  virtual void ShowStartTimePanel(const QString& aDateLabel, const QString& aTime) = 0;
+  // TEditConsumeForm on the current line (ExecEditConsumeForm); true when posted.
+  virtual bool EditConsume(bool aIsPrice) = 0;
+  // TNotStartIsFreeEdiTForm over the list (ExecNotStartIsFreeEditForm); true on OK.
+  virtual bool NotStartIsFree(TClientDataSet& aList) = 0;
 
   // --- payment commands and dialogs ---
 };

@@ -12,6 +12,8 @@ class TClientCashScreen {
   // Shows a pay QR code: the bitmap when it holds a picture, else the
   // picture file.
   virtual void ShowQRCode(const QImage& aBitmap, const QString& aPngFilePath) = 0;
+  // Asks the guest to rate checkout aCheckOutID; an empty id ends it.
+  virtual void SetCheckOutID(const QString& aCheckOutID) { (void)aCheckOutID; }
 };
 
 TClientCashScreen* ClientCashScreen();

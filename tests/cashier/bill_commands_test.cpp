@@ -1,0 +1,225 @@
+// Saving the cashier's bill and adding lines, against the in-process server
+// with the demo shop: a new bill from a room with lines and a technician,
+// an edited bill that changes room, lines split off onto a new reception,
+// and the refusals of the save and of adding a line.
+#include "cashier/cash_bill_commands.h"
+#include "checkout/checkout_rows.h"
+#include "foundation/app_message_box.h"
+#include "platform/message_box_host.h"
+#include "proxies/frontdesk/room_rule_client.h"
+#include "tests/cashier/bill_lines_host.h"
+#include "tests/reception/reception_fixture.h"
+
+namespace {
+
+using checkout::Str;
+
+class BillCommandsServer : public TReceptionTest {
+ public:
+  static void SetUpTestSuite() {
+    TReceptionTest::SetUpTestSuite();
+    // The foot bath and the whole-body massage take one technician.
+    Sql(QStringLiteral("INSERT INTO T_GOODSDEDUCTDETAIL (F_AUTOID, F_GOODSID, F_HEADSHIPID, F_MONEYFACTOR, F_DEDUCT, "
+                       "F_DEDUCTTYPE) VALUES (990001, 'D001', 'D1', 100, 20, '元'), (990002, 'D004', 'D1', 100, 30, '元')"));
+  }
+
+ protected:
+  void TearDown() override {
+    Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID IN (SELECT F_ID FROM T_RECEIVE WHERE F_USERID = 'lines28'); "
+                       "DELETE FROM T_CONSUME WHERE F_RECEIVEID IN (SELECT F_ID FROM T_RECEIVE WHERE F_USERID = 'lines28'); "
+                       "DELETE FROM T_RECEIVE WHERE F_USERID = 'lines28';"));
+    TRoomRuleClient(nullptr).UpdateStateByID(QStringLiteral("'001-R110','001-R201'"), false);
+    TReceptionTest::TearDown();
+  }
+  void SetUp() override {
+    TReceptionTest::SetUp();
+    LoginUserName = QStringLiteral("lines28");
+    ShopParameter.IsAllowSetHandBrandNull = true;
+    ShopParameter.IsAllowSetRoomNull = true;
+  }
+  static QString StoredState(const QString& room) {
+    return One(QStringLiteral("SELECT F_STATE FROM T_ROOM WHERE F_ID = '%1'").arg(room));
+  }
+  // A new bill on the room with a foot bath by technician 01 and a tea,
+  // saved; its id.
+  QString SavedBill(TBillLinesHost& host, TCashBillCommands& bill, const QString& room) {
+    QString id;
+    EXPECT_TRUE(bill.AppendAndSaveReceive(room, QString(), QString(), id, QString()));
+    host.SetReceiveID(id);
+    EXPECT_FALSE(bill.AppendConsume(QStringLiteral("D001"), true, QStringLiteral("001-DA01"), QStringLiteral("D1"), false,
+                                    true, false, QString())
+                     .isEmpty());
+    EXPECT_FALSE(bill.AppendConsume(QStringLiteral("D008"), true, QString(), QString(), false, true, false, QString()).isEmpty());
+    EXPECT_TRUE(bill.SaveReceiveAndConsume(false));
+    return id;
+  }
+};
+
+TEST_F(BillCommandsServer, ANewBillIsSavedWithItsLinesAndTechnician) {
+  TDialogAnswerer answers;
+  TBillLinesHost host;
+  TCashBillCommands bill(host);
+  QString id;
+  ASSERT_TRUE(bill.AppendAndSaveReceive(QStringLiteral("001-R110"), QString(), QString(), id, QString()));
+  EXPECT_FALSE(id.isEmpty());
+  EXPECT_FALSE(id.contains(QStringLiteral(u"新增")));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ROOMID FROM T_RECEIVE WHERE F_ID = '%1'").arg(id)), QStringLiteral("001-R110"));
+  EXPECT_EQ(StoredState(QStringLiteral("001-R110")), QStringLiteral(u"使用中"));
+
+  // Reopened, it gets a foot bath with its technician and a tea.
+  host.SetReceiveID(id);
+  const QString line = bill.AppendConsume(QStringLiteral("D001"), true, QStringLiteral("001-DA01"), QStringLiteral("D1"),
+                                          false, true, false, QString());
+  ASSERT_TRUE(IsTemporaryID(line)) << line.toStdString();
+  EXPECT_EQ(CdsDSSM->cdsConsumeWorker->RecordCount(), 1);
+  EXPECT_EQ(Str(CdsDSSM->cdsConsumeWorker, QStringLiteral("F_WORKERID")), QStringLiteral("001-DA01"));
+  EXPECT_FALSE(bill.AppendConsume(QStringLiteral("D008"), true, QString(), QString(), false, true, false, QString()).isEmpty());
+  EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 2);
+  bool added = true;
+  ASSERT_TRUE(bill.SaveReceiveAndConsume(false, added, false, QString()));
+  EXPECT_FALSE(added);
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = '%1'").arg(id)), QStringLiteral("2"));
+  EXPECT_EQ(One(QStringLiteral("SELECT w.F_WORKERID FROM T_CONSUMEWORKER w JOIN T_CONSUME c ON c.F_ID = w.F_CONSUMEID "
+                               "WHERE c.F_RECEIVEID = '%1' AND c.F_GOODSID = 'D001'")
+                    .arg(id)),
+            QStringLiteral("001-DA01"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_PRICE FROM T_CONSUME WHERE F_RECEIVEID = '%1' AND F_GOODSID = 'D008'").arg(id)).toDouble(),
+            20.0);
+  // The technician entry opens only when the cashier asked for it.
+  EXPECT_FALSE(host.Calls.join(u' ').contains(QStringLiteral("InputConsumeWorker")));
+  host.State().cbInputWorker = true;
+  host.SetReceiveID(id);
+  EXPECT_FALSE(bill.AppendConsume(QStringLiteral("D004"), true, QString(), QString(), false, true, false, QString()).isEmpty());
+  EXPECT_TRUE(host.Calls.contains(QStringLiteral("InputConsumeWorker:1")));
+}
+
+TEST_F(BillCommandsServer, AnEditedBillThatChangesRoomRefreshesBothRooms) {
+  TDialogAnswerer answers;
+  TBillLinesHost host;
+  TCashBillCommands bill(host);
+  const QString id = SavedBill(host, bill, QStringLiteral("001-R110"));
+  ASSERT_EQ(StoredState(QStringLiteral("001-R110")), QStringLiteral(u"使用中"));
+  host.SetReceiveID(id);
+  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  receive->Edit();
+  receive->FieldByName(QStringLiteral("F_ROOMID"))->SetAsString(QStringLiteral("001-R201"));
+  receive->Post();
+  bool added = true;
+  ASSERT_TRUE(bill.SaveReceiveAndConsume(false, added, false, QString()));
+  EXPECT_FALSE(added);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ROOMID FROM T_RECEIVE WHERE F_ID = '%1'").arg(id)), QStringLiteral("001-R201"));
+  EXPECT_EQ(StoredState(QStringLiteral("001-R201")), QStringLiteral(u"使用中"));
+  EXPECT_EQ(StoredState(QStringLiteral("001-R110")), QStringLiteral(u"空闲"))
+      << One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ROOMID = '001-R110'")).toStdString();
+  // Inside a checkout the save leaves the room states alone.
+  host.SetReceiveID(id);
+  receive->Edit();
+  receive->FieldByName(QStringLiteral("F_ROOMID"))->SetAsString(QStringLiteral("001-R110"));
+  receive->Post();
+  ASSERT_TRUE(bill.SaveReceiveAndConsume(true, added, false, QString()));
+  EXPECT_EQ(StoredState(QStringLiteral("001-R110")), QStringLiteral(u"空闲"));
+}
+
+TEST_F(BillCommandsServer, MarkedLinesMoveWithTheirTechniciansOntoANewReception) {
+  TDialogAnswerer answers;
+  TBillLinesHost host;
+  TCashBillCommands bill(host);
+  const QString id = SavedBill(host, bill, QStringLiteral("001-R110"));
+  host.SetReceiveID(id);
+  TClientDataSet* consume = CdsDSSM->cdsConsume;
+  ASSERT_TRUE(checkout::LocateText(consume, QStringLiteral("F_GOODSID"), QStringLiteral("D001")));
+  const QString moved = Str(consume, QStringLiteral("F_ID"));
+  consume->Edit();
+  consume->FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(QStringLiteral("-2"));
+  consume->Post();
+  host.State().FSplitReceiveID = QStringLiteral("-2");
+  ASSERT_TRUE(bill.SaveReceiveAndConsume(false));
+  const QString split = host.State().FSplitReceiveID;
+  ASSERT_NE(split, QStringLiteral("-2"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_REMARK FROM T_RECEIVE WHERE F_ID = '%1'").arg(split)), QStringLiteral(u"拆单会员:"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ROOMID FROM T_RECEIVE WHERE F_ID = '%1'").arg(split)), QStringLiteral("001-R110"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_RECEIVEID FROM T_CONSUME WHERE F_ID = '%1'").arg(moved)), split);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_RECEIVEID FROM T_CONSUMEWORKER WHERE F_CONSUMEID = '%1'").arg(moved)), split);
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = '%1'").arg(id)), QStringLiteral("1"));
+  // The window keeps showing the rest of the bill.
+  EXPECT_EQ(consume->RecordCount(), 1);
+  EXPECT_EQ(Str(consume, QStringLiteral("F_GOODSID")), QStringLiteral("D008"));
+}
+
+TEST_F(BillCommandsServer, ASaveWithoutReceptionNumberOrOnARegisteredTagIsRefused) {
+  TDialogAnswerer answers;
+  TBillLinesHost host;
+  TCashBillCommands bill(host);
+  // A bill without number: the chooser leaves it so.
+  host.SetReceiveID(QString());
+  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  receive->Edit();
+  receive->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("-1"));
+  receive->Post();
+  answers.Answer(ID::OK);
+  EXPECT_FALSE(bill.SaveReceiveAndConsume(false));
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"您需要重新输入接待单号，请重新保存或结帐"));
+  EXPECT_TRUE(host.Calls.contains(QStringLiteral(u"InputReceiveNumber:请输入接待单号！")));
+  // Numbered in the chooser, its lines follow the number.
+  bill.AppendConsume(QStringLiteral("D008"), true, QString(), QString(), false, true, false, QString());
+  TClientDataSet* consume = CdsDSSM->cdsConsume;
+  consume->Edit();
+  consume->FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(QStringLiteral("-1"));
+  consume->Post();
+  host.ReceiveNumber = [receive] {
+    receive->Edit();
+    receive->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("LINES28-R1"));
+    receive->Post();
+  };
+  ASSERT_TRUE(bill.SaveReceiveAndConsume(false));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'LINES28-R1'")), QStringLiteral("1"));
+
+  // A tag that holds an open bill elsewhere.
+  ASSERT_EQ(OpenTestBill(QStringLiteral("LINES28-H1"), QString(), QStringLiteral("001-H020"), {}).first, 0);
+  Sql(QStringLiteral("UPDATE T_RECEIVE SET F_USERID = 'lines28' WHERE F_ID = 'LINES28-H1'"));
+  host.Calls.clear();
+  host.ReceiveNumber = nullptr;
+  host.SetReceiveID(QString());
+  receive->Edit();
+  receive->FieldByName(QStringLiteral("F_HANDBRANDID"))->SetAsString(QStringLiteral("001-H020"));
+  receive->Post();
+  answers.Answer(ID::OK);
+  EXPECT_FALSE(bill.SaveReceiveAndConsume(false));
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral("手牌[020]已被接待单[LINES28-H1]使用"));
+  EXPECT_TRUE(host.Calls.contains(QStringLiteral(u"InputReceiveNumber:手牌已被登记！")));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_HANDBRANDID = '001-H020'")), QStringLiteral("1"));
+}
+
+TEST_F(BillCommandsServer, LinesAreNotAddedPastTheGuards) {
+  TDialogAnswerer answers;
+  TBillLinesHost host;
+  TCashBillCommands bill(host);
+  const QString id = SavedBill(host, bill, QStringLiteral("001-R110"));
+  host.SetReceiveID(id);
+  const int lines = CdsDSSM->cdsConsume->RecordCount();
+  // A package ticket is not sold on the cashier window.
+  ShopParameter.IsUseRURMode = true;
+  CdsDSSM->cdsVGoods->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("D009")));
+  CdsDSSM->cdsVGoods->Edit();
+  CdsDSSM->cdsVGoods->FieldByName(QStringLiteral("F_ISPACKAGE"))->SetAsInteger(1);
+  CdsDSSM->cdsVGoods->Post();
+  answers.Answer(ID::OK);
+  EXPECT_TRUE(bill.AppendConsume(QStringLiteral("D009"), true, QString(), QString(), false, true, false, QString()).isEmpty());
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"开单界面不能直接购买套票"));
+  ShopParameter.IsUseRURMode = false;
+  // A bill locked by its takings asks; No adds nothing, Yes without right
+  // 270 needs the grant, which this shop does not give.
+  ShopParameter.IsRecieveTimingMoneyOutnumberLocking = true;
+  CdsDSSM->cdsReceive->Edit();
+  CdsDSSM->cdsReceive->FieldByName(QStringLiteral("F_RecieveLockingState"))->SetAsInteger(1);
+  CdsDSSM->cdsReceive->Post();
+  answers.Answer(ID::NO);
+  EXPECT_TRUE(bill.AppendConsume(QStringLiteral("D009"), true, QString(), QString(), false, true, false, QString()).isEmpty());
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"本接待单已锁定,确定需要添加项目吗?"));
+  answers.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_TRUE(bill.AppendConsume(QStringLiteral("D009"), true, QString(), QString(), false, true, false, QString()).isEmpty());
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"对不起,您没有权限执行操作!"));
+  EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), lines);
+}
+
+}  // namespace
