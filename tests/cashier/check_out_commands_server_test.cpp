@@ -1,0 +1,56 @@
+// The consumption-card pre-check of the checkout commands against the
+// in-process server: a card bill that must be settled through the card
+// locks the window; a member's card or a checked-out bill does not.
+#include <gtest/gtest.h>
+
+#include "appserver/database.h"
+#include "cashier/cash_check_out_commands.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/members/expense_card_rule_client.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/proxy_base.h"
+#include "tests/cashier/check_out_commands_host.h"
+#include "tests/checkout/bill_fixture.h"
+#include "tests/support/proxy_fixture.h"
+
+namespace {
+
+TEST(CheckOutCommandsServer, ConsumptionCardBillMustBeSettledFirst) {
+  TProxyFixture server([](TRuleRegistry&) {});
+  server.Server().Database().ExecuteScript(QStringLiteral(
+      "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_TYPE, F_SHOPID) VALUES ('E1', 'C-100', '散客', '001');"
+      "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_TYPE, F_SHOPID) VALUES ('E2', 'C-200', '会员', '001');"
+      "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_TYPE, F_SHOPID) VALUES ('E3', 'C-300', '散客', '001');"
+      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('R1', '001', 'E1');"
+      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('R2', '001', 'E2');"
+      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID, F_CHECKOUTID) VALUES ('R3', '001', 'E3', 'K1');"));
+  TExpenseCardRuleClient client(ConnectionDBX());
+  EXPECT_TRUE(client.CheckIsExpenseCardByCardId(QStringLiteral("E1")));
+  EXPECT_TRUE(client.CheckIsExpenseCardByCardId(QStringLiteral("C-100")));
+  EXPECT_FALSE(client.CheckIsExpenseCardByCardId(QStringLiteral("E2")));  // a member's card
+  EXPECT_FALSE(client.CheckIsExpenseCardByCardId(QStringLiteral("E3")));  // its bill is checked out
+  EXPECT_FALSE(client.CheckIsExpenseCardByCardId(QString()));
+
+  TBillFixture bill;
+  TClientDataSet* receive = bill.Module().cdsReceive;
+  receive->Close();
+  receive->FieldDefs().Clear();
+  receive->FieldDefs().Add(QStringLiteral("F_ID"), ftWideString, 30);
+  receive->FieldDefs().Add(QStringLiteral("F_ExpenseCardID"), ftWideString, 50);
+  receive->CreateDataSet();
+  bill.Row(receive, {{"F_ID", QStringLiteral("R1")}, {"F_ExpenseCardID", QStringLiteral("E1")}});
+  TPayCommandsHost host;
+  TCashCheckOutCommands commands(host);
+  EXPECT_TRUE(commands.CheckExpenseCardBill());  // the card mode is off
+  ShopParameter.IsUseRURMode = true;
+  EXPECT_FALSE(commands.CheckExpenseCardBill());
+  EXPECT_TRUE(host.Form.FIsDisposeExpenseCard);
+  EXPECT_TRUE(host.PanelShown);
+  EXPECT_EQ(host.PanelText, QStringLiteral(u"消费卡账单需要先处理!"));
+  EXPECT_FALSE(host.IsEnabled(QStringLiteral("bbtnCheckoutByBank")));
+  EXPECT_TRUE(commands.IsLocked());
+}
+
+}  // namespace
