@@ -93,8 +93,9 @@ void TInputCheckOuTForm::Build() {
   DBText1->setStyleSheet(QStringLiteral("font-size: 18pt; color: #c00000;"));
   grid->addWidget(DBText1, row++, 3);
 
-  label(QStringLiteral(u"收 款(&S)"), row, 0);
+  QLabel* gatheringLabel = label(QStringLiteral(u"收 款(&S)"), row, 0);
   edtGathering = MoneyEdit(main, "edtGathering");
+  gatheringLabel->setBuddy(edtGathering);
   edtGathering->setStyleSheet(QStringLiteral("font-size: 16pt;"));
   grid->addWidget(edtGathering, row, 1);
   label(QStringLiteral(u"找 零"), row, 2);
@@ -121,7 +122,7 @@ void TInputCheckOuTForm::Build() {
   ticketRow->addWidget(dbeTicket);
   ticketRow->addWidget(bbtnTicket);
   grid->addLayout(ticketRow, row, 1);
-  label(QStringLiteral(u"券折扣"), row, 2);
+  lblTicketRebate = label(QStringLiteral(u"券折扣"), row, 2);
   edtRebate = MoneyEdit(main, "edtRebate");
   edtRebate->setEnabled(false);
   grid->addWidget(edtRebate, row++, 3);
@@ -329,6 +330,7 @@ void TInputCheckOuTForm::Refresh() {
   bbtnTicket->setEnabled(c.TicketButtonEnabled);
   bbtnTicket->setVisible(c.TicketButtonVisible);
   edtRebate->setVisible(c.TicketButtonVisible);
+  lblTicketRebate->setVisible(c.TicketButtonVisible);
   dbeTicket->setReadOnly(!c.TicketWritable);
   dbeTicket->setEnabled(c.TicketEnabled);
   dblcehShop->setEnabled(c.ShopEnabled);

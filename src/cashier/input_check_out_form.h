@@ -36,7 +36,7 @@ class TInputCheckOuTForm : public TBaseForm {
 
   QLineEdit *dbeConsume, *edtGathering, *dbeRebate, *dbeOddment, *dbeTicket, *edtRebate, *dbeRemark, *dbeHandWorkId,
       *edtCheckoutType, *edtPrintPages;
-  QLabel *DBText1, *lblChange;
+  QLabel *DBText1, *lblChange, *lblTicketRebate;
   QComboBox *dblcehEffect, *dblcehOtherInfo, *dblcehCheckOutType, *dblcehShop;
   QDateTimeEdit* cxdbDataDateEHCheckoutDate;
   QCheckBox *chkIsRoomCheckout, *chkCheckOutPrint, *cbPriorCheckout, *cbDispatchCleanWorker;

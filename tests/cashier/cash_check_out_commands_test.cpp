@@ -80,6 +80,7 @@ TEST_F(CashCheckOutCommandsTest, CheckoutButtonsHandTheirPayTypeToThePipeline) {
 TEST_F(CashCheckOutCommandsTest, OtherCheckoutWithoutRight80AndNoGrantDoesNothing) {
   WithoutRight(80);
   Host.Form.aCashType = 0;
+  Answers.Answer(ID::OK);
   Commands.bbtnCheckOutOtherClick();
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"对不起,您没有权限执行操作!"));
   EXPECT_TRUE(Host.Calls.isEmpty());
@@ -89,6 +90,10 @@ TEST_F(CashCheckOutCommandsTest, OtherCheckoutWithoutRight80AndNoGrantDoesNothin
 
 TEST_F(CashCheckOutCommandsTest, PaymentEntryOfStoredValueConfirmsUnshown) {
   Bill.CheckOut("储值卡");
+  TClientDataSet* co = Bill.Module().cdsCheckOut;
+  co->Edit();
+  co->FieldByName(QStringLiteral("F_CONSUME"))->SetAsCurrency(Currency(100));
+  co->Post();
   QString gathering, change;
   EXPECT_EQ(Commands.ShowInputCheckOut(gathering, change), 1);
   EXPECT_FALSE(Host.Calls.join(u' ').contains(QStringLiteral("ShowInputCheckOutForm")));
@@ -159,6 +164,7 @@ TEST_F(CashCheckOutCommandsTest, PriorCheckoutBillLocksTheWindowUntilCancelled) 
 
 TEST_F(CashCheckOutCommandsTest, MemberEntry) {
   // Without the member payment dialog.
+  Answers.Answer(ID::OK);
   EXPECT_FALSE(Commands.InputClient(true, true, 3, true));
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"该功能暂未开放!"));
 
@@ -185,6 +191,7 @@ TEST_F(CashCheckOutCommandsTest, MemberEntry) {
   Bill.Module().cdsConsume->FieldByName(QStringLiteral("F_TIMEMEMBERID"))->SetAsString(QStringLiteral("M1"));
   Bill.Module().cdsConsume->Post();
   reply.OK = false;
+  Answers.Answer(ID::OK);
   EXPECT_FALSE(Commands.InputClient(true, true, 3, true));
   EXPECT_EQ(seen.ClientID, QStringLiteral("M1"));
   EXPECT_EQ(Answers.Last().text,
@@ -257,6 +264,7 @@ TEST_F(CashCheckOutCommandsTest, ShortcutsTestTheirRights) {
     UserPopedom = QString(400, u'6');
     Host.Calls.clear();
     Answers.Clear();
+    if (granted.startsWith(u"该")) Answers.Answer(ID::OK);
     (Commands.*c.Click)();
     if (granted.startsWith(u"该"))
       EXPECT_EQ(Answers.Last().text, granted);
@@ -264,6 +272,7 @@ TEST_F(CashCheckOutCommandsTest, ShortcutsTestTheirRights) {
       EXPECT_EQ(Host.Calls, QStringList{granted});
     WithoutRight(c.Right);
     Host.Calls.clear();
+    Answers.Answer(ID::OK);
     (Commands.*c.Click)();
     EXPECT_TRUE(Host.Calls.isEmpty());
     EXPECT_EQ(Answers.Last().text, QStringLiteral(u"对不起，您没有该权限！"));

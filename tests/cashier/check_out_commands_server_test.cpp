@@ -36,8 +36,6 @@ TEST(CheckOutCommandsServer, ConsumptionCardBillMustBeSettledFirst) {
   TBillFixture bill;
   TClientDataSet* receive = bill.Module().cdsReceive;
   receive->Close();
-  receive->FieldDefs().Clear();
-  receive->FieldDefs().Add(QStringLiteral("F_ID"), ftWideString, 30);
   receive->FieldDefs().Add(QStringLiteral("F_ExpenseCardID"), ftWideString, 50);
   receive->CreateDataSet();
   bill.Row(receive, {{"F_ID", QStringLiteral("R1")}, {"F_ExpenseCardID", QStringLiteral("E1")}});

@@ -134,6 +134,7 @@ TEST_F(InputCheckOutTest, BalanceRulesTextsAndSplitPayments) {
     }
     EXPECT_EQ(rules.ChangeText, QString::fromUtf8(c.Change));
     TFocus focus;
+    if (c.Message) Answers.Answer(ID::OK);
     const bool passed = rules.CheckInputMoney(focus);
     EXPECT_EQ(passed, c.Message == nullptr);
     if (c.Message) {
@@ -156,7 +157,7 @@ TEST_F(InputCheckOutTest, ANonNumericSplitEditIsEmptied) {
   rules.SetPayTypeText(QStringLiteral(u"银行卡"), QStringLiteral("4o"));
   EXPECT_EQ(rules.FindPayType(QStringLiteral(u"银行卡"))->EditText, QString());
   EXPECT_TRUE(rules.FindPayType(QStringLiteral(u"银行卡"))->PayMoney.isZero());
-  EXPECT_EQ(rules.GatheringText, QStringLiteral("0"));
+  EXPECT_EQ(rules.GatheringText, QStringLiteral("100"));  // the cash amount alone
 }
 
 TEST_F(InputCheckOutTest, ConfirmAsksWithThePayTextAndOpensTheDoorOnlyWhenConfirmed) {
@@ -210,6 +211,7 @@ TEST_F(InputCheckOutTest, TimeShopAndDayEndGuards) {
   co->Edit();
   co->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(At("2024-05-01 12:00:01"));
   co->Post();
+  Answers.Answer(ID::OK);
   EXPECT_EQ(rules.ConfirmCheckOut(focus), InputCheckOutNone);
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"结帐时间不允许比当前时间更晚!"));
   // No checkout shop.
@@ -217,11 +219,13 @@ TEST_F(InputCheckOutTest, TimeShopAndDayEndGuards) {
   co->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(At("2024-05-01 11:00:00"));
   co->Post();
   rules.ShopText.clear();
+  Answers.Answer(ID::OK);
   EXPECT_EQ(rules.ConfirmCheckOut(focus), InputCheckOutNone);
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"结帐店号不允许为空!"));
   // With day reports in use a time outside an open business day is refused.
   rules.ShopText = QStringLiteral("001");
   ShopParameter.IsUseDayReport = true;
+  Answers.Answer(ID::OK);
   EXPECT_EQ(rules.ConfirmCheckOut(focus), InputCheckOutNone);
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"结账时间不能在已日结时间范围,请确认结账时间是否正确!"));
   EXPECT_EQ(Answers.Calls().size(), 3u);
@@ -239,6 +243,7 @@ TEST_F(InputCheckOutTest, DiscountFloorRefusesAndResets) {
     co->Edit();
     co->FieldByName(QStringLiteral("F_REBATE"))->SetAsCurrency(Currency(90));
     rules.AmountEditChanged(TInputCheckOutRules::TAmountEdit::Rebate);
+    Answers.Answer(ID::OK);
     EXPECT_FALSE(rules.AmountEditExit(TInputCheckOutRules::TAmountEdit::Rebate));
     EXPECT_EQ(Answers.Last().text, QStringLiteral(u"更改的折扣超过权限,当前最低折扣权限为:100!"));
     EXPECT_EQ(co->FieldByName(QStringLiteral("F_REBATE"))->AsCurrency(), Currency(100));
@@ -301,11 +306,13 @@ TEST_F(InputCheckOutTest, TwoWholeBillDiscountVouchersAreRefused) {
   Bill.Ticket({"T2", 1, nullptr, "R1", "80"});
   TInputCheckOutRules rules;
   rules.FormCreate(QStringLiteral(u"现金"));
+  Answers.Answer(ID::OK);
   rules.ApplyTickets();
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"不能使用多个折扣券！"));
   EXPECT_EQ(Bill.CheckOutMoney("F_TICKET"), Currency(7));
   // Without the voucher window the button says so.
   Answers.Clear();
+  Answers.Answer(ID::OK);
   rules.TicketClick();
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"该功能暂未开放!"));
 }
