@@ -285,3 +285,40 @@ TEST_F(CashCheckOutCommandsTest, ShortcutsTestTheirRights) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CashCheckOutCommandsTest, SaveOfAnOpenBill) {
+  // Refused by the server: the bill stays on the window as edited.
+  Host.SaveAnswer = false;
+  Commands.bbtnSaveClick();
+  EXPECT_EQ(Host.Calls, (QStringList{QStringLiteral("SaveReceiveAndConsume"), QStringLiteral("ResetGoodsInput")}));
+  EXPECT_TRUE(Host.Form.FIsSave);
+  // Saved: the window takes the next bill, or closes when it should.
+  Host.SaveAnswer = true;
+  Host.Calls.clear();
+  Commands.bbtnSaveClick();
+  EXPECT_TRUE(Host.Calls.contains(QStringLiteral("SetReceiveID:")));
+  EXPECT_FALSE(Host.Calls.contains(QStringLiteral("CloseWindow")));
+  Host.Form.cbCloseAfterSave = true;
+  Host.Calls.clear();
+  Commands.bbtnSaveClick();
+  EXPECT_TRUE(Host.Calls.contains(QStringLiteral("CloseWindow")));
+  EXPECT_FALSE(Host.Calls.contains(QStringLiteral("SetReceiveID:")));
+}
+
+TEST_F(CashCheckOutCommandsTest, AppendAndSaveReceiveOnlyWhileTheWindowShows) {
+  QString id = QStringLiteral("x");
+  EXPECT_FALSE(Commands.AppendAndSaveReceive(QStringLiteral("RM5"), QString(), QString(), QString(), id));
+  EXPECT_TRUE(id.isEmpty());
+  EXPECT_FALSE(Host.Calls.contains(QStringLiteral("SaveReceiveAndConsume")));
+  Host.Form.FIsShowForm = true;
+  EXPECT_TRUE(Commands.AppendAndSaveReceive(QStringLiteral("RM5"), QString(), QString(), QString(), id));
+  EXPECT_EQ(id, QStringLiteral("R1"));
+  EXPECT_EQ(Bill.Module().cdsReceive->FieldByName(QStringLiteral("F_ROOMID"))->AsString(), QStringLiteral("RM5"));
+  Host.SaveAnswer = false;
+  EXPECT_FALSE(Commands.AppendAndSaveReceive(QStringLiteral("RM6"), QString(), QString(), QString(), id));
+  EXPECT_TRUE(id.isEmpty());
+}
+
+}  // namespace

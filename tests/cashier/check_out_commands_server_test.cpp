@@ -5,6 +5,7 @@
 
 #include "appserver/database.h"
 #include "cashier/cash_check_out_commands.h"
+#include "cashier/input_check_out_rules.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -13,6 +14,7 @@
 #include "serverlink/proxy_base.h"
 #include "tests/cashier/check_out_commands_host.h"
 #include "tests/checkout/bill_fixture.h"
+#include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 
 namespace {
@@ -49,6 +51,23 @@ TEST(CheckOutCommandsServer, ConsumptionCardBillMustBeSettledFirst) {
   EXPECT_EQ(host.PanelText, QStringLiteral(u"消费卡账单需要先处理!"));
   EXPECT_FALSE(host.IsEnabled(QStringLiteral("bbtnCheckoutByBank")));
   EXPECT_TRUE(commands.IsLocked());
+}
+
+TEST(CheckOutCommandsServer, AHandWrittenNumberInUseAsksBeforeGoingOn) {
+  TProxyFixture server([](TRuleRegistry&) {});
+  server.Server().Database().ExecuteScript(
+      QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_HANDWORKID) VALUES ('K1', 'H-7');"));
+  TDialogAnswerer answers;
+  TBillFixture bill;
+  TInputCheckOutRules rules;
+  EXPECT_TRUE(rules.HandWorkIdExit(QStringLiteral("H-8")));
+  EXPECT_TRUE(rules.HandWorkIdExit(QStringLiteral("  ")));
+  EXPECT_TRUE(answers.Calls().empty());
+  answers.Answer(ID::NO);
+  EXPECT_FALSE(rules.HandWorkIdExit(QStringLiteral(" H-7 ")));
+  EXPECT_EQ(answers.Last().text, QStringLiteral(u"手工单号已经存在。 是否继续操作？"));
+  answers.Answer(ID::YES);
+  EXPECT_TRUE(rules.HandWorkIdExit(QStringLiteral("H-7")));
 }
 
 }  // namespace
