@@ -488,3 +488,15 @@ void TInputCheckOuTForm::FormCloseQuery(bool& CanClose) {
   TBaseForm::FormCloseQuery(CanClose);
   if (CanClose) FRules.SaveCheckBoxes();
 }
+
+int ShowInputCheckOutForm(TInputCheckOutRules& aRules, QWidget* aCashForm, QWidget* aDetailGrid) {
+  TInputCheckOuTForm form(aRules, aCashForm);
+  form.adjustSize();
+  if (aCashForm) {
+    const QRect cash = aCashForm->frameGeometry();
+    int top = cash.top() + (cash.height() - form.height()) / 2;
+    if (aDetailGrid) top = aDetailGrid->mapToGlobal(QPoint(0, aDetailGrid->height())).y() - form.height();
+    form.move(cash.left() + (cash.width() - form.width()) / 2, top);
+  }
+  return form.exec();
+}

@@ -62,3 +62,9 @@ class TInputCheckOuTForm : public TBaseForm {
   TInputCheckOutRules& FRules;
   bool FRefreshing = false;
 };
+
+// The payment entry shown modally over the rules, placed as the cashier
+// window wants it: centred over aCashForm with its bottom on the bottom of
+// the bill grid aDetailGrid (either may be null); freed afterwards. The
+// modal result (InputCheckOutOK, InputCheckOutClose, 0 for Escape).
+int ShowInputCheckOutForm(TInputCheckOutRules& aRules, QWidget* aCashForm, QWidget* aDetailGrid);

@@ -1,7 +1,8 @@
 #include "cashier/input_check_out_rules.h"
 
-#include <QProcess>
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "cashier/cash_form_state.h"
 #include "checkout/cash_assist_behavior.h"
@@ -568,6 +569,7 @@ void TInputCheckOutRules::LoadCheckBoxes() {
 
 void TInputCheckOutRules::SaveCheckBoxes() const {
   try {
+    QDir().mkpath(QFileInfo(IniFile()).absolutePath());
     TIniFile ini(IniFile());
     const QString s = QStringLiteral("CheckBox");
     auto write = [&](const char* name, bool value) { ini.WriteBool(s, QString::fromLatin1(name), value); };

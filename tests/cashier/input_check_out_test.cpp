@@ -11,11 +11,14 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include "cashier/cash_form_state.h"
 #include "cashier/input_check_out_form.h"
 #include "cashier/input_check_out_rules.h"
+#include "checkout/cash_behavior.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/shared_routines.h"
@@ -77,6 +80,8 @@ class InputCheckOutTest : public ::testing::Test {
                   pay->FieldByName(QStringLiteral("F_GATHERING"))->AsCurrency().toString();
     return rows;
   }
+  // An operator without the rights of the payment entry.
+  void WithoutRights() { UserPopedom = QString(400, u'0'); }
   void OpenDoorFile() {
     QFile f(QDir(FDir.path()).filePath(QStringLiteral("OpenDoor.exe")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -371,6 +376,56 @@ TEST_F(InputCheckOutTest, TheWindowTakesTheAmountAndShowsTheChange) {
   EXPECT_EQ(form.result(), InputCheckOutOK);
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"确定用【 现金100银行卡20 】结帐吗？"));
   EXPECT_EQ(PayRows(), (QStringList{QStringLiteral(u"现金100"), QStringLiteral(u"银行卡20")}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputCheckOutTest, F4AndF5AskForTemporaryGrants) {
+  Amounts("100");
+  WithoutRights();
+  TInputCheckOutRules rules;
+  rules.FormCreate(QStringLiteral(u"现金"));
+  EXPECT_TRUE(rules.Controls.RebateReadOnly);
+  EXPECT_TRUE(rules.Controls.OddmentReadOnly);
+  EXPECT_TRUE(rules.Controls.OddmentHint);
+  // Grants switched off: the refusal, nothing unlocked.
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(rules.UnlockRebate());
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"对不起,您没有权限执行操作!"));
+  ShopParameter.IsTempAccredit = true;
+  QStringList asked;
+  TCashBehavior::TempLogin = [&](int aRight, const QString& aForm, const QString& aSummary) {
+    asked << QStringLiteral("%1 %2 %3").arg(aRight).arg(aForm, aSummary);
+    return true;
+  };
+  EXPECT_TRUE(rules.UnlockRebate());
+  EXPECT_FALSE(rules.Controls.RebateReadOnly);
+  EXPECT_FALSE(rules.Controls.RebateHint);
+  EXPECT_TRUE(rules.UnlockOddment());
+  EXPECT_FALSE(rules.Controls.OddmentReadOnly);
+  EXPECT_EQ(asked, (QStringList{QStringLiteral(u"228 结帐信息 接待单号:R1"), QStringLiteral(u"194 结帐信息 接待单号:R1")}));
+  TCashBehavior::TempLogin = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputCheckOutTest, ShownModallyTheCancelButtonClosesWithClose) {
+  Amounts("100");
+  TInputCheckOutRules rules;
+  rules.FormCreate(QStringLiteral(u"现金"));
+  QTimer::singleShot(0, [] {
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    modal->findChild<QPushButton*>(QStringLiteral("bbtnReturn"))->click();
+  });
+  EXPECT_EQ(ShowInputCheckOutForm(rules, nullptr, nullptr), InputCheckOutClose);
+  EXPECT_FALSE(rules.cbPriorCheckout);
+  // The check boxes were kept for the workstation.
+  EXPECT_TRUE(QFile::exists(QDir(FDir.path()).filePath(QStringLiteral("GridIni/InputCheckOutForm.ini"))));
 }
 
 }  // namespace
