@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "appserver/database.h"
+#include "appserver/rule_registry.h"
+#include "appserver/server_rule.h"
 #include "cashier/cash_check_out_commands.h"
 #include "cashier/input_check_out_rules.h"
 #include "foundation/system_parameter.h"
@@ -68,6 +70,42 @@ TEST(CheckOutCommandsServer, AHandWrittenNumberInUseAsksBeforeGoingOn) {
   EXPECT_EQ(answers.Last().text, QStringLiteral(u"手工单号已经存在。 是否继续操作？"));
   answers.Answer(ID::YES);
   EXPECT_TRUE(rules.HandWorkIdExit(QStringLiteral("H-7")));
+}
+
+}  // namespace
+
+namespace {
+
+// A consumption save the server refuses.
+class TRefusingConsumeRule : public TServerRule {
+ public:
+  using TServerRule::TServerRule;
+  void SaveByCheckout(const Variant&, int& oErrorCount, QString& oMessage, bool) {
+    oErrorCount = 1;
+    oMessage = QStringLiteral(u"消费冲突");
+  }
+};
+
+TEST(CheckOutCommandsServer, AFailedSaveOfACheckedOutBillKeepsTheWindowAndTheBill) {
+  TProxyFixture server([](TRuleRegistry& r) {
+    r.Class<TRefusingConsumeRule>(QStringLiteral("TConsumeRule"))
+        .Method(u"SaveByCheckout", &TRefusingConsumeRule::SaveByCheckout);
+  });
+  TDialogAnswerer answers;
+  TBillFixture bill;
+  bill.Goods({"G1", "100"});
+  bill.Reception({"R1", "RM1"});
+  bill.Line({"L1", "G1"});
+  TPayCommandsHost host;
+  host.Form.FIsCheckOut = true;
+  host.Form.cbCloseAfterSave = true;
+  TCashCheckOutCommands commands(host);
+  answers.Answer(ID::OK);
+  commands.bbtnSaveClick();
+  EXPECT_EQ(answers.Last().text, QStringLiteral(u"保存消费信息时有错误产生，请检查！消费冲突"));
+  EXPECT_EQ(host.Calls, QStringList{QStringLiteral("ResetGoodsInput")});
+  EXPECT_TRUE(bill.HasLine("L1"));
+  EXPECT_GT(bill.Module().cdsConsume->ChangeCount(), 0);
 }
 
 }  // namespace
