@@ -3,6 +3,8 @@
 // locks the window; a member's card or a checked-out bill does not.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "appserver/database.h"
 #include "appserver/rule_registry.h"
 #include "appserver/server_rule.h"
@@ -11,6 +13,8 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
@@ -106,6 +110,49 @@ TEST(CheckOutCommandsServer, AFailedSaveOfACheckedOutBillKeepsTheWindowAndTheBil
   EXPECT_EQ(host.Calls, QStringList{QStringLiteral("ResetGoodsInput")});
   EXPECT_TRUE(bill.HasLine("L1"));
   EXPECT_GT(bill.Module().cdsConsume->ChangeCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// After a partial prior checkout with 继续结账 ticked, the rest of the bill is
+// loaded and checked out again with the pay type the cashier had chosen.
+TEST(CheckOutCommandsServer, APartialPriorCheckoutContinuesWithThePayType) {
+  TProxyFixture server([](TRuleRegistry&) {});
+  server.Server().Database().ExecuteScript(QStringLiteral(
+      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_PRIORCHECKOUTID, F_ISPRIORCHECKOUT) VALUES ('PR1', '001', 'PC1', 1);"
+      "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_ISPRIOR, F_REMARK) VALUES ('PL1', 'PR1', 'G', 1, ''),"
+      " ('PL2', 'PR1', 'G', 0, '');"));
+  TDialogAnswerer answers;
+  TBillFixture bill;
+  {
+    TReceiveRuleClient r(ConnectionDBX());
+    CdsDSSM->cdsReceive->Close();
+    CdsDSSM->cdsReceive->SetData(r.GetByIDs(QStringLiteral("'PR1'")));
+    TConsumeRuleClient c(ConnectionDBX());
+    CdsDSSM->cdsConsume->Close();
+    CdsDSSM->cdsConsume->SetData(c.GetInReceiveID(QStringLiteral("'PR1'")));
+  }
+  TPayCommandsHost host;
+  TCashBaseBehavior::SetSplitReceiveID(&host.Form.FSplitReceiveID);
+  host.Form.FReceiveID = QStringLiteral("PR1");
+  TCashCheckOutCommands commands(host);
+  EXPECT_FALSE(commands.CheckPriorCheckOutBill());
+  EXPECT_TRUE(host.PanelShown);
+  host.Form.cbCheckOutGoOn = true;
+  host.Form.cbCheckOutGoOnCaption = QStringLiteral(u"银行卡");
+  answers.Answer(ID::YES);
+  commands.bbtnPriorToCheckoutClick();
+  EXPECT_EQ(answers.Last().text, QStringLiteral(u"您确定转为结账吗？\r确定之后未下钟的技师也将自动下钟"));
+  const int load = int(host.Calls.indexOf(QRegularExpression(QStringLiteral("SetReceiveID:001-.*"))));
+  ASSERT_GE(load, 0) << host.Calls.join(u' ').toStdString();
+  EXPECT_EQ(host.Calls.mid(load + 1).first(), QStringLiteral(u"SaveCheckOut:银行卡"));
+  EXPECT_TRUE(host.Form.FSplitReceiveID.isEmpty());
+  EXPECT_FALSE(host.Form.cbCheckOutGoOn);
+  EXPECT_FALSE(host.PanelShown);
+  EXPECT_TRUE(host.IsEnabled(QStringLiteral("bbtnCheckoutByBank")));
+  EXPECT_FALSE(CdsDSSM->cdsReceive->Filtered());
 }
 
 }  // namespace
