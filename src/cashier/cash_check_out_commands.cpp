@@ -178,6 +178,7 @@ bool TCashCheckOutCommands::ApplyMember(const TReadCardAnswer& aAnswer, const QS
   TClientDataSet* receive = CdsDSSM->cdsReceive;
   TClientDataSet* consume = CdsDSSM->cdsConsume;
   const QString newID = aAnswer.OK ? aAnswer.ClientID : QString();
+  FHost.CheckClientBirthday(newID);
   if (newID != aOldID && !aOldID.isEmpty() && consume->Active() &&
       !consume->Lookup(QStringLiteral("F_TIMEMEMBERID"), Variant(aOldID), QStringLiteral("F_ID")).isEmptyOrNull()) {
     Info(QStringLiteral(u"原来会员[%1]已经有次卡消费,如果要更改会员的话请先删除该会员的次卡消费!").arg(aOldID));

@@ -65,6 +65,8 @@ class TCashFormHost {
   virtual void ReloadRoomBoard() = 0;
   // The window's stopped-clock lines (cdsConsumeStop), or null.
   virtual TClientDataSet* ConsumeStop() = 0;
+  // The birthday mark for the member (CheckClientBirthday; empty hides it).
+  virtual void CheckClientBirthday(const QString& aClientID) = 0;
   // Hides the window (before a board reload when it closes after a save).
   virtual void HideWindow() = 0;
 };

@@ -184,6 +184,7 @@ TEST_F(CashCheckOutCommandsTest, MemberEntry) {
   EXPECT_EQ(seen.ShowType, 1);
   EXPECT_EQ(seen.PayOrderID, &Host.Form.FPayOrderID);
   EXPECT_EQ(receive->FieldByName(QStringLiteral("F_CLIENTID"))->AsString(), QStringLiteral("M1"));
+  EXPECT_TRUE(Host.Calls.contains(QStringLiteral("CheckClientBirthday:M1")));
 
   // The old member's counted-use line keeps the member, also when the
   // dialog was cancelled.

@@ -64,6 +64,7 @@ class TPayCommandsHost : public TCashFormHost {
   void ReloadRoomBoard() override { Calls << QStringLiteral("ReloadRoomBoard"); }
   void HideWindow() override { Calls << QStringLiteral("HideWindow"); }
   TClientDataSet* ConsumeStop() override { return nullptr; }
+  void CheckClientBirthday(const QString& aClientID) override { Calls << QStringLiteral("CheckClientBirthday:") + aClientID; }
 
   bool IsEnabled(const QString& aName) const { return Enabled.value(aName, true); }
 };
