@@ -323,3 +323,23 @@ TEST_F(CashCheckOutCommandsTest, AppendAndSaveReceiveOnlyWhileTheWindowShows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CashCheckOutCommandsTest, MemberConfirmedByQRCode) {
+  TReadCardRequest seen;
+  TCashCheckOutCommands::ReadCardWindow() = [&](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
+    seen = aRequest;
+    oAnswer.OK = true;
+    oAnswer.ClientID = aRequest.ClientID;
+    return true;
+  };
+  EXPECT_TRUE(Commands.InputClientByQRCode(true, true, QStringLiteral("M7"), true));
+  EXPECT_EQ(seen.ShowType, 3);
+  EXPECT_EQ(seen.CardContent, QStringLiteral("M7"));
+  EXPECT_EQ(seen.ClientID, QStringLiteral("M7"));
+  EXPECT_EQ(seen.PayOrderID, nullptr);  // the QR code's order is not the cashier's
+  EXPECT_EQ(Bill.Module().cdsReceive->FieldByName(QStringLiteral("F_CLIENTID"))->AsString(), QStringLiteral("M7"));
+}
+
+}  // namespace
