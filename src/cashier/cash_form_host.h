@@ -6,6 +6,8 @@
 #include <QString>
 
 struct TCashFormState;
+class TInputCheckOutRules;
+
 class TClientDataSet;
 
 class TCashFormHost {
@@ -82,4 +84,38 @@ class TCashFormHost {
   virtual bool NotStartIsFree(TClientDataSet& aList) = 0;
 
   // --- payment commands and dialogs ---
+  // Runs the checkout pipeline (SaveCheckOut) with the pay type.
+  virtual void RunSaveCheckOut(const QString& aPayType) = 0;
+  // SaveReceiveAndConsume outside a checkout; true when saved.
+  virtual bool RunSaveReceiveAndConsume() = 0;
+  // Enables or disables a control of the window by its object name.
+  virtual void SetControlEnabled(const QString& aName, bool aEnabled) = 0;
+  // Shows (with its text) or hides the prior-checkout panel pnlPriorShowMsg.
+  virtual void ShowPriorPanel(bool aShow, const QString& aText) = 0;
+  // The panel's 打印 box (cbPrintExpenceCard): shown or hidden; ticked.
+  virtual void SetPrintExpenseCardVisible(bool aVisible) = 0;
+  virtual bool IsPrintExpenseCardChecked() = 0;
+  // The coupon column of the bill grid read only or editable.
+  virtual void SetTicketColumnReadOnly(bool aReadOnly) = 0;
+  // Shows the payment entry TInputCheckOuTForm over the rules, modally; its
+  // modal result.
+  virtual int ShowInputCheckOutForm(TInputCheckOutRules& aRules) = 0;
+  // TInputReceiveForm modally with InputType 2 (取单) or 3 (修改).
+  virtual void ShowInputReceiveForm(int aInputType) = 0;
+  // TInputReceiveForm with InputType 1 (并单结帐) modally: aKind the preset
+  // search kind (-1 none), aValue put in and merged at once when not empty,
+  // aUseHandBrand sets IsUseHandBrand of window and dialog.
+  virtual void ShowMergeForm(int aKind, const QString& aValue, bool aUseHandBrand) = 0;
+  // TPrePayForm modally for the bill.
+  virtual void ShowPrePayForm(const QString& aReceiveID) = 0;
+  // The room board (房态查询), created when missing.
+  virtual void ShowRoomStateBoard() = 0;
+  // The unpaid-bills window (未结账单), created when missing.
+  virtual void ShowReceiveBrowse() = 0;
+  // Reloads the unpaid-bills window when it is open.
+  virtual void RefreshReceiveBrowse() = 0;
+  // Whether a room board is open: the filter board (aWithFilter) or the
+  // plain one; the plain one reloads (LoadDataSource).
+  virtual bool IsRoomBoardOpen(bool aWithFilter) = 0;
+  virtual void ReloadRoomBoard() = 0;
 };

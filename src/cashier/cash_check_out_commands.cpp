@@ -1,0 +1,690 @@
+#include "cashier/cash_check_out_commands.h"
+
+#include <exception>
+
+#include "cashier/cash_form_host.h"
+#include "cashier/cash_form_state.h"
+#include "cashier/input_check_out_rules.h"
+#include "checkout/cash_assist_behavior.h"
+#include "checkout/cash_behavior.h"
+#include "checkout/cash_calc_behavior.h"
+#include "checkout/cash_print_behavior.h"
+#include "checkout/client_cash_screen.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/base_form.h"
+#include "foundation/shared/wexo_background_worker.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/members/expense_card_rule_client.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/proxy_base.h"
+
+namespace {
+
+const QString NotAvailable = QStringLiteral(u"该功能暂未开放!");
+const QString NoRight = QStringLiteral(u"对不起，您没有该权限！");
+const QString PriorText = QStringLiteral(u"预结账单需要先处理!");
+const QString ExpenseCardText = QStringLiteral(u"消费卡账单需要先处理!");
+
+void Info(const QString& aText) { AppMessageBox(aText, AppCaption, MB::OK | MB::ICONINFORMATION); }
+bool Ask(const QString& aText) {
+  return AppMessageBox(aText, AppCaption, MB::YESNO | MB::ICONQUESTION) == ID::YES;
+}
+
+bool HasRow(TClientDataSet* ds) { return ds && ds->Active() && !ds->IsEmpty(); }
+QString TextOf(TClientDataSet* ds, const char* name) {
+  TField* f = ds && ds->Active() ? ds->FindField(QString::fromLatin1(name)) : nullptr;
+  return f ? f->AsString() : QString();
+}
+void SetText(TClientDataSet* ds, const char* name, const QString& value) {
+  if (TField* f = ds->FindField(QString::fromLatin1(name))) {
+    if (value.isNull())
+      f->Clear();
+    else
+      f->SetAsString(value);
+  }
+}
+void SetInt(TClientDataSet* ds, const char* name, int value) {
+  if (TField* f = ds->FindField(QString::fromLatin1(name))) f->SetAsInteger(value);
+}
+void ClearFilter(TClientDataSet* ds) {
+  if (!ds || !ds->Active()) return;
+  ds->SetFiltered(false);
+  ds->SetFilter(QString());
+}
+void SetFilterOn(TClientDataSet* ds, const QString& aFilter) {
+  ds->SetFilter(aFilter);
+  ds->SetFiltered(true);
+}
+// One receive row open: the bill of a single receive.
+bool OneReceive() {
+  TClientDataSet* r = CdsDSSM->cdsReceive;
+  return r->Active() && r->RecordCount() == 1;
+}
+
+// The controls a pre-check locks.
+const char* const LockedControls[] = {"bbtnCheckoutByBank", "pgItem",      "cxgrdDetail",       "pnlClientMsg",
+                                      "bbtnCheckOut",       "bbtnCheckOutByVIPCard", "bbtnCredit", "bbtnCheckOutOther",
+                                      "bbtnJoinCheckOut",   "lblDestine"};
+
+// Enables a button again when the command ends, also on failure, unless the
+// window was locked meanwhile.
+struct TButtonGuard {
+  TCashFormHost& Host;
+  const TCashCheckOutCommands& Commands;
+  QString Name;
+  ~TButtonGuard() {
+    if (!Commands.IsLocked()) Host.SetControlEnabled(Name, true);
+  }
+};
+
+struct TCalcBracket {
+  TCalcBracket() { TCashCalcBehavior::BeginCalc(); }
+  ~TCalcBracket() { TCashCalcBehavior::EndCalc(); }
+};
+
+}  // namespace
+
+TCashCheckOutCommands::TCashCheckOutCommands(TCashFormHost& aHost) : FHost(aHost) {}
+
+TCashFormState& TCashCheckOutCommands::State() { return FHost.State(); }
+
+std::function<bool(const TReadCardRequest&, TReadCardAnswer&)>& TCashCheckOutCommands::ReadCardWindow() {
+  static std::function<bool(const TReadCardRequest&, TReadCardAnswer&)> window;
+  return window;
+}
+
+// ---- checkout buttons ----
+
+void TCashCheckOutCommands::RunCheckOutButton(const QString& aButton, int aCashType, const QString& aPayType) {
+  FHost.SetControlEnabled(aButton, false);
+  TButtonGuard guard{FHost, *this, aButton};
+  if (aCashType >= 0) State().aCashType = aCashType;
+  FHost.RunSaveCheckOut(aPayType);
+  FHost.ResetGoodsInput();
+}
+
+void TCashCheckOutCommands::bbtnCheckOutClick() {
+  RunCheckOutButton(QStringLiteral("bbtnCheckOut"), 2, QStringLiteral(u"现金"));
+}
+void TCashCheckOutCommands::bbtnCheckOutByVIPCardClick() {
+  RunCheckOutButton(QStringLiteral("bbtnCheckOutByVIPCard"), 0, QStringLiteral(u"储值卡"));
+}
+void TCashCheckOutCommands::bbtnCheckoutByBankClick() {
+  RunCheckOutButton(QStringLiteral("bbtnCheckoutByBank"), 2, QStringLiteral(u"银行卡"));
+}
+void TCashCheckOutCommands::bbtnCreditClick() {
+  RunCheckOutButton(QStringLiteral("bbtnCredit"), 2, QStringLiteral(u"挂账"));
+}
+void TCashCheckOutCommands::bbtnCheckOutOtherClick() {
+  State().aCashType = 2;
+  if (!HasPopedom(80)) {
+    const QString summary = QStringLiteral(u"接待单:") + TextOf(CdsDSSM->cdsReceive, "F_ID") + QStringLiteral(u"卡号:") +
+                            TextOf(CdsDSSM->cdsReceive, "F_CLIENTID");
+    if (!TCashBehavior::IsSuccessfulTempLogin(80, QStringLiteral(u"开单收银"), summary, true)) return;
+  }
+  RunCheckOutButton(QStringLiteral("bbtnCheckOutOther"), 2, QStringLiteral("other"));
+}
+void TCashCheckOutCommands::btnMicroPayClick() {
+  RunCheckOutButton(QStringLiteral("btnMicroPay"), -1, QStringLiteral(u"移动支付"));
+}
+
+void TCashCheckOutCommands::ClickCheckOutOfType(const QString& aPayType) {
+  if (aPayType == u"现金")
+    bbtnCheckOutClick();
+  else if (aPayType == u"储值卡")
+    bbtnCheckOutByVIPCardClick();
+  else if (aPayType == u"银行卡")
+    bbtnCheckoutByBankClick();
+  else if (aPayType == u"挂账")
+    bbtnCreditClick();
+  else if (aPayType == u"other")
+    bbtnCheckOutOtherClick();
+}
+
+// ---- dialogs of the pipeline ----
+
+int TCashCheckOutCommands::ShowInputCheckOut(QString& oGathering, QString& oChange) {
+  oGathering.clear();
+  oChange.clear();
+  TInputCheckOutRules rules(&State());
+  rules.FormCreate(TextOf(CdsDSSM->cdsCheckOut, "F_TYPE"));
+  rules.chkIsRoomCheckoutVisible = TCashAssistBehavior::CheckIsRoomCheckout();
+  rules.SetIsOnlyPriorCheckout(ShopParameter.IsUseWorkerOnWithPriorCheckOut && State().FIsWorkerOn);
+  int result = InputCheckOutNone;
+  if (rules.PayType == u"储值卡") {
+    TInputCheckOutRules::TFocus focus;
+    result = rules.ConfirmCheckOut(focus);
+  } else {
+    result = FHost.ShowInputCheckOutForm(rules);
+  }
+  State().FIsRoomCheckOutState = result == InputCheckOutOK && rules.chkIsRoomCheckoutVisible && !rules.chkIsRoomCheckout;
+  State().FIsPriorCheckOut = result == InputCheckOutOK && rules.cbPriorCheckout;
+  oGathering = rules.GatheringText;
+  oChange = rules.ChangeText;
+  return result;
+}
+
+int TCashCheckOutCommands::ShowMobilePay() {
+  // The mobile payment windows come with the online payment module.
+  Info(NotAvailable);
+  return 0;
+}
+
+bool TCashCheckOutCommands::ApplyMember(const TReadCardAnswer& aAnswer, const QString& aOldID) {
+  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* consume = CdsDSSM->cdsConsume;
+  const QString newID = aAnswer.OK ? aAnswer.ClientID : QString();
+  FHost.CheckClientBirthday(newID);
+  if (newID != aOldID && !aOldID.isEmpty() && consume->Active() &&
+      !consume->Lookup(QStringLiteral("F_TIMEMEMBERID"), Variant(aOldID), QStringLiteral("F_ID")).isEmptyOrNull()) {
+    Info(QStringLiteral(u"原来会员[%1]已经有次卡消费,如果要更改会员的话请先删除该会员的次卡消费!").arg(aOldID));
+    CdsDSSM->cdsClient->Close();
+    return false;
+  }
+  if (receive->Active()) {
+    const TBookmark here = receive->GetBookmark();
+    for (receive->First(); !receive->Eof(); receive->Next()) {
+      receive->Edit();
+      if (newID.isEmpty()) {
+        SetText(receive, "F_CLIENTID", QString());
+        SetText(receive, "F_PASSWORD", QString());
+      } else {
+        SetText(receive, "F_CLIENTID", newID);
+      }
+      SetInt(receive, "F_ISSTROKECARD", aAnswer.IsStrokeCard ? 1 : 0);
+      SetInt(receive, "F_CashType", State().aCashType == 1 ? 1 : 0);
+      receive->Post();
+    }
+    if (receive->BookmarkValid(here)) receive->GotoBookmark(here);
+  }
+  if (ShopParameter.EnableOnlineMemberService)
+    TCashAssistBehavior::GetMemberByTimeOnline();
+  else
+    TCashAssistBehavior::GetMemberbyTime();
+  if (newID.isEmpty()) CdsDSSM->cdsClient->Close();
+  return aAnswer.OK;
+}
+
+bool TCashCheckOutCommands::InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType,
+                                        bool aIsCheckOutRequestPassWord) {
+  if (!ReadCardWindow()) {
+    Info(NotAvailable);
+    return false;
+  }
+  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  const QString oldID = TextOf(receive, "F_CLIENTID");
+  TReadCardRequest request;
+  request.IsCheckOut = aIsCheckOut;
+  request.IsVIPCard = aIsVIPCard;
+  request.IsCheckOutRequestPassWord = aIsCheckOutRequestPassWord;
+  request.ShowType = aShowType;
+  request.RoomBoxVisible = TCashAssistBehavior::CheckIsRoomCheckout();
+  State().FPayOrderID.clear();
+  request.PayOrderID = &State().FPayOrderID;
+  if (aIsCheckOut && !oldID.isEmpty()) request.ClientID = oldID;
+  TClientDataSet* awoke = CdsDSSM->cdsAwokeCheckout;
+  if (ShopParameter.IsUseAwokeCheckout && HasRow(receive) && receive->UpdateStatus() != usInserted && HasRow(awoke)) {
+    request.ClientID = TextOf(awoke, "F_ClientID");
+    request.Password = TextOf(awoke, "F_Password");
+    request.IsAwokeCheckout = true;
+  }
+  request.IsOnlyPriorCheckout = ShopParameter.IsUseWorkerOnWithPriorCheckOut && State().FIsWorkerOn;
+  TReadCardAnswer answer;
+  answer.OK = ReadCardWindow()(request, answer);
+  if (answer.OK) {
+    State().FIsRoomCheckOutState = request.RoomBoxVisible && !answer.RoomChecked;
+    State().FIsPriorCheckOut = answer.PriorCheckout;
+  }
+  return ApplyMember(answer, oldID);
+}
+
+bool TCashCheckOutCommands::InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCard, const QString& aClientID,
+                                                bool aIsCheckOutRequestPassWord) {
+  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  if (receive->Active()) {
+    for (receive->First(); !receive->Eof(); receive->Next()) {
+      receive->Edit();
+      SetInt(receive, "F_CashType", 1);
+      receive->Post();
+    }
+  }
+  if (!ReadCardWindow()) {
+    Info(NotAvailable);
+    return false;
+  }
+  TReadCardRequest request;
+  request.IsCheckOut = aIsCheckOut;
+  request.IsVIPCard = aIsVIPCard;
+  request.IsCheckOutRequestPassWord = aIsCheckOutRequestPassWord;
+  request.ShowType = 3;
+  request.CardContent = aClientID;
+  request.RoomBoxVisible = TCashAssistBehavior::CheckIsRoomCheckout();
+  if (aIsCheckOut && !aClientID.isEmpty()) request.ClientID = aClientID;
+  TClientDataSet* awoke = CdsDSSM->cdsAwokeCheckout;
+  if (ShopParameter.IsUseAwokeCheckout && HasRow(receive) && receive->UpdateStatus() != usInserted && HasRow(awoke)) {
+    request.ClientID = TextOf(awoke, "F_ClientID");
+    request.Password = TextOf(awoke, "F_Password");
+    request.IsAwokeCheckout = true;
+  }
+  request.IsOnlyPriorCheckout = ShopParameter.IsUseWorkerOnWithPriorCheckOut && State().FIsWorkerOn;
+  TReadCardAnswer answer;
+  answer.OK = ReadCardWindow()(request, answer);
+  if (answer.OK) {
+    State().FIsRoomCheckOutState = request.RoomBoxVisible && !answer.RoomChecked;
+    State().FIsPriorCheckOut = answer.PriorCheckout;
+  }
+  return ApplyMember(answer, aClientID);
+}
+
+// ---- pre-checks and the panel ----
+
+void TCashCheckOutCommands::LockWindow() {
+  FLocked = true;
+  for (const char* name : LockedControls) FHost.SetControlEnabled(QString::fromLatin1(name), false);
+}
+
+void TCashCheckOutCommands::UnlockWindow() {
+  FLocked = false;
+  FHost.SetControlEnabled(QStringLiteral("pnlClientMsg"), true);
+  FHost.SetControlEnabled(QStringLiteral("lblDestine"), true);
+  FHost.SetControlEnabled(QStringLiteral("bbtnCredit"), HasPopedom(156));
+  FHost.SetControlEnabled(QStringLiteral("bbtnJoinCheckOut"), true);
+  FHost.SetControlEnabled(QStringLiteral("pgItem"), HasPopedom(33));
+  FHost.SetControlEnabled(QStringLiteral("cxgrdDetail"), HasPopedom(33));
+  for (const char* name : {"bbtnCheckOut", "bbtnCheckOutByVIPCard", "bbtnCheckoutByBank"})
+    FHost.SetControlEnabled(QString::fromLatin1(name), HasPopedom(34));
+  FHost.SetControlEnabled(QStringLiteral("bbtnCheckOutOther"), HasPopedom(80));
+  FHost.SetTicketColumnReadOnly(false);
+}
+
+void TCashCheckOutCommands::ClearPriorFilters() {
+  ClearFilter(CdsDSSM->cdsReceive);
+  ClearFilter(CdsDSSM->cdsConsume);
+}
+
+bool TCashCheckOutCommands::CheckExpenseCardBill() {
+  State().FIsDisposeExpenseCard = false;
+  if (!ShopParameter.IsUseRURMode) return true;
+  const QString card = TextOf(CdsDSSM->cdsReceive, "F_ExpenseCardID");
+  if (card.isEmpty()) return true;
+  TExpenseCardRuleClient client(ConnectionDBX());
+  if (!client.CheckIsExpenseCardByCardId(card)) return true;
+  FHost.ShowPriorPanel(true, ExpenseCardText);
+  LockWindow();
+  State().FIsDisposeExpenseCard = true;
+  return false;
+}
+
+bool TCashCheckOutCommands::CheckPriorCheckOutBill() {
+  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  if (!receive->Active()) return true;
+  SetFilterOn(receive, QStringLiteral("F_PRIORCHECKOUTID is not null"));
+  if (receive->IsEmpty()) {
+    ClearFilter(receive);
+    return true;
+  }
+  if (CdsDSSM->cdsConsume->Active()) SetFilterOn(CdsDSSM->cdsConsume, QStringLiteral("F_ISPRIOR = 1"));
+  FHost.ShowPriorPanel(true, PriorText);
+  LockWindow();
+  FHost.SetTicketColumnReadOnly(true);
+  return false;
+}
+
+void TCashCheckOutCommands::CloseOrClear() {
+  if (State().cbCloseAfterSave) {
+    FHost.CloseWindow();
+  } else {
+    FHost.SetReceiveID(QString());
+    FHost.ResetGoodsInput();
+  }
+}
+
+void TCashCheckOutCommands::bbtnPriorToCheckoutClick() {
+  if (ShopParameter.IsUseRURMode) {
+    FHost.SetPrintExpenseCardVisible(true);
+    if (State().FIsDisposeExpenseCard) {
+      ExpenseCardToCheckOut();
+      return;
+    }
+  } else {
+    FHost.SetPrintExpenseCardVisible(false);
+  }
+  PriorToCheckOut();
+}
+
+void TCashCheckOutCommands::ExpenseCardToCheckOut() {
+  TCashFormState& s = State();
+  const int copies = s.edtPrintPages > 0 ? s.edtPrintPages : 2;
+  if (!TCashBehavior::HandleExpenseCardToCheckout(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave,
+                                                  !s.chkIsRoomCheckout, FHost.IsPrintExpenseCardChecked(), copies))
+    return;
+  FHost.ShowPriorPanel(false, PriorText);
+  FLocked = false;
+  TWexoBackgroundWorker::Schedule(1005);
+  FHost.RefreshReceiveBrowse();
+  CloseOrClear();
+}
+
+void TCashCheckOutCommands::PriorToCheckOut() {
+  TCashFormState& s = State();
+  if (!TCashBehavior::HandlePriorToCheckout(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave, !s.chkIsRoomCheckout))
+    return;
+  TWexoBackgroundWorker::Schedule(1005);
+  FHost.RefreshReceiveBrowse();
+  if (!s.FSplitReceiveID.isEmpty()) {
+    FHost.ShowPriorPanel(false, PriorText);
+    UnlockWindow();
+    ClearPriorFilters();
+    const QString split = s.FSplitReceiveID;
+    FHost.SetReceiveID(split);
+    s.FSplitReceiveID.clear();
+    if (s.cbCheckOutGoOn) {
+      const QString payType = s.cbCheckOutGoOnCaption;
+      s.cbCheckOutGoOn = false;
+      s.cbCheckOutGoOnCaption.clear();
+      ClickCheckOutOfType(payType);
+    }
+    return;
+  }
+  FHost.ShowPriorPanel(false, PriorText);
+  FLocked = false;
+  CloseOrClear();
+}
+
+void TCashCheckOutCommands::bbtnCancelClick() {
+  FHost.ShowPriorPanel(false, PriorText);
+  UnlockWindow();
+  ClearPriorFilters();
+  State().cbCheckOutGoOn = false;
+  State().cbCheckOutGoOnCaption.clear();
+}
+
+// ---- bills ----
+
+void TCashCheckOutCommands::AddToCheckOut(int aType, const QString& aValue, bool aIsElectronHandBrand) {
+  TCashFormState& s = State();
+  if (aType == 1 && !aValue.isEmpty()) {
+    s.FaRoomId = aValue;
+    s.FAwokeCheckout.IsAwokeCheckout = false;
+  } else if (aType == 0 && !aValue.isEmpty()) {
+    s.FaHandBrandId = aValue;
+    s.FAwokeCheckout.IsAwokeCheckout = false;
+  }
+  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* consume = CdsDSSM->cdsConsume;
+  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  if (!receive->Active()) FHost.SetReceiveID(QString());
+  if (HasRow(receive) && receive->UpdateStatus() == usInserted) {
+    // The new bill never reached the server: it goes without a trace.
+    const QString id = TextOf(receive, "F_ID");
+    if (workers->Active()) {
+      ClearFilter(workers);
+      for (workers->First(); !workers->Eof();)
+        if (TextOf(workers, "F_RECEIVEID") == id)
+          workers->Delete();
+        else
+          workers->Next();
+      workers->MergeChangeLog();
+    }
+    if (consume->Active()) {
+      for (consume->First(); !consume->Eof();)
+        if (TextOf(consume, "F_RECEIVEID") == id)
+          consume->Delete();
+        else
+          consume->Next();
+      consume->MergeChangeLog();
+    }
+    receive->Delete();
+    receive->MergeChangeLog();
+  }
+  const bool mayChoose = !s.FIsCheckOutByHandbrand || HasPopedom(176);
+  int kind = -1;
+  if (mayChoose) {
+    if (aType < 0 || aType > 3) return;
+    kind = aType;
+  }
+  QString value;
+  bool useHandBrand = false;
+  if (mayChoose || aIsElectronHandBrand) {
+    value = aValue;
+    if (aIsElectronHandBrand) {
+      useHandBrand = true;
+      s.FIsUseHandBrand = true;
+    }
+  }
+  if (ShopParameter.IsClientCashWeChatCode && HasRow(consume) && ClientCashScreen()) TCashAssistBehavior::CreateQRCode();
+  FHost.ShowMergeForm(kind, value, useHandBrand);
+  FHost.RefreshCommandState();
+  if (OneReceive()) {
+    FHost.ResetGoodsInput();
+    return;
+  }
+  if (!s.cbCloseAfterSave) FHost.SetReceiveID(QString());
+  FHost.ResetGoodsInput();
+}
+
+bool TCashCheckOutCommands::AppendAndSaveReceive(const QString& aRoomID, const QString& aHandBrandID,
+                                                 const QString& aJoinID, const QString& aStartGoodsStartTime,
+                                                 QString& oReceiveID) {
+  oReceiveID.clear();
+  FHost.SetReceiveID(QString());
+  if (!State().FIsShowForm) return false;
+  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  if (!HasRow(receive)) return false;
+  receive->Edit();
+  if (!aRoomID.isEmpty()) SetText(receive, "F_ROOMID", aRoomID);
+  if (!aHandBrandID.isEmpty()) SetText(receive, "F_HANDBRANDID", aHandBrandID);
+  if (!aJoinID.isEmpty()) SetText(receive, "F_JOINID", aJoinID);
+  receive->Post();
+  TClientDataSet* consume = CdsDSSM->cdsConsume;
+  const QString startGoods = SystemParameter.CheckInStartGoods;
+  if (!startGoods.isEmpty() && !aStartGoodsStartTime.isEmpty() && HasRow(consume) &&
+      consume->Locate(QStringLiteral("F_GOODSID"), Variant(startGoods))) {
+    consume->Edit();
+    consume->FieldByName(QStringLiteral("F_STARTDATETIME"))->SetAsString(aStartGoodsStartTime);
+    consume->Post();
+  }
+  const bool saved = FHost.RunSaveReceiveAndConsume();
+  if (saved && HasRow(receive)) oReceiveID = TextOf(receive, "F_ID");
+  return saved;
+}
+
+void TCashCheckOutCommands::bbtnJoinCheckOutClick() {
+  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* consume = CdsDSSM->cdsConsume;
+  if (!HasRow(consume)) {
+    if (HasRow(receive)) {
+      receive->Delete();
+      receive->MergeChangeLog();
+    }
+  } else {
+    if (!FHost.RunSaveReceiveAndConsume()) return;
+    FHost.SetReceiveID(TextOf(receive, "F_ID"));
+  }
+  FHost.ShowMergeForm(-1, QString(), false);
+  if (!OneReceive() && !State().cbCloseAfterSave) FHost.SetReceiveID(QString());
+  if (!HasRow(receive)) FHost.SetReceiveID(QString());
+  FHost.ResetGoodsInput();
+}
+
+void TCashCheckOutCommands::bbtnSaveClick() {
+  TCashFormState& s = State();
+  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TCalcBracket bracket;
+  if (!TextOf(receive, "F_CHECKOUTID").isEmpty() || s.FIsCheckOut) {
+    if (!TCashBehavior::SaveConsume(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave)) {
+      // The bill stays as edited, so that it can be saved again.
+      FHost.ResetGoodsInput();
+      return;
+    }
+    FHost.RefreshReceiveBrowse();
+    FHost.SetReceiveID(QString());
+    if (s.cbCloseAfterSave)
+      FHost.CloseWindow();
+    else
+      FHost.ResetGoodsInput();
+    return;
+  }
+  TCashCalcBehavior::CalcRoomCharge(QString());
+  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
+  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  s.FIsSave = true;
+  if (!FHost.RunSaveReceiveAndConsume()) {
+    FHost.ResetGoodsInput();
+    return;
+  }
+  const QString receiveID = TextOf(receive, "F_ID");
+  bool stopSaved = true;
+  if (TClientDataSet* stop = FHost.ConsumeStop(); stop && stop->Active()) {
+    if (stop->State() == dsEdit || stop->State() == dsInsert) stop->Post();
+    if (stop->ChangeCount() > 0) {
+      int errors = 0;
+      QString message;
+      try {
+        TConsumeRuleClient client(ConnectionDBX());
+        client.SaveConsume(stop->Delta(), errors, message);
+      } catch (const std::exception& e) {
+        errors = errors == 0 ? 1 : errors;
+        message = QString::fromUtf8(e.what());
+      }
+      if (errors != 0) {
+        stopSaved = false;
+        Info(QStringLiteral(u"项目结束停钟保存失败:[") + QString::number(errors) + QStringLiteral("]") + message);
+      } else {
+        stop->MergeChangeLog();
+      }
+    }
+  }
+  if (stopSaved) {
+    if (ShopParameter.IsUseWorkerQueue) TWexoBackgroundWorker::Schedule(1000);
+    try {
+      TConsumeRuleClient client(ConnectionDBX());
+      client.AsyncNotifyGenerateSurcharge(QStringLiteral("T_RECEIVE"), receiveID);
+    } catch (const std::exception&) {
+      // The bill is saved; the surcharges follow with the next save.
+    }
+  }
+  if (ShopParameter.IsUseRURMode || ShopParameter.IsUseRoomStateWithFilter) {
+    if (FHost.IsRoomBoardOpen(true)) {
+      if (s.cbCloseAfterSave) FHost.HideWindow();
+      TWexoBackgroundWorker::Schedule(1005);
+    }
+  } else {
+    TWexoBackgroundWorker::GetJsonRoomData();
+    if (FHost.IsRoomBoardOpen(false)) {
+      if (s.cbCloseAfterSave) FHost.HideWindow();
+      FHost.ReloadRoomBoard();
+    }
+  }
+  if (s.cbCloseAfterSave) {
+    FHost.CloseWindow();
+  } else {
+    FHost.SetReceiveID(s.FIsPrintToSave ? receiveID : QString());
+  }
+  FHost.ResetGoodsInput();
+}
+
+void TCashCheckOutCommands::bbtnPrintClick() {
+  TCashFormState& s = State();
+  struct TPrintFlag {
+    bool& Flag;
+    explicit TPrintFlag(bool& aFlag) : Flag(aFlag) { Flag = true; }
+    ~TPrintFlag() { Flag = false; }
+  } flag(s.FIsPrintToSave);
+  if (!HasPopedom(89)) return;
+  TCdsDSSM* m = CdsDSSM;
+  TCashCalcBehavior::CalHandBrandLeast_Plus(m->cdsReceive, m->cdsVGoods, m->cdsConsume, m->cdsHandBrand,
+                                            m->cdsHandBrandType, m->cdsBathAmount, QString());
+  TCashCalcBehavior::CalOverNight_Plus(m->cdsConsume, m->cdsReceive, m->cdsVGoods, m->cdsOverNightAmount);
+  if (m->cdsConsume->Active() && m->cdsConsume->ChangeCount() > 0) {
+    if (!Ask(QStringLiteral(u"有数据未保存,不允许打印,现在保存吗？"))) return;
+    const bool closeAfterSave = s.cbCloseAfterSave, inputWorker = s.cbInputWorker;
+    s.cbCloseAfterSave = false;
+    s.cbInputWorker = false;
+    bbtnSaveClick();
+    if (m->cdsConsume->Active() && m->cdsConsume->ChangeCount() > 0) return;
+    s.cbCloseAfterSave = closeAfterSave;
+    s.cbInputWorker = inputWorker;
+  }
+  TCashPrintBehavior::PrintCheckOut(true, QString(), QString(), QStringLiteral(u"其他"),
+                                    s.edtPrintPages > 0 ? s.edtPrintPages : 1, s.FSplitReceiveID);
+  FHost.ResetGoodsInput();
+  const QString id = TextOf(m->cdsReceive, "F_ID");
+  if (!id.isEmpty()) FHost.SetReceiveID(id);
+}
+
+void TCashCheckOutCommands::bbtnReadCardClick() {
+  if (!CheckExpenseCardBill() || !CheckPriorCheckOutBill()) return;
+  State().aCashType = 1;
+  InputClient(false, false, 1, true);
+  FHost.ResetGoodsInput();
+  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
+  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
+}
+
+// ---- other commands ----
+
+void TCashCheckOutCommands::bbtnLoadClick() {
+  FHost.ShowInputReceiveForm(2);
+  FHost.ResetGoodsInput();
+}
+
+void TCashCheckOutCommands::bbtnChangeClick() {
+  FHost.ShowInputReceiveForm(3);
+  FHost.ResetGoodsInput();
+}
+
+void TCashCheckOutCommands::btnReceivePrepayClick() {
+  if (!OneReceive()) return;
+  const QString id = TextOf(CdsDSSM->cdsReceive, "F_ID");
+  if (id.contains(u"新增")) return;
+  State().FCurReceiveID = id;
+  FHost.ShowPrePayForm(id);
+}
+
+void TCashCheckOutCommands::bbtnClientEditClick() {
+  QString message;
+  if (!CheckPopedom(UserPopedom, 7, message)) {
+    Info(message);
+    return;
+  }
+  Info(NotAvailable);  // the member editor comes with the member module
+}
+
+void TCashCheckOutCommands::bbtnClientFindClick() {
+  if (!HasPopedom(6)) {
+    Info(NoRight);
+    return;
+  }
+  Info(NotAvailable);  // the member browser comes with the member module
+}
+
+void TCashCheckOutCommands::bbtnMemberAmplyClick() {
+  if (!HasPopedom(6)) {
+    Info(NoRight);
+    return;
+  }
+  Info(NotAvailable);  // the member overview comes with the member module
+}
+
+void TCashCheckOutCommands::bbtnRoomStateClick() {
+  if (!HasPopedom(27)) {
+    Info(NoRight);
+    return;
+  }
+  FHost.ShowRoomStateBoard();
+}
+
+void TCashCheckOutCommands::bbtnReceiveBrowseClick() {
+  if (!HasPopedom(3)) {
+    Info(NoRight);
+    return;
+  }
+  FHost.ShowReceiveBrowse();
+}
+
+void TCashCheckOutCommands::bbtnReturnClick() { FHost.CloseWindow(); }

@@ -1,0 +1,103 @@
+// TCashCheckOutCommands: the checkout and payment commands of the cashier
+// window without the window: the checkout buttons by pay type, the payment
+// entry, member entry, the prior-checkout and consumption-card pre-checks
+// with their panel, merging bills for a checkout, save, print, prepayment
+// and the shortcuts to other windows. What only a window can do goes
+// through TCashFormHost.
+#pragma once
+#include <QString>
+#include <functional>
+
+class TCashFormHost;
+struct TCashFormState;
+
+// What the member payment dialog (TReadCardForm) is opened with, and what
+// it answers.
+struct TReadCardRequest {
+  bool IsCheckOut = false;
+  bool IsVIPCard = false;
+  bool IsCheckOutRequestPassWord = false;
+  int ShowType = 0;
+  QString ClientID;  // loaded as if entered
+  QString Password;
+  QString CardContent;  // the first card line (QR-code members)
+  bool IsAwokeCheckout = false;
+  bool RoomBoxVisible = false;
+  bool IsOnlyPriorCheckout = false;
+  QString* PayOrderID = nullptr;  // the cashier's pay-order id
+};
+struct TReadCardAnswer {
+  bool OK = false;
+  QString ClientID;  // edtID
+  bool IsStrokeCard = false;
+  bool RoomChecked = true;  // chkIsRoomCheckout
+  bool PriorCheckout = false;
+};
+
+class TCashCheckOutCommands {
+ public:
+  explicit TCashCheckOutCommands(TCashFormHost& aHost);
+
+  // ---- checkout buttons ----
+  void bbtnCheckOutClick();            // 现金F4
+  void bbtnCheckOutByVIPCardClick();   // 储值卡F5
+  void bbtnCheckoutByBankClick();      // 银行卡&B
+  void bbtnCreditClick();              // 挂账&G
+  void bbtnCheckOutOtherClick();       // 其它结账&A (right 80)
+  void btnMicroPayClick();             // 微支付
+  // Clicks the checkout button of a pay type ("现金", "储值卡", "银行卡",
+  // "挂账", "other").
+  void ClickCheckOutOfType(const QString& aPayType);
+
+  // ---- dialogs the checkout pipeline opens ----
+  int ShowInputCheckOut(QString& oGathering, QString& oChange);
+  int ShowMobilePay();
+  bool InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord);
+  bool InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCard, const QString& aClientID,
+                           bool aIsCheckOutRequestPassWord);
+  bool CheckExpenseCardBill();
+  bool CheckPriorCheckOutBill();
+
+  // ---- the prior-checkout panel ----
+  void bbtnPriorToCheckoutClick();  // 转成结账
+  void bbtnCancelClick();           // 取消
+  void PriorToCheckOut();
+  void ExpenseCardToCheckOut();
+  bool IsLocked() const { return FLocked; }
+
+  // ---- bills ----
+  void AddToCheckOut(int aType, const QString& aValue, bool aIsElectronHandBrand);
+  bool AppendAndSaveReceive(const QString& aRoomID, const QString& aHandBrandID, const QString& aJoinID,
+                            const QString& aStartGoodsStartTime, QString& oReceiveID);
+  void bbtnJoinCheckOutClick();  // F7
+  void bbtnSaveClick();          // 保存F6
+  void bbtnPrintClick();         // 打印账单&P
+  void bbtnReadCardClick();      // 刷卡F8
+
+  // ---- other commands ----
+  void bbtnLoadClick();           // 取单F9
+  void bbtnChangeClick();         // 修改F10
+  void btnReceivePrepayClick();   // 消费预付
+  void bbtnClientEditClick();     // 会员新增
+  void bbtnClientFindClick();     // 查找会员
+  void bbtnMemberAmplyClick();    // 综合信息
+  void bbtnRoomStateClick();      // 房态查询
+  void bbtnReceiveBrowseClick();  // 未结账单
+  void bbtnReturnClick();         // 返回&R
+
+  // The member payment dialog of the member-card module; none yet: member
+  // entry says the function is not available.
+  static std::function<bool(const TReadCardRequest&, TReadCardAnswer&)>& ReadCardWindow();
+
+ private:
+  TCashFormState& State();
+  void RunCheckOutButton(const QString& aButton, int aCashType, const QString& aPayType);
+  void LockWindow();
+  void UnlockWindow();
+  void ClearPriorFilters();
+  bool ApplyMember(const TReadCardAnswer& aAnswer, const QString& aOldID);
+  void CloseOrClear();
+
+  TCashFormHost& FHost;
+  bool FLocked = false;
+};

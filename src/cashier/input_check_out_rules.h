@@ -1,0 +1,182 @@
+// TInputCheckOutRules: the payment entry of a checkout without its window:
+// the amount due, the received amount and the change, the split over pay
+// types, the discount floor and the oddment limit, the day-end, shop and
+// time guards and the confirm actions that fill cdsCheckOutPay. It works on
+// the current record of CdsDSSM->cdsCheckOut; TInputCheckOuTForm shows it.
+// The control states it decides are plain values the window applies.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "platform/currency.h"
+
+class TClientDataSet;
+class TField;
+struct TCashFormState;
+
+// One pay type of the split panel.
+struct TPayTypeRec {
+  QString PayType;
+  Currency PayMoney;
+  QString EditText = QStringLiteral("0");  // the edit's text
+  bool EditEnabled = true;
+};
+
+// The modal results of the payment entry.
+enum : int { InputCheckOutNone = 0, InputCheckOutOK = 1, InputCheckOutClose = 11 };
+
+class TInputCheckOutRules {
+ public:
+  // The edits that take the focus after a refusal.
+  enum class TFocus { None, Gathering, Cash, Rebate, Oddment, Ticket, HandWorkId };
+  // The amount edits that recalculate the bill when left.
+  enum class TAmountEdit { Consume, Rebate, Oddment, Ticket };
+
+  // aCashForm: the cashier window's state (print box and copies), or null.
+  explicit TInputCheckOutRules(TCashFormState* aCashForm = nullptr);
+  ~TInputCheckOutRules();
+  TInputCheckOutRules(const TInputCheckOutRules&) = delete;
+  TInputCheckOutRules& operator=(const TInputCheckOutRules&) = delete;
+
+  // The window's creation for the pay type of the caption: pay-type map,
+  // rights, shop, parameters, checkout type and field handlers.
+  void FormCreate(const QString& aPayType);
+
+  // ---- what the window shows -------------------------------------------
+  QString PayType;             // the caption; the checkout type for "other"
+  QString GatheringText = QStringLiteral("0");  // edtGathering
+  QString ChangeText = QStringLiteral("0");     // lblChange
+  QString ShopText;                             // dblcehShop
+  QString TicketRebateText = QStringLiteral("100");  // edtRebate
+  bool chkCheckOutPrint = false;
+  QString edtPrintPages = QStringLiteral("1");
+  bool cbPriorCheckout = false;
+  bool chkIsRoomCheckout = true;
+  bool chkIsRoomCheckoutVisible = false;
+  bool cbDispatchCleanWorker = false;
+  // The eight boxes of the Enter walk: 结账类型, 折扣, 零头, 消费券,
+  // 反馈意见, 其它信息, 备注, 手工单号.
+  bool cbCheckOutType = true, cbRebate = false, cbOddment = false, cbTicket = false, cbEffect = false,
+       cbOtherInfo = false, cbRemark = false, cbHandWorkID = false;
+
+  struct TControls {
+    bool ConsumeEnabled = true;
+    bool CheckoutTimeEnabled = false;
+    bool PrintPagesEnabled = false;
+    bool TicketButtonEnabled = false;
+    bool TicketButtonVisible = true;
+    bool TicketWritable = false;  // vouchers typed as an amount
+    bool TicketEnabled = true;
+    bool ShopEnabled = false;
+    bool CheckoutTypeListVisible = false;
+    bool CheckoutTypeListEnabled = false;
+    bool PayTypeEditVisible = true;
+    bool PayTypeEditEnabled = false;
+    bool GatheringEnabled = true;
+    bool RebateReadOnly = true;
+    bool RebateHint = true;
+    bool OddmentReadOnly = true;
+    bool OddmentHint = true;
+    bool SplitButtonEnabled = true;
+    bool SplitShown = false;
+    bool PriorButtonVisible = false;
+    bool DispatchCleanVisible = false;
+    bool EffectEnabled = true;
+    bool OkEnabled = true;
+  };
+  TControls Controls;
+  // The shop's checkout types offered in the list (F_IsStop 0, F_IsCheckout 1).
+  QStringList CheckoutTypeNames;
+
+  // ---- state -------------------------------------------------------------
+  std::vector<TPayTypeRec> PayTypeDict;  // in the order of creation
+  Currency OddmentMax;
+  Currency RebateMax = Currency(100);
+  bool IsChanged = false;
+  bool IsOnlyPriorCheckout() const { return FIsOnlyPriorCheckout; }
+  void SetIsOnlyPriorCheckout(bool aValue);
+  void SetDispatchCleanWorker(bool aValue);
+  // The print box and the copies, kept in step with the cashier window.
+  void SetCheckOutPrint(bool aValue);
+  void SetPrintPages(const QString& aText);
+  TPayTypeRec* FindPayType(const QString& aPayType);
+
+  // ---- money rules ---------------------------------------------------------
+  // D = F_CONSUME − F_EARNEST − F_REBATEMONEY − F_ODDMENT − F_TICKET.
+  Currency Due() const;
+  void SetPayTypeMoney(const QString& aPayType, Currency aAmount);
+  // The received amount typed: the change is received − D (0 received
+  // when the text is not a number).
+  void SetGatheringText(const QString& aText);
+  // A split edit changed or was left; a text that is not a number empties
+  // the edit and counts 0. Only while the split panel is shown.
+  void SetPayTypeText(const QString& aPayType, const QString& aText);
+  Currency SumPayTypeMoney() const;
+  // "+" opens the split panel, "-" closes it.
+  void ToggleSplit();
+
+  // ---- discount, oddment, vouchers and the hand-written number -------------
+  void AmountEditChanged(TAmountEdit aEdit);
+  // The edit is left (not towards the cancel button). False when the
+  // discount was refused: the edit keeps the focus.
+  bool AmountEditExit(TAmountEdit aEdit);
+  // F4 and F5: temporary grants of rights 228 and 194.
+  bool UnlockRebate();
+  bool UnlockOddment();
+  // The voucher window (stored value), then the bill's vouchers applied.
+  void TicketClick();
+  // The bill's vouchers applied after the voucher window.
+  void ApplyTickets();
+  // False when the number exists and the cashier does not go on.
+  bool HandWorkIdExit(const QString& aText);
+
+  // ---- confirming ----------------------------------------------------------
+  bool CheckInputMoney(TFocus& oFocus);
+  void BuildCheckoutPay();
+  // The pay text of cdsCheckOutPay ("现金100银行卡50"), the pay type when empty.
+  QString PayText(bool* oNeedAuthorize = nullptr) const;
+  // 结账, 预结帐 and 取消: the modal result (InputCheckOutNone keeps the
+  // window open); oFocus where a refusal puts the focus.
+  int ConfirmCheckOut(TFocus& oFocus);
+  int ConfirmPriorCheckout(TFocus& oFocus);
+  int Cancel();
+
+  // The ini file of the check boxes (GridIni\InputCheckOutForm.ini).
+  void LoadCheckBoxes();
+  void SaveCheckBoxes() const;
+
+  // The lowest discount the operator may give: F_CHECKOUTREBATEMAX of the
+  // name in cdsUser, 100 when not found, null or below 0.
+  static Currency GetCheckoutRebateMax(const QString& aUserName);
+  // Starts "OpenDoor.exe" of the program folder when it lies there; the
+  // starter is replaceable (tests record the path).
+  static void RunOpenDoor();
+  static std::function<bool(const QString& aPath)>& OpenDoorStarter();
+  // The voucher window of the stored-value module; none yet: the button
+  // says the function is not available.
+  static std::function<bool()>& TicketWindow();
+  // The name of the operator who granted the last temporary right, when the
+  // grant window tells it; empty keeps the operator's own floor.
+  static std::function<QString()>& GrantedUserName();
+
+ private:
+  TClientDataSet* CheckOut() const;
+  void InitCheckoutType();
+  void SetOddmentByPopedom();
+  void HookFields();
+  void UnhookFields();
+  void CheckOutMoneyFieldChange();
+  void RecomputeChange();
+  int Confirm(bool aPrior, TFocus& oFocus);
+
+  TCashFormState* FCashForm;
+  bool FIsOnlyPriorCheckout = false;
+  bool FHooked = false;
+  struct THook {
+    TField* Field;
+    std::function<void(TField*)> Old;
+  };
+  std::vector<THook> FHooks;
+};

@@ -1,0 +1,158 @@
+// The consumption-card pre-check of the checkout commands against the
+// in-process server: a card bill that must be settled through the card
+// locks the window; a member's card or a checked-out bill does not.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "appserver/database.h"
+#include "appserver/rule_registry.h"
+#include "appserver/server_rule.h"
+#include "cashier/cash_check_out_commands.h"
+#include "cashier/input_check_out_rules.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/receive_rule_client.h"
+#include "proxies/members/expense_card_rule_client.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/proxy_base.h"
+#include "tests/cashier/check_out_commands_host.h"
+#include "tests/checkout/bill_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/proxy_fixture.h"
+
+namespace {
+
+TEST(CheckOutCommandsServer, ConsumptionCardBillMustBeSettledFirst) {
+  TProxyFixture server([](TRuleRegistry&) {});
+  server.Server().Database().ExecuteScript(QStringLiteral(
+      "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_TYPE, F_SHOPID) VALUES ('E1', 'C-100', '散客', '001');"
+      "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_TYPE, F_SHOPID) VALUES ('E2', 'C-200', '会员', '001');"
+      "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_TYPE, F_SHOPID) VALUES ('E3', 'C-300', '散客', '001');"
+      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('R1', '001', 'E1');"
+      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('R2', '001', 'E2');"
+      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID, F_CHECKOUTID) VALUES ('R3', '001', 'E3', 'K1');"));
+  TExpenseCardRuleClient client(ConnectionDBX());
+  EXPECT_TRUE(client.CheckIsExpenseCardByCardId(QStringLiteral("E1")));
+  EXPECT_TRUE(client.CheckIsExpenseCardByCardId(QStringLiteral("C-100")));
+  EXPECT_FALSE(client.CheckIsExpenseCardByCardId(QStringLiteral("E2")));  // a member's card
+  EXPECT_FALSE(client.CheckIsExpenseCardByCardId(QStringLiteral("E3")));  // its bill is checked out
+  EXPECT_FALSE(client.CheckIsExpenseCardByCardId(QString()));
+
+  TBillFixture bill;
+  TClientDataSet* receive = bill.Module().cdsReceive;
+  receive->Close();
+  receive->FieldDefs().Add(QStringLiteral("F_ExpenseCardID"), ftWideString, 50);
+  receive->CreateDataSet();
+  bill.Row(receive, {{"F_ID", QStringLiteral("R1")}, {"F_ExpenseCardID", QStringLiteral("E1")}});
+  TPayCommandsHost host;
+  TCashCheckOutCommands commands(host);
+  EXPECT_TRUE(commands.CheckExpenseCardBill());  // the card mode is off
+  ShopParameter.IsUseRURMode = true;
+  EXPECT_FALSE(commands.CheckExpenseCardBill());
+  EXPECT_TRUE(host.Form.FIsDisposeExpenseCard);
+  EXPECT_TRUE(host.PanelShown);
+  EXPECT_EQ(host.PanelText, QStringLiteral(u"消费卡账单需要先处理!"));
+  EXPECT_FALSE(host.IsEnabled(QStringLiteral("bbtnCheckoutByBank")));
+  EXPECT_TRUE(commands.IsLocked());
+}
+
+TEST(CheckOutCommandsServer, AHandWrittenNumberInUseAsksBeforeGoingOn) {
+  TProxyFixture server([](TRuleRegistry&) {});
+  server.Server().Database().ExecuteScript(
+      QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_HANDWORKID) VALUES ('K1', 'H-7');"));
+  TDialogAnswerer answers;
+  TBillFixture bill;
+  TInputCheckOutRules rules;
+  EXPECT_TRUE(rules.HandWorkIdExit(QStringLiteral("H-8")));
+  EXPECT_TRUE(rules.HandWorkIdExit(QStringLiteral("  ")));
+  EXPECT_TRUE(answers.Calls().empty());
+  answers.Answer(ID::NO);
+  EXPECT_FALSE(rules.HandWorkIdExit(QStringLiteral(" H-7 ")));
+  EXPECT_EQ(answers.Last().text, QStringLiteral(u"手工单号已经存在。 是否继续操作？"));
+  answers.Answer(ID::YES);
+  EXPECT_TRUE(rules.HandWorkIdExit(QStringLiteral("H-7")));
+}
+
+}  // namespace
+
+namespace {
+
+// A consumption save the server refuses.
+class TRefusingConsumeRule : public TServerRule {
+ public:
+  using TServerRule::TServerRule;
+  void SaveByCheckout(const Variant&, int& oErrorCount, QString& oMessage, bool) {
+    oErrorCount = 1;
+    oMessage = QStringLiteral(u"消费冲突");
+  }
+};
+
+TEST(CheckOutCommandsServer, AFailedSaveOfACheckedOutBillKeepsTheWindowAndTheBill) {
+  TProxyFixture server([](TRuleRegistry& r) {
+    r.Class<TRefusingConsumeRule>(QStringLiteral("TConsumeRule"))
+        .Method(u"SaveByCheckout", &TRefusingConsumeRule::SaveByCheckout);
+  });
+  TDialogAnswerer answers;
+  TBillFixture bill;
+  bill.Goods({"G1", "100"});
+  bill.Reception({"R1", "RM1"});
+  bill.Line({"L1", "G1"});
+  TPayCommandsHost host;
+  host.Form.FIsCheckOut = true;
+  host.Form.cbCloseAfterSave = true;
+  TCashCheckOutCommands commands(host);
+  answers.Answer(ID::OK);
+  commands.bbtnSaveClick();
+  EXPECT_EQ(answers.Last().text, QStringLiteral(u"保存消费信息时有错误产生，请检查！消费冲突"));
+  EXPECT_EQ(host.Calls, QStringList{QStringLiteral("ResetGoodsInput")});
+  EXPECT_TRUE(bill.HasLine("L1"));
+  EXPECT_GT(bill.Module().cdsConsume->ChangeCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// After a partial prior checkout with 继续结账 ticked, the rest of the bill is
+// loaded and checked out again with the pay type the cashier had chosen.
+TEST(CheckOutCommandsServer, APartialPriorCheckoutContinuesWithThePayType) {
+  TProxyFixture server([](TRuleRegistry&) {});
+  server.Server().Database().ExecuteScript(QStringLiteral(
+      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_PRIORCHECKOUTID, F_ISPRIORCHECKOUT) VALUES ('PR1', '001', 'PC1', 1);"
+      "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_ISPRIOR, F_REMARK) VALUES ('PL1', 'PR1', 'G', 1, ''),"
+      " ('PL2', 'PR1', 'G', 0, '');"));
+  TDialogAnswerer answers;
+  TBillFixture bill;
+  {
+    TReceiveRuleClient r(ConnectionDBX());
+    CdsDSSM->cdsReceive->Close();
+    CdsDSSM->cdsReceive->SetData(r.GetByIDs(QStringLiteral("'PR1'")));
+    TConsumeRuleClient c(ConnectionDBX());
+    CdsDSSM->cdsConsume->Close();
+    CdsDSSM->cdsConsume->SetData(c.GetInReceiveID(QStringLiteral("'PR1'")));
+  }
+  TPayCommandsHost host;
+  TCashBaseBehavior::SetSplitReceiveID(&host.Form.FSplitReceiveID);
+  host.Form.FReceiveID = QStringLiteral("PR1");
+  TCashCheckOutCommands commands(host);
+  EXPECT_FALSE(commands.CheckPriorCheckOutBill());
+  EXPECT_TRUE(host.PanelShown);
+  host.Form.cbCheckOutGoOn = true;
+  host.Form.cbCheckOutGoOnCaption = QStringLiteral(u"银行卡");
+  answers.Answer(ID::YES);
+  commands.bbtnPriorToCheckoutClick();
+  EXPECT_EQ(answers.Last().text, QStringLiteral(u"您确定转为结账吗？\r确定之后未下钟的技师也将自动下钟"));
+  const int load = int(host.Calls.indexOf(QRegularExpression(QStringLiteral("SetReceiveID:001-.*"))));
+  ASSERT_GE(load, 0) << host.Calls.join(u' ').toStdString();
+  EXPECT_EQ(host.Calls.mid(load + 1).first(), QStringLiteral(u"SaveCheckOut:银行卡"));
+  EXPECT_TRUE(host.Form.FSplitReceiveID.isEmpty());
+  EXPECT_FALSE(host.Form.cbCheckOutGoOn);
+  EXPECT_FALSE(host.PanelShown);
+  EXPECT_TRUE(host.IsEnabled(QStringLiteral("bbtnCheckoutByBank")));
+  EXPECT_FALSE(CdsDSSM->cdsReceive->Filtered());
+}
+
+}  // namespace
