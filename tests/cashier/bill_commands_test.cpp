@@ -29,6 +29,7 @@ class BillCommandsServer : public TReceptionTest {
                        "DELETE FROM T_CONSUME WHERE F_RECEIVEID IN (SELECT F_ID FROM T_RECEIVE WHERE F_USERID = 'lines28'); "
                        "DELETE FROM T_RECEIVE WHERE F_USERID = 'lines28';"));
     TRoomRuleClient(nullptr).UpdateStateByID(QStringLiteral("'001-R110','001-R201'"), false);
+    Sql(QStringLiteral("UPDATE T_HANDBRAND SET F_STATE = '空闲' WHERE F_ID IN ('001-H021', '001-H022')"));
     TReceptionTest::TearDown();
   }
   void SetUp() override {
@@ -109,8 +110,21 @@ TEST_F(BillCommandsServer, AnEditedBillThatChangesRoomRefreshesBothRooms) {
   EXPECT_FALSE(added);
   EXPECT_EQ(One(QStringLiteral("SELECT F_ROOMID FROM T_RECEIVE WHERE F_ID = '%1'").arg(id)), QStringLiteral("001-R201"));
   EXPECT_EQ(StoredState(QStringLiteral("001-R201")), QStringLiteral(u"使用中"));
-  EXPECT_EQ(StoredState(QStringLiteral("001-R110")), QStringLiteral(u"空闲"))
-      << One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ROOMID = '001-R110'")).toStdString();
+  EXPECT_EQ(StoredState(QStringLiteral("001-R110")), QStringLiteral(u"空闲"));
+  // A hand tag changed from 021 to 022: both are refreshed.
+  host.SetReceiveID(id);
+  receive->Edit();
+  receive->FieldByName(QStringLiteral("F_HANDBRANDID"))->SetAsString(QStringLiteral("001-H021"));
+  receive->Post();
+  ASSERT_TRUE(bill.SaveReceiveAndConsume(false));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_HANDBRAND WHERE F_ID = '001-H021'")), QStringLiteral(u"占用"));
+  host.SetReceiveID(id);
+  receive->Edit();
+  receive->FieldByName(QStringLiteral("F_HANDBRANDID"))->SetAsString(QStringLiteral("001-H022"));
+  receive->Post();
+  ASSERT_TRUE(bill.SaveReceiveAndConsume(false));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_HANDBRAND WHERE F_ID = '001-H021'")), QStringLiteral(u"空闲"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_HANDBRAND WHERE F_ID = '001-H022'")), QStringLiteral(u"占用"));
   // Inside a checkout the save leaves the room states alone.
   host.SetReceiveID(id);
   receive->Edit();
