@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -379,4 +380,55 @@ TEST_F(CashFormWindowTest, MainWindowOpensANewBill) {
   EXPECT_EQ(Field(CdsDSSM->cdsReceive, "F_ID"), QStringLiteral(u"新增"));
   EXPECT_TRUE(Field(CdsDSSM->cdsReceive, "F_ROOMID").isEmpty());
   EXPECT_EQ(CashierHost() != nullptr, true);
+}
+
+// The overnight-fee audit: dropping the fee takes one night off its line;
+// confirming unchanged only records who audited and when.
+TEST_F(CashFormWindowTest, OverNightAudit) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-C5"), QStringLiteral("001-R109"), QString(),
+                         {{QStringLiteral("S-C5-L1"), QStringLiteral("D008"), QString()}})
+                .first,
+            0);
+  OpenCashForm(QStringLiteral("S-C5"), QString(), QString());
+  ASSERT_TRUE(CashForm);
+  TClientDataSet* c = CdsDSSM->cdsConsume;
+  ASSERT_TRUE(c->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S-C5-L1"))));
+  c->Edit();
+  c->FieldByName(QStringLiteral("F_AMOUNT"))->SetAsCurrency(Currency(2));
+  c->Post();
+  TClientDataSet rows;
+  rows.AddField(QStringLiteral("F_ID"), ftString, 20);
+  rows.AddField(QStringLiteral("F_CONSUMEID"), ftString, 50);
+  rows.AddField(QStringLiteral("F_TIMEQUANTUM"), ftString, 30);
+  rows.AddField(QStringLiteral("F_CANCEL"), ftInteger);
+  rows.AddField(QStringLiteral("F_USERID"), ftString, 50);
+  rows.AddField(QStringLiteral("F_AUDITINGTIME"), ftDateTime);
+  rows.AddField(QStringLiteral("F_REMARK"), ftString, 50);
+  rows.CreateDataSet();
+  rows.AppendRecord({Variant(QStringLiteral("N1")), Variant(QStringLiteral("S-C5-L1")), Variant(QStringLiteral("2026-12-16")),
+                     Variant(0)});
+  TClientDataSet* o = CdsDSSM->cdsOverNightAmount;
+  o->Close();
+  o->SetData(rows.Data());
+  o->First();
+  CashForm->OpenOverNightAudit();
+  EXPECT_TRUE(CashForm->grpAuditingOverNight->isVisible());
+  EXPECT_TRUE(CashForm->rbYes->isChecked());
+  EXPECT_FALSE(CashForm->pnlBill->isEnabled());
+  CashForm->rbNo->setChecked(true);
+  CashForm->ConfirmOverNightAudit(true);
+  EXPECT_FALSE(CashForm->grpAuditingOverNight->isVisible());
+  EXPECT_TRUE(CashForm->pnlBill->isEnabled());
+  EXPECT_EQ(Field(o, "F_CANCEL"), QStringLiteral("1"));
+  EXPECT_EQ(Field(o, "F_USERID"), LoginUserName);
+  ASSERT_TRUE(c->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S-C5-L1"))));
+  EXPECT_EQ(c->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency(1));
+  // Unchanged: the line keeps its nights.
+  CashForm->OpenOverNightAudit();
+  EXPECT_TRUE(CashForm->rbNo->isChecked());
+  CashForm->ConfirmOverNightAudit(true);
+  EXPECT_EQ(c->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency(1));
+  answers.Answer(ID::NO);
+  CashForm->close();
 }
