@@ -45,9 +45,10 @@ struct TShop {
     UserPopedom = QString(400, u'6');
     LoadSystemParameter();
     LoadShopParameter(CurrentShopID);
-    SystemParameter.CanCheckBeforeEndConsume = true;
     TGetLocalDataForm form;
     form.GetData();
+    SystemParameter.CanCheckBeforeEndConsume = true;
+    ShopParameter.IsAllowSetHandBrandNull = true;
   }
   ~TShop() {
     CdsDSSM = nullptr;
@@ -112,7 +113,10 @@ void BM_CashCheckOut30(benchmark::State& state) {
     state.PauseTiming();
     OpenBill(++n);
     state.ResumeTiming();
-    if (!pipeline.SaveCheckOut(Q("现金"))) state.SkipWithError("the checkout was not stored");
+    if (!pipeline.SaveCheckOut(Q("现金"))) {
+      state.SkipWithError("the checkout was not stored");
+      break;
+    }
   }
   TCashBaseBehavior::ResetContext();
 }
@@ -160,7 +164,10 @@ void BM_CheckOutPacketFloor(benchmark::State& state) {
     int errors = -1;
     QString message;
     TCheckOutRuleClient(ConnectionDBX()).SaveByAllDelta(packet, errors, message);
-    if (errors != 0) state.SkipWithError(message.toStdString().c_str());
+    if (errors != 0) {
+      state.SkipWithError(message.toStdString().c_str());
+      break;
+    }
   }
 }
 BENCHMARK(BM_CheckOutPacketFloor)->Unit(benchmark::kMillisecond)->Iterations(40);

@@ -10,20 +10,26 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeEdit>
 
 #include "cashier/cash_form.h"
 #include "cashier/cash_form_options.h"
 #include "cashier/cashier_module.h"
 #include "checkout/cash_base_behavior.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
+#include "proxies/staff/goods_rule_client.h"
 #include "reception/cashier_host.h"
+#include "foundation/shared/shared_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "roomboard/room_board_cashier.h"
+#include "rotation/dispatch/input_worker_form.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_tile_list.h"
@@ -309,4 +315,120 @@ TEST_F(CashFormWindowTest, TypedCommandsThenGoodsEntry) {
   EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 0);
   EXPECT_TRUE(edit->text().isEmpty());
   SetShopParameter(QStringLiteral("IsUseNumberFastKeyAtCash"), QStringLiteral("0"));
+}
+
+// An add clock after a started line: a new line of the goods with the
+// line's technician as an add-clock technician, then the technician dialog;
+// the start-time panel sets a line's start from today and the time typed.
+TEST_F(CashFormWindowTest, AddClockAndStartTimePanel) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-C4"), QStringLiteral("001-R109"), QString(),
+                         {{QStringLiteral("S-C4-L1"), QStringLiteral("D001"), QStringLiteral("001-DA06")}})
+                .first,
+            0);
+  // The demo's foot bath gets a commission row for the technicians' job title.
+  Sql(QStringLiteral("INSERT INTO T_GOODSDEDUCTDETAIL (F_AUTOID, F_GOODSID, F_HEADSHIPID, F_MONEYFACTOR, F_DEDUCT, F_DEDUCTTYPE) "
+                     "VALUES (990001, 'D001', 'D1', 1, 30, '0')"));
+  CdsDSSM->cdsVGoodsDeductDetailIsSale->Close();
+  CdsDSSM->cdsVGoodsDeductDetailIsSale->SetData(TGoodsRuleClient(nullptr).GetVGoodsDeductDetailByIsSale(CurrentShopID));
+  OpenCashForm(QStringLiteral("S-C4"), QString(), QString());
+  ASSERT_TRUE(CashForm);
+  int dialogs = 0;
+  TCashForm::WorkerDialog() = [&](TInputWorkerForm&) {
+    ++dialogs;
+    return true;
+  };
+  TClientDataSet* c = CdsDSSM->cdsConsume;
+  ASSERT_TRUE(c->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S-C4-L1"))));
+  c->Edit();
+  c->FieldByName(QStringLiteral("F_STARTDATETIME"))->SetAsDateTime(TDateTime::Now().IncMinute(-10));
+  c->Post();
+  ASSERT_TRUE(CdsDSSM->cdsVGoodsIsSale->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("D001"))));
+  CashForm->AppendAddClockConsume();
+  EXPECT_EQ(c->RecordCount(), 2);
+  EXPECT_EQ(dialogs, 1);
+  const QString added = QStringLiteral("-10000");
+  ASSERT_TRUE(c->Locate(QStringLiteral("F_ID"), Variant(added)));
+  EXPECT_EQ(Field(c, "F_GOODSID"), QStringLiteral("D001"));
+  TClientDataSet* w = CdsDSSM->cdsConsumeWorker;
+  ASSERT_TRUE(w->Locate(QStringLiteral("F_CONSUMEID"), Variant(added)));
+  EXPECT_EQ(Field(w, "F_WORKERID"), QStringLiteral("001-DA06"));
+  EXPECT_EQ(Field(w, "F_ISADDCLOCK"), QStringLiteral("1"));
+  EXPECT_TRUE(CashForm->State().FAddClockConsumeAutoID.isEmpty());
+
+  CashForm->cxTimeEdit1->setTime(QTime(9, 30, 0));
+  CashForm->chkDate->setChecked(true);
+  CashForm->pnl1->show();
+  CashForm->bbtnUpdateDateClick();
+  EXPECT_FALSE(CashForm->pnl1->isVisible());
+  EXPECT_EQ(c->FieldByName(QStringLiteral("F_STARTDATETIME"))->AsDateTime().FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss")),
+            RoutineNow().toQDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:30:00"));
+  TCashForm::WorkerDialog() = [](TInputWorkerForm& f) { return f.exec() == QDialog::Accepted; };
+  answers.Answer(ID::NO);
+  CashForm->close();
+  Sql(QStringLiteral("DELETE FROM T_GOODSDEDUCTDETAIL WHERE F_AUTOID = 990001"));
+}
+
+// 开单 (F3) of the main window opens the cashier on a new bill.
+TEST_F(CashFormWindowTest, MainWindowOpensANewBill) {
+  TDialogAnswerer answers;
+  TModuleRegistry registry;
+  RegisterCashierModule(registry);
+  ASSERT_TRUE(registry.RunCommand(QStringLiteral("mmiReceiveAdd"), nullptr));
+  ASSERT_TRUE(CashForm);
+  EXPECT_TRUE(CashForm->isVisible());
+  EXPECT_EQ(Field(CdsDSSM->cdsReceive, "F_ID"), QStringLiteral(u"新增"));
+  EXPECT_TRUE(Field(CdsDSSM->cdsReceive, "F_ROOMID").isEmpty());
+  EXPECT_EQ(CashierHost() != nullptr, true);
+}
+
+// The overnight-fee audit: dropping the fee takes one night off its line;
+// confirming unchanged only records who audited and when.
+TEST_F(CashFormWindowTest, OverNightAudit) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-C5"), QStringLiteral("001-R109"), QString(),
+                         {{QStringLiteral("S-C5-L1"), QStringLiteral("D008"), QString()}})
+                .first,
+            0);
+  OpenCashForm(QStringLiteral("S-C5"), QString(), QString());
+  ASSERT_TRUE(CashForm);
+  TClientDataSet* c = CdsDSSM->cdsConsume;
+  ASSERT_TRUE(c->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S-C5-L1"))));
+  c->Edit();
+  c->FieldByName(QStringLiteral("F_AMOUNT"))->SetAsCurrency(Currency(2));
+  c->Post();
+  TClientDataSet rows;
+  rows.AddField(QStringLiteral("F_ID"), ftString, 20);
+  rows.AddField(QStringLiteral("F_CONSUMEID"), ftString, 50);
+  rows.AddField(QStringLiteral("F_TIMEQUANTUM"), ftString, 30);
+  rows.AddField(QStringLiteral("F_CANCEL"), ftInteger);
+  rows.AddField(QStringLiteral("F_USERID"), ftString, 50);
+  rows.AddField(QStringLiteral("F_AUDITINGTIME"), ftDateTime);
+  rows.AddField(QStringLiteral("F_REMARK"), ftString, 50);
+  rows.CreateDataSet();
+  rows.AppendRecord({Variant(QStringLiteral("N1")), Variant(QStringLiteral("S-C5-L1")), Variant(QStringLiteral("2026-12-16")),
+                     Variant(0)});
+  TClientDataSet* o = CdsDSSM->cdsOverNightAmount;
+  o->Close();
+  o->SetData(rows.Data());
+  o->First();
+  CashForm->OpenOverNightAudit();
+  EXPECT_TRUE(CashForm->grpAuditingOverNight->isVisible());
+  EXPECT_TRUE(CashForm->rbYes->isChecked());
+  EXPECT_FALSE(CashForm->pnlBill->isEnabled());
+  CashForm->rbNo->setChecked(true);
+  CashForm->ConfirmOverNightAudit(true);
+  EXPECT_FALSE(CashForm->grpAuditingOverNight->isVisible());
+  EXPECT_TRUE(CashForm->pnlBill->isEnabled());
+  EXPECT_EQ(Field(o, "F_CANCEL"), QStringLiteral("1"));
+  EXPECT_EQ(Field(o, "F_USERID"), LoginUserName);
+  ASSERT_TRUE(c->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S-C5-L1"))));
+  EXPECT_EQ(c->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency(1));
+  // Unchanged: the line keeps its nights.
+  CashForm->OpenOverNightAudit();
+  EXPECT_TRUE(CashForm->rbNo->isChecked());
+  CashForm->ConfirmOverNightAudit(true);
+  EXPECT_EQ(c->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency(1));
+  answers.Answer(ID::NO);
+  CashForm->close();
 }
