@@ -25,7 +25,10 @@
 #include <QDropEvent>
 #include <QMouseEvent>
 
+#include "cashier/cash_bill_commands.h"
 #include "cashier/cash_bill_model.h"
+#include "cashier/cash_check_out_commands.h"
+#include "cashier/cash_check_out_pipeline.h"
 #include "cashier/cash_form_options.h"
 #include "cashier/cash_pole_display.h"
 #include "checkout/cash_assist_behavior.h"
@@ -106,6 +109,7 @@ TCashForm::TCashForm(QWidget* aOwner) : TBaseForm(aOwner) {
   setObjectName(QStringLiteral("CashForm"));
   setWindowTitle(CashFormCaption);
   CashForm = this;
+  CreateBusinessClasses();
   FVPromotion = std::make_unique<TClientDataSet>(QStringLiteral("cdsVPromotion"));
   FVGoodUnit = std::make_unique<TClientDataSet>(QStringLiteral("cdsVGoodUnit"));
   FConsumeWorkerOwn = std::make_unique<TClientDataSet>(QStringLiteral("cdsConsumeWorker"));
@@ -194,6 +198,10 @@ void TCashForm::BuildWindow() {
   prior->addWidget(lblNotice);
   bbtnPriorToCheckout = new QPushButton(QStringLiteral(u"预结转结账"), pnlPriorNotice);
   prior->addWidget(bbtnPriorToCheckout);
+  cbPrintExpenceCard = new QCheckBox(QStringLiteral(u"打印"), pnlPriorNotice);
+  cbPrintExpenceCard->setObjectName(QStringLiteral("cbPrintExpenceCard"));
+  cbPrintExpenceCard->hide();
+  prior->addWidget(cbPrintExpenceCard);
   pnlPriorNotice->hide();
   root->addWidget(pnlPriorNotice);
 
@@ -334,8 +342,8 @@ void TCashForm::BuildWindow() {
   button(bbtnLoad, "bbtnLoad", u"取单F9", &TCashForm::bbtnLoadClick);
   button(bbtnChange, "bbtnChange", u"修改F10", &TCashForm::bbtnChangeClick);
   button(bbtnPrint, "bbtnPrint", u"打印账单&P", &TCashForm::bbtnPrintClick);
-  button(bbtnReceiveBrowse, "bbtnReceiveBrowse", u"未结账单", &TCashForm::NotAvailable);
-  button(bbtnRoomState, "bbtnRoomState", u"房态查询", &TCashForm::NotAvailable);
+  button(bbtnReceiveBrowse, "bbtnReceiveBrowse", u"未结账单", &TCashForm::bbtnReceiveBrowseClick);
+  button(bbtnRoomState, "bbtnRoomState", u"房态查询", &TCashForm::bbtnRoomStateClick);
   root->addLayout(buttons);
   connect(tmrBirthday, &QTimer::timeout, this, [this] {
     tmrBirthday->stop();
@@ -355,7 +363,7 @@ void TCashForm::BuildWindow() {
   for (const auto& [name, caption] : items) {
     QAction* a = pmConsume->addAction(QString::fromUtf16(caption));
     a->setObjectName(QLatin1String(name));
-    connect(a, &QAction::triggered, this, [this] { pmiConsumeCommandClick(); });
+    connect(a, &QAction::triggered, this, [this, a] { RunLineMenuItem(a->objectName()); });
   }
   pmiAddClockConsume = pmConsume->findChild<QAction*>(QStringLiteral("pmiAddClockConsume"));
   pmiInputWorker = pmConsume->findChild<QAction*>(QStringLiteral("pmiInputWorker"));
@@ -366,7 +374,9 @@ void TCashForm::BuildWindow() {
   mmiSetup->setCheckable(true);
   connect(mmiSetup, &QAction::toggled, this, [this](bool on) { cxccbGoodsType1->setVisible(on); });
   connect(grdDetail, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-    if (grdDetail->property("lineMenu").toBool()) pmConsume->popup(grdDetail->viewport()->mapToGlobal(p));
+    if (!grdDetail->property("lineMenu").toBool()) return;
+    ApplyLineMenuState();
+    pmConsume->popup(grdDetail->viewport()->mapToGlobal(p));
   });
 
   connect(edtGoodsID, &QLineEdit::textChanged, this, [this] { FilterGoods(); });
@@ -498,30 +508,35 @@ void TCashForm::CreateSteps() {
 void TCashForm::NotAvailable() { Info(NotAvailableText); }
 
 // ---- commands of the other parts ----
-void TCashForm::bbtnCheckOutClick() { NotAvailable(); }
-void TCashForm::bbtnCheckOutByVIPCardClick() { NotAvailable(); }
-void TCashForm::bbtnCheckoutByBankClick() { NotAvailable(); }
-void TCashForm::bbtnCreditClick() { NotAvailable(); }
-void TCashForm::bbtnCheckOutOtherClick() { NotAvailable(); }
-void TCashForm::bbtnJoinCheckOutClick() { NotAvailable(); }
-void TCashForm::bbtnSaveClick() { NotAvailable(); }
-void TCashForm::bbtnReadCardClick() { NotAvailable(); }
-void TCashForm::bbtnLoadClick() { NotAvailable(); }
-void TCashForm::bbtnChangeClick() { NotAvailable(); }
-void TCashForm::bbtnPrintClick() { NotAvailable(); }
-void TCashForm::btnMicroPayClick() { NotAvailable(); }
-void TCashForm::bbtnPriorToCheckoutClick() { NotAvailable(); }
-void TCashForm::pmiJiaZhongClick() { NotAvailable(); }
-void TCashForm::pmiEndConsumeClick() { NotAvailable(); }
-void TCashForm::pmiIsPresentClick() { NotAvailable(); }
-void TCashForm::pmiIsStorageClick() { NotAvailable(); }
-void TCashForm::pmiConsumeCommandClick() { NotAvailable(); }
-void TCashForm::ShowEditConsumeValue(bool) { NotAvailable(); }
-void TCashForm::ShowInputReceive(int) { NotAvailable(); }
-bool TCashForm::SaveReceiveAndConsume() {
-  NotAvailable();
-  return false;
+void TCashForm::bbtnCheckOutClick() { FCommands->bbtnCheckOutClick(); }
+void TCashForm::bbtnCheckOutByVIPCardClick() { FCommands->bbtnCheckOutByVIPCardClick(); }
+void TCashForm::bbtnCheckoutByBankClick() { FCommands->bbtnCheckoutByBankClick(); }
+void TCashForm::bbtnCreditClick() { FCommands->bbtnCreditClick(); }
+void TCashForm::bbtnCheckOutOtherClick() { FCommands->bbtnCheckOutOtherClick(); }
+void TCashForm::bbtnJoinCheckOutClick() { FCommands->bbtnJoinCheckOutClick(); }
+void TCashForm::bbtnSaveClick() {
+  FCommands->bbtnSaveClick();
+  FBillModel->Refresh();
+  RefreshLabels();
 }
+void TCashForm::bbtnReadCardClick() { FCommands->bbtnReadCardClick(); }
+void TCashForm::bbtnLoadClick() { FCommands->bbtnLoadClick(); }
+void TCashForm::bbtnChangeClick() { FCommands->bbtnChangeClick(); }
+void TCashForm::bbtnPrintClick() { FCommands->bbtnPrintClick(); }
+void TCashForm::btnMicroPayClick() { FCommands->btnMicroPayClick(); }
+void TCashForm::bbtnPriorToCheckoutClick() { FCommands->bbtnPriorToCheckoutClick(); }
+void TCashForm::bbtnReceiveBrowseClick() { FCommands->bbtnReceiveBrowseClick(); }
+void TCashForm::bbtnRoomStateClick() { FCommands->bbtnRoomStateClick(); }
+void TCashForm::pmiJiaZhongClick() { RunLineMenuItem(QStringLiteral("pmiJiaZhong")); }
+void TCashForm::pmiEndConsumeClick() { RunLineMenuItem(QStringLiteral("pmiEndConsume")); }
+void TCashForm::pmiIsPresentClick() { RunLineMenuItem(QStringLiteral("pmiIsPresent")); }
+void TCashForm::pmiIsStorageClick() { RunLineMenuItem(QStringLiteral("pmiIsStorage")); }
+void TCashForm::pmiConsumeCommandClick() {
+  if (auto* a = qobject_cast<QAction*>(sender())) RunLineMenuItem(a->objectName());
+}
+void TCashForm::ShowEditConsumeValue(bool aIsPrice) { EditConsume(aIsPrice); }
+void TCashForm::ShowInputReceive(int aInputType) { ShowInputReceiveForm(aInputType); }
+bool TCashForm::SaveReceiveAndConsume() { return RunSaveReceiveAndConsume(); }
 
 // ---- TCashFormHost ----
 
@@ -909,26 +924,8 @@ void TCashForm::pgItemChange() {
 
 QString TCashForm::AppendConsume(const QString& aGoodsID, bool aIsAdd, const QString& aFirstWorkerID,
                                  const QString& aFirstWorkerHeadShipID, bool aIsFirstWorkerNamed, bool aIsSelfCall) {
-  const bool onSale = pgItem->currentWidget() != tsTimeGoods;
-  TClientDataSet* source = onSale ? CdsDSSM->cdsVGoodsIsSale : CdsDSSM->cdsVMemberByTime;
-  if (onSale && HasRows(source) && (aGoodsID.isEmpty() || source->Locate(QStringLiteral("F_ID"), Variant(aGoodsID))) &&
-      One(source, "F_ISPACKAGE")) {
-    Info(QStringLiteral(u"开单界面不能直接购买套票"));
-    return {};
-  }
-  bool showWorker = false;
-  if (!TCashBehavior::AppendConsume(onSale, aGoodsID, aIsAdd, showWorker, false, aIsSelfCall, QString())) return {};
-  const QString id = Txt(CdsDSSM->cdsConsume, "F_ID");
-  if (!aFirstWorkerID.isEmpty())
-    TCashBehavior::AppendConsumeWorker(Txt(CdsDSSM->cdsConsume, "F_RECEIVEID"), Txt(CdsDSSM->cdsConsume, "F_GOODSID"),
-                                       aFirstWorkerID, aFirstWorkerHeadShipID, id, QString(), QString(),
-                                       CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker, aIsFirstWorkerNamed, false);
-  if (!id.isEmpty()) {
-    TCashCalcBehavior::CalcConsumeRebate(id);
-    TCashCalcBehavior::CalcConsumeSumPrice(id, false);
-    if (CdsDSSM->cdsConsume->Locate(QStringLiteral("F_ID"), Variant(id))) {
-    }
-  }
+  const QString id = FBill->AppendConsume(aGoodsID, aIsAdd, aFirstWorkerID, aFirstWorkerHeadShipID, aIsFirstWorkerNamed,
+                                          aIsSelfCall, false, QString());
   FBillModel->Refresh();
   RefreshLabels();
   return id;
@@ -950,10 +947,7 @@ void TCashForm::GoodsIDEntered(QLineEdit* aEdit) {
       case TGoodsCommand::Amount: EditConsumeAmountOrPrice(false); break;
       case TGoodsCommand::Price: EditConsumeAmountOrPrice(true); break;
       case TGoodsCommand::Delete:
-        if (pmiDelete->isEnabled()) {
-          TCashBehavior::DeleteConsume();
-          FBillModel->Refresh();
-        }
+        if (pmiDelete->isEnabled()) RunLineMenuItem(QStringLiteral("pmiDelete"));
         break;
       default: InputConsumeWorker(false); break;
     }
@@ -1110,14 +1104,7 @@ std::pair<int, int> TCashForm::LineColours(int aRow, const QString& aField) cons
 }
 
 bool TCashForm::CheckIsStopByConusmeId(const QString& aConsumeId) const {
-  TClientDataSet* stops = FConsumeStop.get();
-  if (!HasRows(stops)) return false;
-  TClientDataSet rows;
-  rows.CloneCursor(stops, true);
-  for (rows.First(); !rows.Eof(); rows.Next())
-    if (FieldText(&rows, QStringLiteral("F_DelayID")) == aConsumeId && FieldText(&rows, QStringLiteral("F_ENDDATETIME")).isEmpty())
-      return true;
-  return false;
+  return FBill->CheckIsStopByConusmeId(aConsumeId);
 }
 
 QString TCashForm::TicketHint() const {
@@ -1317,20 +1304,9 @@ void TCashForm::DetailDoubleClick() {
 
 void TCashForm::EditConsumeAmountOrPrice(bool aIsPrice) {
   if (!HasRows(CdsDSSM->cdsConsume)) return;
-  const QString refusal = CheckDialogEdit(aIsPrice, LineFacts(), CashRights(), Summary());
-  if (!refusal.isEmpty()) {
-    if (refusal != GrantRefused) Info(refusal);
-    if (CdsDSSM->cdsConsume->State() == dsEdit) CdsDSSM->cdsConsume->Cancel();
-    return;
-  }
-  ShowEditConsumeValue(aIsPrice);
-  ResetGoodsInput();
-  if (aIsPrice && LineFacts().IsMinimumLine)
-    TCashCalcBehavior::CalHandBrandLeast(QString());
-  else
-    TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
-  RefreshPayQRCode();
+  FBill->EditConsumeValue(aIsPrice);
   FBillModel->Refresh();
+  RefreshLabels();
 }
 
 void TCashForm::RefreshPayQRCode() {
@@ -1392,15 +1368,8 @@ void TCashForm::ConfirmOverNightAudit(bool aOk) {
 }
 
 void TCashForm::bbtnUpdateDateClick() {
-  TClientDataSet* c = CdsDSSM->cdsConsume;
-  if (HasRows(c)) {
-    const QDate day = RoutineNow().toQDateTime().date().addDays(chkDate->isChecked() ? -1 : 0);
-    const QString text = day.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + cxTimeEdit1->text();
-    EnsureEdit(c);
-    c->FieldByName(QStringLiteral("F_STARTDATETIME"))->SetAsString(text);
-    c->Post();
-    FBillModel->Refresh();
-  }
+  FBill->bbtnUpdateDateClick(chkDate->isChecked(), cxTimeEdit1->text());
+  FBillModel->Refresh();
   pnl1->hide();
 }
 

@@ -32,6 +32,10 @@ class QTimer;
 class TInputWorkerForm;
 class QWidget;
 class TCashBillModel;
+class TCashBillCommands;
+class TCashCheckOutCommands;
+class TCashCheckOutPipeline;
+class TInputCheckOutRules;
 class TClientDataSet;
 class TDataSetModel;
 struct TMainPromData;
@@ -49,6 +53,52 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   void ResetGoodsInput() override;
   void SetReceiveID(const QString& aReceiveID) override;
   void CloseWindow() override;
+
+  // ---- TCashFormHost (pipeline, lines and payment blocks; cash_form_wiring.cpp) ----
+  int InputCheckOutPay(QString& oMemoGathering, QString& oMemoChange) override;
+  bool InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord) override;
+  bool InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCard, const QString& aClientID,
+                           bool aIsCheckOutRequestPassWord) override;
+  int InputMicroPay() override;
+  bool CheckExpenseCardLock() override;
+  bool CheckPriorCheckOutLock() override;
+  bool CheckNotStartIsFree() override;
+  bool SaveReceiveAndConsume(bool aIsCheckOut, bool& ioIsAddReceive, bool aIsNotCalLeast,
+                             const QString& aStartTime) override;
+  void SetGoodsGridEnabled(bool aEnabled) override;
+  void DisableCreditButton() override;
+  void ShowWaitEvaluation(const QString& aCheckOutID) override;
+  void HideWindow() override;
+  void ReloadRoomViews() override;
+  TClientDataSet* ConsumeStop() override;
+  void InputReceiveNumber(const QString& aCaption) override;
+  bool IsGoodsPageShown() override;
+  void FocusGoodsEdit() override;
+  void ShowStartTimePanel(const QString& aDateLabel, const QString& aTime) override;
+  bool EditConsume(bool aIsPrice) override;
+  bool NotStartIsFree(TClientDataSet& aList) override;
+  void RunSaveCheckOut(const QString& aPayType) override;
+  bool RunSaveReceiveAndConsume() override;
+  void SetControlEnabled(const QString& aName, bool aEnabled) override;
+  void ShowPriorPanel(bool aShow, const QString& aText) override;
+  void SetPrintExpenseCardVisible(bool aVisible) override;
+  bool IsPrintExpenseCardChecked() override;
+  void SetTicketColumnReadOnly(bool aReadOnly) override;
+  int ShowInputCheckOutForm(TInputCheckOutRules& aRules) override;
+  void ShowInputReceiveForm(int aInputType) override;
+  void ShowMergeForm(int aKind, const QString& aValue, bool aUseHandBrand) override;
+  void ShowPrePayForm(const QString& aReceiveID) override;
+  void ShowRoomStateBoard() override;
+  void ShowReceiveBrowse() override;
+  void RefreshReceiveBrowse() override;
+  bool IsRoomBoardOpen(bool aWithFilter) override;
+  void ReloadRoomBoard() override;
+  // The business classes the window's commands run.
+  TCashBillCommands& Bill() { return *FBill; }
+  TCashCheckOutPipeline& Pipeline() { return *FPipeline; }
+  TCashCheckOutCommands& Commands() { return *FCommands; }
+  bool IsTicketColumnReadOnly() const { return FTicketColumnReadOnly; }
+  QCheckBox* cbPrintExpenceCard = nullptr;  // 打印 of the prior-checkout panel
 
   // ---- properties ----
   const QString& ReceiveID() const { return FState.FReceiveID; }
@@ -192,6 +242,12 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   void bbtnPrintClick();
   void btnMicroPayClick();
   void bbtnPriorToCheckoutClick();
+  void bbtnReceiveBrowseClick();
+  void bbtnRoomStateClick();
+  // A line menu item by its name, run by the line commands; the menu's
+  // state follows the current line first.
+  void RunLineMenuItem(const QString& aName);
+  void ApplyLineMenuState();
   void pmiJiaZhongClick();
   void pmiEndConsumeClick();
   void pmiIsPresentClick();
@@ -214,6 +270,12 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   int FOverNightOldCancel = 0;
   QString FOverNightOldRemark;
   bool FStoringAllowed = false;
+  // The business classes (cash_form_wiring.cpp), made first of all.
+  void CreateBusinessClasses();
+  std::unique_ptr<TCashBillCommands> FBill;
+  std::unique_ptr<TCashCheckOutPipeline> FPipeline;
+  std::unique_ptr<TCashCheckOutCommands> FCommands;
+  bool FTicketColumnReadOnly = false;
 };
 
 // The process's cashier window, null when none exists.

@@ -1,5 +1,7 @@
 #include "cashier/cashier_module.h"
 
+#include "cashier/cash_bill_commands.h"
+#include "cashier/cash_check_out_commands.h"
 #include "cashier/cash_form.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
@@ -11,7 +13,6 @@
 
 namespace {
 
-void NotAvailable() { AppMessageBox(NotAvailableText, AppCaption, MB::ICONINFORMATION); }
 
 // The reception windows' way into the cashier window.
 class TCashFormCashierHost : public TCashierHost {
@@ -45,12 +46,10 @@ class TCashFormCashierHost : public TCashierHost {
   void SetIsUseHandBrand(bool aValue) override {
     if (CashForm) CashForm->SetIsUseHandBrand(aValue);
   }
-  // The checkout pipeline and the merge for checkout come with the
-  // cashier's checkout commands.
-  void SaveCheckOut(const QString&) override { NotAvailable(); }
-  bool AppendAndSaveReceive(const QString&, const QString&, const QString&, QString&, const QString&) override {
-    NotAvailable();
-    return false;
+  void SaveCheckOut(const QString& aPayType) override { EnsureCashForm().RunSaveCheckOut(aPayType); }
+  bool AppendAndSaveReceive(const QString& aRoomID, const QString& aHandBrandID, const QString& aStartTime,
+                            QString& oReceiveID, const QString& aJoinID) override {
+    return EnsureCashForm().Bill().AppendAndSaveReceive(aRoomID, aHandBrandID, aStartTime, oReceiveID, aJoinID);
   }
   void ClearPayOrder() override {
     if (CashForm) CashForm->State().FPayOrderID.clear();
@@ -62,7 +61,10 @@ class TCashFormCashierHost : public TCashierHost {
     form.show();
     form.raise();
   }
-  void AddToCheckOut(int, const QString&, bool) override { NotAvailable(); }
+  void AddToCheckOut(int aType, const QString& aValue, bool aIsElectronHandBrand) override {
+    TCashForm& form = EnsureCashForm();
+    form.Commands().AddToCheckOut(aType, aValue, aIsElectronHandBrand);
+  }
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "cashier/cash_form_host.h"
+#include "tests/cashier/quiet_cash_form_host.h"
 #include "cashier/cash_form_state.h"
 #include "checkout/cash_base_behavior.h"
 #include "checkout/checkout_rows.h"
@@ -20,7 +21,7 @@
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
 
-class TBillLinesHost : public TCashFormHost {
+class TBillLinesHost : public TQuietCashFormHost {
  public:
   TBillLinesHost() {
     TCashBaseBehavior::RegisterCashForm(FContext, 0);

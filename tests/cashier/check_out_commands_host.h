@@ -8,10 +8,11 @@
 #include <functional>
 
 #include "cashier/cash_form_host.h"
+#include "tests/cashier/quiet_cash_form_host.h"
 #include "cashier/cash_form_state.h"
 #include "cashier/input_check_out_rules.h"
 
-class TPayCommandsHost : public TCashFormHost {
+class TPayCommandsHost : public TQuietCashFormHost {
  public:
   TCashFormState Form;
   QStringList Calls;                 // what the commands asked, in order

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "cashier/cash_form_host.h"
+#include "tests/cashier/quiet_cash_form_host.h"
 #include "cashier/cash_form_state.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/checkout_rows.h"
@@ -15,7 +16,7 @@
 #include "platform/field.h"
 #include "serverlink/cds_dssm.h"
 
-class TPipelineHost : public TCashFormHost {
+class TPipelineHost : public TQuietCashFormHost {
  public:
   TCashFormState state;
   QStringList calls;

@@ -1,0 +1,259 @@
+// TCashForm's side of what the cashier's business classes ask of the
+// window: the checkout pipeline, the save and line commands and the payment
+// commands each call the window through TCashFormHost, and the window hands
+// its buttons and menu items to them.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QLabel>
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <optional>
+
+#include "cashier/cash_bill_commands.h"
+#include "cashier/cash_bill_model.h"
+#include "cashier/cash_check_out_commands.h"
+#include "cashier/cash_check_out_pipeline.h"
+#include "cashier/cash_form.h"
+#include "cashier/edit_consume_form.h"
+#include "cashier/input_check_out_form.h"
+#include "cashier/not_start_is_free_edit_form.h"
+#include "cashier/wait_evaluation_form.h"
+#include "foundation/app_message_box.h"
+#include "platform/client_data_set.h"
+#include "reception/input_receive_form.h"
+#include "reception/pre_pay_form.h"
+#include "reception/receive_records.h"
+#include "reception/receive_browse_form.h"
+#include "roomboard/room_board_form.h"
+#include "roomboard/room_state_form.h"
+#include "roomboard/room_state_with_filter_form.h"
+#include "roomboard/room_tile_list.h"
+#include "serverlink/cds_dssm.h"
+
+void TCashForm::CreateBusinessClasses() {
+  FBill = std::make_unique<TCashBillCommands>(*this);
+  FPipeline = std::make_unique<TCashCheckOutPipeline>(*this);
+  FCommands = std::make_unique<TCashCheckOutCommands>(*this);
+}
+
+// ---- the checkout pipeline's openers ----
+
+int TCashForm::InputCheckOutPay(QString& oMemoGathering, QString& oMemoChange) {
+  return FCommands->ShowInputCheckOut(oMemoGathering, oMemoChange);
+}
+
+bool TCashForm::InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord) {
+  return FCommands->InputClient(aIsCheckOut, aIsVIPCard, aShowType, aIsCheckOutRequestPassWord);
+}
+
+bool TCashForm::InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCard, const QString& aClientID,
+                                    bool aIsCheckOutRequestPassWord) {
+  return FCommands->InputClientByQRCode(aIsCheckOut, aIsVIPCard, aClientID, aIsCheckOutRequestPassWord);
+}
+
+int TCashForm::InputMicroPay() { return FCommands->ShowMobilePay(); }
+bool TCashForm::CheckExpenseCardLock() { return FCommands->CheckExpenseCardBill(); }
+bool TCashForm::CheckPriorCheckOutLock() { return FCommands->CheckPriorCheckOutBill(); }
+bool TCashForm::CheckNotStartIsFree() { return FBill->CheckNotStartIsFree(); }
+
+bool TCashForm::SaveReceiveAndConsume(bool aIsCheckOut, bool& ioIsAddReceive, bool aIsNotCalLeast,
+                                      const QString& aStartTime) {
+  const bool saved = FBill->SaveReceiveAndConsume(aIsCheckOut, ioIsAddReceive, aIsNotCalLeast, aStartTime);
+  FBillModel->Refresh();
+  return saved;
+}
+
+void TCashForm::SetGoodsGridEnabled(bool aEnabled) {
+  if (QWidget* page = pgItem->currentWidget()) page->setEnabled(aEnabled);
+}
+
+void TCashForm::DisableCreditButton() { bbtnCredit->setEnabled(false); }
+
+void TCashForm::ShowWaitEvaluation(const QString& aCheckOutID) {
+  if (!WaitEvaluationForm) {
+    auto* wait = new TWaitEvaluationForm([] {
+      if (CashForm) CashForm->EffectPrint();
+    });
+    wait->show();
+  }
+  WaitEvaluationForm->SetCheckOutID(aCheckOutID);
+}
+
+void TCashForm::HideWindow() { hide(); }
+
+void TCashForm::ReloadRoomViews() {
+  ReloadRoomBoard();
+  RefreshReceiveBrowse();
+}
+
+// ---- the save and line commands ----
+
+TClientDataSet* TCashForm::ConsumeStop() { return FConsumeStop.get(); }
+
+void TCashForm::InputReceiveNumber(const QString& aCaption) {
+  TInputReceiveForm form(this);
+  form.SetInputType(3);
+  form.setWindowTitle(aCaption);
+  form.exec();
+}
+
+bool TCashForm::IsGoodsPageShown() { return pgItem->currentWidget() == tsGoods; }
+
+void TCashForm::FocusGoodsEdit() {
+  QLineEdit* edit = IsGoodsPageShown() ? edtGoodsID : edtTimeGoodsID;
+  if (edit->isEnabled()) edit->setFocus();
+}
+
+void TCashForm::ShowStartTimePanel(const QString& aDateLabel, const QString& aTime) {
+  lblDate->setText(aDateLabel);
+  cxTimeEdit1->setTime(QTime::fromString(aTime, QStringLiteral("HH:mm:ss")));
+  chkDate->setChecked(false);
+  pnl1->show();
+}
+
+bool TCashForm::EditConsume(bool aIsPrice) {
+  const bool posted = ExecEditConsumeForm(this, aIsPrice);
+  FBillModel->Refresh();
+  return posted;
+}
+
+bool TCashForm::NotStartIsFree(TClientDataSet& aList) { return ExecNotStartIsFreeEditForm(this, aList); }
+
+// ---- the payment commands ----
+
+void TCashForm::RunSaveCheckOut(const QString& aPayType) {
+  FPipeline->SaveCheckOut(aPayType);
+  FBillModel->Refresh();
+  RefreshLabels();
+}
+
+bool TCashForm::RunSaveReceiveAndConsume() {
+  const bool saved = FBill->SaveReceiveAndConsume(false);
+  FBillModel->Refresh();
+  RefreshLabels();
+  return saved;
+}
+
+void TCashForm::SetControlEnabled(const QString& aName, bool aEnabled) {
+  if (objectName() == aName) {
+    setEnabled(aEnabled);
+    return;
+  }
+  if (QWidget* w = findChild<QWidget*>(aName)) w->setEnabled(aEnabled);
+}
+
+void TCashForm::ShowPriorPanel(bool aShow, const QString& aText) {
+  if (!aText.isEmpty()) lblNotice->setText(aText);
+  pnlPriorNotice->setVisible(aShow);
+}
+
+void TCashForm::SetPrintExpenseCardVisible(bool aVisible) { cbPrintExpenceCard->setVisible(aVisible); }
+bool TCashForm::IsPrintExpenseCardChecked() { return cbPrintExpenceCard->isChecked(); }
+void TCashForm::SetTicketColumnReadOnly(bool aReadOnly) { FTicketColumnReadOnly = aReadOnly; }
+
+int TCashForm::ShowInputCheckOutForm(TInputCheckOutRules& aRules) {
+  return ::ShowInputCheckOutForm(aRules, this, grdDetail);
+}
+
+void TCashForm::ShowInputReceiveForm(int aInputType) {
+  TInputReceiveForm form(this);
+  form.SetInputType(aInputType);
+  form.exec();
+  FBillModel->Refresh();
+  RefreshLabels();
+}
+
+void TCashForm::ShowMergeForm(int aKind, const QString& aValue, bool aUseHandBrand) {
+  if (aUseHandBrand) SetIsUseHandBrand(true);
+  TInputReceiveForm form(this);
+  form.SetInputType(1);
+  form.SetIsUseHandBrand(aUseHandBrand);
+  // The checkout's kinds (0 hand tag, 1 room, 2 bill, 3 group) as the
+  // finder's search kinds.
+  static const TReceivePriorType kinds[] = {TReceivePriorType::HandBrand, TReceivePriorType::Room,
+                                            TReceivePriorType::Bill, TReceivePriorType::Join};
+  if (aKind >= 0 && aKind <= 3) form.SetKind(kinds[aKind]);
+  if (!aValue.isEmpty()) {
+    form.edtValue->setText(aValue);
+    form.AddToCheckOut();
+  }
+  form.exec();
+  FBillModel->Refresh();
+  RefreshLabels();
+}
+
+void TCashForm::ShowPrePayForm(const QString& aReceiveID) {
+  TPrePayForm form(this);
+  form.ReceiveID = aReceiveID;
+  form.exec();
+  RefreshLabels();
+}
+
+void TCashForm::ShowRoomStateBoard() { OpenRoomStateBoard(this, false); }
+void TCashForm::ShowReceiveBrowse() { OpenReceiveBrowseForm(nullptr); }
+
+void TCashForm::RefreshReceiveBrowse() {
+  if (ReceiveBrowseForm) ReceiveBrowseForm->LoadDataSource();
+}
+
+bool TCashForm::IsRoomBoardOpen(bool aWithFilter) {
+  return aWithFilter ? RoomStateWithFilterForm != nullptr : RoomStateForm != nullptr;
+}
+
+void TCashForm::ReloadRoomBoard() {
+  if (RoomStateForm) static_cast<TRoomBoardForm*>(RoomStateForm)->LoadDataSource();
+  if (RoomStateWithFilterForm) static_cast<TRoomBoardForm*>(RoomStateWithFilterForm)->LoadDataSource();
+}
+
+// ---- the line menu ----
+
+void TCashForm::ApplyLineMenuState() {
+  const std::optional<TConsumeMenuState> m = FBill->pmConsumePopup();
+  if (!m) return;
+  auto set = [this](const char* name, bool enabled, std::optional<bool> checked = std::nullopt) {
+    QAction* a = pmConsume->findChild<QAction*>(QLatin1String(name));
+    if (!a) return;
+    a->setEnabled(enabled);
+    if (checked) {
+      a->setCheckable(true);
+      a->setChecked(*checked);
+    }
+  };
+  set("pmiIsPresent", m->IsPresentEnabled, m->IsPresentChecked);
+  set("pmiIsStorage", m->IsStorageEnabled, m->IsStorageChecked);
+  set("pmiPrice", m->PriceEnabled);
+  set("pmiAmount", m->AmountEnabled);
+  set("pmiDelete", m->DeleteEnabled);
+  set("pmiReturnConsume", m->ReturnEnabled);
+}
+
+void TCashForm::RunLineMenuItem(const QString& aName) {
+  using TCommand = void (TCashBillCommands::*)();
+  static const std::pair<const char*, TCommand> commands[] = {
+      {"pmiJiaZhong", &TCashBillCommands::pmiJiaZhongClick},
+      {"pmmiCanelStartTime", &TCashBillCommands::pmmiCanelStartTimeClick},
+      {"pmiAddClockConsume", &TCashBillCommands::pmiAddClockConsumeClick},
+      {"pmiEndConsume", &TCashBillCommands::pmiEndConsumeClick},
+      {"pmiAllDone", &TCashBillCommands::pmiAllDoneClick},
+      {"pmiCannelEndConsume", &TCashBillCommands::pmiCannelEndConsumeClick},
+      {"pmiWorkerConsumePrint", &TCashBillCommands::pmiWorkerConsumePrintClick},
+      {"pmiIsPresent", &TCashBillCommands::pmiIsPresentClick},
+      {"pmiIsStorage", &TCashBillCommands::pmiIsStorageClick},
+      {"pmiInputWorker", &TCashBillCommands::pmiInputWorkerClick},
+      {"pmiPrice", &TCashBillCommands::pmiPriceClick},
+      {"pmiAmount", &TCashBillCommands::pmiAmountClick},
+      {"pmiDelete", &TCashBillCommands::pmiDeleteClick},
+      {"pmiReturnConsume", &TCashBillCommands::pmiReturnConsumeClick}};
+  for (const auto& [name, command] : commands) {
+    if (aName != QLatin1String(name)) continue;
+    ApplyLineMenuState();
+    ((*FBill).*command)();
+    FBillModel->Refresh();
+    RefreshLabels();
+    return;
+  }
+}

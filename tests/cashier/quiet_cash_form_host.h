@@ -1,0 +1,59 @@
+// TQuietCashFormHost: a cashier window for tests that answers every call
+// of TCashFormHost neutrally (no dialog confirmed, nothing shown). Each
+// suite's scripted host derives from it and scripts the calls it looks at.
+#pragma once
+#include <QString>
+
+#include "cashier/cash_form_host.h"
+#include "cashier/cash_form_state.h"
+
+class TQuietCashFormHost : public TCashFormHost {
+ public:
+  TCashFormState& State() override { return FQuietState; }
+  void RefreshCommandState() override {}
+  void ResetGoodsInput() override {}
+  void SetReceiveID(const QString&) override {}
+  void CloseWindow() override {}
+  int InputCheckOutPay(QString&, QString&) override { return 0; }
+  bool InputClient(bool, bool, int, bool) override { return false; }
+  bool InputClientByQRCode(bool, bool, const QString&, bool) override { return false; }
+  int InputMicroPay() override { return 0; }
+  bool CheckExpenseCardLock() override { return false; }
+  bool CheckPriorCheckOutLock() override { return false; }
+  bool CheckNotStartIsFree() override { return false; }
+  bool SaveReceiveAndConsume(bool, bool&, bool, const QString&) override { return false; }
+  void SetGoodsGridEnabled(bool) override {}
+  void DisableCreditButton() override {}
+  void CheckClientBirthday(const QString&) override {}
+  void ShowWaitEvaluation(const QString&) override {}
+  void HideWindow() override {}
+  void ReloadRoomViews() override {}
+  TClientDataSet* ConsumeStop() override { return nullptr; }
+  void InputReceiveNumber(const QString&) override {}
+  bool IsGoodsPageShown() override { return false; }
+  void FocusGoodsEdit() override {}
+  void InputConsumeWorker(bool) override {}
+  void AppendAddClockConsume() override {}
+  void ShowStartTimePanel(const QString&, const QString&) override {}
+  bool EditConsume(bool) override { return false; }
+  bool NotStartIsFree(TClientDataSet&) override { return false; }
+  void RunSaveCheckOut(const QString&) override {}
+  bool RunSaveReceiveAndConsume() override { return false; }
+  void SetControlEnabled(const QString&, bool) override {}
+  void ShowPriorPanel(bool, const QString&) override {}
+  void SetPrintExpenseCardVisible(bool) override {}
+  bool IsPrintExpenseCardChecked() override { return false; }
+  void SetTicketColumnReadOnly(bool) override {}
+  int ShowInputCheckOutForm(TInputCheckOutRules&) override { return 0; }
+  void ShowInputReceiveForm(int) override {}
+  void ShowMergeForm(int, const QString&, bool) override {}
+  void ShowPrePayForm(const QString&) override {}
+  void ShowRoomStateBoard() override {}
+  void ShowReceiveBrowse() override {}
+  void RefreshReceiveBrowse() override {}
+  bool IsRoomBoardOpen(bool) override { return false; }
+  void ReloadRoomBoard() override {}
+
+ private:
+  TCashFormState FQuietState;
+};
