@@ -32,6 +32,7 @@ class QTimer;
 class TInputWorkerForm;
 class QWidget;
 class TCashBillModel;
+class TCashListModel;
 class TClientDataSet;
 class TDataSetModel;
 struct TMainPromData;
@@ -206,7 +207,8 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   TCashFormContext FCash;
   std::unique_ptr<TClientDataSet> FVPromotion, FVGoodUnit, FConsumeWorkerOwn, FConsumeStop, FWorker, FRoomType,
       FCheckOutType;
-  TDataSetModel *FGoodsModel = nullptr, *FTimeGoodsModel = nullptr, *FOverNightModel = nullptr, *FBathModel = nullptr;
+  TCashListModel *FGoodsModel = nullptr, *FTimeGoodsModel = nullptr;
+  TDataSetModel *FOverNightModel = nullptr, *FBathModel = nullptr;
   QPoint FDragStart;
   bool FDragArmed = false;
   TCashBillModel* FBillModel = nullptr;
