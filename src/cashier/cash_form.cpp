@@ -1526,6 +1526,9 @@ void TCashForm::closeEvent(QCloseEvent* aEvent) {
   TBaseForm::closeEvent(aEvent);
   if (!aEvent->isAccepted()) return;
   ReleaseBill();
+  // A window freed on close is no longer the cashier: the next opener makes
+  // a new one rather than showing this one until its deletion.
+  if (testAttribute(Qt::WA_DeleteOnClose) && CashForm == this) CashForm = nullptr;
 }
 
 void TCashForm::ReleaseBill() {
