@@ -1,6 +1,8 @@
 #include "cashier/cash_bill_model.h"
 
 #include <QColor>
+#include <QHeaderView>
+#include <QTableView>
 
 #include "cashier/cash_form.h"
 #include "platform/field.h"
@@ -9,18 +11,47 @@ namespace {
 QColor Bgr(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 }  // namespace
 
+void TCashListModel::SetColumns(const QStringList& aColumns) {
+  FOrder.clear();
+  FCaptions.clear();
+  for (const QString& c : aColumns) {
+    const QString name = c.section(u'=', 0, 0).toUpper();
+    FOrder << name;
+    FCaptions.insert(name, c.section(u'=', 1));
+  }
+}
+
+QString TCashListModel::FieldNameAt(int aColumn) const {
+  TField* f = FieldAt(aColumn);
+  return f ? f->FieldName().toUpper() : QString();
+}
+
+void TCashListModel::Arrange(QTableView* aView) const {
+  QHeaderView* header = aView->horizontalHeader();
+  for (int c = 0; c < columnCount(); ++c) aView->setColumnHidden(c, !FOrder.contains(FieldNameAt(c)));
+  int place = 0;
+  for (const QString& name : FOrder) {
+    const int c = ColumnOf(name);
+    if (c < 0) continue;
+    header->moveSection(header->visualIndex(c), place++);
+  }
+}
+
+QVariant TCashListModel::headerData(int aSection, Qt::Orientation aOrientation, int aRole) const {
+  if (aOrientation == Qt::Horizontal && aRole == Qt::DisplayRole) {
+    const auto it = FCaptions.constFind(FieldNameAt(aSection));
+    if (it != FCaptions.constEnd() && !it->isEmpty()) return *it;
+  }
+  return TDataSetModel::headerData(aSection, aOrientation, aRole);
+}
+
 TCashBillModel::TCashBillModel(TCashForm* aForm, TClientDataSet* aDataSet, QObject* aParent)
-    : TDataSetModel(aDataSet, aParent), FForm(aForm) {}
+    : TCashListModel(aDataSet, aParent), FForm(aForm) {}
 
 void TCashBillModel::SetEditable(bool aGoods, bool aPrice, bool aAmount) {
   FGoods = aGoods;
   FPrice = aPrice;
   FAmount = aAmount;
-}
-
-QString TCashBillModel::FieldNameAt(int aColumn) const {
-  TField* f = FieldAt(aColumn);
-  return f ? f->FieldName().toUpper() : QString();
 }
 
 QVariant TCashBillModel::data(const QModelIndex& aIndex, int aRole) const {
@@ -32,11 +63,11 @@ QVariant TCashBillModel::data(const QModelIndex& aIndex, int aRole) const {
   if (aIndex.isValid() && aRole == Qt::ToolTipRole && FieldNameAt(aIndex.column()) == u"F_TICKETMONEY" &&
       aIndex.row() == CurrentRow())
     return FForm->TicketHint();
-  return TDataSetModel::data(aIndex, aRole);
+  return TCashListModel::data(aIndex, aRole);
 }
 
 Qt::ItemFlags TCashBillModel::flags(const QModelIndex& aIndex) const {
-  Qt::ItemFlags f = TDataSetModel::flags(aIndex) & ~Qt::ItemIsEditable;
+  Qt::ItemFlags f = TCashListModel::flags(aIndex) & ~Qt::ItemIsEditable;
   const QString name = FieldNameAt(aIndex.column());
   if ((name == u"F_GOODSID" && FGoods) || (name == u"F_PRICE" && FPrice) || (name == u"F_AMOUNT" && FAmount))
     f |= Qt::ItemIsEditable;

@@ -5,9 +5,34 @@
 #pragma once
 #include "foundation/data_set_model.h"
 
+#include <QHash>
+#include <QStringList>
+
+class QTableView;
 class TCashForm;
 
-class TCashBillModel : public TDataSetModel {
+// A grid of the cashier over a shared dataset: only the listed fields show,
+// in the listed order and under the listed captions (the shared fields
+// themselves are left as other windows see them).
+class TCashListModel : public TDataSetModel {
+  Q_OBJECT
+ public:
+  TCashListModel(TClientDataSet* aDataSet, QObject* aParent) : TDataSetModel(aDataSet, aParent) {}
+  // "F_NAME=名称" pairs in the order to show.
+  void SetColumns(const QStringList& aColumns);
+  // Hides and orders the view's columns after the model was refreshed.
+  void Arrange(QTableView* aView) const;
+  QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole = Qt::DisplayRole) const override;
+
+ protected:
+  QString FieldNameAt(int aColumn) const;
+
+ private:
+  QStringList FOrder;             // upper-case field names
+  QHash<QString, QString> FCaptions;
+};
+
+class TCashBillModel : public TCashListModel {
   Q_OBJECT
  public:
   TCashBillModel(TCashForm* aForm, TClientDataSet* aDataSet, QObject* aParent);
@@ -17,7 +42,6 @@ class TCashBillModel : public TDataSetModel {
   bool setData(const QModelIndex& aIndex, const QVariant& aValue, int aRole = Qt::EditRole) override;
 
  private:
-  QString FieldNameAt(int aColumn) const;
   TCashForm* FForm;
   bool FGoods = true, FPrice = false, FAmount = false;
 };

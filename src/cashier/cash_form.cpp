@@ -140,7 +140,7 @@ TCashForm::~TCashForm() {
     }
   }
   // The grids go before the datasets they show.
-  for (TDataSetModel* m : {FGoodsModel, FTimeGoodsModel, FOverNightModel, static_cast<TDataSetModel*>(FBillModel)})
+  for (TDataSetModel* m : std::initializer_list<TDataSetModel*>{FGoodsModel, FTimeGoodsModel, FOverNightModel, FBathModel, FBillModel})
     if (m) m->SetDataSet(nullptr);
   if (CashForm == this) CashForm = nullptr;
 }
@@ -245,7 +245,7 @@ void TCashForm::BuildWindow() {
   cxccbGoodsType1->hide();
   grdGoods = new QTableView(tsGoods);
   grdGoods->setObjectName(QStringLiteral("cxgrdbtblvwGoods"));
-  FGoodsModel = new TDataSetModel(CdsDSSM ? CdsDSSM->cdsVGoodsIsSale : nullptr, grdGoods);
+  FGoodsModel = new TCashListModel(CdsDSSM ? CdsDSSM->cdsVGoodsIsSale : nullptr, grdGoods);
   FGoodsModel->SetReadOnly(true);
   grdGoods->setModel(FGoodsModel);
   new TDataSetSelectionSync(grdGoods, FGoodsModel);
@@ -263,7 +263,7 @@ void TCashForm::BuildWindow() {
   edtTimeGoodsID->setObjectName(QStringLiteral("edtTimeGoodsID"));
   grdTimeGoods = new QTableView(tsTimeGoods);
   grdTimeGoods->setObjectName(QStringLiteral("cxgrdbtblvwTimeGoods"));
-  FTimeGoodsModel = new TDataSetModel(CdsDSSM ? CdsDSSM->cdsVMemberByTime : nullptr, grdTimeGoods);
+  FTimeGoodsModel = new TCashListModel(CdsDSSM ? CdsDSSM->cdsVMemberByTime : nullptr, grdTimeGoods);
   FTimeGoodsModel->SetReadOnly(true);
   grdTimeGoods->setModel(FTimeGoodsModel);
   new TDataSetSelectionSync(grdTimeGoods, FTimeGoodsModel);
@@ -274,6 +274,36 @@ void TCashForm::BuildWindow() {
   middle->addWidget(pgItem, 2);
   root->addLayout(middle, 1);
   for (QLineEdit* e : {edtGoodsID, edtTimeGoodsID}) e->installEventFilter(this);
+  // The columns each grid shows, kept through every reload.
+  FGoodsModel->SetColumns({QStringLiteral(u"F_ShowID=编号"), QStringLiteral(u"F_NAME=名称"), QStringLiteral(u"F_PRICE=单价")});
+  FTimeGoodsModel->SetColumns(
+      {QStringLiteral(u"F_GOODSID=编号"), QStringLiteral(u"F_GOODSNAME=名称"), QStringLiteral(u"F_AMOUNT=次数")});
+  FBillModel->SetColumns({QStringLiteral(u"F_GOODSID=项目"),       QStringLiteral(u"F_PRICE=单价"),
+                          QStringLiteral(u"F_AMOUNT=数量"),        QStringLiteral(u"F_REBATE=折扣%"),
+                          QStringLiteral(u"F_GATHERINGSUM=金额"),  QStringLiteral(u"F_WORKERDEDUCT=员工"),
+                          QStringLiteral(u"F_STARTDATETIME=开始"), QStringLiteral(u"F_ENDDATETIME=完成"),
+                          QStringLiteral(u"F_HandBrandID=手牌"),   QStringLiteral(u"F_RoomID=房间"),
+                          QStringLiteral(u"F_CANREBATE=打折"),     QStringLiteral(u"F_STATE=状态"),
+                          QStringLiteral(u"F_REMARK=备注"),        QStringLiteral(u"F_ISPRESENT=赠送"),
+                          QStringLiteral(u"F_ISTIME=按次"),        QStringLiteral(u"F_USERID=操作员"),
+                          QStringLiteral(u"F_ISSTORAGE=算库存"),   QStringLiteral(u"F_OLDPRICE=原价"),
+                          QStringLiteral(u"F_TURNREMARK=转单备注"), QStringLiteral(u"F_MINISTERID=领班"),
+                          QStringLiteral(u"F_ISONLINEDESTINE=线上预约"), QStringLiteral(u"F_TICKETREBATE=券折扣"),
+                          QStringLiteral(u"F_TICKETMONEY=券")});
+  auto arrange = [](TCashListModel* m, QTableView* v, std::function<void()> after = {}) {
+    connect(m, &QAbstractItemModel::modelReset, v, [m, v, after] {
+      m->Arrange(v);
+      if (after) after();
+    });
+    m->Arrange(v);
+  };
+  arrange(FGoodsModel, grdGoods);
+  arrange(FTimeGoodsModel, grdTimeGoods);
+  arrange(FBillModel, grdDetail, [this] {
+    // The coupon column with right 294 only.
+    const int coupon = FBillModel->ColumnOf(QStringLiteral("F_TICKETMONEY"));
+    if (coupon >= 0) grdDetail->setColumnHidden(coupon, !HasPopedomIn(UserPopedom, 294));
+  });
 
   // The start-time panel and the overnight-fee audit.
   pnl1 = new QWidget(this);
@@ -770,9 +800,6 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
       if (TField* fd = d->cdsConsume->FindField(QLatin1String(f)))
         fd->DisplayFormat = ShopParameter.IsUseBathhouseMode ? QStringLiteral("yy-mm-dd hh:nn") : QStringLiteral("hh:nn:ss");
   FBillModel->Refresh();
-  // The coupon column with right 294 only.
-  const int coupon = FBillModel->ColumnOf(QStringLiteral("F_TICKETMONEY"));
-  if (coupon >= 0) grdDetail->setColumnHidden(coupon, !HasPopedomIn(UserPopedom, 294));
   FOverNightModel->Refresh();
   FBathModel->Refresh();
 }
@@ -1468,6 +1495,9 @@ void TCashForm::closeEvent(QCloseEvent* aEvent) {
   TBaseForm::closeEvent(aEvent);
   if (!aEvent->isAccepted()) return;
   ReleaseBill();
+  // A window freed on close is no longer the cashier: the next opener makes
+  // a new one rather than showing this one until its deletion.
+  if (testAttribute(Qt::WA_DeleteOnClose) && CashForm == this) CashForm = nullptr;
 }
 
 void TCashForm::ReleaseBill() {

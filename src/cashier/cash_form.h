@@ -36,6 +36,8 @@ class TCashBillCommands;
 class TCashCheckOutCommands;
 class TCashCheckOutPipeline;
 class TInputCheckOutRules;
+class TCashListModel;
+
 class TClientDataSet;
 class TDataSetModel;
 struct TMainPromData;
@@ -262,7 +264,8 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   TCashFormContext FCash;
   std::unique_ptr<TClientDataSet> FVPromotion, FVGoodUnit, FConsumeWorkerOwn, FConsumeStop, FWorker, FRoomType,
       FCheckOutType;
-  TDataSetModel *FGoodsModel = nullptr, *FTimeGoodsModel = nullptr, *FOverNightModel = nullptr, *FBathModel = nullptr;
+  TCashListModel *FGoodsModel = nullptr, *FTimeGoodsModel = nullptr;
+  TDataSetModel *FOverNightModel = nullptr, *FBathModel = nullptr;
   QPoint FDragStart;
   bool FDragArmed = false;
   TCashBillModel* FBillModel = nullptr;

@@ -52,6 +52,7 @@ class CashFormWindowTest : public TReceptionTest {
   }
   void TearDown() override {
     delete CashForm;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetCashierHost(nullptr);
     RoomBoardCashier() = {};
     TCashBaseBehavior::ResetContext();
