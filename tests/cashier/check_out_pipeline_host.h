@@ -93,7 +93,7 @@ class TPipelineHost : public TCashFormHost {
       NotYet();
       return false;
     }
-    FillPayment(QStringLiteral(u"储值卡"));
+    FillPayment(payType.isEmpty() ? QStringLiteral(u"储值卡") : payType);
     return true;
   }
   static void NotYet() { AppMessageBox(QStringLiteral(u"该功能暂未开放!"), AppCaption, MB::OK | MB::ICONINFORMATION); }
