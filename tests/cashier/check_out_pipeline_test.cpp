@@ -338,6 +338,19 @@ TEST_F(CheckOutPipeline, QRCodeCheckOutTakesTheStoredValueOnly) {
   EXPECT_FALSE(boxes.Texts()[1].contains(Q("赠送金额")));
 }
 
+// A bank-card checkout: the whole amount in F_GATHERINGSUM and the payment
+// row, none of it as cash in F_GATHERING.
+TEST_F(CheckOutPipeline, BankCardIsNoCashReceived) {
+  OpenBill(Q("P-R8"), Q("001-R109"));
+  EXPECT_TRUE(pipeline.SaveCheckOut(Q("银行卡")));
+  const QString id = pipeline.LastCheckOutID();
+  const double total = One(Q("SELECT SUM(F_GATHERINGSUM) FROM T_CONSUME WHERE F_RECEIVEID = 'P-R8'")).toDouble();
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_GATHERINGSUM FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)).toDouble(), total);
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_GATHERING FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)).toDouble(), 0);
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)), Q("银行卡"));
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_GATHERING FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)).toDouble(), total);
+}
+
 // Credit: the member takes the bill on account: one credit row of the
 // amount, the member's credit grows by it, no payment row, no balance log,
 // and the summary shows the credit.
