@@ -702,10 +702,13 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   TClientDataSet* receive = m->cdsReceive;
   TCashFormState& state = FHost.State();
 
-  // 1. Payment rows.
+  // 1. Payment rows; F_GATHERING keeps only cash received, as set before
+  // the bill's save.
+  const bool cashGathering = Str(checkout, Q("F_TYPE")) == Cash;
   TCashBehavior::BuildCheckoutPayment(checkout, m->cdsCheckOutPay, m->cdsCheckoutPayment);
   // 2. Upload marks.
   EnsureEdit(checkout);
+  if (!cashGathering) SetMoney(checkout, Q("F_GATHERING"), Currency());
   if (Open(m->cdsClient) && m->cdsClient->ChangeCount() > 0) SetIfHas(checkout, Q("F_ISDATAUPLOAD"), 5);
   {
     TRecNoKeeper keep(receive);

@@ -94,7 +94,7 @@ class TPipelineHost : public TQuietCashFormHost {
       NotYet();
       return false;
     }
-    FillPayment(QStringLiteral(u"储值卡"));
+    FillPayment(payType.isEmpty() ? QStringLiteral(u"储值卡") : payType);
     return true;
   }
   static void NotYet() { AppMessageBox(QStringLiteral(u"该功能暂未开放!"), AppCaption, MB::OK | MB::ICONINFORMATION); }

@@ -61,7 +61,7 @@ class CheckOutPipeline : public TReceptionTest {
     TCashPrintBehavior::SetPrintOutput({});
     SetWexoPayLibrarySource({});
     Sql(Q("DELETE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID IN (SELECT F_ID FROM T_CHECKOUT WHERE F_RECEIVEID LIKE 'P-%');"
-          "DELETE FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'P-%'; DELETE FROM T_CHECKOUT WHERE F_RECEIVEID LIKE 'P-%';"
+          "DELETE FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'P-%'; DELETE FROM T_CREDIT WHERE F_CLIENTID LIKE 'P-%'; DELETE FROM T_CHECKOUT WHERE F_RECEIVEID LIKE 'P-%';"
           "DELETE FROM T_WORKERQUEUESTATISTICS WHERE F_CONSUMEWORKERID LIKE 'P-%';"
           "DELETE FROM T_WORKERQUEUESTATISTICS_H WHERE F_CONSUMEWORKERID LIKE 'P-%';"
           "DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID LIKE 'P-%'; DELETE FROM T_CONSUME WHERE F_RECEIVEID LIKE 'P-%';"
@@ -336,6 +336,44 @@ TEST_F(CheckOutPipeline, QRCodeCheckOutTakesTheStoredValueOnly) {
   EXPECT_TRUE(host.calls.contains(Q("CloseWindow")));
   ASSERT_EQ(boxes.Texts().size(), 2);
   EXPECT_FALSE(boxes.Texts()[1].contains(Q("赠送金额")));
+}
+
+// A bank-card checkout: the whole amount in F_GATHERINGSUM and the payment
+// row, none of it as cash in F_GATHERING.
+TEST_F(CheckOutPipeline, BankCardIsNoCashReceived) {
+  OpenBill(Q("P-R8"), Q("001-R109"));
+  EXPECT_TRUE(pipeline.SaveCheckOut(Q("银行卡")));
+  const QString id = pipeline.LastCheckOutID();
+  const double total = One(Q("SELECT SUM(F_GATHERINGSUM) FROM T_CONSUME WHERE F_RECEIVEID = 'P-R8'")).toDouble();
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_GATHERINGSUM FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)).toDouble(), total);
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_GATHERING FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)).toDouble(), 0);
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)), Q("银行卡"));
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_GATHERING FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)).toDouble(), total);
+}
+
+// Credit: the member takes the bill on account: one credit row of the
+// amount, the member's credit grows by it, no payment row, no balance log,
+// and the summary shows the credit.
+TEST_F(CheckOutPipeline, CreditPutsTheBillOnTheMembersAccount) {
+  OpenBill(Q("P-R7"), Q("001-R108"), Q("P-M4"));
+  host.clientAnswer = true;
+  host.payType = Q("挂账");
+  boxes.Answer(ID::OK);
+  EXPECT_TRUE(pipeline.SaveCheckOut(Q("挂账")));
+  EXPECT_TRUE(host.calls.contains(Q("InputClient(1,1,3,0)")));
+  const QString id = pipeline.LastCheckOutID();
+  const double total = One(Q("SELECT SUM(F_GATHERINGSUM) FROM T_CONSUME WHERE F_RECEIVEID = 'P-R7'")).toDouble();
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)), Q("挂账"));
+  EXPECT_TRUE(One(Q("SELECT F_REMARK FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)).startsWith(Q("挂账 ")));
+  EXPECT_EQ(One(Q("SELECT F_TYPE || '|' || F_CLIENTID || '|' || F_USERID FROM T_CREDIT WHERE F_CHECKOUTID = '%1'").arg(id)),
+            Q("储值卡|P-M4|管理员"));
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_CREDITMONEY FROM T_CREDIT WHERE F_CHECKOUTID = '%1'").arg(id)).toDouble(), total);
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_CREDITMONEY FROM T_CLIENT WHERE F_ID = 'P-M4'")).toDouble(), total);
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'P-M4'")).toDouble(), 500);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)), 0);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'P-M4'")), 0);
+  ASSERT_EQ(boxes.Texts().size(), 1);
+  EXPECT_TRUE(boxes.Texts()[0].endsWith(Q("挂账：") + QString::number(total))) << boxes.Texts()[0].toStdString();
 }
 
 // The cloud-mode save is refused by this server, which stores nothing; the
