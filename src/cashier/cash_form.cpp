@@ -951,8 +951,26 @@ void TCashForm::pgItemChange() {
 
 QString TCashForm::AppendConsume(const QString& aGoodsID, bool aIsAdd, const QString& aFirstWorkerID,
                                  const QString& aFirstWorkerHeadShipID, bool aIsFirstWorkerNamed, bool aIsSelfCall) {
-  const QString id = FBill->AppendConsume(aGoodsID, aIsAdd, aFirstWorkerID, aFirstWorkerHeadShipID, aIsFirstWorkerNamed,
-                                          aIsSelfCall, false, QString());
+  const bool onSale = pgItem->currentWidget() != tsTimeGoods;
+  TClientDataSet* source = onSale ? CdsDSSM->cdsVGoodsIsSale : CdsDSSM->cdsVMemberByTime;
+  if (onSale && HasRows(source) && (aGoodsID.isEmpty() || source->Locate(QStringLiteral("F_ID"), Variant(aGoodsID))) &&
+      One(source, "F_ISPACKAGE")) {
+    Info(QStringLiteral(u"开单界面不能直接购买套票"));
+    return {};
+  }
+  bool showWorker = false;
+  if (!TCashBehavior::AppendConsume(onSale, aGoodsID, aIsAdd, showWorker, false, aIsSelfCall, QString())) return {};
+  const QString id = Txt(CdsDSSM->cdsConsume, "F_ID");
+  if (!aFirstWorkerID.isEmpty())
+    TCashBehavior::AppendConsumeWorker(Txt(CdsDSSM->cdsConsume, "F_RECEIVEID"), Txt(CdsDSSM->cdsConsume, "F_GOODSID"),
+                                       aFirstWorkerID, aFirstWorkerHeadShipID, id, QString(), QString(),
+                                       CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker, aIsFirstWorkerNamed, false);
+  if (!id.isEmpty()) {
+    TCashCalcBehavior::CalcConsumeRebate(id);
+    TCashCalcBehavior::CalcConsumeSumPrice(id, false);
+    if (CdsDSSM->cdsConsume->Locate(QStringLiteral("F_ID"), Variant(id))) {
+    }
+  }
   FBillModel->Refresh();
   RefreshLabels();
   return id;
@@ -997,8 +1015,15 @@ void TCashForm::GoodsIDEntered(QLineEdit* aEdit) {
     case TGoodsCommand::Change: click(bbtnChange); break;
     default: break;
   }
-  // The goods entry with the text as it stands.
+  // The goods entry with the text as it stands (a command may have reset
+  // the goods input and its filter meanwhile).
   const bool goodsPage = pgItem->currentWidget() == tsGoods;
+  if (command != TGoodsCommand::None && aEdit->text() == text) {
+    if (goodsPage)
+      FilterGoods();
+    else
+      FilterTimeGoods();
+  }
   TClientDataSet* list = goodsPage ? CdsDSSM->cdsVGoodsIsSale : CdsDSSM->cdsVMemberByTime;
   QTableView* grid = goodsPage ? grdGoods : grdTimeGoods;
   if (!list || !list->Active()) {

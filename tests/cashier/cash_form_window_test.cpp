@@ -135,7 +135,7 @@ TEST_F(CashFormWindowTest, OpenBillWithLinesHangCaptionAndKeys) {
   // disabled button does nothing.
   answers.Answer(ID::OK);
   Release(CashForm, Qt::Key_F6);
-  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"该功能暂未开放!"));
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"手牌不允许设置为空,请检查!"));
   answers.Answer(ID::OK);  // the card reading of a bill without member
   Release(CashForm, Qt::Key_F12);
   EXPECT_EQ(CashForm->pgItem->currentWidget(), CashForm->tsTimeGoods);
@@ -303,11 +303,12 @@ TEST_F(CashFormWindowTest, TypedCommandsThenGoodsEntry) {
   edit->setText(QStringLiteral("+"));
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 0);
-  // "6" saves (not available yet), then adds the one goods whose number holds 6.
+  // "6" saves (refused: the bill has no hand tag), then adds the one goods
+  // whose number holds 6.
   answers.Answer(ID::OK);
   edit->setText(QStringLiteral("6"));
   QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"该功能暂未开放!"));
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"手牌不允许设置为空,请检查!"));
   ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
   EXPECT_EQ(Field(CdsDSSM->cdsConsume, "F_GOODSID"), QStringLiteral("D006"));
   // "-" deletes the new line and clears the edit.
