@@ -57,10 +57,11 @@ function(wexo_library name)
   wexo_unity_by_folder(${name})
 endfunction()
 
-# wexo_test(<name> [DEPS <targets>...]): one test executable of every .cpp in
-# the calling folder, each GoogleTest case a CTest test.
+# wexo_test(<name> [DEPS <targets>...] [CASE_SUITES <suites>...]): one test
+# executable of every .cpp in the calling folder, each GoogleTest suite a
+# CTest test (each case one in the suites of CASE_SUITES).
 function(wexo_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;CASE_SUITES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp "")
@@ -72,10 +73,12 @@ function(wexo_test name)
   wexo_unity_by_folder(${name})
   wexo_test_code_unoptimised(${name})
   # CTest reads the cases from the executable when it runs
-  # (cmake/wexo_gtest_tests.cmake): one CTest test per GoogleTest suite.
+  # (cmake/wexo_gtest_tests.cmake): one CTest test per GoogleTest suite,
+  # but a case per process for the suites named in CASE_SUITES.
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_ctest.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "set(wexo_test_name [==[${name}]==])
+set(wexo_test_case_suites [==[${ARG_CASE_SUITES}]==])
 set(wexo_test_exe [==[$<TARGET_FILE:${name}>]==])
 set(wexo_test_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/wexo_gtest_tests.cmake]==])
@@ -88,7 +91,8 @@ endfunction()
 # give one name to two things of their own (an anonymous namespace or
 # static); files of other folders never meet. WEXO_UNITY=OFF builds each
 # file alone, with precompiled Qt headers, for a short edit-compile loop.
-# Generated sources stay units of their own unless their target says so.
+# Generated sources, and files that include their own .moc, stay units of
+# their own.
 function(wexo_unity_by_folder target)
   if(NOT WEXO_UNITY)
     target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/wexo_pch.h)
@@ -98,6 +102,12 @@ function(wexo_unity_by_folder target)
   foreach(src IN LISTS srcs)
     string(FIND "${src}" "${PROJECT_BINARY_DIR}/" generated)
     if(src MATCHES "\\.cpp$" AND NOT generated EQUAL 0)
+      # A file with Q_OBJECT classes of its own includes their .moc, whose
+      # statics are named after the class alone: it stays a unit of its own.
+      file(STRINGS ${src} own_moc REGEX "^#include \"[^\"]*\\.moc\"")
+      if(own_moc)
+        continue()
+      endif()
       get_filename_component(dir ${src} DIRECTORY)
       file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
       string(MAKE_C_IDENTIFIER "${rel}" group)

@@ -3,8 +3,9 @@
 # test runs each suite in one process ("Suite.*"), which saves a process
 # start-up a case; with WEXO_TEST_EACH_CASE set (tools/test does so when it
 # is given arguments) each case is a test of its own ("Suite.Case"), so that
-# -R picks single cases. Set by the include file: wexo_test_name,
-# wexo_test_exe, wexo_test_dir.
+# -R picks single cases; so are the cases of the suites listed in
+# wexo_test_case_suites. Set by the include file: wexo_test_name,
+# wexo_test_case_suites, wexo_test_exe, wexo_test_dir.
 if(NOT EXISTS "${wexo_test_exe}")
   add_test("${wexo_test_name}_NOT_BUILT" "${wexo_test_name}_NOT_BUILT")
   return()
@@ -46,7 +47,9 @@ foreach(wexo_case IN LISTS wexo_cases)
   endif()
   # (CTest runs this file without policies: no IN_LIST.)
   list(FIND wexo_suites "${wexo_suite}" wexo_seen)
-  if(DEFINED ENV{WEXO_TEST_EACH_CASE} AND NOT "$ENV{WEXO_TEST_EACH_CASE}" STREQUAL "")
+  list(FIND wexo_test_case_suites "${wexo_suite}" wexo_case_suite)
+  if((DEFINED ENV{WEXO_TEST_EACH_CASE} AND NOT "$ENV{WEXO_TEST_EACH_CASE}" STREQUAL "")
+     OR NOT wexo_case_suite EQUAL -1)
     set(wexo_tests "${wexo_case}")
   elseif(wexo_seen EQUAL -1)
     list(APPEND wexo_suites "${wexo_suite}")
