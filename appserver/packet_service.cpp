@@ -10,7 +10,7 @@
 
 namespace {
 
-bool IsIdentifier(const QString& s) {
+bool IsTableName(const QString& s) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
   return re.match(s).hasMatch();
 }
@@ -176,7 +176,7 @@ QByteArray TPacketService::QueryPacket(const QString& sql, const std::vector<Var
 }
 
 void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& delta) {
-  if (!IsIdentifier(tableName)) throw EApplyError(QStringLiteral("'%1' is not a table name").arg(tableName.left(64)));
+  if (!IsTableName(tableName)) throw EApplyError(QStringLiteral("'%1' is not a table name").arg(tableName.left(64)));
   const TTableInfo* table = FDb.Catalog().Table(tableName);
   if (!table) throw EApplyError(QStringLiteral("Table %1 does not exist").arg(tableName));
   // Statements name the table as the catalog has it, messages as the caller did.

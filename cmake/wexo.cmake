@@ -54,13 +54,14 @@ function(wexo_library name)
   wexo_autogen_follows(${name} "${srcs}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/wexo_pch.h)
+  wexo_unity_by_folder(${name})
 endfunction()
 
-# wexo_test(<name> [DEPS <targets>...]): one test executable of every .cpp in
-# the calling folder, each GoogleTest case a CTest test.
+# wexo_test(<name> [DEPS <targets>...] [CASE_SUITES <suites>...]): one test
+# executable of every .cpp in the calling folder, each GoogleTest suite a
+# CTest test (each case one in the suites of CASE_SUITES).
 function(wexo_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;CASE_SUITES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp "")
@@ -69,15 +70,61 @@ function(wexo_test name)
   add_executable(${name} ${srcs})
   wexo_autogen_follows(${name} "${srcs}")
   target_link_libraries(${name} PRIVATE wexo_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/wexo_pch.h)
-  # A test counts as skipped only when it says WEXO_SKIPPED: GoogleTest also
-  # marks every test of a suite whose set-up failed as skipped, and that is a
-  # failure.
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" SKIP_REGULAR_EXPRESSION "WEXO_SKIPPED"
-    DISCOVERY_TIMEOUT 60)
+  wexo_unity_by_folder(${name})
+  wexo_test_code_unoptimised(${name})
+  # CTest reads the cases from the executable when it runs
+  # (cmake/wexo_gtest_tests.cmake): one CTest test per GoogleTest suite,
+  # but a case per process for the suites named in CASE_SUITES.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_ctest.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(wexo_test_name [==[${name}]==])
+set(wexo_test_case_suites [==[${ARG_CASE_SUITES}]==])
+set(wexo_test_exe [==[$<TARGET_FILE:${name}>]==])
+set(wexo_test_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/wexo_gtest_tests.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# Unity builds: the .cpp files of one folder compile as one unit, so the
+# headers are read once a folder. Two files of a folder therefore may not
+# give one name to two things of their own (an anonymous namespace or
+# static); files of other folders never meet. WEXO_UNITY=OFF builds each
+# file alone, with precompiled Qt headers, for a short edit-compile loop.
+# Generated sources, and files that include their own .moc, stay units of
+# their own.
+function(wexo_unity_by_folder target)
+  if(NOT WEXO_UNITY)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/wexo_pch.h)
+    return()
+  endif()
+  get_target_property(srcs ${target} SOURCES)
+  foreach(src IN LISTS srcs)
+    string(FIND "${src}" "${PROJECT_BINARY_DIR}/" generated)
+    if(src MATCHES "\\.cpp$" AND NOT generated EQUAL 0)
+      # A file with Q_OBJECT classes of its own includes their .moc, whose
+      # statics are named after the class alone: it stays a unit of its own.
+      file(STRINGS ${src} own_moc REGEX "^#include \"[^\"]*\\.moc\"")
+      if(own_moc)
+        continue()
+      endif()
+      get_filename_component(dir ${src} DIRECTORY)
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+      string(MAKE_C_IDENTIFIER "${rel}" group)
+      set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${group})
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A class of a .cpp may hold types of its anonymous namespace; GCC warns
+  # of that once the .cpp is included into the unit.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
+# The sanitizer build compiles the tests' own code without optimisation:
+# test bodies are large and run once, so -O1 cost more to compile than it
+# saved in the run. The code under test keeps the build type's flags.
+function(wexo_test_code_unoptimised target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
 endfunction()
 
 # Server-method signatures. Every .sig file under src/proxies/ is turned by

@@ -21,14 +21,14 @@ using namespace checkout;
 
 namespace {
 
-QString F(const char* name) { return QString::fromLatin1(name); }
+QString FName(const char* name) { return QString::fromLatin1(name); }
 
 void Info(const QString& text) { AppMessageBox(text, AppCaption, MB::OK | MB::ICONINFORMATION); }
 
 // The class code text of the member's card type; empty without one.
 QString CardGoodsTypes() {
   TClientDataSet* client = CdsDSSM->cdsClient;
-  return HasRow(client) ? Str(client, F("F_CardTypeCANGOODSTYPE")) : QString();
+  return HasRow(client) ? Str(client, FName("F_CardTypeCANGOODSTYPE")) : QString();
 }
 
 bool Payable(const QString& codes, const QString& className) {
@@ -40,16 +40,16 @@ QString PackageFlagOf(const QString& goodsID) {
   TClientDataSet* goods = CdsDSSM->cdsVGoods;
   TClientDataSet* classes = CdsDSSM->cdsGoodsType1;
   if (!goods->Active() || !classes->Active()) return QString();
-  const Variant cls = goods->Lookup(F("F_ID"), Variant(goodsID), F("F_GOODSTYPE1ID"));
+  const Variant cls = goods->Lookup(FName("F_ID"), Variant(goodsID), FName("F_GOODSTYPE1ID"));
   if (cls.isEmptyOrNull()) return QString();
-  const Variant flag = classes->Lookup(F("F_ID"), cls, F("F_ISPACKAGE"));
+  const Variant flag = classes->Lookup(FName("F_ID"), cls, FName("F_ISPACKAGE"));
   return flag.isEmptyOrNull() ? QString() : flag.toString();
 }
 
 QString JoinBirthdayNames(TClientDataSet* list) {
   QStringList names;
   TRecNoKeeper keep(list);
-  for (list->First(); !list->Eof(); list->Next()) names << Str(list, F("F_NAME"));
+  for (list->First(); !list->Eof(); list->Next()) names << Str(list, FName("F_NAME"));
   return names.join(u',');
 }
 
@@ -62,14 +62,14 @@ bool TCashAssistBehavior::VerifyCheckoutMoney() {
   if (lines->Active()) {
     TRecNoKeeper keep(lines);
     TControlsOff off(lines);
-    for (lines->First(); !lines->Eof(); lines->Next()) sum = sum + Money(lines, F("F_RECEIVABLESUM"));
+    for (lines->First(); !lines->Eof(); lines->Next()) sum = sum + Money(lines, FName("F_RECEIVABLESUM"));
   }
-  return HasRow(checkout) && sum == Money(checkout, F("F_CONSUME"));
+  return HasRow(checkout) && sum == Money(checkout, FName("F_CONSUME"));
 }
 
 bool TCashAssistBehavior::CheckAllCanGoodsType() {
   TClientDataSet* client = CdsDSSM->cdsClient;
-  if (!HasRow(client) || Str(client, F("F_CARDTYPEID")).isEmpty()) return true;
+  if (!HasRow(client) || Str(client, FName("F_CARDTYPEID")).isEmpty()) return true;
   const QString codes = CardGoodsTypes();
   TClientDataSet* lines = CdsDSSM->cdsConsume;
   if (!lines->Active()) return true;
@@ -79,10 +79,10 @@ bool TCashAssistBehavior::CheckAllCanGoodsType() {
     TControlsOff off(lines);
     TRecNoKeeper keep(lines);
     for (lines->First(); !lines->Eof(); lines->Next())
-      if (Int(lines, F("F_ISTIME")) != 1 && Int(lines, F("F_ISPRIOR")) != 1 &&
-          !Payable(codes, Str(lines, F("F_GoodsTypeName"))))
-        refused << Str(lines, F("F_GoodsName")) + QStringLiteral("   ") + Str(lines, F("F_AMOUNT")) + u'*' +
-                       Str(lines, F("F_OLDPRICE"));
+      if (Int(lines, FName("F_ISTIME")) != 1 && Int(lines, FName("F_ISPRIOR")) != 1 &&
+          !Payable(codes, Str(lines, FName("F_GoodsTypeName"))))
+        refused << Str(lines, FName("F_GoodsName")) + QStringLiteral("   ") + Str(lines, FName("F_AMOUNT")) + u'*' +
+                       Str(lines, FName("F_OLDPRICE"));
   }
   if (refused.isEmpty()) return true;
   QString question = QStringLiteral(u"此卡不能消费以下项目:") + u'\r';
@@ -94,9 +94,9 @@ bool TCashAssistBehavior::CheckAllCanGoodsType() {
     TControlsOff off(lines);
     TRecNoKeeper keep(lines);
     for (lines->First(); !lines->Eof(); lines->Next())
-      if (Int(lines, F("F_ISTIME")) != 1 && !Payable(codes, Str(lines, F("F_GoodsTypeName")))) {
+      if (Int(lines, FName("F_ISTIME")) != 1 && !Payable(codes, Str(lines, FName("F_GoodsTypeName")))) {
         lines->Edit();
-        Set(lines, F("F_RECEIVEID"), QStringLiteral("-2"));
+        Set(lines, FName("F_RECEIVEID"), QStringLiteral("-2"));
         lines->Post();
         SetSplitReceiveIDValue(QStringLiteral("-2"));
       }
@@ -114,9 +114,9 @@ void TCashAssistBehavior::CheckAllConsumeIsPackAge(bool& oIsCanCheckOut, bool& o
   ClearFilter(clone);
   if (clone->IsEmpty()) return;
   clone->First();
-  const QString first = PackageFlagOf(Str(clone, F("F_GOODSID")));
+  const QString first = PackageFlagOf(Str(clone, FName("F_GOODSID")));
   for (; !clone->Eof(); clone->Next())
-    if (PackageFlagOf(Str(clone, F("F_GOODSID"))) != first) {
+    if (PackageFlagOf(Str(clone, FName("F_GOODSID"))) != first) {
       oIsCanCheckOut = false;
       return;
     }
@@ -135,9 +135,9 @@ bool TCashAssistBehavior::CheckConsumeWorkerCount(TClientDataSet* acdsConsume, T
   lines.CloneCursor(acdsConsume, true);
   ClearFilter(&lines);
   for (lines.First(); !lines.Eof(); lines.Next()) {
-    acdsConsumeWorker->SetFilter(F("F_CONSUMEID = ") + Quoted(Str(&lines, F("F_ID"))));
+    acdsConsumeWorker->SetFilter(FName("F_CONSUMEID = ") + Quoted(Str(&lines, FName("F_ID"))));
     acdsConsumeWorker->SetFiltered(true);
-    if (CountWorkerNames(Str(&lines, F("F_WORKERDEDUCT"))) != acdsConsumeWorker->RecordCount()) {
+    if (CountWorkerNames(Str(&lines, FName("F_WORKERDEDUCT"))) != acdsConsumeWorker->RecordCount()) {
       acdsConsumeWorker->SetFiltered(false);
       acdsConsumeWorker->SetFilter(QString());
       return false;
@@ -160,11 +160,11 @@ bool TCashAssistBehavior::CheckSaveByWorker() {
     TControlsOff off(lines);
     TRecNoKeeper keep(lines);
     for (lines->First(); !lines->Eof() && !missing; lines->Next()) {
-      if (workers->Active()) SetFilterOn(workers, F("F_CONSUMEID = ") + Quoted(Str(lines, F("F_ID"))) + condition);
-      SetFilterOn(deductSlots, F("F_GOODSID = ") + Quoted(Str(lines, F("F_GoodsID"))) + condition);
+      if (workers->Active()) SetFilterOn(workers, FName("F_CONSUMEID = ") + Quoted(Str(lines, FName("F_ID"))) + condition);
+      SetFilterOn(deductSlots, FName("F_GOODSID = ") + Quoted(Str(lines, FName("F_GoodsID"))) + condition);
       for (deductSlots->First(); !deductSlots->Eof(); deductSlots->Next()) {
         const bool found = workers->Active() &&
-                           workers->Locate(F("F_GOODSDEDUCTAUTOID"), Variant(Str(deductSlots, F("F_AUTOID"))));
+                           workers->Locate(FName("F_GOODSDEDUCTAUTOID"), Variant(Str(deductSlots, FName("F_AUTOID"))));
         if (!found) {
           missing = true;
           break;
@@ -186,7 +186,7 @@ bool TCashAssistBehavior::CheckIsCanModifyConsume(const QString& aGoodsID) {
   if (inserted) return true;
   TClientDataSet* goods = CdsDSSM->cdsVGoods;
   const Variant package =
-      goods->Active() ? goods->Lookup(F("F_ID"), Variant(Str(lines, F("F_GOODSID"))), F("F_ISPACKAGE")) : Variant();
+      goods->Active() ? goods->Lookup(FName("F_ID"), Variant(Str(lines, FName("F_GOODSID"))), FName("F_ISPACKAGE")) : Variant();
   if (!package.isEmptyOrNull() && package.toInt() == 1) {
     Info(QStringLiteral(u"套票项目不能修改"));
     return false;
@@ -203,7 +203,7 @@ bool TCashAssistBehavior::CheckIsRoomCheckout() {
   {
     TRecNoKeeper keep(receive);
     for (receive->First(); !receive->Eof() && !found; receive->Next())
-      found = !Str(receive, F("F_ROOMID")).isEmpty();
+      found = !Str(receive, FName("F_ROOMID")).isEmpty();
   }
   if (!filter.isEmpty()) {
     receive->SetFilter(filter);
@@ -219,8 +219,8 @@ void TCashAssistBehavior::CheckMemoRandum() {
   {
     TRecNoKeeper keep(receive);
     for (receive->First(); !receive->Eof(); receive->Next())
-      if (const QString memo = Str(receive, F("F_MEMORANDUM")); !memo.isEmpty())
-        memos << QStringLiteral(u"房间[") + Str(receive, F("F_ROOMSHOWID")) + QStringLiteral("]: ") + memo;
+      if (const QString memo = Str(receive, FName("F_MEMORANDUM")); !memo.isEmpty())
+        memos << QStringLiteral(u"房间[") + Str(receive, FName("F_ROOMSHOWID")) + QStringLiteral("]: ") + memo;
   }
   if (!memos.isEmpty()) AppMessageBox(memos.join(QStringLiteral("\r\n")), MemoCaption, MB::OK);
 }
@@ -244,8 +244,8 @@ bool TCashAssistBehavior::CheckClientISBirthday(const QString& aClientID, QStrin
   }
   bool result = false;
   QString text;
-  if (!aClientID.isEmpty() && list->Locate(F("F_ID"), Variant(aClientID))) {
-    text = Str(list, F("F_NAME"));
+  if (!aClientID.isEmpty() && list->Locate(FName("F_ID"), Variant(aClientID))) {
+    text = Str(list, FName("F_NAME"));
     result = true;
   } else {
     text = JoinBirthdayNames(list);
@@ -261,6 +261,6 @@ bool TCashAssistBehavior::CheckClientISBirthday(const QString& aClientID, QStrin
 }
 
 bool TCashAssistBehavior::CheckClientOpenIDNew(const QString& aClientId, TClientDataSet* cdsClient) {
-  if (!cdsClient || !cdsClient->Active() || !cdsClient->Locate(F("F_ID"), Variant(aClientId))) return false;
-  return !Str(cdsClient, F("F_OPENID")).isEmpty();
+  if (!cdsClient || !cdsClient->Active() || !cdsClient->Locate(FName("F_ID"), Variant(aClientId))) return false;
+  return !Str(cdsClient, FName("F_OPENID")).isEmpty();
 }

@@ -26,7 +26,7 @@ TClientCashScreen* Screen = nullptr;
 // The order id of the last unsaved bill whose pay code was made.
 QString UnsavedOrder;
 
-void Inform(const QString& aText) { AppMessageBox(aText, AppCaption, MB::OK | MB::ICONINFORMATION); }
+void QrInform(const QString& aText) { AppMessageBox(aText, AppCaption, MB::OK | MB::ICONINFORMATION); }
 
 // The field of the current row as text; empty without a current row.
 QString CurrentText(TClientDataSet* ds, const QString& aField) {
@@ -52,14 +52,14 @@ void TCashAssistBehavior::CreateQRCode() {
   CHECKOUT_TRACE("TCashAssistBehavior.CreateQRCode");
   const QString pattern = ShopParameter.WeChatClientPayScanQRCodeURI;
   if (pattern.isEmpty()) {
-    Inform(QStringLiteral(u"参数 WeChatClientPayScanQRCodeURI 未设置,请检查"));
+    QrInform(QStringLiteral(u"参数 WeChatClientPayScanQRCodeURI 未设置,请检查"));
     return;
   }
   QImage bitmap;
   {
     TWexoPaySession pay;
     if (!pay.Loaded()) {
-      Inform(WexoPayMissingText);
+      QrInform(WexoPayMissingText);
       return;
     }
     const TWexoPayLibrary& lib = pay.Exports();
@@ -93,7 +93,7 @@ void TCashAssistBehavior::GetHouMiQRCodeImage(QImage& ABitmap) {
   const TAppInfo settings;
   QString base = settings.HouMiBaseURI().trimmed();
   if (base.isEmpty()) {
-    Inform(QStringLiteral(u"厚米服务地址未设置,请检查System.ini的[HouMi]BaseURI"));
+    QrInform(QStringLiteral(u"厚米服务地址未设置,请检查System.ini的[HouMi]BaseURI"));
     return;
   }
   while (base.endsWith(u'/')) base.chop(1);

@@ -18,7 +18,7 @@ using namespace checkout;
 
 namespace {
 
-QString F(const char* name) { return QString::fromLatin1(name); }
+QString PrepareName(const char* name) { return QString::fromLatin1(name); }
 
 void RefillClone() {
   TClientDataSet* clone = CdsDSSM->cdsConsumeClone;
@@ -27,7 +27,7 @@ void RefillClone() {
 }
 
 bool CloneHasLine(const QString& id) {
-  return !id.isEmpty() && CdsDSSM->cdsConsumeClone->Locate(F("F_ID"), Variant(id));
+  return !id.isEmpty() && CdsDSSM->cdsConsumeClone->Locate(PrepareName("F_ID"), Variant(id));
 }
 
 bool IsNewRow(TClientDataSet* ds) { return ds->UpdateStatus() == usInserted; }
@@ -35,7 +35,7 @@ bool IsNewRow(TClientDataSet* ds) { return ds->UpdateStatus() == usInserted; }
 int CountNew(TClientDataSet* ds) {
   int n = 0;
   for (ds->First(); !ds->Eof(); ds->Next())
-    if (IsNewRow(ds) && IsTemporaryID(Str(ds, F("F_ID")))) ++n;
+    if (IsNewRow(ds) && IsTemporaryID(Str(ds, PrepareName("F_ID")))) ++n;
   return n;
 }
 
@@ -66,13 +66,13 @@ QString OrderAwayFromID(TClientDataSet* ds) {
   if (ds->FieldCount() < 2) throw EWexoException(QStringLiteral(u"计算自动编号时出错,只有一个字段"));
   int first = -1;
   for (int i = 0; i < ds->FieldCount(); ++i)
-    if (ds->Fields(i)->FieldName().toUpper() != F("F_ID") && ds->Fields(i)->FieldKind() == fkData) {
+    if (ds->Fields(i)->FieldName().toUpper() != PrepareName("F_ID") && ds->Fields(i)->FieldKind() == fkData) {
       first = i;
       break;
     }
   QString key;
   for (int i = first + 1; first >= 0 && i < ds->FieldCount(); ++i)
-    if (ds->Fields(i)->FieldKind() == fkData && ds->Fields(i)->FieldName().toUpper() != F("F_ID")) {
+    if (ds->Fields(i)->FieldKind() == fkData && ds->Fields(i)->FieldName().toUpper() != PrepareName("F_ID")) {
       key = ds->Fields(i)->FieldName();
       break;
     }
@@ -85,17 +85,17 @@ QString OrderAwayFromID(TClientDataSet* ds) {
 // the line's id and a new id of its own.
 void RekeyWorkersOf(const QString& oldLineID, const QString& newLineID, TIdBlock& workerIds, bool onlyTemporary) {
   TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
-  SetFilterOn(workers, F("F_CONSUMEID = ") + Quoted(oldLineID));
+  SetFilterOn(workers, PrepareName("F_CONSUMEID = ") + Quoted(oldLineID));
   std::vector<TBookmark> marks;
   for (workers->First(); !workers->Eof(); workers->Next())
-    if (IsNewRow(workers) && (!onlyTemporary || IsTemporaryID(Str(workers, F("F_ID"))))) marks.push_back(workers->GetBookmark());
+    if (IsNewRow(workers) && (!onlyTemporary || IsTemporaryID(Str(workers, PrepareName("F_ID"))))) marks.push_back(workers->GetBookmark());
   // The rows leave the filter as their line id changes: keep them by mark.
   workers->SetFiltered(false);
   for (const TBookmark& m : marks) {
     workers->GotoBookmark(m);
     workers->Edit();
-    Set(workers, F("F_CONSUMEID"), newLineID);
-    if (IsTemporaryID(Str(workers, F("F_ID")))) Set(workers, F("F_ID"), workerIds.Next());
+    Set(workers, PrepareName("F_CONSUMEID"), newLineID);
+    if (IsTemporaryID(Str(workers, PrepareName("F_ID")))) Set(workers, PrepareName("F_ID"), workerIds.Next());
     workers->Post();
   }
   ClearFilter(workers);
@@ -106,9 +106,9 @@ void RelinkTickets(const QString& oldLineID, const QString& newLineID) {
   if (!tickets || !tickets->Active()) return;
   ClearFilter(tickets);
   for (tickets->First(); !tickets->Eof(); tickets->Next())
-    if (Str(tickets, F("F_ConsumeID")) == oldLineID) {
+    if (Str(tickets, PrepareName("F_ConsumeID")) == oldLineID) {
       tickets->Edit();
-      Set(tickets, F("F_ConsumeID"), newLineID);
+      Set(tickets, PrepareName("F_ConsumeID"), newLineID);
       tickets->Post();
     }
 }
@@ -126,22 +126,22 @@ Variant EmptyAsNull(const TClientDataSet* ds, const QString& name) {
 int GivingCountOf(const QString& ticketType) {
   TClientDataSet* types = BaseDSSM ? BaseDSSM->cdsT_TICKETTYPE : nullptr;
   if (!types || !types->Active()) return 0;
-  const Variant v = types->Lookup(F("F_ID"), Variant(ticketType), F("F_GivingCount"));
+  const Variant v = types->Lookup(PrepareName("F_ID"), Variant(ticketType), PrepareName("F_GivingCount"));
   return v.isEmptyOrNull() ? 0 : v.toInt();
 }
 
 void CopyTicketFields(TClientDataSet* from, TClientDataSet* to, bool withIssuing) {
   for (const char* name : TicketFields) {
-    const QString f = F(name);
+    const QString f = PrepareName(name);
     if (!to->FindField(f) || !from->FindField(f)) continue;
-    if (f == F("F_ConsumeID"))
+    if (f == PrepareName("F_ConsumeID"))
       to->FieldByName(f)->SetAsVariant(EmptyAsNull(from, f));
     else
       to->FieldByName(f)->SetAsVariant(from->FieldByName(f)->AsVariant());
   }
-  if (TField* issuing = from->FindField(F("F_PackageTicketIssuingID")); withIssuing && issuing)
-    SetIfHas(to, F("F_PackageTicketIssuingID"), issuing->AsVariant());
-  SetIfHas(to, F("F_GivingCount"), GivingCountOf(Str(from, F("F_TYPE"))));
+  if (TField* issuing = from->FindField(PrepareName("F_PackageTicketIssuingID")); withIssuing && issuing)
+    SetIfHas(to, PrepareName("F_PackageTicketIssuingID"), issuing->AsVariant());
+  SetIfHas(to, PrepareName("F_GivingCount"), GivingCountOf(Str(from, PrepareName("F_TYPE"))));
 }
 
 }  // namespace
@@ -153,7 +153,7 @@ void TCashBehavior::RemoveOrphanConsumeWorkers() {
   ClearFilter(workers);
   workers->First();
   while (!workers->Eof()) {
-    if (!CloneHasLine(Str(workers, F("F_CONSUMEID"))) && IsNewRow(workers))
+    if (!CloneHasLine(Str(workers, PrepareName("F_CONSUMEID"))) && IsNewRow(workers))
       workers->Delete();  // the cursor is on the next row
     else
       workers->Next();
@@ -192,16 +192,16 @@ void TCashBehavior::AssignConsumeIDs() {
     // By bookmark: a row whose id changes may move in the view.
     for (const TBookmark& mark : Rows(lines)) {
       lines->GotoBookmark(mark);
-      const QString id = Str(lines, F("F_ID"));
+      const QString id = Str(lines, PrepareName("F_ID"));
       if (IsNewRow(lines) && IsTemporaryID(id)) {
         const QString newID = lineIds.Next();
         lines->Edit();
-        Set(lines, F("F_ID"), newID);
+        Set(lines, PrepareName("F_ID"), newID);
         lines->Post();
-        if (lines->FindField(F("F_DELAYID")))
-          while (lines->Locate(F("F_DELAYID"), Variant(id))) {
+        if (lines->FindField(PrepareName("F_DELAYID")))
+          while (lines->Locate(PrepareName("F_DELAYID"), Variant(id))) {
             lines->Edit();
-            Set(lines, F("F_DELAYID"), newID);
+            Set(lines, PrepareName("F_DELAYID"), newID);
             lines->Post();
           }
         lines->GotoBookmark(mark);
@@ -215,12 +215,12 @@ void TCashBehavior::AssignConsumeIDs() {
   if (tickets && tickets->Active()) {
     ClearFilter(tickets);
     TClientDataSet* receive = CdsDSSM->cdsReceive;
-    const QString current = HasRow(receive) ? Str(receive, F("F_ID")) : QString();
+    const QString current = HasRow(receive) ? Str(receive, PrepareName("F_ID")) : QString();
     for (tickets->First(); !tickets->Eof(); tickets->Next()) {
-      const QString line = Str(tickets, F("F_ConsumeID"));
-      const Variant bill = !line.isEmpty() ? lines->Lookup(F("F_ID"), Variant(line), F("F_RECEIVEID")) : Variant();
+      const QString line = Str(tickets, PrepareName("F_ConsumeID"));
+      const Variant bill = !line.isEmpty() ? lines->Lookup(PrepareName("F_ID"), Variant(line), PrepareName("F_RECEIVEID")) : Variant();
       tickets->Edit();
-      Set(tickets, F("F_RECEIVEID"), bill.isEmptyOrNull() ? Variant(current) : bill);
+      Set(tickets, PrepareName("F_RECEIVEID"), bill.isEmptyOrNull() ? Variant(current) : bill);
       tickets->Post();
     }
   }
@@ -236,41 +236,41 @@ void TCashBehavior::SyncTicketEditToClone() {
   ClearFilter(clone);
   const bool cloneWasEmpty = clone->IsEmpty();
   for (edit->First(); !edit->Eof(); edit->Next()) {
-    const QString id = Str(edit, F("F_ID"));
-    if (cloneWasEmpty && !clone->Locate(F("F_ID"), Variant(id))) {
+    const QString id = Str(edit, PrepareName("F_ID"));
+    if (cloneWasEmpty && !clone->Locate(PrepareName("F_ID"), Variant(id))) {
       clone->Append();
       CopyTicketFields(edit, clone, false);
       clone->Post();
-    } else if (!clone->Locate(F("F_ID"), Variant(id))) {
-      if (!Str(edit, F("F_SNID")).isEmpty() && Int(edit, F("F_IsECoupon")) != 1) continue;
+    } else if (!clone->Locate(PrepareName("F_ID"), Variant(id))) {
+      if (!Str(edit, PrepareName("F_SNID")).isEmpty() && Int(edit, PrepareName("F_IsECoupon")) != 1) continue;
       clone->Append();
       CopyTicketFields(edit, clone, true);
       clone->Post();
     } else {
       clone->Edit();
-      if (!Str(edit, F("F_SNID")).isEmpty() || !Str(edit, F("F_PackageTicketIssuingID")).isEmpty()) {
-        Set(clone, F("F_ConsumeID"), EmptyAsNull(edit, F("F_ConsumeID")));
-        Set(clone, F("F_RECEIVEID"), EmptyAsNull(edit, F("F_RECEIVEID")));
+      if (!Str(edit, PrepareName("F_SNID")).isEmpty() || !Str(edit, PrepareName("F_PackageTicketIssuingID")).isEmpty()) {
+        Set(clone, PrepareName("F_ConsumeID"), EmptyAsNull(edit, PrepareName("F_ConsumeID")));
+        Set(clone, PrepareName("F_RECEIVEID"), EmptyAsNull(edit, PrepareName("F_RECEIVEID")));
       }
       for (const char* name : {"F_TYPE", "F_MONEY", "F_OLDMONEY", "F_BUYERPAYMONEY"})
-        if (clone->FindField(F(name)) && edit->FindField(F(name)))
-          clone->FieldByName(F(name))->SetAsVariant(edit->FieldByName(F(name))->AsVariant());
-      SetIfHas(clone, F("F_GivingCount"), GivingCountOf(Str(edit, F("F_TYPE"))));
+        if (clone->FindField(PrepareName(name)) && edit->FindField(PrepareName(name)))
+          clone->FieldByName(PrepareName(name))->SetAsVariant(edit->FieldByName(PrepareName(name))->AsVariant());
+      SetIfHas(clone, PrepareName("F_GivingCount"), GivingCountOf(Str(edit, PrepareName("F_TYPE"))));
       clone->Post();
     }
   }
   clone->First();
   while (!clone->Eof()) {
-    if (edit->Locate(F("F_ID"), Variant(Str(clone, F("F_ID"))))) {
+    if (edit->Locate(PrepareName("F_ID"), Variant(Str(clone, PrepareName("F_ID"))))) {
       clone->Next();
-    } else if (Str(clone, F("F_SNID")).isEmpty() && Str(clone, F("F_PackageTicketIssuingID")).isEmpty()) {
+    } else if (Str(clone, PrepareName("F_SNID")).isEmpty() && Str(clone, PrepareName("F_PackageTicketIssuingID")).isEmpty()) {
       clone->Delete();
     } else {
       clone->Edit();
-      Set(clone, F("F_STATE"), 0);
-      if (TField* old = clone->FindField(F("F_OLDMONEY"))) SetIfHas(clone, F("F_MONEY"), old->AsVariant());
-      Set(clone, F("F_ConsumeID"), Variant::Null());
-      Set(clone, F("F_RECEIVEID"), Variant::Null());
+      Set(clone, PrepareName("F_STATE"), 0);
+      if (TField* old = clone->FindField(PrepareName("F_OLDMONEY"))) SetIfHas(clone, PrepareName("F_MONEY"), old->AsVariant());
+      Set(clone, PrepareName("F_ConsumeID"), Variant::Null());
+      Set(clone, PrepareName("F_RECEIVEID"), Variant::Null());
       clone->Post();
       clone->Next();
     }
@@ -293,11 +293,11 @@ void TCashBehavior::CalcPackageTicketByCash(Variant& aTicketDelta) {
       if (l->RecordCount() > 0 && rec > 0) l->SetRecNo(std::min(rec, l->RecordCount()));
     }
   } restore{lines, recNo};
-  const QString card = HasRow(receive) ? Str(receive, F("F_ExpenseCardID")) : QString();
+  const QString card = HasRow(receive) ? Str(receive, PrepareName("F_ExpenseCardID")) : QString();
   if (card.isEmpty()) return;
   TExpenseCardRuleClient cards(ConnectionDBX());
   Variant ticketDelta;
-  const Variant data = cards.CalculationPackageTicketByCash(Str(receive, F("F_HANDBRANDID")), card, lines->Data(),
+  const Variant data = cards.CalculationPackageTicketByCash(Str(receive, PrepareName("F_HANDBRANDID")), card, lines->Data(),
                                                             CurrentShopID, ticketDelta);
   if (!data.isEmptyOrNull()) lines->SetData(data);
   aTicketDelta = ticketDelta.isEmptyOrNull() ? Variant::Null() : ticketDelta;
@@ -313,25 +313,25 @@ bool TCashBehavior::CheckExpenseCardConsumption(Variant& aExpenseCardDelta, QStr
   QStringList bills;
   {
     TRecNoKeeper keep(receive);
-    for (receive->First(); !receive->Eof(); receive->Next()) bills << Quoted(Str(receive, F("F_ID")));
+    for (receive->First(); !receive->Eof(); receive->Next()) bills << Quoted(Str(receive, PrepareName("F_ID")));
   }
   TClientDataSet sums;
-  sums.FieldDefs().Add(F("F_ExpenseCardID"), ftWideString, 50);
-  sums.FieldDefs().Add(F("F_GATHERINGSUM"), ftCurrency);
+  sums.FieldDefs().Add(PrepareName("F_ExpenseCardID"), ftWideString, 50);
+  sums.FieldDefs().Add(PrepareName("F_GATHERINGSUM"), ftCurrency);
   sums.CreateDataSet();
   {
     TRecNoKeeper keep(lines);
     for (lines->First(); !lines->Eof(); lines->Next()) {
-      const QString card = Str(lines, F("F_ExpenseCardID"));
+      const QString card = Str(lines, PrepareName("F_ExpenseCardID"));
       if (card.isEmpty()) continue;
-      const Currency add = Money(lines, F("F_GATHERINGSUM")) - Money(lines, F("F_TICKETMONEY"));
-      if (sums.Locate(F("F_ExpenseCardID"), Variant(card))) {
+      const Currency add = Money(lines, PrepareName("F_GATHERINGSUM")) - Money(lines, PrepareName("F_TICKETMONEY"));
+      if (sums.Locate(PrepareName("F_ExpenseCardID"), Variant(card))) {
         sums.Edit();
-        SetMoney(&sums, F("F_GATHERINGSUM"), Money(&sums, F("F_GATHERINGSUM")) + add);
+        SetMoney(&sums, PrepareName("F_GATHERINGSUM"), Money(&sums, PrepareName("F_GATHERINGSUM")) + add);
       } else {
         sums.Append();
-        Set(&sums, F("F_ExpenseCardID"), card);
-        SetMoney(&sums, F("F_GATHERINGSUM"), add);
+        Set(&sums, PrepareName("F_ExpenseCardID"), card);
+        SetMoney(&sums, PrepareName("F_GATHERINGSUM"), add);
       }
       sums.Post();
     }

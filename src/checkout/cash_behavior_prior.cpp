@@ -28,14 +28,14 @@ using namespace checkout;
 
 namespace {
 
-const QString Caption = QStringLiteral(u"岚舟软件提示");
+const QString PriorCaption = QStringLiteral(u"岚舟软件提示");
 const QString ExpenseCardTemplate = QStringLiteral("Report/ExpenseCardCheckOut.frf");
 constexpr int ReceiveKind = 27;
 
-void Inform(const QString& text) { AppMessageBox(text, Caption, MB::OK | MB::ICONINFORMATION); }
+void PriorInform(const QString& text) { AppMessageBox(text, PriorCaption, MB::OK | MB::ICONINFORMATION); }
 
 bool ConfirmConversion() {
-  return AppMessageBox(QStringLiteral(u"您确定转为结账吗？\r确定之后未下钟的技师也将自动下钟"), Caption,
+  return AppMessageBox(QStringLiteral(u"您确定转为结账吗？\r确定之后未下钟的技师也将自动下钟"), PriorCaption,
                        MB::YESNO | MB::DEFBUTTON2 | MB::ICONQUESTION) == ID::YES;
 }
 
@@ -64,7 +64,7 @@ bool SaveReceptions() {
     receptions.Save(receive->Delta(), Variant::Null(), errors, message);
   }
   if (errors != 0) {
-    AppMessageBox(QStringLiteral(u"保存接待信息时有错误产生，请检查！") + message, Caption, MB::OK | MB::ICONERROR);
+    AppMessageBox(QStringLiteral(u"保存接待信息时有错误产生，请检查！") + message, PriorCaption, MB::OK | MB::ICONERROR);
     return false;
   }
   receive->MergeChangeLog();
@@ -90,7 +90,7 @@ bool SaveLines() {
       lines.Save(packet, errors, message, false);
     }
     if (errors != 0) {
-      AppMessageBox(QStringLiteral(u"保存消费信息时有错误产生，请检查！") + message, Caption, MB::OK | MB::ICONERROR);
+      AppMessageBox(QStringLiteral(u"保存消费信息时有错误产生，请检查！") + message, PriorCaption, MB::OK | MB::ICONERROR);
       return false;
     }
     if (consume->Active()) consume->MergeChangeLog();
@@ -241,7 +241,7 @@ bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckou
     converted = receptions.UpdatePriorReceive(CurrentShopID, receptionList, delta, errors);
   }
   if (!converted) {
-    Inform(QStringLiteral(u"转成结账信息失败！"));
+    PriorInform(QStringLiteral(u"转成结账信息失败！"));
     return false;
   }
   MergeAndClose();
@@ -291,7 +291,7 @@ void PrintExpenseCardCheckout(const QString& receptionList, int copies) {
   }
   const QString path = QDir(WexoAppPath()).filePath(ExpenseCardTemplate);
   if (!QFile::exists(path)) {
-    Inform(QStringLiteral(u"报表文件不存在:Report\\ExpenseCardCheckOut.frf"));
+    PriorInform(QStringLiteral(u"报表文件不存在:Report\\ExpenseCardCheckOut.frf"));
     return;
   }
   TReport report;
@@ -353,7 +353,7 @@ bool TCashBehavior::HandleExpenseCardToCheckout(bool aIsModifyReceive, bool aIsC
     cards.ApplyCheckout(receptionList, user->Data(), errors, message);
   }
   if (errors != 0) {
-    Inform(message);
+    PriorInform(message);
     return false;
   }
   if (aIsPrint) PrintExpenseCardCheckout(receptionList, aPrintCount);

@@ -26,7 +26,7 @@ using namespace checkout;
 
 namespace {
 
-QString F(const char* name) { return QString::fromLatin1(name); }
+QString ReceiveName(const char* name) { return QString::fromLatin1(name); }
 
 bool Refuse(const QString& text) {
   AppMessageBox(text, AppCaption, MB::OK | MB::ICONINFORMATION);
@@ -38,7 +38,7 @@ bool IsNewReceiveID(const QString& id) { return id.contains(QStringLiteral(u"新
 // Detaches a field's change handler for the scope.
 class THandlerOff {
  public:
-  THandlerOff(TClientDataSet* ds, const char* field) : FField(ds->FindField(F(field))) {
+  THandlerOff(TClientDataSet* ds, const char* field) : FField(ds->FindField(ReceiveName(field))) {
     if (FField) std::swap(FSaved, FField->OnChange);
   }
   ~THandlerOff() {
@@ -62,39 +62,39 @@ bool BindExpenseCards() {
   THandBrandRuleClient tags(ConnectionDBX());
   TExpenseCardRuleClient cards(ConnectionDBX());
   for (receive->First(); !receive->Eof(); receive->Next()) {
-    const QString tag = Str(receive, F("F_HANDBRANDID"));
+    const QString tag = Str(receive, ReceiveName("F_HANDBRANDID"));
     if (receive->UpdateStatus() != usInserted || tag.isEmpty()) continue;
     TClientDataSet tagRow;
     tagRow.SetData(tags.GetByID(tag));
     QString message;
     const bool tagFree = tags.CheckHandBrand(CurrentShopID, QString(), tag, message);
     const QString cardID = !HasRow(&tagRow)                     ? QString()
-                           : Int(&tagRow, F("F_ISHIDE")) == 1 ? Str(&tagRow, F("F_SHOWID"))
-                                                                : Str(&tagRow, F("F_BindExpenseCardID"));
+                           : Int(&tagRow, ReceiveName("F_ISHIDE")) == 1 ? Str(&tagRow, ReceiveName("F_SHOWID"))
+                                                                : Str(&tagRow, ReceiveName("F_BindExpenseCardID"));
     if (cardID.isEmpty()) return Refuse(QStringLiteral(u"不能绑定无效的卡!"));
     TClientDataSet* card = m->cdsExpenseCard;
     card->SetData(cards.GetByCardID(cardID));
     if (!HasRow(card)) return Refuse(QStringLiteral(u"不能绑定无效的卡!"));
-    const QString code = Str(card, F("F_UniqueCode"));
+    const QString code = Str(card, ReceiveName("F_UniqueCode"));
     receive->Edit();
-    Set(receive, F("F_ExpenseCardID"), Str(card, F("F_CARDID")));
-    Set(receive, F("F_ExpenseCardCode"), code);
-    Set(receive, F("F_JOINID"), code.right(6));
-    if (!tagFree) Set(receive, F("F_HANDBRANDID"), Variant::Null());
+    Set(receive, ReceiveName("F_ExpenseCardID"), Str(card, ReceiveName("F_CARDID")));
+    Set(receive, ReceiveName("F_ExpenseCardCode"), code);
+    Set(receive, ReceiveName("F_JOINID"), code.right(6));
+    if (!tagFree) Set(receive, ReceiveName("F_HANDBRANDID"), Variant::Null());
     receive->Post();
     TClientDataSet* lines = m->cdsConsume;
     if (!lines->Active()) continue;
-    const QString bill = Str(receive, F("F_ID"));
-    const Variant area = m->cdsRoom->Active() ? m->cdsRoom->Lookup(F("F_ID"), Variant(Str(receive, F("F_ROOMID"))),
-                                                                   F("F_ROOMAREANAME"))
+    const QString bill = Str(receive, ReceiveName("F_ID"));
+    const Variant area = m->cdsRoom->Active() ? m->cdsRoom->Lookup(ReceiveName("F_ID"), Variant(Str(receive, ReceiveName("F_ROOMID"))),
+                                                                   ReceiveName("F_ROOMAREANAME"))
                                               : Variant();
     ClearFilter(lines);
     for (lines->First(); !lines->Eof(); lines->Next()) {
-      if (Str(lines, F("F_RECEIVEID")) != bill) continue;
+      if (Str(lines, ReceiveName("F_RECEIVEID")) != bill) continue;
       lines->Edit();
-      Set(lines, F("F_ExpenseCardID"), Str(card, F("F_CARDID")));
-      Set(lines, F("F_ExpenseCardCode"), code);
-      if (!area.isEmptyOrNull()) SetIfHas(lines, F("F_ROOMAREA"), area);
+      Set(lines, ReceiveName("F_ExpenseCardID"), Str(card, ReceiveName("F_CARDID")));
+      Set(lines, ReceiveName("F_ExpenseCardCode"), code);
+      if (!area.isEmptyOrNull()) SetIfHas(lines, ReceiveName("F_ROOMAREA"), area);
       lines->Post();
     }
   }
@@ -105,13 +105,13 @@ bool BindExpenseCards() {
 void UpdateHeadCount() {
   TCdsDSSM* m = CdsDSSM;
   TClientDataSet* receive = m->cdsReceive;
-  const QString bill = Str(receive, F("F_ID"));
+  const QString bill = Str(receive, ReceiveName("F_ID"));
   int total = 0;
-  int male = Int(receive, F("F_MALEAMOUNT"));
+  int male = Int(receive, ReceiveName("F_MALEAMOUNT"));
   if (ShopParameter.IsUseHandbrand == 2 && ShopParameter.IsUseBathhouseMode) {
-    const QString tag = Str(receive, F("F_HANDBRANDID"));
-    if (m->cdsHandBrand->Active() && !tag.isEmpty() && m->cdsHandBrand->Locate(F("F_ID"), Variant(tag)))
-      male = Str(m->cdsHandBrand, F("F_TYPE")) == QStringLiteral(u"男") ? 1 : 0;
+    const QString tag = Str(receive, ReceiveName("F_HANDBRANDID"));
+    if (m->cdsHandBrand->Active() && !tag.isEmpty() && m->cdsHandBrand->Locate(ReceiveName("F_ID"), Variant(tag)))
+      male = Str(m->cdsHandBrand, ReceiveName("F_TYPE")) == QStringLiteral(u"男") ? 1 : 0;
     total = 1;
   } else if (m->cdsConsume->Active()) {
     TClientDataSet lines, workers;
@@ -123,36 +123,36 @@ void UpdateHeadCount() {
     }
     TClientDataSet* goods = m->cdsVGoods;
     for (lines.First(); !lines.Eof(); lines.Next()) {
-      if (Str(&lines, F("F_RECEIVEID")) != bill) continue;
+      if (Str(&lines, ReceiveName("F_RECEIVEID")) != bill) continue;
       const Variant persons =
-          goods->Active() ? goods->Lookup(F("F_ID"), Variant(Str(&lines, F("F_GoodsID"))), F("F_HUMANAMOUNT")) : Variant();
+          goods->Active() ? goods->Lookup(ReceiveName("F_ID"), Variant(Str(&lines, ReceiveName("F_GoodsID"))), ReceiveName("F_HUMANAMOUNT")) : Variant();
       const int perUnit = persons.isEmptyOrNull() ? 0 : persons.toInt();
       if (perUnit <= 0) continue;
       if (ShopParameter.UpdateTotalAmountMethod == 1 && workers.Active() &&
-          workers.Locate(F("F_CONSUMEID"), Variant(Str(&lines, F("F_ID")))) && Int(&workers, F("F_ISADDCLOCK")) != 0)
+          workers.Locate(ReceiveName("F_CONSUMEID"), Variant(Str(&lines, ReceiveName("F_ID")))) && Int(&workers, ReceiveName("F_ISADDCLOCK")) != 0)
         continue;
-      total += int(lines.FieldByName(F("F_AMOUNT"))->AsFloat()) * perUnit;
+      total += int(lines.FieldByName(ReceiveName("F_AMOUNT"))->AsFloat()) * perUnit;
     }
     bool hasLine = false;
-    for (lines.First(); !lines.Eof() && !hasLine; lines.Next()) hasLine = Str(&lines, F("F_RECEIVEID")) == bill;
+    for (lines.First(); !lines.Eof() && !hasLine; lines.Next()) hasLine = Str(&lines, ReceiveName("F_RECEIVEID")) == bill;
     if (total == 0 && (!HasRow(m->cdsCheckOut) || (ShopParameter.IsUseRURMode && hasLine))) total = 1;
   }
   THandlerOff off(receive, "F_AMOUNT");
   receive->Edit();
-  Set(receive, F("F_AMOUNT"), total);
-  Set(receive, F("F_MALEAMOUNT"), ClampMale(male, total));
+  Set(receive, ReceiveName("F_AMOUNT"), total);
+  Set(receive, ReceiveName("F_MALEAMOUNT"), ClampMale(male, total));
   receive->Post();
 }
 
 void UpdateEnteredHeadCount() {
   TClientDataSet* receive = CdsDSSM->cdsReceive;
-  const int persons = Int(receive, F("F_PersonAmount"));
+  const int persons = Int(receive, ReceiveName("F_PersonAmount"));
   receive->Edit();
   {
     THandlerOff off(receive, "F_PersonAmount");
-    Set(receive, F("F_MALEAMOUNT"), ClampMale(Int(receive, F("F_MALEAMOUNT")), persons));
+    Set(receive, ReceiveName("F_MALEAMOUNT"), ClampMale(Int(receive, ReceiveName("F_MALEAMOUNT")), persons));
   }
-  if (persons > 0 || HasRow(CdsDSSM->cdsCheckOut)) Set(receive, F("F_AMOUNT"), persons);
+  if (persons > 0 || HasRow(CdsDSSM->cdsCheckOut)) Set(receive, ReceiveName("F_AMOUNT"), persons);
   receive->Post();
 }
 
@@ -165,13 +165,13 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
 
   // 1. Refusals.
   if (HasRow(receive)) {
-    const bool noTag = Str(receive, F("F_HANDBRANDID")).isEmpty();
+    const bool noTag = Str(receive, ReceiveName("F_HANDBRANDID")).isEmpty();
     if (!ShopParameter.IsAllowSetHandBrandNull && noTag &&
-        !(ShopParameter.EnableInvoiceRoom && !Str(receive, F("F_JOINID")).isEmpty()))
+        !(ShopParameter.EnableInvoiceRoom && !Str(receive, ReceiveName("F_JOINID")).isEmpty()))
       return Refuse(QStringLiteral(u"手牌不允许设置为空,请检查!"));
     if (ShopParameter.IsUseRURMode && receive->UpdateStatus() == usInserted && !HasPopedomIn(UserPopedom, 296) && noTag)
       return Refuse(QStringLiteral(u"手牌不允许设置为空,请检查!"));
-    if (!ShopParameter.IsAllowSetRoomNull && Str(receive, F("F_ROOMID")).isEmpty())
+    if (!ShopParameter.IsAllowSetRoomNull && Str(receive, ReceiveName("F_ROOMID")).isEmpty())
       return Refuse(QStringLiteral(u"房号不允许设置为空,请检查!"));
   }
   if (!ShopParameter.IsNullConsumeWorker && !TCashAssistBehavior::CheckSaveByWorker())
@@ -185,22 +185,22 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
   const bool startTimes = !ShopParameter.IsUseWorkerQueue || ShopParameter.IsForegroundUsingStartTime;
   if (receive->Active()) receive->First();
   for (; receive->Active() && !receive->Eof(); receive->Next()) {
-    const QString oldID = Str(receive, F("F_ID"));
+    const QString oldID = Str(receive, ReceiveName("F_ID"));
     if (IsNewReceiveID(oldID)) {
       TAutoIDRuleClient ids(ConnectionDBX());
       const QString newID = ids.GetNewStringIDByShop(27, CurrentShopID);
       receive->Edit();
-      Set(receive, F("F_ID"), newID);
-      Set(receive, F("F_DATETIME"), Variant(checkout::Now()));
+      Set(receive, ReceiveName("F_ID"), newID);
+      Set(receive, ReceiveName("F_DATETIME"), Variant(checkout::Now()));
       receive->Post();
       renamed.insert(oldID, newID);
       if (TClientDataSet* lines = m->cdsConsume; lines->Active()) {
         TFilterScope all(lines, QString());
         for (lines->First(); !lines->Eof(); lines->Next()) {
-          if (Str(lines, F("F_RECEIVEID")) != oldID) continue;
+          if (Str(lines, ReceiveName("F_RECEIVEID")) != oldID) continue;
           lines->Edit();
-          Set(lines, F("F_RECEIVEID"), newID);
-          if (startTimes && IsNull(lines, F("F_STARTDATETIME"))) Set(lines, F("F_STARTDATETIME"), Variant(checkout::Now()));
+          Set(lines, ReceiveName("F_RECEIVEID"), newID);
+          if (startTimes && IsNull(lines, ReceiveName("F_STARTDATETIME"))) Set(lines, ReceiveName("F_STARTDATETIME"), Variant(checkout::Now()));
           lines->Post();
         }
       }
@@ -210,7 +210,7 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
     else if (ShopParameter.IsUseInputPersonAmountFlow)
       UpdateEnteredHeadCount();
     receive->Edit();
-    SetIfHas(receive, F("F_UPDATETIME"), Variant(checkout::Now()));
+    SetIfHas(receive, ReceiveName("F_UPDATETIME"), Variant(checkout::Now()));
     receive->Post();
   }
 
@@ -220,14 +220,14 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
   const Variant receiveDelta = receive->Active() && receive->ChangeCount() > 0 ? receive->Delta() : Variant::Null();
   TClientDataSet* destine = m->cdsDestine;
   if (destine->Active() && !destine->IsEmpty()) {
-    const QString current = HasRow(receive) ? Str(receive, F("F_ID")) : QString();
+    const QString current = HasRow(receive) ? Str(receive, ReceiveName("F_ID")) : QString();
     TRecNoKeeper keep(destine);
     for (destine->First(); !destine->Eof(); destine->Next()) {
-      const QString bill = Str(destine, F("F_RECEIVEID"));
+      const QString bill = Str(destine, ReceiveName("F_RECEIVEID"));
       const QString target = renamed.contains(bill) ? renamed.value(bill) : bill.isEmpty() ? current : bill;
       if (target == bill) continue;
       destine->Edit();
-      Set(destine, F("F_RECEIVEID"), target);
+      Set(destine, ReceiveName("F_RECEIVEID"), target);
       destine->Post();
     }
   }
@@ -257,7 +257,7 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
     if (destine->Active() && destine->ChangeCount() > 0) destine->MergeChangeLog();
     return true;
   }
-  if (!renamed.isEmpty()) SendRoomSwitchByOperation(Str(receive, F("F_ROOMID")), QStringLiteral(u"开单"));
+  if (!renamed.isEmpty()) SendRoomSwitchByOperation(Str(receive, ReceiveName("F_ROOMID")), QStringLiteral(u"开单"));
   if (SystemParameter.IsDataUpLoad && !receiveDelta.isEmptyOrNull()) {
     try {
       TWexoLogAnalysis log;
@@ -272,7 +272,7 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
   }
   receive->MergeChangeLog();
   QStringList ids;
-  for (receive->First(); !receive->Eof(); receive->Next()) ids << Quoted(Str(receive, F("F_ID")));
+  for (receive->First(); !receive->Eof(); receive->Next()) ids << Quoted(Str(receive, ReceiveName("F_ID")));
   {
     TReceiveRuleClient bills(ConnectionDBX());
     const Variant fresh = bills.GetByIDs(ids.join(u','));

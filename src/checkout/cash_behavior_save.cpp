@@ -31,9 +31,9 @@ using namespace checkout;
 
 namespace {
 
-QString F(const char* name) { return QString::fromLatin1(name); }
+QString SaveName(const char* name) { return QString::fromLatin1(name); }
 
-void Info(const QString& text) { AppMessageBox(text, AppCaption, MB::OK | MB::ICONINFORMATION); }
+void SaveInfo(const QString& text) { AppMessageBox(text, AppCaption, MB::OK | MB::ICONINFORMATION); }
 void Error(const QString& text) { AppMessageBox(text, AppCaption, MB::OK | MB::ICONERROR); }
 
 Variant DeltaOf(TClientDataSet* ds) {
@@ -44,23 +44,23 @@ void MergeIfOpen(TClientDataSet* ds) {
   if (ds && ds->Active() && ds->ChangeCount() > 0) ds->MergeChangeLog();
 }
 
-void RefillClone() {
+void SaveRefillClone() {
   CdsDSSM->cdsConsumeClone->CloneCursor(CdsDSSM->cdsConsume, true);
   ClearFilter(CdsDSSM->cdsConsumeClone);
 }
 
-bool CloneHasLine(const QString& id) {
-  return !id.isEmpty() && CdsDSSM->cdsConsumeClone->Locate(F("F_ID"), Variant(id));
+bool SaveCloneHasLine(const QString& id) {
+  return !id.isEmpty() && CdsDSSM->cdsConsumeClone->Locate(SaveName("F_ID"), Variant(id));
 }
 
 QString CurrentReceiveValue(const char* field) {
   TClientDataSet* r = CdsDSSM->cdsReceive;
-  return HasRow(r) ? Str(r, F(field)) : QString();
+  return HasRow(r) ? Str(r, SaveName(field)) : QString();
 }
 
 QString CurrentLineValue(const char* field) {
   TClientDataSet* c = CdsDSSM->cdsConsume;
-  return HasRow(c) ? Str(c, F(field)) : QString();
+  return HasRow(c) ? Str(c, SaveName(field)) : QString();
 }
 
 // Copies every data field the target has.
@@ -85,7 +85,7 @@ TWorkerClockMessage ClockNotice(const QString& worker, const QString& room, cons
 QString GoodsName(const QString& goodsID) {
   TClientDataSet* goods = CdsDSSM->cdsVGoods;
   if (!goods || !goods->Active() || goodsID.isEmpty()) return QString();
-  const Variant v = goods->Lookup(F("F_ID"), Variant(goodsID), F("F_Name"));
+  const Variant v = goods->Lookup(SaveName("F_ID"), Variant(goodsID), SaveName("F_Name"));
   return v.isEmptyOrNull() ? QString() : v.toString();
 }
 
@@ -96,11 +96,11 @@ void ReconcileWorkerLists(TClientDataSet* shared, TClientDataSet* window, bool a
                           std::vector<TWorkerClockMessage>& notices) {
   ClearFilter(shared);
   ClearFilter(window);
-  RefillClone();
+  SaveRefillClone();
   for (shared->First(); !shared->Eof(); shared->Next()) {
-    const QString id = Str(shared, F("F_ID"));
-    if (!CloneHasLine(Str(shared, F("F_CONSUMEID")))) continue;
-    if (window->Locate(F("F_ID"), Variant(id)))
+    const QString id = Str(shared, SaveName("F_ID"));
+    if (!SaveCloneHasLine(Str(shared, SaveName("F_CONSUMEID")))) continue;
+    if (window->Locate(SaveName("F_ID"), Variant(id)))
       window->Edit();
     else
       window->Append();
@@ -109,15 +109,15 @@ void ReconcileWorkerLists(TClientDataSet* shared, TClientDataSet* window, bool a
   }
   window->First();
   while (!window->Eof()) {
-    const QString line = Str(window, F("F_CONSUMEID"));
-    if (shared->Locate(F("F_ID"), Variant(Str(window, F("F_ID")))) || !CloneHasLine(line)) {
+    const QString line = Str(window, SaveName("F_CONSUMEID"));
+    if (shared->Locate(SaveName("F_ID"), Variant(Str(window, SaveName("F_ID")))) || !SaveCloneHasLine(line)) {
       window->Next();
       continue;
     }
     if (!aIsCheckout) {
       TClientDataSet* clone = CdsDSSM->cdsConsumeClone;
-      notices.push_back(ClockNotice(Str(window, F("F_WorkerID")), CurrentReceiveValue("F_ROOMID"),
-                                    GoodsName(Str(clone, F("F_GOODSID"))), Str(clone, F("F_AMOUNT")),
+      notices.push_back(ClockNotice(Str(window, SaveName("F_WorkerID")), CurrentReceiveValue("F_ROOMID"),
+                                    GoodsName(Str(clone, SaveName("F_GOODSID"))), Str(clone, SaveName("F_AMOUNT")),
                                     QStringLiteral(u"退钟")));
     }
     window->Delete();
@@ -132,45 +132,45 @@ void SendSmartMessages(TConsumeRuleClient& proxy, TClientDataSet* window) {
     TClientDataSet* h = BaseDSSM->cdsT_HEADSHIP;
     TRecNoKeeper keep(h);
     for (h->First(); !h->Eof(); h->Next())
-      if (Int(h, F("F_TYPE")) == 1) headships << Quoted(Str(h, F("F_ID")));
+      if (Int(h, SaveName("F_TYPE")) == 1) headships << Quoted(Str(h, SaveName("F_ID")));
   }
   TClientDataSet jobs;
   jobs.SetData(proxy.GetStartUnfinishedList(CurrentShopID, headships.join(u',')));
   messages->Close();
   if (messages->FieldCount() == 0 && messages->FieldDefs().Count() == 0) {
     for (const char* name : {"F_ID", "F_SHOPID", "F_WORKERID", "F_CORRELATIONID"})
-      messages->FieldDefs().Add(F(name), ftWideString, 50);
-    messages->FieldDefs().Add(F("F_MESSAGE"), ftWideString, 500);
-    messages->FieldDefs().Add(F("F_DATETIME"), ftDateTime);
-    messages->FieldDefs().Add(F("F_TYPE"), ftInteger);
-    messages->FieldDefs().Add(F("F_ISREADED"), ftInteger);
-    messages->FieldDefs().Add(F("F_READTIME"), ftDateTime);
+      messages->FieldDefs().Add(SaveName(name), ftWideString, 50);
+    messages->FieldDefs().Add(SaveName("F_MESSAGE"), ftWideString, 500);
+    messages->FieldDefs().Add(SaveName("F_DATETIME"), ftDateTime);
+    messages->FieldDefs().Add(SaveName("F_TYPE"), ftInteger);
+    messages->FieldDefs().Add(SaveName("F_ISREADED"), ftInteger);
+    messages->FieldDefs().Add(SaveName("F_READTIME"), ftDateTime);
   }
   messages->CreateDataSet();
   messages->Open();
   const QString roomID = CurrentReceiveValue("F_ROOMID");
   TClientDataSet* rooms = CdsDSSM->cdsRoom;
-  const Variant show = rooms && rooms->Active() ? rooms->Lookup(F("F_ID"), Variant(roomID), F("F_SHOWID")) : Variant();
+  const Variant show = rooms && rooms->Active() ? rooms->Lookup(SaveName("F_ID"), Variant(roomID), SaveName("F_SHOWID")) : Variant();
   const QString roomShow = show.isEmptyOrNull() ? QString() : show.toString();
   TClientDataSet* shared = CdsDSSM->cdsConsumeWorker;
-  const QString correlation = HasRow(shared) ? Str(shared, F("F_ID")) : QString();
+  const QString correlation = HasRow(shared) ? Str(shared, SaveName("F_ID")) : QString();
   int tempID = -10000;
   for (window->First(); !window->Eof(); window->Next()) {
-    if (window->UpdateStatus() != usInserted || Int(window, F("F_ISNAMED")) != 1) continue;
-    const QString worker = Str(window, F("F_WORKERID"));
+    if (window->UpdateStatus() != usInserted || Int(window, SaveName("F_ISNAMED")) != 1) continue;
+    const QString worker = Str(window, SaveName("F_WORKERID"));
     messages->Append();
-    Set(messages, F("F_ID"), QString::number(tempID++));
-    if (!CurrentShopID.isEmpty()) Set(messages, F("F_SHOPID"), CurrentShopID);
-    Set(messages, F("F_DATETIME"), Variant(checkout::Now()));
-    Set(messages, F("F_WORKERID"), worker);
-    Set(messages, F("F_TYPE"), 2);
-    Set(messages, F("F_MESSAGE"), QStringLiteral(u"您在[%1]房间有点钟.").arg(roomShow));
-    Set(messages, F("F_ISREADED"), ShopParameter.SmartMessageRemindType == 0 ? 0 : 1);
-    Set(messages, F("F_CORRELATIONID"), correlation);
+    Set(messages, SaveName("F_ID"), QString::number(tempID++));
+    if (!CurrentShopID.isEmpty()) Set(messages, SaveName("F_SHOPID"), CurrentShopID);
+    Set(messages, SaveName("F_DATETIME"), Variant(checkout::Now()));
+    Set(messages, SaveName("F_WORKERID"), worker);
+    Set(messages, SaveName("F_TYPE"), 2);
+    Set(messages, SaveName("F_MESSAGE"), QStringLiteral(u"您在[%1]房间有点钟.").arg(roomShow));
+    Set(messages, SaveName("F_ISREADED"), ShopParameter.SmartMessageRemindType == 0 ? 0 : 1);
+    Set(messages, SaveName("F_CORRELATIONID"), correlation);
     messages->Post();
-    if (jobs.Active() && jobs.Locate(F("F_WORKERID"), Variant(worker))) {
+    if (jobs.Active() && jobs.Locate(SaveName("F_WORKERID"), Variant(worker))) {
       TSmartRemindData data;
-      data.ForwardRoomID = Str(&jobs, F("F_ROOMID"));
+      data.ForwardRoomID = Str(&jobs, SaveName("F_ROOMID"));
       data.WorkerID = worker;
       data.RoomID = roomShow;
       data.RemindType = TSmartRemindType::SRTNamed;
@@ -237,7 +237,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   Variant expenseCardDelta;
   QString cardMessage;
   if (!CheckExpenseCardConsumption(expenseCardDelta, cardMessage)) {
-    Info(cardMessage);
+    SaveInfo(cardMessage);
     return false;
   }
 
@@ -250,7 +250,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
     Steps().UpdateWorkerQueueStatistics(workers, aIsCheckout);
   if (!TCashAssistBehavior::CheckConsumeWorkerCount(lines, workers)) {
     TWorkerQueueStatisticsRule::DropPendingClockMessages();
-    Info(QStringLiteral(u"提成明细数据不正确,请退出本界面,重新打开处理!"));
+    SaveInfo(QStringLiteral(u"提成明细数据不正确,请退出本界面,重新打开处理!"));
     return false;
   }
   const Variant consumeDelta = DeltaOf(lines);
@@ -277,7 +277,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
     ticketDelta = packageTickets;
   } else if (!packageTickets.isEmptyOrNull()) {
     TWorkerQueueStatisticsRule::DropPendingClockMessages();
-    Info(QStringLiteral(u"套票与手工消费券不能同时抵用!"));
+    SaveInfo(QStringLiteral(u"套票与手工消费券不能同时抵用!"));
     return false;
   }
 
@@ -317,12 +317,12 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   QString teaBillMessage;
   if (ShopParameter.IsUseTeaBill && m->cdsTeaBill->Active() && m->cdsTeaBill->ChangeCount() > 0) {
     TClientDataSet* tea = m->cdsTeaBill;
-    if (HasRow(tea) && Str(tea, F("F_RECEIVEID")) == QStringLiteral(u"新增")) {
+    if (HasRow(tea) && Str(tea, SaveName("F_RECEIVEID")) == QStringLiteral(u"新增")) {
       const QString bill = CurrentLineValue("F_RECEIVEID");
       TRecNoKeeper keep(tea);
       for (tea->First(); !tea->Eof(); tea->Next()) {
         tea->Edit();
-        Set(tea, F("F_RECEIVEID"), bill);
+        Set(tea, SaveName("F_RECEIVEID"), bill);
         tea->Post();
       }
     }
@@ -366,16 +366,16 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   if (Steps().PushWorkerClockMsg && m->cdsDeleteConsume->Active()) {
     TClientDataSet* deleted = m->cdsDeleteConsume;
     for (deleted->First(); !deleted->Eof(); deleted->Next())
-      Steps().PushWorkerClockMsg(ClockNotice(Str(deleted, F("F_WorkerID")), Str(deleted, F("F_ROOMID")),
-                                             Str(deleted, F("F_GoodsName")), Str(deleted, F("F_AMOUNT")),
+      Steps().PushWorkerClockMsg(ClockNotice(Str(deleted, SaveName("F_WorkerID")), Str(deleted, SaveName("F_ROOMID")),
+                                             Str(deleted, SaveName("F_GoodsName")), Str(deleted, SaveName("F_AMOUNT")),
                                              QStringLiteral(u"删除项目")));
   }
   TClientDataSet* windowList = window ? window : shared;
   if ((aIsBroadcastBySave || SpeakOption.rbXunLing || SpeakOption.IsSendToSmart) && statistics->Active()) {
-    RefillClone();
+    SaveRefillClone();
     for (windowList->First(); !windowList->Eof(); windowList->Next()) {
-      if (CloneHasLine(Str(windowList, F("F_CONSUMEID")))) continue;
-      SetFilterOn(statistics, F("F_CONSUMEWORKERID = ") + Quoted(Str(windowList, F("F_ID"))));
+      if (SaveCloneHasLine(Str(windowList, SaveName("F_CONSUMEID")))) continue;
+      SetFilterOn(statistics, SaveName("F_CONSUMEWORKERID = ") + Quoted(Str(windowList, SaveName("F_ID"))));
       while (!statistics->IsEmpty()) {
         statistics->First();
         statistics->Delete();
@@ -396,7 +396,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
     QString message;
     smart.Save(messages->Delta(), errors, message);
     if (errors != 0)
-      Info(QStringLiteral(u"沐铃匣消息保存失败:") + message);
+      SaveInfo(QStringLiteral(u"沐铃匣消息保存失败:") + message);
     else
       messages->MergeChangeLog();
   }
@@ -408,7 +408,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
     MergeIfOpen(ds);
   if (const QString split = SplitReceiveID(); !split.isEmpty()) {
     lines->SetFiltered(false);
-    lines->SetFilter(F("F_ReceiveID <> ") + Quoted(split));
+    lines->SetFilter(SaveName("F_ReceiveID <> ") + Quoted(split));
     lines->SetFiltered(true);
   }
   if (!teaBillSaved) {

@@ -16,9 +16,9 @@ using namespace checkout;
 
 namespace {
 
-const QString Caption = QStringLiteral(u"岚舟软件提示");
+const QString ChargesCaption = QStringLiteral(u"岚舟软件提示");
 
-void ShowInfo(const QString& text) { AppMessageBox(text, Caption, MB::OK | MB::ICONINFORMATION); }
+void ShowInfo(const QString& text) { AppMessageBox(text, ChargesCaption, MB::OK | MB::ICONINFORMATION); }
 
 // " AND  NOT (F_TURNREMARK LIKE '原接待单%')" when carried-over lines stay out.
 QString CarriedOverExclusion() {

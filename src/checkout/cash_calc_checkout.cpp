@@ -23,7 +23,7 @@ using namespace checkout;
 
 namespace {
 
-const QString Yuan = QStringLiteral(u"元");
+const QString CheckoutYuan = QStringLiteral(u"元");
 
 // The member rebate fields a money ticket's F_MONEYREBATETYPE selects.
 const char* const TicketRebateFields[] = {"F_SERVEREBATE", "F_GOODSREBATE", "F_SERVEREBATE1",
@@ -254,7 +254,7 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
       const Currency E = Money(rows, F("F_DEDUCTFACTOR"));
       const QString type = Str(rows, F("F_DEDUCTTYPE"));
       Currency D;
-      if (type == Yuan) {
+      if (type == CheckoutYuan) {
         if (foremanLine && !ShopParameter.IsMinisterDuctForOnlyOneConsume && worker == minister && inT) {
           D = IsInCommaList(ShopParameter.DefaultTeaType, goodsClass) ? E * amount
               : amount < Currency()                                  ? -E
@@ -279,22 +279,22 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
         const int months = int(std::floor(days / 30.4375));
         if (months >= ShopParameter.SycServiceMonth) {
           const int U = months / ShopParameter.SycServiceMonth;
-          if (ShopParameter.SycServiceMode == Yuan)
+          if (ShopParameter.SycServiceMode == CheckoutYuan)
             S = Currency(U * ShopParameter.SycServiceValue);
           else if (ShopParameter.SycServiceMode == F("%"))
             S = D * ShopParameter.SycServiceValue / 100 * U;
         }
       }
       if (!inT) {
-        const bool own = (Int(workers, F("F_ISDEDUCTENABLE")) != 0 || type != Yuan) && useWorkerFactor && hasWorker;
+        const bool own = (Int(workers, F("F_ISDEDUCTENABLE")) != 0 || type != CheckoutYuan) && useWorkerFactor && hasWorker;
         const QString namedType = hasWorker ? Str(workers, F("F_NAMEDEDUCTQUOTIETYTYPE")) : QString();
         const QString normalType = hasWorker ? Str(workers, F("F_DEDUCTQUOTIETYTYPE")) : QString();
-        const Currency named = own ? Money(workers, F("F_NAMEDEDUCTQUOTIETY")) : Currency(namedType != Yuan ? 100 : 0);
-        const Currency normal = own ? Money(workers, F("F_DEDUCTQUOTIETY")) : Currency(normalType != Yuan ? 100 : 0);
+        const Currency named = own ? Money(workers, F("F_NAMEDEDUCTQUOTIETY")) : Currency(namedType != CheckoutYuan ? 100 : 0);
+        const Currency normal = own ? Money(workers, F("F_DEDUCTQUOTIETY")) : Currency(normalType != CheckoutYuan ? 100 : 0);
         const bool isNamed = Int(rows, F("F_ISNAMED")) == 1;
         const QString qType = isNamed ? namedType : normalType;
         const Currency q = isNamed ? named : normal;
-        if (qType == Yuan)
+        if (qType == CheckoutYuan)
           D += q;
         else if (qType == F("%"))
           D = D * q / 100;

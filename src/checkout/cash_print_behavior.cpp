@@ -109,7 +109,7 @@ std::function<void()> GCloseViewCardCom;
 TServicePrintSink GSink;
 int GShoesPrint = -1;  // the option of this run: -1 not read yet
 
-const QString Caption = QStringLiteral(u"岚舟软件提示");
+const QString PrintCaption = QStringLiteral(u"岚舟软件提示");
 
 void Preview(TReport& report) {
   if (GPreview) GPreview(report);
@@ -316,7 +316,7 @@ void RunBillPrint(TCdsDSSM& own, const QString& file, bool aIsPreview, const QSt
   if (ShopParameter.IsUseReportPrintCount) {
     if (aIsPreview) {
       if (!report.HasMemo(F("PrintCount"))) {
-        AppMessageBox(QStringLiteral(u"如果开启报表打印次数,在核对打印时报表里必须存在[PrintCount]字段!"), Caption,
+        AppMessageBox(QStringLiteral(u"如果开启报表打印次数,在核对打印时报表里必须存在[PrintCount]字段!"), PrintCaption,
                       MB::ICONINFORMATION);
         return;
       }
@@ -390,7 +390,7 @@ void TCashPrintBehavior::PrintCheckOut(bool aIsPreview, const QString& aMemoGath
   } catch (const std::exception& e) {
     const QString message = QString::fromUtf8(e.what());
     if (message.toLower() != u"printer is not currently printing")
-      AppMessageBox(QStringLiteral(u"打印帐单出错，请检查打印机是否正确:") + message, Caption, MB::ICONINFORMATION);
+      AppMessageBox(QStringLiteral(u"打印帐单出错，请检查打印机是否正确:") + message, PrintCaption, MB::ICONINFORMATION);
   }
 }
 

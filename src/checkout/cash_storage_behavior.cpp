@@ -22,7 +22,7 @@ using namespace checkout;
 
 namespace {
 
-const QString Caption = QStringLiteral(u"岚舟软件提示");
+const QString StorageCaption = QStringLiteral(u"岚舟软件提示");
 const QString TakeOut = QStringLiteral("TAKEOUTDETAIL");
 constexpr int TakeOutKind = 9;
 
@@ -87,7 +87,7 @@ bool SaveTakeOut(TClientDataSet* out, const QString& failureText) {
     client.SaveByAllDelta(TakeOut, packet, errors, message);
   }
   if (errors > 0 || errors == -1) {
-    AppMessageBox(failureText + message, Caption, MB::OK | MB::ICONINFORMATION);
+    AppMessageBox(failureText + message, StorageCaption, MB::OK | MB::ICONINFORMATION);
     return false;
   }
   out->MergeChangeLog();
@@ -141,7 +141,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
     if (out->IsEmpty()) return;
   }
   if (DefaultDepotID().isEmpty()) {
-    AppMessageBox(QStringLiteral(u"默认出库仓库未设置！"), Caption, MB::OK | MB::ICONINFORMATION);
+    AppMessageBox(QStringLiteral(u"默认出库仓库未设置！"), StorageCaption, MB::OK | MB::ICONINFORMATION);
     return;
   }
   if (!out->Active()) {
@@ -286,6 +286,6 @@ bool TCashStorageBehavior::CheckStorage() {
     }
   }
   if (list.isEmpty()) return true;
-  return AppMessageBox(QStringLiteral(u"消费项目") + list + QStringLiteral(u"的库存量已不足，要继续保存吗？"), Caption,
+  return AppMessageBox(QStringLiteral(u"消费项目") + list + QStringLiteral(u"的库存量已不足，要继续保存吗？"), StorageCaption,
                        MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::NO;
 }

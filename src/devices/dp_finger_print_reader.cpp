@@ -4,7 +4,7 @@
 
 namespace {
 
-TFingerReaderSource& Source() {
+TFingerReaderSource& FingerSource() {
   static TFingerReaderSource source;
   return source;
 }
@@ -29,13 +29,13 @@ TSimulatedFingerReader* SimulatedFingerReader() {
 }
 
 TFingerReaderSource SetFingerReaderSource(TFingerReaderSource aSource) {
-  TFingerReaderSource old = std::move(Source());
-  Source() = std::move(aSource);
+  TFingerReaderSource old = std::move(FingerSource());
+  FingerSource() = std::move(aSource);
   return old;
 }
 
 TFingerReaderDevice* AttachedFingerReader() {
-  TFingerReaderDevice* device = Source() ? Source()() : SimulatedFingerReader();
+  TFingerReaderDevice* device = FingerSource() ? FingerSource()() : SimulatedFingerReader();
   return device && device->IsAttached() ? device : nullptr;
 }
 

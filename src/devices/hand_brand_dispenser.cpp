@@ -4,7 +4,7 @@
 
 namespace {
 
-THandBrandDispenserSource& Source() {
+THandBrandDispenserSource& DispenserSource() {
   static THandBrandDispenserSource source;
   return source;
 }
@@ -117,13 +117,13 @@ TSimulatedHandBrandDispenser* SimulatedHandBrandDispenser() {
 }
 
 THandBrandDispenserSource SetHandBrandDispenserSource(THandBrandDispenserSource aSource) {
-  THandBrandDispenserSource old = std::move(Source());
-  Source() = std::move(aSource);
+  THandBrandDispenserSource old = std::move(DispenserSource());
+  DispenserSource() = std::move(aSource);
   return old;
 }
 
 THandBrandDispenser* HandBrandDispenser() {
-  return Source() ? Source()() : SimulatedHandBrandDispenser();
+  return DispenserSource() ? DispenserSource()() : SimulatedHandBrandDispenser();
 }
 
 void RF003ReadCardID(QString& aCardID) {

@@ -73,17 +73,17 @@ class TQtVoicePlayer final : public TVoicePlayer {
   }
 };
 
-std::mutex gMutex;
+std::mutex gVoiceMutex;
 std::shared_ptr<TVoicePlayer> gPlayer;
 }  // namespace
 
 std::shared_ptr<TVoicePlayer> VoicePlayer() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gVoiceMutex);
   if (!gPlayer) gPlayer = std::make_shared<TQtVoicePlayer>();
   return gPlayer;
 }
 
 void SetVoicePlayer(std::shared_ptr<TVoicePlayer> player) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gVoiceMutex);
   gPlayer = std::move(player);
 }

@@ -14,7 +14,7 @@ QString HQDataBaseFile;
 
 namespace {
 
-constexpr TWexoSettingKey kKeys[] = {
+constexpr TWexoSettingKey kWexoKeys[] = {
 #define WEXO_KEY_ROW(Name, Kind, Section, Key, Default, Stored, OnFailure, Access) \
   {#Name,                                                                          \
    TSettingKind::Kind,                                                             \
@@ -28,14 +28,14 @@ constexpr TWexoSettingKey kKeys[] = {
 #undef WEXO_KEY_ROW
 };
 
-const TWexoSettingKey& Row(TWexoAppInfoKey key) { return kKeys[static_cast<int>(key)]; }
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+const TWexoSettingKey& Row(TWexoAppInfoKey key) { return kWexoKeys[static_cast<int>(key)]; }
+QString WexoUtf8(const char* text) { return QString::fromUtf8(text); }
 
 std::atomic<TDataBaseFileResolver*> gResolver{nullptr};
 
 }  // namespace
 
-std::span<const TWexoSettingKey> WexoAppInfoKeyTable() { return kKeys; }
+std::span<const TWexoSettingKey> WexoAppInfoKeyTable() { return kWexoKeys; }
 const TWexoSettingKey& WexoAppInfoKeyRow(TWexoAppInfoKey key) { return Row(key); }
 
 TDataBaseFileResolver* TDataBaseFileResolver::Install(TDataBaseFileResolver* resolver) {
@@ -57,11 +57,11 @@ QString TWexoAppInfo::ReadText(TWexoAppInfoKey key) const {
   const TWexoSettingKey& row = Row(key);
   if (row.Kind != TSettingKind::Text)
     throw std::logic_error(std::string("TWexoAppInfo: not a text: ") + row.Property);
-  const QString def = Utf8(row.Default);
+  const QString def = WexoUtf8(row.Default);
   try {
     if (row.Stored == TStoredForm::Plain)
-      return TIniFile(SystemFile()).ReadString(Utf8(row.Section), Utf8(row.Key), def);
-    const QString stored = TIniFile(SystemFile()).ReadString(Utf8(row.Section), Utf8(row.Key), QString());
+      return TIniFile(SystemFile()).ReadString(WexoUtf8(row.Section), WexoUtf8(row.Key), def);
+    const QString stored = TIniFile(SystemFile()).ReadString(WexoUtf8(row.Section), WexoUtf8(row.Key), QString());
     if (stored.isEmpty()) return def;
     return Gbk::decode(TZarnDes().ZarnDecry(Gbk::encode(stored), Gbk::encode(SettingsKey())));
   } catch (const std::exception&) {
@@ -74,14 +74,14 @@ int TWexoAppInfo::ReadInteger(TWexoAppInfoKey key) const {
   const TWexoSettingKey& row = Row(key);
   if (row.Kind != TSettingKind::Integer)
     throw std::logic_error(std::string("TWexoAppInfo: not an integer: ") + row.Property);
-  return TIniFile(SystemFile()).ReadInteger(Utf8(row.Section), Utf8(row.Key), Utf8(row.Default).toInt());
+  return TIniFile(SystemFile()).ReadInteger(WexoUtf8(row.Section), WexoUtf8(row.Key), WexoUtf8(row.Default).toInt());
 }
 
 void TWexoAppInfo::WriteInteger(TWexoAppInfoKey key, int value) const {
   const TWexoSettingKey& row = Row(key);
   if (row.Kind != TSettingKind::Integer || row.Access != TSettingAccess::RW)
     throw std::logic_error(std::string("TWexoAppInfo: not a writable integer: ") + row.Property);
-  TIniFile(SystemFile()).WriteInteger(Utf8(row.Section), Utf8(row.Key), value);
+  TIniFile(SystemFile()).WriteInteger(WexoUtf8(row.Section), WexoUtf8(row.Key), value);
 }
 
 QString TWexoAppInfo::DataBaseFile() const { return ::DataBaseFile; }

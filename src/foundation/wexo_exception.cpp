@@ -28,7 +28,7 @@ TServerLinkState* GLinkState = nullptr;
 TWexoException* GInstance = nullptr;
 
 const QString kCr = QStringLiteral("\r");
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kExceptionCrLf = QStringLiteral("\r\n");
 
 // The text between the first two single quotes; empty without two.
 QString Quoted(const QString& aMessage) {
@@ -98,9 +98,9 @@ const TRule kRules[] = {
      WEXO_INFO(QStringLiteral(u"外键值错误, 另一表中没有该数据.") + m)},
     {TTest::Contains, "Provider not exported:", TAction::Shown, WEXO_INFO(m)},
     {TTest::Contains, "SQL Server Error: Column unknown", TAction::Shown,
-     WEXO_INFO(QStringLiteral(u"错误的列,请检查数据库是不是正确的,有可能是不同的数据库版本引起的!") + kCrLf + m)},
+     WEXO_INFO(QStringLiteral(u"错误的列,请检查数据库是不是正确的,有可能是不同的数据库版本引起的!") + kExceptionCrLf + m)},
     {TTest::Contains, "VIOLATION OF PRIMARY OR UNIQUE KEY CONSTRAINT", TAction::Shown,
-     WEXO_INFO(QStringLiteral(u"该值不能重复:") + kCrLf +
+     WEXO_INFO(QStringLiteral(u"该值不能重复:") + kExceptionCrLf +
                QString::fromUtf8(u.mid(u.indexOf("VIOLATION OF PRIMARY OR UNIQUE KEY CONSTRAINT") + 47, 100)))},
     {TTest::Contains, "MUST APPLY UPDATES BEFORE REFRESHING DATA", TAction::Shown,
      WEXO_INFO(QStringLiteral(u"刷新数据前请先保存更新!") + m)},
@@ -195,7 +195,7 @@ TWexoException::TOutcome TWexoException::Classify(const QString& aMessage, bool 
 
 QString TWexoException::ErrorText(const QString& aClassName, const QString& aMessage, const QString& aInformation) {
   return QStringLiteral(u"时间:") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-         kCrLf + QStringLiteral(u"异常类名:") + aClassName + kCrLf + QStringLiteral(u"异常信息:") + aMessage + kCrLf +
+         kExceptionCrLf + QStringLiteral(u"异常类名:") + aClassName + kExceptionCrLf + QStringLiteral(u"异常信息:") + aMessage + kExceptionCrLf +
          QStringLiteral(u"信息:") + aInformation;
 }
 

@@ -15,19 +15,19 @@
 #include "platform/date_time.h"
 
 namespace {
-QString WithSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
+QString FunWithSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
-const QDate kDayZero(1899, 12, 30);
+const QDate kFunDayZero(1899, 12, 30);
 
 QDateTime ToQDateTime(const TDateTime& dt) {
   const double v = dt.value();
   const double whole = std::trunc(v);
   const qint64 ms = qint64(std::llround(std::fabs(v - whole) * 86400000.0));
-  return QDateTime(kDayZero.addDays(qint64(whole)), QTime(0, 0)).addMSecs(ms);
+  return QDateTime(kFunDayZero.addDays(qint64(whole)), QTime(0, 0)).addMSecs(ms);
 }
 
 TDateTime FromQDateTime(const QDateTime& t) {
-  const qint64 days = kDayZero.daysTo(t.date());
+  const qint64 days = kFunDayZero.daysTo(t.date());
   const double frac = t.time().msecsSinceStartOfDay() / 86400000.0;
   return TDateTime(days >= 0 ? days + frac : days - frac);
 }
@@ -37,11 +37,11 @@ QStringList Parts(const QString& ip) { return ip.split(u'.'); }
 
 QString TWexoFunObj::WorkPath() { return WexoAppPath(); }
 
-QString TWexoFunObj::WindowsTempPath() { return WithSlash(QDir::tempPath()); }
+QString TWexoFunObj::WindowsTempPath() { return FunWithSlash(QDir::tempPath()); }
 
 QString TWexoFunObj::GetOwnerPath(const QString& OwnerName) {
   const QString path =
-      WithSlash(WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + OwnerName);
+      FunWithSlash(FunWithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + OwnerName);
   QDir().mkpath(path);
   return path;
 }

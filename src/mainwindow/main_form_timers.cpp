@@ -24,7 +24,7 @@
 #include "serverlink/wexo_service_types.h"
 
 namespace {
-constexpr int kQuitRelabelMessage = QEvent::User + 1235;
+constexpr int kTimersQuitRelabelMessage = QEvent::User + 1235;
 
 const char* const kCompanionPrograms[] = {"WexoLZDLSmartFileName", "WexoLZDLAttFileName", "WexoTTSFileName",
                                           "WexoRestServiceFileName", "WexoCallSmartFileName"};
@@ -128,7 +128,7 @@ void TMainForm::tmrCheckAccountTimer() {
 
 void TMainForm::PostMessageTimerTimer() {
   PostMessageTimer->stop();
-  QApplication::postEvent(this, new QEvent(QEvent::Type(kQuitRelabelMessage)));
+  QApplication::postEvent(this, new QEvent(QEvent::Type(kTimersQuitRelabelMessage)));
 }
 
 void TMainForm::RenameQuitButtons() {

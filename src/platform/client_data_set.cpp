@@ -10,6 +10,7 @@
 #include "platform/data_packet.h"
 #include "platform/data_set_impl.h"
 #include "platform/packet_codec.h"
+#include "platform/three_way.h"
 
 using packet_codec::Cell;
 using packet_codec::Storage;
@@ -32,10 +33,7 @@ bool containsName(const QString& list, const QString& name) {
   return false;
 }
 
-template <typename T>
-int order(const T& a, const T& b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
+using three_way::order;
 
 bool isText(TFieldType t) { return t == ftString || t == ftWideString || t == ftMemo; }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/three_way.h"
+
 namespace {
 
 // Result of a comparison: -1, 0, 1, or Unknown when an operand is null or
@@ -11,11 +13,8 @@ namespace {
 constexpr int Unknown = 2;
 constexpr int MaxDepth = 200;
 
-int sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
-template <typename T>
-int order(const T& a, const T& b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
+using three_way::order;
+using three_way::sign;
 int flip(int c) { return c == Unknown ? Unknown : -c; }
 
 enum class Op : uint8_t { Eq, Ne, Lt, Gt, Le, Ge };

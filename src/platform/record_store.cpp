@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/three_way.h"
+
 using packet_codec::Cell;
 using packet_codec::Storage;
 
@@ -13,11 +15,7 @@ uint64_t nextGeneration() {
   static std::atomic<uint64_t> g{0};
   return ++g;
 }
-template <typename T>
-int cmp3(const T& a, const T& b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
-int sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
+using three_way::sign;
 }  // namespace
 
 TRecordStore::TRecordStore() : generation(nextGeneration()) {}
@@ -299,9 +297,9 @@ int TRecordStore::compare(int c, int32_t a, int32_t b, bool ci) const {
   switch (col.storage) {
     case Storage::Int:
     case Storage::Money:
-      return cmp3(col.ints[size_t(a)], col.ints[size_t(b)]);
+      return three_way::order(col.ints[size_t(a)], col.ints[size_t(b)]);
     case Storage::Double:
-      return cmp3(col.dbls[size_t(a)], col.dbls[size_t(b)]);
+      return three_way::order(col.dbls[size_t(a)], col.dbls[size_t(b)]);
     case Storage::Text:
       return sign(text(c, a).compare(text(c, b), ci ? Qt::CaseInsensitive : Qt::CaseSensitive));
     case Storage::Bytes: {
@@ -319,9 +317,9 @@ int TRecordStore::compareKey(int c, int32_t s, const Cell& key, bool ci, bool pa
   switch (col.storage) {
     case Storage::Int:
     case Storage::Money:
-      return cmp3(col.ints[size_t(s)], key.i);
+      return three_way::order(col.ints[size_t(s)], key.i);
     case Storage::Double:
-      return cmp3(col.dbls[size_t(s)], key.d);
+      return three_way::order(col.dbls[size_t(s)], key.d);
     case Storage::Text: {
       QStringView v = text(c, s);
       const QStringView k(key.text, key.textLen);

@@ -44,7 +44,7 @@ namespace {
 
 constexpr int NormalHeight = 365, GrownHeight = 400;
 
-QString SettingsFile() { return WexoAppPath() + QStringLiteral("GridIni/FastInvoiceForm"); }
+QString InvoiceSettingsFile() { return WexoAppPath() + QStringLiteral("GridIni/FastInvoiceForm"); }
 const QString Section = QStringLiteral("TFastInvoiceForm");
 
 QTableWidget* KeyValueList(QWidget* aParent, const char* aName, const QString& aKey, const QString& aValue) {
@@ -148,7 +148,7 @@ TFastInvoiceForm::TFastInvoiceForm(QWidget* aOwner) : TBaseForm(aOwner), FLists(
     });
 
   {
-    const TIniFile ini(SettingsFile());
+    const TIniFile ini(InvoiceSettingsFile());
     cbRoom->setChecked(ini.ReadBool(Section, QStringLiteral("cbRoom"), true));
     cbHandBrand->setChecked(ini.ReadBool(Section, QStringLiteral("cbHandBrand"), true));
     cbJoin->setChecked(ini.ReadBool(Section, QStringLiteral("cbJoin"), false));
@@ -179,7 +179,7 @@ TFastInvoiceForm::~TFastInvoiceForm() {
   // A settings file that cannot be written keeps its old values.
   try {
     TAppInfo::CheckConfigureFile(QStringLiteral("GridIni"));
-    TIniFile ini(SettingsFile());
+    TIniFile ini(InvoiceSettingsFile());
     ini.WriteBool(Section, QStringLiteral("cbRoom"), cbRoom->isChecked());
     ini.WriteBool(Section, QStringLiteral("cbHandBrand"), cbHandBrand->isChecked());
     ini.WriteBool(Section, QStringLiteral("cbJoin"), cbJoin->isChecked());

@@ -29,7 +29,7 @@ TInputReceiveForm* InputReceiveForm = nullptr;
 namespace {
 
 QString IniPath() { return WexoAppPath() + QStringLiteral("/GridIni/InputReceiveForm.ini"); }
-const QString Section = QStringLiteral("InputReceiveForm");
+const QString InputSection = QStringLiteral("InputReceiveForm");
 
 QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
@@ -149,16 +149,16 @@ TInputReceiveForm::~TInputReceiveForm() {
 void TInputReceiveForm::SaveSettings() {
   QDir().mkpath(QFileInfo(IniPath()).absolutePath());
   TIniFile ini(IniPath());
-  ini.WriteInteger(Section, QStringLiteral("Kind"), int(Kind()));
-  ini.WriteBool(Section, QStringLiteral("ShowNotCheckOut"), cbShowNotCheckOut->isChecked());
-  ini.WriteBool(Section, QStringLiteral("RememberWorker"), cbRememberWorker->isChecked());
+  ini.WriteInteger(InputSection, QStringLiteral("Kind"), int(Kind()));
+  ini.WriteBool(InputSection, QStringLiteral("ShowNotCheckOut"), cbShowNotCheckOut->isChecked());
+  ini.WriteBool(InputSection, QStringLiteral("RememberWorker"), cbRememberWorker->isChecked());
 }
 
 void TInputReceiveForm::showEvent(QShowEvent* aEvent) {
   TBaseForm::showEvent(aEvent);
   TIniFile ini(IniPath());
-  cbShowNotCheckOut->setChecked(ini.ReadBool(Section, QStringLiteral("ShowNotCheckOut"), false));
-  cbRememberWorker->setChecked(ini.ReadBool(Section, QStringLiteral("RememberWorker"), false));
+  cbShowNotCheckOut->setChecked(ini.ReadBool(InputSection, QStringLiteral("ShowNotCheckOut"), false));
+  cbRememberWorker->setChecked(ini.ReadBool(InputSection, QStringLiteral("RememberWorker"), false));
   SetKind(cbRememberWorker->isChecked() ? TReceivePriorType::Worker : TReceivePriorType::HandBrand);
   edtValue->setFocus();
 }

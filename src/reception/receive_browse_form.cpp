@@ -48,8 +48,8 @@ TReceiveBrowseForm* ReceiveBrowseForm = nullptr;
 namespace {
 
 constexpr int MsgBills = 80, MsgLines = 81, MsgStart = 998, MsgFinish = 997;
-const char* const DateTimeFormat = "yyyy-MM-dd HH:mm:ss";
-const QString NoRight = QStringLiteral(u"对不起，您没有该权限！");
+const char* const BrowseDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
+const QString BrowseNoRight = QStringLiteral(u"对不起，您没有该权限！");
 
 QVariant PacketOf(const Variant& v) {
   if (v.isEmptyOrNull()) return QVariant(QByteArray());
@@ -85,7 +85,7 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   dtpStart->setObjectName(QStringLiteral("dtpStart"));
   dtpEnd = new QDateTimeEdit(this);
   dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
-  for (QDateTimeEdit* e : {dtpStart, dtpEnd}) e->setDisplayFormat(QString::fromLatin1(DateTimeFormat));
+  for (QDateTimeEdit* e : {dtpStart, dtpEnd}) e->setDisplayFormat(QString::fromLatin1(BrowseDateTimeFormat));
   cbbPreset = new QComboBox(this);
   cbbPreset->setObjectName(QStringLiteral("cbbPreset"));
   ccbShop = new TCheckComboBox(this);
@@ -148,8 +148,8 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   link.selectedReceiveID = [this] { return Current("F_ID"); };
   link.selectedRoomShowID = [this] { return GetRoomShowID(Current("F_ROOMID")); };
   link.selectedHandBrandShowID = [this] { return GetHandBrandShowID(Current("F_HANDBRANDID")); };
-  link.startText = [this] { return dtpStart->dateTime().toString(QString::fromLatin1(DateTimeFormat)); };
-  link.endText = [this] { return dtpEnd->dateTime().toString(QString::fromLatin1(DateTimeFormat)); };
+  link.startText = [this] { return dtpStart->dateTime().toString(QString::fromLatin1(BrowseDateTimeFormat)); };
+  link.endText = [this] { return dtpEnd->dateTime().toString(QString::fromLatin1(BrowseDateTimeFormat)); };
   link.hasBills = [this] { return CurrentBill(); };
   link.setBillFilter = [this](const QString& aFilter) {
     if (!FReceive->Active()) return;
@@ -278,8 +278,8 @@ void TReceiveBrowseForm::ApplyPreset(int aIndex) {
 void TReceiveBrowseForm::LoadDataSource() {
   if (!bbtnRefresh->isEnabled()) return;
   bbtnRefresh->setEnabled(false);
-  const QString start = dtpStart->dateTime().toString(QString::fromLatin1(DateTimeFormat));
-  const QString end = dtpEnd->dateTime().toString(QString::fromLatin1(DateTimeFormat));
+  const QString start = dtpStart->dateTime().toString(QString::fromLatin1(BrowseDateTimeFormat));
+  const QString end = dtpEnd->dateTime().toString(QString::fromLatin1(BrowseDateTimeFormat));
   const QString shops = TAppInfo::GetShopID(ccbShop);
   const bool open = rbNotCheckOut->isChecked();
   RunBaseTask(QStringLiteral("LoadDataSource"), [start, end, shops, open](TTaskContext& task) {
@@ -396,7 +396,7 @@ void TReceiveBrowseForm::bbtnDeleteClick() {
     }
   } hide{this};
   if (!HasPopedomIn(UserPopedom, 36) && !HasPopedomIn(UserPopedom, 223)) {
-    ReceptionInfo(NoRight);
+    ReceptionInfo(BrowseNoRight);
     return;
   }
   if (!CurrentBill()) return;

@@ -20,7 +20,7 @@
 #include "serverlink/cds_dssm.h"
 
 namespace {
-QString IniPath() { return WexoAppPath() + QStringLiteral("/GridIni/ReceiveOverTimeForm.Ini"); }
+QString OverTimeIniPath() { return WexoAppPath() + QStringLiteral("/GridIni/ReceiveOverTimeForm.Ini"); }
 }  // namespace
 
 TReceiveOverTimeForm::TReceiveOverTimeForm(QWidget* aOwner) : QDialog(aOwner), FRows(std::make_unique<TClientDataSet>()) {
@@ -29,7 +29,7 @@ TReceiveOverTimeForm::TReceiveOverTimeForm(QWidget* aOwner) : QDialog(aOwner), F
   auto* root = new QVBoxLayout(this);
   cbFilter = new QCheckBox(QStringLiteral("过滤已经超时的接待单"), this);
   cbFilter->setObjectName(QStringLiteral("cbFilter"));
-  cbFilter->setChecked(TIniFile(IniPath()).ReadBool(QStringLiteral("Filter"), QStringLiteral("Checked"), false));
+  cbFilter->setChecked(TIniFile(OverTimeIniPath()).ReadBool(QStringLiteral("Filter"), QStringLiteral("Checked"), false));
   root->addWidget(cbFilter);
   grdOverTime = new TReceptionGrid(QStringLiteral("grdOverTime"), FRows.get(), this);
   grdOverTime->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -48,8 +48,8 @@ TReceiveOverTimeForm::TReceiveOverTimeForm(QWidget* aOwner) : QDialog(aOwner), F
   lblCount->setObjectName(QStringLiteral("lblCount"));
   root->addWidget(lblCount);
   connect(cbFilter, &QCheckBox::toggled, this, [this](bool on) {
-    QDir().mkpath(QFileInfo(IniPath()).absolutePath());
-    TIniFile(IniPath()).WriteBool(QStringLiteral("Filter"), QStringLiteral("Checked"), on);
+    QDir().mkpath(QFileInfo(OverTimeIniPath()).absolutePath());
+    TIniFile(OverTimeIniPath()).WriteBool(QStringLiteral("Filter"), QStringLiteral("Checked"), on);
     ApplyFilter();
   });
 }

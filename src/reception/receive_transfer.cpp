@@ -29,8 +29,8 @@ namespace {
 constexpr int ChangeLogIDKind = 154;
 const QString NotAvailable = QStringLiteral("该功能暂未开放!");
 
-QString T(TClientDataSet* ds, const char* f) { return FieldText(ds, QString::fromLatin1(f)); }
-TField* F(TClientDataSet* ds, const char* f) { return ds->FieldByName(QString::fromLatin1(f)); }
+QString TransferT(TClientDataSet* ds, const char* f) { return FieldText(ds, QString::fromLatin1(f)); }
+TField* TransferF(TClientDataSet* ds, const char* f) { return ds->FieldByName(QString::fromLatin1(f)); }
 
 bool HasEnd(TClientDataSet* line) {
   TField* f = line->FindField(QStringLiteral("F_ENDDATETIME"));
@@ -147,7 +147,7 @@ void TReceiveTransfer::LoadSourceBills(const QString& aIDs) {
   // Consumption-card bills move only on special cards; the check needs
   // the consumption cards, which are not in this program yet.
   if (ShopParameter.IsUseRURMode && FSource->Active() && FSource->RecordCount() > 0 &&
-      !T(FSource.get(), "F_ExpenseCardID").isEmpty()) {
+      !TransferT(FSource.get(), "F_ExpenseCardID").isEmpty()) {
     ReceptionInfo(QStringLiteral("非招待卡不能转单~!"));
     FSource->EmptyDataSet();
   }
@@ -161,7 +161,7 @@ void TReceiveTransfer::LoadSourceBills(const QString& aIDs) {
   const bool turned = FSource->FieldByName(QStringLiteral("f_turnamount"))->AsInteger() > 0;
   if (!turned || SystemParameter.IsTurnReceiveChangeAgain) {
     FSource->Edit();
-    F(FSource.get(), "F_FLAG")->SetAsInteger(1);
+    TransferF(FSource.get(), "F_FLAG")->SetAsInteger(1);
     FSource->Post();
   }
   CdsDSSM->cdsReceive->Close();
@@ -175,18 +175,18 @@ QString TReceiveTransfer::TickedSourceIDs() const {
   TClientDataSet view;
   view.CloneCursor(FSource.get(), true);
   for (view.First(); !view.Eof(); view.Next())
-    if (F(&view, "F_FLAG")->AsInteger() == 1) ids << T(&view, "F_ID");
+    if (TransferF(&view, "F_FLAG")->AsInteger() == 1) ids << TransferT(&view, "F_ID");
   return QuotedFilterList(ids);
 }
 
 bool TReceiveTransfer::TickSource(bool aTick) {
   if (!FSource->Active() || FSource->RecordCount() == 0) return false;
-  if (aTick && !SystemParameter.IsTurnReceiveChangeAgain && F(FSource.get(), "f_turnamount")->AsInteger() > 0) {
-    ReceptionInfo(QStringLiteral("【 账单:") + T(FSource.get(), "F_ID") + QStringLiteral("】有转单记录！\r\n 不能再转，请直接买单。"));
+  if (aTick && !SystemParameter.IsTurnReceiveChangeAgain && TransferF(FSource.get(), "f_turnamount")->AsInteger() > 0) {
+    ReceptionInfo(QStringLiteral("【 账单:") + TransferT(FSource.get(), "F_ID") + QStringLiteral("】有转单记录！\r\n 不能再转，请直接买单。"));
     return false;
   }
   FSource->Edit();
-  F(FSource.get(), "F_FLAG")->SetAsInteger(aTick ? 1 : 0);
+  TransferF(FSource.get(), "F_FLAG")->SetAsInteger(aTick ? 1 : 0);
   FSource->Post();
   LoadLines();
   return true;
@@ -205,15 +205,15 @@ void TReceiveTransfer::LoadLines() {
   LoadPacket(FWorkers.get(), client.GetConsumeWorkerInRecieveID(ids));
   for (FLines->First(); !FLines->Eof(); FLines->Next()) {
     FChoice->Append();
-    F(FChoice.get(), "F_FLAG")->SetAsInteger(1);
+    TransferF(FChoice.get(), "F_FLAG")->SetAsInteger(1);
     for (const char* f : {"F_ID", "F_RECEIVEID", "F_PRICE", "F_AMOUNT", "F_GATHERINGSUM", "F_ISPRESENT", "F_WORKERDEDUCT",
                           "F_REMARK", "F_STARTDATETIME", "F_ENDDATETIME"})
-      if (TField* from = FLines->FindField(QString::fromLatin1(f))) F(FChoice.get(), f)->SetAsVariant(from->AsVariant());
-    F(FChoice.get(), "F_GOODSNAME")->SetAsString(GetGoodsName(T(FLines.get(), "F_GOODSID")));
-    const QString bill = T(FLines.get(), "F_RECEIVEID");
-    F(FChoice.get(), "F_RoomID")
+      if (TField* from = FLines->FindField(QString::fromLatin1(f))) TransferF(FChoice.get(), f)->SetAsVariant(from->AsVariant());
+    TransferF(FChoice.get(), "F_GOODSNAME")->SetAsString(GetGoodsName(TransferT(FLines.get(), "F_GOODSID")));
+    const QString bill = TransferT(FLines.get(), "F_RECEIVEID");
+    TransferF(FChoice.get(), "F_RoomID")
         ->SetAsString(GetRoomShowID(RowText(FSource.get(), QStringLiteral("F_ID"), Variant(bill), QStringLiteral("F_ROOMID"))));
-    F(FChoice.get(), "F_HandBrandID")
+    TransferF(FChoice.get(), "F_HandBrandID")
         ->SetAsString(
             GetHandBrandShowID(RowText(FSource.get(), QStringLiteral("F_ID"), Variant(bill), QStringLiteral("F_HANDBRANDID"))));
     FChoice->Post();
@@ -248,19 +248,19 @@ bool TReceiveTransfer::SetTarget(const QString& aText) {
                                          QStringLiteral("F_AMOUNT"), QStringLiteral("F_HANDBRANDSHOWID"), QStringLiteral("F_ROOMSHOWID")});
   FTarget->First();
   FTarget->Edit();
-  F(FTarget.get(), "F_FLAG")->SetAsInteger(1);
+  TransferF(FTarget.get(), "F_FLAG")->SetAsInteger(1);
   FTarget->Post();
   return true;
 }
 
 void TReceiveTransfer::TickTarget(bool aTick) {
   if (!FTarget->Active() || FTarget->RecordCount() == 0) return;
-  const QString current = T(FTarget.get(), "F_ID");
+  const QString current = TransferT(FTarget.get(), "F_ID");
   for (FTarget->First(); !FTarget->Eof(); FTarget->Next()) {
-    const int flag = T(FTarget.get(), "F_ID") == current && aTick ? 1 : 0;
-    if (F(FTarget.get(), "F_FLAG")->AsInteger() == flag) continue;
+    const int flag = TransferT(FTarget.get(), "F_ID") == current && aTick ? 1 : 0;
+    if (TransferF(FTarget.get(), "F_FLAG")->AsInteger() == flag) continue;
     FTarget->Edit();
-    F(FTarget.get(), "F_FLAG")->SetAsInteger(flag);
+    TransferF(FTarget.get(), "F_FLAG")->SetAsInteger(flag);
     FTarget->Post();
   }
   FTarget->Locate(QStringLiteral("F_ID"), Variant(current));
@@ -269,7 +269,7 @@ void TReceiveTransfer::TickTarget(bool aTick) {
 void TReceiveTransfer::TickLine(bool aTick) {
   if (!FChoice->Active() || FChoice->RecordCount() == 0) return;
   FChoice->Edit();
-  F(FChoice.get(), "F_FLAG")->SetAsInteger(aTick ? 1 : 0);
+  TransferF(FChoice.get(), "F_FLAG")->SetAsInteger(aTick ? 1 : 0);
   FChoice->Post();
 }
 
@@ -288,7 +288,7 @@ TDateTime TReceiveTransfer::ChargedEnd(std::optional<TDateTime> aStart, int aSta
 }
 
 bool TReceiveTransfer::RePriceRoomCharge(TClientDataSet* aLine) {
-  const QString bill = T(aLine, "F_RECEIVEID");
+  const QString bill = TransferT(aLine, "F_RECEIVEID");
   const QString room = RowText(FSource.get(), QStringLiteral("F_ID"), Variant(bill), QStringLiteral("F_ROOMID"));
   if (room.isEmpty()) return false;
   const QString charge = RowText(FRooms.get(), QStringLiteral("F_ID"), Variant(room), QStringLiteral("F_ISCHARGE"));
@@ -302,9 +302,9 @@ bool TReceiveTransfer::RePriceRoomCharge(TClientDataSet* aLine) {
     TClientDataSet view;
     view.CloneCursor(FCostTypes.get(), true);
     for (view.First(); !view.Eof(); view.Next()) {
-      if (T(&view, "F_ROOMTYPEID") != type) continue;
-      last = T(&view, "F_GOODSID");
-      if (F(&view, "F_STARTMINUTE")->AsInteger() <= m && m <= F(&view, "F_ENDMINUTE")->AsInteger()) {
+      if (TransferT(&view, "F_ROOMTYPEID") != type) continue;
+      last = TransferT(&view, "F_GOODSID");
+      if (TransferF(&view, "F_STARTMINUTE")->AsInteger() <= m && m <= TransferF(&view, "F_ENDMINUTE")->AsInteger()) {
         goods = last;
         ++matches;
       }
@@ -314,23 +314,23 @@ bool TReceiveTransfer::RePriceRoomCharge(TClientDataSet* aLine) {
   if (matches == 0) goods = last;
   TClientDataSet* g = CdsDSSM->cdsVGoods;
   if (goods.isEmpty() || !g->Active() || !g->Locate(QStringLiteral("F_ID"), Variant(goods))) return false;
-  const Currency price = F(g, "F_PRICE")->AsCurrency();
-  const Currency amount = F(aLine, "F_AMOUNT")->AsCurrency();
-  const Currency cost = FieldText(g, QStringLiteral("F_COST")).isEmpty() ? Currency(0) : F(g, "F_COST")->AsCurrency();
+  const Currency price = TransferF(g, "F_PRICE")->AsCurrency();
+  const Currency amount = TransferF(aLine, "F_AMOUNT")->AsCurrency();
+  const Currency cost = FieldText(g, QStringLiteral("F_COST")).isEmpty() ? Currency(0) : TransferF(g, "F_COST")->AsCurrency();
   aLine->Edit();
-  F(aLine, "F_GOODSID")->SetAsString(goods);
-  F(aLine, "F_ISTIME")->SetAsInteger(0);
-  F(aLine, "F_TIMEMEMBERID")->Clear();
-  F(aLine, "F_PRICE")->SetAsCurrency(price);
-  F(aLine, "F_OLDPRICE")->SetAsCurrency(price);
-  if (g->FindField(QStringLiteral("F_CANREBATE"))) F(aLine, "F_CANREBATE")->SetAsInteger(F(g, "F_CANREBATE")->AsInteger());
-  if (g->FindField(QStringLiteral("F_STATE"))) F(aLine, "F_STATE")->SetAsString(T(g, "F_STATE"));
-  if (g->FindField(QStringLiteral("F_ISSTORAGE"))) F(aLine, "F_ISSTORAGE")->SetAsInteger(F(g, "F_ISSTORAGE")->AsInteger());
-  F(aLine, "F_COST")->SetAsCurrency(T(g, "F_COSTTYPE") != u"元" ? price * cost / Currency(100) : cost);
-  F(aLine, "F_OLDSUM")->SetAsCurrency(amount * price);
-  F(aLine, "F_RECEIVABLESUM")->SetAsCurrency(amount * price);
-  F(aLine, "F_GATHERINGSUM")
-      ->SetAsCurrency(RoundAmount(SystemParameter.PriceOddmentType, amount * price * F(aLine, "F_REBATE")->AsCurrency() / Currency(100)));
+  TransferF(aLine, "F_GOODSID")->SetAsString(goods);
+  TransferF(aLine, "F_ISTIME")->SetAsInteger(0);
+  TransferF(aLine, "F_TIMEMEMBERID")->Clear();
+  TransferF(aLine, "F_PRICE")->SetAsCurrency(price);
+  TransferF(aLine, "F_OLDPRICE")->SetAsCurrency(price);
+  if (g->FindField(QStringLiteral("F_CANREBATE"))) TransferF(aLine, "F_CANREBATE")->SetAsInteger(TransferF(g, "F_CANREBATE")->AsInteger());
+  if (g->FindField(QStringLiteral("F_STATE"))) TransferF(aLine, "F_STATE")->SetAsString(TransferT(g, "F_STATE"));
+  if (g->FindField(QStringLiteral("F_ISSTORAGE"))) TransferF(aLine, "F_ISSTORAGE")->SetAsInteger(TransferF(g, "F_ISSTORAGE")->AsInteger());
+  TransferF(aLine, "F_COST")->SetAsCurrency(TransferT(g, "F_COSTTYPE") != u"元" ? price * cost / Currency(100) : cost);
+  TransferF(aLine, "F_OLDSUM")->SetAsCurrency(amount * price);
+  TransferF(aLine, "F_RECEIVABLESUM")->SetAsCurrency(amount * price);
+  TransferF(aLine, "F_GATHERINGSUM")
+      ->SetAsCurrency(RoundAmount(SystemParameter.PriceOddmentType, amount * price * TransferF(aLine, "F_REBATE")->AsCurrency() / Currency(100)));
   aLine->Post();
   return true;
 }
@@ -347,14 +347,14 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
       return RowText(FLines.get(), QStringLiteral("F_ID"), Variant(line), QStringLiteral("F_GOODSPLUSPARENTID"));
     };
     for (FChoice->First(); !FChoice->Eof(); FChoice->Next())
-      if (F(FChoice.get(), "F_FLAG")->AsInteger() == 1) ticked << T(FChoice.get(), "F_ID");
+      if (TransferF(FChoice.get(), "F_FLAG")->AsInteger() == 1) ticked << TransferT(FChoice.get(), "F_ID");
     for (const QString& l : ticked) {
       const QString p = parentOf(l);
       parents << (p.isEmpty() ? l : p);
     }
     for (FChoice->First(); !FChoice->Eof(); FChoice->Next()) {
-      const QString id = T(FChoice.get(), "F_ID");
-      if (F(FChoice.get(), "F_FLAG")->AsInteger() == 1) continue;
+      const QString id = TransferT(FChoice.get(), "F_ID");
+      if (TransferF(FChoice.get(), "F_FLAG")->AsInteger() == 1) continue;
       if (parents.contains(id) || parents.contains(parentOf(id))) TickLine(true);
     }
   }
@@ -375,8 +375,8 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
   QString newRoom, newTag;
   if (FSource->RecordCount() == 1) {
     FSource->First();
-    newRoom = T(FSource.get(), "F_ROOMID");
-    newTag = T(FSource.get(), "F_HANDBRANDID");
+    newRoom = TransferT(FSource.get(), "F_ROOMID");
+    newTag = TransferT(FSource.get(), "F_HANDBRANDID");
   }
   const TDateTime now = Now();
   std::optional<TDateTime> newStart;
@@ -384,39 +384,39 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
   QStringList summary, emptied, sourceRooms, sourceTags;
   bool changed = false;
   for (FSource->First(); !FSource->Eof(); FSource->Next()) {
-    if (F(FSource.get(), "F_FLAG")->AsInteger() != 1) continue;
-    const QString bill = T(FSource.get(), "F_ID");
-    if (!T(FSource.get(), "F_ROOMID").isEmpty()) sourceRooms << T(FSource.get(), "F_ROOMID");
-    if (!T(FSource.get(), "F_HANDBRANDID").isEmpty()) sourceTags << T(FSource.get(), "F_HANDBRANDID");
-    const QString turnNote = QStringLiteral("原接待单:") + bill + QStringLiteral(" - ") + GetRoomShowID(T(FSource.get(), "F_ROOMID")) +
-                             u'/' + GetHandBrandShowID(T(FSource.get(), "F_HANDBRANDID"));
+    if (TransferF(FSource.get(), "F_FLAG")->AsInteger() != 1) continue;
+    const QString bill = TransferT(FSource.get(), "F_ID");
+    if (!TransferT(FSource.get(), "F_ROOMID").isEmpty()) sourceRooms << TransferT(FSource.get(), "F_ROOMID");
+    if (!TransferT(FSource.get(), "F_HANDBRANDID").isEmpty()) sourceTags << TransferT(FSource.get(), "F_HANDBRANDID");
+    const QString turnNote = QStringLiteral("原接待单:") + bill + QStringLiteral(" - ") + GetRoomShowID(TransferT(FSource.get(), "F_ROOMID")) +
+                             u'/' + GetHandBrandShowID(TransferT(FSource.get(), "F_HANDBRANDID"));
     QStringList billSummary;
     bool allTicked = true, hasRows = false;
     for (FChoice->First(); !FChoice->Eof(); FChoice->Next()) {
-      if (T(FChoice.get(), "F_RECEIVEID") != bill) continue;
+      if (TransferT(FChoice.get(), "F_RECEIVEID") != bill) continue;
       hasRows = true;
-      if (F(FChoice.get(), "F_FLAG")->AsInteger() != 1) {
+      if (TransferF(FChoice.get(), "F_FLAG")->AsInteger() != 1) {
         allTicked = false;
         continue;
       }
-      const QString lineID = T(FChoice.get(), "F_ID");
+      const QString lineID = TransferT(FChoice.get(), "F_ID");
       QString priced;
       if (FLines->Locate(QStringLiteral("F_ID"), Variant(lineID))) {
-        const QString goods = T(FLines.get(), "F_GOODSID");
+        const QString goods = TransferT(FLines.get(), "F_GOODSID");
         const bool running = !HasEnd(FLines.get());
         if (FIsOpenNewReceive) {
           const bool start = goods == SystemParameter.CheckInStartGoods ||
                              (ShopParameter.HandBrandIsLeast &&
                               (goods == ShopParameter.HandBrandLeastGoodsID || goods == ShopParameter.ChildrenHandBrandLestGoodsID) &&
-                              !T(FLines.get(), "F_TURNREMARK").contains(QStringLiteral("原接待单")) &&
-                              F(FLines.get(), "F_AMOUNT")->AsCurrency() >= Currency(0) &&
-                              F(FLines.get(), "F_RECEIVABLESUM")->AsCurrency() >= Currency(0));
+                              !TransferT(FLines.get(), "F_TURNREMARK").contains(QStringLiteral("原接待单")) &&
+                              TransferF(FLines.get(), "F_AMOUNT")->AsCurrency() >= Currency(0) &&
+                              TransferF(FLines.get(), "F_RECEIVABLESUM")->AsCurrency() >= Currency(0));
           if (start) {
             TClientDataSet* g = CdsDSSM->cdsVGoods;
             int startMinutes = 0, step = 0, timing = 0;
             if (g->Active() && g->Locate(QStringLiteral("F_ID"), Variant(goods))) {
-              step = FieldText(g, QStringLiteral("F_TIMES")).isEmpty() ? 0 : F(g, "F_TIMES")->AsInteger();
-              timing = FieldText(g, QStringLiteral("F_TIMINGTYPE")).isEmpty() ? 0 : F(g, "F_TIMINGTYPE")->AsInteger();
+              step = FieldText(g, QStringLiteral("F_TIMES")).isEmpty() ? 0 : TransferF(g, "F_TIMES")->AsInteger();
+              timing = FieldText(g, QStringLiteral("F_TIMINGTYPE")).isEmpty() ? 0 : TransferF(g, "F_TIMINGTYPE")->AsInteger();
             }
             TField* s = FLines->FindField(QStringLiteral("F_STARTDATETIME"));
             std::optional<TDateTime> startAt;
@@ -429,36 +429,36 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
           }
         }
         FChangeLog->Append();
-        F(FChangeLog.get(), "F_ID")->SetAsString(GetNewStringIDByShop(ChangeLogIDKind));
-        F(FChangeLog.get(), "F_CONSUMEID")->SetAsString(lineID);
-        F(FChangeLog.get(), "F_DATETIME")->SetAsDateTime(now);
-        F(FChangeLog.get(), "F_SHOPID")->SetAsString(CurrentShopID);
-        F(FChangeLog.get(), "F_OLDRECEIVEID")->SetAsString(bill);
-        F(FChangeLog.get(), "F_NEWRECEIVEID")->SetAsString(target);
-        F(FChangeLog.get(), "F_TYPE")->SetAsString(QStringLiteral("转单"));
-        F(FChangeLog.get(), "F_USERNAME")->SetAsString(LoginUserName);
+        TransferF(FChangeLog.get(), "F_ID")->SetAsString(GetNewStringIDByShop(ChangeLogIDKind));
+        TransferF(FChangeLog.get(), "F_CONSUMEID")->SetAsString(lineID);
+        TransferF(FChangeLog.get(), "F_DATETIME")->SetAsDateTime(now);
+        TransferF(FChangeLog.get(), "F_SHOPID")->SetAsString(CurrentShopID);
+        TransferF(FChangeLog.get(), "F_OLDRECEIVEID")->SetAsString(bill);
+        TransferF(FChangeLog.get(), "F_NEWRECEIVEID")->SetAsString(target);
+        TransferF(FChangeLog.get(), "F_TYPE")->SetAsString(QStringLiteral("转单"));
+        TransferF(FChangeLog.get(), "F_USERNAME")->SetAsString(LoginUserName);
         FChangeLog->Post();
         // A running room charge is re-priced for the time it ran; when that
         // fails the line moves as it stands and the summary says so.
-        if (SystemParameter.IsRoomCost && F(FLines.get(), "F_ISROOMCOST")->AsInteger() == 1 && running &&
-            T(FLines.get(), "F_TURNREMARK").isEmpty() && !RePriceRoomCharge(FLines.get()))
+        if (SystemParameter.IsRoomCost && TransferF(FLines.get(), "F_ISROOMCOST")->AsInteger() == 1 && running &&
+            TransferT(FLines.get(), "F_TURNREMARK").isEmpty() && !RePriceRoomCharge(FLines.get()))
           priced = QStringLiteral(" (房费未重新计价)");
         FLines->Edit();
-        F(FLines.get(), "F_RECEIVEID")->SetAsString(target);
-        F(FLines.get(), "F_TURNREMARK")->SetAsString(turnNote);
-        if (aOptions.finishLines && running) F(FLines.get(), "F_ENDDATETIME")->SetAsDateTime(now);
+        TransferF(FLines.get(), "F_RECEIVEID")->SetAsString(target);
+        TransferF(FLines.get(), "F_TURNREMARK")->SetAsString(turnNote);
+        if (aOptions.finishLines && running) TransferF(FLines.get(), "F_ENDDATETIME")->SetAsDateTime(now);
         FLines->Post();
         if (FWorkers->Active())
           for (FWorkers->First(); !FWorkers->Eof(); FWorkers->Next())
-            if (T(FWorkers.get(), "F_CONSUMEID") == lineID) {
+            if (TransferT(FWorkers.get(), "F_CONSUMEID") == lineID) {
               FWorkers->Edit();
-              F(FWorkers.get(), "F_RECEIVEID")->SetAsString(target);
+              TransferF(FWorkers.get(), "F_RECEIVEID")->SetAsString(target);
               FWorkers->Post();
             }
         changed = true;
       }
-      billSummary << u'[' + T(FChoice.get(), "F_GOODSNAME") + QStringLiteral("  ￥") +
-                         (F(FChoice.get(), "F_PRICE")->AsCurrency() * F(FChoice.get(), "F_AMOUNT")->AsCurrency()).toFixed(2) +
+      billSummary << u'[' + TransferT(FChoice.get(), "F_GOODSNAME") + QStringLiteral("  ￥") +
+                         (TransferF(FChoice.get(), "F_PRICE")->AsCurrency() * TransferF(FChoice.get(), "F_AMOUNT")->AsCurrency()).toFixed(2) +
                          priced + u']';
     }
     if (billSummary.isEmpty()) continue;

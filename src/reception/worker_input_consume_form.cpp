@@ -43,8 +43,8 @@
 
 namespace {
 
-QString SettingsFile() { return WexoAppPath() + QStringLiteral("GridIni/WorkerInputConsume.ini"); }
-const QString Section = QStringLiteral("WorkerInputConsume");
+QString ConsumeSettingsFile() { return WexoAppPath() + QStringLiteral("GridIni/WorkerInputConsume.ini"); }
+const QString ConsumeSection = QStringLiteral("WorkerInputConsume");
 const QString NoBill = QStringLiteral(u"您输入的手牌/接待单号未开单或不存在,请检查!");
 
 }  // namespace
@@ -124,11 +124,11 @@ TWorkerInputConsumeForm::TWorkerInputConsumeForm(QWidget* aOwner)
   root->addLayout(settings);
 
   {
-    const TIniFile ini(SettingsFile());
-    cbAutoPrint->setChecked(ini.ReadBool(Section, QStringLiteral("cbAutoPrint"), false));
-    cbWarnNoWorker->setChecked(ini.ReadBool(Section, QStringLiteral("cbWarnNoWorker"), false));
-    rbReceiveID->setChecked(ini.ReadBool(Section, QStringLiteral("rbReceiveID"), false));
-    seCopies->setValue(ini.ReadInteger(Section, QStringLiteral("Copies"), 1));
+    const TIniFile ini(ConsumeSettingsFile());
+    cbAutoPrint->setChecked(ini.ReadBool(ConsumeSection, QStringLiteral("cbAutoPrint"), false));
+    cbWarnNoWorker->setChecked(ini.ReadBool(ConsumeSection, QStringLiteral("cbWarnNoWorker"), false));
+    rbReceiveID->setChecked(ini.ReadBool(ConsumeSection, QStringLiteral("rbReceiveID"), false));
+    seCopies->setValue(ini.ReadInteger(ConsumeSection, QStringLiteral("Copies"), 1));
   }
 
   // Job titles, goods, technicians and the promotions of now.
@@ -184,11 +184,11 @@ TWorkerInputConsumeForm::~TWorkerInputConsumeForm() {
   // A settings file that cannot be written keeps its old values.
   try {
     TAppInfo::CheckConfigureFile(QStringLiteral("GridIni"));
-    TIniFile ini(SettingsFile());
-    ini.WriteBool(Section, QStringLiteral("cbAutoPrint"), cbAutoPrint->isChecked());
-    ini.WriteBool(Section, QStringLiteral("cbWarnNoWorker"), cbWarnNoWorker->isChecked());
-    ini.WriteBool(Section, QStringLiteral("rbReceiveID"), rbReceiveID->isChecked());
-    ini.WriteInteger(Section, QStringLiteral("Copies"), seCopies->value());
+    TIniFile ini(ConsumeSettingsFile());
+    ini.WriteBool(ConsumeSection, QStringLiteral("cbAutoPrint"), cbAutoPrint->isChecked());
+    ini.WriteBool(ConsumeSection, QStringLiteral("cbWarnNoWorker"), cbWarnNoWorker->isChecked());
+    ini.WriteBool(ConsumeSection, QStringLiteral("rbReceiveID"), rbReceiveID->isChecked());
+    ini.WriteInteger(ConsumeSection, QStringLiteral("Copies"), seCopies->value());
   } catch (const std::exception&) {
   }
 }

@@ -12,7 +12,7 @@ void AddFields(TClientDataSet* aData, const std::vector<std::pair<const char*, T
   aData->CreateDataSet();
 }
 
-TField* F(TClientDataSet* aData, const char* aName) { return aData->FieldByName(QString::fromLatin1(aName)); }
+TField* ConsumeF(TClientDataSet* aData, const char* aName) { return aData->FieldByName(QString::fromLatin1(aName)); }
 
 }  // namespace
 
@@ -71,18 +71,18 @@ void TWorkerInputConsumeEntry::BuildSlots(TClientDataSet* aRules, const QString&
   for (rules.First(); !rules.Eof(); rules.Next()) {
     if (rules.FieldByName(QStringLiteral("F_GOODSID"))->AsString() != aGoodsID) continue;
     FSlots->Append();
-    F(FSlots.get(), "F_ID")->SetAsString(QString::number(id++));
-    F(FSlots.get(), "F_CONSUMEID")->SetAsString(QStringLiteral("-10000"));
-    F(FSlots.get(), "F_HEADSHIPID")->SetAsString(rules.FieldByName(QStringLiteral("F_HEADSHIPID"))->AsString());
-    F(FSlots.get(), "F_MONEYFACTOR")->SetAsCurrency(rules.FieldByName(QStringLiteral("F_MONEYFACTOR"))->AsCurrency());
-    F(FSlots.get(), "F_DEDUCTFACTOR")->SetAsCurrency(rules.FieldByName(QStringLiteral("F_DEDUCT"))->AsCurrency());
-    F(FSlots.get(), "F_DEDUCTTYPE")->SetAsString(rules.FieldByName(QStringLiteral("F_DEDUCTTYPE"))->AsString());
-    F(FSlots.get(), "F_GOODSDEDUCTAUTOID")->SetAsInteger(rules.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger());
-    F(FSlots.get(), "F_DEDUCT")->SetAsCurrency(Currency());
-    F(FSlots.get(), "F_MONEY")->SetAsCurrency(Currency());
-    F(FSlots.get(), "F_ISNAMED")->SetAsInteger(0);
-    F(FSlots.get(), "F_ISADDCLOCK")->SetAsInteger(0);
-    F(FSlots.get(), "F_ENTERDATETIME")->SetAsDateTime(aNow);
+    ConsumeF(FSlots.get(), "F_ID")->SetAsString(QString::number(id++));
+    ConsumeF(FSlots.get(), "F_CONSUMEID")->SetAsString(QStringLiteral("-10000"));
+    ConsumeF(FSlots.get(), "F_HEADSHIPID")->SetAsString(rules.FieldByName(QStringLiteral("F_HEADSHIPID"))->AsString());
+    ConsumeF(FSlots.get(), "F_MONEYFACTOR")->SetAsCurrency(rules.FieldByName(QStringLiteral("F_MONEYFACTOR"))->AsCurrency());
+    ConsumeF(FSlots.get(), "F_DEDUCTFACTOR")->SetAsCurrency(rules.FieldByName(QStringLiteral("F_DEDUCT"))->AsCurrency());
+    ConsumeF(FSlots.get(), "F_DEDUCTTYPE")->SetAsString(rules.FieldByName(QStringLiteral("F_DEDUCTTYPE"))->AsString());
+    ConsumeF(FSlots.get(), "F_GOODSDEDUCTAUTOID")->SetAsInteger(rules.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger());
+    ConsumeF(FSlots.get(), "F_DEDUCT")->SetAsCurrency(Currency());
+    ConsumeF(FSlots.get(), "F_MONEY")->SetAsCurrency(Currency());
+    ConsumeF(FSlots.get(), "F_ISNAMED")->SetAsInteger(0);
+    ConsumeF(FSlots.get(), "F_ISADDCLOCK")->SetAsInteger(0);
+    ConsumeF(FSlots.get(), "F_ENTERDATETIME")->SetAsDateTime(aNow);
     FSlots->Post();
   }
   FSlots->First();
@@ -98,14 +98,14 @@ bool TWorkerInputConsumeEntry::EnterWorker(const QString& aTyped, TClientDataSet
                               : Variant();
   FSlots->Edit();
   if (number.isEmpty() || archive.isEmptyOrNull()) {
-    F(FSlots.get(), "F_WORKERID")->Clear();
-    F(FSlots.get(), "F_ISNAMED")->SetAsInteger(0);
+    ConsumeF(FSlots.get(), "F_WORKERID")->Clear();
+    ConsumeF(FSlots.get(), "F_ISNAMED")->SetAsInteger(0);
     FSlots->Post();
     aMessage = QStringLiteral(u"您输入的[") + number + QStringLiteral(u"]员工编号不存在，请检查！");
     return false;
   }
-  F(FSlots.get(), "F_WORKERID")->SetAsString(archive.toString());
-  if (named) F(FSlots.get(), "F_ISNAMED")->SetAsInteger(1);
+  ConsumeF(FSlots.get(), "F_WORKERID")->SetAsString(archive.toString());
+  if (named) ConsumeF(FSlots.get(), "F_ISNAMED")->SetAsInteger(1);
   FSlots->Post();
   aMessage.clear();
   return true;
@@ -145,7 +145,7 @@ void TWorkerInputConsumeEntry::MakeLine(const QString& aReceiveID, const TItem& 
                                         const std::function<QString(const QString&)>& aHeadShipName) {
   // Slots without a technician go first.
   for (FSlots->First(); !FSlots->Eof();) {
-    if (F(FSlots.get(), "F_WORKERID")->AsString().isEmpty())
+    if (ConsumeF(FSlots.get(), "F_WORKERID")->AsString().isEmpty())
       FSlots->Delete();
     else
       FSlots->Next();
@@ -158,36 +158,36 @@ void TWorkerInputConsumeEntry::MakeLine(const QString& aReceiveID, const TItem& 
   int slotID = aLastSlotID - FSlots->RecordCount() + 1;
   for (FSlots->First(); !FSlots->Eof(); FSlots->Next()) {
     FSlots->Edit();
-    const QString worker = F(FSlots.get(), "F_WORKERID")->AsString();
-    const bool named = F(FSlots.get(), "F_ISNAMED")->AsInteger() == 1;
+    const QString worker = ConsumeF(FSlots.get(), "F_WORKERID")->AsString();
+    const bool named = ConsumeF(FSlots.get(), "F_ISNAMED")->AsInteger() == 1;
     parts << WorkerPart(aShowWorkerID ? aShowWorkerID(worker) : QString(), named,
-                        aHeadShipName ? aHeadShipName(F(FSlots.get(), "F_HEADSHIPID")->AsString()) : QString(),
-                        F(FSlots.get(), "F_MONEYFACTOR")->AsCurrency());
-    F(FSlots.get(), "F_ID")->SetAsString(QString::number(slotID++));
-    F(FSlots.get(), "F_CONSUMEID")->SetAsString(QString::number(aLineID));
-    F(FSlots.get(), "F_RECEIVEID")->SetAsString(aReceiveID);
+                        aHeadShipName ? aHeadShipName(ConsumeF(FSlots.get(), "F_HEADSHIPID")->AsString()) : QString(),
+                        ConsumeF(FSlots.get(), "F_MONEYFACTOR")->AsCurrency());
+    ConsumeF(FSlots.get(), "F_ID")->SetAsString(QString::number(slotID++));
+    ConsumeF(FSlots.get(), "F_CONSUMEID")->SetAsString(QString::number(aLineID));
+    ConsumeF(FSlots.get(), "F_RECEIVEID")->SetAsString(aReceiveID);
     FSlots->Post();
   }
 
   FLines->Append();
-  F(FLines.get(), "F_ID")->SetAsString(QString::number(aLineID));
-  F(FLines.get(), "F_RECEIVEID")->SetAsString(aReceiveID);
-  F(FLines.get(), "F_GOODSID")->SetAsString(aItem.GoodsID);
-  F(FLines.get(), "F_STATE")->SetAsString(aItem.State);
-  F(FLines.get(), "F_ENTERDATETIME")->SetAsDateTime(aNow);
-  F(FLines.get(), "F_STARTDATETIME")->SetAsDateTime(aNow);
-  F(FLines.get(), "F_OLDPRICE")->SetAsCurrency(aItem.Price);
-  F(FLines.get(), "F_PRICE")->SetAsCurrency(price);
-  F(FLines.get(), "F_AMOUNT")->SetAsCurrency(amount);
-  F(FLines.get(), "F_REBATE")->SetAsCurrency(Currency(100));
-  F(FLines.get(), "F_OLDSUM")->SetAsCurrency(aItem.Price * amount);
-  F(FLines.get(), "F_RECEIVABLESUM")->SetAsCurrency(price * amount);
-  F(FLines.get(), "F_GATHERINGSUM")->SetAsCurrency(price * amount);
-  F(FLines.get(), "F_COST")->SetAsCurrency(cost);
-  F(FLines.get(), "F_ISPRESENT")->SetAsInteger(0);
-  F(FLines.get(), "F_CANREBATE")->SetAsInteger(aItem.CanRebate ? 1 : 0);
-  F(FLines.get(), "F_ISSTORAGE")->SetAsInteger(aItem.IsStorage ? 1 : 0);
-  F(FLines.get(), "F_WORKERDEDUCT")->SetAsString(parts.join(u'|'));
-  F(FLines.get(), "F_USERID")->SetAsString(aOperator);
+  ConsumeF(FLines.get(), "F_ID")->SetAsString(QString::number(aLineID));
+  ConsumeF(FLines.get(), "F_RECEIVEID")->SetAsString(aReceiveID);
+  ConsumeF(FLines.get(), "F_GOODSID")->SetAsString(aItem.GoodsID);
+  ConsumeF(FLines.get(), "F_STATE")->SetAsString(aItem.State);
+  ConsumeF(FLines.get(), "F_ENTERDATETIME")->SetAsDateTime(aNow);
+  ConsumeF(FLines.get(), "F_STARTDATETIME")->SetAsDateTime(aNow);
+  ConsumeF(FLines.get(), "F_OLDPRICE")->SetAsCurrency(aItem.Price);
+  ConsumeF(FLines.get(), "F_PRICE")->SetAsCurrency(price);
+  ConsumeF(FLines.get(), "F_AMOUNT")->SetAsCurrency(amount);
+  ConsumeF(FLines.get(), "F_REBATE")->SetAsCurrency(Currency(100));
+  ConsumeF(FLines.get(), "F_OLDSUM")->SetAsCurrency(aItem.Price * amount);
+  ConsumeF(FLines.get(), "F_RECEIVABLESUM")->SetAsCurrency(price * amount);
+  ConsumeF(FLines.get(), "F_GATHERINGSUM")->SetAsCurrency(price * amount);
+  ConsumeF(FLines.get(), "F_COST")->SetAsCurrency(cost);
+  ConsumeF(FLines.get(), "F_ISPRESENT")->SetAsInteger(0);
+  ConsumeF(FLines.get(), "F_CANREBATE")->SetAsInteger(aItem.CanRebate ? 1 : 0);
+  ConsumeF(FLines.get(), "F_ISSTORAGE")->SetAsInteger(aItem.IsStorage ? 1 : 0);
+  ConsumeF(FLines.get(), "F_WORKERDEDUCT")->SetAsString(parts.join(u'|'));
+  ConsumeF(FLines.get(), "F_USERID")->SetAsString(aOperator);
   FLines->Post();
 }

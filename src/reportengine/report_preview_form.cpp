@@ -15,11 +15,11 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral(u"岚舟软件提示");
+const QString kPreviewCaption = QStringLiteral(u"岚舟软件提示");
 constexpr double kScreenDotsPerMm = 96 / 25.4;
 
 void Tell(QWidget* parent, const QString& text) {
-  TMessageBoxHost::Current().MessageBox(parent, text, kCaption, MB::OK | MB::ICONINFORMATION);
+  TMessageBoxHost::Current().MessageBox(parent, text, kPreviewCaption, MB::OK | MB::ICONINFORMATION);
 }
 
 }  // namespace

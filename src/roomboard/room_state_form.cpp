@@ -19,7 +19,7 @@ using namespace BoardFields;
 
 namespace {
 
-QString IniPath() { return WexoAppPath() + QStringLiteral("/gridIni/RoomState.ini"); }
+QString StateIniPath() { return WexoAppPath() + QStringLiteral("/gridIni/RoomState.ini"); }
 
 // The names of the dataset's rows in order.
 QStringList Names(TClientDataSet* ds) {
@@ -97,7 +97,7 @@ void TRoomStateForm::SetupFilters() {
   row->addStretch(1);
   FilterArea()->insertWidget(0, pnlFilter);
 
-  const TIniFile ini(IniPath());
+  const TIniFile ini(StateIniPath());
   SetCheckListValue(chklstState, ini.ReadInteger(QStringLiteral("chklstState"), QStringLiteral("EditValue"), 0));
   // Floors of the board's shop.
   TClientDataSet* floors = CdsDSSM ? CdsDSSM->cdsFloor : nullptr;
@@ -153,7 +153,7 @@ void TRoomStateForm::ShowFilterControls(bool rooms) {
 
 void TRoomStateForm::SaveFilters() {
   if (!chklstType) return;
-  TIniFile ini(IniPath());
+  TIniFile ini(StateIniPath());
   ini.WriteInteger(QStringLiteral("chklstState"), QStringLiteral("EditValue"), CheckListValue(chklstState));
   ini.WriteInteger(QStringLiteral("chklstFloor"), QStringLiteral("EditValue"), CheckListValue(chklstFloor));
   ini.WriteInteger(QStringLiteral("chklstType"), QStringLiteral("EditValue"), CheckListValue(chklstType));

@@ -17,7 +17,7 @@
 #include "serverlink/proxy_base.h"
 
 namespace {
-TDBXConnection* Conn() { return TUserConnection::Connection()->DBXConnection(); }
+TDBXConnection* TimeFormConn() { return TUserConnection::Connection()->DBXConnection(); }
 const char* const Flags[] = {"F_IsBySchedule", "F_IsCheckSchedule", "F_FILTEROVERTIME",
                              "F_ISScheduleToDispose", "F_IsClearAllRecord", "F_IsTomorrow"};
 }  // namespace
@@ -55,9 +55,9 @@ TAutoWorkerQueueTimeForm::TAutoWorkerQueueTimeForm(QWidget* aOwner)
 
   Setup(
       FRows.get(),
-      [](const QString& shops) { return TWaitingTimeForAutoChangedWorkerRuleClient(Conn()).GetAutoWorkerQueueTimeData(shops); },
+      [](const QString& shops) { return TWaitingTimeForAutoChangedWorkerRuleClient(TimeFormConn()).GetAutoWorkerQueueTimeData(shops); },
       [](const Variant& delta, int& errors, QString& message) {
-        TWaitingTimeForAutoChangedWorkerRuleClient(Conn()).AutoWorkerQueueTimeSave(delta, errors, message);
+        TWaitingTimeForAutoChangedWorkerRuleClient(TimeFormConn()).AutoWorkerQueueTimeSave(delta, errors, message);
       });
   Load();
   if (CdsDSSM && CdsDSSM->cdsHeadShip) FillCheckComboByName(cbZeroHeadShip, CdsDSSM->cdsHeadShip);

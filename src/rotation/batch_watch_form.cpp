@@ -24,7 +24,7 @@ TBatchWatchForm* BatchWatchForm = nullptr;
 
 namespace {
 const QString Caption = QStringLiteral("岚舟软件提示");
-TDBXConnection* Conn() { return TUserConnection::Connection()->DBXConnection(); }
+TDBXConnection* WatchConn() { return TUserConnection::Connection()->DBXConnection(); }
 }  // namespace
 
 TBatchWatchForm::TBatchWatchForm(TWatchBoard* aBoard, QWidget* aOwner) : QDialog(aOwner), FBoard(aBoard) {
@@ -114,7 +114,7 @@ bool TBatchWatchForm::UpdateTheWatch(const QString& aWorkerIdLists, const QStrin
   }
   if (AppMessageBox(question, Caption, MB::ICONQUESTION | MB::YESNO | MB::DEFBUTTON2) != ID::YES) return false;
   const QString shop = FBoard ? FBoard->ShopID : QString();
-  TWorkerQueueRuleClient q(Conn());
+  TWorkerQueueRuleClient q(WatchConn());
   const bool done = aIsOnDuty ? q.UpdateTheWatch(shop, aWorkerIdLists, aHeadShipId)
                               : q.CancelTheWatch(shop, aWorkerIdLists, aHeadShipId);
   if (!done) {

@@ -13,7 +13,7 @@
 #include "serverlink/proxy_base.h"
 
 namespace {
-const QString Caption = QStringLiteral("岚舟软件提示");
+const QString ChangeWatchCaption = QStringLiteral("岚舟软件提示");
 }
 
 TChangeTheWatchForm::TChangeTheWatchForm(QWidget* aOwner) : TBaseForm(aOwner) {
@@ -37,12 +37,12 @@ TChangeTheWatchForm::TChangeTheWatchForm(QWidget* aOwner) : TBaseForm(aOwner) {
 void TChangeTheWatchForm::Confirm() {
   const QString watch = edtTheWatch->text().trimmed(), replace = edtReplace->text().trimmed();
   if (watch.isEmpty()) {
-    AppMessageBox(QStringLiteral("请输入值班技师"), Caption, MB::ICONINFORMATION);
+    AppMessageBox(QStringLiteral("请输入值班技师"), ChangeWatchCaption, MB::ICONINFORMATION);
     edtTheWatch->setFocus();
     return;
   }
   if (replace.isEmpty()) {
-    AppMessageBox(QStringLiteral("请输入替班技师"), Caption, MB::ICONINFORMATION);
+    AppMessageBox(QStringLiteral("请输入替班技师"), ChangeWatchCaption, MB::ICONINFORMATION);
     edtReplace->setFocus();
     return;
   }
@@ -55,5 +55,5 @@ void TChangeTheWatchForm::Confirm() {
     edtReplace->clear();
     edtTheWatch->setFocus();
   }
-  AppMessageBox(message, Caption, MB::ICONINFORMATION);
+  AppMessageBox(message, ChangeWatchCaption, MB::ICONINFORMATION);
 }

@@ -17,7 +17,7 @@
 #include "platform/message_box_host.h"
 
 namespace {
-const QString Caption = QStringLiteral("岚舟软件提示");
+const QString TimeSettingsCaption = QStringLiteral("岚舟软件提示");
 }
 
 TTimeSettingsForm::TTimeSettingsForm(const QString& caption, QWidget* aOwner) : TBaseForm(aOwner) {
@@ -98,14 +98,14 @@ void TTimeSettingsForm::Save() {
   if (!FRows->Active()) return;
   FRows->CheckBrowseMode();
   if (FRows->ChangeCount() == 0) {
-    AppMessageBox(QStringLiteral("没有需要保存的数据!"), Caption, MB::ICONINFORMATION);
+    AppMessageBox(QStringLiteral("没有需要保存的数据!"), TimeSettingsCaption, MB::ICONINFORMATION);
     return;
   }
   int errors = 0;
   QString message;
   FSave(FRows->Delta(), errors, message);
   if (errors != 0) {
-    AppMessageBox(QStringLiteral("保存失败:") + message, Caption, MB::ICONINFORMATION);
+    AppMessageBox(QStringLiteral("保存失败:") + message, TimeSettingsCaption, MB::ICONINFORMATION);
     return;
   }
   FRows->MergeChangeLog();

@@ -15,7 +15,7 @@
 #include "serverlink/proxy_base.h"
 
 namespace {
-TDBXConnection* Conn() { return TUserConnection::Connection()->DBXConnection(); }
+TDBXConnection* WaitingConn() { return TUserConnection::Connection()->DBXConnection(); }
 }
 
 TWaitingTimeForAutoChangedWorkerForm::TWaitingTimeForAutoChangedWorkerForm(QWidget* aOwner)
@@ -32,7 +32,7 @@ TWaitingTimeForAutoChangedWorkerForm::TWaitingTimeForAutoChangedWorkerForm(QWidg
   in->addWidget(new QLabel(QStringLiteral("分钟"), this));
   in->addStretch();
 
-  FHeadShip->SetData(TWorkerQueueRuleClient(Conn()).GetWorkerQueueHeadShipsData(CurrentShopID));
+  FHeadShip->SetData(TWorkerQueueRuleClient(WaitingConn()).GetWorkerQueueHeadShipsData(CurrentShopID));
   TClientDataSet* names = CdsDSSM ? CdsDSSM->cdsHeadShip : nullptr;
   for (FHeadShip->First(); !FHeadShip->Eof(); FHeadShip->Next()) {
     const QString id = FHeadShip->FieldByName(QStringLiteral("F_HEADSHIPID"))->AsString();
@@ -43,9 +43,9 @@ TWaitingTimeForAutoChangedWorkerForm::TWaitingTimeForAutoChangedWorkerForm(QWidg
   TClientDataSet* rows = CdsDSSM && CdsDSSM->cdsWaitingTimeForChangeWorker ? CdsDSSM->cdsWaitingTimeForChangeWorker
                                                                            : FOwnRows.get();
   Setup(
-      rows, [](const QString& shops) { return TWaitingTimeForAutoChangedWorkerRuleClient(Conn()).GetData(shops); },
+      rows, [](const QString& shops) { return TWaitingTimeForAutoChangedWorkerRuleClient(WaitingConn()).GetData(shops); },
       [](const Variant& delta, int& errors, QString& message) {
-        TWaitingTimeForAutoChangedWorkerRuleClient(Conn()).Save(delta, errors, message);
+        TWaitingTimeForAutoChangedWorkerRuleClient(WaitingConn()).Save(delta, errors, message);
       });
   Load();
   connect(cbbHeadShip, &QComboBox::currentIndexChanged, this, [this] { PostInputs(); });

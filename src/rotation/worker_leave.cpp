@@ -19,7 +19,7 @@
 
 namespace {
 
-TField* F(TClientDataSet& d, const char* name) { return d.FieldByName(QString::fromLatin1(name)); }
+TField* LeaveF(TClientDataSet& d, const char* name) { return d.FieldByName(QString::fromLatin1(name)); }
 
 QString Text(TDateTime t) { return t.toDateTimeString(); }
 
@@ -63,26 +63,26 @@ void TWorkerLeaveEdit::Load(int autoID) {
     const TDateTime begin = TDateTime(RoutineNow().DatePart().value() +
                                       TDateTime::StrToTime(SystemParameter.BusinessStartTime).value());
     d.Append();
-    F(d, "F_BEGINTIME")->SetAsDateTime(begin);
-    F(d, "F_ENDTIME")->SetAsDateTime(begin.IncDay(1).IncSecond(-1));
-    if (!CurrentShopID.isEmpty()) F(d, "F_SHOPID")->SetAsString(CurrentShopID);
-    F(d, "F_USERID")->SetAsString(LoginUserName);
-    F(d, "F_STATE")->SetAsString(QStringLiteral("请假"));
-    F(d, "F_DAYCOUNT")->SetAsFloat(1);
-    F(d, "F_ISSTOP")->SetAsInteger(0);
-    F(d, "F_ISLEAVE")->SetAsInteger(IsCal ? 1 : 0);
+    LeaveF(d, "F_BEGINTIME")->SetAsDateTime(begin);
+    LeaveF(d, "F_ENDTIME")->SetAsDateTime(begin.IncDay(1).IncSecond(-1));
+    if (!CurrentShopID.isEmpty()) LeaveF(d, "F_SHOPID")->SetAsString(CurrentShopID);
+    LeaveF(d, "F_USERID")->SetAsString(LoginUserName);
+    LeaveF(d, "F_STATE")->SetAsString(QStringLiteral("请假"));
+    LeaveF(d, "F_DAYCOUNT")->SetAsFloat(1);
+    LeaveF(d, "F_ISSTOP")->SetAsInteger(0);
+    LeaveF(d, "F_ISLEAVE")->SetAsInteger(IsCal ? 1 : 0);
     return;
   }
   if (IsEndLeave && !d.IsEmpty()) {
-    const double hours = std::round(F(d, "F_DAYCOUNT")->AsFloat() * 24);
+    const double hours = std::round(LeaveF(d, "F_DAYCOUNT")->AsFloat() * 24);
     d.Edit();
-    F(d, "F_ENDLEAVETIME")->SetAsDateTime(F(d, "F_BEGINTIME")->AsDateTime().IncHour(int64_t(hours)));
+    LeaveF(d, "F_ENDLEAVETIME")->SetAsDateTime(LeaveF(d, "F_BEGINTIME")->AsDateTime().IncHour(int64_t(hours)));
   }
 }
 
 void TWorkerLeaveEdit::SetWorker(const QString& archivesID) {
   if (FRow->State() == dsBrowse) FRow->Edit();
-  F(*FRow, "F_WORKERID")->SetAsString(archivesID);
+  LeaveF(*FRow, "F_WORKERID")->SetAsString(archivesID);
 }
 
 namespace {
@@ -91,46 +91,46 @@ const char* EndField(bool endLeave) { return endLeave ? "F_ENDLEAVETIME" : "F_EN
 
 void TWorkerLeaveEdit::DayCountFromDates() {
   TClientDataSet& d = *FRow;
-  TField* begin = F(d, "F_BEGINTIME");
-  TField* end = F(d, EndField(IsEndLeave));
+  TField* begin = LeaveF(d, "F_BEGINTIME");
+  TField* end = LeaveF(d, EndField(IsEndLeave));
   if (begin->IsNull() || end->IsNull()) return;
   if (d.State() == dsBrowse) d.Edit();
-  F(d, "F_DAYCOUNT")->SetAsFloat(LeaveHalfDays(TDateTime::DaySpan(begin->AsDateTime(), end->AsDateTime())));
+  LeaveF(d, "F_DAYCOUNT")->SetAsFloat(LeaveHalfDays(TDateTime::DaySpan(begin->AsDateTime(), end->AsDateTime())));
 }
 
 void TWorkerLeaveEdit::EndFromDayCount() {
   TClientDataSet& d = *FRow;
-  TField* begin = F(d, "F_BEGINTIME");
+  TField* begin = LeaveF(d, "F_BEGINTIME");
   if (begin->IsNull()) return;
   if (d.State() == dsBrowse) d.Edit();
-  const double hours = std::round(F(d, "F_DAYCOUNT")->AsFloat() * 24);
-  F(d, EndField(IsEndLeave))->SetAsDateTime(begin->AsDateTime().IncHour(int64_t(hours)).IncSecond(-1));
+  const double hours = std::round(LeaveF(d, "F_DAYCOUNT")->AsFloat() * 24);
+  LeaveF(d, EndField(IsEndLeave))->SetAsDateTime(begin->AsDateTime().IncHour(int64_t(hours)).IncSecond(-1));
 }
 
 bool TWorkerLeaveEdit::EndBeforeStart() const {
-  TField* begin = F(*FRow, "F_BEGINTIME");
-  TField* end = F(*FRow, EndField(IsEndLeave));
+  TField* begin = LeaveF(*FRow, "F_BEGINTIME");
+  TField* end = LeaveF(*FRow, EndField(IsEndLeave));
   return !begin->IsNull() && !end->IsNull() && end->AsDateTime().value() < begin->AsDateTime().value();
 }
 
 TWorkerLeaveEdit::TSaveResult TWorkerLeaveEdit::Save() {
   TClientDataSet& d = *FRow;
   const bool isNew = IsNew();
-  const QString worker = F(d, "F_WORKERID")->AsString();
+  const QString worker = LeaveF(d, "F_WORKERID")->AsString();
   if (isNew) {
-    if (F(d, "F_STATE")->AsString().trimmed().isEmpty()) return {false, QStringLiteral("请选择请假类型！"), TFocus::Kind};
+    if (LeaveF(d, "F_STATE")->AsString().trimmed().isEmpty()) return {false, QStringLiteral("请选择请假类型！"), TFocus::Kind};
     if (worker.trimmed().isEmpty()) return {false, QStringLiteral("请选择请假员工！"), TFocus::Worker};
-    if (F(d, "F_BEGINTIME")->IsNull()) return {false, QStringLiteral("请选择开始时间！"), TFocus::Start};
-    if (F(d, "F_ENDTIME")->IsNull()) return {false, QStringLiteral("请选择结束时间！"), TFocus::End};
+    if (LeaveF(d, "F_BEGINTIME")->IsNull()) return {false, QStringLiteral("请选择开始时间！"), TFocus::Start};
+    if (LeaveF(d, "F_ENDTIME")->IsNull()) return {false, QStringLiteral("请选择结束时间！"), TFocus::End};
     if (TWorkerLeaveRuleClient(ConnectionDBX())
-            .CheckIsCorssed(Text(F(d, "F_BEGINTIME")->AsDateTime()), Text(F(d, "F_ENDTIME")->AsDateTime()), worker))
+            .CheckIsCorssed(Text(LeaveF(d, "F_BEGINTIME")->AsDateTime()), Text(LeaveF(d, "F_ENDTIME")->AsDateTime()), worker))
       return {false, QStringLiteral("该职员已在这段时间内已请过假， 请重新选择请假时间！"), TFocus::Start};
     if (d.State() == dsBrowse) d.Edit();
-    F(d, "F_AUTOID")->SetAsInteger(TAutoIDRuleClient(ConnectionDBX()).GetNewAutoID(29, 1));
+    LeaveF(d, "F_AUTOID")->SetAsInteger(TAutoIDRuleClient(ConnectionDBX()).GetNewAutoID(29, 1));
     if (ShopID.trimmed().isEmpty())
-      F(d, "F_SHOPID")->Clear();
+      LeaveF(d, "F_SHOPID")->Clear();
     else
-      F(d, "F_SHOPID")->SetAsString(ShopID.trimmed());
+      LeaveF(d, "F_SHOPID")->SetAsString(ShopID.trimmed());
   }
   d.CheckBrowseMode();
   if (d.ChangeCount() > 0) {
@@ -142,8 +142,8 @@ TWorkerLeaveEdit::TSaveResult TWorkerLeaveEdit::Save() {
   TSaveResult out{true, QString(), TFocus::None};
   const int queueType = ShopParameter.WorkerQueueType;
   if (isNew) {
-    if (F(d, "F_BEGINTIME")->AsDateTime().value() <= RoutineNow().value() &&
-        !SetLeaveQueueState(CurrentShopID, worker, LeaveQueueState(F(d, "F_STATE")->AsString()), queueType))
+    if (LeaveF(d, "F_BEGINTIME")->AsDateTime().value() <= RoutineNow().value() &&
+        !SetLeaveQueueState(CurrentShopID, worker, LeaveQueueState(LeaveF(d, "F_STATE")->AsString()), queueType))
       out.Message = QStringLiteral("更新员工状态有错误产生，请检查！");
     Load(-1);
     return out;
@@ -177,10 +177,10 @@ void TWorkerLeaveList::DeleteCurrent() {
   if (!d.Active() || d.IsEmpty()) return;
   if (AppMessageBox(QStringLiteral("您真的要删除吗？"), AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
     return;
-  const int id = F(d, "F_AUTOID")->AsInteger();
-  const QString worker = F(d, "F_WORKERID")->AsString();
+  const int id = LeaveF(d, "F_AUTOID")->AsInteger();
+  const QString worker = LeaveF(d, "F_WORKERID")->AsString();
   const bool running =
-      F(d, "F_BEGINTIME")->AsDateTime().value() <= RoutineNow().value() && F(d, "F_ENDLEAVETIME")->IsNull();
+      LeaveF(d, "F_BEGINTIME")->AsDateTime().value() <= RoutineNow().value() && LeaveF(d, "F_ENDLEAVETIME")->IsNull();
   QString message;
   if (!TWorkerLeaveRuleClient(ConnectionDBX()).DeleteByAutoID(id, message)) {
     AppMessageBox(QStringLiteral("删除失败！") + message, AppCaption, MB::ICONERROR);
@@ -196,7 +196,7 @@ void TWorkerLeaveList::DeleteCurrent() {
 bool TWorkerLeaveList::CanEndLeave() {
   TClientDataSet& d = *FRows;
   if (!d.Active() || d.IsEmpty()) return false;
-  if (!F(d, "F_ENDLEAVETIME")->IsNull()) {
+  if (!LeaveF(d, "F_ENDLEAVETIME")->IsNull()) {
     AppMessageBox(QStringLiteral("该请假单已销假！"), AppCaption, MB::ICONINFORMATION);
     return false;
   }

@@ -29,7 +29,7 @@ namespace {
 
 const QString Format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-TField* F(TClientDataSet& d, const char* name) { return d.FieldByName(QString::fromLatin1(name)); }
+TField* LeaveEditF(TClientDataSet& d, const char* name) { return d.FieldByName(QString::fromLatin1(name)); }
 
 QString SettingsFile() { return QDir(WexoAppPath()).filePath(QStringLiteral("GridIni/WorkerLeaveEditForm.ini")); }
 
@@ -144,39 +144,39 @@ void TWorkerLeaveEdiTForm::SetWorkerID(const QString& archivesID) {
 void TWorkerLeaveEdiTForm::ShowRow() {
   FShowing = true;
   TClientDataSet& d = FEdit.Row();
-  const QString worker = F(d, "F_WORKERID")->AsString();
+  const QString worker = LeaveEditF(d, "F_WORKERID")->AsString();
   edtWorkerID->setText(worker.isEmpty() ? QString() : GetWorkerIDByArchivesID(worker));
   lblName->setText(worker.isEmpty() ? QString() : FindLeaveWorker(edtWorkerID->text()).Name);
-  cbbState->setCurrentText(F(d, "F_STATE")->AsString());
-  cbbShop->setCurrentText(F(d, "F_SHOPID")->AsString());
-  chkIsLeave->setChecked(F(d, "F_ISLEAVE")->AsInteger() == 1);
+  cbbState->setCurrentText(LeaveEditF(d, "F_STATE")->AsString());
+  cbbShop->setCurrentText(LeaveEditF(d, "F_SHOPID")->AsString());
+  chkIsLeave->setChecked(LeaveEditF(d, "F_ISLEAVE")->AsInteger() == 1);
   auto show = [&d](QDateTimeEdit* box, const char* field) {
-    if (!F(d, field)->IsNull()) box->setDateTime(F(d, field)->AsDateTime().toQDateTime());
+    if (!LeaveEditF(d, field)->IsNull()) box->setDateTime(LeaveEditF(d, field)->AsDateTime().toQDateTime());
   };
   show(dtBegin, "F_BEGINTIME");
   show(dtEnd, "F_ENDTIME");
   show(dtEndLeave, FEdit.IsNew() ? "F_ENDTIME" : "F_ENDLEAVETIME");
-  edtDayCount->setText(QString::number(F(d, "F_DAYCOUNT")->AsFloat()));
-  memReason->setPlainText(F(d, "F_REASON")->AsString());
-  edtRemark->setText(F(d, "F_REMARK")->AsString());
+  edtDayCount->setText(QString::number(LeaveEditF(d, "F_DAYCOUNT")->AsFloat()));
+  memReason->setPlainText(LeaveEditF(d, "F_REASON")->AsString());
+  edtRemark->setText(LeaveEditF(d, "F_REMARK")->AsString());
   FShowing = false;
 }
 
 void TWorkerLeaveEdiTForm::TakeRow() {
   TClientDataSet& d = FEdit.Row();
   if (d.State() == dsBrowse) d.Edit();
-  F(d, "F_STATE")->SetAsString(cbbState->currentText());
-  F(d, "F_ISLEAVE")->SetAsInteger(chkIsLeave->isChecked() ? 1 : 0);
-  F(d, "F_BEGINTIME")->SetAsDateTime(TDateTime::fromQDateTime(dtBegin->dateTime()));
+  LeaveEditF(d, "F_STATE")->SetAsString(cbbState->currentText());
+  LeaveEditF(d, "F_ISLEAVE")->SetAsInteger(chkIsLeave->isChecked() ? 1 : 0);
+  LeaveEditF(d, "F_BEGINTIME")->SetAsDateTime(TDateTime::fromQDateTime(dtBegin->dateTime()));
   if (FEdit.IsEndLeave)
-    F(d, "F_ENDLEAVETIME")->SetAsDateTime(TDateTime::fromQDateTime(dtEndLeave->dateTime()));
+    LeaveEditF(d, "F_ENDLEAVETIME")->SetAsDateTime(TDateTime::fromQDateTime(dtEndLeave->dateTime()));
   else
-    F(d, "F_ENDTIME")->SetAsDateTime(TDateTime::fromQDateTime(dtEnd->dateTime()));
+    LeaveEditF(d, "F_ENDTIME")->SetAsDateTime(TDateTime::fromQDateTime(dtEnd->dateTime()));
   bool ok = false;
   const double days = edtDayCount->text().trimmed().toDouble(&ok);
-  if (ok) F(d, "F_DAYCOUNT")->SetAsFloat(days);
-  F(d, "F_REASON")->SetAsString(memReason->toPlainText());
-  F(d, "F_REMARK")->SetAsString(edtRemark->text());
+  if (ok) LeaveEditF(d, "F_DAYCOUNT")->SetAsFloat(days);
+  LeaveEditF(d, "F_REASON")->SetAsString(memReason->toPlainText());
+  LeaveEditF(d, "F_REMARK")->SetAsString(edtRemark->text());
 }
 
 void TWorkerLeaveEdiTForm::WorkerExit() {
@@ -201,7 +201,7 @@ void TWorkerLeaveEdiTForm::DateExit(QDateTimeEdit* box) {
   if (FShowing) return;
   TakeRow();
   FEdit.DayCountFromDates();
-  edtDayCount->setText(QString::number(F(FEdit.Row(), "F_DAYCOUNT")->AsFloat()));
+  edtDayCount->setText(QString::number(LeaveEditF(FEdit.Row(), "F_DAYCOUNT")->AsFloat()));
   if (FocusGoesTo(btnReturn) || box == dtBegin) return;
   if (FEdit.EndBeforeStart()) {
     AppMessageBox(QStringLiteral("结束时间不允许比开始时间小!"), AppCaption, MB::ICONINFORMATION);

@@ -24,7 +24,7 @@
 
 namespace {
 
-TDBXConnection* Conn() { return TUserConnection::Connection()->DBXConnection(); }
+TDBXConnection* ArrangeConn() { return TUserConnection::Connection()->DBXConnection(); }
 
 QString S(const TClientDataSet& d, const char* f) {
   TField* x = d.FindField(QLatin1String(f));
@@ -134,15 +134,15 @@ void TAutoWorkerQueueTimeModule::UseProcessValues() {
   Window = TQueueWindow::FromParameters(SystemParameterCopy(), Parameters);
   const QString shop = ShopID;
   Sources.TurnCounts = [shop](TTurnCountKind kind, const QString& start, const QString& end, bool notAdd) {
-    TWorkerQueueRuleClient q(Conn());
+    TWorkerQueueRuleClient q(ArrangeConn());
     switch (kind) {
       case TTurnCountKind::Named: return q.GetVStatisticsNamedDataByDate(start, end, shop, notAdd);
       case TTurnCountKind::Added: return q.GetVStatisticsAddDataByDate(start, end, shop, notAdd);
       default: return q.GetVStatisticsDataByDate(start, end, shop, notAdd);
     }
   };
-  Sources.NewStringID = [shop](int kind) { return TAutoIDRuleClient(Conn()).GetNewStringIDByShop(kind, shop); };
-  Sources.Roster = [shop](TDateTime month) { return TDisposeRuleClient(Conn()).GetByMonth(month, shop); };
+  Sources.NewStringID = [shop](int kind) { return TAutoIDRuleClient(ArrangeConn()).GetNewStringIDByShop(kind, shop); };
+  Sources.Roster = [shop](TDateTime month) { return TDisposeRuleClient(ArrangeConn()).GetByMonth(month, shop); };
 }
 
 void TAutoWorkerQueueTimeModule::ResetStatisticsAndLog() {
@@ -177,7 +177,7 @@ const QStringList& TWorkerQueueArrange::ModeTexts() {
 
 void TWorkerQueueArrange::LoadHeadShipsAndSchedules(TAutoWorkerQueueTimeModule& m) {
   {
-    THeadShipRuleClient hs(Conn());
+    THeadShipRuleClient hs(ArrangeConn());
     const Variant data = hs.GetByQueue(true, false);
     m.cdsHeadShip->SetData(data);
     m.cdsHeadShipTmp->SetData(data);
@@ -200,7 +200,7 @@ void TWorkerQueueArrange::WriteSnapshot(TAutoWorkerQueueTimeModule& m, bool afte
 
 void TWorkerQueueArrange::LoadArrangeQueue(TAutoWorkerQueueTimeModule& m) {
   {
-    TWorkerQueueRuleClient q(Conn());
+    TWorkerQueueRuleClient q(ArrangeConn());
     m.cdsWorkerQueue->SetData(q.GetByShopID(m.ShopID));
     m.cdsVWorkerQueue->SetData(m.Parameters.IsUseWorkerQueue ? q.GetVByShopID(m.ShopID, true)
                                                              : q.GetWorkerStateData(m.ShopID));
@@ -211,7 +211,7 @@ void TWorkerQueueArrange::LoadArrangeQueue(TAutoWorkerQueueTimeModule& m) {
 }
 
 void TWorkerQueueArrange::RefreshWorkerQueueByTime(TAutoWorkerQueueTimeModule& m, TDateTime date) {
-  TWorkerQueueRuleClient q(Conn());
+  TWorkerQueueRuleClient q(ArrangeConn());
   q.UpdateStateByTime(m.ShopID, m.Window.StartOf(date), m.Window.StartTime, m.Window.EndOf(date), m.Window.EndTime);
   const QString filter = m.cdsWorkerQueue->Filter();
   const bool filtered = m.cdsWorkerQueue->Filtered();

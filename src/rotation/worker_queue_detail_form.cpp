@@ -35,7 +35,7 @@ std::optional<TDateTime> Time(TClientDataSet& d, const char* name) {
   return f->AsDateTime();
 }
 
-void Label(TClientDataSet& d) {
+void DetailLabel(TClientDataSet& d) {
   static const std::pair<const char*, const char*> labels[] = {
       {"F_WORKERID", "工号"}, {"F_RECEIVEDATETIME", "接待时间"}, {"F_ISNAMED", "钟态"}, {"F_HEADSHIPNAME", "职务"},
       {"F_CHECKOUTID", "结账单号"}, {"F_CHECKOUTDATETIME", "结账时间"}, {"F_RECEIVEID", "接待单"},
@@ -115,7 +115,7 @@ void TWorkerQueueDetailForm::Refresh() {
   FRows->SetData(TWorkerRuleClient(ConnectionDBX())
                      .GetWorkerQueueDetial(Period->StartText(), Period->EndText(), day.StartTime, day.EndTime,
                                            Period->Shops(), edtWorkerID->text().trimmed()));
-  Label(*FRows);
+  DetailLabel(*FRows);
   FModel->Refresh();
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString Caption = QStringLiteral("岚舟软件提示");
+const QString EditCaption = QStringLiteral("岚舟软件提示");
 const QString KeyFields = QStringLiteral("F_WORKERID;F_HEADSHIPID");
 
 int I(const TClientDataSet& d, const QString& f) {
@@ -55,7 +55,7 @@ bool LocateEntry(TClientDataSet& x, const QString& worker, const QString& headSh
 bool SameGroup(TAutoWorkerQueueTimeModule& m, const QString& a, const QString& ah, const QString& b,
                const QString& bh) {
   if (TWorkerQueueEditor::EntryGroup(m, a, ah) == TWorkerQueueEditor::EntryGroup(m, b, bh)) return true;
-  AppMessageBox(QStringLiteral("交换员工班次/状态不同不能交换位置"), Caption, MB::ICONINFORMATION);
+  AppMessageBox(QStringLiteral("交换员工班次/状态不同不能交换位置"), EditCaption, MB::ICONINFORMATION);
   return false;
 }
 
@@ -71,7 +71,7 @@ bool TWorkerQueueEditor::AppendData(TAutoWorkerQueueTimeModule& m, const TWorker
                                     const QString& aWokerSysID, const QString& aHeadShipID) {
   TClientDataSet& q = *m.cdsWorkerQueue;
   if (aHeadShipID.isEmpty()) {
-    AppMessageBox(QStringLiteral("请您先选择排钟职务"), Caption, MB::ICONERROR);
+    AppMessageBox(QStringLiteral("请您先选择排钟职务"), EditCaption, MB::ICONERROR);
     return false;
   }
   const QString jobNumber = GetWorkerIDByArchivesID(aWokerSysID);
@@ -81,13 +81,13 @@ bool TWorkerQueueEditor::AppendData(TAutoWorkerQueueTimeModule& m, const TWorker
     if (m.cdsHeadShip->Active())
       name = m.cdsHeadShip->Lookup(QStringLiteral("F_ID"), Variant(aHeadShipID), QStringLiteral("F_NAME")).toString();
     AppMessageBox(QStringLiteral("工号:【") + jobNumber + QStringLiteral("】已在") + name + QStringLiteral("队列"),
-                  Caption, MB::ICONERROR);
+                  EditCaption, MB::ICONERROR);
     return false;
   }
   TClientDataSet* append = c.WorkerAppend;
   if (!append || !append->Active() || !append->Locate(QStringLiteral("F_ARCHIVESID"), Variant(aWokerSysID))) {
     AppMessageBox(QStringLiteral("工号:【") + jobNumber + QStringLiteral("】无法参与排钟，请先下载信息到本地再操作。"),
-                  Caption, MB::ICONERROR);
+                  EditCaption, MB::ICONERROR);
     return false;
   }
   const int state = RotationCodes::WorkerStateOfText(S(*append, QStringLiteral("F_STATE")));
@@ -105,7 +105,7 @@ bool TWorkerQueueEditor::AppendData(TAutoWorkerQueueTimeModule& m, const TWorker
       noShift = true;
       if (AppMessageBox(QStringLiteral("工号:【") + jobNumber + QStringLiteral("】当日没有考勤排钟！") +
                             QLatin1Char('\r') + QStringLiteral(" 确定继续操作，状态挂牌"),
-                        Caption, MB::ICONERROR | MB::YESNO) != ID::YES)
+                        EditCaption, MB::ICONERROR | MB::YESNO) != ID::YES)
         return false;
     }
   }

@@ -42,14 +42,14 @@
 
 namespace {
 
-const QString Caption = QStringLiteral("岚舟软件提示");
+const QString QueueCaption = QStringLiteral("岚舟软件提示");
 const QString NotOpen = QStringLiteral("该功能暂未开放!");
 
-QString S(const TClientDataSet& d, const char* f) {
+QString QueueS(const TClientDataSet& d, const char* f) {
   TField* x = d.FindField(QLatin1String(f));
   return x ? x->AsString() : QString();
 }
-int I(const TClientDataSet& d, const char* f) {
+int QueueI(const TClientDataSet& d, const char* f) {
   TField* x = d.FindField(QLatin1String(f));
   return x && !x->IsNull() ? x->AsInteger() : 0;
 }
@@ -59,7 +59,7 @@ void CopyOf(TClientDataSet* target, TClientDataSet* source) {
   else
     target->Close();
 }
-QString Key(const QString& a, const QString& b) { return a + QChar(0) + b; }
+QString QueueKey(const QString& a, const QString& b) { return a + QChar(0) + b; }
 
 }  // namespace
 
@@ -173,7 +173,7 @@ TWorkerQueueForm::TWorkerQueueForm(QWidget* aOwner)
   connect(btnStartArrange, &QPushButton::clicked, this, [this] {
     const QString question = FModule->Dynamic() ? QStringLiteral("如进行此操作将以班次和顺序为准！")
                                                 : QStringLiteral("如进行此操作将以当前顺序为准！");
-    if (AppMessageBox(question, Caption, MB::ICONWARNING | MB::YESNO | MB::DEFBUTTON2) != ID::YES) return;
+    if (AppMessageBox(question, QueueCaption, MB::ICONWARNING | MB::YESNO | MB::DEFBUTTON2) != ID::YES) return;
     RestartWindowQueue(true);
     CloseStartPanel();
   });
@@ -248,7 +248,7 @@ TWorkerQueueForm::TWorkerQueueForm(QWidget* aOwner)
   }
   if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
     for (CdsDSSM->cdsShop->First(); !CdsDSSM->cdsShop->Eof(); CdsDSSM->cdsShop->Next())
-      cbbShop->addItem(S(*CdsDSSM->cdsShop, "F_NAME"), S(*CdsDSSM->cdsShop, "F_ID"));
+      cbbShop->addItem(QueueS(*CdsDSSM->cdsShop, "F_NAME"), QueueS(*CdsDSSM->cdsShop, "F_ID"));
     cbbShop->setCurrentIndex(cbbShop->findData(m.ShopID));
   }
   cbbShop->setEnabled(!m.ShopID.isEmpty());
@@ -278,7 +278,7 @@ TWorkerQueueForm::TWorkerQueueForm(QWidget* aOwner)
   connect(btnExport, &QPushButton::clicked, this, [this] { ExportExcel(); });
   connect(btnPrint, &QPushButton::clicked, this, [this] { PrintQueue(); });
   connect(btnLeave, &QPushButton::clicked, this, [this] {
-    AppMessageBox(HasPopedomIn(UserPopedom, 101) ? NotOpen : QStringLiteral("对不起，您没有该权限！"), Caption,
+    AppMessageBox(HasPopedomIn(UserPopedom, 101) ? NotOpen : QStringLiteral("对不起，您没有该权限！"), QueueCaption,
                   MB::ICONINFORMATION);
   });
   connect(btnRefresh, &QPushButton::clicked, this, [this] {
@@ -298,7 +298,7 @@ TWorkerQueueForm::TWorkerQueueForm(QWidget* aOwner)
   });
   connect(cbSchedule, &QCheckBox::toggled, this, [this](bool on) {
     if (on && cbbSchedule->currentIndex() < 0) {
-      AppMessageBox(QStringLiteral("班次必须选择!"), Caption, MB::ICONINFORMATION);
+      AppMessageBox(QStringLiteral("班次必须选择!"), QueueCaption, MB::ICONINFORMATION);
       cbbSchedule->setFocus();
       cbSchedule->setChecked(false);
       return;
@@ -350,7 +350,7 @@ void TWorkerQueueForm::FillShiftBox() {
   cbbSchedule->clear();
   TClientDataSet& s = *FModule->cdsSchedule;
   if (!s.Active()) return;
-  for (s.First(); !s.Eof(); s.Next()) cbbSchedule->addItem(S(s, "F_NAME"), S(s, "F_ID"));
+  for (s.First(); !s.Eof(); s.Next()) cbbSchedule->addItem(QueueS(s, "F_NAME"), QueueS(s, "F_ID"));
   cbbSchedule->setCurrentIndex(cbbSchedule->count() - 1);
 }
 
@@ -370,7 +370,7 @@ std::vector<std::pair<QString, QString>> TWorkerQueueForm::HeadShips() {
   std::vector<std::pair<QString, QString>> out;
   TClientDataSet& h = *FModule->cdsHeadShip;
   if (!h.Active()) return out;
-  for (h.First(); !h.Eof(); h.Next()) out.push_back({S(h, "F_ID"), S(h, "F_NAME")});
+  for (h.First(); !h.Eof(); h.Next()) out.push_back({QueueS(h, "F_ID"), QueueS(h, "F_NAME")});
   return out;
 }
 
@@ -383,12 +383,12 @@ std::vector<TQueueGridCell> TWorkerQueueForm::CellsOf(TClientDataSet& rows, bool
   QHash<QString, int> yesterday;
   if (showYesterday && m.cdsYesterData->Active())
     for (m.cdsYesterData->First(); !m.cdsYesterData->Eof(); m.cdsYesterData->Next())
-      yesterday.insert(Key(S(*m.cdsYesterData, "F_WORKERID"), S(*m.cdsYesterData, "F_HEADSHIPID")),
-                       I(*m.cdsYesterData, "F_TURNTIMECOUNT"));
+      yesterday.insert(QueueKey(QueueS(*m.cdsYesterData, "F_WORKERID"), QueueS(*m.cdsYesterData, "F_HEADSHIPID")),
+                       QueueI(*m.cdsYesterData, "F_TURNTIMECOUNT"));
   QHash<QString, int> changes;
   if (history && FChangeTemp->Active())
     for (FChangeTemp->First(); !FChangeTemp->Eof(); FChangeTemp->Next())
-      changes.insert(Key(S(*FChangeTemp, "F_WORKERID"), S(*FChangeTemp, "F_HEADSHIPID")), I(*FChangeTemp, "F_ISEXISTS"));
+      changes.insert(QueueKey(QueueS(*FChangeTemp, "F_WORKERID"), QueueS(*FChangeTemp, "F_HEADSHIPID")), QueueI(*FChangeTemp, "F_ISEXISTS"));
   TClientDataSet& loaded = *m.cdsWorkerQueueOriginal;
   auto shiftName = [&](const QString& id) {
     TClientDataSet* s = CdsDSSM && CdsDSSM->cdsSchedule && CdsDSSM->cdsSchedule->Active() ? CdsDSSM->cdsSchedule
@@ -400,39 +400,39 @@ std::vector<TQueueGridCell> TWorkerQueueForm::CellsOf(TClientDataSet& rows, bool
   rows.SetFiltered(false);
   for (rows.First(); !rows.Eof(); rows.Next()) {
     TQueueGridCell c;
-    const QString worker = S(rows, "F_WORKERID"), headShip = S(rows, "F_HEADSHIPID");
+    const QString worker = QueueS(rows, "F_WORKERID"), headShip = QueueS(rows, "F_HEADSHIPID");
     QString number, sex, mark;
     if (FWorkerNameList->Active() && FWorkerNameList->Locate(QStringLiteral("F_ARCHIVESID"), Variant(worker))) {
-      number = S(*FWorkerNameList, "F_ID");
-      sex = S(*FWorkerNameList, "F_SEX");
+      number = QueueS(*FWorkerNameList, "F_ID");
+      sex = QueueS(*FWorkerNameList, "F_SEX");
     } else {
       number = GetWorkerIDByArchivesID(worker);
     }
     if (number.isEmpty()) number = worker;
     if (FWorkerAppend->Active() && FWorkerAppend->Locate(QStringLiteral("F_ARCHIVESID"), Variant(worker)))
-      mark = S(*FWorkerAppend, "F_HEADSHIPFLAG");
-    const int state = I(rows, "F_WORKERSTATE");
-    c.Entry = {headShip, original ? I(rows, "F_ORIGINALINDEX") : I(rows, "F_CURRENTINDEX"),
-               TQueueGridLayout::CellText(number, state, I(rows, "F_QUEUESTATE")), worker};
+      mark = QueueS(*FWorkerAppend, "F_HEADSHIPFLAG");
+    const int state = QueueI(rows, "F_WORKERSTATE");
+    c.Entry = {headShip, original ? QueueI(rows, "F_ORIGINALINDEX") : QueueI(rows, "F_CURRENTINDEX"),
+               TQueueGridLayout::CellText(number, state, QueueI(rows, "F_QUEUESTATE")), worker};
     c.Background = RotationCodes::WorkerStateColor(state);
     c.Bold = sex == QStringLiteral("男");
     if (!history) c.Whitened = (cbMale->isChecked() && sex != QStringLiteral("男")) || (cbFemale->isChecked() && sex == QStringLiteral("男"));
-    if (history && changes.contains(Key(worker, headShip)))
-      c.Background = changes.value(Key(worker, headShip)) == 1 ? QColor(Qt::yellow) : before ? QColor(Qt::red) : QColor(Qt::green);
+    if (history && changes.contains(QueueKey(worker, headShip)))
+      c.Background = changes.value(QueueKey(worker, headShip)) == 1 ? QColor(Qt::yellow) : before ? QColor(Qt::red) : QColor(Qt::green);
     QString under;
     if (showYesterday)
-      under += RotationCodes::TurnMark(yesterday.value(Key(worker, headShip)));
+      under += RotationCodes::TurnMark(yesterday.value(QueueKey(worker, headShip)));
     else if (showTurns)
-      under += RotationCodes::TurnMark(I(rows, "F_TRUNTIMES"));
+      under += RotationCodes::TurnMark(QueueI(rows, "F_TRUNTIMES"));
     if (p.IsGridShowSchedule) {
-      const QString shift = S(rows, "F_SCHEDULEID");
+      const QString shift = QueueS(rows, "F_SCHEDULEID");
       if (history) {
         under += shiftName(shift).left(1);
       } else if (!shift.isEmpty()) {
         QString old;
         if (loaded.Active() &&
             loaded.Locate(QStringLiteral("F_WORKERID;F_HEADSHIPID"), std::vector<Variant>{Variant(worker), Variant(headShip)}))
-          old = S(loaded, "F_SCHEDULEID");
+          old = QueueS(loaded, "F_SCHEDULEID");
         under += (!old.isEmpty() && old != shift) ? shiftName(old).left(2) + u'>' + shiftName(shift).left(2)
                                                   : shiftName(shift).left(2);
       }
@@ -494,7 +494,7 @@ void TWorkerQueueForm::Changed() {
 
 void TWorkerQueueForm::StartOrCancelEditing() {
   if (FModule->Parameters.IsGridShowSchedule && cbbSchedule->currentIndex() < 0) {
-    AppMessageBox(QStringLiteral("请选择要调整为的班次名称！"), Caption, MB::ICONINFORMATION);
+    AppMessageBox(QStringLiteral("请选择要调整为的班次名称！"), QueueCaption, MB::ICONINFORMATION);
     cbbSchedule->setFocus();
     return;
   }
@@ -592,7 +592,7 @@ void TWorkerQueueForm::ArrangeOrder() {
   }
   const QString question = m.Dynamic() ? QStringLiteral("如进行此操作将以班次和顺序为准！")
                                        : QStringLiteral("如进行此操作员工的排钟顺序将以当前顺序为准！");
-  if (AppMessageBox(question, Caption, MB::ICONWARNING | MB::YESNO | MB::DEFBUTTON2) != ID::YES) return;
+  if (AppMessageBox(question, QueueCaption, MB::ICONWARNING | MB::YESNO | MB::DEFBUTTON2) != ID::YES) return;
   RestartWindowQueue(true);
 }
 
@@ -638,7 +638,7 @@ void TWorkerQueueForm::RestartWindowQueue(bool aOperatorPresent) {
     TWorkerQueueArrange::LoadDispose(m, *m.cdsDispose, day);
     const QString list = TWorkerQueueArrange::MissingScheduleList(m, day);
     if (!list.isEmpty() && aOperatorPresent &&
-        AppMessageBox(list + u'\r' + QStringLiteral(" 确定继续操作，以上技师状态停牌"), Caption, MB::ICONERROR | MB::YESNO) !=
+        AppMessageBox(list + u'\r' + QStringLiteral(" 确定继续操作，以上技师状态停牌"), QueueCaption, MB::ICONERROR | MB::YESNO) !=
             ID::YES)
       return;
     TWorkerQueueArrange::DisposeWorkerQueue(m, day.Day());
@@ -658,9 +658,9 @@ void TWorkerQueueForm::CombineWindowQueue(bool IsMoring, bool IsReviseSchedule, 
     TClientDataSet& v = *m.cdsVWorkerQueue;
     if (v.Active())
       for (v.First(); !v.Eof(); v.Next()) {
-        const int n = I(v, "F_TRUNTIMES");
+        const int n = QueueI(v, "F_TRUNTIMES");
         if (n != 0)
-          TWorkerQueueArrange::AppendZeroTurn(m, S(v, "F_WORKERID"), S(v, "F_HEADSHIPID"), n, QStringLiteral("合班整理"),
+          TWorkerQueueArrange::AppendZeroTurn(m, QueueS(v, "F_WORKERID"), QueueS(v, "F_HEADSHIPID"), n, QStringLiteral("合班整理"),
                                               QStringLiteral("整理班次时轮数清零操作"));
       }
   }
@@ -679,7 +679,7 @@ void TWorkerQueueForm::CheckSchedule() {
   TWorkerQueueArrange::LoadDispose(m, *m.cdsDispose, today);
   const QString list = TWorkerQueueArrange::MissingScheduleList(m, today);
   if (!list.isEmpty() &&
-      AppMessageBox(list + u'\r' + QStringLiteral(" 确定继续操作，以上技师状态停牌"), Caption, MB::ICONERROR | MB::YESNO) != ID::YES)
+      AppMessageBox(list + u'\r' + QStringLiteral(" 确定继续操作，以上技师状态停牌"), QueueCaption, MB::ICONERROR | MB::YESNO) != ID::YES)
     return;
   TWorkerQueueArrange::DisposeWorkerQueue(m, today.Day());
   BuildQueueGrid(OriginalOrderChosen());
@@ -721,7 +721,7 @@ bool TWorkerQueueForm::SaveQueue(QString& oMsg) {
   const TWorkerQueueArrange::TSaveOutcome out =
       TWorkerQueueArrange::SaveData(m, roster, cbYesterdayCount->isVisible() && cbYesterdayCount->isChecked());
   if (out.ChangedElsewhere) {
-    AppMessageBox(QStringLiteral("排钟表已经变动过，请重新操作"), Caption, MB::ICONINFORMATION);
+    AppMessageBox(QStringLiteral("排钟表已经变动过，请重新操作"), QueueCaption, MB::ICONINFORMATION);
     LoadWorkerQueue();
     BuildQueueGrid(OriginalOrderChosen());
     return false;
@@ -742,7 +742,7 @@ void TWorkerQueueForm::SaveClick() {
   QString msg;
   SaveQueue(msg);
   BuildQueueGrid(OriginalOrderChosen());
-  if (!msg.isEmpty()) AppMessageBox(msg, Caption, MB::ICONINFORMATION);
+  if (!msg.isEmpty()) AppMessageBox(msg, QueueCaption, MB::ICONINFORMATION);
 }
 
 void TWorkerQueueForm::FormCloseQuery(bool& CanClose) {
@@ -751,14 +751,14 @@ void TWorkerQueueForm::FormCloseQuery(bool& CanClose) {
   TAutoWorkerQueueTimeModule& m = *FModule;
   m.cdsWorkerQueue->CheckBrowseMode();
   if (m.cdsWorkerQueue->ChangeCount() == 0 && m.cdsWorkerQueueStatistics->ChangeCount() == 0) return;
-  const int answer = AppMessageBox(QStringLiteral("您有数据未保存, 是否先保存数据后再关闭?"), Caption,
+  const int answer = AppMessageBox(QStringLiteral("您有数据未保存, 是否先保存数据后再关闭?"), QueueCaption,
                                    MB::ICONWARNING | MB::YESNOCANCEL | MB::DEFBUTTON2);
   if (answer == ID::CANCEL) {
     CanClose = false;
   } else if (answer == ID::YES) {
     QString msg;
     SaveQueue(msg);
-    if (!msg.isEmpty()) AppMessageBox(msg, Caption, MB::ICONINFORMATION);
+    if (!msg.isEmpty()) AppMessageBox(msg, QueueCaption, MB::ICONINFORMATION);
   }
 }
 
@@ -788,7 +788,7 @@ void TWorkerQueueForm::ShowChangeFile(int row) {
   QDir().mkpath(folder);
   auto load = [&](const char* field, const QString& file, TClientDataSet* target) {
     QFile f(QDir(folder).filePath(file));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(S(*FChangeFiles, field).toUtf8());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(QueueS(*FChangeFiles, field).toUtf8());
     f.close();
     try {
       target->LoadFromFile(f.fileName());
@@ -811,18 +811,18 @@ void TWorkerQueueForm::CompareChangeFile() {
     t.CreateDataSet();
     const QString key = QStringLiteral("F_HEADSHIPID;F_WORKERID");
     for (FEndLog->First(); !FEndLog->Eof(); FEndLog->Next()) {
-      const std::vector<Variant> k{Variant(S(*FEndLog, "F_HEADSHIPID")), Variant(S(*FEndLog, "F_WORKERID"))};
+      const std::vector<Variant> k{Variant(QueueS(*FEndLog, "F_HEADSHIPID")), Variant(QueueS(*FEndLog, "F_WORKERID"))};
       if (FStartLog->Locate(key, k)) {
-        if (I(*FStartLog, "F_CURRENTINDEX") != I(*FEndLog, "F_CURRENTINDEX") ||
-            I(*FStartLog, "F_ORIGINALINDEX") != I(*FEndLog, "F_ORIGINALINDEX") ||
-            S(*FStartLog, "F_SCHEDULEID") != S(*FEndLog, "F_SCHEDULEID"))
+        if (QueueI(*FStartLog, "F_CURRENTINDEX") != QueueI(*FEndLog, "F_CURRENTINDEX") ||
+            QueueI(*FStartLog, "F_ORIGINALINDEX") != QueueI(*FEndLog, "F_ORIGINALINDEX") ||
+            QueueS(*FStartLog, "F_SCHEDULEID") != QueueS(*FEndLog, "F_SCHEDULEID"))
           t.AppendRecord({k[0], k[1], Variant(1)});
       } else {
         t.AppendRecord({k[0], k[1], Variant(0)});
       }
     }
     for (FStartLog->First(); !FStartLog->Eof(); FStartLog->Next()) {
-      const std::vector<Variant> k{Variant(S(*FStartLog, "F_HEADSHIPID")), Variant(S(*FStartLog, "F_WORKERID"))};
+      const std::vector<Variant> k{Variant(QueueS(*FStartLog, "F_HEADSHIPID")), Variant(QueueS(*FStartLog, "F_WORKERID"))};
       if (!FEndLog->Locate(key, k)) t.AppendRecord({k[0], k[1], Variant(0)});
     }
   }
@@ -846,7 +846,7 @@ void TWorkerQueueForm::CopyToCurrent() {
   FStartLog->SetFiltered(false);
   for (FStartLog->First(); !FStartLog->Eof(); FStartLog->Next()) {
     if (!q.Locate(QStringLiteral("F_WORKERID;F_HEADSHIPID"),
-                  std::vector<Variant>{Variant(S(*FStartLog, "F_WORKERID")), Variant(S(*FStartLog, "F_HEADSHIPID"))}))
+                  std::vector<Variant>{Variant(QueueS(*FStartLog, "F_WORKERID")), Variant(QueueS(*FStartLog, "F_HEADSHIPID"))}))
       continue;
     q.Edit();
     for (TField* f : FStartLog->FieldList()) {
@@ -913,13 +913,13 @@ void TWorkerQueueForm::PrintQueue() {
   const QString picture = folder.filePath(QStringLiteral("Photo/WorkerQueue.bmp"));
   folder.mkpath(QStringLiteral("Photo"));
   if (!sgWorkerQueue->grab().toImage().save(picture, "BMP"))
-    AppMessageBox(QStringLiteral("排钟表图片保存失败:") + QDir::toNativeSeparators(picture), Caption, MB::ICONERROR);
+    AppMessageBox(QStringLiteral("排钟表图片保存失败:") + QDir::toNativeSeparators(picture), QueueCaption, MB::ICONERROR);
   QApplication::beep();
   TReport report;
   try {
     report.LoadFromFile(folder.filePath(QStringLiteral("Report/WorkerQueue.fr3")));
   } catch (const std::exception& e) {
-    AppMessageBox(QString::fromUtf8(e.what()), Caption, MB::ICONERROR);
+    AppMessageBox(QString::fromUtf8(e.what()), QueueCaption, MB::ICONERROR);
     return;
   }
   QImage image;
@@ -936,7 +936,7 @@ void TWorkerQueueForm::ExportExcel() {
   if (file.isEmpty()) return;
   QFile f(file);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    AppMessageBox(QStringLiteral("导出失败:") + f.errorString(), Caption, MB::ICONERROR);
+    AppMessageBox(QStringLiteral("导出失败:") + f.errorString(), QueueCaption, MB::ICONERROR);
     return;
   }
   QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><table border=\"1\">");

@@ -29,11 +29,11 @@
 
 namespace {
 
-const QString Format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString DetailFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 TQueueWindow QueueDay() { return TQueueWindow::FromParameters(SystemParameterCopy(), ShopParameter); }
 
-void Label(TClientDataSet& d) {
+void DetailFormLabel(TClientDataSet& d) {
   static const std::pair<const char*, const char*> labels[] = {
       {"F_ID", "消费序号"}, {"F_WORKERID", "档案号"}, {"F_SHOWWORKERID", "工号"}, {"F_HEADSHIPNAME", "职务"},
       {"F_DATETIME", "日期"}, {"F_TURNTIME", "轮数"}, {"F_GOODSFULLTIME", "项目轮数"}, {"F_SHOPID", "店号"},
@@ -87,7 +87,7 @@ TWorkerQueueStatisticsDetailForm::TWorkerQueueStatisticsDetailForm(QWidget* aOwn
   bar->addWidget(new QLabel(QStringLiteral("操作日期"), this));
   for (QDateTimeEdit** box : {&dbDateEhStart, &dbDateEhEnd}) {
     *box = new QDateTimeEdit(this);
-    (*box)->setDisplayFormat(Format);
+    (*box)->setDisplayFormat(DetailFormat);
     (*box)->setEnabled(HasPopedom(109));
     bar->addWidget(*box);
   }
@@ -184,7 +184,7 @@ void TWorkerQueueStatisticsDetailForm::Refresh() {
   FRows->SetIndexFieldNames(QString());
   FRows->SetData(q.GetWorkerQueueStatisticsDetail(StartText(), EndText(), day.StartTime, day.EndTime, shops,
                                                   archive.isEmpty() ? QString() : QuotedCommaList({archive}), remote));
-  Label(*FRows);
+  DetailFormLabel(*FRows);
   QStringList last;
   const TClockCounts n = CountClocks(*FRows, cbOnlyLastOne->isChecked(), &last);
   if (cbOnlyLastOne->isChecked() && !last.isEmpty()) {

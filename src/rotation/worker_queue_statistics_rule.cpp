@@ -21,7 +21,7 @@
 
 namespace {
 
-TDBXConnection* Conn() { return TUserConnection::Connection()->DBXConnection(); }
+TDBXConnection* StatisticsConn() { return TUserConnection::Connection()->DBXConnection(); }
 
 // The cached queue parameters.
 struct TCache {
@@ -72,7 +72,7 @@ void NumberInserted(TClientDataSet* ds, int kind, const QString& shop) {
   for (ds->First(); !ds->Eof(); ds->Next()) marks.push_back(ds->GetBookmark());
   ds->SetStatusFilter(old);
   if (marks.empty()) return;
-  TAutoIDRuleClient ids(Conn());
+  TAutoIDRuleClient ids(StatisticsConn());
   for (const TBookmark& b : marks) {
     ds->GotoBookmark(b);
     ds->Edit();
@@ -247,7 +247,7 @@ void TWorkerQueueStatisticsRule::UpdateWorkerQueueStatistics(
   const TShopWorkerQueueParameter params = ShopParameterCopy();
   const TDateTime now = RoutineNow();
 
-  TWorkerQueueRuleClient q(Conn());
+  TWorkerQueueRuleClient q(StatisticsConn());
   pvConsume->DisableControls();
   const int recNo = pvConsume->RecNo();
   struct TRestore {
@@ -546,7 +546,7 @@ void TWorkerQueueStatisticsRule::UpdateWorkThough(const QString& aShopId, TClien
     if (RotationCodes::IsUnfilledSlot(S(aConsumeWorker, "F_WORKERID"))) {
       if (I(aConsumeWorker, "F_WALKTHROUGHINDEX") != 0) continue;
       if (first) {
-        TConsumeRuleClient c(Conn());
+        TConsumeRuleClient c(StatisticsConn());
         position = c.GetLastWalkthroughIndex(aShopId);
         first = false;
       }
@@ -588,14 +588,14 @@ bool TWorkerQueueStatisticsRule::AddDontWorkerByConsumeWorkerID(const QString& a
   if (!Cache.IsChangeDontWorker || aConsumeWorkerID.isEmpty() || aWorkerID.isEmpty() ||
       RotationCodes::IsUnfilledSlot(aWorkerID))
     return false;
-  return TReceiveRuleClient(Conn()).AddDontWorkerByConsumeWorkerID(aConsumeWorkerID, aWorkerID);
+  return TReceiveRuleClient(StatisticsConn()).AddDontWorkerByConsumeWorkerID(aConsumeWorkerID, aWorkerID);
 }
 
 bool TWorkerQueueStatisticsRule::CheckDontWorkerByReceiveID(const QString& aReceiveID, const QString& aWorkerID,
                                                             const QString& aIdType) {
   UpdateWorkerQueueParameter(QString());
   if (!Cache.IsChangeDontWorker || aReceiveID.isEmpty() || aWorkerID.isEmpty()) return false;
-  return TReceiveRuleClient(Conn()).CheckDontWorkerByReceiveID(aReceiveID, aWorkerID, aIdType);
+  return TReceiveRuleClient(StatisticsConn()).CheckDontWorkerByReceiveID(aReceiveID, aWorkerID, aIdType);
 }
 
 bool TWorkerQueueStatisticsRule::CheckIsHaveDontWorkerByConsumeWorker(TClientDataSet* aCdsConsumeWorker) {
@@ -632,7 +632,7 @@ bool TWorkerQueueStatisticsRule::CheckIsRoomHaveHeadShipWorker(
   aIsSingleHeadShip = true;
   if (!acdsRoomHaveHeadShipWorker) {
     acdsRoomHaveHeadShipWorker = new TClientDataSet();
-    acdsRoomHaveHeadShipWorker->SetData(TConsumeRuleClient(Conn()).GetRoomHaveHeadShipWorker(aRoomID));
+    acdsRoomHaveHeadShipWorker->SetData(TConsumeRuleClient(StatisticsConn()).GetRoomHaveHeadShipWorker(aRoomID));
   }
   TClientDataSet* d = acdsRoomHaveHeadShipWorker;
   if (!d->Active() || !d->Locate(QStringLiteral("F_HEADSHIPID"), Variant(aHeadShipId))) return false;
@@ -643,7 +643,7 @@ bool TWorkerQueueStatisticsRule::CheckIsRoomHaveHeadShipWorker(
 
 QString TWorkerQueueStatisticsRule::CheckRoomHaveHeadShipWorker(const QString& aRoomID, const QString& aHeadShipId) {
   TClientDataSet d;
-  d.SetData(TConsumeRuleClient(Conn()).GetRoomHaveHeadShipWorker(aRoomID));
+  d.SetData(TConsumeRuleClient(StatisticsConn()).GetRoomHaveHeadShipWorker(aRoomID));
   if (d.Active() && !d.IsEmpty() && d.Locate(QStringLiteral("F_HEADSHIPID"), Variant(aHeadShipId)))
     return S(&d, "F_WORKERID");
   return QString();
@@ -723,6 +723,6 @@ void TWorkerQueueStatisticsRule::ProcessWorkerQueueLogByCash(const QString& aSho
   if (log.ChangeCount() > 0) {
     int errors = 0;
     QString message;
-    TWorkerQueueRuleClient(Conn()).SaveLogData(log.Delta(), errors, message);
+    TWorkerQueueRuleClient(StatisticsConn()).SaveLogData(log.Delta(), errors, message);
   }
 }

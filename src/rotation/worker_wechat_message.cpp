@@ -10,7 +10,7 @@
 
 const QString WorkerMessageRemark = QStringLiteral("------[微笑在脸,服务在心]------\\n------[技术支持:岚舟软件]------");
 
-bool IsValidOpenID(const QString& id) {
+bool IsValidWorkerOpenID(const QString& id) {
   const QString t = id.trimmed();
   return !t.isEmpty() && t != QStringLiteral("null");
 }
@@ -44,7 +44,7 @@ void Deliver(const QString& text) {
 
 struct TAddress {
   QString OpenID, WexoUserID, JobNumber;
-  bool Valid() const { return IsValidOpenID(OpenID) || IsValidOpenID(WexoUserID); }
+  bool Valid() const { return IsValidWorkerOpenID(OpenID) || IsValidWorkerOpenID(WexoUserID); }
 };
 
 TAddress AddressOf(const QString& archivesID) {
@@ -93,7 +93,7 @@ void PushWorkerClockMsgToWeChat(const QString& aArchivesID, const QString& aRoom
     return;
   }
   TWorkerClockMsgNew m;
-  if (IsValidOpenID(a.WexoUserID))
+  if (IsValidWorkerOpenID(a.WexoUserID))
     m.WexoUserId = a.WexoUserID;
   else
     m.UserOpenId = a.OpenID;
@@ -116,7 +116,7 @@ void PushDestineInfoToWeChat(const QString& aArchivesID, const QString& aClientN
     return;
   }
   TWorkerDestineMsgNew m;
-  if (IsValidOpenID(a.WexoUserID))
+  if (IsValidWorkerOpenID(a.WexoUserID))
     m.WexoUserId = a.WexoUserID;
   else
     m.UserOpenId = a.OpenID;

@@ -17,7 +17,7 @@ struct TWorkerDestineMsgNew {
 extern const QString WorkerMessageRemark;
 
 // The id, trimmed, is neither empty nor "null".
-bool IsValidOpenID(const QString& id);
+bool IsValidWorkerOpenID(const QString& id);
 // An 11-character number keeps its first three and last four characters;
 // other lengths stay as they are.
 QString MaskedMobile(const QString& mobile);

@@ -39,7 +39,6 @@
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 struct TCol {
   const char* Name;

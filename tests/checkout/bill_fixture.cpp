@@ -13,7 +13,7 @@ TDateTime At(const char* text) { return TDateTime::StrToDateTime(QString::fromUt
 
 namespace {
 
-struct TCol {
+struct TFixtureCol {
   const char* Name;
   TFieldType Type;
 };
@@ -21,7 +21,7 @@ struct TCol {
 constexpr TFieldType S = ftWideString, I = ftInteger, M = ftCurrency, D = ftDateTime;
 
 // The line layout of the cashier window.
-const std::vector<TCol> ConsumeColumns = {
+const std::vector<TFixtureCol> ConsumeColumns = {
     {"F_ID", S},           {"F_RECEIVEID", S},       {"F_GOODSID", S},          {"F_PRICE", M},
     {"F_OLDPRICE", M},     {"F_AMOUNT", M},          {"F_REBATE", M},           {"F_CLIENTREBATE", M},
     {"F_GATHERINGSUM", M}, {"F_RECEIVABLESUM", M},   {"F_OLDSUM", M},           {"F_TICKETMONEY", M},
@@ -38,13 +38,13 @@ const std::vector<TCol> ConsumeColumns = {
     {"F_GOODSTYPE1ID", S},
 };
 
-const std::vector<TCol> ReceiveColumns = {
+const std::vector<TFixtureCol> ReceiveColumns = {
     {"F_ID", S}, {"F_SHOPID", S}, {"F_ROOMID", S}, {"F_CLIENTID", S}, {"F_DATETIME", D}, {"F_FEMALEAMOUNT", I},
     {"F_HANDBRANDID", S}, {"F_HANDBRANDSHOWID", S}, {"F_ContinuousId", S}, {"F_PRIORCHECKOUTID", S}, {"F_ROOMSHOWID", S},
     {"F_CHECKOUTID", S},  {"F_AMOUNT", I},    {"F_MALEAMOUNT", I},  {"F_PersonAmount", I},    {"F_REMARK", S},
 };
 
-const std::vector<TCol> CheckOutColumns = {
+const std::vector<TFixtureCol> CheckOutColumns = {
     {"F_ID", S},       {"F_DATETIME", D},   {"F_TYPE", S},        {"F_REBATE", M},      {"F_TICKET", M},
     {"F_CLIENTID", S}, {"F_CLIENTREBATE", M}, {"F_LastDATE", D},  {"F_CONSUME", M},     {"F_REBATEMONEY", M},
     {"F_RECEIVEID", S}, {"F_ROOMID", S},    {"F_HANDBRANDID", S}, {"F_EARNEST", M},     {"F_GATHERING", M},
@@ -52,7 +52,7 @@ const std::vector<TCol> CheckOutColumns = {
     {"F_GATHERINGSUM", M}, {"F_USERID", S}, {"F_SHOPID", S}, {"F_ISDATAUPLOAD", I}, {"F_REMARK", S},
 };
 
-const std::vector<TCol> ClientColumns = {
+const std::vector<TFixtureCol> ClientColumns = {
     {"F_ID", S},          {"F_NAME", S},           {"F_CARDTYPEID", S},      {"F_REBATE", M},
     {"F_GOODSREBATE", M}, {"F_GOODSREBATE1", M},   {"F_SERVEREBATE", M},     {"F_SERVEREBATE1", M},
     {"F_SERVEREBATE2", M}, {"F_SERVEREBATE3", M},  {"F_IsGrantCheckOutNoRebate", I}, {"F_CANCOSTMONEY", M},
@@ -60,19 +60,19 @@ const std::vector<TCol> ClientColumns = {
     {"F_INTRODUCERID", S}, {"F_FIRSTDATE", D},     {"F_INTEGRAL", M},        {"F_CardTypeCANGOODSTYPE", S},
 };
 
-const std::vector<TCol> TicketColumns = {
+const std::vector<TFixtureCol> TicketColumns = {
     {"F_ID", S},       {"F_CONSUMEID", S},      {"F_RECEIVEID", S},  {"F_FACTORTYPE", I},      {"F_MONEY", M},
     {"F_OLDMONEY", M}, {"F_ISMONEYCANREBATE", I}, {"F_CONSUMETYPE", I}, {"F_MONEYREBATETYPE", I}, {"F_TYPE", S},
 };
 
-const std::vector<TCol> GoodsColumns = {
+const std::vector<TFixtureCol> GoodsColumns = {
     {"F_ID", S},           {"F_Name", S},           {"F_PRICE", M},      {"F_VIPPRICE", M},    {"F_CANREBATE", I},
     {"F_STARTTIMES", I},   {"F_STARTTIMESPRICE", M}, {"F_TIMES", I},     {"F_TIMESPRICE", M},  {"F_TIMINGTYPE", I},
     {"F_TIMEKEEPING", I},  {"F_GOODSTYPENAME", S},  {"F_GOODSTYPE1ID", S}, {"F_COSTTYPE", S},  {"F_COST", M},
     {"F_ISSTORAGE", I},    {"F_ISSMALL", I},        {"F_ISINPUTDEDUCT", I}, {"F_State", S},    {"F_ShowID", S},
 };
 
-const std::vector<TCol> PromotionColumns = {
+const std::vector<TFixtureCol> PromotionColumns = {
     {"F_CARDTYPEID", S},       {"F_STARTTIME", D},         {"F_ENDTIME", D},          {"F_STARTPERIODTIME", S},
     {"F_ENDPERIODTIME", S},    {"F_ISMONDAYTOUSE", I},     {"F_ISTUESDAYTOUSE", I},   {"F_ISWEDNESDAYTOUSE", I},
     {"F_ISTHURSDAYTOUSE", I},  {"F_ISFRIDAYTOUSE", I},     {"F_ISSATURDAYTOUSE", I},  {"F_ISSUNDAYTOUSE", I},
@@ -82,7 +82,7 @@ const std::vector<TCol> PromotionColumns = {
     {"F_IsUseSERVEREBATE2", I}, {"F_SERVEREBATE2", M},     {"F_IsUseSERVEREBATE3", I}, {"F_SERVEREBATE3", M},
 };
 
-const std::vector<TCol> WorkerRowColumns = {
+const std::vector<TFixtureCol> WorkerRowColumns = {
     {"F_ID", S},           {"F_CONSUMEID", S},  {"F_WORKERID", S},    {"F_HEADSHIPID", S},   {"F_GOODSDEDUCTAUTOID", I},
     {"F_ISNAMED", I},      {"F_ISADDCLOCK", I}, {"F_SelClock", I},    {"F_MONEYFACTOR", M},  {"F_DEDUCTFACTOR", M},
     {"F_DEDUCTTYPE", S},   {"F_MONEY", M},      {"F_DEDUCT", M},      {"F_RECEIVEID", S},    {"F_WALKTHROUGHINDEX", I},
@@ -91,13 +91,13 @@ const std::vector<TCol> WorkerRowColumns = {
 
 struct TLayout {
   TClientDataSet* TCdsDSSM::*Set;
-  std::vector<TCol> Columns;
+  std::vector<TFixtureCol> Columns;
 };
 
-void Define(TClientDataSet* ds, const std::vector<TCol>& columns) {
+void Define(TClientDataSet* ds, const std::vector<TFixtureCol>& columns) {
   ds->Close();
   ds->FieldDefs().Clear();
-  for (const TCol& c : columns) ds->FieldDefs().Add(QString::fromLatin1(c.Name), c.Type, c.Type == S ? 200 : 0);
+  for (const TFixtureCol& c : columns) ds->FieldDefs().Add(QString::fromLatin1(c.Name), c.Type, c.Type == S ? 200 : 0);
   ds->CreateDataSet();
 }
 

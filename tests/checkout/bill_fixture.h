@@ -24,6 +24,9 @@
 class TCdsDSSM;
 class TBaseDSSM;
 
+// A text of the tests' own source (UTF-8).
+inline QString Q(const char* s) { return QString::fromUtf8(s); }
+
 // "12.5" as money.
 Currency Money(const char* text);
 TDateTime At(const char* text);  // "2024-05-01 12:00:00"

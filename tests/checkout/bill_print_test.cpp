@@ -25,7 +25,6 @@
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 QString PdfText(const QString& path) {
   QProcess p;

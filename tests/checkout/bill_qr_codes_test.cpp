@@ -25,7 +25,6 @@
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 class TScreen : public TClientCashScreen {
  public:

@@ -38,7 +38,6 @@
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 int FreePort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

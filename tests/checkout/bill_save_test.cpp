@@ -26,7 +26,6 @@
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 class BillSave : public TCheckoutServerSuite {
  protected:

@@ -15,7 +15,6 @@
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 // An operator who may do something at the hardware before answering a box.
 class TOperator : public TDialogAnswerer {

@@ -10,7 +10,6 @@
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 void SetField(TClientDataSet* ds, const char* name, const Variant& v) {
   ds->Edit();

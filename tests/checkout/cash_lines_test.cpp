@@ -16,21 +16,20 @@
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
-struct TCol {
+struct LineCol {
   const char* Name;
   TFieldType Type;
 };
 
-void Define(TClientDataSet* ds, std::initializer_list<TCol> columns) {
+void Define(TClientDataSet* ds, std::initializer_list<LineCol> columns) {
   ds->Close();
   ds->FieldDefs().Clear();
-  for (const TCol& c : columns) ds->FieldDefs().Add(QString::fromLatin1(c.Name), c.Type, c.Type == ftWideString ? 100 : 0);
+  for (const LineCol& c : columns) ds->FieldDefs().Add(QString::fromLatin1(c.Name), c.Type, c.Type == ftWideString ? 100 : 0);
   ds->CreateDataSet();
 }
 
-constexpr TFieldType S = ftWideString, I = ftInteger, M = ftCurrency;
+constexpr TFieldType kS = ftWideString, kI = ftInteger, kM = ftCurrency;
 
 // A bill with goods on sale, counted-use items, commission rows, job titles
 // and technicians, the operator's rights and the message boxes answered.
@@ -38,14 +37,14 @@ class Lines : public ::testing::Test {
  protected:
   Lines() {
     TCdsDSSM& m = bill.Module();
-    Define(m.cdsVGoodsIsSale, {{"F_ID", S}, {"F_Price", M}, {"F_CanRebate", I}, {"F_State", S}, {"F_ISSTORAGE", I},
-                               {"F_CostType", S}, {"F_Cost", M}, {"F_GOODSTYPE1ID", S}});
-    Define(m.cdsVMemberByTime, {{"F_ID", S}, {"F_GOODSID", S}, {"F_GOODSNAME", S}, {"F_MEMBERID", S}, {"F_AMOUNT", M},
-                                {"F_PRICE", M}, {"F_CanRebate", I}, {"F_State", S}, {"F_ISSTORAGE", I}, {"F_CostType", S},
-                                {"F_Cost", M}});
-    Define(m.cdsWorkerAllNatural, {{"F_ARCHIVESID", S}, {"F_ID", S}});
-    Define(m.cdsMinisterHeadship, {{"F_HEADSHIPID", S}, {"F_MINISTERHEADSHIPID", S}, {"F_SHOPID", S}});
-    Define(m.cdsDeleteConsume, {{"F_WorkerID", S}, {"F_ROOMID", S}, {"F_GoodsName", S}, {"F_AMOUNT", M}});
+    Define(m.cdsVGoodsIsSale, {{"F_ID", kS}, {"F_Price", kM}, {"F_CanRebate", kI}, {"F_State", kS}, {"F_ISSTORAGE", kI},
+                               {"F_CostType", kS}, {"F_Cost", kM}, {"F_GOODSTYPE1ID", kS}});
+    Define(m.cdsVMemberByTime, {{"F_ID", kS}, {"F_GOODSID", kS}, {"F_GOODSNAME", kS}, {"F_MEMBERID", kS}, {"F_AMOUNT", kM},
+                                {"F_PRICE", kM}, {"F_CanRebate", kI}, {"F_State", kS}, {"F_ISSTORAGE", kI}, {"F_CostType", kS},
+                                {"F_Cost", kM}});
+    Define(m.cdsWorkerAllNatural, {{"F_ARCHIVESID", kS}, {"F_ID", kS}});
+    Define(m.cdsMinisterHeadship, {{"F_HEADSHIPID", kS}, {"F_MINISTERHEADSHIPID", kS}, {"F_SHOPID", kS}});
+    Define(m.cdsDeleteConsume, {{"F_WorkerID", kS}, {"F_ROOMID", kS}, {"F_GoodsName", kS}, {"F_AMOUNT", kM}});
     bill.Row(BaseDSSM->cdsT_HEADSHIP, {{"F_ID", "H1"}, {"F_NAME", Q("技师")}});
     bill.Row(BaseDSSM->cdsT_HEADSHIP, {{"F_ID", "H2"}, {"F_NAME", Q("助理")}});
     bill.Row(BaseDSSM->cdsT_HEADSHIP, {{"F_ID", "M1"}, {"F_NAME", Q("主管")}});
@@ -274,9 +273,9 @@ TEST(LinesRefit, AGoodsChangeRefitsTheTechniciansToTheNewCommissionRows) {
   for (const auto& c : cases) {
     TBillFixture local;
     TCdsDSSM& m = local.Module();
-    Define(m.cdsVGoodsIsSale, {{"F_ID", S}, {"F_Price", M}, {"F_CanRebate", I}, {"F_State", S}, {"F_ISSTORAGE", I},
-                               {"F_CostType", S}, {"F_Cost", M}, {"F_GOODSTYPE1ID", S}});
-    Define(m.cdsWorkerAllNatural, {{"F_ARCHIVESID", S}, {"F_ID", S}});
+    Define(m.cdsVGoodsIsSale, {{"F_ID", kS}, {"F_Price", kM}, {"F_CanRebate", kI}, {"F_State", kS}, {"F_ISSTORAGE", kI},
+                               {"F_CostType", kS}, {"F_Cost", kM}, {"F_GOODSTYPE1ID", kS}});
+    Define(m.cdsWorkerAllNatural, {{"F_ARCHIVESID", kS}, {"F_ID", kS}});
     for (const char* g : {"G1", "G2", "G3", "G4", "G5"})
       local.Row(m.cdsVGoodsIsSale, {{"F_ID", g}, {"F_Price", Currency(100)}, {"F_CostType", Q("元")}});
     auto deduct = [&](int id, const char* goods, const char* headship) {

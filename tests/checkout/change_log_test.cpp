@@ -25,7 +25,6 @@
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 // The bill as it was saved: one reception with two lines, one technician.
 struct TSavedBill {

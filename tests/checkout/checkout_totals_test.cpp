@@ -11,7 +11,6 @@
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 // ---- Checkout totals ------------------------------------------------------------
 

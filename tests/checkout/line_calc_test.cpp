@@ -8,7 +8,6 @@
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 // ---- Context --------------------------------------------------------------
 

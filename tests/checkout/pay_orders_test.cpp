@@ -14,13 +14,13 @@
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
+QString PayQ(const char* s) { return QString::fromUtf8(s); }
 
 class PayOrders : public TCheckoutServerSuite {
  protected:
   void SetUp() override {
     SetServerNow([] { return TDateTime::EncodeDateTime(2024, 5, 1, 12, 0, 0, 0); });
-    Sql(Q("DELETE FROM T_PAYORDER;"
+    Sql(PayQ("DELETE FROM T_PAYORDER;"
           "INSERT INTO T_PAYORDER (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_ORDERID, F_MONEY, F_PAYSTATE) VALUES "
           "('P1', '001', '2024-05-01 11:58:00', 'M1', 'R1', 95, 1),"
           "('P2', '001', '2024-05-01 11:59:30', ' M2, ,M3 ', 'R1', 95, 1),"   // the newest of R1
@@ -54,32 +54,32 @@ TEST_F(PayOrders, TheConfirmedOrderOfAReceptionWithinTheCheckTime) {
   TWexoPaySession pay;
   ASSERT_TRUE(pay.Loaded());
   for (const auto& c : cases) {
-    const std::optional<QString> order = pay.CheckHaveOrder(Q(c.receive), c.seconds);
+    const std::optional<QString> order = pay.CheckHaveOrder(PayQ(c.receive), c.seconds);
     ASSERT_TRUE(order.has_value());
-    EXPECT_EQ(*order, Q(c.order)) << c.receive << " " << c.seconds;
+    EXPECT_EQ(*order, PayQ(c.order)) << c.receive << " " << c.seconds;
   }
-  EXPECT_EQ(pay.GetClientIDByPayOrderID(Q("P2")), Q("M2,M3"));
-  EXPECT_EQ(pay.GetClientIDByPayOrderID(Q("P4")), Q("M5"));
-  EXPECT_EQ(pay.GetClientIDByPayOrderID(Q("P3")), QString());  // not confirmed
-  EXPECT_EQ(pay.GetClientIDByPayOrderID(Q("P0")), QString());
+  EXPECT_EQ(pay.GetClientIDByPayOrderID(PayQ("P2")), PayQ("M2,M3"));
+  EXPECT_EQ(pay.GetClientIDByPayOrderID(PayQ("P4")), PayQ("M5"));
+  EXPECT_EQ(pay.GetClientIDByPayOrderID(PayQ("P3")), QString());  // not confirmed
+  EXPECT_EQ(pay.GetClientIDByPayOrderID(PayQ("P0")), QString());
 }
 
 TEST_F(PayOrders, ACheckoutFinishesAConfirmedOrderOnce) {
   TWexoPaySession pay;
-  EXPECT_EQ(pay.FinishOrder(Q("P1"), Q("cashier"), Q("001-C1")), true);
-  EXPECT_EQ(Value(Q("SELECT F_PAYSTATE || '/' || F_FINISHUSERID || '/' || F_FINISHID FROM T_PAYORDER WHERE F_ID = 'P1'")),
-            Q("2/cashier/001-C1"));
-  EXPECT_FALSE(Value(Q("SELECT F_FINISHTIME FROM T_PAYORDER WHERE F_ID = 'P1'")).isEmpty());
-  EXPECT_EQ(pay.FinishOrder(Q("P1"), Q("cashier"), Q("001-C1")), true);  // asked again
-  EXPECT_EQ(pay.FinishOrder(Q("P1"), Q("other"), Q("001-C2")), false);   // another checkout
-  EXPECT_EQ(Value(Q("SELECT F_FINISHID FROM T_PAYORDER WHERE F_ID = 'P1'")), Q("001-C1"));
-  EXPECT_EQ(pay.FinishOrder(Q("P3"), Q("cashier"), Q("001-C3")), false);  // not confirmed
-  EXPECT_EQ(pay.FinishOrder(Q("P0"), Q("cashier"), Q("001-C3")), false);
-  EXPECT_EQ(pay.FinishOrder(Q("P2"), Q("cashier"), QString()), false);
+  EXPECT_EQ(pay.FinishOrder(PayQ("P1"), PayQ("cashier"), PayQ("001-C1")), true);
+  EXPECT_EQ(Value(PayQ("SELECT F_PAYSTATE || '/' || F_FINISHUSERID || '/' || F_FINISHID FROM T_PAYORDER WHERE F_ID = 'P1'")),
+            PayQ("2/cashier/001-C1"));
+  EXPECT_FALSE(Value(PayQ("SELECT F_FINISHTIME FROM T_PAYORDER WHERE F_ID = 'P1'")).isEmpty());
+  EXPECT_EQ(pay.FinishOrder(PayQ("P1"), PayQ("cashier"), PayQ("001-C1")), true);  // asked again
+  EXPECT_EQ(pay.FinishOrder(PayQ("P1"), PayQ("other"), PayQ("001-C2")), false);   // another checkout
+  EXPECT_EQ(Value(PayQ("SELECT F_FINISHID FROM T_PAYORDER WHERE F_ID = 'P1'")), PayQ("001-C1"));
+  EXPECT_EQ(pay.FinishOrder(PayQ("P3"), PayQ("cashier"), PayQ("001-C3")), false);  // not confirmed
+  EXPECT_EQ(pay.FinishOrder(PayQ("P0"), PayQ("cashier"), PayQ("001-C3")), false);
+  EXPECT_EQ(pay.FinishOrder(PayQ("P2"), PayQ("cashier"), QString()), false);
   // A finished order is no longer found for its reception.
-  EXPECT_EQ(pay.CheckHaveOrder(Q("R1"), 0), Q("P2"));
-  EXPECT_EQ(pay.FinishOrder(Q("P2"), Q("cashier"), Q("001-C4")), true);
-  EXPECT_EQ(pay.CheckHaveOrder(Q("R1"), 0), QString());
+  EXPECT_EQ(pay.CheckHaveOrder(PayQ("R1"), 0), PayQ("P2"));
+  EXPECT_EQ(pay.FinishOrder(PayQ("P2"), PayQ("cashier"), PayQ("001-C4")), true);
+  EXPECT_EQ(pay.CheckHaveOrder(PayQ("R1"), 0), QString());
 }
 
 TEST_F(PayOrders, TheLentConnectionComesBackWhenTheCallFails) {
@@ -91,31 +91,31 @@ TEST_F(PayOrders, TheLentConnectionComesBackWhenTheCallFails) {
     return lib;
   });
   TWexoPaySession pay;
-  EXPECT_THROW(pay.CheckHaveOrder(Q("R1"), 0), std::runtime_error);
+  EXPECT_THROW(pay.CheckHaveOrder(PayQ("R1"), 0), std::runtime_error);
   // Missing exports answer nothing and borrow nothing.
-  EXPECT_FALSE(pay.GetClientIDByPayOrderID(Q("P1")).has_value());
-  EXPECT_FALSE(pay.FinishOrder(Q("P1"), Q("cashier"), Q("001-C1")).has_value());
+  EXPECT_FALSE(pay.GetClientIDByPayOrderID(PayQ("P1")).has_value());
+  EXPECT_FALSE(pay.FinishOrder(PayQ("P1"), PayQ("cashier"), PayQ("001-C1")).has_value());
 }
 
 TEST_F(PayOrders, CompletionAfterACheckoutTellsWhatFailed) {
   {
     TDialogAnswerer answerer;
     answerer.Answer(ID::OK);
-    EXPECT_TRUE(FinishPayOrderAfterCheckOut(Q("P3"), Q("cashier"), Q("001-C1"), Q("保存成功")));
-    EXPECT_EQ(answerer.Last().text, Q("微信确认会员结帐成功保存失败:保存成功"));
+    EXPECT_TRUE(FinishPayOrderAfterCheckOut(PayQ("P3"), PayQ("cashier"), PayQ("001-C1"), PayQ("保存成功")));
+    EXPECT_EQ(answerer.Last().text, PayQ("微信确认会员结帐成功保存失败:保存成功"));
     EXPECT_EQ(answerer.Last().caption, AppCaption);
   }
   {
     TDialogAnswerer noBoxes;
-    EXPECT_TRUE(FinishPayOrderAfterCheckOut(Q("P1"), Q("cashier"), Q("001-C1"), QString()));
-    EXPECT_EQ(Value(Q("SELECT F_PAYSTATE FROM T_PAYORDER WHERE F_ID = 'P1'")), Q("2"));
+    EXPECT_TRUE(FinishPayOrderAfterCheckOut(PayQ("P1"), PayQ("cashier"), PayQ("001-C1"), QString()));
+    EXPECT_EQ(Value(PayQ("SELECT F_PAYSTATE FROM T_PAYORDER WHERE F_ID = 'P1'")), PayQ("2"));
   }
   SetWexoPayLibrarySource([] { return std::unique_ptr<TWexoPayLibrary>(); });
   TDialogAnswerer answerer;
   answerer.Answer(ID::OK);
-  EXPECT_FALSE(FinishPayOrderAfterCheckOut(Q("P2"), Q("cashier"), Q("001-C2"), QString()));
+  EXPECT_FALSE(FinishPayOrderAfterCheckOut(PayQ("P2"), PayQ("cashier"), PayQ("001-C2"), QString()));
   EXPECT_EQ(answerer.Last().text, WexoPayMissingText);
-  EXPECT_EQ(Value(Q("SELECT F_PAYSTATE FROM T_PAYORDER WHERE F_ID = 'P2'")), Q("1"));
+  EXPECT_EQ(Value(PayQ("SELECT F_PAYSTATE FROM T_PAYORDER WHERE F_ID = 'P2'")), PayQ("1"));
 }
 
 }  // namespace

@@ -12,9 +12,8 @@
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
-void Define(TClientDataSet* ds, std::initializer_list<std::pair<const char*, TFieldType>> columns) {
+void PaymentDefine(TClientDataSet* ds, std::initializer_list<std::pair<const char*, TFieldType>> columns) {
   ds->Close();
   ds->FieldDefs().Clear();
   for (const auto& [name, type] : columns) ds->FieldDefs().Add(QString::fromLatin1(name), type, type == ftWideString ? 50 : 0);
@@ -72,7 +71,7 @@ TEST_F(PaymentRows, CheckoutPaymentsByPayTypesAndPrepayments) {
   for (const auto& c : cases) {
     m.cdsCheckoutPayment->Close();
     m.cdsCheckoutPayment->FieldDefs().Clear();
-    Define(m.cdsCheckOutPay, {{"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}});
+    PaymentDefine(m.cdsCheckOutPay, {{"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}});
     m.cdsReceivePrepay->EmptyDataSet();
     for (const TPay& p : c.pays) bill.Row(m.cdsCheckOutPay, {{"F_TYPE", Q(p.type)}, {"F_GATHERING", Money(p.money)}});
     for (const TPay& p : c.prepays)
@@ -104,7 +103,7 @@ TEST_F(PaymentRows, CheckoutPaymentsByPayTypesAndPrepayments) {
 
 TEST_F(PaymentRows, NothingWithoutPayTypesOrPrepayments) {
   TCdsDSSM& m = bill.Module();
-  Define(m.cdsCheckOutPay, {{"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}});
+  PaymentDefine(m.cdsCheckOutPay, {{"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}});
   bill.CheckOut("现金");
   TCashBehavior::BuildCheckoutPayment(m.cdsCheckOut, m.cdsCheckOutPay, m.cdsCheckoutPayment);
   EXPECT_FALSE(m.cdsCheckoutPayment->Active());
@@ -123,8 +122,8 @@ TEST_F(PaymentRows, RechargePaymentsMustAddUpToTheRecharge) {
                {{{"现金", "60"}, {"银行卡", "40"}}, "120", false, "现金:60|银行卡:40", 2}};
   for (const auto& c : cases) {
     TClientDataSet record, pays, rows;
-    Define(&record, {{"F_AutoID", ftInteger}, {"F_MONEY", ftCurrency}, {"F_TYPE", ftWideString}});
-    Define(&pays, {{"F_TYPE", ftWideString}, {"F_MONEY", ftCurrency}});
+    PaymentDefine(&record, {{"F_AutoID", ftInteger}, {"F_MONEY", ftCurrency}, {"F_TYPE", ftWideString}});
+    PaymentDefine(&pays, {{"F_TYPE", ftWideString}, {"F_MONEY", ftCurrency}});
     bill.Row(&record, {{"F_AutoID", 77}, {"F_MONEY", Money(c.recharge)}});
     for (const TPay& p : c.pays) bill.Row(&pays, {{"F_TYPE", Q(p.type)}, {"F_MONEY", Money(p.money)}});
     if (!c.ok) answers.Answer(ID::OK);

@@ -19,7 +19,6 @@
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 class ServicePrint : public TCheckoutServerSuite {
  protected:

@@ -18,7 +18,7 @@
 
 namespace {
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+void PrintFieldSelectorText(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 void FillPoints(TClientDataSet* ds) {
   FillTable(ds, {{"F_ID", ftString, 10}, {"F_NAME", ftString}, {"F_ORDERINDEX", ftInteger}, {"F_AVAILABLE", ftInteger}},

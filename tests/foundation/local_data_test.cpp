@@ -44,7 +44,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintLocalDataText(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The server methods that the download calls, each call recorded with its
 // plain arguments; the method named by FailAt fails instead.

@@ -29,7 +29,7 @@
 
 namespace {
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintLockFormText(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 struct TAccount {
   QString Password;

@@ -22,7 +22,7 @@
 
 namespace {
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintSearchFrameText(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The choices of a search condition, for the one base column the test uses.
 class TChoicesRule : public TServerRule {
@@ -34,14 +34,14 @@ class TChoicesRule : public TServerRule {
   }
 };
 
-void RegisterRules(TRuleRegistry& r) {
+void RegisterSearchRules(TRuleRegistry& r) {
   r.Class<TChoicesRule>(QStringLiteral("TSearchConditionRule")).Method(u"GetBase", &TChoicesRule::GetBase);
 }
 
 class SearchFrameTest : public TRoutineServerTest {
  protected:
   static void SetUpTestSuite() {
-    StartServer(RegisterRules);
+    StartServer(RegisterSearchRules);
     Sql(QStringLiteral(
         "CREATE TABLE T_SEARCHCHOICE (F_ORDER INTEGER, F_CARDKIND VARCHAR(20));"
         "INSERT INTO T_SEARCHCHOICE VALUES (1, 'VIP'), (2, '普通')"));

@@ -19,7 +19,7 @@
 
 namespace {
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintSyncCardText(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 struct TCard {
   QString Balance;

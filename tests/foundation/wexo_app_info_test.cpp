@@ -9,7 +9,7 @@
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString AppInfoUtf8(const char* text) { return QString::fromUtf8(text); }
 QString Cipher(const QString& plain, const QString& key = "quirm") {
   return TWexoSystem::ZarnEncry(plain, key);
 }
@@ -17,7 +17,7 @@ QString Cipher(const QString& plain, const QString& key = "quirm") {
 class WexoAppInfoTest : public ProgramFolderTest {
  protected:
   void Store(const char* section, const char* key, const QString& value) {
-    Ini("System.ini").WriteString(Utf8(section), Utf8(key), value);
+    Ini("System.ini").WriteString(AppInfoUtf8(section), AppInfoUtf8(key), value);
   }
 };
 
@@ -29,9 +29,9 @@ TEST_F(WexoAppInfoTest, EveryKeyReadsItsDefaultWithoutTheFile) {
     SCOPED_TRACE(row.Property);
     const auto key = static_cast<TWexoAppInfoKey>(i);
     if (row.Kind == TSettingKind::Text)
-      EXPECT_EQ(info.ReadText(key), Utf8(row.Default));
+      EXPECT_EQ(info.ReadText(key), AppInfoUtf8(row.Default));
     else
-      EXPECT_EQ(info.ReadInteger(key), Utf8(row.Default).toInt());
+      EXPECT_EQ(info.ReadInteger(key), AppInfoUtf8(row.Default).toInt());
   }
   EXPECT_EQ(info.DBUserName(), "SYSDBA");
   EXPECT_EQ(info.AutoBakDataBase(), 1);
@@ -190,10 +190,10 @@ TEST(WexoAppInfoVersion, FileVersionOfTheProgram) {
       {"1.2.3.4.5", false, ""},       {"1.70000", false, ""},     {"1.x", false, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
-    QCoreApplication::setApplicationVersion(Utf8(c.version));
+    QCoreApplication::setApplicationVersion(AppInfoUtf8(c.version));
     QString version = "stale";
     EXPECT_EQ(TWexoAppInfo().GetVersion(version), c.ok);
-    EXPECT_EQ(version, Utf8(c.text));
+    EXPECT_EQ(version, AppInfoUtf8(c.text));
   }
   QCoreApplication::setApplicationVersion(saved);
 }

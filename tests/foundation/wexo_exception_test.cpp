@@ -8,13 +8,8 @@
 #include "foundation/wexo_exception.h"
 #include "foundation/wexo_logger.h"
 #include "msg_form_capture.h"
+#include "platform/field.h"  // EDatabaseError, as the data layer raises it
 #include "program_folder.h"
-
-// A database error as the data layer raises it.
-class EDatabaseError : public std::runtime_error {
- public:
-  explicit EDatabaseError(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
 
 namespace {
 

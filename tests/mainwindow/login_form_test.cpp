@@ -30,7 +30,7 @@
 
 namespace {
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintLoginText(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class LoginFormTest : public TRoutineServerTest {
  protected:

@@ -8,7 +8,7 @@
 #include "platform_printers.h"
 
 namespace {
-Currency cur(const char* text) { return Currency::parse(QString::fromUtf8(text)); }
+Currency variantCur(const char* text) { return Currency::parse(QString::fromUtf8(text)); }
 const TDateTime Moment = TDateTime::EncodeDateTime(2024, 1, 5, 10, 30, 0);
 }  // namespace
 
@@ -29,7 +29,7 @@ TEST(Variant, KindsAndTheirNames) {
       {Variant(short(5)), TVarType::Integer, "Integer"},
       {Variant(5u), TVarType::Int64, "Int64"},
       {Variant(true), TVarType::Boolean, "Boolean"},
-      {Variant(cur("1.5")), TVarType::Currency, "Currency"},
+      {Variant(variantCur("1.5")), TVarType::Currency, "Currency"},
       {Variant(1.5), TVarType::Double, "Double"},
       {Variant(Moment), TVarType::DateTime, "Date"},
       {Variant(QByteArray("\x01\x02", 2)), TVarType::Bytes, "Array Of Byte"},
@@ -79,9 +79,9 @@ TEST(Variant, ConvertsBetweenKinds) {
       {Variant(int64_t(5000000000)), "5000000000", 5000000000, true, "5000000000", 5e9},
       {Variant(true), "True", -1, true, "-1", -1},
       {Variant(false), "False", 0, false, "0", 0},
-      {Variant(cur("2.5")), "2.5", 2, true, "2.5", 2.5},
-      {Variant(cur("-3.5")), "-3.5", -4, true, "-3.5", -3.5},
-      {Variant(cur("0.0001")), "0.0001", 0, true, "0.0001", 0.0001},
+      {Variant(variantCur("2.5")), "2.5", 2, true, "2.5", 2.5},
+      {Variant(variantCur("-3.5")), "-3.5", -4, true, "-3.5", -3.5},
+      {Variant(variantCur("0.0001")), "0.0001", 0, true, "0.0001", 0.0001},
       {Variant(0.1), "0.1", 0, true, "0.1", 0.1},
       {Variant(2.5), "2.5", 2, true, "2.5", 2.5},
       {Variant(-0.5), "-0.5", 0, true, "-0.5", -0.5},
@@ -96,7 +96,7 @@ TEST(Variant, ConvertsBetweenKinds) {
       EXPECT_EQ(c.v.toInt(), c.integer);
     }
     EXPECT_EQ(c.v.toBool(), c.boolean);
-    EXPECT_EQ(c.v.toCurrency(), cur(c.currency));
+    EXPECT_EQ(c.v.toCurrency(), variantCur(c.currency));
     EXPECT_DOUBLE_EQ(c.v.toDouble(), c.dbl);
   }
 }
@@ -210,7 +210,7 @@ TEST(Variant, BridgesToQVariantAndBack) {
       {Variant(int64_t(1) << 40), Variant(int64_t(1) << 40)},
       {Variant(true), Variant(true)},
       {Variant(2.5), Variant(2.5)},
-      {Variant(cur("12.3457")), Variant(12.3457)},  // Currency travels as a double
+      {Variant(variantCur("12.3457")), Variant(12.3457)},  // Currency travels as a double
       {Variant(Moment), Variant(Moment)},
       {Variant(QByteArray("ab")), Variant(QByteArray("ab"))},
   };
@@ -218,7 +218,7 @@ TEST(Variant, BridgesToQVariantAndBack) {
     SCOPED_TRACE(c.v.typeName().toStdString());
     EXPECT_EQ(Variant::fromQVariant(c.v.toQVariant()), c.back);
   }
-  EXPECT_EQ(Variant::fromQVariant(Variant(cur("12.3457")).toQVariant()).toCurrency(), cur("12.3457"));
+  EXPECT_EQ(Variant::fromQVariant(Variant(variantCur("12.3457")).toQVariant()).toCurrency(), variantCur("12.3457"));
   EXPECT_FALSE(Variant().toQVariant().isValid());
   EXPECT_TRUE(Variant::Null().toQVariant().isValid());
   EXPECT_TRUE(Variant::Null().toQVariant().isNull());
@@ -243,7 +243,7 @@ TEST(Variant, EqualityIsSameKindAndValue) {
   EXPECT_EQ(Variant(QStringLiteral("a")), Variant("a"));
   EXPECT_NE(Variant(int32_t(5)), Variant(int64_t(5)));
   EXPECT_NE(Variant(int32_t(5)), Variant(QStringLiteral("5")));
-  EXPECT_EQ(Variant(cur("1.50")), Variant(cur("1.5")));
+  EXPECT_EQ(Variant(variantCur("1.50")), Variant(variantCur("1.5")));
   EXPECT_NE(Variant(QString()), Variant::Null());
 }
 

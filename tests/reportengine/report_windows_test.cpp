@@ -39,7 +39,7 @@ void Drag(QWidget* w, QPoint from, QPoint to) {
   Mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
-QString PdfText(const QString& path) {
+QString WindowPdfText(const QString& path) {
   QProcess p;
   p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
   p.waitForFinished(30000);
@@ -74,7 +74,7 @@ TEST(ReportPreviewWindow, PagesZoomAndPdf) {
   const QString path = dir.filePath(QStringLiteral("bill.pdf"));
   answers.AnswerSaveFile(path);
   preview->btnPdf->click();
-  EXPECT_TRUE(PdfText(path).contains(u"果盘"_s));
+  EXPECT_TRUE(WindowPdfText(path).contains(u"果盘"_s));
 }
 
 TEST(ReportPreviewWindow, ATemplateThatFailsIsToldNotShown) {

@@ -122,7 +122,7 @@ TEST_F(WorkerMessageTest, ReservationMessagesMaskElevenDigitNumbersAndGoToThePus
 
 // ---- Waiting times ----
 
-TDateTime At(int h, int m) { return TDateTime::EncodeDateTime(2024, 5, 10, h, m, 0); }
+TDateTime MessagesAt(int h, int m) { return TDateTime::EncodeDateTime(2024, 5, 10, h, m, 0); }
 
 void Prior(TClientDataSet& d, std::initializer_list<std::vector<Variant>> rows) {
   FillTable(&d,
@@ -141,25 +141,25 @@ int SlotValue(TClientDataSet& h, const char* slot, const char* field) {
 TEST(WaitingTimesTest, GrowingPredictionsAreKeptAndGoneSlotsDropped) {
   TClientDataSet h;
   TClientDataSet prior;
-  Prior(prior, {{"CW1", 20, "G1", "101", "随意", At(19, 50)}, {"CW2", 5, "G1", "102", "女", At(19, 58)}});
-  MergeWaitingTimes(h, &prior, At(20, 0), 10);
+  Prior(prior, {{"CW1", 20, "G1", "101", "随意", MessagesAt(19, 50)}, {"CW2", 5, "G1", "102", "女", MessagesAt(19, 58)}});
+  MergeWaitingTimes(h, &prior, MessagesAt(20, 0), 10);
   EXPECT_TRUE(h.IsEmpty());  // first seen: grown by 0
   EXPECT_EQ(SlotValue(h, "CW1", "F_ADDTIME"), 0);
   EXPECT_EQ(SlotValue(h, "CW1", "F_CURTIME"), -1);
   EXPECT_EQ(SlotValue(h, "CW1", "F_WAITINGTIMES"), 10);
 
-  Prior(prior, {{"CW1", 40, "G1", "101", "随意", At(19, 50)}});
-  MergeWaitingTimes(h, &prior, At(20, 5), 10);
+  Prior(prior, {{"CW1", 40, "G1", "101", "随意", MessagesAt(19, 50)}});
+  MergeWaitingTimes(h, &prior, MessagesAt(20, 5), 10);
   ASSERT_EQ(h.RecordCount(), 1);  // the filter keeps the grown slot
   EXPECT_EQ(SlotValue(h, "CW1", "F_CURTIME"), 25);
   EXPECT_EQ(SlotValue(h, "CW1", "F_ADDTIME"), 15);
   EXPECT_EQ(SlotValue(h, "CW2", "F_ADDTIME"), -999);  // no longer waiting
 
-  MergeWaitingTimes(h, &prior, At(20, 6), 20);
+  MergeWaitingTimes(h, &prior, MessagesAt(20, 6), 20);
   EXPECT_TRUE(h.IsEmpty());
 
   TClientDataSet closed;
-  MergeWaitingTimes(h, &closed, At(20, 7), 10);
+  MergeWaitingTimes(h, &closed, MessagesAt(20, 7), 10);
   h.SetFiltered(false);
   EXPECT_EQ(h.RecordCount(), 0);
 }
@@ -172,7 +172,7 @@ TEST_F(WaitingWarningTest, TheWarningShowsOnlyGrownSlots) {
   ReplaceShopParameter(std::move(p));
   FillTable(FModule.cdsVGoodsList, {{"F_ID", ftWideString, 30}, {"F_NAME", ftWideString, 50}}, {{"G1", "足浴"}});
   TClientDataSet prior;
-  Prior(prior, {{"CW1", 20, "G1", "101", "随意", At(19, 50)}, {"CW2", 30, "G1", "102", "女", At(19, 55)}});
+  Prior(prior, {{"CW1", 20, "G1", "101", "随意", MessagesAt(19, 50)}, {"CW2", 30, "G1", "102", "女", MessagesAt(19, 55)}});
   int shown = 0;
   QStringList rooms;
   ShowWaitingTimeOutHook = [&](TWaitingTimeOutForm& f) {
@@ -186,7 +186,7 @@ TEST_F(WaitingWarningTest, TheWarningShowsOnlyGrownSlots) {
   ShowWaitingTimeOut(&prior);
   EXPECT_EQ(shown, 0);
   SetNow(FNow.IncMinute(5));
-  Prior(prior, {{"CW1", 40, "G1", "101", "随意", At(19, 50)}, {"CW2", 26, "G1", "102", "女", At(19, 55)}});
+  Prior(prior, {{"CW1", 40, "G1", "101", "随意", MessagesAt(19, 50)}, {"CW2", 26, "G1", "102", "女", MessagesAt(19, 55)}});
   ShowWaitingTimeOut(&prior);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(rooms, QStringList{QStringLiteral("101")});

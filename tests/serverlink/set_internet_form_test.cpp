@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kDownloadFailed =
+const QString kInternetDownloadFailed =
     QStringLiteral(u"网络出错,下载失败。请检查您的电脑是否能正常上网(请打开网址") +
     QStringLiteral("www.lanzhousoft.com") + QStringLiteral(u"检查能否正常上网)");
 
@@ -27,11 +27,11 @@ TEST_F(SetInternetFormTest, GetHttpFileSavesTheBodyOrReportsWhyNot) {
       {"blank address", QStringLiteral("  "), TRelayWebPeer::Style::Page, false,
        QStringLiteral(u"参数出错,请检查!")},
       {"nobody listens", DeadUrl() + QStringLiteral("/GetIP.asp"), TRelayWebPeer::Style::Page, false,
-       kDownloadFailed},
+       kInternetDownloadFailed},
       {"status 500", Peer.BaseUrl() + QStringLiteral("/GetIP.asp"), TRelayWebPeer::Style::ServerError, false,
-       kDownloadFailed},
+       kInternetDownloadFailed},
       {"no http address", QStringLiteral("relay.example/GetIP.asp"), TRelayWebPeer::Style::Page, false,
-       kDownloadFailed},
+       kInternetDownloadFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,14 +128,14 @@ TEST_F(SetInternetFormTest, AnUnreachableRelayShowsTheFailureOnceAndAnswersNothi
   EXPECT_EQ(form.GetInternetIP(QStringLiteral("C001"), QStringLiteral("pw1"), dead), QString());
   EXPECT_EQ(form.GetLocalInternetIP(dead), QString());
   EXPECT_FALSE(form.SetInternetIP(QStringLiteral("C001"), QStringLiteral("pw1"), dead, QStringLiteral(":1")));
-  EXPECT_EQ(Shown(), QStringList(3, QStringLiteral("box:") + kDownloadFailed));
+  EXPECT_EQ(Shown(), QStringList(3, QStringLiteral("box:") + kInternetDownloadFailed));
 
   QString message;
   EXPECT_FALSE(form.SetInternetIPNoMsgbox(QStringLiteral("C001"), QStringLiteral("pw1"), dead,
                                           QStringLiteral(":1"), message));
-  EXPECT_EQ(message, kDownloadFailed);
+  EXPECT_EQ(message, kInternetDownloadFailed);
   EXPECT_EQ(form.GetLocalInternetIPNoMsgbox(dead, message), QString());
-  EXPECT_EQ(message, kDownloadFailed);
+  EXPECT_EQ(message, kInternetDownloadFailed);
   EXPECT_EQ(Shown().size(), 3);
 }
 

@@ -46,15 +46,15 @@ QByteArray AllBytes() {
 
 // Chinese text, XML's own characters, line breaks, tabs and a character
 // outside the basic plane.
-const QString Odd = QStringLiteral("岚舟 <&>\"' 足浴\r\n\t第二行 \U0001F375 ①");
+const QString XmlOdd = QStringLiteral("岚舟 <&>\"' 足浴\r\n\t第二行 \U0001F375 ①");
 
 const std::vector<std::vector<Variant>> Rows = {
-    {Variant(QStringLiteral("足浴")), Variant(Odd), Variant(int32_t(12)), Variant(305),
+    {Variant(QStringLiteral("足浴")), Variant(XmlOdd), Variant(int32_t(12)), Variant(305),
      Variant(int64_t(1) << 40), Variant(1), Variant(true), Variant(0.1), Variant(Currency::fromRaw(1285000)),
      Variant(Currency::fromRaw(-5)), Variant(TDateTime::EncodeDate(2024, 3, 1)),
      Variant(TDateTime::EncodeTime(10, 30, 15, 250)),
      Variant(TDateTime::EncodeDateTime(1850, 6, 15, 13, 45, 30, 500)),
-     Variant(QString(3000, QChar(u'钟')) + Odd), Variant(AllBytes())},
+     Variant(QString(3000, QChar(u'钟')) + XmlOdd), Variant(AllBytes())},
     // Empty values: not null.
     {Variant(QString()), Variant(QString()), Variant(int32_t(0)), Variant(0), Variant(int64_t(0)), Variant(0),
      Variant(false), Variant(0.0), Variant(Currency()), Variant(Currency()), Variant(TDateTime()),

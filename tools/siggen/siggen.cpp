@@ -393,17 +393,19 @@ int main(int argc, char** argv) {
       ss << "};\n";
     }
   }
-  ss << "const TMethodSignature methods[] = {\n";
+  // Names of the file's own, so that the tables build together in one unit.
+  const QString id = fileId(input);
+  ss << "const TMethodSignature methods_" << id << "[] = {\n";
   for (const Class& c : classes)
     for (const Method& m : c.methods)
       ss << "    {u\"" << c.server << "\", u\"" << m.name << "\", p_" << c.server << "_" << m.name << ", "
          << m.params.size() << ", " << kindEnum(m.result) << "},\n";
   ss << "};\n";
-  const QString id = fileId(input);
-  ss << "const TSignatureFile file{u\"" << source << "\", methods, sizeof(methods) / sizeof(methods[0])};\n"
+  ss << "const TSignatureFile file_" << id << "{u\"" << source << "\", methods_" << id << ", sizeof(methods_" << id
+     << ") / sizeof(methods_" << id << "[0])};\n"
      << "}  // namespace\n\n"
      << "// Referenced from the generated index so that the linker keeps it.\n"
-     << "const TSignatureFile& SignatureFile_" << id << "() { return file; }\n";
+     << "const TSignatureFile& SignatureFile_" << id << "() { return file_" << id << "; }\n";
 
   if (client) {
     writeFile(args[3], h);

@@ -18,7 +18,7 @@ using namespace Reception;
 
 namespace {
 
-QString S(const QString& v) { return NotNullText(v); }
+QString ReceiveText(const QString& v) { return NotNullText(v); }
 
 // Lookup kinds of open bills.
 enum TPriorType { ByRoom = 1, ByHandBrand = 2, ByJoin = 3, ByBill = 4, ByWorker = 5 };
@@ -37,7 +37,7 @@ QString PriorCondition(int kind, const QString& id, std::vector<Variant>& params
       break;
     default: return QString();
   }
-  params.emplace_back(S(id));
+  params.emplace_back(ReceiveText(id));
   return QString::fromUtf16(sql);
 }
 
@@ -86,7 +86,7 @@ QString Reception::BillSelect() {
 
 QString Reception::ShopParameter(TDatabase& db, const QString& shop, const QString& id) {
   return db.Scalar(QStringLiteral("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_ID = ? AND F_SHOPID = ?"),
-                   {id, S(shop)})
+                   {id, ReceiveText(shop)})
       .toString()
       .trimmed();
 }
@@ -151,7 +151,7 @@ void Reception::CollectShops(TDatabase& db, const TDataPacket& delta, QStringLis
 }
 
 QString Reception::ShopOfBill(TDatabase& db, const QString& receiveID) {
-  return db.Scalar(QStringLiteral("SELECT F_SHOPID FROM T_RECEIVE WHERE F_ID = ?"), {S(receiveID)}).toString();
+  return db.Scalar(QStringLiteral("SELECT F_SHOPID FROM T_RECEIVE WHERE F_ID = ?"), {ReceiveText(receiveID)}).toString();
 }
 
 // ---- reads of bills ------------------------------------------------------
@@ -160,7 +160,7 @@ QString Reception::ShopOfBill(TDatabase& db, const QString& receiveID) {
 Variant srv::TReceiveRule::GetByID(const QString& aID) {
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_RECEIVE");
-  return Bills(Packets(), BillSelect() + QStringLiteral("WHERE r.F_ID = ?"), {Variant(S(aID))}, o);
+  return Bills(Packets(), BillSelect() + QStringLiteral("WHERE r.F_ID = ?"), {Variant(ReceiveText(aID))}, o);
 }
 
 // The bills of a comma list of ids (plain or quoted, each bound); the
@@ -242,7 +242,7 @@ Variant srv::TReceiveRule::GetNotCheckOutHandBrandAddFlag(const QString& aShopID
 Variant srv::TReceiveRule::GetNotCheckOutID(const QString& aShopID, const QString& aID, bool aGetIsCheckOut) {
   std::vector<Variant> params;
   const QString shop = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopID, params);
-  params.emplace_back(S(aID));
+  params.emplace_back(ReceiveText(aID));
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_RECEIVE");
   return Bills(Packets(), BillSelect() + QStringLiteral("WHERE %1 AND r.F_ID = ?%2")
@@ -314,7 +314,7 @@ Variant srv::TReceiveRule::GetReceivePerpayByID(const QString& aID) {
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_RECEIVEPREPAY");
   return Packets().Query(QStringLiteral("SELECT * FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = ? ORDER BY F_ID"),
-                         {Variant(S(aID))}, o);
+                         {Variant(ReceiveText(aID))}, o);
 }
 
 // Prepayments only on open bills; an amount of 0 is refused.
@@ -332,7 +332,7 @@ void srv::TReceiveRule::SaveReceivePrepay(const Variant& delta, int& oErrorCount
       const QString id = bill < 0 ? QString() : row.Values[size_t(bill)].toString();
       const QVariant open = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ID = ? AND ") +
                                             QString::fromUtf16(OpenBill),
-                                        {S(id)});
+                                        {ReceiveText(id)});
       if (open.toInt() == 0) throw EApplyError(QStringLiteral("接待单[%1]不存在或已结账").arg(id));
       if (money < 0 || row.Values[size_t(money)].isEmptyOrNull() || row.Values[size_t(money)].toCurrency() == Currency(0))
         throw EApplyError(QStringLiteral("预付金额不能为0"));
@@ -351,7 +351,7 @@ Variant srv::TReceiveRule::GetHangReceiveByReceiveID(const QString& pvReceiveID)
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_HANGRECEIVE");
   return Packets().Query(HangSelect + QStringLiteral("WHERE h.F_RECEIVEID = ? ORDER BY h.F_DATETIME, h.F_ID"),
-                         {Variant(S(pvReceiveID))}, o);
+                         {Variant(ReceiveText(pvReceiveID))}, o);
 }
 
 Variant srv::TReceiveRule::GetHangReceiveByRoomID(const QString& pvRoomID) {
@@ -359,7 +359,7 @@ Variant srv::TReceiveRule::GetHangReceiveByRoomID(const QString& pvRoomID) {
   o.keyTable = QStringLiteral("T_HANGRECEIVE");
   return Packets().Query(HangSelect + QStringLiteral("JOIN T_RECEIVE r ON r.F_ID = h.F_RECEIVEID WHERE r.F_ROOMID = ? "
                                                      "AND h.F_ISCANCELED = 0 ORDER BY h.F_DATETIME, h.F_ID"),
-                         {Variant(S(pvRoomID))}, o);
+                         {Variant(ReceiveText(pvRoomID))}, o);
 }
 
 // The shop's valid hang records.
@@ -402,7 +402,7 @@ bool srv::TReceiveRule::AddHangReceive(const QString& pvReceiveID, const Variant
     TWriteTransaction tx(Db());
     QSqlQuery q = Db().Exec(QStringLiteral("SELECT r.F_ROOMID, r.F_SHOPID FROM T_RECEIVE r WHERE r.F_ID = ? AND ") +
                                 QString::fromUtf16(OpenBill),
-                            {S(pvReceiveID)});
+                            {ReceiveText(pvReceiveID)});
     if (!q.next()) return Fail(oMessage, QStringLiteral("接待单[%1]不存在或已结账").arg(pvReceiveID));
     room = q.value(0).toString();
     shop = q.value(1).toString();
@@ -417,13 +417,13 @@ bool srv::TReceiveRule::AddHangReceive(const QString& pvReceiveID, const Variant
     }
     const int valid = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_HANGRECEIVE WHERE F_RECEIVEID = ? AND "
                                                  "F_ISCANCELED = 0 AND (F_CANCELID IS NULL OR F_CANCELID = '')"),
-                                  {S(pvReceiveID)})
+                                  {ReceiveText(pvReceiveID)})
                             .toInt();
     if (valid + added > 1) return Fail(oMessage, QStringLiteral("接待单已有有效的挂单记录"));
     Packets().ApplyDelta(QStringLiteral("T_HANGRECEIVE"), p);
     if (pvEmptyRoom && !room.isEmpty())
       Db().Exec(QStringLiteral("UPDATE T_RECEIVE SET F_ROOMID = NULL, F_UPDATETIME = ? WHERE F_ID = ?"),
-                {ServerNowValue(Db()), S(pvReceiveID)});
+                {ServerNowValue(Db()), ReceiveText(pvReceiveID)});
     tx.Commit();
   } catch (const std::exception& e) {
     return Fail(oMessage, QString::fromUtf8(e.what()));
@@ -447,7 +447,7 @@ namespace {
 bool ValidHang(TDatabase& db, const QString& id, QString& oMessage) {
   const QVariant n = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_HANGRECEIVE WHERE F_ID = ? AND F_ISCANCELED = 0 "
                                               "AND (F_CANCELID IS NULL OR F_CANCELID = '')"),
-                               {S(id)});
+                               {ReceiveText(id)});
   if (n.toInt() > 0) return true;
   oMessage = QStringLiteral("挂单记录[%1]不存在或已取消").arg(id);
   return false;
@@ -461,7 +461,7 @@ bool srv::TReceiveRule::CancelHangReceive(const QString& pvID, const QString& pv
   if (!ValidHang(Db(), pvID, oMessage)) return false;
   const int n = Changed(Db(), QStringLiteral("UPDATE T_HANGRECEIVE SET F_ISCANCELED = 1, F_CANCELID = ?, F_CANCELREASON = ?, "
                                              "F_CANCELUSERID = ?, F_CANCELDATETIME = ? WHERE F_ID = ? AND F_ISCANCELED = 0"),
-                        {QStringLiteral("C-") + pvID, S(pvCancelReason), S(pvUserId), ServerNowValue(Db()), S(pvID)});
+                        {QStringLiteral("C-") + pvID, ReceiveText(pvCancelReason), ReceiveText(pvUserId), ServerNowValue(Db()), ReceiveText(pvID)});
   if (n == 0) return Fail(oMessage, QStringLiteral("挂单记录[%1]不存在或已取消").arg(pvID));
   RegenerateRoomSnapshot(Db(), pvShopId);
   BroadcastToChannel(QStringLiteral("1"));
@@ -471,7 +471,7 @@ bool srv::TReceiveRule::CancelHangReceive(const QString& pvID, const QString& pv
 bool srv::TReceiveRule::ModifyHangReceive(const QString& pvID, const QString& pvNewReason, QString& oMessage) {
   oMessage.clear();
   if (!ValidHang(Db(), pvID, oMessage)) return false;
-  Changed(Db(), QStringLiteral("UPDATE T_HANGRECEIVE SET F_REASON = ? WHERE F_ID = ?"), {S(pvNewReason), S(pvID)});
+  Changed(Db(), QStringLiteral("UPDATE T_HANGRECEIVE SET F_REASON = ? WHERE F_ID = ?"), {ReceiveText(pvNewReason), ReceiveText(pvID)});
   return true;
 }
 
@@ -481,7 +481,7 @@ bool srv::TReceiveRule::ModifyHangReceiveWorker(const QString& pvID, const QStri
   const QString worker = pvNewWorker.trimmed();
   if (worker.isEmpty() || worker == u"男" || worker == u"女" || worker == u"随意")
     return Fail(oMessage, QStringLiteral("工号[%1]非法!!").arg(worker));
-  Changed(Db(), QStringLiteral("UPDATE T_HANGRECEIVE SET F_WORKER = ? WHERE F_ID = ?"), {worker, S(pvID)});
+  Changed(Db(), QStringLiteral("UPDATE T_HANGRECEIVE SET F_WORKER = ? WHERE F_ID = ?"), {worker, ReceiveText(pvID)});
   return true;
 }
 
@@ -492,20 +492,20 @@ bool srv::TReceiveRule::ModifyHangReceiveWorker(const QString& pvID, const QStri
 bool srv::TReceiveRule::SetHandBrandLockingState(const QString& aHandBrandID, bool aIsLock) {
   const int n = Changed(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_ISLOCKING = ? WHERE F_HANDBRANDID = ? AND "
                                              "(F_CHECKOUTID IS NULL OR F_CHECKOUTID = '')"),
-                        {aIsLock ? 1 : 0, S(aHandBrandID)});
+                        {aIsLock ? 1 : 0, ReceiveText(aHandBrandID)});
   return n > 0;
 }
 
 bool srv::TReceiveRule::GetHandBrandLockingState(const QString& aHandBrandID) {
   return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_HANDBRANDID = ? AND r.F_ISLOCKING = 1 "
                                     "AND ") + QString::fromUtf16(OpenBill),
-                     {S(aHandBrandID)})
+                     {ReceiveText(aHandBrandID)})
              .toInt() > 0;
 }
 
 bool srv::TReceiveRule::GetHandBrandLockingStateByReceiveID(const QString& aReceiveID) {
   return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ID = ? AND r.F_ISLOCKING = 1"),
-                     {S(aReceiveID)})
+                     {ReceiveText(aReceiveID)})
              .toInt() > 0;
 }
 
@@ -637,7 +637,7 @@ bool srv::TReceiveRule::CheckReceiveTimingMoneyOutnumberLocking(const QString& a
     tx.Commit();
   }
   return Db().Scalar(QStringLiteral("SELECT COALESCE(F_RecieveLockingState, 0) FROM T_RECEIVE WHERE F_ID = ?"),
-                     {S(aReceiveID)})
+                     {ReceiveText(aReceiveID)})
              .toInt() == 1;
 }
 
@@ -645,10 +645,10 @@ bool srv::TReceiveRule::CheckReceiveTimingMoneyOutnumberLocking(const QString& a
 bool srv::TReceiveRule::CancelReceiveTimingMoneyOutnumberLocking(const QString& aReceiveID) {
   return Changed(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_RecieveLockingState = 2, F_RecieveLockingTime = ? WHERE F_ID = ? "
                                       "AND F_RecieveLockingState = 1"),
-                 {ServerNowValue(Db()), S(aReceiveID)}) > 0;
+                 {ServerNowValue(Db()), ReceiveText(aReceiveID)}) > 0;
 }
 
 bool srv::TReceiveRule::ResetReceiveTimingMoneyOutnumberLocking(const QString& aReceiveID) {
   return Changed(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_RecieveLockingState = 0, F_RecieveLockingTime = ? WHERE F_ID = ?"),
-                 {ServerNowValue(Db()), S(aReceiveID)}) > 0;
+                 {ServerNowValue(Db()), ReceiveText(aReceiveID)}) > 0;
 }

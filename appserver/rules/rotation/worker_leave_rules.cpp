@@ -1,6 +1,6 @@
 // The server side of technicians' leave: the requests of a period or a
 // technician, one request, its save and delete, the overlap test and
-// whether a technician is on leave now. Values are always bound.
+// whether a technician is on leave now. LeaveValues are always bound.
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -17,7 +17,7 @@ const QString LeaveSelect = QStringLiteral(
     "SELECT l.*, w.F_ID AS F_SHOWWORKERID, w.F_NAME AS F_LINKWORKERNAME FROM T_WORKERLEAVE l "
     "LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = l.F_WORKERID WHERE ");
 
-Variant When(TDatabase& db, const QString& text) {
+Variant LeaveWhen(TDatabase& db, const QString& text) {
   TDateTime dt;
   if (!TDateTime::TryStrToDateTime(text, &dt) && !TDateTime::TryStrToDate(text, &dt))
     throw std::runtime_error(("日期格式错误: " + text).toStdString());
@@ -26,21 +26,21 @@ Variant When(TDatabase& db, const QString& text) {
 
 Variant Now(TDatabase& db) { return Variant::fromQVariant(ServerNowValue(db)); }
 
-QVariantList Values(const std::vector<Variant>& params) {
+QVariantList LeaveValues(const std::vector<Variant>& params) {
   QVariantList out;
   for (const Variant& v : params) out << (v.isNull() ? QVariant() : v.toQVariant());
   return out;
 }
 
 bool Exists(TDatabase& db, const QString& where, const std::vector<Variant>& params) {
-  return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_WORKERLEAVE WHERE ") + where, Values(params)).toInt() > 0;
+  return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_WORKERLEAVE WHERE ") + where, LeaveValues(params)).toInt() > 0;
 }
 
 }  // namespace
 
 // Requests that overlap the period, of the shop (all shops for an empty one).
 Variant srv::TWorkerLeaveRule::GetBetweenDate(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
-  std::vector<Variant> p{When(Db(), aEndDate), When(Db(), aStartDate)};
+  std::vector<Variant> p{LeaveWhen(Db(), aEndDate), LeaveWhen(Db(), aStartDate)};
   const QString shop = ShopCondition(QStringLiteral("l.F_SHOPID"), aShopID, p);
   return Packets().Query(LeaveSelect + QStringLiteral("l.F_BEGINTIME <= ? AND l.F_ENDTIME >= ? AND ") + shop +
                              QStringLiteral(" ORDER BY l.F_BEGINTIME, l.F_AUTOID"),
@@ -76,7 +76,7 @@ void srv::TWorkerLeaveRule::Save(const Variant& aDelta, int& oErrorCount, QStrin
 // up to its actual end).
 bool srv::TWorkerLeaveRule::CheckIsCorssed(const QString& aStartDate, const QString& aEndDate, const QString& aWorkerID) {
   return Exists(Db(), QStringLiteral("F_WORKERID = ? AND F_BEGINTIME <= ? AND COALESCE(F_ENDLEAVETIME, F_ENDTIME) >= ?"),
-                {Variant(NotNullText(aWorkerID)), When(Db(), aEndDate), When(Db(), aStartDate)});
+                {Variant(NotNullText(aWorkerID)), LeaveWhen(Db(), aEndDate), LeaveWhen(Db(), aStartDate)});
 }
 
 Variant srv::TWorkerLeaveRule::GetUnLeaveByWorkerId(const QString& aWorkerId, const QString& aShopId) {

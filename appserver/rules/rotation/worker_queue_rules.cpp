@@ -29,7 +29,7 @@ std::vector<Variant> Params(std::initializer_list<QString> values) {
 }
 
 // The bound values of Db().Exec / Db().Scalar.
-QVariantList Values(const std::vector<Variant>& params) {
+QVariantList QueueValues(const std::vector<Variant>& params) {
   QVariantList out;
   for (const Variant& v : params) out << (v.isNull() ? QVariant() : v.toQVariant());
   return out;
@@ -51,14 +51,14 @@ QString ListCondition(const QString& column, const QString& list, std::vector<Va
 }
 
 int Affected(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
-  QSqlQuery q = db.Exec(sql, Values(params));
+  QSqlQuery q = db.Exec(sql, QueueValues(params));
   const int n = q.numRowsAffected();
   q.finish();
   return n;
 }
 
 QString Text(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
-  return db.Scalar(sql, Values(params)).toString();
+  return db.Scalar(sql, QueueValues(params)).toString();
 }
 
 Variant DateParam(TDatabase& db, const QString& text) {
@@ -279,7 +279,7 @@ void srv::TWorkerQueueRule::GetWorkerState(const QString& aShopID, const QString
   std::vector<Variant> p = Params({aWorkerId, aHeadShipId});
   const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_WORKERSTATE, F_QUEUESTATE, F_ISOVERTIME FROM T_WORKERQUEUE "
-                                         "WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c, Values(p));
+                                         "WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c, QueueValues(p));
   oWorkerState = oQueueState = QString();
   oIsOverTime = false;
   if (q.next()) {
@@ -293,7 +293,7 @@ QString srv::TWorkerQueueRule::GetHeadShipListsByWorkerId(const QString& aShopId
   std::vector<Variant> p = Params({aWorkerId});
   const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopId, p);
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_HEADSHIPID FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND ") + c +
-                              QStringLiteral(" ORDER BY F_HEADSHIPID"), Values(p));
+                              QStringLiteral(" ORDER BY F_HEADSHIPID"), QueueValues(p));
   QStringList out;
   while (q.next()) out << q.value(0).toString();
   return out.join(u',');
@@ -315,7 +315,7 @@ QString srv::TWorkerQueueRule::GetFirstWorkerByHeadShip(const QString& aReceiveI
   sql += QStringLiteral(" AND q.F_WORKERID NOT IN (SELECT F_WORKERID FROM T_DONTWORKER WHERE F_RECEIVEID = ? "
                         "AND F_WORKERID IS NOT NULL) ORDER BY q.F_WORKERSTATE, q.F_CURRENTINDEX");
   p.push_back(Variant(NotNullText(aReceiveID)));
-  QSqlQuery q = Db().Exec(sql, Values(p));
+  QSqlQuery q = Db().Exec(sql, QueueValues(p));
   while (q.next())
     if (aHeadShipTrait < 1 || (q.value(1).toInt() & aHeadShipTrait) == aHeadShipTrait) return q.value(0).toString();
   return QString();
@@ -413,7 +413,7 @@ int srv::TWorkerQueueRule::GetTurnTimeByGoodsId(const QString& aId) {
 // Timed: the item starts its clock (start minutes above 0).
 bool srv::TWorkerQueueRule::GetIsSmallGoods(const QString& aGoodsId, bool& oIsTimeGoods) {
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT COALESCE(F_ISSMALL, 0), COALESCE(F_STARTTIMES, 0) FROM T_GOODS WHERE F_ID = ?"),
-                          Values(Params({aGoodsId})));
+                          QueueValues(Params({aGoodsId})));
   oIsTimeGoods = false;
   if (!q.next()) return false;
   oIsTimeGoods = q.value(1).toDouble() > 0;
@@ -421,7 +421,7 @@ bool srv::TWorkerQueueRule::GetIsSmallGoods(const QString& aGoodsId, bool& oIsTi
 }
 
 TDateTime srv::TWorkerQueueRule::GetReceiveDateTimeById(const QString& aReceidId, bool, QString& oRoomID) {
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_DATETIME, F_ROOMID FROM T_RECEIVE WHERE F_ID = ?"), Values(Params({aReceidId})));
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_DATETIME, F_ROOMID FROM T_RECEIVE WHERE F_ID = ?"), QueueValues(Params({aReceidId})));
   oRoomID.clear();
   if (!q.next()) return ServerNow();
   oRoomID = q.value(1).toString();
@@ -641,7 +641,7 @@ Variant srv::TConsumeRule::GetRoomHaveHeadShipWorker(const QString& aRoomID) {
 bool srv::TReceiveRule::AddDontWorkerByConsumeWorkerID(const QString& aConsumeWorkerID, const QString& aWorkerID) {
   TWriteTransaction tx(Db());
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT cw.F_RECEIVEID, r.F_ROOMID FROM T_CONSUMEWORKER cw LEFT JOIN T_RECEIVE r "
-                                         "ON r.F_ID = cw.F_RECEIVEID WHERE cw.F_ID = ?"), Values(Params({aConsumeWorkerID})));
+                                         "ON r.F_ID = cw.F_RECEIVEID WHERE cw.F_ID = ?"), QueueValues(Params({aConsumeWorkerID})));
   if (!q.next()) return false;
   const QString bill = q.value(0).toString(), room = q.value(1).toString();
   q.finish();

@@ -55,7 +55,7 @@ QString& LastHintText() {
   return s;
 }
 
-bool IsOpen(TClientDataSet* ds) { return ds != nullptr && ds->Active(); }
+bool SharedIsOpen(TClientDataSet* ds) { return ds != nullptr && ds->Active(); }
 
 void RemoveFilter(TClientDataSet* ds) {
   ds->SetFiltered(false);
@@ -64,7 +64,7 @@ void RemoveFilter(TClientDataSet* ds) {
 
 QString LookupText(TClientDataSet* ds, const QString& keys, const std::vector<Variant>& values,
                    const QString& result) {
-  if (!IsOpen(ds) || ds->FindField(result) == nullptr) return QString();
+  if (!SharedIsOpen(ds) || ds->FindField(result) == nullptr) return QString();
   const Variant v = ds->Lookup(keys, values, result);
   return v.isEmptyOrNull() ? QString() : v.toString();
 }
@@ -91,7 +91,7 @@ QString GetLoginWorkerArchivesID() {
 QString GetMinisterHeadship(const QString& aHeadshipID, const QString& aShopID) {
   if (CdsDSSM == nullptr || aHeadshipID.isEmpty()) return QString();
   TClientDataSet* ds = CdsDSSM->cdsMinisterHeadship;
-  if (!IsOpen(ds) || ds->IsEmpty()) return QString();
+  if (!SharedIsOpen(ds) || ds->IsEmpty()) return QString();
   if (!ds->Lookup(QStringLiteral("F_MINISTERHEADSHIPID"), Variant(aHeadshipID), QStringLiteral("F_MINISTERHEADSHIPID"))
            .isEmptyOrNull())
     return aHeadshipID;
@@ -104,7 +104,7 @@ QString GetMinisterHeadship(const QString& aHeadshipID, const QString& aShopID) 
 QString GetTechnicianHeadshipIDs() {
   if (BaseDSSM == nullptr) return QString();
   TClientDataSet* ds = BaseDSSM->cdsT_HEADSHIP;
-  if (!IsOpen(ds)) return QString();
+  if (!SharedIsOpen(ds)) return QString();
   QStringList ids;
   ds->SetFilter(QStringLiteral("F_TYPE = 1"));
   ds->SetFiltered(true);
@@ -121,7 +121,7 @@ QString GetTechnicianHeadshipIDs() {
 QString GetHandBrandID(const QString& aValue, const QString& aShopID) {
   if (aValue.isEmpty() || CdsDSSM == nullptr) return QString();
   TClientDataSet* ds = CdsDSSM->cdsHandBrand;
-  if (!IsOpen(ds)) return QString();
+  if (!SharedIsOpen(ds)) return QString();
   if (!aShopID.isEmpty())
     return LookupText(ds, QStringLiteral("F_SHOWID;F_SHOPID"), {Variant(aValue), Variant(aShopID)},
                       QStringLiteral("F_ID"));
@@ -137,12 +137,12 @@ QString GetHandBrandID(const QString& aValue, const QString& aShopID) {
 int GetGoodsStartTimes(const QString& aGoodsID, const QString& aTime, TClientDataSet* aGoods,
                        TClientDataSet* aPeriods) {
   int result = 0;
-  if (IsOpen(aGoods)) {
+  if (SharedIsOpen(aGoods)) {
     aGoods->SetFiltered(false);
     if (aGoods->Locate(QStringLiteral("F_ID"), Variant(aGoodsID)))
       result = aGoods->FieldByName(QStringLiteral("F_STARTTIMES"))->AsInteger();
   }
-  if (!SystemParameter.IsUserGoodsTime || !IsOpen(aPeriods)) return result;
+  if (!SystemParameter.IsUserGoodsTime || !SharedIsOpen(aPeriods)) return result;
   aPeriods->SetFilter(QStringLiteral("F_GOODSID = ") + QuotedFilterText(aGoodsID));
   aPeriods->SetFiltered(true);
   try {
@@ -284,7 +284,7 @@ void LimitDateRange(QWidget* aStartEdit, QWidget* aEndEdit, int aDays, bool aSta
 }
 
 bool IsRecentGatheringOver(TClientDataSet* aDataSet, const QString& aReceiveID, Currency aLimit, int aMinutes) {
-  if (!IsOpen(aDataSet)) return Currency() >= aLimit;
+  if (!SharedIsOpen(aDataSet)) return Currency() >= aLimit;
   const TDateTime from = RoutineNow().IncMinute(-aMinutes);
   aDataSet->SetFilter(QStringLiteral("F_ENTERDATETIME >= ") + QuotedFilterText(from.toDateTimeString()) +
                       QStringLiteral(" and F_RECEIVEID = ") + QuotedFilterText(aReceiveID));
@@ -382,7 +382,7 @@ void SetDataSetControls(TClientDataSet* aDataSet, bool aEnable) {
 }
 
 void MoveRecordOrder(TClientDataSet* aDataSet, bool aUp, const QString& aKeyField, const QString& aOrderField) {
-  if (!IsOpen(aDataSet) || aDataSet->IsEmpty()) return;
+  if (!SharedIsOpen(aDataSet) || aDataSet->IsEmpty()) return;
   const int recNo = aDataSet->RecNo();
   if (aUp ? recNo <= 1 : recNo >= aDataSet->RecordCount()) return;
   TField* key = aDataSet->FieldByName(aKeyField);
@@ -403,7 +403,7 @@ void MoveRecordOrder(TClientDataSet* aDataSet, bool aUp, const QString& aKeyFiel
 }
 
 QString NextNumericCode(TClientDataSet* aDataSet, const QString& aFieldName) {
-  if (!IsOpen(aDataSet)) return QStringLiteral("1");
+  if (!SharedIsOpen(aDataSet)) return QStringLiteral("1");
   TField* f = aDataSet->FieldByName(aFieldName);
   bool any = false;
   qlonglong best = 0;
@@ -425,7 +425,7 @@ QString NextNumericCode(TClientDataSet* aDataSet, const QString& aFieldName) {
 
 QStringList FieldValuesToSortedList(TClientDataSet* aDataSet, const QString& aFieldName) {
   QStringList out;
-  if (!IsOpen(aDataSet)) return out;
+  if (!SharedIsOpen(aDataSet)) return out;
   TField* f = aDataSet->FieldByName(aFieldName);
   for (int row = 0; row < aDataSet->RecordCount(); ++row) {
     const Variant v = aDataSet->ValueAt(row, f->Index());
@@ -442,7 +442,7 @@ QStringList FieldValuesToSortedList(TClientDataSet* aDataSet, const QString& aFi
 bool FillCheckComboByName(TCheckComboBox* aEditor, TClientDataSet* aDataSet) {
   if (aEditor == nullptr) return false;
   aEditor->ClearItems();
-  if (IsOpen(aDataSet)) {
+  if (SharedIsOpen(aDataSet)) {
     TField* name = aDataSet->FieldByName(QStringLiteral("F_NAME"));
     for (int row = 0; row < aDataSet->RecordCount(); ++row) {
       const Variant v = aDataSet->ValueAt(row, name->Index());

@@ -12,8 +12,8 @@ using namespace DispatchData;
 
 namespace {
 
-const QString FWorker = QStringLiteral("F_WORKERID");
-const QString FHeadShip = QStringLiteral("F_HEADSHIPID");
+const QString DispatchFWorker = QStringLiteral("F_WORKERID");
+const QString DispatchFHeadShip = QStringLiteral("F_HEADSHIPID");
 const QString FSex = QStringLiteral("F_SEX");
 const QString FAuto = QStringLiteral("F_ISAUTO");
 const QString FNamed = QStringLiteral("F_ISNAMED");
@@ -105,14 +105,14 @@ void TDispatchSelection::AppendRow(const QString& worker, const QString& headShi
                               Variant(named ? 1 : 0), Variant(isAuto ? 1 : 0)});
 }
 
-bool TDispatchSelection::Selected(const QString& archive) const { return Find(FS.Selection, FWorker, archive); }
+bool TDispatchSelection::Selected(const QString& archive) const { return Find(FS.Selection, DispatchFWorker, archive); }
 
 void TDispatchSelection::Clear(const QString& headShip) {
   TClientDataSet* s = FS.Selection;
   s->SetFiltered(false);
   s->First();
   while (!s->Eof()) {
-    if (Text(s, FHeadShip) == headShip)
+    if (Text(s, DispatchFHeadShip) == headShip)
       s->Delete();
     else
       s->Next();
@@ -134,7 +134,7 @@ TDispatchCheck TDispatchSelection::CheckInputWorkers(const QString& headShip, co
   for (const Dispatch::TTypedWorker& w : Dispatch::ParseTypedWorkers(text)) {
     const QString archive = LookupText(FS.Workers, QStringLiteral("F_ID"), w.JobNumber, QStringLiteral("F_ARCHIVESID"));
     QString sex;
-    if (!archive.isEmpty() && Find(q, FWorker, archive)) {
+    if (!archive.isEmpty() && Find(q, DispatchFWorker, archive)) {
       const int state = Int(q, QStringLiteral("F_WORKERSTATE"));
       if (state == wsSuspend || state == wsStop) {
         r = {false, w.JobNumber,
@@ -185,7 +185,7 @@ int TDispatchSelection::AutoSelectWorkers(const QString& headShip, const QString
     }
     FilterOn(s, HeadShipFilter(headShip));
     std::vector<std::pair<QString, QString>> candidates;  // archive id, sex
-    for (q->First(); !q->Eof(); q->Next()) candidates.push_back({Text(q, FWorker), Text(q, FSex)});
+    for (q->First(); !q->Eof(); q->Next()) candidates.push_back({Text(q, DispatchFWorker), Text(q, FSex)});
     for (const auto& [archive, workerSex] : candidates) {
       if (taken >= count) break;
       if (sex != Dispatch::AnySex && sex != workerSex) continue;
@@ -211,7 +211,7 @@ void TDispatchSelection::RemoveAutoRows(const QString& headShip, const QString& 
   s->SetFiltered(false);
   s->First();
   while (!s->Eof()) {
-    if (Text(s, FHeadShip) == headShip && Int(s, FAuto) == 1 && (sex == Dispatch::AnySex || Text(s, FSex) == sex))
+    if (Text(s, DispatchFHeadShip) == headShip && Int(s, FAuto) == 1 && (sex == Dispatch::AnySex || Text(s, FSex) == sex))
       s->Delete();
     else
       s->Next();
@@ -224,7 +224,7 @@ void TDispatchSelection::RemoveDuplicateWorkers() {
   QSet<QString> seen;
   s->First();
   while (!s->Eof()) {
-    const QString w = Text(s, FWorker);
+    const QString w = Text(s, DispatchFWorker);
     // Unfilled slots carry a sex word, never a technician: each one stays.
     if (!Dispatch::IsSexWord(w) && seen.contains(w)) {
       s->Delete();
@@ -240,7 +240,7 @@ QString TDispatchSelection::AutoNumbers() const {
   TClientDataSet* s = FS.Selection;
   for (s->First(); !s->Eof(); s->Next()) {
     if (Int(s, FAuto) != 1) continue;
-    const QString w = Text(s, FWorker);
+    const QString w = Text(s, DispatchFWorker);
     if (Dispatch::IsSexWord(w)) continue;
     const QString job = LookupText(FS.Workers, QStringLiteral("F_ARCHIVESID"), w, QStringLiteral("F_ID"));
     out << (job.isEmpty() ? w : job);

@@ -15,10 +15,10 @@ using namespace DispatchData;
 
 namespace {
 
-const QString FWorker = QStringLiteral("F_WORKERID");
-const QString FNamed = QStringLiteral("F_ISNAMED");
+const QString InputFWorker = QStringLiteral("F_WORKERID");
+const QString InputFNamed = QStringLiteral("F_ISNAMED");
 const QString FAdded = QStringLiteral("F_ISADDCLOCK");
-const QString FHeadShip = QStringLiteral("F_HEADSHIPID");
+const QString InputFHeadShip = QStringLiteral("F_HEADSHIPID");
 
 QString UnknownWorker(const QString& job) {
   return QStringLiteral(u"您输入的[") + job + QStringLiteral(u"]员工编号不存在，请检查！");
@@ -68,7 +68,7 @@ bool TInputWorkerEntry::PrepareConsumeWorker() {
   };
   std::vector<TDetail> details;
   for (d->First(); !d->Eof(); d->Next())
-    details.push_back({Text(d, QStringLiteral("F_AUTOID")), Text(d, FHeadShip), Text(d, QStringLiteral("F_DEDUCTTYPE")),
+    details.push_back({Text(d, QStringLiteral("F_AUTOID")), Text(d, InputFHeadShip), Text(d, QStringLiteral("F_DEDUCTTYPE")),
                        Number(d, QStringLiteral("F_MONEYFACTOR")), Number(d, QStringLiteral("F_DEDUCT"))});
   const bool hadRows = !w->IsEmpty();
   for (const TDetail& detail : details) {
@@ -76,7 +76,7 @@ bool TInputWorkerEntry::PrepareConsumeWorker() {
       bool ruleHasRow = false, headShipHasRow = false;
       for (w->First(); !w->Eof(); w->Next()) {
         ruleHasRow = ruleHasRow || Text(w, QStringLiteral("F_GOODSDEDUCTAUTOID")) == detail.AutoID;
-        headShipHasRow = headShipHasRow || Text(w, FHeadShip) == detail.HeadShip;
+        headShipHasRow = headShipHasRow || Text(w, InputFHeadShip) == detail.HeadShip;
       }
       if (ruleHasRow) continue;
       if (headShipHasRow && FMinisterIds.split(u',').contains(QuotedFilterText(detail.HeadShip))) continue;
@@ -88,7 +88,7 @@ bool TInputWorkerEntry::PrepareConsumeWorker() {
     Set(w, QStringLiteral("F_GOODSDEDUCTAUTOID"), detail.AutoID);
     for (const char* f : {"F_DEDUCT", "F_MONEY", "F_ISADDCLOCK", "F_ISNAMED", "F_WALKTHROUGHINDEX", "F_SelClock"})
       if (TField* x = w->FindField(QLatin1String(f))) x->SetAsInteger(0);
-    Set(w, FHeadShip, detail.HeadShip);
+    Set(w, InputFHeadShip, detail.HeadShip);
     if (TField* x = w->FindField(QStringLiteral("F_MONEYFACTOR"))) x->SetAsFloat(detail.MoneyFactor);
     if (TField* x = w->FindField(QStringLiteral("F_DEDUCTFACTOR"))) x->SetAsFloat(detail.Deduct);
     Set(w, QStringLiteral("F_DEDUCTTYPE"), detail.DeductType);
@@ -113,8 +113,8 @@ TInputWorkerResult TInputWorkerEntry::Refuse(const QString& message) {
   TClientDataSet* w = FS.Workers;
   if (!w->IsEmpty()) {
     w->Edit();
-    if (TField* f = w->FindField(FWorker)) f->Clear();
-    if (TField* f = w->FindField(FNamed)) f->Clear();
+    if (TField* f = w->FindField(InputFWorker)) f->Clear();
+    if (TField* f = w->FindField(InputFNamed)) f->Clear();
     SetInt(w, FAdded, 0);
     w->Post();
   }
@@ -129,8 +129,8 @@ TInputWorkerResult TInputWorkerEntry::Put(const QString& job, int named, int add
   TClientDataSet* w = FS.Workers;
   if (w->IsEmpty()) return {false, QString()};
   w->Edit();
-  Set(w, FWorker, archive);
-  if (named >= 0) SetInt(w, FNamed, named);
+  Set(w, InputFWorker, archive);
+  if (named >= 0) SetInt(w, InputFNamed, named);
   if (added >= 0) SetInt(w, FAdded, added);
   w->Post();
   return {};
@@ -168,7 +168,7 @@ TInputWorkerResult TInputWorkerEntry::AssignPicked(const QString& archive) {
   const QString job = LookupText(FS.Technicians, QStringLiteral("F_ARCHIVESID"), archive, QStringLiteral("F_ID"));
   if (job.isEmpty()) return Refuse(UnknownWorker(archive));
   TClientDataSet* w = FS.Workers;
-  const bool namedEmpty = !w->IsEmpty() && (!w->FindField(FNamed) || w->FieldByName(FNamed)->IsNull());
+  const bool namedEmpty = !w->IsEmpty() && (!w->FindField(InputFNamed) || w->FieldByName(InputFNamed)->IsNull());
   return Put(job, namedEmpty ? 0 : -1, -1);
 }
 
@@ -177,7 +177,7 @@ bool TInputWorkerEntry::ApplyFlagCommand(const QString& text) {
   QString field;
   int value = 0;
   if (t == u"+" || t == u"-") {
-    field = FNamed;
+    field = InputFNamed;
     value = t == u"+";
   } else if (t == u"*" || t == u"/") {
     field = FAdded;
@@ -211,19 +211,19 @@ TInputWorkerResult TInputWorkerEntry::FillFirstWorker(const QString& worker, con
       return {false, m};
     }
   }
-  bool found = Find(w, FHeadShip, headShip);
+  bool found = Find(w, InputFHeadShip, headShip);
   if (!found && !FMinisterIds.isEmpty()) {
     const QStringList ids = FMinisterIds.split(u',');
     for (w->First(); !w->Eof() && !found; w->Next())
-      if (ids.contains(QuotedFilterText(Text(w, FHeadShip)))) {
+      if (ids.contains(QuotedFilterText(Text(w, InputFHeadShip)))) {
         found = true;
         break;
       }
   }
   if (found) {
     w->Edit();
-    Set(w, FWorker, worker);
-    if (named) SetInt(w, FNamed, 1);
+    Set(w, InputFWorker, worker);
+    if (named) SetInt(w, InputFNamed, 1);
     w->Post();
   }
   FinishInput();
@@ -234,12 +234,12 @@ QString TInputWorkerEntry::WorkerDeductText() {
   QStringList parts;
   TClientDataSet* w = FS.Workers;
   for (w->First(); !w->Eof(); w->Next()) {
-    const QString worker = Text(w, FWorker);
+    const QString worker = Text(w, InputFWorker);
     if (worker.isEmpty()) continue;
     QString job = LookupText(FS.Technicians, QStringLiteral("F_ARCHIVESID"), worker, QStringLiteral("F_ID"));
     if (job.isEmpty()) job = worker;
-    const QString name = LookupText(FS.HeadShips, QStringLiteral("F_ID"), Text(w, FHeadShip), QStringLiteral("F_NAME"));
-    parts << Dispatch::WorkerPart(job, Int(w, FNamed) == 1, name, Number(w, QStringLiteral("F_MONEYFACTOR")));
+    const QString name = LookupText(FS.HeadShips, QStringLiteral("F_ID"), Text(w, InputFHeadShip), QStringLiteral("F_NAME"));
+    parts << Dispatch::WorkerPart(job, Int(w, InputFNamed) == 1, name, Number(w, QStringLiteral("F_MONEYFACTOR")));
   }
   return parts.join(u'|');
 }
@@ -250,7 +250,7 @@ void TInputWorkerEntry::FinishInput() {
   FilterToLine();
   w->First();
   while (!w->Eof()) {
-    if (Text(w, FWorker).isEmpty())
+    if (Text(w, InputFWorker).isEmpty())
       w->Delete();
     else
       w->Next();

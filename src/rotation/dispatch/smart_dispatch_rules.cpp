@@ -27,10 +27,10 @@ using namespace DispatchData;
 
 namespace {
 
-const QString FWorker = QStringLiteral("F_WORKERID");
+const QString SmartFWorker = QStringLiteral("F_WORKERID");
 const QString FCW = QStringLiteral("F_CONSUMEWORKERID");
-const QString FHeadShip = QStringLiteral("F_HEADSHIPID");
-const QString FSex = QStringLiteral("F_SEX");
+const QString SmartFHeadShip = QStringLiteral("F_HEADSHIPID");
+const QString SmartFSex = QStringLiteral("F_SEX");
 
 QString Quoted(const QStringList& ids) {
   QStringList q;
@@ -54,9 +54,9 @@ void TSmartDispatch::LoadData(const Variant& packet, bool walkthrough) {
   FList->SetData(packet);
   // The job-number column starts empty: it holds only what is typed.
   for (FList->First(); !FList->Eof(); FList->Next()) {
-    if (Text(FList.get(), FWorker).isEmpty()) continue;
+    if (Text(FList.get(), SmartFWorker).isEmpty()) continue;
     FList->Edit();
-    FList->FieldByName(FWorker)->Clear();
+    FList->FieldByName(SmartFWorker)->Clear();
     FList->Post();
   }
   FList->MergeChangeLog();
@@ -81,11 +81,11 @@ void TSmartDispatch::LoadWorkerQueue(const Variant& packet, bool stopOnOverTime)
 TSmartDispatchCheck TSmartDispatch::Check(const QString& job) {
   TSmartDispatchCheck c;
   TClientDataSet* row = FList.get();
-  const QString rowSex = Text(row, FSex), headShip = Text(row, FHeadShip), cw = Text(row, FCW);
+  const QString rowSex = Text(row, SmartFSex), headShip = Text(row, SmartFHeadShip), cw = Text(row, FCW);
   c.ArchiveID = LookupText(FWorkers, QStringLiteral("F_ID"), job, QStringLiteral("F_ARCHIVESID"));
   if (c.ArchiveID.isEmpty()) return c;
   c.Known = true;
-  c.Sex = LookupText(FWorkers, QStringLiteral("F_ID"), job, FSex);
+  c.Sex = LookupText(FWorkers, QStringLiteral("F_ID"), job, SmartFSex);
   // "随意" asks for no sex.
   if (!rowSex.isEmpty() && rowSex != Dispatch::AnySex && rowSex != c.Sex) c.Warnings << QStringLiteral(u"性别不符合");
   // Queue rows and the selection hold archive ids, never the typed number.
@@ -95,8 +95,8 @@ TSmartDispatchCheck TSmartDispatch::Check(const QString& job) {
   int state = 0;
   bool hasQueueRow = false;
   for (q->First(); !q->Eof(); q->Next()) {
-    if (Text(q, FWorker) != c.ArchiveID) continue;
-    const bool same = Text(q, FHeadShip) == headShip;
+    if (Text(q, SmartFWorker) != c.ArchiveID) continue;
+    const bool same = Text(q, SmartFHeadShip) == headShip;
     if (!hasQueueRow || same) state = Int(q, QStringLiteral("F_WORKERSTATE"));
     hasQueueRow = true;
     inHeadShip = inHeadShip || same;
@@ -106,7 +106,7 @@ TSmartDispatchCheck TSmartDispatch::Check(const QString& job) {
   if (IsOpen(FSelection)) {
     FSelection->SetFiltered(false);
     for (FSelection->First(); !FSelection->Eof() && !selected; FSelection->Next())
-      selected = Text(FSelection, FWorker) == c.ArchiveID && Text(FSelection, FCW) != cw;
+      selected = Text(FSelection, SmartFWorker) == c.ArchiveID && Text(FSelection, FCW) != cw;
   }
   if (selected || (hasQueueRow && state != 1)) c.Warnings << QStringLiteral(u"该员工已在上钟或待上钟状态");
   return c;
@@ -117,7 +117,7 @@ bool TSmartDispatch::Enter(const QString& job) {
   TClientDataSet* row = FList.get();
   auto reject = [&] {
     row->Edit();
-    if (TField* f = row->FindField(FWorker)) f->Clear();
+    if (TField* f = row->FindField(SmartFWorker)) f->Clear();
     row->Post();
     return false;
   };
@@ -131,18 +131,18 @@ bool TSmartDispatch::Enter(const QString& job) {
                     MB::YESNO | MB::ICONWARNING | MB::DEFBUTTON2) != ID::YES)
     return reject();
   row->Edit();
-  Set(row, FWorker, job.trimmed());
+  Set(row, SmartFWorker, job.trimmed());
   row->Post();
-  const QString sex = Text(row, FSex).isEmpty() ? c.Sex : Text(row, FSex);
+  const QString sex = Text(row, SmartFSex).isEmpty() ? c.Sex : Text(row, SmartFSex);
   const QString cw = Text(row, FCW);
   FSelection->SetFiltered(false);
   if (Find(FSelection, FCW, cw)) {
     FSelection->Edit();
-    Set(FSelection, FWorker, c.ArchiveID);
-    Set(FSelection, FSex, sex);
+    Set(FSelection, SmartFWorker, c.ArchiveID);
+    Set(FSelection, SmartFSex, sex);
     FSelection->Post();
   } else {
-    FSelection->AppendRecord({Variant(c.ArchiveID), Variant(Text(row, FHeadShip)), Variant(sex), Variant(cw), Variant(0),
+    FSelection->AppendRecord({Variant(c.ArchiveID), Variant(Text(row, SmartFHeadShip)), Variant(sex), Variant(cw), Variant(0),
                               Variant(1)});
   }
   return true;
@@ -165,15 +165,15 @@ void TSmartDispatch::BuildWaitingList(TClientDataSet& source, const std::functio
   source.SetFiltered(false);
   int n = 0;
   for (source.First(); !source.Eof() && n < limit; source.Next()) {
-    const QString word = Text(&source, FWorker);
+    const QString word = Text(&source, SmartFWorker);
     if (!Dispatch::IsSexWord(word) || (keep && !keep(source))) continue;
     ++n;
     out.Append();
     for (const char* f : {"F_ID", "F_CONSUMEWORKERID", "F_NAME", "F_HANDBRANDID", "F_ROOMID", "F_HEADSHIPID", "F_GOODSID"})
       Set(&out, QLatin1String(f), Text(&source, QLatin1String(f)));
-    Set(&out, FSex, word);
+    Set(&out, SmartFSex, word);
     Set(&out, QStringLiteral("f_headshipname"),
-        CdsDSSM ? LookupText(CdsDSSM->cdsHeadShip, QStringLiteral("F_ID"), Text(&source, FHeadShip), QStringLiteral("F_NAME"))
+        CdsDSSM ? LookupText(CdsDSSM->cdsHeadShip, QStringLiteral("F_ID"), Text(&source, SmartFHeadShip), QStringLiteral("F_NAME"))
                 : QString());
     SetInt(&out, QStringLiteral("F_ISNAMED"), Int(&source, QStringLiteral("F_ISNAMED")));
     SetInt(&out, QStringLiteral("F_WALKTHROUGHINDEX"), Int(&source, QStringLiteral("F_WALKTHROUGHINDEX")));
@@ -213,7 +213,7 @@ TSmartDispatchSaveResult TSmartDispatch::Save(const QString& mode, const QString
   QStringList lineIDs, cwIDs;
   std::map<QString, QString> typed;  // line technician id -> job number
   for (list->First(); !list->Eof(); list->Next()) {
-    const QString job = Text(list, FWorker).trimmed();
+    const QString job = Text(list, SmartFWorker).trimmed();
     // Only a known technician is written into a line technician.
     if (job.isEmpty() || LookupText(FWorkers, QStringLiteral("F_ID"), job, QStringLiteral("F_ARCHIVESID")).isEmpty()) continue;
     if (!lineIDs.contains(Text(list, QStringLiteral("F_ID")))) lineIDs << Text(list, QStringLiteral("F_ID"));
@@ -241,13 +241,13 @@ TSmartDispatchSaveResult TSmartDispatch::Save(const QString& mode, const QString
       const auto it = typed.find(Text(&workers, QStringLiteral("F_ID")));
       if (it == typed.end()) continue;
       const bool named = Int(&workers, QStringLiteral("F_ISNAMED")) == 1;
-      const QString name = LookupText(&headShips, QStringLiteral("F_ID"), Text(&workers, FHeadShip), QStringLiteral("F_NAME"));
+      const QString name = LookupText(&headShips, QStringLiteral("F_ID"), Text(&workers, SmartFHeadShip), QStringLiteral("F_NAME"));
       const double factor = Number(&workers, QStringLiteral("F_MONEYFACTOR"));
-      const QString oldPart = Dispatch::WorkerPart(Text(&workers, FWorker), named, name, factor);
+      const QString oldPart = Dispatch::WorkerPart(Text(&workers, SmartFWorker), named, name, factor);
       // The named mark stays in the text as long as F_ISNAMED stays 1.
       const QString newPart = Dispatch::WorkerPart(it->second, named, name, factor);
       workers.Edit();
-      Set(&workers, FWorker, LookupText(FWorkers, QStringLiteral("F_ID"), it->second, QStringLiteral("F_ARCHIVESID")));
+      Set(&workers, SmartFWorker, LookupText(FWorkers, QStringLiteral("F_ID"), it->second, QStringLiteral("F_ARCHIVESID")));
       workers.Post();
       text = ReplacePart(text, oldPart, newPart);
     }
@@ -287,9 +287,9 @@ TSmartDispatchSaveResult TSmartDispatch::Save(const QString& mode, const QString
   const QStringList clean = ShopParameter.CleanGoodsId.split(u',', Qt::SkipEmptyParts);
   if (!clean.isEmpty()) {
     for (list->First(); !list->Eof(); list->Next())
-      if (!Text(list, FWorker).isEmpty() && clean.contains(Text(list, QStringLiteral("F_GOODSID"))))
+      if (!Text(list, SmartFWorker).isEmpty() && clean.contains(Text(list, QStringLiteral("F_GOODSID"))))
         TWexoService::SendCleanWorker(Text(list, QStringLiteral("F_ROOMID")), Text(list, QStringLiteral("F_GOODSID")),
-                                      Text(list, FWorker));
+                                      Text(list, SmartFWorker));
   }
   TWorkerQueueRuleClient queue(nullptr);
   if (!queue.UpdateState(CurrentShopID)) ReceptionInfo(QStringLiteral(u"更新员工状态出错!"));
