@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTimeEdit>
 
 #include "cashier/cash_form.h"
@@ -282,12 +283,19 @@ TEST_F(CashFormBoardTest, BoardOpensTheCashier) {
   board->bbtnEdit->click();
   EXPECT_EQ(CashForm->ReceiveID(), QStringLiteral("S-B1"));
   EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
-  // 结帐 closes the cashier and goes to its checkout, which comes with the
-  // checkout commands.
+  // 结帐 closes the cashier and takes the room's bill to the checkout: the
+  // merge window opens on it (closed here at once).
   if (CdsDSSM->cdsConsume->ChangeCount() > 0) answers.Answer(ID::NO);
-  answers.Answer(ID::OK);
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      shown = QString::fromLatin1(w->metaObject()->className());
+      w->close();
+    }
+  });
   board->bbtnCheckOut->click();
-  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"该功能暂未开放!"));
+  EXPECT_EQ(shown, QStringLiteral("TInputReceiveForm"));
+  EXPECT_TRUE(CashForm);
 }
 
 // With the number commands on, a command runs first and the Enter goes on
