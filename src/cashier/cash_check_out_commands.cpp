@@ -6,6 +6,7 @@
 #include "cashier/cash_form_state.h"
 #include "cashier/input_check_out_rules.h"
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/checkout_rows.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_print_behavior.h"
@@ -29,12 +30,15 @@ const QString NoRight = QStringLiteral(u"对不起，您没有该权限！");
 const QString PriorText = QStringLiteral(u"预结账单需要先处理!");
 const QString ExpenseCardText = QStringLiteral(u"消费卡账单需要先处理!");
 
+using checkout::ClearFilter;
+using checkout::HasRow;
+using checkout::SetFilterOn;
+
 void Info(const QString& aText) { AppMessageBox(aText, AppCaption, MB::OK | MB::ICONINFORMATION); }
 bool Ask(const QString& aText) {
   return AppMessageBox(aText, AppCaption, MB::YESNO | MB::ICONQUESTION) == ID::YES;
 }
 
-bool HasRow(TClientDataSet* ds) { return ds && ds->Active() && !ds->IsEmpty(); }
 QString TextOf(TClientDataSet* ds, const char* name) {
   TField* f = ds && ds->Active() ? ds->FindField(QString::fromLatin1(name)) : nullptr;
   return f ? f->AsString() : QString();
@@ -49,15 +53,6 @@ void SetText(TClientDataSet* ds, const char* name, const QString& value) {
 }
 void SetInt(TClientDataSet* ds, const char* name, int value) {
   if (TField* f = ds->FindField(QString::fromLatin1(name))) f->SetAsInteger(value);
-}
-void ClearFilter(TClientDataSet* ds) {
-  if (!ds || !ds->Active()) return;
-  ds->SetFiltered(false);
-  ds->SetFilter(QString());
-}
-void SetFilterOn(TClientDataSet* ds, const QString& aFilter) {
-  ds->SetFilter(aFilter);
-  ds->SetFiltered(true);
 }
 // One receive row open: the bill of a single receive.
 bool OneReceive() {

@@ -58,16 +58,6 @@ bool Ask(const QString& text) {
   return AppMessageBox(text, AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES;
 }
 
-// A money amount in its shortest decimal form ("100", "95.5").
-QString Plain(Currency c) {
-  QString t = c.toString();
-  if (t.contains(u'.')) {
-    while (t.endsWith(u'0')) t.chop(1);
-    if (t.endsWith(u'.')) t.chop(1);
-  }
-  return t;
-}
-
 bool Open(const TClientDataSet* ds) { return ds && ds->Active(); }
 Variant DeltaIfChanged(const TClientDataSet* ds) {
   return Open(ds) && ds->ChangeCount() > 0 ? ds->Delta() : Variant::Null();
@@ -423,7 +413,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
         const QString name = QString::fromLatin1(field);
         if (!client->FindField(name) || client->FieldByName(name)->IsNull()) continue;
         const Currency rebate = Money(client, name);
-        if (rebate != Currency(100)) remark += u' ' + label + u':' + Plain(rebate) + u'%';
+        if (rebate != Currency(100)) remark += u' ' + label + u':' + rebate.toString() + u'%';
       }
     }
     Set(checkout, Q("F_REMARK"), remark);
@@ -514,14 +504,14 @@ bool TCashCheckOutPipeline::PaymentStage(TRun& r) {
       TRecNoKeeper keep(pay);
       for (pay->First(); !pay->Eof(); pay->Next()) {
         const QString type = Str(pay, Q("F_TYPE"));
-        const QString amount = Plain(Money(pay, Q("F_GATHERING")));
+        const QString amount = Money(pay, Q("F_GATHERING")).toString();
         text += type == StoredValue
                     ? QStringLiteral(u"将从") + id + QStringLiteral(u"卡扣去") + amount + QStringLiteral(u"元\r\n")
                     : type + QStringLiteral(u"支付:") + amount + QStringLiteral(u"元\r\n");
       }
     }
     return Ask(text.isEmpty() ? QStringLiteral(u"将从") + id + QStringLiteral(u"卡扣去") +
-                                    Plain(Money(checkout, Q("F_GATHERING"))) +
+                                    Money(checkout, Q("F_GATHERING")).toString() +
                                     QStringLiteral(u"元，确定要用此储值卡结帐吗？")
                               : QStringLiteral(u"确认") + text + QStringLiteral(u"使用以上方式结帐吗？"));
   };
@@ -937,16 +927,16 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
     if ((type == StoredValue || type == Credit) && HasRow(client)) {
       summary = QStringLiteral(u"卡号：") + Str(client, Q("F_ID")) + u'\r' + QStringLiteral(u"姓名：") +
                 Str(client, Q("F_NAME")) + u'\r' + QStringLiteral(u"余额：") +
-                Plain(Money(client, Q("F_CANCOSTMONEY"))) + u'\r';
+                Money(client, Q("F_CANCOSTMONEY")).toString() + u'\r';
       if (!r.QRCode && SystemParameter.EnableClientPresentMoney)
-        summary += QStringLiteral(u"赠送金额：") + Plain(Money(client, Q("F_PRESENTMONEY"))) + u'\r';
+        summary += QStringLiteral(u"赠送金额：") + Money(client, Q("F_PRESENTMONEY")).toString() + u'\r';
       summary += QStringLiteral("-------------");
       const QString arrears = Str(client, Q("F_ARREARAGEMONEY"));
       if (!arrears.isEmpty() && Money(client, Q("F_ARREARAGEMONEY")) != Currency())
-        summary += QStringLiteral(u"\r欠款：") + Plain(Money(client, Q("F_ARREARAGEMONEY")));
+        summary += QStringLiteral(u"\r欠款：") + Money(client, Q("F_ARREARAGEMONEY")).toString();
       const QString credit = Str(client, Q("F_CREDITMONEY"));
       if (!credit.isEmpty() && Money(client, Q("F_CREDITMONEY")) != Currency())
-        summary += QStringLiteral(u"\r挂账：") + Plain(Money(client, Q("F_CREDITMONEY")));
+        summary += QStringLiteral(u"\r挂账：") + Money(client, Q("F_CREDITMONEY")).toString();
     }
     if (r.QRCode || type == StoredValue || type == Credit) {
       r.MemoGathering.clear();

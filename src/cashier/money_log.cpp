@@ -4,19 +4,6 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 
-namespace {
-
-QString Plain(Currency c) {
-  QString t = c.toString();
-  if (t.contains(u'.')) {
-    while (t.endsWith(u'0')) t.chop(1);
-    if (t.endsWith(u'.')) t.chop(1);
-  }
-  return t;
-}
-
-}  // namespace
-
 TMoneyLog::TMoneyLog() : FRows(std::make_unique<TClientDataSet>()) {
   TFieldDefs& d = FRows->FieldDefs();
   d.Add(QStringLiteral("F_ID"), ftString, 20);
@@ -69,8 +56,8 @@ void TMoneyLog::SetRemark() {
   const QString action = FRows->FieldByName(QStringLiteral("F_ACTION"))->AsString();
   const Currency old = FRows->FieldByName(QStringLiteral("F_OLDMONEY"))->AsCurrency();
   const Currency cur = FRows->FieldByName(QStringLiteral("F_CURMONEY"))->AsCurrency();
-  SetText("F_REMARK", QStringLiteral(u"通过[") + action + QStringLiteral(u"]余额从[") + Plain(old) +
-                          QStringLiteral(u"]变化到[") + Plain(cur) + u']');
+  SetText("F_REMARK", QStringLiteral(u"通过[") + action + QStringLiteral(u"]余额从[") + old.toString() +
+                          QStringLiteral(u"]变化到[") + cur.toString() + u']');
 }
 
 void TMoneyLog::StopAppend() {
