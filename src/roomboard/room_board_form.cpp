@@ -956,3 +956,9 @@ TRoomBoardForm* OpenRoomStateBoard(QWidget* owner, bool fromMainWindow) {
   board->activateWindow();
   return board;
 }
+
+TBoardTimerPause::TBoardTimerPause(TRoomBoardForm& aBoard) : FBoard(aBoard) { FBoard.Timer1->stop(); }
+
+TBoardTimerPause::~TBoardTimerPause() {
+  if (FBoard.IsAutoRefresh) FBoard.Timer1->start(FBoard.RefreshSecond * 1000);
+}

@@ -23,6 +23,22 @@ class QTimer;
 class QVBoxLayout;
 class QWidget;
 
+class TRoomBoardForm;
+
+// Around a board command that changes data on the server: the refresh
+// timer is stopped for the command and started again at the end only when
+// the board refreshes itself (IsAutoRefresh), also when the command raises.
+class TBoardTimerPause {
+ public:
+  explicit TBoardTimerPause(TRoomBoardForm& aBoard);
+  ~TBoardTimerPause();
+  TBoardTimerPause(const TBoardTimerPause&) = delete;
+  TBoardTimerPause& operator=(const TBoardTimerPause&) = delete;
+
+ private:
+  TRoomBoardForm& FBoard;
+};
+
 class TRoomBoardForm : public TBaseForm {
   Q_OBJECT
 
