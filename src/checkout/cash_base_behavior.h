@@ -38,6 +38,18 @@ class TCashBaseBehavior {
   static void SetVPromotion(TClientDataSet* const* aValue) { FVPromotion = aValue; }
   static void SetVGoodUnit(TClientDataSet* const* aValue) { FVGoodUnit = aValue; }
   static void SetConsumeWorker(TClientDataSet* const* aValue) { FConsumeWorker = aValue; }
+  // Hands a window's technician list to the engine for one call and puts
+  // the one before back at the end.
+  class TConsumeWorkerScope {
+   public:
+    explicit TConsumeWorkerScope(TClientDataSet* const* aValue) : FBefore(FConsumeWorker) { FConsumeWorker = aValue; }
+    ~TConsumeWorkerScope() { FConsumeWorker = FBefore; }
+    TConsumeWorkerScope(const TConsumeWorkerScope&) = delete;
+    TConsumeWorkerScope& operator=(const TConsumeWorkerScope&) = delete;
+
+   private:
+    TClientDataSet* const* FBefore;
+  };
   static void SetHeadShipIDs(const QString& aValue) { FHeadShipIDs = aValue; }
   static void SetDefaultDepotID(const QString& aValue) { FDefaultDepotID = aValue; }
   static void SetIsGoodsType1Sum(bool aValue) { FIsGoodsType1Sum = aValue; }

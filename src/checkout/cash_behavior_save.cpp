@@ -186,6 +186,8 @@ TCashBehavior::TSaveSteps DefaultSteps() {
   s.PrintChargeTea = [] { TCashPrintBehavior::PrintChargeTea(); };
   s.PrintChargeConsumeSpice = [] { TCashPrintBehavior::PrintChargeConsumeSpice(); };
   s.PrintSatisfyCard = [] { TCashPrintBehavior::PrintSatisfyCard(); };
+  // The notices go the way of the rotation's clock messages.
+  s.PushWorkerClockMsg = [](const TWorkerClockMessage& m) { TWorkerQueueStatisticsRule::SendClockMessage(m); };
   s.UpdateWorkerQueueStatistics = [](TClientDataSet* workers, bool isCheckOut) {
     TCdsDSSM* m = CdsDSSM;
     TWorkerQueueStatisticsRule::UpdateWorkerQueueStatistics(
@@ -343,6 +345,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
       TWexoLogAnalysis log;
       log.SetcdsReceive(m->cdsReceive->Data(), QString());
       log.SetcdsConsume(lines->Data(), QString());
+      if (shared->Active()) log.SetcdsConsumeWorker(shared->Data(), QString());
       log.AnalyseLog(packet, {QStringLiteral("T_CONSUME"), QStringLiteral("T_CONSUMEWORKER")});
     } catch (const std::exception&) {
       // The bill is saved; the change log's rows are not part of it.

@@ -8,7 +8,10 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
+#include "foundation/shared/wexo_log.h"
 #include "foundation/system_parameter.h"
+#include "checkout/cash_assist_behavior.h"
+#include "checkout/cash_base_behavior.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/consume_rule_client.h"
@@ -359,6 +362,7 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
     }
   }
   FChangeLog->EmptyDataSet();
+  TWexoLog upload;
   const QString target = RowText(FTarget.get(), QStringLiteral("F_FLAG"), Variant(1), QStringLiteral("F_ID"));
   if (TickedSourceIDs().isEmpty()) {
     ReceptionInfo(QStringLiteral("没有选择原") + MsgCaption() + QStringLiteral("中的接待单"));
@@ -372,6 +376,8 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
     ReceptionInfo(QStringLiteral("没有需要转消费项目！"));
     return TResult::Refused;
   }
+  const QString targetRoom = RowText(FTarget.get(), QStringLiteral("F_ID"), Variant(target), QStringLiteral("F_ROOMID"));
+  const QString targetTag = RowText(FTarget.get(), QStringLiteral("F_ID"), Variant(target), QStringLiteral("F_HANDBRANDID"));
   QString newRoom, newTag;
   if (FSource->RecordCount() == 1) {
     FSource->First();
@@ -380,7 +386,6 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
   }
   const TDateTime now = Now();
   std::optional<TDateTime> newStart;
-  QString note;
   QStringList summary, emptied, sourceRooms, sourceTags;
   bool changed = false;
   for (FSource->First(); !FSource->Eof(); FSource->Next()) {
@@ -455,6 +460,13 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
               TransferF(FWorkers.get(), "F_RECEIVEID")->SetAsString(target);
               FWorkers->Post();
             }
+        if (SystemParameter.IsDataUpLoad)
+          upload.CreateDataUploadLog(QStringLiteral("T_CONSUME"), lineID, QStringLiteral("消费转单"),
+                                     QStringLiteral("项目：") + TransferT(FChoice.get(), "F_GOODSNAME") + u' ' + turnNote +
+                                         QStringLiteral(" 转入 接待单：") + target,
+                                     QString(), QString(),
+                                     {QString(), target, lineID, GetRoomShowID(targetRoom), GetHandBrandShowID(targetTag)},
+                                     {bill, GetRoomShowID(TransferT(FSource.get(), "F_ROOMID"))});
         changed = true;
       }
       billSummary << u'[' + TransferT(FChoice.get(), "F_GOODSNAME") + QStringLiteral("  ￥") +
@@ -465,10 +477,20 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
     summary << QStringLiteral("接待单号: ") + bill + u'\r' + billSummary.join(u'\r');
     if (allTicked && hasRows) {
       emptied << bill;
+      QString emptiedNote;
       if (FIsOpenNewReceive && !newStart) {
         newStart = now;
-        note = QStringLiteral(",特殊情况：转单项目里没有最低手牌项目.");
+        emptiedNote = QStringLiteral(",特殊情况：转单项目里没有最低手牌项目.");
       }
+      if (SystemParameter.IsDataUpLoad)
+        upload.CreateDataUploadLog(
+            QStringLiteral("T_RECEIVE"), bill, QStringLiteral("删单接待"),
+            QStringLiteral("接待单：") + bill + QStringLiteral("【转入】新接待单：") + target +
+                QStringLiteral(" 转单之后无任何消费信息,自动删除. 开新单状态:") +
+                (FIsOpenNewReceive ? QStringLiteral("是") : QStringLiteral("否")) + QStringLiteral(",新单时间:") +
+                (newStart ? newStart->toDateTimeString() : QString()) + QStringLiteral(",原手牌:") + FSourceText +
+                QStringLiteral(",入手牌:") + FTargetText + emptiedNote,
+            QString(), QString(), {QString(), bill});
     }
   }
   if (summary.isEmpty()) {
@@ -498,15 +520,25 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
   if (FWorkers->Active()) FWorkers->MergeChangeLog();
   FChangeLog->MergeChangeLog();
   TConsumeRuleClient(nullptr).AsyncNotifyGenerateRoom(CurrentShopID);
+  if (upload.Count() > 0) {
+    try {
+      upload.Commit();
+    } catch (const std::exception&) {
+      // The lines are moved; the upload log is no part of the move.
+    }
+  }
   TRoomRuleClient rooms(nullptr);
   THandBrandRuleClient tags(nullptr);
   if (!sourceRooms.isEmpty() && rooms.UpdateStateByID(QuotedFilterList(sourceRooms), !aOptions.emptyRoom)) {
     TWexoBackgroundWorker::Schedule(1005);
     TWexoService::SendUpdateRoomStateToSmart(QuotedFilterList(sourceRooms));
+    if (ShopParameter.IsDepurate) {
+      TClientDataSet* workers = FWorkers.get();
+      TCashBaseBehavior::TConsumeWorkerScope scope(&workers);
+      TCashAssistBehavior::SetRoomDepurateWithReceiveId(sourceRooms, TickedSourceIDs());
+    }
   }
   if (!sourceTags.isEmpty()) tags.UpdateStateByID(QuotedFilterList(sourceTags));
-  const QString targetRoom = RowText(FTarget.get(), QStringLiteral("F_ID"), Variant(target), QStringLiteral("F_ROOMID"));
-  const QString targetTag = RowText(FTarget.get(), QStringLiteral("F_ID"), Variant(target), QStringLiteral("F_HANDBRANDID"));
   if (!targetRoom.isEmpty() && rooms.UpdateStateByID(QuotedID(targetRoom), false)) {
     rooms.AsyncNotifyGenerateRoom(CurrentShopID);
     TWexoService::SendUpdateRoomStateToSmart(QuotedID(targetRoom));
@@ -520,7 +552,6 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
       ReceptionInfo(NotAvailable);
     }
   }
-  (void)note;
   ReceptionInfo(QStringLiteral("转") + MsgCaption() + QStringLiteral("操作成功!"));
   return TResult::Done;
 }

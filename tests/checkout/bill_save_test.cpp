@@ -8,6 +8,7 @@
 #include "appserver/database.h"
 #include "checkout/cash_behavior.h"
 #include "foundation/app_info.h"
+#include "foundation/system_parameter.h"
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
@@ -23,6 +24,7 @@
 #include "tests/checkout/checkout_server_suite.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/table_fill.h"
 
 namespace {
 
@@ -197,6 +199,44 @@ TEST_F(BillSave, TheWindowsTechnicianListIsReconciledWithTheSharedOne) {
       EXPECT_EQ(notices[0].GoodsText, Q("G1*2"));
     }
   }
+}
+
+// Without a step of their own, the "退钟" and "删除项目" notices of a save
+// reach the technicians the way the rotation sends its clock messages.
+TEST_F(BillSave, TechnicianNoticesGoOutThroughTheRotationsSender) {
+  TCashBehavior::ResetSaveSteps();
+  std::vector<TWorkerClockMessage> sent;
+  TWorkerQueueStatisticsRule::SetClockMessageSender([&sent](const TWorkerClockMessage& m) { sent.push_back(m); });
+  ASSERT_TRUE(TCashBehavior::SaveSteps().PushWorkerClockMsg);
+  TCashBehavior::SaveSteps().PushWorkerClockMsg({Q("WK9"), Q("R1"), Q("G1*1"), Q("删除项目"), QString()});
+  TWorkerQueueStatisticsRule::SetClockMessageSender(nullptr);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].WorkerID, Q("WK9"));
+  EXPECT_EQ(sent[0].ClockLabel, Q("删除项目"));
+}
+
+// With the data upload on, a save of a reopened bill writes the change log
+// of its technician rows: a removed technician is named by his number.
+TEST_F(BillSave, TheUploadLogOfASaveNamesARemovedTechnician) {
+  Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG"));
+  FillTable(CdsDSSM->cdsWorkerAllNatural, {{"F_ID", ftWideString}, {"F_ARCHIVESID", ftWideString}}, {{"0007", "WK7"}});
+  bill.Goods({"G1", "30"});
+  bill.Reception({"RU1"});
+  bill.Line({"LU1", "G1"});
+  bill.Worker({"WU1", "LU1", "WK7"});
+  ASSERT_TRUE(TCashBehavior::SaveConsume(false, false, false));
+  // The bill as the cashier reopens it.
+  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  workers->Close();
+  workers->SetData(TConsumeRuleClient(nullptr).GetConsumeWorkerByRecieveIDS(Q("'RU1'")));
+  SystemParameter.IsDataUpLoad = true;
+  ASSERT_TRUE(workers->Locate(Q("F_ID"), Variant(Q("WU1"))));
+  workers->Delete();
+  const bool saved = TCashBehavior::SaveConsume(false, false, false);
+  SystemParameter.IsDataUpLoad = false;
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(Text(QStringLiteral("SELECT F_OPERATION || '|' || F_REMARK FROM T_DATAUPLOADLOG WHERE F_OPERATION LIKE '删技师%'")),
+            Q("删技师|员工[0007]被删除  消费序号[LU1]"));
 }
 
 // A tea bill the server refuses is reported, and the result is false; the

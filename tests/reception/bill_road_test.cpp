@@ -304,6 +304,40 @@ TEST_F(BillRoadTest, TransferRePricesRoomChargeAndKeepsAddOnsTogether) {
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'S-T3'")), QStringLiteral("0"));
 }
 
+// With the data upload on, a transfer writes one upload row per moved line
+// and one for the emptied bill, with the old and new ids; with cleaning on,
+// the emptied room goes on the cleaning list.
+TEST_F(BillRoadTest, TransferWritesItsUploadLogAndCleaning) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-U1"), QStringLiteral("001-R108"), QString(),
+                         {{QStringLiteral("S-U1-L1"), QStringLiteral("D004"), QString()}}).first, 0);
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-U2"), QStringLiteral("001-R109"), QString(),
+                         {{QStringLiteral("S-U2-L1"), QStringLiteral("D004"), QString()}}).first, 0);
+  Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG; DELETE FROM T_DEPURATE WHERE F_ROOMID = '001-R108'"));
+  SystemParameter.IsDataUpLoad = true;
+  ShopParameter.IsDepurate = true;
+  answers.Answer(ID::YES).Answer(ID::OK);
+  TReceiveTransfer::TResult result;
+  {
+    TReceiveTransfer transfer;
+    transfer.SetModal(TReceiveChangeModal::cRMRoom);
+    ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
+    ASSERT_TRUE(transfer.SetTarget(QStringLiteral("109")));
+    result = transfer.Transfer({});
+  }
+  SystemParameter.IsDataUpLoad = false;
+  ShopParameter.IsDepurate = false;
+  ASSERT_EQ(result, TReceiveTransfer::TResult::Done);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_TABLENAME || '|' || F_KEYID || '|' || F_RECEIVEID || '|' || F_CONSUMEID || '|' || "
+                               "F_OLDRECEIVEID || '|' || F_OLDROOMID FROM T_DATAUPLOADLOG WHERE F_OPERATION = '消费转单'")),
+            QStringLiteral("T_CONSUME|S-U1-L1|S-U2|S-U1-L1|S-U1|108"));
+  const QString emptied = One(QStringLiteral("SELECT F_REMARK FROM T_DATAUPLOADLOG WHERE F_OPERATION = '删单接待' AND F_KEYID = 'S-U1'"));
+  EXPECT_TRUE(emptied.startsWith(QStringLiteral("接待单：S-U1【转入】新接待单：S-U2 转单之后无任何消费信息,自动删除. 开新单状态:否")))
+      << emptied.toStdString();
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_DEPURATE WHERE F_ROOMID = '001-R108'")), QStringLiteral("1"));
+  Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG; DELETE FROM T_DEPURATE WHERE F_ROOMID = '001-R108'"));
+}
+
 // A transfer whose save fails leaves the lines, the change log and the
 // source bill as they were: the target bill closed meanwhile.
 TEST_F(BillRoadTest, FailedTransferChangesNothing) {

@@ -197,3 +197,44 @@ TEST(ReceiveIdentity, TypedTextNamesRoomsTagsAndTechnicians) {
   EXPECT_EQ(FindWorkerArchivesID(&workers, QStringLiteral("09")), QString());
   EXPECT_EQ(QuotedFilterList({QStringLiteral("a"), QStringLiteral("b'c")}), QStringLiteral("'a','b''c'"));
 }
+
+// The bath-fee and overnight rows saved with a bill's lines come back with
+// the bill, by one id, a quoted list or a plain list, and by line when the
+// row carries no bill; other bills' rows stay out.
+TEST_F(ReceiveRecordsTest, BathAndOvernightRowsComeBackWithTheirBill) {
+  TConsumeRuleClient consume(nullptr);
+  ASSERT_EQ(OpenTestBill(QStringLiteral("T-N1"), QStringLiteral("001-R109"), QString(),
+                         {{QStringLiteral("T-N1-L1"), QStringLiteral("D001"), QString()}})
+                .first,
+            0);
+  auto rows = [](const Variant& empty, const std::vector<std::pair<QString, QString>>& idAndLine, const QString& bill) {
+    TClientDataSet ds;
+    ds.SetData(empty);
+    for (const auto& [id, line] : idAndLine) {
+      ds.Append();
+      ds.FieldByName(QStringLiteral("F_ID"))->SetAsString(id);
+      ds.FieldByName(QStringLiteral("F_CONSUMEID"))->SetAsString(line);
+      if (!bill.isEmpty()) ds.FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(bill);
+      ds.FieldByName(QStringLiteral("F_AMOUNT"))->SetAsInteger(1);
+      ds.Post();
+    }
+    return ds.Delta();
+  };
+  int errors = 0;
+  QString message;
+  consume.Save(BuildSaveAllPacketOfDeltas(
+                   {{QStringLiteral("T_OverNightAmount"),
+                     rows(consume.GetOverNightAmount(QStringLiteral("-1")), {{"T-N1-O1", "T-N1-L1"}, {"T-X-O1", "T-X-L1"}}, QString())},
+                    {QStringLiteral("T_BathAmount"),
+                     rows(consume.GetBathAmount(QStringLiteral("'-1'")), {{"T-N1-B1", "T-N1-L1"}}, QStringLiteral("T-N1"))}}),
+               errors, message, false);
+  ASSERT_EQ(errors, 0) << message.toStdString();
+  for (const QString& list : {QStringLiteral("T-N1"), QStringLiteral("'T-N1'"), QStringLiteral("'T-N9','T-N1'"),
+                              QStringLiteral("T-N9,T-N1")}) {
+    EXPECT_EQ(PacketIds(consume.GetOverNightAmount(list)), QStringList{"T-N1-O1"}) << list.toStdString();
+    EXPECT_EQ(PacketIds(consume.GetBathAmount(list)), QStringList{"T-N1-B1"}) << list.toStdString();
+  }
+  EXPECT_TRUE(PacketIds(consume.GetOverNightAmount(QString())).isEmpty());
+  Sql(QStringLiteral("DELETE FROM T_OVERNIGHTAMOUNT WHERE F_ID LIKE 'T-%'; DELETE FROM T_BATHAMOUNT WHERE F_ID LIKE 'T-%';"
+                     "DELETE FROM T_CONSUME WHERE F_RECEIVEID = 'T-N1'; DELETE FROM T_RECEIVE WHERE F_ID = 'T-N1'"));
+}

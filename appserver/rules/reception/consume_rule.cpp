@@ -36,6 +36,24 @@ void ApplyTable(TDatabase& db, TPacketService packets, const QString& table, con
     packets.ApplyDelta(table, delta);
 }
 
+// The bath-fee and overnight rows the consumption save stored for the
+// lines of the listed bills (rows carry their line, F_CONSUMEID, and
+// sometimes the bill): the waived nights and minimum marks come back with
+// a reopened bill.
+Variant LineRowsOfBills(TPacketService packets, const QString& table, const QString& aIDs) {
+  const QStringList ids = UnquotedList(aIDs);
+  if (ids.isEmpty()) return packets.Query(QStringLiteral("SELECT t.* FROM %1 t WHERE 1 = 0").arg(table));
+  std::vector<Variant> params;
+  const QString byBill = InCondition(QStringLiteral("t.F_RECEIVEID"), ids, params);
+  const QString byLine = InCondition(QStringLiteral("c.F_RECEIVEID"), ids, params);
+  TPacketService::TQueryOptions o;
+  o.keyTable = table;
+  return packets.Query(QStringLiteral("SELECT t.* FROM %1 t WHERE %2 OR t.F_CONSUMEID IN "
+                                      "(SELECT c.F_ID FROM T_CONSUME c WHERE %3) ORDER BY t.F_CONSUMEID, t.F_ID")
+                           .arg(table, byBill, byLine),
+                       params, o);
+}
+
 }  // namespace
 
 Variant srv::TConsumeRule::GetByReceiveID(const QString& aReceiveID) {
@@ -59,16 +77,12 @@ Variant srv::TConsumeRule::GetConsumeWorkerInRecieveID(const QString& aID) {
   return ByBills(Packets(), QStringLiteral("T_CONSUMEWORKER"), aID, WorkerOrder);
 }
 
-// Bath-fee and overnight counts are not kept by the server: the checkout
-// engine computes them on the working copies; these reads give their
-// columns without rows.
-Variant srv::TConsumeRule::GetBathAmount(const QString&) {
-  return Packets().Query(QStringLiteral("SELECT '' AS F_ID, '' AS F_RECEIVEID, '' AS F_CONSUMEID, 0.0 AS F_Amount, "
-                                        "0 AS F_ManJianAmount, 0.0 AS F_GiveAmount FROM T_RECEIVE WHERE 1 = 0"));
+Variant srv::TConsumeRule::GetBathAmount(const QString& aReceiveID) {
+  return LineRowsOfBills(Packets(), QStringLiteral("T_BATHAMOUNT"), aReceiveID);
 }
 
-Variant srv::TConsumeRule::GetOverNightAmount(const QString&) {
-  return Packets().Query(QStringLiteral("SELECT '' AS F_ID, '' AS F_RECEIVEID, 0 AS F_Amount FROM T_RECEIVE WHERE 1 = 0"));
+Variant srv::TConsumeRule::GetOverNightAmount(const QString& aReceiveID) {
+  return LineRowsOfBills(Packets(), QStringLiteral("T_OVERNIGHTAMOUNT"), aReceiveID);
 }
 
 // A save-all packet (T_RECEIVE, T_CONSUME, T_CONSUMEWORKER and the tables
