@@ -2,6 +2,7 @@
 
 #include "foundation/app_info.h"
 #include "foundation/shared/common_routines.h"
+#include "foundation/shared/wexo_log.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -72,20 +73,37 @@ QString TReceiveGroup::CreateNewJoinID(const QString& aID) const {
   return aID;
 }
 
-QString TReceiveGroup::TickedIDs() const {
+QStringList TReceiveGroup::TickedIDList() const {
   QStringList ids;
   TClientDataSet view;
   view.CloneCursor(FList.get(), true);
   for (view.First(); !view.Eof(); view.Next())
     if (view.FieldByName(QStringLiteral("F_FLAG"))->AsInteger() == 1) ids << view.FieldByName(QStringLiteral("F_ID"))->AsString();
-  return QuotedFilterList(ids);
+  return ids;
 }
+
+QString TReceiveGroup::TickedIDs() const { return QuotedFilterList(TickedIDList()); }
 
 TReceiveGroup::TSaveResult TReceiveGroup::Save(const QString& aJoinID) {
   if (aJoinID.trimmed().isEmpty()) return TSaveResult::NoJoinID;
   const QString ids = TickedIDs();
   if (ids.isEmpty()) return TSaveResult::NoneTicked;
-  if (!TReceiveRuleClient(nullptr).UpdateJoinIDByReceiveIDs(ids, aJoinID.trimmed(), CurrentShopID)) return TSaveResult::Failed;
+  const QString join = aJoinID.trimmed();
+  // One upload row per bill, sent only when the group is saved; a refused
+  // save leaves none behind for the next try.
+  TWexoLog upload;
+  if (SystemParameter.IsDataUpLoad)
+    for (const QString& bill : TickedIDList())
+      upload.CreateDataUploadLog(QStringLiteral("T_RECEIVE"), bill, QStringLiteral("组团体"),
+                                 QStringLiteral("房态组团：") + join, QString(), QString(), {QString(), bill});
+  if (!TReceiveRuleClient(nullptr).UpdateJoinIDByReceiveIDs(ids, join, CurrentShopID)) return TSaveResult::Failed;
+  if (upload.Count() > 0) {
+    try {
+      upload.Commit();
+    } catch (const std::exception&) {
+      // The group stands; the upload log is no part of it.
+    }
+  }
   return TSaveResult::Done;
 }
 

@@ -3,6 +3,7 @@
 // assignment to the ticked bills.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TClientDataSet;
@@ -24,6 +25,7 @@ class TReceiveGroup {
   QString CreateNewJoinID(const QString& aID) const;
   // The ticked bills' id list.
   QString TickedIDs() const;
+  QStringList TickedIDList() const;
 
   enum class TSaveResult { NoJoinID, NoneTicked, Done, Failed };
   // Gives the ticked bills the group number aJoinID.

@@ -83,7 +83,15 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
     EXPECT_EQ(group.List()->RecordCount(), 2);
     const QString join = group.CreateNewJoinID(QStringLiteral("108"));
     EXPECT_EQ(join, QStringLiteral("108"));
+    Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG"));
+    SystemParameter.IsDataUpLoad = true;
     EXPECT_EQ(group.Save(join), TReceiveGroup::TSaveResult::Done);
+    SystemParameter.IsDataUpLoad = false;
+    // one upload row per bill of the group
+    EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_KEYID || ':' || F_RECEIVEID || ':' || F_REMARK, ';') FROM "
+                                 "(SELECT * FROM T_DATAUPLOADLOG WHERE F_OPERATION = '组团体' ORDER BY F_KEYID)")),
+              QStringLiteral("S-R1:S-R1:房态组团：108;S-R2:S-R2:房态组团：108"));
+    Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG"));
   }
   EXPECT_EQ(PacketIds(FindOpenBills(CurrentShopID, QStringLiteral("108"), TReceivePriorType::Join)),
             (QStringList{"S-R1", "S-R2"}));
