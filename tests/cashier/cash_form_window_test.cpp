@@ -546,3 +546,34 @@ TEST_F(CashFormWindowTest, CheckOutInANewWindowAsksForUnsavedLines) {
   ASSERT_TRUE(CashForm);
   EXPECT_TRUE(CashForm->State().FIsUseHandBrand);
 }
+
+// The reception's head counts follow the shop's way of counting guests: the
+// plain count, or the person count (IsUseInputPersonAmountFlow).
+TEST_F(CashFormWindowTest, HeadCountsFollowTheShopsCounting) {
+  TDialogAnswerer answers;
+  const struct {
+    bool byPerson;
+    const char* amount;
+    const char* female;
+  } cases[] = {
+      {false, "2", "0"},  // the men raise the plain count
+      {true, "1", "2"},   // counted against the person count
+  };
+  for (const auto& c : cases) {
+    ShopParameter.IsUseInputPersonAmountFlow = c.byPerson;
+    delete CashForm;
+    RoomBoardCashier().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+    ASSERT_TRUE(CashForm);
+    // The items' compositions came with the window (the stock taken out at
+    // checkout reads them).
+    EXPECT_TRUE(CdsDSSM->cdsVGoodsDetail->Active());
+    TClientDataSet* r = CdsDSSM->cdsReceive;
+    r->Edit();
+    r->FieldByName(QStringLiteral("F_PersonAmount"))->SetAsInteger(4);
+    r->FieldByName(QStringLiteral("F_MALEAMOUNT"))->SetAsInteger(2);
+    r->Post();
+    EXPECT_EQ(Field(r, "F_AMOUNT"), QLatin1String(c.amount)) << c.byPerson;
+    EXPECT_EQ(r->FieldByName(QStringLiteral("F_FEMALEAMOUNT"))->DisplayText(), QLatin1String(c.female)) << c.byPerson;
+  }
+  ShopParameter.IsUseInputPersonAmountFlow = false;
+}
