@@ -7,6 +7,7 @@
 
 #include "cashier/cash_form_host.h"
 #include "cashier/cash_form_state.h"
+#include "cashier/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"
@@ -28,8 +29,12 @@
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
+#include "serverlink/speak_option.h"
+#include "serverlink/wexo_service.h"
 
 using namespace checkout;
+
+using cashier::Info;
 
 namespace {
 
@@ -39,7 +44,6 @@ namespace {
 // The kind of new reception ids (GetNewStringIDByShop).
 constexpr int ReceiveIDKind = 27;
 
-void Info(const QString& aText) { AppMessageBox(aText, AppCaption, MB::OK | MB::ICONINFORMATION); }
 
 bool IsNewRow(const TClientDataSet* ds) {
   return ds && ds->Active() && !ds->IsEmpty() && (ds->UpdateStatus() == usInserted || ds->State() == dsInsert);
@@ -349,6 +353,60 @@ bool TCashBillCommands::AppendAndSaveReceive(const QString& aRoomID, const QStri
   const bool saved = SaveReceiveAndConsume(false);
   if (saved && HasRow(receive)) oReceiveID = Str(receive, F("F_ID"));
   return saved;
+}
+
+void TCashBillCommands::ModifyReceiveInfo() {
+  CASHIER_TRACE("TCashBehavior.ModifyReceiveInfo");
+  FHost.ShowInputReceiveForm(4);
+  TCdsDSSM* m = CdsDSSM;
+  TClientDataSet* receive = m->cdsReceive;
+  TCashFormState& s = State();
+  QStringList rooms, tags;
+  QString oldRoom, oldRoomShow, newRoomShow;
+  if (HasRow(receive)) {
+    const QString room = Str(receive, F("F_ROOMID"));
+    const QString tag = Str(receive, F("F_HANDBRANDID"));
+    if (IsNewRow(receive)) {
+      AddOnce(rooms, room);
+      AddOnce(tags, tag);
+    } else {
+      const bool roomChanged = Changed(receive, F("F_ROOMID"));
+      const bool roomOrCount = roomChanged || Changed(receive, F("F_AMOUNT"));
+      const Variant old = OldValue(receive, F("F_ROOMID"));
+      if (roomOrCount && !old.isEmptyOrNull()) {
+        oldRoom = old.toString();
+        const auto showOf = [m](const QString& aRoom) {
+          return HasRow(m->cdsRoom) ? m->cdsRoom->Lookup(F("F_ID"), Variant(aRoom), F("F_SHOWID")).toString() : QString();
+        };
+        oldRoomShow = showOf(oldRoom);
+        // The dialog stores the room's id; its show id comes from the rooms.
+        newRoomShow = showOf(room);
+        if (newRoomShow.isEmpty()) newRoomShow = Str(receive, F("F_ROOMSHOWID"));
+        AddOnce(rooms, oldRoom);
+        if (roomChanged) {
+          EnsureEdit(receive);
+          Set(receive, F("F_REMARK"),
+              Str(receive, F("F_REMARK")) + QStringLiteral(u" 换房间【") + oldRoomShow + QStringLiteral(u"】->【") +
+                  newRoomShow + QStringLiteral(u"】"));
+          receive->Post();
+        }
+      }
+      if (roomOrCount) AddOnce(rooms, room);
+      if (Changed(receive, F("F_HANDBRANDID"))) {
+        const Variant oldTag = OldValue(receive, F("F_HANDBRANDID"));
+        if (!oldTag.isEmptyOrNull()) AddOnce(tags, oldTag.toString());
+        AddOnce(tags, tag);
+      }
+    }
+  }
+  bool added = false;
+  if (!SaveReceiveAndConsume(s.FIsCheckOut, added, false, QString())) return;
+  TCashAssistBehavior::UpdateRoomState(rooms, s.FIsRoomCheckOutState);
+  TCashAssistBehavior::UpdateHandBrandState(tags);
+  if (oldRoom.isEmpty()) return;
+  TCashAssistBehavior::UpdateRoomState({oldRoom}, !s.chkIsRoomCheckout);
+  if (oldRoomShow != newRoomShow)
+    TWexoService::PlayVoice(SpeakOption.ChangeRoom, oldRoomShow, newRoomShow, QString(), QString(), true);
 }
 
 TAddClockStart TCashBillCommands::GetAddClockStartTime(bool aHasEnded) {

@@ -53,6 +53,10 @@ class TCashBillCommands {
   // (TCashierHost's contract); true with the new id in oReceiveID.
   bool AppendAndSaveReceive(const QString& aRoomID, const QString& aHandBrandID, const QString& aStartTime,
                             QString& oReceiveID, const QString& aJoinID);
+  // 换房/团体/人数: the reception dialog edits the row, then the bill is
+  // saved and the rooms and hand tags it left or took follow; a room change
+  // is written to the remark and announced.
+  void ModifyReceiveInfo();
   // The add-clock start for the current line of cdsConsume; aHasEnded: the
   // caller found the line ended.
   TAddClockStart GetAddClockStartTime(bool aHasEnded);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 
 #include "cashier/cash_form.h"
 #include "platform/field.h"
@@ -29,12 +30,36 @@ QString TCashListModel::FieldNameAt(int aColumn) const {
 void TCashListModel::Arrange(QTableView* aView) const {
   QHeaderView* header = aView->horizontalHeader();
   for (int c = 0; c < columnCount(); ++c) aView->setColumnHidden(c, !FOrder.contains(FieldNameAt(c)));
+  QStringList order;
+  for (const TCashColumnLayout& l : FLayout) {
+    const int c = FOrder.contains(l.Name) ? ColumnOf(l.Name) : -1;
+    if (c < 0) continue;
+    order << l.Name;
+    aView->setColumnHidden(c, !l.Visible);
+    if (l.Width > 0) aView->setColumnWidth(c, l.Width);
+  }
+  for (const QString& name : FOrder)
+    if (!order.contains(name)) order << name;
   int place = 0;
-  for (const QString& name : FOrder) {
+  for (const QString& name : order) {
     const int c = ColumnOf(name);
     if (c < 0) continue;
     header->moveSection(header->visualIndex(c), place++);
   }
+}
+
+QList<TCashColumnLayout> TCashListModel::CurrentLayout(const QTableView* aView) const {
+  const QHeaderView* header = aView->horizontalHeader();
+  QList<std::pair<int, TCashColumnLayout>> placed;
+  for (const QString& name : FOrder) {
+    const int c = ColumnOf(name);
+    if (c < 0) continue;
+    placed.append({header->visualIndex(c), {name, aView->columnWidth(c), !aView->isColumnHidden(c)}});
+  }
+  std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  QList<TCashColumnLayout> layout;
+  for (const auto& p : placed) layout << p.second;
+  return layout;
 }
 
 QVariant TCashListModel::headerData(int aSection, Qt::Orientation aOrientation, int aRole) const {

@@ -3,6 +3,7 @@
 // checks (TCashForm::EditLineField); cells are coloured by the window's
 // rules.
 #pragma once
+#include "cashier/cash_form_options.h"
 #include "foundation/data_set_model.h"
 
 #include <QHash>
@@ -20,8 +21,13 @@ class TCashListModel : public TDataSetModel {
   TCashListModel(TClientDataSet* aDataSet, QObject* aParent) : TDataSetModel(aDataSet, aParent) {}
   // "F_NAME=名称" pairs in the order to show.
   void SetColumns(const QStringList& aColumns);
-  // Hides and orders the view's columns after the model was refreshed.
+  // Hides and orders the view's columns after the model was refreshed: the
+  // stored layout first (its order, widths and hidden columns), then the
+  // listed fields it does not name.
   void Arrange(QTableView* aView) const;
+  void SetLayout(const QList<TCashColumnLayout>& aLayout) { FLayout = aLayout; }
+  // The listed fields' columns as the view shows them now.
+  QList<TCashColumnLayout> CurrentLayout(const QTableView* aView) const;
   QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole = Qt::DisplayRole) const override;
 
  protected:
@@ -30,6 +36,7 @@ class TCashListModel : public TDataSetModel {
  private:
   QStringList FOrder;             // upper-case field names
   QHash<QString, QString> FCaptions;
+  QList<TCashColumnLayout> FLayout;
 };
 
 class TCashBillModel : public TCashListModel {

@@ -5,6 +5,7 @@
 #include "cashier/cash_form_host.h"
 #include "cashier/cash_form_state.h"
 #include "cashier/input_check_out_rules.h"
+#include "cashier/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "checkout/cash_behavior.h"
@@ -23,6 +24,9 @@
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
 
+using cashier::Info;
+using cashier::Ask;
+
 namespace {
 
 const QString NotAvailable = QStringLiteral(u"该功能暂未开放!");
@@ -32,17 +36,9 @@ const QString ExpenseCardText = QStringLiteral(u"消费卡账单需要先处理!
 
 using checkout::ClearFilter;
 using checkout::HasRow;
+using checkout::Str;
 using checkout::SetFilterOn;
 
-void Info(const QString& aText) { AppMessageBox(aText, AppCaption, MB::OK | MB::ICONINFORMATION); }
-bool Ask(const QString& aText) {
-  return AppMessageBox(aText, AppCaption, MB::YESNO | MB::ICONQUESTION) == ID::YES;
-}
-
-QString TextOf(TClientDataSet* ds, const char* name) {
-  TField* f = ds && ds->Active() ? ds->FindField(QString::fromLatin1(name)) : nullptr;
-  return f ? f->AsString() : QString();
-}
 void SetText(TClientDataSet* ds, const char* name, const QString& value) {
   if (TField* f = ds->FindField(QString::fromLatin1(name))) {
     if (value.isNull())
@@ -117,8 +113,8 @@ void TCashCheckOutCommands::bbtnCreditClick() {
 void TCashCheckOutCommands::bbtnCheckOutOtherClick() {
   State().aCashType = 2;
   if (!HasPopedom(80)) {
-    const QString summary = QStringLiteral(u"接待单:") + TextOf(CdsDSSM->cdsReceive, "F_ID") + QStringLiteral(u"卡号:") +
-                            TextOf(CdsDSSM->cdsReceive, "F_CLIENTID");
+    const QString summary = QStringLiteral(u"接待单:") + Str(CdsDSSM->cdsReceive, "F_ID") + QStringLiteral(u"卡号:") +
+                            Str(CdsDSSM->cdsReceive, "F_CLIENTID");
     if (!TCashBehavior::IsSuccessfulTempLogin(80, QStringLiteral(u"开单收银"), summary, true)) return;
   }
   RunCheckOutButton(QStringLiteral("bbtnCheckOutOther"), 2, QStringLiteral("other"));
@@ -146,7 +142,7 @@ int TCashCheckOutCommands::ShowInputCheckOut(QString& oGathering, QString& oChan
   oGathering.clear();
   oChange.clear();
   TInputCheckOutRules rules(&State());
-  rules.FormCreate(TextOf(CdsDSSM->cdsCheckOut, "F_TYPE"));
+  rules.FormCreate(Str(CdsDSSM->cdsCheckOut, "F_TYPE"));
   rules.chkIsRoomCheckoutVisible = TCashAssistBehavior::CheckIsRoomCheckout();
   rules.SetIsOnlyPriorCheckout(ShopParameter.IsUseWorkerOnWithPriorCheckOut && State().FIsWorkerOn);
   int result = InputCheckOutNone;
@@ -204,37 +200,48 @@ bool TCashCheckOutCommands::ApplyMember(const TReadCardAnswer& aAnswer, const QS
   return aAnswer.OK;
 }
 
-bool TCashCheckOutCommands::InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType,
-                                        bool aIsCheckOutRequestPassWord) {
-  if (!ReadCardWindow()) {
-    Info(NotAvailable);
-    return false;
-  }
+TReadCardRequest TCashCheckOutCommands::MemberRequest(bool aIsCheckOut, bool aIsVIPCard, int aShowType,
+                                                     bool aIsCheckOutRequestPassWord, const QString& aClientID) {
   TClientDataSet* receive = CdsDSSM->cdsReceive;
-  const QString oldID = TextOf(receive, "F_CLIENTID");
   TReadCardRequest request;
   request.IsCheckOut = aIsCheckOut;
   request.IsVIPCard = aIsVIPCard;
   request.IsCheckOutRequestPassWord = aIsCheckOutRequestPassWord;
   request.ShowType = aShowType;
   request.RoomBoxVisible = TCashAssistBehavior::CheckIsRoomCheckout();
-  State().FPayOrderID.clear();
-  request.PayOrderID = &State().FPayOrderID;
-  if (aIsCheckOut && !oldID.isEmpty()) request.ClientID = oldID;
+  if (aIsCheckOut && !aClientID.isEmpty()) request.ClientID = aClientID;
+  // A checkout asked for from the room brings its member and password.
   TClientDataSet* awoke = CdsDSSM->cdsAwokeCheckout;
   if (ShopParameter.IsUseAwokeCheckout && HasRow(receive) && receive->UpdateStatus() != usInserted && HasRow(awoke)) {
-    request.ClientID = TextOf(awoke, "F_ClientID");
-    request.Password = TextOf(awoke, "F_Password");
+    request.ClientID = Str(awoke, "F_ClientID");
+    request.Password = Str(awoke, "F_Password");
     request.IsAwokeCheckout = true;
   }
   request.IsOnlyPriorCheckout = ShopParameter.IsUseWorkerOnWithPriorCheckOut && State().FIsWorkerOn;
+  return request;
+}
+
+bool TCashCheckOutCommands::RunReadCard(const TReadCardRequest& aRequest, const QString& aOldID) {
   TReadCardAnswer answer;
-  answer.OK = ReadCardWindow()(request, answer);
+  answer.OK = ReadCardWindow()(aRequest, answer);
   if (answer.OK) {
-    State().FIsRoomCheckOutState = request.RoomBoxVisible && !answer.RoomChecked;
+    State().FIsRoomCheckOutState = aRequest.RoomBoxVisible && !answer.RoomChecked;
     State().FIsPriorCheckOut = answer.PriorCheckout;
   }
-  return ApplyMember(answer, oldID);
+  return ApplyMember(answer, aOldID);
+}
+
+bool TCashCheckOutCommands::InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType,
+                                        bool aIsCheckOutRequestPassWord) {
+  if (!ReadCardWindow()) {
+    Info(NotAvailable);
+    return false;
+  }
+  const QString oldID = Str(CdsDSSM->cdsReceive, "F_CLIENTID");
+  TReadCardRequest request = MemberRequest(aIsCheckOut, aIsVIPCard, aShowType, aIsCheckOutRequestPassWord, oldID);
+  State().FPayOrderID.clear();
+  request.PayOrderID = &State().FPayOrderID;
+  return RunReadCard(request, oldID);
 }
 
 bool TCashCheckOutCommands::InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCard, const QString& aClientID,
@@ -251,28 +258,9 @@ bool TCashCheckOutCommands::InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCar
     Info(NotAvailable);
     return false;
   }
-  TReadCardRequest request;
-  request.IsCheckOut = aIsCheckOut;
-  request.IsVIPCard = aIsVIPCard;
-  request.IsCheckOutRequestPassWord = aIsCheckOutRequestPassWord;
-  request.ShowType = 3;
+  TReadCardRequest request = MemberRequest(aIsCheckOut, aIsVIPCard, 3, aIsCheckOutRequestPassWord, aClientID);
   request.CardContent = aClientID;
-  request.RoomBoxVisible = TCashAssistBehavior::CheckIsRoomCheckout();
-  if (aIsCheckOut && !aClientID.isEmpty()) request.ClientID = aClientID;
-  TClientDataSet* awoke = CdsDSSM->cdsAwokeCheckout;
-  if (ShopParameter.IsUseAwokeCheckout && HasRow(receive) && receive->UpdateStatus() != usInserted && HasRow(awoke)) {
-    request.ClientID = TextOf(awoke, "F_ClientID");
-    request.Password = TextOf(awoke, "F_Password");
-    request.IsAwokeCheckout = true;
-  }
-  request.IsOnlyPriorCheckout = ShopParameter.IsUseWorkerOnWithPriorCheckOut && State().FIsWorkerOn;
-  TReadCardAnswer answer;
-  answer.OK = ReadCardWindow()(request, answer);
-  if (answer.OK) {
-    State().FIsRoomCheckOutState = request.RoomBoxVisible && !answer.RoomChecked;
-    State().FIsPriorCheckOut = answer.PriorCheckout;
-  }
-  return ApplyMember(answer, aClientID);
+  return RunReadCard(request, aClientID);
 }
 
 // ---- pre-checks and the panel ----
@@ -304,7 +292,7 @@ void TCashCheckOutCommands::ClearPriorFilters() {
 bool TCashCheckOutCommands::CheckExpenseCardBill() {
   State().FIsDisposeExpenseCard = false;
   if (!ShopParameter.IsUseRURMode) return true;
-  const QString card = TextOf(CdsDSSM->cdsReceive, "F_ExpenseCardID");
+  const QString card = Str(CdsDSSM->cdsReceive, "F_ExpenseCardID");
   if (card.isEmpty()) return true;
   TExpenseCardRuleClient client(ConnectionDBX());
   if (!client.CheckIsExpenseCardByCardId(card)) return true;
@@ -415,11 +403,11 @@ void TCashCheckOutCommands::AddToCheckOut(int aType, const QString& aValue, bool
   if (!receive->Active()) FHost.SetReceiveID(QString());
   if (HasRow(receive) && receive->UpdateStatus() == usInserted) {
     // The new bill never reached the server: it goes without a trace.
-    const QString id = TextOf(receive, "F_ID");
+    const QString id = Str(receive, "F_ID");
     if (workers->Active()) {
       ClearFilter(workers);
       for (workers->First(); !workers->Eof();)
-        if (TextOf(workers, "F_RECEIVEID") == id)
+        if (Str(workers, "F_RECEIVEID") == id)
           workers->Delete();
         else
           workers->Next();
@@ -427,7 +415,7 @@ void TCashCheckOutCommands::AddToCheckOut(int aType, const QString& aValue, bool
     }
     if (consume->Active()) {
       for (consume->First(); !consume->Eof();)
-        if (TextOf(consume, "F_RECEIVEID") == id)
+        if (Str(consume, "F_RECEIVEID") == id)
           consume->Delete();
         else
           consume->Next();
@@ -462,32 +450,6 @@ void TCashCheckOutCommands::AddToCheckOut(int aType, const QString& aValue, bool
   FHost.ResetGoodsInput();
 }
 
-bool TCashCheckOutCommands::AppendAndSaveReceive(const QString& aRoomID, const QString& aHandBrandID,
-                                                 const QString& aJoinID, const QString& aStartGoodsStartTime,
-                                                 QString& oReceiveID) {
-  oReceiveID.clear();
-  FHost.SetReceiveID(QString());
-  if (!State().FIsShowForm) return false;
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
-  if (!HasRow(receive)) return false;
-  receive->Edit();
-  if (!aRoomID.isEmpty()) SetText(receive, "F_ROOMID", aRoomID);
-  if (!aHandBrandID.isEmpty()) SetText(receive, "F_HANDBRANDID", aHandBrandID);
-  if (!aJoinID.isEmpty()) SetText(receive, "F_JOINID", aJoinID);
-  receive->Post();
-  TClientDataSet* consume = CdsDSSM->cdsConsume;
-  const QString startGoods = SystemParameter.CheckInStartGoods;
-  if (!startGoods.isEmpty() && !aStartGoodsStartTime.isEmpty() && HasRow(consume) &&
-      consume->Locate(QStringLiteral("F_GOODSID"), Variant(startGoods))) {
-    consume->Edit();
-    consume->FieldByName(QStringLiteral("F_STARTDATETIME"))->SetAsString(aStartGoodsStartTime);
-    consume->Post();
-  }
-  const bool saved = FHost.RunSaveReceiveAndConsume();
-  if (saved && HasRow(receive)) oReceiveID = TextOf(receive, "F_ID");
-  return saved;
-}
-
 void TCashCheckOutCommands::bbtnJoinCheckOutClick() {
   TClientDataSet* receive = CdsDSSM->cdsReceive;
   TClientDataSet* consume = CdsDSSM->cdsConsume;
@@ -498,7 +460,7 @@ void TCashCheckOutCommands::bbtnJoinCheckOutClick() {
     }
   } else {
     if (!FHost.RunSaveReceiveAndConsume()) return;
-    FHost.SetReceiveID(TextOf(receive, "F_ID"));
+    FHost.SetReceiveID(Str(receive, "F_ID"));
   }
   FHost.ShowMergeForm(-1, QString(), false);
   if (!OneReceive() && !State().cbCloseAfterSave) FHost.SetReceiveID(QString());
@@ -510,7 +472,7 @@ void TCashCheckOutCommands::bbtnSaveClick() {
   TCashFormState& s = State();
   TClientDataSet* receive = CdsDSSM->cdsReceive;
   TCalcBracket bracket;
-  if (!TextOf(receive, "F_CHECKOUTID").isEmpty() || s.FIsCheckOut) {
+  if (!Str(receive, "F_CHECKOUTID").isEmpty() || s.FIsCheckOut) {
     if (!TCashBehavior::SaveConsume(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave)) {
       // The bill stays as edited, so that it can be saved again.
       FHost.ResetGoodsInput();
@@ -532,7 +494,7 @@ void TCashCheckOutCommands::bbtnSaveClick() {
     FHost.ResetGoodsInput();
     return;
   }
-  const QString receiveID = TextOf(receive, "F_ID");
+  const QString receiveID = Str(receive, "F_ID");
   bool stopSaved = true;
   if (TClientDataSet* stop = FHost.ConsumeStop(); stop && stop->Active()) {
     if (stop->State() == dsEdit || stop->State() == dsInsert) stop->Post();
@@ -608,7 +570,7 @@ void TCashCheckOutCommands::bbtnPrintClick() {
   TCashPrintBehavior::PrintCheckOut(true, QString(), QString(), QStringLiteral(u"其他"),
                                     s.edtPrintPages > 0 ? s.edtPrintPages : 1, s.FSplitReceiveID);
   FHost.ResetGoodsInput();
-  const QString id = TextOf(m->cdsReceive, "F_ID");
+  const QString id = Str(m->cdsReceive, "F_ID");
   if (!id.isEmpty()) FHost.SetReceiveID(id);
 }
 
@@ -635,7 +597,7 @@ void TCashCheckOutCommands::bbtnChangeClick() {
 
 void TCashCheckOutCommands::btnReceivePrepayClick() {
   if (!OneReceive()) return;
-  const QString id = TextOf(CdsDSSM->cdsReceive, "F_ID");
+  const QString id = Str(CdsDSSM->cdsReceive, "F_ID");
   if (id.contains(u"新增")) return;
   State().FCurReceiveID = id;
   FHost.ShowPrePayForm(id);

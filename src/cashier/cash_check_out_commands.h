@@ -67,8 +67,6 @@ class TCashCheckOutCommands {
 
   // ---- bills ----
   void AddToCheckOut(int aType, const QString& aValue, bool aIsElectronHandBrand);
-  bool AppendAndSaveReceive(const QString& aRoomID, const QString& aHandBrandID, const QString& aJoinID,
-                            const QString& aStartGoodsStartTime, QString& oReceiveID);
   void bbtnJoinCheckOutClick();  // F7
   void bbtnSaveClick();          // 保存F6
   void bbtnPrintClick();         // 打印账单&P
@@ -96,6 +94,12 @@ class TCashCheckOutCommands {
   void UnlockWindow();
   void ClearPriorFilters();
   bool ApplyMember(const TReadCardAnswer& aAnswer, const QString& aOldID);
+  // The read-card request of both member entries; aClientID is the member
+  // the checkout starts with.
+  TReadCardRequest MemberRequest(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord,
+                                 const QString& aClientID);
+  // Shows the read-card window and takes the member it answers.
+  bool RunReadCard(const TReadCardRequest& aRequest, const QString& aOldID);
   void CloseOrClear();
 
   TCashFormHost& FHost;

@@ -8,6 +8,7 @@
 #include "cashier/cash_form_state.h"
 #include "cashier/money_log.h"
 #include "cashier/verification_word.h"
+#include "cashier/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"
@@ -37,12 +38,15 @@
 
 using namespace checkout;
 
+using cashier::Cash;
+using cashier::Info;
+using cashier::StoredValue;
+using cashier::Error;
+
 namespace {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
-const QString Cash = QStringLiteral(u"现金");
-const QString StoredValue = QStringLiteral(u"储值卡");
 const QString StoredValueGift = QStringLiteral(u"储值卡赠送");
 const QString Credit = QStringLiteral(u"挂账");
 const QString MicroPay = QStringLiteral(u"移动支付");
@@ -52,11 +56,6 @@ constexpr int CreditIDKind = 50;
 constexpr int MoneyLogIDKind = 130;
 constexpr int RightKeepMember = 255;
 
-void Info(const QString& text) { AppMessageBox(text, AppCaption, MB::OK | MB::ICONINFORMATION); }
-void Error(const QString& text) { AppMessageBox(text, AppCaption, MB::OK | MB::ICONERROR); }
-bool Ask(const QString& text) {
-  return AppMessageBox(text, AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES;
-}
 
 bool Open(const TClientDataSet* ds) { return ds && ds->Active(); }
 Variant DeltaIfChanged(const TClientDataSet* ds) {
@@ -206,7 +205,7 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
   // 4. The group of a single bill joins the checkout.
   if (receive->Active() && receive->RecordCount() == 1 && (r.QRCode || !ShopParameter.IsCheckoutingCancelGroup)) {
     const QString join = Str(receive, Q("F_JOINID"));
-    if (!join.isEmpty() && Ask(GroupText)) {
+    if (!join.isEmpty() && cashier::Ask(GroupText, true)) {
       if (!FHost.SaveReceiveAndConsume(true, r.IsAddReceive, false, QString())) return false;
       FHost.SetReceiveID(Str(receive, Q("F_ID")));
       if (!r.QRCode && r.Type == Credit) FHost.DisableCreditButton();
@@ -249,7 +248,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
   TCashFormState& state = FHost.State();
 
   // 1, 2. Lines and bill.
-  if ((!consume->Active() || consume->IsEmpty()) && !Ask(NoLinesText)) return false;
+  if ((!consume->Active() || consume->IsEmpty()) && !cashier::Ask(NoLinesText, true)) return false;
   if (!receive->Active() || receive->IsEmpty()) {
     Info(NoBillText);
     return false;
@@ -510,10 +509,11 @@ bool TCashCheckOutPipeline::PaymentStage(TRun& r) {
                     : type + QStringLiteral(u"支付:") + amount + QStringLiteral(u"元\r\n");
       }
     }
-    return Ask(text.isEmpty() ? QStringLiteral(u"将从") + id + QStringLiteral(u"卡扣去") +
-                                    Money(checkout, Q("F_GATHERING")).toString() +
-                                    QStringLiteral(u"元，确定要用此储值卡结帐吗？")
-                              : QStringLiteral(u"确认") + text + QStringLiteral(u"使用以上方式结帐吗？"));
+    return cashier::Ask(text.isEmpty() ? QStringLiteral(u"将从") + id + QStringLiteral(u"卡扣去") +
+                                             Money(checkout, Q("F_GATHERING")).toString() +
+                                             QStringLiteral(u"元，确定要用此储值卡结帐吗？")
+                                       : QStringLiteral(u"确认") + text + QStringLiteral(u"使用以上方式结帐吗？"),
+                        true);
   };
   if (r.QRCode) return FHost.InputClientByQRCode(true, true, r.QRClientID, true) && confirmStoredValue();
   // A member bill paid another way: the member confirms with the password.

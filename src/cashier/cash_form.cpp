@@ -31,10 +31,12 @@
 #include "cashier/cash_check_out_pipeline.h"
 #include "cashier/cash_form_options.h"
 #include "cashier/cash_pole_display.h"
+#include "cashier/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_print_behavior.h"
+#include "checkout/checkout_rows.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -59,16 +61,17 @@
 TCashForm* CashForm = nullptr;
 
 namespace {
+const QString UnsavedLinesText = QStringLiteral(u"有数据未保存,现在保存吗？");
+}  // namespace
+
+using cashier::Info;
+using checkout::EnsureEdit;
+using checkout::HasRow;
+using checkout::SetIfHas;
+
+namespace {
 
 QString Txt(TClientDataSet* ds, const char* f) { return ds && ds->Active() ? FieldText(ds, QLatin1String(f)) : QString(); }
-bool HasRows(TClientDataSet* ds) { return ds && ds->Active() && ds->RecordCount() > 0; }
-void Info(const QString& t) { AppMessageBox(t, AppCaption, MB::ICONINFORMATION); }
-void SetField(TClientDataSet* ds, const char* f, const Variant& v) {
-  if (TField* fd = ds->FindField(QLatin1String(f))) fd->SetAsVariant(v);
-}
-void EnsureEdit(TClientDataSet* ds) {
-  if (ds->State() != dsEdit && ds->State() != dsInsert) ds->Edit();
-}
 // Closes, unfilters and empties a shared dataset (it keeps its fields).
 void Empty(TClientDataSet* ds) {
   if (!ds) return;
@@ -125,6 +128,17 @@ TCashForm::TCashForm(QWidget* aOwner) : TBaseForm(aOwner) {
 TCashForm::~TCashForm() {
   try {
     TCashFormOptions::Save(FState, CheckedGoodsTypes());
+    QList<TCashColumnLayout> columns = FBillModel->CurrentLayout(grdDetail);
+    // The coupon column shows by right 294: without it the stored choice
+    // stays.
+    if (!HasPopedomIn(UserPopedom, 294))
+      for (TCashColumnLayout& c : columns)
+        if (c.Name == u"F_TICKETMONEY") {
+          c.Visible = true;
+          for (const TCashColumnLayout& stored : FDetailLayout)
+            if (stored.Name == c.Name) c.Visible = stored.Visible;
+        }
+    TCashFormOptions::SaveDetail(columns);
   } catch (...) {
   }
   TNoticeBus::Instance().Unregister(this);
@@ -484,7 +498,7 @@ void TCashForm::CreateSteps() {
   if (BaseDSSM && BaseDSSM->cdsT_CHECKOUTTYPE && BaseDSSM->cdsT_CHECKOUTTYPE->Active())
     FCheckOutType->CloneCursor(BaseDSSM->cdsT_CHECKOUTTYPE, true);
   cxccbGoodsType1->clear();
-  if (CdsDSSM && HasRows(CdsDSSM->cdsGoodsType1)) {
+  if (CdsDSSM && HasRow(CdsDSSM->cdsGoodsType1)) {
     TClientDataSet types;
     types.CloneCursor(CdsDSSM->cdsGoodsType1, true);
     for (types.First(); !types.Eof(); types.Next()) {
@@ -497,7 +511,24 @@ void TCashForm::CreateSteps() {
     FVGoodUnit->Close();
     const Variant units = TGoodsRuleClient(nullptr).GetVAllGoodUnit(CurrentShopID, false);
     if (!units.isEmptyOrNull()) FVGoodUnit->SetData(units);
+    // The items' compositions, for the stock taken out at checkout.
+    const Variant details = TGoodsRuleClient(nullptr).GetVDetailAll(false);
+    if (!details.isEmptyOrNull()) Load(CdsDSSM->cdsVGoodsDetail, details);
   } catch (const std::exception&) {
+  }
+  // The head counts of the reception follow the shop's way of counting
+  // guests.
+  if (TClientDataSet* r = CdsDSSM->cdsReceive) {
+    TCdsDSSM* m = CdsDSSM;
+    const bool byPerson = ShopParameter.IsUseInputPersonAmountFlow;
+    if (TField* male = r->FindField(QStringLiteral("F_MALEAMOUNT")))
+      male->OnChange = [m, byPerson](TField* f) {
+        byPerson ? m->cdsReceiveF_MALEAMOUNTChangeByPersonAmount(f) : m->cdsReceiveF_MALEAMOUNTChange(f);
+      };
+    if (TField* female = r->FindField(QStringLiteral("F_FEMALEAMOUNT")))
+      female->OnGetText = [m, byPerson](TField* f, QString& t, bool d) {
+        byPerson ? m->cdsReceiveF_FEMALEAMOUNTGetTextByPersonAmount(f, t, d) : m->cdsReceiveF_FEMALEAMOUNTGetText(f, t, d);
+      };
   }
   // Workers of the worker columns.
   TClientDataSet* workers = SystemParameter.IsInputAllWorker ? CdsDSSM->cdsWorker : CdsDSSM->cdsWorkerNatural;
@@ -512,6 +543,11 @@ void TCashForm::CreateSteps() {
   FState.cbInputWorker = true;
   FState.chkIsRoomCheckout = true;
   TCashFormOptions::Load(FState, types);
+  // The bill grid as the operator left it.
+  FDetailLayout.clear();
+  TCashFormOptions::LoadDetail(FDetailLayout);
+  FBillModel->SetLayout(FDetailLayout);
+  FBillModel->Refresh();
   if (!ShopParameter.IsUseViewCard) FState.cbViewCard = false;
   cbCheckOutPrint->setChecked(FState.cbCheckOutPrint);
   cbInputWorker->setChecked(FState.cbInputWorker);
@@ -565,7 +601,14 @@ void TCashForm::pmiConsumeCommandClick() {
   if (auto* a = qobject_cast<QAction*>(sender())) RunLineMenuItem(a->objectName());
 }
 void TCashForm::ShowEditConsumeValue(bool aIsPrice) { EditConsume(aIsPrice); }
-void TCashForm::ShowInputReceive(int aInputType) { ShowInputReceiveForm(aInputType); }
+bool TCashForm::ShowInputReceive(int aInputType) {
+  TInputReceiveForm form(this);
+  form.SetInputType(aInputType);
+  const bool ok = form.exec() == QDialog::Accepted;
+  FBillModel->Refresh();
+  RefreshLabels();
+  return ok;
+}
 bool TCashForm::SaveReceiveAndConsume() { return RunSaveReceiveAndConsume(); }
 
 // ---- TCashFormHost ----
@@ -605,7 +648,7 @@ void TCashForm::RefreshCommandState() { ApplyButtonRights(); }
 void TCashForm::ApplyButtonRights() {
   TClientDataSet* r = CdsDSSM ? CdsDSSM->cdsReceive : nullptr;
   TBillRightsFacts f;
-  f.HasRow = HasRows(r);
+  f.HasRow = HasRow(r);
   f.IsInserted = f.HasRow && (r->UpdateStatus() == usInserted || Txt(r, "F_ID") == u"新增");
   f.IsCheckedOut = f.HasRow && !Txt(r, "F_CHECKOUTID").isEmpty();
   f.IsPriorCheckedOut = f.HasRow && !Txt(r, "F_PRIORCHECKOUTID").isEmpty();
@@ -682,14 +725,14 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
     LoadReceive(QString());
     AppendNewReceive();
     const QString start = SystemParameter.CheckInStartGoods;
-    if (!start.isEmpty() && HasRows(CdsDSSM->cdsVGoodsIsSale) &&
+    if (!start.isEmpty() && HasRow(CdsDSSM->cdsVGoodsIsSale) &&
         CdsDSSM->cdsVGoodsIsSale->Locate(QStringLiteral("F_ID"), Variant(start)))
       AppendConsume(QString(), true);
-    if (HasRows(CdsDSSM->cdsReceive))
+    if (HasRow(CdsDSSM->cdsReceive))
       if (const auto t = Date(CdsDSSM->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
   } else {
     LoadReceive(aReceiveID);
-    if (HasRows(CdsDSSM->cdsReceive) && Txt(CdsDSSM->cdsReceive, "F_SHOPID") != CurrentShopID) AddOtherShopGoods();
+    if (HasRow(CdsDSSM->cdsReceive) && Txt(CdsDSSM->cdsReceive, "F_SHOPID") != CurrentShopID) AddOtherShopGoods();
   }
   TCashCalcBehavior::CalcRoomCharge(QString());
   if (!aReceiveID.isEmpty() && chkOpenReceiveReCal->isChecked() && !FState.FIsModifyWorker) {
@@ -709,25 +752,26 @@ void TCashForm::AppendNewReceive() {
   TClientDataSet* r = CdsDSSM->cdsReceive;
   if (!r->Active()) r->SetData(TReceiveRuleClient(nullptr).GetByID(QStringLiteral("-1")));
   r->Append();
-  SetField(r, "F_DATETIME", Variant(RoutineNow()));
-  SetField(r, "F_USERID", Variant(LoginUserName));
-  if (!CurrentShopID.isEmpty()) SetField(r, "F_SHOPID", Variant(CurrentShopID));
-  if (!FState.FaRoomId.isEmpty()) SetField(r, "F_ROOMID", Variant(FState.FaRoomId));
-  if (!FState.FaHandBrandId.isEmpty()) SetField(r, "F_HANDBRANDID", Variant(FState.FaHandBrandId));
+  SetIfHas(r, "F_DATETIME", Variant(RoutineNow()));
+  SetIfHas(r, "F_USERID", Variant(LoginUserName));
+  if (!CurrentShopID.isEmpty()) SetIfHas(r, "F_SHOPID", Variant(CurrentShopID));
+  if (!FState.FaRoomId.isEmpty()) SetIfHas(r, "F_ROOMID", Variant(FState.FaRoomId));
+  if (!FState.FaHandBrandId.isEmpty()) SetIfHas(r, "F_HANDBRANDID", Variant(FState.FaHandBrandId));
   FState.FaRoomId.clear();
   FState.FaHandBrandId.clear();
-  SetField(r, "F_AMOUNT", Variant(1));
-  SetField(r, "F_PersonAmount", Variant(1));
-  SetField(r, "F_EARNEST", Variant(Currency()));
-  SetField(r, "F_MALEAMOUNT", Variant(0));
-  SetField(r, "F_ID", Variant(QStringLiteral(u"新增")));
+  SetIfHas(r, "F_AMOUNT", Variant(1));
+  SetIfHas(r, "F_PersonAmount", Variant(1));
+  SetIfHas(r, "F_EARNEST", Variant(Currency()));
+  SetIfHas(r, "F_MALEAMOUNT", Variant(0));
+  SetIfHas(r, "F_ID", Variant(QStringLiteral(u"新增")));
   if (r->State() == dsEdit || r->State() == dsInsert) r->Post();
   if (FState.FIsShowForm)
     show();
   else
     FState.FIsShowForm = true;
-  // 开单显示接待信息: the reception dialog's "修改接待信息".
-  if (cbInputReceive->isChecked()) ShowInputReceive(3);
+  // 开单显示接待信息: the reception dialog's "修改接待信息"; the bill shows
+  // only when it closed with OK.
+  if (cbInputReceive->isChecked()) FState.FIsShowForm = ShowInputReceive(3);
 }
 
 void TCashForm::LoadReceive(const QString& aReceiveID) {
@@ -776,7 +820,7 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
     if (!FConsumeStop->Active()) Load(FConsumeStop.get(), consume.GetStopConsumeByAutoID(QStringLiteral("-1")));
     Empty(FConsumeStop.get());
   }
-  if (!HasRows(d->cdsReceive)) {
+  if (!HasRow(d->cdsReceive)) {
     d->cdsClient->Close();
   } else {
     if (const auto t = Date(d->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
@@ -827,7 +871,7 @@ void TCashForm::AddOtherShopGoods() {
   TCdsDSSM* d = CdsDSSM;
   TClientDataSet *goods = d->cdsVGoods, *deducts = d->cdsVGoodsDeductAll, *lines = d->cdsConsume,
                  *onSale = d->cdsVGoodsIsSale, *saleDeducts = d->cdsVGoodsDeductDetailIsSale;
-  if (!HasRows(goods) || !HasRows(deducts) || !HasRows(lines) || !onSale || !onSale->Active()) return;
+  if (!HasRow(goods) || !HasRow(deducts) || !HasRow(lines) || !onSale || !onSale->Active()) return;
   for (TClientDataSet* ds : {goods, deducts, lines, onSale, saleDeducts})
     if (ds && ds->Active()) ds->SetFiltered(false);
   QStringList ids;
@@ -876,9 +920,8 @@ void TCashForm::CheckClientBirthday(const QString& aClientID) {
 }
 
 void TCashForm::ModifyReceiveInfo() {
-  // The reception dialog's "换房/团体/人数" edits the row in place; the
-  // save and the room states follow it.
-  ShowInputReceive(4);
+  FBill->ModifyReceiveInfo();
+  // The room windows follow, also after a failed save.
   TWexoBackgroundWorker::Schedule(1005);
 }
 
@@ -937,7 +980,7 @@ void TCashForm::pgItemChange() {
     edtGoodsID->setFocus();
     return;
   }
-  if (HasRows(CdsDSSM->cdsReceive) && !Txt(CdsDSSM->cdsReceive, "F_PRIORCHECKOUTID").isEmpty()) {
+  if (HasRow(CdsDSSM->cdsReceive) && !Txt(CdsDSSM->cdsReceive, "F_PRIORCHECKOUTID").isEmpty()) {
     const QSignalBlocker block(pgItem);
     pgItem->setCurrentWidget(tsGoods);
     return;
@@ -951,26 +994,8 @@ void TCashForm::pgItemChange() {
 
 QString TCashForm::AppendConsume(const QString& aGoodsID, bool aIsAdd, const QString& aFirstWorkerID,
                                  const QString& aFirstWorkerHeadShipID, bool aIsFirstWorkerNamed, bool aIsSelfCall) {
-  const bool onSale = pgItem->currentWidget() != tsTimeGoods;
-  TClientDataSet* source = onSale ? CdsDSSM->cdsVGoodsIsSale : CdsDSSM->cdsVMemberByTime;
-  if (onSale && HasRows(source) && (aGoodsID.isEmpty() || source->Locate(QStringLiteral("F_ID"), Variant(aGoodsID))) &&
-      One(source, "F_ISPACKAGE")) {
-    Info(QStringLiteral(u"开单界面不能直接购买套票"));
-    return {};
-  }
-  bool showWorker = false;
-  if (!TCashBehavior::AppendConsume(onSale, aGoodsID, aIsAdd, showWorker, false, aIsSelfCall, QString())) return {};
-  const QString id = Txt(CdsDSSM->cdsConsume, "F_ID");
-  if (!aFirstWorkerID.isEmpty())
-    TCashBehavior::AppendConsumeWorker(Txt(CdsDSSM->cdsConsume, "F_RECEIVEID"), Txt(CdsDSSM->cdsConsume, "F_GOODSID"),
-                                       aFirstWorkerID, aFirstWorkerHeadShipID, id, QString(), QString(),
-                                       CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker, aIsFirstWorkerNamed, false);
-  if (!id.isEmpty()) {
-    TCashCalcBehavior::CalcConsumeRebate(id);
-    TCashCalcBehavior::CalcConsumeSumPrice(id, false);
-    if (CdsDSSM->cdsConsume->Locate(QStringLiteral("F_ID"), Variant(id))) {
-    }
-  }
+  const QString id = FBill->AppendConsume(aGoodsID, aIsAdd, aFirstWorkerID, aFirstWorkerHeadShipID, aIsFirstWorkerNamed,
+                                          aIsSelfCall, false, QString());
   FBillModel->Refresh();
   RefreshLabels();
   return id;
@@ -979,7 +1004,7 @@ QString TCashForm::AppendConsume(const QString& aGoodsID, bool aIsAdd, const QSt
 void TCashForm::GoodsIDEntered(QLineEdit* aEdit) {
   const QString text = aEdit->text();
   const TGoodsCommand command = ParseGoodsCommand(text, ShopParameter.IsUseNumberFastKeyAtCash);
-  const bool hasLines = HasRows(CdsDSSM->cdsConsume);
+  const bool hasLines = HasRow(CdsDSSM->cdsConsume);
   auto click = [](QPushButton* b) {
     if (b->isEnabled()) b->click();
   };
@@ -1047,7 +1072,7 @@ TLineEditFacts TCashForm::LineFacts() const {
   f.GoodsName = Txt(c, "F_GoodsName");
   f.IsPrior = One(c, "F_ISPRIOR");
   f.IsOnlineDestine = One(c, "F_ISONLINEDESTINE");
-  f.IsSaved = HasRows(c) && c->UpdateStatus() != usInserted && !IsTemporaryID(Txt(c, "F_ID"));
+  f.IsSaved = HasRow(c) && c->UpdateStatus() != usInserted && !IsTemporaryID(Txt(c, "F_ID"));
   const QString goods = Txt(c, "F_GOODSID");
   f.IsPackage = LookupValue(CdsDSSM->cdsVGoodsIsSale, QStringLiteral("F_ID"), Variant(goods), QStringLiteral("F_ISPACKAGE"))
                     .toString() == u"1";
@@ -1079,7 +1104,7 @@ TEditRights CashRights() {
 
 bool TCashForm::EditLineField(const QString& aField, const QString& aText) {
   TClientDataSet* c = CdsDSSM->cdsConsume;
-  if (!HasRows(c)) return false;
+  if (!HasRow(c)) return false;
   const TLineEditFacts facts = LineFacts();
   QString refusal;
   const QString field = aField.toUpper();
@@ -1162,7 +1187,7 @@ bool TCashForm::CheckIsStopByConusmeId(const QString& aConsumeId) const {
 QString TCashForm::TicketHint() const {
   TClientDataSet* tickets = CdsDSSM->cdsTicketEdit;
   TClientDataSet* c = CdsDSSM->cdsConsume;
-  if (!HasRows(tickets) || !HasRows(c)) return {};
+  if (!HasRow(tickets) || !HasRow(c)) return {};
   const QString line = Txt(c, "F_ID");
   TClientDataSet rows;
   rows.CloneCursor(tickets, true);
@@ -1189,7 +1214,7 @@ void TCashForm::DropGoods(int aLineRow, bool aIsSeries) {
   FState.FAddClockWorker.clear();
   FState.FAddClockConsumeAutoID.clear();
   TClientDataSet* c = CdsDSSM->cdsConsume;
-  if (!HasRows(c) || aLineRow < 0) {
+  if (!HasRow(c) || aLineRow < 0) {
     AppendConsume(QString(), true);
     return;
   }
@@ -1215,7 +1240,7 @@ void TCashForm::DropGoods(int aLineRow, bool aIsSeries) {
 
 void TCashForm::AppendAddClockConsume() {
   TClientDataSet* c = CdsDSSM->cdsConsume;
-  if (!HasRows(c)) return;
+  if (!HasRow(c)) return;
   const QString baseID = Txt(c, "F_ID");
   const auto baseStart = Date(c, "F_STARTDATETIME");
   const auto baseEnd = Date(c, "F_ENDDATETIME");
@@ -1232,18 +1257,8 @@ void TCashForm::AppendAddClockConsume() {
         break;
       }
   }
-  TAddClockTimes times;
-  if (ShopParameter.IsEndAndStartAddClock || baseEnd) {
-    const QString goods = Txt(c, "F_GOODSID");
-    const bool normal = !One(c, "F_ISPRESENT") && !One(c, "F_ISTIME") && HasRows(CdsDSSM->cdsVGoods) &&
-                        CdsDSSM->cdsVGoods->Locate(QStringLiteral("F_ID"), Variant(goods));
-    Currency planned;
-    if (normal && baseStart)
-      planned = Currency(GetGoodsStartTimes(goods, baseStart->FormatDateTime(QStringLiteral("hh:nn:ss")), CdsDSSM->cdsVGoods,
-                                            CdsDSSM->cdsGoodsTime)) *
-                c->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency();
-    times = AddClockTimes(baseStart, baseEnd, normal, planned, RoutineNow());
-  }
+  TAddClockStart times;
+  if (ShopParameter.IsEndAndStartAddClock || baseEnd) times = FBill->GetAddClockStartTime(baseEnd.has_value());
   const QString id = AppendConsume(QString(), true, worker, headship, false, true);
   if (id.isEmpty() || !c->Locate(QStringLiteral("F_ID"), Variant(id))) return;
   const QString goods = Txt(c, "F_GOODSID");
@@ -1256,17 +1271,17 @@ void TCashForm::AppendAddClockConsume() {
     FState.FAddClockWorker = worker;
     FState.FAddClockConsumeAutoID = id;
     EnsureEdit(c);
-    SetField(c, "F_DELAYID", Variant(baseID));
+    SetIfHas(c, "F_DELAYID", Variant(baseID));
     c->Post();
   } else {
     FState.FAddClockConsumeAutoID = id;
     if (isTimed) {
       EnsureEdit(c);
-      SetField(c, "F_STARTDATETIME", times.Start ? Variant(*times.Start) : Variant::Null());
+      SetIfHas(c, "F_STARTDATETIME", times.Start ? Variant(*times.Start) : Variant::Null());
       c->Post();
-      if (times.BaseEnd && c->Locate(QStringLiteral("F_ID"), Variant(baseID))) {
+      if (times.PlannedEnd && c->Locate(QStringLiteral("F_ID"), Variant(baseID))) {
         EnsureEdit(c);
-        SetField(c, "F_ENDDATETIME", Variant(*times.BaseEnd));
+        SetIfHas(c, "F_ENDDATETIME", Variant(*times.PlannedEnd));
         c->Post();
       }
     }
@@ -1278,9 +1293,9 @@ void TCashForm::AppendAddClockConsume() {
   for (w->First(); !w->Eof(); w->Next()) {
     if (FieldText(w, QStringLiteral("F_CONSUMEID")) != id) continue;
     w->Edit();
-    SetField(w, "F_ISADDCLOCK", Variant(1));
+    SetIfHas(w, "F_ISADDCLOCK", Variant(1));
     if (named && (ShopParameter.IsNamedByAddClcokByNamed || ShopParameter.IsNamedByAddClcokByPlan))
-      SetField(w, "F_ISNAMED", Variant(1));
+      SetIfHas(w, "F_ISNAMED", Variant(1));
     w->Post();
   }
   FBillModel->Refresh();
@@ -1295,7 +1310,7 @@ std::function<bool(TInputWorkerForm&)>& TCashForm::WorkerDialog() {
 void TCashForm::InputConsumeWorker(bool aIsCloseAfterPost) {
   (void)aIsCloseAfterPost;  // the dialog closes after its save either way
   TClientDataSet* c = CdsDSSM->cdsConsume;
-  if (!HasRows(c)) return;
+  if (!HasRow(c)) return;
   const QString goods = Txt(c, "F_GOODSID");
   TClientDataSet* all = CdsDSSM->cdsVGoodsDeductDetailIsSale;
   if (!all || !all->Active()) return;
@@ -1331,8 +1346,8 @@ void TCashForm::InputConsumeWorker(bool aIsCloseAfterPost) {
             .toString()
             .toInt();
     EnsureEdit(c);
-    SetField(c, "F_STARTDATETIME", Variant(now));
-    SetField(c, "F_ENDDATETIME", Variant(now.IncMinute(minutes)));
+    SetIfHas(c, "F_STARTDATETIME", Variant(now));
+    SetIfHas(c, "F_ENDDATETIME", Variant(now.IncMinute(minutes)));
     c->Post();
   }
   FState.FAddClockWorker.clear();
@@ -1355,7 +1370,7 @@ void TCashForm::DetailDoubleClick() {
 }
 
 void TCashForm::EditConsumeAmountOrPrice(bool aIsPrice) {
-  if (!HasRows(CdsDSSM->cdsConsume)) return;
+  if (!HasRow(CdsDSSM->cdsConsume)) return;
   FBill->EditConsumeValue(aIsPrice);
   FBillModel->Refresh();
   RefreshLabels();
@@ -1369,7 +1384,7 @@ void TCashForm::RefreshPayQRCode() {
 
 void TCashForm::OpenOverNightAudit() {
   TClientDataSet* o = CdsDSSM->cdsOverNightAmount;
-  if (!HasRows(o)) return;
+  if (!HasRow(o)) return;
   TClientDataSet* r = CdsDSSM->cdsReceive;
   if (!Txt(r, "F_PRIORCHECKOUTID").isEmpty() || !Txt(r, "F_CHECKOUTID").isEmpty()) {
     Info(QStringLiteral(u"预结账或已结帐单不允许修改!"));
@@ -1387,17 +1402,17 @@ void TCashForm::OpenOverNightAudit() {
 
 void TCashForm::ConfirmOverNightAudit(bool aOk) {
   TClientDataSet* o = CdsDSSM->cdsOverNightAmount;
-  if (HasRows(o)) {
+  if (HasRow(o)) {
     EnsureEdit(o);
     if (aOk) {
       const int cancel = rbYes->isChecked() ? 0 : 1;
-      SetField(o, "F_CANCEL", Variant(cancel));
-      SetField(o, "F_USERID", Variant(LoginUserName));
-      SetField(o, "F_AUDITINGTIME", Variant(RoutineNow()));
-      SetField(o, "F_REMARK", Variant(edtOverNightRemark->text()));
+      SetIfHas(o, "F_CANCEL", Variant(cancel));
+      SetIfHas(o, "F_USERID", Variant(LoginUserName));
+      SetIfHas(o, "F_AUDITINGTIME", Variant(RoutineNow()));
+      SetIfHas(o, "F_REMARK", Variant(edtOverNightRemark->text()));
       o->Post();
       TClientDataSet* c = CdsDSSM->cdsConsume;
-      if (cancel != FOverNightOldCancel && HasRows(c) &&
+      if (cancel != FOverNightOldCancel && HasRow(c) &&
           c->Locate(QStringLiteral("F_ID"), Variant(Txt(o, "F_CONSUMEID")))) {
         EnsureEdit(c);
         const Currency amount = c->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency() + (cancel == 1 ? -1 : 1);
@@ -1408,7 +1423,7 @@ void TCashForm::ConfirmOverNightAudit(bool aOk) {
         c->Post();
       }
     } else {
-      SetField(o, "F_REMARK", Variant(FOverNightOldRemark));
+      SetIfHas(o, "F_REMARK", Variant(FOverNightOldRemark));
       o->Post();
     }
   }
@@ -1510,10 +1525,19 @@ void TCashForm::FormCloseQuery(bool& aCanClose) {
     aCanClose = false;
     return;
   }
-  TClientDataSet* c = CdsDSSM->cdsConsume;
-  if (c && c->Active() && c->ChangeCount() > 0 && HasPopedomIn(UserPopedom, 4) &&
-      AppMessageBox(QStringLiteral(u"有数据未保存,现在保存吗？"), AppCaption, MB::YESNO | MB::ICONQUESTION) == ID::YES)
-    bbtnSaveClick();
+  if (HasUnsavedLines() && HasPopedomIn(UserPopedom, 4) && cashier::Ask(UnsavedLinesText)) bbtnSaveClick();
+}
+
+bool TCashForm::HasUnsavedLines() const {
+  TClientDataSet* c = CdsDSSM ? CdsDSSM->cdsConsume : nullptr;
+  return c && c->Active() && c->ChangeCount() > 0;
+}
+
+bool TCashForm::SaveBeforeRelease() {
+  if (!HasUnsavedLines() || !HasPopedomIn(UserPopedom, 4)) return true;
+  if (!cashier::Ask(UnsavedLinesText)) return false;
+  bbtnSaveClick();
+  return !HasUnsavedLines();
 }
 
 void TCashForm::closeEvent(QCloseEvent* aEvent) {
@@ -1605,7 +1629,7 @@ bool TCashForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched == grdGoods->viewport()) {
     if (aEvent->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(aEvent);
-      FDragArmed = HasRows(CdsDSSM->cdsConsume);
+      FDragArmed = HasRow(CdsDSSM->cdsConsume);
       FState.FIsSeries = e->button() != Qt::LeftButton;
       FDragStart = e->position().toPoint();
     } else if (aEvent->type() == QEvent::MouseButtonDblClick) {
@@ -1638,7 +1662,7 @@ bool TCashForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
       auto* e = static_cast<QDropEvent*>(aEvent);
       if (!e->mimeData()->hasFormat(GoodsDragMime)) return true;
       e->acceptProposedAction();
-      const int row = HasRows(CdsDSSM->cdsConsume) ? grdDetail->rowAt(e->position().toPoint().y()) : -1;
+      const int row = HasRow(CdsDSSM->cdsConsume) ? grdDetail->rowAt(e->position().toPoint().y()) : -1;
       DropGoods(row, FState.FIsSeries);
       FState.FIsSeries = false;
       return true;
@@ -1673,7 +1697,7 @@ bool TCashForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     auto* e = static_cast<QKeyEvent*>(aEvent);
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
       TClientDataSet* list = aWatched == grdGoods ? CdsDSSM->cdsVGoodsIsSale : CdsDSSM->cdsVMemberByTime;
-      if (HasRows(list)) AppendConsume(QString(), true);
+      if (HasRow(list)) AppendConsume(QString(), true);
       return true;
     }
   }

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "cashier/cash_form_host.h"
+#include "cashier/cash_form_options.h"
 #include "cashier/cash_form_rules.h"
 #include "cashier/cash_form_state.h"
 #include "checkout/cash_base_behavior.h"
@@ -100,6 +101,7 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   TCashCheckOutPipeline& Pipeline() { return *FPipeline; }
   TCashCheckOutCommands& Commands() { return *FCommands; }
   bool IsTicketColumnReadOnly() const { return FTicketColumnReadOnly; }
+  TCashBillModel* BillModel() const { return FBillModel; }
   QCheckBox* cbPrintExpenceCard = nullptr;  // 打印 of the prior-checkout panel
 
   // ---- properties ----
@@ -117,6 +119,14 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   void SetAwokeCheckout(const TAwokeCheckout& aValue) { FState.FAwokeCheckout = aValue; }
   void SetRoomId(const QString& aValue);
   void SetHandBrandId(const QString& aValue);
+
+  // The bill's lines hold changes not saved yet.
+  bool HasUnsavedLines() const;
+  // Before the window is freed for another bill: unsaved lines are not
+  // dropped silently. With right 4 the operator is asked to save them (the
+  // closing question); 是 runs the save. False when the lines stay unsaved
+  // (declined, or the save failed): the window and its bill are kept.
+  bool SaveBeforeRelease();
 
   // Empties the bill datasets and loads reception aReceiveID (empty: only
   // empties).
@@ -256,7 +266,8 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   void pmiIsStorageClick();
   void pmiConsumeCommandClick();
   void ShowEditConsumeValue(bool aIsPrice);
-  void ShowInputReceive(int aInputType);
+  // The reception dialog in aInputType, modal; true when it closed with OK.
+  bool ShowInputReceive(int aInputType);
   void RenameQueryButtons();
   bool SaveReceiveAndConsume();
 
@@ -269,6 +280,7 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   QPoint FDragStart;
   bool FDragArmed = false;
   TCashBillModel* FBillModel = nullptr;
+  QList<TCashColumnLayout> FDetailLayout;  // the bill grid as loaded
   QString FHangText;
   int FOverNightOldCancel = 0;
   QString FOverNightOldRemark;

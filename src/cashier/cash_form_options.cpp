@@ -1,5 +1,7 @@
 #include "cashier/cash_form_options.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,21 @@ const TBox Boxes[] = {
     {"cbCloseAfterSave", &TCashFormState::cbCloseAfterSave}, {"cbInputReceive", &TCashFormState::cbInputReceive},
     {"cbViewCard", &TCashFormState::cbViewCard},             {"chkIsRoomCheckout", &TCashFormState::chkIsRoomCheckout},
 };
+
+// Reports a damaged options file and deletes it.
+void ReportDamaged(const QString& aFile, const QString& aName) {
+  AppMessageBox(QStringLiteral(u"加载配置文件GridIni\\%1失败，请关闭并重新打开开单界面！").arg(aName), AppCaption,
+                MB::ICONINFORMATION);
+  if (QFileInfo(aFile).isDir() ? !QDir(aFile).removeRecursively() : !QFile::remove(aFile))
+    AppMessageBox(QStringLiteral(u"删除配置文件GridIni\\%1失败，请手动删除").arg(aName), AppCaption, MB::ICONINFORMATION);
+}
+
+// A whole number of the file; false when the text is none.
+bool ReadNumber(const TIniFile& aIni, const QString& aSection, const QString& aKey, int& oValue) {
+  bool ok = false;
+  oValue = aIni.ReadString(aSection, aKey, QString()).trimmed().toInt(&ok);
+  return ok;
+}
 
 }  // namespace
 
@@ -52,10 +69,7 @@ bool TCashFormOptions::Load(TCashFormState& aState, QStringList& oGoodsTypes) {
     oGoodsTypes = types;
     return true;
   }
-  AppMessageBox(QStringLiteral(u"加载配置文件GridIni\\CashForm.ini失败，请关闭并重新打开开单界面！"), AppCaption,
-                MB::ICONINFORMATION);
-  if (QFileInfo(file).isDir() ? !QDir(file).removeRecursively() : !QFile::remove(file))
-    AppMessageBox(QStringLiteral(u"删除配置文件GridIni\\CashForm.ini失败，请手动删除"), AppCaption, MB::ICONINFORMATION);
+  ReportDamaged(file, QStringLiteral("CashForm.ini"));
   return false;
 }
 
@@ -65,4 +79,55 @@ void TCashFormOptions::Save(const TCashFormState& aState, const QStringList& aGo
   TIniFile ini(FileName());
   for (const TBox& b : Boxes) ini.WriteBool(Section, QLatin1String(b.Key), aState.*b.Field);
   ini.WriteString(Section, QStringLiteral("GoodsType1"), aGoodsTypes.join(u'|'));
+}
+
+QString TCashFormOptions::DetailFileName() { return WexoAppPath() + QStringLiteral("/GridIni/CashForm-Detail.ini"); }
+
+bool TCashFormOptions::LoadDetail(QList<TCashColumnLayout>& oColumns) {
+  const QString file = DetailFileName();
+  if (!QFileInfo::exists(file)) return true;
+  bool damaged = !QFileInfo(file).isFile();
+  QList<std::pair<int, TCashColumnLayout>> read;
+  if (!damaged) {
+    try {
+      const TIniFile ini(file);
+      for (const QString& section : ini.ReadSections()) {
+        TCashColumnLayout c;
+        c.Name = section.toUpper();
+        int index = 0, visible = 1;
+        if (!ReadNumber(ini, section, QStringLiteral("Index"), index) ||
+            !ReadNumber(ini, section, QStringLiteral("Width"), c.Width) ||
+            !ReadNumber(ini, section, QStringLiteral("Visible"), visible) || c.Width < 0 || (visible != 0 && visible != 1)) {
+          damaged = true;
+          break;
+        }
+        c.Visible = visible == 1;
+        read.append({index, c});
+      }
+    } catch (const std::exception&) {
+      damaged = true;
+    }
+  }
+  if (damaged) {
+    ReportDamaged(file, QStringLiteral("CashForm-Detail.ini"));
+    return false;
+  }
+  std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  oColumns.clear();
+  for (const auto& r : read) oColumns << r.second;
+  return true;
+}
+
+void TCashFormOptions::SaveDetail(const QList<TCashColumnLayout>& aColumns) {
+  QDir().mkpath(WexoAppPath() + QStringLiteral("/GridIni"));
+  const QString file = DetailFileName();
+  if (QFileInfo(file).isDir()) return;
+  QFile::remove(file);
+  TIniFile ini(file);
+  for (int i = 0; i < aColumns.size(); ++i) {
+    const TCashColumnLayout& c = aColumns[i];
+    ini.WriteInteger(c.Name, QStringLiteral("Index"), i);
+    ini.WriteInteger(c.Name, QStringLiteral("Width"), c.Width);
+    ini.WriteInteger(c.Name, QStringLiteral("Visible"), c.Visible ? 1 : 0);
+  }
 }

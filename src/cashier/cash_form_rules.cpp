@@ -143,18 +143,6 @@ QString CheckGoodsEdit(const TLineEditFacts& l) {
   return {};
 }
 
-QString CheckDialogEdit(bool aIsPrice, const TLineEditFacts& l, const TEditRights& r, const QString& aSummary) {
-  if (l.HasCheckOutID) return QStringLiteral(u"您不能修改已结账单的消费项目单价！");
-  const QString from = QStringLiteral(u"开单收银");
-  if (aIsPrice) {
-    if (!Has(r, 67) && !Grant(r, 67, from, aSummary)) return GrantRefused;
-    if (TimedPriceRefused(l)) return QStringLiteral(u"您不能修改计时消费项目单价！");
-  } else if (l.IsSaved && !Has(r, 163) && !Grant(r, 163, from, aSummary)) {
-    return GrantRefused;
-  }
-  return {};
-}
-
 TCellColours LineCellColours(const TLineColourFacts& l) {
   constexpr int Red = 0x0000FF, White = 0xFFFFFF;
   TCellColours c;
@@ -183,27 +171,6 @@ TCellColours LineCellColours(const TLineColourFacts& l) {
     if (money > Currency(0)) c = {Red, White};
   }
   return c;
-}
-
-TAddClockTimes AddClockTimes(std::optional<TDateTime> aBaseStart, std::optional<TDateTime> aBaseEnd, bool aIsNormalGoods,
-                             const Currency& aPlannedMinutes, TDateTime aNow) {
-  TAddClockTimes t;
-  if (!aBaseStart) return t;
-  t.Start = aNow;
-  if (!aIsNormalGoods) return t;
-  if (aBaseEnd) {
-    t.BaseEnd = aBaseEnd;
-    return t;
-  }
-  const int64_t whole = aPlannedMinutes.trunc();
-  const TDateTime end = aBaseStart->IncMinute(whole);
-  t.BaseEnd = end;
-  const int64_t between = TDateTime::MinutesBetween(*aBaseStart, end);
-  if (aPlannedMinutes >= Currency::fromInt64(between)) {
-    const int64_t extra = (aPlannedMinutes - Currency::fromInt64(between)).trunc();
-    t.Start = end.IncMinute(extra < 1 ? 1 : extra);
-  }
-  return t;
 }
 
 TCommandState CommandState(const TBillRightsFacts& b, const std::function<bool(int)>& aHas) {

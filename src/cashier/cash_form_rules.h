@@ -94,10 +94,6 @@ QString CheckPriceEdit(const TLineEditFacts& aLine, const TEditRights& aRights);
 // The grid's goods column (the line's old goods must be changeable, tested
 // by the caller through the engine).
 QString CheckGoodsEdit(const TLineEditFacts& aLine);
-// The dialog edit of amount or price: checked-out bills, the price's right
-// 67 and timed goods, the amount's right 163 for saved lines.
-QString CheckDialogEdit(bool aIsPrice, const TLineEditFacts& aLine, const TEditRights& aRights,
-                        const QString& aSummary);
 
 // ---- colours of the bill grid (0x00BBGGRR; -1 the default) ----
 struct TLineColourFacts {
@@ -121,20 +117,6 @@ struct TCellColours {
   int Text = -1;
 };
 TCellColours LineCellColours(const TLineColourFacts& aLine);
-
-// ---- add clock ----
-// The start of an add-clock line after a base line (null: the base line
-// has not started) and the end to put on the base line. A normal line
-// (neither present nor counted use, its goods known) that has not ended
-// plans its end at start + the whole planned minutes (clock minutes times
-// amount) and the new line starts a minute or more after it; other lines
-// start now.
-struct TAddClockTimes {
-  std::optional<TDateTime> Start;
-  std::optional<TDateTime> BaseEnd;
-};
-TAddClockTimes AddClockTimes(std::optional<TDateTime> aBaseStart, std::optional<TDateTime> aBaseEnd, bool aIsNormalGoods,
-                             const Currency& aPlannedMinutes, TDateTime aNow);
 
 // ---- the enabled state of the commands ----
 struct TBillRightsFacts {

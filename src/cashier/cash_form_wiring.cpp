@@ -159,13 +159,7 @@ int TCashForm::ShowInputCheckOutForm(TInputCheckOutRules& aRules) {
   return ::ShowInputCheckOutForm(aRules, this, grdDetail);
 }
 
-void TCashForm::ShowInputReceiveForm(int aInputType) {
-  TInputReceiveForm form(this);
-  form.SetInputType(aInputType);
-  form.exec();
-  FBillModel->Refresh();
-  RefreshLabels();
-}
+void TCashForm::ShowInputReceiveForm(int aInputType) { ShowInputReceive(aInputType); }
 
 void TCashForm::ShowMergeForm(int aKind, const QString& aValue, bool aUseHandBrand) {
   if (aUseHandBrand) SetIsUseHandBrand(true);

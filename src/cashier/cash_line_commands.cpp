@@ -5,6 +5,7 @@
 #include "cashier/cash_form_host.h"
 #include "cashier/cash_form_state.h"
 #include "cashier/not_start_is_free_edit_form.h"
+#include "cashier/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"
@@ -27,11 +28,12 @@
 
 using namespace checkout;
 
+using cashier::Info;
+
 namespace {
 
 #define F(name) QStringLiteral(name)
 
-void Info(const QString& aText) { AppMessageBox(aText, AppCaption, MB::OK | MB::ICONINFORMATION); }
 
 TClientDataSet* Lines() { return CdsDSSM->cdsConsume; }
 

@@ -1,5 +1,7 @@
 #include "cashier/cashier_module.h"
 
+#include <QPointer>
+
 #include "cashier/cash_bill_commands.h"
 #include "cashier/cash_check_out_commands.h"
 #include "cashier/cash_form.h"
@@ -9,6 +11,7 @@
 #include "reception/cashier_host.h"
 #include "reception/receive_merge.h"
 #include "roomboard/room_board_cashier.h"
+#include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
 
 namespace {
@@ -67,6 +70,25 @@ class TCashFormCashierHost : public TCashierHost {
   }
 };
 
+// Frees the cashier window before a checkout in a new one; false keeps it
+// (unsaved lines the operator did not save).
+bool ReleaseCashForm() {
+  const QPointer<TCashForm> form = CashForm;
+  if (!form) return true;
+  if (!form->SaveBeforeRelease()) return false;
+  // Freed at once, also when closing (or the save) only scheduled it: a late
+  // destructor would unbind the engine from the new window.
+  if (form) {
+    form->close();
+    delete form.data();
+  }
+  return true;
+}
+
+void CheckOutInNewCashForm(int aType, const QString& aValue, bool aIsElectronHandBrand) {
+  if (TCashierHost* cashier = CashierHost()) cashier->AddToCheckOut(aType, aValue, aIsElectronHandBrand);
+}
+
 }  // namespace
 
 void InstallCashier() {
@@ -76,12 +98,7 @@ void InstallCashier() {
     OpenCashForm(aReceiveID, aRoomID, aHandBrandID);
   };
   RoomBoardCashier().CheckOut = [](int aType, const QString& aValue, bool aIsElectronHandBrand) {
-    // A new cashier window for the checkout.
-    if (CashForm) {
-      CashForm->close();
-      delete CashForm;
-    }
-    if (TCashierHost* cashier = CashierHost()) cashier->AddToCheckOut(aType, aValue, aIsElectronHandBrand);
+    if (ReleaseCashForm()) CheckOutInNewCashForm(aType, aValue, aIsElectronHandBrand);
   };
 }
 
@@ -90,5 +107,12 @@ void RegisterCashierModule(TModuleRegistry& aRegistry) {
   // 开    单 (F3): a new bill in the cashier window, no right tested.
   aRegistry.AddMenuCommand({QStringLiteral("mmiReceiveAdd")}, {0, QString(), [](QWidget*) {
                               OpenCashForm(QString(), QString(), QString());
+                            }});
+  // F12 (刷手牌): right 34; the bill of an electronic hand tag in a new
+  // cashier window.
+  aRegistry.AddMenuCommand({QStringLiteral("actOpenCheckout")}, {34, QString(), [](QWidget*) {
+                              if (!ReleaseCashForm()) return;
+                              if (CdsDSSM) CdsDSSM->cdsReceive->Close();
+                              CheckOutInNewCashForm(0, QString(), true);
                             }});
 }

@@ -5,9 +5,11 @@
 #include <QProcess>
 
 #include "cashier/cash_form_state.h"
+#include "cashier/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"
+#include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -23,44 +25,39 @@
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
 
+using cashier::Cash;
+using cashier::Info;
+using cashier::StoredValue;
+using cashier::Error;
+using cashier::Ask;
+using checkout::EnsureEdit;
+using checkout::HasRow;
+using checkout::SetIfHas;
+using checkout::Str;
+
 namespace {
 
-const QString Cash = QStringLiteral(u"现金");
-const QString StoredValue = QStringLiteral(u"储值卡");
 const QString Bank = QStringLiteral(u"银行卡");
 const QString FormName = QStringLiteral(u"结帐信息");
 const char* const MoneyFields[] = {"F_CONSUME", "F_EARNEST", "F_REBATEMONEY", "F_ODDMENT", "F_TICKET"};
 
-void Info(const QString& aText) { AppMessageBox(aText, AppCaption, MB::OK | MB::ICONINFORMATION); }
-void Error(const QString& aText) { AppMessageBox(aText, AppCaption, MB::OK | MB::ICONERROR); }
-bool Ask(const QString& aText) {
-  return AppMessageBox(aText, AppCaption, MB::YESNO | MB::ICONQUESTION) == ID::YES;
-}
 
 Currency MoneyOf(TClientDataSet* ds, const char* name) {
   TField* f = ds ? ds->FindField(QString::fromLatin1(name)) : nullptr;
   return f && !f->IsNull() ? f->AsCurrency() : Currency();
 }
-QString TextOf(TClientDataSet* ds, const char* name) {
-  TField* f = ds ? ds->FindField(QString::fromLatin1(name)) : nullptr;
-  return f ? f->AsString() : QString();
-}
-bool HasRow(TClientDataSet* ds) { return ds && ds->Active() && !ds->IsEmpty(); }
-void EnsureEdit(TClientDataSet* ds) {
-  if (ds->State() != dsEdit && ds->State() != dsInsert) ds->Edit();
-}
-void SetField(TClientDataSet* ds, const char* name, const Variant& value) {
-  TField* f = ds->FindField(QString::fromLatin1(name));
-  if (!f) return;
+// Puts the row into edit and writes the field, when the dataset has it.
+void EditField(TClientDataSet* ds, const char* name, const Variant& value) {
+  if (!ds->FindField(QString::fromLatin1(name))) return;
   EnsureEdit(ds);
-  f->SetAsVariant(value);
+  SetIfHas(ds, QString::fromLatin1(name), value);
 }
 // A text that is a number (blanks around allowed).
 bool ParseMoney(const QString& aText, Currency& oValue) {
   const QString t = aText.trimmed();
   return !t.isEmpty() && Currency::tryParse(t, &oValue);
 }
-QString ReceiveIDText() { return HasRow(CdsDSSM->cdsReceive) ? TextOf(CdsDSSM->cdsReceive, "F_ID") : QString(); }
+QString ReceiveIDText() { return HasRow(CdsDSSM->cdsReceive) ? Str(CdsDSSM->cdsReceive, "F_ID") : QString(); }
 QString IniFile() { return WexoAppFile(QStringLiteral("GridIni/InputCheckOutForm.ini")); }
 
 }  // namespace
@@ -83,8 +80,8 @@ void TInputCheckOutRules::FormCreate(const QString& aPayType) {
   } else {
     ShopText = CurrentShopID;
     Controls.ShopEnabled = HasPopedom(23);
-    if (HasRow(CheckOut()) && CheckOut()->FindField(QStringLiteral("F_SHOPID")) && TextOf(CheckOut(), "F_SHOPID").isEmpty()) {
-      SetField(CheckOut(), "F_SHOPID", CurrentShopID);
+    if (HasRow(CheckOut()) && CheckOut()->FindField(QStringLiteral("F_SHOPID")) && Str(CheckOut(), "F_SHOPID").isEmpty()) {
+      EditField(CheckOut(), "F_SHOPID", CurrentShopID);
       CheckOut()->Post();
     }
   }
@@ -101,8 +98,8 @@ void TInputCheckOutRules::FormCreate(const QString& aPayType) {
     TClientDataSet walk;
     walk.CloneCursor(types);
     for (walk.First(); !walk.Eof(); walk.Next()) {
-      const QString name = TextOf(&walk, "F_NAME");
-      if (name == u"储值卡赠送" || TextOf(&walk, "F_ID") == u"W23" || name.isEmpty() || FindPayType(name)) continue;
+      const QString name = Str(&walk, "F_NAME");
+      if (name == u"储值卡赠送" || Str(&walk, "F_ID") == u"W23" || name.isEmpty() || FindPayType(name)) continue;
       PayTypeDict.push_back({name, Currency(), QStringLiteral("0"), true});
     }
   }
@@ -119,7 +116,7 @@ void TInputCheckOutRules::FormCreate(const QString& aPayType) {
   if (ShopParameter.IsEvaluationCombineDeduct) {
     Controls.EffectEnabled = false;
     if (HasRow(CheckOut())) {
-      SetField(CheckOut(), "F_EFFECT", Variant::Null());
+      EditField(CheckOut(), "F_EFFECT", Variant::Null());
       CheckOut()->Post();
     }
   }
@@ -145,9 +142,9 @@ void TInputCheckOutRules::InitCheckoutType() {
     types.CloneCursor(BaseDSSM->cdsT_CHECKOUTTYPE);
     types.SetFilter(QStringLiteral("F_IsStop = 0 and F_IsCheckout = 1"));
     types.SetFiltered(true);
-    for (types.First(); !types.Eof(); types.Next()) CheckoutTypeNames << TextOf(&types, "F_NAME");
+    for (types.First(); !types.Eof(); types.Next()) CheckoutTypeNames << Str(&types, "F_NAME");
   }
-  const bool member = HasRow(co) && !TextOf(co, "F_CLIENTID").isEmpty();
+  const bool member = HasRow(co) && !Str(co, "F_CLIENTID").isEmpty();
   if (PayType == Cash || PayType == Bank) {
     Controls.CheckoutTypeListEnabled = false;
     Controls.PayTypeEditEnabled = false;
@@ -178,7 +175,7 @@ void TInputCheckOutRules::InitCheckoutType() {
     Controls.RebateReadOnly = member;
     Controls.RebateHint = member;
     if (!CheckoutTypeNames.isEmpty() && HasRow(co)) {
-      SetField(co, "F_TYPE", CheckoutTypeNames.first());
+      EditField(co, "F_TYPE", CheckoutTypeNames.first());
       co->Post();
       PayType = CheckoutTypeNames.first();
     }
@@ -187,11 +184,11 @@ void TInputCheckOutRules::InitCheckoutType() {
     TClientDataSet effects;
     effects.CloneCursor(BaseDSSM->cdsT_EFFECT);
     effects.First();
-    SetField(co, "F_EFFECT", TextOf(&effects, "F_NAME"));
+    EditField(co, "F_EFFECT", Str(&effects, "F_NAME"));
     co->Post();
   }
   if (HasRow(co)) {
-    GatheringText = TextOf(co, "F_Gatheringed");
+    GatheringText = Str(co, "F_Gatheringed");
     if (!FindPayType(PayType)) PayTypeDict.push_back({PayType, Currency(), QStringLiteral("0"), false});
     SetPayTypeMoney(PayType, MoneyOf(co, "F_Gatheringed"));
     RecomputeChange();
@@ -274,7 +271,7 @@ void TInputCheckOutRules::SetPayTypeMoney(const QString& aPayType, Currency aAmo
 
 void TInputCheckOutRules::CheckOutMoneyFieldChange() {
   if (Controls.SplitShown) return;
-  SetPayTypeMoney(TextOf(CheckOut(), "F_TYPE"), Due());
+  SetPayTypeMoney(Str(CheckOut(), "F_TYPE"), Due());
 }
 
 void TInputCheckOutRules::RecomputeChange() {
@@ -325,15 +322,15 @@ bool TInputCheckOutRules::AmountEditExit(TAmountEdit aEdit) {
   if (!HasRow(co)) return true;
   if (aEdit == TAmountEdit::Rebate && MoneyOf(co, "F_REBATE") < RebateMax) {
     Info(QStringLiteral(u"更改的折扣超过权限,当前最低折扣权限为:") + RebateMax.toString() + QStringLiteral("!"));
-    SetField(co, "F_REBATE", Variant(RebateMax));
+    EditField(co, "F_REBATE", Variant(RebateMax));
     return false;
   }
   if (co->State() == dsEdit || co->State() == dsInsert) co->Post();
   TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
   TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), true);
   TCashCalcBehavior::CalcCheckOut(aEdit != TAmountEdit::Oddment, true);
-  if (aEdit == TAmountEdit::Oddment && TextOf(co, "F_TYPE") == StoredValue && MoneyOf(co, "F_ODDMENT") < Currency())
-    GatheringText = TextOf(co, "F_Gatheringed");
+  if (aEdit == TAmountEdit::Oddment && Str(co, "F_TYPE") == StoredValue && MoneyOf(co, "F_ODDMENT") < Currency())
+    GatheringText = Str(co, "F_Gatheringed");
   RecomputeChange();
   IsChanged = false;
   return true;
@@ -341,10 +338,12 @@ bool TInputCheckOutRules::AmountEditExit(TAmountEdit aEdit) {
 
 bool TInputCheckOutRules::UnlockRebate() {
   TClientDataSet* co = CheckOut();
-  if (!HasRow(co) || !TextOf(co, "F_CLIENTID").isEmpty() || PayType == StoredValue) return false;
+  if (!HasRow(co) || !Str(co, "F_CLIENTID").isEmpty() || PayType == StoredValue) return false;
   if (!TCashBehavior::IsSuccessfulTempLogin(228, FormName, QStringLiteral(u"接待单号:") + ReceiveIDText(), true))
     return false;
-  const QString granted = GrantedUserName() ? GrantedUserName()() : QString();
+  // The floor of the operator who granted it; a grant window that names
+  // nobody leaves the operator's own.
+  const QString granted = TCashBehavior::TempLoginUserName;
   if (!granted.isEmpty()) RebateMax = GetCheckoutRebateMax(granted);
   Controls.RebateReadOnly = false;
   Controls.RebateHint = false;
@@ -375,7 +374,7 @@ void TInputCheckOutRules::ApplyTickets() {
   if (tickets && (tickets->State() == dsEdit || tickets->State() == dsInsert)) tickets->Post();
   EnsureEdit(co);
   if (!HasRow(tickets)) {
-    SetField(co, "F_TICKET", Variant(Currency()));
+    EditField(co, "F_TICKET", Variant(Currency()));
     co->Post();
     TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
     TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
@@ -401,13 +400,13 @@ void TInputCheckOutRules::ApplyTickets() {
       Info(QStringLiteral(u"不能使用多个折扣券！"));
       return;
     }
-    SetField(co, "F_TICKET", Variant(sum));
+    EditField(co, "F_TICKET", Variant(sum));
     co->Post();
     TicketRebateText = rebate.toString();
     TCashCalcBehavior::CalcCheckOut(true, true);
   }
   RecomputeChange();
-  GatheringText = TextOf(co, "F_Gatheringed");
+  GatheringText = Str(co, "F_Gatheringed");
   RecomputeChange();
 }
 
@@ -454,7 +453,7 @@ bool TInputCheckOutRules::CheckInputMoney(TFocus& oFocus) {
       return false;
     }
   } else {
-    SetPayTypeMoney(TextOf(co, "F_TYPE"), due);
+    SetPayTypeMoney(Str(co, "F_TYPE"), due);
   }
   return true;
 }
@@ -483,8 +482,8 @@ QString TInputCheckOutRules::PayText(bool* oNeedAuthorize) const {
     TClientDataSet walk;
     walk.CloneCursor(pay);
     for (walk.First(); !walk.Eof(); walk.Next()) {
-      const QString type = TextOf(&walk, "F_TYPE");
-      text += type + TextOf(&walk, "F_GATHERING");
+      const QString type = Str(&walk, "F_TYPE");
+      text += type + Str(&walk, "F_GATHERING");
       if (IsCheckoutTypeNeedAuthorize(type)) need = true;
     }
   }
@@ -618,7 +617,3 @@ std::function<bool()>& TInputCheckOutRules::TicketWindow() {
   return window;
 }
 
-std::function<QString()>& TInputCheckOutRules::GrantedUserName() {
-  static std::function<QString()> name;
-  return name;
-}

@@ -157,9 +157,6 @@ class TInputCheckOutRules {
   // The voucher window of the stored-value module; none yet: the button
   // says the function is not available.
   static std::function<bool()>& TicketWindow();
-  // The name of the operator who granted the last temporary right, when the
-  // grant window tells it; empty keeps the operator's own floor.
-  static std::function<QString()>& GrantedUserName();
 
  private:
   TClientDataSet* CheckOut() const;

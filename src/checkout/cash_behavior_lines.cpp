@@ -87,9 +87,11 @@ std::function<void()> TCashBehavior::ChooseReceive = [] {
 };
 
 std::function<bool(int, const QString&, const QString&)> TCashBehavior::TempLogin;
+QString TCashBehavior::TempLoginUserName;
 
 bool TCashBehavior::IsSuccessfulTempLogin(int aPopedom, const QString& aFromForm, const QString& aSummary,
                                           bool IsDialog) {
+  TempLoginUserName.clear();
   if (!ShopParameter.IsTempAccredit) {
     if (IsDialog) LinesInfo(QStringLiteral(u"对不起,您没有权限执行操作!"));
     return false;

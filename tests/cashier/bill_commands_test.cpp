@@ -56,6 +56,50 @@ class BillCommandsServer : public TReceptionTest {
   }
 };
 
+TEST_F(BillCommandsServer, ANewBillIsStartedOnlyWhileTheWindowShows) {
+  TDialogAnswerer answers;
+  TBillLinesHost host;
+  TCashBillCommands bill(host);
+  host.ReceptionInfoOK = false;  // the new bill's reception dialog was cancelled
+  QString id = QStringLiteral("x");
+  EXPECT_FALSE(bill.AppendAndSaveReceive(QStringLiteral("001-R110"), QString(), QString(), id, QString()));
+  EXPECT_TRUE(id.isEmpty());
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_USERID = 'lines28'")), QStringLiteral("0"));
+}
+
+// 换房/团体/人数: the dialog moves a saved bill to another room; the remark
+// names both rooms once, the old room is left and the new one taken.
+TEST_F(BillCommandsServer, ARoomChangeIsSavedAndWrittenToTheRemark) {
+  TDialogAnswerer answers;
+  TBillLinesHost host;
+  TCashBillCommands bill(host);
+  host.State().chkIsRoomCheckout = true;
+  const QString id = SavedBill(host, bill, QStringLiteral("001-R110"));
+  host.SetReceiveID(id);
+  const QString before = One(QStringLiteral("SELECT COALESCE(F_REMARK, '') FROM T_RECEIVE WHERE F_ID = '%1'").arg(id));
+  host.InputReceive = [] {
+    TClientDataSet* r = CdsDSSM->cdsReceive;
+    r->Edit();
+    r->FieldByName(QStringLiteral("F_ROOMID"))->SetAsString(QStringLiteral("001-R201"));
+    r->Post();
+  };
+  host.Calls.clear();
+  bill.ModifyReceiveInfo();
+  EXPECT_EQ(host.Calls.first(), QStringLiteral("ShowInputReceiveForm:4"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ROOMID FROM T_RECEIVE WHERE F_ID = '%1'").arg(id)), QStringLiteral("001-R201"));
+  const QString change = QStringLiteral(u" 换房间【%1】->【%2】")
+                             .arg(One(QStringLiteral("SELECT F_SHOWID FROM T_ROOM WHERE F_ID = '001-R110'")),
+                                  One(QStringLiteral("SELECT F_SHOWID FROM T_ROOM WHERE F_ID = '001-R201'")));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_REMARK FROM T_RECEIVE WHERE F_ID = '%1'").arg(id)), before + change);
+  EXPECT_EQ(StoredState(QStringLiteral("001-R201")), QStringLiteral(u"使用中"));
+  EXPECT_NE(StoredState(QStringLiteral("001-R110")), QStringLiteral(u"使用中"));
+  // Saved again without a room change: nothing more in the remark.
+  host.SetReceiveID(id);
+  host.InputReceive = nullptr;
+  bill.ModifyReceiveInfo();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_REMARK FROM T_RECEIVE WHERE F_ID = '%1'").arg(id)), before + change);
+}
+
 TEST_F(BillCommandsServer, ANewBillIsSavedWithItsLinesAndTechnician) {
   TDialogAnswerer answers;
   TBillLinesHost host;

@@ -78,7 +78,8 @@ class TBillLinesHost : public TQuietCashFormHost {
     r->FieldByName(QStringLiteral("F_EARNEST"))->SetAsInteger(0);
     if (TField* f = r->FindField(QStringLiteral("F_MALEAMOUNT"))) f->SetAsInteger(0);
     r->Post();
-    FState.FIsShowForm = true;
+    // 开单显示接待信息 closed with OK, or not shown.
+    FState.FIsShowForm = ReceptionInfoOK;
   }
   void CloseWindow() override { Calls << QStringLiteral("CloseWindow"); }
 
@@ -103,6 +104,11 @@ class TBillLinesHost : public TQuietCashFormHost {
     Calls << QStringLiteral("EditConsume:") + (aIsPrice ? QStringLiteral("price") : QStringLiteral("amount"));
     return EditAnswer ? EditAnswer(aIsPrice) : false;
   }
+  // The reception dialog edits the current row in place.
+  void ShowInputReceiveForm(int aInputType) override {
+    Calls << QStringLiteral("ShowInputReceiveForm:") + QString::number(aInputType);
+    if (InputReceive) InputReceive();
+  }
   bool NotStartIsFree(TClientDataSet& aList) override {
     Calls << QStringLiteral("NotStartIsFree:") + QString::number(aList.RecordCount());
     return FreeAnswer ? FreeAnswer(aList) : false;
@@ -115,6 +121,8 @@ class TBillLinesHost : public TQuietCashFormHost {
   std::function<void()> ReceiveNumber;
   std::function<bool(bool)> EditAnswer;
   std::function<bool(TClientDataSet&)> FreeAnswer;
+  std::function<void()> InputReceive;
+  bool ReceptionInfoOK = true;
 
  private:
   TCashFormState FState;

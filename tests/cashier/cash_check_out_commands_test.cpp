@@ -308,20 +308,6 @@ TEST_F(CashCheckOutCommandsTest, SaveOfAnOpenBill) {
   EXPECT_FALSE(Host.Calls.contains(QStringLiteral("SetReceiveID:")));
 }
 
-TEST_F(CashCheckOutCommandsTest, AppendAndSaveReceiveOnlyWhileTheWindowShows) {
-  QString id = QStringLiteral("x");
-  EXPECT_FALSE(Commands.AppendAndSaveReceive(QStringLiteral("RM5"), QString(), QString(), QString(), id));
-  EXPECT_TRUE(id.isEmpty());
-  EXPECT_FALSE(Host.Calls.contains(QStringLiteral("SaveReceiveAndConsume")));
-  Host.Form.FIsShowForm = true;
-  EXPECT_TRUE(Commands.AppendAndSaveReceive(QStringLiteral("RM5"), QString(), QString(), QString(), id));
-  EXPECT_EQ(id, QStringLiteral("R1"));
-  EXPECT_EQ(Bill.Module().cdsReceive->FieldByName(QStringLiteral("F_ROOMID"))->AsString(), QStringLiteral("RM5"));
-  Host.SaveAnswer = false;
-  EXPECT_FALSE(Commands.AppendAndSaveReceive(QStringLiteral("RM6"), QString(), QString(), QString(), id));
-  EXPECT_TRUE(id.isEmpty());
-}
-
 }  // namespace
 
 namespace {

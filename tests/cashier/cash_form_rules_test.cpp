@@ -129,15 +129,6 @@ TEST(CashFormRules, EditChecksInOrder) {
   minimum.IsMinimumLine = true;
   minimum.HandBrandIsLeast = 1;
   EXPECT_EQ(CheckPriceEdit(minimum, rights({67}, true)), QString());
-
-  // The dialog edit: checked-out bills first, then the grants.
-  TLineEditFacts done = line;
-  done.HasCheckOutID = true;
-  EXPECT_EQ(CheckDialogEdit(false, done, rights({163}, true), {}), QStringLiteral(u"您不能修改已结账单的消费项目单价！"));
-  asked.clear();
-  EXPECT_EQ(CheckDialogEdit(true, line, rights({}, false), QStringLiteral("s")), GrantRefused);
-  EXPECT_EQ(CheckDialogEdit(false, line, rights({}, true), QStringLiteral("s")), QString());
-  EXPECT_EQ(asked, (std::vector<int>{67, 163}));
 }
 
 TEST(CashFormRules, BillGridColours) {
@@ -200,22 +191,6 @@ TEST(CashFormRules, BillGridColours) {
     EXPECT_EQ(got.Background, c.background) << c.what;
     EXPECT_EQ(got.Text, c.text) << c.what;
   }
-}
-
-TEST(CashFormRules, AddClockStartsAfterThePlannedEnd) {
-  const TDateTime now = TDateTime::EncodeDateTime(2026, 12, 16, 12, 0, 0, 0);
-  const TDateTime ten = TDateTime::EncodeDateTime(2026, 12, 16, 10, 0, 0, 0);
-  EXPECT_FALSE(AddClockTimes(std::nullopt, std::nullopt, true, Currency(60), now).Start);
-  const TAddClockTimes planned = AddClockTimes(ten, std::nullopt, true, Currency::parse(QStringLiteral("45.5")), now);
-  EXPECT_EQ(planned.BaseEnd->FormatDateTime(QStringLiteral("hh:nn")), QStringLiteral("10:45"));
-  EXPECT_EQ(planned.Start->FormatDateTime(QStringLiteral("hh:nn")), QStringLiteral("10:46"));
-  const TAddClockTimes present = AddClockTimes(ten, std::nullopt, false, Currency(60), now);
-  EXPECT_EQ(*present.Start, now);
-  EXPECT_FALSE(present.BaseEnd);
-  const TDateTime eleven = TDateTime::EncodeDateTime(2026, 12, 16, 11, 0, 0, 0);
-  const TAddClockTimes ended = AddClockTimes(ten, eleven, true, Currency(60), now);
-  EXPECT_EQ(*ended.Start, now);
-  EXPECT_EQ(*ended.BaseEnd, eleven);
 }
 
 TEST(CashFormRules, CommandStateByBill) {

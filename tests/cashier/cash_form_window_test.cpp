@@ -6,16 +6,22 @@
 // screenshot.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
 #include <QListWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTimeEdit>
+#include <functional>
 
+#include "cashier/cash_bill_model.h"
 #include "cashier/cash_form.h"
 #include "cashier/cash_form_options.h"
 #include "cashier/cashier_module.h"
@@ -49,6 +55,7 @@ class CashFormWindowTest : public TReceptionTest {
   void SetUp() override {
     TReceptionTest::SetUp();
     QFile::remove(TCashFormOptions::FileName());
+    QFile::remove(TCashFormOptions::DetailFileName());
     InstallCashier();
   }
   void TearDown() override {
@@ -223,6 +230,47 @@ TEST_F(CashFormWindowTest, CheckoutNoticeOnlyFromTheLocalCompanionService) {
   EXPECT_TRUE(CashForm->IsModifyWorker());
 }
 
+// The bill grid keeps the operator's columns (place, width, hidden) from one
+// window to the next; a damaged layout file is reported and deleted, and the
+// grid opens as designed.
+TEST_F(CashFormWindowTest, BillGridLayoutIsKept) {
+  TDialogAnswerer answers;
+  RoomBoardCashier().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+  ASSERT_TRUE(CashForm);
+  CashForm->edtGoodsID->setText(QStringLiteral(u"可乐"));
+  QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
+  const auto column = [](const char* name) { return CashForm->BillModel()->ColumnOf(QLatin1String(name)); };
+  QTableView* grid = CashForm->grdDetail;
+  QHeaderView* header = grid->horizontalHeader();
+  const int designedFirst = header->logicalIndex(0);
+  header->moveSection(header->visualIndex(column("F_PRICE")), 0);
+  grid->setColumnWidth(column("F_AMOUNT"), 77);
+  grid->setColumnHidden(column("F_REMARK"), true);
+  delete CashForm;
+  ASSERT_TRUE(QFileInfo::exists(TCashFormOptions::DetailFileName()));
+
+  RoomBoardCashier().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+  ASSERT_TRUE(CashForm);
+  grid = CashForm->grdDetail;
+  header = grid->horizontalHeader();
+  EXPECT_EQ(header->logicalIndex(0), column("F_PRICE"));
+  EXPECT_EQ(grid->columnWidth(column("F_AMOUNT")), 77);
+  EXPECT_TRUE(grid->isColumnHidden(column("F_REMARK")));
+  EXPECT_FALSE(grid->isColumnHidden(column("F_GOODSID")));
+  delete CashForm;
+
+  TIniFile(TCashFormOptions::DetailFileName()).WriteString(QStringLiteral("F_AMOUNT"), QStringLiteral("Width"), QStringLiteral("wide"));
+  const int before = int(answers.Texts().size());
+  answers.Answer(ID::OK);
+  RoomBoardCashier().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+  ASSERT_TRUE(CashForm);
+  ASSERT_EQ(int(answers.Texts().size()), before + 1);
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"加载配置文件GridIni\\CashForm-Detail.ini失败，请关闭并重新打开开单界面！"));
+  EXPECT_FALSE(QFileInfo::exists(TCashFormOptions::DetailFileName()));
+  EXPECT_EQ(CashForm->grdDetail->horizontalHeader()->logicalIndex(0), designedFirst);
+  EXPECT_FALSE(CashForm->grdDetail->isColumnHidden(column("F_REMARK")));
+}
+
 TEST_F(CashFormWindowTest, OptionsAreStoredAndADamagedFileIsReplaced) {
   TDialogAnswerer answers;
   {
@@ -356,7 +404,8 @@ TEST_F(CashFormWindowTest, AddClockAndStartTimePanel) {
   ASSERT_TRUE(CdsDSSM->cdsVGoodsIsSale->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("D001"))));
   CashForm->AppendAddClockConsume();
   EXPECT_EQ(c->RecordCount(), 2);
-  EXPECT_EQ(dialogs, 1);
+  // The new line's technician entry (新增项目后录入职员), then the add clock's.
+  EXPECT_EQ(dialogs, 2);
   const QString added = QStringLiteral("-10000");
   ASSERT_TRUE(c->Locate(QStringLiteral("F_ID"), Variant(added)));
   EXPECT_EQ(Field(c, "F_GOODSID"), QStringLiteral("D001"));
@@ -441,4 +490,90 @@ TEST_F(CashFormWindowTest, OverNightAudit) {
   EXPECT_EQ(c->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency(1));
   answers.Answer(ID::NO);
   CashForm->close();
+}
+
+// 结帐 of the boards and F12 free the cashier window for a new checkout, but
+// never drop unsaved lines without asking: 否 keeps the window and its bill;
+// a window without unsaved lines is freed without a question.
+TEST_F(CashFormWindowTest, CheckOutInANewWindowAsksForUnsavedLines) {
+  TDialogAnswerer answers;
+  TModuleRegistry registry;
+  RegisterCashierModule(registry);
+  RoomBoardCashier().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+  ASSERT_TRUE(CashForm);
+  CashForm->edtGoodsID->setText(QStringLiteral(u"可乐"));
+  QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
+  ASSERT_TRUE(CashForm->HasUnsavedLines());
+  const QPointer<TCashForm> first = CashForm;
+  struct {
+    const char* what;
+    int answer;
+    std::function<void()> command;
+  } const declined[] = {
+      {"结帐, 否", ID::NO, [] { RoomBoardCashier().CheckOut(1, QStringLiteral("001-R108"), false); }},
+      // A yes/no box: Escape (取消) answers 否.
+      {"F12, 否", ID::NO, [&] { registry.RunCommand(QStringLiteral("actOpenCheckout"), nullptr); }},
+  };
+  for (const auto& c : declined) {
+    const int before = int(answers.Texts().size());
+    answers.Answer(c.answer);
+    c.command();
+    ASSERT_EQ(int(answers.Texts().size()), before + 1) << c.what;
+    EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"有数据未保存,现在保存吗？")) << c.what;
+    EXPECT_EQ(CashForm, first.data()) << c.what;
+    EXPECT_TRUE(CashForm->isVisible()) << c.what;
+    EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1) << c.what;
+    EXPECT_EQ(Field(CdsDSSM->cdsConsume, "F_GOODSID"), QStringLiteral("D012")) << c.what;
+    EXPECT_TRUE(CashForm->HasUnsavedLines()) << c.what;
+  }
+
+  // Without unsaved lines: freed at once, and the new window asks for the
+  // electronic hand tag's bill in the merge window (closed here).
+  CdsDSSM->cdsConsume->CancelUpdates();
+  ASSERT_FALSE(CashForm->HasUnsavedLines());
+  const int before = int(answers.Texts().size());
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      shown = QString::fromLatin1(w->metaObject()->className());
+      w->close();
+    }
+  });
+  ASSERT_TRUE(registry.RunCommand(QStringLiteral("actOpenCheckout"), nullptr));
+  EXPECT_EQ(int(answers.Texts().size()), before) << answers.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(shown, QStringLiteral("TInputReceiveForm"));
+  ASSERT_TRUE(CashForm);
+  EXPECT_TRUE(CashForm->State().FIsUseHandBrand);
+}
+
+// The reception's head counts follow the shop's way of counting guests: the
+// plain count, or the person count (IsUseInputPersonAmountFlow).
+TEST_F(CashFormWindowTest, HeadCountsFollowTheShopsCounting) {
+  TDialogAnswerer answers;
+  const struct {
+    bool byPerson;
+    const char* amount;
+    const char* female;
+  } cases[] = {
+      {false, "2", "0"},  // the men raise the plain count
+      {true, "1", "2"},   // counted against the person count
+  };
+  for (const auto& c : cases) {
+    ShopParameter.IsUseInputPersonAmountFlow = c.byPerson;
+    delete CashForm;
+    RoomBoardCashier().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+    ASSERT_TRUE(CashForm);
+    // The items' compositions came with the window (the stock taken out at
+    // checkout reads them).
+    EXPECT_TRUE(CdsDSSM->cdsVGoodsDetail->Active());
+    TClientDataSet* r = CdsDSSM->cdsReceive;
+    r->Edit();
+    r->FieldByName(QStringLiteral("F_PersonAmount"))->SetAsInteger(4);
+    r->FieldByName(QStringLiteral("F_MALEAMOUNT"))->SetAsInteger(2);
+    r->Post();
+    EXPECT_EQ(Field(r, "F_AMOUNT"), QLatin1String(c.amount)) << c.byPerson;
+    EXPECT_EQ(r->FieldByName(QStringLiteral("F_FEMALEAMOUNT"))->DisplayText(), QLatin1String(c.female)) << c.byPerson;
+  }
+  ShopParameter.IsUseInputPersonAmountFlow = false;
 }

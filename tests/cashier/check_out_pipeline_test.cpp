@@ -29,14 +29,13 @@
 #include "reportengine/report.h"
 #include "serverlink/proxy_base.h"
 #include "tests/cashier/check_out_pipeline_host.h"
+#include "tests/checkout/bill_fixture.h"
 #include "tests/reception/reception_fixture.h"
 
 // Texts readable in failures.
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 class CheckOutPipeline : public TReceptionTest {
  protected:

@@ -396,17 +396,30 @@ TEST_F(InputCheckOutTest, F4AndF5AskForTemporaryGrants) {
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"对不起,您没有权限执行操作!"));
   ShopParameter.IsTempAccredit = true;
   QStringList asked;
+  // The discount floor becomes the granting operator's; a grant that names
+  // nobody keeps the operator's own.
+  Bill.Row(Bill.Module().cdsUser, {{"F_USERNAME", QStringLiteral("cashier")}, {"F_CHECKOUTREBATEMAX", Currency(90)}});
+  Bill.Row(Bill.Module().cdsUser, {{"F_USERNAME", QStringLiteral("boss")}, {"F_CHECKOUTREBATEMAX", Currency(70)}});
+  rules.RebateMax = Currency(90);
+  QString granter;
   TCashBehavior::TempLogin = [&](int aRight, const QString& aForm, const QString& aSummary) {
     asked << QStringLiteral("%1 %2 %3").arg(aRight).arg(aForm, aSummary);
+    TCashBehavior::TempLoginUserName = granter;
     return true;
   };
   EXPECT_TRUE(rules.UnlockRebate());
+  EXPECT_EQ(rules.RebateMax, Currency(90));
+  granter = QStringLiteral("boss");
+  EXPECT_TRUE(rules.UnlockRebate());
+  EXPECT_EQ(rules.RebateMax, Currency(70));
   EXPECT_FALSE(rules.Controls.RebateReadOnly);
   EXPECT_FALSE(rules.Controls.RebateHint);
   EXPECT_TRUE(rules.UnlockOddment());
   EXPECT_FALSE(rules.Controls.OddmentReadOnly);
-  EXPECT_EQ(asked, (QStringList{QStringLiteral(u"228 结帐信息 接待单号:R1"), QStringLiteral(u"194 结帐信息 接待单号:R1")}));
+  EXPECT_EQ(asked, (QStringList{QStringLiteral(u"228 结帐信息 接待单号:R1"), QStringLiteral(u"228 结帐信息 接待单号:R1"),
+                                QStringLiteral(u"194 结帐信息 接待单号:R1")}));
   TCashBehavior::TempLogin = nullptr;
+  TCashBehavior::TempLoginUserName.clear();
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ TEST_F(MainMenuTest, CommandsThatTestARightOrAParameterFirst) {
   Answers.Answer(ID::OK);
   form.MenuItem(QStringLiteral("mmiCompelVerificationClinetCanMoneySet"))->trigger();
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"未启用强制校验会员余额功能!"));
-  // F12: the cashier window is not built yet.
+  // F12 without a module that registers it (the cashier does).
   Answers.Answer(ID::OK);
   form.actOpenCheckout->trigger();
   EXPECT_EQ(Answers.Last().text, NotAvailableText);
