@@ -162,8 +162,26 @@ void TBoardCommandBox::RunInput() {
   bool inHeadShip = false;
   for (const TBoardQueueRow& r : rows) inHeadShip = inHeadShip || r.HeadShipID == h;
   if (inHeadShip && !c.Key.isNull() && !RunKey(c.Key, c.ShowWorkerID, id, h)) return;
-  if (!rows.empty() && Highlight) Highlight(id, h);
+  if (!rows.empty()) SelectWorker(id, h);
   done();
+}
+
+void TBoardCommandBox::SelectWorker(const QString& aId, const QString& aHeadShip) {
+  TClientDataSet* s = FBoard.Data().cdsSelectWorker.get();
+  if (BoardFields::IsOpen(s)) {
+    s->EmptyDataSet();
+    for (const QString& head : aHeadShip.isEmpty() ? FIds : QStringList{aHeadShip}) {
+      s->Append();
+      BoardFields::Set(s, QStringLiteral("F_WORKERID"), aId);
+      BoardFields::Set(s, QStringLiteral("F_HEADSHIPID"), head);
+      BoardFields::Set(s, QStringLiteral("F_CONSUMEWORKERID"), QStringLiteral("-1"));
+      BoardFields::SetInt(s, QStringLiteral("F_ISNAMED"), 0);
+      BoardFields::SetInt(s, QStringLiteral("F_ISAUTO"), 1);
+      s->Post();
+    }
+  }
+  if (Highlight) Highlight(aId, aHeadShip);
+  FBoard.advsgMain->update();
 }
 
 bool TBoardCommandBox::RunKey(QChar aKey, const QString& aShow, const QString& aId, const QString& aHeadShip) {

@@ -35,8 +35,9 @@ class TBoardCommandBox : public QFrame {
 
   // The grid takes the focus back (the board sets it).
   std::function<void()> FocusGrid;
-  // The typed technician is highlighted in the grid (his internal id and
-  // the job title; empty: every job title).
+  // After cdsSelectWorker holds the typed technician: his state hint and
+  // the grid's redraw (his internal id and the job title; empty: every job
+  // title).
   std::function<void(const QString& aWorkerId, const QString& aHeadShipId)> Highlight;
 
   QLineEdit* edtCommandValue;
@@ -49,6 +50,8 @@ class TBoardCommandBox : public QFrame {
   // Runs the key on the technician; false when refused (the input stays).
   bool RunKey(QChar aKey, const QString& aShow, const QString& aId, const QString& aHeadShip);
   void Select(int aIndex);
+  // cdsSelectWorker := the technician in the job title (or in each).
+  void SelectWorker(const QString& aId, const QString& aHeadShip);
   TRoomBoardForm& FBoard;
   std::unique_ptr<TBoardWorkerOps> FOps;
   QButtonGroup* FGroup;

@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include "foundation/shared/get_local_data_form.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "foundation/shared/shared_routines.h"
 #include "roomboard/board_command_box.h"
 #include "roomboard/board_worker_ops.h"
@@ -323,6 +325,47 @@ TEST_F(WorkerOpsTest, TheRefreshTimerRunsAgainAfterAFailureAndTheMarkFollowsTheS
   EXPECT_EQ(One("SELECT F_ISSTOPAUTODISPATCH FROM T_WORKERQUEUESHOPSTATE WHERE F_SHOPID = '001'"), QStringLiteral("0"));
 }
 
+TEST_F(WorkerOpsTest, AGuestLinePausesAndADynamicQueueTakesAStoppedTechnicianBack) {
+  TRoomBoardForm* board = Board();
+  const QString line = One("SELECT MIN(F_ID) FROM T_CONSUMEWORKER");
+  ASSERT_NE(line, QStringLiteral("<none>"));
+  TClientDataSet* prior = board->Data().cdsPriorQueueWorker.get();
+  prior->Close();
+  prior->FieldDefs().Clear();
+  prior->FieldDefs().Add(QStringLiteral("F_CONSUMEWORKERID"), ftString, 50);
+  prior->FieldDefs().Add(QStringLiteral("F_ISSTOPWALKTHROUGH"), ftInteger);
+  prior->CreateDataSet();
+  prior->AppendRecord({Variant(line), Variant(0)});
+  TBoardWorkerOps ops(*board);
+  FAnswerer.Answer(ID::YES);
+  ops.SetStopWalkthrough(1);
+  EXPECT_EQ(FAnswerer.Texts(), QStringList{QStringLiteral("您确定该客人暂停自动排钟吗？")});
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ISSTOPWALKTHROUGH FROM T_CONSUMEWORKER WHERE F_ID = '%1'").arg(line)),
+            QStringLiteral("1"));
+  // The line's flag already as asked: nothing is asked.
+  prior->Edit();
+  prior->FieldByName(QStringLiteral("F_ISSTOPWALKTHROUGH"))->SetAsInteger(1);
+  prior->Post();
+  ops.SetStopWalkthrough(1);
+  // A line the server does not have.
+  prior->Edit();
+  prior->FieldByName(QStringLiteral("F_CONSUMEWORKERID"))->SetAsString(QStringLiteral("NONE"));
+  prior->Post();
+  FAnswerer.Clear();
+  FAnswerer.Answer(ID::YES).Answer(ID::OK);
+  ops.SetStopWalkthrough(0);
+  EXPECT_EQ(FAnswerer.Texts().back(), QStringLiteral("更新出错：该客人的排钟记录不存在!"));
+
+  // A dynamic queue: 取消停牌 returns him to the queue and logs it.
+  ShopParameter.WorkerQueueType = 1;
+  Sql("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 4 WHERE F_WORKERID = '001-DA05'");
+  Reload();
+  Press("05");
+  Item("pmmiCancelStop")->trigger();
+  EXPECT_NE(State("05"), QStringLiteral("4"));
+  EXPECT_EQ(Logs(), QStringLiteral("取消停牌|05||员工:[05] 进行取消停牌操作"));
+}
+
 TEST_F(WorkerOpsTest, OutAndBackWriteAttendanceRowsAndMoveTheQueue) {
   Board();
   Shift("13:00", "15:00");
@@ -555,7 +598,14 @@ TEST_F(CommandBoxTest, KeysRunTheirOperationsAfterTheirChecks) {
     UserPopedom[219] = u'6';
     // A number alone and a single character run nothing; Enter on an empty box hides it.
     Box()->edtCommandValue->clear();
+    QString highlighted;
+    Box()->Highlight = [&](const QString& id, const QString& h) { highlighted = id + u'/' + h; };
     Type(QStringLiteral("03"));
+    EXPECT_EQ(highlighted, QStringLiteral("001-DA03/D1"));
+    TClientDataSet* selected = board->Data().cdsSelectWorker.get();
+    ASSERT_EQ(selected->RecordCount(), 1);
+    EXPECT_EQ(selected->FieldByName(QStringLiteral("F_WORKERID"))->AsString(), QStringLiteral("001-DA03"));
+    EXPECT_EQ(selected->FieldByName(QStringLiteral("F_CONSUMEWORKERID"))->AsString(), QStringLiteral("-1"));
     Type(QStringLiteral("7"));
     EXPECT_TRUE(Box()->edtCommandValue->text().isEmpty());
     Type(QString());
