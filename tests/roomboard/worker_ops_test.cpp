@@ -4,6 +4,7 @@
 // the queue rows, the attendance rows and the queue log, through the
 // worker-menu items and the command box of both boards.
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include "roomboard/board_worker_rules.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
+#include "rotation/worker_leave_edit_form.h"
 #include "tests/roomboard/board_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -500,8 +502,34 @@ TEST_F(WorkerOpsTest, LeaveEndsNeedOneOpenLeave) {
   FAnswerer.Answer(ID::OK);
   Item("pmmiUnLeave")->trigger();
   EXPECT_EQ(FAnswerer.Texts(), QStringList{QStringLiteral("【员工:01】没有请假记录！")});
+  // 请假 opens a new request for him; with one open leave 销假 opens it to end it.
+  TWorkerLeaveEdiTForm* shown = nullptr;
+  bool isNew = false, endLeave = false, workerEditable = true;
+  auto closeLeaveWindow = [&] {
+    QTimer::singleShot(0, [&] {
+      shown = qobject_cast<TWorkerLeaveEdiTForm*>(QApplication::activeModalWidget());
+      if (!shown) return;
+      isNew = shown->Edit().IsNew();
+      endLeave = shown->Edit().IsEndLeave;
+      workerEditable = shown->edtWorkerID->isEnabled();
+      shown->reject();
+    });
+  };
+  closeLeaveWindow();
+  Item("pmmiCLeave")->trigger();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(isNew);
+  EXPECT_FALSE(endLeave);
   Sql("INSERT INTO T_WORKERLEAVE (F_AUTOID, F_WORKERID, F_SHOPID, F_BEGINTIME, F_ENDTIME, F_DAYCOUNT, F_STATE) VALUES "
-      "(1, '001-DA01', '001', '2000-01-01 00:00:00.000', '2999-01-01 00:00:00.000', 1, '请假'), "
+      "(1, '001-DA01', '001', '2000-01-01 00:00:00.000', '2999-01-01 00:00:00.000', 1, '请假')");
+  shown = nullptr;
+  closeLeaveWindow();
+  Item("pmmiUnLeave")->trigger();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(isNew);
+  EXPECT_TRUE(endLeave);
+  EXPECT_FALSE(workerEditable);
+  Sql("INSERT INTO T_WORKERLEAVE (F_AUTOID, F_WORKERID, F_SHOPID, F_BEGINTIME, F_ENDTIME, F_DAYCOUNT, F_STATE) VALUES "
       "(2, '001-DA01', '001', '2000-02-01 00:00:00.000', '2999-01-01 00:00:00.000', 1, '请假')");
   FAnswerer.Clear();
   FAnswerer.Answer(ID::OK);
