@@ -411,6 +411,17 @@ TEST_F(WorkerOpsTest, OutAndBackWriteAttendanceRowsAndMoveTheQueue) {
   EXPECT_EQ(FAnswerer.Texts(), QStringList{QStringLiteral("【班次:早班】的员工无操作信息！")});
   EXPECT_EQ(One("SELECT COUNT(*) FROM T_ATTENDANCE"), QStringLiteral("4"));
 
+  // His queue rows gone meanwhile (another workstation): the row is saved,
+  // the queue change fails and says so instead of "操作成功！".
+  Sql("UPDATE T_WORKERQUEUE SET F_WORKERID = 'GONE' WHERE F_WORKERID = '001-DA01'");
+  At(14, 40);
+  FAnswerer.Clear();
+  FAnswerer.Answer(ID::OK);
+  Item("pmmiWorkerQueueBack")->trigger();
+  Sql("UPDATE T_WORKERQUEUE SET F_WORKERID = '001-DA01' WHERE F_WORKERID = 'GONE'");
+  EXPECT_EQ(FAnswerer.Texts(), QStringList{QStringLiteral("更新员工状态失败~！")});
+  EXPECT_EQ(One("SELECT COUNT(*) FROM T_ATTENDANCE"), QStringLiteral("5"));
+
   // A technician without a shift.
   Press("03");
   FAnswerer.Clear();
