@@ -41,6 +41,7 @@
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/destine_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
+#include "roomboard/board_command_box.h"
 #include "roomboard/board_fields.h"
 #include "roomboard/room_board_filter.h"
 #include "roomboard/room_state_form.h"
@@ -189,7 +190,14 @@ void TRoomBoardForm::Init() {
   advsgMain->setObjectName(QStringLiteral("advsgMain"));
   advsgMain->setMinimumWidth(260);
   advsgMain->setAutoFillBackground(true);
-  middle->addWidget(advsgMain);
+  // The command box under the rotation grid.
+  auto* gridColumn = new QVBoxLayout;
+  gridColumn->addWidget(advsgMain, 1);
+  pnlCommand = new TBoardCommandBox(*this, this);
+  pnlCommand->FocusGrid = [this] { advsgMain->setFocus(); };
+  pnlCommand->LoadHeadShips();
+  gridColumn->addWidget(pnlCommand);
+  middle->addLayout(gridColumn);
   root->addLayout(middle, 1);
   FFilterArea = new QVBoxLayout;
   root->addLayout(FFilterArea);

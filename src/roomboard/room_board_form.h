@@ -23,6 +23,7 @@ class QTimer;
 class QVBoxLayout;
 class QWidget;
 
+class TBoardCommandBox;
 class TRoomBoardForm;
 
 // Around a board command that changes data on the server: the refresh
@@ -103,6 +104,9 @@ class TRoomBoardForm : public TBaseForm {
   QLabel *lblAmount, *lblRoomFree, *lblRoomUse, *lblHandBrandFree, *lblHandBrandUse, *lblWorkerInfo;
   QCheckBox *cbIsOnlyShowWait, *cbIsOnlyShowOverTime;
   QWidget* advsgMain;  // the rotation grid's place
+  TBoardCommandBox* pnlCommand = nullptr;  // the command box under the grid
+  // The shop's automatic arrangement is paused (暂停自动排钟).
+  bool IsStopAutoDispatch = false;
   QWidget* pnlHandBrand;
   QListWidget* lstHandBrandState;
   QCheckBox *chkIsTakeFirst, *chkIsGroupID;

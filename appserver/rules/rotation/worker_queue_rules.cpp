@@ -9,6 +9,7 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/roomboard/worker_turn_rules.h"
 #include "appserver/rules/rotation/worker_states.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
@@ -361,9 +362,14 @@ bool srv::TWorkerQueueRule::MarkWorkStateyWorkerId(const QString& aShopID, const
   return UpdateQueue(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_ISWORK = 1 WHERE F_WORKERID = ? AND "), aShopID, {aWorkerID});
 }
 
+// True when the technician has queue rows in the shop: the board calls it
+// after the state was already cancelled.
 bool srv::TWorkerQueueRule::CannelStopStateByDynamicQueue(const QString& aShopId, const QString& aWorkerID) {
-  return UpdateQueue(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 1 WHERE F_WORKERSTATE = 4 AND F_WORKERID = ? AND "),
-                     aShopId, {aWorkerID});
+  UpdateQueue(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 1 WHERE F_WORKERSTATE = 4 AND F_WORKERID = ? AND "),
+              aShopId, {aWorkerID});
+  std::vector<Variant> p = Params({aWorkerID});
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopId, p);
+  return Text(Db(), QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND ") + c, p).toInt() > 0;
 }
 
 // ---- Duty ----
@@ -499,7 +505,10 @@ void srv::TWorkerQueueRule::Save(const Variant& aDelta, const Variant& aStatisti
     TPacketService packets = Packets();
     if (!aDelta.isNull()) packets.ApplyDelta(QStringLiteral("T_WORKERQUEUE"), QueueDelta(aDelta));
     for (const Variant* d : {&aStatisticsDelta, &aWorkerQueueStatisticsDelta})
-      if (!d->isNull()) packets.ApplyDelta(QStringLiteral("T_WORKERQUEUESTATISTICS"), TDataPacket::Parse(d->toBytes()));
+      if (!d->isNull()) {
+        packets.ApplyDelta(QStringLiteral("T_WORKERQUEUESTATISTICS"), TDataPacket::Parse(d->toBytes()));
+        ApplyZeroingTurns(Db(), *d);
+      }
     if (!aDisposeDelta.isNull()) packets.ApplyDelta(QStringLiteral("T_DISPOSE"), TDataPacket::Parse(aDisposeDelta.toBytes()));
     InsertRows(Db(), QStringLiteral("T_WORKERQUEUELOG"), aLogDelta);
     InsertRows(Db(), QStringLiteral("T_WORKERQUEUELOG"), aWorkerQueueLog);

@@ -1,0 +1,19 @@
+-- The technicians' attendance rows: on and off duty, and each going out
+-- and coming back during a shift (F_ISONDUTY 0 out, 1 back; F_ISOUT 0
+-- marks an on/off-duty punch, empty or 1 an out/back row). F_ONTIME is
+-- the latest punctual return.
+CREATE TABLE IF NOT EXISTS T_ATTENDANCE (
+  F_ID VARCHAR(20) NOT NULL,
+  F_STATE VARCHAR(10) NOT NULL,
+  F_SCHEDULEID VARCHAR(10),
+  F_WORKERID VARCHAR(10) NOT NULL,
+  F_DATETIME TIMESTAMP NOT NULL,
+  F_ONTIME TIMESTAMP,
+  F_REMARK VARCHAR(250),
+  F_SHOPID VARCHAR(10),
+  F_ISONDUTY INTEGER,
+  F_ISHANDCRAFT INTEGER DEFAULT 1 NOT NULL,
+  F_ISOUT INTEGER,
+  PRIMARY KEY (F_ID)
+);
+CREATE INDEX IF NOT EXISTS IX_ATTENDANCE_WORKER ON T_ATTENDANCE (F_WORKERID, F_DATETIME);

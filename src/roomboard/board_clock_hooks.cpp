@@ -1,0 +1,6 @@
+#include "roomboard/board_clock_hooks.h"
+
+TBoardClockHooks& BoardClockHooks() {
+  static TBoardClockHooks hooks;
+  return hooks;
+}
