@@ -24,6 +24,8 @@ class QVBoxLayout;
 class QWidget;
 
 class TRoomBoardForm;
+class TBoardConsumeGrid;
+class QTabWidget;
 
 // Around a board command that changes data on the server: the refresh
 // timer is stopped for the command and started again at the end only when
@@ -54,6 +56,9 @@ class TRoomBoardForm : public TBaseForm {
   virtual void RefreshRoomState() { LoadDataSource(); }
   // Rebuilds the tiles from the loaded data with the present filter.
   void RedrawRoomList();
+  // 过滤房间: the room tiles narrowed by aFilter on the rooms, or with an
+  // empty one under the board's own room filter again; rebuilt either way.
+  void FilterRoomTiles(const QString& aFilter);
   // Updates the counter captions (the guest count of message 65).
   void UpdateCounters(int aGuests);
   // The shop guard of the board commands: false (after telling the
@@ -103,6 +108,8 @@ class TRoomBoardForm : public TBaseForm {
   QLabel *lblAmount, *lblRoomFree, *lblRoomUse, *lblHandBrandFree, *lblHandBrandUse, *lblWorkerInfo;
   QCheckBox *cbIsOnlyShowWait, *cbIsOnlyShowOverTime;
   QWidget* advsgMain;  // the rotation grid's place
+  QTabWidget* pcLeft;  // the pages at the left: "上钟"
+  TBoardConsumeGrid* ConsumeGrid;
   QWidget* pnlHandBrand;
   QListWidget* lstHandBrandState;
   QCheckBox *chkIsTakeFirst, *chkIsGroupID;
