@@ -4,6 +4,8 @@
 // filter by technician, the consumption grid's colours and its room-bell
 // confirmation by a manager card checked on the server.
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -24,6 +26,7 @@
 #include "roomboard/board_worker_calls.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
+#include "rotation/change_the_watch_form.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
 #include "serverlink/wexo_tcp_client.h"
@@ -150,6 +153,23 @@ TEST_F(TechnicianCommandsTest, ClockStartAndEndChangeTheServerRows) {
   EXPECT_TRUE(offered.empty());  // another line waits for him
 }
 
+TEST_F(TechnicianCommandsTest, ServerClockUpdateTakesOnlyTheTechniciansOpenLines) {
+  TConsumeRuleClient consume(nullptr);
+  QString message;
+  EXPECT_FALSE(consume.UpdateTimeByAutoIdList(QString(), QStringLiteral("001-DA03"), true, false, message));
+  EXPECT_FALSE(consume.UpdateTimeByAutoIdList(QStringLiteral("'D-C0003'"), QStringLiteral("001-DA01"), true, false, message));
+  EXPECT_EQ(Started("D-C0003"), QStringLiteral("no"));  // another technician's line
+  EXPECT_TRUE(consume.UpdateTimeByAutoIdList(QStringLiteral("'D-C0003','D-C0006'"), QStringLiteral("001-DA03"), true, false, message));
+  EXPECT_EQ(Started("D-C0003"), Yes);
+  EXPECT_EQ(Started("D-C0006"), QStringLiteral("no"));
+  // A checked-out bill keeps its lines.
+  Sql(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = 'D-K1' WHERE F_ID = 'D-R0001';"));
+  EXPECT_FALSE(consume.UpdateTimeByAutoIdList(QStringLiteral("'D-C0001'"), QStringLiteral("001-DA01"), false, false, message));
+  Sql(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = NULL WHERE F_ID = 'D-R0001';"));
+  EXPECT_EQ(message, QStringLiteral("没有可下钟的项目，可能已被其他工作站下钟！"));
+  EXPECT_EQ(Ended("D-C0001"), QStringLiteral("no"));
+}
+
 TEST_F(TechnicianCommandsTest, RefusedClockChangeIsToldAndLeavesTheTimerRunning) {
   TDialogAnswerer answerer;
   TRoomBoardForm* board = Open(false);
@@ -270,6 +290,28 @@ TEST_F(TechnicianCommandsTest, DutyCommandsAndTheAnnouncement) {
   ASSERT_TRUE(Reload(board));
   EXPECT_EQ(SpeakTheWatchWorkers(*board), QString());  // nobody on duty: nothing said, no line
   EXPECT_EQ(memo->toPlainText(), spoken);
+}
+
+TEST_F(TechnicianCommandsTest, SwapWindowStartsWithTheTechnicianOnDuty) {
+  TDialogAnswerer answerer;
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUE SET F_ISTHEWATCH = 1 WHERE F_WORKERID = '001-DA02';"));
+  TRoomBoardForm* board = Open(false);
+  ASSERT_NE(board, nullptr);
+  // The field of the window as it opens; the window is then closed.
+  auto opened = [&](const TBoardWorkerTarget& target) {
+    QString seen = QStringLiteral("<not shown>");
+    QTimer::singleShot(0, [&] {
+      if (auto* f = qobject_cast<TChangeTheWatchForm*>(QApplication::activeModalWidget())) {
+        seen = f->edtTheWatch->text();
+        f->reject();
+      }
+    });
+    ShowChangeTheWatch(*board, target);
+    return seen;
+  };
+  EXPECT_EQ(opened({QStringLiteral("02"), QStringLiteral("001-DA02"), QStringLiteral("D1")}), QStringLiteral("02"));
+  EXPECT_EQ(opened({QStringLiteral("03"), QStringLiteral("001-DA03"), QStringLiteral("D1")}), QString());  // not on duty
+  EXPECT_EQ(opened({}), QString());
 }
 
 TEST_F(TechnicianCommandsTest, BatchWatchGroupHeight) {
