@@ -1,6 +1,7 @@
 #include "roomboard/room_board_form.h"
 
 #include "roomboard/room_board_cashier.h"
+#include "roomboard/board_consume_grid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -185,6 +187,11 @@ void TRoomBoardForm::Init() {
   auto* middle = new QHBoxLayout;
   lvRoom = new TRoomTileList(this);
   lvRoom->SetFilterBoard(Kind() == TRoomBoardKind::Filter);
+  pcLeft = new QTabWidget(this);
+  pcLeft->setObjectName(QStringLiteral("pcLeft"));
+  ConsumeGrid = new TBoardConsumeGrid(*this, pcLeft);
+  pcLeft->addTab(ConsumeGrid, QStringLiteral("上钟"));
+  middle->addWidget(pcLeft);
   middle->addWidget(lvRoom, 1);
   advsgMain = new QWidget(this);
   advsgMain->setObjectName(QStringLiteral("advsgMain"));
@@ -554,6 +561,19 @@ void TRoomBoardForm::RedrawRoomList() {
     if (FCurrentSelectIndex >= 0) lvRoom->SetSelectedIndex(FCurrentSelectIndex);
   }
   lvRoom->viewport()->update();
+}
+
+void TRoomBoardForm::FilterRoomTiles(const QString& aFilter) {
+  TClientDataSet* rooms = FData->cdsRoom.get();
+  if (ListsRooms() && IsOpen(rooms)) {
+    if (aFilter.isEmpty()) {
+      ApplyRoomFilter();
+    } else {
+      rooms->SetFilter(aFilter);
+      rooms->SetFiltered(true);
+    }
+  }
+  BuildTiles();
 }
 
 void TRoomBoardForm::BuildTiles() {

@@ -25,6 +25,8 @@ class QWidget;
 
 class TBoardCommandBox;
 class TRoomBoardForm;
+class TBoardConsumeGrid;
+class QTabWidget;
 
 // Around a board command that changes data on the server: the refresh
 // timer is stopped for the command and started again at the end only when
@@ -55,6 +57,9 @@ class TRoomBoardForm : public TBaseForm {
   virtual void RefreshRoomState() { LoadDataSource(); }
   // Rebuilds the tiles from the loaded data with the present filter.
   void RedrawRoomList();
+  // 过滤房间: the room tiles narrowed by aFilter on the rooms, or with an
+  // empty one under the board's own room filter again; rebuilt either way.
+  void FilterRoomTiles(const QString& aFilter);
   // Updates the counter captions (the guest count of message 65).
   void UpdateCounters(int aGuests);
   // The shop guard of the board commands: false (after telling the
@@ -107,6 +112,8 @@ class TRoomBoardForm : public TBaseForm {
   TBoardCommandBox* pnlCommand = nullptr;  // the command box under the grid
   // The shop's automatic arrangement is paused (暂停自动排钟).
   bool IsStopAutoDispatch = false;
+  QTabWidget* pcLeft;  // the pages at the left: "上钟"
+  TBoardConsumeGrid* ConsumeGrid;
   QWidget* pnlHandBrand;
   QListWidget* lstHandBrandState;
   QCheckBox *chkIsTakeFirst, *chkIsGroupID;

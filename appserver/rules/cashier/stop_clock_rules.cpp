@@ -1,6 +1,6 @@
-// The stopped-clock rows of a bill (lines of the goods "StopClock" whose
-// F_DELAYID names the stopped line) as the cashier's save sends them: a
-// delta of consumption rows applied in one transaction.
+// A delta of consumption rows applied in one transaction: the cashier's
+// stopped-clock rows (lines of the goods "StopClock" whose F_DELAYID names
+// the stopped line) and the board's change of a line's operator.
 #include "appserver/database.h"
 #include "srv/frontdesk/consume_rule.h"
 

@@ -76,6 +76,7 @@ GetConsumeWorkerByAutoIDS(aAutoIDS: text): packet
 GetConsumeWorkerInRecieveID(aID: text): packet
 GetVConsumeNotCheckOutByWorkerId(aWorkerId: text; aDefaultQueueGoodsId: text): packet
 UpdateTimeByAutoIdList(aConSumeAutoIDList: text; aWorkerID: text; IsStart: bool; aIsUseTheWatch: bool; out oMessage: text): bool
+ConfirmConsumeOperatorByCard(aConsumeID: text; aCardID: text; aUserName: text; out oMessage: text): bool
 GetConsumeWorkerByAutoIDByWorkerID(aConsumeWorkerAutoID: text; aWorkerId: text; aConsumeAutoID: text): packet
 GetCheckOutEndByAutoIdByWorkerID(aConsumeAutoId: text; aWorkerID: text): packet
 UpdateConsumeWorkerUpAndDownDateTime(aConsumeWorkerId: text; isUp: bool): bool

@@ -93,7 +93,10 @@ void OpenChangeWorker(QWidget* owner) {
   }
   const bool timer = board->Timer1->isActive();
   board->Timer1->stop();
-  const int result = ShowModalForm(ChangeWorkerForm, board, [&](TChangeWorkerForm& f) { f.Prepare(board, QString(), QString()); });
+  const int result = ShowModalForm(ChangeWorkerForm, board, [&](TChangeWorkerForm& f) {
+    // The board's ShowChangeWorker leaves the technician and job title on the board.
+    f.Prepare(board, board->property("ChangeWorkerReturnID").toString(), board->property("ChangeWorkerHeadShipID").toString());
+  });
   if (result == QDialog::Accepted) TWexoBackgroundWorker::Schedule(1005);
   if (timer) board->Timer1->start();
 }

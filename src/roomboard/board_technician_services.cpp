@@ -1,0 +1,37 @@
+#include "roomboard/board_technician_services.h"
+
+#include "foundation/app_message_box.h"
+#include "platform/client_data_set.h"
+#include "platform/message_box_host.h"
+#include "roomboard/board_fields.h"
+#include "roomboard/room_board_form.h"
+#include "serverlink/wexo_service.h"
+
+TBoardTechnicianServices& BoardTechnicianServices() {
+  static TBoardTechnicianServices services;
+  return services;
+}
+
+bool BoardTechnician::HasQueueRow(TRoomBoardForm& aBoard, const QString& aWorkerID, const QString& aHeadShipID) {
+  TClientDataSet* queue = aBoard.Data().cdsVWorkerQueue.get();
+  if (!BoardFields::IsOpen(queue) || aWorkerID.isEmpty()) return false;
+  const TBookmark mark = queue->GetBookmark();
+  const bool found = queue->Locate(QStringLiteral("F_WORKERID;F_HEADSHIPID"), std::vector<Variant>{Variant(aWorkerID), Variant(aHeadShipID)});
+  if (mark.IsValid() && queue->BookmarkValid(mark) && !found) queue->GotoBookmark(mark);
+  return found;
+}
+
+QString BoardTechnician::Quoted(const QString& aText) {
+  QString t = aText;
+  return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+void BoardTechnician::Info(const QString& aText) { AppMessageBox(aText, AppCaption, MB::ICONINFORMATION); }
+
+bool BoardTechnician::Ask(const QString& aText) {
+  return AppMessageBox(aText, AppCaption, MB::ICONQUESTION | MB::YESNO | MB::DEFBUTTON2) == ID::YES;
+}
+
+void BoardTechnician::SpeakText(const QString& aText, int aTimes) {
+  for (int i = 0; i < aTimes; ++i) TWexoService::PlayVoice(aText, QString(), QString(), QString(), QString(), true);
+}

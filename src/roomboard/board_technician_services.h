@@ -1,0 +1,38 @@
+// What the board's technician commands (clocks, duty, calls and the
+// consumption grid) need of modules above the board, installed by them:
+// the temporary authorisation of another operator, the dispatch of a
+// room's waiting lines and the offer of a freed technician to the
+// automatic dispatch. Without an installer a temporary authorisation is
+// refused and the dispatch steps tell the operator "该功能暂未开放!".
+// Also the small reads the commands share.
+#pragma once
+#include <QString>
+#include <functional>
+
+class TRoomBoardForm;
+class TClientDataSet;
+
+struct TBoardTechnicianServices {
+  // Another operator grants right aPopedom for the operation (aFromForm,
+  // aSummary); true when granted.
+  std::function<bool(int aPopedom, const QString& aFromForm, const QString& aSummary)> TempLogin;
+  // Dispatches the waiting lines of a room (mode 3: the room's lines).
+  std::function<void(TRoomBoardForm& aBoard, int aMode, const QString& aRoomID, const QString& aRoomShowID)> DispatchFromPriorQueue;
+  // Offers a technician who has just become free to the automatic dispatch.
+  std::function<void(TRoomBoardForm& aBoard, const QString& aWorkerID)> OfferAutoPriorArrange;
+};
+
+TBoardTechnicianServices& BoardTechnicianServices();
+
+namespace BoardTechnician {
+// The board's rotation queue has the row (internal id, job title).
+bool HasQueueRow(TRoomBoardForm& aBoard, const QString& aWorkerID, const QString& aHeadShipID);
+// The quoted text ('a''b' for a'b).
+QString Quoted(const QString& aText);
+// An information box with the system's caption.
+void Info(const QString& aText);
+// A question with Yes and No, No the default; true for Yes.
+bool Ask(const QString& aText);
+// Speaks the text aTimes times as a voice template.
+void SpeakText(const QString& aText, int aTimes);
+}  // namespace BoardTechnician
