@@ -15,7 +15,7 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
-#include "roomboard/board_clock_hooks.h"
+#include "roomboard/board_clock_commands.h"
 #include "roomboard/board_fields.h"
 #include "roomboard/board_worker_ops.h"
 #include "roomboard/room_board_form.h"
@@ -203,16 +203,10 @@ bool TBoardCommandBox::RunKey(QChar aKey, const QString& aShow, const QString& a
     case 'V': FOps->ChangeQueueStateAt(target, QStringLiteral("2"), QStringLiteral("取消优钟"), 1); return true;
     case 'Q':
     case 'W':
-      if (BoardClockHooks().ChangeWorkerClock)
-        BoardClockHooks().ChangeWorkerClock(FBoard, aShow, aKey == u'Q', false);
-      else
-        TRoomBoardForm::NotAvailable();
+      ChangeWorkerClock(FBoard, aShow, aKey == u'Q', false);
       return true;
     case 'E':
-      if (BoardClockHooks().ReportWorkerClock)
-        BoardClockHooks().ReportWorkerClock(FBoard, aId, aHeadShip);
-      else
-        TRoomBoardForm::NotAvailable();
+      ReportWorkerClock(FBoard, aId, aHeadShip);
       return true;
     case 'R': FOps->ApplyWorkerLeave(aId); return true;
     case 'T': FOps->EndWorkerLeave(aShow); return true;

@@ -620,13 +620,13 @@ TEST_F(CommandBoxTest, KeysRunTheirOperationsAfterTheirChecks) {
     Type(QStringLiteral("03v"));
     EXPECT_EQ(One("SELECT F_QUEUESTATE FROM T_WORKERQUEUE WHERE F_WORKERID = '001-DA03'"), QStringLiteral("2"));
     EXPECT_EQ(FAnswerer.Calls().front().caption, QStringLiteral("确定对【员工:03】取消优钟操作吗？"));
-    // "+" adds a turn; the clock keys wait for their module.
+    // "+" adds a turn; "q" of a technician without a waiting line starts nothing.
     FAnswerer.Clear();
-    FAnswerer.AnswerInput(QString()).Answer(ID::OK);
+    FAnswerer.AnswerInput(QString());
     Type(QStringLiteral("03+"));
     Type(QStringLiteral("03q"));
     EXPECT_EQ(One("SELECT F_TRUNTIMES FROM T_WORKERQUEUE WHERE F_WORKERID = '001-DA03'"), QStringLiteral("1"));
-    EXPECT_EQ(FAnswerer.Texts(), QStringList{QStringLiteral("该功能暂未开放!")});
+    EXPECT_TRUE(FAnswerer.Texts().isEmpty());
     // A key needs the right of its menu item.
     UserPopedom[219] = u'0';
     FAnswerer.Clear();
