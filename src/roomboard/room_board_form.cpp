@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -42,6 +43,7 @@
 #include "proxies/frontdesk/destine_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "roomboard/board_fields.h"
+#include "roomboard/prior_queue_page.h"
 #include "roomboard/room_board_filter.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
@@ -182,6 +184,10 @@ void TRoomBoardForm::Init() {
   root->addLayout(counters);
 
   auto* middle = new QHBoxLayout;
+  pgcPriorQueueWorker = new QTabWidget(this);
+  pgcPriorQueueWorker->setObjectName(QStringLiteral("pgcPriorQueueWorker"));
+  pgcPriorQueueWorker->setMinimumWidth(300);
+  middle->addWidget(pgcPriorQueueWorker);
   lvRoom = new TRoomTileList(this);
   lvRoom->SetFilterBoard(Kind() == TRoomBoardKind::Filter);
   middle->addWidget(lvRoom, 1);
@@ -191,6 +197,7 @@ void TRoomBoardForm::Init() {
   advsgMain->setAutoFillBackground(true);
   middle->addWidget(advsgMain);
   root->addLayout(middle, 1);
+  PriorQueuePage = AddPriorQueuePage(*this, pgcPriorQueueWorker);
   FFilterArea = new QVBoxLayout;
   root->addLayout(FFilterArea);
   pnlHandBrand = new QWidget(this);
@@ -506,6 +513,7 @@ void TRoomBoardForm::OmniEventMonitorTaskMessage(TBackgroundTask* task, int msgI
     if (effects & TRoomBoardData::efRedrawTiles) RedrawRoomList();
     if (effects & TRoomBoardData::efCounters) UpdateCounters(FData->Guests);
     if (effects & TRoomBoardData::efRepaintGrid) advsgMain->update();
+    if (effects & TRoomBoardData::efPriorQueue) PriorQueuePage->CreatePriorQueue();
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("TRoomBoardForm message %1: ").arg(msgID) + QString::fromUtf8(e.what()));
   }

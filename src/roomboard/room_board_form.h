@@ -19,7 +19,9 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTimer;
+class TPriorQueuePage;
 class QVBoxLayout;
 class QWidget;
 
@@ -103,6 +105,9 @@ class TRoomBoardForm : public TBaseForm {
   QLabel *lblAmount, *lblRoomFree, *lblRoomUse, *lblHandBrandFree, *lblHandBrandUse, *lblWorkerInfo;
   QCheckBox *cbIsOnlyShowWait, *cbIsOnlyShowOverTime;
   QWidget* advsgMain;  // the rotation grid's place
+  // The page control beside the tiles and its page "预排".
+  QTabWidget* pgcPriorQueueWorker;
+  TPriorQueuePage* PriorQueuePage;
   QWidget* pnlHandBrand;
   QListWidget* lstHandBrandState;
   QCheckBox *chkIsTakeFirst, *chkIsGroupID;
@@ -114,6 +119,7 @@ class TRoomBoardForm : public TBaseForm {
 
  protected:
   TRoomBoardForm(TRoomBoardKind aKind, QWidget* aOwner);
+  friend class TRoomDeviceCommands;  // the locker checkout takes the tag to CheckOutRoom
   // Builds the windows' common controls; the subclasses add theirs into
   // FilterArea() and call Init() at the end of their constructor.
   void Init();

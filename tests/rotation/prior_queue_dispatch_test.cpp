@@ -1,0 +1,79 @@
+// A dispatch from the board's prior queue against the in-process server:
+// the demo shop's line waiting for a man goes to the dispatch dialog with
+// its pre-arranged technician picked, is saved there, and the next refresh
+// shows the prior queue empty.
+#include <QApplication>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "foundation/module_registry.h"
+#include "platform/client_data_set.h"
+#include "roomboard/board_fields.h"
+#include "roomboard/prior_queue_page.h"
+#include "roomboard/room_state_form.h"
+#include "rotation/dispatch/dispatch_worker_form.h"
+#include "rotation/dispatch/rotation_dispatch_module.h"
+#include "tests/roomboard/board_fixture.h"
+
+using namespace BoardFields;
+
+namespace {
+
+class PriorQueueDispatchTest : public TBoardTest {
+ protected:
+  void TearDown() override {
+    delete RoomStateForm;
+    TBoardTest::TearDown();
+  }
+};
+
+TEST_F(PriorQueueDispatchTest, ALineDispatchedFromThePriorQueueGetsItsTechnician) {
+  if (!ModuleRegistry().HasCommand(PriorQueueDispatchCommand)) RegisterRotationDispatchModule(ModuleRegistry());
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, false);
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000));
+  TPriorQueuePage* page = board->PriorQueuePage;
+  TClientDataSet* prior = page->cdsPriorQueueWorker();
+  ASSERT_EQ(prior->RecordCount(), 1);
+  prior->First();
+  EXPECT_EQ(Text(prior, QStringLiteral("F_ROOMSHOWID")), QStringLiteral("107"));
+  const QString technician = Text(prior, QStringLiteral("F_PRIORWORKERID"));
+  EXPECT_EQ(technician, QStringLiteral("03"));
+
+  QString caption, roomSysID;
+  int lines = 0;
+  QStringList picked;
+  bool saved = false;
+  TDialogAnswerer answerer;
+  QTimer::singleShot(0, [&] {
+    auto* f = qobject_cast<TDispatchWorkerForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(f, nullptr);
+    caption = f->lblRoom->text();
+    roomSysID = f->FRoomSysID;
+    lines = f->grdDispatchWorker->rowCount();
+    TClientDataSet* select = board->Data().cdsSelectWorker.get();
+    EachRow(select, [&] { picked << Text(select, QStringLiteral("F_WORKERID")) + u'@' + Text(select, QStringLiteral("F_CONSUMEWORKERID")); });
+    EXPECT_FALSE(board->Timer1->isActive());  // no reload under the dialog
+    f->EnterWorker(0, technician);
+    saved = f->SaveDispatchWorker();
+    if (f->isVisible()) f->reject();
+  });
+  page->DispatchFromPriorQueue(3, QStringLiteral("001-R107"), QStringLiteral("001-R107"));
+  EXPECT_EQ(caption, QStringLiteral("按房间派工"));
+  EXPECT_EQ(roomSysID, QStringLiteral("001-R107"));
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(picked, QStringList{QStringLiteral("001-DA03@D-W0006")});
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERID FROM T_CONSUMEWORKER WHERE F_ID = 'D-W0006'")), QStringLiteral("001-DA03"));
+  EXPECT_TRUE(page->aPriorType.isEmpty());
+  EXPECT_TRUE(board->Timer1->isActive());
+
+  board->LoadDataSource();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing(); }, 20000));
+  EXPECT_EQ(prior->RecordCount(), 0);
+  EXPECT_EQ(page->cxgrdbtblvwPriorQueueWorker->rowCount(), 0);
+}
+
+}  // namespace
