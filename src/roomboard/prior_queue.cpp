@@ -307,13 +307,17 @@ QString TPrePick::NextWorker(const QString& headShip, const QString& sex, int tr
   return QString();
 }
 
-void TPrePick::Run(TClientDataSet& lines, TClientDataSet& select) {
+void CreateSelectStructure(TClientDataSet& select) {
   select.Close();
   select.FieldDefs().Clear();
   for (const char* f : {"F_WORKERID", "F_HEADSHIPID", "F_SEX", "F_CONSUMEWORKERID"})
     select.FieldDefs().Add(QLatin1String(f), ftString, 50);
   for (const char* f : {"F_ISNAMED", "F_ISAUTO"}) select.FieldDefs().Add(QLatin1String(f), ftInteger);
   select.CreateDataSet();
+}
+
+void TPrePick::Run(TClientDataSet& lines, TClientDataSet& select) {
+  CreateSelectStructure(select);
   if (!IsOpen(&lines) || lines.RecordCount() == 0) return;
   FChosen.clear();
   FSingle.clear();

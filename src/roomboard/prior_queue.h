@@ -83,6 +83,10 @@ struct TPickSources {
   std::function<QString(const QString& aWorkerID)> ShowID;
 };
 
+// The columns of cdsSelectWorker (the technicians picked for a dispatch);
+// the dataset is recreated empty.
+void CreateSelectStructure(TClientDataSet& aSelect);
+
 // One pre-selection run over the dispatch lines.
 class TPrePick {
  public:

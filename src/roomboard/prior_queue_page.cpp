@@ -340,12 +340,12 @@ bool TPriorQueuePage::OfferAutoPriorArrange(const QString& worker) {
   const TShopWorkerQueueParameter& shop = FBoard.Data().Shop;
   if (!shop.IsUseWalkthrough || !shop.IsAutoRedeploymentWalkthrough) return true;
   const auto arrange = [&] {
-    if (!CheckNextWorkByWalkthrough) {
+    if (!CheckNextWorkByWalkthrough()) {
       TRoomBoardForm::NotAvailable();
       return false;
     }
     QString message;
-    const bool ok = CheckNextWorkByWalkthrough(worker, message);
+    const bool ok = CheckNextWorkByWalkthrough()(FBoard, worker, message);
     if (!ok && !message.isEmpty()) PriorInfo(message);
     return ok;
   };
@@ -380,6 +380,11 @@ bool TPriorQueuePage::OfferAutoPriorArrange(const QString& worker) {
                            Text(prior, QStringLiteral("F_WORKERID")) + QStringLiteral("】");
   if (!PriorAsk(question)) return true;
   return arrange();
+}
+
+TPriorAutoArrange& CheckNextWorkByWalkthrough() {
+  static TPriorAutoArrange arrange;
+  return arrange;
 }
 
 TPriorQueuePage* AddPriorQueuePage(TRoomBoardForm& board, QTabWidget* pages) {

@@ -65,9 +65,6 @@ class TPriorQueuePage : public QWidget {
 
   // 暂停 / 取消暂停 of the focused line (the technician operations set it).
   std::function<void(TRoomBoardForm&, int aIsStop)> SetStopWalkthrough;
-  // The automatic pre-dispatch of a technician who became free (the
-  // rotation's walkthrough rule); false with the text to show.
-  std::function<bool(const QString& aWorkerID, QString& aMessage)> CheckNextWorkByWalkthrough;
   // The bill's do-not-assign list (server); tests replace it.
   std::function<bool(const QString& aReceiveID, const QString& aWorkerID)> IsExcluded;
 
@@ -83,6 +80,12 @@ class TPriorQueuePage : public QWidget {
   TRoomBoardForm& FBoard;
   std::unique_ptr<TClientDataSet> FDispatch;
 };
+
+// The automatic pre-dispatch of a technician who became free to the next
+// waiting line that fits him (the dispatch module installs it): true when a
+// line was assigned, else false with the text to show.
+using TPriorAutoArrange = std::function<bool(TRoomBoardForm& aBoard, const QString& aWorkerID, QString& aMessage)>;
+TPriorAutoArrange& CheckNextWorkByWalkthrough();
 
 // Adds the page "预排" to the board's page control.
 TPriorQueuePage* AddPriorQueuePage(TRoomBoardForm& aBoard, QTabWidget* aPages);

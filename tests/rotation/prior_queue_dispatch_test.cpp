@@ -76,4 +76,43 @@ TEST_F(PriorQueueDispatchTest, ALineDispatchedFromThePriorQueueGetsItsTechnician
   EXPECT_EQ(page->cxgrdbtblvwPriorQueueWorker->rowCount(), 0);
 }
 
+TEST_F(PriorQueueDispatchTest, ATechnicianWhoEndedHisClockIsOfferedTheNextWaitingLine) {
+  if (!ModuleRegistry().HasCommand(PriorQueueDispatchCommand)) RegisterRotationDispatchModule(ModuleRegistry());
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000));
+  TPriorQueuePage* page = board->PriorQueuePage;
+  TShopWorkerQueueParameter& shop = board->Data().Shop;
+  TDialogAnswerer answerer;
+  // Walkthrough off: nothing is asked.
+  shop.IsUseWalkthrough = false;
+  EXPECT_TRUE(page->OfferAutoPriorArrange(QStringLiteral("001-DA03")));
+  EXPECT_TRUE(answerer.Calls().empty());
+
+  shop.IsUseWalkthrough = shop.IsAutoRedeploymentWalkthrough = true;
+  shop.IsWalkthroughByWorkerIndex = false;
+  // A woman: the line asks for a man, none for her.
+  answerer.Answer(ID::OK);
+  EXPECT_FALSE(page->OfferAutoPriorArrange(QStringLiteral("001-DA02")));
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("没有适合技师【02】的等待客人!"));
+  // The man: asked, No leaves the line waiting; Yes sends him.
+  const QString question = QStringLiteral("是否安排技师【03】到\r房间【107】\r做【") +
+                           One(QStringLiteral("SELECT F_NAME FROM T_GOODS WHERE F_ID = 'D002'")) +
+                           QStringLiteral("】？\r缺【男】");
+  answerer.Answer(ID::NO);
+  EXPECT_TRUE(page->OfferAutoPriorArrange(QStringLiteral("001-DA03")));
+  EXPECT_EQ(answerer.Last().text, question);
+  EXPECT_EQ(answerer.Last().flags & MB::DEFMASK, MB::DEFBUTTON2);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERID FROM T_CONSUMEWORKER WHERE F_ID = 'D-W0006'")), QStringLiteral("男"));
+  answerer.Answer(ID::YES);
+  EXPECT_TRUE(page->OfferAutoPriorArrange(QStringLiteral("001-DA03")));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERID FROM T_CONSUMEWORKER WHERE F_ID = 'D-W0006'")), QStringLiteral("001-DA03"));
+
+  // With the order by technician position: one question, then the rule.
+  shop.IsWalkthroughByWorkerIndex = true;
+  board->LoadDataSource();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing(); }, 20000));
+  EXPECT_TRUE(page->OfferAutoPriorArrange(QStringLiteral("001-DA04")));  // the queue is empty: nothing asked
+  EXPECT_EQ(answerer.Calls().size(), 3u);
+}
+
 }  // namespace

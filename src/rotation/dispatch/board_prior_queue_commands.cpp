@@ -3,6 +3,13 @@
 #include <QLabel>
 
 #include "checkout/cash_assist_behavior.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/wexo_background_worker.h"
+#include "proxies/frontdesk/consume_rule_client.h"
+#include "roomboard/board_fields.h"
+#include "roomboard/prior_queue.h"
+#include "rotation/dispatch/smart_dispatch_rules.h"
+#include "serverlink/cds_dssm.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -33,10 +40,50 @@ void ShowPriorQueueDispatch(QWidget* owner) {
   });
 }
 
+// The technician who ended his clock goes to the line the walkthrough gives
+// him, saved as a dispatch of that one line.
+bool AssignNextWaitingLine(TRoomBoardForm& board, const QString& worker, QString& message) {
+  using namespace BoardFields;
+  TClientDataSet* workers = CdsDSSM ? CdsDSSM->cdsWorkerNameList : nullptr;
+  QString sex;
+  if (IsOpen(workers) && workers->Locate(QStringLiteral("F_ARCHIVESID"), Variant(worker)))
+    sex = Text(workers, QStringLiteral("F_SEX"));
+  QString shown = GetWorkerIDByArchivesID(worker);
+  if (shown.isEmpty()) shown = worker;
+  const QString line =
+      TConsumeRuleClient(nullptr).GetConsumeWorkerIdByWalkthrough(board.ThisShopID, worker, sex, QStringLiteral("随意"));
+  TClientDataSet* prior = board.PriorQueuePage ? board.PriorQueuePage->cdsPriorQueueWorker() : nullptr;
+  if (line.isEmpty() || !IsOpen(prior) || !prior->Locate(QStringLiteral("F_CONSUMEWORKERID"), Variant(line))) {
+    message = QStringLiteral("没有适合技师【") + shown + QStringLiteral("】的等待客人!");
+    return false;
+  }
+  const QString room = Text(prior, QStringLiteral("F_ROOMID"));
+  TClientDataSet lines, selection;
+  PriorQueue::CollectDispatchLines(*prior, 0, Text(prior, QStringLiteral("F_ID")), board.Data().Shop.IsUseWalkthrough, lines);
+  PriorQueue::CreateSelectStructure(selection);
+  TSmartDispatch smart(workers, &selection);
+  smart.LoadData(lines.Data(), board.Data().Shop.IsUseWalkthrough);
+  TClientDataSet* queue = board.Data().cdsVWorkerQueue.get();
+  smart.LoadWorkerQueue(IsOpen(queue) ? queue->Data() : Variant::Null(), board.Data().Shop.IsStopAutoDispathByOverTime);
+  smart.List().First();
+  if (!smart.Enter(shown)) {
+    message = QStringLiteral("技师【") + shown + QStringLiteral("】不能安排到该客人!");
+    return false;
+  }
+  const TSmartDispatchSaveResult saved = smart.Save(SmartDispatchMode::Single, room);
+  if (saved.Kind != TSmartDispatchSaveResult::Saved) {
+    message = saved.Message;
+    return false;
+  }
+  TWexoBackgroundWorker::Schedule(1005);
+  return true;
+}
+
 }  // namespace
 
 void RegisterBoardPriorQueueCommands(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({PriorQueueDispatchCommand}, {0, QString(), ShowPriorQueueDispatch});
+  CheckNextWorkByWalkthrough() = AssignNextWaitingLine;
   TRoomBoardLockers& lockers = RoomBoardLockers();
   lockers.IssuingCards = [](const QString& id) { TCashAssistBehavior::IssuingCards(id); };
   lockers.CollectCards = [](const QString& id) { TCashAssistBehavior::CollectCards(id); };
