@@ -44,6 +44,7 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "roomboard/board_fields.h"
 #include "roomboard/prior_queue_page.h"
+#include "roomboard/room_devices.h"
 #include "roomboard/room_board_filter.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
@@ -320,6 +321,10 @@ void TRoomBoardForm::Init() {
     a->setObjectName(QLatin1String(name));
     connect(a, &QAction::triggered, this, [this, a] { ModuleRegistry().RunCommand(a->objectName(), this); });
   }
+  QAction* smart = pmDispatch->addAction(QStringLiteral("智能派工"));
+  smart->setObjectName(QStringLiteral("pmmiDispatchWorker"));
+  connect(smart, &QAction::triggered, this, [this] { PriorQueuePage->DispatchSelectedRoom(); });
+  AddRoomDeviceMenuItems(*this, pmDispatch);
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { LoadDataSource(); });
   connect(bbtnClose, &QPushButton::clicked, this, [this] { close(); });
   connect(btnLock, &QPushButton::clicked, this, [this] { Lock(); });

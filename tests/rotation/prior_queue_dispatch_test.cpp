@@ -2,6 +2,7 @@
 // the demo shop's line waiting for a man goes to the dispatch dialog with
 // its pre-arranged technician picked, is saved there, and the next refresh
 // shows the prior queue empty.
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QTableWidget>
@@ -60,7 +61,11 @@ TEST_F(PriorQueueDispatchTest, ALineDispatchedFromThePriorQueueGetsItsTechnician
     saved = f->SaveDispatchWorker();
     if (f->isVisible()) f->reject();
   });
-  page->DispatchFromPriorQueue(3, QStringLiteral("001-R107"), QStringLiteral("001-R107"));
+  // 智能派工 of the room menu on room 107.
+  board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("107")));
+  QAction* smart = board->findChild<QAction*>(QStringLiteral("pmmiDispatchWorker"));
+  ASSERT_NE(smart, nullptr);
+  smart->trigger();
   EXPECT_EQ(caption, QStringLiteral("按房间派工"));
   EXPECT_EQ(roomSysID, QStringLiteral("001-R107"));
   EXPECT_EQ(lines, 1);
