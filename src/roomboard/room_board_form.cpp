@@ -45,6 +45,8 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "roomboard/board_command_box.h"
 #include "roomboard/board_fields.h"
+#include "roomboard/prior_queue_page.h"
+#include "roomboard/room_devices.h"
 #include "roomboard/room_board_filter.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
@@ -185,13 +187,15 @@ void TRoomBoardForm::Init() {
   root->addLayout(counters);
 
   auto* middle = new QHBoxLayout;
+  pgcPriorQueueWorker = new QTabWidget(this);
+  pgcPriorQueueWorker->setObjectName(QStringLiteral("pgcPriorQueueWorker"));
+  pgcPriorQueueWorker->setMinimumWidth(300);
+  middle->addWidget(pgcPriorQueueWorker);
   lvRoom = new TRoomTileList(this);
   lvRoom->SetFilterBoard(Kind() == TRoomBoardKind::Filter);
-  pcLeft = new QTabWidget(this);
-  pcLeft->setObjectName(QStringLiteral("pcLeft"));
-  ConsumeGrid = new TBoardConsumeGrid(*this, pcLeft);
-  pcLeft->addTab(ConsumeGrid, QStringLiteral("上钟"));
-  middle->addWidget(pcLeft);
+  // The pages at the left: the consumption grid "上钟", then "预排".
+  ConsumeGrid = new TBoardConsumeGrid(*this, pgcPriorQueueWorker);
+  pgcPriorQueueWorker->addTab(ConsumeGrid, QStringLiteral("上钟"));
   middle->addWidget(lvRoom, 1);
   advsgMain = new QWidget(this);
   advsgMain->setObjectName(QStringLiteral("advsgMain"));
@@ -206,6 +210,7 @@ void TRoomBoardForm::Init() {
   gridColumn->addWidget(pnlCommand);
   middle->addLayout(gridColumn);
   root->addLayout(middle, 1);
+  PriorQueuePage = AddPriorQueuePage(*this, pgcPriorQueueWorker);
   FFilterArea = new QVBoxLayout;
   root->addLayout(FFilterArea);
   pnlHandBrand = new QWidget(this);
@@ -328,6 +333,10 @@ void TRoomBoardForm::Init() {
     a->setObjectName(QLatin1String(name));
     connect(a, &QAction::triggered, this, [this, a] { ModuleRegistry().RunCommand(a->objectName(), this); });
   }
+  QAction* smart = pmDispatch->addAction(QStringLiteral("智能派工"));
+  smart->setObjectName(QStringLiteral("pmmiDispatchWorker"));
+  connect(smart, &QAction::triggered, this, [this] { PriorQueuePage->DispatchSelectedRoom(); });
+  AddRoomDeviceMenuItems(*this, pmDispatch);
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { LoadDataSource(); });
   connect(bbtnClose, &QPushButton::clicked, this, [this] { close(); });
   connect(btnLock, &QPushButton::clicked, this, [this] { Lock(); });
@@ -521,6 +530,7 @@ void TRoomBoardForm::OmniEventMonitorTaskMessage(TBackgroundTask* task, int msgI
     if (effects & TRoomBoardData::efRedrawTiles) RedrawRoomList();
     if (effects & TRoomBoardData::efCounters) UpdateCounters(FData->Guests);
     if (effects & TRoomBoardData::efRepaintGrid) advsgMain->update();
+    if (effects & TRoomBoardData::efPriorQueue) PriorQueuePage->CreatePriorQueue();
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("TRoomBoardForm message %1: ").arg(msgID) + QString::fromUtf8(e.what()));
   }

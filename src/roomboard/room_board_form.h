@@ -19,7 +19,9 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTimer;
+class TPriorQueuePage;
 class QVBoxLayout;
 class QWidget;
 
@@ -112,8 +114,11 @@ class TRoomBoardForm : public TBaseForm {
   TBoardCommandBox* pnlCommand = nullptr;  // the command box under the grid
   // The shop's automatic arrangement is paused (暂停自动排钟).
   bool IsStopAutoDispatch = false;
-  QTabWidget* pcLeft;  // the pages at the left: "上钟"
+  // The page control beside the tiles: the consumption grid "上钟" and
+  // the prior queue "预排".
+  QTabWidget* pgcPriorQueueWorker;
   TBoardConsumeGrid* ConsumeGrid;
+  TPriorQueuePage* PriorQueuePage;
   QWidget* pnlHandBrand;
   QListWidget* lstHandBrandState;
   QCheckBox *chkIsTakeFirst, *chkIsGroupID;
@@ -125,6 +130,7 @@ class TRoomBoardForm : public TBaseForm {
 
  protected:
   TRoomBoardForm(TRoomBoardKind aKind, QWidget* aOwner);
+  friend class TRoomDeviceCommands;  // the locker checkout takes the tag to CheckOutRoom
   // Builds the windows' common controls; the subclasses add theirs into
   // FilterArea() and call Init() at the end of their constructor.
   void Init();

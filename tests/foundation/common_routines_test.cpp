@@ -35,6 +35,7 @@
 #include "serverlink/wexo_service.h"
 #include "serverlink/wexo_tcp_client.h"
 #include "tests/foundation/routine_test_data.h"
+#include "tests/support/companion_link.h"
 #include "tests/support/companion_peer.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
@@ -79,10 +80,7 @@ class CommonRoutinesTest : public TRoutineServerTest {
   void TearDown() override {
     SetRoutineClock({});
     SetCalMoneyScript(nullptr);
-    if (FLink) {
-      GlobalTcpClient = FSavedLink;
-      FLink.reset();
-    }
+    FCompanion.Reset();
     TRoutineServerTest::TearDown();
     SetWexoAppPath(FFixture->Folder());
   }
@@ -90,33 +88,13 @@ class CommonRoutinesTest : public TRoutineServerTest {
   static QString Folder() { return FFixture->Folder(); }
 
   // The companion link pointed at the peer, as the senders' link.
-  void Link(TCompanionPeer& peer) {
-    ASSERT_TRUE(peer.Listen());
-    SpeakOption.IsSendToSmart = true;
-    FLink = std::make_unique<TWexoTcpClient>();
-    FSavedLink = GlobalTcpClient;
-    GlobalTcpClient = FLink.get();
-    FLink->SetAddr(QStringLiteral("127.0.0.1"));
-    FLink->SetPort(QString::number(peer.Port()));
-    FLink->Start();
-    ASSERT_TRUE(peer.WaitForConnection());
-  }
+  void Link(TCompanionPeer& peer) { FCompanion.Link(peer); }
   // The room-device reminders the peer received, as "type|room|value".
-  static QStringList Reminders(const TCompanionPeer& peer) {
-    QStringList out;
-    for (const QString& line : peer.PayloadLines()) {
-      const TWexoServiceData d = TWexoService::DecWexoServiceData(line);
-      if (d.Command != TWexoServiceCommand::WexoServiceCommandSmartRemindData) continue;
-      const TSmartRemindData r = TWexoService::DecSmartRemindData(d.Content);
-      out << QStringLiteral("%1|%2|%3").arg(int(r.RemindType)).arg(r.ForwardRoomID, r.Value);
-    }
-    return out;
-  }
+  static QStringList Reminders(const TCompanionPeer& peer) { return TCompanionLink::Reminders(peer); }
 
  private:
   TKeptValues FKept{SystemParameter, ShopParameter, SpeakOption, CurrentShopID, LoginUserName, UserShopID, UserPopedom};
-  std::unique_ptr<TWexoTcpClient> FLink;
-  TWexoTcpClient* FSavedLink = nullptr;
+  TCompanionLink FCompanion;
 };
 
 }  // namespace

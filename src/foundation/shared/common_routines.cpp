@@ -203,13 +203,17 @@ void SendRoomSwitchCommand(const QString& aRoomID, const QString& aSwitchName, b
 }
 
 void SendAllSwitchMenuCommand(const QString& aMenuItemName) {
-  if (aMenuItemName.isEmpty()) return;
-  const QChar last = aMenuItemName.back();
-  if (last < u'0' || last > u'9' || last == u'0') return;
-  const QString n(last);
-  if (aMenuItemName == QStringLiteral("pmmiSwitchOpenAll") + n)
+  // The switch index is the whole number at the end of the name (12 and
+  // more included); 0 sends nothing.
+  int digits = 0;
+  while (digits < aMenuItemName.size() && aMenuItemName[aMenuItemName.size() - 1 - digits].isDigit()) ++digits;
+  if (digits == 0) return;
+  const QString n = aMenuItemName.right(digits);
+  if (n.toInt() == 0) return;
+  const QString stem = aMenuItemName.left(aMenuItemName.size() - digits);
+  if (stem == u"pmmiSwitchOpenAll")
     SendSwitch(TSmartRemindType::SRTAllOneSwitch, QString(), u'$' + n + u'1');
-  else if (aMenuItemName == QStringLiteral("pmmiSwitchCloseAll") + n)
+  else if (stem == u"pmmiSwitchCloseAll")
     SendSwitch(TSmartRemindType::SRTAllOneSwitch, QString(), u'$' + n + u'0');
 }
 

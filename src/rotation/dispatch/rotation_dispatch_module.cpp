@@ -16,6 +16,7 @@
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
+#include "rotation/dispatch/board_prior_queue_commands.h"
 #include "rotation/dispatch/change_worker_form.h"
 #include "rotation/dispatch/dispatch_data.h"
 #include "rotation/dispatch/dispatch_form.h"
@@ -163,4 +164,5 @@ void RegisterRotationDispatchModule(TModuleRegistry& aRegistry) {
                                                {DispatchCommand::SmartByRoom, SmartDispatchMode::ByRoom}};
   for (const auto& [name, mode] : modes)
     aRegistry.AddMenuCommand({name}, {0, QString(), [mode = mode](QWidget* o) { OpenSmartDispatch(o, mode); }});
+  RegisterBoardPriorQueueCommands(aRegistry);
 }

@@ -1,0 +1,67 @@
+// The room devices driven from the board: the room console (中控), the
+// room's smart switches, the restart of the room-device companion program,
+// the locker cards of the hand tags, the door locks (邦威锁) and the lock of
+// a hand tag against further consumption. The locker cards go through the
+// checkout engine, which a module above the board installs
+// (RoomBoardLockers); without it those items tell the operator that the
+// function is not available yet.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "roomboard/board_worker_queue_log.h"
+
+class QAction;
+class QMenu;
+class TRoomBoardForm;
+
+struct TRoomBoardLockers {
+  // Issues / takes back one locker card (empty: the card on the device).
+  std::function<void(const QString& aCardID)> IssuingCards, CollectCards;
+  // Takes the card back with its locker box; answers the box's QR text.
+  std::function<void(const QString& aCardID, const QString& aBoxID, QString& oQrCode)> CollectCardsWithBoxId;
+  std::function<void(const QString& aQrText, const QString& aIdText)> PrintQrCodeTicket;
+};
+TRoomBoardLockers& RoomBoardLockers();
+
+// Starting and ending the companion program; tests replace them.
+struct TSmartProgramControl {
+  std::function<bool(const QString& aName)> Kill;
+  std::function<bool(const QString& aPath, const QStringList& aArguments)> Start;
+};
+TSmartProgramControl& SmartProgramControl();
+
+class TRoomDeviceCommands {
+ public:
+  explicit TRoomDeviceCommands(TRoomBoardForm& aBoard) : FBoard(aBoard) {}
+
+  // 全房间开关控制 (plain board), 中控开关控制 (aAlone) and 房间中控设置.
+  void AllRoomCenterConsole();
+  void RoomCenterConsole(bool aAlone);
+  // Rebuilds the switch submenu for the selected room.
+  void BuildSwitchMenu(QMenu* aMenu);
+  void SwitchClicked(QAction* aItem);
+  void SpecialSwitchState();
+  // 重启程序.
+  void RestartSmart();
+  void IssuingCards();
+  void CollectCards();
+  void CheckoutByCabinetLock();
+  // 紧急打开 (aOpen) and 恢复正常.
+  void BangWei(bool aOpen);
+  // 手牌锁定 (aLock) and 手牌解锁.
+  void HandBrandLocking(bool aLock);
+
+ private:
+  QString SelectedID() const;
+  QString SelectedCaption() const;
+  TRoomBoardForm& FBoard;
+};
+
+// The device items of the room menu: 中控 (with its three items), 智能开关控制
+// (rebuilt each time the menu opens), 特殊开关状态, the locker items (shown
+// only with lockers in use), 邦威锁 and 手牌锁定.
+void AddRoomDeviceMenuItems(TRoomBoardForm& aBoard, QMenu* aRoomMenu);
+// The worker menu's "重启沐铃匣/小岚2号" with its item "重启程序".
+void AddRestartSmartWorkerMenuItems(TRoomBoardForm& aBoard, QMenu* aMenu, std::function<TBoardWorkerTarget()> aPressed);

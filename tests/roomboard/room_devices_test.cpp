@@ -1,0 +1,364 @@
+// The room devices from the board on the demo shop: the console window with
+// a scripted console (an invalid room, a failing command), the switch
+// submenu and what each item sends to the companion service, the restart of
+// the companion program (only a plain name of the program folder), the
+// door-lock commands, the hand-tag locks under right 270 and the locker
+// checkout by lock type. Every command leaves the refresh timer running.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "devices/cabinet_lock.h"
+#include "devices/hand_brand_dispenser.h"
+#include "devices/room_console.h"
+#include "foundation/app_info.h"
+#include "platform/ini_file.h"
+#include "roomboard/room_board_cashier.h"
+#include "roomboard/room_devices.h"
+#include "roomboard/room_state_form.h"
+#include "roomboard/room_state_with_filter_form.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/speak_option.h"
+#include "serverlink/wexo_service.h"
+#include "serverlink/wexo_tcp_client.h"
+#include "tests/roomboard/board_fixture.h"
+#include "tests/support/companion_link.h"
+#include "tests/support/companion_peer.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/table_fill.h"
+
+namespace {
+
+class RoomDevicesTest : public TBoardTest {
+ protected:
+  void SetUp() override {
+    TBoardTest::SetUp();
+    SimulatedRoomConsole()->Reset();
+    FBoard = OpenRoomStateBoard(nullptr, false);
+    ASSERT_NE(FBoard, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !FBoard->IsRefreshing() && FBoard->lvRoom->Count() > 0; }, 20000));
+  }
+  void TearDown() override {
+    FCompanion.Reset();
+    RoomBoardLockers() = {};
+    RoomBoardCashier() = {};
+    delete SharedGDConsoleCenterForm();
+    delete RoomStateForm;
+    delete RoomStateWithFilterForm;
+    SimulatedRoomConsole()->Reset();
+    TBoardTest::TearDown();
+  }
+  void Select(const QString& caption) {
+    const int i = FBoard->lvRoom->IndexOf(caption);
+    ASSERT_GE(i, 0) << caption.toStdString();
+    FBoard->lvRoom->SetSelectedIndex(i);
+  }
+  void ShowTags() {
+    FBoard->rbHandBrand->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !FBoard->IsRefreshing() && FBoard->lvRoom->Count() == 30; }, 20000));
+  }
+  void Link(TCompanionPeer& peer) { FCompanion.Link(peer); }
+  static QStringList Reminders(const TCompanionPeer& peer) { return TCompanionLink::Reminders(peer); }
+  // Runs aCheck on the modal window the command opens, then closes it.
+  template <class TForm>
+  static void OnModal(std::function<void(TForm&)> aCheck) {
+    QTimer::singleShot(0, [aCheck] {
+      auto* f = qobject_cast<TForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(f, nullptr);
+      aCheck(*f);
+      f->reject();
+    });
+  }
+
+  TRoomBoardForm* FBoard = nullptr;
+  TKeptValues FDeviceKept{SpeakOption};
+  TCompanionLink FCompanion;
+};
+
+TEST_F(RoomDevicesTest, TheConsoleWindowDrivesTheScriptedConsoleAndTellsItsFailures) {
+  TRoomDeviceCommands commands(*FBoard);
+  TDialogAnswerer answerer;
+  Select(QStringLiteral("101"));
+  // An invalid room: the message instead of the window.
+  SimulatedRoomConsole()->InvalidRooms << QStringLiteral("001-R101");
+  answerer.Answer(ID::OK);
+  commands.RoomCenterConsole(true);
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("房间配置错误, 请检查:主菜单->系统管理->沐铃匣设置->设备配置"));
+  EXPECT_TRUE(FBoard->Timer1->isActive());
+
+  SimulatedRoomConsole()->InvalidRooms.clear();
+  SimulatedRoomConsole()->Failures << QStringLiteral("设备无应答");
+  answerer.Answer(ID::OK);
+  QString shown;
+  OnModal<TGDConsoleCenterForm>([&](TGDConsoleCenterForm& f) {
+    shown = f.windowTitle() + u' ' + f.lblRoom->text();
+    EXPECT_FALSE(FBoard->Timer1->isActive());  // paused while the window is open
+    SaveScreenshot(&f, QStringLiteral("room_console"));
+    f.btnAllOn->click();  // fails
+    f.btnAllOn->click();
+    f.seTemperature->setValue(24);
+    f.btnTemperature->click();
+  });
+  commands.RoomCenterConsole(true);
+  EXPECT_EQ(shown, QStringLiteral("岚舟智能中控台 房间:101"));
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("中控命令执行失败:设备无应答"));
+  EXPECT_EQ(SimulatedRoomConsole()->Sent, (QStringList{"001-R101|全开", "001-R101|温度:24"}));
+  EXPECT_TRUE(FBoard->Timer1->isActive());
+
+  // All rooms, and the settings mode without the all-switches.
+  OnModal<TGDConsoleCenterForm>([&](TGDConsoleCenterForm& f) { shown = f.lblRoom->text(); });
+  commands.AllRoomCenterConsole();
+  EXPECT_EQ(shown, QStringLiteral("全部房间"));
+  bool allOnShown = true;
+  OnModal<TGDConsoleCenterForm>([&](TGDConsoleCenterForm& f) { allOnShown = f.btnAllOn->isVisibleTo(&f); });
+  commands.RoomCenterConsole(false);
+  EXPECT_FALSE(allOnShown);
+  EXPECT_TRUE(FBoard->Timer1->isActive());
+}
+
+TEST_F(RoomDevicesTest, TheFilterBoardShowsItsSharedConsoleWithoutWaiting) {
+  delete RoomStateForm;
+  ShopParameter.IsUseRoomStateWithFilter = true;
+  FBoard = OpenRoomStateBoard(nullptr, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !FBoard->IsRefreshing() && FBoard->lvRoom->Count() > 0; }, 20000));
+  Select(FBoard->lvRoom->Caption(0));
+  TRoomDeviceCommands(*FBoard).RoomCenterConsole(true);
+  ASSERT_NE(SharedGDConsoleCenterForm(), nullptr);
+  EXPECT_TRUE(SharedGDConsoleCenterForm()->isVisible());
+  EXPECT_EQ(SharedGDConsoleCenterForm()->RoomID, FBoard->lvRoom->Row(0).ID);
+  // 全房间开关控制 belongs to the plain board.
+  TRoomDeviceCommands(*FBoard).AllRoomCenterConsole();
+}
+
+TEST_F(RoomDevicesTest, TheSwitchSubmenuShowsTheRoomsStatesAndEachItemSendsItsReminder) {
+  TCompanionPeer peer;
+  Link(peer);
+  Sql(QStringLiteral("DELETE FROM T_SWITCHSTATE;"
+                     "INSERT INTO T_SWITCHSTATE (F_ADDRESS, F_STATE, F_SHOPID) VALUES ('D101', '101000000000', '001')"));
+  FillTable(CdsDSSM->cdsSwitch, {{"F_NAME", ftString, 10}, {"F_SWITCHINDEX", ftInteger}}, {{"灯", 1}, {"风扇", 2}, {"排气", 12}});
+  FillTable(CdsDSSM->cdsSmartList, {{"F_RoomId", ftString, 10}, {"F_ADDRESS", ftString, 10}}, {{"001-R101", "D101"}});
+  Select(QStringLiteral("101"));
+  QMenu roomMenu;
+  AddRoomDeviceMenuItems(*FBoard, &roomMenu);
+  Q_EMIT roomMenu.aboutToShow();
+  QMenu* sub = nullptr;
+  for (QAction* a : roomMenu.actions())
+    if (a->objectName() == u"pmiWexoSwitch") sub = a->menu();
+  ASSERT_NE(sub, nullptr);
+  QStringList items;
+  for (QAction* a : sub->actions()) items << a->objectName() + u'=' + a->text() + (a->isChecked() ? QStringLiteral("*") : QString());
+  EXPECT_EQ(items, (QStringList{"pmmiSwitch0=关闭所有", "pmmiSwitch1=灯*", "pmmiSwitch2=风扇", "pmmiSwitch3=*", "pmmiSwitch12=排气"}));
+  QStringList subItems;
+  for (QAction* a : sub->actions()[2]->menu()->actions()) subItems << a->objectName() + u'=' + a->text();
+  EXPECT_EQ(subItems, (QStringList{"pmmiSwitchOpen2=打开", "pmmiSwitchClose2=关闭", "pmmiSwitchOpenAll2=打开所有",
+                                   "pmmiSwitchCloseAll2=关闭所有"}));
+
+  const auto click = [&](const char* name) {
+    QAction* a = roomMenu.findChild<QAction*>(QLatin1String(name));
+    ASSERT_NE(a, nullptr) << name;
+    a->trigger();
+  };
+  click("pmmiSwitch0");
+  click("pmmiSwitchCloseAll2");
+  click("pmmiSwitchOpen12");
+  click("pmmiSwitchClose1");
+  click("pmmiSwitchOpenAll12");
+  const QStringList expected = {"10|001-R101|11110000", "12||$20", "11|001-R101|$121", "11|001-R101|$10", "12||$121"};
+  ASSERT_TRUE(peer.WaitFor([&] { return Reminders(peer).size() >= expected.size(); }));
+  TCompanionPeer::Pump(50);
+  EXPECT_EQ(Reminders(peer), expected);
+  EXPECT_TRUE(roomMenu.findChild<QAction*>(QStringLiteral("pmmiSwitchOpen12"))->isChecked());
+  EXPECT_FALSE(roomMenu.findChild<QAction*>(QStringLiteral("pmmiSwitchClose1"))->isChecked());
+
+  // Hand tags shown: the switch items send nothing.
+  peer.ClearRecord();
+  ShowTags();
+  Select(QStringLiteral("001"));
+  click("pmmiSwitchOpen12");
+  TCompanionPeer::Pump(100);
+  EXPECT_TRUE(Reminders(peer).isEmpty());
+}
+
+TEST_F(RoomDevicesTest, TheRestartStartsOnlyAPlainProgramOfTheProgramFolder) {
+  QStringList killed, started;
+  bool startOk = true;
+  const TSmartProgramControl kept = SmartProgramControl();
+  SmartProgramControl() = {[&](const QString& n) { killed << n; return true; },
+                           [&](const QString& p, const QStringList& args) {
+                             started << p + u'|' + args.join(u',');
+                             return startOk;
+                           }};
+  const QString folder = WexoAppPath();
+  QFile program(folder + QStringLiteral("/WexoSmart.bin"));
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.close();
+  const auto restart = [&](const QString& name) {
+    TIniFile(TAppInfo().SystemFile()).WriteString(QStringLiteral("Option"), QStringLiteral("WexoLZDLSmartFileName"), name);
+    TRoomDeviceCommands(*FBoard).RestartSmart();
+  };
+  TDialogAnswerer answerer;
+  struct Case {
+    const char* name;
+    QString text;
+  } refused[] = {{"", QStringLiteral("没有设置沐铃匣程序文件名(System.ini [Option] WexoLZDLSmartFileName)!")},
+                 {"../WexoSmart.bin", QStringLiteral("沐铃匣程序文件名无效:../WexoSmart.bin")},
+                 {"/bin/sh", QStringLiteral("沐铃匣程序文件名无效:/bin/sh")},
+                 {"sub\\x.exe", QStringLiteral("沐铃匣程序文件名无效:sub\\x.exe")},
+                 {"Missing.bin", QStringLiteral("找不到沐铃匣程序:") + folder + QStringLiteral("/Missing.bin")}};
+  for (const Case& c : refused) {
+    answerer.Answer(ID::OK);
+    restart(QString::fromLatin1(c.name));
+    EXPECT_EQ(answerer.Last().text, c.text) << c.name;
+  }
+  EXPECT_TRUE(killed.isEmpty());
+  EXPECT_TRUE(started.isEmpty());
+
+  restart(QStringLiteral("WexoSmart.bin"));
+  const QString path = folder + QStringLiteral("/WexoSmart.bin");
+  EXPECT_EQ(killed, (QStringList{"WexoSmart.bin", path}));
+  EXPECT_EQ(started, QStringList{path + u'|'});
+  startOk = false;
+  answerer.Answer(ID::OK);
+  restart(QStringLiteral("WexoSmart.bin"));
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("沐铃匣程序启动失败:") + path);
+
+  // The worker menu's item.
+  QMenu menu;
+  AddRestartSmartWorkerMenuItems(*FBoard, &menu, [] { return TBoardWorkerTarget(); });
+  EXPECT_EQ(menu.actions().front()->text(), QStringLiteral("重启沐铃匣/小岚2号"));
+  startOk = true;
+  started.clear();
+  menu.findChild<QAction*>(QStringLiteral("pmiRestartSmart"))->trigger();
+  EXPECT_EQ(started, QStringList{path + u'|'});
+  SmartProgramControl() = kept;
+}
+
+TEST_F(RoomDevicesTest, DoorLockCommandsReachTheServerOnlyForARoomWithALockCode) {
+  TDialogAnswerer answerer;
+  FillTable(CdsDSSM->cdsRoomByShop, {{"F_SHOWID", ftString}, {"F_BangWeiRoomCode", ftString}}, {{"101", "BW-0101"}, {"102", ""}});
+  Select(QStringLiteral("102"));
+  answerer.Answer(ID::OK);
+  TRoomDeviceCommands(*FBoard).BangWei(true);
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("本房间没有对应邦威房间编号,请设置后再操作!"));
+  Select(QStringLiteral("101"));
+  answerer.Answer(ID::OK).Answer(ID::OK);
+  TRoomDeviceCommands(*FBoard).BangWei(true);
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("邦威锁打开命令执行成功!"));
+  TRoomDeviceCommands(*FBoard).BangWei(false);
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("邦威锁恢复命令执行成功!"));
+  for (const char* state : {"1", "0"})
+    EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_BANGWEIACTION WHERE F_SHOPID = '001' AND F_ROOMSHOWID = '101' AND "
+                                 "F_BANGWEIROOMCODE = 'BW-0101' AND F_USERID = '管理员' AND F_DONE = 0 AND F_STATE = '%1'")
+                      .arg(QLatin1String(state))),
+              QStringLiteral("1"))
+        << state;
+  // In the hand-tag view nothing happens.
+  ShowTags();
+  Select(QStringLiteral("001"));
+  const size_t calls = answerer.Calls().size();
+  TRoomDeviceCommands(*FBoard).BangWei(true);
+  EXPECT_EQ(answerer.Calls().size(), calls);
+}
+
+TEST_F(RoomDevicesTest, HandTagLocksNeedRightTwoHundredSeventyAndAnOpenBill) {
+  TDialogAnswerer answerer;
+  ShopParameter.IsHandbrandLocking = true;
+  FBoard->Data().Shop.IsHandbrandLocking = true;
+  ShowTags();
+  TRoomDeviceCommands commands(*FBoard);
+  Select(QStringLiteral("001"));
+  UserPopedom[269] = u'0';
+  answerer.Answer(ID::OK);
+  commands.HandBrandLocking(true);
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("对不起，您没有"))) << answerer.Last().text.toStdString();
+  UserPopedom[269] = u'6';
+  answerer.Answer(ID::OK).Answer(ID::OK);
+  commands.HandBrandLocking(true);
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("锁定成功!"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ISLOCKING FROM T_RECEIVE WHERE F_ID = 'D-R0001'")), QStringLiteral("1"));
+  commands.HandBrandLocking(false);
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("解除锁定成功!"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ISLOCKING FROM T_RECEIVE WHERE F_ID = 'D-R0001'")), QStringLiteral("0"));
+  // A free hand tag has no bill to lock.
+  Select(QStringLiteral("003"));
+  answerer.Answer(ID::OK);
+  commands.HandBrandLocking(true);
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("锁定失败!"));
+  EXPECT_TRUE(FBoard->Timer1->isActive());
+}
+
+TEST_F(RoomDevicesTest, TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFirst) {
+  TDialogAnswerer answerer;
+  QStringList done;
+  RoomBoardCashier().CheckOut = [&](int type, const QString& value, bool electronic) {
+    done << QStringLiteral("checkout:%1:%2:%3").arg(type).arg(value).arg(electronic ? 1 : 0);
+  };
+  RoomBoardLockers().CollectCards = [&](const QString& card) { done << QStringLiteral("collect:") + card; };
+  RoomBoardLockers().CollectCardsWithBoxId = [&](const QString& card, const QString& box, QString& qr) {
+    done << QStringLiteral("collect:") + card + u'@' + box;
+    qr = QStringLiteral("QR-") + box;
+  };
+  RoomBoardLockers().PrintQrCodeTicket = [&](const QString& qr, const QString& id) { done << QStringLiteral("print:") + qr + u':' + id; };
+  FillTable(CdsDSSM->cdsHandBrand, {{"F_ID", ftString}, {"F_SHOWID", ftString}, {"F_CABINETLOCKCARDID", ftString}},
+            {{"001-H001", "001", "0A0B0C0D"}, {"001-H002", "002", "1122334455667788"}});
+  const auto run = [&](int type) {
+    done.clear();
+    FBoard->Data().Shop.CabinetLockType = type;
+    TRoomDeviceCommands(*FBoard).CheckoutByCabinetLock();
+    return done;
+  };
+  SimulatedHandBrandDispenser()->Reset();
+  SimulatedHandBrandDispenser()->PutCard(QStringLiteral("0A0B0C0D"));
+  EXPECT_EQ(run(1), (QStringList{"collect:0A0B0C0D", "checkout:0:001-H001:1"}));
+  EXPECT_EQ(run(2), (QStringList{"collect:0A0B0C0D@001", "print:QR-001:001", "checkout:0:001-H001:1"}));
+  // The locker reader: no card back.
+  SimulatedCabinetLock()->Reset();
+  SimulatedCabinetLock()->PutCard(QStringLiteral("1122334455667788"));
+  EXPECT_EQ(run(0), (QStringList{"checkout:0:001-H002:1"}));
+  EXPECT_TRUE(run(7).isEmpty());
+  // A card of no hand tag, a reader that fails, the checkout button off.
+  SimulatedHandBrandDispenser()->PutCard(QStringLiteral("FFFFFFFF"));
+  EXPECT_TRUE(run(1).isEmpty());
+  SimulatedCabinetLock()->FailNextReading(QStringLiteral("读卡失败"));
+  answerer.Answer(ID::OK);
+  EXPECT_TRUE(run(0).isEmpty());
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("读卡失败"));
+  SimulatedHandBrandDispenser()->PutCard(QStringLiteral("0A0B0C0D"));
+  FBoard->bbtnCheckOut->setEnabled(false);
+  EXPECT_TRUE(run(1).isEmpty());
+  SimulatedHandBrandDispenser()->Reset();
+  SimulatedCabinetLock()->Reset();
+
+  // Without the checkout engine the locker items are not available yet.
+  RoomBoardLockers() = {};
+  answerer.Answer(ID::OK);
+  TRoomDeviceCommands(*FBoard).IssuingCards();
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("该功能暂未开放!"));
+}
+
+TEST_F(RoomDevicesTest, TheRoomMenuShowsTheDeviceItemsTheShopUses) {
+  QMenu roomMenu;
+  AddRoomDeviceMenuItems(*FBoard, &roomMenu);
+  FBoard->Data().Shop.IsUseCabinetLock = false;
+  FBoard->Data().Shop.IsUseBangWeiDoorLock = true;
+  FBoard->Data().Shop.IsHandbrandLocking = false;
+  Q_EMIT roomMenu.aboutToShow();
+  QStringList visible;
+  for (QAction* a : roomMenu.actions())
+    if (a->isVisible()) visible << a->text();
+  EXPECT_EQ(visible, (QStringList{"中控", "智能开关控制", "特殊开关状态", "邦威锁"}));
+  FBoard->Data().Shop.IsUseCabinetLock = true;
+  Q_EMIT roomMenu.aboutToShow();
+  EXPECT_TRUE(roomMenu.findChild<QAction*>(QStringLiteral("pmmiCheckoutByCabinetLock"))->isVisible());
+  QStringList console;
+  for (QAction* a : roomMenu.actions().front()->menu()->actions()) console << a->objectName();
+  EXPECT_EQ(console, (QStringList{"NAllRoomCenterConsole", "NRoomCenterConsoleControl", "NRoomCenterConsoleSetting"}));
+}
+
+}  // namespace

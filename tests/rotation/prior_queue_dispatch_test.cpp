@@ -1,0 +1,123 @@
+// A dispatch from the board's prior queue against the in-process server:
+// the demo shop's line waiting for a man goes to the dispatch dialog with
+// its pre-arranged technician picked, is saved there, and the next refresh
+// shows the prior queue empty.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "foundation/module_registry.h"
+#include "platform/client_data_set.h"
+#include "roomboard/board_fields.h"
+#include "roomboard/prior_queue_page.h"
+#include "roomboard/room_state_form.h"
+#include "rotation/dispatch/dispatch_worker_form.h"
+#include "rotation/dispatch/rotation_dispatch_module.h"
+#include "tests/roomboard/board_fixture.h"
+
+using namespace BoardFields;
+
+namespace {
+
+class PriorQueueDispatchTest : public TBoardTest {
+ protected:
+  void TearDown() override {
+    delete RoomStateForm;
+    TBoardTest::TearDown();
+  }
+};
+
+TEST_F(PriorQueueDispatchTest, ALineDispatchedFromThePriorQueueGetsItsTechnician) {
+  if (!ModuleRegistry().HasCommand(PriorQueueDispatchCommand)) RegisterRotationDispatchModule(ModuleRegistry());
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, false);
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000));
+  TPriorQueuePage* page = board->PriorQueuePage;
+  TClientDataSet* prior = page->cdsPriorQueueWorker();
+  ASSERT_EQ(prior->RecordCount(), 1);
+  prior->First();
+  EXPECT_EQ(Text(prior, QStringLiteral("F_ROOMSHOWID")), QStringLiteral("107"));
+  const QString technician = Text(prior, QStringLiteral("F_PRIORWORKERID"));
+  EXPECT_EQ(technician, QStringLiteral("03"));
+
+  QString caption, roomSysID;
+  int lines = 0;
+  QStringList picked;
+  bool saved = false;
+  TDialogAnswerer answerer;
+  QTimer::singleShot(0, [&] {
+    auto* f = qobject_cast<TDispatchWorkerForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(f, nullptr);
+    caption = f->lblRoom->text();
+    roomSysID = f->FRoomSysID;
+    lines = f->grdDispatchWorker->rowCount();
+    TClientDataSet* select = board->Data().cdsSelectWorker.get();
+    EachRow(select, [&] { picked << Text(select, QStringLiteral("F_WORKERID")) + u'@' + Text(select, QStringLiteral("F_CONSUMEWORKERID")); });
+    EXPECT_FALSE(board->Timer1->isActive());  // no reload under the dialog
+    f->EnterWorker(0, technician);
+    saved = f->SaveDispatchWorker();
+    if (f->isVisible()) f->reject();
+  });
+  // 智能派工 of the room menu on room 107.
+  board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("107")));
+  QAction* smart = board->findChild<QAction*>(QStringLiteral("pmmiDispatchWorker"));
+  ASSERT_NE(smart, nullptr);
+  smart->trigger();
+  EXPECT_EQ(caption, QStringLiteral("按房间派工"));
+  EXPECT_EQ(roomSysID, QStringLiteral("001-R107"));
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(picked, QStringList{QStringLiteral("001-DA03@D-W0006")});
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERID FROM T_CONSUMEWORKER WHERE F_ID = 'D-W0006'")), QStringLiteral("001-DA03"));
+  EXPECT_TRUE(page->aPriorType.isEmpty());
+  EXPECT_TRUE(board->Timer1->isActive());
+
+  board->LoadDataSource();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing(); }, 20000));
+  EXPECT_EQ(prior->RecordCount(), 0);
+  EXPECT_EQ(page->cxgrdbtblvwPriorQueueWorker->rowCount(), 0);
+}
+
+TEST_F(PriorQueueDispatchTest, ATechnicianWhoEndedHisClockIsOfferedTheNextWaitingLine) {
+  if (!ModuleRegistry().HasCommand(PriorQueueDispatchCommand)) RegisterRotationDispatchModule(ModuleRegistry());
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000));
+  TPriorQueuePage* page = board->PriorQueuePage;
+  TShopWorkerQueueParameter& shop = board->Data().Shop;
+  TDialogAnswerer answerer;
+  // Walkthrough off: nothing is asked.
+  shop.IsUseWalkthrough = false;
+  EXPECT_TRUE(page->OfferAutoPriorArrange(QStringLiteral("001-DA03")));
+  EXPECT_TRUE(answerer.Calls().empty());
+
+  shop.IsUseWalkthrough = shop.IsAutoRedeploymentWalkthrough = true;
+  shop.IsWalkthroughByWorkerIndex = false;
+  // A woman: the line asks for a man, none for her.
+  answerer.Answer(ID::OK);
+  EXPECT_FALSE(page->OfferAutoPriorArrange(QStringLiteral("001-DA02")));
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("没有适合技师【02】的等待客人!"));
+  // The man: asked, No leaves the line waiting; Yes sends him.
+  const QString question = QStringLiteral("是否安排技师【03】到\r房间【107】\r做【") +
+                           One(QStringLiteral("SELECT F_NAME FROM T_GOODS WHERE F_ID = 'D002'")) +
+                           QStringLiteral("】？\r缺【男】");
+  answerer.Answer(ID::NO);
+  EXPECT_TRUE(page->OfferAutoPriorArrange(QStringLiteral("001-DA03")));
+  EXPECT_EQ(answerer.Last().text, question);
+  EXPECT_EQ(answerer.Last().flags & MB::DEFMASK, MB::DEFBUTTON2);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERID FROM T_CONSUMEWORKER WHERE F_ID = 'D-W0006'")), QStringLiteral("男"));
+  answerer.Answer(ID::YES);
+  EXPECT_TRUE(page->OfferAutoPriorArrange(QStringLiteral("001-DA03")));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERID FROM T_CONSUMEWORKER WHERE F_ID = 'D-W0006'")), QStringLiteral("001-DA03"));
+
+  // With the order by technician position: one question, then the rule.
+  shop.IsWalkthroughByWorkerIndex = true;
+  board->LoadDataSource();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing(); }, 20000));
+  EXPECT_TRUE(page->OfferAutoPriorArrange(QStringLiteral("001-DA04")));  // the queue is empty: nothing asked
+  EXPECT_EQ(answerer.Calls().size(), 3u);
+}
+
+}  // namespace
