@@ -4,8 +4,17 @@
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
 #include "roomboard/board_fields.h"
+#include "roomboard/prior_queue_page.h"
 #include "roomboard/room_board_form.h"
 #include "serverlink/wexo_service.h"
+
+TBoardTechnicianServices::TBoardTechnicianServices()
+    : DispatchFromPriorQueue([](TRoomBoardForm& aBoard, int aMode, const QString& aRoomID, const QString&) {
+        aBoard.PriorQueuePage->DispatchFromPriorQueue(aMode, aRoomID, aRoomID);
+      }),
+      OfferAutoPriorArrange([](TRoomBoardForm& aBoard, const QString& aWorkerID) {
+        aBoard.PriorQueuePage->OfferAutoPriorArrange(aWorkerID);
+      }) {}
 
 TBoardTechnicianServices& BoardTechnicianServices() {
   static TBoardTechnicianServices services;

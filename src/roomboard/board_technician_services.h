@@ -1,9 +1,9 @@
 // What the board's technician commands (clocks, duty, calls and the
 // consumption grid) need of modules above the board, installed by them:
-// the temporary authorisation of another operator, the dispatch of a
-// room's waiting lines and the offer of a freed technician to the
-// automatic dispatch. Without an installer a temporary authorisation is
-// refused and the dispatch steps tell the operator "该功能暂未开放!".
+// the temporary authorisation of another operator (refused while no
+// module installs it), and the dispatch of a room's waiting lines and the
+// offer of a freed technician to the automatic dispatch, which are the
+// board's prior queue unless replaced.
 // Also the small reads the commands share.
 #pragma once
 #include <QString>
@@ -13,6 +13,8 @@ class TRoomBoardForm;
 class TClientDataSet;
 
 struct TBoardTechnicianServices {
+  // The dispatch and the offer start as the board's own prior queue.
+  TBoardTechnicianServices();
   // Another operator grants right aPopedom for the operation (aFromForm,
   // aSummary); true when granted.
   std::function<bool(int aPopedom, const QString& aFromForm, const QString& aSummary)> TempLogin;

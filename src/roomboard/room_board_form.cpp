@@ -1,8 +1,5 @@
 #include "roomboard/room_board_form.h"
 
-#include "roomboard/room_board_cashier.h"
-#include "roomboard/board_consume_grid.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -44,10 +41,13 @@
 #include "proxies/frontdesk/destine_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "roomboard/board_command_box.h"
+#include "roomboard/board_consume_grid.h"
 #include "roomboard/board_fields.h"
+#include "roomboard/board_worker_ops.h"
 #include "roomboard/prior_queue_page.h"
-#include "roomboard/room_devices.h"
+#include "roomboard/room_board_cashier.h"
 #include "roomboard/room_board_filter.h"
+#include "roomboard/room_devices.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
 #include "serverlink/cds_dssm.h"
@@ -211,6 +211,9 @@ void TRoomBoardForm::Init() {
   middle->addLayout(gridColumn);
   root->addLayout(middle, 1);
   PriorQueuePage = AddPriorQueuePage(*this, pgcPriorQueueWorker);
+  PriorQueuePage->SetStopWalkthrough = [](TRoomBoardForm& aBoard, int aIsStop) {
+    TBoardWorkerOps(aBoard).SetStopWalkthrough(aIsStop);
+  };
   FFilterArea = new QVBoxLayout;
   root->addLayout(FFilterArea);
   pnlHandBrand = new QWidget(this);
