@@ -901,19 +901,24 @@ Currency TCashCalcBehavior::GetClientPriceByTime(const QString& aGoodsID, const 
   TClientDataSet* prices = CdsDSSM->cdsVClientPrice;
   if (!prices->Active()) return result;
   TFilterScope all(prices, QString());
+  // One pass: the first all-day price of the goods and card type, and the
+  // first timed price whose period admits the time, which wins.
+  const TField* goods = prices->FindField(F("F_GOODSID"));
+  const TField* card = prices->FindField(F("F_CARDTYPEID"));
+  const TField* startTime = prices->FindField(F("F_STARTTIME"));
+  auto text = [](const TField* f) { return f && !f->IsNull() ? f->AsString() : QString(); };
   bool allDay = false;
   for (prices->First(); !prices->Eof(); prices->Next()) {
-    if (Str(prices, F("F_GOODSID")) != aGoodsID || Str(prices, F("F_CARDTYPEID")) != aCardTypeID) continue;
-    if (!allDay && IsNull(prices, F("F_STARTTIME"))) {
-      result = Money(prices, F("F_VIPPRICE"));
-      allDay = true;
-    }
-  }
-  if (aTime.isEmpty()) return result;
-  for (prices->First(); !prices->Eof(); prices->Next()) {
-    if (IsNull(prices, F("F_STARTTIME")) || Str(prices, F("F_GOODSID")) != aGoodsID ||
-        Str(prices, F("F_CARDTYPEID")) != aCardTypeID)
+    if (text(goods) != aGoodsID || text(card) != aCardTypeID) continue;
+    const bool timed = startTime && !startTime->IsNull();
+    if (!timed) {
+      if (!allDay) {
+        result = Money(prices, F("F_VIPPRICE"));
+        allDay = true;
+      }
       continue;
+    }
+    if (aTime.isEmpty()) continue;
     const QString start = TimeText(prices, F("F_STARTTIME")), end = TimeText(prices, F("F_ENDTIME"));
     const bool admits = start < end ? (start <= aTime && aTime <= end)
                                     : ((start <= aTime && aTime <= F("23:59:59")) || (F("00:00:00") <= aTime && aTime <= end));

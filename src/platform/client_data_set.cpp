@@ -216,6 +216,32 @@ Variant TClientDataSet::Impl::value(const TField* f) {
   return calc[size_t(f->FColumn)];
 }
 
+bool TClientDataSet::Impl::isNull(const TField* f) {
+  if (f->FFieldKind != fkData) return value(f).isEmptyOrNull();
+  if (f->FColumn < 0) return true;
+  int32_t slot = -1;
+  switch (sourceKind(&slot)) {
+    case 1: return store->isNull(f->FColumn, store->readSlot(slot));
+    case 2: return edit[size_t(f->FColumn)].isEmptyOrNull();
+    default: return true;
+  }
+}
+
+bool TClientDataSet::Impl::storedText(const TField* f, QString* out) {
+  if (f->FFieldKind != fkData || f->FColumn < 0) return false;
+  int32_t slot = -1;
+  if (sourceKind(&slot) != 1) return false;
+  if (store->cols[size_t(f->FColumn)].storage != packet_codec::Storage::Text) return false;
+  const int32_t rs = store->readSlot(slot);
+  if (store->isNull(f->FColumn, rs)) {
+    *out = QString();
+  } else {
+    const packet_codec::Cell c = store->cell(f->FColumn, rs);
+    *out = QString::fromUtf16(c.text, c.textLen);  // as the value's text
+  }
+  return true;
+}
+
 Variant TClientDataSet::Impl::valueAtSlot(TField* f, int32_t slot) {
   if (f->FFieldKind == fkData && f->FColumn >= 0) return store->get(f->FColumn, store->readSlot(slot));
   const int32_t saved = tempSlot;
@@ -348,6 +374,7 @@ void TClientDataSet::Impl::rebuildFieldList() {
       calcFields.push_back(f.get());
     }
   }
+  buildNameSlots();
   calcValid = false;
 }
 
@@ -432,6 +459,15 @@ bool TClientDataSet::Impl::passes(int32_t slot) {
   if (!q->FFiltered) return true;
   const bool useExpr = exprValid && !expr.isEmpty();
   if (!useExpr && !q->OnFilterRecord) return true;
+  if (useExpr && eqField >= 0 && !q->OnFilterRecord) {
+    // One text equality: the stored text against the constant.
+    const TField* f = q->FFieldPtrs[size_t(eqField)];
+    if (f->FFieldKind == fkData && f->FColumn >= 0 &&
+        store->cols[size_t(f->FColumn)].storage == packet_codec::Storage::Text) {
+      const int32_t rs = store->readSlot(slot);
+      return !store->isNull(f->FColumn, rs) && store->text(f->FColumn, rs).compare(eqText, eqCase) == 0;
+    }
+  }
   const int32_t saved = tempSlot;
   const TDataSetState savedState = q->FState;
   tempSlot = slot;
@@ -490,6 +526,48 @@ void TClientDataSet::Impl::rebuildView() {
   }
   if (!keys.empty())
     std::stable_sort(view.begin(), view.end(), [this](int32_t a, int32_t b) { return rowLess(a, b); });
+  viewCanonical = true;
+  keepPosition(cur, oldPos);
+}
+
+void TClientDataSet::Impl::updateViewFor(int32_t slot) {
+  bool dataOnly = viewCanonical && calcFields.empty() && !(q->FFiltered && q->OnFilterRecord);
+  for (const KeyPart& k : keys) dataOnly = dataOnly && k.field->FFieldKind == fkData;
+  if (!dataOnly) {
+    rebuildView();
+    return;
+  }
+  const int32_t cur = pos >= 0 && pos < int(view.size()) ? view[size_t(pos)] : -1;
+  const int oldPos = pos;
+  auto was = std::find(view.begin(), view.end(), slot);
+  if (was != view.end()) view.erase(was);
+  const std::vector<int32_t>& order = store->order;
+  const auto inOrder = std::find(order.begin(), order.end(), slot);
+  if (inOrder != order.end() && statusVisible(store->status[size_t(slot)]) && passes(slot)) {
+    size_t at = 0;
+    if (keys.empty()) {
+      // The view is a subsequence of the store order: count the rows of the
+      // view that come before the row.
+      for (auto o = order.begin(); o != inOrder && at < view.size(); ++o)
+        if (view[at] == *o) ++at;
+    } else {
+      // Sorted by the keys, equal keys in store order (the stable sort).
+      rankScratch.assign(store->status.size(), 0);
+      for (size_t i = 0; i < order.size(); ++i) rankScratch[size_t(order[i])] = int32_t(i);
+      const auto before = [this](int32_t a, int32_t b) {
+        const int c = compareRows(a, b);
+        return c != 0 ? c < 0 : rankScratch[size_t(a)] < rankScratch[size_t(b)];
+      };
+      at = size_t(std::lower_bound(view.begin(), view.end(), slot, before) - view.begin());
+    }
+    view.insert(view.begin() + std::ptrdiff_t(at), slot);
+  }
+  keepPosition(cur, oldPos);
+}
+
+// After the view was made anew: the cursor on the row it was on, else at
+// the position it had, within the view.
+void TClientDataSet::Impl::keepPosition(int32_t cur, int oldPos) {
   pos = oldPos;
   if (cur >= 0) {
     auto it = std::find(view.begin(), view.end(), cur);
@@ -518,6 +596,7 @@ void TClientDataSet::Impl::placeAfterPost(int32_t slot, bool isNew) {
     return;
   }
   if (!keys.empty()) {
+    viewCanonical = false;  // equal keys: after the others, not in store order
     auto it = std::upper_bound(view.begin(), view.end(), slot,
                                [this](int32_t a, int32_t b) { return rowLess(a, b); });
     at = int(it - view.begin());
@@ -557,6 +636,23 @@ void TClientDataSet::Impl::compileFilter() {
       },
       q->FFilterOptions);
   exprValid = true;
+  // "F_X = 'text'" alone (the filter the engines set per key): its rows can
+  // be told from the stored texts. A text ending in '*' compares partially
+  // and is left to the expression.
+  static const QRegularExpression textEquality(
+      QStringLiteral("^\\s*\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?\\s*=\\s*'((?:[^']|'')*)'\\s*$"));
+  eqField = -1;
+  const QRegularExpressionMatch m = textEquality.match(q->FFilter);
+  if (m.hasMatch()) {
+    QString text = m.captured(2);
+    text.replace(QStringLiteral("''"), QStringLiteral("'"));
+    const TField* f = q->FindField(m.captured(1));
+    if (f && (!text.endsWith(u'*') || q->FFilterOptions.testFlag(foNoPartialCompare))) {
+      eqField = f->Index();
+      eqText = text;
+      eqCase = q->FFilterOptions.testFlag(foCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    }
+  }
 }
 
 void TClientDataSet::Impl::notify(TDataEvent e, TField* f) {
@@ -568,23 +664,26 @@ void TClientDataSet::Impl::notify(TDataEvent e, TField* f) {
   for (auto& l : copy) l.second(e, f);
 }
 
-void TClientDataSet::Impl::touch() {
+void TClientDataSet::Impl::touch(int32_t slot) {
   ++store->version;
   TouchDataSetChangeStamp();
   calcValid = false;
   auto cursors = store->cursors;
   for (TClientDataSet* c : cursors)
-    if (c != q) c->d->onExternalChange();
+    if (c != q) c->d->onExternalChange(slot);
 }
 
-void TClientDataSet::Impl::onExternalChange() {
+void TClientDataSet::Impl::onExternalChange(int32_t slot) {
   calcValid = false;
   if (q->FState == dsEdit && (editSlot < 0 || store->serial[size_t(editSlot)] != editSlotSerial)) {
     // The row being edited is gone.
     q->FState = dsBrowse;
     q->FModified = false;
   }
-  rebuildView();
+  if (slot >= 0)
+    updateViewFor(slot);
+  else
+    rebuildView();
   notify(deDataSetChange);
 }
 
@@ -664,7 +763,86 @@ TField* TClientDataSet::Fields(int index) const {
   return FFieldPtrs[size_t(index)];
 }
 
+namespace {
+
+inline char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+
+// A hash of the length and a few upper-case code units (the names of a
+// dataset share their "F_" start); -1 when one of them is not plain ASCII
+// or the text has blanks at an end (the slow look-up trims).
+inline int64_t FoldedHash(const QString& name) {
+  const qsizetype n = name.size();
+  if (n == 0) return -1;
+  const char16_t* p = reinterpret_cast<const char16_t*>(name.constData());
+  const char16_t first = p[0], last = p[n - 1], mid = p[n / 2], third = p[n > 2 ? 2 : 0];
+  if (first <= u' ' || last <= u' ' || (first | last | mid | third) >= 0x80) return -1;
+  uint32_t h = uint32_t(n) * 2654435761u;
+  h = (h ^ AsciiUpper(last)) * 16777619u;
+  h = (h ^ AsciiUpper(mid)) * 16777619u;
+  h = (h ^ AsciiUpper(third)) * 16777619u;
+  h ^= h >> 15;
+  return int64_t(h);
+}
+
+// Whether every code unit is plain ASCII.
+inline bool IsAscii(const QString& name) {
+  for (const QChar c : name)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+void TClientDataSet::Impl::buildNameSlots() {
+  nameSlots.clear();
+  nameSlotsOn = false;
+  size_t cap = 8;
+  while (cap < q->FFields.size() * 2) cap *= 2;
+  std::vector<NameSlot> table(cap);
+  for (auto& f : q->FFields) {
+    const QString upper = f->FieldName().toUpper();
+    const int64_t h = FoldedHash(upper);
+    if (h < 0 || !IsAscii(upper)) continue;  // only reached through the slow look-up
+    for (size_t i = size_t(h) & (cap - 1);; i = (i + 1) & (cap - 1)) {
+      if (!table[i].field) {
+        table[i] = {upper, f.get()};
+        break;
+      }
+      if (table[i].upper == upper) return;  // names that differ by case only
+    }
+  }
+  nameSlots = std::move(table);
+  nameSlotsOn = true;
+}
+
+int TClientDataSet::Impl::findFast(const QString& name, TField** out) const {
+  if (!nameSlotsOn) return -1;
+  const int64_t h = FoldedHash(name);
+  if (h < 0) return -1;
+  const size_t mask = nameSlots.size() - 1;
+  const char16_t* p = reinterpret_cast<const char16_t*>(name.constData());
+  const qsizetype n = name.size();
+  for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+    const NameSlot& s = nameSlots[i];
+    if (!s.field) return IsAscii(name) ? 0 : -1;  // Qt's upper case of other letters may be ASCII
+    if (s.upper.size() != n) continue;
+    const char16_t* u = reinterpret_cast<const char16_t*>(s.upper.constData());
+    qsizetype k = 0;
+    while (k < n && u[k] == AsciiUpper(p[k])) ++k;
+    if (k == n) {  // every unit matched an ASCII one, so the name is ASCII
+      *out = s.field;
+      return 1;
+    }
+  }
+}
+
 TField* TClientDataSet::FindField(const QString& name) const {
+  TField* fast = nullptr;
+  switch (d->findFast(name, &fast)) {
+    case 1: return fast;
+    case 0: return nullptr;
+    default: break;
+  }
   auto it = d->byName.constFind(name);
   if (it != d->byName.constEnd()) return it.value();
   it = d->byName.constFind(name.trimmed().toUpper());
@@ -1059,8 +1237,9 @@ void TClientDataSet::Post() {
       throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
   TRecordStore& st = *d->store;
   const int n = int(st.cols.size());
+  int32_t changed = -1;
   if (FState == dsEdit) {
-    const int32_t slot = d->editSlot;
+    const int32_t slot = changed = d->editSlot;
     if (slot < 0 || st.serial[size_t(slot)] != d->editSlotSerial)
       fail(this, QStringLiteral("Record not found or changed by another user"));
     bool any = false;
@@ -1082,7 +1261,7 @@ void TClientDataSet::Post() {
       if (f->FFieldKind == fkData && f->DataType() == ftAutoInc &&
           d->edit[size_t(f->FColumn)].isEmptyOrNull())
         d->edit[size_t(f->FColumn)] = Variant(int32_t(st.maxInt(f->FColumn) + 1));
-    const int32_t slot = st.newSlot();
+    const int32_t slot = changed = st.newSlot();
     for (int c = 0; c < n; ++c)
       if (!d->edit[size_t(c)].isEmptyOrNull()) st.set(c, slot, d->edit[size_t(c)]);
     if (LogChanges) {
@@ -1097,7 +1276,7 @@ void TClientDataSet::Post() {
     d->placeAfterPost(slot, true);
   }
   d->editSlot = -1;
-  d->touch();
+  d->touch(changed);
   d->notify(deDataSetChange);
   if (AfterPost) AfterPost(this);
 }
@@ -1149,7 +1328,7 @@ void TClientDataSet::Delete() {
     if (!d->statusVisible(usDeleted)) d->view.erase(d->view.begin() + d->pos);
   }
   d->syncEof();
-  d->touch();
+  d->touch(slot);
   d->notify(deDataSetChange);
   if (AfterDelete) AfterDelete(this);
   if (AfterScroll) AfterScroll(this);

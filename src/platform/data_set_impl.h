@@ -41,6 +41,10 @@ struct TClientDataSet::Impl {
 
   TFilterExpression expr;
   bool exprValid = false;
+  // expr as "field = 'text'" (eqField -1 otherwise): read from the store.
+  int eqField = -1;
+  QString eqText;
+  Qt::CaseSensitivity eqCase = Qt::CaseSensitive;
   struct KeyPart {
     TField* field;
     bool desc;
@@ -49,6 +53,18 @@ struct TClientDataSet::Impl {
   std::vector<KeyPart> keys;
 
   QHash<QString, TField*> byName;  // exact and upper-case names
+  // The same look-up without building a text: upper-case names that are
+  // plain ASCII, probed with the caller's name folded on the fly. Off when
+  // two fields differ only by letter case.
+  struct NameSlot {
+    QString upper;
+    TField* field = nullptr;
+  };
+  std::vector<NameSlot> nameSlots;  // open addressing, size a power of two
+  bool nameSlotsOn = false;
+  void buildNameSlots();
+  // 1 found (*out set), 0 absent, -1 the slow look-up must decide.
+  int findFast(const QString& name, TField** out) const;
 
   std::vector<std::pair<int, TDataSetListener>> listeners;
   int nextListener = 1;
@@ -56,6 +72,11 @@ struct TClientDataSet::Impl {
 
   // Field access.
   Variant value(const TField* f);
+  // The same as value(f).isEmptyOrNull(), without making the value.
+  bool isNull(const TField* f);
+  // A data field's text straight from the store when it reads a stored
+  // text column; false otherwise (the caller then goes through value()).
+  bool storedText(const TField* f, QString* out);
   Variant oldValue(const TField* f);
   void setValue(TField* f, const Variant& v);
   // The source of the values fields read: 0 none, 1 a row slot, 2 the edit buffer.
@@ -77,13 +98,21 @@ struct TClientDataSet::Impl {
   int compareRows(int32_t a, int32_t b);
   bool rowLess(int32_t a, int32_t b) { return compareRows(a, b) < 0; }
   void rebuildView();
+  // The view after another cursor changed one row: that row taken out and
+  // put back where rebuildView would put it, when the view is as
+  // rebuildView left it and its filter and order read only the row's own
+  // data; otherwise rebuildView.
+  void updateViewFor(int32_t slot);
   void placeAfterPost(int32_t slot, bool isNew);
   void resolveKeys();
   void compileFilter();
-  void touch();
-  void onExternalChange();
+  void touch(int32_t slot = -1);  // slot: the only row changed, -1 for any
+  void onExternalChange(int32_t slot);
+  bool viewCanonical = false;        // view as rebuildView made it
+  std::vector<int32_t> rankScratch;  // store order positions by slot
   void notify(TDataEvent e, TField* f = nullptr);
   void syncEof();
+  void keepPosition(int32_t cur, int oldPos);
 
   // Searching.
   int find(const QString& keyFields, const std::vector<Variant>& values, TLocateOptions options);

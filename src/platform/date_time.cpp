@@ -1,5 +1,7 @@
 #include "platform/date_time.h"
 
+#include <climits>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -669,8 +671,14 @@ TDateTime TDateTime::StrToDateTime(const QString& text) {
   return r;
 }
 
+namespace {
+// The base year of a pattern without a year: this year, asked only when a
+// date is read (asking the clock reads the time zone).
+constexpr int ThisYear = INT_MIN;
+}  // namespace
+
 bool TDateTime::TryParse(const QString& text, const QString& pattern, TDateTime* out) {
-  return TryParse(text, pattern, out, QDate::currentDate().year());
+  return TryParse(text, pattern, out, ThisYear);
 }
 
 bool TDateTime::TryParse(const QString& text, const QString& pattern, TDateTime* out, int baseYear) {
@@ -752,6 +760,7 @@ bool TDateTime::TryParse(const QString& text, const QString& pattern, TDateTime*
     if (out) *out = TDateTime(double(ms) / double(MsPerDay));
     return true;
   }
+  if (year == ThisYear) year = QDate::currentDate().year();
   if (!validDate(year, month, day)) return false;
   if (out) *out = TDateTime(compose(dayNumber(year, month, day), ms));
   return true;

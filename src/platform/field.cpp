@@ -158,11 +158,15 @@ Variant TField::AsVariant() const { return FDataSet->d->value(this); }
 
 Variant TField::OldValue() const { return FDataSet->d->oldValue(this); }
 
-bool TField::IsNull() const { return AsVariant().isEmptyOrNull(); }
+bool TField::IsNull() const { return FDataSet->d->isNull(this); }
 
 void TField::Clear() { setChecked(Variant::Null()); }
 
 QString TField::AsString() const {
+  if (kindOf(FDataType) == Kind::Text) {
+    QString stored;
+    if (FDataSet->d->storedText(this, &stored)) return stored;
+  }
   const Variant v = AsVariant();
   if (v.isEmptyOrNull()) return QString();
   switch (kindOf(FDataType)) {

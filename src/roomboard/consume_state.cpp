@@ -46,7 +46,14 @@ void RaiseTo(TClientDataSet* ds, const QString& name, int v) {
 QString ShortNumberText(double aValue) {
   const double v = Round4(aValue);
   if (v == 0) return QStringLiteral("0");
-  return QString::number(v, 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+  // Trailing zeros and then a bare point dropped ("\\.?0+$" without a
+  // pattern compiled per call).
+  QString t = QString::number(v, 'f', 4);
+  qsizetype n = t.size();
+  while (n > 0 && t[n - 1] == u'0') --n;
+  if (n < t.size() && n > 0 && t[n - 1] == u'.') --n;
+  t.truncate(n);
+  return t;
 }
 
 TConsumeTimesResult CalcConsumeTimes(const TConsumeLineTimes& l, TDateTime now, int aConsumeAwokeTime,

@@ -1,5 +1,6 @@
 #include "roomboard/room_board_data.h"
 
+#include <QHash>
 #include <QVariantMap>
 
 #include "foundation/app_info.h"
@@ -416,12 +417,17 @@ void TRoomBoardData::BuildWorkerStateLists() {
   };
   std::map<QString, TLatest> latest;
   if (IsOpen(cdsRoomClone.get())) {
+    // The record numbers of each room's lines, in their order, found in one
+    // pass rather than one pass per room.
+    QHash<QString, std::vector<int>> linesOfRoom;
+    EachRow(cons, [&] { linesOfRoom[Text(cons, QStringLiteral("F_ROOMID"))].push_back(cons->RecNo()); });
     EachRow(cdsRoomClone.get(), [&] {
       const QString roomID = Text(cdsRoomClone.get(), QStringLiteral("F_ROOMID"));
       const QString roomShow = Text(cdsRoomClone.get(), QStringLiteral("F_ROOMSHOWID"));
       if (roomID.isEmpty()) return;
-      EachRow(cons, [&] {
-        if (Text(cons, QStringLiteral("F_ROOMID")) != roomID) return;
+      const auto lines = linesOfRoom.constFind(roomID);
+      if (lines == linesOfRoom.constEnd()) return;
+      const auto visitLine = [&] {
         const QString d = detail("(", ")");
         const QString worker = Text(cons, QStringLiteral("F_WORKERID"));
         const auto start = Date(cons, QStringLiteral("F_STARTDATETIME"));
@@ -456,7 +462,20 @@ void TRoomBoardData::BuildWorkerStateLists() {
         Set(states, QStringLiteral("F_WORKERINFO"), QStringLiteral("上钟详细=房间:") + roomShow + d);
         Set(states, QStringLiteral("F_RECEIVEIDINFO"), receive);
         states->Post();
-      });
+      };
+      const TBookmark mark = cons->GetBookmark();
+      cons->DisableControls();
+      try {
+        for (const int recNo : *lines) {
+          cons->SetRecNo(recNo);
+          visitLine();
+        }
+      } catch (...) {
+        cons->EnableControls();
+        throw;
+      }
+      if (mark.IsValid() && cons->BookmarkValid(mark)) cons->GotoBookmark(mark);
+      cons->EnableControls();
     });
   }
   for (const auto& [worker, l] : latest) {
@@ -543,10 +562,21 @@ TBoardCounters TRoomBoardData::Counters(int guests, bool hasRight231, TDateTime 
     const QString f = rooms->Filter();
     const bool filtered = rooms->Filtered();
     const char16_t* states[] = {u"空闲", u"未点单", u"已结账", u"使用中", u"已完成"};
-    int counts[5];
-    for (int i = 0; i < 5; ++i) {
-      const QString cond = QStringLiteral("F_STATE=") + QuotedFilterText(QString::fromUtf16(states[i]));
-      counts[i] = CountWithFilter(rooms, f.trimmed().isEmpty() ? cond : f + QStringLiteral(" AND ") + cond);
+    int counts[5] = {0, 0, 0, 0, 0};
+    if (rooms->FindField(QStringLiteral("F_STATE"))) {
+      // One pass over the rows the tab filter lets through.
+      rooms->SetFiltered(false);
+      if (!f.trimmed().isEmpty()) CountWithFilter(rooms, f);
+      EachRow(rooms, [&] {
+        const QString state = Text(rooms, QStringLiteral("F_STATE"));
+        for (int i = 0; i < 5; ++i)
+          if (state == states[i]) ++counts[i];
+      });
+    } else {
+      for (int i = 0; i < 5; ++i) {
+        const QString cond = QStringLiteral("F_STATE=") + QuotedFilterText(QString::fromUtf16(states[i]));
+        counts[i] = CountWithFilter(rooms, f.trimmed().isEmpty() ? cond : f + QStringLiteral(" AND ") + cond);
+      }
     }
     rooms->SetFiltered(false);
     rooms->SetFilter(f);

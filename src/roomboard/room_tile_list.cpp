@@ -48,7 +48,12 @@ int Th(const QPainter& p) { return p.fontMetrics().height(); }
 
 }  // namespace
 
-TRoomTileList::TRoomTileList(QWidget* parent) : QAbstractScrollArea(parent) {
+TRoomTileList::TRoomTileList(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      FFonts{PixelFont(QStringLiteral("Arial"), 24, true),   PixelFont(QStringLiteral("Arial"), 13, false),
+             PixelFont(QStringLiteral("LiSu"), 19, true),    PixelFont(QStringLiteral("Arial"), 19, false),
+             PixelFont(QStringLiteral("Arial"), 19, false),  PixelFont(QStringLiteral("SimSun"), 11, true),
+             PointFont(8, true),                             PointFont(10, true)} {
   setObjectName(QStringLiteral("lvRoom"));
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAutoFillBackground(true);
@@ -141,12 +146,12 @@ void TRoomTileList::PaintTile(QPainter& p, int index, bool callBlink) const {
   p.setPen(QColor(0, 0, 0, 60));
   p.drawPath(path);
 
-  const QFont numberFont = PixelFont(QStringLiteral("Arial"), 24, true);
-  const QFont guestFont = PixelFont(QStringLiteral("Arial"), 13, false);
-  const QFont stateFont = PixelFont(QStringLiteral("LiSu"), 19, true);
-  const QFont joinFont = PixelFont(QStringLiteral("Arial"), 19, false);
-  const QFont counterFont = PixelFont(QStringLiteral("Arial"), 19, false);
-  const QFont namedFont = PixelFont(QStringLiteral("SimSun"), 11, true);
+  const QFont& numberFont = FFonts.Number;
+  const QFont& guestFont = FFonts.Guest;
+  const QFont& stateFont = FFonts.State;
+  const QFont& joinFont = FFonts.Join;
+  const QFont& counterFont = FFonts.Counter;
+  const QFont& namedFont = FFonts.Named;
 
   p.setFont(numberFont);
   p.setPen(f.Activated ? plain : QColor(Qt::black));
@@ -179,12 +184,12 @@ void TRoomTileList::PaintTile(QPainter& p, int index, bool callBlink) const {
   p.setFont(guestFont);
   const int mid = T + Round((H - Th(p)) / 2.0);
   if (!f.Destine.isEmpty()) {
-    p.setFont(PointFont(8, true));
+    p.setFont(FFonts.Point8);
     p.setPen(QColor(0, 0, 255));
     TextAt(p, L + Round((W - Tw(p, f.Destine)) / 2.0), mid + 15, f.Destine);
   }
   if (!f.Stop.isEmpty()) {
-    p.setFont(PointFont(10, true));
+    p.setFont(FFonts.Point10);
     p.setPen(QColor(255, 0, 0));
     TextAt(p, L + W - Tw(p, f.Stop) - 7, mid + 15, f.Stop);
   }
@@ -199,12 +204,12 @@ void TRoomTileList::PaintTile(QPainter& p, int index, bool callBlink) const {
     TextAt(p, L + (f.CounterAtLeft5 ? 5 : 10), T + Round((H - Th(p)) / 2.0), f.Counter);
   }
   if (f.Mute) {
-    p.setFont(PointFont(8, true));
+    p.setFont(FFonts.Point8);
     p.setPen(QColor(0, 0, 255));
     TextAt(p, L + 10, T + Round((H - Th(p)) / 2.0) + 10, QStringLiteral("静音"));
   }
   if (!f.Vacancy.isEmpty()) {
-    p.setFont(PointFont(8, true));
+    p.setFont(FFonts.Point8);
     p.setPen(QColor(166, 202, 240));
     TextAt(p, L + W - Tw(p, f.Vacancy) - 5, T + 5, f.Vacancy);
   }

@@ -4,6 +4,7 @@
 // clicks, double clicks, typed characters and presses.
 #pragma once
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <functional>
 #include <vector>
 
@@ -63,6 +64,11 @@ class TRoomTileList : public QAbstractScrollArea {
   void UpdateScroll();
   void PaintTile(QPainter& p, int index, bool callBlink) const;
   int Columns() const;
+  // The tile fonts, made once.
+  struct TFonts {
+    QFont Number, Guest, State, Join, Counter, Named, Point8, Point10;
+  };
+  TFonts FFonts;
   TTileSettings FSettings;
   TContextSource FContext;
   TTileKind FKind = TTileKind::Room;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "dataset_test_util.h"
 #include "platform/client_data_set.h"
 
@@ -359,3 +362,101 @@ TEST_F(People, ReadOnlyDataSetRefusesChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cursors over the same rows with their own order and filter: after every
+// change made through another cursor each must show what a cursor opened
+// afresh with the same settings shows.
+struct TCursorSetup {
+  const char* index;  // IndexFieldNames
+  const char* filter;
+  TUpdateStatusSet statuses;
+};
+
+}  // namespace
+
+TEST_F(People, OtherCursorsFollowEveryChangeAsIfOpenedAfresh) {
+  const TCursorSetup setups[] = {{"", "", 0},
+                                 {"", "F_AGE >= 30", 0},
+                                 {"F_AGE", "", 0},  // equal ages keep the rows' order
+                                 {"F_AGE;F_NAME", "F_AGE < 45", 0},
+                                 {"F_NAME", "", usfModified | usfInserted | usfDeleted}};
+  std::vector<std::unique_ptr<TClientDataSet>> cursors;
+  auto configure = [](TClientDataSet& c, const TCursorSetup& s) {
+    c.SetIndexFieldNames(QString::fromUtf8(s.index));
+    c.SetStatusFilter(s.statuses);
+    if (*s.filter) {
+      c.SetFilter(QString::fromUtf8(s.filter));
+      c.SetFiltered(true);
+    }
+  };
+  for (const TCursorSetup& s : setups) {
+    cursors.push_back(std::make_unique<TClientDataSet>());
+    cursors.back()->CloneCursor(&ds, true);
+    configure(*cursors.back(), s);
+  }
+  auto check = [&](int step) {
+    for (size_t i = 0; i < cursors.size(); ++i) {
+      TClientDataSet fresh;
+      fresh.CloneCursor(&ds, true);
+      configure(fresh, setups[i]);
+      EXPECT_EQ(Column(*cursors[i], "F_ID"), Column(fresh, "F_ID")) << "step " << step << ", cursor " << i;
+    }
+  };
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  int id = 10;
+  for (int step = 0; step < 60; ++step) {
+    const uint32_t what = next(3);
+    if (what == 0 || ds.IsEmpty()) {
+      // New rows, some with the same age as others.
+      ds.SetRecNo(int(next(uint32_t(std::max(1, ds.RecordCount())))) + 1);
+      if (next(2)) ds.Insert(); else ds.Append();
+      ds.FieldByName("F_ID")->SetAsString(QString::number(id++));
+      ds.FieldByName("F_NAME")->SetAsString(QStringLiteral("n%1").arg(next(5)));
+      ds.FieldByName("F_AGE")->SetAsInteger(int(20 + 5 * next(6)));
+      ds.Post();
+    } else if (what == 1) {
+      ds.SetRecNo(int(next(uint32_t(ds.RecordCount()))) + 1);
+      ds.Edit();
+      ds.FieldByName("F_AGE")->SetAsInteger(int(20 + 5 * next(6)));
+      if (next(2)) ds.FieldByName("F_NAME")->SetAsString(QStringLiteral("n%1").arg(next(5)));
+      ds.Post();
+    } else {
+      ds.SetRecNo(int(next(uint32_t(ds.RecordCount()))) + 1);
+      ds.Delete();
+    }
+    check(step);
+  }
+}
+
+// One text equality, the filter the engines set per row key: the same rows
+// as the general evaluation, letter case and partial compare included.
+TEST_F(People, TextEqualityFiltersMatchAsTheGeneralEvaluation) {
+  ds.Append();
+  ds.FieldByName("F_ID")->SetAsString("5");  // F_NAME null
+  ds.Post();
+  const struct {
+    const char* filter;
+    TFilterOptions options;
+    const char* ids;
+  } cases[] = {{"F_NAME = 'abc'", {}, "3"},
+               {"'abc' = F_NAME", {}, "3"},
+               {"F_NAME = 'ABC'", foCaseInsensitive, "3"},
+               {"F_NAME = 'AB*'", {}, "4"},
+               {"F_NAME = 'AB*'", foNoPartialCompare, ""},
+               {"F_NAME = ''", {}, ""},
+               {"F_NAME <> 'abc'", {}, "1,2,4"},
+               {"F_AGE = '25'", {}, "2,4"}};
+  for (const auto& c : cases) {
+    ds.SetFiltered(false);
+    ds.SetFilterOptions(c.options);
+    ds.SetFilter(QString::fromUtf8(c.filter));
+    ds.SetFiltered(true);
+    EXPECT_EQ(Column(ds, "F_ID").join(","), QString::fromUtf8(c.ids)) << c.filter;
+  }
+}

@@ -265,3 +265,26 @@ TEST(Field, RequiredFieldRefusesThePostWithTheOriginalText) {
 }
 
 }  // namespace
+
+// Look-ups by name without regard to letter case: blanks at the ends
+// trimmed, letters beyond ASCII by Qt's upper case.
+TEST(Field, FindFieldIgnoresLetterCase) {
+  TClientDataSet ds;
+  ds.FieldDefs().Add(QStringLiteral("F_Name"), ftString, 10);
+  ds.FieldDefs().Add(QStringLiteral("F_ÄRGER"), ftString, 10);
+  ds.FieldDefs().Add(QStringLiteral("F_ID"), ftInteger);
+  ds.CreateDataSet();
+  const struct {
+    const char* query;
+    int field;  // -1: none
+  } cases[] = {{"F_Name", 0},  {"F_NAME", 0},  {"f_name", 0},  {" F_NAME ", 0}, {"F_NAMEX", -1},
+               {"F_NAM", -1},  {"F_ärger", 1}, {"F_ÄRGER", 1}, {"f_id", 2},     {"", -1}};
+  for (const auto& c : cases) {
+    TField* f = ds.FindField(QString::fromUtf8(c.query));
+    EXPECT_EQ(f, c.field < 0 ? nullptr : ds.Fields(c.field)) << c.query;
+  }
+  // A field added while closed is found too.
+  ds.Close();
+  ds.AddField(QStringLiteral("F_Extra"), ftInteger);
+  EXPECT_NE(ds.FindField(QStringLiteral("F_EXTRA")), nullptr);
+}

@@ -8,6 +8,7 @@
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
 #include "roomboard/board_fields.h"
+#include "roomboard/room_board_data.h"
 #include "roomboard/consume_state.h"
 #include "roomboard/room_board_filter.h"
 #include "roomboard/room_board_form.h"
@@ -53,6 +54,15 @@ TEST(ConsumeTimesTest, RemainingAndWaitingTexts) {
     EXPECT_EQ(r.CostTimes, QString::fromUtf16(c.cost)) << c.name;
     EXPECT_EQ(r.WorkerCostTimes, r.CostTimes) << c.name;
   }
+}
+
+TEST(ConsumeTimesTest, ShortNumbersDropTrailingZeros) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{12.5, "12.5"}, {12, "12"},      {100, "100"},       {0.00004, "0"},
+               {-0.5, "-0.5"}, {3.14159, "3.1416"}, {1000.1, "1000.1"}, {0.25, "0.25"}};
+  for (const auto& c : cases) EXPECT_EQ(ShortNumberText(c.value), QString::fromLatin1(c.text)) << c.value;
 }
 
 TEST(ConsumeTimesTest, UntimedAndNotStartedLines) {
@@ -272,7 +282,8 @@ TEST(BoardFieldsTest, DatesInTextColumns) {
   } cases[] = {{"2026-03-10 08:05:09", "2026-03-10 08:05:09.000"}, {"2026-03-10 08:05:09.250", "2026-03-10 08:05:09.250"},
                {"2026-03-10T23:59:59", "2026-03-10 23:59:59.000"}, {"2026-03-10", "2026-03-10 00:00:00.000"},
                {"2026-02-30 08:00:00", ""},                         {"2026-03-10 25:00:00", ""},
-               {"  ", ""}};
+               {"  ", ""},                                          {"2026-03-10 08:05", ""},
+               {"2026-03-1x", ""},                                  {"2026-03-10 08:05:09.2x5", ""}};
   for (const auto& c : cases) {
     ds.EmptyDataSet();
     ds.AppendRecord({Variant(QString::fromLatin1(c.text))});
@@ -387,3 +398,37 @@ TEST(RefreshRulesTest, CardReaderTiming) {
 }
 
 }  // namespace
+
+// The filter board's tabs count the states of the rooms its tab filter
+// lets through, and the filter stays as it was.
+TEST(BoardCountersTest, FilterBoardTabsCountTheFilteredRooms) {
+  TRoomBoardData data(TRoomBoardKind::Filter);
+  TClientDataSet* rooms = data.cdsRoomClone.get();
+  rooms->FieldDefs().Add(QStringLiteral("F_ROOMID"), ftString, 10);
+  rooms->FieldDefs().Add(QStringLiteral("F_State"), ftString, 10);
+  rooms->FieldDefs().Add(QStringLiteral("F_FLOORAUTOID"), ftString, 10);
+  rooms->CreateDataSet();
+  const char16_t* rows[][3] = {{u"1", u"空闲", u"1"},   {u"2", u"空闲", u"1"},   {u"3", u"使用中", u"1"}, {u"4", u"已结账", u"1"},
+                               {u"5", u"未点单", u"1"}, {u"6", u"已完成", u"1"}, {u"7", u"维修", u"1"},   {u"8", u"空闲", u"2"},
+                               {u"9", u"使用中", u"2"}};
+  for (const auto& r : rows)
+    rooms->AppendRecord({Variant(QString::fromUtf16(r[0])), Variant(QString::fromUtf16(r[1])), Variant(QString::fromUtf16(r[2]))});
+  auto expect = [&](const char* empty, const char* noConsume, const char* checkedOut, const char* using_, const char* end,
+                    const char* free, const char* use) {
+    const TBoardCounters c = data.Counters(-1, false, TDateTime::Now());
+    EXPECT_EQ(c.TabEmpty, QString::fromUtf8(empty));
+    EXPECT_EQ(c.TabNoConsume, QString::fromUtf8(noConsume));
+    EXPECT_EQ(c.TabCheckedOut, QString::fromUtf8(checkedOut));
+    EXPECT_EQ(c.TabUsing, QString::fromUtf8(using_));
+    EXPECT_EQ(c.TabEnd, QString::fromUtf8(end));
+    EXPECT_EQ(c.RoomFree, QString::fromUtf8(free));
+    EXPECT_EQ(c.RoomUse, QString::fromUtf8(use));
+  };
+  expect("空闲(3)", "未点单(1)", "已结账(1)", "使用中(2)", "已完成(1)", "空闲:3", "使用:5");
+  rooms->SetFilter(QStringLiteral("F_FLOORAUTOID = '1'"));
+  rooms->SetFiltered(true);
+  expect("空闲(2)", "未点单(1)", "已结账(1)", "使用中(1)", "已完成(1)", "空闲:2", "使用:4");
+  EXPECT_EQ(rooms->Filter(), QStringLiteral("F_FLOORAUTOID = '1'"));
+  EXPECT_TRUE(rooms->Filtered());
+  EXPECT_EQ(rooms->RecordCount(), 7);
+}

@@ -1,6 +1,7 @@
 // TReceiveRule: the reception bills on the server: finding open bills by
 // room, hand tag, group, bill or technician, saving bill rows, groups,
 // prepayments, hang records and the two kinds of lock.
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -116,22 +117,37 @@ void Reception::ApplyReceiveDelta(TDatabase& db, TPacketService packets, const T
   packets.ApplyDelta(QStringLiteral("T_RECEIVE"), p);
   // A prior-checked-out bill is paid: the tag may already be on the bill
   // that takes its later lines.
-  for (const QString& t : tags) {
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT r.F_ID, hb.F_SHOWID FROM T_RECEIVE r LEFT JOIN T_HANDBRAND hb ON "
-                                         "hb.F_ID = r.F_HANDBRANDID WHERE r.F_HANDBRANDID = ? AND ") +
-                              QString::fromUtf16(OpenBill) +
-                              QStringLiteral(" AND (r.F_PRIORCHECKOUTID IS NULL OR r.F_PRIORCHECKOUTID = '') "
-                                             "ORDER BY r.F_DATETIME, r.F_ID"),
-                          {t});
+  if (tags.isEmpty()) return;
+  QStringList unique = tags;
+  unique.removeDuplicates();
+  QVariantList values;
+  QStringList marks;
+  for (const QString& t : unique) {
+    values << t;
+    marks << QStringLiteral("?");
+  }
+  // One statement for every tag of the packet, checked in the packet's order.
+  QSqlQuery q = db.Exec(QStringLiteral("SELECT r.F_HANDBRANDID, r.F_ID, hb.F_SHOWID FROM T_RECEIVE r LEFT JOIN T_HANDBRAND hb "
+                                       "ON hb.F_ID = r.F_HANDBRANDID WHERE r.F_HANDBRANDID IN (") +
+                            marks.join(u',') + QStringLiteral(") AND ") + QString::fromUtf16(OpenBill) +
+                            QStringLiteral(" AND (r.F_PRIORCHECKOUTID IS NULL OR r.F_PRIORCHECKOUTID = '') "
+                                           "ORDER BY r.F_DATETIME, r.F_ID"),
+                        values);
+  struct TTagBills {
     QStringList bills;
     QString show;
-    while (q.next()) {
-      bills << q.value(0).toString();
-      show = q.value(1).toString();
-    }
-    q.finish();
-    if (bills.size() > 1)
-      throw EApplyError(QStringLiteral("手牌[%1]已被接待单[%2]使用").arg(show.isEmpty() ? t : show, bills.first()));
+  };
+  QHash<QString, TTagBills> byTag;
+  while (q.next()) {
+    TTagBills& b = byTag[q.value(0).toString()];
+    b.bills << q.value(1).toString();
+    b.show = q.value(2).toString();
+  }
+  q.finish();
+  for (const QString& t : unique) {
+    const auto it = byTag.constFind(t);
+    if (it != byTag.constEnd() && it->bills.size() > 1)
+      throw EApplyError(QStringLiteral("手牌[%1]已被接待单[%2]使用").arg(it->show.isEmpty() ? t : it->show, it->bills.first()));
   }
 }
 
@@ -141,12 +157,18 @@ void Reception::CollectShops(TDatabase& db, const TDataPacket& delta, QStringLis
   auto add = [&](const QString& s) {
     if (!s.isEmpty() && !shops.contains(s)) shops << s;
   };
+  QHash<QString, QString> shopOfBill;  // one read per bill
+  auto billShop = [&](const QString& bill) {
+    auto it = shopOfBill.constFind(bill);
+    if (it == shopOfBill.constEnd()) it = shopOfBill.insert(bill, ShopOfBill(db, bill));
+    return *it;
+  };
   for (const TPacketRow& row : delta.Rows)
     for (const std::vector<Variant>* values : {&row.Values, &row.Original}) {
       if (shop >= 0 && size_t(shop) < values->size() && (*values)[size_t(shop)].type() != TVarType::Unassigned)
         add((*values)[size_t(shop)].toString());
       else if (bill >= 0 && size_t(bill) < values->size() && (*values)[size_t(bill)].type() != TVarType::Unassigned)
-        add(ShopOfBill(db, (*values)[size_t(bill)].toString()));
+        add(billShop((*values)[size_t(bill)].toString()));
     }
 }
 

@@ -368,15 +368,20 @@ QString srv::TRoomRule::GetFastLastFreshTimeByShopID(const QString& pvShopID) {
 bool srv::TRoomRule::UpdateStateByID(const QString& aRoomID, bool IsCheckoutState) {
   TWriteTransaction tx(Db());
   bool changed = false;
+  // Each statement prepared once for every room of the list.
+  QSqlQuery count = Db().Prepare(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND ") + Open);
+  QSqlQuery busy = Db().Prepare(QStringLiteral("UPDATE T_ROOM SET F_STATE = ? WHERE F_ID = ?"));
+  QSqlQuery idle = Db().Prepare(QStringLiteral("UPDATE T_ROOM SET F_STATE = ?, F_CHECKOUTTIME = ? WHERE F_ID = ?"));
   for (const QString& room : UnquotedList(aRoomID)) {
-    const bool open =
-        PlainCount(Packets(), QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND ") + Open,
-                   QString(), {Variant(room)}) > 0;
-    QSqlQuery u = Db().Prepare(open ? QStringLiteral("UPDATE T_ROOM SET F_STATE = ? WHERE F_ID = ?")
-                                    : QStringLiteral("UPDATE T_ROOM SET F_STATE = ?, F_CHECKOUTTIME = ? WHERE F_ID = ?"));
-    u.addBindValue(open ? QStringLiteral("使用中") : (IsCheckoutState ? QStringLiteral("已结账") : QStringLiteral("空闲")));
-    if (!open) u.addBindValue(IsCheckoutState ? ServerNowValue(Db()) : QVariant());
-    u.addBindValue(room);
+    count.bindValue(0, room);
+    TDatabase::Exec(count);
+    const bool open = count.next() && count.value(0).toInt() > 0;
+    count.finish();
+    QSqlQuery& u = open ? busy : idle;
+    int k = 0;
+    u.bindValue(k++, open ? QStringLiteral("使用中") : (IsCheckoutState ? QStringLiteral("已结账") : QStringLiteral("空闲")));
+    if (!open) u.bindValue(k++, IsCheckoutState ? ServerNowValue(Db()) : QVariant());
+    u.bindValue(k, room);
     TDatabase::Exec(u);
     changed = u.numRowsAffected() > 0 || changed;
     u.finish();

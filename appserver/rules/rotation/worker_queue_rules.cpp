@@ -90,10 +90,10 @@ void InsertRows(TDatabase& db, const QString& table, const Variant& delta) {
   if (fields.empty()) return;
   const QString sql =
       QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u','));
+  QSqlQuery q = db.Prepare(sql);  // once for every row
   for (const TPacketRow& row : p.Rows) {
     if (row.State != TPacketRowState::Inserted) continue;
-    QSqlQuery q = db.Prepare(sql);
-    for (size_t k = 0; k < fields.size(); ++k) q.addBindValue(db.ToDb(row.Values[size_t(fields[k])], kinds[k]));
+    for (size_t k = 0; k < fields.size(); ++k) q.bindValue(int(k), db.ToDb(row.Values[size_t(fields[k])], kinds[k]));
     TDatabase::Exec(q);
   }
 }
