@@ -72,6 +72,7 @@ class TCashFormCashierHost : public TCashierHost {
 void InstallCashier() {
   static TCashFormCashierHost host;
   SetCashierHost(&host);
+  InstallBoardCashierCommands();
   RoomBoardCashier().OpenCashForm = [](const QString& aReceiveID, const QString& aRoomID, const QString& aHandBrandID) {
     OpenCashForm(aReceiveID, aRoomID, aHandBrandID);
   };

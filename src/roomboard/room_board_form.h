@@ -24,6 +24,7 @@ class QVBoxLayout;
 class QWidget;
 
 class TRoomBoardForm;
+class TRoomMenu;
 
 // Around a board command that changes data on the server: the refresh
 // timer is stopped for the command and started again at the end only when
@@ -92,6 +93,8 @@ class TRoomBoardForm : public TBaseForm {
   QString FormatDefaultTeaTypeForSql, FormatDefaultGoodsForSql, MinisterCostHeadShipIds;
   QString SelectJoinID;
   int FCurrentSelectIndex = -1;
+  // The room menu pmFunction with the bill, room and drop commands.
+  TRoomMenu* RoomMenu = nullptr;
   // The refresh messages, for a test that follows them.
   std::function<void(int)> OnMessageHandled;
 
@@ -113,6 +116,7 @@ class TRoomBoardForm : public TBaseForm {
   void RefreshFinished();
 
  protected:
+  friend class TRoomMenu;
   TRoomBoardForm(TRoomBoardKind aKind, QWidget* aOwner);
   // Builds the windows' common controls; the subclasses add theirs into
   // FilterArea() and call Init() at the end of their constructor.
