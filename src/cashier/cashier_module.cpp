@@ -94,6 +94,7 @@ void CheckOutInNewCashForm(int aType, const QString& aValue, bool aIsElectronHan
 void InstallCashier() {
   static TCashFormCashierHost host;
   SetCashierHost(&host);
+  InstallBoardCashierCommands();
   RoomBoardCashier().OpenCashForm = [](const QString& aReceiveID, const QString& aRoomID, const QString& aHandBrandID) {
     OpenCashForm(aReceiveID, aRoomID, aHandBrandID);
   };

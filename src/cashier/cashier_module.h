@@ -9,3 +9,5 @@ void RegisterCashierModule(TModuleRegistry& aRegistry);
 // The cashier as TCashierHost and as the boards' cashier (also for tests,
 // which register no modules); RegisterCashierModule calls it.
 void InstallCashier();
+// The room boards' receive edit and technician drop (InstallCashier calls it).
+void InstallBoardCashierCommands();

@@ -1,6 +1,7 @@
 #include "reception/reception_module.h"
 
 #include "foundation/module_registry.h"
+#include "reception/board_room_commands.h"
 #include "reception/entry_statistic_form.h"
 #include "reception/fast_invoice_form.h"
 #include "reception/receive_browse_form.h"
@@ -12,4 +13,5 @@ void RegisterReceptionModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiFastInvoice")}, {4, QString(), OpenFastInvoiceForm});
   aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerInputConsume")}, {81, QString(), OpenWorkerInputConsumeForm});
   aRegistry.AddMenuCommand({QStringLiteral("pmmiEntryStatistic")}, {0, QString(), OpenEntryStatisticForm});
+  RegisterBoardRoomCommands(aRegistry);
 }

@@ -317,6 +317,7 @@ void TRoomBoardData::StampJoinIds() {
 
 void TRoomBoardData::BuildRoomMenuList() {
   TClientDataSet* menu = cdsRoomMune.get();
+  menu->SetFiltered(false);  // the room menu leaves its room's filter on
   CreateEmpty(menu, {{"F_ROOMID", ftString}, {"F_RECEIVEID", ftString}, {"F_WORKERSTR", ftString}, {"F_COUNT", ftInteger},
                      {"F_HANDBRANDID", ftString}, {"F_PRIORCHECKOUTID", ftString}});
   if (!ShowsOwnShop) return;

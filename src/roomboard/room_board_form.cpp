@@ -48,6 +48,7 @@
 #include "roomboard/room_board_cashier.h"
 #include "roomboard/room_board_filter.h"
 #include "roomboard/room_devices.h"
+#include "roomboard/room_menu.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
 #include "serverlink/cds_dssm.h"
@@ -343,10 +344,14 @@ void TRoomBoardForm::Init() {
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { LoadDataSource(); });
   connect(bbtnClose, &QPushButton::clicked, this, [this] { close(); });
   connect(btnLock, &QPushButton::clicked, this, [this] { Lock(); });
-  for (QPushButton* b : {bbtnFastInvoice, btnHandleOnlineDestine})
-    connect(b, &QPushButton::clicked, this, [] { NotAvailable(); });
-  connect(bbtnEdit, &QPushButton::clicked, this, [this] { EditBill(); });
-  connect(bbtnCheckOut, &QPushButton::clicked, this, [this] { CheckOutRoom(QString()); });
+  RoomMenu = new TRoomMenu(*this);
+  RoomMenu->ApplyRights();
+  connect(btnHandleOnlineDestine, &QPushButton::clicked, this, [this] { RoomMenu->RightAndWindow(0, btnHandleOnlineDestine->objectName()); });
+  connect(bbtnFastInvoice, &QPushButton::clicked, this, [this] { RoomMenu->bbtnFastInvoiceClick(); });
+  connect(bbtnEdit, &QPushButton::clicked, this, [this] { RoomMenu->bbtnEditClick(); });
+  connect(bbtnCheckOut, &QPushButton::clicked, this, [this] { RoomMenu->bbtnCheckOutClick(); });
+  lvRoom->SetDragHooks([this](int i, Qt::MouseButton b) { return RoomMenu->BeginRoomDrag(i, b); },
+                       [this](const QPoint& pos, const QMimeData* data) { RoomMenu->DropOnTiles(pos, data); });
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   connect(tmrRoomCallColor, &QTimer::timeout, this, [this] { CallBlinkTimer(); });
   connect(lvRoom, &TRoomTileList::CharTyped, this, [this](QChar c) { TileKey(c); });
@@ -355,16 +360,17 @@ void TRoomBoardForm::Init() {
     if (i < 0) return;
     SelectJoinID = lvRoom->Row(i).JoinID;
     lvRoom->viewport()->update();
-    if (button == Qt::RightButton)
-      if (auto* menu = findChild<QMenu*>(QStringLiteral("pmDispatch"))) menu->popup(QCursor::pos());
   });
+  connect(lvRoom, &TRoomTileList::TileContextMenu, this, [this](int, const QPoint& pos) { RoomMenu->Popup(pos); });
   connect(lvRoom, &TRoomTileList::SelectionChanged, this, [this](int i) {
     if (i >= 0 && lvRoom->Kind() == TTileKind::HandBrand && FData->Shop.EnableHandBrandActivate &&
         lvRoom->Row(i).Activated != u"1")
       lvRoom->SetSelectedIndex(-1);
   });
+  connect(lvRoom, &TRoomTileList::SelectionChanged, this, [this](int) { RoomMenu->ShowSelectedConsume(); });
   connect(lvRoom, &TRoomTileList::TileClicked, this, [this](int i) {
     if (i < 0) return;
+    RoomMenu->ShowSelectedConsume();
     const QString caption = lvRoom->Caption(i);
     TClientDataSet* rooms = FData->cdsRoom.get();
     if (IsOpen(rooms) && rooms->Locate(QStringLiteral("F_ROOMSHOWID"), Variant(caption)) &&
@@ -538,7 +544,14 @@ void TRoomBoardForm::OmniEventMonitorTaskMessage(TBackgroundTask* task, int msgI
     TWexoLogger::Error(QStringLiteral("TRoomBoardForm message %1: ").arg(msgID) + QString::fromUtf8(e.what()));
   }
   if (OnMessageHandled) OnMessageHandled(msgID);
-  if (msgID == RoomBoardMsg::Finish) FinishRefresh();
+  if (msgID == RoomBoardMsg::Finish) {
+    try {
+      RoomMenu->ShowSelectedConsume();
+    } catch (const std::exception& e) {
+      TWexoLogger::Error(QStringLiteral("TRoomBoardForm.ShowSelectedConsume: ") + QString::fromUtf8(e.what()));
+    }
+    FinishRefresh();
+  }
 }
 
 void TRoomBoardForm::FinishRefresh() {
@@ -850,7 +863,7 @@ void TRoomBoardForm::TileKey(QChar key) {
                       QStringLiteral("最近结账时间:") + (t.isValid() ? t.toString(QStringLiteral("MM/dd HH:mm")) : last),
                   AppCaption, MB::ICONINFORMATION);
   } else if (key == u'*') {
-    if (bbtnFastInvoice->isEnabled()) NotAvailable();
+    if (bbtnFastInvoice->isEnabled()) RoomMenu->bbtnFastInvoiceClick();
   } else if (key == u'-') {
     if (FData->Shop.IsUseWorkerQueue) ModuleRegistry().RunCommand(QStringLiteral("pmiNewDispatch"), this);
   } else if (key.isDigit()) {
@@ -956,9 +969,9 @@ void TRoomBoardForm::keyReleaseEvent(QKeyEvent* e) {
   if (ctrl && e->key() == Qt::Key_L) {
     btnLock->click();
   } else if (ctrl && e->key() == Qt::Key_Q) {
-    if (bbtnFastInvoice->isEnabled()) NotAvailable();
+    if (bbtnFastInvoice->isEnabled()) RoomMenu->bbtnFastInvoiceClick();
   } else if (e->key() == Qt::Key_F8 && FData->Shop.IsHandBrandOverTime) {
-    NotAvailable();
+    RoomMenu->pmmiHandbrandOverTimeClick();
   } else {
     TBaseForm::keyReleaseEvent(e);
   }

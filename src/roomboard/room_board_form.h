@@ -29,6 +29,7 @@ class TBoardCommandBox;
 class TRoomBoardForm;
 class TBoardConsumeGrid;
 class QTabWidget;
+class TRoomMenu;
 
 // Around a board command that changes data on the server: the refresh
 // timer is stopped for the command and started again at the end only when
@@ -100,6 +101,8 @@ class TRoomBoardForm : public TBaseForm {
   QString FormatDefaultTeaTypeForSql, FormatDefaultGoodsForSql, MinisterCostHeadShipIds;
   QString SelectJoinID;
   int FCurrentSelectIndex = -1;
+  // The room menu pmFunction with the bill, room and drop commands.
+  TRoomMenu* RoomMenu = nullptr;
   // The refresh messages, for a test that follows them.
   std::function<void(int)> OnMessageHandled;
 
@@ -129,6 +132,7 @@ class TRoomBoardForm : public TBaseForm {
   void RefreshFinished();
 
  protected:
+  friend class TRoomMenu;
   TRoomBoardForm(TRoomBoardKind aKind, QWidget* aOwner);
   friend class TRoomDeviceCommands;  // the locker checkout takes the tag to CheckOutRoom
   // Builds the windows' common controls; the subclasses add theirs into

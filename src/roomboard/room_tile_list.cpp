@@ -1,5 +1,12 @@
 #include "roomboard/room_tile_list.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMimeData>
+
+#include "roomboard/board_drag.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -252,6 +259,9 @@ void TRoomTileList::mousePressEvent(QMouseEvent* e) {
   setFocus();
   const int i = TileAt(e->pos());
   FPressed = i;
+  FPressPos = e->pos();
+  FPressButton = e->button();
+  FDragged = false;
   SetSelectedIndex(i);
   if (i >= 0) Q_EMIT TilePressed(i, e->button());
 }
@@ -259,7 +269,48 @@ void TRoomTileList::mousePressEvent(QMouseEvent* e) {
 void TRoomTileList::mouseReleaseEvent(QMouseEvent* e) {
   const int i = TileAt(e->pos());
   if (e->button() == Qt::LeftButton && i >= 0 && i == FPressed) Q_EMIT TileClicked(i);
+  if (e->button() == Qt::RightButton && !FDragged) Q_EMIT TileContextMenu(i, e->globalPosition().toPoint());
   FPressed = -1;
+}
+
+void TRoomTileList::SetDragHooks(TBeginDrag begin, TDrop drop) {
+  FBeginDrag = std::move(begin);
+  FDrop = std::move(drop);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+}
+
+void TRoomTileList::mouseMoveEvent(QMouseEvent* e) {
+  if (FPressed < 0 || FDragged || !FBeginDrag || !(e->buttons() & FPressButton) ||
+      (e->pos() - FPressPos).manhattanLength() < QApplication::startDragDistance())
+    return;
+  FDragged = true;
+  if (!FBeginDrag(FPressed, FPressButton)) return;
+  auto* drag = new QDrag(this);
+  auto* data = new QMimeData;
+  data->setData(TBoardRoomDrag::MimeType(), Caption(FPressed).toUtf8());
+  drag->setMimeData(data);
+  drag->exec(Qt::MoveAction);
+}
+
+namespace {
+bool TileListAccepts(const QMimeData* data) {
+  return data && (data->hasFormat(TBoardRoomDrag::MimeType()) || data->hasFormat(TBoardWorkerDrag::MimeType()));
+}
+}  // namespace
+
+void TRoomTileList::dragEnterEvent(QDragEnterEvent* e) {
+  if (FDrop && TileListAccepts(e->mimeData())) e->acceptProposedAction();
+}
+
+void TRoomTileList::dragMoveEvent(QDragMoveEvent* e) {
+  if (FDrop && TileListAccepts(e->mimeData())) e->acceptProposedAction();
+}
+
+void TRoomTileList::dropEvent(QDropEvent* e) {
+  if (!FDrop || !TileListAccepts(e->mimeData())) return;
+  e->acceptProposedAction();
+  FDrop(e->position().toPoint(), e->mimeData());
 }
 
 void TRoomTileList::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -6,6 +6,8 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <functional>
+
+class QMimeData;
 #include <vector>
 
 #include "roomboard/room_tile.h"
@@ -45,12 +47,21 @@ class TRoomTileList : public QAbstractScrollArea {
   QRect TileRect(int aIndex) const;
   int TileAt(const QPoint& aPos) const;
 
+  // Drag and drop: aBegin answers whether a press on tile i with that
+  // button starts a room drag (moved past the drag distance); aDrop takes
+  // what is dropped on the viewport at a point.
+  using TBeginDrag = std::function<bool(int aIndex, Qt::MouseButton aButton)>;
+  using TDrop = std::function<void(const QPoint& aPos, const QMimeData* aData)>;
+  void SetDragHooks(TBeginDrag aBegin, TDrop aDrop);
+
  Q_SIGNALS:
   void TileClicked(int index);
   void TileDoubleClicked(int index);
   void TilePressed(int index, Qt::MouseButton button);
   void SelectionChanged(int index);
   void CharTyped(QChar ch);
+  // A right click on a tile without a drag: the room menu.
+  void TileContextMenu(int index, const QPoint& globalPos);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -59,6 +70,10 @@ class TRoomTileList : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void UpdateScroll();
@@ -78,4 +93,9 @@ class TRoomTileList : public QAbstractScrollArea {
   bool FNotDrawItem = false;
   bool FFilterBoard = false;
   QStringList FBlink;
+  TBeginDrag FBeginDrag;
+  TDrop FDrop;
+  QPoint FPressPos;
+  Qt::MouseButton FPressButton = Qt::NoButton;
+  bool FDragged = false;
 };

@@ -1,0 +1,145 @@
+// The server side of the room board's room menu and drag and drop: extra
+// room states, setting a room free, cleaning records, tea service done,
+// dismissed reminders, the reminder pause and moving a tile's open bills.
+#include <QSqlQuery>
+#include <QUuid>
+
+#include "appserver/database.h"
+#include "appserver/rules/open_bill.h"
+#include "appserver/rules/server_now.h"
+#include "srv/frontdesk/consume_rule.h"
+#include "srv/frontdesk/depurate_rule.h"
+#include "srv/frontdesk/receive_rule.h"
+#include "srv/frontdesk/remind_scheme_rule.h"
+#include "srv/frontdesk/room_call_rule.h"
+#include "srv/frontdesk/room_rule.h"
+
+namespace {
+
+// Runs one statement in its own write transaction; the rows changed.
+int ChangeRows(TDatabase& db, const QString& sql, const QVariantList& values) {
+  TWriteTransaction tx(db);
+  const int n = db.Exec(sql, values).numRowsAffected();
+  tx.Commit();
+  return n;
+}
+
+}  // namespace
+
+// The extra state text of a room of the shop (empty: none). The column
+// holds 20 characters; a longer name is refused.
+bool srv::TRoomRule::SetRoomStatePlus(const QString& aShopID, const QString& aRoomID, const QString& aState) {
+  if (aState.size() > 20) return false;
+  const QVariant value = aState.isEmpty() ? QVariant() : QVariant(aState);
+  return ChangeRows(Db(), QStringLiteral("UPDATE T_ROOM SET F_STATEPLUS = ? WHERE F_ID = ? AND F_SHOPID = ?"),
+                    {value, aRoomID, aShopID}) > 0;
+}
+
+// Sets one of the stored room states. A room with an open reception keeps
+// its state: only the recount (UpdateStateByID) takes it out of use.
+bool srv::TRoomRule::SetRoomState(const QString& aRoomId, const QString& aState) {
+  static const QStringList stored = {QStringLiteral("空闲"), QStringLiteral("未点单"), QStringLiteral("使用中"),
+                                     QStringLiteral("占用"), QStringLiteral("已完成"), QStringLiteral("已结账")};
+  if (!stored.contains(aState)) return false;
+  TWriteTransaction tx(Db());
+  const bool open = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND ") +
+                                    QString::fromUtf16(WEXO_OPEN_BILL),
+                                {aRoomId})
+                        .toInt() > 0;
+  if (open && (aState == u"空闲" || aState == u"已结账")) return false;
+  const int n = Db().Exec(aState == u"空闲" ? QStringLiteral("UPDATE T_ROOM SET F_STATE = ?, F_CHECKOUTTIME = NULL WHERE F_ID = ?")
+                                             : QStringLiteral("UPDATE T_ROOM SET F_STATE = ? WHERE F_ID = ?"),
+                          {aState, aRoomId})
+                    .numRowsAffected();
+  tx.Commit();
+  return n > 0;
+}
+
+// A cleaning of the room: "S" opens a record for the technician (or
+// "随意", anyone), "E" ends the room's open records.
+bool srv::TDepurateRule::SetDepurateState(const QString& aRoomID, const QString& aShopID, const QString& aWorkerID,
+                                          const QString& aType) {
+  if (aRoomID.isEmpty()) return false;
+  if (aType == u"S")
+    return ChangeRows(Db(),
+                      QStringLiteral("INSERT INTO T_DEPURATE (F_ID, F_SHOPID, F_ROOMID, F_WORKERID, F_WORKERIDS, F_STATE, "
+                                     "F_DATETIME) VALUES (?, ?, ?, ?, ?, 0, ?)"),
+                      {QUuid::createUuid().toString(QUuid::WithoutBraces), aShopID, aRoomID, aWorkerID, aWorkerID,
+                       ServerNowValue(Db())}) > 0;
+  if (aType == u"E")
+    return ChangeRows(Db(),
+                      QStringLiteral("UPDATE T_DEPURATE SET F_STATE = 1, F_ENDDATETIME = ? WHERE F_ROOMID = ? AND "
+                                     "F_SHOPID = ? AND COALESCE(F_STATE, 0) = 0"),
+                      {ServerNowValue(Db()), aRoomID, aShopID}) > 0;
+  return false;
+}
+
+// Ends the open tea bills of the room's open receptions. The tea types are
+// those of the lines the board marks; the tea bills carry no type, so every
+// open tea bill of the room ends. oMessage tells how many.
+bool srv::TConsumeRule::CancelTeaBillByRoomID(const QString& aRoomID, const QString& aShopID, const QString&,
+                                              QString& oMessage) {
+  const int n = ChangeRows(Db(),
+                           QStringLiteral("UPDATE T_TEABILL SET F_STATE = 1, F_ENDDATETIME = ? WHERE COALESCE(F_STATE, 0) = 0 "
+                                          "AND F_RECEIVEID IN (SELECT r.F_ID FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND "
+                                          "r.F_SHOPID = ? AND ") +
+                               QString::fromUtf16(WEXO_OPEN_BILL) + QStringLiteral(")"),
+                           {ServerNowValue(Db()), aRoomID, aShopID});
+  oMessage = QString::number(n);
+  return n > 0;
+}
+
+// Dismisses the room's reminders of one kind (0, 1, 2: the kinds of the
+// reminder schemes) now; aMinute is kept with it.
+bool srv::TRemindSchemeRule::CancelrccessRemindState(const QString& aRoomID, int aType, int aMinute) {
+  if (aRoomID.isEmpty()) return false;
+  TWriteTransaction tx(Db());
+  Db().Exec(QStringLiteral("DELETE FROM T_ROOMREMINDSTATE WHERE F_ROOMID = ? AND F_TYPE = ?"), {aRoomID, aType});
+  Db().Exec(QStringLiteral("INSERT INTO T_ROOMREMINDSTATE (F_ROOMID, F_TYPE, F_MINUTE, F_CANCELTIME) VALUES (?, ?, ?, ?)"),
+            {aRoomID, aType, aMinute, ServerNowValue(Db())});
+  tx.Commit();
+  return true;
+}
+
+// The pause of the room's automatic reminders (the menu's 暂停提醒).
+bool srv::TRoomCallRule::SetRoomAutoTeaStopByRoomID(const QString& ARoomID, const QString& AShopID, bool AIsStop) {
+  return ChangeRows(Db(), QStringLiteral("UPDATE T_ROOM SET F_ISREMINDSTOP = ? WHERE F_ID = ? AND F_SHOPID = ?"),
+                    {AIsStop ? 1 : 0, ARoomID, AShopID}) > 0;
+}
+
+// Moves the open receptions of a room (kind 1) or hand tag (kind 2) to
+// another of the shop, with the technicians' room of their lines. Refused
+// when the source has no open reception or the target is not of the shop.
+bool srv::TReceiveRule::UpdateNotCheckOutIdByType(const QString& aShopID, const QString& aFromId, const QString& aToId,
+                                                  const QString& aRemark, int cRPriorType) {
+  if (aFromId.isEmpty() || aToId.isEmpty() || aFromId == aToId) return false;
+  QString column, table;
+  if (cRPriorType == 1) {
+    column = QStringLiteral("F_ROOMID");
+    table = QStringLiteral("T_ROOM");
+  } else if (cRPriorType == 2) {
+    column = QStringLiteral("F_HANDBRANDID");
+    table = QStringLiteral("T_HANDBRAND");
+  } else {
+    return false;
+  }
+  TWriteTransaction tx(Db());
+  if (Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE F_ID = ? AND F_SHOPID = ?").arg(table), {aToId, aShopID})
+          .toInt() == 0)
+    return false;
+  const QString open = QString::fromUtf16(WEXO_OPEN_BILL);
+  if (cRPriorType == 1)
+    Db().Exec(QStringLiteral("UPDATE T_CONSUMEWORKER SET F_ROOMID = ? WHERE F_ROOMID = ? AND F_RECEIVEID IN (SELECT r.F_ID "
+                             "FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND r.F_SHOPID = ? AND ") +
+                  open + QStringLiteral(")"),
+              {aToId, aFromId, aFromId, aShopID});
+  const int n = Db().Exec(QStringLiteral("UPDATE T_RECEIVE SET %1 = ? WHERE %1 = ? AND F_SHOPID = ? AND "
+                                         "(F_CHECKOUTID IS NULL OR F_CHECKOUTID = '')")
+                              .arg(column),
+                          {aToId, aFromId, aShopID})
+                    .numRowsAffected();
+  if (n == 0) return false;
+  Q_UNUSED(aRemark);
+  tx.Commit();
+  return true;
+}

@@ -1,0 +1,139 @@
+// Two workstations on the in-process server: this one with both room
+// boards open and its callback channel, the other one listening on the
+// hub. A technician dropped on a free room opens a bill with him through
+// the cashier window; the room dragged onto a free one moves its bill; both
+// boards show each change after the server's callback "1", which the other
+// workstation receives too.
+#include <QCheckBox>
+#include <QMimeData>
+#include <QTest>
+
+#include "cashier/cash_form.h"
+#include "cashier/cashier_module.h"
+#include "checkout/cash_base_behavior.h"
+#include "foundation/shared/wexo_background_worker.h"
+#include "foundation/system_parameter.h"
+#include "platform/ds_client_callback_channel_manager.h"
+#include "proxies/staff/goods_rule_client.h"
+#include "serverlink/cds_dssm.h"
+#include "reception/cashier_host.h"
+#include "roomboard/room_board_cashier.h"
+#include "roomboard/room_menu.h"
+#include "roomboard/room_state_form.h"
+#include "roomboard/room_state_with_filter_form.h"
+#include "tests/reception/reception_fixture.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+// This workstation's callback: "1" queues the reload of every board.
+class TBoardRoomsChanged : public TDBXCallback {
+ public:
+  QJsonValue Execute(const QJsonValue& arg) override {
+    if (arg.toString() == u"1") TWexoBackgroundWorker::Schedule(1005);
+    return QJsonValue(true);
+  }
+};
+
+class BoardDropScenarioTest : public TReceptionTest {
+ protected:
+  void SetUp() override {
+    TReceptionTest::SetUp();
+    InstallCashier();
+  }
+  void TearDown() override {
+    delete RoomStateForm;
+    delete RoomStateWithFilterForm;
+    delete CashForm;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetCashierHost(nullptr);
+    RoomBoardCashier() = {};
+    TCashBaseBehavior::ResetContext();
+    TReceptionTest::TearDown();
+  }
+  static TTileFace Tile(TRoomBoardForm* board, const QString& caption) {
+    const int i = board->lvRoom->IndexOf(caption);
+    return i < 0 ? TTileFace() : board->lvRoom->Face(i);
+  }
+  static bool Shows(TRoomBoardForm* board, const QString& caption, const QString& state) {
+    return QTest::qWaitFor([&] { return !board->IsRefreshing() && Tile(board, caption).State == state; }, 20000);
+  }
+};
+
+TEST_F(BoardDropScenarioTest, TechnicianDropAndRoomDragReachBothBoards) {
+  TDialogAnswerer answers;
+  ShopParameter.IsAllowSetHandBrandNull = true;  // bills on rooms only
+  TWexoBackgroundWorker::SetPause([](int) {});
+  TWexoBackgroundWorker::InitBackgroundWork();
+  struct TStopWorker {
+    ~TStopWorker() {
+      TWexoBackgroundWorker::CleanBackgroundWork();
+      TWexoBackgroundWorker::SetPause({});
+    }
+  } stopWorker;
+  TDSClientCallbackChannelManager channel;
+  channel.ChannelName = Channel();
+  channel.DSHostname = QStringLiteral("127.0.0.1");
+  channel.DSPort = QString::number(FFixture->Server().Port());
+  channel.UserName = FFixture->Server().User();
+  channel.Password = FFixture->Server().Password();
+  channel.ManagerId = QStringLiteral("board-drop");
+  channel.PollWaitMs = 500;
+  ASSERT_TRUE(channel.RegisterCallback(QStringLiteral("board-drop-cb"), new TBoardRoomsChanged));
+
+  RoomStateForm = new TRoomStateForm;
+  RoomStateForm->show();
+  RoomStateWithFilterForm = new TRoomStateWithFilterForm;
+  RoomStateWithFilterForm->show();
+  RoomStateWithFilterForm->dtsUsing->setChecked(true);
+  TRoomBoardForm* plain = RoomStateForm;
+  TRoomBoardForm* filter = RoomStateWithFilterForm;
+  ASSERT_TRUE(Shows(plain, QStringLiteral("108"), QStringLiteral("空闲")));
+  ASSERT_TRUE(Shows(filter, QStringLiteral("108"), QStringLiteral("空闲")));
+  RoomCallbacks();  // what came before
+
+  // Technician 06 (D1) dropped on room 108 of the plain board; the foot
+  // bath gets a commission row for his job title.
+  SystemParameter.DefaultGoodsId = QStringLiteral("D001");
+  Sql(QStringLiteral("INSERT INTO T_GOODSDEDUCTDETAIL (F_AUTOID, F_GOODSID, F_HEADSHIPID, F_MONEYFACTOR, F_DEDUCT, F_DEDUCTTYPE) "
+                     "VALUES (990101, 'D001', 'D1', 1, 30, '0')"));
+  CdsDSSM->cdsVGoodsDeductDetailIsSale->Close();
+  CdsDSSM->cdsVGoodsDeductDetailIsSale->SetData(TGoodsRuleClient(nullptr).GetVGoodsDeductDetailByIsSale(CurrentShopID));
+  TBoardWorkerDrag worker{QStringLiteral("06"), QStringLiteral("D1"), false};
+  std::unique_ptr<QMimeData> data(worker.ToMime());
+  plain->RoomMenu->DropOnTiles(plain->lvRoom->TileRect(plain->lvRoom->IndexOf(QStringLiteral("108"))).center(), data.get());
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  const QString bill = One(QStringLiteral("SELECT F_ID FROM T_RECEIVE WHERE F_ROOMID = '001-R108' AND F_CHECKOUTID IS NULL"));
+  ASSERT_NE(bill, QStringLiteral("<none>"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERID || '/' || F_HEADSHIPID FROM T_CONSUMEWORKER WHERE F_RECEIVEID = '%1'").arg(bill)),
+            QStringLiteral("001-DA06/D1"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_GOODSID FROM T_CONSUME WHERE F_RECEIVEID = '%1'").arg(bill)), QStringLiteral("D001"));
+  EXPECT_FALSE(CashForm && CashForm->isVisible());  // closed after the save
+  EXPECT_TRUE(Shows(plain, QStringLiteral("108"), QStringLiteral("使用中")));
+  EXPECT_TRUE(Shows(filter, QStringLiteral("108"), QStringLiteral("使用中")));
+  EXPECT_GT(RoomCallbacks(), 0);
+
+  // Room 108 dragged onto the free room 109 of the filter board: 换房间.
+  ASSERT_TRUE(filter->RoomMenu->BeginRoomDrag(filter->lvRoom->IndexOf(QStringLiteral("108")), Qt::LeftButton));
+  QMimeData room;
+  room.setData(TBoardRoomDrag::MimeType(), QByteArrayLiteral("108"));
+  answers.Answer(ID::YES);
+  filter->RoomMenu->DropOnTiles(filter->lvRoom->TileRect(filter->lvRoom->IndexOf(QStringLiteral("109"))).center(), &room);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ROOMID FROM T_RECEIVE WHERE F_ID = '%1'").arg(bill)), QStringLiteral("001-R109"));
+  EXPECT_TRUE(Shows(plain, QStringLiteral("109"), QStringLiteral("使用中")));
+  EXPECT_TRUE(Shows(filter, QStringLiteral("109"), QStringLiteral("使用中")));
+  // The filter board leaves the emptied room to be cleaned.
+  EXPECT_TRUE(Shows(plain, QStringLiteral("108"), QStringLiteral("已结账")));
+  EXPECT_TRUE(Shows(filter, QStringLiteral("108"), QStringLiteral("已结账")));
+  EXPECT_GT(RoomCallbacks(), 0);
+  SaveScreenshot(plain, QStringLiteral("room_state_form_after_drops"));
+  SaveScreenshot(filter, QStringLiteral("room_state_with_filter_form_after_drops"));
+
+  channel.UnregisterCallback(QStringLiteral("board-drop-cb"));
+  Sql(QStringLiteral("DELETE FROM T_GOODSDEDUCTDETAIL WHERE F_AUTOID = 990101; DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID = '%1'; DELETE FROM T_CONSUME WHERE F_RECEIVEID = '%1'; "
+                     "DELETE FROM T_RECEIVE WHERE F_ID = '%1'; UPDATE T_ROOM SET F_STATE = '空闲' WHERE F_ID IN "
+                     "('001-R108', '001-R109')")
+          .arg(bill));
+}
+
+}  // namespace
