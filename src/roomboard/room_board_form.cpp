@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -45,6 +46,7 @@
 #include "roomboard/room_board_filter.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
+#include "roomboard/rotation_grid.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/ds_connection.h"
 #include "serverlink/dssm_fields.h"
@@ -181,16 +183,15 @@ void TRoomBoardForm::Init() {
   counters->addStretch(1);
   root->addLayout(counters);
 
-  auto* middle = new QHBoxLayout;
-  lvRoom = new TRoomTileList(this);
+  // The tiles above, the rotation panel below.
+  auto* split = new QSplitter(Qt::Vertical, this);
+  split->setObjectName(QStringLiteral("splWorkerQueue"));
+  lvRoom = new TRoomTileList(split);
   lvRoom->SetFilterBoard(Kind() == TRoomBoardKind::Filter);
-  middle->addWidget(lvRoom, 1);
-  advsgMain = new QWidget(this);
-  advsgMain->setObjectName(QStringLiteral("advsgMain"));
-  advsgMain->setMinimumWidth(260);
-  advsgMain->setAutoFillBackground(true);
-  middle->addWidget(advsgMain);
-  root->addLayout(middle, 1);
+  split->addWidget(lvRoom);
+  split->addWidget(SetupRotationPanel());
+  split->setStretchFactor(0, 1);
+  root->addWidget(split, 1);
   FFilterArea = new QVBoxLayout;
   root->addLayout(FFilterArea);
   pnlHandBrand = new QWidget(this);
@@ -505,7 +506,8 @@ void TRoomBoardForm::OmniEventMonitorTaskMessage(TBackgroundTask* task, int msgI
     if (effects & TRoomBoardData::efStarted) FGate.TaskStarted();
     if (effects & TRoomBoardData::efRedrawTiles) RedrawRoomList();
     if (effects & TRoomBoardData::efCounters) UpdateCounters(FData->Guests);
-    if (effects & TRoomBoardData::efRepaintGrid) advsgMain->update();
+    if (effects & TRoomBoardData::efRepaintGrid) advsgMain->viewport()->update();
+    if ((effects & TRoomBoardData::efDrawGrid) || msgID == RoomBoardMsg::Finish) DrawGrid();
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("TRoomBoardForm message %1: ").arg(msgID) + QString::fromUtf8(e.what()));
   }
