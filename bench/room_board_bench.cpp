@@ -2,7 +2,8 @@
 // and 200 open bills (the demo shop grown). The whole refresh (the server's
 // reads on loopback and every message loaded into the board's data), the
 // window's part (the messages applied, the tiles rebuilt and painted
-// offscreen), and the floor: the same packets loaded into datasets only.
+// offscreen), and the floor: the same packets loaded into datasets only;
+// and the rotation panel of those technicians laid out and painted.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,6 +24,8 @@
 #include "roomboard/room_board_refresh.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_tile_list.h"
+#include "roomboard/rotation_grid.h"
+#include "roomboard/rotation_panel_layout.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/support/proxy_fixture.h"
@@ -209,6 +212,74 @@ void BM_BoardPacketsFloor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BoardPacketsFloor)->Unit(benchmark::kMillisecond);
+
+// The rotation panel: the technicians in five headships laid out from the
+// queue (one filter per headship) and the grid painted whole, offscreen.
+constexpr int PanelHeadShips = 5;
+
+struct TBigQueue {
+  TClientDataSet Queue{QStringLiteral("cdsVWorkerQueue")};
+  TClientDataSet Heads{QStringLiteral("cdsHeadShipTmp")};
+  TBigQueue() {
+    for (const char* f : {"F_WORKERID", "F_ShowWORKERID", "F_SEX", "F_HEADSHIPID", "F_AWOKE"})
+      Queue.FieldDefs().Add(QString::fromLatin1(f), ftString, 20);
+    for (const char* f : {"F_WORKERSTATE", "F_QUEUESTATE", "F_CURRENTINDEX", "F_ORIGINALINDEX", "F_ISDRAWQUEUESTATE",
+                          "F_TRUNTIMES", "F_ISTHEWATCH", "F_REMAINSECOND"})
+      Queue.FieldDefs().Add(QString::fromLatin1(f), ftInteger);
+    Queue.CreateDataSet();
+    for (int i = 0; i < Technicians; ++i) {
+      const int state = i % 7 + 1;
+      Queue.AppendRecord({Variant(QStringLiteral("A%1").arg(i)), Variant(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'))),
+                          Variant(i % 2 ? QStringLiteral("男") : QStringLiteral("女")),
+                          Variant(QStringLiteral("H%1").arg(i % PanelHeadShips)),
+                          i % 9 == 0 ? Variant(QStringLiteral("12")) : Variant::Null(), Variant(state), Variant(i % 3 + 1),
+                          Variant(i / PanelHeadShips + 1), Variant(i / PanelHeadShips + 1), Variant(state == 2 ? 1 : 0), Variant(i % 12),
+                          Variant(i % 11 == 0 ? 1 : 0), Variant(0)});
+    }
+    Heads.FieldDefs().Add(QStringLiteral("F_ID"), ftString, 10);
+    Heads.FieldDefs().Add(QStringLiteral("F_NAME"), ftString, 20);
+    Heads.CreateDataSet();
+    for (int h = 0; h < PanelHeadShips; ++h)
+      Heads.AppendRecord({Variant(QStringLiteral("H%1").arg(h)), Variant(QStringLiteral("职务%1").arg(h))});
+    RotationPanel::ApplyModeIndex(&Queue, RotationPanel::dmDynamic);
+  }
+};
+
+RotationPanel::TPanelOptions PanelOptions() {
+  RotationPanel::TPanelOptions o;
+  o.PerRow = 20;
+  o.IsGridShowTurns = true;
+  return o;
+}
+
+void BM_PanelLayout(benchmark::State& state) {
+  TBigQueue q;
+  RotationPanel::TPanelLayout l;
+  for (auto _ : state) {
+    l.Build(PanelOptions(), {&q.Queue, &q.Heads});
+    benchmark::DoNotOptimize(l.RowCount());
+  }
+}
+BENCHMARK(BM_PanelLayout)->Unit(benchmark::kMillisecond);
+
+void BM_PanelPaint(benchmark::State& state) {
+  TBigQueue q;
+  RotationPanel::TPanelLayout l;
+  l.Build(PanelOptions(), {&q.Queue, &q.Heads});
+  TRotationGrid grid;
+  grid.CellLook = [&l](int col, int row) {
+    const RotationPanel::TPanelWorker* w = l.WorkerAt(col, row);
+    return w ? RotationPanel::WorkerCellLook(w->WorkerState, w->Sex, false, false, false) : RotationPanel::TCellLook();
+  };
+  grid.SetLayout(&l, 60, 38);
+  grid.resize(60 * 22 + 20, grid.ContentHeight() + 4);
+  QPixmap target(grid.size());
+  for (auto _ : state) {
+    grid.render(&target);
+    benchmark::DoNotOptimize(target.cacheKey());
+  }
+}
+BENCHMARK(BM_PanelPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

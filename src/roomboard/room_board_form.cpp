@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
@@ -51,6 +52,7 @@
 #include "roomboard/room_menu.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
+#include "roomboard/rotation_grid.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/ds_connection.h"
 #include "serverlink/dssm_fields.h"
@@ -188,28 +190,32 @@ void TRoomBoardForm::Init() {
   root->addLayout(counters);
 
   auto* middle = new QHBoxLayout;
+  // The pages at the left: the consumption grid "上钟", then "预排".
   pgcPriorQueueWorker = new QTabWidget(this);
   pgcPriorQueueWorker->setObjectName(QStringLiteral("pgcPriorQueueWorker"));
   pgcPriorQueueWorker->setMinimumWidth(300);
-  middle->addWidget(pgcPriorQueueWorker);
-  lvRoom = new TRoomTileList(this);
-  lvRoom->SetFilterBoard(Kind() == TRoomBoardKind::Filter);
-  // The pages at the left: the consumption grid "上钟", then "预排".
   ConsumeGrid = new TBoardConsumeGrid(*this, pgcPriorQueueWorker);
   pgcPriorQueueWorker->addTab(ConsumeGrid, QStringLiteral("上钟"));
-  middle->addWidget(lvRoom, 1);
-  advsgMain = new QWidget(this);
-  advsgMain->setObjectName(QStringLiteral("advsgMain"));
-  advsgMain->setMinimumWidth(260);
-  advsgMain->setAutoFillBackground(true);
-  // The command box under the rotation grid.
-  auto* gridColumn = new QVBoxLayout;
-  gridColumn->addWidget(advsgMain, 1);
-  pnlCommand = new TBoardCommandBox(*this, this);
+  middle->addWidget(pgcPriorQueueWorker);
+  // The tiles above, the rotation panel below with the command box under
+  // its grid.
+  auto* split = new QSplitter(Qt::Vertical, this);
+  split->setObjectName(QStringLiteral("splWorkerQueue"));
+  lvRoom = new TRoomTileList(split);
+  lvRoom->SetFilterBoard(Kind() == TRoomBoardKind::Filter);
+  split->addWidget(lvRoom);
+  auto* panel = new QWidget(split);
+  auto* panelColumn = new QVBoxLayout(panel);
+  panelColumn->setContentsMargins(0, 0, 0, 0);
+  panelColumn->setSpacing(0);
+  panelColumn->addWidget(SetupRotationPanel(), 1);
+  pnlCommand = new TBoardCommandBox(*this, panel);
   pnlCommand->FocusGrid = [this] { advsgMain->setFocus(); };
   pnlCommand->LoadHeadShips();
-  gridColumn->addWidget(pnlCommand);
-  middle->addLayout(gridColumn);
+  panelColumn->addWidget(pnlCommand);
+  split->addWidget(panel);
+  split->setStretchFactor(0, 1);
+  middle->addWidget(split, 1);
   root->addLayout(middle, 1);
   PriorQueuePage = AddPriorQueuePage(*this, pgcPriorQueueWorker);
   PriorQueuePage->SetStopWalkthrough = [](TRoomBoardForm& aBoard, int aIsStop) {
@@ -538,8 +544,9 @@ void TRoomBoardForm::OmniEventMonitorTaskMessage(TBackgroundTask* task, int msgI
     if (effects & TRoomBoardData::efStarted) FGate.TaskStarted();
     if (effects & TRoomBoardData::efRedrawTiles) RedrawRoomList();
     if (effects & TRoomBoardData::efCounters) UpdateCounters(FData->Guests);
-    if (effects & TRoomBoardData::efRepaintGrid) advsgMain->update();
+    if (effects & TRoomBoardData::efRepaintGrid) advsgMain->viewport()->update();
     if (effects & TRoomBoardData::efPriorQueue) PriorQueuePage->CreatePriorQueue();
+    if ((effects & TRoomBoardData::efDrawGrid) || msgID == RoomBoardMsg::Finish) DrawGrid();
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("TRoomBoardForm message %1: ").arg(msgID) + QString::fromUtf8(e.what()));
   }

@@ -8,22 +8,27 @@
 #include <memory>
 
 #include "foundation/base_form.h"
+#include "roomboard/board_worker_drag.h"
 #include "roomboard/room_board_data.h"
 #include "roomboard/room_board_refresh.h"
 #include "roomboard/room_tile_list.h"
+#include "roomboard/rotation_panel.h"
 
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTabBar;
 class QTimer;
 class TPriorQueuePage;
 class QVBoxLayout;
 class QWidget;
+class TRotationGrid;
 
 class TBoardCommandBox;
 class TRoomBoardForm;
@@ -113,7 +118,7 @@ class TRoomBoardForm : public TBaseForm {
   QRadioButton *rbRoom, *rbHandBrand;
   QLabel *lblAmount, *lblRoomFree, *lblRoomUse, *lblHandBrandFree, *lblHandBrandUse, *lblWorkerInfo;
   QCheckBox *cbIsOnlyShowWait, *cbIsOnlyShowOverTime;
-  QWidget* advsgMain;  // the rotation grid's place
+  TRotationGrid* advsgMain;  // the rotation grid
   TBoardCommandBox* pnlCommand = nullptr;  // the command box under the grid
   // The shop's automatic arrangement is paused (暂停自动排钟).
   bool IsStopAutoDispatch = false;
@@ -126,6 +131,47 @@ class TRoomBoardForm : public TBaseForm {
   QListWidget* lstHandBrandState;
   QCheckBox *chkIsTakeFirst, *chkIsGroupID;
   QTimer *Timer1, *tmrRoomCallColor;
+
+  // ---- The rotation panel (rotation_panel_board.cpp) ----
+  // Lays the grid out from the loaded queue (not while hidden; on the
+  // filter board not while IsBusy).
+  void DrawGrid();
+  void DrawWorkerQueueGrid() { DrawGrid(); }
+  // F_ID of the headship of that name in cdsHeadShipTmp; empty when none.
+  QString GetIDByHeadShipName(const QString& aHeadShipName) const;
+  // The headship of a grid row, read from its head column.
+  QString GetRowHeadShipID(int aCol, int aRow) const;
+  // The headship lists (and the filter board's technicians and worker
+  // rooms) from the shared lists; nothing while offline.
+  void LoadBoardBaseLists();
+  // The technician of the last pressed cell (FromCol/FromRow); invalid
+  // when that cell holds none.
+  TBoardWorkerTarget PressedWorker() const;
+  // A display mode 0 to 3 from the worker menu or a caption cell.
+  void SetGridShowWorkerType(int aMode, bool aFromCaption);
+  // The search's end: the technician of a typed number highlighted.
+  void SearchWorker(const QString& aNumber);
+  TRotationPanelLists& PanelLists() { return *FPanelLists; }
+  const RotationPanel::TPanelLayout& PanelLayout() const { return FPanelLayout; }
+  int GridShowWorkerType = 0;
+  bool IsGridShowTurns = false;
+  int FromCol = 0, FromRow = 0;
+  bool IsDrag = false, IsWorkerNamed = false, DoubleClicked = false;
+  bool IsBusy = false;  // filter board
+  TWorkerQueueFilter WorkerQueueFilter;
+  // Call points of the other board commands: the command box's headship
+  // group after the base lists load, the technician's state hint, and the
+  // start of a technician's drag (replaceable; by default a QDrag).
+  std::function<void()> OnBaseListsLoaded;
+  std::function<void(const TBoardWorkerTarget&)> ShowWorkerStateHint;
+  std::function<void(const TBoardWorkerDrag&)> WorkerDragStarter;
+  // The technician and line headship handed to the registry command
+  // "ShowChangeWorker" by the grid's double click.
+  TBoardWorkerTarget ChangeWorkerRequest;
+  QWidget* pnlWorkerQueue = nullptr;
+  QMenu* pmWorkerQueue = nullptr;
+  QTimer *tmrDoubleClick = nullptr, *tmrSearchWorker = nullptr;
+  QTabBar *ctcHeadShip = nullptr, *tsWorkerRoom = nullptr;  // filter board
 
  Q_SIGNALS:
   // 997 was handled (the board is idle again, unless a refresh follows).
@@ -181,6 +227,20 @@ class TRoomBoardForm : public TBaseForm {
 
  private:
   void FinishRefresh();
+  // The rotation panel's controls and events.
+  QWidget* SetupRotationPanel();
+  void GridPressed(int aCol, int aRow, Qt::MouseButton aButton, bool aSecondOfDouble);
+  void GridReleased(Qt::MouseButton aButton);
+  void GridMoved(int aCol, int aRow);
+  void GridKey(QKeyEvent* aEvent);
+  void GridClickTimer();
+  void GridSingleClick();
+  void GridDoubleClick();
+  void ApplyWorkerQueueFilter();
+  void FillPanelTabs();
+  std::unique_ptr<TRotationPanelLists> FPanelLists;
+  RotationPanel::TPanelLayout FPanelLayout;
+  RotationPanel::TWorkerSearch FWorkerSearch;
   QVBoxLayout* FFilterArea = nullptr;
   QHBoxLayout* FTopFilterArea = nullptr;
   struct TKeyPress {
