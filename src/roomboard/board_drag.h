@@ -1,21 +1,12 @@
-// Drag and drop onto a board's tile list: what a technician cell of the
-// rotation grid carries, and the board's state of a room drag.
+// Drag and drop onto a board's tile list: the board's state of a room
+// drag (a technician cell's payload is in board_worker_drag.h).
 #pragma once
 #include <QString>
 #include <optional>
 
-class QMimeData;
+#include "roomboard/board_worker_drag.h"
 
-// The technician a rotation-grid cell carries when it is dragged.
-struct TBoardWorkerDrag {
-  QString ShowWorkerID;  // the number shown
-  QString HeadShipID;    // the headship of the cell's block
-  bool IsNamed = false;  // picked by name
-  static QString MimeType();
-  // A new payload for QDrag (owned by the caller).
-  QMimeData* ToMime() const;
-  static std::optional<TBoardWorkerDrag> FromMime(const QMimeData* aData);
-};
+class QMimeData;
 
 // A room or hand tag with an open bill dragged onto another tile.
 struct TBoardRoomDrag {

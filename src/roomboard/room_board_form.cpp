@@ -212,6 +212,11 @@ void TRoomBoardForm::Init() {
   pnlCommand = new TBoardCommandBox(*this, panel);
   pnlCommand->FocusGrid = [this] { advsgMain->setFocus(); };
   pnlCommand->LoadHeadShips();
+  pnlCommand->Highlight = [this](const QString& aWorkerId, const QString&) {
+    if (ShowWorkerStateHint) ShowWorkerStateHint({GetWorkerIDByArchivesID(aWorkerId), aWorkerId, QString()});
+    DrawGrid();
+  };
+  OnBaseListsLoaded = [this] { pnlCommand->LoadHeadShips(); };
   panelColumn->addWidget(pnlCommand);
   split->addWidget(panel);
   split->setStretchFactor(0, 1);

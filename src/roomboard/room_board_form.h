@@ -165,9 +165,6 @@ class TRoomBoardForm : public TBaseForm {
   std::function<void()> OnBaseListsLoaded;
   std::function<void(const TBoardWorkerTarget&)> ShowWorkerStateHint;
   std::function<void(const TBoardWorkerDrag&)> WorkerDragStarter;
-  // The technician and line headship handed to the registry command
-  // "ShowChangeWorker" by the grid's double click.
-  TBoardWorkerTarget ChangeWorkerRequest;
   QWidget* pnlWorkerQueue = nullptr;
   QMenu* pmWorkerQueue = nullptr;
   QTimer *tmrDoubleClick = nullptr, *tmrSearchWorker = nullptr;

@@ -68,7 +68,7 @@ void TRoomMenu::DropOnTiles(const QPoint& pos, const QMimeData* mime) {
   FBoard.lvRoom->SetSelectedIndex(index);
   Drag.FToShowID = FBoard.lvRoom->Caption(index);
   // A room drag that ended elsewhere is over once a technician arrives.
-  const std::optional<TBoardWorkerDrag> worker = TBoardWorkerDrag::FromMime(mime);
+  const std::optional<TBoardWorkerDrag> worker = ReadWorkerDrag(mime);
   if (Drag.IsDraging && !worker) {
     if (!Drag.BeginDragItem.isEmpty())
       DragReceiveToRoom();
@@ -77,21 +77,22 @@ void TRoomMenu::DropOnTiles(const QPoint& pos, const QMimeData* mime) {
     return;
   }
   Drag.Reset();
-  if (!worker || worker->HeadShipID.isEmpty()) return;
-  const QString id = GetWorkerArchivesID(worker->ShowWorkerID);
+  if (!worker || worker->Worker.HeadShipID.isEmpty()) return;
+  const QString id = worker->Worker.WorkerID;
+  const QString headShip = worker->Worker.HeadShipID;
   TClientDataSet* queue = FBoard.Data().cdsVWorkerQueueTmp.get();
   if (id.isEmpty() || !IsOpen(queue)) return;
   queue->SetFiltered(false);
-  if (!queue->Locate(QStringLiteral("F_HEADSHIPID;F_WORKERID"), std::vector<Variant>{Variant(worker->HeadShipID), Variant(id)}))
+  if (!queue->Locate(QStringLiteral("F_HEADSHIPID;F_WORKERID"), std::vector<Variant>{Variant(headShip), Variant(id)}))
     return;
   const int state = Int(queue, QStringLiteral("F_WORKERSTATE"));
   if (state != 1) {
-    AppMessageBox(worker->ShowWorkerID + QStringLiteral("为") + DropWorkerStateName(state) + QStringLiteral("状态") +
+    AppMessageBox(worker->Worker.ShowWorkerID + QStringLiteral("为") + DropWorkerStateName(state) + QStringLiteral("状态") +
                       QStringLiteral(", 您不能对该员工进行操作"),
                   AppCaption, MB::ICONINFORMATION);
     return;
   }
-  DispatchWorkerToRoom(id, worker->HeadShipID, worker->IsNamed);
+  DispatchWorkerToRoom(id, headShip, worker->IsWorkerNamed);
 }
 
 void TRoomMenu::DispatchWorkerToRoom(const QString& workerID, const QString& headShipID, bool named) {

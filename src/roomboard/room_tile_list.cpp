@@ -295,7 +295,7 @@ void TRoomTileList::mouseMoveEvent(QMouseEvent* e) {
 
 namespace {
 bool TileListAccepts(const QMimeData* data) {
-  return data && (data->hasFormat(TBoardRoomDrag::MimeType()) || data->hasFormat(TBoardWorkerDrag::MimeType()));
+  return data && (data->hasFormat(TBoardRoomDrag::MimeType()) || data->hasFormat(BoardWorkerMimeType));
 }
 }  // namespace
 

@@ -26,8 +26,14 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "roomboard/board_clock_commands.h"
+#include "roomboard/board_command_box.h"
+#include "roomboard/board_duty_commands.h"
 #include "roomboard/board_fields.h"
+#include "roomboard/board_worker_calls.h"
+#include "roomboard/board_worker_ops.h"
 #include "roomboard/room_board_form.h"
+#include "roomboard/room_devices.h"
 #include "roomboard/rotation_grid.h"
 #include "roomboard/rotation_panel.h"
 #include "rotation/worker_queue_form.h"
@@ -146,6 +152,13 @@ QWidget* TRoomBoardForm::SetupRotationPanel() {
     ShowModalForm(BoardWorkerQueueForm, this);
     LoadDataSource();
   });
+  const auto pressed = [this] { return PressedWorker(); };
+  AddWorkerStateMenuItems(*this, pmWorkerQueue, pressed);
+  AddClockWorkerMenuItems(*this, pmWorkerQueue, pressed);
+  AddDutyWorkerMenuItems(*this, pmWorkerQueue, pressed);
+  AddCallWorkerMenuItems(*this, pmWorkerQueue, pressed);
+  AddRestartSmartWorkerMenuItems(*this, pmWorkerQueue, pressed);
+  ApplyWorkerQueueParameters(*this, pmWorkerQueue);
 
   tmrDoubleClick = new QTimer(this);
   tmrDoubleClick->setObjectName(QStringLiteral("tmrDoubleClick"));
@@ -374,15 +387,7 @@ void TRoomBoardForm::GridMoved(int col, int row) {
 void TRoomBoardForm::GridKey(QKeyEvent* e) {
   using namespace RotationPanel;
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    // The command box (pnlCommand) when the board has one.
-    auto* box = findChild<QWidget*>(QStringLiteral("pnlCommand"));
-    if (box) {
-      box->show();
-      if (auto* edit = box->findChild<QLineEdit*>(QStringLiteral("edtCommandValue"))) {
-        edit->setFocus();
-        if (!edit->text().isEmpty()) edit->selectAll();
-      }
-    }
+    if (pnlCommand) pnlCommand->Open();
     e->accept();
     return;
   }
@@ -479,10 +484,8 @@ void TRoomBoardForm::GridDoubleClick() {
              !stopped->Lookup(QStringLiteral("F_WORKERID"), Variant(t.WorkerID), QStringLiteral("F_WORKERID")).isEmptyOrNull()) {
     AppMessageBox(t.ShowWorkerID + QStringLiteral("当前正处于停钟状态,请先结束停钟！"), AppCaption, MB::ICONINFORMATION);
   } else if (n == 1) {
-    ChangeWorkerRequest = t;
-    ChangeWorkerRequest.HeadShipID = lineHeadShip;
     TBoardTimerPause pause(*this);
-    ModuleRegistry().RunCommand(QStringLiteral("ShowChangeWorker"), this);
+    ShowChangeWorker(*this, t.ShowWorkerID, lineHeadShip);
   } else {
     AppMessageBox(QStringLiteral("请您输入的退钟员工存在同时多项目上钟, 请手工处理！"), AppCaption, MB::ICONINFORMATION);
   }

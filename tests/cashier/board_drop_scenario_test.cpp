@@ -11,6 +11,7 @@
 #include "cashier/cash_form.h"
 #include "cashier/cashier_module.h"
 #include "checkout/cash_base_behavior.h"
+#include "foundation/shared/common_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
 #include "platform/ds_client_callback_channel_manager.h"
@@ -99,8 +100,8 @@ TEST_F(BoardDropScenarioTest, TechnicianDropAndRoomDragReachBothBoards) {
                      "VALUES (990101, 'D001', 'D1', 1, 30, '0')"));
   CdsDSSM->cdsVGoodsDeductDetailIsSale->Close();
   CdsDSSM->cdsVGoodsDeductDetailIsSale->SetData(TGoodsRuleClient(nullptr).GetVGoodsDeductDetailByIsSale(CurrentShopID));
-  TBoardWorkerDrag worker{QStringLiteral("06"), QStringLiteral("D1"), false};
-  std::unique_ptr<QMimeData> data(worker.ToMime());
+  std::unique_ptr<QMimeData> data(
+      NewWorkerDragData({{QStringLiteral("06"), GetWorkerArchivesID(QStringLiteral("06")), QStringLiteral("D1")}, false}));
   plain->RoomMenu->DropOnTiles(plain->lvRoom->TileRect(plain->lvRoom->IndexOf(QStringLiteral("108"))).center(), data.get());
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
   const QString bill = One(QStringLiteral("SELECT F_ID FROM T_RECEIVE WHERE F_ROOMID = '001-R108' AND F_CHECKOUTID IS NULL"));

@@ -13,6 +13,7 @@
 
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
+#include "foundation/shared/common_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/receive_rule_client.h"
@@ -350,8 +351,7 @@ class RoomDropTest : public RoomMenuTest {
     board->RoomMenu->DropOnTiles(Centre(board, to), &data);
   }
   static void DropWorker(TRoomBoardForm* board, const QString& worker, const QString& headship, const QString& to) {
-    TBoardWorkerDrag drag{worker, headship, false};
-    std::unique_ptr<QMimeData> data(drag.ToMime());
+    std::unique_ptr<QMimeData> data(NewWorkerDragData({{worker, GetWorkerArchivesID(worker), headship}, false}));
     board->RoomMenu->DropOnTiles(Centre(board, to), data.get());
   }
 };
@@ -386,8 +386,8 @@ TEST_F(RoomDropTest, TechnicianDropNeedsAFreeTechnicianAndRightFour) {
   EXPECT_EQ(dispatched[1].ReceiveID, QStringLiteral("D-R0001"));
   // Not a technician of that headship, or no tile under the drop: nothing.
   DropWorker(board, QStringLiteral("08"), QStringLiteral("D1"), QStringLiteral("108"));
-  TBoardWorkerDrag drag{QStringLiteral("08"), QStringLiteral("D2"), false};
-  std::unique_ptr<QMimeData> data(drag.ToMime());
+  std::unique_ptr<QMimeData> data(
+      NewWorkerDragData({{QStringLiteral("08"), GetWorkerArchivesID(QStringLiteral("08")), QStringLiteral("D2")}, false}));
   board->RoomMenu->DropOnTiles(QPoint(-5, -5), data.get());
   EXPECT_EQ(dispatched.size(), 2u);
   // Without right 4 the drop is refused.

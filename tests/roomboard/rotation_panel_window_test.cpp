@@ -155,12 +155,13 @@ TEST_F(RotationPanelWindowTest, DragCarriesTheTechnician) {
 
 TEST_F(RotationPanelWindowTest, DoubleClickOnATechnicianOnAJob) {
   UserPopedom[267] = u'0';  // right 268 forbids changing technicians
-  std::vector<TBoardWorkerTarget> changes;
-  ModuleRegistry().AddMenuCommand({QStringLiteral("ShowChangeWorker")}, {0, QString(), [&](QWidget* owner) {
+  std::vector<QString> changes;  // "job number/headship" handed to the dialog
+  ModuleRegistry().AddMenuCommand({QStringLiteral("pmiChangeWorker")}, {0, QString(), [&](QWidget* owner) {
                                      auto* b = qobject_cast<TRoomBoardForm*>(owner);
                                      ASSERT_NE(b, nullptr);
                                      EXPECT_FALSE(b->Timer1->isActive());  // paused for the dialog
-                                     changes.push_back(b->ChangeWorkerRequest);
+                                     changes.push_back(b->property("ChangeWorkerReturnID").toString() + u'/' +
+                                                       b->property("ChangeWorkerHeadShipID").toString());
                                    }});
   // Technician 04 gets a second started line.
   Sql(QStringLiteral("INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_STATE, F_STARTDATETIME, F_AMOUNT, F_PRICE) "
@@ -178,9 +179,7 @@ TEST_F(RotationPanelWindowTest, DoubleClickOnATechnicianOnAJob) {
 
   doubleClick(QStringLiteral("01"));  // one open line: the change of technician
   ASSERT_EQ(changes.size(), 1u);
-  EXPECT_EQ(changes[0].WorkerID, QStringLiteral("001-DA01"));
-  EXPECT_EQ(changes[0].ShowWorkerID, QStringLiteral("01"));
-  EXPECT_EQ(changes[0].HeadShipID, QStringLiteral("D1"));
+  EXPECT_EQ(changes[0], QStringLiteral("01/D1"));
   EXPECT_TRUE(board->Timer1->isActive());
 
   FAnswerer.Answer(1);
