@@ -181,7 +181,6 @@ void TBoardCommandBox::SelectWorker(const QString& aId, const QString& aHeadShip
     }
   }
   if (Highlight) Highlight(aId, aHeadShip);
-  FBoard.advsgMain->update();
 }
 
 bool TBoardCommandBox::RunKey(QChar aKey, const QString& aShow, const QString& aId, const QString& aHeadShip) {

@@ -23,6 +23,7 @@
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "roomboard/board_fields.h"
 #include "roomboard/room_board_form.h"
+#include "roomboard/rotation_grid.h"
 #include "rotation/worker_queue_statistics_rule.h"
 #include "serverlink/cds_dssm.h"
 
@@ -324,7 +325,7 @@ void TPriorQueuePage::DispatchFromPriorQueue(int type, const QString& value, con
   PriorQueue::TPrePick(PickSources()).Run(*FDispatch, *FBoard.Data().cdsSelectWorker);
   FDispatch->First();
   PIRoomID = Text(FDispatch.get(), QStringLiteral("F_ROOMID"));
-  FBoard.advsgMain->update();  // the picked technicians show
+  FBoard.advsgMain->viewport()->update();  // the picked technicians show
   FRoomSysID = roomSysID;
   ModuleRegistry().RunCommand(PriorQueueDispatchCommand, &FBoard);
 }
