@@ -133,6 +133,25 @@ void AddGoods(TDemoWriter& w) {
   }
 }
 
+// The commission of each service for the technician who does it (元 per
+// clock; named and added clocks a little more); the pedicure is the
+// pedicurist's.
+void AddCommissions(TDemoWriter& w) {
+  const struct {
+    const char* goods;
+    const char* title;
+    int deduct;
+  } rows[] = {{"D001", "D1", 20}, {"D002", "D1", 25}, {"D003", "D3", 15}, {"D004", "D1", 30},
+              {"D005", "D1", 18}, {"D006", "D1", 40}, {"D007", "D1", 10}};
+  int n = 900000;
+  for (const auto& r : rows)
+    w.Row("T_GOODSDEDUCTDETAIL", {{"F_AUTOID", ++n}, {"F_GOODSID", QString::fromLatin1(r.goods)},
+                                  {"F_HEADSHIPID", QString::fromLatin1(r.title)}, {"F_MONEYFACTOR", 100},
+                                  {"F_DEDUCT", r.deduct}, {"F_DEDUCTTYPE", QStringLiteral("元")},
+                                  {"F_NAMEDEDUCT", r.deduct + 5}, {"F_NAMEDEDUCTTYPE", QStringLiteral("元")},
+                                  {"F_ADDDEDUCT", r.deduct}, {"F_ADDDEDUCTTYPE", QStringLiteral("元")}});
+}
+
 void AddRooms(TDemoWriter& w) {
   w.Row("T_FLOOR", {{"F_AUTOID", 900001}, {"F_NAME", QStringLiteral("一楼")}, {"F_SHOPID", ShopID}, {"F_IndependentVoice", 0}});
   w.Row("T_FLOOR", {{"F_AUTOID", 900002}, {"F_NAME", QStringLiteral("二楼")}, {"F_SHOPID", ShopID}, {"F_IndependentVoice", 0}});
@@ -372,6 +391,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   const TDateTime now = ServerNow();
   AddShop(w);
   AddGoods(w);
+  AddCommissions(w);
   AddRooms(w);
   AddStaff(w, now);
   AddCardAndPayTypes(w);
@@ -380,6 +400,9 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddDayAndMonth(w, now);
   AddOpenBills(w, now);
   AddDefaultShopParameters(db, ShopID);
+  // Guests of the demo's rooms get no hand tag: a bill on a room is enough.
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsAllowSetHandBrandNull' AND F_SHOPID = ?"),
+         {ShopID});
   tx.Commit();
   RegenerateRoomSnapshot(db, ShopID);
   result.created = true;

@@ -971,6 +971,13 @@ QString TCashForm::AppendConsume(const QString& aGoodsID, bool aIsAdd, const QSt
     if (CdsDSSM->cdsConsume->Locate(QStringLiteral("F_ID"), Variant(id))) {
     }
   }
+  // A line added by hand asks for its technicians at once (新增项目后录入职员,
+  // or the goods wants them); a line given its first technician is the
+  // caller's to complete.
+  if (!id.isEmpty() && aFirstWorkerID.isEmpty() && !FState.FIsSeries &&
+      ((aIsAdd && FState.cbInputWorker && aIsSelfCall) || showWorker) &&
+      CdsDSSM->cdsConsume->Locate(QStringLiteral("F_ID"), Variant(id)))
+    InputConsumeWorker(true);
   FBillModel->Refresh();
   RefreshLabels();
   return id;
