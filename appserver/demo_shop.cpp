@@ -134,17 +134,28 @@ void AddGoods(TDemoWriter& w) {
 }
 
 // The commission of each service for the technician who does it (元 per
-// clock; named and added clocks a little more); the pedicure is the
-// pedicurist's.
-void AddCommissions(TDemoWriter& w) {
-  const struct {
-    const char* goods;
-    const char* title;
-    int deduct;
-  } rows[] = {{"D001", "D1", 20}, {"D002", "D1", 25}, {"D003", "D3", 15}, {"D004", "D1", 30},
-              {"D005", "D1", 18}, {"D006", "D1", 40}, {"D007", "D1", 10}};
+// clock; named clocks a little more); the Thai massage is the senior
+// technicians'. Row n of the list has the key 900000 + n.
+const struct {
+  const char* goods;
+  const char* title;
+  int deduct;
+} DemoCommissions[] = {{"D001", "D1", 20}, {"D002", "D1", 25}, {"D003", "D1", 15}, {"D004", "D1", 30},
+                       {"D005", "D1", 18}, {"D006", "D2", 40}, {"D007", "D1", 10}};
+
+// The commission row of a service done by a job title, or Null.
+QVariant CommissionOf(const QString& goods, const QString& title) {
   int n = 900000;
-  for (const auto& r : rows)
+  for (const auto& r : DemoCommissions) {
+    ++n;
+    if (goods == QLatin1String(r.goods) && title == QLatin1String(r.title)) return n;
+  }
+  return QVariant();
+}
+
+void AddCommissions(TDemoWriter& w) {
+  int n = 900000;
+  for (const auto& r : DemoCommissions)
     w.Row("T_GOODSDEDUCTDETAIL", {{"F_AUTOID", ++n}, {"F_GOODSID", QString::fromLatin1(r.goods)},
                                   {"F_HEADSHIPID", QString::fromLatin1(r.title)}, {"F_MONEYFACTOR", 100},
                                   {"F_DEDUCT", r.deduct}, {"F_DEDUCTTYPE", QStringLiteral("元")},
@@ -346,6 +357,7 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
     w.Row("T_CONSUMEWORKER", {{"F_ID", Id("D-W", n, 4)}, {"F_CONSUMEID", QString::fromLatin1(l.id)},
                               {"F_RECEIVEID", QString::fromLatin1(l.bill)}, {"F_HEADSHIPID", QString::fromLatin1(l.title)},
                               {"F_WORKERID", QString::fromUtf8(l.worker)}, {"F_ISNAMED", l.named},
+                              {"F_GOODSDEDUCTAUTOID", CommissionOf(goods, QString::fromLatin1(l.title))},
                               {"F_ENTERDATETIME", w.Time(now.IncMinute(-std::max(l.startedAgo, 0) - 3))}});
   }
   w.Row("T_TEABILL", {{"F_ID", QStringLiteral("D-T0001")}, {"F_SHOPID", ShopID}, {"F_RECEIVEID", QStringLiteral("D-R0002")},

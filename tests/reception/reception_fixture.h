@@ -12,6 +12,7 @@
 #include "platform/client_data_set.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
+#include "serverlink/cds_dssm.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "tests/roomboard/board_fixture.h"
@@ -76,6 +77,13 @@ inline Variant WorkersDelta(const QString& bill, const std::vector<TTestLine>& l
     ds.FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(bill);
     if (!headship.isEmpty()) ds.FieldByName(QStringLiteral("F_HEADSHIPID"))->SetAsString(headship);
     ds.FieldByName(QStringLiteral("F_WORKERID"))->SetAsString(l.worker);
+    // The goods' commission row of the job title, as the technician entry sets it.
+    TClientDataSet* details = CdsDSSM ? CdsDSSM->cdsVGoodsDeductDetailIsSale : nullptr;
+    if (details && details->Active()) {
+      const Variant row = details->Lookup(QStringLiteral("F_GOODSID;F_HEADSHIPID"), std::vector<Variant>{Variant(l.goods), Variant(headship)},
+                                          QStringLiteral("F_AUTOID"));
+      if (!row.isEmptyOrNull()) ds.FieldByName(QStringLiteral("F_GOODSDEDUCTAUTOID"))->SetAsString(row.toString());
+    }
     ds.Post();
   }
   return ds.Delta();
