@@ -133,6 +133,36 @@ void AddGoods(TDemoWriter& w) {
   }
 }
 
+// The commission of each service for the technician who does it (元 per
+// clock; named clocks a little more); the Thai massage is the senior
+// technicians'. Row n of the list has the key 900000 + n.
+const struct {
+  const char* goods;
+  const char* title;
+  int deduct;
+} DemoCommissions[] = {{"D001", "D1", 20}, {"D002", "D1", 25}, {"D003", "D1", 15}, {"D004", "D1", 30},
+                       {"D005", "D1", 18}, {"D006", "D2", 40}, {"D007", "D1", 10}};
+
+// The commission row of a service done by a job title, or Null.
+QVariant CommissionOf(const QString& goods, const QString& title) {
+  int n = 900000;
+  for (const auto& r : DemoCommissions) {
+    ++n;
+    if (goods == QLatin1String(r.goods) && title == QLatin1String(r.title)) return n;
+  }
+  return QVariant();
+}
+
+void AddCommissions(TDemoWriter& w) {
+  int n = 900000;
+  for (const auto& r : DemoCommissions)
+    w.Row("T_GOODSDEDUCTDETAIL", {{"F_AUTOID", ++n}, {"F_GOODSID", QString::fromLatin1(r.goods)},
+                                  {"F_HEADSHIPID", QString::fromLatin1(r.title)}, {"F_MONEYFACTOR", 100},
+                                  {"F_DEDUCT", r.deduct}, {"F_DEDUCTTYPE", QStringLiteral("元")},
+                                  {"F_NAMEDEDUCT", r.deduct + 5}, {"F_NAMEDEDUCTTYPE", QStringLiteral("元")},
+                                  {"F_ADDDEDUCT", r.deduct}, {"F_ADDDEDUCTTYPE", QStringLiteral("元")}});
+}
+
 void AddRooms(TDemoWriter& w) {
   w.Row("T_FLOOR", {{"F_AUTOID", 900001}, {"F_NAME", QStringLiteral("一楼")}, {"F_SHOPID", ShopID}, {"F_IndependentVoice", 0}});
   w.Row("T_FLOOR", {{"F_AUTOID", 900002}, {"F_NAME", QStringLiteral("二楼")}, {"F_SHOPID", ShopID}, {"F_IndependentVoice", 0}});
@@ -327,6 +357,7 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
     w.Row("T_CONSUMEWORKER", {{"F_ID", Id("D-W", n, 4)}, {"F_CONSUMEID", QString::fromLatin1(l.id)},
                               {"F_RECEIVEID", QString::fromLatin1(l.bill)}, {"F_HEADSHIPID", QString::fromLatin1(l.title)},
                               {"F_WORKERID", QString::fromUtf8(l.worker)}, {"F_ISNAMED", l.named},
+                              {"F_GOODSDEDUCTAUTOID", CommissionOf(goods, QString::fromLatin1(l.title))},
                               {"F_ENTERDATETIME", w.Time(now.IncMinute(-std::max(l.startedAgo, 0) - 3))}});
   }
   w.Row("T_TEABILL", {{"F_ID", QStringLiteral("D-T0001")}, {"F_SHOPID", ShopID}, {"F_RECEIVEID", QStringLiteral("D-R0002")},
@@ -372,6 +403,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   const TDateTime now = ServerNow();
   AddShop(w);
   AddGoods(w);
+  AddCommissions(w);
   AddRooms(w);
   AddStaff(w, now);
   AddCardAndPayTypes(w);
@@ -380,6 +412,9 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddDayAndMonth(w, now);
   AddOpenBills(w, now);
   AddDefaultShopParameters(db, ShopID);
+  // Guests of the demo's rooms get no hand tag: a bill on a room is enough.
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsAllowSetHandBrandNull' AND F_SHOPID = ?"),
+         {ShopID});
   tx.Commit();
   RegenerateRoomSnapshot(db, ShopID);
   result.created = true;

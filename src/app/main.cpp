@@ -2,9 +2,11 @@
 #include <QCommandLineParser>
 
 #include "app/modules.h"
+#include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "foundation/wexo_exception.h"
 #include "mainwindow/program_entry.h"
+#include "reportengine/report.h"
 
 int main(int argc, char** argv) {
   TWexoApplication app(argc, argv);
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
                                QStringLiteral("[version]"));
   parser.process(app);
 
+  // Without a printer, receipts and reports become PDFs beside the program.
+  SetNoPrinterPdfFolder(WexoAppPath() + QStringLiteral(u"打印"));
   RegisterWexoModules(ModuleRegistry());
   return RunWexoProgram(app);
 }

@@ -161,6 +161,7 @@ bool TCashBehavior::AppendConsume(bool aGoodsIsSale, const QString& aGoodsID, bo
   Currency price;
   if (aGoodsIsSale) {
     Set(consume, F("F_GOODSID"), Str(source, F("F_ID")));
+    SetIfHas(consume, F("F_GoodsName"), Str(source, F("F_NAME")));
     Set(consume, F("F_ISTIME"), 0);
     Set(consume, F("F_TIMEMEMBERID"), Variant::Null());
     price = Money(source, F("F_Price"));
@@ -168,6 +169,7 @@ bool TCashBehavior::AppendConsume(bool aGoodsIsSale, const QString& aGoodsID, bo
     Set(consume, F("F_ISTIME"), 1);
     Set(consume, F("F_TIMEMEMBERID"), Str(source, F("F_MEMBERID")));
     Set(consume, F("F_GOODSID"), Str(source, F("F_GOODSID")));
+    SetIfHas(consume, F("F_GoodsName"), Str(source, F("F_GOODSNAME")));
   }
   SetMoney(consume, F("F_PRICE"), price);
   Set(consume, F("F_CANREBATE"), Int(source, F("F_CanRebate")));

@@ -101,7 +101,9 @@ class TReport {
   // The prepared report (prepared now when it is not) as PDF.
   void ExportPdf(const QString& path);
   // Printing: the named printer, the default one when the name is not
-  // installed; copies 0 takes the template's, as does its collation.
+  // installed; copies 0 takes the template's, as does its collation. With
+  // no printer at all the pages go to a PDF in NoPrinterPdfFolder(), or,
+  // when none is set, "这台电脑没有安装打印机。" is raised.
   QString PrinterName;
   void Print(int copies = 0);
   void Print(int copies, bool collate);
@@ -122,6 +124,11 @@ class TReport {
 QString ResolvePrinterName(const QString& name);
 // Pages in print order: collated 1..n, 1..n; otherwise each page copies times.
 std::vector<int> PrintOrder(int pages, int copies, bool collate);
+// The folder of the PDFs printed on a computer without a printer (empty:
+// printing there fails), and the last file written to it.
+void SetNoPrinterPdfFolder(const QString& folder);
+QString NoPrinterPdfFolder();
+QString LastNoPrinterPdf();
 // Writes prepared pages as PDF.
 void WritePdf(const TPreparedReport& report, const QString& path);
 // Paints one prepared page with its top left corner at origin (device pixels).

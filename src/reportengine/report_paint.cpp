@@ -1,6 +1,8 @@
 // Painting prepared pages: the preview, printers and PDF share it.
 #include <zint.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
@@ -8,6 +10,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <mutex>
 
 #include "reportengine/report.h"
 #include "reportengine/report_fonts.h"
@@ -208,9 +211,44 @@ void TReport::ExportPdf(const QString& path) {
 
 void TReport::Print(int copies) { Print(copies, FTemplate.Collate); }
 
+namespace {
+std::mutex GNoPrinterMutex;
+QString GNoPrinterFolder, GLastNoPrinterPdf;
+
+// A file name of the title and the time: title characters that a file
+// name cannot hold become '_'.
+QString NoPrinterPdfName(const QString& title) {
+  QString base = title.trimmed().isEmpty() ? QStringLiteral(u"报表") : title.trimmed();
+  for (QChar& c : base)
+    if (c < u' ' || QStringLiteral("/\\:*?\"<>|").contains(c)) c = u'_';
+  return base + QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_hhmmss_zzz")) + QStringLiteral(".pdf");
+}
+}  // namespace
+
+void SetNoPrinterPdfFolder(const QString& folder) {
+  std::lock_guard lock(GNoPrinterMutex);
+  GNoPrinterFolder = folder;
+}
+QString NoPrinterPdfFolder() {
+  std::lock_guard lock(GNoPrinterMutex);
+  return GNoPrinterFolder;
+}
+QString LastNoPrinterPdf() {
+  std::lock_guard lock(GNoPrinterMutex);
+  return GLastNoPrinterPdf;
+}
+
 void TReport::Print(int copies, bool collate) {
   const QString name = ResolvePrinterName(PrinterName);
-  if (name.isEmpty()) throw EReportError(QStringLiteral(u"这台电脑没有安装打印机。"));
+  if (name.isEmpty()) {
+    const QString folder = NoPrinterPdfFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) throw EReportError(QStringLiteral(u"这台电脑没有安装打印机。"));
+    const QString path = QDir(folder).filePath(NoPrinterPdfName(FTemplate.Title));
+    ExportPdf(path);
+    std::lock_guard lock(GNoPrinterMutex);
+    GLastNoPrinterPdf = path;
+    return;
+  }
   QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
   printer.setFullPage(true);
   printer.setDocName(FTemplate.Title);

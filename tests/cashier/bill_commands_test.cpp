@@ -16,12 +16,7 @@ using checkout::Str;
 
 class BillCommandsServer : public TReceptionTest {
  public:
-  static void SetUpTestSuite() {
-    TReceptionTest::SetUpTestSuite();
-    // The foot bath and the whole-body massage take one technician.
-    Sql(QStringLiteral("INSERT INTO T_GOODSDEDUCTDETAIL (F_AUTOID, F_GOODSID, F_HEADSHIPID, F_MONEYFACTOR, F_DEDUCT, "
-                       "F_DEDUCTTYPE) VALUES (990001, 'D001', 'D1', 100, 20, '元'), (990002, 'D004', 'D1', 100, 30, '元')"));
-  }
+  // The demo's foot bath and whole-body massage take one technician each.
 
  protected:
   void TearDown() override {

@@ -31,7 +31,6 @@
 #include "foundation/system_parameter.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
-#include "proxies/staff/goods_rule_client.h"
 #include "reception/cashier_host.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
@@ -139,6 +138,7 @@ TEST_F(CashFormWindowTest, OpenBillWithLinesHangCaptionAndKeys) {
   // Saved lines are not coloured as new.
   EXPECT_EQ(CashForm->LineColours(0, QStringLiteral("F_GOODSID")).first, -1);
 
+  ShopParameter.IsAllowSetHandBrandNull = false;
   // F6 runs the save command, F2 and F12 switch the goods pages, F4 on a
   // disabled button does nothing.
   answers.Answer(ID::OK);
@@ -351,6 +351,7 @@ TEST_F(CashFormBoardTest, BoardOpensTheCashier) {
 TEST_F(CashFormWindowTest, TypedCommandsThenGoodsEntry) {
   TDialogAnswerer answers;
   SetShopParameter(QStringLiteral("IsUseNumberFastKeyAtCash"), QStringLiteral("1"));
+  ShopParameter.IsAllowSetHandBrandNull = false;
   OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
   ASSERT_TRUE(CashForm);
   QLineEdit* edit = CashForm->edtGoodsID;
@@ -360,10 +361,12 @@ TEST_F(CashFormWindowTest, TypedCommandsThenGoodsEntry) {
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 0);
   // "6" saves (refused: the bill has no hand tag), then adds the one goods
-  // whose number holds 6.
+  // whose number holds 6 (its technician entry left at once).
   answers.Answer(ID::OK);
+  TCashForm::WorkerDialog() = [](TInputWorkerForm&) { return false; };
   edit->setText(QStringLiteral("6"));
   QTest::keyClick(edit, Qt::Key_Return);
+  TCashForm::WorkerDialog() = [](TInputWorkerForm& f) { return f.exec() == QDialog::Accepted; };
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"手牌不允许设置为空,请检查!"));
   ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
   EXPECT_EQ(Field(CdsDSSM->cdsConsume, "F_GOODSID"), QStringLiteral("D006"));
@@ -384,11 +387,6 @@ TEST_F(CashFormWindowTest, AddClockAndStartTimePanel) {
                          {{QStringLiteral("S-C4-L1"), QStringLiteral("D001"), QStringLiteral("001-DA06")}})
                 .first,
             0);
-  // The demo's foot bath gets a commission row for the technicians' job title.
-  Sql(QStringLiteral("INSERT INTO T_GOODSDEDUCTDETAIL (F_AUTOID, F_GOODSID, F_HEADSHIPID, F_MONEYFACTOR, F_DEDUCT, F_DEDUCTTYPE) "
-                     "VALUES (990001, 'D001', 'D1', 1, 30, '0')"));
-  CdsDSSM->cdsVGoodsDeductDetailIsSale->Close();
-  CdsDSSM->cdsVGoodsDeductDetailIsSale->SetData(TGoodsRuleClient(nullptr).GetVGoodsDeductDetailByIsSale(CurrentShopID));
   OpenCashForm(QStringLiteral("S-C4"), QString(), QString());
   ASSERT_TRUE(CashForm);
   int dialogs = 0;
@@ -425,7 +423,6 @@ TEST_F(CashFormWindowTest, AddClockAndStartTimePanel) {
   TCashForm::WorkerDialog() = [](TInputWorkerForm& f) { return f.exec() == QDialog::Accepted; };
   answers.Answer(ID::NO);
   CashForm->close();
-  Sql(QStringLiteral("DELETE FROM T_GOODSDEDUCTDETAIL WHERE F_AUTOID = 990001"));
 }
 
 // 开单 (F3) of the main window opens the cashier on a new bill.

@@ -86,15 +86,6 @@ class CheckOutPipeline : public TReceptionTest {
     ASSERT_TRUE(merge.AddToCheckOut(bill, TReceivePriorType::Bill));
   }
   static int Count(const QString& sql) { return One(sql).toInt(); }
-  // The room's state on the board's snapshot.
-  static QString BoardState(const QString& room) {
-    int guests = 0;
-    TClientDataSet ds;
-    ds.SetData(TRoomRuleClient(nullptr).GetVByShopIDForRoomState(CurrentShopID, QString(), QString(), guests));
-    return ds.Locate(Q("F_ID"), Variant(room))
-               ? ds.FieldByName(Q("F_State"))->AsString() + u'|' + ds.FieldByName(Q("F_DEPURATESTR"))->AsString()
-               : Q("<none>");
-  }
   static QString InMemory(TClientDataSet* ds, const char* field) { return checkout::Str(ds, Q(field)); }
 
   QList<QPair<QString, QString>> FShopValues;

@@ -22,11 +22,6 @@ const QString FEnd = QStringLiteral("F_ENDDATETIME");
 
 class LineCommands : public TReceptionTest {
  public:
-  static void SetUpTestSuite() {
-    TReceptionTest::SetUpTestSuite();
-    Sql(QStringLiteral("INSERT INTO T_GOODSDEDUCTDETAIL (F_AUTOID, F_GOODSID, F_HEADSHIPID, F_MONEYFACTOR, F_DEDUCT, "
-                       "F_DEDUCTTYPE) VALUES (990011, 'D001', 'D1', 100, 20, '元')"));
-  }
 
  protected:
   void SetUp() override {

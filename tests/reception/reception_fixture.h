@@ -12,6 +12,8 @@
 #include "platform/client_data_set.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
+#include "serverlink/cds_dssm.h"
+#include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "tests/roomboard/board_fixture.h"
 
@@ -75,6 +77,13 @@ inline Variant WorkersDelta(const QString& bill, const std::vector<TTestLine>& l
     ds.FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(bill);
     if (!headship.isEmpty()) ds.FieldByName(QStringLiteral("F_HEADSHIPID"))->SetAsString(headship);
     ds.FieldByName(QStringLiteral("F_WORKERID"))->SetAsString(l.worker);
+    // The goods' commission row of the job title, as the technician entry sets it.
+    TClientDataSet* details = CdsDSSM ? CdsDSSM->cdsVGoodsDeductDetailIsSale : nullptr;
+    if (details && details->Active()) {
+      const Variant row = details->Lookup(QStringLiteral("F_GOODSID;F_HEADSHIPID"), std::vector<Variant>{Variant(l.goods), Variant(headship)},
+                                          QStringLiteral("F_AUTOID"));
+      if (!row.isEmptyOrNull()) ds.FieldByName(QStringLiteral("F_GOODSDEDUCTAUTOID"))->SetAsString(row.toString());
+    }
     ds.Post();
   }
   return ds.Delta();
@@ -116,6 +125,17 @@ class TReceptionTest : public TBoardTest {
     for (const QJsonValue& m : r.messages)
       if (m.toObject().value(QStringLiteral("arg")).toString() == u"1") ++n;
     return n;
+  }
+  // The room's state and cleaning text on the board the server gives every
+  // workstation ("<none>" for an unknown room).
+  static QString BoardState(const QString& room) {
+    int guests = 0;
+    TClientDataSet ds;
+    ds.SetData(TRoomRuleClient(nullptr).GetVByShopIDForRoomState(CurrentShopID, QString(), QString(), guests));
+    return ds.Locate(QStringLiteral("F_ID"), Variant(room))
+               ? ds.FieldByName(QStringLiteral("F_State"))->AsString() + u'|' +
+                     ds.FieldByName(QStringLiteral("F_DEPURATESTR"))->AsString()
+               : QStringLiteral("<none>");
   }
   // A shop parameter changed for the test (and loaded again).
   void SetShopParameter(const QString& id, const QString& value) {

@@ -22,7 +22,12 @@ Variant ByBills(TPacketService packets, const QString& table, const QString& aID
   const QString in = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("t.F_RECEIVEID"), ids, params);
   TPacketService::TQueryOptions o;
   o.keyTable = table;
-  return packets.Query(QStringLiteral("SELECT t.* FROM %1 t WHERE %2 ORDER BY %3").arg(table, in, order), params, o);
+  // Lines carry their goods name for the windows and receipts (not a
+  // column of the table: a save passes it by).
+  const bool lines = table.compare(QStringLiteral("T_CONSUME"), Qt::CaseInsensitive) == 0;
+  const QString select = lines ? QStringLiteral("SELECT t.*, g.F_NAME AS F_GoodsName FROM %1 t LEFT JOIN T_GOODS g ON g.F_ID = t.F_GOODSID")
+                               : QStringLiteral("SELECT t.* FROM %1 t");
+  return packets.Query((select + QStringLiteral(" WHERE %2 ORDER BY %3")).arg(table, in, order), params, o);
 }
 
 const QString LineOrder = QStringLiteral("t.F_RECEIVEID, t.F_ENTERDATETIME, t.F_ID");

@@ -1,0 +1,328 @@
+// The first bill of the demo shop, end to end against the in-process
+// server: a bill opened on a free room from the room board, a foot bath
+// from the goods page with the rotation queue's next technician, a tea by
+// its typed number, saved, reopened from the board and checked out in cash
+// with change through the payment entry. Afterwards the room waits for
+// cleaning on both workstations' boards, the checkout tables, the rotation
+// statistics and the change log hold the bill, and the receipt (a PDF, the
+// test computer having no printer) reads the lines, total, gathering and
+// change. Screenshots of the window, the payment entry and the receipt.
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+
+#include "cashier/cash_check_out_pipeline.h"
+#include "cashier/cash_form.h"
+#include "cashier/cash_form_options.h"
+#include "cashier/cashier_module.h"
+#include "cashier/input_check_out_form.h"
+#include "checkout/cash_base_behavior.h"
+#include "checkout/cash_print_behavior.h"
+#include "checkout/checkout_module.h"
+#include "foundation/module_registry.h"
+#include "foundation/shared/wexo_background_worker.h"
+#include "platform/ds_client_callback_channel_manager.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/room_rule_client.h"
+#include "proxies/staff/worker_queue_rule_client.h"
+#include "reception/cashier_host.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
+#include "roomboard/room_board_cashier.h"
+#include "roomboard/room_board_form.h"
+#include "roomboard/room_state_form.h"
+#include "roomboard/room_tile_list.h"
+#include "rotation/dispatch/input_worker_form.h"
+#include "serverlink/cds_dssm.h"
+#include "tests/reception/reception_fixture.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+// A workstation's callback: counts "1" (rooms changed); the board's own
+// workstation also queues its room refresh, as the program's callback does.
+class TRoomsChangedCount : public TDBXCallback {
+ public:
+  TRoomsChangedCount(std::atomic<int>& aCount, bool aRefreshBoard) : FCount(aCount), FRefresh(aRefreshBoard) {}
+  QJsonValue Execute(const QJsonValue& arg) override {
+    if (arg.toString() == u"1") {
+      ++FCount;
+      if (FRefresh) TWexoBackgroundWorker::Schedule(1005);
+    }
+    return QJsonValue(true);
+  }
+
+ private:
+  std::atomic<int>& FCount;
+  bool FRefresh;
+};
+
+class FirstBill : public TReceptionTest {
+ protected:
+  void SetUp() override {
+    TReceptionTest::SetUp();
+    for (const char* id : {"IsUseWorkerQueue", "IsDepurate"})
+      FShopValues << qMakePair(Q(id), One(Q("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '001' AND F_ID = '%1'").arg(Q(id))));
+    SetShopParameter(Q("IsUseWorkerQueue"), Q("1"));
+    SetShopParameter(Q("IsDepurate"), Q("1"));
+    SystemParameter.IsDataUpLoad = true;
+    SystemParameter.CanCheckBeforeEndConsume = true;
+    QDir(FFixture->Folder()).mkpath(Q("Report"));
+    QFile::copy(Q(WEXO_REPORT_DIR "/CheckOut.frf"), FFixture->Folder() + Q("/Report/CheckOut.frf"));
+    FPdfFolder = FFixture->Folder() + Q("/打印");
+    SetNoPrinterPdfFolder(FPdfFolder);
+    QFile::remove(TCashFormOptions::FileName());
+    TWexoBackgroundWorker::SetPause([](int) {});
+    TWexoBackgroundWorker::InitBackgroundWork();
+    // The checkout module's background jobs (the change log), as the
+    // program registers them.
+    ModuleRegistry().Clear();
+    RegisterCheckoutModule(ModuleRegistry());
+    InstallCashier();
+  }
+  void TearDown() override {
+    delete CashForm;
+    delete RoomStateForm;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TWexoBackgroundWorker::CleanBackgroundWork();
+    TWexoBackgroundWorker::SetPause({});
+    ModuleRegistry().Clear();
+    TCashPrintBehavior::SetPrintOutput({});
+    TCashForm::WorkerDialog() = [](TInputWorkerForm& f) { return f.exec() == QDialog::Accepted; };
+    SetNoPrinterPdfFolder(QString());
+    SetCashierHost(nullptr);
+    RoomBoardCashier() = {};
+    TCashBaseBehavior::ResetContext();
+    for (const auto& [id, value] : FShopValues)
+      if (value != u"<none>") SetShopParameter(id, value);
+    TReceptionTest::TearDown();
+  }
+
+  // One workstation's callback channel of the server.
+  std::unique_ptr<TDSClientCallbackChannelManager> Workstation(const QString& id, std::atomic<int>& count, bool board) {
+    auto channel = std::make_unique<TDSClientCallbackChannelManager>();
+    channel->ChannelName = Channel();
+    channel->DSHostname = Q("127.0.0.1");
+    channel->DSPort = QString::number(FFixture->Server().Port());
+    channel->UserName = FFixture->Server().User();
+    channel->Password = FFixture->Server().Password();
+    channel->ManagerId = id;
+    channel->PollWaitMs = 500;
+    EXPECT_TRUE(channel->RegisterCallback(id + Q("-cb"), new TRoomsChangedCount(count, board)));
+    return channel;
+  }
+  static TTileFace Tile(TRoomBoardForm* board, const QString& caption) {
+    const int i = board->lvRoom->IndexOf(caption);
+    return i < 0 ? TTileFace() : board->lvRoom->Face(i);
+  }
+  // Every text of the tile, joined.
+  static QString TileText(TRoomBoardForm* board, const QString& caption) {
+    const TTileFace f = Tile(board, caption);
+    return QStringList{f.State, f.Extra, f.StateLine, f.Counter}.join(u'|');
+  }
+  static bool Settled(TRoomBoardForm* board) {
+    return QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000);
+  }
+  static int Count(const QString& sql) { return One(sql).toInt(); }
+  static QString Text(TClientDataSet* ds, const char* field) { return ds->FieldByName(Q(field))->AsString(); }
+  // The goods page's row whose name column reads the name.
+  static QModelIndex GoodsRow(QTableView* grid, const QString& name) {
+    QAbstractItemModel* m = grid->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+      for (int c = 0; c < m->columnCount(); ++c)
+        if (m->data(m->index(r, c)).toString() == name) return m->index(r, c);
+    return {};
+  }
+  // The rotation queue's next technician of the job title (the queue in
+  // turn order, those who may work); his job number.
+  static QString NextInQueue(const QString& headship) {
+    TClientDataSet queue;
+    queue.SetData(TWorkerQueueRuleClient(nullptr).GetVByNormalByShopIDByHeadShip(Q("001"), headship));
+    if (queue.RecordCount() == 0) return QString();
+    queue.First();
+    return One(Q("SELECT F_ID FROM T_WORKER WHERE F_ARCHIVESID = '%1'").arg(Text(&queue, "F_WORKERID")));
+  }
+
+  QList<QPair<QString, QString>> FShopValues;
+  QString FPdfFolder;
+};
+
+}  // namespace
+
+TEST_F(FirstBill, FromTheBoardToThePrintedReceipt) {
+  TDialogAnswerer answers;
+  std::atomic<int> callsHere{0}, callsThere{0};
+  auto here = Workstation(Q("first-bill-a"), callsHere, true);
+  auto there = Workstation(Q("first-bill-b"), callsThere, false);
+
+  // 1. The board: room 108 is free; 开单 opens the cashier on a new bill.
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(Settled(board));
+  ASSERT_EQ(Tile(board, Q("108")).State, Q("空闲"));
+  board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(Q("108")));
+  board->bbtnEdit->click();
+  ASSERT_TRUE(CashForm);
+  ASSERT_TRUE(CashForm->isVisible());
+  EXPECT_EQ(Text(CdsDSSM->cdsReceive, "F_ROOMID"), Q("001-R108"));
+
+  // 2. A foot bath from the goods page: the technician entry opens on the
+  // new line and takes the rotation queue's next technician.
+  const QString job = NextInQueue(Q("D1"));
+  ASSERT_FALSE(job.isEmpty());
+  const QString archive = One(Q("SELECT F_ARCHIVESID FROM T_WORKER WHERE F_ID = '%1'").arg(job));
+  int technicianDialogs = 0;
+  TCashForm::WorkerDialog() = [&](TInputWorkerForm& f) {
+    ++technicianDialogs;
+    f.show();
+    f.edtWorkerID->setText(job);
+    f.FieldEntered();
+    SaveScreenshot(&f, Q("first_bill_technician"));
+    f.bbtnSave->click();
+    return f.IsSaved;
+  };
+  const QModelIndex foot = GoodsRow(CashForm->grdGoods, Q("足浴"));
+  ASSERT_TRUE(foot.isValid());
+  const QPoint at = CashForm->grdGoods->visualRect(foot).center();
+  QTest::mouseClick(CashForm->grdGoods->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(CashForm->grdGoods->viewport(), Qt::LeftButton, {}, at);
+  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  ASSERT_EQ(lines->RecordCount(), 1);
+  EXPECT_EQ(Text(lines, "F_GOODSID"), Q("D001"));
+  EXPECT_EQ(technicianDialogs, 1);
+  ASSERT_TRUE(CdsDSSM->cdsConsumeWorker->Locate(Q("F_WORKERID"), Variant(archive))) << archive.toStdString();
+
+  // 3. A tea by its typed number.
+  CashForm->edtGoodsID->setText(Q("008"));
+  QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
+  ASSERT_EQ(lines->RecordCount(), 2);
+  EXPECT_TRUE(lines->Locate(Q("F_GOODSID"), Variant(Q("D008"))));
+  EXPECT_EQ(technicianDialogs, 1);  // the tea takes no technician
+
+  // 4. Saved: the bill and its lines are on the server, the board shows the
+  // room in use.
+  CashForm->bbtnSave->click();
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  const QString bill = One(Q("SELECT F_ID FROM T_RECEIVE WHERE F_ROOMID = '001-R108' AND F_CHECKOUTID IS NULL"));
+  ASSERT_NE(bill, Q("<none>"));
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = '%1'").arg(bill)), 2);
+  EXPECT_EQ(One(Q("SELECT F_WORKERID FROM T_CONSUMEWORKER WHERE F_RECEIVEID = '%1'").arg(bill)), archive);
+  if (CashForm && CashForm->isVisible()) CashForm->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Tile(board, Q("108")).State != u"空闲" && !board->IsRefreshing(); }, 20000))
+      << Tile(board, Q("108")).State.toStdString();
+
+  // 5. Reopened from the board: the saved bill with its two lines.
+  board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(Q("108")));
+  board->bbtnEdit->click();
+  ASSERT_TRUE(CashForm);
+  ASSERT_EQ(CashForm->ReceiveID(), bill);
+  ASSERT_EQ(lines->RecordCount(), 2);
+  EXPECT_EQ(CdsDSSM->cdsConsumeWorker->RecordCount(), 1);
+  SaveScreenshot(CashForm, Q("first_bill_cash_form"));
+
+  // 6. 现金F4: the payment entry takes 200 for the bill of 118; 82 change.
+  QString printedPdf;
+  TCashPrintBehavior::SetPrintOutput([&](TReport& report, int copies, bool collate) {
+    if (ResolvePrinterName(report.PrinterName).isEmpty()) {
+      report.Print(copies, collate);
+      printedPdf = LastNoPrinterPdf();
+    } else {  // a test computer with a printer keeps its paper
+      printedPdf = FPdfFolder + Q("/receipt.pdf");
+      QDir().mkpath(FPdfFolder);
+      report.ExportPdf(printedPdf);
+    }
+    TReportPreviewForm preview(report);
+    preview.resize(520, 720);
+    preview.show();
+    preview.Preview()->PrepareAndShow();
+    SaveScreenshot(&preview, Q("first_bill_receipt_preview"));
+  });
+  QString consumeShown, changeShown;
+  bool paid = false;
+  QTimer pay;
+  pay.setInterval(20);
+  QObject::connect(&pay, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TInputCheckOuTForm*>(QApplication::activeModalWidget());
+    if (!form || paid) return;
+    paid = true;
+    consumeShown = form->dbeConsume->text();
+    form->chkCheckOutPrint->setChecked(true);
+    form->edtGathering->selectAll();
+    QTest::keyClicks(form->edtGathering, Q("200"));
+    changeShown = form->lblChange->text();
+    SaveScreenshot(form, Q("first_bill_payment_entry"));
+    form->bbtnOK->click();
+  });
+  pay.start();
+  // The running foot bath is told about, the payment confirmed.
+  answers.Answer(ID::OK).Answer(ID::YES);
+  CashForm->bbtnCheckOut->click();
+  pay.stop();
+  ASSERT_TRUE(paid);
+  EXPECT_EQ(consumeShown, Q("118"));
+  EXPECT_EQ(changeShown, Q("82"));
+  EXPECT_EQ(answers.Texts(), (QStringList{Q("账单中有未下钟的技师！建议预结账操作！\r\n如果不进行预结账，技师将自动下钟"),
+                                          Q("确定用【 现金118 】结帐吗？")}));
+
+  // 7. The checkout tables hold the bill.
+  const QString check = One(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = '%1'").arg(bill));
+  ASSERT_NE(check, Q("<none>"));
+  ASSERT_FALSE(check.isEmpty());
+  EXPECT_EQ(One(Q("SELECT F_TYPE || '|' || F_RECEIVEID FROM T_CHECKOUT WHERE F_ID = '%1'").arg(check)), Q("现金|") + bill);
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_GATHERINGSUM FROM T_CHECKOUT WHERE F_ID = '%1'").arg(check)).toDouble(), 118);
+  EXPECT_EQ(One(Q("SELECT F_TYPE || '|' || F_GATHERING FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(check)).left(6),
+            Q("现金|118"));
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = '%1' AND F_ENDDATETIME IS NOT NULL").arg(bill)), 2);
+  // The packet named only tables of the checkout's twelve.
+  const QStringList twelve{Q("T_CHECKOUT"), Q("T_BathAmount"),  Q("T_RECEIVE"),  Q("T_CONSUME"),
+                           Q("T_CLIENT"),   Q("T_MEMBERBYTIME"), Q("T_TICKET"),   Q("T_WEIXINPAY"),
+                           Q("T_CREDIT"),   Q("T_CHECKOUTPAYMENT"), Q("T_SYN_BUSINESS_M"), Q("T_MONEYLOG")};
+  ASSERT_TRUE(CashForm);
+  const QStringList sent = SaveAllPacketTables(CashForm->Pipeline().LastPacket());
+  EXPECT_TRUE(sent.contains(Q("T_CHECKOUT")) && sent.contains(Q("T_RECEIVE")) && sent.contains(Q("T_CHECKOUTPAYMENT")))
+      << sent.join(u',').toStdString();
+  for (const QString& table : sent) EXPECT_TRUE(twelve.contains(table)) << table.toStdString();
+
+  // 8. The technician's turn in the rotation statistics, the change log.
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS s JOIN T_CONSUMEWORKER w ON w.F_ID = s.F_CONSUMEWORKERID "
+                    "WHERE w.F_RECEIVEID = '%1' AND w.F_WORKERID = '%2'").arg(bill, archive)),
+            1);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return Count(Q("SELECT COUNT(*) FROM T_DATAUPLOADLOG WHERE F_TABLENAME = 'T_CHECKOUT' AND F_KEYID = '%1'").arg(check)) > 0;
+      },
+      20000));
+
+  // 9. The room waits for cleaning: this workstation's board refreshes on
+  // callback "1", the other workstation reads the board it would show.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return callsThere > 0 && callsHere > 0; }, 20000));
+  EXPECT_EQ(BoardState(Q("001-R108")), Q("空闲|待清扫"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return TileText(board, Q("108")).contains(u"待清扫"); }, 20000))
+      << TileText(board, Q("108")).toStdString();
+  SaveScreenshot(board, Q("first_bill_board_after_checkout"));
+
+  // 10. The receipt.
+  ASSERT_FALSE(printedPdf.isEmpty());
+  ASSERT_TRUE(QFile::exists(printedPdf)) << printedPdf.toStdString();
+  EXPECT_TRUE(printedPdf.startsWith(FPdfFolder + u'/')) << printedPdf.toStdString();
+  QProcess text;
+  text.start(Q("pdftotext"), {Q("-layout"), printedPdf, Q("-")});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString receipt = QString::fromUtf8(text.readAllStandardOutput());
+  for (const char* part : {"足浴", "绿茶", "118", "200", "82"})
+    EXPECT_TRUE(receipt.contains(Q(part))) << part << "\n" << receipt.toStdString();
+
+  here->UnregisterCallback(Q("first-bill-a-cb"));
+  there->UnregisterCallback(Q("first-bill-b-cb"));
+}
