@@ -43,12 +43,11 @@
 #include "roomboard/room_tile_list.h"
 #include "rotation/dispatch/input_worker_form.h"
 #include "serverlink/cds_dssm.h"
+#include "tests/checkout/bill_fixture.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/screenshot.h"
 
 namespace {
-
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 // A workstation's callback: counts "1" (rooms changed); the board's own
 // workstation also queues its room refresh, as the program's callback does.
