@@ -15,7 +15,6 @@
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
 #include "platform/ds_client_callback_channel_manager.h"
-#include "proxies/staff/goods_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "reception/cashier_host.h"
 #include "roomboard/room_board_cashier.h"
@@ -93,13 +92,9 @@ TEST_F(BoardDropScenarioTest, TechnicianDropAndRoomDragReachBothBoards) {
   ASSERT_TRUE(Shows(filter, QStringLiteral("108"), QStringLiteral("空闲")));
   RoomCallbacks();  // what came before
 
-  // Technician 06 (D1) dropped on room 108 of the plain board; the foot
-  // bath gets a commission row for his job title.
+  // Technician 06 (D1) dropped on room 108 of the plain board; the demo's
+  // foot bath has a commission row for his job title.
   SystemParameter.DefaultGoodsId = QStringLiteral("D001");
-  Sql(QStringLiteral("INSERT INTO T_GOODSDEDUCTDETAIL (F_AUTOID, F_GOODSID, F_HEADSHIPID, F_MONEYFACTOR, F_DEDUCT, F_DEDUCTTYPE) "
-                     "VALUES (990101, 'D001', 'D1', 1, 30, '0')"));
-  CdsDSSM->cdsVGoodsDeductDetailIsSale->Close();
-  CdsDSSM->cdsVGoodsDeductDetailIsSale->SetData(TGoodsRuleClient(nullptr).GetVGoodsDeductDetailByIsSale(CurrentShopID));
   std::unique_ptr<QMimeData> data(
       NewWorkerDragData({{QStringLiteral("06"), GetWorkerArchivesID(QStringLiteral("06")), QStringLiteral("D1")}, false}));
   plain->RoomMenu->DropOnTiles(plain->lvRoom->TileRect(plain->lvRoom->IndexOf(QStringLiteral("108"))).center(), data.get());
@@ -131,7 +126,7 @@ TEST_F(BoardDropScenarioTest, TechnicianDropAndRoomDragReachBothBoards) {
   SaveScreenshot(filter, QStringLiteral("room_state_with_filter_form_after_drops"));
 
   channel.UnregisterCallback(QStringLiteral("board-drop-cb"));
-  Sql(QStringLiteral("DELETE FROM T_GOODSDEDUCTDETAIL WHERE F_AUTOID = 990101; DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID = '%1'; DELETE FROM T_CONSUME WHERE F_RECEIVEID = '%1'; "
+  Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID = '%1'; DELETE FROM T_CONSUME WHERE F_RECEIVEID = '%1'; "
                      "DELETE FROM T_RECEIVE WHERE F_ID = '%1'; UPDATE T_ROOM SET F_STATE = '空闲' WHERE F_ID IN "
                      "('001-R108', '001-R109')")
           .arg(bill));

@@ -43,6 +43,11 @@ class RoomDevicesTest : public TBoardTest {
     FBoard = OpenRoomStateBoard(nullptr, false);
     ASSERT_NE(FBoard, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !FBoard->IsRefreshing() && FBoard->lvRoom->Count() > 0; }, 20000));
+    // The room view, whatever view an earlier board kept in its settings.
+    if (!FBoard->rbRoom->isChecked()) {
+      FBoard->rbRoom->click();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !FBoard->IsRefreshing() && FBoard->lvRoom->IndexOf(QStringLiteral("101")) >= 0; }, 20000));
+    }
   }
   void TearDown() override {
     FCompanion.Reset();

@@ -79,6 +79,8 @@ TEST_F(PriorQueueDispatchTest, ALineDispatchedFromThePriorQueueGetsItsTechnician
   ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing(); }, 20000));
   EXPECT_EQ(prior->RecordCount(), 0);
   EXPECT_EQ(page->cxgrdbtblvwPriorQueueWorker->rowCount(), 0);
+  // The demo's waiting line waits again for the next test.
+  Sql(QStringLiteral("UPDATE T_CONSUMEWORKER SET F_WORKERID = '男' WHERE F_ID = 'D-W0006'"));
 }
 
 TEST_F(PriorQueueDispatchTest, ATechnicianWhoEndedHisClockIsOfferedTheNextWaitingLine) {
