@@ -17,6 +17,7 @@
 #include "platform/client_data_set.h"
 #include "roomboard/board_clock_commands.h"
 #include "roomboard/board_fields.h"
+#include "roomboard/board_technician_services.h"
 #include "roomboard/board_worker_ops.h"
 #include "roomboard/room_board_form.h"
 #include "serverlink/cds_dssm.h"
@@ -55,8 +56,6 @@ TWorkerStateCommand StateCommandOfKey(QChar key) {
     default: return C::CancelOverTime;
   }
 }
-
-void CommandInfo(const QString& text) { AppMessageBox(text, AppCaption, MB::ICONINFORMATION); }
 
 }  // namespace
 
@@ -188,7 +187,7 @@ bool TBoardCommandBox::RunKey(QChar aKey, const QString& aShow, const QString& a
   if (const int right = CommandKeyRight(aKey)) {
     QString refusal;
     if (!CheckPopedom(UserPopedom, right, refusal)) {
-      CommandInfo(refusal);
+      BoardTechnician::Info(refusal);
       return false;
     }
   }
@@ -214,7 +213,7 @@ bool TBoardCommandBox::RunKey(QChar aKey, const QString& aShow, const QString& a
       const bool out = aKey == u'D';
       const QString schedule = rows.empty() ? QString() : rows.front().ScheduleID;
       if (schedule.isEmpty()) {
-        CommandInfo(QStringLiteral("【员工:") + aShow + (out ? QStringLiteral("】没有班次!") : QStringLiteral("】是休息状态!")));
+        BoardTechnician::Info(QStringLiteral("【员工:") + aShow + (out ? QStringLiteral("】没有班次!") : QStringLiteral("】是休息状态!")));
         return false;
       }
       FOps->ChangeWorkerOutState(aShow, schedule, out);
@@ -224,7 +223,7 @@ bool TBoardCommandBox::RunKey(QChar aKey, const QString& aShow, const QString& a
       const TWorkerStateCommand command = StateCommandOfKey(aKey);
       const QString refusal = StateChangeRefusal(command, rows, aShow, TStateCheckSource::CommandBox, false);
       if (!refusal.isEmpty()) {
-        CommandInfo(refusal);
+        BoardTechnician::Info(refusal);
         return false;
       }
       FOps->ChangeWorkerState(aShow, StateOfCommand(command), IsCancelCommand(command));

@@ -27,6 +27,7 @@
 #include "proxies/staff/worker_leave_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "roomboard/board_fields.h"
+#include "roomboard/board_technician_services.h"
 #include "roomboard/room_board_form.h"
 #include "rotation/worker_leave_edit_form.h"
 #include "rotation/worker_leave_form.h"
@@ -38,12 +39,6 @@ using namespace BoardFields;
 namespace {
 
 TDBXConnection* OpsConnection() { return TUserConnection::Connection()->DBXConnection(); }
-
-void OpsInfo(const QString& text) { AppMessageBox(text, AppCaption, MB::ICONINFORMATION); }
-
-bool OpsAskYes(const QString& text) {
-  return AppMessageBox(text, AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES;
-}
 
 // The input box after message 1233 (its buttons 确认/取消).
 bool OpsAsk(TRoomBoardForm& board, const QString& caption, const QString& prompt, QString& value) {
@@ -122,7 +117,7 @@ struct TOutShift {
 bool CheckOutShift(const QString& scheduleId, bool isOut, TOutShift& shift) {
   TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsSchedule : nullptr;
   if (!IsOpen(s) || !s->Locate(QStringLiteral("F_ID"), Variant(scheduleId))) {
-    OpsInfo(QStringLiteral("班次不存在！"));
+    BoardTechnician::Info(QStringLiteral("班次不存在！"));
     return false;
   }
   shift.Name = Text(s, QStringLiteral("F_NAME"));
@@ -131,10 +126,10 @@ bool CheckOutShift(const QString& scheduleId, bool isOut, TOutShift& shift) {
   const TOutWindowCheck c =
       CheckOutWindow(shift.Name, shift.Out, shift.Off, RoutineNow().toQDateTime().time(), isOut);
   if (c.Verdict == TOutWindowVerdict::Refused) {
-    OpsInfo(c.Text);
+    BoardTechnician::Info(c.Text);
     return false;
   }
-  return c.Verdict != TOutWindowVerdict::AskLate || OpsAskYes(c.Text);
+  return c.Verdict != TOutWindowVerdict::AskLate || BoardTechnician::Ask(c.Text);
 }
 
 bool SaveAttendance(TClientDataSet& a) {
@@ -142,7 +137,7 @@ bool SaveAttendance(TClientDataSet& a) {
   QString message;
   TAttendanceRuleClient(OpsConnection()).Save(a.Delta(), errors, message);
   if (errors > 0 || errors == -1) {
-    OpsInfo(QStringLiteral("保存信息时有错误产生，请检查！") + message);
+    BoardTechnician::Info(QStringLiteral("保存信息时有错误产生，请检查！") + message);
     return false;
   }
   return true;
@@ -188,7 +183,7 @@ bool TBoardWorkerOps::ChangeWorkerState(const QString& aShowWorkerId, const QStr
     }
   }
   if (!ok) {
-    OpsInfo(QStringLiteral("更新员工状态失败~！"));
+    BoardTechnician::Info(QStringLiteral("更新员工状态失败~！"));
     return false;
   }
   const QString operation = (aIsCancel ? QStringLiteral("取消") : QString()) + label;
@@ -231,7 +226,7 @@ bool TBoardWorkerOps::ChangeScheduleWorkerState(const QString& aScheduleId, cons
     const bool ok = aIsCancel ? q.CannelWorkerStateByScheduleId(shop, aScheduleId, aState)
                               : q.UpdateWorkerStateByScheduleId(shop, aScheduleId, aState);
     if (!ok) {
-      OpsInfo(QStringLiteral("更新员工状态失败~！"));
+      BoardTechnician::Info(QStringLiteral("更新员工状态失败~！"));
       return false;
     }
     const QString operation = (aIsCancel ? QStringLiteral("取消") : QString()) + label;
@@ -253,11 +248,11 @@ void TBoardWorkerOps::RunStateItem(const TBoardWorkerTarget& aTarget, TWorkerSta
   const QString refusal =
       StateChangeRefusal(aCommand, BoardQueueRows(FBoard.Data().cdsVWorkerQueueTmp.get(), id), aTarget.ShowWorkerID,
                          TStateCheckSource::Menu, ShopParameterCopy().IsSuspendOffDutyWorker);
-  if (!refusal.isEmpty()) return OpsInfo(refusal);
+  if (!refusal.isEmpty()) return BoardTechnician::Info(refusal);
   const bool leaveCheck = aCommand == TWorkerStateCommand::CancelStop ||
                           (aCommand == TWorkerStateCommand::CancelSuspend && FBoard.Kind() == TRoomBoardKind::Filter);
   if (leaveCheck && TWorkerLeaveRuleClient(OpsConnection()).GetIsWorkerInLeave(id))
-    return OpsInfo(QStringLiteral("技师请假或未销假,请先销假!"));
+    return BoardTechnician::Info(QStringLiteral("技师请假或未销假,请先销假!"));
   ChangeWorkerState(aTarget.ShowWorkerID, StateOfCommand(aCommand), IsCancelCommand(aCommand));
 }
 
@@ -270,7 +265,7 @@ void TBoardWorkerOps::RunScheduleStateItem(const TBoardWorkerTarget& aTarget, TW
 bool TBoardWorkerOps::SetStopAutoDispatch(bool aIsStop) {
   if (!FBoard.CheckShop()) return FBoard.IsStopAutoDispatch;
   if (!TWorkerQueueRuleClient(OpsConnection()).UpdateAutoDispatch(FBoard.FCurShopId, aIsStop)) {
-    OpsInfo(QStringLiteral("更新自动排钟失败!"));
+    BoardTechnician::Info(QStringLiteral("更新自动排钟失败!"));
     return FBoard.IsStopAutoDispatch;
   }
   FBoard.IsStopAutoDispatch = aIsStop;
@@ -296,14 +291,14 @@ void TBoardWorkerOps::SetStopWalkthrough(int aIsStop) {
   if (!IsOpen(prior) || prior->RecordCount() == 0) return;
   const QString line = Text(prior, QStringLiteral("F_CONSUMEWORKERID"));
   if (Int(prior, QStringLiteral("F_ISSTOPWALKTHROUGH")) == aIsStop) return;
-  if (!OpsAskYes(aIsStop == 1 ? QStringLiteral("您确定该客人暂停自动排钟吗？") : QStringLiteral("您确定取消该客人暂停自动排钟吗?")))
+  if (!BoardTechnician::Ask(aIsStop == 1 ? QStringLiteral("您确定该客人暂停自动排钟吗？") : QStringLiteral("您确定取消该客人暂停自动排钟吗?")))
     return;
   TBoardTimerPause pause(FBoard);
   QString message;
   if (TConsumeRuleClient(OpsConnection()).UpdateIsStopWalkthrough(line, aIsStop, message))
     RefreshAllBoards();
   else
-    OpsInfo(QStringLiteral("更新出错：") + message);
+    BoardTechnician::Info(QStringLiteral("更新出错：") + message);
 }
 
 void TBoardWorkerOps::UpdateSchedule() {
@@ -330,11 +325,11 @@ bool TBoardWorkerOps::ChangeWorkerOutState(const QString& aShowWorkerId, const Q
   TAttendanceRuleClient(OpsConnection()).GetCountByWorkerId(start, end, id, aScheduleId, shop, attendance, outCount);
   const QString who = QStringLiteral("【员工:") + aShowWorkerId;
   if (aIsOut && outCount % 2 != 0) {
-    OpsInfo(who + QStringLiteral("】已经外出！"));
+    BoardTechnician::Info(who + QStringLiteral("】已经外出！"));
     return false;
   }
   if (!aIsOut && !(outCount > 0 && outCount % 2 != 0)) {
-    OpsInfo(who + QStringLiteral("】没有外出！"));
+    BoardTechnician::Info(who + QStringLiteral("】没有外出！"));
     return false;
   }
   const QDateTime now = RoutineNow().toQDateTime();
@@ -350,10 +345,10 @@ bool TBoardWorkerOps::ChangeWorkerOutState(const QString& aShowWorkerId, const Q
                                              aIsOut ? QStringLiteral("1") : QStringLiteral("0"));
   RefreshAllBoards();
   if (!queued) {
-    OpsInfo(QStringLiteral("更新员工状态失败~！"));
+    BoardTechnician::Info(QStringLiteral("更新员工状态失败~！"));
     return false;
   }
-  OpsInfo(QStringLiteral("操作成功！"));
+  BoardTechnician::Info(QStringLiteral("操作成功！"));
   return true;
 }
 
@@ -391,7 +386,7 @@ bool TBoardWorkerOps::ChangeScheduleOutState(const QString& aScheduleId, bool aI
   }
   const QString shiftText = QStringLiteral("【班次:") + shift.Name;
   if (list.isEmpty()) {
-    OpsInfo(shiftText + QStringLiteral("】的员工无操作信息！"));
+    BoardTechnician::Info(shiftText + QStringLiteral("】的员工无操作信息！"));
     return false;
   }
   AssignAutoIDsByShop(&a, 2, 2, shop);
@@ -402,10 +397,10 @@ bool TBoardWorkerOps::ChangeScheduleOutState(const QString& aScheduleId, bool aI
                                                      aIsOut ? QStringLiteral("1") : QStringLiteral("0"));
   RefreshAllBoards();
   if (!queued) {
-    OpsInfo(QStringLiteral("更新员工状态失败~！"));
+    BoardTechnician::Info(QStringLiteral("更新员工状态失败~！"));
     return false;
   }
-  OpsInfo(shiftText + QStringLiteral("】操作成功！"));
+  BoardTechnician::Info(shiftText + QStringLiteral("】操作成功！"));
   return true;
 }
 
@@ -414,9 +409,9 @@ void TBoardWorkerOps::RunOutItem(const TBoardWorkerTarget& aTarget, bool aIsOut,
   const QString schedule = WorkerSchedule(GetWorkerArchivesID(aTarget.ShowWorkerID));
   if (schedule.isEmpty()) {
     if (aByShift)
-      OpsInfo(aIsOut ? QStringLiteral("没有班次，不能外出操作!") : QStringLiteral("休息的员工，不能外出回来操作!"));
+      BoardTechnician::Info(aIsOut ? QStringLiteral("没有班次，不能外出操作!") : QStringLiteral("休息的员工，不能外出回来操作!"));
     else
-      OpsInfo(QStringLiteral("【员工:") + aTarget.ShowWorkerID +
+      BoardTechnician::Info(QStringLiteral("【员工:") + aTarget.ShowWorkerID +
               (aIsOut ? QStringLiteral("】没有班次!") : QStringLiteral("】是休息状态!")));
     return;
   }
@@ -439,15 +434,15 @@ void TBoardWorkerOps::ApplyWorkerLeave(const QString& aWorkerId) {
 
 void TBoardWorkerOps::EndWorkerLeave(const QString& aShowWorkerId) {
   QString refusal;
-  if (!CheckPopedom(UserPopedom, 100, refusal)) return OpsInfo(refusal);
+  if (!CheckPopedom(UserPopedom, 100, refusal)) return BoardTechnician::Info(refusal);
   const QString id = GetWorkerArchivesID(aShowWorkerId);
   TClientDataSet open(QStringLiteral("cdsUnLeave"));
   open.SetData(TWorkerLeaveRuleClient(OpsConnection()).GetUnLeaveByWorkerId(id, FBoard.FCurShopId));
   const int n = open.RecordCount();
   const QString who = QStringLiteral("【员工:") + aShowWorkerId;
-  if (n == 0) return OpsInfo(who + QStringLiteral("】没有请假记录！"));
+  if (n == 0) return BoardTechnician::Info(who + QStringLiteral("】没有请假记录！"));
   if (n > 1)
-    return OpsInfo(who + QStringLiteral("】有多条未未销假的记录！\r 请打开请假记录管理进行销假操作。"));
+    return BoardTechnician::Info(who + QStringLiteral("】有多条未未销假的记录！\r 请打开请假记录管理进行销假操作。"));
   open.First();
   const int autoId = Int(&open, QStringLiteral("F_AUTOID"));
   if (autoId <= 0) return;
@@ -485,7 +480,7 @@ bool TBoardWorkerOps::ChangeQueueState(const QString& aWorkerId, const QString& 
                                   aOperation, shop);
     FLog.Save();
   } else {
-    OpsInfo(aOperation + QStringLiteral("操作失败！"));
+    BoardTechnician::Info(aOperation + QStringLiteral("操作失败！"));
   }
   RefreshAllBoards();
   return ok;
@@ -501,7 +496,7 @@ bool TBoardWorkerOps::ChangeQueueStateAt(const TBoardWorkerTarget& aTarget, cons
         queue->Locate(QStringLiteral("F_WORKERID;F_HEADSHIPID"), std::vector<Variant>{Variant(id), Variant(aTarget.HeadShipID)})) {
       const int state = Int(queue, QStringLiteral("F_WORKERSTATE"));
       if (state != 1) {
-        OpsInfo(aTarget.ShowWorkerID + QStringLiteral("号技师正在") + BoardWorkerStateName(state) +
+        BoardTechnician::Info(aTarget.ShowWorkerID + QStringLiteral("号技师正在") + BoardWorkerStateName(state) +
                 QStringLiteral(", 您不能进行") + aOperation + QStringLiteral("操作!"));
         return false;
       }
@@ -519,7 +514,7 @@ void TBoardWorkerOps::RunTurnItem(const TBoardWorkerTarget& aTarget, bool aPunis
       return;
     bool ok = false;
     count = value.trimmed().toInt(&ok);
-    if (!ok) return OpsInfo(QStringLiteral("输入的轮数不合法!"));
+    if (!ok) return BoardTechnician::Info(QStringLiteral("输入的轮数不合法!"));
   }
   ChangeQueueStateAt(aTarget, aPunish ? QStringLiteral("5") : QStringLiteral("4"),
                      aPunish ? QStringLiteral("罚钟") : QStringLiteral("奖钟"), count);
@@ -527,7 +522,7 @@ void TBoardWorkerOps::RunTurnItem(const TBoardWorkerTarget& aTarget, bool aPunis
 
 void TBoardWorkerOps::RunZeroItem(const TBoardWorkerTarget& aTarget, bool aByHeadShip) {
   if (!FBoard.CheckShop()) return;
-  if (!OpsAskYes(aByHeadShip ? QStringLiteral("您确定要按职务清空轮数吗？") : QStringLiteral("您确定要清空轮数吗？"))) return;
+  if (!BoardTechnician::Ask(aByHeadShip ? QStringLiteral("您确定要按职务清空轮数吗？") : QStringLiteral("您确定要清空轮数吗？"))) return;
   if (aTarget.ShowWorkerID.isEmpty()) return;
   ZeroWorkerTurns(aTarget.ShowWorkerID, aTarget.HeadShipID, aByHeadShip);
 }
@@ -601,7 +596,7 @@ bool TBoardWorkerOps::ZeroWorkerTurns(const QString& aShowWorkerId, const QStrin
   q.Save(Variant::Null(), stats.Delta(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(), CurrentShopID,
          errors, message, 1);
   if (errors != 0) {
-    OpsInfo(QStringLiteral("保存失败:") + message);
+    BoardTechnician::Info(QStringLiteral("保存失败:") + message);
     return false;
   }
   q.UpdateState(FBoard.FCurShopId);

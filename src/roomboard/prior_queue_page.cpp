@@ -22,6 +22,7 @@
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "roomboard/board_fields.h"
+#include "roomboard/board_technician_services.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/rotation_grid.h"
 #include "rotation/worker_queue_statistics_rule.h"
@@ -40,12 +41,6 @@ const TPriorColumn PriorColumns[] = {
     {"F_PRIORCOSTTIME", u"预计等待"}, {"F_PRIORWORKERID", u"预排技师"}, {"F_WORKERID", u"需求"},
     {"HandbrandShowID", u"手牌"},  {"f_headshipname", u"职务"},     {"F_ENTERDATETIME", u"进入时间"},
     {"F_SEQUENCEINDEX", u"序号"},  {"F_ISSTOPWALKTHROUGH", u"暂停"}};
-
-void PriorInfo(const QString& text) { AppMessageBox(text, AppCaption, MB::ICONINFORMATION); }
-
-bool PriorAsk(const QString& text) {
-  return AppMessageBox(text, AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES;
-}
 
 QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
@@ -209,7 +204,7 @@ bool TPriorQueuePage::MoveWalkthrough(int target, bool ask) {
   prior->SetRecNo(target + 1);
   const int after = Int(prior, QStringLiteral("F_WALKTHROUGHINDEX"));
   if (after == before) return false;
-  if (ask && !PriorAsk(QStringLiteral("您确定要更新预排顺序吗？"))) return false;
+  if (ask && !BoardTechnician::Ask(QStringLiteral("您确定要更新预排顺序吗？"))) return false;
   TBoardTimerPause pause(FBoard);
   QString message;
   bool ok = false;
@@ -219,7 +214,7 @@ bool TPriorQueuePage::MoveWalkthrough(int target, bool ask) {
     message = ErrorText(e);
   }
   if (!ok) {
-    PriorInfo(QStringLiteral("更新预排顺序出错：") + message);
+    BoardTechnician::Info(QStringLiteral("更新预排顺序出错：") + message);
     return false;
   }
   TWexoBackgroundWorker::Schedule(1005);
@@ -264,7 +259,7 @@ void TPriorQueuePage::AdjustIndex() {
   int position = 0;
   QString error;
   if (!PriorQueue::TypedPosition(typed, prior->RecordCount(), position, error)) {
-    PriorInfo(error);
+    BoardTechnician::Info(error);
     return;
   }
   cxgrdbtblvwPriorQueueWorker->setCurrentCell(focused, 0);
@@ -347,12 +342,12 @@ bool TPriorQueuePage::OfferAutoPriorArrange(const QString& worker) {
     }
     QString message;
     const bool ok = CheckNextWorkByWalkthrough()(FBoard, worker, message);
-    if (!ok && !message.isEmpty()) PriorInfo(message);
+    if (!ok && !message.isEmpty()) BoardTechnician::Info(message);
     return ok;
   };
   TClientDataSet* prior = cdsPriorQueueWorker();
   if (shop.IsWalkthroughByWorkerIndex) {
-    if (IsOpen(prior) && prior->RecordCount() > 0 && PriorAsk(QStringLiteral("有技师下钟，是否进行自动预排操作？")))
+    if (IsOpen(prior) && prior->RecordCount() > 0 && BoardTechnician::Ask(QStringLiteral("有技师下钟，是否进行自动预排操作？")))
       return arrange();
     return true;
   }
@@ -366,7 +361,7 @@ bool TPriorQueuePage::OfferAutoPriorArrange(const QString& worker) {
     if (IsStopAutoDispatch) return true;
     line = TConsumeRuleClient(nullptr).GetConsumeWorkerIdByWalkthrough(FBoard.ThisShopID, worker, sex, QStringLiteral("随意"));
   } catch (const std::exception& e) {
-    PriorInfo(ErrorText(e));
+    BoardTechnician::Info(ErrorText(e));
     return false;
   }
   if (line.isEmpty()) return arrange();
@@ -379,7 +374,7 @@ bool TPriorQueuePage::OfferAutoPriorArrange(const QString& worker) {
                            QStringLiteral("】") + QChar(13) + QStringLiteral("做【") + Text(prior, QStringLiteral("F_NAME")) +
                            QStringLiteral("】？") + QChar(13) + QStringLiteral("缺【") +
                            Text(prior, QStringLiteral("F_WORKERID")) + QStringLiteral("】");
-  if (!PriorAsk(question)) return true;
+  if (!BoardTechnician::Ask(question)) return true;
   return arrange();
 }
 

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "devices/hand_brand_dispenser.h"
 #include "devices/cabinet_lock.h"
+#include "devices/hand_brand_dispenser.h"
 #include "devices/room_console.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -24,14 +24,13 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "roomboard/board_fields.h"
+#include "roomboard/board_technician_services.h"
 #include "roomboard/room_board_form.h"
 #include "serverlink/cds_dssm.h"
 
 using namespace BoardFields;
 
 namespace {
-
-void DeviceInfo(const QString& text) { AppMessageBox(text, AppCaption, MB::ICONINFORMATION); }
 
 // The number at the end of a menu item's name; -1 without one.
 int TrailingNumber(const QString& name) {
@@ -176,23 +175,23 @@ void TRoomDeviceCommands::RestartSmart() {
                            .ReadString(QStringLiteral("Option"), QStringLiteral("WexoLZDLSmartFileName"), QString())
                            .trimmed();
   if (name.isEmpty()) {
-    DeviceInfo(QStringLiteral("没有设置沐铃匣程序文件名(System.ini [Option] WexoLZDLSmartFileName)!"));
+    BoardTechnician::Info(QStringLiteral("没有设置沐铃匣程序文件名(System.ini [Option] WexoLZDLSmartFileName)!"));
     return;
   }
   // Only a program of the program folder is started, by its own name.
   if (!IsPlainFileName(name)) {
-    DeviceInfo(QStringLiteral("沐铃匣程序文件名无效:") + name);
+    BoardTechnician::Info(QStringLiteral("沐铃匣程序文件名无效:") + name);
     return;
   }
   const QString path = WexoAppPath() + QLatin1Char('/') + name;
   if (!QFileInfo(path).isFile()) {
-    DeviceInfo(QStringLiteral("找不到沐铃匣程序:") + path);
+    BoardTechnician::Info(QStringLiteral("找不到沐铃匣程序:") + path);
     return;
   }
   TSmartProgramControl& control = SmartProgramControl();
   control.Kill(name);
   control.Kill(path);
-  if (!control.Start(path, {})) DeviceInfo(QStringLiteral("沐铃匣程序启动失败:") + path);
+  if (!control.Start(path, {})) BoardTechnician::Info(QStringLiteral("沐铃匣程序启动失败:") + path);
 }
 
 void TRoomDeviceCommands::IssuingCards() {
@@ -224,7 +223,7 @@ void TRoomDeviceCommands::CheckoutByCabinetLock() {
       TCabinetLock lock;
       if (!lock.ReadCardId(card)) return;
     } catch (const std::exception& e) {
-      DeviceInfo(QString::fromUtf8(e.what()));
+      BoardTechnician::Info(QString::fromUtf8(e.what()));
       return;
     }
   } else {
@@ -257,7 +256,7 @@ void TRoomDeviceCommands::BangWei(bool open) {
   const QString code = LookupIn(CdsDSSM ? CdsDSSM->cdsRoomByShop : nullptr, QStringLiteral("F_SHOWID"), SelectedCaption(),
                                 QStringLiteral("F_BangWeiRoomCode"));
   if (code.isEmpty()) {
-    DeviceInfo(QStringLiteral("本房间没有对应邦威房间编号,请设置后再操作!"));
+    BoardTechnician::Info(QStringLiteral("本房间没有对应邦威房间编号,请设置后再操作!"));
     return;
   }
   bool ok = false;
@@ -265,13 +264,13 @@ void TRoomDeviceCommands::BangWei(bool open) {
     ok = TRoomRuleClient(nullptr).AddBangWeiAction(CurrentShopID, SelectedCaption(), code, LoginUserName,
                                                    open ? QStringLiteral("1") : QStringLiteral("0"));
   } catch (const std::exception& e) {
-    DeviceInfo(QStringLiteral("执行失败!") + QString::fromUtf8(e.what()));
+    BoardTechnician::Info(QStringLiteral("执行失败!") + QString::fromUtf8(e.what()));
     return;
   }
   if (!ok)
-    DeviceInfo(QStringLiteral("执行失败!"));
+    BoardTechnician::Info(QStringLiteral("执行失败!"));
   else
-    DeviceInfo(open ? QStringLiteral("邦威锁打开命令执行成功!") : QStringLiteral("邦威锁恢复命令执行成功!"));
+    BoardTechnician::Info(open ? QStringLiteral("邦威锁打开命令执行成功!") : QStringLiteral("邦威锁恢复命令执行成功!"));
 }
 
 void TRoomDeviceCommands::HandBrandLocking(bool lock) {
@@ -281,7 +280,7 @@ void TRoomDeviceCommands::HandBrandLocking(bool lock) {
   if (tag.isEmpty() || !FBoard.Data().Shop.IsHandbrandLocking) return;
   QString refusal;
   if (!CheckPopedom(UserPopedom, 270, refusal)) {
-    DeviceInfo(refusal);
+    BoardTechnician::Info(refusal);
     return;
   }
   TBoardTimerPause pause(FBoard);
@@ -294,9 +293,9 @@ void TRoomDeviceCommands::HandBrandLocking(bool lock) {
     ok = false;
   }
   if (lock)
-    DeviceInfo(ok ? QStringLiteral("锁定成功!") : QStringLiteral("锁定失败!"));
+    BoardTechnician::Info(ok ? QStringLiteral("锁定成功!") : QStringLiteral("锁定失败!"));
   else
-    DeviceInfo(ok ? QStringLiteral("解除锁定成功!") : QStringLiteral("解除锁定失败!"));
+    BoardTechnician::Info(ok ? QStringLiteral("解除锁定成功!") : QStringLiteral("解除锁定失败!"));
 }
 
 void AddRoomDeviceMenuItems(TRoomBoardForm& board, QMenu* roomMenu) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 QString Envelope(TWexoServiceCommand command, const QString& content) {
@@ -81,9 +82,11 @@ TEST_F(CompanionLinkTest, EmptySettingsConnectToTheDefaultAddressAndPort) {
   Client->SetAddr(QStringLiteral("10.255.255.1"));
   Client->SetPort(QStringLiteral("1"));
   Client->SetIsNeedTcp(true);
-  ASSERT_TRUE(peer.WaitForConnection());
-  EXPECT_EQ(Client->Addr(), u"127.0.0.1");
+  // Another program of this machine may reach the default port first: wait
+  // for the client itself to have taken the default address.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Client->Addr() == u"127.0.0.1"; }, 10000));
   EXPECT_EQ(Client->Port(), u"5201");
+  EXPECT_TRUE(peer.WaitForConnection());
 }
 
 TEST_F(CompanionLinkTest, BlankAndControlOnlyLinesQueueNothing) {
