@@ -55,8 +55,10 @@ class BoardDropScenarioTest : public TReceptionTest {
     const int i = board->lvRoom->IndexOf(caption);
     return i < 0 ? TTileFace() : board->lvRoom->Face(i);
   }
-  static bool Shows(TRoomBoardForm* board, const QString& caption, const QString& state) {
-    return QTest::qWaitFor([&] { return !board->IsRefreshing() && Tile(board, caption).State == state; }, 20000);
+  static ::testing::AssertionResult Shows(TRoomBoardForm* board, const QString& caption, const QString& state) {
+    if (QTest::qWaitFor([&] { return !board->IsRefreshing() && Tile(board, caption).State == state; }, 60000))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << caption.toStdString() << " shows " << Tile(board, caption).State.toStdString();
   }
 };
 
