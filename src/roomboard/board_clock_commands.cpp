@@ -21,6 +21,7 @@
 #include "roomboard/board_fields.h"
 #include "roomboard/board_technician_services.h"
 #include "roomboard/room_board_form.h"
+#include "serverlink/dssm_fields.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
 
@@ -84,7 +85,7 @@ void ChangeWorkerClock(TRoomBoardForm& aBoard, const QString& aShowWorkerId, boo
   TRoomBoardData& data = aBoard.Data();
   TClientDataSet* lines = data.cdsVConsumeStateClone.get();
   TFilterReset reset{lines};
-  SetLineFilter(lines, QStringLiteral("F_WORKERID =") + BoardTechnician::Quoted(workerId) + middle + NotMinister(aBoard));
+  SetLineFilter(lines, QStringLiteral("F_WORKERID =") + QuotedFilterText(workerId) + middle + NotMinister(aBoard));
   std::vector<TClockLine> selected;
   BoardFields::EachRow(lines, [&] {
     selected.push_back({Text(lines, QStringLiteral("F_ID")), Text(lines, QStringLiteral("F_RECEIVEID")),
@@ -118,7 +119,7 @@ void ChangeWorkerClock(TRoomBoardForm& aBoard, const QString& aShowWorkerId, boo
   const QString operation = aIsStart ? QStringLiteral("房态起钟") : QStringLiteral("房态下钟");
   QStringList ids;
   for (const TClockLine& l : selected) {
-    ids << BoardTechnician::Quoted(l.Id);
+    ids << QuotedFilterText(l.Id);
     if (upload)
       log.CreateDataUploadLog(QStringLiteral("T_CONSUME"), l.Id, operation, QStringLiteral("工号:") + aShowWorkerId, QString(), QString(),
                               {QString(), l.ReceiveId, l.Id, l.RoomShowId, l.HandBrandShowId, l.ConsumeWorkerId, aShowWorkerId});
@@ -152,7 +153,7 @@ void ChangeWorkerClock(TRoomBoardForm& aBoard, const QString& aShowWorkerId, boo
   if (!aIsStart) {
     bool waiting = false;
     if (IsOpen(lines) && !lines->IsEmpty()) {
-      SetLineFilter(lines, QStringLiteral("F_WORKERID =") + BoardTechnician::Quoted(workerId) +
+      SetLineFilter(lines, QStringLiteral("F_WORKERID =") + QuotedFilterText(workerId) +
                                QStringLiteral(" AND F_STARTTIMES > 0 and F_STARTDATETIME is null and F_ENDDATETIME is null") +
                                NotMinister(aBoard));
       waiting = !lines->IsEmpty();

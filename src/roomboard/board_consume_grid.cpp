@@ -24,6 +24,7 @@
 #include "roomboard/board_technician_services.h"
 #include "roomboard/room_board_form.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/dssm_fields.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
 
@@ -228,7 +229,7 @@ void TBoardConsumeGrid::LineDoubleClicked(int aRow) {
   if (aRow < 0 || size_t(aRow) >= FModel->Rows().size()) return;
   const TConsumeGridModel::TRow line = FModel->Rows()[size_t(aRow)];
   if (!line.MinisterID.isEmpty() && !line.HeadShipID.isEmpty() &&
-      FBoard.MinisterCostHeadShipIds.contains(BoardTechnician::Quoted(line.HeadShipID)))
+      FBoard.MinisterCostHeadShipIds.contains(QuotedFilterText(line.HeadShipID)))
     return;
   TBoardTimerPause pause(FBoard);
   if (line.Facts.StartTimes <= 0) return;

@@ -22,6 +22,7 @@
 #include "rotation/batch_watch_form.h"
 #include "rotation/change_the_watch_form.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/dssm_fields.h"
 #include "serverlink/wexo_service.h"
 
 using BoardFields::IsOpen;
@@ -138,7 +139,7 @@ void AddDutyWorkerMenuItems(TRoomBoardForm& aBoard, QMenu* aMenu, std::function<
       const TBoardWorkerTarget t = pressed();
       if (!t.IsValid() || t.HeadShipID.isEmpty()) return;
       if (aOne)
-        UpdateBoardTheWatch(*board, BoardTechnician::Quoted(t.WorkerID), BoardTechnician::Quoted(t.ShowWorkerID), t.HeadShipID, aOnDuty);
+        UpdateBoardTheWatch(*board, QuotedFilterText(t.WorkerID), QuotedFilterText(t.ShowWorkerID), t.HeadShipID, aOnDuty);
       else
         UpdateBoardTheWatch(*board, QString(), QString(), t.HeadShipID, false);
     };

@@ -30,11 +30,6 @@ bool BoardTechnician::HasQueueRow(TRoomBoardForm& aBoard, const QString& aWorker
   return found;
 }
 
-QString BoardTechnician::Quoted(const QString& aText) {
-  QString t = aText;
-  return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
-
 void BoardTechnician::Info(const QString& aText) { AppMessageBox(aText, AppCaption, MB::ICONINFORMATION); }
 
 bool BoardTechnician::Ask(const QString& aText) {

@@ -29,8 +29,6 @@ TBoardTechnicianServices& BoardTechnicianServices();
 namespace BoardTechnician {
 // The board's rotation queue has the row (internal id, job title).
 bool HasQueueRow(TRoomBoardForm& aBoard, const QString& aWorkerID, const QString& aHeadShipID);
-// The quoted text ('a''b' for a'b).
-QString Quoted(const QString& aText);
 // An information box with the system's caption.
 void Info(const QString& aText);
 // A question with Yes and No, No the default; true for Yes.

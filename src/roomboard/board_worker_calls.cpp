@@ -21,6 +21,7 @@
 #include "rotation/worker_queue_detail_form.h"
 #include "rotation/worker_queue_on_time_form.h"
 #include "rotation/worker_queue_statistics_detail_form.h"
+#include "serverlink/dssm_fields.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
 
@@ -118,7 +119,7 @@ void ShowWorkerQueueOnTimeLog(TRoomBoardForm& aBoard, const TBoardWorkerTarget& 
 QString WorkerRoomsFilter(const QString& aRoomIdInfo) {
   QStringList rooms;
   for (const QString& r : aRoomIdInfo.split(QLatin1Char(',')))
-    if (!r.trimmed().isEmpty()) rooms << BoardTechnician::Quoted(r.trimmed());
+    if (!r.trimmed().isEmpty()) rooms << QuotedFilterText(r.trimmed());
   return rooms.isEmpty() ? QString() : QStringLiteral("F_ROOMSHOWID in ( ") + rooms.join(QLatin1Char(',')) + QStringLiteral(" )");
 }
 
