@@ -97,10 +97,13 @@ TEST_F(PriorQueueDispatchTest, ATechnicianWhoEndedHisClockIsOfferedTheNextWaitin
 
   shop.IsUseWalkthrough = shop.IsAutoRedeploymentWalkthrough = true;
   shop.IsWalkthroughByWorkerIndex = false;
-  // A woman: the line asks for a man, none for her.
-  answerer.Answer(ID::OK);
-  EXPECT_FALSE(page->OfferAutoPriorArrange(QStringLiteral("001-DA02")));
-  EXPECT_EQ(answerer.Last().text, QStringLiteral("没有适合技师【02】的等待客人!"));
+  ShopParameter.IsUseWalkthrough = ShopParameter.IsAutoRedeploymentWalkthrough = true;
+  ShopParameter.IsWalkthroughByWorkerIndex = false;
+  // A woman: the line asks for a man; the pre-dispatch finds nothing for
+  // her and says nothing.
+  EXPECT_TRUE(page->OfferAutoPriorArrange(QStringLiteral("001-DA02")));
+  EXPECT_TRUE(answerer.Calls().empty());
+  EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERID FROM T_CONSUMEWORKER WHERE F_ID = 'D-W0006'")), QStringLiteral("男"));
   // The man: asked, No leaves the line waiting; Yes sends him.
   const QString question = QStringLiteral("是否安排技师【03】到\r房间【107】\r做【") +
                            One(QStringLiteral("SELECT F_NAME FROM T_GOODS WHERE F_ID = 'D002'")) +
@@ -113,13 +116,20 @@ TEST_F(PriorQueueDispatchTest, ATechnicianWhoEndedHisClockIsOfferedTheNextWaitin
   answerer.Answer(ID::YES);
   EXPECT_TRUE(page->OfferAutoPriorArrange(QStringLiteral("001-DA03")));
   EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERID FROM T_CONSUMEWORKER WHERE F_ID = 'D-W0006'")), QStringLiteral("001-DA03"));
+  // Saved by the pre-dispatch with his clock.
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS WHERE F_CONSUMEWORKERID = 'D-W0006' "
+                               "AND F_WORKERID = '001-DA03'")),
+            QStringLiteral("1"));
 
   // With the order by technician position: one question, then the rule.
-  shop.IsWalkthroughByWorkerIndex = true;
+  shop.IsWalkthroughByWorkerIndex = ShopParameter.IsWalkthroughByWorkerIndex = true;
   board->LoadDataSource();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing(); }, 20000));
   EXPECT_TRUE(page->OfferAutoPriorArrange(QStringLiteral("001-DA04")));  // the queue is empty: nothing asked
-  EXPECT_EQ(answerer.Calls().size(), 3u);
+  EXPECT_EQ(answerer.Calls().size(), 2u);
+  // The demo's waiting line waits again for the next test.
+  Sql(QStringLiteral("UPDATE T_CONSUMEWORKER SET F_WORKERID = '男' WHERE F_ID = 'D-W0006'"));
+  Sql(QStringLiteral("DELETE FROM T_WORKERQUEUESTATISTICS WHERE F_CONSUMEWORKERID = 'D-W0006'"));
 }
 
 }  // namespace

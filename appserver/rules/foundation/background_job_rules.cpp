@@ -13,6 +13,7 @@
 
 #include "appserver/database.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
+#include "appserver/rules/rotation/worker_states.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/micro_pay_rule.h"
 #include "srv/frontdesk/receive_rule.h"
@@ -162,14 +163,17 @@ bool srv::TWorkerQueueRule::UpdateWorkerQueue(const QString& aShopID) {
   return !changes.empty();
 }
 
-// Waiting technicians whose shift has ended by aCurTime go off duty.
+// Waiting technicians whose shift has ended by aCurTime go off duty; the
+// reserved state follows the shop's reservations.
 bool srv::TWorkerQueueRule::UpdateWorkerByDate(const QString& aCurTime, const QString& aShopId) {
   static const QRegularExpression time(QStringLiteral("^([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$"));
   if (!time.match(aCurTime).hasMatch()) throw std::runtime_error(("时间格式错误: " + aCurTime).toStdString());
-  return Update(Db(),
-                QStringLiteral("UPDATE T_WORKERQUEUE SET F_STATE = 3 WHERE F_SHOPID = ? AND F_STATE = 0 "
-                               "AND F_OFFDUTYTIME IS NOT NULL AND F_OFFDUTYTIME <> '' AND F_OFFDUTYTIME <= ?"),
-                {aShopId, aCurTime}) > 0;
+  const bool offDuty = Update(Db(),
+                              QStringLiteral("UPDATE T_WORKERQUEUE SET F_STATE = 3 WHERE F_SHOPID = ? AND F_STATE = 0 "
+                                             "AND F_OFFDUTYTIME IS NOT NULL AND F_OFFDUTYTIME <> '' AND F_OFFDUTYTIME <= ?"),
+                              {aShopId, aCurTime}) > 0;
+  const bool reserved = SettleReservedWorkers(Db(), aShopId, aCurTime) > 0;
+  return offDuty || reserved;
 }
 
 // ---- TUpdateReportFileRule --------------------------------------------

@@ -303,7 +303,8 @@ QString srv::TWorkerQueueRule::GetHeadShipListsByWorkerId(const QString& aShopId
 }
 
 // The first free or overtime technician of the job title in queue order
-// with the sex and levels asked for, not on the bill's don't-serve list.
+// with the sex and levels asked for, not on the bill's don't-serve list and
+// not already given an unfinished line of an open bill.
 QString srv::TWorkerQueueRule::GetFirstWorkerByHeadShip(const QString& aReceiveID, const QString& aShopId,
                                                         const QString& aHeadShipId, const QString& aSex, int aHeadShipTrait) {
   std::vector<Variant> p = Params({aHeadShipId});
@@ -316,7 +317,9 @@ QString srv::TWorkerQueueRule::GetFirstWorkerByHeadShip(const QString& aReceiveI
     p.push_back(Variant(aSex));
   }
   sql += QStringLiteral(" AND q.F_WORKERID NOT IN (SELECT F_WORKERID FROM T_DONTWORKER WHERE F_RECEIVEID = ? "
-                        "AND F_WORKERID IS NOT NULL) ORDER BY q.F_WORKERSTATE, q.F_CURRENTINDEX");
+                        "AND F_WORKERID IS NOT NULL) AND q.F_WORKERID NOT IN (SELECT cw.F_WORKERID ") +
+         QString::fromUtf16(OpenLineJoin) +
+         QStringLiteral("AND c.F_ENDDATETIME IS NULL AND cw.F_WORKERID IS NOT NULL) ORDER BY q.F_WORKERSTATE, q.F_CURRENTINDEX");
   p.push_back(Variant(NotNullText(aReceiveID)));
   QSqlQuery q = Db().Exec(sql, QueueValues(p));
   while (q.next())
@@ -326,14 +329,15 @@ QString srv::TWorkerQueueRule::GetFirstWorkerByHeadShip(const QString& aReceiveI
 
 // ---- States ----
 
-// On a job while a started, unfinished line of an open bill holds him;
-// free again when none does. Suspended, stopped and overtime stay.
+// On a job while a started, unfinished line of an open bill holds him
+// (a reserved technician too); free again when none does. Suspended,
+// stopped and overtime stay.
 int SettleWorkerStates(TDatabase& db, const QString& aShopID) {
   std::vector<Variant> p;
   const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
   const QString busy = QStringLiteral("SELECT cw.F_WORKERID ") + QString::fromUtf16(OpenLineJoin) +
                        QStringLiteral("AND c.F_STARTDATETIME IS NOT NULL AND c.F_ENDDATETIME IS NULL AND cw.F_WORKERID IS NOT NULL");
-  int n = Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 2 WHERE F_WORKERSTATE IN (1, 5) AND ") + c +
+  int n = Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 2 WHERE F_WORKERSTATE IN (1, 5, 6) AND ") + c +
                            QStringLiteral(" AND F_WORKERID IN (") + busy + u')', p);
   n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 1 WHERE F_WORKERSTATE = 2 AND ") + c +
                         QStringLiteral(" AND F_WORKERID NOT IN (") + busy + u')', p);

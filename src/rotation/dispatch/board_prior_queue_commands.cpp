@@ -18,6 +18,7 @@
 #include "roomboard/room_devices.h"
 #include "rotation/dispatch/dispatch_worker_form.h"
 #include "rotation/dispatch/qr_code_ticket.h"
+#include "rotation/dispatch/walkthrough_dispatch.h"
 
 namespace {
 
@@ -40,43 +41,16 @@ void ShowPriorQueueDispatch(QWidget* owner) {
   });
 }
 
-// The technician who ended his clock goes to the line the walkthrough gives
-// him, saved as a dispatch of that one line.
-bool AssignNextWaitingLine(TRoomBoardForm& board, const QString& worker, QString& message) {
-  using namespace BoardFields;
-  TClientDataSet* workers = CdsDSSM ? CdsDSSM->cdsWorkerNameList : nullptr;
-  QString sex;
-  if (IsOpen(workers) && workers->Locate(QStringLiteral("F_ARCHIVESID"), Variant(worker)))
-    sex = Text(workers, QStringLiteral("F_SEX"));
-  QString shown = GetWorkerIDByArchivesID(worker);
-  if (shown.isEmpty()) shown = worker;
-  const QString line =
-      TConsumeRuleClient(nullptr).GetConsumeWorkerIdByWalkthrough(board.ThisShopID, worker, sex, QStringLiteral("随意"));
-  TClientDataSet* prior = board.PriorQueuePage ? board.PriorQueuePage->cdsPriorQueueWorker() : nullptr;
-  if (line.isEmpty() || !IsOpen(prior) || !prior->Locate(QStringLiteral("F_CONSUMEWORKERID"), Variant(line))) {
-    message = QStringLiteral("没有适合技师【") + shown + QStringLiteral("】的等待客人!");
-    return false;
-  }
-  const QString room = Text(prior, QStringLiteral("F_ROOMID"));
-  TClientDataSet lines, selection;
-  PriorQueue::CollectDispatchLines(*prior, 0, Text(prior, QStringLiteral("F_ID")), board.Data().Shop.IsUseWalkthrough, lines);
-  PriorQueue::CreateSelectStructure(selection);
-  TSmartDispatch smart(workers, &selection);
-  smart.LoadData(lines.Data(), board.Data().Shop.IsUseWalkthrough);
-  TClientDataSet* queue = board.Data().cdsVWorkerQueue.get();
-  smart.LoadWorkerQueue(IsOpen(queue) ? queue->Data() : Variant::Null(), board.Data().Shop.IsStopAutoDispathByOverTime);
-  smart.List().First();
-  if (!smart.Enter(shown)) {
-    message = QStringLiteral("技师【") + shown + QStringLiteral("】不能安排到该客人!");
-    return false;
-  }
-  const TSmartDispatchSaveResult saved = smart.Save(SmartDispatchMode::Single, room);
-  if (saved.Kind != TSmartDispatchSaveResult::Saved) {
-    message = saved.Message;
-    return false;
-  }
+// The technician who ended his clock goes on to the next waiting slot that
+// fits him (automatic pre-dispatch over the shared lists).
+bool AssignNextWaitingLine(TRoomBoardForm&, const QString& worker, QString& message) {
+  QString log;
+  TCdsDSSM* m = CdsDSSM;
+  const bool ok = TWalkthroughDispatch::CheckNextWorkByWalkthrough(
+      worker, message, log, m ? m->cdsVGoods : nullptr, m ? m->cdsWorkerNameList : nullptr,
+      m ? m->cdsHeadShipMixed : nullptr, m ? m->cdsRoom : nullptr, m ? m->cdsHeadShip : nullptr);
   TWexoBackgroundWorker::Schedule(1005);
-  return true;
+  return ok;
 }
 
 }  // namespace
