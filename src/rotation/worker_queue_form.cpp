@@ -416,7 +416,9 @@ std::vector<TQueueGridCell> TWorkerQueueForm::CellsOf(TClientDataSet& rows, bool
                TQueueGridLayout::CellText(number, state, QueueI(rows, "F_QUEUESTATE")), worker};
     c.Background = RotationCodes::WorkerStateColor(state);
     c.Bold = sex == QStringLiteral("男");
-    if (!history) c.Whitened = (cbMale->isChecked() && sex != QStringLiteral("男")) || (cbFemale->isChecked() && sex == QStringLiteral("男"));
+    // The history grids follow the sex choice in the fast drawing mode only.
+    if (!history || p.EnableOptimizationDraw)
+      c.Whitened = (cbMale->isChecked() && sex != QStringLiteral("男")) || (cbFemale->isChecked() && sex == QStringLiteral("男"));
     if (history && changes.contains(QueueKey(worker, headShip)))
       c.Background = changes.value(QueueKey(worker, headShip)) == 1 ? QColor(Qt::yellow) : before ? QColor(Qt::red) : QColor(Qt::green);
     QString under;
@@ -427,7 +429,7 @@ std::vector<TQueueGridCell> TWorkerQueueForm::CellsOf(TClientDataSet& rows, bool
     if (p.IsGridShowSchedule) {
       const QString shift = QueueS(rows, "F_SCHEDULEID");
       if (history) {
-        under += shiftName(shift).left(1);
+        under += shiftName(shift).left(p.EnableOptimizationDraw ? 2 : 1);
       } else if (!shift.isEmpty()) {
         QString old;
         if (loaded.Active() &&

@@ -387,6 +387,41 @@ TEST_F(RotationWindowsTest, FastDrawingLaysOutByTheWindowAndTheJobTitleIds) {
   }
 }
 
+// In the fast drawing mode the history grids show two characters of the
+// shift and follow the sex choice; in the plain mode one and never.
+TEST_F(RotationWindowsTest, HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice) {
+  TwelveTechnicians();
+  Sql("UPDATE T_WORKERQUEUE SET F_SCHEDULEID = 'S1'");
+  FillShifts(FModule.cdsSchedule);  // S1 "早班一"
+  ShopParameter.IsGridShowSchedule = true;
+  struct {
+    bool fast;
+    const char* removed;
+    const char16_t* under;
+    bool whitened;
+  } cases[] = {{false, "A2", u"早", false}, {true, "A6", u"早班", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fast);
+    ShopParameter.EnableOptimizationDraw = c.fast;
+    TWorkerQueueForm form;
+    form.show();
+    form.btnStart->click();
+    form.cbDelete->setChecked(true);
+    const auto [r, col] = CellOf(form.sgWorkerQueue, QString::fromLatin1(c.removed));
+    form.ClickCell(r, col);
+    Answers.Answer(ID::OK);
+    form.btnSave->click();
+    form.cbMale->setChecked(true);
+    form.pcMain->setCurrentIndex(1);
+    const auto at = CellOf(form.sgEndLog, QStringLiteral("A4"));  // a woman
+    ASSERT_GE(at.first, 0);
+    const TQueueGridCell* cell = form.sgEndLog->CellAt(at.first, at.second);
+    EXPECT_EQ(cell->Under, QString::fromUtf16(c.under));
+    EXPECT_EQ(cell->Whitened, c.whitened);
+    form.cbMale->setChecked(false);
+  }
+}
+
 TEST_F(RotationWindowsTest, TheSearchBarSelectsTheNextCellOfTheJobNumber) {
   TwelveTechnicians();
   Technician("A13", "030", "男", "H2", 2);  // a job number that also starts with 03
