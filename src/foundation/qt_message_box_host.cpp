@@ -1,6 +1,10 @@
 #include "foundation/qt_message_box_host.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -85,6 +89,33 @@ bool TQtMessageBoxHost::InputQuery(QWidget* parent, const QString& caption, cons
     dlg.setCancelButtonText(MessageBoxButtonText(ID::CANCEL));
     if (dlg.exec() != QDialog::Accepted) return false;
     if (value) *value = dlg.textValue();
+    return true;
+  });
+}
+
+bool TQtMessageBoxHost::InputQueries(QWidget* parent, const QString& caption, const QStringList& prompts,
+                                     QStringList* values) {
+  return OnUiThread([&]() -> bool {
+    QDialog dlg(Owner(parent));
+    dlg.setWindowTitle(caption);
+    auto* form = new QFormLayout(&dlg);
+    std::vector<QLineEdit*> edits;
+    for (int i = 0; i < prompts.size(); ++i) {
+      auto* edit = new QLineEdit(values && i < values->size() ? values->at(i) : QString(), &dlg);
+      form->addRow(prompts[i], edit);
+      edits.push_back(edit);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    buttons->button(QDialogButtonBox::Ok)->setText(MessageBoxButtonText(ID::OK));
+    buttons->button(QDialogButtonBox::Cancel)->setText(MessageBoxButtonText(ID::CANCEL));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    form->addRow(buttons);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    if (values) {
+      values->clear();
+      for (QLineEdit* e : edits) *values << e->text();
+    }
     return true;
   });
 }

@@ -10,6 +10,7 @@ class TQtMessageBoxHost : public TMessageBoxHost {
   int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) override;
   bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString* value,
                   bool password) override;
+  bool InputQueries(QWidget* parent, const QString& caption, const QStringList& prompts, QStringList* values) override;
   QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                        const QString& filter) override;
   QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,

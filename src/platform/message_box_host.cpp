@@ -127,3 +127,13 @@ TMessageBoxHost& TMessageBoxHost::Current() {
 TMessageBoxHost* TMessageBoxHost::Install(TMessageBoxHost* host) { return gInstalled.exchange(host); }
 
 void TMessageBoxHost::SetDefault(TMessageBoxHost* host) { gDefault.store(host); }
+
+bool TMessageBoxHost::InputQueries(QWidget* parent, const QString& caption, const QStringList& prompts,
+                                   QStringList* values) {
+  QStringList answers = values ? *values : QStringList();
+  while (answers.size() < prompts.size()) answers << QString();
+  for (int i = 0; i < prompts.size(); ++i)
+    if (!InputQuery(parent, caption, prompts[i], &answers[i])) return false;
+  if (values) *values = answers;
+  return true;
+}

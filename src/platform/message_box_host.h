@@ -4,6 +4,7 @@
 // (tests/support) that records each call and answers from a queue.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class QWidget;
@@ -51,6 +52,10 @@ class TMessageBoxHost {
   // The original's InputQuery: true and *value set when the operator confirms.
   virtual bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString* value,
                           bool password = false) = 0;
+  // The original's InputQuery with several prompts in one box (values in
+  // the prompts' order). By default one box per prompt, the first cancel
+  // ending it with the values left as they were.
+  virtual bool InputQueries(QWidget* parent, const QString& caption, const QStringList& prompts, QStringList* values);
   // File choosers: the chosen path, or an empty text when cancelled. The
   // filter in either form that FileDialogFilter takes.
   virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,

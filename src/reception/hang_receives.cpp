@@ -85,11 +85,12 @@ THangReceives::THangResult THangReceives::Hang(const QString& aReceiveID, const 
   // Asked of the server also while the hang panel is hidden.
   THangReceives bill;
   if (bill.LoadBill(aReceiveID)) return THangResult::AlreadyHung;
-  QString reason = QStringLiteral("挂单");
-  QString worker;
-  if (!ReceptionInput(QStringLiteral("请输入挂单原因"), QStringLiteral("挂单原因"), reason) ||
-      !ReceptionInput(QStringLiteral("请输入挂单原因"), QStringLiteral("工号"), worker))
+  // Reason and work number in one box.
+  QStringList answers{QStringLiteral("挂单"), QString()};
+  if (!TMessageBoxHost::Current().InputQueries(nullptr, QStringLiteral("请输入挂单原因"),
+                                               {QStringLiteral("挂单原因"), QStringLiteral("工号")}, &answers))
     return THangResult::Cancelled;
+  const QString reason = answers.value(0), worker = answers.value(1);
   const QString refusal = WorkerRefusal(worker);
   if (!refusal.isEmpty()) {
     ReceptionInfo(refusal);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/app_info.h"
@@ -19,6 +20,7 @@
 #include "platform/ini_file.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "reception/cashier_host.h"
+#include "reception/locker_card_poll.h"
 #include "reception/reception_grid.h"
 #include "reception/reception_messages.h"
 #include "serverlink/cds_dssm.h"
@@ -136,7 +138,27 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
   });
   connect(grdSide, &QAbstractItemView::doubleClicked, this, [this] { SideListDoubleClick(); });
   if (TCashierHost* host = CashierHost()) host->ClearPayOrder();
+  tmrCabinetLock = new QTimer(this);
+  tmrCabinetLock->setInterval(1000);
+  connect(tmrCabinetLock, &QTimer::timeout, this, [this] {
+    if (isVisible() && edtValue->hasFocus()) PollLockerCard();
+  });
+  if (ShopParameter.IsUseCabinetLock) tmrCabinetLock->start();
   SetInputType(1);
+}
+
+void TInputReceiveForm::PollLockerCard() {
+  if (FInputType != 1 || FPolling) return;
+  FPolling = true;
+  tmrCabinetLock->stop();
+  const TLockerCardPoll::TResult result = TLockerCardPoll::Poll([this](const QString& aShowID) {
+    rbHandBrand->setChecked(true);
+    edtValue->setText(aShowID);
+    AddToCheckOut();
+  });
+  if (result == TLockerCardPoll::TResult::Free) edtValue->setFocus();
+  FPolling = false;
+  if (ShopParameter.IsUseCabinetLock) tmrCabinetLock->start();
 }
 
 TInputReceiveForm::~TInputReceiveForm() {

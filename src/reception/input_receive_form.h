@@ -12,6 +12,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class TClientDataSet;
 class TReceptionGrid;
 
@@ -32,6 +33,10 @@ class TInputReceiveForm : public TBaseForm {
   void DeleteCurrent();
   void DeleteOthers();
   void SideListDoubleClick();
+  // One tick of the locker-card timer (IsUseCabinetLock): a card on the
+  // reader merges its hand tag's bills while the value box has the focus.
+  void PollLockerCard();
+  QTimer* tmrCabinetLock = nullptr;
   TReceivePriorType Kind() const;
   void SetKind(TReceivePriorType aKind);
 
@@ -51,6 +56,7 @@ class TInputReceiveForm : public TBaseForm {
   void LoadSideList();
   void SaveSettings();
   int FInputType = 1;
+  bool FPolling = false;
   TReceiveMerge FMerge;
   std::unique_ptr<TClientDataSet> FSide;
 };

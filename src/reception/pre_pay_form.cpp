@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "checkout/checkout_rows.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "reception/receive_prepay.h"
@@ -41,6 +42,9 @@ TPrePayForm::TPrePayForm(QWidget* aOwner) : QDialog(aOwner), FPayTypes(std::make
   btnRemove = new QPushButton(QStringLiteral("移除"), this);
   btnRemove->setObjectName(QStringLiteral("btnRemove"));
   root->addWidget(btnRemove, 3, 3);
+  lblTotals = new QLabel(this);
+  lblTotals->setObjectName(QStringLiteral("lblTotals"));
+  root->addWidget(lblTotals, 4, 0, 1, 5);
   btnClose = new QPushButton(QStringLiteral("关闭"), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
   root->addWidget(btnClose, 3, 4);
@@ -63,6 +67,10 @@ void TPrePayForm::Reload() {
   if (TField* f = CdsDSSM->cdsReceivePrepay->FindField(QStringLiteral("F_ID"))) f->SetDisplayLabel(QStringLiteral("编号"));
   grdPrepay->Reload();
   lblSum->setText(QStringLiteral("预付: ") + TReceivePrepay::Sum().toFixed(2));
+  // The bill's totals from the cashier's lines.
+  const checkout::TLineTotals t = CdsDSSM->cdsConsume->Active() ? checkout::LineTotals(CdsDSSM->cdsConsume) : checkout::TLineTotals();
+  lblTotals->setText(QStringLiteral("应收: ") + t.Receivable.toFixed(2) + QStringLiteral("  总消费: ") + t.Gathering.toFixed(2) +
+                     QStringLiteral("  折扣额: ") + t.Rebate.toFixed(2) + QStringLiteral("  券金额: ") + t.Ticket.toFixed(2));
 }
 
 void TPrePayForm::showEvent(QShowEvent* aEvent) {

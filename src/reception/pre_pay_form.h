@@ -22,7 +22,7 @@ class TPrePayForm : public QDialog {
   void btnAddClick();
   void btnRemoveClick();
 
-  QLabel *lblReceiveID, *lblSum;
+  QLabel *lblReceiveID, *lblSum, *lblTotals;  // lblTotals: 应收, 总消费, 折扣额, 券金额 of the bill
   QComboBox* cbPayType;
   QLineEdit* edtMoney;
   QPushButton *btnAdd, *btnRemove, *btnClose;

@@ -15,8 +15,12 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QDir>
+#include <QFileInfo>
 
 #include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "platform/ini_file.h"
 #include "foundation/app_message_box.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
@@ -50,6 +54,10 @@ namespace {
 constexpr int MsgBills = 80, MsgLines = 81, MsgStart = 998, MsgFinish = 997;
 const char* const BrowseDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 const QString BrowseNoRight = QStringLiteral(u"对不起，您没有该权限！");
+
+// Grid layouts and the hang panel's settings below the program folder.
+QString BrowseIni(const char* aName) { return WexoAppPath() + QStringLiteral("GridIni/") + QString::fromLatin1(aName); }
+const QString BrowseSection = QStringLiteral("ReceiveBrowserForm");
 
 QVariant PacketOf(const Variant& v) {
   if (v.isEmptyOrNull()) return QVariant(QByteArray());
@@ -170,6 +178,12 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   FConsumeModel->SetReadOnly(true);
   grdReceive->setModel(FReceiveModel);
   grdConsume->setModel(FConsumeModel);
+  SetGridRowColor(grdReceive, FReceiveModel, [](TClientDataSet* ds, int row) {
+    TField* prior = ds->FindField(QStringLiteral("F_PRIORCHECKOUTID"));
+    TField* continued = ds->FindField(QStringLiteral("F_ContinuousId"));
+    return TReceiveBrowseRules::BillRowColor(prior ? ds->ValueAt(row, prior->Index()).toString(true) : QString(),
+                                             continued ? ds->ValueAt(row, continued->Index()).toString(true) : QString());
+  });
 
   pmReceive = new QMenu(grdReceive);
   pmiHang = pmReceive->addAction(QStringLiteral(u"挂单"));
@@ -225,16 +239,44 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   const TReceptionDayRange day = TReceptionDay(BusinessStartTime(), BusinessEndTime()).Day(RoutineNow());
   dtpStart->setDateTime(day.Start.toQDateTime());
   dtpEnd->setDateTime(day.End.toQDateTime());
+  RestoreSettings();
   ApplyView();
   LoadDataSource();
 }
 
 TReceiveBrowseForm::~TReceiveBrowseForm() {
+  StoreSettings();
   FReceive->RemoveListener(FListener);
   FReceive->OnFilterRecord = nullptr;
   FReceiveModel->SetDataSet(nullptr);
   FConsumeModel->SetDataSet(nullptr);
   if (ReceiveBrowseForm == this) ReceiveBrowseForm = nullptr;
+}
+
+void TReceiveBrowseForm::RestoreSettings() {
+  FReceiveLayout.Read(BrowseIni("ReceiveBrowseForm-Main.ini"));
+  FConsumeLayout.Read(BrowseIni("ReceiveBrowseForm-Detail.ini"));
+  TIniFile ini(BrowseIni("ReceiveBrowserForm.ini"));
+  pnlHang->cbExpand->setChecked(ini.ReadBool(BrowseSection, QStringLiteral("ExpandHang"), false));
+  pnlHang->cbShowNotCheckOut->setChecked(ini.ReadBool(BrowseSection, QStringLiteral("ShowNotCheckOut"), false));
+  const int width = ini.ReadInteger(BrowseSection, QStringLiteral("HangWidth"), 0);
+  if (width > 0) pnlHang->resize(width, pnlHang->height());
+  // The panel's list shows as the box said when the window was made.
+  pnlHang->grdHang->setVisible(pnlHang->cbExpand->isChecked());
+  pnlHang->lblCount->setVisible(pnlHang->cbExpand->isChecked());
+}
+
+void TReceiveBrowseForm::StoreSettings() {
+  if (FReceive->Active()) FReceiveLayout.Take(grdReceive, FReceiveModel);
+  if (FConsume->Active()) FConsumeLayout.Take(grdConsume, FConsumeModel);
+  FReceiveLayout.Write(BrowseIni("ReceiveBrowseForm-Main.ini"));
+  FConsumeLayout.Write(BrowseIni("ReceiveBrowseForm-Detail.ini"));
+  const QString path = BrowseIni("ReceiveBrowserForm.ini");
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  TIniFile ini(path);
+  ini.WriteBool(BrowseSection, QStringLiteral("ExpandHang"), pnlHang->cbExpand->isChecked());
+  ini.WriteBool(BrowseSection, QStringLiteral("ShowNotCheckOut"), pnlHang->cbShowNotCheckOut->isChecked());
+  ini.WriteInteger(BrowseSection, QStringLiteral("HangWidth"), pnlHang->width());
 }
 
 void TReceiveBrowseForm::ApplyView() {
@@ -302,18 +344,24 @@ void TReceiveBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int
   TBaseForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
   try {
     if (aMsgID == MsgBills) {
+      if (FReceive->Active()) FReceiveLayout.Take(grdReceive, FReceiveModel);
       FReceiveModel->SetDataSet(nullptr);
       FReceive->SetDataPacket(aData.toByteArray());
+      TReceiveBrowseRules::ApplyBillTexts(FReceive.get());
       for (const auto& [name, label] : std::vector<std::pair<const char*, const char16_t*>>{
                {"F_ID", u"单号"}, {"F_DATETIME", u"接待时间"}, {"F_ROOMID", u"房间"}, {"F_HANDBRANDID", u"手牌"},
                {"F_JOINID", u"团体号"}, {"F_USERID", u"操作员"}, {"F_REMARK", u"备注"}, {"F_CHECKOUTID", u"结帐单号"}})
         if (TField* f = FReceive->FindField(QString::fromLatin1(name))) f->SetDisplayLabel(QString::fromUtf16(label));
       FReceiveModel->SetDataSet(FReceive.get());
+      FReceiveLayout.Apply(grdReceive, FReceiveModel);
       SetPickUpFilter(cbOnlyBirthday->isChecked());
     } else if (aMsgID == MsgLines) {
+      if (FConsume->Active()) FConsumeLayout.Take(grdConsume, FConsumeModel);
       FConsumeModel->SetDataSet(nullptr);
       FConsume->SetDataPacket(aData.toByteArray());
+      TReceiveBrowseRules::ApplyLineTexts(FConsume.get(), CdsDSSM->cdsVGoodsList);
       FConsumeModel->SetDataSet(FConsume.get());
+      FConsumeLayout.Apply(grdConsume, FConsumeModel);
       ShowLinesOfCurrent();
     } else if (aMsgID == MsgFinish) {
       bbtnRefresh->setEnabled(true);
@@ -482,4 +530,10 @@ void OpenReceiveBrowseForm(QWidget*) {
   }
   ReceiveBrowseForm->showMaximized();
   ReceiveBrowseForm->raise();
+}
+
+void OpenPickUpBrowseForm(QWidget* aOwner) {
+  TReceiveBrowseForm form(aOwner);
+  form.cbOnlyBirthday->setChecked(true);
+  form.exec();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "foundation/base_form.h"
+#include "reception/reception_grid.h"
 
 class QCheckBox;
 class QComboBox;
@@ -68,8 +69,15 @@ class TReceiveBrowseForm : public TBaseForm {
   std::unique_ptr<TClientDataSet> FReceive, FConsume;
   TDataSetModel *FReceiveModel = nullptr, *FConsumeModel = nullptr;
   int FListener = 0;
+  // Column layouts of the bill and line grids, kept across reloads.
+  TGridLayout FReceiveLayout, FConsumeLayout;
+  void RestoreSettings();
+  void StoreSettings();
 };
 
 // The one browser of the program (null when none is open).
 extern TReceiveBrowseForm* ReceiveBrowseForm;
 void OpenReceiveBrowseForm(QWidget* aOwner);
+// The main window's pick-up label (取货): a browser of its own with "提货"
+// ticked, shown modally and freed when closed.
+void OpenPickUpBrowseForm(QWidget* aOwner);

@@ -1,6 +1,7 @@
 #include "reception/receive_browse_rules.h"
 
 #include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "serverlink/dssm_fields.h"
 #include "serverlink/wexo_service.h"
 
@@ -96,4 +97,54 @@ QStringList TReceiveBrowseRules::PresetItems(bool aRight109, bool aRight222) {
   if (aRight109) return {QStringLiteral(u"当日"), QStringLiteral(u"昨日"), QStringLiteral(u"本月")};
   if (aRight222) return {QStringLiteral(u"当日"), QStringLiteral(u"昨日")};
   return {};
+}
+
+namespace {
+
+const QString ContinuousMarker = QStringLiteral("IsContinuous");
+
+bool Same(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+int TReceiveBrowseRules::BillRowColor(const QString& aPriorCheckoutID, const QString& aContinuousID) {
+  if (!aPriorCheckoutID.trimmed().isEmpty()) return 0x808080;
+  const QString c = aContinuousID.trimmed();
+  if (!c.isEmpty() && c != ContinuousMarker) return 0xF0CAA6;
+  return -1;
+}
+
+QString TReceiveBrowseRules::BillText(const QString& aField, const QString& aValue) {
+  if (Same(aField, "F_IsContinuous") || Same(aField, "F_IsChangedTheOrder"))
+    return aValue.trimmed() == u"1" ? QStringLiteral(u"是") : QStringLiteral(u"否");
+  if (Same(aField, "F_ContinuousId")) return aValue == ContinuousMarker ? QString() : aValue;
+  return aValue;
+}
+
+QString TReceiveBrowseRules::LineText(const QString& aField, const QString& aValue) {
+  const bool on = aValue.trimmed() == u"1";
+  if (Same(aField, "F_ISPRESENT")) return on ? QStringLiteral(u"送") : QString();
+  if (Same(aField, "F_CANREBATE")) return on ? QStringLiteral(u"可打折") : QString();
+  if (Same(aField, "F_ISPROMOTION") || Same(aField, "F_ISTOGO") || Same(aField, "F_ISTIME"))
+    return on ? QStringLiteral(u"是") : QString();
+  return aValue;
+}
+
+void TReceiveBrowseRules::ApplyBillTexts(TClientDataSet* aBills) {
+  for (const char* name : {"F_IsContinuous", "F_IsChangedTheOrder", "F_ContinuousId"})
+    if (TField* f = aBills->FindField(QString::fromLatin1(name)))
+      f->OnGetText = [](TField* sender, QString& text, bool) { text = BillText(sender->FieldName(), sender->AsString()); };
+}
+
+void TReceiveBrowseRules::ApplyLineTexts(TClientDataSet* aLines, TClientDataSet* aGoods) {
+  for (const char* name : {"F_ISPRESENT", "F_CANREBATE", "F_ISPROMOTION", "F_ISTOGO", "F_ISTIME"})
+    if (TField* f = aLines->FindField(QString::fromLatin1(name)))
+      f->OnGetText = [](TField* sender, QString& text, bool) { text = LineText(sender->FieldName(), sender->AsString()); };
+  if (TField* f = aLines->FindField(QStringLiteral("F_GOODSID")))
+    f->OnGetText = [aGoods](TField* sender, QString& text, bool) {
+      text = sender->AsString();
+      if (aGoods == nullptr || !aGoods->Active() || aGoods->FindField(QStringLiteral("F_ShowId")) == nullptr) return;
+      const Variant shown = aGoods->Lookup(QStringLiteral("F_ID"), Variant(text), QStringLiteral("F_ShowId"));
+      if (!shown.isEmptyOrNull() && !shown.toString().isEmpty()) text = shown.toString();
+    };
 }

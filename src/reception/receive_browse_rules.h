@@ -40,4 +40,16 @@ class TReceiveBrowseRules {
   static bool ParsePersonCount(const QString& aText, int& aCount);
   // The date presets of the checked-out view by rights 109 and 222.
   static QStringList PresetItems(bool aRight109, bool aRight222);
+
+  // The bill grid's row colour (0x00BBGGRR, -1 the default): grey for a
+  // pre-checked-out bill, else light blue for a continued bill.
+  static int BillRowColor(const QString& aPriorCheckoutID, const QString& aContinuousID);
+  // The shown text of a flag or marker column of the bills or lines; the
+  // value itself for other columns.
+  static QString BillText(const QString& aField, const QString& aValue);
+  static QString LineText(const QString& aField, const QString& aValue);
+  // Puts those texts on the fields of a loaded bill or line list (the goods
+  // of a line shown by their shown number in aGoods, F_ID → F_ShowId).
+  static void ApplyBillTexts(TClientDataSet* aBills);
+  static void ApplyLineTexts(TClientDataSet* aLines, TClientDataSet* aGoods);
 };

@@ -2,7 +2,9 @@
 
 #include <QSet>
 
+#include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
+#include "checkout/client_cash_screen.h"
 #include "foundation/app_info.h"
 #include "foundation/base_form.h"
 #include "foundation/shared/common_routines.h"
@@ -13,6 +15,7 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
+#include "proxies/members/ticket_rule_client.h"
 #include "reception/cashier_host.h"
 #include "reception/reception_messages.h"
 #include "serverlink/cds_dssm.h"
@@ -88,6 +91,12 @@ TReceiveMerge::TReceiveMerge() {
   if (bills->Active() && bills->RecordCount() > 0) {
     OldClientID = T(bills, "F_CLIENTID");
     OldClientPassword = T(bills, "F_PASSWORD");
+    // Card bills merge only with bills of the same master card.
+    const QString tag = T(bills, "F_HANDBRANDID");
+    if (ShopParameter.IsUseRURMode && !tag.isEmpty()) {
+      FOldMasterCardId = TExpenseCardRuleClient(nullptr).GetMasterCardIdByHandBeandId(tag);
+      FIsGetMasterCardId = true;
+    }
   }
 }
 
@@ -125,9 +134,13 @@ bool TReceiveMerge::Lookup(const QString& aText, TReceivePriorType aKind, QStrin
 }
 
 void TReceiveMerge::Recalculate() {
-  if (!CdsDSSM->cdsConsume->Active()) return;
+  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  if (!lines->Active()) return;
   TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
   TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  // The member-pay code follows the bills on the customer screen, when one shows.
+  if (ShopParameter.IsClientCashWeChatCode && lines->RecordCount() > 0 && ClientCashScreen() != nullptr)
+    TCashAssistBehavior::CreateQRCode();
 }
 
 bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind, const QString& aHandBrandID, int aDepth) {
@@ -195,10 +208,12 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
   const QString ids = QuotedFilterList(fresh);
   TReceiveRuleClient receive(nullptr);
   TConsumeRuleClient consume(nullptr);
+  TTicketRuleClient tickets(nullptr);
   for (const QString& id : fresh) {
     AppendRowsUnlogged(CdsDSSM->cdsReceivePrepay, receive.GetReceivePerpayByID(id));
-    // Vouchers of the bills join here once the server keeps them
-    // (TTicketRule.GetByReceiveID into cdsTicketEdit and cdsTicketClone).
+    const Variant vouchers = tickets.GetByReceiveID(id);
+    AppendRowsUnlogged(CdsDSSM->cdsTicketEdit, vouchers);
+    AppendRowsUnlogged(CdsDSSM->cdsTicketClone, vouchers);
   }
   AppendRowsUnlogged(CdsDSSM->cdsBathAmount, consume.GetBathAmount(ids));
   AppendRowsUnlogged(CdsDSSM->cdsOverNightAmount, consume.GetOverNightAmount(fresh.join(u',')));
@@ -238,6 +253,18 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
   return true;
 }
 
+void TReceiveMerge::LoadCardHolder(TClientDataSet* aClient) {
+  TClientDataSet* bills = CdsDSSM->cdsReceive;
+  if (!bills->Active() || bills->RecordCount() == 0 || bills->FindField(QStringLiteral("F_ExpenseCardID")) == nullptr) return;
+  const QString card = T(bills, "F_ExpenseCardID").trimmed();
+  if (!ReadCardHolder(card, aClient)) {
+    aClient->Close();
+    return;
+  }
+  // A special card's guest is no member the bills are paid by.
+  if (IsSpecialCardType(T(aClient, "F_CARDTYPEID"))) aClient->Close();
+}
+
 bool TReceiveMerge::AddToCheckOut(const QString& aText, TReceivePriorType aKind) {
   TClientDataSet* bills = CdsDSSM->cdsReceive;
   const QString current = bills->Active() && bills->RecordCount() > 0 ? T(bills, "F_ID") : QString();
@@ -256,8 +283,9 @@ bool TReceiveMerge::AddToCheckOut(const QString& aText, TReceivePriorType aKind)
       client->Close();
       client->SetData(TClientRuleClient(nullptr).GetByID(OldClientID));
     }
-  } else if (!client->Active() && !OldClientID.isEmpty()) {
-    client->SetData(TClientRuleClient(nullptr).GetByID(OldClientID));
+  } else {
+    if (!client->Active()) LoadCardHolder(client);
+    if (!client->Active() && !OldClientID.isEmpty()) client->SetData(TClientRuleClient(nullptr).GetByID(OldClientID));
   }
   if (merged) Recalculate();
   if (!current.isEmpty() && bills->Active()) bills->Locate(QStringLiteral("F_ID"), Variant(current));

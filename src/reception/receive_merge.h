@@ -60,5 +60,8 @@ class TReceiveMerge {
   static void Recalculate();
 
  private:
+  // Consumption-card mode: the holder of the current bill's card, not of a
+  // special card.
+  void LoadCardHolder(TClientDataSet* aClient);
   bool MergePacket(const Variant& aPacket, TReceivePriorType aKind, const QString& aHandBrandID, int aDepth);
 };

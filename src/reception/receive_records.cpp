@@ -3,6 +3,8 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/receive_rule_client.h"
+#include "proxies/members/expense_card_rule_client.h"
+#include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
 
 namespace {
@@ -114,4 +116,24 @@ void ApplyReceptionCaptions(TClientDataSet* ds, const QStringList& shown) {
       f->Visible = visible;
     }
   }
+}
+
+bool ReadCardHolder(const QString& cardID, TClientDataSet* holder) {
+  holder->Close();
+  if (cardID.trimmed().isEmpty()) return false;
+  int errors = 1;
+  const Variant row = TExpenseCardRuleClient(nullptr).GetClientByCardId(cardID.trimmed(), errors);
+  if (errors != 0 || row.isEmptyOrNull()) return false;
+  holder->SetData(row);
+  return holder->RecordCount() > 0;
+}
+
+bool IsSpecialCardType(const QString& cardTypeID) {
+  return RowText(CdsDSSM->cdsVCardType, QStringLiteral("F_ID"), Variant(cardTypeID), QStringLiteral("F_IsSpecialCard")) == u"1";
+}
+
+bool CardRefusesTransfer(const QString& cardID) {
+  TClientDataSet holder;
+  if (!ReadCardHolder(cardID, &holder)) return false;
+  return !IsSpecialCardType(holder.FieldByName(QStringLiteral("F_CARDTYPEID"))->AsString());
 }

@@ -43,6 +43,15 @@ QString FindWorkerArchivesID(TClientDataSet* workers, const QString& workNumber)
 // Whether the tag is handed out: always when activation is not in use.
 bool IsHandBrandHandedOut(TClientDataSet* tags, const QString& id, bool activationInUse);
 
+// Consumption cards: the holder of a card read into holder (false when the
+// server reports an error or no card), and whether a card type of the
+// card-type list is a special card (招待卡, F_IsSpecialCard 1).
+bool ReadCardHolder(const QString& cardID, TClientDataSet* holder);
+bool IsSpecialCardType(const QString& cardTypeID);
+// A bill on this card may not be moved to another bill: its holder is read
+// and its type is no special card.
+bool CardRefusesTransfer(const QString& cardID);
+
 // The text of a row's field, empty when the dataset lacks it or is closed.
 QString RowText(TClientDataSet* ds, const QString& keyField, const Variant& key, const QString& field);
 

@@ -12,6 +12,7 @@
 #include "foundation/system_parameter.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_base_behavior.h"
+#include "checkout/cash_calc_behavior.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/consume_rule_client.h"
@@ -54,6 +55,16 @@ void CopyList(TClientDataSet* from, TClientDataSet* to) {
 void LoadPacket(TClientDataSet* ds, const Variant& packet) {
   ds->Close();
   if (!packet.isEmptyOrNull()) ds->SetData(packet);
+}
+
+// Consumption-card mode: the first bill of the list runs on a card that is
+// no special card, so the bills may not be moved.
+bool FirstBillOnMemberCard(TClientDataSet* bills) {
+  if (!ShopParameter.IsUseRURMode || !bills->Active() || bills->RecordCount() == 0 ||
+      bills->FindField(QStringLiteral("F_ExpenseCardID")) == nullptr)
+    return false;
+  bills->First();
+  return CardRefusesTransfer(TransferT(bills, "F_ExpenseCardID"));
 }
 
 }  // namespace
@@ -147,10 +158,8 @@ void TReceiveTransfer::LoadSourceBills(const QString& aIDs) {
   TReceiveRuleClient client(nullptr);
   LoadPacket(FSource.get(), FModal == TReceiveChangeModal::cRMRoom ? client.GetNotCheckOutRoomAddFlag(FCurShopID, aIDs)
                                                                    : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, aIDs));
-  // Consumption-card bills move only on special cards; the check needs
-  // the consumption cards, which are not in this program yet.
-  if (ShopParameter.IsUseRURMode && FSource->Active() && FSource->RecordCount() > 0 &&
-      !TransferT(FSource.get(), "F_ExpenseCardID").isEmpty()) {
+  // Consumption-card bills move only on special cards (招待卡).
+  if (FirstBillOnMemberCard(FSource.get())) {
     ReceptionInfo(QStringLiteral("非招待卡不能转单~!"));
     FSource->EmptyDataSet();
   }
@@ -204,7 +213,29 @@ void TReceiveTransfer::LoadLines() {
     return;
   }
   TConsumeRuleClient client(nullptr);
-  LoadPacket(FLines.get(), client.GetInReceiveID(ids));
+  TCdsDSSM* m = CdsDSSM;
+  LoadPacket(m->cdsConsume, client.GetInReceiveID(ids));
+  LoadPacket(m->cdsBathAmount, client.GetBathAmount(ids));
+  LoadPacket(m->cdsOverNightAmount, client.GetOverNightAmount(QString(ids).remove(u'\'')));
+  if (m->cdsConsume->Active()) {
+    // The hand-tag minimum and overnight lines the bills owe so far move
+    // with them: the checkout engine adds them to the ticked bills' lines.
+    TClientDataSet ticked;
+    ticked.SetData(FSource->Data());
+    ticked.LogChanges = false;
+    ticked.First();
+    while (!ticked.Eof()) {
+      if (TransferF(&ticked, "F_FLAG")->AsInteger() == 1)
+        ticked.Next();
+      else
+        ticked.Delete();
+    }
+    TCashCalcBehavior::CalHandBrandLeast_Plus(&ticked, m->cdsVGoods, m->cdsConsume, m->cdsHandBrand, m->cdsHandBrandType,
+                                              m->cdsBathAmount, QString());
+    TCashCalcBehavior::CalOverNight_Plus(m->cdsConsume, &ticked, m->cdsVGoods, m->cdsOverNightAmount);
+    m->cdsConsume->SetFiltered(false);
+  }
+  LoadPacket(FLines.get(), m->cdsConsume->Active() ? m->cdsConsume->Data() : Variant());
   LoadPacket(FWorkers.get(), client.GetConsumeWorkerInRecieveID(ids));
   for (FLines->First(); !FLines->Eof(); FLines->Next()) {
     FChoice->Append();
@@ -243,6 +274,13 @@ bool TReceiveTransfer::SetTarget(const QString& aText) {
   TReceiveRuleClient client(nullptr);
   LoadPacket(FTarget.get(), FModal == TReceiveChangeModal::cRMRoom ? client.GetNotCheckOutRoomAddFlag(FCurShopID, QuotedID(id))
                                                                    : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, QuotedID(id)));
+  if (FirstBillOnMemberCard(FTarget.get())) {
+    ReceptionInfo(QStringLiteral("不是招待卡不能转单~!"));
+    LoadPacket(FTarget.get(), FModal == TReceiveChangeModal::cRMRoom
+                                  ? client.GetNotCheckOutRoomAddFlag(FCurShopID, QuotedID(QStringLiteral("-1")))
+                                  : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, QuotedID(QStringLiteral("-1"))));
+    return false;
+  }
   if (!FTarget->Active() || FTarget->RecordCount() == 0) {
     ReceptionInfo(QStringLiteral("【") + MsgCaption() + u':' + FTargetText + QStringLiteral("】没有接待信息 无法转入！请检查"));
     return false;

@@ -1,9 +1,15 @@
 #include "reception/reception_grid.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <vector>
 
 #include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "platform/ini_file.h"
 
 #include "foundation/data_set_model.h"
 
@@ -46,6 +52,63 @@ class TRowColorDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
+void SetGridRowColor(QTableView* aGrid, TDataSetModel* aModel, std::function<int(TClientDataSet*, int)> aColor) {
+  aGrid->setItemDelegate(new TRowColorDelegate(aModel, std::move(aColor), aGrid));
+}
+
 void TReceptionGrid::SetRowColor(std::function<int(TClientDataSet*, int)> aColor) {
-  setItemDelegate(new TRowColorDelegate(FModel, std::move(aColor), this));
+  SetGridRowColor(this, FModel, std::move(aColor));
+}
+
+void TGridLayout::Read(const QString& aIniPath) {
+  FColumns.clear();
+  if (!QFileInfo::exists(aIniPath)) return;
+  TIniFile ini(aIniPath);
+  for (const QString& field : ini.ReadSections()) {
+    TColumn c;
+    c.Index = ini.ReadInteger(field, QStringLiteral("Index"), 0);
+    c.Width = ini.ReadInteger(field, QStringLiteral("Width"), 0);
+    c.Visible = ini.ReadBool(field, QStringLiteral("Visible"), true);
+    FColumns.insert(field, c);
+  }
+}
+
+void TGridLayout::Write(const QString& aIniPath) const {
+  if (FColumns.isEmpty()) return;
+  QDir().mkpath(QFileInfo(aIniPath).absolutePath());
+  TIniFile ini(aIniPath);
+  for (auto it = FColumns.begin(); it != FColumns.end(); ++it) {
+    ini.WriteInteger(it.key(), QStringLiteral("Index"), it->Index);
+    ini.WriteInteger(it.key(), QStringLiteral("Width"), it->Width);
+    ini.WriteBool(it.key(), QStringLiteral("Visible"), it->Visible);
+  }
+}
+
+void TGridLayout::Take(QTableView* aGrid, TDataSetModel* aModel) {
+  QHeaderView* header = aGrid->horizontalHeader();
+  for (int col = 0; col < aModel->columnCount(); ++col) {
+    TField* f = aModel->FieldAt(col);
+    if (f == nullptr) continue;
+    TColumn c;
+    c.Index = header->visualIndex(col);
+    c.Width = header->sectionSize(col);
+    c.Visible = !header->isSectionHidden(col);
+    FColumns.insert(f->FieldName(), c);
+  }
+}
+
+void TGridLayout::Apply(QTableView* aGrid, TDataSetModel* aModel) const {
+  QHeaderView* header = aGrid->horizontalHeader();
+  std::vector<std::pair<int, int>> places;  // (place, column)
+  for (int col = 0; col < aModel->columnCount(); ++col) {
+    TField* f = aModel->FieldAt(col);
+    if (f == nullptr || !FColumns.contains(f->FieldName())) continue;
+    const TColumn& c = FColumns[f->FieldName()];
+    if (c.Width > 0) header->resizeSection(col, c.Width);
+    header->setSectionHidden(col, !c.Visible);
+    places.emplace_back(c.Index, col);
+  }
+  std::sort(places.begin(), places.end());
+  for (const auto& [place, col] : places)
+    if (place >= 0 && place < header->count()) header->moveSection(header->visualIndex(col), place);
 }

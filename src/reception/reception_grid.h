@@ -2,6 +2,7 @@
 // with its model and the cursor kept in step. The dataset must outlive the
 // grid: a window that owns its datasets deletes its grids first.
 #pragma once
+#include <QMap>
 #include <QTableView>
 #include <functional>
 
@@ -20,4 +21,28 @@ class TReceptionGrid : public QTableView {
 
  private:
   TDataSetModel* FModel;
+};
+
+// A row background (0x00BBGGRR, -1 the default) on any grid over a
+// dataset model.
+void SetGridRowColor(QTableView* aGrid, TDataSetModel* aModel, std::function<int(TClientDataSet*, int)> aColor);
+
+// The column layout of a grid over a dataset, by field name (place, width,
+// hidden), kept in an ini file with one section per field. Take it from
+// the grid before its dataset is reloaded and Apply it after.
+class TGridLayout {
+ public:
+  void Read(const QString& aIniPath);
+  void Write(const QString& aIniPath) const;
+  void Take(QTableView* aGrid, TDataSetModel* aModel);
+  void Apply(QTableView* aGrid, TDataSetModel* aModel) const;
+  bool IsEmpty() const { return FColumns.isEmpty(); }
+
+ private:
+  struct TColumn {
+    int Index = 0;
+    int Width = 0;
+    bool Visible = true;
+  };
+  QMap<QString, TColumn> FColumns;
 };

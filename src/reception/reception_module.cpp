@@ -13,5 +13,7 @@ void RegisterReceptionModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiFastInvoice")}, {4, QString(), OpenFastInvoiceForm});
   aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerInputConsume")}, {81, QString(), OpenWorkerInputConsumeForm});
   aRegistry.AddMenuCommand({QStringLiteral("pmmiEntryStatistic")}, {0, QString(), OpenEntryStatisticForm});
+  // The main window's reminder label of the goods to be picked up.
+  aRegistry.AddMenuCommand({QStringLiteral("lblReceive")}, {0, QString(), OpenPickUpBrowseForm});
   RegisterBoardRoomCommands(aRegistry);
 }

@@ -18,6 +18,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
@@ -32,6 +33,7 @@
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/base_info_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
+#include "proxies/staff/goods_type1_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "reception/worker_input_consume_rules.h"
@@ -57,7 +59,8 @@ TWorkerInputConsumeForm::TWorkerInputConsumeForm(QWidget* aOwner)
       FGoods(std::make_unique<TClientDataSet>(QStringLiteral("cdsVGoods"))),
       FWorkers(std::make_unique<TClientDataSet>(QStringLiteral("cdsWorker"))),
       FPromotion(std::make_unique<TClientDataSet>(QStringLiteral("cdsPromotion"))),
-      FHeadShips(std::make_unique<TClientDataSet>(QStringLiteral("cdsHeadShip"))) {
+      FHeadShips(std::make_unique<TClientDataSet>(QStringLiteral("cdsHeadShip"))),
+      FGoodsTypes1(std::make_unique<TClientDataSet>(QStringLiteral("cdsGoodsType1"))) {
   setObjectName(QStringLiteral("WorkerInputConsumeForm"));
   setWindowTitle(QStringLiteral(u"员工自助录单系统"));
   SetOriginCaption(windowTitle());
@@ -107,21 +110,47 @@ TWorkerInputConsumeForm::TWorkerInputConsumeForm(QWidget* aOwner)
   grdConsume->setObjectName(QStringLiteral("grdConsume"));
   grdConsume->horizontalHeader()->setStretchLastSection(true);
   root->addWidget(grdConsume, 1);
-  auto* settings = new QHBoxLayout;
-  cbAutoPrint = new QCheckBox(QStringLiteral(u"录单后自动打印"), this);
+  auto* bar = new QHBoxLayout;
+  btnSettings = new QPushButton(QStringLiteral(u"∧"), this);
+  btnSettings->setObjectName(QStringLiteral("btnSettings"));
+  btnSettings->setFixedWidth(32);
+  bar->addWidget(btnSettings);
+  bar->addStretch();
+  bar->addWidget(new QLabel(QStringLiteral(u"F1:手牌 F2:工号  F3:项目 F4:项目选择  F5:录单 8:向上 2:向下  F6:接待单号"), this));
+  root->addLayout(bar);
+  pnlSettings = new QWidget(this);
+  pnlSettings->setObjectName(QStringLiteral("pnlSettings"));
+  auto* settings = new QHBoxLayout(pnlSettings);
+  ccbGoodsType1 = new TCheckComboBox(pnlSettings);
+  ccbGoodsType1->setObjectName(QStringLiteral("ccbGoodsType1"));
+  cbAutoPrint = new QCheckBox(QStringLiteral(u"录单后自动打印"), pnlSettings);
   cbAutoPrint->setObjectName(QStringLiteral("cbAutoPrint"));
-  cbWarnNoWorker = new QCheckBox(QStringLiteral(u"无工号时提醒"), this);
+  cbWarnNoWorker = new QCheckBox(QStringLiteral(u"无工号时提醒"), pnlSettings);
   cbWarnNoWorker->setObjectName(QStringLiteral("cbWarnNoWorker"));
-  seCopies = new QSpinBox(this);
+  seCopies = new QSpinBox(pnlSettings);
   seCopies->setObjectName(QStringLiteral("seCopies"));
   seCopies->setRange(1, 99);
   seCopies->setToolTip(QStringLiteral(u"帐单打印数量"));
+  settings->addWidget(new QLabel(QStringLiteral(u"项目小类"), pnlSettings));
+  settings->addWidget(ccbGoodsType1, 1);
   settings->addWidget(cbAutoPrint);
   settings->addWidget(cbWarnNoWorker);
   settings->addWidget(seCopies);
-  settings->addStretch();
-  settings->addWidget(new QLabel(QStringLiteral(u"F1:手牌 F2:工号  F3:项目 F4:项目选择  F5:录单 8:向上 2:向下  F6:接待单号"), this));
-  root->addLayout(settings);
+  root->addWidget(pnlSettings);
+  pnlSettings->hide();
+  connect(btnSettings, &QPushButton::clicked, this, [this] {
+    pnlSettings->setVisible(!pnlSettings->isVisible());
+    btnSettings->setText(pnlSettings->isVisible() ? QStringLiteral(u"∨") : QStringLiteral(u"∧"));
+  });
+  {
+    TGoodsType1RuleClient types(nullptr);
+    FGoodsTypes1->SetData(types.GetAll(false, false));
+  }
+  if (FGoodsTypes1->Active() && FGoodsTypes1->FindField(QStringLiteral("F_NAME")))
+    for (FGoodsTypes1->First(); !FGoodsTypes1->Eof(); FGoodsTypes1->Next()) {
+      const QString name = FGoodsTypes1->FieldByName(QStringLiteral("F_NAME"))->AsString();
+      ccbGoodsType1->AddItem(name, name);
+    }
 
   {
     const TIniFile ini(ConsumeSettingsFile());
@@ -129,7 +158,10 @@ TWorkerInputConsumeForm::TWorkerInputConsumeForm(QWidget* aOwner)
     cbWarnNoWorker->setChecked(ini.ReadBool(ConsumeSection, QStringLiteral("cbWarnNoWorker"), false));
     rbReceiveID->setChecked(ini.ReadBool(ConsumeSection, QStringLiteral("rbReceiveID"), false));
     seCopies->setValue(ini.ReadInteger(ConsumeSection, QStringLiteral("Copies"), 1));
+    const QStringList ticked = ini.ReadString(ConsumeSection, QStringLiteral("GoodsType1"), QString()).split(u',', Qt::SkipEmptyParts);
+    for (int i = 0; i < ccbGoodsType1->ItemCount(); ++i) ccbGoodsType1->SetChecked(i, ticked.contains(ccbGoodsType1->Description(i)));
   }
+  FConsumeLayout.Read(ConsumeSettingsFile());
 
   // Job titles, goods, technicians and the promotions of now.
   {
@@ -157,15 +189,11 @@ TWorkerInputConsumeForm::TWorkerInputConsumeForm(QWidget* aOwner)
   connect(edtGoods, &QLineEdit::editingFinished, this, [this] {
     if (!edtGoods->text().isEmpty()) ChooseGoods();
   });
-  connect(edtGoods, &QLineEdit::textEdited, this, [this](const QString& aText) {
-    if (!FGoods->Active()) return;
-    const QString t = aText.trimmed();
-    FGoods->SetFilter(t.isEmpty() ? QString()
-                                  : QStringLiteral("F_ID = ") + QuotedFilterText(t + u'*') + QStringLiteral(" or F_NAME = ") +
-                                        QuotedFilterText(t + u'*') + QStringLiteral(" or F_NAMEABC = ") +
-                                        QuotedFilterText(t.toUpper() + u'*'));
-    FGoods->SetFiltered(!t.isEmpty());
-  });
+  connect(edtGoods, &QLineEdit::textEdited, this, &TWorkerInputConsumeForm::FilterGoods);
+  connect(ccbGoodsType1, &TCheckComboBox::CheckedChanged, this, &TWorkerInputConsumeForm::FilterGoods);
+  grdGoods->installEventFilter(this);
+  connect(grdGoods, &QTableView::clicked, this, &TWorkerInputConsumeForm::TakeCurrentGoods);
+  FilterGoods();
   connect(grdWorker, &QTableWidget::cellChanged, this, [this](int aRow, int aColumn) {
     if (aColumn == 1) EnterWorker(aRow, grdWorker->item(aRow, 1)->text());
   });
@@ -179,6 +207,7 @@ TWorkerInputConsumeForm::TWorkerInputConsumeForm(QWidget* aOwner)
 }
 
 TWorkerInputConsumeForm::~TWorkerInputConsumeForm() {
+  if (FConsume->Active() && FConsumeModel->DataSet()) FConsumeLayout.Take(grdConsume, FConsumeModel);
   FGoodsModel->SetDataSet(nullptr);
   FConsumeModel->SetDataSet(nullptr);
   // A settings file that cannot be written keeps its old values.
@@ -189,8 +218,27 @@ TWorkerInputConsumeForm::~TWorkerInputConsumeForm() {
     ini.WriteBool(ConsumeSection, QStringLiteral("cbWarnNoWorker"), cbWarnNoWorker->isChecked());
     ini.WriteBool(ConsumeSection, QStringLiteral("rbReceiveID"), rbReceiveID->isChecked());
     ini.WriteInteger(ConsumeSection, QStringLiteral("Copies"), seCopies->value());
+    QStringList ticked;
+    for (int i = 0; i < ccbGoodsType1->ItemCount(); ++i)
+      if (ccbGoodsType1->Checked(i)) ticked << ccbGoodsType1->Description(i);
+    ini.WriteString(ConsumeSection, QStringLiteral("GoodsType1"), ticked.join(u','));
+    FConsumeLayout.Write(ConsumeSettingsFile());
   } catch (const std::exception&) {
   }
+}
+
+void TWorkerInputConsumeForm::FilterGoods() {
+  if (!FGoods->Active()) return;
+  QStringList types;
+  for (int i = 0; i < ccbGoodsType1->ItemCount(); ++i)
+    if (ccbGoodsType1->Checked(i)) types << ccbGoodsType1->Description(i);
+  const QString filter = TWorkerInputConsumeEntry::GoodsFilter(edtGoods->text(), types);
+  FGoods->SetFilter(filter);
+  FGoods->SetFiltered(!filter.isEmpty());
+}
+
+void TWorkerInputConsumeForm::TakeCurrentGoods() {
+  if (FGoods->Active() && !FGoods->IsEmpty()) edtGoods->setText(FGoods->FieldByName(QStringLiteral("F_ID"))->AsString());
 }
 
 void TWorkerInputConsumeForm::LoadPromotion() {
@@ -209,6 +257,7 @@ void TWorkerInputConsumeForm::FindBill() {
   TReceiveRuleClient receive(nullptr);
   FReceive->SetData(rbHandBrand->isChecked() ? receive.GetNotCheckOutHandBrand(CurrentShopID, text)
                                              : receive.GetNotCheckOutID(CurrentShopID, text, false));
+  if (FConsume->Active() && FConsumeModel->DataSet()) FConsumeLayout.Take(grdConsume, FConsumeModel);
   FConsumeModel->SetDataSet(nullptr);
   FReceiveID.clear();
   FFoundFor.clear();
@@ -220,6 +269,7 @@ void TWorkerInputConsumeForm::FindBill() {
     TConsumeRuleClient consume(nullptr);
     FConsume->SetData(consume.GetByReceiveID(FReceiveID));
     FConsumeModel->SetDataSet(FConsume.get());
+    FConsumeLayout.Apply(grdConsume, FConsumeModel);
     return;
   }
   if (FConsume->Active()) FConsume->EmptyDataSet();
@@ -389,6 +439,29 @@ void TWorkerInputConsumeForm::PrintLine(const QString& aLineID) {
 }
 
 bool TWorkerInputConsumeForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::KeyPress && aWatched == grdGoods) {
+    // In the goods list "8" moves up and "2" down (number pad too); every
+    // key leaves the current item in the goods box.
+    auto* key = static_cast<QKeyEvent*>(aEvent);
+    if (key->key() == Qt::Key_8 || key->key() == Qt::Key_2) {
+      if (FGoods->Active() && !FGoods->IsEmpty()) {
+        if (key->key() == Qt::Key_8)
+          FGoods->Prior();
+        else
+          FGoods->Next();
+        const int row = FGoodsModel->CurrentRow();
+        if (row >= 0) grdGoods->setCurrentIndex(FGoodsModel->index(row, grdGoods->currentIndex().column() < 0 ? 0 : grdGoods->currentIndex().column()));
+      }
+      TakeCurrentGoods();
+      return true;
+    }
+    const bool handled = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F6;
+    if (!handled) {
+      const bool result = TBaseForm::eventFilter(aWatched, aEvent);
+      QMetaObject::invokeMethod(this, [this] { TakeCurrentGoods(); }, Qt::QueuedConnection);
+      return result;
+    }
+  }
   if (aEvent->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(aEvent);
     switch (key->key()) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "foundation/base_form.h"
+#include "reception/reception_grid.h"
 
 class QCheckBox;
 class QLabel;
@@ -14,6 +15,7 @@ class QRadioButton;
 class QSpinBox;
 class QTableView;
 class QTableWidget;
+class TCheckComboBox;
 class TClientDataSet;
 class TDataSetModel;
 class TWorkerInputConsumeEntry;
@@ -48,6 +50,12 @@ class TWorkerInputConsumeForm : public TBaseForm {
   QCheckBox *cbAutoPrint, *cbWarnNoWorker;
   QSpinBox* seCopies;
   QLabel *lblPromotion, *lblReceiveTime;
+  // The settings panel ("∧" opens it, "∨" closes it) with the sub-type
+  // filter of the goods list.
+  QWidget* pnlSettings;
+  QPushButton* btnSettings;
+  TCheckComboBox* ccbGoodsType1;
+  void FilterGoods();
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -55,11 +63,15 @@ class TWorkerInputConsumeForm : public TBaseForm {
  private:
   void LoadPromotion();
   void ShowSlots();
+  // The goods list's current item into the goods box.
+  void TakeCurrentGoods();
   std::unique_ptr<TWorkerInputConsumeEntry> FEntry;
   std::unique_ptr<TClientDataSet> FReceive, FConsume, FGoods, FWorkers, FPromotion, FHeadShips;
   TDataSetModel *FGoodsModel = nullptr, *FConsumeModel = nullptr;
   QString FReceiveID;  // the bill found for the text now in the box
   QString FFoundFor;
+  std::unique_ptr<TClientDataSet> FGoodsTypes1;
+  TGridLayout FConsumeLayout;
 };
 
 void OpenWorkerInputConsumeForm(QWidget* aOwner);

@@ -4,6 +4,7 @@
 
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "serverlink/dssm_fields.h"
 
 namespace {
 
@@ -190,4 +191,18 @@ void TWorkerInputConsumeEntry::MakeLine(const QString& aReceiveID, const TItem& 
   ConsumeF(FLines.get(), "F_WORKERDEDUCT")->SetAsString(parts.join(u'|'));
   ConsumeF(FLines.get(), "F_USERID")->SetAsString(aOperator);
   FLines->Post();
+}
+
+QString TWorkerInputConsumeEntry::GoodsFilter(const QString& aTyped, const QStringList& aSubTypeNames) {
+  QStringList parts;
+  const QString t = aTyped.trimmed();
+  if (!t.isEmpty())
+    parts << QStringLiteral("(F_ID = ") + QuotedFilterText(t + u'*') + QStringLiteral(" or F_NAME = ") +
+                 QuotedFilterText(t + u'*') + QStringLiteral(" or F_NAMEABC = ") + QuotedFilterText(t.toUpper() + u'*') +
+                 u')';
+  QStringList types;
+  for (const QString& name : aSubTypeNames)
+    types << QStringLiteral("F_GOODSTYPE1NAME = ") + QuotedFilterText(name);
+  if (!types.isEmpty()) parts << u'(' + types.join(QStringLiteral(" or ")) + u')';
+  return parts.join(QStringLiteral(" and "));
 }

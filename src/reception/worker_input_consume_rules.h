@@ -4,6 +4,7 @@
 // sums, its operator and its bill.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -65,6 +66,11 @@ class TWorkerInputConsumeEntry {
                             Currency aMoneyFactor);
   // Empties the line and the slots.
   void Clear();
+
+  // The goods list's filter: id or name starting with the typed text, or
+  // spell code with the upper-cased text, and, with sub-types ticked, one
+  // of their names; every value quoted. Empty shows all.
+  static QString GoodsFilter(const QString& aTyped, const QStringList& aSubTypeNames);
 
  private:
   std::unique_ptr<TClientDataSet> FLines, FSlots;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "appserver/rules/open_bill.h"
+#include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/reception/reception_sql.h"
 #include "appserver/rules/server_now.h"
@@ -130,62 +131,69 @@ bool srv::TReceiveRule::DeleteNotCheckoutBusinessDataToBackup(const QString& aSh
   return q.numRowsAffected() > 0;
 }
 
-// The delete of open bills in one transaction: the bill rows of the delta
-// (a row changed since it was read refuses the whole delete), their lines,
-// line technicians and free items, the reservations they took up released,
-// the delete actions and change-log rows saved, and, when stock is taken
-// out at entry (AutoUpdateStorageType 1), the take-out rows of the bills
-// given back to the month's stock and removed.
+// The open bills of a bill delta deleted within the caller's write
+// transaction: the bill rows of the delta (a row changed since it was read
+// refuses the whole delete), their lines, line technicians and free items,
+// the reservations they took up released, and, when stock is taken out at
+// entry (AutoUpdateStorageType 1), the take-out rows of the bills given
+// back to the month's stock and removed. The deleted bill ids.
+QStringList Reception::DeleteOpenBills(TDatabase& db, const Variant& aReceiveDelta, const Variant& aDestineDelta) {
+  TPacketService packets(db);
+  const bool stock = SystemParameter(db, QStringLiteral("AutoUpdateStorageType")).trimmed() == QStringLiteral("1");
+  QStringList bills;
+  if (!aReceiveDelta.isEmptyOrNull()) {
+    const TDataPacket delta = Parsed(aReceiveDelta);
+    bills = DeletedKeys(delta, QStringLiteral("F_ID"));
+    packets.ApplyDelta(QStringLiteral("T_RECEIVE"), delta);
+  }
+  const std::map<QString, QString> remarks =
+      aDestineDelta.isEmptyOrNull() ? std::map<QString, QString>() : RemarksById(Parsed(aDestineDelta));
+  for (const QString& bill : bills) {
+    const std::vector<Variant> id{Variant(bill)};
+    packets.Rows(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID = ? OR F_CONSUMEID IN "
+                                "(SELECT F_ID FROM T_CONSUME WHERE F_RECEIVEID = ?)"),
+                 {Variant(bill), Variant(bill)});
+    packets.Rows(QStringLiteral("DELETE FROM T_CONSUME WHERE F_RECEIVEID = ?"), id);
+    packets.Rows(QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = ?"), id);
+    QSqlQuery held = packets.Rows(QStringLiteral("SELECT F_ID FROM T_DESTINE WHERE F_RECEIVEID = ?"), id);
+    QStringList destines;
+    while (held.next()) destines << held.value(0).toString();
+    held.finish();
+    for (const QString& d : destines) {
+      const auto r = remarks.find(d);
+      const QString remark = r != remarks.end() ? r->second : QStringLiteral(u"删未结账单状态改变：接待单号-") + bill;
+      packets.Rows(QStringLiteral("UPDATE T_DESTINE SET F_STATE = 0, F_COMEDATETIME = NULL, F_ISCHECKED = 0, "
+                                  "F_RECEIVEID = NULL, F_REMARK = ? WHERE F_ID = ?"),
+                   {Variant(remark), Variant(d)});
+    }
+    if (stock) {
+      packets.Rows(QStringLiteral("UPDATE T_STORAGE SET F_OUT = F_OUT - COALESCE((SELECT SUM(t.F_AMOUNT) FROM T_TAKEOUTDETAIL t "
+                                  "WHERE t.F_ID = ? AND t.F_GOODSID = T_STORAGE.F_GOODSID AND COALESCE(t.F_SHOPID, '') = "
+                                  "T_STORAGE.F_SHOPID AND t.F_MONTH = T_STORAGE.F_MONTH AND t.F_DEPOTID = T_STORAGE.F_DEPOTID), 0) "
+                                  "WHERE EXISTS (SELECT 1 FROM T_TAKEOUTDETAIL t WHERE t.F_ID = ? AND "
+                                  "t.F_GOODSID = T_STORAGE.F_GOODSID AND COALESCE(t.F_SHOPID, '') = T_STORAGE.F_SHOPID AND "
+                                  "t.F_MONTH = T_STORAGE.F_MONTH AND t.F_DEPOTID = T_STORAGE.F_DEPOTID)"),
+                   {Variant(bill), Variant(bill)});
+      packets.Rows(QStringLiteral("DELETE FROM T_TAKEOUTDETAIL WHERE F_ID = ?"), id);
+    }
+  }
+  return bills;
+}
+
+// The delete of open bills in one transaction, with the delete actions and
+// change-log rows saved.
 void srv::TReceiveRule::SaveByDeleteNew(const Variant& aDataUpLoadDelta, const Variant& aReceiveDelta,
                                         const Variant& aDestineDelta, const Variant& aSynReceiveAction,
                                         int& oErrorCount, QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
   try {
-    const bool stock = SystemParameter(Db(), QStringLiteral("AutoUpdateStorageType")).trimmed() == QStringLiteral("1");
     TWriteTransaction tx(Db());
-    TPacketService packets(Db());
-    QStringList bills;
-    if (!aReceiveDelta.isEmptyOrNull()) {
-      const TDataPacket delta = Parsed(aReceiveDelta);
-      bills = DeletedKeys(delta, QStringLiteral("F_ID"));
-      packets.ApplyDelta(QStringLiteral("T_RECEIVE"), delta);
-    }
-    const std::map<QString, QString> remarks =
-        aDestineDelta.isEmptyOrNull() ? std::map<QString, QString>() : RemarksById(Parsed(aDestineDelta));
-    for (const QString& bill : bills) {
-      const std::vector<Variant> id{Variant(bill)};
-      Packets().Rows(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID = ? OR F_CONSUMEID IN "
-                               "(SELECT F_ID FROM T_CONSUME WHERE F_RECEIVEID = ?)"),
-          {Variant(bill), Variant(bill)});
-      Packets().Rows(QStringLiteral("DELETE FROM T_CONSUME WHERE F_RECEIVEID = ?"), id);
-      Packets().Rows(QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = ?"), id);
-      QSqlQuery held = Packets().Rows(QStringLiteral("SELECT F_ID FROM T_DESTINE WHERE F_RECEIVEID = ?"), id);
-      QStringList destines;
-      while (held.next()) destines << held.value(0).toString();
-      held.finish();
-      for (const QString& d : destines) {
-        const auto r = remarks.find(d);
-        const QString remark = r != remarks.end() ? r->second : QStringLiteral(u"删未结账单状态改变：接待单号-") + bill;
-        Packets().Rows(QStringLiteral("UPDATE T_DESTINE SET F_STATE = 0, F_COMEDATETIME = NULL, F_ISCHECKED = 0, "
-                                 "F_RECEIVEID = NULL, F_REMARK = ? WHERE F_ID = ?"),
-            {Variant(remark), Variant(d)});
-      }
-      if (stock) {
-        Packets().Rows(QStringLiteral("UPDATE T_STORAGE SET F_OUT = F_OUT - COALESCE((SELECT SUM(t.F_AMOUNT) FROM T_TAKEOUTDETAIL t "
-                                 "WHERE t.F_ID = ? AND t.F_GOODSID = T_STORAGE.F_GOODSID AND COALESCE(t.F_SHOPID, '') = "
-                                 "T_STORAGE.F_SHOPID AND t.F_MONTH = T_STORAGE.F_MONTH AND t.F_DEPOTID = T_STORAGE.F_DEPOTID), 0) "
-                                 "WHERE EXISTS (SELECT 1 FROM T_TAKEOUTDETAIL t WHERE t.F_ID = ? AND "
-                                 "t.F_GOODSID = T_STORAGE.F_GOODSID AND COALESCE(t.F_SHOPID, '') = T_STORAGE.F_SHOPID AND "
-                                 "t.F_MONTH = T_STORAGE.F_MONTH AND t.F_DEPOTID = T_STORAGE.F_DEPOTID)"),
-            {Variant(bill), Variant(bill)});
-        Packets().Rows(QStringLiteral("DELETE FROM T_TAKEOUTDETAIL WHERE F_ID = ?"), id);
-      }
-    }
+    Reception::DeleteOpenBills(Db(), aReceiveDelta, aDestineDelta);
     if (!aSynReceiveAction.isEmptyOrNull())
-      packets.ApplyDelta(QStringLiteral("T_SYNRECEIVEACTION"), Parsed(aSynReceiveAction));
+      Packets().ApplyDelta(QStringLiteral("T_SYNRECEIVEACTION"), Parsed(aSynReceiveAction));
     if (!aDataUpLoadDelta.isEmptyOrNull())
-      packets.ApplyDelta(QStringLiteral("T_DATAUPLOADLOG"), Parsed(aDataUpLoadDelta));
+      Packets().ApplyDelta(QStringLiteral("T_DATAUPLOADLOG"), Parsed(aDataUpLoadDelta));
     tx.Commit();
   } catch (const std::exception& e) {
     oErrorCount = 1;

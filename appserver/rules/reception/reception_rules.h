@@ -41,4 +41,9 @@ void CollectShops(TDatabase& db, const TDataPacket& delta, QStringList& shops);
 // the delta may be held by two open bills (EApplyError otherwise).
 void ApplyReceiveDelta(TDatabase& db, TPacketService packets, const TDataPacket& delta);
 
+// The bills a T_RECEIVE delta deletes, removed within the caller's write
+// transaction with their lines, technicians, free items, reservations and
+// taken-out stock; the deleted bill ids.
+QStringList DeleteOpenBills(TDatabase& db, const Variant& aReceiveDelta, const Variant& aDestineDelta);
+
 }  // namespace Reception
