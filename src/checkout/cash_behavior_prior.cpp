@@ -3,7 +3,6 @@
 // booked on consumption cards, with the card checkout receipt.
 #include <QDir>
 #include <QFile>
-#include <QUuid>
 #include <array>
 
 #include "checkout/cash_assist_behavior.h"
@@ -12,14 +11,13 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/shared/wexo_log.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
-#include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
-#include "proxies/members/save_all_packet.h"
 #include "reportengine/report.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
@@ -51,56 +49,6 @@ void Collect(TClientDataSet* receive, TBillLists& lists) {
   if (const QString tag = Str(receive, F("F_HANDBRANDID")); !tag.isEmpty()) lists.HandBrands << tag;
 }
 
-// The reception save the conversion needs: the receptions' delta in one
-// call, the change log merged on success.
-bool SaveReceptions() {
-  TClientDataSet* receive = Receive();
-  PostIfEditing(receive);
-  if (receive->ChangeCount() == 0) return true;
-  int errors = 0;
-  QString message;
-  {
-    TReceiveRuleClient receptions(ConnectionDBX());
-    receptions.Save(receive->Delta(), Variant::Null(), errors, message);
-  }
-  if (errors != 0) {
-    AppMessageBox(QStringLiteral(u"保存接待信息时有错误产生，请检查！") + message, PriorCaption, MB::OK | MB::ICONERROR);
-    return false;
-  }
-  receive->MergeChangeLog();
-  return true;
-}
-
-// The consumption save the conversion needs: lines and technician rows in
-// one call, the change logs merged on success; the split reception's lines
-// hidden from the cashier afterwards.
-bool SaveLines() {
-  TClientDataSet* consume = Consume();
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
-  PostIfEditing(consume);
-  PostIfEditing(workers);
-  const Variant packet = BuildSaveAllPacketOfDeltas(
-      {{F("T_CONSUME"), consume->Active() && consume->ChangeCount() > 0 ? consume->Delta() : Variant::Null()},
-       {F("T_CONSUMEWORKER"), workers->Active() && workers->ChangeCount() > 0 ? workers->Delta() : Variant::Null()}});
-  if (!packet.isEmptyOrNull()) {
-    int errors = 0;
-    QString message;
-    {
-      TConsumeRuleClient lines(ConnectionDBX());
-      lines.Save(packet, errors, message, false);
-    }
-    if (errors != 0) {
-      AppMessageBox(QStringLiteral(u"保存消费信息时有错误产生，请检查！") + message, PriorCaption, MB::OK | MB::ICONERROR);
-      return false;
-    }
-    if (consume->Active()) consume->MergeChangeLog();
-    if (workers->Active()) workers->MergeChangeLog();
-  }
-  if (const QString split = TCashBaseBehavior::SplitReceiveID(); !split.isEmpty())
-    SetFilterOn(consume, F("F_ReceiveID <> ") + Quoted(split));
-  return true;
-}
-
 // After a conversion: the change logs merged, the bill's tickets and
 // member closed.
 void MergeAndClose() {
@@ -113,33 +61,16 @@ void MergeAndClose() {
   CdsDSSM->cdsVMemberByTime->Close();
 }
 
-// The change-log rows of the conversion (data upload).
-void DefineUploadLog(TClientDataSet& log) {
-  auto& d = log.FieldDefs();
-  d.Add(F("F_ID"), ftString, 40);
-  for (const char* name : {"F_TABLENAME", "F_KEYID", "F_OPERATION", "F_USERNAME", "F_CHECKOUTID", "F_RECEIVEID",
-                           "F_ROOMID", "F_HANDBRANDID"})
-    d.Add(QString::fromLatin1(name), ftString, 50);
-  d.Add(F("F_DATETIME"), ftString, 19);
-  d.Add(F("F_SHOPID"), ftString, 10);
-  d.Add(F("F_REMARK"), ftString, 8000);
-  d.Add(F("F_PLATFORMTYPE"), ftString, 20);
-  log.CreateDataSet();
-}
-
 }  // namespace
 
 bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckout, bool aIsBroadcastBySave,
                                           bool aIsRoomCheckOutState) {
   CHECKOUT_TRACE("TCashBehavior.HandlePriorToCheckout");
-  (void)aIsModifyReceive;
-  (void)aIsBroadcastBySave;
-  (void)aIsCheckout;
   TClientDataSet* receive = Receive();
   if (!HasRow(receive) || !ConfirmConversion()) return false;
   const bool upload = SystemParameter.IsDataUpLoad;
-  TClientDataSet log;
-  if (upload) DefineUploadLog(log);
+  TWexoLog log;
+  if (upload) log.Start();
   TBillLists lists;
   QStringList priorIDs;
   QString roomOfLast, tagOfLast;
@@ -154,21 +85,11 @@ bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckou
       roomOfLast = Str(receive, F("F_ROOMID"));
       tagOfLast = Str(receive, F("F_HANDBRANDID"));
       if (upload) {
-        log.Append();
-        Set(&log, F("F_ID"), QUuid::createUuid().toString(QUuid::WithoutBraces));
-        Set(&log, F("F_TABLENAME"), F("T_RECEIVE"));
-        Set(&log, F("F_KEYID"), Str(receive, F("F_ID")));
-        Set(&log, F("F_OPERATION"), QStringLiteral(u"预结转结账"));
-        Set(&log, F("F_DATETIME"), Now().toDateTimeString());
-        Set(&log, F("F_USERNAME"), LoginUserName);
-        Set(&log, F("F_SHOPID"), CurrentShopID);
-        Set(&log, F("F_REMARK"), QStringLiteral(u"预结账单(") + priorID + QStringLiteral(u")转成结账单"));
-        Set(&log, F("F_PLATFORMTYPE"), F("PC"));
-        Set(&log, F("F_CHECKOUTID"), priorID);
-        Set(&log, F("F_RECEIVEID"), Str(receive, F("F_ID")));
-        Set(&log, F("F_ROOMID"), Str(receive, F("F_ROOMSHOWID")));
-        Set(&log, F("F_HANDBRANDID"), Str(receive, F("F_HANDBRANDSHOWID")));
-        log.Post();
+        const QString id = Str(receive, F("F_ID"));
+        log.CreateDataUploadLog(F("T_RECEIVE"), id, QStringLiteral(u"预结转结账"),
+                                QStringLiteral(u"预结账单(") + priorID + QStringLiteral(u")转成结账单"), LoginUserName,
+                                QString(),
+                                {priorID, id, QString(), Str(receive, F("F_ROOMSHOWID")), Str(receive, F("F_HANDBRANDSHOWID"))});
       }
     }
   }
@@ -177,6 +98,9 @@ bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckou
 
   // Lines added after the prior checkout go to a new open reception.
   TClientDataSet* consume = Consume();
+  // A conversion tried again after a failed save finds its lines already
+  // on the new reception: that one stays the split reception.
+  const QString earlierSplit = SplitReceiveID();
   SetSplitReceiveIDValue(QString());
   if (consume->Active()) {
     TControlsOff off(consume);
@@ -225,20 +149,26 @@ bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckou
           Set(receive, F("F_ContinuousId"), F("IsContinuous"));
           receive->Post();
         }
+    } else if (!earlierSplit.isEmpty()) {
+      SetFilterOn(consume, F("F_RECEIVEID = ") + Quoted(earlierSplit));
+      TClientDataSet bills;
+      bills.CloneCursor(receive, true);
+      ClearFilter(&bills);
+      if (!consume->IsEmpty() && LocateText(&bills, F("F_ID"), earlierSplit)) SetSplitReceiveIDValue(earlierSplit);
     }
     ClearFilter(consume);
   }
 
-  if (!SaveReceptions()) return false;
+  // The receptions, then the lines, each saved whole in one call.
+  if (!SaveReceive(aIsCheckout)) return false;
   TCashAssistBehavior::UpdateConsumeEndTime(true);
-  if (!SaveLines()) return false;
+  if (!SaveConsume(aIsModifyReceive, aIsCheckout, aIsBroadcastBySave)) return false;
 
   bool converted = false;
   int errors = 0;
   {
     TReceiveRuleClient receptions(ConnectionDBX());
-    const Variant delta = upload && log.ChangeCount() > 0 ? log.Delta() : Variant::Null();
-    converted = receptions.UpdatePriorReceive(CurrentShopID, receptionList, delta, errors);
+    converted = receptions.UpdatePriorReceive(CurrentShopID, receptionList, upload ? log.Delta() : Variant::Null(), errors);
   }
   if (!converted) {
     PriorInform(QStringLiteral(u"转成结账信息失败！"));
@@ -308,9 +238,6 @@ void PrintExpenseCardCheckout(const QString& receptionList, int copies) {
 bool TCashBehavior::HandleExpenseCardToCheckout(bool aIsModifyReceive, bool aIsCheckout, bool aIsBroadcastBySave,
                                                 bool aIsRoomCheckOutState, bool aIsPrint, int aPrintCount) {
   CHECKOUT_TRACE("TCashBehavior.HandleExpenseCardToCheckout");
-  (void)aIsModifyReceive;
-  (void)aIsCheckout;
-  (void)aIsBroadcastBySave;
   TClientDataSet* receive = Receive();
   if (!HasRow(receive) || !ConfirmConversion()) return false;
   ClearFilter(receive);
@@ -320,7 +247,9 @@ bool TCashBehavior::HandleExpenseCardToCheckout(bool aIsModifyReceive, bool aIsC
     Collect(receive, lists);
   }
   const QString receptionList = lists.QuotedReceptions();
-  if (!SaveReceptions()) return false;
+  // The receptions, then the lines with their ends, each saved whole in one
+  // call.
+  if (!SaveReceive(aIsCheckout)) return false;
   TClientDataSet* consume = Consume();
   if (consume->Active()) {
     TControlsOff off(consume);
@@ -334,7 +263,7 @@ bool TCashBehavior::HandleExpenseCardToCheckout(bool aIsModifyReceive, bool aIsC
       consume->Post();
     }
   }
-  if (!SaveLines()) return false;
+  if (!SaveConsume(aIsModifyReceive, aIsCheckout, aIsBroadcastBySave)) return false;
 
   TClientDataSet* user = CdsDSSM->cdsUserInfo;
   user->Close();

@@ -7,6 +7,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/get_save_all_rule.h"
+#include "foundation/shared/wexo_log.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
@@ -72,13 +73,14 @@ Variant BaseUnitOf(TClientDataSet* units, const QString& goodsID) {
   return Variant::Null();
 }
 
-// Saves the take-out rows; the stock service moves the stock rows with
-// them. The dataset keeps its rows as saved on success.
-bool SaveTakeOut(TClientDataSet* out, const QString& failureText) {
+// Saves the take-out rows, with the change-log rows when given; the stock
+// service moves the stock rows with them. The dataset keeps its rows as
+// saved on success.
+bool SaveTakeOut(TClientDataSet* out, const QString& failureText, const Variant& uploadLog = Variant::Null()) {
   AssignAutoIDs(out, TakeOutKind, 1);
-  const Variant packet =
-      BuildSaveAllPacketOfDeltas({{F("T_TAKEOUTDETAIL"), out->ChangeCount() > 0 ? out->Delta() : Variant::Null()}},
-                                 TGetSaveAllRule::GetSaveStructure());
+  const Variant packet = BuildSaveAllPacketOfDeltas(
+      {{F("T_TAKEOUTDETAIL"), out->ChangeCount() > 0 ? out->Delta() : Variant::Null()}, {F("T_DATAUPLOADLOG"), uploadLog}},
+      TGetSaveAllRule::GetSaveStructure());
   if (packet.isNull()) return true;
   int errors = 0;
   QString message;
@@ -151,8 +153,24 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
       LoadEmptyTakeOut(out);
   }
   // The earlier take-out of the reception is given back: the stock service
-  // returns a deleted row's quantity to the month's stock.
+  // returns a deleted row's quantity to the month's stock. Rows already
+  // sent upstream (a transmit group) are noted in the change log, with the
+  // stock row of their goods.
+  const bool upload = SystemParameter.IsDataUpLoad;
+  TWexoLog log;
+  if (upload) log.Start();
   if (type == 1) {
+    if (upload && !out->IsEmpty()) {
+      TClientDataSet* storage = CdsDSSM->cdsStorage;
+      LoadStorage(storage);
+      const QString opened = QStringLiteral(u"开单");
+      for (out->First(); !out->Eof(); out->Next()) {
+        if (LocateText(storage, F("F_GOODSID"), Str(out, F("F_GOODSID"))) && !IsNull(storage, F("F_TRANSMITGROUP")))
+          log.CreateDataUploadLog(F("T_STORAGE"), Str(storage, F("F_AUTOID")), opened, QString(), QString(), QString(), {});
+        if (!IsNull(out, F("F_TRANSMITGROUP")))
+          log.CreateDataUploadLog(F("T_TAKEOUTDETAIL"), Str(out, F("F_AUTOID")), opened, QString(), QString(), QString(), {});
+      }
+    }
     out->First();
     while (!out->IsEmpty()) out->Delete();
   }
@@ -205,7 +223,8 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
     Set(out, F("F_REMARK"), QStringLiteral(u"结账时自动出库"));
     out->Post();
   }
-  if (SaveTakeOut(out, QStringLiteral(u"计算库存信息时有错误产生，请检查！"))) LoadStorage(CdsDSSM->cdsStorage);
+  if (SaveTakeOut(out, QStringLiteral(u"计算库存信息时有错误产生，请检查！"), upload ? log.Delta() : Variant::Null()))
+    LoadStorage(CdsDSSM->cdsStorage);
 }
 
 bool TCashStorageBehavior::CalcStorageByGratistTea(TClientDataSet* cdsReceive, TClientDataSet* cdsCheckOut,

@@ -126,6 +126,10 @@ TEST(CheckOutCommandsServer, APartialPriorCheckoutContinuesWithThePayType) {
       " ('PL2', 'PR1', 'G', 0, '');"));
   TDialogAnswerer answers;
   TBillFixture bill;
+  // A bill without hand tag, room or commission technician saves.
+  ShopParameter.IsAllowSetHandBrandNull = true;
+  ShopParameter.IsAllowSetRoomNull = true;
+  ShopParameter.IsNullConsumeWorker = true;
   {
     TReceiveRuleClient r(ConnectionDBX());
     CdsDSSM->cdsReceive->Close();

@@ -533,6 +533,24 @@ TEST_F(CheckoutMessages, ShoeBarReceiptNamesMissingRoomsAndTags) {
 
 class Conversion : public AfterCheckout {
  protected:
+  void SetUp() override {
+    // The bills here have no hand tag, room or commission technician.
+    ShopParameter.IsAllowSetHandBrandNull = true;
+    ShopParameter.IsAllowSetRoomNull = true;
+    ShopParameter.IsNullConsumeWorker = true;
+  }
+  void TearDown() override { Sql(Q("DROP TRIGGER IF EXISTS refuse_bills; DROP TRIGGER IF EXISTS refuse_lines;")); }
+  // One statement as it stands (a trigger's body holds semicolons).
+  static void Exec(const QString& sql) {
+    QSqlQuery q = Server().Server().Database().Prepare(sql);
+    TDatabase::Exec(q);
+  }
+  static void RefuseBills() {
+    Exec(Q("CREATE TRIGGER refuse_bills BEFORE INSERT ON T_RECEIVE BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  }
+  static void RefuseLines() {
+    Exec(Q("CREATE TRIGGER refuse_lines BEFORE UPDATE ON T_CONSUME BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  }
   // The bill of the receptions as the cashier window loads it.
   void LoadBill(const char* receptions) {
     TReceiveRuleClient r(ConnectionDBX());
@@ -590,14 +608,93 @@ TEST_F(Conversion, PriorCheckoutBecomesACheckoutAndLaterLinesMoveToANewOpenRecep
   ASSERT_TRUE(TCashBehavior::HandlePriorToCheckout(false, false, false, true));
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_RECEIVE")), before);
   EXPECT_EQ(Db1(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'PR3'")), Q("PC3"));
-  // A reception that is no longer a prior checkout on the server is not
-  // converted.
-  LoadBill("'PR3'");
-  Sql(Q("UPDATE T_RECEIVE SET F_CHECKOUTID = '' WHERE F_ID = 'PR3';"
-        "UPDATE T_RECEIVE SET F_PRIORCHECKOUTID = NULL WHERE F_ID = 'PR3';"));
+  // The server refuses to convert a reception of another shop; the
+  // receptions and lines saved before stay saved.
+  Sql(Q("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_PRIORCHECKOUTID, F_ISPRIORCHECKOUT) VALUES ('PR4', '009', 'PC4', 1);"
+        "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_ISPRIOR) VALUES ('PL4', 'PR4', 'G', 1);"));
+  LoadBill("'PR4'");
   boxes.Answer(ID::YES).Answer(ID::OK);
   EXPECT_FALSE(TCashBehavior::HandlePriorToCheckout(false, false, false, true));
   EXPECT_EQ(boxes.Texts().last(), Q("转成结账信息失败！"));
+  EXPECT_EQ(Db1(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'PR4'")), QString());
+  EXPECT_NE(Db1(Q("SELECT F_ENDDATETIME FROM T_CONSUME WHERE F_ID = 'PL4'")), Q("<null>"));
+}
+
+// The receptions and the lines are each saved whole or not at all: a
+// refused reception save moves no line and adds no reception, a refused line
+// save changes no line and checks nothing out. Tried again, the conversion
+// goes on with the one new reception it made, with its change-log rows.
+TEST_F(Conversion, ARefusedSaveStoresNoneOfItsPartAndTheConversionIsThenSavedWhole) {
+  ShopParameter.IsContinuousAndCancelPaidGoods = true;
+  SystemParameter.IsDataUpLoad = true;
+  Sql(Q("DELETE FROM T_DATAUPLOADLOG;"
+        "INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID, F_STATE) VALUES ('QRM', '301', '001', '使用中');"
+        "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_PRIORCHECKOUTID, F_ISPRIORCHECKOUT) VALUES "
+        "('QR1', '001', 'QRM', 'QC1', 1);"
+        "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_ISPRIOR, F_REMARK) VALUES ('QL1', 'QR1', 'G', 1, ''), "
+        "('QL2', 'QR1', 'G', 0, '');"));
+  const int bills = Count(Q("SELECT COUNT(*) FROM T_RECEIVE"));
+  const auto linesAsBefore = [] {
+    EXPECT_EQ(Db1(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'QR1'")), QString());
+    EXPECT_EQ(Db1(Q("SELECT F_RECEIVEID || '|' || F_REMARK FROM T_CONSUME WHERE F_ID = 'QL2'")), Q("QR1|"));
+    EXPECT_EQ(Db1(Q("SELECT F_ENDDATETIME FROM T_CONSUME WHERE F_ID = 'QL1'")), Q("<null>"));
+    EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_DATAUPLOADLOG WHERE F_OPERATION = '预结转结账'")), 0);
+  };
+  LoadBill("'QR1'");
+  RefuseBills();
+  boxes.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(TCashBehavior::HandlePriorToCheckout(true, false, false, true));
+  EXPECT_TRUE(boxes.Last().text.startsWith(Q("保存接待信息时有错误产生，请检查！"))) << boxes.Last().text.toStdString();
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_RECEIVE")), bills);
+  EXPECT_EQ(Db1(Q("SELECT COALESCE(F_IsContinuous, 0) FROM T_RECEIVE WHERE F_ID = 'QR1'")), Q("0"));
+  linesAsBefore();
+  const QString split = bill.Form().splitReceiveID;
+  ASSERT_FALSE(split.isEmpty());
+
+  Sql(Q("DROP TRIGGER refuse_bills;"));
+  RefuseLines();
+  boxes.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(TCashBehavior::HandlePriorToCheckout(true, false, false, true));
+  EXPECT_TRUE(boxes.Last().text.startsWith(Q("保存消费信息时有错误产生，请检查！"))) << boxes.Last().text.toStdString();
+  linesAsBefore();
+  // The receptions' own save stands.
+  EXPECT_EQ(Db1(Q("SELECT F_IsContinuous FROM T_RECEIVE WHERE F_ID = 'QR1'")), Q("1"));
+
+  Sql(Q("DROP TRIGGER refuse_lines;"));
+  boxes.Answer(ID::YES);
+  ASSERT_TRUE(TCashBehavior::HandlePriorToCheckout(true, false, false, true));
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_RECEIVE")), bills + 1);
+  EXPECT_EQ(bill.Form().splitReceiveID, split);
+  EXPECT_EQ(Db1(Q("SELECT F_RECEIVEID || '|' || F_REMARK FROM T_CONSUME WHERE F_ID = 'QL2'")),
+            split + Q("|接待单:QR1 预结后，新加的项目"));
+  EXPECT_NE(Db1(Q("SELECT F_ENDDATETIME FROM T_CONSUME WHERE F_ID = 'QL1'")), Q("<null>"));
+  EXPECT_EQ(Db1(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'QR1'")), Q("QC1"));
+  EXPECT_EQ(Db1(Q("SELECT group_concat(F_KEYID || '|' || F_CHECKOUTID || '|' || F_RECEIVEID || '|' || F_ROOMID || '|' "
+                  "|| F_REMARK) FROM T_DATAUPLOADLOG WHERE F_OPERATION = '预结转结账'")),
+            Q("QR1|QC1|QR1|301|预结账单(QC1)转成结账单"));
+}
+
+// A refused line save leaves a consumption-card bill as it was: no line
+// ended, the card untouched, nothing checked out.
+TEST_F(Conversion, ARefusedLineSaveLeavesTheConsumptionCardBillAsItWas) {
+  Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_STATE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY) VALUES "
+        "('E9', 'EC9', '可用', 100, 0);"
+        "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('ER9', '001', 'EC9');"
+        "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_PRICE, F_GATHERINGSUM, F_RECEIVABLESUM, "
+        "F_ExpenseCardID) VALUES ('EL9', 'ER9', 'G', 20, 20, 20, 'EC9');"));
+  LoadBill("'ER9'");
+  RefuseLines();
+  boxes.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(TCashBehavior::HandleExpenseCardToCheckout(false, true, false, true, false, 1));
+  EXPECT_TRUE(boxes.Last().text.startsWith(Q("保存消费信息时有错误产生，请检查！"))) << boxes.Last().text.toStdString();
+  EXPECT_EQ(Db1(Q("SELECT F_ENDDATETIME FROM T_CONSUME WHERE F_ID = 'EL9'")), Q("<null>"));
+  EXPECT_EQ(Db1(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'ER9'")), QString());
+  EXPECT_EQ(Db1(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'E9'")).toDouble(), 100.0);
+  Sql(Q("DROP TRIGGER refuse_lines;"));
+  boxes.Answer(ID::YES);
+  ASSERT_TRUE(TCashBehavior::HandleExpenseCardToCheckout(false, true, false, true, false, 1));
+  EXPECT_NE(Db1(Q("SELECT F_ENDDATETIME FROM T_CONSUME WHERE F_ID = 'EL9'")), Q("<null>"));
+  EXPECT_EQ(Db1(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'E9'")).toDouble(), 80.0);
 }
 
 TEST_F(Conversion, ConsumptionCardBillIsCheckedOutAgainstTheCardAndItsReceiptPrinted) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <functional>
+#include <utility>
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_storage_behavior.h"
+#include "foundation/wexo_errors.h"
 #include "platform/data_packet.h"
 #include "platform/message_box_host.h"
 #include "proxies/members/expense_card_rule_client.h"
@@ -34,6 +38,11 @@ class ServerSteps : public TCheckoutServerSuite {
     QSqlQuery q = Server().Server().Database().Prepare(sql);
     TDatabase::Exec(q);
     return q.next() ? q.value(0).toInt() : -1;
+  }
+  static QString DbText(const QString& sql) {
+    QSqlQuery q = Server().Server().Database().Prepare(sql);
+    TDatabase::Exec(q);
+    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
   }
   TBillFixture bill;
 };
@@ -176,6 +185,30 @@ TEST_F(ServerSteps, TheCheckoutReadsTheBillsMemberFromTheServer) {
   EXPECT_EQ(bill.CheckOutMoney("F_CLIENTREBATE"), Currency(85));
 }
 
+// In cloud member mode the member reads go to the cloud member service,
+// which this workstation does not reach yet: each such step tells the
+// operator so and reads nothing from the shop's server in its place.
+TEST_F(ServerSteps, CloudMemberStepsSayTheyAreNotOpenYet) {
+  Sql(QStringLiteral("INSERT INTO T_CLIENT (F_ID, F_NAME, F_CARDTYPEID, F_REBATE) VALUES ('M8', 'x', 'VIP', 85)"));
+  bill.Reception({"R1", "", "", "2024-05-01 10:00:00", "M8"});
+  bill.CheckOut();
+  ShopParameter.EnableOnlineMemberService = true;
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"CalcCheckOut", [] { TCashCalcBehavior::CalcCheckOut(true, true); }},
+      {"CheckClientISBirthday", [] { QString m; TCashAssistBehavior::CheckClientISBirthday(Q("M8"), m); }},
+      {"GetMemberByTimeOnline", [] { TCashAssistBehavior::GetMemberByTimeOnline(); }},
+      {"UpdateMemberByTimeOnline", [] { TCashAssistBehavior::UpdateMemberByTimeOnline(); }}};
+  for (const auto& [name, step] : steps) {
+    try {
+      step();
+      ADD_FAILURE() << name << " went on";
+    } catch (const EWexoException& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral(u"该功能暂未开放!")) << name;
+    }
+  }
+  EXPECT_FALSE(CdsDSSM->cdsClient->Active() && CdsDSSM->cdsClient->FieldByName(Q("F_ID"))->AsString() == Q("M8"));
+}
+
 // ---- Stock take-out ---------------------------------------------------------------------------
 
 class StockTakeOut : public ServerSteps {
@@ -243,6 +276,43 @@ TEST_F(StockTakeOut, TwoWorkstationsNeverLoseEachOthersTakeOut) {
   TCashBaseBehavior::SetDefaultDepotID(Q("001"));
   TCashStorageBehavior::CalcStorage(false);
   EXPECT_EQ(Out("B1"), Currency(7));
+}
+
+// With the data upload on, the earlier take-out given back names the rows
+// already sent upstream (a transmit group), the take-out row and its goods'
+// stock row, in the take-out's own save: a refused save stores neither.
+TEST_F(StockTakeOut, GivenBackRowsAlreadySentUpstreamAreLoggedWithTheSave) {
+  Sql(Q("DELETE FROM T_DATAUPLOADLOG;"
+        "INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_OUT, F_TRANSMITGROUP) VALUES "
+        "(900011, 'B1', '001', '202405', '001', 3, 'UP1'), (900012, 'C1', '001', '202405', '001', 1, NULL);"
+        "INSERT INTO T_TAKEOUTDETAIL (F_AUTOID, F_ID, F_GOODSID, F_MONTH, F_DEPOTID, F_SHOPID, F_AMOUNT, F_TRANSMITGROUP) "
+        "VALUES (800011, 'R1', 'B1', '202405', '001', '001', 3, 'UP1'), (800012, 'R1', 'C1', '202405', '001', '001', 1, NULL)"));
+  {
+    QSqlQuery q = Server().Server().Database().Prepare(
+        Q("CREATE TRIGGER refuse_take_out BEFORE DELETE ON T_TAKEOUTDETAIL BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    TDatabase::Exec(q);
+  }
+  struct TDropTrigger {
+    ~TDropTrigger() { Sql(Q("DROP TRIGGER IF EXISTS refuse_take_out")); }
+  } drop;
+  SystemParameter.IsDataUpLoad = true;
+  bill.Line({"L1", "B1", nullptr, "1"});
+  const QString logged = Q("SELECT COALESCE(group_concat(F_TABLENAME || ':' || F_KEYID || ':' || F_OPERATION, ','), '') "
+                           "FROM (SELECT * FROM T_DATAUPLOADLOG ORDER BY F_TABLENAME)");
+  {
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    TCashStorageBehavior::CalcStorage(false);
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_TRUE(answers.Last().text.startsWith(QStringLiteral(u"计算库存信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
+  }
+  EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_DATAUPLOADLOG")), 0);
+  EXPECT_EQ(Out("B1"), Currency(3));
+  Sql(Q("DROP TRIGGER refuse_take_out"));
+  TCashStorageBehavior::CalcStorage(false);
+  EXPECT_EQ(DbText(logged), QStringLiteral(u"T_STORAGE:900011:开单,T_TAKEOUTDETAIL:800011:开单"));
+  EXPECT_EQ(Out("B1"), Currency(1));
+  EXPECT_EQ(Out("C1"), Currency());
 }
 
 TEST_F(StockTakeOut, WithoutDefaultDepotNothingIsWritten) {
