@@ -111,6 +111,10 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   bool IsModifyWorker() const { return FState.FIsModifyWorker; }
   void SetIsModifyWorker(bool aValue) { FState.FIsModifyWorker = aValue; }
   bool IsShowForm() const { return FState.FIsShowForm; }
+  // 开单显示接待信息, also set by the reception dialog's "不显示" (kept in
+  // the options like a click on the box).
+  bool InputReceiveOnNewBill() const;
+  void SetInputReceiveOnNewBill(bool aValue);
   void SetIsShowForm(bool aValue) { FState.FIsShowForm = aValue; }
   bool IsNeedEffectPrint() const { return FState.FIsNeedEffectPrint; }
   void SetIsNeedEffectPrint(bool aValue) { FState.FIsNeedEffectPrint = aValue; }

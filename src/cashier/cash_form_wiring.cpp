@@ -161,6 +161,13 @@ int TCashForm::ShowInputCheckOutForm(TInputCheckOutRules& aRules) {
 
 void TCashForm::ShowInputReceiveForm(int aInputType) { ShowInputReceive(aInputType); }
 
+bool TCashForm::InputReceiveOnNewBill() const { return cbInputReceive->isChecked(); }
+
+void TCashForm::SetInputReceiveOnNewBill(bool aValue) {
+  cbInputReceive->setChecked(aValue);
+  StoreOptions();
+}
+
 void TCashForm::ShowMergeForm(int aKind, const QString& aValue, bool aUseHandBrand) {
   if (aUseHandBrand) SetIsUseHandBrand(true);
   TInputReceiveForm form(this);

@@ -68,6 +68,10 @@ class TCashFormCashierHost : public TCashierHost {
     TCashForm& form = EnsureCashForm();
     form.Commands().AddToCheckOut(aType, aValue, aIsElectronHandBrand);
   }
+  bool InputReceiveOnNewBill() const override { return CashForm && CashForm->InputReceiveOnNewBill(); }
+  void SetInputReceiveOnNewBill(bool aValue) override {
+    if (CashForm) CashForm->SetInputReceiveOnNewBill(aValue);
+  }
 };
 
 // Frees the cashier window before a checkout in a new one; false keeps it

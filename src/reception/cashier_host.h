@@ -35,6 +35,10 @@ class TCashierHost {
   // Takes a bill to the checkout: 0 hand tag, 1 room, 2 bill id, 3 group
   // number.
   virtual void AddToCheckOut(int aType, const QString& aValue, bool aIsElectronHandBrand) = 0;
+  // The cashier's option "开单显示接待信息": a new bill opens the reception
+  // dialog. Without a cashier window the option reads off and is not kept.
+  virtual bool InputReceiveOnNewBill() const { return false; }
+  virtual void SetInputReceiveOnNewBill(bool aValue) { (void)aValue; }
 };
 
 // The installed cashier, or null.

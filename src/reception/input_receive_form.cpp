@@ -1,16 +1,22 @@
 #include "reception/input_receive_form.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
@@ -46,6 +52,10 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
   setObjectName(QStringLiteral("InputReceiveForm"));
   setWindowTitle(QStringLiteral("请输入信息:"));
   auto* root = new QVBoxLayout(this);
+  pnlInput = new QWidget(this);
+  pnlInput->setObjectName(QStringLiteral("pnlInput"));
+  auto* input = new QVBoxLayout(pnlInput);
+  input->setContentsMargins(0, 0, 0, 0);
   auto* kinds = new QHBoxLayout;
   rbHandBrand = new QRadioButton(QStringLiteral("手牌&1"), this);
   rbRoom = new QRadioButton(QStringLiteral("房间&2"), this);
@@ -59,7 +69,7 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
     kinds->addWidget(r);
   }
   rbHandBrand->setChecked(true);
-  root->addLayout(kinds);
+  input->addLayout(kinds);
   auto* value = new QHBoxLayout;
   edtValue = new QLineEdit(this);
   edtValue->setObjectName(QStringLiteral("edtValue"));
@@ -73,7 +83,10 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
   cbRememberWorker->setObjectName(QStringLiteral("cbRememberWorker"));
   value->addWidget(cbShowNotCheckOut);
   value->addWidget(cbRememberWorker);
-  root->addLayout(value);
+  input->addLayout(value);
+  root->addWidget(pnlInput);
+  BuildEditPanel();
+  root->addWidget(pnlEdit);
   grdMerged = new TReceptionGrid(QStringLiteral("grdMerged"), CdsDSSM->cdsReceive, this);
   root->addWidget(grdMerged);
   gbCheckOut = new QGroupBox(QStringLiteral("结帐操作"), this);
@@ -132,7 +145,7 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
   connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteCurrent(); });
   connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
   connect(cbShowNotCheckOut, &QCheckBox::toggled, this, [this](bool on) {
-    if (FInputType == 4) return;
+    if (FInputType >= 3) return;
     if (on) LoadSideList();
     grdSide->setVisible(on);
   });
@@ -174,6 +187,8 @@ void TInputReceiveForm::SaveSettings() {
   ini.WriteInteger(InputSection, QStringLiteral("Kind"), int(Kind()));
   ini.WriteBool(InputSection, QStringLiteral("ShowNotCheckOut"), cbShowNotCheckOut->isChecked());
   ini.WriteBool(InputSection, QStringLiteral("RememberWorker"), cbRememberWorker->isChecked());
+  for (QCheckBox* c : {chkHandBrand, chkRoom, chkJoinID, chkPerson, chkMale, chkMemo, chkSingleHand})
+    ini.WriteBool(InputSection, c->objectName(), c->isChecked());
 }
 
 void TInputReceiveForm::showEvent(QShowEvent* aEvent) {
@@ -182,7 +197,22 @@ void TInputReceiveForm::showEvent(QShowEvent* aEvent) {
   cbShowNotCheckOut->setChecked(ini.ReadBool(InputSection, QStringLiteral("ShowNotCheckOut"), false));
   cbRememberWorker->setChecked(ini.ReadBool(InputSection, QStringLiteral("RememberWorker"), false));
   SetKind(cbRememberWorker->isChecked() ? TReceivePriorType::Worker : TReceivePriorType::HandBrand);
-  edtValue->setFocus();
+  for (QCheckBox* c : {chkHandBrand, chkRoom, chkJoinID, chkPerson, chkMale, chkMemo, chkSingleHand})
+    c->setChecked(ini.ReadBool(InputSection, c->objectName(), true));
+  ApplyNavigation();
+  if (FInputType < 3) {
+    edtValue->setFocus();
+    return;
+  }
+  // The first box that takes part in the navigation.
+  for (QCheckBox* c : {chkHandBrand, chkRoom, chkJoinID, chkPerson, chkMale, chkMemo, chkSingleHand}) {
+    QWidget* box = FieldBox(c);
+    if (c->isChecked() && box->isVisibleTo(this) && box->isEnabled()) {
+      box->setFocus();
+      return;
+    }
+  }
+  btnOK->setFocus();
 }
 
 TReceivePriorType TInputReceiveForm::Kind() const {
@@ -206,6 +236,13 @@ void TInputReceiveForm::SetKind(TReceivePriorType aKind) {
 void TInputReceiveForm::SetInputType(int aType) {
   FInputType = aType;
   const bool merge = aType == 1;
+  const bool editing = aType == 3 || aType == 4;
+  pnlInput->setVisible(!editing);
+  pnlEdit->setVisible(editing);
+  if (editing)
+    BeginEditing();
+  else
+    FInfoEdit.reset();
   gbCheckOut->setVisible(merge);
   grdMerged->setVisible(merge);
   btnGetReceive->setVisible(aType == 2);
@@ -214,7 +251,13 @@ void TInputReceiveForm::SetInputType(int aType) {
     LoadSideList();
     rbReceiveID->setChecked(true);
   }
-  setWindowTitle(merge ? QStringLiteral("并单结帐") : aType == 2 ? QStringLiteral("取得接待信息") : windowTitle());
+  switch (aType) {
+    case 1: setWindowTitle(QStringLiteral("并单结帐")); break;
+    case 2: setWindowTitle(QStringLiteral("取得接待信息")); break;
+    case 3: setWindowTitle(QStringLiteral("修改接待信息")); break;
+    case 4: setWindowTitle(QStringLiteral("换房/团体/人数")); break;
+    default: break;
+  }
   SetIsUseHandBrand(FMerge.IsUseHandBrand);
 }
 
@@ -325,4 +368,303 @@ void TInputReceiveForm::SideListDoubleClick() {
   AddToCheckOut();
   SetKind(kind);
   grdSide->Reload();
+}
+
+// ---- the editing modes (3 修改接待信息, 4 换房/团体/人数) ----
+
+namespace {
+
+constexpr int RoomRight = 164;
+constexpr int HandBrandRight = 165;
+
+// A drop-down of the current shop's rooms or tags: shown number, internal
+// id; the first entry is none.
+void FillShopList(QComboBox* aBox, TClientDataSet* aList) {
+  aBox->clear();
+  aBox->addItem(QString(), QString());
+  if (aList == nullptr || !aList->Active()) return;
+  TClientDataSet view;
+  view.CloneCursor(aList, true);
+  view.SetFiltered(false);
+  const bool byShop = view.FindField(QStringLiteral("F_SHOPID")) != nullptr;
+  for (view.First(); !view.Eof(); view.Next()) {
+    if (byShop && view.FieldByName(QStringLiteral("F_SHOPID"))->AsString() != CurrentShopID) continue;
+    aBox->addItem(view.FieldByName(QStringLiteral("F_SHOWID"))->AsString(), view.FieldByName(QStringLiteral("F_ID"))->AsString());
+  }
+}
+
+// Selects the entry of the id; one the list lacks is added with its shown
+// number.
+void SelectShopEntry(QComboBox* aBox, const QString& aID, const QString& aShowID) {
+  int i = aBox->findData(aID);
+  if (i < 0) {
+    aBox->addItem(aShowID.isEmpty() ? aID : aShowID, aID);
+    i = aBox->count() - 1;
+  }
+  aBox->setCurrentIndex(i);
+}
+
+QCheckBox* FieldCheck(const QString& aCaption, const char* aName, QWidget* aParent) {
+  auto* c = new QCheckBox(aCaption, aParent);
+  c->setObjectName(QString::fromLatin1(aName));
+  c->setChecked(true);
+  return c;
+}
+
+}  // namespace
+
+void TInputReceiveForm::BuildEditPanel() {
+  pnlEdit = new QWidget(this);
+  pnlEdit->setObjectName(QStringLiteral("pnlEdit"));
+  auto* grid = new QGridLayout(pnlEdit);
+  auto line = [this](const char* aName) {
+    auto* e = new QLineEdit(pnlEdit);
+    e->setObjectName(QString::fromLatin1(aName));
+    return e;
+  };
+  edtReceiveID = line("edtReceiveID");
+  edtReceiveID->setEnabled(false);
+  cbRoom = new QComboBox(pnlEdit);
+  cbRoom->setObjectName(QStringLiteral("cbRoom"));
+  btnRoomMore = Button(QStringLiteral("..."), "btnRoomMore", pnlEdit);
+  cbHandBrand = new QComboBox(pnlEdit);
+  cbHandBrand->setObjectName(QStringLiteral("cbHandBrand"));
+  edtHandBrand = line("edtHandBrand");
+  edtHandBrand->setPlaceholderText(QStringLiteral("刷手牌"));
+  edtJoinID = line("edtJoinID");
+  btnNewJoinID = Button(QStringLiteral("生成"), "btnNewJoinID", pnlEdit);
+  sePerson = new QSpinBox(pnlEdit);
+  sePerson->setObjectName(QStringLiteral("sePerson"));
+  seMale = new QSpinBox(pnlEdit);
+  seMale->setObjectName(QStringLiteral("seMale"));
+  for (QSpinBox* s : {sePerson, seMale}) s->setRange(0, 9999);
+  edtFemale = line("edtFemale");
+  edtFemale->setReadOnly(true);
+  edtFemale->setFocusPolicy(Qt::NoFocus);
+  edtFemale->setToolTip(QStringLiteral("女宾数=人数-男宾数,自动产生不能输入"));
+  edtMemo = line("edtMemo");
+  edtSingleHand = line("edtSingleHand");
+  cbNotShow = new QCheckBox(QStringLiteral("不显示"), pnlEdit);
+  cbNotShow->setObjectName(QStringLiteral("cbNotShow"));
+  btnOK = Button(QStringLiteral("确定&S"), "btnOK", pnlEdit);
+  btnCancel = Button(QStringLiteral("取消&C"), "btnCancel", pnlEdit);
+  chkHandBrand = FieldCheck(QStringLiteral("手    牌"), "chkHandBrand", pnlEdit);
+  chkRoom = FieldCheck(QStringLiteral("房    号"), "chkRoom", pnlEdit);
+  chkJoinID = FieldCheck(QStringLiteral("团体"), "chkJoinID", pnlEdit);
+  chkPerson = FieldCheck(QStringLiteral("人    数"), "chkPerson", pnlEdit);
+  chkMale = FieldCheck(QStringLiteral("男宾数"), "chkMale", pnlEdit);
+  chkMemo = FieldCheck(QStringLiteral("备    忘"), "chkMemo", pnlEdit);
+  chkSingleHand = FieldCheck(QStringLiteral("手工单号"), "chkSingleHand", pnlEdit);
+  auto* lblReceiveID = new QLabel(QStringLiteral("接待单号"), pnlEdit);
+  auto* lblFemale = new QLabel(QStringLiteral("女宾数"), pnlEdit);
+  lblFemale->setObjectName(QStringLiteral("lblFemale"));
+  grid->addWidget(lblReceiveID, 0, 0);
+  grid->addWidget(edtReceiveID, 0, 1, 1, 2);
+  grid->addWidget(chkHandBrand, 1, 0);
+  grid->addWidget(cbHandBrand, 1, 1, 1, 2);
+  grid->addWidget(edtHandBrand, 1, 1, 1, 2);
+  grid->addWidget(chkRoom, 2, 0);
+  grid->addWidget(cbRoom, 2, 1);
+  grid->addWidget(btnRoomMore, 2, 2);
+  grid->addWidget(chkJoinID, 3, 0);
+  grid->addWidget(edtJoinID, 3, 1);
+  grid->addWidget(btnNewJoinID, 3, 2);
+  grid->addWidget(chkPerson, 4, 0);
+  grid->addWidget(sePerson, 4, 1, 1, 2);
+  grid->addWidget(chkMale, 5, 0);
+  grid->addWidget(seMale, 5, 1, 1, 2);
+  grid->addWidget(lblFemale, 6, 0);
+  grid->addWidget(edtFemale, 6, 1, 1, 2);
+  grid->addWidget(chkMemo, 7, 0);
+  grid->addWidget(edtMemo, 7, 1, 1, 2);
+  grid->addWidget(chkSingleHand, 8, 0);
+  grid->addWidget(edtSingleHand, 8, 1, 1, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(cbNotShow);
+  buttons->addStretch();
+  buttons->addWidget(btnOK);
+  buttons->addWidget(btnCancel);
+  grid->addLayout(buttons, 9, 0, 1, 3);
+  // Enter moves on (see eventFilter), it never presses a button by itself.
+  for (QPushButton* b : {btnRoomMore, btnNewJoinID, btnOK, btnCancel}) b->setAutoDefault(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{cbHandBrand, edtHandBrand, cbRoom, edtJoinID, sePerson, seMale, edtMemo,
+                                                    edtSingleHand, btnOK})
+    w->installEventFilter(this);
+  setTabOrder(cbHandBrand, edtHandBrand);
+  setTabOrder(edtHandBrand, cbRoom);
+  setTabOrder(cbRoom, edtJoinID);
+  setTabOrder(edtJoinID, sePerson);
+  setTabOrder(sePerson, seMale);
+  setTabOrder(seMale, edtMemo);
+  setTabOrder(edtMemo, edtSingleHand);
+  setTabOrder(edtSingleHand, btnOK);
+  pnlEdit->hide();
+
+  // The boxes write into the bill while the operator edits.
+  const auto write = [this](const char* aField, QLineEdit* aBox) {
+    connect(aBox, &QLineEdit::textChanged, this, [this, aField](const QString& t) {
+      if (!FShowing && FInfoEdit) FInfoEdit->SetText(QString::fromLatin1(aField), t);
+    });
+  };
+  write("F_ID", edtReceiveID);
+  write("F_JOINID", edtJoinID);
+  write("F_MEMORANDUM", edtMemo);
+  write("F_SINGELHANDID", edtSingleHand);
+  connect(cbRoom, &QComboBox::currentIndexChanged, this, [this] {
+    if (FShowing || !FInfoEdit) return;
+    FInfoEdit->SetRoom(cbRoom->currentData().toString());
+  });
+  connect(cbHandBrand, &QComboBox::currentIndexChanged, this, [this] {
+    if (FShowing || !FInfoEdit || TReceiveInfoEdit::IsCardMode()) return;
+    FInfoEdit->SetHandBrand(cbHandBrand->currentData().toString());
+  });
+  connect(sePerson, &QSpinBox::valueChanged, this, [this](int v) {
+    if (FShowing || !FInfoEdit) return;
+    FInfoEdit->SetCount(TReceiveInfoEdit::PersonField(), v);
+    ShowBill();
+  });
+  connect(seMale, &QSpinBox::valueChanged, this, [this](int v) {
+    if (FShowing || !FInfoEdit) return;
+    FInfoEdit->SetCount(QStringLiteral("F_MALEAMOUNT"), v);
+    ShowBill();
+  });
+  connect(edtHandBrand, &QLineEdit::editingFinished, this, [this] { HandBrandTextExit(); });
+  connect(btnNewJoinID, &QPushButton::clicked, this, [this] { NewJoinIDClick(); });
+  connect(btnOK, &QPushButton::clicked, this, [this] { OKClick(); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(cbNotShow, &QCheckBox::clicked, this, [](bool aChecked) {
+    if (TCashierHost* host = CashierHost()) host->SetInputReceiveOnNewBill(!aChecked);
+  });
+  for (QCheckBox* c : {chkHandBrand, chkRoom, chkJoinID, chkPerson, chkMale, chkMemo, chkSingleHand})
+    connect(c, &QCheckBox::toggled, this, [this] { ApplyNavigation(); });
+}
+
+void TInputReceiveForm::BeginEditing() {
+  FInfoEdit = std::make_unique<TReceiveInfoEdit>();
+  const bool card = TReceiveInfoEdit::IsCardMode();
+  const bool isNew = FInfoEdit->IsNewBill();
+  edtReceiveID->setEnabled(false);
+  // A bill that still has no number ("-1") takes one here.
+  if (isNew && FInfoEdit->Text(QStringLiteral("F_ID")) == u"-1") edtReceiveID->setEnabled(true);
+  cbHandBrand->setVisible(!card);
+  edtHandBrand->setVisible(card);
+  cbRoom->setEnabled(HasPopedom(RoomRight) || isNew);
+  cbHandBrand->setEnabled(!card && (HasPopedom(HandBrandRight) || isNew));
+  const bool counts = !ShopParameter.AutoUpdateTotalAmount;
+  for (QWidget* w : std::initializer_list<QWidget*>{chkPerson, sePerson, chkMale, seMale, edtFemale, findChild<QLabel*>(QStringLiteral("lblFemale"))})
+    w->setVisible(counts);
+  cbNotShow->setVisible(FInputType == 3);
+  {
+    const QSignalBlocker block(cbNotShow);
+    TCashierHost* host = CashierHost();
+    cbNotShow->setChecked(host != nullptr && !host->InputReceiveOnNewBill());
+  }
+  FShowing = true;
+  FillShopList(cbRoom, CdsDSSM->cdsRoom);
+  FillShopList(cbHandBrand, CdsDSSM->cdsHandBrand);
+  FShowing = false;
+  ShowBill();
+  ApplyNavigation();
+}
+
+void TInputReceiveForm::ShowBill() {
+  if (!FInfoEdit) return;
+  FShowing = true;
+  TReceiveInfoEdit& e = *FInfoEdit;
+  edtReceiveID->setText(e.Text(QStringLiteral("F_ID")));
+  SelectShopEntry(cbRoom, e.Text(QStringLiteral("F_ROOMID")), e.Text(QStringLiteral("F_ROOMSHOWID")));
+  SelectShopEntry(cbHandBrand, e.Text(QStringLiteral("F_HANDBRANDID")), e.Text(QStringLiteral("F_HANDBRANDSHOWID")));
+  if (!edtHandBrand->hasFocus()) {
+    const QString tag = e.Text(QStringLiteral("F_HANDBRANDID"));
+    const Variant shown = LookupValue(CdsDSSM->cdsHandBrand, QStringLiteral("F_ID"), Variant(tag), QStringLiteral("F_SHOWID"));
+    edtHandBrand->setText(tag.isEmpty() ? QString() : shown.isEmptyOrNull() ? e.Text(QStringLiteral("F_HANDBRANDSHOWID")) : shown.toString());
+  }
+  edtJoinID->setText(e.Text(QStringLiteral("F_JOINID")));
+  sePerson->setValue(e.Count(TReceiveInfoEdit::PersonField()));
+  seMale->setValue(e.Count(QStringLiteral("F_MALEAMOUNT")));
+  edtFemale->setText(QString::number(e.FemaleCount()));
+  edtMemo->setText(e.Text(QStringLiteral("F_MEMORANDUM")));
+  edtSingleHand->setText(e.Text(QStringLiteral("F_SINGELHANDID")));
+  FShowing = false;
+}
+
+QWidget* TInputReceiveForm::FieldBox(QCheckBox* aCheck) const {
+  if (aCheck == chkHandBrand) return TReceiveInfoEdit::IsCardMode() ? static_cast<QWidget*>(edtHandBrand) : cbHandBrand;
+  if (aCheck == chkRoom) return cbRoom;
+  if (aCheck == chkJoinID) return edtJoinID;
+  if (aCheck == chkPerson) return sePerson;
+  if (aCheck == chkMale) return seMale;
+  if (aCheck == chkMemo) return edtMemo;
+  return edtSingleHand;
+}
+
+void TInputReceiveForm::ApplyNavigation() {
+  // A box takes part in Enter and Tab navigation only while its check box
+  // is checked; a click still reaches it.
+  for (QCheckBox* c : {chkHandBrand, chkRoom, chkJoinID, chkPerson, chkMale, chkMemo, chkSingleHand})
+    FieldBox(c)->setFocusPolicy(c->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+  if (TReceiveInfoEdit::IsCardMode())
+    cbHandBrand->setFocusPolicy(Qt::NoFocus);
+  else
+    edtHandBrand->setFocusPolicy(Qt::NoFocus);
+}
+
+bool TInputReceiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (FInputType >= 3 && aEvent->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(aEvent)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (aWatched == btnOK)
+        OKClick();
+      else
+        focusNextChild();
+      return true;
+    }
+  }
+  return TBaseForm::eventFilter(aWatched, aEvent);
+}
+
+void TInputReceiveForm::FocusField(TReceiveInfoField aField) {
+  QWidget* box = nullptr;
+  switch (aField) {
+    case TReceiveInfoField::ReceiveID: box = edtReceiveID; break;
+    case TReceiveInfoField::HandBrand: box = TReceiveInfoEdit::IsCardMode() ? static_cast<QWidget*>(edtHandBrand) : cbHandBrand; break;
+    case TReceiveInfoField::Room: box = cbRoom; break;
+    default: break;
+  }
+  if (box != nullptr && box->isEnabled()) box->setFocus();
+}
+
+void TInputReceiveForm::HandBrandTextExit() {
+  if (!FInfoEdit || edtHandBrand->text().trimmed().isEmpty()) return;
+  const QString shown = FInfoEdit->ResolveHandBrandText(edtHandBrand->text());
+  FShowing = true;
+  edtHandBrand->setText(shown);
+  FShowing = false;
+  if (!shown.isEmpty()) ShowBill();
+}
+
+void TInputReceiveForm::NewJoinIDClick() {
+  if (!FInfoEdit || !edtJoinID->text().trimmed().isEmpty()) return;
+  FInfoEdit->GenerateJoinID();
+  ShowBill();
+}
+
+void TInputReceiveForm::OKClick() {
+  if (!FInfoEdit) return;
+  TReceiveInfoField focus = TReceiveInfoField::None;
+  if (!FInfoEdit->CheckAndPost(focus)) {
+    ShowBill();
+    FocusField(focus);
+    return;
+  }
+  accept();
+}
+
+void TInputReceiveForm::done(int aResult) {
+  // Cancelled or closed: the bill as the editing found it.
+  if (aResult != QDialog::Accepted && FInfoEdit) {
+    FInfoEdit->Cancel();
+    FInfoEdit.reset();
+  }
+  TBaseForm::done(aResult);
 }

@@ -1,18 +1,23 @@
 // TInputReceiveForm ("请输入信息:"): the bill finder of the cashier. Mode 1
 // merges open bills for one checkout (并单结帐), mode 2 fetches one bill
-// into the cashier (取得接待信息). The rules are TReceiveMerge's.
+// into the cashier (取得接待信息); modes 3 (修改接待信息) and 4 (换房/团体/
+// 人数) edit the cashier's current bill. The rules are TReceiveMerge's and
+// TReceiveInfoEdit's.
 #pragma once
 #include <memory>
 
 #include "foundation/base_form.h"
+#include "reception/receive_info_edit.h"
 #include "reception/receive_merge.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class QSpinBox;
 class TClientDataSet;
 class TReceptionGrid;
 
@@ -48,15 +53,41 @@ class TInputReceiveForm : public TBaseForm {
   QPushButton *btnAdd, *btnCash, *btnCard, *btnBank, *btnCredit, *btnOther, *btnSwipe, *btnPrint, *btnDelete, *btnReturn,
       *btnGetReceive;
   TReceptionGrid *grdMerged, *grdSide;
+  QWidget* pnlInput;
+
+  // The editing panel (modes 3 and 4).
+  QWidget* pnlEdit;
+  QLineEdit *edtReceiveID, *edtHandBrand, *edtJoinID, *edtFemale, *edtMemo, *edtSingleHand;
+  QComboBox *cbRoom, *cbHandBrand;
+  QSpinBox *sePerson, *seMale;
+  QPushButton *btnRoomMore, *btnNewJoinID, *btnOK, *btnCancel;
+  QCheckBox *cbNotShow, *chkHandBrand, *chkRoom, *chkJoinID, *chkPerson, *chkMale, *chkMemo, *chkSingleHand;
+  // The editing of modes 3 and 4; null in modes 1 and 2.
+  TReceiveInfoEdit* InfoEdit() { return FInfoEdit.get(); }
+  // Leaving the hand-tag text box (consumption-card mode).
+  void HandBrandTextExit();
+  void NewJoinIDClick();
+  void OKClick();
+
+  void done(int aResult) override;
 
  protected:
   void showEvent(QShowEvent* aEvent) override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   void LoadSideList();
   void SaveSettings();
+  void BuildEditPanel();
+  void BeginEditing();
+  void ShowBill();
+  void ApplyNavigation();
+  QWidget* FieldBox(QCheckBox* aCheck) const;
+  void FocusField(TReceiveInfoField aField);
   int FInputType = 1;
   bool FPolling = false;
+  std::unique_ptr<TReceiveInfoEdit> FInfoEdit;
+  bool FShowing = false;
   TReceiveMerge FMerge;
   std::unique_ptr<TClientDataSet> FSide;
 };

@@ -43,6 +43,7 @@
 #include "serverlink/notice_bus.h"
 #include "serverlink/wexo_service.h"
 #include "serverlink/wexo_tcp_client.h"
+#include "tests/cashier/cashier_release.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/companion_peer.h"
 #include "tests/support/screenshot.h"
@@ -58,11 +59,7 @@ class CashFormWindowTest : public TReceptionTest {
     InstallCashier();
   }
   void TearDown() override {
-    delete CashForm;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetCashierHost(nullptr);
-    RoomBoardCashier() = {};
-    TCashBaseBehavior::ResetContext();
+    ReleaseInstalledCashier();
     Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID LIKE 'S-%'; DELETE FROM T_CONSUME WHERE F_RECEIVEID "
                        "LIKE 'S-%'; DELETE FROM T_HANGRECEIVE WHERE F_RECEIVEID LIKE 'S-%'; "
                        "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'S-%';"));
