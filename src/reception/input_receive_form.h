@@ -12,6 +12,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class TClientDataSet;
 class TReceptionGrid;
 
@@ -34,6 +35,10 @@ class TInputReceiveForm : public TBaseForm {
   void SideListDoubleClick();
   TReceivePriorType Kind() const;
   void SetKind(TReceivePriorType aKind);
+  // One poll of the locker-card reader (tmrCabinetLock, every second with
+  // IsUseCabinetLock while the value box of a merge has the focus); aCardID
+  // given: that card as if read.
+  void ReadLockerCard(const QString& aCardID = QString());
 
   TReceiveMerge& Merge() { return FMerge; }
   QRadioButton *rbHandBrand, *rbRoom, *rbReceiveID, *rbJoinID, *rbWorker;
@@ -43,6 +48,7 @@ class TInputReceiveForm : public TBaseForm {
   QPushButton *btnAdd, *btnCash, *btnCard, *btnBank, *btnCredit, *btnOther, *btnSwipe, *btnPrint, *btnDelete, *btnReturn,
       *btnGetReceive;
   TReceptionGrid *grdMerged, *grdSide;
+  QTimer* tmrCabinetLock;
 
  protected:
   void showEvent(QShowEvent* aEvent) override;
@@ -51,6 +57,7 @@ class TInputReceiveForm : public TBaseForm {
   void LoadSideList();
   void SaveSettings();
   int FInputType = 1;
+  bool FReadingLocker = false;
   TReceiveMerge FMerge;
   std::unique_ptr<TClientDataSet> FSide;
 };
