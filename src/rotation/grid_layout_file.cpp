@@ -99,6 +99,16 @@ void TGridLayoutFile::Apply() {
 void TGridLayoutFile::Save() {
   QAbstractItemModel* m = FGrid->model();
   if (!m) return;
+  // Windows store it as they close: a folder that cannot be written loses
+  // the layout, never the window.
+  try {
+    Write(*m);
+  } catch (const std::exception&) {
+  }
+}
+
+void TGridLayoutFile::Write(QAbstractItemModel& model) {
+  QAbstractItemModel* m = &model;
   QDir().mkpath(QFileInfo(Path()).absolutePath());
   TIniFile ini(Path());
   ini.EraseSection(LayoutSection);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 
+class QAbstractItemModel;
 class QTableView;
 
 class TGridLayoutFile : public QObject {
@@ -32,6 +33,7 @@ class TGridLayoutFile : public QObject {
   static std::function<void(const QString& aFile)>& ShowInFileManager();
 
  private:
+  void Write(QAbstractItemModel& aModel);
   struct TColumn {
     int Width = 0;
     bool Hidden = false;

@@ -200,8 +200,7 @@ TEST_F(TechnicianEntryFormTest, PickListEnterDragAndTheLinesOfTheBill) {
   auto* data = new QMimeData();
   data->setData(TInputWorkerGrid::MimeType(), QByteArrayLiteral("A4"));
   const QPoint at = form.grdConsumeWorker->visualRect(form.grdConsumeWorker->model()->index(1, 1)).center();
-  QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form.grdConsumeWorker->viewport(), &drop);
+  EXPECT_TRUE(form.grdConsumeWorker->DropAt(at, data));
   delete data;
   EXPECT_EQ(Worker(2), "A4");
   EXPECT_EQ(Workers.FieldByName("F_ISNAMED")->AsInteger(), 0);

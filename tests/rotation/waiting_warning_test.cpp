@@ -12,7 +12,7 @@
 
 namespace {
 
-class WaitingWarningTest : public TBoardTest {
+class BoardWaitingWarningTest : public TBoardTest {
  protected:
   void TearDown() override {
     ShowWaitingTimeOutHook = nullptr;
@@ -21,7 +21,7 @@ class WaitingWarningTest : public TBoardTest {
   }
 };
 
-TEST_F(WaitingWarningTest, ThePriorQueueRebuildShowsTheWarningOnlyWhenAsked) {
+TEST_F(BoardWaitingWarningTest, ThePriorQueueRebuildShowsTheWarningOnlyWhenAsked) {
   QStringList rooms;
   int shown = 0;
   ShowWaitingTimeOutHook = [&](TWaitingTimeOutForm& f) {

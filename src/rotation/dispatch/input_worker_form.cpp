@@ -1,8 +1,10 @@
 #include "rotation/dispatch/input_worker_form.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -45,14 +47,18 @@ void TInputWorkerGrid::dragMoveEvent(QDragMoveEvent* e) {
     e->ignore();
 }
 
+bool TInputWorkerGrid::DropAt(const QPoint& pos, const QMimeData* data) {
+  const int row = rowAt(pos.y());
+  if (!data || !data->hasFormat(MimeType()) || row < 0) return false;
+  if (OnDrop) OnDrop(row, QString::fromUtf8(data->data(MimeType())));
+  return true;
+}
+
 void TInputWorkerGrid::dropEvent(QDropEvent* e) {
-  const int row = rowAt(e->position().toPoint().y());
-  if (!e->mimeData()->hasFormat(MimeType()) || row < 0) {
+  if (DropAt(e->position().toPoint(), e->mimeData()))
+    e->acceptProposedAction();
+  else
     e->ignore();
-    return;
-  }
-  e->acceptProposedAction();
-  if (OnDrop) OnDrop(row, QString::fromUtf8(e->mimeData()->data(MimeType())));
 }
 
 QStringList TInputWorkerPickGrid::mimeTypes() const { return {TInputWorkerGrid::MimeType()}; }
@@ -154,8 +160,13 @@ TInputWorkerForm::TInputWorkerForm(const TInputWorkerSources& aSources, QWidget*
 }
 
 TInputWorkerForm::~TInputWorkerForm() {
-  TIniFile ini(InputWorkerIni());
-  ini.WriteBool(InputWorkerSection, ShowListKey, chkShowWorkerList->isChecked());
+  // The option is a convenience: a folder that cannot be written loses it.
+  try {
+    QDir().mkpath(QFileInfo(InputWorkerIni()).absolutePath());
+    TIniFile ini(InputWorkerIni());
+    ini.WriteBool(InputWorkerSection, ShowListKey, chkShowWorkerList->isChecked());
+  } catch (const std::exception&) {
+  }
 }
 
 void TInputWorkerForm::LoadPickList() {

@@ -23,6 +23,9 @@ class TInputWorkerGrid : public QTableWidget {
   using QTableWidget::QTableWidget;
   static QString MimeType();
   std::function<void(int aRow, const QString& aArchiveID)> OnDrop;
+  // A drop of aData at aPos of the viewport: false when it names no
+  // technician or no row.
+  bool DropAt(const QPoint& aPos, const QMimeData* aData);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* aEvent) override;
