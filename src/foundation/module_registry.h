@@ -59,6 +59,8 @@ enum class TMainFormPoint {
   HandOverJob,
   ClientMatureJob,
   ComplaintMessages,         // heartbeat, complaint notices on
+  ReconnectStatus,           // heartbeat while the server link is lost: Context.Seconds
+                             // is the attempt (1, 2, ...), 0 once the link is back
 };
 
 // What a job is told, and what an asking point answers.

@@ -60,6 +60,9 @@ class TMainForm : public TBaseForm {
   bool ApplyParameterUpdate();
   void RenameQuitButtons();
   void ReconnectDatabase();
+  // While the server link is lost each heartbeat counts an attempt and
+  // tells the modules (the status window); once it is back they are told 0.
+  void WatchReconnect(const TModuleRegistry& aModules);
   void mmiQuitClick();
   void mmiDayLockClick();
 
@@ -125,6 +128,7 @@ class TMainForm : public TBaseForm {
   bool IsRoomCallHint = false;
   int RoomCallHintSec = 10;
   int ReConnectTime = 0;
+  int ReconnectAttempt = 0;  // heartbeats since the server link was lost
   QString oNoPopedomMsg;
   QString AutoUpLoadTime, BirthdaySendTime, LastSendDate, WorkerBirthdaySendTime, LastWorkerSendDate,
       NotComeDaysTime, NotComeDaysLastSendDate, HandOverSendTime, HandOverLastSendDate, ClientMatureSendTime,

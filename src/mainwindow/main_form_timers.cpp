@@ -50,8 +50,9 @@ void TMainForm::SyncServerTime() {
 }
 
 void TMainForm::TimerRefreshTimer() {
-  SyncServerTime();
   const TModuleRegistry& modules = ModuleRegistry();
+  WatchReconnect(modules);
+  SyncServerTime();
   const TDateTime now = RoutineNow();
   const QString nowTime = now.FormatDateTime(QStringLiteral("hh:nn:ss"));
   const QString today = now.FormatDateTime(QStringLiteral("yyyy-mm-dd"));
@@ -86,6 +87,19 @@ void TMainForm::TimerRefreshTimer() {
     TimerRefresh->start();
   }
   modules.RunJobs(TMainFormPoint::RefreshNoticeTicker, this);
+}
+
+void TMainForm::WatchReconnect(const TModuleRegistry& modules) {
+  TMainFormContext context;
+  context.Owner = this;
+  if (ReconnectCount.load() != 0) {
+    context.Seconds = ++ReconnectAttempt;
+  } else if (ReconnectAttempt != 0) {
+    ReconnectAttempt = 0;
+  } else {
+    return;
+  }
+  modules.RunJobs(TMainFormPoint::ReconnectStatus, context);
 }
 
 bool TMainForm::ApplyParameterUpdate() {

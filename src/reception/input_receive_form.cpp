@@ -18,15 +18,19 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "checkout/cash_assist_behavior.h"
+#include "devices/cabinet_lock.h"
+#include "devices/hand_brand_dispenser.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
+#include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
+#include "reception/bill_finder_lockers.h"
 #include "reception/cashier_host.h"
-#include "reception/locker_card_poll.h"
 #include "reception/reception_grid.h"
 #include "reception/reception_messages.h"
 #include "serverlink/cds_dssm.h"
@@ -151,27 +155,61 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
   });
   connect(grdSide, &QAbstractItemView::doubleClicked, this, [this] { SideListDoubleClick(); });
   if (TCashierHost* host = CashierHost()) host->ClearPayOrder();
-  tmrCabinetLock = new QTimer(this);
-  tmrCabinetLock->setInterval(1000);
-  connect(tmrCabinetLock, &QTimer::timeout, this, [this] {
-    if (isVisible() && edtValue->hasFocus()) PollLockerCard();
-  });
-  if (ShopParameter.IsUseCabinetLock) tmrCabinetLock->start();
   SetInputType(1);
+  tmrCabinetLock = new QTimer(this);
+  tmrCabinetLock->setObjectName(QStringLiteral("tmrCabinetLock"));
+  tmrCabinetLock->setInterval(1000);
+  connect(tmrCabinetLock, &QTimer::timeout, this, [this] { ReadLockerCard(); });
+  if (ShopParameter.IsUseCabinetLock) tmrCabinetLock->start();
 }
 
-void TInputReceiveForm::PollLockerCard() {
-  if (FInputType != 1 || FPolling) return;
-  FPolling = true;
-  tmrCabinetLock->stop();
-  const TLockerCardPoll::TResult result = TLockerCardPoll::Poll([this](const QString& aShowID) {
+void TInputReceiveForm::ReadLockerCard(const QString& aCardID) {
+  if (FReadingLocker || !ShopParameter.IsUseCabinetLock) return;
+  QString card = aCardID;
+  if (card.isEmpty()) {
+    if (!isVisible() || !edtValue->hasFocus() || FInputType != 1) return;
+    TLockerCardReading reading;
+    if (!reading.Acquired()) return;
+    tmrCabinetLock->stop();
+    // A failing reader is left for the next poll.
+    try {
+      if (ShopParameter.CabinetLockType == 0) {
+        TCabinetLock lock;
+        lock.ReadCardId(card);
+      } else {
+        RF003ReadCardID(card);
+      }
+    } catch (const std::exception&) {
+      card.clear();
+    }
+    tmrCabinetLock->start();
+  }
+  if (card.isEmpty() || !CdsDSSM) return;
+  FReadingLocker = true;
+  struct TDone {
+    bool& Flag;
+    ~TDone() { Flag = false; }
+  } done{FReadingLocker};
+  TBillFinderLockerActions a;
+  a.IsFree = [](const QString& tag) {
+    QString message;
+    return THandBrandRuleClient(nullptr).CheckHandBrand(CurrentShopID, QString(), tag, message);
+  };
+  a.Collect = [](const QString& id) { TCashAssistBehavior::CollectCards(id); };
+  a.CollectWithBox = [](const QString& id, const QString& box, QString& qr) {
+    TCashAssistBehavior::CollectCardsWithBoxId(id, box, qr);
+  };
+  a.Merge = [this](const QString& shown) {
     rbHandBrand->setChecked(true);
-    edtValue->setText(aShowID);
+    edtValue->setText(shown);
     AddToCheckOut();
-  });
-  if (result == TLockerCardPoll::TResult::Free) edtValue->setFocus();
-  FPolling = false;
-  if (ShopParameter.IsUseCabinetLock) tmrCabinetLock->start();
+  };
+  a.PrintQrTicket = BillFinderQrTicketPrinter();
+  a.Tell = [this](const QString& text) {
+    ReceptionInfo(text);
+    edtValue->setFocus();
+  };
+  HandleBillFinderLockerCard(card, ShopParameter.CabinetLockType, CdsDSSM->cdsHandBrand, CdsDSSM->cdsReceive, a);
 }
 
 TInputReceiveForm::~TInputReceiveForm() {

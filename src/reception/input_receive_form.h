@@ -38,12 +38,12 @@ class TInputReceiveForm : public TBaseForm {
   void DeleteCurrent();
   void DeleteOthers();
   void SideListDoubleClick();
-  // One tick of the locker-card timer (IsUseCabinetLock): a card on the
-  // reader merges its hand tag's bills while the value box has the focus.
-  void PollLockerCard();
-  QTimer* tmrCabinetLock = nullptr;
   TReceivePriorType Kind() const;
   void SetKind(TReceivePriorType aKind);
+  // One poll of the locker-card reader (tmrCabinetLock, every second with
+  // IsUseCabinetLock while the value box of a merge has the focus); aCardID
+  // given: that card as if read.
+  void ReadLockerCard(const QString& aCardID = QString());
 
   TReceiveMerge& Merge() { return FMerge; }
   QRadioButton *rbHandBrand, *rbRoom, *rbReceiveID, *rbJoinID, *rbWorker;
@@ -71,6 +71,8 @@ class TInputReceiveForm : public TBaseForm {
 
   void done(int aResult) override;
 
+  QTimer* tmrCabinetLock;
+
  protected:
   void showEvent(QShowEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -85,9 +87,10 @@ class TInputReceiveForm : public TBaseForm {
   QWidget* FieldBox(QCheckBox* aCheck) const;
   void FocusField(TReceiveInfoField aField);
   int FInputType = 1;
-  bool FPolling = false;
   std::unique_ptr<TReceiveInfoEdit> FInfoEdit;
   bool FShowing = false;
+
+  bool FReadingLocker = false;
   TReceiveMerge FMerge;
   std::unique_ptr<TClientDataSet> FSide;
 };

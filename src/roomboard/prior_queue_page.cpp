@@ -25,6 +25,7 @@
 #include "roomboard/board_technician_services.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/rotation_grid.h"
+#include "rotation/waiting_time_out_form.h"
 #include "rotation/worker_queue_statistics_rule.h"
 #include "serverlink/cds_dssm.h"
 
@@ -161,6 +162,8 @@ void TPriorQueuePage::CreatePriorQueue() {
   s.IsExcluded = IsExcluded;
   PriorQueue::Build(s, *d.cdsPriorQueueWorker);
   ShowRows();
+  // Guests whose predicted wait grew sharply since the last rebuild.
+  if (d.Shop.IsRemindPriorQueueWorker) ShowWaitingTimeOut(d.cdsPriorQueueWorker.get());
 }
 
 void TPriorQueuePage::ShowRows() {

@@ -8,6 +8,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "rotation/auto_worker_queue_job.h"
+#include "rotation/reconnect_status.h"
 #include "rotation/worker_queue_form.h"
 #include "rotation/worker_leave_form.h"
 #include "rotation/worker_queue_detail_form.h"
@@ -57,6 +58,7 @@ void RegisterRotationModule(TModuleRegistry& aRegistry) {
                              else
                                ShowModalForm(WorkerQueueDetailForm, aOwner);
                            }});
+  RegisterReconnectStatus(aRegistry);
   TWorkerQueueStatisticsRule::SetClockMessageSender([](const TWorkerClockMessage& m) {
     PushWorkerClockMsgToWeChat(m.WorkerID, m.RoomID, m.GoodsText, m.ClockLabel, m.DateTime);
   });

@@ -12,6 +12,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "rotation/grid_layout_file.h"
 
 std::function<void(TWaitingTimeOutForm&)> ShowWaitingTimeOutHook;
 
@@ -135,9 +136,14 @@ TWaitingTimeOutForm::TWaitingTimeOutForm(QWidget* aOwner)
   grid->setModel(FModel);
   connect(btnOK, &QPushButton::clicked, this, [this] { accept(); });
   connect(btnClose, &QPushButton::clicked, this, [this] { reject(); });
+  Layout = new TGridLayoutFile(grid, QStringLiteral("GridIni/WaitingTimeOut.Ini"));
+  Layout->Load();
 }
 
-TWaitingTimeOutForm::~TWaitingTimeOutForm() { FModel->SetDataSet(nullptr); }
+TWaitingTimeOutForm::~TWaitingTimeOutForm() {
+  Layout->Save();
+  FModel->SetDataSet(nullptr);
+}
 
 void TWaitingTimeOutForm::Refresh() {
   TClientDataSet& d = *FRows;

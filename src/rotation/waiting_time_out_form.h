@@ -11,6 +11,7 @@
 
 class QPushButton;
 class QTableView;
+class TGridLayoutFile;
 class TDataSetModel;
 
 // Creates the history's columns on an empty dataset.
@@ -38,6 +39,7 @@ class TWaitingTimeOutForm : public TBaseForm {
   void Refresh();
 
   QTableView* grid = nullptr;
+  TGridLayoutFile* Layout = nullptr;  // GridIni/WaitingTimeOut.Ini
   QPushButton *btnOK = nullptr, *btnClose = nullptr;
 
  private:

@@ -22,6 +22,7 @@
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "rotation/clock_report.h"
+#include "rotation/grid_layout_file.h"
 #include "rotation/rotation_report.h"
 #include "serverlink/proxy_base.h"
 
@@ -106,9 +107,14 @@ TWorkerQueueDetailForm::TWorkerQueueDetailForm(QWidget* aOwner)
   connect(btnPrint, &QPushButton::clicked, this, [this] { Print(); });
   connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
   Refresh();
+  Layout = new TGridLayoutFile(grid, QStringLiteral("GridIni/WorkerQueueDetailForm.ini"));
+  Layout->Load();
 }
 
-TWorkerQueueDetailForm::~TWorkerQueueDetailForm() { FModel->SetDataSet(nullptr); }
+TWorkerQueueDetailForm::~TWorkerQueueDetailForm() {
+  Layout->Save();
+  FModel->SetDataSet(nullptr);
+}
 
 void TWorkerQueueDetailForm::Refresh() {
   const TQueueWindow day = BusinessDayOfSystem();

@@ -10,6 +10,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
+class TGridLayoutFile;
 class TDataSetModel;
 
 class TWorkerQueueDetailForm : public TBaseForm {
@@ -26,6 +27,7 @@ class TWorkerQueueDetailForm : public TBaseForm {
   QLineEdit* edtWorkerID = nullptr;
   QPushButton *bbtnRefsh = nullptr, *btnPrint = nullptr, *btnReturn = nullptr;
   QTableView* grid = nullptr;
+  TGridLayoutFile* Layout = nullptr;  // GridIni/WorkerQueueDetailForm.ini
   QMenu* pmGrid = nullptr;
 
  private:

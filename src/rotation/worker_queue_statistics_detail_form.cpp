@@ -23,6 +23,7 @@
 #include "proxies/members/system_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "rotation/clock_report.h"
+#include "rotation/grid_layout_file.h"
 #include "rotation/rotation_report.h"
 #include "rotation/worker_queue_statistics_rule.h"
 #include "serverlink/proxy_base.h"
@@ -144,9 +145,12 @@ TWorkerQueueStatisticsDetailForm::TWorkerQueueStatisticsDetailForm(QWidget* aOwn
   dbDateEhStart->setDateTime(today.Start.toQDateTime());
   dbDateEhEnd->setDateTime(today.End.toQDateTime());
   Refresh();
+  Layout = new TGridLayoutFile(grid, QStringLiteral("GridIni/WorkerQueueStatisticsDetailForm1.ini"));
+  Layout->Load();
 }
 
 TWorkerQueueStatisticsDetailForm::~TWorkerQueueStatisticsDetailForm() {
+  Layout->Save();
   FModel->SetDataSet(nullptr);
   FMixedModel->SetDataSet(nullptr);
 }

@@ -14,6 +14,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
+class TGridLayoutFile;
 class TCheckComboBox;
 class TDataSetModel;
 
@@ -39,6 +40,7 @@ class TWorkerQueueStatisticsDetailForm : public TBaseForm {
   QCheckBox *cbOnlyLastOne = nullptr, *cbIsGetRemoteData = nullptr;
   QPushButton *bbtnRefsh = nullptr, *btnPrint = nullptr, *btnReturn = nullptr;
   QTableView *grid = nullptr, *gridMixed = nullptr;
+  TGridLayoutFile* Layout = nullptr;  // GridIni/WorkerQueueStatisticsDetailForm1.ini
   QMenu* pmGrid = nullptr;
 
  private:

@@ -26,7 +26,6 @@
 #include "proxies/members/card_type_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "reception/input_receive_form.h"
-#include "reception/locker_card_poll.h"
 #include "reception/open_bill_deletion.h"
 #include "reception/pre_pay_form.h"
 #include "reception/receive_browse_rules.h"
@@ -299,25 +298,28 @@ TEST_F(CardBillTest, LockerCardOnTheIssuerMergesItsTagsBill) {
   {
     TInputReceiveForm form;
     EXPECT_TRUE(form.tmrCabinetLock->isActive());
-    form.PollLockerCard();  // nothing on the reader
+    form.show();
+    form.activateWindow();
+    form.edtValue->setFocus();
+    form.ReadLockerCard();  // nothing on the reader
     EXPECT_EQ(CdsDSSM->cdsReceive->RecordCount(), 0);
     issuer->PutCard(QStringLiteral("00000000000000A7"));
     answers.Answer(ID::OK);
-    form.PollLockerCard();
+    form.ReadLockerCard();
     EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"手牌[027]没有接待单"));
     issuer->PutCard(QStringLiteral("00000000000000A5"));
-    form.PollLockerCard();
+    form.ReadLockerCard();
     EXPECT_EQ(PacketIds(CdsDSSM->cdsReceive->Data()), QStringList{QStringLiteral("K-L1")});
     EXPECT_TRUE(form.rbHandBrand->isChecked());
     EXPECT_TRUE(issuer->Written.contains(QStringLiteral("collect:00000000000000A5")));
     // Once merged the card merges nothing more.
     const int written = int(issuer->Written.size());
-    form.PollLockerCard();
+    form.ReadLockerCard();
     EXPECT_EQ(CdsDSSM->cdsReceive->RecordCount(), 1);
     EXPECT_EQ(int(issuer->Written.size()), written);
     // A failing reading is swallowed and tried again.
     issuer->FailNextReading(QStringLiteral("bad"));
-    form.PollLockerCard();
+    form.ReadLockerCard();
     EXPECT_TRUE(form.tmrCabinetLock->isActive());
   }
   issuer->Reset();

@@ -13,6 +13,7 @@
 #include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "reception/bill_finder_lockers.h"
 #include "reception/entry_statistic_rules.h"
 #include "reception/fast_invoice_rules.h"
 #include "reception/gratis_consume_rules.h"
@@ -466,4 +467,51 @@ TEST(GratisConsumeEdit, GoodsFilterQuotesTypedText) {
     goods->SetFiltered(true);
     EXPECT_EQ(goods->RecordCount(), rows) << text.toStdString();
   }
+}
+
+// A locker card laid on the reader while the bill finder merges: the card
+// names its hand tag; a free tag is told, a tag with a bill is merged and
+// its card taken back; with cabinet boxes (type 2) also a tag merged
+// already, and the box's QR ticket is printed with the tag's number.
+TEST(BillFinderLockers, CardsNameTagsAndTicketsFollowTheBoxes) {
+  auto tags = Table({"F_ID", "F_SHOWID", "F_CABINETLOCKCARDID"},
+                    {{"HB1", "8001", "C1"}, {"HB2", "8002", "C2"}, {"HB3", "8003", "C3"}});
+  auto bills = Table({"F_ID", "F_HANDBRANDID"}, {{"R1", "HB1"}});
+  QStringList done;
+  TBillFinderLockerActions a;
+  a.IsFree = [](const QString& tag) { return tag == "HB3"; };
+  a.Collect = [&](const QString& card) { done << "collect " + card; };
+  a.CollectWithBox = [&](const QString& card, const QString& box, QString& qr) {
+    done << "box " + card + " " + box;
+    qr = card == "C2" ? QStringLiteral("QR-") + box : QString();
+  };
+  a.Merge = [&](const QString& shown) { done << "merge " + shown; };
+  a.PrintQrTicket = [&](const QString& qr, const QString& id) {
+    done << "ticket " + qr + " " + id;
+    return 1;
+  };
+  a.Tell = [&](const QString& text) { done << text; };
+  struct TCase {
+    const char* card;
+    int type;
+    bool handled;
+    QStringList done;
+  };
+  const TCase cases[] = {
+      {"C9", 0, false, {}},                                     // no tag
+      {"C3", 0, false, {QStringLiteral(u"手牌[8003]没有接待单")}},  // free tag
+      {"C2", 1, true, {"collect C2", "merge 8002"}},
+      {"C1", 1, false, {}},  // merged already
+      {"C1", 2, true, {"box C1 8001", "merge 8001"}},            // no QR text: no ticket
+      {"C2", 2, true, {"box C2 8002", "merge 8002", "ticket QR-8002 8002"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.card) + " type " + std::to_string(c.type));
+    done.clear();
+    EXPECT_EQ(HandleBillFinderLockerCard(QString::fromLatin1(c.card), c.type, tags.get(), bills.get(), a), c.handled);
+    EXPECT_EQ(done, c.done);
+  }
+  // No working bill list: nothing.
+  TClientDataSet closed;
+  EXPECT_FALSE(HandleBillFinderLockerCard("C2", 1, tags.get(), &closed, a));
 }

@@ -9,6 +9,7 @@
 
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
+#include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
@@ -19,6 +20,7 @@
 #include "rotation/dispatch/qr_code_ticket.h"
 #include "rotation/dispatch/smart_dispatch_rules.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/rotation/rotation_fixture.h"
 #include "tests/support/table_fill.h"
 
 namespace {
@@ -243,12 +245,7 @@ class InputWorkerTest : public ::testing::Test {
   void SetUp() override {
     FillTable(&Lines, {{"F_ID", ftString}, {"F_RECEIVEID", ftString}, {"F_GOODSID", ftString}, {"F_WORKERDEDUCT", ftString}},
               {{"L1", "R1", "G1", ""}});
-    FillTable(&Workers, {{"F_ID", ftString}, {"F_CONSUMEID", ftString}, {"F_RECEIVEID", ftString}, {"F_HEADSHIPID", ftString},
-                         {"F_WORKERID", ftString}, {"F_ISNAMED", ftInteger}, {"F_ISADDCLOCK", ftInteger},
-                         {"F_MONEYFACTOR", ftFloat}, {"F_DEDUCTFACTOR", ftFloat}, {"F_DEDUCTTYPE", ftString},
-                         {"F_GOODSDEDUCTAUTOID", ftString}, {"F_DEDUCT", ftFloat}, {"F_MONEY", ftFloat},
-                         {"F_WALKTHROUGHINDEX", ftInteger}, {"F_SelClock", ftInteger}, {"F_ENTERDATETIME", ftDateTime}},
-              {});
+    CreateLineWorkers(&Workers);
     FillTable(&Details, {{"F_AUTOID", ftString}, {"F_GOODSID", ftString}, {"F_HEADSHIPID", ftString},
                          {"F_MONEYFACTOR", ftFloat}, {"F_DEDUCT", ftFloat}, {"F_DEDUCTTYPE", ftString}},
               {{"1", "G1", "H1", 100.0, 20.0, "%"}, {"2", "G1", "H2", 50.0, 10.0, "%"}});
@@ -428,6 +425,13 @@ TEST(QrCodeTicketTest, PrintsTheCodeAndIdOnlyWhenTheLockIsOn) {
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_TRUE(printed[0].contains(QStringLiteral(u"手牌8001")));
   EXPECT_EQ(printed[0].last(), QStringLiteral("[Now]X"));
+  // The main window's test print "测试消息框".
+  TModuleRegistry registry;
+  RegisterQrCodeTicketCommands(registry);
+  EXPECT_TRUE(registry.RunCommand(QStringLiteral("N43"), nullptr));
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_TRUE(printed[1].contains(QStringLiteral(u"手牌8001")));
+  EXPECT_EQ(printed[1].last(), QStringLiteral(u"手牌开锁二维码"));
   // A template without the 2D barcode.
   QFile f(target);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -72,6 +72,18 @@ class DispatchServerTest : public RotationServerTest {
     return s;
   }
   static QString Column(const QString& sql) { return Value(sql); }
+  // The typed technicians dispatched to room 101 (and a hand tag), started.
+  void DispatchTyped(const char* typed, const char* handBrand = "") {
+    ReadBoard();
+    TDispatchSelection selection(Sources());
+    ASSERT_TRUE(selection.CheckInputWorkers("H1", typed).Ok);
+    TDispatchBill bill;
+    bill.RoomID = "RM1";
+    bill.HandBrandID = handBrand;
+    bill.GoodsID = "G1";
+    bill.StartTime = "19:50";
+    ASSERT_TRUE(TDispatchSave::Save(bill, Selection).Ok);
+  }
 
   TClientDataSet QueueView, ConsumeView, Selection;
   std::vector<TWorkerClockMessage> Messages;
@@ -316,14 +328,7 @@ namespace {
 // The board no longer shows the returned technician's line: the change is
 // made, but no log, voice or message goes out with another line's values.
 TEST_F(DispatchServerTest, ChangeWithoutTheLineOnTheBoardSendsNothingWrong) {
-  ReadBoard();
-  TDispatchSelection selection(Sources());
-  ASSERT_TRUE(selection.CheckInputWorkers("H1", "01/02").Ok);
-  TDispatchBill bill;
-  bill.RoomID = "RM1";
-  bill.GoodsID = "G1";
-  bill.StartTime = "19:50";
-  ASSERT_TRUE(TDispatchSave::Save(bill, Selection).Ok);
+  DispatchTyped("01/02");
   ReadBoard();
   // The board's copy holds no line of 02 (here: none at all).
   ConsumeView.Close();
@@ -341,6 +346,43 @@ TEST_F(DispatchServerTest, ChangeWithoutTheLineOnTheBoardSendsNothingWrong) {
   EXPECT_EQ(Column("SELECT F_QUEUESTATE FROM T_WORKERQUEUESTATISTICS WHERE F_WORKERID = 'A3'"), "3");
   EXPECT_EQ(voices, 0);
   EXPECT_TRUE(Messages.empty());
+}
+
+// With satisfaction cards on, the new technician's card names his line on
+// the bill, the item and the bill's hand tag; a named change prints "点钟",
+// and with cards off none is printed.
+TEST_F(DispatchServerTest, ChangeOfTechnicianPrintsTheNewOnesSatisfactionCard) {
+  DispatchTyped("01/02", "HB1");
+  TChangeWorkerSources cs;
+  cs.Consume = &ConsumeView;
+  cs.FixedQueue = &QueueView;
+  cs.Selection = &Selection;
+  cs.Workers = FModule.cdsWorkerNameList;
+  cs.ShopID = "001";
+  QStringList cards;
+  const auto change = [&](const char* from, const char* to, bool named) {
+    ReadBoard();
+    TChangeWorker c(cs);
+    c.Effects.Voice = nullptr;
+    c.Effects.SatisfyCard = [&](const QString& room, const QString& cw, const QString& job, const QString& goods,
+                                const QString& tag, const QString& state) {
+      cards << QStringList{room, cw, job, goods, tag, state}.join(u'|');
+    };
+    return c.ExecuteChangeWorker({from, to, "H1", named, false});
+  };
+  ShopParameter.IsUseSatisfyCard = 1;
+  ASSERT_TRUE(change("02", "03", false));
+  const QString line = Column("SELECT F_ID FROM T_CONSUMEWORKER WHERE F_WORKERID = 'A3'");
+  ASSERT_EQ(cards.size(), 1);
+  EXPECT_EQ(cards[0], QStringLiteral(u"101|%1|03|足浴|8001|排钟").arg(line));
+  ASSERT_TRUE(change("01", "02", true));
+  ASSERT_EQ(cards.size(), 2);
+  EXPECT_TRUE(cards[1].startsWith(QStringLiteral("101|") +
+                                  Column("SELECT F_ID FROM T_CONSUMEWORKER WHERE F_WORKERID = 'A2'") + u'|'));
+  EXPECT_TRUE(cards[1].endsWith(QStringLiteral(u"|02|足浴|8001|点钟")));
+  ShopParameter.IsUseSatisfyCard = 0;
+  ASSERT_TRUE(change("03", "01", false));
+  EXPECT_EQ(cards.size(), 2);
 }
 
 TEST_F(DispatchServerTest, ChangeWindowAsksBeforeChanging) {

@@ -19,6 +19,16 @@ struct TQueueRowSpec {
   const char* Schedule = "";
 };
 
+// The cashier's line technicians (cdsConsumeWorker), empty.
+inline void CreateLineWorkers(TClientDataSet* ds) {
+  FillTable(ds, {{"F_ID", ftString}, {"F_CONSUMEID", ftString}, {"F_RECEIVEID", ftString}, {"F_HEADSHIPID", ftString},
+                 {"F_WORKERID", ftString}, {"F_ISNAMED", ftInteger}, {"F_ISADDCLOCK", ftInteger},
+                 {"F_MONEYFACTOR", ftFloat}, {"F_DEDUCTFACTOR", ftFloat}, {"F_DEDUCTTYPE", ftString},
+                 {"F_GOODSDEDUCTAUTOID", ftString}, {"F_DEDUCT", ftFloat}, {"F_MONEY", ftFloat},
+                 {"F_WALKTHROUGHINDEX", ftInteger}, {"F_SelClock", ftInteger}, {"F_ENTERDATETIME", ftDateTime}},
+            {});
+}
+
 inline void FillQueue(TClientDataSet* ds, const std::vector<TQueueRowSpec>& rows) {
   ds->Close();
   ds->FieldDefs().Clear();

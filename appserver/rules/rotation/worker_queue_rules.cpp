@@ -258,6 +258,12 @@ Variant srv::TWorkerQueueRule::GetVByShopID(const QString& aShopID, bool) { retu
 
 Variant srv::TWorkerQueueRule::GetWorkerStateData(const QString& aShopId) { return QueueView(Packets(), aShopId); }
 
+// The technicians in service: not hung up or stopped, in normal state.
+Variant srv::TWorkerQueueRule::GetVByNormalByShopID(const QString& aShopID) {
+  return QueueView(Packets(), aShopID, QStringLiteral(" AND q.F_WORKERSTATE NOT IN (3, 4) AND w.F_STATE = ?"),
+                   {Variant(QStringLiteral(u"正常"))});
+}
+
 Variant srv::TWorkerQueueRule::GetVByNormalByShopIDByHeadShip(const QString& aShopID, const QString& aHeadShipID) {
   return QueueView(Packets(), aShopID, QStringLiteral(" AND q.F_HEADSHIPID = ? AND q.F_WORKERSTATE IN (1, 5)"),
                    {Variant(NotNullText(aHeadShipID))});

@@ -87,6 +87,10 @@ TChangeWorker::TChangeWorker(TChangeWorkerSources s) : FS(std::move(s)) {
     };
   Effects.Voice = [](const QString& format, const QString& worker, const QString& room, const QString& state,
                      const QString& goods) { TWexoService::PlayVoice(format, worker, room, state, goods, true); };
+  Effects.SatisfyCard = [](const QString& room, const QString& cw, const QString& job, const QString& goods,
+                           const QString& tag, const QString& state) {
+    TWexoService::SendSatisfyToService(room, cw, job, goods, tag, state);
+  };
   Effects.ClockMessage = [](const QString& archive, const QString& room, const QString& goods, const QString& label) {
     TWorkerQueueStatisticsRule::SendClockMessage({archive, room, goods, label, RoutineNow().toDateTimeString()});
   };
@@ -205,8 +209,9 @@ bool TChangeWorker::ExecuteChangeWorker(const TChangeRequest& rq) {
     if (client.GetSatisfyCardDataByConsumeWorkerID(FS.ShopID, replaceArchive, QString(), true, goodsName, isNamed,
                                                     handBrand, cw)) {
       const QString job = LookupText(FS.Workers, QStringLiteral("F_ARCHIVESID"), replaceArchive, QStringLiteral("F_ID"));
-      TWexoService::SendSatisfyToService(line.RoomShowID, cw, job, goodsName, handBrand,
-                                         isNamed == u"0" ? QStringLiteral(u"排钟") : QStringLiteral(u"点钟"));
+      if (Effects.SatisfyCard)
+        Effects.SatisfyCard(line.RoomShowID, cw, job, goodsName, handBrand,
+                            isNamed == u"0" ? QStringLiteral(u"排钟") : QStringLiteral(u"点钟"));
     }
   }
   if (Effects.Voice) Effects.Voice(SpeakOption.DelGoods, rq.ReturnJobNumber, line.RoomShowID, QStringLiteral(u"退技师"), line.GoodsID);

@@ -45,6 +45,11 @@ struct TChangeWorkerEffects {
   std::function<void(const QString& aArchiveID, const QString& aRoomID, const QString& aGoodsText,
                      const QString& aClockLabel)>
       ClockMessage;
+  // The satisfaction card of the new technician (room shown number, line
+  // technician id, job number, item name, hand tag, "排钟" or "点钟").
+  std::function<void(const QString& aRoomShowID, const QString& aConsumeWorkerID, const QString& aJobNumber,
+                     const QString& aGoodsName, const QString& aHandBrand, const QString& aClockState)>
+      SatisfyCard;
 };
 
 class TChangeWorker {

@@ -26,6 +26,7 @@
 #include "rotation/dispatch/dispatch_data.h"
 #include "rotation/dispatch/dispatch_rules.h"
 #include "rotation/dispatch/dispatch_save.h"
+#include "rotation/dispatch/start_time_picker.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
 
@@ -98,6 +99,8 @@ TDispatchForm::TDispatchForm(QWidget* aOwner)
   grid->addWidget(chkAwaysShow, row, 0, 1, 2);
   grid->addWidget(bbtnOk, row, 2);
   grid->addWidget(bbtnCancel, row, 3);
+  dbdtedtF_STARTDATETIME->setReadOnly(true);  // written by its panel only
+  pnlStartTime = new TStartTimePicker(dbdtedtF_STARTDATETIME, bbtnOk);
 
   // The item list, a copy taken once; the job titles of the queues.
   if (CdsDSSM && IsOpen(CdsDSSM->cdsVGoodsIsSale)) FGoods->SetData(CdsDSSM->cdsVGoodsIsSale->Data());

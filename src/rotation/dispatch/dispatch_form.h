@@ -17,6 +17,7 @@ class QPushButton;
 class TClientDataSet;
 class TDispatchSelection;
 class TRoomBoardForm;
+class TStartTimePicker;
 
 class TDispatchForm : public TBaseForm {
   Q_OBJECT
@@ -52,6 +53,7 @@ class TDispatchForm : public TBaseForm {
       *cbTime, *cbIsStart, *chkAwaysShow;
   QLabel *lblTotalAmount, *lblCaption, *lblExplain;
   QPushButton *bbtnOk, *bbtnCancel;
+  TStartTimePicker* pnlStartTime;  // the start time's hour and minute panel
 
  protected:
   void showEvent(QShowEvent* aEvent) override;

@@ -1,30 +1,104 @@
 #include "rotation/dispatch/input_worker_form.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "foundation/app_path.h"
+#include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "platform/ini_file.h"
 #include "reception/reception_messages.h"
 #include "rotation/dispatch/dispatch_data.h"
+#include "serverlink/cds_dssm.h"
 
 using namespace DispatchData;
 
+namespace {
+
+QString InputWorkerIni() { return WexoAppPath() + QStringLiteral("/GridIni/InputWorkerForm.ini"); }
+const QString InputWorkerSection = QStringLiteral("InputWorkerForm");
+const QString ShowListKey = QStringLiteral("chkShowWorkerList");
+
+}  // namespace
+
+QString TInputWorkerGrid::MimeType() { return QStringLiteral("application/x-wexo-pick-worker"); }
+
+void TInputWorkerGrid::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasFormat(MimeType()))
+    e->acceptProposedAction();
+  else
+    e->ignore();
+}
+
+void TInputWorkerGrid::dragMoveEvent(QDragMoveEvent* e) {
+  if (e->mimeData()->hasFormat(MimeType()) && rowAt(e->position().toPoint().y()) >= 0)
+    e->acceptProposedAction();
+  else
+    e->ignore();
+}
+
+bool TInputWorkerGrid::DropAt(const QPoint& pos, const QMimeData* data) {
+  const int row = rowAt(pos.y());
+  if (!data || !data->hasFormat(MimeType()) || row < 0) return false;
+  if (OnDrop) OnDrop(row, QString::fromUtf8(data->data(MimeType())));
+  return true;
+}
+
+void TInputWorkerGrid::dropEvent(QDropEvent* e) {
+  if (DropAt(e->position().toPoint(), e->mimeData()))
+    e->acceptProposedAction();
+  else
+    e->ignore();
+}
+
+QStringList TInputWorkerPickGrid::mimeTypes() const { return {TInputWorkerGrid::MimeType()}; }
+
+QMimeData* TInputWorkerPickGrid::mimeData(const QList<QTableWidgetItem*>& items) const {
+  if (items.isEmpty()) return nullptr;
+  const QTableWidgetItem* first = item(items.first()->row(), 0);
+  if (!first) return nullptr;
+  auto* data = new QMimeData();
+  data->setData(TInputWorkerGrid::MimeType(), first->data(Qt::UserRole).toString().toUtf8());
+  return data;
+}
+
 TInputWorkerForm::TInputWorkerForm(const TInputWorkerSources& aSources, QWidget* aOwner)
-    : TBaseForm(aOwner), FS(aSources), FEntry(std::make_unique<TInputWorkerEntry>(aSources)) {
+    : TBaseForm(aOwner), FS(aSources) {
+  if (!FS.PickList) {
+    if (CdsDSSM && CdsDSSM->cdsWorkerQueued) {
+      FS.PickList = CdsDSSM->cdsWorkerQueued;
+    } else {
+      FOwnPickList = std::make_unique<TClientDataSet>(QStringLiteral("cdsWorkerQueued"));
+      FS.PickList = FOwnPickList.get();
+    }
+  }
+  FEntry = std::make_unique<TInputWorkerEntry>(FS);
   setObjectName(QStringLiteral("InputWorkerForm"));
   setWindowTitle(QStringLiteral(u"输入工号后请按回车,如果要指定请在工号后输入+"));
   auto* v = new QVBoxLayout(this);
-  grdConsumeWorker = new QTableWidget(0, 4, this);
+  grdConsumeWorker = new TInputWorkerGrid(0, 4, this);
+  grdConsumeWorker->setObjectName(QStringLiteral("grdConsumeWorker"));
   grdConsumeWorker->setHorizontalHeaderLabels(
       {QStringLiteral(u"职务"), QStringLiteral(u"工号"),
        SystemParameter.ClockNamed.isEmpty() ? QStringLiteral(u"点钟") : SystemParameter.ClockNamed, QStringLiteral(u"加钟")});
+  grdConsumeWorker->setAcceptDrops(true);
+  grdConsumeWorker->viewport()->setAcceptDrops(true);
+  grdConsumeWorker->setDragDropMode(QAbstractItemView::DropOnly);
+  grdConsumeWorker->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdConsumeWorker->OnDrop = [this](int row, const QString& archive) { DropOnRow(row, archive); };
   v->addWidget(grdConsumeWorker);
   edtWorkerID = new QLineEdit(this);
+  edtWorkerID->setObjectName(QStringLiteral("edtWorkerID"));
   edtWorkerID->setToolTip(QStringLiteral(u"您可以输入以下命令并按回车提高您的操作速度:\r+:设置录入员工为指定\r-:删除项目为非指定\r.:保存数据\r"));
   v->addWidget(edtWorkerID);
   auto* sexes = new QHBoxLayout();
@@ -39,8 +113,15 @@ TInputWorkerForm::TInputWorkerForm(const TInputWorkerSources& aSources, QWidget*
   v->addLayout(sexes);
   chkShowWorkerList = new QCheckBox(QStringLiteral(u"显示员工信息列表"), this);
   v->addWidget(chkShowWorkerList);
-  grdWorker = new QTableWidget(0, 2, this);
-  grdWorker->setHorizontalHeaderLabels({QStringLiteral(u"工号"), QStringLiteral(u"姓名")});
+  grdWorker = new TInputWorkerPickGrid(0, 4, this);
+  grdWorker->setObjectName(QStringLiteral("grdWorker"));
+  grdWorker->setHorizontalHeaderLabels(
+      {QStringLiteral(u"工号"), QStringLiteral(u"姓名"), QStringLiteral(u"职务"), QStringLiteral(u"性别")});
+  grdWorker->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdWorker->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdWorker->setSelectionMode(QAbstractItemView::SingleSelection);
+  grdWorker->setDragEnabled(true);
+  grdWorker->setDragDropMode(QAbstractItemView::DragOnly);
   grdWorker->hide();
   v->addWidget(grdWorker);
   auto* buttons = new QHBoxLayout();
@@ -50,18 +131,72 @@ TInputWorkerForm::TInputWorkerForm(const TInputWorkerSources& aSources, QWidget*
   buttons->addWidget(bbtnSave);
   buttons->addWidget(bbtnReturn);
   v->addLayout(buttons);
-  connect(chkShowWorkerList, &QCheckBox::toggled, grdWorker, &QWidget::setVisible);
   connect(edtWorkerID, &QLineEdit::returnPressed, this, [this] { FieldEntered(); });
+  connect(edtWorkerID, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // A trailing flag character acts at once; the rest narrows the list.
+    if (text.size() > 1 && QStringLiteral("+-*/").contains(text.back())) FEntry->ApplyFlagCommand(QString(text.back()));
+    FEntry->FilterPickList(text);
+    FillPickList();
+    Fill();
+  });
   connect(grdConsumeWorker, &QTableWidget::cellChanged, this, [this](int row, int column) {
     if (!FFilling && column == 1) CellEntered(row, grdConsumeWorker->item(row, column)->text());
   });
+  connect(grdConsumeWorker, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+    if (!FFilling && row >= 0 && row < FS.Workers->RecordCount()) FS.Workers->SetRecNo(row + 1);
+  });
+  connect(grdWorker, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { PickRow(row, true); });
   connect(bbtnSave, &QPushButton::clicked, this, [this] { accept(); });
-  connect(bbtnReturn, &QPushButton::clicked, this, [this] { reject(); });
+  connect(bbtnReturn, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
   FEntry->PrepareConsumeWorker();
+  LoadPickList();
+  chkShowWorkerList->setChecked(TIniFile(InputWorkerIni()).ReadBool(InputWorkerSection, ShowListKey, false));
+  grdWorker->setVisible(chkShowWorkerList->isChecked());
+  connect(chkShowWorkerList, &QCheckBox::toggled, this, [this](bool on) { ShowWorkerList(on); });
   Fill();
+  // Enter belongs to the inputs, never to a default button.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
-TInputWorkerForm::~TInputWorkerForm() = default;
+TInputWorkerForm::~TInputWorkerForm() {
+  // The option is a convenience: a folder that cannot be written loses it.
+  try {
+    QDir().mkpath(QFileInfo(InputWorkerIni()).absolutePath());
+    TIniFile ini(InputWorkerIni());
+    ini.WriteBool(InputWorkerSection, ShowListKey, chkShowWorkerList->isChecked());
+  } catch (const std::exception&) {
+  }
+}
+
+void TInputWorkerForm::LoadPickList() {
+  TInputWorkerEntry::LoadPickList(*FS.PickList, TInputWorkerEntry::ReadPickList(CurrentShopID));
+  FillPickList();
+}
+
+void TInputWorkerForm::ShowWorkerList(bool show) {
+  if (show) LoadPickList();
+  grdWorker->setVisible(show);
+  adjustSize();
+}
+
+void TInputWorkerForm::FillPickList() {
+  TClientDataSet* p = FS.PickList;
+  grdWorker->setRowCount(0);
+  if (!IsOpen(p)) return;
+  grdWorker->setRowCount(p->RecordCount());
+  int row = 0;
+  for (p->First(); !p->Eof(); p->Next(), ++row) {
+    const QString values[] = {Text(p, QStringLiteral("F_SHOWWORKERID")), Text(p, QStringLiteral("F_NAME")),
+                              Text(p, QStringLiteral("F_HEADSHIPNAME")), Text(p, QStringLiteral("F_SEX"))};
+    for (int c = 0; c < 4; ++c) {
+      auto* item = new QTableWidgetItem(values[c]);
+      if (c == 0) item->setData(Qt::UserRole, Text(p, QStringLiteral("F_ID")));
+      grdWorker->setItem(row, c, item);
+    }
+  }
+  p->First();
+}
 
 void TInputWorkerForm::Fill() {
   FFilling = true;
@@ -83,7 +218,23 @@ void TInputWorkerForm::Fill() {
     }
   }
   if (mark.IsValid() && w->BookmarkValid(mark)) w->GotoBookmark(mark);
+  SyncCurrentRow();
   FFilling = false;
+}
+
+void TInputWorkerForm::SyncCurrentRow() {
+  TClientDataSet* w = FS.Workers;
+  const bool was = FFilling;
+  FFilling = true;
+  if (IsOpen(w) && !w->IsEmpty() && w->RecNo() >= 1) grdConsumeWorker->setCurrentCell(w->RecNo() - 1, 1);
+  FFilling = was;
+}
+
+void TInputWorkerForm::FocusField() {
+  edtWorkerID->clear();
+  FEntry->FilterPickList(QString());
+  FillPickList();
+  edtWorkerID->setFocus();
 }
 
 void TInputWorkerForm::FieldEntered() {
@@ -93,13 +244,34 @@ void TInputWorkerForm::FieldEntered() {
     return;
   }
   if (!FEntry->ApplyFlagCommand(text)) FEntry->AssignFromField(text);
-  edtWorkerID->clear();
+  FocusField();
   Fill();
 }
 
 void TInputWorkerForm::CellEntered(int row, const QString& text) {
   FS.Workers->SetRecNo(row + 1);
   FEntry->AssignWorker(text);
+  Fill();
+}
+
+void TInputWorkerForm::PickRow(int row, bool doubleClick) {
+  const QTableWidgetItem* item = row >= 0 ? grdWorker->item(row, 0) : nullptr;
+  if (!item) return;
+  FEntry->AssignPicked(item->data(Qt::UserRole).toString(), doubleClick);
+  FocusField();
+  Fill();
+}
+
+void TInputWorkerForm::DropOnRow(int row, const QString& archive) {
+  if (row < 0 || row >= FS.Workers->RecordCount() || archive.isEmpty()) return;
+  FS.Workers->SetRecNo(row + 1);
+  FEntry->AssignPicked(archive, true);
+  Fill();
+}
+
+void TInputWorkerForm::MoveLine(int step) {
+  if (!FEntry->MoveLine(step)) return;
+  FocusField();
   Fill();
 }
 
@@ -115,6 +287,56 @@ void TInputWorkerForm::DefaultWorker(const QString& word) {
   Set(w, QStringLiteral("F_WORKERID"), archive);
   w->Post();
   Fill();
+}
+
+bool TInputWorkerForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return TBaseForm::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  switch (key->key()) {
+    case Qt::Key_F2:
+    case Qt::Key_F3:
+      MoveLine(key->key() == Qt::Key_F2 ? -1 : 1);
+      return true;
+    case Qt::Key_Escape:
+      FocusField();
+      return true;
+    default:
+      break;
+  }
+  if (watched == edtWorkerID) {
+    if ((key->key() == Qt::Key_Right || key->key() == Qt::Key_Left) && edtWorkerID->text().isEmpty()) {
+      if (FEntry->MoveWorker(key->key() == Qt::Key_Right ? 1 : -1)) SyncCurrentRow();
+      return true;
+    }
+    if (key->key() == Qt::Key_Down && grdWorker->isVisible() && grdWorker->rowCount() > 0) {
+      grdWorker->setFocus();
+      grdWorker->setCurrentCell(0, 0);
+      return true;
+    }
+  } else if (watched == grdWorker) {
+    if (key->key() == Qt::Key_Up && grdWorker->currentRow() <= 0) {
+      FocusField();
+      return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      PickRow(grdWorker->currentRow(), false);
+      return true;
+    }
+  }
+  return TBaseForm::eventFilter(watched, event);
+}
+
+void TInputWorkerForm::keyPressEvent(QKeyEvent* e) {
+  // Esc empties the job-number field rather than closing the window.
+  if (e->key() == Qt::Key_Escape) {
+    FocusField();
+    return;
+  }
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    if (!edtWorkerID->hasFocus() && !grdConsumeWorker->hasFocus()) focusNextChild();
+    return;
+  }
+  TBaseForm::keyPressEvent(e);
 }
 
 void TInputWorkerForm::done(int r) {

@@ -6,6 +6,8 @@
 #include "foundation/system_parameter.h"
 #include "platform/field.h"
 #include "proxies/staff/worker_leave_rule_client.h"
+#include "proxies/staff/worker_queue_rule_client.h"
+#include "proxies/staff/worker_rule_client.h"
 #include "reception/reception_messages.h"
 #include "rotation/dispatch/dispatch_data.h"
 #include "rotation/dispatch/dispatch_rules.h"
@@ -154,22 +156,97 @@ TInputWorkerResult TInputWorkerEntry::AssignFromField(const QString& text) {
   QString job = text.trimmed();
   if (!job.isEmpty() && QStringLiteral("+-*/").contains(job.back())) job.chop(1);
   if (job.isEmpty()) return {};
-  const QString archive = LookupText(FS.Technicians, QStringLiteral("F_ID"), job, QStringLiteral("F_ARCHIVESID"));
-  if (archive.isEmpty()) {
-    ReceptionInfo(UnknownWorker(job));
-    return {false, UnknownWorker(job)};
+  TClientDataSet* pick = FS.PickList;
+  FilterPickList(job);
+  const int listed = IsOpen(pick) ? pick->RecordCount() : 0;
+  if (listed > 1) return {false, QString()};
+  TInputWorkerResult r;
+  if (listed == 1) {
+    pick->First();
+    r = AssignPicked(Text(pick, QStringLiteral("F_ID")), true);
+  } else {
+    const QString archive = LookupText(FS.Technicians, QStringLiteral("F_ID"), job, QStringLiteral("F_ARCHIVESID"));
+    if (archive.isEmpty()) {
+      ReceptionInfo(UnknownWorker(job));
+      return {false, UnknownWorker(job)};
+    }
+    r = Put(job, -1, -1);
   }
-  const TInputWorkerResult r = Put(job, -1, -1);
   if (r.Ok) FS.Workers->Next();
   return r;
 }
 
-TInputWorkerResult TInputWorkerEntry::AssignPicked(const QString& archive) {
+void TInputWorkerEntry::FilterPickList(const QString& text) {
+  TClientDataSet* pick = FS.PickList;
+  if (!IsOpen(pick)) return;
+  QString t = text.trimmed();
+  if (!t.isEmpty() && QStringLiteral("+-*/").contains(t.back())) t.chop(1);
+  if (t.isEmpty()) {
+    FilterOn(pick, QString());
+    return;
+  }
+  // The job number rather than the archive id: a typed number must not
+  // pick the technician whose archive id merely contains it.
+  const QString p = QuotedFilterText(u'%' + t + u'%');
+  pick->SetFilterOptions(foCaseInsensitive);
+  FilterOn(pick, QStringLiteral("F_SHOWWORKERID like ") + p + QStringLiteral(" or F_NAME like ") + p +
+                     QStringLiteral(" or F_HEADSHIPID like ") + p);
+}
+
+bool TInputWorkerEntry::MoveWorker(int step) {
+  TClientDataSet* w = FS.Workers;
+  if (!IsOpen(w) || w->IsEmpty()) return false;
+  w->CheckBrowseMode();
+  const int target = w->RecNo() + step;
+  if (target < 1 || target > w->RecordCount()) return false;
+  w->SetRecNo(target);
+  return true;
+}
+
+bool TInputWorkerEntry::MoveLine(int step) {
+  TClientDataSet* l = FS.Lines;
+  if (!IsOpen(l) || l->IsEmpty()) return false;
+  const int target = l->RecNo() + step;
+  if (target < 1 || target > l->RecordCount()) return false;
+  FinishInput();
+  l->SetRecNo(target);
+  PrepareConsumeWorker();
+  return true;
+}
+
+void TInputWorkerEntry::LoadPickList(TClientDataSet& out, const Variant& packet) {
+  static const char* const columns[] = {"F_ID", "F_SHOWWORKERID", "F_NAME", "F_HEADSHIPID", "F_HEADSHIPNAME", "F_SEX"};
+  out.Close();
+  out.SetFiltered(false);
+  out.SetFilter(QString());
+  out.FieldDefs().Clear();
+  for (const char* c : columns) out.FieldDefs().Add(QLatin1String(c), ftString, 50);
+  out.CreateDataSet();
+  if (packet.isNull()) return;
+  TClientDataSet in;
+  in.SetData(packet);
+  // The queue view names the archive id and the name apart.
+  const QString id = in.FindField(QStringLiteral("F_WORKERID")) ? QStringLiteral("F_WORKERID") : QStringLiteral("F_ID");
+  const QString name = in.FindField(QStringLiteral("F_WORKERNAME")) ? QStringLiteral("F_WORKERNAME") : QStringLiteral("F_NAME");
+  for (in.First(); !in.Eof(); in.Next())
+    out.AppendRecord({Variant(Text(&in, id)), Variant(Text(&in, QStringLiteral("F_SHOWWORKERID"))), Variant(Text(&in, name)),
+                      Variant(Text(&in, QStringLiteral("F_HEADSHIPID"))), Variant(Text(&in, QStringLiteral("F_HEADSHIPNAME"))),
+                      Variant(Text(&in, QStringLiteral("F_SEX")))});
+  out.MergeChangeLog();
+  out.First();
+}
+
+Variant TInputWorkerEntry::ReadPickList(const QString& shopID) {
+  if (ShopParameter.IsUseWorkerQueue) return TWorkerQueueRuleClient(nullptr).GetVByNormalByShopID(shopID);
+  return TWorkerRuleClient(nullptr).GetNormalByShopID(shopID);
+}
+
+TInputWorkerResult TInputWorkerEntry::AssignPicked(const QString& archive, bool emptyNamedToZero) {
   const QString job = LookupText(FS.Technicians, QStringLiteral("F_ARCHIVESID"), archive, QStringLiteral("F_ID"));
   if (job.isEmpty()) return Refuse(UnknownWorker(archive));
   TClientDataSet* w = FS.Workers;
   const bool namedEmpty = !w->IsEmpty() && (!w->FindField(InputFNamed) || w->FieldByName(InputFNamed)->IsNull());
-  return Put(job, namedEmpty ? 0 : -1, -1);
+  return Put(job, emptyNamedToZero && namedEmpty ? 0 : -1, -1);
 }
 
 bool TInputWorkerEntry::ApplyFlagCommand(const QString& text) {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/date_time.h"
+#include "platform/variant.h"
 
 class TClientDataSet;
 
@@ -19,6 +20,9 @@ struct TInputWorkerSources {
   TClientDataSet* Goods = nullptr;          // F_ID, F_ISINPUTDEDUCT
   TClientDataSet* Technicians = nullptr;    // F_ID job number, F_ARCHIVESID, F_STATE
   TClientDataSet* HeadShips = nullptr;      // F_ID, F_NAME, F_TYPE
+  // The pick list: F_ID archive id, F_SHOWWORKERID, F_NAME, F_HEADSHIPID,
+  // F_HEADSHIPNAME, F_SEX (see LoadPickList).
+  TClientDataSet* PickList = nullptr;
   // The id of a new line technician row.
   std::function<QString()> NewID;
   // True while the technician (archive id) is on leave; null: asks the
@@ -52,11 +56,33 @@ class TInputWorkerEntry {
   // A job number typed into the grid's cell of the current technician row:
   // "+" named, "*" added clock.
   TInputWorkerResult AssignWorker(const QString& aCellText);
-  // A job number typed into the field above the pick list (the pick list
-  // empty): the trailing flag character is dropped.
+  // The job number left in the field above the pick list, its trailing
+  // flag character dropped: with an empty pick list it is looked up in the
+  // technician list, with one technician listed that one is taken, with
+  // more nothing is written. A technician written moves to the next row.
   TInputWorkerResult AssignFromField(const QString& aText);
-  // A technician of the pick list (archive id), picked or dropped.
-  TInputWorkerResult AssignPicked(const QString& aArchiveID);
+  // The pick list narrowed to the text typed so far (job number, name or
+  // job title, any case; a trailing flag character is left out); an empty
+  // text shows all.
+  void FilterPickList(const QString& aText);
+  // The previous (-1) or next (1) technician row of the line; false at the
+  // first or last.
+  bool MoveWorker(int aStep);
+  // F2 / F3: finishes the entry of this line and prepares the previous (-1)
+  // or next (1) line of the bill; false (nothing done) when there is none.
+  bool MoveLine(int aStep);
+
+  // Fills aPickList from a packet of GetNormalByShopID (F_ID archive id,
+  // F_NAME) or of GetVByNormalByShopID (queue view: F_WORKERID,
+  // F_WORKERNAME).
+  static void LoadPickList(TClientDataSet& aPickList, const Variant& aPacket);
+  // The shop's pick list from the server: the queue's technicians in
+  // service when the shop keeps a queue (IsUseWorkerQueue), else its
+  // technicians in normal state.
+  static Variant ReadPickList(const QString& aShopID);
+  // A technician of the pick list (archive id), picked or dropped; with
+  // aEmptyNamedToZero an empty named flag becomes 0.
+  TInputWorkerResult AssignPicked(const QString& aArchiveID, bool aEmptyNamedToZero = true);
   // The field's one-character commands on the current technician row:
   // "+"/"-" named on/off, "*"/"/" added clock on/off.
   bool ApplyFlagCommand(const QString& aText);

@@ -5,7 +5,9 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
+#include "reception/bill_finder_lockers.h"
 #include "reception/reception_messages.h"
 #include "reportengine/report.h"
 #include "reportengine/report_template.h"
@@ -44,4 +46,12 @@ int PrintQrCodeTicket(const QString& aQrText, const QString& aIdText) {
   if (Printer) return Printer(report);
   report.Print();
   return 1;
+}
+
+void RegisterQrCodeTicketCommands(TModuleRegistry& aRegistry) {
+  aRegistry.AddMenuCommand({QStringLiteral("N43")}, {0, QString(), [](QWidget*) {
+                             PrintQrCodeTicket(QStringLiteral(u"手牌开锁二维码"), QStringLiteral(u"手牌8001"));
+                           }});
+  // The bill finder's locker cards of cabinet boxes.
+  BillFinderQrTicketPrinter() = [](const QString& qr, const QString& id) { return PrintQrCodeTicket(qr, id); };
 }

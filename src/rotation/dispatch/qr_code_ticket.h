@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class TModuleRegistry;
 class TReport;
 
 // 0 when the cabinet lock is off or the code is blank (nothing printed),
@@ -12,3 +13,7 @@ class TReport;
 int PrintQrCodeTicket(const QString& aQrText, const QString& aIdText);
 // Where the prepared ticket goes; null: the printer (tests replace it).
 void SetQrTicketPrinter(std::function<int(TReport&)> aPrinter);
+// The main window's test print "测试消息框" (N43): a ticket for
+// "手牌开锁二维码" with the id text "手牌8001"; and the bill finder's
+// locker QR tickets.
+void RegisterQrCodeTicketCommands(TModuleRegistry& aRegistry);

@@ -22,6 +22,7 @@
 #include "rotation/dispatch/dispatch_form.h"
 #include "rotation/dispatch/dispatch_rules.h"
 #include "rotation/dispatch/dispatch_worker_form.h"
+#include "rotation/dispatch/qr_code_ticket.h"
 #include "rotation/dispatch/smart_dispatch_rules.h"
 #include "serverlink/dssm_fields.h"
 
@@ -165,4 +166,5 @@ void RegisterRotationDispatchModule(TModuleRegistry& aRegistry) {
   for (const auto& [name, mode] : modes)
     aRegistry.AddMenuCommand({name}, {0, QString(), [mode = mode](QWidget* o) { OpenSmartDispatch(o, mode); }});
   RegisterBoardPriorQueueCommands(aRegistry);
+  RegisterQrCodeTicketCommands(aRegistry);
 }

@@ -1,0 +1,45 @@
+// The column layout of a report grid in "GridIni" beside the program: per
+// column (by its caption) the width, whether it is hidden and its place.
+// Restored when the window is made and again after every reload of the
+// grid's model, stored when the window goes. A file that cannot be read is
+// deleted after telling the operator; one that cannot be deleted either is
+// shown in the file manager.
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAbstractItemModel;
+class QTableView;
+
+class TGridLayoutFile : public QObject {
+  Q_OBJECT
+
+ public:
+  // aFile relative to the program folder, "GridIni/…"; the grid must have
+  // its model.
+  TGridLayoutFile(QTableView* aGrid, const QString& aFile);
+  ~TGridLayoutFile() override;
+
+  // Reads the file (none: the grid keeps its layout); false when it could
+  // not be read.
+  bool Load();
+  void Apply();
+  void Save();
+  QString Path() const;
+
+  // Opens the file manager on a file; tests replace it.
+  static std::function<void(const QString& aFile)>& ShowInFileManager();
+
+ private:
+  void Write(QAbstractItemModel& aModel);
+  struct TColumn {
+    int Width = 0;
+    bool Hidden = false;
+    int Place = -1;
+  };
+  QTableView* FGrid;
+  QString FFile;
+  QHash<QString, TColumn> FColumns;
+};
