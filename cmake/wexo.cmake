@@ -115,6 +115,20 @@ function(wexo_unity_by_folder target)
     endif()
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # The moc output of the target's headers joins the unit of the target's
+  # folder, last, in place of the unit of its own that AUTOMOC compiles
+  # (mocs_compilation.cpp), which read every Qt and project header again.
+  get_target_property(automoc ${target} AUTOMOC)
+  if(automoc)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(MAKE_C_IDENTIFIER "${rel}" group)
+    set(mocs ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp)
+    set(unit_mocs ${CMAKE_CURRENT_BINARY_DIR}/${target}_unit_mocs.cpp)
+    file(CONFIGURE OUTPUT ${unit_mocs} CONTENT "#include \"${mocs}\"\n")
+    set_source_files_properties(${mocs} PROPERTIES HEADER_FILE_ONLY ON)
+    set_source_files_properties(${unit_mocs} PROPERTIES UNITY_GROUP ${group} SKIP_AUTOGEN ON)
+    target_sources(${target} PRIVATE ${unit_mocs})
+  endif()
   # A class of a .cpp may hold types of its anonymous namespace; GCC warns
   # of that once the .cpp is included into the unit.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)

@@ -7,13 +7,10 @@
 
 namespace cashier {
 
-inline void Info(const QString& aText) { AppMessageBox(aText, AppCaption, MB::OK | MB::ICONINFORMATION); }
-inline void Error(const QString& aText) { AppMessageBox(aText, AppCaption, MB::OK | MB::ICONERROR); }
+inline void Info(const QString& aText) { AppInfo(aText); }
+inline void Error(const QString& aText) { AppError(aText); }
 // A yes/no question; true for 是. aNoByDefault makes 否 the default button.
-inline bool Ask(const QString& aText, bool aNoByDefault = false) {
-  return AppMessageBox(aText, AppCaption, MB::YESNO | MB::ICONQUESTION | (aNoByDefault ? MB::DEFBUTTON2 : 0u)) ==
-         ID::YES;
-}
+inline bool Ask(const QString& aText, bool aNoByDefault = false) { return AppAsk(aText, aNoByDefault); }
 
 inline const QString Cash = QStringLiteral(u"现金");
 inline const QString StoredValue = QStringLiteral(u"储值卡");

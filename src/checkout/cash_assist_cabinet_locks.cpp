@@ -37,13 +37,6 @@ QString ShowIDOf(const QString& aField, const QString& aValue) {
   return tag ? tag->ShowID : QString();
 }
 
-void Inform(const QString& aText) { AppMessageBox(aText, AppCaption, MB::OK | MB::ICONINFORMATION); }
-
-// Yes/No, No the default; true for Yes.
-bool AskAgain(const QString& aText) {
-  return AppMessageBox(aText, AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES;
-}
-
 QString CardInDispenser() {
   QString card;
   RF003ReadCardID(card);
@@ -59,18 +52,23 @@ bool LockReaderPass(const QString& aID, bool aIssue) {
   if (!aID.isEmpty()) {
     QString read;
     if (!lock.ReadCardId(read))
-      return AskAgain(aIssue ? QStringLiteral(u"柜锁发卡失败，是否重新发卡？") : QStringLiteral(u"柜锁收卡失败，是否重新收卡？"));
+      return AppAsk(aIssue ? QStringLiteral(u"柜锁发卡失败，是否重新发卡？")
+                           : QStringLiteral(u"柜锁收卡失败，是否重新收卡？"),
+                    true);
     if (!SameCard(read, aID)) {
       if (aIssue)
-        return AskAgain(QStringLiteral(u"柜锁发卡失败，请放置号码为[") + ShowIDOf(QStringLiteral("F_CARDID"), aID) +
-                        QStringLiteral(u"]的手牌"));
-      return AskAgain(QStringLiteral(u"柜锁收卡失败，请放置号码为[") +
-                      ShowIDOf(QStringLiteral("F_CABINETLOCKCARDID"), aID) + QStringLiteral(u"]的手牌"));
+        return AppAsk(QStringLiteral(u"柜锁发卡失败，请放置号码为[") +
+                          ShowIDOf(QStringLiteral("F_CARDID"), aID) + QStringLiteral(u"]的手牌"),
+                      true);
+      return AppAsk(QStringLiteral(u"柜锁收卡失败，请放置号码为[") +
+                        ShowIDOf(QStringLiteral("F_CABINETLOCKCARDID"), aID) + QStringLiteral(u"]的手牌"),
+                    true);
     }
   }
   QString message;
-  if (aIssue) return !lock.IssuingCards(message) && AskAgain(QStringLiteral(u"柜锁信息未写入,请把卡放回感应位置!"));
-  return !lock.CollectCards(message) && AskAgain(QStringLiteral(u"柜锁收卡失败，是否重新收卡？"));
+  if (aIssue)
+    return !lock.IssuingCards(message) && AppAsk(QStringLiteral(u"柜锁信息未写入,请把卡放回感应位置!"), true);
+  return !lock.CollectCards(message) && AppAsk(QStringLiteral(u"柜锁收卡失败，是否重新收卡？"), true);
 }
 
 void IssueOnDispenser(const QString& aID, bool aWithBox) {
@@ -86,7 +84,7 @@ void IssueOnDispenser(const QString& aID, bool aWithBox) {
     if (!tag || CardInDispenser().isEmpty()) return;
     ok = aWithBox ? RF003SetCardWithBoxID(tag->LockCardID, tag->ShowID, message) : RF003SetCard(tag->LockCardID, message);
   }
-  if (!ok) Inform(QStringLiteral(u"发卡失败：") + message);
+  if (!ok) AppInfo(QStringLiteral(u"发卡失败：") + message);
 }
 
 }  // namespace
@@ -121,14 +119,14 @@ void TCashAssistBehavior::CollectCards(const QString& aID) {
       break;
     case Dispenser:
       if (CardInDispenser().isEmpty()) return;
-      if (!RF003ClearCard(aID, message)) Inform(QStringLiteral(u"收卡失败:") + message);
+      if (!RF003ClearCard(aID, message)) AppInfo(QStringLiteral(u"收卡失败:") + message);
       break;
     case BoxDispenser: {
       const QString card = CardInDispenser();
       if (card.isEmpty()) return;
       QString code;
       if (!RF003ClearCardAndMakeQrCode(aID, ShowIDOf(QStringLiteral("F_CABINETLOCKCARDID"), card), message, code))
-        Inform(QStringLiteral(u"收卡失败:") + message);
+        AppInfo(QStringLiteral(u"收卡失败:") + message);
       break;
     }
     default:
@@ -142,5 +140,6 @@ void TCashAssistBehavior::CollectCardsWithBoxId(const QString& aID, const QStrin
   if (!ShopParameter.IsUseCabinetLock || ShopParameter.CabinetLockType != BoxDispenser) return;
   if (CardInDispenser().isEmpty()) return;
   QString message;
-  if (!RF003ClearCardAndMakeQrCode(aID, aBoxId, message, oQrcode)) Inform(QStringLiteral(u"收卡失败:") + message);
+  if (!RF003ClearCardAndMakeQrCode(aID, aBoxId, message, oQrcode))
+    AppInfo(QStringLiteral(u"收卡失败:") + message);
 }

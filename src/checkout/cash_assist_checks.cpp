@@ -23,8 +23,6 @@ namespace {
 
 QString FName(const char* name) { return QString::fromLatin1(name); }
 
-void Info(const QString& text) { AppMessageBox(text, AppCaption, MB::OK | MB::ICONINFORMATION); }
-
 // The class code text of the member's card type; empty without one.
 QString CardGoodsTypes() {
   TClientDataSet* client = CdsDSSM->cdsClient;
@@ -180,7 +178,7 @@ bool TCashAssistBehavior::CheckIsCanModifyConsume(const QString& aGoodsID) {
   TClientDataSet* lines = CdsDSSM->cdsConsume;
   const bool inserted = HasRow(lines) && lines->UpdateStatus() == usInserted;
   if (!inserted && !HasPopedomIn(UserPopedom, 185) && !SharedRoutines::IsInCommaList(ShopParameter.DefaultQueueGoodsId, aGoodsID)) {
-    Info(QStringLiteral(u"对不起，您没有该权限！"));
+    AppInfo(QStringLiteral(u"对不起，您没有该权限！"));
     return false;
   }
   if (inserted) return true;
@@ -188,7 +186,7 @@ bool TCashAssistBehavior::CheckIsCanModifyConsume(const QString& aGoodsID) {
   const Variant package =
       goods->Active() ? goods->Lookup(FName("F_ID"), Variant(Str(lines, FName("F_GOODSID"))), FName("F_ISPACKAGE")) : Variant();
   if (!package.isEmptyOrNull() && package.toInt() == 1) {
-    Info(QStringLiteral(u"套票项目不能修改"));
+    AppInfo(QStringLiteral(u"套票项目不能修改"));
     return false;
   }
   return true;

@@ -10,9 +10,9 @@
 #include "checkout/client_cash_screen.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
-#include "foundation/shared/short_url.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
+#include "online/short_url.h"
 #include "pay/qr_code_image.h"
 #include "pay/wexo_pay_library.h"
 #include "platform/client_data_set.h"
@@ -25,8 +25,6 @@ namespace {
 TClientCashScreen* Screen = nullptr;
 // The order id of the last unsaved bill whose pay code was made.
 QString UnsavedOrder;
-
-void QrInform(const QString& aText) { AppMessageBox(aText, AppCaption, MB::OK | MB::ICONINFORMATION); }
 
 // The field of the current row as text; empty without a current row.
 QString CurrentText(TClientDataSet* ds, const QString& aField) {
@@ -52,14 +50,14 @@ void TCashAssistBehavior::CreateQRCode() {
   CHECKOUT_TRACE("TCashAssistBehavior.CreateQRCode");
   const QString pattern = ShopParameter.WeChatClientPayScanQRCodeURI;
   if (pattern.isEmpty()) {
-    QrInform(QStringLiteral(u"参数 WeChatClientPayScanQRCodeURI 未设置,请检查"));
+    AppInfo(QStringLiteral(u"参数 WeChatClientPayScanQRCodeURI 未设置,请检查"));
     return;
   }
   QImage bitmap;
   {
     TWexoPaySession pay;
     if (!pay.Loaded()) {
-      QrInform(WexoPayMissingText);
+      AppInfo(WexoPayMissingText);
       return;
     }
     const TWexoPayLibrary& lib = pay.Exports();
@@ -93,7 +91,7 @@ void TCashAssistBehavior::GetHouMiQRCodeImage(QImage& ABitmap) {
   const TAppInfo settings;
   QString base = settings.HouMiBaseURI().trimmed();
   if (base.isEmpty()) {
-    QrInform(QStringLiteral(u"厚米服务地址未设置,请检查System.ini的[HouMi]BaseURI"));
+    AppInfo(QStringLiteral(u"厚米服务地址未设置,请检查System.ini的[HouMi]BaseURI"));
     return;
   }
   while (base.endsWith(u'/')) base.chop(1);

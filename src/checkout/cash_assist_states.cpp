@@ -27,10 +27,7 @@ using namespace checkout;
 
 namespace {
 
-const QString Caption = QStringLiteral(u"岚舟软件提示");
 constexpr int SynBusinessKind = 91;
-
-void StatesInform(const QString& text) { AppMessageBox(text, Caption, MB::OK | MB::ICONINFORMATION); }
 
 }  // namespace
 
@@ -48,7 +45,7 @@ void TCashAssistBehavior::UpdateRoomState(const QStringList& aIDs, bool aIsRoomC
   if (ids.isEmpty()) return;
   TRoomRuleClient rooms(ConnectionDBX());
   if (!rooms.UpdateStateByID(ids, checkoutState)) {
-    StatesInform(QStringLiteral(u"更新房态出错!"));
+    AppInfo(QStringLiteral(u"更新房态出错!"));
     return;
   }
   rooms.AsyncNotifyGenerateRoom(CurrentShopID);
@@ -65,7 +62,7 @@ void TCashAssistBehavior::UpdateHandBrandState(const QStringList& aIDs) {
     done = tags.UpdateStateByID(ids);
   }
   if (!done) {
-    StatesInform(QStringLiteral(u"更新手牌出错!"));
+    AppInfo(QStringLiteral(u"更新手牌出错!"));
     return;
   }
   TRoomRuleClient rooms(ConnectionDBX());

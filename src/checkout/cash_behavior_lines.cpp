@@ -22,8 +22,6 @@ namespace {
 
 const QString Yuan = QStringLiteral(u"元");
 
-void LinesInfo(const QString& aText) { AppMessageBox(aText, AppCaption, MB::ICONINFORMATION); }
-
 // The cost of a line from its source row: a fixed amount or a percentage
 // of the price.
 Currency LineCost(const TClientDataSet* aSource, Currency aPrice) {
@@ -93,11 +91,11 @@ bool TCashBehavior::IsSuccessfulTempLogin(int aPopedom, const QString& aFromForm
                                           bool IsDialog) {
   TempLoginUserName.clear();
   if (!ShopParameter.IsTempAccredit) {
-    if (IsDialog) LinesInfo(QStringLiteral(u"对不起,您没有权限执行操作!"));
+    if (IsDialog) AppInfo(QStringLiteral(u"对不起,您没有权限执行操作!"));
     return false;
   }
   if (!TempLogin) {
-    LinesInfo(QStringLiteral(u"该功能暂未开放!"));
+    AppInfo(QStringLiteral(u"该功能暂未开放!"));
     return false;
   }
   return TempLogin(aPopedom, aFromForm, aSummary);
@@ -117,12 +115,12 @@ bool TCashBehavior::AppendConsume(bool aGoodsIsSale, const QString& aGoodsID, bo
   if (!aGoodsIsSale && found) {
     const QString goods = Str(source, F("F_GOODSID"));
     if (CountedOnBill(consume, goods) >= Money(source, F("F_AMOUNT"))) {
-      LinesInfo(QStringLiteral(u"项目[") + Str(source, F("F_GOODSNAME")) + QStringLiteral(u"]剩余次数不足"));
+      AppInfo(QStringLiteral(u"项目[") + Str(source, F("F_GOODSNAME")) + QStringLiteral(u"]剩余次数不足"));
       return false;
     }
   }
   if (!found) {
-    LinesInfo(QStringLiteral(u"您添加的的项目不存在,请检查!"));
+    AppInfo(QStringLiteral(u"您添加的的项目不存在,请检查!"));
     return true;
   }
   const bool modify = !aIsAdd && HasRow(consume);

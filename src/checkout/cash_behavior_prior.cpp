@@ -30,8 +30,6 @@ const QString PriorCaption = QStringLiteral(u"岚舟软件提示");
 const QString ExpenseCardTemplate = QStringLiteral("Report/ExpenseCardCheckOut.frf");
 constexpr int ReceiveKind = 27;
 
-void PriorInform(const QString& text) { AppMessageBox(text, PriorCaption, MB::OK | MB::ICONINFORMATION); }
-
 bool ConfirmConversion() {
   return AppMessageBox(QStringLiteral(u"您确定转为结账吗？\r确定之后未下钟的技师也将自动下钟"), PriorCaption,
                        MB::YESNO | MB::DEFBUTTON2 | MB::ICONQUESTION) == ID::YES;
@@ -171,7 +169,7 @@ bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckou
     converted = receptions.UpdatePriorReceive(CurrentShopID, receptionList, upload ? log.Delta() : Variant::Null(), errors);
   }
   if (!converted) {
-    PriorInform(QStringLiteral(u"转成结账信息失败！"));
+    AppInfo(QStringLiteral(u"转成结账信息失败！"));
     return false;
   }
   MergeAndClose();
@@ -221,7 +219,7 @@ void PrintExpenseCardCheckout(const QString& receptionList, int copies) {
   }
   const QString path = QDir(WexoAppPath()).filePath(ExpenseCardTemplate);
   if (!QFile::exists(path)) {
-    PriorInform(QStringLiteral(u"报表文件不存在:Report\\ExpenseCardCheckOut.frf"));
+    AppInfo(QStringLiteral(u"报表文件不存在:Report\\ExpenseCardCheckOut.frf"));
     return;
   }
   TReport report;
@@ -282,7 +280,7 @@ bool TCashBehavior::HandleExpenseCardToCheckout(bool aIsModifyReceive, bool aIsC
     cards.ApplyCheckout(receptionList, user->Data(), errors, message);
   }
   if (errors != 0) {
-    PriorInform(message);
+    AppInfo(message);
     return false;
   }
   if (aIsPrint) PrintExpenseCardCheckout(receptionList, aPrintCount);

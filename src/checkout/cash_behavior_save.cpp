@@ -33,9 +33,6 @@ namespace {
 
 QString SaveName(const char* name) { return QString::fromLatin1(name); }
 
-void SaveInfo(const QString& text) { AppMessageBox(text, AppCaption, MB::OK | MB::ICONINFORMATION); }
-void Error(const QString& text) { AppMessageBox(text, AppCaption, MB::OK | MB::ICONERROR); }
-
 Variant DeltaOf(TClientDataSet* ds) {
   return ds && ds->Active() && ds->ChangeCount() > 0 ? ds->Delta() : Variant::Null();
 }
@@ -239,7 +236,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   Variant expenseCardDelta;
   QString cardMessage;
   if (!CheckExpenseCardConsumption(expenseCardDelta, cardMessage)) {
-    SaveInfo(cardMessage);
+    AppInfo(cardMessage);
     return false;
   }
 
@@ -252,7 +249,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
     Steps().UpdateWorkerQueueStatistics(workers, aIsCheckout);
   if (!TCashAssistBehavior::CheckConsumeWorkerCount(lines, workers)) {
     TWorkerQueueStatisticsRule::DropPendingClockMessages();
-    SaveInfo(QStringLiteral(u"提成明细数据不正确,请退出本界面,重新打开处理!"));
+    AppInfo(QStringLiteral(u"提成明细数据不正确,请退出本界面,重新打开处理!"));
     return false;
   }
   const Variant consumeDelta = DeltaOf(lines);
@@ -279,7 +276,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
     ticketDelta = packageTickets;
   } else if (!packageTickets.isEmptyOrNull()) {
     TWorkerQueueStatisticsRule::DropPendingClockMessages();
-    SaveInfo(QStringLiteral(u"套票与手工消费券不能同时抵用!"));
+    AppInfo(QStringLiteral(u"套票与手工消费券不能同时抵用!"));
     return false;
   }
 
@@ -307,7 +304,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
     }
     if (errors != 0) {
       TWorkerQueueStatisticsRule::DropPendingClockMessages();
-      Error(QStringLiteral(u"保存消费信息时有错误产生，请检查！") + message);
+      AppError(QStringLiteral(u"保存消费信息时有错误产生，请检查！") + message);
       return false;
     }
   }
@@ -399,7 +396,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
     QString message;
     smart.Save(messages->Delta(), errors, message);
     if (errors != 0)
-      SaveInfo(QStringLiteral(u"沐铃匣消息保存失败:") + message);
+      AppInfo(QStringLiteral(u"沐铃匣消息保存失败:") + message);
     else
       messages->MergeChangeLog();
   }
@@ -417,7 +414,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   if (!teaBillSaved) {
     // The consumption stands; the tea bill keeps its changes for the next
     // save.
-    Error(QStringLiteral(u"保存茶水单时有错误产生，请检查！") + teaBillMessage);
+    AppError(QStringLiteral(u"保存茶水单时有错误产生，请检查！") + teaBillMessage);
     result = false;
   }
   return result;

@@ -16,10 +16,6 @@ using namespace checkout;
 
 namespace {
 
-const QString ChargesCaption = QStringLiteral(u"岚舟软件提示");
-
-void ShowInfo(const QString& text) { AppMessageBox(text, ChargesCaption, MB::OK | MB::ICONINFORMATION); }
-
 // " AND  NOT (F_TURNREMARK LIKE '原接待单%')" when carried-over lines stay out.
 QString CarriedOverExclusion() {
   return ShopParameter.HandBrandExpensesCalType != 0 ? QStringLiteral(u" AND  NOT (F_TURNREMARK LIKE '原接待单%')")
@@ -200,7 +196,7 @@ Currency TimedLeastUnits(TClientDataSet* goods, int64_t s) {
 void PriceTimedLeastLine(const TLeastContext& c, const QString& goodsID) {
   TClientDataSet* ds = c.consume;
   if (!FindGoods(goodsID, c.goods)) {
-    ShowInfo(QStringLiteral(u"项目未找到[") + goodsID + F("]"));
+    AppInfo(QStringLiteral(u"项目未找到[") + goodsID + F("]"));
     return;
   }
   const TDateTime now = Now();
@@ -458,7 +454,7 @@ void TCashCalcBehavior::CalRoomLeast() {
   if (!ShopParameter.RoomIsLeast) return;
   const QString& item = ShopParameter.RoomLeastGoodsID;
   if (item.isEmpty()) {
-    ShowInfo(QStringLiteral(u"最低房费对应的项目编号不存在,请通知管理员!"));
+    AppInfo(QStringLiteral(u"最低房费对应的项目编号不存在,请通知管理员!"));
     return;
   }
   TClientDataSet* consume = Consume();
@@ -507,7 +503,7 @@ void TCashCalcBehavior::CalHandBrandOverTime() {
   if (!ShopParameter.IsHandBrandOverTime) return;
   const QString& item = ShopParameter.HandBrandOverTimeGoodsID;
   if (item.isEmpty()) {
-    ShowInfo(QStringLiteral(u"最低手牌超时费对应的项目编号不存在,请通知管理员!"));
+    AppInfo(QStringLiteral(u"最低手牌超时费对应的项目编号不存在,请通知管理员!"));
     return;
   }
   TClientDataSet* consume = Consume();
@@ -546,7 +542,7 @@ void TCashCalcBehavior::CalHandBrandLeast_Plus(TClientDataSet* cdsReceive, TClie
   const int mode = ShopParameter.HandBrandIsLeast;
   if (mode == 0) return;
   if (ShopParameter.HandBrandLeastGoodsID.isEmpty()) {
-    ShowInfo(QStringLiteral(u"最低手牌消费对应的项目编号不存在,请通知管理员!"));
+    AppInfo(QStringLiteral(u"最低手牌消费对应的项目编号不存在,请通知管理员!"));
     return;
   }
   if (!cdsConsume->Active() || !cdsReceive->Active()) return;
@@ -626,7 +622,7 @@ void TCashCalcBehavior::CalOnlySmallGoodsPaid() {
   if (mode == 0) return;
   const QString& item = ShopParameter.OnlySmallGoodsPaidGoodsID;
   if (item.isEmpty()) {
-    ShowInfo(QStringLiteral(u"浴资对应的项目编号不存在,请通知管理员!"));
+    AppInfo(QStringLiteral(u"浴资对应的项目编号不存在,请通知管理员!"));
     return;
   }
   TClientDataSet* consume = Consume();

@@ -36,8 +36,6 @@ const QString NewMark = QStringLiteral(u"新增");
 
 QString S(const char* f) { return QString::fromLatin1(f); }
 
-void ReceiveInfo(const QString& aText, unsigned aIcon = MB::ICONINFORMATION) { AppMessageBox(aText, AppCaption, aIcon); }
-
 void LoadPacket(TClientDataSet* ds, const Variant& packet) {
   ds->Close();
   if (!packet.isEmptyOrNull()) ds->SetData(packet);
@@ -126,11 +124,11 @@ bool TDisconnectReceive::Search(TDisconnectSearch aKind, const QString& aText) {
   switch (aKind) {
     case TDisconnectSearch::HandBrand:
       if (!HasRow(FHandBrand.get())) {
-        ReceiveInfo(QStringLiteral(u"当前店内没有设置手牌信息，请检查！\r可尝试重新下载数据再进行操作。"));
+        AppInfo(QStringLiteral(u"当前店内没有设置手牌信息，请检查！\r可尝试重新下载数据再进行操作。"));
         return false;
       }
       if (!FindBy(FHandBrand.get(), {"F_ID", "F_CARDID", "F_SHOWID"}, text)) {
-        ReceiveInfo(QStringLiteral(u"【手牌:") + text + QStringLiteral(u"】不存在请检查！"));
+        AppInfo(QStringLiteral(u"【手牌:") + text + QStringLiteral(u"】不存在请检查！"));
         return false;
       }
       value = Str(FHandBrand.get(), S("F_ID"));
@@ -138,11 +136,11 @@ bool TDisconnectReceive::Search(TDisconnectSearch aKind, const QString& aText) {
       break;
     case TDisconnectSearch::Room:
       if (!HasRow(FRoom.get())) {
-        ReceiveInfo(QStringLiteral(u"当前店内没有设置房间信息，请检查！\r可尝试重新下载数据再进行操作。"));
+        AppInfo(QStringLiteral(u"当前店内没有设置房间信息，请检查！\r可尝试重新下载数据再进行操作。"));
         return false;
       }
       if (!FindBy(FRoom.get(), {"F_SHOWID", "F_ID"}, text)) {
-        ReceiveInfo(QStringLiteral(u"【房间:") + text + QStringLiteral(u"】不存在请检查！"));
+        AppInfo(QStringLiteral(u"【房间:") + text + QStringLiteral(u"】不存在请检查！"));
         return false;
       }
       value = Str(FRoom.get(), S("F_ID"));
@@ -280,7 +278,7 @@ bool TDisconnectReceive::SetNewHandBrand(const QString& aText) {
   QString id;
   if (!text.isEmpty()) {
     if (!FindBy(FHandBrand.get(), {"F_SHOWID", "F_CARDID", "F_ID"}, text)) {
-      ReceiveInfo(QStringLiteral(u"【手牌:") + text + QStringLiteral(u"】不存在请检查！"));
+      AppInfo(QStringLiteral(u"【手牌:") + text + QStringLiteral(u"】不存在请检查！"));
       return false;
     }
     id = Str(FHandBrand.get(), S("F_ID"));
@@ -295,7 +293,7 @@ bool TDisconnectReceive::SetNewRoom(const QString& aText) {
   QString id;
   if (!text.isEmpty()) {
     if (!FindBy(FRoom.get(), {"F_SHOWID", "F_ID"}, text)) {
-      ReceiveInfo(QStringLiteral(u"【房间:") + text + QStringLiteral(u"】不存在请检查！"));
+      AppInfo(QStringLiteral(u"【房间:") + text + QStringLiteral(u"】不存在请检查！"));
       return false;
     }
     id = Str(FRoom.get(), S("F_ID"));
@@ -372,7 +370,7 @@ TDisconnectReceive::TResult TDisconnectReceive::Disconnect(int aCopies, bool aPr
     return TResult::NotAsked;
   const QString refusal = CheckBeforeSplit();
   if (!refusal.isEmpty()) {
-    ReceiveInfo(refusal);
+    AppInfo(refusal);
     return TResult::Refused;
   }
   TResult result = TResult::Refused;
@@ -422,7 +420,7 @@ TDisconnectReceive::TResult TDisconnectReceive::Split(int aCopies, bool aPrint) 
   for (temp->First(); !temp->Eof(); temp->Next())
     if (Int(temp, S("F_FLAG")) == 1 && Int(temp, S("F_ISPRIOR")) == 0) taken << Str(temp, S("F_ID"));
   if (taken.isEmpty()) {
-    ReceiveInfo(QStringLiteral(u"请选则拆单的项目！"));
+    AppInfo(QStringLiteral(u"请选则拆单的项目！"));
     return TResult::Refused;
   }
   TClientDataSet* n = FNewReceive.get();
@@ -484,7 +482,7 @@ TDisconnectReceive::TResult TDisconnectReceive::Split(int aCopies, bool aPrint) 
       FConsumeWorker->Active() && FConsumeWorker->ChangeCount() > 0 ? FConsumeWorker->Delta() : Variant::Null();
   const Variant receiveDelta = n->ChangeCount() > 0 ? n->Delta() : Variant::Null();
   if ((lineDelta.isNull() && workerDelta.isNull()) || receiveDelta.isNull()) {
-    ReceiveInfo(QStringLiteral(u"没有需要操作信息！ 将退出此次操作。"));
+    AppInfo(QStringLiteral(u"没有需要操作信息！ 将退出此次操作。"));
     return TResult::NothingToDo;
   }
   const Variant null = Variant::Null();
@@ -501,14 +499,14 @@ TDisconnectReceive::TResult TDisconnectReceive::Split(int aCopies, bool aPrint) 
     if (FConsumeWorker->Active()) FConsumeWorker->CancelUpdates();
     log->EmptyDataSet();
     FMoved.clear();
-    ReceiveInfo(QStringLiteral(u"拆单失败请检查！") + message, MB::ICONERROR);
+    AppInfo(QStringLiteral(u"拆单失败请检查！") + message, MB::ICONERROR);
     return TResult::SaveFailed;
   }
   int logErrors = 0;
   QString logMessage;
   consume.SaveConsumeChangeLog(log->Delta(), logErrors, logMessage);
   if (logErrors != 0)
-    ReceiveInfo(QStringLiteral(u"拆单明细记录保存失败:") + logMessage);
+    AppInfo(QStringLiteral(u"拆单明细记录保存失败:") + logMessage);
   else
     log->MergeChangeLog();
   if (SystemParameter.IsDataUpLoad && WriteChangeLog)
@@ -528,10 +526,10 @@ TDisconnectReceive::TResult TDisconnectReceive::Split(int aCopies, bool aPrint) 
       if (PrintTicket) PrintTicket(report, std::max(aCopies, 1));
     } catch (const std::exception& e) {
       TWexoLogger::Error(QString::fromUtf8(e.what()));
-      ReceiveInfo(QStringLiteral(u"打印转单票据出错，请检查打印机是否正确！"));
+      AppInfo(QStringLiteral(u"打印转单票据出错，请检查打印机是否正确！"));
     }
   }
-  ReceiveInfo(QStringLiteral(u"拆单操作成功!"));
+  AppInfo(QStringLiteral(u"拆单操作成功!"));
   return TResult::Done;
 }
 

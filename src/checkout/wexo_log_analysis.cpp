@@ -5,7 +5,7 @@
 
 #include "foundation/app_info.h"
 #include "foundation/shared/wexo_background_worker.h"
-#include "foundation/shared/wexo_log.h"
+#include "online/wexo_log.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"

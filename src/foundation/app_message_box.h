@@ -14,3 +14,10 @@ inline const QString MemoCaption = QStringLiteral(u"备忘录");
 // the message-box Flags (MB::...); answers the id of the button pressed
 // (ID::OK 1, ID::CANCEL 2, ID::YES 6, ID::NO 7, ...).
 int AppMessageBox(const QString& Text, const QString& Caption, unsigned Flags);
+
+// The boxes most windows show, under AppCaption: a notice (the information
+// icon unless another is given), an error, and a Yes/No question that is
+// true only for 是 (aNoByDefault makes 否 the default button).
+void AppInfo(const QString& aText, unsigned aIcon = MB::ICONINFORMATION);
+void AppError(const QString& aText);
+bool AppAsk(const QString& aText, bool aNoByDefault = false);

@@ -50,8 +50,6 @@ namespace {
 const QString UpdaterName = QStringLiteral("WexoUpdate.exe");
 const QString NewUpdaterName = QStringLiteral("WexoUpdate1.exe");
 
-void Inform(const QString& aText) { AppMessageBox(aText, AppCaption, MB::ICONINFORMATION); }
-
 void Pause(int aMsecs) {
   if (WelcomeHooks().Pause)
     WelcomeHooks().Pause(aMsecs);
@@ -241,7 +239,7 @@ bool TWelcomeForm::OpenPool() {
     const QString message = GlobalConnectionPool->ErrMessage();
     delete GlobalConnectionPool;
     GlobalConnectionPool = nullptr;
-    Inform(message);
+    AppInfo(message);
     return false;
   }
   return true;
@@ -274,10 +272,10 @@ bool TWelcomeForm::CheckShop() {
         return true;
       }
     }
-    Inform(QStringLiteral("您的连锁店信息设置错误，请联系系统管理员！ 店号检测失败!"));
+    AppInfo(QStringLiteral("您的连锁店信息设置错误，请联系系统管理员！ 店号检测失败!"));
   } catch (const std::exception& e) {
     TWexoLogger::LogException(e);
-    Inform(QString::fromUtf8(e.what()));
+    AppInfo(QString::fromUtf8(e.what()));
   }
   return false;
 }
@@ -295,7 +293,7 @@ void TWelcomeForm::CheckUpdate() {
     CheckForUpdate(serverVersion);
   } catch (const std::exception& e) {
     TWexoLogger::LogException(e);
-    Inform(QStringLiteral("检查更新失败, 请检查与服务器的连接, 点击[确定]后将跳过更新检查继续运行"));
+    AppInfo(QStringLiteral("检查更新失败, 请检查与服务器的连接, 点击[确定]后将跳过更新检查继续运行"));
   }
 }
 
@@ -381,7 +379,7 @@ bool TWelcomeForm::Init() {
   }
 
   if (!ShopAllowedByShopList(CurrentShopID, DefaultShopList)) {
-    Inform(QStringLiteral("您不能在本店登陆！"));
+    AppInfo(QStringLiteral("您不能在本店登陆！"));
     return false;
   }
 

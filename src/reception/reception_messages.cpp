@@ -3,11 +3,9 @@
 #include "foundation/app_message_box.h"
 #include "platform/message_box_host.h"
 
-void ReceptionInfo(const QString& aText, unsigned aIcon) { AppMessageBox(aText, AppCaption, MB::OK | aIcon); }
+void ReceptionInfo(const QString& aText, unsigned aIcon) { AppInfo(aText, aIcon); }
 
-bool ReceptionAsk(const QString& aText) {
-  return AppMessageBox(aText, AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES;
-}
+bool ReceptionAsk(const QString& aText) { return AppAsk(aText, true); }
 
 bool ReceptionInput(const QString& aCaption, const QString& aPrompt, QString& ioValue) {
   QString v = ioValue;

@@ -12,7 +12,7 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
-#include "foundation/shared/wexo_log.h"
+#include "online/wexo_log.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "proxies/frontdesk/consume_rule_client.h"

@@ -30,11 +30,9 @@ bool BoardTechnician::HasQueueRow(TRoomBoardForm& aBoard, const QString& aWorker
   return found;
 }
 
-void BoardTechnician::Info(const QString& aText) { AppMessageBox(aText, AppCaption, MB::ICONINFORMATION); }
+void BoardTechnician::Info(const QString& aText) { AppInfo(aText); }
 
-bool BoardTechnician::Ask(const QString& aText) {
-  return AppMessageBox(aText, AppCaption, MB::ICONQUESTION | MB::YESNO | MB::DEFBUTTON2) == ID::YES;
-}
+bool BoardTechnician::Ask(const QString& aText) { return AppAsk(aText, true); }
 
 void BoardTechnician::SpeakText(const QString& aText, int aTimes) {
   for (int i = 0; i < aTimes; ++i) TWexoService::PlayVoice(aText, QString(), QString(), QString(), QString(), true);

@@ -10,7 +10,7 @@
 #include "foundation/base_form.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
-#include "foundation/shared/wexo_log.h"
+#include "online/wexo_log.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"

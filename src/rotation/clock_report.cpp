@@ -47,9 +47,3 @@ std::optional<int> ShortMinutes(double plannedMinutes, std::optional<int> actual
   if (!actual || *actual < 0) return std::nullopt;
   return int(plannedMinutes) - *actual;
 }
-
-QString QuotedCommaList(const QStringList& items) {
-  QStringList out;
-  for (const QString& s : items) out << u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\'';
-  return out.join(u',');
-}

@@ -30,6 +30,3 @@ std::optional<int> ActualMinutes(double plannedMinutes, std::optional<TDateTime>
                                  int delayMinutes = 0);
 // The minutes short of the plan, for an actual count that is not negative.
 std::optional<int> ShortMinutes(double plannedMinutes, std::optional<int> actual);
-
-// The quoted comma list of job numbers or ids typed as "12,15".
-QString QuotedCommaList(const QStringList& items);

@@ -18,6 +18,7 @@
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "proxies/staff/worker_queue_save.h"
 #include "rotation/plain_view.h"
+#include "rotation/queue_row.h"
 #include "rotation/worker_queue_statistics_rule.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
@@ -26,17 +27,6 @@ namespace {
 
 TDBXConnection* ArrangeConn() { return TUserConnection::Connection()->DBXConnection(); }
 
-QString S(const TClientDataSet& d, const char* f) {
-  TField* x = d.FindField(QLatin1String(f));
-  return x ? x->AsString() : QString();
-}
-int I(const TClientDataSet& d, const char* f) {
-  TField* x = d.FindField(QLatin1String(f));
-  return x && !x->IsNull() ? x->AsInteger() : 0;
-}
-void SetI(TClientDataSet& d, const char* f, int v) {
-  if (TField* x = d.FindField(QLatin1String(f))) x->SetAsInteger(v);
-}
 void SetS(TClientDataSet& d, const char* f, const QString& v) {
   if (TField* x = d.FindField(QLatin1String(f))) {
     if (v.isEmpty())
@@ -107,7 +97,6 @@ void ResetDay(TClientDataSet& q) {
 TDateTime FirstOfMonth(TDateTime day) { return TDateTime::EncodeDate(day.Year(), day.Month(), 1); }
 
 QString DayColumn(int day) { return QStringLiteral("F_") + QString::number(day); }
-
 
 }  // namespace
 

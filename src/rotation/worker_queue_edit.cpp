@@ -9,24 +9,13 @@
 #include "platform/field.h"
 #include "platform/message_box_host.h"
 #include "rotation/plain_view.h"
+#include "rotation/queue_row.h"
 #include "rotation/worker_queue_arrange.h"
 
 namespace {
 
 const QString EditCaption = QStringLiteral("岚舟软件提示");
 const QString KeyFields = QStringLiteral("F_WORKERID;F_HEADSHIPID");
-
-int I(const TClientDataSet& d, const QString& f) {
-  TField* x = d.FindField(f);
-  return x && !x->IsNull() ? x->AsInteger() : 0;
-}
-QString S(const TClientDataSet& d, const QString& f) {
-  TField* x = d.FindField(f);
-  return x ? x->AsString() : QString();
-}
-void SetI(TClientDataSet& d, const QString& f, int v) {
-  if (TField* x = d.FindField(f)) x->SetAsInteger(v);
-}
 
 // Adds delta to field of every row of the job title whose value lies in
 // [lo, hi], except the row at skip.

@@ -26,20 +26,13 @@
 #include "proxies/staff/head_ship_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "rotation/clock_report.h"
+#include "rotation/queue_row.h"
 #include "rotation/worker_queue_codes.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/dssm_fields.h"
 #include "serverlink/proxy_base.h"
 
 namespace {
-
-QString S(TClientDataSet& d, const char* name) {
-  TField* f = d.FindField(QString::fromLatin1(name));
-  return f ? f->AsString() : QString();
-}
-int I(TClientDataSet& d, const char* name) {
-  TField* f = d.FindField(QString::fromLatin1(name));
-  return f && !f->IsNull() ? f->AsInteger() : 0;
-}
 
 QString WorkerValue(const QString& archive, const char* field) {
   TClientDataSet* list = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural : nullptr;
@@ -88,8 +81,8 @@ TOnTimeLookup ParseOnTimeLookup(const QString& text) {
     else
       archives << archive;
   }
-  out.JobNumbers = QuotedCommaList(numbers);
-  out.ArchiveIDs = QuotedCommaList(archives);
+  out.JobNumbers = QuotedFilterList(numbers);
+  out.ArchiveIDs = QuotedFilterList(archives);
   return out;
 }
 

@@ -11,11 +11,12 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/staff/worker_queue_rule_client.h"
+#include "rotation/clock_report.h"
 #include "rotation/plain_view.h"
 #include "rotation/worker_queue_codes.h"
 #include "rotation/worker_queue_statistics_rule.h"
-#include "rotation/clock_report.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/dssm_fields.h"
 #include "serverlink/proxy_base.h"
 
 namespace {
@@ -82,7 +83,7 @@ TClockCounts CountClocks(TClientDataSet& rows, bool onlyLastOne, QStringList* la
 
 QString LastClockFilter(const QStringList& ids) {
   if (ids.isEmpty()) return QString();
-  return QStringLiteral("F_ID in (") + QuotedCommaList(ids) + u')';
+  return QStringLiteral("F_ID in (") + QuotedFilterList(ids) + u')';
 }
 
 void AddClockMinuteFields(TClientDataSet& rows) {

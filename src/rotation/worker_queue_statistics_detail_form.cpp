@@ -26,6 +26,7 @@
 #include "rotation/grid_layout_file.h"
 #include "rotation/rotation_report.h"
 #include "rotation/worker_queue_statistics_rule.h"
+#include "serverlink/dssm_fields.h"
 #include "serverlink/proxy_base.h"
 
 namespace {
@@ -187,7 +188,8 @@ void TWorkerQueueStatisticsDetailForm::Refresh() {
   FRows->SetFilter(QString());
   FRows->SetIndexFieldNames(QString());
   FRows->SetData(q.GetWorkerQueueStatisticsDetail(StartText(), EndText(), day.StartTime, day.EndTime, shops,
-                                                  archive.isEmpty() ? QString() : QuotedCommaList({archive}), remote));
+                                                  archive.isEmpty() ? QString() : QuotedFilterList({archive}),
+                                                  remote));
   DetailFormLabel(*FRows);
   QStringList last;
   const TClockCounts n = CountClocks(*FRows, cbOnlyLastOne->isChecked(), &last);

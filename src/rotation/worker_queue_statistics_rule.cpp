@@ -15,8 +15,10 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
+#include "rotation/queue_row.h"
 #include "rotation/worker_queue_codes.h"
 #include "serverlink/base_dssm.h"
+#include "serverlink/dssm_fields.h"
 #include "serverlink/proxy_base.h"
 
 namespace {
@@ -40,14 +42,6 @@ QMutex PendingLock;
 std::vector<TWorkerClockMessage> Pending;
 std::function<void(const TWorkerClockMessage&)> Sender;
 
-QString S(const TClientDataSet* d, const char* f) {
-  TField* x = d ? d->FindField(QLatin1String(f)) : nullptr;
-  return x ? x->AsString() : QString();
-}
-int I(const TClientDataSet* d, const char* f) {
-  TField* x = d ? d->FindField(QLatin1String(f)) : nullptr;
-  return x && !x->IsNull() ? x->AsInteger() : 0;
-}
 QString OldS(const TClientDataSet* d, const char* f) {
   TField* x = d ? d->FindField(QLatin1String(f)) : nullptr;
   return x ? x->OldValue().toString() : QString();
@@ -112,7 +106,7 @@ void TWorkerQueueStatisticsRule::UpdateWorkerQueueParameter(const QString&) {
     h->SetFiltered(false);
     const TBookmark mark = h->GetBookmark();
     for (h->First(); !h->Eof(); h->Next())
-      if (I(h, "F_TYPE") == 1) ids << QStringLiteral("'") + S(h, "F_ID").replace(u'\'', QStringLiteral("''")) + u'\'';
+      if (I(h, "F_TYPE") == 1) ids << QuotedFilterText(S(h, "F_ID"));
     if (mark.IsValid() && h->BookmarkValid(mark)) h->GotoBookmark(mark);
     h->SetFilter(filter);
     h->SetFiltered(filtered);

@@ -7,14 +7,13 @@
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/gbk.h"
+#include "serverlink/dssm_fields.h"
 
 namespace {
 
 QString KeyFilter(const QString& key, const QString& value) {
   if (key.compare(QStringLiteral("F_AUTOID"), Qt::CaseInsensitive) == 0) return key + QStringLiteral(" = ") + value;
-  QString v = value;
-  v.replace(u'\'', QStringLiteral("''"));
-  return key + QStringLiteral(" = '") + v + u'\'';
+  return key + QStringLiteral(" = ") + QuotedFilterText(value);
 }
 
 void FilterOn(TClientDataSet* ds, const QString& key, const QString& value) {

@@ -32,12 +32,6 @@ const QString FCW = QStringLiteral("F_CONSUMEWORKERID");
 const QString SmartFHeadShip = QStringLiteral("F_HEADSHIPID");
 const QString SmartFSex = QStringLiteral("F_SEX");
 
-QString Quoted(const QStringList& ids) {
-  QStringList q;
-  for (const QString& id : ids) q << QuotedFilterText(id);
-  return q.join(u',');
-}
-
 }  // namespace
 
 TSmartDispatch::TSmartDispatch(TClientDataSet* workers, TClientDataSet* selection)
@@ -224,8 +218,8 @@ TSmartDispatchSaveResult TSmartDispatch::Save(const QString& mode, const QString
 
   TConsumeRuleClient consumes(nullptr);
   TClientDataSet lines, workers, headShips, stats, history, virtuals, mixed;
-  lines.SetData(consumes.GetConsumeByAutoIDS(Quoted(lineIDs)));
-  workers.SetData(consumes.GetConsumeWorkerByAutoIDS(Quoted(cwIDs)));
+  lines.SetData(consumes.GetConsumeByAutoIDS(QuotedFilterList(lineIDs)));
+  workers.SetData(consumes.GetConsumeWorkerByAutoIDS(QuotedFilterList(cwIDs)));
   LoadQueueHeadShips(headShips);
   TWorkerQueueStatisticsRule::CreateStatisticsStructure(stats);
   TWorkerQueueStatisticsRule::CreateStatisticsStructure(history);
@@ -313,7 +307,7 @@ void TSmartDispatch::Announce(const QString& mode, const QString& roomSysID, TCl
     QStringList cws;
     for (list->First(); !list->Eof(); list->Next())
       if (Text(list, QStringLiteral("F_ROOMID")) == room) cws << Text(list, FCW);
-    FilterOn(&stats, QStringLiteral("F_CONSUMEWORKERID in (") + Quoted(cws) + u')');
+    FilterOn(&stats, QStringLiteral("F_CONSUMEWORKERID in (") + QuotedFilterList(cws) + u')');
     send(room);
   }
   stats.SetFiltered(false);

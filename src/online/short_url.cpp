@@ -1,4 +1,4 @@
-#include "foundation/shared/short_url.h"
+#include "online/short_url.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "foundation/shared/wexo_log.h"
+#include "online/wexo_log.h"
 
 #include <QUuid>
 #include <iterator>
