@@ -25,6 +25,22 @@ std::atomic<uint64_t> gInstances{0};
 // This thread's connection name per database instance.
 thread_local std::unordered_map<uint64_t, QString> tConnections;
 
+std::atomic<uint64_t> gWriteGeneration{1};
+thread_local int tWritesOutside = 0;
+
+void RaiseWriteGeneration() {
+  if (tWritesOutside == 0) gWriteGeneration.fetch_add(1);
+}
+
+// A statement that only reads: a SELECT.
+bool IsPlainRead(const QSqlQuery& query) {
+  if (!query.isSelect()) return false;
+  const QString sql = query.lastQuery();
+  qsizetype i = 0;
+  while (i < sql.size() && sql.at(i).isSpace()) ++i;
+  return sql.mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0;
+}
+
 TColumnKind KindOfDeclaredType(const QString& declared, int* size) {
   const QString t = declared.toUpper();
   *size = 0;
@@ -287,13 +303,22 @@ QSqlQuery TDatabase::Prepare(const QString& sql) {
 }
 
 void TDatabase::Exec(QSqlQuery& query) {
-  if (!query.exec()) throw EStorageError(ErrorText(query.lastError()));
+  const bool ok = query.exec();
+  if (!IsPlainRead(query)) RaiseWriteGeneration();
+  if (!ok) throw EStorageError(ErrorText(query.lastError()));
 }
 
 void TDatabase::Exec(const QString& sql) {
   QSqlQuery q(Connection());
-  if (!q.exec(sql)) throw EStorageError(ErrorText(q.lastError()));
+  const bool ok = q.exec(sql);
+  if (!IsPlainRead(q)) RaiseWriteGeneration();
+  if (!ok) throw EStorageError(ErrorText(q.lastError()));
 }
+
+uint64_t TDatabase::WriteGeneration() { return gWriteGeneration.load(); }
+
+TWritesOutsideGeneration::TWritesOutsideGeneration() { ++tWritesOutside; }
+TWritesOutsideGeneration::~TWritesOutsideGeneration() { --tWritesOutside; }
 
 QSqlQuery TDatabase::Exec(const QString& sql, const QVariantList& values) {
   QSqlQuery q = Prepare(sql);

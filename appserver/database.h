@@ -117,6 +117,14 @@ class TDatabase {
   QVariant ToDb(const Variant& value, TColumnKind kind) const;
   Variant FromDb(const QVariant& value, TColumnKind kind) const;
 
+  // This database object among the process's (a key for caches).
+  uint64_t Instance() const { return FInstance; }
+  // Raised after every statement that is not a plain read and after every
+  // write transaction's end, on every database of the process: a value read
+  // before a computation over the data is still the current one only when
+  // nothing was written since. It knows only this process's writes.
+  static uint64_t WriteGeneration();
+
  private:
   void Migrate();
   QString OpenConnection(const QString& name);
@@ -140,6 +148,16 @@ class TWriteTransaction {
  private:
   TDatabase& FDb;
   bool FDone = false;
+};
+
+// While one lives, the writes of this thread leave the write generation
+// alone: for a write into a table that no cache keyed by the generation reads.
+class TWritesOutsideGeneration {
+ public:
+  TWritesOutsideGeneration();
+  ~TWritesOutsideGeneration();
+  TWritesOutsideGeneration(const TWritesOutsideGeneration&) = delete;
+  TWritesOutsideGeneration& operator=(const TWritesOutsideGeneration&) = delete;
 };
 
 // Splits a script into statements at semicolons outside quotes and

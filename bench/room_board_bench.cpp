@@ -14,6 +14,7 @@
 
 #include "appserver/database.h"
 #include "appserver/demo_shop.h"
+#include "appserver/rules/roomboard/room_board_rules.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/get_local_data_form.h"
 #include "foundation/shared/system_parameter_loader.h"
@@ -47,6 +48,7 @@ QString Id(const char* aPrefix, int aNumber) { return QString::fromLatin1(aPrefi
 // The demo shop grown to the sizes above, its base data downloaded.
 class TBigShop {
  public:
+  TDatabase& Database() { return FFixture.Server().Database(); }
   TBigShop() : FFixture(nullptr, 8) {
     TDatabase& db = FFixture.Server().Database();
     InitDemoShop(db, {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
@@ -151,6 +153,7 @@ void ApplyAll(TRoomBoardData& aData, const TKeepTask& aTask) {
 // The server's reads on loopback and every message loaded.
 void BM_BoardRefresh(benchmark::State& state) {
   const TRoomBoardRefreshInput in = Shop().Input();
+  const uint64_t builds = RoomSnapshotBuilds();
   int tiles = 0;
   for (auto _ : state) {
     TKeepTask task;
@@ -161,8 +164,30 @@ void BM_BoardRefresh(benchmark::State& state) {
     tiles = data.cdsRoom->RecordCount();
   }
   state.counters["rooms"] = tiles;
+  state.counters["builds"] = benchmark::Counter(double(RoomSnapshotBuilds() - builds), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BoardRefresh)->Unit(benchmark::kMillisecond);
+
+// The same after a write that no rule followed with a new snapshot (a room's
+// remark straight into the database): the refresh builds it once.
+void BM_BoardRefreshAfterWrite(benchmark::State& state) {
+  const TRoomBoardRefreshInput in = Shop().Input();
+  TDatabase& db = Shop().Database();
+  const uint64_t builds = RoomSnapshotBuilds();
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    db.Exec(QStringLiteral("UPDATE T_ROOM SET F_REMARK = ? WHERE F_ID = ?"), {QString::number(++n), Id("001-RB", 300)});
+    state.ResumeTiming();
+    TKeepTask task;
+    RunRoomBoardRefresh(task, in);
+    TRoomBoardData data(TRoomBoardKind::Plain);
+    data.MarkOptions.Now = in.Now;
+    ApplyAll(data, task);
+  }
+  state.counters["builds"] = benchmark::Counter(double(RoomSnapshotBuilds() - builds), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BoardRefreshAfterWrite)->Unit(benchmark::kMillisecond);
 
 // One refresh's messages, kept.
 const TKeepTask& Recorded() {

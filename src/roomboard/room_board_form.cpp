@@ -127,6 +127,9 @@ QString ReadTypedNumber(const std::vector<std::pair<quint32, QChar>>& keys, bool
 
 TRoomBoardForm::TRoomBoardForm(TRoomBoardKind kind, QWidget* owner)
     : TBaseForm(owner), FData(std::make_unique<TRoomBoardData>(kind)), FGate(kind) {
+  cdsVConsumeStateHint = std::make_unique<TClientDataSet>(QStringLiteral("cdsVConsumeStateHint"));
+  cdsDetineHint = std::make_unique<TClientDataSet>(QStringLiteral("cdsDetineHint"));
+  cdsDestineTmp = std::make_unique<TClientDataSet>(QStringLiteral("cdsDestineTmp"));
   setWindowTitle(QStringLiteral("房态/手牌查询"));
   SetOriginCaption(windowTitle());
   setAttribute(Qt::WA_DeleteOnClose);
@@ -212,6 +215,7 @@ void TRoomBoardForm::Init() {
   pnlCommand = new TBoardCommandBox(*this, panel);
   pnlCommand->FocusGrid = [this] { advsgMain->setFocus(); };
   pnlCommand->LoadHeadShips();
+  ShowWorkerStateHint = [this](const TBoardWorkerTarget& aTarget) { ShowStateHint(aTarget.WorkerID, 0); };
   pnlCommand->Highlight = [this](const QString& aWorkerId, const QString&) {
     if (ShowWorkerStateHint) ShowWorkerStateHint({GetWorkerIDByArchivesID(aWorkerId), aWorkerId, QString()});
     DrawGrid();
@@ -382,14 +386,14 @@ void TRoomBoardForm::Init() {
   connect(lvRoom, &TRoomTileList::TileClicked, this, [this](int i) {
     if (i < 0) return;
     RoomMenu->ShowSelectedConsume();
+    HideStateHint();
     const QString caption = lvRoom->Caption(i);
     TClientDataSet* rooms = FData->cdsRoom.get();
     if (IsOpen(rooms) && rooms->Locate(QStringLiteral("F_ROOMSHOWID"), Variant(caption)) &&
         !Text(rooms, QStringLiteral("F_DESTINEINFO")).isEmpty()) {
       const bool was = Timer1->isActive();
       Timer1->stop();
-      lblWorkerInfo->setText(Text(rooms, QStringLiteral("F_DESTINEINFO")));
-      lblWorkerInfo->setVisible(true);
+      ShowStateHint(caption, 1);
       if (was) Timer1->start();
     }
   });
@@ -696,6 +700,25 @@ void TRoomBoardForm::ApplyDisplaySettings() {
   t.ShowRoomType = w.cbIsShowRoomType->isChecked();
   t.ShowVacancy = w.chkVancacy->isChecked();
   t.ShowPrepayState = w.cbShowPrepayState->isChecked();
+  // Each state's fonts from the texts of its sample tile.
+  const auto font = [&w](const QString& aLabel, TTileFont& aFont) {
+    if (const QLabel* l = w.Text(aLabel)) aFont = {l->font(), l->palette().color(QPalette::WindowText)};
+  };
+  const std::pair<TTileFontSet, const char*> sets[] = {{TTileFontSet::Free, "Free"},
+                                                       {TTileFontSet::CheckIn, "CheckIn"},
+                                                       {TTileFontSet::Checkout, "Checkout"},
+                                                       {TTileFontSet::Do, "Do"},
+                                                       {TTileFontSet::Finish, "Finish"}};
+  for (const auto& [set, part] : sets) {
+    TTileFonts& f = t.Fonts[size_t(set)];
+    const QString lbl = QStringLiteral("lbl") + QString::fromLatin1(part);
+    font(lbl + QStringLiteral("RoomID"), f.Number);
+    font(lbl + QStringLiteral("Amount"), f.Guest);
+    font(lbl + QStringLiteral("State"), f.State);
+    font(set == TTileFontSet::Finish ? QStringLiteral("lblFinishInJoin") : lbl + QStringLiteral("Join"), f.Join);
+    font(lbl + QStringLiteral("Awoke"), f.Counter);
+  }
+  font(QStringLiteral("lblNamedWorkerID"), t.NamedFont);
   lvRoom->SetSettings(t);
   RoomCallColor = t.RoomCallColor1;
   Timer1->setInterval(RefreshSecond * 1000);

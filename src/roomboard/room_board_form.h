@@ -4,6 +4,7 @@
 // shop guard. TRoomStateForm and TRoomStateWithFilterForm add their
 // filters; the data lives in TRoomBoardData.
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -29,6 +30,7 @@ class TPriorQueuePage;
 class QVBoxLayout;
 class QWidget;
 class TRotationGrid;
+class TStateHinTForm;
 
 class TBoardCommandBox;
 class TRoomBoardForm;
@@ -164,6 +166,14 @@ class TRoomBoardForm : public TBaseForm {
   // start of a technician's drag (replaceable; by default a QDrag).
   std::function<void()> OnBaseListsLoaded;
   std::function<void(const TBoardWorkerTarget&)> ShowWorkerStateHint;
+  // The state hint of a technician (kind 0, his internal id) or of a tile
+  // (kind 1, its caption): the popup with the jobs and reservations, or the
+  // technician's line in lblWorkerInfo while the popup is switched off.
+  void ShowStateHint(const QString& aKey, int aKind);
+  void HideStateHint();
+  QPointer<TStateHinTForm> StateHinTForm;
+  // cdsVConsumeStateHint, cdsDetineHint, cdsDestineTmp: the hint's data.
+  std::unique_ptr<TClientDataSet> cdsVConsumeStateHint, cdsDetineHint, cdsDestineTmp;
   std::function<void(const TBoardWorkerDrag&)> WorkerDragStarter;
   QWidget* pnlWorkerQueue = nullptr;
   QMenu* pmWorkerQueue = nullptr;

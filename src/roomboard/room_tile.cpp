@@ -22,7 +22,34 @@ bool IsOne(const QString& t) { return ToInt(t) == 1; }
 
 int MinutesSince(std::optional<TDateTime> from, TDateTime now) { return from ? DiffMinutes(*from, now, 0) : 0; }
 
+QFont TilePixelFont(const QString& family, int px, bool bold) {
+  QFont f(family);
+  f.setPixelSize(px);
+  f.setBold(bold);
+  return f;
+}
+
 }  // namespace
+
+TTileFonts DefaultTileFonts(TTileFontSet set) {
+  const bool free = set == TTileFontSet::Free;
+  const QColor plain = free ? QColor(128, 128, 128) : QColor(255, 255, 255);
+  QColor state(128, 128, 128);
+  switch (set) {
+    case TTileFontSet::CheckIn: state = QColor(0, 255, 0); break;
+    case TTileFontSet::Do: state = QColor(255, 255, 255); break;
+    case TTileFontSet::Checkout: state = QColor(128, 0, 0); break;
+    case TTileFontSet::Finish: state = QColor(0, 0, 255); break;
+    case TTileFontSet::Free: break;
+  }
+  return {{TilePixelFont(QStringLiteral("Arial"), 24, true), plain},
+          {TilePixelFont(QStringLiteral("Arial"), 13, false), plain},
+          {TilePixelFont(QStringLiteral("LiSu"), 19, true), state},
+          {TilePixelFont(QStringLiteral("Arial"), 19, false), QColor(0, 0, 255)},
+          {TilePixelFont(QStringLiteral("Arial"), 19, false), QColor(255, 255, 0)}};
+}
+
+TTileFont DefaultNamedFont() { return {TilePixelFont(QStringLiteral("SimSun"), 11, true), QColor(128, 0, 128)}; }
 
 TTileRow ReadTileRow(TTileKind kind, const TClientDataSet* ds) {
   auto t = [&](const char* name) { return Text(ds, QString::fromLatin1(name)); };

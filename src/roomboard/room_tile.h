@@ -4,7 +4,9 @@
 // hand-tag list with the display settings; the tile widget only paints it.
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QString>
+#include <array>
 #include <optional>
 
 #include "platform/date_time.h"
@@ -12,6 +14,22 @@
 class TClientDataSet;
 
 enum class TTileKind { Room, HandBrand };
+
+// The five font sets of the tile states.
+enum class TTileFontSet { Free, CheckIn, Checkout, Do, Finish };
+
+// A tile text's font with its colour.
+struct TTileFont {
+  QFont Font;
+  QColor Color;
+};
+// The fonts of one tile state, one per element.
+struct TTileFonts {
+  TTileFont Number, Guest, State, Join, Counter;
+};
+// The fonts of the settings window's defaults.
+TTileFonts DefaultTileFonts(TTileFontSet aSet);
+TTileFont DefaultNamedFont();
 
 // The display settings the tiles read (defaults of the settings window).
 struct TTileSettings {
@@ -34,6 +52,12 @@ struct TTileSettings {
   bool ShowRoomType = false;    // 显示房间类型
   bool ShowVacancy = false;     // 显示缺技师
   bool ShowPrepayState = false; // 是否显示预付状态
+  // The fonts of each tile state (by TTileFontSet) and of the named technicians.
+  std::array<TTileFonts, 5> Fonts = {DefaultTileFonts(TTileFontSet::Free), DefaultTileFonts(TTileFontSet::CheckIn),
+                                     DefaultTileFonts(TTileFontSet::Checkout), DefaultTileFonts(TTileFontSet::Do),
+                                     DefaultTileFonts(TTileFontSet::Finish)};
+  TTileFont NamedFont = DefaultNamedFont();
+  const TTileFonts& FontsOf(TTileFontSet aSet) const { return Fonts[size_t(aSet)]; }
 };
 
 // The columns of a row that a tile reads (texts as stored).
@@ -61,9 +85,6 @@ struct TTileContext {
   bool Locked = false;                    // hand tag in cdsLockingHandBrand
   bool ActivateOn = false;                // EnableHandBrandActivate
 };
-
-// The five font sets of the tile states.
-enum class TTileFontSet { Free, CheckIn, Checkout, Do, Finish };
 
 struct TTileFace {
   QString State;  // the tile state

@@ -34,17 +34,6 @@ QFont PointFont(int pt, bool bold) {
   return f;
 }
 
-QColor StateLineColor(TTileFontSet s) {
-  switch (s) {
-    case TTileFontSet::CheckIn: return QColor(0, 255, 0);
-    case TTileFontSet::Do: return Qt::white;
-    case TTileFontSet::Checkout: return QColor(128, 0, 0);
-    case TTileFontSet::Finish: return QColor(0, 0, 255);
-    case TTileFontSet::Free: break;
-  }
-  return QColor(128, 128, 128);
-}
-
 // One text drawn with its top-left corner at (x, y).
 void TextAt(QPainter& p, int x, int y, const QString& text) {
   p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
@@ -57,10 +46,7 @@ int Th(const QPainter& p) { return p.fontMetrics().height(); }
 
 TRoomTileList::TRoomTileList(QWidget* parent)
     : QAbstractScrollArea(parent),
-      FFonts{PixelFont(QStringLiteral("Arial"), 24, true),   PixelFont(QStringLiteral("Arial"), 13, false),
-             PixelFont(QStringLiteral("LiSu"), 19, true),    PixelFont(QStringLiteral("Arial"), 19, false),
-             PixelFont(QStringLiteral("Arial"), 19, false),  PixelFont(QStringLiteral("SimSun"), 11, true),
-             PointFont(8, true),                             PointFont(10, true)} {
+      FFonts{PointFont(8, true), PointFont(10, true)} {
   setObjectName(QStringLiteral("lvRoom"));
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAutoFillBackground(true);
@@ -144,8 +130,7 @@ void TRoomTileList::PaintTile(QPainter& p, int index, bool callBlink) const {
   const QRect box = TileRect(index);
   const int L = box.left(), T = box.top(), W = box.width(), H = box.height();
   const bool room = FKind == TTileKind::Room;
-  const bool free = f.Fonts == TTileFontSet::Free;
-  const QColor plain = free ? QColor(128, 128, 128) : QColor(Qt::white);
+  const TTileFonts& fonts = FSettings.FontsOf(f.Fonts);
 
   QPainterPath path;
   path.addRoundedRect(QRectF(box.adjusted(3, 3, -3, -3)), 5, 5);
@@ -153,15 +138,13 @@ void TRoomTileList::PaintTile(QPainter& p, int index, bool callBlink) const {
   p.setPen(QColor(0, 0, 0, 60));
   p.drawPath(path);
 
-  const QFont& numberFont = FFonts.Number;
-  const QFont& guestFont = FFonts.Guest;
-  const QFont& stateFont = FFonts.State;
-  const QFont& joinFont = FFonts.Join;
-  const QFont& counterFont = FFonts.Counter;
-  const QFont& namedFont = FFonts.Named;
-
-  p.setFont(numberFont);
-  p.setPen(f.Activated ? plain : QColor(Qt::black));
+  // Each text in its element's font of the tile state, in that font's colour.
+  const auto use = [&p](const TTileFont& aFont) {
+    p.setFont(aFont.Font);
+    p.setPen(aFont.Color);
+  };
+  use(fonts.Number);
+  if (!f.Activated) p.setPen(QColor(Qt::black));
   const int numberTh = Th(p);
   int left = L + Round((W - Tw(p, f.Number)) / 2.0);
   if (room && !f.RoomType.isEmpty()) left = L + W / 4 - Tw(p, f.Number) / 4;
@@ -169,26 +152,23 @@ void TRoomTileList::PaintTile(QPainter& p, int index, bool callBlink) const {
   if (room && !f.RoomType.isEmpty()) TextAt(p, L + Round(W * 0.75) - Tw(p, f.RoomType) / 2, T + 2, f.RoomType);
 
   if (room) {
-    p.setFont(guestFont);
-    p.setPen(plain);
+    use(fonts.Guest);
     const int mid = T + Round((H - Th(p)) / 2.0);
     TextAt(p, L + Round((W - Tw(p, f.Guests)) / 2.0), mid + 2, f.Guests);
   }
 
-  p.setFont(stateFont);
-  p.setPen(StateLineColor(f.StateLineInFreeFont ? TTileFontSet::Free : f.Fonts));
+  use(f.StateLineInFreeFont ? FSettings.FontsOf(TTileFontSet::Free).State : fonts.State);
   const int lineTh = Th(p);
   if (!f.Extra.isEmpty()) TextAt(p, L + 2 + Round((W - Tw(p, f.Extra)) / 2.0), T + H - lineTh, f.Extra);
   TextAt(p, L + 2 + Round((W - Tw(p, f.StateLine)) / 2.0), f.Extra.isEmpty() ? T + H - lineTh - 5 : T + H - 2 * lineTh,
          f.StateLine);
 
   if (!f.Join.isEmpty()) {
-    p.setFont(joinFont);
-    p.setPen(QColor(0, 0, 255));
+    use(fonts.Join);
     TextAt(p, L + W - Tw(p, f.Join) - 7, T + Round((H - Th(p)) / 2.0) + (FFilterBoard ? 0 : 10),
            f.Join);
   }
-  p.setFont(guestFont);
+  p.setFont(fonts.Guest.Font);
   const int mid = T + Round((H - Th(p)) / 2.0);
   if (!f.Destine.isEmpty()) {
     p.setFont(FFonts.Point8);
@@ -201,13 +181,11 @@ void TRoomTileList::PaintTile(QPainter& p, int index, bool callBlink) const {
     TextAt(p, L + W - Tw(p, f.Stop) - 7, mid + 15, f.Stop);
   }
   if (!f.Named.isEmpty()) {
-    p.setFont(namedFont);
-    p.setPen(QColor(128, 0, 128));
+    use(FSettings.NamedFont);
     TextAt(p, L + 5, T + numberTh + 10, f.Named);
   }
   if (!f.Counter.isEmpty()) {
-    p.setFont(counterFont);
-    p.setPen(QColor(255, 255, 0));
+    use(fonts.Counter);
     TextAt(p, L + (f.CounterAtLeft5 ? 5 : 10), T + Round((H - Th(p)) / 2.0), f.Counter);
   }
   if (f.Mute) {

@@ -79,9 +79,9 @@ class TRoomTileList : public QAbstractScrollArea {
   void UpdateScroll();
   void PaintTile(QPainter& p, int index, bool callBlink) const;
   int Columns() const;
-  // The tile fonts, made once.
+  // The fonts of the small marks, made once (the texts' fonts are settings).
   struct TFonts {
-    QFont Number, Guest, State, Join, Counter, Named, Point8, Point10;
+    QFont Point8, Point10;
   };
   TFonts FFonts;
   TTileSettings FSettings;

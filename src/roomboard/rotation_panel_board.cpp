@@ -494,6 +494,7 @@ void TRoomBoardForm::GridDoubleClick() {
 void TRoomBoardForm::GridSingleClick() {
   using namespace RotationPanel;
   QToolTip::hideText();
+  HideStateHint();
   const QString text = FPanelLayout.Text(FromCol, FromRow);
   if (FromRow == 0 && FromCol >= 1 && FromCol <= 4 && FPanelLayout.HasModeCaptions() && !text.isEmpty()) {
     if (IsOpen(FData->cdsVWorkerQueue.get())) SetGridShowWorkerType(FromCol - 1, true);

@@ -14,6 +14,7 @@
 #include "roomboard/room_board_refresh.h"
 #include "roomboard/room_tile.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
+#include "proxies/frontdesk/room_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/roomboard/board_fixture.h"
 
@@ -193,6 +194,68 @@ TEST_F(BoardRefreshTest, SnapshotCallsBackOnlyWhenStatesChange) {
   EXPECT_FALSE(RegenerateRoomSnapshot(db, QStringLiteral("001")));
   Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'X-R1'"));
   EXPECT_TRUE(RegenerateRoomSnapshot(db, QStringLiteral("001")));
+}
+
+// What is written between two refreshes, by a rule or straight into the
+// database, is on the second one's tiles; a refresh without a write builds
+// no snapshot and one after a write builds it once.
+TEST_F(BoardRefreshTest, AChangeBetweenTwoRefreshesIsInTheSecond) {
+  const auto refresh = [&](TRoomBoardData& data) {
+    TRecordingTask task;
+    RunRoomBoardRefresh(task, Input(TRoomBoardKind::Plain));
+    data.MarkOptions.Now = TDateTime::Now();
+    ApplyAll(data, task);
+  };
+  const auto tagState = [](TRoomBoardData& data, const char* show) {
+    EXPECT_TRUE(data.cdsHandBrand->Locate(QStringLiteral("F_SHOWID"), Variant(QString::fromLatin1(show))));
+    return BoardFields::Text(data.cdsHandBrand.get(), QStringLiteral("F_State"));
+  };
+  TRoomBoardData data(TRoomBoardKind::Plain);
+  refresh(data);
+  ASSERT_EQ(Room(data, QStringLiteral("108")).State, QStringLiteral("空闲"));
+  ASSERT_EQ(tagState(data, "020"), QStringLiteral("空闲"));
+  const uint64_t before = RoomSnapshotBuilds();
+  refresh(data);
+  EXPECT_EQ(RoomSnapshotBuilds(), before);  // nothing written: the last build serves
+
+  const struct {
+    const char* change;
+    const char* undo;
+    const char* room;
+    const char16_t* line;  // the room's state line, or the tag's state
+  } changes[] = {
+      {"INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_PERSONAMOUNT) VALUES ('X-R2', '001', '001-R108', 3)",
+       "DELETE FROM T_RECEIVE WHERE F_ID = 'X-R2'", "108", u"未点单"},
+      {"UPDATE T_ROOM SET F_STATEPLUS = '维修' WHERE F_ID = '001-R108'",
+       "UPDATE T_ROOM SET F_STATEPLUS = NULL WHERE F_ID = '001-R108'", "108", u"维修"},
+      {"INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_HANDBRANDID, F_PERSONAMOUNT) VALUES ('X-R3', '001', '001-H020', 1)",
+       "DELETE FROM T_RECEIVE WHERE F_ID = 'X-R3'", nullptr, u"占用"},
+  };
+  for (const auto& c : changes) {
+    Sql(QString::fromUtf8(c.change));
+    const uint64_t built = RoomSnapshotBuilds();
+    refresh(data);
+    EXPECT_EQ(RoomSnapshotBuilds(), built + 1) << c.change;  // one build serves the whole refresh
+    if (c.room)
+      EXPECT_EQ(Room(data, QString::fromLatin1(c.room)).StateLine, QString::fromUtf16(c.line)) << c.change;
+    else
+      EXPECT_EQ(tagState(data, "020"), QString::fromUtf16(c.line)) << c.change;
+    Sql(QString::fromUtf8(c.undo));
+    refresh(data);
+    EXPECT_EQ(Room(data, QStringLiteral("108")).StateLine, QStringLiteral("空闲")) << c.undo;
+    EXPECT_EQ(tagState(data, "020"), QStringLiteral("空闲")) << c.undo;
+  }
+
+  // A bill opened through the server's own rule between two refreshes.
+  TRoomRuleClient rooms(nullptr);
+  Sql(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_PERSONAMOUNT) VALUES ('X-R4', '001', '001-R108', 1)"));
+  rooms.UpdateStateByID(QStringLiteral("001-R108"), false);
+  refresh(data);
+  EXPECT_EQ(Room(data, QStringLiteral("108")).State, QStringLiteral("未点单"));
+  Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'X-R4'"));
+  rooms.UpdateStateByID(QStringLiteral("001-R108"), false);
+  refresh(data);
+  EXPECT_EQ(Room(data, QStringLiteral("108")).State, QStringLiteral("空闲"));
 }
 
 // ---- hand-tag activation --------------------------------------------

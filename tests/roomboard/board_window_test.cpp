@@ -11,6 +11,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTableView>
+#include <QImage>
+#include <QPixmap>
+#include <cstdlib>
 
 #include "foundation/shared/wexo_background_worker.h"
 #include "platform/ds_client_callback_channel_manager.h"
@@ -21,6 +25,10 @@
 #include "roomboard/room_board_module.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
+#include "roomboard/state_hint_form.h"
+#include "roomboard/board_fields.h"
+#include "foundation/shared/shared_routines.h"
+#include "platform/client_data_set.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/roomboard/board_fixture.h"
 #include "tests/support/screenshot.h"
@@ -225,6 +233,163 @@ TEST_F(BoardWindowTest, DisplaySettingsReachTheBoardAfterOK) {
     EXPECT_EQ(again.Text(QStringLiteral("lblFreeAmount"))->font().pixelSize(), 13);
   }
   // The board stores the settings as it goes; the other tests start from the defaults.
+  delete RoomStateForm;
+  QFile::remove(TRoomStateSetupForm::SettingsFile());
+}
+
+// Each tile paints its texts in the fonts of its state's sample tile: the
+// state line of a room in use in that state's font (size and colour), the
+// number of a free room in the free tile's, and neither in the other's.
+TEST_F(BoardWindowTest, TilesPaintEachStateWithItsFonts) {
+  QFile::remove(TRoomStateSetupForm::SettingsFile());
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_TRUE(board && Settled(board, 20));
+  board->resize(1400, 900);
+  ASSERT_TRUE(RoomStateSetupForm);
+  const auto setFont = [](const char* aLabel, int aPixels, const QColor& aColor) {
+    QLabel* l = RoomStateSetupForm->Text(QString::fromLatin1(aLabel));
+    QFont f = l->font();
+    f.setPixelSize(aPixels);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, aColor);
+    l->setPalette(p);
+  };
+  // The pixels of a tile near a colour: how many, and how many rows they span.
+  struct TInk {
+    int Pixels = 0, Rows = 0;
+  };
+  const auto ink = [&](const char* aCaption, const QColor& aColor) {
+    const int i = board->lvRoom->IndexOf(QString::fromLatin1(aCaption));
+    EXPECT_GE(i, 0) << aCaption;
+    const QImage image = board->lvRoom->viewport()->grab().toImage();
+    const QRect box = board->lvRoom->TileRect(i) & image.rect();
+    TInk out;
+    int top = -1, bottom = -1;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (std::abs(c.red() - aColor.red()) + std::abs(c.green() - aColor.green()) + std::abs(c.blue() - aColor.blue()) > 90)
+          continue;
+        ++out.Pixels;
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    out.Rows = top < 0 ? 0 : bottom - top + 1;
+    return out;
+  };
+  const QColor red(255, 0, 0), magenta(255, 0, 255);
+  setFont("lblCheckInState", 12, red);
+  setFont("lblFreeRoomID", 24, magenta);
+  board->ApplyDisplaySettings();
+  board->RedrawRoomList();
+  const TInk small = ink("101", red);
+  EXPECT_GT(small.Pixels, 0);                  // 使用中 in the 使用中 state-line font
+  EXPECT_EQ(ink("108", red).Pixels, 0);        // a free room's state line keeps the free font
+  EXPECT_GT(ink("108", magenta).Pixels, 0);    // its number in the free number font
+  EXPECT_EQ(ink("101", magenta).Pixels, 0);    // a room in use keeps its own number font
+  EXPECT_EQ(board->lvRoom->Settings().FontsOf(TTileFontSet::CheckIn).State.Font.pixelSize(), 12);
+
+  setFont("lblCheckInState", 30, red);
+  board->ApplyDisplaySettings();
+  board->RedrawRoomList();
+  const TInk big = ink("101", red);
+  EXPECT_GT(big.Rows, small.Rows + 8) << small.Rows << " " << big.Rows;
+  EXPECT_GT(big.Pixels, small.Pixels);
+  delete RoomStateForm;
+  QFile::remove(TRoomStateSetupForm::SettingsFile());
+}
+
+TEST(StateHintPositionTest, MovesLeftOrUpWhereThePopupWouldLeaveTheBoard) {
+  const QSize popup(360, 223), board(1000, 700);
+  const struct {
+    QPoint mouse, place;
+  } cases[] = {{{100, 100}, {100, 100}}, {{700, 100}, {340, 100}}, {{100, 600}, {100, 377}}, {{640, 477}, {640, 477}},
+               {{641, 478}, {281, 255}}};
+  for (const auto& c : cases)
+    EXPECT_EQ(StateHintPosition(c.mouse, popup, board), c.place) << c.mouse.x() << "," << c.mouse.y();
+}
+
+// The state hint of a technician and of a room: the popup with his jobs and
+// the reservations, shaped by what has rows; the line under the tiles while
+// the popup is off; "不再显示本窗口" switches it off in the stored settings.
+TEST_F(BoardWindowTest, StateHintShowsJobsAndReservations) {
+  QFile::remove(TRoomStateSetupForm::SettingsFile());
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_TRUE(board && Settled(board, 20));
+  // A reservation of room 202 with technician 02 within the business day.
+  QString start, end, date;
+  GetWorkerQueueDayRange(start, end, date);
+  TDatabase& db = FFixture->Server().Database();
+  const TDateTime at = TDateTime::fromQDateTime(QDateTime::fromString(start, QStringLiteral("yyyy-MM-dd HH:mm:ss")).addSecs(600));
+  db.Exec(QStringLiteral("INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_ROOMID, F_WORKERID, F_NAME, F_TELEPHONE, F_STARTDATETIME, "
+                         "F_STATE, F_ISHTTP) VALUES ('X-Y1', '001', '001-R202', '001-DA02', '李女士', '13900000000', ?, 0, 0)"),
+          {db.ToDb(Variant(at), TColumnKind::DateTime)});
+  struct TCleanUp {
+    TDatabase& Db;
+    ~TCleanUp() { Db.Exec(QStringLiteral("DELETE FROM T_DESTINE WHERE F_ID = 'X-Y1'")); }
+  } cleanUp{db};
+
+  board->IsShowStateHintForm = true;
+  // Technician 01: one job, no reservation: the popup without its reservation grid.
+  board->ShowStateHint(QStringLiteral("001-DA01"), 0);
+  TStateHinTForm* popup = board->StateHinTForm;
+  ASSERT_TRUE(popup);
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->windowTitle(), QStringLiteral("员工上钟信息"));
+  EXPECT_EQ(popup->StateType, 0);
+  ASSERT_TRUE(popup->Client());
+  EXPECT_EQ(popup->Client()->RecordCount(), 1);
+  EXPECT_EQ(BoardFields::Text(popup->Client(), QStringLiteral("F_ROOMSHOWID")), QStringLiteral("101"));
+  EXPECT_FALSE(popup->cxgrdDestine->isVisible());
+  EXPECT_EQ(popup->height(), 223 - 77);
+  EXPECT_FALSE(board->lblWorkerInfo->isVisible());
+
+  // Technician 02: his finished job and the reservation.
+  board->ShowStateHint(QStringLiteral("001-DA02"), 0);
+  EXPECT_EQ(popup->height(), 223);
+  EXPECT_TRUE(popup->cxgrdWorker->isVisible());
+  ASSERT_TRUE(popup->Destine());
+  ASSERT_EQ(popup->Destine()->RecordCount(), 1);
+  EXPECT_EQ(BoardFields::Text(popup->Destine(), QStringLiteral("F_NAME")), QStringLiteral("李女士"));
+  EXPECT_EQ(BoardFields::Text(popup->Destine(), QStringLiteral("F_TelPhone")), QStringLiteral("13900000000"));
+  EXPECT_EQ(BoardFields::Text(popup->Destine(), QStringLiteral("F_WORKERID")), QStringLiteral("02"));
+  EXPECT_EQ(BoardFields::Text(popup->Destine(), QStringLiteral("F_STARTDATETIME")), at.FormatDateTime(QStringLiteral("hh:nn")));
+
+  // Room 202, reserved, without jobs: only the reservations, in the jobs' place.
+  board->ShowStateHint(QStringLiteral("202"), 1);
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_FALSE(popup->cxgrdWorker->isVisible());
+  EXPECT_EQ(popup->cxgrdDestine->y(), popup->cxgrdWorker->y());
+  EXPECT_EQ(popup->height(), 146);
+  EXPECT_GE(popup->Destine()->RecordCount(), 1);
+
+  // Nothing to show: hidden. 关闭 hides it too.
+  board->ShowStateHint(QStringLiteral("001-DA06"), 0);
+  EXPECT_FALSE(popup->isVisible());
+  board->ShowStateHint(QStringLiteral("001-DA01"), 0);
+  popup->btnClose->click();
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(popup->Client(), nullptr);
+
+  // A click on a reserved tile shows its hint.
+  const int tile = board->lvRoom->IndexOf(QStringLiteral("202"));
+  ASSERT_GE(tile, 0);
+  QTest::mouseClick(board->lvRoom->viewport(), Qt::LeftButton, {}, board->lvRoom->TileRect(tile).center());
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->Client(), nullptr);
+
+  // "不再显示本窗口": stored off; the technician's line under the tiles instead.
+  popup->chkNotShow->click();
+  EXPECT_FALSE(board->IsShowStateHintForm);
+  EXPECT_FALSE(TRoomStateSetupForm().chkStateHintForm->isChecked());
+  popup->HideMe();
+  board->LoadDataSource();  // the technicians' lines come from the rooms of the refresh before
+  ASSERT_TRUE(Settled(board, 20));
+  board->ShowStateHint(QStringLiteral("001-DA01"), 0);
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_TRUE(board->lblWorkerInfo->isVisible());
+  EXPECT_FALSE(board->lblWorkerInfo->text().isEmpty());
   delete RoomStateForm;
   QFile::remove(TRoomStateSetupForm::SettingsFile());
 }

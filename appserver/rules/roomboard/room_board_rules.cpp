@@ -13,7 +13,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
+#include <atomic>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -77,7 +80,8 @@ struct TAggregate {
   bool prior = false;
   std::set<QString> lines, waiting, ended;
   QStringList workers, vacancy, named;
-  std::optional<int> awoke;
+  // The started lines: start and minutes booked (with the delay).
+  std::vector<std::pair<TDateTime, double>> running;
   std::optional<TDateTime> firstOpen, firstWait, lastEnd;
 };
 
@@ -142,7 +146,7 @@ std::vector<TOpenLine> LoadLines(TDatabase& db, const QString& shop) {
 
 // The aggregates of the open bills, by room id or by hand-tag id.
 std::map<QString, TAggregate> Aggregate(const std::vector<TOpenReceive>& receives, const std::vector<TOpenLine>& lines,
-                                        bool byRoom, TDateTime now) {
+                                        bool byRoom) {
   std::map<QString, TAggregate> out;
   for (const TOpenReceive& r : receives) {
     const QString key = byRoom ? r.room : r.hand;
@@ -175,13 +179,46 @@ std::map<QString, TAggregate> Aggregate(const std::vector<TOpenReceive>& receive
     }
     if (!l.workerShow.isEmpty()) a.workers << (l.start ? QString() : QStringLiteral("@")) + l.workerShow;
     if (!l.start && l.named && !l.workerShow.isEmpty() && !a.named.contains(l.workerShow)) a.named << l.workerShow;
-    if (l.start) {
-      const double r = l.amount * l.startTimes - Minutes(*l.start, now) * (*l.start <= now ? 1 : -1) + l.delay;
-      const int remaining = int(std::ceil(r));
-      if (!a.awoke || remaining < *a.awoke) a.awoke = remaining;
-    }
+    if (l.start) a.running.emplace_back(*l.start, l.amount * l.startTimes + l.delay);
   }
   return out;
+}
+
+// What the minute counters of a room row are computed from.
+struct TTimedRow {
+  std::optional<TDateTime> waitSince, checkout;
+  std::vector<std::pair<TDateTime, double>> running;
+};
+
+// The minutes left of the room's job that ends first.
+std::optional<int> AwokeMinutes(const TTimedRow& t, TDateTime now) {
+  std::optional<int> awoke;
+  for (const auto& [start, booked] : t.running) {
+    const int remaining = int(std::ceil(booked - Minutes(start, now) * (start <= now ? 1 : -1)));
+    if (!awoke || remaining < *awoke) awoke = remaining;
+  }
+  return awoke;
+}
+
+QJsonValue MinutesValue(const std::optional<TDateTime>& since, TDateTime now) {
+  return since ? QJsonValue(QString::number(Minutes(*since, now))) : QJsonValue();
+}
+
+// Puts the row's minute counters as they are at aNow; true when one changed.
+bool PutTimed(QJsonObject& o, const TTimedRow& t, TDateTime now) {
+  const auto awoke = AwokeMinutes(t, now);
+  const std::pair<const char*, QJsonValue> values[] = {
+      {"F_RoomAwokeTime", awoke ? QJsonValue(QString::number(*awoke)) : QJsonValue()},
+      {"F_NODOTIME", MinutesValue(t.waitSince, now)},
+      {"F_CHECKOUTMINUTES", MinutesValue(t.checkout, now)}};
+  bool changed = false;
+  for (const auto& [name, value] : values) {
+    const QString key = QString::fromLatin1(name);
+    if (o.contains(key) && o.value(key) == value) continue;
+    o.insert(key, value);
+    changed = true;
+  }
+  return changed;
 }
 
 // The counts that turn a stored state into a tile state.
@@ -193,16 +230,29 @@ void PutCounts(QJsonObject& o, const TAggregate* a) {
 
 QJsonValue TextOrNull(const QString& s) { return s.isEmpty() ? QJsonValue() : QJsonValue(s); }
 
+// One build of a shop's snapshot: the room rows with their minute counters
+// as at the build, what those counters come from, and the hand tags' part.
 struct TSnapshot {
   QJsonArray rows;
+  std::vector<TTimedRow> timed;  // one per row
   int totalCheckIn = 0;
+  std::map<QString, TAggregate> tags;
+  TDateTime builtAt;
+  uint64_t generation = 0;
+  QByteArray json, digest;
+  Variant packet;  // the rows as a packet
 };
+
+QByteArray Digest(const QJsonArray& rows);
+Variant RowsPacket(const QJsonArray& rows);
 
 TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now) {
   const std::vector<TOpenReceive> receives = LoadReceives(db, shop);
   const std::vector<TOpenLine> lines = LoadLines(db, shop);
-  const std::map<QString, TAggregate> rooms = Aggregate(receives, lines, true, now);
+  const std::map<QString, TAggregate> rooms = Aggregate(receives, lines, true);
   TSnapshot s;
+  s.builtAt = now;
+  s.tags = Aggregate(receives, lines, false);
   for (const TOpenReceive& r : receives) s.totalCheckIn += r.persons;
 
   std::map<QString, QString> destine, depurate;
@@ -261,24 +311,97 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now) {
     o.insert(QStringLiteral("F_VANCACY"),
              a && !a->vacancy.isEmpty() ? QJsonValue(QStringLiteral("缺%1").arg(a->vacancy.size())) : QJsonValue());
     o.insert(QStringLiteral("F_WAITNAMEDID"), a ? TextOrNull(a->named.join(QLatin1Char(','))) : QJsonValue());
-    o.insert(QStringLiteral("F_RoomAwokeTime"), a && a->awoke ? QJsonValue(QString::number(*a->awoke)) : QJsonValue());
+    TTimedRow timed;
+    if (a) timed.running = a->running;
     std::optional<TDateTime> waitSince = a ? (a->firstWait ? a->firstWait : a->firstOpen) : std::nullopt;
     if (a && !a->lines.empty() && a->waiting.empty()) waitSince.reset();
-    o.insert(QStringLiteral("F_NODOTIME"), open && waitSince ? QJsonValue(QString::number(Minutes(*waitSince, now))) : QJsonValue());
+    if (open) timed.waitSince = waitSince;
     const bool allEnded = a && !a->lines.empty() && a->ended.size() == a->lines.size();
     o.insert(QStringLiteral("F_ENDDATETIME"),
              allEnded && a->lastEnd ? QJsonValue(a->lastEnd->toDateTimeString()) : QJsonValue());
-    const auto checkout = DateOf(db, r.value(QStringLiteral("F_CHECKOUTTIME")));
-    o.insert(QStringLiteral("F_CHECKOUTMINUTES"),
-             state == u"已结账" && checkout ? QJsonValue(QString::number(Minutes(*checkout, now))) : QJsonValue());
+    if (state == u"已结账") timed.checkout = DateOf(db, r.value(QStringLiteral("F_CHECKOUTTIME")));
+    PutTimed(o, timed, now);
     o.insert(QStringLiteral("F_DESTINEINFO"), open ? QJsonValue() : TextOrNull(destine[id]));
     o.insert(QStringLiteral("F_DEPURATESTR"), TextOrNull(depurate[id]));
     o.insert(QStringLiteral("F_TEABILLSTR"), QJsonValue());
     o.insert(QStringLiteral("F_PREPAYSTATE"), QStringLiteral("0"));
     s.rows.append(o);
+    s.timed.push_back(std::move(timed));
   }
+  s.json = QJsonDocument(s.rows).toJson(QJsonDocument::Compact);
+  s.digest = Digest(s.rows);
+  s.packet = RowsPacket(s.rows);
   return s;
 }
+
+std::atomic<uint64_t> gSnapshotBuilds{0};
+
+// The last build of each shop of each database. A build serves every call
+// until anything is written to the database: the saves that change what the
+// boards show are seen by the next call, and a board's refresh, which only
+// reads, builds the snapshot once at most.
+class TSnapshotCache {
+ public:
+  std::shared_ptr<const TSnapshot> Current(TDatabase& db, const QString& shop) {
+    const std::pair<uint64_t, QString> key{db.Instance(), shop};
+    const uint64_t generation = TDatabase::WriteGeneration();
+    {
+      std::lock_guard lock(FMutex);
+      auto it = FEntries.find(key);
+      if (it != FEntries.end() && it->second->generation == generation) return it->second;
+    }
+    auto built = std::make_shared<TSnapshot>(BuildSnapshot(db, shop, ServerNow()));
+    built->generation = generation;
+    ++gSnapshotBuilds;
+    std::lock_guard lock(FMutex);
+    auto& entry = FEntries[key];
+    if (!entry || entry->generation <= generation) entry = built;
+    if (FEntries.size() > 64) {  // databases of finished tests
+      for (auto it = FEntries.begin(); it != FEntries.end();)
+        it = it->first.first == key.first ? std::next(it) : FEntries.erase(it);
+    }
+    return built;
+  }
+
+ private:
+  std::mutex FMutex;
+  std::map<std::pair<uint64_t, QString>, std::shared_ptr<const TSnapshot>> FEntries;
+};
+
+TSnapshotCache& SnapshotCache() {
+  static TSnapshotCache cache;
+  return cache;
+}
+
+std::shared_ptr<const TSnapshot> CurrentSnapshot(TDatabase& db, const QString& shop) {
+  return SnapshotCache().Current(db, shop);
+}
+
+// The rows with their minute counters as at aNow.
+QJsonArray RowsAt(const TSnapshot& s, TDateTime now, bool* changed) {
+  QJsonArray rows = s.rows;
+  *changed = false;
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    QJsonObject o = rows.at(i).toObject();
+    if (!PutTimed(o, s.timed[size_t(i)], now)) continue;
+    rows.replace(i, o);
+    *changed = true;
+  }
+  return rows;
+}
+
+// The rows as a packet at aNow: the build's packet while no counter moved.
+Variant PacketAt(const TSnapshot& s, TDateTime now) {
+  bool changed = false;
+  const QJsonArray rows = RowsAt(s, now, &changed);
+  return changed ? RowsPacket(rows) : s.packet;
+}
+
+}  // namespace
+
+uint64_t RoomSnapshotBuilds() { return gSnapshotBuilds.load(); }
+
+namespace {
 
 QByteArray Digest(const QJsonArray& rows) {
   QJsonArray stable;
@@ -332,9 +455,9 @@ void srv::TRoomRule::GenerateRoomFastForShow(const QString& pvShopID) {
 
 Variant srv::TRoomRule::GetVByShopIDForRoomState(const QString& aShopID, const QString&, const QString&,
                                                  int& oTotalCheckInAmount) {
-  const TSnapshot s = BuildSnapshot(Db(), aShopID, ServerNow());
-  oTotalCheckInAmount = s.totalCheckIn;
-  return RowsPacket(s.rows);
+  const auto s = CurrentSnapshot(Db(), aShopID);
+  oTotalCheckInAmount = s->totalCheckIn;
+  return PacketAt(*s, ServerNow());
 }
 
 // The shop's rows, filtered like the filter board's tabs (each list empty
@@ -342,11 +465,13 @@ Variant srv::TRoomRule::GetVByShopIDForRoomState(const QString& aShopID, const Q
 QString srv::TRoomRule::GetFastRoomJsonByShopID(const QString& pvShopID, const QString& States,
                                                 const QString& RoomTypeIds, const QString& FloorAutoIds,
                                                 const QString& RoomAmounts) {
-  const TSnapshot s = BuildSnapshot(Db(), pvShopID, ServerNow());
+  const auto snapshot = CurrentSnapshot(Db(), pvShopID);
+  bool changed = false;
+  const QJsonArray all = RowsAt(*snapshot, ServerNow(), &changed);
   const QStringList states = UnquotedList(States), types = UnquotedList(RoomTypeIds),
                     floors = UnquotedList(FloorAutoIds), amounts = UnquotedList(RoomAmounts);
   QJsonArray rows;
-  for (const QJsonValue& v : s.rows) {
+  for (const QJsonValue& v : all) {
     const QJsonObject o = v.toObject();
     auto in = [&](const QStringList& list, const char* key) {
       return list.isEmpty() || list.contains(o.value(QString::fromLatin1(key)).toString());
@@ -411,8 +536,8 @@ bool srv::TRoomRule::UpdateState(const QString& aShopID) {
 // The shop's hand tags with their state from the open receptions, the line
 // counts of their tiles, and the columns the board fills itself.
 Variant srv::THandBrandRule::GetByShopID(const QString& aShopID, const QString&, const QString&) {
-  const TDateTime now = ServerNow();
-  const auto tags = Aggregate(LoadReceives(Db(), aShopID), LoadLines(Db(), aShopID), false, now);
+  const auto snapshot = CurrentSnapshot(Db(), aShopID);
+  const std::map<QString, TAggregate>& tags = snapshot->tags;
   const Variant base =
       PlainRead(Packets(),
                 u"SELECT h.F_ID, h.F_SHOWID, h.F_SHOPID, h.F_CARDID, h.F_TYPE, h.F_HANDBRANDTYPEID, "
@@ -580,7 +705,8 @@ int srv::TDestineRule::GetHttpDestineCount(const QString& aShopID, int aState) {
 }
 
 namespace {
-// The reservations of the period whose technician or room (aCondition) is aKey.
+// The reservations of the period whose technician (by internal id) or room
+// (by the number shown), aCondition, is aKey.
 Variant Destines(TPacketService aPackets, const QString& aStart, const QString& aEnd, const QString& aCondition,
                  const QString& aKey, const QString& aShopID) {
   return PlainRead(aPackets,
@@ -596,7 +722,7 @@ Variant Destines(TPacketService aPackets, const QString& aStart, const QString& 
 
 Variant srv::TDestineRule::GetWorkerDestineInfoByDate(const QString& aStartDateTime, const QString& aEndDateTime,
                                                       const QString& aWorkerID, const QString& aShopID) {
-  return Destines(Packets(), aStartDateTime, aEndDateTime, QStringLiteral("wk.F_ID = ?"), aWorkerID, aShopID);
+  return Destines(Packets(), aStartDateTime, aEndDateTime, QStringLiteral("d.F_WORKERID = ?"), aWorkerID, aShopID);
 }
 
 Variant srv::TDestineRule::GetRoomDestineInfoByDate(const QString& aStartDateTime, const QString& aEndDateTime,
@@ -664,26 +790,36 @@ QByteArray BuildRoomSnapshotJson(TDatabase& db, const QString& aShopID, TDateTim
                                  QByteArray* oStateDigest) {
   const TSnapshot s = BuildSnapshot(db, aShopID, aNow);
   if (oTotalCheckIn) *oTotalCheckIn = s.totalCheckIn;
-  if (oStateDigest) *oStateDigest = Digest(s.rows);
-  return QJsonDocument(s.rows).toJson(QJsonDocument::Compact);
+  if (oStateDigest) *oStateDigest = s.digest;
+  return s.json;
 }
 
+// Stores the shop's current build unless it is the one stored already. The
+// stored row is no input of the build, so writing it keeps the build current.
 bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID) {
-  QByteArray digest;
-  const QByteArray json = BuildRoomSnapshotJson(db, aShopID, ServerNow(), nullptr, &digest);
+  const auto s = CurrentSnapshot(db, aShopID);
+  const QString digest = QString::fromLatin1(s->digest);
+  const QString freshTime = s->builtAt.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"));
+  const TWritesOutsideGeneration outside;
+  {
+    QSqlQuery stored = db.Prepare(QStringLiteral("SELECT F_STATEHASH, F_FRESHTIME FROM T_ROOMJSON WHERE F_SHOPID = ?"));
+    stored.addBindValue(S(aShopID));
+    TDatabase::Exec(stored);
+    if (stored.next() && stored.value(0).toString() == digest && stored.value(1).toString() == freshTime) return false;
+  }
   TWriteTransaction tx(db);
   QSqlQuery old = db.Prepare(QStringLiteral("SELECT F_STATEHASH FROM T_ROOMJSON WHERE F_SHOPID = ?"));
   old.addBindValue(S(aShopID));
   TDatabase::Exec(old);
-  const bool changed = !old.next() || old.value(0).toString() != QString::fromLatin1(digest);
+  const bool changed = !old.next() || old.value(0).toString() != digest;
   old.finish();
   const QStringList columns = {QStringLiteral("F_SHOPID"), QStringLiteral("F_JSON"), QStringLiteral("F_FRESHTIME"),
                                QStringLiteral("F_STATEHASH")};
   QSqlQuery u = db.Prepare(db.Dialect().Upsert(QStringLiteral("T_ROOMJSON"), columns, {columns[0]}));
   u.addBindValue(S(aShopID));
-  u.addBindValue(QString::fromUtf8(json));
-  u.addBindValue(ServerNowText());
-  u.addBindValue(QString::fromLatin1(digest));
+  u.addBindValue(QString::fromUtf8(s->json));
+  u.addBindValue(freshTime);
+  u.addBindValue(digest);
   TDatabase::Exec(u);
   u.finish();
   tx.Commit();

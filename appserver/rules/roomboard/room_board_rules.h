@@ -4,6 +4,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 
 #include "platform/date_time.h"
 
@@ -17,3 +18,5 @@ QByteArray BuildRoomSnapshotJson(TDatabase& db, const QString& aShopID, TDateTim
 // Rebuilds the shop's stored snapshot; true when its states changed (the
 // workstations are then to be called back with "1").
 bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID);
+// How many times this process built a room snapshot (tests and benchmarks).
+uint64_t RoomSnapshotBuilds();
