@@ -61,14 +61,6 @@ struct TOpenReceive {
   std::optional<TDateTime> opened;
 };
 
-struct TOpenLine {
-  QString id, receive, room, hand, goods, worker, workerShow, headship;
-  double startTimes = 0, amount = 1;
-  int delay = 0;
-  bool named = false;
-  std::optional<TDateTime> start, end, enter, workerEnter;
-};
-
 // What the open bills of one room or hand tag add up to.
 struct TAggregate {
   bool open = false;
@@ -105,7 +97,9 @@ std::vector<TOpenReceive> LoadReceives(TDatabase& db, const QString& shop) {
   return out;
 }
 
-std::vector<TOpenLine> LoadLines(TDatabase& db, const QString& shop) {
+}  // namespace
+
+std::vector<TOpenLine> LoadOpenLines(TDatabase& db, const QString& shop) {
   QSqlQuery q = PlainRows(
       TPacketService(db),
       QStringLiteral("SELECT c.F_ID, c.F_RECEIVEID, r.F_ROOMID, r.F_HANDBRANDID, c.F_GOODSID, cw.F_WORKERID, wk.F_ID, "
@@ -139,6 +133,8 @@ std::vector<TOpenLine> LoadLines(TDatabase& db, const QString& shop) {
   }
   return out;
 }
+
+namespace {
 
 // The aggregates of the open bills, by room id or by hand-tag id.
 std::map<QString, TAggregate> Aggregate(const std::vector<TOpenReceive>& receives, const std::vector<TOpenLine>& lines,
@@ -200,7 +196,7 @@ struct TSnapshot {
 
 TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now) {
   const std::vector<TOpenReceive> receives = LoadReceives(db, shop);
-  const std::vector<TOpenLine> lines = LoadLines(db, shop);
+  const std::vector<TOpenLine> lines = LoadOpenLines(db, shop);
   const std::map<QString, TAggregate> rooms = Aggregate(receives, lines, true, now);
   TSnapshot s;
   for (const TOpenReceive& r : receives) s.totalCheckIn += r.persons;
@@ -412,7 +408,7 @@ bool srv::TRoomRule::UpdateState(const QString& aShopID) {
 // counts of their tiles, and the columns the board fills itself.
 Variant srv::THandBrandRule::GetByShopID(const QString& aShopID, const QString&, const QString&) {
   const TDateTime now = ServerNow();
-  const auto tags = Aggregate(LoadReceives(Db(), aShopID), LoadLines(Db(), aShopID), false, now);
+  const auto tags = Aggregate(LoadReceives(Db(), aShopID), LoadOpenLines(Db(), aShopID), false, now);
   const Variant base =
       PlainRead(Packets(),
                 u"SELECT h.F_ID, h.F_SHOWID, h.F_SHOPID, h.F_CARDID, h.F_TYPE, h.F_HANDBRANDTYPEID, "
@@ -540,13 +536,6 @@ QString srv::TReceiveRule::GetLastCheckoutTimeByHandBrand(const QString& aHandBr
 }
 
 // ---- small lists of the board ------------------------------------------
-
-// Technicians of the day without a shift: not known here yet.
-Variant srv::TDisposeRule::GetCurDayNOScheduleData(const QString& aShopID) {
-  return PlainRead(Packets(),
-                   u"SELECT F_ARCHIVESID AS F_WORKERID, F_ID, F_NAME FROM T_WORKER WHERE {shop:F_SHOPID} AND 1 = 0",
-                   u"", aShopID);
-}
 
 Variant srv::TRFIDRule::GetAllNotCheckoutHandbrandLastPoint(const QString& aShopID) {
   return PlainRead(Packets(),
