@@ -23,6 +23,7 @@
 #include "roomboard/board_fields.h"
 #include "roomboard/board_technician_services.h"
 #include "roomboard/room_board_form.h"
+#include "roomboard/room_menu.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
 #include "serverlink/speak_option.h"
@@ -211,7 +212,10 @@ TBoardConsumeGrid::TBoardConsumeGrid(TRoomBoardForm& aBoard, QWidget* aParent) :
         TIniFile(ConsumeGridIniPath()).WriteBool(c->objectName(), QStringLiteral("Checked"), aOn);
       } catch (...) {
       }
-      if (FBoard.isVisible()) Reload();
+      // The grid's filter comes from the selection summary.
+      if (!FBoard.isVisible()) return;
+      if (FBoard.RoomMenu) FBoard.RoomMenu->ShowSelectedConsume();
+      Reload();
     });
   }
   connect(&aBoard, &TRoomBoardForm::RefreshFinished, this, [this] { Reload(); });

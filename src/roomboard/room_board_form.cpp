@@ -1,5 +1,7 @@
 #include "roomboard/room_board_form.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -146,6 +148,8 @@ TRoomBoardForm::~TRoomBoardForm() {
     ini.WriteBool(QStringLiteral("chkIsTakeFirst"), QStringLiteral("Checked"), chkIsTakeFirst->isChecked());
     ini.WriteBool(QStringLiteral("chkIsGroupID"), QStringLiteral("Checked"), chkIsGroupID->isChecked());
     ini.WriteInteger(QStringLiteral("lstHandBrandState"), QStringLiteral("EditValue"), CheckListValue(lstHandBrandState));
+    if (FShownOnce && splWorkerQueue && splWorkerQueue->sizes().size() == 2)
+      ini.WriteInteger(QStringLiteral("pnlWorkerQueue"), QStringLiteral("Height"), splWorkerQueue->sizes().at(1));
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("TRoomBoardForm: ") + QString::fromUtf8(e.what()));
   }
@@ -204,6 +208,7 @@ void TRoomBoardForm::Init() {
   // its grid.
   auto* split = new QSplitter(Qt::Vertical, this);
   split->setObjectName(QStringLiteral("splWorkerQueue"));
+  splWorkerQueue = split;
   lvRoom = new TRoomTileList(split);
   lvRoom->SetFilterBoard(Kind() == TRoomBoardKind::Filter);
   split->addWidget(lvRoom);
@@ -290,6 +295,7 @@ void TRoomBoardForm::Init() {
     chkIsTakeFirst->setChecked(ini.ReadBool(QStringLiteral("chkIsTakeFirst"), QStringLiteral("Checked"), false));
     chkIsGroupID->setChecked(ini.ReadBool(QStringLiteral("chkIsGroupID"), QStringLiteral("Checked"), false));
     SetCheckListValue(lstHandBrandState, ini.ReadInteger(QStringLiteral("lstHandBrandState"), QStringLiteral("EditValue"), 0));
+    FStoredPanelHeight = std::max(0, ini.ReadInteger(QStringLiteral("pnlWorkerQueue"), QStringLiteral("Height"), 0));
   } catch (...) {
   }
   connect(lstHandBrandState, &QListWidget::itemChanged, this, [this] {
@@ -365,7 +371,7 @@ void TRoomBoardForm::Init() {
   connect(bbtnFastInvoice, &QPushButton::clicked, this, [this] { RoomMenu->bbtnFastInvoiceClick(); });
   connect(bbtnEdit, &QPushButton::clicked, this, [this] { RoomMenu->bbtnEditClick(); });
   connect(bbtnCheckOut, &QPushButton::clicked, this, [this] { RoomMenu->bbtnCheckOutClick(); });
-  lvRoom->SetDragHooks([this](int i, Qt::MouseButton b) { return RoomMenu->BeginRoomDrag(i, b); },
+  lvRoom->SetDragHooks([this](int i, Qt::MouseButton b) { return IsForegroundBoard() && RoomMenu->BeginRoomDrag(i, b); },
                        [this](const QPoint& pos, const QMimeData* data) { RoomMenu->DropOnTiles(pos, data); });
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   connect(tmrRoomCallColor, &QTimer::timeout, this, [this] { CallBlinkTimer(); });
@@ -619,6 +625,9 @@ void TRoomBoardForm::FilterRoomTiles(const QString& aFilter) {
 }
 
 void TRoomBoardForm::BuildTiles() {
+  // The filter board keeps its tiles while a tile command or the room menu
+  // holds it (IsBusy).
+  if (Kind() == TRoomBoardKind::Filter && IsBusy) return;
   const bool rooms = ListsRooms();
   TClientDataSet* ds = rooms ? FData->cdsRoom.get() : FData->cdsHandBrand.get();
   lvRoom->SetNotDrawItem(true);
@@ -963,11 +972,16 @@ bool TRoomBoardForm::event(QEvent* e) {
   return TBaseForm::event(e);
 }
 
+bool TRoomBoardForm::IsForegroundBoard() const { return QApplication::activeWindow() == this; }
+
 void TRoomBoardForm::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
   if (FShownOnce) return;
   FShownOnce = true;
   try {
+    // The panel's height as the operator left it.
+    if (FStoredPanelHeight > 0 && splWorkerQueue->height() > FStoredPanelHeight)
+      splWorkerQueue->setSizes({splWorkerQueue->height() - FStoredPanelHeight, FStoredPanelHeight});
     if (!FData->Shop.IsUseWorkerQueue && !ShopParameterCopy().IsUseWorkerQueue) {
       cbIsOnlyShowWait->setChecked(false);
       cbIsOnlyShowWait->hide();

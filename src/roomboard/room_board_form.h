@@ -23,6 +23,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QTabWidget;
 class QTabBar;
 class QTimer;
@@ -112,6 +113,12 @@ class TRoomBoardForm : public TBaseForm {
   TRoomMenu* RoomMenu = nullptr;
   // The refresh messages, for a test that follows them.
   std::function<void(int)> OnMessageHandled;
+  // The board is the active window: only then does a press on a tile
+  // start a room drag.
+  bool IsForegroundBoard() const;
+  // The tiles above, the rotation panel below; the panel's height is kept
+  // in the setting store ("gridIni\RoomState.ini", pnlWorkerQueue Height).
+  QSplitter* splWorkerQueue = nullptr;
 
   // Controls.
   TRoomTileList* lvRoom;
@@ -231,6 +238,7 @@ class TRoomBoardForm : public TBaseForm {
   TTileSettings FTileSettings;
   QColor RoomCallColor;
   bool FShownOnce = false;
+  int FStoredPanelHeight = 0;  // the panel's height read from the setting store
 
  private:
   void FinishRefresh();

@@ -221,6 +221,14 @@ void TRoomMenu::Prepare() {
   if (!IsOpen(menu)) return;
   const TShopWorkerQueueParameter& p = data.Shop;
   const bool filter = FBoard.Kind() == TRoomBoardKind::Filter;
+  // The filter board holds back its tiles and its rotation grid until the
+  // menu is ready, also when a step raises.
+  struct TBusyHold {
+    bool& Busy;
+    bool Was;
+    ~TBusyHold() { Busy = Was; }
+  } hold{FBoard.IsBusy, FBoard.IsBusy};
+  if (filter) FBoard.IsBusy = true;
   if (filter) Item(QStringLiteral("pmmiHandbrandOverTime"))->setVisible(p.IsHandBrandOverTime);
   QAction* stop = Item(QStringLiteral("pmiStopRemindBill"));
   stop->setVisible(false);

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QScrollBar>
 
 
@@ -248,4 +250,37 @@ void TRotationGrid::leaveEvent(QEvent* e) {
   using namespace RotationPanel;
   QAbstractScrollArea::leaveEvent(e);
   Q_EMIT Left();
+}
+
+QPixmap WorkerDragCursor(bool aNamed) {
+  QPixmap cursor(32, 32);
+  cursor.fill(Qt::transparent);
+  QPainter p(&cursor);
+  p.setRenderHint(QPainter::Antialiasing);
+  // The arrow, its point at the hot spot (the top left).
+  QPainterPath arrow;
+  arrow.moveTo(1, 1);
+  arrow.lineTo(1, 19);
+  arrow.lineTo(6, 14);
+  arrow.lineTo(10, 22);
+  arrow.lineTo(13, 21);
+  arrow.lineTo(9, 13);
+  arrow.lineTo(16, 13);
+  arrow.closeSubpath();
+  p.setPen(QPen(Qt::white, 1.5));
+  p.setBrush(Qt::black);
+  p.drawPath(arrow);
+  // The badge: red for a named technician, blue for one by turn.
+  const QRectF badge(15, 15, 16, 16);
+  p.setPen(QPen(Qt::white, 1));
+  p.setBrush(aNamed ? QColor(0xC0, 0x10, 0x10) : QColor(0x10, 0x40, 0xC0));
+  p.drawEllipse(badge);
+  QFont f = p.font();
+  f.setPixelSize(11);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(badge, Qt::AlignCenter, aNamed ? QStringLiteral("点") : QStringLiteral("轮"));
+  p.end();
+  return cursor;
 }

@@ -10,6 +10,13 @@
 
 #include "roomboard/rotation_panel_layout.h"
 
+class QPixmap;
+
+// The drag cursor of a technician dragged from the grid: an arrow with "点"
+// for a named technician ("Cur_DIAN"), with "轮" for one taken by turn
+// ("CUR_LUN"), drawn here since no cursor files ship.
+QPixmap WorkerDragCursor(bool aNamed);
+
 class TRotationGrid : public QAbstractScrollArea {
   Q_OBJECT
 

@@ -31,6 +31,7 @@
 #include "roomboard/board_duty_commands.h"
 #include "roomboard/board_fields.h"
 #include "roomboard/board_worker_calls.h"
+#include "roomboard/board_worker_menu_order.h"
 #include "roomboard/board_worker_ops.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_devices.h"
@@ -129,6 +130,7 @@ QWidget* TRoomBoardForm::SetupRotationPanel() {
   pmWorkerQueue->setObjectName(QStringLiteral("pmWorkerQueue"));
   QMenu* modes = pmWorkerQueue->addMenu(QStringLiteral("员工排钟显示方式"));
   modes->setObjectName(QStringLiteral("pmmiWorkerQueueShowType"));
+  modes->menuAction()->setObjectName(QStringLiteral("pmmiWorkerQueueShowType"));
   auto* group = new QActionGroup(modes);
   const char16_t* const captions[] = {u"当前顺序(动态)", u"根据工号(固定)", u"原始队列", u"即将下钟"};
   for (int m = 0; m < 4; ++m) {
@@ -159,6 +161,9 @@ QWidget* TRoomBoardForm::SetupRotationPanel() {
   AddCallWorkerMenuItems(*this, pmWorkerQueue, pressed);
   AddRestartSmartWorkerMenuItems(*this, pmWorkerQueue, pressed);
   ApplyWorkerQueueParameters(*this, pmWorkerQueue);
+  // The items in the menu's order whatever added them, also those added later.
+  ArrangeWorkerMenu(pmWorkerQueue);
+  connect(pmWorkerQueue, &QMenu::aboutToShow, this, [this] { ArrangeWorkerMenu(pmWorkerQueue); });
 
   tmrDoubleClick = new QTimer(this);
   tmrDoubleClick->setObjectName(QStringLiteral("tmrDoubleClick"));
@@ -378,9 +383,9 @@ void TRoomBoardForm::GridMoved(int col, int row) {
   }
   auto* drag = new QDrag(advsgMain);
   drag->setMimeData(NewWorkerDragData(payload));
-  // The drag cursor of a named or a turn technician, when the resource loads.
-  const QPixmap cursor(IsWorkerNamed ? QStringLiteral(":/cursors/Cur_DIAN") : QStringLiteral(":/cursors/CUR_LUN"));
-  if (!cursor.isNull()) drag->setDragCursor(cursor, Qt::MoveAction);
+  // The drag cursor of a named ("Cur_DIAN") or a turn ("CUR_LUN") technician;
+  // the drag puts the cursor before it back at its end.
+  drag->setDragCursor(WorkerDragCursor(IsWorkerNamed), Qt::MoveAction);
   drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
 

@@ -16,7 +16,10 @@
 #include "foundation/shared/get_local_data_form.h"
 #include "foundation/shared/system_parameter_loader.h"
 #include "foundation/system_parameter.h"
+#include "foundation/module_registry.h"
 #include "platform/background_task.h"
+#include "roomboard/room_state_form.h"
+#include "roomboard/room_state_with_filter_form.h"
 #include "tests/foundation/routine_test_data.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
@@ -71,4 +74,22 @@ class TBoardTest : public ::testing::Test {
 
  private:
   std::optional<TInstalledModules> FModules;
+};
+
+// A board test with the windows: the exports in the fixture's documents
+// folder, the rotation queue on, and the boards and the registry's entries
+// gone afterwards.
+class TBoardWindowTest : public TBoardTest {
+ protected:
+  void SetUp() override {
+    TBoardTest::SetUp();
+    qputenv("WEXO_DOCUMENTS_DIR", (FFixture->Folder() + QStringLiteral("/Documents")).toUtf8());
+    ShopParameter.IsUseWorkerQueue = true;
+  }
+  void TearDown() override {
+    delete RoomStateForm;
+    delete RoomStateWithFilterForm;
+    ModuleRegistry().Clear();
+    TBoardTest::TearDown();
+  }
 };

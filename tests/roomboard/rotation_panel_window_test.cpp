@@ -23,19 +23,8 @@
 namespace RotationPanel {
 namespace {
 
-class RotationPanelWindowTest : public TBoardTest {
+class RotationPanelWindowTest : public TBoardWindowTest {
  protected:
-  void SetUp() override {
-    TBoardTest::SetUp();
-    qputenv("WEXO_DOCUMENTS_DIR", (FFixture->Folder() + QStringLiteral("/Documents")).toUtf8());
-    ShopParameter.IsUseWorkerQueue = true;
-  }
-  void TearDown() override {
-    delete RoomStateForm;
-    delete RoomStateWithFilterForm;
-    ModuleRegistry().Clear();
-    TBoardTest::TearDown();
-  }
   // Opens the board and waits for its panel.
   static TRoomBoardForm* OpenPanel() {
     TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);

@@ -1,13 +1,12 @@
 // The room boards' technician commands on the server: the clock start and
 // end of a technician's consumption lines, the duty technicians moved to
-// the front of their queue, the room-bell line confirmed by a manager card
-// and the automatic checkout by expense card after a clock end.
+// the front of their queue and the room-bell line confirmed by a manager
+// card.
 #include <QSqlQuery>
 
 #include "appserver/database.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/consume_rule.h"
-#include "srv/members/expense_card_rule.h"
 #include "srv/staff/worker_queue_rule.h"
 
 // Start: the listed lines of the technician that have not started get the
@@ -96,8 +95,4 @@ bool srv::TConsumeRule::ConfirmConsumeOperatorByCard(const QString& aConsumeID, 
   oMessage.clear();
   return true;
 }
-
-// No bill of this server is settled by an expense card without the
-// cashier: nothing is checked out automatically.
-void srv::TExpenseCardRule::AutoCheckoutByExpenseCard(const QString&) {}
 

@@ -64,14 +64,6 @@ struct TOpenReceive {
   std::optional<TDateTime> opened;
 };
 
-struct TOpenLine {
-  QString id, receive, room, hand, goods, worker, workerShow, headship;
-  double startTimes = 0, amount = 1;
-  int delay = 0;
-  bool named = false;
-  std::optional<TDateTime> start, end, enter, workerEnter;
-};
-
 // What the open bills of one room or hand tag add up to.
 struct TAggregate {
   bool open = false;
@@ -109,7 +101,9 @@ std::vector<TOpenReceive> LoadReceives(TDatabase& db, const QString& shop) {
   return out;
 }
 
-std::vector<TOpenLine> LoadLines(TDatabase& db, const QString& shop) {
+}  // namespace
+
+std::vector<TOpenLine> LoadOpenLines(TDatabase& db, const QString& shop) {
   QSqlQuery q = PlainRows(
       TPacketService(db),
       QStringLiteral("SELECT c.F_ID, c.F_RECEIVEID, r.F_ROOMID, r.F_HANDBRANDID, c.F_GOODSID, cw.F_WORKERID, wk.F_ID, "
@@ -143,6 +137,8 @@ std::vector<TOpenLine> LoadLines(TDatabase& db, const QString& shop) {
   }
   return out;
 }
+
+namespace {
 
 // The aggregates of the open bills, by room id or by hand-tag id.
 std::map<QString, TAggregate> Aggregate(const std::vector<TOpenReceive>& receives, const std::vector<TOpenLine>& lines,
@@ -248,7 +244,7 @@ Variant RowsPacket(const QJsonArray& rows);
 
 TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now) {
   const std::vector<TOpenReceive> receives = LoadReceives(db, shop);
-  const std::vector<TOpenLine> lines = LoadLines(db, shop);
+  const std::vector<TOpenLine> lines = LoadOpenLines(db, shop);
   const std::map<QString, TAggregate> rooms = Aggregate(receives, lines, true);
   TSnapshot s;
   s.builtAt = now;
@@ -665,13 +661,6 @@ QString srv::TReceiveRule::GetLastCheckoutTimeByHandBrand(const QString& aHandBr
 }
 
 // ---- small lists of the board ------------------------------------------
-
-// Technicians of the day without a shift: not known here yet.
-Variant srv::TDisposeRule::GetCurDayNOScheduleData(const QString& aShopID) {
-  return PlainRead(Packets(),
-                   u"SELECT F_ARCHIVESID AS F_WORKERID, F_ID, F_NAME FROM T_WORKER WHERE {shop:F_SHOPID} AND 1 = 0",
-                   u"", aShopID);
-}
 
 Variant srv::TRFIDRule::GetAllNotCheckoutHandbrandLastPoint(const QString& aShopID) {
   return PlainRead(Packets(),

@@ -5,10 +5,23 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "platform/date_time.h"
 
 class TDatabase;
+
+// A line and technician of the shop's open receptions (one row per line
+// without technicians).
+struct TOpenLine {
+  QString id, receive, room, hand, goods, worker, workerShow, headship;
+  double startTimes = 0, amount = 1;
+  int delay = 0;
+  bool named = false;
+  std::optional<TDateTime> start, end, enter, workerEnter;
+};
+std::vector<TOpenLine> LoadOpenLines(TDatabase& db, const QString& aShopID);
 
 // The shop's room rows as the boards read them, one JSON array of objects
 // of texts; oTotalCheckIn the guests of the open receptions. An empty shop

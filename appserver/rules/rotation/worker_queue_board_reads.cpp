@@ -51,14 +51,6 @@ Variant srv::TWorkerQueueRule::GetWQSNotCheckOutFinished(const QString& aShopID,
                    u"", aShopID);
 }
 
-// Technicians serving past the end of their service.
-Variant srv::TWorkerQueueRule::GetAbnormalWorkerQueue(const QString& aShopId) {
-  return PlainRead(Packets(),
-                   u"SELECT q.F_ID, q.F_WORKERID, q.F_HEADSHIPID FROM T_WORKERQUEUE q WHERE {shop:q.F_SHOPID} "
-                   u"AND q.F_ISOVERTIME = 1 ORDER BY q.F_ID",
-                   u"", aShopId);
-}
-
 void srv::TWorkerQueueRule::GetWorkerCount(const QString& aShopID, QString& oFreeCount, QString& oWorkCount,
                                            QString& oRestCount, QString& oLeaveCount, QString& oStopCount,
                                            QString& oDestineCount, QString& oApproachingTheOffDutyTimeCount) {

@@ -9,6 +9,7 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/roomboard/running_jobs.h"
 #include "appserver/rules/roomboard/worker_turn_rules.h"
 #include "appserver/rules/rotation/worker_states.h"
 #include "appserver/rules/server_now.h"
@@ -254,9 +255,14 @@ Variant srv::TWorkerQueueRule::GetByShopID(const QString& aShopID) {
                          p, {QStringLiteral("T_WORKERQUEUE")});
 }
 
-Variant srv::TWorkerQueueRule::GetVByShopID(const QString& aShopID, bool) { return QueueView(Packets(), aShopID); }
+// The view with the seconds left of each technician's running jobs.
+Variant srv::TWorkerQueueRule::GetVByShopID(const QString& aShopID, bool) {
+  return WithRemainSeconds(Db(), QueueView(Packets(), aShopID), aShopID, ServerNow());
+}
 
-Variant srv::TWorkerQueueRule::GetWorkerStateData(const QString& aShopId) { return QueueView(Packets(), aShopId); }
+Variant srv::TWorkerQueueRule::GetWorkerStateData(const QString& aShopId) {
+  return WithRemainSeconds(Db(), QueueView(Packets(), aShopId), aShopId, ServerNow());
+}
 
 // The technicians in service: not hung up or stopped, in normal state.
 Variant srv::TWorkerQueueRule::GetVByNormalByShopID(const QString& aShopID) {

@@ -1,0 +1,170 @@
+// What the server answers the rotation panel and the clock end against
+// the demo shop: the seconds left of the technicians' running jobs that
+// order the "即将下钟" mode, the technicians past their planned length
+// (the abnormal list), those without a shift on the business day, and the
+// checkout of consumption-card bills once their services have ended.
+#include <memory>
+
+#include "platform/client_data_set.h"
+#include "proxies/members/expense_card_rule_client.h"
+#include "proxies/staff/dispose_rule_client.h"
+#include "proxies/staff/worker_queue_rule_client.h"
+#include "appserver/rules/server_now.h"
+#include "roomboard/board_fields.h"
+#include "roomboard/rotation_panel_layout.h"
+#include "tests/roomboard/board_fixture.h"
+
+namespace {
+
+using BoardFields::Int;
+using BoardFields::Text;
+
+class RotationPanelServerTest : public TBoardTest {
+ protected:
+  void TearDown() override {
+    SetServerNow({});
+    TBoardTest::TearDown();
+  }
+  static std::unique_ptr<TClientDataSet> Open(const Variant& packet) {
+    auto ds = std::make_unique<TClientDataSet>();
+    ds->SetData(packet);
+    ds->Open();
+    return ds;
+  }
+  // The demo's times are minutes before now.
+  static QString Ago(int minutes) {
+    return TDateTime::Now().IncMinute(-minutes).FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"));
+  }
+};
+
+TEST_F(RotationPanelServerTest, RemainingSecondsOrderTheAboutToEndMode) {
+  const auto q = Open(TWorkerQueueRuleClient(nullptr).GetVByShopID(QStringLiteral("001"), true));
+  TClientDataSet& queue = *q;
+  ASSERT_GT(queue.RecordCount(), 0);
+  const auto remain = [&](const char* worker) {
+    EXPECT_TRUE(queue.Locate(QStringLiteral("F_WORKERID"), Variant(QString::fromLatin1(worker)))) << worker;
+    return Int(&queue, QStringLiteral("F_REMAINSECOND"));
+  };
+  // 60 minutes started 20 and 28 minutes ago; 90 minutes started 85 ago.
+  EXPECT_NEAR(remain("001-DA01"), 40 * 60, 90);
+  EXPECT_NEAR(remain("001-DA04"), 32 * 60, 90);
+  EXPECT_NEAR(remain("001-DA07"), 5 * 60, 90);
+  EXPECT_EQ(remain("001-DA05"), 1);  // 40 minutes started 150 ago: past its time, still on the job
+  EXPECT_EQ(remain("001-DA02"), 0);  // his line ended
+  EXPECT_EQ(remain("001-DA03"), 0);  // named, not started
+  // The same in the view without the rotation queue.
+  const auto p = Open(TWorkerQueueRuleClient(nullptr).GetWorkerStateData(QStringLiteral("001")));
+  TClientDataSet& plain = *p;
+  ASSERT_TRUE(plain.Locate(QStringLiteral("F_WORKERID"), Variant(QStringLiteral("001-DA01"))));
+  EXPECT_NEAR(Int(&plain, QStringLiteral("F_REMAINSECOND")), 40 * 60, 90);
+
+  // The mode's order in the 技师 block: the free ones by position, then
+  // the one past his time, then by the time left.
+  RotationPanel::ApplyModeIndex(&queue, RotationPanel::dmRemainsecond);
+  queue.SetFilter(QStringLiteral("F_HEADSHIPID = 'D1'"));
+  queue.SetFiltered(true);
+  QStringList order;
+  BoardFields::EachRow(&queue, [&] { order << Text(&queue, QStringLiteral("F_WORKERID")).right(2); });
+  EXPECT_EQ(order, (QStringList{"02", "03", "06", "05", "04", "01"}));
+}
+
+TEST_F(RotationPanelServerTest, AbnormalListHoldsTheTechniciansPastTheirTime) {
+  const auto a = Open(TWorkerQueueRuleClient(nullptr).GetAbnormalWorkerQueue(QStringLiteral("001")));
+  TClientDataSet& abnormal = *a;
+  ASSERT_EQ(abnormal.RecordCount(), 1);
+  abnormal.First();
+  EXPECT_EQ(Text(&abnormal, QStringLiteral("F_WORKERID")), QStringLiteral("001-DA05"));
+  EXPECT_EQ(Text(&abnormal, QStringLiteral("F_HEADSHIPID")), QStringLiteral("D1"));
+  EXPECT_EQ(Int(&abnormal, QStringLiteral("F_PLANCOUNT")), 40);
+  EXPECT_NEAR(Int(&abnormal, QStringLiteral("F_TOTALCOUNT")), 150, 2);
+
+  // What the grid turns yellow.
+  RotationPanel::TPanelLayout layout;
+  const auto q = Open(TWorkerQueueRuleClient(nullptr).GetVByShopID(QStringLiteral("001"), true));
+  TClientDataSet& queue = *q;
+  RotationPanel::TPanelOptions o;
+  o.PerRow = 10;
+  RotationPanel::TPanelSources src;
+  src.Queue = &queue;
+  src.Abnormal = &abnormal;
+  layout.Build(o, src);
+  EXPECT_EQ(layout.AbnormalWorkers(), (QSet<QString>{QStringLiteral("001-DA05")}));
+
+  // A job twice as long is no longer past its time.
+  Sql(QStringLiteral("UPDATE T_CONSUME SET F_AMOUNT = 4 WHERE F_ID = 'D-C0007'"));
+  EXPECT_EQ(Open(TWorkerQueueRuleClient(nullptr).GetAbnormalWorkerQueue(QStringLiteral("001")))->RecordCount(), 0);
+  Sql(QStringLiteral("UPDATE T_CONSUME SET F_AMOUNT = 1 WHERE F_ID = 'D-C0007'"));
+}
+
+TEST_F(RotationPanelServerTest, NoShiftListFollowsTheRosterOfTheBusinessDay) {
+  Sql(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '08:00:00' WHERE F_ID = 'BusinessStartTime';"
+                     "UPDATE T_SYSTEMPARAMETER SET F_VALUE = '02:00:00' WHERE F_ID = 'BusinessEndTime';"
+                     "INSERT INTO T_DISPOSE (F_ID, F_SHOPID, F_WORKID, F_MONTH, F_15, F_16) VALUES "
+                     "('T29-1', '001', '001-DA01', '2026-12-01 00:00:00.000', 'S1', 'S1'), "
+                     "('T29-2', '001', '001-DA02', '2026-12-01 00:00:00.000', 'S1', ''), "
+                     "('T29-3', '001', '001-DA03', '2026-11-01 00:00:00.000', 'S1', 'S1')"));
+  const auto listed = [&](int hour) {
+    SetServerNow([hour] { return TDateTime::EncodeDateTime(2026, 12, 16, hour, 0, 0); });
+    const auto ds = Open(TDisposeRuleClient(nullptr).GetCurDayNOScheduleData(QStringLiteral("001")));
+    QStringList ids;
+    BoardFields::EachRow(ds.get(), [&] {
+      EXPECT_EQ(Text(ds.get(), QStringLiteral("F_ARCHIVESID")), Text(ds.get(), QStringLiteral("F_WORKERID")));
+      ids << Text(ds.get(), QStringLiteral("F_ARCHIVESID")).right(2);
+    });
+    return ids;
+  };
+  // 10:00 is the 16th: 01 has a shift, 02 none that day, 03 only last month's roster.
+  EXPECT_EQ(listed(10), (QStringList{"02", "03", "04", "05", "06", "07", "08", "09", "10", "11"}));
+  // 01:00 still belongs to the 15th, when 02 works too.
+  EXPECT_EQ(listed(1), (QStringList{"03", "04", "05", "06", "07", "08", "09", "10", "11"}));
+  Sql(QStringLiteral("DELETE FROM T_DISPOSE WHERE F_ID LIKE 'T29-%';"
+                     "UPDATE T_SYSTEMPARAMETER SET F_VALUE = '08:00:00' WHERE F_ID IN ('BusinessStartTime', 'BusinessEndTime')"));
+}
+
+TEST_F(RotationPanelServerTest, ClockEndChecksOutTheCardBillsWhoseServicesEnded) {
+  // Three card bills in free rooms: services ended, one still running, one
+  // its card cannot pay.
+  Sql(QStringLiteral("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_STATE, F_TYPE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY, "
+                     "F_SHOPID, F_IsAvaliable, F_Version) VALUES ('T29-K1', 'T29C1', '可用', '散客', 500, 0, '001', 1, 0), "
+                     "('T29-K2', 'T29C2', '可用', '散客', 50, 0, '001', 1, 0);"
+                     "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_STATE, F_DATETIME, F_PERSONAMOUNT, F_MALEAMOUNT, "
+                     "F_ExpenseCardID, F_USERID) VALUES "
+                     "('T29-R1', '001', '001-R108', '未结账', '%1', 1, 1, 'T29C1', '收银员'), "
+                     "('T29-R2', '001', '001-R109', '未结账', '%1', 1, 1, 'T29C1', '收银员'), "
+                     "('T29-R3', '001', '001-R110', '未结账', '%1', 1, 1, 'T29C2', '收银员');"
+                     "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_STATE, F_STARTDATETIME, F_ENDDATETIME, "
+                     "F_ENTERDATETIME, F_PRICE, F_AMOUNT, F_RECEIVABLESUM, F_GATHERINGSUM) VALUES "
+                     "('T29-C1', 'T29-R1', 'D001', '未结账', '%2', '%3', '%1', 98, 1, 98, 98), "
+                     "('T29-C2', 'T29-R1', 'D008', '未结账', NULL, NULL, '%1', 20, 1, 20, 20), "
+                     "('T29-C3', 'T29-R2', 'D001', '未结账', '%2', NULL, '%1', 98, 1, 98, 98), "
+                     "('T29-C4', 'T29-R3', 'D001', '未结账', '%2', '%3', '%1', 98, 1, 98, 98);"
+                     "UPDATE T_ROOM SET F_STATE = '使用中' WHERE F_ID IN ('001-R108', '001-R109', '001-R110')")
+          .arg(Ago(80), Ago(70), Ago(5)));
+  TExpenseCardRuleClient(nullptr).AutoCheckoutByExpenseCard(QStringLiteral("001"));
+
+  const QString checkout = One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'T29-R1'"));
+  EXPECT_FALSE(checkout.isEmpty());
+  EXPECT_EQ(One(QStringLiteral("SELECT F_USERID FROM T_CHECKOUT WHERE F_ID = '%1'").arg(checkout)), QStringLiteral("自动结账"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ExpenseCardID FROM T_EXPENSECARDCHECKOUT WHERE F_ID = '%1'").arg(checkout)),
+            QStringLiteral("T29C1"));
+  EXPECT_DOUBLE_EQ(One(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'T29-K1'")).toDouble(), 382);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_ROOM WHERE F_ID = '001-R108'")), QStringLiteral("已结账"));
+  // Still serving, and short of money: open, as are the demo's own bills.
+  for (const char* open : {"T29-R2", "T29-R3", "D-R0003"})
+    EXPECT_EQ(One(QStringLiteral("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = '%1'").arg(QLatin1String(open))),
+              QString())
+        << open;
+  EXPECT_DOUBLE_EQ(One(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'T29-K2'")).toDouble(), 50);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_ROOM WHERE F_ID = '001-R109'")), QStringLiteral("使用中"));
+  // A second run finds nothing more to do.
+  TExpenseCardRuleClient(nullptr).AutoCheckoutByExpenseCard(QStringLiteral("001"));
+  EXPECT_DOUBLE_EQ(One(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'T29-K1'")).toDouble(), 382);
+
+  Sql(QStringLiteral("DELETE FROM T_EXPENSECARDCHECKOUT WHERE F_ID = '%1'; DELETE FROM T_CHECKOUT WHERE F_ID = '%1';"
+                     "DELETE FROM T_CONSUME WHERE F_ID LIKE 'T29-%'; DELETE FROM T_RECEIVE WHERE F_ID LIKE 'T29-%';"
+                     "DELETE FROM T_ExpenseCard WHERE F_ID LIKE 'T29-%';"
+                     "UPDATE T_ROOM SET F_STATE = '空闲', F_CHECKOUTTIME = NULL WHERE F_ID IN ('001-R108', '001-R109', '001-R110')")
+          .arg(checkout));
+}
+
+}  // namespace
