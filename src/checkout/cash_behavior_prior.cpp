@@ -11,7 +11,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
-#include "foundation/shared/wexo_log.h"
+#include "online/wexo_log.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"

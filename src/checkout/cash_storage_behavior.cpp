@@ -7,7 +7,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/get_save_all_rule.h"
-#include "foundation/shared/wexo_log.h"
+#include "online/wexo_log.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"

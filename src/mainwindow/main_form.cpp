@@ -35,6 +35,7 @@
 #include "mainwindow/mi_visiable.h"
 #include "mainwindow/start_up_values.h"
 #include "mainwindow/update_parameter_form.h"
+#include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
@@ -533,7 +534,10 @@ void TMainForm::InitMainWindow(bool IsReload) {
   item("mmiRoomState")->setVisible(true);
   item("mmiGoodsTimeModel")->setVisible(SystemParameter.IsUserGoodsTime);
   item("mmiDataUpLoadLog")->setVisible(SystemParameter.IsDataUpLoad);
-  if (SystemParameter.IsDataUpLoad) modules.RunJobs(TMainFormPoint::StartDataUpLoadLog, this);
+  if (SystemParameter.IsDataUpLoad) {
+    TWexoLog::SetLogPlatformType(QStringLiteral(u"主程序"));
+    modules.RunJobs(TMainFormPoint::StartDataUpLoadLog, this);
+  }
   item("mmiPoint")->setVisible(SystemParameter.IsShowCaseHistory);
   item("mmiCaseHistory")->setVisible(SystemParameter.IsShowCaseHistory);
   item("mmiArea")->setText(SystemParameter.IsShowCaseHistory ? QStringLiteral(u"调理类型") : QStringLiteral(u"会员地区"));

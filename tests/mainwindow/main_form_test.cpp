@@ -16,6 +16,7 @@
 #include "foundation/alert_window.h"
 #include "foundation/shared/lock_form.h"
 #include "mainwindow/update_parameter_form.h"
+#include "online/wexo_log.h"
 #include "tests/mainwindow/main_form_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -176,8 +177,11 @@ TEST_F(MainFormShellTest, MenusFollowShopParametersAndRights) {
     EXPECT_TRUE(form.MenuItem(QStringLiteral("miReport"))->isVisible());
     EXPECT_TRUE(form.MenuItem(QStringLiteral("mmiCheckoutRebate"))->isVisible());
     EXPECT_FALSE(form.MenuItem(QStringLiteral("miIP"))->isVisible());
+    EXPECT_FALSE(form.MenuItem(QStringLiteral("mmiDataUpLoadLog"))->isVisible());
+    EXPECT_TRUE(TWexoLog::LogPlatformType().isEmpty());
   }
   ShopParameter.IsUseDayReport = true;
+  SystemParameter.IsDataUpLoad = true;
   ShopParameter.IsUseBangWeiDoorLock = true;
   SystemParameter.IsShowCaseHistory = true;
   UserPopedom[107] = QLatin1Char('0');  // right 108
@@ -190,6 +194,10 @@ TEST_F(MainFormShellTest, MenusFollowShopParametersAndRights) {
   for (const char* name : {"miReport", "miMFSManage", "pmmiFile", "mmiSupplement", "mmiCheckoutRebate", "mmiUser"})
     EXPECT_FALSE(form.MenuItem(QString::fromLatin1(name))->isVisible()) << name;
   EXPECT_FALSE(form.oNoPopedomMsg.isEmpty());
+  // The change log's rows name the main program as their platform.
+  EXPECT_TRUE(form.MenuItem(QStringLiteral("mmiDataUpLoadLog"))->isVisible());
+  EXPECT_EQ(TWexoLog::LogPlatformType(), QStringLiteral(u"主程序"));
+  TWexoLog::SetLogPlatformType(QString());
 }
 
 // A rights source with the operations list of the test.
