@@ -219,33 +219,35 @@ TEST_F(BillSave, TechnicianNoticesGoOutThroughTheRotationsSender) {
 // A saved line deleted from the bill tells its technician "删除项目" once the
 // save has gone through.
 TEST_F(BillSave, ADeletedSavedLineTellsItsTechnicianAfterTheSave) {
-  Sql(QStringLiteral("INSERT INTO T_GOODS (F_ID, F_NAME) VALUES ('GX1', '足浴');"
-                     "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID) VALUES ('RX1', '001', 'RMX');"
-                     "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_AMOUNT) VALUES ('LX1', 'RX1', 'GX1', 2);"
+  Sql(QStringLiteral("INSERT INTO T_GOODS (F_ID, F_NAME) VALUES ('GDX1', '足浴');"
+                     "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID) VALUES ('RDX1', '001', 'RMX');"
+                     "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_AMOUNT) VALUES ('LDX1', 'RDX1', 'GDX1', 2);"
                      "INSERT INTO T_CONSUMEWORKER (F_ID, F_RECEIVEID, F_CONSUMEID, F_WORKERID, F_HEADSHIPID) VALUES "
-                     "('WX1', 'RX1', 'LX1', 'WK5', 'H1');"));
+                     "('WDX1', 'RDX1', 'LDX1', 'WK5', 'H1');"));
   // The bill as the cashier opens it.
-  for (const auto& [ds, data] : {std::pair{CdsDSSM->cdsReceive, TReceiveRuleClient(nullptr).GetByIDs(Q("'RX1'"))},
-                                 std::pair{CdsDSSM->cdsConsume, TConsumeRuleClient(nullptr).GetInReceiveID(Q("'RX1'"))},
+  for (const auto& [ds, data] : {std::pair{CdsDSSM->cdsReceive, TReceiveRuleClient(nullptr).GetByIDs(Q("'RDX1'"))},
+                                 std::pair{CdsDSSM->cdsConsume, TConsumeRuleClient(nullptr).GetInReceiveID(Q("'RDX1'"))},
                                  std::pair{CdsDSSM->cdsConsumeWorker,
-                                           TConsumeRuleClient(nullptr).GetConsumeWorkerByRecieveIDS(Q("'RX1'"))}}) {
+                                           TConsumeRuleClient(nullptr).GetConsumeWorkerByRecieveIDS(Q("'RDX1'"))}}) {
     ds->Close();
     ds->SetData(data);
   }
   const QString rights = UserPopedom;
   UserPopedom = QString(400, u'0');
   UserPopedom[34] = u'6';  // right 35: delete saved lines
-  ASSERT_TRUE(CdsDSSM->cdsConsume->Locate(Q("F_ID"), Variant(Q("LX1"))));
+  ASSERT_TRUE(CdsDSSM->cdsConsume->Locate(Q("F_ID"), Variant(Q("LDX1"))));
   TCashBehavior::DeleteConsume();
   UserPopedom = rights;
   EXPECT_TRUE(notices.empty());
   ASSERT_TRUE(TCashBehavior::SaveConsume(false, false, false));
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LX1'")), 0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LDX1'")), 0);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].ClockLabel, Q("删除项目"));
   EXPECT_EQ(notices[0].WorkerID, Q("WK5"));
   EXPECT_EQ(notices[0].RoomID, Q("RMX"));
   EXPECT_EQ(notices[0].GoodsText, Q("足浴*2"));
+  Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID = 'RDX1'; DELETE FROM T_RECEIVE WHERE F_ID = 'RDX1';"
+                     "DELETE FROM T_GOODS WHERE F_ID = 'GDX1';"));
 }
 
 // With the data upload on, a save of a reopened bill writes the change log

@@ -3,6 +3,7 @@
 // holder and master card, the transfer's refusal of member-card bills, the
 // hand-tag minimum and overnight lines a transfer takes along, and the
 // finder's locker-card polling on the simulated issuer.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -299,8 +300,10 @@ TEST_F(CardBillTest, LockerCardOnTheIssuerMergesItsTagsBill) {
     TInputReceiveForm form;
     EXPECT_TRUE(form.tmrCabinetLock->isActive());
     form.show();
-    form.activateWindow();
+    QApplication::setActiveWindow(&form);
     form.edtValue->setFocus();
+    ASSERT_TRUE(form.isVisible());
+    ASSERT_TRUE(form.edtValue->hasFocus());
     form.ReadLockerCard();  // nothing on the reader
     EXPECT_EQ(CdsDSSM->cdsReceive->RecordCount(), 0);
     issuer->PutCard(QStringLiteral("00000000000000A7"));
