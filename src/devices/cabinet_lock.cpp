@@ -1,5 +1,6 @@
 #include "devices/cabinet_lock.h"
 
+#include "devices/hand_brand_dispenser.h"
 #include "foundation/wexo_errors.h"
 
 namespace {
@@ -78,6 +79,17 @@ TCabinetLock::TCabinetLock() : FDevice(Source() ? Source()() : SimulatedCabinetL
 bool TCabinetLock::ReadCardId(QString& aCardID) { return FDevice->ReadCardId(aCardID); }
 bool TCabinetLock::IssuingCards(QString& aMessage) { return FDevice->IssuingCards(aMessage); }
 bool TCabinetLock::CollectCards(QString& aMessage) { return FDevice->CollectCards(aMessage); }
+
+bool ReadLockerCardId(int aLockType, QString& aCardID) {
+  aCardID.clear();
+  if (aLockType == 0) {
+    TCabinetLock lock;
+    if (!lock.ReadCardId(aCardID)) aCardID.clear();
+  } else {
+    RF003ReadCardID(aCardID);
+  }
+  return !aCardID.isEmpty();
+}
 
 TLockerCardReading::TLockerCardReading() {
   if (ThreadReading) return;

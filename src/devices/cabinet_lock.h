@@ -72,6 +72,11 @@ class TCabinetLock {
   TCabinetLockDevice* FDevice;
 };
 
+// The card on the shop's locker reader by CabinetLockType: 0 the
+// locker-card issuer, any other type the hand-tag card dispenser. False
+// when no card lies there; a failing device raises.
+bool ReadLockerCardId(int aLockType, QString& aCardID);
+
 // One locker-card reading at a time in the process: a reading holds the
 // lock and marks its thread busy; a timer tick of the same thread that
 // comes while the mark is set (a message box of the reading is open) gets

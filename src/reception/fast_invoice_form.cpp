@@ -397,18 +397,16 @@ void TFastInvoiceForm::ReadLockerCard() {
   QString card;
   if (ShopParameter.CabinetLockType == 0) {
     try {
-      TCabinetLock lock;
-      if (!lock.ReadCardId(card)) return;
+      if (!ReadLockerCardId(0, card)) return;
     } catch (const std::exception& e) {
       // A missing library would raise every second: the label says it.
       lblError->setText(QString::fromUtf8(e.what()));
       lblError->show();
       return;
     }
-  } else {
-    RF003ReadCardID(card);
+  } else if (!ReadLockerCardId(ShopParameter.CabinetLockType, card)) {
+    return;
   }
-  if (card.isEmpty()) return;
   const QString show = TFastInvoiceLookup::HandBrandByLockerCard(Shared(&TCdsDSSM::cdsHandBrand), card);
   if (show.isEmpty() || edtHandBrand->text() == show) return;
   edtHandBrand->setText(show);

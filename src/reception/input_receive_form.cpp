@@ -20,7 +20,6 @@
 
 #include "checkout/cash_assist_behavior.h"
 #include "devices/cabinet_lock.h"
-#include "devices/hand_brand_dispenser.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
@@ -173,12 +172,7 @@ void TInputReceiveForm::ReadLockerCard(const QString& aCardID) {
     tmrCabinetLock->stop();
     // A failing reader is left for the next poll.
     try {
-      if (ShopParameter.CabinetLockType == 0) {
-        TCabinetLock lock;
-        lock.ReadCardId(card);
-      } else {
-        RF003ReadCardID(card);
-      }
+      ReadLockerCardId(ShopParameter.CabinetLockType, card);
     } catch (const std::exception&) {
       card.clear();
     }

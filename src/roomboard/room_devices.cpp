@@ -9,7 +9,6 @@
 #include <QRadioButton>
 
 #include "devices/cabinet_lock.h"
-#include "devices/hand_brand_dispenser.h"
 #include "devices/room_console.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -215,21 +214,18 @@ void TRoomDeviceCommands::CheckoutByCabinetLock() {
   const int type = FBoard.Data().Shop.CabinetLockType;
   TRoomBoardLockers& lockers = RoomBoardLockers();
   TClientDataSet* tags = CdsDSSM ? CdsDSSM->cdsHandBrand : nullptr;
+  if (type < 0 || type > 2) return;
   QString card;
-  if (type == 1 || type == 2) {
-    RF003ReadCardID(card);
-  } else if (type == 0) {
+  if (type == 0) {
     try {
-      TCabinetLock lock;
-      if (!lock.ReadCardId(card)) return;
+      if (!ReadLockerCardId(type, card)) return;
     } catch (const std::exception& e) {
       BoardTechnician::Info(QString::fromUtf8(e.what()));
       return;
     }
-  } else {
+  } else if (!ReadLockerCardId(type, card)) {
     return;
   }
-  if (card.isEmpty()) return;
   const QString tag = LookupIn(tags, QStringLiteral("F_CABINETLOCKCARDID"), card, QStringLiteral("F_ID"));
   if (tag.isEmpty() || !FBoard.bbtnCheckOut->isEnabled()) return;
   if (type == 1) {
