@@ -165,14 +165,8 @@ void TClientCallBackChannel::InitChannelInfo(const QString& ChannelName, const Q
 
 void TClientCallBackChannel::SetManagerProperties() {
   std::lock_guard lock(FMutex);
-  TDSClientCallbackChannelManager& m = *FDSClientCallbackChannelManager;
-  m.ChannelName = FChannelName;
-  m.DSHostname = FDSHostname;
-  m.DSPort = FDSPort;
-  m.UserName = FDSUserName;
-  m.Password = FDSPassword;
-  m.ManagerId = FDSClientCallbackId;
-  m.CommunicationProtocol = QStringLiteral("tcp/ip");
+  FDSClientCallbackChannelManager->SetAddress(FChannelName, FDSHostname, FDSPort, FDSUserName, FDSPassword,
+                                              FDSClientCallbackId, QStringLiteral("tcp/ip"));
 }
 
 bool TClientCallBackChannel::RegisterNewCallback() {

@@ -61,6 +61,20 @@ TDBXConnectionOptions TDSClientCallbackChannelManager::Options() const {
   return o;
 }
 
+void TDSClientCallbackChannelManager::SetAddress(const QString& channelName, const QString& hostname,
+                                                 const QString& port, const QString& userName,
+                                                 const QString& password, const QString& managerId,
+                                                 const QString& protocol) {
+  std::lock_guard lock(FMutex);
+  ChannelName = channelName;
+  DSHostname = hostname;
+  DSPort = port;
+  UserName = userName;
+  Password = password;
+  ManagerId = managerId;
+  CommunicationProtocol = protocol;
+}
+
 void TDSClientCallbackChannelManager::SetState(TDSChannelState state) {
   if (FState.exchange(state) == state) return;
   std::function<void(const TDSClientChannelEventItem&)> handler;
@@ -215,17 +229,22 @@ void TDSClientCallbackChannelManager::Run() {
         FNeedRegister = false;
       }
       SetState(TDSChannelState::Started);
+      const QString secret = Secret();
       QJsonObject req = Address(channel, manager);
-      req.insert(QStringLiteral("secret"), Secret());
+      req.insert(QStringLiteral("secret"), secret);
       req.insert(QStringLiteral("wait"), wait);
       req.insert(QStringLiteral("answers"), answers);
       const QJsonObject answer = FPoll->Post(ServerMethodWire::ChannelPollPath, Json(req), wait + 10000);
       answers = QJsonArray();
       if (answer.value(QStringLiteral("unregistered")).toBool()) {
         // The server does not know this client (restarted, or it dropped it).
+        // A client given up and registered anew while the poll was out has
+        // a new id and secret already: those stay.
         std::lock_guard lock(FMutex);
-        FSecret.clear();
-        if (!FCallbacks.empty()) FNeedRegister = true;
+        if (FSecret == secret && ManagerId == manager) {
+          FSecret.clear();
+          if (!FCallbacks.empty()) FNeedRegister = true;
+        }
         continue;
       }
       for (const QJsonValue& m : answer.value(QStringLiteral("messages")).toArray()) {

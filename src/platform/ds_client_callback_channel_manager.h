@@ -45,7 +45,8 @@ class TDSClientCallbackChannelManager {
   TDSClientCallbackChannelManager(const TDSClientCallbackChannelManager&) = delete;
   TDSClientCallbackChannelManager& operator=(const TDSClientCallbackChannelManager&) = delete;
 
-  // Read when a callback is registered.
+  // Read when a callback is registered; set them through SetAddress while
+  // the manager's thread runs.
   QString ChannelName;
   QString DSHostname;
   QString DSPort;
@@ -56,6 +57,11 @@ class TDSClientCallbackChannelManager {
   int ConnectTimeoutMs = 5000;
   int PollWaitMs = 20000;      // how long the server holds a poll
   int RetryIntervalMs = 500;   // pause after a failure
+
+  // Sets the address fields under the lock the manager's thread reads them with.
+  void SetAddress(const QString& channelName, const QString& hostname, const QString& port,
+                  const QString& userName, const QString& password, const QString& managerId,
+                  const QString& protocol);
 
   // Runs on the manager's thread (or on the caller's for Stopped).
   std::function<void(const TDSClientChannelEventItem&)> OnChannelStateChange;

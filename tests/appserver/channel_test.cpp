@@ -135,6 +135,28 @@ TEST_F(ChannelTest, WorkstationRegistersAgainWhenTheServerIsBack) {
   EXPECT_EQ(a.args[0], QJsonValue("1"));
 }
 
+// The workstation gives its id up and registers under a new one while its
+// poll is out; the answer to that poll ("unregistered") must not take the
+// new registration's secret with it.
+TEST_F(ChannelTest, ANewIdRegisteredWhileThePollIsOutKeepsWorking) {
+  TInbox a;
+  QString id = QStringLiteral("PC1&0");
+  auto m = Manager(id, a);
+  ASSERT_TRUE(m->RegisterCallback(id, new TRecordingCallback(a)));
+  for (int i = 1; i <= 30; ++i) {
+    ASSERT_TRUE(a.WaitState(TDSChannelState::Started, 0));
+    EXPECT_TRUE(m->UnregisterCallback(id));
+    id = QStringLiteral("PC1&%1").arg(i);
+    m->SetAddress(m->ChannelName, m->DSHostname, m->DSPort, m->UserName, m->Password, id,
+                  m->CommunicationProtocol);
+    ASSERT_TRUE(m->RegisterCallback(id, new TRecordingCallback(a)));
+    EXPECT_EQ(Notify("1"), 1);
+    ASSERT_TRUE(a.WaitArgs(size_t(i))) << "round " << i;
+  }
+  std::lock_guard lock(a.m);
+  for (TDSChannelState s : a.states) EXPECT_NE(s, TDSChannelState::Failed);
+}
+
 TEST_F(ChannelTest, RegistrationNeedsTheCredentials) {
   TInbox a;
   auto m = Manager("PC9", a);
