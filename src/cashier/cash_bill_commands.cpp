@@ -449,5 +449,7 @@ TInputWorkerSources CashierInputWorkerSources() {
   s.Technicians = m->cdsWorkerNameList;
   s.HeadShips = BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr;
   s.NewID = [] { return TCashBehavior::NextConsumeWorkerAutoID(); };
+  s.Receive = m->cdsReceive;
+  s.RecalcDeduct = [m](TField* flag) { m->cdsConsumeWorkerF_ISNAMEDChange(flag); };
   return s;
 }

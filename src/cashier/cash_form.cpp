@@ -1322,15 +1322,15 @@ void TCashForm::InputConsumeWorker(bool aIsCloseAfterPost) {
   TClientDataSet headShips;
   if (BaseDSSM && BaseDSSM->cdsT_HEADSHIP && BaseDSSM->cdsT_HEADSHIP->Active())
     headShips.CloneCursor(BaseDSSM->cdsT_HEADSHIP, true);
-  TInputWorkerSources sources;
-  sources.Lines = c;
-  sources.Workers = CdsDSSM->cdsConsumeWorker;
+  TInputWorkerSources sources = CashierInputWorkerSources();
   sources.DeductDetails = &details;
-  sources.Goods = CdsDSSM->cdsVGoods;
-  sources.Technicians = CdsDSSM->cdsWorkerNameList;
   sources.HeadShips = &headShips;
-  sources.NewID = [] { return TCashBehavior::NextConsumeWorkerAutoID(); };
   sources.Now = [] { return RoutineNow(); };
+  sources.InputWorkerOn = [this] { return cbInputWorker->isChecked(); };
+  sources.SetInputWorkerOn = [this](bool on) {
+    cbInputWorker->setChecked(on);
+    StoreOptions();
+  };
   {
     TInputWorkerForm form(sources, this);
     WorkerDialog()(form);

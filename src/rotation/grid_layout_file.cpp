@@ -96,9 +96,15 @@ void TGridLayoutFile::Apply() {
     if (place < header->count()) header->moveSection(header->visualIndex(col), place);
 }
 
+void TGridLayoutFile::Reset() {
+  FColumns.clear();
+  FSaveOff = true;
+  QFile::remove(Path());
+}
+
 void TGridLayoutFile::Save() {
   QAbstractItemModel* m = FGrid->model();
-  if (!m) return;
+  if (!m || FSaveOff) return;
   // Windows store it as they close: a folder that cannot be written loses
   // the layout, never the window.
   try {

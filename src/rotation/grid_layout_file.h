@@ -28,6 +28,9 @@ class TGridLayoutFile : public QObject {
   void Apply();
   void Save();
   QString Path() const;
+  // "还原表格": deletes the file; the window stores no layout when it goes,
+  // so the next one shows the grid's own layout.
+  void Reset();
 
   // Opens the file manager on a file; tests replace it.
   static std::function<void(const QString& aFile)>& ShowInFileManager();
@@ -42,4 +45,5 @@ class TGridLayoutFile : public QObject {
   QTableView* FGrid;
   QString FFile;
   QHash<QString, TColumn> FColumns;
+  bool FSaveOff = false;
 };

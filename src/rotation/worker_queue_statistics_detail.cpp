@@ -81,6 +81,21 @@ TClockCounts CountClocks(TClientDataSet& rows, bool onlyLastOne, QStringList* la
   return n;
 }
 
+void SortDetailRows(TClientDataSet& rows, const QStringList& fields, const QStringList& descending, const QString& name) {
+  if (fields.isEmpty()) {
+    rows.SetIndexFieldNames(QString());
+    return;
+  }
+  for (const TIndexDef& def : rows.IndexDefs())
+    if (def.Name == name) {
+      rows.SetIndexFieldNames(QString());
+      rows.DeleteIndex(name);
+      break;
+    }
+  rows.AddIndex(name, fields.join(u';'), 0, descending.join(u';'));
+  rows.SetIndexName(name);
+}
+
 QString LastClockFilter(const QStringList& ids) {
   if (ids.isEmpty()) return QString();
   return QStringLiteral("F_ID in (") + QuotedFilterList(ids) + u')';

@@ -17,6 +17,9 @@ struct TClockCounts {
 TClockCounts CountClocks(TClientDataSet& rows, bool onlyLastOne, QStringList* lastIDs);
 // "F_ID in ('a','b')" of the remembered rows; empty for none.
 QString LastClockFilter(const QStringList& ids);
+// The grid's sorting: an index named aName over the sorted columns' fields,
+// the descending ones sorting down; no fields: the rows' own order.
+void SortDetailRows(TClientDataSet& rows, const QStringList& fields, const QStringList& descending, const QString& name);
 // Adds the computed F_REALYMinutes, F_GlomMinutes and F_XIANGYINGSHICHANG
 // to a closed dataset before its first load.
 void AddClockMinuteFields(TClientDataSet& rows);

@@ -1,8 +1,12 @@
 #include "rotation/worker_queue_statistics_detail_form.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/shared/common_routines.h"
@@ -20,6 +26,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/ini_file.h"
 #include "proxies/members/system_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "rotation/clock_report.h"
@@ -60,7 +67,29 @@ void DetailFormLabel(TClientDataSet& d) {
     if (TField* f = d.FindField(QString::fromLatin1(hidden))) f->Visible = false;
 }
 
+// The main list: cells of stolen minutes above 0 are red.
+class TDetailModel : public TDataSetModel {
+ public:
+  using TDataSetModel::TDataSetModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::BackgroundRole && index.isValid()) {
+      const TField* f = FieldAt(index.column());
+      if (f && f->FieldName() == QStringLiteral("F_GlomMinutes") &&
+          DataSet()->ValueAt(index.row(), f->Index()).toDouble(true) > 0)
+        return QColor(Qt::red);
+    }
+    return TDataSetModel::data(index, role);
+  }
+};
+
+const QString MixedSection = QStringLiteral("pnlMixed");
+const QString HeightKey = QStringLiteral("Height");
+
 }  // namespace
+
+QString TWorkerQueueStatisticsDetailForm::SettingsFile() {
+  return QDir(WexoAppPath()).filePath(QStringLiteral("GridIni/WorkerQueueStatisticsDetailForm.ini"));
+}
 
 TWorkerQueueStatisticsDetailForm::TWorkerQueueStatisticsDetailForm(QWidget* aOwner)
     : TBaseForm(aOwner),
@@ -108,11 +137,11 @@ TWorkerQueueStatisticsDetailForm::TWorkerQueueStatisticsDetailForm(QWidget* aOwn
   for (QPushButton* b : {bbtnRefsh, btnPrint, btnReturn}) bar->addWidget(b);
   bar->addStretch();
 
-  auto* split = new QSplitter(Qt::Vertical, this);
-  grid = new QTableView(split);
-  gridMixed = new QTableView(split);
-  root->addWidget(split, 1);
-  FModel = new TDataSetModel(FRows.get(), this);
+  splMixed = new QSplitter(Qt::Vertical, this);
+  grid = new QTableView(splMixed);
+  gridMixed = new QTableView(splMixed);
+  root->addWidget(splMixed, 1);
+  FModel = new TDetailModel(FRows.get(), this);
   FModel->SetReadOnly(true);
   grid->setModel(FModel);
   new TDataSetSelectionSync(grid, FModel);
@@ -132,12 +161,23 @@ TWorkerQueueStatisticsDetailForm::TWorkerQueueStatisticsDetailForm(QWidget* aOwn
   connect(pmGrid->addAction(QStringLiteral("手工结束")), &QAction::triggered, this, [this] {
     if (FCommands.EndClockNow()) Refresh();
   });
+  connect(pmGrid->addAction(QStringLiteral("还原表格(&R)")), &QAction::triggered, this, [this] { RestoreGrid(); });
   connect(pmGrid->addAction(QStringLiteral("导出&Excel")), &QAction::triggered, this,
           [this] { ExportRotationGrid(FRows.get(), QStringLiteral("员工上下钟.xls"), this); });
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { pmGrid->popup(grid->viewport()->mapToGlobal(at)); });
 
+  grid->horizontalHeader()->setSectionsClickable(true);
+  grid->horizontalHeader()->setSortIndicatorShown(true);
+  connect(grid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+          [this](int column, Qt::SortOrder order) { SortByColumn(column, order == Qt::DescendingOrder); });
+  if (ShopParameter.IsUseHeadShipMixed) {
+    try {
+      FMixedHeight = std::max(0, TIniFile(SettingsFile()).ReadInteger(MixedSection, HeightKey, 0));
+    } catch (const std::exception&) {
+    }
+  }
   connect(bbtnRefsh, &QPushButton::clicked, this, [this] { Refresh(); });
   connect(btnPrint, &QPushButton::clicked, this, [this] { Print(); });
   connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
@@ -152,6 +192,7 @@ TWorkerQueueStatisticsDetailForm::TWorkerQueueStatisticsDetailForm(QWidget* aOwn
 
 TWorkerQueueStatisticsDetailForm::~TWorkerQueueStatisticsDetailForm() {
   Layout->Save();
+  if (ShopParameter.IsUseHeadShipMixed) StoreMixedHeight();
   FModel->SetDataSet(nullptr);
   FMixedModel->SetDataSet(nullptr);
 }
@@ -179,6 +220,7 @@ void TWorkerQueueStatisticsDetailForm::Refresh() {
   TWorkerQueueRuleClient q(ConnectionDBX());
   if (ShopParameter.IsUseHeadShipMixed) {
     gridMixed->show();
+    RestoreMixedHeight();
     FMixed->SetData(q.GetVIRTUALSTATISTICS(StartText(), EndText(), day.StartTime, day.EndTime, shops, archive, remote));
     FMixedModel->Refresh();
   } else {
@@ -204,6 +246,46 @@ void TWorkerQueueStatisticsDetailForm::Refresh() {
   FTotals->AppendRecord({Variant(n.Total()), Variant(n.Named), Variant(n.Rank), Variant(n.Added), Variant(n.Completed),
                          Variant(n.Running), Variant(persons)});
   FModel->Refresh();
+}
+
+void TWorkerQueueStatisticsDetailForm::showEvent(QShowEvent* e) {
+  TBaseForm::showEvent(e);
+  // The splitter has its height only once the window is laid out.
+  if (ShopParameter.IsUseHeadShipMixed) RestoreMixedHeight();
+}
+
+void TWorkerQueueStatisticsDetailForm::RestoreMixedHeight() {
+  const QList<int> sizes = splMixed->sizes();
+  const int total = sizes.size() < 2 ? 0 : sizes.at(0) + sizes.at(1);
+  if (FMixedHeight > 0 && total > FMixedHeight) splMixed->setSizes({total - FMixedHeight, FMixedHeight});
+}
+
+void TWorkerQueueStatisticsDetailForm::StoreMixedHeight() {
+  const QList<int> sizes = splMixed->sizes();
+  if (sizes.size() < 2 || sizes.at(1) <= 0) return;
+  // A folder that cannot be written loses the size, never the window.
+  try {
+    QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+    TIniFile(SettingsFile()).WriteInteger(MixedSection, HeightKey, sizes.at(1));
+  } catch (const std::exception&) {
+  }
+}
+
+void TWorkerQueueStatisticsDetailForm::RestoreGrid() {
+  if (!AppAsk(QStringLiteral(u"你真的要还原表格吗？\r还原后窗体会自动关闭!"), true)) return;
+  Layout->Reset();
+  close();
+}
+
+void TWorkerQueueStatisticsDetailForm::SortByColumn(int column, bool descending) {
+  const TField* f = FModel->FieldAt(column);
+  if (!f) return;
+  try {
+    SortDetailRows(*FRows, {f->FieldName()}, descending ? QStringList{f->FieldName()} : QStringList(),
+                   RoutineNow().toDateTimeString());
+  } catch (const std::exception&) {
+    // A computed column has no index: the rows keep their order.
+  }
 }
 
 void TWorkerQueueStatisticsDetailForm::Print() {

@@ -13,6 +13,7 @@ class QDateTimeEdit;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class TGridLayoutFile;
 class TCheckComboBox;
@@ -28,6 +29,11 @@ class TWorkerQueueStatisticsDetailForm : public TBaseForm {
   void Refresh();                          // "刷新(&F)"
   void ChoosePeriod(const QString& choice);  // "当日", "昨日", "本月"
   void Print();                            // "打印(&P)"
+  void RestoreGrid();                      // "还原表格(&R)"
+  // The grid sorted by a column (header click).
+  void SortByColumn(int aColumn, bool aDescending);
+  // Where the mixed panel's height is kept.
+  static QString SettingsFile();
   TClientDataSet& Rows() { return *FRows; }
   TClientDataSet& Mixed() { return *FMixed; }
   TClientDataSet& Totals() { return *FTotals; }
@@ -40,12 +46,19 @@ class TWorkerQueueStatisticsDetailForm : public TBaseForm {
   QCheckBox *cbOnlyLastOne = nullptr, *cbIsGetRemoteData = nullptr;
   QPushButton *bbtnRefsh = nullptr, *btnPrint = nullptr, *btnReturn = nullptr;
   QTableView *grid = nullptr, *gridMixed = nullptr;
+  QSplitter* splMixed = nullptr;  // the main list above, the mixed rows below
   TGridLayoutFile* Layout = nullptr;  // GridIni/WorkerQueueStatisticsDetailForm1.ini
   QMenu* pmGrid = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
 
  private:
   QString StartText() const;
   QString EndText() const;
+  void RestoreMixedHeight();
+  void StoreMixedHeight();
+  int FMixedHeight = 0;  // the stored height of the mixed panel, 0 none
   std::unique_ptr<TClientDataSet> FRows, FMixed, FTotals;
   TDataSetModel *FModel = nullptr, *FMixedModel = nullptr;
   TStatisticsDetailCommands FCommands;

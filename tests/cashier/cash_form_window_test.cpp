@@ -387,8 +387,14 @@ TEST_F(CashFormWindowTest, AddClockAndStartTimePanel) {
   OpenCashForm(QStringLiteral("S-C4"), QString(), QString());
   ASSERT_TRUE(CashForm);
   int dialogs = 0;
-  TCashForm::WorkerDialog() = [&](TInputWorkerForm&) {
+  TCashForm::WorkerDialog() = [&](TInputWorkerForm& f) {
     ++dialogs;
+    // "不再自动弹出本窗口" is 新增项目后录入职员 the other way round.
+    EXPECT_FALSE(f.chkNotAutoShow->isChecked());
+    f.chkNotAutoShow->setChecked(true);
+    EXPECT_FALSE(CashForm->cbInputWorker->isChecked());
+    f.chkNotAutoShow->setChecked(false);
+    EXPECT_TRUE(CashForm->cbInputWorker->isChecked());
     return true;
   };
   TClientDataSet* c = CdsDSSM->cdsConsume;

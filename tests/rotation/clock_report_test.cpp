@@ -2,7 +2,13 @@
 // totals, the statistics detail with its manual end and type change, and
 // the change log window against the in-process server.
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTableView>
+#include <memory>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,9 +17,11 @@
 #include "foundation/check_combo_box.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/ini_file.h"
 #include "platform/message_box_host.h"
 #include "rotation/clock_report.h"
 #include "rotation/clock_by_date_form.h"
+#include "rotation/grid_layout_file.h"
 #include "rotation/worker_queue_detail_form.h"
 #include "rotation/worker_queue_on_time_form.h"
 #include "rotation/worker_queue_statistics_detail_form.h"
@@ -220,6 +228,88 @@ TEST_F(ClockReportServerTest, ManualEndAsksByJobNumberAndTypeChangeKeepsTheTurnR
   Answers.Answer(ID::OK);
   EXPECT_FALSE(form.Commands().EndClockNow());
   EXPECT_EQ(Answers.Last().text, QStringLiteral("对不起，您没有该权限！"));
+}
+
+TEST_F(ClockReportServerTest, StatisticsDetailGridRedStolenMinutesSortingAndRestoredLayout) {
+  Job("1", "001", "A1", 100, true, 2, 50);  // ten minutes short
+  Job("2", "001", "A2", 90, false, 3, 70);  // ten minutes over
+  auto form = std::make_unique<TWorkerQueueStatisticsDetailForm>();
+  QAbstractItemModel* m = form->grid->model();
+  int glom = -1, number = -1;
+  for (int c = 0; c < m->columnCount(); ++c) {
+    if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral(u"偷钟(分)")) glom = c;
+    if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral(u"工号")) number = c;
+  }
+  ASSERT_GE(glom, 0);
+  ASSERT_GE(number, 0);
+  auto rowOf = [&](const char* who) {
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->index(r, number).data().toString() == QLatin1String(who)) return r;
+    return -1;
+  };
+  EXPECT_EQ(m->index(rowOf("01"), glom).data().toString(), "10");
+  EXPECT_EQ(m->index(rowOf("01"), glom).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_FALSE(m->index(rowOf("02"), glom).data(Qt::BackgroundRole).isValid());
+  EXPECT_FALSE(m->index(rowOf("01"), number).data(Qt::BackgroundRole).isValid());
+  // A header click sorts the rows by the column, either way.
+  form->grid->horizontalHeader()->setSortIndicator(number, Qt::DescendingOrder);
+  EXPECT_EQ(rowOf("02"), 0);
+  form->grid->horizontalHeader()->setSortIndicator(number, Qt::AscendingOrder);
+  EXPECT_EQ(rowOf("01"), 0);
+  form->grid->horizontalHeader()->setSortIndicator(glom, Qt::DescendingOrder);  // a computed column: kept
+
+  // The layout is stored when the window goes; "还原表格(&R)" answered No
+  // keeps it, Yes deletes it, closes, and nothing is stored again.
+  const QString file = form->Layout->Path();
+  form.reset();
+  ASSERT_TRUE(QFile::exists(file));
+  form = std::make_unique<TWorkerQueueStatisticsDetailForm>();
+  form->show();
+  Answers.Answer(ID::NO);
+  form->RestoreGrid();
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"你真的要还原表格吗？\r还原后窗体会自动关闭!"));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(QFile::exists(file));
+  Answers.Answer(ID::YES);
+  form->RestoreGrid();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(QFile::exists(file));
+  form.reset();
+  EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(ClockReportServerTest, StatisticsDetailKeepsTheMixedPanelsHeight) {
+  QFile::remove(TWorkerQueueStatisticsDetailForm::SettingsFile());
+  TShopWorkerQueueParameter p = ShopParameterCopy();
+  p.IsUseHeadShipMixed = true;
+  ReplaceShopParameter(TShopWorkerQueueParameter(p));
+  int wanted = 0;
+  {
+    TWorkerQueueStatisticsDetailForm form;
+    form.show();
+    ASSERT_TRUE(form.gridMixed->isVisible());
+    const int total = form.splMixed->sizes().at(0) + form.splMixed->sizes().at(1);
+    form.splMixed->setSizes({total - 123, 123});
+    wanted = form.splMixed->sizes().at(1);
+  }
+  {
+    TWorkerQueueStatisticsDetailForm form;
+    form.show();
+    EXPECT_EQ(form.splMixed->sizes().at(1), wanted);
+    form.Refresh();
+    EXPECT_EQ(form.splMixed->sizes().at(1), wanted);
+  }
+  // Without mixed rows the lower panel is hidden and its size not stored.
+  p.IsUseHeadShipMixed = false;
+  ReplaceShopParameter(TShopWorkerQueueParameter(p));
+  {
+    TWorkerQueueStatisticsDetailForm plain;
+    plain.show();
+    EXPECT_FALSE(plain.gridMixed->isVisible());
+    plain.splMixed->setSizes({300, 50});
+  }
+  EXPECT_EQ(TIniFile(TWorkerQueueStatisticsDetailForm::SettingsFile()).ReadInteger("pnlMixed", "Height", 0), wanted);
+  QFile::remove(TWorkerQueueStatisticsDetailForm::SettingsFile());
 }
 
 TEST(ChangeLogTest, TypesAndLookups) {

@@ -350,6 +350,116 @@ TEST_F(InputWorkerTest, FinishingWritesTheTextAndDropsEmptyRows) {
   EXPECT_FALSE(entry.FillFirstWorker("A1", "H1", false).Ok);
 }
 
+TEST_F(InputWorkerTest, ACheckedOutBillKeepsTheClockFlagsOfItsSavedRowsWithoutRight170) {
+  const QString popedom = UserPopedom;
+  UserPopedom = QString(300, u'6');
+  UserPopedom[169] = u'0';
+  TClientDataSet receive;
+  FillTable(&receive, {{"F_ID", ftString}, {"F_CHECKOUTID", ftString}}, {{"R1", "K1"}});
+  S.Receive = &receive;
+  // One saved row of the first rule; the second rule's row is new.
+  Workers.AppendRecord({Variant("CW0"), Variant("L1"), Variant("R1"), Variant("H1"), Variant("A1"), Variant(0), Variant(0),
+                        Variant(100.0), Variant(20.0), Variant("%"), Variant("1")});
+  Workers.MergeChangeLog();
+  int recalculated = 0, ownHandler = 0;
+  Workers.FieldByName("F_ISNAMED")->OnChange = [&](TField*) { ++ownHandler; };
+  {
+    TInputWorkerEntry entry(S);
+    EXPECT_TRUE(entry.IsCheckOut());
+    EXPECT_FALSE(entry.IsCheckOutModifyWQS());
+    entry.PrepareConsumeWorker();
+    ASSERT_EQ(Workers.RecordCount(), 2);
+    for (const char* flag : {"F_ISADDCLOCK", "F_ISNAMED"}) {
+      SCOPED_TRACE(flag);
+      Workers.SetRecNo(1);
+      Answers.Answer(ID::OK);
+      entry.SetFlag(QLatin1String(flag), true);
+      EXPECT_EQ(Answers.Last().text, QStringLiteral(u"您无权限修改结账单技师为钟态！"));
+      EXPECT_EQ(Row(1, flag), "0");
+    }
+    // The row added in this window takes the tick.
+    const int asked = int(Answers.Calls().size());
+    Workers.SetRecNo(2);
+    entry.SetFlag("F_ISADDCLOCK", true);
+    EXPECT_EQ(Row(2, "F_ISADDCLOCK"), "1");
+    EXPECT_EQ(int(Answers.Calls().size()), asked);
+    EXPECT_EQ(ownHandler, 0);
+  }
+  // The entry gone, the field has its own handler again.
+  Workers.SetRecNo(1);
+  Workers.Edit();
+  Workers.FieldByName("F_ISNAMED")->SetAsInteger(1);
+  Workers.Post();
+  EXPECT_EQ(ownHandler, 1);
+  // With right 170, or on a bill not checked out, the change stands and the
+  // commission is recalculated.
+  S.RecalcDeduct = [&](TField*) { ++recalculated; };
+  for (const bool right : {true, false}) {
+    SCOPED_TRACE(right);
+    UserPopedom[169] = right ? u'6' : u'0';
+    receive.Edit();
+    receive.FieldByName("F_CHECKOUTID")->SetAsString(right ? "K1" : "");
+    receive.Post();
+    TInputWorkerEntry entry(S);
+    EXPECT_TRUE(entry.IsCheckOutModifyWQS());
+    Workers.SetRecNo(1);
+    const int before = recalculated;
+    entry.SetFlag("F_ISADDCLOCK", right);
+    EXPECT_EQ(Row(1, "F_ISADDCLOCK"), right ? "1" : "0");
+    EXPECT_EQ(recalculated, before + 1);
+  }
+  UserPopedom = popedom;
+}
+
+TEST_F(InputWorkerTest, ManualCommissionCellsAndRowsAddedByHand) {
+  TInputWorkerEntry entry(S);
+  entry.PrepareConsumeWorker();
+  Workers.SetRecNo(1);
+  struct Case {
+    const char* field;
+    const char* text;
+    const char* message;  // empty: taken
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"F_HEADSHIPID", "H9", "", "H9"},
+      {"F_HEADSHIPID", "按摩", "", "H2"},
+      {"F_HEADSHIPID", "前台", "职务[前台]不存在，请检查！", "H2"},
+      {"F_MONEYFACTOR", "80", "", "80"},
+      {"F_MONEYFACTOR", "八十", "请输入正确的数字!", "80"},
+      {"F_DEDUCTTYPE", "元", "", "元"},
+      {"F_DEDUCTTYPE", "分", "提成方式只能是%或元！", "元"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.text);
+    if (*c.message) Answers.Answer(ID::OK);
+    const TInputWorkerResult r = entry.EditCommission(QLatin1String(c.field), QString::fromUtf8(c.text));
+    EXPECT_EQ(r.Ok, !*c.message);
+    if (*c.message) EXPECT_EQ(Answers.Last().text, QString::fromUtf8(c.message));
+    EXPECT_EQ(Row(1, c.field), QString::fromUtf8(c.stored));
+  }
+  // A row added by hand and left without its commission goes at the end;
+  // one filled in stays.
+  entry.AppendWorkerRow();
+  EXPECT_EQ(Workers.RecordCount(), 3);
+  EXPECT_EQ(Row(3, "F_CONSUMEID"), "L1");
+  Workers.SetRecNo(1);
+  entry.AssignWorker("101");
+  Workers.SetRecNo(3);
+  entry.FinishInput();
+  EXPECT_EQ(Workers.RecordCount(), 1);
+  entry.AppendWorkerRow();
+  for (const auto& [f, v] : {std::pair{"F_HEADSHIPID", "足疗"}, {"F_MONEYFACTOR", "50"}, {"F_DEDUCTFACTOR", "5"},
+                             {"F_DEDUCTTYPE", "元"}})
+    entry.EditCommission(QLatin1String(f), QString::fromUtf8(v));
+  Answers.Answer(ID::OK);
+  entry.AssignWorker("102");  // on leave: refused, the row stays without a technician
+  entry.AssignWorker("101");
+  entry.FinishInput();
+  EXPECT_EQ(Workers.RecordCount(), 2);
+  EXPECT_EQ(Lines.FieldByName("F_WORKERDEDUCT")->AsString(), QStringLiteral(u"101按摩80%|101足疗50%"));
+}
+
 // The suggestion of a replacement on a board's copies.
 TEST_F(DispatchSelectionTest, ChangeWorkerSuggestion) {
   TClientDataSet consume, unfinished;

@@ -304,8 +304,15 @@ TEST_F(DispatchServerTest, SmartDispatchFillsWaitingSlots) {
   Answers.Answer(ID::YES);
   ASSERT_TRUE(smart.Enter("02"));
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"性别不符合\r是否继续？"));
+  SystemParameter.IsDataUpLoad = true;
+  Sql("DELETE FROM T_DATAUPLOADLOG");
   const TSmartDispatchSaveResult saved = smart.Save(SmartDispatchMode::InOrder, QString());
   ASSERT_EQ(saved.Kind, TSmartDispatchSaveResult::Saved) << saved.Message.toStdString();
+  // The change log names the operation.
+  EXPECT_NE(Column("SELECT COUNT(*) FROM T_DATAUPLOADLOG"), "0");
+  EXPECT_EQ(Column(QStringLiteral(u"SELECT COUNT(*) FROM T_DATAUPLOADLOG WHERE F_OPERATION NOT LIKE '%【预排技师】'")), "0");
+  Sql("DELETE FROM T_DATAUPLOADLOG");
+  SystemParameter.IsDataUpLoad = false;
   EXPECT_EQ(saved.ReceiveIDs.size(), 1);
   EXPECT_EQ(Column("SELECT c.F_WORKERDEDUCT FROM T_CONSUME c JOIN T_CONSUMEWORKER w ON w.F_CONSUMEID = c.F_ID "
                    "WHERE w.F_WORKERID = 'A2'"),

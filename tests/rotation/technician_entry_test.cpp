@@ -3,9 +3,11 @@
 // bill's lines; the dispatch's start-time panel; the automatic start of
 // begun leave requests.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QTemporaryDir>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -236,6 +238,90 @@ TEST_F(TechnicianEntryFormTest, PickListEnterDragAndTheLinesOfTheBill) {
   EXPECT_TRUE(form.edtWorkerID->text().isEmpty());
   form.bbtnSave->click();
   EXPECT_TRUE(form.IsSaved);
+}
+
+TEST_F(TechnicianEntryFormTest, CommissionColumnsPickListPanelAndTheCashiersOption) {
+  using C = TInputWorkerForm;
+  bool cashierOption = true;
+  S.InputWorkerOn = [&] { return cashierOption; };
+  S.SetInputWorkerOn = [&](bool on) { cashierOption = on; };
+  int plain = 0;
+  {
+    TInputWorkerForm form(S);
+    for (int c : {C::colMoneyFactor, C::colDeduct, C::colDeductType}) EXPECT_TRUE(form.grdConsumeWorker->isColumnHidden(c));
+    EXPECT_TRUE(form.btnAppend->isHidden());
+    plain = form.width();
+    // "不再自动弹出本窗口" is the cashier's option the other way round.
+    EXPECT_FALSE(form.chkNotAutoShow->isChecked());
+    form.chkNotAutoShow->setChecked(true);
+    EXPECT_FALSE(cashierOption);
+    form.chkNotAutoShow->setChecked(false);
+    EXPECT_TRUE(cashierOption);
+  }
+  // An item with manual commission: the three columns and the navigator;
+  // the window is wider by the columns.
+  Goods.First();
+  Goods.Edit();
+  Goods.FieldByName("F_ISINPUTDEDUCT")->SetAsInteger(1);
+  Goods.Post();
+  TInputWorkerForm form(S);
+  int columns = 0;
+  for (int c : {C::colMoneyFactor, C::colDeduct, C::colDeductType}) {
+    EXPECT_FALSE(form.grdConsumeWorker->isColumnHidden(c));
+    columns += form.grdConsumeWorker->columnWidth(c);
+  }
+  EXPECT_GT(columns, 0);
+  EXPECT_FALSE(form.btnAppend->isHidden());
+  EXPECT_EQ(form.width(), plain + columns);
+  EXPECT_EQ(form.grdConsumeWorker->item(0, C::colMoneyFactor)->text(), "100");
+  form.grdConsumeWorker->item(0, C::colDeductType)->setText(QStringLiteral(u"元"));
+  Workers.SetRecNo(1);
+  EXPECT_EQ(Workers.FieldByName("F_DEDUCTTYPE")->AsString(), QStringLiteral(u"元"));
+  form.grdConsumeWorker->item(0, C::colHeadShip)->setText(QStringLiteral(u"按摩"));
+  Workers.SetRecNo(1);
+  EXPECT_EQ(Workers.FieldByName("F_HEADSHIPID")->AsString(), "H2");
+  form.btnAppend->click();
+  EXPECT_EQ(form.grdConsumeWorker->rowCount(), 3);
+  // The pick list's panel widens the window by its width and narrows it again.
+  const int wide = form.width();
+  form.chkShowWorkerList->setChecked(true);
+  EXPECT_EQ(form.width(), wide + form.pnlWorker->width() + form.layout()->spacing());
+  form.chkShowWorkerList->setChecked(false);
+  EXPECT_EQ(form.width(), wide);
+  // F3 to a line of an item without: the columns go, the window narrows.
+  QTest::keyClick(form.edtWorkerID, Qt::Key_F3);
+  ASSERT_EQ(Lines.RecNo(), 2);
+  EXPECT_TRUE(form.grdConsumeWorker->isColumnHidden(C::colDeduct));
+  EXPECT_EQ(form.width(), wide - columns);
+}
+
+TEST_F(TechnicianEntryFormTest, TheClockBoxesOfACheckedOutBillNeedRight170) {
+  TClientDataSet receive;
+  FillTable(&receive, {{"F_ID", ftString}, {"F_CHECKOUTID", ftString}}, {{"R1", "K1"}});
+  S.Receive = &receive;
+  UserPopedom[169] = u'0';
+  Workers.AppendRecord({Variant("CW0"), Variant("L1"), Variant("R1"), Variant("H1"), Variant("A1"), Variant(0), Variant(0),
+                        Variant(100.0), Variant(20.0), Variant("%"), Variant("1")});
+  Workers.MergeChangeLog();
+  TInputWorkerForm form(S);
+  ASSERT_EQ(form.grdConsumeWorker->rowCount(), 2);
+  using C = TInputWorkerForm;
+  // The saved row's 加钟 ticked: undone, told, the box clear again.
+  Answers.Answer(ID::OK);
+  form.grdConsumeWorker->item(0, C::colAddClock)->setCheckState(Qt::Checked);
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"您无权限修改结账单技师为钟态！"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.grdConsumeWorker->item(0, C::colAddClock)->checkState(), Qt::Unchecked);
+  Workers.SetRecNo(1);
+  EXPECT_EQ(Workers.FieldByName("F_ISADDCLOCK")->AsInteger(), 0);
+  // The row this window added takes its named and selected-clock ticks.
+  form.grdConsumeWorker->item(1, C::colNamed)->setCheckState(Qt::Checked);
+  form.grdConsumeWorker->item(1, C::colSelClock)->setCheckState(Qt::Checked);
+  QCoreApplication::processEvents();
+  Workers.SetRecNo(2);
+  EXPECT_EQ(Workers.FieldByName("F_ISNAMED")->AsInteger(), 1);
+  EXPECT_EQ(Workers.FieldByName("F_SelClock")->AsInteger(), 1);
+  EXPECT_EQ(form.grdConsumeWorker->item(1, C::colNamed)->checkState(), Qt::Checked);
 }
 
 TEST_F(TechnicianEntryTest, TheStartTimePanelWritesHoursAndMinutes) {

@@ -6,6 +6,8 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -28,6 +30,9 @@ namespace {
 QString InputWorkerIni() { return WexoAppPath() + QStringLiteral("/GridIni/InputWorkerForm.ini"); }
 const QString InputWorkerSection = QStringLiteral("InputWorkerForm");
 const QString ShowListKey = QStringLiteral("chkShowWorkerList");
+// The fields of the grid's check-box and commission columns, in column order.
+const char* const FlagFields[] = {"F_ISNAMED", "F_ISADDCLOCK", "F_SelClock"};
+const char* const CommissionFields[] = {"F_MONEYFACTOR", "F_DEDUCTFACTOR", "F_DEDUCTTYPE"};
 
 }  // namespace
 
@@ -85,18 +90,24 @@ TInputWorkerForm::TInputWorkerForm(const TInputWorkerSources& aSources, QWidget*
   FEntry = std::make_unique<TInputWorkerEntry>(FS);
   setObjectName(QStringLiteral("InputWorkerForm"));
   setWindowTitle(QStringLiteral(u"输入工号后请按回车,如果要指定请在工号后输入+"));
-  auto* v = new QVBoxLayout(this);
-  grdConsumeWorker = new TInputWorkerGrid(0, 4, this);
+  auto* root = new QHBoxLayout(this);
+  auto* v = new QVBoxLayout();
+  root->addLayout(v, 1);
+  grdConsumeWorker = new TInputWorkerGrid(0, 8, this);
   grdConsumeWorker->setObjectName(QStringLiteral("grdConsumeWorker"));
   grdConsumeWorker->setHorizontalHeaderLabels(
       {QStringLiteral(u"职务"), QStringLiteral(u"工号"),
-       SystemParameter.ClockNamed.isEmpty() ? QStringLiteral(u"点钟") : SystemParameter.ClockNamed, QStringLiteral(u"加钟")});
+       SystemParameter.ClockNamed.isEmpty() ? QStringLiteral(u"点钟") : SystemParameter.ClockNamed, QStringLiteral(u"加钟"),
+       QStringLiteral(u"选钟"), QStringLiteral(u"金额系数"), QStringLiteral(u"提成"), QStringLiteral(u"提成方式")});
   grdConsumeWorker->setAcceptDrops(true);
   grdConsumeWorker->viewport()->setAcceptDrops(true);
   grdConsumeWorker->setDragDropMode(QAbstractItemView::DropOnly);
   grdConsumeWorker->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdConsumeWorker->OnDrop = [this](int row, const QString& archive) { DropOnRow(row, archive); };
   v->addWidget(grdConsumeWorker);
+  btnAppend = new QPushButton(QStringLiteral(u"添加"), this);
+  btnAppend->setObjectName(QStringLiteral("btnAppend"));
+  v->addWidget(btnAppend, 0, Qt::AlignLeft);
   edtWorkerID = new QLineEdit(this);
   edtWorkerID->setObjectName(QStringLiteral("edtWorkerID"));
   edtWorkerID->setToolTip(QStringLiteral(u"您可以输入以下命令并按回车提高您的操作速度:\r+:设置录入员工为指定\r-:删除项目为非指定\r.:保存数据\r"));
@@ -111,9 +122,29 @@ TInputWorkerForm::TInputWorkerForm(const TInputWorkerSources& aSources, QWidget*
     connect(b, &QPushButton::clicked, this, [this, b] { DefaultWorker(b->text()); });
   }
   v->addLayout(sexes);
+  auto* options = new QHBoxLayout();
   chkShowWorkerList = new QCheckBox(QStringLiteral(u"显示员工信息列表"), this);
-  v->addWidget(chkShowWorkerList);
-  grdWorker = new TInputWorkerPickGrid(0, 4, this);
+  chkNotAutoShow = new QCheckBox(QStringLiteral(u"不再自动弹出本窗口"), this);
+  chkNotAutoShow->setObjectName(QStringLiteral("chkNotAutoShow"));
+  chkNotAutoShow->setVisible(bool(FS.InputWorkerOn));
+  if (FS.InputWorkerOn) chkNotAutoShow->setChecked(!FS.InputWorkerOn());
+  options->addWidget(chkShowWorkerList);
+  options->addWidget(chkNotAutoShow);
+  options->addStretch();
+  v->addLayout(options);
+  auto* buttons = new QHBoxLayout();
+  bbtnSave = new QPushButton(QStringLiteral(u"保存&S"), this);
+  bbtnReturn = new QPushButton(QStringLiteral(u"返回&R"), this);
+  buttons->addStretch();
+  buttons->addWidget(bbtnSave);
+  buttons->addWidget(bbtnReturn);
+  v->addLayout(buttons);
+  pnlWorker = new QWidget(this);
+  pnlWorker->setObjectName(QStringLiteral("pnlWorker"));
+  pnlWorker->setFixedWidth(320);
+  auto* panel = new QVBoxLayout(pnlWorker);
+  panel->setContentsMargins(0, 0, 0, 0);
+  grdWorker = new TInputWorkerPickGrid(0, 4, pnlWorker);
   grdWorker->setObjectName(QStringLiteral("grdWorker"));
   grdWorker->setHorizontalHeaderLabels(
       {QStringLiteral(u"工号"), QStringLiteral(u"姓名"), QStringLiteral(u"职务"), QStringLiteral(u"性别")});
@@ -122,15 +153,9 @@ TInputWorkerForm::TInputWorkerForm(const TInputWorkerSources& aSources, QWidget*
   grdWorker->setSelectionMode(QAbstractItemView::SingleSelection);
   grdWorker->setDragEnabled(true);
   grdWorker->setDragDropMode(QAbstractItemView::DragOnly);
-  grdWorker->hide();
-  v->addWidget(grdWorker);
-  auto* buttons = new QHBoxLayout();
-  bbtnSave = new QPushButton(QStringLiteral(u"保存&S"), this);
-  bbtnReturn = new QPushButton(QStringLiteral(u"返回&R"), this);
-  buttons->addStretch();
-  buttons->addWidget(bbtnSave);
-  buttons->addWidget(bbtnReturn);
-  v->addLayout(buttons);
+  panel->addWidget(grdWorker);
+  pnlWorker->hide();
+  root->addWidget(pnlWorker);
   connect(edtWorkerID, &QLineEdit::returnPressed, this, [this] { FieldEntered(); });
   connect(edtWorkerID, &QLineEdit::textEdited, this, [this](const QString& text) {
     // A trailing flag character acts at once; the rest narrows the list.
@@ -140,23 +165,54 @@ TInputWorkerForm::TInputWorkerForm(const TInputWorkerSources& aSources, QWidget*
     Fill();
   });
   connect(grdConsumeWorker, &QTableWidget::cellChanged, this, [this](int row, int column) {
-    if (!FFilling && column == 1) CellEntered(row, grdConsumeWorker->item(row, column)->text());
+    if (!FFilling) CellEdited(row, column);
   });
   connect(grdConsumeWorker, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
     if (!FFilling && row >= 0 && row < FS.Workers->RecordCount()) FS.Workers->SetRecNo(row + 1);
   });
   connect(grdWorker, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { PickRow(row, true); });
+  connect(btnAppend, &QPushButton::clicked, this, [this] {
+    FEntry->AppendWorkerRow();
+    Fill();
+  });
+  connect(chkNotAutoShow, &QCheckBox::toggled, this, [this](bool on) {
+    if (FS.SetInputWorkerOn) FS.SetInputWorkerOn(!on);
+  });
   connect(bbtnSave, &QPushButton::clicked, this, [this] { accept(); });
   connect(bbtnReturn, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
   FEntry->PrepareConsumeWorker();
   LoadPickList();
-  chkShowWorkerList->setChecked(TIniFile(InputWorkerIni()).ReadBool(InputWorkerSection, ShowListKey, false));
-  grdWorker->setVisible(chkShowWorkerList->isChecked());
+  adjustSize();
+  // Wide enough for every column; an item without manual commission then
+  // narrows it by the commission columns.
+  int columns = grdConsumeWorker->verticalHeader()->sizeHint().width() + 2 * grdConsumeWorker->frameWidth() +
+                grdConsumeWorker->verticalScrollBar()->sizeHint().width();
+  for (int c = colHeadShip; c <= colDeductType; ++c) columns += grdConsumeWorker->columnWidth(c);
+  const QMargins m = layout()->contentsMargins();
+  resize(std::max(width(), columns + m.left() + m.right()), height());
+  ApplyDeductColumns();
+  if (TIniFile(InputWorkerIni()).ReadBool(InputWorkerSection, ShowListKey, false)) chkShowWorkerList->setChecked(true);
+  ShowWorkerList(chkShowWorkerList->isChecked());
   connect(chkShowWorkerList, &QCheckBox::toggled, this, [this](bool on) { ShowWorkerList(on); });
   Fill();
   // Enter belongs to the inputs, never to a default button.
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void TInputWorkerForm::ApplyDeductColumns() {
+  const bool show = FEntry->IsShowDeduct();
+  btnAppend->setVisible(show);
+  if (show == FDeductShown) return;
+  // A hidden column has no width: shown first, measured after.
+  int widths = 0;
+  for (int c : {colMoneyFactor, colDeduct, colDeductType}) {
+    if (show) grdConsumeWorker->setColumnHidden(c, false);
+    widths += grdConsumeWorker->columnWidth(c);
+    if (!show) grdConsumeWorker->setColumnHidden(c, true);
+  }
+  FDeductShown = show;
+  resize(width() + (show ? widths : -widths), height());
 }
 
 TInputWorkerForm::~TInputWorkerForm() {
@@ -176,8 +232,10 @@ void TInputWorkerForm::LoadPickList() {
 
 void TInputWorkerForm::ShowWorkerList(bool show) {
   if (show) LoadPickList();
-  grdWorker->setVisible(show);
-  adjustSize();
+  if (show == pnlWorker->isVisibleTo(this)) return;
+  const int panel = pnlWorker->width() + layout()->spacing();
+  pnlWorker->setVisible(show);
+  resize(width() + (show ? panel : -panel), height());
 }
 
 void TInputWorkerForm::FillPickList() {
@@ -207,13 +265,19 @@ void TInputWorkerForm::Fill() {
   for (w->First(); !w->Eof(); w->Next(), ++row) {
     const QString worker = Text(w, QStringLiteral("F_WORKERID"));
     const QString job = LookupText(FS.Technicians, QStringLiteral("F_ARCHIVESID"), worker, QStringLiteral("F_ID"));
+    const bool manual = FEntry->IsShowDeduct();
     const QString values[] = {
         LookupText(FS.HeadShips, QStringLiteral("F_ID"), Text(w, QStringLiteral("F_HEADSHIPID")), QStringLiteral("F_NAME")),
-        job.isEmpty() ? worker : job, Int(w, QStringLiteral("F_ISNAMED")) == 1 ? QStringLiteral(u"√") : QString(),
-        Int(w, QStringLiteral("F_ISADDCLOCK")) == 1 ? QStringLiteral(u"√") : QString()};
-    for (int c = 0; c < 4; ++c) {
+        job.isEmpty() ? worker : job, QString(), QString(), QString(), Text(w, QStringLiteral("F_MONEYFACTOR")),
+        Text(w, QStringLiteral("F_DEDUCTFACTOR")), Text(w, QStringLiteral("F_DEDUCTTYPE"))};
+    for (int c = colHeadShip; c <= colDeductType; ++c) {
       auto* item = new QTableWidgetItem(values[c]);
-      if (c != 1) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      const bool editable = c == colWorker || (manual && (c == colHeadShip || c >= colMoneyFactor));
+      if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      if (c >= colNamed && c <= colSelClock) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Int(w, QLatin1String(FlagFields[c - colNamed])) == 1 ? Qt::Checked : Qt::Unchecked);
+      }
       grdConsumeWorker->setItem(row, c, item);
     }
   }
@@ -226,7 +290,7 @@ void TInputWorkerForm::SyncCurrentRow() {
   TClientDataSet* w = FS.Workers;
   const bool was = FFilling;
   FFilling = true;
-  if (IsOpen(w) && !w->IsEmpty() && w->RecNo() >= 1) grdConsumeWorker->setCurrentCell(w->RecNo() - 1, 1);
+  if (IsOpen(w) && !w->IsEmpty() && w->RecNo() >= 1) grdConsumeWorker->setCurrentCell(w->RecNo() - 1, colWorker);
   FFilling = was;
 }
 
@@ -248,10 +312,36 @@ void TInputWorkerForm::FieldEntered() {
   Fill();
 }
 
+void TInputWorkerForm::CellEdited(int row, int column) {
+  if (row < 0 || row >= FS.Workers->RecordCount()) return;
+  const QTableWidgetItem* item = grdConsumeWorker->item(row, column);
+  if (!item) return;
+  if (column == colWorker) {
+    CellEntered(row, item->text());
+    return;
+  }
+  FS.Workers->SetRecNo(row + 1);
+  if (column >= colNamed && column <= colSelClock)
+    FEntry->SetFlag(QLatin1String(FlagFields[column - colNamed]), item->checkState() == Qt::Checked);
+  else if (column == colHeadShip)
+    FEntry->EditCommission(QStringLiteral("F_HEADSHIPID"), item->text());
+  else
+    FEntry->EditCommission(QLatin1String(CommissionFields[column - colMoneyFactor]), item->text());
+  // A refused change shows the row's own value again.
+  QMetaObject::invokeMethod(this, [this] { Fill(); }, Qt::QueuedConnection);
+}
+
 void TInputWorkerForm::CellEntered(int row, const QString& text) {
   FS.Workers->SetRecNo(row + 1);
-  FEntry->AssignWorker(text);
+  const bool accepted = FEntry->AssignWorker(text).Ok;
   Fill();
+  if (!accepted) {
+    // The focus stays on the refused row's job number.
+    grdConsumeWorker->setCurrentCell(row, colWorker);
+    grdConsumeWorker->setFocus();
+  } else if (!text.trimmed().isEmpty() && row == grdConsumeWorker->rowCount() - 1) {
+    bbtnSave->setFocus();
+  }
 }
 
 void TInputWorkerForm::PickRow(int row, bool doubleClick) {
@@ -271,6 +361,7 @@ void TInputWorkerForm::DropOnRow(int row, const QString& archive) {
 
 void TInputWorkerForm::MoveLine(int step) {
   if (!FEntry->MoveLine(step)) return;
+  ApplyDeductColumns();
   FocusField();
   Fill();
 }

@@ -65,8 +65,11 @@ class TInputWorkerForm : public TBaseForm {
   void DropOnRow(int aRow, const QString& aArchiveID);
   // F2 / F3.
   void MoveLine(int aStep);
-  // Shows or hides the pick-list panel (reloading it when shown).
+  // Shows or hides the pick-list panel (reloading it when shown); the
+  // window widens or narrows by the panel's width.
   void ShowWorkerList(bool aShow);
+  // The grid's columns.
+  enum TColumn { colHeadShip, colWorker, colNamed, colAddClock, colSelClock, colMoneyFactor, colDeduct, colDeductType };
   void Fill();
   void FillPickList();
 
@@ -74,8 +77,10 @@ class TInputWorkerForm : public TBaseForm {
   QLineEdit* edtWorkerID;
   TInputWorkerGrid* grdConsumeWorker;
   TInputWorkerPickGrid* grdWorker;
-  QCheckBox* chkShowWorkerList;
+  QCheckBox *chkShowWorkerList, *chkNotAutoShow;  // chkNotAutoShow: "不再自动弹出本窗口"
+  QWidget* pnlWorker;                              // the pick-list panel
   QPushButton *btnFemale, *btnMale, *btnAny, *bbtnSave, *bbtnReturn;
+  QPushButton* btnAppend;                          // the navigator of manual commission
 
  protected:
   void done(int r) override;
@@ -86,9 +91,15 @@ class TInputWorkerForm : public TBaseForm {
   void LoadPickList();
   void FocusField();
   void SyncCurrentRow();
+  // Shows the commission columns, the navigator and the job-title cells of
+  // an item with manual commission; the window widens or narrows by the
+  // commission columns' widths.
+  void ApplyDeductColumns();
+  void CellEdited(int aRow, int aColumn);
 
   TInputWorkerSources FS;
   std::unique_ptr<TClientDataSet> FOwnPickList;
   std::unique_ptr<TInputWorkerEntry> FEntry;
   bool FFilling = false;
+  bool FDeductShown = true;
 };

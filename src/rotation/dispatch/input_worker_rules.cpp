@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "foundation/base_form.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/field.h"
@@ -43,6 +44,37 @@ TInputWorkerEntry::TInputWorkerEntry(TInputWorkerSources s) : FS(std::move(s)) {
       if (Int(FS.HeadShips, QStringLiteral("F_TYPE")) == 1) ids << QuotedFilterText(Text(FS.HeadShips, QStringLiteral("F_ID")));
   }
   FMinisterIds = ids.join(u',');
+  FIsCheckOut = IsOpen(FS.Receive) && !FS.Receive->IsEmpty() && !Text(FS.Receive, QStringLiteral("F_CHECKOUTID")).isEmpty();
+  FModifyWQS = !FIsCheckOut || HasPopedom(170);
+  InstallFlagHandlers();
+}
+
+TInputWorkerEntry::~TInputWorkerEntry() {
+  if (!FS.Workers) return;
+  for (TSavedHandler& saved : FSavedHandlers)
+    if (TField* f = FS.Workers->FindField(saved.Field)) f->OnChange = std::move(saved.Handler);
+}
+
+void TInputWorkerEntry::InstallFlagHandlers() {
+  if (!FS.Workers) return;
+  for (const QString& name : {InputFNamed, FAdded}) {
+    TField* f = FS.Workers->FindField(name);
+    if (!f) continue;
+    FSavedHandlers.push_back({name, f->OnChange});
+    if (FModifyWQS) {
+      if (FS.RecalcDeduct) f->OnChange = FS.RecalcDeduct;
+    } else
+      f->OnChange = [this](TField* flag) { RefuseClockChange(flag); };
+  }
+}
+
+void TInputWorkerEntry::RefuseClockChange(TField* flag) {
+  TClientDataSet* w = flag->DataSet();
+  if (w->State() == dsInsert || w->UpdateStatus() == usInserted) return;
+  const Variant old = flag->OldValue();
+  if (old.toInt(true) == flag->AsInteger()) return;
+  flag->SetValue(old);
+  ReceptionInfo(QStringLiteral(u"您无权限修改结账单技师为钟态！"));
 }
 
 QString TInputWorkerEntry::LineID() const { return Text(FS.Lines, QStringLiteral("F_ID")); }
@@ -83,23 +115,74 @@ bool TInputWorkerEntry::PrepareConsumeWorker() {
       if (ruleHasRow) continue;
       if (headShipHasRow && FMinisterIds.split(u',').contains(QuotedFilterText(detail.HeadShip))) continue;
     }
-    w->Append();
-    Set(w, QStringLiteral("F_ID"), FS.NewID ? FS.NewID() : QString());
-    Set(w, QStringLiteral("F_CONSUMEID"), LineID());
-    Set(w, QStringLiteral("F_RECEIVEID"), Text(FS.Lines, QStringLiteral("F_RECEIVEID")));
+    AppendRow();
     Set(w, QStringLiteral("F_GOODSDEDUCTAUTOID"), detail.AutoID);
-    for (const char* f : {"F_DEDUCT", "F_MONEY", "F_ISADDCLOCK", "F_ISNAMED", "F_WALKTHROUGHINDEX", "F_SelClock"})
-      if (TField* x = w->FindField(QLatin1String(f))) x->SetAsInteger(0);
     Set(w, InputFHeadShip, detail.HeadShip);
     if (TField* x = w->FindField(QStringLiteral("F_MONEYFACTOR"))) x->SetAsFloat(detail.MoneyFactor);
     if (TField* x = w->FindField(QStringLiteral("F_DEDUCTFACTOR"))) x->SetAsFloat(detail.Deduct);
     Set(w, QStringLiteral("F_DEDUCTTYPE"), detail.DeductType);
-    if (TField* x = w->FindField(QStringLiteral("F_ENTERDATETIME"))) x->SetAsDateTime(FS.Now());
     w->Post();
   }
   d->SetFiltered(false);
   w->First();
   return true;
+}
+
+void TInputWorkerEntry::AppendRow() {
+  TClientDataSet* w = FS.Workers;
+  w->Append();
+  Set(w, QStringLiteral("F_ID"), FS.NewID ? FS.NewID() : QString());
+  Set(w, QStringLiteral("F_CONSUMEID"), LineID());
+  Set(w, QStringLiteral("F_RECEIVEID"), Text(FS.Lines, QStringLiteral("F_RECEIVEID")));
+  for (const char* f : {"F_DEDUCT", "F_MONEY", "F_ISADDCLOCK", "F_ISNAMED", "F_WALKTHROUGHINDEX", "F_SelClock"})
+    if (TField* x = w->FindField(QLatin1String(f))) x->SetAsInteger(0);
+  if (TField* x = w->FindField(QStringLiteral("F_ENTERDATETIME"))) x->SetAsDateTime(FS.Now());
+}
+
+void TInputWorkerEntry::SetFlag(const QString& field, bool on) {
+  TClientDataSet* w = FS.Workers;
+  if (!IsOpen(w) || w->IsEmpty() || !w->FindField(field)) return;
+  w->Edit();
+  SetInt(w, field, on ? 1 : 0);
+  w->Post();
+}
+
+TInputWorkerResult TInputWorkerEntry::EditCommission(const QString& field, const QString& text) {
+  TClientDataSet* w = FS.Workers;
+  if (!IsOpen(w) || w->IsEmpty() || !w->FindField(field)) return {false, QString()};
+  const QString t = text.trimmed();
+  Variant value;
+  QString refusal;
+  if (field == InputFHeadShip) {
+    QString id = LookupText(FS.HeadShips, QStringLiteral("F_NAME"), t, QStringLiteral("F_ID"));
+    if (id.isEmpty() && !LookupText(FS.HeadShips, QStringLiteral("F_ID"), t, QStringLiteral("F_ID")).isEmpty()) id = t;
+    if (id.isEmpty()) refusal = QStringLiteral(u"职务[") + t + QStringLiteral(u"]不存在，请检查！");
+    value = Variant(id);
+  } else if (field == QStringLiteral("F_DEDUCTTYPE")) {
+    if (t != u"%" && t != u"元") refusal = QStringLiteral(u"提成方式只能是%或元！");
+    value = Variant(t);
+  } else {
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    if (!ok) refusal = QStringLiteral(u"请输入正确的数字!");
+    value = Variant(n);
+  }
+  if (!refusal.isEmpty()) {
+    ReceptionInfo(refusal);
+    return {false, refusal};
+  }
+  w->Edit();
+  w->FieldByName(field)->SetValue(value);
+  w->Post();
+  return {};
+}
+
+void TInputWorkerEntry::AppendWorkerRow() {
+  if (!IsOpen(FS.Lines) || FS.Lines->IsEmpty() || !IsOpen(FS.Workers)) return;
+  FS.Workers->CheckBrowseMode();
+  AppendRow();
+  FHandRows << Text(FS.Workers, QStringLiteral("F_ID"));
+  FS.Workers->Post();
 }
 
 QString TInputWorkerEntry::Refusal(const QString& job, const QString& archive) {
@@ -324,6 +407,15 @@ QString TInputWorkerEntry::WorkerDeductText() {
 void TInputWorkerEntry::FinishInput() {
   TClientDataSet* w = FS.Workers;
   w->CheckBrowseMode();
+  // A row added by hand is kept only with its commission filled in.
+  if (!w->IsEmpty() && FHandRows.contains(Text(w, QStringLiteral("F_ID")))) {
+    bool complete = true;
+    for (const char* f : {"F_HEADSHIPID", "F_MONEYFACTOR", "F_DEDUCTFACTOR", "F_DEDUCTTYPE"}) {
+      const TField* x = w->FindField(QLatin1String(f));
+      complete = complete && x && !x->IsNull() && !x->AsString().isEmpty();
+    }
+    if (!complete) w->Delete();
+  }
   FilterToLine();
   w->First();
   while (!w->Eof()) {

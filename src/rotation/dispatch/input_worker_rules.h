@@ -6,12 +6,15 @@
 // every one of those paths, and writes the line's technician text.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "platform/date_time.h"
 #include "platform/variant.h"
 
 class TClientDataSet;
+class TField;
 
 struct TInputWorkerSources {
   TClientDataSet* Lines = nullptr;          // the current row is the line
@@ -29,6 +32,15 @@ struct TInputWorkerSources {
   // server when the shop parameter IsWorkerLeaveNotToWork is on.
   std::function<bool(const QString& aArchiveID)> IsInLeave;
   std::function<TDateTime()> Now;
+  // The cashier's bill (F_CHECKOUTID): a checked-out bill refuses changes
+  // of the clock flags on saved rows without right 170.
+  TClientDataSet* Receive = nullptr;
+  // The commission recalculation run when a clock flag changes.
+  std::function<void(TField* aFlag)> RecalcDeduct;
+  // The cashier's "新增项目后录入职员" (cbInputWorker), read and set by the
+  // window's "不再自动弹出本窗口"; null: the window has no such box.
+  std::function<bool()> InputWorkerOn;
+  std::function<void(bool aOn)> SetInputWorkerOn;
 };
 
 struct TInputWorkerResult {
@@ -36,9 +48,21 @@ struct TInputWorkerResult {
   QString Message;  // shown already
 };
 
+// While it lives the entry owns the change handlers of the line
+// technicians' F_ISNAMED and F_ISADDCLOCK: the commission recalculation
+// when the bill's clock flags may change, else the refusal; it gives the
+// fields their own handlers back when it goes.
 class TInputWorkerEntry {
  public:
   explicit TInputWorkerEntry(TInputWorkerSources aSources);
+  ~TInputWorkerEntry();
+  TInputWorkerEntry(const TInputWorkerEntry&) = delete;
+  TInputWorkerEntry& operator=(const TInputWorkerEntry&) = delete;
+
+  // The bill is checked out.
+  bool IsCheckOut() const { return FIsCheckOut; }
+  // The clock flags may change: not checked out, or right 170.
+  bool IsCheckOutModifyWQS() const { return FModifyWQS; }
 
   // Quoted ids of the job titles of type 1, comma-joined.
   const QString& MinisterCostHeadShipIds() const { return FMinisterIds; }
@@ -86,8 +110,19 @@ class TInputWorkerEntry {
   // The field's one-character commands on the current technician row:
   // "+"/"-" named on/off, "*"/"/" added clock on/off.
   bool ApplyFlagCommand(const QString& aText);
-  // Ends the entry: rows without a technician go, the line's text is
-  // written.
+  // A row added by hand to the line (items with manual commission).
+  void AppendWorkerRow();
+  // A check box of the current technician row ticked or cleared:
+  // F_ISNAMED, F_ISADDCLOCK or F_SelClock.
+  void SetFlag(const QString& aField, bool aOn);
+  // A cell of the manual commission typed on the current row: the job title
+  // (F_HEADSHIPID, by name or id), F_MONEYFACTOR, F_DEDUCTFACTOR (numbers)
+  // or F_DEDUCTTYPE ("%" or "元"); a value that is none of these is told
+  // and the row keeps its value.
+  TInputWorkerResult EditCommission(const QString& aField, const QString& aText);
+  // Ends the entry: a row added by hand without job title, money factor,
+  // commission and commission type goes, rows without a technician go,
+  // the line's text is written.
   void FinishInput();
 
   // The line's technician text of the rows of the line ("|"-joined parts).
@@ -101,8 +136,19 @@ class TInputWorkerEntry {
   QString Refusal(const QString& aJobNumber, const QString& aArchiveID);
   QString LineID() const;
   void FilterToLine();
+  void AppendRow();
+  void InstallFlagHandlers();
+  // Undoes a change of a clock flag on a saved row of a checked-out bill.
+  void RefuseClockChange(TField* aFlag);
 
   TInputWorkerSources FS;
   QString FMinisterIds;
   bool FShowDeduct = false;
+  bool FIsCheckOut = false, FModifyWQS = true;
+  QStringList FHandRows;  // F_ID of the rows added by hand
+  struct TSavedHandler {
+    QString Field;
+    std::function<void(TField*)> Handler;
+  };
+  std::vector<TSavedHandler> FSavedHandlers;
 };

@@ -274,6 +274,7 @@ TSmartDispatchSaveResult TSmartDispatch::Save(const QString& mode, const QString
   for (const TWorkerClockMessage& m : messages) TWorkerQueueStatisticsRule::SendClockMessage(m);
   if (SystemParameter.IsDataUpLoad) {
     TWexoLogAnalysis log;
+    log.SetOperating(QStringLiteral(u"【预排技师】"));
     for (const QString& bill : r.ReceiveIDs) log.SetcdsReceive(Variant::Null(), bill);
     log.AnalyseLog(packet, {QStringLiteral("T_CONSUME"), QStringLiteral("T_CONSUMEWORKER")});
   }
