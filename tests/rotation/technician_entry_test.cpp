@@ -121,6 +121,9 @@ class TechnicianEntryFormTest : public TechnicianEntryTest {
  protected:
   void SetUp() override {
     TechnicianEntryTest::SetUp();
+    // The pick list's option as a new workstation has it: a case before
+    // may have turned it on.
+    QFile::remove(WexoAppPath() + QStringLiteral("/GridIni/InputWorkerForm.ini"));
     FillTable(&Lines, {{"F_ID", ftString}, {"F_RECEIVEID", ftString}, {"F_GOODSID", ftString}, {"F_WORKERDEDUCT", ftString}},
               {{"L1", "R1", "G1", ""}, {"L2", "R1", "G2", ""}});
     CreateLineWorkers(&Workers);

@@ -1,6 +1,9 @@
 #include "tests/support/app_server_fixture.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <mutex>
 #include <stdexcept>
 
 #include "appserver/rule_registry.h"
@@ -12,6 +15,30 @@ QString RandomSecret() {
   QString s;
   for (int i = 0; i < 24; ++i) s += QChar(u'a' + QRandomGenerator::global()->bounded(26));
   return s;
+}
+
+// A database with every built-in schema file applied, made once per process:
+// applying them under the sanitizers takes about half a second, copying the
+// file a millisecond. Empty when it could not be made.
+QString SchemaTemplate() {
+  static QTemporaryDir dir;
+  static QString file;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (!dir.isValid()) return;
+    TDatabaseSettings s;
+    s.kind = TSqlDialect::Kind::SQLite;
+    s.file = dir.filePath(QStringLiteral("template.db"));
+    s.synchronous = QStringLiteral("OFF");
+    {
+      TDatabase db(s);
+      db.Open();
+      // The last connection closed folds the journal into the file.
+      db.ReleaseThreadConnection();
+    }
+    if (!QFile::exists(s.file + QStringLiteral("-wal"))) file = s.file;
+  });
+  return file;
 }
 
 }  // namespace
@@ -37,6 +64,11 @@ TAppServerFixture::TAppServerFixture(Options options) : FOptions(std::move(optio
     FSettings.database.synchronous = QStringLiteral("NORMAL");
   }
   if (FOptions.adjust) FOptions.adjust(FSettings);
+  if (FSettings.database.kind == TSqlDialect::Kind::SQLite && FSettings.database.schemaDir.isEmpty() &&
+      !QFile::exists(FSettings.database.file)) {
+    const QString schema = SchemaTemplate();
+    if (!schema.isEmpty()) QFile::copy(schema, FSettings.database.file);
+  }
   Start();
   if (!FOptions.setupSql.isEmpty()) {
     Database().ExecuteScript(FOptions.setupSql);
