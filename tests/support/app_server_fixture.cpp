@@ -1,13 +1,20 @@
 #include "tests/support/app_server_fixture.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <mutex>
+#include <cstdio>
 #include <stdexcept>
 
 #include "appserver/rule_registry.h"
 #include "tests/support/postgres_cluster.h"
+
+// The server's schema files, built in as a resource.
+static void InitSchemaResource() { Q_INIT_RESOURCE(schema); }
 
 namespace {
 
@@ -17,14 +24,37 @@ QString RandomSecret() {
   return s;
 }
 
-// A database with every built-in schema file applied, made once per process:
-// applying them under the sanitizers takes about half a second, copying the
-// file a millisecond. Empty when it could not be made.
+// The built-in schema files, by name and content.
+QByteArray SchemaDigest() {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  const QDir dir(QStringLiteral(":/schema"));
+  for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    hash.addData(name.toUtf8());
+    hash.addData(f.readAll());
+  }
+  return hash.result().toHex().left(24);
+}
+
+// A database with every built-in schema file applied, made once per process
+// (or once per schema in WEXO_TEST_CACHE, which tools/test sets): applying
+// them under the sanitizers takes about half a second, copying the file a
+// millisecond. Empty when it could not be made.
 QString SchemaTemplate() {
   static QTemporaryDir dir;
   static QString file;
   static std::once_flag once;
   std::call_once(once, [] {
+    InitSchemaResource();
+    const QString cache = qEnvironmentVariable("WEXO_TEST_CACHE");
+    const QByteArray digest = cache.isEmpty() ? QByteArray() : SchemaDigest();
+    const QString cached = digest.isEmpty() ? QString()
+                                            : QStringLiteral("%1/schema-%2.db").arg(cache, QString::fromLatin1(digest));
+    if (!cached.isEmpty() && QFile::exists(cached)) {
+      file = cached;
+      return;
+    }
     if (!dir.isValid()) return;
     TDatabaseSettings s;
     s.kind = TSqlDialect::Kind::SQLite;
@@ -36,7 +66,17 @@ QString SchemaTemplate() {
       // The last connection closed folds the journal into the file.
       db.ReleaseThreadConnection();
     }
-    if (!QFile::exists(s.file + QStringLiteral("-wal"))) file = s.file;
+    if (QFile::exists(s.file + QStringLiteral("-wal"))) return;
+    file = s.file;
+    // Another process may be making the same file: each writes its own and
+    // renames it into place whole.
+    if (!cached.isEmpty() && QDir().mkpath(cache)) {
+      const QString part = QStringLiteral("%1.%2.part").arg(cached).arg(QCoreApplication::applicationPid());
+      if (QFile::copy(s.file, part) && std::rename(QFile::encodeName(part).constData(),
+                                                   QFile::encodeName(cached).constData()) == 0)
+        return;
+      QFile::remove(part);
+    }
   });
   return file;
 }
