@@ -1,6 +1,8 @@
 #include "cashier/cashier_module.h"
 
 #include <QPointer>
+#include <QPushButton>
+#include <QTableView>
 
 #include "cashier/cash_bill_commands.h"
 #include "cashier/cash_check_out_commands.h"
@@ -67,6 +69,17 @@ class TCashFormCashierHost : public TCashierHost {
   void AddToCheckOut(int aType, const QString& aValue, bool aIsElectronHandBrand) override {
     TCashForm& form = EnsureCashForm();
     form.Commands().AddToCheckOut(aType, aValue, aIsElectronHandBrand);
+  }
+  void InputClient() override {
+    TCashForm& form = EnsureCashForm();
+    form.State().aCashType = 1;
+    form.InputClient(false, false, 3, true);
+  }
+  void PrintBill() override {
+    if (CashForm && CashForm->bbtnPrint->isEnabled()) CashForm->bbtnPrint->click();
+  }
+  void RefreshLines() override {
+    if (CashForm) CashForm->grdDetail->viewport()->update();
   }
   bool InputReceiveOnNewBill() const override { return CashForm && CashForm->InputReceiveOnNewBill(); }
   void SetInputReceiveOnNewBill(bool aValue) override {

@@ -12,6 +12,9 @@ class TClientCashScreen {
   // Shows a pay QR code: the bitmap when it holds a picture, else the
   // picture file.
   virtual void ShowQRCode(const QImage& aBitmap, const QString& aPngFilePath) = 0;
+  // The pay order the screen's code stands for; the bill finder clears it
+  // when it starts merging bills.
+  virtual void SetPayOrderID(const QString& aPayOrderID) { (void)aPayOrderID; }
   // Asks the guest to rate checkout aCheckOutID; an empty id ends it.
   virtual void SetCheckOutID(const QString& aCheckOutID) { (void)aCheckOutID; }
 };

@@ -104,9 +104,11 @@ TDisconnectReceive::TDisconnectReceive()
 
 TDisconnectReceive::~TDisconnectReceive() = default;
 
-void TDisconnectReceive::SetHandBrandAndRoomId(const QString& aValue) {
+void TDisconnectReceive::SetHandBrandAndRoomId(const QString& aValue, std::optional<TDisconnectSearch> aKind) {
   FHandBrandAndRoomId = aValue;
-  if (!aValue.isEmpty()) {
+  if (!aValue.isEmpty() && aKind) {
+    Search(*aKind, aValue);
+  } else if (!aValue.isEmpty()) {
     // The board gives a room's or hand tag's id: a hand tag first, then a room.
     if (FindBy(FHandBrand.get(), {"F_ID", "F_CARDID", "F_SHOWID"}, aValue))
       Search(TDisconnectSearch::HandBrand, aValue);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/variant.h"
 
@@ -33,8 +34,10 @@ class TDisconnectReceive {
   const QString& CurShopID() const { return FCurShopID; }
 
   // The hand tag or room the cashier is on: searched and added when not
-  // empty, then the new bill is prepared.
-  void SetHandBrandAndRoomId(const QString& aValue);
+  // empty, then the new bill is prepared. Without a kind the value is a
+  // hand tag when one is named so, else a room; the open-bill list gives
+  // a bill id (TDisconnectSearch::Receive).
+  void SetHandBrandAndRoomId(const QString& aValue, std::optional<TDisconnectSearch> aKind = std::nullopt);
   const QString& HandBrandAndRoomId() const { return FHandBrandAndRoomId; }
   // Adds the open bills the text names; false with the message shown when
   // the hand tag or room is unknown.

@@ -213,7 +213,11 @@ TDisconnectReceiveForm::~TDisconnectReceiveForm() {
 
 void TDisconnectReceiveForm::SetHandBrandAndRoomId(const QString& aValue) {
   edtValue->setText(aValue);
-  FRules->SetHandBrandAndRoomId(aValue);
+  // With "接待单&3" chosen the value is a bill id.
+  if (rbReceive->isChecked())
+    FRules->SetHandBrandAndRoomId(aValue, TDisconnectSearch::Receive);
+  else
+    FRules->SetHandBrandAndRoomId(aValue);
   edtValue->clear();
   ShowNewReceive();
 }

@@ -35,6 +35,15 @@ class TCashierHost {
   // Takes a bill to the checkout: 0 hand tag, 1 room, 2 bill id, 3 group
   // number.
   virtual void AddToCheckOut(int aType, const QString& aValue, bool aIsElectronHandBrand) = 0;
+  // "刷卡F8" of the bill finder: the cashier's member-card entry for the
+  // merged bills (cash type 1, no checkout, password asked, show type 3).
+  virtual void InputClient() = 0;
+  // "打印&P" of the bill finder: the cashier's bill print, only while its
+  // print button is enabled.
+  virtual void PrintBill() = 0;
+  // The cashier's line list is drawn again (the finder's current bill
+  // changed).
+  virtual void RefreshLines() = 0;
   // The cashier's option "开单显示接待信息": a new bill opens the reception
   // dialog. Without a cashier window the option reads off and is not kept.
   virtual bool InputReceiveOnNewBill() const { return false; }

@@ -196,8 +196,7 @@ void TEntryStatisticForm::PrintHandBrands() {
     TReport report;
     report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/HandBrandOnSceneReport.frf"));
     report.BindDataSet(QStringLiteral("cdsEntryStatistic"), FRows.get());
-    TReportPreviewForm preview(report, this);
-    preview.exec();
+    TReportPreviewForm::ShowReport(report, this);
   } catch (const std::exception& e) {
     AppMessageBox(QString::fromUtf8(e.what()), AppCaption, MB::ICONERROR);
   }

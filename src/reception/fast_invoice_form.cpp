@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "checkout/wexo_log_analysis.h"
 #include "devices/cabinet_lock.h"
 #include "devices/hand_brand_dispenser.h"
 #include "foundation/app_info.h"
@@ -447,7 +448,8 @@ void TFastInvoiceForm::DeleteOpened() {
   if (id.isEmpty()) return;
   TReceiveRuleClient receive(nullptr);
   TClientDataSet bill(QStringLiteral("cdsReceive"));
-  bill.SetData(receive.GetByID(id));
+  const Variant packet = receive.GetByID(id);
+  bill.SetData(packet);
   if (bill.IsEmpty()) return;
   const QString refusal = TFastInvoiceRules::CheckDelete(
       ShopParameter.ShoesBarDelReceiveMinute, bill.FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime(), RoutineNow());
@@ -467,6 +469,16 @@ void TFastInvoiceForm::DeleteOpened() {
   }
   FLists.RemoveOpened(id);
   ShowLists();
+  if (SystemParameter.IsDataUpLoad) {
+    try {
+      TWexoLogAnalysis log;
+      log.SetOperating(QStringLiteral(u"【快速开单】"));
+      log.SetcdsReceive(packet, QString());
+      log.AnalyseLog(bill.Delta(), {QStringLiteral("T_RECEIVE")});
+    } catch (const std::exception&) {
+      // The bill is deleted; its change-log rows are not part of the delete.
+    }
+  }
   if (errors != 0) return;
   if (room != QStringLiteral("''")) {
     TRoomRuleClient rooms(nullptr);

@@ -4,7 +4,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -130,6 +135,11 @@ TGratistConsumeEdiTForm::TGratistConsumeEdiTForm(QWidget* aOwner)
   connect(grdGoods, &QTableView::doubleClicked, this, [this] { AddGoods(QString(), true); });
   edtSearch->installEventFilter(this);
   grdGoods->installEventFilter(this);
+  // A goods dragged onto a line replaces its goods; below the lines it is
+  // added.
+  grdGoods->viewport()->installEventFilter(this);
+  grdItems->viewport()->setAcceptDrops(true);
+  grdItems->viewport()->installEventFilter(this);
 
   if (CdsDSSM && CdsDSSM->cdsVGoodsTeaFree && CdsDSSM->cdsVGoodsTeaFree->Active())
     FGoods->CloneCursor(CdsDSSM->cdsVGoodsTeaFree, true);
@@ -243,7 +253,48 @@ void TGratistConsumeEdiTForm::Save() {
   ShowPanelHint(pnlSaved, Qt::red, 1000);
 }
 
+namespace {
+const QString GoodsMime = QStringLiteral("application/x-wexo-free-goods");
+}
+
+void TGratistConsumeEdiTForm::DropGoods(const QString& aShowID, const QPoint& aAt) {
+  const int row = grdItems->indexAt(aAt).row();
+  if (row >= 0 && FItemsModel->SetCurrentRow(row))
+    AddGoods(aShowID, false);
+  else
+    AddGoods(aShowID, true);
+}
+
 bool TGratistConsumeEdiTForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  const bool mouseEvent = aEvent->type() == QEvent::MouseButtonPress || aEvent->type() == QEvent::MouseMove;
+  if (aWatched == grdGoods->viewport() && mouseEvent) {
+    auto* mouse = static_cast<QMouseEvent*>(aEvent);
+    if (aEvent->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+      FDragStart = mouse->position().toPoint();
+    } else if (aEvent->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton) &&
+               (mouse->position().toPoint() - FDragStart).manhattanLength() >= QApplication::startDragDistance() &&
+               FGoods->Active() && !FGoods->IsEmpty()) {
+      auto* data = new QMimeData;
+      data->setData(GoodsMime, FGoods->FieldByName(QStringLiteral("F_ShowID"))->AsString().toUtf8());
+      auto* drag = new QDrag(grdGoods);
+      drag->setMimeData(data);
+      drag->exec(Qt::CopyAction);
+      return true;
+    }
+  } else if (aWatched == grdItems->viewport()) {
+    if (aEvent->type() == QEvent::DragEnter || aEvent->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDropEvent*>(aEvent);
+      if (drag->mimeData()->hasFormat(GoodsMime)) drag->acceptProposedAction();
+      return true;
+    }
+    if (aEvent->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(aEvent);
+      if (!drop->mimeData()->hasFormat(GoodsMime)) return true;
+      drop->acceptProposedAction();
+      DropGoods(QString::fromUtf8(drop->mimeData()->data(GoodsMime)), drop->position().toPoint());
+      return true;
+    }
+  }
   if (aEvent->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(aEvent);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -4,6 +4,8 @@
 #pragma once
 #include <memory>
 
+#include <QPoint>
+
 #include "foundation/base_form.h"
 
 class QFrame;
@@ -35,6 +37,10 @@ class TGratistConsumeEdiTForm : public TBaseForm {
   void FilterGoods();
 
   TGratisConsumeEdit& Edit() const { return *FEdit; }
+  // A goods (shown number) dropped on the line grid at aAt (viewport
+  // position): on a line it replaces that line's goods, elsewhere it is
+  // added.
+  void DropGoods(const QString& aShowID, const QPoint& aAt);
 
   QLabel *lblReceiveID, *lblDestineID, *lblHandBrand, *lblRoom, *lblAmount, *lblSaved;
   QFrame* pnlSaved;
@@ -53,6 +59,7 @@ class TGratistConsumeEdiTForm : public TBaseForm {
   std::unique_ptr<TGratisConsumeEdit> FEdit;
   std::unique_ptr<TClientDataSet> FGoods;
   TDataSetModel *FGoodsModel = nullptr, *FItemsModel = nullptr;
+  QPoint FDragStart;
 };
 
 // The board's command: the window on the bill, modal, freed afterwards.

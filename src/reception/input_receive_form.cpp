@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -19,7 +20,9 @@
 #include <QWidget>
 
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/client_cash_screen.h"
 #include "devices/cabinet_lock.h"
+#include "devices/keyboard_wedge_reader.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
@@ -114,6 +117,9 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
     return f != nullptr && !ds->ValueAt(row, f->Index()).toString(true).trimmed().isEmpty() ? 0x808080 : -1;
   });
   root->addWidget(grdSide);
+  btnCash->setShortcut(Qt::Key_F4);
+  btnCard->setShortcut(Qt::Key_F5);
+  btnSwipe->setShortcut(Qt::Key_F8);
   // Rights of the checkout buttons.
   btnCash->setEnabled(HasPopedom(34));
   btnCard->setEnabled(HasPopedom(34));
@@ -121,8 +127,13 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
   btnCredit->setEnabled(HasPopedom(156));
   btnSwipe->setEnabled(HasPopedom(255));
 
+  // The hand-tag rule: a reader types fast; typed or pasted text is
+  // refused when the box is left and also when Enter takes it.
+  FWedge = new TKeyboardWedgeWatch(edtValue, SystemParameter.ReadCardWaitMillisecond);
+  edtValue->installEventFilter(this);
   connect(edtValue, &QLineEdit::returnPressed, this, [this] {
     if (edtValue->text().trimmed().isEmpty()) return;
+    if (!JudgeHandBrandText()) return;
     if (FInputType == 2)
       GetReceiveClick();
     else
@@ -143,9 +154,36 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
   connect(btnCredit, &QPushButton::clicked, this, [this] { CheckOutClick(QStringLiteral("挂账")); });
   connect(btnOther, &QPushButton::clicked, this, [this] { CheckOutClick(QStringLiteral("other")); });
   // The member-card entry and the bill print are the cashier's.
-  connect(btnSwipe, &QPushButton::clicked, this, [] { ReceptionInfo(QStringLiteral("该功能暂未开放!")); });
-  connect(btnPrint, &QPushButton::clicked, this, [] { ReceptionInfo(QStringLiteral("该功能暂未开放!")); });
+  connect(btnSwipe, &QPushButton::clicked, this, [] {
+    if (TCashierHost* host = CashierHost())
+      host->InputClient();
+    else
+      ReceptionInfo(QStringLiteral("该功能暂未开放!"));
+  });
+  connect(btnPrint, &QPushButton::clicked, this, [] {
+    if (TCashierHost* host = CashierHost())
+      host->PrintBill();
+    else
+      ReceptionInfo(QStringLiteral("该功能暂未开放!"));
+  });
   connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteCurrent(); });
+  // The merged list: its menu, the Delete key, and a click shows the bill's
+  // lines in the cashier.
+  pmMerged = new QMenu(grdMerged);
+  pmMerged->setObjectName(QStringLiteral("pmMerged"));
+  pmiDelete = pmMerged->addAction(QStringLiteral("删除"));
+  pmiDelete->setObjectName(QStringLiteral("pmiDelete"));
+  pmiDeleteOthers = pmMerged->addAction(QStringLiteral("删除其它"));
+  pmiDeleteOthers->setObjectName(QStringLiteral("pmiDeleteOthers"));
+  connect(pmiDelete, &QAction::triggered, this, [this] { DeleteCurrent(); });
+  connect(pmiDeleteOthers, &QAction::triggered, this, [this] { DeleteOthers(); });
+  grdMerged->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grdMerged, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& aAt) { pmMerged->popup(grdMerged->viewport()->mapToGlobal(aAt)); });
+  grdMerged->installEventFilter(this);
+  connect(grdMerged, &QAbstractItemView::clicked, this, [] {
+    if (TCashierHost* host = CashierHost()) host->RefreshLines();
+  });
   connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
   connect(cbShowNotCheckOut, &QCheckBox::toggled, this, [this](bool on) {
     if (FInputType >= 3) return;
@@ -153,7 +191,10 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
     grdSide->setVisible(on);
   });
   connect(grdSide, &QAbstractItemView::doubleClicked, this, [this] { SideListDoubleClick(); });
+  // The merged bills get a new pay order: the cashier's is cleared and so
+  // is the second screen's.
   if (TCashierHost* host = CashierHost()) host->ClearPayOrder();
+  if (TClientCashScreen* screen = ClientCashScreen()) screen->SetPayOrderID(QString());
   SetInputType(1);
   tmrCabinetLock = new QTimer(this);
   tmrCabinetLock->setObjectName(QStringLiteral("tmrCabinetLock"));
@@ -312,7 +353,9 @@ void TInputReceiveForm::LoadSideList() {
 }
 
 void TInputReceiveForm::AddToCheckOut() {
+  FTakingValue = true;
   FMerge.AddToCheckOut(edtValue->text(), Kind());
+  FTakingValue = false;
   edtValue->clear();
   QStringList shown{QStringLiteral("F_ID"), QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_HANDBRANDSHOWID"), QStringLiteral("F_DATETIME")};
   if (ShopParameter.IsContinuousAndCancelPaidGoods) shown << QStringLiteral("F_IsContinuous");
@@ -321,7 +364,9 @@ void TInputReceiveForm::AddToCheckOut() {
 }
 
 void TInputReceiveForm::GetReceiveClick() {
+  FTakingValue = true;
   const QString id = FMerge.FetchOne(edtValue->text(), Kind());
+  FTakingValue = false;
   if (id.isEmpty()) {
     edtValue->setFocus();
     return;
@@ -641,7 +686,31 @@ void TInputReceiveForm::ApplyNavigation() {
     edtHandBrand->setFocusPolicy(Qt::NoFocus);
 }
 
+bool TInputReceiveForm::JudgeHandBrandText() {
+  if (FInputType > 2 || edtValue->text().trimmed().isEmpty()) return true;
+  FTakingValue = true;
+  const bool taken = FMerge.LeaveValueBox(FWedge->Judge());
+  FTakingValue = false;
+  if (!taken) {
+    edtValue->clear();
+    QMetaObject::invokeMethod(edtValue, [e = edtValue] { e->setFocus(); }, Qt::QueuedConnection);
+    return false;
+  }
+  if (FMerge.IsUseHandBrand) SetIsUseHandBrand(true);
+  return true;
+}
+
 bool TInputReceiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  // Leaving the box, not a message box or menu taking the focus for a while.
+  if (aWatched == edtValue && aEvent->type() == QEvent::FocusOut && isVisible() && !FTakingValue) {
+    const Qt::FocusReason why = static_cast<QFocusEvent*>(aEvent)->reason();
+    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) JudgeHandBrandText();
+  }
+  if (aWatched == grdMerged && aEvent->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Delete) {
+    DeleteCurrent();
+    return true;
+  }
   if (FInputType >= 3 && aEvent->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(aEvent)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -10,15 +10,18 @@
 #include "reception/receive_info_edit.h"
 #include "reception/receive_merge.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTimer;
 class QSpinBox;
 class TClientDataSet;
+class TKeyboardWedgeWatch;
 class TReceptionGrid;
 
 class TInputReceiveForm : public TBaseForm {
@@ -53,6 +56,8 @@ class TInputReceiveForm : public TBaseForm {
   QPushButton *btnAdd, *btnCash, *btnCard, *btnBank, *btnCredit, *btnOther, *btnSwipe, *btnPrint, *btnDelete, *btnReturn,
       *btnGetReceive;
   TReceptionGrid *grdMerged, *grdSide;
+  QMenu* pmMerged;  // "删除", "删除其它"
+  QAction *pmiDelete, *pmiDeleteOthers;
   QWidget* pnlInput;
 
   // The editing panel (modes 3 and 4).
@@ -78,6 +83,8 @@ class TInputReceiveForm : public TBaseForm {
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
+  // The hand-tag rule on the value box's text; false: refused and cleared.
+  bool JudgeHandBrandText();
   void LoadSideList();
   void SaveSettings();
   void BuildEditPanel();
@@ -91,6 +98,8 @@ class TInputReceiveForm : public TBaseForm {
   bool FShowing = false;
 
   bool FReadingLocker = false;
+  TKeyboardWedgeWatch* FWedge = nullptr;
+  bool FTakingValue = false;  // the value box's text is being used
   TReceiveMerge FMerge;
   std::unique_ptr<TClientDataSet> FSide;
 };

@@ -1,5 +1,7 @@
 #include "reception/receive_browse_form.h"
 
+#include "checkout/disconnect_receive_form.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -207,8 +209,7 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   connect(bbtnCheckOut, &QPushButton::clicked, this, &TReceiveBrowseForm::bbtnCheckOutClick);
   connect(bbtnRefresh, &QPushButton::clicked, this, &TReceiveBrowseForm::LoadDataSource);
   connect(bbtnSearch, &QPushButton::clicked, this, &TReceiveBrowseForm::bbtnSearchClick);
-  // Splitting belongs to the checkout engine's window, not built yet.
-  connect(bbtnSplit, &QPushButton::clicked, this, [] { ReceptionInfo(NotAvailableText); });
+  connect(bbtnSplit, &QPushButton::clicked, this, &TReceiveBrowseForm::bbtnSplitClick);
   connect(bbtnHang, &QPushButton::clicked, this, [this] { pnlHang->HangClick(); });
   connect(pmiHang, &QAction::triggered, this, [this] { pnlHang->HangClick(); });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
@@ -420,6 +421,18 @@ void TReceiveBrowseForm::bbtnEditClick() {
     cashier->ShowReceive(Current("F_ID"), rbCheckOut->isChecked());
   else
     ReceptionInfo(NotAvailableText);
+}
+
+void TReceiveBrowseForm::bbtnSplitClick() {
+  if (!rbNotCheckOut->isChecked() || !CurrentBill() || !bbtnSplit->isEnabled()) return;
+  {
+    TDisconnectReceiveForm form(this);
+    form.rbReceive->setChecked(true);
+    form.SetHandBrandAndRoomId(Current("F_ID"));
+    form.exec();
+  }
+  // The split bill and the new one are shown as they are now.
+  LoadDataSource();
 }
 
 void TReceiveBrowseForm::bbtnCheckOutClick() {

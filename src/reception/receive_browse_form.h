@@ -34,6 +34,8 @@ class TReceiveBrowseForm : public TBaseForm {
   void bbtnEditClick();
   void bbtnDeleteClick();
   void bbtnCheckOutClick();
+  // "拆单(&M)": the split window on the selected open bill.
+  void bbtnSplitClick();
   void ChangePersonAmount();
   void UnlockTimingMoney();
   void ApplyPreset(int aIndex);

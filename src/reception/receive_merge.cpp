@@ -321,17 +321,9 @@ bool TReceiveMerge::HandBrandRuleInForce() const {
   return ShopParameter.IsUseHandbrand != 0 && !HasPopedomIn(UserPopedom, HandTypingRight);
 }
 
-void TReceiveMerge::KeyPressed(int64_t aTick) {
-  if (KeydownDatetime == 0) KeydownDatetime = aTick;
-}
-
-void TReceiveMerge::Pasted(int64_t aTick) { KeydownDatetime = aTick - SystemParameter.ReadCardWaitMillisecond - 10; }
-
-bool TReceiveMerge::LeaveValueBox(int64_t aTick) {
-  const int64_t started = KeydownDatetime;
-  KeydownDatetime = 0;
+bool TReceiveMerge::LeaveValueBox(bool aReadByReader) {
   if (!HandBrandRuleInForce()) return true;
-  if (aTick - started > SystemParameter.ReadCardWaitMillisecond) {
+  if (!aReadByReader) {
     ReceptionInfo(QStringLiteral("对不起！你没有手工输入电子手牌的权限，请刷电子手牌！"));
     return false;
   }

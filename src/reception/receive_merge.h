@@ -44,16 +44,14 @@ class TReceiveMerge {
   // empty when none is taken.
   QString FetchOne(const QString& aText, TReceivePriorType aKind);
 
-  // The hand-tag rule (IsUseHandbrand without right 176): milliseconds of
-  // a tick counter are passed in. A paste counts as typed by hand.
+  // The hand-tag rule (IsUseHandbrand without right 176).
   bool HandBrandRuleInForce() const;
-  void KeyPressed(int64_t aTick);
-  void Pasted(int64_t aTick);
-  // The value box loses the focus with text: false (the text is to be
-  // cleared) when it was typed more slowly than ReadCardWaitMillisecond.
-  bool LeaveValueBox(int64_t aTick);
+  // The value box is left (or taken by Enter) with text; aReadByReader:
+  // the keyboard-wedge watch judged it read electronically. Under the rule
+  // a text typed by hand is refused (false: it is to be cleared); a read
+  // one marks the hand tag as read here and in the cashier.
+  bool LeaveValueBox(bool aReadByReader);
   bool IsUseHandBrand = false;
-  int64_t KeydownDatetime = 0;
 
   // Recalculation of the working copies after a change; the checkout
   // engine's by default.

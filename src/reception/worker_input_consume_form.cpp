@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "foundation/app_info.h"
@@ -426,6 +427,8 @@ void TWorkerInputConsumeForm::PrintLine(const QString& aLineID) {
   if (!FConsume->Active() || aLineID.isEmpty()) return;
   FConsume->SetFilter(QStringLiteral("F_ID = ") + QuotedFilterText(aLineID));
   FConsume->SetFiltered(true);
+  // Short pauses around the print, as the ticket printers need.
+  QThread::msleep(50);
   try {
     TReport report;
     report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/WorkerInputConsume.frf"));
@@ -435,6 +438,7 @@ void TWorkerInputConsumeForm::PrintLine(const QString& aLineID) {
   } catch (const std::exception& e) {
     ReceptionInfo(QString::fromUtf8(e.what()), MB::ICONERROR);
   }
+  QThread::msleep(50);
   FConsume->SetFiltered(false);
 }
 

@@ -1,19 +1,29 @@
 // The door windows on the demo shop under the offscreen platform: the menu
 // items that open them, guest flow, quick opening with its locker cards,
 // the open-bill browser and the free items; screenshots of each.
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QProcess>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include "checkout/disconnect_receive.h"
+#include "checkout/disconnect_receive_form.h"
 #include "devices/hand_brand_dispenser.h"
+#include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "proxies/staff/worker_queue_rule_client.h"
 #include "reception/cashier_host.h"
 #include "reception/entry_statistic_form.h"
 #include "reception/fast_invoice_form.h"
@@ -22,43 +32,15 @@
 #include "reception/receive_browse_form.h"
 #include "reception/reception_module.h"
 #include "reception/worker_input_consume_form.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/reception/door_fixture.h"
+#include "tests/reception/recording_cashier.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/table_fill.h"
 
 namespace {
-
-// The cashier as quick opening sees it: each new bill is written to the
-// server's bill table directly, with the values asked for.
-class TRecordingCashForm : public TCashierHost {
- public:
-  explicit TRecordingCashForm(std::function<void(const QString&)> aSql) : FSql(std::move(aSql)) {}
-  bool AppendAndSaveReceive(const QString& aRoomID, const QString& aHandBrandID, const QString&, QString& oReceiveID,
-                            const QString& aJoinID) override {
-    oReceiveID = QStringLiteral("Q-%1").arg(++FNext);
-    Opened << (aRoomID + u'|' + aHandBrandID + u'|' + aJoinID);
-    FSql(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_HANDBRANDID, F_JOINID, F_DATETIME) "
-                        "VALUES ('%1', '001', %2, %3, %4, '%5')")
-             .arg(oReceiveID, Quoted(aRoomID), Quoted(aHandBrandID), Quoted(aJoinID),
-                  TDateTime::Now().FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"))));
-    return true;
-  }
-  void ShowReceive(const QString& aReceiveID, bool) override { Shown << aReceiveID; }
-  void AddToCheckOut(int aType, const QString& aValue, bool) override { Shown << QString::number(aType) + aValue; }
-  void LoadHangReceiveCaption(const QString&) override {}
-  void AppendConsumeWorkers(const Variant&) override {}
-  void RemoveConsumeWorkersOf(const QString&) override {}
-  void SetReceiveID(const QString&) override {}
-  void SetIsUseHandBrand(bool) override {}
-  void SaveCheckOut(const QString&) override {}
-  void ClearPayOrder() override {}
-  QStringList Opened, Shown;
-
- private:
-  static QString Quoted(const QString& v) { return v.isEmpty() ? QStringLiteral("NULL") : u'\'' + v + u'\''; }
-  std::function<void(const QString&)> FSql;
-  int FNext = 0;
-};
 
 class DoorWindowTest : public TDoorTest {
  protected:
@@ -226,6 +208,211 @@ TEST_F(DoorWindowTest, SelfServiceEntryNeedsTheBillFoundForTheBox) {
   form.FindBill();
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"您输入的手牌/接待单号未开单或不存在,请检查!"));
   SaveScreenshot(&form, QStringLiteral("worker_input_consume_form"));
+}
+
+}  // namespace
+
+namespace {
+
+// The template of the program's Report folder, copied from the shipped ones.
+void ShipTemplate(const QString& aName) {
+  QDir().mkpath(WexoAppPath() + QStringLiteral("Report"));
+  const QString target = WexoAppPath() + QStringLiteral("Report/") + aName;
+  QFile::remove(target);
+  ASSERT_TRUE(QFile::copy(QStringLiteral(WEXO_REPORT_DIR "/") + aName, target));
+}
+
+// Runs aCheck on the first window of type T that shows, then closes it.
+template <class T>
+class TModalWatch {
+ public:
+  explicit TModalWatch(std::function<void(T*)> aCheck) {
+    FTimer.setInterval(10);
+    QObject::connect(&FTimer, &QTimer::timeout, [this, aCheck] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t != nullptr && t->isVisible()) {
+          FTimer.stop();
+          aCheck(t);
+          t->reject();
+          return;
+        }
+    });
+    FTimer.start();
+  }
+
+ private:
+  QTimer FTimer;
+};
+
+QString PdfText(const QString& aPath) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {aPath, QStringLiteral("-")});
+  p.waitForFinished();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A technician's own entry on a tag's bill: one line with its sums and the
+// operator, its named technician, saved in one call and printed on the
+// ticket; the boxes are emptied for the next entry.
+TEST_F(DoorWindowTest, SelfServiceEntrySavesTheLineWithItsTechnicianAndPrintsIt) {
+  const QString queueState = One(QStringLiteral("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_WORKERID = '001-DA03'"));
+  const QString linesBefore = One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'D-R0002'"));
+  QTemporaryDir pdfs;
+  SetNoPrinterPdfFolder(pdfs.path());
+  ShipTemplate(QStringLiteral("WorkerInputConsume.frf"));
+  QString lineID;
+  {
+    TWorkerInputConsumeForm form;
+    form.show();
+    form.rbHandBrand->setChecked(true);
+    form.edtHandBrand->setText(QStringLiteral("001-H002"));
+    form.FindBill();
+    form.edtGoods->setText(QStringLiteral("D002"));
+    ASSERT_TRUE(form.ChooseGoods());
+    ASSERT_EQ(form.grdWorker->rowCount(), 1);
+    form.grdWorker->item(0, 1)->setText(QStringLiteral("03+"));
+    EXPECT_EQ(form.grdWorker->item(0, 1)->text(), QStringLiteral("03"));
+    EXPECT_EQ(form.grdWorker->item(0, 2)->checkState(), Qt::Checked);
+    form.cbAutoPrint->setChecked(true);
+    ASSERT_TRUE(form.EnterLine());
+    EXPECT_TRUE(form.edtHandBrand->text().isEmpty());
+    EXPECT_TRUE(form.edtGoods->text().isEmpty());
+    EXPECT_EQ(form.grdWorker->rowCount(), 0);
+    EXPECT_EQ(QString::number(form.cdsConsume()->RecordCount()), QString::number(linesBefore.toInt() + 1));
+    lineID = One(QStringLiteral("SELECT F_ID FROM T_CONSUME WHERE F_RECEIVEID = 'D-R0002' AND F_USERID = '管理员' "
+                                "AND F_GOODSID = 'D002'"));
+    ASSERT_NE(lineID, QStringLiteral("<none>"));
+    form.cbAutoPrint->setChecked(false);
+  }
+  EXPECT_EQ(One(QStringLiteral("SELECT F_PRICE || '|' || F_OLDSUM || '|' || F_RECEIVABLESUM || '|' || F_GATHERINGSUM || '|' || "
+                               "F_WORKERDEDUCT FROM T_CONSUME WHERE F_ID = '") + lineID + u'\''),
+            QStringLiteral(u"128|128|128|128|03+技师100%"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERID || '|' || F_ISNAMED || '|' || F_HEADSHIPID || '|' || F_RECEIVEID "
+                               "FROM T_CONSUMEWORKER WHERE F_CONSUMEID = '") + lineID + u'\''),
+            QStringLiteral("001-DA03|1|D1|D-R0002"));
+  const QString ticket = PdfText(LastNoPrinterPdf());
+  EXPECT_TRUE(ticket.contains(QStringLiteral(u"员工自助录单"))) << ticket.toStdString();
+  EXPECT_TRUE(ticket.contains(QStringLiteral(u"D002-"))) << ticket.toStdString();
+  EXPECT_TRUE(ticket.contains(QStringLiteral(u"03+技师100%"))) << ticket.toStdString();
+  SetNoPrinterPdfFolder(QString());
+  Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_CONSUMEID = '") + lineID + QStringLiteral("'; DELETE FROM T_CONSUME WHERE F_ID = '") +
+      lineID + u'\'');
+  TWorkerQueueRuleClient(nullptr).UpdateState(CurrentShopID);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_WORKERID = '001-DA03'")), queueState);
+}
+
+// "打印手牌(&P)": the tags on the premises in the preview, by tag number;
+// a missing template is told and shows nothing.
+TEST_F(DoorWindowTest, GuestFlowPrintPreviewsTheTagsInTagOrder) {
+  TEntryStatisticForm form;
+  form.show();
+  form.cbEnter->setChecked(false);
+  form.cbOnScene->setChecked(true);
+  form.Query();
+  QFile::remove(WexoAppPath() + QStringLiteral("Report/HandBrandOnSceneReport.frf"));
+  FAnswerer.Answer(ID::OK);
+  form.PrintHandBrands();
+  EXPECT_TRUE(FAnswerer.Last().text.startsWith(QStringLiteral(u"找不到报表模板"))) << FAnswerer.Last().text.toStdString();
+  ShipTemplate(QStringLiteral("HandBrandOnSceneReport.frf"));
+  QStringList texts;
+  {
+    TModalWatch<TReportPreviewForm> watch(
+        [&](TReportPreviewForm* preview) { texts = preview->Preview()->Report()->Prepared()->PageTexts(0); });
+    form.PrintHandBrands();
+  }
+  ASSERT_FALSE(texts.isEmpty());
+  EXPECT_EQ(texts.first(), QStringLiteral(u"在场手牌"));
+  const int first = texts.indexOf(QStringLiteral("001")), second = texts.indexOf(QStringLiteral("002")),
+            tenth = texts.indexOf(QStringLiteral("010"));
+  EXPECT_TRUE(first > 0 && first < second && second < tenth) << texts.join(u',').toStdString();
+  EXPECT_EQ(QDir::currentPath(), QDir(WexoAppPath()).absolutePath());
+}
+
+// A bill opened here and deleted again within the allowed minutes leaves
+// the deletion in the change log under the window's name.
+TEST_F(DoorWindowTest, QuickOpeningDeleteWritesItsChangeLog) {
+  SystemParameter.IsDataUpLoad = true;
+  ShopParameter.ShoesBarDelReceiveMinute = 5;
+  TFastInvoiceForm form;
+  form.show();
+  form.edtRoomID->setText(QStringLiteral("109"));
+  form.edtHandBrand->setText(QStringLiteral("014"));
+  form.OpenBill();
+  ASSERT_EQ(FCash.Opened.size(), 1);
+  form.vleReceive->selectRow(0);
+  form.DeleteOpened();
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'Q-1'")), QStringLiteral("0"));
+  EXPECT_EQ(form.vleReceive->rowCount(), 0);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_TABLENAME || '|' || F_OPERATION FROM T_DATAUPLOADLOG WHERE F_KEYID = 'Q-1'")),
+            QStringLiteral(u"T_RECEIVE|删除接单【快速开单】"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_ROOM WHERE F_ID = '001-R109'")), QStringLiteral(u"空闲"));
+  Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG WHERE F_KEYID = 'Q-1'"));
+}
+
+// "拆单(&M)" opens the split window on the selected bill by its id.
+TEST_F(DoorWindowTest, BrowserSplitsTheSelectedBill) {
+  OpenReceiveBrowseForm(nullptr);
+  TReceiveBrowseForm* form = ReceiveBrowseForm;
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->bbtnRefresh->isEnabled() && form->cdsReceive()->Active(); }, 20000));
+  ASSERT_TRUE(form->cdsReceive()->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("D-R0006"))));
+  EXPECT_TRUE(form->bbtnSplit->isEnabled());
+  QString bills;
+  int lines = -1;
+  bool byBill = false;
+  {
+    TModalWatch<TDisconnectReceiveForm> watch([&](TDisconnectReceiveForm* split) {
+      byBill = split->rbReceive->isChecked();
+      TClientDataSet* r = split->Rules().Receive();
+      for (r->First(); !r->Eof(); r->Next()) bills += r->FieldByName(QStringLiteral("F_ID"))->AsString() + u' ';
+      lines = split->Rules().ConsumeTemp()->RecordCount();
+    });
+    form->bbtnSplitClick();
+  }
+  EXPECT_TRUE(byBill);
+  // Only the bill itself, not the other bill of its group.
+  EXPECT_EQ(bills, QStringLiteral("D-R0006 "));
+  EXPECT_EQ(QString::number(lines), One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'D-R0006'")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->bbtnRefresh->isEnabled(); }, 20000));
+  // Without right 191 the button is disabled and its command does nothing.
+  UserPopedom[190] = u'0';
+  form->ApplyView();
+  EXPECT_FALSE(form->bbtnSplit->isEnabled());
+  form->bbtnSplitClick();
+}
+
+}  // namespace
+
+namespace {
+
+// Goods dropped on the free-item grid (the drop's position): on a line they replace its goods,
+// below the lines (or on an empty grid) they are added.
+TEST_F(DoorWindowTest, FreeItemsTakeGoodsDroppedOnTheGrid) {
+  Sql(QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = 'D-R0003'"));
+  // Two free teas (the shared list is downloaded again by the next test).
+  FillTable(CdsDSSM->cdsVGoodsTeaFree,
+            {{"F_ShowID", ftWideString}, {"F_NAME", ftWideString}, {"F_PRICE", ftCurrency}, {"F_ID", ftWideString},
+             {"F_State", ftWideString}},
+            {{"008", QStringLiteral(u"绿茶"), "20", "D008", ""}, {"009", QStringLiteral(u"菊花茶"), "18", "D009", ""}});
+  TGratistConsumeEdiTForm form;
+  form.LoadDataSource(QStringLiteral("D-R0003"), false);
+  form.resize(900, 600);
+  form.show();
+  QWidget* grid = form.grdItems->viewport();
+  const auto drop = [&](const char* aShowID, QPoint aAt) { form.DropGoods(QString::fromLatin1(aShowID), aAt); };
+  TClientDataSet* items = form.Edit().Items();
+  const auto goods = [&] {
+    QStringList out;
+    for (items->First(); !items->Eof(); items->Next()) out << items->FieldByName(QStringLiteral("F_GOODSID"))->AsString();
+    return out;
+  };
+  drop("008", QPoint(5, 5));
+  EXPECT_EQ(goods(), QStringList{QStringLiteral("D008")});
+  form.grdItems->doItemsLayout();
+  drop("009", form.grdItems->visualRect(form.grdItems->model()->index(0, 0)).center());
+  EXPECT_EQ(goods(), QStringList{QStringLiteral("D009")});
+  drop("008", QPoint(5, grid->height() - 2));
+  EXPECT_EQ(goods(), (QStringList{QStringLiteral("D009"), QStringLiteral("D008")}));
 }
 
 }  // namespace

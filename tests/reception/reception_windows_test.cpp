@@ -1,6 +1,7 @@
 // The reception windows under the offscreen platform against the demo
 // shop: each shown with its data and saved as a screenshot, and the
 // commands that only tell the operator something.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -9,8 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "checkout/cash_base_behavior.h"
+#include "checkout/client_cash_screen.h"
+#include "devices/keyboard_wedge_reader.h"
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
 #include "reception/combination_receive_form.h"
@@ -25,6 +29,7 @@
 #include "reportengine/report.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/reception/reception_fixture.h"
+#include "tests/reception/recording_cashier.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -191,4 +196,115 @@ TEST_F(ReceptionWindowsTest, HangPanel) {
   EXPECT_EQ(panel.lblCount->text(), QStringLiteral("数量:0"));
   Sql(QStringLiteral("DELETE FROM T_HANGRECEIVE WHERE F_RECEIVEID = 'D-R0003'; UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '0' "
                      "WHERE F_ID = 'DontEmptyRoomIDWhenHangReceive' AND F_SHOPID = '001'"));
+}
+
+namespace {
+
+// The second screen as the finder reaches it: what it was told.
+class TRecordingScreen : public TClientCashScreen {
+ public:
+  void ShowQRCode(const QImage&, const QString&) override { ++Codes; }
+  void SetPayOrderID(const QString& aPayOrderID) override { PayOrders << aPayOrderID; }
+  int Codes = 0;
+  QStringList PayOrders;
+};
+
+}  // namespace
+
+// The bill finder of a merge: it clears the cashier's and the second
+// screen's pay order when it starts, rebuilds the member-pay code on the
+// screen after each change of bills with lines, removes bills by its menu
+// and the Delete key, and hands the member-card entry, the bill print and
+// the line list to the cashier.
+TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
+  TDialogAnswerer answers;
+  TRecordingCashForm cashier([](const QString&) {});
+  SetCashierHost(&cashier);
+  TRecordingScreen screen;
+  SetClientCashScreen(&screen);
+  ShopParameter.IsClientCashWeChatCode = true;
+  ShopParameter.WeChatClientPayScanQRCodeURI = QStringLiteral("[BASEURI]/pay?order=[OrderID]");
+  TCashFormContext cash;
+  TCashBaseBehavior::RegisterCashForm(cash, 0);
+  {
+    TInputReceiveForm form;
+    EXPECT_EQ(cashier.Calls, QStringList{QStringLiteral("ClearPayOrder")});
+    EXPECT_EQ(screen.PayOrders, QStringList{QString()});
+    form.show();
+    form.SetKind(TReceivePriorType::Room);
+    for (const char* room : {"101", "102"}) {
+      form.edtValue->setText(QString::fromLatin1(room));
+      form.AddToCheckOut();
+    }
+    ASSERT_EQ(CdsDSSM->cdsReceive->RecordCount(), 2);
+    EXPECT_EQ(screen.Codes, 2);
+    // "删除其它" keeps the current bill only.
+    const QString kept = CdsDSSM->cdsReceive->FieldByName(QStringLiteral("F_ID"))->AsString();
+    form.pmiDeleteOthers->trigger();
+    ASSERT_EQ(CdsDSSM->cdsReceive->RecordCount(), 1);
+    EXPECT_EQ(CdsDSSM->cdsReceive->FieldByName(QStringLiteral("F_ID"))->AsString(), kept);
+    EXPECT_EQ(screen.Codes, 3);
+    // The Delete key takes the last one out; without lines there is no code.
+    QTest::keyClick(form.grdMerged, Qt::Key_Delete);
+    EXPECT_EQ(CdsDSSM->cdsReceive->RecordCount(), 0);
+    EXPECT_EQ(screen.Codes, 3);
+    EXPECT_EQ(form.btnCash->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(form.btnCard->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(form.btnSwipe->shortcut(), QKeySequence(Qt::Key_F8));
+    form.btnSwipe->click();
+    form.btnPrint->click();
+    emit form.grdMerged->clicked(QModelIndex());
+    EXPECT_EQ(cashier.Calls.mid(1), (QStringList{QStringLiteral("InputClient"), QStringLiteral("PrintBill"),
+                                                 QStringLiteral("RefreshLines")}));
+  }
+  SetClientCashScreen(nullptr);
+  SetCashierHost(nullptr);
+  for (TClientDataSet* ds : {CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker, CdsDSSM->cdsReceivePrepay})
+    ds->Close();
+}
+
+// The hand-tag rule in the finder: a tag read by the reader (fast keys and
+// Enter) is merged and opens the checkout buttons; one typed by hand is
+// refused and cleared, by Enter or by leaving the box.
+TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) {
+  TDialogAnswerer answers;
+  TRecordingCashForm cashier([](const QString&) {});
+  SetCashierHost(&cashier);
+  ShopParameter.IsUseHandbrand = 1;
+  SystemParameter.ReadCardWaitMillisecond = 100;
+  UserPopedom[175] = u'0';  // right 176
+  qint64 now = 1000;
+  TKeyboardWedgeWatch::SetTickClock([&] { return now; });
+  TCashFormContext cash;
+  TCashBaseBehavior::RegisterCashForm(cash, 0);
+  {
+    TInputReceiveForm form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_FALSE(form.btnCash->isEnabled());
+    EXPECT_FALSE(form.rbRoom->isEnabled());
+    EXPECT_TRUE(form.rbHandBrand->isChecked());
+    const auto advance = [&](int ms) { now += ms; };
+    answers.Answer(ID::OK);
+    TSimulatedWedgeReader::Swipe(form.edtValue, QStringLiteral("002"), true, advance, 80);
+    EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("对不起！你没有手工输入电子手牌的权限，请刷电子手牌！")});
+    EXPECT_TRUE(form.edtValue->text().isEmpty());
+    EXPECT_FALSE(CdsDSSM->cdsReceive->Active() && CdsDSSM->cdsReceive->RecordCount() > 0);
+    TSimulatedWedgeReader::Swipe(form.edtValue, QStringLiteral("001"), true, advance, 5);
+    ASSERT_EQ(CdsDSSM->cdsReceive->RecordCount(), 1);
+    EXPECT_TRUE(form.btnCash->isEnabled());
+    EXPECT_TRUE(cashier.Calls.contains(QStringLiteral("SetIsUseHandBrand 1")));
+    // Typed by hand and the box left with it.
+    form.edtValue->setFocus();
+    TSimulatedWedgeReader::Swipe(form.edtValue, QStringLiteral("002"), false, advance, 80);
+    answers.Answer(ID::OK);
+    form.btnAdd->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(answers.Texts().size(), 2);
+    EXPECT_TRUE(form.edtValue->text().isEmpty());
+  }
+  TKeyboardWedgeWatch::SetTickClock({});
+  SetCashierHost(nullptr);
+  for (TClientDataSet* ds : {CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker, CdsDSSM->cdsReceivePrepay})
+    ds->Close();
 }
