@@ -166,19 +166,23 @@ TEndpointAnswer TServerEndpoint::Call(const QJsonObject& request, const QString&
     return fail(500, QStringLiteral("%1 failed with an unknown error").arg(text));
   }
 
-  QJsonArray out;
+  // Written as text, so that a packet goes in as its own text.
+  std::string out = R"({"params":[)";
   try {
+    bool first = true;
     for (int i = 0; i <= n; ++i) {
       if (i < n && m->params[size_t(i)].mode == TRuleParamMode::In) continue;
       if (i == n && m->result == TDBXKind::Unknown) continue;
-      QJsonObject o{{QStringLiteral("o"), i}};
-      values[size_t(i)].WriteWire(&o);
-      out.append(o);
+      const QByteArray param = values[size_t(i)].WireText(i);
+      if (!first) out += ',';
+      first = false;
+      out.append(param.constData(), size_t(param.size()));
     }
   } catch (const std::exception& e) {
     return fail(500, QStringLiteral("%1: the answer cannot be encoded: %2").arg(text, QString::fromUtf8(e.what())));
   }
-  return finish(TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("params"), out}})}, QString());
+  out += "]}";
+  return finish(TEndpointAnswer{200, std::move(out)}, QString());
 }
 
 TEndpointAnswer TServerEndpoint::Channel(const std::string& path, const QJsonObject& request) {

@@ -73,29 +73,35 @@ void TDBXCommand::Describe() {
 void TDBXCommand::ExecuteUpdate() {
   FreeObjects();
   if (!FPrepared) Prepare();
-  QJsonArray params;
+  // Written as text, so that a packet goes in as its own text.
+  QByteArray req = QJsonDocument(QJsonObject{{QStringLiteral("class"), FClass}, {QStringLiteral("method"), FMethod}})
+                       .toJson(QJsonDocument::Compact);
+  req.chop(1);
+  req.append(R"(,"params":[)");
+  bool first = true;
   for (TDBXParameter& p : FParameters.FParams) {
     if (!p.FValue.IsPending()) continue;
-    QJsonObject o;
-    o.insert(QStringLiteral("o"), p.FOrdinal);
-    p.FValue.WriteWire(&o);
-    params.append(o);
+    if (!first) req.append(',');
+    first = false;
+    req.append(p.FValue.WireText(p.FOrdinal));
   }
-  QJsonObject req{{QStringLiteral("class"), FClass}, {QStringLiteral("method"), FMethod}, {QStringLiteral("params"), params}};
-  const QJsonObject answer =
-      FConnection->Post(ServerMethodWire::CallPath, QJsonDocument(req).toJson(QJsonDocument::Compact));
+  req.append("]}");
+  const QByteArray answer = FConnection->PostText(ServerMethodWire::CallPath, req);
+  std::vector<ServerMethodWire::TAnswerParam> out;
+  if (!ServerMethodWire::ReadCallAnswer(answer, &out))
+    throw TDBXError(QStringLiteral("The application server's answer is not a JSON object"));
   // A parameter travels once per setting: set it again to send it again.
   for (TDBXParameter& p : FParameters.FParams) p.FValue.MarkSent();
-  const QJsonArray out = answer.value(QStringLiteral("params")).toArray();
-  for (const QJsonValue& v : out) {
-    const QJsonObject o = v.toObject();
+  for (const ServerMethodWire::TAnswerParam& a : out) {
+    const QJsonObject& o = a.Object;
     const QJsonValue ord = o.value(QStringLiteral("o"));
     if (!ord.isDouble() || ord.toInt(-1) < 0 || ord.toInt(-1) > 4096)
       throw TDBXError(QStringLiteral("The application server answered a parameter without a valid ordinal"));
     TDBXParameter* p = FParameters.GetParameterByOrdinal(ord.toInt());
     QString error;
     TDBXValue value;
-    if (!TDBXValue::ReadWire(o, TDBXKind::Unknown, &value, &error))
+    if (!TDBXValue::ReadWire(o, TDBXKind::Unknown, &value, &error, a.PacketText.isNull() ? nullptr : &a.PacketText,
+                             a.HasText ? &a.Text : nullptr))
       throw TDBXError(QStringLiteral("The application server answered parameter %1 of %2 badly: %3")
                           .arg(p->FOrdinal)
                           .arg(Text, error));

@@ -88,6 +88,14 @@ void TDBXConnection::Close() {
 QJsonObject TDBXConnection::Post(const char* path, const QByteArray& body) { return Post(path, body, -1); }
 
 QJsonObject TDBXConnection::Post(const char* path, const QByteArray& body, int readTimeoutMs) {
+  QJsonParseError pe;
+  const QJsonDocument doc = QJsonDocument::fromJson(PostText(path, body, readTimeoutMs), &pe);
+  if (pe.error != QJsonParseError::NoError || !doc.isObject())
+    throw TDBXError(QStringLiteral("The application server's answer is not a JSON object"));
+  return doc.object();
+}
+
+QByteArray TDBXConnection::PostText(const char* path, const QByteArray& body, int readTimeoutMs) {
   std::lock_guard lock(d->requestMutex);
   TDBXConnectionOptions options;
   const std::shared_ptr<httplib::Client> client = d->Client(&options);
@@ -103,16 +111,12 @@ QJsonObject TDBXConnection::Post(const char* path, const QByteArray& body, int r
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     RaiseNetworkError(res.error(), timeout > 0 && elapsed >= timeout);
   }
-  QJsonParseError pe;
-  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(res->body), &pe);
-  const QJsonObject answer = doc.object();
+  QByteArray answer = QByteArray::fromStdString(res->body);
   if (res->status != 200) {
-    QString text = answer.value(QStringLiteral("error")).toString();
+    QString text = QJsonDocument::fromJson(answer).object().value(QStringLiteral("error")).toString();
     if (text.isEmpty())
       text = QStringLiteral("The application server answered HTTP status %1").arg(res->status);
     throw TDBXError(text, res->status);
   }
-  if (pe.error != QJsonParseError::NoError || !doc.isObject())
-    throw TDBXError(QStringLiteral("The application server's answer is not a JSON object"));
   return answer;
 }

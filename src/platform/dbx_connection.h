@@ -42,6 +42,8 @@ class TDBXConnection {
   QJsonObject Post(const char* path, const QByteArray& body);
   // The same with a read time-out of its own (the callback channel's polls).
   QJsonObject Post(const char* path, const QByteArray& body, int readTimeoutMs);
+  // The same, answering the text of the answer (status 200) unread.
+  QByteArray PostText(const char* path, const QByteArray& body, int readTimeoutMs = -1);
 
  private:
   struct Impl;

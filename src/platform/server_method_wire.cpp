@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <cmath>
+#include <cstring>
+#include <tuple>
 
 #include "platform/dbx_error.h"
 
@@ -15,7 +17,325 @@ constexpr const char16_t* kKindNames[] = {u"",       u"text",   u"int32",  u"boo
 bool IsObjectKind(TDBXKind k) { return k == TDBXKind::DataSet || k == TDBXKind::StringList; }
 bool IsNullableKind(TDBXKind k) { return k == TDBXKind::Packet || IsObjectKind(k); }
 
+// A strict JSON reader (RFC 8259, UTF-8, nesting as deep as Qt's reader
+// allows) that checks a text in one pass and hands out the places of
+// values, without building a document.
+class TJsonScan {
+ public:
+  TJsonScan(const char* aFrom, const char* aTo) : FP(aFrom), FEnd(aTo) {}
+
+  const char* Pos() const { return FP; }
+  // White space skipped, then: is the next character c?
+  bool At(char c) {
+    Ws();
+    return FP < FEnd && *FP == c;
+  }
+  bool AtEnd() {
+    Ws();
+    return FP == FEnd;
+  }
+  void Ws() {
+    while (FP < FEnd && (*FP == ' ' || *FP == '\t' || *FP == '\n' || *FP == '\r')) ++FP;
+  }
+
+  // Any one value.
+  bool Skip() {
+    Ws();
+    if (FP >= FEnd) return false;
+    switch (*FP) {
+      case '{': return Object([this](const QString&) { return Skip(); }, false);
+      case '[': return Array([this] { return Skip(); });
+      case '"': return SkipString();
+      case 't': return Literal("true", 4);
+      case 'f': return Literal("false", 5);
+      case 'n': return Literal("null", 4);
+      default: return Number();
+    }
+  }
+
+  // An object; aMember gets each member's name with the scanner at its
+  // value, which it must read (false: the text is not valid).
+  template <typename F>
+  bool Object(F&& aMember, bool aNames = true) {
+    if (!At('{') || ++FDepth > MaxDepth) return false;
+    ++FP;
+    if (At('}')) {
+      ++FP;
+      --FDepth;
+      return true;
+    }
+    QString key;
+    for (;;) {
+      if (!At('"')) return false;
+      key.clear();
+      if (!(aNames ? Text(&key) : SkipString())) return false;
+      if (!At(':')) return false;
+      ++FP;
+      if (!aMember(key)) return false;
+      if (At('}')) {
+        ++FP;
+        --FDepth;
+        return true;
+      }
+      if (!At(',')) return false;
+      ++FP;
+    }
+  }
+
+  template <typename F>
+  bool Array(F&& aItem) {
+    if (!At('[') || ++FDepth > MaxDepth) return false;
+    ++FP;
+    if (At(']')) {
+      ++FP;
+      --FDepth;
+      return true;
+    }
+    for (;;) {
+      Ws();
+      if (!aItem()) return false;
+      if (At(']')) {
+        ++FP;
+        --FDepth;
+        return true;
+      }
+      if (!At(',')) return false;
+      ++FP;
+    }
+  }
+
+  // A string, decoded.
+  bool Text(QString* aOut) {
+    if (!At('"')) return false;
+    const char* from = FP + 1;
+    if (!SkipString()) return false;
+    const char* to = FP - 1;
+    // Checked already: valid UTF-8 whose escapes, being ASCII, take one
+    // unit each in UTF-16 too, so they are resolved in place.
+    QString t = QString::fromUtf8(from, to - from);
+    if (memchr(from, '\\', size_t(to - from))) {
+      char16_t* d = reinterpret_cast<char16_t*>(t.data());
+      const qsizetype n = t.size();
+      qsizetype w = 0;
+      for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = d[i];
+        if (c == u'\\') {
+          switch (d[++i]) {
+            case u'b': c = u'\b'; break;
+            case u'f': c = u'\f'; break;
+            case u'n': c = u'\n'; break;
+            case u'r': c = u'\r'; break;
+            case u't': c = u'\t'; break;
+            case u'u': {
+              int v = 0;
+              for (int k = 1; k <= 4; ++k) v = v * 16 + Hex(char(d[i + k]));
+              c = char16_t(v);
+              i += 4;
+              break;
+            }
+            default: c = d[i]; break;  // " \ /
+          }
+        }
+        d[w++] = c;
+      }
+      t.truncate(w);
+    }
+    aOut->append(t);
+    return true;
+  }
+
+ private:
+  static constexpr int MaxDepth = 1024;
+
+  bool Literal(const char* aWord, int aLength) {
+    if (FEnd - FP < aLength || memcmp(FP, aWord, size_t(aLength)) != 0) return false;
+    FP += aLength;
+    return true;
+  }
+
+  static bool Digit(char c) { return c >= '0' && c <= '9'; }
+  bool Digits() {
+    if (FP >= FEnd || !Digit(*FP)) return false;
+    while (FP < FEnd && Digit(*FP)) ++FP;
+    return true;
+  }
+
+  bool Number() {
+    if (FP < FEnd && *FP == '-') ++FP;
+    if (FP >= FEnd) return false;
+    if (*FP == '0')
+      ++FP;
+    else if (!Digits())
+      return false;
+    if (FP < FEnd && *FP == '.') {
+      ++FP;
+      if (!Digits()) return false;
+    }
+    if (FP < FEnd && (*FP == 'e' || *FP == 'E')) {
+      ++FP;
+      if (FP < FEnd && (*FP == '+' || *FP == '-')) ++FP;
+      if (!Digits()) return false;
+    }
+    return true;
+  }
+
+  static int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  // One UTF-8 sequence of two to four bytes: no overlong form, no
+  // surrogate, nothing above U+10FFFF.
+  bool Utf8() {
+    const auto c = static_cast<unsigned char>(*FP);
+    int n;
+    char32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 1;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 2;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (FEnd - FP <= n) return false;
+    for (int i = 1; i <= n; ++i) {
+      const auto b = static_cast<unsigned char>(FP[i]);
+      if ((b & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if (n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
+    if (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) return false;
+    FP += n + 1;
+    return true;
+  }
+
+  // Past the string at FP; false when it is not a valid one.
+  bool SkipString() {
+    ++FP;
+    for (;;) {
+      while (FP < FEnd) {
+        const auto c = static_cast<unsigned char>(*FP);
+        if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
+        ++FP;
+      }
+      if (FP >= FEnd) return false;
+      const auto c = static_cast<unsigned char>(*FP);
+      if (c == '"') {
+        ++FP;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c >= 0x80) {
+        if (!Utf8()) return false;
+        continue;
+      }
+      if (++FP >= FEnd) return false;
+      switch (*FP++) {
+        case '"':
+        case '\\':
+        case '/':
+        case 'b':
+        case 'f':
+        case 'n':
+        case 'r':
+        case 't': break;
+        case 'u':
+          if (FEnd - FP < 4) return false;
+          for (int i = 0; i < 4; ++i)
+            if (Hex(FP[i]) < 0) return false;
+          FP += 4;
+          break;
+        default: return false;
+      }
+    }
+  }
+
+  const char* FP;
+  const char* FEnd;
+  int FDepth = 0;
+};
+
+QJsonValue JsonValueOf(const char* aFrom, const char* aTo) {
+  QByteArray wrapped;
+  wrapped.reserve(aTo - aFrom + 2);
+  wrapped.append('[').append(aFrom, aTo - aFrom).append(']');
+  return QJsonDocument::fromJson(wrapped).array().at(0);
+}
+
 }  // namespace
+
+bool ServerMethodWire::IsJsonObject(const QByteArray& aText) {
+  TJsonScan s(aText.constData(), aText.constData() + aText.size());
+  return s.At('{') && s.Skip() && s.AtEnd();
+}
+
+bool ServerMethodWire::ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAnswerParam>* aParams) {
+  aParams->clear();
+  TJsonScan s(aAnswer.constData(), aAnswer.constData() + aAnswer.size());
+  // One parameter: its members as the document would hold them (the last
+  // of a name wins); a packet's object and a text stay out of the document.
+  auto param = [&] {
+    TAnswerParam& p = aParams->emplace_back();
+    const char* from = s.Pos();
+    if (!s.At('{')) return s.Skip();
+    std::vector<std::tuple<QString, const char*, const char*>> members;
+    const char* value = nullptr;
+    const char* valueEnd = nullptr;
+    QString type;
+    const bool valid = s.Object([&](const QString& key) {
+      s.Ws();
+      const char* a = s.Pos();
+      if (key == u"t") {
+        type = QStringLiteral("?");
+        if (s.At('"')) {
+          type.clear();
+          if (!s.Text(&type)) return false;
+        } else if (!s.Skip()) {
+          return false;
+        }
+      } else if (!s.Skip()) {
+        return false;
+      }
+      if (key == u"v") {
+        value = a;
+        valueEnd = s.Pos();
+      }
+      members.emplace_back(key, a, s.Pos());
+      return true;
+    });
+    if (!valid) return false;
+    const bool packet = value && *value == '{' && type == u"packet";
+    const bool text = value && *value == '"' && type == u"text";
+    if (!packet && !text) {
+      p.Object = QJsonDocument::fromJson(QByteArray::fromRawData(from, s.Pos() - from)).object();
+      return true;
+    }
+    for (const auto& [key, a, b] : members)
+      if (key != u"v") p.Object.insert(key, JsonValueOf(a, b));
+    if (packet) {
+      p.Object.insert(QStringLiteral("v"), QJsonObject());
+      p.PacketText = QByteArray(value, valueEnd - value);
+    } else {
+      p.Object.insert(QStringLiteral("v"), QString());
+      TJsonScan(value, valueEnd).Text(&p.Text);
+      p.HasText = true;
+    }
+    return true;
+  };
+  const bool object = s.Object([&](const QString& key) {
+    if (key != u"params" || !s.At('[')) return s.Skip();
+    aParams->clear();
+    return s.Array(param);
+  });
+  return object && s.AtEnd();
+}
 
 QString DBXKindName(TDBXKind kind) { return QString::fromUtf16(kKindNames[static_cast<int>(kind)]); }
 
@@ -172,7 +492,20 @@ void TDBXValue::WriteWire(QJsonObject* out) const {
   out->insert(QStringLiteral("v"), v);
 }
 
-bool TDBXValue::ReadWire(const QJsonObject& in, TDBXKind expected, TDBXValue* out, QString* error) {
+QByteArray TDBXValue::WireText(int ordinal) const {
+  if (FKind == TDBXKind::Packet && !FNull && ServerMethodWire::IsJsonObject(FPacket)) {
+    QByteArray out;
+    out.reserve(FPacket.size() + 40);
+    out.append(R"({"o":)").append(QByteArray::number(ordinal)).append(R"(,"t":"packet","v":)").append(FPacket).append('}');
+    return out;
+  }
+  QJsonObject o{{QStringLiteral("o"), ordinal}};
+  WriteWire(&o);
+  return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+bool TDBXValue::ReadWire(const QJsonObject& in, TDBXKind expected, TDBXValue* out, QString* error,
+                         const QByteArray* aPacketText, const QString* aText) {
   out->Clear();
   const QJsonValue tv = in.value(QStringLiteral("t"));
   TDBXKind kind = TDBXKind::Unknown;
@@ -221,7 +554,7 @@ bool TDBXValue::ReadWire(const QJsonObject& in, TDBXKind expected, TDBXValue* ou
     case TDBXKind::Unknown: *error = QStringLiteral("a value without a type"); return false;
     case TDBXKind::Text:
       if (!v.isString()) return bad("a text");
-      out->SetWideString(v.toString());
+      out->SetWideString(aText ? *aText : v.toString());
       return true;
     case TDBXKind::Int32: {
       if (!v.isDouble()) return bad("a number");
@@ -251,7 +584,7 @@ bool TDBXValue::ReadWire(const QJsonObject& in, TDBXKind expected, TDBXValue* ou
     case TDBXKind::Packet:
       if (!v.isObject()) return bad("a data packet object");
       out->Set(kind);
-      out->FPacket = QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
+      out->FPacket = aPacketText ? *aPacketText : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
       return true;
     case TDBXKind::DataSet:
       if (!v.isObject()) return bad("a data packet object");

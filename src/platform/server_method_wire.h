@@ -13,6 +13,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "platform/currency.h"
 #include "platform/date_time.h"
@@ -73,9 +74,15 @@ class TDBXValue {
 
   // The wire form: {"t":kind,"v":value} without the ordinal.
   void WriteWire(QJsonObject* out) const;
+  // The whole parameter {"o":ordinal,"t":kind,"v":value} as compact JSON
+  // text; a packet that is a JSON object goes in as its own text.
+  QByteArray WireText(int ordinal) const;
   // Reads {"t":...,"v":...}; `expected` (Unknown: take the wire's kind)
   // is the kind the value must have. False with *error on a mismatch.
-  static bool ReadWire(const QJsonObject& in, TDBXKind expected, TDBXValue* out, QString* error);
+  // aPacketText, when given, is the text of "v" for a packet object;
+  // aText the value of "v" for a text.
+  static bool ReadWire(const QJsonObject& in, TDBXKind expected, TDBXValue* out, QString* error,
+                       const QByteArray* aPacketText = nullptr, const QString* aText = nullptr);
 
  private:
   void Expect(TDBXKind kind) const;
@@ -94,6 +101,27 @@ class TDBXValue {
   QByteArray FPacket;  // the packet's bytes (JSON)
   QJsonValue FJson;
 };
+
+namespace ServerMethodWire {
+// True when aText is one JSON object (RFC 8259, UTF-8) with nothing but
+// white space around it.
+bool IsJsonObject(const QByteArray& aText);
+
+// One parameter of a call's answer: its object, and for a packet whose "v"
+// is an object that object's own text (the object then holds an empty
+// object in its place), for a text its value (the object holds an empty
+// text), so that neither is built as a document.
+struct TAnswerParam {
+  QJsonObject Object;
+  QByteArray PacketText;
+  QString Text;
+  bool HasText = false;
+};
+// The parameters of an answer {"params":[...]}: none when "params" is not
+// an array, an empty object for an item that is not one. False when the
+// answer is not a JSON object.
+bool ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAnswerParam>* aParams);
+}  // namespace ServerMethodWire
 
 // Text of a request whose JSON could not be read or had the wrong shape.
 QString WireFormatError(const QString& detail);

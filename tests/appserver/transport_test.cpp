@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <atomic>
 #include <thread>
 
 #include "platform/data_packet.h"
 #include "platform/dbx_error.h"
+#include "platform/server_method_wire.h"
 #include "tests/appserver/test_rules.h"
 #include "tests/support/app_server_fixture.h"
 
@@ -234,6 +236,89 @@ TEST_F(TransportTest, ThreadsCallOnTheirOwnConnections) {
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(failures.load(), 0);
+}
+
+// Packets and texts travel as their own text; what the client reads back is
+// what a document would have given.
+TEST_F(TransportTest, BigPacketsTextsAndOtherBytesComeBackWhole) {
+  QString text;
+  for (int i = 0; i < 2000; ++i) text += QStringLiteral("{\"F_ID\":\"%1\",\"名\":\"房\\t\\u00e9\"},\n").arg(i);
+  auto t = MakeCommand(*conn, "TTestRule.EchoText");
+  t->Parameters()->GetParameterByOrdinal(0)->Value()->SetWideString(text);
+  t->ExecuteUpdate();
+  EXPECT_EQ(t->Parameters()->GetParameterByOrdinal(1)->Value()->GetWideString(), text);
+
+  TDataPacket big;
+  big.Fields = {{QStringLiteral("F_ID"), ftString, 20}, {QStringLiteral("F_NAME"), ftString, 40}};
+  for (int i = 0; i < 3000; ++i) {
+    TPacketRow row;
+    row.Values = {Variant(QString::number(i)), Variant(QStringLiteral("技师 \"%1\" \\ \n").arg(i))};
+    big.Rows.push_back(row);
+  }
+  auto c = MakeCommand(*conn, "TTestRule.EchoPacket");
+  c->Parameters()->GetParameterByOrdinal(0)->Value()->SetAsVariant(Variant(big.ToJson()));
+  c->ExecuteUpdate();
+  const TDataPacket back = TDataPacket::Parse(c->Parameters()->GetParameterByOrdinal(1)->Value()->AsVariant().toBytes());
+  ASSERT_EQ(back.Rows.size(), big.Rows.size());
+  for (size_t i : {size_t(0), size_t(1234), big.Rows.size() - 1})
+    EXPECT_EQ(back.Rows[i].Values.at(1).toString(), big.Rows[i].Values.at(1).toString()) << i;
+  // Bytes that are not a JSON object come back as they went.
+  for (const QByteArray& bytes : {QByteArray("\x01\x02 not json \xff"),
+                                  QByteArray("{\"format\":\"wexo-packet\",\"bad\":\"\xc0\xaf\"}")}) {
+    c->Parameters()->GetParameterByOrdinal(0)->Value()->SetAsVariant(Variant(bytes));
+    c->ExecuteUpdate();
+    EXPECT_EQ(c->Parameters()->GetParameterByOrdinal(1)->Value()->AsVariant().toBytes(), bytes) << bytes.toStdString();
+  }
+}
+
+TEST(WireTextTest, OnlyStrictJsonObjectsTravelAsThemselves) {
+  const std::pair<QByteArray, bool> cases[] = {
+      {R"({})", true},
+      {" {\"a\" : [1, -0.5e+3, true, false, null, {\"b\":\"\\u4e2d\\n\\\"\"}]}\r\n", true},
+      {"{\"名\":\"岚舟 \xf0\x9f\x98\x80\"}", true},
+      {R"([1])", false},
+      {R"({"a":1} x)", false},
+      {R"({"a":01})", false},
+      {R"({"a":1.})", false},
+      {R"({"a":"\x"})", false},
+      {"{\"a\":\"\x01\"}", false},
+      {"{\"a\":\"\xc0\xaf\"}", false},
+      {"{\"a\":\"\xed\xa0\x80\"}", false},
+      {"{\"a\":\"\xe5\xb2\"}", false},
+      {R"({"a":1,})", false},
+      {R"({"a" 1})", false},
+      {R"({"a":[1,]})", false},
+      {R"({"a":tru})", false},
+      {QByteArray(2000, '[').prepend("{\"a\":"), false},
+  };
+  for (const auto& [text, valid] : cases) {
+    EXPECT_EQ(ServerMethodWire::IsJsonObject(text), valid) << text.left(60).toStdString();
+    if (valid) {
+      EXPECT_TRUE(QJsonDocument::fromJson(text).isObject()) << text.toStdString();
+    }
+  }
+}
+
+TEST(WireTextTest, AnswersReadAsTheirDocumentWouldBe) {
+  const QByteArray answer =
+      R"({"x":[1],"params":[{"o":0,"t":"int32","v":5},{"o":1,"t":"packet","v":{"rows":[],"fields":[]}},)"
+      R"({"o":2,"t":"text","v":"a\"b\\c\/d\n\u4e2d岚"},{"o":3,"t":"dataset","v":{"k":[1,2]}},7,)"
+      R"({"v":{"a":1},"o":4,"t":"packet"}]})";
+  std::vector<ServerMethodWire::TAnswerParam> params;
+  ASSERT_TRUE(ServerMethodWire::ReadCallAnswer(answer, &params));
+  ASSERT_EQ(params.size(), 6u);
+  const QJsonArray document = QJsonDocument::fromJson(answer).object().value(QStringLiteral("params")).toArray();
+  for (int i : {0, 3, 4}) EXPECT_EQ(params[size_t(i)].Object, document.at(i).toObject()) << i;
+  EXPECT_EQ(params[1].PacketText, QByteArray(R"({"rows":[],"fields":[]})"));
+  EXPECT_EQ(params[5].PacketText, QByteArray(R"({"a":1})"));
+  EXPECT_EQ(params[5].Object.value(QStringLiteral("o")).toInt(), 4);
+  ASSERT_TRUE(params[2].HasText);
+  EXPECT_EQ(params[2].Text, document.at(2).toObject().value(QStringLiteral("v")).toString());
+
+  for (const char* bad : {R"({"params":[{"o":0,"t":"packet","v":{"a":}}]})", R"([{"params":[]}])", R"({"params":[]}{})"})
+    EXPECT_FALSE(ServerMethodWire::ReadCallAnswer(bad, &params)) << bad;
+  ASSERT_TRUE(ServerMethodWire::ReadCallAnswer(R"({"params":{"o":0}})", &params));
+  EXPECT_TRUE(params.empty());
 }
 
 TEST(ConnectionParamsTest, DriverParametersFromTheList) {

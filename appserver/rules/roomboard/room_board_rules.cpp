@@ -101,9 +101,43 @@ std::vector<TOpenReceive> LoadReceives(TDatabase& db, const QString& shop) {
   return out;
 }
 
-}  // namespace
+// The last read of each shop of each database. A read serves every call
+// until anything is written to the database: the saves that change what the
+// boards show are seen by the next call, and a board's refresh, which only
+// reads, makes each read once at most.
+template <typename T>
+class TGenerationCache {
+ public:
+  template <typename F>
+  std::shared_ptr<const T> Current(TDatabase& db, const QString& shop, F&& read) {
+    const std::pair<uint64_t, QString> key{db.Instance(), shop};
+    const uint64_t generation = TDatabase::WriteGeneration();
+    {
+      std::lock_guard lock(FMutex);
+      auto it = FEntries.find(key);
+      if (it != FEntries.end() && it->second.generation == generation) return it->second.value;
+    }
+    auto value = std::make_shared<const T>(read());
+    std::lock_guard lock(FMutex);
+    TEntry& entry = FEntries[key];
+    if (!entry.value || entry.generation <= generation) entry = {generation, value};
+    if (FEntries.size() > 64) {  // databases of finished tests
+      for (auto it = FEntries.begin(); it != FEntries.end();)
+        it = it->first.first == key.first ? std::next(it) : FEntries.erase(it);
+    }
+    return value;
+  }
 
-std::vector<TOpenLine> LoadOpenLines(TDatabase& db, const QString& shop) {
+ private:
+  struct TEntry {
+    uint64_t generation = 0;
+    std::shared_ptr<const T> value;
+  };
+  std::mutex FMutex;
+  std::map<std::pair<uint64_t, QString>, TEntry> FEntries;
+};
+
+std::vector<TOpenLine> ReadOpenLines(TDatabase& db, const QString& shop) {
   QSqlQuery q = PlainRows(
       TPacketService(db),
       QStringLiteral("SELECT c.F_ID, c.F_RECEIVEID, r.F_ROOMID, r.F_HANDBRANDID, c.F_GOODSID, cw.F_WORKERID, wk.F_ID, "
@@ -136,6 +170,14 @@ std::vector<TOpenLine> LoadOpenLines(TDatabase& db, const QString& shop) {
     out.push_back(l);
   }
   return out;
+}
+
+}  // namespace
+
+// Shared by the snapshot and the rotation panel's reads of one refresh.
+std::vector<TOpenLine> LoadOpenLines(TDatabase& db, const QString& shop) {
+  static TGenerationCache<std::vector<TOpenLine>> cache;
+  return *cache.Current(db, shop, [&] { return ReadOpenLines(db, shop); });
 }
 
 namespace {
@@ -234,7 +276,6 @@ struct TSnapshot {
   int totalCheckIn = 0;
   std::map<QString, TAggregate> tags;
   TDateTime builtAt;
-  uint64_t generation = 0;
   QByteArray json, digest;
   Variant packet;  // the rows as a packet
 };
@@ -332,45 +373,12 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now) {
 
 std::atomic<uint64_t> gSnapshotBuilds{0};
 
-// The last build of each shop of each database. A build serves every call
-// until anything is written to the database: the saves that change what the
-// boards show are seen by the next call, and a board's refresh, which only
-// reads, builds the snapshot once at most.
-class TSnapshotCache {
- public:
-  std::shared_ptr<const TSnapshot> Current(TDatabase& db, const QString& shop) {
-    const std::pair<uint64_t, QString> key{db.Instance(), shop};
-    const uint64_t generation = TDatabase::WriteGeneration();
-    {
-      std::lock_guard lock(FMutex);
-      auto it = FEntries.find(key);
-      if (it != FEntries.end() && it->second->generation == generation) return it->second;
-    }
-    auto built = std::make_shared<TSnapshot>(BuildSnapshot(db, shop, ServerNow()));
-    built->generation = generation;
-    ++gSnapshotBuilds;
-    std::lock_guard lock(FMutex);
-    auto& entry = FEntries[key];
-    if (!entry || entry->generation <= generation) entry = built;
-    if (FEntries.size() > 64) {  // databases of finished tests
-      for (auto it = FEntries.begin(); it != FEntries.end();)
-        it = it->first.first == key.first ? std::next(it) : FEntries.erase(it);
-    }
-    return built;
-  }
-
- private:
-  std::mutex FMutex;
-  std::map<std::pair<uint64_t, QString>, std::shared_ptr<const TSnapshot>> FEntries;
-};
-
-TSnapshotCache& SnapshotCache() {
-  static TSnapshotCache cache;
-  return cache;
-}
-
 std::shared_ptr<const TSnapshot> CurrentSnapshot(TDatabase& db, const QString& shop) {
-  return SnapshotCache().Current(db, shop);
+  static TGenerationCache<TSnapshot> cache;
+  return cache.Current(db, shop, [&] {
+    ++gSnapshotBuilds;
+    return BuildSnapshot(db, shop, ServerNow());
+  });
 }
 
 // The rows with their minute counters as at aNow.
