@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -160,7 +161,17 @@ class TJsonScan {
     return true;
   }
 
+  // A number of the grammar that is also a double, as the document
+  // reader wants it: none that overflows or underflows to zero.
   bool Number() {
+    const char* from = FP;
+    if (!NumberGrammar()) return false;
+    double value;
+    const std::from_chars_result r = std::from_chars(from, FP, value);
+    return r.ec == std::errc() && r.ptr == FP;
+  }
+
+  bool NumberGrammar() {
     if (FP < FEnd && *FP == '-') ++FP;
     if (FP >= FEnd) return false;
     if (*FP == '0')
@@ -330,8 +341,11 @@ bool ServerMethodWire::ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAn
     return true;
   };
   const bool object = s.Object([&](const QString& key) {
-    if (key != u"params" || !s.At('[')) return s.Skip();
+    if (key != u"params") return s.Skip();
+    // The last "params" counts, as in a document; one that is no array
+    // leaves none.
     aParams->clear();
+    if (!s.At('[')) return s.Skip();
     return s.Array(param);
   });
   return object && s.AtEnd();

@@ -290,6 +290,12 @@ TEST(WireTextTest, OnlyStrictJsonObjectsTravelAsThemselves) {
       {R"({"a":[1,]})", false},
       {R"({"a":tru})", false},
       {QByteArray(2000, '[').prepend("{\"a\":"), false},
+      // Numbers the document reader refuses: beyond a double, or so small
+      // they become zero; a subnormal one and a zero with any exponent pass.
+      {R"({"a":1e400})", false},
+      {R"({"a":-1.7976931348623159e308})", false},
+      {R"({"a":1e-400})", false},
+      {R"({"a":3e-324,"b":0e-400,"c":1.7976931348623157e308})", true},
   };
   for (const auto& [text, valid] : cases) {
     EXPECT_EQ(ServerMethodWire::IsJsonObject(text), valid) << text.left(60).toStdString();
@@ -319,6 +325,12 @@ TEST(WireTextTest, AnswersReadAsTheirDocumentWouldBe) {
     EXPECT_FALSE(ServerMethodWire::ReadCallAnswer(bad, &params)) << bad;
   ASSERT_TRUE(ServerMethodWire::ReadCallAnswer(R"({"params":{"o":0}})", &params));
   EXPECT_TRUE(params.empty());
+  // The last "params" counts, as in the document.
+  ASSERT_TRUE(ServerMethodWire::ReadCallAnswer(R"({"params":[{"o":0}],"params":2})", &params));
+  EXPECT_TRUE(params.empty());
+  ASSERT_TRUE(ServerMethodWire::ReadCallAnswer(R"({"params":[1,2],"params":[{"o":3}]})", &params));
+  ASSERT_EQ(params.size(), 1u);
+  EXPECT_EQ(params[0].Object.value(QStringLiteral("o")).toInt(), 3);
 }
 
 TEST(ConnectionParamsTest, DriverParametersFromTheList) {
