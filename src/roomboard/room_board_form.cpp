@@ -143,6 +143,9 @@ TRoomBoardForm::TRoomBoardForm(TRoomBoardKind kind, QWidget* owner)
 TRoomBoardForm::~TRoomBoardForm() {
   if (BaseTask()) delete BaseTask();
   try {
+    // Start-up makes the folder; one removed meanwhile is made again, as the
+    // grid layouts do, so that the settings are not lost.
+    QDir().mkpath(WexoAppPath() + QStringLiteral("/GridIni"));
     TIniFile ini(RoomStateIniPath());
     ini.WriteBool(QStringLiteral("rbRoom"), QStringLiteral("Checked"), rbRoom->isChecked());
     ini.WriteBool(QStringLiteral("rbHandBrand"), QStringLiteral("Checked"), rbHandBrand->isChecked());
@@ -183,12 +186,17 @@ void TRoomBoardForm::Init() {
   rbHandBrand->setObjectName(QStringLiteral("rbHandBrand"));
   rbRoom->setChecked(true);
   for (QWidget* w : std::initializer_list<QWidget*>{cxdblcehShop, rbRoom, rbHandBrand, bbtnEdit, bbtnFastInvoice, bbtnCheckOut,
-                                                    bbtnInputWorker, btnOpenCheckout, bbtnReceiveBrowse, bbtnClient, bbtnSupplement,
-                                                    bbtnMemberAmply, bbtnClientFind, bbtnOpenTag, bbtnRefresh,
-                                                    btnHandleOnlineDestine, btnLock, bbtnClose})
+                                                    bbtnRefresh, btnHandleOnlineDestine, btnLock, bbtnClose})
     top->addWidget(w);
   top->addStretch(1);
   root->addLayout(top);
+  // The second row: dispatch, hand-tag checkout, unpaid bills, the member windows and the note panel.
+  auto* second = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{bbtnInputWorker, btnOpenCheckout, bbtnReceiveBrowse, bbtnClient, bbtnSupplement,
+                                                    bbtnMemberAmply, bbtnClientFind, bbtnOpenTag})
+    second->addWidget(w);
+  second->addStretch(1);
+  root->addLayout(second);
 
   auto* counters = new QHBoxLayout;
   lblAmount = Label("lblAmount", QStringLiteral("客数:0"), this);
