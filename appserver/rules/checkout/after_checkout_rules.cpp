@@ -199,7 +199,7 @@ void srv::TExpenseCardRule::ApplyCheckout(const QString& aReceiveIDs, const Vari
       if (card.isEmpty()) card = lineCard;
     }
     QStringList quoted;
-    for (const QString& id : ids) quoted << u'\'' + QString(id).replace(u'\'', QStringLiteral("''")) + u'\'';
+    for (const QString& id : ids) quoted << QuotedItem(id);
     const Variant cards = CheckAllowConsumptionByCash(quoted.join(u','), Variant(sums.ToJson()), oErrorCount, oMessage);
     if (oErrorCount != 0) return;
     const int number = AutoID::ReserveBlock(Db(), CheckoutKind, shop, 1);

@@ -26,8 +26,6 @@ struct TCheckedOutBill {
   QString id, room, tag, checkout;
 };
 
-QString Quoted(const QString& s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
-
 // The change-log rows of the cashier's checkout: the checkout ("买单", its
 // kind and the money the cards paid) and each bill ("账单结账").
 void LogCheckouts(TDatabase& db, const QString& shop, const std::vector<TCheckedOutBill>& bills) {
@@ -61,7 +59,7 @@ void LogCheckouts(TDatabase& db, const QString& shop, const std::vector<TChecked
 void CleanRooms(TRuleContext& ctx, const QString& shop, QStringList rooms, const std::vector<TCheckedOutBill>& bills) {
   TDatabase& db = ctx.db;
   QStringList quoted;
-  for (const TCheckedOutBill& b : bills) quoted << Quoted(b.id);
+  for (const TCheckedOutBill& b : bills) quoted << QuotedItem(b.id);
   const TDataPacket counts = TDataPacket::Parse(srv::TReceiveRule(ctx).GetClockCountByReceiveId(quoted.join(u',')).toBytes());
   const auto field = [&](const TPacketRow& row, const char* name) {
     const int i = counts.FieldIndex(QLatin1String(name));
@@ -151,7 +149,7 @@ void srv::TExpenseCardRule::AutoCheckoutByExpenseCard(const QString& pvShopId) {
   for (const TBill& b : bills) {
     int errors = 0;
     QString message;
-    ApplyCheckout(Quoted(b.id), userInfo, errors, message);
+    ApplyCheckout(QuotedItem(b.id), userInfo, errors, message);
     if (errors != 0) continue;
     done.push_back({b.id, b.room, b.tag,
                     Db().Scalar(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = ?"), {b.id}).toString()});
