@@ -25,6 +25,8 @@ QStringList UnquotedList(const QString& text) {
   return items;
 }
 
+QString QuotedItem(const QString& text) { return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
 QString InCondition(const QString& column, const QStringList& values, std::vector<Variant>& params) {
   QStringList marks;
   for (const QString& v : values) {

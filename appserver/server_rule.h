@@ -49,6 +49,8 @@ inline QString NotNullText(const QString& s) { return s.isNull() ? QStringLitera
 // doubled quote inside stands for one): blanks, empty items and repeats
 // dropped.
 QStringList UnquotedList(const QString& text);
+// One item of such a list: the text in single quotes, a quote inside doubled.
+QString QuotedItem(const QString& text);
 
 // "column IN (?, ...)" with one placeholder per value; the values are
 // appended to params in order. values must not be empty.

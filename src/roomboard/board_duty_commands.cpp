@@ -16,6 +16,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "proxies/staff/worker_queue_rule_client.h"
+#include "roomboard/board_note_panel.h"
 #include "roomboard/board_fields.h"
 #include "roomboard/board_technician_services.h"
 #include "roomboard/room_board_form.h"
@@ -111,7 +112,7 @@ QString SpeakTheWatchWorkers(TRoomBoardForm& aBoard) {
   });
   if (text.isEmpty()) return text;
   text = QStringLiteral("值班技师:") + text;
-  if (auto* memo = aBoard.findChild<QPlainTextEdit*>(QStringLiteral("mmTag"))) memo->appendPlainText(text);
+  aBoard.pnlTag->mmTag->appendPlainText(text);
   BoardTechnician::SpeakText(text, 1);
   return text;
 }

@@ -10,6 +10,7 @@
 
 #include "foundation/app_info.h"
 #include "foundation/base_form.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -18,6 +19,7 @@
 #include "roomboard/board_technician_services.h"
 #include "roomboard/room_board_form.h"
 #include "rotation/clock_by_date_form.h"
+#include "rotation/print_satisfy_card_form.h"
 #include "rotation/worker_queue_detail_form.h"
 #include "rotation/worker_queue_on_time_form.h"
 #include "rotation/worker_queue_statistics_detail_form.h"
@@ -89,8 +91,10 @@ void PrintSatisfyCard(TRoomBoardForm& aBoard, const TBoardWorkerTarget& aTarget)
     BoardTechnician::Info(QStringLiteral("您未选中员工，请先选择一个要打印的员工！"));
     return;
   }
-  // The satisfaction-card print window is not built yet.
-  TRoomBoardForm::NotAvailable();
+  TPrintSatisfyCardForm form(&aBoard);
+  TBoardTimerPause pause(aBoard);
+  form.SetPrintData(aTarget.ShowWorkerID, lines->Data());
+  form.exec();
 }
 
 void ShowWorkerQueueDetail(TRoomBoardForm& aBoard, const TBoardWorkerTarget& aTarget) {
@@ -178,14 +182,14 @@ void AddCallWorkerMenuItems(TRoomBoardForm& aBoard, QMenu* aMenu, std::function<
   add("pmiCallMemberByPlateNumber", QStringLiteral("找客人(通过车牌后4位找客人)"), [board] { CallMemberByPlateNumber(*board); });
   add("pmmiSatisfyCardPrint", QStringLiteral("打印满意卡"), [board, pressed] { PrintSatisfyCard(*board, pressed()); })
       ->setVisible(shop.IsUseSatisfyCard == 1 && HasPopedomIn(UserPopedom, 241));
-  add("mmiDestineWorker", QStringLiteral("预约技师"), [] {
+  add("mmiDestineWorker", QStringLiteral("预约技师"), [board] {
     QString refusal;
     if (!CheckPopedom(UserPopedom, 1, refusal)) {
       BoardTechnician::Info(refusal);
       return;
     }
-    // The reservation window is not built yet.
-    TRoomBoardForm::NotAvailable();
+    // The reservations' window, preset with the board's PressedWorker().
+    ModuleRegistry().RunCommand(QStringLiteral("mmiDestineWorker"), board);
   });
   add("pmmiWorkerQueueDetail", QStringLiteral("上下钟明细"), [board, pressed] { ShowWorkerQueueDetail(*board, pressed()); })
       ->setEnabled(HasPopedomIn(UserPopedom, 257));

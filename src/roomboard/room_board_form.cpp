@@ -46,6 +46,7 @@
 #include "roomboard/board_command_box.h"
 #include "roomboard/board_consume_grid.h"
 #include "roomboard/board_fields.h"
+#include "roomboard/board_note_panel.h"
 #include "roomboard/board_worker_ops.h"
 #include "roomboard/prior_queue_page.h"
 #include "roomboard/room_board_cashier.h"
@@ -142,6 +143,9 @@ TRoomBoardForm::TRoomBoardForm(TRoomBoardKind kind, QWidget* owner)
 TRoomBoardForm::~TRoomBoardForm() {
   if (BaseTask()) delete BaseTask();
   try {
+    // Start-up makes the folder; one removed meanwhile is made again, as the
+    // grid layouts do, so that the settings are not lost.
+    QDir().mkpath(WexoAppPath() + QStringLiteral("/GridIni"));
     TIniFile ini(RoomStateIniPath());
     ini.WriteBool(QStringLiteral("rbRoom"), QStringLiteral("Checked"), rbRoom->isChecked());
     ini.WriteBool(QStringLiteral("rbHandBrand"), QStringLiteral("Checked"), rbHandBrand->isChecked());
@@ -165,6 +169,15 @@ void TRoomBoardForm::Init() {
   btnHandleOnlineDestine = Button("btnHandleOnlineDestine", QStringLiteral("线上预约(0)"), this);
   btnLock = Button("btnLock", QStringLiteral("锁定(Ctrl+L)"), this);
   bbtnClose = Button("bbtnClose", QStringLiteral("关闭(&R)"), this);
+  bbtnInputWorker = Button("bbtnInputWorker", QStringLiteral("派工(-)"), this);
+  bbtnReceiveBrowse = Button("bbtnReceiveBrowse", QStringLiteral("未结帐单(&W)"), this);
+  bbtnClient = Button("bbtnClient", QStringLiteral("新增会员(&H)"), this);
+  bbtnSupplement = Button("bbtnSupplement", QStringLiteral("充值续卡(&C)"), this);
+  bbtnMemberAmply = Button("bbtnMemberAmply", QStringLiteral("综合信息(&Z)"), this);
+  bbtnClientFind = Button("bbtnClientFind", QStringLiteral("查找会员(&F)"), this);
+  btnOpenCheckout = Button("btnOpenCheckout", QStringLiteral("刷手牌(F12)"), this);
+  bbtnOpenTag = Button("bbtnOpenTag", QStringLiteral("便签"), this);
+  bbtnOpenTag->setToolTip(QStringLiteral("便签"));
   cxdblcehShop = new QComboBox(this);
   cxdblcehShop->setObjectName(QStringLiteral("cxdblcehShop"));
   rbRoom = new QRadioButton(QStringLiteral("房间(&R)"), this);
@@ -172,11 +185,18 @@ void TRoomBoardForm::Init() {
   rbHandBrand = new QRadioButton(QStringLiteral("手牌(&H)"), this);
   rbHandBrand->setObjectName(QStringLiteral("rbHandBrand"));
   rbRoom->setChecked(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{cxdblcehShop, rbRoom, rbHandBrand, bbtnEdit, bbtnFastInvoice,
-                                                    bbtnCheckOut, bbtnRefresh, btnHandleOnlineDestine, btnLock, bbtnClose})
+  for (QWidget* w : std::initializer_list<QWidget*>{cxdblcehShop, rbRoom, rbHandBrand, bbtnEdit, bbtnFastInvoice, bbtnCheckOut,
+                                                    bbtnRefresh, btnHandleOnlineDestine, btnLock, bbtnClose})
     top->addWidget(w);
   top->addStretch(1);
   root->addLayout(top);
+  // The second row: dispatch, hand-tag checkout, unpaid bills, the member windows and the note panel.
+  auto* second = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{bbtnInputWorker, btnOpenCheckout, bbtnReceiveBrowse, bbtnClient, bbtnSupplement,
+                                                    bbtnMemberAmply, bbtnClientFind, bbtnOpenTag})
+    second->addWidget(w);
+  second->addStretch(1);
+  root->addLayout(second);
 
   auto* counters = new QHBoxLayout;
   lblAmount = Label("lblAmount", QStringLiteral("客数:0"), this);
@@ -204,6 +224,10 @@ void TRoomBoardForm::Init() {
   ConsumeGrid = new TBoardConsumeGrid(*this, pgcPriorQueueWorker);
   pgcPriorQueueWorker->addTab(ConsumeGrid, QStringLiteral("上钟"));
   middle->addWidget(pgcPriorQueueWorker);
+  pnlTag = new TBoardNotePanel(this);
+  pnlTag->setMinimumWidth(300);
+  pnlTag->hide();
+  middle->addWidget(pnlTag);
   // The tiles above, the rotation panel below with the command box under
   // its grid.
   auto* split = new QSplitter(Qt::Vertical, this);
@@ -270,6 +294,13 @@ void TRoomBoardForm::Init() {
   bbtnEdit->setEnabled(HasPopedomIn(UserPopedom, 4) || HasPopedomIn(UserPopedom, 33));
   bbtnFastInvoice->setEnabled(HasPopedomIn(UserPopedom, 4));
   bbtnCheckOut->setEnabled(HasPopedomIn(UserPopedom, 34));
+  btnOpenCheckout->setEnabled(HasPopedomIn(UserPopedom, 34));
+  bbtnInputWorker->setEnabled(shop.IsUseWorkerQueue);
+  bbtnReceiveBrowse->setEnabled(HasPopedomIn(UserPopedom, 3));
+  bbtnClientFind->setEnabled(HasPopedomIn(UserPopedom, 6));
+  bbtnMemberAmply->setEnabled(HasPopedomIn(UserPopedom, 6));
+  bbtnClient->setEnabled(HasPopedomIn(UserPopedom, 7));
+  bbtnSupplement->setEnabled(HasPopedomIn(UserPopedom, 9));
   cxdblcehShop->setEnabled(HasPopedomIn(UserPopedom, 23));
   lblAmount->setVisible(HasPopedomIn(UserPopedom, 231));
   if (shop.OnlineDestineTenantId.isEmpty() || shop.OnlineDestineTenantCode.isEmpty() ||
@@ -371,6 +402,20 @@ void TRoomBoardForm::Init() {
   connect(bbtnFastInvoice, &QPushButton::clicked, this, [this] { RoomMenu->bbtnFastInvoiceClick(); });
   connect(bbtnEdit, &QPushButton::clicked, this, [this] { RoomMenu->bbtnEditClick(); });
   connect(bbtnCheckOut, &QPushButton::clicked, this, [this] { RoomMenu->bbtnCheckOutClick(); });
+  connect(bbtnInputWorker, &QPushButton::clicked, this, [this] { RoomMenu->Item(QStringLiteral("pmiNewInputWorker"))->trigger(); });
+  connect(btnOpenCheckout, &QPushButton::clicked, this, [this] { RoomMenu->btnOpenCheckoutClick(); });
+  connect(bbtnReceiveBrowse, &QPushButton::clicked, this, [this] { RoomMenu->pmiReceiveBrowseClick(); });
+  // The member windows, as their menu items.
+  const std::pair<QPushButton*, std::pair<int, const char*>> memberButtons[] = {
+      {bbtnClient, {7, "pmiClientBrowse"}},
+      {bbtnSupplement, {9, "pmiSupplement"}},
+      {bbtnMemberAmply, {6, "pmiMemberAmply"}},
+      {bbtnClientFind, {6, "bbtnClientFind"}}};
+  for (const auto& [button, command] : memberButtons)
+    connect(button, &QPushButton::clicked, this,
+            [this, right = command.first, name = QLatin1String(command.second)] { RoomMenu->RightAndWindow(right, name); });
+  connect(bbtnOpenTag, &QPushButton::clicked, this, [this] { bbtnOpenTagClick(); });
+  connect(pnlTag->bbtnCloseTag, &QPushButton::clicked, this, [this] { bbtnCloseTagClick(); });
   lvRoom->SetDragHooks([this](int i, Qt::MouseButton b) { return IsForegroundBoard() && RoomMenu->BeginRoomDrag(i, b); },
                        [this](const QPoint& pos, const QMimeData* data) { RoomMenu->DropOnTiles(pos, data); });
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
@@ -836,6 +881,17 @@ void TRoomBoardForm::EditBill() {
   if (!bills.isEmptyOrNull()) open.SetData(bills);
   const QString bill = open.Active() && open.RecordCount() > 0 ? Text(&open, QStringLiteral("F_ID")) : QString();
   cashier.OpenCashForm(bill, rooms ? id : QString(), rooms ? QString() : id);
+}
+
+void TRoomBoardForm::bbtnOpenTagClick() {
+  const bool note = pnlTag->isHidden();
+  pnlTag->setVisible(note);
+  pgcPriorQueueWorker->setVisible(!note);
+}
+
+void TRoomBoardForm::bbtnCloseTagClick() {
+  pgcPriorQueueWorker->show();
+  pnlTag->hide();
 }
 
 void TRoomBoardForm::CheckOutRoom(const QString& aHandBrandID) {

@@ -53,6 +53,8 @@ class TBoardTimerPause {
   TRoomBoardForm& FBoard;
 };
 
+class TBoardNotePanel;
+
 class TRoomBoardForm : public TBaseForm {
   Q_OBJECT
 
@@ -123,6 +125,13 @@ class TRoomBoardForm : public TBaseForm {
   // Controls.
   TRoomTileList* lvRoom;
   QPushButton *bbtnEdit, *bbtnFastInvoice, *bbtnCheckOut, *bbtnRefresh, *bbtnClose, *btnLock, *btnHandleOnlineDestine;
+  QPushButton* bbtnInputWorker;  // 派工(-): the dispatch window as 新单派工
+  QPushButton *bbtnReceiveBrowse, *bbtnClient, *bbtnSupplement, *bbtnMemberAmply, *bbtnClientFind, *btnOpenCheckout;
+  // 便签: the note panel pnlTag in the place of the prior-queue pages, and back.
+  QPushButton* bbtnOpenTag;
+  TBoardNotePanel* pnlTag;
+  void bbtnOpenTagClick();
+  void bbtnCloseTagClick();
   QComboBox* cxdblcehShop;
   QRadioButton *rbRoom, *rbHandBrand;
   QLabel *lblAmount, *lblRoomFree, *lblRoomUse, *lblHandBrandFree, *lblHandBrandUse, *lblWorkerInfo;

@@ -5,11 +5,21 @@
 // boards show each change after the server's callback "1", which the other
 // workstation receives too.
 #include <QCheckBox>
+#include <QAction>
+#include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "cashier/cash_form.h"
 #include "cashier/cashier_module.h"
+#include "checkout/checkout_module.h"
+#include "foundation/module_registry.h"
+#include "reception/reception_module.h"
+#include "roomboard/room_board_module.h"
+#include "rotation/dispatch/rotation_dispatch_module.h"
+#include "rotation/rotation_module.h"
 #include "checkout/cash_base_behavior.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
@@ -132,6 +142,68 @@ TEST_F(BoardDropScenarioTest, TechnicianDropAndRoomDragReachBothBoards) {
                      "DELETE FROM T_RECEIVE WHERE F_ID = '%1'; UPDATE T_ROOM SET F_STATE = '空闲' WHERE F_ID IN "
                      "('001-R108', '001-R109')")
           .arg(bill));
+}
+
+}  // namespace
+
+namespace {
+
+// The program's modules all registered: the board's items whose windows
+// belong to reservations, members and online services, not built yet, tell
+// the operator so, and no module answers their names.
+class BoardNotOpenTest : public BoardDropScenarioTest {
+ protected:
+  void TearDown() override {
+    ModuleRegistry().Clear();
+    BoardDropScenarioTest::TearDown();
+  }
+};
+
+TEST_F(BoardNotOpenTest, ItemsOfSubsystemsNotBuiltSaySo) {
+  TDialogAnswerer answers;
+  ModuleRegistry().Clear();
+  for (TModuleRegistration r : {RegisterCashierModule, RegisterCheckoutModule, RegisterReceptionModule, RegisterRoomBoardModule,
+                                RegisterRotationModule, RegisterRotationDispatchModule})
+    r(ModuleRegistry());
+  UserPopedom = QString(400, u'6');
+  RoomStateForm = new TRoomStateForm;
+  RoomStateForm->show();
+  TRoomBoardForm* board = RoomStateForm;
+  ASSERT_TRUE(Shows(board, QStringLiteral("101"), QStringLiteral("使用中")));
+  board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("101")));
+  board->RoomMenu->Prepare();
+
+  const auto says = [&](const char* what, const std::function<void()>& run) {
+    answers.Answer(ID::OK);
+    const size_t before = answers.Calls().size();
+    run();
+    EXPECT_EQ(answers.Calls().size(), before + 1) << what;
+    EXPECT_EQ(answers.Last().text, NotAvailableText) << what;
+  };
+  const auto item = [&](const char* name) {
+    return [board, name] { board->RoomMenu->Item(QLatin1String(name))->trigger(); };
+  };
+  says("预定房间", item("mniDestineRoom"));
+  says("录入理疗", item("pmmiCaseHistory"));
+  says("会员管理", item("pmiClientBrowse"));
+  says("充值管理", item("pmiSupplement"));
+  says("会员综合信息", item("pmiMemberAmply"));
+  says("新增会员", [board] { board->bbtnClient->click(); });
+  says("充值续卡", [board] { board->bbtnSupplement->click(); });
+  says("综合信息", [board] { board->bbtnMemberAmply->click(); });
+  says("查找会员", [board] { board->bbtnClientFind->click(); });
+  says("线上预约", [board] { board->btnHandleOnlineDestine->click(); });
+  says("预约技师", [board] { board->pmWorkerQueue->findChild<QAction*>(QStringLiteral("mmiDestineWorker"))->trigger(); });
+  board->rbHandBrand->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->IndexOf(QStringLiteral("001")) >= 0; }, 20000));
+  board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("001")));
+  says("客人位置浏览", item("pmmiCoustorSeat"));
+  for (const char* name : {"mniDestineRoom", "pmmiCaseHistory", "pmiClientBrowse", "pmiSupplement", "pmiMemberAmply",
+                           "bbtnClientFind", "btnHandleOnlineDestine", "mmiDestineWorker", "pmmiCoustorSeat"})
+    EXPECT_FALSE(ModuleRegistry().HasCommand(QLatin1String(name))) << name;
+  // The windows that are built answer: the unpaid bills open.
+  EXPECT_TRUE(ModuleRegistry().HasCommand(QStringLiteral("pmiReceiveBrowse")));
+  board->rbRoom->click();
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
 #include <QPainter>
 #include <QRadioButton>
 #include <QTest>
@@ -18,6 +21,7 @@
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "roomboard/board_fields.h"
+#include "roomboard/board_note_panel.h"
 #include "roomboard/room_board_cashier.h"
 #include "roomboard/room_menu.h"
 #include "roomboard/room_menu_texts.h"
@@ -334,6 +338,74 @@ TEST_F(RoomMenuTest, HandTagTimeOutNeedsItsParameterOnThePlainBoard) {
   FAnswerer.Answer(ID::OK);
   board->RoomMenu->pmmiReceiveLockingClick();
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral("该功能暂未开放!"));
+}
+
+TEST_F(RoomMenuTest, BoardButtonsFollowTheirRightsAndRunTheMenuCommands) {
+  // Each button's right off in turn disables it alone.
+  const std::pair<const char*, int> rights[] = {{"bbtnReceiveBrowse", 3}, {"bbtnClientFind", 6}, {"bbtnMemberAmply", 6},
+                                                {"bbtnClient", 7},        {"bbtnSupplement", 9}, {"btnOpenCheckout", 34}};
+  for (const auto& [button, right] : rights) {
+    UserPopedom = QString(400, u'6');
+    UserPopedom[right - 1] = u'0';
+    auto board = std::make_unique<TRoomStateForm>();  // set up, not shown
+    for (const auto& [other, otherRight] : rights) {
+      auto* b = board->findChild<QPushButton*>(QLatin1String(other));
+      ASSERT_NE(b, nullptr) << other;
+      EXPECT_EQ(b->isEnabled(), otherRight != right) << button << " " << other;
+    }
+  }
+  UserPopedom = QString(400, u'6');
+  for (bool queue : {false, true}) {
+    ShopParameter.IsUseWorkerQueue = queue;
+    EXPECT_EQ(std::make_unique<TRoomStateForm>()->bbtnInputWorker->isEnabled(), queue);
+  }
+  TRoomBoardForm* board = Board();
+  // Through the menu's commands: the right, then the window of its module
+  // (none is registered here); without the right its refusal.
+  for (QPushButton* b : {board->bbtnInputWorker, board->bbtnReceiveBrowse, board->bbtnClient, board->bbtnSupplement, board->bbtnMemberAmply,
+                         board->bbtnClientFind, board->btnOpenCheckout}) {
+    FAnswerer.Answer(ID::OK);
+    b->click();
+    EXPECT_EQ(FAnswerer.Last().text, QStringLiteral("该功能暂未开放!")) << b->objectName().toStdString();
+  }
+  UserPopedom[6] = u'0';
+  FAnswerer.Answer(ID::OK);
+  board->RoomMenu->RightAndWindow(7, QStringLiteral("pmiClientBrowse"));
+  EXPECT_NE(FAnswerer.Last().text, QStringLiteral("该功能暂未开放!"));
+}
+
+TEST_F(RoomMenuTest, NotePanelTakesThePlaceOfThePagesAndSpeaksALine) {
+  TRoomBoardForm* board = Board();
+  TBoardNotePanel* panel = board->pnlTag;
+  EXPECT_TRUE(panel->isHidden());
+  board->bbtnOpenTag->click();
+  EXPECT_FALSE(panel->isHidden());
+  EXPECT_TRUE(board->pgcPriorQueueWorker->isHidden());
+  board->bbtnOpenTag->click();
+  EXPECT_TRUE(panel->isHidden());
+  EXPECT_FALSE(board->pgcPriorQueueWorker->isHidden());
+  board->bbtnOpenTag->click();
+  panel->bbtnCloseTag->click();
+  EXPECT_TRUE(panel->isHidden());
+  EXPECT_FALSE(board->pgcPriorQueueWorker->isHidden());
+
+  board->bbtnOpenTag->click();
+  panel->mmTag->setPlainText(QStringLiteral("请三号技师到前台\n\n最后一行"));
+  QTest::qWaitForWindowExposed(board);
+  // A double click on the first line selects and speaks all of it.
+  QTextCursor c(panel->mmTag->document()->findBlockByNumber(0));
+  c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+  const QPoint at = panel->mmTag->cursorRect(c).center();
+  QTest::mouseDClick(panel->mmTag->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(panel->mmTag->textCursor().selectedText(), QStringLiteral("请三号技师到前台"));
+  // The empty line says nothing.
+  panel->mmTag->setTextCursor(QTextCursor(panel->mmTag->document()->findBlockByNumber(1)));
+  EXPECT_EQ(panel->SpeakCaretLine(), QString());
+  panel->mmTag->setTextCursor(QTextCursor(panel->mmTag->document()->findBlockByNumber(2)));
+  EXPECT_EQ(panel->SpeakCaretLine(), QStringLiteral("最后一行"));
+  panel->bbtnClearTag->click();
+  EXPECT_TRUE(panel->mmTag->toPlainText().isEmpty());
+  board->bbtnCloseTagClick();
 }
 
 // ---- drops --------------------------------------------------------------

@@ -122,32 +122,49 @@ TEST_F(RotationPanelServerTest, NoShiftListFollowsTheRosterOfTheBusinessDay) {
 }
 
 TEST_F(RotationPanelServerTest, ClockEndChecksOutTheCardBillsWhoseServicesEnded) {
-  // Three card bills in free rooms: services ended, one still running, one
-  // its card cannot pay.
-  Sql(QStringLiteral("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_STATE, F_TYPE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY, "
+  // Card bills in free rooms: two ended in 108 (one cleaning job for both),
+  // one still running in 109 beside one ended there (109 keeps an open bill:
+  // no cleaning), one its card cannot pay in 110. The shop cleans its rooms
+  // and keeps the change log.
+  ASSERT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUEPARAMETER WHERE F_ID = 'IsDepurate' AND F_SHOPID = '001'")),
+            QStringLiteral("1"));
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsDepurate' AND F_SHOPID = '001';"
+                     "UPDATE T_SYSTEMPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsDataUpLoad';"
+                     "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_STATE, F_TYPE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY, "
                      "F_SHOPID, F_IsAvaliable, F_Version) VALUES ('T29-K1', 'T29C1', '可用', '散客', 500, 0, '001', 1, 0), "
                      "('T29-K2', 'T29C2', '可用', '散客', 50, 0, '001', 1, 0);"
                      "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_STATE, F_DATETIME, F_PERSONAMOUNT, F_MALEAMOUNT, "
                      "F_ExpenseCardID, F_USERID) VALUES "
                      "('T29-R1', '001', '001-R108', '未结账', '%1', 1, 1, 'T29C1', '收银员'), "
+                     "('T29-R4', '001', '001-R108', '未结账', '%1', 1, 1, 'T29C1', '收银员'), "
                      "('T29-R2', '001', '001-R109', '未结账', '%1', 1, 1, 'T29C1', '收银员'), "
+                     "('T29-R5', '001', '001-R109', '未结账', '%1', 1, 1, 'T29C1', '收银员'), "
                      "('T29-R3', '001', '001-R110', '未结账', '%1', 1, 1, 'T29C2', '收银员');"
                      "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_STATE, F_STARTDATETIME, F_ENDDATETIME, "
                      "F_ENTERDATETIME, F_PRICE, F_AMOUNT, F_RECEIVABLESUM, F_GATHERINGSUM) VALUES "
                      "('T29-C1', 'T29-R1', 'D001', '未结账', '%2', '%3', '%1', 98, 1, 98, 98), "
                      "('T29-C2', 'T29-R1', 'D008', '未结账', NULL, NULL, '%1', 20, 1, 20, 20), "
+                     "('T29-C5', 'T29-R4', 'D001', '未结账', '%2', '%3', '%1', 98, 1, 98, 98), "
                      "('T29-C3', 'T29-R2', 'D001', '未结账', '%2', NULL, '%1', 98, 1, 98, 98), "
+                     "('T29-C6', 'T29-R5', 'D001', '未结账', '%2', '%3', '%1', 98, 1, 98, 98), "
                      "('T29-C4', 'T29-R3', 'D001', '未结账', '%2', '%3', '%1', 98, 1, 98, 98);"
+                     "INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_RECEIVEID, F_WORKERID, F_HEADSHIPID, F_ISNAMED, "
+                     "F_ISADDCLOCK) VALUES ('T29-W1', 'T29-C1', 'T29-R1', '001-DA01', 'D1', 1, 0), "
+                     "('T29-W5', 'T29-C5', 'T29-R4', '001-DA02', 'D1', 0, 0);"
                      "UPDATE T_ROOM SET F_STATE = '使用中' WHERE F_ID IN ('001-R108', '001-R109', '001-R110')")
           .arg(Ago(80), Ago(70), Ago(5)));
   TExpenseCardRuleClient(nullptr).AutoCheckoutByExpenseCard(QStringLiteral("001"));
 
   const QString checkout = One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'T29-R1'"));
-  EXPECT_FALSE(checkout.isEmpty());
+  const QString checkout4 = One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'T29-R4'"));
+  const QString checkout5 = One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'T29-R5'"));
+  ASSERT_FALSE(checkout.isEmpty());
+  ASSERT_FALSE(checkout4.isEmpty());
+  ASSERT_FALSE(checkout5.isEmpty());
   EXPECT_EQ(One(QStringLiteral("SELECT F_USERID FROM T_CHECKOUT WHERE F_ID = '%1'").arg(checkout)), QStringLiteral("自动结账"));
   EXPECT_EQ(One(QStringLiteral("SELECT F_ExpenseCardID FROM T_EXPENSECARDCHECKOUT WHERE F_ID = '%1'").arg(checkout)),
             QStringLiteral("T29C1"));
-  EXPECT_DOUBLE_EQ(One(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'T29-K1'")).toDouble(), 382);
+  EXPECT_DOUBLE_EQ(One(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'T29-K1'")).toDouble(), 500 - 118 - 98 - 98);
   EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_ROOM WHERE F_ID = '001-R108'")), QStringLiteral("已结账"));
   // Still serving, and short of money: open, as are the demo's own bills.
   for (const char* open : {"T29-R2", "T29-R3", "D-R0003"})
@@ -156,15 +173,55 @@ TEST_F(RotationPanelServerTest, ClockEndChecksOutTheCardBillsWhoseServicesEnded)
         << open;
   EXPECT_DOUBLE_EQ(One(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'T29-K2'")).toDouble(), 50);
   EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_ROOM WHERE F_ID = '001-R109'")), QStringLiteral("使用中"));
-  // A second run finds nothing more to do.
-  TExpenseCardRuleClient(nullptr).AutoCheckoutByExpenseCard(QStringLiteral("001"));
-  EXPECT_DOUBLE_EQ(One(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'T29-K1'")).toDouble(), 382);
 
-  Sql(QStringLiteral("DELETE FROM T_EXPENSECARDCHECKOUT WHERE F_ID = '%1'; DELETE FROM T_CHECKOUT WHERE F_ID = '%1';"
+  // One cleaning job for 108 with both bills, their technicians (as shown)
+  // and clock counts; none for 109, which still has a bill, nor for 110.
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_DEPURATE WHERE F_ROOMID IN ('001-R108', '001-R109', '001-R110') "
+                               "AND F_STATE = 0")),
+            QStringLiteral("1"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERIDS || '|' || F_RECEIVEIDS || '|' || F_RECEIVEAMOUNT || '|' || F_NAMEDAMOUNT || "
+                               "'|' || F_NORMALAMOUNT || '|' || F_ADDAMOUNT || '|' || F_WORKERID FROM T_DEPURATE "
+                               "WHERE F_ROOMID = '001-R108' AND F_STATE = 0")),
+            QStringLiteral("01,02|T29-R1,T29-R4|2|1|1|0|01"));
+  EXPECT_TRUE(One(QStringLiteral("SELECT F_ID FROM T_DEPURATE WHERE F_ROOMID = '001-R108'")).startsWith(QStringLiteral("001-")));
+
+  // The change log: each checkout and each bill, by the automatic operator.
+  const auto log = [&](const QString& key, const char* operation) {
+    return One(QStringLiteral("SELECT F_REMARK || '|' || F_USERNAME || '|' || COALESCE(F_CHECKOUTID, '') || '|' || "
+                              "COALESCE(F_RECEIVEID, '') || '|' || COALESCE(F_ROOMID, '') || '|' || F_SHOPID || '|' || "
+                              "F_PLATFORMTYPE FROM T_DATAUPLOADLOG WHERE F_KEYID = '%1' AND F_OPERATION = '%2'")
+                   .arg(key, QString::fromUtf8(operation)));
+  };
+  EXPECT_EQ(log(QStringLiteral("T29-R1"), "账单结账"),
+            QStringLiteral("结账单号:%1|自动结账|%1|T29-R1|108|001|主程序").arg(checkout));
+  EXPECT_EQ(log(checkout, "买单"), QStringLiteral("消费卡买单 金额:118|自动结账|%1|T29-R1|108|001|主程序").arg(checkout));
+  EXPECT_EQ(log(checkout5, "买单"), QStringLiteral("消费卡买单 金额:98|自动结账|%1|T29-R5|109|001|主程序").arg(checkout5));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_DATAUPLOADLOG WHERE F_USERNAME = '自动结账'")), QStringLiteral("6"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_DATAUPLOADLOG WHERE F_KEYID IN ('T29-R2', 'T29-R3')")), QStringLiteral("0"));
+
+  // A second run finds nothing more to do; with the switches off a
+  // checkout writes neither.
+  TExpenseCardRuleClient(nullptr).AutoCheckoutByExpenseCard(QStringLiteral("001"));
+  EXPECT_DOUBLE_EQ(One(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'T29-K1'")).toDouble(), 186);
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '0' WHERE F_ID = 'IsDepurate' AND F_SHOPID = '001';"
+                     "UPDATE T_SYSTEMPARAMETER SET F_VALUE = '0' WHERE F_ID = 'IsDataUpLoad';"
+                     "UPDATE T_CONSUME SET F_ENDDATETIME = '%1' WHERE F_ID = 'T29-C3'")
+          .arg(Ago(1)));
+  TExpenseCardRuleClient(nullptr).AutoCheckoutByExpenseCard(QStringLiteral("001"));
+  const QString checkout2 = One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'T29-R2'"));
+  EXPECT_FALSE(checkout2.isEmpty());
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_ROOM WHERE F_ID = '001-R109'")), QStringLiteral("已结账"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_DEPURATE WHERE F_ROOMID = '001-R109' AND F_STATE = 0")), QStringLiteral("0"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_DATAUPLOADLOG WHERE F_USERNAME = '自动结账'")), QStringLiteral("6"));
+
+  Sql(QStringLiteral("DELETE FROM T_EXPENSECARDCHECKOUT WHERE F_ID IN ('%1', '%2', '%3', '%4');"
+                     "DELETE FROM T_CHECKOUT WHERE F_ID IN ('%1', '%2', '%3', '%4');"
+                     "DELETE FROM T_DATAUPLOADLOG WHERE F_USERNAME = '自动结账'; DELETE FROM T_DEPURATE WHERE F_ROOMID = '001-R108';"
+                     "DELETE FROM T_CONSUMEWORKER WHERE F_ID LIKE 'T29-%';"
                      "DELETE FROM T_CONSUME WHERE F_ID LIKE 'T29-%'; DELETE FROM T_RECEIVE WHERE F_ID LIKE 'T29-%';"
                      "DELETE FROM T_ExpenseCard WHERE F_ID LIKE 'T29-%';"
                      "UPDATE T_ROOM SET F_STATE = '空闲', F_CHECKOUTTIME = NULL WHERE F_ID IN ('001-R108', '001-R109', '001-R110')")
-          .arg(checkout));
+          .arg(checkout, checkout4, checkout5, checkout2));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // confirmation by a manager card checked on the server.
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -22,17 +23,21 @@
 #include "roomboard/board_clock_commands.h"
 #include "roomboard/board_consume_grid.h"
 #include "roomboard/board_duty_commands.h"
+#include "roomboard/board_note_panel.h"
 #include "roomboard/board_technician_services.h"
 #include "roomboard/board_worker_calls.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
 #include "rotation/change_the_watch_form.h"
+#include "rotation/print_satisfy_card_form.h"
+#include "serverlink/service_device_lists.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
 #include "serverlink/wexo_tcp_client.h"
 #include "tests/roomboard/board_fixture.h"
 #include "tests/support/companion_peer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/table_fill.h"
 
 namespace {
 
@@ -268,8 +273,7 @@ TEST_F(TechnicianCommandsTest, DutyCommandsAndTheAnnouncement) {
                      "F_CURRENTINDEX, F_ORIGINALINDEX, F_NEXTINDEX, F_WORKERSTATE, F_QUEUESTATE, F_ISTHEWATCH) "
                      "VALUES ('D-XQ1', '001', '001-DA02', 'D2', 9, 0, 0, 9, 9, 9, 1, 2, 1);"));
   ASSERT_TRUE(Reload(board));
-  auto* memo = new QPlainTextEdit(board);
-  memo->setObjectName(QStringLiteral("mmTag"));
+  QPlainTextEdit* memo = board->pnlTag->mmTag;
   const QString spoken = SpeakTheWatchWorkers(*board);
   EXPECT_EQ(spoken, QStringLiteral("值班技师:") + TWexoService::GetWorkerPlayWordByShowWorkerID(QStringLiteral("02")) + u',' +
                         TWexoService::GetWorkerPlayWordByShowWorkerID(QStringLiteral("08")));
@@ -373,6 +377,70 @@ TEST_F(TechnicianCallsTest, RoomDeviceMessagesReachTheCompanion) {
   ASSERT_TRUE(TCompanionPeer::WaitFor([&] { return Reminders().size() >= 3; }));
   TCompanionPeer::Pump(100);
   EXPECT_EQ(Reminders(), (QStringList{QStringLiteral("14|001-R101|001-DA01"), QStringLiteral("15||"), QStringLiteral("17|| 1234")}));
+}
+
+TEST_F(TechnicianCallsTest, SatisfactionCardsPrintTheTechniciansOwnLines) {
+  TDialogAnswerer answerer;
+  FillTable(ServicePrinterList, {{"F_AUTOID", ftInteger}, {"F_PRINTERNAME", ftString}}, {{3, "吧台打印机"}});
+  FillTable(ServicePrinterSetUpList,
+            {{"F_TYPE", ftString, 40}, {"F_GOODSTYPE1ID", ftString}, {"F_ROOMTYPEID", ftString}, {"F_ROOMAREA", ftString},
+             {"F_PRINTERS", ftString}, {"F_AMOUNT", ftInteger}},
+            {{"满意卡", "", "", "", "3", 1}});
+  ShopParameter.IsUseSatisfyCard = 1;
+  TRoomBoardForm* board = Open(false);
+  ASSERT_NE(board, nullptr);
+  QStringList shown, header;
+  QString consumeWorker, goods;
+  bool timerStopped = false;
+  QTimer::singleShot(0, [&] {
+    auto* f = qobject_cast<TPrintSatisfyCardForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(f, nullptr);
+    timerStopped = !board->Timer1->isActive();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("满意卡打印"));
+    EXPECT_EQ(f->parentWidget(), board);
+    TClientDataSet& rows = f->Rows();
+    for (rows.First(); !rows.Eof(); rows.Next()) shown << rows.FieldByName(QStringLiteral("F_ShowWORKERID"))->AsString();
+    QHeaderView* h = f->grid->horizontalHeader();
+    for (int i = 0; i < h->count(); ++i)
+      header << f->grid->model()->headerData(h->logicalIndex(i), Qt::Horizontal).toString();
+    rows.First();
+    consumeWorker = rows.FieldByName(QStringLiteral("F_CONSUMEWORKERID"))->AsString();
+    goods = rows.FieldByName(QStringLiteral("F_NAME"))->AsString();
+    f->btnPrint->click();
+    f->btnCancel->click();
+  });
+  PrintSatisfyCard(*board, {QStringLiteral("01"), QStringLiteral("001-DA01"), QStringLiteral("D1")});
+  EXPECT_TRUE(timerStopped);
+  EXPECT_EQ(board->Timer1->isActive(), board->IsAutoRefresh);
+  // Only his lines, in the columns of the window.
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_EQ(shown.filter(QStringLiteral("01")).size(), shown.size());
+  EXPECT_EQ(shown.size(), One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID "
+                                             "JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE cw.F_WORKERID = '001-DA01' "
+                                             "AND COALESCE(r.F_CHECKOUTID, '') = ''")).toInt());
+  EXPECT_EQ(header, (QStringList{QStringLiteral("技师号"), QStringLiteral("房间"), QStringLiteral("项目"), QStringLiteral("数量"),
+                                  QStringLiteral("手牌")}));
+  // The card of the current row reached the companion for the card printer.
+  QStringList cards;
+  ASSERT_TRUE(TCompanionPeer::WaitFor([&] {
+    cards.clear();
+    for (const QString& line : FPeer.PayloadLines()) {
+      const TWexoServiceData d = TWexoService::DecWexoServiceData(line);
+      if (d.Command != TWexoServiceCommand::WexoServiceCommandSatisfy) continue;
+      const TSatisfyCard c = TWexoService::DecSatisfyCard(d.Content);
+      cards << QStringList{c.RoomName, c.ConsumeWorkerID, c.WorkerID, c.GoodsName, c.StatisticState}.join(u'|');
+    }
+    return !cards.isEmpty();
+  }));
+  const QString named = One(QStringLiteral("SELECT F_ISNAMED FROM T_CONSUMEWORKER WHERE F_ID = '%1'").arg(consumeWorker));
+  EXPECT_EQ(cards, QStringList{QStringLiteral("101|%1|01|%2|%3")
+                                   .arg(consumeWorker, goods, named == u"1" ? QStringLiteral("点钟") : QStringLiteral("排钟"))});
+  // Without lines of his the window has nothing to print.
+  TPrintSatisfyCardForm empty;
+  empty.SetPrintData(QStringLiteral("99"), board->Data().cdsVConsumeState->Data());
+  EXPECT_FALSE(empty.PrintCurrent());
+  ServicePrinterList->Close();
+  ServicePrinterSetUpList->Close();
 }
 
 // ---- windows and the room filter ----

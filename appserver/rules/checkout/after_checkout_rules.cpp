@@ -9,6 +9,7 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/checkout/room_cleaning.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/server_now.h"
@@ -48,12 +49,8 @@ int DestineState(const QString& text, bool* ok) {
 
 // ---- Cleaning ----
 
-namespace {
-
-// One open cleaning job per room: a second checkout of a room waiting to be
-// cleaned adds nothing. 0 when the room is on the list afterwards.
-int AddCleaning(TDatabase& db, const QString& room, const QString& shop, const QString& id, const QString& workers,
-                const QString& receptions, int received, int named, int normal, int added) {
+int AddRoomCleaning(TDatabase& db, const QString& room, const QString& shop, const QString& id, const QString& workers,
+                    const QString& receptions, int received, int named, int normal, int added) {
   if (room.trimmed().isEmpty() || id.trimmed().isEmpty()) return 1;
   const QStringList list = UnquotedList(workers);
   const QString first = list.isEmpty() ? QString() : list.first();
@@ -76,11 +73,9 @@ int AddCleaning(TDatabase& db, const QString& room, const QString& shop, const Q
   return 0;
 }
 
-}  // namespace
-
 int srv::TDepurateRule::AddRoom(const QString& aRoomID, const QString& aShopID, const QString& aAutoID,
                                 const QString& WorkerIDs) {
-  const int r = AddCleaning(Db(), aRoomID, aShopID, aAutoID, WorkerIDs, QString(), 0, 0, 0, 0);
+  const int r = AddRoomCleaning(Db(), aRoomID, aShopID, aAutoID, WorkerIDs, QString(), 0, 0, 0, 0);
   if (r == 0) BroadcastToChannel(QStringLiteral("1"));
   return r;
 }
@@ -88,7 +83,7 @@ int srv::TDepurateRule::AddRoom(const QString& aRoomID, const QString& aShopID, 
 int srv::TDepurateRule::AddRoomWithReceive(const QString& aRoomID, const QString& aShopID, const QString& aAutoID,
                                            const QString& WorkerIDs, const QString& ReceiveIds, int aReceiveAmount,
                                            int aNamedAmount, int aNormalAmount, int aAddAmount) {
-  const int r = AddCleaning(Db(), aRoomID, aShopID, aAutoID, WorkerIDs, UnquotedList(ReceiveIds).join(u','),
+  const int r = AddRoomCleaning(Db(), aRoomID, aShopID, aAutoID, WorkerIDs, UnquotedList(ReceiveIds).join(u','),
                             aReceiveAmount, aNamedAmount, aNormalAmount, aAddAmount);
   if (r == 0) BroadcastToChannel(QStringLiteral("1"));
   return r;
@@ -204,7 +199,7 @@ void srv::TExpenseCardRule::ApplyCheckout(const QString& aReceiveIDs, const Vari
       if (card.isEmpty()) card = lineCard;
     }
     QStringList quoted;
-    for (const QString& id : ids) quoted << u'\'' + QString(id).replace(u'\'', QStringLiteral("''")) + u'\'';
+    for (const QString& id : ids) quoted << QuotedItem(id);
     const Variant cards = CheckAllowConsumptionByCash(quoted.join(u','), Variant(sums.ToJson()), oErrorCount, oMessage);
     if (oErrorCount != 0) return;
     const int number = AutoID::ReserveBlock(Db(), CheckoutKind, shop, 1);

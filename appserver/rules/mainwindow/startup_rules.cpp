@@ -22,8 +22,6 @@ namespace {
 
 QString ServerMonthText(TDateTime t) { return t.FormatDateTime(QStringLiteral("yyyy-mm")); }
 
-QString Quoted(const QString& id) { return u'\'' + QString(id).replace(u'\'', QStringLiteral("''")) + u'\''; }
-
 // Times as the callers send them, to the second.
 bool ParseTime(const QString& text, TDateTime* out) { return TDateTime::TryStrToDateTime(text.trimmed(), out); }
 bool SameSecond(TDateTime a, TDateTime b) { return TDateTime::SecondsBetween(a, b) == 0; }
@@ -123,8 +121,8 @@ void srv::TShopGroupRule::GetShopList(const QString& aShopID, QString& oShopList
                            "ORDER BY d.F_SHOPID"),
       {shop});
   QStringList list;
-  while (q.next()) list << Quoted(q.value(0).toString());
-  if (list.isEmpty() && !shop.isEmpty()) list << Quoted(shop);
+  while (q.next()) list << QuotedItem(q.value(0).toString());
+  if (list.isEmpty() && !shop.isEmpty()) list << QuotedItem(shop);
   oShopList = list.join(u',');
 }
 
