@@ -51,7 +51,18 @@ class TCashFormCashierHost : public TCashierHost {
   void SetIsUseHandBrand(bool aValue) override {
     if (CashForm) CashForm->SetIsUseHandBrand(aValue);
   }
-  void SaveCheckOut(const QString& aPayType) override { EnsureCashForm().RunSaveCheckOut(aPayType); }
+  void SaveCheckOut(const QString& aPayType) override {
+    TCashForm& form = EnsureCashForm();
+    const QString held = HeldCheckOutPayType(aPayType);
+    QPushButton* button = held == u"现金"    ? form.bbtnCheckOut
+                          : held == u"储值卡" ? form.bbtnCheckOutByVIPCard
+                          : held == u"挂账"   ? form.bbtnCredit
+                          : held == u"other"  ? form.bbtnCheckOutOther
+                                              : form.bbtnCheckoutByBank;
+    const QPointer<TCashForm> guarded(&form);
+    const THeldButton hold(button, [guarded] { return guarded && guarded->Commands().IsLocked(); });
+    form.RunSaveCheckOut(aPayType);
+  }
   bool AppendAndSaveReceive(const QString& aRoomID, const QString& aHandBrandID, const QString& aStartTime,
                             QString& oReceiveID, const QString& aJoinID) override {
     return EnsureCashForm().Bill().AppendAndSaveReceive(aRoomID, aHandBrandID, aStartTime, oReceiveID, aJoinID);

@@ -3,7 +3,10 @@
 // installed and the calls that need one tell the operator that the
 // function is not available yet.
 #pragma once
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+#include <functional>
 
 #include "platform/variant.h"
 
@@ -21,7 +24,8 @@ class TCashierHost {
   // The hand tag was read electronically.
   virtual void SetIsUseHandBrand(bool aValue) = 0;
   // Checks out the working bills with the pay type ("现金", "储值卡",
-  // "银行卡", "挂账" or "other").
+  // "银行卡", "挂账" or "other"). While it runs the cashier's button of
+  // HeldCheckOutPayType(aPayType) is held disabled (THeldButton).
   virtual void SaveCheckOut(const QString& aPayType) = 0;
   // Opens a new bill with the shop's start items and saves it; false when
   // it could not (the cashier has told why).
@@ -48,6 +52,27 @@ class TCashierHost {
   // dialog. Without a cashier window the option reads off and is not kept.
   virtual bool InputReceiveOnNewBill() const { return false; }
   virtual void SetInputReceiveOnNewBill(bool aValue) { (void)aValue; }
+};
+
+// The pay type whose buttons (the bill finder's and the cashier's) a
+// checkout started from the finder holds disabled: "现金" for "银行卡",
+// else the pay type itself.
+QString HeldCheckOutPayType(const QString& aPayType);
+
+// Holds a button disabled for its scope; at the end, also through an
+// exception, the button is enabled as it was before, unless aLocked then
+// answers true (its window was locked meanwhile and keeps it as it is).
+class THeldButton {
+ public:
+  explicit THeldButton(QWidget* aButton, std::function<bool()> aLocked = {});
+  ~THeldButton();
+  THeldButton(const THeldButton&) = delete;
+  THeldButton& operator=(const THeldButton&) = delete;
+
+ private:
+  QPointer<QWidget> FButton;
+  bool FWasEnabled = false;
+  std::function<bool()> FLocked;
 };
 
 // The installed cashier, or null.

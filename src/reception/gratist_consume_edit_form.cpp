@@ -265,6 +265,13 @@ void TGratistConsumeEdiTForm::DropGoods(const QString& aShowID, const QPoint& aA
     AddGoods(aShowID, true);
 }
 
+QMimeData* TGratistConsumeEdiTForm::GoodsDragData() const {
+  if (!FGoods->Active() || FGoods->IsEmpty()) return nullptr;
+  auto* data = new QMimeData;
+  data->setData(GoodsMime, FGoods->FieldByName(QStringLiteral("F_ShowID"))->AsString().toUtf8());
+  return data;
+}
+
 bool TGratistConsumeEdiTForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   const bool mouseEvent = aEvent->type() == QEvent::MouseButtonPress || aEvent->type() == QEvent::MouseMove;
   if (aWatched == grdGoods->viewport() && mouseEvent) {
@@ -274,10 +281,8 @@ bool TGratistConsumeEdiTForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     } else if (aEvent->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton) &&
                (mouse->position().toPoint() - FDragStart).manhattanLength() >= QApplication::startDragDistance() &&
                FGoods->Active() && !FGoods->IsEmpty()) {
-      auto* data = new QMimeData;
-      data->setData(GoodsMime, FGoods->FieldByName(QStringLiteral("F_ShowID"))->AsString().toUtf8());
       auto* drag = new QDrag(grdGoods);
-      drag->setMimeData(data);
+      drag->setMimeData(GoodsDragData());
       drag->exec(Qt::CopyAction);
       return true;
     }

@@ -12,6 +12,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QPushButton;
 class QTableView;
 class TClientDataSet;
@@ -41,6 +42,9 @@ class TGratistConsumeEdiTForm : public TBaseForm {
   // position): on a line it replaces that line's goods, elsewhere it is
   // added.
   void DropGoods(const QString& aShowID, const QPoint& aAt);
+  // What a drag from the goods list carries: the selected goods row; null
+  // without one.
+  QMimeData* GoodsDragData() const;
 
   QLabel *lblReceiveID, *lblDestineID, *lblHandBrand, *lblRoom, *lblAmount, *lblSaved;
   QFrame* pnlSaved;

@@ -385,6 +385,13 @@ void TInputReceiveForm::CheckOutClick(const QString& aPayType) {
     ReceptionInfo(QStringLiteral("该功能暂未开放!"));
     return;
   }
+  const QString held = HeldCheckOutPayType(aPayType);
+  QPushButton* button = held == u"现金"    ? btnCash
+                        : held == u"储值卡" ? btnCard
+                        : held == u"挂账"   ? btnCredit
+                        : held == u"other"  ? btnOther
+                                            : btnBank;
+  const THeldButton hold(button);
   hide();
   close();
   host->SaveCheckOut(aPayType);

@@ -14,6 +14,7 @@
 #include "reception/reception_messages.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
+#include "rotation/grid_layout_file.h"
 
 TReceiveChangeForm::TReceiveChangeForm(QWidget* aOwner)
     : TBaseForm(aOwner), FTransfer(std::make_unique<TReceiveTransfer>()) {
@@ -43,6 +44,11 @@ TReceiveChangeForm::TReceiveChangeForm(QWidget* aOwner)
     return f != nullptr && f->AsInteger() > 0 ? 0xF0CAA6 : -1;
   };
   for (TReceptionGrid* g : {grdSource, grdTarget, grdLines}) g->SetRowColor(turned);
+  const QString layouts = QStringLiteral("GridIni/ReceiveChange.ini");
+  FSourceLayout = new TGridLayoutFile(grdSource, layouts, grdSource->objectName());
+  FTargetLayout = new TGridLayoutFile(grdTarget, layouts, grdTarget->objectName());
+  FLinesLayout = new TGridLayoutFile(grdLines, layouts, grdLines->objectName());
+  for (TGridLayoutFile* l : {FSourceLayout, FTargetLayout, FLinesLayout}) l->Load();
   root->addWidget(grdSource, 2, 0, 1, 2);
   root->addWidget(grdTarget, 2, 3, 1, 2);
   root->addWidget(new QLabel(QStringLiteral("选择要转的项目"), this), 3, 0, 1, 5);
@@ -100,6 +106,7 @@ TReceiveChangeForm::TReceiveChangeForm(QWidget* aOwner)
 }
 
 TReceiveChangeForm::~TReceiveChangeForm() {
+  for (TGridLayoutFile* l : {FSourceLayout, FTargetLayout, FLinesLayout}) l->Save();
   delete grdSource;
   delete grdTarget;
   delete grdLines;

@@ -12,6 +12,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TGridLayoutFile;
 class TReceptionGrid;
 class TReport;
 
@@ -38,6 +39,8 @@ class TReceiveChangeForm : public TBaseForm {
   QPushButton *btnChange, *btnPrint, *btnReturn;
   QCheckBox *cbPrint, *cbFinish, *cbEmptyRoom;
   TReceptionGrid *grdSource, *grdLines, *grdTarget;
+  // The three grids' layouts, one section each of "GridIni\ReceiveChange.ini".
+  TGridLayoutFile *FSourceLayout, *FLinesLayout, *FTargetLayout;
 
  private:
   void ReloadGrids();

@@ -25,7 +25,27 @@ TReceptionGrid::TReceptionGrid(const QString& aName, TClientDataSet* aDataSet, Q
           [this](const QModelIndex& index) { FModel->SetCurrentRow(index.row()); });
 }
 
-void TReceptionGrid::Reload() { FModel->Refresh(); }
+void TReceptionGrid::Reload() {
+  // The same fields as shown: the operator's widths, order and hidden
+  // columns stay (compared by pointer; a field may be gone).
+  TClientDataSet* ds = FModel->DataSet();
+  bool same = ds != nullptr && FModel->columnCount() > 0;
+  if (same) {
+    int col = 0;
+    for (TField* f : ds->FieldList()) {
+      if (!f->Visible) continue;
+      if (col >= FModel->columnCount() || FModel->FieldAt(col) != f) {
+        same = false;
+        break;
+      }
+      ++col;
+    }
+    same = same && col == FModel->columnCount();
+  }
+  const QByteArray header = same ? horizontalHeader()->saveState() : QByteArray();
+  FModel->Refresh();
+  if (same) horizontalHeader()->restoreState(header);
+}
 
 namespace {
 

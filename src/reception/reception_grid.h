@@ -13,7 +13,8 @@ class TReceptionGrid : public QTableView {
  public:
   TReceptionGrid(const QString& aName, TClientDataSet* aDataSet, QWidget* aParent);
   TDataSetModel* Model() const { return FModel; }
-  // After the dataset was reloaded or its fields changed.
+  // After the dataset was reloaded or its fields changed; with the same
+  // fields the columns keep their widths, places and hiding.
   void Reload();
   // A background per row (0x00BBGGRR), or -1 for the default; the row is
   // the view's, read with ValueAt.

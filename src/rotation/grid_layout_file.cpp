@@ -18,14 +18,13 @@
 
 namespace {
 
-const QString LayoutSection = QStringLiteral("Columns");
-
 // The file as the operator reads it: "GridIni\…".
 QString Shown(const QString& file) { return QString(file).replace(u'/', u'\\'); }
 
 }  // namespace
 
-TGridLayoutFile::TGridLayoutFile(QTableView* aGrid, const QString& aFile) : QObject(aGrid), FGrid(aGrid), FFile(aFile) {
+TGridLayoutFile::TGridLayoutFile(QTableView* aGrid, const QString& aFile, const QString& aSection)
+    : QObject(aGrid), FGrid(aGrid), FFile(aFile), FSection(aSection) {
   if (QAbstractItemModel* m = FGrid->model()) connect(m, &QAbstractItemModel::modelReset, this, [this] { Apply(); });
 }
 
@@ -47,9 +46,9 @@ bool TGridLayoutFile::Load() {
   bool ok = QFileInfo(path).isReadable();
   if (ok) {
     const TIniFile ini(path);
-    const QStringList keys = ini.ReadSection(LayoutSection);
+    const QStringList keys = ini.ReadSection(FSection);
     for (const QString& key : keys) {
-      const QStringList parts = ini.ReadString(LayoutSection, key, QString()).split(u',');
+      const QStringList parts = ini.ReadString(FSection, key, QString()).split(u',');
       bool w = false, h = false, p = false;
       TColumn c;
       if (parts.size() == 3) {
@@ -104,7 +103,7 @@ void TGridLayoutFile::Reset() {
 
 void TGridLayoutFile::Save() {
   QAbstractItemModel* m = FGrid->model();
-  if (!m || FSaveOff) return;
+  if (!m || FSaveOff || m->columnCount() == 0) return;
   // Windows store it as they close: a folder that cannot be written loses
   // the layout, never the window.
   try {
@@ -117,12 +116,12 @@ void TGridLayoutFile::Write(QAbstractItemModel& model) {
   QAbstractItemModel* m = &model;
   QDir().mkpath(QFileInfo(Path()).absolutePath());
   TIniFile ini(Path());
-  ini.EraseSection(LayoutSection);
+  ini.EraseSection(FSection);
   QHeaderView* header = FGrid->horizontalHeader();
   for (int col = 0; col < m->columnCount(); ++col) {
     const QString caption = m->headerData(col, Qt::Horizontal).toString();
     if (caption.isEmpty()) continue;
-    ini.WriteString(LayoutSection, caption,
+    ini.WriteString(FSection, caption,
                     QStringLiteral("%1,%2,%3")
                         .arg(FGrid->columnWidth(col))
                         .arg(FGrid->isColumnHidden(col) ? 1 : 0)

@@ -3,7 +3,8 @@
 // Restored when the window is made and again after every reload of the
 // grid's model, stored when the window goes. A file that cannot be read is
 // deleted after telling the operator; one that cannot be deleted either is
-// shown in the file manager.
+// shown in the file manager. Several grids of a window may share one file,
+// each in its own section.
 #pragma once
 #include <QHash>
 #include <QObject>
@@ -17,15 +18,16 @@ class TGridLayoutFile : public QObject {
   Q_OBJECT
 
  public:
-  // aFile relative to the program folder, "GridIni/…"; the grid must have
-  // its model.
-  TGridLayoutFile(QTableView* aGrid, const QString& aFile);
+  // aFile relative to the program folder, "GridIni/…"; aSection: the
+  // grid's section in it. The grid must have its model.
+  TGridLayoutFile(QTableView* aGrid, const QString& aFile, const QString& aSection = QStringLiteral("Columns"));
   ~TGridLayoutFile() override;
 
   // Reads the file (none: the grid keeps its layout); false when it could
   // not be read.
   bool Load();
   void Apply();
+  // A grid without columns (nothing loaded yet) keeps what the file holds.
   void Save();
   QString Path() const;
   // "还原表格": deletes the file; the window stores no layout when it goes,
@@ -44,6 +46,7 @@ class TGridLayoutFile : public QObject {
   };
   QTableView* FGrid;
   QString FFile;
+  QString FSection;
   QHash<QString, TColumn> FColumns;
   bool FSaveOff = false;
 };

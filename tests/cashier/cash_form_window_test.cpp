@@ -2,7 +2,8 @@
 // server with the demo shop: a new bill on a room from the board's way in,
 // an open bill loaded with its lines and hang caption, goods typed and
 // entered, the keys, the checkout notice refused from a wrong sender and
-// taken from the local companion service, closing with unsaved lines, and a
+// taken from the local companion service, closing with unsaved lines, a
+// checkout from the bill finder holding the buttons of its pay type, and a
 // screenshot.
 #include <QApplication>
 #include <QCheckBox>
@@ -31,7 +32,9 @@
 #include "foundation/system_parameter.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
+#include "proxies/frontdesk/room_rule_client.h"
 #include "reception/cashier_host.h"
+#include "reception/input_receive_form.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "roomboard/room_board_cashier.h"
@@ -576,4 +579,117 @@ TEST_F(CashFormWindowTest, HeadCountsFollowTheShopsCounting) {
     EXPECT_EQ(r->FieldByName(QStringLiteral("F_FEMALEAMOUNT"))->DisplayText(), QLatin1String(c.female)) << c.byPerson;
   }
   ShopParameter.IsUseInputPersonAmountFlow = false;
+}
+
+namespace {
+
+// The message boxes of the checkout see the buttons as they are while it
+// runs.
+class TAnswerSeeingButtons : public TDialogAnswerer {
+ public:
+  std::function<void()> Seen;
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) override {
+    if (Seen) Seen();
+    return TDialogAnswerer::MessageBox(parent, text, caption, flags);
+  }
+};
+
+}  // namespace
+
+// A checkout started from the bill finder: while it runs the finder's
+// pressed button and the cashier's button of the same pay type are
+// disabled ("银行卡" holds the two "现金" buttons); afterwards, also when the
+// checkout did not go through, every button is as before.
+TEST_F(CashFormWindowTest, FinderCheckOutHoldsThePayTypesButtons) {
+  TAnswerSeeingButtons answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-F1"), QStringLiteral("001-R109"), QString(),
+                         {{QStringLiteral("S-F1-L1"), QStringLiteral("D008"), QString()}})
+                .first,
+            0);
+  TCashForm& cash = EnsureCashForm();
+  cash.show();
+  // The payment entry is closed; the member payments are not there yet; a
+  // running line without CanCheckBeforeEndConsume refuses the checkout;
+  // without right 34 the two "现金" buttons were off and stay off. The
+  // other buttons are untouched.
+  const struct {
+    const char* payType;
+    QPushButton* TInputReceiveForm::*pressed;
+    QPushButton* TInputReceiveForm::*finderHeld;
+    QPushButton* TCashForm::*cashierHeld;
+    bool beforeEnd, cashRight;
+    const char* told;
+  } cases[] = {
+      {"现金", &TInputReceiveForm::btnCash, &TInputReceiveForm::btnCash, &TCashForm::bbtnCheckOut, true, true, nullptr},
+      {"储值卡", &TInputReceiveForm::btnCard, &TInputReceiveForm::btnCard, &TCashForm::bbtnCheckOutByVIPCard, true, true,
+       "该功能暂未开放!"},
+      {"银行卡", &TInputReceiveForm::btnBank, &TInputReceiveForm::btnCash, &TCashForm::bbtnCheckOut, true, true, nullptr},
+      {"挂账", &TInputReceiveForm::btnCredit, &TInputReceiveForm::btnCredit, &TCashForm::bbtnCredit, true, true,
+       "该功能暂未开放!"},
+      {"other", &TInputReceiveForm::btnOther, &TInputReceiveForm::btnOther, &TCashForm::bbtnCheckOutOther, true, true,
+       nullptr},
+      {"现金", &TInputReceiveForm::btnCash, &TInputReceiveForm::btnCash, &TCashForm::bbtnCheckOut, false, true,
+       "当前有未完成的项目,不允许结帐,请检查!"},
+      {"银行卡", &TInputReceiveForm::btnBank, &TInputReceiveForm::btnCash, &TCashForm::bbtnCheckOut, true, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.payType) + (c.beforeEnd ? "" : " refused") + (c.cashRight ? "" : " without right 34"));
+    answers.Clear();
+    SystemParameter.CanCheckBeforeEndConsume = c.beforeEnd;
+    UserPopedom[33] = c.cashRight ? u'6' : u'0';
+    if (c.told) answers.Answer(ID::OK);
+    cash.SetReceiveID(QStringLiteral("S-F1"));
+    TInputReceiveForm finder(&cash);
+    finder.SetInputType(1);
+    finder.show();
+    finder.SetKind(TReceivePriorType::Room);
+    finder.edtValue->setText(QStringLiteral("109"));
+    finder.AddToCheckOut();
+    ASSERT_EQ(CdsDSSM->cdsReceive->RecordCount(), 1);
+    QPushButton* finderHeld = finder.*c.finderHeld;
+    QPushButton* cashierHeld = cash.*c.cashierHeld;
+    ASSERT_EQ(finderHeld->isEnabled(), c.cashRight);
+    ASSERT_EQ(cashierHeld->isEnabled(), c.cashRight);
+    const auto enabled = [&] {
+      QStringList out;
+      for (QPushButton* b : {finder.btnCash, finder.btnCard, finder.btnBank, finder.btnCredit, finder.btnOther,
+                             cash.bbtnCheckOut, cash.bbtnCheckOutByVIPCard, cash.bbtnCheckoutByBank, cash.bbtnCredit,
+                             cash.bbtnCheckOutOther})
+        if (b->isEnabled()) out << b->objectName();
+      return out;
+    };
+    const QStringList before = enabled();
+    // What the first window or message of the checkout sees; that window
+    // is closed, so nothing is checked out.
+    int seen = 0;
+    QStringList enabledWhileRunning;
+    QString window;
+    const auto look = [&] {
+      if (seen++ == 0) enabledWhileRunning = enabled();
+    };
+    answers.Seen = look;
+    QTimer modal;
+    modal.setInterval(10);
+    QObject::connect(&modal, &QTimer::timeout, [&] {
+      if (QWidget* w = QApplication::activeModalWidget(); w && w != &finder) {
+        look();
+        window = QString::fromLatin1(w->metaObject()->className());
+        w->close();
+      }
+    });
+    modal.start();
+    (finder.*c.pressed)->click();
+    modal.stop();
+    EXPECT_GE(seen, 1);
+    EXPECT_EQ(answers.Texts(), c.told ? QStringList{QString::fromUtf8(c.told)} : QStringList());
+    EXPECT_EQ(window, c.told ? QString() : QStringLiteral("TInputCheckOuTForm"));
+    QStringList held = before;
+    held.removeAll(finderHeld->objectName());
+    held.removeAll(cashierHeld->objectName());
+    EXPECT_EQ(enabledWhileRunning, held);
+    EXPECT_EQ(enabled(), before);
+    EXPECT_TRUE(One(QStringLiteral("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'S-F1'")).isEmpty());
+  }
+  Sql(QStringLiteral("DELETE FROM T_CONSUME WHERE F_RECEIVEID = 'S-F1'; DELETE FROM T_RECEIVE WHERE F_ID = 'S-F1';"));
+  TRoomRuleClient(nullptr).UpdateStateByID(QStringLiteral("'001-R109'"), false);
 }

@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "checkout/disconnect_receive.h"
 #include "checkout/disconnect_receive_form.h"
@@ -55,6 +58,27 @@ class DoorWindowTest : public TDoorTest {
     SimulatedHandBrandDispenser()->Reset();
     delete ReceiveBrowseForm;
     TDoorTest::TearDown();
+  }
+  // The free-item window on D-R0003 without items, shown, its goods list two
+  // teas (the shared list is downloaded again by the next test).
+  static std::unique_ptr<TGratistConsumeEdiTForm> ShowFreeItemsWithTwoTeas() {
+    Sql(QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = 'D-R0003'"));
+    FillTable(CdsDSSM->cdsVGoodsTeaFree,
+              {{"F_ShowID", ftWideString}, {"F_NAME", ftWideString}, {"F_PRICE", ftCurrency}, {"F_ID", ftWideString},
+               {"F_State", ftWideString}},
+              {{"008", QStringLiteral(u"绿茶"), "20", "D008", ""}, {"009", QStringLiteral(u"菊花茶"), "18", "D009", ""}});
+    auto form = std::make_unique<TGratistConsumeEdiTForm>();
+    form->LoadDataSource(QStringLiteral("D-R0003"), false);
+    form->resize(900, 600);
+    form->show();
+    return form;
+  }
+
+  static QStringList FreeItemGoods(TGratistConsumeEdiTForm& form) {
+    QStringList out;
+    TClientDataSet* items = form.Edit().Items();
+    for (items->First(); !items->Eof(); items->Next()) out << items->FieldByName(QStringLiteral("F_GOODSID"))->AsString();
+    return out;
   }
   TRecordingCashForm FCash{[](const QString& s) { Sql(s); }};
 };
@@ -388,24 +412,11 @@ namespace {
 // Goods dropped on the free-item grid (the drop's position): on a line they replace its goods,
 // below the lines (or on an empty grid) they are added.
 TEST_F(DoorWindowTest, FreeItemsTakeGoodsDroppedOnTheGrid) {
-  Sql(QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = 'D-R0003'"));
-  // Two free teas (the shared list is downloaded again by the next test).
-  FillTable(CdsDSSM->cdsVGoodsTeaFree,
-            {{"F_ShowID", ftWideString}, {"F_NAME", ftWideString}, {"F_PRICE", ftCurrency}, {"F_ID", ftWideString},
-             {"F_State", ftWideString}},
-            {{"008", QStringLiteral(u"绿茶"), "20", "D008", ""}, {"009", QStringLiteral(u"菊花茶"), "18", "D009", ""}});
-  TGratistConsumeEdiTForm form;
-  form.LoadDataSource(QStringLiteral("D-R0003"), false);
-  form.resize(900, 600);
-  form.show();
+  const std::unique_ptr<TGratistConsumeEdiTForm> shown = ShowFreeItemsWithTwoTeas();
+  TGratistConsumeEdiTForm& form = *shown;
   QWidget* grid = form.grdItems->viewport();
   const auto drop = [&](const char* aShowID, QPoint aAt) { form.DropGoods(QString::fromLatin1(aShowID), aAt); };
-  TClientDataSet* items = form.Edit().Items();
-  const auto goods = [&] {
-    QStringList out;
-    for (items->First(); !items->Eof(); items->Next()) out << items->FieldByName(QStringLiteral("F_GOODSID"))->AsString();
-    return out;
-  };
+  const auto goods = [&] { return FreeItemGoods(form); };
   drop("008", QPoint(5, 5));
   EXPECT_EQ(goods(), QStringList{QStringLiteral("D008")});
   form.grdItems->doItemsLayout();
@@ -413,6 +424,55 @@ TEST_F(DoorWindowTest, FreeItemsTakeGoodsDroppedOnTheGrid) {
   EXPECT_EQ(goods(), QStringList{QStringLiteral("D009")});
   drop("008", QPoint(5, grid->height() - 2));
   EXPECT_EQ(goods(), (QStringList{QStringLiteral("D009"), QStringLiteral("D008")}));
+}
+
+// The same gestures as the events a drag brings to the free-item grid,
+// carrying what a drag from the goods list carries: the grid takes them;
+// a drag of something else is refused and adds nothing.
+TEST_F(DoorWindowTest, FreeItemsGridTakesTheGoodsListsDrag) {
+  const std::unique_ptr<TGratistConsumeEdiTForm> shown = ShowFreeItemsWithTwoTeas();
+  TGratistConsumeEdiTForm& form = *shown;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QWidget* grid = form.grdItems->viewport();
+  const auto goods = [&] { return FreeItemGoods(form); };
+  // Enter, move and drop at aAt, as the platform delivers them; true when
+  // the grid took the drop.
+  const auto dragTo = [&](QMimeData* aData, QPoint aAt) {
+    std::unique_ptr<QMimeData> data(aData);
+    if (!data) {
+      ADD_FAILURE() << "the goods list gave nothing to drag";
+      return false;
+    }
+    QDragEnterEvent enter(aAt, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &enter);
+    if (!enter.isAccepted()) return false;
+    QDragMoveEvent move(aAt, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &move);
+    if (!move.isAccepted()) return false;
+    QDropEvent drop(QPointF(aAt), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &drop);
+    return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+  };
+  const auto pick = [&](int aRow) { form.grdGoods->setCurrentIndex(form.grdGoods->model()->index(aRow, 0)); };
+  EXPECT_TRUE(grid->acceptDrops());
+  // On the empty grid: added.
+  pick(0);
+  ASSERT_TRUE(dragTo(form.GoodsDragData(), QPoint(5, 5)));
+  EXPECT_EQ(goods(), QStringList{QStringLiteral("D008")});
+  // On the line: its goods replaced.
+  form.grdItems->doItemsLayout();
+  pick(1);
+  ASSERT_TRUE(dragTo(form.GoodsDragData(), form.grdItems->visualRect(form.grdItems->model()->index(0, 0)).center()));
+  EXPECT_EQ(goods(), QStringList{QStringLiteral("D009")});
+  // Below the lines: added.
+  pick(0);
+  ASSERT_TRUE(dragTo(form.GoodsDragData(), QPoint(5, grid->height() - 2)));
+  EXPECT_EQ(goods(), (QStringList{QStringLiteral("D009"), QStringLiteral("D008")}));
+  // Text dragged from elsewhere.
+  auto* text = new QMimeData;
+  text->setText(QStringLiteral("008"));
+  EXPECT_FALSE(dragTo(text, QPoint(5, grid->height() - 2)));
+  EXPECT_EQ(form.Edit().Items()->RecordCount(), 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "devices/keyboard_wedge_reader.h"
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
+#include "platform/ini_file.h"
 #include "reception/combination_receive_form.h"
 #include "reception/hang_receive_panel.h"
 #include "reception/input_receive_form.h"
@@ -100,6 +102,51 @@ TEST_F(ReceptionWindowsTest, TransferWindow) {
   form.edtInId->setText(QStringLiteral("101"));
   form.edtInIdExit();
   EXPECT_EQ(answers.Texts().last(), QStringLiteral("原房间编号 和转入房间编号 不能相同!"));
+}
+
+// The transfer window keeps its three grids' layouts in one file: what the
+// operator set (also across a tick of a line) is written when the window
+// goes and comes back in the next one; a window that loaded nothing keeps
+// the file as it was.
+TEST_F(ReceptionWindowsTest, TransferWindowKeepsItsGridLayouts) {
+  TDialogAnswerer answers;
+  const QString file = WexoAppPath() + QStringLiteral("/GridIni/ReceiveChange.ini");
+  QFile::remove(file);
+  const auto open = [](TReceiveChangeForm& form) {
+    form.SetReceiveChangeModal(TReceiveChangeModal::cRMRoom);
+    form.SetHandBrandAndRoomId(QStringLiteral("101"));
+    form.edtInId->setText(QStringLiteral("102"));
+    form.edtInIdExit();
+  };
+  {
+    TReceiveChangeForm form;
+    open(form);
+    form.show();
+    ASSERT_GE(form.grdSource->model()->columnCount(), 2);
+    ASSERT_GE(form.grdLines->model()->columnCount(), 3);
+    ASSERT_GE(form.grdTarget->model()->columnCount(), 2);
+    form.grdSource->setColumnWidth(1, 123);
+    form.grdLines->setColumnHidden(2, true);
+    form.grdTarget->horizontalHeader()->moveSection(1, 0);
+    // Unticking a line reloads the grids.
+    const QModelIndex line = form.grdLines->model()->index(0, 0);
+    form.grdLines->setCurrentIndex(line);
+    emit form.grdLines->doubleClicked(line);
+    EXPECT_EQ(form.Transfer().Choice()->FieldByName(QStringLiteral("F_FLAG"))->AsInteger(), 0);
+    EXPECT_EQ(form.grdSource->columnWidth(1), 123);
+    EXPECT_TRUE(form.grdLines->isColumnHidden(2));
+  }
+  ASSERT_TRUE(QFile::exists(file));
+  EXPECT_EQ(TIniFile(file).ReadSections(), (QStringList{QStringLiteral("grdSource"), QStringLiteral("grdTarget"),
+                                                        QStringLiteral("grdLines")}));
+  { TReceiveChangeForm nothingLoaded; }
+  TReceiveChangeForm form;
+  open(form);
+  EXPECT_EQ(form.grdSource->columnWidth(1), 123);
+  EXPECT_TRUE(form.grdLines->isColumnHidden(2));
+  EXPECT_FALSE(form.grdLines->isColumnHidden(1));
+  EXPECT_EQ(form.grdTarget->horizontalHeader()->visualIndex(1), 0);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
 }
 
 // The prepayment window, the two lock lists and the bill finder, shown.
