@@ -1,8 +1,8 @@
 // A request body of the server-method transport, decoded as the application
 // server decodes it before a rule runs: the JSON object, the names, each
 // parameter against the method's signature, the packets and the objects
-// the rule receives; then the answer's values written and read back as the
-// workstation reads them.
+// the rule receives; then the answer's values written as the endpoint writes
+// them and read back as the workstation reads them.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -75,24 +75,40 @@ void Receive(const TDBXValue& v) {
   }
 }
 
-// An answer's value travels as JSON text; the workstation reads it with the
-// kind it declared.
+// An answer's value travels as the endpoint writes it (a packet that is one
+// JSON object as its own text); the workstation reads it with the kind it
+// declared, as a command does, and gets what a JSON document of the same
+// answer holds.
 void Answer(const TDBXValue& v, TDBXKind kind) {
-  QJsonObject o{{QStringLiteral("o"), 0}};
+  QByteArray param;
   try {
-    v.WriteWire(&o);
+    param = v.WireText(0);
   } catch (const TDBXError&) {
     return;  // refused with an error answer
   }
-  const QByteArray text = QJsonDocument(QJsonObject{{QStringLiteral("params"), QJsonArray{o}}}).toJson(QJsonDocument::Compact);
-  const QJsonObject read = QJsonDocument::fromJson(text).object();
-  Require(!read.isEmpty(), "an answer is not JSON");
+  const QByteArray text = QByteArray(R"({"params":[)") + param + "]}";
+  std::vector<ServerMethodWire::TAnswerParam> read;
+  Require(ServerMethodWire::ReadCallAnswer(text, &read) && read.size() == 1, "an answer is not JSON");
+  const ServerMethodWire::TAnswerParam& a = read[0];
   TDBXValue back;
   QString error;
-  const bool ok = TDBXValue::ReadWire(read.value(QStringLiteral("params")).toArray().at(0).toObject(), kind, &back, &error);
+  const bool ok = TDBXValue::ReadWire(a.Object, kind, &back, &error, a.PacketText.isNull() ? nullptr : &a.PacketText,
+                                      a.HasText ? &a.Text : nullptr);
   if (!ok) std::fprintf(stderr, "%s\n", qPrintable(error));
   Require(ok, "an answer's value does not read back");
   Require(back.Kind() == v.Kind() && back.IsNull() == v.IsNull(), "an answer's value reads back as another kind");
+  TDBXValue document;
+  Require(TDBXValue::ReadWire(QJsonDocument::fromJson(text).object().value(QStringLiteral("params")).toArray().at(0).toObject(),
+                              kind, &document, &error),
+          "an answer's document does not read back");
+  if (kind == TDBXKind::Text) Require(back.GetWideString() == document.GetWideString(), "a text reads back otherwise");
+  if (kind == TDBXKind::Packet && !back.IsNull()) {
+    // The same bytes, or the same object written another way.
+    const QByteArray b = back.AsVariant().toBytes();
+    const QByteArray d = document.AsVariant().toBytes();
+    Require(b == d || (ServerMethodWire::IsJsonObject(b) && QJsonDocument::fromJson(b) == QJsonDocument::fromJson(d)),
+            "a packet reads back otherwise");
+  }
 }
 
 }  // namespace
