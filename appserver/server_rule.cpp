@@ -25,6 +25,11 @@ QStringList UnquotedList(const QString& text) {
   return items;
 }
 
+QString SystemParameterValue(TDatabase& db, const QString& id) {
+  const QVariant v = db.Scalar(QStringLiteral("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = ?"), {id});
+  return v.isNull() ? QString() : v.toString();
+}
+
 QString QuotedItem(const QString& text) { return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
 QString InCondition(const QString& column, const QStringList& values, std::vector<Variant>& params) {

@@ -45,6 +45,9 @@ class TServerRule {
 // The text, '' for a null one (a null text would bind as NULL).
 inline QString NotNullText(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
+// A system parameter's value (T_SYSTEMPARAMETER), '' when it has none.
+QString SystemParameterValue(TDatabase& db, const QString& id);
+
 // The items of a comma list of ids, each plain or in single quotes (a
 // doubled quote inside stands for one): blanks, empty items and repeats
 // dropped.

@@ -13,8 +13,7 @@ const char* const IdFields[] = {"F_CHECKOUTID", "F_RECEIVEID",       "F_CONSUMEI
 }
 
 bool DataUploadLogOn(TDatabase& db) {
-  return db.Scalar(QStringLiteral("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = 'IsDataUpLoad'")).toString().trimmed() ==
-         u"1";
+  return SystemParameterValue(db, QStringLiteral("IsDataUpLoad")).trimmed() == u"1";
 }
 
 void AppendDataUploadLog(TDatabase& db, const std::vector<TDataUploadLogRow>& rows) {

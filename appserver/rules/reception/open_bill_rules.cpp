@@ -139,7 +139,7 @@ bool srv::TReceiveRule::DeleteNotCheckoutBusinessDataToBackup(const QString& aSh
 // back to the month's stock and removed. The deleted bill ids.
 QStringList Reception::DeleteOpenBills(TDatabase& db, const Variant& aReceiveDelta, const Variant& aDestineDelta) {
   TPacketService packets(db);
-  const bool stock = SystemParameter(db, QStringLiteral("AutoUpdateStorageType")).trimmed() == QStringLiteral("1");
+  const bool stock = SystemParameterValue(db, QStringLiteral("AutoUpdateStorageType")).trimmed() == QStringLiteral("1");
   QStringList bills;
   if (!aReceiveDelta.isEmptyOrNull()) {
     const TDataPacket delta = Parsed(aReceiveDelta);

@@ -15,9 +15,4 @@ Variant TimeBound(const QString& aText) {
   return d.isValid() ? Variant(TDateTime::fromQDateTime(d)) : Variant(t);
 }
 
-QString SystemParameter(TDatabase& aDb, const QString& aName) {
-  const QVariant v = aDb.Scalar(QStringLiteral("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = ?"), {aName});
-  return v.isNull() ? QString() : v.toString();
-}
-
 }  // namespace ReceptionSql

@@ -14,7 +14,5 @@ namespace ReceptionSql {
 // "yyyy-MM-dd HH:mm:ss" (or a date alone) as a date-time value; other text
 // stays text.
 Variant TimeBound(const QString& aText);
-// A system parameter's value, empty when unset.
-QString SystemParameter(TDatabase& aDb, const QString& aName);
 
 }  // namespace ReceptionSql

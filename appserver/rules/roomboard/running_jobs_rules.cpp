@@ -15,6 +15,7 @@
 #include "appserver/rules/roomboard/room_board_rules.h"
 #include "appserver/rules/roomboard/running_jobs.h"
 #include "appserver/rules/server_now.h"
+#include "appserver/server_rule.h"
 #include "platform/data_packet.h"
 #include "srv/staff/dispose_rule.h"
 #include "srv/staff/worker_queue_rule.h"
@@ -25,8 +26,7 @@ namespace RunningJobRows {
 // end) the day before until the end time has passed.
 TDateTime BusinessDate(TDatabase& db, TDateTime now) {
   const auto time = [&](const char* id) {
-    const QVariant v = db.Scalar(QStringLiteral("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = ?"), {QString::fromLatin1(id)});
-    const QTime t = QTime::fromString(v.toString().trimmed(), QStringLiteral("HH:mm:ss"));
+    const QTime t = QTime::fromString(SystemParameterValue(db, QString::fromLatin1(id)).trimmed(), QStringLiteral("HH:mm:ss"));
     return t.isValid() ? t : QTime(0, 0);
   };
   const QTime start = time("BusinessStartTime"), end = time("BusinessEndTime");
