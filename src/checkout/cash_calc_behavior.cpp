@@ -88,7 +88,8 @@ void ApplyMemberPrice(TClientDataSet* ds, int K) {
     } else {
       Currency base = found ? Money(goods, F("F_VIPPRICE")) : Currency();
       TClientDataSet* vp = TCashCalcBehavior::VPromotion();
-      if (HasRow(vp) && Str(vp, F("F_VIPMODE")) == F("1") && Str(vp, F("F_CARDTYPEID")).contains(cardType) &&
+      if (HasRow(vp) && Str(vp, F("F_VIPMODE")) == F("1") && !cardType.isEmpty() &&
+          Str(vp, F("F_CARDTYPEID")).contains(cardType) &&
           Int(ds, F("F_CANREBATE")) != 0 && found)
         base = Money(goods, F("F_PRICE"));
       price = TCashCalcBehavior::GetClientPriceByTime(goodsID, cardType, base, TimeText(Receive(), F("F_DATETIME")));

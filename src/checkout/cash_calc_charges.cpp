@@ -243,8 +243,11 @@ bool TakeOffFreeUnits(const TLeastContext& c, const QString& receiveID, bool ove
     for (copy.First(); !copy.Eof(); copy.Next())
       if (!giftGoods.isEmpty() && Str(&copy, F("F_GOODSID")) == giftGoods) gifts += Money(&copy, F("F_AMOUNT"));
   }
-  const Currency free = gifts + (overMinimum ? Currency(1) : Currency());
   const Currency before = Money(ds, F("F_AMOUNT"));
+  // Free units never take the line below nothing: more gifts than units
+  // make the line free, they do not pay the guest.
+  Currency free = gifts + (overMinimum ? Currency(1) : Currency());
+  if (free > before) free = before;
   if (free > Currency() && before > Currency()) {
     ds->Edit();
     QString remark = QStringLiteral(u"手牌最低消费参数3,卡赠送次数:") + before.toString() + F("-") + free.toString() + F("=") +

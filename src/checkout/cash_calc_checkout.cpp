@@ -195,7 +195,7 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
                      : Money(clone, F("F_RECEIVABLESUM"));
     const Currency K = Money(clone, F("F_COST")) * amount * counted;
     Currency R = 1;
-    if (Int(clone, F("F_ISPRESENT")) == 1 || Money(clone, F("F_REBATE")).isZero()) {
+    if (Int(clone, F("F_ISPRESENT")) == 1 || Rebate(clone, F("F_REBATE")).isZero()) {
       R = P;
       B = Money(clone, F("F_RECEIVABLESUM"));
     }

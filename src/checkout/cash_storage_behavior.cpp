@@ -189,12 +189,13 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
       workers->First();
       if (!workers->IsEmpty()) worker = Str(workers, F("F_WORKERID"));
     }
+    // Only stock components count: a goods whose components are all
+    // outside stock is taken out itself when it is a stock item.
     bool hasComponents = false;
     if (details->Active())
       for (details->First(); !details->Eof(); details->Next()) {
-        if (Str(details, F("F_GOODSID")) != goods) continue;
+        if (Str(details, F("F_GOODSID")) != goods || Int(details, F("F_ISSTORAGE")) != 1) continue;
         hasComponents = true;
-        if (Int(details, F("F_ISSTORAGE")) != 1) continue;
         const Currency price = Money(details, F("F_PRICE"));
         const Currency rate = Money(details, F("F_GOODUNITRATE"));
         const Currency perGoods = Money(details, F("F_GOODUNITAMOUNT"));

@@ -97,12 +97,31 @@ TEST(BathFee, ByMode) {
 }
 
 TEST(ChargeItems, AMissingItemIsReported) {
-  TBillFixture bill;
-  TDialogAnswerer answers;
-  ShopParameter.RoomIsLeast = true;
-  answers.Answer(ID::OK);
-  TCashCalcBehavior::CalRoomLeast();
-  EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral(u"最低房费对应的项目编号不存在,请通知管理员!")});
+  struct {
+    void (*switchOn)();
+    void (*step)();
+    const char16_t* text;
+  } cases[] = {
+      {[] { ShopParameter.RoomIsLeast = true; }, [] { TCashCalcBehavior::CalRoomLeast(); },
+       u"最低房费对应的项目编号不存在,请通知管理员!"},
+      {[] { ShopParameter.IsHandBrandOverTime = true; }, [] { TCashCalcBehavior::CalHandBrandOverTime(); },
+       u"最低手牌超时费对应的项目编号不存在,请通知管理员!"},
+      {[] { ShopParameter.HandBrandIsLeast = 1; }, [] { TCashCalcBehavior::CalHandBrandLeast(QString()); },
+       u"最低手牌消费对应的项目编号不存在,请通知管理员!"},
+      {[] { ShopParameter.OnlySmallGoodsIsPaid = 2; }, [] { TCashCalcBehavior::CalOnlySmallGoodsPaid(); },
+       u"浴资对应的项目编号不存在,请通知管理员!"}};
+  for (const auto& c : cases) {
+    TBillFixture bill;
+    bill.Reception({"R1", "", "H1"});
+    bill.Goods({"S1", "10"});
+    bill.Line({"L1", "S1"});
+    c.switchOn();
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    c.step();
+    EXPECT_EQ(answers.Texts(), QStringList{QString::fromUtf16(c.text)});
+    EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  }
 }
 
 // ---- Hand-tag minimum and overnight (new ids from the server) -----------------------
@@ -184,6 +203,18 @@ TEST_F(ServerCharges, TimedMinimumAboveTheMinimumGivesCardGiftsAndOneUnit) {
   EXPECT_EQ(bath->FieldByName(Q("F_Amount"))->AsCurrency(), Currency(5));
   EXPECT_EQ(bath->FieldByName(Q("F_ManJianAmount"))->AsInteger(), 1);
   EXPECT_EQ(bath->FieldByName(Q("F_GiveAmount"))->AsCurrency(), Currency(2));
+  // More gifts than units: the line costs nothing, never less.
+  ASSERT_TRUE(CdsDSSM->cdsConsume->Locate(Q("F_ID"), Variant(Q("L2"))));
+  CdsDSSM->cdsConsume->Edit();
+  CdsDSSM->cdsConsume->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(9));
+  CdsDSSM->cdsConsume->Post();
+  bill.Recalc();
+  CdsDSSM->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
+  EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Currency());
+  EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), Currency());
+  EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(Q("F_REMARK"))->AsString(),
+            QStringLiteral(u"手牌最低消费参数3,卡赠送次数:5-5=0,其中有1个为满减 赠送次为4"));
+  EXPECT_EQ(bath->FieldByName(Q("F_GiveAmount"))->AsCurrency(), Currency(9));
 }
 
 TEST_F(ServerCharges, FixedMinimumItemPerTagTypeAndOnlyOneLine) {

@@ -117,7 +117,17 @@ TEST_F(Surcharge, OneLineForTheWorkersOfTheLevelAndNeverTwice) {
   bill.Worker({"-10000", "-10000", "A1", "H1"});
   bill.Worker({"-9999", "-10000", "A2", "H1"});
   bill.Ticket({"-10001", 0, "-10000", "R1", "5", "5"});
+  // Whole-bill tickets: a saved one keeps its id, a new one gets a server id.
+  bill.Ticket({"001-900077", 1, nullptr, "R1", "90"});
+  bill.Ticket({"-10002", 1, nullptr, "R1", "90"});
   Run();
+  TClientDataSet* tickets = CdsDSSM->cdsTicketEdit;
+  EXPECT_TRUE(tickets->Locate(Q("F_ID"), Variant(Q("001-900077"))));
+  EXPECT_FALSE(tickets->Locate(Q("F_ID"), Variant(Q("-10002"))));
+  int serverIds = 0;
+  for (tickets->First(); !tickets->Eof(); tickets->Next())
+    if (tickets->FieldByName(Q("F_ID"))->AsString().startsWith(Q("001-"))) ++serverIds;
+  EXPECT_EQ(serverIds, 3);
   const QString parent = IdOf("S1");
   EXPECT_TRUE(parent.startsWith(Q("001-"))) << parent.toStdString();
   TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
@@ -129,8 +139,7 @@ TEST_F(Surcharge, OneLineForTheWorkersOfTheLevelAndNeverTwice) {
       EXPECT_TRUE(workers->FieldByName(Q("F_ID"))->AsString().startsWith(Q("001-")));
     }
   EXPECT_EQ(ofParent, 2);
-  CdsDSSM->cdsTicketEdit->First();
-  EXPECT_EQ(CdsDSSM->cdsTicketEdit->FieldByName(Q("F_CONSUMEID"))->AsString(), parent);
+  ASSERT_TRUE(tickets->Locate(Q("F_CONSUMEID"), Variant(parent)));
   const QString plus = IdOf("PLUS");
   ASSERT_FALSE(plus.isEmpty());
   EXPECT_EQ(bill.LineText(plus.toUtf8().constData(), "F_WORKERDEDUCT"), QStringLiteral(u"101技师100%"));
@@ -176,13 +185,29 @@ TEST_F(ServerSteps, NewTeaLinesOpenOneTeaBill) {
 
 // ---- Member re-read ---------------------------------------------------------------------------
 
+// The member read from the server carries what the pricing reads of the
+// card type: member prices for a cash bill, and the goods classes the card
+// may pay, which alone get the member's class rebate.
 TEST_F(ServerSteps, TheCheckoutReadsTheBillsMemberFromTheServer) {
-  Sql(QStringLiteral("INSERT INTO T_CLIENT (F_ID, F_NAME, F_CARDTYPEID, F_REBATE) VALUES ('M7', 'x', 'VIP', 85)"));
+  Sql(QStringLiteral("INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_ISVIPPRICE, F_ISVIPPRICEBYNOCASH, F_CANGOODSTYPE) "
+                     "VALUES ('VIP', 'v', 0, 1, '1');"
+                     "INSERT INTO T_CLIENT (F_ID, F_NAME, F_CARDTYPEID, F_REBATE, F_SERVEREBATE, F_GOODSREBATE) "
+                     "VALUES ('M7', 'x', 'VIP', 85, 80, 70)"));
+  TGoodsSpec service{"S1", "100"};
+  service.VipPrice = "90";
+  bill.Goods(service);
+  bill.Goods({"P1", "50", "产品"});
   bill.Reception({"R1", "", "", "2024-05-01 10:00:00", "M7"});
+  bill.Line({"L1", "S1"});
+  bill.Line({"L2", "P1"});
   bill.CheckOut();
   TCashCalcBehavior::CalcCheckOut(true, true);
   EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_ID"))->AsString(), Q("M7"));
   EXPECT_EQ(bill.CheckOutMoney("F_CLIENTREBATE"), Currency(85));
+  bill.Recalc();
+  EXPECT_EQ(bill.LineMoney("L1", "F_PRICE"), Currency(90));
+  EXPECT_EQ(bill.LineMoney("L1", "F_GATHERINGSUM"), Currency(72));
+  EXPECT_EQ(bill.LineMoney("L2", "F_GATHERINGSUM"), Currency(50));
 }
 
 // In cloud member mode the member reads go to the cloud member service,
@@ -237,10 +262,21 @@ class StockTakeOut : public ServerSteps {
 };
 
 TEST_F(StockTakeOut, ComponentsAndStockGoodsLeaveTheDepot) {
+  // A stock goods whose only component is kept outside stock leaves the
+  // depot itself.
+  TGoodsSpec cup{"CUP", "6"};
+  cup.IsStorage = 1;
+  bill.Goods(cup);
+  bill.Row(CdsDSSM->cdsVGoodsDetail, {{"F_GOODSID", "CUP"}, {"F_GOODSDETAILID", "LID"}, {"F_ISSTORAGE", 0},
+                                      {"F_PRICE", Currency(1)}, {"F_GOODUNITAMOUNT", Currency(1)},
+                                      {"F_GOODUNITRATE", Currency(1)}});
   bill.Line({"L1", "SET", nullptr, "3"});
   bill.Line({"L2", "B1", nullptr, "2"});
+  bill.Line({"L3", "CUP", nullptr, "4"});
   TCashStorageBehavior::CalcStorage(false);
-  EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL WHERE F_ID = 'R1'")), 3);
+  EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL WHERE F_ID = 'R1'")), 4);
+  EXPECT_EQ(Out("CUP"), Currency(4));
+  EXPECT_EQ(Out("LID"), Currency(-999999));
   EXPECT_EQ(DbMoney(Q("SELECT F_UNITAMOUNT FROM T_TAKEOUTDETAIL WHERE F_GOODSID = 'C1'")), Currency(6));
   EXPECT_EQ(DbMoney(Q("SELECT F_AMOUNT FROM T_TAKEOUTDETAIL WHERE F_GOODSID = 'C1'")), Currency(3));
   EXPECT_EQ(Out("C1"), Currency(3));

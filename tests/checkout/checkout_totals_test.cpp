@@ -177,6 +177,14 @@ TEST_F(Commission, FixedAmountsByKindOfClock) {
   EXPECT_EQ(Row("A", "F_DEDUCT"), Currency(60));
   EXPECT_EQ(Row("B", "F_DEDUCT"), Currency(40));
   EXPECT_EQ(Row("C", "F_DEDUCT"), Currency(10));
+  // A line read back without a rebate is a full-price line, not a free one.
+  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  ASSERT_TRUE(lines->Locate(Q("F_ID"), Variant(Q("L2"))));
+  lines->Edit();
+  lines->FieldByName(Q("F_REBATE"))->Clear();
+  lines->Post();
+  TCashCalcBehavior::CalcWorkerDeduct();
+  EXPECT_EQ(Row("B", "F_DEDUCT"), Currency(40));
 }
 
 TEST_F(Commission, TheForemanEarnsOncePerLineExceptForTea) {
@@ -252,13 +260,16 @@ TEST(GoodsClassSums, OneRowPerClassPaddedToAnEvenCount) {
   bill.Line({"L1", "S1"});
   bill.Line({"L2", "S1"});
   bill.Line({"L3", "S2"});
+  // A class sums what its lines collect, after the rebate.
+  bill.CheckOut("现金", "50");
+  bill.Recalc();
   TCashCalcBehavior::CalcGoodsType1Sum();
   TClientDataSet* sums = CdsDSSM->cdsGoodsType1Sum;
   ASSERT_EQ(sums->RecordCount(), 6);
   sums->First();
-  EXPECT_EQ(sums->FieldByName(Q("F_Money"))->AsCurrency(), Currency(60));
+  EXPECT_EQ(sums->FieldByName(Q("F_Money"))->AsCurrency(), Currency(30));
   sums->Next();
-  EXPECT_EQ(sums->FieldByName(Q("F_Money"))->AsCurrency(), Currency(20));
+  EXPECT_EQ(sums->FieldByName(Q("F_Money"))->AsCurrency(), Currency(10));
   sums->Last();
   EXPECT_EQ(sums->FieldByName(Q("F_Name"))->AsString(), QString());
   TCashBaseBehavior::SetIsGoodsType1Sum(false);

@@ -217,9 +217,16 @@ Variant srv::TConsumeRule::GetTeaBillByReceiveID(const QString& aReceiveID) {
                          {Variant(NotNullText(aReceiveID))}, {QStringLiteral("T_TEABILL")});
 }
 
+// The member row with what the bill's pricing reads of its card type (member
+// prices by pay type, the goods classes the card may pay) and the two
+// checkout flags the cashier sets while a bill is paid, 0 until then.
 Variant srv::TClientRule::GetByID(const QString& aID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_CLIENT WHERE F_ID = ?"), {Variant(NotNullText(aID))},
-                         {QStringLiteral("T_CLIENT")});
+  return Packets().Query(
+      QStringLiteral("SELECT c.*, t.F_ISVIPPRICE AS F_IsVIPPrice, t.F_ISVIPPRICEBYNOCASH AS F_ISVIPPRICEBYNOCASH, "
+                     "t.F_CANGOODSTYPE AS F_CardTypeCANGOODSTYPE, 0 AS F_IsGrantCheckOutNoRebate, "
+                     "0 AS F_IsGrantCheckOutClientPrice FROM T_CLIENT c LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
+                     "WHERE c.F_ID = ?"),
+      {Variant(NotNullText(aID))}, {QStringLiteral("T_CLIENT")});
 }
 
 Variant srv::TClientRule::GetVMemberByTimeByID(const QString& aID) {
