@@ -6,6 +6,7 @@
 
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_steps.h"
+#include "checkout/cash_print_behavior.h"
 #include "checkout/checkout_messages.h"
 #include "foundation/app_info.h"
 #include "foundation/shared/common_routines.h"
@@ -13,6 +14,7 @@
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_logger.h"
 #include "platform/client_data_set.h"
+#include "rotation/worker_wechat_message.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
@@ -31,11 +33,9 @@ TCheckoutMessageOutlets DefaultOutlets() {
     QStringList errors;
     SaveWeChatPushLog(text, errors);
   };
-  // Without a WeChat service of its own the workstation queues the message
-  // in the server's push table, as the older form always does.
-  o.PushMessage = o.SavePushLog;
+  o.PushMessage = [](const QString& text) { TWexoWeChatPush::GetInstance().PushMessage(text); };
   o.SendWeiXin = [save = o.SavePushLog](const QString&, const QString&, const QString& text) { save(text); };
-  o.PrintShoesCheckout = [](const QString&, const QString&, const QString&) {};
+  o.PrintShoesCheckout = &TCashPrintBehavior::PrintShoesCheckout;
   return o;
 }
 

@@ -11,7 +11,6 @@
 #include "foundation/app_message_box.h"
 #include "foundation/base_form.h"
 #include "foundation/shared/common_routines.h"
-#include "foundation/shared/get_save_all_rule.h"
 #include "checkout/wexo_log_analysis.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -262,10 +261,7 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
     try {
       TWexoLogAnalysis log;
       log.SetcdsReceive(receive->Data(), QString());
-      const Variant none = Variant::Null();
-      log.AnalyseLog(TGetSaveAllRule::GetConsume(none, none, none, none, receiveDelta, none, none, none, none, none,
-                                                 none, none),
-                     {QStringLiteral("T_RECEIVE")});
+      log.AnalyseLog(receiveDelta, {QStringLiteral("T_RECEIVE")});
     } catch (const std::exception&) {
       // The reception is saved; the change log's rows are not part of it.
     }

@@ -186,11 +186,7 @@ TCashBehavior::TSaveSteps DefaultSteps() {
   // The notices go the way of the rotation's clock messages.
   s.PushWorkerClockMsg = [](const TWorkerClockMessage& m) { TWorkerQueueStatisticsRule::SendClockMessage(m); };
   s.UpdateWorkerQueueStatistics = [](TClientDataSet* workers, bool isCheckOut) {
-    TCdsDSSM* m = CdsDSSM;
-    TWorkerQueueStatisticsRule::UpdateWorkerQueueStatistics(
-        CurrentShopID, LoginUserName, m->cdsConsume, workers, m->cdsWorkerQueueStatistics,
-        m->cdsWorkerQueueStatisticsHistory, m->cdsVGoods, m->cdsVirtualStatistics, m->cdsHeadShipMixed,
-        BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr, isCheckOut);
+    TCashAssistBehavior::UpdateWorkerQueueStatistics(workers, isCheckOut);
   };
   return s;
 }

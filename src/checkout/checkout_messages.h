@@ -1,7 +1,9 @@
 // The member's messages about a checkout: the WeChat message records and
 // their text, and the outlets the messages leave through. The outlets are
-// replaceable (tests record them); by default a WeChat message goes to the
-// server's push table and the shoe-bar receipt prints nothing locally.
+// replaceable (tests record them); by default a WeChat message is posted to
+// the template-message service (the older form goes to the server's push
+// table) and the shoe-bar receipt prints on the bill printer when the
+// workstation's option asks for it.
 #pragma once
 #include <QString>
 #include <functional>

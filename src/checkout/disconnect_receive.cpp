@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "checkout/checkout_rows.h"
+#include "checkout/wexo_log_analysis.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -59,9 +60,6 @@ bool FindBy(TClientDataSet* ds, std::initializer_list<const char*> aFields, cons
 }
 
 }  // namespace
-
-std::function<void(const QString&, TClientDataSet*, TClientDataSet*, TClientDataSet*, const Variant&)>
-    TDisconnectReceive::WriteChangeLog;
 
 TDisconnectReceive::TDisconnectReceive()
     : FReceive(std::make_unique<TClientDataSet>(QStringLiteral("cdsReceive"))),
@@ -511,8 +509,21 @@ TDisconnectReceive::TResult TDisconnectReceive::Split(int aCopies, bool aPrint) 
     AppInfo(QStringLiteral(u"拆单明细记录保存失败:") + logMessage);
   else
     log->MergeChangeLog();
-  if (SystemParameter.IsDataUpLoad && WriteChangeLog)
-    WriteChangeLog(QStringLiteral(u"【拆单操作】"), n, FConsume.get(), FConsumeWorker.get(), packet);
+  if (SystemParameter.IsDataUpLoad) {
+    // The rows as they stood before the split: their change logs are
+    // merged only below.
+    try {
+      TWexoLogAnalysis analysis;
+      analysis.SetOperating(QStringLiteral(u"【拆单操作】"));
+      analysis.SetcdsReceive(n->Data(), QString());
+      analysis.SetcdsConsume(FConsume->Data(), QString());
+      if (FConsumeWorker->Active()) analysis.SetcdsConsumeWorker(FConsumeWorker->Data(), QString());
+      analysis.AnalyseLog(packet, {QStringLiteral("T_RECEIVE"), QStringLiteral("T_CONSUME"), QStringLiteral("T_CONSUMEWORKER")});
+    } catch (const std::exception& e) {
+      // The split is saved; the change log's rows are not part of it.
+      TWexoLogger::Error(QStringLiteral("TWexoLogAnalysis: ") + QString::fromUtf8(e.what()));
+    }
+  }
   FConsume->MergeChangeLog();
   if (FConsumeWorker->Active()) FConsumeWorker->MergeChangeLog();
   n->MergeChangeLog();

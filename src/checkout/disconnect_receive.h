@@ -71,13 +71,6 @@ class TDisconnectReceive {
   void PrepareTicket(TReport& aReport);
   // Prints the split ticket; the program prints, tests look.
   std::function<void(TReport& aReport, int aCopies)> PrintTicket;
-  // The readable change log of the split ("【拆单操作】"), written when
-  // IsDataUpLoad is on: the operation, the datasets before their change
-  // logs are merged and the save-all packet. Installed by the change-log
-  // module; nothing is written without it.
-  static std::function<void(const QString& aOperating, TClientDataSet* aNewReceive, TClientDataSet* aConsume,
-                            TClientDataSet* aConsumeWorker, const Variant& aPacket)>
-      WriteChangeLog;
 
  private:
   void LoadLines();

@@ -36,6 +36,7 @@
 #include "tests/support/companion_peer.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/push_peer.h"
 
 namespace {
 
@@ -479,14 +480,19 @@ TEST_F(CheckoutMessages, SmsGoesThroughTheSenderInTheProgramFolderAndItsFileIsRe
 }
 
 TEST_F(CheckoutMessages, WeChatMessagesCarryLineBreaksAndNeedAnOpenID) {
+  // The template-message service of the shop parameter takes the message.
+  TPushPeer service;
+  ShopParameter.WeChatAPIReqURI = service.Url();
   QStringList pushed, logged;
-  CheckoutMessageOutlets().PushMessage = [&](const QString& t) { pushed << t; };
   CheckoutMessageOutlets().SavePushLog = [&](const QString& t) { logged << t; };
   Member("12345678");
   Checkout("70");
   Pay("储值卡", "50");
   TCashAssistBehavior::PushCheckoutMsgToWeChat();
+  for (const QString& body : service.Bodies()) pushed << body;
   ASSERT_EQ(pushed.size(), 1);
+  EXPECT_TRUE(logged.isEmpty());
+  CheckoutMessageOutlets().PushMessage = [&](const QString& t) { pushed << t; };
   const QJsonObject m = QJsonDocument::fromJson(pushed[0].toUtf8()).object();
   EXPECT_EQ(m.value(Q("Title")).toString(), Q("您的卡号为12345678的储值卡刚刚进行了消费\n结账单号:C1"));
   EXPECT_EQ(m.value(Q("CostMoney")).toString(), Q("50"));

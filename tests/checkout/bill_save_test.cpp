@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "appserver/database.h"
+#include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "foundation/app_info.h"
+#include "foundation/lunar_calendar.h"
 #include "foundation/system_parameter.h"
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
@@ -17,6 +19,7 @@
 #include "proxies/frontdesk/destine_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
+#include "proxies/members/client_rule_client.h"
 #include "proxies/members/ticket_rule_client.h"
 #include "rotation/worker_queue_statistics_rule.h"
 #include "serverlink/cds_dssm.h"
@@ -333,6 +336,67 @@ TEST_F(BillSave, ANewReceptionTakesARealIdWithItsLines) {
   }
 }
 
+// With the data upload on, a reception save writes the records of the
+// reception itself: the opening under the new id, then a group change.
+TEST_F(BillSave, TheUploadLogOfAReceptionSaveNamesTheBill) {
+  Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG"));
+  bill.Reception({"新增"});
+  SystemParameter.IsDataUpLoad = true;
+  const bool opened = TCashBehavior::SaveReceive(false);
+  const QString id = Field(CdsDSSM->cdsReceive, "F_ID");
+  SetField(CdsDSSM->cdsReceive, "F_JOINID", Q("J2"));
+  const bool grouped = TCashBehavior::SaveReceive(false);
+  SystemParameter.IsDataUpLoad = false;
+  ASSERT_TRUE(opened && grouped);
+  QSqlQuery q = Server().Server().Database().Prepare(
+      QStringLiteral("SELECT F_TABLENAME || '|' || F_KEYID || '|' || F_OPERATION FROM T_DATAUPLOADLOG ORDER BY rowid"));
+  TDatabase::Exec(q);
+  QStringList records;
+  while (q.next()) records << q.value(0).toString();
+  EXPECT_EQ(records, (QStringList{Q("T_RECEIVE|") + id + Q("|开单"), Q("T_RECEIVE|") + id + Q("|组团体")}));
+  EXPECT_EQ(Text(QStringLiteral("SELECT F_REMARK FROM T_DATAUPLOADLOG WHERE F_OPERATION = '组团体'")), Q("【团体： → J2】"));
+}
+
+// In consumption-card mode a new hand-tag bill and its lines take the card
+// bound to the tag; a tag without a card refuses the save.
+TEST_F(BillSave, ANewHandTagBillTakesItsConsumptionCard) {
+  Sql(QStringLiteral(
+      "INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_BindExpenseCardID) VALUES ('HBE1', 'E1', '001', 'EC-1'), "
+      "('HBE2', 'E2', '001', NULL);"
+      "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_UniqueCode, F_SHOPID) VALUES ('XC1', 'EC-1', 'U0001234567', '001')"));
+  ShopParameter.IsUseRURMode = true;
+  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  // The bill's layout with the card columns the server's rows carry.
+  const auto widen = [](TClientDataSet* ds, std::initializer_list<const char*> fields) {
+    ds->Close();
+    for (const char* f : fields)
+      if (ds->FieldDefs().IndexOf(Q(f)) < 0) ds->FieldDefs().Add(Q(f), ftWideString, 50);
+    ds->CreateDataSet();
+  };
+  widen(receive, {"F_JOINID", "F_ExpenseCardID", "F_ExpenseCardCode"});
+  widen(lines, {"F_ExpenseCardID", "F_ExpenseCardCode"});
+  widen(CdsDSSM->cdsRoom, {"F_ROOMAREANAME"});
+  bill.Row(receive, {{"F_ID", "新增"}, {"F_SHOPID", "001"}, {"F_HANDBRANDID", "HBE1"}});
+  bill.Row(lines, {{"F_ID", "LE1"}, {"F_RECEIVEID", "新增"}, {"F_GOODSID", "G1"}});
+
+  ASSERT_TRUE(TCashBehavior::SaveReceive(false));
+  const QString id = Field(receive, "F_ID");
+  EXPECT_EQ(Text(QStringLiteral("SELECT F_HANDBRANDID || '/' || F_ExpenseCardID || '/' || F_ExpenseCardCode || '/' || "
+                                "F_JOINID FROM T_RECEIVE WHERE F_ID = '%1'")
+                     .arg(id)),
+            Q("HBE1/EC-1/U0001234567/234567"));
+  lines->First();
+  EXPECT_EQ(Field(lines, "F_RECEIVEID") + u'/' + Field(lines, "F_ExpenseCardID"), id + Q("/EC-1"));
+
+  widen(receive, {});
+  bill.Row(receive, {{"F_ID", "新增"}, {"F_SHOPID", "001"}, {"F_HANDBRANDID", "HBE2"}});
+  answers.Answer(ID::OK);
+  EXPECT_FALSE(TCashBehavior::SaveReceive(false));
+  EXPECT_EQ(answers.Last().text, Q("不能绑定无效的卡!"));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_HANDBRANDID = 'HBE2'")), 0);
+}
+
 TEST_F(BillSave, HeadCountsComeFromTheLines) {
   struct {
     int method, male;
@@ -476,6 +540,31 @@ TEST_F(BillSave, ChecksAroundTheSaves) {
   TClientDataSet found;
   found.SetData(bills.GetByIDs(Q("'RV1','x'') OR 1=1 --'")));
   EXPECT_EQ(Ids(&found), QStringList{Q("RV1")});
+}
+
+// Today's birthdays of the shop's members, by the calendar or the lunar
+// birthday, read once for the checkout's notice; a window may run over the
+// new year.
+TEST_F(BillSave, TheBirthdayNoticeReadsTheShopsBirthdays) {
+  const TLunarDate lunar = LunarDateOf(QDate(2024, 5, 1));
+  const QString lunarBorn = QStringLiteral("1999-%1-%2 00:00:00.000").arg(lunar.Month, 2, 10, QLatin1Char('0')).arg(lunar.Day, 2, 10, QLatin1Char('0'));
+  Sql(QStringLiteral("DELETE FROM T_CLIENT WHERE F_ID LIKE 'BD%';"
+                     "INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_BORNDATE, F_LUNARYBORNDATE) VALUES "
+                     "('BD1', '李红', '001', '1990-05-01 00:00:00.000', NULL), "
+                     "('BD2', '王芳', '001', '1985-07-09 00:00:00.000', '%1'), "
+                     "('BD3', '赵六', '002', '1990-05-01 00:00:00.000', NULL), "
+                     "('BD4', '孙七', '001', '1990-12-30 00:00:00.000', NULL), "
+                     "('BD5', '周八', '001', NULL, NULL)")
+          .arg(lunarBorn));
+  QString message;
+  EXPECT_TRUE(TCashAssistBehavior::CheckClientISBirthday(Q("BD2"), message));
+  EXPECT_EQ(message, Q("恭祝贵宾王芳生日快乐。"));
+  EXPECT_EQ(Ids(CdsDSSM->cdsClientBirthday), (QStringList{Q("BD1"), Q("BD2")}));
+  EXPECT_FALSE(TCashAssistBehavior::CheckClientISBirthday(Q("BD4"), message));
+  EXPECT_EQ(message, Q("恭祝贵宾李红,王芳生日快乐。"));
+  TClientDataSet list;
+  list.SetData(TClientRuleClient(ConnectionDBX()).GetVBirthDayAwoke(Q("1225"), Q("0105"), QString(), QString(), QString()));
+  EXPECT_EQ(Ids(&list), QStringList{Q("BD4")});
 }
 
 TEST_F(BillSave, RoomTakesAndReservationStates) {

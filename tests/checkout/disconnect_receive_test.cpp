@@ -15,13 +15,16 @@
 #include "checkout/disconnect_receive.h"
 #include "checkout/disconnect_receive_form.h"
 #include "foundation/app_path.h"
+#include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "reportengine/report.h"
+#include "serverlink/cds_dssm.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/checkout/checkout_server_suite.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/table_fill.h"
 
 namespace {
 
@@ -210,6 +213,37 @@ TEST_F(Split, AFailedSaveChangesNothingAndCanBeRepeated) {
   ASSERT_EQ(split.Disconnect(1, false), TDisconnectReceive::TResult::Done);
   EXPECT_EQ(DbText("SELECT F_OLDRECEIVEID FROM T_CONSUMECHANGELOG WHERE F_CONSUMEID = 'C3'"), Q("B1"));
   EXPECT_EQ(DbText("SELECT COUNT(*) FROM T_CONSUMECHANGELOG"), Q("2"));
+}
+
+TEST_F(Split, WritesItsReadableChangeLogAsTheSplit) {
+  Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG"));
+  TCdsDSSM& m = bill.Module();
+  bill.Row(m.cdsVGoods, {{"F_ID", "G5"}, {"F_Name", Q("足浴")}, {"F_ShowID", "S5"}});
+  bill.Row(m.cdsHandBrand, {{"F_ID", "HB3"}, {"F_SHOWID", "3"}});
+  FillTable(m.cdsWorkerAllNatural, {{"F_ID", ftWideString}, {"F_ARCHIVESID", ftWideString}}, {{"8", "A3"}});
+  SystemParameter.IsDataUpLoad = true;
+  TDisconnectReceive split;
+  split.SetHandBrandAndRoomId("HB2");
+  ASSERT_TRUE(split.SetNewHandBrand("3"));
+  split.Tick("C5", true);
+  answers.Answer(ID::YES).Answer(ID::OK);
+  ASSERT_EQ(split.Disconnect(1, false), TDisconnectReceive::TResult::Done);
+  const QString id = split.NewReceive()->FieldByName("F_ID")->AsString();
+  QSqlQuery q = Server().Server().Database().Prepare(QStringLiteral(
+      "SELECT F_TABLENAME || '|' || F_OPERATION || '|' || F_REMARK || '|' || F_KEYID || '|' || "
+      "COALESCE(F_RECEIVEID, '') || '|' || COALESCE(F_HANDBRANDID, '') || '|' || COALESCE(F_OLDRECEIVEID, '') "
+      "FROM T_DATAUPLOADLOG ORDER BY rowid"));
+  TDatabase::Exec(q);
+  QStringList records;
+  while (q.next()) records << q.value(0).toString();
+  ASSERT_EQ(records.size(), 3) << records.join(u'\n').toStdString();
+  EXPECT_TRUE(records[0].startsWith(QStringLiteral("T_RECEIVE|") + Q("开单【拆单操作】|开单时间：")))
+      << records[0].toStdString();
+  EXPECT_TRUE(records[0].endsWith(Q(" 团号：|") + id + u'|' + id + Q("|3|"))) << records[0].toStdString();
+  EXPECT_EQ(records[1], QStringLiteral("T_CONSUME|") + Q("拆单【拆单操作】|【接待单:B2 → ") + id + Q("】项目:S5-足浴|C5|") +
+                            id + Q("|3|B2"));
+  EXPECT_EQ(records[2], QStringLiteral("T_CONSUMEWORKER|") + Q("员工修改【拆单操作】|消费序号[C5]【员工：8】 更新其他列数：1") +
+                            Q("【F_RECEIVEID：B2 → ") + id + Q("】|C5|") + id + Q("|3|"));
 }
 
 TEST_F(Split, HeadCountsKeepAtLeastOneGuestAndNoMoreMenThanGuests) {

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_print_behavior.h"
+#include "checkout/checkout_messages.h"
 #include "foundation/system_parameter.h"
 #include "platform/ini_file.h"
 #include "reportengine/report.h"
@@ -174,10 +176,18 @@ TEST_F(ServicePrint, ShoeBarReceiptOnlyWhenSwitchedOn) {
   EXPECT_TRUE(printed.isEmpty());
   TCashPrintBehavior::ResetShoesPrintOption();
   TCashPrintBehavior::PrintShoesCheckout(Q("C1"), Q("305"), Q("A08"));
+  // The checkout's companion-service step prints it the same way.
+  ResetCheckoutMessageOutlets();
+  bill.CheckOut();
+  CdsDSSM->cdsCheckOut->Edit();
+  CdsDSSM->cdsCheckOut->FieldByName(Q("F_ID"))->SetAsString(Q("C2"));
+  CdsDSSM->cdsCheckOut->Post();
+  TCashAssistBehavior::SendCheckOutDataToWexoSevice();
   TCashPrintBehavior::SetPrintOutput({});
-  ASSERT_EQ(printed.size(), 1);
+  ASSERT_EQ(printed.size(), 2);
   EXPECT_TRUE(printed[0].contains(Q("结账单号：C1/房间：305/手牌：A08"))) << printed[0].toStdString();
   EXPECT_TRUE(printed[0].endsWith(Q("|1")));
+  EXPECT_TRUE(printed[1].contains(Q("结账单号：C2/房间：305/"))) << printed[1].toStdString();
   TCashPrintBehavior::ResetShoesPrintOption();
 }
 

@@ -1,13 +1,9 @@
 // Messages to technicians through a local test peer of the template-message
 // service and the server's push table, the waiting-time history and its
 // warning, and the reconnection notice.
-#include <httplib.h>
-
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <mutex>
-#include <thread>
 
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -15,41 +11,10 @@
 #include "rotation/wating_form.h"
 #include "rotation/worker_wechat_message.h"
 #include "tests/rotation/server_fixture.h"
+#include "tests/support/push_peer.h"
 #include "tests/support/table_fill.h"
 
 namespace {
-
-// The template-message service: records the bodies posted to /push.
-class TPushPeer {
- public:
-  TPushPeer() {
-    FServer.Post("/push", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard<std::mutex> lock(FLock);
-      FBodies.push_back(QString::fromStdString(req.body));
-      res.set_content("{\"ok\":true}", "application/json");
-    });
-    FPort = FServer.bind_to_any_port("127.0.0.1");
-    FThread = std::thread([this] { FServer.listen_after_bind(); });
-    // stop() only ends a server that runs: wait until it does.
-    while (!FServer.is_running()) std::this_thread::yield();
-  }
-  ~TPushPeer() {
-    FServer.stop();
-    FThread.join();
-  }
-  QString Url() const { return QStringLiteral("http://127.0.0.1:%1/push").arg(FPort); }
-  std::vector<QString> Bodies() {
-    std::lock_guard<std::mutex> lock(FLock);
-    return FBodies;
-  }
-
- private:
-  httplib::Server FServer;
-  int FPort = 0;
-  std::thread FThread;
-  std::mutex FLock;
-  std::vector<QString> FBodies;
-};
 
 class WorkerMessageTest : public RotationServerTest {
  protected:

@@ -1,8 +1,6 @@
-// The server methods a checkout calls when it is done: rooms released from
-// a reservation, reservations back to waiting, cleaning jobs with the
-// receptions' clock counts, prior checkouts turned into checkouts, the
-// counted-use items of the bill's owners, the checkout's one-call save, and
-// consumption-card checkouts. Id lists arrive plain or quoted; every value
+// The server methods a checkout calls when it is done: cleaning jobs with
+// the receptions' clock counts, the counted-use items of the bill's owners,
+// the checkout's one-call save, and consumption-card checkouts. Id lists arrive plain or quoted; every value
 // is bound.
 #include <QSqlQuery>
 #include <map>
@@ -26,26 +24,7 @@ namespace {
 
 constexpr int CheckoutKind = 28;
 
-QVariantList Values(const std::vector<Variant>& params) {
-  QVariantList out;
-  for (const Variant& v : params) out << v.toString();
-  return out;
-}
-
-// The reservation state texts the workstation sends.
-int DestineState(const QString& text, bool* ok) {
-  *ok = true;
-  if (text == QStringLiteral(u"正常")) return 0;
-  if (text == QStringLiteral(u"到达")) return 1;
-  if (text == QStringLiteral(u"取消")) return 2;
-  const int n = text.toInt(ok);
-  *ok = *ok && n >= 0 && n <= 2;
-  return n;
-}
-
 }  // namespace
-
-// ---- Rooms and reservations ----
 
 // ---- Cleaning ----
 

@@ -2,8 +2,8 @@
 // consumption packet and the reception rows at checkout (each in one
 // transaction, as the plain saves), the reload of a bill's receptions, the
 // prior checkouts turned into checkouts, the cleaning list, the started
-// technician jobs, room-device messages, and the voucher and manual
-// bill-number checks.
+// technician jobs, room-device messages, the voucher and manual bill-number
+// checks and the members who have their birthday.
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -19,6 +19,7 @@
 #include "srv/frontdesk/receive_rule.h"
 #include "srv/frontdesk/room_rule.h"
 #include "srv/frontdesk/smart_message_rule.h"
+#include "srv/members/client_rule.h"
 #include "srv/members/ticket_rule.h"
 
 using namespace Reception;
@@ -36,6 +37,20 @@ bool IsOpenPrior(TDatabase& db, const QString& shop, const QString& id, bool& al
   const QString prior = q.value(1).toString();
   alreadyDone = !checkout.isEmpty() && checkout == prior;
   return alreadyDone || (checkout.isEmpty() && !prior.isEmpty() && q.value(2).toInt() == 1);
+}
+
+// "MMDD" of a stored date; empty for none.
+QString MonthDay(TDatabase& db, const QVariant& value) {
+  if (value.isNull() || value.toString().isEmpty()) return QString();
+  const Variant v = db.FromDb(value, TColumnKind::DateTime);
+  return v.isEmptyOrNull() ? QString() : v.toDateTime().toQDate().toString(QStringLiteral("MMdd"));
+}
+
+// A month-day in the window from start to end, which may run over the new
+// year (1225 to 0105).
+bool InMonthDays(const QString& md, const QString& start, const QString& end) {
+  if (md.isEmpty() || start.isEmpty() || end.isEmpty()) return false;
+  return start <= end ? start <= md && md <= end : md >= start || md <= end;
 }
 
 }  // namespace
@@ -131,6 +146,27 @@ bool srv::TTicketRule::CheckReceiveIDBySNID(const QString& aid) {
                          QString::fromUtf16(OpenBill),
                      {id, id})
              .toInt() == 0;
+}
+
+// The members of the shops (a plain id or a quoted list; every shop when
+// empty) whose birthday, or lunar birthday, falls in the month-day windows
+// ("MMDD"; a window may run over the new year).
+Variant srv::TClientRule::GetVBirthDayAwoke(const QString& aStartMmDd, const QString& aEndMmDd,
+                                            const QString& aLunaryStartMmDd, const QString& aLunaryEndMmDd,
+                                            const QString& aShopID) {
+  const QString start = S(aStartMmDd).trimmed(), end = S(aEndMmDd).trimmed();
+  const QString lunarStart = S(aLunaryStartMmDd).trimmed(), lunarEnd = S(aLunaryEndMmDd).trimmed();
+  QSqlQuery rows = PlainRows(Packets(), QStringLiteral("SELECT F_ID, F_BORNDATE, F_LUNARYBORNDATE FROM T_CLIENT WHERE {shop:F_SHOPID}"),
+                             S(aShopID));
+  QStringList ids;
+  while (rows.next())
+    if (InMonthDays(MonthDay(Db(), rows.value(1)), start, end) ||
+        InMonthDays(MonthDay(Db(), rows.value(2)), lunarStart, lunarEnd))
+      ids << rows.value(0).toString();
+  std::vector<Variant> params;
+  const QString members = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("F_ID"), ids, params);
+  return Packets().Query(QStringLiteral("SELECT * FROM T_CLIENT WHERE %1 ORDER BY F_ID").arg(members), params,
+                         {QStringLiteral("T_CLIENT")});
 }
 
 // The listed rooms are taken (F_ISTAKE 1) or, with IsCancel, free of the

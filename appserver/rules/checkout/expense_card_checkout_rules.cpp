@@ -59,6 +59,9 @@ TPayingCard PayingCard(TDatabase& db, const QString& card) {
 
 }  // namespace
 
+// The consumption card of the card number.
+Variant srv::TExpenseCardRule::GetByCardID(const QString& aCardID) { return GetExpenseCardInfoByCardID(aCardID); }
+
 QString srv::TExpenseCardRule::GetMasterCardIdByCardId(const QString& pvCardId) {
   if (pvCardId.trimmed().isEmpty()) return QString();
   return PayingCard(Db(), pvCardId.trimmed()).master;
