@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QApplication>
 
+#include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -53,6 +54,18 @@ class RotationWindowsTest : public RotationServerTest {
   static int QueueValueOf(TWorkerQueueForm& f, const char* worker, const char* headShip = "H1") {
     return QueueValue(*f.Module().cdsWorkerQueue, QString::fromLatin1(worker), QString::fromLatin1(headShip), "F_CURRENTINDEX");
   }
+  // The title of the modal window that open() shows; it is closed at once.
+  static QString ModalTitle(const std::function<void()>& open) {
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        shown = w->windowTitle();
+        w->close();
+      }
+    });
+    open();
+    return shown;
+  }
   // The grid cell of a technician.
   static std::pair<int, int> CellOf(TWorkerQueueGrid* g, const QString& worker) {
     for (int r = 0; r < g->rowCount(); ++r)
@@ -70,6 +83,7 @@ TEST_F(RotationWindowsTest, QueueWindowShowsBlocksStatesAndMarks) {
   form.BuildQueueGrid(false);
   TWorkerQueueGrid* g = form.sgWorkerQueue;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("员工排钟"));
+  EXPECT_TRUE(form.isMaximized());
   const auto [r3, c3] = CellOf(g, QStringLiteral("A3"));
   ASSERT_GE(r3, 0);
   const TQueueGridCell* on = g->CellAt(r3, c3);
@@ -96,10 +110,13 @@ TEST_F(RotationWindowsTest, EditingSavingAndTheHistoryTab) {
   TwelveTechnicians();
   TWorkerQueueForm form;
   form.show();
-  form.btnStart->click();
-  EXPECT_EQ(form.btnStart->text(), QStringLiteral("取消排钟"));
+  // A fixed queue takes no clicks before "开始排钟".
   form.cbDelete->setChecked(true);
   const auto [r, c] = CellOf(form.sgWorkerQueue, QStringLiteral("A2"));
+  form.ClickCell(r, c);
+  EXPECT_EQ(QueueValueOf(form, "A2"), 2);
+  form.btnStart->click();
+  EXPECT_EQ(form.btnStart->text(), QStringLiteral("取消排钟"));
   form.ClickCell(r, c);
   EXPECT_TRUE(form.btnSave->isEnabled());
   EXPECT_EQ(QueueValueOf(form, "A4"), 3);
@@ -278,16 +295,20 @@ TEST_F(RotationWindowsTest, TheMenuCommandOpensTheQueueWindowWithRight31) {
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"对不起，您没有该权限！"));
 
   UserPopedom[30] = QLatin1Char('6');
-  QString shown;
-  QTimer::singleShot(0, [&] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      shown = w->windowTitle();
-      w->close();
-    }
-  });
-  EXPECT_TRUE(registry.RunCommand(QStringLiteral("mmiWorkerQueue"), &owner));
-  EXPECT_EQ(shown, QStringLiteral(u"员工排钟"));
+  EXPECT_EQ(ModalTitle([&] { EXPECT_TRUE(registry.RunCommand(QStringLiteral("mmiWorkerQueue"), &owner)); }),
+            QStringLiteral(u"员工排钟"));
   EXPECT_EQ(registry.BackgroundJobs().size(), 1u);
+}
+
+TEST_F(RotationWindowsTest, TheLeaveButtonOpensTheLeaveWindowWithRight101) {
+  TWorkerQueueForm form;
+  form.show();
+  UserPopedom[100] = QLatin1Char('0');
+  Answers.Answer(ID::OK);
+  form.btnLeave->click();
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"对不起，您没有该权限！"));
+  UserPopedom[100] = QLatin1Char('6');
+  EXPECT_EQ(ModalTitle([&] { form.btnLeave->click(); }), QStringLiteral(u"员工请假管理"));
 }
 
 TEST_F(RotationWindowsTest, ThePrintShowsTheGridsPictureOnTheQueueReport) {
@@ -334,6 +355,7 @@ TEST_F(RotationWindowsTest, ThePrintShowsTheGridsPictureOnTheQueueReport) {
 
 TEST_F(RotationWindowsTest, F12AndF11ShowThePlainTablesBoundOnlyWhileShown) {
   TwelveTechnicians();
+  Sql("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 6, F_QUEUESTATE = 4 WHERE F_WORKERID = 'A12'");
   TWorkerQueueForm form;
   form.show();
   auto key = [&](int k) {
@@ -346,6 +368,18 @@ TEST_F(RotationWindowsTest, F12AndF11ShowThePlainTablesBoundOnlyWhileShown) {
   EXPECT_TRUE(form.pcMain->isTabVisible(2));
   ASSERT_NE(form.tvWorkerQueue->model(), nullptr);
   EXPECT_EQ(form.tvWorkerQueue->model()->rowCount(), form.Module().cdsWorkerQueue->RecordCount());
+  // The state columns show labels for 1 to 5 and 1 to 3 only.
+  auto* model = static_cast<TDataSetModel*>(form.tvWorkerQueue->model());
+  auto textOf = [&](const char* worker, const char* field) {
+    const int col = model->ColumnOf(QLatin1String(field)), workerCol = model->ColumnOf(QStringLiteral("F_WORKERID"));
+    for (int r = 0; r < model->rowCount(); ++r)
+      if (model->index(r, workerCol).data().toString() == QLatin1String(worker)) return model->index(r, col).data().toString();
+    return QStringLiteral("?");
+  };
+  EXPECT_EQ(textOf("A3", "F_WORKERSTATE"), QStringLiteral(u"上钟"));
+  EXPECT_EQ(textOf("A3", "F_QUEUESTATE"), QStringLiteral(u"排钟"));
+  EXPECT_EQ(textOf("A12", "F_WORKERSTATE"), QString());
+  EXPECT_EQ(textOf("A12", "F_QUEUESTATE"), QString());
   EXPECT_NE(form.tvYesterData->model(), nullptr);
   EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("worker_queue_current_data")).isEmpty());
   key(Qt::Key_F12);
