@@ -467,7 +467,10 @@ void TWorkerQueueForm::BuildQueueGrid(bool aOriginal) {
   if (fast) ShowDataWating();
   const int perRow = fast ? TQueueGridLayout::PerRow(width(), 80, colWidth, p.OneRowsWorkerAmount)
                           : TQueueGridLayout::PerRow(std::max(width(), 1024), 60, colWidth, p.OneRowsWorkerAmount);
-  const QString title = !rbOriginal->parentWidget()->isVisible() && m.Dynamic()
+  // The chosen order while the order choice is offered (a fixed queue not
+  // restarted in this window), else "顺序调整".
+  const QWidget* choice = rbOriginal->parentWidget();
+  const QString title = choice->isHidden() || !choice->isEnabled()
                             ? QStringLiteral("顺序调整")
                             : (aOriginal ? QStringLiteral("原始顺序") : QStringLiteral("当前顺序"));
   std::vector<std::pair<QString, QString>> headShips = HeadShips();
@@ -661,7 +664,10 @@ void TWorkerQueueForm::RestartWindowQueue(bool aOperatorPresent) {
   m.ClearAllRecords = cbClearAll->isChecked();
   TWorkerQueueArrange::StartWorkerQuque(m, m.Dynamic() ? 0 : p.StartWorkerQueueType, cbBySchedule->isChecked());
   FIsDevolveData = true;
-  if (!m.Dynamic()) rbOriginal->parentWidget()->setVisible(false);
+  if (!m.Dynamic()) {
+    rbOriginal->parentWidget()->setEnabled(false);
+    rbOriginal->parentWidget()->setVisible(false);
+  }
   if (aOperatorPresent) BuildQueueGrid(OriginalOrderChosen());
   Changed();
 }

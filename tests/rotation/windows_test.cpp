@@ -159,6 +159,29 @@ TEST(CombinePanel, ProposesTheShiftByTheTimeOfDay) {
     EXPECT_EQ(TWorkerQueueForm::CombineProposal(at), QString::fromUtf16(shift)) << at.toTimeString().toStdString();
 }
 
+// A restart of a fixed queue asks first, hides the order choice (the title
+// then reads "顺序调整") and clears the day's turns; "取消排钟" brings both back.
+TEST_F(RotationWindowsTest, RestartingAFixedQueueFromTheWindow) {
+  Technician("A1", "01", "女", "H1", 1, 2);
+  Technician("A2", "02", "男", "H1", 2, 0);
+  TWorkerQueueForm form;
+  form.show();
+  EXPECT_EQ(form.sgWorkerQueue->Title(), QStringLiteral("当前顺序"));
+  form.btnStart->click();
+  Answers.Answer(ID::NO);
+  form.btnArrange->click();
+  EXPECT_EQ(Answers.Last().text, QStringLiteral("如进行此操作员工的排钟顺序将以当前顺序为准！"));
+  EXPECT_EQ(QueueValue(*form.Module().cdsWorkerQueue, "A1", "H1", "F_TRUNTIMES"), 2);
+  Answers.Answer(ID::YES);
+  form.btnArrange->click();
+  EXPECT_EQ(QueueValue(*form.Module().cdsWorkerQueue, "A1", "H1", "F_TRUNTIMES"), 0);
+  EXPECT_EQ(form.sgWorkerQueue->Title(), QStringLiteral("顺序调整"));
+  EXPECT_TRUE(form.btnSave->isEnabled());
+  form.btnStart->click();  // 取消排钟
+  EXPECT_EQ(form.sgWorkerQueue->Title(), QStringLiteral("当前顺序"));
+  EXPECT_EQ(QueueValue(*form.Module().cdsWorkerQueue, "A1", "H1", "F_TRUNTIMES"), 2);
+}
+
 TEST_F(RotationWindowsTest, EveningCombineFromThePanelZeroesTheTurns) {
   TShopWorkerQueueParameter p = ShopParameterCopy();
   p.IsUseCombineSchedule = true;
