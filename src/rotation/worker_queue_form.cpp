@@ -433,10 +433,11 @@ std::vector<TQueueGridCell> TWorkerQueueForm::CellsOf(TClientDataSet& rows, bool
     if (history && changes.contains(QueueKey(worker, headShip)))
       c.Background = changes.value(QueueKey(worker, headShip)) == 1 ? QColor(Qt::yellow) : before ? QColor(Qt::red) : QColor(Qt::green);
     QString under;
-    if (showYesterday)
-      under += RotationCodes::TurnMark(yesterday.value(QueueKey(worker, headShip)));
-    else if (showTurns)
-      under += RotationCodes::TurnMark(QueueI(rows, "F_TRUNTIMES"));
+    // Turn marks only where the grid shows turns; yesterday's counts in
+    // their place when the restart offers them.
+    if (showTurns)
+      under += RotationCodes::TurnMark(showYesterday ? yesterday.value(QueueKey(worker, headShip))
+                                                     : QueueI(rows, "F_TRUNTIMES"));
     if (p.IsGridShowSchedule) {
       const QString shift = QueueS(rows, "F_SCHEDULEID");
       if (history) {

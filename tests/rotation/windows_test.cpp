@@ -159,6 +159,27 @@ TEST(CombinePanel, ProposesTheShiftByTheTimeOfDay) {
     EXPECT_EQ(TWorkerQueueForm::CombineProposal(at), QString::fromUtf16(shift)) << at.toTimeString().toStdString();
 }
 
+// With StartWorkerQueueType 2 the cells show yesterday's counts in place of
+// today's turns, and only where the grid shows turns at all.
+TEST_F(RotationWindowsTest, YesterdaysTurnsShowInPlaceOfTodaysWhenOffered) {
+  Technician("A1", "01", "女", "H1", 1, 3);
+  Turns("A1", "H1", 5, "2024-05-09 12:00:00.000");  // yesterday's business window
+  struct {
+    int startType;
+    bool showTurns;
+    const char16_t* under;
+  } cases[] = {{0, true, u"③"}, {2, true, u"⑤"}, {2, false, u""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.startType * 10 + c.showTurns);
+    ShopParameter.StartWorkerQueueType = c.startType;
+    ShopParameter.IsGridShowTurns = c.showTurns;
+    TWorkerQueueForm form;
+    const auto [r, col] = CellOf(form.sgWorkerQueue, QStringLiteral("A1"));
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(form.sgWorkerQueue->CellAt(r, col)->Under, QString::fromUtf16(c.under));
+  }
+}
+
 // A restart of a fixed queue asks first, hides the order choice (the title
 // then reads "顺序调整") and clears the day's turns; "取消排钟" brings both back.
 TEST_F(RotationWindowsTest, RestartingAFixedQueueFromTheWindow) {
