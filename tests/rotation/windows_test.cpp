@@ -267,13 +267,25 @@ TEST_F(RotationWindowsTest, ArrangementAndWaitingTimeWindows) {
   times.edtName->editingFinished();
   times.cbbType->setCurrentIndex(5);
   times.cbTomorrow->setChecked(true);
+  // The grid counts its rows, captions its columns and shows the flags as
+  // check boxes that it also ticks.
+  EXPECT_EQ(times.lblCount->text(), QStringLiteral("合计:1"));
+  auto* model = static_cast<TDataSetModel*>(times.grid->model());
+  const int tomorrow = model->ColumnOf(QStringLiteral("F_IsTomorrow")), bySchedule = model->ColumnOf(QStringLiteral("F_IsBySchedule"));
+  EXPECT_EQ(model->headerData(tomorrow, Qt::Horizontal).toString(), QStringLiteral("为第二天排"));
+  EXPECT_EQ(model->index(0, tomorrow).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  EXPECT_EQ(model->index(0, tomorrow).data().toString(), QString());
+  EXPECT_TRUE(model->flags(model->index(0, bySchedule)) & Qt::ItemIsUserCheckable);
+  EXPECT_TRUE(model->setData(model->index(0, bySchedule), int(Qt::Checked), Qt::CheckStateRole));
   times.btnSave->click();
   EXPECT_EQ(Value("SELECT F_NAME || '/' || F_WORKERQUEUETYPE || '/' || F_IsTomorrow || '/' || F_IsBySchedule FROM T_AUTOWORKERQUEUETIME"),
-            QStringLiteral("早上整理/合班(早班)/1/0"));
+            QStringLiteral("早上整理/合班(早班)/1/1"));
   EXPECT_FALSE(SaveScreenshot(&times, QStringLiteral("auto_worker_queue_time_form")).isEmpty());
   times.btnDelete->click();
+  EXPECT_EQ(times.lblCount->text(), QStringLiteral("合计:0"));
   times.btnRefresh->click();  // the deletion was not saved
   EXPECT_EQ(times.cdsAutoWorkerQueueTime()->RecordCount(), 1);
+  EXPECT_EQ(times.lblCount->text(), QStringLiteral("合计:1"));
 
   Technician("A1", "01", "女", "H1", 1);
   TWaitingTimeForAutoChangedWorkerForm waits;
@@ -286,6 +298,11 @@ TEST_F(RotationWindowsTest, ArrangementAndWaitingTimeWindows) {
   EXPECT_EQ(Value("SELECT F_HEADSHIPID || '/' || F_TIME || '/' || F_SHOPID FROM T_WAITINGTIMEFORCHANGEWORKER"),
             QStringLiteral("H1/15/001"));
   EXPECT_NE(Value("SELECT F_ID FROM T_WAITINGTIMEFORCHANGEWORKER"), Value("SELECT F_ID FROM T_AUTOWORKERQUEUETIME"));
+  FillTable(FModule.cdsShop, {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 20}}, {{"001", "一号店"}});
+  waits.btnRefresh->click();
+  auto* rows = static_cast<TDataSetModel*>(waits.grid->model());
+  EXPECT_EQ(rows->index(0, rows->ColumnOf(QStringLiteral("F_SHOPID"))).data().toString(), QStringLiteral("一号店"));
+  FModule.cdsShop->Close();
   EXPECT_FALSE(SaveScreenshot(&waits, QStringLiteral("waiting_time_form")).isEmpty());
 }
 
