@@ -158,10 +158,26 @@ int TDataSetModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(FColumns.size());
 }
 
+void TDataSetModel::SetCheckBoxFields(const QStringList& names) {
+  FCheckBoxFields.clear();
+  for (const QString& n : names) FCheckBoxFields.insert(n.toUpper());
+  if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+bool TDataSetModel::isCheckBox(const TField* f) const {
+  return f && !FCheckBoxFields.isEmpty() && FCheckBoxFields.contains(f->FieldName().toUpper());
+}
+
 QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount() || size_t(index.column()) >= FColumns.size()) return {};
   TField* f = FColumns[size_t(index.column())];
   try {
+    if (isCheckBox(f)) {
+      if (role == Qt::DisplayRole || role == Qt::EditRole) return QString();
+      if (role != Qt::CheckStateRole) return {};
+      const Variant v = index.row() == CurrentRow() ? f->AsVariant() : FDataSet->ValueAt(index.row(), f->Index());
+      return int(!v.isNull() && v.toString(true) == QStringLiteral("1") ? Qt::Checked : Qt::Unchecked);
+    }
     switch (role) {
       case Qt::DisplayRole:
         // The current row through the field, so that a pending edit shows.
@@ -194,13 +210,18 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const {
   TField* f = FieldAt(index.column());
   if (f && FDataSet && !FReadOnly && !FDataSet->ReadOnly && !f->ReadOnly && f->FieldKind() == fkData &&
       f->DataType() != ftBlob)
-    result |= Qt::ItemIsEditable;
+    result |= isCheckBox(f) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
   return result;
 }
 
 bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable)) return false;
+  if (!index.isValid()) return false;
   TField* f = FieldAt(index.column());
+  const bool check = isCheckBox(f);
+  if (check ? role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable)
+            : role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+    return false;
+  const QString text = check ? (value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0")) : value.toString();
   if (!SetCurrentRow(index.row())) return false;
   // A row the window is editing already stays in its hands: only the
   // field changes, the window posts. A row in browse mode is edited and
@@ -208,7 +229,7 @@ bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int
   const bool ownEdit = FDataSet->State() == dsBrowse;
   try {
     if (ownEdit) FDataSet->Edit();
-    f->SetText(value.toString());
+    f->SetText(text);
     if (ownEdit) FDataSet->Post();
   } catch (const std::exception& e) {
     if (ownEdit && (FDataSet->State() == dsEdit || FDataSet->State() == dsInsert)) {

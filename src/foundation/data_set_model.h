@@ -20,6 +20,7 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QSet>
 #include <vector>
 
 class QAbstractItemView;
@@ -40,6 +41,10 @@ class TDataSetModel : public QAbstractTableModel {
   // No cell takes edits (the dataset's and the fields' ReadOnly count too).
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool readOnly);
+
+  // Integer flag fields shown as check boxes (1 ticked, anything else not);
+  // ticking writes 1 or 0. Names ignore letter case.
+  void SetCheckBoxFields(const QStringList& names);
 
   // The field shown in a column, and the column of a field (-1 when not shown).
   TField* FieldAt(int column) const;
@@ -80,6 +85,8 @@ class TDataSetModel : public QAbstractTableModel {
   TClientDataSet* FDataSet = nullptr;
   int FListener = -1;
   bool FReadOnly = false;
+  QSet<QString> FCheckBoxFields;  // upper case
+  bool isCheckBox(const TField* f) const;
   std::vector<TField*> FColumns;
   int FRowCount = 0;        // rows of the dataset's view
   bool FInserting = false;  // a pending insert shows as one more row

@@ -8,6 +8,7 @@
 #include <QTimeEdit>
 
 #include "foundation/check_combo_box.h"
+#include "foundation/data_set_model.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -59,8 +60,26 @@ TAutoWorkerQueueTimeForm::TAutoWorkerQueueTimeForm(QWidget* aOwner)
       [](const Variant& delta, int& errors, QString& message) {
         TWaitingTimeForAutoChangedWorkerRuleClient(TimeFormConn()).AutoWorkerQueueTimeSave(delta, errors, message);
       });
+  CountRows();
+  Model()->SetCheckBoxFields({QLatin1String(Flags[0]), QLatin1String(Flags[1]), QLatin1String(Flags[2]),
+                              QLatin1String(Flags[3]), QLatin1String(Flags[4]), QLatin1String(Flags[5])});
   Load();
   if (CdsDSSM && CdsDSSM->cdsHeadShip) FillCheckComboByName(cbZeroHeadShip, CdsDSSM->cdsHeadShip);
+}
+
+void TAutoWorkerQueueTimeForm::AfterLoad() {
+  Caption({{"F_ID", "编号"},
+           {"F_NAME", "时间点名"},
+           {"F_TIME", "时间"},
+           {"F_SHOPID", "店号"},
+           {"F_WORKERQUEUETYPE", "整理方式"},
+           {"F_ZEROCLEARINGHEADSHIPIDS", "清零职务"},
+           {"F_IsBySchedule", "根据班次整理"},
+           {"F_IsCheckSchedule", "班次校准"},
+           {"F_FILTEROVERTIME", "过滤加班"},
+           {"F_ISScheduleToDispose", "班次同步到排班表"},
+           {"F_IsClearAllRecord", "清除所有记录"},
+           {"F_IsTomorrow", "为第二天排"}});
 }
 
 TAutoWorkerQueueTimeForm::~TAutoWorkerQueueTimeForm() { ReleaseRows(); }

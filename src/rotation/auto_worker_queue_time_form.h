@@ -31,6 +31,7 @@ class TAutoWorkerQueueTimeForm : public TTimeSettingsForm {
  protected:
   void NewRow() override;
   void RowChanged() override;
+  void AfterLoad() override;
 
  private:
   std::unique_ptr<TClientDataSet> FRows;

@@ -13,6 +13,7 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "foundation/data_set_model.h"
 #include "platform/message_box_host.h"
 
@@ -73,9 +74,24 @@ void TTimeSettingsForm::Setup(TClientDataSet* rows, std::function<Variant(const 
   connect(FModel, &TDataSetModel::currentRowChanged, this, [this](int) { RowChanged(); });
 }
 
+void TTimeSettingsForm::CountRows() {
+  if (!lblCount) {
+    lblCount = new QLabel(this);
+    layout()->addWidget(lblCount);
+  }
+  lblCount->setText(QStringLiteral("合计:") + QString::number(FRows && FRows->Active() ? FRows->RecordCount() : 0));
+}
+
+void TTimeSettingsForm::Caption(std::initializer_list<std::pair<const char*, const char*>> captions) {
+  for (const auto& [name, caption] : captions)
+    if (TField* f = FRows->FindField(QLatin1String(name))) f->SetDisplayLabel(QString::fromUtf8(caption));
+}
+
 void TTimeSettingsForm::Load() {
   FRows->SetData(FRead(TAppInfo::GetShopID(cbShop)));
+  if (FRows->Active()) AfterLoad();
   FModel->Refresh();
+  if (lblCount) CountRows();
   RowChanged();
 }
 
@@ -86,11 +102,13 @@ void TTimeSettingsForm::Add() {
   if (!CurrentShopID.isEmpty()) FRows->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
   NewRow();
   FRows->Post();
+  if (lblCount) CountRows();
   RowChanged();
 }
 
 void TTimeSettingsForm::DeleteRow() {
   if (FRows->Active() && !FRows->IsEmpty()) FRows->Delete();
+  if (lblCount) CountRows();
   RowChanged();
 }
 

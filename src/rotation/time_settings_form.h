@@ -3,7 +3,9 @@
 // "刷新(&R)" and "返回(&C)", a grid of the rows and the hint "恭喜,保存成功".
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "foundation/base_form.h"
 #include "platform/variant.h"
@@ -35,6 +37,7 @@ class TTimeSettingsForm : public TBaseForm {
   QTableView* grid = nullptr;
   QFrame* pnlHint = nullptr;
   QLabel* lblHint = nullptr;
+  QLabel* lblCount = nullptr;  // "合计:n" under the grid, when the window counts its rows
 
  protected:
   // The subclass's dataset, reader and saver.
@@ -42,11 +45,18 @@ class TTimeSettingsForm : public TBaseForm {
              std::function<void(const Variant& delta, int& errors, QString& message)> save);
   virtual void NewRow() {}
   virtual void RowChanged() {}
+  // After each load, before the grid shows the rows: captions and display
+  // texts of the fields.
+  virtual void AfterLoad() {}
+  // Shows the count of rows under the grid.
+  void CountRows();
   QHBoxLayout* Inputs() const { return FInputs; }
   // Detaches the grid from the rows; a subclass that owns its rows calls it
   // in its destructor, before they go.
   void ReleaseRows();
   TDataSetModel* Model() const { return FModel; }
+  // Gives the loaded fields their captions (field name, caption pairs).
+  void Caption(std::initializer_list<std::pair<const char*, const char*>> captions);
 
  private:
   TClientDataSet* FRows = nullptr;

@@ -54,6 +54,20 @@ TWaitingTimeForAutoChangedWorkerForm::TWaitingTimeForAutoChangedWorkerForm(QWidg
 
 TWaitingTimeForAutoChangedWorkerForm::~TWaitingTimeForAutoChangedWorkerForm() { ReleaseRows(); }
 
+// The grid shows the shop's name.
+void TWaitingTimeForAutoChangedWorkerForm::AfterLoad() {
+  TField* shop = Rows()->FindField(QStringLiteral("F_SHOPID"));
+  if (!shop) return;
+  shop->OnGetText = [](TField* f, QString& text, bool) {
+    TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+    text = f->AsString();
+    if (shops && shops->Active()) {
+      const QString name = shops->Lookup(QStringLiteral("F_ID"), Variant(text), QStringLiteral("F_NAME")).toString();
+      if (!name.isEmpty()) text = name;
+    }
+  };
+}
+
 // A new row starts with the job title the box shows (the first one when none).
 void TWaitingTimeForAutoChangedWorkerForm::NewRow() {
   if (cbbHeadShip->count() == 0) return;

@@ -24,6 +24,7 @@ class TWaitingTimeForAutoChangedWorkerForm : public TTimeSettingsForm {
  protected:
   void NewRow() override;
   void RowChanged() override;
+  void AfterLoad() override;
 
  private:
   std::unique_ptr<TClientDataSet> FHeadShip;

@@ -704,8 +704,7 @@ void TWorkerQueueArrange::ApplyWorkerIndexList(TAutoWorkerQueueTimeModule& m, TC
 // ---- Save -----------------------------------------------------------------
 
 TWorkerQueueArrange::TSaveOutcome TWorkerQueueArrange::SaveData(TAutoWorkerQueueTimeModule& m,
-                                                                TClientDataSet* disposeNew, bool byLastDayCount,
-                                                                int changeFileType) {
+                                                                TClientDataSet* disposeNew, bool byLastDayCount) {
   TWorkerQueueSaveRequest r;
   r.ShopID = m.ShopID;
   r.WorkerQueueType = m.Parameters.WorkerQueueType;
@@ -723,7 +722,6 @@ TWorkerQueueArrange::TSaveOutcome TWorkerQueueArrange::SaveData(TAutoWorkerQueue
   r.Dispose = disposeNew;
   r.ProgramFolder = m.ProgramFolder;
   r.Now = m.Now();
-  r.ChangeFileType = changeFileType;
   const TWorkerQueueSaveResult res = SaveWorkerQueue(r);
   TSaveOutcome out;
   out.Saved = res.Saved();
@@ -782,7 +780,7 @@ TArrangeResult TWorkerQueueArrange::Run(TClientDataSet& cdsOption, TAutoWorkerQu
   if (flag("F_ISScheduleToDispose")) SchedukeWorkerQueueToDispose(m, tomorrow);
   WorkerQueueStatisticsTZero(m, S(cdsOption, "F_ZEROCLEARINGHEADSHIPIDS"));
   const TSaveOutcome saved =
-      SaveData(m, flag("F_ISScheduleToDispose") ? m.cdsDisposeNew.get() : nullptr, false, 1);  // "自动"
+      SaveData(m, flag("F_ISScheduleToDispose") ? m.cdsDisposeNew.get() : nullptr, false);
 
   TArrangeResult result;
   if (saved.Saved || saved.NothingToSave) {

@@ -119,7 +119,5 @@ class TWorkerQueueArrange {
     bool NothingToSave = false;
     QString Message;
   };
-  // changeFileType: 0 a save of the queue window, 1 the automatic arrangement.
-  static TSaveOutcome SaveData(TAutoWorkerQueueTimeModule& m, TClientDataSet* disposeNew, bool byLastDayCount,
-                               int changeFileType = 0);
+  static TSaveOutcome SaveData(TAutoWorkerQueueTimeModule& m, TClientDataSet* disposeNew, bool byLastDayCount);
 };

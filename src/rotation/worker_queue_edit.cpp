@@ -121,7 +121,8 @@ bool TWorkerQueueEditor::AppendData(TAutoWorkerQueueTimeModule& m, const TWorker
     else
       f->SetAsString(m.ShopID);
   }
-  const QString shift = c.AttendanceMode ? rosterShift : c.ChosenScheduleID;
+  // Without a roster shift the shift box decides, as outside attendance mode.
+  const QString shift = c.AttendanceMode && !noShift ? rosterShift : c.ChosenScheduleID;
   TClientDataSet& s = *m.cdsSchedule;
   const bool found = !shift.isEmpty() && s.Active() && s.Locate(QStringLiteral("F_ID"), Variant(shift));
   const char* times[][2] = {{"F_STARTTIME", "F_TIME"}, {"F_ENDTIME", "F_TIMEOFF"}, {"F_OUTTIME", "F_OUTTIME"},

@@ -35,6 +35,7 @@
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
 #include "rotation/input_worker_queue_form.h"
+#include "rotation/worker_leave_form.h"
 #include "rotation/worker_queue_codes.h"
 #include "rotation/worker_queue_grid.h"
 #include "serverlink/cds_dssm.h"
@@ -43,7 +44,6 @@
 namespace {
 
 const QString QueueCaption = QStringLiteral("岚舟软件提示");
-const QString NotOpen = QStringLiteral("该功能暂未开放!");
 
 QString QueueS(const TClientDataSet& d, const char* f) {
   TField* x = d.FindField(QLatin1String(f));
@@ -83,6 +83,13 @@ TWorkerQueueForm::TWorkerQueueForm(QWidget* aOwner)
   m.UseProcessValues();
   m.ResetStatisticsAndLog();
   const TShopWorkerQueueParameter& p = m.Parameters;
+  // The state columns show their labels (states 1 to 5, clock states 1 to 3).
+  m.cdsWorkerQueue->AfterOpen = [](TClientDataSet* d) {
+    if (TField* f = d->FindField(QStringLiteral("F_WORKERSTATE")))
+      f->OnGetText = [](TField* s, QString& text, bool) { text = RotationCodes::WorkerStateText(s->AsInteger()); };
+    if (TField* f = d->FindField(QStringLiteral("F_QUEUESTATE")))
+      f->OnGetText = [](TField* s, QString& text, bool) { text = RotationCodes::QueueStateText(s->AsInteger()); };
+  };
 
   auto* root = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout();
@@ -278,8 +285,12 @@ TWorkerQueueForm::TWorkerQueueForm(QWidget* aOwner)
   connect(btnExport, &QPushButton::clicked, this, [this] { ExportExcel(); });
   connect(btnPrint, &QPushButton::clicked, this, [this] { PrintQueue(); });
   connect(btnLeave, &QPushButton::clicked, this, [this] {
-    AppMessageBox(HasPopedomIn(UserPopedom, 101) ? NotOpen : QStringLiteral("对不起，您没有该权限！"), QueueCaption,
-                  MB::ICONINFORMATION);
+    if (!HasPopedomIn(UserPopedom, 101)) {
+      AppMessageBox(QStringLiteral("对不起，您没有该权限！"), QueueCaption, MB::ICONINFORMATION);
+      return;
+    }
+    TWorkerLeaveForm leave(this);
+    leave.exec();
   });
   connect(btnRefresh, &QPushButton::clicked, this, [this] {
     LoadChangeFiles();
@@ -422,10 +433,11 @@ std::vector<TQueueGridCell> TWorkerQueueForm::CellsOf(TClientDataSet& rows, bool
     if (history && changes.contains(QueueKey(worker, headShip)))
       c.Background = changes.value(QueueKey(worker, headShip)) == 1 ? QColor(Qt::yellow) : before ? QColor(Qt::red) : QColor(Qt::green);
     QString under;
-    if (showYesterday)
-      under += RotationCodes::TurnMark(yesterday.value(QueueKey(worker, headShip)));
-    else if (showTurns)
-      under += RotationCodes::TurnMark(QueueI(rows, "F_TRUNTIMES"));
+    // Turn marks only where the grid shows turns; yesterday's counts in
+    // their place when the restart offers them.
+    if (showTurns)
+      under += RotationCodes::TurnMark(showYesterday ? yesterday.value(QueueKey(worker, headShip))
+                                                     : QueueI(rows, "F_TRUNTIMES"));
     if (p.IsGridShowSchedule) {
       const QString shift = QueueS(rows, "F_SCHEDULEID");
       if (history) {
@@ -456,7 +468,10 @@ void TWorkerQueueForm::BuildQueueGrid(bool aOriginal) {
   if (fast) ShowDataWating();
   const int perRow = fast ? TQueueGridLayout::PerRow(width(), 80, colWidth, p.OneRowsWorkerAmount)
                           : TQueueGridLayout::PerRow(std::max(width(), 1024), 60, colWidth, p.OneRowsWorkerAmount);
-  const QString title = !rbOriginal->parentWidget()->isVisible() && m.Dynamic()
+  // The chosen order while the order choice is offered (a fixed queue not
+  // restarted in this window), else "顺序调整".
+  const QWidget* choice = rbOriginal->parentWidget();
+  const QString title = choice->isHidden() || !choice->isEnabled()
                             ? QStringLiteral("顺序调整")
                             : (aOriginal ? QStringLiteral("原始顺序") : QStringLiteral("当前顺序"));
   std::vector<std::pair<QString, QString>> headShips = HeadShips();
@@ -531,6 +546,8 @@ void TWorkerQueueForm::AppendData(const QString& aWokerSysID, const QString& aHe
 }
 
 void TWorkerQueueForm::ClickCell(int row, int col) {
+  // A fixed queue takes presses only while it is being edited.
+  if (!FModule->Dynamic() && !btnSelectWorker->isEnabled()) return;
   const TQueueGridCell* cell = sgWorkerQueue->CellAt(row, col);
   if (!cell) return;
   if (cbDelete->isChecked()) {
@@ -648,7 +665,10 @@ void TWorkerQueueForm::RestartWindowQueue(bool aOperatorPresent) {
   m.ClearAllRecords = cbClearAll->isChecked();
   TWorkerQueueArrange::StartWorkerQuque(m, m.Dynamic() ? 0 : p.StartWorkerQueueType, cbBySchedule->isChecked());
   FIsDevolveData = true;
-  if (!m.Dynamic()) rbOriginal->parentWidget()->setVisible(false);
+  if (!m.Dynamic()) {
+    rbOriginal->parentWidget()->setEnabled(false);
+    rbOriginal->parentWidget()->setVisible(false);
+  }
   if (aOperatorPresent) BuildQueueGrid(OriginalOrderChosen());
   Changed();
 }
@@ -877,6 +897,12 @@ void TWorkerQueueForm::ToggleIndexList() {
   const bool show = !tvWorkerIndex->isVisible();
   BindWhileShown(tvWorkerIndex, FModule->cdsWorkerIndex.get(), show);
   tvWorkerIndex->setVisible(show);
+}
+
+void TWorkerQueueForm::showEvent(QShowEvent* e) {
+  TBaseForm::showEvent(e);
+  setWindowState(windowState() | Qt::WindowMaximized);
+  BuildQueueGrid(OriginalOrderChosen());
 }
 
 void TWorkerQueueForm::keyPressEvent(QKeyEvent* e) {

@@ -125,6 +125,8 @@ class TWorkerQueueForm : public TBaseForm {
  protected:
   void FormCloseQuery(bool& CanClose) override;
   void keyPressEvent(QKeyEvent* e) override;
+  // Shown maximised, the grid built in the chosen order.
+  void showEvent(QShowEvent* e) override;
 
  private:
   std::vector<TQueueGridCell> CellsOf(TClientDataSet& rows, bool original, bool history, bool before);

@@ -140,6 +140,37 @@ TEST_F(QueueEditTest, DeleteSwapAndAppend) {
   ASSERT_TRUE(TWorkerQueueEditor::AppendData(M, C, "A", QStringLiteral("H2")));  // another job title works
 }
 
+// Attendance mode: a technician with a roster shift gets it; one without is
+// asked about, suspended and given the shift box's shift.
+TEST_F(QueueEditTest, AppendInAttendanceModeTakesTheRosterShiftOrSuspends) {
+  FillShifts(M.cdsSchedule.get());
+  M.Sources.Roster = [](TDateTime) {
+    TClientDataSet d;
+    FillTable(&d, {{"F_ID", ftWideString, 10}, {"F_WORKID", ftWideString, 10}, {"F_10", ftWideString, 10}},
+              {{"R1", "G", "S2"}});
+    return d.Data();
+  };
+  TClientDataSet append;
+  FillTable(&append, {{"F_ARCHIVESID", ftWideString, 10}, {"F_STATE", ftWideString, 10}}, {{"G", "正常"}, {"K", "正常"}});
+  C.WorkerAppend = &append;
+  C.AttendanceMode = true;
+  C.ChosenScheduleID = QStringLiteral("S1");
+  TDialogAnswerer answers;
+  ASSERT_TRUE(TWorkerQueueEditor::AppendData(M, C, "G", H1));  // Noon of the 10th: his roster shift
+  TClientDataSet& q = *M.cdsWorkerQueue;
+  ASSERT_TRUE(q.Locate(QStringLiteral("F_WORKERID"), Variant(QStringLiteral("G"))));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("F_SCHEDULEID"))->AsString(), QStringLiteral("S2"));
+  EXPECT_EQ(QueueValue(q, "G", H1, "F_WORKERSTATE"), 1);
+  answers.Answer(ID::NO);
+  EXPECT_FALSE(TWorkerQueueEditor::AppendData(M, C, "K", H1));
+  EXPECT_TRUE(answers.Last().text.endsWith(QStringLiteral("】当日没有考勤排钟！\r 确定继续操作，状态挂牌")));
+  answers.Answer(ID::YES);
+  ASSERT_TRUE(TWorkerQueueEditor::AppendData(M, C, "K", H1));
+  ASSERT_TRUE(q.Locate(QStringLiteral("F_WORKERID"), Variant(QStringLiteral("K"))));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("F_SCHEDULEID"))->AsString(), QStringLiteral("S1"));
+  EXPECT_EQ(QueueValue(q, "K", H1, "F_WORKERSTATE"), 3);
+}
+
 TEST_F(QueueEditTest, DynamicMovesKeepToTheStateGroupAndTheIndexList) {
   M.Parameters.WorkerQueueType = 1;
   FillQueue(M.cdsWorkerQueue.get(), {{"A", "H1", 1, 0, 1}, {"B", "H1", 2, 0, 2}, {"C", "H1", 3, 0, 3},

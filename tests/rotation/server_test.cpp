@@ -56,7 +56,7 @@ TEST_F(ArrangeOnServerTest, EveningCombineSavesOrderZeroingLogAndChangeFileToget
   const QString after = QDir(FFixture->Folder()).filePath(QStringLiteral("LocalData/WorkerQueueNew2024-05-10.xml"));
   EXPECT_TRUE(QFile::exists(before));
   EXPECT_TRUE(QFile::exists(after));
-  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUECHANGEFILE WHERE F_SHOPID = '001' AND F_Type = 1"), QStringLiteral("1"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUECHANGEFILE WHERE F_SHOPID = '001' AND F_Type = 0"), QStringLiteral("1"));  // as the window writes
   QFile f(after);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(Value("SELECT F_ENDFILE FROM T_WORKERQUEUECHANGEFILE"), QString::fromUtf8(f.readAll()));

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QApplication>
 
+#include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -53,6 +54,18 @@ class RotationWindowsTest : public RotationServerTest {
   static int QueueValueOf(TWorkerQueueForm& f, const char* worker, const char* headShip = "H1") {
     return QueueValue(*f.Module().cdsWorkerQueue, QString::fromLatin1(worker), QString::fromLatin1(headShip), "F_CURRENTINDEX");
   }
+  // The title of the modal window that open() shows; it is closed at once.
+  static QString ModalTitle(const std::function<void()>& open) {
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        shown = w->windowTitle();
+        w->close();
+      }
+    });
+    open();
+    return shown;
+  }
   // The grid cell of a technician.
   static std::pair<int, int> CellOf(TWorkerQueueGrid* g, const QString& worker) {
     for (int r = 0; r < g->rowCount(); ++r)
@@ -70,6 +83,7 @@ TEST_F(RotationWindowsTest, QueueWindowShowsBlocksStatesAndMarks) {
   form.BuildQueueGrid(false);
   TWorkerQueueGrid* g = form.sgWorkerQueue;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("员工排钟"));
+  EXPECT_TRUE(form.isMaximized());
   const auto [r3, c3] = CellOf(g, QStringLiteral("A3"));
   ASSERT_GE(r3, 0);
   const TQueueGridCell* on = g->CellAt(r3, c3);
@@ -96,10 +110,13 @@ TEST_F(RotationWindowsTest, EditingSavingAndTheHistoryTab) {
   TwelveTechnicians();
   TWorkerQueueForm form;
   form.show();
-  form.btnStart->click();
-  EXPECT_EQ(form.btnStart->text(), QStringLiteral("取消排钟"));
+  // A fixed queue takes no clicks before "开始排钟".
   form.cbDelete->setChecked(true);
   const auto [r, c] = CellOf(form.sgWorkerQueue, QStringLiteral("A2"));
+  form.ClickCell(r, c);
+  EXPECT_EQ(QueueValueOf(form, "A2"), 2);
+  form.btnStart->click();
+  EXPECT_EQ(form.btnStart->text(), QStringLiteral("取消排钟"));
   form.ClickCell(r, c);
   EXPECT_TRUE(form.btnSave->isEnabled());
   EXPECT_EQ(QueueValueOf(form, "A4"), 3);
@@ -140,6 +157,50 @@ TEST(CombinePanel, ProposesTheShiftByTheTimeOfDay) {
                                                          {TDateTime::EncodeTime(5, 0, 0), u"早班"}};
   for (const auto& [at, shift] : cases)
     EXPECT_EQ(TWorkerQueueForm::CombineProposal(at), QString::fromUtf16(shift)) << at.toTimeString().toStdString();
+}
+
+// With StartWorkerQueueType 2 the cells show yesterday's counts in place of
+// today's turns, and only where the grid shows turns at all.
+TEST_F(RotationWindowsTest, YesterdaysTurnsShowInPlaceOfTodaysWhenOffered) {
+  Technician("A1", "01", "女", "H1", 1, 3);
+  Turns("A1", "H1", 5, "2024-05-09 12:00:00.000");  // yesterday's business window
+  struct {
+    int startType;
+    bool showTurns;
+    const char16_t* under;
+  } cases[] = {{0, true, u"③"}, {2, true, u"⑤"}, {2, false, u""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.startType * 10 + c.showTurns);
+    ShopParameter.StartWorkerQueueType = c.startType;
+    ShopParameter.IsGridShowTurns = c.showTurns;
+    TWorkerQueueForm form;
+    const auto [r, col] = CellOf(form.sgWorkerQueue, QStringLiteral("A1"));
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(form.sgWorkerQueue->CellAt(r, col)->Under, QString::fromUtf16(c.under));
+  }
+}
+
+// A restart of a fixed queue asks first, hides the order choice (the title
+// then reads "顺序调整") and clears the day's turns; "取消排钟" brings both back.
+TEST_F(RotationWindowsTest, RestartingAFixedQueueFromTheWindow) {
+  Technician("A1", "01", "女", "H1", 1, 2);
+  Technician("A2", "02", "男", "H1", 2, 0);
+  TWorkerQueueForm form;
+  form.show();
+  EXPECT_EQ(form.sgWorkerQueue->Title(), QStringLiteral("当前顺序"));
+  form.btnStart->click();
+  Answers.Answer(ID::NO);
+  form.btnArrange->click();
+  EXPECT_EQ(Answers.Last().text, QStringLiteral("如进行此操作员工的排钟顺序将以当前顺序为准！"));
+  EXPECT_EQ(QueueValue(*form.Module().cdsWorkerQueue, "A1", "H1", "F_TRUNTIMES"), 2);
+  Answers.Answer(ID::YES);
+  form.btnArrange->click();
+  EXPECT_EQ(QueueValue(*form.Module().cdsWorkerQueue, "A1", "H1", "F_TRUNTIMES"), 0);
+  EXPECT_EQ(form.sgWorkerQueue->Title(), QStringLiteral("顺序调整"));
+  EXPECT_TRUE(form.btnSave->isEnabled());
+  form.btnStart->click();  // 取消排钟
+  EXPECT_EQ(form.sgWorkerQueue->Title(), QStringLiteral("当前顺序"));
+  EXPECT_EQ(QueueValue(*form.Module().cdsWorkerQueue, "A1", "H1", "F_TRUNTIMES"), 2);
 }
 
 TEST_F(RotationWindowsTest, EveningCombineFromThePanelZeroesTheTurns) {
@@ -206,13 +267,25 @@ TEST_F(RotationWindowsTest, ArrangementAndWaitingTimeWindows) {
   times.edtName->editingFinished();
   times.cbbType->setCurrentIndex(5);
   times.cbTomorrow->setChecked(true);
+  // The grid counts its rows, captions its columns and shows the flags as
+  // check boxes that it also ticks.
+  EXPECT_EQ(times.lblCount->text(), QStringLiteral("合计:1"));
+  auto* model = static_cast<TDataSetModel*>(times.grid->model());
+  const int tomorrow = model->ColumnOf(QStringLiteral("F_IsTomorrow")), bySchedule = model->ColumnOf(QStringLiteral("F_IsBySchedule"));
+  EXPECT_EQ(model->headerData(tomorrow, Qt::Horizontal).toString(), QStringLiteral("为第二天排"));
+  EXPECT_EQ(model->index(0, tomorrow).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  EXPECT_EQ(model->index(0, tomorrow).data().toString(), QString());
+  EXPECT_TRUE(model->flags(model->index(0, bySchedule)) & Qt::ItemIsUserCheckable);
+  EXPECT_TRUE(model->setData(model->index(0, bySchedule), int(Qt::Checked), Qt::CheckStateRole));
   times.btnSave->click();
   EXPECT_EQ(Value("SELECT F_NAME || '/' || F_WORKERQUEUETYPE || '/' || F_IsTomorrow || '/' || F_IsBySchedule FROM T_AUTOWORKERQUEUETIME"),
-            QStringLiteral("早上整理/合班(早班)/1/0"));
+            QStringLiteral("早上整理/合班(早班)/1/1"));
   EXPECT_FALSE(SaveScreenshot(&times, QStringLiteral("auto_worker_queue_time_form")).isEmpty());
   times.btnDelete->click();
+  EXPECT_EQ(times.lblCount->text(), QStringLiteral("合计:0"));
   times.btnRefresh->click();  // the deletion was not saved
   EXPECT_EQ(times.cdsAutoWorkerQueueTime()->RecordCount(), 1);
+  EXPECT_EQ(times.lblCount->text(), QStringLiteral("合计:1"));
 
   Technician("A1", "01", "女", "H1", 1);
   TWaitingTimeForAutoChangedWorkerForm waits;
@@ -225,6 +298,11 @@ TEST_F(RotationWindowsTest, ArrangementAndWaitingTimeWindows) {
   EXPECT_EQ(Value("SELECT F_HEADSHIPID || '/' || F_TIME || '/' || F_SHOPID FROM T_WAITINGTIMEFORCHANGEWORKER"),
             QStringLiteral("H1/15/001"));
   EXPECT_NE(Value("SELECT F_ID FROM T_WAITINGTIMEFORCHANGEWORKER"), Value("SELECT F_ID FROM T_AUTOWORKERQUEUETIME"));
+  FillTable(FModule.cdsShop, {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 20}}, {{"001", "一号店"}});
+  waits.btnRefresh->click();
+  auto* rows = static_cast<TDataSetModel*>(waits.grid->model());
+  EXPECT_EQ(rows->index(0, rows->ColumnOf(QStringLiteral("F_SHOPID"))).data().toString(), QStringLiteral("一号店"));
+  FModule.cdsShop->Close();
   EXPECT_FALSE(SaveScreenshot(&waits, QStringLiteral("waiting_time_form")).isEmpty());
 }
 
@@ -278,16 +356,20 @@ TEST_F(RotationWindowsTest, TheMenuCommandOpensTheQueueWindowWithRight31) {
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"对不起，您没有该权限！"));
 
   UserPopedom[30] = QLatin1Char('6');
-  QString shown;
-  QTimer::singleShot(0, [&] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      shown = w->windowTitle();
-      w->close();
-    }
-  });
-  EXPECT_TRUE(registry.RunCommand(QStringLiteral("mmiWorkerQueue"), &owner));
-  EXPECT_EQ(shown, QStringLiteral(u"员工排钟"));
+  EXPECT_EQ(ModalTitle([&] { EXPECT_TRUE(registry.RunCommand(QStringLiteral("mmiWorkerQueue"), &owner)); }),
+            QStringLiteral(u"员工排钟"));
   EXPECT_EQ(registry.BackgroundJobs().size(), 1u);
+}
+
+TEST_F(RotationWindowsTest, TheLeaveButtonOpensTheLeaveWindowWithRight101) {
+  TWorkerQueueForm form;
+  form.show();
+  UserPopedom[100] = QLatin1Char('0');
+  Answers.Answer(ID::OK);
+  form.btnLeave->click();
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"对不起，您没有该权限！"));
+  UserPopedom[100] = QLatin1Char('6');
+  EXPECT_EQ(ModalTitle([&] { form.btnLeave->click(); }), QStringLiteral(u"员工请假管理"));
 }
 
 TEST_F(RotationWindowsTest, ThePrintShowsTheGridsPictureOnTheQueueReport) {
@@ -334,6 +416,7 @@ TEST_F(RotationWindowsTest, ThePrintShowsTheGridsPictureOnTheQueueReport) {
 
 TEST_F(RotationWindowsTest, F12AndF11ShowThePlainTablesBoundOnlyWhileShown) {
   TwelveTechnicians();
+  Sql("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 6, F_QUEUESTATE = 4 WHERE F_WORKERID = 'A12'");
   TWorkerQueueForm form;
   form.show();
   auto key = [&](int k) {
@@ -346,6 +429,18 @@ TEST_F(RotationWindowsTest, F12AndF11ShowThePlainTablesBoundOnlyWhileShown) {
   EXPECT_TRUE(form.pcMain->isTabVisible(2));
   ASSERT_NE(form.tvWorkerQueue->model(), nullptr);
   EXPECT_EQ(form.tvWorkerQueue->model()->rowCount(), form.Module().cdsWorkerQueue->RecordCount());
+  // The state columns show labels for 1 to 5 and 1 to 3 only.
+  auto* model = static_cast<TDataSetModel*>(form.tvWorkerQueue->model());
+  auto textOf = [&](const char* worker, const char* field) {
+    const int col = model->ColumnOf(QLatin1String(field)), workerCol = model->ColumnOf(QStringLiteral("F_WORKERID"));
+    for (int r = 0; r < model->rowCount(); ++r)
+      if (model->index(r, workerCol).data().toString() == QLatin1String(worker)) return model->index(r, col).data().toString();
+    return QStringLiteral("?");
+  };
+  EXPECT_EQ(textOf("A3", "F_WORKERSTATE"), QStringLiteral(u"上钟"));
+  EXPECT_EQ(textOf("A3", "F_QUEUESTATE"), QStringLiteral(u"排钟"));
+  EXPECT_EQ(textOf("A12", "F_WORKERSTATE"), QString());
+  EXPECT_EQ(textOf("A12", "F_QUEUESTATE"), QString());
   EXPECT_NE(form.tvYesterData->model(), nullptr);
   EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("worker_queue_current_data")).isEmpty());
   key(Qt::Key_F12);

@@ -200,7 +200,7 @@ TWorkerQueueSaveResult SaveWorkerQueue(const TWorkerQueueSaveRequest& r) {
   file.FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(r.ShopID);
   file.FieldByName(QStringLiteral("F_STARTFILE"))->SetAsString(readText(before));
   file.FieldByName(QStringLiteral("F_ENDFILE"))->SetAsString(readText(after));
-  file.FieldByName(QStringLiteral("F_Type"))->SetAsInteger(r.ChangeFileType);
+  file.FieldByName(QStringLiteral("F_Type"))->SetAsInteger(0);  // the window and the arrangement alike
   file.Post();
   q.SaveWorkerQueueChangeFile(file.Delta(), errors, message);
   if (errors != 0)

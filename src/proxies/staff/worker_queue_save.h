@@ -24,9 +24,6 @@ struct TWorkerQueueSaveRequest {
   TClientDataSet* Dispose = nullptr;       // roster rows when shifts are copied, or null
   QString ProgramFolder;                   // where LocalData/ and system.ini live
   TDateTime Now;
-  // The change file's F_Type: 0 a save from the queue window, 1 the
-  // automatic arrangement.
-  int ChangeFileType = 0;
   // Runs on the rows about to be sent (after the merge), e.g. to write a
   // dynamic queue's index list back.
   std::function<void(TClientDataSet& rows)> PrepareRows;
