@@ -1,5 +1,7 @@
 #include "mainwindow/main_form.h"
 
+#include "mainwindow/background_service.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
@@ -466,6 +468,11 @@ void TMainForm::InitMainWindow(bool IsReload) {
   item("mmiCheckoutRebate")->setVisible(CheckPopedom(UserPopedom, 12, oNoPopedomMsg));
   CurrentProjectType = TProjectType::MainEXE;
   EnsureGlobalTcpClient().SetIsNeedTcp(true);
+  // The automatic jobs: made once, with the window, and kept while it lives.
+  if (!BackgroundService) {
+    BackgroundService = new TBackgroundService(modules, this);
+    BackgroundService->Start();
+  }
   modules.RunJobs(TMainFormPoint::CreateBackgroundService, this);
 
   AutoUpLoadTime = info.AutoUpLoadTime();

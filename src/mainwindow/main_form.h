@@ -27,6 +27,8 @@ class QWidget;
 // The quit question's two relabelled buttons.
 inline const QString QuitCaption = QStringLiteral(u"岚舟软件提示");
 
+class TBackgroundService;
+
 class TMainForm : public TBaseForm {
   Q_OBJECT
 
@@ -123,6 +125,8 @@ class TMainForm : public TBaseForm {
   QTimer* tmrCheckAccount = nullptr;
   QTimer* PostMessageTimer = nullptr;
   QAction* actOpenCheckout = nullptr;  // F12
+  // The scheduler of the modules' automatic jobs, from the set-up on.
+  TBackgroundService* BackgroundService = nullptr;
 
   // ---- Fields ----
   bool IsRoomCallHint = false;

@@ -17,6 +17,7 @@
 #include "foundation/shared/lock_form.h"
 #include "mainwindow/update_parameter_form.h"
 #include "online/wexo_log.h"
+#include "mainwindow/background_service.h"
 #include "tests/mainwindow/main_form_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -28,6 +29,8 @@ TEST_F(MainFormShellTest, CreatedWindowShowsItsPanelsButtonsAndMenus) {
   TMainForm form;
   EXPECT_EQ(form.objectName(), QStringLiteral("MainForm"));
   EXPECT_EQ(::MainForm, &form);
+  ASSERT_TRUE(form.BackgroundService);  // the modules' automatic jobs run from the set-up on
+  EXPECT_TRUE(form.BackgroundService->Running());
   EXPECT_EQ(form.pnlMain->size(), QSize(1024, 696));
   EXPECT_FALSE(form.imgMain->pixmap().isNull());
   EXPECT_FALSE(form.imgAwoke->pixmap().isNull());
