@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimeEdit>
@@ -56,6 +57,7 @@
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
 #include "serverlink/notice_bus.h"
+#include "serverlink/speak_option.h"
 #include "serverlink/wexo_tcp_client.h"
 
 TCashForm* CashForm = nullptr;
@@ -202,7 +204,38 @@ void TCashForm::BuildWindow() {
     top->addWidget(l, 0, c++);
     l->installEventFilter(this);
   }
+  // The member of the bill: who, the balances, the discounts and the
+  // member commands.
   pnlMember = new QWidget(pnlTop);
+  pnlMember->setObjectName(QStringLiteral("pnlClientMsg"));
+  auto* member = new QHBoxLayout(pnlMember);
+  member->setContentsMargins(0, 0, 0, 0);
+  auto pair = [&](QLabel*& caption, QLabel*& value, const char16_t* text) {
+    caption = new QLabel(QString::fromUtf16(text), pnlMember);
+    value = new QLabel(pnlMember);
+    member->addWidget(caption);
+    member->addWidget(value);
+  };
+  pair(lblClientID, dbtClientID, u"会员:");
+  pair(lblClientName, dbtClientName, u"姓名:");
+  pair(lblCanCostMoney, dbtCanCostMoney, u"余额:");
+  pair(lblPresentMoney, dbtPresentMoney, u"赠送金额:");
+  pair(lblGoods, dbtGoodsRebate, u"");
+  pair(lblGoods1, dbtGoodsRebate1, u"");
+  pair(lblServe, dbtServerRebate, u"");
+  pair(lblServe1, dbtServerRebate1, u"");
+  pair(lblServe2, dbtServerRebate2, u"");
+  pair(lblServe3, dbtServerRebate3, u"");
+  pair(lblCredit, dbtCredit, u"挂账额度:");
+  member->addStretch(1);
+  auto memberButton = [&](QPushButton*& b, const char* name, const char16_t* caption) {
+    b = new QPushButton(QString::fromUtf16(caption), pnlMember);
+    b->setObjectName(QLatin1String(name));
+    member->addWidget(b);
+  };
+  memberButton(bbtnClientEdit, "bbtnClientEdit", u"会员新增");
+  memberButton(bbtnClientFind, "bbtnClientFind", u"查找会员^F");
+  memberButton(bbtnMemberAmply, "bbtnMemberAmply", u"综合信息");
   top->addWidget(pnlMember, 1, 0, 1, c);
   root->addWidget(pnlTop);
 
@@ -210,8 +243,12 @@ void TCashForm::BuildWindow() {
   auto* prior = new QHBoxLayout(pnlPriorNotice);
   lblNotice = new QLabel(QStringLiteral(u"预结账单需要先处理!"), pnlPriorNotice);
   prior->addWidget(lblNotice);
-  bbtnPriorToCheckout = new QPushButton(QStringLiteral(u"预结转结账"), pnlPriorNotice);
+  bbtnPriorToCheckout = new QPushButton(QStringLiteral(u"转成结账"), pnlPriorNotice);
+  bbtnPriorToCheckout->setObjectName(QStringLiteral("bbtnPriorToCheckout"));
   prior->addWidget(bbtnPriorToCheckout);
+  bbtnCancel = new QPushButton(QStringLiteral(u"取消"), pnlPriorNotice);
+  bbtnCancel->setObjectName(QStringLiteral("bbtnCancel"));
+  prior->addWidget(bbtnCancel);
   cbPrintExpenceCard = new QCheckBox(QStringLiteral(u"打印"), pnlPriorNotice);
   cbPrintExpenceCard->setObjectName(QStringLiteral("cbPrintExpenceCard"));
   cbPrintExpenceCard->hide();
@@ -221,6 +258,7 @@ void TCashForm::BuildWindow() {
 
   auto* middle = new QHBoxLayout;
   pnlBill = new QWidget(this);
+  pnlBill->setObjectName(QStringLiteral("cxgrdDetail"));
   auto* bill = new QVBoxLayout(pnlBill);
   grdDetail = new QTableView(pnlBill);
   grdDetail->setObjectName(QStringLiteral("cxgrdbndtblvwDetail"));
@@ -361,9 +399,11 @@ void TCashForm::BuildWindow() {
   edtPrintPages = new QLineEdit(QStringLiteral("1"), this);
   edtPrintPages->setMaximumWidth(40);
   for (QWidget* w : std::initializer_list<QWidget*>{cbCheckOutPrint, cbInputWorker, cbCloseAfterSave, cbInputReceive,
-                                                    cbViewCard, chkIsRoomCheckout, chkOpenReceiveReCal, cbCheckOutGoOn,
-                                                    edtPrintPages})
+                                                    cbViewCard, chkOpenReceiveReCal, edtPrintPages})
     options->addWidget(w);
+  // 继续结账 and 房间置空 belong to the prior-checkout panel.
+  prior->insertWidget(prior->indexOf(cbPrintExpenceCard), cbCheckOutGoOn);
+  prior->insertWidget(prior->indexOf(cbPrintExpenceCard), chkIsRoomCheckout);
   root->addLayout(options);
   auto* buttons = new QHBoxLayout;
   auto button = [&](QPushButton*& b, const char* name, const char16_t* caption, void (TCashForm::*slot)()) {
@@ -388,12 +428,28 @@ void TCashForm::BuildWindow() {
   button(bbtnPrint, "bbtnPrint", u"打印账单&P", &TCashForm::bbtnPrintClick);
   button(bbtnReceiveBrowse, "bbtnReceiveBrowse", u"未结账单", &TCashForm::bbtnReceiveBrowseClick);
   button(bbtnRoomState, "bbtnRoomState", u"房态查询", &TCashForm::bbtnRoomStateClick);
+  button(btnReceivePrepay, "btnReceivePrepay", u"消费预付", &TCashForm::btnReceivePrepayClick);
+  button(bbtnReturn, "bbtnReturn", u"返回&R", &TCashForm::bbtnReturnClick);
   root->addLayout(buttons);
+  connect(bbtnClientEdit, &QPushButton::clicked, this, [this] { FCommands->bbtnClientEditClick(); });
+  connect(bbtnClientFind, &QPushButton::clicked, this, [this] { FCommands->bbtnClientFindClick(); });
+  connect(bbtnMemberAmply, &QPushButton::clicked, this, [this] { FCommands->bbtnMemberAmplyClick(); });
+  auto* findMember = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+  connect(findMember, &QShortcut::activated, this, [this] {
+    if (bbtnClientFind->isEnabled() && bbtnClientFind->isVisible()) bbtnClientFind->click();
+  });
+  connect(bbtnCancel, &QPushButton::clicked, this, [this] {
+    FCommands->bbtnCancelClick();
+    ShowCheckOutGoOn();
+  });
   connect(tmrBirthday, &QTimer::timeout, this, [this] {
     tmrBirthday->stop();
     if (lblBirthday->isVisible()) lblBirthday->setStyleSheet(QStringLiteral("color: red; background: red;"));
   });
-  connect(bbtnPriorToCheckout, &QPushButton::clicked, this, [this] { bbtnPriorToCheckoutClick(); });
+  connect(bbtnPriorToCheckout, &QPushButton::clicked, this, [this] {
+    bbtnPriorToCheckoutClick();
+    if (CashForm == this) ShowCheckOutGoOn();
+  });
 
   // The line menu: the commands of the line's own part are one slot each.
   pmConsume = new QMenu(this);
@@ -507,6 +563,7 @@ void TCashForm::CreateSteps() {
       item->setCheckState(Qt::Unchecked);
     }
   }
+  InitRebateLabels();
   try {
     FVGoodUnit->Close();
     const Variant units = TGoodsRuleClient(nullptr).GetVAllGoodUnit(CurrentShopID, false);
@@ -534,6 +591,8 @@ void TCashForm::CreateSteps() {
   TClientDataSet* workers = SystemParameter.IsInputAllWorker ? CdsDSSM->cdsWorker : CdsDSSM->cdsWorkerNatural;
   if (workers && workers->Active()) FWorker->CloneCursor(workers, true);
   FState.FIsCheckOutByHandbrand = ShopParameter.IsUseHandbrand != 0;
+  // The companion service's add-clock announcement and queue goods.
+  CopySpeakCashParameters(ShopParameter);
   pmiAddClockConsume->setEnabled(HasPopedomIn(UserPopedom, 185));
   bbtnReadCard->setEnabled(HasPopedomIn(UserPopedom, 255));
   cbViewCard->setVisible(ShopParameter.IsUseViewCard);
@@ -593,6 +652,8 @@ void TCashForm::btnMicroPayClick() { FCommands->btnMicroPayClick(); }
 void TCashForm::bbtnPriorToCheckoutClick() { FCommands->bbtnPriorToCheckoutClick(); }
 void TCashForm::bbtnReceiveBrowseClick() { FCommands->bbtnReceiveBrowseClick(); }
 void TCashForm::bbtnRoomStateClick() { FCommands->bbtnRoomStateClick(); }
+void TCashForm::btnReceivePrepayClick() { FCommands->btnReceivePrepayClick(); }
+void TCashForm::bbtnReturnClick() { FCommands->bbtnReturnClick(); }
 void TCashForm::pmiJiaZhongClick() { RunLineMenuItem(QStringLiteral("pmiJiaZhong")); }
 void TCashForm::pmiEndConsumeClick() { RunLineMenuItem(QStringLiteral("pmiEndConsume")); }
 void TCashForm::pmiIsPresentClick() { RunLineMenuItem(QStringLiteral("pmiIsPresent")); }
@@ -674,6 +735,13 @@ void TCashForm::ApplyButtonRights() {
   FBillModel->SetEditable(s.GoodsEdit, s.PriceEdit, s.AmountEdit);
   pnlPriorNotice->setVisible(s.PriorPanel);
   pnlMember->setEnabled(s.MemberPanel);
+  bbtnClientFind->setEnabled(s.ClientFind);
+  bbtnMemberAmply->setEnabled(s.ClientFind);
+  bbtnClientEdit->setEnabled(s.ClientAdd);
+  if (!s.PrintCardBox) {
+    cbPrintExpenceCard->setChecked(false);
+    cbPrintExpenceCard->hide();
+  }
   SetIsUseHandBrand(FState.FIsUseHandBrand);
 }
 
@@ -864,8 +932,43 @@ void TCashForm::RefreshLabels() {
   lblJoinID->setText(QStringLiteral(u"团体号:") + Txt(r, "F_JOINID"));
   lblRemark->setText(QStringLiteral(u"备忘:") + Txt(r, "F_REMARK"));
   lblGatheringValue->setText(Txt(CdsDSSM->cdsReceivePrepay, "F_SUMGATHERING"));
+  TClientDataSet* c = CdsDSSM->cdsClient;
+  const std::pair<QLabel*, const char*> member[] = {
+      {dbtClientID, "F_ID"},           {dbtClientName, "F_NAME"},           {dbtCanCostMoney, "F_CANCOSTMONEY"},
+      {dbtPresentMoney, "F_PRESENTMONEY"}, {dbtGoodsRebate, "F_GOODSREBATE"}, {dbtGoodsRebate1, "F_GOODSREBATE1"},
+      {dbtServerRebate, "F_SERVEREBATE"}, {dbtServerRebate1, "F_SERVEREBATE1"}, {dbtServerRebate2, "F_SERVEREBATE2"},
+      {dbtServerRebate3, "F_SERVEREBATE3"}, {dbtCredit, "F_CANDEBTMONEY"}};
+  for (const auto& [label, field] : member) label->setText(HasRow(c) ? Txt(c, field) : QString());
 }
 
+
+void TCashForm::InitRebateLabels() {
+  const QString suffix = QStringLiteral(u"折扣(%)");
+  lblGoods->setText(SystemParameter.GTGoods + suffix);
+  lblGoods1->setText(SystemParameter.GTGoods1 + suffix);
+  lblServe->setText(SystemParameter.GTServe + suffix);
+  lblServe1->setText(SystemParameter.GTServe1 + suffix);
+  lblServe2->setText(SystemParameter.GTServe2 + suffix);
+  lblServe3->setText(SystemParameter.GTServe3 + suffix);
+  const std::pair<std::pair<QLabel*, QLabel*>, bool> shown[] = {
+      {{lblGoods1, dbtGoodsRebate1}, SystemParameter.ShowGTGoods1},
+      {{lblServe, dbtServerRebate}, SystemParameter.ShowGTServe},
+      {{lblServe1, dbtServerRebate1}, SystemParameter.ShowGTServe1},
+      {{lblServe2, dbtServerRebate2}, SystemParameter.ShowGTServe2},
+      {{lblServe3, dbtServerRebate3}, SystemParameter.ShowGTServe3},
+      {{lblCredit, dbtCredit}, SystemParameter.IsUseCredit},
+      {{lblPresentMoney, dbtPresentMoney}, SystemParameter.EnableClientPresentMoney}};
+  for (const auto& [labels, on] : shown) {
+    labels.first->setVisible(on);
+    labels.second->setVisible(on);
+  }
+}
+
+void TCashForm::ShowCheckOutGoOn() {
+  cbCheckOutGoOn->setChecked(FState.cbCheckOutGoOn);
+  cbCheckOutGoOn->setText(FState.cbCheckOutGoOnCaption.isEmpty() ? QStringLiteral(u"继续结账")
+                                                                 : FState.cbCheckOutGoOnCaption);
+}
 
 void TCashForm::AddOtherShopGoods() {
   TCdsDSSM* d = CdsDSSM;
