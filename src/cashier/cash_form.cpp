@@ -725,7 +725,7 @@ void TCashForm::ApplyButtonRights() {
   bbtnPrint->setEnabled(s.Print);
   edtPrintPages->setEnabled(s.PrintPages);
   pgItem->setEnabled(s.Goods);
-  grdDetail->setEnabled(s.Goods || f.IsCheckedOut);
+  grdDetail->setEnabled(s.Grid);
   bbtnReceiveBrowse->setEnabled(s.ReceiveBrowse);
   bbtnRoomState->setEnabled(s.RoomState);
   bbtnReadCard->setEnabled(s.ReadCard);
