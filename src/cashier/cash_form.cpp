@@ -1,5 +1,7 @@
 #include "cashier/cash_form.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -130,17 +132,8 @@ TCashForm::TCashForm(QWidget* aOwner) : TBaseForm(aOwner) {
 TCashForm::~TCashForm() {
   try {
     TCashFormOptions::Save(FState, CheckedGoodsTypes());
-    QList<TCashColumnLayout> columns = FBillModel->CurrentLayout(grdDetail);
-    // The coupon column shows by right 294: without it the stored choice
-    // stays.
-    if (!HasPopedomIn(UserPopedom, 294))
-      for (TCashColumnLayout& c : columns)
-        if (c.Name == u"F_TICKETMONEY") {
-          c.Visible = true;
-          for (const TCashColumnLayout& stored : FDetailLayout)
-            if (stored.Name == c.Name) c.Visible = stored.Visible;
-        }
-    TCashFormOptions::SaveDetail(columns);
+    KeepDetailLayout();
+    TCashFormOptions::SaveDetail(FDetailLayout);
   } catch (...) {
   }
   TNoticeBus::Instance().Unregister(this);
@@ -351,11 +344,13 @@ void TCashForm::BuildWindow() {
   };
   arrange(FGoodsModel, grdGoods);
   arrange(FTimeGoodsModel, grdTimeGoods);
-  arrange(FBillModel, grdDetail, [this] {
-    // The coupon column with right 294 only.
-    const int coupon = FBillModel->ColumnOf(QStringLiteral("F_TICKETMONEY"));
-    if (coupon >= 0) grdDetail->setColumnHidden(coupon, !HasPopedomIn(UserPopedom, 294));
-  });
+  connect(FBillModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { KeepDetailLayout(); });
+  connect(FBillModel, &QAbstractItemModel::modelReset, this, [this] { ArrangeBillGrid(); });
+  ArrangeBillGrid();
+  // What the operator does to the bill grid's columns is kept at once.
+  QHeaderView* detailHeader = grdDetail->horizontalHeader();
+  connect(detailHeader, &QHeaderView::sectionMoved, this, [this] { KeepDetailLayout(); });
+  connect(detailHeader, &QHeaderView::sectionResized, this, [this] { KeepDetailLayout(); });
 
   // The start-time panel and the overnight-fee audit.
   pnl1 = new QWidget(this);
@@ -603,6 +598,7 @@ void TCashForm::CreateSteps() {
   FState.chkIsRoomCheckout = true;
   TCashFormOptions::Load(FState, types);
   // The bill grid as the operator left it.
+  FDetailShowsBill = false;  // nothing the grid shows yet is the operator's
   FDetailLayout.clear();
   TCashFormOptions::LoadDetail(FDetailLayout);
   FBillModel->SetLayout(FDetailLayout);
@@ -941,6 +937,39 @@ void TCashForm::RefreshLabels() {
   for (const auto& [label, field] : member) label->setText(HasRow(c) ? Txt(c, field) : QString());
 }
 
+
+void TCashForm::ArrangeBillGrid() {
+  FArrangingDetail = true;
+  FBillModel->Arrange(grdDetail);
+  // The coupon column with right 294 only.
+  const int coupon = FBillModel->ColumnOf(QStringLiteral("F_TICKETMONEY"));
+  if (coupon >= 0) grdDetail->setColumnHidden(coupon, !HasPopedomIn(UserPopedom, 294));
+  TClientDataSet* lines = CdsDSSM ? CdsDSSM->cdsConsume : nullptr;
+  FDetailShowsBill = lines && lines->Active();
+  FArrangingDetail = false;
+}
+
+// Only a grid over the open bill shows all its columns: a closed bill keeps
+// the fields with handlers alone, and what the grid then shows is no layout.
+void TCashForm::KeepDetailLayout() {
+  if (FArrangingDetail || !FBillModel || !FDetailShowsBill) return;
+  QList<TCashColumnLayout> columns = FBillModel->CurrentLayout(grdDetail);
+  if (columns.isEmpty()) return;
+  for (TCashColumnLayout& c : columns) {
+    // The coupon column shows by right 294: without it the stored choice
+    // stays.
+    if (c.Name != u"F_TICKETMONEY" || HasPopedomIn(UserPopedom, 294)) continue;
+    c.Visible = true;
+    for (const TCashColumnLayout& stored : FDetailLayout)
+      if (stored.Name == c.Name) c.Visible = stored.Visible;
+  }
+  // Columns this bill's lines lack keep what was stored for them.
+  for (const TCashColumnLayout& stored : FDetailLayout)
+    if (std::none_of(columns.begin(), columns.end(), [&](const TCashColumnLayout& c) { return c.Name == stored.Name; }))
+      columns << stored;
+  FDetailLayout = columns;
+  FBillModel->SetLayout(FDetailLayout);
+}
 
 void TCashForm::InitRebateLabels() {
   const QString suffix = QStringLiteral(u"折扣(%)");
@@ -1653,6 +1682,7 @@ void TCashForm::closeEvent(QCloseEvent* aEvent) {
 }
 
 void TCashForm::ReleaseBill() {
+  KeepDetailLayout();
   TCdsDSSM* d = CdsDSSM;
   for (TClientDataSet* ds : {d->cdsClient, d->cdsConsume, d->cdsReceive, d->cdsCheckOut})
     if (ds && ds->Active()) ds->Close();

@@ -240,6 +240,10 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   void AppendNewReceive();
   void ApplyButtonRights();
   void RefreshLabels();
+  // The bill grid arranged by the kept layout after a reload; the layout
+  // kept from the grid as it shows the open bill.
+  void ArrangeBillGrid();
+  void KeepDetailLayout();
   // The member panel's discount captions and which of them show.
   void InitRebateLabels();
   // 继续结账 as the checkout and the panel's commands left it.
@@ -296,7 +300,9 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   QPoint FDragStart;
   bool FDragArmed = false;
   TCashBillModel* FBillModel = nullptr;
-  QList<TCashColumnLayout> FDetailLayout;  // the bill grid as loaded
+  QList<TCashColumnLayout> FDetailLayout;  // the bill grid as the operator left it
+  bool FArrangingDetail = false;
+  bool FDetailShowsBill = false;  // the bill grid was arranged over the open lines
   QString FHangText;
   int FOverNightOldCancel = 0;
   QString FOverNightOldRemark;

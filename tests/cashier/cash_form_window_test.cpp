@@ -336,7 +336,14 @@ TEST_F(CashFormWindowTest, BillGridLayoutIsKept) {
   header->moveSection(header->visualIndex(column("F_PRICE")), 0);
   grid->setColumnWidth(column("F_AMOUNT"), 77);
   grid->setColumnHidden(column("F_REMARK"), true);
-  delete CashForm;
+  // A reload keeps the operator's columns; closing the window (which
+  // closes the bill) stores them.
+  CashForm->SetReceiveID(QString());
+  EXPECT_EQ(header->logicalIndex(0), column("F_PRICE"));
+  EXPECT_EQ(grid->columnWidth(column("F_AMOUNT")), 77);
+  CashForm->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(CashForm);
   ASSERT_TRUE(QFileInfo::exists(TCashFormOptions::DetailFileName()));
 
   RoomBoardCashier().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
@@ -347,6 +354,9 @@ TEST_F(CashFormWindowTest, BillGridLayoutIsKept) {
   EXPECT_EQ(grid->columnWidth(column("F_AMOUNT")), 77);
   EXPECT_TRUE(grid->isColumnHidden(column("F_REMARK")));
   EXPECT_FALSE(grid->isColumnHidden(column("F_GOODSID")));
+  // The columns the operator left alone stay in their designed order.
+  EXPECT_EQ(header->logicalIndex(1), designedFirst);
+  EXPECT_LT(header->visualIndex(column("F_AMOUNT")), header->visualIndex(column("F_CANREBATE")));
   delete CashForm;
 
   TIniFile(TCashFormOptions::DetailFileName()).WriteString(QStringLiteral("F_AMOUNT"), QStringLiteral("Width"), QStringLiteral("wide"));

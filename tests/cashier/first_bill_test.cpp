@@ -86,6 +86,7 @@ class FirstBill : public TReceptionTest {
     FPdfFolder = FFixture->Folder() + Q("/打印");
     SetNoPrinterPdfFolder(FPdfFolder);
     QFile::remove(TCashFormOptions::FileName());
+    QFile::remove(TCashFormOptions::DetailFileName());
     TWexoBackgroundWorker::SetPause([](int) {});
     TWexoBackgroundWorker::InitBackgroundWork();
     // The checkout module's background jobs (the change log), as the
