@@ -1,5 +1,7 @@
 #include "cashier/cash_form.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimeEdit>
@@ -56,6 +59,7 @@
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
 #include "serverlink/notice_bus.h"
+#include "serverlink/speak_option.h"
 #include "serverlink/wexo_tcp_client.h"
 
 TCashForm* CashForm = nullptr;
@@ -128,17 +132,8 @@ TCashForm::TCashForm(QWidget* aOwner) : TBaseForm(aOwner) {
 TCashForm::~TCashForm() {
   try {
     TCashFormOptions::Save(FState, CheckedGoodsTypes());
-    QList<TCashColumnLayout> columns = FBillModel->CurrentLayout(grdDetail);
-    // The coupon column shows by right 294: without it the stored choice
-    // stays.
-    if (!HasPopedomIn(UserPopedom, 294))
-      for (TCashColumnLayout& c : columns)
-        if (c.Name == u"F_TICKETMONEY") {
-          c.Visible = true;
-          for (const TCashColumnLayout& stored : FDetailLayout)
-            if (stored.Name == c.Name) c.Visible = stored.Visible;
-        }
-    TCashFormOptions::SaveDetail(columns);
+    KeepDetailLayout();
+    TCashFormOptions::SaveDetail(FDetailLayout);
   } catch (...) {
   }
   TNoticeBus::Instance().Unregister(this);
@@ -202,7 +197,38 @@ void TCashForm::BuildWindow() {
     top->addWidget(l, 0, c++);
     l->installEventFilter(this);
   }
+  // The member of the bill: who, the balances, the discounts and the
+  // member commands.
   pnlMember = new QWidget(pnlTop);
+  pnlMember->setObjectName(QStringLiteral("pnlClientMsg"));
+  auto* member = new QHBoxLayout(pnlMember);
+  member->setContentsMargins(0, 0, 0, 0);
+  auto pair = [&](QLabel*& caption, QLabel*& value, const char16_t* text) {
+    caption = new QLabel(QString::fromUtf16(text), pnlMember);
+    value = new QLabel(pnlMember);
+    member->addWidget(caption);
+    member->addWidget(value);
+  };
+  pair(lblClientID, dbtClientID, u"会员:");
+  pair(lblClientName, dbtClientName, u"姓名:");
+  pair(lblCanCostMoney, dbtCanCostMoney, u"余额:");
+  pair(lblPresentMoney, dbtPresentMoney, u"赠送金额:");
+  pair(lblGoods, dbtGoodsRebate, u"");
+  pair(lblGoods1, dbtGoodsRebate1, u"");
+  pair(lblServe, dbtServerRebate, u"");
+  pair(lblServe1, dbtServerRebate1, u"");
+  pair(lblServe2, dbtServerRebate2, u"");
+  pair(lblServe3, dbtServerRebate3, u"");
+  pair(lblCredit, dbtCredit, u"挂账额度:");
+  member->addStretch(1);
+  auto memberButton = [&](QPushButton*& b, const char* name, const char16_t* caption) {
+    b = new QPushButton(QString::fromUtf16(caption), pnlMember);
+    b->setObjectName(QLatin1String(name));
+    member->addWidget(b);
+  };
+  memberButton(bbtnClientEdit, "bbtnClientEdit", u"会员新增");
+  memberButton(bbtnClientFind, "bbtnClientFind", u"查找会员^F");
+  memberButton(bbtnMemberAmply, "bbtnMemberAmply", u"综合信息");
   top->addWidget(pnlMember, 1, 0, 1, c);
   root->addWidget(pnlTop);
 
@@ -210,8 +236,12 @@ void TCashForm::BuildWindow() {
   auto* prior = new QHBoxLayout(pnlPriorNotice);
   lblNotice = new QLabel(QStringLiteral(u"预结账单需要先处理!"), pnlPriorNotice);
   prior->addWidget(lblNotice);
-  bbtnPriorToCheckout = new QPushButton(QStringLiteral(u"预结转结账"), pnlPriorNotice);
+  bbtnPriorToCheckout = new QPushButton(QStringLiteral(u"转成结账"), pnlPriorNotice);
+  bbtnPriorToCheckout->setObjectName(QStringLiteral("bbtnPriorToCheckout"));
   prior->addWidget(bbtnPriorToCheckout);
+  bbtnCancel = new QPushButton(QStringLiteral(u"取消"), pnlPriorNotice);
+  bbtnCancel->setObjectName(QStringLiteral("bbtnCancel"));
+  prior->addWidget(bbtnCancel);
   cbPrintExpenceCard = new QCheckBox(QStringLiteral(u"打印"), pnlPriorNotice);
   cbPrintExpenceCard->setObjectName(QStringLiteral("cbPrintExpenceCard"));
   cbPrintExpenceCard->hide();
@@ -221,6 +251,7 @@ void TCashForm::BuildWindow() {
 
   auto* middle = new QHBoxLayout;
   pnlBill = new QWidget(this);
+  pnlBill->setObjectName(QStringLiteral("cxgrdDetail"));
   auto* bill = new QVBoxLayout(pnlBill);
   grdDetail = new QTableView(pnlBill);
   grdDetail->setObjectName(QStringLiteral("cxgrdbndtblvwDetail"));
@@ -313,11 +344,13 @@ void TCashForm::BuildWindow() {
   };
   arrange(FGoodsModel, grdGoods);
   arrange(FTimeGoodsModel, grdTimeGoods);
-  arrange(FBillModel, grdDetail, [this] {
-    // The coupon column with right 294 only.
-    const int coupon = FBillModel->ColumnOf(QStringLiteral("F_TICKETMONEY"));
-    if (coupon >= 0) grdDetail->setColumnHidden(coupon, !HasPopedomIn(UserPopedom, 294));
-  });
+  connect(FBillModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { KeepDetailLayout(); });
+  connect(FBillModel, &QAbstractItemModel::modelReset, this, [this] { ArrangeBillGrid(); });
+  ArrangeBillGrid();
+  // What the operator does to the bill grid's columns is kept at once.
+  QHeaderView* detailHeader = grdDetail->horizontalHeader();
+  connect(detailHeader, &QHeaderView::sectionMoved, this, [this] { KeepDetailLayout(); });
+  connect(detailHeader, &QHeaderView::sectionResized, this, [this] { KeepDetailLayout(); });
 
   // The start-time panel and the overnight-fee audit.
   pnl1 = new QWidget(this);
@@ -361,9 +394,11 @@ void TCashForm::BuildWindow() {
   edtPrintPages = new QLineEdit(QStringLiteral("1"), this);
   edtPrintPages->setMaximumWidth(40);
   for (QWidget* w : std::initializer_list<QWidget*>{cbCheckOutPrint, cbInputWorker, cbCloseAfterSave, cbInputReceive,
-                                                    cbViewCard, chkIsRoomCheckout, chkOpenReceiveReCal, cbCheckOutGoOn,
-                                                    edtPrintPages})
+                                                    cbViewCard, chkOpenReceiveReCal, edtPrintPages})
     options->addWidget(w);
+  // 继续结账 and 房间置空 belong to the prior-checkout panel.
+  prior->insertWidget(prior->indexOf(cbPrintExpenceCard), cbCheckOutGoOn);
+  prior->insertWidget(prior->indexOf(cbPrintExpenceCard), chkIsRoomCheckout);
   root->addLayout(options);
   auto* buttons = new QHBoxLayout;
   auto button = [&](QPushButton*& b, const char* name, const char16_t* caption, void (TCashForm::*slot)()) {
@@ -388,12 +423,28 @@ void TCashForm::BuildWindow() {
   button(bbtnPrint, "bbtnPrint", u"打印账单&P", &TCashForm::bbtnPrintClick);
   button(bbtnReceiveBrowse, "bbtnReceiveBrowse", u"未结账单", &TCashForm::bbtnReceiveBrowseClick);
   button(bbtnRoomState, "bbtnRoomState", u"房态查询", &TCashForm::bbtnRoomStateClick);
+  button(btnReceivePrepay, "btnReceivePrepay", u"消费预付", &TCashForm::btnReceivePrepayClick);
+  button(bbtnReturn, "bbtnReturn", u"返回&R", &TCashForm::bbtnReturnClick);
   root->addLayout(buttons);
+  connect(bbtnClientEdit, &QPushButton::clicked, this, [this] { FCommands->bbtnClientEditClick(); });
+  connect(bbtnClientFind, &QPushButton::clicked, this, [this] { FCommands->bbtnClientFindClick(); });
+  connect(bbtnMemberAmply, &QPushButton::clicked, this, [this] { FCommands->bbtnMemberAmplyClick(); });
+  auto* findMember = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+  connect(findMember, &QShortcut::activated, this, [this] {
+    if (bbtnClientFind->isEnabled() && bbtnClientFind->isVisible()) bbtnClientFind->click();
+  });
+  connect(bbtnCancel, &QPushButton::clicked, this, [this] {
+    FCommands->bbtnCancelClick();
+    ShowCheckOutGoOn();
+  });
   connect(tmrBirthday, &QTimer::timeout, this, [this] {
     tmrBirthday->stop();
     if (lblBirthday->isVisible()) lblBirthday->setStyleSheet(QStringLiteral("color: red; background: red;"));
   });
-  connect(bbtnPriorToCheckout, &QPushButton::clicked, this, [this] { bbtnPriorToCheckoutClick(); });
+  connect(bbtnPriorToCheckout, &QPushButton::clicked, this, [this] {
+    bbtnPriorToCheckoutClick();
+    if (CashForm == this) ShowCheckOutGoOn();
+  });
 
   // The line menu: the commands of the line's own part are one slot each.
   pmConsume = new QMenu(this);
@@ -507,6 +558,7 @@ void TCashForm::CreateSteps() {
       item->setCheckState(Qt::Unchecked);
     }
   }
+  InitRebateLabels();
   try {
     FVGoodUnit->Close();
     const Variant units = TGoodsRuleClient(nullptr).GetVAllGoodUnit(CurrentShopID, false);
@@ -534,6 +586,8 @@ void TCashForm::CreateSteps() {
   TClientDataSet* workers = SystemParameter.IsInputAllWorker ? CdsDSSM->cdsWorker : CdsDSSM->cdsWorkerNatural;
   if (workers && workers->Active()) FWorker->CloneCursor(workers, true);
   FState.FIsCheckOutByHandbrand = ShopParameter.IsUseHandbrand != 0;
+  // The companion service's add-clock announcement and queue goods.
+  CopySpeakCashParameters(ShopParameter);
   pmiAddClockConsume->setEnabled(HasPopedomIn(UserPopedom, 185));
   bbtnReadCard->setEnabled(HasPopedomIn(UserPopedom, 255));
   cbViewCard->setVisible(ShopParameter.IsUseViewCard);
@@ -544,6 +598,7 @@ void TCashForm::CreateSteps() {
   FState.chkIsRoomCheckout = true;
   TCashFormOptions::Load(FState, types);
   // The bill grid as the operator left it.
+  FDetailShowsBill = false;  // nothing the grid shows yet is the operator's
   FDetailLayout.clear();
   TCashFormOptions::LoadDetail(FDetailLayout);
   FBillModel->SetLayout(FDetailLayout);
@@ -593,6 +648,8 @@ void TCashForm::btnMicroPayClick() { FCommands->btnMicroPayClick(); }
 void TCashForm::bbtnPriorToCheckoutClick() { FCommands->bbtnPriorToCheckoutClick(); }
 void TCashForm::bbtnReceiveBrowseClick() { FCommands->bbtnReceiveBrowseClick(); }
 void TCashForm::bbtnRoomStateClick() { FCommands->bbtnRoomStateClick(); }
+void TCashForm::btnReceivePrepayClick() { FCommands->btnReceivePrepayClick(); }
+void TCashForm::bbtnReturnClick() { FCommands->bbtnReturnClick(); }
 void TCashForm::pmiJiaZhongClick() { RunLineMenuItem(QStringLiteral("pmiJiaZhong")); }
 void TCashForm::pmiEndConsumeClick() { RunLineMenuItem(QStringLiteral("pmiEndConsume")); }
 void TCashForm::pmiIsPresentClick() { RunLineMenuItem(QStringLiteral("pmiIsPresent")); }
@@ -664,7 +721,7 @@ void TCashForm::ApplyButtonRights() {
   bbtnPrint->setEnabled(s.Print);
   edtPrintPages->setEnabled(s.PrintPages);
   pgItem->setEnabled(s.Goods);
-  grdDetail->setEnabled(s.Goods || f.IsCheckedOut);
+  grdDetail->setEnabled(s.Grid);
   bbtnReceiveBrowse->setEnabled(s.ReceiveBrowse);
   bbtnRoomState->setEnabled(s.RoomState);
   bbtnReadCard->setEnabled(s.ReadCard);
@@ -674,6 +731,13 @@ void TCashForm::ApplyButtonRights() {
   FBillModel->SetEditable(s.GoodsEdit, s.PriceEdit, s.AmountEdit);
   pnlPriorNotice->setVisible(s.PriorPanel);
   pnlMember->setEnabled(s.MemberPanel);
+  bbtnClientFind->setEnabled(s.ClientFind);
+  bbtnMemberAmply->setEnabled(s.ClientFind);
+  bbtnClientEdit->setEnabled(s.ClientAdd);
+  if (!s.PrintCardBox) {
+    cbPrintExpenceCard->setChecked(false);
+    cbPrintExpenceCard->hide();
+  }
   SetIsUseHandBrand(FState.FIsUseHandBrand);
 }
 
@@ -864,8 +928,76 @@ void TCashForm::RefreshLabels() {
   lblJoinID->setText(QStringLiteral(u"团体号:") + Txt(r, "F_JOINID"));
   lblRemark->setText(QStringLiteral(u"备忘:") + Txt(r, "F_REMARK"));
   lblGatheringValue->setText(Txt(CdsDSSM->cdsReceivePrepay, "F_SUMGATHERING"));
+  TClientDataSet* c = CdsDSSM->cdsClient;
+  const std::pair<QLabel*, const char*> member[] = {
+      {dbtClientID, "F_ID"},           {dbtClientName, "F_NAME"},           {dbtCanCostMoney, "F_CANCOSTMONEY"},
+      {dbtPresentMoney, "F_PRESENTMONEY"}, {dbtGoodsRebate, "F_GOODSREBATE"}, {dbtGoodsRebate1, "F_GOODSREBATE1"},
+      {dbtServerRebate, "F_SERVEREBATE"}, {dbtServerRebate1, "F_SERVEREBATE1"}, {dbtServerRebate2, "F_SERVEREBATE2"},
+      {dbtServerRebate3, "F_SERVEREBATE3"}, {dbtCredit, "F_CANDEBTMONEY"}};
+  for (const auto& [label, field] : member) label->setText(HasRow(c) ? Txt(c, field) : QString());
 }
 
+
+void TCashForm::ArrangeBillGrid() {
+  FArrangingDetail = true;
+  FBillModel->Arrange(grdDetail);
+  // The coupon column with right 294 only.
+  const int coupon = FBillModel->ColumnOf(QStringLiteral("F_TICKETMONEY"));
+  if (coupon >= 0) grdDetail->setColumnHidden(coupon, !HasPopedomIn(UserPopedom, 294));
+  TClientDataSet* lines = CdsDSSM ? CdsDSSM->cdsConsume : nullptr;
+  FDetailShowsBill = lines && lines->Active();
+  FArrangingDetail = false;
+}
+
+// Only a grid over the open bill shows all its columns: a closed bill keeps
+// the fields with handlers alone, and what the grid then shows is no layout.
+void TCashForm::KeepDetailLayout() {
+  if (FArrangingDetail || !FBillModel || !FDetailShowsBill) return;
+  QList<TCashColumnLayout> columns = FBillModel->CurrentLayout(grdDetail);
+  if (columns.isEmpty()) return;
+  for (TCashColumnLayout& c : columns) {
+    // The coupon column shows by right 294: without it the stored choice
+    // stays.
+    if (c.Name != u"F_TICKETMONEY" || HasPopedomIn(UserPopedom, 294)) continue;
+    c.Visible = true;
+    for (const TCashColumnLayout& stored : FDetailLayout)
+      if (stored.Name == c.Name) c.Visible = stored.Visible;
+  }
+  // Columns this bill's lines lack keep what was stored for them.
+  for (const TCashColumnLayout& stored : FDetailLayout)
+    if (std::none_of(columns.begin(), columns.end(), [&](const TCashColumnLayout& c) { return c.Name == stored.Name; }))
+      columns << stored;
+  FDetailLayout = columns;
+  FBillModel->SetLayout(FDetailLayout);
+}
+
+void TCashForm::InitRebateLabels() {
+  const QString suffix = QStringLiteral(u"折扣(%)");
+  lblGoods->setText(SystemParameter.GTGoods + suffix);
+  lblGoods1->setText(SystemParameter.GTGoods1 + suffix);
+  lblServe->setText(SystemParameter.GTServe + suffix);
+  lblServe1->setText(SystemParameter.GTServe1 + suffix);
+  lblServe2->setText(SystemParameter.GTServe2 + suffix);
+  lblServe3->setText(SystemParameter.GTServe3 + suffix);
+  const std::pair<std::pair<QLabel*, QLabel*>, bool> shown[] = {
+      {{lblGoods1, dbtGoodsRebate1}, SystemParameter.ShowGTGoods1},
+      {{lblServe, dbtServerRebate}, SystemParameter.ShowGTServe},
+      {{lblServe1, dbtServerRebate1}, SystemParameter.ShowGTServe1},
+      {{lblServe2, dbtServerRebate2}, SystemParameter.ShowGTServe2},
+      {{lblServe3, dbtServerRebate3}, SystemParameter.ShowGTServe3},
+      {{lblCredit, dbtCredit}, SystemParameter.IsUseCredit},
+      {{lblPresentMoney, dbtPresentMoney}, SystemParameter.EnableClientPresentMoney}};
+  for (const auto& [labels, on] : shown) {
+    labels.first->setVisible(on);
+    labels.second->setVisible(on);
+  }
+}
+
+void TCashForm::ShowCheckOutGoOn() {
+  cbCheckOutGoOn->setChecked(FState.cbCheckOutGoOn);
+  cbCheckOutGoOn->setText(FState.cbCheckOutGoOnCaption.isEmpty() ? QStringLiteral(u"继续结账")
+                                                                 : FState.cbCheckOutGoOnCaption);
+}
 
 void TCashForm::AddOtherShopGoods() {
   TCdsDSSM* d = CdsDSSM;
@@ -1550,6 +1682,7 @@ void TCashForm::closeEvent(QCloseEvent* aEvent) {
 }
 
 void TCashForm::ReleaseBill() {
+  KeepDetailLayout();
   TCdsDSSM* d = CdsDSSM;
   for (TClientDataSet* ds : {d->cdsClient, d->cdsConsume, d->cdsReceive, d->cdsCheckOut})
     if (ds && ds->Active()) ds->Close();

@@ -204,11 +204,17 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   QListWidget* cxccbGoodsType1;
   QPushButton *bbtnCheckOut, *bbtnCheckOutByVIPCard, *bbtnCheckoutByBank, *bbtnCredit, *bbtnCheckOutOther,
       *bbtnJoinCheckOut, *bbtnSave, *bbtnReadCard, *bbtnLoad, *bbtnChange, *bbtnPrint, *btnMicroPay,
-      *bbtnPriorToCheckout, *bbtnReceiveBrowse, *bbtnRoomState;
+      *bbtnPriorToCheckout, *bbtnReceiveBrowse, *bbtnRoomState, *bbtnCancel, *btnReceivePrepay, *bbtnClientEdit,
+      *bbtnClientFind, *bbtnMemberAmply, *bbtnReturn;
   QCheckBox *cbCheckOutPrint, *cbInputWorker, *cbCloseAfterSave, *cbInputReceive, *cbViewCard, *chkIsRoomCheckout,
       *chkOpenReceiveReCal, *cbCheckOutGoOn, *chkDate;
   QLabel *lblReceiveID, *lblHandBrand, *lblRoom, *lblJoinID, *lblRemark, *lblBirthday, *lblGathering, *lblGatheringValue,
       *lblNotice, *lblDate, *lblTotal;
+  // The member panel (pnlClientMsg): captions and values of the member.
+  QLabel *lblClientID, *lblClientName, *lblCanCostMoney, *lblPresentMoney, *lblGoods, *lblGoods1, *lblServe, *lblServe1,
+      *lblServe2, *lblServe3, *lblCredit;
+  QLabel *dbtClientID, *dbtClientName, *dbtCanCostMoney, *dbtPresentMoney, *dbtGoodsRebate, *dbtGoodsRebate1,
+      *dbtServerRebate, *dbtServerRebate1, *dbtServerRebate2, *dbtServerRebate3, *dbtCredit;
   QMenu* pmConsume;
   QAction *mmiSetup, *pmiAddClockConsume, *pmiInputWorker, *pmiPrice, *pmiAmount, *pmiDelete;
   QWidget* pnl1;  // the start-time panel
@@ -234,6 +240,14 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   void AppendNewReceive();
   void ApplyButtonRights();
   void RefreshLabels();
+  // The bill grid arranged by the kept layout after a reload; the layout
+  // kept from the grid as it shows the open bill.
+  void ArrangeBillGrid();
+  void KeepDetailLayout();
+  // The member panel's discount captions and which of them show.
+  void InitRebateLabels();
+  // 继续结账 as the checkout and the panel's commands left it.
+  void ShowCheckOutGoOn();
   void ShowPage(int aIndex);
   bool PagesOn() const;
   // The line facts the edit checks take from the current line.
@@ -260,6 +274,8 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   void bbtnPriorToCheckoutClick();
   void bbtnReceiveBrowseClick();
   void bbtnRoomStateClick();
+  void btnReceivePrepayClick();
+  void bbtnReturnClick();
   // A line menu item by its name, run by the line commands; the menu's
   // state follows the current line first.
   void RunLineMenuItem(const QString& aName);
@@ -284,7 +300,9 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   QPoint FDragStart;
   bool FDragArmed = false;
   TCashBillModel* FBillModel = nullptr;
-  QList<TCashColumnLayout> FDetailLayout;  // the bill grid as loaded
+  QList<TCashColumnLayout> FDetailLayout;  // the bill grid as the operator left it
+  bool FArrangingDetail = false;
+  bool FDetailShowsBill = false;  // the bill grid was arranged over the open lines
   QString FHangText;
   int FOverNightOldCancel = 0;
   QString FOverNightOldRemark;

@@ -10,6 +10,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "platform/ini_file.h"
+#include "rotation/grid_layout_file.h"
 
 namespace {
 
@@ -29,8 +30,11 @@ const TBox Boxes[] = {
 void ReportDamaged(const QString& aFile, const QString& aName) {
   AppMessageBox(QStringLiteral(u"加载配置文件GridIni\\%1失败，请关闭并重新打开开单界面！").arg(aName), AppCaption,
                 MB::ICONINFORMATION);
-  if (QFileInfo(aFile).isDir() ? !QDir(aFile).removeRecursively() : !QFile::remove(aFile))
+  if (QFileInfo(aFile).isDir() ? !QDir(aFile).removeRecursively() : !QFile::remove(aFile)) {
     AppMessageBox(QStringLiteral(u"删除配置文件GridIni\\%1失败，请手动删除").arg(aName), AppCaption, MB::ICONINFORMATION);
+    // The file shown in the file manager, for the cashier to delete it.
+    if (TGridLayoutFile::ShowInFileManager()) TGridLayoutFile::ShowInFileManager()(aFile);
+  }
 }
 
 // A whole number of the file; false when the text is none.

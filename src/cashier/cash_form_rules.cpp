@@ -181,7 +181,7 @@ TCommandState CommandState(const TBillRightsFacts& b, const std::function<bool(i
   s.Credit = has(156);
   s.Print = has(89);
   s.PrintPages = has(20);
-  s.Goods = has(33);
+  s.Goods = s.Grid = has(33);
   s.CancelStart = has(195);
   s.Present = has(162);
   s.ReceiveBrowse = has(3);

@@ -129,7 +129,7 @@ struct TBillRightsFacts {
 struct TCommandState {
   bool Save = false, CheckOut = false, CheckOutByVIPCard = false, CheckoutByBank = false, CheckOutOther = false,
        JoinCheckOut = false, Credit = false, Print = false, PrintPages = false, Goods = false, CancelStart = false,
-       Present = false, ReceiveBrowse = false, ClientFind = false, ClientAdd = false, RoomState = false,
+       Present = false, Grid = false, ReceiveBrowse = false, ClientFind = false, ClientAdd = false, RoomState = false,
        ReadCard = false, Change = false, DestineID = false, MicroPay = true, LineMenu = false, PriceEdit = false,
        AmountEdit = false, GoodsEdit = true, TicketEdit = true, PriorPanel = false, MemberPanel = true,
        PrintCardBox = true;

@@ -127,8 +127,10 @@ bool TCashForm::NotStartIsFree(TClientDataSet& aList) { return ExecNotStartIsFre
 
 void TCashForm::RunSaveCheckOut(const QString& aPayType) {
   FPipeline->SaveCheckOut(aPayType);
+  if (CashForm != this) return;
   FBillModel->Refresh();
   RefreshLabels();
+  ShowCheckOutGoOn();
 }
 
 bool TCashForm::RunSaveReceiveAndConsume() {

@@ -285,11 +285,19 @@ void SetPayVariables(TReport& report, TClientDataSet* payments) {
     if (!paid.contains(kind) && !kindIDs.contains(kind)) report.SetVariable(kind, Variant(QStringLiteral("0")));
 }
 
-// Distinct filled values of a column of every reception, joined by " ".
-QString Joined(TClientDataSet* receive, const QString& field) {
+// The rooms (or hand tags) of every reception as the guest knows them,
+// joined by " ": the shown number the reception carries, else the one of the
+// list by id, else the id itself.
+QString ShownJoined(TClientDataSet* receive, const QString& idField, const QString& showField, TClientDataSet* list) {
   QStringList values;
-  if (receive->Active() && receive->FindField(field))
-    for (receive->First(); !receive->Eof(); receive->Next()) values << Str(receive, field);
+  if (receive->Active() && receive->FindField(idField))
+    for (receive->First(); !receive->Eof(); receive->Next()) {
+      const QString id = Str(receive, idField);
+      QString shown = receive->FindField(showField) ? Str(receive, showField) : QString();
+      if (shown.isEmpty() && !id.isEmpty() && list && list->Active() && list->FindField(F("F_SHOWID")))
+        shown = list->Lookup(F("F_ID"), Variant(id), F("F_SHOWID")).toString();
+      values << (shown.isEmpty() ? id : shown);
+    }
   return values.join(u' ').trimmed();
 }
 
@@ -332,8 +340,9 @@ void RunBillPrint(TCdsDSSM& own, const QString& file, bool aIsPreview, const QSt
   SetPayVariables(report, own.cdsCheckoutPayment);
   report.SetMemoFirstLine(F("MemoChange"), aMemoChange);
   SetReportShopInfo(report);
-  report.SetMemoText(F("MemoRoomID"), Joined(own.cdsReceive, F("F_ROOMID")));
-  report.SetMemoText(F("MemoHandBrandID"), Joined(own.cdsReceive, F("F_HANDBRANDID")));
+  report.SetMemoText(F("MemoRoomID"), ShownJoined(own.cdsReceive, F("F_ROOMID"), F("F_ROOMSHOWID"), own.cdsRoom));
+  report.SetMemoText(F("MemoHandBrandID"),
+                     ShownJoined(own.cdsReceive, F("F_HANDBRANDID"), F("F_HANDBRANDSHOWID"), own.cdsHandBrand));
   const QString kind = aType == u"挂账" ? aType : Str(own.cdsCheckOut, F("F_TYPE"));
   if (!kind.isEmpty()) report.SetMemoText(F("MemoCheckOutType"), kind);
   if (aIsPreview) {

@@ -215,6 +215,9 @@ TEST(CashFormRules, CommandStateByBill) {
   s = CommandState(done, without({119}));
   EXPECT_FALSE(s.Save || s.Goods || s.CheckOut || s.LineMenu || s.PriceEdit || s.AmountEdit || s.GoodsEdit || s.ReadCard);
   EXPECT_TRUE(CommandState(done, all).Save);
+  // The bill grid follows right 33 alone, on a checked-out bill too.
+  EXPECT_TRUE(CommandState(done, all).Grid);
+  EXPECT_FALSE(CommandState(done, without({33})).Grid);
   // A prior-checked-out bill shows its notice and refuses the checkouts.
   TBillRightsFacts prior{true, false, false, true, false};
   s = CommandState(prior, all);

@@ -6,12 +6,14 @@
 // checkout from the bill finder holding the buttons of its pay type, and a
 // screenshot.
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
 #include <QListWidget>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -27,11 +29,13 @@
 #include "cashier/cash_form_options.h"
 #include "cashier/cashier_module.h"
 #include "checkout/cash_base_behavior.h"
+#include "checkout/cash_print_behavior.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
+#include "reportengine/report.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "reception/cashier_host.h"
 #include "reception/input_receive_form.h"
@@ -65,7 +69,8 @@ class CashFormWindowTest : public TReceptionTest {
     ReleaseInstalledCashier();
     Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID LIKE 'S-%'; DELETE FROM T_CONSUME WHERE F_RECEIVEID "
                        "LIKE 'S-%'; DELETE FROM T_HANGRECEIVE WHERE F_RECEIVEID LIKE 'S-%'; "
-                       "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'S-%';"));
+                       "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'S-%'; DELETE FROM T_CLIENT WHERE F_ID LIKE 'S-%'; "
+                       "DELETE FROM T_CHECKOUTPAYMENT WHERE F_ID LIKE 'S-%'; DELETE FROM T_CHECKOUT WHERE F_ID LIKE 'S-%';"));
     TReceptionTest::TearDown();
   }
   static QString Field(TClientDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->AsString(); }
@@ -228,6 +233,91 @@ TEST_F(CashFormWindowTest, CheckoutNoticeOnlyFromTheLocalCompanionService) {
   ASSERT_TRUE(TCompanionPeer::WaitFor([] { return CashForm->IsCheckOut(); }));
   EXPECT_EQ(CashForm->ReceiveID(), QStringLiteral("S-C3"));
   EXPECT_TRUE(CashForm->IsModifyWorker());
+
+  // Checked out at another desk: the notice prints the stored checkout with
+  // its payment rows and the guest's room number, closes what it read and
+  // starts a new bill.
+  QDir(FFixture->Folder()).mkpath(QStringLiteral("Report"));
+  QFile::remove(FFixture->Folder() + QStringLiteral("/Report/CheckOut.frf"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(WEXO_REPORT_DIR "/CheckOut.frf"), FFixture->Folder() + QStringLiteral("/Report/CheckOut.frf")));
+  QStringList printed;
+  int copies = 0;
+  TCashPrintBehavior::SetPrintOutput([&](TReport& r, int aCopies, bool) {
+    copies = aCopies;
+    const TPreparedReport& page = r.Prepare();
+    for (int p = 0; p < page.PageCount(); ++p) printed += page.PageTexts(p);
+  });
+  Sql(QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_USERID, F_TYPE, F_RECEIVEID, F_CONSUME, F_GATHERING, "
+                     "F_GATHERINGSUM, F_DATETIME) VALUES ('S-K3', '001', 'desk2', '现金', 'S-C3', 18, 0, 18, "
+                     "'2026-01-05 10:00:00'); "
+                     "INSERT INTO T_CHECKOUTPAYMENT (F_ID, F_CHECKOUTID, F_TYPE, F_GATHERING) VALUES "
+                     "('S-K3-1', 'S-K3', '银行卡', 18); "
+                     "UPDATE T_RECEIVE SET F_CHECKOUTID = 'S-K3' WHERE F_ID = 'S-C3';"));
+  CashForm->edtPrintPages->setText(QStringLiteral("2"));
+  peer.SendLine(line(notice));
+  ASSERT_TRUE(TCompanionPeer::WaitFor([] { return CashForm && CashForm->ReceiveID().isEmpty(); }));
+  TCashPrintBehavior::SetPrintOutput({});
+  const QString receipt = printed.join(u'|');
+  for (const char* part : {"单号：S-K3", "房间：", "109", "银行卡：18.00", "现金：0.00", "收银：desk2"})
+    EXPECT_TRUE(receipt.contains(QString::fromUtf8(part))) << part << "\n" << receipt.toStdString();
+  EXPECT_FALSE(receipt.contains(u"001-R109")) << receipt.toStdString();
+  EXPECT_EQ(copies, 2);
+  EXPECT_FALSE(CashForm->IsCheckOut());
+  EXPECT_FALSE(CashForm->IsModifyWorker());
+  for (TClientDataSet* ds : {CdsDSSM->cdsCheckOut, CdsDSSM->cdsCheckoutPayment, CdsDSSM->cdsClient})
+    EXPECT_FALSE(ds->Active()) << ds->Name.toStdString();
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
+
+// A member's prior-checked-out bill: the member panel shows the member and
+// the shop's discount names; a checkout locks the bill grid and the member
+// panel behind the notice with 继续结账 ticked for its pay type, and 取消
+// gives them back.
+TEST_F(CashFormWindowTest, PriorCheckedOutBillLocksTheWindowUntilCancelled) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-C5"), QStringLiteral("001-R110"), QString(),
+                         {{QStringLiteral("S-C5-L1"), QStringLiteral("D008"), QString()}})
+                .first,
+            0);
+  // The member has his birthday today: the window marks it.
+  CdsDSSM->cdsClientBirthday->Close();
+  const QString born = QStringLiteral("2000-") + RoutineNow().toQDate().toString(QStringLiteral("MM-dd"));
+  Sql(QStringLiteral("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CANCOSTMONEY, F_GOODSREBATE, F_BORNDATE) VALUES "
+                     "('S-M5', '王五', '001', 300, 90, '%1'); ").arg(born) +
+      QStringLiteral("UPDATE T_RECEIVE SET F_PRIORCHECKOUTID = 'S-P5', F_CLIENTID = 'S-M5' WHERE F_ID = 'S-C5'; "
+                     "UPDATE T_CONSUME SET F_ISPRIOR = 1 WHERE F_RECEIVEID = 'S-C5';"));
+  OpenCashForm(QStringLiteral("S-C5"), QString(), QString());
+  ASSERT_TRUE(CashForm);
+  TCashForm& f = *CashForm;
+  EXPECT_EQ(f.dbtClientID->text(), QStringLiteral("S-M5"));
+  EXPECT_EQ(f.dbtClientName->text(), QStringLiteral(u"王五"));
+  EXPECT_EQ(f.dbtCanCostMoney->text(), QStringLiteral("300"));
+  EXPECT_EQ(f.dbtGoodsRebate->text(), QStringLiteral("90"));
+  EXPECT_EQ(f.lblGoods->text(), SystemParameter.GTGoods + QStringLiteral(u"折扣(%)"));
+  EXPECT_TRUE(f.lblBirthday->isVisible());
+  EXPECT_TRUE(f.pnlPriorNotice->isVisible());
+  EXPECT_FALSE(f.bbtnCheckOut->isEnabled());
+  ASSERT_TRUE(f.bbtnCheckoutByBank->isEnabled());
+
+  f.bbtnCheckoutByBank->click();
+  EXPECT_FALSE(f.findChild<QWidget*>(QStringLiteral("pnlClientMsg"))->isEnabled());
+  EXPECT_FALSE(f.findChild<QWidget*>(QStringLiteral("cxgrdDetail"))->isEnabled());
+  EXPECT_FALSE(f.pgItem->isEnabled());
+  EXPECT_FALSE(f.bbtnCheckoutByBank->isEnabled());
+  EXPECT_TRUE(f.cbCheckOutGoOn->isChecked());
+  EXPECT_EQ(f.cbCheckOutGoOn->text(), QStringLiteral(u"银行卡"));
+  EXPECT_EQ(CdsDSSM->cdsConsume->Filter(), QStringLiteral("F_ISPRIOR = 1"));
+
+  f.bbtnCancel->click();
+  EXPECT_FALSE(f.pnlPriorNotice->isVisible());
+  EXPECT_TRUE(f.findChild<QWidget*>(QStringLiteral("pnlClientMsg"))->isEnabled());
+  EXPECT_TRUE(f.findChild<QWidget*>(QStringLiteral("cxgrdDetail"))->isEnabled());
+  EXPECT_TRUE(f.pgItem->isEnabled());
+  EXPECT_FALSE(f.cbCheckOutGoOn->isChecked());
+  EXPECT_EQ(f.cbCheckOutGoOn->text(), QStringLiteral(u"继续结账"));
+  EXPECT_FALSE(CdsDSSM->cdsConsume->Filtered());
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  f.close();
 }
 
 // The bill grid keeps the operator's columns (place, width, hidden) from one
@@ -246,7 +336,14 @@ TEST_F(CashFormWindowTest, BillGridLayoutIsKept) {
   header->moveSection(header->visualIndex(column("F_PRICE")), 0);
   grid->setColumnWidth(column("F_AMOUNT"), 77);
   grid->setColumnHidden(column("F_REMARK"), true);
-  delete CashForm;
+  // A reload keeps the operator's columns; closing the window (which
+  // closes the bill) stores them.
+  CashForm->SetReceiveID(QString());
+  EXPECT_EQ(header->logicalIndex(0), column("F_PRICE"));
+  EXPECT_EQ(grid->columnWidth(column("F_AMOUNT")), 77);
+  CashForm->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(CashForm);
   ASSERT_TRUE(QFileInfo::exists(TCashFormOptions::DetailFileName()));
 
   RoomBoardCashier().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
@@ -257,6 +354,9 @@ TEST_F(CashFormWindowTest, BillGridLayoutIsKept) {
   EXPECT_EQ(grid->columnWidth(column("F_AMOUNT")), 77);
   EXPECT_TRUE(grid->isColumnHidden(column("F_REMARK")));
   EXPECT_FALSE(grid->isColumnHidden(column("F_GOODSID")));
+  // The columns the operator left alone stay in their designed order.
+  EXPECT_EQ(header->logicalIndex(1), designedFirst);
+  EXPECT_LT(header->visualIndex(column("F_AMOUNT")), header->visualIndex(column("F_CANREBATE")));
   delete CashForm;
 
   TIniFile(TCashFormOptions::DetailFileName()).WriteString(QStringLiteral("F_AMOUNT"), QStringLiteral("Width"), QStringLiteral("wide"));

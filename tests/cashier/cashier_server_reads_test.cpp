@@ -1,6 +1,6 @@
 // The server's side of the cashier's reads and saves that have no window of
-// their own: the items' compositions, the stopped-clock rows' save and the
-// checkout the notice prints.
+// their own: the items' compositions, the stopped-clock rows' save, the
+// checkout the notice prints and the members who have their birthday.
 #include <gtest/gtest.h>
 
 #include "appserver/database.h"
@@ -9,6 +9,7 @@
 #include "platform/field.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/members/client_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
 #include "serverlink/proxy_base.h"
 #include "tests/support/proxy_fixture.h"
@@ -98,6 +99,40 @@ TEST(CashierServer, TheNoticeReadsTheCheckoutAndItsPayments) {
   EXPECT_EQ(rows, (QStringList{QStringLiteral(u"现金100"), QStringLiteral(u"银行卡20")}));
   payments.SetData(rule.GetLocalCheckOutPaymentByCheckID(QStringLiteral("K9")));
   EXPECT_TRUE(payments.IsEmpty());
+}
+
+// Birthdays by calendar or lunar month-day, within the shops asked for; a
+// window may run over the year's end.
+TEST(CashierServer, MembersWhoseBirthdayFallsInTheWindow) {
+  TProxyFixture server([](TRuleRegistry&) {});
+  server.Server().Database().ExecuteScript(QStringLiteral(
+      "INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_BORNDATE, F_LUNARYBORNDATE) VALUES "
+      "('M1', '甲', '001', '1990-03-15', NULL), ('M2', '乙', '001', NULL, '1985-03-15'), "
+      "('M3', '丙', '002', '1990-03-15', NULL), ('M4', '丁', '001', '1970-12-30', '1970-11-20'), "
+      "('M5', '戊', '001', NULL, NULL);"));
+  TClientRuleClient members(ConnectionDBX());
+  struct TCase {
+    const char *from, *to, *lunarFrom, *lunarTo, *shops, *ids;
+  };
+  const TCase cases[] = {
+      {"0315", "0315", "0101", "0101", "'001'", "M1"},         // the calendar day
+      {"0101", "0101", "0315", "0315", "'001'", "M2"},         // the lunar day
+      {"0315", "0315", "0315", "0315", "'001','002'", "M1,M2,M3"},
+      {"1225", "0105", "0101", "0101", "001", "M4"},           // over the year's end, a plain shop id
+      {"0316", "1229", "1121", "1130", "'001'", ""},
+      {"0315", "0315", "0101", "0101", "'x'') OR 1=1 --'", ""},  // a shop id is only ever a value
+  };
+  for (const TCase& c : cases) {
+    TClientDataSet rows;
+    rows.SetData(members.GetVBirthDayAwoke(QString::fromUtf8(c.from), QString::fromUtf8(c.to), QString::fromUtf8(c.lunarFrom),
+                                           QString::fromUtf8(c.lunarTo), QString::fromUtf8(c.shops)));
+    QStringList ids;
+    for (rows.First(); !rows.Eof(); rows.Next()) ids << TextAt(rows, "F_ID");
+    EXPECT_EQ(ids.join(u','), QString::fromUtf8(c.ids)) << c.from << " " << c.lunarFrom << " " << c.shops;
+    if (!ids.isEmpty()) {
+      EXPECT_FALSE(TextAt(rows, "F_NAME").isEmpty());
+    }
+  }
 }
 
 }  // namespace

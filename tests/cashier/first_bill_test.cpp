@@ -1,13 +1,16 @@
 // The first bill of the demo shop, end to end against the in-process
 // server: a bill opened on a free room from the room board, a foot bath
 // from the goods page with the rotation queue's next technician, a tea by
-// its typed number, saved, reopened from the board and checked out in cash
-// with change through the payment entry. Afterwards the room waits for
+// its typed number, saved, reopened from the board, its services ended and
+// checked out in cash with change through the payment entry, as the
+// README walks it. Afterwards the room waits for
 // cleaning on both workstations' boards, the checkout tables, the rotation
 // statistics and the change log hold the bill, and the receipt (a PDF, the
 // test computer having no printer) reads the lines, total, gathering and
-// change. Screenshots of the window, the payment entry and the receipt.
+// change, and names the room by its number. Screenshots of the window, the
+// payment entry and the receipt.
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -76,12 +79,14 @@ class FirstBill : public TReceptionTest {
     SetShopParameter(Q("IsUseWorkerQueue"), Q("1"));
     SetShopParameter(Q("IsDepurate"), Q("1"));
     SystemParameter.IsDataUpLoad = true;
-    SystemParameter.CanCheckBeforeEndConsume = true;
+    // As the demo shop has it: a bill is checked out once its services ended.
+    SystemParameter.CanCheckBeforeEndConsume = false;
     QDir(FFixture->Folder()).mkpath(Q("Report"));
     QFile::copy(Q(WEXO_REPORT_DIR "/CheckOut.frf"), FFixture->Folder() + Q("/Report/CheckOut.frf"));
     FPdfFolder = FFixture->Folder() + Q("/打印");
     SetNoPrinterPdfFolder(FPdfFolder);
     QFile::remove(TCashFormOptions::FileName());
+    QFile::remove(TCashFormOptions::DetailFileName());
     TWexoBackgroundWorker::SetPause([](int) {});
     TWexoBackgroundWorker::InitBackgroundWork();
     // The checkout module's background jobs (the change log), as the
@@ -228,6 +233,11 @@ TEST_F(FirstBill, FromTheBoardToThePrintedReceipt) {
   ASSERT_EQ(CashForm->ReceiveID(), bill);
   ASSERT_EQ(lines->RecordCount(), 2);
   EXPECT_EQ(CdsDSSM->cdsConsumeWorker->RecordCount(), 1);
+  // The services are done: 完成所有项目 of the line menu ends every line.
+  QAction* allDone = CashForm->pmConsume->findChild<QAction*>(Q("pmiAllDone"));
+  ASSERT_TRUE(allDone);
+  allDone->trigger();
+  for (lines->First(); !lines->Eof(); lines->Next()) EXPECT_FALSE(lines->FieldByName(Q("F_ENDDATETIME"))->IsNull());
   SaveScreenshot(CashForm, Q("first_bill_cash_form"));
 
   // 6. 现金F4: the payment entry takes 200 for the bill of 118; 82 change.
@@ -264,15 +274,14 @@ TEST_F(FirstBill, FromTheBoardToThePrintedReceipt) {
     form->bbtnOK->click();
   });
   pay.start();
-  // The running foot bath is told about, the payment confirmed.
-  answers.Answer(ID::OK).Answer(ID::YES);
+  // The payment confirmed.
+  answers.Answer(ID::YES);
   CashForm->bbtnCheckOut->click();
   pay.stop();
   ASSERT_TRUE(paid);
   EXPECT_EQ(consumeShown, Q("118"));
   EXPECT_EQ(changeShown, Q("82"));
-  EXPECT_EQ(answers.Texts(), (QStringList{Q("账单中有未下钟的技师！建议预结账操作！\r\n如果不进行预结账，技师将自动下钟"),
-                                          Q("确定用【 现金118 】结帐吗？")}));
+  EXPECT_EQ(answers.Texts(), (QStringList{Q("确定用【 现金118 】结帐吗？")}));
 
   // 7. The checkout tables hold the bill.
   const QString check = One(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = '%1'").arg(bill));
@@ -319,8 +328,10 @@ TEST_F(FirstBill, FromTheBoardToThePrintedReceipt) {
   text.start(Q("pdftotext"), {Q("-layout"), printedPdf, Q("-")});
   ASSERT_TRUE(text.waitForFinished(30000));
   const QString receipt = QString::fromUtf8(text.readAllStandardOutput());
-  for (const char* part : {"足浴", "绿茶", "118", "200", "82"})
+  for (const char* part : {"足浴", "绿茶", "118", "200", "82", "108"})
     EXPECT_TRUE(receipt.contains(Q(part))) << part << "\n" << receipt.toStdString();
+  // The room as the guest knows it, not its key.
+  EXPECT_FALSE(receipt.contains(Q("001-R108"))) << receipt.toStdString();
 
   here->UnregisterCallback(Q("first-bill-a-cb"));
   there->UnregisterCallback(Q("first-bill-b-cb"));
