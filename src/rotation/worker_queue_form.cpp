@@ -277,7 +277,7 @@ TWorkerQueueForm::TWorkerQueueForm(QWidget* aOwner)
   connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
   connect(btnExport, &QPushButton::clicked, this, [this] { ExportExcel(); });
   connect(btnPrint, &QPushButton::clicked, this, [this] { PrintQueue(); });
-  connect(btnLeave, &QPushButton::clicked, this, [this] {
+  connect(btnLeave, &QPushButton::clicked, this, [] {
     AppMessageBox(HasPopedomIn(UserPopedom, 101) ? NotOpen : QStringLiteral("对不起，您没有该权限！"), QueueCaption,
                   MB::ICONINFORMATION);
   });
