@@ -58,8 +58,9 @@ function(wexo_library name)
 endfunction()
 
 # wexo_test(<name> [DEPS <targets>...] [CASE_SUITES <suites>...]): one test
-# executable of every .cpp in the calling folder, each GoogleTest suite a
-# CTest test (each case one in the suites of CASE_SUITES).
+# executable of every .cpp in the calling folder, its GoogleTest suites in a
+# few CTest tests (each case one in the suites of CASE_SUITES).
+set(WEXO_TEST_SHARD_CASES 40 CACHE STRING "Cases of whole suites that one test process runs at most")
 function(wexo_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;CASE_SUITES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -73,14 +74,16 @@ function(wexo_test name)
   wexo_unity_by_folder(${name})
   wexo_test_code_unoptimised(${name})
   # CTest reads the cases from the executable when it runs
-  # (cmake/wexo_gtest_tests.cmake): one CTest test per GoogleTest suite,
-  # but a case per process for the suites named in CASE_SUITES.
+  # (cmake/wexo_gtest_tests.cmake): whole suites in shards of up to
+  # WEXO_TEST_SHARD_CASES cases, each shard a CTest test, but a case per
+  # process for the suites named in CASE_SUITES.
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_ctest.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "set(wexo_test_name [==[${name}]==])
 set(wexo_test_case_suites [==[${ARG_CASE_SUITES}]==])
 set(wexo_test_exe [==[$<TARGET_FILE:${name}>]==])
 set(wexo_test_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(wexo_shard_cases [==[${WEXO_TEST_SHARD_CASES}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/wexo_gtest_tests.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

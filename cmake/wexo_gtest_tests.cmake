@@ -1,11 +1,13 @@
 # Included by CTest (a test-include file of wexo_test): adds the tests of one
 # GoogleTest executable, read from its --gtest_list_tests. A run of every
-# test runs each suite in one process ("Suite.*"), which saves a process
-# start-up a case; with WEXO_TEST_EACH_CASE set (tools/test does so when it
-# is given arguments) each case is a test of its own ("Suite.Case"), so that
-# -R picks single cases; so are the cases of the suites listed in
-# wexo_test_case_suites. Set by the include file: wexo_test_name,
-# wexo_test_case_suites, wexo_test_exe, wexo_test_dir.
+# test runs the suites in a few processes, shards of whole suites named
+# "<executable>.<n>" (a failing case shows by its name in the output,
+# "[  FAILED  ] Suite.Case"), which saves a process start-up a suite; with
+# WEXO_TEST_EACH_CASE set (tools/test does so when it is given arguments)
+# each case is a test of its own ("Suite.Case"), so that -R picks single
+# cases; so are the cases of the suites listed in wexo_test_case_suites.
+# Set by the include file: wexo_test_name, wexo_test_case_suites,
+# wexo_test_exe, wexo_test_dir, wexo_shard_cases.
 if(NOT EXISTS "${wexo_test_exe}")
   add_test("${wexo_test_name}_NOT_BUILT" "${wexo_test_name}_NOT_BUILT")
   return()
@@ -37,7 +39,28 @@ if(NOT EXISTS "${wexo_list_file}" OR "${wexo_test_exe}" IS_NEWER_THAN "${wexo_li
   file(WRITE "${wexo_list_file}" "${wexo_cases}")
 endif()
 
+# One CTest test running the cases of a GoogleTest filter in one process;
+# its number of cases is its cost, so that CTest starts the larger ones
+# first when it has no times of an earlier run.
+function(wexo_add_gtest name filter cases)
+  add_test("${name}" "${wexo_test_exe}" "--gtest_filter=${filter}")
+  # The test main returns 77 when every case it ran skipped itself with
+  # WEXO_SKIPPED (GoogleTest also marks the cases of a suite whose set-up
+  # failed as skipped, and that is a failure).
+  set_tests_properties("${name}" PROPERTIES
+    WORKING_DIRECTORY "${wexo_test_dir}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    SKIP_RETURN_CODE 77
+    COST ${cases})
+endfunction()
+
 file(STRINGS "${wexo_list_file}" wexo_cases)
+set(wexo_each_case FALSE)
+if(DEFINED ENV{WEXO_TEST_EACH_CASE} AND NOT "$ENV{WEXO_TEST_EACH_CASE}" STREQUAL "")
+  set(wexo_each_case TRUE)
+endif()
+
+# The suites in the executable's order with their number of cases.
 set(wexo_suites "")
 foreach(wexo_case IN LISTS wexo_cases)
   string(REGEX REPLACE "\\.[^.]*$" "" wexo_suite "${wexo_case}")
@@ -46,23 +69,43 @@ foreach(wexo_case IN LISTS wexo_cases)
     continue()
   endif()
   # (CTest runs this file without policies: no IN_LIST.)
-  list(FIND wexo_suites "${wexo_suite}" wexo_seen)
   list(FIND wexo_test_case_suites "${wexo_suite}" wexo_case_suite)
-  if((DEFINED ENV{WEXO_TEST_EACH_CASE} AND NOT "$ENV{WEXO_TEST_EACH_CASE}" STREQUAL "")
-     OR NOT wexo_case_suite EQUAL -1)
-    set(wexo_tests "${wexo_case}")
-  elseif(wexo_seen EQUAL -1)
-    list(APPEND wexo_suites "${wexo_suite}")
-    set(wexo_tests "${wexo_suite}.*")
-  else()
+  if(wexo_each_case OR NOT wexo_case_suite EQUAL -1)
+    wexo_add_gtest("${wexo_case}" "${wexo_case}" 1)
     continue()
   endif()
-  add_test("${wexo_tests}" "${wexo_test_exe}" "--gtest_filter=${wexo_tests}")
-  # The test main returns 77 when every case it ran skipped itself with
-  # WEXO_SKIPPED (GoogleTest also marks the cases of a suite whose set-up
-  # failed as skipped, and that is a failure).
-  set_tests_properties("${wexo_tests}" PROPERTIES
-    WORKING_DIRECTORY "${wexo_test_dir}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    SKIP_RETURN_CODE 77)
+  string(MAKE_C_IDENTIFIER "${wexo_suite}" wexo_suite_id)
+  list(FIND wexo_suites "${wexo_suite}" wexo_seen)
+  if(wexo_seen EQUAL -1)
+    list(APPEND wexo_suites "${wexo_suite}")
+    set(wexo_count_${wexo_suite_id} 0)
+  endif()
+  math(EXPR wexo_count_${wexo_suite_id} "${wexo_count_${wexo_suite_id}} + 1")
 endforeach()
+
+# Suites go in their order into shards of up to wexo_shard_cases cases (a
+# suite larger than that is a shard alone, and a suite is never split).
+set(wexo_shard 0)
+set(wexo_filter "")
+set(wexo_filled 0)
+foreach(wexo_suite IN LISTS wexo_suites)
+  string(MAKE_C_IDENTIFIER "${wexo_suite}" wexo_suite_id)
+  set(wexo_n ${wexo_count_${wexo_suite_id}})
+  math(EXPR wexo_sum "${wexo_filled} + ${wexo_n}")
+  if(wexo_filled GREATER 0 AND wexo_sum GREATER wexo_shard_cases)
+    math(EXPR wexo_shard "${wexo_shard} + 1")
+    wexo_add_gtest("${wexo_test_name}.${wexo_shard}" "${wexo_filter}" ${wexo_filled})
+    set(wexo_filter "")
+    set(wexo_filled 0)
+  endif()
+  if(wexo_filter STREQUAL "")
+    set(wexo_filter "${wexo_suite}.*")
+  else()
+    set(wexo_filter "${wexo_filter}:${wexo_suite}.*")
+  endif()
+  math(EXPR wexo_filled "${wexo_filled} + ${wexo_n}")
+endforeach()
+if(wexo_filled GREATER 0)
+  math(EXPR wexo_shard "${wexo_shard} + 1")
+  wexo_add_gtest("${wexo_test_name}.${wexo_shard}" "${wexo_filter}" ${wexo_filled})
+endif()

@@ -1,12 +1,16 @@
 #include "appserver/rules/password_hash.h"
 
+// SHA256_Init and its kin are deprecated in OpenSSL 3 in favour of EVP,
+// whose contexts live on the heap (below).
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include <QByteArray>
 #include <QStringList>
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -16,13 +20,55 @@ constexpr int SaltBytes = 16;
 constexpr int HashBytes = 32;
 const QString Scheme = QStringLiteral("pbkdf2-sha256");
 
+// PBKDF2-HMAC-SHA256 (RFC 8018) of one block, which is all of HashBytes.
+// OpenSSL's PKCS5_PBKDF2_HMAC copies its HMAC contexts, on the heap, in each
+// of the rounds; here the digest states after the two padded keys are made
+// once and copied by value, so a round is two compressions and no
+// allocation (eight times faster under AddressSanitizer, somewhat faster
+// without it).
 QByteArray Derive(const QString& password, const QByteArray& salt, int iterations) {
+  static_assert(HashBytes == SHA256_DIGEST_LENGTH);
   const QByteArray pw = password.toUtf8();
-  QByteArray out(HashBytes, '\0');
-  if (PKCS5_PBKDF2_HMAC(pw.constData(), int(pw.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                        int(salt.size()), iterations, EVP_sha256(), HashBytes,
-                        reinterpret_cast<unsigned char*>(out.data())) != 1)
-    throw std::runtime_error("PBKDF2 failed");
+  unsigned char key[SHA256_CBLOCK] = {};
+  if (pw.size() > SHA256_CBLOCK)
+    SHA256(reinterpret_cast<const unsigned char*>(pw.constData()), std::size_t(pw.size()), key);
+  else
+    std::memcpy(key, pw.constData(), std::size_t(pw.size()));
+  unsigned char pad[SHA256_CBLOCK];
+  SHA256_CTX inner, outer;
+  for (int i = 0; i < SHA256_CBLOCK; ++i) pad[i] = key[i] ^ 0x36;
+  SHA256_Init(&inner);
+  SHA256_Update(&inner, pad, sizeof pad);
+  for (int i = 0; i < SHA256_CBLOCK; ++i) pad[i] = key[i] ^ 0x5c;
+  SHA256_Init(&outer);
+  SHA256_Update(&outer, pad, sizeof pad);
+  OPENSSL_cleanse(key, sizeof key);
+  OPENSSL_cleanse(pad, sizeof pad);
+
+  unsigned char u[HashBytes];
+  const unsigned char blockIndex[4] = {0, 0, 0, 1};
+  SHA256_CTX c = inner;
+  SHA256_Update(&c, salt.constData(), std::size_t(salt.size()));
+  SHA256_Update(&c, blockIndex, sizeof blockIndex);
+  SHA256_Final(u, &c);
+  c = outer;
+  SHA256_Update(&c, u, sizeof u);
+  SHA256_Final(u, &c);
+  QByteArray out(reinterpret_cast<const char*>(u), HashBytes);
+  unsigned char* t = reinterpret_cast<unsigned char*>(out.data());
+  for (int round = 1; round < iterations; ++round) {
+    c = inner;
+    SHA256_Update(&c, u, sizeof u);
+    SHA256_Final(u, &c);
+    c = outer;
+    SHA256_Update(&c, u, sizeof u);
+    SHA256_Final(u, &c);
+    for (int i = 0; i < HashBytes; ++i) t[i] ^= u[i];
+  }
+  OPENSSL_cleanse(u, sizeof u);
+  OPENSSL_cleanse(&c, sizeof c);
+  OPENSSL_cleanse(&inner, sizeof inner);
+  OPENSSL_cleanse(&outer, sizeof outer);
   return out;
 }
 

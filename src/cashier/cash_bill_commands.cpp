@@ -39,7 +39,7 @@ using cashier::Info;
 namespace {
 
 #define F(name) QStringLiteral(name)
-#define CASHIER_TRACE(name) const auto cashierTrace = TWexoLogger::Enter(QStringLiteral(name))
+#define CASHIER_TRACE(name) [[maybe_unused]] const auto cashierTrace = TWexoLogger::Enter(QStringLiteral(name))
 
 // The kind of new reception ids (GetNewStringIDByShop).
 constexpr int ReceiveIDKind = 27;

@@ -159,8 +159,8 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   // A goods of the active page dropped on a bill line (-1: none under the
   // mouse); aIsSeries: a button other than the left one.
   void DropGoods(int aLineRow, bool aIsSeries);
-  void AppendAddClockConsume();
-  void InputConsumeWorker(bool aIsCloseAfterPost);
+  void AppendAddClockConsume() override;
+  void InputConsumeWorker(bool aIsCloseAfterPost) override;
   void EditConsumeAmountOrPrice(bool aIsPrice);
   // The bill grid's double click.
   void DetailDoubleClick();
@@ -179,7 +179,7 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   void bbtnNoDateClick();
 
   // The member's birthday mark (empty id: hidden).
-  void CheckClientBirthday(const QString& aClientID);
+  void CheckClientBirthday(const QString& aClientID) override;
   // 换房/团体/人数 of the room boards.
   void ModifyReceiveInfo();
   // A bill of another shop: its goods and commission rows that this shop

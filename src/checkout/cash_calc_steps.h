@@ -14,7 +14,7 @@ namespace checkout {
 
 #define F(name) QStringLiteral(name)
 // Each engine step leaves a line in the diagnostic log.
-#define CHECKOUT_TRACE(name) const auto checkoutTrace = TWexoLogger::Enter(QStringLiteral(name))
+#define CHECKOUT_TRACE(name) [[maybe_unused]] const auto checkoutTrace = TWexoLogger::Enter(QStringLiteral(name))
 
 inline const QString StoredValueCard = QStringLiteral(u"储值卡");
 inline const QString NormalState = QStringLiteral(u"正常");

@@ -192,7 +192,7 @@ void TMainForm::BuildWindow() {
   const auto command = [this](const char* aButton, const char* aItem) {
     return [this, aButton, aItem] { RunCommand({QString::fromLatin1(aButton), QString::fromLatin1(aItem)}); };
   };
-  const auto popup = [this](QMenu*& aMenu) {
+  const auto popup = [](QMenu*& aMenu) {
     return [&aMenu] {
       if (aMenu) aMenu->popup(QCursor::pos());
     };

@@ -422,7 +422,7 @@ void TRoomBoardForm::Init() {
   connect(tmrRoomCallColor, &QTimer::timeout, this, [this] { CallBlinkTimer(); });
   connect(lvRoom, &TRoomTileList::CharTyped, this, [this](QChar c) { TileKey(c); });
   connect(lvRoom, &TRoomTileList::TileDoubleClicked, this, [this](int i) { TileDoubleClicked(i); });
-  connect(lvRoom, &TRoomTileList::TilePressed, this, [this](int i, Qt::MouseButton button) {
+  connect(lvRoom, &TRoomTileList::TilePressed, this, [this](int i, Qt::MouseButton) {
     if (i < 0) return;
     SelectJoinID = lvRoom->Row(i).JoinID;
     lvRoom->viewport()->update();

@@ -4,6 +4,8 @@
 // and the login log row.
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+
 #include <QSqlQuery>
 
 #include "appserver/demo_shop.h"
@@ -80,6 +82,37 @@ TEST(PasswordHash, SaltedAndVerified) {
   // Stored texts that are not hashes never match, not even themselves.
   for (const char* stored : {"", "pass123", "pbkdf2-sha256$0$AAAA$AAAA", "pbkdf2-sha256$1000$$"})
     EXPECT_FALSE(VerifyPassword(stored, stored)) << stored;
+}
+
+// The stored texts are standard PBKDF2-HMAC-SHA256: OpenSSL's own function
+// gives the same hash, for passwords shorter and longer than a block.
+TEST(PasswordHash, SameHashAsOpenSslsPbkdf2) {
+  auto reference = [](const QByteArray& password, const QByteArray& salt, int iterations) {
+    QByteArray out(32, '\0');
+    EXPECT_EQ(PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                                reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), iterations,
+                                EVP_sha256(), 32, reinterpret_cast<unsigned char*>(out.data())),
+              1);
+    return out;
+  };
+  const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+  const QString block(64, u'x');
+  for (const QString& password : {QString(), QStringLiteral("pass123"), QStringLiteral("密码123"), block,
+                                  block + u'y', QString(200, u'长')}) {
+    for (int iterations : {1, 2, 4096}) {
+      const QByteArray hash = reference(password.toUtf8(), salt, iterations);
+      const QString stored = QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+                                 .arg(iterations)
+                                 .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(hash.toBase64()));
+      EXPECT_TRUE(VerifyPassword(password, stored)) << password.size() << " " << iterations;
+      EXPECT_FALSE(VerifyPassword(password + u'.', stored)) << password.size() << " " << iterations;
+    }
+  }
+  const QStringList made = HashPassword(QStringLiteral("密码123")).split(u'$');
+  ASSERT_EQ(made.size(), 4);
+  EXPECT_EQ(made[1], "120000");
+  EXPECT_EQ(QByteArray::fromBase64(made[3].toLatin1()),
+            reference(QStringLiteral("密码123").toUtf8(), QByteArray::fromBase64(made[2].toLatin1()), 120000));
 }
 
 TEST_P(LoginRulesTest, LoginAnswersRightsAndShopOrOneRefusal) {

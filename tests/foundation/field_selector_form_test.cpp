@@ -18,8 +18,6 @@
 
 namespace {
 
-void PrintFieldSelectorText(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 void FillPoints(TClientDataSet* ds) {
   FillTable(ds, {{"F_ID", ftString, 10}, {"F_NAME", ftString}, {"F_ORDERINDEX", ftInteger}, {"F_AVAILABLE", ftInteger}},
             {{"01", "A", 1, 1}, {"02", "B", 2, 1}, {"03", "C", 3, 1}, {"04", "D", 4, 1}, {"05", "B C", 5, 1}});

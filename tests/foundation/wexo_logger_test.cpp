@@ -57,7 +57,7 @@ TEST_F(DiagnosticLogTest, WritesTheFiveLevelsIntoTheLogFolder) {
   EXPECT_TRUE(GetLogFileName().startsWith(Path(QStringLiteral("log/")))) << GetLogFileName().toStdString();
   TWexoLogger::Info(QStringLiteral("开始"));
   TWexoLogger::Error(QStringLiteral("FormName:%1").arg(QStringLiteral("x")));
-  { auto scope = TWexoLogger::Enter(QStringLiteral("TCheckOutForm.Save")); }
+  { [[maybe_unused]] auto scope = TWexoLogger::Enter(QStringLiteral("TCheckOutForm.Save")); }
   TWexoLogger::LogException(std::runtime_error("bad"));
   TWexoLogger::LogOSException(5, QStringLiteral("拒绝访问"));
   const QStringList lines = AllLines();

@@ -20,6 +20,7 @@
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
 #include "serverlink/shared/login_form.h"
+#include "tests/mainwindow/start_up_reset.h"
 #include "tests/support/app_server_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -96,6 +97,7 @@ TEST(Program, DemoCashierLogsInAndReachesTheMainWindow) {
   poll.stop();
   SetLocalClockSetter({});
   SetWexoAppPath(QString());
+  ResetStartUpValues();
 
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(loggedIn);

@@ -40,6 +40,7 @@
 #include "serverlink/data_base_file.h"
 #include "serverlink/ds_connection.h"
 #include "serverlink/shared/login_form.h"
+#include "tests/mainwindow/start_up_reset.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
@@ -230,13 +231,7 @@ class WelcomeFormTest : public ::testing::Test {
     CdsDSSM = nullptr;
     delete BaseDSSM;
     BaseDSSM = nullptr;
-    SystemParameter = TSystemParameter();
-    ShopParameter = TShopWorkerQueueParameter();
-    for (QString* value : {&CurrentShopID, &CurrentShopName, &WorkstationShopID, &ComputerPopedom,
-                           &ComputerShopID, &LoginUserName, &UserShopID, &UserPopedom, &DefaultShopList,
-                           &CurrentMonth, &CurrentProjectCaption, &CurrentWorkstationName})
-      value->clear();
-    IsChainShop = false;
+    ResetStartUpValues();
     FFixture.reset();
   }
 

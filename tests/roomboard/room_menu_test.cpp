@@ -391,7 +391,7 @@ TEST_F(RoomMenuTest, NotePanelTakesThePlaceOfThePagesAndSpeaksALine) {
 
   board->bbtnOpenTag->click();
   panel->mmTag->setPlainText(QStringLiteral("请三号技师到前台\n\n最后一行"));
-  QTest::qWaitForWindowExposed(board);
+  (void)QTest::qWaitForWindowExposed(board);
   // A double click on the first line selects and speaks all of it.
   QTextCursor c(panel->mmTag->document()->findBlockByNumber(0));
   c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);

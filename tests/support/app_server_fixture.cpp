@@ -96,7 +96,7 @@ TAppServerFixture::TAppServerFixture(Options options) : FOptions(std::move(optio
   FSettings.dsUser = FUser;
   FSettings.dsPassword = FPassword;
   if (FOptions.kind == TSqlDialect::Kind::PostgreSQL) {
-    FSettings.database = TPostgresCluster::Instance().NewDatabase();
+    FSettings.database = TPostgresCluster::Instance().NextDatabase();
   } else {
     FSettings.database.kind = TSqlDialect::Kind::SQLite;
     FSettings.database.file = FDir.filePath(QStringLiteral("wexo.db"));
@@ -104,8 +104,10 @@ TAppServerFixture::TAppServerFixture(Options options) : FOptions(std::move(optio
     FSettings.database.synchronous = QStringLiteral("NORMAL");
   }
   if (FOptions.adjust) FOptions.adjust(FSettings);
-  if (FSettings.database.kind == TSqlDialect::Kind::SQLite && FSettings.database.schemaDir.isEmpty() &&
-      !QFile::exists(FSettings.database.file)) {
+  if (FOptions.kind == TSqlDialect::Kind::PostgreSQL) {
+    TPostgresCluster::Instance().CreateDatabase(FSettings.database.name, FSettings.database.schemaDir.isEmpty());
+  } else if (FSettings.database.kind == TSqlDialect::Kind::SQLite && FSettings.database.schemaDir.isEmpty() &&
+             !QFile::exists(FSettings.database.file)) {
     const QString schema = SchemaTemplate();
     if (!schema.isEmpty()) QFile::copy(schema, FSettings.database.file);
   }

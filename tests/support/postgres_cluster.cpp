@@ -151,28 +151,38 @@ TPostgresCluster::~TPostgresCluster() {
   if (!FDir.isEmpty()) QDir(FDir).removeRecursively();
 }
 
-TDatabaseSettings TPostgresCluster::NewDatabase() {
-  const QString name = QStringLiteral("wexo_test_%1_%2").arg(::getpid()).arg(++FDatabases);
-  {
-    const QString conn = QStringLiteral("wexo-pg-admin");
-    {
-      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
-      db.setHostName(QStringLiteral("127.0.0.1"));
-      db.setPort(FPort);
-      db.setUserName(QStringLiteral("wexo"));
-      db.setDatabaseName(QStringLiteral("postgres"));
-      if (!db.open()) throw std::runtime_error(("Cannot reach the test PostgreSQL: " + db.lastError().text()).toStdString());
-      QSqlQuery q(db);
-      if (!q.exec(QStringLiteral("CREATE DATABASE %1").arg(name)))
-        throw std::runtime_error(("CREATE DATABASE failed: " + q.lastError().text()).toStdString());
-    }
-    QSqlDatabase::removeDatabase(conn);
-  }
+TDatabaseSettings TPostgresCluster::NextDatabase() {
   TDatabaseSettings s;
   s.kind = TSqlDialect::Kind::PostgreSQL;
   s.host = QStringLiteral("127.0.0.1");
   s.port = FPort;
-  s.name = name;
+  s.name = QStringLiteral("wexo_test_%1_%2").arg(::getpid()).arg(++FDatabases);
   s.user = QStringLiteral("wexo");
   return s;
+}
+
+void TPostgresCluster::CreateDatabase(const QString& name, bool withSchema) {
+  if (withSchema && FSchemaTemplate.isEmpty()) {
+    const TDatabaseSettings t = NextDatabase();
+    CreateDatabase(t.name, false);
+    {
+      TDatabase db(t);
+      db.Open();
+    }
+    FSchemaTemplate = t.name;
+  }
+  const QString conn = QStringLiteral("wexo-pg-admin");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
+    db.setHostName(QStringLiteral("127.0.0.1"));
+    db.setPort(FPort);
+    db.setUserName(QStringLiteral("wexo"));
+    db.setDatabaseName(QStringLiteral("postgres"));
+    if (!db.open()) throw std::runtime_error(("Cannot reach the test PostgreSQL: " + db.lastError().text()).toStdString());
+    QSqlQuery q(db);
+    const QString sql = withSchema ? QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, FSchemaTemplate)
+                                   : QStringLiteral("CREATE DATABASE %1").arg(name);
+    if (!q.exec(sql)) throw std::runtime_error(("CREATE DATABASE failed: " + q.lastError().text()).toStdString());
+  }
+  QSqlDatabase::removeDatabase(conn);
 }

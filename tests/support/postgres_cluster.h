@@ -15,8 +15,12 @@ class TPostgresCluster {
   // reason when it cannot be started.
   static TPostgresCluster& Instance();
 
-  // Settings of a new, empty database of the cluster.
-  TDatabaseSettings NewDatabase();
+  // Settings of a new database of the cluster, not made yet.
+  TDatabaseSettings NextDatabase();
+  // Makes the database: empty, or with every built-in schema file applied,
+  // as a copy of a template database migrated once per cluster (migrating
+  // takes about two seconds a database, copying a tenth of that).
+  void CreateDatabase(const QString& name, bool withSchema);
   int Port() const { return FPort; }
 
   ~TPostgresCluster();
@@ -29,4 +33,5 @@ class TPostgresCluster {
   unsigned FGid = 0;
   bool FRunning = false;
   int FDatabases = 0;
+  QString FSchemaTemplate;
 };

@@ -657,7 +657,7 @@ void SendSMSByFile(const QString& aNumbers, const QString& aContent, int aMode) 
     process->deleteLater();
   };
   QObject::connect(process, &QProcess::finished, process, removeHandOff);
-  QObject::connect(process, &QProcess::errorOccurred, process, [process, removeHandOff](QProcess::ProcessError e) {
+  QObject::connect(process, &QProcess::errorOccurred, process, [removeHandOff](QProcess::ProcessError e) {
     if (e == QProcess::FailedToStart) removeHandOff();
   });
   process->setWorkingDirectory(WexoAppPath());
