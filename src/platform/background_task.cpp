@@ -20,11 +20,13 @@ class TBackgroundTask::Context : public TTaskContext {
 
   void Finish() {
     TBackgroundTask* t = FTask;
+    t->FEnded.store(true);
     QMetaObject::invokeMethod(
         t, [t] { Q_EMIT t->Finished(); }, Qt::QueuedConnection);
   }
   void Fail(const QString& text) {
     TBackgroundTask* t = FTask;
+    t->FEnded.store(true);
     QMetaObject::invokeMethod(
         t, [t, text] { Q_EMIT t->Failed(text); }, Qt::QueuedConnection);
   }
@@ -65,7 +67,7 @@ TBackgroundTask::~TBackgroundTask() {
   delete FThread;
 }
 
-bool TBackgroundTask::Running() const { return FThread && !FThread->isFinished(); }
+bool TBackgroundTask::Running() const { return FThread && !FEnded.load() && !FThread->isFinished(); }
 
 void TBackgroundTask::Terminate() { FTerminated->store(true); }
 

@@ -57,4 +57,7 @@ class TBackgroundTask : public QObject {
   QString FName;
   QThread* FThread = nullptr;
   std::shared_ptr<std::atomic<bool>> FTerminated;
+  // Set by the thread before its end is posted, so that the owner that
+  // hears the end never sees the task running.
+  std::atomic<bool> FEnded{false};
 };
