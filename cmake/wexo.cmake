@@ -29,13 +29,15 @@ function(wexo_write_module_graph file)
   file(CONFIGURE OUTPUT ${file} CONTENT "${text}\n" @ONLY)
 endfunction()
 
-# wexo_library(<name> [DEPS <targets>...] [EXCLUDE <sub-folders>...])
+# wexo_library(<name> [OPTIMISED] [DEPS <targets>...] [EXCLUDE <sub-folders>...])
 # One static library per folder: every .cpp and .h of the calling folder
 # (and its sub-folders but the excluded ones, which are libraries of their
 # own) belongs to it, so adding a file needs no edit here. DEPS are the
 # modules (and outside libraries) it may use: its edges in the module graph.
+# OPTIMISED keeps the build type's optimisation in a Debug build, for the
+# few libraries that the tests spend their time in (wexo_unoptimised).
 function(wexo_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "OPTIMISED" "" "DEPS;EXCLUDE" ${ARGN})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   wexo_declare_module(${name} ${folder} ${ARG_DEPS})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -55,6 +57,9 @@ function(wexo_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   wexo_unity_by_folder(${name})
+  if(NOT ARG_OPTIMISED)
+    wexo_unoptimised(${name})
+  endif()
 endfunction()
 
 # wexo_test(<name> [DEPS <targets>...] [CASE_SUITES <suites>...]): one test
@@ -72,7 +77,7 @@ function(wexo_test name)
   wexo_autogen_follows(${name} "${srcs}")
   target_link_libraries(${name} PRIVATE wexo_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   wexo_unity_by_folder(${name})
-  wexo_test_code_unoptimised(${name})
+  wexo_unoptimised(${name})
   # CTest reads the cases from the executable when it runs
   # (cmake/wexo_gtest_tests.cmake): whole suites in shards of up to
   # WEXO_TEST_SHARD_CASES cases, each shard a CTest test, but a case per
@@ -137,10 +142,14 @@ function(wexo_unity_by_folder target)
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
-# The sanitizer build compiles the tests' own code without optimisation:
-# test bodies are large and run once, so -O1 cost more to compile than it
-# saved in the run. The code under test keeps the build type's flags.
-function(wexo_test_code_unoptimised target)
+# The sanitizer build (a Debug build with -O1) compiles most code without
+# optimisation, in about a third of the time -O1 takes under the
+# sanitizers: the tests, the windows and the business rules are large
+# functions run a few times a test. The libraries that every test spends
+# its time in (the datasets and packets, the server link, the application
+# server) keep -O1; the tests take about a quarter longer when they too are
+# unoptimised.
+function(wexo_unoptimised target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
 endfunction()
 

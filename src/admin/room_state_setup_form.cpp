@@ -314,7 +314,7 @@ void TRoomStateSetupForm::LoadSettings() {
 
 void TRoomStateSetupForm::SaveSettings() const {
   QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
-  TIniFile ini(SettingsFile());
+  TIniWriteBatch ini(SettingsFile());
   for (const QCheckBox* b : Switches()) ini.WriteBool(b->objectName(), QStringLiteral("Checked"), b->isChecked());
   ini.WriteString(QStringLiteral("edtSecond"), QStringLiteral("Text"), edtSecond->text());
   for (auto it = FColors.cbegin(); it != FColors.cend(); ++it)
@@ -331,6 +331,7 @@ void TRoomStateSetupForm::SaveSettings() const {
   }
   ini.WriteInteger(QStringLiteral("pnlFree"), QStringLiteral("Width"), spnWidth->value());
   ini.WriteInteger(QStringLiteral("pnlFree"), QStringLiteral("Height"), spnHeight->value());
+  ini.Commit();
 }
 
 void TRoomStateSetupForm::reject() {

@@ -80,9 +80,10 @@ bool TCashFormOptions::Load(TCashFormState& aState, QStringList& oGoodsTypes) {
 void TCashFormOptions::Save(const TCashFormState& aState, const QStringList& aGoodsTypes) {
   QDir().mkpath(WexoAppPath() + QStringLiteral("/GridIni"));
   if (QFileInfo(FileName()).isDir()) return;
-  TIniFile ini(FileName());
+  TIniWriteBatch ini(FileName());
   for (const TBox& b : Boxes) ini.WriteBool(Section, QLatin1String(b.Key), aState.*b.Field);
   ini.WriteString(Section, QStringLiteral("GoodsType1"), aGoodsTypes.join(u'|'));
+  ini.Commit();
 }
 
 QString TCashFormOptions::DetailFileName() { return WexoAppPath() + QStringLiteral("/GridIni/CashForm-Detail.ini"); }
@@ -127,11 +128,12 @@ void TCashFormOptions::SaveDetail(const QList<TCashColumnLayout>& aColumns) {
   const QString file = DetailFileName();
   if (QFileInfo(file).isDir()) return;
   QFile::remove(file);
-  TIniFile ini(file);
+  TIniWriteBatch ini(file);
   for (int i = 0; i < aColumns.size(); ++i) {
     const TCashColumnLayout& c = aColumns[i];
     ini.WriteInteger(c.Name, QStringLiteral("Index"), i);
     ini.WriteInteger(c.Name, QStringLiteral("Width"), c.Width);
     ini.WriteInteger(c.Name, QStringLiteral("Visible"), c.Visible ? 1 : 0);
   }
+  ini.Commit();
 }

@@ -337,7 +337,7 @@ bool TcxGridMenuPool::SaveIni() {
   if (FSnapshot.empty()) return true;
   QDir().mkpath(WexoAppFile(QStringLiteral("GridIni")));
   try {
-    TIniFile ini(IniFileName());
+    TIniWriteBatch ini(IniFileName());
     for (int c = 0; c < int(FSnapshot.size()); ++c) {
       const TGridColumnLayout& l = FSnapshot[size_t(c)];
       const QString section = QStringLiteral("Column%1").arg(c);
@@ -348,6 +348,7 @@ bool TcxGridMenuPool::SaveIni() {
       ini.WriteString(section, QStringLiteral("SortOrder"), sortOrderText(l));
       ini.WriteInteger(section, QStringLiteral("SortIndex"), l.Sorted ? l.SortIndex : -1);
     }
+    ini.Commit();
   } catch (const std::exception&) {
     return false;
   }

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/gbk.h"
 
@@ -409,33 +410,42 @@ double TIniFile::ReadFloat(const QString& section, const QString& ident, double 
   return ok && std::isfinite(v) ? v : def;
 }
 
-void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
+namespace {
+
+// One WriteString on the document; false when it holds the value already.
+bool WriteValue(TIniDoc& doc, const QString& section, const QString& ident, const QString& value) {
   const QString sec = Trim(OneLine(section)), key = Trim(OneLine(ident)), val = OneLine(value);
-  Modify(FPath, [&](TIniDoc& doc) {
-    const TIniSection* s = doc.Find(sec);
-    if (!s) {
-      doc.InsertLine(int(doc.lines.size()), QLatin1Char('[') + sec + QLatin1Char(']'));
-      doc.InsertLine(int(doc.lines.size()), key + QLatin1Char('=') + val);
-    } else if (const TIniKey* k = doc.FindKey(sec, key)) {
-      const QString line = k->name + QLatin1Char('=') + val;
-      if (doc.lines[k->line] == line) return false;
-      doc.SetLine(k->line, line);
-    } else {
-      // After the section's last key or other content line, before the
-      // blank and comment lines that lead to the next section.
-      int at = s->header + 1;
-      for (int i = s->end - 1; i > s->header; --i) {
-        const QString t = Trim(doc.lines[i]);
-        if (!t.isEmpty() && !IsComment(t)) {
-          at = i + 1;
-          break;
-        }
+  const TIniSection* s = doc.Find(sec);
+  if (!s) {
+    doc.InsertLine(int(doc.lines.size()), QLatin1Char('[') + sec + QLatin1Char(']'));
+    doc.InsertLine(int(doc.lines.size()), key + QLatin1Char('=') + val);
+  } else if (const TIniKey* k = doc.FindKey(sec, key)) {
+    const QString line = k->name + QLatin1Char('=') + val;
+    if (doc.lines[k->line] == line) return false;
+    doc.SetLine(k->line, line);
+  } else {
+    // After the section's last key or other content line, before the
+    // blank and comment lines that lead to the next section.
+    int at = s->header + 1;
+    for (int i = s->end - 1; i > s->header; --i) {
+      const QString t = Trim(doc.lines[i]);
+      if (!t.isEmpty() && !IsComment(t)) {
+        at = i + 1;
+        break;
       }
-      doc.InsertLine(at, key + QLatin1Char('=') + val);
     }
-    doc.Reindex();
-    return true;
-  });
+    doc.InsertLine(at, key + QLatin1Char('=') + val);
+  }
+  doc.Reindex();
+  return true;
+}
+
+QString BoolText(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+
+}  // namespace
+
+void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
+  Modify(FPath, [&](TIniDoc& doc) { return WriteValue(doc, section, ident, value); });
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& ident, int value) {
@@ -443,11 +453,39 @@ void TIniFile::WriteInteger(const QString& section, const QString& ident, int va
 }
 
 void TIniFile::WriteBool(const QString& section, const QString& ident, bool value) {
-  WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+  WriteString(section, ident, BoolText(value));
 }
 
 void TIniFile::WriteFloat(const QString& section, const QString& ident, double value) {
   WriteString(section, ident, FloatToText(value));
+}
+
+TIniWriteBatch::TIniWriteBatch(const QString& fileName) : FFile(fileName) {}
+
+void TIniWriteBatch::WriteString(const QString& section, const QString& ident, const QString& value) {
+  FValues.push_back({section, ident, value});
+}
+
+void TIniWriteBatch::WriteInteger(const QString& section, const QString& ident, int value) {
+  WriteString(section, ident, QString::number(value));
+}
+
+void TIniWriteBatch::WriteBool(const QString& section, const QString& ident, bool value) {
+  WriteString(section, ident, BoolText(value));
+}
+
+void TIniWriteBatch::WriteFloat(const QString& section, const QString& ident, double value) {
+  WriteString(section, ident, TIniFile::FloatToText(value));
+}
+
+void TIniWriteBatch::Commit() {
+  if (FValues.empty()) return;
+  Modify(FFile.FPath, [&](TIniDoc& doc) {
+    bool changed = false;
+    for (const TValue& v : FValues) changed = WriteValue(doc, v.section, v.ident, v.value) || changed;
+    return changed;
+  });
+  FValues.clear();
 }
 
 bool TIniFile::SectionExists(const QString& section) const {

@@ -16,6 +16,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class TIniFile {
  public:
@@ -58,6 +59,31 @@ class TIniFile {
   static void SetCacheClockOffsetForTest(int seconds);
 
  private:
+  friend class TIniWriteBatch;
   QString FFileName;
   QString FPath;  // absolute
+};
+
+// Writes of many keys made as one: they are kept in order until Commit
+// (none without it), which reads the file once, makes each write as
+// TIniFile's would and replaces the file once (a window's settings are a
+// hundred keys, each write of TIniFile a read, a parse and a flushed file).
+class TIniWriteBatch {
+ public:
+  explicit TIniWriteBatch(const QString& fileName);
+
+  void WriteString(const QString& section, const QString& ident, const QString& value);
+  void WriteInteger(const QString& section, const QString& ident, int value);
+  void WriteBool(const QString& section, const QString& ident, bool value);
+  void WriteFloat(const QString& section, const QString& ident, double value);
+  // Raises std::runtime_error with the file name when the file cannot be
+  // written; nothing of the batch is written then.
+  void Commit();
+
+ private:
+  struct TValue {
+    QString section, ident, value;
+  };
+  TIniFile FFile;
+  std::vector<TValue> FValues;
 };

@@ -256,12 +256,13 @@ TInputReceiveForm::~TInputReceiveForm() {
 
 void TInputReceiveForm::SaveSettings() {
   QDir().mkpath(QFileInfo(IniPath()).absolutePath());
-  TIniFile ini(IniPath());
+  TIniWriteBatch ini(IniPath());
   ini.WriteInteger(InputSection, QStringLiteral("Kind"), int(Kind()));
   ini.WriteBool(InputSection, QStringLiteral("ShowNotCheckOut"), cbShowNotCheckOut->isChecked());
   ini.WriteBool(InputSection, QStringLiteral("RememberWorker"), cbRememberWorker->isChecked());
   for (QCheckBox* c : {chkHandBrand, chkRoom, chkJoinID, chkPerson, chkMale, chkMemo, chkSingleHand})
     ini.WriteBool(InputSection, c->objectName(), c->isChecked());
+  ini.Commit();
 }
 
 void TInputReceiveForm::showEvent(QShowEvent* aEvent) {

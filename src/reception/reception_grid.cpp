@@ -96,12 +96,13 @@ void TGridLayout::Read(const QString& aIniPath) {
 void TGridLayout::Write(const QString& aIniPath) const {
   if (FColumns.isEmpty()) return;
   QDir().mkpath(QFileInfo(aIniPath).absolutePath());
-  TIniFile ini(aIniPath);
+  TIniWriteBatch ini(aIniPath);
   for (auto it = FColumns.begin(); it != FColumns.end(); ++it) {
     ini.WriteInteger(it.key(), QStringLiteral("Index"), it->Index);
     ini.WriteInteger(it.key(), QStringLiteral("Width"), it->Width);
     ini.WriteBool(it.key(), QStringLiteral("Visible"), it->Visible);
   }
+  ini.Commit();
 }
 
 void TGridLayout::Take(QTableView* aGrid, TDataSetModel* aModel) {

@@ -214,7 +214,7 @@ TWorkerInputConsumeForm::~TWorkerInputConsumeForm() {
   // A settings file that cannot be written keeps its old values.
   try {
     TAppInfo::CheckConfigureFile(QStringLiteral("GridIni"));
-    TIniFile ini(ConsumeSettingsFile());
+    TIniWriteBatch ini(ConsumeSettingsFile());
     ini.WriteBool(ConsumeSection, QStringLiteral("cbAutoPrint"), cbAutoPrint->isChecked());
     ini.WriteBool(ConsumeSection, QStringLiteral("cbWarnNoWorker"), cbWarnNoWorker->isChecked());
     ini.WriteBool(ConsumeSection, QStringLiteral("rbReceiveID"), rbReceiveID->isChecked());
@@ -223,6 +223,7 @@ TWorkerInputConsumeForm::~TWorkerInputConsumeForm() {
     for (int i = 0; i < ccbGoodsType1->ItemCount(); ++i)
       if (ccbGoodsType1->Checked(i)) ticked << ccbGoodsType1->Description(i);
     ini.WriteString(ConsumeSection, QStringLiteral("GoodsType1"), ticked.join(u','));
+    ini.Commit();
     FConsumeLayout.Write(ConsumeSettingsFile());
   } catch (const std::exception&) {
   }

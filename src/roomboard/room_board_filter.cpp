@@ -118,7 +118,7 @@ TFilterTabSettings LoadFilterTabSettings(const QString& aPath) {
 }
 
 void SaveFilterTabSettings(const QString& aPath, const TFilterTabSettings& s) {
-  TIniFile ini(aPath);
+  TIniWriteBatch ini(aPath);
   const QString rs = QStringLiteral("RoomState");
   ini.WriteBool(rs, QStringLiteral("EmptyChecked"), s.Switches.Empty);
   ini.WriteBool(rs, QStringLiteral("CheckedoutChecked"), s.Switches.CheckedOut);
@@ -130,6 +130,7 @@ void SaveFilterTabSettings(const QString& aPath, const TFilterTabSettings& s) {
   ini.WriteInteger(QStringLiteral("Floor"), QStringLiteral("CurFloor"), s.CurFloor);
   ini.WriteInteger(QStringLiteral("Headship"), QStringLiteral("CurHeadship"), s.CurHeadship);
   ini.WriteInteger(QStringLiteral("WorkerRoom"), QStringLiteral("CurWorkerRoom"), s.CurWorkerRoom);
+  ini.Commit();
 }
 
 QStringList RoomAmountTabs(const TFilterTabSettings& s) {

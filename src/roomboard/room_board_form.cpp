@@ -146,7 +146,7 @@ TRoomBoardForm::~TRoomBoardForm() {
     // Start-up makes the folder; one removed meanwhile is made again, as the
     // grid layouts do, so that the settings are not lost.
     QDir().mkpath(WexoAppPath() + QStringLiteral("/GridIni"));
-    TIniFile ini(RoomStateIniPath());
+    TIniWriteBatch ini(RoomStateIniPath());
     ini.WriteBool(QStringLiteral("rbRoom"), QStringLiteral("Checked"), rbRoom->isChecked());
     ini.WriteBool(QStringLiteral("rbHandBrand"), QStringLiteral("Checked"), rbHandBrand->isChecked());
     ini.WriteBool(QStringLiteral("chkIsTakeFirst"), QStringLiteral("Checked"), chkIsTakeFirst->isChecked());
@@ -154,6 +154,7 @@ TRoomBoardForm::~TRoomBoardForm() {
     ini.WriteInteger(QStringLiteral("lstHandBrandState"), QStringLiteral("EditValue"), CheckListValue(lstHandBrandState));
     if (FShownOnce && splWorkerQueue && splWorkerQueue->sizes().size() == 2)
       ini.WriteInteger(QStringLiteral("pnlWorkerQueue"), QStringLiteral("Height"), splWorkerQueue->sizes().at(1));
+    ini.Commit();
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("TRoomBoardForm: ") + QString::fromUtf8(e.what()));
   }

@@ -341,6 +341,56 @@ TEST_F(IniFileTest, ConcurrentWritersKeepEachOthersKeys) {
       EXPECT_EQ(ini.ReadInteger("jobs", QString("t%1k%2").arg(t).arg(k), -1), k);
 }
 
+// A batch leaves the file as the same writes of TIniFile one by one, but
+// writes it only at Commit.
+TEST_F(IniFileTest, BatchWritesAsTheSameWritesOneByOne) {
+  const QByteArray original =
+      "; settings\r\n"
+      "[Printer]\r\n"
+      "Name = POS58 \r\n"
+      "garbage without equals\r\n"
+      "\r\n"
+      "[Display]\r\n"
+      "Port=COM3\r\n";
+  const auto writes = [](auto& ini) {
+    ini.WriteString("printer", "NAME", "POS80");
+    ini.WriteInteger("Printer", "Width", 80);
+    ini.WriteBool("Display", "On", true);
+    ini.WriteFloat("New", "Scale", 1.5);
+    ini.WriteString("New", "Line", "a\nb");
+    ini.WriteString("Printer", "Width", "58");
+    ini.WriteString("Display", "Port", "COM3");
+  };
+  Put(original, "One.ini");
+  TIniFile one(Path("One.ini"));
+  writes(one);
+  Put(original, "Batch.ini");
+  TIniWriteBatch batch(Path("Batch.ini"));
+  writes(batch);
+  EXPECT_EQ(Get("Batch.ini"), original);
+  batch.Commit();
+  EXPECT_EQ(Get("Batch.ini"), Get("One.ini"));
+  EXPECT_EQ(TIniFile(Path("Batch.ini")).ReadString("printer", "width", ""), "58");
+
+  // Writes of the values the file holds leave it untouched; a new file is
+  // made as a write of TIniFile makes it.
+  struct stat before, after;
+  ASSERT_EQ(::stat(QFile::encodeName(Path("Batch.ini")).constData(), &before), 0);
+  TIniWriteBatch same(Path("Batch.ini"));
+  same.WriteString("Display", "Port", "COM3");
+  same.Commit();
+  ASSERT_EQ(::stat(QFile::encodeName(Path("Batch.ini")).constData(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  TIniWriteBatch fresh(Path("Fresh.ini"));
+  fresh.WriteString("A", "k", "v");
+  fresh.Commit();
+  EXPECT_EQ(Get("Fresh.ini"), "[A]\r\nk=v\r\n");
+
+  TIniWriteBatch unwritable(FDir.filePath("NoSuchFolder/System.ini"));
+  unwritable.WriteString("A", "k", "v");
+  EXPECT_THROW(unwritable.Commit(), std::runtime_error);
+}
+
 TEST_F(IniFileTest, UnwritableFileRaisesWithItsName) {
   TIniFile ini(FDir.filePath("NoSuchFolder/System.ini"));
   try {
