@@ -2,6 +2,10 @@
 // whole run, under the offscreen platform unless the caller chose another,
 // with the program's Qt dialogs as the default message-box host.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include "foundation/qt_message_box_host.h"
@@ -29,6 +33,23 @@ bool EveryCaseSkippedOnPurpose() {
   return ran > 0;
 }
 
+// Qt scales and converts large images on its global pool. Its threads are
+// stopped here, not by a static destructor at exit: a thread still ending
+// while LeakSanitizer scans the process at exit crashes the scan.
+void StopQtPoolThreads() {
+  QThreadPool::globalInstance()->waitForDone();
+  for (int waited = 0; waited < 2000; ++waited) {
+    bool pooled = false;
+    const QString tasks = QStringLiteral("/proc/self/task/");
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+      QFile name(tasks + task + QStringLiteral("/comm"));
+      pooled = pooled || (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Thread (pooled)"));
+    }
+    if (!pooled) return;
+    QThread::msleep(1);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,6 +58,7 @@ int main(int argc, char** argv) {
   TQtMessageBoxHost::MakeDefault();
   ::testing::InitGoogleTest(&argc, argv);
   const int failed = RUN_ALL_TESTS();
+  StopQtPoolThreads();
   if (failed) return failed;
   // CTest's skip code (SKIP_RETURN_CODE of cmake/wexo_gtest_tests.cmake).
   return EveryCaseSkippedOnPurpose() ? 77 : 0;
