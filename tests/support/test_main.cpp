@@ -2,10 +2,6 @@
 // whole run, under the offscreen platform unless the caller chose another,
 // with the program's Qt dialogs as the default message-box host.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QThread>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include "foundation/qt_message_box_host.h"
@@ -33,24 +29,22 @@ bool EveryCaseSkippedOnPurpose() {
   return ran > 0;
 }
 
-// Qt scales and converts large images on its global pool. Its threads are
-// stopped here, not by a static destructor at exit: a thread still ending
-// while LeakSanitizer scans the process at exit crashes the scan.
-void StopQtPoolThreads() {
-  QThreadPool::globalInstance()->waitForDone();
-  for (int waited = 0; waited < 2000; ++waited) {
-    bool pooled = false;
-    const QString tasks = QStringLiteral("/proc/self/task/");
-    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-      QFile name(tasks + task + QStringLiteral("/comm"));
-      pooled = pooled || (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Thread (pooled)"));
-    }
-    if (!pooled) return;
-    QThread::msleep(1);
-  }
-}
-
 }  // namespace
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WEXO_ASAN 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define WEXO_ASAN 1
+#endif
+#ifdef WEXO_ASAN
+// The leak check at exit read a bogus block of the main thread's dynamic
+// TLS now and then (clang 14's runtime with glibc 2.36) and crashed. Without
+// the interception the blocks are found as the heap blocks they are, through
+// the thread's vector of TLS blocks; ASAN_OPTIONS can still set it.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -58,7 +52,6 @@ int main(int argc, char** argv) {
   TQtMessageBoxHost::MakeDefault();
   ::testing::InitGoogleTest(&argc, argv);
   const int failed = RUN_ALL_TESTS();
-  StopQtPoolThreads();
   if (failed) return failed;
   // CTest's skip code (SKIP_RETURN_CODE of cmake/wexo_gtest_tests.cmake).
   return EveryCaseSkippedOnPurpose() ? 77 : 0;
