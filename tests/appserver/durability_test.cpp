@@ -23,6 +23,7 @@
 
 #include "platform/dbx_connection.h"
 #include "platform/dbx_error.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(ServerDurability, EveryAnsweredSaveSurvivesKillNine) {
   for (int crash = 0; crash < Crashes; ++crash) {
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(QStringLiteral(WEXO_APPSERVER_BIN), {QStringLiteral("-c"), dir.filePath("wexo-appserver.ini")});
+    server.start(TestBuildPath(QStringLiteral("bin/wexo-appserver")), {QStringLiteral("-c"), dir.filePath("wexo-appserver.ini")});
     ASSERT_TRUE(server.waitForStarted(10000));
     // Up when a connection opens; a loaded machine may take a while to make the database.
     bool up = false;

@@ -54,6 +54,7 @@
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/companion_peer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ TEST_F(CashFormWindowTest, CheckoutNoticeOnlyFromTheLocalCompanionService) {
   // starts a new bill.
   QDir(FFixture->Folder()).mkpath(QStringLiteral("Report"));
   QFile::remove(FFixture->Folder() + QStringLiteral("/Report/CheckOut.frf"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(WEXO_REPORT_DIR "/CheckOut.frf"), FFixture->Folder() + QStringLiteral("/Report/CheckOut.frf")));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + QStringLiteral("/CheckOut.frf"), FFixture->Folder() + QStringLiteral("/Report/CheckOut.frf")));
   QStringList printed;
   int copies = 0;
   TCashPrintBehavior::SetPrintOutput([&](TReport& r, int aCopies, bool) {

@@ -31,6 +31,7 @@
 #include "tests/cashier/check_out_pipeline_host.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/reception/reception_fixture.h"
+#include "tests/support/test_paths.h"
 
 // Texts readable in failures.
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -50,7 +51,7 @@ class CheckOutPipeline : public TReceptionTest {
       FShopValues << qMakePair(Q(id), One(Q("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '001' AND F_ID = '%1'").arg(Q(id))));
     SetShopParameter(Q("IsAllowSetHandBrandNull"), Q("1"));
     QDir(FFixture->Folder()).mkpath(Q("Report"));
-    QFile::copy(Q(WEXO_REPORT_DIR "/CheckOut.frf"), FFixture->Folder() + Q("/Report/CheckOut.frf"));
+    QFile::copy(TestReportDir() + Q("/CheckOut.frf"), FFixture->Folder() + Q("/Report/CheckOut.frf"));
     TCashPrintBehavior::SetPrintOutput([this](TReport&, int copies, bool) { printed << copies; });
     RoomCallbacks();
   }

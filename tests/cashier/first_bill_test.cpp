@@ -49,6 +49,7 @@
 #include "tests/checkout/bill_fixture.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ class FirstBill : public TReceptionTest {
     // As the demo shop has it: a bill is checked out once its services ended.
     SystemParameter.CanCheckBeforeEndConsume = false;
     QDir(FFixture->Folder()).mkpath(Q("Report"));
-    QFile::copy(Q(WEXO_REPORT_DIR "/CheckOut.frf"), FFixture->Folder() + Q("/Report/CheckOut.frf"));
+    QFile::copy(TestReportDir() + Q("/CheckOut.frf"), FFixture->Folder() + Q("/Report/CheckOut.frf"));
     FPdfFolder = FFixture->Folder() + Q("/打印");
     SetNoPrinterPdfFolder(FPdfFolder);
     QFile::remove(TCashFormOptions::FileName());

@@ -37,6 +37,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/push_peer.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -715,7 +716,7 @@ TEST_F(Conversion, ConsumptionCardBillIsCheckedOutAgainstTheCardAndItsReceiptPri
   QDir().mkpath(QDir(WexoAppPath()).filePath(Q("Report")));
   const QString report = QDir(WexoAppPath()).filePath(Q("Report/ExpenseCardCheckOut.frf"));
   QFile::remove(report);
-  ASSERT_TRUE(QFile::copy(Q(WEXO_REPORT_DIR "/ExpenseCardCheckOut.frf"), report));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + Q("/ExpenseCardCheckOut.frf"), report));
   QStringList printed;
   int copies = 0;
   TCashBehavior::ExpenseCardPrinter() = [&](TReport& r, int n) {

@@ -22,6 +22,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/table_fill.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ class BillPrint : public TCheckoutServerSuite {
     for (const char* kind : {"银行卡", "储值卡", "现金"}) QFile::remove(File(Q("CheckOut") + Q(kind) + Q(".frf")));
     for (const char* name : {"CheckOut.frf", "CheckOut1.frf", "ViewCard.frf"}) {
       QFile::remove(File(name));
-      ASSERT_TRUE(QFile::copy(Q(WEXO_REPORT_DIR "/") + Q(name), File(name))) << name;
+      ASSERT_TRUE(QFile::copy(TestReportDir() + Q("/") + Q(name), File(name))) << name;
     }
     TCashPrintBehavior::SetPreviewOutput([this](TReport& r) { Keep(r, 0, true); });
     TCashPrintBehavior::SetPrintOutput([this](TReport& r, int copies, bool) { Keep(r, copies, false); });
@@ -175,7 +176,7 @@ TEST_F(BillPrint, TheTemplateFollowsThePayKind) {
     EXPECT_EQ(QFileInfo(TCashPrintBehavior::CheckOutTemplate(Q(c.Type), c.ViewCard)).fileName(), Q(c.Expected))
         << c.Type << c.ViewCard;
   }
-  QFile::copy(Q(WEXO_REPORT_DIR "/CheckOut1.frf"), File("CheckOut1.frf"));
+  QFile::copy(TestReportDir() + Q("/CheckOut1.frf"), File("CheckOut1.frf"));
 
   // A bank-card checkout prints on its own template.
   QFile own(File("CheckOut银行卡.frf"));

@@ -35,6 +35,7 @@
 #include "serverlink/ds_connection.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ class TChildServer {
     DropPool();
     FServer = std::make_unique<QProcess>();
     FServer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    FServer->start(QStringLiteral(WEXO_APPSERVER_BIN), {QStringLiteral("-c"), FDir.filePath(QStringLiteral("wexo-appserver.ini"))});
+    FServer->start(TestBuildPath(QStringLiteral("bin/wexo-appserver")), {QStringLiteral("-c"), FDir.filePath(QStringLiteral("wexo-appserver.ini"))});
     if (!FServer->waitForStarted(10000)) return false;
     TDBXConnectionOptions options;
     options.port = FPort;

@@ -25,6 +25,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/table_fill.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class Split : public TCheckoutServerSuite {
     // The shipped ticket template beside the program.
     QDir(WexoAppPath()).mkpath(QStringLiteral("Report"));
     const QString ticket = QDir(WexoAppPath()).filePath(QStringLiteral("Report/DisconnectReceive.frf"));
-    if (!QFile::exists(ticket)) QFile::copy(QStringLiteral(WEXO_REPORT_DIR "/DisconnectReceive.frf"), ticket);
+    if (!QFile::exists(ticket)) QFile::copy(TestReportDir() + QStringLiteral("/DisconnectReceive.frf"), ticket);
     Sql(QStringLiteral(
         "DELETE FROM T_CONSUMECHANGELOG; DELETE FROM T_CONSUMEWORKER; DELETE FROM T_CONSUME; DELETE FROM T_RECEIVE;"
         "DELETE FROM T_HANDBRAND; DELETE FROM T_ROOM;"

@@ -18,6 +18,7 @@
 #include "tests/checkout/bill_fixture.h"
 #include "tests/checkout/checkout_server_suite.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST_F(ServicePrint, ShoeBarReceiptOnlyWhenSwitchedOn) {
   const QString folder = Server().Folder();
   QDir(folder).mkpath(Q("Report"));
   QFile::remove(folder + Q("/Report/ServicePrintCheckOutData.fr3"));
-  ASSERT_TRUE(QFile::copy(Q(WEXO_REPORT_DIR "/ServicePrintCheckOutData.fr3"), folder + Q("/Report/ServicePrintCheckOutData.fr3")));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + Q("/ServicePrintCheckOutData.fr3"), folder + Q("/Report/ServicePrintCheckOutData.fr3")));
   QStringList printed;
   TCashPrintBehavior::SetPrintOutput([&](TReport& r, int copies, bool) {
     r.Prepare();

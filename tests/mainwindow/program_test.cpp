@@ -24,6 +24,7 @@
 #include "tests/support/app_server_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ W* VisibleTopLevel() {
 // README names.
 TEST(Program, DemoCashierLogsInAndReachesTheMainWindow) {
   TAppServerFixture server;
-  const TDemoPasswords passwords = LoadDemoPasswords(QStringLiteral(WEXO_RUN_SETTINGS));
+  const TDemoPasswords passwords = LoadDemoPasswords(TestBuildPath(QStringLiteral("tests/mainwindow/run.ini")));
   ASSERT_FALSE(passwords.cashier.isEmpty());
   ASSERT_TRUE(InitDemoShop(server.Database(), passwords).created);
 

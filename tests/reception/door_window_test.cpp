@@ -42,6 +42,7 @@
 #include "tests/reception/recording_cashier.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_fill.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ void ShipTemplate(const QString& aName) {
   QDir().mkpath(WexoAppPath() + QStringLiteral("Report"));
   const QString target = WexoAppPath() + QStringLiteral("Report/") + aName;
   QFile::remove(target);
-  ASSERT_TRUE(QFile::copy(QStringLiteral(WEXO_REPORT_DIR "/") + aName, target));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + QStringLiteral("/") + aName, target));
 }
 
 // Runs aCheck on the first window of type T that shows, then closes it.

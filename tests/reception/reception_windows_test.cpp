@@ -33,6 +33,7 @@
 #include "tests/reception/reception_fixture.h"
 #include "tests/reception/recording_cashier.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 class ReceptionWindowsTest : public TReceptionTest {};
@@ -89,7 +90,7 @@ TEST_F(ReceptionWindowsTest, TransferWindow) {
   EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("打印转单票据出错，请检查打印机是否正确！")});
   EXPECT_TRUE(shown.isEmpty());
   QDir().mkpath(WexoAppPath() + QStringLiteral("Report"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(WEXO_REPORT_DIR "/TurnReceive.frf"), WexoAppPath() + QStringLiteral("Report/TurnReceive.frf")));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + QStringLiteral("/TurnReceive.frf"), WexoAppPath() + QStringLiteral("Report/TurnReceive.frf")));
   form.btnPrint->click();
   EXPECT_EQ(answers.Texts().size(), 1);
   EXPECT_TRUE(shown.contains(QStringLiteral("转单票据")));

@@ -11,6 +11,7 @@
 #include "reportengine/report.h"
 #include "tests/reportengine/report_test_data.h"
 #include "tests/support/table_fill.h"
+#include "tests/support/test_paths.h"
 
 using namespace Qt::StringLiterals;
 
@@ -307,7 +308,7 @@ TEST(ShippedTemplates, CheckOutBillsPrintTheCheckout) {
   for (const auto& [name, width] : {std::pair{"CheckOut.frf", 80}, {"CheckOut58.frf", 58}, {"CheckOut76.frf", 76}}) {
     TCheckOutData data;  // line c1 with technicians 7 and 9
     TReport report;
-    report.LoadFromFile(QStringLiteral(WEXO_REPORT_DIR "/") + QString::fromLatin1(name));
+    report.LoadFromFile(TestReportDir() + QStringLiteral("/") + QString::fromLatin1(name));
     data.BindBill(report);
     TCheckOutData::FillMemos(report);
     const TPreparedReport& r = report.Prepare();

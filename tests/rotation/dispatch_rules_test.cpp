@@ -22,6 +22,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/rotation/rotation_fixture.h"
 #include "tests/support/table_fill.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -529,7 +530,7 @@ TEST(QrCodeTicketTest, PrintsTheCodeAndIdOnlyWhenTheLockIsOn) {
   EXPECT_EQ(answers.Last().text, QStringLiteral(u"报表文件不存在:Report\\QrCode.fr3"));
   QDir(folder.path()).mkpath(QStringLiteral("Report"));
   const QString target = folder.filePath(QStringLiteral("Report/QrCode.fr3"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(WEXO_REPORT_DIR "/QrCode.fr3"), target));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + QStringLiteral("/QrCode.fr3"), target));
   // A code that looks like an expression prints as it is.
   EXPECT_EQ(PrintQrCodeTicket(QStringLiteral("[Now]X"), QStringLiteral(u"手牌8001")), 1);
   ASSERT_EQ(printed.size(), 1u);

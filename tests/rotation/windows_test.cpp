@@ -38,6 +38,7 @@
 #include "tests/rotation/server_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_fill.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -389,7 +390,7 @@ TEST_F(RotationWindowsTest, ThePrintShowsTheGridsPictureOnTheQueueReport) {
 
   const QString folder = WexoAppPath();
   QDir().mkpath(folder + QStringLiteral("/Report"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(WEXO_REPORT_DIR "/WorkerQueue.fr3"), folder + QStringLiteral("/Report/WorkerQueue.fr3")));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + QStringLiteral("/WorkerQueue.fr3"), folder + QStringLiteral("/Report/WorkerQueue.fr3")));
   QTemporaryDir out;
   const QString pdf = out.filePath(QStringLiteral("WorkerQueue.pdf"));
   QSize picture;

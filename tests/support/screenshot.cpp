@@ -4,9 +4,11 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "tests/support/test_paths.h"
+
 QString TestOutputFolder() {
   QString folder = qEnvironmentVariable("WEXO_TEST_OUTPUT");
-  if (folder.isEmpty()) folder = QStringLiteral(WEXO_TEST_OUTPUT_DIR);
+  if (folder.isEmpty()) folder = TestBuildPath(QStringLiteral("test-output"));
   QDir().mkpath(folder);
   return folder;
 }
