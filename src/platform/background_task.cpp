@@ -67,7 +67,8 @@ TBackgroundTask::~TBackgroundTask() {
   delete FThread;
 }
 
-bool TBackgroundTask::Running() const { return FThread && !FEnded.load() && !FThread->isFinished(); }
+// The work always ends in Finish or Fail, which set FEnded.
+bool TBackgroundTask::Running() const { return FThread && !FEnded.load(); }
 
 void TBackgroundTask::Terminate() { FTerminated->store(true); }
 

@@ -97,12 +97,16 @@ void TGridLayout::Write(const QString& aIniPath) const {
   if (FColumns.isEmpty()) return;
   QDir().mkpath(QFileInfo(aIniPath).absolutePath());
   TIniWriteBatch ini(aIniPath);
-  for (auto it = FColumns.begin(); it != FColumns.end(); ++it) {
-    ini.WriteInteger(it.key(), QStringLiteral("Index"), it->Index);
-    ini.WriteInteger(it.key(), QStringLiteral("Width"), it->Width);
-    ini.WriteBool(it.key(), QStringLiteral("Visible"), it->Visible);
-  }
+  Write(ini);
   ini.Commit();
+}
+
+void TGridLayout::Write(TIniWriteBatch& aIni) const {
+  for (auto it = FColumns.begin(); it != FColumns.end(); ++it) {
+    aIni.WriteInteger(it.key(), QStringLiteral("Index"), it->Index);
+    aIni.WriteInteger(it.key(), QStringLiteral("Width"), it->Width);
+    aIni.WriteBool(it.key(), QStringLiteral("Visible"), it->Visible);
+  }
 }
 
 void TGridLayout::Take(QTableView* aGrid, TDataSetModel* aModel) {

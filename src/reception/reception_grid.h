@@ -7,6 +7,7 @@
 #include <functional>
 
 class TClientDataSet;
+class TIniWriteBatch;
 class TDataSetModel;
 
 class TReceptionGrid : public QTableView {
@@ -35,6 +36,8 @@ class TGridLayout {
  public:
   void Read(const QString& aIniPath);
   void Write(const QString& aIniPath) const;
+  // The same keys into a batch of the window's own settings file.
+  void Write(TIniWriteBatch& aIni) const;
   void Take(QTableView* aGrid, TDataSetModel* aModel);
   void Apply(QTableView* aGrid, TDataSetModel* aModel) const;
   bool IsEmpty() const { return FColumns.isEmpty(); }

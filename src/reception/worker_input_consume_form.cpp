@@ -223,8 +223,8 @@ TWorkerInputConsumeForm::~TWorkerInputConsumeForm() {
     for (int i = 0; i < ccbGoodsType1->ItemCount(); ++i)
       if (ccbGoodsType1->Checked(i)) ticked << ccbGoodsType1->Description(i);
     ini.WriteString(ConsumeSection, QStringLiteral("GoodsType1"), ticked.join(u','));
+    FConsumeLayout.Write(ini);
     ini.Commit();
-    FConsumeLayout.Write(ConsumeSettingsFile());
   } catch (const std::exception&) {
   }
 }
