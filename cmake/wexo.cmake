@@ -14,6 +14,33 @@ function(wexo_autogen_follows target files)
   endif()
 endfunction()
 
+# Every target with AUTOMOC runs moc through moc_alone (cmake/moc_alone.sh.in),
+# which leaves out the include folders: what moc writes for a header does
+# not depend on the headers it includes, and reading them was most of its
+# time. Called once, after every folder is added.
+function(wexo_moc_alone_everywhere)
+  get_target_property(moc Qt6::moc IMPORTED_LOCATION)
+  set(WEXO_MOC ${moc})
+  set(script ${PROJECT_BINARY_DIR}/moc_alone)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/moc_alone.sh.in ${script} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+  wexo_moc_alone_in(${PROJECT_SOURCE_DIR} ${script})
+endfunction()
+
+function(wexo_moc_alone_in dir script)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${script})
+    endif()
+  endforeach()
+  get_property(subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subs)
+    wexo_moc_alone_in(${sub} ${script})
+  endforeach()
+endfunction()
+
 # The module graph: every library of the project, its folder and the
 # targets it declares it uses (the DEPS of wexo_library). The build writes it
 # to module_graph.txt, one line a module: name, folder, dependencies, tab
@@ -165,11 +192,13 @@ function(wexo_proxy_sources out_sources)
     file(RELATIVE_PATH rel ${root} ${sig})
     get_filename_component(dir ${rel} DIRECTORY)
     get_filename_component(stem ${sig} NAME_WE)
+    # The folders are made here rather than by a command a file: a second
+    # process per file was as costly as the generator itself.
+    file(MAKE_DIRECTORY ${gen}/proxies/${dir})
     set(h ${gen}/proxies/${dir}/${stem}_client.h)
     set(c ${gen}/proxies/${dir}/${stem}_client.cpp)
     add_custom_command(
       OUTPUT ${h} ${c}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}/proxies/${dir}
       COMMAND wexo_siggen --client ${sig} ${h} ${c}
       DEPENDS wexo_siggen ${sig}
       COMMENT "siggen --client ${rel}"
@@ -189,10 +218,10 @@ function(wexo_signature_tables out_sources)
     file(RELATIVE_PATH rel ${root} ${sig})
     get_filename_component(dir ${rel} DIRECTORY)
     get_filename_component(stem ${sig} NAME_WE)
+    file(MAKE_DIRECTORY ${gen}/signatures/${dir})
     set(t ${gen}/signatures/${dir}/${stem}_sig.cpp)
     add_custom_command(
       OUTPUT ${t}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}/signatures/${dir}
       COMMAND wexo_siggen --table ${sig} ${t}
       DEPENDS wexo_siggen ${sig}
       COMMENT "siggen --table ${rel}"
@@ -236,11 +265,11 @@ function(wexo_server_sources out_sources)
     file(RELATIVE_PATH rel ${root} ${sig})
     get_filename_component(dir ${rel} DIRECTORY)
     get_filename_component(stem ${sig} NAME_WE)
+    file(MAKE_DIRECTORY ${gen}/srv/${dir})
     set(h ${gen}/srv/${dir}/${stem}.h)
     set(inc ${gen}/srv/${dir}/${stem}_register.inc)
     add_custom_command(
       OUTPUT ${h} ${inc}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}/srv/${dir}
       COMMAND wexo_siggen --server ${sig} srv/${dir}/${stem}.h ${h} ${inc}
       DEPENDS wexo_siggen ${sig}
       COMMENT "siggen --server ${rel}"

@@ -16,6 +16,7 @@
 // Usage: siggen --client <input.sig> <out.h> <out.cpp>
 //        siggen --table <input.sig> <out_sig.cpp>
 //        siggen --server <input.sig> <include path of out.h> <out.h> <out_register.inc>
+//        siggen --check <input.sig>...   (every output made and dropped)
 //
 // The server side is a header declaring, per class, srv::<class> with one
 // member function per method, and a registration unit that adds every
@@ -299,31 +300,8 @@ QString serverRegistration(const QList<Class>& classes, const QString& source, c
   return cpp;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  const bool client = args.size() == 5 && args[1] == QStringLiteral("--client");
-  const bool table = args.size() == 4 && args[1] == QStringLiteral("--table");
-  const bool server = args.size() == 6 && args[1] == QStringLiteral("--server");
-  if (!client && !table && !server) {
-    std::fprintf(stderr, "usage: siggen --client <input.sig> <out.h> <out.cpp>\n"
-                         "       siggen --table <input.sig> <out_sig.cpp>\n"
-                         "       siggen --server <input.sig> <include path of out.h> <out.h> <out_register.inc>\n");
-    return 2;
-  }
-  const QString input = args[2];
-  const QList<Class> classes = parse(input);
-  if (server) {
-    const QString source = QFileInfo(input).fileName();
-    writeFile(args[4], serverHeader(classes, source));
-    writeFile(args[5], serverRegistration(classes, source, args[3], fileId(input)));
-    return 0;
-  }
-  const QString headerName = client ? QFileInfo(args[3]).fileName() : QString();
-  const QString source = QFileInfo(input).fileName();
-
+// The proxy class header of the workstation.
+QString clientHeader(const QList<Class>& classes, const QString& source) {
   QString h;
   QTextStream hs(&h);
   hs << "// Made by siggen from " << source << "; edit that file, not this one.\n"
@@ -342,7 +320,11 @@ int main(int argc, char** argv) {
     for (const Method& m : c.methods) hs << "  TDBXCommand* F" << m.name << "Command = nullptr;\n";
     hs << "};\n\n";
   }
+  return h;
+}
 
+// The proxy classes' methods, which include the header by its file name.
+QString clientSource(const QList<Class>& classes, const QString& source, const QString& headerName) {
   QString cpp;
   QTextStream cs(&cpp);
   cs << "// Made by siggen from " << source << "; edit that file, not this one.\n"
@@ -376,7 +358,11 @@ int main(int argc, char** argv) {
       cs << "}\n\n";
     }
   }
+  return cpp;
+}
 
+// The signature table that both programs check calls against.
+QString signatureTable(const QList<Class>& classes, const QString& source, const QString& id) {
   QString sig;
   QTextStream ss(&sig);
   ss << "// Made by siggen from " << source << "; edit that file, not this one.\n"
@@ -394,7 +380,6 @@ int main(int argc, char** argv) {
     }
   }
   // Names of the file's own, so that the tables build together in one unit.
-  const QString id = fileId(input);
   ss << "const TMethodSignature methods_" << id << "[] = {\n";
   for (const Class& c : classes)
     for (const Method& m : c.methods)
@@ -406,12 +391,50 @@ int main(int argc, char** argv) {
      << "}  // namespace\n\n"
      << "// Referenced from the generated index so that the linker keeps it.\n"
      << "const TSignatureFile& SignatureFile_" << id << "() { return file_" << id << "; }\n";
+  return sig;
+}
 
-  if (client) {
-    writeFile(args[3], h);
-    writeFile(args[4], cpp);
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  const bool client = args.size() == 5 && args[1] == QStringLiteral("--client");
+  const bool table = args.size() == 4 && args[1] == QStringLiteral("--table");
+  const bool server = args.size() == 6 && args[1] == QStringLiteral("--server");
+  const bool check = args.size() >= 3 && args[1] == QStringLiteral("--check");
+  if (!client && !table && !server && !check) {
+    std::fprintf(stderr, "usage: siggen --client <input.sig> <out.h> <out.cpp>\n"
+                         "       siggen --table <input.sig> <out_sig.cpp>\n"
+                         "       siggen --server <input.sig> <include path of out.h> <out.h> <out_register.inc>\n"
+                         "       siggen --check <input.sig>...\n");
+    return 2;
+  }
+  if (check) {
+    // Every output of every file is made and dropped: a file that the
+    // build would refuse fails here with the same message.
+    for (int i = 2; i < args.size(); ++i) {
+      const QList<Class> classes = parse(args[i]);
+      const QString source = QFileInfo(args[i]).fileName();
+      clientHeader(classes, source);
+      clientSource(classes, source, QStringLiteral("check_client.h"));
+      signatureTable(classes, source, fileId(args[i]));
+      serverHeader(classes, source);
+      serverRegistration(classes, source, QStringLiteral("srv/check.h"), fileId(args[i]));
+    }
+    return 0;
+  }
+  const QString input = args[2];
+  const QList<Class> classes = parse(input);
+  const QString source = QFileInfo(input).fileName();
+  if (server) {
+    writeFile(args[4], serverHeader(classes, source));
+    writeFile(args[5], serverRegistration(classes, source, args[3], fileId(input)));
+  } else if (client) {
+    writeFile(args[3], clientHeader(classes, source));
+    writeFile(args[4], clientSource(classes, source, QFileInfo(args[3]).fileName()));
   } else {
-    writeFile(args[3], sig);
+    writeFile(args[3], signatureTable(classes, source, fileId(input)));
   }
   return 0;
 }
