@@ -17,7 +17,8 @@ endfunction()
 # Every target with AUTOMOC runs moc through moc_alone (cmake/moc_alone.sh.in),
 # which leaves out the include folders: what moc writes for a header does
 # not depend on the headers it includes, and reading them was most of its
-# time. Called once, after every folder is added.
+# time. Runs once, after every folder is added (deferred to the end of the
+# top folder, which a fuzz build leaves early).
 function(wexo_moc_alone_everywhere)
   get_target_property(moc Qt6::moc IMPORTED_LOCATION)
   set(WEXO_MOC ${moc})
@@ -40,6 +41,8 @@ function(wexo_moc_alone_in dir script)
     wexo_moc_alone_in(${sub} ${script})
   endforeach()
 endfunction()
+
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL wexo_moc_alone_everywhere)
 
 # The module graph: every library of the project, its folder and the
 # targets it declares it uses (the DEPS of wexo_library). The build writes it
