@@ -1,6 +1,7 @@
 #include "app/modules.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "cashier/cashier_module.h"
 #include "checkout/checkout_module.h"
@@ -11,15 +12,16 @@
 #include "rotation/rotation_module.h"
 
 void RegisterWexoModules(TModuleRegistry& aRegistry) {
-  // One registration function per module (RegisterXxxModule), in any order:
-  // no module's entries depend on another's.
-  const std::initializer_list<TModuleRegistration> modules = {
-      RegisterCashierModule,
-      RegisterCheckoutModule,
-      RegisterReceptionModule,
-      RegisterRoomBoardModule,
-      RegisterRotationModule,
-      RegisterRotationDispatchModule,
+  // One registration function per module (RegisterXxxModule), by the
+  // module's library name, in any order: no module's entries depend on
+  // another's.
+  const std::initializer_list<std::pair<const char*, TModuleRegistration>> modules = {
+      {"wexo_cashier", RegisterCashierModule},
+      {"wexo_checkout", RegisterCheckoutModule},
+      {"wexo_reception", RegisterReceptionModule},
+      {"wexo_roomboard", RegisterRoomBoardModule},
+      {"wexo_rotation", RegisterRotationModule},
+      {"wexo_rotation_dispatch", RegisterRotationDispatchModule},
   };
-  for (TModuleRegistration registration : modules) registration(aRegistry);
+  for (const auto& [name, registration] : modules) aRegistry.Register(QString::fromLatin1(name), registration);
 }

@@ -6,6 +6,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/base_form.h"
+#include "foundation/wexo_errors.h"
 
 TModuleRegistry& ModuleRegistry() {
   static TModuleRegistry registry;
@@ -66,7 +67,7 @@ bool TModuleRegistry::RunCommand(const QStringList& aNames, QWidget* aOwner, QSt
     const auto it = FCommands.find(name);
     if (it != FCommands.end()) return Run(it->second, aOwner, aRefusal);
   }
-  AppMessageBox(NotAvailableText, AppCaption, MB::ICONINFORMATION);
+  ShowNotAvailable();
   return false;
 }
 
@@ -126,4 +127,40 @@ std::vector<TBackgroundServiceJob> TModuleRegistry::BackgroundJobs() const {
   return list;
 }
 
+void TModuleRegistry::FillSlot(const char* aName, std::type_index aType, std::shared_ptr<void> aService) {
+  const QString name = QString::fromLatin1(aName);
+  TServiceSlotEntry& entry = FSlots[name];
+  if (entry.Service) throw std::logic_error("service slot filled twice: " + name.toStdString());
+  entry = TServiceSlotEntry{name, FRegistering, aType, std::move(aService)};
+}
+
+void* TModuleRegistry::FindSlot(const char* aName, std::type_index aType) const {
+  const auto it = FSlots.find(QString::fromLatin1(aName));
+  if (it == FSlots.end()) return nullptr;
+  if (it->second.Type != aType) throw std::logic_error(std::string("service slot of another type: ") + aName);
+  return it->second.Service.get();
+}
+
+std::vector<TServiceSlotEntry> TModuleRegistry::Slots() const {
+  std::vector<TServiceSlotEntry> list;
+  for (const auto& [name, entry] : FSlots) list.push_back(entry);
+  return list;
+}
+
+void TModuleRegistry::Register(const QString& aModule, void (*aRegistration)(TModuleRegistry&)) {
+  const QString before = FRegistering;
+  FRegistering = aModule;
+  try {
+    aRegistration(*this);
+  } catch (...) {
+    FRegistering = before;
+    throw;
+  }
+  FRegistering = before;
+}
+
 void TModuleRegistry::Clear() { *this = TModuleRegistry(); }
+
+void ShowNotAvailable() { AppMessageBox(NotAvailableText, AppCaption, MB::ICONINFORMATION); }
+
+void RaiseNotAvailable() { throw EWexoException(NotAvailableText); }

@@ -9,8 +9,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
 #include <vector>
 
+#include "foundation/service_slot.h"
 #include "platform/date_time.h"
 
 class QWidget;
@@ -112,6 +116,15 @@ struct TBaseDataLoader {
 
 inline const QString NotAvailableText = QStringLiteral(u"该功能暂未开放!");
 
+// A filled service slot: its name, the module whose registration filled it
+// and the service.
+struct TServiceSlotEntry {
+  QString Name;
+  QString Filler;
+  std::type_index Type = typeid(void);
+  std::shared_ptr<void> Service;
+};
+
 class TModuleRegistry {
  public:
   // One command under one or more names (an item and its popup twin). A name
@@ -123,6 +136,42 @@ class TModuleRegistry {
   void AddReminder(TReminderCount aReminder);
   void AddBackgroundJob(TBackgroundServiceJob aJob);
   void AddBaseDataLoader(TBaseDataLoader aLoader);
+
+  // Fills slot TService (declared with WEXO_SERVICE_SLOT) with a service
+  // made empty and answers it for the filler to set up; the slot remembers
+  // the module being registered. A slot filled twice raises std::logic_error.
+  template <class TService>
+  TService& Fill() {
+    auto service = std::make_shared<TService>();
+    TService& ref = *service;
+    FillSlot(TServiceSlotInfo<TService>::Name, typeid(TService), std::move(service));
+    return ref;
+  }
+  template <class TService>
+  TService& Fill(TService aService) {
+    return Fill<TService>() = std::move(aService);
+  }
+  // Fills the slot again, whoever filled it (tests).
+  template <class TService>
+  TService& Refill() {
+    Empty<TService>();
+    return Fill<TService>();
+  }
+  template <class TService>
+  void Empty() {
+    FSlots.erase(QString::fromLatin1(TServiceSlotInfo<TService>::Name));
+  }
+  // The service of the slot, null while the slot is empty.
+  template <class TService>
+  TService* Find() const {
+    return static_cast<TService*>(FindSlot(TServiceSlotInfo<TService>::Name, typeid(TService)));
+  }
+  // Every filled slot, by name.
+  std::vector<TServiceSlotEntry> Slots() const;
+
+  // Registration functions run through here, so that the slots they fill
+  // know their module.
+  void Register(const QString& aModule, void (*aRegistration)(TModuleRegistry&));
 
   bool HasCommand(const QString& aName) const;
   // Runs the command of the first of aNames that has one: the right test
@@ -148,6 +197,8 @@ class TModuleRegistry {
 
  private:
   void AddCommand(const QString& aName, TMenuCommand aCommand);
+  void FillSlot(const char* aName, std::type_index aType, std::shared_ptr<void> aService);
+  void* FindSlot(const char* aName, std::type_index aType) const;
 
   std::map<QString, TMenuCommand> FCommands;
   std::map<TMainFormPoint, std::vector<TMainFormJob>> FJobs;
@@ -155,6 +206,8 @@ class TModuleRegistry {
   std::vector<TReminderCount> FReminders;
   std::vector<TBackgroundServiceJob> FBackgroundJobs;
   std::vector<TBaseDataLoader> FLoaders;
+  std::map<QString, TServiceSlotEntry> FSlots;
+  QString FRegistering;
 };
 
 // The process-wide registry.
@@ -162,6 +215,32 @@ TModuleRegistry& ModuleRegistry();
 
 // A module's registration function.
 using TModuleRegistration = void (*)(TModuleRegistry& aRegistry);
+
+// Tells the operator NotAvailableText: the one answer of an empty slot.
+void ShowNotAvailable();
+// Raises EWexoException with NotAvailableText (engine code, whose caller
+// shows errors).
+[[noreturn]] void RaiseNotAvailable();
+
+// The service of slot TService in the process-wide registry, or null.
+template <class TService>
+TService* FindService() {
+  return ModuleRegistry().Find<TService>();
+}
+// The service, or null after telling the operator NotAvailableText.
+template <class TService>
+TService* ServiceOrNotice() {
+  TService* service = ModuleRegistry().Find<TService>();
+  if (!service) ShowNotAvailable();
+  return service;
+}
+// The service; an empty slot raises EWexoException(NotAvailableText).
+template <class TService>
+TService& RequireService() {
+  TService* service = ModuleRegistry().Find<TService>();
+  if (!service) RaiseNotAvailable();
+  return *service;
+}
 
 // The modal step of a command: the window is made with aOwner, kept in its
 // instance variable, set up and shown modally, then freed and the variable

@@ -1,0 +1,103 @@
+// Every service slot a module declares is filled by a module of the program,
+// or marked for the later subsystem that fills it; the architecture page
+// lists them all.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <iostream>
+
+#include "app/modules.h"
+#include "foundation/module_registry.h"
+#include "include_graph.h"
+#include "service_slots.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+std::vector<TFilledSlot> ProgramSlots() {
+  TModuleRegistry registry;
+  RegisterWexoModules(registry);
+  std::vector<TFilledSlot> out;
+  for (const TServiceSlotEntry& e : registry.Slots()) out.push_back({e.Name, e.Filler});
+  return out;
+}
+
+void WriteFile(const QString& root, const QString& rel, const QByteArray& text) {
+  const QString path = root + u'/' + rel;
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+}
+
+struct TProbeSlot {};
+
+}  // namespace
+
+WEXO_SERVICE_SLOT(TProbeSlot);
+
+TEST(ServiceSlots, EveryDeclaredSlotOfTheProgramIsFilledOrMarkedForLater) {
+  const TModuleGraph graph = TModuleGraph::Read(QStringLiteral(WEXO_MODULE_GRAPH));
+  const std::vector<TDeclaredSlot> declared = DeclaredSlots(graph, QStringLiteral(WEXO_SOURCE_ROOT));
+  const std::vector<TFilledSlot> filled = ProgramSlots();
+  const QStringList bad = SlotViolations(declared, filled);
+  EXPECT_TRUE(bad.isEmpty()) << bad.join(u'\n').toStdString();
+
+  // What is not built yet, in one list.
+  QStringList later;
+  for (const TDeclaredSlot& d : declared)
+    if (!d.Later.isEmpty()) later << QStringLiteral("%1 (%2, declared by %3)").arg(d.Name, d.Later, d.Module);
+  later.sort();
+  std::cout << "Service slots a later subsystem fills (" << later.size() << "):\n";
+  for (const QString& l : later) std::cout << "  " << l.toStdString() << '\n';
+
+  QFile page(QStringLiteral(WEXO_SOURCE_ROOT "/docs/ARCHITECTURE.md"));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_EQ(DocumentedSlots(QString::fromUtf8(page.readAll())), ExpectedSlotRows(declared, filled));
+}
+
+TEST(ServiceSlots, AnUnfilledSlotAWrongMarkAndAnUndeclaredFillingFail) {
+  QTemporaryDir dir;
+  const QString root = dir.path();
+  WriteFile(root, u"src/board/board_cashier.h"_s,
+            "#pragma once\nstruct TBoardCashier {};\nWEXO_SERVICE_SLOT(TBoardCashier);\n"
+            "struct TBoardPhone {};\n  WEXO_LATER_SERVICE_SLOT(TBoardPhone, \"devices\");\n");
+  WriteFile(root, u"src/board/sub/seat.h"_s, "WEXO_SERVICE_SLOT(TSeat);\n");
+  const TModuleGraph graph = TModuleGraph::Parse(u"board\tsrc/board\t\nseat\tsrc/board/sub\tboard\n"_s);
+  const std::vector<TDeclaredSlot> declared = DeclaredSlots(graph, root);
+  ASSERT_EQ(declared.size(), 3u);
+
+  EXPECT_EQ(SlotViolations(declared, {{u"TBoardCashier"_s, u"cashier"_s}, {u"TSeat"_s, u"cashier"_s}}), QStringList());
+  EXPECT_EQ(ExpectedSlotRows(declared, {{u"TBoardCashier"_s, u"cashier"_s}, {u"TSeat"_s, u"cashier"_s}}),
+            (QStringList{u"TBoardCashier board cashier"_s, u"TBoardPhone board later: devices"_s, u"TSeat seat cashier"_s}));
+
+  const QStringList bad = SlotViolations(
+      declared, {{u"TBoardPhone"_s, u"devices"_s}, {u"TSeat"_s, QString()}, {u"TOther"_s, u"cashier"_s}});
+  EXPECT_EQ(bad, (QStringList{
+                     u"src/board/board_cashier.h:3: slot TBoardCashier of board has no filler"_s,
+                     u"src/board/board_cashier.h:5: slot TBoardPhone is marked for later (devices) but devices fills it"_s,
+                     u"slot TSeat is filled outside a module's registration"_s,
+                     u"slot TOther is filled by cashier but no header declares it"_s,
+                 }));
+
+  const QString page = u"## Slots\n| `TX` | a | b |\n### Service slots\n\n| slot | declared | filled |\n|---|---|---|\n"
+                       u"| `TBoardPhone` | `board` | later: devices |\n| `TBoardCashier` | `board` | `cashier` |\n### Next\n| `TY` | c | d |\n"_s;
+  EXPECT_EQ(DocumentedSlots(page), (QStringList{u"TBoardCashier board cashier"_s, u"TBoardPhone board later: devices"_s}));
+}
+
+TEST(ServiceSlots, TheRegistryFillsFindsAndEmptiesASlot) {
+  TModuleRegistry registry;
+  EXPECT_EQ(registry.Find<TProbeSlot>(), nullptr);
+  registry.Register(u"wexo_probe"_s, [](TModuleRegistry& r) { r.Fill<TProbeSlot>(); });
+  ASSERT_NE(registry.Find<TProbeSlot>(), nullptr);
+  ASSERT_EQ(registry.Slots().size(), 1u);
+  EXPECT_EQ(registry.Slots()[0].Filler, u"wexo_probe"_s);
+  EXPECT_THROW(registry.Fill<TProbeSlot>(), std::logic_error);
+  registry.Refill<TProbeSlot>();
+  EXPECT_EQ(registry.Slots()[0].Filler, QString());
+  registry.Empty<TProbeSlot>();
+  EXPECT_EQ(registry.Find<TProbeSlot>(), nullptr);
+}
