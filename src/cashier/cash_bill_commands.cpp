@@ -25,6 +25,7 @@
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "reception/receive_browse_form.h"
+#include "rights/temp_accredit.h"
 #include "rotation/dispatch/input_worker_rules.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
@@ -270,7 +271,7 @@ QString TCashBillCommands::AppendConsume(const QString& aGoodsID, bool aIsAdd, c
       if (AppMessageBox(aQuestion, AppCaption, MB::YESNO | MB::DEFBUTTON2 | MB::ICONQUESTION) != ID::YES) return false;
       QString refusal;
       if (!aAlwaysGrant && CheckPopedom(UserPopedom, 270, refusal)) return true;
-      return TCashBehavior::IsSuccessfulTempLogin(270, QStringLiteral(u"开单收银"), summary, true);
+      return IsSuccessfulTempLogin(270, QStringLiteral(u"开单收银"), summary, true);
     };
     if (ShopParameter.IsHandbrandLocking) {
       const QString tag = Str(receive, F("F_HANDBRANDID"));

@@ -21,6 +21,7 @@
 #include "platform/field.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
+#include "rights/temp_accredit.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
 
@@ -115,7 +116,7 @@ void TCashCheckOutCommands::bbtnCheckOutOtherClick() {
   if (!HasPopedom(80)) {
     const QString summary = QStringLiteral(u"接待单:") + Str(CdsDSSM->cdsReceive, "F_ID") + QStringLiteral(u"卡号:") +
                             Str(CdsDSSM->cdsReceive, "F_CLIENTID");
-    if (!TCashBehavior::IsSuccessfulTempLogin(80, QStringLiteral(u"开单收银"), summary, true)) return;
+    if (!IsSuccessfulTempLogin(80, QStringLiteral(u"开单收银"), summary, true)) return;
   }
   RunCheckOutButton(QStringLiteral("bbtnCheckOutOther"), 2, QStringLiteral("other"));
 }

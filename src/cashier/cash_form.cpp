@@ -50,6 +50,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "reception/input_receive_form.h"
+#include "rights/temp_accredit.h"
 #include "rotation/dispatch/input_worker_form.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_state_form.h"
@@ -1228,7 +1229,7 @@ TEditRights CashRights() {
   TEditRights r;
   r.Has = [](int n) { return HasPopedomIn(UserPopedom, n); };
   r.Grant = [](int n, const QString& from, const QString& summary) {
-    return TCashBehavior::IsSuccessfulTempLogin(n, from, summary, true);
+    return IsSuccessfulTempLogin(n, from, summary, true);
   };
   return r;
 }

@@ -22,6 +22,7 @@
 #include "platform/field.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "proxies/members/report_print_rule_client.h"
+#include "rights/temp_accredit.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
 #include "serverlink/wexo_service.h"
@@ -79,7 +80,7 @@ QString TCashBillCommands::GrantSummary() const {
 
 bool TCashBillCommands::HasRightOrGrant(int aPopedom) {
   return HasPopedomIn(UserPopedom, aPopedom) ||
-         TCashBehavior::IsSuccessfulTempLogin(aPopedom, QStringLiteral(u"开单收银"), GrantSummary(), true);
+         IsSuccessfulTempLogin(aPopedom, QStringLiteral(u"开单收银"), GrantSummary(), true);
 }
 
 // ---- Stop records ----

@@ -21,6 +21,7 @@
 #include "platform/field.h"
 #include "platform/ini_file.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
+#include "rights/temp_accredit.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
@@ -339,11 +340,11 @@ bool TInputCheckOutRules::AmountEditExit(TAmountEdit aEdit) {
 bool TInputCheckOutRules::UnlockRebate() {
   TClientDataSet* co = CheckOut();
   if (!HasRow(co) || !Str(co, "F_CLIENTID").isEmpty() || PayType == StoredValue) return false;
-  if (!TCashBehavior::IsSuccessfulTempLogin(228, FormName, QStringLiteral(u"接待单号:") + ReceiveIDText(), true))
+  if (!IsSuccessfulTempLogin(228, FormName, QStringLiteral(u"接待单号:") + ReceiveIDText(), true))
     return false;
   // The floor of the operator who granted it; a grant window that names
   // nobody leaves the operator's own.
-  const QString granted = TCashBehavior::TempLoginUserName;
+  const QString granted = TempLoginUserName();
   if (!granted.isEmpty()) RebateMax = GetCheckoutRebateMax(granted);
   Controls.RebateReadOnly = false;
   Controls.RebateHint = false;
@@ -352,7 +353,7 @@ bool TInputCheckOutRules::UnlockRebate() {
 
 bool TInputCheckOutRules::UnlockOddment() {
   if (!Controls.OddmentHint) return false;
-  if (!TCashBehavior::IsSuccessfulTempLogin(194, FormName, QStringLiteral(u"接待单号:") + ReceiveIDText(), true))
+  if (!IsSuccessfulTempLogin(194, FormName, QStringLiteral(u"接待单号:") + ReceiveIDText(), true))
     return false;
   Controls.OddmentReadOnly = false;
   return true;
@@ -498,8 +499,8 @@ int TInputCheckOutRules::Confirm(bool aPrior, TFocus& oFocus) {
   if (needAuthorize && !HasPopedom(303)) {
     const QString summary = QStringLiteral(u"接待单[") + ReceiveIDText() + QStringLiteral(u"]结账方式[") + PayType +
                             QStringLiteral(u"]操作员[") + LoginUserName + QStringLiteral(u"]");
-    if (!TCashBehavior::IsSuccessfulTempLogin(303, aPrior ? QStringLiteral(u"多种支付方式") : QStringLiteral(u"结账"),
-                                              summary, true))
+    if (!IsSuccessfulTempLogin(303, aPrior ? QStringLiteral(u"多种支付方式") : QStringLiteral(u"结账"),
+                               summary, true))
       return InputCheckOutNone;
   }
   oFocus = TFocus::None;

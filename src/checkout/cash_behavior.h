@@ -89,15 +89,6 @@ class TCashBehavior : public TCashBaseBehavior {
   // reception. The program shows TManyReceiveAddConsumeChooseReceiveForm;
   // tests put their own.
   static std::function<void()> ChooseReceive;
-  // The temporary grant of another operator for one right (summary as the
-  // cashier commands write it). Without a grant window installed it answers
-  // false, telling the operator when the shop allows such grants.
-  // A grant window that confirms an operator puts that operator's name in
-  // TempLoginUserName; each grant asked for clears it first.
-  static std::function<bool(int aPopedom, const QString& aFromForm, const QString& aSummary)> TempLogin;
-  static bool IsSuccessfulTempLogin(int aPopedom, const QString& aFromForm, const QString& aSummary, bool IsDialog);
-  // The operator who confirmed the last temporary grant (process-wide).
-  static QString TempLoginUserName;
   // The next temporary technician-row id (ConsumeWorkerAutoID of CdsDSSM).
   static QString NextConsumeWorkerAutoID();
 

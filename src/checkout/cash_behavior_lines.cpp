@@ -12,6 +12,7 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
+#include "rights/temp_accredit.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/wexo_service.h"
@@ -83,23 +84,6 @@ std::function<void()> TCashBehavior::ChooseReceive = [] {
   TManyReceiveAddConsumeChooseReceiveForm form;
   form.exec();
 };
-
-std::function<bool(int, const QString&, const QString&)> TCashBehavior::TempLogin;
-QString TCashBehavior::TempLoginUserName;
-
-bool TCashBehavior::IsSuccessfulTempLogin(int aPopedom, const QString& aFromForm, const QString& aSummary,
-                                          bool IsDialog) {
-  TempLoginUserName.clear();
-  if (!ShopParameter.IsTempAccredit) {
-    if (IsDialog) AppInfo(QStringLiteral(u"对不起,您没有权限执行操作!"));
-    return false;
-  }
-  if (!TempLogin) {
-    AppInfo(QStringLiteral(u"该功能暂未开放!"));
-    return false;
-  }
-  return TempLogin(aPopedom, aFromForm, aSummary);
-}
 
 QString TCashBehavior::NextConsumeWorkerAutoID() { return QString::number(CdsDSSM->ConsumeWorkerAutoID++); }
 

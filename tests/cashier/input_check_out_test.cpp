@@ -21,9 +21,11 @@
 #include "checkout/cash_behavior.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "rights/temp_accredit.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/support/dialog_answerer.h"
@@ -402,9 +404,10 @@ TEST_F(InputCheckOutTest, F4AndF5AskForTemporaryGrants) {
   Bill.Row(Bill.Module().cdsUser, {{"F_USERNAME", QStringLiteral("boss")}, {"F_CHECKOUTREBATEMAX", Currency(70)}});
   rules.RebateMax = Currency(90);
   QString granter;
-  TCashBehavior::TempLogin = [&](int aRight, const QString& aForm, const QString& aSummary) {
+  ModuleRegistry().Refill<TTempAccreditService>().Grant = [&](int aRight, const QString& aForm,
+                                                              const QString& aSummary, QString& oGrantedUser) {
     asked << QStringLiteral("%1 %2 %3").arg(aRight).arg(aForm, aSummary);
-    TCashBehavior::TempLoginUserName = granter;
+    oGrantedUser = granter;
     return true;
   };
   EXPECT_TRUE(rules.UnlockRebate());
@@ -418,8 +421,8 @@ TEST_F(InputCheckOutTest, F4AndF5AskForTemporaryGrants) {
   EXPECT_FALSE(rules.Controls.OddmentReadOnly);
   EXPECT_EQ(asked, (QStringList{QStringLiteral(u"228 结帐信息 接待单号:R1"), QStringLiteral(u"228 结帐信息 接待单号:R1"),
                                 QStringLiteral(u"194 结帐信息 接待单号:R1")}));
-  TCashBehavior::TempLogin = nullptr;
-  TCashBehavior::TempLoginUserName.clear();
+  ModuleRegistry().Empty<TTempAccreditService>();
+  SetTempLoginUserName(QString());
 }
 
 }  // namespace
