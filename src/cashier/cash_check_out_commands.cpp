@@ -15,6 +15,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/base_form.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -30,7 +31,6 @@ using cashier::Ask;
 
 namespace {
 
-const QString NotAvailable = QStringLiteral(u"该功能暂未开放!");
 const QString NoRight = QStringLiteral(u"对不起，您没有该权限！");
 const QString PriorText = QStringLiteral(u"预结账单需要先处理!");
 const QString ExpenseCardText = QStringLiteral(u"消费卡账单需要先处理!");
@@ -83,11 +83,6 @@ struct TCalcBracket {
 TCashCheckOutCommands::TCashCheckOutCommands(TCashFormHost& aHost) : FHost(aHost) {}
 
 TCashFormState& TCashCheckOutCommands::State() { return FHost.State(); }
-
-std::function<bool(const TReadCardRequest&, TReadCardAnswer&)>& TCashCheckOutCommands::ReadCardWindow() {
-  static std::function<bool(const TReadCardRequest&, TReadCardAnswer&)> window;
-  return window;
-}
 
 // ---- checkout buttons ----
 
@@ -161,9 +156,8 @@ int TCashCheckOutCommands::ShowInputCheckOut(QString& oGathering, QString& oChan
 }
 
 int TCashCheckOutCommands::ShowMobilePay() {
-  // The mobile payment windows come with the online payment module.
-  Info(NotAvailable);
-  return 0;
+  const TMobilePayWindow* window = ServiceOrNotice<TMobilePayWindow>();
+  return window ? window->Show() : 0;
 }
 
 bool TCashCheckOutCommands::ApplyMember(const TReadCardAnswer& aAnswer, const QString& aOldID) {
@@ -222,9 +216,10 @@ TReadCardRequest TCashCheckOutCommands::MemberRequest(bool aIsCheckOut, bool aIs
   return request;
 }
 
-bool TCashCheckOutCommands::RunReadCard(const TReadCardRequest& aRequest, const QString& aOldID) {
+bool TCashCheckOutCommands::RunReadCard(const TReadCardWindow& aWindow, const TReadCardRequest& aRequest,
+                                        const QString& aOldID) {
   TReadCardAnswer answer;
-  answer.OK = ReadCardWindow()(aRequest, answer);
+  answer.OK = aWindow.Show(aRequest, answer);
   if (answer.OK) {
     State().FIsRoomCheckOutState = aRequest.RoomBoxVisible && !answer.RoomChecked;
     State().FIsPriorCheckOut = answer.PriorCheckout;
@@ -234,15 +229,13 @@ bool TCashCheckOutCommands::RunReadCard(const TReadCardRequest& aRequest, const 
 
 bool TCashCheckOutCommands::InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType,
                                         bool aIsCheckOutRequestPassWord) {
-  if (!ReadCardWindow()) {
-    Info(NotAvailable);
-    return false;
-  }
+  const TReadCardWindow* window = ServiceOrNotice<TReadCardWindow>();
+  if (!window) return false;
   const QString oldID = Str(CdsDSSM->cdsReceive, "F_CLIENTID");
   TReadCardRequest request = MemberRequest(aIsCheckOut, aIsVIPCard, aShowType, aIsCheckOutRequestPassWord, oldID);
   State().FPayOrderID.clear();
   request.PayOrderID = &State().FPayOrderID;
-  return RunReadCard(request, oldID);
+  return RunReadCard(*window, request, oldID);
 }
 
 bool TCashCheckOutCommands::InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCard, const QString& aClientID,
@@ -255,13 +248,11 @@ bool TCashCheckOutCommands::InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCar
       receive->Post();
     }
   }
-  if (!ReadCardWindow()) {
-    Info(NotAvailable);
-    return false;
-  }
+  const TReadCardWindow* window = ServiceOrNotice<TReadCardWindow>();
+  if (!window) return false;
   TReadCardRequest request = MemberRequest(aIsCheckOut, aIsVIPCard, 3, aIsCheckOutRequestPassWord, aClientID);
   request.CardContent = aClientID;
-  return RunReadCard(request, aClientID);
+  return RunReadCard(*window, request, aClientID);
 }
 
 // ---- pre-checks and the panel ----
@@ -610,7 +601,7 @@ void TCashCheckOutCommands::bbtnClientEditClick() {
     Info(message);
     return;
   }
-  Info(NotAvailable);  // the member editor comes with the member module
+  if (const TCashierMemberWindows* windows = ServiceOrNotice<TCashierMemberWindows>()) windows->Edit();
 }
 
 void TCashCheckOutCommands::bbtnClientFindClick() {
@@ -618,7 +609,7 @@ void TCashCheckOutCommands::bbtnClientFindClick() {
     Info(NoRight);
     return;
   }
-  Info(NotAvailable);  // the member browser comes with the member module
+  if (const TCashierMemberWindows* windows = ServiceOrNotice<TCashierMemberWindows>()) windows->Find();
 }
 
 void TCashCheckOutCommands::bbtnMemberAmplyClick() {
@@ -626,7 +617,7 @@ void TCashCheckOutCommands::bbtnMemberAmplyClick() {
     Info(NoRight);
     return;
   }
-  Info(NotAvailable);  // the member overview comes with the member module
+  if (const TCashierMemberWindows* windows = ServiceOrNotice<TCashierMemberWindows>()) windows->Overview();
 }
 
 void TCashCheckOutCommands::bbtnRoomStateClick() {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+#include "foundation/service_slot.h"
+
 class TCashFormHost;
 struct TCashFormState;
 
@@ -33,6 +35,28 @@ struct TReadCardAnswer {
   bool RoomChecked = true;  // chkIsRoomCheckout
   bool PriorCheckout = false;
 };
+
+// The member payment dialog of the member cards; true when a member was
+// read (the answer filled).
+struct TReadCardWindow {
+  std::function<bool(const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer)> Show;
+};
+WEXO_LATER_SERVICE_SLOT(TReadCardWindow, "member cards");
+
+// The mobile payment window of the online services; its modal result.
+struct TMobilePayWindow {
+  std::function<int()> Show;
+};
+WEXO_LATER_SERVICE_SLOT(TMobilePayWindow, "online services");
+
+// The member windows the cashier opens: the editor (会员新增), the browser
+// (查找会员) and the overview (综合信息).
+struct TCashierMemberWindows {
+  std::function<void()> Edit;
+  std::function<void()> Find;
+  std::function<void()> Overview;
+};
+WEXO_LATER_SERVICE_SLOT(TCashierMemberWindows, "members");
 
 class TCashCheckOutCommands {
  public:
@@ -83,10 +107,6 @@ class TCashCheckOutCommands {
   void bbtnReceiveBrowseClick();  // 未结账单
   void bbtnReturnClick();         // 返回&R
 
-  // The member payment dialog of the member-card module; none yet: member
-  // entry says the function is not available.
-  static std::function<bool(const TReadCardRequest&, TReadCardAnswer&)>& ReadCardWindow();
-
  private:
   TCashFormState& State();
   void RunCheckOutButton(const QString& aButton, int aCashType, const QString& aPayType);
@@ -99,7 +119,7 @@ class TCashCheckOutCommands {
   TReadCardRequest MemberRequest(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord,
                                  const QString& aClientID);
   // Shows the read-card window and takes the member it answers.
-  bool RunReadCard(const TReadCardRequest& aRequest, const QString& aOldID);
+  bool RunReadCard(const TReadCardWindow& aWindow, const TReadCardRequest& aRequest, const QString& aOldID);
   void CloseOrClear();
 
   TCashFormHost& FHost;

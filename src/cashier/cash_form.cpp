@@ -40,6 +40,7 @@
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_print_behavior.h"
 #include "checkout/checkout_rows.h"
+#include "checkout/online_member_service.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -618,7 +619,8 @@ void TCashForm::CreateSteps() {
   }
   FilterGoods();
   FilterTimeGoods();
-  if (FState.IsShowKeXian && PoleDisplayPort().Init) PoleDisplayPort().Init(FState.KeXianCom, FState.KeXianBaud);
+  if (const TPoleDisplayPort* port = FindService<TPoleDisplayPort>(); FState.IsShowKeXian && port && port->Init)
+    port->Init(FState.KeXianCom, FState.KeXianBaud);
   for (QPushButton* b : {bbtnCheckOut, bbtnCheckOutByVIPCard, bbtnCheckoutByBank, bbtnCredit, bbtnCheckOutOther,
                          bbtnJoinCheckOut, bbtnSave})
     InitControl(QStringLiteral("TCashForm"), b->text(), b);
@@ -626,8 +628,6 @@ void TCashForm::CreateSteps() {
   FState.FChangeRemark.clear();
   RefreshCommandState();
 }
-
-void TCashForm::NotAvailable() { Info(NotAvailableText); }
 
 // ---- commands of the other parts ----
 void TCashForm::bbtnCheckOutClick() { FCommands->bbtnCheckOutClick(); }
@@ -893,7 +893,10 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
     d->cdsClient->Close();
     if (!client.isEmpty()) {
       if (ShopParameter.EnableOnlineMemberService) {
-        Info(NotAvailableText);
+        if (const TOnlineMemberService* online = ServiceOrNotice<TOnlineMemberService>()) {
+          const Variant c = online->GetClient(client);
+          if (!c.isEmptyOrNull()) d->cdsClient->SetData(c);
+        }
       } else {
         const Variant c = TClientRuleClient(nullptr).GetByID(client);
         if (!c.isEmptyOrNull()) d->cdsClient->SetData(c);
@@ -1688,7 +1691,8 @@ void TCashForm::ReleaseBill() {
   for (TClientDataSet* ds : {d->cdsClient, d->cdsConsume, d->cdsReceive, d->cdsCheckOut})
     if (ds && ds->Active()) ds->Close();
   if (FState.DefaultPrinterIndex >= 0) TPrinterSelection::SetPrinterIndex(FState.DefaultPrinterIndex);
-  if (FState.IsShowKeXian && PoleDisplayPort().Reset) PoleDisplayPort().Reset();
+  if (const TPoleDisplayPort* port = FindService<TPoleDisplayPort>(); FState.IsShowKeXian && port && port->Reset)
+    port->Reset();
   CheckClientBirthday(QString());
   TCashAssistBehavior::CreateMiniAppQRCode(QString());
   FBillModel->Refresh();

@@ -256,7 +256,6 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   void RefreshPayQRCode();
   void PrintCheckOutNow();
   void ReleaseBill();
-  void NotAvailable();
 
   // Commands of other parts of the cashier, one slot each.
   void bbtnCheckOutClick();

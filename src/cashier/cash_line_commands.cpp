@@ -14,6 +14,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/base_form.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -381,9 +382,8 @@ void TCashBillCommands::InputConsumeTicket() {
       }
     }
   }
-  // The coupon entry comes with the coupon windows.
   State().FCurReceiveID = Str(CdsDSSM->cdsReceive, F("F_ID"));
-  Info(QStringLiteral(u"该功能暂未开放!"));
+  if (const TConsumeTicketWindow* window = ServiceOrNotice<TConsumeTicketWindow>()) window->Show();
 }
 
 // ---- Never-started free lines ----

@@ -14,6 +14,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/base_form.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -360,11 +361,9 @@ bool TInputCheckOutRules::UnlockOddment() {
 }
 
 void TInputCheckOutRules::TicketClick() {
-  if (!TicketWindow()) {
-    Info(QStringLiteral(u"该功能暂未开放!"));
-    return;
-  }
-  TicketWindow()();
+  const TTicketWindow* window = ServiceOrNotice<TTicketWindow>();
+  if (!window) return;
+  window->Show();
   ApplyTickets();
 }
 
@@ -613,8 +612,4 @@ void TInputCheckOutRules::RunOpenDoor() {
   if (!file.isEmpty() && OpenDoorStarter()) OpenDoorStarter()(file);
 }
 
-std::function<bool()>& TInputCheckOutRules::TicketWindow() {
-  static std::function<bool()> window;
-  return window;
-}
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/service_slot.h"
 #include "platform/currency.h"
 
 class TClientDataSet;
@@ -26,6 +27,13 @@ struct TPayTypeRec {
 
 // The modal results of the payment entry.
 enum : int { InputCheckOutNone = 0, InputCheckOutOK = 1, InputCheckOutClose = 11 };
+
+// The voucher window of the stored value over the checkout's tickets
+// (cdsTicketEdit); the checkout takes them up when it closes.
+struct TTicketWindow {
+  std::function<void()> Show;
+};
+WEXO_LATER_SERVICE_SLOT(TTicketWindow, "stored value");
 
 class TInputCheckOutRules {
  public:
@@ -154,9 +162,6 @@ class TInputCheckOutRules {
   // starter is replaceable (tests record the path).
   static void RunOpenDoor();
   static std::function<bool(const QString& aPath)>& OpenDoorStarter();
-  // The voucher window of the stored-value module; none yet: the button
-  // says the function is not available.
-  static std::function<bool()>& TicketWindow();
 
  private:
   TClientDataSet* CheckOut() const;

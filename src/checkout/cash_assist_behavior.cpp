@@ -1,6 +1,8 @@
 #include "checkout/cash_assist_behavior.h"
 
 #include "checkout/checkout_rows.h"
+#include "checkout/online_member_service.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_errors.h"
@@ -76,7 +78,4 @@ void TCashAssistBehavior::GetMemberbyTime() {
   AddDeductSlots(items);
 }
 
-void TCashAssistBehavior::GetMemberByTimeOnline() {
-  // The cloud member service has no client on this workstation yet.
-  throw EWexoException(QStringLiteral(u"该功能暂未开放!"));
-}
+void TCashAssistBehavior::GetMemberByTimeOnline() { RequireService<TOnlineMemberService>().GetMemberByTime(); }

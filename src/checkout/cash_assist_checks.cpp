@@ -5,10 +5,12 @@
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/checkout_rows.h"
+#include "checkout/online_member_service.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/base_form.h"
 #include "foundation/lunar_calendar.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_errors.h"
@@ -232,13 +234,18 @@ bool TCashAssistBehavior::CheckClientISBirthday(const QString& aClientID, QStrin
   oBirthdayMsg.clear();
   TClientDataSet* list = CdsDSSM->cdsClientBirthday;
   if (!list->Active()) {
-    if (ShopParameter.EnableOnlineMemberService) throw EWexoException(QStringLiteral(u"该功能暂未开放!"));
+    TOnlineMemberService* online =
+        ShopParameter.EnableOnlineMemberService ? &RequireService<TOnlineMemberService>() : nullptr;
     const QDate today = checkout::Now().toQDate();
     const QString solar = today.toString(QStringLiteral("MMdd"));
     const TLunarDate lunar = LunarDateOf(today);
     const QString lunarKey = QStringLiteral("%1%2").arg(lunar.Month, 2, 10, QLatin1Char('0')).arg(lunar.Day, 2, 10, QLatin1Char('0'));
-    TClientRuleClient members(ConnectionDBX());
-    list->SetData(members.GetVBirthDayAwoke(solar, solar, lunarKey, lunarKey, Quoted(CurrentShopID)));
+    if (online) {
+      list->SetData(online->GetBirthdayAwoke(solar, lunarKey));
+    } else {
+      TClientRuleClient members(ConnectionDBX());
+      list->SetData(members.GetVBirthDayAwoke(solar, solar, lunarKey, lunarKey, Quoted(CurrentShopID)));
+    }
   }
   bool result = false;
   QString text;

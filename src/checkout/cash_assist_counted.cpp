@@ -4,8 +4,10 @@
 // original values the server compares, so a deduction is stored once.
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_steps.h"
+#include "checkout/online_member_service.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_errors.h"
@@ -73,8 +75,7 @@ bool TCashAssistBehavior::UpdateMemberByTime() {
 }
 
 bool TCashAssistBehavior::UpdateMemberByTimeOnline() {
-  // The cloud member service has no client on this workstation yet.
-  throw EWexoException(QStringLiteral(u"该功能暂未开放!"));
+  return RequireService<TOnlineMemberService>().UpdateMemberByTime();
 }
 
 void TCashAssistBehavior::UpdateTicketForCheckout() {

@@ -10,6 +10,7 @@
 #include "checkout/client_cash_screen.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
 #include "online/short_url.h"
@@ -22,7 +23,6 @@ using namespace checkout;
 
 namespace {
 
-TClientCashScreen* Screen = nullptr;
 // The order id of the last unsaved bill whose pay code was made.
 QString UnsavedOrder;
 
@@ -40,8 +40,10 @@ const QString HouMiQuery = QStringLiteral(
 
 }  // namespace
 
-TClientCashScreen* ClientCashScreen() { return Screen; }
-void SetClientCashScreen(TClientCashScreen* aScreen) { Screen = aScreen; }
+TClientCashScreen* ClientCashScreen() {
+  const TClientCashScreenWindow* window = FindService<TClientCashScreenWindow>();
+  return window && window->Current ? window->Current() : nullptr;
+}
 
 QString TCashAssistBehavior::UnsavedOrderID() { return UnsavedOrder; }
 void TCashAssistBehavior::ClearUnsavedOrderID() { UnsavedOrder.clear(); }

@@ -5,7 +5,9 @@
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_calc_steps.h"
+#include "checkout/online_member_service.h"
 #include "foundation/app_info.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -69,8 +71,11 @@ QString Stripped(const QString& s) {
 void RereadClient(const QString& id) {
   TClientDataSet* client = Client();
   if (ShopParameter.EnableOnlineMemberService) {
-    // The cloud member client is not part of this workstation yet.
-    throw EWexoException(QStringLiteral(u"该功能暂未开放!"));
+    const Variant data = RequireService<TOnlineMemberService>().GetClient(id);
+    client->Close();
+    client->SetData(data);
+    TCashAssistBehavior::GetMemberByTimeOnline();
+    return;
   }
   {
     TClientRuleClient members(ConnectionDBX());

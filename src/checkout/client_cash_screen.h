@@ -1,8 +1,11 @@
-// The customer-facing second screen as the engine reaches it. The window
-// installs itself while it exists and shows, and takes itself away again;
-// without one, the engine's steps for it do nothing.
+// The customer-facing second screen as the engine reaches it. Its window
+// belongs to the online services, which fill the slot; while no screen
+// shows, the engine's steps for it do nothing.
 #pragma once
 #include <QString>
+#include <functional>
+
+#include "foundation/service_slot.h"
 
 class QImage;
 
@@ -19,5 +22,11 @@ class TClientCashScreen {
   virtual void SetCheckOutID(const QString& aCheckOutID) { (void)aCheckOutID; }
 };
 
+struct TClientCashScreenWindow {
+  // The screen while it shows, null otherwise.
+  std::function<TClientCashScreen*()> Current;
+};
+WEXO_LATER_SERVICE_SLOT(TClientCashScreenWindow, "online services");
+
+// The screen that shows now; null while the slot is empty or nothing shows.
 TClientCashScreen* ClientCashScreen();
-void SetClientCashScreen(TClientCashScreen* aScreen);

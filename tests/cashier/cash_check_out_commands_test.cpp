@@ -10,6 +10,7 @@
 #include "cashier/cash_check_out_commands.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "serverlink/cds_dssm.h"
@@ -34,7 +35,7 @@ class CashCheckOutCommandsTest : public ::testing::Test {
   }
   void TearDown() override {
     UserPopedom = FOldPopedom;
-    TCashCheckOutCommands::ReadCardWindow() = nullptr;
+    ModuleRegistry().Empty<TReadCardWindow>();
     SetWexoAppPath(QString());
   }
   // Takes right n (1-based) away from the operator.
@@ -171,7 +172,7 @@ TEST_F(CashCheckOutCommandsTest, MemberEntry) {
   TClientDataSet* receive = Bill.Module().cdsReceive;
   TReadCardRequest seen;
   TReadCardAnswer reply;
-  TCashCheckOutCommands::ReadCardWindow() = [&](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
+  ModuleRegistry().Refill<TReadCardWindow>().Show = [&](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
     seen = aRequest;
     oAnswer = reply;
     return reply.OK;
@@ -314,7 +315,7 @@ namespace {
 
 TEST_F(CashCheckOutCommandsTest, MemberConfirmedByQRCode) {
   TReadCardRequest seen;
-  TCashCheckOutCommands::ReadCardWindow() = [&](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
+  ModuleRegistry().Refill<TReadCardWindow>().Show = [&](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
     seen = aRequest;
     oAnswer.OK = true;
     oAnswer.ClientID = aRequest.ClientID;

@@ -17,6 +17,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/base_form.h"
+#include "foundation/module_registry.h"
 #include "platform/message_box_host.h"
 #include "tests/foundation/routine_test_data.h"
 #include "tests/support/dialog_answerer.h"
@@ -205,7 +206,7 @@ TEST_F(LineDialogs, TheEvaluationWaitsForTheSecondScreen) {
     EXPECT_EQ(WaitEvaluationForm, nullptr);
   }
   TRatingScreen screen;
-  SetClientCashScreen(&screen);
+  ModuleRegistry().Refill<TClientCashScreenWindow>().Current = [&] { return &screen; };
   // With no waiting time there is no countdown; "完成评价" ends it.
   TAppInfo().SetEffectTimerByCheckOut(0);
   {
@@ -233,7 +234,7 @@ TEST_F(LineDialogs, TheEvaluationWaitsForTheSecondScreen) {
   }
   EXPECT_EQ(prints, 3);
   EXPECT_EQ(screen.Ids.last(), QString());
-  SetClientCashScreen(nullptr);
+  ModuleRegistry().Empty<TClientCashScreenWindow>();
 }
 
 }  // namespace

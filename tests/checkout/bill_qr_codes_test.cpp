@@ -16,6 +16,7 @@
 #include "checkout/client_cash_screen.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "pay/qr_code_image.h"
 #include "pay/wexo_pay_library.h"
 #include "platform/ini_file.h"
@@ -39,7 +40,7 @@ class TScreen : public TClientCashScreen {
 class PayCode : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetClientCashScreen(&screen);
+    ModuleRegistry().Refill<TClientCashScreenWindow>().Current = [&] { return &screen; };
     ShopParameter.WeChatClientPayScanQRCodeURI = Q("[BASEURI]/pay?shop=[shopid]&order=[OrderID]&money=[money]&crm=[CrmID]");
     ShopParameter.WeChatBaseURI = Q("https://wx.test");
     ShopParameter.WeChatCRMID = Q("crm7");
@@ -47,7 +48,7 @@ class PayCode : public ::testing::Test {
     bill.Goods({"G2", "30.5"});
   }
   void TearDown() override {
-    SetClientCashScreen(nullptr);
+    ModuleRegistry().Empty<TClientCashScreenWindow>();
     SetWexoPayLibrarySource(nullptr);
     TCashAssistBehavior::ClearUnsavedOrderID();
   }
@@ -128,7 +129,7 @@ TEST_F(PayCode, MissingExportsAreSkipped) {
   ASSERT_EQ(screen.Shown.size(), 1u);
   EXPECT_TRUE(screen.Shown[0].isNull());
   // Without a second screen the code is made and goes nowhere.
-  SetClientCashScreen(nullptr);
+  ModuleRegistry().Empty<TClientCashScreenWindow>();
   TCashAssistBehavior::CreateQRCode();
   EXPECT_EQ(screen.Shown.size(), 1u);
 }

@@ -17,6 +17,7 @@
 #include "checkout/client_cash_screen.h"
 #include "devices/keyboard_wedge_reader.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
 #include "reception/combination_receive_form.h"
@@ -269,7 +270,7 @@ TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
   TRecordingCashForm cashier([](const QString&) {});
   SetCashierHost(&cashier);
   TRecordingScreen screen;
-  SetClientCashScreen(&screen);
+  ModuleRegistry().Refill<TClientCashScreenWindow>().Current = [&] { return &screen; };
   ShopParameter.IsClientCashWeChatCode = true;
   ShopParameter.WeChatClientPayScanQRCodeURI = QStringLiteral("[BASEURI]/pay?order=[OrderID]");
   TCashFormContext cash;
@@ -305,7 +306,7 @@ TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
     EXPECT_EQ(cashier.Calls.mid(1), (QStringList{QStringLiteral("InputClient"), QStringLiteral("PrintBill"),
                                                  QStringLiteral("RefreshLines")}));
   }
-  SetClientCashScreen(nullptr);
+  ModuleRegistry().Empty<TClientCashScreenWindow>();
   SetCashierHost(nullptr);
   for (TClientDataSet* ds : {CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker, CdsDSSM->cdsReceivePrepay})
     ds->Close();

@@ -1,6 +1,0 @@
-#include "cashier/cash_pole_display.h"
-
-TPoleDisplayPort& PoleDisplayPort() {
-  static TPoleDisplayPort port;
-  return port;
-}

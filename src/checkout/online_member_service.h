@@ -1,0 +1,24 @@
+// The cloud member service of a shop in cloud member mode
+// (ShopParameter.EnableOnlineMemberService): the checkout's member reads
+// and counted-use deductions go there in place of the shop's server. The
+// online services fill the slot; until then each such step raises
+// "该功能暂未开放!".
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "foundation/service_slot.h"
+#include "platform/variant.h"
+
+struct TOnlineMemberService {
+  // The member's row, as cdsClient holds it.
+  std::function<Variant(const QString& aClientID)> GetClient;
+  // The members whose birthday is the day ("MMdd", solar and lunar), as
+  // cdsClientBirthday holds them.
+  std::function<Variant(const QString& aSolarDay, const QString& aLunarDay)> GetBirthdayAwoke;
+  // The bill member's counted-use items into cdsVMemberByTime.
+  std::function<void()> GetMemberByTime;
+  // Deducts the bill's counted uses; false (with the message) when short.
+  std::function<bool()> UpdateMemberByTime;
+};
+WEXO_LATER_SERVICE_SLOT(TOnlineMemberService, "online services");
