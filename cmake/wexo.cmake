@@ -91,7 +91,8 @@ function(wexo_library name)
   if(NOT srcs MATCHES "\\.cpp")
     # A folder that has only just been started: an empty unit keeps the
     # library valid until its first source arrives.
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp "")
+    # (Not an empty file, which AUTOMOC warns of at every build.)
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp CONTENT "// No sources yet.\n")
     list(APPEND srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
   endif()
   add_library(${name} STATIC ${srcs})
