@@ -57,19 +57,31 @@ function(wexo_write_module_graph file)
   get_property(lines GLOBAL PROPERTY WEXO_MODULE_LINES)
   list(JOIN lines "\n" text)
   file(CONFIGURE OUTPUT ${file} CONTENT "${text}\n" @ONLY)
+  # The engines (wexo_library ENGINE), one a line, beside the graph:
+  # tests/architecture checks that they hold no windows.
+  get_property(engines GLOBAL PROPERTY WEXO_ENGINE_MODULES)
+  list(JOIN engines "\n" text)
+  get_filename_component(dir ${file} DIRECTORY)
+  file(CONFIGURE OUTPUT ${dir}/engine_modules.txt CONTENT "${text}\n" @ONLY)
 endfunction()
 
-# wexo_library(<name> [OPTIMISED] [DEPS <targets>...] [EXCLUDE <sub-folders>...])
+# wexo_library(<name> [OPTIMISED] [ENGINE] [DEPS <targets>...] [EXCLUDE <sub-folders>...])
 # One static library per folder: every .cpp and .h of the calling folder
 # (and its sub-folders but the excluded ones, which are libraries of their
 # own) belongs to it, so adding a file needs no edit here. DEPS are the
 # modules (and outside libraries) it may use: its edges in the module graph.
 # OPTIMISED keeps the build type's optimisation in a Debug build, for the
 # few libraries that the tests spend their time in (wexo_unoptimised).
+# ENGINE marks a subsystem's widget-free engine (its windows are a
+# sub-folder library): recorded in engine_modules.txt and checked by
+# tests/architecture (no Qt Widgets or Gui header, no direct Widgets link).
 function(wexo_library name)
-  cmake_parse_arguments(ARG "OPTIMISED" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "OPTIMISED;ENGINE" "" "DEPS;EXCLUDE" ${ARGN})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   wexo_declare_module(${name} ${folder} ${ARG_DEPS})
+  if(ARG_ENGINE)
+    set_property(GLOBAL APPEND PROPERTY WEXO_ENGINE_MODULES ${name})
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -79,7 +91,8 @@ function(wexo_library name)
   if(NOT srcs MATCHES "\\.cpp")
     # A folder that has only just been started: an empty unit keeps the
     # library valid until its first source arrives.
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp "")
+    # (Not an empty file, which AUTOMOC warns of at every build.)
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp CONTENT "// No sources yet.\n")
     list(APPEND srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
   endif()
   add_library(${name} STATIC ${srcs})

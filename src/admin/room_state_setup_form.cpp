@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QDir>
+#include <QFile>
 #include <QFontDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -15,46 +15,21 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "foundation/app_path.h"
-#include "platform/ini_file.h"
-
 TRoomStateSetupForm* RoomStateSetupForm = nullptr;
 
 namespace {
 
-// The six sample tiles: name part, heading, state word, background.
-struct TSample {
-  const char* Part;
-  const char16_t* Heading;
-  const char16_t* State;
-  QColor Background;
-  QColor StateColor;
-};
-const TSample kSamples[] = {
-    {"Free", u"空　闲", u"空闲", QColor(255, 255, 255), QColor(128, 128, 128)},
-    {"CheckIn", u"使用中", u"使用中", QColor(0, 128, 64), QColor(0, 255, 0)},
-    {"Do", u"未点单", u"未点单", QColor(158, 39, 33), QColor(255, 255, 255)},
-    {"Select", u"选　中", u"使用中", QColor(192, 192, 192), QColor(0, 255, 255)},
-    {"Checkout", u"已结账", u"已结账", QColor(0, 128, 128), QColor(128, 0, 0)},
-    {"Finish", u"已完成", u"已完成", QColor(128, 128, 0), QColor(0, 0, 255)},
-};
-const char* const kElements[] = {"RoomID", "Amount", "State", "Awoke", "Join"};
-const char* const kSwitchNames[] = {"cbRefresh",         "chkRoomCall",       "cbIsShowRoomType",
-                                    "chkShowWaitNamedID", "chkVancacy",        "cbShowPrepayState",
-                                    "chkStateHintForm",  "cbOpenBroadCast"};
-
-QString TextName(const char* aPart, const char* aElement) {
-  const QString part = QString::fromLatin1(aPart), element = QString::fromLatin1(aElement);
-  if (part == u"Finish" && element == u"Join") return QStringLiteral("lblFinishInJoin");
-  return QStringLiteral("lbl") + part + element;
-}
-
-QFont PixelFont(const QString& aFamily, int aPixels, bool aBold) {
-  QFont f(aFamily);
-  f.setPixelSize(aPixels);
-  f.setBold(aBold);
-  return f;
-}
+// The six sample tiles' headings, in RoomDisplayTileParts' order; the
+// places of a tile's texts.
+const char16_t* const kHeadings[] = {u"空　闲", u"使用中", u"未点单", u"选　中", u"已结账", u"已完成"};
+const struct {
+  const char* Element;
+  QRect Place;
+} kPlaces[] = {{"RoomID", QRect(4, 2, 70, 28)},
+               {"Amount", QRect(74, 6, 28, 16)},
+               {"State", QRect(4, 32, 96, 24)},
+               {"Join", QRect(4, 60, 30, 24)},
+               {"Awoke", QRect(70, 60, 30, 24)}};
 
 QColor TextColor(const QLabel* aLabel) { return aLabel->palette().color(QPalette::WindowText); }
 
@@ -91,9 +66,7 @@ std::function<std::optional<QFont>(const QFont&)>& TRoomStateSetupForm::ChooseFo
   return choose;
 }
 
-QString TRoomStateSetupForm::SettingsFile() {
-  return QDir(WexoAppPath()).filePath(QStringLiteral("GridIni/RoomStateFrom.Ini"));
-}
+QString TRoomStateSetupForm::SettingsFile() { return RoomDisplaySettingsFile(); }
 
 TRoomStateSetupForm::TRoomStateSetupForm(QWidget* aOwner) : QDialog(aOwner) {
   setObjectName(QStringLiteral("RoomStateSetupForm"));
@@ -101,10 +74,10 @@ TRoomStateSetupForm::TRoomStateSetupForm(QWidget* aOwner) : QDialog(aOwner) {
   auto* root = new QVBoxLayout(this);
   auto* tiles = new QGridLayout;
   root->addLayout(tiles);
+  const TRoomDisplaySettings defaults = DefaultRoomDisplaySettings();
   int column = 0;
-  for (const TSample& s : kSamples) {
-    const QString part = QString::fromLatin1(s.Part);
-    auto* heading = new QLabel(QString::fromUtf16(s.Heading), this);
+  for (const QString& part : RoomDisplayTileParts()) {
+    auto* heading = new QLabel(QString::fromUtf16(kHeadings[column]), this);
     heading->setAlignment(Qt::AlignCenter);
     tiles->addWidget(heading, 0, column);
     auto* tile = new QFrame(this);
@@ -112,42 +85,23 @@ TRoomStateSetupForm::TRoomStateSetupForm(QWidget* aOwner) : QDialog(aOwner) {
     tile->setFixedSize(104, 87);
     tile->setCursor(Qt::PointingHandCursor);
     tile->installEventFilter(this);
-    SetBackground(tile, s.Background);
+    SetBackground(tile, defaults.Color(tile->objectName()));
     FColors.insert(tile->objectName(), tile);
-    const bool free = part == u"Free";
-    const QColor plain = free ? QColor(128, 128, 128) : QColor(255, 255, 255);
-    const struct {
-      const char* Element;
-      const char16_t* Text;
-      QFont Font;
-      QColor Color;
-      QRect Place;
-    } texts[] = {
-        {"RoomID", u"8888", PixelFont(QStringLiteral("Arial"), 24, true), plain, QRect(4, 2, 70, 28)},
-        {"Amount", u"1/2", PixelFont(QStringLiteral("Arial"), 13, false), plain, QRect(74, 6, 28, 16)},
-        {"State", s.State, PixelFont(QStringLiteral("LiSu"), 19, true), s.StateColor, QRect(4, 32, 96, 24)},
-        {"Join", u"1", PixelFont(QStringLiteral("Arial"), 19, false), QColor(0, 0, 255), QRect(4, 60, 30, 24)},
-        {"Awoke", u"5", PixelFont(QStringLiteral("Arial"), 19, false), QColor(255, 255, 0), QRect(70, 60, 30, 24)},
-    };
-    for (const auto& t : texts) {
-      auto* l = new QLabel(QString::fromUtf16(t.Text), tile);
-      l->setObjectName(TextName(s.Part, t.Element));
+    const auto text = [&](const QString& aName, QWidget* aTile, const QRect& aPlace) {
+      const TRoomDisplayText t = defaults.Texts.value(aName);
+      auto* l = new QLabel(t.Caption, aTile);
+      l->setObjectName(aName);
       l->setFont(t.Font);
       SetTextColor(l, t.Color);
-      l->setGeometry(t.Place);
+      l->setGeometry(aPlace);
       l->installEventFilter(this);
-      l->setContextMenuPolicy(Qt::PreventContextMenu);
-      FTexts.insert(l->objectName(), l);
-    }
-    if (free) {
-      auto* named = new QLabel(QStringLiteral(u"点钟员工"), tile);
-      named->setObjectName(QStringLiteral("lblNamedWorkerID"));
-      named->setFont(PixelFont(QStringLiteral("SimSun"), 11, true));
-      SetTextColor(named, QColor(128, 0, 128));
-      named->setGeometry(36, 62, 60, 16);
-      named->installEventFilter(this);
-      FTexts.insert(named->objectName(), named);
-    }
+      FTexts.insert(aName, l);
+      return l;
+    };
+    for (const auto& p : kPlaces)
+      text(RoomDisplayTextName(part, QString::fromLatin1(p.Element)), tile, p.Place)
+          ->setContextMenuPolicy(Qt::PreventContextMenu);
+    if (part == u"Free") text(QStringLiteral("lblNamedWorkerID"), tile, QRect(36, 62, 60, 16));
     tiles->addWidget(tile, 1, column++);
   }
 
@@ -156,10 +110,9 @@ TRoomStateSetupForm::TRoomStateSetupForm(QWidget* aOwner) : QDialog(aOwner) {
   const struct {
     const char* Name;
     const char16_t* Caption;
-    QColor Color;
-  } extra[] = {{"lblRoomcallColor1", u"房间呼叫颜色1", QColor(255, 128, 64)},
-               {"lblRoomcallColor2", u"房间呼叫颜色2", QColor(255, 0, 255)},
-               {"shpRoomStatePlus", u"房间附加状态颜色", QColor(255, 215, 0)}};
+  } extra[] = {{"lblRoomcallColor1", u"房间呼叫颜色1"},
+               {"lblRoomcallColor2", u"房间呼叫颜色2"},
+               {"shpRoomStatePlus", u"房间附加状态颜色"}};
   for (const auto& e : extra) {
     colours->addWidget(new QLabel(QString::fromUtf16(e.Caption), this));
     auto* f = new QFrame(this);
@@ -167,7 +120,7 @@ TRoomStateSetupForm::TRoomStateSetupForm(QWidget* aOwner) : QDialog(aOwner) {
     f->setFixedSize(40, 20);
     f->setCursor(Qt::PointingHandCursor);
     f->installEventFilter(this);
-    SetBackground(f, e.Color);
+    SetBackground(f, defaults.Color(f->objectName()));
     FColors.insert(f->objectName(), f);
     colours->addWidget(f);
   }
@@ -186,8 +139,8 @@ TRoomStateSetupForm::TRoomStateSetupForm(QWidget* aOwner) : QDialog(aOwner) {
             [this] { FColors.value(QStringLiteral("shpFree"))->setFixedSize(spnWidth->value(), spnHeight->value()); });
   };
   size->addWidget(new QLabel(QStringLiteral(u"房态图例宽×高"), this));
-  spin(spnWidth, "spnWidth", u"拉动设置房态图例宽度", 104);
-  spin(spnHeight, "spnHeight", u"拉动设置房态图例高度", 87);
+  spin(spnWidth, "spnWidth", u"拉动设置房态图例宽度", defaults.TileWidth);
+  spin(spnHeight, "spnHeight", u"拉动设置房态图例高度", defaults.TileHeight);
   size->addStretch(1);
 
   auto* switches = new QGridLayout;
@@ -199,16 +152,16 @@ TRoomStateSetupForm::TRoomStateSetupForm(QWidget* aOwner) : QDialog(aOwner) {
                          &chkVancacy, &cbShowPrepayState, &chkStateHintForm, &cbOpenBroadCast};
   for (int i = 0; i < 8; ++i) {
     *boxes[i] = new QCheckBox(QString::fromUtf16(captions[i]), this);
-    (*boxes[i])->setObjectName(QString::fromLatin1(kSwitchNames[i]));
+    (*boxes[i])->setObjectName(RoomDisplaySwitchNames()[i]);
+    (*boxes[i])->setChecked(defaults.Switch(RoomDisplaySwitchNames()[i]));
     if (i == 0)
       switches->addWidget(*boxes[i], 0, 0);
     else
       switches->addWidget(*boxes[i], 1 + (i - 1) / 3, (i - 1) % 3);
   }
-  cbRefresh->setChecked(true);
   cbOpenBroadCast->hide();
   cbOpenBroadCast->setEnabled(false);
-  edtSecond = new QLineEdit(QStringLiteral("30"), this);
+  edtSecond = new QLineEdit(defaults.RefreshSeconds, this);
   edtSecond->setObjectName(QStringLiteral("edtSecond"));
   edtSecond->setMaximumWidth(60);
   switches->addWidget(edtSecond, 0, 1);
@@ -256,10 +209,9 @@ int TRoomStateSetupForm::TileHeight() const { return spnHeight->value(); }
 namespace {
 // The element of a text control of the five groups, empty for any other.
 QString ElementOf(const QString& aControl) {
-  if (aControl == u"lblFinishInJoin") return QStringLiteral("Join");
-  for (const char* e : kElements)
-    for (const TSample& s : kSamples)
-      if (aControl == TextName(s.Part, e)) return QString::fromLatin1(e);
+  for (const QString& e : RoomDisplayTextElements())
+    for (const QString& part : RoomDisplayTileParts())
+      if (aControl == RoomDisplayTextName(part, e)) return e;
   return {};
 }
 }  // namespace
@@ -268,16 +220,16 @@ void TRoomStateSetupForm::SyncFontColor(const QString& aControl) {
   const QString element = ElementOf(aControl);
   const QLabel* from = FTexts.value(aControl);
   if (element.isEmpty() || !from) return;
-  for (const TSample& s : kSamples)
-    if (QLabel* l = FTexts.value(TextName(s.Part, element.toLatin1().constData()))) SetTextColor(l, TextColor(from));
+  for (const QString& part : RoomDisplayTileParts())
+    if (QLabel* l = FTexts.value(RoomDisplayTextName(part, element))) SetTextColor(l, TextColor(from));
 }
 
 void TRoomStateSetupForm::SyncFontSize(const QString& aControl) {
   const QString element = ElementOf(aControl);
   const QLabel* from = FTexts.value(aControl);
   if (element.isEmpty() || !from) return;
-  for (const TSample& s : kSamples)
-    if (QLabel* l = FTexts.value(TextName(s.Part, element.toLatin1().constData()))) {
+  for (const QString& part : RoomDisplayTileParts())
+    if (QLabel* l = FTexts.value(RoomDisplayTextName(part, element))) {
       QFont f = l->font();
       f.setFamily(from->font().family());
       f.setPixelSize(from->font().pixelSize());
@@ -285,54 +237,40 @@ void TRoomStateSetupForm::SyncFontSize(const QString& aControl) {
     }
 }
 
-void TRoomStateSetupForm::LoadSettings() {
-  const QString file = SettingsFile();
-  if (!QFile::exists(file)) return;
-  const TIniFile ini(file);
-  for (QCheckBox* b : Switches()) b->setChecked(ini.ReadBool(b->objectName(), QStringLiteral("Checked"), b->isChecked()));
-  edtSecond->setText(ini.ReadString(QStringLiteral("edtSecond"), QStringLiteral("Text"), edtSecond->text()));
-  for (auto it = FColors.cbegin(); it != FColors.cend(); ++it) {
-    const QColor c(ini.ReadString(it.key(), QStringLiteral("Color"), Color(it.key()).name()));
-    if (c.isValid()) SetBackground(it.value(), c);
-  }
-  for (auto it = FTexts.cbegin(); it != FTexts.cend(); ++it) {
-    QLabel* l = it.value();
-    QFont f = l->font();
-    f.setFamily(ini.ReadString(it.key(), QStringLiteral("FontName"), f.family()));
-    f.setPixelSize(std::max(1, ini.ReadInteger(it.key(), QStringLiteral("FontHeight"), f.pixelSize())));
-    f.setBold(ini.ReadBool(it.key(), QStringLiteral("FontBold"), f.bold()));
-    f.setItalic(ini.ReadBool(it.key(), QStringLiteral("FontItalic"), f.italic()));
-    l->setFont(f);
-    const QColor c(ini.ReadString(it.key(), QStringLiteral("FontColor"), TextColor(l).name()));
-    if (c.isValid()) SetTextColor(l, c);
-    if (it.key().endsWith(QStringLiteral("State")))
-      l->setText(ini.ReadString(it.key(), QStringLiteral("Caption"), l->text()));
-  }
-  spnWidth->setValue(ini.ReadInteger(QStringLiteral("pnlFree"), QStringLiteral("Width"), spnWidth->value()));
-  spnHeight->setValue(ini.ReadInteger(QStringLiteral("pnlFree"), QStringLiteral("Height"), spnHeight->value()));
+TRoomDisplaySettings TRoomStateSetupForm::Settings() const {
+  TRoomDisplaySettings s;
+  for (const QCheckBox* b : Switches()) s.Switches.insert(b->objectName(), b->isChecked());
+  s.RefreshSeconds = edtSecond->text();
+  for (auto it = FColors.cbegin(); it != FColors.cend(); ++it) s.Colors.insert(it.key(), Color(it.key()));
+  for (auto it = FTexts.cbegin(); it != FTexts.cend(); ++it)
+    s.Texts.insert(it.key(), {it.value()->font(), TextColor(it.value()), it.value()->text()});
+  s.TileWidth = spnWidth->value();
+  s.TileHeight = spnHeight->value();
+  return s;
 }
 
-void TRoomStateSetupForm::SaveSettings() const {
-  QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
-  TIniWriteBatch ini(SettingsFile());
-  for (const QCheckBox* b : Switches()) ini.WriteBool(b->objectName(), QStringLiteral("Checked"), b->isChecked());
-  ini.WriteString(QStringLiteral("edtSecond"), QStringLiteral("Text"), edtSecond->text());
+void TRoomStateSetupForm::ShowSettings(const TRoomDisplaySettings& aSettings) {
+  for (QCheckBox* b : Switches()) b->setChecked(aSettings.Switches.value(b->objectName(), b->isChecked()));
+  edtSecond->setText(aSettings.RefreshSeconds);
   for (auto it = FColors.cbegin(); it != FColors.cend(); ++it)
-    ini.WriteString(it.key(), QStringLiteral("Color"), Color(it.key()).name());
+    if (aSettings.Colors.contains(it.key())) SetBackground(it.value(), aSettings.Color(it.key()));
   for (auto it = FTexts.cbegin(); it != FTexts.cend(); ++it) {
-    const QFont f = it.value()->font();
-    ini.WriteString(it.key(), QStringLiteral("FontName"), f.family());
-    ini.WriteInteger(it.key(), QStringLiteral("FontHeight"), f.pixelSize());
-    ini.WriteBool(it.key(), QStringLiteral("FontBold"), f.bold());
-    ini.WriteBool(it.key(), QStringLiteral("FontItalic"), f.italic());
-    ini.WriteString(it.key(), QStringLiteral("FontColor"), TextColor(it.value()).name());
-    if (it.key().endsWith(QStringLiteral("State")))
-      ini.WriteString(it.key(), QStringLiteral("Caption"), it.value()->text());
+    const auto t = aSettings.Texts.constFind(it.key());
+    if (t == aSettings.Texts.cend()) continue;
+    it.value()->setFont(t->Font);
+    SetTextColor(it.value(), t->Color);
+    if (it.key().endsWith(QStringLiteral("State"))) it.value()->setText(t->Caption);
   }
-  ini.WriteInteger(QStringLiteral("pnlFree"), QStringLiteral("Width"), spnWidth->value());
-  ini.WriteInteger(QStringLiteral("pnlFree"), QStringLiteral("Height"), spnHeight->value());
-  ini.Commit();
+  spnWidth->setValue(aSettings.TileWidth);
+  spnHeight->setValue(aSettings.TileHeight);
 }
+
+void TRoomStateSetupForm::LoadSettings() {
+  if (!QFile::exists(SettingsFile())) return;
+  ShowSettings(ReadRoomDisplaySettings(Settings()));
+}
+
+void TRoomStateSetupForm::SaveSettings() const { WriteRoomDisplaySettings(Settings()); }
 
 void TRoomStateSetupForm::reject() {
   LoadSettings();  // unsaved changes are dropped

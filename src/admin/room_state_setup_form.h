@@ -1,8 +1,10 @@
-// TRoomStateSetupForm ("房态样式设置"): the look of the room boards' tiles,
-// one process-wide instance kept hidden between uses. Its controls hold the
-// settings (the boards read them from there) and "GridIni\RoomStateFrom.Ini"
-// keeps them: restored when the window is made, stored by "确定" and when
-// it is destroyed; closing it any other way restores the stored values.
+// TRoomStateSetupForm ("房态样式设置"): the editor of the room boards'
+// display settings (roomboard/room_display_settings.h), one process-wide
+// instance kept hidden between uses. Its controls hold the settings (the
+// boards read them from there through TRoomDisplaySetup) and
+// "GridIni\RoomStateFrom.Ini" keeps them: restored when the window is made,
+// stored by "确定" and when it is destroyed; closing it any other way
+// restores the stored values.
 #pragma once
 #include <QColor>
 #include <QDialog>
@@ -11,6 +13,8 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+
+#include "roomboard/room_display_settings.h"
 
 class QCheckBox;
 class QFrame;
@@ -45,6 +49,9 @@ class TRoomStateSetupForm : public QDialog {
   void SyncFontColor(const QString& aControl);
   void SyncFontSize(const QString& aControl);
 
+  // The controls' values, and the controls set from settings.
+  TRoomDisplaySettings Settings() const;
+  void ShowSettings(const TRoomDisplaySettings& aSettings);
   void LoadSettings();
   void SaveSettings() const;
   // Closing without 确定: the stored settings come back.

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "admin/admin_module.h"
 #include "cashier/cashier_module.h"
 #include "checkout/checkout_module.h"
 #include "foundation/module_registry.h"
@@ -16,6 +17,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
   // module's library name, in any order: no module's entries depend on
   // another's.
   const std::initializer_list<std::pair<const char*, TModuleRegistration>> modules = {
+      {"wexo_admin", RegisterAdminModule},
       {"wexo_cashier", RegisterCashierModule},
       {"wexo_checkout", RegisterCheckoutModule},
       {"wexo_reception", RegisterReceptionModule},

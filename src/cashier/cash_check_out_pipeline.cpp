@@ -6,8 +6,8 @@
 
 #include "cashier/cash_form_host.h"
 #include "cashier/cash_form_state.h"
-#include "cashier/money_log.h"
-#include "cashier/verification_word.h"
+#include "cards/money_log.h"
+#include "cards/verification_word.h"
 #include "cashier/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"

@@ -26,7 +26,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "admin/room_state_setup_form.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -52,6 +51,7 @@
 #include "roomboard/room_board_cashier.h"
 #include "roomboard/room_board_filter.h"
 #include "roomboard/room_devices.h"
+#include "roomboard/room_display_settings.h"
 #include "roomboard/room_menu.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
@@ -718,26 +718,24 @@ bool TRoomBoardForm::CheckShop() {
 }
 
 void TRoomBoardForm::pmiSetupClick() {
-  if (!RoomStateSetupForm) RoomStateSetupForm = new TRoomStateSetupForm(this);
-  if (RoomStateSetupForm->exec() != QDialog::Accepted) return;
+  TRoomDisplaySetup* setup = ServiceOrNotice<TRoomDisplaySetup>();
+  if (!setup || !setup->Edit(this)) return;
   ApplyDisplaySettings();
   LoadDataSource();
 }
 
 void TRoomBoardForm::ApplyDisplaySettings() {
-  // The window restores its stored settings when it is made.
-  if (!RoomStateSetupForm) RoomStateSetupForm = new TRoomStateSetupForm(this);
-  const TRoomStateSetupForm& w = *RoomStateSetupForm;
+  const TRoomDisplaySettings w = CurrentRoomDisplaySettings(this);
   IsAutoRefresh = true;
   bool ok = false;
-  const int seconds = w.edtSecond->text().trimmed().toInt(&ok);
+  const int seconds = w.RefreshSeconds.trimmed().toInt(&ok);
   RefreshSecond = ok && seconds >= 5 && seconds <= 1800 ? seconds : 30;
   TTileSettings& t = FTileSettings;
-  t.RoomWidth = w.TileWidth();
-  t.RoomHeight = w.TileHeight();
-  IsRoomCall = w.chkRoomCall->isChecked();
-  IsShowStateHintForm = w.chkStateHintForm->isChecked();
-  IsShowWaitNamedID = w.chkShowWaitNamedID->isChecked();
+  t.RoomWidth = w.TileWidth;
+  t.RoomHeight = w.TileHeight;
+  IsRoomCall = w.Switch(QStringLiteral("chkRoomCall"));
+  IsShowStateHintForm = w.Switch(QStringLiteral("chkStateHintForm"));
+  IsShowWaitNamedID = w.Switch(QStringLiteral("chkShowWaitNamedID"));
   t.RoomCallColor1 = w.Color(QStringLiteral("lblRoomcallColor1"));
   t.RoomCallColor2 = w.Color(QStringLiteral("lblRoomcallColor2"));
   t.RoomFreeColor = w.Color(QStringLiteral("shpFree"));
@@ -752,12 +750,13 @@ void TRoomBoardForm::ApplyDisplaySettings() {
   t.CheckoutCaption = w.StateCaption(QStringLiteral("lblCheckoutState"));
   t.DoCaption = w.StateCaption(QStringLiteral("lblDoState"));
   t.FinishCaption = w.StateCaption(QStringLiteral("lblFinishState"));
-  t.ShowRoomType = w.cbIsShowRoomType->isChecked();
-  t.ShowVacancy = w.chkVancacy->isChecked();
-  t.ShowPrepayState = w.cbShowPrepayState->isChecked();
+  t.ShowRoomType = w.Switch(QStringLiteral("cbIsShowRoomType"));
+  t.ShowVacancy = w.Switch(QStringLiteral("chkVancacy"));
+  t.ShowPrepayState = w.Switch(QStringLiteral("cbShowPrepayState"));
   // Each state's fonts from the texts of its sample tile.
   const auto font = [&w](const QString& aLabel, TTileFont& aFont) {
-    if (const QLabel* l = w.Text(aLabel)) aFont = {l->font(), l->palette().color(QPalette::WindowText)};
+    const auto it = w.Texts.constFind(aLabel);
+    if (it != w.Texts.cend()) aFont = {it->Font, it->Color};
   };
   const std::pair<TTileFontSet, const char*> sets[] = {{TTileFontSet::Free, "Free"},
                                                        {TTileFontSet::CheckIn, "CheckIn"},

@@ -9,10 +9,11 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "admin/room_state_setup_form.h"
 #include "foundation/data_set_model.h"
+#include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "roomboard/room_board_form.h"
+#include "roomboard/room_display_settings.h"
 
 namespace {
 
@@ -126,9 +127,13 @@ void TStateHinTForm::ShowHint() {
 }
 
 void TStateHinTForm::NotShowAgain(bool aChecked) {
-  if (!RoomStateSetupForm) RoomStateSetupForm = new TRoomStateSetupForm(FBoard);
-  RoomStateSetupForm->chkStateHintForm->setChecked(!aChecked);
-  RoomStateSetupForm->SaveSettings();
+  if (const TRoomDisplaySetup* setup = FindService<TRoomDisplaySetup>(); setup && setup->SetStateHintShown) {
+    setup->SetStateHintShown(FBoard, !aChecked);
+  } else {
+    TRoomDisplaySettings s = ReadRoomDisplaySettings(DefaultRoomDisplaySettings());
+    s.Switches.insert(QStringLiteral("chkStateHintForm"), !aChecked);
+    WriteRoomDisplaySettings(s);
+  }
   if (FBoard) FBoard->IsShowStateHintForm = !aChecked;
 }
 

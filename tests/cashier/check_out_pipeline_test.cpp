@@ -12,8 +12,8 @@
 
 #include "appserver/database.h"
 #include "cashier/cash_check_out_pipeline.h"
-#include "cashier/money_log.h"
-#include "cashier/verification_word.h"
+#include "cards/money_log.h"
+#include "cards/verification_word.h"
 #include "checkout/cash_base_behavior.h"
 #include "checkout/cash_print_behavior.h"
 #include "checkout/checkout_module.h"

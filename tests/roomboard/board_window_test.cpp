@@ -19,6 +19,7 @@
 #include "foundation/shared/wexo_background_worker.h"
 #include "platform/ds_client_callback_channel_manager.h"
 #include "proxies/frontdesk/room_call_rule_client.h"
+#include "admin/admin_module.h"
 #include "admin/room_state_setup_form.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
@@ -40,10 +41,14 @@ class BoardWindowTest : public TBoardTest {
   void SetUp() override {
     TBoardTest::SetUp();
     qputenv("WEXO_DOCUMENTS_DIR", (FFixture->Folder() + QStringLiteral("/Documents")).toUtf8());
+    // The board opens the administration's display-settings editor.
+    ModuleRegistry().Empty<TRoomDisplaySetup>();
+    ModuleRegistry().Register(QStringLiteral("wexo_admin"), RegisterAdminModule);
   }
   void TearDown() override {
     delete RoomStateForm;
     delete RoomStateWithFilterForm;
+    ModuleRegistry().Empty<TRoomDisplaySetup>();
     TBoardTest::TearDown();
   }
   // Waits until the board's refresh has ended with n tiles.

@@ -1,4 +1,4 @@
-#include "cashier/verification_word.h"
+#include "cards/verification_word.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>

@@ -1,6 +1,6 @@
-#include "cashier/money_log.h"
+#include "cards/money_log.h"
 
-#include "checkout/checkout_rows.h"
+#include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 
@@ -35,7 +35,7 @@ void TMoneyLog::SetText(const char* aField, const QString& aValue) {
 }
 
 void TMoneyLog::SetDateTime() {
-  if (FIsAppending) FRows->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(checkout::Now());
+  if (FIsAppending) FRows->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(RoutineNow());
 }
 void TMoneyLog::SetAction(const QString& aAction) { SetText("F_ACTION", aAction); }
 void TMoneyLog::SetAutoID(const QString& aID) { SetText("F_ID", aID); }
