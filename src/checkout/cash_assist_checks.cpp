@@ -237,7 +237,7 @@ bool TCashAssistBehavior::CheckClientISBirthday(const QString& aClientID, QStrin
     const QString solar = today.toString(QStringLiteral("MMdd"));
     const TLunarDate lunar = LunarDateOf(today);
     const QString lunarKey = QStringLiteral("%1%2").arg(lunar.Month, 2, 10, QLatin1Char('0')).arg(lunar.Day, 2, 10, QLatin1Char('0'));
-    TClientRuleClient members(ConnectionDBX());
+    TClientRuleClient members;
     list->SetData(members.GetVBirthDayAwoke(solar, solar, lunarKey, lunarKey, Quoted(CurrentShopID)));
   }
   bool result = false;

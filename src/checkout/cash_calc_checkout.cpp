@@ -73,7 +73,7 @@ void RereadClient(const QString& id) {
     throw EWexoException(QStringLiteral(u"该功能暂未开放!"));
   }
   {
-    TClientRuleClient members(ConnectionDBX());
+    TClientRuleClient members;
     const Variant data = members.GetByID(id);
     client->Close();
     client->SetData(data);
@@ -496,7 +496,7 @@ void TCashCalcBehavior::CalcIntegral() {
   Currency perPoint, rate, firstRate;
   bool whole = false;
   {
-    TIntegralProjectRuleClient scheme(ConnectionDBX());
+    TIntegralProjectRuleClient scheme;
     type = scheme.GetIntegralType();
     perPoint = scheme.GetIntegralMoney();
     whole = scheme.GetIntegralMod();
@@ -570,7 +570,7 @@ void TCashCalcBehavior::CalcGoodsType1Sum() {
 namespace {
 
 QString NewShopID(int kind) {
-  TAutoIDRuleClient client(ConnectionDBX());
+  TAutoIDRuleClient client;
   return client.GetNewStringIDByShop(kind, CurrentShopID);
 }
 
@@ -594,7 +594,7 @@ void TCashCalcBehavior::AddChargeTeabill(TClientDataSet* cdsVGoods, TClientDataS
       continue;
     const QString receiveID = Str(cdsConsume, F("F_RECEIVEID"));
     {
-      TConsumeRuleClient consume(ConnectionDBX());
+      TConsumeRuleClient consume;
       const Variant data = consume.GetTeaBillByReceiveID(receiveID);
       cdsTeaBill->Close();
       cdsTeaBill->SetData(data);
