@@ -69,7 +69,7 @@ TShop& Shop() {
 void OpenBill(int n) {
   const QString bill = QStringLiteral("B-%1").arg(n);
   TClientDataSet r, c;
-  r.SetData(TReceiveRuleClient(ConnectionDBX()).GetByID(Q("-1")));
+  r.SetData(TReceiveRuleClient().GetByID(Q("-1")));
   r.Append();
   r.FieldByName(Q("F_ID"))->SetAsString(bill);
   r.FieldByName(Q("F_SHOPID"))->SetAsString(Q("001"));
@@ -77,7 +77,7 @@ void OpenBill(int n) {
   r.FieldByName(Q("F_DATETIME"))->SetAsDateTime(TDateTime::Now());
   r.FieldByName(Q("F_USERID"))->SetAsString(LoginUserName);
   r.Post();
-  c.SetData(TConsumeRuleClient(ConnectionDBX()).GetByReceiveID(Q("-1")));
+  c.SetData(TConsumeRuleClient().GetByReceiveID(Q("-1")));
   const char* goods[] = {"D001", "D004", "D008", "D011"};
   for (int l = 0; l < LineCount; ++l) {
     c.Append();
@@ -92,7 +92,7 @@ void OpenBill(int n) {
   }
   int errors = 0;
   QString message;
-  TConsumeRuleClient(ConnectionDBX())
+  TConsumeRuleClient()
       .Save(BuildSaveAllPacketOfDeltas({{Q("T_RECEIVE"), r.Delta()}, {Q("T_CONSUME"), c.Delta()}}), errors, message, true);
   for (TClientDataSet* ds : {CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker}) ds->Close();
   TReceiveMerge merge;
@@ -131,7 +131,7 @@ void BM_CheckOutPacketFloor(benchmark::State& state) {
     state.PauseTiming();
     OpenBill(++n);
     TClientDataSet checkout, payment;
-    checkout.SetData(TCheckOutRuleClient(ConnectionDBX()).GetByID(Q("-1")));
+    checkout.SetData(TCheckOutRuleClient().GetByID(Q("-1")));
     const QString id = QStringLiteral("F-%1").arg(n);
     checkout.Append();
     checkout.FieldByName(Q("F_ID"))->SetAsString(id);
@@ -163,7 +163,7 @@ void BM_CheckOutPacketFloor(benchmark::State& state) {
     state.ResumeTiming();
     int errors = -1;
     QString message;
-    TCheckOutRuleClient(ConnectionDBX()).SaveByAllDelta(packet, errors, message);
+    TCheckOutRuleClient().SaveByAllDelta(packet, errors, message);
     if (errors != 0) {
       state.SkipWithError(message.toStdString().c_str());
       break;

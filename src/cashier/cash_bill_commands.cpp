@@ -148,7 +148,7 @@ bool TCashBillCommands::SaveReceiveAndConsume(bool aIsCheckOut, bool& oIsAddRece
     const QString tag = Str(receive, F("F_HANDBRANDID"));
     if (!tag.isEmpty()) {
       QString message;
-      THandBrandRuleClient tags(ConnectionDBX());
+      THandBrandRuleClient tags;
       if (!tags.CheckHandBrand(CurrentShopID, receiveID, tag, message)) {
         Info(message);
         FHost.InputReceiveNumber(QStringLiteral(u"手牌已被登记！"));
@@ -275,7 +275,7 @@ QString TCashBillCommands::AppendConsume(const QString& aGoodsID, bool aIsAdd, c
     };
     if (ShopParameter.IsHandbrandLocking) {
       const QString tag = Str(receive, F("F_HANDBRANDID"));
-      TReceiveRuleClient receives(ConnectionDBX());
+      TReceiveRuleClient receives;
       if (!tag.isEmpty() && receives.GetHandBrandLockingState(tag) &&
           !askLocked(QStringLiteral(u"本接待单锁定,确定需要添加项目吗?"), false))
         return QString();

@@ -286,7 +286,7 @@ bool TCashCheckOutCommands::CheckExpenseCardBill() {
   if (!ShopParameter.IsUseRURMode) return true;
   const QString card = Str(CdsDSSM->cdsReceive, "F_ExpenseCardID");
   if (card.isEmpty()) return true;
-  TExpenseCardRuleClient client(ConnectionDBX());
+  TExpenseCardRuleClient client;
   if (!client.CheckIsExpenseCardByCardId(card)) return true;
   FHost.ShowPriorPanel(true, ExpenseCardText);
   LockWindow();
@@ -494,7 +494,7 @@ void TCashCheckOutCommands::bbtnSaveClick() {
       int errors = 0;
       QString message;
       try {
-        TConsumeRuleClient client(ConnectionDBX());
+        TConsumeRuleClient client;
         client.SaveConsume(stop->Delta(), errors, message);
       } catch (const std::exception& e) {
         errors = errors == 0 ? 1 : errors;
@@ -511,7 +511,7 @@ void TCashCheckOutCommands::bbtnSaveClick() {
   if (stopSaved) {
     if (ShopParameter.IsUseWorkerQueue) TWexoBackgroundWorker::Schedule(1000);
     try {
-      TConsumeRuleClient client(ConnectionDBX());
+      TConsumeRuleClient client;
       client.AsyncNotifyGenerateSurcharge(QStringLiteral("T_RECEIVE"), receiveID);
     } catch (const std::exception&) {
       // The bill is saved; the surcharges follow with the next save.

@@ -96,7 +96,7 @@ void Recreate(TClientDataSet* ds, const std::function<void()>& aStructure) {
 }
 
 void CheckOutStructure(TClientDataSet* ds) {
-  TCheckOutRuleClient checkouts(ConnectionDBX());
+  TCheckOutRuleClient checkouts;
   ds->SetData(checkouts.GetByID(QStringLiteral("-1")));
 }
 
@@ -110,7 +110,7 @@ void CreditStructure(TClientDataSet* ds) {
 }
 
 QString NewID(int aKind, const QString& aShopID) {
-  TAutoIDRuleClient ids(ConnectionDBX());
+  TAutoIDRuleClient ids;
   return ids.GetNewStringIDByShop(aKind, aShopID);
 }
 
@@ -760,7 +760,7 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   r.ErrorCount = -1;
   r.Message.clear();
   try {
-    TCheckOutRuleClient proxy(ConnectionDBX());
+    TCheckOutRuleClient proxy;
     if (!r.QRCode && ShopParameter.EnableOnlineMemberService)
       proxy.SaveByAllDeltaLocal(packet, r.ErrorCount, r.Message);
     else
@@ -819,7 +819,7 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
     const QString receiveID = Str(checkout, Q("F_RECEIVEID"));
     QStringList errors;
     try {
-      TAwokeCheckoutRuleClient proxy(ConnectionDBX());
+      TAwokeCheckoutRuleClient proxy;
       errors = SaveAwokeCheckouts(proxy, *requests, fill, [&](TClientDataSet& row) {
         TSmartRemindData d;
         d.RoomID = d.ForwardRoomID = Str(&row, Q("F_RoomID"));
@@ -867,7 +867,7 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
     awokeCheckouts();
     roomsAndCleaning();
     try {
-      TWorkerQueueRuleClient queue(ConnectionDBX());
+      TWorkerQueueRuleClient queue;
       queue.UpdateState(CurrentShopID);
     } catch (const std::exception&) {
       // The technicians' states follow with the next refresh.
@@ -907,7 +907,7 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
       QString message;
       bool added = false;
       try {
-        TClientRuleClient members(ConnectionDBX());
+        TClientRuleClient members;
         added = members.AddIntegral(introducer, points, message);
       } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());

@@ -563,10 +563,10 @@ void TCashForm::CreateSteps() {
   InitRebateLabels();
   try {
     FVGoodUnit->Close();
-    const Variant units = TGoodsRuleClient(nullptr).GetVAllGoodUnit(CurrentShopID, false);
+    const Variant units = TGoodsRuleClient().GetVAllGoodUnit(CurrentShopID, false);
     if (!units.isEmptyOrNull()) FVGoodUnit->SetData(units);
     // The items' compositions, for the stock taken out at checkout.
-    const Variant details = TGoodsRuleClient(nullptr).GetVDetailAll(false);
+    const Variant details = TGoodsRuleClient().GetVDetailAll(false);
     if (!details.isEmptyOrNull()) Load(CdsDSSM->cdsVGoodsDetail, details);
   } catch (const std::exception&) {
   }
@@ -815,7 +815,7 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
 
 void TCashForm::AppendNewReceive() {
   TClientDataSet* r = CdsDSSM->cdsReceive;
-  if (!r->Active()) r->SetData(TReceiveRuleClient(nullptr).GetByID(QStringLiteral("-1")));
+  if (!r->Active()) r->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
   r->Append();
   SetIfHas(r, "F_DATETIME", Variant(RoutineNow()));
   SetIfHas(r, "F_USERID", Variant(LoginUserName));
@@ -848,17 +848,17 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
   if (!aReceiveID.isEmpty()) {
     const bool checkout = FState.FIsCheckOut;
     {
-      TAwokeCheckoutRuleClient awoke(nullptr);
+      TAwokeCheckoutRuleClient awoke;
       Load(d->cdsAwokeCheckout, awoke.GetAwokeDataByReceiveID(aReceiveID));
     }
     {
-      TReceiveRuleClient receive(nullptr);
+      TReceiveRuleClient receive;
       Load(d->cdsReceive, checkout ? receive.GetByIDByCheckout(aReceiveID) : receive.GetByID(aReceiveID));
       if (!checkout) Load(d->cdsReceivePrepay, receive.GetReceivePerpayByID(aReceiveID));
     }
     LoadHangReceiveCaption(aReceiveID);
     {
-      TConsumeRuleClient consume(nullptr);
+      TConsumeRuleClient consume;
       Load(d->cdsConsume, checkout ? consume.GetByReceiveIDByCheckOut(aReceiveID) : consume.GetByReceiveID(aReceiveID));
       Load(FConsumeStop.get(), consume.GetStopConsumeByAutoID(aReceiveID));
       Load(d->cdsConsumeWorker, checkout ? consume.GetConsumeWorkerByRecieveIDByCheckout(aReceiveID)
@@ -869,7 +869,7 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
       Load(d->cdsOverNightAmount, consume.GetOverNightAmount(aReceiveID));
     }
     {
-      TTicketRuleClient tickets(nullptr);
+      TTicketRuleClient tickets;
       Load(d->cdsTicketEdit, tickets.GetByReceiveID(aReceiveID));
       d->cdsTicketClone->Close();
       if (d->cdsTicketEdit->Active()) d->cdsTicketClone->SetData(d->cdsTicketEdit->Data());
@@ -877,8 +877,8 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
   }
   if (aReceiveID.isEmpty()) {
     // A new bill: the empty tables with their columns.
-    if (!d->cdsReceive->Active()) Load(d->cdsReceive, TReceiveRuleClient(nullptr).GetByID(QStringLiteral("-1")));
-    TConsumeRuleClient consume(nullptr);
+    if (!d->cdsReceive->Active()) Load(d->cdsReceive, TReceiveRuleClient().GetByID(QStringLiteral("-1")));
+    TConsumeRuleClient consume;
     if (!d->cdsConsume->Active()) Load(d->cdsConsume, consume.GetByReceiveID(QStringLiteral("-1")));
     if (!d->cdsConsumeWorker->Active())
       Load(d->cdsConsumeWorker, consume.GetConsumeWorkerByRecieveID(QStringLiteral("-1")));
@@ -898,7 +898,7 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
           if (!c.isEmptyOrNull()) d->cdsClient->SetData(c);
         }
       } else {
-        const Variant c = TClientRuleClient(nullptr).GetByID(client);
+        const Variant c = TClientRuleClient().GetByID(client);
         if (!c.isEmptyOrNull()) d->cdsClient->SetData(c);
       }
     }
@@ -918,7 +918,7 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
 
 void TCashForm::LoadHangReceiveCaption(const QString& aReceiveID) {
   TClientDataSet hang;
-  const Variant rows = TReceiveRuleClient(nullptr).GetHangReceiveByReceiveID(aReceiveID);
+  const Variant rows = TReceiveRuleClient().GetHangReceiveByReceiveID(aReceiveID);
   if (!rows.isEmptyOrNull()) hang.SetData(rows);
   FHangText = HangText(&hang);
   setWindowTitle(HangCaption(FHangText, windowTitle()));
@@ -1594,12 +1594,12 @@ void TCashForm::HandleCheckOutNotice(const QString& aReceiveID) {
   const QString checkout = Txt(CdsDSSM->cdsReceive, "F_CHECKOUTID");
   if (checkout.isEmpty()) return;
   {
-    TCheckOutRuleClient rule(nullptr);
+    TCheckOutRuleClient rule;
     Load(CdsDSSM->cdsCheckOut, rule.GetLocalByID(checkout));
     Load(CdsDSSM->cdsCheckoutPayment, rule.GetLocalCheckOutPaymentByCheckID(checkout));
   }
   const QString client = Txt(CdsDSSM->cdsCheckOut, "F_CLIENTID");
-  if (!client.isEmpty()) Load(CdsDSSM->cdsClient, TClientRuleClient(nullptr).GetByID(client));
+  if (!client.isEmpty()) Load(CdsDSSM->cdsClient, TClientRuleClient().GetByID(client));
   PrintCheckOutNow();
   for (TClientDataSet* ds : {CdsDSSM->cdsCheckOut, CdsDSSM->cdsCheckoutPayment, CdsDSSM->cdsClient}) ds->Close();
   if (cbCloseAfterSave->isChecked()) {
@@ -1711,7 +1711,7 @@ void TCashForm::showEvent(QShowEvent* aEvent) {
   if (!bill.isEmpty() && bill != u"新增") TCashAssistBehavior::CreateMiniAppQRCode(bill);
   try {
     FVPromotion->Close();
-    const Variant p = TPromotionRuleClient(nullptr).GetByShopID(CurrentShopID);
+    const Variant p = TPromotionRuleClient().GetByShopID(CurrentShopID);
     if (!p.isEmptyOrNull()) {
       CdsDSSM->cdsVPromotion->Close();
       CdsDSSM->cdsVPromotion->SetData(p);

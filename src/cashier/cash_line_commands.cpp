@@ -111,7 +111,7 @@ std::optional<TConsumeMenuState> TCashBillCommands::pmConsumePopup() {
   if (!LinesPresent()) return std::nullopt;
   bool isPackage = false;
   if (ShopParameter.IsUseRURMode) {
-    TExpenseCardRuleClient cards(ConnectionDBX());
+    TExpenseCardRuleClient cards;
     isPackage = cards.CheckIsPackageTicket(Str(line, F("F_ID")));
   }
   TConsumeMenuState m;
@@ -471,7 +471,7 @@ void TCashBillCommands::PrintWorkerConsumeSheets() {
     Set(&sheet, F("F_MINISTERID"), GetWorkerIDByArchives(Str(line, F("F_MINISTERID"))));
     Set(&sheet, F("F_CLOCKTYPE"), GetClockTypeText(workers));
     if (ShopParameter.IsUseReportPrintCount) {
-      TReportPrintRuleClient prints(ConnectionDBX());
+      TReportPrintRuleClient prints;
       Set(&sheet, F("F_PRINTCOUNT"), prints.AddPrintLog(CurrentShopID, F("ConsumeWorkerID"), lineID,
                                                         Str(workers, F("F_ID")), LoginUserName));
     }

@@ -413,7 +413,7 @@ void TInputCheckOutRules::ApplyTickets() {
 bool TInputCheckOutRules::HandWorkIdExit(const QString& aText) {
   const QString id = aText.trimmed();
   if (id.isEmpty()) return true;
-  TCheckOutRuleClient client(ConnectionDBX());
+  TCheckOutRuleClient client;
   if (client.CheckHandWorkId(id)) return true;
   return AppMessageBox(QStringLiteral(u"手工单号已经存在。 是否继续操作？"), AppCaption,
                        MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES;

@@ -38,7 +38,7 @@ void AddDeductSlots(TClientDataSet* items) {
   TClientDataSet* deductSlots = CdsDSSM->cdsVGoodsDeductDetailIsSale;
   if (!deductSlots->Active() || !HasRow(items)) return;
   ClearFilter(deductSlots);
-  TGoodsRuleClient client(ConnectionDBX());
+  TGoodsRuleClient client;
   for (items->First(); !items->Eof(); items->Next()) {
     const QString goods = Str(items, QStringLiteral("F_GOODSID"));
     if (goods.isEmpty() || LocateText(deductSlots, QStringLiteral("F_GOODSID"), goods)) continue;
@@ -60,7 +60,7 @@ void TCashAssistBehavior::GetMemberbyTime() {
   TClientDataSet* items = CdsDSSM->cdsVMemberByTime;
   QString id = HasRow(client) ? Str(client, QStringLiteral("F_ID")) : QString();
   if (ShopParameter.IsUseRURMode && !id.isEmpty()) {
-    TExpenseCardRuleClient cards(ConnectionDBX());
+    TExpenseCardRuleClient cards;
     id = cards.GetMasterCardIdByCardId(id);
   }
   if (id.isEmpty()) {
@@ -69,7 +69,7 @@ void TCashAssistBehavior::GetMemberbyTime() {
   }
   if (items->Active() && LocateText(items, QStringLiteral("F_MEMBERID"), id)) return;
   {
-    TClientRuleClient members(ConnectionDBX());
+    TClientRuleClient members;
     const Variant data = members.GetVMemberByTimeByID(id);
     TControlsOff off(items);
     items->Close();

@@ -243,7 +243,7 @@ bool TCashAssistBehavior::CheckClientISBirthday(const QString& aClientID, QStrin
     if (online) {
       list->SetData(online->GetBirthdayAwoke(solar, lunarKey));
     } else {
-      TClientRuleClient members(ConnectionDBX());
+      TClientRuleClient members;
       list->SetData(members.GetVBirthDayAwoke(solar, solar, lunarKey, lunarKey, Quoted(CurrentShopID)));
     }
   }

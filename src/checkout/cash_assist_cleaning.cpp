@@ -46,13 +46,13 @@ void RecordCleaning(const QString& roomID, const std::vector<TReceptionClockCoun
   room.RoomID = roomID;
   room.ShopID = CurrentShopID;
   {
-    TAutoIDRuleClient ids(ConnectionDBX());
+    TAutoIDRuleClient ids;
     room.AutoID = ids.GetNewStringIDByShop(DepurateKind, CurrentShopID);
   }
   room.WorkerIDs = CleaningWorkerIDs();
   room.ClockCounts = counts;
   {
-    TDepurateRuleClient depurate(ConnectionDBX());
+    TDepurateRuleClient depurate;
     DispatchRoomCleaning(depurate, room);
   }
   TWexoService::PlayVoice(SpeakOption.Depurate, QString(), GetRoomShowID(roomID), QString(), QString(), true);
@@ -71,7 +71,7 @@ void TCashAssistBehavior::SetRoomDepurate(const QStringList& aRoomIDs) {
     seen << room;
     TClientDataSet open;
     {
-      TReceiveRuleClient receptions(ConnectionDBX());
+      TReceiveRuleClient receptions;
       open.SetData(receptions.GetNotCheckOutRoom(CurrentShopID, room));
     }
     if (open.IsEmpty()) RecordCleaning(room, {});
@@ -83,7 +83,7 @@ void TCashAssistBehavior::SetRoomDepurateWithReceiveId(const QStringList& aRoomI
   if (aRoomIDs.isEmpty()) return;
   TClientDataSet counts;
   {
-    TReceiveRuleClient receptions(ConnectionDBX());
+    TReceiveRuleClient receptions;
     counts.SetData(receptions.GetClockCountByReceiveId(pvReceiveIds));
   }
   // Sorted, each room once.

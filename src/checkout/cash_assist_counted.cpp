@@ -46,7 +46,7 @@ bool TCashAssistBehavior::UpdateMemberByTime() {
   if (list.isEmpty()) return true;
   TClientDataSet* items = CdsDSSM->cdsMemberByTime;
   {
-    TClientRuleClient members(ConnectionDBX());
+    TClientRuleClient members;
     const Variant data = members.GetMemberByTimeByIDs(list);
     TControlsOff off(items);
     items->Close();

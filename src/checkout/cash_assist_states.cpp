@@ -43,7 +43,7 @@ void TCashAssistBehavior::UpdateRoomState(const QStringList& aIDs, bool aIsRoomC
   const bool checkoutState = aIsRoomCheckOutState && !IsPriorCheckOut();
   const QString ids = QuotedIDList(aIDs);
   if (ids.isEmpty()) return;
-  TRoomRuleClient rooms(ConnectionDBX());
+  TRoomRuleClient rooms;
   if (!rooms.UpdateStateByID(ids, checkoutState)) {
     AppInfo(QStringLiteral(u"更新房态出错!"));
     return;
@@ -58,14 +58,14 @@ void TCashAssistBehavior::UpdateHandBrandState(const QStringList& aIDs) {
   if (ids.isEmpty()) return;
   bool done = false;
   {
-    THandBrandRuleClient tags(ConnectionDBX());
+    THandBrandRuleClient tags;
     done = tags.UpdateStateByID(ids);
   }
   if (!done) {
     AppInfo(QStringLiteral(u"更新手牌出错!"));
     return;
   }
-  TRoomRuleClient rooms(ConnectionDBX());
+  TRoomRuleClient rooms;
   rooms.AsyncNotifyGenerateRoom(CurrentShopID);
 }
 
@@ -74,7 +74,7 @@ void TCashAssistBehavior::UpdateRoomStateToFree(const QStringList& aIDs) {
   if (!ShopParameter.IsDestineCombineWorkerQueue) return;
   const QString ids = QuotedIDList(aIDs);
   if (ids.isEmpty()) return;
-  TRoomRuleClient rooms(ConnectionDBX());
+  TRoomRuleClient rooms;
   if (rooms.UpdateTakeByID(ids, QString(), true)) TWexoService::SendUpdateRoomStateToSmart(ids);
 }
 
@@ -207,7 +207,7 @@ void TCashAssistBehavior::UpdateDestine() {
   const Variant old = f->OldValue();
   const QString oldID = old.isEmptyOrNull() ? QString() : old.toString();
   if (oldID.isEmpty() || oldID == Str(receive, F("F_DESTINEID"))) return;
-  TDestineRuleClient destines(ConnectionDBX());
+  TDestineRuleClient destines;
   QString message;
   destines.UpdateState(oldID, NormalState, message);
 }
@@ -252,7 +252,7 @@ Variant TCashAssistBehavior::CreateToMasterDBAssistantInfo(bool IsCheckOut) {
   }
   QString id;
   {
-    TAutoIDRuleClient ids(ConnectionDBX());
+    TAutoIDRuleClient ids;
     id = ids.GetNewStringIDByShop(SynBusinessKind, CurrentShopID);
   }
   sync->Append();

@@ -187,7 +187,7 @@ void TCashBehavior::AssignConsumeIDs() {
     newWorkers = CountNew(workers);
   }
   if (newLines > 0 || newWorkers > 0) {
-    TAutoIDRuleClient ids(ConnectionDBX());
+    TAutoIDRuleClient ids;
     TIdBlock lineIds(ids, 0, newLines), workerIds(ids, 41, newWorkers);
     // By bookmark: a row whose id changes may move in the view.
     for (const TBookmark& mark : Rows(lines)) {
@@ -295,7 +295,7 @@ void TCashBehavior::CalcPackageTicketByCash(Variant& aTicketDelta) {
   } restore{lines, recNo};
   const QString card = HasRow(receive) ? Str(receive, PrepareName("F_ExpenseCardID")) : QString();
   if (card.isEmpty()) return;
-  TExpenseCardRuleClient cards(ConnectionDBX());
+  TExpenseCardRuleClient cards;
   Variant ticketDelta;
   const Variant data = cards.CalculationPackageTicketByCash(Str(receive, PrepareName("F_HANDBRANDID")), card, lines->Data(),
                                                             CurrentShopID, ticketDelta);
@@ -336,7 +336,7 @@ bool TCashBehavior::CheckExpenseCardConsumption(Variant& aExpenseCardDelta, QStr
       sums.Post();
     }
   }
-  TExpenseCardRuleClient cards(ConnectionDBX());
+  TExpenseCardRuleClient cards;
   int errors = -1;
   const Variant data = cards.CheckAllowConsumptionByCash(bills.join(u','), sums.Data(), errors, aMessage);
   if (errors != 0) return false;
@@ -353,7 +353,7 @@ void TCashBehavior::BackupDeletedBusinessData() {
   const QStringList lineIDs = CommaItems(CdsDSSM->DelBusinessDataConsumeIDs);
   const QStringList workerIDs = CommaItems(CdsDSSM->DelBusinessDataConsumeWorkerIDs);
   if (!lineIDs.isEmpty() || !workerIDs.isEmpty()) {
-    TReceiveRuleClient bills(ConnectionDBX());
+    TReceiveRuleClient bills;
     for (const QString& id : lineIDs)
       if (!id.isEmpty()) bills.DeleteNotCheckoutBusinessDataToBackup(CurrentShopID, id, LoginUserName, QStringLiteral(u"删除"), 3);
     for (const QString& id : workerIDs)

@@ -106,7 +106,7 @@ bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckou
     if (!consume->IsEmpty()) {
       QString newID;
       {
-        TAutoIDRuleClient ids(ConnectionDBX());
+        TAutoIDRuleClient ids;
         newID = ids.GetNewStringIDByShop(ReceiveKind, CurrentShopID);
       }
       // With room charges, the new reception keeps only a room that is not
@@ -165,7 +165,7 @@ bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckou
   bool converted = false;
   int errors = 0;
   {
-    TReceiveRuleClient receptions(ConnectionDBX());
+    TReceiveRuleClient receptions;
     converted = receptions.UpdatePriorReceive(CurrentShopID, receptionList, upload ? log.Delta() : Variant::Null(), errors);
   }
   if (!converted) {
@@ -207,11 +207,11 @@ void PrintExpenseCardCheckout(const QString& receptionList, int copies) {
     }
   } closeAfter{{receptions, checkout, lines, card}};
   {
-    TReceiveRuleClient rule(ConnectionDBX());
+    TReceiveRuleClient rule;
     Load(receptions, rule.GetByIDs(receptionList));
   }
   {
-    TExpenseCardRuleClient rule(ConnectionDBX());
+    TExpenseCardRuleClient rule;
     const QString checkoutID = HasRow(receptions) ? Str(receptions, F("F_CHECKOUTID")) : QString();
     Load(checkout, rule.GetCheckoutByID(checkoutID));
     Load(lines, rule.GetConsumeByCheckOutID(checkoutID));
@@ -276,7 +276,7 @@ bool TCashBehavior::HandleExpenseCardToCheckout(bool aIsModifyReceive, bool aIsC
   int errors = 0;
   QString message;
   {
-    TExpenseCardRuleClient cards(ConnectionDBX());
+    TExpenseCardRuleClient cards;
     cards.ApplyCheckout(receptionList, user->Data(), errors, message);
   }
   if (errors != 0) {

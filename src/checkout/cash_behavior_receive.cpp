@@ -58,8 +58,8 @@ int ClampMale(int male, int total) { return male > total ? total : (male < 0 ? 0
 bool BindExpenseCards() {
   TCdsDSSM* m = CdsDSSM;
   TClientDataSet* receive = m->cdsReceive;
-  THandBrandRuleClient tags(ConnectionDBX());
-  TExpenseCardRuleClient cards(ConnectionDBX());
+  THandBrandRuleClient tags;
+  TExpenseCardRuleClient cards;
   for (receive->First(); !receive->Eof(); receive->Next()) {
     const QString tag = Str(receive, ReceiveName("F_HANDBRANDID"));
     if (receive->UpdateStatus() != usInserted || tag.isEmpty()) continue;
@@ -186,7 +186,7 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
   for (; receive->Active() && !receive->Eof(); receive->Next()) {
     const QString oldID = Str(receive, ReceiveName("F_ID"));
     if (IsNewReceiveID(oldID)) {
-      TAutoIDRuleClient ids(ConnectionDBX());
+      TAutoIDRuleClient ids;
       const QString newID = ids.GetNewStringIDByShop(27, CurrentShopID);
       receive->Edit();
       Set(receive, ReceiveName("F_ID"), newID);
@@ -237,7 +237,7 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
   int errors = -1;
   QString message;
   try {
-    TReceiveRuleClient bills(ConnectionDBX());
+    TReceiveRuleClient bills;
     if (aIsCheckOut)
       bills.SaveByCheckout(receiveDelta, destineDelta, errors, message);
     else
@@ -270,7 +270,7 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
   QStringList ids;
   for (receive->First(); !receive->Eof(); receive->Next()) ids << Quoted(Str(receive, ReceiveName("F_ID")));
   {
-    TReceiveRuleClient bills(ConnectionDBX());
+    TReceiveRuleClient bills;
     const Variant fresh = bills.GetByIDs(ids.join(u','));
     TControlsOff off(receive);
     receive->SetData(fresh);

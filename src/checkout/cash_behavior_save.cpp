@@ -284,7 +284,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
 
   // 8. The save. A lost link counts as a failed save: nothing is merged,
   // so the bill can be saved again.
-  TConsumeRuleClient proxy(ConnectionDBX());
+  TConsumeRuleClient proxy;
   BackupDeletedBusinessData();
   if (!packet.isEmptyOrNull()) {
     int errors = -1;
@@ -387,7 +387,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   TClientDataSet* messages = m->cdsSmartMessage;
   if (messages->Active() && messages->ChangeCount() > 0) {
     AssignAutoIDsByShop(messages, 109, 2, CurrentShopID);
-    TSmartMessageRuleClient smart(ConnectionDBX());
+    TSmartMessageRuleClient smart;
     int errors = -1;
     QString message;
     smart.Save(messages->Delta(), errors, message);

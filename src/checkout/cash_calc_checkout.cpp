@@ -78,7 +78,7 @@ void RereadClient(const QString& id) {
     return;
   }
   {
-    TClientRuleClient members(ConnectionDBX());
+    TClientRuleClient members;
     const Variant data = members.GetByID(id);
     client->Close();
     client->SetData(data);
@@ -501,7 +501,7 @@ void TCashCalcBehavior::CalcIntegral() {
   Currency perPoint, rate, firstRate;
   bool whole = false;
   {
-    TIntegralProjectRuleClient scheme(ConnectionDBX());
+    TIntegralProjectRuleClient scheme;
     type = scheme.GetIntegralType();
     perPoint = scheme.GetIntegralMoney();
     whole = scheme.GetIntegralMod();
@@ -575,7 +575,7 @@ void TCashCalcBehavior::CalcGoodsType1Sum() {
 namespace {
 
 QString NewShopID(int kind) {
-  TAutoIDRuleClient client(ConnectionDBX());
+  TAutoIDRuleClient client;
   return client.GetNewStringIDByShop(kind, CurrentShopID);
 }
 
@@ -599,7 +599,7 @@ void TCashCalcBehavior::AddChargeTeabill(TClientDataSet* cdsVGoods, TClientDataS
       continue;
     const QString receiveID = Str(cdsConsume, F("F_RECEIVEID"));
     {
-      TConsumeRuleClient consume(ConnectionDBX());
+      TConsumeRuleClient consume;
       const Variant data = consume.GetTeaBillByReceiveID(receiveID);
       cdsTeaBill->Close();
       cdsTeaBill->SetData(data);

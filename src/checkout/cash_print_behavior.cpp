@@ -330,7 +330,7 @@ void RunBillPrint(TCdsDSSM& own, const QString& file, bool aIsPreview, const QSt
       }
       report.SetMemoText(F("PrintCount"), QStringLiteral(u"核对打印"));
     } else {
-      TReportPrintRuleClient client(ConnectionDBX());
+      TReportPrintRuleClient client;
       const int n = client.AddPrintLog(CurrentShopID, F("CheckOutID"), QString(), checkoutID, LoginUserName);
       if (n > 1 && report.HasMemo(F("PrintCount")))
         report.SetMemoText(F("PrintCount"), QStringLiteral(u"第") + QString::number(n) + QStringLiteral(u"次打印"));
@@ -508,7 +508,7 @@ void TCashPrintBehavior::PrintSatisfyCard() {
     const Variant old = worker->OldValue();
     if ((old.isEmptyOrNull() ? QString() : old.toString()) == worker->AsString()) continue;
     QString goods, named, tag, consumeWorkerID;
-    TWorkerQueueRuleClient client(ConnectionDBX());
+    TWorkerQueueRuleClient client;
     if (!client.GetSatisfyCardDataByConsumeWorkerID(CurrentShopID, QString(), Str(&rows, F("F_ID")), true, goods,
                                                     named, tag, consumeWorkerID))
       return;

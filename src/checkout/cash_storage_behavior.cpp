@@ -29,14 +29,14 @@ constexpr int TakeOutKind = 9;
 
 // The take-out rows of a bill, loaded into the dataset.
 void LoadTakeOut(TClientDataSet* ds, const QString& billID) {
-  TStockInDetailRuleClient client(ConnectionDBX());
+  TStockInDetailRuleClient client;
   const Variant data = client.GetByID(TakeOut, billID);
   ds->Close();
   ds->SetData(data);
 }
 
 void LoadEmptyTakeOut(TClientDataSet* ds) {
-  TStockInDetailRuleClient client(ConnectionDBX());
+  TStockInDetailRuleClient client;
   const Variant data = client.GetByAutoID(TakeOut, -1);
   ds->Close();
   ds->SetData(data);
@@ -44,7 +44,7 @@ void LoadEmptyTakeOut(TClientDataSet* ds) {
 
 // The stock rows of the month, shop and depot, filtered to the depot.
 void LoadStorage(TClientDataSet* ds) {
-  TStorageRuleClient client(ConnectionDBX());
+  TStorageRuleClient client;
   const Variant data = client.GetByMonthAndShopIDAndDepotID(CurrentMonth, CurrentShopID, TCashBaseBehavior::DefaultDepotID());
   ds->Close();
   ds->SetData(data);
@@ -85,7 +85,7 @@ bool SaveTakeOut(TClientDataSet* out, const QString& failureText, const Variant&
   int errors = 0;
   QString message;
   {
-    TStockInDetailRuleClient client(ConnectionDBX());
+    TStockInDetailRuleClient client;
     client.SaveByAllDelta(TakeOut, packet, errors, message);
   }
   if (errors > 0 || errors == -1) {
@@ -234,7 +234,7 @@ bool TCashStorageBehavior::CalcStorageByGratistTea(TClientDataSet* cdsReceive, T
   if (!ShopParameter.IsCalcStorageByGratistTea || !cdsReceive->Active()) return false;
   TClientDataSet details, out;
   {
-    TGoodsRuleClient goods(ConnectionDBX());
+    TGoodsRuleClient goods;
     details.SetData(goods.GetVDetailAll(false));
   }
   LoadEmptyTakeOut(&out);
@@ -243,7 +243,7 @@ bool TCashStorageBehavior::CalcStorageByGratistTea(TClientDataSet* cdsReceive, T
   for (cdsReceive->First(); !cdsReceive->Eof(); cdsReceive->Next()) {
     TClientDataSet free;
     {
-      TConsumeRuleClient consume(ConnectionDBX());
+      TConsumeRuleClient consume;
       free.SetData(consume.GetGratisConsumeByReceiveID(Str(cdsReceive, F("F_ID"))));
     }
     for (free.First(); !free.Eof(); free.Next()) {
@@ -292,7 +292,7 @@ bool TCashStorageBehavior::CheckStorage() {
   QString list;
   {
     TControlsOff off(consume);
-    TStorageRuleClient client(ConnectionDBX());
+    TStorageRuleClient client;
     for (const TBookmark& b : Rows(consume)) {
       consume->GotoBookmark(b);
       if (Int(consume, F("F_ISSTORAGE")) != 1) continue;

@@ -71,8 +71,8 @@ TDisconnectReceive::TDisconnectReceive()
       FHandBrand(std::make_unique<TClientDataSet>(QStringLiteral("cdsHandBrand"))) {
   FCurShopID = SystemParameter.IsSingelStoreChain ? QString() : CurrentShopID;
   PrintTicket = [](TReport& aReport, int aCopies) { aReport.Print(aCopies); };
-  LoadPacket(FHandBrand.get(), THandBrandRuleClient(nullptr).GetByShopIDForSearch(FCurShopID));
-  LoadPacket(FRoom.get(), TRoomRuleClient(nullptr).GetByShopID(FCurShopID));
+  LoadPacket(FHandBrand.get(), THandBrandRuleClient().GetByShopIDForSearch(FCurShopID));
+  LoadPacket(FRoom.get(), TRoomRuleClient().GetByShopID(FCurShopID));
   struct TCol {
     const char* name;
     TFieldType type;
@@ -97,7 +97,7 @@ TDisconnectReceive::TDisconnectReceive()
       text = field->IsNull() ? QString() : field->AsDateTime().FormatDateTime(QStringLiteral("hh:nn"));
     };
   // The bill list starts empty with the columns of an open bill.
-  LoadPacket(FReceive.get(), TReceiveRuleClient(nullptr).GetByID(QString()));
+  LoadPacket(FReceive.get(), TReceiveRuleClient().GetByID(QString()));
 }
 
 TDisconnectReceive::~TDisconnectReceive() = default;
@@ -156,7 +156,7 @@ bool TDisconnectReceive::Search(TDisconnectSearch aKind, const QString& aText) {
       break;
   }
   TClientDataSet found;
-  LoadPacket(&found, TReceiveRuleClient(nullptr).GetNotCheckOutByPriorType(FCurShopID, value, kind));
+  LoadPacket(&found, TReceiveRuleClient().GetNotCheckOutByPriorType(FCurShopID, value, kind));
   if (found.Active()) {
     if (!FReceive->Active()) {
       FReceive->SetData(found.Data());
@@ -195,7 +195,7 @@ void TDisconnectReceive::LoadLines() {
   }
   // The server binds every id of the list.
   const QString list = ids.join(u',');
-  TConsumeRuleClient client(nullptr);
+  TConsumeRuleClient client;
   LoadPacket(FConsume.get(), client.GetInReceiveID(list));
   LoadPacket(FConsumeWorker.get(), client.GetConsumeWorkerInRecieveID(list));
   if (!FConsume->Active()) return;
@@ -224,7 +224,7 @@ void TDisconnectReceive::LoadLines() {
 
 void TDisconnectReceive::PrepareNewReceive() {
   TClientDataSet* n = FNewReceive.get();
-  LoadPacket(n, TReceiveRuleClient(nullptr).GetByID(QString()));
+  LoadPacket(n, TReceiveRuleClient().GetByID(QString()));
   if (!n->Active()) return;
   n->EmptyDataSet();
   n->Append();
@@ -329,7 +329,7 @@ QString TDisconnectReceive::CheckBeforeSplit() {
       int errors = 1;
       Variant member;
       try {
-        member = TExpenseCardRuleClient(nullptr).GetClientByCardId(card, errors);
+        member = TExpenseCardRuleClient().GetClientByCardId(card, errors);
       } catch (const std::exception& e) {
         // Without the card's member the split is not allowed.
         TWexoLogger::Error(QStringLiteral("GetClientByCardId: ") + QString::fromUtf8(e.what()));
@@ -348,7 +348,7 @@ QString TDisconnectReceive::CheckBeforeSplit() {
   const QString tag = Str(n, S("F_HANDBRANDID"));
   if (!tag.isEmpty()) {
     QString message;
-    if (!THandBrandRuleClient(nullptr).CheckHandBrand(FCurShopID, Str(n, S("F_ID")), tag, message)) {
+    if (!THandBrandRuleClient().CheckHandBrand(FCurShopID, Str(n, S("F_ID")), tag, message)) {
       EnsureEdit(n);
       Set(n, S("F_HANDBRANDID"), Variant::Null());
       n->Post();
@@ -358,7 +358,7 @@ QString TDisconnectReceive::CheckBeforeSplit() {
   const QString id = Str(n, S("F_ID"));
   if (id != NewMark && n->UpdateStatus() == usInserted) {
     TClientDataSet existing;
-    LoadPacket(&existing, TReceiveRuleClient(nullptr).GetByID(id));
+    LoadPacket(&existing, TReceiveRuleClient().GetByID(id));
     if (HasRow(&existing)) return QStringLiteral(u"您输入的接待单已经存在,请检查!");
   }
   return QString();
@@ -490,7 +490,7 @@ TDisconnectReceive::TResult TDisconnectReceive::Split(int aCopies, bool aPrint) 
       TGetSaveAllRule::GetConsume(lineDelta, workerDelta, null, null, receiveDelta, null, null, null, null, null, null, null);
   int errors = 0;
   QString message;
-  TConsumeRuleClient consume(nullptr);
+  TConsumeRuleClient consume;
   consume.Save(packet, errors, message, true);
   if (errors != 0) {
     // The lines go back to their bills, so that another try records them
@@ -549,12 +549,12 @@ TDisconnectReceive::TResult TDisconnectReceive::Split(int aCopies, bool aPrint) 
 void TDisconnectReceive::UpdateStates(const QStringList& aRooms, const QStringList& aTags) {
   if (!aRooms.isEmpty()) {
     const QString list = aRooms.join(u',');
-    if (TRoomRuleClient(nullptr).UpdateStateByID(list, false)) {
-      TRoomRuleClient(nullptr).AsyncNotifyGenerateRoom(CurrentShopID);
+    if (TRoomRuleClient().UpdateStateByID(list, false)) {
+      TRoomRuleClient().AsyncNotifyGenerateRoom(CurrentShopID);
       TWexoService::SendUpdateRoomStateToSmart(list);
     }
   }
-  if (!aTags.isEmpty()) THandBrandRuleClient(nullptr).UpdateStateByID(aTags.join(u','));
+  if (!aTags.isEmpty()) THandBrandRuleClient().UpdateStateByID(aTags.join(u','));
 }
 
 void TDisconnectReceive::PrepareTicket(TReport& aReport) {

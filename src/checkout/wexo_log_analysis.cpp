@@ -136,28 +136,28 @@ TWexoLogAnalysis::~TWexoLogAnalysis() = default;
 void TWexoLogAnalysis::SetcdsReceive(const Variant& Value, const QString& aKeyId) {
   if (!Value.isEmptyOrNull()) return LoadOldRows(*FReceive, Value);
   if (aKeyId.isEmpty()) return;
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   LoadOldRows(*FReceive, client.GetByID(aKeyId));
 }
 
 void TWexoLogAnalysis::SetcdsConsume(const Variant& Value, const QString& aKeyId) {
   if (!Value.isEmptyOrNull()) return LoadOldRows(*FConsume, Value);
   if (aKeyId.isEmpty()) return;
-  TConsumeRuleClient client(nullptr);
+  TConsumeRuleClient client;
   LoadOldRows(*FConsume, client.GetConsumeByAutoID(aKeyId));
 }
 
 void TWexoLogAnalysis::SetcdsConsumeWorker(const Variant& Value, const QString& aKeyId) {
   if (!Value.isEmptyOrNull()) return LoadOldRows(*FConsumeWorker, Value);
   if (aKeyId.isEmpty()) return;
-  TConsumeRuleClient client(nullptr);
+  TConsumeRuleClient client;
   LoadOldRows(*FConsumeWorker, client.GetConsumeWorkerByAutoID(aKeyId));
 }
 
 void TWexoLogAnalysis::SetcdsCheckout(const Variant& Value, const QString& aKeyId) {
   if (!Value.isEmptyOrNull()) return LoadOldRows(*FCheckout, Value);
   if (aKeyId.isEmpty()) return;
-  TCheckOutRuleClient client(nullptr);
+  TCheckOutRuleClient client;
   LoadOldRows(*FCheckout, client.GetByID(aKeyId));
 }
 

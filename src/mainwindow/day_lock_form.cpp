@@ -66,7 +66,7 @@ TDayLockForm::~TDayLockForm() {
 void TDayLockForm::FillList() {
   if (!CdsDSSM) return;
   if (ShopParameter.IsUseDayReport) {
-    TDayLockRuleClient client(ConnectionDBX());
+    TDayLockRuleClient client;
     const Variant open = client.GetWorkablenessDateTime(CurrentShopID);
     const Variant closed = client.GetDayLockDateTime(CurrentShopID);
     CdsDSSM->cdsDayLockFreeTimes->SetData(open);
@@ -117,7 +117,7 @@ void TDayLockForm::Operate(bool aLock) {
     return;
   bool done;
   {
-    TDayLockRuleClient client(ConnectionDBX());
+    TDayLockRuleClient client;
     done = aLock ? client.LockData(CurrentShopID, start, end, LoginUserName)
                  : client.UnlockData(CurrentShopID, start, end, LoginUserName);
   }

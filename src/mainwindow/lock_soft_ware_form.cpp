@@ -60,7 +60,7 @@ void TLockSoftWareForm::btnEnterClick() {
   QString message, popedom, shop;
   bool accepted;
   {
-    TUserRuleClient client(ConnectionDBX());
+    TUserRuleClient client;
     accepted = !LoginUserName.isEmpty() && client.Login(LoginUserName, edtPwd->text(), message, popedom, shop);
   }
   if (accepted) {

@@ -659,10 +659,10 @@ bool TMainForm::CheckLocalClock() {
   const TDateTime now = RoutineNow();
   const auto ahead = [now](TDateTime aLast) { return aLast.toMilliseconds() - now.toMilliseconds() > 300000; };
   {
-    TCheckOutRuleClient client(ConnectionDBX());
+    TCheckOutRuleClient client;
     if (ahead(client.GetLastCheckOutDateTime(CurrentShopID))) return false;
   }
-  TSupplementRuleClient client(ConnectionDBX());
+  TSupplementRuleClient client;
   return !ahead(client.GetLastSupplementDateTime(CurrentShopID));
 }
 

@@ -42,7 +42,7 @@ bool TMainForm::DailyJobDue(const QString& aSendTime, const QString& aNowTime, Q
 void TMainForm::SyncServerTime() {
   QString text;
   {
-    TSystemRuleClient client(ConnectionDBX());
+    TSystemRuleClient client;
     text = client.SynchDateTime();
   }
   const TDateTime server = SyncLocalClock(text);
@@ -108,7 +108,7 @@ bool TMainForm::ApplyParameterUpdate() {
   TWexoService::ReadSpeakOption(TProjectType::MainEXE);
   CopyServiceSettings();
   {
-    TAutoUpdateParametersRuleClient client(ConnectionDBX());
+    TAutoUpdateParametersRuleClient client;
     client.SetParameterIsUpdate(CurrentShopID, FProjectNameByParameter, true);
   }
   SetUpdateParameterTag(2);

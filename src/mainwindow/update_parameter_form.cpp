@@ -84,7 +84,7 @@ TUpdateParameterForm::~TUpdateParameterForm() {
 void TUpdateParameterForm::LoadData() {
   Variant data;
   {
-    TAutoUpdateParametersRuleClient client(ConnectionDBX());
+    TAutoUpdateParametersRuleClient client;
     data = client.GetParameterUpdateData(CurrentShopID);
   }
   grdMain->setUpdatesEnabled(false);
@@ -98,7 +98,7 @@ void TUpdateParameterForm::btnEnterClick() {
                     MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
     return;
   {
-    TAutoUpdateParametersRuleClient client(ConnectionDBX());
+    TAutoUpdateParametersRuleClient client;
     client.SetUpdateParameter(CurrentShopID);
   }
   LoadData();

@@ -251,7 +251,7 @@ bool TWelcomeForm::CheckShop() {
     IsChainShop = true;
     QString shopID;
     {
-      TSystemRuleClient client(ConnectionDBX());
+      TSystemRuleClient client;
       const QString identity = ComputerIdentity();
       shopID = client.GetShopIDFromComputerList(identity);
       ComputerPopedom = client.GetOperationsValueFromComputerList(identity);
@@ -260,7 +260,7 @@ bool TWelcomeForm::CheckShop() {
     WorkstationShopID = shopID;
     ComputerShopID = shopID;
     {
-      TShopRuleClient client(ConnectionDBX());
+      TShopRuleClient client;
       TClientDataSet* shops = CdsDSSM->cdsShop;
       shops->Close();
       shops->SetData(client.GetAll(true));
@@ -287,7 +287,7 @@ void TWelcomeForm::CheckUpdate() {
     LoadShopParameter(CurrentShopID);
     QString serverVersion;
     {
-      TSystemRuleClient client(ConnectionDBX());
+      TSystemRuleClient client;
       serverVersion = client.GetServeVersion();
     }
     CheckForUpdate(serverVersion);
@@ -347,7 +347,7 @@ bool TWelcomeForm::Init() {
 
   ShowStep(QStringLiteral("正在同步服务器时间,请稍候..."));
   {
-    TSystemRuleClient client(ConnectionDBX());
+    TSystemRuleClient client;
     SyncLocalClock(client.SynchDateTime());
 
     QString version;
@@ -374,7 +374,7 @@ bool TWelcomeForm::Init() {
 
   ShowStep(QStringLiteral("正在加载店组数据,请稍候..."));
   {
-    TShopGroupRuleClient client(ConnectionDBX());
+    TShopGroupRuleClient client;
     client.GetShopList(UserShopID, DefaultShopList);
   }
 

@@ -81,7 +81,7 @@ Variant TWexoLog::Delta() const { return FBuffer->ChangeCount() > 0 ? FBuffer->D
 
 void TWexoLog::Commit() {
   if (FBuffer->ChangeCount() == 0) return;
-  TDataUploadLogRuleClient client(nullptr);  // any thread: the pool lends the connection
+  TDataUploadLogRuleClient client;  // any thread: the pool lends the connection
   int errors = 0;
   QString message;
   client.Save(FBuffer->Delta(), errors, message);

@@ -160,7 +160,7 @@ void TEntryStatisticForm::Query() {
   const QString shops = TAppInfo::GetShopID(ccbShop);
   const QString start = dtpStart->dateTime().toString(QString::fromLatin1(DateTimeFormat));
   const QString end = dtpEnd->dateTime().toString(QString::fromLatin1(DateTimeFormat));
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   FModel->SetDataSet(nullptr);
   FRows->SetData(client.GetEntryStatisticData(shops, start, end));
   if (!FRows->FindField(QStringLiteral("F_HandbrandShowID"))) return;

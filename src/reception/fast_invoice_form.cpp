@@ -198,7 +198,7 @@ void TFastInvoiceForm::ToggleGroup() {
   }
   // A group number of the numbering service: unique in the shop, so bills
   // of two days never share one.
-  TAutoIDRuleClient ids(nullptr);
+  TAutoIDRuleClient ids;
   edtJoinID->setText(ids.GetNewJoinID(CurrentShopID));
 }
 
@@ -323,7 +323,7 @@ void TFastInvoiceForm::OpenBill() {
   }
   if (!tag.ID.isEmpty()) {
     edtHandBrand->setText(tag.ShowID);
-    THandBrandRuleClient tags(nullptr);
+    THandBrandRuleClient tags;
     QString message;
     if (!tags.CheckHandBrand(CurrentShopID, QString(), tag.ID, message)) {
       ReceptionInfo(message);
@@ -430,7 +430,7 @@ void TFastInvoiceForm::ReadLockerCard() {
 void TFastInvoiceForm::RefreshCheckedOut() {
   tmrGetCheckoutHandbrand->stop();
   try {
-    TCheckOutRuleClient client(nullptr);
+    TCheckOutRuleClient client;
     TClientDataSet rows;
     rows.SetData(client.GetCheckoutHandBrands(FLists.LastCheckoutTime.toDateTimeString(), CurrentShopID));
     FLists.MergeCheckouts(&rows);
@@ -446,7 +446,7 @@ void TFastInvoiceForm::DeleteOpened() {
   if (selected.isEmpty()) return;
   const QString id = vleReceive->item(selected.first()->row(), 0)->text();
   if (id.isEmpty()) return;
-  TReceiveRuleClient receive(nullptr);
+  TReceiveRuleClient receive;
   TClientDataSet bill(QStringLiteral("cdsReceive"));
   const Variant packet = receive.GetByID(id);
   bill.SetData(packet);
@@ -481,7 +481,7 @@ void TFastInvoiceForm::DeleteOpened() {
   }
   if (errors != 0) return;
   if (room != QStringLiteral("''")) {
-    TRoomRuleClient rooms(nullptr);
+    TRoomRuleClient rooms;
     if (rooms.UpdateStateByID(room, false)) {
       rooms.AsyncNotifyGenerateRoom(CurrentShopID);
       TWexoService::SendUpdateRoomStateToSmart(room);
@@ -490,7 +490,7 @@ void TFastInvoiceForm::DeleteOpened() {
     }
   }
   if (tag != QStringLiteral("''")) {
-    THandBrandRuleClient tags(nullptr);
+    THandBrandRuleClient tags;
     if (!tags.UpdateStateByID(tag)) ReceptionInfo(QStringLiteral(u"更新手牌时出错，请检查！"));
   }
 }

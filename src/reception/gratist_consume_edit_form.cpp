@@ -162,7 +162,7 @@ TGratistConsumeEdiTForm::~TGratistConsumeEdiTForm() {
 
 void TGratistConsumeEdiTForm::LoadDataSource(const QString& aReceiveId, bool aIsLoadReceive) {
   FReceiveID = aReceiveId;
-  TConsumeRuleClient consume(nullptr);
+  TConsumeRuleClient consume;
   const QByteArray items = Bytes(consume.GetGratisConsumeByReceiveID(aReceiveId));
   const QByteArray teaBills = ShopParameter.IsUseTeaBill ? Bytes(consume.GetTeaBillByReceiveID(aReceiveId)) : QByteArray();
   FItemsModel->SetDataSet(nullptr);
@@ -171,7 +171,7 @@ void TGratistConsumeEdiTForm::LoadDataSource(const QString& aReceiveId, bool aIs
   TClientDataSet bill;
   TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsReceive : nullptr;
   if (aIsLoadReceive) {
-    TReceiveRuleClient receive(nullptr);
+    TReceiveRuleClient receive;
     (shared ? *shared : bill).SetData(receive.GetByID(aReceiveId));
   }
   TClientDataSet* row = shared && shared->Active() ? shared : &bill;
@@ -231,7 +231,7 @@ void TGratistConsumeEdiTForm::Save() {
   const Variant itemDelta = items->ChangeCount() > 0 ? items->Delta() : Variant();
   const Variant teaDelta =
       ShopParameter.IsUseTeaBill && FEdit->TeaBills()->ChangeCount() > 0 ? FEdit->TeaBills()->Delta() : Variant();
-  TConsumeRuleClient consume(nullptr);
+  TConsumeRuleClient consume;
   int errors = 0;
   QString message;
   consume.SaveConsumeAndTeaBillData(itemDelta, teaDelta, Variant(), 1, errors, message);

@@ -26,7 +26,7 @@ QString Text(TClientDataSet* ds, const char* field) {
 }
 
 void RefreshBoards() {
-  TRoomRuleClient(nullptr).GenerateRoomFastForShow(CurrentShopID);
+  TRoomRuleClient().GenerateRoomFastForShow(CurrentShopID);
   TWexoBackgroundWorker::Schedule(1005);
 }
 
@@ -37,7 +37,7 @@ THangReceives::~THangReceives() = default;
 
 void THangReceives::LoadShop(const QString& aWorker) {
   FRows->Close();
-  FRows->SetData(TReceiveRuleClient(nullptr).GetPartHanged(CurrentShopID));
+  FRows->SetData(TReceiveRuleClient().GetPartHanged(CurrentShopID));
   if (!aWorker.isEmpty()) {
     FRows->SetFilter(QStringLiteral("F_WORKER=") + QuotedFilterText(aWorker));
     FRows->SetFiltered(true);
@@ -46,7 +46,7 @@ void THangReceives::LoadShop(const QString& aWorker) {
 
 void THangReceives::LoadShopByDate(const QString& aStart, const QString& aEnd, const QString& aWorker) {
   FRows->Close();
-  FRows->SetData(TReceiveRuleClient(nullptr).GetPartHangedByDateTime(CurrentShopID, aStart, aEnd));
+  FRows->SetData(TReceiveRuleClient().GetPartHangedByDateTime(CurrentShopID, aStart, aEnd));
   if (!aWorker.isEmpty()) {
     FRows->SetFilter(QStringLiteral("F_WORKER=") + QuotedFilterText(aWorker));
     FRows->SetFiltered(true);
@@ -55,7 +55,7 @@ void THangReceives::LoadShopByDate(const QString& aStart, const QString& aEnd, c
 
 bool THangReceives::LoadBill(const QString& aReceiveID) {
   FRows->Close();
-  FRows->SetData(TReceiveRuleClient(nullptr).GetHangReceiveByReceiveID(aReceiveID));
+  FRows->SetData(TReceiveRuleClient().GetHangReceiveByReceiveID(aReceiveID));
   bool valid = false;
   for (FRows->First(); !FRows->Eof(); FRows->Next()) valid = valid || CurrentIsValid();
   FRows->First();
@@ -113,7 +113,7 @@ THangReceives::THangResult THangReceives::Hang(const QString& aReceiveID, const 
   ds->FieldByName(QStringLiteral("F_HANDBRANDID"))->SetAsString(aHandBrandShowID);
   ds->Post();
   QString message;
-  const bool ok = TReceiveRuleClient(nullptr).AddHangReceive(aReceiveID, ds->Delta(),
+  const bool ok = TReceiveRuleClient().AddHangReceive(aReceiveID, ds->Delta(),
                                                              !ShopParameter.DontEmptyRoomIDWhenHangReceive, message);
   ReceptionInfo(ok ? QStringLiteral("挂单成功") : QStringLiteral("挂单失败:") + message);
   LoadShop();
@@ -131,7 +131,7 @@ bool THangReceives::ModifyReason() {
     return false;
   }
   QString message;
-  const bool ok = TReceiveRuleClient(nullptr).ModifyHangReceive(Text(FRows.get(), "F_ID"), reason, message);
+  const bool ok = TReceiveRuleClient().ModifyHangReceive(Text(FRows.get(), "F_ID"), reason, message);
   ReceptionInfo(ok ? QStringLiteral("修改成功") : QStringLiteral("修改失败:") + message);
   LoadShop();
   return ok;
@@ -152,7 +152,7 @@ bool THangReceives::ModifyWorker() {
     return false;
   }
   QString message;
-  const bool ok = TReceiveRuleClient(nullptr).ModifyHangReceiveWorker(Text(FRows.get(), "F_ID"), worker.trimmed(), message);
+  const bool ok = TReceiveRuleClient().ModifyHangReceiveWorker(Text(FRows.get(), "F_ID"), worker.trimmed(), message);
   ReceptionInfo(ok ? QStringLiteral("修改成功") : QStringLiteral("修改失败:") + message);
   LoadShop();
   return ok;
@@ -163,7 +163,7 @@ bool THangReceives::Cancel() {
   QString reason;
   if (!ReceptionInput(QStringLiteral("请输入取消理由"), QStringLiteral("取消理由"), reason)) return false;
   QString message;
-  const bool ok = TReceiveRuleClient(nullptr).CancelHangReceive(Text(FRows.get(), "F_ID"), LoginUserName, reason,
+  const bool ok = TReceiveRuleClient().CancelHangReceive(Text(FRows.get(), "F_ID"), LoginUserName, reason,
                                                                 CurrentShopID, message);
   ReceptionInfo(ok ? QStringLiteral("已取消") : QStringLiteral("取消失败:") + message);
   LoadShop();

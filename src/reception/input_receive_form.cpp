@@ -228,7 +228,7 @@ void TInputReceiveForm::ReadLockerCard(const QString& aCardID) {
   TBillFinderLockerActions a;
   a.IsFree = [](const QString& tag) {
     QString message;
-    return THandBrandRuleClient(nullptr).CheckHandBrand(CurrentShopID, QString(), tag, message);
+    return THandBrandRuleClient().CheckHandBrand(CurrentShopID, QString(), tag, message);
   };
   a.Collect = [](const QString& id) { TCashAssistBehavior::CollectCards(id); };
   a.CollectWithBox = [](const QString& id, const QString& box, QString& qr) {
@@ -347,7 +347,7 @@ void TInputReceiveForm::SetIsUseHandBrand(bool aValue) {
 
 void TInputReceiveForm::LoadSideList() {
   FSide->Close();
-  FSide->SetData(TReceiveRuleClient(nullptr).GetNotCheckOut(CurrentShopID));
+  FSide->SetData(TReceiveRuleClient().GetNotCheckOut(CurrentShopID));
   ApplyReceptionCaptions(FSide.get(), {QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"), QStringLiteral("F_HANDBRANDSHOWID"),
                                        QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_JOINID")});
   grdSide->Reload();

@@ -52,7 +52,7 @@ TOpenBillDeletion::TResult TOpenBillDeletion::Run(const TOpenBillToDelete& aBill
     return TResult::Refused;
   }
   if (!aBill.CheckoutID.trimmed().isEmpty()) {
-    TMicroPayRuleClient pay(nullptr);
+    TMicroPayRuleClient pay;
     if (!pay.CheckCheckoutIDIsRefund(aBill.CheckoutID, aBill.ShopID)) {
       ReceptionInfo(QStringLiteral(u"此结帐单支付方式为微支付,如需改删单需要先退款。"));
       return TResult::Refused;
@@ -72,7 +72,7 @@ TOpenBillDeletion::TResult TOpenBillDeletion::Run(const TOpenBillToDelete& aBill
     return TResult::Cancelled;
 
   // The bill's server row, deleted in a dataset of its own.
-  TReceiveRuleClient receive(nullptr);
+  TReceiveRuleClient receive;
   TClientDataSet bill(QStringLiteral("cdsReceiveTmp"));
   bill.SetData(receive.GetByID(aBill.ReceiveID));
   QString billTime, updateTime;
@@ -85,7 +85,7 @@ TOpenBillDeletion::TResult TOpenBillDeletion::Run(const TOpenBillToDelete& aBill
   // Reservations taken up by the bill are released with it.
   TClientDataSet destine(QStringLiteral("cdsDestine"));
   {
-    TDestineRuleClient client(nullptr);
+    TDestineRuleClient client;
     destine.SetData(client.GetByReceiveID(aBill.ReceiveID));
   }
   for (destine.First(); !destine.Eof(); destine.Next()) {
@@ -136,7 +136,7 @@ TOpenBillDeletion::TResult TOpenBillDeletion::Run(const TOpenBillToDelete& aBill
   int errors = 0;
   QString message;
   if (ShopParameter.IsUseRURMode) {
-    TExpenseCardRuleClient cards(nullptr);
+    TExpenseCardRuleClient cards;
     const QString ids = u'\'' + aBill.ReceiveID + u'\'';
     TClientDataSet changes;
     changes.SetData(cards.CheckAllowDeleteReceives(ids, errors, message));
@@ -156,7 +156,7 @@ TOpenBillDeletion::TResult TOpenBillDeletion::Run(const TOpenBillToDelete& aBill
 
   // A bill without a room or hand tag has no state of it to update.
   if (!aBill.RoomID.isEmpty()) {
-    TRoomRuleClient rooms(nullptr);
+    TRoomRuleClient rooms;
     if (rooms.UpdateStateByID(room, false)) {
       rooms.AsyncNotifyGenerateRoom(CurrentShopID);
       TWexoService::SendUpdateRoomStateToSmart(room);
@@ -165,10 +165,10 @@ TOpenBillDeletion::TResult TOpenBillDeletion::Run(const TOpenBillToDelete& aBill
     }
   }
   if (!aBill.HandBrandID.isEmpty()) {
-    THandBrandRuleClient tags(nullptr);
+    THandBrandRuleClient tags;
     if (!tags.UpdateStateByID(tag)) ReceptionInfo(QStringLiteral(u"更新手牌时出错，请检查！"));
   }
-  TWorkerQueueRuleClient queue(nullptr);
+  TWorkerQueueRuleClient queue;
   if (!queue.UpdateState(CurrentShopID)) ReceptionInfo(QStringLiteral(u"更新职员状态时出错，请检查！"));
   return TResult::Deleted;
 }

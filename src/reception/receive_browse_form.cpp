@@ -328,12 +328,12 @@ void TReceiveBrowseForm::LoadDataSource() {
   RunBaseTask(QStringLiteral("LoadDataSource"), [start, end, shops, open](TTaskContext& task) {
     task.Comm(MsgStart, QStringLiteral("START"));
     try {
-      TReceiveRuleClient c(nullptr);
+      TReceiveRuleClient c;
       task.Comm(MsgBills, PacketOf(open ? c.GetNotCheckOutPart(shops) : c.GetCheckOutedBetweenDate(shops, start, end)));
     } catch (const std::exception&) {
     }
     try {
-      TConsumeRuleClient c(nullptr);
+      TConsumeRuleClient c;
       task.Comm(MsgLines, PacketOf(open ? c.GetNotCheckOut(shops) : c.GetCheckOutedBetweenDate(shops, start, end)));
     } catch (const std::exception&) {
     }
@@ -483,7 +483,7 @@ void TReceiveBrowseForm::bbtnDeleteClick() {
   if (result == TOpenBillDeletion::TResult::Refused || result == TOpenBillDeletion::TResult::Cancelled) return;
   LoadDataSource();
   if (ShopParameter.IsUseWorkerQueue) {
-    TWorkerQueueRuleClient queue(nullptr);
+    TWorkerQueueRuleClient queue;
     queue.UpdateWorkerByDate(RoutineNow().FormatDateTime(QStringLiteral("hh:nn:ss")), CurrentShopID);
   }
   if (ShopParameter.IsUseRURMode || ShopParameter.IsUseRoomStateWithFilter) {
@@ -505,7 +505,7 @@ void TReceiveBrowseForm::ChangePersonAmount() {
     ReceptionInfo(QStringLiteral(u"人数输入有误,请检查!"));
     return;
   }
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   if (client.UpdatePersonAmountByReceiveID(id, QString::number(count))) {
     ReceptionInfo(QStringLiteral(u"更新成功!"));
     LoadDataSource();
@@ -523,7 +523,7 @@ void TReceiveBrowseForm::UnlockTimingMoney() {
     ReceptionInfo(refusal);
     return;
   }
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   if (client.CancelReceiveTimingMoneyOutnumberLocking(Current("F_ID"))) {
     client.AsyncNotifyGenerateRoom(CurrentShopID);
     FReceive->Edit();

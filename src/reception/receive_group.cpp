@@ -35,7 +35,7 @@ TReceiveGroup::TReceiveGroup() : FList(std::make_unique<TClientDataSet>()) {
 TReceiveGroup::~TReceiveGroup() = default;
 
 void TReceiveGroup::AddReceive(const QString& aID, int aModel) {
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   const Variant packet = aModel == 1 ? client.GetNotCheckOutRoom(CurrentShopID, aID)
                                      : client.GetNotCheckOutHandBrand(CurrentShopID, aID);
   if (packet.isEmptyOrNull()) return;
@@ -69,7 +69,7 @@ QString TReceiveGroup::CreateNewJoinID(const QString& aID) const {
     const QString join = view.FieldByName(QStringLiteral("F_JOINID"))->AsString().trimmed();
     if (!join.isEmpty()) return join;
   }
-  if (ShopParameter.EnableAutoJoinID) return TAutoIDRuleClient(nullptr).GetNewJoinID(CurrentShopID);
+  if (ShopParameter.EnableAutoJoinID) return TAutoIDRuleClient().GetNewJoinID(CurrentShopID);
   return aID;
 }
 
@@ -96,7 +96,7 @@ TReceiveGroup::TSaveResult TReceiveGroup::Save(const QString& aJoinID) {
     for (const QString& bill : TickedIDList())
       upload.CreateDataUploadLog(QStringLiteral("T_RECEIVE"), bill, QStringLiteral("组团体"),
                                  QStringLiteral("房态组团：") + join, QString(), QString(), {QString(), bill});
-  if (!TReceiveRuleClient(nullptr).UpdateJoinIDByReceiveIDs(ids, join, CurrentShopID)) return TSaveResult::Failed;
+  if (!TReceiveRuleClient().UpdateJoinIDByReceiveIDs(ids, join, CurrentShopID)) return TSaveResult::Failed;
   if (upload.Count() > 0) {
     try {
       upload.Commit();

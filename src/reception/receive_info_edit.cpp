@@ -125,7 +125,7 @@ QString TReceiveInfoEdit::ResolveHandBrandText(const QString& aText) {
   QString id, shown;
   if (IsCardMode()) {
     // Only a tag bound to a consumption card (or a hidden one) is taken.
-    const Variant packet = THandBrandRuleClient(nullptr).GetByShowID(text, CurrentShopID);
+    const Variant packet = THandBrandRuleClient().GetByShowID(text, CurrentShopID);
     TClientDataSet tag;
     if (!FirstTag(packet, tag) ||
         (FieldText(&tag, QStringLiteral("F_ISHIDE")) == u"0" && FieldText(&tag, QStringLiteral("F_BindExpenseCardID")).isEmpty())) {
@@ -141,7 +141,7 @@ QString TReceiveInfoEdit::ResolveHandBrandText(const QString& aText) {
     if (!id.isEmpty()) {
       shown = LookupValue(tags, kID, Variant(id), QStringLiteral("F_SHOWID")).toString();
     } else {
-      const Variant packet = THandBrandRuleClient(nullptr).GetByShowID(text, CurrentShopID);
+      const Variant packet = THandBrandRuleClient().GetByShowID(text, CurrentShopID);
       TClientDataSet tag;
       if (!FirstTag(packet, tag)) return QString();
       id = FieldText(&tag, kID);
@@ -156,7 +156,7 @@ QString TReceiveInfoEdit::ResolveHandBrandText(const QString& aText) {
 QString TReceiveInfoEdit::GenerateJoinID() {
   if (!HasBill()) return QString();
   if (!Text(kJoin).isEmpty()) return Text(kJoin);
-  const QString join = TAutoIDRuleClient(nullptr).GetNewJoinID(CurrentShopID);
+  const QString join = TAutoIDRuleClient().GetNewJoinID(CurrentShopID);
   if (join.isEmpty()) return QString();
   EditRow(Bill());
   Bill()->FieldByName(kJoin)->SetAsString(join);
@@ -216,7 +216,7 @@ bool TReceiveInfoEdit::CheckAndPost(TReceiveInfoField& oFocus) {
     if (!IsHandBrandHandedOut(CdsDSSM->cdsHandBrand, tag, ShopParameter.EnableHandBrandActivate))
       return refuse(QStringLiteral("手牌 未发牌！"), TReceiveInfoField::HandBrand);
     QString message;
-    if (!THandBrandRuleClient(nullptr).CheckHandBrand(CurrentShopID, Text(kID), tag, message)) {
+    if (!THandBrandRuleClient().CheckHandBrand(CurrentShopID, Text(kID), tag, message)) {
       // In consumption-card mode the bill may share the tag (联房).
       const bool share = IsCardMode() && AppMessageBox(QStringLiteral("该手牌已经登记过,是否进行联房操作?"), AppCaption,
                                                        MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::NO;
@@ -229,7 +229,7 @@ bool TReceiveInfoEdit::CheckAndPost(TReceiveInfoField& oFocus) {
   const QString id = Text(kID);
   if (id != FOpenReceiveID) {
     TClientDataSet existing;
-    const Variant packet = TReceiveRuleClient(nullptr).GetByID(id);
+    const Variant packet = TReceiveRuleClient().GetByID(id);
     if (!packet.isEmptyOrNull()) existing.SetData(packet);
     if (existing.Active() && existing.RecordCount() > 0)
       return refuse(QStringLiteral("您输入的接待单已经存在,请检查!"), TReceiveInfoField::ReceiveID);

@@ -58,7 +58,7 @@ bool TReceiveLocks::SetHandBrandLock(TClientDataSet* aRows, TClientDataSet* aTag
   if (tag.isEmpty()) return false;
   if (!ShopParameter.IsHandbrandLocking) return false;
   if (!RightGranted()) return false;
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   if (client.SetHandBrandLockingState(tag, aLock)) {
     client.AsyncNotifyGenerateRoom(CurrentShopID);
     ReceptionInfo(aLock ? QStringLiteral("锁定成功!") : QStringLiteral("解除锁定成功!"));
@@ -75,7 +75,7 @@ bool TReceiveLocks::UnlockBill(TClientDataSet* aRows, bool aBrowserForm) {
     return false;
   }
   if (!RightGranted()) return false;
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   const bool ok = client.CancelReceiveTimingMoneyOutnumberLocking(aRows->FieldByName(QStringLiteral("F_ID"))->AsString());
   if (ok) {
     client.AsyncNotifyGenerateRoom(CurrentShopID);
@@ -95,7 +95,7 @@ bool TReceiveLocks::ResumeBillCheck(TClientDataSet* aRows) {
     return false;
   }
   if (!RightGranted()) return false;
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   const bool ok = client.ResetReceiveTimingMoneyOutnumberLocking(aRows->FieldByName(QStringLiteral("F_ID"))->AsString());
   if (ok) {
     client.AsyncNotifyGenerateRoom(CurrentShopID);

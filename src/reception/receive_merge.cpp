@@ -94,7 +94,7 @@ TReceiveMerge::TReceiveMerge() {
     // Card bills merge only with bills of the same master card.
     const QString tag = T(bills, "F_HANDBRANDID");
     if (ShopParameter.IsUseRURMode && !tag.isEmpty()) {
-      FOldMasterCardId = TExpenseCardRuleClient(nullptr).GetMasterCardIdByHandBeandId(tag);
+      FOldMasterCardId = TExpenseCardRuleClient().GetMasterCardIdByHandBeandId(tag);
       FIsGetMasterCardId = true;
     }
   }
@@ -149,7 +149,7 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
   if (!packet.Active() || packet.RecordCount() == 0) {
     if (aKind == TReceivePriorType::HandBrand && aDepth == 0 && !aHandBrandID.isEmpty()) {
       const QString show = GetHandBrandShowID(aHandBrandID);
-      const QString last = TReceiveRuleClient(nullptr).GetLastCheckoutTimeByHandBrand(aHandBrandID, 24);
+      const QString last = TReceiveRuleClient().GetLastCheckoutTimeByHandBrand(aHandBrandID, 24);
       if (!last.isEmpty()) {
         const QDateTime t = QDateTime::fromString(last.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         ReceptionInfo(QStringLiteral("【手牌:") + show + QStringLiteral("】没有接待信息！\r最近结账时间:") +
@@ -164,7 +164,7 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
   const QString join = T(&packet, "F_JOINID").trimmed();
   if (!ShopParameter.IsCheckoutingCancelGroup && !join.isEmpty() && aKind != TReceivePriorType::Join) {
     packet.Close();
-    packet.SetData(TReceiveRuleClient(nullptr).GetNotCheckOutJoinID(CurrentShopID, join, ShopParameter.IsAutoLoadByJoinId));
+    packet.SetData(TReceiveRuleClient().GetNotCheckOutJoinID(CurrentShopID, join, ShopParameter.IsAutoLoadByJoinId));
   }
   TClientDataSet* bills = CdsDSSM->cdsReceive;
   QString clientID = OldClientID, password = OldClientPassword, master = FOldMasterCardId;
@@ -176,7 +176,7 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
     if (TCashierHost* host = CashierHost()) host->LoadHangReceiveCaption(id);
     if (ShopParameter.IsUseRURMode) {
       const QString card = T(&packet, "F_ExpenseCardID");
-      const QString m = card.isEmpty() ? QString() : TExpenseCardRuleClient(nullptr).GetMasterCardIdByCardId(card);
+      const QString m = card.isEmpty() ? QString() : TExpenseCardRuleClient().GetMasterCardIdByCardId(card);
       if (!masterFixed) {
         master = m;
         masterFixed = true;
@@ -206,9 +206,9 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
   if (fresh.isEmpty()) return false;
 
   const QString ids = QuotedFilterList(fresh);
-  TReceiveRuleClient receive(nullptr);
-  TConsumeRuleClient consume(nullptr);
-  TTicketRuleClient tickets(nullptr);
+  TReceiveRuleClient receive;
+  TConsumeRuleClient consume;
+  TTicketRuleClient tickets;
   for (const QString& id : fresh) {
     AppendRowsUnlogged(CdsDSSM->cdsReceivePrepay, receive.GetReceivePerpayByID(id));
     const Variant vouchers = tickets.GetByReceiveID(id);
@@ -281,11 +281,11 @@ bool TReceiveMerge::AddToCheckOut(const QString& aText, TReceivePriorType aKind)
       ReceptionInfo(QStringLiteral("该功能暂未开放!"));
     } else if (!client->Active() || client->RecordCount() == 0 || T(client, "F_ID") != OldClientID) {
       client->Close();
-      client->SetData(TClientRuleClient(nullptr).GetByID(OldClientID));
+      client->SetData(TClientRuleClient().GetByID(OldClientID));
     }
   } else {
     if (!client->Active()) LoadCardHolder(client);
-    if (!client->Active() && !OldClientID.isEmpty()) client->SetData(TClientRuleClient(nullptr).GetByID(OldClientID));
+    if (!client->Active() && !OldClientID.isEmpty()) client->SetData(TClientRuleClient().GetByID(OldClientID));
   }
   if (merged) Recalculate();
   if (!current.isEmpty() && bills->Active()) bills->Locate(QStringLiteral("F_ID"), Variant(current));

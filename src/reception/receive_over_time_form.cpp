@@ -58,7 +58,7 @@ TReceiveOverTimeForm::~TReceiveOverTimeForm() { delete grdOverTime; }
 
 void TReceiveOverTimeForm::LoadData() {
   FRows->Close();
-  FRows->SetData(TReceiveRuleClient(nullptr).GetHandbrandOverTimeData(CurrentShopID));
+  FRows->SetData(TReceiveRuleClient().GetHandbrandOverTimeData(CurrentShopID));
   ApplyReceptionCaptions(FRows.get());
   if (TField* f = FRows->FindField(QStringLiteral("F_ID"))) f->SetDisplayLabel(QStringLiteral("编号"));
   if (TField* f = FRows->FindField(QStringLiteral("F_DATETIME"))) f->SetDisplayLabel(QStringLiteral("开单时间"));

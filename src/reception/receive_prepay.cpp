@@ -22,7 +22,7 @@ bool SaveDelta(QString& oMessage) {
   TClientDataSet* ds = Rows();
   if (ds->ChangeCount() == 0) return true;
   int errors = 0;
-  TReceiveRuleClient(nullptr).SaveReceivePrepay(ds->Delta(), errors, oMessage);
+  TReceiveRuleClient().SaveReceivePrepay(ds->Delta(), errors, oMessage);
   if (errors > 0 || errors == -1) return false;
   ds->MergeChangeLog();
   return true;
@@ -49,7 +49,7 @@ bool Append(const QString& bill, const QString& type, const QString& payType, co
 int TReceivePrepay::GetReceivePrepayOuterCall(const QString& aReceiveID) {
   TClientDataSet* ds = Rows();
   ds->Close();
-  ds->SetData(TReceiveRuleClient(nullptr).GetReceivePerpayByID(aReceiveID));
+  ds->SetData(TReceiveRuleClient().GetReceivePerpayByID(aReceiveID));
   return ds->RecordCount();
 }
 
@@ -108,7 +108,7 @@ bool TReceivePrepay::RemoveReceivePrepayOuterCall(const QString& aReceiveID) {
 
 void TReceivePrepay::LoadPayTypes(TClientDataSet* aTarget) {
   aTarget->Close();
-  aTarget->SetData(TCheckOutTypeRuleClient(nullptr).GetCheckoutCheckoutType());
+  aTarget->SetData(TCheckOutTypeRuleClient().GetCheckoutCheckoutType());
   aTarget->Append();
   aTarget->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("-999"));
   aTarget->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral("现金"));

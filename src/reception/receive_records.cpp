@@ -79,11 +79,11 @@ QString RowText(TClientDataSet* ds, const QString& keyField, const Variant& key,
 }
 
 Variant FindOpenBills(const QString& shop, const QString& id, TReceivePriorType kind) {
-  return TReceiveRuleClient(nullptr).GetNotCheckOutByPriorType(shop, id, int(kind));
+  return TReceiveRuleClient().GetNotCheckOutByPriorType(shop, id, int(kind));
 }
 
 bool HasOpenBill(const QString& shop, const QString& id, TReceivePriorType kind) {
-  return TReceiveRuleClient(nullptr).CheckNotCheckOutByPriorType(shop, id, int(kind));
+  return TReceiveRuleClient().CheckNotCheckOutByPriorType(shop, id, int(kind));
 }
 
 void ApplyReceptionCaptions(TClientDataSet* ds, const QStringList& shown) {
@@ -122,7 +122,7 @@ bool ReadCardHolder(const QString& cardID, TClientDataSet* holder) {
   holder->Close();
   if (cardID.trimmed().isEmpty()) return false;
   int errors = 1;
-  const Variant row = TExpenseCardRuleClient(nullptr).GetClientByCardId(cardID.trimmed(), errors);
+  const Variant row = TExpenseCardRuleClient().GetClientByCardId(cardID.trimmed(), errors);
   if (errors != 0 || row.isEmptyOrNull()) return false;
   holder->SetData(row);
   return holder->RecordCount() > 0;

@@ -40,7 +40,7 @@ TReceiveTimingLockingForm::TReceiveTimingLockingForm(QWidget* aOwner)
 TReceiveTimingLockingForm::~TReceiveTimingLockingForm() { delete grdReceive; }
 
 void TReceiveTimingLockingForm::LoadData() {
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   client.CheckAllReceiveTimingMoneyOutnumberLocking(CurrentShopID);
   FRows->Close();
   FRows->SetData(client.GetRecieveTimingMoneyOutnumberLockingData(CurrentShopID));

@@ -84,7 +84,7 @@ TReceiveTransfer::TReceiveTransfer()
   CopyList(CdsDSSM->cdsRoom, FRooms.get());
   CopyList(CdsDSSM->cdsHandBrand, FTags.get());
   CopyList(CdsDSSM->cdsRoomCostType, FCostTypes.get());
-  if (!CdsDSSM->cdsVGoods->Active()) CdsDSSM->cdsVGoods->SetData(TGoodsRuleClient(nullptr).GetVByIsSale(FCurShopID, false));
+  if (!CdsDSSM->cdsVGoods->Active()) CdsDSSM->cdsVGoods->SetData(TGoodsRuleClient().GetVByIsSale(FCurShopID, false));
   struct TCol {
     const char* name;
     TFieldType type;
@@ -155,7 +155,7 @@ bool TReceiveTransfer::SetSource(const QString& aText, QString* aBadPart) {
 }
 
 void TReceiveTransfer::LoadSourceBills(const QString& aIDs) {
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   LoadPacket(FSource.get(), FModal == TReceiveChangeModal::cRMRoom ? client.GetNotCheckOutRoomAddFlag(FCurShopID, aIDs)
                                                                    : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, aIDs));
   // Consumption-card bills move only on special cards (招待卡).
@@ -212,7 +212,7 @@ void TReceiveTransfer::LoadLines() {
     FWorkers->Close();
     return;
   }
-  TConsumeRuleClient client(nullptr);
+  TConsumeRuleClient client;
   TCdsDSSM* m = CdsDSSM;
   LoadPacket(m->cdsConsume, client.GetInReceiveID(ids));
   LoadPacket(m->cdsBathAmount, client.GetBathAmount(ids));
@@ -271,7 +271,7 @@ bool TReceiveTransfer::SetTarget(const QString& aText) {
     ReceptionInfo(QStringLiteral("【") + MsgCaption() + u':' + FTargetText + QStringLiteral("】不存在请检查！"));
     return false;
   }
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   LoadPacket(FTarget.get(), FModal == TReceiveChangeModal::cRMRoom ? client.GetNotCheckOutRoomAddFlag(FCurShopID, QuotedID(id))
                                                                    : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, QuotedID(id)));
   if (FirstBillOnMemberCard(FTarget.get())) {
@@ -547,7 +547,7 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
   int errors = 0;
   QString message;
   // The change log travels with the move: both are saved or neither.
-  TConsumeRuleClient(nullptr).SaveTurnData(FLines->ChangeCount() ? FLines->Delta() : Variant::Null(),
+  TConsumeRuleClient().SaveTurnData(FLines->ChangeCount() ? FLines->Delta() : Variant::Null(),
                                            FWorkers->Active() && FWorkers->ChangeCount() ? FWorkers->Delta() : Variant::Null(),
                                            FChangeLog->Delta(), QuotedFilterList(emptied), target, errors, message);
   if (errors > 0 || errors == -1) {
@@ -557,7 +557,7 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
   FLines->MergeChangeLog();
   if (FWorkers->Active()) FWorkers->MergeChangeLog();
   FChangeLog->MergeChangeLog();
-  TConsumeRuleClient(nullptr).AsyncNotifyGenerateRoom(CurrentShopID);
+  TConsumeRuleClient().AsyncNotifyGenerateRoom(CurrentShopID);
   if (upload.Count() > 0) {
     try {
       upload.Commit();
@@ -565,8 +565,8 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
       // The lines are moved; the upload log is no part of the move.
     }
   }
-  TRoomRuleClient rooms(nullptr);
-  THandBrandRuleClient tags(nullptr);
+  TRoomRuleClient rooms;
+  THandBrandRuleClient tags;
   if (!sourceRooms.isEmpty() && rooms.UpdateStateByID(QuotedFilterList(sourceRooms), !aOptions.emptyRoom)) {
     TWexoBackgroundWorker::Schedule(1005);
     TWexoService::SendUpdateRoomStateToSmart(QuotedFilterList(sourceRooms));

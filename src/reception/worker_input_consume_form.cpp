@@ -144,7 +144,7 @@ TWorkerInputConsumeForm::TWorkerInputConsumeForm(QWidget* aOwner)
     btnSettings->setText(pnlSettings->isVisible() ? QStringLiteral(u"∨") : QStringLiteral(u"∧"));
   });
   {
-    TGoodsType1RuleClient types(nullptr);
+    TGoodsType1RuleClient types;
     FGoodsTypes1->SetData(types.GetAll(false, false));
   }
   if (FGoodsTypes1->Active() && FGoodsTypes1->FindField(QStringLiteral("F_NAME")))
@@ -166,11 +166,11 @@ TWorkerInputConsumeForm::TWorkerInputConsumeForm(QWidget* aOwner)
 
   // Job titles, goods, technicians and the promotions of now.
   {
-    TBaseInfoRuleClient base(nullptr);
+    TBaseInfoRuleClient base;
     FHeadShips->SetData(base.GetAll(2, false, false));
-    TGoodsRuleClient goods(nullptr);
+    TGoodsRuleClient goods;
     FGoods->SetData(goods.GetVByIsSale(CurrentShopID, false));
-    TWorkerRuleClient workers(nullptr);
+    TWorkerRuleClient workers;
     FWorkers->SetData(workers.GetNaturalByShopID(CurrentShopID));
   }
   LoadPromotion();
@@ -244,7 +244,7 @@ void TWorkerInputConsumeForm::TakeCurrentGoods() {
 }
 
 void TWorkerInputConsumeForm::LoadPromotion() {
-  TPromotionRuleClient promotions(nullptr);
+  TPromotionRuleClient promotions;
   FPromotion->SetData(promotions.GetByDate(RoutineNow().toDateTimeString(), CurrentShopID));
   FPromotion->First();
   lblPromotion->setText(FPromotion->Active() && !FPromotion->IsEmpty() && FPromotion->FindField(QStringLiteral("F_NAME"))
@@ -256,7 +256,7 @@ void TWorkerInputConsumeForm::FindBill() {
   const QString text = edtHandBrand->text().trimmed();
   if (text.isEmpty() || text == FFoundFor) return;
   LoadPromotion();
-  TReceiveRuleClient receive(nullptr);
+  TReceiveRuleClient receive;
   FReceive->SetData(rbHandBrand->isChecked() ? receive.GetNotCheckOutHandBrand(CurrentShopID, text)
                                              : receive.GetNotCheckOutID(CurrentShopID, text, false));
   if (FConsume->Active() && FConsumeModel->DataSet()) FConsumeLayout.Take(grdConsume, FConsumeModel);
@@ -268,7 +268,7 @@ void TWorkerInputConsumeForm::FindBill() {
     FFoundFor = text;
     lblReceiveTime->setText(FReceive->FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime().FormatDateTime(
         QStringLiteral("yyyy-mm-dd hh:nn")));
-    TConsumeRuleClient consume(nullptr);
+    TConsumeRuleClient consume;
     FConsume->SetData(consume.GetByReceiveID(FReceiveID));
     FConsumeModel->SetDataSet(FConsume.get());
     FConsumeLayout.Apply(grdConsume, FConsumeModel);
@@ -381,7 +381,7 @@ bool TWorkerInputConsumeForm::EnterLine() {
   item.CanRebate = text("F_CANREBATE") == QStringLiteral("1");
   item.IsStorage = text("F_ISSTORAGE") == QStringLiteral("1");
 
-  TAutoIDRuleClient ids(nullptr);
+  TAutoIDRuleClient ids;
   const int lineID = ids.GetNewAutoID(0, 1);
   const int filled = FEntry->FilledSlots();
   const int lastSlot = filled > 0 ? ids.GetNewAutoID(41, filled) : 0;
@@ -398,7 +398,7 @@ bool TWorkerInputConsumeForm::EnterLine() {
   const Variant slotDelta = FEntry->Slots()->ChangeCount() > 0 ? FEntry->Slots()->Delta() : Variant();
   const Variant all = TGetSaveAllRule::GetConsume(FEntry->Lines()->Delta(), slotDelta, Variant(), Variant(), Variant(),
                                                   Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant());
-  TConsumeRuleClient consume(nullptr);
+  TConsumeRuleClient consume;
   int errors = 0;
   QString message;
   consume.Save(all, errors, message, false);
@@ -419,7 +419,7 @@ bool TWorkerInputConsumeForm::EnterLine() {
   FEntry->Clear();
   ShowSlots();
   edtHandBrand->setFocus();
-  TWorkerQueueRuleClient queue(nullptr);
+  TWorkerQueueRuleClient queue;
   queue.UpdateState(CurrentShopID);
   return true;
 }

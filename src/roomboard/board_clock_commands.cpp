@@ -124,7 +124,7 @@ void ChangeWorkerClock(TRoomBoardForm& aBoard, const QString& aShowWorkerId, boo
       log.CreateDataUploadLog(QStringLiteral("T_CONSUME"), l.Id, operation, QStringLiteral("工号:") + aShowWorkerId, QString(), QString(),
                               {QString(), l.ReceiveId, l.Id, l.RoomShowId, l.HandBrandShowId, l.ConsumeWorkerId, aShowWorkerId});
   }
-  TConsumeRuleClient consume(nullptr);
+  TConsumeRuleClient consume;
   QString message;
   if (!consume.UpdateTimeByAutoIdList(ids.join(QLatin1Char(',')), workerId, aIsStart, shop.IsUseTheWatch, message)) {
     // The server's reason, so that the operator knows nothing changed.
@@ -147,7 +147,7 @@ void ChangeWorkerClock(TRoomBoardForm& aBoard, const QString& aShowWorkerId, boo
   if (upload) log.Commit();
   if (IsOpen(lines)) lines->SetFiltered(false);
 
-  TWorkerQueueRuleClient queue(nullptr);
+  TWorkerQueueRuleClient queue;
   queue.UpdateState(aBoard.ThisShopID);
   queue.UpdateWorkerByDate(RoutineNow().FormatDateTime(QStringLiteral("hh:nn:ss")), aBoard.ThisShopID);
   if (!aIsStart) {
@@ -162,7 +162,7 @@ void ChangeWorkerClock(TRoomBoardForm& aBoard, const QString& aShowWorkerId, boo
       auto& offer = BoardTechnicianServices().OfferAutoPriorArrange;
       if (offer) offer(aBoard, workerId);
     }
-    TExpenseCardRuleClient(nullptr).AutoCheckoutByExpenseCard(CurrentShopID);
+    TExpenseCardRuleClient().AutoCheckoutByExpenseCard(CurrentShopID);
   }
   TWexoBackgroundWorker::Schedule(1005);
 }

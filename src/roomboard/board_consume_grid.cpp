@@ -53,8 +53,8 @@ QString TimeOf(const std::optional<TDateTime>& aTime, const char* aFormat) {
 
 // The steps after a line changed its operator.
 bool AfterOperatorChanged(TRoomBoardForm& aBoard) {
-  TConsumeRuleClient(nullptr).AsyncNotifyGenerateRoom(CurrentShopID);
-  if (!TWorkerQueueRuleClient(nullptr).UpdateState(aBoard.ThisShopID)) {
+  TConsumeRuleClient().AsyncNotifyGenerateRoom(CurrentShopID);
+  if (!TWorkerQueueRuleClient().UpdateState(aBoard.ThisShopID)) {
     BoardTechnician::Info(QStringLiteral("更新员工状态出错!"));
     return false;
   }
@@ -271,7 +271,7 @@ void TBoardConsumeGrid::LineDoubleClicked(int aRow) {
 }
 
 bool ConfirmLineOperator(TRoomBoardForm& aBoard, const QString& aLineID, const QString& aCardID) {
-  TConsumeRuleClient consume(nullptr);
+  TConsumeRuleClient consume;
   if (!aCardID.isEmpty()) {
     // The card and its right are checked on the server.
     QString message;

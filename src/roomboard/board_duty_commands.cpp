@@ -94,7 +94,7 @@ void ShowChangeTheWatch(TRoomBoardForm& aBoard, const TBoardWorkerTarget& aTarge
 
 void ForwardTheWatch(TRoomBoardForm& aBoard) {
   if (!aBoard.CheckShop()) return;
-  TWorkerQueueRuleClient(nullptr).ForwardTheWatch(aBoard.ThisShopID);
+  TWorkerQueueRuleClient().ForwardTheWatch(aBoard.ThisShopID);
   TWexoBackgroundWorker::Schedule(1005);
 }
 

@@ -60,11 +60,11 @@ void TRoomBoardForm::ShowStateHint(const QString& aKey, int aKind) {
   if (aKind == 0) {
     filter = QStringLiteral("F_WORKERID = ") + HintQuoted(aKey) + QStringLiteral(" and not F_HEADSHIPID in(") +
              MinisterCostHeadShipIds + QStringLiteral(")");
-    destines = TDestineRuleClient(nullptr).GetWorkerDestineInfoByDate(start, end, aKey, FCurShopId);
+    destines = TDestineRuleClient().GetWorkerDestineInfoByDate(start, end, aKey, FCurShopId);
     destineKey = QStringLiteral("F_WORKERID");
   } else if (lvRoom->Kind() == TTileKind::Room) {
     filter = QStringLiteral("F_ROOMSHOWID = ") + HintQuoted(aKey);
-    destines = TDestineRuleClient(nullptr).GetRoomDestineInfoByDate(start, end, aKey, FCurShopId);
+    destines = TDestineRuleClient().GetRoomDestineInfoByDate(start, end, aKey, FCurShopId);
     destineKey = QStringLiteral("F_ROOMSHOWID");
   } else {
     filter = QStringLiteral("F_HANDBRANDSHOWID = ") + HintQuoted(aKey);

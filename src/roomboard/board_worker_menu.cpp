@@ -166,7 +166,7 @@ void ApplyWorkerQueueParameters(TRoomBoardForm& aBoard, QMenu* aMenu) {
                              "pmmiUpdateSuspend", "pmmiCancelOverTime", "pmmiCancelSuspend", "pmmiDispatchWorker"})
       if (QAction* a = FindItem(aMenu, name)) a->setVisible(false);
   aBoard.IsStopAutoDispatch =
-      TWorkerQueueRuleClient(TUserConnection::Connection()->DBXConnection()).GetIsAutoDDispatch(aBoard.FCurShopId);
+      TWorkerQueueRuleClient().GetIsAutoDDispatch(aBoard.FCurShopId);
   if (QAction* a = FindItem(aMenu, "pmiStopAutoDDispatch")) {
     a->setCheckable(true);
     a->setChecked(aBoard.IsStopAutoDispatch);

@@ -38,8 +38,6 @@ using namespace BoardFields;
 
 namespace {
 
-TDBXConnection* OpsConnection() { return TUserConnection::Connection()->DBXConnection(); }
-
 // The input box after message 1233 (its buttons 确认/取消).
 bool OpsAsk(TRoomBoardForm& board, const QString& caption, const QString& prompt, QString& value) {
   board.PostDialogMessage(TRoomBoardForm::DialogButtonsMessage);
@@ -135,7 +133,7 @@ bool CheckOutShift(const QString& scheduleId, bool isOut, TOutShift& shift) {
 bool SaveAttendance(TClientDataSet& a) {
   int errors = 0;
   QString message;
-  TAttendanceRuleClient(OpsConnection()).Save(a.Delta(), errors, message);
+  TAttendanceRuleClient().Save(a.Delta(), errors, message);
   if (errors > 0 || errors == -1) {
     BoardTechnician::Info(QStringLiteral("保存信息时有错误产生，请检查！") + message);
     return false;
@@ -173,7 +171,7 @@ bool TBoardWorkerOps::ChangeWorkerState(const QString& aShowWorkerId, const QStr
   const bool cancelStop = aIsCancel && aState == QStringLiteral("4");
   bool ok = false;
   {
-    TWorkerQueueRuleClient q(OpsConnection());
+    TWorkerQueueRuleClient q;
     if (!aIsCancel) {
       ok = q.UpdateWorkerStateById(shop, id, aState);
     } else {
@@ -193,7 +191,7 @@ bool TBoardWorkerOps::ChangeWorkerState(const QString& aShowWorkerId, const QStr
                                 operation, shop);
   FLog.Save();
   if (queueType == 1) {
-    TWorkerQueueRuleClient q(OpsConnection());
+    TWorkerQueueRuleClient q;
     q.UpdateWorkerByDate(TimeOfDayNow(), shop);
     if (cancelStop) q.CannelStopStateByDynamicQueue(shop, id);
     q.UpdateState(shop);
@@ -222,7 +220,7 @@ bool TBoardWorkerOps::ChangeScheduleWorkerState(const QString& aScheduleId, cons
   TBoardTimerPause pause(FBoard);
   const QString shop = FBoard.FCurShopId;
   {
-    TWorkerQueueRuleClient q(OpsConnection());
+    TWorkerQueueRuleClient q;
     const bool ok = aIsCancel ? q.CannelWorkerStateByScheduleId(shop, aScheduleId, aState)
                               : q.UpdateWorkerStateByScheduleId(shop, aScheduleId, aState);
     if (!ok) {
@@ -237,7 +235,7 @@ bool TBoardWorkerOps::ChangeScheduleWorkerState(const QString& aScheduleId, cons
     FLog.Save();
     q.UpdateWorkerByDate(TimeOfDayNow(), CurrentShopID);
   }
-  if (ShopParameterCopy().WorkerQueueType == 1) TWorkerQueueRuleClient(OpsConnection()).UpdateState(shop);
+  if (ShopParameterCopy().WorkerQueueType == 1) TWorkerQueueRuleClient().UpdateState(shop);
   RefreshAllBoards();
   return true;
 }
@@ -251,7 +249,7 @@ void TBoardWorkerOps::RunStateItem(const TBoardWorkerTarget& aTarget, TWorkerSta
   if (!refusal.isEmpty()) return BoardTechnician::Info(refusal);
   const bool leaveCheck = aCommand == TWorkerStateCommand::CancelStop ||
                           (aCommand == TWorkerStateCommand::CancelSuspend && FBoard.Kind() == TRoomBoardKind::Filter);
-  if (leaveCheck && TWorkerLeaveRuleClient(OpsConnection()).GetIsWorkerInLeave(id))
+  if (leaveCheck && TWorkerLeaveRuleClient().GetIsWorkerInLeave(id))
     return BoardTechnician::Info(QStringLiteral("技师请假或未销假,请先销假!"));
   ChangeWorkerState(aTarget.ShowWorkerID, StateOfCommand(aCommand), IsCancelCommand(aCommand));
 }
@@ -264,7 +262,7 @@ void TBoardWorkerOps::RunScheduleStateItem(const TBoardWorkerTarget& aTarget, TW
 
 bool TBoardWorkerOps::SetStopAutoDispatch(bool aIsStop) {
   if (!FBoard.CheckShop()) return FBoard.IsStopAutoDispatch;
-  if (!TWorkerQueueRuleClient(OpsConnection()).UpdateAutoDispatch(FBoard.FCurShopId, aIsStop)) {
+  if (!TWorkerQueueRuleClient().UpdateAutoDispatch(FBoard.FCurShopId, aIsStop)) {
     BoardTechnician::Info(QStringLiteral("更新自动排钟失败!"));
     return FBoard.IsStopAutoDispatch;
   }
@@ -295,7 +293,7 @@ void TBoardWorkerOps::SetStopWalkthrough(int aIsStop) {
     return;
   TBoardTimerPause pause(FBoard);
   QString message;
-  if (TConsumeRuleClient(OpsConnection()).UpdateIsStopWalkthrough(line, aIsStop, message))
+  if (TConsumeRuleClient().UpdateIsStopWalkthrough(line, aIsStop, message))
     RefreshAllBoards();
   else
     BoardTechnician::Info(QStringLiteral("更新出错：") + message);
@@ -305,7 +303,7 @@ void TBoardWorkerOps::UpdateSchedule() {
   if (!FBoard.CheckShop()) return;
   {
     TBoardTimerPause pause(FBoard);
-    TWorkerQueueRuleClient q(OpsConnection());
+    TWorkerQueueRuleClient q;
     q.UpdateWorkerByDate(TimeOfDayNow(), FBoard.FCurShopId);
     q.UpdateState(FBoard.FCurShopId);
   }
@@ -322,7 +320,7 @@ bool TBoardWorkerOps::ChangeWorkerOutState(const QString& aShowWorkerId, const Q
   QString start, end, date;
   GetWorkerQueueDayRange(start, end, date);
   int attendance = 0, outCount = 0;
-  TAttendanceRuleClient(OpsConnection()).GetCountByWorkerId(start, end, id, aScheduleId, shop, attendance, outCount);
+  TAttendanceRuleClient().GetCountByWorkerId(start, end, id, aScheduleId, shop, attendance, outCount);
   const QString who = QStringLiteral("【员工:") + aShowWorkerId;
   if (aIsOut && outCount % 2 != 0) {
     BoardTechnician::Info(who + QStringLiteral("】已经外出！"));
@@ -337,10 +335,10 @@ bool TBoardWorkerOps::ChangeWorkerOutState(const QString& aShowWorkerId, const Q
   const QDateTime onTime = OutWindowOnTime(shift.Out, shift.Off, now);
   TClientDataSet a(QStringLiteral("cdsAttendance"));
   MakeAttendanceSet(a);
-  AppendOutRow(a, OutRowOf(TAutoIDRuleClient(OpsConnection()).GetNewStringIDByShop(2, shop), id, aScheduleId, shop,
+  AppendOutRow(a, OutRowOf(TAutoIDRuleClient().GetNewStringIDByShop(2, shop), id, aScheduleId, shop,
                            aIsOut, now, onTime));
   if (!SaveAttendance(a)) return false;
-  const bool queued = TWorkerQueueRuleClient(OpsConnection())
+  const bool queued = TWorkerQueueRuleClient()
                           .UpdateWorkerState(id, aIsOut ? QStringLiteral("3") : QStringLiteral("1"),
                                              aIsOut ? QStringLiteral("1") : QStringLiteral("0"));
   RefreshAllBoards();
@@ -368,7 +366,7 @@ bool TBoardWorkerOps::ChangeScheduleOutState(const QString& aScheduleId, bool aI
   QString start, end, date;
   GetWorkerQueueDayRange(start, end, date);
   TClientDataSet day(QStringLiteral("cdsAttendanceDay"));
-  day.SetData(TAttendanceRuleClient(OpsConnection()).GetByDateID(start, end, QString(), aScheduleId, shop, true));
+  day.SetData(TAttendanceRuleClient().GetByDateID(start, end, QString(), aScheduleId, shop, true));
   std::map<QString, int> counts;
   EachRow(&day, [&] { ++counts[Text(&day, QStringLiteral("F_WORKERID"))]; });
 
@@ -391,7 +389,7 @@ bool TBoardWorkerOps::ChangeScheduleOutState(const QString& aScheduleId, bool aI
   }
   AssignAutoIDsByShop(&a, 2, 2, shop);
   if (!SaveAttendance(a)) return false;
-  const bool queued = TWorkerQueueRuleClient(OpsConnection())
+  const bool queued = TWorkerQueueRuleClient()
                           .UpdateWorkerStateByListID(shop, list.join(QLatin1Char(',')),
                                                      aIsOut ? QStringLiteral("3") : QStringLiteral("1"),
                                                      aIsOut ? QStringLiteral("1") : QStringLiteral("0"));
@@ -437,7 +435,7 @@ void TBoardWorkerOps::EndWorkerLeave(const QString& aShowWorkerId) {
   if (!CheckPopedom(UserPopedom, 100, refusal)) return BoardTechnician::Info(refusal);
   const QString id = GetWorkerArchivesID(aShowWorkerId);
   TClientDataSet open(QStringLiteral("cdsUnLeave"));
-  open.SetData(TWorkerLeaveRuleClient(OpsConnection()).GetUnLeaveByWorkerId(id, FBoard.FCurShopId));
+  open.SetData(TWorkerLeaveRuleClient().GetUnLeaveByWorkerId(id, FBoard.FCurShopId));
   const int n = open.RecordCount();
   const QString who = QStringLiteral("【员工:") + aShowWorkerId;
   if (n == 0) return BoardTechnician::Info(who + QStringLiteral("】没有请假记录！"));
@@ -471,7 +469,7 @@ bool TBoardWorkerOps::ChangeQueueState(const QString& aWorkerId, const QString& 
   TBoardTimerPause pause(FBoard);
   const QString shop = FBoard.FCurShopId;
   const bool ok =
-      TWorkerQueueRuleClient(OpsConnection()).UpdateQueueState(shop, LoginUserName, aWorkerId, aHeadShipId, aQueueState, aCount);
+      TWorkerQueueRuleClient().UpdateQueueState(shop, LoginUserName, aWorkerId, aHeadShipId, aQueueState, aCount);
   if (ok) {
     FLog.LoadWorkerQueueLogData();
     FLog.AppendWorkerQueueLogData(aShowWorkerId, reason,
@@ -592,7 +590,7 @@ bool TBoardWorkerOps::ZeroWorkerTurns(const QString& aShowWorkerId, const QStrin
   AssignAutoIDsByShop(&stats, 60, 2, shop);
   int errors = 0;
   QString message;
-  TWorkerQueueRuleClient q(OpsConnection());
+  TWorkerQueueRuleClient q;
   q.Save(Variant::Null(), stats.Delta(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(), CurrentShopID,
          errors, message, 1);
   if (errors != 0) {

@@ -54,7 +54,7 @@ bool TBoardWorkerQueueLog::Save() {
   if (FLog->ChangeCount() == 0) return true;
   int errors = 0;
   QString message;
-  TWorkerQueueRuleClient(TUserConnection::Connection()->DBXConnection()).SaveLogData(FLog->Delta(), errors, message);
+  TWorkerQueueRuleClient().SaveLogData(FLog->Delta(), errors, message);
   if (errors != 0) {
     AppMessageBox(QStringLiteral("保存排班日志时有错误产生，") + message, AppCaption, MB::ICONERROR);
     return false;

@@ -51,7 +51,7 @@ void WriteHandBrandUploadLog(const QString& id, const QString& showID, const QSt
   log.AppendRecord({Variant(CreateGuidStr()), Variant(QStringLiteral("T_HANDBRAND")), Variant(id), Variant(operation),
                     Variant(RoutineNow().toDateTimeString()), Variant(LoginUserName), Variant(CurrentShopID),
                     Variant(showID), Variant(id)});
-  TDataUploadLogRuleClient client(nullptr);
+  TDataUploadLogRuleClient client;
   int errors = 0;
   QString message;
   client.Save(log.Delta(), errors, message);

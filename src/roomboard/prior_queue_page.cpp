@@ -137,7 +137,7 @@ TPriorQueuePage::TPriorQueuePage(TRoomBoardForm& board, QWidget* parent)
   });
   cxgrdbtblvwPriorQueueWorker->OnDrop = [this](int row) { DropOn(row); };
   IsExcluded = [](const QString& receive, const QString& worker) {
-    return TWorkerQueueRuleClient(nullptr).CheckDontWorkerByReceiveID(receive, worker, QStringLiteral("RECEIVEID"));
+    return TWorkerQueueRuleClient().CheckDontWorkerByReceiveID(receive, worker, QStringLiteral("RECEIVEID"));
   };
   PriorQueue::CreateStructure(*FBoard.Data().cdsPriorQueueWorker);
 }
@@ -212,7 +212,7 @@ bool TPriorQueuePage::MoveWalkthrough(int target, bool ask) {
   QString message;
   bool ok = false;
   try {
-    ok = TConsumeRuleClient(nullptr).UpdateWalkthrough(FBoard.ThisShopID, line, after, before, message);
+    ok = TConsumeRuleClient().UpdateWalkthrough(FBoard.ThisShopID, line, after, before, message);
   } catch (const std::exception& e) {
     message = ErrorText(e);
   }
@@ -360,9 +360,9 @@ bool TPriorQueuePage::OfferAutoPriorArrange(const QString& worker) {
   if (IsOpen(workers) && workers->Locate(QStringLiteral("F_ARCHIVESID"), Variant(worker)))
     sex = Text(workers, QStringLiteral("F_SEX"));
   try {
-    IsStopAutoDispatch = TWorkerQueueRuleClient(nullptr).GetIsAutoDDispatch(FBoard.ThisShopID);
+    IsStopAutoDispatch = TWorkerQueueRuleClient().GetIsAutoDDispatch(FBoard.ThisShopID);
     if (IsStopAutoDispatch) return true;
-    line = TConsumeRuleClient(nullptr).GetConsumeWorkerIdByWalkthrough(FBoard.ThisShopID, worker, sex, QStringLiteral("随意"));
+    line = TConsumeRuleClient().GetConsumeWorkerIdByWalkthrough(FBoard.ThisShopID, worker, sex, QStringLiteral("随意"));
   } catch (const std::exception& e) {
     BoardTechnician::Info(ErrorText(e));
     return false;

@@ -576,7 +576,7 @@ void TRoomBoardForm::LoadDataSource() {
 
   if (Kind() == TRoomBoardKind::Plain && btnHandleOnlineDestine->isVisible()) {
     try {
-      TDestineRuleClient client(nullptr);
+      TDestineRuleClient client;
       const int n = client.GetHttpDestineCount(CurrentShopID, 0);
       btnHandleOnlineDestine->setText(QStringLiteral("线上预约(%1)").arg(n > 0 ? n : 0));
       btnHandleOnlineDestine->setStyleSheet(n > 0 ? QStringLiteral("background-color: rgb(255,165,0);") : QString());
@@ -875,7 +875,7 @@ void TRoomBoardForm::EditBill() {
   }
   const QString id = lvRoom->Row(i).ID;
   const bool rooms = ListsRooms();
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   TClientDataSet open;
   const Variant bills = rooms ? client.GetNotCheckOutRoom(FCurShopId, id) : client.GetNotCheckOutHandBrand(FCurShopId, id);
   if (!bills.isEmptyOrNull()) open.SetData(bills);
@@ -944,7 +944,7 @@ void TRoomBoardForm::TileKey(QChar key) {
       if (i >= 0) tag = lvRoom->Row(i).ID;
     }
     if (tag.isEmpty()) return;
-    TReceiveRuleClient client(nullptr);
+    TReceiveRuleClient client;
     const Variant bills = client.GetNotCheckOutHandBrand(CurrentShopID, tag);
     const QString last = client.GetLastCheckoutTimeByHandBrand(tag, 24);
     TClientDataSet open;

@@ -78,35 +78,35 @@ void RunRoomBoardRefresh(TTaskContext& task, const TRoomBoardRefreshInput& in) {
 
   auto body = [&] {
     Group([&] {
-      TDisposeRuleClient c(nullptr);
+      TDisposeRuleClient c;
       task.Comm(CurDayNoSchedule, PacketValue(c.GetCurDayNOScheduleData(shop)));
     });
     // An RFID read that fails ends the whole body.
     if (p.IsUseRFIDDeiver) {
-      TRFIDRuleClient c(nullptr);
+      TRFIDRuleClient c;
       task.Comm(RFIDLog, PacketValue(c.GetAllNotCheckoutHandbrandLastPoint(shop)));
     }
     Group([&] {
-      TReceiveRuleClient c(nullptr);
+      TReceiveRuleClient c;
       task.Comm(LockingHandBrand, PacketValue(c.GetLockingHandbrandData(shop)));
       if (p.IsUseRoomStateViewReceiveTime) task.Comm(NotCheckoutDateTime, PacketValue(c.GetNotCheckOutDataTime(shop)));
     });
     if (p.IsDestineCombineWorkerQueue)
       Group([&] {
-        TDestineRuleClient c(nullptr);
+        TDestineRuleClient c;
         task.Comm(OneDayDestine, PacketValue(c.GetOneDayDataByCurTime(in.StartDate, in.EndDate, shop)));
       });
     if (p.IsDepurate && in.IsRoomChecked && p.DepurateType == 1)
       Group([&] {
-        TReceiveRuleClient c(nullptr);
+        TReceiveRuleClient c;
         task.Comm(Depurate, PacketValue(c.GetDepurateByShopID(shop)));
       });
     Group([&] {
-      TRoomCallRuleClient c(nullptr);
+      TRoomCallRuleClient c;
       task.Comm(RoomCall, PacketValue(c.GetRoomCallDataByShopID(shop)));
     });
     Group([&] {
-      TRoomRuleClient c(nullptr);
+      TRoomRuleClient c;
       if (!filter) c.GenerateRoomFastForShow(in.WorkstationShopId);
       int total = 0;
       const Variant rooms =
@@ -117,14 +117,14 @@ void RunRoomBoardRefresh(TTaskContext& task, const TRoomBoardRefreshInput& in) {
     auto checkoutCount = [&] {
       if (!in.HasRight231) return;
       Group([&] {
-        TCheckOutRuleClient c(nullptr);
+        TCheckOutRuleClient c;
         const int n = c.GetCheckoutSHandbrandCount(day.Start, day.End, shop);
         task.Comm(CheckoutCount, QVariantMap{{QStringLiteral("CheckoutCount"), n}});
       });
     };
     auto handBrands = [&] {
       Group([&] {
-        THandBrandRuleClient c(nullptr);
+        THandBrandRuleClient c;
         task.Comm(HandBrand,
                   PacketValue(c.GetByShopID(shop, in.FormatDefaultTeaTypeForSql, in.FormatDefaultGoodsForSql)));
       });
@@ -137,7 +137,7 @@ void RunRoomBoardRefresh(TTaskContext& task, const TRoomBoardRefreshInput& in) {
       handBrands();
     }
     Group([&] {
-      TReceiveRuleClient c(nullptr);
+      TReceiveRuleClient c;
       task.Comm(Receive, PacketValue(c.GetNotCheckOutAndJoin(shop)));
       if (!p.IsUseBathhouseMode) return;
       TBusinessDayWindow period = day;
@@ -154,7 +154,7 @@ void RunRoomBoardRefresh(TTaskContext& task, const TRoomBoardRefreshInput& in) {
                                             {QStringLiteral("StayWomen"), stayWomen}});
     });
     Group([&] {
-      TWorkerQueueRuleClient c(nullptr);
+      TWorkerQueueRuleClient c;
       task.Comm(WorkerQueue, PacketValue(p.IsUseWorkerQueue ? c.GetVByShopID(shop, true) : c.GetWorkerStateData(shop)));
       QVariantMap counts;
       if (p.IsUseWorkerQueue) {
@@ -180,7 +180,7 @@ void RunRoomBoardRefresh(TTaskContext& task, const TRoomBoardRefreshInput& in) {
       task.Comm(ClockMsg, in.HasRight231 ? ClockCountText(check, noCheck, all) : QString());
     });
     Group([&] {
-      TConsumeRuleClient c(nullptr);
+      TConsumeRuleClient c;
       if (p.IsUseTeaBill) task.Comm(TeaBill, PacketValue(c.GetTeaBillByNoCheckout(shop)));
       // Without the stop clock both messages carry the same lines: read them once.
       const QVariant lines = PacketValue(c.GetVConsumeNotCheckOutWithOutStopClock(shop, QString()));

@@ -257,7 +257,7 @@ void TRoomDeviceCommands::BangWei(bool open) {
   }
   bool ok = false;
   try {
-    ok = TRoomRuleClient(nullptr).AddBangWeiAction(CurrentShopID, SelectedCaption(), code, LoginUserName,
+    ok = TRoomRuleClient().AddBangWeiAction(CurrentShopID, SelectedCaption(), code, LoginUserName,
                                                    open ? QStringLiteral("1") : QStringLiteral("0"));
   } catch (const std::exception& e) {
     BoardTechnician::Info(QStringLiteral("执行失败!") + QString::fromUtf8(e.what()));
@@ -282,7 +282,7 @@ void TRoomDeviceCommands::HandBrandLocking(bool lock) {
   TBoardTimerPause pause(FBoard);
   bool ok = false;
   try {
-    TReceiveRuleClient client(nullptr);
+    TReceiveRuleClient client;
     ok = client.SetHandBrandLockingState(tag, lock);
     if (ok) client.AsyncNotifyGenerateRoom(CurrentShopID);
   } catch (const std::exception&) {

@@ -145,7 +145,7 @@ void TRoomMenu::DragReceiveToRoom() {
   Args.ToShowID = to;
   Args.FromID = fromID;
   Args.ToID = toID;
-  TReceiveRuleClient receive(nullptr);
+  TReceiveRuleClient receive;
   const bool sourceOpen = receive.CheckNotCheckOutByPriorType(FBoard.FCurShopId, fromID, kind);
   const bool targetOpen = receive.CheckNotCheckOutByPriorType(FBoard.FCurShopId, toID, kind);
   if (!sourceOpen) {
@@ -216,7 +216,7 @@ void TRoomMenu::DragReceiveToRoom() {
     }
     const QString both = QuotedFilterText(fromID) + QStringLiteral(",") + QuotedFilterText(toID);
     if (rooms) {
-      TRoomRuleClient rule(nullptr);
+      TRoomRuleClient rule;
       if (rule.UpdateStateByID(both, FBoard.Kind() == TRoomBoardKind::Filter)) {
         rule.GenerateRoomFastForShow(CurrentShopID);
         if (FBoard.Kind() == TRoomBoardKind::Filter) TWexoBackgroundWorker::Schedule(1005);
@@ -224,7 +224,7 @@ void TRoomMenu::DragReceiveToRoom() {
         TWexoService::PlayVoice(SpeakOption.ChangeRoom, from, to, QString(), QString(), true);
       }
     } else {
-      THandBrandRuleClient(nullptr).UpdateStateByID(both);
+      THandBrandRuleClient().UpdateStateByID(both);
     }
     if (log) log->Commit();
     FBoard.LoadDataSource();

@@ -290,7 +290,7 @@ void TRoomMenu::Prepare() {
   }
   bool canNew = HasPopedomIn(UserPopedom, 4);
   if (canNew && !RoomView() && selected) {
-    THandBrandRuleClient tags(nullptr);
+    THandBrandRuleClient tags;
     QString message;
     canNew = tags.CheckHandBrand(CurrentShopID, QString(), SelectedID(), message);
   }
@@ -310,7 +310,7 @@ void TRoomMenu::Prepare() {
 void TRoomMenu::Popup(const QPoint& pos) { pmFunction->popup(pos); }
 
 QString TRoomMenu::FirstOpenBill(const QString& tileID, int* count) const {
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   const Variant bills = RoomView() ? client.GetNotCheckOutRoom(FBoard.FCurShopId, tileID)
                                    : client.GetNotCheckOutHandBrand(FBoard.FCurShopId, tileID);
   TClientDataSet open;

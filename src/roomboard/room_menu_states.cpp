@@ -52,7 +52,7 @@ void TRoomMenu::SetStatePlusClick(const QString& caption) {
   const QString room = StatePlusRoomID();
   if (room.isEmpty()) return;
   const QString name = StatePlusNameOfCaption(caption);
-  TRoomRuleClient rule(nullptr);
+  TRoomRuleClient rule;
   if (!rule.SetRoomStatePlus(CurrentShopID, room, name)) return;
   rule.AsyncNotifyGenerateRoom(CurrentShopID);
   if (FBoard.Kind() == TRoomBoardKind::Plain) TWexoBackgroundWorker::Schedule(1005);
@@ -68,7 +68,7 @@ void TRoomMenu::pmmiCustomRoomStateClick() {
     return;
   const QString room = StatePlusRoomID();
   if (room.isEmpty()) return;
-  TRoomRuleClient rule(nullptr);
+  TRoomRuleClient rule;
   if (!rule.SetRoomStatePlus(CurrentShopID, room, name)) return;
   rule.AsyncNotifyGenerateRoom(CurrentShopID);
   SetLocalStatePlus(room, name);
@@ -78,7 +78,7 @@ void TRoomMenu::pmiCancelRoomStatePlusClick() {
   if (!Selected() || !FBoard.CheckShop()) return;
   const QString room = StatePlusRoomID();
   if (room.isEmpty()) return;
-  TRoomRuleClient rule(nullptr);
+  TRoomRuleClient rule;
   if (!rule.SetRoomStatePlus(CurrentShopID, room, QString())) return;
   rule.AsyncNotifyGenerateRoom(CurrentShopID);
   SetLocalStatePlus(room, QString());
@@ -94,7 +94,7 @@ void TRoomMenu::pmiSetFreeClick() {
     const QString room = SelectedID();
     bool hasLines = false;
     EachRow(lines, [&] { hasLines = hasLines || Text(lines, QStringLiteral("F_ROOMID")) == room; });
-    TRoomRuleClient rule(nullptr);
+    TRoomRuleClient rule;
     const bool done = hasLines ? rule.UpdateStateByID(QuotedFilterText(room), false)
                                : rule.SetRoomState(room, QStringLiteral("空闲"));
     // Cleaning records only for a room the server set free.
@@ -103,7 +103,7 @@ void TRoomMenu::pmiSetFreeClick() {
       TWexoService::SendUpdateRoomStateToSmart(room);
       SendRoomSwitchByOperation(room, QStringLiteral("清扫"));
       if (data.Shop.IsDepurate) {
-        TDepurateRuleClient depurate(nullptr);
+        TDepurateRuleClient depurate;
         depurate.SetDepurateState(room, FBoard.ThisShopID, QStringLiteral("随意"), QStringLiteral("S"));
         depurate.SetDepurateState(room, FBoard.ThisShopID, QStringLiteral("随意"), QStringLiteral("E"));
       }
@@ -120,7 +120,7 @@ void TRoomMenu::pmiEndRoomcallClick() {
   const QString room = SelectedID();
   if (AppMessageBox(QStringLiteral("确定取消本房间的呼叫吗?"), AppCaption, MB::YESNO | MB::ICONQUESTION) != ID::YES)
     return;
-  TRoomCallRuleClient calls(nullptr);
+  TRoomCallRuleClient calls;
   QString type;
   calls.SucceedRoom(FBoard.ThisShopID, room, QString(), type);
   if (FBoard.Kind() == TRoomBoardKind::Plain)
@@ -136,10 +136,10 @@ void TRoomMenu::pmiCancelTeaBillClick() {
   const QString room = SelectedID();
   QStringList types = FBoard.Data().Shop.DefaultTeaType.split(u',');
   types.removeAll(QString());
-  TConsumeRuleClient consume(nullptr);
+  TConsumeRuleClient consume;
   QString message;
   consume.CancelTeaBillByRoomID(room, FBoard.ThisShopID, types.join(u','), message);
-  TRoomRuleClient rule(nullptr);
+  TRoomRuleClient rule;
   bool updated;
   if (FBoard.Kind() == TRoomBoardKind::Plain) {
     updated = rule.UpdateStateByID(QuotedFilterText(room), false);
@@ -158,9 +158,9 @@ void TRoomMenu::pmiCancelTeaBillClick() {
 void TRoomMenu::pmiCancelRemindBillClick() {
   if (!FBoard.CheckShop() || !RoomView()) return;
   const QString room = SelectedID();
-  TRemindSchemeRuleClient remind(nullptr);
+  TRemindSchemeRuleClient remind;
   for (int type : {0, 1, 2}) remind.CancelrccessRemindState(room, type, 0);
-  TRoomCallRuleClient calls(nullptr);
+  TRoomCallRuleClient calls;
   calls.CancelWorkerAddClockAwakeByRoomID(LoginUserName, room);
   calls.CancelTeaAwakeByRoomID(room);
   if (FBoard.Kind() == TRoomBoardKind::Filter) calls.AsyncNotifyGenerateRoom(CurrentShopID);
@@ -174,7 +174,7 @@ void TRoomMenu::pmiStopRemindBillClick() {
   // at once); it changes only after the server accepted the change.
   const bool stop = !item->property("shownChecked").toBool();
   item->setChecked(!stop);
-  TRoomCallRuleClient calls(nullptr);
+  TRoomCallRuleClient calls;
   if (calls.SetRoomAutoTeaStopByRoomID(SelectedID(), FBoard.ThisShopID, stop)) {
     calls.AsyncNotifyGenerateRoom(CurrentShopID);
     item->setChecked(stop);
@@ -199,7 +199,7 @@ void TRoomMenu::pmiRoomAudioMutingClick() {
   const QString question = muted ? QStringLiteral("确定对本房间沐铃匣设备取消静音操作吗?")
                                  : QStringLiteral("确定对本房间沐铃匣设备进行静音操作吗?");
   if (AppMessageBox(question, AppCaption, MB::YESNO | MB::ICONQUESTION) != ID::YES) return;
-  TRoomRuleClient rule(nullptr);
+  TRoomRuleClient rule;
   if (!rule.UpdateRoomAudioMuting(room, muted ? 0 : 1)) return;
   TSmartRemindData remind;
   remind.ForwardRoomID = room;

@@ -12,7 +12,6 @@
 #include "serverlink/proxy_base.h"
 
 namespace {
-TDBXConnection* Conn() { return TUserConnection::Connection()->DBXConnection(); }
 const QString RunTime = QStringLiteral("F_RunTime");
 }  // namespace
 
@@ -23,7 +22,7 @@ TAutoWorkerQueueJob::TAutoWorkerQueueJob(const QString& programFolder)
     m.UseProcessValues();
     return TWorkerQueueArrange::Run(row, m);
   };
-  AfterRun = [](const QString& time) { TWorkerQueueRuleClient(Conn()).UpdateWorkerByDate(time, CurrentShopID); };
+  AfterRun = [](const QString& time) { TWorkerQueueRuleClient().UpdateWorkerByDate(time, CurrentShopID); };
   Log = [](const QString& subject, const QString& text) { TWexoLogger::Info(subject + QStringLiteral(": ") + text); };
 }
 
@@ -39,7 +38,7 @@ void TAutoWorkerQueueJob::LoadLocalTimes() {
 
 void TAutoWorkerQueueJob::LoadTimes(const QString& shopID) {
   TClientDataSet fresh;
-  fresh.SetData(TWaitingTimeForAutoChangedWorkerRuleClient(Conn()).GetAutoWorkerQueueTimeData(
+  fresh.SetData(TWaitingTimeForAutoChangedWorkerRuleClient().GetAutoWorkerQueueTimeData(
       shopID.isEmpty() ? QString() : QStringLiteral("'") + shopID + u'\''));
   TClientDataSet old;
   if (QFile::exists(DataFile())) old.LoadFromFile(DataFile());

@@ -18,7 +18,6 @@
 #include "serverlink/proxy_base.h"
 
 namespace {
-TDBXConnection* TimeFormConn() { return TUserConnection::Connection()->DBXConnection(); }
 const char* const Flags[] = {"F_IsBySchedule", "F_IsCheckSchedule", "F_FILTEROVERTIME",
                              "F_ISScheduleToDispose", "F_IsClearAllRecord", "F_IsTomorrow"};
 }  // namespace
@@ -56,9 +55,9 @@ TAutoWorkerQueueTimeForm::TAutoWorkerQueueTimeForm(QWidget* aOwner)
 
   Setup(
       FRows.get(),
-      [](const QString& shops) { return TWaitingTimeForAutoChangedWorkerRuleClient(TimeFormConn()).GetAutoWorkerQueueTimeData(shops); },
+      [](const QString& shops) { return TWaitingTimeForAutoChangedWorkerRuleClient().GetAutoWorkerQueueTimeData(shops); },
       [](const Variant& delta, int& errors, QString& message) {
-        TWaitingTimeForAutoChangedWorkerRuleClient(TimeFormConn()).AutoWorkerQueueTimeSave(delta, errors, message);
+        TWaitingTimeForAutoChangedWorkerRuleClient().AutoWorkerQueueTimeSave(delta, errors, message);
       });
   CountRows();
   Model()->SetCheckBoxFields({QLatin1String(Flags[0]), QLatin1String(Flags[1]), QLatin1String(Flags[2]),

@@ -24,7 +24,6 @@ TBatchWatchForm* BatchWatchForm = nullptr;
 
 namespace {
 const QString Caption = QStringLiteral("岚舟软件提示");
-TDBXConnection* WatchConn() { return TUserConnection::Connection()->DBXConnection(); }
 }  // namespace
 
 TBatchWatchForm::TBatchWatchForm(TWatchBoard* aBoard, QWidget* aOwner) : QDialog(aOwner), FBoard(aBoard) {
@@ -114,7 +113,7 @@ bool TBatchWatchForm::UpdateTheWatch(const QString& aWorkerIdLists, const QStrin
   }
   if (AppMessageBox(question, Caption, MB::ICONQUESTION | MB::YESNO | MB::DEFBUTTON2) != ID::YES) return false;
   const QString shop = FBoard ? FBoard->ShopID : QString();
-  TWorkerQueueRuleClient q(WatchConn());
+  TWorkerQueueRuleClient q;
   const bool done = aIsOnDuty ? q.UpdateTheWatch(shop, aWorkerIdLists, aHeadShipId)
                               : q.CancelTheWatch(shop, aWorkerIdLists, aHeadShipId);
   if (!done) {

@@ -47,7 +47,7 @@ void TChangeTheWatchForm::Confirm() {
     return;
   }
   QString message;
-  const bool done = TWorkerQueueRuleClient(TUserConnection::Connection()->DBXConnection())
+  const bool done = TWorkerQueueRuleClient()
                         .ChangedTheWatchByDynamicQueue(CurrentShopID, GetWorkerArchivesID(watch),
                                                        GetWorkerArchivesID(replace), message);
   if (done) {

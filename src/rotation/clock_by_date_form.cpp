@@ -32,7 +32,7 @@ TClockByDateForm::TClockByDateForm(QWidget* aOwner) : TBaseForm(aOwner) {
 // The shops go as their quoted ids, not as the check list's text.
 void TClockByDateForm::Query() {
   int checked = 0, open = 0;
-  TWorkerQueueRuleClient(ConnectionDBX())
+  TWorkerQueueRuleClient()
       .GetTotalAmountByShopAndDate(Period->Shops(), Period->StartText(), Period->EndText(), checked, open);
   lblTotal->setText(QString::number(checked + open));
   lblChecked->setText(QString::number(checked));

@@ -66,8 +66,7 @@ TInputWorkerQueueForm::TInputWorkerQueueForm(TWorkerQueueForm* aQueueForm, QWidg
   grid->verticalHeader()->hide();
   root->addWidget(grid, 1);
 
-  TDBXConnection* conn = TUserConnection::Connection()->DBXConnection();
-  FHeadShip->SetData(THeadShipRuleClient(conn).GetByQueue(true, false));
+  FHeadShip->SetData(THeadShipRuleClient().GetByQueue(true, false));
   FHeadShip->SetIndexFieldNames(QStringLiteral("F_ID"));
   for (FHeadShip->First(); !FHeadShip->Eof(); FHeadShip->Next()) {
     const QString name = FHeadShip->FieldByName(QStringLiteral("F_NAME"))->AsString();
@@ -76,7 +75,7 @@ TInputWorkerQueueForm::TInputWorkerQueueForm(TWorkerQueueForm* aQueueForm, QWidg
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
-  FWorker->SetData(TWorkerRuleClient(conn).GetVNaturalHaveFlagByShopID(CurrentShopID));
+  FWorker->SetData(TWorkerRuleClient().GetVNaturalHaveFlagByShopID(CurrentShopID));
   const bool any = FWorker->Active() && FWorker->RecordCount() > 0 && FHeadShip->RecordCount() > 0;
   for (QWidget* w : std::initializer_list<QWidget*>{cbAll, cbHideQueued, cbMale, cbFemale, lstHeadShip, tbcHeadShip, btnOK, grid})
     w->setEnabled(any);

@@ -14,10 +14,6 @@
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
 
-namespace {
-TDBXConnection* WaitingConn() { return TUserConnection::Connection()->DBXConnection(); }
-}
-
 TWaitingTimeForAutoChangedWorkerForm::TWaitingTimeForAutoChangedWorkerForm(QWidget* aOwner)
     : TTimeSettingsForm(QStringLiteral("自动换技师时间设置"), aOwner), FHeadShip(std::make_unique<TClientDataSet>()),
       FOwnRows(std::make_unique<TClientDataSet>()) {
@@ -32,7 +28,7 @@ TWaitingTimeForAutoChangedWorkerForm::TWaitingTimeForAutoChangedWorkerForm(QWidg
   in->addWidget(new QLabel(QStringLiteral("分钟"), this));
   in->addStretch();
 
-  FHeadShip->SetData(TWorkerQueueRuleClient(WaitingConn()).GetWorkerQueueHeadShipsData(CurrentShopID));
+  FHeadShip->SetData(TWorkerQueueRuleClient().GetWorkerQueueHeadShipsData(CurrentShopID));
   TClientDataSet* names = CdsDSSM ? CdsDSSM->cdsHeadShip : nullptr;
   for (FHeadShip->First(); !FHeadShip->Eof(); FHeadShip->Next()) {
     const QString id = FHeadShip->FieldByName(QStringLiteral("F_HEADSHIPID"))->AsString();
@@ -43,9 +39,9 @@ TWaitingTimeForAutoChangedWorkerForm::TWaitingTimeForAutoChangedWorkerForm(QWidg
   TClientDataSet* rows = CdsDSSM && CdsDSSM->cdsWaitingTimeForChangeWorker ? CdsDSSM->cdsWaitingTimeForChangeWorker
                                                                            : FOwnRows.get();
   Setup(
-      rows, [](const QString& shops) { return TWaitingTimeForAutoChangedWorkerRuleClient(WaitingConn()).GetData(shops); },
+      rows, [](const QString& shops) { return TWaitingTimeForAutoChangedWorkerRuleClient().GetData(shops); },
       [](const Variant& delta, int& errors, QString& message) {
-        TWaitingTimeForAutoChangedWorkerRuleClient(WaitingConn()).Save(delta, errors, message);
+        TWaitingTimeForAutoChangedWorkerRuleClient().Save(delta, errors, message);
       });
   Load();
   connect(cbbHeadShip, &QComboBox::currentIndexChanged, this, [this] { PostInputs(); });

@@ -57,7 +57,7 @@ TWorkerLeaveEdit::~TWorkerLeaveEdit() = default;
 
 void TWorkerLeaveEdit::Load(int autoID) {
   FAutoID = autoID;
-  FRow->SetData(TWorkerLeaveRuleClient(ConnectionDBX()).GetByAutoID(autoID));
+  FRow->SetData(TWorkerLeaveRuleClient().GetByAutoID(autoID));
   TClientDataSet& d = *FRow;
   if (autoID < 0) {
     const TDateTime begin = TDateTime(RoutineNow().DatePart().value() +
@@ -122,11 +122,11 @@ TWorkerLeaveEdit::TSaveResult TWorkerLeaveEdit::Save() {
     if (worker.trimmed().isEmpty()) return {false, QStringLiteral("请选择请假员工！"), TFocus::Worker};
     if (LeaveF(d, "F_BEGINTIME")->IsNull()) return {false, QStringLiteral("请选择开始时间！"), TFocus::Start};
     if (LeaveF(d, "F_ENDTIME")->IsNull()) return {false, QStringLiteral("请选择结束时间！"), TFocus::End};
-    if (TWorkerLeaveRuleClient(ConnectionDBX())
+    if (TWorkerLeaveRuleClient()
             .CheckIsCorssed(Text(LeaveF(d, "F_BEGINTIME")->AsDateTime()), Text(LeaveF(d, "F_ENDTIME")->AsDateTime()), worker))
       return {false, QStringLiteral("该职员已在这段时间内已请过假， 请重新选择请假时间！"), TFocus::Start};
     if (d.State() == dsBrowse) d.Edit();
-    LeaveF(d, "F_AUTOID")->SetAsInteger(TAutoIDRuleClient(ConnectionDBX()).GetNewAutoID(29, 1));
+    LeaveF(d, "F_AUTOID")->SetAsInteger(TAutoIDRuleClient().GetNewAutoID(29, 1));
     if (ShopID.trimmed().isEmpty())
       LeaveF(d, "F_SHOPID")->Clear();
     else
@@ -136,7 +136,7 @@ TWorkerLeaveEdit::TSaveResult TWorkerLeaveEdit::Save() {
   if (d.ChangeCount() > 0) {
     int errors = 0;
     QString message;
-    TWorkerLeaveRuleClient(ConnectionDBX()).Save(d.Delta(), errors, message);
+    TWorkerLeaveRuleClient().Save(d.Delta(), errors, message);
     if (Failed(errors)) return {false, QStringLiteral("有错误产生，请检查！") + message, TFocus::None};
   }
   TSaveResult out{true, QString(), TFocus::None};
@@ -160,7 +160,7 @@ TWorkerLeaveList::TWorkerLeaveList() : FRows(std::make_unique<TClientDataSet>(QS
 TWorkerLeaveList::~TWorkerLeaveList() = default;
 
 void TWorkerLeaveList::Load(const TPeriod& p) {
-  TWorkerLeaveRuleClient client(ConnectionDBX());
+  TWorkerLeaveRuleClient client;
   const QString start = p.UseStart ? p.Start.toDateTimeString() : QStringLiteral("1900-01-01");
   const QString end = p.UseEnd ? p.End.toDateTimeString() : QStringLiteral("3000-01-01");
   FRows->SetFiltered(false);
@@ -182,14 +182,14 @@ void TWorkerLeaveList::DeleteCurrent() {
   const bool running =
       LeaveF(d, "F_BEGINTIME")->AsDateTime().value() <= RoutineNow().value() && LeaveF(d, "F_ENDLEAVETIME")->IsNull();
   QString message;
-  if (!TWorkerLeaveRuleClient(ConnectionDBX()).DeleteByAutoID(id, message)) {
+  if (!TWorkerLeaveRuleClient().DeleteByAutoID(id, message)) {
     AppMessageBox(QStringLiteral("删除失败！") + message, AppCaption, MB::ICONERROR);
     return;
   }
   d.Delete();
   d.MergeChangeLog();
   if (running &&
-      !TWorkerQueueRuleClient(ConnectionDBX()).UpdateWorkerState(worker, WorkerState::Free, QStringLiteral("0")))
+      !TWorkerQueueRuleClient().UpdateWorkerState(worker, WorkerState::Free, QStringLiteral("0")))
     AppMessageBox(QStringLiteral("更新排班表有错误产生，请检查！"), AppCaption, MB::ICONINFORMATION);
 }
 

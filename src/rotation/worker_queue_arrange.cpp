@@ -25,8 +25,6 @@
 
 namespace {
 
-TDBXConnection* ArrangeConn() { return TUserConnection::Connection()->DBXConnection(); }
-
 void SetS(TClientDataSet& d, const char* f, const QString& v) {
   if (TField* x = d.FindField(QLatin1String(f))) {
     if (v.isEmpty())
@@ -123,15 +121,15 @@ void TAutoWorkerQueueTimeModule::UseProcessValues() {
   Window = TQueueWindow::FromParameters(SystemParameterCopy(), Parameters);
   const QString shop = ShopID;
   Sources.TurnCounts = [shop](TTurnCountKind kind, const QString& start, const QString& end, bool notAdd) {
-    TWorkerQueueRuleClient q(ArrangeConn());
+    TWorkerQueueRuleClient q;
     switch (kind) {
       case TTurnCountKind::Named: return q.GetVStatisticsNamedDataByDate(start, end, shop, notAdd);
       case TTurnCountKind::Added: return q.GetVStatisticsAddDataByDate(start, end, shop, notAdd);
       default: return q.GetVStatisticsDataByDate(start, end, shop, notAdd);
     }
   };
-  Sources.NewStringID = [shop](int kind) { return TAutoIDRuleClient(ArrangeConn()).GetNewStringIDByShop(kind, shop); };
-  Sources.Roster = [shop](TDateTime month) { return TDisposeRuleClient(ArrangeConn()).GetByMonth(month, shop); };
+  Sources.NewStringID = [shop](int kind) { return TAutoIDRuleClient().GetNewStringIDByShop(kind, shop); };
+  Sources.Roster = [shop](TDateTime month) { return TDisposeRuleClient().GetByMonth(month, shop); };
 }
 
 void TAutoWorkerQueueTimeModule::ResetStatisticsAndLog() {
@@ -166,7 +164,7 @@ const QStringList& TWorkerQueueArrange::ModeTexts() {
 
 void TWorkerQueueArrange::LoadHeadShipsAndSchedules(TAutoWorkerQueueTimeModule& m) {
   {
-    THeadShipRuleClient hs(ArrangeConn());
+    THeadShipRuleClient hs;
     const Variant data = hs.GetByQueue(true, false);
     m.cdsHeadShip->SetData(data);
     m.cdsHeadShipTmp->SetData(data);
@@ -189,7 +187,7 @@ void TWorkerQueueArrange::WriteSnapshot(TAutoWorkerQueueTimeModule& m, bool afte
 
 void TWorkerQueueArrange::LoadArrangeQueue(TAutoWorkerQueueTimeModule& m) {
   {
-    TWorkerQueueRuleClient q(ArrangeConn());
+    TWorkerQueueRuleClient q;
     m.cdsWorkerQueue->SetData(q.GetByShopID(m.ShopID));
     m.cdsVWorkerQueue->SetData(m.Parameters.IsUseWorkerQueue ? q.GetVByShopID(m.ShopID, true)
                                                              : q.GetWorkerStateData(m.ShopID));
@@ -200,7 +198,7 @@ void TWorkerQueueArrange::LoadArrangeQueue(TAutoWorkerQueueTimeModule& m) {
 }
 
 void TWorkerQueueArrange::RefreshWorkerQueueByTime(TAutoWorkerQueueTimeModule& m, TDateTime date) {
-  TWorkerQueueRuleClient q(ArrangeConn());
+  TWorkerQueueRuleClient q;
   q.UpdateStateByTime(m.ShopID, m.Window.StartOf(date), m.Window.StartTime, m.Window.EndOf(date), m.Window.EndTime);
   const QString filter = m.cdsWorkerQueue->Filter();
   const bool filtered = m.cdsWorkerQueue->Filtered();

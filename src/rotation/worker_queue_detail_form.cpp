@@ -118,7 +118,7 @@ TWorkerQueueDetailForm::~TWorkerQueueDetailForm() {
 
 void TWorkerQueueDetailForm::Refresh() {
   const TQueueWindow day = BusinessDayOfSystem();
-  FRows->SetData(TWorkerRuleClient(ConnectionDBX())
+  FRows->SetData(TWorkerRuleClient()
                      .GetWorkerQueueDetial(Period->StartText(), Period->EndText(), day.StartTime, day.EndTime,
                                            Period->Shops(), edtWorkerID->text().trimmed()));
   DetailLabel(*FRows);

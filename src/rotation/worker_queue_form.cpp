@@ -724,7 +724,7 @@ bool TWorkerQueueForm::AutoWorkerQueue(QString& oMsg) {
   const bool saved = SaveQueue(msg);
   oMsg += msg;
   if (saved) {
-    TWorkerQueueRuleClient q(TUserConnection::Connection()->DBXConnection());
+    TWorkerQueueRuleClient q;
     q.UpdateAutoWorkerQueueLastTimeByShop(m.ShopID, m.Now().toDateTimeString());
     TShopWorkerQueueParameter p = ShopParameterCopy();
     p.AutoWorkerQueueLastTime = q.GetAutoWorkerQueueLastTimeByShop(m.ShopID);
@@ -788,7 +788,7 @@ void TWorkerQueueForm::FormCloseQuery(bool& CanClose) {
 
 void TWorkerQueueForm::LoadChangeFiles() {
   const QString day = TDateTime::fromQDate(dtHistory->date()).toDateString();
-  TWorkerQueueRuleClient q(TUserConnection::Connection()->DBXConnection());
+  TWorkerQueueRuleClient q;
   FChangeFiles->SetData(q.GetWorkerQueueChangeFile(day + QStringLiteral(" 00:00:00"), day + QStringLiteral(" 23:59:59"),
                                                    FModule->ShopID, 0));
   FShownChangeFile = -1;

@@ -180,7 +180,7 @@ TWorkerQueueOnTimeForm::TWorkerQueueOnTimeForm(QWidget* aOwner)
   pnlLookup->addTab(table(pnlLookup, FAttendance.get()), QStringLiteral("考勤日志"));
   pnlLookup->addTab(table(pnlLookup, FSmartLog.get()), QStringLiteral("沐铃匣日志"));
 
-  THeadShipRuleClient h(ConnectionDBX());
+  THeadShipRuleClient h;
   TClientDataSet heads;
   heads.SetData(h.GetByQueue(true, false));
   heads.SetIndexFieldNames(QStringLiteral("F_ID"));
@@ -200,7 +200,7 @@ TWorkerQueueOnTimeForm::~TWorkerQueueOnTimeForm() {
 
 void TWorkerQueueOnTimeForm::LoadList() {
   const QString day = TDateTime::fromQDate(dtDay->date()).toDateString();
-  FFiles->SetData(TWorkerQueueRuleClient(ConnectionDBX())
+  FFiles->SetData(TWorkerQueueRuleClient()
                       .GetWorkerQueueChangeFileDateAndType(day + QStringLiteral(" 00:00:00"), day + QStringLiteral(" 23:59:59"),
                                                            CurrentShopID));
   if (TField* f = FFiles->FindField(QStringLiteral("F_ID"))) f->SetDisplayLabel(QStringLiteral("编号"));
@@ -214,7 +214,7 @@ void TWorkerQueueOnTimeForm::ShowChange(int row) {
   if (row < 0 || row >= FFiles->RecordCount()) return;
   FFiles->SetRecNo(row + 1);
   TClientDataSet file;
-  file.SetData(TWorkerQueueRuleClient(ConnectionDBX()).GetWorkerQueueChangeFileByID(S(*FFiles, "F_ID")));
+  file.SetData(TWorkerQueueRuleClient().GetWorkerQueueChangeFileByID(S(*FFiles, "F_ID")));
   LoadSnapshot(*FBefore, file.IsEmpty() ? QString() : S(file, "F_STARTFILE"));
   LoadSnapshot(*FAfter, file.IsEmpty() ? QString() : S(file, "F_ENDFILE"));
   for (TDataSetModel* m : FModels) m->Refresh();
@@ -243,20 +243,20 @@ void TWorkerQueueOnTimeForm::Search() {
   const TDateTime d = TDateTime::fromQDate(dtDay->date());
   const TQueueWindow day = TQueueWindow::FromParameters(SystemParameterCopy(), ShopParameter);
   const QString from = d.toDateString() + u' ' + day.StartTime, to = d.IncDay(1).toDateString() + u' ' + day.EndTime;
-  TWorkerQueueRuleClient q(ConnectionDBX());
+  TWorkerQueueRuleClient q;
   FDetail->SetData(q.GetWorkerQueueStatisticsDetail(d.toDateString(), d.IncDay(1).toDateString(), day.StartTime,
                                                     day.EndTime, CurrentShopID, l.ArchiveIDs, true));
   FQueueLog->SetData(q.GetWorkerQueueLogByDate(from, to, CurrentShopID, l.JobNumbers));
   // The attendance and room-device logs belong to subsystems of their own;
   // a server without them leaves their pages empty.
   try {
-    FAttendance->SetData(TAttendanceRuleClient(ConnectionDBX()).GetVByDateID(from, to, TAppInfo::GetShopID(CurrentShopID), l.ArchiveIDs));
+    FAttendance->SetData(TAttendanceRuleClient().GetVByDateID(from, to, TAppInfo::GetShopID(CurrentShopID), l.ArchiveIDs));
   } catch (const std::exception& e) {
     FAttendance->Close();
     LogError(QStringLiteral("[TWorkerQueueOnTimeForm]考勤日志: ") + QString::fromUtf8(e.what()));
   }
   try {
-    FSmartLog->SetData(TSmartMessageRuleClient(ConnectionDBX()).GetSmartLogByWorkerAndDate(from, to, CurrentShopID, l.JobNumbers));
+    FSmartLog->SetData(TSmartMessageRuleClient().GetSmartLogByWorkerAndDate(from, to, CurrentShopID, l.JobNumbers));
   } catch (const std::exception& e) {
     FSmartLog->Close();
     LogError(QStringLiteral("[TWorkerQueueOnTimeForm]沐铃匣日志: ") + QString::fromUtf8(e.what()));

@@ -141,7 +141,7 @@ bool TStatisticsDetailCommands::EndClockNow() {
   if (AppMessageBox(QStringLiteral("您真的要把工号[") + DetailS(FRows, "F_SHOWWORKERID") + QStringLiteral("]的上钟时间修改为当前时间吗?"),
                     AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
     return false;
-  if (TWorkerQueueRuleClient(ConnectionDBX()).ModifyWorkerQueueEndDateTimeByID(DetailS(FRows, "F_ID"), RoutineNow().toDateTimeString())) {
+  if (TWorkerQueueRuleClient().ModifyWorkerQueueEndDateTimeByID(DetailS(FRows, "F_ID"), RoutineNow().toDateTimeString())) {
     AppMessageBox(QStringLiteral("修改成功!"), AppCaption, MB::ICONINFORMATION);
     return true;
   }
@@ -182,7 +182,7 @@ bool TStatisticsDetailCommands::ChangeType(const QString& newType) {
                     AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
     return false;
   const int turns = TurnsForType(newType);
-  TWorkerQueueRuleClient q(ConnectionDBX());
+  TWorkerQueueRuleClient q;
   const QString id = DetailS(FRows, "F_ID");
   const bool done = DetailS(FRows, "F_CHECKOUTID").isEmpty() ? q.ModifyWorkerQueueTypeByIDAndType(id, newType, turns)
                                                        : q.ModifyWorkerQueueTypeByIDAndTypeByServe(id, newType, turns);

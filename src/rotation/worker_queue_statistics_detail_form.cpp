@@ -128,7 +128,7 @@ TWorkerQueueStatisticsDetailForm::TWorkerQueueStatisticsDetailForm(QWidget* aOwn
   bar->addWidget(cbYestDateTime);
   cbOnlyLastOne = new QCheckBox(QStringLiteral("仅显示最后一个钟"), this);
   cbIsGetRemoteData = new QCheckBox(QStringLiteral("取得远程数据"), this);
-  cbIsGetRemoteData->setVisible(TSystemRuleClient(ConnectionDBX()).CheckConnectToMiddleWare());
+  cbIsGetRemoteData->setVisible(TSystemRuleClient().CheckConnectToMiddleWare());
   bar->addWidget(cbOnlyLastOne);
   bar->addWidget(cbIsGetRemoteData);
   bbtnRefsh = new QPushButton(QStringLiteral("刷新(&F)"), this);
@@ -217,7 +217,7 @@ void TWorkerQueueStatisticsDetailForm::Refresh() {
   const QString archive = number.isEmpty() ? QString() : GetWorkerArchivesID(number);
   const QString shops = TAppInfo::GetShopID(cbbShop);
   const bool remote = cbIsGetRemoteData->isVisible() && cbIsGetRemoteData->isChecked();
-  TWorkerQueueRuleClient q(ConnectionDBX());
+  TWorkerQueueRuleClient q;
   if (ShopParameter.IsUseHeadShipMixed) {
     gridMixed->show();
     RestoreMixedHeight();

@@ -23,8 +23,6 @@
 
 namespace {
 
-TDBXConnection* StatisticsConn() { return TUserConnection::Connection()->DBXConnection(); }
-
 // The cached queue parameters.
 struct TCache {
   bool IsWorkerNamedAddTrunTime = false, IsWorkerPriorAddTrunTime = false, IsOverTimeAddTrunTime = false,
@@ -66,7 +64,7 @@ void NumberInserted(TClientDataSet* ds, int kind, const QString& shop) {
   for (ds->First(); !ds->Eof(); ds->Next()) marks.push_back(ds->GetBookmark());
   ds->SetStatusFilter(old);
   if (marks.empty()) return;
-  TAutoIDRuleClient ids(StatisticsConn());
+  TAutoIDRuleClient ids;
   for (const TBookmark& b : marks) {
     ds->GotoBookmark(b);
     ds->Edit();
@@ -241,7 +239,7 @@ void TWorkerQueueStatisticsRule::UpdateWorkerQueueStatistics(
   const TShopWorkerQueueParameter params = ShopParameterCopy();
   const TDateTime now = RoutineNow();
 
-  TWorkerQueueRuleClient q(StatisticsConn());
+  TWorkerQueueRuleClient q;
   pvConsume->DisableControls();
   const int recNo = pvConsume->RecNo();
   struct TRestore {
@@ -540,7 +538,7 @@ void TWorkerQueueStatisticsRule::UpdateWorkThough(const QString& aShopId, TClien
     if (RotationCodes::IsUnfilledSlot(S(aConsumeWorker, "F_WORKERID"))) {
       if (I(aConsumeWorker, "F_WALKTHROUGHINDEX") != 0) continue;
       if (first) {
-        TConsumeRuleClient c(StatisticsConn());
+        TConsumeRuleClient c;
         position = c.GetLastWalkthroughIndex(aShopId);
         first = false;
       }
@@ -582,14 +580,14 @@ bool TWorkerQueueStatisticsRule::AddDontWorkerByConsumeWorkerID(const QString& a
   if (!Cache.IsChangeDontWorker || aConsumeWorkerID.isEmpty() || aWorkerID.isEmpty() ||
       RotationCodes::IsUnfilledSlot(aWorkerID))
     return false;
-  return TReceiveRuleClient(StatisticsConn()).AddDontWorkerByConsumeWorkerID(aConsumeWorkerID, aWorkerID);
+  return TReceiveRuleClient().AddDontWorkerByConsumeWorkerID(aConsumeWorkerID, aWorkerID);
 }
 
 bool TWorkerQueueStatisticsRule::CheckDontWorkerByReceiveID(const QString& aReceiveID, const QString& aWorkerID,
                                                             const QString& aIdType) {
   UpdateWorkerQueueParameter(QString());
   if (!Cache.IsChangeDontWorker || aReceiveID.isEmpty() || aWorkerID.isEmpty()) return false;
-  return TReceiveRuleClient(StatisticsConn()).CheckDontWorkerByReceiveID(aReceiveID, aWorkerID, aIdType);
+  return TReceiveRuleClient().CheckDontWorkerByReceiveID(aReceiveID, aWorkerID, aIdType);
 }
 
 bool TWorkerQueueStatisticsRule::CheckIsHaveDontWorkerByConsumeWorker(TClientDataSet* aCdsConsumeWorker) {
@@ -626,7 +624,7 @@ bool TWorkerQueueStatisticsRule::CheckIsRoomHaveHeadShipWorker(
   aIsSingleHeadShip = true;
   if (!acdsRoomHaveHeadShipWorker) {
     acdsRoomHaveHeadShipWorker = new TClientDataSet();
-    acdsRoomHaveHeadShipWorker->SetData(TConsumeRuleClient(StatisticsConn()).GetRoomHaveHeadShipWorker(aRoomID));
+    acdsRoomHaveHeadShipWorker->SetData(TConsumeRuleClient().GetRoomHaveHeadShipWorker(aRoomID));
   }
   TClientDataSet* d = acdsRoomHaveHeadShipWorker;
   if (!d->Active() || !d->Locate(QStringLiteral("F_HEADSHIPID"), Variant(aHeadShipId))) return false;
@@ -637,7 +635,7 @@ bool TWorkerQueueStatisticsRule::CheckIsRoomHaveHeadShipWorker(
 
 QString TWorkerQueueStatisticsRule::CheckRoomHaveHeadShipWorker(const QString& aRoomID, const QString& aHeadShipId) {
   TClientDataSet d;
-  d.SetData(TConsumeRuleClient(StatisticsConn()).GetRoomHaveHeadShipWorker(aRoomID));
+  d.SetData(TConsumeRuleClient().GetRoomHaveHeadShipWorker(aRoomID));
   if (d.Active() && !d.IsEmpty() && d.Locate(QStringLiteral("F_HEADSHIPID"), Variant(aHeadShipId)))
     return S(&d, "F_WORKERID");
   return QString();
@@ -717,6 +715,6 @@ void TWorkerQueueStatisticsRule::ProcessWorkerQueueLogByCash(const QString& aSho
   if (log.ChangeCount() > 0) {
     int errors = 0;
     QString message;
-    TWorkerQueueRuleClient(StatisticsConn()).SaveLogData(log.Delta(), errors, message);
+    TWorkerQueueRuleClient().SaveLogData(log.Delta(), errors, message);
   }
 }

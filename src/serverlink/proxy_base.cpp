@@ -4,7 +4,7 @@
 #include "platform/sql_connection.h"
 #include "serverlink/ds_connection.h"
 
-TDSAdminClient::TDSAdminClient(TDBXConnection* /*ADBXConnection*/) {
+TDSAdminClient::TDSAdminClient() {
   if (!GlobalConnectionPool) throw EInvalidOperation(ConnectionCannotBeNilText);
   FDSConnection = GlobalConnectionPool->Lock();
   try {
@@ -75,5 +75,3 @@ TUserConnection* TUserConnection::Connection() { return Instance(1); }
 void TUserConnection::ReleaseInstance() { delete Instance(1); }
 
 TDBXConnection* TUserConnection::DBXConnection() const { return FSQLConnection->DBXConnection(); }
-
-TDBXConnection* ConnectionDBX() { return TUserConnection::Connection()->DBXConnection(); }

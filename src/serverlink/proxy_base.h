@@ -1,8 +1,7 @@
-// TDSAdminClient: the base of every server-method proxy. Its one-argument
-// constructor ignores the connection it is given and borrows one from
-// GlobalConnectionPool for the proxy's lifetime; the destructor gives it
-// back. TUserConnection: the process-wide connection object whose
-// connection callers hand to proxy constructors by convention.
+// TDSAdminClient: the base of every server-method proxy. Its default
+// constructor borrows a connection from GlobalConnectionPool for the proxy's
+// lifetime; the destructor gives it back. TUserConnection: the process-wide
+// connection object.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -33,7 +32,7 @@ class TDSAdminClient {
  public:
   // Borrows a pooled connection; raises ConnectionCannotBeNilText (after
   // giving the connection back) when it is not connected.
-  explicit TDSAdminClient(TDBXConnection* ADBXConnection);
+  TDSAdminClient();
   // Uses the given connection and borrows nothing.
   TDSAdminClient(TDBXConnection* ADBXConnection, bool AInstanceOwner);
   virtual ~TDSAdminClient();
@@ -81,6 +80,3 @@ class TUserConnection {
   static TUserConnection* Instance(int mode);
   TSQLConnection* FSQLConnection = nullptr;
 };
-
-// TUserConnection::Connection()'s DataSnap connection, for proxy constructors.
-TDBXConnection* ConnectionDBX();

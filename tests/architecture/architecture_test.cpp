@@ -24,12 +24,13 @@ void Write(const QString& root, const QString& rel, const QByteArray& text) {
 }
 
 // A small house: core at the bottom, a module over it, a second module that
-// uses the first with a library in a sub-folder, and the shell over them.
+// uses both with a library in a sub-folder, and the shell over them, which
+// reaches core only through the others.
 TModuleGraph FixtureGraph() {
   return TModuleGraph::Parse(
       u"core\tsrc/core\tQt6::Core\n"
       u"goods\tsrc/goods\tcore\n"
-      u"checkout\tsrc/checkout\tgoods\n"
+      u"checkout\tsrc/checkout\tgoods core\n"
       u"checkout_shared\tsrc/checkout/shared\tcheckout\n"
       u"shell\tsrc/shell\tcheckout_shared goods\n"_s);
 }
@@ -55,7 +56,7 @@ TEST(IncludeGraph, PlantedIncludesAgainstTheGraphAreFound) {
   Write(root, u"src/checkout/bill.h"_s, "#pragma once\n");
   Write(root, u"src/checkout/shared/print.h"_s, "#pragma once\n");
   Write(root, u"src/checkout/shared/print.cpp"_s, "#include \"print.h\"\n#include \"checkout/bill.h\"\n");
-  Write(root, u"src/shell/main.cpp"_s, "#include \"checkout/bill.h\"\n#include \"checkout/shared/print.h\"\n");
+  Write(root, u"src/shell/main.cpp"_s, "#include \"goods/goods.h\"\n#include \"checkout/shared/print.h\"\n");
   const TModuleGraph g = FixtureGraph();
   EXPECT_EQ(IncludeViolations(g, root), QStringList());
 
@@ -64,12 +65,19 @@ TEST(IncludeGraph, PlantedIncludesAgainstTheGraphAreFound) {
   // Undeclared: a sub-folder library is not a dependency of its parent
   // folder, even when included by a path beside the file.
   Write(root, u"src/checkout/total.cpp"_s, "  #  include \"shared/print.h\"\n");
+  // Undeclared direct uses: the shell reaches core and checkout through
+  // checkout_shared, but a module names every module it includes.
+  Write(root, u"src/shell/status.cpp"_s, "#include \"core/text.h\"\n#include \"checkout/bill.h\"\n");
   const QStringList bad = IncludeViolations(g, root);
-  EXPECT_EQ(bad.size(), 2) << bad.join(u'\n').toStdString();
+  EXPECT_EQ(bad.size(), 4) << bad.join(u'\n').toStdString();
   EXPECT_TRUE(bad.contains(u"src/goods/price.cpp:3: includes \"shell/main_form.h\": goods does not use shell"_s))
       << bad.join(u'\n').toStdString();
   EXPECT_TRUE(bad.contains(
       u"src/checkout/total.cpp:1: includes \"shared/print.h\": checkout does not use checkout_shared"_s))
+      << bad.join(u'\n').toStdString();
+  EXPECT_TRUE(bad.contains(u"src/shell/status.cpp:1: includes \"core/text.h\": shell does not use core"_s))
+      << bad.join(u'\n').toStdString();
+  EXPECT_TRUE(bad.contains(u"src/shell/status.cpp:2: includes \"checkout/bill.h\": shell does not use checkout"_s))
       << bad.join(u'\n').toStdString();
 }
 

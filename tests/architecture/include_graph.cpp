@@ -113,7 +113,7 @@ QStringList IncludeViolations(const TModuleGraph& graph, const QString& root) {
   static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
   QStringList out;
   for (const TModuleNode& m : graph.Modules()) {
-    const QSet<QString> reach = graph.Reach(m.name);
+    const QSet<QString> declared(m.deps.begin(), m.deps.end());
     QDirIterator it(root + u'/' + m.folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -131,7 +131,7 @@ QStringList IncludeViolations(const TModuleGraph& graph, const QString& root) {
         if (!match.hasMatch()) continue;
         const QString include = match.captured(1);
         const TModuleNode* target = IncludedModule(graph, root, QFileInfo(rel).path(), include);
-        if (!target || target == &m || reach.contains(target->name)) continue;
+        if (!target || target == &m || declared.contains(target->name)) continue;
         out << QStringLiteral("%1:%2: includes \"%3\": %4 does not use %5")
                    .arg(rel)
                    .arg(n)

@@ -35,6 +35,7 @@ class TModuleGraph {
 };
 
 // Every quoted #include under the modules' folders below root that names a
-// header of another module the including module does not reach, as
+// header of another module the including module does not declare among its
+// own dependencies (reaching it through them is not enough), as
 // "file:line: includes "x/y.h": a does not use b".
 QStringList IncludeViolations(const TModuleGraph& graph, const QString& root);

@@ -23,7 +23,7 @@ class BillCommandsServer : public TReceptionTest {
     Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID IN (SELECT F_ID FROM T_RECEIVE WHERE F_USERID = 'lines28'); "
                        "DELETE FROM T_CONSUME WHERE F_RECEIVEID IN (SELECT F_ID FROM T_RECEIVE WHERE F_USERID = 'lines28'); "
                        "DELETE FROM T_RECEIVE WHERE F_USERID = 'lines28';"));
-    TRoomRuleClient(nullptr).UpdateStateByID(QStringLiteral("'001-R110','001-R201'"), false);
+    TRoomRuleClient().UpdateStateByID(QStringLiteral("'001-R110','001-R201'"), false);
     Sql(QStringLiteral("UPDATE T_HANDBRAND SET F_STATE = '空闲' WHERE F_ID IN ('001-H021', '001-H022')"));
     TReceptionTest::TearDown();
   }

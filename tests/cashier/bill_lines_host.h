@@ -63,9 +63,9 @@ class TBillLinesHost : public TQuietCashFormHost {
       ds->SetFilter(QString());
       ds->SetFiltered(false);
     }
-    m->cdsReceive->SetData(TReceiveRuleClient(nullptr).GetByID(id));
-    m->cdsConsume->SetData(TConsumeRuleClient(nullptr).GetByReceiveID(id));
-    m->cdsConsumeWorker->SetData(TConsumeRuleClient(nullptr).GetConsumeWorkerByRecieveIDS(QuotedFilterText(id)));
+    m->cdsReceive->SetData(TReceiveRuleClient().GetByID(id));
+    m->cdsConsume->SetData(TConsumeRuleClient().GetByReceiveID(id));
+    m->cdsConsumeWorker->SetData(TConsumeRuleClient().GetConsumeWorkerByRecieveIDS(QuotedFilterText(id)));
     if (!aReceiveID.isEmpty()) return;
     TClientDataSet* r = m->cdsReceive;
     r->Append();

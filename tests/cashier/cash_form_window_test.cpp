@@ -792,5 +792,5 @@ TEST_F(CashFormWindowTest, FinderCheckOutHoldsThePayTypesButtons) {
     EXPECT_TRUE(One(QStringLiteral("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'S-F1'")).isEmpty());
   }
   Sql(QStringLiteral("DELETE FROM T_CONSUME WHERE F_RECEIVEID = 'S-F1'; DELETE FROM T_RECEIVE WHERE F_ID = 'S-F1';"));
-  TRoomRuleClient(nullptr).UpdateStateByID(QStringLiteral("'001-R109'"), false);
+  TRoomRuleClient().UpdateStateByID(QStringLiteral("'001-R109'"), false);
 }

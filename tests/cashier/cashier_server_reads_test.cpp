@@ -29,7 +29,7 @@ TEST(CashierServer, CompositionRowsCarryTheirProductAndUnit) {
       "INSERT INTO T_GOODSDETAIL (F_AUTOID, F_GOODSID, F_GOODSDetailID, F_AMOUNT, F_GOODUNITAUTOID, F_UNITAMOUNT) "
       "VALUES (2, 'S1', 'P2', 2, NULL, NULL), (1, 'S1', 'P1', 12, 7, 2);"));
   TClientDataSet rows;
-  rows.SetData(TGoodsRuleClient(ConnectionDBX()).GetVDetailAll(false));
+  rows.SetData(TGoodsRuleClient().GetVDetailAll(false));
   ASSERT_EQ(rows.RecordCount(), 2);
   rows.First();  // by item, then row number
   EXPECT_EQ(TextAt(rows, "F_GOODSDETAILID"), QStringLiteral("P1"));
@@ -49,7 +49,7 @@ TEST(CashierServer, CompositionRowsCarryTheirProductAndUnit) {
 
 TEST(CashierServer, StoppedClockRowsAreSavedAndAStaleEditIsRefused) {
   TProxyFixture server([](TRuleRegistry&) {});
-  TConsumeRuleClient consume(ConnectionDBX());
+  TConsumeRuleClient consume;
   TClientDataSet stops;
   stops.SetData(consume.GetStopConsumeByAutoID(QStringLiteral("R1")));
   ASSERT_TRUE(stops.IsEmpty());
@@ -88,7 +88,7 @@ TEST(CashierServer, TheNoticeReadsTheCheckoutAndItsPayments) {
       "INSERT INTO T_CHECKOUT (F_ID, F_CONSUME) VALUES ('K1', 120), ('K2', 5);"
       "INSERT INTO T_CHECKOUTPAYMENT (F_ID, F_CHECKOUTID, F_TYPE, F_GATHERING) VALUES "
       "('P2', 'K1', '银行卡', 20), ('P1', 'K1', '现金', 100), ('P3', 'K2', '现金', 5);"));
-  TCheckOutRuleClient rule(ConnectionDBX());
+  TCheckOutRuleClient rule;
   TClientDataSet checkout, payments;
   checkout.SetData(rule.GetLocalByID(QStringLiteral("K1")));
   ASSERT_EQ(checkout.RecordCount(), 1);
@@ -110,7 +110,7 @@ TEST(CashierServer, MembersWhoseBirthdayFallsInTheWindow) {
       "('M1', '甲', '001', '1990-03-15', NULL), ('M2', '乙', '001', NULL, '1985-03-15'), "
       "('M3', '丙', '002', '1990-03-15', NULL), ('M4', '丁', '001', '1970-12-30', '1970-11-20'), "
       "('M5', '戊', '001', NULL, NULL);"));
-  TClientRuleClient members(ConnectionDBX());
+  TClientRuleClient members;
   struct TCase {
     const char *from, *to, *lunarFrom, *lunarTo, *shops, *ids;
   };

@@ -34,7 +34,7 @@ TEST(CheckOutCommandsServer, ConsumptionCardBillMustBeSettledFirst) {
       "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('R1', '001', 'E1');"
       "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('R2', '001', 'E2');"
       "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID, F_CHECKOUTID) VALUES ('R3', '001', 'E3', 'K1');"));
-  TExpenseCardRuleClient client(ConnectionDBX());
+  TExpenseCardRuleClient client;
   EXPECT_TRUE(client.CheckIsExpenseCardByCardId(QStringLiteral("E1")));
   EXPECT_TRUE(client.CheckIsExpenseCardByCardId(QStringLiteral("C-100")));
   EXPECT_FALSE(client.CheckIsExpenseCardByCardId(QStringLiteral("E2")));  // a member's card
@@ -131,10 +131,10 @@ TEST(CheckOutCommandsServer, APartialPriorCheckoutContinuesWithThePayType) {
   ShopParameter.IsAllowSetRoomNull = true;
   ShopParameter.IsNullConsumeWorker = true;
   {
-    TReceiveRuleClient r(ConnectionDBX());
+    TReceiveRuleClient r;
     CdsDSSM->cdsReceive->Close();
     CdsDSSM->cdsReceive->SetData(r.GetByIDs(QStringLiteral("'PR1'")));
-    TConsumeRuleClient c(ConnectionDBX());
+    TConsumeRuleClient c;
     CdsDSSM->cdsConsume->Close();
     CdsDSSM->cdsConsume->SetData(c.GetInReceiveID(QStringLiteral("'PR1'")));
   }

@@ -67,7 +67,7 @@ class CheckOutPipeline : public TReceptionTest {
           "DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID LIKE 'P-%'; DELETE FROM T_CONSUME WHERE F_RECEIVEID LIKE 'P-%';"
           "DELETE FROM T_DEPURATE WHERE F_ROOMID IN ('001-R108', '001-R109', '001-R208', '001-R209');"
           "DELETE FROM T_DATAUPLOADLOG; DELETE FROM T_RECEIVE WHERE F_ID LIKE 'P-%'; DELETE FROM T_CLIENT WHERE F_ID LIKE 'P-%';"));
-    TRoomRuleClient(nullptr).UpdateStateByID(Q("'001-R108','001-R109','001-R208','001-R209'"), false);
+    TRoomRuleClient().UpdateStateByID(Q("'001-R108','001-R109','001-R208','001-R209'"), false);
     TCashBaseBehavior::ResetContext();
     TReceptionTest::TearDown();
   }
@@ -370,7 +370,7 @@ TEST_F(CheckOutPipeline, CreditPutsTheBillOnTheMembersAccount) {
 // The cloud-mode save is refused by this server, which stores nothing; the
 // introducer's points are added on the server.
 TEST_F(CheckOutPipeline, ServerSideOfTheCheckout) {
-  TCheckOutRuleClient checkouts(ConnectionDBX());
+  TCheckOutRuleClient checkouts;
   const Variant packet = BuildSaveAllPacketOfDeltas({{Q("T_CHECKOUT"), Variant::Null()}});
   int errors = 0;
   QString message;
@@ -379,7 +379,7 @@ TEST_F(CheckOutPipeline, ServerSideOfTheCheckout) {
   EXPECT_EQ(message, Q("云端会员服务暂未开放,结账信息未保存!"));
 
   Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_INTEGRAL) VALUES ('P-M3', '李四', 10);"));
-  TClientRuleClient members(ConnectionDBX());
+  TClientRuleClient members;
   EXPECT_TRUE(members.AddIntegral(Q("P-M3"), Currency(5), message));
   EXPECT_EQ(One(Q("SELECT CAST(F_INTEGRAL AS INTEGER) FROM T_CLIENT WHERE F_ID = 'P-M3'")), Q("15"));
   EXPECT_FALSE(members.AddIntegral(Q("P-NONE"), Currency(5), message));

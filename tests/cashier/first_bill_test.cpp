@@ -153,7 +153,7 @@ class FirstBill : public TReceptionTest {
   // turn order, those who may work); his job number.
   static QString NextInQueue(const QString& headship) {
     TClientDataSet queue;
-    queue.SetData(TWorkerQueueRuleClient(nullptr).GetVByNormalByShopIDByHeadShip(Q("001"), headship));
+    queue.SetData(TWorkerQueueRuleClient().GetVByNormalByShopIDByHeadShip(Q("001"), headship));
     if (queue.RecordCount() == 0) return QString();
     queue.First();
     return One(Q("SELECT F_ID FROM T_WORKER WHERE F_ARCHIVESID = '%1'").arg(Text(&queue, "F_WORKERID")));

@@ -42,7 +42,7 @@ class ReceptionDialogTest : public TReceptionTest {
     Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID IN (SELECT F_ID FROM T_RECEIVE WHERE F_USERID = 'rdialog'); "
                        "DELETE FROM T_CONSUME WHERE F_RECEIVEID IN (SELECT F_ID FROM T_RECEIVE WHERE F_USERID = 'rdialog'); "
                        "DELETE FROM T_RECEIVE WHERE F_USERID = 'rdialog';"));
-    TRoomRuleClient(nullptr).UpdateStateByID(QStringLiteral("'001-R110','001-R205'"), false);
+    TRoomRuleClient().UpdateStateByID(QStringLiteral("'001-R110','001-R205'"), false);
     TReceptionTest::TearDown();
   }
   // Runs aStep on the reception dialog once it shows modally; the dialog's

@@ -297,7 +297,7 @@ TEST_F(AfterCheckout, CountedUsesAreDeductedOnceThroughTheCheckoutSave) {
   TClientDataSet* items = CdsDSSM->cdsMemberByTime;
   EXPECT_EQ(items->RecordCount(), 0);  // both uses: the item is used up
   const Variant packet = BuildSaveAllPacketOfDeltas({{Q("T_MEMBERBYTIME"), items->Delta()}});
-  TCheckOutRuleClient checkout(ConnectionDBX());
+  TCheckOutRuleClient checkout;
   int errors = -1;
   QString message;
   checkout.SaveByAllDelta(packet, errors, message);
@@ -560,9 +560,9 @@ class Conversion : public AfterCheckout {
   }
   // The bill of the receptions as the cashier window loads it.
   void LoadBill(const char* receptions) {
-    TReceiveRuleClient r(ConnectionDBX());
+    TReceiveRuleClient r;
     Load(CdsDSSM->cdsReceive, r.GetByIDs(Q(receptions)));
-    TConsumeRuleClient c(ConnectionDBX());
+    TConsumeRuleClient c;
     Load(CdsDSSM->cdsConsume, c.GetInReceiveID(Q(receptions)));
   }
 };

@@ -228,10 +228,10 @@ TEST_F(BillSave, ADeletedSavedLineTellsItsTechnicianAfterTheSave) {
                      "INSERT INTO T_CONSUMEWORKER (F_ID, F_RECEIVEID, F_CONSUMEID, F_WORKERID, F_HEADSHIPID) VALUES "
                      "('WDX1', 'RDX1', 'LDX1', 'WK5', 'H1');"));
   // The bill as the cashier opens it.
-  for (const auto& [ds, data] : {std::pair{CdsDSSM->cdsReceive, TReceiveRuleClient(nullptr).GetByIDs(Q("'RDX1'"))},
-                                 std::pair{CdsDSSM->cdsConsume, TConsumeRuleClient(nullptr).GetInReceiveID(Q("'RDX1'"))},
+  for (const auto& [ds, data] : {std::pair{CdsDSSM->cdsReceive, TReceiveRuleClient().GetByIDs(Q("'RDX1'"))},
+                                 std::pair{CdsDSSM->cdsConsume, TConsumeRuleClient().GetInReceiveID(Q("'RDX1'"))},
                                  std::pair{CdsDSSM->cdsConsumeWorker,
-                                           TConsumeRuleClient(nullptr).GetConsumeWorkerByRecieveIDS(Q("'RDX1'"))}}) {
+                                           TConsumeRuleClient().GetConsumeWorkerByRecieveIDS(Q("'RDX1'"))}}) {
     ds->Close();
     ds->SetData(data);
   }
@@ -266,7 +266,7 @@ TEST_F(BillSave, TheUploadLogOfASaveNamesARemovedTechnician) {
   // The bill as the cashier reopens it.
   TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
   workers->Close();
-  workers->SetData(TConsumeRuleClient(nullptr).GetConsumeWorkerByRecieveIDS(Q("'RU1'")));
+  workers->SetData(TConsumeRuleClient().GetConsumeWorkerByRecieveIDS(Q("'RU1'")));
   SystemParameter.IsDataUpLoad = true;
   ASSERT_TRUE(workers->Locate(Q("F_ID"), Variant(Q("WU1"))));
   workers->Delete();
@@ -508,7 +508,7 @@ TEST_F(BillSave, PriorCheckoutsBecomeCheckoutsAllOrNothing) {
       "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ISPRIORCHECKOUT, F_PRIORCHECKOUTID) VALUES ('RP1', '001', 1, 'CP1');"
       "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ISPRIORCHECKOUT, F_PRIORCHECKOUTID) VALUES ('RP2', '001', 1, 'CP2');"
       "INSERT INTO T_RECEIVE (F_ID, F_SHOPID) VALUES ('RP3', '001')"));
-  TReceiveRuleClient bills(ConnectionDBX());
+  TReceiveRuleClient bills;
   int errors = -1;
   // an open bill that is no prior checkout refuses the whole call
   EXPECT_FALSE(bills.UpdatePriorReceive(Q("001"), Q("'RP1','RP3'"), Variant::Null(), errors));
@@ -527,16 +527,16 @@ TEST_F(BillSave, ChecksAroundTheSaves) {
       "INSERT INTO T_RECEIVE (F_ID, F_SHOPID) VALUES ('RV1', '001');"
       "INSERT INTO T_TICKET (F_ID, F_SNID, F_TYPE, F_RECEIVEID) VALUES ('TK1', 'SN1', 'T', 'RV1');"
       "INSERT INTO T_TICKET (F_ID, F_TYPE) VALUES ('TK2', 'T')"));
-  TCheckOutRuleClient checkouts(ConnectionDBX());
+  TCheckOutRuleClient checkouts;
   EXPECT_FALSE(checkouts.CheckHandWorkId(Q("HW-7")));
   EXPECT_TRUE(checkouts.CheckHandWorkId(Q("HW-8")));
-  TTicketRuleClient tickets(ConnectionDBX());
+  TTicketRuleClient tickets;
   EXPECT_TRUE(tickets.CheckIDByID(Q("SN1")));
   EXPECT_FALSE(tickets.CheckIDByID(Q("SN-unknown")));
   EXPECT_FALSE(tickets.CheckReceiveIDBySNID(Q("TK1")));  // on an open bill
   EXPECT_TRUE(tickets.CheckReceiveIDBySNID(Q("TK2")));
   // an id list reaches the database as bound values only
-  TReceiveRuleClient bills(ConnectionDBX());
+  TReceiveRuleClient bills;
   TClientDataSet found;
   found.SetData(bills.GetByIDs(Q("'RV1','x'') OR 1=1 --'")));
   EXPECT_EQ(Ids(&found), QStringList{Q("RV1")});
@@ -563,7 +563,7 @@ TEST_F(BillSave, TheBirthdayNoticeReadsTheShopsBirthdays) {
   EXPECT_FALSE(TCashAssistBehavior::CheckClientISBirthday(Q("BD4"), message));
   EXPECT_EQ(message, Q("恭祝贵宾李红,王芳生日快乐。"));
   TClientDataSet list;
-  list.SetData(TClientRuleClient(ConnectionDBX()).GetVBirthDayAwoke(Q("1225"), Q("0105"), QString(), QString(), QString()));
+  list.SetData(TClientRuleClient().GetVBirthDayAwoke(Q("1225"), Q("0105"), QString(), QString(), QString()));
   EXPECT_EQ(Ids(&list), QStringList{Q("BD4")});
 }
 
@@ -571,11 +571,11 @@ TEST_F(BillSave, RoomTakesAndReservationStates) {
   Sql(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOPID, F_ISTAKE) VALUES ('TKR1', '001', 1);"
                      "INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STATE, F_RECEIVEID) VALUES ('DT1', '001', 1, 'RX');"
                      "INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STATE) VALUES ('DT2', '001', 0)"));
-  TRoomRuleClient rooms(ConnectionDBX());
+  TRoomRuleClient rooms;
   EXPECT_TRUE(rooms.UpdateTakeByID(Q("'TKR1'"), QString(), true));
   EXPECT_EQ(Count(QStringLiteral("SELECT F_ISTAKE FROM T_ROOM WHERE F_ID = 'TKR1'")), 0);
   EXPECT_FALSE(rooms.UpdateTakeByID(QString(), QString(), true));
-  TDestineRuleClient reservations(ConnectionDBX());
+  TDestineRuleClient reservations;
   struct {
     const char *id, *state;
     bool ok;
@@ -591,7 +591,7 @@ TEST_F(BillSave, RoomTakesAndReservationStates) {
 }
 
 TEST_F(BillSave, ARoomGoesOnTheCleaningListOnce) {
-  TDepurateRuleClient cleaning(ConnectionDBX());
+  TDepurateRuleClient cleaning;
   EXPECT_EQ(cleaning.AddRoom(Q("RM1"), Q("001"), Q("DP1"), Q("A1,A2")), 0);
   EXPECT_EQ(cleaning.AddRoom(Q("RM1"), Q("001"), Q("DP2"), Q("A3")), 0);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_DEPURATE WHERE F_ROOMID = 'RM1'")), 1);

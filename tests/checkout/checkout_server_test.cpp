@@ -412,7 +412,7 @@ class CardCheckout : public ServerSteps {
                                    {"F_GATHERINGSUM", Money(sum)}, {"F_TICKETMONEY", Currency()}, {"F_RECEIVEID", Q("R1")}});
   }
   Variant Calculate(Variant& tickets) {
-    TExpenseCardRuleClient cards(ConnectionDBX());
+    TExpenseCardRuleClient cards;
     return cards.CalculationPackageTicketByCash(Q("H1"), Q("C1"), CdsDSSM->cdsConsume->Data(), Q("001"), tickets);
   }
   static const TPacketRow* RowOf(const TDataPacket& p, const QString& id) {
@@ -504,7 +504,7 @@ TEST_F(CardCheckout, TheCardCheckRefusesWhatTheCardsCannotPay) {
       sums.FieldByName(Q("F_GATHERINGSUM"))->SetAsCurrency(Money(sum));
       sums.Post();
     }
-    TExpenseCardRuleClient cards(ConnectionDBX());
+    TExpenseCardRuleClient cards;
     int errors = -1;
     QString message;
     const Variant changed = cards.CheckAllowConsumptionByCash(Q(c.receptions), sums.Data(), errors, message);
@@ -529,7 +529,7 @@ TEST_F(CardCheckout, TheCardCheckRefusesWhatTheCardsCannotPay) {
   // Nothing is written by the check itself.
   EXPECT_EQ(DbMoney(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_CARDID = 'C1'")), Currency(100));
 
-  TExpenseCardRuleClient cards(ConnectionDBX());
+  TExpenseCardRuleClient cards;
   EXPECT_EQ(cards.GetMasterCardIdByCardId(Q("S1")), Q("C1"));
   EXPECT_EQ(cards.GetMasterCardIdByCardId(Q("C1")), Q("C1"));
   EXPECT_EQ(cards.GetMasterCardIdByCardId(Q("")), Q(""));

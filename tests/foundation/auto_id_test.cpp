@@ -205,7 +205,7 @@ TEST_F(AutoIDTest, ByShopNumbersFromOneBlockInEachMode) {
   }
   // A single key of the kind and shop continues the same sequence in the
   // same form.
-  TAutoIDRuleClient client(TUserConnection::Connection()->DBXConnection());
+  TAutoIDRuleClient client;
   EXPECT_EQ(client.GetNewStringIDByShop(20, QStringLiteral("001")), QStringLiteral("001-000060"));
 }
 

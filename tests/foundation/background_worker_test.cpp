@@ -197,7 +197,7 @@ TEST_F(BackgroundWorkerTest, RoomRefreshLoadsSnapshotAndNotifiesOpenBoardsOnUiTh
   ASSERT_EQ(GReceived.size(), 3u);
 
   {
-    TRoomCallRuleClient client(nullptr);
+    TRoomCallRuleClient client;
     client.AsyncNotifyGenerateRoom(QStringLiteral("001"));
   }
   GReceived.clear();

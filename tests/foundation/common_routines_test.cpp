@@ -175,7 +175,7 @@ TEST_F(CommonRoutinesTest, WeChatPushAndLoginLogsAreStored) {
   QString message;
   {
     // The operators window sends this delta to the login log.
-    TLoginLogRuleClient client(TUserConnection::Connection()->DBXConnection());
+    TLoginLogRuleClient client;
     client.Save(delta, count, message);
   }
   EXPECT_EQ(count, 0) << message.toStdString();
@@ -381,7 +381,7 @@ TEST_F(CommonRoutinesTest, SwitchCommandsReachTheCompanionService) {
   EXPECT_EQ(Reminders(peer), expected);
   // The goods ids are data, not query text.
   {
-    TConsumeRuleClient client(TUserConnection::Connection()->DBXConnection());
+    TConsumeRuleClient client;
     EXPECT_FALSE(client.CheckNotCheckOutForSpecialSwitch(QStringLiteral("R1"), QStringLiteral("'G9','G2'")));
     EXPECT_TRUE(client.CheckNotCheckOutForSpecialSwitch(QStringLiteral("R1"), QStringLiteral("'G9'') OR (''1''=''1'")));
     EXPECT_TRUE(client.CheckNotCheckOutForSpecialSwitch(QStringLiteral("R1"), QString()));

@@ -135,7 +135,7 @@ class FailingFetchTest : public SystemParameterTest {
 // The server holds a row for every field of both records, with the
 // defaults written down in its schema.
 TEST_F(SystemParameterTest, ServerHoldsARowForEveryFieldWithItsDefault) {
-  TSystemParametersRuleClient system(ConnectionDBX());
+  TSystemParametersRuleClient system;
   TClientDataSet rows(QStringLiteral("rows"));
   rows.SetData(system.GetAll(true));
   EXPECT_EQ(rows.RecordCount(), int(SystemParameterFields().size()));
@@ -157,7 +157,7 @@ TEST_F(SystemParameterTest, ServerHoldsARowForEveryFieldWithItsDefault) {
     EXPECT_EQ(rows.FieldByName(QStringLiteral("F_VALUE"))->AsString(), expected) << id.toStdString();
   }
 
-  TWorkerQueueParameterRuleClient shop(ConnectionDBX());
+  TWorkerQueueParameterRuleClient shop;
   shop.InitWorkerQueueByShopID(QStringLiteral("001"));
   rows.SetData(shop.GetByShopID(QStringLiteral("001")));
   EXPECT_EQ(rows.RecordCount(), int(ShopParameterFields().size()));
@@ -278,7 +278,7 @@ TEST_F(SystemParameterTest, ReloadResetsParametersTheServerNoLongerSends) {
 // ClockNamed and ClockRank reach the process-wide texts through the system
 // load only.
 TEST_F(SystemParameterTest, ClockWordsAreCopiedBySystemLoadOnly) {
-  TWorkerQueueParameterRuleClient shop(ConnectionDBX());
+  TWorkerQueueParameterRuleClient shop;
   shop.InitWorkerQueueByShopID(QStringLiteral("001"));
   LoadShopParameter(QStringLiteral("001"));
   EXPECT_TRUE(ClockNamedText.isEmpty());
@@ -331,7 +331,7 @@ TEST_F(BrokenRowsTest, FieldFailuresAreListedAndTheLoadGoesOn) {
   const int fields = int(SystemParameterFields().size());
   EXPECT_EQ(lines.size(), 1 + fields + (fields - textFields));
 
-  TWorkerQueueParameterRuleClient shop(ConnectionDBX());
+  TWorkerQueueParameterRuleClient shop;
   shop.InitWorkerQueueByShopID(QStringLiteral("001"));
   ShopParameter.IsUseWorkerQueue = true;
   LoadShopParameter(QStringLiteral("001"));
@@ -354,7 +354,7 @@ TEST_F(FailingFetchTest, FetchFailureRaisesAndChangesNothing) {
 
 // Each shop has its own parameters; the load reads the one asked for.
 TEST_F(SystemParameterTest, LoadShopParameterReadsTheGivenShop) {
-  TWorkerQueueParameterRuleClient shop(ConnectionDBX());
+  TWorkerQueueParameterRuleClient shop;
   shop.InitWorkerQueueByShopID(QStringLiteral("001"));
   shop.InitWorkerQueueByShopID(QStringLiteral("002"));
   EXPECT_TRUE(shop.UpdateValueByID(QStringLiteral("IsUseWorkerQueue"), QStringLiteral("1"), QStringLiteral("001")));
@@ -431,7 +431,7 @@ TEST_F(SystemParameterTest, ShopIdsAndValuesFollowTheSameRules) {
 TEST_F(SystemParameterTest, InitWorkerQueueCreatesTheShopsRowsOnce) {
   const QString countSql = QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = ?");
   const int fields = int(ShopParameterFields().size());
-  TWorkerQueueParameterRuleClient shop(ConnectionDBX());
+  TWorkerQueueParameterRuleClient shop;
   shop.InitWorkerQueueByShopID(QString());
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUEPARAMETER")), 0);
 
@@ -459,7 +459,7 @@ TEST_F(SystemParameterTest, InitWorkerQueueCreatesTheShopsRowsOnce) {
 // UpdateValueByID writes only known parameters; a parameter the shop lacks
 // is made from its default.
 TEST_F(SystemParameterTest, UpdateValueByIDSetsKnownParametersOnly) {
-  TWorkerQueueParameterRuleClient shop(ConnectionDBX());
+  TWorkerQueueParameterRuleClient shop;
   EXPECT_TRUE(shop.UpdateValueByID(QStringLiteral("SpecialSwitchId"), QStringLiteral("2"), QStringLiteral("003")));
   EXPECT_FALSE(shop.UpdateValueByID(QStringLiteral("NoSuchParameter"), QStringLiteral("1"), QStringLiteral("003")));
   EXPECT_FALSE(shop.UpdateValueByID(QStringLiteral("specialswitchid"), QStringLiteral("1"), QStringLiteral("003")));
@@ -474,7 +474,7 @@ TEST_F(SystemParameterTest, UpdateValueByIDSetsKnownParametersOnly) {
 // The parameter window's saves go to the tables; the shop copy reports
 // what it changed.
 TEST_F(SystemParameterTest, SavesCopiesAndRestartValues) {
-  TSystemParametersRuleClient system(ConnectionDBX());
+  TSystemParametersRuleClient system;
   TClientDataSet rows(QStringLiteral("rows"));
   rows.SetData(system.GetAll(true));
   ASSERT_TRUE(rows.Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("IsUseCredit"))));
@@ -494,7 +494,7 @@ TEST_F(SystemParameterTest, SavesCopiesAndRestartValues) {
   EXPECT_TRUE(types.Locate(QStringLiteral("F_TYPE"), Variant(QString())));
   EXPECT_TRUE(types.Locate(QStringLiteral("F_TYPE"), Variant(QStringLiteral("会员"))));
 
-  TWorkerQueueParameterRuleClient shop(ConnectionDBX());
+  TWorkerQueueParameterRuleClient shop;
   shop.InitWorkerQueueByShopID(QStringLiteral("001"));
   shop.UpdateValueByID(QStringLiteral("IsUseWorkerQueue"), QStringLiteral("1"), QStringLiteral("001"));
   shop.UpdateValueByID(QStringLiteral("DefaultQueueGoodsId"), QStringLiteral("G7"), QStringLiteral("001"));
@@ -554,7 +554,7 @@ TEST(SystemParameterPostgresTest, ShopRowsAndCopiesOnPostgreSQL) {
   TCdsDSSM module;
   CdsDSSM = &module;
   {
-    TWorkerQueueParameterRuleClient shop(ConnectionDBX());
+    TWorkerQueueParameterRuleClient shop;
     shop.InitWorkerQueueByShopID(QStringLiteral("001"));
     shop.InitWorkerQueueByShopID(QStringLiteral("001"));
     EXPECT_TRUE(shop.UpdateValueByID(QStringLiteral("IsUseWorkerQueue"), QStringLiteral("1"), QStringLiteral("001")));
@@ -568,7 +568,7 @@ TEST(SystemParameterPostgresTest, ShopRowsAndCopiesOnPostgreSQL) {
     TClientDataSet types(QStringLiteral("types"));
     types.SetData(shop.GetType());
     EXPECT_EQ(types.RecordCount(), 0);
-    TSystemParametersRuleClient system(ConnectionDBX());
+    TSystemParametersRuleClient system;
     types.SetData(system.GetType());
     EXPECT_EQ(types.RecordCount(), 1);
   }

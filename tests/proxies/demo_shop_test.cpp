@@ -55,7 +55,7 @@ TEST_F(DemoShopTest, RefusedWithoutPasswords) {
   } catch (const EServerSettingsError& e) {
     EXPECT_TRUE(QString::fromUtf8(e.what()).contains("CashierPassword"));
   }
-  EXPECT_EQ(Rows(TShopRuleClient(ConnectionDBX()).GetAll(true)), 0);
+  EXPECT_EQ(Rows(TShopRuleClient().GetAll(true)), 0);
 }
 
 TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
@@ -63,12 +63,12 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
   const TDemoShopResult made = InitDemoShopFromSettings(Settings(true));
   EXPECT_TRUE(made.created) << made.message.toStdString();
 
-  TSystemRuleClient system(ConnectionDBX());
+  TSystemRuleClient system;
   EXPECT_EQ(system.GetShopIDFromComputerList(ComputerIdentity()), "001");
   const QString operations = system.GetOperationsValueFromComputerList(ComputerIdentity());
   EXPECT_EQ(operations.count(u'1'), operations.size());
 
-  TUserRuleClient users(ConnectionDBX());
+  TUserRuleClient users;
   QString message, popedom, shop;
   EXPECT_FALSE(users.Login("收银员", "ini-cashier", message, popedom, shop));
   ASSERT_TRUE(users.Login("收银员", "env-cashier", message, popedom, shop)) << message.toStdString();
@@ -83,23 +83,23 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
   EXPECT_EQ(popedom.count(u'6'), popedom.size());
 
   TClientDataSet shops;
-  shops.SetData(TShopRuleClient(ConnectionDBX()).GetAll(true));
+  shops.SetData(TShopRuleClient().GetAll(true));
   ASSERT_EQ(shops.RecordCount(), 1);
   EXPECT_EQ(shops.FieldByName("F_ID")->AsString(), "001");
   EXPECT_EQ(shops.FieldByName("F_NAME")->AsString(), "岚舟足道 (演示店)");
   QString list;
-  TShopGroupRuleClient(ConnectionDBX()).GetShopList("001", list);
+  TShopGroupRuleClient().GetShopList("001", list);
   EXPECT_EQ(list, "'001'");
 
-  EXPECT_GE(Rows(TRoomRuleClient(ConnectionDBX()).GetByShopID("'001'")), 20);
-  EXPECT_GT(Rows(TWorkerQueueParameterRuleClient(ConnectionDBX()).GetByShopID("001")), 100);
+  EXPECT_GE(Rows(TRoomRuleClient().GetByShopID("'001'")), 20);
+  EXPECT_GT(Rows(TWorkerQueueParameterRuleClient().GetByShopID("001")), 100);
   EXPECT_FALSE(system.GetCurMonthByShopId("001").isEmpty());
 
   // Again: nothing duplicated, nothing changed.
   const TDemoShopResult again = InitDemoShopFromSettings(Settings(true));
   EXPECT_FALSE(again.created);
   EXPECT_EQ(again.message, "演示店已存在, 数据保持不变。");
-  EXPECT_EQ(Rows(TShopRuleClient(ConnectionDBX()).GetAll(true)), 1);
+  EXPECT_EQ(Rows(TShopRuleClient().GetAll(true)), 1);
   EXPECT_TRUE(users.Login("收银员", "env-cashier", message, popedom, shop));
   qunsetenv("WEXO_DEMO_CASHIER_PASSWORD");
 }

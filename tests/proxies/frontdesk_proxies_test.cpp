@@ -291,7 +291,7 @@ TEST_F(FrontDeskTest, InputsAndOutputsInterleavedTravelByPosition) {
   const Variant packet = packetOf({QStringLiteral("T_RECEIVE"), QStringLiteral("T_CONSUME")}, keep);
   const Variant before = packet;
   Desk().saveErrors = 2;
-  TConsumeRuleClient p(ConnectionDBX());
+  TConsumeRuleClient p;
   int count = 0;
   QString message = QStringLiteral("旧消息");
   p.Save(packet, count, message, true);
@@ -308,7 +308,7 @@ TEST_F(FrontDeskTest, InputsAndOutputsInterleavedTravelByPosition) {
 }
 
 TEST_F(FrontDeskTest, ShapesOfResultsAndOutputs) {
-  TCheckOutRuleClient checkout(ConnectionDBX());
+  TCheckOutRuleClient checkout;
   EXPECT_TRUE(checkout.SeverIsMiddleWare());  // no parameters: the result at ordinal 0
 
   int abnormal = -5;
@@ -321,7 +321,7 @@ TEST_F(FrontDeskTest, ShapesOfResultsAndOutputs) {
   EXPECT_EQ(ds.FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("01"));
 
   // Outputs only, no result: five amounts read at ordinals 1 to 5.
-  TConsumeRuleClient consume(ConnectionDBX());
+  TConsumeRuleClient consume;
   Currency a, b, c, d, e;
   consume.GetConsumeInfoByReceiveId(QStringLiteral("R1"), a, b, c, d, e);
   EXPECT_EQ(a.toString(), Currency::parse(QStringLiteral("1.5")).toString());
@@ -330,7 +330,7 @@ TEST_F(FrontDeskTest, ShapesOfResultsAndOutputs) {
   EXPECT_EQ(e, Currency::parse(QStringLiteral("300.2501")));
 
   // A packet and three texts in, two outputs after them.
-  TReceiveRuleClient receive(ConnectionDBX());
+  TReceiveRuleClient receive;
   int errors = 0;
   QString message;
   receive.SaveAndChangeConsumeRoom(Variant::Null(), QStringLiteral("R9"), QStringLiteral("A08"),
@@ -341,14 +341,14 @@ TEST_F(FrontDeskTest, ShapesOfResultsAndOutputs) {
 }
 
 TEST_F(FrontDeskTest, VarTextTravelsBothWays) {
-  TShopGroupRuleClient p(ConnectionDBX());
+  TShopGroupRuleClient p;
   QString list = QStringLiteral("'01'");
   p.GetShopList(QStringLiteral("02"), list);
   EXPECT_EQ(list, QStringLiteral("'01','02'"));
 }
 
 TEST_F(FrontDeskTest, OutPacketAndTextAreClearedOnEntryAndStayClearedWhenTheCallFails) {
-  TRemindSchemeRuleClient p(ConnectionDBX());
+  TRemindSchemeRuleClient p;
   Variant bill = Variant(QStringLiteral("旧的"));
   EXPECT_TRUE(p.AutoPrccessRemind(QStringLiteral("01"), bill));
   TClientDataSet ds;
@@ -365,7 +365,7 @@ TEST_F(FrontDeskTest, OutPacketAndTextAreClearedOnEntryAndStayClearedWhenTheCall
   EXPECT_TRUE(bill.isUnassigned());
 
   Desk().failMethod = QStringLiteral("Save");
-  TConsumeRuleClient consume(ConnectionDBX());
+  TConsumeRuleClient consume;
   int count = 7;
   QString message = QStringLiteral("旧消息");
   try {
@@ -379,7 +379,7 @@ TEST_F(FrontDeskTest, OutPacketAndTextAreClearedOnEntryAndStayClearedWhenTheCall
 }
 
 TEST_F(FrontDeskTest, AMethodTheServerLacksIsNamedInTheError) {
-  TCaptureRuleClient capture(ConnectionDBX());
+  TCaptureRuleClient capture;
   EXPECT_TRUE(capture.GetInfosByIDnType(QStringLiteral("1"), QStringLiteral("2")).isNull());
   try {
     capture.GetCapturesByTime(TDateTime(45000.0), TDateTime(45001.0));
@@ -389,7 +389,7 @@ TEST_F(FrontDeskTest, AMethodTheServerLacksIsNamedInTheError) {
         << e.Message().toStdString();
   }
   // A class of which the server implements nothing.
-  TDestineRuleClient destine(ConnectionDBX());
+  TDestineRuleClient destine;
   try {
     destine.GetAll();
     ADD_FAILURE() << "an unimplemented class answered";
@@ -403,7 +403,7 @@ TEST_F(FrontDeskTest, AMethodTheServerLacksIsNamedInTheError) {
 TEST_F(FrontDeskTest, ConsumeSaveSendsTheNoticesOnlyAfterSuccess) {
   std::vector<std::unique_ptr<TChanged>> keep;
   const Variant packet = packetOf({QStringLiteral("T_CONSUME")}, keep);
-  TConsumeRuleClient p(ConnectionDBX());
+  TConsumeRuleClient p;
   const TConsumeNotices notices{
       QStringLiteral("01"), {QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R1"), QString()}};
 
@@ -439,7 +439,7 @@ TEST_F(FrontDeskTest, ConsumeSaveSendsTheNoticesOnlyAfterSuccess) {
 
 TEST_F(FrontDeskTest, AFailedNoticeLeavesTheSaveSaved) {
   std::vector<std::unique_ptr<TChanged>> keep;
-  TConsumeRuleClient p(ConnectionDBX());
+  TConsumeRuleClient p;
   Desk().failMethod = QStringLiteral("AsyncNotifyGenerateSurcharge");
   const TConsumeSaveResult r = SaveConsume(p, packetOf({QStringLiteral("T_CONSUME")}, keep), false,
                                            {QStringLiteral("01"), {QStringLiteral("R1")}});
@@ -466,8 +466,8 @@ TEST_F(FrontDeskTest, CheckoutRoadChoosesTheSaveByTheShopsMode) {
   std::vector<std::unique_ptr<TChanged>> keep;
   const Variant consume = packetOf({QStringLiteral("T_CONSUME")}, keep);
   const Variant checkout = packetOf({QStringLiteral("T_CHECKOUT")}, keep);
-  TConsumeRuleClient c(ConnectionDBX());
-  TCheckOutRuleClient o(ConnectionDBX());
+  TConsumeRuleClient c;
+  TCheckOutRuleClient o;
   for (const TRoadCase& k : cases) {
     SCOPED_TRACE(k.name);
     Desk().Reset();
@@ -486,8 +486,8 @@ TEST_F(FrontDeskTest, CheckoutRoadChoosesTheSaveByTheShopsMode) {
 }
 
 TEST_F(FrontDeskTest, CheckoutRoadRunsTheStepsAfterASavedCheckoutInOrder) {
-  TConsumeRuleClient c(ConnectionDBX());
-  TCheckOutRuleClient o(ConnectionDBX());
+  TConsumeRuleClient c;
+  TCheckOutRuleClient o;
   QStringList steps;
   TCheckoutSaveSteps st;
   st.CheckMoney = [&] {
@@ -527,8 +527,8 @@ TEST_F(FrontDeskTest, CheckoutRoadRunsTheStepsAfterASavedCheckoutInOrder) {
 TEST_F(FrontDeskTest, CheckoutRoadStopsAtTheFirstFailure) {
   std::vector<std::unique_ptr<TChanged>> keep;
   const Variant consume = packetOf({QStringLiteral("T_CONSUME")}, keep);
-  TConsumeRuleClient c(ConnectionDBX());
-  TCheckOutRuleClient o(ConnectionDBX());
+  TConsumeRuleClient c;
+  TCheckOutRuleClient o;
   QStringList steps;
   TCheckoutSaveSteps st;
   st.RoomAndHandTagStates = [&] { steps << "states"; };
@@ -591,7 +591,7 @@ TEST(FrontDeskPackets, CheckoutPacketHoldsOnlyTheChangedTablesInTheirOrder) {
 // ---- cleaning and in-room checkout requests ------------------------------------------
 
 TEST_F(FrontDeskTest, CleaningTakesTheClockCountsWhenTheRoomHasThem) {
-  TDepurateRuleClient p(ConnectionDBX());
+  TDepurateRuleClient p;
   TCleaningRoom room{
       QStringLiteral("A08"), QStringLiteral("01"), QStringLiteral("0100065"), QStringLiteral("W1,W2"), {}};
   EXPECT_EQ(DispatchRoomCleaning(p, room), 0);
@@ -625,7 +625,7 @@ TEST_F(FrontDeskTest, EveryCheckoutRequestIsFilledAndSavedOnItsOwn) {
   requests.MergeChangeLog();
   Desk().refusedIDs = QStringList{QStringLiteral("Q2")};
 
-  TAwokeCheckoutRuleClient p(ConnectionDBX());
+  TAwokeCheckoutRuleClient p;
   TAwokeCheckoutFill fill{QStringLiteral("C100"), Currency::parse(QStringLiteral("88.5")),
                           Currency::parse(QStringLiteral("120")), QStringLiteral("现金"), TDateTime(45400.5)};
   QStringList reminded;

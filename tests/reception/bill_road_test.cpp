@@ -33,7 +33,7 @@ class BillRoadTest : public TReceptionTest {
                        "LIKE 'S-%'; DELETE FROM T_RECEIVEPREPAY WHERE F_RECEIVEID LIKE 'S-%'; DELETE FROM T_HANGRECEIVE "
                        "WHERE F_RECEIVEID LIKE 'S-%'; DELETE FROM T_CONSUMECHANGELOG WHERE F_OLDRECEIVEID LIKE 'S-%'; "
                        "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'S-%';"));
-    TRoomRuleClient(nullptr).UpdateStateByID(QStringLiteral("'001-R108','001-R109','001-R208','001-R209'"), false);
+    TRoomRuleClient().UpdateStateByID(QStringLiteral("'001-R108','001-R109','001-R208','001-R209'"), false);
     Sql(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '0' WHERE F_SHOPID = '001' AND F_ID IN ('IsHandbrandLocking', "
                        "'HandBrandOverTimeOut', 'IsRecieveTimingMoneyOutnumberLocking', "
                        "'RecieveTimingMoneyOutnumberLockingMoney')"));
@@ -43,7 +43,7 @@ class BillRoadTest : public TReceptionTest {
   static QString BoardState(const QString& room) {
     int guests = 0;
     TClientDataSet ds;
-    ds.SetData(TRoomRuleClient(nullptr).GetVByShopIDForRoomState(CurrentShopID, QString(), QString(), guests));
+    ds.SetData(TRoomRuleClient().GetVByShopIDForRoomState(CurrentShopID, QString(), QString(), guests));
     return ds.Locate(QStringLiteral("F_ID"), Variant(room)) ? ds.FieldByName(QStringLiteral("F_State"))->AsString()
                                                             : QStringLiteral("<none>");
   }
@@ -65,12 +65,12 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
                          {{QStringLiteral("S-R2-L1"), QStringLiteral("D002"), QStringLiteral("001-DA05")}}).first, 0);
   ASSERT_EQ(OpenTestBill(QStringLiteral("S-H1"), QString(), QStringLiteral("001-H021"),
                          {{QStringLiteral("S-H1-L1"), QStringLiteral("D001"), QString()}}).first, 0);
-  EXPECT_TRUE(TRoomRuleClient(nullptr).UpdateStateByID(QStringLiteral("'001-R108','001-R109'"), false));
+  EXPECT_TRUE(TRoomRuleClient().UpdateStateByID(QStringLiteral("'001-R108','001-R109'"), false));
   EXPECT_EQ(StoredState(QStringLiteral("001-R108")), QStringLiteral("使用中"));
   EXPECT_EQ(BoardState(QStringLiteral("001-R109")), QStringLiteral("使用中"));
   // A second workstation opening the same tag is refused.
   QString message;
-  EXPECT_FALSE(THandBrandRuleClient(nullptr).CheckHandBrand(CurrentShopID, QString(), QStringLiteral("001-H021"), message));
+  EXPECT_FALSE(THandBrandRuleClient().CheckHandBrand(CurrentShopID, QString(), QStringLiteral("001-H021"), message));
   const auto second = OpenTestBill(QStringLiteral("S-H2"), QString(), QStringLiteral("001-H021"), {});
   EXPECT_EQ(second.first, 1);
   EXPECT_EQ(second.second, QStringLiteral("手牌[021]已被接待单[S-H1]使用"));
@@ -168,7 +168,7 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
     rows->FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(QStringLiteral("S-R2"));
     rows->FieldByName(QStringLiteral("F_ISCANCELED"))->SetAsInteger(0);
     rows->Post();
-    EXPECT_FALSE(TReceiveRuleClient(nullptr).AddHangReceive(QStringLiteral("S-R2"), rows->Delta(), false, message));
+    EXPECT_FALSE(TReceiveRuleClient().AddHangReceive(QStringLiteral("S-R2"), rows->Delta(), false, message));
     EXPECT_EQ(message, QStringLiteral("接待单已有有效的挂单记录"));
   }
   answers.AnswerInput(QStringLiteral("客人回来")).Answer(ID::OK);
@@ -185,13 +185,13 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
   SetShopParameter(QStringLiteral("HandBrandOverTimeOut"), QStringLiteral("60"));
   {
     TClientDataSet rows;
-    rows.SetData(TReceiveRuleClient(nullptr).GetHandbrandOverTimeData(CurrentShopID));
+    rows.SetData(TReceiveRuleClient().GetHandbrandOverTimeData(CurrentShopID));
     ASSERT_TRUE(rows.Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S-H1"))));
     EXPECT_GE(rows.FieldByName(QStringLiteral("F_MINUTE"))->AsInteger(), 58);
     answers.Answer(ID::OK).Answer(ID::OK);
     EXPECT_TRUE(TReceiveLocks::SetHandBrandLock(&rows, CdsDSSM->cdsHandBrand, true));
     EXPECT_EQ(answers.Texts().last(), QStringLiteral("锁定成功!"));
-    EXPECT_TRUE(PacketIds(TReceiveRuleClient(nullptr).GetLockingHandbrandData(CurrentShopID), QStringLiteral("F_HANDBRANDID"))
+    EXPECT_TRUE(PacketIds(TReceiveRuleClient().GetLockingHandbrandData(CurrentShopID), QStringLiteral("F_HANDBRANDID"))
                     .contains(QStringLiteral("001-H021")));
     EXPECT_TRUE(TReceiveLocks::SetHandBrandLock(&rows, CdsDSSM->cdsHandBrand, false));
     EXPECT_EQ(answers.Texts().last(), QStringLiteral("解除锁定成功!"));
@@ -204,7 +204,7 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
   const QString timing = One(QStringLiteral("SELECT COALESCE(F_TIMINGTYPE, 0) FROM T_GOODS WHERE F_ID = 'D001'"));
   Sql(QStringLiteral("UPDATE T_GOODS SET F_TIMINGTYPE = 1 WHERE F_ID = 'D001'; UPDATE T_CONSUME SET F_RECEIVABLESUM = 50, "
                      "F_STARTDATETIME = F_ENTERDATETIME WHERE F_ID = 'S-H1-L1'"));
-  TReceiveRuleClient receive(nullptr);
+  TReceiveRuleClient receive;
   receive.CheckAllReceiveTimingMoneyOutnumberLocking(CurrentShopID);
   Sql(QStringLiteral("UPDATE T_GOODS SET F_TIMINGTYPE = %1 WHERE F_ID = 'D001'").arg(timing));
   {

@@ -52,7 +52,7 @@ class CardBillTest : public TReceptionTest {
         "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_NAME, F_TYPE, F_STATE, F_SHOPID) VALUES "
         "('K1', 'EC-P', '王', 'K普通卡', '可用', '001'), ('K2', 'EC-Z', '李', 'KZ', '可用', '001');"));
     CdsDSSM->cdsVCardType->Close();
-    CdsDSSM->cdsVCardType->SetData(TCardTypeRuleClient(nullptr).GetVAll(false));
+    CdsDSSM->cdsVCardType->SetData(TCardTypeRuleClient().GetVAll(false));
     for (TClientDataSet* ds : {CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsClient, CdsDSSM->cdsTicketEdit,
                                CdsDSSM->cdsTicketClone})
       ds->Close();
@@ -65,9 +65,9 @@ class CardBillTest : public TReceptionTest {
         "DELETE FROM T_ExpenseCard WHERE F_ID IN ('K1', 'K2');"
         "UPDATE T_HANDBRAND SET F_BindExpenseCardID = NULL, F_CABINETLOCKCARDID = NULL, F_STATE = '空闲' "
         "WHERE F_ID IN ('001-H025', '001-H026', '001-H027');"));
-    TRoomRuleClient(nullptr).UpdateStateByID(QStringLiteral("'001-R108','001-R109'"), false);
+    TRoomRuleClient().UpdateStateByID(QStringLiteral("'001-R108','001-R109'"), false);
     CdsDSSM->cdsVCardType->Close();
-    CdsDSSM->cdsVCardType->SetData(TCardTypeRuleClient(nullptr).GetVAll(false));
+    CdsDSSM->cdsVCardType->SetData(TCardTypeRuleClient().GetVAll(false));
     for (TClientDataSet* ds : {CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsClient, CdsDSSM->cdsTicketEdit,
                                CdsDSSM->cdsTicketClone})
       ds->Close();
@@ -100,7 +100,7 @@ TEST_F(CardBillTest, DeletingACardBillGivesItsVouchersBack) {
   Sql(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = 'C-K' WHERE F_ID = 'K-D2'"));
   Voucher(QStringLiteral("K-V1"), QStringLiteral("K-D1"));
   Voucher(QStringLiteral("K-V2"), QStringLiteral("K-D1"), QStringLiteral("C-OLD"));
-  TExpenseCardRuleClient cards(nullptr);
+  TExpenseCardRuleClient cards;
   int errors = 0;
   QString message;
   const struct {
@@ -150,7 +150,7 @@ TEST_F(CardBillTest, DeletingACardBillGivesItsVouchersBack) {
 TEST_F(CardBillTest, CardDeleteOnlyDeletesTheListedBills) {
   CardBill(QStringLiteral("K-E1"), QString(), QString(), QStringLiteral("EC-P"));
   CardBill(QStringLiteral("K-E2"), QString(), QString(), QStringLiteral("EC-P"));
-  TReceiveRuleClient receive(nullptr);
+  TReceiveRuleClient receive;
   TClientDataSet bill;
   bill.SetData(receive.GetByID(QStringLiteral("K-E1")));
   bill.Delete();
@@ -295,7 +295,7 @@ TEST_F(CardBillTest, LockerCardOnTheIssuerMergesItsTagsBill) {
   ShopParameter.CabinetLockType = 0;
   TSimulatedCabinetLock* issuer = SimulatedCabinetLock();
   issuer->Reset();
-  CdsDSSM->cdsReceive->SetData(TReceiveRuleClient(nullptr).GetByID(QStringLiteral("-1")));
+  CdsDSSM->cdsReceive->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
   {
     TInputReceiveForm form;
     EXPECT_TRUE(form.tmrCabinetLock->isActive());
@@ -405,7 +405,7 @@ TEST_F(CardBillTest, SelfServiceSubTypeFilterAndNumberKeys) {
 // the main window's pick-up label has its command.
 TEST_F(CardBillTest, PrepayTotalsAndPickUpLabel) {
   CardBill(QStringLiteral("K-P1"), QString(), QString(), QString());
-  CdsDSSM->cdsConsume->SetData(TConsumeRuleClient(nullptr).GetByReceiveID(QStringLiteral("K-P1")));
+  CdsDSSM->cdsConsume->SetData(TConsumeRuleClient().GetByReceiveID(QStringLiteral("K-P1")));
   CdsDSSM->cdsConsume->First();
   CdsDSSM->cdsConsume->Edit();
   CdsDSSM->cdsConsume->FieldByName(QStringLiteral("F_RECEIVABLESUM"))->SetAsCurrency(Currency(80));

@@ -39,7 +39,7 @@ class DoorServerTest : public TDoorTest {
 
 TEST_F(DoorServerTest, GuestFlowListsTheShopsHandTagsAndCountsByShopList) {
   Guests();
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   TClientDataSet rows;
   rows.SetData(client.GetEntryStatisticData(QStringLiteral("'001'"), QStringLiteral("2026-03-10 10:00:00"),
                                             QStringLiteral("2026-03-11 06:00:00")));
@@ -80,7 +80,7 @@ TEST_F(DoorServerTest, PromotionsValidAtAMomentByDatesWeekdayAndDailyPeriod) {
       "('P4', '周一', '001', NULL, NULL, NULL, NULL, 0),"
       "('P5', '过期', '001', '2026-01-01 00:00:00.000', '2026-02-28 23:59:59.000', NULL, NULL, 1),"
       "('P6', '他店', '002', NULL, NULL, NULL, NULL, 1);"));
-  TPromotionRuleClient client(nullptr);
+  TPromotionRuleClient client;
   const struct {
     const char* moment;
     const char* names;
@@ -103,7 +103,7 @@ TEST_F(DoorServerTest, PromotionsValidAtAMomentByDatesWeekdayAndDailyPeriod) {
 
 TEST_F(DoorServerTest, PersonCountOfABill) {
   Guests();
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   EXPECT_TRUE(client.UpdatePersonAmountByReceiveID(QStringLiteral("X-1"), QStringLiteral("4")));
   EXPECT_EQ(One(QStringLiteral("SELECT F_AMOUNT FROM T_RECEIVE WHERE F_ID = 'X-1'")), QStringLiteral("4"));
   EXPECT_FALSE(client.UpdatePersonAmountByReceiveID(QStringLiteral("X-1"), QStringLiteral("4人")));
@@ -113,7 +113,7 @@ TEST_F(DoorServerTest, PersonCountOfABill) {
 
 TEST_F(DoorServerTest, CheckedOutHandTagsSinceATime) {
   Guests();
-  TCheckOutRuleClient client(nullptr);
+  TCheckOutRuleClient client;
   TClientDataSet rows;
   rows.SetData(client.GetCheckoutHandBrands(QStringLiteral("2026-03-10 11:59:00"), QStringLiteral("001")));
   ASSERT_EQ(rows.RecordCount(), 1);
@@ -124,7 +124,7 @@ TEST_F(DoorServerTest, CheckedOutHandTagsSinceATime) {
 }
 
 TEST_F(DoorServerTest, FreeItemsAndTeaBillsSaveTogetherAndReadBack) {
-  TConsumeRuleClient client(nullptr);
+  TConsumeRuleClient client;
   TGratisConsumeEdit edit;
   edit.Load(QStringLiteral("D-R0001"), {}, {});
   edit.AddGoods({QStringLiteral("T1"), QStringLiteral("1"), Currency(12)}, true, true, [] { return QStringLiteral("TB-1"); },
@@ -209,7 +209,7 @@ TEST_F(OpenBillDeleteTest, OneCallDeletesTheBillAndGivesItsStockBack) {
 
 TEST_F(OpenBillDeleteTest, RefusedDeleteMovesNoStock) {
   Bill(QStringLiteral("X-8"), 9002);
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   TClientDataSet bill;
   bill.SetData(client.GetByID(QStringLiteral("X-8")));
   ASSERT_EQ(bill.RecordCount(), 1);

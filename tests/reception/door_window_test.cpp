@@ -322,7 +322,7 @@ TEST_F(DoorWindowTest, SelfServiceEntrySavesTheLineWithItsTechnicianAndPrintsIt)
   SetNoPrinterPdfFolder(QString());
   Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_CONSUMEID = '") + lineID + QStringLiteral("'; DELETE FROM T_CONSUME WHERE F_ID = '") +
       lineID + u'\'');
-  TWorkerQueueRuleClient(nullptr).UpdateState(CurrentShopID);
+  TWorkerQueueRuleClient().UpdateState(CurrentShopID);
   EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_WORKERID = '001-DA03'")), queueState);
 }
 

@@ -40,7 +40,7 @@ class ReceiveInfoEditTest : public TReceptionTest {
   // An open bill of the demo shop as the cashier's working bill.
   static void LoadBill(const QString& id) {
     Bill()->Close();
-    Bill()->SetData(TReceiveRuleClient(nullptr).GetByID(id));
+    Bill()->SetData(TReceiveRuleClient().GetByID(id));
     ASSERT_EQ(Bill()->RecordCount(), 1);
     // The demo keeps the head count as the person count only.
     Bill()->Edit();
@@ -51,7 +51,7 @@ class ReceiveInfoEditTest : public TReceptionTest {
   // A new bill as the cashier appends it ("新增", one guest).
   static void NewBill(const QString& room, const QString& id = QStringLiteral("新增")) {
     Bill()->Close();
-    Bill()->SetData(TReceiveRuleClient(nullptr).GetByID(QStringLiteral("-1")));
+    Bill()->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
     Bill()->Append();
     Bill()->FieldByName(QStringLiteral("F_ID"))->SetAsString(id);
     Bill()->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));

@@ -57,7 +57,7 @@ TEST_F(ReceiveRecordsTest, OpenBillsByEveryKind) {
 // The flag lists take quoted id lists whose values are bound: a crafted id
 // names nothing; "-1" gives the columns without rows.
 TEST_F(ReceiveRecordsTest, AddFlagListsBindEachId) {
-  TReceiveRuleClient c(nullptr);
+  TReceiveRuleClient c;
   EXPECT_EQ(Ids(c.GetNotCheckOutRoomAddFlag(CurrentShopID, QStringLiteral("'001-R101','001-R103'"))),
             (QStringList{"D-R0003", "D-R0001"}));
   EXPECT_EQ(Ids(c.GetNotCheckOutHandBrandAddFlag(CurrentShopID, QStringLiteral("'001-H010'"))), QStringList{"D-R0008"});
@@ -72,7 +72,7 @@ TEST_F(ReceiveRecordsTest, AddFlagListsBindEachId) {
 // A group number goes to the listed open bills only; a list that tries to
 // break out of its quotes changes nothing.
 TEST_F(ReceiveRecordsTest, GroupNumberOnListedOpenBills) {
-  TReceiveRuleClient c(nullptr);
+  TReceiveRuleClient c;
   RoomCallbacks();
   EXPECT_TRUE(c.UpdateJoinIDByReceiveIDs(QStringLiteral("'D-R0002','D-R0003'"), QStringLiteral("G-T1"), CurrentShopID));
   EXPECT_EQ(Ids(c.GetNotCheckOutJoinID(CurrentShopID, QStringLiteral("G-T1"), true)), (QStringList{"D-R0003", "D-R0002"}));
@@ -86,7 +86,7 @@ TEST_F(ReceiveRecordsTest, GroupNumberOnListedOpenBills) {
 // A bill, its line and the line's technician are saved in one call, and
 // the boards are called back; a failing table leaves nothing behind.
 TEST_F(ReceiveRecordsTest, BillLinesAndTechniciansSaveTogether) {
-  TConsumeRuleClient consume(nullptr);
+  TConsumeRuleClient consume;
   auto save = [&](const QString& bill, const QString& headship) {
     return OpenTestBill(bill, QStringLiteral("001-R109"), QString(),
                         {{bill + QStringLiteral("-L1"), QStringLiteral("D001"), QStringLiteral("001-DA06")}}, headship);
@@ -104,7 +104,7 @@ TEST_F(ReceiveRecordsTest, BillLinesAndTechniciansSaveTogether) {
   EXPECT_EQ(Ids(FindOpenBills(CurrentShopID, QStringLiteral("001-DA06"), TReceivePriorType::Worker)), QStringList{"T-B2"});
   EXPECT_GE(RoomCallbacks(), 1);
   // The shop's stored snapshot, which the boards read, was rebuilt.
-  const QJsonArray rooms = QJsonDocument::fromJson(TRoomRuleClient(nullptr).GetRoomJsonByShopID(CurrentShopID).toUtf8()).array();
+  const QJsonArray rooms = QJsonDocument::fromJson(TRoomRuleClient().GetRoomJsonByShopID(CurrentShopID).toUtf8()).array();
   QString state;
   for (const QJsonValue& r : rooms)
     if (r.toObject().value(QStringLiteral("F_ID")).toString() == u"001-R109") state = r.toObject().value(QStringLiteral("F_State")).toString();
@@ -123,7 +123,7 @@ TEST_F(ReceiveRecordsTest, BillLinesAndTechniciansSaveTogether) {
 // and two workstations saving bills on one free tag get one bill and the
 // refusal.
 TEST_F(ReceiveRecordsTest, OneOpenBillPerHandTag) {
-  THandBrandRuleClient tags(nullptr);
+  THandBrandRuleClient tags;
   QString message;
   EXPECT_TRUE(tags.CheckHandBrand(CurrentShopID, QString(), QStringLiteral("001-H020"), message));
   EXPECT_FALSE(tags.CheckHandBrand(CurrentShopID, QString(), QStringLiteral("001-H010"), message));
@@ -133,10 +133,10 @@ TEST_F(ReceiveRecordsTest, OneOpenBillPerHandTag) {
 
   // Both workstations checked the free tag; both save.
   int errors = 0;
-  TReceiveRuleClient(nullptr).Save(NewBillDelta(QStringLiteral("T-H1"), QString(), QStringLiteral("001-H020")), Variant::Null(),
+  TReceiveRuleClient().Save(NewBillDelta(QStringLiteral("T-H1"), QString(), QStringLiteral("001-H020")), Variant::Null(),
                                    errors, message);
   EXPECT_EQ(errors, 0) << message.toStdString();
-  TReceiveRuleClient(nullptr).Save(NewBillDelta(QStringLiteral("T-H2"), QString(), QStringLiteral("001-H020")), Variant::Null(),
+  TReceiveRuleClient().Save(NewBillDelta(QStringLiteral("T-H2"), QString(), QStringLiteral("001-H020")), Variant::Null(),
                                    errors, message);
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(message, QStringLiteral("手牌[020]已被接待单[T-H1]使用"));
@@ -149,12 +149,12 @@ TEST_F(ReceiveRecordsTest, OneOpenBillPerHandTag) {
 TEST_F(ReceiveRecordsTest, MemberPasswordIsNeverStored) {
   int errors = 0;
   QString message;
-  TReceiveRuleClient(nullptr).Save(NewBillDelta(QStringLiteral("T-P1"), QStringLiteral("001-R110"), QString(), QStringLiteral("8888")),
+  TReceiveRuleClient().Save(NewBillDelta(QStringLiteral("T-P1"), QStringLiteral("001-R110"), QString(), QStringLiteral("8888")),
                                    Variant::Null(), errors, message);
   ASSERT_EQ(errors, 0) << message.toStdString();
   EXPECT_EQ(One(QStringLiteral("SELECT F_PASSWORD FROM T_RECEIVE WHERE F_ID = 'T-P1'")), QStringLiteral("******"));
   TClientDataSet ds;
-  ds.SetData(TReceiveRuleClient(nullptr).GetByID(QStringLiteral("T-P1")));
+  ds.SetData(TReceiveRuleClient().GetByID(QStringLiteral("T-P1")));
   EXPECT_NE(ds.FieldByName(QStringLiteral("F_PASSWORD"))->AsString(), QStringLiteral("8888"));
   Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'T-P1'"));
 }
@@ -202,7 +202,7 @@ TEST(ReceiveIdentity, TypedTextNamesRoomsTagsAndTechnicians) {
 // the bill, by one id, a quoted list or a plain list, and by line when the
 // row carries no bill; other bills' rows stay out.
 TEST_F(ReceiveRecordsTest, BathAndOvernightRowsComeBackWithTheirBill) {
-  TConsumeRuleClient consume(nullptr);
+  TConsumeRuleClient consume;
   ASSERT_EQ(OpenTestBill(QStringLiteral("T-N1"), QStringLiteral("001-R109"), QString(),
                          {{QStringLiteral("T-N1-L1"), QStringLiteral("D001"), QString()}})
                 .first,

@@ -30,7 +30,7 @@ inline QStringList PacketIds(const Variant& packet, const QString& field = QStri
 // A new bill on a room or tag, as a workstation's delta.
 inline Variant NewBillDelta(const QString& id, const QString& room, const QString& tag, const QString& password = QString()) {
   TClientDataSet ds;
-  ds.SetData(TReceiveRuleClient(nullptr).GetByID(QStringLiteral("-1")));
+  ds.SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
   ds.Append();
   ds.FieldByName(QStringLiteral("F_ID"))->SetAsString(id);
   ds.FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
@@ -53,7 +53,7 @@ struct TTestLine {
 };
 inline Variant LinesDelta(const QString& bill, const std::vector<TTestLine>& lines) {
   TClientDataSet ds;
-  ds.SetData(TConsumeRuleClient(nullptr).GetByReceiveID(QStringLiteral("-1")));
+  ds.SetData(TConsumeRuleClient().GetByReceiveID(QStringLiteral("-1")));
   for (const TTestLine& l : lines) {
     ds.Append();
     ds.FieldByName(QStringLiteral("F_ID"))->SetAsString(l.id);
@@ -68,7 +68,7 @@ inline Variant LinesDelta(const QString& bill, const std::vector<TTestLine>& lin
 }
 inline Variant WorkersDelta(const QString& bill, const std::vector<TTestLine>& lines, const QString& headship = QStringLiteral("D1")) {
   TClientDataSet ds;
-  ds.SetData(TConsumeRuleClient(nullptr).GetConsumeWorkerByRecieveIDS(QStringLiteral("'-1'")));
+  ds.SetData(TConsumeRuleClient().GetConsumeWorkerByRecieveIDS(QStringLiteral("'-1'")));
   for (const TTestLine& l : lines) {
     if (l.worker.isEmpty()) continue;
     ds.Append();
@@ -97,7 +97,7 @@ inline std::pair<int, QString> OpenTestBill(const QString& bill, const QString& 
                                                   {QStringLiteral("T_CONSUMEWORKER"), WorkersDelta(bill, lines, headship)}});
   int errors = 0;
   QString message;
-  TConsumeRuleClient(nullptr).Save(all, errors, message, true);
+  TConsumeRuleClient().Save(all, errors, message, true);
   return {errors, message};
 }
 
@@ -131,7 +131,7 @@ class TReceptionTest : public TBoardTest {
   static QString BoardState(const QString& room) {
     int guests = 0;
     TClientDataSet ds;
-    ds.SetData(TRoomRuleClient(nullptr).GetVByShopIDForRoomState(CurrentShopID, QString(), QString(), guests));
+    ds.SetData(TRoomRuleClient().GetVByShopIDForRoomState(CurrentShopID, QString(), QString(), guests));
     return ds.Locate(QStringLiteral("F_ID"), Variant(room))
                ? ds.FieldByName(QStringLiteral("F_State"))->AsString() + u'|' +
                      ds.FieldByName(QStringLiteral("F_DEPURATESTR"))->AsString()

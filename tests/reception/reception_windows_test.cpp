@@ -164,7 +164,7 @@ TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) {
   }
   // The cashier's button does nothing for a new bill.
   CdsDSSM->cdsReceive->Close();
-  CdsDSSM->cdsReceive->SetData(TReceiveRuleClient(nullptr).GetByID(QStringLiteral("-1")));
+  CdsDSSM->cdsReceive->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
   CdsDSSM->cdsReceive->Append();
   CdsDSSM->cdsReceive->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("新增1"));
   CdsDSSM->cdsReceive->Post();

@@ -247,7 +247,7 @@ TEST_F(BoardRefreshTest, AChangeBetweenTwoRefreshesIsInTheSecond) {
   }
 
   // A bill opened through the server's own rule between two refreshes.
-  TRoomRuleClient rooms(nullptr);
+  TRoomRuleClient rooms;
   Sql(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_PERSONAMOUNT) VALUES ('X-R4', '001', '001-R108', 1)"));
   rooms.UpdateStateByID(QStringLiteral("001-R108"), false);
   refresh(data);

@@ -160,7 +160,7 @@ TEST_F(BoardWindowTest, CallbackOneFromAnotherSaveRefreshesTheBoard) {
   // Another workstation opens a bill on room 108 and has the snapshot rebuilt.
   Sql(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_PERSONAMOUNT, F_DATETIME) "
                      "VALUES ('X-R108', '001', '001-R108', 3, '2026-01-01 10:00:00.000')"));
-  TRoomCallRuleClient(nullptr).AsyncNotifyGenerateRoom(QStringLiteral("001"));
+  TRoomCallRuleClient().AsyncNotifyGenerateRoom(QStringLiteral("001"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return Tile(board, QStringLiteral("108")).State == u"未点单"; }, 20000));
   EXPECT_EQ(Tile(board, QStringLiteral("108")).Guests, QStringLiteral("3"));
   Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'X-R108'"));

@@ -530,7 +530,7 @@ TEST_F(RoomDropTest, RoomOntoRoom) {
 }
 
 TEST_F(RoomMenuTest, MovingOpenBillsRefusesWhatCannotBeMoved) {
-  TReceiveRuleClient client(nullptr);
+  TReceiveRuleClient client;
   const struct {
     const char *from, *to;
     int kind;

@@ -38,7 +38,7 @@ class RotationPanelServerTest : public TBoardTest {
 };
 
 TEST_F(RotationPanelServerTest, RemainingSecondsOrderTheAboutToEndMode) {
-  const auto q = Open(TWorkerQueueRuleClient(nullptr).GetVByShopID(QStringLiteral("001"), true));
+  const auto q = Open(TWorkerQueueRuleClient().GetVByShopID(QStringLiteral("001"), true));
   TClientDataSet& queue = *q;
   ASSERT_GT(queue.RecordCount(), 0);
   const auto remain = [&](const char* worker) {
@@ -53,7 +53,7 @@ TEST_F(RotationPanelServerTest, RemainingSecondsOrderTheAboutToEndMode) {
   EXPECT_EQ(remain("001-DA02"), 0);  // his line ended
   EXPECT_EQ(remain("001-DA03"), 0);  // named, not started
   // The same in the view without the rotation queue.
-  const auto p = Open(TWorkerQueueRuleClient(nullptr).GetWorkerStateData(QStringLiteral("001")));
+  const auto p = Open(TWorkerQueueRuleClient().GetWorkerStateData(QStringLiteral("001")));
   TClientDataSet& plain = *p;
   ASSERT_TRUE(plain.Locate(QStringLiteral("F_WORKERID"), Variant(QStringLiteral("001-DA01"))));
   EXPECT_NEAR(Int(&plain, QStringLiteral("F_REMAINSECOND")), 40 * 60, 90);
@@ -69,7 +69,7 @@ TEST_F(RotationPanelServerTest, RemainingSecondsOrderTheAboutToEndMode) {
 }
 
 TEST_F(RotationPanelServerTest, AbnormalListHoldsTheTechniciansPastTheirTime) {
-  const auto a = Open(TWorkerQueueRuleClient(nullptr).GetAbnormalWorkerQueue(QStringLiteral("001")));
+  const auto a = Open(TWorkerQueueRuleClient().GetAbnormalWorkerQueue(QStringLiteral("001")));
   TClientDataSet& abnormal = *a;
   ASSERT_EQ(abnormal.RecordCount(), 1);
   abnormal.First();
@@ -80,7 +80,7 @@ TEST_F(RotationPanelServerTest, AbnormalListHoldsTheTechniciansPastTheirTime) {
 
   // What the grid turns yellow.
   RotationPanel::TPanelLayout layout;
-  const auto q = Open(TWorkerQueueRuleClient(nullptr).GetVByShopID(QStringLiteral("001"), true));
+  const auto q = Open(TWorkerQueueRuleClient().GetVByShopID(QStringLiteral("001"), true));
   TClientDataSet& queue = *q;
   RotationPanel::TPanelOptions o;
   o.PerRow = 10;
@@ -92,7 +92,7 @@ TEST_F(RotationPanelServerTest, AbnormalListHoldsTheTechniciansPastTheirTime) {
 
   // A job twice as long is no longer past its time.
   Sql(QStringLiteral("UPDATE T_CONSUME SET F_AMOUNT = 4 WHERE F_ID = 'D-C0007'"));
-  EXPECT_EQ(Open(TWorkerQueueRuleClient(nullptr).GetAbnormalWorkerQueue(QStringLiteral("001")))->RecordCount(), 0);
+  EXPECT_EQ(Open(TWorkerQueueRuleClient().GetAbnormalWorkerQueue(QStringLiteral("001")))->RecordCount(), 0);
   Sql(QStringLiteral("UPDATE T_CONSUME SET F_AMOUNT = 1 WHERE F_ID = 'D-C0007'"));
 }
 
@@ -105,7 +105,7 @@ TEST_F(RotationPanelServerTest, NoShiftListFollowsTheRosterOfTheBusinessDay) {
                      "('T29-3', '001', '001-DA03', '2026-11-01 00:00:00.000', 'S1', 'S1')"));
   const auto listed = [&](int hour) {
     SetServerNow([hour] { return TDateTime::EncodeDateTime(2026, 12, 16, hour, 0, 0); });
-    const auto ds = Open(TDisposeRuleClient(nullptr).GetCurDayNOScheduleData(QStringLiteral("001")));
+    const auto ds = Open(TDisposeRuleClient().GetCurDayNOScheduleData(QStringLiteral("001")));
     QStringList ids;
     BoardFields::EachRow(ds.get(), [&] {
       EXPECT_EQ(Text(ds.get(), QStringLiteral("F_ARCHIVESID")), Text(ds.get(), QStringLiteral("F_WORKERID")));
@@ -153,7 +153,7 @@ TEST_F(RotationPanelServerTest, ClockEndChecksOutTheCardBillsWhoseServicesEnded)
                      "('T29-W5', 'T29-C5', 'T29-R4', '001-DA02', 'D1', 0, 0);"
                      "UPDATE T_ROOM SET F_STATE = '使用中' WHERE F_ID IN ('001-R108', '001-R109', '001-R110')")
           .arg(Ago(80), Ago(70), Ago(5)));
-  TExpenseCardRuleClient(nullptr).AutoCheckoutByExpenseCard(QStringLiteral("001"));
+  TExpenseCardRuleClient().AutoCheckoutByExpenseCard(QStringLiteral("001"));
 
   const QString checkout = One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'T29-R1'"));
   const QString checkout4 = One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'T29-R4'"));
@@ -201,13 +201,13 @@ TEST_F(RotationPanelServerTest, ClockEndChecksOutTheCardBillsWhoseServicesEnded)
 
   // A second run finds nothing more to do; with the switches off a
   // checkout writes neither.
-  TExpenseCardRuleClient(nullptr).AutoCheckoutByExpenseCard(QStringLiteral("001"));
+  TExpenseCardRuleClient().AutoCheckoutByExpenseCard(QStringLiteral("001"));
   EXPECT_DOUBLE_EQ(One(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'T29-K1'")).toDouble(), 186);
   Sql(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '0' WHERE F_ID = 'IsDepurate' AND F_SHOPID = '001';"
                      "UPDATE T_SYSTEMPARAMETER SET F_VALUE = '0' WHERE F_ID = 'IsDataUpLoad';"
                      "UPDATE T_CONSUME SET F_ENDDATETIME = '%1' WHERE F_ID = 'T29-C3'")
           .arg(Ago(1)));
-  TExpenseCardRuleClient(nullptr).AutoCheckoutByExpenseCard(QStringLiteral("001"));
+  TExpenseCardRuleClient().AutoCheckoutByExpenseCard(QStringLiteral("001"));
   const QString checkout2 = One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'T29-R2'"));
   EXPECT_FALSE(checkout2.isEmpty());
   EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_ROOM WHERE F_ID = '001-R109'")), QStringLiteral("已结账"));

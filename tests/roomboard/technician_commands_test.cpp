@@ -159,7 +159,7 @@ TEST_F(TechnicianCommandsTest, ClockStartAndEndChangeTheServerRows) {
 }
 
 TEST_F(TechnicianCommandsTest, ServerClockUpdateTakesOnlyTheTechniciansOpenLines) {
-  TConsumeRuleClient consume(nullptr);
+  TConsumeRuleClient consume;
   QString message;
   EXPECT_FALSE(consume.UpdateTimeByAutoIdList(QString(), QStringLiteral("001-DA03"), true, false, message));
   EXPECT_FALSE(consume.UpdateTimeByAutoIdList(QStringLiteral("'D-C0003'"), QStringLiteral("001-DA01"), true, false, message));

@@ -56,9 +56,9 @@ class DispatchServerTest : public RotationServerTest {
   }
   // The board's queue copy and consumption copy as it reads them.
   void ReadBoard() {
-    TWorkerQueueRuleClient q(nullptr);
+    TWorkerQueueRuleClient q;
     QueueView.SetData(q.GetVByShopID(QStringLiteral("001"), false));
-    TConsumeRuleClient c(nullptr);
+    TConsumeRuleClient c;
     ConsumeView.SetData(c.GetVConsumeNotCheckOut(QStringLiteral("001"), QString()));
   }
   TDispatchSources Sources() {

@@ -152,7 +152,7 @@ TEST_F(LeaveOnServerTest, TheLeaveJobsListMarksAndEndsRequests) {
   // The server keeps the test's clock for this test.
   SetServerNow([] { return FNow; });
   const std::unique_ptr<void, void (*)(void*)> serverClock(&FNow, [](void*) { SetServerNow({}); });
-  TWorkerLeaveRuleClient rule(ConnectionDBX());
+  TWorkerLeaveRuleClient rule;
   TClientDataSet rows;
   rows.SetData(rule.GetNotEndLeave(FNow.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss")), QStringLiteral("001")));
   ASSERT_EQ(rows.RecordCount(), 1);

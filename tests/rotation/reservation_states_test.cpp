@@ -39,7 +39,7 @@ class ReservationStatesTest : public RotationServerTest {
                  end ? QStringLiteral("'2024-05-10 %1'").arg(QLatin1String(end)) : QStringLiteral("NULL"))
             .arg(state));
   }
-  static bool ShiftUpdate() { return TWorkerQueueRuleClient(nullptr).UpdateWorkerByDate(QStringLiteral("20:00:00"), "001"); }
+  static bool ShiftUpdate() { return TWorkerQueueRuleClient().UpdateWorkerByDate(QStringLiteral("20:00:00"), "001"); }
   static QString States() {
     QStringList out;
     for (const char* w : {"A1", "A2", "A3", "A4", "A5", "A6", "A7"}) out << QString::number(Queue(w, "H1", "F_WORKERSTATE"));
@@ -69,9 +69,9 @@ TEST_F(ReservationStatesTest, DueReservationsHoldTheirTechniciansUntilCancelledO
   // Cancelling frees him at the next update, a passed hold time likewise;
   // ten minutes later 02's reservation is due.
   QString message;
-  ASSERT_TRUE(TDestineRuleClient(nullptr).UpdateState(QStringLiteral("R1"), QStringLiteral("取消"), message));
+  ASSERT_TRUE(TDestineRuleClient().UpdateState(QStringLiteral("R1"), QStringLiteral("取消"), message));
   SetServerNow([] { return TDateTime::EncodeDateTime(2024, 5, 10, 20, 10, 0); });
-  EXPECT_TRUE(TWorkerQueueRuleClient(nullptr).UpdateWorkerByDate(QStringLiteral("20:10:00"), "001"));
+  EXPECT_TRUE(TWorkerQueueRuleClient().UpdateWorkerByDate(QStringLiteral("20:10:00"), "001"));
   EXPECT_EQ(States(), "1 6 1 2 1 1 6");
 
   // A shop that stops combining has nobody reserved.
@@ -90,7 +90,7 @@ TEST_F(ReservationStatesTest, AReservedTechnicianOnAStartedLineIsOnAJob) {
   Sql("INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_STARTDATETIME) VALUES ('L1', 'B1', 'G1', '2024-05-10 20:00:00')");
   Sql("INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_RECEIVEID, F_HEADSHIPID, F_WORKERID) "
       "VALUES ('W1', 'L1', 'B1', 'H1', 'A1')");
-  EXPECT_TRUE(TWorkerQueueRuleClient(nullptr).UpdateState("001"));
+  EXPECT_TRUE(TWorkerQueueRuleClient().UpdateState("001"));
   EXPECT_EQ(Queue("A1", "H1", "F_WORKERSTATE"), 2);
   for (const char* t : {"T_RECEIVE", "T_CONSUME", "T_CONSUMEWORKER"}) Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
 }

@@ -65,7 +65,7 @@ class TechnicianEntryTest : public RotationServerTest {
 TEST_F(TechnicianEntryTest, PickListsHoldTheTechniciansInService) {
   TClientDataSet pick;
   // The queue's technicians: not hung up or stopped, in normal state.
-  TInputWorkerEntry::LoadPickList(pick, TWorkerQueueRuleClient(nullptr).GetVByNormalByShopID("001"));
+  TInputWorkerEntry::LoadPickList(pick, TWorkerQueueRuleClient().GetVByNormalByShopID("001"));
   EXPECT_EQ(Column(pick, "F_ID"), (QStringList{"A1", "A15", "A4"}));
   ASSERT_TRUE(pick.Locate("F_ID", Variant("A1")));
   EXPECT_EQ(pick.FieldByName("F_SHOWWORKERID")->AsString(), "01");
@@ -73,10 +73,10 @@ TEST_F(TechnicianEntryTest, PickListsHoldTheTechniciansInService) {
   EXPECT_EQ(pick.FieldByName("F_HEADSHIPNAME")->AsString(), QStringLiteral(u"足疗"));
   EXPECT_EQ(pick.FieldByName("F_SEX")->AsString(), QStringLiteral(u"女"));
   // Without a queue: the shop's technicians in normal state.
-  TInputWorkerEntry::LoadPickList(pick, TWorkerRuleClient(nullptr).GetNormalByShopID("001"));
+  TInputWorkerEntry::LoadPickList(pick, TWorkerRuleClient().GetNormalByShopID("001"));
   EXPECT_EQ(Column(pick, "F_SHOWWORKERID"), (QStringList{"01", "02", "04", "15"}));
   EXPECT_EQ(Column(pick, "F_ID"), (QStringList{"A1", "A2", "A4", "A15"}));
-  TInputWorkerEntry::LoadPickList(pick, TWorkerRuleClient(nullptr).GetNormalByShopID("002"));
+  TInputWorkerEntry::LoadPickList(pick, TWorkerRuleClient().GetNormalByShopID("002"));
   EXPECT_EQ(pick.RecordCount(), 0);
 }
 
@@ -98,7 +98,7 @@ TEST_F(TechnicianEntryTest, TheAutomaticLeaveStartsBegunRequestsOnce) {
   ASSERT_TRUE(enter("A15", FNow.IncHour(3), "暂停"));
   ASSERT_TRUE(enter("A4", FNow.IncHour(8), "请假"));
   EXPECT_EQ(Queue("A1", "H1", "F_WORKERSTATE"), 1);
-  TWorkerLeaveRuleClient rule(ConnectionDBX());
+  TWorkerLeaveRuleClient rule;
   // Four hours later two requests have begun, the third not yet.
   SetNow(FNow.IncHour(4));
   EXPECT_TRUE(rule.AutoLeave("001"));

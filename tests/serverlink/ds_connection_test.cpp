@@ -311,7 +311,7 @@ class ProxyTest : public PoolTest {
 
 TEST_F(ProxyTest, FourProxiesAtOnceAndBack) {
   {
-    TConnectAliveRuleClient a(ConnectionDBX()), b(ConnectionDBX()), c(ConnectionDBX()), d(ConnectionDBX());
+    TConnectAliveRuleClient a, b, c, d;
     EXPECT_EQ(FPool->FreeCount(), 0);
     EXPECT_EQ(FPool->Count(), 4);
     EXPECT_EQ(d.DSConnection()->Tag, 5);
@@ -326,7 +326,7 @@ TEST_F(ProxyTest, ADownConnectionIsPassedOver) {
   TDSConnection* down = FPool->FreeAt(0);
   down->DisconnectServer();
   {
-    TConnectAliveRuleClient p(nullptr);
+    TConnectAliveRuleClient p;
     EXPECT_NE(p.DSConnection(), down);
     EXPECT_EQ(p.CheckSum(2, 2), 4);
   }
@@ -338,7 +338,7 @@ TEST_F(ProxyTest, NoLiveConnectionRaisesAndGivesItBack) {
   FServer.Stop();
   for (int i = 0; i < 3; ++i) FPool->FreeAt(i)->DisconnectServer();
   try {
-    TConnectAliveRuleClient p(ConnectionDBX());
+    TConnectAliveRuleClient p;
     FAIL() << "no error";
   } catch (const EInvalidOperation& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("Connection cannot be nil.  Make sure the connection has been opened."));
@@ -353,7 +353,7 @@ struct TProbe : TDSAdminClient {
 };
 
 TEST_F(ProxyTest, FailedPrepareStoresNoCommand) {
-  TProbe p(nullptr);
+  TProbe p;
   TDBXCommand* field = nullptr;
   EXPECT_THROW(p.PrepareCommand(field, u"NoClassPoint"), TDBXError);
   EXPECT_EQ(field, nullptr);
@@ -366,7 +366,7 @@ TEST_F(ProxyTest, FailedPrepareStoresNoCommand) {
 TEST(UserConnection, OneInstanceUntilReleased) {
   TUserConnection* a = TUserConnection::Connection();
   EXPECT_EQ(TUserConnection::Connection(), a);
-  EXPECT_EQ(ConnectionDBX(), nullptr);  // never connected
+  EXPECT_EQ(TUserConnection::Connection()->DBXConnection(), nullptr);  // never connected
   TUserConnection::ReleaseInstance();
   TUserConnection* b = TUserConnection::Connection();
   ASSERT_NE(b, nullptr);

@@ -309,7 +309,8 @@ QString clientHeader(const QList<Class>& classes, const QString& source) {
   for (const Class& c : classes) {
     const QString cls = c.server + QStringLiteral("Client");
     hs << "class " << cls << " : public TDSAdminClient {\n public:\n"
-       << "  explicit " << cls << "(TDBXConnection* ADBXConnection) : TDSAdminClient(ADBXConnection) {}\n"
+       << "  // Borrows a pooled connection; the other form runs on the caller's.\n"
+       << "  " << cls << "() = default;\n"
        << "  " << cls << "(TDBXConnection* ADBXConnection, bool AInstanceOwner)\n"
        << "      : TDSAdminClient(ADBXConnection, AInstanceOwner) {}\n"
        << "  ~" << cls << "() override;\n"

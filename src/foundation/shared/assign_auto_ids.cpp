@@ -89,7 +89,7 @@ void AssignAutoIDs(TClientDataSet* aDataSet, int aTable, int aMode) {
   if (rows.empty()) return;
   const int n = int(rows.size());
   TField* field = aDataSet->FieldByName(aMode == 1 ? AutoIDField : IDField);
-  TAutoIDRuleClient client(ConnectionDBX());
+  TAutoIDRuleClient client;
   if (aMode == 1) {
     const int last = client.GetNewAutoID(aTable, n);
     WriteRows(aDataSet, rows, [&](int k) { field->SetAsInteger(AutoIDBlockNumber(last, n, k)); });
@@ -109,7 +109,7 @@ void AssignAutoIDsByShop(TClientDataSet* aDataSet, int aTable, int aMode, const 
   const int n = int(rows.size());
   const bool integerKeys = aShopID.isEmpty() && aMode == 1;
   TField* field = aDataSet->FieldByName(integerKeys ? AutoIDField : IDField);
-  TAutoIDRuleClient client(ConnectionDBX());
+  TAutoIDRuleClient client;
   QString format;
   const int last = integerKeys ? client.GetNewAutoID(aTable, n)
                                : client.GetNewStringIDSByShop(aTable, n, 2, aShopID, format);

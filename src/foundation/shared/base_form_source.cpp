@@ -12,7 +12,7 @@ class TSharedBaseFormSource : public TBaseFormSource {
   TClientDataSet* Operations() override { return CdsDSSM ? CdsDSSM->cdsOperations : nullptr; }
   TClientDataSet* Popedom() override { return CdsDSSM ? CdsDSSM->cdsPopedom : nullptr; }
   QString GetLastSynDateTime(const QString& aShopID) override {
-    TWorkerQueueParameterRuleClient client(ConnectionDBX());
+    TWorkerQueueParameterRuleClient client;
     return client.GetLastSynDateTime(aShopID);
   }
 };

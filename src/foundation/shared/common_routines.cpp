@@ -67,7 +67,7 @@ void SendSwitch(TSmartRemindType type, const QString& roomID, const QString& val
 
 void ReloadSwitchState() {
   if (CdsDSSM == nullptr) return;
-  TSwitchRuleClient client(ConnectionDBX());
+  TSwitchRuleClient client;
   FillCdsData(CdsDSSM->cdsSwitchState, client.GetAllSwitchState(CurrentShopID));
 }
 
@@ -81,12 +81,12 @@ bool SpecialSwitchSet() {
 // ---- Numbering and identity ----
 
 QString GetNewJoinID() {
-  TAutoIDRuleClient client(ConnectionDBX());
+  TAutoIDRuleClient client;
   return client.GetNewJoinID(CurrentShopID);
 }
 
 QString GetNewStringIDByShop(int aTable) {
-  TAutoIDRuleClient client(ConnectionDBX());
+  TAutoIDRuleClient client;
   return client.GetNewStringIDByShop(aTable, CurrentShopID);
 }
 
@@ -96,7 +96,7 @@ QString GetComputerNameStr() { return TWexoService::ComputerName(); }
 
 bool CheckHandBrandActivated(const QString& aHandBrand) {
   if (!ShopParameter.EnableHandBrandActivate) return true;
-  THandBrandRuleClient client(ConnectionDBX());
+  THandBrandRuleClient client;
   TClientDataSet ds;
   int n = LoadRows(ds, client.GetByID(aHandBrand));
   if (n > 1) throw EWexoException(HandBrandDataErrorText);
@@ -109,7 +109,7 @@ bool CheckHandBrandActivated(const QString& aHandBrand) {
 
 bool SetHandBrandActivated(const QString& aHandBrandID, bool aActivate, QString& aMsg) {
   if (!ShopParameter.EnableHandBrandActivate) return true;
-  THandBrandRuleClient client(ConnectionDBX());
+  THandBrandRuleClient client;
   TClientDataSet ds(QStringLiteral("cdsHandBrandActivate"));
   if (LoadRows(ds, client.GetByID(aHandBrandID)) != 1) {
     aMsg = QStringLiteral("未找到手牌");
@@ -219,7 +219,7 @@ void SendAllSwitchMenuCommand(const QString& aMenuItemName) {
 
 void CheckSpecialSwitchOff(const QString& aRoomID) {
   if (!SpecialSwitchSet() || ShopParameter.SpecialSwitchGoodsIds.isEmpty()) return;
-  TConsumeRuleClient client(ConnectionDBX());
+  TConsumeRuleClient client;
   if (client.CheckNotCheckOutForSpecialSwitch(aRoomID, QuoteCommaList(ShopParameter.SpecialSwitchGoodsIds)))
     SendSwitch(TSmartRemindType::SRTOneSwitch, aRoomID, u'$' + ShopParameter.SpecialSwitchId.trimmed() + u'0');
 }
@@ -305,7 +305,7 @@ QString GetHandBrandIDByShowID(const QString& aShowID) {
 // ---- Other server lookups ----
 
 QString GetWorkerOnClockPlace(const QString& aWorkerID, bool aIsAll) {
-  TConsumeRuleClient client(ConnectionDBX());
+  TConsumeRuleClient client;
   TClientDataSet ds;
   if (LoadRows(ds, client.CheckWorkerIsClock(GetWorkerArchivesID(aWorkerID), CurrentShopID, aIsAll)) == 0)
     return QString();
@@ -318,18 +318,18 @@ QString GetWorkerOnClockPlace(const QString& aWorkerID, bool aIsAll) {
 }
 
 QString GetMasterIDBySlaveID(const QString& aSlaveID) {
-  TMasterSlaveRelationRuleClient client(ConnectionDBX());
+  TMasterSlaveRelationRuleClient client;
   return client.GetMasterIDBySlaveID(aSlaveID);
 }
 
 QString GetExpenseCardUniqueCode(const QString& aCardID) {
-  TExpenseCardRuleClient client(ConnectionDBX());
+  TExpenseCardRuleClient client;
   return client.GetUniqueCodeByCardID(aCardID);
 }
 
 QString GetExpenseCardIDByInternalID(const QString& aInternalID) {
   if (aInternalID.isEmpty()) return QString();
-  TExpenseCardRuleClient client(ConnectionDBX());
+  TExpenseCardRuleClient client;
   return client.GetCardIDByInternalCardID(aInternalID);
 }
 
@@ -338,7 +338,7 @@ bool GetClientCanCostMoney(const QString& aClientID, QString& aName, QString& aM
   aMobile.clear();
   aCanCostMoney.clear();
   if (aClientID.isEmpty()) return false;
-  TClientRuleClient client(ConnectionDBX());
+  TClientRuleClient client;
   TClientDataSet ds;
   if (LoadRows(ds, client.GetCancostmoneyByID(aClientID)) == 0) return false;
   ds.First();
@@ -476,7 +476,7 @@ void FillWorkerSeniority(TClientDataSet* aReport, TClientDataSet* aLeaveDays) {
   }
   TClientDataSet starts;
   {
-    TWorkerRuleClient client(ConnectionDBX());
+    TWorkerRuleClient client;
     LoadRows(starts, client.GetStartWorkingDataByShop(QString()));
   }
   TField* idField = aReport->FieldByName(QStringLiteral("工号"));
@@ -532,7 +532,7 @@ void RunLadderDeduct(TClientDataSet* aReport, TClientDataSet* aCategories, const
   const QString key = aFunctionKey.size() >= 2 ? aFunctionKey.mid(1, aFunctionKey.size() - 2) : QString();
   TClientDataSet params(QStringLiteral("cdsCalMoneyParameterList")), function;
   {
-    TCalMoneyRuleClient client(ConnectionDBX());
+    TCalMoneyRuleClient client;
     LoadRows(params, client.GetParameterListData());
     if (LoadRows(function, client.GetFunctionDataForRun(key)) == 0) return;
   }
@@ -657,7 +657,7 @@ bool SaveExpenseCardLog(const QString& aExpenseCardID, const QString& aUniqueCod
   int errors = 0;
   QString message;
   {
-    TExpenseCardRuleClient client(ConnectionDBX());
+    TExpenseCardRuleClient client;
     client.SaveLog(ds->Delta(), errors, message);
   }
   if (errors != 0) {
@@ -689,7 +689,7 @@ bool SaveWeChatPushLog(const QString& aMsg, QStringList& aErrorList) {
   int errors = 0;
   QString message;
   {
-    TWeiXinPushRuleClient client(ConnectionDBX());
+    TWeiXinPushRuleClient client;
     client.SaveWeChatPushMsg(ds.Delta(), errors, message);
   }
   if (errors != 0) {

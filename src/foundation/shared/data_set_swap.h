@@ -45,7 +45,7 @@ template <class Client, class Reads>
 void SwapThrough(Reads reads) {
   TDataSetSwap swap;
   {
-    Client client(ConnectionDBX());
+    Client client;
     reads(client, swap);
   }
   swap.Commit();

@@ -123,7 +123,7 @@ void TGetLocalDataForm::GetData() {
     QString frontDesk;
     QString advert;
     {
-      TNoticeRuleClient client(ConnectionDBX());
+      TNoticeRuleClient client;
       frontDesk = client.GetAwokeShowData(CurrentShopID, NowText(), QStringLiteral("前台通知"));
       advert = client.GetAwokeShowData(CurrentShopID, NowText(), QStringLiteral("客户广告"));
     }
@@ -158,36 +158,36 @@ void TGetLocalDataForm::GetData() {
   };
 
   ShowStep(QStringLiteral("正在下载房间区域!"));
-  single(c.cdsRoomArea, [] { return TRoomRuleClient(ConnectionDBX()).GetRoomArea(CurrentShopID); });
+  single(c.cdsRoomArea, [] { return TRoomRuleClient().GetRoomArea(CurrentShopID); });
 
   ShowStep(QStringLiteral("正在下载储物柜资料!"));
-  single(c.cdsCabinet, [] { return TClientRuleClient(ConnectionDBX()).GetAllCabinetByShopId(CurrentShopID); });
+  single(c.cdsCabinet, [] { return TClientRuleClient().GetAllCabinetByShopId(CurrentShopID); });
 
   ShowStep(QStringLiteral("正在下载用户信息!"));
-  single(c.cdsUser, [] { return TUserRuleClient(ConnectionDBX()).GetAll(true); });
+  single(c.cdsUser, [] { return TUserRuleClient().GetAll(true); });
 
   ShowStep(QStringLiteral("正在下载产品查询信息!"));
   TSharedMemoryDataRule::PushGoodsToMemoryData();
 
   ShowStep(QStringLiteral("正在下载会员价信息!"));
-  single(c.cdsVClientPrice, [] { return TClientPriceRuleClient(ConnectionDBX()).GetVClientPrice(CurrentShopID); });
+  single(c.cdsVClientPrice, [] { return TClientPriceRuleClient().GetVClientPrice(CurrentShopID); });
 
   ShowStep(QStringLiteral("正在下载产品类型!"));
-  single(c.cdsGoodsType1, [] { return TGoodsType1RuleClient(ConnectionDBX()).GetAll(true, false); });
+  single(c.cdsGoodsType1, [] { return TGoodsType1RuleClient().GetAll(true, false); });
 
   ShowStep(QStringLiteral("正在下载手牌类型!"));
-  single(c.cdsHandBrandType, [] { return THandBrandTypeRuleClient(ConnectionDBX()).GetByShopID(CurrentShopID); });
+  single(c.cdsHandBrandType, [] { return THandBrandTypeRuleClient().GetByShopID(CurrentShopID); });
 
   ShowStep(QStringLiteral("正在下载技师房信息!"));
   TSharedMemoryDataRule::PushWorkerRoomToMemoryData();
 
   ShowStep(QStringLiteral("正在下载促销信息!"));
-  single(c.cdsVPromotion, [] { return TPromotionRuleClient(ConnectionDBX()).GetByShopID(CurrentShopID); });
+  single(c.cdsVPromotion, [] { return TPromotionRuleClient().GetByShopID(CurrentShopID); });
 
   ShowStep(QStringLiteral("正在下载排班信息!"));
   if (!CurrentShopID.isEmpty()) {
     try {
-      TWorkerQueueParameterRuleClient client(ConnectionDBX());
+      TWorkerQueueParameterRuleClient client;
       client.InitWorkerQueueByShopID(CurrentShopID);
     } catch (const std::exception& e) {
       TWexoLogger::Error(QStringLiteral("WorkerQueueParameterRule.InitWorkerQueueByShopID ") + QString::fromUtf8(e.what()));
@@ -203,7 +203,7 @@ void TGetLocalDataForm::GetData() {
   }
 
   ShowStep(QStringLiteral("正在下载分店资料!"));
-  single(c.cdsShop, [] { return TShopRuleClient(ConnectionDBX()).GetByShopID(DefaultShopList); });
+  single(c.cdsShop, [] { return TShopRuleClient().GetByShopID(DefaultShopList); });
 
   ShowStep(QStringLiteral("正在下载手牌资料!"));
   TSharedMemoryDataRule::PushHandBrandToMemoryData();
@@ -221,7 +221,7 @@ void TGetLocalDataForm::GetData() {
   });
 
   ShowStep(QStringLiteral("正在下载提醒模板!"));
-  single(c.cdsRemindScheme, [] { return TRemindSchemeRuleClient(ConnectionDBX()).GetByShopID(CurrentShopID); });
+  single(c.cdsRemindScheme, [] { return TRemindSchemeRuleClient().GetByShopID(CurrentShopID); });
 
   ShowStep(QStringLiteral("正在下载职务信息!"));
   SwapThrough<THeadShipRuleClient>([&](auto& client, TDataSetSwap& swap) {
@@ -261,11 +261,11 @@ void TGetLocalDataForm::GetData() {
   });
 
   ShowStep(QStringLiteral("正在下载查询条件信息!"));
-  single(c.cdsSearchCondition, [] { return TSearchConditionRuleClient(ConnectionDBX()).GetAll(true); });
+  single(c.cdsSearchCondition, [] { return TSearchConditionRuleClient().GetAll(true); });
 
   ShowStep(QStringLiteral("正在下载仓库信息!"));
   single(
-      c.cdsDepot, [] { return TDepotRuleClient(ConnectionDBX()).GetAll(); }, TDataSetSwap::soDisableControls);
+      c.cdsDepot, [] { return TDepotRuleClient().GetAll(); }, TDataSetSwap::soDisableControls);
 
   ShowStep(QStringLiteral("正在下载权限信息!"));
   SwapThrough<TPopedomClient>([&](auto& client, TDataSetSwap& swap) {
@@ -274,7 +274,7 @@ void TGetLocalDataForm::GetData() {
   });
 
   ShowStep(QStringLiteral("正在下载沐铃匣设备列表信息!"));
-  single(c.cdsSmartList, [] { return TSmartListRuleClient(ConnectionDBX()).GetAll(CurrentShopID); });
+  single(c.cdsSmartList, [] { return TSmartListRuleClient().GetAll(CurrentShopID); });
 
   ShowStep(QStringLiteral("正在下载满意卡信息!"));
   TSharedMemoryDataRule::PushSatisfyCardToMemoryData();

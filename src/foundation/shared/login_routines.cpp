@@ -50,7 +50,7 @@ TLoginStep PasswordLogin(QWidget* aOwner, QLineEdit* aName, QLineEdit* aPassword
   }
   UserPopedom.clear();
   UserShopID.clear();
-  TUserRuleClient client(ConnectionDBX());
+  TUserRuleClient client;
   return client.Login(oUser, password, oMessage, UserPopedom, UserShopID) ? TLoginStep::Accepted
                                                                           : TLoginStep::Refused;
 }
@@ -60,7 +60,7 @@ TLoginStep FingerPrintLogin(QWidget* aOwner, const QString& aIdentityID, QString
   oUser = aIdentityID.trimmed();
   UserPopedom.clear();
   UserShopID.clear();
-  TUserRuleClient client(ConnectionDBX());
+  TUserRuleClient client;
   return client.LoginWithFingerPrint(oUser, oMessage, UserPopedom, UserShopID) ? TLoginStep::Accepted
                                                                                : TLoginStep::Refused;
 }
@@ -92,7 +92,7 @@ void SaveLoginLog(const QString& aOperation) {
     if (delta.isNull()) return;
     int count = 0;
     QString message;
-    TLoginLogRuleClient client(ConnectionDBX());
+    TLoginLogRuleClient client;
     client.Save(delta, count, message);
   } catch (const std::exception& e) {
     TWexoLogger::LogException(e);

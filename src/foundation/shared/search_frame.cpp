@@ -134,7 +134,7 @@ void TSearchFrame::dblcSearchConditionChange() {
   }
   TClientDataSet values;
   {
-    TSearchConditionRuleClient client(ConnectionDBX());
+    TSearchConditionRuleClient client;
     const Variant packet = client.GetBase(baseField, baseTable);
     if (!packet.isEmptyOrNull()) values.SetData(packet);
   }

@@ -103,11 +103,11 @@ void TSharedMemoryDataRule::InitShopGoods() {
   };
   createEmpty();
   {
-    TGoodsRuleClient goods(ConnectionDBX());
+    TGoodsRuleClient goods;
     TClientDataSet missing;
     missing.SetData(goods.GetGoodsDataByShopGoodsMode(Shop()));
     if (!missing.IsEmpty()) {
-      TAutoIDRuleClient ids(ConnectionDBX());
+      TAutoIDRuleClient ids;
       for (missing.First(); !missing.Eof(); missing.Next()) {
         const QString id = ids.GetNewStringIDByShop(ShopGoodsAutoIDKind, Shop());
         links->Append();
@@ -224,11 +224,11 @@ void TSharedMemoryDataRule::PushWexoSwitchSetUpToMemoryData() {
 void TSharedMemoryDataRule::PushExpenseCardToMemoryData() {
   TDataSetSwap swap;
   {
-    TExpenseCardRuleClient cards(ConnectionDBX());
+    TExpenseCardRuleClient cards;
     swap.Set(CdsDSSM->cdsExpenseCard, cards.GetAll(Shop()));
   }
   {
-    TMasterSlaveRelationRuleClient relations(ConnectionDBX());
+    TMasterSlaveRelationRuleClient relations;
     swap.Set(CdsDSSM->cdsMasterSlaveRelation, relations.GetAll(Shop()));
   }
   swap.Commit();

@@ -103,7 +103,7 @@ void LoadSystemParameter() {
   QStringList errors{TDateTime::Now().toString() + QStringLiteral(" 系统参数错误列表:")};
   TClientDataSet* ds = Module(CdsDSSM, &TCdsDSSM::cdsSystem);
   {
-    TSystemParametersRuleClient client(ConnectionDBX());
+    TSystemParametersRuleClient client;
     ds->Close();
     ds->SetData(client.GetAll(true));
   }
@@ -121,7 +121,7 @@ void LoadShopParameter(const QString& aShopID) {
   QStringList errors{TDateTime::Now().toString() + QStringLiteral(" 店内参数错误列表:")};
   TClientDataSet* ds = Module(CdsDSSM, &TCdsDSSM::cdsWorkerQueueParameter);
   {
-    TWorkerQueueParameterRuleClient client(ConnectionDBX());
+    TWorkerQueueParameterRuleClient client;
     ds->Close();
     ds->SetData(client.GetByShopID(aShopID));
   }

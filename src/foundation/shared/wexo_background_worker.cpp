@@ -173,7 +173,7 @@ QString DataText(const TWexoJobData& data, const char* key) {
 
 void UpdateWorkerState() {
   try {
-    TWorkerQueueRuleClient client(nullptr);
+    TWorkerQueueRuleClient client;
     // Serving or free from the open bills' started lines (a checkout frees
     // its technicians).
     client.UpdateState(CurrentShopID);
@@ -189,7 +189,7 @@ void UpdateWorkerState() {
 
 void MarkMicroPay(const TWexoJobData& data) {
   try {
-    TMicroPayRuleClient client(nullptr);
+    TMicroPayRuleClient client;
     client.SetProcessID(DataText(data, "MicroPayID"), DataText(data, "SupplentID"), DataText(data, "CheckOutID"));
   } catch (...) {
   }
@@ -200,14 +200,14 @@ void MarkMicroPay(const TWexoJobData& data) {
 void AutoCloseAwoke(const TWexoJobData& data) {
   if (!ShopParameterCopy().IsCheckOutAutoCloseAwoke) return;
   try {
-    TReceiveRuleClient receive(nullptr);
+    TReceiveRuleClient receive;
     const TDataPacket rooms = ParsePacket(receive.GetRoomIDByCheckoutID(DataText(data, "CheckOutID")));
     for (const auto& row : rooms.Rows) {
       const QString room = RowText(rooms, row, u"F_ROOMID");
       if (!ParsePacket(receive.GetNotCheckOutRoom(CurrentShopID, room)).Rows.empty()) continue;
-      TRoomRuleClient roomRule(nullptr);
+      TRoomRuleClient roomRule;
       roomRule.UpdateRoomAudioMuting(room, 0);
-      TRoomCallRuleClient call(nullptr);
+      TRoomCallRuleClient call;
       QString type;
       call.SucceedRoom(CurrentShopID, room, QString(), type);
       call.CancelWorkerAddClockAwakeByRoomID(LoginUserName, room);
@@ -304,7 +304,7 @@ void InstallReportFile(TUpdateReportFileRuleClient& client, const QString& entry
 
 void ProcessUpdateReportFile() {
   try {
-    TUpdateReportFileRuleClient client(nullptr);
+    TUpdateReportFileRuleClient client;
     const TDataPacket waiting = ParsePacket(client.GetWaitForUpdateListByComputeId(ComputerId()));
     bool first = true;
     for (const auto& row : waiting.Rows) {
@@ -495,7 +495,7 @@ void TWexoBackgroundWorker::Schedule(int, const TWexoJobData& pvData) {
 bool TWexoBackgroundWorker::ReadJsonRoomData(Variant& aData, QString& aFreshTime) {
   aData = Variant::Null();
   try {
-    TRoomRuleClient client(nullptr);
+    TRoomRuleClient client;
     const QString json = client.GetRoomJsonByShopID(CurrentShopID);
     aFreshTime = client.GetLastFreshTimeByShopID(CurrentShopID);
     if (json.isEmpty()) throw std::runtime_error(QStringLiteral("房态未生成").toStdString());

@@ -69,8 +69,8 @@ QString ClearKindFailureText(TClearKind kind, bool forOneMember) {
 TClearHistoryResult RunClearHistory(const TClearHistoryRequest& r) {
   TClearHistoryResult result;
   const bool oneMember = !r.MemberID.isEmpty();
-  TMonthRuleClient month(TUserConnection::Connection()->DBXConnection());
-  TClientRuleClient client(TUserConnection::Connection()->DBXConnection());
+  TMonthRuleClient month;
+  TClientRuleClient client;
   const QString& s = r.StartDateTime;
   const QString& e = r.EndDateTime;
   const QString& shop = r.ShopID;

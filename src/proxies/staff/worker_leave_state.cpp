@@ -17,7 +17,7 @@ TAutoLeaveStep AutoLeaveStep(const TLeaveRecord& l, TDateTime now, bool autoEndL
 
 bool SetLeaveQueueState(const QString& shopID, const QString& workerID, const QString& state,
                         int workerQueueType) {
-  TWorkerQueueRuleClient q(TUserConnection::Connection()->DBXConnection());
+  TWorkerQueueRuleClient q;
   const QString old = q.GetWorkerStateById(shopID, workerID);
   const bool ok = q.UpdateWorkerState(workerID, state, QStringLiteral("0"));
   if (workerQueueType == 1) {

@@ -78,7 +78,7 @@ void numberRosterRows(TClientDataSet& d, const QString& shopID) {
   d.SetStatusFilter(usfInserted);
   const int count = d.RecordCount();
   if (count > 0) {
-    TAutoIDRuleClient ids(TUserConnection::Connection()->DBXConnection());
+    TAutoIDRuleClient ids;
     QString format;
     const int last = ids.GetNewStringIDSByShop(22, count, 2, shopID, format);
     int k = 0;
@@ -130,7 +130,7 @@ bool WorkerQueueChangedElsewhere(const TClientDataSet& loaded, TClientDataSet& f
 TWorkerQueueSaveResult SaveWorkerQueue(const TWorkerQueueSaveRequest& r) {
   using O = TWorkerQueueSaveOutcome;
   TWorkerQueueSaveResult result;
-  TWorkerQueueRuleClient q(TUserConnection::Connection()->DBXConnection());
+  TWorkerQueueRuleClient q;
   auto readQueue = [&](TClientDataSet& ds) { ds.SetData(q.GetByShopID(r.ShopID)); };
 
   if (r.WorkerQueueType == 1 && r.Loaded) {
@@ -192,7 +192,7 @@ TWorkerQueueSaveResult SaveWorkerQueue(const TWorkerQueueSaveRequest& r) {
   file.AddField(QStringLiteral("F_Type"), ftInteger);
   file.CreateDataSet();
   {
-    TAutoIDRuleClient ids(TUserConnection::Connection()->DBXConnection());
+    TAutoIDRuleClient ids;
     file.Append();
     file.FieldByName(QStringLiteral("F_ID"))->SetAsString(ids.GetNewStringIDByShop(83, r.ShopID));
   }

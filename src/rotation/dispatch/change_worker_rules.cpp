@@ -71,7 +71,7 @@ void WriteUploadLog(const TLine& line, const QString& returnJob, const QString& 
                     Variant(line.RoomShowID), Variant(line.HandBrandShowID), Variant(line.ConsumeWorkerID),
                     Variant(returnJob),
                     Variant(QStringLiteral(u"【房态换技师】") + returnJob + QStringLiteral(u" → ") + replaceText)});
-  TDataUploadLogRuleClient client(nullptr);
+  TDataUploadLogRuleClient client;
   int errors = 0;
   QString message;
   client.Save(log.Delta(), errors, message);
@@ -190,7 +190,7 @@ bool TChangeWorker::ExecuteChangeWorker(const TChangeRequest& rq) {
   TLine line;
   const bool haveLine = ReadLine(FS.Consume, returnArchive, line);
 
-  TWorkerQueueRuleClient client(nullptr);
+  TWorkerQueueRuleClient client;
   QString error, oldGoods, oldRoom;
   if (!client.ChangeWorker(FS.ShopID, returnArchive, replaceArchive, rq.ReturnJobNumber, rq.ReplaceText,
                            rq.Punish ? QStringLiteral("1") : QStringLiteral("0"),

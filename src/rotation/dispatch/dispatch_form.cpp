@@ -221,7 +221,7 @@ void TDispatchForm::showEvent(QShowEvent* e) {
   edtJoinID->clear();
   ApplyTabStops();
   if (ReceiveID.isEmpty()) return;
-  TReceiveRuleClient receives(nullptr);
+  TReceiveRuleClient receives;
   TClientDataSet bill;
   bill.SetData(receives.GetByID(ReceiveID));
   if (bill.RecordCount() != 1) return;
@@ -303,7 +303,7 @@ TDispatchSelection TDispatchForm::Selection() {
       Find(FBoard->Data().cdsRoom.get(), QStringLiteral("F_ROOMSHOWID"), room)) {
     const QString roomID = Text(FBoard->Data().cdsRoom.get(), QStringLiteral("F_ROOMID"));
     s.IsDontWorker = [roomID](const QString& archive) {
-      TReceiveRuleClient receives(nullptr);
+      TReceiveRuleClient receives;
       return receives.CheckDontWorkerByReceiveID(roomID, archive, QStringLiteral("ROOMID"));
     };
   }
@@ -380,7 +380,7 @@ bool TDispatchForm::CheckRoom() {
 
 bool TDispatchForm::CheckHandBrand() {
   if (edtHandBrand->text().trimmed().isEmpty() || !ReceiveID.isEmpty()) return true;
-  THandBrandRuleClient tags(nullptr);
+  THandBrandRuleClient tags;
   QString message;
   if (tags.CheckHandBrand(FBoard ? FBoard->FCurShopId : CurrentShopID, QString(), HandBrandInternalID(), message))
     return true;
@@ -439,7 +439,7 @@ bool TDispatchForm::SaveDispatch() {
     }
   }
   if (!ReceiveID.isEmpty()) {
-    TReceiveRuleClient receives(nullptr);
+    TReceiveRuleClient receives;
     if (receives.CheckIsCheckOutByReceiveId(ReceiveID)) {
       ReceptionInfo(QStringLiteral(u"接待单【") + ReceiveID + QStringLiteral(u"】已经结账, 请开新单!"));
       return false;

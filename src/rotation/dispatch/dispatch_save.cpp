@@ -47,7 +47,7 @@ bool StartOf(const QString& text, TDateTime now, TDateTime& out) {
 }  // namespace
 
 void LoadQueueHeadShips(TClientDataSet& headShips) {
-  THeadShipRuleClient h(nullptr);
+  THeadShipRuleClient h;
   headShips.SetData(h.GetByQueue(true, false));
 }
 
@@ -66,8 +66,8 @@ TDispatchSaveResult TDispatchSave::Save(const TDispatchBill& bill, TClientDataSe
     return r;
   }
 
-  TReceiveRuleClient receives(nullptr);
-  TConsumeRuleClient consumes(nullptr);
+  TReceiveRuleClient receives;
+  TConsumeRuleClient consumes;
   TClientDataSet receive(QStringLiteral("cdsDispatchReceive")), lines(QStringLiteral("cdsDispatchConsume")),
       workers(QStringLiteral("cdsDispatchConsumeWorker")), headShips, stats, history, virtuals, mixed;
   lines.SetData(consumes.GetConsumeByAutoIDS(QString()));
@@ -165,7 +165,7 @@ TDispatchSaveResult TDispatchSave::Save(const TDispatchBill& bill, TClientDataSe
     return r;
   }
   for (const TWorkerClockMessage& m : messages) TWorkerQueueStatisticsRule::SendClockMessage(m);
-  TWorkerQueueRuleClient queue(nullptr);
+  TWorkerQueueRuleClient queue;
   queue.UpdateState(shop);
   r.Ok = true;
   return r;

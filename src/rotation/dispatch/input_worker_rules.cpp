@@ -34,7 +34,7 @@ TInputWorkerEntry::TInputWorkerEntry(TInputWorkerSources s) : FS(std::move(s)) {
   if (!FS.IsInLeave)
     FS.IsInLeave = [](const QString& archive) {
       if (!ShopParameter.IsWorkerLeaveNotToWork) return false;
-      TWorkerLeaveRuleClient leave(nullptr);
+      TWorkerLeaveRuleClient leave;
       return leave.GetIsWorkerInLeave(archive);
     };
   QStringList ids;
@@ -320,8 +320,8 @@ void TInputWorkerEntry::LoadPickList(TClientDataSet& out, const Variant& packet)
 }
 
 Variant TInputWorkerEntry::ReadPickList(const QString& shopID) {
-  if (ShopParameter.IsUseWorkerQueue) return TWorkerQueueRuleClient(nullptr).GetVByNormalByShopID(shopID);
-  return TWorkerRuleClient(nullptr).GetNormalByShopID(shopID);
+  if (ShopParameter.IsUseWorkerQueue) return TWorkerQueueRuleClient().GetVByNormalByShopID(shopID);
+  return TWorkerRuleClient().GetNormalByShopID(shopID);
 }
 
 TInputWorkerResult TInputWorkerEntry::AssignPicked(const QString& archive, bool emptyNamedToZero) {

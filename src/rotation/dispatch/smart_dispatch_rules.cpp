@@ -216,7 +216,7 @@ TSmartDispatchSaveResult TSmartDispatch::Save(const QString& mode, const QString
   }
   if (cwIDs.isEmpty()) return r;
 
-  TConsumeRuleClient consumes(nullptr);
+  TConsumeRuleClient consumes;
   TClientDataSet lines, workers, headShips, stats, history, virtuals, mixed;
   lines.SetData(consumes.GetConsumeByAutoIDS(QuotedFilterList(lineIDs)));
   workers.SetData(consumes.GetConsumeWorkerByAutoIDS(QuotedFilterList(cwIDs)));
@@ -286,7 +286,7 @@ TSmartDispatchSaveResult TSmartDispatch::Save(const QString& mode, const QString
         TWexoService::SendCleanWorker(Text(list, QStringLiteral("F_ROOMID")), Text(list, QStringLiteral("F_GOODSID")),
                                       Text(list, SmartFWorker));
   }
-  TWorkerQueueRuleClient queue(nullptr);
+  TWorkerQueueRuleClient queue;
   if (!queue.UpdateState(CurrentShopID)) ReceptionInfo(QStringLiteral(u"更新员工状态出错!"));
   return r;
 }

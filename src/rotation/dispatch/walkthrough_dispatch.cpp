@@ -107,7 +107,7 @@ TAssignResult Assign(const QString& shop, const QString& chosen, const TSlot& sl
                      QString& oLog) {
   TAssignResult r;
   const TShopWorkerQueueParameter p = ShopParameterCopy();
-  TConsumeRuleClient consumes(nullptr);
+  TConsumeRuleClient consumes;
   TClientDataSet row(QStringLiteral("cdsConsumeWorker")), line(QStringLiteral("cdsConsume")), stats, history, virtuals;
   row.SetData(consumes.GetConsumeWorkerByAutoID(slot.ID));
   row.First();
@@ -152,7 +152,7 @@ TAssignResult Assign(const QString& shop, const QString& chosen, const TSlot& sl
   r.Kind = TAssignResult::Assigned;
   for (const TWorkerClockMessage& m : messages) TWorkerQueueStatisticsRule::SendClockMessage(m);
   CheckSpecialSwitchOff(slot.RoomID);
-  TWorkerQueueRuleClient(nullptr).MarkWorkStateyWorkerId(shop, chosen);
+  TWorkerQueueRuleClient().MarkWorkStateyWorkerId(shop, chosen);
   r.ClockKind = Int(&row, QStringLiteral("F_ISNAMED")) == 1 ? QStringLiteral("点钟") : QStringLiteral("排钟");
 
   // Announcements.
@@ -206,7 +206,7 @@ bool TWalkthroughDispatch::CheckNextWorkByWalkthrough(const QString& pvWorkerSys
   const TShopWorkerQueueParameter p = ShopParameterCopy();
   if (!p.IsUseWalkthrough || !p.IsAutoRedeploymentWalkthrough) return true;
 
-  TWorkerQueueRuleClient queue(nullptr);
+  TWorkerQueueRuleClient queue;
   const bool paused = queue.GetIsAutoDDispatch(shop);
   queue.UpdateWorkerByDate(RoutineNow().FormatDateTime(QStringLiteral("hh:nn:ss")), shop);
   const QString state = queue.GetWorkerStateById(shop, pvWorkerSysId);
@@ -229,7 +229,7 @@ bool TWalkthroughDispatch::CheckNextWorkByWalkthrough(const QString& pvWorkerSys
     traits = 0;
   }
   TClientDataSet candidates;
-  candidates.SetData(TConsumeRuleClient(nullptr).GetWalkthroughByWorkerId(shop, pvWorkerSysId, freed.Sex,
+  candidates.SetData(TConsumeRuleClient().GetWalkthroughByWorkerId(shop, pvWorkerSysId, freed.Sex,
                                                                            QStringLiteral("随意"), getType, traits));
   const std::vector<TSlot> waiting = Slots(candidates);
 
@@ -325,7 +325,7 @@ void TWalkthroughDispatch::AutoNextWorkByReceive(QString& oLogMessage, TClientDa
   TWorkerQueueStatisticsRule::UpdateWorkerQueueParameter(shop);
   const TShopWorkerQueueParameter p = ShopParameterCopy();
   TClientDataSet rows;
-  rows.SetData(TConsumeRuleClient(nullptr).GetAllNotStartConsumeByShop(shop));
+  rows.SetData(TConsumeRuleClient().GetAllNotStartConsumeByShop(shop));
   const std::vector<TSlot> all = Slots(rows);
   // The first bill that keeps a row: job titles out of automatic dispatch
   // and held-back rows are left out.
@@ -339,8 +339,8 @@ void TWalkthroughDispatch::AutoNextWorkByReceive(QString& oLogMessage, TClientDa
   std::erase_if(kept, [](const TSlot& s) { return !RotationCodes::IsUnfilledSlot(s.Word); });
   if (kept.empty()) return;
 
-  TWorkerQueueRuleClient queue(nullptr);
-  TConsumeRuleClient consumes(nullptr);
+  TWorkerQueueRuleClient queue;
+  TConsumeRuleClient consumes;
   queue.UpdateWorkerByDate(RoutineNow().FormatDateTime(QStringLiteral("hh:nn:ss")), shop);
   const TLists lists{pvVGoods, pvWorkerNameList, pvHeadShipMixed, pvRoom, pvHeadShip};
   for (const TSlot& slot : kept) {

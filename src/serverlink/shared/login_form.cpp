@@ -275,7 +275,7 @@ void TLoginForm::btnSaveClick() {
   }
   bool changed;
   {
-    TUserRuleClient client(ConnectionDBX());
+    TUserRuleClient client;
     changed = client.UpdatePassword(user, newPwd, oldPwd);
   }
   if (changed) {
