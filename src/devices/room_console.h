@@ -3,8 +3,7 @@
 // of every room). No console exists on this machine: the console in use
 // fills slot TRoomConsoleDevice, and while it is empty the simulated
 // console built in answers, which tests script, failures included.
-// TSpecialSwitchStateForm
-// switches the shop's special switch in every room.
+// TSpecialSwitchStateForm switches the shop's special switch in every room.
 #pragma once
 #include <QString>
 #include <QStringList>
