@@ -31,11 +31,11 @@ bool DispatchBoardWorker(const TBoardWorkerDispatch& d) {
 
 }  // namespace
 
-void InstallBoardCashierCommands() {
-  RoomBoardCashier().ModifyReceive = [](const QString& aReceiveID) {
+void InstallBoardCashierCommands(TRoomBoardCashier& aBoard) {
+  aBoard.ModifyReceive = [](const QString& aReceiveID) {
     TCashForm& form = EnsureCashForm();
     form.SetReceiveID(aReceiveID);
     form.ModifyReceiveInfo();
   };
-  RoomBoardCashier().DispatchWorker = DispatchBoardWorker;
+  aBoard.DispatchWorker = DispatchBoardWorker;
 }

@@ -114,25 +114,26 @@ bool ReleaseCashForm() {
 }
 
 void CheckOutInNewCashForm(int aType, const QString& aValue, bool aIsElectronHandBrand) {
-  if (TCashierHost* cashier = CashierHost()) cashier->AddToCheckOut(aType, aValue, aIsElectronHandBrand);
+  if (TCashierHost* cashier = FindService<TCashierHost>()) cashier->AddToCheckOut(aType, aValue, aIsElectronHandBrand);
 }
 
 }  // namespace
 
-void InstallCashier() {
+void InstallCashier(TModuleRegistry& aRegistry) {
   static TCashFormCashierHost host;
-  SetCashierHost(&host);
-  InstallBoardCashierCommands();
-  RoomBoardCashier().OpenCashForm = [](const QString& aReceiveID, const QString& aRoomID, const QString& aHandBrandID) {
+  aRegistry.Fill<TCashierHost>(&host);
+  TRoomBoardCashier& board = aRegistry.Fill<TRoomBoardCashier>();
+  InstallBoardCashierCommands(board);
+  board.OpenCashForm = [](const QString& aReceiveID, const QString& aRoomID, const QString& aHandBrandID) {
     OpenCashForm(aReceiveID, aRoomID, aHandBrandID);
   };
-  RoomBoardCashier().CheckOut = [](int aType, const QString& aValue, bool aIsElectronHandBrand) {
+  board.CheckOut = [](int aType, const QString& aValue, bool aIsElectronHandBrand) {
     if (ReleaseCashForm()) CheckOutInNewCashForm(aType, aValue, aIsElectronHandBrand);
   };
 }
 
 void RegisterCashierModule(TModuleRegistry& aRegistry) {
-  InstallCashier();
+  InstallCashier(aRegistry);
   // 开    单 (F3): a new bill in the cashier window, no right tested.
   aRegistry.AddMenuCommand({QStringLiteral("mmiReceiveAdd")}, {0, QString(), [](QWidget*) {
                               OpenCashForm(QString(), QString(), QString());

@@ -4,10 +4,12 @@
 #pragma once
 
 class TModuleRegistry;
+struct TRoomBoardCashier;
 
 void RegisterCashierModule(TModuleRegistry& aRegistry);
-// The cashier as TCashierHost and as the boards' cashier (also for tests,
-// which register no modules); RegisterCashierModule calls it.
-void InstallCashier();
+// Fills the slots of the cashier: TCashierHost and TRoomBoardCashier
+// (RegisterCashierModule calls it; tests, which register no modules, fill
+// ModuleRegistry() and empty the slots at their end).
+void InstallCashier(TModuleRegistry& aRegistry);
 // The room boards' receive edit and technician drop (InstallCashier calls it).
-void InstallBoardCashierCommands();
+void InstallBoardCashierCommands(TRoomBoardCashier& aBoard);

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 
 #include "foundation/app_message_box.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -16,11 +17,6 @@
 #include "serverlink/cds_dssm.h"
 
 namespace {
-
-TRoomConsoleSource& ConsoleSource() {
-  static TRoomConsoleSource source;
-  return source;
-}
 
 QPointer<TGDConsoleCenterForm> SharedConsoleForm;
 
@@ -61,15 +57,8 @@ TSimulatedRoomConsole* SimulatedRoomConsole() {
   return &console;
 }
 
-TRoomConsoleSource SetRoomConsoleSource(TRoomConsoleSource aSource) {
-  TRoomConsoleSource old = std::move(ConsoleSource());
-  ConsoleSource() = std::move(aSource);
-  return old;
-}
-
 TRoomConsoleDevice& RoomConsole() {
-  if (ConsoleSource())
-    if (TRoomConsoleDevice* d = ConsoleSource()()) return *d;
+  if (TRoomConsoleDevice* device = FindService<TRoomConsoleDevice>()) return *device;
   return *SimulatedRoomConsole();
 }
 

@@ -1,15 +1,16 @@
 // The room console (中控) of the smart rooms and its window "岚舟智能中控台":
 // scenes, all switches on or off, brightness and temperature of a room (or
 // of every room). No console exists on this machine: the console in use
-// comes from a replaceable source, and the one built in is a simulated
-// console that tests script, failures included. TSpecialSwitchStateForm
-// switches the shop's special switch in every room.
+// fills slot TRoomConsoleDevice, and while it is empty the simulated
+// console built in answers, which tests script, failures included.
+// TSpecialSwitchStateForm switches the shop's special switch in every room.
 #pragma once
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 #include "foundation/base_form.h"
+#include "foundation/service_slot.h"
 
 class QComboBox;
 class QLabel;
@@ -27,6 +28,7 @@ class TRoomConsoleDevice {
   // the room (empty: every room); false with the device's reason.
   virtual bool Send(const QString& aRoomID, const QString& aAddress, const QString& aCommand, QString& aMessage) = 0;
 };
+WEXO_LATER_SERVICE_SLOT(TRoomConsoleDevice, "devices");
 
 class TSimulatedRoomConsole : public TRoomConsoleDevice {
  public:
@@ -42,10 +44,7 @@ class TSimulatedRoomConsole : public TRoomConsoleDevice {
 };
 
 TSimulatedRoomConsole* SimulatedRoomConsole();
-using TRoomConsoleSource = std::function<TRoomConsoleDevice*()>;
-// Installs a source and answers the one it replaced; none: the simulated
-// console.
-TRoomConsoleSource SetRoomConsoleSource(TRoomConsoleSource aSource);
+// The console of the slot, else the simulated one.
 TRoomConsoleDevice& RoomConsole();
 
 inline const QString RoomConsoleInvalidText =

@@ -151,11 +151,23 @@ class TModuleRegistry {
   TService& Fill(TService aService) {
     return Fill<TService>() = std::move(aService);
   }
+  // Fills slot TService, an interface, with an object the filler keeps
+  // alive (a static object of the module, a test's member).
+  template <class TService>
+  TService& Fill(TService* aService) {
+    FillSlot(TServiceSlotInfo<TService>::Name, typeid(TService), std::shared_ptr<void>(std::shared_ptr<void>(), aService));
+    return *aService;
+  }
   // Fills the slot again, whoever filled it (tests).
   template <class TService>
   TService& Refill() {
     Empty<TService>();
     return Fill<TService>();
+  }
+  template <class TService>
+  TService& Refill(TService* aService) {
+    Empty<TService>();
+    return Fill<TService>(aService);
   }
   template <class TService>
   void Empty() {

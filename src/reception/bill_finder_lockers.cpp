@@ -18,11 +18,6 @@ QString LockerLookup(TClientDataSet* ds, const QString& key, const QString& valu
 
 }  // namespace
 
-std::function<int(const QString&, const QString&)>& BillFinderQrTicketPrinter() {
-  static std::function<int(const QString&, const QString&)> printer;
-  return printer;
-}
-
 bool HandleBillFinderLockerCard(const QString& card, int lockType, TClientDataSet* tags, TClientDataSet* bills,
                                 const TBillFinderLockerActions& a) {
   if (card.isEmpty() || !bills || !bills->Active()) return false;

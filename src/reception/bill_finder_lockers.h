@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "foundation/service_slot.h"
+
 class TClientDataSet;
 
 struct TBillFinderLockerActions {
@@ -22,9 +24,12 @@ struct TBillFinderLockerActions {
   std::function<void(const QString& aText)> Tell;
 };
 
-// The locker QR ticket printer the finder uses; the dispatch module puts
-// the rotation's ticket print here (null: no ticket).
-std::function<int(const QString& aQrText, const QString& aIdText)>& BillFinderQrTicketPrinter();
+// The locker QR ticket printer the finder uses, a slot the dispatch module
+// fills with the rotation's ticket print (empty: no ticket).
+struct TBillFinderQrTicketPrinter {
+  std::function<int(const QString& aQrText, const QString& aIdText)> Print;
+};
+WEXO_SERVICE_SLOT(TBillFinderQrTicketPrinter);
 
 // One card read with lock type aLockType (ShopParameter.CabinetLockType:
 // 0 issuer, 1 dispenser, 2 dispenser with boxes) against the shop's hand

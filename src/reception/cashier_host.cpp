@@ -1,12 +1,5 @@
 #include "reception/cashier_host.h"
 
-namespace {
-TCashierHost* Host = nullptr;
-}
-
-TCashierHost* CashierHost() { return Host; }
-void SetCashierHost(TCashierHost* aHost) { Host = aHost; }
-
 QString HeldCheckOutPayType(const QString& aPayType) {
   return aPayType == u"银行卡" ? QStringLiteral("现金") : aPayType;
 }

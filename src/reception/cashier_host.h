@@ -1,13 +1,13 @@
-// TCashierHost: what the reception windows need of the cashier window. The
-// cashier installs itself here when it lands; until then no host is
-// installed and the calls that need one tell the operator that the
-// function is not available yet.
+// TCashierHost: what the reception windows need of the cashier window, a
+// slot the cashier fills. While it is empty the calls that need it say
+// "该功能暂未开放!".
 #pragma once
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
+#include "foundation/service_slot.h"
 #include "platform/variant.h"
 
 class TCashierHost {
@@ -53,6 +53,7 @@ class TCashierHost {
   virtual bool InputReceiveOnNewBill() const { return false; }
   virtual void SetInputReceiveOnNewBill(bool aValue) { (void)aValue; }
 };
+WEXO_SERVICE_SLOT(TCashierHost);
 
 // The pay type whose buttons (the bill finder's and the cashier's) a
 // checkout started from the finder holds disabled: "现金" for "银行卡",
@@ -74,7 +75,3 @@ class THeldButton {
   bool FWasEnabled = false;
   std::function<bool()> FLocked;
 };
-
-// The installed cashier, or null.
-TCashierHost* CashierHost();
-void SetCashierHost(TCashierHost* aHost);

@@ -140,11 +140,9 @@ TFastInvoiceForm::TFastInvoiceForm(QWidget* aOwner) : TBaseForm(aOwner), FLists(
       const auto selected = vleReceive->selectedItems();
       if (selected.isEmpty()) return;
       const QString id = vleReceive->item(selected.first()->row(), 0)->text();
-      if (TCashierHost* cashier = CashierHost()) {
+      if (TCashierHost* cashier = ServiceOrNotice<TCashierHost>()) {
         cashier->ShowReceive(id, false);
         close();
-      } else {
-        ReceptionInfo(NotAvailableText);
       }
     });
 
@@ -333,11 +331,8 @@ void TFastInvoiceForm::OpenBill() {
   }
   const QString join = GroupShown() ? edtJoinID->text() : QString();
   QString receiveID;
-  TCashierHost* cashier = CashierHost();
-  if (!cashier) {
-    ReceptionInfo(NotAvailableText);
-    return;
-  }
+  TCashierHost* cashier = ServiceOrNotice<TCashierHost>();
+  if (!cashier) return;
   if (!cashier->AppendAndSaveReceive(room.ID, tag.ID, QString(), receiveID, join)) return;
   if (!tag.ID.isEmpty()) TWexoService::SendFastInvoiceReceiveOpen(tag.ShowID, false);
   if (!FLists.AddOpened({receiveID, room.ShowID, tag.ShowID, join})) return;

@@ -25,6 +25,7 @@
 #include "devices/keyboard_wedge_reader.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -155,16 +156,10 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
   connect(btnOther, &QPushButton::clicked, this, [this] { CheckOutClick(QStringLiteral("other")); });
   // The member-card entry and the bill print are the cashier's.
   connect(btnSwipe, &QPushButton::clicked, this, [] {
-    if (TCashierHost* host = CashierHost())
-      host->InputClient();
-    else
-      ReceptionInfo(QStringLiteral("该功能暂未开放!"));
+    if (TCashierHost* host = ServiceOrNotice<TCashierHost>()) host->InputClient();
   });
   connect(btnPrint, &QPushButton::clicked, this, [] {
-    if (TCashierHost* host = CashierHost())
-      host->PrintBill();
-    else
-      ReceptionInfo(QStringLiteral("该功能暂未开放!"));
+    if (TCashierHost* host = ServiceOrNotice<TCashierHost>()) host->PrintBill();
   });
   connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteCurrent(); });
   // The merged list: its menu, the Delete key, and a click shows the bill's
@@ -182,7 +177,7 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
           [this](const QPoint& aAt) { pmMerged->popup(grdMerged->viewport()->mapToGlobal(aAt)); });
   grdMerged->installEventFilter(this);
   connect(grdMerged, &QAbstractItemView::clicked, this, [] {
-    if (TCashierHost* host = CashierHost()) host->RefreshLines();
+    if (TCashierHost* host = FindService<TCashierHost>()) host->RefreshLines();
   });
   connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
   connect(cbShowNotCheckOut, &QCheckBox::toggled, this, [this](bool on) {
@@ -193,7 +188,7 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
   connect(grdSide, &QAbstractItemView::doubleClicked, this, [this] { SideListDoubleClick(); });
   // The merged bills get a new pay order: the cashier's is cleared and so
   // is the second screen's.
-  if (TCashierHost* host = CashierHost()) host->ClearPayOrder();
+  if (TCashierHost* host = FindService<TCashierHost>()) host->ClearPayOrder();
   if (TClientCashScreen* screen = ClientCashScreen()) screen->SetPayOrderID(QString());
   SetInputType(1);
   tmrCabinetLock = new QTimer(this);
@@ -239,7 +234,7 @@ void TInputReceiveForm::ReadLockerCard(const QString& aCardID) {
     edtValue->setText(shown);
     AddToCheckOut();
   };
-  a.PrintQrTicket = BillFinderQrTicketPrinter();
+  if (const TBillFinderQrTicketPrinter* printer = FindService<TBillFinderQrTicketPrinter>()) a.PrintQrTicket = printer->Print;
   a.Tell = [this](const QString& text) {
     ReceptionInfo(text);
     edtValue->setFocus();
@@ -372,20 +367,14 @@ void TInputReceiveForm::GetReceiveClick() {
     edtValue->setFocus();
     return;
   }
-  if (TCashierHost* host = CashierHost())
-    host->SetReceiveID(id);
-  else
-    ReceptionInfo(QStringLiteral("该功能暂未开放!"));
+  if (TCashierHost* host = ServiceOrNotice<TCashierHost>()) host->SetReceiveID(id);
   accept();
 }
 
 void TInputReceiveForm::CheckOutClick(const QString& aPayType) {
   if (!edtValue->text().trimmed().isEmpty()) AddToCheckOut();
-  TCashierHost* host = CashierHost();
-  if (host == nullptr) {
-    ReceptionInfo(QStringLiteral("该功能暂未开放!"));
-    return;
-  }
+  TCashierHost* host = ServiceOrNotice<TCashierHost>();
+  if (host == nullptr) return;
   const QString held = HeldCheckOutPayType(aPayType);
   QPushButton* button = held == u"现金"    ? btnCash
                         : held == u"储值卡" ? btnCard
@@ -618,7 +607,7 @@ void TInputReceiveForm::BuildEditPanel() {
   connect(btnOK, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(cbNotShow, &QCheckBox::clicked, this, [](bool aChecked) {
-    if (TCashierHost* host = CashierHost()) host->SetInputReceiveOnNewBill(!aChecked);
+    if (TCashierHost* host = FindService<TCashierHost>()) host->SetInputReceiveOnNewBill(!aChecked);
   });
   for (QCheckBox* c : {chkHandBrand, chkRoom, chkJoinID, chkPerson, chkMale, chkMemo, chkSingleHand})
     connect(c, &QCheckBox::toggled, this, [this] { ApplyNavigation(); });
@@ -641,7 +630,7 @@ void TInputReceiveForm::BeginEditing() {
   cbNotShow->setVisible(FInputType == 3);
   {
     const QSignalBlocker block(cbNotShow);
-    TCashierHost* host = CashierHost();
+    TCashierHost* host = FindService<TCashierHost>();
     cbNotShow->setChecked(host != nullptr && !host->InputReceiveOnNewBill());
   }
   FShowing = true;

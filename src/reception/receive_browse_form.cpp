@@ -196,10 +196,7 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
           [this](const QPoint& p) { pmReceive->popup(grdReceive->viewport()->mapToGlobal(p)); });
 
   connect(bbtnAdd, &QPushButton::clicked, this, [] {
-    if (TCashierHost* cashier = CashierHost())
-      cashier->ShowReceive(QString(), false);
-    else
-      ReceptionInfo(NotAvailableText);
+    if (TCashierHost* cashier = ServiceOrNotice<TCashierHost>()) cashier->ShowReceive(QString(), false);
   });
   connect(bbtnEdit, &QPushButton::clicked, this, &TReceiveBrowseForm::bbtnEditClick);
   connect(grdReceive, &QTableView::doubleClicked, this, [this] {
@@ -417,10 +414,7 @@ void TReceiveBrowseForm::bbtnEditClick() {
       return;
     }
   }
-  if (TCashierHost* cashier = CashierHost())
-    cashier->ShowReceive(Current("F_ID"), rbCheckOut->isChecked());
-  else
-    ReceptionInfo(NotAvailableText);
+  if (TCashierHost* cashier = ServiceOrNotice<TCashierHost>()) cashier->ShowReceive(Current("F_ID"), rbCheckOut->isChecked());
 }
 
 void TReceiveBrowseForm::bbtnSplitClick() {
@@ -441,10 +435,7 @@ void TReceiveBrowseForm::bbtnCheckOutClick() {
     ReceptionInfo(QStringLiteral(u"您不能对其它店数据进行结账操作!"));
     return;
   }
-  if (TCashierHost* cashier = CashierHost())
-    cashier->AddToCheckOut(2, Current("F_ID"), false);
-  else
-    ReceptionInfo(NotAvailableText);
+  if (TCashierHost* cashier = ServiceOrNotice<TCashierHost>()) cashier->AddToCheckOut(2, Current("F_ID"), false);
 }
 
 void TReceiveBrowseForm::bbtnDeleteClick() {

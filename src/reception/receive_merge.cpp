@@ -7,6 +7,7 @@
 #include "checkout/client_cash_screen.h"
 #include "foundation/app_info.h"
 #include "foundation/base_form.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -173,7 +174,7 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
   QString lastRoom;
   for (packet.First(); !packet.Eof(); packet.Next()) {
     const QString id = T(&packet, "F_ID");
-    if (TCashierHost* host = CashierHost()) host->LoadHangReceiveCaption(id);
+    if (TCashierHost* host = FindService<TCashierHost>()) host->LoadHangReceiveCaption(id);
     if (ShopParameter.IsUseRURMode) {
       const QString card = T(&packet, "F_ExpenseCardID");
       const QString m = card.isEmpty() ? QString() : TExpenseCardRuleClient().GetMasterCardIdByCardId(card);
@@ -236,7 +237,7 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
   AppendRowsUnlogged(CdsDSSM->cdsConsume, consume.GetByReceiveIDS(ids));
   const Variant workers = consume.GetConsumeWorkerByRecieveIDS(ids);
   AppendRowsUnlogged(CdsDSSM->cdsConsumeWorker, workers);
-  if (TCashierHost* host = CashierHost()) host->AppendConsumeWorkers(workers);
+  if (TCashierHost* host = FindService<TCashierHost>()) host->AppendConsumeWorkers(workers);
 
   if (aKind == TReceivePriorType::HandBrand && aDepth == 0 && !lastRoom.isEmpty()) {
     bool byRoom = RowText(CdsDSSM->cdsRoom, QStringLiteral("F_ID"), Variant(lastRoom), QStringLiteral("F_ISCHECKOUTALL")) == u"1";
@@ -278,7 +279,7 @@ bool TReceiveMerge::AddToCheckOut(const QString& aText, TReceivePriorType aKind)
     if (OldClientID.isEmpty()) {
       client->Close();
     } else if (ShopParameter.EnableOnlineMemberService) {
-      ReceptionInfo(QStringLiteral("该功能暂未开放!"));
+      if (const TOnlineMemberLoader* online = ServiceOrNotice<TOnlineMemberLoader>()) online->Load(OldClientID, *client);
     } else if (!client->Active() || client->RecordCount() == 0 || T(client, "F_ID") != OldClientID) {
       client->Close();
       client->SetData(TClientRuleClient().GetByID(OldClientID));
@@ -298,7 +299,7 @@ void TReceiveMerge::RemoveBill(const QString& aReceiveID) {
   DeleteRowsUnlogged(CdsDSSM->cdsConsume, key, aReceiveID);
   DeleteRowsUnlogged(CdsDSSM->cdsReceivePrepay, key, aReceiveID);
   DeleteRowsUnlogged(CdsDSSM->cdsConsumeWorker, key, aReceiveID);
-  if (TCashierHost* host = CashierHost()) host->RemoveConsumeWorkersOf(aReceiveID);
+  if (TCashierHost* host = FindService<TCashierHost>()) host->RemoveConsumeWorkersOf(aReceiveID);
   Recalculate();
 }
 
@@ -328,6 +329,6 @@ bool TReceiveMerge::LeaveValueBox(bool aReadByReader) {
     return false;
   }
   IsUseHandBrand = true;
-  if (TCashierHost* host = CashierHost()) host->SetIsUseHandBrand(true);
+  if (TCashierHost* host = FindService<TCashierHost>()) host->SetIsUseHandBrand(true);
   return true;
 }

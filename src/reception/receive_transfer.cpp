@@ -5,6 +5,7 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
@@ -31,7 +32,6 @@
 namespace {
 
 constexpr int ChangeLogIDKind = 154;
-const QString NotAvailable = QStringLiteral("该功能暂未开放!");
 
 QString TransferT(TClientDataSet* ds, const char* f) { return FieldText(ds, QString::fromLatin1(f)); }
 TField* TransferF(TClientDataSet* ds, const char* f) { return ds->FieldByName(QString::fromLatin1(f)); }
@@ -583,11 +583,9 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
   }
   if (!targetTag.isEmpty()) tags.UpdateStateByID(QuotedID(targetTag));
   if (FIsOpenNewReceive && newStart) {
-    if (TCashierHost* cashier = CashierHost()) {
+    if (TCashierHost* cashier = ServiceOrNotice<TCashierHost>()) {
       QString id;
       if (cashier->AppendAndSaveReceive(newRoom, newTag, newStart->toDateTimeString(), id, QString())) FNewReceiveID = id;
-    } else {
-      ReceptionInfo(NotAvailable);
     }
   }
   ReceptionInfo(QStringLiteral("转") + MsgCaption() + QStringLiteral("操作成功!"));

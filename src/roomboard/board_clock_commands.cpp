@@ -19,6 +19,7 @@
 #include "proxies/members/expense_card_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "roomboard/board_fields.h"
+#include "rights/temp_accredit.h"
 #include "roomboard/board_technician_services.h"
 #include "roomboard/room_board_form.h"
 #include "serverlink/dssm_fields.h"
@@ -159,8 +160,7 @@ void ChangeWorkerClock(TRoomBoardForm& aBoard, const QString& aShowWorkerId, boo
       waiting = !lines->IsEmpty();
     }
     if (!aIsEndStopClock && !waiting) {
-      auto& offer = BoardTechnicianServices().OfferAutoPriorArrange;
-      if (offer) offer(aBoard, workerId);
+      BoardPriorQueueCalls().OfferAutoPriorArrange(aBoard, workerId);
     }
     TExpenseCardRuleClient().AutoCheckoutByExpenseCard(CurrentShopID);
   }
@@ -223,8 +223,7 @@ void AddClockWorkerMenuItems(TRoomBoardForm& aBoard, QMenu* aMenu, std::function
       if (item.right) {
         QString refusal;
         if (!CheckPopedom(UserPopedom, item.right, refusal)) {
-          auto& login = BoardTechnicianServices().TempLogin;
-          if (!login || !login(item.right, QString::fromUtf16(item.caption), QStringLiteral("员工:") + t.ShowWorkerID)) {
+          if (!TryTempLogin(item.right, QString::fromUtf16(item.caption), QStringLiteral("员工:") + t.ShowWorkerID)) {
             BoardTechnician::Info(refusal);
             return;
           }

@@ -21,6 +21,7 @@
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "roomboard/board_clock_commands.h"
 #include "roomboard/board_fields.h"
+#include "rights/temp_accredit.h"
 #include "roomboard/board_technician_services.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu.h"
@@ -240,20 +241,15 @@ void TBoardConsumeGrid::LineDoubleClicked(int aRow) {
   const QString number = GetWorkerIDByArchivesID(line.WorkerID);
   const TConsumeColorRules rules = CurrentConsumeColorRules(RoutineNow());
   if (ConsumeLineWaits(line.Facts)) {
-    auto& dispatch = BoardTechnicianServices().DispatchFromPriorQueue;
-    if (dispatch)
-      dispatch(FBoard, 3, line.RoomID, line.RoomShowID);
-    else
-      TRoomBoardForm::NotAvailable();
+    BoardPriorQueueCalls().DispatchFromPriorQueue(FBoard, 3, line.RoomID, line.RoomShowID);
     return;
   }
   if (ConsumeLineFromRoomBell(line.Facts)) {
     QString card;
     if (ShopParameterCopy().IsTempAccredit) {
-      auto& login = BoardTechnicianServices().TempLogin;
-      if (!login || !login(5, QStringLiteral("上钟"),
-                           QStringLiteral("接待单号[") + line.ReceiveID + QStringLiteral("]项目单号[") + line.LineID +
-                               QStringLiteral("]技师-") + number))
+      if (!TryTempLogin(5, QStringLiteral("上钟"),
+                        QStringLiteral("接待单号[") + line.ReceiveID + QStringLiteral("]项目单号[") + line.LineID +
+                            QStringLiteral("]技师-") + number))
         return;
     } else {
       FBoard.PostDialogMessage(TRoomBoardForm::PasswordDialogMessage);

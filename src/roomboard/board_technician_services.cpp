@@ -8,7 +8,7 @@
 #include "roomboard/room_board_form.h"
 #include "serverlink/wexo_service.h"
 
-TBoardTechnicianServices::TBoardTechnicianServices()
+TBoardPriorQueueCalls::TBoardPriorQueueCalls()
     : DispatchFromPriorQueue([](TRoomBoardForm& aBoard, int aMode, const QString& aRoomID, const QString&) {
         aBoard.PriorQueuePage->DispatchFromPriorQueue(aMode, aRoomID, aRoomID);
       }),
@@ -16,9 +16,9 @@ TBoardTechnicianServices::TBoardTechnicianServices()
         aBoard.PriorQueuePage->OfferAutoPriorArrange(aWorkerID);
       }) {}
 
-TBoardTechnicianServices& BoardTechnicianServices() {
-  static TBoardTechnicianServices services;
-  return services;
+TBoardPriorQueueCalls& BoardPriorQueueCalls() {
+  static TBoardPriorQueueCalls calls;
+  return calls;
 }
 
 bool BoardTechnician::HasQueueRow(TRoomBoardForm& aBoard, const QString& aWorkerID, const QString& aHeadShipID) {

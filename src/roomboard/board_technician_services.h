@@ -1,10 +1,7 @@
 // What the board's technician commands (clocks, duty, calls and the
-// consumption grid) need of modules above the board, installed by them:
-// the temporary authorisation of another operator (refused while no
-// module installs it), and the dispatch of a room's waiting lines and the
-// offer of a freed technician to the automatic dispatch, which are the
-// board's prior queue unless replaced.
-// Also the small reads the commands share.
+// consumption grid) share: the dispatch of a room's waiting lines and the
+// offer of a freed technician to the automatic dispatch, both the board's
+// own prior queue (tests replace them), and the small reads of the commands.
 #pragma once
 #include <QString>
 #include <functional>
@@ -12,19 +9,16 @@
 class TRoomBoardForm;
 class TClientDataSet;
 
-struct TBoardTechnicianServices {
-  // The dispatch and the offer start as the board's own prior queue.
-  TBoardTechnicianServices();
-  // Another operator grants right aPopedom for the operation (aFromForm,
-  // aSummary); true when granted.
-  std::function<bool(int aPopedom, const QString& aFromForm, const QString& aSummary)> TempLogin;
+struct TBoardPriorQueueCalls {
+  // Both start as the board's prior queue.
+  TBoardPriorQueueCalls();
   // Dispatches the waiting lines of a room (mode 3: the room's lines).
   std::function<void(TRoomBoardForm& aBoard, int aMode, const QString& aRoomID, const QString& aRoomShowID)> DispatchFromPriorQueue;
   // Offers a technician who has just become free to the automatic dispatch.
   std::function<void(TRoomBoardForm& aBoard, const QString& aWorkerID)> OfferAutoPriorArrange;
 };
 
-TBoardTechnicianServices& BoardTechnicianServices();
+TBoardPriorQueueCalls& BoardPriorQueueCalls();
 
 namespace BoardTechnician {
 // The board's rotation queue has the row (internal id, job title).

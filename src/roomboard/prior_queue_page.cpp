@@ -23,6 +23,7 @@
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "roomboard/board_fields.h"
 #include "roomboard/board_technician_services.h"
+#include "roomboard/board_worker_ops.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/rotation_grid.h"
 #include "rotation/waiting_time_out_form.h"
@@ -110,11 +111,7 @@ TPriorQueuePage::TPriorQueuePage(TRoomBoardForm& board, QWidget* parent)
     return FocusedRow() >= 0 ? Text(prior, QLatin1String(field)) : QString();
   };
   const auto stop = [this](int v) {
-    if (!SetStopWalkthrough) {
-      TRoomBoardForm::NotAvailable();
-      return;
-    }
-    if (FocusedRow() >= 0) SetStopWalkthrough(FBoard, v);
+    if (FocusedRow() >= 0) TBoardWorkerOps(FBoard).SetStopWalkthrough(v);
   };
   item("pmmiSetTop", u"优先", [this] { SetTop(); });
   item("pmmiIndex", u"调整", [this] { AdjustIndex(); });
@@ -339,12 +336,10 @@ bool TPriorQueuePage::OfferAutoPriorArrange(const QString& worker) {
   const TShopWorkerQueueParameter& shop = FBoard.Data().Shop;
   if (!shop.IsUseWalkthrough || !shop.IsAutoRedeploymentWalkthrough) return true;
   const auto arrange = [&] {
-    if (!CheckNextWorkByWalkthrough()) {
-      TRoomBoardForm::NotAvailable();
-      return false;
-    }
+    const TPriorAutoArrange* arranger = ServiceOrNotice<TPriorAutoArrange>();
+    if (!arranger) return false;
     QString message;
-    const bool ok = CheckNextWorkByWalkthrough()(FBoard, worker, message);
+    const bool ok = arranger->AssignNextWaitingLine(FBoard, worker, message);
     if (!ok && !message.isEmpty()) BoardTechnician::Info(message);
     return ok;
   };
@@ -379,11 +374,6 @@ bool TPriorQueuePage::OfferAutoPriorArrange(const QString& worker) {
                            Text(prior, QStringLiteral("F_WORKERID")) + QStringLiteral("】");
   if (!BoardTechnician::Ask(question)) return true;
   return arrange();
-}
-
-TPriorAutoArrange& CheckNextWorkByWalkthrough() {
-  static TPriorAutoArrange arrange;
-  return arrange;
 }
 
 TPriorQueuePage* AddPriorQueuePage(TRoomBoardForm& board, QTabWidget* pages) {

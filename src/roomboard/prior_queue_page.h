@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/service_slot.h"
 #include "roomboard/prior_queue.h"
 
 class QLabel;
@@ -63,8 +64,6 @@ class TPriorQueuePage : public QWidget {
   QString aPriorType, PIRoomID, FRoomSysID;
   bool IsStopAutoDispatch = false;
 
-  // 暂停 / 取消暂停 of the focused line (the technician operations set it).
-  std::function<void(TRoomBoardForm&, int aIsStop)> SetStopWalkthrough;
   // The bill's do-not-assign list (server); tests replace it.
   std::function<bool(const QString& aReceiveID, const QString& aWorkerID)> IsExcluded;
 
@@ -81,11 +80,14 @@ class TPriorQueuePage : public QWidget {
   std::unique_ptr<TClientDataSet> FDispatch;
 };
 
-// The automatic pre-dispatch of a technician who became free to the next
-// waiting line that fits him (the dispatch module installs it): true when a
-// line was assigned, else false with the text to show.
-using TPriorAutoArrange = std::function<bool(TRoomBoardForm& aBoard, const QString& aWorkerID, QString& aMessage)>;
-TPriorAutoArrange& CheckNextWorkByWalkthrough();
+// The automatic pre-dispatch of a technician who became free, a slot the
+// dispatch module fills.
+struct TPriorAutoArrange {
+  // Assigns the technician to the next waiting line that fits him: true
+  // when a line was assigned, else false with the text to show.
+  std::function<bool(TRoomBoardForm& aBoard, const QString& aWorkerID, QString& aMessage)> AssignNextWaitingLine;
+};
+WEXO_SERVICE_SLOT(TPriorAutoArrange);
 
 // Adds the page "预排" to the board's page control.
 TPriorQueuePage* AddPriorQueuePage(TRoomBoardForm& aBoard, QTabWidget* aPages);

@@ -1,11 +1,13 @@
-// What the room boards need of the cashier window, which a module above the
-// boards installs: open a bill (or a new one on a room or hand tag), take
-// the tile's bills to the checkout, edit a bill's room, group and remark,
-// and put a dropped technician on a bill. Without it the commands tell the
-// operator that the function is not available yet.
+// What the room boards need of the cashier window, a slot the cashier
+// fills: open a bill (or a new one on a room or hand tag), take the tile's
+// bills to the checkout, edit a bill's room, group and remark, and put a
+// dropped technician on a bill. While it is empty the commands say
+// "该功能暂未开放!".
 #pragma once
 #include <QString>
 #include <functional>
+
+#include "foundation/service_slot.h"
 
 // A technician dropped on a room or hand tag: onto bill ReceiveID, or a new
 // bill on the room or tag; the line is of goods GoodsID.
@@ -25,5 +27,4 @@ struct TRoomBoardCashier {
   // closed afterwards. False when the new bill could not be saved.
   std::function<bool(const TBoardWorkerDispatch& aDispatch)> DispatchWorker;
 };
-
-TRoomBoardCashier& RoomBoardCashier();
+WEXO_SERVICE_SLOT(TRoomBoardCashier);

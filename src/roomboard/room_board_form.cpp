@@ -257,9 +257,6 @@ void TRoomBoardForm::Init() {
   middle->addWidget(split, 1);
   root->addLayout(middle, 1);
   PriorQueuePage = AddPriorQueuePage(*this, pgcPriorQueueWorker);
-  PriorQueuePage->SetStopWalkthrough = [](TRoomBoardForm& aBoard, int aIsStop) {
-    TBoardWorkerOps(aBoard).SetStopWalkthrough(aIsStop);
-  };
   FFilterArea = new QVBoxLayout;
   root->addLayout(FFilterArea);
   pnlHandBrand = new QWidget(this);
@@ -779,10 +776,6 @@ void TRoomBoardForm::ApplyDisplaySettings() {
   if (IsAutoRefresh && isVisible() && !Timer1->isActive()) Timer1->start();
 }
 
-void TRoomBoardForm::NotAvailable() {
-  AppMessageBox(QStringLiteral("该功能暂未开放!"), AppCaption, MB::ICONINFORMATION);
-}
-
 namespace {
 QString GDocumentsFolder;
 }
@@ -868,11 +861,8 @@ void TRoomBoardForm::TileDoubleClicked(int index) {
 void TRoomBoardForm::EditBill() {
   const int i = lvRoom->SelectedIndex();
   if (i < 0 || !CheckShop()) return;
-  TRoomBoardCashier& cashier = RoomBoardCashier();
-  if (!cashier.OpenCashForm) {
-    NotAvailable();
-    return;
-  }
+  const TRoomBoardCashier* cashier = ServiceOrNotice<TRoomBoardCashier>();
+  if (!cashier) return;
   const QString id = lvRoom->Row(i).ID;
   const bool rooms = ListsRooms();
   TReceiveRuleClient client;
@@ -880,7 +870,7 @@ void TRoomBoardForm::EditBill() {
   const Variant bills = rooms ? client.GetNotCheckOutRoom(FCurShopId, id) : client.GetNotCheckOutHandBrand(FCurShopId, id);
   if (!bills.isEmptyOrNull()) open.SetData(bills);
   const QString bill = open.Active() && open.RecordCount() > 0 ? Text(&open, QStringLiteral("F_ID")) : QString();
-  cashier.OpenCashForm(bill, rooms ? id : QString(), rooms ? QString() : id);
+  cashier->OpenCashForm(bill, rooms ? id : QString(), rooms ? QString() : id);
 }
 
 void TRoomBoardForm::bbtnOpenTagClick() {
@@ -896,17 +886,14 @@ void TRoomBoardForm::bbtnCloseTagClick() {
 
 void TRoomBoardForm::CheckOutRoom(const QString& aHandBrandID) {
   if (!CheckShop()) return;
-  TRoomBoardCashier& cashier = RoomBoardCashier();
-  if (!cashier.CheckOut) {
-    NotAvailable();
-    return;
-  }
+  const TRoomBoardCashier* cashier = ServiceOrNotice<TRoomBoardCashier>();
+  if (!cashier) return;
   if (!aHandBrandID.isEmpty()) {
-    cashier.CheckOut(0, aHandBrandID, true);
+    cashier->CheckOut(0, aHandBrandID, true);
     return;
   }
   const int i = lvRoom->SelectedIndex();
-  cashier.CheckOut(ListsRooms() ? 1 : 0, i >= 0 ? lvRoom->Row(i).ID : QString(), false);
+  cashier->CheckOut(ListsRooms() ? 1 : 0, i >= 0 ? lvRoom->Row(i).ID : QString(), false);
 }
 
 void TRoomBoardForm::TileKey(QChar key) {
@@ -1062,7 +1049,7 @@ void TRoomBoardForm::showEvent(QShowEvent* e) {
 void TRoomBoardForm::keyPressEvent(QKeyEvent* e) {
   if (LockForm && Kind() == TRoomBoardKind::Plain) return;
   if (e->key() == Qt::Key_Slash && FData->Shop.IsUseCabinetLock) {
-    NotAvailable();
+    if (const TBoardLockerKey* key = ServiceOrNotice<TBoardLockerKey>()) key->Run(*this);
     return;
   }
   TBaseForm::keyPressEvent(e);

@@ -94,8 +94,6 @@ class TRoomBoardForm : public TBaseForm {
   static constexpr int DialogButtonsMessage = 1233, PasswordDialogMessage = 1234, TransferQuestionMessage = 1235;
   void PostDialogMessage(int aMsg);
   void RelabelDialog(int aMsg);
-  // Tells the operator that the window of a command is not built yet.
-  static void NotAvailable();
 
   bool IsRefreshing() const { return FGate.Running(); }
   bool RefreshPending() const { return FGate.Pending(); }

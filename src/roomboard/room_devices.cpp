@@ -14,6 +14,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/base_form.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -63,11 +64,6 @@ bool IsPlainFileName(const QString& name) {
 }
 
 }  // namespace
-
-TRoomBoardLockers& RoomBoardLockers() {
-  static TRoomBoardLockers lockers;
-  return lockers;
-}
 
 TSmartProgramControl& SmartProgramControl() {
   static TSmartProgramControl control{
@@ -194,25 +190,16 @@ void TRoomDeviceCommands::RestartSmart() {
 }
 
 void TRoomDeviceCommands::IssuingCards() {
-  if (!RoomBoardLockers().IssuingCards) {
-    TRoomBoardForm::NotAvailable();
-    return;
-  }
-  RoomBoardLockers().IssuingCards(QString());
+  if (const TRoomBoardLockers* lockers = ServiceOrNotice<TRoomBoardLockers>()) lockers->IssuingCards(QString());
 }
 
 void TRoomDeviceCommands::CollectCards() {
-  if (!RoomBoardLockers().CollectCards) {
-    TRoomBoardForm::NotAvailable();
-    return;
-  }
-  RoomBoardLockers().CollectCards(QString());
+  if (const TRoomBoardLockers* lockers = ServiceOrNotice<TRoomBoardLockers>()) lockers->CollectCards(QString());
 }
 
 void TRoomDeviceCommands::CheckoutByCabinetLock() {
   if (!FBoard.CheckShop()) return;
   const int type = FBoard.Data().Shop.CabinetLockType;
-  TRoomBoardLockers& lockers = RoomBoardLockers();
   TClientDataSet* tags = CdsDSSM ? CdsDSSM->cdsHandBrand : nullptr;
   if (type < 0 || type > 2) return;
   QString card;
@@ -228,21 +215,17 @@ void TRoomDeviceCommands::CheckoutByCabinetLock() {
   }
   const QString tag = LookupIn(tags, QStringLiteral("F_CABINETLOCKCARDID"), card, QStringLiteral("F_ID"));
   if (tag.isEmpty() || !FBoard.bbtnCheckOut->isEnabled()) return;
-  if (type == 1) {
-    if (!lockers.CollectCards) {
-      TRoomBoardForm::NotAvailable();
-      return;
+  if (type == 1 || type == 2) {
+    const TRoomBoardLockers* lockers = ServiceOrNotice<TRoomBoardLockers>();
+    if (!lockers) return;
+    if (type == 1) {
+      lockers->CollectCards(card);
+    } else {
+      const QString shown = LookupIn(tags, QStringLiteral("F_ID"), tag, QStringLiteral("F_SHOWID"));
+      QString qr;
+      lockers->CollectCardsWithBoxId(card, shown, qr);
+      if (lockers->PrintQrCodeTicket) lockers->PrintQrCodeTicket(qr, shown);
     }
-    lockers.CollectCards(card);
-  } else if (type == 2) {
-    if (!lockers.CollectCardsWithBoxId) {
-      TRoomBoardForm::NotAvailable();
-      return;
-    }
-    const QString shown = LookupIn(tags, QStringLiteral("F_ID"), tag, QStringLiteral("F_SHOWID"));
-    QString qr;
-    lockers.CollectCardsWithBoxId(card, shown, qr);
-    if (lockers.PrintQrCodeTicket) lockers.PrintQrCodeTicket(qr, shown);
   }
   FBoard.CheckOutRoom(tag);
 }

@@ -2,14 +2,14 @@
 // room's smart switches, the restart of the room-device companion program,
 // the locker cards of the hand tags, the door locks (邦威锁) and the lock of
 // a hand tag against further consumption. The locker cards go through the
-// checkout engine, which a module above the board installs
-// (RoomBoardLockers); without it those items tell the operator that the
-// function is not available yet.
+// checkout engine, which the dispatch module puts in slot TRoomBoardLockers;
+// while it is empty those items say "该功能暂未开放!".
 #pragma once
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+#include "foundation/service_slot.h"
 #include "roomboard/board_worker_queue_log.h"
 
 class QAction;
@@ -23,7 +23,14 @@ struct TRoomBoardLockers {
   std::function<void(const QString& aCardID, const QString& aBoxID, QString& oQrCode)> CollectCardsWithBoxId;
   std::function<void(const QString& aQrText, const QString& aIdText)> PrintQrCodeTicket;
 };
-TRoomBoardLockers& RoomBoardLockers();
+WEXO_SERVICE_SLOT(TRoomBoardLockers);
+
+// What the board's "/" key does while the shop uses lockers, a slot of the
+// locker devices.
+struct TBoardLockerKey {
+  std::function<void(TRoomBoardForm& aBoard)> Run;
+};
+WEXO_LATER_SERVICE_SLOT(TBoardLockerKey, "devices");
 
 // Starting and ending the companion program; tests replace them.
 struct TSmartProgramControl {

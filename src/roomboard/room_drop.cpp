@@ -18,6 +18,7 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "roomboard/board_fields.h"
+#include "foundation/module_registry.h"
 #include "roomboard/room_board_cashier.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu.h"
@@ -102,8 +103,8 @@ void TRoomMenu::DispatchWorkerToRoom(const QString& workerID, const QString& hea
     AppMessageBox(refusal, AppCaption, MB::ICONINFORMATION);
     return;
   }
-  TRoomBoardCashier& cashier = RoomBoardCashier();
-  if (!cashier.DispatchWorker) return TRoomBoardForm::NotAvailable();
+  const TRoomBoardCashier* cashier = ServiceOrNotice<TRoomBoardCashier>();
+  if (!cashier) return;
   {
     TBoardTimerPause pause(FBoard);
     TBoardWorkerDispatch d;
@@ -118,7 +119,7 @@ void TRoomMenu::DispatchWorkerToRoom(const QString& workerID, const QString& hea
     d.WorkerID = workerID;
     d.HeadShipID = headShipID;
     d.IsNamed = named;
-    if (!cashier.DispatchWorker(d)) return;
+    if (!cashier->DispatchWorker(d)) return;
   }
   FBoard.LoadDataSource();
 }

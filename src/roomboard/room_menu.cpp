@@ -333,10 +333,10 @@ void TRoomMenu::bbtnEditClick() {
 void TRoomMenu::pmiNewClick() {
   if (!Selected() || !FBoard.CheckShop()) return;
   TBoardTimerPause pause(FBoard);
-  TRoomBoardCashier& cashier = RoomBoardCashier();
-  if (!cashier.OpenCashForm) return TRoomBoardForm::NotAvailable();
+  const TRoomBoardCashier* cashier = ServiceOrNotice<TRoomBoardCashier>();
+  if (!cashier) return;
   const QString id = SelectedID();
-  cashier.OpenCashForm(QString(), RoomView() ? id : QString(), RoomView() ? QString() : id);
+  cashier->OpenCashForm(QString(), RoomView() ? id : QString(), RoomView() ? QString() : id);
 }
 
 void TRoomMenu::bbtnFastInvoiceClick() {
@@ -371,9 +371,9 @@ void TRoomMenu::pmmiModifyReceiveClick() {
                     MB::ICONINFORMATION);
       return;
     }
-    TRoomBoardCashier& cashier = RoomBoardCashier();
-    if (!cashier.ModifyReceive) return TRoomBoardForm::NotAvailable();
-    cashier.ModifyReceive(bill);
+    const TRoomBoardCashier* cashier = ServiceOrNotice<TRoomBoardCashier>();
+    if (!cashier) return;
+    cashier->ModifyReceive(bill);
   }
   if (FBoard.Kind() == TRoomBoardKind::Plain) FBoard.LoadDataSource();
 }
@@ -404,9 +404,7 @@ void TRoomMenu::bbtnCheckOutClick() {
 }
 
 void TRoomMenu::btnOpenCheckoutClick() {
-  TRoomBoardCashier& cashier = RoomBoardCashier();
-  if (!cashier.CheckOut) return TRoomBoardForm::NotAvailable();
-  cashier.CheckOut(0, QString(), true);
+  if (const TRoomBoardCashier* cashier = ServiceOrNotice<TRoomBoardCashier>()) cashier->CheckOut(0, QString(), true);
 }
 
 void TRoomMenu::pmmiTurnReceiveClick() {
@@ -441,9 +439,7 @@ void TRoomMenu::ReceiveMenuItemClick(const QString& name) {
   const QString bill = BillOfItem(name);
   if (bill.isEmpty()) return;
   TBoardTimerPause pause(FBoard);
-  TRoomBoardCashier& cashier = RoomBoardCashier();
-  if (!cashier.OpenCashForm) return TRoomBoardForm::NotAvailable();
-  cashier.OpenCashForm(bill, QString(), QString());
+  if (const TRoomBoardCashier* cashier = ServiceOrNotice<TRoomBoardCashier>()) cashier->OpenCashForm(bill, QString(), QString());
 }
 
 void TRoomMenu::GratistMenuItemClick(const QString& name) {

@@ -35,9 +35,20 @@ void WriteFile(const QString& root, const QString& rel, const QByteArray& text) 
 
 struct TProbeSlot {};
 
+class TProbeDevice {
+ public:
+  virtual ~TProbeDevice() = default;
+  virtual int Answer() = 0;
+};
+class TProbeDeviceOfTest : public TProbeDevice {
+ public:
+  int Answer() override { return 7; }
+};
+
 }  // namespace
 
 WEXO_SERVICE_SLOT(TProbeSlot);
+WEXO_SERVICE_SLOT(TProbeDevice);
 
 TEST(ServiceSlots, EveryDeclaredSlotOfTheProgramIsFilledOrMarkedForLater) {
   const TModuleGraph graph = TModuleGraph::Read(QStringLiteral(WEXO_MODULE_GRAPH));
@@ -100,4 +111,22 @@ TEST(ServiceSlots, TheRegistryFillsFindsAndEmptiesASlot) {
   EXPECT_EQ(registry.Slots()[0].Filler, QString());
   registry.Empty<TProbeSlot>();
   EXPECT_EQ(registry.Find<TProbeSlot>(), nullptr);
+}
+
+// An interface's slot holds the filler's object, which stays the filler's.
+TEST(ServiceSlots, AnInterfaceSlotHoldsTheFillersObject) {
+  TProbeDeviceOfTest device;
+  {
+    TModuleRegistry registry;
+    registry.Fill<TProbeDevice>(&device);
+    ASSERT_EQ(registry.Find<TProbeDevice>(), &device);
+    EXPECT_EQ(registry.Find<TProbeDevice>()->Answer(), 7);
+    EXPECT_THROW(registry.Fill<TProbeDevice>(&device), std::logic_error);
+    TProbeDeviceOfTest other;
+    EXPECT_EQ(&registry.Refill<TProbeDevice>(&other), &other);
+    registry.Empty<TProbeDevice>();
+    EXPECT_EQ(registry.Find<TProbeDevice>(), nullptr);
+    registry.Fill<TProbeDevice>(&device);
+  }
+  EXPECT_EQ(device.Answer(), 7);
 }

@@ -49,15 +49,15 @@ class BoardDropScenarioTest : public TReceptionTest {
  protected:
   void SetUp() override {
     TReceptionTest::SetUp();
-    InstallCashier();
+    InstallCashier(ModuleRegistry());
   }
   void TearDown() override {
     delete RoomStateForm;
     delete RoomStateWithFilterForm;
     delete CashForm;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetCashierHost(nullptr);
-    RoomBoardCashier() = {};
+    ModuleRegistry().Empty<TCashierHost>();
+    ModuleRegistry().Empty<TRoomBoardCashier>();
     TCashBaseBehavior::ResetContext();
     TReceptionTest::TearDown();
   }

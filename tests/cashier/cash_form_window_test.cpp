@@ -64,7 +64,7 @@ class CashFormWindowTest : public TReceptionTest {
     TReceptionTest::SetUp();
     QFile::remove(TCashFormOptions::FileName());
     QFile::remove(TCashFormOptions::DetailFileName());
-    InstallCashier();
+    InstallCashier(ModuleRegistry());
   }
   void TearDown() override {
     ReleaseInstalledCashier();
@@ -85,8 +85,8 @@ class CashFormWindowTest : public TReceptionTest {
 
 TEST_F(CashFormWindowTest, NewBillOnARoomFromTheBoard) {
   TDialogAnswerer answers;
-  ASSERT_TRUE(RoomBoardCashier().OpenCashForm);
-  RoomBoardCashier().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+  ASSERT_TRUE(FindService<TRoomBoardCashier>() && FindService<TRoomBoardCashier>()->OpenCashForm);
+  RequireService<TRoomBoardCashier>().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
   ASSERT_TRUE(CashForm);
   EXPECT_TRUE(CashForm->isVisible());
   TClientDataSet* r = CdsDSSM->cdsReceive;
@@ -131,7 +131,7 @@ TEST_F(CashFormWindowTest, OpenBillWithLinesHangCaptionAndKeys) {
   Sql(QStringLiteral("INSERT INTO T_HANGRECEIVE (F_ID, F_RECEIVEID, F_WORKER, F_REASON, F_ISCANCELED) VALUES "
                      "('S-H1', 'S-C1', '张三', '外出', 1), ('S-H2', 'S-C1', '李四', '未付', 0)"));
   // The board's way in: the room's first open bill.
-  RoomBoardCashier().OpenCashForm(QStringLiteral("S-C1"), QStringLiteral("001-R109"), QString());
+  RequireService<TRoomBoardCashier>().OpenCashForm(QStringLiteral("S-C1"), QStringLiteral("001-R109"), QString());
   ASSERT_TRUE(CashForm);
   EXPECT_EQ(CashForm->ReceiveID(), QStringLiteral("S-C1"));
   EXPECT_EQ(CdsDSSM->cdsReceive->RecordCount(), 1);
@@ -326,7 +326,7 @@ TEST_F(CashFormWindowTest, PriorCheckedOutBillLocksTheWindowUntilCancelled) {
 // grid opens as designed.
 TEST_F(CashFormWindowTest, BillGridLayoutIsKept) {
   TDialogAnswerer answers;
-  RoomBoardCashier().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+  RequireService<TRoomBoardCashier>().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
   ASSERT_TRUE(CashForm);
   CashForm->edtGoodsID->setText(QStringLiteral(u"可乐"));
   QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
@@ -347,7 +347,7 @@ TEST_F(CashFormWindowTest, BillGridLayoutIsKept) {
   ASSERT_FALSE(CashForm);
   ASSERT_TRUE(QFileInfo::exists(TCashFormOptions::DetailFileName()));
 
-  RoomBoardCashier().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+  RequireService<TRoomBoardCashier>().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
   ASSERT_TRUE(CashForm);
   grid = CashForm->grdDetail;
   header = grid->horizontalHeader();
@@ -363,7 +363,7 @@ TEST_F(CashFormWindowTest, BillGridLayoutIsKept) {
   TIniFile(TCashFormOptions::DetailFileName()).WriteString(QStringLiteral("F_AMOUNT"), QStringLiteral("Width"), QStringLiteral("wide"));
   const int before = int(answers.Texts().size());
   answers.Answer(ID::OK);
-  RoomBoardCashier().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+  RequireService<TRoomBoardCashier>().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
   ASSERT_TRUE(CashForm);
   ASSERT_EQ(int(answers.Texts().size()), before + 1);
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"加载配置文件GridIni\\CashForm-Detail.ini失败，请关闭并重新打开开单界面！"));
@@ -542,7 +542,7 @@ TEST_F(CashFormWindowTest, MainWindowOpensANewBill) {
   EXPECT_TRUE(CashForm->isVisible());
   EXPECT_EQ(Field(CdsDSSM->cdsReceive, "F_ID"), QStringLiteral(u"新增"));
   EXPECT_TRUE(Field(CdsDSSM->cdsReceive, "F_ROOMID").isEmpty());
-  EXPECT_EQ(CashierHost() != nullptr, true);
+  EXPECT_EQ(FindService<TCashierHost>() != nullptr, true);
 }
 
 // The overnight-fee audit: dropping the fee takes one night off its line;
@@ -603,7 +603,7 @@ TEST_F(CashFormWindowTest, CheckOutInANewWindowAsksForUnsavedLines) {
   TDialogAnswerer answers;
   TModuleRegistry registry;
   RegisterCashierModule(registry);
-  RoomBoardCashier().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+  RequireService<TRoomBoardCashier>().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
   ASSERT_TRUE(CashForm);
   CashForm->edtGoodsID->setText(QStringLiteral(u"可乐"));
   QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
@@ -614,7 +614,7 @@ TEST_F(CashFormWindowTest, CheckOutInANewWindowAsksForUnsavedLines) {
     int answer;
     std::function<void()> command;
   } const declined[] = {
-      {"结帐, 否", ID::NO, [] { RoomBoardCashier().CheckOut(1, QStringLiteral("001-R108"), false); }},
+      {"结帐, 否", ID::NO, [] { RequireService<TRoomBoardCashier>().CheckOut(1, QStringLiteral("001-R108"), false); }},
       // A yes/no box: Escape (取消) answers 否.
       {"F12, 否", ID::NO, [&] { registry.RunCommand(QStringLiteral("actOpenCheckout"), nullptr); }},
   };
@@ -666,7 +666,7 @@ TEST_F(CashFormWindowTest, HeadCountsFollowTheShopsCounting) {
   for (const auto& c : cases) {
     ShopParameter.IsUseInputPersonAmountFlow = c.byPerson;
     delete CashForm;
-    RoomBoardCashier().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+    RequireService<TRoomBoardCashier>().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
     ASSERT_TRUE(CashForm);
     // The items' compositions came with the window (the stock taken out at
     // checkout reads them).

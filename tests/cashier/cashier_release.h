@@ -6,13 +6,14 @@
 
 #include "cashier/cash_form.h"
 #include "checkout/cash_base_behavior.h"
+#include "foundation/module_registry.h"
 #include "reception/cashier_host.h"
 #include "roomboard/room_board_cashier.h"
 
 inline void ReleaseInstalledCashier() {
   delete CashForm;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  SetCashierHost(nullptr);
-  RoomBoardCashier() = {};
+  ModuleRegistry().Empty<TCashierHost>();
+  ModuleRegistry().Empty<TRoomBoardCashier>();
   TCashBaseBehavior::ResetContext();
 }

@@ -94,7 +94,7 @@ class FirstBill : public TReceptionTest {
     // program registers them.
     ModuleRegistry().Clear();
     RegisterCheckoutModule(ModuleRegistry());
-    InstallCashier();
+    InstallCashier(ModuleRegistry());
   }
   void TearDown() override {
     delete CashForm;
@@ -106,8 +106,8 @@ class FirstBill : public TReceptionTest {
     TCashPrintBehavior::SetPrintOutput({});
     TCashForm::WorkerDialog() = [](TInputWorkerForm& f) { return f.exec() == QDialog::Accepted; };
     SetNoPrinterPdfFolder(QString());
-    SetCashierHost(nullptr);
-    RoomBoardCashier() = {};
+    ModuleRegistry().Empty<TCashierHost>();
+    ModuleRegistry().Empty<TRoomBoardCashier>();
     TCashBaseBehavior::ResetContext();
     for (const auto& [id, value] : FShopValues)
       if (value != u"<none>") SetShopParameter(id, value);

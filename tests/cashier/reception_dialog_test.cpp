@@ -15,6 +15,7 @@
 #include "cashier/cash_form.h"
 #include "cashier/cash_form_options.h"
 #include "cashier/cashier_module.h"
+#include "foundation/module_registry.h"
 #include "checkout/cash_base_behavior.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
@@ -35,7 +36,7 @@ class ReceptionDialogTest : public TReceptionTest {
     LoginUserName = QStringLiteral("rdialog");
     ShopParameter.IsAllowSetHandBrandNull = true;
     QFile::remove(TCashFormOptions::FileName());
-    InstallCashier();
+    InstallCashier(ModuleRegistry());
   }
   void TearDown() override {
     ReleaseInstalledCashier();
@@ -74,7 +75,7 @@ class ReceptionDialogTest : public TReceptionTest {
 // on: OK saves the bill with what the dialog took, cancelling opens none.
 TEST_F(ReceptionDialogTest, AQuicklyOpenedBillShowsTheDialog) {
   TDialogAnswerer answers;
-  TCashierHost* cashier = CashierHost();
+  TCashierHost* cashier = FindService<TCashierHost>();
   ASSERT_TRUE(cashier);
   TCashForm& form = EnsureCashForm();
   form.SetInputReceiveOnNewBill(true);
@@ -129,7 +130,7 @@ TEST_F(ReceptionDialogTest, NotShownTurnsTheOptionOff) {
 // dialog's note and the cashier's note each name both rooms once.
 TEST_F(ReceptionDialogTest, ARoomChangeThroughTheDialog) {
   TDialogAnswerer answers;
-  TCashierHost* cashier = CashierHost();
+  TCashierHost* cashier = FindService<TCashierHost>();
   QString id;
   ASSERT_TRUE(cashier->AppendAndSaveReceive(QStringLiteral("001-R110"), QString(), QString(), id, QString()));
   TCashForm& form = EnsureCashForm();

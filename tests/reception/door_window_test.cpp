@@ -50,12 +50,12 @@ class DoorWindowTest : public TDoorTest {
  protected:
   void SetUp() override {
     TDoorTest::SetUp();
-    SetCashierHost(&FCash);
+    ModuleRegistry().Refill<TCashierHost>(&FCash);
     SimulatedHandBrandDispenser()->Reset();
     Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID LIKE 'Q-%'"));
   }
   void TearDown() override {
-    SetCashierHost(nullptr);
+    ModuleRegistry().Empty<TCashierHost>();
     SimulatedHandBrandDispenser()->Reset();
     delete ReceiveBrowseForm;
     TDoorTest::TearDown();

@@ -16,6 +16,7 @@
 #include "checkout/cash_base_behavior.h"
 #include "checkout/client_cash_screen.h"
 #include "devices/keyboard_wedge_reader.h"
+#include "foundation/module_registry.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
@@ -268,7 +269,7 @@ class TRecordingScreen : public TClientCashScreen {
 TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
   TDialogAnswerer answers;
   TRecordingCashForm cashier([](const QString&) {});
-  SetCashierHost(&cashier);
+  ModuleRegistry().Refill<TCashierHost>(&cashier);
   TRecordingScreen screen;
   ModuleRegistry().Refill<TClientCashScreenWindow>().Current = [&] { return &screen; };
   ShopParameter.IsClientCashWeChatCode = true;
@@ -307,7 +308,7 @@ TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
                                                  QStringLiteral("RefreshLines")}));
   }
   ModuleRegistry().Empty<TClientCashScreenWindow>();
-  SetCashierHost(nullptr);
+  ModuleRegistry().Empty<TCashierHost>();
   for (TClientDataSet* ds : {CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker, CdsDSSM->cdsReceivePrepay})
     ds->Close();
 }
@@ -318,7 +319,7 @@ TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
 TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) {
   TDialogAnswerer answers;
   TRecordingCashForm cashier([](const QString&) {});
-  SetCashierHost(&cashier);
+  ModuleRegistry().Refill<TCashierHost>(&cashier);
   ShopParameter.IsUseHandbrand = 1;
   SystemParameter.ReadCardWaitMillisecond = 100;
   UserPopedom[175] = u'0';  // right 176
@@ -353,7 +354,7 @@ TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) {
     EXPECT_TRUE(form.edtValue->text().isEmpty());
   }
   TKeyboardWedgeWatch::SetTickClock({});
-  SetCashierHost(nullptr);
+  ModuleRegistry().Empty<TCashierHost>();
   for (TClientDataSet* ds : {CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker, CdsDSSM->cdsReceivePrepay})
     ds->Close();
 }

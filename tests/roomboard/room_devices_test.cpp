@@ -17,6 +17,7 @@
 #include "devices/cabinet_lock.h"
 #include "devices/hand_brand_dispenser.h"
 #include "devices/room_console.h"
+#include "foundation/module_registry.h"
 #include "foundation/app_info.h"
 #include "platform/ini_file.h"
 #include "roomboard/room_board_cashier.h"
@@ -51,8 +52,8 @@ class RoomDevicesTest : public TBoardTest {
   }
   void TearDown() override {
     FCompanion.Reset();
-    RoomBoardLockers() = {};
-    RoomBoardCashier() = {};
+    ModuleRegistry().Empty<TRoomBoardLockers>();
+    ModuleRegistry().Empty<TRoomBoardCashier>();
     delete SharedGDConsoleCenterForm();
     delete RoomStateForm;
     delete RoomStateWithFilterForm;
@@ -301,15 +302,16 @@ TEST_F(RoomDevicesTest, HandTagLocksNeedRightTwoHundredSeventyAndAnOpenBill) {
 TEST_F(RoomDevicesTest, TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFirst) {
   TDialogAnswerer answerer;
   QStringList done;
-  RoomBoardCashier().CheckOut = [&](int type, const QString& value, bool electronic) {
+  ModuleRegistry().Refill<TRoomBoardCashier>().CheckOut = [&](int type, const QString& value, bool electronic) {
     done << QStringLiteral("checkout:%1:%2:%3").arg(type).arg(value).arg(electronic ? 1 : 0);
   };
-  RoomBoardLockers().CollectCards = [&](const QString& card) { done << QStringLiteral("collect:") + card; };
-  RoomBoardLockers().CollectCardsWithBoxId = [&](const QString& card, const QString& box, QString& qr) {
+  TRoomBoardLockers& lockers = ModuleRegistry().Refill<TRoomBoardLockers>();
+  lockers.CollectCards = [&](const QString& card) { done << QStringLiteral("collect:") + card; };
+  lockers.CollectCardsWithBoxId = [&](const QString& card, const QString& box, QString& qr) {
     done << QStringLiteral("collect:") + card + u'@' + box;
     qr = QStringLiteral("QR-") + box;
   };
-  RoomBoardLockers().PrintQrCodeTicket = [&](const QString& qr, const QString& id) { done << QStringLiteral("print:") + qr + u':' + id; };
+  lockers.PrintQrCodeTicket = [&](const QString& qr, const QString& id) { done << QStringLiteral("print:") + qr + u':' + id; };
   FillTable(CdsDSSM->cdsHandBrand, {{"F_ID", ftString}, {"F_SHOWID", ftString}, {"F_CABINETLOCKCARDID", ftString}},
             {{"001-H001", "001", "0A0B0C0D"}, {"001-H002", "002", "1122334455667788"}});
   const auto run = [&](int type) {
@@ -341,7 +343,7 @@ TEST_F(RoomDevicesTest, TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFir
   SimulatedCabinetLock()->Reset();
 
   // Without the checkout engine the locker items are not available yet.
-  RoomBoardLockers() = {};
+  ModuleRegistry().Empty<TRoomBoardLockers>();
   answerer.Answer(ID::OK);
   TRoomDeviceCommands(*FBoard).IssuingCards();
   EXPECT_EQ(answerer.Last().text, QStringLiteral("该功能暂未开放!"));

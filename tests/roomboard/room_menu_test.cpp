@@ -105,7 +105,7 @@ class RoomMenuTest : public TBoardTest {
     delete RoomStateForm;
     delete RoomStateWithFilterForm;
     ModuleRegistry().Clear();
-    RoomBoardCashier() = TRoomBoardCashier();
+    ModuleRegistry().Empty<TRoomBoardCashier>();
     TBoardTest::TearDown();
   }
   static bool Settled(TRoomBoardForm* board) {
@@ -192,7 +192,7 @@ TEST_F(RoomMenuTest, PreparationFollowsTheTileAndItsBills) {
   EXPECT_TRUE(edit->menu()->findChild<QAction*>(QStringLiteral("ConsDR0001"))->text().startsWith(QStringLiteral("01 ")));
   // The chosen sub-item opens its own bill.
   QString opened;
-  RoomBoardCashier().OpenCashForm = [&](const QString& id, const QString&, const QString&) { opened = id; };
+  ModuleRegistry().Refill<TRoomBoardCashier>().OpenCashForm = [&](const QString& id, const QString&, const QString&) { opened = id; };
   edit->menu()->findChild<QAction*>(QStringLiteral("ConsXR2"))->trigger();
   EXPECT_EQ(opened, QStringLiteral("X-R-2"));
   // 换房/团体/备忘 needs exactly one bill.
@@ -431,7 +431,7 @@ class RoomDropTest : public RoomMenuTest {
 TEST_F(RoomDropTest, TechnicianDropNeedsAFreeTechnicianAndRightFour) {
   TRoomBoardForm* board = Board();
   std::vector<TBoardWorkerDispatch> dispatched;
-  RoomBoardCashier().DispatchWorker = [&](const TBoardWorkerDispatch& d) {
+  ModuleRegistry().Refill<TRoomBoardCashier>().DispatchWorker = [&](const TBoardWorkerDispatch& d) {
     dispatched.push_back(d);
     return true;
   };

@@ -18,6 +18,7 @@
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "rights/temp_accredit.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "roomboard/board_clock_commands.h"
@@ -57,7 +58,8 @@ class TechnicianCommandsTest : public TBoardTest {
   void TearDown() override {
     delete RoomStateForm;
     delete RoomStateWithFilterForm;
-    BoardTechnicianServices() = TBoardTechnicianServices();
+    BoardPriorQueueCalls() = TBoardPriorQueueCalls();
+    ModuleRegistry().Empty<TTempAccreditService>();
     TBoardTest::TearDown();
   }
 
@@ -117,7 +119,7 @@ TEST_F(TechnicianCommandsTest, ClockStartAndEndChangeTheServerRows) {
   TRoomBoardForm* board = Open(false);
   ASSERT_NE(board, nullptr);
   std::vector<QString> offered;
-  BoardTechnicianServices().OfferAutoPriorArrange = [&](TRoomBoardForm&, const QString& w) { offered.push_back(w); };
+  BoardPriorQueueCalls().OfferAutoPriorArrange = [&](TRoomBoardForm&, const QString& w) { offered.push_back(w); };
 
   // 起钟 from the menu: technician 03's single waiting line starts without a question.
   auto menu = Menu(board, AddClockWorkerMenuItems, QStringLiteral("03"), QStringLiteral("001-DA03"));
@@ -227,7 +229,7 @@ TEST_F(TechnicianCommandsTest, ClockTypeAndRightsOfTheClockItems) {
   EXPECT_EQ(Started("D-C0003"), QStringLiteral("no"));
   // Granted by another operator.
   QString asked;
-  BoardTechnicianServices().TempLogin = [&](int right, const QString& op, const QString& summary) {
+  ModuleRegistry().Refill<TTempAccreditService>().Grant = [&](int right, const QString& op, const QString& summary, QString&) {
     asked = QStringLiteral("%1 %2 %3").arg(right).arg(op, summary);
     return true;
   };
@@ -584,7 +586,7 @@ TEST_F(TechnicianCommandsTest, GridDoubleClickOnWaitingAndUntimedLines) {
   };
   // D-C0006 waits for "男" in room 107: the room's lines go to the dispatch.
   QString dispatched;
-  BoardTechnicianServices().DispatchFromPriorQueue = [&](TRoomBoardForm&, int mode, const QString& room, const QString& show) {
+  BoardPriorQueueCalls().DispatchFromPriorQueue = [&](TRoomBoardForm&, int mode, const QString& room, const QString& show) {
     dispatched = QStringLiteral("%1 %2 %3").arg(mode).arg(room, show);
   };
   ASSERT_GE(rowOf("D-C0006"), 0);

@@ -57,8 +57,8 @@ bool AssignNextWaitingLine(TRoomBoardForm&, const QString& worker, QString& mess
 
 void RegisterBoardPriorQueueCommands(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({PriorQueueDispatchCommand}, {0, QString(), ShowPriorQueueDispatch});
-  CheckNextWorkByWalkthrough() = AssignNextWaitingLine;
-  TRoomBoardLockers& lockers = RoomBoardLockers();
+  aRegistry.Fill<TPriorAutoArrange>().AssignNextWaitingLine = AssignNextWaitingLine;
+  TRoomBoardLockers& lockers = aRegistry.Fill<TRoomBoardLockers>();
   lockers.IssuingCards = [](const QString& id) { TCashAssistBehavior::IssuingCards(id); };
   lockers.CollectCards = [](const QString& id) { TCashAssistBehavior::CollectCards(id); };
   lockers.CollectCardsWithBoxId = [](const QString& id, const QString& box, QString& qr) {

@@ -53,5 +53,5 @@ void RegisterQrCodeTicketCommands(TModuleRegistry& aRegistry) {
                              PrintQrCodeTicket(QStringLiteral(u"手牌开锁二维码"), QStringLiteral(u"手牌8001"));
                            }});
   // The bill finder's locker cards of cabinet boxes.
-  BillFinderQrTicketPrinter() = [](const QString& qr, const QString& id) { return PrintQrCodeTicket(qr, id); };
+  aRegistry.Fill<TBillFinderQrTicketPrinter>().Print = [](const QString& qr, const QString& id) { return PrintQrCodeTicket(qr, id); };
 }
