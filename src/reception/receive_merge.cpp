@@ -5,6 +5,7 @@
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/client_cash_screen.h"
+#include "checkout/online_member_service.h"
 #include "foundation/app_info.h"
 #include "foundation/base_form.h"
 #include "foundation/module_registry.h"
@@ -279,7 +280,10 @@ bool TReceiveMerge::AddToCheckOut(const QString& aText, TReceivePriorType aKind)
     if (OldClientID.isEmpty()) {
       client->Close();
     } else if (ShopParameter.EnableOnlineMemberService) {
-      if (const TOnlineMemberLoader* online = ServiceOrNotice<TOnlineMemberLoader>()) online->Load(OldClientID, *client);
+      if (const TOnlineMemberService* online = ServiceOrNotice<TOnlineMemberService>()) {
+        client->Close();
+        client->SetData(online->GetClient(OldClientID));
+      }
     } else if (!client->Active() || client->RecordCount() == 0 || T(client, "F_ID") != OldClientID) {
       client->Close();
       client->SetData(TClientRuleClient().GetByID(OldClientID));

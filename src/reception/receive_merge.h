@@ -7,20 +7,10 @@
 #pragma once
 #include <QString>
 #include <cstdint>
-#include <functional>
 
-#include "foundation/service_slot.h"
 #include "reception/receive_records.h"
 
 class TClientDataSet;
-
-// The paying member of merged bills while the shop keeps its members
-// online: a slot of the online services.
-struct TOnlineMemberLoader {
-  // Loads member aClientID into aClient.
-  std::function<void(const QString& aClientID, TClientDataSet& aClient)> Load;
-};
-WEXO_LATER_SERVICE_SLOT(TOnlineMemberLoader, "online services");
 
 // Full-width forms typed by Chinese input methods become ASCII: U+3000 a
 // space, U+FF01..U+FF5E "!".."~", and U+3002 stands for U+FF0E (".").
