@@ -108,11 +108,9 @@ Variant srv::TExpenseCardRule::CheckAllowDeleteReceives(const QString& aReceiveI
 void srv::TReceiveRule::DeleteByExpenseCard(const QString& aReceiveIDs, const Variant& aDataUpLoadDelta,
                                             const Variant& aReceiveDelta, const Variant& aDestineDelta,
                                             const Variant& aExpenseCardDelta, int& oErrorCount, QString& oMessage) {
-  oErrorCount = 0;
-  oMessage.clear();
   const QStringList listed = UnquotedList(aReceiveIDs);
-  try {
-    TWriteTransaction tx(Db());
+  TSaveSteps steps;
+  steps.statements = [&] {
     if (!listed.isEmpty()) {
       const QStringList refusals = RefusedBills(Db(), listed);
       if (!refusals.isEmpty()) throw EApplyError(refusals.join(u'\n'));
@@ -123,11 +121,7 @@ void srv::TReceiveRule::DeleteByExpenseCard(const QString& aReceiveIDs, const Va
       Packets().ApplyDelta(QStringLiteral("T_TICKET"), TDataPacket::Parse(aExpenseCardDelta.toBytes()));
     if (!aDataUpLoadDelta.isEmptyOrNull())
       Packets().ApplyDelta(QStringLiteral("T_DATAUPLOADLOG"), TDataPacket::Parse(aDataUpLoadDelta.toBytes()));
-    tx.Commit();
-  } catch (const std::exception& e) {
-    oErrorCount = 1;
-    oMessage = QString::fromUtf8(e.what());
-    return;
-  }
-  BroadcastToChannel(QStringLiteral("1"));
+  };
+  steps.broadcast = QStringLiteral("1");
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }

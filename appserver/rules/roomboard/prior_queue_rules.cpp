@@ -8,6 +8,7 @@
 #include "appserver/database.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/plain_read.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/room_rule.h"
@@ -84,7 +85,7 @@ QString srv::TConsumeRule::GetConsumeWorkerIdByWalkthrough(const QString& aShopI
                          "AND NOT EXISTS (SELECT 1 FROM T_DONTWORKER d WHERE d.F_CONSUMEWORKERID = cw.F_ID AND "
                          "d.F_WORKERID = ?) ORDER BY cw.F_WALKTHROUGHINDEX, cw.F_ENTERDATETIME, cw.F_ID LIMIT 1"),
       values);
-  return id.isNull() ? QString() : id.toString();
+  return TextOf(id);
 }
 
 bool srv::TRoomRule::AddBangWeiAction(const QString& aShopID, const QString& aRoomShowID, const QString& aBangWeiRoomCode,
