@@ -21,5 +21,7 @@ QString ScalarText(TDatabase& db, const QString& sql, const QVariantList& values
 // A rule's parameters as the values Db().Exec and Db().Scalar bind (a
 // null one as a null value).
 QVariantList BoundValues(const std::vector<Variant>& params);
+// A packet value as text, null when it is null or unassigned.
+inline QString TextOf(const Variant& v) { return v.isEmptyOrNull() ? QString() : v.toString(); }
 // A packet value as money, 0 when it is null or unassigned.
 Currency MoneyOf(const Variant& v);

@@ -156,7 +156,7 @@ void srv::TExpenseCardRule::ApplyCheckout(const QString& aReceiveIDs, const Vari
     const int fReceivable = sums.FieldIndex(QStringLiteral("F_RECEIVABLESUM"));
     for (const TPacketRow& row : sums.Rows) {
       auto money = [&](int i) { return MoneyOf(row.Values[size_t(i)]); };
-      const QString lineCard = row.Values[size_t(fCard)].isEmptyOrNull() ? QString() : row.Values[size_t(fCard)].toString();
+      const QString lineCard = TextOf(row.Values[size_t(fCard)]);
       // Money owed on no card would be checked out unpaid.
       if (lineCard.trimmed().isEmpty() && !money(fSum).isZero())
         throw EApplyError(QStringLiteral(u"消费未记在消费卡上,不能按消费卡结账!"));

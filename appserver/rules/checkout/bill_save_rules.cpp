@@ -10,6 +10,7 @@
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/check_out_rule.h"
@@ -139,8 +140,7 @@ bool srv::TRoomRule::UpdateTakeByID(const QString& aRoomIDs, const QString&, boo
   if (rooms.isEmpty()) return false;
   std::vector<Variant> params{Variant(int32_t(IsCancel ? 0 : 1))};
   const QString in = InCondition(QStringLiteral("F_ID"), rooms, params);
-  QVariantList values;
-  for (const Variant& v : params) values << v.toQVariant();
+  const QVariantList values = BoundValues(params);
   Db().Exec(QStringLiteral("UPDATE T_ROOM SET F_ISTAKE = ? WHERE %1").arg(in), values);
   BroadcastToChannel(QStringLiteral("1"));
   return true;

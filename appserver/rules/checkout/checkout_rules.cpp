@@ -9,6 +9,7 @@
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
+#include "appserver/rules/row_reader.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/members/integral_project_rule.h"
@@ -61,8 +62,8 @@ void CollectMoves(const TDataPacket& delta, std::map<TStockKey, Currency>& moves
   if (goods < 0 || month < 0 || depot < 0 || amount < 0)
     throw EApplyError(QStringLiteral(u"出库单缺少商品、月份、仓库或数量"));
   auto add = [&](const std::vector<Variant>& v, int sign) {
-    auto text = [&](int i) { return i < 0 || v[size_t(i)].isEmptyOrNull() ? QString() : v[size_t(i)].toString(); };
-    const Currency a = v[size_t(amount)].isEmptyOrNull() ? Currency() : v[size_t(amount)].toCurrency();
+    auto text = [&](int i) { return i < 0 ? QString() : TextOf(v[size_t(i)]); };
+    const Currency a = MoneyOf(v[size_t(amount)]);
     moves[{text(goods), text(shop), text(month), text(depot)}] += sign > 0 ? a : -a;
   };
   for (const TPacketRow& row : delta.Rows) {

@@ -174,8 +174,7 @@ Variant srv::TExpenseCardRule::CheckAllowConsumptionByCash(const QString& pvRece
     std::vector<Variant> params;
     const QString sql =
         QStringLiteral("SELECT F_ID, F_CHECKOUTID FROM T_RECEIVE WHERE ") + InCondition(QStringLiteral("F_ID"), receptions, params);
-    QVariantList values;
-    for (const Variant& v : params) values << v.toString();
+    const QVariantList values = BoundValues(params);
     QSqlQuery q = Db().Exec(sql, values);
     QStringList found;
     while (q.next()) {

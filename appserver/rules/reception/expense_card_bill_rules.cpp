@@ -7,6 +7,7 @@
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/reception/reception_rules.h"
+#include "appserver/rules/row_reader.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/receive_rule.h"
 #include "srv/members/expense_card_rule.h"
@@ -19,8 +20,7 @@ QStringList RefusedBills(TDatabase& db, const QStringList& aIDs) {
   std::vector<Variant> params;
   const QString sql =
       QStringLiteral("SELECT F_ID, F_CHECKOUTID FROM T_RECEIVE WHERE ") + InCondition(QStringLiteral("F_ID"), aIDs, params);
-  QVariantList values;
-  for (const Variant& v : params) values << v.toString();
+  const QVariantList values = BoundValues(params);
   QSqlQuery q = db.Exec(sql, values);
   QStringList found;
   while (q.next()) {

@@ -11,6 +11,7 @@
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/receive_rule.h"
@@ -224,8 +225,7 @@ bool srv::TReceiveRule::CheckNotCheckOutByPriorType(const QString& aShopID, cons
   const QString shop = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopID, params);
   const QString cond = PriorCondition(cRPriorType, aID, params);
   if (cond.isEmpty()) return false;
-  QVariantList values;
-  for (const Variant& v : params) values << v.toString();
+  const QVariantList values = BoundValues(params);
   return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE %1 AND %2 AND %3")
                          .arg(shop, cond, QString::fromUtf16(OpenBill)),
                      values)
@@ -286,8 +286,7 @@ bool srv::TReceiveRule::UpdateJoinIDByReceiveIDs(const QString& aIDs, const QStr
   std::vector<Variant> params{Variant(aJoinID.trimmed())};
   const QString shop = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, params);
   const QString in = InCondition(QStringLiteral("F_ID"), ids, params);
-  QVariantList values;
-  for (const Variant& v : params) values << v.toString();
+  const QVariantList values = BoundValues(params);
   const int n = Changed(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_JOINID = ? WHERE %1 AND %2 AND (F_CHECKOUTID IS NULL "
                                              "OR F_CHECKOUTID = '')").arg(shop, in),
                         values);
@@ -584,8 +583,7 @@ int EvaluateMoneyLocks(TDatabase& db, const QString& shop, const QString& onlyBi
   if (limit <= 0) return 0;
   std::vector<Variant> params;
   const QString shopCond = ShopCondition(QStringLiteral("r.F_SHOPID"), shop, params);
-  QVariantList values;
-  for (const Variant& v : params) values << v.toString();
+  QVariantList values = BoundValues(params);
   QString extra;
   if (!onlyBill.isEmpty()) {
     extra = QStringLiteral(" AND r.F_ID = ?");

@@ -20,7 +20,7 @@ namespace {
 QString WaitingLines(const QString& shop, QVariantList& values) {
   std::vector<Variant> params;
   const QString cond = ShopCondition(QStringLiteral("r.F_SHOPID"), shop, params);
-  for (const Variant& v : params) values << v.toQVariant();
+  values << BoundValues(params);
   return QStringLiteral("SELECT cw.F_ID FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID "
                         "JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE ") +
          QString::fromUtf16(WEXO_OPEN_BILL) + QStringLiteral(" AND ") + cond +
@@ -74,7 +74,7 @@ QString srv::TConsumeRule::GetConsumeWorkerIdByWalkthrough(const QString& aShopI
   QVariantList values;
   std::vector<Variant> params;
   const QString cond = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopId, params);
-  for (const Variant& v : params) values << v.toQVariant();
+  values << BoundValues(params);
   values << aWorkerSex << aAnySex << aWorkerId << aWorkerId;
   const QVariant id = Db().Scalar(
       QStringLiteral("SELECT cw.F_ID FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID "
