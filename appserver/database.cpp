@@ -376,7 +376,14 @@ void TDatabase::Migrate() {
     QFile f(dir + QLatin1Char('/') + file);
     if (!f.open(QIODevice::ReadOnly)) throw EStorageError(QStringLiteral("Cannot read schema file %1").arg(file));
     const QString text = QString::fromUtf8(f.readAll());
-    for (const QString& statement : SplitSqlScript(FDialect->ExpandSchema(text))) {
+    // A file split off an earlier one ("-- split from NNN") holds statements
+    // that a database which had NNN before this run got with it: recorded,
+    // not run again.
+    static const QRegularExpression splitRe(QStringLiteral("^--\\s*split from (\\d{3})\\b"),
+                                            QRegularExpression::MultilineOption);
+    const auto split = splitRe.match(text);
+    const bool appliedWithOrigin = split.hasMatch() && applied.count(split.captured(1).toInt());
+    for (const QString& statement : appliedWithOrigin ? QStringList() : SplitSqlScript(FDialect->ExpandSchema(text))) {
       QSqlQuery q(Connection());
       if (!q.exec(statement))
         throw EStorageError(QStringLiteral("Schema file %1: %2").arg(file, ErrorText(q.lastError())));

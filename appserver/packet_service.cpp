@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 
 #include "appserver/database.h"
+#include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
 
 namespace {
@@ -287,25 +288,25 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
 
 TApplyResult TPacketService::SaveDelta(const QString& table, const Variant& delta) {
   if (delta.isEmptyOrNull()) return {};
-  try {
-    const TDataPacket packet = TDataPacket::Parse(delta.toBytes());
-    TWriteTransaction tx(FDb);
-    ApplyDelta(table, packet);
-    tx.Commit();
-  } catch (const std::exception& e) {
-    return {1, QString::fromUtf8(e.what())};
-  }
-  return {};
+  TDataPacket packet;
+  TSaveSteps steps;
+  steps.before = [&] { packet = TDataPacket::Parse(delta.toBytes()); };
+  steps.statements = [&] { ApplyDelta(table, packet); };
+  return RunSave(FDb, steps);
 }
 
 TApplyResult TPacketService::SaveAll(const Variant& allData) {
   if (allData.isEmptyOrNull()) return {};
-  try {
-    const TDataPacket all = TDataPacket::Parse(allData.toBytes());
-    const int ft = all.FieldIndex(QStringLiteral("F_Table"));
-    const int fd = all.FieldIndex(QStringLiteral("F_Delta"));
+  TDataPacket all;
+  int ft = -1, fd = -1;
+  TSaveSteps steps;
+  steps.before = [&] {
+    all = TDataPacket::Parse(allData.toBytes());
+    ft = all.FieldIndex(QStringLiteral("F_Table"));
+    fd = all.FieldIndex(QStringLiteral("F_Delta"));
     if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
-    TWriteTransaction tx(FDb);
+  };
+  steps.statements = [&] {
     for (const TPacketRow& row : all.Rows) {
       const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
       const QString table = v[size_t(ft)].toString();
@@ -318,9 +319,6 @@ TApplyResult TPacketService::SaveAll(const Variant& allData) {
       }
       ApplyDelta(table, delta);
     }
-    tx.Commit();
-  } catch (const std::exception& e) {
-    return {1, QString::fromUtf8(e.what())};
-  }
-  return {};
+  };
+  return RunSave(FDb, steps);
 }

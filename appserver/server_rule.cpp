@@ -3,6 +3,7 @@
 #include <QJsonValue>
 
 #include "appserver/callback_hub.h"
+#include "appserver/rules/row_reader.h"
 
 int TServerRule::BroadcastToChannel(const QString& message) {
   return FContext.hub.Broadcast(FContext.channelName, QJsonValue(message));
@@ -10,6 +11,18 @@ int TServerRule::BroadcastToChannel(const QString& message) {
 
 void TServerRule::SaveDelta(const QString& table, const Variant& delta, int& oErrorCount, QString& oMessage) {
   const TApplyResult r = Packets().SaveDelta(table, delta);
+  oErrorCount = r.errorCount;
+  oMessage = r.message;
+}
+
+TApplyResult TServerRule::SaveInTransaction(const TSaveSteps& steps) {
+  const TApplyResult r = RunSave(FContext.db, steps);
+  if (r.errorCount == 0 && !steps.broadcast.isEmpty()) BroadcastToChannel(steps.broadcast);
+  return r;
+}
+
+void TServerRule::SaveInTransaction(const TSaveSteps& steps, int& oErrorCount, QString& oMessage) {
+  const TApplyResult r = SaveInTransaction(steps);
   oErrorCount = r.errorCount;
   oMessage = r.message;
 }
@@ -26,8 +39,7 @@ QStringList UnquotedList(const QString& text) {
 }
 
 QString SystemParameterValue(TDatabase& db, const QString& id) {
-  const QVariant v = db.Scalar(QStringLiteral("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = ?"), {id});
-  return v.isNull() ? QString() : v.toString();
+  return ScalarText(db, QStringLiteral("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = ?"), {id});
 }
 
 QString QuotedItem(const QString& text) { return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\''; }

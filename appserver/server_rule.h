@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "appserver/packet_service.h"
+#include "appserver/save_skeleton.h"
 
 class TDatabase;
 class TCallbackHub;
@@ -33,6 +34,11 @@ class TServerRule {
   // The delta saved into the table in a transaction of its own, answered
   // as the Save methods answer (0 and an empty message on success).
   void SaveDelta(const QString& table, const Variant& delta, int& oErrorCount, QString& oMessage);
+  // The save skeleton (save_skeleton.h) on this call's database, with the
+  // steps' broadcast sent after a commit: the answer, 0 and '' on success.
+  TApplyResult SaveInTransaction(const TSaveSteps& steps);
+  // The same, answered into the Save methods' error count and message.
+  void SaveInTransaction(const TSaveSteps& steps, int& oErrorCount, QString& oMessage);
   // Sends the text to every workstation registered on the system's
   // channel ("1": rooms changed, "2": base data and parameters changed);
   // the number of callbacks reached.

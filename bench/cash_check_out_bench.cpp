@@ -7,7 +7,7 @@
 
 #include <QApplication>
 
-#include "appserver/demo_shop.h"
+#include "appserver/program/demo_shop.h"
 #include "cashier/cash_check_out_pipeline.h"
 #include "checkout/cash_base_behavior.h"
 #include "foundation/shared/get_local_data_form.h"

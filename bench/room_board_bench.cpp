@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "appserver/database.h"
-#include "appserver/demo_shop.h"
+#include "appserver/program/demo_shop.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/get_local_data_form.h"

@@ -8,7 +8,7 @@
 
 #include <QSqlQuery>
 
-#include "appserver/demo_shop.h"
+#include "appserver/program/demo_shop.h"
 #include "appserver/rules/password_hash.h"
 #include "tests/appserver/rule_call_fixture.h"
 

@@ -98,13 +98,16 @@ namespace {
 
 // The module a quoted include names: the file beside the including one
 // when it is there, else the path as written from src/ or from the source
-// root (both are include folders of every library).
+// root (both are include folders of every library), else from appserver/
+// (a rule's "rules/<module>/x.h").
 const TModuleNode* IncludedModule(const TModuleGraph& g, const QString& root, const QString& fromDir,
                                   const QString& include) {
   if (QFileInfo::exists(root + u'/' + fromDir + u'/' + include))
     return g.Owner(QDir::cleanPath(fromDir + u'/' + include));
   if (const TModuleNode* m = g.Owner(QStringLiteral("src/") + include)) return m;
-  return g.Owner(include);
+  if (const TModuleNode* m = g.Owner(include)) return m;
+  if (QFileInfo::exists(root + QStringLiteral("/appserver/") + include)) return g.Owner(QStringLiteral("appserver/") + include);
+  return nullptr;
 }
 
 }  // namespace

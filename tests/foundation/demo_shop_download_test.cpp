@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-#include "appserver/demo_shop.h"
+#include "appserver/program/demo_shop.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/get_local_data_form.h"

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "appserver/demo_shop.h"
+#include "appserver/program/demo_shop.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "mainwindow/main_form.h"

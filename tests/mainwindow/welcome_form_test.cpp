@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <mutex>
 
-#include "appserver/demo_shop.h"
+#include "appserver/program/demo_shop.h"
 #include "appserver/rule_registry.h"
 #include "appserver/server_rule.h"
 #include "foundation/app_info.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "appserver/app_server.h"
-#include "appserver/demo_shop.h"
+#include "appserver/program/demo_shop.h"
 #include "platform/client_data_set.h"
 #include "platform/computer_identity.h"
 #include "platform/ini_file.h"

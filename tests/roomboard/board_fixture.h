@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "appserver/database.h"
-#include "appserver/demo_shop.h"
+#include "appserver/program/demo_shop.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/get_local_data_form.h"

@@ -1,6 +1,6 @@
 // The server methods a checkout calls when it is done: cleaning jobs with
-// the receptions' clock counts, the counted-use items of the bill's owners,
-// the checkout's one-call save, and consumption-card checkouts. Id lists arrive plain or quoted; every value
+// the receptions' clock counts, the checkout's one-call save, and
+// consumption-card checkouts. Id lists arrive plain or quoted; every value
 // is bound.
 #include <QSqlQuery>
 #include <map>
@@ -10,6 +10,7 @@
 #include "appserver/rules/checkout/room_cleaning.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/open_bill.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/check_out_rule.h"
@@ -17,7 +18,6 @@
 #include "srv/frontdesk/destine_rule.h"
 #include "srv/frontdesk/receive_rule.h"
 #include "srv/frontdesk/room_rule.h"
-#include "srv/members/client_rule.h"
 #include "srv/members/expense_card_rule.h"
 
 namespace {
@@ -97,19 +97,6 @@ Variant srv::TReceiveRule::GetClockCountByReceiveId(const QString& pvReceiveIds)
 
 // ---- Counted-use items ----
 
-// The counted-use items of the listed owners with their goods names.
-Variant srv::TClientRule::GetMemberByTimeByIDs(const QString& aIDs) {
-  const QStringList ids = UnquotedList(aIDs);
-  std::vector<Variant> params;
-  const QString in = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("m.F_MEMBERID"), ids, params);
-  TPacketService::TQueryOptions o;
-  o.keyTable = QStringLiteral("T_MEMBERBYTIME");
-  return Packets().Query(QStringLiteral("SELECT m.*, g.F_NAME AS F_GoodsName FROM T_MEMBERBYTIME m LEFT JOIN T_GOODS g "
-                                        "ON g.F_ID = m.F_GOODSID WHERE ") +
-                             in + QStringLiteral(" ORDER BY m.F_MEMBERID, m.F_GOODSID, m.F_ID"),
-                         params, o);
-}
-
 // ---- The checkout's one-call save ----
 
 // Every table of the packet in one transaction (the original values of
@@ -150,7 +137,12 @@ void srv::TExpenseCardRule::ApplyCheckout(const QString& aReceiveIDs, const Vari
       if (fUser >= 0 && !v[size_t(fUser)].isEmptyOrNull()) user = v[size_t(fUser)].toString();
     }
   }
-  try {
+  Variant cards;
+  QString checkoutID, card;
+  QVariant now;
+  Currency consume, gathering;
+  TSaveSteps steps;
+  steps.before = [&] {
     // The lines' sums per card: the line's card, else its reception's.
     std::vector<Variant> params;
     const QString in = InCondition(QStringLiteral("r.F_ID"), ids, params);
@@ -160,31 +152,29 @@ void srv::TExpenseCardRule::ApplyCheckout(const QString& aReceiveIDs, const Vari
                        "FROM T_RECEIVE r JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID WHERE ") +
             in + QStringLiteral(" GROUP BY COALESCE(NULLIF(c.F_ExpenseCardID, ''), r.F_ExpenseCardID) ORDER BY 1"),
         params));
-    Currency consume, gathering;
-    QString card;
     const int fCard = sums.FieldIndex(QStringLiteral("F_ExpenseCardID")), fSum = sums.FieldIndex(QStringLiteral("F_GATHERINGSUM"));
     const int fReceivable = sums.FieldIndex(QStringLiteral("F_RECEIVABLESUM"));
     for (const TPacketRow& row : sums.Rows) {
-      auto money = [&](int i) { return row.Values[size_t(i)].isEmptyOrNull() ? Currency() : row.Values[size_t(i)].toCurrency(); };
-      const QString lineCard = row.Values[size_t(fCard)].isEmptyOrNull() ? QString() : row.Values[size_t(fCard)].toString();
+      auto money = [&](int i) { return MoneyOf(row.Values[size_t(i)]); };
+      const QString lineCard = TextOf(row.Values[size_t(fCard)]);
       // Money owed on no card would be checked out unpaid.
-      if (lineCard.trimmed().isEmpty() && !money(fSum).isZero()) {
-        oErrorCount = 1;
-        oMessage = QStringLiteral(u"消费未记在消费卡上,不能按消费卡结账!");
-        return;
-      }
+      if (lineCard.trimmed().isEmpty() && !money(fSum).isZero())
+        throw EApplyError(QStringLiteral(u"消费未记在消费卡上,不能按消费卡结账!"));
       gathering += money(fSum);
       consume += money(fReceivable);
       if (card.isEmpty()) card = lineCard;
     }
     QStringList quoted;
     for (const QString& id : ids) quoted << QuotedItem(id);
-    const Variant cards = CheckAllowConsumptionByCash(quoted.join(u','), Variant(sums.ToJson()), oErrorCount, oMessage);
-    if (oErrorCount != 0) return;
+    int refused = 0;
+    QString refusals;
+    cards = CheckAllowConsumptionByCash(quoted.join(u','), Variant(sums.ToJson()), refused, refusals);
+    if (refused != 0) throw ESaveRefusal(refused, refusals);
     const int number = AutoID::ReserveBlock(Db(), CheckoutKind, shop, 1);
-    const QString checkoutID = AutoID::KeyText(number, shop);
-    const QVariant now = ServerNowValue(Db());
-    TWriteTransaction tx(Db());
+    checkoutID = AutoID::KeyText(number, shop);
+    now = ServerNowValue(Db());
+  };
+  steps.statements = [&] {
     if (!cards.isEmptyOrNull()) Packets().ApplyDelta(QStringLiteral("T_ExpenseCard"), TDataPacket::Parse(cards.toBytes()));
     QSqlQuery u = Db().Prepare(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = ? WHERE F_ID = ? AND ") +
                                QString::fromUtf16(WEXO_OPEN_BILL).replace(QStringLiteral("r."), QString()));
@@ -203,11 +193,8 @@ void srv::TExpenseCardRule::ApplyCheckout(const QString& aReceiveIDs, const Vari
                              "F_RECEIVEID, F_CONSUME, F_GATHERINGSUM, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {checkoutID, NotNullText(shop), now, NotNullText(user), NotNullText(card), ids.join(u' '),
                Db().ToDb(Variant(consume), TColumnKind::Money), Db().ToDb(Variant(gathering), TColumnKind::Money), remark});
-    tx.Commit();
-  } catch (const std::exception& e) {
-    oErrorCount = 1;
-    oMessage = QString::fromUtf8(e.what());
-  }
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
 Variant srv::TExpenseCardRule::GetCheckoutByID(const QString& aID) {

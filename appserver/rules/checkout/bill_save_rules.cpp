@@ -10,6 +10,7 @@
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/check_out_rule.h"
@@ -19,7 +20,6 @@
 #include "srv/frontdesk/receive_rule.h"
 #include "srv/frontdesk/room_rule.h"
 #include "srv/frontdesk/smart_message_rule.h"
-#include "srv/members/client_rule.h"
 #include "srv/members/ticket_rule.h"
 
 using namespace Reception;
@@ -37,20 +37,6 @@ bool IsOpenPrior(TDatabase& db, const QString& shop, const QString& id, bool& al
   const QString prior = q.value(1).toString();
   alreadyDone = !checkout.isEmpty() && checkout == prior;
   return alreadyDone || (checkout.isEmpty() && !prior.isEmpty() && q.value(2).toInt() == 1);
-}
-
-// "MMDD" of a stored date; empty for none.
-QString MonthDay(TDatabase& db, const QVariant& value) {
-  if (value.isNull() || value.toString().isEmpty()) return QString();
-  const Variant v = db.FromDb(value, TColumnKind::DateTime);
-  return v.isEmptyOrNull() ? QString() : v.toDateTime().toQDate().toString(QStringLiteral("MMdd"));
-}
-
-// A month-day in the window from start to end, which may run over the new
-// year (1225 to 0105).
-bool InMonthDays(const QString& md, const QString& start, const QString& end) {
-  if (md.isEmpty() || start.isEmpty() || end.isEmpty()) return false;
-  return start <= end ? start <= md && md <= end : md >= start || md <= end;
 }
 
 }  // namespace
@@ -79,8 +65,8 @@ bool srv::TReceiveRule::UpdatePriorReceive(const QString& aShopID, const QString
     return false;
   }
   QStringList shops;
-  try {
-    TWriteTransaction tx(Db());
+  TSaveSteps steps;
+  steps.statements = [&] {
     for (const QString& id : ids) {
       bool done = false;
       if (!IsOpenPrior(Db(), S(aShopID), id, done)) throw EApplyError(QStringLiteral("接待单[%1]不是预结账单").arg(id));
@@ -91,14 +77,13 @@ bool srv::TReceiveRule::UpdatePriorReceive(const QString& aShopID, const QString
     }
     if (!aDataUpLoadDelta.isEmptyOrNull())
       Packets().ApplyDelta(QStringLiteral("T_DATAUPLOADLOG"), TDataPacket::Parse(aDataUpLoadDelta.toBytes()));
-    tx.Commit();
-  } catch (const std::exception&) {
-    oErrorCount = 1;
-    return false;
-  }
-  for (const QString& shop : shops) RegenerateRoomSnapshot(Db(), shop);
-  if (!shops.isEmpty()) BroadcastToChannel(QStringLiteral("1"));
-  return true;
+  };
+  steps.afterCommit = [&] {
+    for (const QString& shop : shops) RegenerateRoomSnapshot(Db(), shop);
+    if (!shops.isEmpty()) BroadcastToChannel(QStringLiteral("1"));
+  };
+  oErrorCount = SaveInTransaction(steps).errorCount;
+  return oErrorCount == 0;
 }
 
 // The started, unfinished jobs of the shop's open bills by technicians of
@@ -148,27 +133,6 @@ bool srv::TTicketRule::CheckReceiveIDBySNID(const QString& aid) {
              .toInt() == 0;
 }
 
-// The members of the shops (a plain id or a quoted list; every shop when
-// empty) whose birthday, or lunar birthday, falls in the month-day windows
-// ("MMDD"; a window may run over the new year).
-Variant srv::TClientRule::GetVBirthDayAwoke(const QString& aStartMmDd, const QString& aEndMmDd,
-                                            const QString& aLunaryStartMmDd, const QString& aLunaryEndMmDd,
-                                            const QString& aShopID) {
-  const QString start = S(aStartMmDd).trimmed(), end = S(aEndMmDd).trimmed();
-  const QString lunarStart = S(aLunaryStartMmDd).trimmed(), lunarEnd = S(aLunaryEndMmDd).trimmed();
-  QSqlQuery rows = PlainRows(Packets(), QStringLiteral("SELECT F_ID, F_BORNDATE, F_LUNARYBORNDATE FROM T_CLIENT WHERE {shop:F_SHOPID}"),
-                             S(aShopID));
-  QStringList ids;
-  while (rows.next())
-    if (InMonthDays(MonthDay(Db(), rows.value(1)), start, end) ||
-        InMonthDays(MonthDay(Db(), rows.value(2)), lunarStart, lunarEnd))
-      ids << rows.value(0).toString();
-  std::vector<Variant> params;
-  const QString members = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("F_ID"), ids, params);
-  return Packets().Query(QStringLiteral("SELECT * FROM T_CLIENT WHERE %1 ORDER BY F_ID").arg(members), params,
-                         {QStringLiteral("T_CLIENT")});
-}
-
 // The listed rooms are taken (F_ISTAKE 1) or, with IsCancel, free of the
 // taking again; false for an empty list.
 bool srv::TRoomRule::UpdateTakeByID(const QString& aRoomIDs, const QString&, bool IsCancel) {
@@ -176,8 +140,7 @@ bool srv::TRoomRule::UpdateTakeByID(const QString& aRoomIDs, const QString&, boo
   if (rooms.isEmpty()) return false;
   std::vector<Variant> params{Variant(int32_t(IsCancel ? 0 : 1))};
   const QString in = InCondition(QStringLiteral("F_ID"), rooms, params);
-  QVariantList values;
-  for (const Variant& v : params) values << v.toQVariant();
+  const QVariantList values = BoundValues(params);
   Db().Exec(QStringLiteral("UPDATE T_ROOM SET F_ISTAKE = ? WHERE %1").arg(in), values);
   BroadcastToChannel(QStringLiteral("1"));
   return true;

@@ -9,9 +9,9 @@
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
+#include "appserver/rules/row_reader.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/consume_rule.h"
-#include "srv/members/client_rule.h"
 #include "srv/members/integral_project_rule.h"
 #include "srv/staff/goods_rule.h"
 #include "srv/staff/stock_in_detail_rule.h"
@@ -62,8 +62,8 @@ void CollectMoves(const TDataPacket& delta, std::map<TStockKey, Currency>& moves
   if (goods < 0 || month < 0 || depot < 0 || amount < 0)
     throw EApplyError(QStringLiteral(u"出库单缺少商品、月份、仓库或数量"));
   auto add = [&](const std::vector<Variant>& v, int sign) {
-    auto text = [&](int i) { return i < 0 || v[size_t(i)].isEmptyOrNull() ? QString() : v[size_t(i)].toString(); };
-    const Currency a = v[size_t(amount)].isEmptyOrNull() ? Currency() : v[size_t(amount)].toCurrency();
+    auto text = [&](int i) { return i < 0 ? QString() : TextOf(v[size_t(i)]); };
+    const Currency a = MoneyOf(v[size_t(amount)]);
     moves[{text(goods), text(shop), text(month), text(depot)}] += sign > 0 ? a : -a;
   };
   for (const TPacketRow& row : delta.Rows) {
@@ -165,12 +165,15 @@ void srv::TStockInDetailRule::SaveByAllDelta(const QString& aTableName, const Va
   oErrorCount = 0;
   oMessage.clear();
   if (aAllData.isEmptyOrNull()) return;
-  try {
+  std::vector<std::pair<QString, TDataPacket>> tables;
+  std::map<TStockKey, Currency> moves;
+  std::map<TStockKey, int> newRows;
+  TSaveSteps steps;
+  steps.before = [&] {
     if (!IsNoteTable(aTableName)) throw EApplyError(RefusedTable.arg(aTableName));
     const TDataPacket all = TDataPacket::Parse(aAllData.toBytes());
     const int ft = all.FieldIndex(QStringLiteral("F_Table")), fd = all.FieldIndex(QStringLiteral("F_Delta"));
     if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
-    std::vector<std::pair<QString, TDataPacket>> tables;
     for (const TPacketRow& row : all.Rows) {
       const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
       const QString table = v[size_t(ft)].toString();
@@ -178,19 +181,16 @@ void srv::TStockInDetailRule::SaveByAllDelta(const QString& aTableName, const Va
         throw EApplyError(QStringLiteral(u"%1: 库存由服务器按出库单计算,不接受此表").arg(table));
       tables.emplace_back(table, TDataPacket::Parse(v[size_t(fd)].toBytes()));
     }
-    std::map<TStockKey, Currency> moves;
     for (const auto& [table, delta] : tables)
       if (table == QStringLiteral("T_TAKEOUTDETAIL")) CollectMoves(delta, moves);
-    const std::map<TStockKey, int> newRows = ReserveMissingRows(Db(), moves);
-    TWriteTransaction tx(Db());
+    newRows = ReserveMissingRows(Db(), moves);
+  };
+  steps.statements = [&] {
     TPacketService packets(Db());
     for (const auto& [table, delta] : tables) packets.ApplyDelta(table, delta);
     for (const auto& [key, amount] : moves) MoveOut(Db(), key, amount, newRows);
-    tx.Commit();
-  } catch (const std::exception& e) {
-    oErrorCount = 1;
-    oMessage = QString::fromUtf8(e.what());
-  }
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
 // F_INITIAL + F_IN - F_OUT + F_ADJUST + F_ATTEMPER of the goods' stock row.
@@ -215,25 +215,6 @@ Variant srv::TStorageRule::GetByMonthAndShopIDAndDepotID(const QString& aMonth, 
 Variant srv::TConsumeRule::GetTeaBillByReceiveID(const QString& aReceiveID) {
   return Packets().Query(QStringLiteral("SELECT * FROM T_TEABILL WHERE F_RECEIVEID = ? ORDER BY F_STARTDATETIME, F_ID"),
                          {Variant(NotNullText(aReceiveID))}, {QStringLiteral("T_TEABILL")});
-}
-
-// The member row with what the bill's pricing reads of its card type (member
-// prices by pay type, the goods classes the card may pay) and the two
-// checkout flags the cashier sets while a bill is paid, 0 until then.
-Variant srv::TClientRule::GetByID(const QString& aID) {
-  return Packets().Query(
-      QStringLiteral("SELECT c.*, t.F_ISVIPPRICE AS F_IsVIPPrice, t.F_ISVIPPRICEBYNOCASH AS F_ISVIPPRICEBYNOCASH, "
-                     "t.F_CANGOODSTYPE AS F_CardTypeCANGOODSTYPE, 0 AS F_IsGrantCheckOutNoRebate, "
-                     "0 AS F_IsGrantCheckOutClientPrice FROM T_CLIENT c LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
-                     "WHERE c.F_ID = ?"),
-      {Variant(NotNullText(aID))}, {QStringLiteral("T_CLIENT")});
-}
-
-Variant srv::TClientRule::GetVMemberByTimeByID(const QString& aID) {
-  return Packets().Query(
-      QStringLiteral("SELECT m.*, g.F_NAME AS F_GOODSNAME FROM T_MEMBERBYTIME m LEFT JOIN T_GOODS g ON g.F_ID = m.F_GOODSID "
-                     "WHERE m.F_MEMBERID = ? ORDER BY m.F_GOODSID, m.F_ID"),
-      {Variant(NotNullText(aID))}, {QStringLiteral("T_MEMBERBYTIME")});
 }
 
 Variant srv::TGoodsRule::GetVGoodsDeductDetailByGoodsID(const QString& aGoodsID) {

@@ -10,6 +10,7 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "srv/members/expense_card_rule.h"
@@ -24,8 +25,6 @@ int NeedField(const TDataPacket& p, const char* name, const QString& what) {
   if (i < 0) throw EApplyError(QStringLiteral(u"%1缺少字段 %2").arg(what, QString::fromLatin1(name)));
   return i;
 }
-
-Currency MoneyOf(const Variant& v) { return v.isEmptyOrNull() ? Currency() : v.toCurrency(); }
 
 // Sets a value of a packet row, turning an unmodified row into a modified
 // one with its values before the change.
@@ -175,8 +174,7 @@ Variant srv::TExpenseCardRule::CheckAllowConsumptionByCash(const QString& pvRece
     std::vector<Variant> params;
     const QString sql =
         QStringLiteral("SELECT F_ID, F_CHECKOUTID FROM T_RECEIVE WHERE ") + InCondition(QStringLiteral("F_ID"), receptions, params);
-    QVariantList values;
-    for (const Variant& v : params) values << v.toString();
+    const QVariantList values = BoundValues(params);
     QSqlQuery q = Db().Exec(sql, values);
     QStringList found;
     while (q.next()) {

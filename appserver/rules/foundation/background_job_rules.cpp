@@ -1,19 +1,17 @@
 // The server methods the workstation's background jobs call: the room-state
-// snapshot, room calls and reminders after a checkout, mobile payments, the
-// rotation queue's periodic updates, report files for the workstations and
-// the data-upload change log.
+// snapshot, room calls and reminders after a checkout, mobile payments,
+// report files for the workstations and the data-upload change log (the
+// snapshot's regeneration is the board's, the queue's periodic updates the
+// rotation's).
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <stdexcept>
 
 #include "appserver/database.h"
-#include "appserver/rules/roomboard/room_board_rules.h"
-#include "appserver/rules/rotation/worker_states.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/micro_pay_rule.h"
 #include "srv/frontdesk/receive_rule.h"
@@ -21,7 +19,6 @@
 #include "srv/frontdesk/room_rule.h"
 #include "srv/members/data_upload_log_rule.h"
 #include "srv/members/update_report_file_rule.h"
-#include "srv/staff/worker_queue_rule.h"
 
 namespace {
 
@@ -34,7 +31,7 @@ int Update(TDatabase& db, const QString& sql, const QVariantList& values) {
 }
 
 QString Snapshot(TDatabase& db, const QString& shop, const QString& column) {
-  return db.Scalar(QStringLiteral("SELECT %1 FROM T_ROOMJSON WHERE F_SHOPID = ?").arg(column), {shop}).toString();
+  return ScalarText(db, QStringLiteral("SELECT %1 FROM T_ROOMJSON WHERE F_SHOPID = ?").arg(column), {shop});
 }
 
 }  // namespace
@@ -85,13 +82,6 @@ bool srv::TRoomCallRule::CancelTeaAwakeByRoomID(const QString& aRoomID) {
                 {aRoomID}) > 0;
 }
 
-// Makes the shop's room-state snapshot (rooms with their states from the
-// open bills) and tells every workstation that the rooms changed.
-void srv::TRoomCallRule::AsyncNotifyGenerateRoom(const QString& pvShopID) {
-  RegenerateRoomSnapshot(Db(), pvShopID);
-  BroadcastToChannel(QStringLiteral("1"));
-}
-
 // ---- TReceiveRule -----------------------------------------------------
 
 Variant srv::TReceiveRule::GetRoomIDByCheckoutID(const QString& ACheckOutID) {
@@ -117,63 +107,6 @@ bool srv::TMicroPayRule::SetProcessID(const QString& aMicroPayID, const QString&
                 QStringLiteral("UPDATE T_MICROPAY SET F_ISPROCESS = 1, F_SUPPLENTID = ?, F_CHECKOUTID = ?, "
                                "F_PROCESSTIME = ? WHERE F_ID = ?"),
                 {ASupplentID, ACheckoutID, ServerNowValue(Db()), aMicroPayID}) > 0;
-}
-
-// ---- TWorkerQueueRule -------------------------------------------------
-
-// Serving technicians whose service should have ended are overtime.
-bool srv::TWorkerQueueRule::UpdateWorkerOverTimeByStartDateTime(const QString& aShopID) {
-  return Update(Db(),
-                QStringLiteral("UPDATE T_WORKERQUEUE SET F_ISOVERTIME = 1 WHERE F_SHOPID = ? AND F_STATE = 1 "
-                               "AND F_ENDDATETIME IS NOT NULL AND F_ENDDATETIME < ? AND COALESCE(F_ISOVERTIME, 0) = 0"),
-                {aShopID, ServerNowValue(Db())}) > 0;
-}
-
-// Closes the gaps of each job title's queue: places 1, 2, 3 ... in the
-// present order. True when a place changed.
-bool srv::TWorkerQueueRule::UpdateWorkerQueue(const QString& aShopID) {
-  TWriteTransaction tx(Db());
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_ID, F_HEADSHIPID, F_INDEX FROM T_WORKERQUEUE WHERE F_SHOPID = ? "
-                                         "ORDER BY F_HEADSHIPID, F_INDEX, F_ID"),
-                          {aShopID});
-  struct TPlace {
-    QString id;
-    int index;
-  };
-  std::vector<TPlace> changes;
-  QString headship;
-  int next = 0;
-  bool first = true;
-  while (q.next()) {
-    const QString h = q.value(1).toString();
-    if (first || h != headship) next = 0;
-    first = false;
-    headship = h;
-    ++next;
-    if (q.value(2).isNull() || q.value(2).toInt() != next) changes.push_back({q.value(0).toString(), next});
-  }
-  q.finish();
-  QSqlQuery u = Db().Prepare(QStringLiteral("UPDATE T_WORKERQUEUE SET F_INDEX = ? WHERE F_ID = ?"));
-  for (const TPlace& p : changes) {
-    u.addBindValue(p.index);
-    u.addBindValue(p.id);
-    TDatabase::Exec(u);
-  }
-  tx.Commit();
-  return !changes.empty();
-}
-
-// Waiting technicians whose shift has ended by aCurTime go off duty; the
-// reserved state follows the shop's reservations.
-bool srv::TWorkerQueueRule::UpdateWorkerByDate(const QString& aCurTime, const QString& aShopId) {
-  static const QRegularExpression time(QStringLiteral("^([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$"));
-  if (!time.match(aCurTime).hasMatch()) throw std::runtime_error(("时间格式错误: " + aCurTime).toStdString());
-  const bool offDuty = Update(Db(),
-                              QStringLiteral("UPDATE T_WORKERQUEUE SET F_STATE = 3 WHERE F_SHOPID = ? AND F_STATE = 0 "
-                                             "AND F_OFFDUTYTIME IS NOT NULL AND F_OFFDUTYTIME <> '' AND F_OFFDUTYTIME <= ?"),
-                              {aShopId, aCurTime}) > 0;
-  const bool reserved = SettleReservedWorkers(Db(), aShopId, aCurTime) > 0;
-  return offDuty || reserved;
 }
 
 // ---- TUpdateReportFileRule --------------------------------------------

@@ -25,7 +25,6 @@
 #include "srv/members/base_info_rule.h"
 #include "srv/members/card_type_rule.h"
 #include "srv/members/client_price_rule.h"
-#include "srv/members/client_rule.h"
 #include "srv/members/day_lock_rule.h"
 #include "srv/members/expense_card_rule.h"
 #include "srv/members/master_slave_relation_rule.h"
@@ -123,11 +122,6 @@ Variant srv::TRoomRule::GetRoomCostType(const QString& aShopID) {
 Variant srv::TRoomRule::GetAllCall(const QString& aShopId) {
   return PlainRead(Packets(), u"SELECT * FROM T_CALL WHERE {shop:F_SHOPID} ORDER BY F_AUTOID", u"T_CALL",
                    aShopId);
-}
-
-Variant srv::TClientRule::GetAllCabinetByShopId(const QString& aShopId) {
-  return PlainRead(Packets(), u"SELECT * FROM T_CABINET WHERE {shop:F_SHOPID} ORDER BY F_SHOPID, F_ID",
-                   u"T_CABINET", aShopId);
 }
 
 // Never the password column.

@@ -8,10 +8,10 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/row_reader.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/hand_brand_rule.h"
-#include "srv/members/client_rule.h"
 #include "srv/members/expense_card_rule.h"
 #include "srv/members/login_log_rule.h"
 #include "srv/members/master_slave_relation_rule.h"
@@ -20,13 +20,6 @@
 #include "srv/staff/worker_rule.h"
 
 namespace {
-
-// The first column of the first row of a one-parameter query; empty when
-// there is no row or the value is null.
-QString ScalarText(TDatabase& db, const QString& sql, const QString& param) {
-  const QVariant v = db.Scalar(sql, {NotNullText(param)});
-  return v.isNull() ? QString() : v.toString();
-}
 
 // A bill that is not checked out.
 constexpr const char16_t* OpenBill = u"(r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '')";
@@ -54,13 +47,13 @@ void srv::THandBrandRule::Save(const Variant& aDelta, int& oErrorCount, QString&
 
 QString srv::TExpenseCardRule::GetUniqueCodeByCardID(const QString& aCardID) {
   return ScalarText(Db(), QStringLiteral("SELECT F_UniqueCode FROM T_ExpenseCard WHERE F_CARDID = ? ORDER BY F_ID"),
-                    aCardID);
+                    {NotNullText(aCardID)});
 }
 
 QString srv::TExpenseCardRule::GetCardIDByInternalCardID(const QString& aInternalCardID) {
   if (aInternalCardID.isEmpty()) return QString();
   return ScalarText(Db(), QStringLiteral("SELECT F_CARDID FROM T_ExpenseCard WHERE F_INTERNALCARDID = ? ORDER BY F_ID"),
-                    aInternalCardID);
+                    {NotNullText(aInternalCardID)});
 }
 
 void srv::TExpenseCardRule::SaveLog(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
@@ -80,9 +73,12 @@ void srv::TLoginLogRule::Save(const Variant& aDelta, int& oErrorCount, QString& 
   oErrorCount = 0;
   oMessage.clear();
   if (aDelta.isEmptyOrNull()) return;
-  try {
-    const TDataPacket delta =
-        TDataPacket::Parse(aDelta.type() == TVarType::String ? aDelta.toString().toUtf8() : aDelta.toBytes());
+  TDataPacket delta;
+  TSaveSteps steps;
+  steps.before = [&] {
+    delta = TDataPacket::Parse(aDelta.type() == TVarType::String ? aDelta.toString().toUtf8() : aDelta.toBytes());
+  };
+  steps.statements = [&] {
     struct TCol {
       const char16_t* name;
       TColumnKind kind;
@@ -94,7 +90,6 @@ void srv::TLoginLogRule::Save(const Variant& aDelta, int& oErrorCount, QString& 
                                 {u"F_REMARK", TColumnKind::Text}};
     int fields[std::size(cols)];
     for (std::size_t c = 0; c < std::size(cols); ++c) fields[c] = delta.FieldIndex(QString::fromUtf16(cols[c].name));
-    TWriteTransaction tx(Db());
     // One statement prepared once for every row.
     QSqlQuery q = Db().Prepare(QStringLiteral(
         "INSERT INTO T_LOGINLOG (F_USERNAME, F_OPERATION, F_DATETIME, F_SHOPID, F_REMARK) VALUES (?, ?, ?, ?, ?)"));
@@ -105,11 +100,8 @@ void srv::TLoginLogRule::Save(const Variant& aDelta, int& oErrorCount, QString& 
         q.addBindValue(Db().ToDb(fields[c] < 0 ? Variant::Null() : row.Values[size_t(fields[c])], cols[c].kind));
       TDatabase::Exec(q);
     }
-    tx.Commit();
-  } catch (const std::exception& e) {
-    oErrorCount = 1;
-    oMessage = QString::fromUtf8(e.what());
-  }
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
 // ---- TMasterSlaveRelationRule -----------------------------------------
@@ -117,7 +109,7 @@ void srv::TLoginLogRule::Save(const Variant& aDelta, int& oErrorCount, QString& 
 QString srv::TMasterSlaveRelationRule::GetMasterIDBySlaveID(const QString& aSlaveID) {
   return ScalarText(
       Db(), QStringLiteral("SELECT F_MasterCARDID FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ? ORDER BY F_ID"),
-      aSlaveID);
+      {NotNullText(aSlaveID)});
 }
 
 // ---- TWorkerRule ------------------------------------------------------
@@ -160,13 +152,6 @@ Variant srv::TConsumeRule::CheckWorkerIsClock(const QString& aWorkerID, const QS
   if (!aIsAll) sql += QStringLiteral(" AND c.F_STARTDATETIME IS NOT NULL");
   sql += QStringLiteral(" ORDER BY c.F_STARTDATETIME, c.F_ID");
   return Packets().Query(sql, {Variant(NotNullText(aWorkerID)), Variant(NotNullText(aShopID))});
-}
-
-// ---- TClientRule ------------------------------------------------------
-
-Variant srv::TClientRule::GetCancostmoneyByID(const QString& aID) {
-  return Packets().Query(QStringLiteral("SELECT F_ID, F_NAME, F_MOVETEL, F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?"),
-                         {Variant(NotNullText(aID))});
 }
 
 // ---- TCalMoneyRule ----------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/check_out_rule.h"
 #include "srv/members/auto_update_parameters_rule.h"
@@ -28,10 +29,9 @@ bool SameSecond(TDateTime a, TDateTime b) { return TDateTime::SecondsBetween(a, 
 
 // column is one of the fixed columns of the computer list.
 QString ComputerValue(TDatabase& db, const char16_t* column, const QString& serial) {
-  const QVariant v = db.Scalar(
-      QStringLiteral("SELECT %1 FROM T_COMPUTERLIST WHERE F_SERIALNUMBER = ?").arg(QString::fromUtf16(column)),
-      {NotNullText(serial)});
-  return v.isNull() ? QStringLiteral("") : v.toString();
+  return NotNullText(ScalarText(
+      db, QStringLiteral("SELECT %1 FROM T_COMPUTERLIST WHERE F_SERIALNUMBER = ?").arg(QString::fromUtf16(column)),
+      {NotNullText(serial)}));
 }
 
 // The earliest month of the shop not closed; after the last closed month

@@ -99,12 +99,16 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
   oMessage.clear();
   if (aAllData.isEmptyOrNull()) return;
   QStringList shops;
-  try {
-    const TDataPacket all = TDataPacket::Parse(aAllData.toBytes());
-    const int ft = all.FieldIndex(QStringLiteral("F_Table"));
-    const int fd = all.FieldIndex(QStringLiteral("F_Delta"));
+  TDataPacket all;
+  int ft = -1, fd = -1;
+  TSaveSteps steps;
+  steps.before = [&] {
+    all = TDataPacket::Parse(aAllData.toBytes());
+    ft = all.FieldIndex(QStringLiteral("F_Table"));
+    fd = all.FieldIndex(QStringLiteral("F_Delta"));
     if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
-    TWriteTransaction tx(Db());
+  };
+  steps.statements = [&] {
     for (const TPacketRow& row : all.Rows) {
       const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
       const QString table = v[size_t(ft)].toString();
@@ -115,14 +119,12 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
       ApplyTable(Db(), Packets(), table, delta);
       CollectShops(Db(), delta, shops);
     }
-    tx.Commit();
-  } catch (const std::exception& e) {
-    oErrorCount = 1;
-    oMessage = QString::fromUtf8(e.what());
-    return;
-  }
-  for (const QString& shop : shops) RegenerateRoomSnapshot(Db(), shop);
-  if (!shops.isEmpty()) BroadcastToChannel(QStringLiteral("1"));
+  };
+  steps.afterCommit = [&] {
+    for (const QString& shop : shops) RegenerateRoomSnapshot(Db(), shop);
+    if (!shops.isEmpty()) BroadcastToChannel(QStringLiteral("1"));
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
 // A transfer in one transaction: the moved lines, their technicians and
@@ -132,11 +134,9 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
 void srv::TConsumeRule::SaveTurnData(const Variant& aDelta, const Variant& aDetailDetla, const Variant& aChangeLogDelta,
                                      const QString& aReceiveFromId, const QString& aReceiveToID, int& oErrorCount,
                                      QString& oMessage) {
-  oErrorCount = 0;
-  oMessage.clear();
   QString shop;
-  try {
-    TWriteTransaction tx(Db());
+  TSaveSteps steps;
+  steps.statements = [&] {
     QSqlQuery target = Db().Exec(QStringLiteral("SELECT r.F_SHOPID FROM T_RECEIVE r WHERE r.F_ID = ? AND ") +
                                      QString::fromUtf16(OpenBill),
                                  {S(aReceiveToID)});
@@ -155,14 +155,10 @@ void srv::TConsumeRule::SaveTurnData(const Variant& aDelta, const Variant& aDeta
       Db().Exec(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID = ?"), {id});
       Db().Exec(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = ? AND (F_CHECKOUTID IS NULL OR F_CHECKOUTID = '')"), {id});
     }
-    tx.Commit();
-  } catch (const std::exception& e) {
-    oErrorCount = 1;
-    oMessage = QString::fromUtf8(e.what());
-    return;
-  }
-  RegenerateRoomSnapshot(Db(), shop);
-  BroadcastToChannel(QStringLiteral("1"));
+  };
+  steps.afterCommit = [&] { RegenerateRoomSnapshot(Db(), shop); };
+  steps.broadcast = QStringLiteral("1");
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
 void srv::TConsumeRule::SaveConsumeChangeLog(const Variant& aDelta, int& oErrorCount, QString& oErrorMsg) {

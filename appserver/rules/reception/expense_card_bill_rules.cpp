@@ -7,6 +7,7 @@
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/reception/reception_rules.h"
+#include "appserver/rules/row_reader.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/receive_rule.h"
 #include "srv/members/expense_card_rule.h"
@@ -19,8 +20,7 @@ QStringList RefusedBills(TDatabase& db, const QStringList& aIDs) {
   std::vector<Variant> params;
   const QString sql =
       QStringLiteral("SELECT F_ID, F_CHECKOUTID FROM T_RECEIVE WHERE ") + InCondition(QStringLiteral("F_ID"), aIDs, params);
-  QVariantList values;
-  for (const Variant& v : params) values << v.toString();
+  const QVariantList values = BoundValues(params);
   QSqlQuery q = db.Exec(sql, values);
   QStringList found;
   while (q.next()) {
@@ -108,11 +108,9 @@ Variant srv::TExpenseCardRule::CheckAllowDeleteReceives(const QString& aReceiveI
 void srv::TReceiveRule::DeleteByExpenseCard(const QString& aReceiveIDs, const Variant& aDataUpLoadDelta,
                                             const Variant& aReceiveDelta, const Variant& aDestineDelta,
                                             const Variant& aExpenseCardDelta, int& oErrorCount, QString& oMessage) {
-  oErrorCount = 0;
-  oMessage.clear();
   const QStringList listed = UnquotedList(aReceiveIDs);
-  try {
-    TWriteTransaction tx(Db());
+  TSaveSteps steps;
+  steps.statements = [&] {
     if (!listed.isEmpty()) {
       const QStringList refusals = RefusedBills(Db(), listed);
       if (!refusals.isEmpty()) throw EApplyError(refusals.join(u'\n'));
@@ -123,11 +121,7 @@ void srv::TReceiveRule::DeleteByExpenseCard(const QString& aReceiveIDs, const Va
       Packets().ApplyDelta(QStringLiteral("T_TICKET"), TDataPacket::Parse(aExpenseCardDelta.toBytes()));
     if (!aDataUpLoadDelta.isEmptyOrNull())
       Packets().ApplyDelta(QStringLiteral("T_DATAUPLOADLOG"), TDataPacket::Parse(aDataUpLoadDelta.toBytes()));
-    tx.Commit();
-  } catch (const std::exception& e) {
-    oErrorCount = 1;
-    oMessage = QString::fromUtf8(e.what());
-    return;
-  }
-  BroadcastToChannel(QStringLiteral("1"));
+  };
+  steps.broadcast = QStringLiteral("1");
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }

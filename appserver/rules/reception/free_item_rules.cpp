@@ -20,10 +20,8 @@ Variant srv::TConsumeRule::GetGratisConsumeByReceiveID(const QString& aReceiveID
 void srv::TConsumeRule::SaveConsumeAndTeaBillData(const Variant& aConsumeDelta, const Variant& aTeaBillDetla,
                                                   const Variant& aConsumeWorkerDelta, int aIsParsent, int& oErrorCount,
                                                   QString& oMessage) {
-  oErrorCount = 0;
-  oMessage.clear();
-  try {
-    TWriteTransaction tx(Db());
+  TSaveSteps steps;
+  steps.statements = [&] {
     TPacketService packets(Db());
     if (!aTeaBillDetla.isEmptyOrNull())
       packets.ApplyDelta(QStringLiteral("T_TEABILL"), TDataPacket::Parse(aTeaBillDetla.toBytes()));
@@ -32,11 +30,7 @@ void srv::TConsumeRule::SaveConsumeAndTeaBillData(const Variant& aConsumeDelta, 
                          TDataPacket::Parse(aConsumeDelta.toBytes()));
     if (!aConsumeWorkerDelta.isEmptyOrNull())
       packets.ApplyDelta(QStringLiteral("T_CONSUMEWORKER"), TDataPacket::Parse(aConsumeWorkerDelta.toBytes()));
-    tx.Commit();
-  } catch (const std::exception& e) {
-    oErrorCount = 1;
-    oMessage = QString::fromUtf8(e.what());
-    return;
-  }
-  BroadcastToChannel(QStringLiteral("1"));
+  };
+  steps.broadcast = QStringLiteral("1");
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }

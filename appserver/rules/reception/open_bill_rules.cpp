@@ -185,20 +185,14 @@ QStringList Reception::DeleteOpenBills(TDatabase& db, const Variant& aReceiveDel
 void srv::TReceiveRule::SaveByDeleteNew(const Variant& aDataUpLoadDelta, const Variant& aReceiveDelta,
                                         const Variant& aDestineDelta, const Variant& aSynReceiveAction,
                                         int& oErrorCount, QString& oMessage) {
-  oErrorCount = 0;
-  oMessage.clear();
-  try {
-    TWriteTransaction tx(Db());
+  TSaveSteps steps;
+  steps.statements = [&] {
     Reception::DeleteOpenBills(Db(), aReceiveDelta, aDestineDelta);
     if (!aSynReceiveAction.isEmptyOrNull())
       Packets().ApplyDelta(QStringLiteral("T_SYNRECEIVEACTION"), Parsed(aSynReceiveAction));
     if (!aDataUpLoadDelta.isEmptyOrNull())
       Packets().ApplyDelta(QStringLiteral("T_DATAUPLOADLOG"), Parsed(aDataUpLoadDelta));
-    tx.Commit();
-  } catch (const std::exception& e) {
-    oErrorCount = 1;
-    oMessage = QString::fromUtf8(e.what());
-    return;
-  }
-  BroadcastToChannel(QStringLiteral("1"));
+  };
+  steps.broadcast = QStringLiteral("1");
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }

@@ -11,6 +11,7 @@
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/receive_rule.h"
@@ -224,8 +225,7 @@ bool srv::TReceiveRule::CheckNotCheckOutByPriorType(const QString& aShopID, cons
   const QString shop = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopID, params);
   const QString cond = PriorCondition(cRPriorType, aID, params);
   if (cond.isEmpty()) return false;
-  QVariantList values;
-  for (const Variant& v : params) values << v.toString();
+  const QVariantList values = BoundValues(params);
   return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE %1 AND %2 AND %3")
                          .arg(shop, cond, QString::fromUtf16(OpenBill)),
                      values)
@@ -286,8 +286,7 @@ bool srv::TReceiveRule::UpdateJoinIDByReceiveIDs(const QString& aIDs, const QStr
   std::vector<Variant> params{Variant(aJoinID.trimmed())};
   const QString shop = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, params);
   const QString in = InCondition(QStringLiteral("F_ID"), ids, params);
-  QVariantList values;
-  for (const Variant& v : params) values << v.toString();
+  const QVariantList values = BoundValues(params);
   const int n = Changed(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_JOINID = ? WHERE %1 AND %2 AND (F_CHECKOUTID IS NULL "
                                              "OR F_CHECKOUTID = '')").arg(shop, in),
                         values);
@@ -303,11 +302,9 @@ bool srv::TReceiveRule::UpdateJoinIDByReceiveIDs(const QString& aIDs, const QStr
 // transaction; a member password never reaches the table.
 void srv::TReceiveRule::Save(const Variant& aReceiveDelta, const Variant& aDestineDelta, int& oErrorCount,
                              QString& oMessage) {
-  oErrorCount = 0;
-  oMessage.clear();
   QStringList shops;
-  try {
-    TWriteTransaction tx(Db());
+  TSaveSteps steps;
+  steps.statements = [&] {
     if (!aReceiveDelta.isEmptyOrNull()) {
       const TDataPacket bills = TDataPacket::Parse(aReceiveDelta.toBytes());
       CollectShops(Db(), bills, shops);
@@ -315,14 +312,12 @@ void srv::TReceiveRule::Save(const Variant& aReceiveDelta, const Variant& aDesti
     }
     if (!aDestineDelta.isEmptyOrNull())
       Packets().ApplyDelta(QStringLiteral("T_DESTINE"), TDataPacket::Parse(aDestineDelta.toBytes()));
-    tx.Commit();
-  } catch (const std::exception& e) {
-    oErrorCount = 1;
-    oMessage = QString::fromUtf8(e.what());
-    return;
-  }
-  for (const QString& shop : shops) RegenerateRoomSnapshot(Db(), shop);
-  if (!shops.isEmpty()) BroadcastToChannel(QStringLiteral("1"));
+  };
+  steps.afterCommit = [&] {
+    for (const QString& shop : shops) RegenerateRoomSnapshot(Db(), shop);
+    if (!shops.isEmpty()) BroadcastToChannel(QStringLiteral("1"));
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
 void srv::TReceiveRule::AsyncNotifyGenerateRoom(const QString& pvShopID) {
@@ -344,11 +339,15 @@ void srv::TReceiveRule::SaveReceivePrepay(const Variant& delta, int& oErrorCount
   oErrorCount = 0;
   oMessage.clear();
   if (delta.isEmptyOrNull()) return;
-  try {
-    const TDataPacket p = TDataPacket::Parse(delta.toBytes());
-    const int bill = p.FieldIndex(QStringLiteral("F_RECEIVEID"));
-    const int money = p.FieldIndex(QStringLiteral("F_GATHERING"));
-    TWriteTransaction tx(Db());
+  TDataPacket p;
+  int bill = -1, money = -1;
+  TSaveSteps steps;
+  steps.before = [&] {
+    p = TDataPacket::Parse(delta.toBytes());
+    bill = p.FieldIndex(QStringLiteral("F_RECEIVEID"));
+    money = p.FieldIndex(QStringLiteral("F_GATHERING"));
+  };
+  steps.statements = [&] {
     for (const TPacketRow& row : p.Rows) {
       if (row.State != TPacketRowState::Inserted) continue;
       const QString id = bill < 0 ? QString() : row.Values[size_t(bill)].toString();
@@ -360,11 +359,8 @@ void srv::TReceiveRule::SaveReceivePrepay(const Variant& delta, int& oErrorCount
         throw EApplyError(QStringLiteral("预付金额不能为0"));
     }
     Packets().ApplyDelta(QStringLiteral("T_RECEIVEPREPAY"), p);
-    tx.Commit();
-  } catch (const std::exception& e) {
-    oErrorCount = 1;
-    oMessage = QString::fromUtf8(e.what());
-  }
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
 // ---- hang records --------------------------------------------------------
@@ -417,15 +413,16 @@ bool srv::TReceiveRule::AddHangReceive(const QString& pvReceiveID, const Variant
   oMessage.clear();
   if (pvData.isEmptyOrNull()) return Fail(oMessage, QStringLiteral("没有挂单记录"));
   QString room, shop;
-  try {
-    const TDataPacket p = TDataPacket::Parse(pvData.toBytes());
+  TDataPacket p;
+  TSaveSteps steps;
+  steps.before = [&] { p = TDataPacket::Parse(pvData.toBytes()); };
+  steps.statements = [&] {
     const int bill = p.FieldIndex(QStringLiteral("F_RECEIVEID"));
     const int canceled = p.FieldIndex(QStringLiteral("F_ISCANCELED"));
-    TWriteTransaction tx(Db());
     QSqlQuery q = Db().Exec(QStringLiteral("SELECT r.F_ROOMID, r.F_SHOPID FROM T_RECEIVE r WHERE r.F_ID = ? AND ") +
                                 QString::fromUtf16(OpenBill),
                             {ReceiveText(pvReceiveID)});
-    if (!q.next()) return Fail(oMessage, QStringLiteral("接待单[%1]不存在或已结账").arg(pvReceiveID));
+    if (!q.next()) throw EApplyError(QStringLiteral("接待单[%1]不存在或已结账").arg(pvReceiveID));
     room = q.value(0).toString();
     shop = q.value(1).toString();
     q.finish();
@@ -433,7 +430,7 @@ bool srv::TReceiveRule::AddHangReceive(const QString& pvReceiveID, const Variant
     for (const TPacketRow& row : p.Rows) {
       if (row.State != TPacketRowState::Inserted) continue;
       if (bill < 0 || row.Values[size_t(bill)].toString() != pvReceiveID)
-        return Fail(oMessage, QStringLiteral("挂单记录不属于接待单[%1]").arg(pvReceiveID));
+        throw EApplyError(QStringLiteral("挂单记录不属于接待单[%1]").arg(pvReceiveID));
       if (canceled >= 0 && row.Values[size_t(canceled)].toInt() == 1) continue;
       ++added;
     }
@@ -441,26 +438,26 @@ bool srv::TReceiveRule::AddHangReceive(const QString& pvReceiveID, const Variant
                                                  "F_ISCANCELED = 0 AND (F_CANCELID IS NULL OR F_CANCELID = '')"),
                                   {ReceiveText(pvReceiveID)})
                             .toInt();
-    if (valid + added > 1) return Fail(oMessage, QStringLiteral("接待单已有有效的挂单记录"));
+    if (valid + added > 1) throw EApplyError(QStringLiteral("接待单已有有效的挂单记录"));
     Packets().ApplyDelta(QStringLiteral("T_HANGRECEIVE"), p);
     if (pvEmptyRoom && !room.isEmpty())
       Db().Exec(QStringLiteral("UPDATE T_RECEIVE SET F_ROOMID = NULL, F_UPDATETIME = ? WHERE F_ID = ?"),
                 {ServerNowValue(Db()), ReceiveText(pvReceiveID)});
-    tx.Commit();
-  } catch (const std::exception& e) {
-    return Fail(oMessage, QString::fromUtf8(e.what()));
-  }
-  if (pvEmptyRoom && !room.isEmpty()) {
-    const bool open = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND ") +
-                                      QString::fromUtf16(OpenBill),
-                                  {room})
-                          .toInt() > 0;
-    Changed(Db(), QStringLiteral("UPDATE T_ROOM SET F_STATE = ? WHERE F_ID = ?"),
-            {open ? QStringLiteral("使用中") : QStringLiteral("空闲"), room});
-  }
-  RegenerateRoomSnapshot(Db(), shop);
-  BroadcastToChannel(QStringLiteral("1"));
-  return true;
+  };
+  steps.afterCommit = [&] {
+    if (pvEmptyRoom && !room.isEmpty()) {
+      const bool open = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND ") +
+                                        QString::fromUtf16(OpenBill),
+                                    {room})
+                            .toInt() > 0;
+      Changed(Db(), QStringLiteral("UPDATE T_ROOM SET F_STATE = ? WHERE F_ID = ?"),
+              {open ? QStringLiteral("使用中") : QStringLiteral("空闲"), room});
+    }
+    RegenerateRoomSnapshot(Db(), shop);
+  };
+  steps.broadcast = QStringLiteral("1");
+  const TApplyResult r = SaveInTransaction(steps);
+  return r.errorCount == 0 || Fail(oMessage, r.message);
 }
 
 namespace {
@@ -586,8 +583,7 @@ int EvaluateMoneyLocks(TDatabase& db, const QString& shop, const QString& onlyBi
   if (limit <= 0) return 0;
   std::vector<Variant> params;
   const QString shopCond = ShopCondition(QStringLiteral("r.F_SHOPID"), shop, params);
-  QVariantList values;
-  for (const Variant& v : params) values << v.toString();
+  QVariantList values = BoundValues(params);
   QString extra;
   if (!onlyBill.isEmpty()) {
     extra = QStringLiteral(" AND r.F_ID = ?");

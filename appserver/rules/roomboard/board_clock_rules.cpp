@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/staff/worker_queue_rule.h"
@@ -27,7 +28,7 @@ bool srv::TConsumeRule::UpdateTimeByAutoIdList(const QString& aConSumeAutoIDList
          QStringLiteral(" AND F_ID IN (SELECT F_CONSUMEID FROM T_CONSUMEWORKER WHERE F_WORKERID = ?)"
                         " AND F_RECEIVEID IN (SELECT F_ID FROM T_RECEIVE WHERE F_CHECKOUTID IS NULL OR F_CHECKOUTID = '')");
   QVariantList values{ServerNowValue(Db())};
-  for (const Variant& v : p) values << v.toString();
+  values << BoundValues(p);
   values << NotNullText(aWorkerID);
   TWriteTransaction tx(Db());
   QSqlQuery q = Db().Exec(sql, values);

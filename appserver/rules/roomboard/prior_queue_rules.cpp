@@ -8,6 +8,7 @@
 #include "appserver/database.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/plain_read.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/room_rule.h"
@@ -19,7 +20,7 @@ namespace {
 QString WaitingLines(const QString& shop, QVariantList& values) {
   std::vector<Variant> params;
   const QString cond = ShopCondition(QStringLiteral("r.F_SHOPID"), shop, params);
-  for (const Variant& v : params) values << v.toQVariant();
+  values << BoundValues(params);
   return QStringLiteral("SELECT cw.F_ID FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID "
                         "JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE ") +
          QString::fromUtf16(WEXO_OPEN_BILL) + QStringLiteral(" AND ") + cond +
@@ -73,7 +74,7 @@ QString srv::TConsumeRule::GetConsumeWorkerIdByWalkthrough(const QString& aShopI
   QVariantList values;
   std::vector<Variant> params;
   const QString cond = ShopCondition(QStringLiteral("r.F_SHOPID"), aShopId, params);
-  for (const Variant& v : params) values << v.toQVariant();
+  values << BoundValues(params);
   values << aWorkerSex << aAnySex << aWorkerId << aWorkerId;
   const QVariant id = Db().Scalar(
       QStringLiteral("SELECT cw.F_ID FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID "
@@ -84,7 +85,7 @@ QString srv::TConsumeRule::GetConsumeWorkerIdByWalkthrough(const QString& aShopI
                          "AND NOT EXISTS (SELECT 1 FROM T_DONTWORKER d WHERE d.F_CONSUMEWORKERID = cw.F_ID AND "
                          "d.F_WORKERID = ?) ORDER BY cw.F_WALKTHROUGHINDEX, cw.F_ENTERDATETIME, cw.F_ID LIMIT 1"),
       values);
-  return id.isNull() ? QString() : id.toString();
+  return TextOf(id);
 }
 
 bool srv::TRoomRule::AddBangWeiAction(const QString& aShopID, const QString& aRoomShowID, const QString& aBangWeiRoomCode,

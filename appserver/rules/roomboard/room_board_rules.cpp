@@ -23,6 +23,7 @@
 #include "appserver/database.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/plain_read.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/check_out_rule.h"
@@ -49,11 +50,6 @@ std::optional<TDateTime> DateOf(TDatabase& db, const QVariant& v) {
 }
 
 int Minutes(TDateTime from, TDateTime to) { return int(std::llabs(to.toMilliseconds() - from.toMilliseconds()) / 60000); }
-
-QString Text(const QSqlRecord& r, const char* name) {
-  const QVariant v = r.value(QString::fromLatin1(name));
-  return v.isNull() ? QString() : v.toString();
-}
 
 bool IsPseudoWorker(const QString& w) { return w == u"男" || w == u"女" || w == u"随意"; }
 
@@ -314,11 +310,11 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now) {
                           shop);
   while (q.next()) {
     const QSqlRecord r = q.record();
-    const QString id = Text(r, "F_ID");
+    const QString id = FieldText(r, "F_ID");
     auto it = rooms.find(id);
     const TAggregate* a = it == rooms.end() ? nullptr : &it->second;
     const bool open = a && a->open;
-    QString state = Text(r, "F_STATE");
+    QString state = FieldText(r, "F_STATE");
     if (open)
       state = QStringLiteral("使用中");
     else if (state != u"已结账")
@@ -326,19 +322,19 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now) {
     QJsonObject o;
     o.insert(QStringLiteral("F_ID"), id);
     o.insert(QStringLiteral("F_ROOMID"), id);
-    o.insert(QStringLiteral("F_SHOWID"), Text(r, "F_SHOWID"));
-    o.insert(QStringLiteral("F_ROOMSHOWID"), Text(r, "F_SHOWID"));
-    o.insert(QStringLiteral("F_SHOPID"), Text(r, "F_SHOPID"));
+    o.insert(QStringLiteral("F_SHOWID"), FieldText(r, "F_SHOWID"));
+    o.insert(QStringLiteral("F_ROOMSHOWID"), FieldText(r, "F_SHOWID"));
+    o.insert(QStringLiteral("F_SHOPID"), FieldText(r, "F_SHOPID"));
     o.insert(QStringLiteral("F_State"), state);
-    o.insert(QStringLiteral("F_ROOMTYPEID"), Text(r, "F_ROOMTYPEID"));
-    o.insert(QStringLiteral("F_ROOMTYPENAME"), Text(r, "F_ROOMTYPENAME"));
-    o.insert(QStringLiteral("F_FLOORAUTOID"), Text(r, "F_FLOORAUTOID"));
-    o.insert(QStringLiteral("F_ROOMAMOUNT"), Text(r, "F_AMOUNT"));
-    o.insert(QStringLiteral("F_GOODSID"), TextOrNull(Text(r, "F_GOODSID")));
-    o.insert(QStringLiteral("F_Remark"), TextOrNull(Text(r, "F_REMARK")));
-    o.insert(QStringLiteral("F_ISAUDIOMUTING"), Text(r, "F_ISAUDIOMUTING").isEmpty() ? QStringLiteral("0") : Text(r, "F_ISAUDIOMUTING"));
-    o.insert(QStringLiteral("F_ISREMINDSTOP"), Text(r, "F_ISREMINDSTOP").isEmpty() ? QStringLiteral("0") : Text(r, "F_ISREMINDSTOP"));
-    o.insert(QStringLiteral("F_StatePlus"), TextOrNull(Text(r, "F_STATEPLUS")));
+    o.insert(QStringLiteral("F_ROOMTYPEID"), FieldText(r, "F_ROOMTYPEID"));
+    o.insert(QStringLiteral("F_ROOMTYPENAME"), FieldText(r, "F_ROOMTYPENAME"));
+    o.insert(QStringLiteral("F_FLOORAUTOID"), FieldText(r, "F_FLOORAUTOID"));
+    o.insert(QStringLiteral("F_ROOMAMOUNT"), FieldText(r, "F_AMOUNT"));
+    o.insert(QStringLiteral("F_GOODSID"), TextOrNull(FieldText(r, "F_GOODSID")));
+    o.insert(QStringLiteral("F_Remark"), TextOrNull(FieldText(r, "F_REMARK")));
+    o.insert(QStringLiteral("F_ISAUDIOMUTING"), FieldText(r, "F_ISAUDIOMUTING").isEmpty() ? QStringLiteral("0") : FieldText(r, "F_ISAUDIOMUTING"));
+    o.insert(QStringLiteral("F_ISREMINDSTOP"), FieldText(r, "F_ISREMINDSTOP").isEmpty() ? QStringLiteral("0") : FieldText(r, "F_ISREMINDSTOP"));
+    o.insert(QStringLiteral("F_StatePlus"), TextOrNull(FieldText(r, "F_STATEPLUS")));
     PutCounts(o, a);
     o.insert(QStringLiteral("F_AMOUNT"), open ? QJsonValue(QString::number(a->persons)) : QJsonValue());
     o.insert(QStringLiteral("F_JOINID"), open ? TextOrNull(a->join) : QJsonValue());
@@ -487,8 +483,7 @@ QString srv::TRoomRule::GetFastRoomJsonByShopID(const QString& pvShopID, const Q
 }
 
 QString srv::TRoomRule::GetFastLastFreshTimeByShopID(const QString& pvShopID) {
-  const QVariant v = Db().Scalar(QStringLiteral("SELECT F_FRESHTIME FROM T_ROOMJSON WHERE F_SHOPID = ?"), {S(pvShopID)});
-  return v.isNull() ? QString() : v.toString();
+  return ScalarText(Db(), QStringLiteral("SELECT F_FRESHTIME FROM T_ROOMJSON WHERE F_SHOPID = ?"), {S(pvShopID)});
 }
 
 // The stored state of each room of the list (plain or quoted ids, each
@@ -821,4 +816,11 @@ bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID) {
   u.finish();
   tx.Commit();
   return changed;
+}
+
+// Makes the shop's room-state snapshot (rooms with their states from the
+// open bills) and tells every workstation that the rooms changed.
+void srv::TRoomCallRule::AsyncNotifyGenerateRoom(const QString& pvShopID) {
+  RegenerateRoomSnapshot(Db(), pvShopID);
+  BroadcastToChannel(QStringLiteral("1"));
 }

@@ -9,6 +9,7 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/plain_read.h"
+#include "appserver/rules/row_reader.h"
 #include "platform/date_time.h"
 #include "srv/members/system_rule.h"
 #include "srv/staff/worker_queue_rule.h"
@@ -27,12 +28,6 @@ Variant When(TDatabase& db, const QString& text) {
 Variant Bound(TDatabase& db, const QString& date, const QString& time) {
   const QString d = date.trimmed();
   return When(db, d.size() <= 10 && !time.trimmed().isEmpty() ? d + u' ' + time.trimmed() : d);
-}
-
-QVariantList Values(const std::vector<Variant>& params) {
-  QVariantList out;
-  for (const Variant& v : params) out << (v.isNull() ? QVariant() : v.toQVariant());
-  return out;
 }
 
 // " AND column IN (...)" for a non-empty quoted list, else nothing.
@@ -56,7 +51,7 @@ const QString ClockStateLabel = QStringLiteral(
     "WHEN 5 THEN '罚钟' WHEN 6 THEN '加钟' WHEN 7 THEN '选钟' ELSE '' END");
 
 bool Update(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
-  QSqlQuery q = db.Exec(sql, Values(params));
+  QSqlQuery q = db.Exec(sql, BoundValues(params));
   const int n = q.numRowsAffected();
   q.finish();
   return n > 0;
@@ -118,7 +113,7 @@ int srv::TWorkerQueueRule::GetOneDayHumanaAmount(const QString& aStartDate, cons
   if (!ministers.isEmpty())
     inner += QStringLiteral(" AND NOT ") + InCondition(QStringLiteral("s.F_HEADSHIPID"), ministers, p);
   return Db().Scalar(QStringLiteral("SELECT COALESCE(SUM(COALESCE(F_PERSONAMOUNT, 1)), 0) FROM T_RECEIVE WHERE F_ID IN (") +
-                         inner + u')', Values(p)).toInt();
+                         inner + u')', BoundValues(p)).toInt();
 }
 
 // Ends the clock now: the statistics row and its line, when still running.

@@ -83,8 +83,8 @@ bool srv::TWorkerQueueRule::ChangeWorker(const QString& aShopID, const QString& 
   // The number of a copy of the statistics row kept for a penalised
   // technician, reserved before the transaction.
   const QString punishID = punish ? AutoID::KeyText(AutoID::ReserveBlock(Db(), 60, aShopID, 1), aShopID) : QString();
-  try {
-    TWriteTransaction tx(Db());
+  TSaveSteps steps;
+  steps.statements = [&] {
     QString showReplace = aReplaceSHowWorkerID;
     if (!slot) {
       QSqlQuery w = Db().Exec(QStringLiteral("SELECT F_ID FROM T_WORKER WHERE F_ARCHIVESID = ?"), {S(aReplaceWorkerID)});
@@ -166,12 +166,10 @@ bool srv::TWorkerQueueRule::ChangeWorker(const QString& aShopID, const QString& 
       }
     }
     SettleWorkerStates(Db(), aShopID);
-    tx.Commit();
-  } catch (const std::exception& e) {
-    OErrorMessage = QString::fromUtf8(e.what());
-    return false;
-  }
-  RegenerateRoomSnapshot(Db(), aShopID);
-  BroadcastToChannel(QStringLiteral("1"));
-  return true;
+  };
+  steps.afterCommit = [&] { RegenerateRoomSnapshot(Db(), aShopID); };
+  steps.broadcast = QStringLiteral("1");
+  const TApplyResult r = SaveInTransaction(steps);
+  OErrorMessage = r.message;
+  return r.errorCount == 0;
 }

@@ -6,6 +6,7 @@
 #include "appserver/database.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/rotation/worker_states.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/server_rule.h"
 #include "platform/date_time.h"
@@ -22,12 +23,6 @@ TDateTime ReservationNow(const QString& curTime) {
   if (at.value() - server.value() > 0.5) at = at.IncDay(-1);
   if (server.value() - at.value() > 0.5) at = at.IncDay(1);
   return at;
-}
-
-QVariantList BoundValues(const std::vector<Variant>& params) {
-  QVariantList out;
-  for (const Variant& v : params) out << v.toQVariant();
-  return out;
 }
 
 }  // namespace

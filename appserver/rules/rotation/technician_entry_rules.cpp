@@ -5,6 +5,7 @@
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/plain_read.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "srv/staff/worker_leave_rule.h"
 #include "srv/staff/worker_rule.h"
@@ -29,8 +30,7 @@ bool srv::TWorkerLeaveRule::AutoLeave(const QString& aShopID) {
   const QVariant now = ServerNowValue(db);
   std::vector<Variant> p{Variant::fromQVariant(now), Variant::fromQVariant(now)};
   const QString shop = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, p);
-  QVariantList values;
-  for (const Variant& v : p) values << (v.isNull() ? QVariant() : v.toQVariant());
+  const QVariantList values = BoundValues(p);
   TWriteTransaction tx(db);
   QSqlQuery q = db.Exec(QStringLiteral("SELECT F_AUTOID, F_WORKERID, F_STATE, F_SHOPID FROM T_WORKERLEAVE "
                                        "WHERE F_BEGINTIME <= ? AND F_ENDTIME >= ? AND F_ENDLEAVETIME IS NULL "

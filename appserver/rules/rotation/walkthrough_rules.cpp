@@ -8,6 +8,7 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/plain_read.h"
+#include "appserver/rules/row_reader.h"
 #include "platform/variant.h"
 #include "srv/frontdesk/consume_rule.h"
 
@@ -56,9 +57,7 @@ Variant srv::TConsumeRule::GetWalkthroughByWorkerId(const QString& aShopId, cons
                              base(first) + sex + order + QStringLiteral(" LIMIT 1");
     first.push_back(Variant(NotNullText(aWorkerSex)));
     first.push_back(Variant(NotNullText(aAnySex)));
-    QVariantList values;
-    for (const Variant& v : first) values << v.toQVariant();
-    const QVariant room = Db().Scalar(firstSql, values);
+    const QVariant room = Db().Scalar(firstSql, BoundValues(first));
     sql += QStringLiteral(" AND r.F_ROOMID = ?");
     p.push_back(room.isNull() ? Variant(QString()) : Variant(room.toString()));
   } else if (aGetType != QStringLiteral("2")) {

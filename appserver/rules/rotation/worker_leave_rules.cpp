@@ -6,6 +6,7 @@
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/plain_read.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "platform/date_time.h"
 #include "srv/staff/worker_leave_rule.h"
@@ -26,14 +27,8 @@ Variant LeaveWhen(TDatabase& db, const QString& text) {
 
 Variant Now(TDatabase& db) { return Variant::fromQVariant(ServerNowValue(db)); }
 
-QVariantList LeaveValues(const std::vector<Variant>& params) {
-  QVariantList out;
-  for (const Variant& v : params) out << (v.isNull() ? QVariant() : v.toQVariant());
-  return out;
-}
-
 bool Exists(TDatabase& db, const QString& where, const std::vector<Variant>& params) {
-  return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_WORKERLEAVE WHERE ") + where, LeaveValues(params)).toInt() > 0;
+  return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_WORKERLEAVE WHERE ") + where, BoundValues(params)).toInt() > 0;
 }
 
 }  // namespace

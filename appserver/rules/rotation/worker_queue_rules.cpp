@@ -12,6 +12,7 @@
 #include "appserver/rules/roomboard/running_jobs.h"
 #include "appserver/rules/roomboard/worker_turn_rules.h"
 #include "appserver/rules/rotation/worker_states.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
@@ -27,13 +28,6 @@ namespace {
 std::vector<Variant> Params(std::initializer_list<QString> values) {
   std::vector<Variant> out;
   for (const QString& v : values) out.push_back(Variant(NotNullText(v)));
-  return out;
-}
-
-// The bound values of Db().Exec / Db().Scalar.
-QVariantList QueueValues(const std::vector<Variant>& params) {
-  QVariantList out;
-  for (const Variant& v : params) out << (v.isNull() ? QVariant() : v.toQVariant());
   return out;
 }
 
@@ -53,14 +47,10 @@ QString ListCondition(const QString& column, const QString& list, std::vector<Va
 }
 
 int Affected(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
-  QSqlQuery q = db.Exec(sql, QueueValues(params));
+  QSqlQuery q = db.Exec(sql, BoundValues(params));
   const int n = q.numRowsAffected();
   q.finish();
   return n;
-}
-
-QString Text(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
-  return db.Scalar(sql, QueueValues(params)).toString();
 }
 
 Variant DateParam(TDatabase& db, const QString& text) {
@@ -228,10 +218,12 @@ bool IsDontWorker(TDatabase& db, const QString& id, const QString& worker, const
   QString value = id;
   if (type == QStringLiteral("ROOMID")) column = QStringLiteral("F_ROOMID");
   if (type == QStringLiteral("CONSUMEWORKERID"))
-    value = Text(db, QStringLiteral("SELECT F_RECEIVEID FROM T_CONSUMEWORKER WHERE F_ID = ?"), Params({id}));
+    value = ScalarText(db, QStringLiteral("SELECT F_RECEIVEID FROM T_CONSUMEWORKER WHERE F_ID = ?"),
+                       BoundValues(Params({id})));
   if (value.isEmpty()) return false;
-  return Text(db, QStringLiteral("SELECT COUNT(*) FROM T_DONTWORKER WHERE %1 = ? AND F_WORKERID = ?").arg(column),
-              Params({value, worker})).toInt() > 0;
+  return ScalarText(db, QStringLiteral("SELECT COUNT(*) FROM T_DONTWORKER WHERE %1 = ? AND F_WORKERID = ?").arg(column),
+                    BoundValues(Params({value, worker})))
+             .toInt() > 0;
 }
 
 // The rows of a time-settings table of the listed shops (all without a list).
@@ -285,8 +277,8 @@ Variant srv::TWorkerQueueRule::GetWorkerQueueHeadShipsData(const QString& aShopI
 QString srv::TWorkerQueueRule::GetWorkerStateById(const QString& aShopId, const QString& aID) {
   std::vector<Variant> p = Params({aID});
   const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopId, p);
-  return Text(Db(), QStringLiteral("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND ") + c +
-                        QStringLiteral(" ORDER BY F_HEADSHIPID"), p);
+  return ScalarText(Db(), QStringLiteral("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND ") + c +
+                        QStringLiteral(" ORDER BY F_HEADSHIPID"), BoundValues(p));
 }
 
 void srv::TWorkerQueueRule::GetWorkerState(const QString& aShopID, const QString& aHeadShipId, const QString& aWorkerId,
@@ -294,7 +286,7 @@ void srv::TWorkerQueueRule::GetWorkerState(const QString& aShopID, const QString
   std::vector<Variant> p = Params({aWorkerId, aHeadShipId});
   const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_WORKERSTATE, F_QUEUESTATE, F_ISOVERTIME FROM T_WORKERQUEUE "
-                                         "WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c, QueueValues(p));
+                                         "WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c, BoundValues(p));
   oWorkerState = oQueueState = QString();
   oIsOverTime = false;
   if (q.next()) {
@@ -308,7 +300,7 @@ QString srv::TWorkerQueueRule::GetHeadShipListsByWorkerId(const QString& aShopId
   std::vector<Variant> p = Params({aWorkerId});
   const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopId, p);
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_HEADSHIPID FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND ") + c +
-                              QStringLiteral(" ORDER BY F_HEADSHIPID"), QueueValues(p));
+                              QStringLiteral(" ORDER BY F_HEADSHIPID"), BoundValues(p));
   QStringList out;
   while (q.next()) out << q.value(0).toString();
   return out.join(u',');
@@ -333,7 +325,7 @@ QString srv::TWorkerQueueRule::GetFirstWorkerByHeadShip(const QString& aReceiveI
          QString::fromUtf16(OpenLineJoin) +
          QStringLiteral("AND c.F_ENDDATETIME IS NULL AND cw.F_WORKERID IS NOT NULL) ORDER BY q.F_WORKERSTATE, q.F_CURRENTINDEX");
   p.push_back(Variant(NotNullText(aReceiveID)));
-  QSqlQuery q = Db().Exec(sql, QueueValues(p));
+  QSqlQuery q = Db().Exec(sql, BoundValues(p));
   while (q.next())
     if (aHeadShipTrait < 1 || (q.value(1).toInt() & aHeadShipTrait) == aHeadShipTrait) return q.value(0).toString();
   return QString();
@@ -387,7 +379,7 @@ bool srv::TWorkerQueueRule::CannelStopStateByDynamicQueue(const QString& aShopId
               aShopId, {aWorkerID});
   std::vector<Variant> p = Params({aWorkerID});
   const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopId, p);
-  return Text(Db(), QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND ") + c, p).toInt() > 0;
+  return ScalarText(Db(), QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND ") + c, BoundValues(p)).toInt() > 0;
 }
 
 // ---- Duty ----
@@ -405,8 +397,8 @@ bool srv::TWorkerQueueRule::ChangedTheWatchByDynamicQueue(const QString& aShopId
   TWriteTransaction tx(Db());
   std::vector<Variant> p = Params({aTheWatchWorkerID});
   const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopId, p);
-  const QString headShip = Text(Db(), QStringLiteral("SELECT F_HEADSHIPID FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND "
-                                                     "F_ISTHEWATCH = 1 AND ") + c, p);
+  const QString headShip = ScalarText(Db(), QStringLiteral("SELECT F_HEADSHIPID FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND "
+                                                     "F_ISTHEWATCH = 1 AND ") + c, BoundValues(p));
   if (aTheWatchWorkerID.isEmpty() || headShip.isEmpty()) {
     oRetMessage = QStringLiteral("值班技师不在值班中！");
     return false;
@@ -414,7 +406,7 @@ bool srv::TWorkerQueueRule::ChangedTheWatchByDynamicQueue(const QString& aShopId
   std::vector<Variant> p2 = Params({aRepalceWorkerID, headShip});
   const QString c2 = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopId, p2);
   if (aRepalceWorkerID.isEmpty() ||
-      Text(Db(), QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c2, p2)
+      ScalarText(Db(), QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c2, BoundValues(p2))
               .toInt() == 0) {
     oRetMessage = QStringLiteral("替班技师不在该职务的排钟队列中！");
     return false;
@@ -431,13 +423,13 @@ bool srv::TWorkerQueueRule::ChangedTheWatchByDynamicQueue(const QString& aShopId
 // ---- Turns and statistics ----
 
 int srv::TWorkerQueueRule::GetTurnTimeByGoodsId(const QString& aId) {
-  return Text(Db(), QStringLiteral("SELECT COALESCE(F_TURNTIME, 1) FROM T_GOODS WHERE F_ID = ?"), Params({aId})).toInt();
+  return ScalarText(Db(), QStringLiteral("SELECT COALESCE(F_TURNTIME, 1) FROM T_GOODS WHERE F_ID = ?"), BoundValues(Params({aId}))).toInt();
 }
 
 // Timed: the item starts its clock (start minutes above 0).
 bool srv::TWorkerQueueRule::GetIsSmallGoods(const QString& aGoodsId, bool& oIsTimeGoods) {
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT COALESCE(F_ISSMALL, 0), COALESCE(F_STARTTIMES, 0) FROM T_GOODS WHERE F_ID = ?"),
-                          QueueValues(Params({aGoodsId})));
+                          BoundValues(Params({aGoodsId})));
   oIsTimeGoods = false;
   if (!q.next()) return false;
   oIsTimeGoods = q.value(1).toDouble() > 0;
@@ -445,7 +437,7 @@ bool srv::TWorkerQueueRule::GetIsSmallGoods(const QString& aGoodsId, bool& oIsTi
 }
 
 TDateTime srv::TWorkerQueueRule::GetReceiveDateTimeById(const QString& aReceidId, bool, QString& oRoomID) {
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_DATETIME, F_ROOMID FROM T_RECEIVE WHERE F_ID = ?"), QueueValues(Params({aReceidId})));
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_DATETIME, F_ROOMID FROM T_RECEIVE WHERE F_ID = ?"), BoundValues(Params({aReceidId})));
   oRoomID.clear();
   if (!q.next()) return ServerNow();
   oRoomID = q.value(1).toString();
@@ -457,7 +449,7 @@ bool srv::TWorkerQueueRule::CheckIsOverTimeByWokerId(const QString& pvShopID, co
                                                      const QString& pvHeadShipId, TDateTime) {
   std::vector<Variant> p = Params({pvWorkerId, pvHeadShipId});
   const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), pvShopID, p);
-  return Text(Db(), QStringLiteral("SELECT F_ISOVERTIME FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c, p)
+  return ScalarText(Db(), QStringLiteral("SELECT F_ISOVERTIME FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND F_HEADSHIPID = ? AND ") + c, BoundValues(p))
              .toInt() == 1;
 }
 
@@ -516,10 +508,8 @@ bool srv::TWorkerQueueRule::DevolveWorkerQueueStatisticsByDate(const QString& aD
 void srv::TWorkerQueueRule::Save(const Variant& aDelta, const Variant& aStatisticsDelta, const Variant& aLogDelta,
                                  const Variant& aDisposeDelta, const Variant& aWorkerQueueStatisticsDelta,
                                  const Variant& aWorkerQueueLog, const QString&, int& oErrorCount, QString& oMessage, int) {
-  oErrorCount = 0;
-  oMessage.clear();
-  try {
-    TWriteTransaction tx(Db());
+  TSaveSteps steps;
+  steps.statements = [&] {
     TPacketService packets = Packets();
     if (!aDelta.isNull()) packets.ApplyDelta(QStringLiteral("T_WORKERQUEUE"), QueueDelta(aDelta));
     for (const Variant* d : {&aStatisticsDelta, &aWorkerQueueStatisticsDelta})
@@ -530,24 +520,14 @@ void srv::TWorkerQueueRule::Save(const Variant& aDelta, const Variant& aStatisti
     if (!aDisposeDelta.isNull()) packets.ApplyDelta(QStringLiteral("T_DISPOSE"), TDataPacket::Parse(aDisposeDelta.toBytes()));
     InsertRows(Db(), QStringLiteral("T_WORKERQUEUELOG"), aLogDelta);
     InsertRows(Db(), QStringLiteral("T_WORKERQUEUELOG"), aWorkerQueueLog);
-    tx.Commit();
-  } catch (const std::exception& e) {
-    oErrorCount = 1;
-    oMessage = QString::fromUtf8(e.what());
-  }
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
 void srv::TWorkerQueueRule::SaveLogData(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  oErrorCount = 0;
-  oMessage.clear();
-  try {
-    TWriteTransaction tx(Db());
-    InsertRows(Db(), QStringLiteral("T_WORKERQUEUELOG"), aDelta);
-    tx.Commit();
-  } catch (const std::exception& e) {
-    oErrorCount = 1;
-    oMessage = QString::fromUtf8(e.what());
-  }
+  TSaveSteps steps;
+  steps.statements = [&] { InsertRows(Db(), QStringLiteral("T_WORKERQUEUELOG"), aDelta); };
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
 Variant srv::TWorkerQueueRule::GetWorkerQueueLogByDate(const QString& aStartDate, const QString& aEndDate,
@@ -588,8 +568,7 @@ void srv::TWorkerQueueRule::SaveWorkerQueueChangeFile(const Variant& aDelta, int
 }
 
 QString srv::TWorkerQueueRule::GetAutoWorkerQueueLastTimeByShop(const QString& aShopID) {
-  return Text(Db(), QStringLiteral("SELECT F_AUTOWORKERQUEUELASTTIME FROM T_WORKERQUEUESHOPSTATE WHERE F_SHOPID = ?"),
-              Params({aShopID}));
+  return ScalarText(Db(), QStringLiteral("SELECT F_AUTOWORKERQUEUELASTTIME FROM T_WORKERQUEUESHOPSTATE WHERE F_SHOPID = ?"), BoundValues(Params({aShopID})));
 }
 
 bool srv::TWorkerQueueRule::UpdateAutoWorkerQueueLastTimeByShop(const QString& aShopID, const QString& aAutoWorkerQueueLastTime) {
@@ -603,8 +582,7 @@ bool srv::TWorkerQueueRule::UpdateAutoWorkerQueueLastTimeByShop(const QString& a
 }
 
 bool srv::TWorkerQueueRule::GetIsAutoDDispatch(const QString& aShopID) {
-  return Text(Db(), QStringLiteral("SELECT F_ISSTOPAUTODISPATCH FROM T_WORKERQUEUESHOPSTATE WHERE F_SHOPID = ?"),
-              Params({aShopID})).toInt() == 1;
+  return ScalarText(Db(), QStringLiteral("SELECT F_ISSTOPAUTODISPATCH FROM T_WORKERQUEUESHOPSTATE WHERE F_SHOPID = ?"), BoundValues(Params({aShopID}))).toInt() == 1;
 }
 
 bool srv::TWorkerQueueRule::CheckDontWorkerByReceiveID(const QString& aReceiveID, const QString& aWorkerID,
@@ -654,8 +632,8 @@ Variant srv::TWorkerRule::GetVNaturalHaveFlagByShopID(const QString& aShopID) {
 int srv::TConsumeRule::GetLastWalkthroughIndex(const QString& aShopId) {
   std::vector<Variant> p;
   const QString c = ShopOrUnassigned(QStringLiteral("r.F_SHOPID"), aShopId, p);
-  return Text(Db(), QStringLiteral("SELECT COALESCE(MAX(cw.F_WALKTHROUGHINDEX), 0) ") + QString::fromUtf16(OpenLineJoin) +
-                        QStringLiteral("AND ") + c, p).toInt();
+  return ScalarText(Db(), QStringLiteral("SELECT COALESCE(MAX(cw.F_WALKTHROUGHINDEX), 0) ") + QString::fromUtf16(OpenLineJoin) +
+                        QStringLiteral("AND ") + c, BoundValues(p)).toInt();
 }
 
 Variant srv::TConsumeRule::GetRoomHaveHeadShipWorker(const QString& aRoomID) {
@@ -668,7 +646,7 @@ Variant srv::TConsumeRule::GetRoomHaveHeadShipWorker(const QString& aRoomID) {
 bool srv::TReceiveRule::AddDontWorkerByConsumeWorkerID(const QString& aConsumeWorkerID, const QString& aWorkerID) {
   TWriteTransaction tx(Db());
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT cw.F_RECEIVEID, r.F_ROOMID FROM T_CONSUMEWORKER cw LEFT JOIN T_RECEIVE r "
-                                         "ON r.F_ID = cw.F_RECEIVEID WHERE cw.F_ID = ?"), QueueValues(Params({aConsumeWorkerID})));
+                                         "ON r.F_ID = cw.F_RECEIVEID WHERE cw.F_ID = ?"), BoundValues(Params({aConsumeWorkerID})));
   if (!q.next()) return false;
   const QString bill = q.value(0).toString(), room = q.value(1).toString();
   q.finish();

@@ -1,7 +1,7 @@
 -- Tables the consumption save carries besides lines and technicians: the
 -- bath-fee and overnight counts of hand-tag bills, the synchronisation rows
--- for the master database, and the messages to room devices. The manual
--- bill number of a checkout and the technicians of a cleaning job.
+-- for the master database, and the messages to room devices (the manual
+-- bill number of a checkout is 071, the technicians of a cleaning job 081).
 CREATE TABLE IF NOT EXISTS T_BATHAMOUNT (
   F_ID VARCHAR(50) NOT NULL,
   F_RECEIVEID VARCHAR(50),
@@ -48,6 +48,4 @@ CREATE TABLE IF NOT EXISTS T_SMARTMESSAGE (
   PRIMARY KEY (F_ID)
 );
 
-ALTER TABLE T_CHECKOUT ADD COLUMN F_HANDWORKID VARCHAR(50);
 CREATE INDEX IF NOT EXISTS IX_CHECKOUT_HANDWORK ON T_CHECKOUT (F_HANDWORKID);
-ALTER TABLE T_DEPURATE ADD COLUMN F_WORKERIDS VARCHAR(500);

@@ -1,11 +1,6 @@
--- After a checkout: the cleaning job's technicians, receptions and clock
--- counts, and the checkouts of bills booked on consumption cards (the
--- receptions carry the id in F_CHECKOUTID, T_CHECKOUT a plain header).
-ALTER TABLE T_DEPURATE ADD COLUMN F_RECEIVEIDS VARCHAR(1000);
-ALTER TABLE T_DEPURATE ADD COLUMN F_RECEIVEAMOUNT INTEGER DEFAULT 0;
-ALTER TABLE T_DEPURATE ADD COLUMN F_NAMEDAMOUNT INTEGER DEFAULT 0;
-ALTER TABLE T_DEPURATE ADD COLUMN F_NORMALAMOUNT INTEGER DEFAULT 0;
-ALTER TABLE T_DEPURATE ADD COLUMN F_ADDAMOUNT INTEGER DEFAULT 0;
+-- After a checkout: the checkouts of bills booked on consumption cards (the
+-- receptions carry the id in F_CHECKOUTID, T_CHECKOUT a plain header), and
+-- the index of the cleaning jobs (their columns are 082).
 CREATE INDEX IF NOT EXISTS IX_DEPURATE_ROOM ON T_DEPURATE (F_ROOMID, F_STATE);
 
 CREATE TABLE IF NOT EXISTS T_EXPENSECARDCHECKOUT (

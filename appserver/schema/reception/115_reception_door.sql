@@ -1,7 +1,6 @@
 -- The reception windows at the door: free items (the tea bill's end time
--- comes with the checkout's 091), the delete actions of open bills,
--- reservations released by a deleted bill, and the refund mark of a
--- mobile payment.
+-- is 091) and the delete actions of open bills (the reservation's bill is
+-- 083, a mobile payment's refund mark 044).
 
 -- Free items of a bill (tea, snacks); F_AMOUNT negative for a return.
 CREATE TABLE IF NOT EXISTS T_GRATISCONSUME (
@@ -35,15 +34,6 @@ CREATE TABLE IF NOT EXISTS T_SYNRECEIVEACTION (
   F_SHOPID VARCHAR(10),
   PRIMARY KEY (F_ID)
 );
-
--- The bill that took up a reservation, and what happened to it.
-ALTER TABLE T_DESTINE ADD COLUMN F_RECEIVEID VARCHAR(50);
-ALTER TABLE T_DESTINE ADD COLUMN F_COMEDATETIME TIMESTAMP;
-ALTER TABLE T_DESTINE ADD COLUMN F_ISCHECKED INTEGER DEFAULT 0;
-ALTER TABLE T_DESTINE ADD COLUMN F_REMARK VARCHAR(250);
-
--- 1 once a mobile payment was refunded.
-ALTER TABLE T_MICROPAY ADD COLUMN F_ISREFUND INTEGER DEFAULT 0;
 
 -- Copies of deleted business data (one JSON document of the rows each).
 CREATE TABLE IF NOT EXISTS T_DELBUSINESSBACKUP (

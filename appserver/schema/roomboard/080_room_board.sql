@@ -1,31 +1,9 @@
 -- The room board: what the boards read of the open bills, the room
 -- snapshot's change mark, and the small lists the board shows (tea bills,
--- reservations, cleaning, RFID points). Later subsystems widen these
--- tables with ALTER TABLE.
+-- reservations, cleaning, RFID points). The columns of the bills, rooms,
+-- room snapshot and room calls are their owner's (041).
 
-ALTER TABLE T_RECEIVE ADD COLUMN F_JOINID VARCHAR(30);
-ALTER TABLE T_RECEIVE ADD COLUMN F_PERSONAMOUNT INTEGER DEFAULT 1;
-ALTER TABLE T_RECEIVE ADD COLUMN F_MALEAMOUNT INTEGER DEFAULT 0;
-ALTER TABLE T_RECEIVE ADD COLUMN F_ISPRIORCHECKOUT INTEGER DEFAULT 0;
-ALTER TABLE T_RECEIVE ADD COLUMN F_PRIORCHECKOUTID VARCHAR(30);
-ALTER TABLE T_RECEIVE ADD COLUMN F_REMARK VARCHAR(250);
-ALTER TABLE T_RECEIVE ADD COLUMN F_USERID VARCHAR(50);
--- 1: the bill is locked (its timed amount passed the limit).
-ALTER TABLE T_RECEIVE ADD COLUMN F_ISLOCKING INTEGER DEFAULT 0;
 CREATE INDEX IF NOT EXISTS IX_RECEIVE_OPEN ON T_RECEIVE (F_SHOPID, F_CHECKOUTID);
-
--- The extra state text of a room (T_RoomState) and its reminder stop.
-ALTER TABLE T_ROOM ADD COLUMN F_STATEPLUS VARCHAR(20);
-ALTER TABLE T_ROOM ADD COLUMN F_ISREMINDSTOP INTEGER DEFAULT 0;
--- When the room's last bill was checked out (its cleaning wait).
-ALTER TABLE T_ROOM ADD COLUMN F_CHECKOUTTIME TIMESTAMP;
-
--- A digest of the snapshot's states without its minute counters: the
--- workstations are called back only when it changes.
-ALTER TABLE T_ROOMJSON ADD COLUMN F_STATEHASH VARCHAR(64);
-
--- The text a room call shows on its tile.
-ALTER TABLE T_ROOMCALL ADD COLUMN F_MSG VARCHAR(100);
 
 -- Tea service of a hand tag or room; F_STATE 0 open.
 CREATE TABLE IF NOT EXISTS T_TEABILL (

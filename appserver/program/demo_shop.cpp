@@ -1,4 +1,4 @@
-#include "appserver/demo_shop.h"
+#include "appserver/program/demo_shop.h"
 
 #include <QSqlQuery>
 #include <QStringList>

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "appserver/app_server.h"
-#include "appserver/demo_shop.h"
+#include "appserver/program/demo_shop.h"
 
 int main(int argc, char** argv) {
   // Block the stop signals before any thread starts, so that only the

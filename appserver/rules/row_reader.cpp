@@ -1,0 +1,17 @@
+#include "appserver/rules/row_reader.h"
+
+#include <QSqlRecord>
+
+#include "appserver/database.h"
+
+QString FieldText(const QSqlRecord& row, const char* name) { return TextOf(row.value(QString::fromLatin1(name))); }
+
+QString ScalarText(TDatabase& db, const QString& sql, const QVariantList& values) { return TextOf(db.Scalar(sql, values)); }
+
+QVariantList BoundValues(const std::vector<Variant>& params) {
+  QVariantList out;
+  for (const Variant& v : params) out << (v.isNull() ? QVariant() : v.toQVariant());
+  return out;
+}
+
+Currency MoneyOf(const Variant& v) { return v.isEmptyOrNull() ? Currency() : v.toCurrency(); }

@@ -1,0 +1,27 @@
+// Reading values out of query results, one way for every rule: a column's
+// text, the first value of a statement, and a rule's bound values.
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <vector>
+
+#include "platform/variant.h"
+
+class QSqlRecord;
+class TDatabase;
+
+// The value as text; a null text for a null value.
+inline QString TextOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+// The named column of a row as text, null for a null value.
+QString FieldText(const QSqlRecord& row, const char* name);
+// The first column of the first row as text; null when there is no row or
+// the value is null.
+QString ScalarText(TDatabase& db, const QString& sql, const QVariantList& values = {});
+// A rule's parameters as the values Db().Exec and Db().Scalar bind (a
+// null one as a null value).
+QVariantList BoundValues(const std::vector<Variant>& params);
+// A packet value as text, null when it is null or unassigned.
+inline QString TextOf(const Variant& v) { return v.isEmptyOrNull() ? QString() : v.toString(); }
+// A packet value as money, 0 when it is null or unassigned.
+Currency MoneyOf(const Variant& v);

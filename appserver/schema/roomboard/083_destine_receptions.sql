@@ -1,0 +1,6 @@
+-- split from 115: applied with 115_reception_door.sql on a database that had it.
+-- The bill that took up a reservation, and what happened to it.
+ALTER TABLE T_DESTINE ADD COLUMN F_RECEIVEID VARCHAR(50);
+ALTER TABLE T_DESTINE ADD COLUMN F_COMEDATETIME TIMESTAMP;
+ALTER TABLE T_DESTINE ADD COLUMN F_ISCHECKED INTEGER DEFAULT 0;
+ALTER TABLE T_DESTINE ADD COLUMN F_REMARK VARCHAR(250);

@@ -1,0 +1,159 @@
+// The application server's house: each schema table has one owning folder,
+// the rule folders (appserver/rules/<module>/) form a graph without cycles,
+// and every rule file includes only its own folder's modules and those its
+// folder declares directly.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "include_graph.h"
+#include "schema_owner.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void WriteFile(const QString& root, const QString& rel, const QByteArray& text) {
+  const QString path = root + u'/' + rel;
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+}
+
+// The module of a quoted include of a server file: beside the file, from
+// the source root, from src/ or from appserver/ (what exists first).
+const TModuleNode* ServerIncludeTarget(const TModuleGraph& g, const QString& root, const QString& fromDir,
+                                       const QString& include) {
+  for (const QString& rel : {QDir::cleanPath(fromDir + u'/' + include), include, u"src/"_s + include,
+                             u"appserver/"_s + include})
+    if (QFileInfo::exists(root + u'/' + rel)) return g.Owner(rel);
+  return nullptr;
+}
+
+// Every quoted include of the files of the server's modules below
+// appserver/ but the server itself (the rule folders, the program) that
+// names a module the including module does not declare directly.
+QStringList DirectServerIncludeViolations(const TModuleGraph& g, const QString& root) {
+  static const QRegularExpression includeLine(uR"re(^\s*#\s*include\s*"([^"]+)")re"_s);
+  QStringList out;
+  for (const TModuleNode& m : g.Modules()) {
+    if (!m.folder.startsWith(u"appserver/"_s)) continue;
+    QDirIterator it(root + u'/' + m.folder, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString file = it.next();
+      const QString rel = file.mid(root.size() + 1);
+      if (g.Owner(rel) != &m) continue;
+      QFile f(file);
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      QTextStream in(&f);
+      for (int n = 1; !in.atEnd(); ++n) {
+        const auto match = includeLine.match(in.readLine());
+        if (!match.hasMatch()) continue;
+        const TModuleNode* target = ServerIncludeTarget(g, root, QFileInfo(rel).path(), match.captured(1));
+        if (!target || target == &m || m.deps.contains(target->name)) continue;
+        out << u"%1:%2: includes \"%3\": %4 does not declare %5"_s.arg(rel).arg(n).arg(match.captured(1), m.name,
+                                                                             target->name);
+      }
+    }
+  }
+  out.sort();
+  return out;
+}
+
+// A small server: the shared helpers, two rule folders and the program.
+TModuleGraph FixtureServer(const QString& roomboardDeps) {
+  return TModuleGraph::Parse(u"core\tsrc/core\t\n"
+                             u"server\tappserver\tcore\n"
+                             u"rules_roomboard\tappserver/rules/roomboard\t"_s +
+                             roomboardDeps +
+                             u"\n"
+                             u"rules_checkout\tappserver/rules/checkout\tserver core rules_roomboard\n"
+                             u"program\tappserver/program\tserver rules_checkout\n"_s);
+}
+
+}  // namespace
+
+TEST(ServerSchemaOwner, TableWidenedOrCreatedOutsideItsOwnerFails) {
+  QTemporaryDir dir;
+  const QString root = dir.path();
+  WriteFile(root, u"members/051_members.sql"_s,
+            "-- ALTER TABLE T_CHECKOUT in a comment is no statement\n"
+            "CREATE TABLE IF NOT EXISTS T_CLIENT (F_ID VARCHAR(20));\n"
+            "ALTER TABLE T_CLIENT ADD COLUMN F_NAME VARCHAR(50);\n");
+  WriteFile(root, u"mainwindow/070_startup.sql"_s, "CREATE TABLE T_CHECKOUT (F_ID VARCHAR(30));\n");
+  WriteFile(root, u"members/185_birthdays.sql"_s, "alter table t_client add column F_BORNDATE TIMESTAMP;\n");
+  EXPECT_EQ(SchemaOwnerViolations(root), QStringList());
+
+  WriteFile(root, u"checkout/090_checkout.sql"_s,
+            "CREATE TABLE T_MEMBERBYTIME (F_ID VARCHAR(50));\n"
+            "ALTER TABLE T_CLIENT ADD COLUMN F_REBATE NUMERIC(9,2);\n");
+  WriteFile(root, u"cashier/120_checkout_packet.sql"_s,
+            "CREATE TABLE IF NOT EXISTS T_CHECKOUT (F_ID VARCHAR(30));\n\nALTER TABLE T_SUPPLEMENT ADD COLUMN F_X INTEGER;\n");
+  EXPECT_EQ(SchemaOwnerViolations(root),
+            (QStringList{u"cashier/120_checkout_packet.sql:1: CREATE TABLE T_CHECKOUT outside its owner mainwindow"_s,
+                         u"checkout/090_checkout.sql:2: ALTER TABLE T_CLIENT outside its owner members"_s,
+                         u"cashier/120_checkout_packet.sql:3: ALTER TABLE T_SUPPLEMENT, which no schema folder creates"_s}));
+}
+
+TEST(ServerSchemaOwner, ServerSchemaFilesKeepEachTableInItsOwnersFolder) {
+  const QStringList bad = SchemaOwnerViolations(QStringLiteral(WEXO_SOURCE_ROOT "/appserver/schema"));
+  EXPECT_TRUE(bad.isEmpty()) << bad.join(u'\n').toStdString();
+}
+
+TEST(ServerRuleGraph, CycleAndUndeclaredIncludesOfRuleFoldersAreFound) {
+  EXPECT_EQ(FixtureServer(u"server core"_s).Cycles(), QStringList());
+  EXPECT_EQ(FixtureServer(u"server rules_checkout"_s).Cycles(),
+            QStringList{u"rules_checkout -> rules_roomboard -> rules_checkout"_s});
+
+  QTemporaryDir dir;
+  const QString root = dir.path();
+  WriteFile(root, u"src/core/text.h"_s, "#pragma once\n");
+  WriteFile(root, u"appserver/server_rule.h"_s, "#pragma once\n#include \"core/text.h\"\n");
+  WriteFile(root, u"appserver/rules/roomboard/board.h"_s, "#pragma once\n");
+  WriteFile(root, u"appserver/rules/roomboard/board.cpp"_s,
+            "#include \"board.h\"\n#include \"appserver/server_rule.h\"\n#include \"srv/frontdesk/room_rule.h\"\n");
+  WriteFile(root, u"appserver/rules/checkout/bill.cpp"_s,
+            "#include \"appserver/rules/roomboard/board.h\"\n#include \"rules/roomboard/board.h\"\n"
+            "#include \"core/text.h\"\n");
+  WriteFile(root, u"appserver/program/main.cpp"_s, "#include \"appserver/server_rule.h\"\n");
+  const TModuleGraph g = FixtureServer(u"server"_s);
+  EXPECT_EQ(DirectServerIncludeViolations(g, root), QStringList());
+
+  // Reached only through a dependency: a direct use must be declared.
+  WriteFile(root, u"appserver/rules/roomboard/clock.cpp"_s, "#include \"core/text.h\"\n");
+  // Upward, by either path form.
+  WriteFile(root, u"appserver/rules/roomboard/tile.cpp"_s,
+            "#include \"appserver/rules/checkout/bill.h\"\n#include \"rules/checkout/bill.h\"\n");
+  WriteFile(root, u"appserver/rules/checkout/bill.h"_s, "#pragma once\n");
+  WriteFile(root, u"appserver/program/main.cpp"_s, "#include \"appserver/rules/roomboard/board.h\"\n");
+  EXPECT_EQ(DirectServerIncludeViolations(g, root),
+            (QStringList{
+                u"appserver/program/main.cpp:1: includes \"appserver/rules/roomboard/board.h\": program does not declare rules_roomboard"_s,
+                u"appserver/rules/roomboard/clock.cpp:1: includes \"core/text.h\": rules_roomboard does not declare core"_s,
+                u"appserver/rules/roomboard/tile.cpp:1: includes \"appserver/rules/checkout/bill.h\": rules_roomboard does not declare rules_checkout"_s,
+                u"appserver/rules/roomboard/tile.cpp:2: includes \"rules/checkout/bill.h\": rules_roomboard does not declare rules_checkout"_s}));
+}
+
+TEST(ServerRuleGraph, RealRuleFoldersAreAcyclicModulesWithTheirDirectUses) {
+  const TModuleGraph g = TModuleGraph::Read(QStringLiteral(WEXO_MODULE_GRAPH));
+  const QString root = QStringLiteral(WEXO_SOURCE_ROOT);
+  // Every rule folder is a module of its own.
+  for (const QString& folder : QDir(root + u"/appserver/rules"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const TModuleNode* m = g.Owner(u"appserver/rules/"_s + folder + u"/x.cpp"_s);
+    ASSERT_NE(m, nullptr) << folder.toStdString();
+    EXPECT_EQ(m->folder, u"appserver/rules/"_s + folder) << folder.toStdString();
+  }
+  QStringList serverCycles;
+  for (const QString& c : g.Cycles())
+    if (c.contains(u"wexo_rules_"_s) || c.contains(u"wexo_appserver"_s)) serverCycles << c;
+  EXPECT_EQ(serverCycles, QStringList());
+  const QStringList bad = DirectServerIncludeViolations(g, root);
+  EXPECT_TRUE(bad.isEmpty()) << bad.join(u'\n').toStdString();
+}
