@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "fixture_tree.h"
 #include "include_graph.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,14 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 TModuleGraph ProjectGraph() { return TModuleGraph::Read(QStringLiteral(WEXO_MODULE_GRAPH)); }
-
-void Write(const QString& root, const QString& rel, const QByteArray& text) {
-  const QString path = root + u'/' + rel;
-  QDir().mkpath(QFileInfo(path).path());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(text);
-}
 
 // A small house: core at the bottom, a module over it, a second module that
 // uses both with a library in a sub-folder, and the shell over them, which
@@ -49,25 +42,25 @@ TEST(IncludeGraph, ProjectIncludesFollowTheDeclaredGraph) {
 TEST(IncludeGraph, PlantedIncludesAgainstTheGraphAreFound) {
   QTemporaryDir dir;
   const QString root = dir.path();
-  Write(root, u"src/core/text.h"_s, "#pragma once\n");
-  Write(root, u"src/goods/goods.h"_s, "#include \"core/text.h\"\n#include <vector>\n");
-  Write(root, u"src/checkout/bill.cpp"_s,
+  WriteFixtureFile(root, u"src/core/text.h"_s, "#pragma once\n");
+  WriteFixtureFile(root, u"src/goods/goods.h"_s, "#include \"core/text.h\"\n#include <vector>\n");
+  WriteFixtureFile(root, u"src/checkout/bill.cpp"_s,
         "#include \"bill.h\"\n#include \"goods/goods.h\"\n#include \"core/text.h\"\n");
-  Write(root, u"src/checkout/bill.h"_s, "#pragma once\n");
-  Write(root, u"src/checkout/shared/print.h"_s, "#pragma once\n");
-  Write(root, u"src/checkout/shared/print.cpp"_s, "#include \"print.h\"\n#include \"checkout/bill.h\"\n");
-  Write(root, u"src/shell/main.cpp"_s, "#include \"goods/goods.h\"\n#include \"checkout/shared/print.h\"\n");
+  WriteFixtureFile(root, u"src/checkout/bill.h"_s, "#pragma once\n");
+  WriteFixtureFile(root, u"src/checkout/shared/print.h"_s, "#pragma once\n");
+  WriteFixtureFile(root, u"src/checkout/shared/print.cpp"_s, "#include \"print.h\"\n#include \"checkout/bill.h\"\n");
+  WriteFixtureFile(root, u"src/shell/main.cpp"_s, "#include \"goods/goods.h\"\n#include \"checkout/shared/print.h\"\n");
   const TModuleGraph g = FixtureGraph();
   EXPECT_EQ(IncludeViolations(g, root), QStringList());
 
   // Upward: a module includes the shell above it.
-  Write(root, u"src/goods/price.cpp"_s, "#include \"goods/goods.h\"\n\n#include \"shell/main_form.h\"\n");
+  WriteFixtureFile(root, u"src/goods/price.cpp"_s, "#include \"goods/goods.h\"\n\n#include \"shell/main_form.h\"\n");
   // Undeclared: a sub-folder library is not a dependency of its parent
   // folder, even when included by a path beside the file.
-  Write(root, u"src/checkout/total.cpp"_s, "  #  include \"shared/print.h\"\n");
+  WriteFixtureFile(root, u"src/checkout/total.cpp"_s, "  #  include \"shared/print.h\"\n");
   // Undeclared direct uses: the shell reaches core and checkout through
   // checkout_shared, but a module names every module it includes.
-  Write(root, u"src/shell/status.cpp"_s, "#include \"core/text.h\"\n#include \"checkout/bill.h\"\n");
+  WriteFixtureFile(root, u"src/shell/status.cpp"_s, "#include \"core/text.h\"\n#include \"checkout/bill.h\"\n");
   const QStringList bad = IncludeViolations(g, root);
   EXPECT_EQ(bad.size(), 4) << bad.join(u'\n').toStdString();
   EXPECT_TRUE(bad.contains(u"src/goods/price.cpp:3: includes \"shell/main_form.h\": goods does not use shell"_s))

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "fixture_tree.h"
 #include "include_graph.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,14 +82,6 @@ QStringList ProjectEngines() {
   return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-void PlantEngineFile(const QString& aRoot, const QString& aRel, const QByteArray& aText) {
-  const QString path = aRoot + u'/' + aRel;
-  QDir().mkpath(QFileInfo(path).path());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(aText);
-}
-
 }  // namespace
 
 TEST(Engines, SubsystemEnginesHoldNoWindowsAndSitBelowTheCheckoutEngine) {
@@ -116,13 +109,13 @@ TEST(Engines, PlantedWindowsInAnEngineAreFound) {
       u"goods\tsrc/goods\tcore\n"
       u"goods_forms\tsrc/goods/forms\tgoods Qt6::Widgets\n"
       u"staff\tsrc/staff\tcore Qt6::Widgets\n"_s);
-  PlantEngineFile(root, u"src/goods/price.h"_s, "#pragma once\n#include <QString>\n#include <vector>\n#include \"core/text.h\"\n");
-  PlantEngineFile(root, u"src/goods/forms/goods_form.cpp"_s, "#include <QDialog>\n#include <QtWidgets/QLabel>\n");
-  PlantEngineFile(root, u"src/staff/roster.cpp"_s, "#include <QDate>\n");
+  WriteFixtureFile(root, u"src/goods/price.h"_s, "#pragma once\n#include <QString>\n#include <vector>\n#include \"core/text.h\"\n");
+  WriteFixtureFile(root, u"src/goods/forms/goods_form.cpp"_s, "#include <QDialog>\n#include <QtWidgets/QLabel>\n");
+  WriteFixtureFile(root, u"src/staff/roster.cpp"_s, "#include <QDate>\n");
   EXPECT_EQ(EngineViolations(g, {u"goods"_s}, root), QStringList());
 
-  PlantEngineFile(root, u"src/goods/price.cpp"_s, "#include \"price.h\"\n// <QWidget>\n  #  include <QWidget>\n");
-  PlantEngineFile(root, u"src/goods/unit/unit.h"_s, "#include <QtWidgets/QLabel>\n#include <qaction.h>\n#include <QtGui/QFont>\n");
+  WriteFixtureFile(root, u"src/goods/price.cpp"_s, "#include \"price.h\"\n// <QWidget>\n  #  include <QWidget>\n");
+  WriteFixtureFile(root, u"src/goods/unit/unit.h"_s, "#include <QtWidgets/QLabel>\n#include <qaction.h>\n#include <QtGui/QFont>\n");
   EXPECT_EQ(EngineViolations(g, {u"goods"_s, u"staff"_s, u"pay"_s}, root),
             (QStringList{u"pay is no module of the graph"_s,
                          u"src/goods/price.cpp:3: includes <QWidget>: engine goods"_s,

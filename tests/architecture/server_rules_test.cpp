@@ -12,20 +12,13 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "fixture_tree.h"
 #include "include_graph.h"
 #include "schema_owner.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-void WriteFile(const QString& root, const QString& rel, const QByteArray& text) {
-  const QString path = root + u'/' + rel;
-  QDir().mkpath(QFileInfo(path).path());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(text);
-}
 
 // The module of a quoted include of a server file: beside the file, from
 // the source root, from src/ or from appserver/ (what exists first).
@@ -83,18 +76,18 @@ TModuleGraph FixtureServer(const QString& roomboardDeps) {
 TEST(ServerSchemaOwner, TableWidenedOrCreatedOutsideItsOwnerFails) {
   QTemporaryDir dir;
   const QString root = dir.path();
-  WriteFile(root, u"members/051_members.sql"_s,
+  WriteFixtureFile(root, u"members/051_members.sql"_s,
             "-- ALTER TABLE T_CHECKOUT in a comment is no statement\n"
             "CREATE TABLE IF NOT EXISTS T_CLIENT (F_ID VARCHAR(20));\n"
             "ALTER TABLE T_CLIENT ADD COLUMN F_NAME VARCHAR(50);\n");
-  WriteFile(root, u"mainwindow/070_startup.sql"_s, "CREATE TABLE T_CHECKOUT (F_ID VARCHAR(30));\n");
-  WriteFile(root, u"members/185_birthdays.sql"_s, "alter table t_client add column F_BORNDATE TIMESTAMP;\n");
+  WriteFixtureFile(root, u"mainwindow/070_startup.sql"_s, "CREATE TABLE T_CHECKOUT (F_ID VARCHAR(30));\n");
+  WriteFixtureFile(root, u"members/185_birthdays.sql"_s, "alter table t_client add column F_BORNDATE TIMESTAMP;\n");
   EXPECT_EQ(SchemaOwnerViolations(root), QStringList());
 
-  WriteFile(root, u"checkout/090_checkout.sql"_s,
+  WriteFixtureFile(root, u"checkout/090_checkout.sql"_s,
             "CREATE TABLE T_MEMBERBYTIME (F_ID VARCHAR(50));\n"
             "ALTER TABLE T_CLIENT ADD COLUMN F_REBATE NUMERIC(9,2);\n");
-  WriteFile(root, u"cashier/120_checkout_packet.sql"_s,
+  WriteFixtureFile(root, u"cashier/120_checkout_packet.sql"_s,
             "CREATE TABLE IF NOT EXISTS T_CHECKOUT (F_ID VARCHAR(30));\n\nALTER TABLE T_SUPPLEMENT ADD COLUMN F_X INTEGER;\n");
   EXPECT_EQ(SchemaOwnerViolations(root),
             (QStringList{u"cashier/120_checkout_packet.sql:1: CREATE TABLE T_CHECKOUT outside its owner mainwindow"_s,
@@ -114,25 +107,25 @@ TEST(ServerRuleGraph, CycleAndUndeclaredIncludesOfRuleFoldersAreFound) {
 
   QTemporaryDir dir;
   const QString root = dir.path();
-  WriteFile(root, u"src/core/text.h"_s, "#pragma once\n");
-  WriteFile(root, u"appserver/server_rule.h"_s, "#pragma once\n#include \"core/text.h\"\n");
-  WriteFile(root, u"appserver/rules/roomboard/board.h"_s, "#pragma once\n");
-  WriteFile(root, u"appserver/rules/roomboard/board.cpp"_s,
+  WriteFixtureFile(root, u"src/core/text.h"_s, "#pragma once\n");
+  WriteFixtureFile(root, u"appserver/server_rule.h"_s, "#pragma once\n#include \"core/text.h\"\n");
+  WriteFixtureFile(root, u"appserver/rules/roomboard/board.h"_s, "#pragma once\n");
+  WriteFixtureFile(root, u"appserver/rules/roomboard/board.cpp"_s,
             "#include \"board.h\"\n#include \"appserver/server_rule.h\"\n#include \"srv/frontdesk/room_rule.h\"\n");
-  WriteFile(root, u"appserver/rules/checkout/bill.cpp"_s,
+  WriteFixtureFile(root, u"appserver/rules/checkout/bill.cpp"_s,
             "#include \"appserver/rules/roomboard/board.h\"\n#include \"rules/roomboard/board.h\"\n"
             "#include \"core/text.h\"\n");
-  WriteFile(root, u"appserver/program/main.cpp"_s, "#include \"appserver/server_rule.h\"\n");
+  WriteFixtureFile(root, u"appserver/program/main.cpp"_s, "#include \"appserver/server_rule.h\"\n");
   const TModuleGraph g = FixtureServer(u"server"_s);
   EXPECT_EQ(DirectServerIncludeViolations(g, root), QStringList());
 
   // Reached only through a dependency: a direct use must be declared.
-  WriteFile(root, u"appserver/rules/roomboard/clock.cpp"_s, "#include \"core/text.h\"\n");
+  WriteFixtureFile(root, u"appserver/rules/roomboard/clock.cpp"_s, "#include \"core/text.h\"\n");
   // Upward, by either path form.
-  WriteFile(root, u"appserver/rules/roomboard/tile.cpp"_s,
+  WriteFixtureFile(root, u"appserver/rules/roomboard/tile.cpp"_s,
             "#include \"appserver/rules/checkout/bill.h\"\n#include \"rules/checkout/bill.h\"\n");
-  WriteFile(root, u"appserver/rules/checkout/bill.h"_s, "#pragma once\n");
-  WriteFile(root, u"appserver/program/main.cpp"_s, "#include \"appserver/rules/roomboard/board.h\"\n");
+  WriteFixtureFile(root, u"appserver/rules/checkout/bill.h"_s, "#pragma once\n");
+  WriteFixtureFile(root, u"appserver/program/main.cpp"_s, "#include \"appserver/rules/roomboard/board.h\"\n");
   EXPECT_EQ(DirectServerIncludeViolations(g, root),
             (QStringList{
                 u"appserver/program/main.cpp:1: includes \"appserver/rules/roomboard/board.h\": program does not declare rules_roomboard"_s,

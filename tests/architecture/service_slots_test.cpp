@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/modules.h"
+#include "fixture_tree.h"
 #include "foundation/module_registry.h"
 #include "include_graph.h"
 #include "service_slots.h"
@@ -23,14 +24,6 @@ std::vector<TFilledSlot> ProgramSlots() {
   std::vector<TFilledSlot> out;
   for (const TServiceSlotEntry& e : registry.Slots()) out.push_back({e.Name, e.Filler});
   return out;
-}
-
-void WriteFile(const QString& root, const QString& rel, const QByteArray& text) {
-  const QString path = root + u'/' + rel;
-  QDir().mkpath(QFileInfo(path).path());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(text);
 }
 
 struct TProbeSlot {};
@@ -73,10 +66,10 @@ TEST(ServiceSlots, EveryDeclaredSlotOfTheProgramIsFilledOrMarkedForLater) {
 TEST(ServiceSlots, AnUnfilledSlotAWrongMarkAndAnUndeclaredFillingFail) {
   QTemporaryDir dir;
   const QString root = dir.path();
-  WriteFile(root, u"src/board/board_cashier.h"_s,
+  WriteFixtureFile(root, u"src/board/board_cashier.h"_s,
             "#pragma once\nstruct TBoardCashier {};\nWEXO_SERVICE_SLOT(TBoardCashier);\n"
             "struct TBoardPhone {};\n  WEXO_LATER_SERVICE_SLOT(TBoardPhone, \"devices\");\n");
-  WriteFile(root, u"src/board/sub/seat.h"_s, "WEXO_SERVICE_SLOT(TSeat);\n");
+  WriteFixtureFile(root, u"src/board/sub/seat.h"_s, "WEXO_SERVICE_SLOT(TSeat);\n");
   const TModuleGraph graph = TModuleGraph::Parse(u"board\tsrc/board\t\nseat\tsrc/board/sub\tboard\n"_s);
   const std::vector<TDeclaredSlot> declared = DeclaredSlots(graph, root);
   ASSERT_EQ(declared.size(), 3u);
