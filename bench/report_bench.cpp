@@ -2,7 +2,7 @@
 // and a 10,000-row report with groups prepared, then written as PDF. The
 // floor of each PDF figure is QPainter drawing the same texts at the same
 // places straight into a QPdfWriter.
-#include <benchmark/benchmark.h>
+#include "bench/bench_run.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -114,8 +114,5 @@ BENCHMARK(BM_Report10kPdfFloor)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv);
 }
