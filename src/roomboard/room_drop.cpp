@@ -23,6 +23,7 @@
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/dssm_fields.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
 
