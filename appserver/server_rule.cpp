@@ -3,6 +3,7 @@
 #include <QJsonValue>
 
 #include "appserver/callback_hub.h"
+#include "appserver/database.h"
 
 int TServerRule::BroadcastToChannel(const QString& message) {
   return FContext.hub.Broadcast(FContext.channelName, QJsonValue(message));
