@@ -4,6 +4,7 @@
 // places straight into a QPdfWriter.
 #include "bench/bench_run.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
@@ -42,7 +43,8 @@ void FloorPdf(const TPreparedReport& r, const QString& path) {
 }
 
 void LoadBill(TReport& report) {
-  report.LoadFromFile(QStringLiteral(WEXO_REPORT_SOURCE "/CheckOut.frf"));
+  // The template as the build copies it, <build>/bin/Report, from <build>/bench.
+  report.LoadFromFile(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Report/CheckOut.frf"));
   TCheckOutData::FillMemos(report);
 }
 
