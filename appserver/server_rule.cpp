@@ -3,6 +3,7 @@
 #include <QJsonValue>
 
 #include "appserver/callback_hub.h"
+#include "appserver/database.h"
 #include "appserver/rules/row_reader.h"
 
 int TServerRule::BroadcastToChannel(const QString& message) {

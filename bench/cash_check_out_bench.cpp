@@ -3,7 +3,7 @@
 // from SaveCheckOut to the stored packet and its aftermath; beside the floor
 // of the plain save of the same tables (checkout and payment rows inserted,
 // the reception and its lines changed) in one SaveByAllDelta.
-#include <benchmark/benchmark.h>
+#include "bench/bench_run.h"
 
 #include <QApplication>
 
@@ -64,11 +64,12 @@ TShop& Shop() {
   return shop;
 }
 
-// A bill of 30 lines on room 108 saved as at the door, then loaded as the
+// A bill of 30 lines on room 108 saved as at the door, each service with a
+// technician of its commission (the shop requires one), then loaded as the
 // cashier merges it.
 void OpenBill(int n) {
   const QString bill = QStringLiteral("B-%1").arg(n);
-  TClientDataSet r, c;
+  TClientDataSet r, c, w;
   r.SetData(TReceiveRuleClient().GetByID(Q("-1")));
   r.Append();
   r.FieldByName(Q("F_ID"))->SetAsString(bill);
@@ -78,10 +79,13 @@ void OpenBill(int n) {
   r.FieldByName(Q("F_USERID"))->SetAsString(LoginUserName);
   r.Post();
   c.SetData(TConsumeRuleClient().GetByReceiveID(Q("-1")));
+  w.SetData(TConsumeRuleClient().GetConsumeWorkerByRecieveID(Q("-1")));
+  TClientDataSet* commissions = CdsDSSM->cdsVGoodsDeductDetailIsSale;
   const char* goods[] = {"D001", "D004", "D008", "D011"};
   for (int l = 0; l < LineCount; ++l) {
+    const QString line = bill + QStringLiteral("-L%1").arg(l);
     c.Append();
-    c.FieldByName(Q("F_ID"))->SetAsString(bill + QStringLiteral("-L%1").arg(l));
+    c.FieldByName(Q("F_ID"))->SetAsString(line);
     c.FieldByName(Q("F_RECEIVEID"))->SetAsString(bill);
     c.FieldByName(Q("F_GOODSID"))->SetAsString(Q(goods[l % 4]));
     c.FieldByName(Q("F_PRICE"))->SetAsCurrency(Currency(20 + l));
@@ -89,11 +93,26 @@ void OpenBill(int n) {
     c.FieldByName(Q("F_ENTERDATETIME"))->SetAsDateTime(TDateTime::Now());
     c.FieldByName(Q("F_USERID"))->SetAsString(LoginUserName);
     c.Post();
+    // The demo shop's services have one commission each, for a technician (D1).
+    const Variant commission = commissions->Lookup(Q("F_GOODSID"), Variant(Q(goods[l % 4])), Q("F_AUTOID"));
+    if (commission.isEmptyOrNull()) continue;
+    w.Append();
+    w.FieldByName(Q("F_ID"))->SetAsString(line + Q("-W"));
+    w.FieldByName(Q("F_CONSUMEID"))->SetAsString(line);
+    w.FieldByName(Q("F_RECEIVEID"))->SetAsString(bill);
+    w.FieldByName(Q("F_HEADSHIPID"))->SetAsString(
+        commissions->Lookup(Q("F_AUTOID"), commission, Q("F_HEADSHIPID")).toString());
+    w.FieldByName(Q("F_WORKERID"))->SetAsString(QStringLiteral("001-DA%1").arg(1 + l % 6, 2, 10, QChar(u'0')));
+    w.FieldByName(Q("F_ISNAMED"))->SetAsInteger(0);
+    w.FieldByName(Q("F_GOODSDEDUCTAUTOID"))->SetAsString(commission.toString());
+    w.FieldByName(Q("F_ENTERDATETIME"))->SetAsDateTime(TDateTime::Now());
+    w.Post();
   }
   int errors = 0;
   QString message;
   TConsumeRuleClient()
-      .Save(BuildSaveAllPacketOfDeltas({{Q("T_RECEIVE"), r.Delta()}, {Q("T_CONSUME"), c.Delta()}}), errors, message, true);
+      .Save(BuildSaveAllPacketOfDeltas(
+                {{Q("T_RECEIVE"), r.Delta()}, {Q("T_CONSUME"), c.Delta()}, {Q("T_CONSUMEWORKER"), w.Delta()}}), errors, message, true);
   for (TClientDataSet* ds : {CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker}) ds->Close();
   TReceiveMerge merge;
   merge.AddToCheckOut(bill, TReceivePriorType::Bill);
@@ -120,7 +139,7 @@ void BM_CashCheckOut30(benchmark::State& state) {
   }
   TCashBaseBehavior::ResetContext();
 }
-BENCHMARK(BM_CashCheckOut30)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_CashCheckOut30)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(40));
 
 // The same tables saved alone: the checkout row and its payment row, the
 // reception's checkout id and the lines' end times.
@@ -170,15 +189,12 @@ void BM_CheckOutPacketFloor(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_CheckOutPacketFloor)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_CheckOutPacketFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(40));
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv);
 }

@@ -3,7 +3,7 @@
 // Locate on an indexed field at several sizes, and memory per row. Each
 // figure has its floor beside it: Qt's QJsonDocument parsing the same JSON,
 // or a plain loop over the same values.
-#include <benchmark/benchmark.h>
+#include "bench/bench_run.h"
 #include <malloc.h>
 
 #include <QJsonDocument>
@@ -200,6 +200,6 @@ void BM_MemoryPerRow(benchmark::State& state) {
   state.counters["packet_bytes_per_row"] = double(p.size()) / 10000.0;
   state.counters["ratio"] = perRow / (double(p.size()) / 10000.0);
 }
-BENCHMARK(BM_MemoryPerRow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MemoryPerRow)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 
 }  // namespace

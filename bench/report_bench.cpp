@@ -2,8 +2,9 @@
 // and a 10,000-row report with groups prepared, then written as PDF. The
 // floor of each PDF figure is QPainter drawing the same texts at the same
 // places straight into a QPdfWriter.
-#include <benchmark/benchmark.h>
+#include "bench/bench_run.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
@@ -42,7 +43,8 @@ void FloorPdf(const TPreparedReport& r, const QString& path) {
 }
 
 void LoadBill(TReport& report) {
-  report.LoadFromFile(QStringLiteral(WEXO_REPORT_SOURCE "/CheckOut.frf"));
+  // The template as the build copies it, <build>/bin/Report, from <build>/bench.
+  report.LoadFromFile(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Report/CheckOut.frf"));
   TCheckOutData::FillMemos(report);
 }
 
@@ -114,8 +116,5 @@ BENCHMARK(BM_Report10kPdfFloor)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv);
 }

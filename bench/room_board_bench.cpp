@@ -4,7 +4,7 @@
 // window's part (the messages applied, the tiles rebuilt and painted
 // offscreen), and the floor: the same packets loaded into datasets only;
 // and the rotation panel of those technicians laid out and painted.
-#include <benchmark/benchmark.h>
+#include "bench/bench_run.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -311,8 +311,5 @@ BENCHMARK(BM_PanelPaint)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv);
 }

@@ -2,7 +2,7 @@
 // count and time: a trivial call beside 1,000 idle sockets, 1,000 long
 // polls and a slow client; guessed credentials from one address; callback
 // registrations among many clients; the memory of clients that never poll.
-#include <benchmark/benchmark.h>
+#include "bench/bench_run.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -90,7 +90,7 @@ void BM_CallBesideHostileSockets(benchmark::State& state) {
   state.counters["polls"] = s.server->Hub().WaitingPolls();
   s.server->Stop();
 }
-BENCHMARK(BM_CallBesideHostileSockets)->Arg(0)->Arg(1)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CallBesideHostileSockets)->Arg(0)->Arg(1)->Iterations(BenchIterations(2000))->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // Wrong credentials from one address on 16 connections for 5 s: answers
 // per second once the address is slowed.
@@ -135,7 +135,7 @@ void BM_ChannelRegistrations(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ChannelRegistrations)->Arg(0)->Arg(200000)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChannelRegistrations)->Arg(0)->Arg(200000)->Iterations(BenchIterations(20000))->Unit(benchmark::kMicrosecond);
 
 // 15,000 clients that never poll, 50 broadcasts: the memory they take, and
 // what is left once the server has dropped them.

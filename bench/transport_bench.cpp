@@ -1,7 +1,7 @@
 // The server-method transport: round trips, save-all packets and many
 // connections at once, each beside its floor (a bare HTTP echo with the
 // same library; the same rows written by plain SQL in one transaction).
-#include <benchmark/benchmark.h>
+#include "bench/bench_run.h"
 #include <httplib.h>
 
 #include <QCoreApplication>
@@ -125,7 +125,7 @@ void BM_CallRoundTrip(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   ReportLatencies(state, us);
 }
-BENCHMARK(BM_CallRoundTrip)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_CallRoundTrip)->MinTime(BenchMinTime(2.0))->UseRealTime();
 
 // Floor: the same request body posted to a bare echo server of the same
 // library, with the same keep-alive and socket settings.
@@ -160,7 +160,7 @@ void BM_HttpEchoFloor(benchmark::State& state) {
   echo.stop();
   t.join();
 }
-BENCHMARK(BM_HttpEchoFloor)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_HttpEchoFloor)->MinTime(BenchMinTime(2.0))->UseRealTime();
 
 std::atomic<int> gSerial{0};
 
@@ -221,7 +221,7 @@ void BM_SaveAll12Tables40Rows(benchmark::State& state) {
   }
   ReportLatencies(state, us);
 }
-BENCHMARK(BM_SaveAll12Tables40Rows)->Arg(0)->Arg(1)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAll12Tables40Rows)->Arg(0)->Arg(1)->MinTime(BenchMinTime(2.0))->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Floor: the same 40 rows written by plain prepared INSERTs in one
 // transaction on a connection of the same settings.
@@ -261,7 +261,7 @@ void BM_PlainSqlFloor(benchmark::State& state) {
   }
   QSqlDatabase::removeDatabase("bench-floor");
 }
-BENCHMARK(BM_PlainSqlFloor)->Arg(0)->Arg(1)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSqlFloor)->Arg(0)->Arg(1)->MinTime(BenchMinTime(2.0))->UseRealTime()->Unit(benchmark::kMillisecond);
 
 std::atomic<int> gFailures{0};
 
@@ -291,7 +291,7 @@ void BM_ConcurrentSaves(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   if (state.thread_index() == 0) state.counters["failures"] = gFailures.load();
 }
-BENCHMARK(BM_ConcurrentSaves)->Threads(1)->Threads(2)->Threads(5)->Threads(10)->Threads(20)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ConcurrentSaves)->Threads(1)->Threads(2)->Threads(5)->Threads(10)->Threads(20)->MinTime(BenchMinTime(2.0))->UseRealTime();
 
 // N connections at once calling the trivial method: the transport's own
 // scaling, without the database.
@@ -316,16 +316,14 @@ void BM_ConcurrentCalls(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   if (state.thread_index() == 0) state.counters["failures"] = gFailures.load();
 }
-BENCHMARK(BM_ConcurrentCalls)->Threads(1)->Threads(2)->Threads(5)->Threads(10)->Threads(20)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ConcurrentCalls)->Threads(1)->Threads(2)->Threads(5)->Threads(10)->Threads(20)->MinTime(BenchMinTime(2.0))->UseRealTime();
 
 }  // namespace
 
 // The servers stop before Qt's own globals go away.
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int rc = RunBenchmarks(argc, argv);
   for (auto& s : gServers) s.reset();
-  return 0;
+  return rc;
 }

@@ -11,6 +11,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/common_routines.h"
+#include "foundation/shared/shared_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"

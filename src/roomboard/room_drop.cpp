@@ -8,6 +8,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/base_form.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "online/wexo_log.h"
@@ -23,6 +24,7 @@
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/dssm_fields.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
 

@@ -20,6 +20,7 @@
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu.h"
 #include "roomboard/room_menu_texts.h"
+#include "serverlink/dssm_fields.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
 

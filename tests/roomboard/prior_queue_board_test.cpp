@@ -2,6 +2,7 @@
 // pre-arranged technician after a refresh, the walkthrough moves (优先, 调整,
 // a drop) against the server with their refusals, a move another
 // workstation overtook, and the refresh timer running again afterwards.
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>

@@ -12,7 +12,9 @@
 #include <QTextBlock>
 #include <QPainter>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"

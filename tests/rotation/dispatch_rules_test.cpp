@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
 #include "foundation/module_registry.h"

@@ -107,7 +107,7 @@ Variant srv::TWorkerLeaveRule::GetByWorkerIDAndDate(const QString& aWorkerID, co
                                                     const QString& EndDate) {
   return Packets().Query(
       LeaveSelect + QStringLiteral("l.F_WORKERID = ? AND l.F_BEGINTIME <= ? AND l.F_ENDTIME >= ? ORDER BY l.F_BEGINTIME"),
-      {Variant(NotNullText(aWorkerID)), When(Db(), EndDate), When(Db(), StartDate)}, {QStringLiteral("T_WORKERLEAVE")});
+      {Variant(NotNullText(aWorkerID)), LeaveWhen(Db(), EndDate), LeaveWhen(Db(), StartDate)}, {QStringLiteral("T_WORKERLEAVE")});
 }
 
 namespace {
@@ -146,7 +146,7 @@ bool srv::TWorkerLeaveRule::CheckWorkerDontLeave(const QString& aWorkerId, const
 // Requests of the shop begun by the time given and not ended (the automatic
 // leave job's list).
 Variant srv::TWorkerLeaveRule::GetNotEndLeave(const QString& aDateTime, const QString& aShopID) {
-  std::vector<Variant> p{When(Db(), aDateTime)};
+  std::vector<Variant> p{LeaveWhen(Db(), aDateTime)};
   const QString shop = ShopCondition(QStringLiteral("l.F_SHOPID"), aShopID, p);
   return Packets().Query(LeaveSelect + QStringLiteral("l.F_BEGINTIME <= ? AND l.F_ENDLEAVETIME IS NULL AND ") + shop +
                              QStringLiteral(" ORDER BY l.F_BEGINTIME, l.F_AUTOID"),

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"

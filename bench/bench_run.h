@@ -1,0 +1,17 @@
+// The benchmarks' run: Google Benchmark's flags, every matching benchmark,
+// and an exit code that fails when a benchmark reported an error (Google
+// Benchmark itself answers 0 after state.SkipWithError).
+//
+// WEXO_BENCH_SMOKE=1 (the test build's run of each benchmark once) cuts the
+// iterations and minimum times a benchmark sets for itself, which would
+// otherwise override --benchmark_min_time.
+#pragma once
+#include <benchmark/benchmark.h>
+
+int RunBenchmarks(int argc, char** argv);
+
+bool BenchSmokeRun();
+// n, or 1 in a smoke run.
+inline benchmark::IterationCount BenchIterations(benchmark::IterationCount n) { return BenchSmokeRun() ? 1 : n; }
+// seconds, or a nanosecond (one round of the first estimate) in a smoke run.
+inline double BenchMinTime(double seconds) { return BenchSmokeRun() ? 1e-9 : seconds; }
