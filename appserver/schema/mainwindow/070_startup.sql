@@ -1,7 +1,7 @@
 -- What the workstations need at start-up and login: the computer list, the
 -- reported program versions, the accounting months, operator fingerprints,
 -- failed logins, the parameter-update state of the running programs, and
--- the checkout and recharge headers (later schema files widen them).
+-- the recharge header (later schema files widen it).
 
 -- Workstations by their identity text: name, shop and the workstation
 -- rights string (character n for row n of T_OPERATIONS).
@@ -66,16 +66,6 @@ CREATE TABLE IF NOT EXISTS T_AUTOUPDATEPARAMETER (
   F_IsUpdate INTEGER DEFAULT 0
 );
 CREATE UNIQUE INDEX IF NOT EXISTS IX_AUTOUPDATEPARAMETER ON T_AUTOUPDATEPARAMETER (F_SHOPID, F_PROJECTNAME);
-
-CREATE TABLE IF NOT EXISTS T_CHECKOUT (
-  F_ID VARCHAR(30) NOT NULL,
-  F_SHOPID VARCHAR(10),
-  F_CHECKOUTDATETIME TIMESTAMP,
-  F_USERID VARCHAR(20),
-  F_REMARK VARCHAR(250),
-  PRIMARY KEY (F_ID)
-);
-CREATE INDEX IF NOT EXISTS IX_CHECKOUT_SHOPTIME ON T_CHECKOUT (F_SHOPID, F_CHECKOUTDATETIME);
 
 CREATE TABLE IF NOT EXISTS T_SUPPLEMENT (
   F_ID VARCHAR(30) NOT NULL,
