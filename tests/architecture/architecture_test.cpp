@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "fixture_tree.h"
@@ -37,6 +39,36 @@ TEST(IncludeGraph, ProjectIncludesFollowTheDeclaredGraph) {
   EXPECT_EQ(g.Cycles(), QStringList());
   const QStringList bad = IncludeViolations(g, QStringLiteral(WEXO_SOURCE_ROOT));
   EXPECT_TRUE(bad.isEmpty()) << bad.join(u'\n').toStdString();
+}
+
+// The architecture page draws the graph as the build declares it: the rows
+// "| `module` | folder | dependencies |" of its table, project modules only,
+// "wexo_" left out.
+TEST(IncludeGraph, TheArchitecturePageDrawsTheDeclaredGraph) {
+  const TModuleGraph g = ProjectGraph();
+  QStringList expected;
+  QSet<QString> names;
+  for (const TModuleNode& m : g.Modules()) names.insert(m.name);
+  for (const TModuleNode& m : g.Modules()) {
+    QStringList deps;
+    for (const QString& d : m.deps)
+      if (names.contains(d)) deps << (d.startsWith(u"wexo_"_s) ? d.mid(5) : d);
+    expected << m.name + u' ' + m.folder + u' ' + (deps.isEmpty() ? u"(none)"_s : deps.join(u", "_s));
+  }
+  QFile page(QStringLiteral(WEXO_SOURCE_ROOT "/docs/ARCHITECTURE.md"));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  static const QRegularExpression row(QStringLiteral(R"re(^\| `([^`]+)` \| ([^ |]+) \| ([^|]+) \|$)re"));
+  QStringList drawn;
+  bool inTable = false;
+  for (const QString& line : QString::fromUtf8(page.readAll()).split(u'\n')) {
+    if (line.startsWith(u"| module | folder | declared project dependencies |"_s)) inTable = true;
+    else if (inTable && !line.startsWith(u'|')) break;
+    const auto m = row.match(line);
+    if (inTable && m.hasMatch()) drawn << m.captured(1) + u' ' + m.captured(2) + u' ' + m.captured(3).trimmed();
+  }
+  expected.sort();
+  drawn.sort();
+  EXPECT_EQ(drawn, expected);
 }
 
 TEST(IncludeGraph, PlantedIncludesAgainstTheGraphAreFound) {
