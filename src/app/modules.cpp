@@ -7,6 +7,7 @@
 #include "cashier/cashier_module.h"
 #include "checkout/checkout_module.h"
 #include "foundation/module_registry.h"
+#include "mainwindow/main_window_module.h"
 #include "reception/reception_module.h"
 #include "roomboard/room_board_module.h"
 #include "rotation/dispatch/rotation_dispatch_module.h"
@@ -20,6 +21,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_admin", RegisterAdminModule},
       {"wexo_cashier", RegisterCashierModule},
       {"wexo_checkout", RegisterCheckoutModule},
+      {"wexo_mainwindow", RegisterMainWindowModule},
       {"wexo_reception", RegisterReceptionModule},
       {"wexo_roomboard", RegisterRoomBoardModule},
       {"wexo_rotation", RegisterRotationModule},

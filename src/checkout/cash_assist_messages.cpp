@@ -9,6 +9,7 @@
 #include "checkout/cash_print_behavior.h"
 #include "checkout/checkout_messages.h"
 #include "foundation/app_info.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -27,7 +28,9 @@ namespace {
 
 QString JsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 
-TCheckoutMessageOutlets DefaultOutlets() {
+}  // namespace
+
+TCheckoutMessageOutlets DefaultCheckoutMessageOutlets() {
   TCheckoutMessageOutlets o;
   o.SavePushLog = [](const QString& text) {
     QStringList errors;
@@ -38,8 +41,6 @@ TCheckoutMessageOutlets DefaultOutlets() {
   o.PrintShoesCheckout = &TCashPrintBehavior::PrintShoesCheckout;
   return o;
 }
-
-}  // namespace
 
 QString CheckoutMsgText(const TCheckOutMsgNew& m) {
   return JsonText({{QStringLiteral("UserOpenId"), m.UserOpenId},
@@ -70,13 +71,6 @@ bool IsValidOpenID(const QString& aOpenID) {
   const QString t = aOpenID.trimmed();
   return !t.isEmpty() && t.compare(QStringLiteral("null"), Qt::CaseInsensitive) != 0;
 }
-
-TCheckoutMessageOutlets& CheckoutMessageOutlets() {
-  static TCheckoutMessageOutlets outlets = DefaultOutlets();
-  return outlets;
-}
-
-void ResetCheckoutMessageOutlets() { CheckoutMessageOutlets() = DefaultOutlets(); }
 
 // ---- SMS ----
 
@@ -247,11 +241,13 @@ TCheckOutMsgNew StoredValueMessage(bool withEvaluation) {
 // The message text with the line-break escapes the record carries.
 QString Unescaped(QString text) { return text.replace(QStringLiteral("\\\\"), QStringLiteral("\\")); }
 
+const TCheckoutMessageOutlets* Outlets() { return FindService<TCheckoutMessageOutlets>(); }
+
 void Deliver(const QString& text) {
-  if (ShopParameter.IsPushWeChatByTable)
-    CheckoutMessageOutlets().SavePushLog(text);
-  else
-    CheckoutMessageOutlets().PushMessage(text);
+  const TCheckoutMessageOutlets* outlets = Outlets();
+  if (!outlets) return;
+  const auto& outlet = ShopParameter.IsPushWeChatByTable ? outlets->SavePushLog : outlets->PushMessage;
+  if (outlet) outlet(text);
 }
 
 }  // namespace
@@ -300,7 +296,8 @@ void TCashAssistBehavior::SendCheckoutMsgToWeiXin() {
   TClientDataSet* client = Client();
   if (!HasRow(client) || Str(client, F("F_OPENID")).isEmpty()) return;
   const TCheckoutMsg m = StoredValueMessage(false);
-  CheckoutMessageOutlets().SendWeiXin(QString(), m.UserOpenId, Unescaped(CheckoutMsgText(m)));
+  if (const TCheckoutMessageOutlets* outlets = Outlets(); outlets && outlets->SendWeiXin)
+    outlets->SendWeiXin(QString(), m.UserOpenId, Unescaped(CheckoutMsgText(m)));
 }
 
 // ---- Companion service ----
@@ -319,7 +316,8 @@ void TCashAssistBehavior::SendCheckOutDataToWexoSevice() {
   rooms.remove(0, 1);
   tags.remove(0, 1);
   const QString checkoutID = Str(CheckOut(), F("F_ID"));
-  CheckoutMessageOutlets().PrintShoesCheckout(checkoutID, rooms, tags);
+  if (const TCheckoutMessageOutlets* outlets = Outlets(); outlets && outlets->PrintShoesCheckout)
+    outlets->PrintShoesCheckout(checkoutID, rooms, tags);
   TWexoService::SendMsgToPrint(QStringLiteral(u"鞋吧结账单"), QString(), TWexoService::EncCheckOut(checkoutID, rooms, tags),
                                QString(), QString());
   if (!SpeakOption.CheckOutTTS.isEmpty() && !SpeakOption.CheckOutTTSNoRoom.isEmpty() &&

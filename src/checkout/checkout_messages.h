@@ -1,12 +1,15 @@
 // The member's messages about a checkout: the WeChat message records and
-// their text, and the outlets the messages leave through. The outlets are
-// replaceable (tests record them); by default a WeChat message is posted to
-// the template-message service (the older form goes to the server's push
-// table) and the shoe-bar receipt prints on the bill printer when the
-// workstation's option asks for it.
+// their text, and the outlets the messages leave through, a slot the
+// checkout fills with its defaults (tests fill it with their own): a WeChat
+// message is posted to the template-message service (the older form goes to
+// the server's push table) and the shoe-bar receipt prints on the bill
+// printer when the workstation's option asks for it. An empty slot or
+// member sends nothing.
 #pragma once
 #include <QString>
 #include <functional>
+
+#include "foundation/service_slot.h"
 
 // A stored-value checkout (TCheckoutMsg is the older form, queued through
 // the server's push table).
@@ -37,6 +40,6 @@ struct TCheckoutMessageOutlets {
   std::function<void(const QString& aCheckOutID, const QString& aRooms, const QString& aHandBrands)>
       PrintShoesCheckout;
 };
-// The outlets in use; ResetCheckoutMessageOutlets puts the defaults back.
-TCheckoutMessageOutlets& CheckoutMessageOutlets();
-void ResetCheckoutMessageOutlets();
+WEXO_SERVICE_SLOT(TCheckoutMessageOutlets);
+// The outlets the checkout fills the slot with.
+TCheckoutMessageOutlets DefaultCheckoutMessageOutlets();

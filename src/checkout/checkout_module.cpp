@@ -1,9 +1,11 @@
 #include "checkout/checkout_module.h"
 
+#include "checkout/checkout_messages.h"
 #include "checkout/wexo_log_analysis.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/wexo_background_worker.h"
 
-void RegisterCheckoutModule(TModuleRegistry&) {
+void RegisterCheckoutModule(TModuleRegistry& aRegistry) {
   TWexoBackgroundWorker::SetJobHandler(1001, &TWexoLogAnalysis::RunCheckoutLogJob);
+  aRegistry.Fill<TCheckoutMessageOutlets>(DefaultCheckoutMessageOutlets());
 }

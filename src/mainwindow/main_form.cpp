@@ -20,15 +20,12 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "devices/client_finger_verify_zk_form.h"
-#include "devices/zk_finger_engine.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "foundation/picture_resource.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/get_local_data_form.h"
-#include "foundation/shared/lock_form.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
@@ -134,12 +131,6 @@ TMainForm::TMainForm(QWidget* aOwner) : TBaseForm(aOwner) {
 TMainForm::~TMainForm() {
   FormDestroy();
   TWexoBackgroundWorker::SetUpdateBaseDataAndParameterHandler(nullptr);
-  TLockScreenHooks lock = LockScreenHooks();
-  lock.SetMainUnlock = nullptr;
-  lock.UpdateUser = nullptr;
-  lock.StartFingerSearch = nullptr;
-  lock.EndFingerSearch = nullptr;
-  SetLockScreenHooks(lock);
   if (::MainForm == this) ::MainForm = nullptr;
 }
 
@@ -372,32 +363,6 @@ void TMainForm::FormCreate() {
   const TModuleRegistry& modules = ModuleRegistry();
   if (ShopParameter.IsUseSatisfyCard == 1) modules.RunJobs(TMainFormPoint::Open2DCodeReader, this);
   if (ScreenHeight()() <= 768) setWindowState(windowState() | Qt::WindowMaximized);
-
-  TLockScreenHooks lock = LockScreenHooks();
-  QPointer<TMainForm> self(this);
-  lock.SetMainUnlock = [self](bool aValue) {
-    if (self) self->SetIsUnlock(aValue);
-  };
-  lock.UpdateUser = [self] {
-    if (self) self->UpdateUser();
-  };
-  // The lock's fingerprint unlock searches its templates (index = row) with
-  // the member-fingerprint window, in a cache of its own.
-  auto cache = std::make_shared<int>(0);
-  lock.StartFingerSearch = [cache](const QStringList& aTemplates, std::function<void(bool, int)> aFound) {
-    if (*cache) TZKFingerEngine::FreeFPCacheDB(*cache);
-    *cache = TZKFingerEngine::CreateFPCacheDB();
-    for (int i = 0; i < aTemplates.size(); ++i) TZKFingerEngine::AddRegTemplateStrToFPCacheDB(*cache, i, aTemplates[i]);
-    TClientFingerVerifyZKForm::GetInstance()->LoadFingerEngine(true);
-    TClientFingerVerifyZKForm::FindOtherBackGround(
-        *cache, [aFound](bool found, const TFingerVerifyResult& r) { aFound(found, r.rtnIndex); });
-  };
-  lock.EndFingerSearch = [cache] {
-    TClientFingerVerifyZKForm::EndFingerVerify();
-    if (*cache) TZKFingerEngine::FreeFPCacheDB(*cache);
-    *cache = 0;
-  };
-  SetLockScreenHooks(lock);
 
   InitMainWindow(false);
   modules.RunJobs(TMainFormPoint::CreateNoticeTicker, this);

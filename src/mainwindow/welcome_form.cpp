@@ -17,6 +17,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "foundation/picture_resource.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/get_local_data_form.h"
@@ -50,12 +51,13 @@ namespace {
 const QString UpdaterName = QStringLiteral("WexoUpdate.exe");
 const QString NewUpdaterName = QStringLiteral("WexoUpdate1.exe");
 
-void Pause(int aMsecs) {
-  if (WelcomeHooks().Pause)
-    WelcomeHooks().Pause(aMsecs);
-  else
-    QThread::msleep(static_cast<unsigned long>(aMsecs));
+const TWelcomeHooks& Outside() {
+  if (const TWelcomeHooks* hooks = FindService<TWelcomeHooks>()) return *hooks;
+  static const TWelcomeHooks own = ProgramWelcomeHooks();
+  return own;
 }
+
+void Pause(int aMsecs) { Outside().Pause(aMsecs); }
 
 QString VersionIniText(const QString& aKey) {
   const TAppInfo info;
@@ -70,8 +72,16 @@ QString FileVersion() {
 
 }  // namespace
 
-TWelcomeHooks& WelcomeHooks() {
-  static TWelcomeHooks hooks;
+TWelcomeHooks ProgramWelcomeHooks() {
+  TWelcomeHooks hooks;
+  hooks.Pause = [](int aMsecs) { QThread::msleep(static_cast<unsigned long>(aMsecs)); };
+  hooks.StartProcess = [](const QString& aProgram, const QStringList& aArguments) {
+    return QProcess::startDetached(aProgram, aArguments, QString());
+  };
+  hooks.ExitProgram = [](int aExitCode) {
+    TWexoLogger::Shutdown();
+    std::_Exit(aExitCode);
+  };
   return hooks;
 }
 
@@ -138,19 +148,13 @@ void RunUpdater(int aKind, const QString& aServerVersion) {
   if (aKind == 1) arguments << SystemParameter.sVersionFileName << QStringLiteral("1");
   if (aKind == 2) arguments << ShopParameter.sVersionFileName << QStringLiteral("2");
   TWexoLogger::Info(QStringLiteral("启动升级程序: ") + arguments.join(u' '));
-  const bool started = WelcomeHooks().StartProcess ? WelcomeHooks().StartProcess(updater, arguments)
-                                                   : QProcess::startDetached(updater, arguments, QString());
+  const bool started = Outside().StartProcess(updater, arguments);
   if (!started) {
     // Ending now would leave neither the program nor the updater running.
     TWexoLogger::Error(QStringLiteral("升级程序未能启动: ") + updater);
     return;
   }
-  if (WelcomeHooks().ExitProgram) {
-    WelcomeHooks().ExitProgram(0);
-    return;
-  }
-  TWexoLogger::Shutdown();
-  std::_Exit(0);
+  Outside().ExitProgram(0);
 }
 
 void CheckForUpdate(const QString& aServerVersion) {

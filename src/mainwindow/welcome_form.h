@@ -8,11 +8,14 @@
 #include <functional>
 
 #include "foundation/base_form.h"
+#include "foundation/service_slot.h"
 
 class QLabel;
 class QProgressBar;
 
-// What the start-up does outside the program; tests replace it.
+// What the start-up does outside the program, a slot the main window's
+// module fills with the program's own (ProgramWelcomeHooks); tests fill it
+// with theirs. While it is empty the start-up does the program's own.
 struct TWelcomeHooks {
   // Waits (2000 ms after the pool opens, 500 ms in CopyUpdater).
   std::function<void(int aMsecs)> Pause;
@@ -21,7 +24,10 @@ struct TWelcomeHooks {
   // Ends the program at once (after the updater was started).
   std::function<void(int aExitCode)> ExitProgram;
 };
-TWelcomeHooks& WelcomeHooks();  // empty members: the program's own behaviour
+WEXO_SERVICE_SLOT(TWelcomeHooks);
+// Sleeps, starts the program detached, and ends the process at once after
+// the log is shut down.
+TWelcomeHooks ProgramWelcomeHooks();
 
 // The version "update" reports for these command-line arguments (the
 // program's name first): the second argument when there are exactly two,

@@ -841,7 +841,8 @@ void TRoomBoardForm::Lock() {
   if (LockForm) return;
   LockForm = new TLockForm(parentWidget());
   LockForm->show();
-  if (LockScreenHooks().SetMainUnlock) LockScreenHooks().SetMainUnlock(false);
+  if (const TLockScreenMainWindow* main = FindService<TLockScreenMainWindow>(); main && main->SetMainUnlock)
+    main->SetMainUnlock(false);
 }
 
 void TRoomBoardForm::TileDoubleClicked(int index) {

@@ -1,11 +1,21 @@
 #include "roomboard/room_board_module.h"
 
 #include "foundation/module_registry.h"
+#include "foundation/shared/lock_form.h"
 #include "roomboard/room_board_form.h"
+#include "roomboard/room_devices.h"
+#include "roomboard/room_state_form.h"
+#include "roomboard/room_state_with_filter_form.h"
 
 void RegisterRoomBoardModule(TModuleRegistry& aRegistry) {
   TMenuCommand board;
   board.Right = 27;
   board.Open = [](QWidget* aOwner) { OpenRoomStateBoard(aOwner, true); };
   aRegistry.AddMenuCommand({QStringLiteral("mmiRoomState")}, board);
+  // The shop's parameters open boards of one class only.
+  aRegistry.Fill<TLockScreenRoomBoard>().OpenBoard = []() -> QWidget* {
+    if (RoomStateWithFilterForm) return RoomStateWithFilterForm;
+    return RoomStateForm;
+  };
+  aRegistry.Fill<TSmartProgramControl>(SystemSmartProgramControl());
 }

@@ -65,13 +65,11 @@ bool IsPlainFileName(const QString& name) {
 
 }  // namespace
 
-TSmartProgramControl& SmartProgramControl() {
-  static TSmartProgramControl control{
-      [](const QString& name) { return KillProcessByName(name); },
-      [](const QString& path, const QStringList& arguments) {
-        return QProcess::startDetached(path, arguments, QFileInfo(path).absolutePath());
-      }};
-  return control;
+TSmartProgramControl SystemSmartProgramControl() {
+  return {[](const QString& name) { return KillProcessByName(name); },
+          [](const QString& path, const QStringList& arguments) {
+            return QProcess::startDetached(path, arguments, QFileInfo(path).absolutePath());
+          }};
 }
 
 QString TRoomDeviceCommands::SelectedID() const {
@@ -183,10 +181,11 @@ void TRoomDeviceCommands::RestartSmart() {
     BoardTechnician::Info(QStringLiteral("找不到沐铃匣程序:") + path);
     return;
   }
-  TSmartProgramControl& control = SmartProgramControl();
-  control.Kill(name);
-  control.Kill(path);
-  if (!control.Start(path, {})) BoardTechnician::Info(QStringLiteral("沐铃匣程序启动失败:") + path);
+  const TSmartProgramControl* control = FindService<TSmartProgramControl>();
+  if (!control) return;
+  control->Kill(name);
+  control->Kill(path);
+  if (!control->Start(path, {})) BoardTechnician::Info(QStringLiteral("沐铃匣程序启动失败:") + path);
 }
 
 void TRoomDeviceCommands::IssuingCards() {

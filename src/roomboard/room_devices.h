@@ -32,12 +32,17 @@ struct TBoardLockerKey {
 };
 WEXO_LATER_SERVICE_SLOT(TBoardLockerKey, "devices");
 
-// Starting and ending the companion program; tests replace them.
+// Starting and ending the companion program, a slot the room boards fill
+// with the system's (tests fill it with their own); while it is empty the
+// restart does nothing.
 struct TSmartProgramControl {
   std::function<bool(const QString& aName)> Kill;
   std::function<bool(const QString& aPath, const QStringList& aArguments)> Start;
 };
-TSmartProgramControl& SmartProgramControl();
+WEXO_SERVICE_SLOT(TSmartProgramControl);
+// The system's: ends the processes of the name, starts the program detached
+// in its folder.
+TSmartProgramControl SystemSmartProgramControl();
 
 class TRoomDeviceCommands {
  public:

@@ -19,6 +19,7 @@
 #include "checkout/checkout_messages.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "platform/gbk.h"
 #include "platform/message_box_host.h"
@@ -383,6 +384,7 @@ class CheckoutMessages : public AfterCheckout {
     Layout(CdsDSSM->cdsReceive, {{"F_ID"}, {"F_ROOMSHOWID"}, {"F_HANDBRANDSHOWID"}});
     Layout(CdsDSSM->cdsShop, {{"F_ID"}, {"F_NAME"}, {"F_PHONE"}});
     bill.Row(CdsDSSM->cdsShop, {{"F_ID", "001"}, {"F_NAME", "一号店"}, {"F_PHONE", "8888"}});
+    ModuleRegistry().Refill<TCheckoutMessageOutlets>() = DefaultCheckoutMessageOutlets();
     TAppInfo info;
     info.SetFormatClientCardByMsg(4);
     info.SetFormatDateTimeByMsg(Q("MM月DD日hh:nn"));
@@ -390,7 +392,8 @@ class CheckoutMessages : public AfterCheckout {
                      &TAppInfo::SetTimeCardIsCanCostMoneySend})
       (info.*set)(false);
   }
-  void TearDown() override { ResetCheckoutMessageOutlets(); }
+  void TearDown() override { ModuleRegistry().Empty<TCheckoutMessageOutlets>(); }
+  static TCheckoutMessageOutlets& Outlets() { return *ModuleRegistry().Find<TCheckoutMessageOutlets>(); }
   void Member(const char* card, const char* endDate = nullptr) {
     CdsDSSM->cdsClient->EmptyDataSet();
     std::vector<std::pair<const char*, Variant>> v = {
@@ -485,7 +488,7 @@ TEST_F(CheckoutMessages, WeChatMessagesCarryLineBreaksAndNeedAnOpenID) {
   TPushPeer service;
   ShopParameter.WeChatAPIReqURI = service.Url();
   QStringList pushed, logged;
-  CheckoutMessageOutlets().SavePushLog = [&](const QString& t) { logged << t; };
+  Outlets().SavePushLog = [&](const QString& t) { logged << t; };
   Member("12345678");
   Checkout("70");
   Pay("储值卡", "50");
@@ -493,7 +496,7 @@ TEST_F(CheckoutMessages, WeChatMessagesCarryLineBreaksAndNeedAnOpenID) {
   for (const QString& body : service.Bodies()) pushed << body;
   ASSERT_EQ(pushed.size(), 1);
   EXPECT_TRUE(logged.isEmpty());
-  CheckoutMessageOutlets().PushMessage = [&](const QString& t) { pushed << t; };
+  Outlets().PushMessage = [&](const QString& t) { pushed << t; };
   const QJsonObject m = QJsonDocument::fromJson(pushed[0].toUtf8()).object();
   EXPECT_EQ(m.value(Q("Title")).toString(), Q("您的卡号为12345678的储值卡刚刚进行了消费\n结账单号:C1"));
   EXPECT_EQ(m.value(Q("CostMoney")).toString(), Q("50"));
@@ -526,7 +529,7 @@ TEST_F(CheckoutMessages, WeChatMessagesCarryLineBreaksAndNeedAnOpenID) {
 
 TEST_F(CheckoutMessages, ShoeBarReceiptNamesMissingRoomsAndTags) {
   QStringList printed;
-  CheckoutMessageOutlets().PrintShoesCheckout = [&](const QString& id, const QString& rooms, const QString& tags) {
+  Outlets().PrintShoesCheckout = [&](const QString& id, const QString& rooms, const QString& tags) {
     printed << id + u'|' + rooms + u'|' + tags;
   };
   Checkout("70");

@@ -9,6 +9,7 @@
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_print_behavior.h"
 #include "checkout/checkout_messages.h"
+#include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "platform/ini_file.h"
 #include "reportengine/report.h"
@@ -71,7 +72,10 @@ class ServicePrint : public TCheckoutServerSuite {
     m.cdsConsumeWorker->Post();
     for (TClientDataSet* ds : {m.cdsReceive, m.cdsConsume, m.cdsConsumeWorker}) ds->MergeChangeLog();  // saved
   }
-  void TearDown() override { TCashPrintBehavior::SetServicePrintSink({}); }
+  void TearDown() override {
+    TCashPrintBehavior::SetServicePrintSink({});
+    ModuleRegistry().Empty<TCheckoutMessageOutlets>();
+  }
 
  public:  // the cases' steps reach them through the fixture
   void SetLine(const char* id, const char* field, const Variant& value) {
@@ -178,7 +182,7 @@ TEST_F(ServicePrint, ShoeBarReceiptOnlyWhenSwitchedOn) {
   TCashPrintBehavior::ResetShoesPrintOption();
   TCashPrintBehavior::PrintShoesCheckout(Q("C1"), Q("305"), Q("A08"));
   // The checkout's companion-service step prints it the same way.
-  ResetCheckoutMessageOutlets();
+  ModuleRegistry().Refill<TCheckoutMessageOutlets>() = DefaultCheckoutMessageOutlets();
   bill.CheckOut();
   CdsDSSM->cdsCheckOut->Edit();
   CdsDSSM->cdsCheckOut->FieldByName(Q("F_ID"))->SetAsString(Q("C2"));

@@ -20,6 +20,7 @@
 #include "appserver/rule_registry.h"
 #include "foundation/alert_window.h"
 #include "foundation/app_info.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/ini_file.h"
 #include "tests/foundation/routine_test_data.h"
@@ -125,11 +126,14 @@ class LockFormTest : public TRoutineServerTest {
     Sql(QStringLiteral("DELETE FROM T_LOGINLOG"));
     FUnlocks.clear();
     FUserUpdates = 0;
-    SetLockScreenHooks({[this](bool on) { FUnlocks << on; }, [this] { ++FUserUpdates; },
-                        [this] { return FBoard.data(); }, {}, {}});
+    TLockScreenMainWindow& main = ModuleRegistry().Refill<TLockScreenMainWindow>();
+    main.SetMainUnlock = [this](bool on) { FUnlocks << on; };
+    main.UpdateUser = [this] { ++FUserUpdates; };
+    ModuleRegistry().Refill<TLockScreenRoomBoard>().OpenBoard = [this] { return FBoard.data(); };
   }
   void TearDown() override {
-    SetLockScreenHooks({});
+    ModuleRegistry().Empty<TLockScreenMainWindow>();
+    ModuleRegistry().Empty<TLockScreenRoomBoard>();
     FreeAlert();
     SetRoutineClock({});
     TRoutineServerTest::TearDown();
@@ -272,13 +276,12 @@ TEST_F(LockFormTest, FingerprintUnlock) {
   QStringList templates;
   std::function<void(bool, int)> found;
   int ended = 0;
-  TLockScreenHooks hooks = LockScreenHooks();
-  hooks.StartFingerSearch = [&](const QStringList& t, std::function<void(bool, int)> f) {
+  TLockScreenMainWindow& main = *ModuleRegistry().Find<TLockScreenMainWindow>();
+  main.StartFingerSearch = [&](const QStringList& t, std::function<void(bool, int)> f) {
     templates = t;
     found = std::move(f);
   };
-  hooks.EndFingerSearch = [&] { ++ended; };
-  SetLockScreenHooks(hooks);
+  main.EndFingerSearch = [&] { ++ended; };
 
   QPointer<TLockForm> form = Shown();
   EXPECT_EQ(templates, (QStringList{QStringLiteral("T0"), QStringLiteral("T1"), QStringLiteral("T2")}));

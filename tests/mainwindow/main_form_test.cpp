@@ -18,6 +18,7 @@
 #include "mainwindow/update_parameter_form.h"
 #include "online/wexo_log.h"
 #include "mainwindow/background_service.h"
+#include "mainwindow/main_window_module.h"
 #include "tests/mainwindow/main_form_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -237,15 +238,17 @@ TEST_F(MainFormShellTest, WorkstationRightsShowHideOrDisableMenusAndTheRoomButto
 }
 
 TEST_F(MainFormShellTest, UnlockAttachesTheMenuAndTheLockHooksReachTheWindow) {
+  RegisterMainWindowModule(ModuleRegistry());
+  const TLockScreenMainWindow* lock = FindService<TLockScreenMainWindow>();
   TMainForm form;
   form.show();
   EXPECT_TRUE(form.IsUnlock());
-  ASSERT_TRUE(LockScreenHooks().SetMainUnlock);
-  LockScreenHooks().SetMainUnlock(false);
+  ASSERT_TRUE(lock && lock->SetMainUnlock);
+  lock->SetMainUnlock(false);
   EXPECT_FALSE(form.IsUnlock());
   EXPECT_FALSE(form.mmMain->isVisible());
   LoginUserName = QStringLiteral("lisi");
-  LockScreenHooks().UpdateUser();
+  lock->UpdateUser();
   EXPECT_EQ(form.StatusPanelText(0), QStringLiteral(u"操作员：lisi"));
   form.SetIsUnlock(true);
   EXPECT_TRUE(form.mmMain->isVisible());
@@ -254,17 +257,19 @@ TEST_F(MainFormShellTest, UnlockAttachesTheMenuAndTheLockHooksReachTheWindow) {
 // The lock's fingerprint search runs on the member-fingerprint window over
 // the lock's own templates, and ends with the lock.
 TEST_F(MainFormShellTest, LockFingerprintSearchAnswersTheMatchedTemplatesIndex) {
+  RegisterMainWindowModule(ModuleRegistry());
+  const TLockScreenMainWindow* lock = FindService<TLockScreenMainWindow>();
   TMainForm form;
-  ASSERT_TRUE(LockScreenHooks().StartFingerSearch && LockScreenHooks().EndFingerSearch);
+  ASSERT_TRUE(lock && lock->StartFingerSearch && lock->EndFingerSearch);
   SimulatedFingerReader()->Attach();
   std::vector<std::pair<bool, int>> found;
-  LockScreenHooks().StartFingerSearch({QStringLiteral("A"), QStringLiteral("B")},
-                                      [&](bool f, int index) { found.emplace_back(f, index); });
+  lock->StartFingerSearch({QStringLiteral("A"), QStringLiteral("B")},
+                          [&](bool f, int index) { found.emplace_back(f, index); });
   ASSERT_TRUE(TClientFingerVerifyZKForm::Instance());
   EXPECT_TRUE(TClientFingerVerifyZKForm::Instance()->NotClose());
   SimulatedFingerReader()->Capture(QStringLiteral("B"));
   SimulatedFingerReader()->Capture(QStringLiteral("X"));
-  LockScreenHooks().EndFingerSearch();
+  lock->EndFingerSearch();
   EXPECT_FALSE(TClientFingerVerifyZKForm::Instance() && TClientFingerVerifyZKForm::Instance()->NotClose());
   SimulatedFingerReader()->Capture(QStringLiteral("A"));  // after the end: nobody listens
   SimulatedFingerReader()->Detach();

@@ -22,6 +22,7 @@
 #include "appserver/rule_registry.h"
 #include "appserver/server_rule.h"
 #include "foundation/app_info.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/base_form_source.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
@@ -208,12 +209,13 @@ class WelcomeFormTest : public ::testing::Test {
       FClockSet << t.toDateTimeString();
       return true;
     });
-    WelcomeHooks().Pause = [this](int ms) { FPauses << ms; };
-    WelcomeHooks().StartProcess = [this](const QString& program, const QStringList& args) {
+    TWelcomeHooks& outside = ModuleRegistry().Refill<TWelcomeHooks>();
+    outside.Pause = [this](int ms) { FPauses << ms; };
+    outside.StartProcess = [this](const QString& program, const QStringList& args) {
       FStarted << QFileInfo(program).fileName() + u' ' + args.join(u' ');
       return FStartAnswer;
     };
-    WelcomeHooks().ExitProgram = [this](int code) { FExits << code; };
+    outside.ExitProgram = [this](int code) { FExits << code; };
     qApp->installEventFilter(&FLogin);
     CdsDSSM = nullptr;
     BaseDSSM = nullptr;
@@ -221,7 +223,7 @@ class WelcomeFormTest : public ::testing::Test {
   void TearDown() override {
     qApp->removeEventFilter(&FLogin);
     FForm.reset();
-    WelcomeHooks() = TWelcomeHooks();
+    ModuleRegistry().Empty<TWelcomeHooks>();
     SetLocalClockSetter({});
     SetRoutineClock({});
     QCoreApplication::setApplicationVersion(FVersion);

@@ -23,6 +23,7 @@
 #include "admin/room_state_setup_form.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
+#include "foundation/shared/lock_form.h"
 #include "roomboard/room_board_module.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
@@ -108,6 +109,37 @@ TEST_F(BoardWindowTest, RightTwentySevenIsTested) {
   EXPECT_TRUE(texts[0].startsWith(QStringLiteral("对不起，您没有"))) << texts[0].toStdString();
   EXPECT_EQ(texts[1], QStringLiteral("对不起，您没有该权限！"));
   EXPECT_EQ(RoomStateForm, nullptr);
+}
+
+// The board's registration tells the screen lock which board is open: while
+// locked a click on its tiles passes, a click on another window is refused.
+TEST_F(BoardWindowTest, WhileLockedTheOpenBoardTakesClicks) {
+  struct TClearModules {
+    ~TClearModules() { ModuleRegistry().Clear(); }
+  } clear;
+  ModuleRegistry().Register(QStringLiteral("wexo_roomboard"), RegisterRoomBoardModule);
+  ASSERT_TRUE(ModuleRegistry().RunCommand(QStringLiteral("mmiRoomState"), nullptr));
+  TRoomBoardForm* board = RoomStateForm;
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(Settled(board, 20));
+  QWidget other;
+  other.resize(200, 100);
+  other.show();
+
+  board->btnLock->click();
+  ASSERT_NE(LockForm, nullptr);
+  const QPointer<TLockForm> lock = LockForm;
+  const int tile = board->lvRoom->IndexOf(QStringLiteral("102"));
+  ASSERT_GE(tile, 0);
+  board->lvRoom->SetSelectedIndex(-1);
+  QTest::mouseClick(board->lvRoom->viewport(), Qt::LeftButton, {}, board->lvRoom->TileRect(tile).center());
+  EXPECT_EQ(board->lvRoom->SelectedIndex(), tile);
+  EXPECT_TRUE(FAnswerer.Calls().empty());
+
+  FAnswerer.Answer(ID::OK);
+  QTest::mouseClick(&other, Qt::LeftButton);
+  EXPECT_EQ(FAnswerer.Texts(), QStringList{LockedText});
+  delete lock.data();
 }
 
 TEST_F(BoardWindowTest, FilterBoardSwitchesAndTheirFile) {

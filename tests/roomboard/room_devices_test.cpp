@@ -196,12 +196,11 @@ TEST_F(RoomDevicesTest, TheSwitchSubmenuShowsTheRoomsStatesAndEachItemSendsItsRe
 TEST_F(RoomDevicesTest, TheRestartStartsOnlyAPlainProgramOfTheProgramFolder) {
   QStringList killed, started;
   bool startOk = true;
-  const TSmartProgramControl kept = SmartProgramControl();
-  SmartProgramControl() = {[&](const QString& n) { killed << n; return true; },
-                           [&](const QString& p, const QStringList& args) {
-                             started << p + u'|' + args.join(u',');
-                             return startOk;
-                           }};
+  ModuleRegistry().Refill<TSmartProgramControl>() = {[&](const QString& n) { killed << n; return true; },
+                                                     [&](const QString& p, const QStringList& args) {
+                                                       started << p + u'|' + args.join(u',');
+                                                       return startOk;
+                                                     }};
   const QString folder = WexoAppPath();
   QFile program(folder + QStringLiteral("/WexoSmart.bin"));
   ASSERT_TRUE(program.open(QIODevice::WriteOnly));
@@ -244,7 +243,7 @@ TEST_F(RoomDevicesTest, TheRestartStartsOnlyAPlainProgramOfTheProgramFolder) {
   started.clear();
   menu.findChild<QAction*>(QStringLiteral("pmiRestartSmart"))->trigger();
   EXPECT_EQ(started, QStringList{path + u'|'});
-  SmartProgramControl() = kept;
+  ModuleRegistry().Empty<TSmartProgramControl>();
 }
 
 TEST_F(RoomDevicesTest, DoorLockCommandsReachTheServerOnlyForARoomWithALockCode) {

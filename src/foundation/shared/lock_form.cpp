@@ -17,6 +17,7 @@
 #include "foundation/alert_window.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/login_routines.h"
 #include "platform/client_data_set.h"
 #include "serverlink/base_dssm.h"
@@ -25,15 +26,9 @@ TLockForm* LockForm = nullptr;
 
 namespace {
 
-TLockScreenHooks& Hooks() {
-  static TLockScreenHooks hooks;
-  return hooks;
-}
+const TLockScreenMainWindow* MainWindow() { return FindService<TLockScreenMainWindow>(); }
 
 }  // namespace
-
-void SetLockScreenHooks(TLockScreenHooks aHooks) { Hooks() = std::move(aHooks); }
-const TLockScreenHooks& LockScreenHooks() { return Hooks(); }
 
 TLockForm::TLockForm(QWidget* aOwner) : TBaseForm(aOwner) {
   setObjectName(QStringLiteral("LockForm"));
@@ -69,7 +64,8 @@ TLockForm::TLockForm(QWidget* aOwner) : TBaseForm(aOwner) {
     }
   });
 
-  if (TAppInfo().UseFingerDev() == 1 && Hooks().StartFingerSearch && BaseDSSM &&
+  const TLockScreenMainWindow* main = MainWindow();
+  if (TAppInfo().UseFingerDev() == 1 && main && main->StartFingerSearch && BaseDSSM &&
       BaseDSSM->cdsFingerPrintsUser && BaseDSSM->cdsFingerPrintsUser->Active()) {
     TClientDataSet rows;
     rows.CloneCursor(BaseDSSM->cdsFingerPrintsUser, true);
@@ -77,7 +73,7 @@ TLockForm::TLockForm(QWidget* aOwner) : TBaseForm(aOwner) {
     for (rows.First(); !rows.Eof(); rows.Next())
       templates << rows.FieldByName(QStringLiteral("F_FINGERPRINT"))->AsString();
     QPointer<TLockForm> self(this);
-    Hooks().StartFingerSearch(templates, [self](bool found, int index) {
+    main->StartFingerSearch(templates, [self](bool found, int index) {
       if (self) self->FingerPrintFound(found, index);
     });
     FFingerArmed = true;
@@ -88,7 +84,8 @@ TLockForm::TLockForm(QWidget* aOwner) : TBaseForm(aOwner) {
 
 TLockForm::~TLockForm() {
   qApp->removeEventFilter(this);
-  if (FFingerArmed && Hooks().EndFingerSearch) Hooks().EndFingerSearch();
+  if (FFingerArmed)
+    if (const TLockScreenMainWindow* main = MainWindow(); main && main->EndFingerSearch) main->EndFingerSearch();
   if (LockForm == this) LockForm = nullptr;
 }
 
@@ -109,7 +106,7 @@ void TLockForm::closeEvent(QCloseEvent* aEvent) {
     aEvent->ignore();
     return;
   }
-  if (Hooks().SetMainUnlock) Hooks().SetMainUnlock(true);
+  if (const TLockScreenMainWindow* main = MainWindow(); main && main->SetMainUnlock) main->SetMainUnlock(true);
   TBaseForm::closeEvent(aEvent);
 }
 
@@ -167,7 +164,7 @@ void TLockForm::Unlock(bool aAccepted, const QString& aUser, const QString& aMes
   SaveLoginLog((aByFinger ? QStringLiteral(u"锁屏-指纹登陆-") : QStringLiteral(u"锁屏-账号登陆-")) +
                previous);
   Alert()->Show(LoginUserName, aByFinger ? QStringLiteral(u"指纹登陆成功") : QStringLiteral(u"登陆成功"));
-  if (Hooks().UpdateUser) Hooks().UpdateUser();
+  if (const TLockScreenMainWindow* main = MainWindow(); main && main->UpdateUser) main->UpdateUser();
 }
 
 // ---- Input while locked ----
@@ -225,7 +222,8 @@ bool TLockForm::FilterInput(QWidget* aTarget, QEvent* aEvent) {
       }
       if (button != Qt::LeftButton) return false;
       if (inside) return false;
-      QWidget* board = Hooks().RoomBoard ? Hooks().RoomBoard() : nullptr;
+      const TLockScreenRoomBoard* boards = FindService<TLockScreenRoomBoard>();
+      QWidget* board = boards && boards->OpenBoard ? boards->OpenBoard() : nullptr;
       const bool onBoard = board && (aTarget == board || board->isAncestorOf(aTarget));
       // Buttons take no click, on the board neither.
       if (onBoard && !qobject_cast<QAbstractButton*>(aTarget)) return false;

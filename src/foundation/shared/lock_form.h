@@ -7,25 +7,31 @@
 #include <functional>
 
 #include "foundation/base_form.h"
+#include "foundation/service_slot.h"
 #include "foundation/shared/login_routines.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// What the lock needs of the windows around it; the main window installs
-// these. Each may be left empty.
-struct TLockScreenHooks {
+// What the lock needs of the main window, a slot the main window fills:
+// its functions reach the open main window and do nothing while none is.
+struct TLockScreenMainWindow {
   std::function<void(bool)> SetMainUnlock;  // attaches (true) or detaches the main menu
   std::function<void()> UpdateUser;         // shows the operator in the main window's status bar
-  std::function<QWidget*()> RoomBoard;      // the open room board, nullptr when none is open
   // Starts identifying fingerprints against the templates (index = row
   // number); the callback gets a found flag and the matched index (-1 none).
   std::function<void(const QStringList& aTemplates, std::function<void(bool, int)> aFound)> StartFingerSearch;
   std::function<void()> EndFingerSearch;
 };
-void SetLockScreenHooks(TLockScreenHooks aHooks);
-const TLockScreenHooks& LockScreenHooks();
+WEXO_SERVICE_SLOT(TLockScreenMainWindow);
+
+// The open room board, which takes input while the screen is locked; a slot
+// the room boards fill.
+struct TLockScreenRoomBoard {
+  std::function<QWidget*()> OpenBoard;  // nullptr when none is open
+};
+WEXO_SERVICE_SLOT(TLockScreenRoomBoard);
 
 inline const QString LockedText = QStringLiteral(u"软件已锁定, 请认证!");
 

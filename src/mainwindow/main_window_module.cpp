@@ -1,0 +1,50 @@
+#include "mainwindow/main_window_module.h"
+
+#include "devices/client_finger_verify_zk_form.h"
+#include "devices/zk_finger_engine.h"
+#include "foundation/module_registry.h"
+#include "foundation/shared/lock_form.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/start_up_values.h"
+#include "mainwindow/welcome_form.h"
+
+namespace {
+
+TMainForm* OpenMainForm() { return qobject_cast<TMainForm*>(::MainForm); }
+
+// The cache of the lock's fingerprint templates while its search runs.
+int LockFingerCache = 0;
+
+void FillLockScreen(TLockScreenMainWindow& aLock) {
+  aLock.SetMainUnlock = [](bool aValue) {
+    if (TMainForm* form = OpenMainForm()) form->SetIsUnlock(aValue);
+  };
+  aLock.UpdateUser = [] {
+    if (TMainForm* form = OpenMainForm()) form->UpdateUser();
+  };
+  // The fingerprint unlock searches the lock's templates (index = row) with
+  // the member-fingerprint window.
+  aLock.StartFingerSearch = [](const QStringList& aTemplates, std::function<void(bool, int)> aFound) {
+    if (!OpenMainForm()) return;
+    if (LockFingerCache) TZKFingerEngine::FreeFPCacheDB(LockFingerCache);
+    LockFingerCache = TZKFingerEngine::CreateFPCacheDB();
+    for (int i = 0; i < aTemplates.size(); ++i)
+      TZKFingerEngine::AddRegTemplateStrToFPCacheDB(LockFingerCache, i, aTemplates[i]);
+    TClientFingerVerifyZKForm::GetInstance()->LoadFingerEngine(true);
+    TClientFingerVerifyZKForm::FindOtherBackGround(
+        LockFingerCache, [aFound](bool found, const TFingerVerifyResult& r) { aFound(found, r.rtnIndex); });
+  };
+  aLock.EndFingerSearch = [] {
+    if (!OpenMainForm()) return;
+    TClientFingerVerifyZKForm::EndFingerVerify();
+    if (LockFingerCache) TZKFingerEngine::FreeFPCacheDB(LockFingerCache);
+    LockFingerCache = 0;
+  };
+}
+
+}  // namespace
+
+void RegisterMainWindowModule(TModuleRegistry& aRegistry) {
+  FillLockScreen(aRegistry.Fill<TLockScreenMainWindow>());
+  aRegistry.Fill<TWelcomeHooks>(ProgramWelcomeHooks());
+}
