@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "bench/bench_run.h"
 #include "platform/ini_file.h"
 
 namespace {
@@ -26,7 +27,8 @@ void FillSystemIni(const QString& path) {
 void MakeOld(const QString& path) {
   const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
   ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), old, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+  // A smoke run only shows that the benchmark runs: no need to wait.
+  if (!BenchSmokeRun()) std::this_thread::sleep_for(std::chrono::milliseconds(3100));
 }
 
 void BM_IniReadString(benchmark::State& state) {
