@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <list>
 #include <map>
 #include <mutex>
@@ -41,15 +42,14 @@ class TCallbackHub {
   using TPollDone = std::function<void(TPollResult)>;
 
   static constexpr int MaxQueuedMessages = 1000;
-  static constexpr int DefaultMaxCallbacksPerAddress = 256;
-  static constexpr int DefaultMaxCallbacks = 8192;
 
   // now: the clock of the drop rule (tests drive one of their own).
   explicit TCallbackHub(std::chrono::milliseconds dropAfter = std::chrono::seconds(90),
                         std::function<Clock::time_point()> now = &Clock::now);
   ~TCallbackHub();
 
-  // The bounds on callbacks (set before serving).
+  // The bounds on callbacks (the server sets them from its settings;
+  // none until then).
   void SetLimits(int perAddress, int total);
 
   // A new client gets a new secret; a known one must give its secret.
@@ -139,8 +139,8 @@ class TCallbackHub {
   std::function<Clock::time_point()> FNow;
   std::unordered_map<QString, int> FCallbacksPerAddress;
   int FCallbacks = 0;
-  int FMaxPerAddress = DefaultMaxCallbacksPerAddress;
-  int FMaxCallbacks = DefaultMaxCallbacks;
+  int FMaxPerAddress = std::numeric_limits<int>::max();
+  int FMaxCallbacks = std::numeric_limits<int>::max();
   uint64_t FNextWaiter = 1;
   bool FShutdown = false;
 };
