@@ -36,9 +36,15 @@ TAppServerSettings TAppServerSettings::Load(const QString& iniPath) {
     return std::clamp(ini.ReadInteger(QStringLiteral("Server"), QLatin1String(key), value), low, high);
   };
   s.threads = number("Threads", s.threads, 2, 1024);
+  s.passwordThreads = number("PasswordThreads", s.passwordThreads, 1, 64);
   s.ioThreads = number("IoThreads", s.ioThreads, 1, 64);
   const int maxBody = ini.ReadInteger(QStringLiteral("Server"), QStringLiteral("MaxBodyBytes"), int(s.maxBodyBytes));
   if (maxBody > 0) s.maxBodyBytes = maxBody;
+  const int bodyBudget = ini.ReadInteger(QStringLiteral("Server"), QStringLiteral("MaxBodyBytesPerAddress"),
+                                         int(s.maxBodyBytesPerAddress));
+  if (bodyBudget > 0) s.maxBodyBytesPerAddress = bodyBudget;
+  s.maxCallbacks = number("MaxCallbacks", s.maxCallbacks, 16, 10000000);
+  s.maxCallbacksPerAddress = number("MaxCallbacksPerAddress", s.maxCallbacksPerAddress, 4, 10000000);
   s.maxConnections = number("MaxConnections", s.maxConnections, 16, 1000000);
   s.maxConnectionsPerAddress = number("MaxConnectionsPerAddress", s.maxConnectionsPerAddress, 4, 1000000);
   s.headerTimeoutMs = number("HeaderTimeoutSeconds", s.headerTimeoutMs / 1000, 1, 3600) * 1000;
@@ -128,6 +134,7 @@ int TAppServer::ConnectionCount() const { return d->http ? d->http->ConnectionCo
 void TAppServer::Start() {
   if (d->http) return;
   d->hub.Reset();
+  d->hub.SetLimits(d->settings.maxCallbacksPerAddress, d->settings.maxCallbacks);
   d->db.Open();
   if (d->log)
     d->log->info("database {} ({}), schema version {}", d->settings.database.kind == TSqlDialect::Kind::SQLite
@@ -142,6 +149,8 @@ void TAppServer::Start() {
   h.address = d->settings.address.toStdString();
   h.port = d->settings.port;
   h.workers = d->settings.threads;
+  h.passwordWorkers = d->settings.passwordThreads;
+  h.maxBodyBytesPerAddress = d->settings.maxBodyBytesPerAddress;
   h.ioThreads = d->settings.ioThreads;
   h.maxBodyBytes = d->settings.maxBodyBytes;
   h.maxConnections = d->settings.maxConnections;

@@ -5,8 +5,12 @@
 //
 // Settings file (wexo-appserver.ini):
 //   [Server]   Address (0.0.0.0), Port (211), Threads (32: rule workers),
-//              IoThreads (2), MaxBodyBytes (33554432), MaxConnections
-//              (4096), MaxConnectionsPerAddress (256), HeaderTimeoutSeconds
+//              PasswordThreads (2: the password checks of logins),
+//              IoThreads (2), MaxBodyBytes (33554432), MaxBodyBytesPerAddress
+//              (67108864: bodies being read from one address at once),
+//              MaxConnections (4096), MaxConnectionsPerAddress (256),
+//              MaxCallbacks (8192), MaxCallbacksPerAddress (256): callback
+//              registrations in all and per address, HeaderTimeoutSeconds
 //              (10), ReadTimeoutSeconds (30), KeepAliveSeconds (60),
 //              ChannelDropSeconds (90), LogFile (empty: standard error),
 //              LogMaxBytes (10485760), LogFiles (5), LogLevel (info)
@@ -41,10 +45,14 @@ struct TAppServerSettings {
   QString address = QStringLiteral("0.0.0.0");
   int port = 211;  // 0: any free port
   int threads = 32;
+  int passwordThreads = 2;
   int ioThreads = 2;
   qint64 maxBodyBytes = 32 * 1024 * 1024;
+  qint64 maxBodyBytesPerAddress = 64 * 1024 * 1024;
   int maxConnections = 4096;
   int maxConnectionsPerAddress = 256;
+  int maxCallbacks = 8192;
+  int maxCallbacksPerAddress = 256;
   int headerTimeoutMs = 10000;
   int readTimeoutMs = 30000;
   int keepAliveMs = 60000;

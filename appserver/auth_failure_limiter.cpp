@@ -30,12 +30,6 @@ std::chrono::milliseconds TAuthFailureLimiter::Failed(const std::string& address
   return std::min(delay, FMaxDelay);
 }
 
-void TAuthFailureLimiter::Succeeded(const std::string& address) {
-  std::lock_guard lock(FMutex);
-  auto it = FEntries.find(address);
-  if (it != FEntries.end()) it->second.failures = 0;
-}
-
 std::vector<std::pair<std::string, long long>> TAuthFailureLimiter::TakeCounts(Clock::time_point now) {
   std::vector<std::pair<std::string, long long>> counts;
   std::lock_guard lock(FMutex);

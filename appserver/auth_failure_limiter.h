@@ -1,8 +1,9 @@
 // TAuthFailureLimiter: failed DataSnap credentials per source address. The
 // first few failures of an address are answered at once; after them each
 // answer waits, twice as long as the one before up to a ceiling, so that
-// guessing from one address stays slow. An address that has been quiet for
-// the forget time starts again. The failures are counted for the log's
+// guessing from one address stays slow, good credentials from the address
+// in between too. An address that has been quiet for the forget time
+// starts again. The failures are counted for the log's
 // summary, one line per address and minute.
 #pragma once
 #include <chrono>
@@ -22,8 +23,6 @@ class TAuthFailureLimiter {
 
   // Records a failure; how long to wait before answering it.
   std::chrono::milliseconds Failed(const std::string& address, Clock::time_point now = Clock::now());
-  // Good credentials from the address: its failures are forgotten.
-  void Succeeded(const std::string& address);
   // The failures per address since the last call, most first; addresses
   // quiet for the forget time are dropped.
   std::vector<std::pair<std::string, long long>> TakeCounts(Clock::time_point now = Clock::now());
@@ -32,7 +31,7 @@ class TAuthFailureLimiter {
 
  private:
   struct TEntry {
-    int failures = 0;           // since the address was last quiet or successful
+    int failures = 0;           // since the address was last quiet
     long long unreported = 0;   // since the last summary
     Clock::time_point last;
   };

@@ -36,6 +36,19 @@ QString TCallbackHub::LogTag(const QString& client) {
   return QString::fromLatin1(Digest(client).toHex().left(8));
 }
 
+void TCallbackHub::SetLimits(int perAddress, int total) {
+  std::lock_guard lock(FMutex);
+  FMaxPerAddress = std::max(1, perAddress);
+  FMaxCallbacks = std::max(1, total);
+}
+
+void TCallbackHub::CountLocked(const QString& address, int delta) {
+  FCallbacks += delta;
+  auto it = FCallbacksPerAddress.try_emplace(address, 0).first;
+  it->second += delta;
+  if (it->second <= 0) FCallbacksPerAddress.erase(it);
+}
+
 void TCallbackHub::Run(TDone& done) {
   for (auto& [fn, result] : done) fn(std::move(result));
   done.clear();
@@ -68,6 +81,7 @@ void TCallbackHub::EraseClientLocked(const QString& channel, const QString& clie
   if (c.waiter) CompleteLocked(c.waiter, false, done);
   if (c.idle != FIdle.end()) FIdle.erase(c.idle);
   ch->second.callbacks -= int(c.callbacks.size());
+  if (!c.callbacks.empty()) CountLocked(c.address, -int(c.callbacks.size()));
   ch->second.clients.erase(it);
   if (ch->second.clients.empty()) FChannels.erase(ch);
 }
@@ -100,12 +114,14 @@ int TCallbackHub::DropStale() {
 }
 
 TCallbackHub::TRegistration TCallbackHub::Register(const QString& channel, const QString& client,
-                                                   const QString& callback, const QString& secret) {
+                                                   const QString& callback, const QString& secret,
+                                                   const QString& address) {
   TRegistration r;
   TDone done;
-  {
+  // Refusals too complete the polls that dropping stale clients ended.
+  [&] {
     std::lock_guard lock(FMutex);
-    if (FShutdown) return r;
+    if (FShutdown) return;
     const auto now = FNow();
     DropStaleLocked(now, done);
     TChannel& ch = FChannels[channel];
@@ -114,21 +130,33 @@ TCallbackHub::TRegistration TCallbackHub::Register(const QString& channel, const
       it = ch.clients.emplace(client, TClient()).first;
       it->second.idle = FIdle.end();
       it->second.readUpTo = ch.lastSeq;  // nothing sent before it registered
+      it->second.address = address;
       r.secret = NewSecret();
       it->second.secretDigest = Digest(r.secret);
     } else if (!SecretMatches(it->second, secret)) {
-      return r;
+      return;
     } else {
       r.secret = secret;
     }
     TClient& c = it->second;
     if (std::find(c.callbacks.begin(), c.callbacks.end(), callback) == c.callbacks.end()) {
+      auto from = FCallbacksPerAddress.find(c.address);
+      if (FCallbacks >= FMaxCallbacks || (from != FCallbacksPerAddress.end() && from->second >= FMaxPerAddress)) {
+        r.refusal = FCallbacks >= FMaxCallbacks
+                        ? QStringLiteral("The server holds its limit of %1 callback registrations").arg(FMaxCallbacks)
+                        : QStringLiteral("The server holds its limit of %1 callback registrations from one address")
+                              .arg(FMaxPerAddress);
+        r.secret.clear();
+        if (c.callbacks.empty()) EraseClientLocked(channel, client, done);
+        return;
+      }
       c.callbacks.push_back(callback);
       ++ch.callbacks;
+      CountLocked(c.address, 1);
     }
     if (!c.waiter) Touch(c, channel, client, now);
     r.registered = true;
-  }
+  }();
   Run(done);
   return r;
 }
@@ -144,6 +172,7 @@ bool TCallbackHub::Unregister(const QString& channel, const QString& client, con
     if (it != c->callbacks.end()) {
       c->callbacks.erase(it);
       --FChannels[channel].callbacks;
+      CountLocked(c->address, -1);
     }
     if (c->callbacks.empty()) EraseClientLocked(channel, client, done);
   }
@@ -298,6 +327,8 @@ void TCallbackHub::Reset() {
     for (uint64_t id : all) CompleteLocked(id, false, done);
     FChannels.clear();
     FIdle.clear();
+    FCallbacksPerAddress.clear();
+    FCallbacks = 0;
     FShutdown = false;
   }
   Run(done);

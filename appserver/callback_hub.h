@@ -6,7 +6,9 @@
 // kept) and completes the waiting polls; each client only keeps how far it
 // has read, so a client costs the same whatever is broadcast. A client that
 // has not polled for longer than the drop time is forgotten; it registers
-// again when it comes back.
+// again when it comes back. Callbacks are bounded per source address (the
+// address that registered the client) and in all; one past a bound is
+// refused with a text.
 #pragma once
 #include <QByteArray>
 #include <QJsonArray>
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <list>
 #include <map>
 #include <mutex>
@@ -34,6 +37,7 @@ class TCallbackHub {
   struct TRegistration {
     bool registered = false;
     QString secret;  // the client's secret (new for a new client)
+    QString refusal;  // why a registration over the bounds was refused
   };
   using TPollDone = std::function<void(TPollResult)>;
 
@@ -44,9 +48,14 @@ class TCallbackHub {
                         std::function<Clock::time_point()> now = &Clock::now);
   ~TCallbackHub();
 
+  // The bounds on callbacks (the server sets them from its settings;
+  // none until then).
+  void SetLimits(int perAddress, int total);
+
   // A new client gets a new secret; a known one must give its secret.
+  // address: where the request came from.
   TRegistration Register(const QString& channel, const QString& client, const QString& callback,
-                         const QString& secret = QString());
+                         const QString& secret = QString(), const QString& address = QString());
   // False for an unknown client or a wrong secret. A client without
   // callbacks is forgotten.
   bool Unregister(const QString& channel, const QString& client, const QString& callback, const QString& secret);
@@ -92,6 +101,7 @@ class TCallbackHub {
   using TIdleList = std::list<std::pair<QString, QString>>;  // channel, client: oldest first
   struct TClient {
     std::vector<QString> callbacks;
+    QString address;  // where it registered first
     QByteArray secretDigest;
     uint64_t readUpTo = 0;  // the last message sequence number read
     Clock::time_point lastSeen;
@@ -119,6 +129,7 @@ class TCallbackHub {
   void CompleteLocked(uint64_t waiter, bool registered, TDone& done);
   void Touch(TClient& c, const QString& channel, const QString& client, Clock::time_point now);
   static void Run(TDone& done);
+  void CountLocked(const QString& address, int delta);
 
   mutable std::mutex FMutex;
   std::map<QString, TChannel> FChannels;
@@ -126,6 +137,10 @@ class TCallbackHub {
   TIdleList FIdle;
   std::chrono::milliseconds FDropAfter;
   std::function<Clock::time_point()> FNow;
+  std::unordered_map<QString, int> FCallbacksPerAddress;
+  int FCallbacks = 0;
+  int FMaxPerAddress = std::numeric_limits<int>::max();
+  int FMaxCallbacks = std::numeric_limits<int>::max();
   uint64_t FNextWaiter = 1;
   bool FShutdown = false;
 };

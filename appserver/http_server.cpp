@@ -101,12 +101,14 @@ struct THttpServer::Impl {
   std::condition_variable connsGone;
   std::unordered_map<THttpConnection*, std::weak_ptr<THttpConnection>> conns;
   std::unordered_map<std::string, int> perAddress;
+  std::unordered_map<std::string, long long> bodyBytes;  // being read, per address
 
   asio::io_context io;
   tcp::acceptor acceptor{io};
   asio::steady_timer housekeepingTimer{io};
   std::vector<std::thread> ioThreads;
   std::unique_ptr<TWorkerPool> workers;
+  std::unique_ptr<TWorkerPool> passwordWorkers;
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
   TAuthFailureLimiter limiter;
   TAuthFailureLimiter::Clock::time_point lastSummary = TAuthFailureLimiter::Clock::now();
@@ -125,6 +127,9 @@ struct THttpServer::Impl {
 
   void Accept();
   void Tick();
+  // Takes bytes of the address's body budget (false when they would pass
+  // it); a negative count gives them back.
+  bool ReserveBody(const std::string& peer, long long bytes);
   void LogAuthSummary();
 };
 
@@ -134,6 +139,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   THttpConnection(THttpServer::Impl& srv, tcp::socket socket, std::string peer)
       : FSrv(srv), FSocket(std::move(socket)), FTimer(FSocket.get_executor()), FPeer(std::move(peer)) {}
   ~THttpConnection() {
+    ReleaseBody();
     std::lock_guard lock(FSrv.connMutex);
     FSrv.conns.erase(this);
     auto it = FSrv.perAddress.find(FPeer);
@@ -198,6 +204,21 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     Close();
   }
 
+  bool ReserveBody(long long total) {
+    if (total <= FReserved) return true;
+    if (!FSrv.ReserveBody(FPeer, total - FReserved)) return false;
+    FReserved = total;
+    return true;
+  }
+  void ReleaseBody() {
+    if (FReserved > 0) FSrv.ReserveBody(FPeer, -FReserved);
+    FReserved = 0;
+  }
+  QString BudgetText() const {
+    return QStringLiteral("The request bodies being read from this address pass the %1 bytes the server accepts")
+        .arg(FSrv.s.maxBodyBytesPerAddress);
+  }
+
   QString LimitText() const {
     return QStringLiteral("The request body is larger than the %1 bytes the server accepts").arg(FSrv.s.maxBodyBytes);
   }
@@ -232,9 +253,12 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
       });
       return;
     }
-    FSrv.limiter.Succeeded(FPeer);
     if (FHeader->content_length() && *FHeader->content_length() > std::uint64_t(FSrv.s.maxBodyBytes))
       return Refuse(413, LimitText());
+    // A declared length is taken up front (the body's string is reserved
+    // at once), a chunked body as it grows.
+    if (FHeader->content_length() && !ReserveBody((long long)*FHeader->content_length()))
+      return Refuse(413, BudgetText());
     FParser.emplace(std::move(*FHeader));
     FHeader.reset();
     FParser->body_limit(std::uint64_t(FSrv.s.maxBodyBytes));
@@ -246,6 +270,8 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     Arm(FSrv.s.readTimeout);
     http::async_read_some(FSocket, FBuffer, *FParser, [self = shared_from_this()](error_code ec, size_t) {
       if (ec) return self->OnReadError(ec);
+      if (!self->ReserveBody((long long)self->FParser->get().body().capacity()))
+        return self->Refuse(413, self->BudgetText());
       if (self->FParser->is_done()) return self->Dispatch();
       self->ReadBody();
     });
@@ -255,6 +281,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     FTimer.cancel();
     std::string body = std::move(FParser->get().body());
     FParser.reset();
+    ReleaseBody();
     FBusy = true;
     auto self = shared_from_this();
     if (FPath == ServerMethodWire::ChannelPollPath) {
@@ -277,8 +304,12 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
       return;
     }
     FSrv.workers->Post([self, body = std::move(body)] {
-      TEndpointAnswer a = self->FSrv.endpoint.Handle(self->FPath, self->FUser, body, QString::fromStdString(self->FPeer));
-      asio::post(self->FSocket.get_executor(), [self, a = std::move(a)]() mutable { self->Answer(a); });
+      self->FSrv.endpoint.Handle(
+          self->FPath, self->FUser, body, QString::fromStdString(self->FPeer),
+          [impl = &self->FSrv](std::function<void()> job) { impl->passwordWorkers->Post(std::move(job)); },
+          [self](TEndpointAnswer a) {
+            asio::post(self->FSocket.get_executor(), [self, a = std::move(a)]() mutable { self->Answer(a); });
+          });
     });
   }
 
@@ -341,6 +372,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   bool FBusy = false;
   bool FCloseAfterAnswer = false;
   size_t FLingered = 0;
+  long long FReserved = 0;  // of the address's body budget
   std::array<char, 16 * 1024> FDrain;
 };
 
@@ -375,6 +407,18 @@ void THttpServer::Impl::Accept() {
     }
     Accept();
   });
+}
+
+bool THttpServer::Impl::ReserveBody(const std::string& peer, long long bytes) {
+  std::lock_guard lock(connMutex);
+  long long& held = bodyBytes[peer];
+  if (bytes > 0 && held + bytes > s.maxBodyBytesPerAddress) {
+    if (held == 0) bodyBytes.erase(peer);
+    return false;
+  }
+  held += bytes;
+  if (held <= 0) bodyBytes.erase(peer);
+  return true;
 }
 
 void THttpServer::Impl::LogAuthSummary() {
@@ -428,6 +472,7 @@ void THttpServer::Start() {
   d->port = d->acceptor.local_endpoint().port();
   d->stopping = false;
   d->workers = std::make_unique<TWorkerPool>(std::max(1, d->s.workers), d->onWorkerExit);
+  d->passwordWorkers = std::make_unique<TWorkerPool>(std::max(1, d->s.passwordWorkers), d->onWorkerExit);
   d->work.emplace(d->io.get_executor());
   d->Accept();
   d->Tick();
@@ -468,13 +513,17 @@ void THttpServer::Stop() {
   d->io.stop();
   for (auto& t : d->ioThreads) t.join();
   d->ioThreads.clear();
+  // The workers first: what they hand on to the password checks still runs.
   d->workers->Shutdown();
+  d->passwordWorkers->Shutdown();
   d->workers.reset();
+  d->passwordWorkers.reset();
   {
     // Connections still held by handlers that never ran.
     std::lock_guard lock(d->connMutex);
     d->conns.clear();
     d->perAddress.clear();
+    d->bodyBytes.clear();
   }
   d->running = false;
 }

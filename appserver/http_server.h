@@ -3,11 +3,15 @@
 // no thread waits on an idle socket or a long poll. Each request's header
 // is read within the header time-out and its credentials are checked before
 // any of the body is read; the body is bounded (chunked too) and refused
-// with 413 as soon as it passes the bound. Rule calls run on a bounded pool
-// of worker threads; long polls wait on the callback hub without a worker.
+// with 413 as soon as it passes the bound; the bodies being read from one
+// source address share a budget of bytes, past which a request is refused
+// with 413 too. Rule calls run on a bounded pool of worker threads, calls
+// that check a password on a small pool of their own (a flood of logins
+// waits there); long polls wait on the callback hub without a worker.
 // Connections are bounded per source address and in all; a silent
 // connection is closed after its time-out. Failed credentials are slowed
-// per source address and logged once a minute per address.
+// per source address (good ones in between do not clear the count) and
+// logged once a minute per address.
 #pragma once
 #include <chrono>
 #include <functional>
@@ -23,8 +27,10 @@ struct THttpServerSettings {
   std::string address = "0.0.0.0";
   int port = 211;  // 0: any free port
   int workers = 32;
+  int passwordWorkers = 2;
   int ioThreads = 2;
   long long maxBodyBytes = 32 * 1024 * 1024;
+  long long maxBodyBytesPerAddress = 64 * 1024 * 1024;  // of the bodies being read at once
   int maxConnections = 4096;
   int maxConnectionsPerAddress = 256;
   std::chrono::milliseconds headerTimeout{10000};     // from the first byte (or the connect) to the header's end

@@ -102,4 +102,11 @@ const TRuleMethod* TRuleRegistry::Find(const QString& className, const QString& 
   return it == FMethods.end() ? nullptr : &it->second;
 }
 
+bool TRuleRegistry::MarkPasswordCheck(const QString& className, const QString& methodName) {
+  auto it = FMethods.find(className + QLatin1Char('.') + methodName);
+  if (it == FMethods.end()) return false;
+  it->second.checksPassword = true;
+  return true;
+}
+
 bool TRuleRegistry::HasClass(const QString& className) const { return FClasses.count(className) > 0; }

@@ -59,6 +59,9 @@ struct TRuleMethod {
   // values has params.size() + 1 entries, the result last; inputs decoded,
   // outputs written back.
   std::function<void(TRuleContext&, std::vector<TDBXValue>& values)> invoke;
+  // Checks an operator's password (PBKDF2): runs on the server's small
+  // pool of password checks, not among the other calls.
+  bool checksPassword = false;
 };
 
 namespace RuleBinding {
@@ -235,6 +238,10 @@ class TRuleRegistry {
   // While on, a method added again replaces the one registered before
   // (tests put their own rules in place of real ones).
   void SetReplacing(bool on) { FReplacing = on; }
+
+  // Marks a registered method as one that checks a password; false when
+  // there is no such method.
+  bool MarkPasswordCheck(const QString& className, const QString& methodName);
 
   const TRuleMethod* Find(const QString& className, const QString& methodName) const;
   bool HasClass(const QString& className) const;

@@ -73,16 +73,23 @@ QString SecretMember(const QJsonObject& o) { return o.value(QStringLiteral("secr
 
 TEndpointAnswer TServerEndpoint::Handle(const std::string& path, const QString& user, const std::string& body,
                                         const QString& peer) {
+  TEndpointAnswer answer;
+  Handle(path, user, body, peer, nullptr, [&answer](TEndpointAnswer a) { answer = std::move(a); });
+  return answer;
+}
+
+void TServerEndpoint::Handle(const std::string& path, const QString& user, const std::string& body, const QString& peer,
+                             const TDefer& toPasswordPool, TDone done) {
   QJsonObject request;
   QString error;
-  if (!CallRequest::ParseBody(body, &request, &error)) return Error(400, error);
-  if (path == ServerMethodWire::CallPath) return Call(request, user, peer);
+  if (!CallRequest::ParseBody(body, &request, &error)) return done(Error(400, error));
+  if (path == ServerMethodWire::CallPath) return Call(request, user, peer, toPasswordPool, std::move(done));
   if (path == ServerMethodWire::ConnectPath)
-    return TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("server"), QStringLiteral("wexo-appserver")},
-                                                 {QStringLiteral("version"), QStringLiteral(WEXO_VERSION)}})};
-  if (path == ServerMethodWire::DescribePath) return Describe(request);
-  if (path.rfind("/datasnap/channel/", 0) == 0) return Channel(path, request);
-  return Error(404, QStringLiteral("No such service: %1").arg(QString::fromStdString(path)));
+    return done(TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("server"), QStringLiteral("wexo-appserver")},
+                                                      {QStringLiteral("version"), QStringLiteral(WEXO_VERSION)}})});
+  if (path == ServerMethodWire::DescribePath) return done(Describe(request));
+  if (path.rfind("/datasnap/channel/", 0) == 0) return done(Channel(path, request, peer));
+  done(Error(404, QStringLiteral("No such service: %1").arg(QString::fromStdString(path))));
 }
 
 uint64_t TServerEndpoint::StartPoll(const std::string& body, std::function<void(TEndpointAnswer)> done,
@@ -127,23 +134,60 @@ TEndpointAnswer TServerEndpoint::Describe(const QJsonObject& request) {
   return TEndpointAnswer{200, Json(answer)};
 }
 
-TEndpointAnswer TServerEndpoint::Call(const QJsonObject& request, const QString& user, const QString& peer) {
+namespace {
+
+// What a call answered as a refusal in its out parameters: an error count
+// above 0 or an error text (oErrorMsg; oMessage with the count or with a
+// false result). Empty when it did not.
+QString RefusalOf(const TRuleMethod& m, const std::vector<TDBXValue>& values) {
+  int errors = 0;
+  QString errorText, message;
+  for (std::size_t i = 0; i < m.params.size(); ++i) {
+    const TRuleParamInfo& p = m.params[i];
+    const TDBXValue& v = values[i];
+    if (p.mode == TRuleParamMode::In || !v.IsAssigned() || v.IsNull()) continue;
+    const QString name = p.name.toLower();
+    if (p.kind == TDBXKind::Int32 && name.endsWith(QLatin1String("errorcount")))
+      errors = v.GetInt32();
+    else if (p.kind == TDBXKind::Text && (name == QLatin1String("oerrormsg") || name == QLatin1String("oerrortext")))
+      errorText = v.GetWideString();
+    else if (p.kind == TDBXKind::Text && name == QLatin1String("omessage"))
+      message = v.GetWideString();
+  }
+  if (!errorText.isEmpty()) return errorText;
+  if (errors > 0) return message.isEmpty() ? QStringLiteral("%1 errors").arg(errors) : message;
+  const TDBXValue& result = values[m.params.size()];
+  if (!message.isEmpty() && m.result == TDBXKind::Bool && result.IsAssigned() && !result.IsNull() &&
+      !result.GetBoolean())
+    return message;
+  return QString();
+}
+
+}  // namespace
+
+TEndpointAnswer TServerEndpoint::Logged(const QString& call, std::chrono::steady_clock::time_point started,
+                                        TEndpointAnswer a, const QString& failure) {
+  if (!FLog) return a;
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  if (a.status != 200)
+    FLog->warn("{} {:.3f} ms failed ({}): {}", call.toStdString(), ms, a.status, failure.toStdString());
+  else if (!failure.isEmpty())
+    FLog->warn("{} {:.3f} ms failed: {}", call.toStdString(), ms, failure.toStdString());
+  else if (ms >= SlowCallMs)
+    FLog->warn("{} {:.3f} ms ok (slow)", call.toStdString(), ms);
+  else
+    FLog->debug("{} {:.3f} ms ok", call.toStdString(), ms);
+  return a;
+}
+
+void TServerEndpoint::Call(const QJsonObject& request, const QString& user, const QString& peer,
+                           const TDefer& toPasswordPool, TDone done) {
   const auto started = std::chrono::steady_clock::now();
   QString cls, method, error;
   if (!NameMember(request, "class", &cls, &error) || !NameMember(request, "method", &method, &error))
-    return Error(400, error);
+    return done(Error(400, error));
   const QString text = cls + QLatin1Char('.') + method;
-  auto finish = [&](TEndpointAnswer a, const QString& outcome) {
-    if (FLog) {
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-      if (a.status == 200)
-        FLog->info("{} {:.3f} ms ok", text.toStdString(), ms);
-      else
-        FLog->warn("{} {:.3f} ms failed ({}): {}", text.toStdString(), ms, a.status, outcome.toStdString());
-    }
-    return a;
-  };
-  auto fail = [&](int status, const QString& why) { return finish(Error(status, why), why); };
+  auto fail = [&](int status, const QString& why) { done(Logged(text, started, Error(status, why), why)); };
 
   const TRuleMethod* m = FRegistry.Find(cls, method);
   if (!m) {
@@ -153,13 +197,25 @@ TEndpointAnswer TServerEndpoint::Call(const QJsonObject& request, const QString&
     if (!FRegistry.HasClass(cls)) return fail(404, QStringLiteral("Server class %1 not found").arg(cls));
     return fail(404, QStringLiteral("Server method %1 not found").arg(text));
   }
-  std::vector<TDBXValue> values;
-  if (!CallRequest::DecodeParams(request, m->params, text, &values, &error)) return fail(400, error);
-  const int n = int(m->params.size());
+  auto values = std::make_shared<std::vector<TDBXValue>>();
+  if (!CallRequest::DecodeParams(request, m->params, text, values.get(), &error)) return fail(400, error);
+  if (m->checksPassword && toPasswordPool) {
+    toPasswordPool([this, m, values, user, peer, started, done = std::move(done)] {
+      done(Run(*m, *values, user, peer, started));
+    });
+    return;
+  }
+  done(Run(*m, *values, user, peer, started));
+}
 
+TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue>& values, const QString& user,
+                                     const QString& peer, std::chrono::steady_clock::time_point started) {
+  const QString text = m.className + QLatin1Char('.') + m.methodName;
+  auto fail = [&](int status, const QString& why) { return Logged(text, started, Error(status, why), why); };
+  const int n = int(m.params.size());
   TRuleContext ctx{FDb, FHub, ChannelName, user, peer, &FThrottle};
   try {
-    m->invoke(ctx, values);
+    m.invoke(ctx, values);
   } catch (const std::exception& e) {
     return fail(500, QString::fromUtf8(e.what()));
   } catch (...) {
@@ -171,8 +227,8 @@ TEndpointAnswer TServerEndpoint::Call(const QJsonObject& request, const QString&
   try {
     bool first = true;
     for (int i = 0; i <= n; ++i) {
-      if (i < n && m->params[size_t(i)].mode == TRuleParamMode::In) continue;
-      if (i == n && m->result == TDBXKind::Unknown) continue;
+      if (i < n && m.params[size_t(i)].mode == TRuleParamMode::In) continue;
+      if (i == n && m.result == TDBXKind::Unknown) continue;
       const QByteArray param = values[size_t(i)].WireText(i);
       if (!first) out += ',';
       first = false;
@@ -182,10 +238,10 @@ TEndpointAnswer TServerEndpoint::Call(const QJsonObject& request, const QString&
     return fail(500, QStringLiteral("%1: the answer cannot be encoded: %2").arg(text, QString::fromUtf8(e.what())));
   }
   out += "]}";
-  return finish(TEndpointAnswer{200, std::move(out)}, QString());
+  return Logged(text, started, TEndpointAnswer{200, std::move(out)}, RefusalOf(m, values));
 }
 
-TEndpointAnswer TServerEndpoint::Channel(const std::string& path, const QJsonObject& request) {
+TEndpointAnswer TServerEndpoint::Channel(const std::string& path, const QJsonObject& request, const QString& peer) {
   QString channel, client, callback, error;
   if (!NameMember(request, "channel", &channel, &error) || !NameMember(request, "client", &client, &error))
     return Error(400, error);
@@ -205,7 +261,13 @@ TEndpointAnswer TServerEndpoint::Channel(const std::string& path, const QJsonObj
     if (FLog) FLog->info("channel {}: a callback of client {} unregistered", channel.toStdString(), tag.toStdString());
     return TEndpointAnswer{200, Json(QJsonObject{})};
   }
-  const TCallbackHub::TRegistration r = FHub.Register(channel, client, callback, SecretMember(request));
+  const TCallbackHub::TRegistration r = FHub.Register(channel, client, callback, SecretMember(request), peer);
+  if (!r.refusal.isEmpty()) {
+    if (FLog)
+      FLog->warn("channel {}: registration for client {} from {} refused: {}", channel.toStdString(), tag.toStdString(),
+                 peer.toStdString(), r.refusal.toStdString());
+    return Error(429, r.refusal);
+  }
   if (FLog) {
     if (r.registered)
       FLog->info("channel {}: a callback of client {} registered", channel.toStdString(), tag.toStdString());

@@ -36,6 +36,14 @@ class TServerEndpoint {
   // A request whose credentials were accepted (user: the DataSnap user;
   // peer: the source address). Runs on a worker thread.
   TEndpointAnswer Handle(const std::string& path, const QString& user, const std::string& body, const QString& peer);
+  // Hands a job to the pool of password checks.
+  using TDefer = std::function<void(std::function<void()>)>;
+  using TDone = std::function<void(TEndpointAnswer)>;
+  // Handle, except that a call of a method that checks a password is
+  // decoded here and carried out by toPasswordPool (null: here too); done
+  // runs once with the answer, on the thread that carried the call out.
+  void Handle(const std::string& path, const QString& user, const std::string& body, const QString& peer,
+              const TDefer& toPasswordPool, TDone done);
   // A channel poll: done runs once with the answer, at once or when a
   // message arrives; *wait is how long the poll may wait, after which the
   // server calls EndPoll with the number answered (0: done already ran).
@@ -47,11 +55,19 @@ class TServerEndpoint {
   bool Authenticate(const std::string& authorization, QString* user) const;
 
   static TEndpointAnswer Error(int status, const QString& text);
+  // A call that took longer is logged at warn level (others at debug).
+  static constexpr double SlowCallMs = 1000;
 
  private:
-  TEndpointAnswer Call(const QJsonObject& request, const QString& user, const QString& peer);
+  void Call(const QJsonObject& request, const QString& user, const QString& peer, const TDefer& toPasswordPool,
+            TDone done);
+  // Calls a decoded method: the answer, logged.
+  TEndpointAnswer Run(const TRuleMethod& m, std::vector<TDBXValue>& values, const QString& user, const QString& peer,
+                      std::chrono::steady_clock::time_point started);
+  TEndpointAnswer Logged(const QString& call, std::chrono::steady_clock::time_point started, TEndpointAnswer a,
+                         const QString& failure);
   TEndpointAnswer Describe(const QJsonObject& request);
-  TEndpointAnswer Channel(const std::string& path, const QJsonObject& request);
+  TEndpointAnswer Channel(const std::string& path, const QJsonObject& request, const QString& peer);
 
   TRuleRegistry& FRegistry;
   TDatabase& FDb;

@@ -59,7 +59,8 @@ void BM_CallBesideHostileSockets(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) hostile.push_back(std::make_unique<TRawHttpClient>(s.server->Port(), Source(i).c_str()));
     for (int i = 0; i < 1000; ++i) {
       const QString id = QStringLiteral("PC%1").arg(i);
-      const QString secret = s.server->Hub().Register(QStringLiteral("LZDLAChannel"), id, id).secret;
+      const QString secret =
+          s.server->Hub().Register(QStringLiteral("LZDLAChannel"), id, id, QString(), QString::fromStdString(Source(1000 + i))).secret;
       const QJsonObject poll{{"channel", "LZDLAChannel"}, {"client", id}, {"secret", secret}, {"wait", 30000}};
       hostile.push_back(std::make_unique<TRawHttpClient>(s.server->Port(), Source(1000 + i).c_str()));
       hostile.back()->Send(TRawHttpClient::Post("/datasnap/channel/poll",

@@ -1,3 +1,8 @@
 #include "appserver/rule_registry.h"
 
-void RegisterAllRules(TRuleRegistry& registry) { RegisterGeneratedRules(registry); }
+void RegisterAllRules(TRuleRegistry& registry) {
+  RegisterGeneratedRules(registry);
+  // The operator password checks (PBKDF2).
+  registry.MarkPasswordCheck(QStringLiteral("TUserRule"), QStringLiteral("Login"));
+  registry.MarkPasswordCheck(QStringLiteral("TUserRule"), QStringLiteral("UpdatePassword"));
+}

@@ -238,11 +238,8 @@ TEST(AuthFailureLimiter, SlowsOneAddressAfterAFewFailuresAndCountsForTheLog) {
   EXPECT_EQ(counts[0], (std::pair<std::string, long long>{"10.0.0.5", 18}));
   EXPECT_EQ(counts[1], (std::pair<std::string, long long>{"10.0.0.6", 1}));
   EXPECT_TRUE(limiter.TakeCounts(t0).empty());
-  // Quiet for the forget time, or good credentials: answered at once again.
+  // Quiet for the forget time: answered at once again.
   EXPECT_EQ(limiter.Failed("10.0.0.5", t0 + 11min), 0ms);
-  for (int i = 0; i < 6; ++i) limiter.Failed("10.0.0.6", t0);
-  limiter.Succeeded("10.0.0.6");
-  EXPECT_EQ(limiter.Failed("10.0.0.6", t0), 0ms);
 }
 
 TEST(ServerCredentials, WrongCredentialsAreSlowedAndLoggedInSummary) {
@@ -382,6 +379,131 @@ TEST(ServerLogin, ConcurrentWrongLoginsOfOneNameGetAtMostTheAllowedChecks) {
   EXPECT_NE(QJsonDocument(here).toJson().indexOf("密码错误次数过多"), -1);
 }
 
+std::string LoginCall(const QString& name, const QString& password) {
+  return QJsonDocument(QJsonObject{{"class", "TUserRule"},
+                                   {"method", "Login"},
+                                   {"params", QJsonArray{QJsonObject{{"o", 0}, {"v", name}},
+                                                         QJsonObject{{"o", 1}, {"v", password}}}}})
+      .toJson(QJsonDocument::Compact)
+      .toStdString();
+}
+
+TEST(ServerLogin, AFloodOfLoginsWithNewNamesWaitsForThePasswordChecksAlone) {
+  TAppServerFixture server(With([](TAppServerSettings& s) { s.passwordThreads = 2; }));
+  std::vector<double> idle;
+  for (int i = 0; i < 21; ++i) idle.push_back(GoodCallMs(server));
+
+  constexpr int Logins = 64;  // four times the rule workers
+  const uint64_t checksBefore = PasswordCheckCount();
+  std::vector<std::unique_ptr<TRawHttpClient>> logins;
+  for (int i = 0; i < Logins; ++i) {
+    const std::string source = "127.0.1." + std::to_string(1 + i);
+    logins.push_back(std::make_unique<TRawHttpClient>(server.Port(), source.c_str()));
+    ASSERT_TRUE(logins.back()->Send(
+        TRawHttpClient::Post("/datasnap/call", LoginCall(QStringLiteral("新人%1").arg(i), "guess"), Auth(server))));
+  }
+  // Trivial calls while the checks are still under way.
+  std::vector<double> busy;
+  do busy.push_back(GoodCallMs(server));
+  while (busy.size() < 21 && PasswordCheckCount() - checksBefore < uint64_t(Logins - 4));
+  EXPECT_LT(Median(busy), std::max(2 * Median(idle), 10.0)) << "idle median " << Median(idle) << " ms";
+
+  for (auto& c : logins) {
+    const std::string answer = c->ReadAnswer(60s);
+    EXPECT_EQ(TRawHttpClient::Status(answer), 200) << answer;
+    EXPECT_NE(answer.find(R"({"o":5,"t":"bool","v":false})"), std::string::npos) << answer;
+  }
+  // Every unknown name cost one check, as a known one does.
+  EXPECT_EQ(PasswordCheckCount() - checksBefore, uint64_t(Logins));
+}
+
+TEST(ServerCredentials, GoodCallsBetweenGuessesDoNotClearTheCount) {
+  TAppServerFixture server;
+  const std::string wrong = TRawHttpClient::BasicAuth(server.User(), "guess");
+  auto guessMs = [&] {
+    TRawHttpClient client(server.Port());
+    const auto started = Clock::now();
+    EXPECT_TRUE(client.Send(TRawHttpClient::Post("/datasnap/call", CheckSumCall, wrong)));
+    EXPECT_EQ(TRawHttpClient::Status(client.ReadAnswer()), 401);
+    return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  };
+  for (int i = 0; i < 5; ++i) {
+    guessMs();
+    GoodCallMs(server);
+  }
+  EXPECT_GE(guessMs(), 240.0);
+  GoodCallMs(server);
+  EXPECT_GE(guessMs(), 490.0);
+}
+
+TEST(ServerBodies, BodiesBeingReadAreBoundedPerAddress) {
+  TAppServerFixture server(With([](TAppServerSettings& s) {
+    s.maxBodyBytes = 1024 * 1024;
+    s.maxBodyBytesPerAddress = 1536 * 1024;
+  }));
+  const std::string header = "POST /datasnap/call HTTP/1.1\r\nHost: 127.0.0.1\r\n" + Auth(server) +
+                             "Content-Length: " + std::to_string(1024 * 1024) + "\r\n\r\n";
+  // A partial upload holds a megabyte of the address's budget.
+  auto holder = std::make_unique<TRawHttpClient>(server.Port(), "127.0.0.2");
+  ASSERT_TRUE(holder->Send(header + std::string(1000, ' ')));
+  ASSERT_TRUE(WaitFor([&] { return server.Server().ConnectionCount() == 1; }));
+  ASSERT_FALSE(holder->Readable(100ms));
+  TRawHttpClient second(server.Port(), "127.0.0.2");
+  ASSERT_TRUE(second.Send(header));
+  const std::string refused = second.ReadAnswer(5s);
+  EXPECT_EQ(TRawHttpClient::Status(refused), 413) << refused;
+  EXPECT_NE(refused.find("bodies being read from this address"), std::string::npos) << refused;
+  // A small call from that address still fits; other addresses are served.
+  TRawHttpClient small(server.Port(), "127.0.0.2");
+  ASSERT_TRUE(small.Send(TRawHttpClient::Post("/datasnap/call", CheckSumCall, Auth(server))));
+  EXPECT_EQ(TRawHttpClient::Status(small.ReadAnswer()), 200);
+  GoodCallMs(server);
+
+  // The budget comes back with the connection.
+  holder.reset();
+  ASSERT_TRUE(WaitFor([&] { return server.Server().ConnectionCount() <= 1; }));
+  std::string padded = CheckSumCall;
+  padded.resize(1024 * 1024, ' ');
+  TRawHttpClient whole(server.Port(), "127.0.0.2");
+  ASSERT_TRUE(whole.Send(TRawHttpClient::Post("/datasnap/call", padded, Auth(server))));
+  const std::string answer = whole.ReadAnswer();
+  EXPECT_EQ(TRawHttpClient::Status(answer), 200) << answer.substr(0, 300);
+}
+
+TEST(ServerLog, RefusedCallsAreLoggedAsFailedWithTheirMessage) {
+  std::ostringstream logText;
+  TAppServerFixture::Options o;
+  o.logger = std::make_shared<spdlog::logger>("test", std::make_shared<spdlog::sinks::ostream_sink_mt>(logText));
+  o.logger->set_level(spdlog::level::info);
+  TAppServerFixture server(o);
+  struct Case {
+    std::string call;
+    const char* logged;
+  } cases[] = {
+      {R"({"class":"TCheckOutRule","method":"SaveByAllDeltaLocal","params":[{"o":0,"t":"packet","v":null}]})",
+       "TCheckOutRule.SaveByAllDeltaLocal"},
+      {LoginCall("无此人", "guess"), "TUserRule.Login"},
+  };
+  for (const Case& c : cases) {
+    TRawHttpClient client(server.Port());
+    ASSERT_TRUE(client.Send(TRawHttpClient::Post("/datasnap/call", c.call, Auth(server))));
+    EXPECT_EQ(TRawHttpClient::Status(client.ReadAnswer()), 200);
+  }
+  GoodCallMs(server);
+  server.Stop();
+  const std::string log = logText.str();
+  for (const std::string line : {"TCheckOutRule.SaveByAllDeltaLocal", "TUserRule.Login"}) {
+    const size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string rest = log.substr(at, log.find('\n', at) - at);
+    EXPECT_NE(rest.find("ms failed"), std::string::npos) << rest;
+  }
+  EXPECT_NE(log.find("ms failed: 云端会员服务暂未开放,结账信息未保存!"), std::string::npos) << log;
+  EXPECT_NE(log.find("ms failed: 用户名或密码错误!"), std::string::npos) << log;
+  // A good call is a debug line, below the log's level.
+  EXPECT_EQ(log.find("TConnectAliveRule.CheckSum"), std::string::npos) << log;
+}
+
 // The callback channel over raw HTTP, as a stranger who knows an id.
 class ChannelStrangerTest : public ::testing::Test {
  protected:
@@ -425,6 +547,47 @@ TEST_F(ChannelStrangerTest, ASecondClientCannotPollOrUnregisterTheFirstsCallback
        &status);
   EXPECT_EQ(status, 200);
   EXPECT_EQ(server.Server().Hub().ClientCount("LZDLAChannel"), 0);
+}
+
+TEST(ServerChannel, RegistrationsAreBoundedPerAddressAndInAll) {
+  TAppServerFixture server(With([](TAppServerSettings& s) {
+    s.maxCallbacksPerAddress = 4;
+    s.maxCallbacks = 6;
+  }));
+  auto registerFrom = [&](const char* source, const QString& id, std::string* answer = nullptr) {
+    const QJsonObject body{{"channel", "LZDLAChannel"}, {"client", id}, {"callback", id}};
+    TRawHttpClient c(server.Port(), source);
+    c.Send(TRawHttpClient::Post("/datasnap/channel/register",
+                                QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), Auth(server)));
+    const std::string a = c.ReadAnswer();
+    if (answer) *answer = a;
+    return TRawHttpClient::Status(a);
+  };
+  std::string answer;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(registerFrom("127.0.0.2", QStringLiteral("A%1").arg(i)), 200) << i;
+  EXPECT_EQ(registerFrom("127.0.0.2", "A4", &answer), 429);
+  EXPECT_NE(answer.find("limit of 4 callback registrations from one address"), std::string::npos) << answer;
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(registerFrom("127.0.0.3", QStringLiteral("B%1").arg(i)), 200) << i;
+  EXPECT_EQ(registerFrom("127.0.0.4", "C0", &answer), 429);
+  EXPECT_NE(answer.find("limit of 6 callback registrations"), std::string::npos) << answer;
+  TCallbackHub& hub = server.Server().Hub();
+  EXPECT_EQ(hub.ClientCount("LZDLAChannel"), 6);
+  EXPECT_EQ(hub.CallbackCount("LZDLAChannel"), 6);
+
+  const TCallbackHub::TRegistration over = hub.Register("LZDLAChannel", "D0", "D0", QString(), "127.0.0.2");
+  EXPECT_FALSE(over.registered);
+  EXPECT_TRUE(over.secret.isEmpty());
+  EXPECT_EQ(hub.ClientCount("LZDLAChannel"), 6);
+
+  // More callbacks of one client count too; one unregistered gives its
+  // place back to the address.
+  hub.Reset();
+  const TCallbackHub::TRegistration mine = hub.Register("LZDLAChannel", "A0", "A0", QString(), "127.0.0.2");
+  ASSERT_TRUE(mine.registered);
+  for (int i = 1; i < 4; ++i) EXPECT_TRUE(hub.Register("LZDLAChannel", "A0", QStringLiteral("cb%1").arg(i), mine.secret).registered);
+  EXPECT_FALSE(hub.Register("LZDLAChannel", "A0", "cb4", mine.secret).registered);
+  EXPECT_TRUE(hub.Unregister("LZDLAChannel", "A0", "cb1", mine.secret));
+  EXPECT_TRUE(hub.Register("LZDLAChannel", "A0", "cb4", mine.secret).registered);
 }
 
 TEST_F(ChannelStrangerTest, AClientThatNeverPollsIsDropped) {
