@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
 
@@ -295,7 +296,7 @@ TApplyResult TPacketService::SaveDelta(const QString& table, const Variant& delt
   return RunSave(FDb, steps);
 }
 
-TApplyResult TPacketService::SaveAll(const Variant& allData) {
+TApplyResult TPacketService::SaveAll(const Variant& allData, const TDeltaTables& allowed) {
   if (allData.isEmptyOrNull()) return {};
   TDataPacket all;
   int ft = -1, fd = -1;
@@ -305,6 +306,7 @@ TApplyResult TPacketService::SaveAll(const Variant& allData) {
     ft = all.FieldIndex(QStringLiteral("F_Table"));
     fd = all.FieldIndex(QStringLiteral("F_Delta"));
     if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
+    allowed.CheckSaveAll(all);
   };
   steps.statements = [&] {
     for (const TPacketRow& row : all.Rows) {

@@ -14,7 +14,8 @@
 //   (joined or computed columns of the query the rows came from) are left
 //   out.
 // - SaveAll: a save-all packet, rows of (F_Table, F_Delta), applied in its
-//   row order in one transaction: all of it or nothing.
+//   row order in one transaction: all of it or nothing. Only the tables of
+//   the calling method's list (delta_tables.h) are accepted.
 #pragma once
 #include <QByteArray>
 #include <QString>
@@ -26,6 +27,7 @@
 
 class QSqlQuery;
 class TDatabase;
+class TDeltaTables;
 struct TDataPacket;
 
 // A failure of a delta, with the text the callers show.
@@ -68,8 +70,9 @@ class TPacketService {
   void ApplyDelta(const QString& table, const TDataPacket& delta);
   // A delta in a transaction of its own; a Null delta changes nothing.
   TApplyResult SaveDelta(const QString& table, const Variant& delta);
-  // A save-all packet in one transaction; a Null packet changes nothing.
-  TApplyResult SaveAll(const Variant& allData);
+  // A save-all packet in one transaction; a Null packet changes nothing,
+  // one that names a table the list does not allow changes nothing either.
+  TApplyResult SaveAll(const Variant& allData, const TDeltaTables& allowed);
 
  private:
   TDatabase& FDb;

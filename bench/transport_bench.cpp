@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "appserver/app_server.h"
+#include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rule_registry.h"
 #include "platform/data_packet.h"
@@ -37,7 +38,10 @@ class TBenchRule : public TServerRule {
     r.Class<TBenchRule>(QStringLiteral("TBenchRule")).Method(u"SaveAll", &TBenchRule::SaveAll);
   }
   void SaveAll(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
-    const TApplyResult a = Packets().SaveAll(aAllData);
+    static const TDeltaTables tables({u"TBenchRule.SaveAll"},
+                                     {u"T_B01", u"T_B02", u"T_B03", u"T_B04", u"T_B05", u"T_B06", u"T_B07",
+                                      u"T_B08", u"T_B09", u"T_B10", u"T_B11", u"T_B12"});
+    const TApplyResult a = Packets().SaveAll(aAllData, tables);
     oErrorCount = a.errorCount;
     oMessage = a.message;
   }

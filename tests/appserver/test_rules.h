@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/rule_registry.h"
 #include "platform/dbx_command.h"
 #include "platform/sql_connection.h"
@@ -104,7 +105,8 @@ class TTestStoreRule : public TServerRule {
     oMessage = r.message;
   }
   void SaveAll(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
-    const TApplyResult r = Packets().SaveAll(aAllData);
+    static const TDeltaTables tables({u"TTestStoreRule.SaveAll"}, {u"T_ITEM", u"T_LINE", u"T_TESTAMOUNT"});
+    const TApplyResult r = Packets().SaveAll(aAllData, tables);
     oErrorCount = r.errorCount;
     oMessage = r.message;
   }

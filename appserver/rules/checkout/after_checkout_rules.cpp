@@ -6,6 +6,7 @@
 #include <map>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/checkout/room_cleaning.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
@@ -99,18 +100,28 @@ Variant srv::TReceiveRule::GetClockCountByReceiveId(const QString& pvReceiveIds)
 
 // ---- The checkout's one-call save ----
 
+// The tables of the checkout packet (the workstation's CheckoutPacketTables).
+const TDeltaTables CheckoutPacketDeltaTables({u"TCheckOutRule.SaveByAllDelta"},
+                                             {u"T_CHECKOUT", u"T_BathAmount", u"T_RECEIVE", u"T_CONSUME",
+                                              u"T_CLIENT", u"T_MEMBERBYTIME", u"T_TICKET", u"T_WEIXINPAY",
+                                              u"T_CREDIT", u"T_CHECKOUTPAYMENT", u"T_SYN_BUSINESS_M",
+                                              u"T_MONEYLOG"});
+
 // Every table of the packet in one transaction (the original values of
 // changed rows compared), so a counted use or a ticket is taken once: a
 // second save of the same changes finds the rows changed and stores
 // nothing.
 void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
-  const TApplyResult r = Packets().SaveAll(aAllData);
+  const TApplyResult r = Packets().SaveAll(aAllData, CheckoutPacketDeltaTables);
   oErrorCount = r.errorCount;
   oMessage = r.message;
   if (r.errorCount == 0 && !aAllData.isEmptyOrNull()) BroadcastToChannel(QStringLiteral("1"));
 }
 
 // ---- Consumption-card checkouts ----
+
+// Applies nothing of its packet.
+const TDeltaTables ExpenseCardRuleApplyCheckoutDeltaTables({u"TExpenseCardRule.ApplyCheckout"}, {});
 
 // The receptions are checked out against the cards their lines were booked
 // on: the cards' balances move by the lines' sums (through their master

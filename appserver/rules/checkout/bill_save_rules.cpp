@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
@@ -47,10 +48,16 @@ void srv::TConsumeRule::SaveByCheckout(const Variant& aAllData, int& oErrorCount
   Save(aAllData, oErrorCount, oMessage, aIsSaveReceiveData);
 }
 
+const TDeltaTables ReceiveRuleSaveByCheckoutDeltaTables({u"TReceiveRule.SaveByCheckout"},
+                                                        {u"T_RECEIVE", u"T_DESTINE"});
+
 void srv::TReceiveRule::SaveByCheckout(const Variant& aReceiveDelta, const Variant& aDestineDelta, int& oErrorCount,
                                        QString& oMessage) {
   Save(aReceiveDelta, aDestineDelta, oErrorCount, oMessage);
 }
+
+const TDeltaTables ReceiveRuleUpdatePriorReceiveDeltaTables({u"TReceiveRule.UpdatePriorReceive"},
+                                                            {u"T_DATAUPLOADLOG"});
 
 // The listed prior-checked-out bills of the shop become checked out under
 // their prior checkout, with the change-log rows, all or nothing. A bill
@@ -103,6 +110,8 @@ Variant srv::TConsumeRule::GetStartUnfinishedList(const QString& aShopId, const 
           .arg(shop, titles, QString::fromUtf16(OpenBill)),
       params);
 }
+
+const TDeltaTables SmartMessageRuleSaveDeltaTables({u"TSmartMessageRule.Save"}, {u"T_SMARTMESSAGE"});
 
 void srv::TSmartMessageRule::Save(const Variant& aSmartMessageDelta, int& oErrorCount, QString& oErrorMsg) {
   SaveDelta(QStringLiteral("T_SMARTMESSAGE"), aSmartMessageDelta, oErrorCount, oErrorMsg);

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/row_reader.h"
@@ -131,6 +132,9 @@ Variant srv::TIntegralProjectRule::GetAll(bool) {
   return Packets().Query(QStringLiteral("SELECT * FROM T_INTEGRALPROJECT ORDER BY F_ID"), {},
                          {QStringLiteral("T_INTEGRALPROJECT")});
 }
+
+const TDeltaTables IntegralProjectRuleSaveDeltaTables({u"TIntegralProjectRule.Save"}, {u"T_INTEGRALPROJECT"});
+
 void srv::TIntegralProjectRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_INTEGRALPROJECT"), aDelta, oErrorCount, oMessage);
 }
@@ -156,6 +160,11 @@ Variant srv::TStockInDetailRule::GetByID(const QString& aTableName, const QStrin
                          {Variant(NotNullText(aID))}, {QStringLiteral("T_TAKEOUTDETAIL")});
 }
 
+// The tables of a take-out note's packet; the stock rows are the server's.
+const TDeltaTables StockNoteDeltaTables({u"TStockInDetailRule.SaveByAllDelta"},
+                                        {u"T_TAKEOUTDETAIL", u"T_DATAUPLOADLOG"},
+                                        u"%1: 库存由服务器按出库单计算,不接受此表");
+
 // The take-out rows of the packet and the month's out-quantity of their
 // goods, in one transaction: an added row takes its amount out of the
 // stock row of its goods, month, shop and depot (made when missing), a
@@ -177,8 +186,7 @@ void srv::TStockInDetailRule::SaveByAllDelta(const QString& aTableName, const Va
     for (const TPacketRow& row : all.Rows) {
       const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
       const QString table = v[size_t(ft)].toString();
-      if (table != QStringLiteral("T_TAKEOUTDETAIL") && table != QStringLiteral("T_DATAUPLOADLOG"))
-        throw EApplyError(QStringLiteral(u"%1: 库存由服务器按出库单计算,不接受此表").arg(table));
+      StockNoteDeltaTables.Check(table);
       tables.emplace_back(table, TDataPacket::Parse(v[size_t(fd)].toBytes()));
     }
     for (const auto& [table, delta] : tables)

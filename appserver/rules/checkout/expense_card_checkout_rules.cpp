@@ -9,6 +9,7 @@
 #include <map>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
@@ -65,6 +66,10 @@ QString srv::TExpenseCardRule::GetMasterCardIdByCardId(const QString& pvCardId) 
   if (pvCardId.trimmed().isEmpty()) return QString();
   return PayingCard(Db(), pvCardId.trimmed()).master;
 }
+
+// Applies nothing of its packet.
+const TDeltaTables ExpenseCardRuleCalculationPackageTicketByCashDeltaTables(
+    {u"TExpenseCardRule.CalculationPackageTicketByCash"}, {});
 
 // The bill's lines with the free package vouchers of the card (or the hand
 // tag) applied: in line order, one voucher per whole unit of an item its
@@ -157,6 +162,10 @@ Variant srv::TExpenseCardRule::CalculationPackageTicketByCash(const QString& pvH
   oTicketDetla = Variant(delta.ToJson());
   return Variant(lines.ToJson());
 }
+
+// Applies nothing of its packet.
+const TDeltaTables ExpenseCardRuleCheckAllowConsumptionByCashDeltaTables(
+    {u"TExpenseCardRule.CheckAllowConsumptionByCash"}, {});
 
 // The cards that pay a bill (rows of F_ExpenseCardID, a card number, and
 // F_GATHERINGSUM): every reception must be open, every card usable, a sub

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/pay_order_rule.h"
 
@@ -47,6 +48,8 @@ int srv::TPayOrderRule::CheckOrderState(const QString& APayOrderId) {
   const QVariant state = Db().Scalar(QStringLiteral("SELECT F_PAYSTATE FROM T_PAYORDER WHERE F_ID = ?"), {APayOrderId});
   return state.isNull() ? -1 : state.toInt();
 }
+
+const TDeltaTables PayOrderRuleSaveDeltaTables({u"TPayOrderRule.Save"}, {u"T_PAYORDER"});
 
 void srv::TPayOrderRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_PAYORDER"), aDelta, oErrorCount, oMessage);

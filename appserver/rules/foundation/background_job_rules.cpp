@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/micro_pay_rule.h"
@@ -134,6 +135,8 @@ bool srv::TUpdateReportFileRule::MarkFileIsDownLoaded(const QString& aId) {
 }
 
 // ---- TDataUploadLogRule -----------------------------------------------
+
+const TDeltaTables DataUploadLogRuleSaveDeltaTables({u"TDataUploadLogRule.Save"}, {u"T_DATAUPLOADLOG"});
 
 void srv::TDataUploadLogRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_DATAUPLOADLOG"), aDelta, oErrorCount, oMessage);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/plain_read.h"
 #include "platform/date_time.h"
@@ -568,6 +569,8 @@ Variant srv::TGoodsRule::GetGoodsDataByShopGoodsMode(const QString& aShopID) {
       "ORDER BY g.F_ID");
   return Packets().Query(sql, {Variant(shop)});
 }
+
+const TDeltaTables GoodsRuleSaveShopGoodsModeDeltaTables({u"TGoodsRule.SaveShopGoodsMode"}, {u"T_SHOPGOODS"});
 
 void srv::TGoodsRule::SaveShopGoodsMode(const Variant& aDelta, int& oErrorCount, QString& oErrorMsg) {
   SaveDelta(QStringLiteral("T_SHOPGOODS"), aDelta, oErrorCount, oErrorMsg);

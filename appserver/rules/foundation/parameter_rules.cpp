@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/rules/foundation/parameter_rules.h"
 #include "srv/members/system_parameters_rule.h"
 #include "srv/staff/worker_queue_parameter_rule.h"
@@ -49,6 +50,9 @@ Variant srv::TSystemParametersRule::GetType() {
       "SELECT DISTINCT COALESCE(F_TYPE, '') AS F_TYPE FROM T_SYSTEMPARAMETER ORDER BY F_TYPE"));
 }
 
+const TDeltaTables SystemParametersRuleSaveDeltaTables({u"TSystemParametersRule.Save"},
+                                                       {u"T_SYSTEMPARAMETER"});
+
 void srv::TSystemParametersRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(SystemTable, aDelta, oErrorCount, oMessage);
   if (oErrorCount == 0 && !aDelta.isEmptyOrNull()) BroadcastToChannel(QStringLiteral("2"));
@@ -63,6 +67,9 @@ Variant srv::TWorkerQueueParameterRule::GetByShopID(const QString& aShopID) {
                                         "F_ADDDATE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = ? ORDER BY F_ID"),
                          {Variant(NotNullText(aShopID))}, o);
 }
+
+const TDeltaTables WorkerQueueParameterRuleSaveDeltaTables({u"TWorkerQueueParameterRule.Save"},
+                                                           {u"T_WORKERQUEUEPARAMETER"});
 
 void srv::TWorkerQueueParameterRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(ShopTable, aDelta, oErrorCount, oMessage);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/row_reader.h"
 #include "platform/data_packet.h"
@@ -39,6 +40,8 @@ Variant srv::THandBrandRule::GetByShowID(const QString& aShowID, const QString& 
                          {QStringLiteral("T_HANDBRAND")});
 }
 
+const TDeltaTables HandBrandRuleSaveDeltaTables({u"THandBrandRule.Save"}, {u"T_HANDBRAND"});
+
 void srv::THandBrandRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_HANDBRAND"), aDelta, oErrorCount, oMessage);
 }
@@ -56,17 +59,24 @@ QString srv::TExpenseCardRule::GetCardIDByInternalCardID(const QString& aInterna
                     {NotNullText(aInternalCardID)});
 }
 
+const TDeltaTables ExpenseCardRuleSaveLogDeltaTables({u"TExpenseCardRule.SaveLog"}, {u"T_EXPENSECARDLOG"});
+
 void srv::TExpenseCardRule::SaveLog(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_EXPENSECARDLOG"), aDelta, oErrorCount, oMessage);
 }
 
 // ---- TWeiXinPushRule --------------------------------------------------
 
+const TDeltaTables WeiXinPushRuleSaveWeChatPushMsgDeltaTables({u"TWeiXinPushRule.SaveWeChatPushMsg"},
+                                                              {u"T_WECHATPUSHMSG"});
+
 void srv::TWeiXinPushRule::SaveWeChatPushMsg(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_WECHATPUSHMSG"), aDelta, oErrorCount, oMessage);
 }
 
 // ---- TLoginLogRule ----------------------------------------------------
+
+const TDeltaTables LoginLogRuleSaveDeltaTables({u"TLoginLogRule.Save"}, {u"T_LOGINLOG"});
 
 // Appends the inserted rows of the delta; the server numbers them.
 void srv::TLoginLogRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {

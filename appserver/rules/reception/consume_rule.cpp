@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
 #include "platform/data_packet.h"
@@ -90,6 +91,14 @@ Variant srv::TConsumeRule::GetOverNightAmount(const QString& aReceiveID) {
   return LineRowsOfBills(Packets(), QStringLiteral("T_OVERNIGHTAMOUNT"), aReceiveID);
 }
 
+// The tables of a consumption save (the workstation's
+// TGetSaveAllRule::GetConsume and the dispatch saves).
+const TDeltaTables ConsumeSaveDeltaTables({u"TConsumeRule.Save", u"TConsumeRule.SaveByCheckout"},
+                                          {u"T_CONSUME", u"T_CONSUMEWORKER", u"T_WORKERQUEUESTATISTICS",
+                                           u"T_WORKERQUEUESTATISTICS_H", u"T_RECEIVE", u"T_VIRTUALSTATISTICS",
+                                           u"T_SYN_BUSINESS_M", u"T_DESTINE", u"T_TICKET", u"T_BathAmount",
+                                           u"T_OverNightAmount", u"T_ExpenseCard"});
+
 // A save-all packet (T_RECEIVE, T_CONSUME, T_CONSUMEWORKER and the tables
 // saved with them) in one transaction. Without aIsSaveReceiveData a
 // T_RECEIVE table in the packet is refused: those callers change lines
@@ -107,6 +116,7 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
     ft = all.FieldIndex(QStringLiteral("F_Table"));
     fd = all.FieldIndex(QStringLiteral("F_Delta"));
     if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
+    ConsumeSaveDeltaTables.CheckSaveAll(all);
   };
   steps.statements = [&] {
     for (const TPacketRow& row : all.Rows) {
@@ -126,6 +136,10 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }
+
+const TDeltaTables ConsumeRuleSaveTurnDataDeltaTables({u"TConsumeRule.SaveTurnData"},
+                                                      {u"T_CONSUME", u"T_CONSUMEWORKER",
+                                                       u"T_CONSUMECHANGELOG"});
 
 // A transfer in one transaction: the moved lines, their technicians and
 // the change-log rows; then the listed source bills that have no line left
@@ -160,6 +174,9 @@ void srv::TConsumeRule::SaveTurnData(const Variant& aDelta, const Variant& aDeta
   steps.broadcast = QStringLiteral("1");
   SaveInTransaction(steps, oErrorCount, oMessage);
 }
+
+const TDeltaTables ConsumeRuleSaveConsumeChangeLogDeltaTables({u"TConsumeRule.SaveConsumeChangeLog"},
+                                                              {u"T_CONSUMECHANGELOG"});
 
 void srv::TConsumeRule::SaveConsumeChangeLog(const Variant& aDelta, int& oErrorCount, QString& oErrorMsg) {
   SaveDelta(QStringLiteral("T_CONSUMECHANGELOG"), aDelta, oErrorCount, oErrorMsg);

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/row_reader.h"
@@ -99,6 +100,10 @@ Variant srv::TExpenseCardRule::CheckAllowDeleteReceives(const QString& aReceiveI
   }
   return Variant(vouchers.ToJson());
 }
+
+const TDeltaTables ReceiveRuleDeleteByExpenseCardDeltaTables({u"TReceiveRule.DeleteByExpenseCard"},
+                                                             {u"T_RECEIVE", u"T_DESTINE", u"T_TICKET",
+                                                              u"T_DATAUPLOADLOG"});
 
 // The delete of open card bills in one transaction: the bills the reception
 // delta deletes (each must be in aReceiveIDs and still open), their rows as

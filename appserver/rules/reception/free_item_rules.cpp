@@ -1,6 +1,7 @@
 // Free items of a bill and their tea bills.
 #include <QSqlQuery>
 
+#include "appserver/delta_tables.h"
 #include "appserver/rules/reception/reception_sql.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/consume_rule.h"
@@ -13,6 +14,10 @@ Variant srv::TConsumeRule::GetGratisConsumeByReceiveID(const QString& aReceiveID
 }
 
 // The tea bills are read by the checkout engine's GetTeaBillByReceiveID.
+
+const TDeltaTables ConsumeRuleSaveConsumeAndTeaBillDataDeltaTables(
+    {u"TConsumeRule.SaveConsumeAndTeaBillData"},
+    {u"T_TEABILL", u"T_CONSUME", u"T_GRATISCONSUME", u"T_CONSUMEWORKER"});
 
 // The lines (free items when aIsParsent is 1, consumption lines otherwise),
 // the tea bills and the line technicians in one transaction; the rooms'

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <set>
 
+#include "appserver/delta_tables.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/plain_read.h"
@@ -179,6 +180,10 @@ QStringList Reception::DeleteOpenBills(TDatabase& db, const Variant& aReceiveDel
   }
   return bills;
 }
+
+const TDeltaTables ReceiveRuleSaveByDeleteNewDeltaTables({u"TReceiveRule.SaveByDeleteNew"},
+                                                         {u"T_RECEIVE", u"T_DESTINE", u"T_SYNRECEIVEACTION",
+                                                          u"T_DATAUPLOADLOG"});
 
 // The delete of open bills in one transaction, with the delete actions and
 // change-log rows saved.

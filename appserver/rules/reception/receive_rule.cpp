@@ -8,6 +8,7 @@
 #include <map>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
@@ -298,6 +299,8 @@ bool srv::TReceiveRule::UpdateJoinIDByReceiveIDs(const QString& aIDs, const QStr
 
 // ---- saving bill rows ----------------------------------------------------
 
+const TDeltaTables ReceiveRuleSaveDeltaTables({u"TReceiveRule.Save"}, {u"T_RECEIVE", u"T_DESTINE"});
+
 // The bill rows and the reservations that took them up, in one
 // transaction; a member password never reaches the table.
 void srv::TReceiveRule::Save(const Variant& aReceiveDelta, const Variant& aDestineDelta, int& oErrorCount,
@@ -333,6 +336,9 @@ Variant srv::TReceiveRule::GetReceivePerpayByID(const QString& aID) {
   return Packets().Query(QStringLiteral("SELECT * FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = ? ORDER BY F_ID"),
                          {Variant(ReceiveText(aID))}, o);
 }
+
+const TDeltaTables ReceiveRuleSaveReceivePrepayDeltaTables({u"TReceiveRule.SaveReceivePrepay"},
+                                                           {u"T_RECEIVEPREPAY"});
 
 // Prepayments only on open bills; an amount of 0 is refused.
 void srv::TReceiveRule::SaveReceivePrepay(const Variant& delta, int& oErrorCount, QString& oMessage) {
@@ -404,6 +410,8 @@ Variant srv::TReceiveRule::GetPartHangedByDateTime(const QString& aShopID, const
                                                      "ORDER BY h.F_DATETIME, h.F_ID").arg(shop),
                          params, o);
 }
+
+const TDeltaTables ReceiveRuleAddHangReceiveDeltaTables({u"TReceiveRule.AddHangReceive"}, {u"T_HANGRECEIVE"});
 
 // The hang record of one open bill; a bill that already has a valid hang
 // is refused, so two workstations cannot hang it twice. With pvEmptyRoom

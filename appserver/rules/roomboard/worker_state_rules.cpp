@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/roomboard/worker_turn_rules.h"
 #include "appserver/rules/server_now.h"
@@ -288,6 +289,8 @@ Variant srv::TAttendanceRule::GetByDateID(const QString& aStartDate, const QStri
   return Packets().Query(QStringLiteral("SELECT * FROM T_ATTENDANCE WHERE ") + c + QStringLiteral(" ORDER BY F_DATETIME, F_ID"),
                          p, {QStringLiteral("T_ATTENDANCE")});
 }
+
+const TDeltaTables AttendanceRuleSaveDeltaTables({u"TAttendanceRule.Save"}, {u"T_ATTENDANCE"});
 
 void srv::TAttendanceRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_ATTENDANCE"), aDelta, oErrorCount, oMessage);

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
@@ -62,6 +63,8 @@ bool srv::TWorkerLeaveRule::DeleteByAutoID(int aAutoID, QString& oMessage) {
   if (n <= 0) oMessage = QStringLiteral("请假记录不存在!");
   return n > 0;
 }
+
+const TDeltaTables WorkerLeaveRuleSaveDeltaTables({u"TWorkerLeaveRule.Save"}, {u"T_WORKERLEAVE"});
 
 void srv::TWorkerLeaveRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_WORKERLEAVE"), aDelta, oErrorCount, oMessage);

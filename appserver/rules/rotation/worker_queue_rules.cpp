@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/roomboard/running_jobs.h"
 #include "appserver/rules/roomboard/worker_turn_rules.h"
@@ -505,6 +506,10 @@ bool srv::TWorkerQueueRule::DevolveWorkerQueueStatisticsByDate(const QString& aD
 
 // ---- Saving ----
 
+const TDeltaTables WorkerQueueRuleSaveDeltaTables({u"TWorkerQueueRule.Save"},
+                                                  {u"T_WORKERQUEUE", u"T_WORKERQUEUESTATISTICS", u"T_DISPOSE",
+                                                   u"T_WORKERQUEUELOG"});
+
 void srv::TWorkerQueueRule::Save(const Variant& aDelta, const Variant& aStatisticsDelta, const Variant& aLogDelta,
                                  const Variant& aDisposeDelta, const Variant& aWorkerQueueStatisticsDelta,
                                  const Variant& aWorkerQueueLog, const QString&, int& oErrorCount, QString& oMessage, int) {
@@ -523,6 +528,9 @@ void srv::TWorkerQueueRule::Save(const Variant& aDelta, const Variant& aStatisti
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }
+
+const TDeltaTables WorkerQueueRuleSaveLogDataDeltaTables({u"TWorkerQueueRule.SaveLogData"},
+                                                         {u"T_WORKERQUEUELOG"});
 
 void srv::TWorkerQueueRule::SaveLogData(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   TSaveSteps steps;
@@ -563,6 +571,9 @@ Variant srv::TWorkerQueueRule::GetWorkerQueueChangeFileByID(const QString& aID) 
                          {QStringLiteral("T_WORKERQUEUECHANGEFILE")});
 }
 
+const TDeltaTables WorkerQueueRuleSaveWorkerQueueChangeFileDeltaTables(
+    {u"TWorkerQueueRule.SaveWorkerQueueChangeFile"}, {u"T_WORKERQUEUECHANGEFILE"});
+
 void srv::TWorkerQueueRule::SaveWorkerQueueChangeFile(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_WORKERQUEUECHANGEFILE"), aDelta, oErrorCount, oMessage);
 }
@@ -596,6 +607,9 @@ Variant srv::TWaitingTimeForAutoChangedWorkerRule::GetData(const QString& aShopI
   return ShopRows(Packets(), QStringLiteral("T_WAITINGTIMEFORCHANGEWORKER"), aShopID, QStringLiteral("F_SHOPID, F_ID"));
 }
 
+const TDeltaTables WaitingTimeForAutoChangedWorkerRuleSaveDeltaTables(
+    {u"TWaitingTimeForAutoChangedWorkerRule.Save"}, {u"T_WAITINGTIMEFORCHANGEWORKER"});
+
 void srv::TWaitingTimeForAutoChangedWorkerRule::Save(const Variant& aDelta, int& oErrorCount, QString& oErrorMsg) {
   SaveDelta(QStringLiteral("T_WAITINGTIMEFORCHANGEWORKER"), aDelta, oErrorCount, oErrorMsg);
 }
@@ -603,6 +617,9 @@ void srv::TWaitingTimeForAutoChangedWorkerRule::Save(const Variant& aDelta, int&
 Variant srv::TWaitingTimeForAutoChangedWorkerRule::GetAutoWorkerQueueTimeData(const QString& aShopID) {
   return ShopRows(Packets(), QStringLiteral("T_AUTOWORKERQUEUETIME"), aShopID, QStringLiteral("F_TIME, F_ID"));
 }
+
+const TDeltaTables WaitingTimeForAutoChangedWorkerRuleAutoWorkerQueueTimeSaveDeltaTables(
+    {u"TWaitingTimeForAutoChangedWorkerRule.AutoWorkerQueueTimeSave"}, {u"T_AUTOWORKERQUEUETIME"});
 
 void srv::TWaitingTimeForAutoChangedWorkerRule::AutoWorkerQueueTimeSave(const Variant& aDelta, int& oErrorCount,
                                                                         QString& oErrorMsg) {
