@@ -175,7 +175,7 @@ TEndpointAnswer TServerEndpoint::Logged(const QString& call, std::chrono::steady
     FLog->warn("{} {:.3f} ms failed: {}", call.toStdString(), ms, failure.toStdString());
   else if (ms >= SlowCallMs)
     FLog->warn("{} {:.3f} ms ok (slow)", call.toStdString(), ms);
-  else
+  else if (FLog->should_log(spdlog::level::debug))  // the text is made only when it is written
     FLog->debug("{} {:.3f} ms ok", call.toStdString(), ms);
   return a;
 }

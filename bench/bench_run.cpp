@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/support/asan_default_options.h"
+
 namespace {
 
 // Passes everything to the display reporter the flags chose and counts the
@@ -28,18 +30,6 @@ class TErrorCountingReporter : public benchmark::BenchmarkReporter {
 
 }  // namespace
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WEXO_ASAN 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define WEXO_ASAN 1
-#endif
-#ifdef WEXO_ASAN
-// As in tests/support/test_main.cpp: the leak check at exit now and then read
-// a bogus dynamic TLS block of the main thread with the interception on.
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
-#endif
 
 bool BenchSmokeRun() {
   static const bool smoke = [] {

@@ -15,3 +15,10 @@ QVariantList BoundValues(const std::vector<Variant>& params) {
 }
 
 Currency MoneyOf(const Variant& v) { return v.isEmptyOrNull() ? Currency() : v.toCurrency(); }
+
+int ChangedRows(TDatabase& db, const QString& sql, const QVariantList& values) {
+  TWriteTransaction tx(db);
+  const int n = db.Exec(sql, values).numRowsAffected();
+  tx.Commit();
+  return n;
+}

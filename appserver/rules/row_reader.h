@@ -23,5 +23,8 @@ QString ScalarText(TDatabase& db, const QString& sql, const QVariantList& values
 QVariantList BoundValues(const std::vector<Variant>& params);
 // A packet value as text, null when it is null or unassigned.
 inline QString TextOf(const Variant& v) { return v.isEmptyOrNull() ? QString() : v.toString(); }
+// Runs a statement that changes rows, in a write transaction of its own;
+// answers the rows it changed.
+int ChangedRows(TDatabase& db, const QString& sql, const QVariantList& values);
 // A packet value as money, 0 when it is null or unassigned.
 Currency MoneyOf(const Variant& v);

@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include "fixture_tree.h"
 #include "include_graph.h"
@@ -53,23 +51,11 @@ QStringList EngineViolations(const TModuleGraph& aGraph, const QStringList& aEng
     }
     for (const QString& lib : kWindowQtLibraries)
       if (m->deps.contains(lib)) out << QStringLiteral("%1 links %2").arg(name, lib);
-    QDirIterator it(aRoot + u'/' + m->folder, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString file = it.next();
-      const QString rel = file.mid(aRoot.size() + 1);
-      if (aGraph.Owner(rel) != m) continue;  // its windows' library
-      QFile f(file);
-      if (!f.open(QIODevice::ReadOnly)) continue;
-      QTextStream in(&f);
-      int n = 0;
-      while (!in.atEnd()) {
-        const QString line = in.readLine();
-        ++n;
-        const auto match = includeLine.match(line);
-        if (match.hasMatch() && IsWindowHeader(match.captured(1).trimmed(), headers))
-          out << QStringLiteral("%1:%2: includes <%3>: engine %4").arg(rel).arg(n).arg(match.captured(1), name);
-      }
-    }
+    ForEachModuleLine(aGraph, *m, aRoot, {u"*.h"_s, u"*.cpp"_s}, [&](const QString& rel, int n, const QString& line) {
+      const auto match = includeLine.match(line);
+      if (match.hasMatch() && IsWindowHeader(match.captured(1).trimmed(), headers))
+        out << QStringLiteral("%1:%2: includes <%3>: engine %4").arg(rel).arg(n).arg(match.captured(1), name);
+    });
   }
   out.sort();
   return out;

@@ -112,35 +112,38 @@ const TModuleNode* IncludedModule(const TModuleGraph& g, const QString& root, co
 
 }  // namespace
 
+void ForEachModuleLine(const TModuleGraph& graph, const TModuleNode& module, const QString& root,
+                       const QStringList& aNameFilters,
+                       const std::function<void(const QString& aFile, int aLine, const QString& aText)>& aLine) {
+  QDirIterator it(root + u'/' + module.folder, aNameFilters, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString rel = file.mid(root.size() + 1);
+    if (graph.Owner(rel) != &module) continue;  // a sub-folder library's file
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    QTextStream in(&f);
+    for (int n = 1; !in.atEnd(); ++n) aLine(rel, n, in.readLine());
+  }
+}
+
 QStringList IncludeViolations(const TModuleGraph& graph, const QString& root) {
   static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
   QStringList out;
   for (const TModuleNode& m : graph.Modules()) {
     const QSet<QString> declared(m.deps.begin(), m.deps.end());
-    QDirIterator it(root + u'/' + m.folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString file = it.next();
-      const QString rel = file.mid(root.size() + 1);
-      if (graph.Owner(rel) != &m) continue;  // a sub-folder library's file
-      QFile f(file);
-      if (!f.open(QIODevice::ReadOnly)) continue;
-      QTextStream in(&f);
-      int n = 0;
-      while (!in.atEnd()) {
-        const QString line = in.readLine();
-        ++n;
-        const auto match = includeLine.match(line);
-        if (!match.hasMatch()) continue;
-        const QString include = match.captured(1);
-        const TModuleNode* target = IncludedModule(graph, root, QFileInfo(rel).path(), include);
-        if (!target || target == &m || declared.contains(target->name)) continue;
-        out << QStringLiteral("%1:%2: includes \"%3\": %4 does not use %5")
-                   .arg(rel)
-                   .arg(n)
-                   .arg(include, m.name, target->name);
-      }
-    }
+    ForEachModuleLine(graph, m, root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                      [&](const QString& rel, int n, const QString& line) {
+                        const auto match = includeLine.match(line);
+                        if (!match.hasMatch()) return;
+                        const QString include = match.captured(1);
+                        const TModuleNode* target = IncludedModule(graph, root, QFileInfo(rel).path(), include);
+                        if (!target || target == &m || declared.contains(target->name)) return;
+                        out << QStringLiteral("%1:%2: includes \"%3\": %4 does not use %5")
+                                   .arg(rel)
+                                   .arg(n)
+                                   .arg(include, m.name, target->name);
+                      });
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 struct TModuleNode {
@@ -39,3 +40,10 @@ class TModuleGraph {
 // own dependencies (reaching it through them is not enough), as
 // "file:line: includes "x/y.h": a does not use b".
 QStringList IncludeViolations(const TModuleGraph& graph, const QString& root);
+
+// Calls aLine with the path (from root), number and text of every line of the
+// module's own files below root that match aNameFilters (a sub-folder
+// library's files are not its own).
+void ForEachModuleLine(const TModuleGraph& graph, const TModuleNode& module, const QString& root,
+                       const QStringList& aNameFilters,
+                       const std::function<void(const QString& aFile, int aLine, const QString& aText)>& aLine);

@@ -5,12 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include "fixture_tree.h"
 #include "include_graph.h"
@@ -19,46 +16,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The module of a quoted include of a server file: beside the file, from
-// the source root, from src/ or from appserver/ (what exists first).
-const TModuleNode* ServerIncludeTarget(const TModuleGraph& g, const QString& root, const QString& fromDir,
-                                       const QString& include) {
-  for (const QString& rel : {QDir::cleanPath(fromDir + u'/' + include), include, u"src/"_s + include,
-                             u"appserver/"_s + include})
-    if (QFileInfo::exists(root + u'/' + rel)) return g.Owner(rel);
-  return nullptr;
-}
-
-// Every quoted include of the files of the server's modules below
-// appserver/ but the server itself (the rule folders, the program) that
-// names a module the including module does not declare directly.
-QStringList DirectServerIncludeViolations(const TModuleGraph& g, const QString& root) {
-  static const QRegularExpression includeLine(uR"re(^\s*#\s*include\s*"([^"]+)")re"_s);
-  QStringList out;
-  for (const TModuleNode& m : g.Modules()) {
-    if (!m.folder.startsWith(u"appserver/"_s)) continue;
-    QDirIterator it(root + u'/' + m.folder, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString file = it.next();
-      const QString rel = file.mid(root.size() + 1);
-      if (g.Owner(rel) != &m) continue;
-      QFile f(file);
-      if (!f.open(QIODevice::ReadOnly)) continue;
-      QTextStream in(&f);
-      for (int n = 1; !in.atEnd(); ++n) {
-        const auto match = includeLine.match(in.readLine());
-        if (!match.hasMatch()) continue;
-        const TModuleNode* target = ServerIncludeTarget(g, root, QFileInfo(rel).path(), match.captured(1));
-        if (!target || target == &m || m.deps.contains(target->name)) continue;
-        out << u"%1:%2: includes \"%3\": %4 does not declare %5"_s.arg(rel).arg(n).arg(match.captured(1), m.name,
-                                                                             target->name);
-      }
-    }
-  }
-  out.sort();
-  return out;
-}
 
 // A small server: the shared helpers, two rule folders and the program.
 TModuleGraph FixtureServer(const QString& roomboardDeps) {
@@ -117,7 +74,7 @@ TEST(ServerRuleGraph, CycleAndUndeclaredIncludesOfRuleFoldersAreFound) {
             "#include \"core/text.h\"\n");
   WriteFixtureFile(root, u"appserver/program/main.cpp"_s, "#include \"appserver/server_rule.h\"\n");
   const TModuleGraph g = FixtureServer(u"server"_s);
-  EXPECT_EQ(DirectServerIncludeViolations(g, root), QStringList());
+  EXPECT_EQ(IncludeViolations(g, root), QStringList());
 
   // Reached only through a dependency: a direct use must be declared.
   WriteFixtureFile(root, u"appserver/rules/roomboard/clock.cpp"_s, "#include \"core/text.h\"\n");
@@ -126,12 +83,14 @@ TEST(ServerRuleGraph, CycleAndUndeclaredIncludesOfRuleFoldersAreFound) {
             "#include \"appserver/rules/checkout/bill.h\"\n#include \"rules/checkout/bill.h\"\n");
   WriteFixtureFile(root, u"appserver/rules/checkout/bill.h"_s, "#pragma once\n");
   WriteFixtureFile(root, u"appserver/program/main.cpp"_s, "#include \"appserver/rules/roomboard/board.h\"\n");
-  EXPECT_EQ(DirectServerIncludeViolations(g, root),
+  QStringList bad = IncludeViolations(g, root);
+  bad.sort();
+  EXPECT_EQ(bad,
             (QStringList{
-                u"appserver/program/main.cpp:1: includes \"appserver/rules/roomboard/board.h\": program does not declare rules_roomboard"_s,
-                u"appserver/rules/roomboard/clock.cpp:1: includes \"core/text.h\": rules_roomboard does not declare core"_s,
-                u"appserver/rules/roomboard/tile.cpp:1: includes \"appserver/rules/checkout/bill.h\": rules_roomboard does not declare rules_checkout"_s,
-                u"appserver/rules/roomboard/tile.cpp:2: includes \"rules/checkout/bill.h\": rules_roomboard does not declare rules_checkout"_s}));
+                u"appserver/program/main.cpp:1: includes \"appserver/rules/roomboard/board.h\": program does not use rules_roomboard"_s,
+                u"appserver/rules/roomboard/clock.cpp:1: includes \"core/text.h\": rules_roomboard does not use core"_s,
+                u"appserver/rules/roomboard/tile.cpp:1: includes \"appserver/rules/checkout/bill.h\": rules_roomboard does not use rules_checkout"_s,
+                u"appserver/rules/roomboard/tile.cpp:2: includes \"rules/checkout/bill.h\": rules_roomboard does not use rules_checkout"_s}));
 }
 
 TEST(ServerRuleGraph, RealRuleFoldersAreAcyclicModulesWithTheirDirectUses) {
@@ -147,6 +106,6 @@ TEST(ServerRuleGraph, RealRuleFoldersAreAcyclicModulesWithTheirDirectUses) {
   for (const QString& c : g.Cycles())
     if (c.contains(u"wexo_rules_"_s) || c.contains(u"wexo_appserver"_s)) serverCycles << c;
   EXPECT_EQ(serverCycles, QStringList());
-  const QStringList bad = DirectServerIncludeViolations(g, root);
+  const QStringList bad = IncludeViolations(g, root);
   EXPECT_TRUE(bad.isEmpty()) << bad.join(u'\n').toStdString();
 }

@@ -1,9 +1,6 @@
 #include "service_slots.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
-#include <QTextStream>
 #include <map>
 
 #include "include_graph.h"
@@ -12,27 +9,14 @@ std::vector<TDeclaredSlot> DeclaredSlots(const TModuleGraph& aGraph, const QStri
   static const QRegularExpression slot(
       QStringLiteral(R"re(^\s*WEXO_(LATER_)?SERVICE_SLOT\(\s*([A-Za-z_][A-Za-z0-9_:]*)\s*(?:,\s*"([^"]*)")?\s*\))re"));
   std::vector<TDeclaredSlot> out;
-  for (const TModuleNode& m : aGraph.Modules()) {
-    QDirIterator it(aRoot + u'/' + m.folder, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString file = it.next();
-      const QString rel = file.mid(aRoot.size() + 1);
-      if (aGraph.Owner(rel) != &m) continue;
-      QFile f(file);
-      if (!f.open(QIODevice::ReadOnly)) continue;
-      QTextStream in(&f);
-      int n = 0;
-      while (!in.atEnd()) {
-        const QString line = in.readLine();
-        ++n;
-        const auto match = slot.match(line);
-        if (!match.hasMatch()) continue;
-        QString later = match.captured(3);
-        if (!match.captured(1).isEmpty() && later.isEmpty()) later = QStringLiteral("?");
-        out.push_back({match.captured(2), m.name, later, QStringLiteral("%1:%2").arg(rel).arg(n)});
-      }
-    }
-  }
+  for (const TModuleNode& m : aGraph.Modules())
+    ForEachModuleLine(aGraph, m, aRoot, {QStringLiteral("*.h")}, [&](const QString& rel, int n, const QString& line) {
+      const auto match = slot.match(line);
+      if (!match.hasMatch()) return;
+      QString later = match.captured(3);
+      if (!match.captured(1).isEmpty() && later.isEmpty()) later = QStringLiteral("?");
+      out.push_back({match.captured(2), m.name, later, QStringLiteral("%1:%2").arg(rel).arg(n)});
+    });
   return out;
 }
 

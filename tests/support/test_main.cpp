@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/qt_message_box_host.h"
+#include "tests/support/asan_default_options.h"
 
 namespace {
 
@@ -31,20 +32,6 @@ bool EveryCaseSkippedOnPurpose() {
 
 }  // namespace
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WEXO_ASAN 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define WEXO_ASAN 1
-#endif
-#ifdef WEXO_ASAN
-// The leak check at exit read a bogus block of the main thread's dynamic
-// TLS now and then (clang 14's runtime with glibc 2.36) and crashed. Without
-// the interception the blocks are found as the heap blocks they are, through
-// the thread's vector of TLS blocks; ASAN_OPTIONS can still set it.
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
-#endif
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

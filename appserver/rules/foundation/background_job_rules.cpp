@@ -23,14 +23,6 @@
 
 namespace {
 
-// Runs an UPDATE with the values bound in order; the rows changed.
-int Update(TDatabase& db, const QString& sql, const QVariantList& values) {
-  TWriteTransaction tx(db);
-  const int n = db.Exec(sql, values).numRowsAffected();
-  tx.Commit();
-  return n;
-}
-
 QString Snapshot(TDatabase& db, const QString& shop, const QString& column) {
   return ScalarText(db, QStringLiteral("SELECT %1 FROM T_ROOMJSON WHERE F_SHOPID = ?").arg(column), {shop});
 }
@@ -48,7 +40,7 @@ QString srv::TRoomRule::GetLastFreshTimeByShopID(const QString& pvShopID) {
 }
 
 bool srv::TRoomRule::UpdateRoomAudioMuting(const QString& aRoomId, int aIsAudioMuting) {
-  return Update(Db(), QStringLiteral("UPDATE T_ROOM SET F_ISAUDIOMUTING = ? WHERE F_ID = ?"), {aIsAudioMuting, aRoomId}) >
+  return ChangedRows(Db(), QStringLiteral("UPDATE T_ROOM SET F_ISAUDIOMUTING = ? WHERE F_ID = ?"), {aIsAudioMuting, aRoomId}) >
          0;
 }
 
@@ -72,14 +64,14 @@ int srv::TRoomCallRule::SucceedRoom(const QString& aShopID, const QString& aRoom
 }
 
 bool srv::TRoomCallRule::CancelWorkerAddClockAwakeByRoomID(const QString& aUserName, const QString& aRoomID) {
-  return Update(Db(),
+  return ChangedRows(Db(),
                 QStringLiteral("UPDATE T_WORKERADDCLOCKAWAKE SET F_STATE = 2, F_CANCELUSER = ?, F_CANCELTIME = ? "
                                "WHERE F_ROOMID = ? AND F_STATE = 0"),
                 {aUserName, ServerNowValue(Db()), aRoomID}) > 0;
 }
 
 bool srv::TRoomCallRule::CancelTeaAwakeByRoomID(const QString& aRoomID) {
-  return Update(Db(), QStringLiteral("UPDATE T_TEAAWAKE SET F_STATE = 2 WHERE F_ROOMID = ? AND F_STATE = 0"),
+  return ChangedRows(Db(), QStringLiteral("UPDATE T_TEAAWAKE SET F_STATE = 2 WHERE F_ROOMID = ? AND F_STATE = 0"),
                 {aRoomID}) > 0;
 }
 
@@ -104,7 +96,7 @@ Variant srv::TReceiveRule::GetNotCheckOutRoom(const QString& aShopID, const QStr
 // Marks the payment as taken by the checkout; false when it is unknown.
 bool srv::TMicroPayRule::SetProcessID(const QString& aMicroPayID, const QString& ASupplentID,
                                       const QString& ACheckoutID) {
-  return Update(Db(),
+  return ChangedRows(Db(),
                 QStringLiteral("UPDATE T_MICROPAY SET F_ISPROCESS = 1, F_SUPPLENTID = ?, F_CHECKOUTID = ?, "
                                "F_PROCESSTIME = ? WHERE F_ID = ?"),
                 {ASupplentID, ACheckoutID, ServerNowValue(Db()), aMicroPayID}) > 0;
@@ -128,7 +120,7 @@ Variant srv::TUpdateReportFileRule::GetUpdateReportFileById(const QString& aId) 
 }
 
 bool srv::TUpdateReportFileRule::MarkFileIsDownLoaded(const QString& aId) {
-  return Update(Db(),
+  return ChangedRows(Db(),
                 QStringLiteral("UPDATE T_UPDATEREPORTFILECOMPUTE SET F_ISDOWNLOADED = 1, F_DOWNLOADTIME = ? "
                                "WHERE F_ID = ? AND COALESCE(F_ISDOWNLOADED, 0) = 0"),
                 {ServerNowValue(Db()), aId}) > 0;

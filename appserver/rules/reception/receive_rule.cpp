@@ -44,13 +44,6 @@ QString PriorCondition(int kind, const QString& id, std::vector<Variant>& params
   return QString::fromUtf16(sql);
 }
 
-int Changed(TDatabase& db, const QString& sql, const QVariantList& values) {
-  TWriteTransaction tx(db);
-  const int n = db.Exec(sql, values).numRowsAffected();
-  tx.Commit();
-  return n;
-}
-
 bool Fail(QString& oMessage, const QString& text) {
   oMessage = text;
   return false;
@@ -288,7 +281,7 @@ bool srv::TReceiveRule::UpdateJoinIDByReceiveIDs(const QString& aIDs, const QStr
   const QString shop = ShopCondition(QStringLiteral("F_SHOPID"), aShopID, params);
   const QString in = InCondition(QStringLiteral("F_ID"), ids, params);
   const QVariantList values = BoundValues(params);
-  const int n = Changed(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_JOINID = ? WHERE %1 AND %2 AND (F_CHECKOUTID IS NULL "
+  const int n = ChangedRows(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_JOINID = ? WHERE %1 AND %2 AND (F_CHECKOUTID IS NULL "
                                              "OR F_CHECKOUTID = '')").arg(shop, in),
                         values);
   if (n == 0) return false;
@@ -458,7 +451,7 @@ bool srv::TReceiveRule::AddHangReceive(const QString& pvReceiveID, const Variant
                                         QString::fromUtf16(OpenBill),
                                     {room})
                             .toInt() > 0;
-      Changed(Db(), QStringLiteral("UPDATE T_ROOM SET F_STATE = ? WHERE F_ID = ?"),
+      ChangedRows(Db(), QStringLiteral("UPDATE T_ROOM SET F_STATE = ? WHERE F_ID = ?"),
               {open ? QStringLiteral("使用中") : QStringLiteral("空闲"), room});
     }
     RegenerateRoomSnapshot(Db(), shop);
@@ -486,7 +479,7 @@ bool srv::TReceiveRule::CancelHangReceive(const QString& pvID, const QString& pv
                                           const QString& pvShopId, QString& oMessage) {
   oMessage.clear();
   if (!ValidHang(Db(), pvID, oMessage)) return false;
-  const int n = Changed(Db(), QStringLiteral("UPDATE T_HANGRECEIVE SET F_ISCANCELED = 1, F_CANCELID = ?, F_CANCELREASON = ?, "
+  const int n = ChangedRows(Db(), QStringLiteral("UPDATE T_HANGRECEIVE SET F_ISCANCELED = 1, F_CANCELID = ?, F_CANCELREASON = ?, "
                                              "F_CANCELUSERID = ?, F_CANCELDATETIME = ? WHERE F_ID = ? AND F_ISCANCELED = 0"),
                         {QStringLiteral("C-") + pvID, ReceiveText(pvCancelReason), ReceiveText(pvUserId), ServerNowValue(Db()), ReceiveText(pvID)});
   if (n == 0) return Fail(oMessage, QStringLiteral("挂单记录[%1]不存在或已取消").arg(pvID));
@@ -498,7 +491,7 @@ bool srv::TReceiveRule::CancelHangReceive(const QString& pvID, const QString& pv
 bool srv::TReceiveRule::ModifyHangReceive(const QString& pvID, const QString& pvNewReason, QString& oMessage) {
   oMessage.clear();
   if (!ValidHang(Db(), pvID, oMessage)) return false;
-  Changed(Db(), QStringLiteral("UPDATE T_HANGRECEIVE SET F_REASON = ? WHERE F_ID = ?"), {ReceiveText(pvNewReason), ReceiveText(pvID)});
+  ChangedRows(Db(), QStringLiteral("UPDATE T_HANGRECEIVE SET F_REASON = ? WHERE F_ID = ?"), {ReceiveText(pvNewReason), ReceiveText(pvID)});
   return true;
 }
 
@@ -508,7 +501,7 @@ bool srv::TReceiveRule::ModifyHangReceiveWorker(const QString& pvID, const QStri
   const QString worker = pvNewWorker.trimmed();
   if (worker.isEmpty() || worker == u"男" || worker == u"女" || worker == u"随意")
     return Fail(oMessage, QStringLiteral("工号[%1]非法!!").arg(worker));
-  Changed(Db(), QStringLiteral("UPDATE T_HANGRECEIVE SET F_WORKER = ? WHERE F_ID = ?"), {worker, ReceiveText(pvID)});
+  ChangedRows(Db(), QStringLiteral("UPDATE T_HANGRECEIVE SET F_WORKER = ? WHERE F_ID = ?"), {worker, ReceiveText(pvID)});
   return true;
 }
 
@@ -517,7 +510,7 @@ bool srv::TReceiveRule::ModifyHangReceiveWorker(const QString& pvID, const QStri
 // The lock of a hand tag is kept on its open bills (F_ISLOCKING, which
 // the board reads); a tag without an open bill cannot be locked.
 bool srv::TReceiveRule::SetHandBrandLockingState(const QString& aHandBrandID, bool aIsLock) {
-  const int n = Changed(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_ISLOCKING = ? WHERE F_HANDBRANDID = ? AND "
+  const int n = ChangedRows(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_ISLOCKING = ? WHERE F_HANDBRANDID = ? AND "
                                              "(F_CHECKOUTID IS NULL OR F_CHECKOUTID = '')"),
                         {aIsLock ? 1 : 0, ReceiveText(aHandBrandID)});
   return n > 0;
@@ -669,12 +662,12 @@ bool srv::TReceiveRule::CheckReceiveTimingMoneyOutnumberLocking(const QString& a
 
 // Only a bill locked by the check (state 1) is unlocked.
 bool srv::TReceiveRule::CancelReceiveTimingMoneyOutnumberLocking(const QString& aReceiveID) {
-  return Changed(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_RecieveLockingState = 2, F_RecieveLockingTime = ? WHERE F_ID = ? "
+  return ChangedRows(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_RecieveLockingState = 2, F_RecieveLockingTime = ? WHERE F_ID = ? "
                                       "AND F_RecieveLockingState = 1"),
                  {ServerNowValue(Db()), ReceiveText(aReceiveID)}) > 0;
 }
 
 bool srv::TReceiveRule::ResetReceiveTimingMoneyOutnumberLocking(const QString& aReceiveID) {
-  return Changed(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_RecieveLockingState = 0, F_RecieveLockingTime = ? WHERE F_ID = ?"),
+  return ChangedRows(Db(), QStringLiteral("UPDATE T_RECEIVE SET F_RecieveLockingState = 0, F_RecieveLockingTime = ? WHERE F_ID = ?"),
                  {ServerNowValue(Db()), ReceiveText(aReceiveID)}) > 0;
 }

@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include "appserver/database.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/consume_rule.h"
@@ -14,24 +15,12 @@
 #include "srv/frontdesk/room_call_rule.h"
 #include "srv/frontdesk/room_rule.h"
 
-namespace {
-
-// Runs one statement in its own write transaction; the rows changed.
-int ChangeRows(TDatabase& db, const QString& sql, const QVariantList& values) {
-  TWriteTransaction tx(db);
-  const int n = db.Exec(sql, values).numRowsAffected();
-  tx.Commit();
-  return n;
-}
-
-}  // namespace
-
 // The extra state text of a room of the shop (empty: none). The column
 // holds 20 characters; a longer name is refused.
 bool srv::TRoomRule::SetRoomStatePlus(const QString& aShopID, const QString& aRoomID, const QString& aState) {
   if (aState.size() > 20) return false;
   const QVariant value = aState.isEmpty() ? QVariant() : QVariant(aState);
-  return ChangeRows(Db(), QStringLiteral("UPDATE T_ROOM SET F_STATEPLUS = ? WHERE F_ID = ? AND F_SHOPID = ?"),
+  return ChangedRows(Db(), QStringLiteral("UPDATE T_ROOM SET F_STATEPLUS = ? WHERE F_ID = ? AND F_SHOPID = ?"),
                     {value, aRoomID, aShopID}) > 0;
 }
 
@@ -61,13 +50,13 @@ bool srv::TDepurateRule::SetDepurateState(const QString& aRoomID, const QString&
                                           const QString& aType) {
   if (aRoomID.isEmpty()) return false;
   if (aType == u"S")
-    return ChangeRows(Db(),
+    return ChangedRows(Db(),
                       QStringLiteral("INSERT INTO T_DEPURATE (F_ID, F_SHOPID, F_ROOMID, F_WORKERID, F_WORKERIDS, F_STATE, "
                                      "F_DATETIME) VALUES (?, ?, ?, ?, ?, 0, ?)"),
                       {QUuid::createUuid().toString(QUuid::WithoutBraces), aShopID, aRoomID, aWorkerID, aWorkerID,
                        ServerNowValue(Db())}) > 0;
   if (aType == u"E")
-    return ChangeRows(Db(),
+    return ChangedRows(Db(),
                       QStringLiteral("UPDATE T_DEPURATE SET F_STATE = 1, F_ENDDATETIME = ? WHERE F_ROOMID = ? AND "
                                      "F_SHOPID = ? AND COALESCE(F_STATE, 0) = 0"),
                       {ServerNowValue(Db()), aRoomID, aShopID}) > 0;
@@ -79,7 +68,7 @@ bool srv::TDepurateRule::SetDepurateState(const QString& aRoomID, const QString&
 // open tea bill of the room ends. oMessage tells how many.
 bool srv::TConsumeRule::CancelTeaBillByRoomID(const QString& aRoomID, const QString& aShopID, const QString&,
                                               QString& oMessage) {
-  const int n = ChangeRows(Db(),
+  const int n = ChangedRows(Db(),
                            QStringLiteral("UPDATE T_TEABILL SET F_STATE = 1, F_ENDDATETIME = ? WHERE COALESCE(F_STATE, 0) = 0 "
                                           "AND F_RECEIVEID IN (SELECT r.F_ID FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND "
                                           "r.F_SHOPID = ? AND ") +
@@ -103,7 +92,7 @@ bool srv::TRemindSchemeRule::CancelrccessRemindState(const QString& aRoomID, int
 
 // The pause of the room's automatic reminders (the menu's 暂停提醒).
 bool srv::TRoomCallRule::SetRoomAutoTeaStopByRoomID(const QString& ARoomID, const QString& AShopID, bool AIsStop) {
-  return ChangeRows(Db(), QStringLiteral("UPDATE T_ROOM SET F_ISREMINDSTOP = ? WHERE F_ID = ? AND F_SHOPID = ?"),
+  return ChangedRows(Db(), QStringLiteral("UPDATE T_ROOM SET F_ISREMINDSTOP = ? WHERE F_ID = ? AND F_SHOPID = ?"),
                     {AIsStop ? 1 : 0, ARoomID, AShopID}) > 0;
 }
 

@@ -5,25 +5,14 @@
 #include <stdexcept>
 
 #include "appserver/database.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/rotation/worker_states.h"
 #include "appserver/rules/server_now.h"
 #include "srv/staff/worker_queue_rule.h"
 
-namespace {
-
-// Runs an UPDATE with the values bound in order; the rows changed.
-int QueueUpdate(TDatabase& db, const QString& sql, const QVariantList& values) {
-  TWriteTransaction tx(db);
-  const int n = db.Exec(sql, values).numRowsAffected();
-  tx.Commit();
-  return n;
-}
-
-}  // namespace
-
 // Serving technicians whose service should have ended are overtime.
 bool srv::TWorkerQueueRule::UpdateWorkerOverTimeByStartDateTime(const QString& aShopID) {
-  return QueueUpdate(Db(),
+  return ChangedRows(Db(),
                 QStringLiteral("UPDATE T_WORKERQUEUE SET F_ISOVERTIME = 1 WHERE F_SHOPID = ? AND F_STATE = 1 "
                                "AND F_ENDDATETIME IS NOT NULL AND F_ENDDATETIME < ? AND COALESCE(F_ISOVERTIME, 0) = 0"),
                 {aShopID, ServerNowValue(Db())}) > 0;
@@ -68,7 +57,7 @@ bool srv::TWorkerQueueRule::UpdateWorkerQueue(const QString& aShopID) {
 bool srv::TWorkerQueueRule::UpdateWorkerByDate(const QString& aCurTime, const QString& aShopId) {
   static const QRegularExpression time(QStringLiteral("^([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$"));
   if (!time.match(aCurTime).hasMatch()) throw std::runtime_error(("时间格式错误: " + aCurTime).toStdString());
-  const bool offDuty = QueueUpdate(Db(),
+  const bool offDuty = ChangedRows(Db(),
                               QStringLiteral("UPDATE T_WORKERQUEUE SET F_STATE = 3 WHERE F_SHOPID = ? AND F_STATE = 0 "
                                              "AND F_OFFDUTYTIME IS NOT NULL AND F_OFFDUTYTIME <> '' AND F_OFFDUTYTIME <= ?"),
                               {aShopId, aCurTime}) > 0;
