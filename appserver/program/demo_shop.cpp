@@ -13,6 +13,7 @@
 #include "appserver/rules/foundation/parameter_rules.h"
 #include "appserver/rules/password_hash.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
+#include "appserver/rules/rotation/worker_states.h"
 #include "appserver/rules/server_now.h"
 #include "platform/computer_identity.h"
 #include "platform/ini_file.h"
@@ -411,6 +412,8 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddComputer(w);
   AddDayAndMonth(w, now);
   AddOpenBills(w, now);
+  // Technicians on a running line are on a job, as a started clock leaves them.
+  SettleWorkerStates(db, ShopID);
   AddDefaultShopParameters(db, ShopID);
   // Guests of the demo's rooms get no hand tag: a bill on a room is enough.
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsAllowSetHandBrandNull' AND F_SHOPID = ?"),

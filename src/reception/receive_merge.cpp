@@ -43,7 +43,7 @@ QString ToHalfWidth(const QString& aText) {
       c = QChar(u' ');
     else if (u == 0x3002)
       c = QChar(u'.');
-    else if (u >= 0xFF01 && u <= 0xFF5E)
+    else if (u >= 0xFF01 && u <= 0xFF5E && u != 0xFF0E)
       c = QChar(char16_t(u - 0xFF01 + 0x21));
   }
   return out;

@@ -13,7 +13,8 @@
 class TClientDataSet;
 
 // Full-width forms typed by Chinese input methods become ASCII: U+3000 a
-// space, U+FF01..U+FF5E "!".."~", and U+3002 stands for U+FF0E (".").
+// space, U+FF01..U+FF5E "!".."~", and U+3002 stands for U+FF0E (".") in
+// that sequence, so U+FF0E itself stays as it is.
 QString ToHalfWidth(const QString& aText);
 
 // Rows of the packet appended to ds without entering its change log (or

@@ -15,7 +15,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
-#include "proxies/members/data_upload_log_rule_client.h"
+#include "online/wexo_log.h"
 #include "roomboard/board_fields.h"
 #include "serverlink/cds_dssm.h"
 
@@ -41,21 +41,6 @@ QWidget* Page(QLineEdit*& edit, QPushButton*& button, const char* editName, cons
 }
 
 }  // namespace
-
-void WriteHandBrandUploadLog(const QString& id, const QString& showID, const QString& operation) {
-  TClientDataSet log(QStringLiteral("cdsDataUpLoadLog"));
-  for (const char* f : {"F_ID", "F_TABLENAME", "F_KEYID", "F_OPERATION", "F_DATETIME", "F_USERNAME", "F_SHOPID", "F_REMARK",
-                        "F_HANDBRANDID"})
-    log.FieldDefs().Add(QString::fromLatin1(f), ftString, 200);
-  log.CreateDataSet();
-  log.AppendRecord({Variant(CreateGuidStr()), Variant(QStringLiteral("T_HANDBRAND")), Variant(id), Variant(operation),
-                    Variant(RoutineNow().toDateTimeString()), Variant(LoginUserName), Variant(CurrentShopID),
-                    Variant(showID), Variant(id)});
-  TDataUploadLogRuleClient client;
-  int errors = 0;
-  QString message;
-  client.Save(log.Delta(), errors, message);
-}
 
 THandBrandActivateForm::THandBrandActivateForm(QWidget* owner) : TBaseForm(owner) {
   setObjectName(QStringLiteral("HandBrandActivateForm"));
@@ -156,8 +141,13 @@ void THandBrandActivateForm::Run(bool activate) {
   QString message;
   const bool ok = SetHandBrandActivated(id, activate, message);
   if (ok) {
-    if (SystemParameter.IsDataUpLoad && !id.isEmpty())
-      WriteHandBrandUploadLog(id, shown, activate ? QStringLiteral("手牌发牌") : QStringLiteral("手牌回收"));
+    if (SystemParameter.IsDataUpLoad && !id.isEmpty()) {
+      TWexoLog log;
+      log.Start();
+      log.CreateDataUploadLog(QStringLiteral("T_HANDBRAND"), id, activate ? QStringLiteral("手牌发牌") : QStringLiteral("手牌回收"),
+                              shown, QString(), QString(), QStringList());
+      log.Commit();
+    }
     lblResult->setText(activate ? QStringLiteral("发牌成功") : QStringLiteral("回收成功"));
   } else {
     lblResult->setText((activate ? QStringLiteral("发牌失败:") : QStringLiteral("回收失败:")) + message);

@@ -32,7 +32,3 @@ class THandBrandActivateForm : public TBaseForm {
  private:
   void Run(bool aActivate);
 };
-
-// One data-upload change row for a hand tag (T_HANDBRAND, its id, its show
-// id as remark, the operation), saved through TDataUploadLogRule.Save.
-void WriteHandBrandUploadLog(const QString& aHandBrandID, const QString& aShowID, const QString& aOperation);

@@ -1,6 +1,7 @@
 #include "roomboard/room_board_form.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -90,6 +92,24 @@ QLabel* Label(const char* name, const QString& caption, QWidget* parent) {
   l->setObjectName(QString::fromLatin1(name));
   return l;
 }
+
+// Runs a command when the left button is released over the watched label.
+class TLabelClick : public QObject {
+ public:
+  TLabelClick(QObject* aParent, std::function<void()> aClick) : QObject(aParent), FClick(std::move(aClick)) {}
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    const auto type = aEvent->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(aEvent)->button() == Qt::LeftButton) {
+      if (type == QEvent::MouseButtonRelease) FClick();
+      return true;  // the press is taken, so that the release comes here
+    }
+    return QObject::eventFilter(aWatched, aEvent);
+  }
+
+ private:
+  std::function<void()> FClick;
+};
 
 QString RoomStateIniPath() { return WexoAppPath() + QStringLiteral("/gridIni/RoomState.ini"); }
 
@@ -205,6 +225,11 @@ void TRoomBoardForm::Init() {
   lblRoomUse = Label("lblRoomUse", QStringLiteral("使用:"), this);
   lblHandBrandFree = Label("lblHandBrandFree", QStringLiteral("空闲:"), this);
   lblHandBrandUse = Label("lblHandBrandUse", QStringLiteral("使用:"), this);
+  // In bath-house mode the hand-tag counters open the guest traffic window.
+  for (QLabel* l : {lblHandBrandFree, lblHandBrandUse})
+    l->installEventFilter(new TLabelClick(l, [this] {
+      if (FData->Shop.IsUseBathhouseMode) ModuleRegistry().RunCommand(QStringLiteral("pmmiEntryStatistic"), this);
+    }));
   cbIsOnlyShowWait = new QCheckBox(QStringLiteral("待派工(0)"), this);
   cbIsOnlyShowWait->setObjectName(QStringLiteral("cbIsOnlyShowWait"));
   cbIsOnlyShowOverTime = new QCheckBox(QStringLiteral("未起钟(0)"), this);
@@ -922,7 +947,7 @@ void TRoomBoardForm::TileKey(QChar key) {
     }
     if (!bbtnCheckOut->isEnabled()) return;
     if (ListsRooms()) {
-      CheckOutRoom(QString());
+      CheckOutRoom(n);
       return;
     }
     QString tag = n;
@@ -1050,7 +1075,7 @@ void TRoomBoardForm::showEvent(QShowEvent* e) {
 void TRoomBoardForm::keyPressEvent(QKeyEvent* e) {
   if (LockForm && Kind() == TRoomBoardKind::Plain) return;
   if (e->key() == Qt::Key_Slash && FData->Shop.IsUseCabinetLock) {
-    if (const TBoardLockerKey* key = ServiceOrNotice<TBoardLockerKey>()) key->Run(*this);
+    TRoomDeviceCommands(*this).CheckoutByCabinetLock();
     return;
   }
   TBaseForm::keyPressEvent(e);

@@ -12,6 +12,10 @@ void RegisterRoomBoardModule(TModuleRegistry& aRegistry) {
   board.Right = 27;
   board.Open = [](QWidget* aOwner) { OpenRoomStateBoard(aOwner, true); };
   aRegistry.AddMenuCommand({QStringLiteral("mmiRoomState")}, board);
+  // 手牌发牌/回收 of the filter board's room menu.
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiHandBrandActivate")}, {0, QString(), [](QWidget* aOwner) {
+                             if (auto* f = qobject_cast<TRoomStateWithFilterForm*>(aOwner)) f->OpenHandBrandActivate();
+                           }});
   // The shop's parameters open boards of one class only.
   aRegistry.Fill<TLockScreenRoomBoard>().OpenBoard = []() -> QWidget* {
     if (RoomStateWithFilterForm) return RoomStateWithFilterForm;

@@ -25,13 +25,6 @@ struct TRoomBoardLockers {
 };
 WEXO_SERVICE_SLOT(TRoomBoardLockers);
 
-// What the board's "/" key does while the shop uses lockers, a slot of the
-// locker devices.
-struct TBoardLockerKey {
-  std::function<void(TRoomBoardForm& aBoard)> Run;
-};
-WEXO_LATER_SERVICE_SLOT(TBoardLockerKey, "devices");
-
 // Starting and ending the companion program, a slot the room boards fill
 // with the system's (tests fill it with their own); while it is empty the
 // restart does nothing.

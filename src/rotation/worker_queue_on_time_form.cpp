@@ -247,20 +247,8 @@ void TWorkerQueueOnTimeForm::Search() {
   FDetail->SetData(q.GetWorkerQueueStatisticsDetail(d.toDateString(), d.IncDay(1).toDateString(), day.StartTime,
                                                     day.EndTime, CurrentShopID, l.ArchiveIDs, true));
   FQueueLog->SetData(q.GetWorkerQueueLogByDate(from, to, CurrentShopID, l.JobNumbers));
-  // The attendance and room-device logs belong to subsystems of their own;
-  // a server without them leaves their pages empty.
-  try {
-    FAttendance->SetData(TAttendanceRuleClient().GetVByDateID(from, to, TAppInfo::GetShopID(CurrentShopID), l.ArchiveIDs));
-  } catch (const std::exception& e) {
-    FAttendance->Close();
-    LogError(QStringLiteral("[TWorkerQueueOnTimeForm]考勤日志: ") + QString::fromUtf8(e.what()));
-  }
-  try {
-    FSmartLog->SetData(TSmartMessageRuleClient().GetSmartLogByWorkerAndDate(from, to, CurrentShopID, l.JobNumbers));
-  } catch (const std::exception& e) {
-    FSmartLog->Close();
-    LogError(QStringLiteral("[TWorkerQueueOnTimeForm]沐铃匣日志: ") + QString::fromUtf8(e.what()));
-  }
+  FAttendance->SetData(TAttendanceRuleClient().GetVByDateID(from, to, TAppInfo::GetShopID(CurrentShopID), l.ArchiveIDs));
+  FSmartLog->SetData(TSmartMessageRuleClient().GetSmartLogByWorkerAndDate(from, to, CurrentShopID, l.JobNumbers));
   for (TDataSetModel* m : FModels) m->Refresh();
 }
 

@@ -52,6 +52,8 @@ class TWorkerQueueOnTimeForm : public TBaseForm {
   void Search();          // "查找"
   void ToggleLogPages();  // F12
   TClientDataSet& Files() { return *FFiles; }
+  TClientDataSet& Attendance() { return *FAttendance; }
+  TClientDataSet& SmartLog() { return *FSmartLog; }
   TClientDataSet& Before() { return *FBefore; }
   TClientDataSet& After() { return *FAfter; }
   TClientDataSet& Detail() { return *FDetail; }

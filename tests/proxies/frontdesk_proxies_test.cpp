@@ -3,9 +3,11 @@
 // server.
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
 #include <mutex>
 #include <stdexcept>
 
+#include "appserver/database.h"
 #include "appserver/rule_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/dbx_error.h"
@@ -34,16 +36,12 @@ struct TDeskScript {
   QStringList calls;
   int saveErrors = 0;      // error count of the saves
   QString failMethod;      // a method that raises
-  QStringList refusedIDs;  // checkout-request rows the server refuses, by F_ID
-  Variant lastDelta;
 
   void Reset() {
     std::lock_guard<std::mutex> g(lock);
     calls.clear();
     saveErrors = 0;
     failMethod.clear();
-    refusedIDs.clear();
-    lastDelta = Variant();
   }
   void Add(const QString& call) {
     std::lock_guard<std::mutex> g(lock);
@@ -204,22 +202,6 @@ class TDepurateDeskRule : public TServerRule {
   }
 };
 
-class TAwokeCheckoutDeskRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  void Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-    TClientDataSet rows;
-    rows.SetData(aDelta);
-    QStringList ids;
-    for (rows.First(); !rows.Eof(); rows.Next()) ids << rows.FieldByName(QStringLiteral("F_ID"))->AsString();
-    Desk().Add(QStringLiteral("Save(%1)").arg(ids.join('+')));
-    std::lock_guard<std::mutex> g(Desk().lock);
-    Desk().lastDelta = aDelta;
-    oErrorCount = Desk().refusedIDs.contains(ids.join('+')) ? 1 : 0;
-    oMessage = oErrorCount ? QStringLiteral("日志表已满") : QString();
-  }
-};
-
 void registerDeskRules(TRuleRegistry& r) {
   r.Class<TConsumeDeskRule>(QStringLiteral("TConsumeRule"))
       .Method(u"Save", &TConsumeDeskRule::Save)
@@ -245,8 +227,6 @@ void registerDeskRules(TRuleRegistry& r) {
       .Method(u"AddRoom", &TDepurateDeskRule::AddRoom)
       .Method(u"AddRoomWithReceive", &TDepurateDeskRule::AddRoomWithReceive)
       .Method(u"SetDepurateState", &TDepurateDeskRule::SetDepurateState);
-  r.Class<TAwokeCheckoutDeskRule>(QStringLiteral("TAwokeCheckoutRule"))
-      .Method(u"Save", &TAwokeCheckoutDeskRule::Save);
 }
 
 class FrontDeskTest : public ::testing::Test {
@@ -605,47 +585,48 @@ TEST_F(FrontDeskTest, CleaningTakesTheClockCountsWhenTheRoomHasThem) {
                          QStringLiteral("SetDepurateState(B01,02,随意,E)")}));
 }
 
+// The requests of a bill come from the server's table; each is served and
+// saved on its own, and one the server cannot store (gone meanwhile) is
+// reported and left as it was.
 TEST_F(FrontDeskTest, EveryCheckoutRequestIsFilledAndSavedOnItsOwn) {
-  TClientDataSet requests;
-  requests.AddField(QStringLiteral("F_ID"), ftWideString, 20);
-  requests.AddField(QStringLiteral("F_ROOMID"), ftWideString, 20);
-  requests.AddField(QStringLiteral("F_CHECKOUTID"), ftWideString, 20);
-  requests.AddField(QStringLiteral("F_CanCostMoney"), ftCurrency);
-  requests.AddField(QStringLiteral("F_Consumption"), ftCurrency);
-  requests.AddField(QStringLiteral("F_EndDateTime"), ftDateTime);
-  requests.AddField(QStringLiteral("F_IsShowToRoom"), ftInteger);
-  requests.AddField(QStringLiteral("F_Remark"), ftWideString, 100);
-  requests.AddField(QStringLiteral("F_SynState"), ftInteger);
-  requests.CreateDataSet();
-  for (const char* id : {"Q1", "Q2", "Q3"}) {
-    requests.Append();
-    requests.FieldByName(QStringLiteral("F_ID"))->SetAsString(QString::fromLatin1(id));
-    requests.Post();
-  }
-  requests.MergeChangeLog();
-  Desk().refusedIDs = QStringList{QStringLiteral("Q2")};
-
+  TDatabase& db = FFixture->Server().Database();
+  db.ExecuteScript(QStringLiteral(
+      "DELETE FROM T_AWOKECHECKOUT;"
+      "INSERT INTO T_AWOKECHECKOUT (F_ID, F_SHOPID, F_RECEIVEID, F_ROOMID, F_WORKERID) VALUES "
+      "('Q1', '001', 'R9', '001-R101', 'A1'), ('Q2', '001', 'R9', '001-R102', 'A1'), ('Q3', '001', 'R9', '001-R103', 'A2'),"
+      "('Q4', '001', 'R8', '001-R104', 'A2');"
+      "INSERT INTO T_AWOKECHECKOUT (F_ID, F_SHOPID, F_RECEIVEID, F_CHECKOUTID) VALUES ('Q0', '001', 'R9', 'C099');"));
   TAwokeCheckoutRuleClient p;
+  TClientDataSet requests;
+  requests.SetData(p.GetAwokeDataByReceiveID(QStringLiteral("R9")));
+  QStringList open;
+  for (requests.First(); !requests.Eof(); requests.Next()) open << requests.FieldByName(QStringLiteral("F_ID"))->AsString();
+  EXPECT_EQ(open, (QStringList{"Q1", "Q2", "Q3"}));
+  db.ExecuteScript(QStringLiteral("DELETE FROM T_AWOKECHECKOUT WHERE F_ID = 'Q2';"));
+
   TAwokeCheckoutFill fill{QStringLiteral("C100"), Currency::parse(QStringLiteral("88.5")),
                           Currency::parse(QStringLiteral("120")), QStringLiteral("现金"), TDateTime(45400.5)};
   QStringList reminded;
   const QStringList errors = SaveAwokeCheckouts(p, requests, fill, [&](TClientDataSet& row) {
     reminded << row.FieldByName(QStringLiteral("F_ID"))->AsString();
   });
-  EXPECT_EQ(Desk().Calls(), (QStringList{"Save(Q1)", "Save(Q2)", "Save(Q3)"}));
-  EXPECT_EQ(errors, QStringList{QStringLiteral("房间申请结帐日志保存失败:日志表已满")});
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].startsWith(QStringLiteral("房间申请结帐日志保存失败:"))) << errors[0].toStdString();
   EXPECT_EQ(reminded, (QStringList{"Q1", "Q3"}));
   EXPECT_EQ(requests.ChangeCount(), 0);
-
-  TClientDataSet last;
-  last.SetData(Desk().lastDelta);
-  ASSERT_EQ(last.RecordCount(), 1);
-  EXPECT_EQ(last.FieldByName(QStringLiteral("F_CHECKOUTID"))->AsString(), QStringLiteral("C100"));
-  EXPECT_EQ(last.FieldByName(QStringLiteral("F_Remark"))->AsString(), QStringLiteral("结帐方式:现金"));
-  EXPECT_EQ(last.FieldByName(QStringLiteral("F_SynState"))->AsInteger(), 2);
-  EXPECT_EQ(last.FieldByName(QStringLiteral("F_IsShowToRoom"))->AsInteger(), 1);
-  EXPECT_EQ(last.FieldByName(QStringLiteral("F_CanCostMoney"))->AsCurrency(),
-            Currency::parse(QStringLiteral("88.5")));
+  QSqlQuery q = db.Prepare(QStringLiteral("SELECT F_ID, F_CHECKOUTID, F_REMARK, F_SYNSTATE, F_ISSHOWTOROOM, F_CANCOSTMONEY "
+                                          "FROM T_AWOKECHECKOUT WHERE F_RECEIVEID = 'R9' ORDER BY F_ID"));
+  TDatabase::Exec(q);
+  QStringList stored;
+  while (q.next())
+    stored << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                          q.value(4).toString(), QString::number(q.value(5).toDouble())}
+                  .join(u'|');
+  EXPECT_EQ(stored, (QStringList{"Q0|C099||0|0|0", "Q1|C100|结帐方式:现金|2|1|88.5", "Q3|C100|结帐方式:现金|2|1|88.5"}));
+  // Served requests are no longer open.
+  TClientDataSet after;
+  after.SetData(p.GetAwokeDataByReceiveID(QStringLiteral("R9")));
+  EXPECT_EQ(after.RecordCount(), 0);
   // The refused row is as it was.
   ASSERT_TRUE(requests.Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("Q2"))));
   EXPECT_EQ(requests.FieldByName(QStringLiteral("F_CHECKOUTID"))->AsString(), QString());

@@ -256,6 +256,8 @@ TEST(ReceiveTransferRules, ChargedEndOfATimedLine) {
   EXPECT_EQ(TReceiveTransfer::ChargedEnd(start, 60, 30, 1, start.IncMinute(-5)), start);
   EXPECT_EQ(TReceiveTransfer::ChargedEnd(std::nullopt, 60, 30, 1, now), now);
   EXPECT_EQ(ToHalfWidth(QStringLiteral("Ａ１２　３。")), QStringLiteral("A12 3."));
+  // The ideographic full stop takes the full-width full stop's place.
+  EXPECT_EQ(ToHalfWidth(QStringLiteral("１．２")), QStringLiteral("1．2"));
 }
 
 // A running room charge moves re-priced for the time it ran (95 minutes:

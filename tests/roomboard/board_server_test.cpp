@@ -9,6 +9,7 @@
 
 #include "platform/client_data_set.h"
 #include "roomboard/board_fields.h"
+#include "online/wexo_log.h"
 #include "roomboard/hand_brand_activate_form.h"
 #include "roomboard/room_board_data.h"
 #include "roomboard/room_board_refresh.h"
@@ -308,6 +309,23 @@ TEST_F(HandBrandActivateTest, WithoutTheParameterEveryInputSucceedsAndNothingIsS
   form.btnActivateClick();
   EXPECT_EQ(form.lblResult->text(), QStringLiteral("发牌成功"));
   EXPECT_EQ(One(QStringLiteral("SELECT F_ACTIVATED FROM T_HANDBRAND WHERE F_ID = '001-H008'")), QStringLiteral("0"));
+}
+
+// The change row of an issue goes through the data-upload log, which marks
+// its platform.
+TEST_F(HandBrandActivateTest, AnIssueWritesItsChangeRowThroughTheUploadLog) {
+  ShopParameter.EnableHandBrandActivate = true;
+  SystemParameter.IsDataUpLoad = true;
+  const QString platform = TWexoLog::LogPlatformType();
+  TWexoLog::SetLogPlatformType(QStringLiteral("Desk"));
+  THandBrandActivateForm form;
+  form.edtActivate->setText(QStringLiteral("008"));
+  form.btnActivateClick();
+  TWexoLog::SetLogPlatformType(platform);
+  EXPECT_EQ(form.lblResult->text(), QStringLiteral("发牌成功"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_OPERATION || '/' || F_REMARK || '/' || F_PLATFORMTYPE FROM T_DATAUPLOADLOG "
+                               "WHERE F_TABLENAME = 'T_HANDBRAND' AND F_KEYID = '001-H008'")),
+            QStringLiteral("手牌发牌/008/Desk"));
 }
 
 }  // namespace

@@ -350,6 +350,43 @@ TEST_F(RoomDevicesTest, TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFir
   EXPECT_EQ(answerer.Last().text, QStringLiteral("该功能暂未开放!"));
 }
 
+// The board's keys: "/" runs the locker checkout while the shop uses
+// lockers; a card read typed into the room list checks out the tag read,
+// and hand-typed digits the selected room.
+TEST_F(RoomDevicesTest, TheSlashKeyAndACardReadInTheRoomListCheckOutTheTagRead) {
+  QStringList done;
+  ModuleRegistry().Refill<TRoomBoardCashier>().CheckOut = [&](int type, const QString& value, bool electronic) {
+    done << QStringLiteral("checkout:%1:%2:%3").arg(type).arg(value).arg(electronic ? 1 : 0);
+  };
+  FillTable(CdsDSSM->cdsHandBrand, {{"F_ID", ftString}, {"F_SHOWID", ftString}, {"F_CABINETLOCKCARDID", ftString}},
+            {{"001-H002", "002", "1122334455667788"}});
+  FBoard->Data().Shop.IsUseCabinetLock = true;
+  FBoard->Data().Shop.CabinetLockType = 0;
+  SimulatedCabinetLock()->Reset();
+  SimulatedCabinetLock()->PutCard(QStringLiteral("1122334455667788"));
+  QTest::keyClick(FBoard, Qt::Key_Slash);
+  EXPECT_EQ(done, (QStringList{"checkout:0:001-H002:1"}));
+  SimulatedCabinetLock()->Reset();
+
+  TClientDataSet* tags = FBoard->Data().cdsHandBrand.get();
+  ASSERT_TRUE(tags->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("001-H003"))));
+  tags->Edit();
+  tags->FieldByName(QStringLiteral("F_CARDID"))->SetAsString(QStringLiteral("9876543"));
+  tags->Post();
+  Select(QStringLiteral("101"));
+  done.clear();
+  QTest::keyClicks(FBoard->lvRoom, QStringLiteral("9876543"));
+  QTest::keyClick(FBoard->lvRoom, Qt::Key_Return);
+  EXPECT_EQ(done, (QStringList{"checkout:0:001-H003:1"}));
+  done.clear();
+  for (const QChar c : QStringLiteral("12")) {
+    QTest::keyClick(FBoard->lvRoom, c.toLatin1());
+    QTest::qWait(200);
+  }
+  QTest::keyClick(FBoard->lvRoom, Qt::Key_Return);
+  EXPECT_EQ(done, (QStringList{QStringLiteral("checkout:1:%1:0").arg(FBoard->lvRoom->Row(FBoard->lvRoom->SelectedIndex()).ID)}));
+}
+
 TEST_F(RoomDevicesTest, TheRoomMenuShowsTheDeviceItemsTheShopUses) {
   QMenu roomMenu;
   AddRoomDeviceMenuItems(*FBoard, &roomMenu);

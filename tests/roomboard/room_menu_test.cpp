@@ -3,6 +3,7 @@
 // room-state, reminder, call and tea commands against the server, and the
 // drops of technicians and rooms onto the tile list.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -24,7 +25,9 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "roomboard/board_fields.h"
 #include "roomboard/board_note_panel.h"
+#include "roomboard/hand_brand_activate_form.h"
 #include "roomboard/room_board_cashier.h"
+#include "roomboard/room_board_module.h"
 #include "roomboard/room_menu.h"
 #include "roomboard/room_menu_texts.h"
 #include "roomboard/room_state_form.h"
@@ -231,6 +234,45 @@ TEST_F(RoomMenuTest, FilterBoardMenuAndScreenshot) {
   EXPECT_EQ(menu.Item(QStringLiteral("NAllRoomCenterConsole")), nullptr);
   EXPECT_TRUE(menu.Item(QStringLiteral("NCenterConsole"))->isEnabled());
   ShootWithMenu(board, QStringLiteral("room_state_with_filter_form_room_menu"));
+}
+
+// 手牌发牌/回收 of the filter board's room menu opens the activation
+// window over hand tags, as its small menu does.
+TEST_F(RoomMenuTest, TheFilterBoardsHandTagItemOpensTheActivationWindow) {
+  ModuleRegistry().Register(QStringLiteral("wexo_roomboard"), RegisterRoomBoardModule);
+  TRoomBoardForm* board = Board(true);
+  board->rbHandBrand->click();
+  ASSERT_TRUE(Settled(board));
+  TRoomMenu& menu = Over(board, QStringLiteral("001"));
+  QString opened;
+  QTimer::singleShot(0, [&] {
+    if (auto* f = qobject_cast<THandBrandActivateForm*>(QApplication::activeModalWidget())) {
+      opened = f->windowTitle();
+      f->reject();
+    }
+  });
+  TDialogAnswerer answerer;
+  menu.Item(QStringLiteral("pmmiHandBrandActivate"))->trigger();
+  EXPECT_EQ(opened, QStringLiteral("手牌发牌/回收"));
+  EXPECT_TRUE(answerer.Calls().empty());
+  board->rbRoom->click();
+  ASSERT_TRUE(Settled(board));
+}
+
+// The hand-tag counters open the guest traffic window in bath-house mode
+// only.
+TEST_F(RoomMenuTest, TheHandTagCountersOpenTheGuestTrafficInBathHouseMode) {
+  int opened = 0;
+  ModuleRegistry().AddMenuCommand({QStringLiteral("pmmiEntryStatistic")}, {0, QString(), [&](QWidget*) { ++opened; }});
+  TRoomBoardForm* board = Board();
+  board->Data().Shop.IsUseBathhouseMode = false;
+  QTest::mouseClick(board->lblHandBrandFree, Qt::LeftButton);
+  EXPECT_EQ(opened, 0);
+  board->Data().Shop.IsUseBathhouseMode = true;
+  QTest::mouseClick(board->lblHandBrandFree, Qt::LeftButton);
+  QTest::mouseClick(board->lblHandBrandUse, Qt::LeftButton);
+  QTest::mouseClick(board->lblRoomFree, Qt::LeftButton);
+  EXPECT_EQ(opened, 2);
 }
 
 TEST_F(RoomMenuTest, ExtraStatesAreSetOnTheServerAndShownAtOnce) {

@@ -20,7 +20,7 @@ using BoardFields::Int;
 using BoardFields::Text;
 
 class RotationPanelServerTest : public TBoardTest {
- protected:
+ public:
   void TearDown() override {
     SetServerNow({});
     TBoardTest::TearDown();
@@ -36,6 +36,23 @@ class RotationPanelServerTest : public TBoardTest {
     return TDateTime::Now().IncMinute(-minutes).FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"));
   }
 };
+
+// A fresh demo shop: the technicians on its running lines are on a job in
+// the queue view the rotation grid draws, as its counters say.
+class DemoQueueStatesTest : public TBoardTest {};
+
+TEST_F(DemoQueueStatesTest, TechniciansOnRunningLinesAreOnAJobFromTheStart) {
+  TWorkerQueueRuleClient c;
+  const auto view = RotationPanelServerTest::Open(c.GetVByShopID(QStringLiteral("001"), true));
+  QStringList working;
+  for (view->First(); !view->Eof(); view->Next())
+    if (Text(view.get(), QStringLiteral("F_WORKERSTATE")) == u"2") working << Text(view.get(), QStringLiteral("F_WORKERID"));
+  working.sort();
+  EXPECT_EQ(working, (QStringList{"001-DA01", "001-DA04", "001-DA05", "001-DA07"}));
+  QString free, work, rest, leave, stop, destine, approaching;
+  c.GetWorkerCount(QStringLiteral("001"), free, work, rest, leave, stop, destine, approaching);
+  EXPECT_EQ(work, QString::number(working.size()));
+}
 
 TEST_F(RotationPanelServerTest, RemainingSecondsOrderTheAboutToEndMode) {
   const auto q = Open(TWorkerQueueRuleClient().GetVByShopID(QStringLiteral("001"), true));

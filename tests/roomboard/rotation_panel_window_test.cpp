@@ -63,7 +63,8 @@ TEST_F(RotationPanelWindowTest, PlainBoardShowsTheQueueAndItsMenu) {
   EXPECT_EQ(captions, (QStringList{QStringLiteral("技师"), QStringLiteral("高级技师"), QStringLiteral("修脚师")}));
   EXPECT_EQ(l.Text(0, 0), QStringLiteral("职务"));
   EXPECT_EQ(l.Text(l.RangeCol(), 2), QStringLiteral("1-") + QString::number(l.PerRowCount()));
-  EXPECT_EQ(l.Text(1, l.Blocks()[1].FirstRow), QStringLiteral("07 "));
+  // 07 is on a running line of the demo: on a job, with his clock state.
+  EXPECT_EQ(l.Text(1, l.Blocks()[1].FirstRow), QStringLiteral("07排"));
   // Every row in sight.
   EXPECT_GE(board->advsgMain->viewport()->height(), board->advsgMain->ContentHeight());
   SaveScreenshot(board, QStringLiteral("room_state_form_rotation_panel"));

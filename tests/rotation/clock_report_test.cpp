@@ -352,6 +352,29 @@ TEST_F(ClockReportServerTest, TheChangeLogFramesLookedUpTechniciansInBothGrids) 
     EXPECT_EQ(texts, (QStringList{QStringLiteral("01 "), QStringLiteral("12 "), QStringLiteral("15点")}));
   }
   EXPECT_EQ(ParseOnTimeLookup(QStringLiteral("12,15")).ArchiveIDs, QStringLiteral("'A3','A4'"));
+  EXPECT_EQ(form.Attendance().RecordCount(), 0);
+  EXPECT_EQ(form.SmartLog().RecordCount(), 0);
+  // The attendance and room-device logs of the day for both, late and early
+  // against the punctual time; another technician's rows stay out.
+  Sql(QStringLiteral("INSERT INTO T_ATTENDANCE (F_ID, F_STATE, F_WORKERID, F_DATETIME, F_ONTIME, F_SHOPID, F_ISHANDCRAFT) "
+                     "VALUES ('T1', '迟到', 'A3', '%1', '%2', '001', 1), ('T2', '正常', 'A4', '%2', '%1', '001', 1), "
+                     "('T3', '正常', 'A1', '%2', '%1', '001', 1)")
+          .arg(Db(FNow.IncMinute(-20)), Db(FNow.IncMinute(-35))));
+  Sql(QStringLiteral("INSERT INTO T_SMARTCONTROLLOG (F_ID, F_SHOPID, F_DATETIME, F_WORKERID, F_TYPE, F_REMARK) "
+                     "VALUES ('S1', '001', '%1', 'A4', '呼叫', '技师呼叫前台'), ('S2', '001', '%1', 'A1', '呼叫', 'x')")
+          .arg(Db(FNow.IncMinute(-5))));
+  form.Search();
+  TClientDataSet& attendance = form.Attendance();
+  ASSERT_EQ(attendance.RecordCount(), 2);
+  attendance.First();
+  EXPECT_EQ(attendance.FieldByName(QStringLiteral("F_SHOWWORKERID"))->AsString(), QStringLiteral("15"));
+  EXPECT_EQ(attendance.FieldByName(QStringLiteral("F_MINUTES"))->AsInteger(), -15);
+  attendance.Next();
+  EXPECT_EQ(attendance.FieldByName(QStringLiteral("F_SHOWWORKERID"))->AsString(), QStringLiteral("12"));
+  EXPECT_EQ(attendance.FieldByName(QStringLiteral("F_MINUTES"))->AsInteger(), 15);
+  ASSERT_EQ(form.SmartLog().RecordCount(), 1);
+  EXPECT_EQ(form.SmartLog().FieldByName(QStringLiteral("F_WorkerShowID"))->AsString(), QStringLiteral("15"));
+  EXPECT_EQ(form.SmartLog().FieldByName(QStringLiteral("F_Remark"))->AsString(), QStringLiteral("技师呼叫前台"));
   EXPECT_EQ(ParseOnTimeLookup(QStringLiteral("12,77")).ArchiveIDs, QStringLiteral("'12','77'"));
   form.edtScan->clear();
   form.Search();

@@ -3,6 +3,7 @@
 // (also of a checked-out bill), the goods units and the checkout requests
 // of a reception.
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "srv/frontdesk/awoke_checkout_rule.h"
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/receive_rule.h"
@@ -44,11 +45,18 @@ Variant srv::TTicketRule::GetByReceiveID(const QString& aReceiveID) {
   return OfBill(Packets(), QStringLiteral("T_TICKET"), aReceiveID, QString(), QStringLiteral("t.F_ID"));
 }
 
-// Checkout requests from the rooms are not kept by this server yet: the
-// columns without rows.
-Variant srv::TAwokeCheckoutRule::GetAwokeDataByReceiveID(const QString&) {
-  return Packets().Query(QStringLiteral("SELECT '' AS F_ID, '' AS F_RECEIVEID, '' AS F_ROOMID, '' AS F_ClientID, "
-                                        "'' AS F_Password, '' AS F_PAYTYPE FROM T_RECEIVE WHERE 1 = 0"));
+// The open checkout requests made from the rooms of a bill.
+Variant srv::TAwokeCheckoutRule::GetAwokeDataByReceiveID(const QString& aReceiveID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_AWOKECHECKOUT WHERE F_RECEIVEID = ? AND "
+                                        "COALESCE(F_CHECKOUTID, '') = '' ORDER BY F_DATETIME, F_ID"),
+                         {Variant(NotNullText(aReceiveID))}, {QStringLiteral("T_AWOKECHECKOUT")});
+}
+
+const TDeltaTables AwokeCheckoutRuleSaveDeltaTables({u"TAwokeCheckoutRule.Save"}, {u"T_AWOKECHECKOUT"});
+
+// The requests as the checkout served them.
+void srv::TAwokeCheckoutRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_AWOKECHECKOUT"), aDelta, oErrorCount, oMessage);
 }
 
 // The units of the goods (all shops' goods share them here).

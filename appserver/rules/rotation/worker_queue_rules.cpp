@@ -13,12 +13,15 @@
 #include "appserver/rules/roomboard/running_jobs.h"
 #include "appserver/rules/roomboard/worker_turn_rules.h"
 #include "appserver/rules/rotation/worker_states.h"
+#include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/receive_rule.h"
+#include "srv/frontdesk/smart_message_rule.h"
+#include "srv/staff/attendance_rule.h"
 #include "srv/staff/dispose_rule.h"
 #include "srv/staff/waiting_time_for_auto_changed_worker_rule.h"
 #include "srv/staff/worker_queue_rule.h"
@@ -677,4 +680,61 @@ bool srv::TReceiveRule::AddDontWorkerByConsumeWorkerID(const QString& aConsumeWo
 
 bool srv::TReceiveRule::CheckDontWorkerByReceiveID(const QString& aID, const QString& aWorkerID, const QString& aIdType) {
   return IsDontWorker(Db(), aID, aWorkerID, aIdType);
+}
+
+// ---- Attendance and room-device logs of the change log window ----
+
+namespace {
+
+// The whole minutes from the latest punctual time to the punch: above 0
+// late, below 0 early; null without either time.
+Variant MinutesPastOnTime(const Variant& aAt, const Variant& aOnTime) {
+  if (aAt.isEmptyOrNull() || aOnTime.isEmptyOrNull()) return Variant();
+  const qint64 ms = aAt.toDateTime().toMilliseconds() - aOnTime.toDateTime().toMilliseconds();
+  return Variant(int(ms / 60000));
+}
+
+}  // namespace
+
+// The technicians' attendance rows of a period with their numbers, names
+// and shifts; aShopID is a shop id or a quoted list, aWorkerId a quoted
+// list of archive ids (every technician when empty).
+Variant srv::TAttendanceRule::GetVByDateID(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                                           const QString& aWorkerId) {
+  std::vector<Variant> p{DateParam(Db(), aStartDate), DateParam(Db(), aEndDate)};
+  QString sql = QStringLiteral(
+      "SELECT a.F_ID, wk.F_ID AS F_SHOWWORKERID, wk.F_NAME AS F_WORKERNAME, a.F_DATETIME, a.F_ONTIME, a.F_STATE, "
+      "a.F_SCHEDULEID, s.F_NAME AS F_SCHEDULENAME, s.F_TYPE AS F_SCHEDULETYPE, 0 AS F_MINUTES, a.F_REMARK, "
+      "a.F_WORKERID, a.F_ISONDUTY, a.F_ISOUT, a.F_SHOPID FROM T_ATTENDANCE a "
+      "LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = a.F_WORKERID LEFT JOIN T_SCHEDULE s ON s.F_ID = a.F_SCHEDULEID "
+      "WHERE a.F_DATETIME >= ? AND a.F_DATETIME <= ? AND ");
+  sql += ShopCondition(QStringLiteral("a.F_SHOPID"), aShopID, p);
+  if (!UnquotedList(aWorkerId).isEmpty()) sql += QStringLiteral(" AND ") + ListCondition(QStringLiteral("a.F_WORKERID"), aWorkerId, p);
+  const Variant rows = Packets().Query(sql + QStringLiteral(" ORDER BY a.F_DATETIME, a.F_ID"), p, {QStringLiteral("T_ATTENDANCE")});
+  if (rows.isEmptyOrNull()) return rows;
+  TDataPacket packet = TDataPacket::Parse(rows.toBytes());
+  const int at = packet.FieldIndex(QStringLiteral("F_DATETIME")), onTime = packet.FieldIndex(QStringLiteral("F_ONTIME")),
+            minutes = packet.FieldIndex(QStringLiteral("F_MINUTES"));
+  packet.Fields[size_t(minutes)].DataType = ftInteger;
+  for (TPacketRow& row : packet.Rows)
+    if (!row.Values.empty()) row.Values[size_t(minutes)] = MinutesPastOnTime(row.Values[size_t(at)], row.Values[size_t(onTime)]);
+  return Variant(packet.ToJson());
+}
+
+// The room devices' control log of a period for the technicians of a
+// quoted list of job numbers (every technician when empty), with the
+// numbers of rooms, hand tags and technicians shown.
+Variant srv::TSmartMessageRule::GetSmartLogByWorkerAndDate(const QString& aStartDate, const QString& aEndDate,
+                                                           const QString& aShopID, const QString& aWorkerId) {
+  std::vector<Variant> p{DateParam(Db(), aStartDate), DateParam(Db(), aEndDate)};
+  QString sql = QStringLiteral(
+      "SELECT l.F_ID, wk.F_ID AS F_WorkerShowID, l.F_DATETIME, rm.F_SHOWID AS F_RoomShowID, "
+      "hb.F_SHOWID AS F_HandBrandShowID, l.F_TYPE, l.F_REMARK AS F_Remark, l.F_CHECKOUTID, l.F_CONSUMEID, "
+      "l.F_CONSUMEWORKERID, l.F_RECEIVEID, l.F_WORKERID, l.F_ROOMID, l.F_HANDBRANDID, l.F_SHOPID "
+      "FROM T_SMARTCONTROLLOG l LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = l.F_WORKERID "
+      "LEFT JOIN T_ROOM rm ON rm.F_ID = l.F_ROOMID LEFT JOIN T_HANDBRAND hb ON hb.F_ID = l.F_HANDBRANDID "
+      "WHERE l.F_DATETIME >= ? AND l.F_DATETIME <= ? AND ");
+  sql += ShopCondition(QStringLiteral("l.F_SHOPID"), aShopID, p);
+  if (!UnquotedList(aWorkerId).isEmpty()) sql += QStringLiteral(" AND ") + ListCondition(QStringLiteral("wk.F_ID"), aWorkerId, p);
+  return Packets().Query(sql + QStringLiteral(" ORDER BY l.F_DATETIME, l.F_ID"), p, {QStringLiteral("T_SMARTCONTROLLOG")});
 }
