@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
@@ -57,9 +58,11 @@ TSimulatedRoomConsole* SimulatedRoomConsole() {
   return &console;
 }
 
-TRoomConsoleDevice& RoomConsole() {
-  if (TRoomConsoleDevice* device = FindService<TRoomConsoleDevice>()) return *device;
-  return *SimulatedRoomConsole();
+TRoomConsoleDevice* RoomConsole() {
+  if (TRoomConsoleDevice* device = FindService<TRoomConsoleDevice>()) return device;
+  if (TAppInfo::GetSystemIniNodeValue(QStringLiteral("Devices"), QStringLiteral("SimulatedRoomConsole")).trimmed() == u"1")
+    return SimulatedRoomConsole();
+  return nullptr;
 }
 
 TGDConsoleCenterForm::TGDConsoleCenterForm(QWidget* owner) : TBaseForm(owner) {
@@ -115,14 +118,20 @@ void TGDConsoleCenterForm::LoadData(const QString& room, const QString& address,
   // Settings mode adjusts the room's stored scene only: no all-rooms switches.
   btnAllOn->setVisible(alone);
   btnAllOff->setVisible(alone);
-  FNotValid = !RoomConsole().RoomValid(RoomID, Address);
+  // Without a console the configuration cannot be checked; its commands
+  // say so.
+  TRoomConsoleDevice* console = RoomConsole();
+  FNotValid = console && !console->RoomValid(RoomID, Address);
 }
 
 bool TGDConsoleCenterForm::SendCommand(const QString& command) {
   QString message;
   bool ok = false;
   try {
-    ok = RoomConsole().Send(RoomID, Address, command, message);
+    if (TRoomConsoleDevice* console = RoomConsole())
+      ok = console->Send(RoomID, Address, command, message);
+    else
+      message = RoomConsoleMissingText;
   } catch (const std::exception& e) {
     message = QString::fromUtf8(e.what());
   }

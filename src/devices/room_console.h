@@ -1,8 +1,10 @@
 // The room console (中控) of the smart rooms and its window "岚舟智能中控台":
 // scenes, all switches on or off, brightness and temperature of a room (or
 // of every room). No console exists on this machine: the console in use
-// fills slot TRoomConsoleDevice, and while it is empty the simulated
-// console built in answers, which tests script, failures included.
+// fills slot TRoomConsoleDevice; while it is empty the simulated console
+// built in answers when "System.ini" [Devices] SimulatedRoomConsole is 1
+// (the demo shop and tests set it; tests script it, failures included),
+// and without either a command says the console cannot be reached.
 // TSpecialSwitchStateForm switches the shop's special switch in every room.
 #pragma once
 #include <QString>
@@ -44,8 +46,11 @@ class TSimulatedRoomConsole : public TRoomConsoleDevice {
 };
 
 TSimulatedRoomConsole* SimulatedRoomConsole();
-// The console of the slot, else the simulated one.
-TRoomConsoleDevice& RoomConsole();
+// The console of the slot, else the simulated one when the setting chooses
+// it, else null.
+TRoomConsoleDevice* RoomConsole();
+
+inline const QString RoomConsoleMissingText = QStringLiteral(u"无法连接中控设备!");
 
 inline const QString RoomConsoleInvalidText =
     QStringLiteral(u"房间配置错误, 请检查:主菜单->系统管理->沐铃匣设置->设备配置");

@@ -21,6 +21,7 @@
 #include "devices/room_console.h"
 #include "foundation/module_registry.h"
 #include "foundation/app_info.h"
+#include "foundation/app_path.h"
 #include "platform/ini_file.h"
 #include "roomboard/room_board_cashier.h"
 #include "roomboard/room_devices.h"
@@ -43,6 +44,7 @@ class RoomDevicesTest : public TBoardTest {
   void SetUp() override {
     TBoardTest::SetUp();
     SimulatedRoomConsole()->Reset();
+    SimulateConsole(true);
     FBoard = OpenRoomStateBoard(nullptr, false);
     ASSERT_NE(FBoard, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !FBoard->IsRefreshing() && FBoard->lvRoom->Count() > 0; }, 20000));
@@ -61,6 +63,14 @@ class RoomDevicesTest : public TBoardTest {
     delete RoomStateWithFilterForm;
     SimulatedRoomConsole()->Reset();
     TBoardTest::TearDown();
+  }
+  // The setting that chooses the simulated console.
+  static void SimulateConsole(bool on) {
+    TIniFile ini(WexoAppPath() + QStringLiteral("/System.ini"));
+    if (on)
+      ini.WriteString(QStringLiteral("Devices"), QStringLiteral("SimulatedRoomConsole"), QStringLiteral("1"));
+    else
+      ini.DeleteKey(QStringLiteral("Devices"), QStringLiteral("SimulatedRoomConsole"));
   }
   void Select(const QString& caption) {
     const int i = FBoard->lvRoom->IndexOf(caption);
@@ -128,6 +138,20 @@ TEST_F(RoomDevicesTest, TheConsoleWindowDrivesTheScriptedConsoleAndTellsItsFailu
   commands.RoomCenterConsole(false);
   EXPECT_FALSE(allOnShown);
   EXPECT_TRUE(FBoard->Timer1->isActive());
+}
+
+// Without a console and without the setting for the simulated one, a
+// command says the console cannot be reached and nothing is sent.
+TEST_F(RoomDevicesTest, WithoutAConsoleItsCommandsSayItCannotBeReached) {
+  SimulateConsole(false);
+  TDialogAnswerer answerer;
+  Select(QStringLiteral("101"));
+  answerer.Answer(ID::OK);
+  OnModal<TGDConsoleCenterForm>([&](TGDConsoleCenterForm& f) { EXPECT_FALSE(f.SendCommand(QStringLiteral("全开"))); });
+  TRoomDeviceCommands(*FBoard).RoomCenterConsole(true);
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("中控命令执行失败:无法连接中控设备!"));
+  EXPECT_TRUE(SimulatedRoomConsole()->Sent.isEmpty());
+  SimulateConsole(true);
 }
 
 TEST_F(RoomDevicesTest, TheFilterBoardShowsItsSharedConsoleWithoutWaiting) {
