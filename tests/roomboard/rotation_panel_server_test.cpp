@@ -39,11 +39,11 @@ class RotationPanelServerTest : public TBoardTest {
 
 // A fresh demo shop: the technicians on its running lines are on a job in
 // the queue view the rotation grid draws, as its counters say.
-class DemoQueueStatesTest : public TBoardTest {};
+class DemoQueueStatesTest : public RotationPanelServerTest {};
 
 TEST_F(DemoQueueStatesTest, TechniciansOnRunningLinesAreOnAJobFromTheStart) {
   TWorkerQueueRuleClient c;
-  const auto view = RotationPanelServerTest::Open(c.GetVByShopID(QStringLiteral("001"), true));
+  const auto view = Open(c.GetVByShopID(QStringLiteral("001"), true));
   QStringList working;
   for (view->First(); !view->Eof(); view->Next())
     if (Text(view.get(), QStringLiteral("F_WORKERSTATE")) == u"2") working << Text(view.get(), QStringLiteral("F_WORKERID"));
@@ -52,6 +52,48 @@ TEST_F(DemoQueueStatesTest, TechniciansOnRunningLinesAreOnAJobFromTheStart) {
   QString free, work, rest, leave, stop, destine, approaching;
   c.GetWorkerCount(QStringLiteral("001"), free, work, rest, leave, stop, destine, approaching);
   EXPECT_EQ(work, QString::number(working.size()));
+}
+
+// The break flag of the queue view and the legend's counts of leave and
+// of the near end of duty: from the shift times of the queue rows, the
+// leave requests and the minutes the shop parameter gives. Windows over
+// midnight count.
+TEST_F(DemoQueueStatesTest, BreakLeaveAndNearEndOfDutyFollowShiftsAndLeave) {
+  const TDateTime now = TDateTime::EncodeDateTime(2026, 3, 2, 23, 50, 0);
+  SetServerNow([now] { return now; });
+  const auto tod = [](int h, int m) { return QStringLiteral("'1899-12-30 %1:%2:00.000'").arg(h, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')); };
+  const auto at = [&](int minutes) {
+    return u'\'' + now.IncMinute(minutes).FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz")) + u'\'';
+  };
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUE SET F_OUTTIME = %1, F_OUTOFFTIME = %2 WHERE F_WORKERID = '001-DA02';"
+                     "UPDATE T_WORKERQUEUE SET F_OUTTIME = %3, F_OUTOFFTIME = %4 WHERE F_WORKERID = '001-DA03';"
+                     "UPDATE T_WORKERQUEUE SET F_OUTTIME = %5, F_OUTOFFTIME = %6 WHERE F_WORKERID = '001-DA06';"
+                     "UPDATE T_WORKERQUEUE SET F_ENDTIME = %7 WHERE F_WORKERID = '001-DA02';"
+                     "UPDATE T_WORKERQUEUE SET F_ENDTIME = %8 WHERE F_WORKERID = '001-DA03';"
+                     "UPDATE T_WORKERQUEUE SET F_ENDTIME = %9 WHERE F_WORKERID = '001-DA06';")
+          .arg(tod(23, 30), tod(0, 30), tod(12, 0), tod(13, 0), tod(23, 0), tod(23, 50), tod(0, 10), tod(0, 20),
+               tod(23, 40)));
+  Sql(QStringLiteral("INSERT INTO T_WORKERLEAVE (F_AUTOID, F_WORKERID, F_SHOPID, F_BEGINTIME, F_ENDTIME, F_DAYCOUNT, F_STATE, "
+                     "F_ENDLEAVETIME) VALUES (900001, '001-DA08', '001', %1, %2, 1, '请假', NULL), "
+                     "(900002, '001-DA09', '001', %1, %2, 1, '请假', %3), (900003, '001-DA10', '001', %2, %2, 1, '请假', NULL)")
+          .arg(at(-60), at(600), at(-10)));
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '30' WHERE F_ID = 'MinitesByApproachingTheOffDutyTime' "
+                     "AND F_SHOPID = '001'"));
+  TWorkerQueueRuleClient c;
+  const auto view = Open(c.GetVByShopID(QStringLiteral("001"), true));
+  QStringList inBreak;
+  for (view->First(); !view->Eof(); view->Next())
+    if (Int(view.get(), QStringLiteral("F_ISBREAKTIME")) == 1) inBreak << Text(view.get(), QStringLiteral("F_WORKERID"));
+  EXPECT_EQ(inBreak, QStringList{QStringLiteral("001-DA02")});
+  QString free, work, rest, leave, stop, destine, approaching;
+  c.GetWorkerCount(QStringLiteral("001"), free, work, rest, leave, stop, destine, approaching);
+  EXPECT_EQ(leave, QStringLiteral("1"));
+  EXPECT_EQ(approaching, QStringLiteral("2"));  // 02 at 00:10 and 03 at 00:20, the edge; 06 ended at 23:40
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '0' WHERE F_ID = 'MinitesByApproachingTheOffDutyTime' "
+                     "AND F_SHOPID = '001'"));
+  c.GetWorkerCount(QStringLiteral("001"), free, work, rest, leave, stop, destine, approaching);
+  EXPECT_EQ(approaching, QStringLiteral("0"));
+  SetServerNow({});
 }
 
 TEST_F(RotationPanelServerTest, RemainingSecondsOrderTheAboutToEndMode) {

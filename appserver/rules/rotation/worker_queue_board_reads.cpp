@@ -1,13 +1,17 @@
 // The rotation queue as the room boards read it: the queue rows with the
 // technicians' states, the finished and abnormal jobs, and the counts of
 // the board's counters. A technician with an open, started and unfinished
-// line counts as on a job (2) whatever his queue row says.
+// line counts as on a job (2) whatever his queue row says; the break flag
+// and the counts of leave and of the near end of duty come from the shift
+// times of the queue rows and the leave requests.
 #include <QSqlQuery>
 #include <map>
 #include <set>
 
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/plain_read.h"
+#include "appserver/rules/reception/reception_rules.h"
+#include "appserver/rules/rotation/worker_states.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "srv/staff/worker_queue_rule.h"
@@ -39,7 +43,7 @@ std::map<QString, int> StateCounts(TPacketService aPackets, const QString& aShop
 }  // namespace
 
 Variant srv::TWorkerQueueRule::GetWorkerQueueByDynamic(const QString& aShopID) {
-  return PlainRead(Packets(), kQueueRows, u"", aShopID);
+  return WithBreakTimes(Db(), PlainRead(Packets(), kQueueRows, u"", aShopID), aShopID, ServerNow());
 }
 
 Variant srv::TWorkerQueueRule::GetWQSNotCheckOutFinished(const QString& aShopID, const QString&) {
@@ -62,10 +66,12 @@ void srv::TWorkerQueueRule::GetWorkerCount(const QString& aShopID, QString& oFre
   oFreeCount = get("1");
   oWorkCount = get("2");
   oRestCount = get("3");
-  oLeaveCount = QStringLiteral("0");
+  oLeaveCount = QString::number(TechniciansOnLeave(Db(), aShopID));
   oStopCount = get("4");
   oDestineCount = get("6");
-  oApproachingTheOffDutyTimeCount = QStringLiteral("0");
+  const int near = Reception::ShopParameter(Db(), aShopID, QStringLiteral("MinitesByApproachingTheOffDutyTime")).toInt();
+  oApproachingTheOffDutyTimeCount =
+      QString::number(near > 0 ? ShiftMoments(Db(), aShopID, ServerNow(), near).NearOffDuty.size() : 0);
 }
 
 void srv::TWorkerQueueRule::GetNOQueueWorkerCount(const QString& aShopID, QString& oFreeCount, QString& oWorkCount,

@@ -253,11 +253,13 @@ Variant srv::TWorkerQueueRule::GetByShopID(const QString& aShopID) {
 
 // The view with the seconds left of each technician's running jobs.
 Variant srv::TWorkerQueueRule::GetVByShopID(const QString& aShopID, bool) {
-  return WithRemainSeconds(Db(), QueueView(Packets(), aShopID), aShopID, ServerNow());
+  const TDateTime now = ServerNow();
+  return WithBreakTimes(Db(), WithRemainSeconds(Db(), QueueView(Packets(), aShopID), aShopID, now), aShopID, now);
 }
 
 Variant srv::TWorkerQueueRule::GetWorkerStateData(const QString& aShopId) {
-  return WithRemainSeconds(Db(), QueueView(Packets(), aShopId), aShopId, ServerNow());
+  const TDateTime now = ServerNow();
+  return WithBreakTimes(Db(), WithRemainSeconds(Db(), QueueView(Packets(), aShopId), aShopId, now), aShopId, now);
 }
 
 // The technicians in service: not hung up or stopped, in normal state.

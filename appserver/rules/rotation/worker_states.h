@@ -2,6 +2,10 @@
 // settled from the open bills' lines and from the reservations.
 #pragma once
 #include <QString>
+#include <set>
+
+#include "platform/date_time.h"
+#include "platform/variant.h"
 
 class TDatabase;
 
@@ -18,3 +22,17 @@ int SettleWorkerStates(TDatabase& aDb, const QString& aShopID);
 // every reserved one while the parameter is off, is free again. Answers
 // the rows changed.
 int SettleReservedWorkers(TDatabase& aDb, const QString& aShopID, const QString& aCurTime);
+
+// The technicians of a shop's queue rows (empty shop: every shop) by the shift times their rows carry, at aNow: those within the
+// shift's out window (F_OUTTIME to F_OUTOFFTIME, the mid-shift break) and
+// those whose shift ends (F_ENDTIME) within aNearMinutes; windows may run
+// over midnight.
+struct TShiftMoments {
+  std::set<QString> InBreak, NearOffDuty;
+};
+TShiftMoments ShiftMoments(TDatabase& aDb, const QString& aShopID, TDateTime aNow, int aNearMinutes);
+// The queue view's packet with F_ISBREAKTIME 1 for the technicians in
+// their break.
+Variant WithBreakTimes(TDatabase& aDb, const Variant& aQueue, const QString& aShopID, TDateTime aNow);
+// The shop's queue technicians on leave now: a begun request not ended.
+int TechniciansOnLeave(TDatabase& aDb, const QString& aShopID);
