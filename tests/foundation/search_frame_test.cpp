@@ -13,6 +13,7 @@
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "appserver/rule_registry.h"
+#include "proxies/members/search_condition_rule_client.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/filter_expression.h"
 #include "tests/foundation/routine_test_data.h"
@@ -24,27 +25,15 @@ namespace {
 
 inline void PrintSearchFrameText(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-// The choices of a search condition, for the one base column the test uses.
-class TChoicesRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  Variant GetBase(const QString& aField, const QString& aTable) {
-    if (aField != u"F_CARDKIND" || aTable != u"T_CARDKIND") return Variant::Null();
-    return Packets().Query(QStringLiteral("SELECT F_CARDKIND FROM T_SEARCHCHOICE ORDER BY F_ORDER"));
-  }
-};
-
-void RegisterSearchRules(TRuleRegistry& r) {
-  r.Class<TChoicesRule>(QStringLiteral("TSearchConditionRule")).Method(u"GetBase", &TChoicesRule::GetBase);
-}
-
 class SearchFrameTest : public TRoutineServerTest {
  protected:
   static void SetUpTestSuite() {
-    StartServer(RegisterSearchRules);
+    StartServer(nullptr);
+    // The card types' names are the value list of the stored condition.
     Sql(QStringLiteral(
-        "CREATE TABLE T_SEARCHCHOICE (F_ORDER INTEGER, F_CARDKIND VARCHAR(20));"
-        "INSERT INTO T_SEARCHCHOICE VALUES (1, 'VIP'), (2, '普通')"));
+        "INSERT INTO T_SEARCHCONDITION (F_AUTOID, F_TABLE, F_FIELDNAME, F_SHOWCAPTION, F_BASETABLE, F_BASEFIELD) "
+        "VALUES (900001, 'T_CLIENT', 'F_CARDKIND', '卡类型', 'T_CARDTYPE', 'F_NAME');"
+        "INSERT INTO T_CARDTYPE (F_ID, F_NAME) VALUES ('K1', 'VIP'), ('K2', '普通'), ('K3', 'VIP')"));
   }
   void SetUp() override {
     TRoutineServerTest::SetUp();
@@ -55,8 +44,8 @@ class SearchFrameTest : public TRoutineServerTest {
               {{Variant(QStringLiteral("T_CLIENT")), Variant(QStringLiteral("F_NAME")), Variant(QStringLiteral(u"姓名"))},
                {Variant(QStringLiteral("T_TICKET")), Variant(QStringLiteral("F_NO")), Variant(QStringLiteral(u"券号"))},
                {Variant(QStringLiteral("T_CLIENT")), Variant(QStringLiteral("F_CARDKIND")),
-                Variant(QStringLiteral(u"卡类型")), Variant(QString()), Variant(QStringLiteral("T_CARDKIND")),
-                Variant(QStringLiteral("F_CARDKIND"))},
+                Variant(QStringLiteral(u"卡类型")), Variant(QString()), Variant(QStringLiteral("T_CARDTYPE")),
+                Variant(QStringLiteral("F_NAME"))},
                {Variant(QStringLiteral("T_CLIENT")), Variant(QStringLiteral("F_JOINDATE")),
                 Variant(QStringLiteral(u"入会日期")), Variant(QStringLiteral("DATE"))},
                {Variant(QStringLiteral("T_CLIENT")), Variant(QStringLiteral("F_GONE")), Variant(QStringLiteral(u"旧列"))}});
@@ -103,7 +92,7 @@ TEST_F(SearchFrameTest, OffersTheConditionsOfItsTable) {
   EXPECT_EQ(FFrame.dtpContent->date(), QDate(2024, 3, 20));
   Choose(QStringLiteral(u"卡类型"));
   EXPECT_TRUE(FFrame.cbContent->isVisibleTo(&FFrame));
-  EXPECT_EQ(FFrame.cbContent->count(), 2);
+  EXPECT_EQ(FFrame.cbContent->count(), 2);  // each name once
   EXPECT_EQ(FFrame.cbContent->itemText(1), QStringLiteral(u"普通"));
   EXPECT_TRUE(FFrame.cbContent->currentText().isEmpty());
   Choose(QStringLiteral(u"姓名"));
@@ -184,6 +173,18 @@ TEST_F(SearchFrameTest, EmptyValuesDatesAndRefusals) {
   EXPECT_EQ(FMembers.Filter(), QStringLiteral("F_JOINDATE >= '2024-01-01'"));
   EXPECT_TRUE(FMembers.Filtered());
   EXPECT_EQ(FMembers.RecordCount(), 2);
+}
+
+// The server reads only a value list a stored condition names, so that no
+// other column of the database can be read this way.
+TEST_F(SearchFrameTest, OnlyTheValueListsOfStoredConditionsAreRead) {
+  TSearchConditionRuleClient client;
+  for (const auto& [field, table] : {std::pair{"F_PASSWORD", "T_USER"}, std::pair{"F_NAME", "T_CARDTYPE; DELETE FROM T_USER"},
+                                     std::pair{"F_NAME", "T_NOSUCHTABLE"}})
+    EXPECT_THROW(client.GetBase(QString::fromLatin1(field), QString::fromLatin1(table)), std::exception) << table;
+  TClientDataSet values;
+  values.SetData(client.GetBase(QStringLiteral("f_name"), QStringLiteral("t_cardtype")));
+  EXPECT_EQ(values.RecordCount(), 2);
 }
 
 }  // namespace

@@ -93,6 +93,8 @@ class TConsumeDeskRule : public TServerRule {
   void AsyncNotifyGenerateSurcharge(S pvFindType, S pvFindValue) {
     Desk().Add(QStringLiteral("AsyncNotifyGenerateSurcharge(%1,%2)").arg(pvFindType, pvFindValue));
   }
+  // Not on the server: no window of the system calls it yet; it stands for
+  // the transport's five money outputs.
   void GetConsumeInfoByReceiveId(S aReceiveId, Currency& oTotalBigAmount, Currency& oTotalSmallAmount,
                                  Currency& oTotalBigMoney, Currency& oTotalSmallMoney,
                                  Currency& oTotalMoney) {
@@ -108,6 +110,7 @@ class TConsumeDeskRule : public TServerRule {
 class TCheckOutDeskRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
+  // Later (reports: the local-middleware bill editor asks it).
   bool SeverIsMiddleWare() {
     Desk().Add(QStringLiteral("SeverIsMiddleWare"));
     return true;
@@ -122,6 +125,7 @@ class TCheckOutDeskRule : public TServerRule {
     oErrorCount = Desk().saveErrors;
     oMessage = oErrorCount ? QStringLiteral("结帐冲突") : QString();
   }
+  // Later (administration: the abnormal checkout list reads it).
   Variant GetVCheckOutByTimeAndAutoID(S aStartDate, S aEndDate, S aShopID, int aSpacingTime,
                                       int& oExceptCheckOutCount) {
     Desk().Add(QStringLiteral("GetVCheckOutByTimeAndAutoID(%1,%2,%3,%4)")
@@ -142,6 +146,7 @@ class TCheckOutDeskRule : public TServerRule {
   }
 };
 
+// Later (background service: its reminder job calls AutoPrccessRemind).
 class TRemindSchemeDeskRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
@@ -153,6 +158,8 @@ class TRemindSchemeDeskRule : public TServerRule {
   }
 };
 
+// Not on the server: no window of the system calls SaveAndChangeConsumeRoom
+// yet; it stands for a refused save's outputs.
 class TReceiveDeskRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
@@ -173,6 +180,7 @@ class TShopGroupDeskRule : public TServerRule {
   }
 };
 
+// Later (devices: the capture viewer reads GetInfosByIDnType).
 class TCaptureDeskRule : public TServerRule {
  public:
   using TServerRule::TServerRule;

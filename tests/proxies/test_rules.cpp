@@ -16,6 +16,9 @@ bool answer(const QString& method, const QString& text, QString& oMessage) {
   return !refused;
 }
 
+// Later (administration: the history clearing window; the tables it clears
+// belong to members, stored value, goods and staff): the clearing routine's
+// order and refusals run against these.
 class TMonthTestRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
@@ -56,6 +59,7 @@ class TMonthTestRule : public TServerRule {
   }
 };
 
+// Later (members: the points of the history clearing).
 class TClientTestRule : public TServerRule {
  public:
   using TServerRule::TServerRule;

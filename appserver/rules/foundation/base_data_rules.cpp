@@ -388,6 +388,23 @@ Variant srv::TSearchConditionRule::GetAll(bool) {
                    u"T_SEARCHCONDITION");
 }
 
+// The distinct values of a search condition's value list. Only a column a
+// stored condition names as its list (F_BASETABLE, F_BASEFIELD) is read,
+// and only when the database has it: the names never reach the statement
+// unchecked.
+Variant srv::TSearchConditionRule::GetBase(const QString& aField, const QString& aTable) {
+  const int named = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SEARCHCONDITION WHERE UPPER(F_BASEFIELD) = UPPER(?) "
+                                               "AND UPPER(F_BASETABLE) = UPPER(?)"),
+                                {aField.trimmed(), aTable.trimmed()})
+                        .toInt();
+  const TTableInfo* table = named > 0 ? Db().Catalog().Table(aTable.trimmed()) : nullptr;
+  const TColumnInfo* column = table ? table->Column(aField.trimmed()) : nullptr;
+  if (!column)
+    throw TDBXError(QStringLiteral("没有查询条件的取值列表: %1.%2").arg(aTable, aField));
+  return Packets().Query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1")
+                             .arg(column->name, table->name));
+}
+
 Variant srv::TDepotRule::GetAll() {
   return PlainRead(Packets(), u"SELECT * FROM T_DEPOT ORDER BY F_ORDERINDEX, F_ID", u"T_DEPOT");
 }
