@@ -1,7 +1,6 @@
 // Where the technicians stand in their shifts: the mid-shift break and the
 // approach of the end of duty, from the shift times of their queue rows,
 // and who is on leave.
-#include <QSqlQuery>
 #include <cmath>
 
 #include "appserver/database.h"
@@ -10,7 +9,6 @@
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/rotation/worker_states.h"
 #include "appserver/rules/server_now.h"
-#include "appserver/server_rule.h"
 #include "platform/data_packet.h"
 
 namespace {
