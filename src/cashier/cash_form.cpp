@@ -952,7 +952,7 @@ void TCashForm::RefreshLabels() {
 void TCashForm::RefreshTotal() {
   TClientDataSet* lines = CdsDSSM ? CdsDSSM->cdsConsume : nullptr;
   const checkout::TLineTotals t = lines && lines->Active() ? checkout::LineTotals(lines) : checkout::TLineTotals();
-  lblTotal->setText(QStringLiteral(u"应收:") + t.Receivable.toFixed(2) + QStringLiteral(u"  总消费:") + t.Gathering.toFixed(2));
+  lblTotal->setText(QStringLiteral(u"应收: ") + t.Receivable.toFixed(2) + QStringLiteral(u"  总消费: ") + t.Gathering.toFixed(2));
 }
 
 void TCashForm::ArrangeBillGrid() {

@@ -949,7 +949,7 @@ TEST_F(CashFormWindowTest, GridEditAndSaveLeaveTheLogClean) {
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency(3));
-  EXPECT_TRUE(f.lblTotal->text().startsWith(QStringLiteral(u"应收:") + (Currency(3) * Currency(50)).toFixed(2)))
+  EXPECT_TRUE(f.lblTotal->text().startsWith(QStringLiteral(u"应收: ") + (Currency(3) * Currency(50)).toFixed(2)))
       << f.lblTotal->text().toStdString();
   f.bbtnSave->click();
   EXPECT_EQ(One(QStringLiteral("SELECT F_AMOUNT FROM T_CONSUME WHERE F_ID = 'S-L1-L1'")).toDouble(), 3);

@@ -396,7 +396,7 @@ TEST_F(FirstBill, ReadmeBillAsTheCashierAndTheAdministrator) {
     QTest::keyClicks(CashForm->edtGoodsID, Q("008"));
     QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
     ASSERT_EQ(lines->RecordCount(), 2);
-    EXPECT_EQ(CashForm->lblTotal->text(), Q("应收:118.00  总消费:118.00"));
+    EXPECT_EQ(CashForm->lblTotal->text(), Q("应收: 118.00  总消费: 118.00"));
     EXPECT_EQ(CashForm->lblGatheringValue->text(), Q("0.00"));
     QTest::keyClick(CashForm->edtGoodsID, Qt::Key_F6);
     const QString bill = One(Q("SELECT F_ID FROM T_RECEIVE WHERE F_ROOMID = '001-R%1' AND F_CHECKOUTID IS NULL").arg(room));
@@ -413,7 +413,8 @@ TEST_F(FirstBill, ReadmeBillAsTheCashierAndTheAdministrator) {
     board->bbtnEdit->click();
     ASSERT_TRUE(CashForm);
     ASSERT_EQ(CashForm->ReceiveID(), bill);
-    EXPECT_EQ(CashForm->lblTotal->text(), Q("应收:118.00  总消费:118.00"));
+    EXPECT_EQ(CashForm->lblTotal->text(), Q("应收: 118.00  总消费: 118.00"));
+    SaveScreenshot(CashForm, Q("readme_bill_total_") + room);
     QAction* allDone = CashForm->pmConsume->findChild<QAction*>(Q("pmiAllDone"));
     ASSERT_TRUE(allDone);
     allDone->trigger();
