@@ -130,11 +130,13 @@ TCashForm::TCashForm(QWidget* aOwner) : TBaseForm(aOwner) {
   FCheckOutType = std::make_unique<TClientDataSet>(QStringLiteral("cdsCHECKOUTTYPE"));
   BuildWindow();
   CreateSteps();
-  new TKeyPreviewFilter(this, [this](QKeyEvent* e) { return PreviewKey(e); });
+  new TKeyPreviewFilter(this, [this](QKeyEvent* e, QWidget* to) { return PreviewKey(e, to); });
   TNoticeBus::Instance().RegisterCashForm(this, [this](const TMainPromData& d) { NoticeFromBus(d); });
 }
 
 TCashForm::~TCashForm() {
+  // The fields leave the focus as the window goes: no longer this window's.
+  for (QLineEdit* e : {edtGoodsID, edtTimeGoodsID}) e->disconnect(this);
   try {
     TCashFormOptions::Save(FState, CheckedGoodsTypes());
     KeepDetailLayout();
@@ -1742,9 +1744,17 @@ void TCashForm::showEvent(QShowEvent* aEvent) {
 
 // ---- keys ----
 
-bool TCashForm::PreviewKey(QKeyEvent* aEvent) {
+void TCashForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_Escape) return;  // Escape never closes the cashier
+  TBaseForm::keyPressEvent(aEvent);
+}
+
+bool TCashForm::PreviewKey(QKeyEvent* aEvent, QWidget* aReceiver) {
   const int key = aEvent->key();
   if (aEvent->type() == QEvent::KeyPress) {
+    // A cell editor of the bill grid takes its Escape back first.
+    if (key == Qt::Key_Escape && aReceiver != grdDetail->viewport() && grdDetail->viewport()->isAncestorOf(aReceiver))
+      return false;
     if (key == Qt::Key_Escape) {
       if (pgItem->isEnabled()) ShowPage(0);
       return true;  // Escape never closes the cashier

@@ -6,7 +6,7 @@
 #include <QKeySequence>
 #include <QWidget>
 
-TKeyPreviewFilter::TKeyPreviewFilter(QWidget* aWindow, std::function<bool(QKeyEvent*)> aHandler)
+TKeyPreviewFilter::TKeyPreviewFilter(QWidget* aWindow, THandler aHandler)
     : QObject(aWindow), FWindow(aWindow), FHandler(std::move(aHandler)) {
   qApp->installEventFilter(this);
 }
@@ -28,7 +28,7 @@ bool TKeyPreviewFilter::eventFilter(QObject* aWatched, QEvent* aEvent) {
   FLastKey = key->key();
   FLastTime = key->timestamp();
   FLastReceiver = receiver;
-  return FHandler && FHandler(key);
+  return FHandler && FHandler(key, receiver);
 }
 
 bool TKeyPreviewFilter::ClickMnemonic(QWidget* aWindow, const QKeyEvent* aEvent) {

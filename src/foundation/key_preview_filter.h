@@ -14,9 +14,11 @@ class QWidget;
 
 class TKeyPreviewFilter : public QObject {
  public:
-  // aHandler gets the window's key presses and releases; true consumes the
-  // key. The filter lives as long as the window (its parent).
-  TKeyPreviewFilter(QWidget* aWindow, std::function<bool(QKeyEvent*)> aHandler);
+  // aHandler gets the window's key presses and releases with the control
+  // they were given to; true consumes the key. The filter lives as long as
+  // the window (its parent).
+  using THandler = std::function<bool(QKeyEvent* aEvent, QWidget* aReceiver)>;
+  TKeyPreviewFilter(QWidget* aWindow, THandler aHandler);
   ~TKeyPreviewFilter() override;
 
   // Clicks the window's enabled, visible button whose mnemonic is the key
@@ -28,7 +30,7 @@ class TKeyPreviewFilter : public QObject {
 
  private:
   QWidget* FWindow;
-  std::function<bool(QKeyEvent*)> FHandler;
+  THandler FHandler;
   // The event last handed on and its first receiver: the same event passed
   // on to a parent of that receiver is not handed on again.
   const QEvent* FLast = nullptr;

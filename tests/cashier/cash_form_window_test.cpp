@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QTimeEdit>
 #include <functional>
+#include <mutex>
 
 #include "cashier/cash_bill_model.h"
 #include "cashier/cash_form.h"
@@ -828,6 +829,18 @@ TEST_F(CashFormWindowTest, KeysActFromEveryControl) {
   QTest::keyClick(f.grdDetail, Qt::Key_F2);
   EXPECT_EQ(f.grdDetail->viewport()->findChild<QLineEdit*>(), nullptr);  // no cell editor
   EXPECT_EQ(f.pgItem->currentWidget(), f.tsGoods);
+  // Escape in a cell editor of the bill grid closes the editor alone.
+  const QModelIndex amount = f.BillModel()->index(0, f.BillModel()->ColumnOf(QStringLiteral("F_AMOUNT")));
+  f.grdDetail->edit(amount);
+  QLineEdit* editor = f.grdDetail->viewport()->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor);
+  editor->setText(QStringLiteral("7"));
+  QTest::keyClick(editor, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(f.grdDetail->viewport()->findChild<QLineEdit*>(), nullptr);
+  EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency(1));
+  EXPECT_TRUE(f.isVisible());
   // Escape in the bill grid: back to the goods field, the window stays.
   f.grdDetail->setFocus();
   QTest::keyClick(f.grdDetail, Qt::Key_Escape);
@@ -838,6 +851,7 @@ TEST_F(CashFormWindowTest, KeysActFromEveryControl) {
   QTest::keyClicks(f.edtGoodsID, QStringLiteral("zz9"));
   answers.Answer(ID::OK);
   QTest::keyClick(f.edtGoodsID, Qt::Key_Return);
+  ASSERT_FALSE(answers.Texts().isEmpty());
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"您添加的的项目不存在,请检查!"));
   EXPECT_GT(CdsDSSM->cdsVGoodsIsSale->RecordCount(), 1);
   EXPECT_EQ(f.edtGoodsID->selectedText(), QStringLiteral("zz9"));
@@ -857,8 +871,8 @@ TEST_F(CashFormWindowTest, KeysActFromEveryControl) {
   f.edtGoodsID->clear();
   f.edtGoodsID->setFocus();
   QTest::keyClick(f.edtGoodsID, Qt::Key_R, Qt::AltModifier);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(!alive || !alive->isVisible());
+  // A button's own shortcut clicks it a moment later.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 2000));
   if (alive) EXPECT_TRUE(alive->edtGoodsID->text().isEmpty()) << alive->edtGoodsID->text().toStdString();
 }
 
@@ -896,18 +910,29 @@ class TLogCapture {
  public:
   TLogCapture() {
     Lines() = {};
-    FOld = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { Lines() << m; });
-    TWexoLogger::SetCustomWriter([](const QString& line) { Lines() << line; });
+    FOld = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { Add(m); });
+    TWexoLogger::InitSynLog();
+    TWexoLogger::SetCustomWriter([](const QString& line) { Add(line); });
   }
   ~TLogCapture() {
     TWexoLogger::SetCustomWriter({});
+    TWexoLogger::Shutdown();
     qInstallMessageHandler(FOld);
+  }
+  static void Add(const QString& aLine) {
+    std::lock_guard lock(Lock());
+    Lines() << aLine;
   }
   static QStringList& Lines() {
     static QStringList lines;
     return lines;
   }
+  static std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+  }
   QStringList Matching(const QStringList& parts) const {
+    std::lock_guard lock(Lock());
     QStringList found;
     for (const QString& l : Lines())
       for (const QString& p : parts)
