@@ -103,8 +103,18 @@ bool TCashBillModel::setData(const QModelIndex& aIndex, const QVariant& aValue, 
   if (aRole != Qt::EditRole || !aIndex.isValid()) return false;
   const QString name = FieldNameAt(aIndex.column());
   if (name != u"F_GOODSID" && name != u"F_PRICE" && name != u"F_AMOUNT") return false;
-  if (!SetCurrentRow(aIndex.row())) return false;
-  const bool ok = FForm->EditLineField(name, aValue.toString());
-  emit dataChanged(index(aIndex.row(), 0), index(aIndex.row(), columnCount() - 1));
-  return ok;
+  if (aIndex.row() >= rowCount()) return false;
+  // Applied once the grid has closed its editor: the checks and the
+  // recalculation reload the grid, which would drop the open editor first.
+  const int row = aIndex.row();
+  const QString text = aValue.toString();
+  QMetaObject::invokeMethod(
+      this,
+      [this, row, name, text] {
+        if (!SetCurrentRow(row)) return;
+        FForm->EditLineField(name, text);
+        if (row < rowCount()) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+      },
+      Qt::QueuedConnection);
+  return true;
 }

@@ -45,12 +45,14 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/key_preview_filter.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "reception/input_receive_form.h"
+#include "reception/receive_prepay.h"
 #include "rights/temp_accredit.h"
 #include "rotation/dispatch/input_worker_form.h"
 #include "roomboard/room_board_form.h"
@@ -128,10 +130,13 @@ TCashForm::TCashForm(QWidget* aOwner) : TBaseForm(aOwner) {
   FCheckOutType = std::make_unique<TClientDataSet>(QStringLiteral("cdsCHECKOUTTYPE"));
   BuildWindow();
   CreateSteps();
+  new TKeyPreviewFilter(this, [this](QKeyEvent* e, QWidget* to) { return PreviewKey(e, to); });
   TNoticeBus::Instance().RegisterCashForm(this, [this](const TMainPromData& d) { NoticeFromBus(d); });
 }
 
 TCashForm::~TCashForm() {
+  // The fields leave the focus as the window goes: no longer this window's.
+  for (QLineEdit* e : {edtGoodsID, edtTimeGoodsID}) e->disconnect(this);
   try {
     TCashFormOptions::Save(FState, CheckedGoodsTypes());
     KeepDetailLayout();
@@ -259,6 +264,9 @@ void TCashForm::BuildWindow() {
   grdDetail->setObjectName(QStringLiteral("cxgrdbndtblvwDetail"));
   FBillModel = new TCashBillModel(this, CdsDSSM ? CdsDSSM->cdsConsume : nullptr, grdDetail);
   grdDetail->setModel(FBillModel);
+  // The total follows the lines.
+  connect(FBillModel, &QAbstractItemModel::modelReset, this, [this] { RefreshTotal(); });
+  connect(FBillModel, &QAbstractItemModel::dataChanged, this, [this] { RefreshTotal(); });
   new TDataSetSelectionSync(grdDetail, FBillModel);
   grdDetail->setAcceptDrops(true);
   grdDetail->viewport()->installEventFilter(this);
@@ -931,7 +939,8 @@ void TCashForm::RefreshLabels() {
   lblRoom->setText(QStringLiteral(u"房间:") + Txt(r, "F_ROOMSHOWID"));
   lblJoinID->setText(QStringLiteral(u"团体号:") + Txt(r, "F_JOINID"));
   lblRemark->setText(QStringLiteral(u"备忘:") + Txt(r, "F_REMARK"));
-  lblGatheringValue->setText(Txt(CdsDSSM->cdsReceivePrepay, "F_SUMGATHERING"));
+  lblGatheringValue->setText(TReceivePrepay::Sum().toFixed(2));
+  RefreshTotal();
   TClientDataSet* c = CdsDSSM->cdsClient;
   const std::pair<QLabel*, const char*> member[] = {
       {dbtClientID, "F_ID"},           {dbtClientName, "F_NAME"},           {dbtCanCostMoney, "F_CANCOSTMONEY"},
@@ -941,6 +950,12 @@ void TCashForm::RefreshLabels() {
   for (const auto& [label, field] : member) label->setText(HasRow(c) ? Txt(c, field) : QString());
 }
 
+
+void TCashForm::RefreshTotal() {
+  TClientDataSet* lines = CdsDSSM ? CdsDSSM->cdsConsume : nullptr;
+  const checkout::TLineTotals t = lines && lines->Active() ? checkout::LineTotals(lines) : checkout::TLineTotals();
+  lblTotal->setText(QStringLiteral(u"应收: ") + t.Receivable.toFixed(2) + QStringLiteral(u"  总消费: ") + t.Gathering.toFixed(2));
+}
 
 void TCashForm::ArrangeBillGrid() {
   FArrangingDetail = true;
@@ -1116,7 +1131,8 @@ void TCashForm::pgItemChange() {
     edtGoodsID->setFocus();
     return;
   }
-  if (HasRow(CdsDSSM->cdsReceive) && !Txt(CdsDSSM->cdsReceive, "F_PRIORCHECKOUTID").isEmpty()) {
+  // A prior-checked-out bill: the window is locked and stays on the goods.
+  if (!CheckPriorCheckOutLock()) {
     const QSignalBlocker block(pgItem);
     pgItem->setCurrentWidget(tsGoods);
     return;
@@ -1194,6 +1210,11 @@ void TCashForm::GoodsIDEntered(QLineEdit* aEdit) {
   if (list->RecordCount() == 1) {
     list->First();
     AppendConsume(QString(), true);
+    ResetGoodsInput();
+  } else if (list->RecordCount() == 0 && !text.trimmed().isEmpty()) {
+    // No goods of the code: said so, and the list and the code stay for
+    // another try.
+    Info(QStringLiteral(u"您添加的的项目不存在,请检查!"));
     ResetGoodsInput();
   } else if (list->RecordCount() > 1 && grid->isEnabled() && (!goodsPage || (isVisible() && !pnlPriorNotice->isVisible()))) {
     grid->setFocus();
@@ -1724,27 +1745,26 @@ void TCashForm::showEvent(QShowEvent* aEvent) {
 // ---- keys ----
 
 void TCashForm::keyPressEvent(QKeyEvent* aEvent) {
-  if (aEvent->key() == Qt::Key_Escape) {
-    if (pgItem->isEnabled()) ShowPage(0);
-    return;  // Escape never closes the cashier
-  }
+  if (aEvent->key() == Qt::Key_Escape) return;  // Escape never closes the cashier
   TBaseForm::keyPressEvent(aEvent);
 }
 
-void TCashForm::keyReleaseEvent(QKeyEvent* aEvent) {
-  QPushButton* button = nullptr;
-  switch (aEvent->key()) {
-    case Qt::Key_F2:
+bool TCashForm::PreviewKey(QKeyEvent* aEvent, QWidget* aReceiver) {
+  const int key = aEvent->key();
+  if (aEvent->type() == QEvent::KeyPress) {
+    // A cell editor of the bill grid takes its Escape back first.
+    if (key == Qt::Key_Escape && aReceiver != grdDetail->viewport() && grdDetail->viewport()->isAncestorOf(aReceiver))
+      return false;
+    if (key == Qt::Key_Escape) {
       if (pgItem->isEnabled()) ShowPage(0);
-      return;
+      return true;  // Escape never closes the cashier
+    }
+    if (TKeyPreviewFilter::ClickMnemonic(this, aEvent)) return true;
+  }
+  QPushButton* button = nullptr;
+  switch (key) {
+    case Qt::Key_F2:
     case Qt::Key_F12:
-      if (pgItem->isEnabled()) {
-        if (pgItem->currentIndex() == 1)
-          pgItemChange();
-        else
-          ShowPage(1);  // the page change runs pgItemChange
-      }
-      return;
     case Qt::Key_F4: button = bbtnCheckOut; break;
     case Qt::Key_F5: button = bbtnCheckOutByVIPCard; break;
     case Qt::Key_F6: button = bbtnSave; break;
@@ -1752,10 +1772,27 @@ void TCashForm::keyReleaseEvent(QKeyEvent* aEvent) {
     case Qt::Key_F8: button = bbtnReadCard; break;
     case Qt::Key_F9: button = bbtnLoad; break;
     case Qt::Key_F10: button = bbtnChange; break;
-    default: TBaseForm::keyReleaseEvent(aEvent); return;
+    default: return false;
+  }
+  // The window's function keys act on release; their presses are the
+  // window's too (a grid would start editing on F2).
+  if (aEvent->type() != QEvent::KeyRelease || aEvent->isAutoRepeat()) return true;
+  if (key == Qt::Key_F2) {
+    if (pgItem->isEnabled()) ShowPage(0);
+    return true;
+  }
+  if (key == Qt::Key_F12) {
+    if (pgItem->isEnabled()) {
+      if (pgItem->currentIndex() == 1)
+        pgItemChange();
+      else
+        ShowPage(1);  // the page change runs pgItemChange
+    }
+    return true;
   }
   if (button->isEnabled() && button->isVisible()) button->click();
   ResetGoodsInput();
+  return true;
 }
 
 namespace {

@@ -228,13 +228,17 @@ class TCashForm : public TBaseForm, public TCashFormHost {
  protected:
   void FormCloseQuery(bool& aCanClose) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
-  void keyReleaseEvent(QKeyEvent* aEvent) override;
   void showEvent(QShowEvent* aEvent) override;
   void closeEvent(QCloseEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   bool event(QEvent* aEvent) override;
 
  private:
+  // The window's keys, seen before the control that has the focus: true
+  // when the key is the window's.
+  bool PreviewKey(QKeyEvent* aEvent, QWidget* aReceiver);
+  // 应收 and 总消费 of the bill's visible lines.
+  void RefreshTotal();
   void BuildWindow();
   void CreateSteps();
   void AppendNewReceive();

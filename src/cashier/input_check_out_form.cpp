@@ -15,6 +15,7 @@
 #include <exception>
 
 #include "cashier/input_check_out_rules.h"
+#include "foundation/money_edit.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "serverlink/base_dssm.h"
@@ -46,11 +47,13 @@ void SetTextQuiet(QLineEdit* aEdit, const QString& aText) {
   const QSignalBlocker block(aEdit);
   aEdit->setText(aText);
 }
-QLineEdit* MoneyEdit(QWidget* aParent, const char* aName, int aMaxLength = 15) {
+// An amount edit; aNegative: the amount may be below 0.
+QLineEdit* MoneyEdit(QWidget* aParent, const char* aName, bool aNegative, int aMaxLength = 15) {
   auto* e = new QLineEdit(aParent);
   e->setObjectName(QString::fromLatin1(aName));
   e->setMaxLength(aMaxLength);
   e->setAlignment(Qt::AlignRight);
+  GuardMoneyEdit(e, aNegative);
   return e;
 }
 
@@ -85,7 +88,7 @@ void TInputCheckOuTForm::Build() {
   };
 
   label(QStringLiteral(u"总消费"), row, 0);
-  dbeConsume = MoneyEdit(main, "dbeConsume");
+  dbeConsume = MoneyEdit(main, "dbeConsume", true);
   grid->addWidget(dbeConsume, row, 1);
   label(QStringLiteral(u"应 收"), row, 2);
   DBText1 = new QLabel(main);
@@ -94,7 +97,7 @@ void TInputCheckOuTForm::Build() {
   grid->addWidget(DBText1, row++, 3);
 
   QLabel* gatheringLabel = label(QStringLiteral(u"收 款(&S)"), row, 0);
-  edtGathering = MoneyEdit(main, "edtGathering");
+  edtGathering = MoneyEdit(main, "edtGathering", false);
   gatheringLabel->setBuddy(edtGathering);
   edtGathering->setStyleSheet(QStringLiteral("font-size: 16pt;"));
   grid->addWidget(edtGathering, row, 1);
@@ -106,24 +109,24 @@ void TInputCheckOuTForm::Build() {
 
   cbRebate = box("cbRebate", QStringLiteral(u"折    扣(&K)"), FRules.cbRebate);
   grid->addWidget(cbRebate, row, 0);
-  dbeRebate = MoneyEdit(main, "dbeRebate", 7);
+  dbeRebate = MoneyEdit(main, "dbeRebate", false, 7);
   grid->addWidget(dbeRebate, row, 1);
   cbOddment = box("cbOddment", QStringLiteral(u"零    头"), FRules.cbOddment);
   grid->addWidget(cbOddment, row, 2);
-  dbeOddment = MoneyEdit(main, "dbeOddment");
+  dbeOddment = MoneyEdit(main, "dbeOddment", true);
   grid->addWidget(dbeOddment, row++, 3);
 
   cbTicket = box("cbTicket", QStringLiteral(u"消费券(&X)"), FRules.cbTicket);
   grid->addWidget(cbTicket, row, 0);
   auto* ticketRow = new QHBoxLayout();
-  dbeTicket = MoneyEdit(main, "dbeTicket");
+  dbeTicket = MoneyEdit(main, "dbeTicket", true);
   bbtnTicket = new QPushButton(QStringLiteral(u"券"), main);
   bbtnTicket->setObjectName(QStringLiteral("bbtnTicket"));
   ticketRow->addWidget(dbeTicket);
   ticketRow->addWidget(bbtnTicket);
   grid->addLayout(ticketRow, row, 1);
   lblTicketRebate = label(QStringLiteral(u"券折扣"), row, 2);
-  edtRebate = MoneyEdit(main, "edtRebate");
+  edtRebate = MoneyEdit(main, "edtRebate", false);
   edtRebate->setEnabled(false);
   grid->addWidget(edtRebate, row++, 3);
 
@@ -215,7 +218,7 @@ void TInputCheckOuTForm::Build() {
     auto* l = new QLabel(rec.PayType, pnlPayType);
     l->setObjectName(QStringLiteral("lbl") + suffix);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* e = MoneyEdit(pnlPayType, "");
+    auto* e = MoneyEdit(pnlPayType, "", false);
     e->setObjectName(QStringLiteral("edt") + suffix);
     split->addWidget(l, r, 0);
     split->addWidget(e, r++, 1);

@@ -833,8 +833,12 @@ void TCashCalcBehavior::GetPromotion(TDateTime aStartDatetime) {
   if (!list) return;
   const QString dayField = DayFlags.at(aStartDatetime.DayOfTheWeek() - 1);
   const QString t = TimeText(aStartDatetime);
-  EmptyAll(list);
   TClientDataSet* shop = CdsDSSM->cdsVPromotion;
+  // A list without fields of its own takes those of the shop's promotions.
+  if (list->FieldDefs().Count() > 0 || !list->FieldList().empty())
+    EmptyAll(list);
+  else if (shop->Active())
+    ClearCDS(list, shop);
   if (!shop->Active() || aStartDatetime.DatePart().value() == 0) return;
   const QString when = Quoted(aStartDatetime.toDateTimeString());
   SetFilterOn(shop, F("(F_STARTTIME is null or F_STARTTIME <= ") + when + F(")") +

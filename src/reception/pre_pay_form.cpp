@@ -2,18 +2,59 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <functional>
 
 #include "checkout/checkout_rows.h"
+#include "foundation/app_message_box.h"
+#include "foundation/data_set_model.h"
+#include "foundation/money_edit.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "reception/receive_prepay.h"
 #include "reception/receive_records.h"
-#include "reception/reception_grid.h"
 #include "serverlink/cds_dssm.h"
+
+namespace {
+
+// The prepayments with one more column, "操作", for the rows' buttons.
+class TPrepayModel : public TDataSetModel {
+ public:
+  using TDataSetModel::TDataSetModel;
+  int columnCount(const QModelIndex& aParent = QModelIndex()) const override {
+    return aParent.isValid() ? 0 : TDataSetModel::columnCount(aParent) + 1;
+  }
+  QVariant data(const QModelIndex& aIndex, int aRole = Qt::DisplayRole) const override {
+    return IsButtons(aIndex.column()) ? QVariant() : TDataSetModel::data(aIndex, aRole);
+  }
+  QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole = Qt::DisplayRole) const override {
+    if (aOrientation == Qt::Horizontal && IsButtons(aSection))
+      return aRole == Qt::DisplayRole ? QVariant(QStringLiteral("操作")) : QVariant();
+    return TDataSetModel::headerData(aSection, aOrientation, aRole);
+  }
+  Qt::ItemFlags flags(const QModelIndex& aIndex) const override {
+    return IsButtons(aIndex.column()) ? Qt::ItemIsEnabled : TDataSetModel::flags(aIndex);
+  }
+  bool IsButtons(int aColumn) const { return aColumn == columnCount() - 1; }
+};
+
+// The pay-type chooser, which says when its list closes.
+class TPayTypeBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> OnCloseUp;
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    if (OnCloseUp) OnCloseUp();
+  }
+};
+
+}  // namespace
 
 TPrePayForm::TPrePayForm(QWidget* aOwner) : QDialog(aOwner), FPayTypes(std::make_unique<TClientDataSet>()) {
   setObjectName(QStringLiteral("PrePayForm"));
@@ -23,25 +64,33 @@ TPrePayForm::TPrePayForm(QWidget* aOwner) : QDialog(aOwner), FPayTypes(std::make
   lblReceiveID->setObjectName(QStringLiteral("lblReceiveID"));
   root->addWidget(lblReceiveID, 0, 0, 1, 4);
   root->addWidget(new QLabel(QStringLiteral("支付方式"), this), 1, 0);
-  cbPayType = new QComboBox(this);
+  auto* payType = new TPayTypeBox(this);
+  cbPayType = payType;
   cbPayType->setObjectName(QStringLiteral("cbPayType"));
+  cbPayType->installEventFilter(this);
   root->addWidget(cbPayType, 1, 1);
   root->addWidget(new QLabel(QStringLiteral("金额"), this), 1, 2);
   edtMoney = new QLineEdit(this);
   edtMoney->setObjectName(QStringLiteral("edtMoney"));
-  edtMoney->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,12}(\\.\\d{0,2})?")), edtMoney));
+  GuardMoneyEdit(edtMoney, true);
   root->addWidget(edtMoney, 1, 3);
   btnAdd = new QPushButton(QStringLiteral("增加"), this);
   btnAdd->setObjectName(QStringLiteral("btnAdd"));
   root->addWidget(btnAdd, 1, 4);
-  grdPrepay = new TReceptionGrid(QStringLiteral("grdPrepay"), CdsDSSM->cdsReceivePrepay, this);
+  grdPrepay = new QTableView(this);
+  grdPrepay->setObjectName(QStringLiteral("grdPrepay"));
+  FModel = new TPrepayModel(CdsDSSM->cdsReceivePrepay, grdPrepay);
+  FModel->SetReadOnly(true);
+  grdPrepay->setModel(FModel);
+  grdPrepay->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdPrepay->setSelectionMode(QAbstractItemView::SingleSelection);
+  grdPrepay->verticalHeader()->setVisible(false);
+  connect(grdPrepay->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& index) { FModel->SetCurrentRow(index.row()); });
   root->addWidget(grdPrepay, 2, 0, 1, 5);
   lblSum = new QLabel(this);
   lblSum->setObjectName(QStringLiteral("lblSum"));
   root->addWidget(lblSum, 3, 0, 1, 3);
-  btnRemove = new QPushButton(QStringLiteral("移除"), this);
-  btnRemove->setObjectName(QStringLiteral("btnRemove"));
-  root->addWidget(btnRemove, 3, 3);
   lblTotals = new QLabel(this);
   lblTotals->setObjectName(QStringLiteral("lblTotals"));
   root->addWidget(lblTotals, 4, 0, 1, 5);
@@ -49,23 +98,34 @@ TPrePayForm::TPrePayForm(QWidget* aOwner) : QDialog(aOwner), FPayTypes(std::make
   btnClose->setObjectName(QStringLiteral("btnClose"));
   root->addWidget(btnClose, 3, 4);
   connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
-  connect(btnRemove, &QPushButton::clicked, this, [this] { btnRemoveClick(); });
   connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
   connect(edtMoney, &QLineEdit::returnPressed, btnAdd, [this] { btnAdd->setFocus(); });
+  payType->OnCloseUp = [this] { edtMoney->setFocus(); };
   TReceivePrepay::LoadPayTypes(FPayTypes.get());
   for (FPayTypes->First(); !FPayTypes->Eof(); FPayTypes->Next())
     cbPayType->addItem(FPayTypes->FieldByName(QStringLiteral("F_NAME"))->AsString());
   cbPayType->setCurrentIndex(-1);
 }
 
-TPrePayForm::~TPrePayForm() = default;
+TPrePayForm::~TPrePayForm() {
+  // The chooser closes its list as it goes, after this window.
+  static_cast<TPayTypeBox*>(cbPayType)->OnCloseUp = nullptr;
+}
 
 void TPrePayForm::Reload() {
   ApplyReceptionCaptions(CdsDSSM->cdsReceivePrepay, {QStringLiteral("F_ID"), QStringLiteral("F_PAYMENTTYPE"),
                                                      QStringLiteral("F_GATHERING"), QStringLiteral("F_REMARK"),
                                                      QStringLiteral("F_TYPE")});
   if (TField* f = CdsDSSM->cdsReceivePrepay->FindField(QStringLiteral("F_ID"))) f->SetDisplayLabel(QStringLiteral("编号"));
-  grdPrepay->Reload();
+  FModel->Refresh();
+  // One "移除" per row in the last column.
+  const int buttons = FModel->columnCount() - 1;
+  for (int row = 0; row < FModel->rowCount(); ++row) {
+    auto* remove = new QPushButton(QStringLiteral("移除"), grdPrepay);
+    remove->setObjectName(QStringLiteral("btnRemove"));
+    connect(remove, &QPushButton::clicked, this, [this, row] { btnRemoveClick(row); });
+    grdPrepay->setIndexWidget(FModel->index(row, buttons), remove);
+  }
   lblSum->setText(QStringLiteral("预付: ") + TReceivePrepay::Sum().toFixed(2));
   // The bill's totals from the cashier's lines.
   const checkout::TLineTotals t = CdsDSSM->cdsConsume->Active() ? checkout::LineTotals(CdsDSSM->cdsConsume) : checkout::TLineTotals();
@@ -82,14 +142,33 @@ void TPrePayForm::showEvent(QShowEvent* aEvent) {
 }
 
 void TPrePayForm::btnAddClick() {
-  const Currency amount = edtMoney->text().trimmed().isEmpty() ? Currency(0) : Currency::parse(edtMoney->text().trimmed());
+  const QString text = edtMoney->text().trimmed();
+  Currency amount(0);
+  if (!text.isEmpty() && !Currency::tryParse(text, &amount)) {  // "-" or "." alone
+    AppInfo(QStringLiteral("金额错误！请重新输入"));
+    edtMoney->setFocus();
+    return;
+  }
   TReceivePrepay::Add(ReceiveID, amount, cbPayType->currentText());
   Reload();
 }
 
-void TPrePayForm::btnRemoveClick() {
+void TPrePayForm::btnRemoveClick(int aRow) {
+  if (!FModel->SetCurrentRow(aRow)) return;
   TReceivePrepay::RemoveCurrent();
   Reload();
+}
+
+bool TPrePayForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  // Enter in the pay-type chooser goes on to 增加.
+  if (aWatched == cbPayType && aEvent->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(aEvent)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      btnAdd->setFocus();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(aWatched, aEvent);
 }
 
 bool ShowPrePayForCashier(QWidget* aOwner) {

@@ -8,8 +8,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class TClientDataSet;
-class TReceptionGrid;
+class TDataSetModel;
 
 class TPrePayForm : public QDialog {
   Q_OBJECT
@@ -20,20 +21,25 @@ class TPrePayForm : public QDialog {
 
   QString ReceiveID;
   void btnAddClick();
-  void btnRemoveClick();
+  // "移除" of a row's "操作" column.
+  void btnRemoveClick(int aRow);
 
   QLabel *lblReceiveID, *lblSum, *lblTotals;  // lblTotals: 应收, 总消费, 折扣额, 券金额 of the bill
   QComboBox* cbPayType;
   QLineEdit* edtMoney;
-  QPushButton *btnAdd, *btnRemove, *btnClose;
-  TReceptionGrid* grdPrepay;
+  QPushButton *btnAdd, *btnClose;
+  // The prepayments with the "操作" column last; its buttons are index
+  // widgets named "btnRemove".
+  QTableView* grdPrepay;
 
  protected:
   void showEvent(QShowEvent* aEvent) override;
 
  private:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   void Reload();
   std::unique_ptr<TClientDataSet> FPayTypes;
+  TDataSetModel* FModel;
 };
 
 // The cashier's "消费预付": the window for the one saved bill of the working

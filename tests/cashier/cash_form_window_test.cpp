@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QTimeEdit>
 #include <functional>
+#include <mutex>
 
 #include "cashier/cash_bill_model.h"
 #include "cashier/cash_form.h"
@@ -33,6 +34,7 @@
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
+#include "foundation/wexo_logger.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
 #include "reportengine/report.h"
@@ -457,10 +459,13 @@ TEST_F(CashFormWindowTest, TypedCommandsThenGoodsEntry) {
   ASSERT_TRUE(CashForm);
   QLineEdit* edit = CashForm->edtGoodsID;
   EXPECT_TRUE(edit->toolTip().startsWith(QStringLiteral(u"您可以输入以下命令并按回车提高您的操作速度:")));
-  // "+" on an empty bill is a goods search for "+": nothing to add.
+  // "+" on an empty bill is a goods search for "+": nothing to add, and
+  // the goods entry says so.
+  answers.Answer(ID::OK);
   edit->setText(QStringLiteral("+"));
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 0);
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"您添加的的项目不存在,请检查!"));
   // "6" saves (refused: the bill has no hand tag), then adds the one goods
   // whose number holds 6 (its technician entry left at once).
   answers.Answer(ID::OK);
@@ -793,4 +798,187 @@ TEST_F(CashFormWindowTest, FinderCheckOutHoldsThePayTypesButtons) {
   }
   Sql(QStringLiteral("DELETE FROM T_CONSUME WHERE F_RECEIVEID = 'S-F1'; DELETE FROM T_RECEIVE WHERE F_ID = 'S-F1';"));
   TRoomRuleClient().UpdateStateByID(QStringLiteral("'001-R109'"), false);
+}
+
+// The window's keys act from every control (the window sees them first):
+// F-keys pressed in the goods field and in the bill grid, Escape from the
+// grid back to the goods field, Alt+R closing the window without typing
+// into the goods field; an unknown goods code is named, not silently
+// emptied.
+TEST_F(CashFormWindowTest, KeysActFromEveryControl) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-K1"), QStringLiteral("001-R109"), QString(),
+                         {{QStringLiteral("S-K1-L1"), QStringLiteral("D008"), QString()}})
+                .first,
+            0);
+  OpenCashForm(QStringLiteral("S-K1"), QString(), QString());
+  ASSERT_TRUE(CashForm);
+  TCashForm& f = *CashForm;
+  QPointer<TCashForm> alive(&f);
+  f.activateWindow();
+
+  // F12 from the goods field, F2 from the goods grid: the pages change; F2
+  // in the bill grid does not start editing its cell.
+  answers.Answer(ID::OK);  // the card reading of a bill without member
+  QTest::keyClick(f.edtGoodsID, Qt::Key_F12);
+  EXPECT_EQ(f.pgItem->currentWidget(), f.tsTimeGoods);
+  QTest::keyClick(f.grdTimeGoods, Qt::Key_F2);
+  EXPECT_EQ(f.pgItem->currentWidget(), f.tsGoods);
+  f.grdDetail->setFocus();
+  f.grdDetail->setCurrentIndex(f.BillModel()->index(0, f.BillModel()->ColumnOf(QStringLiteral("F_AMOUNT"))));
+  QTest::keyClick(f.grdDetail, Qt::Key_F2);
+  EXPECT_EQ(f.grdDetail->viewport()->findChild<QLineEdit*>(), nullptr);  // no cell editor
+  EXPECT_EQ(f.pgItem->currentWidget(), f.tsGoods);
+  // Escape in a cell editor of the bill grid closes the editor alone.
+  const QModelIndex amount = f.BillModel()->index(0, f.BillModel()->ColumnOf(QStringLiteral("F_AMOUNT")));
+  f.grdDetail->edit(amount);
+  QLineEdit* editor = f.grdDetail->viewport()->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor);
+  editor->setText(QStringLiteral("7"));
+  QTest::keyClick(editor, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(f.grdDetail->viewport()->findChild<QLineEdit*>(), nullptr);
+  EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency(1));
+  EXPECT_TRUE(f.isVisible());
+  // Escape in the bill grid: back to the goods field, the window stays.
+  f.grdDetail->setFocus();
+  QTest::keyClick(f.grdDetail, Qt::Key_Escape);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.focusWidget(), f.edtGoodsID);
+
+  // An unknown code says so and keeps the goods list.
+  QTest::keyClicks(f.edtGoodsID, QStringLiteral("zz9"));
+  answers.Answer(ID::OK);
+  QTest::keyClick(f.edtGoodsID, Qt::Key_Return);
+  ASSERT_FALSE(answers.Texts().isEmpty());
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"您添加的的项目不存在,请检查!"));
+  EXPECT_GT(CdsDSSM->cdsVGoodsIsSale->RecordCount(), 1);
+  EXPECT_EQ(f.edtGoodsID->selectedText(), QStringLiteral("zz9"));
+
+  // A goods typed and entered, then F6 from the goods field saves it.
+  f.edtGoodsID->clear();
+  QTest::keyClicks(f.edtGoodsID, QStringLiteral("009"));
+  QTest::keyClick(f.edtGoodsID, Qt::Key_Return);
+  ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 2);
+  const int calls = int(answers.Calls().size());
+  QTest::keyClick(f.edtGoodsID, Qt::Key_F6);
+  EXPECT_EQ(int(answers.Calls().size()), calls) << answers.Texts().join(u'|').toStdString();
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'S-K1'")), QStringLiteral("2"));
+
+  // Alt+R runs 返回R from the goods field and types nothing into it.
+  ASSERT_TRUE(alive && alive->isVisible());
+  f.edtGoodsID->clear();
+  f.edtGoodsID->setFocus();
+  QTest::keyClick(f.edtGoodsID, Qt::Key_R, Qt::AltModifier);
+  // A button's own shortcut clicks it a moment later.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 2000));
+  if (alive) EXPECT_TRUE(alive->edtGoodsID->text().isEmpty()) << alive->edtGoodsID->text().toStdString();
+}
+
+// Choosing the counted-use page of a prior-checked-out bill goes back to
+// the goods page and locks the window as a checkout of that bill would.
+TEST_F(CashFormWindowTest, CountedUsePageOfAPriorCheckedOutBillLocksTheWindow) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-C6"), QStringLiteral("001-R110"), QString(),
+                         {{QStringLiteral("S-C6-L1"), QStringLiteral("D008"), QString()}})
+                .first,
+            0);
+  Sql(QStringLiteral("UPDATE T_RECEIVE SET F_PRIORCHECKOUTID = 'S-P6' WHERE F_ID = 'S-C6'; "
+                     "UPDATE T_CONSUME SET F_ISPRIOR = 1 WHERE F_RECEIVEID = 'S-C6';"));
+  OpenCashForm(QStringLiteral("S-C6"), QString(), QString());
+  ASSERT_TRUE(CashForm);
+  TCashForm& f = *CashForm;
+  ASSERT_TRUE(f.pgItem->isEnabled());
+  ASSERT_TRUE(f.bbtnCheckoutByBank->isEnabled());
+  f.pgItem->setCurrentWidget(f.tsTimeGoods);
+  EXPECT_EQ(f.pgItem->currentWidget(), f.tsGoods);
+  EXPECT_TRUE(f.pnlPriorNotice->isVisible());
+  EXPECT_FALSE(f.pgItem->isEnabled());
+  EXPECT_FALSE(f.findChild<QWidget*>(QStringLiteral("cxgrdDetail"))->isEnabled());
+  EXPECT_FALSE(f.bbtnCheckoutByBank->isEnabled());
+  EXPECT_EQ(CdsDSSM->cdsConsume->Filter(), QStringLiteral("F_ISPRIOR = 1"));
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  f.bbtnCancel->click();
+  EXPECT_TRUE(f.pgItem->isEnabled());
+  f.close();
+}
+
+namespace {
+// The Qt warnings and the log's lines written while it lives.
+class TLogCapture {
+ public:
+  TLogCapture() {
+    Lines() = {};
+    FOld = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { Add(m); });
+    TWexoLogger::InitSynLog();
+    TWexoLogger::SetCustomWriter([](const QString& line) { Add(line); });
+  }
+  ~TLogCapture() {
+    TWexoLogger::SetCustomWriter({});
+    TWexoLogger::Shutdown();
+    qInstallMessageHandler(FOld);
+  }
+  static void Add(const QString& aLine) {
+    std::lock_guard lock(Lock());
+    Lines() << aLine;
+  }
+  static QStringList& Lines() {
+    static QStringList lines;
+    return lines;
+  }
+  static std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+  }
+  QStringList Matching(const QStringList& parts) const {
+    std::lock_guard lock(Lock());
+    QStringList found;
+    for (const QString& l : Lines())
+      for (const QString& p : parts)
+        if (l.contains(p)) found << l;
+    return found;
+  }
+
+ private:
+  QtMessageHandler FOld;
+};
+}  // namespace
+
+// Opening a bill, editing a line's amount in the grid's own editor and
+// saving log neither a dataset made without fields nor an editor the grid
+// no longer knows.
+TEST_F(CashFormWindowTest, GridEditAndSaveLeaveTheLogClean) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-L1"), QStringLiteral("001-R110"), QString(),
+                         {{QStringLiteral("S-L1-L1"), QStringLiteral("D008"), QString()}})
+                .first,
+            0);
+  TLogCapture log;
+  OpenCashForm(QStringLiteral("S-L1"), QString(), QString());
+  ASSERT_TRUE(CashForm);
+  TCashForm& f = *CashForm;
+  const QModelIndex amount = f.BillModel()->index(0, f.BillModel()->ColumnOf(QStringLiteral("F_AMOUNT")));
+  ASSERT_TRUE(amount.flags() & Qt::ItemIsEditable);
+  f.grdDetail->setFocus();
+  f.grdDetail->setCurrentIndex(amount);
+  f.grdDetail->edit(amount);
+  auto* editor = f.grdDetail->viewport()->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor);
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("3"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The grid commits and closes its editor a turn of the event loop later,
+  // and the bill takes the value at the next.
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency(3));
+  EXPECT_TRUE(f.lblTotal->text().startsWith(QStringLiteral(u"应收: ") + (Currency(3) * Currency(50)).toFixed(2)))
+      << f.lblTotal->text().toStdString();
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_AMOUNT FROM T_CONSUME WHERE F_ID = 'S-L1-L1'")).toDouble(), 3);
+  EXPECT_EQ(log.Matching({QStringLiteral("ClearCDS"), QStringLiteral("closeEditor")}), QStringList());
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  if (CashForm) CashForm->close();
 }

@@ -37,6 +37,7 @@
 #include "platform/ds_client_callback_channel_manager.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/room_rule_client.h"
+#include "proxies/members/user_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "reception/cashier_host.h"
 #include "reportengine/report.h"
@@ -337,4 +338,117 @@ TEST_F(FirstBill, FromTheBoardToThePrintedReceipt) {
 
   here->UnregisterCallback(Q("first-bill-a-cb"));
   there->UnregisterCallback(Q("first-bill-b-cb"));
+}
+
+// The README's first bill (steps 1 to 5) as each demo account logs in:
+// the cashier and the administrator each open a bill on a free room, add a
+// foot bath with its technician and a tea by its typed number, save with
+// F6 pressed in the goods field, reopen the bill, end its services, and
+// check it out in cash with F4 pressed in the goods field; the room turns
+// free again. The window's total shows the bill.
+TEST_F(FirstBill, ReadmeBillAsTheCashierAndTheAdministrator) {
+  const struct {
+    const char16_t* user;
+    const char* password;
+    const char* room;
+  } accounts[] = {{u"收银员", "cashier-pw", "109"}, {u"管理员", "admin-pw", "110"}};
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(Settled(board));
+  for (const auto& a : accounts) {
+    const QString user = QString::fromUtf16(a.user), room = Q(a.room);
+    SCOPED_TRACE(user.toStdString());
+    TDialogAnswerer answers;
+    // The login as the login window makes it.
+    QString message;
+    UserPopedom.clear();
+    ASSERT_TRUE(TUserRuleClient().Login(user, Q(a.password), message, UserPopedom, UserShopID)) << message.toStdString();
+    LoginUserName = user;
+
+    // 1. A free room of the board opens the cashier on a new bill.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && Tile(board, room).State == u"空闲"; }, 20000));
+    board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(room));
+    board->bbtnEdit->click();
+    ASSERT_TRUE(CashForm);
+    ASSERT_TRUE(CashForm->isVisible());
+    ASSERT_TRUE(CashForm->pgItem->isEnabled());
+    ASSERT_TRUE(CashForm->grdDetail->isEnabled());
+
+    // 2. 足浴 double-clicked; its technician typed into the entry.
+    const QString job = NextInQueue(Q("D1"));
+    ASSERT_FALSE(job.isEmpty());
+    TCashForm::WorkerDialog() = [&](TInputWorkerForm& f) {
+      f.show();
+      f.edtWorkerID->setText(job);
+      f.FieldEntered();
+      f.bbtnSave->click();
+      return f.IsSaved;
+    };
+    const QModelIndex foot = GoodsRow(CashForm->grdGoods, Q("足浴"));
+    ASSERT_TRUE(foot.isValid());
+    const QPoint at = CashForm->grdGoods->visualRect(foot).center();
+    QTest::mouseClick(CashForm->grdGoods->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(CashForm->grdGoods->viewport(), Qt::LeftButton, {}, at);
+    TClientDataSet* lines = CdsDSSM->cdsConsume;
+    ASSERT_EQ(lines->RecordCount(), 1);
+
+    // 3. 008 and Enter in the goods field, then F6 from the same field.
+    QTest::keyClicks(CashForm->edtGoodsID, Q("008"));
+    QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
+    ASSERT_EQ(lines->RecordCount(), 2);
+    EXPECT_EQ(CashForm->lblTotal->text(), Q("应收: 118.00  总消费: 118.00"));
+    EXPECT_EQ(CashForm->lblGatheringValue->text(), Q("0.00"));
+    QTest::keyClick(CashForm->edtGoodsID, Qt::Key_F6);
+    const QString bill = One(Q("SELECT F_ID FROM T_RECEIVE WHERE F_ROOMID = '001-R%1' AND F_CHECKOUTID IS NULL").arg(room));
+    ASSERT_NE(bill, Q("<none>")) << answers.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = '%1'").arg(bill)), 2);
+    ASSERT_TRUE(CashForm);
+    EXPECT_NE(CashForm->ReceiveID(), bill);  // on with a new, empty bill
+    CashForm->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && Tile(board, room).State != u"空闲"; }, 20000));
+
+    // 4. Reopened from the board; every service ended.
+    board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(room));
+    board->bbtnEdit->click();
+    ASSERT_TRUE(CashForm);
+    ASSERT_EQ(CashForm->ReceiveID(), bill);
+    EXPECT_EQ(CashForm->lblTotal->text(), Q("应收: 118.00  总消费: 118.00"));
+    SaveScreenshot(CashForm, Q("readme_bill_total_") + room);
+    QAction* allDone = CashForm->pmConsume->findChild<QAction*>(Q("pmiAllDone"));
+    ASSERT_TRUE(allDone);
+    allDone->trigger();
+    for (lines->First(); !lines->Eof(); lines->Next()) EXPECT_FALSE(lines->FieldByName(Q("F_ENDDATETIME"))->IsNull());
+
+    // 5. F4 from the goods field: 200 handed over, 82 change, 结账 and 是.
+    QString changeShown;
+    bool paid = false;
+    QTimer pay;
+    pay.setInterval(20);
+    QObject::connect(&pay, &QTimer::timeout, [&] {
+      auto* form = qobject_cast<TInputCheckOuTForm*>(QApplication::activeModalWidget());
+      if (!form || paid) return;
+      paid = true;
+      form->edtGathering->selectAll();
+      QTest::keyClicks(form->edtGathering, Q("200"));
+      changeShown = form->lblChange->text();
+      form->bbtnOK->click();
+    });
+    pay.start();
+    answers.Answer(ID::YES);
+    CashForm->edtGoodsID->setFocus();
+    QTest::keyClick(CashForm->edtGoodsID, Qt::Key_F4);
+    pay.stop();
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(changeShown, Q("82"));
+    const QString check = One(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = '%1'").arg(bill));
+    ASSERT_NE(check, Q("<none>"));
+    EXPECT_FALSE(check.isEmpty());
+    EXPECT_EQ(One(Q("SELECT F_USERID FROM T_CHECKOUT WHERE F_ID = '%1'").arg(check)), user);
+    EXPECT_EQ(answers.Texts(), (QStringList{Q("确定用【 现金118 】结帐吗？")}));
+    EXPECT_EQ(BoardState(Q("001-R") + room).section(u'|', 0, 0), Q("空闲"));
+    if (CashForm) CashForm->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TCashForm::WorkerDialog() = [](TInputWorkerForm& f) { return f.exec() == QDialog::Accepted; };
+  }
 }

@@ -380,6 +380,55 @@ TEST_F(InputCheckOutTest, TheWindowTakesTheAmountAndShowsTheChange) {
   EXPECT_EQ(PayRows(), (QStringList{QStringLiteral(u"现金100"), QStringLiteral(u"银行卡20")}));
 }
 
+// The amount fields take amounts: a letter is refused with its reason, and
+// so is a minus sign in the received amount and the split amounts, which
+// cannot be below 0; the oddment may be. Nothing refused reaches the change.
+TEST_F(InputCheckOutTest, MoneyFieldsTakeAmountsAndSaySoOtherwise) {
+  Amounts("120");
+  TInputCheckOutRules rules;
+  rules.FormCreate(QStringLiteral(u"现金"));
+  TInputCheckOuTForm form(rules);
+  form.show();
+  const QString bad = QStringLiteral(u"金额错误！请重新输入"), negative = QStringLiteral(u"金额不能小于0，请重新输入！");
+  struct TCase {
+    QLineEdit* edit;
+    Qt::Key key;
+    QString message;  // empty: taken
+  };
+  auto type = [&](QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  };
+  auto check = [&](const TCase& c) {
+    SCOPED_TRACE(c.edit->objectName().toStdString() + " " + std::to_string(c.key));
+    const QString before = c.edit->text();
+    const int boxes = int(Answers.Calls().size());
+    if (!c.message.isEmpty()) Answers.Answer(ID::OK);
+    c.edit->setFocus();
+    c.edit->setCursorPosition(0);
+    QTest::keyClick(c.edit, c.key);
+    if (c.message.isEmpty()) {
+      EXPECT_EQ(int(Answers.Calls().size()), boxes);
+      EXPECT_EQ(c.edit->text(), u'-' + before);
+    } else {
+      ASSERT_EQ(int(Answers.Calls().size()), boxes + 1);
+      EXPECT_EQ(Answers.Last().text, c.message);
+      EXPECT_EQ(c.edit->text(), before);
+    }
+  };
+  type(form.edtGathering, QStringLiteral("150"));
+  ASSERT_EQ(form.lblChange->text(), QStringLiteral("30"));
+  for (const TCase& c : {TCase{form.edtGathering, Qt::Key_A, bad}, TCase{form.edtGathering, Qt::Key_Minus, negative},
+                         TCase{form.dbeOddment, Qt::Key_X, bad}, TCase{form.dbeOddment, Qt::Key_Minus, QString()}})
+    check(c);
+  EXPECT_EQ(form.lblChange->text(), QStringLiteral("30"));
+  form.bbtnCheckoutType->click();
+  QLineEdit* cashEdit = form.PayTypeEdits.at(QStringLiteral(u"现金"));
+  for (const TCase& c : {TCase{cashEdit, Qt::Key_A, bad}, TCase{cashEdit, Qt::Key_Minus, negative}}) check(c);
+  EXPECT_EQ(rules.FindPayType(QStringLiteral(u"现金"))->PayMoney, Currency(120));
+}
+
 }  // namespace
 
 namespace {

@@ -29,6 +29,7 @@
 #include "reception/receive_change_form.h"
 #include "reception/receive_group.h"
 #include "reception/receive_over_time_form.h"
+#include "reception/receive_prepay.h"
 #include "reception/receive_timing_locking_form.h"
 #include "reception/reception_grid.h"
 #include "reportengine/report.h"
@@ -359,3 +360,47 @@ TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) {
   for (TClientDataSet* ds : {CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker, CdsDSSM->cdsReceivePrepay})
     ds->Close();
 }
+
+namespace {
+
+// The prepayment window's keys and rows: Enter in the pay-type chooser goes
+// on to 增加, closing the chooser goes to the amount, each row has its
+// "移除" in the column "操作", and the amount takes amounts only.
+TEST_F(ReceptionWindowsTest, PrepayChooserKeysAndRowButtons) {
+  TDialogAnswerer answers;
+  ASSERT_TRUE(TReceivePrepay::Add(QStringLiteral("D-R0003"), Currency(50), QStringLiteral("现金")));
+  TPrePayForm form;
+  form.ReceiveID = QStringLiteral("D-R0003");
+  form.show();
+  QAbstractItemModel* rows = form.grdPrepay->model();
+  ASSERT_EQ(rows->rowCount(), 1);
+  const int last = rows->columnCount() - 1;
+  EXPECT_EQ(rows->headerData(last, Qt::Horizontal).toString(), QStringLiteral("操作"));
+  auto* remove = qobject_cast<QPushButton*>(form.grdPrepay->indexWidget(rows->index(0, last)));
+  ASSERT_TRUE(remove);
+  EXPECT_EQ(remove->text(), QStringLiteral("移除"));
+  EXPECT_EQ(form.findChildren<QPushButton*>(QStringLiteral("btnRemove")).size(), 1);
+
+  form.cbPayType->setFocus();
+  QTest::keyClick(form.cbPayType, Qt::Key_Return);
+  EXPECT_EQ(form.focusWidget(), form.btnAdd);
+  form.cbPayType->showPopup();
+  form.cbPayType->hidePopup();
+  EXPECT_EQ(form.focusWidget(), form.edtMoney);
+
+  answers.Answer(ID::OK);
+  QTest::keyClick(form.edtMoney, Qt::Key_A);
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral("金额错误！请重新输入"));
+  EXPECT_TRUE(form.edtMoney->text().isEmpty());
+  QTest::keyClicks(form.edtMoney, QStringLiteral("-5"));
+  EXPECT_EQ(form.edtMoney->text(), QStringLiteral("-5"));  // a prepayment may be negative
+
+  // The row's own button removes it, after the question.
+  answers.Answer(ID::YES);
+  remove->click();
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral("是否移除该记录?"));
+  EXPECT_EQ(rows->rowCount(), 0);
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'D-R0003'")), QStringLiteral("0"));
+}
+
+}  // namespace
