@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "appserver/database.h"
+#include "cards/forms/select_card_id_form.h"
 #include "cards/icard_logic.h"
+#include <QLabel>
+#include <QPushButton>
 #include "foundation/app_info.h"
 #include "foundation/wexo_system.h"
 #include "platform/client_data_set.h"
@@ -13,7 +16,9 @@
 #include "proxies/members/client_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/cards/cards_fixture.h"
+#include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -112,6 +117,50 @@ TEST_F(CardServer, OpenOrdersOfAConsumptionCard) {
   EXPECT_TRUE(One(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'CS-R4'")).isEmpty());
   EXPECT_DOUBLE_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'CS-K1'")).toDouble(), 50);
   EXPECT_FALSE(IsExpenseCardAllCheckedOut(Q("CS-EC1")));
+}
+
+TEST_F(CardServer, ChoosingOneOfAMembersCards) {
+  Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_CANCOSTMONEY, F_SHOPID, F_INTEGRAL) VALUES "
+        "('CS-A', '甲', 10, '001', 1), ('CS-B', '乙', 20, '001', 2)"));
+  TDialogAnswerer answers;
+  SelectCardIDList = Q("CS-A,,CS-B");
+  TSelectCardIDForm form;
+  form.show();
+  ASSERT_EQ(form.Frames().size(), 2u);
+  EXPECT_EQ(form.Frames()[0]->geometry(), QRect(0, 30, 548, 54));
+  EXPECT_EQ(form.Frames()[1]->geometry(), QRect(0, 138, 548, 54));
+  EXPECT_EQ(form.height(), 227);
+  EXPECT_EQ(form.windowTitle(), Q("选择卡号"));
+  EXPECT_EQ(form.Frames()[1]->lblName->text(), Q("乙"));
+  EXPECT_EQ(form.Frames()[1]->lblMoney->text(), Q("20"));
+  EXPECT_FALSE(SaveScreenshot(&form, Q("select_card_id_form")).isEmpty());
+  // No choice: the dialog stays.
+  answers.Answer(1);
+  form.close();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(answers.Last().text, Q("请先选择卡号!"));
+  EXPECT_EQ(answers.Last().caption, Q("岚舟软件提示"));
+  form.Frames()[1]->btnSelect->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(SelectedCardID, Q("CS-B"));
+
+  // An unknown id gives an empty frame that cannot be chosen; a list
+  // without a usable id lets the operator leave.
+  SelectCardIDList = Q("CS-NONE");
+  TSelectCardIDForm unknown;
+  unknown.show();
+  ASSERT_EQ(unknown.Frames().size(), 1u);
+  EXPECT_TRUE(unknown.Frames()[0]->lblName->text().isEmpty());
+  EXPECT_TRUE(SelectedCardID.isEmpty());
+  unknown.close();
+  EXPECT_FALSE(unknown.isVisible());
+  SelectCardIDList = Q(" , ");
+  TSelectCardIDForm none;
+  none.show();
+  EXPECT_TRUE(none.Frames().empty());
+  none.close();
+  EXPECT_FALSE(none.isVisible());
+  EXPECT_TRUE(SelectedCardID.isEmpty());
 }
 
 }  // namespace
