@@ -1,5 +1,9 @@
 #include "cards/icard_logic.h"
 
+#include "cards/card_content.h"
+#include "cards/icard_reader.h"
+#include "foundation/system_parameter.h"
+
 #include "foundation/app_info.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/wexo_system.h"
@@ -57,4 +61,49 @@ bool CheckOutExpenseCardOrders(const QString& aCardID) {
   QString message;
   TExpenseCardRuleClient().CheckOutByExpenseCard(aCardID, user->Delta(), errors, message);
   return errors == 0;
+}
+
+QString CardContentKey(const QString& aStored) {
+  if (aStored.isEmpty()) return QString();
+  try {
+    return TWexoSystem::ZarnDecry(aStored, SettingsKey());
+  } catch (const EZarnDesError&) {
+    return QString();
+  }
+}
+
+bool ReadMemberCardContent(TICardReader& aReader, QStringList& oLines, bool& oToWrite, QString& oMessage) {
+  oLines.clear();
+  oToWrite = false;
+  oMessage.clear();
+  const TSystemParameter p = SystemParameterCopy();
+  QString content;
+  if (!aReader.ReadEncryptAsciiData(content, CardContentKey(p.CardPassword))) {
+    oMessage = QStringLiteral(u"读储值卡错误,请检查!");
+    return false;
+  }
+  oLines = TICardContent::Split(content);
+  if (!TICardContent::IsReadable(oLines) && aReader.ReadEncryptAsciiData(content, CardContentKey(p.OldCardPassword))) {
+    oLines = TICardContent::Split(content);
+    oToWrite = TICardContent::IsReadable(oLines);
+  }
+  if (!TICardContent::IsReadable(oLines) && p.IsSaveDataToICCard == 2) {
+    QString number;
+    if (!aReader.ReadAsciiData(number)) {
+      oMessage = QStringLiteral(u"读储值卡错误,请检查!");
+      return false;
+    }
+    oLines = QStringList{number};
+    if (!TICCardLogic::OnlyIDToMeneySave(oLines)) {
+      oMessage = QStringLiteral(u"会员不存在,请检查!");
+      return false;
+    }
+    oToWrite = true;
+  }
+  if (!TICardContent::IsReadable(oLines)) {
+    oMessage = QStringLiteral(u"读储值卡错误,请检查!");
+    return false;
+  }
+  if (TICardContent::Complete(oLines)) oToWrite = true;
+  return true;
 }

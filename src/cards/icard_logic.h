@@ -13,6 +13,19 @@ class TICCardLogic {
   static bool OnlyIDToMeneySave(QStringList& ioItems);
 };
 
+class TICardReader;
+
+// Reads a member card's content as the card windows do: with the content
+// key of the system parameter CardPassword, else OldCardPassword; with
+// IsSaveDataToICCard 2 a card that holds only its number gets its content
+// from the member record. A 10- or 18-line content is completed. oToWrite:
+// the content is to be written back. False with oMessage when nothing
+// usable was read ("读储值卡错误,请检查!", "会员不存在,请检查!").
+bool ReadMemberCardContent(TICardReader& aReader, QStringList& oLines, bool& oToWrite, QString& oMessage);
+// The content key of a stored system parameter (CardPassword,
+// OldCardPassword).
+QString CardContentKey(const QString& aStored);
+
 // True when every order of the consumption card is checked out.
 bool IsExpenseCardAllCheckedOut(const QString& aCardID);
 // True when the server turned the card's open orders into one checkout

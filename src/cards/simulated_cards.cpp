@@ -591,6 +591,13 @@ TCardLibraries SimulatedCardLibraries() {
 
 TCardLibraries CardLibraries() {
   const TIniFile ini(WexoAppPath() + QStringLiteral("System.ini"));
-  if (ini.ReadBool(QStringLiteral("ICard"), QStringLiteral("Simulated"), false)) return SimulatedCardLibraries();
-  return {};
+  if (!ini.ReadBool(QStringLiteral("ICard"), QStringLiteral("Simulated"), false)) return {};
+  // The card file the settings put on the reader.
+  const QString file = ini.ReadString(QStringLiteral("ICard"), QStringLiteral("SimulatedCard"), QString());
+  if (!file.isEmpty()) {
+    const QString path = WexoAppFile(file);
+    TSimulatedCardReader& r = SimulatedCardReader();
+    if (!r.Card() || r.Card()->FileName != path) r.PutCardFile(path);
+  }
+  return SimulatedCardLibraries();
 }
