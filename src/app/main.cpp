@@ -22,8 +22,9 @@ int main(int argc, char** argv) {
                                QStringLiteral("report the program version to the server"));
   parser.addPositionalArgument(QStringLiteral("version"), QStringLiteral("the version to report (optional)"),
                                QStringLiteral("[version]"));
-  const QCommandLineOption demoCards(QStringLiteral("demo-cards"),
-                                     QStringLiteral("write the demo shop's simulated member cards and reader settings"));
+  const QCommandLineOption demoCards(
+      QStringLiteral("demo-cards"),
+      QStringLiteral("write the demo shop's simulated member cards and reader settings"));
   parser.addOption(demoCards);
   parser.process(app);
   if (parser.isSet(demoCards)) {

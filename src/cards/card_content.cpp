@@ -39,14 +39,30 @@ QStringList ForMember(const TClientDataSet& aClient, const QString& aPlainPasswo
     const QString v = field && !field->IsNull() ? field->AsString() : QString();
     return v.isEmpty() ? QString::fromLatin1(aDefault) : v;
   };
-  return {f("F_ID", ""),           f("F_NAME", ""),         aPlainPassword,          f("F_GOODSREBATE", "100"),
-          f("F_SERVEREBATE", "100"), f("F_REBATE", "100"),    f("F_CANCOSTMONEY", "0"), f("F_LASTDATE", ""),
-          QString(),               QStringLiteral("0"),     f("F_SHOPID", ""),       f("F_GOODSREBATE1", "100"),
-          f("F_SERVEREBATE1", "100"), f("F_SERVEREBATE2", "100"), f("F_SERVEREBATE3", "100"), QString(),
-          QString(),               QStringLiteral("0"),     f("F_INTEGRAL", "0")};
+  return {f("F_ID", ""),
+          f("F_NAME", ""),
+          aPlainPassword,
+          f("F_GOODSREBATE", "100"),
+          f("F_SERVEREBATE", "100"),
+          f("F_REBATE", "100"),
+          f("F_CANCOSTMONEY", "0"),
+          f("F_LASTDATE", ""),
+          QString(),
+          QStringLiteral("0"),
+          f("F_SHOPID", ""),
+          f("F_GOODSREBATE1", "100"),
+          f("F_SERVEREBATE1", "100"),
+          f("F_SERVEREBATE2", "100"),
+          f("F_SERVEREBATE3", "100"),
+          QString(),
+          QString(),
+          QStringLiteral("0"),
+          f("F_INTEGRAL", "0")};
 }
 
-QByteArray LengthRecord(int aLength) { return QByteArray::number(aLength + 1000).rightJustified(4, '0').left(4); }
+QByteArray LengthRecord(int aLength) {
+  return QByteArray::number(aLength + 1000).rightJustified(4, '0').left(4);
+}
 
 int ReadLengthRecord(const QByteArray& a4) {
   QByteArray d = a4.left(4);

@@ -26,8 +26,10 @@ class TMwic32Library {
   virtual int srd_4442(int aDevice, int aOffset, int aLength, QByteArray& oData) = 0;
   virtual int swr_4442(int aDevice, int aOffset, int aLength, const QByteArray& aData) = 0;
   // 8 key bytes, a multiple of 8 bytes in and out.
-  virtual int ic_encrypt(const QByteArray& aKey, const QByteArray& aPlain, int aLength, QByteArray& oCipher) = 0;
-  virtual int ic_decrypt(const QByteArray& aKey, const QByteArray& aCipher, int aLength, QByteArray& oPlain) = 0;
+  virtual int ic_encrypt(const QByteArray& aKey, const QByteArray& aPlain, int aLength,
+                         QByteArray& oCipher) = 0;
+  virtual int ic_decrypt(const QByteArray& aKey, const QByteArray& aCipher, int aLength,
+                         QByteArray& oPlain) = 0;
 };
 
 // MasterRD: the contactless reader "3060" (port-wide calls, device 0).
@@ -100,7 +102,8 @@ class TPcbLibrary {
   virtual int OpenCom(int aPort, int aDataBits, int aParity, int aStopBits, int aBaud) = 0;
   virtual int CloseCom(int aPort) = 0;
   virtual int Read(int aMode, QByteArray& oData, int& oStatus, int aTimeOut) = 0;
-  virtual int SettingTrackBuf(int aFormat, const QByteArray& aData, int aLength, int& oStatus, int aTimeOut) = 0;
+  virtual int SettingTrackBuf(int aFormat, const QByteArray& aData, int aLength, int& oStatus,
+                              int aTimeOut) = 0;
   virtual int WriteTrack(int aMode, int aTrack, int& oStatus, int aTimeOut) = 0;
   virtual int ReSet(QString& oMachineCode, int aTimeOut) = 0;
   virtual int DischargeCard(int aMode, int& oStatus, int aTimeOut) = 0;
@@ -117,7 +120,7 @@ class TVisualCardControl {
   virtual void Release() = 0;
   virtual void Close() = 0;
   virtual int Communication(int aCommand, const QString& aText, bool aCheckDSR, int aTimeOut) = 0;
-  virtual int State() = 0;  // 3: busy
+  virtual int State() = 0;   // 3: busy
   virtual int Status() = 0;  // 32: good
   virtual int CommunicationResult() = 0;
   virtual QString RxString() = 0;

@@ -7,8 +7,8 @@
 class TICardReader;
 
 struct TCardNumberBatch {
-  QString Amount, Prefix, Digit, Start;  // 数量, 前缀, 长度, 起始编号
-  QString Number1, Number2;              // digits to skip
+  QString Amount, Prefix, Digit, Start;     // 数量, 前缀, 长度, 起始编号
+  QString Number1, Number2;                 // digits to skip
   QString Mantissa1, Mantissa2, Mantissa3;  // endings to skip
 };
 

@@ -35,8 +35,8 @@ bool TICCardLogic::OnlyIDToMeneySave(QStringList& ioItems) {
   ioItems[0] = f("F_ID");
   ioItems << f("F_NAME") << password << f("F_GOODSREBATE") << f("F_SERVEREBATE") << f("F_REBATE")
           << f("F_CANCOSTMONEY") << QString() << QString() << QStringLiteral("0") << f("F_SHOPID")
-          << f("F_GOODSREBATE1") << f("F_SERVEREBATE1") << f("F_SERVEREBATE2") << f("F_SERVEREBATE3") << QString()
-          << QString() << QStringLiteral("0") << f("F_INTEGRAL");
+          << f("F_GOODSREBATE1") << f("F_SERVEREBATE1") << f("F_SERVEREBATE2") << f("F_SERVEREBATE3")
+          << QString() << QString() << QStringLiteral("0") << f("F_INTEGRAL");
   return true;
 }
 
@@ -83,7 +83,8 @@ bool ReadMemberCardContent(TICardReader& aReader, QStringList& oLines, bool& oTo
     return false;
   }
   oLines = TICardContent::Split(content);
-  if (!TICardContent::IsReadable(oLines) && aReader.ReadEncryptAsciiData(content, CardContentKey(p.OldCardPassword))) {
+  if (!TICardContent::IsReadable(oLines) &&
+      aReader.ReadEncryptAsciiData(content, CardContentKey(p.OldCardPassword))) {
     oLines = TICardContent::Split(content);
     oToWrite = TICardContent::IsReadable(oLines);
   }

@@ -50,32 +50,43 @@ QString Decipher(const QString& aStored) {
 
 const char* LibraryFile(int aKind) {
   switch (aKind) {
-    case ickContact4442: return "MWIC_32.dll";
-    case ickMifareOne3060: return "MasterRD.dll";
-    case ickMifareOne280: return "YLE280_Api.dll";
-    case ickRF330: return "mwrf32.dll";
-    case ickViewCardTCP300: return "PCBDll.dll";
-    case ickDecardD3U: return "DCRF32.dll";
-    default: return "SMJVisualCardControl.ocx";
+    case ickContact4442:
+      return "MWIC_32.dll";
+    case ickMifareOne3060:
+      return "MasterRD.dll";
+    case ickMifareOne280:
+      return "YLE280_Api.dll";
+    case ickRF330:
+      return "mwrf32.dll";
+    case ickViewCardTCP300:
+      return "PCBDll.dll";
+    case ickDecardD3U:
+      return "DCRF32.dll";
+    default:
+      return "SMJVisualCardControl.ocx";
   }
 }
 
 }  // namespace
 
 QStringList ICardReaderKindTexts() {
-  return {QStringLiteral(u"接触式IC卡(4442)"),          QStringLiteral(u"非接触式IC卡(Mifare One)3060"),
-          QStringLiteral(u"非接触式IC卡(Mifare One)280"), QStringLiteral(u"非接触式IC卡(RF330)"),
-          QStringLiteral(u"可视卡TCP300Ⅱ"),              QStringLiteral(u"非接触式IC卡(德卡D3-U)"),
+  return {QStringLiteral(u"接触式IC卡(4442)"),
+          QStringLiteral(u"非接触式IC卡(Mifare One)3060"),
+          QStringLiteral(u"非接触式IC卡(Mifare One)280"),
+          QStringLiteral(u"非接触式IC卡(RF330)"),
+          QStringLiteral(u"可视卡TCP300Ⅱ"),
+          QStringLiteral(u"非接触式IC卡(德卡D3-U)"),
           QStringLiteral(u"可视卡TCP400")};
 }
 
 QString ICardDefaultKey() {
-  return TIniFile(SystemIni()).ReadString(Section, QStringLiteral("DefaultKey"), QStringLiteral("FFFFFFFFFFFF"));
+  return TIniFile(SystemIni())
+      .ReadString(Section, QStringLiteral("DefaultKey"), QStringLiteral("FFFFFFFFFFFF"));
 }
 
 QByteArray ICardTransportKeyB() {
-  const QString k =
-      TIniFile(SystemIni()).ReadString(Section, QStringLiteral("TransportKeyB"), QStringLiteral("FFFFFFFFFFFF"));
+  const QString k = TIniFile(SystemIni())
+                        .ReadString(Section, QStringLiteral("TransportKeyB"), QStringLiteral("FFFFFFFFFFFF"));
   return QByteArray::fromHex(k.toLatin1()).left(6);
 }
 
@@ -87,14 +98,17 @@ TICardSettings TICardSettings::Load() {
   auto text = [&](const char* aKey, const QString& aDefault) {
     return f.ReadString(Section, QString::fromLatin1(aKey), aDefault);
   };
-  auto flag = [&](const char* aKey, bool aDefault) { return f.ReadBool(Section, QString::fromLatin1(aKey), aDefault); };
+  auto flag = [&](const char* aKey, bool aDefault) {
+    return f.ReadBool(Section, QString::fromLatin1(aKey), aDefault);
+  };
   s.Com = text("Com", s.Com);
   s.Baud = text("Baud", s.Baud);
   s.Key = text("Key", QStringLiteral("0")).toInt();
   s.Password = f.ValueExists(Section, QStringLiteral("Password")) ? Decipher(text("Password", QString()))
                                                                   : ICardDefaultKey();
-  s.OldPassword = f.ValueExists(Section, QStringLiteral("OldPassword")) ? Decipher(text("OldPassword", QString()))
-                                                                        : ICardDefaultKey();
+  s.OldPassword = f.ValueExists(Section, QStringLiteral("OldPassword"))
+                      ? Decipher(text("OldPassword", QString()))
+                      : ICardDefaultKey();
   s.Offset = text("Offset", s.Offset);
   s.IDLength = text("IDLength", s.IDLength);
   s.IDType = text("IDType", s.IDType);
@@ -126,7 +140,9 @@ TICardSettings TICardSettings::Load() {
 
 void TICardSettings::Save() const {
   TIniWriteBatch w(SystemIni());
-  auto text = [&](const char* aKey, const QString& aValue) { w.WriteString(Section, QString::fromLatin1(aKey), aValue); };
+  auto text = [&](const char* aKey, const QString& aValue) {
+    w.WriteString(Section, QString::fromLatin1(aKey), aValue);
+  };
   auto flag = [&](const char* aKey, bool aValue) { w.WriteBool(Section, QString::fromLatin1(aKey), aValue); };
   text("Com", Com);
   text("Baud", Baud);
@@ -229,7 +245,7 @@ void TICardReader::InitReader() {
         AddInfo(QStringLiteral(u"初始化正确!"));
         int status = 0;
         AddInfo(FLib.Mwic32->get_status(ICDevice, status) != 0 ? QStringLiteral(u"状态错误!")
-                                                                 : QStringLiteral(u"状态正确!"));
+                                                               : QStringLiteral(u"状态正确!"));
       } else {
         AddInfo(QStringLiteral(u"初始化错误!"));
       }
@@ -242,7 +258,8 @@ void TICardReader::InitReader() {
       if (r != 0) return AddInfo(QStringLiteral(u"初始化串口失败，返回值：%1").arg(r));
       if ((r = l.rf_request(0, 0x52)) != 0) return AddInfo(QStringLiteral(u"寻卡失败，返回值：%1").arg(r));
       QByteArray serial;
-      if ((r = l.rf_anticoll(0, 4, serial)) != 0) return AddInfo(QStringLiteral(u"防冲撞失败，返回值：%1").arg(r));
+      if ((r = l.rf_anticoll(0, 4, serial)) != 0)
+        return AddInfo(QStringLiteral(u"防冲撞失败，返回值：%1").arg(r));
       AddInfo(QStringLiteral(u"序列号为:") + CardHex(serial));
       AddInfo(QStringLiteral(u"防冲撞成功"));
       int size = 0;
@@ -258,7 +275,8 @@ void TICardReader::InitReader() {
       l.YLE280_GreenLedOn(0);
       if ((r = l.YLE280_Request(1)) != 0) return AddInfo(QStringLiteral(u"寻卡失败，返回值：%1").arg(r));
       QByteArray serial;
-      if ((r = l.YLE280_GetSerialNo(serial)) != 0) return AddInfo(QStringLiteral(u"防冲撞失败，返回值：%1").arg(r));
+      if ((r = l.YLE280_GetSerialNo(serial)) != 0)
+        return AddInfo(QStringLiteral(u"防冲撞失败，返回值：%1").arg(r));
       AddInfo(QStringLiteral(u"序列号为:") + CardHex(serial));
       AddInfo(QStringLiteral(u"防冲撞成功"));
       r = l.YLE280_SelectCard();
@@ -291,7 +309,8 @@ void TICardReader::InitReader() {
     case ickViewCardTCP300: {
       FLib.Pcb->CloseCom(port);
       const int r = FLib.Pcb->OpenCom(port, 8, 0, 0, baud);
-      AddInfo(r != 0 ? QStringLiteral(u"初始化串口失败，返回值：%1").arg(r) : QStringLiteral(u"初始化正确！返回值：0"));
+      AddInfo(r != 0 ? QStringLiteral(u"初始化串口失败，返回值：%1").arg(r)
+                     : QStringLiteral(u"初始化正确！返回值：0"));
       break;
     }
     default:
@@ -302,7 +321,9 @@ void TICardReader::InitReader() {
 void TICardReader::CloseReader() {
   if (LibraryMissing(true)) return;
   switch (FSettings.Key) {
-    case ickContact4442: FLib.Mwic32->ic_exit(ICDevice); break;
+    case ickContact4442:
+      FLib.Mwic32->ic_exit(ICDevice);
+      break;
     case ickMifareOne3060:
       FLib.MasterRD->rf_halt(0);
       FLib.MasterRD->rf_ClosePort();
@@ -315,14 +336,17 @@ void TICardReader::CloseReader() {
     case ickRF330:
       if (ICDevice > 0) FLib.Mwrf32->exit(ICDevice);
       break;
-    case ickViewCardTCP300: FLib.Pcb->CloseCom(Int(FSettings.Com)); break;
+    case ickViewCardTCP300:
+      FLib.Pcb->CloseCom(Int(FSettings.Com));
+      break;
     case ickDecardD3U:
       if (ICDevice > 0) {
         FLib.Dcrf32->reset(ICDevice, 10);
         FLib.Dcrf32->exit(ICDevice);
       }
       break;
-    default: break;
+    default:
+      break;
   }
   ICDevice = 0;
 }
@@ -381,7 +405,9 @@ bool TICardReader::Open4442() {
 // key.
 bool TICardReader::AuthenticateWith(const QByteArray& aKey, bool aOld, int& oCode) {
   switch (FSettings.Key) {
-    case ickMifareOne3060: oCode = FLib.MasterRD->rf_M1_authentication2(0, 0x60, 1, aKey); break;
+    case ickMifareOne3060:
+      oCode = FLib.MasterRD->rf_M1_authentication2(0, 0x60, 1, aKey);
+      break;
     case ickMifareOne280:
       FLib.Yle280->YLE280_TransKey(1, aKey);
       oCode = FLib.Yle280->YLE280_Authentication(1, 4, 0);
@@ -432,7 +458,9 @@ bool TICardReader::ChangeOldKey() {
   for (int s = 0; s < 16; ++s) {
     const int trailer = 4 * s + 3;
     switch (k) {
-      case ickMifareOne3060: code = FLib.MasterRD->rf_M1_authentication2(0, 0x60, trailer, FOldKey); break;
+      case ickMifareOne3060:
+        code = FLib.MasterRD->rf_M1_authentication2(0, 0x60, trailer, FOldKey);
+        break;
       case ickMifareOne280:
         FLib.Yle280->YLE280_TransKey(s, FOldKey);
         code = FLib.Yle280->YLE280_Authentication(s, trailer, 0);
@@ -450,10 +478,15 @@ bool TICardReader::ChangeOldKey() {
     }
     int r = 0;
     switch (k) {
-      case ickMifareOne3060: r = FLib.MasterRD->rf_M1_write(0, trailer, FKey + AccessBytes + keyB); break;
-      case ickMifareOne280: r = FLib.Yle280->YLE280_ModifyKey(s, FKey, keyB, AccessBytes, 0); break;
+      case ickMifareOne3060:
+        r = FLib.MasterRD->rf_M1_write(0, trailer, FKey + AccessBytes + keyB);
+        break;
+      case ickMifareOne280:
+        r = FLib.Yle280->YLE280_ModifyKey(s, FKey, keyB, AccessBytes, 0);
+        break;
       default:
-        r = (k == ickDecardD3U ? *FLib.Dcrf32 : *FLib.Mwrf32).changeb3(ICDevice, s, FKey, 0, 0, 0, 1, 0, keyB);
+        r = (k == ickDecardD3U ? *FLib.Dcrf32 : *FLib.Mwrf32)
+                .changeb3(ICDevice, s, FKey, 0, 0, 0, 1, 0, keyB);
         break;
     }
     if (r != 0 && r != 24) {
@@ -473,7 +506,8 @@ QString TICardReader::CompleteCardID(const QString& aText) const {
   return t;
 }
 
-QString TICardReader::TakeNumber(const QByteArray& aBlock, int aOffset, bool aHexForm, bool aFourByteForm) const {
+QString TICardReader::TakeNumber(const QByteArray& aBlock, int aOffset, bool aHexForm,
+                                 bool aFourByteForm) const {
   const QString& type = FSettings.IDType;
   const int length = Int(FSettings.IDLength);
   QString n;
@@ -512,9 +546,9 @@ bool TICardReader::ReadSecondPlace(QString& ioNumber, bool aHexForm) {
     ioNumber.clear();
     return false;
   }
-  r = FSettings.Key == ickMifareOne280 ? FLib.Yle280->YLE280_ReadBlock(FSecondBlock, block, 0)
-                                       : (FSettings.Key == ickDecardD3U ? *FLib.Dcrf32 : *FLib.Mwrf32)
-                                             .read(ICDevice, FSecondBlock, block);
+  r = FSettings.Key == ickMifareOne280
+          ? FLib.Yle280->YLE280_ReadBlock(FSecondBlock, block, 0)
+          : (FSettings.Key == ickDecardD3U ? *FLib.Dcrf32 : *FLib.Mwrf32).read(ICDevice, FSecondBlock, block);
   if (r != 0) {
     AddInfo(QStringLiteral(u"读取块2数据失败，返回值：%1").arg(r));
     ioNumber.clear();
@@ -540,7 +574,8 @@ bool TICardReader::ReadAsciiData(QString& oAsciiData) {
   };
   switch (k) {
     case ickContact4442: {
-      if (FLib.Mwic32->srd_4442(ICDevice, offset, length, block) != 0) return fail(QStringLiteral(u"读卡失败!"));
+      if (FLib.Mwic32->srd_4442(ICDevice, offset, length, block) != 0)
+        return fail(QStringLiteral(u"读卡失败!"));
       AddInfo(QStringLiteral(u"读卡正确!"));
       AddInfo(QStringLiteral("data:") + Gbk::decode(block));
       number = CompleteCardID(UpToZero(block));
@@ -563,7 +598,8 @@ bool TICardReader::ReadAsciiData(QString& oAsciiData) {
       l.YLE280_TransKey(sector, FKey);
       int r = l.YLE280_Authentication(sector, blockNo, byOffset && FKeyMode == 4 ? 1 : 0);
       if (r != 0) return fail(QStringLiteral(u"验证密钥失败，返回值：%1").arg(r));
-      if ((r = l.YLE280_ReadBlock(blockNo, block, 0)) != 0) return fail(QStringLiteral(u"读卡失败，返回值：%1").arg(r));
+      if ((r = l.YLE280_ReadBlock(blockNo, block, 0)) != 0)
+        return fail(QStringLiteral(u"读卡失败，返回值：%1").arg(r));
       if (byOffset) {
         number = TakeNumber(block, FBlockOffset, false, false);
         if (number.isEmpty() && FSettings.IsReadDataByOffset2) ReadSecondPlace(number, false);
@@ -586,7 +622,8 @@ bool TICardReader::ReadAsciiData(QString& oAsciiData) {
       l.load_key(ICDevice, FKeyMode, FSecnr, FKey);
       int r = l.authentication(ICDevice, FKeyMode, FSecnr);
       if (r != 0) return fail(QStringLiteral(u"验证密钥失败，返回值：%1").arg(r));
-      if ((r = l.read(ICDevice, offset / 16, block)) != 0) return fail(QStringLiteral(u"读卡失败，返回值：%1").arg(r));
+      if ((r = l.read(ICDevice, offset / 16, block)) != 0)
+        return fail(QStringLiteral(u"读卡失败，返回值：%1").arg(r));
       number = TakeNumber(block, FBlockOffset, true, true);
       if (FSettings.IsReadBlock2) {
         const int b2 = Int(FSettings.Block2Offset);
@@ -594,7 +631,8 @@ bool TICardReader::ReadAsciiData(QString& oAsciiData) {
         if ((r = l.authentication(ICDevice, FKeyMode, b2 / 64)) != 0)
           return fail(QStringLiteral(u"验证密钥失败，返回值：%1").arg(r));
         QByteArray second;
-        if ((r = l.read(ICDevice, b2 / 16, second)) != 0) return fail(QStringLiteral(u"读卡失败，返回值：%1").arg(r));
+        if ((r = l.read(ICDevice, b2 / 16, second)) != 0)
+          return fail(QStringLiteral(u"读卡失败，返回值：%1").arg(r));
         number += TrimControls(Gbk::decode(second.mid(b2 % 16, Int(FSettings.Block2Length))));
       } else if (number.isEmpty() && FSettings.IsReadDataByOffset2) {
         ReadSecondPlace(number, true);
@@ -604,7 +642,8 @@ bool TICardReader::ReadAsciiData(QString& oAsciiData) {
       break;
     }
     case ickViewCardTCP300: {
-      const int mode = TCP300ReadMode(FSettings.ReadAndWriteType, QString::number(FSettings.CodeNumIndex + 1));
+      const int mode =
+          TCP300ReadMode(FSettings.ReadAndWriteType, QString::number(FSettings.CodeNumIndex + 1));
       int status = 0;
       const int r = FLib.Pcb->Read(mode, block, status, 5000);
       if (r > 0x9000) {
@@ -629,7 +668,8 @@ bool TICardReader::ReadAsciiData(QString& oAsciiData) {
       l.load_key_hex(ICDevice, FKeyMode, FSecnr, FKey);
       int r = l.authentication(ICDevice, FKeyMode, FSecnr);
       if (r != 0) return fail(QStringLiteral(u"验证密钥失败，返回值：%1").arg(r));
-      if ((r = l.read(ICDevice, offset / 16, block)) != 0) return fail(QStringLiteral(u"读卡失败，返回值：%1").arg(r));
+      if ((r = l.read(ICDevice, offset / 16, block)) != 0)
+        return fail(QStringLiteral(u"读卡失败，返回值：%1").arg(r));
       number = TakeNumber(block, FBlockOffset, false, true);
       if (number.isEmpty() && FSettings.IsReadDataByOffset2) ReadSecondPlace(number, false);
       AddInfo(QStringLiteral(u"读卡成功!"));
@@ -661,7 +701,8 @@ bool TICardReader::WriteAsciiData(const QString& aAsciiData) {
   const int at = FSettings.IsWriteDataByOffset && FBlockOffset != 0 ? FBlockOffset : 0;
   image.replace(at, std::min<int>(int(bytes.size()), 257 - at), bytes.left(257 - at));
   image.truncate(257);
-  if (FSettings.IDType == QLatin1String("3")) image.replace(0, 4, QByteArray::fromHex(text.left(8).toLatin1()).leftJustified(4, '\0'));
+  if (FSettings.IDType == QLatin1String("3"))
+    image.replace(0, 4, QByteArray::fromHex(text.left(8).toLatin1()).leftJustified(4, '\0'));
   const QByteArray block = image.left(16);
   auto fail = [&](const QString& aLine) {
     AddInfo(aLine);
@@ -688,7 +729,8 @@ bool TICardReader::WriteAsciiData(const QString& aAsciiData) {
       l.YLE280_TransKey(sector, FKey);
       int r = l.YLE280_Authentication(sector, blockNo, byOffset ? FKeyMode : 0);
       if (r != 0) return fail(QStringLiteral(u"验证密钥失败，返回值：%1").arg(r));
-      if ((r = l.YLE280_WriteBlock(blockNo, block, 0)) != 0) return fail(QStringLiteral(u"写卡失败，返回值：%1").arg(r));
+      if ((r = l.YLE280_WriteBlock(blockNo, block, 0)) != 0)
+        return fail(QStringLiteral(u"写卡失败，返回值：%1").arg(r));
       l.YLE280_PlayBuzzer(10);
       l.YLE280_RedLedOff();
       break;
@@ -698,7 +740,8 @@ bool TICardReader::WriteAsciiData(const QString& aAsciiData) {
       l.load_key(ICDevice, FKeyMode, offset / 64, FKey);
       int r = l.authentication(ICDevice, FKeyMode, offset / 64);
       if (r != 0) return fail(QStringLiteral(u"验证密钥失败，返回值：%1").arg(r));
-      if ((r = l.write(ICDevice, offset / 16, block)) != 0) return fail(QStringLiteral(u"写卡失败，返回值：%1").arg(r));
+      if ((r = l.write(ICDevice, offset / 16, block)) != 0)
+        return fail(QStringLiteral(u"写卡失败，返回值：%1").arg(r));
       if (FSettings.IsReadBlock2) {
         const int b2 = Int(FSettings.Block2Offset);
         QByteArray second(16, '\0');
@@ -708,7 +751,8 @@ bool TICardReader::WriteAsciiData(const QString& aAsciiData) {
         l.load_key(ICDevice, FKeyMode, b2 / 64, FKey);
         if ((r = l.authentication(ICDevice, FKeyMode, b2 / 64)) != 0)
           return fail(QStringLiteral(u"验证密钥失败，返回值：%1").arg(r));
-        if ((r = l.write(ICDevice, b2 / 16, second)) != 0) return fail(QStringLiteral(u"写卡失败，返回值：%1").arg(r));
+        if ((r = l.write(ICDevice, b2 / 16, second)) != 0)
+          return fail(QStringLiteral(u"写卡失败，返回值：%1").arg(r));
       }
       break;
     }
@@ -717,13 +761,15 @@ bool TICardReader::WriteAsciiData(const QString& aAsciiData) {
       track.append(QByteArray(length - track.size(), ' '));
       const QString digit = QString::number(FSettings.CodeNumIndex + 1);
       int status = 0;
-      int r = FLib.Pcb->SettingTrackBuf(TCP300DataFormat(FSettings.DataType, digit), track, length, status, 5000);
+      int r =
+          FLib.Pcb->SettingTrackBuf(TCP300DataFormat(FSettings.DataType, digit), track, length, status, 5000);
       if (r != 0) {
         AddInfo(QStringLiteral(u"写入缓冲区失败：状态码%1").arg(r));
         ShowTCP300Error(r);
         return false;
       }
-      r = FLib.Pcb->WriteTrack(TCP300WriteMode(FSettings.ReadAndWriteType), FSettings.CodeNumIndex + 1, status, 5000);
+      r = FLib.Pcb->WriteTrack(TCP300WriteMode(FSettings.ReadAndWriteType), FSettings.CodeNumIndex + 1,
+                               status, 5000);
       if (r != 0) {
         AddInfo(QStringLiteral(u"写卡失败：状态码%1").arg(r));
         ShowTCP300Error(r);
@@ -746,7 +792,8 @@ bool TICardReader::WriteAsciiData(const QString& aAsciiData) {
         if ((r = auth(4, FKey)) != 0 && (r = auth(0, FKey)) != 0) r = auth(0, FOldKey);
       }
       if (r != 0) return fail(QStringLiteral(u"验证密钥失败，返回值：%1").arg(r));
-      if ((r = l.write(ICDevice, offset / 16, block)) != 0) return fail(QStringLiteral(u"写卡失败，返回值：%1").arg(r));
+      if ((r = l.write(ICDevice, offset / 16, block)) != 0)
+        return fail(QStringLiteral(u"写卡失败，返回值：%1").arg(r));
       break;
     }
     default:
@@ -803,7 +850,9 @@ bool TICardReader::ContentAuth(int aBlock, const QByteArray& aKey, bool aLengthR
   int r = 0;
   const int sector = aBlock / 4;
   switch (FSettings.Key) {
-    case ickMifareOne3060: r = FLib.MasterRD->rf_M1_authentication2(0, 0x60, aBlock, aKey); break;
+    case ickMifareOne3060:
+      r = FLib.MasterRD->rf_M1_authentication2(0, 0x60, aBlock, aKey);
+      break;
     case ickMifareOne280:
       // The 280 reads its content blocks under the sector-0 authentication.
       if (!aLengthRecord) return true;
@@ -821,7 +870,8 @@ bool TICardReader::ContentAuth(int aBlock, const QByteArray& aKey, bool aLengthR
         FLib.Dcrf32->load_key(ICDevice, FKeyMode, sector, aKey);
       r = FLib.Dcrf32->authentication(ICDevice, FKeyMode, sector);
       break;
-    default: break;
+    default:
+      break;
   }
   if (r != 0) AddInfo(QStringLiteral(u"验证密钥失败，返回值：%1").arg(r));
   return r == 0;
@@ -829,31 +879,39 @@ bool TICardReader::ContentAuth(int aBlock, const QByteArray& aKey, bool aLengthR
 
 int TICardReader::ContentRead(int aBlock, QByteArray& oData) {
   switch (FSettings.Key) {
-    case ickMifareOne3060: return FLib.MasterRD->rf_M1_read(0, aBlock, oData);
+    case ickMifareOne3060:
+      return FLib.MasterRD->rf_M1_read(0, aBlock, oData);
     case ickMifareOne280: {
       FLib.Yle280->YLE280_RedLedOn();
       const int r = FLib.Yle280->YLE280_ReadBlock(aBlock, oData, 0);
       FLib.Yle280->YLE280_RedLedOff();
       return r;
     }
-    case ickRF330: return FLib.Mwrf32->read(ICDevice, aBlock, oData);
-    case ickDecardD3U: return FLib.Dcrf32->read(ICDevice, aBlock, oData);
-    default: return -1;
+    case ickRF330:
+      return FLib.Mwrf32->read(ICDevice, aBlock, oData);
+    case ickDecardD3U:
+      return FLib.Dcrf32->read(ICDevice, aBlock, oData);
+    default:
+      return -1;
   }
 }
 
 bool TICardReader::ContentWrite(int aBlock, const QByteArray& aData) {
   switch (FSettings.Key) {
-    case ickMifareOne3060: return FLib.MasterRD->rf_M1_write(0, aBlock, aData) == 0;
+    case ickMifareOne3060:
+      return FLib.MasterRD->rf_M1_write(0, aBlock, aData) == 0;
     case ickMifareOne280: {
       FLib.Yle280->YLE280_RedLedOn();
       const int r = FLib.Yle280->YLE280_WriteBlock(aBlock, aData, 0);
       FLib.Yle280->YLE280_RedLedOff();
       return r == 0;
     }
-    case ickRF330: return FLib.Mwrf32->write(ICDevice, aBlock, aData) == 0;
-    case ickDecardD3U: return FLib.Dcrf32->write(ICDevice, aBlock, aData) == 0;
-    default: return false;
+    case ickRF330:
+      return FLib.Mwrf32->write(ICDevice, aBlock, aData) == 0;
+    case ickDecardD3U:
+      return FLib.Dcrf32->write(ICDevice, aBlock, aData) == 0;
+    default:
+      return false;
   }
 }
 
@@ -894,7 +952,8 @@ bool TICardReader::ReadEncryptAsciiData(QString& oAsciiData, const QString& aPas
   int length = TICardContent::ReadLengthRecord(record);
   AddInfo(QStringLiteral(u"读内容长度正确!"));
   if (length < 0) {
-    if (k == ickMifareOne3060 || k == ickRF330 || k == ickDecardD3U) AddInfo(QStringLiteral(u"内容长度数据格式不对!"));
+    if (k == ickMifareOne3060 || k == ickRF330 || k == ickDecardD3U)
+      AddInfo(QStringLiteral(u"内容长度数据格式不对!"));
     length = 0;
   }
   // No card holds more; a damaged length record reads no further.
@@ -920,8 +979,8 @@ bool TICardReader::ReadEncryptAsciiData(QString& oAsciiData, const QString& aPas
   }
   AddInfo(QStringLiteral(u"读卡正确!"));
   QByteArray plain;
-  if (FLib.Mwic32->ic_decrypt(TICardContent::CipherKey(aPassword), cipher.leftJustified(padded, '\0', true), padded,
-                              plain) != 0) {
+  if (FLib.Mwic32->ic_decrypt(TICardContent::CipherKey(aPassword), cipher.leftJustified(padded, '\0', true),
+                              padded, plain) != 0) {
     AddInfo(QStringLiteral(u"解密失败!"));
     return false;
   }
@@ -1139,62 +1198,96 @@ void CloseViewCardCom() {
 
 QString GetVisualCardStatusText(int aCode) {
   switch (aCode) {
-    case 0: return QStringLiteral("Successful operation.");
-    case 1: return QStringLiteral("The Control is closed.");
-    case 2: return QStringLiteral("The Control is in a good state and is not busy.");
-    case 3: return QStringLiteral("The Control is in a good state and is busy performing communication.");
+    case 0:
+      return QStringLiteral("Successful operation.");
+    case 1:
+      return QStringLiteral("The Control is closed.");
+    case 2:
+      return QStringLiteral("The Control is in a good state and is not busy.");
+    case 3:
+      return QStringLiteral("The Control is in a good state and is busy performing communication.");
     case 4:
       return QStringLiteral(
-          "An error has been reported, and the application must recover the Control to a good state before normal "
+          "An error has been reported, and the application must recover the Control to a good state before "
+          "normal "
           "communication can resume.");
-    case 5: return QStringLiteral("The Control cleard communication with the device.");
+    case 5:
+      return QStringLiteral("The Control cleard communication with the device.");
     case 6:
-    case 107: return QStringLiteral("The Control was timeout communication with the device.");
-    case 101: return QStringLiteral("Attempt was made to access a closed the Control.");
-    case 102: return QStringLiteral("Attempt was made to access a not claimed the Control.");
+    case 107:
+      return QStringLiteral("The Control was timeout communication with the device.");
+    case 101:
+      return QStringLiteral("Attempt was made to access a closed the Control.");
+    case 102:
+      return QStringLiteral("Attempt was made to access a not claimed the Control.");
     case 103:
       return QStringLiteral(
-          "Attempt was made to perform an illegal or unsupported operation with the device, or an invalid parameter "
+          "Attempt was made to perform an illegal or unsupported operation with the device, or an invalid "
+          "parameter "
           "value was used.");
-    case 104: return QStringLiteral("The Control cannot communicate.");
+    case 104:
+      return QStringLiteral("The Control cannot communicate.");
     case 105:
-    case 110: return QStringLiteral("The device is not connecting to the system.");
-    case 106: return QStringLiteral("The Control cleared communication with the device.");
-    case 108: return QStringLiteral("The Control is communication with the device.");
-    case 109: return QStringLiteral("The Control is not communication with the device.");
-    default: return QString();
+    case 110:
+      return QStringLiteral("The device is not connecting to the system.");
+    case 106:
+      return QStringLiteral("The Control cleared communication with the device.");
+    case 108:
+      return QStringLiteral("The Control is communication with the device.");
+    case 109:
+      return QStringLiteral("The Control is not communication with the device.");
+    default:
+      return QString();
   }
 }
 
 QString TCP300ErrorText(int aCode) {
   switch (aCode) {
-    case 0x9000: return QStringLiteral(u"读卡出现错误");
-    case 0x9080: return QStringLiteral(u"串口错误");
-    case 0x9081: return QStringLiteral(u"通讯超时");
-    case 0x9082: return QStringLiteral(u"校验错误");
-    case 0x9083: return QStringLiteral(u"无效指令");
-    case 0x9084: return QStringLiteral(u"无效的返回数据");
-    case 0x9085: return QStringLiteral(u"Arrangement溢出");
-    case 0x9086: return QStringLiteral(u"X溢出");
-    case 0x9087: return QStringLiteral(u"Y溢出");
-    case 0x9088: return QStringLiteral(u"ImageNum溢出");
-    case 0x9089: return QStringLiteral(u"DischargerMethod溢出");
-    case 0x908A: return QStringLiteral(u"ErasingMethod溢出");
-    case 0x908B: return QStringLiteral(u"PrintMethod溢出");
-    case 0x908C: return QStringLiteral(u"Fontsize溢出");
-    case 0x908D: return QStringLiteral(u"RegNum溢出");
-    case 0x908E: return QStringLiteral(u"轨道号溢出");
-    case 0x908F: return QStringLiteral(u"传入的字符串参数长度不正确");
-    default: return QString();
+    case 0x9000:
+      return QStringLiteral(u"读卡出现错误");
+    case 0x9080:
+      return QStringLiteral(u"串口错误");
+    case 0x9081:
+      return QStringLiteral(u"通讯超时");
+    case 0x9082:
+      return QStringLiteral(u"校验错误");
+    case 0x9083:
+      return QStringLiteral(u"无效指令");
+    case 0x9084:
+      return QStringLiteral(u"无效的返回数据");
+    case 0x9085:
+      return QStringLiteral(u"Arrangement溢出");
+    case 0x9086:
+      return QStringLiteral(u"X溢出");
+    case 0x9087:
+      return QStringLiteral(u"Y溢出");
+    case 0x9088:
+      return QStringLiteral(u"ImageNum溢出");
+    case 0x9089:
+      return QStringLiteral(u"DischargerMethod溢出");
+    case 0x908A:
+      return QStringLiteral(u"ErasingMethod溢出");
+    case 0x908B:
+      return QStringLiteral(u"PrintMethod溢出");
+    case 0x908C:
+      return QStringLiteral(u"Fontsize溢出");
+    case 0x908D:
+      return QStringLiteral(u"RegNum溢出");
+    case 0x908E:
+      return QStringLiteral(u"轨道号溢出");
+    case 0x908F:
+      return QStringLiteral(u"传入的字符串参数长度不正确");
+    default:
+      return QString();
   }
 }
 
 int TCP300ReadMode(const QString& aReadAndWriteType, const QString& aTrack) {
   const QString t = aReadAndWriteType + aTrack;
-  const std::pair<const char16_t*, int> modes[] = {
-      {u"无卡则等待插卡1", 0x21}, {u"无卡则等待插卡2", 0x22}, {u"无卡则等待插卡3", 0x23},
-      {u"无卡则立即返回1", 0x25}, {u"无卡则立即返回2", 0x26}, {u"无卡则立即返回3", 0x27},
-      {u"读磁条缓冲区1", 0x29},   {u"读磁条缓冲区2", 0x2A}};
+  const std::pair<const char16_t*, int> modes[] = {{u"无卡则等待插卡1", 0x21}, {u"无卡则等待插卡2", 0x22},
+                                                   {u"无卡则等待插卡3", 0x23}, {u"无卡则立即返回1", 0x25},
+                                                   {u"无卡则立即返回2", 0x26}, {u"无卡则立即返回3", 0x27},
+                                                   {u"读磁条缓冲区1", 0x29},   {u"读磁条缓冲区2", 0x2A}};
   for (const auto& [text, mode] : modes)
     if (t == QString::fromUtf16(text)) return mode;
   return 0x2B;
@@ -1202,9 +1295,9 @@ int TCP300ReadMode(const QString& aReadAndWriteType, const QString& aTrack) {
 
 int TCP300DataFormat(const QString& aDataType, const QString& aTrack) {
   const QString t = aDataType + aTrack;
-  const std::pair<const char*, int> formats[] = {{"Reverse71", 0x35}, {"Reverse72", 0x36}, {"Reverse73", 0x37},
-                                                 {"JIS-21", 0x38},    {"JIS-22", 0x39},    {"JIS-23", 0x3A},
-                                                 {"ISO1", 0x3B},      {"ISO2", 0x3C}};
+  const std::pair<const char*, int> formats[] = {
+      {"Reverse71", 0x35}, {"Reverse72", 0x36}, {"Reverse73", 0x37}, {"JIS-21", 0x38},
+      {"JIS-22", 0x39},    {"JIS-23", 0x3A},    {"ISO1", 0x3B},      {"ISO2", 0x3C}};
   for (const auto& [text, format] : formats)
     if (t == QLatin1String(text)) return format;
   return 0x3D;

@@ -32,9 +32,9 @@ QStringList ICardReaderKindTexts();
 struct TICardSettings {
   QString Com = QStringLiteral("0");
   QString Baud = QStringLiteral("9600");
-  int Key = 0;           // the reader kind
-  QString Password;      // deciphered
-  QString OldPassword;   // deciphered; never written
+  int Key = 0;          // the reader kind
+  QString Password;     // deciphered
+  QString OldPassword;  // deciphered; never written
   QString Offset = QStringLiteral("32");
   QString IDLength = QStringLiteral("20");
   QString IDType = QStringLiteral("0");  // never written

@@ -10,11 +10,19 @@
 namespace {
 
 // The fields with the JSON keys of the cloud path.
-const std::pair<const char*, const char*> MoneyLogJsonKeys[] = {
-    {"F_ID", "id"},         {"F_DATETIME", "dateTime"},       {"F_ACTION", "action"},     {"F_USERID", "userId"},
-    {"F_OLDMONEY", "oldMoney"}, {"F_CURMONEY", "curMoney"},   {"F_KEYID", "keyId"},       {"F_OLDDATETIME", "oldDateTime"},
-    {"F_SHOPID", "shopId"}, {"F_MEMBERID", "memberId"},       {"F_MEMBERNAME", "memberName"}, {"F_REMARK", "remark"},
-    {"F_UNSUPPLEMENTID", "unsupplementId"}};
+const std::pair<const char*, const char*> MoneyLogJsonKeys[] = {{"F_ID", "id"},
+                                                                {"F_DATETIME", "dateTime"},
+                                                                {"F_ACTION", "action"},
+                                                                {"F_USERID", "userId"},
+                                                                {"F_OLDMONEY", "oldMoney"},
+                                                                {"F_CURMONEY", "curMoney"},
+                                                                {"F_KEYID", "keyId"},
+                                                                {"F_OLDDATETIME", "oldDateTime"},
+                                                                {"F_SHOPID", "shopId"},
+                                                                {"F_MEMBERID", "memberId"},
+                                                                {"F_MEMBERNAME", "memberName"},
+                                                                {"F_REMARK", "remark"},
+                                                                {"F_UNSUPPLEMENTID", "unsupplementId"}};
 
 }  // namespace
 
@@ -68,12 +76,15 @@ void TMoneyLog::SetCurMoney(Currency aCurMoney) {
 void TMoneyLog::SetOldDateTime(TDateTime aOldDateTime) {
   if (FIsAppending) FRows->FieldByName(QStringLiteral("F_OLDDATETIME"))->SetAsDateTime(aOldDateTime);
 }
-void TMoneyLog::SetUnSupplementID(const QString& aUnSupplementID) { SetText("F_UNSUPPLEMENTID", aUnSupplementID); }
+void TMoneyLog::SetUnSupplementID(const QString& aUnSupplementID) {
+  SetText("F_UNSUPPLEMENTID", aUnSupplementID);
+}
 
 void TMoneyLog::SetRemark(const QString& aRemark) {
   if (!FIsAppending) return;
   SetRemark();
-  SetText("F_REMARK", FRows->FieldByName(QStringLiteral("F_REMARK"))->AsString() + QStringLiteral(u"金:") + aRemark);
+  SetText("F_REMARK",
+          FRows->FieldByName(QStringLiteral("F_REMARK"))->AsString() + QStringLiteral(u"金:") + aRemark);
 }
 
 void TMoneyLog::SetRemark() {

@@ -81,10 +81,14 @@ std::shared_ptr<TSimulatedCard> TSimulatedCard::Load(const QString& aFileName) {
     const QString key = line.left(eq), value = line.mid(eq + 1);
     if (key == QLatin1String("kind")) {
       kindSeen = true;
-      if (value == QLatin1String("mifare")) c->Kind = Mifare;
-      else if (value == QLatin1String("4442")) c->Kind = Contact4442;
-      else if (value == QLatin1String("magnetic")) c->Kind = Magnetic;
-      else return nullptr;
+      if (value == QLatin1String("mifare"))
+        c->Kind = Mifare;
+      else if (value == QLatin1String("4442"))
+        c->Kind = Contact4442;
+      else if (value == QLatin1String("magnetic"))
+        c->Kind = Magnetic;
+      else
+        return nullptr;
     } else if (key == QLatin1String("serial")) {
       c->Serial = value.toUInt();
     } else if (key == QLatin1String("memory")) {
@@ -243,15 +247,18 @@ class TSimMwic32 : public TMwic32Library {
     return 0;
   }
   // The DES of the string cipher, block by block on the padded bytes.
-  int ic_encrypt(const QByteArray& aKey, const QByteArray& aPlain, int aLength, QByteArray& oCipher) override {
+  int ic_encrypt(const QByteArray& aKey, const QByteArray& aPlain, int aLength,
+                 QByteArray& oCipher) override {
     return Cipher(aKey, aPlain, aLength, oCipher, false);
   }
-  int ic_decrypt(const QByteArray& aKey, const QByteArray& aCipher, int aLength, QByteArray& oPlain) override {
+  int ic_decrypt(const QByteArray& aKey, const QByteArray& aCipher, int aLength,
+                 QByteArray& oPlain) override {
     return Cipher(aKey, aCipher, aLength, oPlain, true);
   }
 
  private:
-  static int Cipher(const QByteArray& aKey, const QByteArray& aIn, int aLength, QByteArray& oOut, bool aDecipher) {
+  static int Cipher(const QByteArray& aKey, const QByteArray& aIn, int aLength, QByteArray& oOut,
+                    bool aDecipher) {
     R().Call((aDecipher ? QStringLiteral("ic_decrypt(%1)") : QStringLiteral("ic_encrypt(%1)")).arg(aLength));
     oOut.clear();
     if (aKey.size() != 8 || aLength < 0 || aLength % 8 != 0 || aIn.size() < aLength)
@@ -369,8 +376,8 @@ class TSimYle280 : public TYle280Library {
     Follow(aBlock);
     return R().WriteBlock(aBlock, aData);
   }
-  int YLE280_ModifyKey(int aSector, const QByteArray& aKeyA, const QByteArray& aKeyB, const QByteArray& aAccess,
-                       int) override {
+  int YLE280_ModifyKey(int aSector, const QByteArray& aKeyA, const QByteArray& aKeyB,
+                       const QByteArray& aAccess, int) override {
     R().Call(QStringLiteral("YLE280_ModifyKey(%1)").arg(aSector));
     if (aKeyA.size() != 6 || aKeyB.size() != 6 || aAccess.size() != 4) return SimulatedCardCode::BadArgument;
     if (aSector != R().AuthSector()) return SimulatedCardCode::NotAuthenticated;
@@ -385,7 +392,8 @@ class TSimYle280 : public TYle280Library {
     return 0;
   }
   void Follow(int aBlock) {
-    if (aBlock / 4 != R().AuthSector() && !FLastKey.isEmpty() && R().Authenticate(aBlock / 4, FLastKeyB, FLastKey) != 0)
+    if (aBlock / 4 != R().AuthSector() && !FLastKey.isEmpty() &&
+        R().Authenticate(aBlock / 4, FLastKeyB, FLastKey) != 0)
       FLastKey.clear();
   }
   std::array<QByteArray, 16> FKeys;
@@ -478,7 +486,10 @@ class TSimPcb : public TPcbLibrary {
       return 0;
     }
     const int low = aMode & 0x0F;
-    const int track = aMode == 0x2B ? 2 : (low == 1 || low == 5 || low == 9) ? 0 : (low == 2 || low == 6 || low == 0xA) ? 1 : 2;
+    const int track = aMode == 0x2B                          ? 2
+                      : (low == 1 || low == 5 || low == 9)   ? 0
+                      : (low == 2 || low == 6 || low == 0xA) ? 1
+                                                             : 2;
     oData = R().Card()->Tracks[size_t(track)];
     oStatus = 0x20;
     return 0x9000;

@@ -13,7 +13,9 @@ QString CheckText(const QString& aClientID, const QString& aMoney) {
 int PairValue(const QString& aHex, int aAt) {
   bool ok = false;
   const int v = aHex.mid(aAt, 2).toInt(&ok, 16);
-  if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(aHex.mid(aAt, 2)).toStdString());
+  if (!ok)
+    throw EConvertError(
+        QStringLiteral("'%1' is not a valid integer value").arg(aHex.mid(aAt, 2)).toStdString());
   return v;
 }
 
@@ -60,7 +62,8 @@ QString MakeVerificationWord(const QString& aClientID, const QString& aMoney, co
   return ScrambleCheckText(CheckText(aClientID, aMoney), aKey);
 }
 
-bool CheckVerificationWord(const QString& aClientID, const QString& aMoney, const QString& aWord, const QString& aKey) {
+bool CheckVerificationWord(const QString& aClientID, const QString& aMoney, const QString& aWord,
+                           const QString& aKey) {
   return UnscrambleCheckText(aWord, aKey) == CheckText(aClientID, aMoney);
 }
 

@@ -9,7 +9,8 @@
 
 QString MakeVerificationWord(const QString& aClientID, const QString& aMoney, const QString& aKey);
 // True when aWord unscrambles to the check text of aClientID and aMoney.
-bool CheckVerificationWord(const QString& aClientID, const QString& aMoney, const QString& aWord, const QString& aKey);
+bool CheckVerificationWord(const QString& aClientID, const QString& aMoney, const QString& aWord,
+                           const QString& aKey);
 
 // Every pass XORs each byte of the text with one key byte, in key order.
 QString ScrambleCheckText(const QString& aPlain, const QString& aKey);

@@ -19,24 +19,37 @@ QString RFIDText(const QByteArray& aRFID) { return QString::fromLatin1(aRFID.lef
 
 QString SetCardMessage(int aCode) {
   switch (aCode) {
-    case 1: return QStringLiteral(u"发卡器连接不正常");
-    case 2: return QStringLiteral(u"卡片登录失败");
-    case 3: return QStringLiteral(u"读卡出错");
-    case 4: return QStringLiteral(u"指令传入的RFID与当前发卡器上读到的的RFID不一致");
-    case 5: return QStringLiteral(u"写动态密码出错");
-    case 6: return QStringLiteral(u"标记成发牌状态出错");
-    case 7: return QStringLiteral(u"发卡器内部时钟出错");
-    default: return QString();
+    case 1:
+      return QStringLiteral(u"发卡器连接不正常");
+    case 2:
+      return QStringLiteral(u"卡片登录失败");
+    case 3:
+      return QStringLiteral(u"读卡出错");
+    case 4:
+      return QStringLiteral(u"指令传入的RFID与当前发卡器上读到的的RFID不一致");
+    case 5:
+      return QStringLiteral(u"写动态密码出错");
+    case 6:
+      return QStringLiteral(u"标记成发牌状态出错");
+    case 7:
+      return QStringLiteral(u"发卡器内部时钟出错");
+    default:
+      return QString();
   }
 }
 
 QString ClearCardMessage(int aCode) {
   switch (aCode) {
-    case 1: return QStringLiteral(u"发卡器连接不正常");
-    case 2: return QStringLiteral(u"卡片登录失败");
-    case 3: return QStringLiteral(u"读卡出错");
-    case 4: return QStringLiteral(u"设置状态出错");
-    default: return QString();
+    case 1:
+      return QStringLiteral(u"发卡器连接不正常");
+    case 2:
+      return QStringLiteral(u"卡片登录失败");
+    case 3:
+      return QStringLiteral(u"读卡出错");
+    case 4:
+      return QStringLiteral(u"设置状态出错");
+    default:
+      return QString();
   }
 }
 
@@ -45,7 +58,8 @@ enum class TMismatch { Plain, WithIDs };
 // The start every issue and collection shares: the device opened, the
 // library there, the card read and compared with the expected id (a blank
 // expected id of a collection takes the card read). Null on failure.
-TRF003Library* Prepare(QString& ioExpected, bool aCollect, TMismatch aMismatch, QByteArray& oRFID, QString& aMessage) {
+TRF003Library* Prepare(QString& ioExpected, bool aCollect, TMismatch aMismatch, QByteArray& oRFID,
+                       QString& aMessage) {
   aMessage.clear();
   if (!DispenserReady && !RF003OpenReader()) {
     AppInfo(QStringLiteral(u"没有初始化成功,请重新连接读卡器!"));
@@ -95,9 +109,12 @@ int TSimulatedHandBrandDispenser::Take(const QByteArray& aRFID, QStringList& aLi
   return 0;
 }
 
-int TSimulatedHandBrandDispenser::SetCard(const QByteArray& aRFID, int) { return Take(aRFID, Issued, RFIDText(aRFID)); }
+int TSimulatedHandBrandDispenser::SetCard(const QByteArray& aRFID, int) {
+  return Take(aRFID, Issued, RFIDText(aRFID));
+}
 
-int TSimulatedHandBrandDispenser::SetCardWithBoxID(const QByteArray& aRFID, const QByteArray& aBox, QByteArray& oResult) {
+int TSimulatedHandBrandDispenser::SetCardWithBoxID(const QByteArray& aRFID, const QByteArray& aBox,
+                                                   QByteArray& oResult) {
   oResult.clear();
   return Take(aRFID, Issued, RFIDText(aRFID) + u'@' + QString::fromLatin1(aBox.toHex().toUpper()));
 }
@@ -155,8 +172,9 @@ TRF003LibrarySource SetRF003LibrarySource(TRF003LibrarySource aSource) {
 TRF003Library* RF003Library() {
   if (LibrarySource()) return LibrarySource()();
   const TIniFile ini(WexoAppPath() + QStringLiteral("System.ini"));
-  return ini.ReadBool(QStringLiteral("RF003"), QStringLiteral("Simulated"), false) ? SimulatedHandBrandDispenser()
-                                                                                     : nullptr;
+  return ini.ReadBool(QStringLiteral("RF003"), QStringLiteral("Simulated"), false)
+             ? SimulatedHandBrandDispenser()
+             : nullptr;
 }
 
 bool DispenserBoxBytes(const QString& aBoxID, QByteArray& oBytes) {
@@ -233,7 +251,8 @@ bool RF003ClearCard(const QString& aCardID, QString& aMessage) {
   return r == 0;
 }
 
-bool RF003ClearCardAndMakeQrCode(const QString& aCardID, const QString& aBoxID, QString& aMessage, QString& aQrCode) {
+bool RF003ClearCardAndMakeQrCode(const QString& aCardID, const QString& aBoxID, QString& aMessage,
+                                 QString& aQrCode) {
   aQrCode.clear();
   QByteArray box;
   QString expected = aCardID;

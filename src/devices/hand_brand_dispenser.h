@@ -18,11 +18,11 @@
 class TRF003Library {
  public:
   virtual ~TRF003Library() = default;
-  virtual int OpenReader(int aMode) = 0;                      // 1 and more: ready
-  virtual int ReadRFID(QByteArray& oRFID, int aMode) = 0;     // 4 bytes; 0: read
+  virtual int OpenReader(int aMode) = 0;                        // 1 and more: ready
+  virtual int ReadRFID(QByteArray& oRFID, int aMode) = 0;       // 4 bytes; 0: read
   virtual int SetCard(const QByteArray& aRFID, int aMode) = 0;  // 0: issued
   virtual int SetCardWithBoxID(const QByteArray& aRFID, const QByteArray& aBox, QByteArray& oResult) = 0;
-  virtual int ClearCard(const QByteArray& aRFID, int aMode) = 0;  // 0: collected
+  virtual int ClearCard(const QByteArray& aRFID, int aMode) = 0;                       // 0: collected
   virtual int MakeQrCode(int aMode, const QByteArray& aBox, QByteArray& oResult) = 0;  // 22: made
 };
 
@@ -78,7 +78,8 @@ bool RF003SetCard(const QString& aCardID, QString& aMessage);
 bool RF003SetCardWithBoxID(const QString& aCardID, const QString& aBoxID, QString& aMessage);
 // An empty aCardID accepts any card.
 bool RF003ClearCard(const QString& aCardID, QString& aMessage);
-bool RF003ClearCardAndMakeQrCode(const QString& aCardID, const QString& aBoxID, QString& aMessage, QString& aQrCode);
+bool RF003ClearCardAndMakeQrCode(const QString& aCardID, const QString& aBoxID, QString& aMessage,
+                                 QString& aQrCode);
 
 // The box bytes of a box number ("12" gives 00 12); false for a number that
 // is not hexadecimal.

@@ -1,8 +1,8 @@
 // The balance check value (exact text and hexadecimal, checks that fail)
 // and the balance change log's rows, remark and JSON.
+#include <gtest/gtest.h>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
 
 #include "tests/cards/cards_fixture.h"
 
@@ -13,7 +13,6 @@
 #include "platform/field.h"
 
 namespace {
-
 
 // Every byte of the check text XOR the XOR of all key bytes.
 QString Expected(const QString& aText, const QString& aKey) {
@@ -30,8 +29,8 @@ TEST(CheckValue, ExactTextAndHexadecimal) {
     const char* money;
     const char* key;
   };
-  const Case cases[] = {{"M1", "100", "lzWxo"}, {"0001", "95.5", "quirm"}, {"VIP-88", "0", "abcde"},
-                        {"M1", "100", ""}};
+  const Case cases[] = {
+      {"M1", "100", "lzWxo"}, {"0001", "95.5", "quirm"}, {"VIP-88", "0", "abcde"}, {"M1", "100", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     const QString text = Q("[WexoClientID:") + Q(c.id) + Q(",Money:") + Q(c.money) + u']';

@@ -3,8 +3,8 @@
 // keys, the change of an old key over every trailer (also interrupted);
 // the contact card's code and error counter; the magnetic kinds; a missing
 // library; the enciphered content with its length record and layout.
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "tests/cards/cards_fixture.h"
 
@@ -88,11 +88,11 @@ TEST_F(CardReader, AddressingFormsCompletionPrefix) {
   const Case cases[] = {
       {"32", "0", "20", false, false, "123", "123", 2},
       {"32", "0", "8", false, true, "123", "00000123", 2},
-      {"32", "0", "8", false, true, "123456789", "12345678", 2},  // form "0" takes IDLength bytes
+      {"32", "0", "8", false, true, "123456789", "12345678", 2},   // form "0" takes IDLength bytes
       {"32", "9", "8", false, true, "123456789", "123456789", 2},  // whole block, not cut
-      {"100", "0", "6", true, false, "ABCDEF", "ABCDEF", 6},      // sector 1, block 6, byte 4
-      {"32", "1", "8", false, false, "AB", "41420000", 2},        // hexadecimal form
-      {"32", "3", "8", false, false, "0A0B0C0D", "0A0B0C0D", 2},  // four bytes
+      {"100", "0", "6", true, false, "ABCDEF", "ABCDEF", 6},       // sector 1, block 6, byte 4
+      {"32", "1", "8", false, false, "AB", "41420000", 2},         // hexadecimal form
+      {"32", "3", "8", false, false, "0A0B0C0D", "0A0B0C0D", 2},   // four bytes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
@@ -221,7 +221,8 @@ TEST_F(CardReader, OldKeyChangedOverEveryTrailer) {
     SimulatedCardReader().Trace.clear();
     EXPECT_TRUE(r.CheckCard());
     const QString trace = SimulatedCardReader().Trace.join(u' ');
-    EXPECT_FALSE(trace.contains(Q("write")) || trace.contains(Q("change")) || trace.contains(Q("Modify"))) << trace.toStdString();
+    EXPECT_FALSE(trace.contains(Q("write")) || trace.contains(Q("change")) || trace.contains(Q("Modify")))
+        << trace.toStdString();
   }
 }
 
@@ -324,6 +325,45 @@ TEST_F(CardReader, MagneticKinds) {
   }
 }
 
+TEST_F(CardReader, SettingsDefaultsAndOpening) {
+  const TICardSettings s = TICardSettings::Load();
+  EXPECT_EQ(s.Com, Q("0"));
+  EXPECT_EQ(s.Baud, Q("9600"));
+  EXPECT_EQ(s.Key, 0);
+  EXPECT_EQ(s.Password, Q("FFFFFFFFFFFF"));
+  EXPECT_EQ(s.OldPassword, Q("FFFFFFFFFFFF"));
+  EXPECT_EQ(s.Offset, Q("32"));
+  EXPECT_EQ(s.IDLength, Q("20"));
+  EXPECT_EQ(s.CodeNumIndex, 1);
+  EXPECT_EQ(s.AssistCodeNumIndex, 2);
+  EXPECT_EQ(s.DataType, Q("Reverse7"));
+  EXPECT_EQ(s.ReadAndWriteType, Q("无卡则等待插卡"));
+  EXPECT_EQ(s.Block2Offset, Q("672"));
+  EXPECT_EQ(s.ViewCardPrinterName, Q("Star TCP400 Printer"));
+  EXPECT_EQ(s.ViewCardMemberName, Q("发卡"));
+  EXPECT_EQ(ICardReaderKindTexts().size(), 7);
+  // The installation's default key is a setting.
+  Set("DefaultKey", "A0A1A2A3A4A5");
+  EXPECT_EQ(TICardSettings::Load().Password, Q("A0A1A2A3A4A5"));
+  // The D3-U opens on USB whatever the port and rate.
+  Set("Key", "5");
+  Set("Com", "7");
+  PutMifare(QByteArray::fromHex("A0A1A2A3A4A5"));
+  {
+    TICardReader r;
+    EXPECT_TRUE(SimulatedCardReader().Trace.contains(Q("dc_init(100,115200)")));
+    EXPECT_EQ(CurrentICardReader(), &r);
+    EXPECT_TRUE(r.CheckCard());
+  }
+  EXPECT_EQ(CurrentICardReader(), nullptr);
+  EXPECT_EQ(SimulatedCardReader().Trace.last(), Q("dc_exit(3)"));
+  // Without an instance, ejecting with kind 0 does nothing.
+  Set("Key", "0");
+  SimulatedCardReader().Trace.clear();
+  EjectViewCard();
+  EXPECT_TRUE(SimulatedCardReader().Trace.isEmpty());
+}
+
 TEST_F(CardReader, MissingLibraryIsReported) {
   Set("Simulated", "0");
   Set("Key", "1");
@@ -364,7 +404,9 @@ TEST_F(CardReader, ContentLayoutAndLengthRecord) {
       ASSERT_EQ(content.size(), c.bytes);
       TICardReader r;
       ASSERT_TRUE(r.WriteEncryptAsciiData(content, Q("k3y"))) << r.Info().join(u'|').toStdString();
-      EXPECT_EQ(card->Block(1), QByteArray("1").append(QByteArray::number(c.bytes).rightJustified(3, '0')).leftJustified(16, '\0'));
+      EXPECT_EQ(
+          card->Block(1),
+          QByteArray("1").append(QByteArray::number(c.bytes).rightJustified(3, '0')).leftJustified(16, '\0'));
       EXPECT_NE(card->Block(c.blocks.back()), QByteArray(16, '\0'));
       EXPECT_EQ(card->Block(c.blocks.back() + 1 + (c.blocks.back() % 4 == 2)), QByteArray(16, '\0'));
       QString back;
@@ -458,7 +500,8 @@ TEST(CardContent, Completion) {
   QStringList l = ten;
   EXPECT_TRUE(TICardContent::Complete(l));
   ASSERT_EQ(l.size(), 19);
-  EXPECT_EQ(l.mid(10), (QStringList{Q(""), Q("100"), Q("100"), Q("100"), Q("100"), Q(""), Q(""), Q("0"), Q("0")}));
+  EXPECT_EQ(l.mid(10),
+            (QStringList{Q(""), Q("100"), Q("100"), Q("100"), Q("100"), Q(""), Q(""), Q("0"), Q("0")}));
   QStringList eighteen = l.mid(0, 18);
   EXPECT_TRUE(TICardContent::Complete(eighteen));
   EXPECT_EQ(eighteen, l);

@@ -1,14 +1,14 @@
 // The card routines over the in-process server: the number-only content
 // from the member record, the member view, and a consumption card's open
 // orders asked about and checked out in one transaction.
-#include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <QSqlQuery>
 
+#include <QLabel>
+#include <QPushButton>
 #include "appserver/database.h"
 #include "cards/forms/select_card_id_form.h"
 #include "cards/icard_logic.h"
-#include <QLabel>
-#include <QPushButton>
 #include "foundation/app_info.h"
 #include "foundation/wexo_system.h"
 #include "platform/client_data_set.h"
@@ -36,7 +36,8 @@ class CardServer : public ::testing::Test {
   }
   void TearDown() override {
     CdsDSSM = nullptr;
-    Sql(Q("DELETE FROM T_CLIENT WHERE F_ID LIKE 'CS-%'; DELETE FROM T_CARDTYPE WHERE F_ID = 'CST';"
+    Sql(
+        Q("DELETE FROM T_CLIENT WHERE F_ID LIKE 'CS-%'; DELETE FROM T_CARDTYPE WHERE F_ID = 'CST';"
           "DELETE FROM T_ExpenseCard WHERE F_ID LIKE 'CS-%'; DELETE FROM T_CONSUME WHERE F_ID LIKE 'CS-%';"
           "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'CS-%';"));
   }
@@ -53,8 +54,10 @@ TProxyFixture* CardServer::FFixture = nullptr;
 TEST_F(CardServer, NumberOnlyContentFromTheMemberRecord) {
   const QString stored = TWexoSystem::ZarnEncry(Q("8888"), SettingsKey());
   Sql(Q("INSERT INTO T_CARDTYPE (F_ID, F_NAME) VALUES ('CST', '金卡');"
-        "INSERT INTO T_CLIENT (F_ID, F_NAME, F_PASSWORD, F_CANCOSTMONEY, F_SHOPID, F_CARDTYPEID, F_GOODSREBATE, "
-        "F_SERVEREBATE, F_REBATE, F_GOODSREBATE1, F_SERVEREBATE1, F_SERVEREBATE2, F_SERVEREBATE3, F_INTEGRAL) VALUES "
+        "INSERT INTO T_CLIENT (F_ID, F_NAME, F_PASSWORD, F_CANCOSTMONEY, F_SHOPID, F_CARDTYPEID, "
+        "F_GOODSREBATE, "
+        "F_SERVEREBATE, F_REBATE, F_GOODSREBATE1, F_SERVEREBATE1, F_SERVEREBATE2, F_SERVEREBATE3, "
+        "F_INTEGRAL) VALUES "
         "('CS-M1', '王五', '%1', 250.5, '001', 'CST', 90, 80, 85, 95, 70, 60, 50, 12)")
           .arg(stored));
   QStringList items{Q("CS-NONE")};
@@ -86,7 +89,8 @@ TEST_F(CardServer, NumberOnlyContentFromTheMemberRecord) {
 }
 
 TEST_F(CardServer, OpenOrdersOfAConsumptionCard) {
-  Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_NAME, F_TYPE, F_STATE, F_SHOPID, F_CANCOSTMONEY, "
+  Sql(
+      Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_NAME, F_TYPE, F_STATE, F_SHOPID, F_CANCOSTMONEY, "
         "F_CURRENTUSEDMONEY) VALUES ('CS-K1', 'CS-EC1', '王', '普通', '可用', '001', 100, 0);"));
   // No orders: all checked out, and checking out writes nothing.
   EXPECT_TRUE(IsExpenseCardAllCheckedOut(Q("CS-EC1")));
@@ -95,9 +99,11 @@ TEST_F(CardServer, OpenOrdersOfAConsumptionCard) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CHECKOUT")), checkouts);
 
   // Two open bills on the card (one only through its line), one of another shop.
-  Sql(Q("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('CS-R1', '001', 'CS-EC1'), "
+  Sql(
+      Q("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('CS-R1', '001', 'CS-EC1'), "
         "('CS-R2', '001', NULL), ('CS-R3', '002', 'CS-EC1');"
-        "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_ExpenseCardID, F_GATHERINGSUM, F_RECEIVABLESUM) VALUES "
+        "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_ExpenseCardID, F_GATHERINGSUM, "
+        "F_RECEIVABLESUM) VALUES "
         "('CS-C1', 'CS-R1', 'G1', 'CS-EC1', 30, 30), ('CS-C2', 'CS-R2', 'G1', 'CS-EC1', 20, 25);"));
   EXPECT_FALSE(IsExpenseCardAllCheckedOut(Q("CS-EC1")));
   ASSERT_TRUE(CheckOutExpenseCardOrders(Q("CS-EC1")));
@@ -110,8 +116,10 @@ TEST_F(CardServer, OpenOrdersOfAConsumptionCard) {
   EXPECT_EQ(One(Q("SELECT F_USERID FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)), Q("管理员"));
 
   // A refusal (the balance does not cover the bill) is a failure, nothing moves.
-  Sql(Q("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('CS-R4', '001', 'CS-EC1');"
-        "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_ExpenseCardID, F_GATHERINGSUM, F_RECEIVABLESUM) VALUES "
+  Sql(
+      Q("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('CS-R4', '001', 'CS-EC1');"
+        "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_ExpenseCardID, F_GATHERINGSUM, "
+        "F_RECEIVABLESUM) VALUES "
         "('CS-C4', 'CS-R4', 'G1', 'CS-EC1', 80, 80);"));
   EXPECT_FALSE(CheckOutExpenseCardOrders(Q("CS-EC1")));
   EXPECT_TRUE(One(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'CS-R4'")).isEmpty());
@@ -120,7 +128,8 @@ TEST_F(CardServer, OpenOrdersOfAConsumptionCard) {
 }
 
 TEST_F(CardServer, ChoosingOneOfAMembersCards) {
-  Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_CANCOSTMONEY, F_SHOPID, F_INTEGRAL) VALUES "
+  Sql(
+      Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_CANCOSTMONEY, F_SHOPID, F_INTEGRAL) VALUES "
         "('CS-A', '甲', 10, '001', 1), ('CS-B', '乙', 20, '001', 2)"));
   TDialogAnswerer answers;
   SelectCardIDList = Q("CS-A,,CS-B");

@@ -4,8 +4,8 @@
 // the card holding a balance the shop does not hold is reported by the
 // balance question; a balance changed in the database without a new check
 // value is refused.
-#include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <QSqlQuery>
 
 #include "appserver/program/demo_shop.h"
 #include "cards/demo_cards.h"

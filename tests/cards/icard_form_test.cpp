@@ -2,6 +2,7 @@
 // reader kind, reading and writing by hand, saving the settings, the batch
 // numbers and the batch writer that never overwrites a written card, the
 // visual-card template.
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "cards/card_numbers.h"
 #include "cards/forms/icard_form.h"
@@ -20,14 +20,14 @@
 #include "cards/simulated_cards.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "platform/ini_file.h"
+#include "reportengine/report.h"
 #include "tests/cards/cards_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
-#include "platform/client_data_set.h"
-#include "platform/field.h"
-#include "reportengine/report.h"
 
 namespace {
 

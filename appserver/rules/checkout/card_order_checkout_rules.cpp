@@ -13,10 +13,11 @@
 #include "srv/members/expense_card_rule.h"
 
 // Applies nothing of its packet.
-const TDeltaTables ExpenseCardRuleCheckOutByExpenseCardDeltaTables({u"TExpenseCardRule.CheckOutByExpenseCard"}, {});
+const TDeltaTables ExpenseCardRuleCheckOutByExpenseCardDeltaTables(
+    {u"TExpenseCardRule.CheckOutByExpenseCard"}, {});
 
-void srv::TExpenseCardRule::CheckOutByExpenseCard(const QString& aCardID, const Variant& aUserInfo, int& oErrorCount,
-                                                  QString& oMessage) {
+void srv::TExpenseCardRule::CheckOutByExpenseCard(const QString& aCardID, const Variant& aUserInfo,
+                                                  int& oErrorCount, QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
   const QString card = aCardID.trimmed();
@@ -31,10 +32,11 @@ void srv::TExpenseCardRule::CheckOutByExpenseCard(const QString& aCardID, const 
     const int f = info.FieldIndex(QStringLiteral("F_SHOPID"));
     if (f >= 0 && !info.Rows.empty()) shop = TextOf(info.Rows.front().Values[size_t(f)]);
   }
-  QString sql = QStringLiteral(
-                    "SELECT r.F_ID FROM T_RECEIVE r WHERE %1 AND (r.F_ExpenseCardID = ? OR EXISTS (SELECT 1 FROM "
-                    "T_CONSUME c WHERE c.F_RECEIVEID = r.F_ID AND c.F_ExpenseCardID = ?))")
-                    .arg(QString::fromUtf16(WEXO_OPEN_BILL));
+  QString sql =
+      QStringLiteral(
+          "SELECT r.F_ID FROM T_RECEIVE r WHERE %1 AND (r.F_ExpenseCardID = ? OR EXISTS (SELECT 1 FROM "
+          "T_CONSUME c WHERE c.F_RECEIVEID = r.F_ID AND c.F_ExpenseCardID = ?))")
+          .arg(QString::fromUtf16(WEXO_OPEN_BILL));
   QVariantList values{card, card};
   if (!shop.trimmed().isEmpty()) {
     sql += QStringLiteral(" AND r.F_SHOPID = ?");

@@ -10,10 +10,11 @@
 bool srv::TReceiveRule::CheckIsAllCheckoutByCardId(const QString& pvCardId, const QString& pvShopId) {
   const QString card = pvCardId.trimmed();
   if (card.isEmpty()) return true;
-  QString sql = QStringLiteral(
-                    "SELECT COUNT(*) FROM T_RECEIVE r WHERE %1 AND (r.F_ExpenseCardID = ? OR EXISTS (SELECT 1 FROM "
-                    "T_CONSUME c WHERE c.F_RECEIVEID = r.F_ID AND c.F_ExpenseCardID = ?))")
-                    .arg(QString::fromUtf16(WEXO_OPEN_BILL));
+  QString sql =
+      QStringLiteral(
+          "SELECT COUNT(*) FROM T_RECEIVE r WHERE %1 AND (r.F_ExpenseCardID = ? OR EXISTS (SELECT 1 FROM "
+          "T_CONSUME c WHERE c.F_RECEIVEID = r.F_ID AND c.F_ExpenseCardID = ?))")
+          .arg(QString::fromUtf16(WEXO_OPEN_BILL));
   QVariantList values{card, card};
   if (!pvShopId.trimmed().isEmpty()) {
     sql += QStringLiteral(" AND r.F_SHOPID = ?");

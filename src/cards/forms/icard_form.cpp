@@ -36,7 +36,8 @@ QPushButton* Button(const QString& aText, const char* aName, QWidget* aParent) {
 QLineEdit* Edit(const char* aName, QWidget* aParent, bool aDigits = false) {
   auto* e = new QLineEdit(aParent);
   e->setObjectName(QString::fromLatin1(aName));
-  if (aDigits) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+  if (aDigits)
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
   return e;
 }
 
@@ -105,8 +106,9 @@ void TICardForm::BuildControls() {
   for (int i = 0; i < 10; ++i) coms << QString::number(i);
   cbCom = Combo("cbCom", coms, tsBase);
   cbCom->setEditable(true);
-  cbBaud = Combo("cbBaud", {QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("19200"),
-                            QStringLiteral("38400"), QStringLiteral("57600"), QStringLiteral("115200")},
+  cbBaud = Combo("cbBaud",
+                 {QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("19200"),
+                  QStringLiteral("38400"), QStringLiteral("57600"), QStringLiteral("115200")},
                  tsBase);
   settings->addRow(QStringLiteral(u"类型"), cbType);
   settings->addRow(QStringLiteral(u"串口"), cbCom);
@@ -126,13 +128,15 @@ void TICardForm::BuildControls() {
   pnlViewCard->setObjectName(QStringLiteral("pnlViewCard"));
   auto* view = new QFormLayout(pnlViewCard);
   view->setContentsMargins(0, 0, 0, 0);
-  cbCodeNum = Combo("cbCodeNum", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, pnlViewCard);
-  cbDataType = Combo("cbDataType", {QStringLiteral("ISO"), QStringLiteral("JIS-2"), QStringLiteral("Reverse7")},
-                     pnlViewCard);
-  cbReadAndWriteType = Combo("cbReadAndWriteType",
-                             {QStringLiteral(u"无卡则等待插卡"), QStringLiteral(u"无卡则立即返回"),
-                              QStringLiteral(u"读磁条缓冲区")},
-                             pnlViewCard);
+  cbCodeNum =
+      Combo("cbCodeNum", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, pnlViewCard);
+  cbDataType =
+      Combo("cbDataType", {QStringLiteral("ISO"), QStringLiteral("JIS-2"), QStringLiteral("Reverse7")},
+            pnlViewCard);
+  cbReadAndWriteType = Combo(
+      "cbReadAndWriteType",
+      {QStringLiteral(u"无卡则等待插卡"), QStringLiteral(u"无卡则立即返回"), QStringLiteral(u"读磁条缓冲区")},
+      pnlViewCard);
   view->addRow(QStringLiteral(u"磁条轨道"), cbCodeNum);
   view->addRow(QStringLiteral(u"数据类型"), cbDataType);
   view->addRow(QStringLiteral(u"读写类型"), cbReadAndWriteType);
@@ -182,7 +186,8 @@ void TICardForm::BuildControls() {
   cbIDCompletion = Check(QStringLiteral(u"卡号根据长度补齐"), "cbIDCompletion", tsMore);
   chUseOffsetBy280 = Check(QStringLiteral(u"280读卡器使用偏移"), "chUseOffsetBy280", tsMore);
   chWriteDataByOffset = Check(QStringLiteral(u"根据偏移位置写卡"), "chWriteDataByOffset", tsMore);
-  chkReadDataByOffset2 = Check(QStringLiteral(u"读取偏移2数据(当偏移1数据为空时)"), "chkReadDataByOffset2", tsMore);
+  chkReadDataByOffset2 =
+      Check(QStringLiteral(u"读取偏移2数据(当偏移1数据为空时)"), "chkReadDataByOffset2", tsMore);
   edtSecondOffset = Edit("edtSecondOffset", tsMore, true);
   cbIsUsePrefix = Check(QStringLiteral(u"启用前缀"), "cbIsUsePrefix", tsMore);
   edtPrefix = Edit("edtPrefix", tsMore);
@@ -192,7 +197,8 @@ void TICardForm::BuildControls() {
   edtBlock2Offset = Edit("edtBlock2Offset", tsMore, true);
   edtBlock2Length = Edit("edtBlock2Length", tsMore, true);
   cbUseAssistCode = Check(QStringLiteral(u"辅助磁条轨道"), "cbUseAssistCode", tsMore);
-  cbOtherCodeNum = Combo("cbOtherCodeNum", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, tsMore);
+  cbOtherCodeNum =
+      Combo("cbOtherCodeNum", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, tsMore);
   bbtnChangePwd = Button(QStringLiteral(u"改密码"), "bbtnChangePwd", tsMore);
   bbtnChangePwd->hide();
   int r = 0;
@@ -230,7 +236,9 @@ void TICardForm::BuildControls() {
   edtMantissa3 = Edit("edtMantissa3", group, true);
   edtInterval = Edit("edtInterval", group, true);
   edtInterval->setText(QStringLiteral("3"));
-  auto label = [&](const QString& aText, int aRow, int aColumn) { g->addWidget(new QLabel(aText, group), aRow, aColumn); };
+  auto label = [&](const QString& aText, int aRow, int aColumn) {
+    g->addWidget(new QLabel(aText, group), aRow, aColumn);
+  };
   label(QStringLiteral(u"数量"), 0, 0);
   g->addWidget(edtAmount, 0, 1);
   label(QStringLiteral(u"前    缀"), 0, 2);
@@ -295,7 +303,8 @@ void TICardForm::BuildControls() {
   connect(bbtnRest, &QPushButton::clicked, this, [this] { bbtnRestClick(); });
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
   connect(bbtnChangePwd, &QPushButton::clicked, this, [this] { bbtnChangePwdClick(); });
-  connect(cbIsReversalCard, &QCheckBox::toggled, this, [this](bool aOn) { FReader->Settings().IsReversalCard = aOn; });
+  connect(cbIsReversalCard, &QCheckBox::toggled, this,
+          [this](bool aOn) { FReader->Settings().IsReversalCard = aOn; });
   connect(btnAutoCreateCardNumber, &QPushButton::clicked, this, [this] { btnAutoCreateCardNumberClick(); });
   connect(btnAutoWriteCard, &QPushButton::clicked, this, [this] { btnAutoWriteCardClick(); });
   connect(btnInCard, &QPushButton::clicked, this, [this] { btnInCardClick(); });
@@ -439,9 +448,9 @@ void TICardForm::ShowWriterLabel() {
 }
 
 void TICardForm::btnAutoCreateCardNumberClick() {
-  TCardNumberBatch b{edtAmount->text(),  edtFirst->text(),     edtDigit->text(),     edtStart->text(),
-                     edtNumber1->text(), edtNumber2->text(),   edtMantissa1->text(), edtMantissa2->text(),
-                     edtMantissa3->text()};
+  TCardNumberBatch b{edtAmount->text(),    edtFirst->text(),     edtDigit->text(),
+                     edtStart->text(),     edtNumber1->text(),   edtNumber2->text(),
+                     edtMantissa1->text(), edtMantissa2->text(), edtMantissa3->text()};
   const QString message = FWriter.CreateCardNumbers(b);
   if (!message.isEmpty()) AppInfo(message);
   ShowWriterLabel();

@@ -60,22 +60,23 @@ class TICardForm : public TBaseForm {
 
   QTabWidget* pcMain = nullptr;
   QWidget *tsBase = nullptr, *tsMore = nullptr, *tsAuto = nullptr, *tsViewCard = nullptr;
-  QComboBox *cbType = nullptr, *cbCom = nullptr, *cbBaud = nullptr, *cbCodeNum = nullptr, *cbDataType = nullptr,
-            *cbReadAndWriteType = nullptr, *cbOtherCodeNum = nullptr;
+  QComboBox *cbType = nullptr, *cbCom = nullptr, *cbBaud = nullptr, *cbCodeNum = nullptr,
+            *cbDataType = nullptr, *cbReadAndWriteType = nullptr, *cbOtherCodeNum = nullptr;
   QWidget *pnlCard = nullptr, *pnlViewCard = nullptr, *pnlButton = nullptr;
   QLineEdit *edtPassword = nullptr, *edtNewPassword = nullptr, *edtOffset = nullptr, *edtLength = nullptr,
             *edtData = nullptr;
   QListWidget* lbInfo = nullptr;
   QPushButton *bbtnCheck = nullptr, *bbtnRead = nullptr, *bbtnWrite = nullptr, *bbtnSave = nullptr,
               *bbtnRefresh = nullptr, *bbtnRest = nullptr, *bbtnClose = nullptr, *bbtnChangePwd = nullptr;
-  QCheckBox *cbIsUseBKey = nullptr, *cbOnlyReadSN = nullptr, *cbIDCompletion = nullptr, *chUseOffsetBy280 = nullptr,
-            *chWriteDataByOffset = nullptr, *chkReadDataByOffset2 = nullptr, *cbIsUsePrefix = nullptr,
-            *cbIsOnlySaveID = nullptr, *cbIsReversalCard = nullptr, *cbReadBlock2 = nullptr,
-            *cbUseAssistCode = nullptr, *cbPrint = nullptr;
-  QLineEdit *edtSecondOffset = nullptr, *edtPrefix = nullptr, *edtBlock2Offset = nullptr, *edtBlock2Length = nullptr;
-  QLineEdit *edtAmount = nullptr, *edtFirst = nullptr, *edtDigit = nullptr, *edtStart = nullptr, *edtNumber1 = nullptr,
-            *edtNumber2 = nullptr, *edtMantissa1 = nullptr, *edtMantissa2 = nullptr, *edtMantissa3 = nullptr,
-            *edtInterval = nullptr;
+  QCheckBox *cbIsUseBKey = nullptr, *cbOnlyReadSN = nullptr, *cbIDCompletion = nullptr,
+            *chUseOffsetBy280 = nullptr, *chWriteDataByOffset = nullptr, *chkReadDataByOffset2 = nullptr,
+            *cbIsUsePrefix = nullptr, *cbIsOnlySaveID = nullptr, *cbIsReversalCard = nullptr,
+            *cbReadBlock2 = nullptr, *cbUseAssistCode = nullptr, *cbPrint = nullptr;
+  QLineEdit *edtSecondOffset = nullptr, *edtPrefix = nullptr, *edtBlock2Offset = nullptr,
+            *edtBlock2Length = nullptr;
+  QLineEdit *edtAmount = nullptr, *edtFirst = nullptr, *edtDigit = nullptr, *edtStart = nullptr,
+            *edtNumber1 = nullptr, *edtNumber2 = nullptr, *edtMantissa1 = nullptr, *edtMantissa2 = nullptr,
+            *edtMantissa3 = nullptr, *edtInterval = nullptr;
   QPushButton *btnAutoWriteCard = nullptr, *btnAutoCreateCardNumber = nullptr;
   QLabel* lblCurCardID = nullptr;
   QLineEdit *edtPrinter = nullptr, *edtName = nullptr;

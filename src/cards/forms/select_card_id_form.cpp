@@ -23,7 +23,8 @@ QLabel* ValueLabel(QGridLayout* aGrid, const QString& aCaption, int aRow, int aC
 
 }  // namespace
 
-TClientDetailFrame::TClientDetailFrame(QWidget* aParent) : QFrame(aParent), cdsClient(std::make_unique<TClientDataSet>()) {
+TClientDetailFrame::TClientDetailFrame(QWidget* aParent)
+    : QFrame(aParent), cdsClient(std::make_unique<TClientDataSet>()) {
   setObjectName(QStringLiteral("ClientDetailFrame"));
   setFrameShape(QFrame::StyledPanel);
   auto* g = new QGridLayout(this);
@@ -48,8 +49,9 @@ void TClientDetailFrame::InitClientDate(const Variant& aData) {
   cdsClient->Close();
   cdsClient->SetData(aData);
   auto text = [&](const char* aName) {
-    const TField* f = cdsClient->Active() && !cdsClient->IsEmpty() ? cdsClient->FindField(QString::fromLatin1(aName))
-                                                                    : nullptr;
+    const TField* f = cdsClient->Active() && !cdsClient->IsEmpty()
+                          ? cdsClient->FindField(QString::fromLatin1(aName))
+                          : nullptr;
     return f ? f->AsString() : QString();
   };
   lblName->setText(text("F_NAME"));
