@@ -15,11 +15,13 @@
 #include <QTimer>
 
 #include "cards/card_numbers.h"
+#include "cards/forms/cards_module.h"
 #include "cards/forms/icard_form.h"
 #include "cards/icard_reader.h"
 #include "cards/simulated_cards.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
@@ -109,6 +111,14 @@ TEST_F(CardWindow, ReadWriteByHandAndSaveSettings) {
   // Reversal follows its box at once.
   form.cbIsReversalCard->setChecked(true);
   EXPECT_TRUE(form.Reader().Settings().IsReversalCard);
+}
+
+TEST(CardsModule, RegistersTheWindowItsMenuItemAndTheEject) {
+  TModuleRegistry registry;
+  registry.Register(Q("wexo_cards_forms"), RegisterCardsModule);
+  EXPECT_TRUE(registry.HasCommand(Q("mmiICard")));
+  EXPECT_NE(registry.Find<TICardWindow>(), nullptr);
+  EXPECT_TRUE(registry.HasJobs(TMainFormPoint::EjectVisualCard));
 }
 
 TEST(CardNumbers, Batches) {
