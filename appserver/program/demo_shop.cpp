@@ -260,6 +260,23 @@ void AddCardAndPayTypes(TDemoWriter& w) {
                              {"F_IsStop", 0}, {"F_IsCheckout", 1}, {"F_IsSupplent", p.recharge}, {"F_ORDERINDEX", ++order}});
 }
 
+// Members with stored-value cards; the workstation's demo cards (wexo
+// --demo-cards) carry their numbers, and the card of M004 holds 800 where
+// the shop holds 100.
+void AddMembers(TDemoWriter& w, TDateTime now) {
+  const struct {
+    const char* id;
+    const char16_t* name;
+    const char* card;
+    int balance;
+  } members[] = {{"M001", u"张三", "D1", 500}, {"M002", u"李四", "D2", 300}, {"M003", u"王五", "D1", 200},
+                 {"M004", u"赵六", "D1", 100}};
+  for (const auto& m : members)
+    w.Row("T_CLIENT", {{"F_ID", QString::fromLatin1(m.id)}, {"F_NAME", QString::fromUtf16(m.name)},
+                       {"F_CARDTYPEID", QString::fromLatin1(m.card)}, {"F_CANCOSTMONEY", m.balance},
+                       {"F_SHOPID", ShopID}, {"F_STATE", QStringLiteral(u"正常")}, {"F_STARTDATE", w.Time(now)}});
+}
+
 void AddOperators(TDemoWriter& w, const TDemoPasswords& passwords) {
   const int rights = std::max({MinRightsLength, w.Count(QStringLiteral("SELECT COUNT(*) FROM T_POPEDOM")),
                                w.Count(QStringLiteral("SELECT COALESCE(MAX(F_ID), 0) FROM T_POPEDOM"))});
@@ -409,6 +426,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddRooms(w);
   AddStaff(w, now);
   AddCardAndPayTypes(w);
+  AddMembers(w, now);
   AddOperators(w, passwords);
   AddComputer(w);
   AddDayAndMonth(w, now);

@@ -2,6 +2,7 @@
 #include <QCommandLineParser>
 
 #include "app/modules.h"
+#include "cards/demo_cards.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "foundation/wexo_exception.h"
@@ -21,7 +22,15 @@ int main(int argc, char** argv) {
                                QStringLiteral("report the program version to the server"));
   parser.addPositionalArgument(QStringLiteral("version"), QStringLiteral("the version to report (optional)"),
                                QStringLiteral("[version]"));
+  const QCommandLineOption demoCards(
+      QStringLiteral("demo-cards"),
+      QStringLiteral("write the demo shop's simulated member cards and reader settings"));
+  parser.addOption(demoCards);
   parser.process(app);
+  if (parser.isSet(demoCards)) {
+    WriteDemoCards();
+    return 0;
+  }
 
   // Without a printer, receipts and reports become PDFs beside the program.
   SetNoPrinterPdfFolder(WexoAppPath() + QStringLiteral(u"打印"));

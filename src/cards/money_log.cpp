@@ -4,6 +4,28 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// The fields with the JSON keys of the cloud path.
+const std::pair<const char*, const char*> MoneyLogJsonKeys[] = {{"F_ID", "id"},
+                                                                {"F_DATETIME", "dateTime"},
+                                                                {"F_ACTION", "action"},
+                                                                {"F_USERID", "userId"},
+                                                                {"F_OLDMONEY", "oldMoney"},
+                                                                {"F_CURMONEY", "curMoney"},
+                                                                {"F_KEYID", "keyId"},
+                                                                {"F_OLDDATETIME", "oldDateTime"},
+                                                                {"F_SHOPID", "shopId"},
+                                                                {"F_MEMBERID", "memberId"},
+                                                                {"F_MEMBERNAME", "memberName"},
+                                                                {"F_REMARK", "remark"},
+                                                                {"F_UNSUPPLEMENTID", "unsupplementId"}};
+
+}  // namespace
+
 TMoneyLog::TMoneyLog() : FRows(std::make_unique<TClientDataSet>()) {
   TFieldDefs& d = FRows->FieldDefs();
   d.Add(QStringLiteral("F_ID"), ftString, 20);
@@ -51,6 +73,20 @@ void TMoneyLog::SetCurMoney(Currency aCurMoney) {
   if (FIsAppending) FRows->FieldByName(QStringLiteral("F_CURMONEY"))->SetAsCurrency(aCurMoney);
 }
 
+void TMoneyLog::SetOldDateTime(TDateTime aOldDateTime) {
+  if (FIsAppending) FRows->FieldByName(QStringLiteral("F_OLDDATETIME"))->SetAsDateTime(aOldDateTime);
+}
+void TMoneyLog::SetUnSupplementID(const QString& aUnSupplementID) {
+  SetText("F_UNSUPPLEMENTID", aUnSupplementID);
+}
+
+void TMoneyLog::SetRemark(const QString& aRemark) {
+  if (!FIsAppending) return;
+  SetRemark();
+  SetText("F_REMARK",
+          FRows->FieldByName(QStringLiteral("F_REMARK"))->AsString() + QStringLiteral(u"金:") + aRemark);
+}
+
 void TMoneyLog::SetRemark() {
   if (!FIsAppending) return;
   const QString action = FRows->FieldByName(QStringLiteral("F_ACTION"))->AsString();
@@ -73,3 +109,19 @@ void TMoneyLog::Cancel() {
 int TMoneyLog::ChangeCount() const { return FRows->ChangeCount(); }
 
 Variant TMoneyLog::Delta() const { return FRows->ChangeCount() > 0 ? FRows->Delta() : Variant::Null(); }
+
+Variant TMoneyLog::JsonString() const {
+  if (FRows->ChangeCount() == 0 || FRows->IsEmpty()) return Variant::Null();
+  QJsonObject o;
+  for (const auto& [name, key] : MoneyLogJsonKeys) {
+    const TField* f = FRows->FieldByName(QString::fromLatin1(name));
+    const QString k = QString::fromLatin1(key);
+    if (f->IsNull())
+      o.insert(k, QJsonValue::Null);
+    else if (f->DataType() == ftCurrency)
+      o.insert(k, f->AsFloat());
+    else
+      o.insert(k, f->AsString());
+  }
+  return Variant(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+}

@@ -543,7 +543,7 @@ void TCashCheckOutPipeline::MoveMemberMoney(TRun& r) {
       client->Edit();
       SetMoney(client, Q("F_CANCOSTMONEY"), now);
       if (ShopParameter.IsCompelVerificationClinetCanMoney)
-        Set(client, Q("F_VerificationWord"), MakeVerificationWord(Str(client, Q("F_ID")), now.toString(), SettingsKey()));
+        Set(client, Q("F_VerificationWord"), MakeVerificationWord(Str(client, Q("F_ID")), now.toString(), VerificationKey()));
       client->Post();
     }
     if (!r.QRCode && LocateText(pay, Q("F_TYPE"), StoredValueGift)) {

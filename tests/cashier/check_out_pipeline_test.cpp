@@ -205,7 +205,7 @@ TEST_F(CheckOutPipeline, RefusedHalfWayThenStoredOnceOnTheSecondTry) {
   EXPECT_DOUBLE_EQ(One(Q("SELECT F_PRESENTMONEY FROM T_CLIENT WHERE F_ID = 'P-M1'")).toDouble(), 30);
   EXPECT_EQ(One(Q("SELECT F_CONSUMETOTALTIME FROM T_CLIENT WHERE F_ID = 'P-M1'")), Q("1"));
   EXPECT_EQ(One(Q("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = 'P-M1'")),
-            MakeVerificationWord(Q("P-M1"), Currency::fromDouble(balance).toString(), SettingsKey()));
+            MakeVerificationWord(Q("P-M1"), Currency::fromDouble(balance).toString(), VerificationKey()));
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'P-M1'")), 1);
   EXPECT_EQ(One(Q("SELECT F_ACTION || '|' || F_KEYID || '|' || F_REMARK FROM T_MONEYLOG WHERE F_MEMBERID = 'P-M1'")),
             Q("刷卡消费|") + id + Q("|通过[刷卡消费]余额从[500]变化到[") + QString::number(balance) + u']');

@@ -37,21 +37,23 @@ class CabinetLockCards : public ::testing::Test {
   void SetUp() override {
     SimulatedCabinetLock()->Reset();
     SimulatedHandBrandDispenser()->Reset();
+    SetRF003LibrarySource([] { return SimulatedHandBrandDispenser(); });
     TClientDataSet* tags = bill.Module().cdsHandBrand;
     tags->Close();
     tags->FieldDefs().Clear();
     for (const char* f : {"F_ID", "F_CARDID", "F_CABINETLOCKCARDID", "F_SHOWID"})
       tags->FieldDefs().Add(Q(f), ftWideString, 50);
     tags->CreateDataSet();
-    // Hand tag 8 carries chip AA01 and opens locker card LC08; 9: BB02/LC09.
-    bill.Row(tags, {{"F_ID", "H8"}, {"F_CARDID", "AA01"}, {"F_CABINETLOCKCARDID", "LC08"}, {"F_SHOWID", "A08"}});
-    bill.Row(tags, {{"F_ID", "H9"}, {"F_CARDID", "BB02"}, {"F_CABINETLOCKCARDID", "LC09"}, {"F_SHOWID", "A09"}});
+    // Hand tag 8 carries chip AA01 and opens locker card 1C000008; 9: BB02/1C000009.
+    bill.Row(tags, {{"F_ID", "H8"}, {"F_CARDID", "AA01"}, {"F_CABINETLOCKCARDID", "1C000008"}, {"F_SHOWID", "A08"}});
+    bill.Row(tags, {{"F_ID", "H9"}, {"F_CARDID", "BB02"}, {"F_CABINETLOCKCARDID", "1C000009"}, {"F_SHOWID", "A09"}});
     ShopParameter.IsUseCabinetLock = true;
   }
   void TearDown() override {
     SetCabinetLockSource(nullptr);
     SimulatedCabinetLock()->Reset();
     SimulatedHandBrandDispenser()->Reset();
+    SetRF003LibrarySource(nullptr);
   }
   static TSimulatedCabinetLock& Lock() { return *SimulatedCabinetLock(); }
   static TSimulatedHandBrandDispenser& Dispenser() { return *SimulatedHandBrandDispenser(); }
@@ -62,15 +64,15 @@ class CabinetLockCards : public ::testing::Test {
 TEST_F(CabinetLockCards, NothingTouchesTheHardwareWithoutTheSwitch) {
   ShopParameter.IsUseCabinetLock = false;
   Lock().PutCard(Q("AA01"));
-  Dispenser().PutCard(Q("LC08"));
+  Dispenser().PutCard(Q("1C000008"));
   TDialogAnswerer noBoxes;
   for (int type : {0, 1, 2}) {
     ShopParameter.CabinetLockType = type;
     TCashAssistBehavior::IssuingCards(Q("AA01"));
     TCashAssistBehavior::IssuingCards(QString());
-    TCashAssistBehavior::CollectCards(Q("LC08"));
+    TCashAssistBehavior::CollectCards(Q("1C000008"));
     QString code = Q("old");
-    TCashAssistBehavior::CollectCardsWithBoxId(Q("LC08"), Q("A08"), code);
+    TCashAssistBehavior::CollectCardsWithBoxId(Q("1C000008"), Q("A08"), code);
     EXPECT_TRUE(code.isEmpty());
   }
   EXPECT_EQ(Lock().Readings, 0);
@@ -96,11 +98,11 @@ TEST_F(CabinetLockCards, LockReaderChecksTheCardBeforeWriting) {
       {"issue on another card", true, "AA01", "BB02", nullptr, 1, "", "柜锁发卡失败，请放置号码为[A08]的手牌"},
       {"issue without a card", true, "AA01", "", nullptr, 1, "", "柜锁发卡失败，是否重新发卡？"},
       {"issue not written", true, "AA01", "AA01", "写卡错误", 1, "", "柜锁信息未写入,请把卡放回感应位置!"},
-      {"collect without id", false, "", "LC09", nullptr, 0, "collect:LC09", ""},
-      {"collect the locker card", false, "LC08", "LC08", nullptr, 1, "collect:LC08", ""},
-      {"collect another card", false, "LC08", "LC09", nullptr, 1, "", "柜锁收卡失败，请放置号码为[A08]的手牌"},
-      {"collect without a card", false, "LC08", "", nullptr, 1, "", "柜锁收卡失败，是否重新收卡？"},
-      {"collect not cleared", false, "LC08", "LC08", "清卡错误", 1, "", "柜锁收卡失败，是否重新收卡？"},
+      {"collect without id", false, "", "1C000009", nullptr, 0, "collect:1C000009", ""},
+      {"collect the locker card", false, "1C000008", "1C000008", nullptr, 1, "collect:1C000008", ""},
+      {"collect another card", false, "1C000008", "1C000009", nullptr, 1, "", "柜锁收卡失败，请放置号码为[A08]的手牌"},
+      {"collect without a card", false, "1C000008", "", nullptr, 1, "", "柜锁收卡失败，是否重新收卡？"},
+      {"collect not cleared", false, "1C000008", "1C000008", "清卡错误", 1, "", "柜锁收卡失败，是否重新收卡？"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,12 +151,12 @@ TEST_F(CabinetLockCards, YesRepeatsTheWholeOperation) {
 
   // A failed clearing asked again, and cleared on the second pass.
   Lock().Reset();
-  Lock().PutCard(Q("LC08"));
+  Lock().PutCard(Q("1C000008"));
   Lock().FailNextWrites({Q("清卡错误")});
   TDialogAnswerer again;
   again.Answer(ID::YES);
-  TCashAssistBehavior::CollectCards(Q("LC08"));
-  EXPECT_EQ(Lock().Written, QStringList({Q("collect:LC08")}));
+  TCashAssistBehavior::CollectCards(Q("1C000008"));
+  EXPECT_EQ(Lock().Written, QStringList({Q("collect:1C000008")}));
 }
 
 TEST_F(CabinetLockCards, MissingReaderLibraryRaisesTheDriversError) {
@@ -167,7 +169,7 @@ TEST_F(CabinetLockCards, MissingReaderLibraryRaisesTheDriversError) {
   } catch (const EWexoException& e) {
     EXPECT_EQ(e.Message(), CabinetLockLoadFailedText);
   }
-  EXPECT_THROW(TCashAssistBehavior::CollectCards(Q("LC08")), EWexoException);
+  EXPECT_THROW(TCashAssistBehavior::CollectCards(Q("1C000008")), EWexoException);
 }
 
 // The card dispenser (types 1 and 2).
@@ -184,22 +186,22 @@ TEST_F(CabinetLockCards, DispenserIssuesAndCollectsTheTagsLockerCard) {
     const char* message;  // "" none
     const char* code;
   } cases[] = {
-      {"1: issue the card lying there", 1, 'i', "", "", "LC09", "LC09", "", "", ""},
-      {"1: issue the tag's locker card", 1, 'i', "AA01", "", "LC08", "LC08", "", "", ""},
-      {"1: another card lies there", 1, 'i', "AA01", "", "LC09", "", "", "发卡失败：发卡机内的卡号与要发的卡号不符", ""},
-      {"1: unknown hand tag", 1, 'i', "CC03", "", "LC08", "", "", "", ""},
+      {"1: issue the card lying there", 1, 'i', "", "", "1C000009", "1C000009", "", "", ""},
+      {"1: issue the tag's locker card", 1, 'i', "AA01", "", "1C000008", "1C000008", "", "", ""},
+      {"1: another card lies there", 1, 'i', "AA01", "", "1C000009", "", "", "发卡失败：卡号不匹配,请检查基础数据是否正确", ""},
+      {"1: unknown hand tag", 1, 'i', "CC03", "", "1C000008", "", "", "", ""},
       {"1: empty dispenser", 1, 'i', "AA01", "", "", "", "", "", ""},
-      {"2: issue bound to the tag's box", 2, 'i', "AA01", "", "LC08", "LC08@A08", "", "", ""},
-      {"2: no id issues nothing", 2, 'i', "", "", "LC08", "", "", "", ""},
-      {"1: collect any card", 1, 'c', "", "", "LC09", "", "LC09", "", ""},
-      {"1: collect the expected card", 1, 'c', "LC08", "", "LC08", "", "LC08", "", ""},
-      {"1: collect another card", 1, 'c', "LC08", "", "LC09", "", "", "收卡失败:发卡机内的卡号与要发的卡号不符", ""},
-      {"1: collect from an empty dispenser", 1, 'c', "LC08", "", "", "", "", "", ""},
-      {"2: collect into the box of the card read", 2, 'c', "LC09", "", "LC09", "", "LC09@A09", "", ""},
-      {"2: collect with box id", 2, 'b', "LC08", "A08", "LC08", "", "LC08@A08", "", "CABINET:A08:LC08"},
-      {"2: box id refused", 2, 'b', "LC08", "X-1", "LC08", "", "", "收卡失败:柜号格式错误", ""},
-      {"1: box id needs type 2", 1, 'b', "LC08", "A08", "LC08", "", "", "", ""},
-      {"2: box id, empty dispenser", 2, 'b', "LC08", "A08", "", "", "", "", ""},
+      {"2: issue bound to the tag's box", 2, 'i', "AA01", "", "1C000008", "1C000008@0A08", "", "", ""},
+      {"2: no id issues nothing", 2, 'i', "", "", "1C000008", "", "", "", ""},
+      {"1: collect any card", 1, 'c', "", "", "1C000009", "", "1C000009", "", ""},
+      {"1: collect the expected card", 1, 'c', "1C000008", "", "1C000008", "", "1C000008", "", ""},
+      {"1: collect another card", 1, 'c', "1C000008", "", "1C000009", "", "", "收卡失败:卡号不匹配,请检查基础数据是否正确", ""},
+      {"1: collect from an empty dispenser", 1, 'c', "1C000008", "", "", "", "", "", ""},
+      {"2: collect into the box of the card read", 2, 'c', "1C000009", "", "1C000009", "", "1C000009", "", ""},
+      {"2: collect with box id", 2, 'b', "1C000008", "A08", "1C000008", "", "1C000008", "", "CABINET0A081C000008-QR"},
+      {"2: box id refused", 2, 'b', "1C000008", "X-1", "1C000008", "", "", "收卡失败:柜号格式错误", ""},
+      {"1: box id needs type 2", 1, 'b', "1C000008", "A08", "1C000008", "", "", "", ""},
+      {"2: box id, empty dispenser", 2, 'b', "1C000008", "A08", "", "", "", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,6 +10,8 @@
 #include "devices/cabinet_lock.h"
 #include "devices/hand_brand_dispenser.h"
 #include "devices/keyboard_wedge_reader.h"
+#include "platform/message_box_host.h"
+#include "tests/support/dialog_answerer.h"
 #include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -230,14 +232,20 @@ TEST(FastInvoiceRules, OpenedListTellsTagsApartWhole) {
 
 class CardIssueTest : public ::testing::Test {
  protected:
-  void SetUp() override { SimulatedHandBrandDispenser()->Reset(); }
-  void TearDown() override { SimulatedHandBrandDispenser()->Reset(); }
+  void SetUp() override {
+    SimulatedHandBrandDispenser()->Reset();
+    SetRF003LibrarySource([] { return SimulatedHandBrandDispenser(); });
+  }
+  void TearDown() override {
+    SimulatedHandBrandDispenser()->Reset();
+    SetRF003LibrarySource(nullptr);
+  }
 };
 
 TEST_F(CardIssueTest, DispenserFailingTwiceIssuesOnceWithoutReentry) {
   TSimulatedHandBrandDispenser& d = *SimulatedHandBrandDispenser();
   d.PutCard(QStringLiteral("0A0B0C0D"));
-  d.FailNextIssues({QStringLiteral(u"卡机忙"), QStringLiteral(u"卡机通讯失败")});
+  d.FailNextIssues({1, 3});
   TCardIssueLoop loop;
   QStringList shown;
   int waits = 0;
@@ -258,14 +266,14 @@ TEST_F(CardIssueTest, DispenserFailingTwiceIssuesOnceWithoutReentry) {
   EXPECT_EQ(waits, 2);
   EXPECT_EQ(d.Tries, 3);
   EXPECT_EQ(d.Issued, QStringList{QStringLiteral("0A0B0C0D")});
-  EXPECT_EQ(shown, (QStringList{QStringLiteral(u"操作失败:卡机忙"), QStringLiteral(u"操作失败:卡机通讯失败"), QString()}));
+  EXPECT_EQ(shown, (QStringList{QStringLiteral(u"操作失败:发卡器连接不正常"), QStringLiteral(u"操作失败:读卡出错"), QString()}));
   EXPECT_FALSE(loop.Running());
 }
 
 TEST_F(CardIssueTest, BackspaceOrAVanishedCardEndsTheTries) {
   TSimulatedHandBrandDispenser& d = *SimulatedHandBrandDispenser();
   d.PutCard(QStringLiteral("0A0B0C0D"));
-  d.FailNextIssues({QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")});
+  d.FailNextIssues({2, 2, 2});
   TCardIssueLoop loop;
   int waits = 0;
   TCardIssueLoop::THooks hooks;
@@ -282,24 +290,73 @@ TEST_F(CardIssueTest, BackspaceOrAVanishedCardEndsTheTries) {
   EXPECT_TRUE(d.Issued.isEmpty());
 }
 
-TEST(HandBrandDispenser, OwnFailuresAndBoxIssue) {
+TEST_F(CardIssueTest, DispenserCodesAndBoxIssue) {
   TSimulatedHandBrandDispenser& d = *SimulatedHandBrandDispenser();
-  d.Reset();
   QString card, message;
   RF003ReadCardID(card);
   EXPECT_TRUE(card.isEmpty());
+  EXPECT_TRUE(DispenserReady);
   EXPECT_FALSE(RF003SetCard(QStringLiteral("11223344"), message));
-  EXPECT_EQ(message, DispenserNoCardText);
+  EXPECT_EQ(message, QStringLiteral(u"准备写卡失败,可能卡位置移动了,请放回原位置..."));
   d.PutCard(QStringLiteral("11223344"));
   RF003ReadCardID(card);
   EXPECT_EQ(card, QStringLiteral("11223344"));
+  // Another card than expected is never issued.
   EXPECT_FALSE(RF003SetCard(QStringLiteral("99999999"), message));
-  EXPECT_EQ(message, DispenserWrongCardText);
+  EXPECT_EQ(message, QStringLiteral(u"卡号不匹配,请检查基础数据是否正确"));
+  EXPECT_FALSE(RF003SetCardWithBoxID(QStringLiteral("99999999"), QStringLiteral("12"), message));
+  EXPECT_EQ(message, QStringLiteral(u"卡号不匹配|99999999|11223344"));
+  EXPECT_EQ(d.Tries, 0);
   EXPECT_FALSE(RF003SetCardWithBoxID(QStringLiteral("11223344"), QStringLiteral("12G"), message));
   EXPECT_EQ(message, DispenserBoxIDText);
-  EXPECT_TRUE(RF003SetCardWithBoxID(QStringLiteral("11223344"), QStringLiteral("00A1"), message));
-  EXPECT_EQ(d.Issued, QStringList{QStringLiteral("11223344@00A1")});
-  d.Reset();
+  // The codes of the library, 9 without a message.
+  d.FailNextIssues({5, 9});
+  EXPECT_FALSE(RF003SetCard(QStringLiteral("11223344"), message));
+  EXPECT_EQ(message, QStringLiteral(u"写动态密码出错"));
+  EXPECT_FALSE(RF003SetCard(QStringLiteral("11223344"), message));
+  EXPECT_TRUE(message.isEmpty());
+  EXPECT_TRUE(RF003SetCardWithBoxID(QStringLiteral("11223344"), QStringLiteral("1A3"), message));
+  EXPECT_EQ(d.Issued, QStringList{QStringLiteral("11223344@01A3")});
+  // Collecting with no expected id takes the card lying there, and makes
+  // the box's QR code.
+  d.PutCard(QStringLiteral("0A0B0C0D"));
+  QString code;
+  EXPECT_TRUE(RF003ClearCardAndMakeQrCode(QString(), QStringLiteral("7"), message, code));
+  EXPECT_EQ(d.Collected, QStringList{QStringLiteral("0A0B0C0D")});
+  EXPECT_EQ(code.size(), 22);
+  EXPECT_EQ(code, SimulatedBoxQrCode(QByteArray::fromHex("0007"), QByteArray::fromHex("0A0B0C0D")));
+  d.PutCard(QStringLiteral("0A0B0C0D"));
+  d.FailNextIssues({4});
+  EXPECT_FALSE(RF003ClearCard(QString(), message));
+  EXPECT_EQ(message, QStringLiteral(u"设置状态出错"));
+  QByteArray box;
+  ASSERT_TRUE(DispenserBoxBytes(QStringLiteral("12"), box));
+  EXPECT_EQ(box, QByteArray::fromHex("0012"));
+  ASSERT_TRUE(DispenserBoxBytes(QStringLiteral("01A3"), box));
+  EXPECT_EQ(box, QByteArray::fromHex("01A3"));
+}
+
+TEST_F(CardIssueTest, MissingLibraryOrDevice) {
+  SetRF003LibrarySource(nullptr);  // no setting: no library
+  TDialogAnswerer answers;
+  QString card, message, code;
+  answers.Answer(ID::OK).Answer(ID::OK);
+  RF003ReadCardID(card);
+  EXPECT_TRUE(card.isEmpty());
+  EXPECT_EQ(answers.Texts(), (QStringList{QStringLiteral(u"DLL文件:[RF003Reader.dll]不存在"),
+                                          QStringLiteral(u"没有初始化成功,请重新连接读卡器!")}));
+  answers.Clear();
+  answers.Answer(ID::OK).Answer(ID::OK);
+  EXPECT_FALSE(RF003ClearCardAndMakeQrCode(QString(), QStringLiteral("1"), message, code));
+  EXPECT_EQ(answers.Texts().first(), QStringLiteral(u"DLL文件:[RF003Reader.dll]不存在"));
+  EXPECT_FALSE(DispenserReady);
+  // A device that does not open.
+  SetRF003LibrarySource([] { return SimulatedHandBrandDispenser(); });
+  SimulatedHandBrandDispenser()->OpenResult = 0;
+  answers.Answer(ID::OK);
+  EXPECT_FALSE(RF003SetCard(QStringLiteral("11223344"), message));
+  EXPECT_EQ(answers.Last().text, QStringLiteral(u"没有初始化成功,请重新连接读卡器!"));
+  EXPECT_EQ(SimulatedHandBrandDispenser()->Tries, 0);
 }
 
 TEST(CabinetLock, MissingLibraryFailingReadingAndOneReadingAtATime) {

@@ -52,11 +52,13 @@ class DoorWindowTest : public TDoorTest {
     TDoorTest::SetUp();
     ModuleRegistry().Refill<TCashierHost>(&FCash);
     SimulatedHandBrandDispenser()->Reset();
+    SetRF003LibrarySource([] { return SimulatedHandBrandDispenser(); });
     Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID LIKE 'Q-%'"));
   }
   void TearDown() override {
     ModuleRegistry().Empty<TCashierHost>();
     SimulatedHandBrandDispenser()->Reset();
+    SetRF003LibrarySource(nullptr);
     delete ReceiveBrowseForm;
     TDoorTest::TearDown();
   }
@@ -154,7 +156,7 @@ TEST_F(DoorWindowTest, QuickOpeningIssuesTheLockerCardAfterTwoFailures) {
   CdsDSSM->cdsHandBrand->Post();
   TSimulatedHandBrandDispenser& d = *SimulatedHandBrandDispenser();
   d.PutCard(QStringLiteral("CAFE0013"));
-  d.FailNextIssues({QStringLiteral(u"卡机忙"), QStringLiteral(u"卡机忙")});
+  d.FailNextIssues({1, 1});
   TFastInvoiceForm form;
   form.show();
   form.edtHandBrand->setFocus();

@@ -346,6 +346,7 @@ TEST_F(RoomDevicesTest, TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFir
     return done;
   };
   SimulatedHandBrandDispenser()->Reset();
+  SetRF003LibrarySource([] { return SimulatedHandBrandDispenser(); });
   SimulatedHandBrandDispenser()->PutCard(QStringLiteral("0A0B0C0D"));
   EXPECT_EQ(run(1), (QStringList{"collect:0A0B0C0D", "checkout:0:001-H001:1"}));
   EXPECT_EQ(run(2), (QStringList{"collect:0A0B0C0D@001", "print:QR-001:001", "checkout:0:001-H001:1"}));
@@ -365,6 +366,7 @@ TEST_F(RoomDevicesTest, TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFir
   FBoard->bbtnCheckOut->setEnabled(false);
   EXPECT_TRUE(run(1).isEmpty());
   SimulatedHandBrandDispenser()->Reset();
+  SetRF003LibrarySource(nullptr);
   SimulatedCabinetLock()->Reset();
 
   // Without the checkout engine the locker items are not available yet.

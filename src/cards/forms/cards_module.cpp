@@ -1,0 +1,24 @@
+#include "cards/forms/cards_module.h"
+
+#include <QApplication>
+
+#include "cards/forms/icard_form.h"
+#include "cards/icard_reader.h"
+#include "foundation/module_registry.h"
+
+void RegisterCardsModule(TModuleRegistry& aRegistry) {
+  TICardWindow& window = aRegistry.Fill<TICardWindow>();
+  window.ShowModal = [](TICardReader& aReader) {
+    TICardForm form(&aReader, QApplication::activeWindow());
+    form.exec();
+  };
+  window.Open = [] {
+    TICardForm form(nullptr, QApplication::activeWindow());
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiICard")}, {20, QString(), [](QWidget* aOwner) {
+                                                            TICardForm form(nullptr, aOwner);
+                                                            form.exec();
+                                                          }});
+  aRegistry.AddJob(TMainFormPoint::EjectVisualCard, [](TMainFormContext&) { EjectViewCard(); });
+}

@@ -1,0 +1,8 @@
+// What the member cards add to the program.
+#pragma once
+
+class TModuleRegistry;
+
+// Fills TICardWindow with the card reader window, opens it by "IC卡设置"
+// (right 20) and ejects the visual card on Ctrl+Backspace.
+void RegisterCardsModule(TModuleRegistry& aRegistry);

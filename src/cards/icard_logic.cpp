@@ -1,0 +1,110 @@
+#include "cards/icard_logic.h"
+
+#include "cards/card_content.h"
+#include "cards/icard_reader.h"
+#include "foundation/system_parameter.h"
+
+#include "foundation/app_info.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/wexo_system.h"
+#include "foundation/zarn_des.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/receive_rule_client.h"
+#include "proxies/members/client_rule_client.h"
+#include "proxies/members/expense_card_rule_client.h"
+#include "serverlink/cds_dssm.h"
+
+bool TICCardLogic::OnlyIDToMeneySave(QStringList& ioItems) {
+  if (ioItems.isEmpty()) return false;
+  TClientDataSet client;
+  client.SetData(TClientRuleClient().GetByID(ioItems.at(0)));
+  if (client.IsEmpty()) return false;
+  auto f = [&](const char* aName) {
+    const TField* field = client.FindField(QString::fromLatin1(aName));
+    return field ? field->AsString() : QString();
+  };
+  // The card carries the plain password: the stored one is enciphered.
+  QString password = f("F_PASSWORD");
+  if (!password.isEmpty()) {
+    try {
+      password = TWexoSystem::ZarnDecry(password, SettingsKey());
+    } catch (const EZarnDesError&) {
+    }
+  }
+  ioItems[0] = f("F_ID");
+  ioItems << f("F_NAME") << password << f("F_GOODSREBATE") << f("F_SERVEREBATE") << f("F_REBATE")
+          << f("F_CANCOSTMONEY") << QString() << QString() << QStringLiteral("0") << f("F_SHOPID")
+          << f("F_GOODSREBATE1") << f("F_SERVEREBATE1") << f("F_SERVEREBATE2") << f("F_SERVEREBATE3")
+          << QString() << QString() << QStringLiteral("0") << f("F_INTEGRAL");
+  return true;
+}
+
+bool IsExpenseCardAllCheckedOut(const QString& aCardID) {
+  return TReceiveRuleClient().CheckIsAllCheckoutByCardId(aCardID, CurrentShopID);
+}
+
+bool CheckOutExpenseCardOrders(const QString& aCardID) {
+  TClientDataSet* user = CdsDSSM->cdsUserInfo;
+  user->Close();
+  if (user->FieldCount() == 0 && user->FieldDefs().Count() == 0)
+    for (const char* name : {"F_SHOPID", "F_USERID", "F_HANDBRANDID", "F_ROOMID", "F_DEPARTMENT"})
+      user->FieldDefs().Add(QString::fromLatin1(name), ftString, 50);
+  ClearCDS(user);
+  user->Append();
+  user->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
+  user->FieldByName(QStringLiteral("F_USERID"))->SetAsString(LoginUserName);
+  user->FieldByName(QStringLiteral("F_HANDBRANDID"))->SetAsString(aCardID);
+  user->FieldByName(QStringLiteral("F_DEPARTMENT"))->SetAsString(QString());
+  user->Post();
+  int errors = -1;
+  QString message;
+  TExpenseCardRuleClient().CheckOutByExpenseCard(aCardID, user->Delta(), errors, message);
+  return errors == 0;
+}
+
+QString CardContentKey(const QString& aStored) {
+  if (aStored.isEmpty()) return QString();
+  try {
+    return TWexoSystem::ZarnDecry(aStored, SettingsKey());
+  } catch (const EZarnDesError&) {
+    return QString();
+  }
+}
+
+bool ReadMemberCardContent(TICardReader& aReader, QStringList& oLines, bool& oToWrite, QString& oMessage) {
+  oLines.clear();
+  oToWrite = false;
+  oMessage.clear();
+  const TSystemParameter p = SystemParameterCopy();
+  QString content;
+  if (!aReader.ReadEncryptAsciiData(content, CardContentKey(p.CardPassword))) {
+    oMessage = QStringLiteral(u"读储值卡错误,请检查!");
+    return false;
+  }
+  oLines = TICardContent::Split(content);
+  if (!TICardContent::IsReadable(oLines) &&
+      aReader.ReadEncryptAsciiData(content, CardContentKey(p.OldCardPassword))) {
+    oLines = TICardContent::Split(content);
+    oToWrite = TICardContent::IsReadable(oLines);
+  }
+  if (!TICardContent::IsReadable(oLines) && p.IsSaveDataToICCard == 2) {
+    QString number;
+    if (!aReader.ReadAsciiData(number)) {
+      oMessage = QStringLiteral(u"读储值卡错误,请检查!");
+      return false;
+    }
+    oLines = QStringList{number};
+    if (!TICCardLogic::OnlyIDToMeneySave(oLines)) {
+      oMessage = QStringLiteral(u"会员不存在,请检查!");
+      return false;
+    }
+    oToWrite = true;
+  }
+  if (!TICardContent::IsReadable(oLines)) {
+    oMessage = QStringLiteral(u"读储值卡错误,请检查!");
+    return false;
+  }
+  if (TICardContent::Complete(oLines)) oToWrite = true;
+  return true;
+}
