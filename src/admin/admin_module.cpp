@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 
+#include "admin/cal_syc_option_form.h"
 #include "admin/room_state_setup_form.h"
 #include "foundation/module_registry.h"
 
@@ -16,6 +17,7 @@ TRoomStateSetupForm& RoomStateSetup(QWidget* aOwner) {
 }  // namespace
 
 void RegisterAdminModule(TModuleRegistry& aRegistry) {
+  RegisterScriptWindows(aRegistry);
   TRoomDisplaySetup& setup = aRegistry.Fill<TRoomDisplaySetup>();
   setup.Edit = [](QWidget* aOwner) { return RoomStateSetup(aOwner).exec() == QDialog::Accepted; };
   setup.Current = [](QWidget* aOwner) { return RoomStateSetup(aOwner).Settings(); };
