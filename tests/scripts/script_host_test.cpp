@@ -4,11 +4,13 @@
 #include <QSqlQuery>
 
 #include "admin/scripts/cal_cyc_money_rule.h"
+#include "appserver/program/demo_shop.h"
 #include "appserver/database.h"
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "platform/client_data_set.h"
+#include "platform/ini_file.h"
 #include "proxies/staff/cal_money_rule_client.h"
 #include "tests/foundation/routine_test_data.h"
 #include "tests/support/dialog_answerer.h"
@@ -241,6 +243,42 @@ TEST_F(ScriptHostTest, TheSmsScriptReturnsItsText) {
   RunMsgFunctionScript(&main, &consume, error, message);
   EXPECT_EQ(error, QString());
   EXPECT_EQ(message, QStringLiteral("小丽今日业绩200元"));
+}
+
+// The demo shop's scripts compile, and its SMS script answers.
+class ScriptDemoTest : public TRoutineServerTest {
+ protected:
+  static void SetUpTestSuite() { StartServer(nullptr); }
+};
+
+TEST_F(ScriptDemoTest, TheDemoShopsScriptsCompileAndRun) {
+  const QString settings = FFixture->Folder() + QStringLiteral("/demo.ini");
+  {
+    TIniFile ini(settings);
+    ini.WriteString(QStringLiteral("DataSnap"), QStringLiteral("Password"), QStringLiteral("x"));
+    ini.WriteString(QStringLiteral("Database"), QStringLiteral("File"), FFixture->Server().Settings().database.file);
+    ini.WriteString(QStringLiteral("Demo"), QStringLiteral("AdminPassword"), QStringLiteral("admin-pw"));
+    ini.WriteString(QStringLiteral("Demo"), QStringLiteral("CashierPassword"), QStringLiteral("cashier-pw"));
+  }
+  ASSERT_TRUE(InitDemoShopFromSettings(settings).created);
+  TClientDataSet function;
+  function.SetData(TCalMoneyRuleClient().GetFunctionDataForRun(QStringLiteral("001")));
+  ASSERT_EQ(function.RecordCount(), 1);
+  EXPECT_EQ(function.FieldByName(QStringLiteral("F_ISLADDERDEDUCT"))->AsInteger(), 1);
+  QString error;
+  CompileCalMoneyScript(function.FieldByName(QStringLiteral("F_FUNCTION"))->AsString(), error);
+  EXPECT_EQ(error, QString());
+
+  const QString shop = CurrentShopID;
+  CurrentShopID = QStringLiteral("001");
+  TClientDataSet main, consume;
+  FillTable(&main, {{"F_ID", ftString, 10}}, {{"1"}, {"2"}});
+  FillTable(&consume, {{"F_MONEY", ftCurrency}}, {{Currency(100)}, {Currency(58)}});
+  QString message;
+  RunMsgFunctionScript(&main, &consume, error, message);
+  CurrentShopID = shop;
+  EXPECT_EQ(error, QString());
+  EXPECT_EQ(message, QStringLiteral("今日交班记录2条,消费158元"));
 }
 
 }  // namespace

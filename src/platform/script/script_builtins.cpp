@@ -195,6 +195,8 @@ const QHash<QString, BuiltinSig>& Builtins() {
       return MakeStr(c, TDateTime(v).FormatDateTime(Arg(b, 0)));
     });
     add("MsgBox", "S", '-', [](Ctx& c, BuiltinCall& b) {
+      if (++c.messages > c.limits.MaxMessages)
+        throw ELimit{QStringLiteral("Message box limit exceeded (%1 boxes)").arg(c.limits.MaxMessages)};
       if (c.message) {
         // The operator's reading time is not the script's.
         const qint64 before = c.timer.elapsed();

@@ -20,6 +20,7 @@ struct TScriptLimits {
   int MaxTextLength = 1'000'000;    // characters of one text
   int64_t MaxTextTotal = 16'000'000;  // characters held by all variables
   int64_t MaxArrayCells = 1'000'000;  // array and record cells alive
+  int MaxMessages = 20;             // MsgBox calls of one run
 };
 
 class TScriptEngine {

@@ -171,6 +171,7 @@ struct Ctx {
   int64_t steps = 0;
   int64_t textTotal = 0;
   int64_t cells = 0;
+  int messages = 0;
   uintptr_t stackBase = 0;  // frame address where the run began
   QElapsedTimer timer;
   int64_t pausedMs = 0;

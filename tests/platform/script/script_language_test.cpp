@@ -190,6 +190,7 @@ TEST(ScriptLanguage, LimitsStopRunawayScriptsWithTheirError) {
       {"begin FResult := 'x'; while True do FResult := FResult + FResult; end.", "[Runtime Error] Text length limit exceeded (10000 characters)"},
       {"procedure P; var a: array[1..100] of Integer; begin P; end; begin P; end.", "[Runtime Error] Array size limit exceeded (1000 cells)"},
       {"begin try while True do ; finally FResult := 'finally'; end; end.", "[Runtime Error] Step limit exceeded (100000 steps)"},
+      {"begin while True do MsgBox('again'); end.", "[Runtime Error] Message box limit exceeded (20 boxes)"},
   };
   for (const auto& e : runaways) {
     const TRun r = RunScript(QString::fromUtf8(e.script), nullptr, nullptr, &small);
