@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 
-#include "admin/cal_syc_option_form.h"
 #include "admin/room_state_setup_form.h"
 #include "foundation/module_registry.h"
 
@@ -17,7 +16,6 @@ TRoomStateSetupForm& RoomStateSetup(QWidget* aOwner) {
 }  // namespace
 
 void RegisterAdminModule(TModuleRegistry& aRegistry) {
-  RegisterScriptWindows(aRegistry);
   TRoomDisplaySetup& setup = aRegistry.Fill<TRoomDisplaySetup>();
   setup.Edit = [](QWidget* aOwner) { return RoomStateSetup(aOwner).exec() == QDialog::Accepted; };
   setup.Current = [](QWidget* aOwner) { return RoomStateSetup(aOwner).Settings(); };

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "admin/admin_module.h"
+#include "admin/cal_syc_option_form.h"
 #include "admin/scripts/cal_cyc_money_rule.h"
 #include "cashier/cashier_module.h"
 #include "checkout/checkout_module.h"
@@ -20,6 +21,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
   // another's.
   const std::initializer_list<std::pair<const char*, TModuleRegistration>> modules = {
       {"wexo_admin", RegisterAdminModule},
+      {"wexo_admin", RegisterScriptWindows},
       {"wexo_admin_scripts", RegisterScriptHostModule},
       {"wexo_cashier", RegisterCashierModule},
       {"wexo_checkout", RegisterCheckoutModule},

@@ -10,6 +10,9 @@
 
 #include "admin/cal_money_parameter_list_form.h"
 #include "admin/cal_syc_option_form.h"
+#include "admin/scripts/cal_cyc_money_rule.h"
+#include "foundation/shared/common_routines.h"
+#include "tests/support/table_fill.h"
 #include "appserver/database.h"
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
@@ -180,6 +183,30 @@ TEST_F(ScriptWindowsTest, ADeleteWithoutItsRightUndoesEveryUnsavedChange) {
   form.btnAppend->click();
   EXPECT_EQ(form.Data()->RecordCount(), 2);
   EXPECT_EQ(form.Data()->State(), dsBrowse);
+}
+
+// What the window saves is what the next report's ladder run computes.
+TEST_F(ScriptWindowsTest, TheSavedScriptPaysTheNextReport) {
+  TDialogAnswerer answerer;
+  TModuleRegistry host;
+  RegisterScriptHostModule(host);
+  ModuleRegistry().Refill<TCalMoneyScript>(host.Find<TCalMoneyScript>());
+  {
+    TCalSycOptionForm form;
+    form.mmoFunction->setPlainText(QStringLiteral(
+        "var yj: Currency; begin cds.Locate('F_FIELDDISPLAYNAME', '业绩', []); yj := cds.FieldByName('F_VALUEDEC').AsCurrency;\n"
+        "cds.Locate('F_FIELDDISPLAYNAME', '阶梯总提成', []); cds.Edit; cds.FieldByName('F_VALUEDEC').AsCurrency := yj / 10; cds.Post; end."));
+    form.chkIsLadderDeduct->setChecked(true);
+    form.bbtnSave->click();
+  }
+  TClientDataSet report, categories;
+  FillTable(&report, {{"工号", ftString, 10}, {"足浴|业绩", ftCurrency}, {"足浴|阶梯提成", ftCurrency}, {"阶梯总提成", ftCurrency}},
+            {{"7", Currency(1234), Currency(0), Currency(0)}, {"8", Currency(50), Currency(0), Currency(0)}});
+  FillTable(&categories, {{"F_Name", ftString, 10}, {"F_ISSALE", ftInteger}}, {{"足浴", 1}});
+  RunLadderDeduct(&report, &categories, QStringLiteral("'01'"));
+  EXPECT_EQ(report.Lookup(QStringLiteral("工号"), Variant("7"), QStringLiteral("阶梯总提成")).toString(), QStringLiteral("123.4"));
+  EXPECT_EQ(report.Lookup(QStringLiteral("工号"), Variant("8"), QStringLiteral("足浴|阶梯提成")).toString(), QStringLiteral("5"));
+  ModuleRegistry().Empty<TCalMoneyScript>();
 }
 
 }  // namespace

@@ -193,6 +193,8 @@ void srv::TCalMoneyRule::Save(const Variant& aDelta, int& oErrorCount, QString& 
 }
 
 // The parameter list, common to all shops.
+const TDeltaTables CalMoneyParameterDeltaTables({u"TCalMoneyRule.SaveParameterList"}, {u"T_CALMONEYPARAMETER"});
+
 void srv::TCalMoneyRule::SaveParameterList(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_CALMONEYPARAMETER"), aDelta, oErrorCount, oMessage);
 }

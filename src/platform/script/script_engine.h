@@ -19,7 +19,7 @@ struct TScriptLimits {
   int MaxCallDepth = 200;           // nested routine calls
   int MaxTextLength = 1'000'000;    // characters of one text
   int64_t MaxTextTotal = 16'000'000;  // characters held by all variables
-  int64_t MaxArrayCells = 1'000'000;  // array and record cells alive
+  int64_t MaxArrayCells = 200'000;    // array and record cells alive
   int MaxMessages = 20;             // MsgBox calls of one run
 };
 
