@@ -165,6 +165,91 @@ void AddCommissions(TDemoWriter& w) {
                                   {"F_ADDDEDUCT", r.deduct}, {"F_ADDDEDUCTTYPE", QStringLiteral("元")}});
 }
 
+// The ladder commission (on) and the hand-over SMS of the demo shop, with
+// the parameter rows linked to the commission report's columns of the first
+// sold sub-category (足浴|业绩, 足浴|N|业绩 ...) and the special rows.
+const char16_t* const DemoLadderScript =
+    u"{ 阶梯提成: 业绩 10000 以内 8%, 20000 以内 10%, 以上 12%, 不超过最大提成;\n"
+    u"  点钟业绩另加 2%。 }\n"
+    u"var yj, dz, tc, cap: Currency;\n"
+    u"function Val(const aName: String): Currency;\n"
+    u"begin\n"
+    u"  if cds.Locate('F_FIELDDISPLAYNAME', aName, []) then\n"
+    u"    Result := cds.FieldByName('F_VALUEDEC').AsCurrency\n"
+    u"  else\n"
+    u"    Result := 0;\n"
+    u"end;\n"
+    u"procedure Put(const aName: String; aValue: Currency);\n"
+    u"begin\n"
+    u"  if cds.Locate('F_FIELDDISPLAYNAME', aName, []) then begin\n"
+    u"    cds.Edit;\n"
+    u"    cds.FieldByName('F_VALUEDEC').AsCurrency := aValue;\n"
+    u"    cds.Post;\n"
+    u"  end;\n"
+    u"end;\n"
+    u"begin\n"
+    u"  yj := Val('业绩');\n"
+    u"  dz := Val('点钟业绩');\n"
+    u"  cap := Val('最大提成');\n"
+    u"  if yj > 20000 then tc := yj * 0.12\n"
+    u"  else if yj > 10000 then tc := yj * 0.1\n"
+    u"  else tc := yj * 0.08;\n"
+    u"  if (cap > 0) and (tc > cap) then tc := cap;\n"
+    u"  Put('阶梯点钟提成', dz * 0.02);\n"
+    u"  Put('阶梯总提成', tc + dz * 0.02);\n"
+    u"end.\n";
+
+const char16_t* const DemoSmsScript =
+    u"{ 交班短信: 交班记录条数与消费合计。 }\n"
+    u"var s: String; sum: Currency;\n"
+    u"begin\n"
+    u"  s := '';\n"
+    u"  if Assigned(cdsMainData) then s := '交班记录' + IntToStr(cdsMainData.RecordCount) + '条';\n"
+    u"  if Assigned(cdsConsume) then begin\n"
+    u"    sum := 0;\n"
+    u"    if Assigned(cdsConsume.FindField('F_MONEY')) then begin\n"
+    u"      cdsConsume.First;\n"
+    u"      while not cdsConsume.Eof do begin\n"
+    u"        sum := sum + cdsConsume.FieldByName('F_MONEY').AsCurrency;\n"
+    u"        cdsConsume.Next;\n"
+    u"      end;\n"
+    u"    end;\n"
+    u"    s := s + ',消费' + CurrToStr(sum) + '元';\n"
+    u"  end;\n"
+    u"  FResult := '今日' + s;\n"
+    u"end.\n";
+
+void AddCalculationScripts(TDemoWriter& w) {
+  w.Row("T_CALMONEYFUNCTION", {{"F_AUTOID", 900001}, {"F_SHOPID", ShopID}, {"F_TYPE", QStringLiteral("自定义")},
+                               {"F_FUNCTION", QString::fromUtf16(DemoLadderScript)},
+                               {"F_MSGFUNCTION", QString::fromUtf16(DemoSmsScript)}, {"F_ISLADDERDEDUCT", 1},
+                               {"F_LADDERMAXDEDUCT", 3000}, {"F_DEFAULTSERVERTYPE", 0}});
+  const struct {
+    const char16_t* name;
+    const char* var;
+    const char16_t* type;
+    const char16_t* link;
+    int result;
+    const char16_t* remark;
+  } params[] = {
+      {u"业绩", "yj", u"数值", u"|业绩", 0, u"小类业绩"},
+      {u"点钟业绩", "dz", u"数值", u"|N|业绩", 0, u"小类点钟业绩"},
+      {u"阶梯点钟提成", "djtc", u"数值", u"|阶梯点钟", 1, u"写入点钟|阶梯提成"},
+      {u"阶梯总提成", "zjtc", u"数值", u"|阶梯提成", 1, u"写入阶梯总提成"},
+      {u"性别", "xb", u"文字", u"性别", 0, u"技师性别"},
+      {u"工龄", "gl", u"数值", u"", 0, u"技师工龄(月)"},
+      {u"小类名称", "xl", u"文字", u"小类名称", 0, u"消费小类"},
+      {u"最大提成", "max", u"数值", u"最大提成", 0, u"提成上限"},
+  };
+  int n = 900000;
+  for (const auto& p : params)
+    w.Row("T_CALMONEYPARAMETER", {{"F_AUTOID", ++n}, {"F_FIELDDISPLAYNAME", QString::fromUtf16(p.name)},
+                                  {"F_FIELDVARNAME", QString::fromLatin1(p.var)}, {"F_VARTYPE", QString::fromUtf16(p.type)},
+                                  {"F_LINKFIELDNAME", QString::fromUtf16(p.link)}, {"F_ISRESULT", p.result},
+                                  {"F_ISVIEW", 1}, {"F_REMARK", QString::fromUtf16(p.remark)}});
+  w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsLadderDeduct'"), {});
+}
+
 void AddRooms(TDemoWriter& w) {
   w.Row("T_FLOOR", {{"F_AUTOID", 900001}, {"F_NAME", QStringLiteral("一楼")}, {"F_SHOPID", ShopID}, {"F_IndependentVoice", 0}});
   w.Row("T_FLOOR", {{"F_AUTOID", 900002}, {"F_NAME", QStringLiteral("二楼")}, {"F_SHOPID", ShopID}, {"F_IndependentVoice", 0}});
@@ -423,6 +508,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddShop(w);
   AddGoods(w);
   AddCommissions(w);
+  AddCalculationScripts(w);
   AddRooms(w);
   AddStaff(w, now);
   AddCardAndPayTypes(w);

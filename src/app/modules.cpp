@@ -5,6 +5,8 @@
 
 #include "admin/admin_module.h"
 #include "cards/forms/cards_module.h"
+#include "admin/cal_syc_option_form.h"
+#include "admin/scripts/cal_cyc_money_rule.h"
 #include "cashier/cashier_module.h"
 #include "checkout/checkout_module.h"
 #include "foundation/module_registry.h"
@@ -21,6 +23,8 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
   const std::initializer_list<std::pair<const char*, TModuleRegistration>> modules = {
       {"wexo_admin", RegisterAdminModule},
       {"wexo_cards_forms", RegisterCardsModule},
+      {"wexo_admin", RegisterScriptWindows},
+      {"wexo_admin_scripts", RegisterScriptHostModule},
       {"wexo_cashier", RegisterCashierModule},
       {"wexo_checkout", RegisterCheckoutModule},
       {"wexo_mainwindow", RegisterMainWindowModule},

@@ -37,6 +37,7 @@
 #include "tests/foundation/routine_test_data.h"
 #include "tests/support/companion_link.h"
 #include "tests/support/companion_peer.h"
+#include "foundation/module_registry.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 
@@ -49,6 +50,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 // result into the report row.
 struct TRecordingScript : TCalMoneyScript {
   QStringList Calls;
+  QString FailFor;  // the technician whose run fails
   void FillCalMoneyParams(TClientDataSet* aRow, TClientDataSet* aParams, const QString& aCategory,
                           int aDefaultServerType, Currency aMaxDeduct) override {
     Calls << QStringLiteral("fill %1 %2 %3 %4 %5")
@@ -60,6 +62,9 @@ struct TRecordingScript : TCalMoneyScript {
   void RunCalMoneyScript(const QString& aScript, TClientDataSet*, TClientDataSet* aRow, QString& aMessage) override {
     Calls << QStringLiteral("run ") + aScript;
     aMessage = aRow->ControlsDisabled() ? QString() : QStringLiteral("controls on");
+    if (aRow->FieldByName(QStringLiteral("工号"))->AsString() == FailFor) aMessage = QStringLiteral("failed");
+    // A script that walks the report leaves the cursor elsewhere.
+    aRow->Last();
   }
   void ApplyCalMoneyResults(TClientDataSet*, TClientDataSet* aRow, const QString&) override {
     aRow->Edit();
@@ -79,7 +84,7 @@ class CommonRoutinesTest : public TRoutineServerTest {
   }
   void TearDown() override {
     SetRoutineClock({});
-    SetCalMoneyScript(nullptr);
+    ModuleRegistry().Empty<TCalMoneyScript>();
     FCompanion.Reset();
     TRoutineServerTest::TearDown();
     SetWexoAppPath(FFixture->Folder());
@@ -300,21 +305,28 @@ TEST_F(CommonRoutinesTest, LadderCommissionRunsTheShopsScript) {
     return report.Lookup(QStringLiteral("工号"), Variant(id), QStringLiteral("阶梯总提成")).toString();
   };
 
-  // Without the wage script: the system says so and the report is untouched.
+  // Without the script host: the system says so and the report is untouched.
+  ModuleRegistry().Empty<TCalMoneyScript>();
   script(1, "begin end.");
   answerer.Answer(ID::OK);
   RunLadderDeduct(&report, &categories, QStringLiteral("'01'"));
   ASSERT_EQ(answerer.Calls().size(), 1);
-  EXPECT_EQ(answerer.Calls()[0].text, WageScriptMissingText);
-  EXPECT_EQ(answerer.Calls()[0].caption, QStringLiteral("岚舟软件提示"));
+  EXPECT_EQ(answerer.Calls()[0].text, NotAvailableText);
   EXPECT_EQ(total("7"), QStringLiteral("5"));
   EXPECT_FALSE(categories.Filtered());
 
-  // With it: every row through the shop's script, the first sold category.
-  SetCalMoneyScript(&wage);
+  // With it: every row through the shop's script, the first sold category;
+  // a row whose run fails keeps its values, and a script that moves the
+  // cursor neither misplaces results nor stops the walk.
+  ModuleRegistry().Refill<TCalMoneyScript>(&wage);
+  wage.FailFor = QStringLiteral("8");
   RunLadderDeduct(&report, &categories, QStringLiteral("'01'"));
   EXPECT_EQ(wage.Calls, (QStringList{"fill 7 足疗 2 300 2", "run begin end.", "fill 8 足疗 2 300 2", "run begin end."}));
   EXPECT_EQ(total("7"), QStringLiteral("42"));
+  EXPECT_EQ(total("8"), QStringLiteral("6"));
+  wage.FailFor.clear();
+  wage.Calls.clear();
+  RunLadderDeduct(&report, &categories, QStringLiteral("'01'"));
   EXPECT_EQ(total("8"), QStringLiteral("42"));
   EXPECT_FALSE(report.ControlsDisabled());
   EXPECT_FALSE(categories.Filtered());

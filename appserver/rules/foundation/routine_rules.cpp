@@ -171,6 +171,34 @@ Variant srv::TCalMoneyRule::GetParameterListData() {
                          {QStringLiteral("T_CALMONEYPARAMETER")});
 }
 
+// The script rows of the shop for the script window; of one type when
+// aType is given.
+Variant srv::TCalMoneyRule::GetFunctionDataByShopID(const QString& aShopID, const QString& aType) {
+  QString sql = QStringLiteral("SELECT * FROM T_CALMONEYFUNCTION WHERE F_SHOPID = ?");
+  std::vector<Variant> params{Variant(NotNullText(aShopID))};
+  if (!aType.isEmpty()) {
+    sql += QStringLiteral(" AND F_TYPE = ?");
+    params.push_back(Variant(aType));
+  }
+  return Packets().Query(sql + QStringLiteral(" ORDER BY F_AUTOID"), params, {QStringLiteral("T_CALMONEYFUNCTION")});
+}
+
+// The script window's save-all packet: the shop's script row only.
+const TDeltaTables CalMoneySaveDeltaTables({u"TCalMoneyRule.Save"}, {u"T_CALMONEYFUNCTION"});
+
+void srv::TCalMoneyRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  const TApplyResult r = Packets().SaveAll(aDelta, CalMoneySaveDeltaTables);
+  oErrorCount = r.errorCount;
+  oMessage = r.message;
+}
+
+// The parameter list, common to all shops.
+const TDeltaTables CalMoneyParameterDeltaTables({u"TCalMoneyRule.SaveParameterList"}, {u"T_CALMONEYPARAMETER"});
+
+void srv::TCalMoneyRule::SaveParameterList(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_CALMONEYPARAMETER"), aDelta, oErrorCount, oMessage);
+}
+
 // The script row of the shop.
 Variant srv::TCalMoneyRule::GetFunctionDataForRun(const QString& aShopID) {
   return Packets().Query(QStringLiteral("SELECT * FROM T_CALMONEYFUNCTION WHERE F_SHOPID = ? ORDER BY F_AUTOID"),

@@ -13,6 +13,7 @@
 #include "foundation/app_path.h"
 #include "foundation/base_form.h"
 #include "foundation/check_combo_box.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_errors.h"
@@ -518,15 +519,6 @@ void FillWorkerSeniority(TClientDataSet* aReport, TClientDataSet* aLeaveDays) {
 
 // ---- Ladder commission ----
 
-namespace {
-TCalMoneyScript*& CalMoneyScriptSlot() {
-  static TCalMoneyScript* script = nullptr;
-  return script;
-}
-}  // namespace
-
-void SetCalMoneyScript(TCalMoneyScript* aScript) { CalMoneyScriptSlot() = aScript; }
-
 void RunLadderDeduct(TClientDataSet* aReport, TClientDataSet* aCategories, const QString& aFunctionKey) {
   if (!IsOpen(aReport)) return;
   const QString key = aFunctionKey.size() >= 2 ? aFunctionKey.mid(1, aFunctionKey.size() - 2) : QString();
@@ -554,11 +546,9 @@ void RunLadderDeduct(TClientDataSet* aReport, TClientDataSet* aCategories, const
     AppMessageBox(LadderServiceTypeText, AppCaption, MB::OK | MB::ICONINFORMATION);
     return;
   }
-  TCalMoneyScript* runner = CalMoneyScriptSlot();
+  TCalMoneyScript* runner = ServiceOrNotice<TCalMoneyScript>();
   if (runner == nullptr) {
-    // Not one report row is touched without the wage script.
     removeFilter();
-    AppMessageBox(WageScriptMissingText, AppCaption, MB::OK | MB::ICONERROR);
     return;
   }
   const int serverType = function.FieldByName(QStringLiteral("F_DEFAULTSERVERTYPE"))->AsInteger();
@@ -571,10 +561,19 @@ void RunLadderDeduct(TClientDataSet* aReport, TClientDataSet* aCategories, const
   aReport->DisableControls();
   try {
     for (aReport->First(); !aReport->Eof(); aReport->Next()) {
+      const int row = aReport->RecNo();
       runner->FillCalMoneyParams(aReport, &params, category, serverType, maxDeduct);
       QString message;
       runner->RunCalMoneyScript(script, &params, aReport, message);
-      if (!message.isEmpty()) TWexoLogger::Error(QStringLiteral("RunLadderDeduct:") + message);
+      // The script may move the report's cursor: the results belong to
+      // this row, and the walk goes on from it.
+      if (aReport->RecNo() != row) aReport->SetRecNo(row);
+      if (!message.isEmpty()) {
+        // A failed run leaves the row as it was, not the previous
+        // technician's results.
+        TWexoLogger::Error(QStringLiteral("RunLadderDeduct:") + message);
+        continue;
+      }
       runner->ApplyCalMoneyResults(&params, aReport, category);
     }
   } catch (...) {

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+#include "foundation/service_slot.h"
 #include "platform/currency.h"
 #include "platform/date_time.h"
 
@@ -86,10 +89,7 @@ void FillWorkerSeniority(TClientDataSet* aReport, TClientDataSet* aLeaveDays);
 inline const QString LadderServiceTypeText =
     QStringLiteral("阶梯提成升级,请去除函数内与[VarServiceType]相关的代码,再重新打开报表.\r\n\r\n"
                    "注意：以前多小类同时计算的情况(主要为15.X版本之前),需要把各小类之和加起来才能得到正确的值.");
-inline const QString WageScriptMissingText = QStringLiteral("工资计算脚本不可用,无法计算阶梯提成!");
-// The scripted wage calculation of the administration, which installs it.
-// Without one the ladder commission run says WageScriptMissingText and
-// leaves the report as it is.
+// The scripted wage calculation (slot filled by the script host).
 class TCalMoneyScript {
  public:
   virtual ~TCalMoneyScript() = default;
@@ -102,7 +102,16 @@ class TCalMoneyScript {
   // The result rows of the parameter list back into the report row.
   virtual void ApplyCalMoneyResults(TClientDataSet* aParams, TClientDataSet* aRow, const QString& aCategory) = 0;
 };
-void SetCalMoneyScript(TCalMoneyScript* aScript);
+WEXO_SERVICE_SLOT(TCalMoneyScript);
+// The shop's custom hand-over SMS script (slot filled by the script host):
+// Run(main data, consumption, error, message) leaves the script's text in
+// message, or the reason in error.
+struct TMsgFunctionScript {
+  std::function<void(TClientDataSet* aMainData, TClientDataSet* aConsume, QString& aError, QString& aMessage)> Run;
+};
+WEXO_SERVICE_SLOT(TMsgFunctionScript);
+// Runs the shop's ladder script once per report row. A row whose run fails
+// keeps its values (the error is logged).
 // aFunctionKey is the quoted shop whose script runs.
 void RunLadderDeduct(TClientDataSet* aReport, TClientDataSet* aCategories, const QString& aFunctionKey);
 
