@@ -3,5 +3,7 @@
 
 class TModuleRegistry;
 
-// Fills TRoomDisplaySetup with the display settings' editor (房态样式设置).
+// Fills TTempAccreditService with the approval dialogs and adds the
+// operators window ("用户管理") and the operators' minimum discount
+// ("用户折扣").
 void RegisterAdminModule(TModuleRegistry& aRegistry);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "admin/admin_module.h"
+#include "admin/roomdisplay/room_display_module.h"
 #include "cashier/cashier_module.h"
 #include "checkout/checkout_module.h"
 #include "foundation/module_registry.h"
@@ -19,6 +20,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
   // another's.
   const std::initializer_list<std::pair<const char*, TModuleRegistration>> modules = {
       {"wexo_admin", RegisterAdminModule},
+      {"wexo_admin_roomdisplay", RegisterAdminRoomDisplayModule},
       {"wexo_cashier", RegisterCashierModule},
       {"wexo_checkout", RegisterCheckoutModule},
       {"wexo_mainwindow", RegisterMainWindowModule},

@@ -131,7 +131,8 @@ Variant srv::TUserRule::GetAll(bool) {
       Packets(),
       u"SELECT u.F_ID, u.F_USERNAME, u.F_POPEDOMVALUE, u.F_TYPE, u.F_SHOPID, u.F_MOVETEL, "
       u"u.F_CHECKOUTREBATEMAX, "
-      u"u.F_DAYSTARTDATETIME, u.F_DAYENDDATETIME, u.F_ISOBSOLETE, u.F_REMARK FROM T_USER u ORDER BY u.F_ID",
+      u"u.F_DAYSTARTDATETIME, u.F_DAYENDDATETIME, u.F_ISOBSOLETE, u.F_REMARK, u.F_USEFULSTATE, u.F_ROLENAME, "
+      u"u.F_AccreditValue FROM T_USER u ORDER BY u.F_ID",
       u"T_USER");
 }
 
