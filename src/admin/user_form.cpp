@@ -396,7 +396,7 @@ void TUserForm::ApplyFilter() {
   }
   FUsers->SetFilter(filter);
   FUsers->SetFiltered(true);
-  for (const char* name : {"F_ID", "F_PASSWORD", "F_POPEDOMVALUE", "F_AccreditValue", "F_TYPE", "F_MOVETEL",
+  for (const char* name : {"F_ID", "F_NEWPASSWORD", "F_POPEDOMVALUE", "F_AccreditValue", "F_TYPE", "F_MOVETEL",
                            "F_CHECKOUTREBATEMAX", "F_DAYSTARTDATETIME", "F_DAYENDDATETIME", "F_ISOBSOLETE", "F_REMARK"})
     if (TField* f = FUsers->FindField(QString::fromLatin1(name))) f->Visible = false;
   const std::pair<const char*, const char16_t*> shown[] = {
@@ -573,12 +573,11 @@ void TUserForm::AddRecord() {
   if (edit.pnlShop->isVisibleTo(&edit) && !edit.cbbShop->currentText().isEmpty())
     FUsers->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(edit.cbbShop->currentText());
   if (roles) {
-    FUsers->FieldByName(QStringLiteral("F_PASSWORD"))->SetAsString(RoleFlagPassword);
     FUsers->FieldByName(QStringLiteral("F_USEFULSTATE"))->SetAsInteger(UserRole);
     FUsers->FieldByName(QStringLiteral("F_POPEDOMVALUE"))->SetAsString(UserRightsStored(ownNow, name));
   } else {
     // The password goes to the server as typed, which keeps only its hash.
-    FUsers->FieldByName(QStringLiteral("F_PASSWORD"))->SetAsString(edit.edtPassword->text().trimmed());
+    FUsers->FieldByName(QStringLiteral("F_NEWPASSWORD"))->SetAsString(edit.edtPassword->text().trimmed());
     FUsers->FieldByName(QStringLiteral("F_USEFULSTATE"))->SetAsInteger(UserNormal);
     const TUserRightsView roleView = ReadUserRights(FClone.get(), role);
     const QString own = !role.isEmpty() && roleView.found ? roleView.own : ownNow;
@@ -606,7 +605,7 @@ void TUserForm::CopyRecord() {
   }
   FUsers->Append();
   FUsers->FieldByName(QStringLiteral("F_USERNAME"))->SetAsString(name);
-  FUsers->FieldByName(QStringLiteral("F_PASSWORD"))->SetAsString(roles ? RoleFlagPassword : edit.edtPassword->text().trimmed());
+  if (!roles) FUsers->FieldByName(QStringLiteral("F_NEWPASSWORD"))->SetAsString(edit.edtPassword->text().trimmed());
   FUsers->FieldByName(QStringLiteral("F_USEFULSTATE"))->SetAsInteger(roles ? UserRole : UserNormal);
   FUsers->FieldByName(QStringLiteral("F_POPEDOMVALUE"))->SetAsString(UserRightsStored(own, name));
   FUsers->Post();
@@ -781,5 +780,9 @@ void TUserForm::done(int aResult) {
   }
   if (!AskSaveBeforeClose()) return;
   FClosing = true;
+  if (FUsers) {
+    FUsers->SetFiltered(false);
+    FUsers->SetFilter(QString());
+  }
   TBaseForm::done(aResult);
 }

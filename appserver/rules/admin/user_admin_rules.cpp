@@ -1,13 +1,15 @@
 // Keeping operators and roles: the operators window's delta with its log
 // row in one transaction, renames that re-encipher the rights under the new
 // name, and the password reset. No password leaves the server: a new
-// operator's password comes as typed and is stored hashed; a changed row
-// never touches F_PASSWORD or the name.
+// operator's password comes as typed in F_NEWPASSWORD (always empty in the
+// list the workstations read) and is stored hashed; a changed row never
+// touches the password or the name.
 #include <QSqlQuery>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/foundation/login_log_rows.h"
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
 #include "appserver/save_skeleton.h"
@@ -53,7 +55,7 @@ void InsertUser(TDatabase& db, const TDataPacket& p, const TPacketRow& row) {
   const int state = At(p, row.Values, "F_USEFULSTATE").toInt(true);
   QString password = RoleMark;
   if (state != UsefulRole) {
-    const QString typed = At(p, row.Values, "F_PASSWORD").toString();
+    const QString typed = At(p, row.Values, "F_NEWPASSWORD").toString();
     if (typed.trimmed().size() < MinOperatorPassword)
       throw ESaveRefusal(1, QStringLiteral("您输入的密码长度太短,必须大于或等于6位数!"));
     password = HashPassword(typed);
@@ -175,7 +177,7 @@ void srv::TUserRule::Save(const Variant& aDelta, const Variant& aDataUpLoadDelta
     for (const TPacketRow& row : delta.Rows)
       if (row.State == TPacketRowState::Inserted) InsertUser(Db(), delta, row);
     CheckOperators(Db());
-    if (hasLog) Packets().ApplyDelta(QStringLiteral("T_LOGINLOG"), log);
+    if (hasLog) AppendLoginLogRows(Db(), log);
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }
