@@ -5,7 +5,7 @@
 #include "foundation/module_registry.h"
 #include "rights/temp_accredit.h"
 
-void RegisterAdminModule(TModuleRegistry& aRegistry) {
+void FillAdminApprovals(TModuleRegistry& aRegistry) {
   TTempAccreditService& approvals = aRegistry.Fill<TTempAccreditService>();
   approvals.Grant = [](int aPopedom, const QString& aFromForm, const QString& aSummary, QString& oGrantedUser) {
     if (!TTempLoginForm::Run(aPopedom, aFromForm, aSummary)) return false;
@@ -15,6 +15,10 @@ void RegisterAdminModule(TModuleRegistry& aRegistry) {
   approvals.Delegate = [](int aPopedom, const QString& aFromForm, const QString& aSummary) {
     return TAccreditWorkerForm::IsSuccessfulDelegating(aPopedom, aFromForm, aSummary, false);
   };
+}
+
+void RegisterAdminModule(TModuleRegistry& aRegistry) {
+  FillAdminApprovals(aRegistry);
   aRegistry.AddMenuCommand({QStringLiteral("mmiUser")}, {12, QString(), [](QWidget* aOwner) {
                              TUserForm form(aOwner);
                              form.showMaximized();

@@ -24,7 +24,7 @@ TEST_F(ApprovalRoadTest, ASavedLineIsDeletedOnAnotherOperatorsApprovalLoggedByTh
   TKeptValues kept{UserPopedom};
   UserPopedom = QString(400, u'0');
   ModuleRegistry().Empty<TTempAccreditService>();
-  RegisterAdminModule(ModuleRegistry());
+  FillAdminApprovals(ModuleRegistry());
   bill.Reception({"R1", "", "H1"});
   bill.Goods({"G1", "50", "服务项目", "1"});
   bill.Line({"S1", "G1"});

@@ -87,7 +87,7 @@ TEST_F(TempAccreditTest, EveryRefusalOfThePasswordWayHasItsTextAndLogsNothing) {
 
 TEST_F(TempAccreditTest, AnApprovalIsCheckedAndLoggedByTheServerThroughTheSlot) {
   ModuleRegistry().Empty<TTempAccreditService>();
-  RegisterAdminModule(ModuleRegistry());
+  FillAdminApprovals(ModuleRegistry());
   SetTempLoginUserName(QString());
   // The cashier lacks right 35; the role's user approves with the role's grant.
   bool granted = false;
