@@ -83,12 +83,16 @@ BENCHMARK(BM_PasswordCheckFloor)->Unit(benchmark::kMillisecond)->Iterations(Benc
 
 void BM_ApprovalByPassword(benchmark::State& state) {
   Shop();
-  TTempLoginForm form;
-  form.SetPopedom(35);
-  form.SetFromForm(QStringLiteral(u"开单收银"));
-  form.edtUserName->setText(QStringLiteral("op002"));
-  form.edtPassword->setText(QStringLiteral("bench-pw1"));
   for (auto _ : state) {
+    // A dialog logs one approval and closes: a new one each round, built
+    // outside the timing.
+    state.PauseTiming();
+    TTempLoginForm form;
+    form.SetPopedom(35);
+    form.SetFromForm(QStringLiteral(u"开单收银"));
+    form.edtUserName->setText(QStringLiteral("op002"));
+    form.edtPassword->setText(QStringLiteral("bench-pw1"));
+    state.ResumeTiming();
     if (!form.CheckUser()) {
       state.SkipWithError("approval refused");
       break;
@@ -111,6 +115,8 @@ void BM_OperatorsWindowOpen(benchmark::State& state) {
   Shop();
   for (auto _ : state) {
     TUserForm form;
+    form.show();  // laid out and painted offscreen
+    QApplication::processEvents();
     benchmark::DoNotOptimize(form.Boxes().size());
     if (form.Boxes().size() < 303) state.SkipWithError("rights panel incomplete");
   }
