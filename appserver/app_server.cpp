@@ -14,6 +14,7 @@
 #include "appserver/http_server.h"
 #include "appserver/login_throttle.h"
 #include "appserver/rule_registry.h"
+#include "appserver/rules/operator_rights.h"
 #include "appserver/server_endpoint.h"
 #include "platform/ini_file.h"
 
@@ -56,6 +57,8 @@ TAppServerSettings TAppServerSettings::Load(const QString& iniPath) {
   s.logMaxBytes = number("LogMaxBytes", int(s.logMaxBytes), 64 * 1024, 1 << 30);
   s.logFiles = number("LogFiles", s.logFiles, 1, 100);
   s.logLevel = ini.ReadString(QStringLiteral("Server"), QStringLiteral("LogLevel"), s.logLevel);
+  s.cipherKey = ini.ReadString(QStringLiteral("Security"), QStringLiteral("CipherKey"), s.cipherKey);
+  s.resetPassword = ini.ReadString(QStringLiteral("Security"), QStringLiteral("ResetPassword"), s.resetPassword);
   s.dsUser = ini.ReadString(QStringLiteral("DataSnap"), QStringLiteral("UserName"), QString());
   s.dsPassword = EnvOr("WEXO_DS_PASSWORD", ini.ReadString(QStringLiteral("DataSnap"), QStringLiteral("Password"), QString()));
   if (s.dsPassword.isEmpty())
@@ -119,6 +122,7 @@ struct TAppServer::Impl {
 TAppServer::TAppServer(const TAppServerSettings& settings, std::shared_ptr<spdlog::logger> logger)
     : d(std::make_unique<Impl>(settings, std::move(logger))) {
   RegisterAllRules(d->registry);
+  SetServerSecuritySettings(settings.cipherKey, settings.resetPassword);
 }
 
 TAppServer::~TAppServer() { Stop(); }

@@ -19,6 +19,9 @@
 //   [Database] Driver (sqlite | postgresql), File (wexo.db beside the
 //              settings file), Host, Port, Name, UserName, Password (or
 //              WEXO_DB_PASSWORD), BusyTimeoutMs (5000), Synchronous (FULL)
+//   [Security] CipherKey ("quirm": the workstations' settings key, under
+//              which the operators' rights are stored), ResetPassword
+//              ("305172": what "重设密码" sets)
 //   [Demo]     AdminPassword, CashierPassword (or WEXO_DEMO_ADMIN_PASSWORD,
 //              WEXO_DEMO_CASHIER_PASSWORD): the demo operators' passwords
 //              for --init-demo
@@ -65,6 +68,8 @@ struct TAppServerSettings {
   int logFiles = 5;  // the current file and the rotated ones
   QString logLevel = QStringLiteral("info");
   TDatabaseSettings database;
+  QString cipherKey = QStringLiteral("quirm");
+  QString resetPassword = QStringLiteral("305172");
 
   // Reads the settings file; raises EServerSettingsError on a missing
   // file, an unknown driver or a missing password.

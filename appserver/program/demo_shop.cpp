@@ -11,6 +11,7 @@
 #include "appserver/app_server.h"
 #include "appserver/database.h"
 #include "appserver/rules/foundation/parameter_rules.h"
+#include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
 #include "appserver/rules/rotation/worker_states.h"
@@ -362,19 +363,50 @@ void AddMembers(TDemoWriter& w, TDateTime now) {
                        {"F_SHOPID", ShopID}, {"F_STATE", QStringLiteral(u"正常")}, {"F_STARTDATE", w.Time(now)}});
 }
 
+// The lendable positions (an approver's grant rights).
+constexpr int LendableRights[] = {17,  19,  32,  35,  67,  68,  73,  74,  80,  89,  117, 118, 120, 163,
+                                  166, 194, 209, 216, 217, 228, 235, 260, 270, 291, 292, 295, 303};
+
+void AddOperator(TDemoWriter& w, const char* id, const QString& name, const QString& passwordHash,
+                 const QString& own, const QString& grant, int state, const QString& role, const QString& shop) {
+  w.Row("T_USER", {{"F_ID", QString::fromLatin1(id)}, {"F_USERNAME", name}, {"F_PASSWORD", passwordHash},
+                   {"F_POPEDOMVALUE", own.isEmpty() ? QString() : StoredRights(own, name)},
+                   {"F_AccreditValue", grant.isEmpty() ? QString() : StoredRights(grant, name)},
+                   {"F_TYPE", name}, {"F_SHOPID", shop}, {"F_CHECKOUTREBATEMAX", 100},
+                   {"F_ISOBSOLETE", state == UsefulStopped ? 1 : 0}, {"F_USEFULSTATE", state}, {"F_ROLENAME", role}});
+}
+
+// The administrator and the cashier; a front-desk role with two users, an
+// approver who may lend the lendable rights, and a disabled operator (the
+// extra operators have the cashier's password).
 void AddOperators(TDemoWriter& w, const TDemoPasswords& passwords) {
   const int rights = std::max({MinRightsLength, w.Count(QStringLiteral("SELECT COUNT(*) FROM T_POPEDOM")),
                                w.Count(QStringLiteral("SELECT COALESCE(MAX(F_ID), 0) FROM T_POPEDOM"))});
-  QString cashier(rights, u'0');
+  QString cashier(rights, u'5');
   for (int r : CashierRights) cashier[r - 1] = u'6';
-  w.Row("T_USER", {{"F_ID", QStringLiteral("D01")}, {"F_USERNAME", QStringLiteral("管理员")},
-                   {"F_PASSWORD", HashPassword(passwords.admin)}, {"F_POPEDOMVALUE", QString(rights, u'6')},
-                   {"F_TYPE", QStringLiteral("管理员")}, {"F_SHOPID", QString()}, {"F_CHECKOUTREBATEMAX", 100},
-                   {"F_ISOBSOLETE", 0}});
-  w.Row("T_USER", {{"F_ID", QStringLiteral("D02")}, {"F_USERNAME", QStringLiteral("收银员")},
-                   {"F_PASSWORD", HashPassword(passwords.cashier)}, {"F_POPEDOMVALUE", cashier},
-                   {"F_TYPE", QStringLiteral("收银员")}, {"F_SHOPID", ShopID}, {"F_CHECKOUTREBATEMAX", 100},
-                   {"F_ISOBSOLETE", 0}});
+  QString grant(rights, u'5');
+  for (int r : LendableRights) grant[r - 1] = u'6';
+  const QString cashierHash = HashPassword(passwords.cashier);
+  AddOperator(w, "D01", QStringLiteral("管理员"), HashPassword(passwords.admin), QString(rights, u'6'), grant,
+              UsefulNormal, QString(), QString());
+  AddOperator(w, "D02", QStringLiteral("收银员"), cashierHash, cashier, QString(), UsefulNormal, QString(), ShopID);
+  const QString role = QStringLiteral("前台角色");
+  AddOperator(w, "D03", role, QStringLiteral("role"), cashier, QString(), UsefulRole, QString(), QString());
+  AddOperator(w, "D04", QStringLiteral("前台小王"), cashierHash, QString(), QString(), UsefulNormal, role, ShopID);
+  AddOperator(w, "D05", QStringLiteral("前台小李"), cashierHash, QString(), QString(), UsefulNormal, role, ShopID);
+  AddOperator(w, "D06", QStringLiteral("值班经理"), cashierHash, cashier, grant, UsefulNormal, QString(), ShopID);
+  AddOperator(w, "D07", QStringLiteral("离职收银"), cashierHash, cashier, QString(), UsefulStopped, QString(), ShopID);
+  // The approver's fingerprint, and a floor manager (staff) who approves by
+  // card "M0001" or fingerprint: the demo's simulated readers give these
+  // templates.
+  w.Row("T_FINGERPLATE", {{"F_ID", QStringLiteral("D01")}, {"F_TYPE", QStringLiteral("用户授权")},
+                          {"F_IDENTITYID", QStringLiteral("值班经理")}, {"F_FINGER", QStringLiteral("右手食指")},
+                          {"F_FINGERPRINT", QStringLiteral("DEMO-APPROVER")}, {"F_SHOPID", ShopID}});
+  w.Exec(QStringLiteral("UPDATE T_WORKER SET F_CARDID = 'M0001', F_POPEDOMVALUE = '66666666' WHERE F_ARCHIVESID = ?"),
+         {QStringLiteral("001-DA07")});
+  w.Row("T_FINGERPLATE", {{"F_ID", QStringLiteral("D02")}, {"F_TYPE", QStringLiteral("管理授权")},
+                          {"F_IDENTITYID", QStringLiteral("001-DA07")}, {"F_FINGER", QStringLiteral("右手食指")},
+                          {"F_FINGERPRINT", QStringLiteral("DEMO-MANAGER")}, {"F_SHOPID", ShopID}});
 }
 
 // This computer, every workstation operation shown.

@@ -5,4 +5,6 @@ void RegisterAllRules(TRuleRegistry& registry) {
   // The operator password checks (PBKDF2).
   registry.MarkPasswordCheck(QStringLiteral("TUserRule"), QStringLiteral("Login"));
   registry.MarkPasswordCheck(QStringLiteral("TUserRule"), QStringLiteral("UpdatePassword"));
+  registry.MarkPasswordCheck(QStringLiteral("TUserRule"), QStringLiteral("ResetPassword"));
+  registry.MarkPasswordCheck(QStringLiteral("TTempAccreditRule"), QStringLiteral("SaveChecked"));
 }

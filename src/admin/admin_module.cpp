@@ -1,27 +1,31 @@
 #include "admin/admin_module.h"
 
-#include <QCheckBox>
-
-#include "admin/room_state_setup_form.h"
+#include "admin/temp_login_form.h"
+#include "admin/user_form.h"
 #include "foundation/module_registry.h"
+#include "rights/temp_accredit.h"
 
-namespace {
-
-// The one editor, made over the first owner that asks.
-TRoomStateSetupForm& RoomStateSetup(QWidget* aOwner) {
-  if (!RoomStateSetupForm) RoomStateSetupForm = new TRoomStateSetupForm(aOwner);
-  return *RoomStateSetupForm;
+void FillAdminApprovals(TModuleRegistry& aRegistry) {
+  TTempAccreditService& approvals = aRegistry.Fill<TTempAccreditService>();
+  approvals.Grant = [](int aPopedom, const QString& aFromForm, const QString& aSummary, QString& oGrantedUser) {
+    if (!TTempLoginForm::Run(aPopedom, aFromForm, aSummary)) return false;
+    oGrantedUser = TempAccreditUserName();
+    return true;
+  };
+  approvals.Delegate = [](int aPopedom, const QString& aFromForm, const QString& aSummary) {
+    return TAccreditWorkerForm::IsSuccessfulDelegating(aPopedom, aFromForm, aSummary, false);
+  };
 }
 
-}  // namespace
-
 void RegisterAdminModule(TModuleRegistry& aRegistry) {
-  TRoomDisplaySetup& setup = aRegistry.Fill<TRoomDisplaySetup>();
-  setup.Edit = [](QWidget* aOwner) { return RoomStateSetup(aOwner).exec() == QDialog::Accepted; };
-  setup.Current = [](QWidget* aOwner) { return RoomStateSetup(aOwner).Settings(); };
-  setup.SetStateHintShown = [](QWidget* aOwner, bool aShown) {
-    TRoomStateSetupForm& w = RoomStateSetup(aOwner);
-    w.chkStateHintForm->setChecked(aShown);
-    w.SaveSettings();
-  };
+  FillAdminApprovals(aRegistry);
+  aRegistry.AddMenuCommand({QStringLiteral("mmiUser")}, {12, QString(), [](QWidget* aOwner) {
+                             TUserForm form(aOwner);
+                             form.showMaximized();
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCheckoutRebate")}, {12, QString(), [](QWidget* aOwner) {
+                             TCheckoutRebateForm form(aOwner);
+                             form.exec();
+                           }});
 }

@@ -3,5 +3,11 @@
 
 class TModuleRegistry;
 
-// Fills TRoomDisplaySetup with the display settings' editor (房态样式设置).
+// Fills TTempAccreditService with the approval dialogs and adds the
+// operators window ("用户管理") and the operators' minimum discount
+// ("用户折扣").
 void RegisterAdminModule(TModuleRegistry& aRegistry);
+
+// Fills TTempAccreditService alone (RegisterAdminModule calls it): the
+// approvals without the menu commands, which a registry takes once.
+void FillAdminApprovals(TModuleRegistry& aRegistry);

@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "foundation/app_path.h"
-#include "foundation/zarn_des.h"
+#include "platform/zarn_des.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 

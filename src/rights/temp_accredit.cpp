@@ -30,3 +30,13 @@ bool TryTempLogin(int aPopedom, const QString& aFromForm, const QString& aSummar
   const TTempAccreditService* service = FindService<TTempAccreditService>();
   return service && service->Grant && service->Grant(aPopedom, aFromForm, aSummary, GrantedUser());
 }
+
+bool IsSuccessfulDelegating(int aPopedom, const QString& aFromForm, const QString& aSummary, bool IsDialog) {
+  if (!ShopParameter.IsTempAccredit) {
+    if (IsDialog) AppInfo(QStringLiteral(u"对不起,您没有权限执行操作!"));
+    return false;
+  }
+  const TTempAccreditService* service = ServiceOrNotice<TTempAccreditService>();
+  if (!service || !service->Delegate) return false;
+  return service->Delegate(aPopedom, aFromForm, aSummary);
+}

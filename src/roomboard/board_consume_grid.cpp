@@ -248,9 +248,9 @@ void TBoardConsumeGrid::LineDoubleClicked(int aRow) {
   if (ConsumeLineFromRoomBell(line.Facts)) {
     QString card;
     if (ShopParameterCopy().IsTempAccredit) {
-      if (!TryTempLogin(5, QStringLiteral("上钟"),
+      if (!IsSuccessfulDelegating(5, QStringLiteral("上钟"),
                         QStringLiteral("接待单号[") + line.ReceiveID + QStringLiteral("]项目单号[") + line.LineID +
-                            QStringLiteral("]技师-") + number))
+                            QStringLiteral("]技师-") + number, false))
         return;
     } else {
       FBoard.PostDialogMessage(TRoomBoardForm::PasswordDialogMessage);

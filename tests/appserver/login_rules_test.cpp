@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include "appserver/program/demo_shop.h"
+#include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
 #include "tests/appserver/rule_call_fixture.h"
 
@@ -32,10 +33,12 @@ class LoginRulesTest : public TRuleCallTest {
   void AddUser(const char* id, const char* name, const char* password, const char* popedom, const char* shop,
                int obsolete) {
     QSqlQuery q = server.Database().Prepare(
-        "INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_SHOPID, F_ISOBSOLETE) "
-        "VALUES (?, ?, ?, ?, ?, ?)");
-    for (const QVariant& v : {QVariant(id), QVariant(name), QVariant(HashPassword(password)), QVariant(popedom),
-                              QVariant(shop), QVariant(obsolete)})
+        "INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_SHOPID, F_ISOBSOLETE, F_USEFULSTATE) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    const QString user = QString::fromUtf8(name);
+    for (const QVariant& v : {QVariant(id), QVariant(user), QVariant(HashPassword(password)),
+                              QVariant(StoredRights(QString::fromUtf8(popedom), user)), QVariant(shop),
+                              QVariant(obsolete), QVariant(obsolete)})
       q.addBindValue(v);
     TDatabase::Exec(q);
   }

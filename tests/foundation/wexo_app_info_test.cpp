@@ -4,7 +4,7 @@
 
 #include "foundation/wexo_app_info.h"
 #include "foundation/wexo_system.h"
-#include "foundation/zarn_des.h"
+#include "platform/zarn_des.h"
 #include "program_folder.h"
 
 namespace {

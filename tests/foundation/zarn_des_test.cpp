@@ -7,7 +7,7 @@
 #include <random>
 
 #include "foundation/wexo_system.h"
-#include "foundation/zarn_des.h"
+#include "platform/zarn_des.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <map>
 
 #include "appserver/login_throttle.h"
+#include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
 #include "devices/client_finger_verify_zk_form.h"
 #include "devices/dp_finger_print_reader.h"
@@ -78,7 +79,7 @@ class LoginFormTest : public TRoutineServerTest {
                          "(?, ?, ?, ?, ?)"));
       for (const char* v : {u.id, u.name}) q.addBindValue(QString::fromUtf8(v));
       q.addBindValue(Hash(QString::fromUtf8(u.password)));
-      q.addBindValue(QString::fromUtf8(u.popedom));
+      q.addBindValue(StoredRights(QString::fromUtf8(u.popedom), QString::fromUtf8(u.name)));
       q.addBindValue(QString::fromUtf8(u.shop));
       TDatabase::Exec(q);
     }

@@ -19,8 +19,8 @@
 #include "foundation/shared/wexo_background_worker.h"
 #include "platform/ds_client_callback_channel_manager.h"
 #include "proxies/frontdesk/room_call_rule_client.h"
-#include "admin/admin_module.h"
-#include "admin/room_state_setup_form.h"
+#include "admin/roomdisplay/room_display_module.h"
+#include "admin/roomdisplay/room_state_setup_form.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/lock_form.h"
@@ -44,7 +44,7 @@ class BoardWindowTest : public TBoardTest {
     qputenv("WEXO_DOCUMENTS_DIR", (FFixture->Folder() + QStringLiteral("/Documents")).toUtf8());
     // The board opens the administration's display-settings editor.
     ModuleRegistry().Empty<TRoomDisplaySetup>();
-    ModuleRegistry().Register(QStringLiteral("wexo_admin"), RegisterAdminModule);
+    ModuleRegistry().Register(QStringLiteral("wexo_admin_roomdisplay"), RegisterAdminRoomDisplayModule);
   }
   void TearDown() override {
     delete RoomStateForm;

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "foundation/wexo_app_info.h"
-#include "foundation/zarn_des.h"
+#include "platform/zarn_des.h"
 #include "serverlink/data_base_file.h"
 #include "tests/serverlink/relay_fixture.h"
 

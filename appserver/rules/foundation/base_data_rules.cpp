@@ -125,13 +125,15 @@ Variant srv::TRoomRule::GetAllCall(const QString& aShopId) {
                    aShopId);
 }
 
-// Never the password column.
+// Never the password column; F_NEWPASSWORD, always empty, carries a new
+// operator's password to TUserRule.Save.
 Variant srv::TUserRule::GetAll(bool) {
   return PlainRead(
       Packets(),
       u"SELECT u.F_ID, u.F_USERNAME, u.F_POPEDOMVALUE, u.F_TYPE, u.F_SHOPID, u.F_MOVETEL, "
       u"u.F_CHECKOUTREBATEMAX, "
-      u"u.F_DAYSTARTDATETIME, u.F_DAYENDDATETIME, u.F_ISOBSOLETE, u.F_REMARK FROM T_USER u ORDER BY u.F_ID",
+      u"u.F_DAYSTARTDATETIME, u.F_DAYENDDATETIME, u.F_ISOBSOLETE, u.F_REMARK, u.F_USEFULSTATE, u.F_ROLENAME, "
+      u"u.F_AccreditValue, CAST(NULL AS VARCHAR(50)) AS F_NEWPASSWORD FROM T_USER u ORDER BY u.F_ID",
       u"T_USER");
 }
 

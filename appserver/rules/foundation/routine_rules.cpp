@@ -9,6 +9,7 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/foundation/login_log_rows.h"
 #include "appserver/rules/row_reader.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/consume_rule.h"
@@ -76,6 +77,30 @@ void srv::TWeiXinPushRule::SaveWeChatPushMsg(const Variant& aDelta, int& oErrorC
 
 // ---- TLoginLogRule ----------------------------------------------------
 
+void AppendLoginLogRows(TDatabase& aDb, const TDataPacket& aDelta) {
+  struct TCol {
+    const char16_t* name;
+    TColumnKind kind;
+  };
+  static const TCol cols[] = {{u"F_USERNAME", TColumnKind::Text},
+                              {u"F_OPERATION", TColumnKind::Text},
+                              {u"F_DATETIME", TColumnKind::DateTime},
+                              {u"F_SHOPID", TColumnKind::Text},
+                              {u"F_REMARK", TColumnKind::Text}};
+  int fields[std::size(cols)];
+  for (std::size_t c = 0; c < std::size(cols); ++c) fields[c] = aDelta.FieldIndex(QString::fromUtf16(cols[c].name));
+  // One statement prepared once for every row.
+  QSqlQuery q = aDb.Prepare(QStringLiteral(
+      "INSERT INTO T_LOGINLOG (F_USERNAME, F_OPERATION, F_DATETIME, F_SHOPID, F_REMARK) VALUES (?, ?, ?, ?, ?)"));
+  for (const TPacketRow& row : aDelta.Rows) {
+    if (row.State == TPacketRowState::Unmodified) continue;
+    if (row.State != TPacketRowState::Inserted) throw EApplyError(QStringLiteral("T_LOGINLOG: rows are only appended"));
+    for (std::size_t c = 0; c < std::size(cols); ++c)
+      q.addBindValue(aDb.ToDb(fields[c] < 0 ? Variant::Null() : row.Values[size_t(fields[c])], cols[c].kind));
+    TDatabase::Exec(q);
+  }
+}
+
 const TDeltaTables LoginLogRuleSaveDeltaTables({u"TLoginLogRule.Save"}, {u"T_LOGINLOG"});
 
 // Appends the inserted rows of the delta; the server numbers them.
@@ -88,29 +113,7 @@ void srv::TLoginLogRule::Save(const Variant& aDelta, int& oErrorCount, QString& 
   steps.before = [&] {
     delta = TDataPacket::Parse(aDelta.type() == TVarType::String ? aDelta.toString().toUtf8() : aDelta.toBytes());
   };
-  steps.statements = [&] {
-    struct TCol {
-      const char16_t* name;
-      TColumnKind kind;
-    };
-    static const TCol cols[] = {{u"F_USERNAME", TColumnKind::Text},
-                                {u"F_OPERATION", TColumnKind::Text},
-                                {u"F_DATETIME", TColumnKind::DateTime},
-                                {u"F_SHOPID", TColumnKind::Text},
-                                {u"F_REMARK", TColumnKind::Text}};
-    int fields[std::size(cols)];
-    for (std::size_t c = 0; c < std::size(cols); ++c) fields[c] = delta.FieldIndex(QString::fromUtf16(cols[c].name));
-    // One statement prepared once for every row.
-    QSqlQuery q = Db().Prepare(QStringLiteral(
-        "INSERT INTO T_LOGINLOG (F_USERNAME, F_OPERATION, F_DATETIME, F_SHOPID, F_REMARK) VALUES (?, ?, ?, ?, ?)"));
-    for (const TPacketRow& row : delta.Rows) {
-      if (row.State == TPacketRowState::Unmodified) continue;
-      if (row.State != TPacketRowState::Inserted) throw EApplyError(QStringLiteral("T_LOGINLOG: rows are only appended"));
-      for (std::size_t c = 0; c < std::size(cols); ++c)
-        q.addBindValue(Db().ToDb(fields[c] < 0 ? Variant::Null() : row.Values[size_t(fields[c])], cols[c].kind));
-      TDatabase::Exec(q);
-    }
-  };
+  steps.statements = [&] { AppendLoginLogRows(Db(), delta); };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }
 

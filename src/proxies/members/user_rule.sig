@@ -10,3 +10,4 @@ LoginWithFingerPrint(aUser: text; out oMessage: text; out oPopedomValue: text; o
 UpdateUserRole(aUserName: text; aRoleName: text; out oMessage: text): bool
 GetRole(): packet
 GetUserByUserNameAndPass(aUserName: text; aUserPass: text): packet
+ResetPassword(aUser: text; out oNewPassword: text): bool

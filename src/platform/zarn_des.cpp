@@ -1,4 +1,6 @@
-#include "foundation/zarn_des.h"
+#include "platform/zarn_des.h"
+
+#include "platform/gbk.h"
 
 #include <array>
 #include <cstdint>
@@ -171,4 +173,12 @@ QByteArray TZarnDes::ZarnDecry(const QByteArray& AStrHex, const QByteArray& AKey
     bytes[i] = static_cast<char>(hi * 16 + lo);
   }
   return DecryStr(bytes, AKey);
+}
+
+QString ZarnEncryText(const QString& AStr, const QString& AKey) {
+  return QString::fromLatin1(TZarnDes().ZarnEncry(Gbk::encode(AStr), Gbk::encode(AKey)));
+}
+
+QString ZarnDecryText(const QString& AStr, const QString& AKey) {
+  return Gbk::decode(TZarnDes().ZarnDecry(Gbk::encode(AStr), Gbk::encode(AKey)));
 }

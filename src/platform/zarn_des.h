@@ -34,6 +34,11 @@ class TZarnDes {
                           bool decipher);
 };
 
+// The cipher over texts: AStr and AKey as GBK bytes, the result TZarnDes's
+// lower-case hex text (and back). Raises EZarnDesError as TZarnDes does.
+QString ZarnEncryText(const QString& AStr, const QString& AKey);
+QString ZarnDecryText(const QString& AStr, const QString& AKey);
+
 // The texts of the two cipher errors.
 QString ZarnDesLastZeroText();
 QString ZarnDesNotHexText();

@@ -1,4 +1,4 @@
-#include "admin/room_state_setup_form.h"
+#include "admin/roomdisplay/room_state_setup_form.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,0 +1,216 @@
+#include "admin/grid_editor_form.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "foundation/app_message_box.h"
+#include "foundation/data_set_model.h"
+#include "foundation/module_registry.h"
+#include "foundation/shared/shared_routines.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+
+namespace {
+
+QPushButton* Button(QWidget* owner, QHBoxLayout* row, const char* name, const char16_t* caption) {
+  auto* b = new QPushButton(QString::fromUtf16(caption), owner);
+  b->setObjectName(QString::fromLatin1(name));
+  row->addWidget(b);
+  return b;
+}
+
+QTableView* Grid(QWidget* owner, TDataSetModel* model) {
+  auto* g = new QTableView(owner);
+  g->setObjectName(QStringLiteral("grid"));
+  g->setModel(model);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->horizontalHeader()->setStretchLastSection(true);
+  QObject::connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
+                   [model](const QModelIndex& current) {
+                     if (current.isValid() && current.row() != model->CurrentRow()) model->SetCurrentRow(current.row());
+                   });
+  return g;
+}
+
+}  // namespace
+
+TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVariant, const QString& aTableName,
+                                 QWidget* aOwner)
+    : TBaseForm(aOwner), FEditor(std::make_unique<TMasterDataEditor>(aDataSet, std::move(aVariant))),
+      FModel(new TDataSetModel(aDataSet, this)), FTableName(aTableName) {
+  auto* buttons = new QHBoxLayout;
+  bbtnAdd = Button(this, buttons, "bbtnAdd", u"新增(&A)");
+  bbtnDelete = Button(this, buttons, "bbtnDelete", u"删除(&D)");
+  bbtnSave = Button(this, buttons, "bbtnSave", u"保存(&S)");
+  bbtnRefresh = Button(this, buttons, "bbtnRefresh", u"刷新(&F)");
+  bbtnCancel = Button(this, buttons, "bbtnCancel", u"取消(&C)");
+  if (!aTableName.isEmpty()) bbtnChangeID = Button(this, buttons, "bbtnChangeID", u"改编号(&P)");
+  bbtnClose = Button(this, buttons, "bbtnClose", u"返回(&R)");
+  buttons->addStretch();
+  edtKey = new QLineEdit(this);
+  edtKey->setObjectName(QStringLiteral("edtKey"));
+  edtKey->setReadOnly(true);
+  auto* keyRow = new QHBoxLayout;
+  keyRow->addWidget(new QLabel(QStringLiteral(u"编号"), this));
+  keyRow->addWidget(edtKey);
+  keyRow->addStretch();
+  pnlAWoke = new QFrame(this);
+  pnlAWoke->setObjectName(QStringLiteral("pnlAWoke"));
+  pnlAWoke->setFrameShape(QFrame::Box);
+  auto* hint = new QLabel(SavedHintText, pnlAWoke);
+  (new QHBoxLayout(pnlAWoke))->addWidget(hint);
+  pnlAWoke->hide();
+  grid = Grid(this, FModel);
+  auto* top = new QVBoxLayout(this);
+  top->addLayout(buttons);
+  top->addLayout(keyRow);
+  top->addWidget(pnlAWoke);
+  top->addWidget(grid);
+
+  TMasterDataEditor& e = *FEditor;
+  e.Refused = [this](const QString& aText, bool aError) {
+    AppMessageBox(aText, AppCaption, aError ? MB::ICONERROR : MB::ICONINFORMATION);
+  };
+  e.SavedNotice = [this] {
+    if (FEditor->Variant().Saved == TSavedNotice::HintPanel)
+      ShowPanelHint(pnlAWoke, Qt::red, HintMilliseconds);
+    else
+      AppMessageBox(SavedBoxText, AppCaption, MB::ICONINFORMATION);
+    if (FEditor->Variant().FocusAddAfterSave) bbtnAdd->setFocus();
+  };
+  connect(bbtnAdd, &QPushButton::clicked, this, [this] {
+    Guard([this] { FEditor->Add(); });
+    if (FEditor->KeyEditable()) edtKey->setFocus();
+  });
+  connect(bbtnDelete, &QPushButton::clicked, this, [this] { Guard([this] { FEditor->Delete(); }); });
+  connect(bbtnSave, &QPushButton::clicked, this, [this] { Guard([this] { FEditor->SaveData(); }); });
+  connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Guard([this] { FEditor->LoadData(); }); });
+  connect(bbtnCancel, &QPushButton::clicked, this, [this] { Guard([this] { FEditor->Cancel(); }); });
+  connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
+  if (bbtnChangeID)
+    connect(bbtnChangeID, &QPushButton::clicked, this, [this] {
+      if (const auto* change = ServiceOrNotice<TChangePrimaryKeyService>(); change && change->Show)
+        change->Show(this, FTableName, FEditor->Variant().KeyField, edtKey->text(), windowTitle());
+      else
+        return;
+      Guard([this] { FEditor->LoadData(); });
+    });
+  connect(edtKey, &QLineEdit::textEdited, this, [this](const QString& aText) {
+    TClientDataSet* ds = FEditor->DataSet();
+    if (!FEditor->KeyEditable() || !ds->Active()) return;
+    if (ds->State() == dsBrowse) ds->Edit();
+    ds->FieldByName(FEditor->Variant().KeyField)->SetAsString(aText);
+  });
+  FListener = aDataSet->AddListener([this](TDataEvent, TField*) { ShowKey(); });
+  // Enter moves to the next control, except in the grid.
+  for (QWidget* w : findChildren<QWidget*>())
+    if (w != grid) w->installEventFilter(this);
+}
+
+TGridEditorForm::~TGridEditorForm() { FEditor->DataSet()->RemoveListener(FListener); }
+
+void TGridEditorForm::ShowKey() {
+  TClientDataSet* ds = FEditor->DataSet();
+  const QString key = ds->Active() && !ds->IsEmpty() ? ds->FieldByName(FEditor->Variant().KeyField)->AsString() : QString();
+  if (edtKey->text() != key) edtKey->setText(key);
+  edtKey->setReadOnly(!FEditor->KeyEditable());
+}
+
+void TGridEditorForm::Guard(const std::function<void()>& aCommand) {
+  try {
+    aCommand();
+  } catch (const std::exception& e) {
+    RaiseApplicationException(e);
+  }
+  ShowKey();
+}
+
+bool TGridEditorForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(aEvent)->key();
+    auto* w = qobject_cast<QWidget*>(aWatched);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && w && !qobject_cast<QPushButton*>(w)) {
+      focusNextChild();
+      return false;  // the key itself goes on
+    }
+  }
+  return TBaseForm::eventFilter(aWatched, aEvent);
+}
+
+// ---- TListEditForm ----
+
+TListEditForm::TListEditForm(TClientDataSet* aDataSet, const QString& aKeyField, QWidget* aOwner)
+    : TBaseForm(aOwner), FData(aDataSet), FKeyField(aKeyField), FModel(new TDataSetModel(aDataSet, this)) {
+  FModel->SetReadOnly(true);
+  auto* buttons = new QHBoxLayout;
+  bbtnAdd = Button(this, buttons, "bbtnAdd", u"新增(&A)");
+  bbtnEdit = Button(this, buttons, "bbtnEdit", u"修改(&E)");
+  bbtnDelete = Button(this, buttons, "bbtnDelete", u"删除(&D)");
+  bbtnRefresh = Button(this, buttons, "bbtnRefresh", u"刷新(&F)");
+  bbtnClose = Button(this, buttons, "bbtnClose", u"返回(&R)");
+  buttons->addStretch();
+  grid = Grid(this, FModel);
+  auto* top = new QVBoxLayout(this);
+  top->addLayout(buttons);
+  top->addWidget(grid);
+  connect(bbtnAdd, &QPushButton::clicked, this, &TListEditForm::AddRecord);
+  connect(bbtnEdit, &QPushButton::clicked, this, &TListEditForm::EditRecord);
+  connect(bbtnDelete, &QPushButton::clicked, this, &TListEditForm::DeleteRecord);
+  connect(bbtnRefresh, &QPushButton::clicked, this, &TListEditForm::LoadData);
+  connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
+  connect(grid, &QTableView::doubleClicked, this, [this] {
+    if (bbtnEdit->isEnabled()) EditRecord();
+  });
+}
+
+TListEditForm::~TListEditForm() = default;
+
+void TListEditForm::LoadData() {
+  FData->DisableControls();
+  FData->Close();
+  if (Read) FData->SetData(Read());
+  FData->EnableControls();
+}
+
+void TListEditForm::AddRecord() {
+  if (Edit) Edit(this, QString());
+  LoadData();
+  FData->Last();
+}
+
+void TListEditForm::EditRecord() {
+  if (!FData->Active() || FData->IsEmpty()) return;
+  const QString key = FData->FieldByName(FKeyField)->AsString();
+  if (Edit) Edit(this, key);
+  LoadData();
+  FData->Locate(FKeyField, ::Variant(key));
+}
+
+void TListEditForm::DeleteRecord() {
+  if (!FData->Active() || FData->IsEmpty()) return;
+  const bool yes = Question == TDeleteQuestion::YesNo
+                       ? AppMessageBox(QStringLiteral(u"您真的要删除该记录吗？"), AppCaption,
+                                       MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES
+                       : AppMessageBox(QStringLiteral(u"确认要删除数据吗？"), QStringLiteral(u"警告"),
+                                       MB::OKCANCEL | MB::ICONWARNING | MB::DEFBUTTON2) == ID::OK;
+  if (!yes) return;
+  const QString key = FData->FieldByName(FKeyField)->AsString();
+  QString message;
+  if (Remove && Remove(key, message)) {
+    const bool logging = FData->LogChanges;
+    FData->LogChanges = false;
+    FData->Delete();
+    FData->LogChanges = logging;
+  } else {
+    AppMessageBox(QStringLiteral(u"删除失败！") + message, AppCaption, MB::ICONERROR);
+  }
+}

@@ -1,0 +1,101 @@
+// The windows of the set-up editors' shape: TGridEditorForm (the whole table
+// in an editable grid, the typed key in an edit above it, the commands as
+// buttons, the saved hint pnlAWoke) and TListEditForm (a read-only list
+// that opens a modal edit window per record). Both are thin above
+// TMasterDataEditor.
+#pragma once
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "admin/master_data_editor.h"
+#include "foundation/base_form.h"
+#include "foundation/service_slot.h"
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TClientDataSet;
+class TDataSetModel;
+
+// The change of a used key (the members' dialog): server table, key field,
+// old key and the window's caption.
+struct TChangePrimaryKeyService {
+  std::function<void(QWidget* aOwner, const QString& aTableName, const QString& aPrimaryName,
+                     const QString& aOldKey, const QString& aFormName)>
+      Show;
+};
+WEXO_LATER_SERVICE_SLOT(TChangePrimaryKeyService, "members");
+
+class TGridEditorForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  // aTableName: the server table, for "改编号(&P)" (empty: no such button).
+  TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVariant, const QString& aTableName = QString(),
+                  QWidget* aOwner = nullptr);
+  ~TGridEditorForm() override;
+
+  TMasterDataEditor& Editor() { return *FEditor; }
+  TDataSetModel* Model() const { return FModel; }
+
+  QPushButton* bbtnAdd;
+  QPushButton* bbtnDelete;
+  QPushButton* bbtnSave;
+  QPushButton* bbtnRefresh;
+  QPushButton* bbtnCancel;
+  QPushButton* bbtnClose;
+  QPushButton* bbtnChangeID = nullptr;
+  QLineEdit* edtKey;
+  QTableView* grid;
+  QFrame* pnlAWoke;
+  // The saved hint's time; tests shorten it.
+  int HintMilliseconds = 1000;
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+ private:
+  void Guard(const std::function<void()>& aCommand);
+  void ShowKey();
+  std::unique_ptr<TMasterDataEditor> FEditor;
+  TDataSetModel* FModel;
+  QString FTableName;
+  int FListener = 0;
+};
+
+// The list window of a list-and-edit pair.
+enum class TDeleteQuestion { YesNo, WarningOkCancel };
+
+class TListEditForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  TListEditForm(TClientDataSet* aDataSet, const QString& aKeyField, QWidget* aOwner = nullptr);
+  ~TListEditForm() override;
+
+  std::function<::Variant()> Read;
+  // Shows the edit window modally for the key (empty: a new record).
+  std::function<void(QWidget* aOwner, const QString& aKey)> Edit;
+  // The proxy's delete: true, or false with the message.
+  std::function<bool(const QString& aKey, QString& oMessage)> Remove;
+  TDeleteQuestion Question = TDeleteQuestion::YesNo;
+
+  void LoadData();
+  void AddRecord();
+  void EditRecord();
+  void DeleteRecord();
+
+  QPushButton* bbtnAdd;
+  QPushButton* bbtnEdit;
+  QPushButton* bbtnDelete;
+  QPushButton* bbtnRefresh;
+  QPushButton* bbtnClose;
+  QTableView* grid;
+
+ private:
+  TClientDataSet* FData;
+  QString FKeyField;
+  TDataSetModel* FModel;
+};
