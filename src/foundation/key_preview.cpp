@@ -1,0 +1,54 @@
+#include "foundation/key_preview.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+class TKeyPreview : public QObject {
+ public:
+  TKeyPreview(QWidget* aForm, std::function<bool(QKeyEvent*)> aPreview)
+      : QObject(aForm), FForm(aForm), FPreview(std::move(aPreview)) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override {
+    const QEvent::Type type = aEvent->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    if (!aObject->isWidgetType()) return false;
+    auto* target = static_cast<QWidget*>(aObject);
+    // isAncestorOf stays inside one window: dialogs and popups are left out.
+    if (!FForm->isAncestorOf(target)) return false;
+    auto* key = static_cast<QKeyEvent*>(aEvent);
+    // A key its control leaves travels up to the window: it is seen once.
+    if (key == FLastKey && type == FLastType && key->key() == FLastCode && FLastTarget && target != FLastTarget &&
+        target->isAncestorOf(FLastTarget))
+      return false;
+    FLastKey = key;
+    FLastType = type;
+    FLastCode = key->key();
+    FLastTarget = target;
+    // The preview may close and free the window (and this filter with it).
+    const std::function<bool(QKeyEvent*)> preview = FPreview;
+    if (!preview(key)) return false;
+    key->accept();
+    return true;
+  }
+
+ private:
+  QWidget* FForm;
+  std::function<bool(QKeyEvent*)> FPreview;
+  const QKeyEvent* FLastKey = nullptr;
+  QEvent::Type FLastType = QEvent::None;
+  int FLastCode = 0;
+  QPointer<QWidget> FLastTarget;
+};
+
+}  // namespace
+
+void InstallKeyPreview(QWidget* aForm, std::function<bool(QKeyEvent*)> aPreview) {
+  if (aForm && aPreview) new TKeyPreview(aForm, std::move(aPreview));
+}
