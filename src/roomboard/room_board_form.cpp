@@ -29,6 +29,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/key_preview.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/lock_form.h"
@@ -394,6 +395,7 @@ void TRoomBoardForm::Init() {
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { LoadDataSource(); });
   connect(bbtnClose, &QPushButton::clicked, this, [this] { close(); });
   connect(btnLock, &QPushButton::clicked, this, [this] { Lock(); });
+  InstallKeyPreview(this, [this](QKeyEvent* e) { return PreviewKey(e); });
   RoomMenu = new TRoomMenu(*this);
   RoomMenu->ApplyRights();
   connect(btnHandleOnlineDestine, &QPushButton::clicked, this, [this] { RoomMenu->RightAndWindow(0, btnHandleOnlineDestine->objectName()); });
@@ -1049,15 +1051,16 @@ void TRoomBoardForm::showEvent(QShowEvent* e) {
 
 void TRoomBoardForm::keyPressEvent(QKeyEvent* e) {
   if (LockForm && Kind() == TRoomBoardKind::Plain) return;
-  if (e->key() == Qt::Key_Slash && FData->Shop.IsUseCabinetLock) {
-    if (const TBoardLockerKey* key = ServiceOrNotice<TBoardLockerKey>()) key->Run(*this);
-    return;
-  }
   TBaseForm::keyPressEvent(e);
 }
 
-void TRoomBoardForm::keyReleaseEvent(QKeyEvent* e) {
-  if (LockForm) return;
+bool TRoomBoardForm::PreviewKey(QKeyEvent* e) {
+  if (LockForm) return false;
+  if (e->type() == QEvent::KeyPress) {
+    if (e->key() != Qt::Key_Slash || !FData->Shop.IsUseCabinetLock) return false;
+    if (const TBoardLockerKey* key = ServiceOrNotice<TBoardLockerKey>()) key->Run(*this);
+    return true;
+  }
   const bool ctrl = e->modifiers() & Qt::ControlModifier;
   if (ctrl && e->key() == Qt::Key_L) {
     btnLock->click();
@@ -1066,8 +1069,9 @@ void TRoomBoardForm::keyReleaseEvent(QKeyEvent* e) {
   } else if (e->key() == Qt::Key_F8 && FData->Shop.IsHandBrandOverTime) {
     RoomMenu->pmmiHandbrandOverTimeClick();
   } else {
-    TBaseForm::keyReleaseEvent(e);
+    return false;
   }
+  return true;
 }
 
 void TRoomBoardForm::FormCloseQuery(bool& canClose) {

@@ -225,7 +225,8 @@ class TRoomBoardForm : public TBaseForm {
   bool event(QEvent* aEvent) override;
   void showEvent(QShowEvent* aEvent) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
-  void keyReleaseEvent(QKeyEvent* aEvent) override;
+  // The window's keys, seen before the focused control's (key preview).
+  bool PreviewKey(QKeyEvent* aEvent);
 
   bool ListsRooms() const;
   void BuildTiles();

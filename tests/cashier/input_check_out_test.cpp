@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -421,6 +422,30 @@ TEST_F(InputCheckOutTest, F4AndF5AskForTemporaryGrants) {
   EXPECT_FALSE(rules.Controls.OddmentReadOnly);
   EXPECT_EQ(asked, (QStringList{QStringLiteral(u"228 结帐信息 接待单号:R1"), QStringLiteral(u"228 结帐信息 接待单号:R1"),
                                 QStringLiteral(u"194 结帐信息 接待单号:R1")}));
+  ModuleRegistry().Empty<TTempAccreditService>();
+  SetTempLoginUserName(QString());
+}
+
+TEST_F(InputCheckOutTest, F4AndF5UnlockFromEveryField) {
+  // A list box opens its own list on F4: the window sees the key first.
+  Amounts("100");
+  WithoutRights();
+  ShopParameter.IsTempAccredit = true;
+  ModuleRegistry().Refill<TTempAccreditService>().Grant = [](int, const QString&, const QString&, QString&) {
+    return true;
+  };
+  TInputCheckOutRules rules;
+  rules.FormCreate(QStringLiteral(u"现金"));
+  TInputCheckOuTForm form(rules);
+  form.show();
+  ASSERT_TRUE(form.dbeRebate->isReadOnly());
+  ASSERT_TRUE(form.dbeOddment->isReadOnly());
+  form.dblcehEffect->setFocus();
+  QTest::keyClick(form.dblcehEffect, Qt::Key_F4);
+  EXPECT_FALSE(form.dbeRebate->isReadOnly());
+  form.edtGathering->setFocus();
+  QTest::keyClick(form.edtGathering, Qt::Key_F5);
+  EXPECT_FALSE(form.dbeOddment->isReadOnly());
   ModuleRegistry().Empty<TTempAccreditService>();
   SetTempLoginUserName(QString());
 }

@@ -24,7 +24,9 @@
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/lock_form.h"
+#include "roomboard/board_command_box.h"
 #include "roomboard/room_board_module.h"
+#include "roomboard/room_devices.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
 #include "roomboard/state_hint_form.h"
@@ -140,6 +142,37 @@ TEST_F(BoardWindowTest, WhileLockedTheOpenBoardTakesClicks) {
   QTest::mouseClick(&other, Qt::LeftButton);
   EXPECT_EQ(FAnswerer.Texts(), QStringList{LockedText});
   delete lock.data();
+}
+
+// The board's keys come from every control, the command box's text field
+// (which keeps key releases to itself) included.
+TEST_F(BoardWindowTest, KeysWorkFromTheCommandField) {
+  struct TClearModules {
+    ~TClearModules() { ModuleRegistry().Clear(); }
+  } clear;
+  ShopParameter.IsHandBrandOverTime = true;
+  ShopParameter.IsUseCabinetLock = true;
+  QStringList ran;
+  for (const char* name : {"pmiFastInvoice", "pmmiHandbrandOverTime"})
+    ModuleRegistry().AddMenuCommand({QString::fromLatin1(name)},
+                                    {0, QString(), [&ran, name](QWidget*) { ran << QString::fromLatin1(name); }});
+  ModuleRegistry().Refill<TBoardLockerKey>().Run = [&ran](TRoomBoardForm&) { ran << QStringLiteral("locker"); };
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(Settled(board, 20));
+  board->pnlCommand->Open();
+  QLineEdit* field = board->pnlCommand->edtCommandValue;
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_F8);
+  QTest::keyClick(field, Qt::Key_Slash);
+  EXPECT_EQ(ran, QStringList({QStringLiteral("pmiFastInvoice"), QStringLiteral("pmmiHandbrandOverTime"),
+                              QStringLiteral("locker")}));
+  EXPECT_TRUE(field->text().isEmpty());
+  QTest::keyClick(field, Qt::Key_L, Qt::ControlModifier);
+  ASSERT_NE(LockForm, nullptr);
+  delete LockForm;
+  ModuleRegistry().Empty<TBoardLockerKey>();
 }
 
 TEST_F(BoardWindowTest, FilterBoardSwitchesAndTheirFile) {
