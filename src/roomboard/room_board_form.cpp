@@ -210,12 +210,15 @@ void TRoomBoardForm::Init() {
   cbIsOnlyShowWait->setObjectName(QStringLiteral("cbIsOnlyShowWait"));
   cbIsOnlyShowOverTime = new QCheckBox(QStringLiteral("未起钟(0)"), this);
   cbIsOnlyShowOverTime->setObjectName(QStringLiteral("cbIsOnlyShowOverTime"));
+  lblClockCount = Label("lblClockCount", QString(), this);
+  lblClockCount->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{lblAmount, lblRoomFree, lblRoomUse, lblHandBrandFree, lblHandBrandUse,
                                                     cbIsOnlyShowWait, cbIsOnlyShowOverTime})
     counters->addWidget(w);
   FTopFilterArea = new QHBoxLayout;
   counters->addLayout(FTopFilterArea);
   counters->addStretch(1);
+  counters->addWidget(lblClockCount);
   root->addLayout(counters);
 
   auto* middle = new QHBoxLayout;

@@ -36,6 +36,7 @@
 #include "serverlink/cds_dssm.h"
 #include "tests/roomboard/board_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
 
 namespace {
 
@@ -173,6 +174,42 @@ TEST_F(BoardWindowTest, KeysWorkFromTheCommandField) {
   ASSERT_NE(LockForm, nullptr);
   delete LockForm;
   ModuleRegistry().Empty<TBoardLockerKey>();
+}
+
+// Both boards fit the screen they are designed for, counters and item
+// names whole, and grow with a larger one.
+TEST_F(BoardWindowTest, BoardsFitTheDesignScreen) {
+  const QString item = QStringLiteral("005-肩颈按摩");
+  const QString name = One(QStringLiteral("SELECT F_NAME FROM T_GOODS WHERE F_NAME = '肩颈按摩'"));
+  ASSERT_EQ(name, QStringLiteral("肩颈按摩"));
+  Sql(QStringLiteral("UPDATE T_GOODS SET F_NAME = '%1' WHERE F_NAME = '%2'").arg(item, name));
+  struct TRename {
+    QString From, To;
+    ~TRename() { Sql(QStringLiteral("UPDATE T_GOODS SET F_NAME = '%1' WHERE F_NAME = '%2'").arg(To, From)); }
+  } rename{item, name};
+  for (const bool filter : {false, true}) {
+    ShopParameter.IsUseRoomStateWithFilter = filter;
+    TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000));
+    EXPECT_EQ(FitProblems(board, true), QStringList()) << filter;
+    // The day's job counts are read whole, in the legend or beside the counters.
+    const QString counts = board->Data().FCLOCKMsg.trimmed();
+    ASSERT_TRUE(counts.contains(QStringLiteral("当日未结上钟数")));
+    EXPECT_TRUE(board->advsgMain->LegendLineFits() ||
+                (board->lblClockCount->isVisible() && board->lblClockCount->text() == counts))
+        << filter;
+    // The item column shows the longest name whole.
+    auto* lines = board->findChild<QTableView*>(QStringLiteral("cxgrdbtblvwMain"));
+    ASSERT_TRUE(lines);
+    bool shown = false;
+    for (int r = 0; r < lines->model()->rowCount(); ++r) shown = shown || lines->model()->index(r, 2).data().toString() == item;
+    EXPECT_TRUE(shown);
+    EXPECT_GE(lines->columnWidth(2), lines->fontMetrics().horizontalAdvance(item) + 6) << filter;
+    SaveScreenshot(board, filter ? QStringLiteral("room_state_with_filter_form_1024x768") : QStringLiteral("room_state_form_1024x768"));
+    EXPECT_TRUE(GrowsWith(board)) << filter;
+    delete board;
+  }
 }
 
 TEST_F(BoardWindowTest, FilterBoardSwitchesAndTheirFile) {
