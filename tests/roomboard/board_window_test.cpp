@@ -192,7 +192,8 @@ TEST_F(BoardWindowTest, BoardsFitTheDesignScreen) {
     TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000));
-    EXPECT_EQ(FitProblems(board, true), QStringList()) << filter;
+    const QStringList unfit = FitProblems(board, true);
+    EXPECT_TRUE(unfit.isEmpty()) << filter << unfit.join(u'\n').toStdString();
     // The day's job counts are read whole, in the legend or beside the counters.
     const QString counts = board->Data().FCLOCKMsg.trimmed();
     ASSERT_TRUE(counts.contains(QStringLiteral("当日未结上钟数")));

@@ -2,6 +2,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
@@ -69,6 +73,27 @@ QStringList FitProblems(QWidget* aWindow, bool aMaximised, QSize aScreen) {
                       (button && !button->text().isEmpty());
     if (text && w->width() < w->minimumSizeHint().width())
       problems << QStringLiteral("%1 too narrow: %2 < %3").arg(Name(w)).arg(w->width()).arg(w->minimumSizeHint().width());
+  }
+  return problems;
+}
+
+QStringList UnreadableColumnsAndDates(QWidget* aWindow) {
+  QStringList problems;
+  static const QRegularExpression raw(QStringLiteral("^([Ff]_\\w*|[A-Z][A-Z0-9_]*)$"));
+  for (QTableView* grid : aWindow->findChildren<QTableView*>()) {
+    if (!grid->isVisibleTo(aWindow) || !grid->model() || grid->horizontalHeader()->isHidden()) continue;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+      if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0) continue;
+      const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+      if (raw.match(caption).hasMatch()) problems << grid->objectName() + QStringLiteral(" column ") + caption;
+    }
+  }
+  for (QDateTimeEdit* box : aWindow->findChildren<QDateTimeEdit*>()) {
+    if (!box->isVisibleTo(aWindow)) continue;
+    const QString form = box->displayFormat();
+    const bool date = box->displayedSections() & QDateTimeEdit::DateSections_Mask;
+    if (date && !form.startsWith(QLatin1String("yyyy-MM-dd")))
+      problems << box->objectName() + QStringLiteral(" shows ") + form + QStringLiteral(": ") + box->text();
   }
   return problems;
 }

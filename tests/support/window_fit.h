@@ -15,6 +15,11 @@ inline constexpr QSize DesignScreen{1024, 768};
 // control it lies in, a label or button too narrow for its text.
 QStringList FitProblems(QWidget* aWindow, bool aMaximised, QSize aScreen = DesignScreen);
 
+// One line per visible grid column of aWindow headed by a raw field name
+// (F_..., or a name in capitals and underscores), and per date box whose
+// form is not the system's ("yyyy-MM-dd", with or without the time).
+QStringList UnreadableColumnsAndDates(QWidget* aWindow);
+
 // Gives aWindow the size aLarger and answers whether it took it and its
 // widest list or grid grew with it.
 bool GrowsWith(QWidget* aWindow, QSize aLarger = QSize(1366, 900));
