@@ -402,11 +402,15 @@ void TCashForm::BuildWindow() {
   prior->insertWidget(prior->indexOf(cbPrintExpenceCard), cbCheckOutGoOn);
   prior->insertWidget(prior->indexOf(cbPrintExpenceCard), chkIsRoomCheckout);
   root->addLayout(options);
-  auto* buttons = new QHBoxLayout;
+  // Two rows of commands, the checkouts above, so that the window fits a
+  // 1024x768 screen.
+  auto* buttons = new QGridLayout;
+  int place = 0;
   auto button = [&](QPushButton*& b, const char* name, const char16_t* caption, void (TCashForm::*slot)()) {
     b = new QPushButton(QString::fromUtf16(caption), this);
     b->setObjectName(QLatin1String(name));
-    buttons->addWidget(b);
+    buttons->addWidget(b, place / 8, place % 8);
+    ++place;
     connect(b, &QPushButton::clicked, this, [this, slot] {
       (this->*slot)();
     });

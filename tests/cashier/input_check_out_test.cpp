@@ -31,6 +31,7 @@
 #include "tests/checkout/bill_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
 
 namespace {
 
@@ -424,6 +425,22 @@ TEST_F(InputCheckOutTest, F4AndF5AskForTemporaryGrants) {
                                 QStringLiteral(u"194 结帐信息 接待单号:R1")}));
   ModuleRegistry().Empty<TTempAccreditService>();
   SetTempLoginUserName(QString());
+}
+
+TEST_F(InputCheckOutTest, FitsTheDesignScreenWithAndWithoutTheSplit) {
+  Amounts("120");
+  TInputCheckOutRules rules;
+  rules.FormCreate(QStringLiteral(u"现金"));
+  TInputCheckOuTForm form(rules);
+  form.adjustSize();
+  QStringList unfit = FitProblems(&form, false);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+  form.bbtnCheckoutType->click();
+  form.adjustSize();
+  unfit = FitProblems(&form, false);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+  const QStringList unreadable = UnreadableColumnsAndDates(&form);
+  EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
 }
 
 TEST_F(InputCheckOutTest, F4AndF5UnlockFromEveryField) {
