@@ -67,12 +67,21 @@ QStringList FitProblems(QWidget* aWindow, bool aMaximised, QSize aScreen) {
       problems << QStringLiteral("%1 cut by %2").arg(Name(w), Name(parent));
       continue;
     }
-    auto* label = qobject_cast<QLabel*>(w);
-    auto* button = qobject_cast<QAbstractButton*>(w);
-    const bool text = (label && !label->wordWrap() && !label->text().isEmpty() && label->pixmap().isNull()) ||
-                      (button && !button->text().isEmpty());
-    if (text && w->width() < w->minimumSizeHint().width())
-      problems << QStringLiteral("%1 too narrow: %2 < %3").arg(Name(w)).arg(w->width()).arg(w->minimumSizeHint().width());
+    // A label or button narrower than its text (rich text and pictures aside).
+    QString text;
+    int room = w->width();
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      if (!label->wordWrap() && label->pixmap().isNull() && label->textFormat() != Qt::RichText &&
+          !Qt::mightBeRichText(label->text()))
+        text = label->text();
+      room = label->contentsRect().width() - 2 * label->margin();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      text = button->text().remove(u'&');
+      room = w->width() - 4;
+    }
+    text = text.split(u'\n').value(0);
+    const int needed = text.isEmpty() ? 0 : w->fontMetrics().horizontalAdvance(text);
+    if (needed > room) problems << QStringLiteral("%1 too narrow: %2 < %3").arg(Name(w)).arg(room).arg(needed);
   }
   return problems;
 }
