@@ -44,13 +44,14 @@ void Settle(QWidget* aWindow) {
 
 QStringList FitProblems(QWidget* aWindow, bool aMaximised, QSize aScreen) {
   QStringList problems;
-  // The whole screen, as maximising gives it there (this screen is another).
-  if (aMaximised) {
-    aWindow->setWindowState(aWindow->windowState() & ~Qt::WindowMaximized);
-    aWindow->resize(aScreen);
-  }
   aWindow->show();
   Settle(aWindow);
+  // The whole screen, as maximising gives it there (this screen is another).
+  if (aMaximised || (aWindow->windowState() & Qt::WindowMaximized)) {
+    aWindow->setWindowState(aWindow->windowState() & ~Qt::WindowMaximized);
+    aWindow->resize(aScreen);
+    Settle(aWindow);
+  }
   const QRect screen(QPoint(0, 0), aScreen);
   if (aWindow->width() > aScreen.width() || aWindow->height() > aScreen.height())
     problems << QStringLiteral("window %1x%2").arg(aWindow->width()).arg(aWindow->height());
