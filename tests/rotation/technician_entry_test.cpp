@@ -185,6 +185,15 @@ TEST_F(TechnicianEntryFormTest, TheFieldTakesTheOneTechnicianListedAndNoneOfSeve
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"您输入的[99]员工编号不存在，请检查！"));
 }
 
+// Where the README's first bill finds the field: below the line's technicians.
+TEST_F(TechnicianEntryFormTest, TheFieldLiesBelowTheLinesTechnicians) {
+  TInputWorkerForm form(S);
+  form.show();
+  const QRect list(form.grdConsumeWorker->mapTo(&form, QPoint(0, 0)), form.grdConsumeWorker->size());
+  const QRect field(form.edtWorkerID->mapTo(&form, QPoint(0, 0)), form.edtWorkerID->size());
+  EXPECT_GT(field.top(), list.bottom());
+}
+
 TEST_F(TechnicianEntryFormTest, PickListEnterDragAndTheLinesOfTheBill) {
   TInputWorkerForm form(S);
   form.chkShowWorkerList->setChecked(true);
