@@ -2,10 +2,14 @@
 // (1024x768): every control inside and whole, readable grids, and a
 // screenshot.
 #include <QTest>
+#include <functional>
+#include <memory>
 
 #include "cashier/cash_form.h"
 #include "cashier/cash_form_options.h"
 #include "cashier/cashier_module.h"
+#include "cashier/edit_consume_form.h"
+#include "cashier/wait_evaluation_form.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "roomboard/room_board_cashier.h"
@@ -49,6 +53,21 @@ TEST_F(CashFormScreenTest, ABillFitsTheDesignScreen) {
   SaveScreenshot(CashForm, QStringLiteral("cash_form_bill_1024x768"));
   EXPECT_TRUE(GrowsWith(CashForm));
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
+
+// The cashier's line dialogs there too.
+TEST_F(CashFormScreenTest, LineDialogsFitTheDesignScreen) {
+  TDialogAnswerer answers;
+  const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows{
+      {"TEditConsumeForm", [] { return new TEditConsumeForm; }},
+      {"TWaitEvaluationForm", [] { return new TWaitEvaluationForm([] {}); }},
+  };
+  for (const auto& [name, make] : windows) {
+    std::unique_ptr<QWidget> form(make());
+    const QStringList unfit = FitProblems(form.get(), false), unreadable = UnreadableColumnsAndDates(form.get());
+    EXPECT_TRUE(unfit.isEmpty()) << name << "\n" << unfit.join(u'\n').toStdString();
+    EXPECT_TRUE(unreadable.isEmpty()) << name << "\n" << unreadable.join(u'\n').toStdString();
+  }
 }
 
 }  // namespace

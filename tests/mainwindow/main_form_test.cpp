@@ -24,6 +24,7 @@
 #include "mainwindow/main_window_module.h"
 #include "tests/mainwindow/main_form_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
 
 namespace {
 
@@ -343,6 +344,8 @@ TEST_F(MainFormShellTest, TheReportPopupOpensAtItsButton) {
       << menu.x() << "," << menu.y() << " " << menu.width() << "x" << menu.height() << " button " << at.x() << "," << at.y();
   EXPECT_GT(menu.top(), form.mmMain->mapToGlobal(QPoint(0, form.mmMain->height())).y() - 1);
   form.pmReport->hide();
+  const QStringList unfit = FitProblems(&form, true);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
 }
 
 TEST_F(MainFormShellTest, F11ResetsThePoleDisplayWhenItIsShown) {

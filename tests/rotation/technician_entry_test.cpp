@@ -36,6 +36,7 @@
 #include "rotation/wating_form.h"
 #include "rotation/worker_leave.h"
 #include "serverlink/proxy_base.h"
+#include "tests/support/window_fit.h"
 #include "tests/rotation/server_fixture.h"
 #include "tests/rotation/rotation_fixture.h"
 #include "tests/support/table_fill.h"
@@ -192,6 +193,10 @@ TEST_F(TechnicianEntryFormTest, TheFieldLiesBelowTheLinesTechnicians) {
   const QRect list(form.grdConsumeWorker->mapTo(&form, QPoint(0, 0)), form.grdConsumeWorker->size());
   const QRect field(form.edtWorkerID->mapTo(&form, QPoint(0, 0)), form.edtWorkerID->size());
   EXPECT_GT(field.top(), list.bottom());
+  // On the screen it is designed for, whole and readable.
+  const QStringList unfit = FitProblems(&form, false), unreadable = UnreadableColumnsAndDates(&form);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+  EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
 }
 
 TEST_F(TechnicianEntryFormTest, PickListEnterDragAndTheLinesOfTheBill) {
