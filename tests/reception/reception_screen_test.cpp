@@ -46,8 +46,14 @@ TEST_F(ReceptionScreenTest, EveryWindowFitsAndReads) {
       {"TCombinationReceiveForm", Make<TCombinationReceiveForm>()},
       {"TReceiveTimingLockingForm", Make<TReceiveTimingLockingForm>()},
   };
-  // The split window gets the demo shop's bill on room 105.
+  // The split and group windows get the demo shop's bills on rooms 105 and 106.
   const std::map<std::string, std::function<void(QWidget*)>> withBill{
+      {"TCombinationReceiveForm",
+       [](QWidget* w) {
+         auto* form = static_cast<TCombinationReceiveForm*>(w);
+         form->AddReceive(QStringLiteral("001-R105"), 1);
+         form->AddReceive(QStringLiteral("001-R106"), 1);
+       }},
       {"TDisconnectReceiveForm",
        [](QWidget* w) {
          auto* form = static_cast<TDisconnectReceiveForm*>(w);

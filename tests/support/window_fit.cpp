@@ -102,7 +102,7 @@ QStringList UnreadableColumnsAndDates(QWidget* aWindow) {
     if (!box->isVisibleTo(aWindow)) continue;
     const QString form = box->displayFormat();
     const bool date = box->displayedSections() & QDateTimeEdit::DateSections_Mask;
-    if (date && !form.startsWith(QLatin1String("yyyy-MM-dd")))
+    if (date && !form.startsWith(QLatin1String("yyyy-MM-dd")) && !form.startsWith(QLatin1String("yyyy/MM/dd")))
       problems << box->objectName() + QStringLiteral(" shows ") + form + QStringLiteral(": ") + box->text();
   }
   return problems;

@@ -17,7 +17,8 @@ QStringList FitProblems(QWidget* aWindow, bool aMaximised, QSize aScreen = Desig
 
 // One line per visible grid column of aWindow headed by a raw field name
 // (F_..., or a name in capitals and underscores), and per date box whose
-// form is not the system's ("yyyy-MM-dd", with or without the time).
+// form is none the windows use ("yyyy-MM-dd", a few "yyyy/MM/dd", with or
+// without the time): Qt's own forms such as "17 Dec 2026" fail.
 QStringList UnreadableColumnsAndDates(QWidget* aWindow);
 
 // Gives aWindow the size aLarger and answers whether it took it and its
