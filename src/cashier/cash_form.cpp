@@ -45,7 +45,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
-#include "foundation/key_preview_filter.h"
+#include "foundation/key_preview.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -130,7 +130,8 @@ TCashForm::TCashForm(QWidget* aOwner) : TBaseForm(aOwner) {
   FCheckOutType = std::make_unique<TClientDataSet>(QStringLiteral("cdsCHECKOUTTYPE"));
   BuildWindow();
   CreateSteps();
-  new TKeyPreviewFilter(this, [this](QKeyEvent* e, QWidget* to) { return PreviewKey(e, to); });
+  InstallKeyPreview(this, std::function<bool(QKeyEvent*, QWidget*)>(
+                              [this](QKeyEvent* e, QWidget* to) { return PreviewKey(e, to); }));
   TNoticeBus::Instance().RegisterCashForm(this, [this](const TMainPromData& d) { NoticeFromBus(d); });
 }
 
@@ -410,11 +411,15 @@ void TCashForm::BuildWindow() {
   prior->insertWidget(prior->indexOf(cbPrintExpenceCard), cbCheckOutGoOn);
   prior->insertWidget(prior->indexOf(cbPrintExpenceCard), chkIsRoomCheckout);
   root->addLayout(options);
-  auto* buttons = new QHBoxLayout;
+  // Two rows of commands, the checkouts above, so that the window fits a
+  // 1024x768 screen.
+  auto* buttons = new QGridLayout;
+  int place = 0;
   auto button = [&](QPushButton*& b, const char* name, const char16_t* caption, void (TCashForm::*slot)()) {
     b = new QPushButton(QString::fromUtf16(caption), this);
     b->setObjectName(QLatin1String(name));
-    buttons->addWidget(b);
+    buttons->addWidget(b, place / 8, place % 8);
+    ++place;
     connect(b, &QPushButton::clicked, this, [this, slot] {
       (this->*slot)();
     });
@@ -1759,7 +1764,7 @@ bool TCashForm::PreviewKey(QKeyEvent* aEvent, QWidget* aReceiver) {
       if (pgItem->isEnabled()) ShowPage(0);
       return true;  // Escape never closes the cashier
     }
-    if (TKeyPreviewFilter::ClickMnemonic(this, aEvent)) return true;
+    if (ClickMnemonic(this, aEvent)) return true;
   }
   QPushButton* button = nullptr;
   switch (key) {

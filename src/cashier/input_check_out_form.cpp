@@ -15,6 +15,7 @@
 #include <exception>
 
 #include "cashier/input_check_out_rules.h"
+#include "foundation/key_preview.h"
 #include "foundation/money_edit.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -65,6 +66,18 @@ TInputCheckOuTForm::TInputCheckOuTForm(TInputCheckOutRules& aRules, QWidget* aOw
   setWindowTitle(FRules.PayType.isEmpty() ? QStringLiteral(u"请输入结账信息") : FRules.PayType);
   Build();
   Refresh();
+  // F4 and F5 from every field, a list box's own F4 included.
+  InstallKeyPreview(this, [this](QKeyEvent* e) {
+    if (e->type() != QEvent::KeyPress || e->modifiers() != Qt::NoModifier) return false;
+    if (e->key() == Qt::Key_F4) {
+      if (FRules.UnlockRebate()) Refresh();
+    } else if (e->key() == Qt::Key_F5) {
+      if (FRules.UnlockOddment()) Refresh();
+    } else {
+      return false;
+    }
+    return true;
+  });
 }
 
 TInputCheckOuTForm::~TInputCheckOuTForm() = default;
@@ -474,12 +487,6 @@ void TInputCheckOuTForm::keyPressEvent(QKeyEvent* aEvent) {
     case Qt::Key_Enter:
       if (focusWidget() == bbtnOK || focusWidget() == bbtnPriorCheckout || focusWidget() == bbtnReturn) break;
       focusNextChild();
-      return;
-    case Qt::Key_F4:
-      if (FRules.UnlockRebate()) Refresh();
-      return;
-    case Qt::Key_F5:
-      if (FRules.UnlockOddment()) Refresh();
       return;
     default:
       break;

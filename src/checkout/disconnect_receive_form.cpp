@@ -95,6 +95,15 @@ TDisconnectReceiveForm::TDisconnectReceiveForm(QWidget* aOwner)
 
   FReceiveModel = new TDataSetModel(FRules->Receive(), this);
   FReceiveModel->SetReadOnly(true);
+  FReceiveModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"单号")},
+                             {QStringLiteral("F_DATETIME"), QStringLiteral(u"接待时间")},
+                             {QStringLiteral("F_ROOMSHOWID"), QStringLiteral(u"房间")},
+                             {QStringLiteral("F_HANDBRANDSHOWID"), QStringLiteral(u"手牌")},
+                             {QStringLiteral("F_JOINID"), QStringLiteral(u"团体号")},
+                             {QStringLiteral("F_AMOUNT"), QStringLiteral(u"人数")},
+                             {QStringLiteral("F_MALEAMOUNT"), QStringLiteral(u"男宾数")},
+                             {QStringLiteral("F_USERID"), QStringLiteral(u"操作员")},
+                             {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
   grdReceive = MakeGrid(this, FReceiveModel, "grdReceive");
   grdReceive->setContextMenuPolicy(Qt::CustomContextMenu);
   pmReceive = new QMenu(this);

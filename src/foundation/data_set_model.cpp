@@ -86,10 +86,20 @@ void TDataSetModel::Refresh() {
 
 std::vector<TField*> TDataSetModel::visibleFields() const {
   std::vector<TField*> fields;
-  if (FDataSet)
-    for (TField* f : FDataSet->FieldList())
-      if (f->Visible) fields.push_back(f);
+  if (!FDataSet) return fields;
+  if (!FShownColumns.empty()) {
+    for (const auto& c : FShownColumns)
+      if (TField* f = FDataSet->FindField(c.first)) fields.push_back(f);
+    return fields;
+  }
+  for (TField* f : FDataSet->FieldList())
+    if (f->Visible) fields.push_back(f);
   return fields;
+}
+
+void TDataSetModel::SetColumns(const std::vector<std::pair<QString, QString>>& aColumns) {
+  FShownColumns = aColumns;
+  Refresh();
 }
 
 void TDataSetModel::onDataEvent(int event, TField*) {
@@ -198,8 +208,11 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
 
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-    if (TField* f = FieldAt(section)) return f->DisplayLabel();
-    return {};
+    TField* f = FieldAt(section);
+    if (!f) return {};
+    for (const auto& c : FShownColumns)
+      if (c.first.compare(f->FieldName(), Qt::CaseInsensitive) == 0) return c.second;
+    return f->DisplayLabel();
   }
   return QAbstractTableModel::headerData(section, orientation, role);
 }

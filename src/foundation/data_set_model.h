@@ -21,6 +21,8 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QSet>
+#include <QString>
+#include <utility>
 #include <vector>
 
 class QAbstractItemView;
@@ -63,6 +65,12 @@ class TDataSetModel : public QAbstractTableModel {
   // display labels changed.
   void Refresh();
 
+  // The columns shown, in this order, with these captions (field name,
+  // caption; letter case ignored), whatever the loaded fields; fields
+  // missing from the data are left out. Empty: the dataset's visible fields
+  // with their display labels.
+  void SetColumns(const std::vector<std::pair<QString, QString>>& aColumns);
+
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -86,6 +94,7 @@ class TDataSetModel : public QAbstractTableModel {
   int FListener = -1;
   bool FReadOnly = false;
   QSet<QString> FCheckBoxFields;  // upper case
+  std::vector<std::pair<QString, QString>> FShownColumns;
   bool isCheckBox(const TField* f) const;
   std::vector<TField*> FColumns;
   int FRowCount = 0;        // rows of the dataset's view

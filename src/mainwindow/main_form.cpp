@@ -183,21 +183,24 @@ void TMainForm::BuildWindow() {
   const auto command = [this](const char* aButton, const char* aItem) {
     return [this, aButton, aItem] { RunCommand({QString::fromLatin1(aButton), QString::fromLatin1(aItem)}); };
   };
-  const auto popup = [](QMenu*& aMenu) {
-    return [&aMenu] {
-      if (aMenu) aMenu->popup(QCursor::pos());
-    };
+  // A button's menu opens beside it (Qt keeps it on the screen), wherever
+  // the mouse is.
+  const auto popupAt = [](QMenu* aMenu, QWidget* aButton) {
+    if (aMenu) aMenu->popup(aButton->mapToGlobal(QPoint(aButton->width() + 1, 0)));
+  };
+  const auto popup = [this, popupAt](QMenu*& aMenu, const char* aButton) {
+    return [this, popupAt, &aMenu, aButton] { popupAt(aMenu, BigButtons[QLatin1String(aButton)]); };
   };
   connect(BigButtons["JvTransparentButton2"], &QToolButton::clicked, this, command("JvTransparentButton2", "mmiWorker"));
-  connect(BigButtons["JvTBtnClient"], &QToolButton::clicked, this, popup(pmClient));
-  connect(BigButtons["sbbtnConsumeOrAddClient"], &QToolButton::clicked, this, popup(pmGoods));
+  connect(BigButtons["JvTBtnClient"], &QToolButton::clicked, this, popup(pmClient, "JvTBtnClient"));
+  connect(BigButtons["sbbtnConsumeOrAddClient"], &QToolButton::clicked, this, popup(pmGoods, "sbbtnConsumeOrAddClient"));
   connect(BigButtons["sbbtnDestineRoom"], &QToolButton::clicked, this, command("sbbtnDestineRoom", "mmiRoomState"));
   connect(BigButtons["sbbtnReceiveAdd"], &QToolButton::clicked, this, command("sbbtnReceiveAdd", "mmiReceiveAdd"));
   connect(BigButtons["sbbtnReceiveOrCheckOut"], &QToolButton::clicked, this,
           command("sbbtnReceiveOrCheckOut", "mmiReceiveBrowse"));
-  connect(BigButtons["jvtBtnReport"], &QToolButton::clicked, this, popup(pmReport));
-  connect(BigButtons["jvtBtnAnalysis"], &QToolButton::clicked, this, [this] {
-    if (HasPopedom(108) && pmAnalysis) pmAnalysis->popup(QCursor::pos());
+  connect(BigButtons["jvtBtnReport"], &QToolButton::clicked, this, popup(pmReport, "jvtBtnReport"));
+  connect(BigButtons["jvtBtnAnalysis"], &QToolButton::clicked, this, [this, popupAt] {
+    if (HasPopedom(108)) popupAt(pmAnalysis, BigButtons[QStringLiteral("jvtBtnAnalysis")]);
   });
 
   for (const char* name : kReminderLabels) AddReminderLabel(QString::fromLatin1(name));

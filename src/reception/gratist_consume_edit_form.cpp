@@ -146,10 +146,22 @@ TGratistConsumeEdiTForm::TGratistConsumeEdiTForm(QWidget* aOwner)
   FGoodsModel = new TDataSetModel(this);
   FGoodsModel->SetReadOnly(true);
   FGoodsModel->SetDataSet(FGoods->Active() ? FGoods.get() : nullptr);
+  FGoodsModel->SetColumns({{QStringLiteral("F_ShowID"), QStringLiteral(u"编号")},
+                           {QStringLiteral("F_NAME"), QStringLiteral(u"名称")},
+                           {QStringLiteral("F_PRICE"), QStringLiteral(u"单价")}});
   grdGoods->setModel(FGoodsModel);
   new TDataSetSelectionSync(grdGoods, FGoodsModel);
   FItemsModel = new TDataSetModel(this);
   FItemsModel->SetReadOnly(true);
+  FItemsModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"消费编号")},
+                           {QStringLiteral("F_GOODSID"), QStringLiteral(u"项目")},
+                           {QStringLiteral("F_PRICE"), QStringLiteral(u"单价")},
+                           {QStringLiteral("F_AMOUNT"), QStringLiteral(u"数量")},
+                           {QStringLiteral("F_STATE"), QStringLiteral(u"状态")},
+                           {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")},
+                           {QStringLiteral("F_MINISTERID"), QStringLiteral(u"领班")},
+                           {QStringLiteral("F_STARTDATETIME"), QStringLiteral(u"点单时间")},
+                           {QStringLiteral("F_ENDDATETIME"), QStringLiteral(u"送单时间")}});
   FItemsModel->SetDataSet(FEdit->Items());
   grdItems->setModel(FItemsModel);
   new TDataSetSelectionSync(grdItems, FItemsModel);

@@ -29,8 +29,14 @@ THangReceivePanel::THangReceivePanel(THangBrowserLink aLink, QWidget* aParent) :
   cbShowNotCheckOut->setObjectName(QStringLiteral("cbShowNotCheckOut"));
   btnQuery = new QPushButton(QStringLiteral("查询"), this);
   btnQuery->setObjectName(QStringLiteral("btnQuery"));
-  for (QWidget* w : std::initializer_list<QWidget*>{cbExpand, cbWorker, cbShowNotCheckOut, btnQuery}) bar->addWidget(w);
+  // Two rows, so that the panel leaves the bill grids room on a small screen.
+  auto* second = new QHBoxLayout;
+  bar->addWidget(cbExpand);
+  bar->addWidget(btnQuery);
+  second->addWidget(cbWorker, 1);
+  second->addWidget(cbShowNotCheckOut);
   root->addLayout(bar);
+  root->addLayout(second);
   grdHang = new TReceptionGrid(QStringLiteral("grdHang"), FHangs.Rows(), this);
   grdHang->setContextMenuPolicy(Qt::ActionsContextMenu);
   FModifyReason = new QAction(QStringLiteral("修改记录"), grdHang);
@@ -46,10 +52,12 @@ THangReceivePanel::THangReceivePanel(THangBrowserLink aLink, QWidget* aParent) :
                          (id && !ds->ValueAt(row, id->Index()).toString(true).trimmed().isEmpty());
     return invalid ? 0x808080 : -1;
   });
-  root->addWidget(grdHang);
+  root->addWidget(grdHang, 100);
   lblCount = new QLabel(QStringLiteral("数量:0"), this);
   lblCount->setObjectName(QStringLiteral("lblCount"));
   root->addWidget(lblCount);
+  // Without the list the commands stay at the top.
+  root->addStretch(1);
   cbWorker->addItem(QString());
   if (CdsDSSM->cdsWorker->Active()) {
     TClientDataSet view;

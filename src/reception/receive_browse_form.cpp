@@ -66,6 +66,17 @@ QVariant PacketOf(const Variant& v) {
   return QVariant(v.type() == TVarType::String ? v.toString().toUtf8() : v.toBytes());
 }
 
+// The columns in the given order (a stored layout, applied afterwards, wins).
+void OrderColumns(QTableView* aGrid, TDataSetModel* aModel, const QStringList& aFields) {
+  QHeaderView* header = aGrid->horizontalHeader();
+  int place = 0;
+  for (const QString& name : aFields) {
+    const int column = aModel->ColumnOf(name);
+    if (column < 0) continue;
+    header->moveSection(header->visualIndex(column), place++);
+  }
+}
+
 QPushButton* Button(QWidget* aParent, const char* aName, const QString& aCaption) {
   auto* b = new QPushButton(aCaption, aParent);
   b->setObjectName(QString::fromLatin1(aName));
@@ -111,19 +122,20 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   dtpPickFrom->setObjectName(QStringLiteral("dtpPickFrom"));
   dtpPickTo = new QDateEdit(QDate::currentDate().addDays(1), this);
   dtpPickTo->setObjectName(QStringLiteral("dtpPickTo"));
-  filters->addWidget(rbNotCheckOut, 0, 0);
-  filters->addWidget(rbCheckOut, 0, 1);
-  filters->addWidget(dtpStart, 0, 2);
-  filters->addWidget(dtpEnd, 0, 3);
-  filters->addWidget(cbbPreset, 0, 4);
-  filters->addWidget(ccbShop, 0, 5);
-  filters->addWidget(new QLabel(QStringLiteral(u"房间"), this), 1, 0);
-  filters->addWidget(edtRoom, 1, 1);
-  filters->addWidget(new QLabel(QStringLiteral(u"手牌"), this), 1, 2);
-  filters->addWidget(edtHandBrand, 1, 3);
-  filters->addWidget(cbOnlyBirthday, 1, 4);
-  filters->addWidget(dtpPickFrom, 1, 5);
-  filters->addWidget(dtpPickTo, 1, 6);
+  for (QDateEdit* e : {dtpPickFrom, dtpPickTo}) e->setDisplayFormat(QString::fromUtf16(TDateTime::ShortDateFormat));
+  // Two rows of their own widths, so that they fit a small screen.
+  auto* views = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{rbNotCheckOut, rbCheckOut, dtpStart, dtpEnd, cbbPreset, ccbShop})
+    views->addWidget(w);
+  views->addStretch(1);
+  auto* search = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{new QLabel(QStringLiteral(u"房间"), this), edtRoom,
+                                                    new QLabel(QStringLiteral(u"手牌"), this), edtHandBrand, cbOnlyBirthday,
+                                                    dtpPickFrom, dtpPickTo})
+    search->addWidget(w);
+  search->addStretch(1);
+  filters->addLayout(views, 0, 0);
+  filters->addLayout(search, 1, 0);
   root->addLayout(filters);
 
   auto* buttons = new QHBoxLayout;
@@ -136,8 +148,11 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   bbtnSplit = Button(this, "bbtnSplit", QStringLiteral(u"拆单(&M)"));
   bbtnHang = Button(this, "bbtnHang", QStringLiteral(u"挂单"));
   bbtnReturn = Button(this, "bbtnReturn", QStringLiteral(u"返回(&R)"));
-  for (QPushButton* b : {bbtnAdd, bbtnEdit, bbtnDelete, bbtnCheckOut, bbtnRefresh, bbtnSearch, bbtnSplit, bbtnHang, bbtnReturn})
+  for (QPushButton* b : {bbtnAdd, bbtnEdit, bbtnDelete, bbtnCheckOut, bbtnRefresh, bbtnSearch, bbtnSplit, bbtnHang, bbtnReturn}) {
+    // As narrow as the caption lets it on a small screen.
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     buttons->addWidget(b);
+  }
   root->addLayout(buttons);
 
   grdReceive = new QTableView(this);
@@ -152,7 +167,7 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   grids->addWidget(grdReceive, 3);
   grids->addWidget(grdConsume, 2);
   auto* body = new QHBoxLayout;
-  body->addLayout(grids, 3);
+  body->addLayout(grids, 1);
   THangBrowserLink link;
   link.checkedOutView = [this] { return rbCheckOut->isChecked(); };
   link.selectedReceiveID = [this] { return Current("F_ID"); };
@@ -172,7 +187,7 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   link.reloadBrowser = [this] { LoadDataSource(); };
   pnlHang = new THangReceivePanel(std::move(link), this);
   pnlHang->setObjectName(QStringLiteral("pnlHang"));
-  body->addWidget(pnlHang, 1);
+  body->addWidget(pnlHang);
   root->addLayout(body, 1);
   FReceiveModel = new TDataSetModel(this);
   FReceiveModel->SetReadOnly(true);
@@ -180,6 +195,10 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   FConsumeModel->SetReadOnly(true);
   grdReceive->setModel(FReceiveModel);
   grdConsume->setModel(FConsumeModel);
+  // The selected row is the dataset's current bill, whose lines show below.
+  new TDataSetSelectionSync(grdReceive, FReceiveModel);
+  new TDataSetSelectionSync(grdConsume, FConsumeModel);
+  if (CdsDSSM) TReceiveBrowseRules::AddGoodsNameField(FConsume.get(), CdsDSSM->cdsVGoodsList);
   SetGridRowColor(grdReceive, FReceiveModel, [](TClientDataSet* ds, int row) {
     TField* prior = ds->FindField(QStringLiteral("F_PRIORCHECKOUTID"));
     TField* continued = ds->FindField(QStringLiteral("F_ContinuousId"));
@@ -345,12 +364,11 @@ void TReceiveBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int
       if (FReceive->Active()) FReceiveLayout.Take(grdReceive, FReceiveModel);
       FReceiveModel->SetDataSet(nullptr);
       FReceive->SetDataPacket(aData.toByteArray());
-      TReceiveBrowseRules::ApplyBillTexts(FReceive.get());
-      for (const auto& [name, label] : std::vector<std::pair<const char*, const char16_t*>>{
-               {"F_ID", u"单号"}, {"F_DATETIME", u"接待时间"}, {"F_ROOMID", u"房间"}, {"F_HANDBRANDID", u"手牌"},
-               {"F_JOINID", u"团体号"}, {"F_USERID", u"操作员"}, {"F_REMARK", u"备注"}, {"F_CHECKOUTID", u"结帐单号"}})
-        if (TField* f = FReceive->FindField(QString::fromLatin1(name))) f->SetDisplayLabel(QString::fromUtf16(label));
+      TReceiveBrowseRules::ApplyBillTexts(FReceive.get(), CdsDSSM ? CdsDSSM->cdsRoom : nullptr,
+                                          CdsDSSM ? CdsDSSM->cdsHandBrand : nullptr);
       FReceiveModel->SetDataSet(FReceive.get());
+      OrderColumns(grdReceive, FReceiveModel, TReceiveBrowseRules::BillFields());
+      grdReceive->resizeColumnsToContents();
       FReceiveLayout.Apply(grdReceive, FReceiveModel);
       SetPickUpFilter(cbOnlyBirthday->isChecked());
     } else if (aMsgID == MsgLines) {
@@ -359,6 +377,8 @@ void TReceiveBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int
       FConsume->SetDataPacket(aData.toByteArray());
       TReceiveBrowseRules::ApplyLineTexts(FConsume.get(), CdsDSSM->cdsVGoodsList);
       FConsumeModel->SetDataSet(FConsume.get());
+      OrderColumns(grdConsume, FConsumeModel, TReceiveBrowseRules::LineFields());
+      grdConsume->resizeColumnsToContents();
       FConsumeLayout.Apply(grdConsume, FConsumeModel);
       ShowLinesOfCurrent();
     } else if (aMsgID == MsgFinish) {

@@ -130,21 +130,119 @@ QString TReceiveBrowseRules::LineText(const QString& aField, const QString& aVal
   return aValue;
 }
 
-void TReceiveBrowseRules::ApplyBillTexts(TClientDataSet* aBills) {
+namespace {
+
+struct TColumnCaption {
+  const char* Field;
+  const char16_t* Caption;
+};
+
+// The captions of the columns a list shows; its other columns are hidden.
+void ShowColumns(TClientDataSet* aList, const std::vector<TColumnCaption>& aShown) {
+  for (TField* f : aList->FieldList()) f->Visible = false;
+  for (const TColumnCaption& c : aShown)
+    if (TField* f = aList->FindField(QString::fromLatin1(c.Field))) {
+      f->Visible = true;
+      f->SetDisplayLabel(QString::fromUtf16(c.Caption));
+    }
+}
+
+QStringList FieldsOf(const std::vector<TColumnCaption>& aShown) {
+  QStringList names;
+  for (const TColumnCaption& c : aShown) names << QString::fromLatin1(c.Field);
+  return names;
+}
+
+// The shown number of a row of aList by F_ID, else the id itself.
+void ShowNumberOf(TField* aField, TClientDataSet* aList, const char* aShownField) {
+  if (aField == nullptr) return;
+  aField->OnGetText = [aList, aShownField](TField* sender, QString& text, bool) {
+    text = sender->AsString();
+    if (text.isEmpty() || aList == nullptr || !aList->Active() || !aList->FindField(QString::fromLatin1(aShownField))) return;
+    const Variant shown = aList->Lookup(QStringLiteral("F_ID"), Variant(text), QString::fromLatin1(aShownField));
+    if (!shown.isEmptyOrNull() && !shown.toString().isEmpty()) text = shown.toString();
+  };
+}
+
+// The columns the browser shows, in their order, with their captions.
+const std::vector<TColumnCaption> BillColumns{{"F_ID", u"单号"},
+                                              {"F_DATETIME", u"接待时间"},
+                                              {"F_ROOMID", u"房间"},
+                                              {"F_HANDBRANDID", u"手牌"},
+                                              {"F_JOINID", u"团体号"},
+                                              {"F_AMOUNT", u"人数"},
+                                              {"F_MALEAMOUNT", u"男宾数"},
+                                              {"F_FEMALEAMOUNT", u"女宾数"},
+                                              {"F_DESTINEID", u"预定单号"},
+                                              {"F_EARNEST", u"定金"},
+                                              {"F_CLIENTID", u"会员卡号"},
+                                              {"F_SINGELHANDID", u"手工单号"},
+                                              {"F_REMARK", u"备注"},
+                                              {"F_MEMORANDUM", u"备忘"},
+                                              {"F_USERID", u"操作员"},
+                                              {"F_MinisterShowID", u"接待人"},
+                                              {"F_CHECKOUTID", u"结帐单号"},
+                                              {"F_PRIORCHECKOUTID", u"预结账"},
+                                              {"F_DELIVERYDATE", u"提货时间"},
+                                              {"F_IsContinuous", u"是否续单"},
+                                              {"F_ContinuousId", u"续单编号"},
+                                              {"F_IsChangedTheOrder", u"是否改单"},
+                                              {"F_SHOPID", u"店名编号"},
+                                              {"F_UPDATETIME", u"更新时间"}};
+const std::vector<TColumnCaption> LineColumns{{"F_GoodsName", u"消费项目"},
+                                              {"F_GOODSID", u"项目编号"},
+                                              {"F_STATE", u"状态"},
+                                              {"F_PRICE", u"现价"},
+                                              {"F_AMOUNT", u"数量"},
+                                              {"F_OLDPRICE", u"原价"},
+                                              {"F_REBATE", u"折扣"},
+                                              {"F_GATHERINGSUM", u"金额"},
+                                              {"F_ISPRESENT", u"赠"},
+                                              {"F_CANREBATE", u"打折"},
+                                              {"F_ISPROMOTION", u"促销"},
+                                              {"F_ISTOGO", u"外卖"},
+                                              {"F_ISTIME", u"按次"},
+                                              {"F_WORKERDEDUCT", u"职员"},
+                                              {"F_STARTDATETIME", u"开始时间"},
+                                              {"F_ENDDATETIME", u"完成时间"},
+                                              {"F_ENTERDATETIME", u"入单时间"},
+                                              {"F_MINISTERID", u"领班"},
+                                              {"F_REMARK", u"备注"},
+                                              {"F_USERID", u"操作员"},
+                                              {"F_ID", u"消费编号"},
+                                              {"F_RECEIVEID", u"接待单号"}};
+
+void DateForm(TClientDataSet* aList, std::initializer_list<const char*> aFields) {
+  for (const char* name : aFields)
+    if (TField* f = aList->FindField(QString::fromLatin1(name))) f->DisplayFormat = QStringLiteral("yyyy-mm-dd hh:nn");
+}
+
+}  // namespace
+
+void TReceiveBrowseRules::ApplyBillTexts(TClientDataSet* aBills, TClientDataSet* aRooms, TClientDataSet* aHandBrands) {
   for (const char* name : {"F_IsContinuous", "F_IsChangedTheOrder", "F_ContinuousId"})
     if (TField* f = aBills->FindField(QString::fromLatin1(name)))
       f->OnGetText = [](TField* sender, QString& text, bool) { text = BillText(sender->FieldName(), sender->AsString()); };
+  ShowNumberOf(aBills->FindField(QStringLiteral("F_ROOMID")), aRooms, "F_SHOWID");
+  ShowNumberOf(aBills->FindField(QStringLiteral("F_HANDBRANDID")), aHandBrands, "F_SHOWID");
+  DateForm(aBills, {"F_DATETIME", "F_UPDATETIME", "F_DELIVERYDATE"});
+  ShowColumns(aBills, BillColumns);
 }
 
 void TReceiveBrowseRules::ApplyLineTexts(TClientDataSet* aLines, TClientDataSet* aGoods) {
   for (const char* name : {"F_ISPRESENT", "F_CANREBATE", "F_ISPROMOTION", "F_ISTOGO", "F_ISTIME"})
     if (TField* f = aLines->FindField(QString::fromLatin1(name)))
       f->OnGetText = [](TField* sender, QString& text, bool) { text = LineText(sender->FieldName(), sender->AsString()); };
-  if (TField* f = aLines->FindField(QStringLiteral("F_GOODSID")))
-    f->OnGetText = [aGoods](TField* sender, QString& text, bool) {
-      text = sender->AsString();
-      if (aGoods == nullptr || !aGoods->Active() || aGoods->FindField(QStringLiteral("F_ShowId")) == nullptr) return;
-      const Variant shown = aGoods->Lookup(QStringLiteral("F_ID"), Variant(text), QStringLiteral("F_ShowId"));
-      if (!shown.isEmptyOrNull() && !shown.toString().isEmpty()) text = shown.toString();
-    };
+  ShowNumberOf(aLines->FindField(QStringLiteral("F_GOODSID")), aGoods, "F_ShowId");
+  DateForm(aLines, {"F_STARTDATETIME", "F_ENDDATETIME", "F_ENTERDATETIME"});
+  ShowColumns(aLines, LineColumns);
+}
+
+QStringList TReceiveBrowseRules::BillFields() { return FieldsOf(BillColumns); }
+QStringList TReceiveBrowseRules::LineFields() { return FieldsOf(LineColumns); }
+
+void TReceiveBrowseRules::AddGoodsNameField(TClientDataSet* aLines, TClientDataSet* aGoods) {
+  if (aGoods == nullptr || aLines->Active() || aLines->FindField(QStringLiteral("F_GoodsName"))) return;
+  aLines->AddLookupField(QStringLiteral("F_GoodsName"), ftWideString, 60, QStringLiteral("F_GOODSID"), aGoods,
+                         QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
 }

@@ -48,8 +48,17 @@ class TReceiveBrowseRules {
   // value itself for other columns.
   static QString BillText(const QString& aField, const QString& aValue);
   static QString LineText(const QString& aField, const QString& aValue);
-  // Puts those texts on the fields of a loaded bill or line list (the goods
-  // of a line shown by their shown number in aGoods, F_ID → F_ShowId).
-  static void ApplyBillTexts(TClientDataSet* aBills);
+  // Puts those texts, the columns' captions and the columns shown on a
+  // loaded bill or line list: a bill's room and hand tag by their shown
+  // numbers (F_ID → F_SHOWID of aRooms, aHandBrands), a line's goods by
+  // their shown number in aGoods (F_ID → F_ShowId), dates "yyyy-MM-dd hh:mm".
+  static void ApplyBillTexts(TClientDataSet* aBills, TClientDataSet* aRooms = nullptr,
+                             TClientDataSet* aHandBrands = nullptr);
   static void ApplyLineTexts(TClientDataSet* aLines, TClientDataSet* aGoods);
+  // The line list's goods name column (F_GoodsName, a lookup in aGoods by
+  // F_GOODSID), added while the list is closed.
+  static void AddGoodsNameField(TClientDataSet* aLines, TClientDataSet* aGoods);
+  // The fields the two lists show, in their order.
+  static QStringList BillFields();
+  static QStringList LineFields();
 };

@@ -177,6 +177,9 @@ TWorkerInputConsumeForm::TWorkerInputConsumeForm(QWidget* aOwner)
   FGoodsModel = new TDataSetModel(this);
   FGoodsModel->SetReadOnly(true);
   FGoodsModel->SetDataSet(FGoods->Active() ? FGoods.get() : nullptr);
+  FGoodsModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"编号")},
+                           {QStringLiteral("F_NAME"), QStringLiteral(u"名称")},
+                           {QStringLiteral("F_PRICE"), QStringLiteral(u"单价")}});
   grdGoods->setModel(FGoodsModel);
   new TDataSetSelectionSync(grdGoods, FGoodsModel);
   FConsumeModel = new TDataSetModel(this);

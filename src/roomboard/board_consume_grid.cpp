@@ -225,6 +225,8 @@ TBoardConsumeGrid::TBoardConsumeGrid(TRoomBoardForm& aBoard, QWidget* aParent) :
 
 void TBoardConsumeGrid::Reload() {
   FModel->Load(FBoard.Data().cdsVConsumeState.get(), CurrentConsumeColorRules(RoutineNow()));
+  // Columns as wide as their texts: the item names are read whole in the panel.
+  cxgrdbtblvwMain->resizeColumnsToContents();
   double sum = 0;
   for (const auto& r : FModel->Rows()) sum += r.Sum;
   lblFooter->setText(QStringLiteral("%1 条    合计: %2").arg(FModel->Rows().size()).arg(sum, 0, 'f', 2));

@@ -31,6 +31,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/key_preview.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/lock_form.h"
@@ -234,12 +235,15 @@ void TRoomBoardForm::Init() {
   cbIsOnlyShowWait->setObjectName(QStringLiteral("cbIsOnlyShowWait"));
   cbIsOnlyShowOverTime = new QCheckBox(QStringLiteral("未起钟(0)"), this);
   cbIsOnlyShowOverTime->setObjectName(QStringLiteral("cbIsOnlyShowOverTime"));
+  lblClockCount = Label("lblClockCount", QString(), this);
+  lblClockCount->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{lblAmount, lblRoomFree, lblRoomUse, lblHandBrandFree, lblHandBrandUse,
                                                     cbIsOnlyShowWait, cbIsOnlyShowOverTime})
     counters->addWidget(w);
   FTopFilterArea = new QHBoxLayout;
   counters->addLayout(FTopFilterArea);
   counters->addStretch(1);
+  counters->addWidget(lblClockCount);
   root->addLayout(counters);
 
   auto* middle = new QHBoxLayout;
@@ -419,6 +423,7 @@ void TRoomBoardForm::Init() {
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { LoadDataSource(); });
   connect(bbtnClose, &QPushButton::clicked, this, [this] { close(); });
   connect(btnLock, &QPushButton::clicked, this, [this] { Lock(); });
+  InstallKeyPreview(this, [this](QKeyEvent* e) { return PreviewKey(e); });
   RoomMenu = new TRoomMenu(*this);
   RoomMenu->ApplyRights();
   connect(btnHandleOnlineDestine, &QPushButton::clicked, this, [this] { RoomMenu->RightAndWindow(0, btnHandleOnlineDestine->objectName()); });
@@ -1074,15 +1079,16 @@ void TRoomBoardForm::showEvent(QShowEvent* e) {
 
 void TRoomBoardForm::keyPressEvent(QKeyEvent* e) {
   if (LockForm && Kind() == TRoomBoardKind::Plain) return;
-  if (e->key() == Qt::Key_Slash && FData->Shop.IsUseCabinetLock) {
-    TRoomDeviceCommands(*this).CheckoutByCabinetLock();
-    return;
-  }
   TBaseForm::keyPressEvent(e);
 }
 
-void TRoomBoardForm::keyReleaseEvent(QKeyEvent* e) {
-  if (LockForm) return;
+bool TRoomBoardForm::PreviewKey(QKeyEvent* e) {
+  if (LockForm) return false;
+  if (e->type() == QEvent::KeyPress) {
+    if (e->key() != Qt::Key_Slash || !FData->Shop.IsUseCabinetLock) return false;
+    TRoomDeviceCommands(*this).CheckoutByCabinetLock();
+    return true;
+  }
   const bool ctrl = e->modifiers() & Qt::ControlModifier;
   if (ctrl && e->key() == Qt::Key_L) {
     btnLock->click();
@@ -1091,8 +1097,9 @@ void TRoomBoardForm::keyReleaseEvent(QKeyEvent* e) {
   } else if (e->key() == Qt::Key_F8 && FData->Shop.IsHandBrandOverTime) {
     RoomMenu->pmmiHandbrandOverTimeClick();
   } else {
-    TBaseForm::keyReleaseEvent(e);
+    return false;
   }
+  return true;
 }
 
 void TRoomBoardForm::FormCloseQuery(bool& canClose) {

@@ -133,6 +133,8 @@ class TRoomBoardForm : public TBaseForm {
   QComboBox* cxdblcehShop;
   QRadioButton *rbRoom, *rbHandBrand;
   QLabel *lblAmount, *lblRoomFree, *lblRoomUse, *lblHandBrandFree, *lblHandBrandUse, *lblWorkerInfo;
+  // The day's job counts when the rotation grid's legend has no room for them.
+  QLabel* lblClockCount;
   QCheckBox *cbIsOnlyShowWait, *cbIsOnlyShowOverTime;
   TRotationGrid* advsgMain;  // the rotation grid
   TBoardCommandBox* pnlCommand = nullptr;  // the command box under the grid
@@ -155,6 +157,8 @@ class TRoomBoardForm : public TBaseForm {
   void DrawWorkerQueueGrid() { DrawGrid(); }
   // F_ID of the headship of that name in cdsHeadShipTmp; empty when none.
   QString GetIDByHeadShipName(const QString& aHeadShipName) const;
+  // The day's job counts in the legend, or beside the counters when it has no room.
+  void ShowClockLine();
   // The headship of a grid row, read from its head column.
   QString GetRowHeadShipID(int aCol, int aRow) const;
   // The headship lists (and the filter board's technicians and worker
@@ -225,7 +229,8 @@ class TRoomBoardForm : public TBaseForm {
   bool event(QEvent* aEvent) override;
   void showEvent(QShowEvent* aEvent) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
-  void keyReleaseEvent(QKeyEvent* aEvent) override;
+  // The window's keys, seen before the focused control's (key preview).
+  bool PreviewKey(QKeyEvent* aEvent);
 
   bool ListsRooms() const;
   void BuildTiles();

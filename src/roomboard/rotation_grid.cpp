@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QFontMetrics>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -92,6 +93,28 @@ void TRotationGrid::resizeEvent(QResizeEvent* e) {
   using namespace RotationPanel;
   QAbstractScrollArea::resizeEvent(e);
   UpdateScrollBar();
+  if (WidthChanged && e->oldSize().width() != e->size().width()) WidthChanged();
+}
+
+namespace {
+
+QFont LegendFont(QFont f) {
+  f.setPointSize(12);
+  return f;
+}
+
+}  // namespace
+
+bool TRotationGrid::LegendLineFits() const {
+  if (!FLayout) return true;
+  const int col = FLayout->HasModeCaptions() ? 5 : 1;
+  if (col >= FLayout->ColCount()) return true;
+  const QFontMetrics fm(LegendFont(font()));
+  const int left = CellRect(col, 0).left();
+  for (const RotationPanel::TLegendItem& i : Legend)
+    if (i.Window && !i.Text.isEmpty() && left + i.Left + fm.horizontalAdvance(i.Text) + 4 > viewport()->width())
+      return false;
+  return true;
 }
 
 void TRotationGrid::paintEvent(QPaintEvent*) {
@@ -197,12 +220,12 @@ void TRotationGrid::PaintMarkers(QPainter& p, const RotationPanel::TWorkerDrawMs
 
 void TRotationGrid::PaintLegend(QPainter& p, const QRect& rect) {
   using namespace RotationPanel;
-  QFont f = font();
-  f.setPointSize(12);
+  const QFont f = LegendFont(font());
   p.setFont(f);
   const QFontMetrics fm(f);
+  const bool lineFits = LegendLineFits();
   for (const TLegendItem& i : Legend) {
-    if (i.Text.isEmpty()) continue;
+    if (i.Text.isEmpty() || (i.Window && !lineFits)) continue;
     const QRect r(rect.left() + i.Left, rect.top() + 1, fm.horizontalAdvance(i.Text) + 4, rect.height() - 2);
     p.fillRect(r, i.Window ? palette().window().color() : Rgb(i.Background));
     p.setPen(Qt::black);

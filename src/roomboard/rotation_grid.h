@@ -29,6 +29,11 @@ class TRotationGrid : public QAbstractScrollArea {
   // The look of a technician cell with text, and the legend of row 0.
   std::function<RotationPanel::TCellLook(int aCol, int aRow)> CellLook;
   std::vector<RotationPanel::TLegendItem> Legend;
+  // The legend's line on the window colour (the day's job counts) is drawn
+  // only where it fits whole; LegendLineFits tells, and WidthChanged runs
+  // when the grid's width changes.
+  bool LegendLineFits() const;
+  std::function<void()> WidthChanged;
 
   int ColWidth(int aCol) const;
   int RowHeight(int aRow) const;

@@ -108,6 +108,7 @@ QWidget* TRoomBoardForm::SetupRotationPanel() {
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
   advsgMain = new TRotationGrid(pnlWorkerQueue);
+  advsgMain->WidthChanged = [this] { ShowClockLine(); };
   grid->addWidget(advsgMain, 1, 1);
   if (Kind() == TRoomBoardKind::Filter) {
     ctcHeadShip = new QTabBar(pnlWorkerQueue);
@@ -253,11 +254,18 @@ void TRoomBoardForm::DrawGrid() {
                                   s.IsWorkedByApproachingTheOffDutyTime, filter);
   advsgMain->SetLayout(&FPanelLayout, colWidth, rowHeight);
   if (filter) advsgMain->setUpdatesEnabled(true);
+  ShowClockLine();
   // The panel shows every row, up to two fifths of the board.
   const int wanted = advsgMain->ContentHeight() + 2 * advsgMain->frameWidth() +
                      (ctcHeadShip ? ctcHeadShip->sizeHint().height() : 0);
   pnlWorkerQueue->setMinimumHeight(std::min(wanted, std::max(120, height() * 2 / 5)));
   advsgMain->viewport()->update();
+}
+
+void TRoomBoardForm::ShowClockLine() {
+  const bool fits = advsgMain->LegendLineFits();
+  lblClockCount->setText(fits ? QString() : FData->FCLOCKMsg.trimmed());
+  lblClockCount->setVisible(!lblClockCount->text().isEmpty());
 }
 
 QString TRoomBoardForm::GetIDByHeadShipName(const QString& name) const {

@@ -129,13 +129,17 @@ TWorkerQueueStatisticsDetailForm::TWorkerQueueStatisticsDetailForm(QWidget* aOwn
   cbOnlyLastOne = new QCheckBox(QStringLiteral("仅显示最后一个钟"), this);
   cbIsGetRemoteData = new QCheckBox(QStringLiteral("取得远程数据"), this);
   cbIsGetRemoteData->setVisible(TSystemRuleClient().CheckConnectToMiddleWare());
-  bar->addWidget(cbOnlyLastOne);
-  bar->addWidget(cbIsGetRemoteData);
+  bar->addStretch();
+  // The options and commands on a second row, so that a 1024x768 screen holds both.
+  auto* commands = new QHBoxLayout();
+  root->addLayout(commands);
+  commands->addWidget(cbOnlyLastOne);
+  commands->addWidget(cbIsGetRemoteData);
   bbtnRefsh = new QPushButton(QStringLiteral("刷新(&F)"), this);
   btnPrint = new QPushButton(QStringLiteral("打印(&P)"), this);
   btnReturn = new QPushButton(QStringLiteral("返回(&R)"), this);
-  for (QPushButton* b : {bbtnRefsh, btnPrint, btnReturn}) bar->addWidget(b);
-  bar->addStretch();
+  for (QPushButton* b : {bbtnRefsh, btnPrint, btnReturn}) commands->addWidget(b);
+  commands->addStretch();
 
   splMixed = new QSplitter(Qt::Vertical, this);
   grid = new QTableView(splMixed);

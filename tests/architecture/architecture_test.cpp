@@ -71,6 +71,16 @@ TEST(IncludeGraph, TheArchitecturePageDrawsTheDeclaredGraph) {
   EXPECT_EQ(drawn, expected);
 }
 
+// The README's first bill puts the job number where the technician entry
+// has its field (the rotation tests hold the window to it).
+TEST(Readme, TheFirstBillFindsTheJobNumberFieldBelowTheLinesTechnicians) {
+  QFile readme(QStringLiteral(WEXO_SOURCE_ROOT "/README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(readme.readAll()).simplified();
+  EXPECT_TRUE(text.contains(u"into the field below the line's list of technicians"_s));
+  EXPECT_FALSE(text.contains(u"field above the list"_s));
+}
+
 TEST(IncludeGraph, PlantedIncludesAgainstTheGraphAreFound) {
   QTemporaryDir dir;
   const QString root = dir.path();

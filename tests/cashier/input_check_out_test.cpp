@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include "tests/checkout/bill_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
 
 namespace {
 
@@ -470,6 +472,46 @@ TEST_F(InputCheckOutTest, F4AndF5AskForTemporaryGrants) {
   EXPECT_FALSE(rules.Controls.OddmentReadOnly);
   EXPECT_EQ(asked, (QStringList{QStringLiteral(u"228 结帐信息 接待单号:R1"), QStringLiteral(u"228 结帐信息 接待单号:R1"),
                                 QStringLiteral(u"194 结帐信息 接待单号:R1")}));
+  ModuleRegistry().Empty<TTempAccreditService>();
+  SetTempLoginUserName(QString());
+}
+
+TEST_F(InputCheckOutTest, FitsTheDesignScreenWithAndWithoutTheSplit) {
+  Amounts("120");
+  TInputCheckOutRules rules;
+  rules.FormCreate(QStringLiteral(u"现金"));
+  TInputCheckOuTForm form(rules);
+  form.adjustSize();
+  QStringList unfit = FitProblems(&form, false);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+  form.bbtnCheckoutType->click();
+  form.adjustSize();
+  unfit = FitProblems(&form, false);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+  const QStringList unreadable = UnreadableColumnsAndDates(&form);
+  EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
+}
+
+TEST_F(InputCheckOutTest, F4AndF5UnlockFromEveryField) {
+  // A list box opens its own list on F4: the window sees the key first.
+  Amounts("100");
+  WithoutRights();
+  ShopParameter.IsTempAccredit = true;
+  ModuleRegistry().Refill<TTempAccreditService>().Grant = [](int, const QString&, const QString&, QString&) {
+    return true;
+  };
+  TInputCheckOutRules rules;
+  rules.FormCreate(QStringLiteral(u"现金"));
+  TInputCheckOuTForm form(rules);
+  form.show();
+  ASSERT_TRUE(form.dbeRebate->isReadOnly());
+  ASSERT_TRUE(form.dbeOddment->isReadOnly());
+  form.dblcehEffect->setFocus();
+  QTest::keyClick(form.dblcehEffect, Qt::Key_F4);
+  EXPECT_FALSE(form.dbeRebate->isReadOnly());
+  form.edtGathering->setFocus();
+  QTest::keyClick(form.edtGathering, Qt::Key_F5);
+  EXPECT_FALSE(form.dbeOddment->isReadOnly());
   ModuleRegistry().Empty<TTempAccreditService>();
   SetTempLoginUserName(QString());
 }

@@ -95,6 +95,27 @@ TEST_F(DataSetModelTest, ColumnsAreTheVisibleFieldsWithLabelsAndFormats) {
   EXPECT_EQ(column(4), QStringLiteral("a,b,c,d"));
 }
 
+TEST_F(DataSetModelTest, ChosenColumnsInTheirOrderWithTheirCaptionsAcrossAReload) {
+  model->SetColumns({{QStringLiteral("f_state"), QStringLiteral("当前")},
+                     {QStringLiteral("F_NOSUCH"), QStringLiteral("无")},
+                     {QStringLiteral("F_MEMO"), QStringLiteral("备注")}});
+  const auto headers = [&] {
+    QStringList texts;
+    for (int c = 0; c < model->columnCount(); ++c) texts << model->headerData(c, Qt::Horizontal).toString();
+    return texts;
+  };
+  EXPECT_EQ(headers(), (QStringList{"当前", "备注"}));
+  EXPECT_EQ(column(1), QStringLiteral("a,b,c,d"));
+  // A reload makes the fields anew: the choice stays.
+  const Variant data = ds.Data();
+  ds.Close();
+  ds.SetData(data);
+  EXPECT_EQ(headers(), (QStringList{"当前", "备注"}));
+  EXPECT_EQ(column(0), QStringLiteral("空闲,使用中,空闲,已结账"));
+  model->SetColumns({});
+  EXPECT_EQ(model->columnCount(), 4);
+}
+
 TEST_F(DataSetModelTest, EditingACellPostsThroughTheDataset) {
   new TDataSetSelectionSync(view.get(), model.get());
   QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);

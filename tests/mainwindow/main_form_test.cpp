@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
+#include <QTest>
 #include <QToolButton>
+#include <QCursor>
+#include <QMenu>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "mainwindow/main_window_module.h"
 #include "tests/mainwindow/main_form_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
 
 namespace {
 
@@ -318,6 +322,30 @@ TEST_F(MainFormShellTest, FrameDoubleClickOffTheCaptionDropsTheShortcuts) {
   for (const char* name : {"mmiReceiveAdd", "mmiReceiveBrowse", "mmiFastInvoice", "mmiRoomState", "mmiReconnect"})
     EXPECT_EQ(form.MenuItem(QString::fromLatin1(name))->shortcut(), QKeySequence()) << name;
   EXPECT_EQ(form.MenuItem(QStringLiteral("mmiClientFind"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+}
+
+// The report button's popup opens at the button, also when clicked from the
+// keyboard, and stays on the screen below the menu bar.
+TEST_F(MainFormShellTest, TheReportPopupOpensAtItsButton) {
+  TMainForm form;
+  form.setWindowState(form.windowState() & ~Qt::WindowMaximized);
+  form.resize(1024, 768);
+  form.show();
+  QToolButton* button = form.BigButtons.value(QStringLiteral("jvtBtnReport"));
+  ASSERT_TRUE(button && form.pmReport);
+  ASSERT_FALSE(form.pmReport->actions().isEmpty());
+  QCursor::setPos(0, 0);  // the mouse elsewhere
+  button->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.pmReport->isVisible(); }, 2000));
+  const QRect menu = form.pmReport->geometry();
+  const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+  EXPECT_TRUE(menu.intersects(at.adjusted(-4, -4, 4, 4)) || menu.topLeft() == at.bottomLeft() + QPoint(0, 1) ||
+              menu.topLeft() == at.topRight() + QPoint(1, 0))
+      << menu.x() << "," << menu.y() << " " << menu.width() << "x" << menu.height() << " button " << at.x() << "," << at.y();
+  EXPECT_GT(menu.top(), form.mmMain->mapToGlobal(QPoint(0, form.mmMain->height())).y() - 1);
+  form.pmReport->hide();
+  const QStringList unfit = FitProblems(&form, true);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
 }
 
 TEST_F(MainFormShellTest, F11ResetsThePoleDisplayWhenItIsShown) {

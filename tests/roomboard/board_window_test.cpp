@@ -24,7 +24,9 @@
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/lock_form.h"
+#include "roomboard/board_command_box.h"
 #include "roomboard/room_board_module.h"
+#include "roomboard/room_devices.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
 #include "roomboard/state_hint_form.h"
@@ -34,6 +36,7 @@
 #include "serverlink/cds_dssm.h"
 #include "tests/roomboard/board_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
 
 namespace {
 
@@ -140,6 +143,72 @@ TEST_F(BoardWindowTest, WhileLockedTheOpenBoardTakesClicks) {
   QTest::mouseClick(&other, Qt::LeftButton);
   EXPECT_EQ(FAnswerer.Texts(), QStringList{LockedText});
   delete lock.data();
+}
+
+// The board's keys come from every control, the command box's text field
+// (which keeps key releases to itself) included.
+TEST_F(BoardWindowTest, KeysWorkFromTheCommandField) {
+  struct TClearModules {
+    ~TClearModules() { ModuleRegistry().Clear(); }
+  } clear;
+  ShopParameter.IsHandBrandOverTime = true;
+  ShopParameter.IsUseCabinetLock = true;
+  QStringList ran;
+  for (const char* name : {"pmiFastInvoice", "pmmiHandbrandOverTime"})
+    ModuleRegistry().AddMenuCommand({QString::fromLatin1(name)},
+                                    {0, QString(), [&ran, name](QWidget*) { ran << QString::fromLatin1(name); }});
+  ShopParameter.CabinetLockType = 9;  // "/" is taken by the board; no reader of that kind to ask
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(Settled(board, 20));
+  board->pnlCommand->Open();
+  QLineEdit* field = board->pnlCommand->edtCommandValue;
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_F8);
+  QTest::keyClick(field, Qt::Key_Slash);
+  EXPECT_EQ(ran, QStringList({QStringLiteral("pmiFastInvoice"), QStringLiteral("pmmiHandbrandOverTime")}));
+  EXPECT_TRUE(field->text().isEmpty());
+  QTest::keyClick(field, Qt::Key_L, Qt::ControlModifier);
+  ASSERT_NE(LockForm, nullptr);
+  delete LockForm;
+}
+
+// Both boards fit the screen they are designed for, counters and item
+// names whole, and grow with a larger one.
+TEST_F(BoardWindowTest, BoardsFitTheDesignScreen) {
+  const QString item = QStringLiteral("005-肩颈按摩");
+  const QString name = One(QStringLiteral("SELECT F_NAME FROM T_GOODS WHERE F_NAME = '肩颈按摩'"));
+  ASSERT_EQ(name, QStringLiteral("肩颈按摩"));
+  Sql(QStringLiteral("UPDATE T_GOODS SET F_NAME = '%1' WHERE F_NAME = '%2'").arg(item, name));
+  struct TRename {
+    QString From, To;
+    ~TRename() { Sql(QStringLiteral("UPDATE T_GOODS SET F_NAME = '%1' WHERE F_NAME = '%2'").arg(To, From)); }
+  } rename{item, name};
+  for (const bool filter : {false, true}) {
+    ShopParameter.IsUseRoomStateWithFilter = filter;
+    TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000));
+    const QStringList unfit = FitProblems(board, true);
+    EXPECT_TRUE(unfit.isEmpty()) << filter << unfit.join(u'\n').toStdString();
+    // The day's job counts are read whole, in the legend or beside the counters.
+    const QString counts = board->Data().FCLOCKMsg.trimmed();
+    ASSERT_TRUE(counts.contains(QStringLiteral("当日未结上钟数")));
+    EXPECT_TRUE(board->advsgMain->LegendLineFits() ||
+                (board->lblClockCount->isVisible() && board->lblClockCount->text() == counts))
+        << filter;
+    // The item column shows the longest name whole.
+    auto* lines = board->findChild<QTableView*>(QStringLiteral("cxgrdbtblvwMain"));
+    ASSERT_TRUE(lines);
+    bool shown = false;
+    for (int r = 0; r < lines->model()->rowCount(); ++r) shown = shown || lines->model()->index(r, 2).data().toString() == item;
+    EXPECT_TRUE(shown);
+    EXPECT_GE(lines->columnWidth(2), lines->fontMetrics().horizontalAdvance(item) + 6) << filter;
+    SaveScreenshot(board, filter ? QStringLiteral("room_state_with_filter_form_1024x768") : QStringLiteral("room_state_form_1024x768"));
+    EXPECT_TRUE(GrowsWith(board)) << filter;
+    delete board;
+  }
 }
 
 TEST_F(BoardWindowTest, FilterBoardSwitchesAndTheirFile) {

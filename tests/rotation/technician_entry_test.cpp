@@ -36,6 +36,7 @@
 #include "rotation/wating_form.h"
 #include "rotation/worker_leave.h"
 #include "serverlink/proxy_base.h"
+#include "tests/support/window_fit.h"
 #include "tests/rotation/server_fixture.h"
 #include "tests/rotation/rotation_fixture.h"
 #include "tests/support/table_fill.h"
@@ -183,6 +184,19 @@ TEST_F(TechnicianEntryFormTest, TheFieldTakesTheOneTechnicianListedAndNoneOfSeve
   form.edtWorkerID->setText("99");
   form.FieldEntered();
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"您输入的[99]员工编号不存在，请检查！"));
+}
+
+// Where the README's first bill finds the field: below the line's technicians.
+TEST_F(TechnicianEntryFormTest, TheFieldLiesBelowTheLinesTechnicians) {
+  TInputWorkerForm form(S);
+  form.show();
+  const QRect list(form.grdConsumeWorker->mapTo(&form, QPoint(0, 0)), form.grdConsumeWorker->size());
+  const QRect field(form.edtWorkerID->mapTo(&form, QPoint(0, 0)), form.edtWorkerID->size());
+  EXPECT_GT(field.top(), list.bottom());
+  // On the screen it is designed for, whole and readable.
+  const QStringList unfit = FitProblems(&form, false), unreadable = UnreadableColumnsAndDates(&form);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+  EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
 }
 
 TEST_F(TechnicianEntryFormTest, PickListEnterDragAndTheLinesOfTheBill) {

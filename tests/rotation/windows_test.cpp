@@ -34,6 +34,14 @@
 #include "rotation/waiting_time_for_auto_changed_worker_form.h"
 #include "rotation/worker_queue_form.h"
 #include "rotation/worker_queue_grid.h"
+#include "rotation/dispatch/change_worker_form.h"
+#include "rotation/dispatch/dispatch_form.h"
+#include "rotation/waiting_time_out_form.h"
+#include "rotation/worker_leave_form.h"
+#include "rotation/worker_queue_detail_form.h"
+#include "rotation/worker_queue_on_time_form.h"
+#include "rotation/worker_queue_statistics_detail_form.h"
+#include "tests/support/window_fit.h"
 #include "tests/rotation/rotation_fixture.h"
 #include "tests/rotation/server_fixture.h"
 #include "tests/support/screenshot.h"
@@ -105,6 +113,37 @@ TEST_F(RotationWindowsTest, QueueWindowShowsBlocksStatesAndMarks) {
   EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("worker_queue_form")).isEmpty());
   form.btnReturn->click();
   EXPECT_FALSE(form.isVisible());
+}
+
+// The rotation windows at the screen they are designed for (1024x768):
+// inside it with every control whole, grids and date boxes readable.
+TEST_F(RotationWindowsTest, WindowsFitTheDesignScreenAndRead) {
+  TwelveTechnicians();
+  {
+    TWorkerQueueForm form;
+    form.BuildQueueGrid(false);
+    const QStringList unfit = FitProblems(&form, true), unreadable = UnreadableColumnsAndDates(&form);
+    EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+    EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
+    SaveScreenshot(&form, QStringLiteral("worker_queue_form_1024x768"));
+    EXPECT_TRUE(GrowsWith(&form));
+  }
+  const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows{
+      {"TDispatchForm", [] { return new TDispatchForm; }},
+      {"TWorkerQueueOnTimeForm", [] { return new TWorkerQueueOnTimeForm; }},
+      {"TWorkerLeaveForm", [] { return new TWorkerLeaveForm; }},
+      {"TWorkerQueueDetailForm", [] { return new TWorkerQueueDetailForm; }},
+      {"TWorkerQueueStatisticsDetailForm", [] { return new TWorkerQueueStatisticsDetailForm; }},
+      {"TWaitingTimeOutForm", [] { return new TWaitingTimeOutForm; }},
+      {"TChangeWorkerForm", [] { return new TChangeWorkerForm; }},
+  };
+  for (const auto& [name, make] : windows) {
+    TDialogAnswerer answers;
+    std::unique_ptr<QWidget> form(make());
+    const QStringList unfit = FitProblems(form.get(), false), unreadable = UnreadableColumnsAndDates(form.get());
+    EXPECT_TRUE(unfit.isEmpty()) << name << "\n" << unfit.join(u'\n').toStdString();
+    EXPECT_TRUE(unreadable.isEmpty()) << name << "\n" << unreadable.join(u'\n').toStdString();
+  }
 }
 
 TEST_F(RotationWindowsTest, EditingSavingAndTheHistoryTab) {

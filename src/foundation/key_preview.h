@@ -1,0 +1,20 @@
+// Key preview: a window sees the keys meant for its controls before they do,
+// so its keys work whichever control has the focus (a text field keeps the
+// key releases to itself, a grid or a button does not).
+#pragma once
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+// aPreview gets every key press and key release (QKeyEvent::type()) sent to
+// aForm or to a control inside it, before the control; a window that aForm
+// opens has keys of its own. Answering true consumes the key. The preview
+// lives as long as aForm; of several, the last installed sees a key first.
+void InstallKeyPreview(QWidget* aForm, std::function<bool(QKeyEvent*)> aPreview);
+// The same, with the control the key was sent to.
+void InstallKeyPreview(QWidget* aForm, std::function<bool(QKeyEvent*, QWidget* aReceiver)> aPreview);
+
+// Clicks aForm's enabled, visible button whose mnemonic is the key
+// (Alt+letter), as a form does with its accelerators; false when none.
+bool ClickMnemonic(QWidget* aForm, const QKeyEvent* aEvent);

@@ -1,0 +1,70 @@
+// The window's key preview: presses and releases from every kind of control
+// reach it once and before the control, a consumed key stops there, and the
+// keys of a window it opens stay that window's.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "foundation/key_preview.h"
+
+namespace {
+
+struct TPreviewed : QDialog {
+  QStringList Seen;  // "P<key>" and "R<key>"
+  QLineEdit* Edit = new QLineEdit(this);
+  QList<QWidget*> Controls;
+  TPreviewed() {
+    auto* l = new QVBoxLayout(this);
+    Controls = {Edit, new QDateEdit(this), new QSpinBox(this), new QTableWidget(2, 2, this), new QComboBox(this),
+                new QPushButton(QStringLiteral("x"), this)};
+    for (QWidget* w : Controls) l->addWidget(w);
+    InstallKeyPreview(this, [this](QKeyEvent* e) {
+      Seen << (e->type() == QEvent::KeyPress ? u'P' : u'R') + QString::number(e->key(), 16);
+      return e->key() == Qt::Key_F6 || e->key() == Qt::Key_Slash;
+    });
+  }
+};
+
+TEST(KeyPreview, SeesEveryControlsKeysOnceAndFirst) {
+  TPreviewed form;
+  form.show();
+  const QString f6 = QString::number(Qt::Key_F6, 16), a = QString::number(Qt::Key_A, 16);
+  for (QWidget* w : form.Controls) {
+    form.Seen.clear();
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_F6);
+    EXPECT_EQ(form.Seen, QStringList({u'P' + f6, u'R' + f6})) << w->metaObject()->className();
+  }
+  // Sent to the window itself, and a key the preview lets pass, which the
+  // control leaves and the window gets again: still once.
+  form.Seen.clear();
+  QTest::keyClick(&form, Qt::Key_F6);
+  QTest::keyClick(form.Controls[3], Qt::Key_A);
+  EXPECT_EQ(form.Seen, QStringList({u'P' + f6, u'R' + f6, u'P' + a, u'R' + a}));
+  // A consumed key never reaches the field; another one does.
+  form.Edit->setFocus();
+  QTest::keyClicks(form.Edit, QStringLiteral("1/2"));
+  EXPECT_EQ(form.Edit->text(), QStringLiteral("12"));
+}
+
+TEST(KeyPreview, LeavesTheKeysOfAnOpenedWindowAndEndsWithItsForm) {
+  auto* form = new TPreviewed;
+  auto* child = new QDialog(form);
+  auto* edit = new QLineEdit(child);
+  QTest::keyClick(edit, Qt::Key_F6);
+  EXPECT_TRUE(form->Seen.isEmpty());
+  delete form;  // the child went with it
+  QLineEdit other;
+  QTest::keyClick(&other, Qt::Key_F6);  // no preview of a freed window runs
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// The unpaid-bills list on the demo shop's open bills, at the screen it is
+// designed for: captions and shown numbers in its grids, dates in the
+// system's form, the lines of the selected bill, and a screenshot.
+#include <QAbstractItemModel>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "reception/receive_browse_form.h"
+#include "tests/reception/reception_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
+
+namespace {
+
+class ReceiveBrowseWindowTest : public TReceptionTest {};
+
+// The visible cells of a grid's column, by caption.
+QStringList Column(QTableView* grid, const QString& caption) {
+  QStringList cells;
+  QAbstractItemModel* m = grid->model();
+  for (int c = 0; c < m->columnCount(); ++c) {
+    if (grid->isColumnHidden(c) || m->headerData(c, Qt::Horizontal).toString() != caption) continue;
+    for (int r = 0; r < m->rowCount(); ++r) cells << m->index(r, c).data().toString();
+  }
+  return cells;
+}
+
+TEST_F(ReceiveBrowseWindowTest, ReadableAtTheDesignScreenAndTheLinesFollowTheBill) {
+  TDialogAnswerer answers;
+  TReceiveBrowseForm form;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.bbtnRefresh->isEnabled() && form.cdsConsume()->Active(); }, 20000));
+  ASSERT_GE(form.cdsReceive()->RecordCount(), 2);
+  const QStringList unfit = FitProblems(&form, true), unreadable = UnreadableColumnsAndDates(&form);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+  EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
+  // Rooms, tags and goods by what the shop shows, not by their ids.
+  const QStringList rooms = Column(form.grdReceive, QStringLiteral("房间"));
+  EXPECT_TRUE(rooms.contains(QStringLiteral("105"))) << rooms.join(u',').toStdString();
+  for (const QString& text : rooms + Column(form.grdReceive, QStringLiteral("手牌")))
+    EXPECT_FALSE(text.contains(u'-')) << text.toStdString();
+  const QStringList items = Column(form.grdConsume, QStringLiteral("消费项目"));
+  ASSERT_FALSE(items.isEmpty());
+  for (const QString& text : items) EXPECT_FALSE(text.isEmpty() || text.at(0).isDigit()) << text.toStdString();
+  EXPECT_EQ(form.dtpPickFrom->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+  SaveScreenshot(&form, QStringLiteral("receive_browse_form_1024x768"));
+
+  // Each bill selected shows its own lines.
+  TClientDataSet* lines = form.cdsConsume();
+  for (int row : {1, 0}) {
+    form.grdReceive->selectRow(row);
+    const QString bill = form.cdsReceive()->FieldByName(QStringLiteral("F_ID"))->AsString();
+    EXPECT_EQ(form.grdReceive->model()->index(row, 0).data().toString().isEmpty(), false);
+    for (lines->First(); !lines->Eof(); lines->Next())
+      EXPECT_EQ(lines->FieldByName(QStringLiteral("F_RECEIVEID"))->AsString(), bill) << row;
+  }
+  EXPECT_NE(form.cdsReceive()->RecNo(), 0);
+  EXPECT_TRUE(GrowsWith(&form));
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
+
+}  // namespace
