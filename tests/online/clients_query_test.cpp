@@ -1,6 +1,8 @@
 // The query records and their query strings.
 #include <gtest/gtest.h>
 
+#include "tests/online/qstring_print.h"
+
 #include "foundation/app_info.h"
 #include "online/clients_query.h"
 

@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "tests/online/qstring_print.h"
+
 #include "foundation/app_info.h"
 #include "foundation/system_parameter.h"
 #include "online/quorna_base.h"

@@ -2,6 +2,8 @@
 // URI, time-outs, dropped connections and certificate checks.
 #include <gtest/gtest.h>
 
+#include "tests/online/qstring_print.h"
+
 #include <QFile>
 
 #include "foundation/app_info.h"
