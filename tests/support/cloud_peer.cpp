@@ -105,15 +105,15 @@ bool TCloudPeer::Serve(const TWebPeer::Request& req, TWebPeer::Answer& a) {
 
   if (req.method == "GET") {
     if (is("supplement/test-auth")) return object({{"ok", true}});
-    if (is("client/tel/(.+)")) return array(Where(t["members"], "telephone", m.captured(1)));
+    if (is("client/tel/(.+)")) return array(Where(t["members"], "movetel", m.captured(1)));
     if (is("client/vname/(.+)")) return array(Where(t["members"], "name", m.captured(1)));
     if (is("client/v?id/(.+)")) return array(Where(t["members"], "id", m.captured(1)));
     if (is("client/search/(.+?)(/shopId/(.+))?")) {
       QJsonArray out;
       for (const auto& r : t["members"]) {
         const QJsonObject o = r.toObject();
-        if (!m.captured(3).isEmpty() && o.value("shopId").toString() != m.captured(3)) continue;
-        for (const char* key : {"id", "name", "telephone"})
+        if (!m.captured(3).isEmpty() && o.value("shopid").toString() != m.captured(3)) continue;
+        for (const char* key : {"id", "name", "movetel"})
           if (o.value(key).toString().contains(m.captured(1))) {
             out.append(o);
             break;
