@@ -6,12 +6,6 @@
 #include "online/quorna_auth.h"
 #include "tests/online/cloud_fixture.h"
 
-void CloudFixture::LogIn() {
-  QuornaReLogin();
-  ASSERT_EQ(FCloud.Token(), QStringLiteral("token-%1").arg(FCloud.Logins()));
-  FCloud.Peer().ClearRequests();
-}
-
 namespace {
 
 using QuornaLogin = CloudFixture;
