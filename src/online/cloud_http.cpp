@@ -104,6 +104,16 @@ QString CloudPathSegment(const QString& value) { return QString::fromLatin1(valu
 
 // --- THTTP -------------------------------------------------------------------
 
+namespace {
+// The settings' time-outs; a value below 1 counts as the default.
+void TimeOuts(int* connectSeconds, int* readSeconds) {
+  const TAppInfo settings;
+  const int connect = settings.HttpConnectSeconds(), read = settings.HttpReadSeconds();
+  *connectSeconds = connect >= 1 ? connect : 10;
+  *readSeconds = read >= 1 ? read : 30;
+}
+}  // namespace
+
 THTTP::THTTP(const QString& aBaseUri) {
   if (!aBaseUri.isEmpty()) SetBaseUri(aBaseUri);
 }
@@ -122,10 +132,11 @@ THTTPResult THTTP::Send(const QString& res, const TSent& sent) {
   if (!res.isEmpty()) FResource = res;
   THttpHeaders headers;
   if (sent.WithToken && !FAuthToken.isEmpty()) headers.append({"Authorization", FAuthToken.toUtf8()});
-  const TAppInfo settings;
   const QString url = Url();
+  int connectSeconds = 0, readSeconds = 0;
+  TimeOuts(&connectSeconds, &readSeconds);
   const THttpAnswer answer = HttpRequest(sent.Method, url, headers, sent.Body ? &*sent.Body : nullptr,
-                                         sent.ContentType, settings.HttpConnectSeconds(), settings.HttpReadSeconds());
+                                         sent.ContentType, connectSeconds, readSeconds);
   if (!answer.Answered()) {
     const QString shown = url.section(u'?', 0, 0);
     throw EHttpTransportError(
@@ -233,8 +244,8 @@ void THTTP::Async(const QString& res, const QByteArray& method, const QString& b
   const QString url = Url();
   std::optional<QByteArray> sentBody;
   if (method != "GET") sentBody = body.toUtf8();
-  const TAppInfo settings;
-  const int connectSeconds = settings.HttpConnectSeconds(), readSeconds = settings.HttpReadSeconds();
+  int connectSeconds = 0, readSeconds = 0;
+  TimeOuts(&connectSeconds, &readSeconds);
   std::thread([=] {
     const THttpAnswer answer =
         HttpRequest(method, url, {}, sentBody ? &*sentBody : nullptr, kJsonType, connectSeconds, readSeconds);

@@ -4,7 +4,11 @@
 
 #include "tests/online/qstring_print.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
+#include <algorithm>
 
 #include "foundation/app_info.h"
 #include "online/cloud_http.h"
@@ -216,6 +220,57 @@ TEST(CloudHttps, TheTestCaIsTrustedAndOtherCertificatesAreRefused) {
   THTTP http(peer.BaseUrl());
   bool ok = false;
   EXPECT_THROW(http.GetSync(QStringLiteral("a"), ok), EHttpTransportError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CloudHttpAsync, OutcomesArriveOnTheUserInterfaceThread) {
+  TWebPeer peer;
+  peer.AddHandler("/", [](const TWebPeer::Request& req, TWebPeer::Answer& a) {
+    a.body = req.body.empty() ? "{}" : req.body;
+    return true;
+  });
+  peer.SetScript("/bad", {404, "{\"error\":\"nf\"}"});
+  peer.SetScript("/moved", {302, ""});
+  struct TOutcome {
+    std::string kind;
+    int status = -1;
+    QString body;
+    bool onMainThread = false;
+  };
+  std::vector<TOutcome> got;
+  auto record = [&](const char* kind) {
+    return [&got, kind](int status, const QString& body) {
+      got.push_back({kind, status, body, QThread::currentThread() == QCoreApplication::instance()->thread()});
+    };
+  };
+  THTTP http(peer.BaseUrl());
+  http.SetAuthToken(QStringLiteral("never-sent"));
+  http.Get(QStringLiteral("ok"), record("ok"), record("error"));
+  http.Post(QStringLiteral("post"), QStringLiteral("{\"a\":1}"), record("ok"), record("error"));
+  http.Put(QStringLiteral("bad"), QStringLiteral("x"), record("ok"), record("error"));
+  http.Get(QStringLiteral("moved"), record("ok"), record("error"));
+  QDeadlineTimer deadline(10000);
+  while (peer.Requests().size() < 4 || got.size() < 3) {
+    ASSERT_FALSE(deadline.hasExpired());
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+  ASSERT_EQ(got.size(), 3u);  // the 302 calls neither
+  std::sort(got.begin(), got.end(), [](const TOutcome& a, const TOutcome& b) { return a.status < b.status; });
+  EXPECT_EQ(got[0].kind, "ok");
+  EXPECT_EQ(got[0].status, 200);
+  EXPECT_EQ(got[2].kind, "error");
+  EXPECT_EQ(got[2].status, 404);
+  for (const TOutcome& o : got) EXPECT_TRUE(o.onMainThread);
+  for (const auto& r : peer.Requests()) {
+    EXPECT_FALSE(r.HasHeader("Authorization"));
+    if (r.method != "GET") EXPECT_EQ(r.Header("Content-Type"), "application/json");
+  }
+  THTTP none;
+  EXPECT_THROW(none.Get(QStringLiteral("x"), {}, {}), HTTPException);
 }
 
 }  // namespace
