@@ -125,6 +125,8 @@ TEST_F(QuornaClientTest, OutsideTextStaysOneSegmentOrOneValue) {
 
 TEST_F(QuornaClientTest, EveryOperationAsksItsPath) {
   LogIn();
+  FCloud.Put("supplements", QJsonObject{{"id", "S1"}, {"clientId", "C1"}, {"money", 50}});
+  FCloud.Put("credits", QJsonObject{{"id", "R1"}, {"clientId", "C1"}});
   TQuornaClient c;
   const ClientsQuery q = ClientsQuery::BuildQuery(QStringList{"001"}, false, false);
   const std::string qs = q.EncodedInquiryStr().toStdString();
@@ -168,7 +170,13 @@ TEST_F(QuornaClientTest, EveryOperationAsksItsPath) {
       {"GET", "client/getCardChange" + qs, [&] { c.GetCardChage(q); }},
       {"GET", "client/internalCardId/K1", [&] { c.CheckInternalCardId("K1"); }},
       {"GET", "cardManager/id/M1", [&] { c.GetCardManagerData("M1"); }},
+      {"GET", "client/vname/%E6%9D%8E%E5%9B%9B", [&] { EXPECT_EQ(c.GetClientByName(QStringLiteral(u"李四"))->Count(), 2); }},
+      {"GET", "client/vid/C1", [&] { c.GetVClientByID("C1"); }},
+      {"GET", "supplement/getSupplements" + qs, [&] { c.GetSupplements(q); }},
       {"GET", "supplement/getSupplementByTime" + qs, [&] { c.GetSupplementByTime(q); }},
+      {"GET", "supplement/getSupplementById/S1",
+       [&] { EXPECT_EQ(c.GetSupplementById("S1")->Find("money")->AsString(), "50"); }},
+      {"GET", "credit/id/R1", [&] { EXPECT_EQ(c.GetCreditById("R1")->Find("clientId")->AsString(), "C1"); }},
       {"GET", "supplement/getSupplementByTimeById/S1", [&] { c.GetSupplementByTimeById("S1"); }},
       {"GET", "supplement/getSupplementWorkerById/S1", [&] { c.GetSupplementWorkerById("S1"); }},
       {"GET", "supplement/getSupplementPaymentById/S1", [&] { c.GetSupplementPaymentById("S1"); }},
