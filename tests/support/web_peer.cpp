@@ -112,6 +112,7 @@ void TWebPeer::Serve(const httplib::Request& req, httplib::Response& res) {
   record.path = req.path;
   record.target = req.target;
   record.body = req.body;
+  record.remote = req.remote_addr;
   for (const auto& [k, v] : req.params) record.params.emplace(k, v);
   for (const auto& [k, v] : req.headers) record.headers.emplace(k, v);
 

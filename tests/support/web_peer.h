@@ -38,6 +38,7 @@ class TWebPeer {
     std::multimap<std::string, std::string> params;  // decoded
     std::multimap<std::string, std::string> headers;
     std::string body;
+    std::string remote;  // the caller's address
     bool HasHeader(const std::string& name) const { return headers.count(name) > 0; }
     std::string Header(const std::string& name) const;
     std::string Param(const std::string& name) const;
