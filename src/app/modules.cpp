@@ -12,6 +12,7 @@
 #include "checkout/checkout_module.h"
 #include "foundation/module_registry.h"
 #include "mainwindow/main_window_module.h"
+#include "online/forms/online_module.h"
 #include "reception/reception_module.h"
 #include "roomboard/room_board_module.h"
 #include "rotation/dispatch/rotation_dispatch_module.h"
@@ -30,6 +31,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_cashier", RegisterCashierModule},
       {"wexo_checkout", RegisterCheckoutModule},
       {"wexo_mainwindow", RegisterMainWindowModule},
+      {"wexo_online_forms", RegisterOnlineModule},
       {"wexo_reception", RegisterReceptionModule},
       {"wexo_roomboard", RegisterRoomBoardModule},
       {"wexo_rotation", RegisterRotationModule},

@@ -15,6 +15,7 @@
 #include "checkout/cash_print_behavior.h"
 #include "checkout/cash_storage_behavior.h"
 #include "checkout/checkout_rows.h"
+#include "checkout/cloud_members.h"
 #include "checkout/wexo_log_analysis.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -27,6 +28,7 @@
 #include "proxies/frontdesk/awoke_checkout_rule_client.h"
 #include "proxies/frontdesk/awoke_checkout_save.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
+#include "proxies/frontdesk/checkout_save.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/save_all_packet.h"
@@ -797,6 +799,13 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
   TClientDataSet* checkout = m->cdsCheckOut;
   TCashFormState& state = FHost.State();
   const QString checkoutID = Str(checkout, Q("F_ID"));
+
+  // The copy at the cloud member service; the local save stands either way.
+  if (ShopParameter.EnableOnlineMemberService) {
+    QString why;
+    if (!CopyCheckoutToCloud(r.MoneyLog ? r.MoneyLog->ClientDataSet() : nullptr, &why))
+      Error(why.isEmpty() ? CheckoutCloudSaveErrorText : CheckoutCloudSaveErrorText + QStringLiteral("\r\n") + why);
+  }
 
   auto dataUpload = [&] {
     TWexoLogAnalysis::ScheduleCheckoutLog(DataOf(m->cdsReceive), DataOf(m->cdsConsume), DataOf(checkout), FLastPacket);

@@ -1,11 +1,12 @@
 #include "checkout/cash_assist_behavior.h"
 
 #include "checkout/checkout_rows.h"
-#include "checkout/online_member_service.h"
+#include "checkout/cloud_members.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_errors.h"
+#include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
@@ -78,4 +79,20 @@ void TCashAssistBehavior::GetMemberbyTime() {
   AddDeductSlots(items);
 }
 
-void TCashAssistBehavior::GetMemberByTimeOnline() { RequireService<TOnlineMemberService>().GetMemberByTime(); }
+// The same from the cloud member service, without the master-card lookup.
+void TCashAssistBehavior::GetMemberByTimeOnline() {
+  TClientDataSet* client = CdsDSSM->cdsClient;
+  TClientDataSet* items = CdsDSSM->cdsVMemberByTime;
+  const QString id = HasRow(client) ? Str(client, QStringLiteral("F_ID")) : QString();
+  if (id.isEmpty()) {
+    items->Close();
+    return;
+  }
+  if (items->Active() && LocateText(items, QStringLiteral("F_MEMBERID"), id)) return;
+  const TJsonResult rows = TQuornaClient().GetClientByTimeByID(id);
+  {
+    TControlsOff off(items);
+    LoadCloudRows(items, rows, [&] { return TClientRuleClient().GetVMemberByTimeByID(id); });
+  }
+  AddDeductSlots(items);
+}

@@ -4,13 +4,14 @@
 // original values the server compares, so a deduction is stored once.
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_steps.h"
-#include "checkout/online_member_service.h"
+#include "checkout/cloud_members.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_errors.h"
+#include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
 #include "proxies/members/client_rule_client.h"
@@ -34,24 +35,22 @@ bool LocateItem(TClientDataSet* items, const QString& member, const QString& goo
 
 }  // namespace
 
-bool TCashAssistBehavior::UpdateMemberByTime() {
-  CHECKOUT_TRACE("TCashAssistBehavior.UpdateMemberByTime");
+namespace {
+
+// Takes the bill's counted uses off the owners' items, which load() puts
+// into cdsMemberByTime for the owners; false (with the message) when short.
+bool DeductCountedUses(const std::function<void(TClientDataSet* items, const QStringList& owners)>& load) {
   TClientDataSet* lines = FillClone();
   QStringList owners;
   for (const TBookmark& row : Rows(lines)) {
     lines->GotoBookmark(row);
     if (Int(lines, F("F_ISTIME")) == 1) owners << Str(lines, F("F_TIMEMEMBERID"));
   }
-  const QString list = QuotedIDList(owners);
-  if (list.isEmpty()) return true;
+  owners.removeDuplicates();
+  owners.removeAll(QString());
+  if (owners.isEmpty()) return true;
   TClientDataSet* items = CdsDSSM->cdsMemberByTime;
-  {
-    TClientRuleClient members;
-    const Variant data = members.GetMemberByTimeByIDs(list);
-    TControlsOff off(items);
-    items->Close();
-    items->SetData(data);
-  }
+  load(items, owners);
   for (const TBookmark& row : Rows(lines)) {
     lines->GotoBookmark(row);
     if (Int(lines, F("F_ISTIME")) != 1) continue;
@@ -74,8 +73,27 @@ bool TCashAssistBehavior::UpdateMemberByTime() {
   return true;
 }
 
+}  // namespace
+
+bool TCashAssistBehavior::UpdateMemberByTime() {
+  CHECKOUT_TRACE("TCashAssistBehavior.UpdateMemberByTime");
+  return DeductCountedUses([](TClientDataSet* items, const QStringList& owners) {
+    TClientRuleClient members;
+    const Variant data = members.GetMemberByTimeByIDs(QuotedIDList(owners));
+    TControlsOff off(items);
+    items->Close();
+    items->SetData(data);
+  });
+}
+
+// The same with the items of the cloud member service.
 bool TCashAssistBehavior::UpdateMemberByTimeOnline() {
-  return RequireService<TOnlineMemberService>().UpdateMemberByTime();
+  CHECKOUT_TRACE("TCashAssistBehavior.UpdateMemberByTimeOnline");
+  return DeductCountedUses([](TClientDataSet* items, const QStringList& owners) {
+    const TJsonResult rows = TQuornaClient().GetClientByTimeByIDs(owners.join(u','));
+    TControlsOff off(items);
+    LoadCloudRows(items, rows, [&] { return TClientRuleClient().GetMemberByTimeByIDs(QuotedIDList(owners)); });
+  });
 }
 
 void TCashAssistBehavior::UpdateTicketForCheckout() {

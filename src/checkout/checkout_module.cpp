@@ -1,6 +1,7 @@
 #include "checkout/checkout_module.h"
 
 #include "checkout/checkout_messages.h"
+#include "checkout/cloud_members.h"
 #include "checkout/wexo_log_analysis.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/wexo_background_worker.h"
@@ -8,4 +9,5 @@
 void RegisterCheckoutModule(TModuleRegistry& aRegistry) {
   TWexoBackgroundWorker::SetJobHandler(1001, &TWexoLogAnalysis::RunCheckoutLogJob);
   aRegistry.Fill<TCheckoutMessageOutlets>(DefaultCheckoutMessageOutlets());
+  aRegistry.Fill<TOnlineMemberService>(CloudMemberService());
 }

@@ -1,8 +1,8 @@
 // The cloud member service of a shop in cloud member mode
 // (ShopParameter.EnableOnlineMemberService): the checkout's member reads
 // and counted-use deductions go there in place of the shop's server. The
-// online services fill the slot; until then each such step raises
-// "该功能暂未开放!".
+// checkout fills the slot with its cloud steps (cloud_members.h); tests
+// may fill it with their own.
 #pragma once
 #include <QString>
 #include <functional>
@@ -21,4 +21,4 @@ struct TOnlineMemberService {
   // Deducts the bill's counted uses; false (with the message) when short.
   std::function<bool()> UpdateMemberByTime;
 };
-WEXO_LATER_SERVICE_SLOT(TOnlineMemberService, "online services");
+WEXO_SERVICE_SLOT(TOnlineMemberService);

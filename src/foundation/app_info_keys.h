@@ -53,6 +53,9 @@
   X(AutoWorkerQueueLastTime, Text, System, "WorkerQueue", "AutoWorkerQueueLastTime", "", AnyValue, nullptr, RW) \
   /* the key of the string cipher of stored values (SettingsKey()) */ \
   X(CipherKey, Text, System, "Cipher", "SettingsKey", "quirm", AnyValue, nullptr, R) \
+  /* time-outs of the program's web-service requests (seconds; below 1: the default) */ \
+  X(HttpConnectSeconds, Integer, System, "Http", "ConnectSeconds", "10", AnyValue, nullptr, R) \
+  X(HttpReadSeconds, Integer, System, "Http", "ReadSeconds", "30", AnyValue, nullptr, R) \
   /* the HouMi order service: its address and the key its order codes are signed with */ \
   X(HouMiBaseURI, Text, System, "HouMi", "BaseURI", "", AnyValue, nullptr, R) \
   X(HouMiSignKey, Text, System, "HouMi", "SignKey", "3f9c1a7e5b2d", AnyValue, nullptr, R) \

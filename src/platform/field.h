@@ -117,6 +117,12 @@ class TField {
   bool InKey = false;
   // A constant for new rows: a number, 'text' in quotes, True or False.
   QString DefaultExpression;
+  // The field's JSON key for the cloud services ("0": left out of the JSON;
+  // empty: the name without "F_", lower-cased).
+  QString ConstraintErrorMessage;
+  // How a Boolean field is written to JSON: "Boolean", "Integer" or
+  // anything else ("Unknown").
+  QString Origin;
   QString DisplayFormat;  // FormatFloat / FormatDateTime mask for DisplayText
   QString EditFormat;
   int DisplayWidth = 0;

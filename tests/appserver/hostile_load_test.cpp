@@ -480,8 +480,8 @@ TEST(ServerLog, RefusedCallsAreLoggedAsFailedWithTheirMessage) {
     std::string call;
     const char* logged;
   } cases[] = {
-      {R"({"class":"TCheckOutRule","method":"SaveByAllDeltaLocal","params":[{"o":0,"t":"packet","v":null}]})",
-       "TCheckOutRule.SaveByAllDeltaLocal"},
+      {R"({"class":"TClientRule","method":"AddIntegral","params":[{"o":0,"v":"P-NONE"},{"o":1,"v":"5"}]})",
+       "TClientRule.AddIntegral"},
       {LoginCall("无此人", "guess"), "TUserRule.Login"},
   };
   for (const Case& c : cases) {
@@ -492,13 +492,13 @@ TEST(ServerLog, RefusedCallsAreLoggedAsFailedWithTheirMessage) {
   GoodCallMs(server);
   server.Stop();
   const std::string log = logText.str();
-  for (const std::string line : {"TCheckOutRule.SaveByAllDeltaLocal", "TUserRule.Login"}) {
+  for (const std::string line : {"TClientRule.AddIntegral", "TUserRule.Login"}) {
     const size_t at = log.find(line);
     ASSERT_NE(at, std::string::npos) << log;
     const std::string rest = log.substr(at, log.find('\n', at) - at);
     EXPECT_NE(rest.find("ms failed"), std::string::npos) << rest;
   }
-  EXPECT_NE(log.find("ms failed: 云端会员服务暂未开放,结账信息未保存!"), std::string::npos) << log;
+  EXPECT_NE(log.find("ms failed: 会员[P-NONE]不存在!"), std::string::npos) << log;
   EXPECT_NE(log.find("ms failed: 用户名或密码错误!"), std::string::npos) << log;
   // A good call is a debug line, below the log's level.
   EXPECT_EQ(log.find("TConnectAliveRule.CheckSum"), std::string::npos) << log;

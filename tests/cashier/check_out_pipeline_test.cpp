@@ -31,7 +31,10 @@
 #include "tests/cashier/check_out_pipeline_host.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/reception/reception_fixture.h"
+#include "tests/support/cloud_peer.h"
 #include "tests/support/test_paths.h"
+#include "online/quorna_auth.h"
+#include "proxies/frontdesk/checkout_save.h"
 
 // Texts readable in failures.
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -158,6 +161,65 @@ TEST_F(CheckOutPipeline, CashCheckOutStoresTheBillAndItsAftermath) {
   EXPECT_EQ(CdsDSSM->cdsConsume->ChangeCount(), 0);
   EXPECT_FALSE(CdsDSSM->cdsCheckoutPayment->Active());
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// In cloud member mode a member's bill checked out in cash is saved on the
+// shop's server first and then copied to the cloud as one document.
+class CloudCheckOutPipeline : public CheckOutPipeline {
+ protected:
+  void SetUp() override {
+    CheckOutPipeline::SetUp();
+    FSaved = ShopParameter;
+    ShopParameter.EnableOnlineMemberService = true;
+    ShopParameter.OnlineMemberServiceURI = cloud.MemberUri();
+    ShopParameter.OnlineAuthServiceURI = cloud.AuthUri();
+    QuornaReLogin();
+    cloud.Put("members", QJsonObject{{"id", "P-M9"}, {"name", QStringLiteral(u"云端王五")}, {"cancostmoney", 500}});
+    ModuleRegistry().Clear();
+    RegisterCheckoutModule(ModuleRegistry());
+    OpenBill(Q("P-R9"), Q("001-R109"), Q("P-M9"));
+    host.clientAnswer = true;  // the member confirms
+    host.payType = Q("现金");
+  }
+  void TearDown() override {
+    ShopParameter = FSaved;
+    ResetQuornaToken();
+    ModuleRegistry().Clear();
+    CheckOutPipeline::TearDown();
+  }
+  TCloudPeer cloud;
+  TShopWorkerQueueParameter FSaved;
+};
+
+TEST_F(CloudCheckOutPipeline, TheSavedCheckoutIsCopiedToTheCloud) {
+  EXPECT_TRUE(pipeline.SaveCheckOut(Q("现金")));
+  EXPECT_EQ(pipeline.LastResult(), TCashCheckOutPipeline::TResult::Stored);
+  const QString id = pipeline.LastCheckOutID();
+  EXPECT_EQ(One(Q("SELECT F_RECEIVEID FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)), Q("P-R9"));
+  EXPECT_EQ(One(Q("SELECT F_NAME FROM T_CLIENT WHERE F_ID = 'P-M9'")), QStringLiteral(u"云端王五"));
+  const QJsonArray docs = cloud.Table("checkouts");
+  ASSERT_EQ(docs.size(), 1);
+  const QJsonObject doc = docs[0].toObject();
+  EXPECT_EQ(doc.value("checkOutDTO").toObject().value("id").toString(), id);
+  EXPECT_EQ(doc.value("receiveDTOs").toArray().size(), 1);
+  EXPECT_EQ(doc.value("consumeDTOs").toArray().size(), 2);
+  EXPECT_EQ(doc.value("clientDTO").toObject().value("id").toString(), Q("P-M9"));
+  EXPECT_TRUE(doc.value("checkoutPayMentDTOs").isArray());
+  const std::string body = cloud.Peer().Requests().back().body;
+  EXPECT_LT(body.find("\"checkOutDTO\""), body.find("\"receiveDTOs\""));
+  EXPECT_LT(body.find("\"receiveDTOs\""), body.find("\"consumeDTOs\""));
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// A copy the cloud does not answer "true" is reported after the local
+// save, which stands.
+TEST_F(CloudCheckOutPipeline, ARefusedCopyIsReportedAfterTheLocalSave) {
+  cloud.Peer().SetScript("/member/client/checkout/save", {200, R"({"result":"false"})"});
+  boxes.Answer(1);
+  EXPECT_TRUE(pipeline.SaveCheckOut(Q("现金")));
+  EXPECT_EQ(pipeline.LastResult(), TCashCheckOutPipeline::TResult::Stored);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'P-R9'")), 1);
+  EXPECT_EQ(boxes.Texts(), QStringList{CheckoutCloudSaveErrorText});
 }
 
 // The server refuses the packet half way (its payment rows): nothing of it
@@ -367,16 +429,23 @@ TEST_F(CheckOutPipeline, CreditPutsTheBillOnTheMembersAccount) {
   EXPECT_TRUE(boxes.Texts()[0].endsWith(Q("挂账：") + QString::number(total))) << boxes.Texts()[0].toStdString();
 }
 
-// The cloud-mode save is refused by this server, which stores nothing; the
-// introducer's points are added on the server.
+// The cloud-mode save stores the packet as the plain save does, and refuses
+// a table that is no part of a checkout; the introducer's points are added
+// on the server.
 TEST_F(CheckOutPipeline, ServerSideOfTheCheckout) {
   TCheckOutRuleClient checkouts;
   const Variant packet = BuildSaveAllPacketOfDeltas({{Q("T_CHECKOUT"), Variant::Null()}});
-  int errors = 0;
+  int errors = 1;
   QString message;
   checkouts.SaveByAllDeltaLocal(packet, errors, message);
+  EXPECT_EQ(errors, 0) << message.toStdString();
+  TClientDataSet users;
+  users.AddField(Q("F_ID"), ftString, 10);
+  users.CreateDataSet();
+  users.AppendRecord({Variant(Q("x"))});
+  checkouts.SaveByAllDeltaLocal(BuildSaveAllPacketOfDeltas({{Q("T_USER"), users.Delta()}}), errors, message);
   EXPECT_EQ(errors, 1);
-  EXPECT_EQ(message, Q("云端会员服务暂未开放,结账信息未保存!"));
+  EXPECT_EQ(message, Q("不允许保存数据表 T_USER!"));
 
   Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_INTEGRAL) VALUES ('P-M3', '李四', 10);"));
   TClientRuleClient members;

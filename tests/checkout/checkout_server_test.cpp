@@ -11,6 +11,10 @@
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_storage_behavior.h"
+#include "checkout/cloud_members.h"
+#include "foundation/module_registry.h"
+#include "foundation/system_parameter.h"
+#include "online/quorna_auth.h"
 #include "foundation/wexo_errors.h"
 #include "platform/data_packet.h"
 #include "platform/message_box_host.h"
@@ -18,6 +22,7 @@
 #include "serverlink/cds_dssm.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/checkout/checkout_server_suite.h"
+#include "tests/support/cloud_peer.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 
@@ -210,28 +215,45 @@ TEST_F(ServerSteps, TheCheckoutReadsTheBillsMemberFromTheServer) {
   EXPECT_EQ(bill.LineMoney("L2", "F_GATHERINGSUM"), Currency(50));
 }
 
-// In cloud member mode the member reads go to the cloud member service,
-// which this workstation does not reach yet: each such step tells the
-// operator so and reads nothing from the shop's server in its place.
-TEST_F(ServerSteps, CloudMemberStepsSayTheyAreNotOpenYet) {
+// In cloud member mode the member reads go to the cloud member service: the
+// bill's member comes from the cloud (and is copied into the shop server's
+// member table), its counted-use items and the birthday list likewise.
+TEST_F(ServerSteps, CloudMemberStepsReadTheCloud) {
+  TCloudPeer cloud;
+  const TShopWorkerQueueParameter saved = ShopParameter;
+  ShopParameter.EnableOnlineMemberService = true;
+  ShopParameter.OnlineMemberServiceURI = cloud.MemberUri();
+  ShopParameter.OnlineAuthServiceURI = cloud.AuthUri();
+  ModuleRegistry().Refill<TOnlineMemberService>() = CloudMemberService();
+  QuornaReLogin();
   Sql(QStringLiteral("INSERT INTO T_CLIENT (F_ID, F_NAME, F_CARDTYPEID, F_REBATE) VALUES ('M8', 'x', 'VIP', 85)"));
+  cloud.Put("members", QJsonObject{{"id", "M8"}, {"name", QStringLiteral(u"云端会员")}, {"birthday", "1990-01-01"}});
+  cloud.Put("memberByTime", QJsonObject{{"clientId", "M8"}, {"memberid", "M8"}, {"goodsid", "S1"}, {"amount", 3}});
   bill.Reception({"R1", "", "", "2024-05-01 10:00:00", "M8"});
   bill.CheckOut();
-  ShopParameter.EnableOnlineMemberService = true;
-  const std::pair<const char*, std::function<void()>> steps[] = {
-      {"CalcCheckOut", [] { TCashCalcBehavior::CalcCheckOut(true, true); }},
-      {"CheckClientISBirthday", [] { QString m; TCashAssistBehavior::CheckClientISBirthday(Q("M8"), m); }},
-      {"GetMemberByTimeOnline", [] { TCashAssistBehavior::GetMemberByTimeOnline(); }},
-      {"UpdateMemberByTimeOnline", [] { TCashAssistBehavior::UpdateMemberByTimeOnline(); }}};
-  for (const auto& [name, step] : steps) {
-    try {
-      step();
-      ADD_FAILURE() << name << " went on";
-    } catch (const EWexoException& e) {
-      EXPECT_EQ(e.Message(), QStringLiteral(u"该功能暂未开放!")) << name;
-    }
-  }
-  EXPECT_FALSE(CdsDSSM->cdsClient->Active() && CdsDSSM->cdsClient->FieldByName(Q("F_ID"))->AsString() == Q("M8"));
+
+  TCashCalcBehavior::CalcCheckOut(true, true);
+  EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_NAME"))->AsString(), QStringLiteral(u"云端会员"));
+  EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_REBATE"))->AsString(), Q("85"));  // the local columns stay
+  ASSERT_TRUE(CdsDSSM->cdsVMemberByTime->Active());
+  EXPECT_EQ(CdsDSSM->cdsVMemberByTime->RecordCount(), 1);
+  EXPECT_EQ(CdsDSSM->cdsVMemberByTime->FieldByName(Q("F_GOODSID"))->AsString(), Q("S1"));
+  const auto paths = [&] {
+    QStringList out;
+    for (const auto& r : cloud.Peer().Requests()) out << QString::fromStdString(r.path);
+    return out;
+  }();
+  EXPECT_TRUE(paths.contains(Q("/member/client/id/M8")));
+  EXPECT_TRUE(paths.contains(Q("/member/client/memberByTime/clientId/M8")));
+
+  CdsDSSM->cdsClientBirthday->Close();
+  QString message;
+  TCashAssistBehavior::CheckClientISBirthday(Q("M8"), message);
+  EXPECT_TRUE(cloud.Peer().LastRequest()->path.rfind("/member/client/birthday/shop/", 0) == 0);
+
+  ModuleRegistry().Empty<TOnlineMemberService>();
+  ShopParameter = saved;
+  ResetQuornaToken();
 }
 
 // ---- Stock take-out ---------------------------------------------------------------------------

@@ -1,42 +1,28 @@
-// TPushPeer: the template-message service of a test, an HTTP server on a
-// free loopback port that records the bodies posted to /push.
+// TPushPeer: the template-message service of a test, a handler of the web
+// peer that records the bodies posted to /push.
 #pragma once
-#include <httplib.h>
-
 #include <QString>
-#include <mutex>
-#include <thread>
 #include <vector>
+
+#include "tests/support/web_peer.h"
 
 class TPushPeer {
  public:
   TPushPeer() {
-    FServer.Post("/push", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard<std::mutex> lock(FLock);
-      FBodies.push_back(QString::fromStdString(req.body));
-      res.set_content("{\"ok\":true}", "application/json");
+    FPeer.AddHandler("/push", [](const TWebPeer::Request& req, TWebPeer::Answer& a) {
+      if (req.method != "POST" || req.path != "/push") return false;
+      a.body = "{\"ok\":true}";
+      return true;
     });
-    FPort = FServer.bind_to_any_port("127.0.0.1");
-    FThread = std::thread([this] { FServer.listen_after_bind(); });
-    // stop() only ends a server that runs: wait until it does.
-    while (!FServer.is_running()) std::this_thread::yield();
   }
-  ~TPushPeer() {
-    FServer.stop();
-    FThread.join();
-  }
-  TPushPeer(const TPushPeer&) = delete;
-  TPushPeer& operator=(const TPushPeer&) = delete;
-  QString Url() const { return QStringLiteral("http://127.0.0.1:%1/push").arg(FPort); }
-  std::vector<QString> Bodies() {
-    std::lock_guard<std::mutex> lock(FLock);
-    return FBodies;
+  QString Url() const { return FPeer.BaseUrl() + QStringLiteral("/push"); }
+  std::vector<QString> Bodies() const {
+    std::vector<QString> bodies;
+    for (const TWebPeer::Request& r : FPeer.Requests())
+      if (r.method == "POST" && r.path == "/push") bodies.push_back(QString::fromStdString(r.body));
+    return bodies;
   }
 
  private:
-  httplib::Server FServer;
-  int FPort = 0;
-  std::thread FThread;
-  std::mutex FLock;
-  std::vector<QString> FBodies;
+  TWebPeer FPeer;
 };

@@ -1,6 +1,6 @@
 #include "tests/support/relay_web_peer.h"
 
-#include <httplib.h>
+#include "tests/support/web_peer.h"
 
 namespace {
 
@@ -17,8 +17,9 @@ TRelayWebPeer::~TRelayWebPeer() { Stop(); }
 
 bool TRelayWebPeer::Start() {
   Stop();
-  FServer = std::make_unique<httplib::Server>();
-  FServer->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+  FPeer = std::make_unique<TWebPeer>();
+  FPeer->AddHandler("/", [this](const TWebPeer::Request& req, TWebPeer::Answer& a) {
+    if (req.method != "GET") return false;
     std::string path = req.path;
     if (!FBasePath.empty() && path.rfind(FBasePath, 0) == 0) path = path.substr(FBasePath.size());
     Request record;
@@ -33,41 +34,34 @@ bool TRelayWebPeer::Start() {
       FRequests.push_back(record);
       style = FStyle;
     }
+    a.contentType = "text/html";
     switch (style) {
       case Style::ServerError:
-        res.status = 500;
-        res.set_content("<html><body>error</body></html>", "text/html");
-        return;
+        a.status = 500;
+        a.body = "<html><body>error</body></html>";
+        return true;
       case Style::Malformed:
-        res.set_content("<html><body>10.1.1.1</html>", "text/html");
-        return;
+        a.body = "<html><body>10.1.1.1</html>";
+        return true;
       case Style::NoBody:
-        res.set_content("<html><head>10.1.1.1</head></html>", "text/html");
-        return;
+        a.body = "<html><head>10.1.1.1</head></html>";
+        return true;
       case Style::Page:
         break;
     }
-    const std::string text = Answer(path, record.params, req.remote_addr);
-    res.set_content("<html><body>" + text + "</body></html>", "text/html");
+    a.body = "<html><body>" + Answer(path, record.params, req.remote) + "</body></html>";
+    return true;
   });
-  FPort = FServer->bind_to_any_port("127.0.0.1");
+  FPort = FPeer->Port();
   if (FPort <= 0) {
-    FServer.reset();
+    FPeer.reset();
     FPort = 0;
     return false;
   }
-  FThread = std::thread([this] { FServer->listen_after_bind(); });
-  // stop() only ends a server that runs: wait until it does.
-  while (!FServer->is_running()) std::this_thread::yield();
   return true;
 }
 
-void TRelayWebPeer::Stop() {
-  if (!FServer) return;
-  FServer->stop();
-  if (FThread.joinable()) FThread.join();
-  FServer.reset();
-}
+void TRelayWebPeer::Stop() { FPeer.reset(); }
 
 QString TRelayWebPeer::BaseUrl() const {
   return QStringLiteral("http://127.0.0.1:%1").arg(FPort) + QString::fromStdString(FBasePath);

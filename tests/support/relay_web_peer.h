@@ -6,19 +6,16 @@
 //   /update.asp?ClientID=..&Password=..&File=.. registers the caller's
 //                                             address followed by File
 // each as a page "<html><body>text</body></html>", and records every
-// request. Requests are served on the server's own threads.
+// request. It is a handler of a web peer (web_peer.h) made by Start.
 #pragma once
 #include <QString>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
+class TWebPeer;
 
 class TRelayWebPeer {
  public:
@@ -70,8 +67,7 @@ class TRelayWebPeer {
                      const std::string& remote);
 
   std::string FBasePath;
-  std::unique_ptr<httplib::Server> FServer;
-  std::thread FThread;
+  std::unique_ptr<TWebPeer> FPeer;
   int FPort = 0;
   mutable std::mutex FMutex;
   std::map<std::string, Client> FClients;

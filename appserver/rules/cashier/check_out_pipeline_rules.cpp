@@ -1,17 +1,22 @@
-// The server's side of the cashier's checkout: the cloud-mode save, which
-// this server cannot forward. The checkout packet itself is
-// TCheckOutRule.SaveByAllDelta, the introducer's points TClientRule.AddIntegral.
+// The server's side of the cashier's checkout in cloud mode: the local save
+// of the checkout packet, made as TCheckOutRule.SaveByAllDelta makes it;
+// the workstation then copies the checkout to the cloud member service. The
+// introducer's points are TClientRule.AddIntegral.
 #include "appserver/delta_tables.h"
 
 #include "srv/frontdesk/check_out_rule.h"
 
-// Applies nothing of its packet.
-const TDeltaTables CheckOutRuleSaveByAllDeltaLocalDeltaTables({u"TCheckOutRule.SaveByAllDeltaLocal"}, {});
+// The tables of the checkout packet (the workstation's CheckoutPacketTables).
+const TDeltaTables CheckOutRuleSaveByAllDeltaLocalDeltaTables({u"TCheckOutRule.SaveByAllDeltaLocal"},
+                                                              {u"T_CHECKOUT", u"T_BathAmount", u"T_RECEIVE",
+                                                               u"T_CONSUME", u"T_CLIENT", u"T_MEMBERBYTIME",
+                                                               u"T_TICKET", u"T_WEIXINPAY", u"T_CREDIT",
+                                                               u"T_CHECKOUTPAYMENT", u"T_SYN_BUSINESS_M",
+                                                               u"T_MONEYLOG"});
 
-// Cloud mode hands the checkout to the cloud member service, which this
-// server does not reach: nothing is stored and the cashier is told.
 void srv::TCheckOutRule::SaveByAllDeltaLocal(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
-  (void)aAllData;
-  oErrorCount = 1;
-  oMessage = QStringLiteral(u"云端会员服务暂未开放,结账信息未保存!");
+  const TApplyResult r = Packets().SaveAll(aAllData, CheckOutRuleSaveByAllDeltaLocalDeltaTables);
+  oErrorCount = r.errorCount;
+  oMessage = r.message;
+  if (r.errorCount == 0 && !aAllData.isEmptyOrNull()) BroadcastToChannel(QStringLiteral("1"));
 }

@@ -1,0 +1,58 @@
+#include "checkout/cloud_members.h"
+
+#include "checkout/cash_assist_behavior.h"
+#include "checkout/cash_base_behavior.h"
+#include "foundation/app_info.h"
+#include "online/json_converter.h"
+#include "online/quorna_client.h"
+#include "platform/client_data_set.h"
+#include "proxies/members/client_rule_client.h"
+#include "serverlink/cds_dssm.h"
+
+void LoadCloudRows(TClientDataSet* ds, const std::optional<TJsonValue>& rows,
+                   const std::function<Variant()>& localShape) {
+  if (ds->FieldCount() == 0 || !ds->Active()) {
+    ds->Close();
+    ds->SetData(localShape());
+  }
+  ds->EmptyDataSet();
+  LoadDataSetFromJSONArray(ds, rows ? &*rows : nullptr);
+}
+
+TOnlineMemberService CloudMemberService() {
+  TOnlineMemberService s;
+  s.GetClient = [](const QString& aClientID) {
+    TQuornaClient().GetClientByID(aClientID);
+    return TClientRuleClient().GetByID(aClientID);
+  };
+  s.GetBirthdayAwoke = [](const QString& aSolarDay, const QString& aLunarDay) {
+    const TJsonResult rows = TQuornaClient().GetVBirthDayAwoke(aSolarDay, aSolarDay, aLunarDay, aLunarDay, CurrentShopID);
+    TClientDataSet list;
+    // The server's list of no day gives the columns.
+    LoadCloudRows(&list, rows, [] { return TClientRuleClient().GetVBirthDayAwoke(QString(), QString(), QString(), QString(), QString()); });
+    return list.Data();
+  };
+  s.GetMemberByTime = [] { TCashAssistBehavior::GetMemberByTimeOnline(); };
+  s.UpdateMemberByTime = [] { return TCashAssistBehavior::UpdateMemberByTimeOnline(); };
+  return s;
+}
+
+bool CopyCheckoutToCloud(TClientDataSet* aMoneyLog, QString* error) {
+  TCdsDSSM* m = CdsDSSM;
+  auto object = [](TClientDataSet* ds) { return ds && ds->Active() ? DataSetToJSONObjectText(ds) : QString(); };
+  auto array = [](TClientDataSet* ds) { return ds && ds->Active() ? DataSetToJSONArrayText(ds) : QString(); };
+  TClientDataSet* tickets = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : m->cdsTicketClone;
+  if (error) error->clear();
+  try {
+    const QString moneyLog = aMoneyLog && aMoneyLog->Active() && aMoneyLog->ChangeCount() > 0 ? object(aMoneyLog) : QString();
+    const QStringList texts = {object(m->cdsCheckOut),        array(m->cdsReceive),   array(m->cdsConsume),
+                               object(m->cdsClient),          array(m->cdsMemberByTime), array(tickets),
+                               object(m->cdsWeiXinPayLocal),  object(m->cdsCredit),   array(m->cdsCheckoutPayment),
+                               object(m->cdsSynBusiness),     moneyLog};
+    const QString result = TQuornaClient().SaveAllCheckOut(TQuornaClient::SaveCheckout(texts));
+    if (result == u"true") return true;
+  } catch (const std::exception& e) {
+    if (error) *error = QString::fromUtf8(e.what());
+  }
+  return false;
+}

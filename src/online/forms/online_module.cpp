@@ -1,0 +1,22 @@
+#include "online/forms/online_module.h"
+
+#include "foundation/app_message_box.h"
+#include "foundation/module_registry.h"
+#include "online/forms/quorna_dev_form.h"
+#include "online/quorna_auth.h"
+
+void RegisterOnlineModule(TModuleRegistry& aRegistry) {
+  aRegistry.AddMenuCommand({QStringLiteral("mmiQuorna")}, {0, QString(), [](QWidget* aOwner) {
+                             TQuornaDevForm form(aOwner);
+                             form.exec();
+                           }});
+  // The start-up login; a failure to reach the service is shown and the
+  // program goes on (every cloud call then says it is not logged in).
+  aRegistry.AddJob(TMainFormPoint::CloudLogin, [](TMainFormContext&) {
+    try {
+      QuornaReLogin();
+    } catch (const std::exception& e) {
+      AppError(QStringLiteral(u"Quorna登录失败: ") + QString::fromUtf8(e.what()));
+    }
+  });
+}
