@@ -7,7 +7,7 @@
 #include "foundation/app_info.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/wexo_system.h"
-#include "foundation/zarn_des.h"
+#include "platform/zarn_des.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/receive_rule_client.h"

@@ -8,7 +8,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/wexo_system.h"
-#include "foundation/zarn_des.h"
+#include "platform/zarn_des.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 

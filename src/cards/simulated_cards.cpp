@@ -7,7 +7,7 @@
 #include <QTextStream>
 
 #include "foundation/app_path.h"
-#include "foundation/zarn_des.h"
+#include "platform/zarn_des.h"
 #include "platform/ini_file.h"
 
 namespace {
