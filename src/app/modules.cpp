@@ -7,6 +7,7 @@
 #include "cards/forms/cards_module.h"
 #include "cashier/cashier_module.h"
 #include "checkout/checkout_module.h"
+#include "devices/forms/devices_module.h"
 #include "foundation/module_registry.h"
 #include "mainwindow/main_window_module.h"
 #include "reception/reception_module.h"
@@ -23,6 +24,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_cards_forms", RegisterCardsModule},
       {"wexo_cashier", RegisterCashierModule},
       {"wexo_checkout", RegisterCheckoutModule},
+      {"wexo_devices_forms", RegisterDevicesModule},
       {"wexo_mainwindow", RegisterMainWindowModule},
       {"wexo_reception", RegisterReceptionModule},
       {"wexo_roomboard", RegisterRoomBoardModule},
