@@ -1,6 +1,7 @@
 #include "devices/forms/devices_module.h"
 
 #include "devices/forms/door_lock_rooms_form.h"
+#include "devices/forms/pop_room_call_form.h"
 #include "foundation/module_registry.h"
 
 void RegisterDevicesModule(TModuleRegistry& aRegistry) {
@@ -8,4 +9,6 @@ void RegisterDevicesModule(TModuleRegistry& aRegistry) {
                                                                TBangWeiFangHaoDuiYingForm form(aOwner);
                                                                form.exec();
                                                              }});
+  aRegistry.AddJob(TMainFormPoint::StartRoomCallHint,
+                   [](TMainFormContext& aContext) { PopRoomCallForm(aContext.Owner)->CheckRoomcall(aContext.Seconds); });
 }

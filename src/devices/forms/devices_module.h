@@ -3,5 +3,6 @@
 
 class TModuleRegistry;
 
-// Opens the door-lock room mapping by "门锁" (right 27).
+// Opens the door-lock room mapping by "门锁" (right 27); starts the room-call
+// pop-up when the main window asks for it.
 void RegisterDevicesModule(TModuleRegistry& aRegistry);
