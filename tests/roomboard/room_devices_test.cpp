@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -143,6 +144,30 @@ TEST_F(RoomDevicesTest, TheFilterBoardShowsItsSharedConsoleWithoutWaiting) {
   EXPECT_EQ(SharedGDConsoleCenterForm()->RoomID, FBoard->lvRoom->Row(0).ID);
   // 全房间开关控制 belongs to the plain board.
   TRoomDeviceCommands(*FBoard).AllRoomCenterConsole();
+}
+
+// The special switch at position 2: the rooms whose device reports it on,
+// by the device list; switching it in every room.
+TEST_F(RoomDevicesTest, TheSpecialSwitchWindowListsTheRoomsWithTheSwitchOnAndSwitchesEveryRoom) {
+  TCompanionPeer peer;
+  Link(peer);
+  ShopParameter.SpecialSwitchId = QStringLiteral("2");
+  Sql(QStringLiteral("DELETE FROM T_SWITCHSTATE; INSERT INTO T_SWITCHSTATE (F_ADDRESS, F_STATE, F_SHOPID) VALUES "
+                     "('101', '0100', '001'), ('102', '1000', '001'), ('D9', '1100', '001')"));
+  FillTable(CdsDSSM->cdsSwitch, {{"F_NAME", ftString, 10}, {"F_SWITCHINDEX", ftInteger}}, {{"灯", 1}, {"雾化", 2}});
+  TSpecialSwitchStateForm f;
+  EXPECT_EQ(f.windowTitle(), QStringLiteral("特殊智能开关状态"));
+  f.LoadStates();
+  EXPECT_EQ(f.gridState->horizontalHeaderItem(1)->text(), QStringLiteral("雾化"));
+  QStringList rows;
+  for (int r = 0; r < f.gridState->rowCount(); ++r) rows << f.gridState->item(r, 0)->text() + u'=' + f.gridState->item(r, 1)->text();
+  EXPECT_EQ(rows, (QStringList{"101=√", "=√"}));
+  f.actClearAll->trigger();
+  EXPECT_EQ(f.gridState->rowCount(), 0);
+  f.actFogAll->trigger();
+  EXPECT_EQ(f.gridState->rowCount(), 2);
+  ASSERT_TRUE(peer.WaitFor([&] { return Reminders(peer).size() >= 4; }));
+  EXPECT_EQ(Reminders(peer), (QStringList{"13||", "12||$21", "12||$20", "13||"}));
 }
 
 TEST_F(RoomDevicesTest, TheSwitchSubmenuShowsTheRoomsStatesAndEachItemSendsItsReminder) {

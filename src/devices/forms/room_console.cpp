@@ -1,5 +1,6 @@
 #include "devices/forms/room_console.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "devices/center_console.h"
@@ -27,6 +29,7 @@
 #include "proxies/frontdesk/glance_desk_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/frontdesk/smart_list_rule_client.h"
+#include "serverlink/cds_dssm.h"
 
 namespace {
 
@@ -595,19 +598,71 @@ void ShowGDConsoleCenter(const QString& room, bool alone) {
 TGDConsoleCenterForm* SharedGDConsoleCenterForm() { return SharedConsoleForm.data(); }
 
 TSpecialSwitchStateForm::TSpecialSwitchStateForm(QWidget* owner) : TBaseForm(owner) {
-  setWindowTitle(QStringLiteral("特殊开关状态"));
+  setWindowTitle(QStringLiteral("特殊智能开关状态"));
   SetOriginCaption(windowTitle());
-  auto* grid = new QGridLayout(this);
-  lblState = new QLabel(QStringLiteral("特殊开关:") + ShopParameter.SpecialSwitchId, this);
-  lblState->setObjectName(QStringLiteral("lblState"));
-  grid->addWidget(lblState, 0, 0, 1, 3);
-  btnAllOn = ConsoleButton("btnAllOn", QStringLiteral("全部打开"), this);
-  btnAllOff = ConsoleButton("btnAllOff", QStringLiteral("全部关闭"), this);
-  btnClose = ConsoleButton("btnClose", QStringLiteral("关闭"), this);
-  grid->addWidget(btnAllOn, 1, 0);
-  grid->addWidget(btnAllOff, 1, 1);
-  grid->addWidget(btnClose, 1, 2);
-  connect(btnAllOn, &QPushButton::clicked, this, [] { SetSpecialSwitchAll(true); });
-  connect(btnAllOff, &QPushButton::clicked, this, [] { SetSpecialSwitchAll(false); });
-  connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+  setObjectName(QStringLiteral("SpecialSwitchStateForm"));
+  auto* layout = new QVBoxLayout(this);
+  gridState = new QTableWidget(0, 2, this);
+  gridState->setObjectName(QStringLiteral("gridState"));
+  gridState->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  gridState->setContextMenuPolicy(Qt::ActionsContextMenu);
+  layout->addWidget(gridState);
+  actFogAll = new QAction(QStringLiteral("雾化所有房间"), this);
+  actFogAll->setObjectName(QStringLiteral("actFogAll"));
+  actClearAll = new QAction(QStringLiteral("透明所有房间"), this);
+  actClearAll->setObjectName(QStringLiteral("actClearAll"));
+  gridState->addAction(actFogAll);
+  gridState->addAction(actClearAll);
+  connect(actFogAll, &QAction::triggered, this, [this] {
+    SetSpecialSwitchAll(false);
+    RequestAllSwitchState();
+    Rebuild();
+  });
+  connect(actClearAll, &QAction::triggered, this, [this] {
+    SetSpecialSwitchAll(true);
+    gridState->setRowCount(0);
+  });
+}
+
+int TSpecialSwitchStateForm::Position() const { return ShopParameter.SpecialSwitchId.trimmed().toInt(); }
+
+void TSpecialSwitchStateForm::LoadStates() {
+  const int p = Position();
+  QString caption = QStringLiteral("状态");
+  TClientDataSet* switches = CdsDSSM ? CdsDSSM->cdsSwitch : nullptr;
+  if (switches && switches->Active()) {
+    const Variant name = switches->Lookup(QStringLiteral("F_SwitchIndex"), Variant(p), QStringLiteral("F_NAME"));
+    if (!name.isEmptyOrNull()) caption = name.toString();
+  }
+  gridState->setHorizontalHeaderLabels({QStringLiteral("房间"), caption});
+  RequestAllSwitchState();
+  Rebuild();
+}
+
+void TSpecialSwitchStateForm::Rebuild() {
+  const int p = Position();
+  TClientDataSet* states = CdsDSSM ? CdsDSSM->cdsSwitchState : nullptr;
+  if (!states || !states->Active() || states->IsEmpty() || p <= 0) return;
+  TClientDataSet* devices = CdsDSSM->cdsSmartList;
+  gridState->setRowCount(0);
+  const TBookmark mark = states->GetBookmark();
+  for (states->First(); !states->Eof(); states->Next()) {
+    if (states->FieldByName(QStringLiteral("F_STATE"))->AsString().mid(p - 1, 1) != u"1") continue;
+    const QString address = states->FieldByName(QStringLiteral("F_ADDRESS"))->AsString();
+    QString room;
+    if (devices && devices->Active()) {
+      const Variant id = devices->Lookup(QStringLiteral("F_ADDRESS"), Variant(address), QStringLiteral("F_ROOMID"));
+      if (!id.isEmptyOrNull()) room = GetRoomShowID(id.toString());
+    }
+    const int row = gridState->rowCount();
+    gridState->insertRow(row);
+    gridState->setItem(row, 0, new QTableWidgetItem(room));
+    gridState->setItem(row, 1, new QTableWidgetItem(QStringLiteral("√")));
+  }
+  if (states->BookmarkValid(mark)) states->GotoBookmark(mark);
+}
+
+void TSpecialSwitchStateForm::showEvent(QShowEvent* aEvent) {
+  TBaseForm::showEvent(aEvent);
+  LoadStates();
 }

@@ -10,6 +10,7 @@
 #include "foundation/base_form.h"
 
 class QAbstractButton;
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -18,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class QTableWidget;
 class TClientDataSet;
 
 inline const QString RoomConsoleInvalidText =
@@ -87,11 +89,23 @@ void ShowGDConsoleCenter(const QString& aRoomID, bool aAloneMode);
 // The shared window of ShowGDConsoleCenter (null before its first use).
 TGDConsoleCenterForm* SharedGDConsoleCenterForm();
 
+// "特殊智能开关状态": the rooms whose special switch is on, from the devices'
+// switch states; its menu switches the special switch in every room.
 class TSpecialSwitchStateForm : public TBaseForm {
   Q_OBJECT
 
  public:
   explicit TSpecialSwitchStateForm(QWidget* aOwner = nullptr);
-  QPushButton *btnAllOn, *btnAllOff, *btnClose;
-  QLabel* lblState;
+  // Captions the state column, asks every device for its states and lists
+  // the rooms.
+  void LoadStates();
+  void Rebuild();
+  QTableWidget* gridState;
+  QAction *actFogAll, *actClearAll;
+
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
+
+ private:
+  int Position() const;
 };
