@@ -285,6 +285,33 @@ void AddRooms(TDemoWriter& w) {
                           {"F_ISHIDE", 0}, {"F_ACTIVATED", 1}});
 }
 
+// The room consoles of the first floor: one device per room, the built-in
+// scenes and one of the shop's, and a stored state for room 101.
+void AddRoomConsoles(TDemoWriter& w, TDateTime now) {
+  for (int i = 1; i <= 10; ++i) {
+    const QString show = QString::number(100 + i);
+    w.Row("T_SMARTLIST", {{"F_ID", Id("001-SM", i, 3)}, {"F_ADDRESS", show}, {"F_ROOMID", QStringLiteral("001-R") + show},
+                          {"F_TYPE", QStringLiteral("13")}, {"F_State", QStringLiteral("1")}, {"F_SHOPID", ShopID}});
+  }
+  const struct {
+    int index;
+    const char16_t* name;
+    int enable[3], status[3], bright, temperature;
+  } scenes[] = {{0, u"默认", {255, 255, 255}, {0x11, 0x01, 0x03}, 100, 26},
+                {1, u"安静", {255, 255, 255}, {0x41, 0x01, 0x01}, 40, 25},
+                {2, u"睡眠", {255, 255, 255}, {0x43, 0x04, 0x00}, 0, 27},
+                {3, u"迎宾", {255, 255, 255}, {0x29, 0x01, 0x3F}, 100, 24}};
+  for (const auto& c : scenes)
+    w.Row("T_GDCMODE", {{"F_INDEX", c.index}, {"F_NAME", QString::fromUtf16(c.name)}, {"F_ENABLEONE", c.enable[0]},
+                        {"F_ENABLETWO", c.enable[1]}, {"F_ENABLETHREE", c.enable[2]}, {"F_STATUSONE", c.status[0]},
+                        {"F_STATUSTWO", c.status[1]}, {"F_STATUSTHREE", c.status[2]}, {"F_BRIGHT", c.bright},
+                        {"F_TEMPERATURE", c.temperature}, {"F_SHOPID", ShopID}});
+  w.Row("T_GDCSTATE", {{"F_ADDRESS", QStringLiteral("101")}, {"F_MODEINDEX", 3}, {"F_STATUSONE", 0x29},
+                       {"F_STATUSTWO", 0x01}, {"F_STATUSTHREE", 0x3F}, {"F_ENABLEONE", 255}, {"F_ENABLETWO", 255},
+                       {"F_ENABLETHREE", 255}, {"F_BRIGHT", 80}, {"F_TEMPERATURE", 24}, {"F_SHOPID", ShopID},
+                       {"F_WRITEDATETIME", w.Time(now.IncMinute(-30))}});
+}
+
 void AddStaff(TDemoWriter& w, TDateTime now) {
   const struct {
     const char* id;
@@ -542,6 +569,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddCommissions(w);
   AddCalculationScripts(w);
   AddRooms(w);
+  AddRoomConsoles(w, now);
   AddStaff(w, now);
   AddCardAndPayTypes(w);
   AddMembers(w, now);

@@ -10,6 +10,7 @@
 #include "admin/roomdisplay/room_display_module.h"
 #include "cashier/cashier_module.h"
 #include "checkout/checkout_module.h"
+#include "devices/forms/devices_module.h"
 #include "foundation/module_registry.h"
 #include "mainwindow/main_window_module.h"
 #include "online/forms/online_module.h"
@@ -30,6 +31,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_admin_roomdisplay", RegisterAdminRoomDisplayModule},
       {"wexo_cashier", RegisterCashierModule},
       {"wexo_checkout", RegisterCheckoutModule},
+      {"wexo_devices_forms", RegisterDevicesModule},
       {"wexo_mainwindow", RegisterMainWindowModule},
       {"wexo_online_forms", RegisterOnlineModule},
       {"wexo_reception", RegisterReceptionModule},

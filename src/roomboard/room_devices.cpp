@@ -9,7 +9,7 @@
 #include <QRadioButton>
 
 #include "devices/cabinet_lock.h"
-#include "devices/room_console.h"
+#include "devices/forms/room_console.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"

@@ -1,5 +1,5 @@
-// The room devices from the board on the demo shop: the console window with
-// a scripted console (an invalid room, a failing command), the switch
+// The room devices from the board on the demo shop: the console window on
+// the room's device (its save reaching the companion), the switch
 // submenu and what each item sends to the companion service, the restart of
 // the companion program (only a plain name of the program folder), the
 // door-lock commands, the hand-tag locks under right 270 and the locker
@@ -12,13 +12,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
 #include "devices/cabinet_lock.h"
 #include "devices/hand_brand_dispenser.h"
-#include "devices/room_console.h"
+#include "devices/forms/room_console.h"
 #include "foundation/module_registry.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
@@ -43,8 +44,6 @@ class RoomDevicesTest : public TBoardTest {
  protected:
   void SetUp() override {
     TBoardTest::SetUp();
-    SimulatedRoomConsole()->Reset();
-    SimulateConsole(true);
     FBoard = OpenRoomStateBoard(nullptr, false);
     ASSERT_NE(FBoard, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !FBoard->IsRefreshing() && FBoard->lvRoom->Count() > 0; }, 20000));
@@ -61,16 +60,7 @@ class RoomDevicesTest : public TBoardTest {
     delete SharedGDConsoleCenterForm();
     delete RoomStateForm;
     delete RoomStateWithFilterForm;
-    SimulatedRoomConsole()->Reset();
     TBoardTest::TearDown();
-  }
-  // The setting that chooses the simulated console.
-  static void SimulateConsole(bool on) {
-    TIniFile ini(WexoAppPath() + QStringLiteral("/System.ini"));
-    if (on)
-      ini.WriteString(QStringLiteral("Devices"), QStringLiteral("SimulatedRoomConsole"), QStringLiteral("1"));
-    else
-      ini.DeleteKey(QStringLiteral("Devices"), QStringLiteral("SimulatedRoomConsole"));
   }
   void Select(const QString& caption) {
     const int i = FBoard->lvRoom->IndexOf(caption);
@@ -99,59 +89,47 @@ class RoomDevicesTest : public TBoardTest {
   TCompanionLink FCompanion;
 };
 
-TEST_F(RoomDevicesTest, TheConsoleWindowDrivesTheScriptedConsoleAndTellsItsFailures) {
-  TRoomDeviceCommands commands(*FBoard);
+// The board's console items on the demo shop's devices: the room setting
+// saves the room's state and the companion gets kinds 2 and 1 with it; the
+// all-rooms switching goes to every device; a room without a device gets
+// the configuration message instead of the window.
+TEST_F(RoomDevicesTest, TheConsoleItemsOpenTheRoomsDeviceAndItsSaveReachesTheCompanion) {
+  TCompanionPeer peer;
+  Link(peer);
   TDialogAnswerer answerer;
-  Select(QStringLiteral("101"));
-  // An invalid room: the message instead of the window.
-  SimulatedRoomConsole()->InvalidRooms << QStringLiteral("001-R101");
+  TRoomDeviceCommands commands(*FBoard);
+  Select(QStringLiteral("102"));
+  QString shown;
+  OnModal<TGDConsoleCenterForm>([&](TGDConsoleCenterForm& f) {
+    shown = f.windowTitle() + u' ' + f.lblHeader->text() + u' ' + f.lblRoom->text() + u' ' + f.lblAddress->text();
+    EXPECT_FALSE(FBoard->Timer1->isActive());  // paused while the window is open
+    f.seTemperature->setValue(23);
+    answerer.Answer(ID::OK);
+    f.btnSaveRoom->click();
+  });
+  commands.RoomCenterConsole(false);
+  EXPECT_EQ(shown, QStringLiteral("岚舟智能中控台 房间中控修改 房间:102 设备地址:102"));
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("保存成功!"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_TEMPERATURE FROM T_GDCSTATE WHERE F_ADDRESS = '102'")), QStringLiteral("23"));
+  ASSERT_TRUE(peer.WaitFor([&] { return Reminders(peer).size() >= 2; }));
+  const QStringList sent = Reminders(peer);
+  EXPECT_TRUE(sent.value(0).startsWith(QStringLiteral("21|001-R102|{\"BRight\":100,\"CommandType\":2,")))
+      << sent.value(0).toStdString();
+  EXPECT_TRUE(sent.value(0).endsWith(QStringLiteral("\"Degrees\":23,\"Index\":0,\"OneByte\":17,\"ThreeByte\":3,\"TwoByte\":1}")))
+      << sent.value(0).toStdString();
+  EXPECT_TRUE(sent.value(1).startsWith(QStringLiteral("21|001-R102|{\"BRight\":0,\"CommandType\":1,")));
+  EXPECT_TRUE(FBoard->Timer1->isActive());
+  Sql(QStringLiteral("DELETE FROM T_GDCSTATE WHERE F_ADDRESS = '102'"));
+
+  OnModal<TGDConsoleCenterForm>([&](TGDConsoleCenterForm& f) { shown = f.lblHeader->text() + u' ' + f.Address; });
+  commands.AllRoomCenterConsole();
+  EXPECT_EQ(shown, QStringLiteral("单开关控制模式 0"));
+
+  Select(QStringLiteral("201"));
   answerer.Answer(ID::OK);
   commands.RoomCenterConsole(true);
   EXPECT_EQ(answerer.Last().text, QStringLiteral("房间配置错误, 请检查:主菜单->系统管理->沐铃匣设置->设备配置"));
   EXPECT_TRUE(FBoard->Timer1->isActive());
-
-  SimulatedRoomConsole()->InvalidRooms.clear();
-  SimulatedRoomConsole()->Failures << QStringLiteral("设备无应答");
-  answerer.Answer(ID::OK);
-  QString shown;
-  OnModal<TGDConsoleCenterForm>([&](TGDConsoleCenterForm& f) {
-    shown = f.windowTitle() + u' ' + f.lblRoom->text();
-    EXPECT_FALSE(FBoard->Timer1->isActive());  // paused while the window is open
-    SaveScreenshot(&f, QStringLiteral("room_console"));
-    f.btnAllOn->click();  // fails
-    f.btnAllOn->click();
-    f.seTemperature->setValue(24);
-    f.btnTemperature->click();
-  });
-  commands.RoomCenterConsole(true);
-  EXPECT_EQ(shown, QStringLiteral("岚舟智能中控台 房间:101"));
-  EXPECT_EQ(answerer.Last().text, QStringLiteral("中控命令执行失败:设备无应答"));
-  EXPECT_EQ(SimulatedRoomConsole()->Sent, (QStringList{"001-R101|全开", "001-R101|温度:24"}));
-  EXPECT_TRUE(FBoard->Timer1->isActive());
-
-  // All rooms, and the settings mode without the all-switches.
-  OnModal<TGDConsoleCenterForm>([&](TGDConsoleCenterForm& f) { shown = f.lblRoom->text(); });
-  commands.AllRoomCenterConsole();
-  EXPECT_EQ(shown, QStringLiteral("全部房间"));
-  bool allOnShown = true;
-  OnModal<TGDConsoleCenterForm>([&](TGDConsoleCenterForm& f) { allOnShown = f.btnAllOn->isVisibleTo(&f); });
-  commands.RoomCenterConsole(false);
-  EXPECT_FALSE(allOnShown);
-  EXPECT_TRUE(FBoard->Timer1->isActive());
-}
-
-// Without a console and without the setting for the simulated one, a
-// command says the console cannot be reached and nothing is sent.
-TEST_F(RoomDevicesTest, WithoutAConsoleItsCommandsSayItCannotBeReached) {
-  SimulateConsole(false);
-  TDialogAnswerer answerer;
-  Select(QStringLiteral("101"));
-  answerer.Answer(ID::OK);
-  OnModal<TGDConsoleCenterForm>([&](TGDConsoleCenterForm& f) { EXPECT_FALSE(f.SendCommand(QStringLiteral("全开"))); });
-  TRoomDeviceCommands(*FBoard).RoomCenterConsole(true);
-  EXPECT_EQ(answerer.Last().text, QStringLiteral("中控命令执行失败:无法连接中控设备!"));
-  EXPECT_TRUE(SimulatedRoomConsole()->Sent.isEmpty());
-  SimulateConsole(true);
 }
 
 TEST_F(RoomDevicesTest, TheFilterBoardShowsItsSharedConsoleWithoutWaiting) {
@@ -166,6 +144,30 @@ TEST_F(RoomDevicesTest, TheFilterBoardShowsItsSharedConsoleWithoutWaiting) {
   EXPECT_EQ(SharedGDConsoleCenterForm()->RoomID, FBoard->lvRoom->Row(0).ID);
   // 全房间开关控制 belongs to the plain board.
   TRoomDeviceCommands(*FBoard).AllRoomCenterConsole();
+}
+
+// The special switch at position 2: the rooms whose device reports it on,
+// by the device list; switching it in every room.
+TEST_F(RoomDevicesTest, TheSpecialSwitchWindowListsTheRoomsWithTheSwitchOnAndSwitchesEveryRoom) {
+  TCompanionPeer peer;
+  Link(peer);
+  ShopParameter.SpecialSwitchId = QStringLiteral("2");
+  Sql(QStringLiteral("DELETE FROM T_SWITCHSTATE; INSERT INTO T_SWITCHSTATE (F_ADDRESS, F_STATE, F_SHOPID) VALUES "
+                     "('101', '0100', '001'), ('102', '1000', '001'), ('D9', '1100', '001')"));
+  FillTable(CdsDSSM->cdsSwitch, {{"F_NAME", ftString, 10}, {"F_SWITCHINDEX", ftInteger}}, {{"灯", 1}, {"雾化", 2}});
+  TSpecialSwitchStateForm f;
+  EXPECT_EQ(f.windowTitle(), QStringLiteral("特殊智能开关状态"));
+  f.LoadStates();
+  EXPECT_EQ(f.gridState->horizontalHeaderItem(1)->text(), QStringLiteral("雾化"));
+  QStringList rows;
+  for (int r = 0; r < f.gridState->rowCount(); ++r) rows << f.gridState->item(r, 0)->text() + u'=' + f.gridState->item(r, 1)->text();
+  EXPECT_EQ(rows, (QStringList{"101=√", "=√"}));
+  f.actClearAll->trigger();
+  EXPECT_EQ(f.gridState->rowCount(), 0);
+  f.actFogAll->trigger();
+  EXPECT_EQ(f.gridState->rowCount(), 2);
+  ASSERT_TRUE(peer.WaitFor([&] { return Reminders(peer).size() >= 4; }));
+  EXPECT_EQ(Reminders(peer), (QStringList{"13||", "12||$21", "12||$20", "13||"}));
 }
 
 TEST_F(RoomDevicesTest, TheSwitchSubmenuShowsTheRoomsStatesAndEachItemSendsItsReminder) {

@@ -1,0 +1,19 @@
+#include "devices/forms/devices_module.h"
+
+#include "devices/forms/door_lock_rooms_form.h"
+#include "devices/forms/pop_room_call_form.h"
+#include "devices/forms/room_qr_code_form.h"
+#include "foundation/module_registry.h"
+
+void RegisterDevicesModule(TModuleRegistry& aRegistry) {
+  aRegistry.AddMenuCommand({QStringLiteral("mmiDoorLock")}, {27, QString(), [](QWidget* aOwner) {
+                                                               TBangWeiFangHaoDuiYingForm form(aOwner);
+                                                               form.exec();
+                                                             }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiRoomCheckoutQRCode")}, {11, QString(), [](QWidget* aOwner) {
+                                                                         TRoomCheckoutQRCodeForm form(aOwner);
+                                                                         form.exec();
+                                                                       }});
+  aRegistry.AddJob(TMainFormPoint::StartRoomCallHint,
+                   [](TMainFormContext& aContext) { PopRoomCallForm(aContext.Owner)->CheckRoomcall(aContext.Seconds); });
+}

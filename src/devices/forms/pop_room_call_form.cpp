@@ -1,0 +1,208 @@
+#include "devices/forms/pop_room_call_form.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "devices/room_calls.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/data_set_model.h"
+#include "foundation/wexo_logger.h"
+#include "platform/background_task.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "platform/message_box_host.h"
+#include "proxies/frontdesk/room_call_rule_client.h"
+
+namespace {
+
+QPointer<TPopRoomCallForm> ThePopRoomCallForm;
+
+constexpr int MsgData = 996, MsgFinish = 997, MsgStart = 998, MsgError = 999;
+
+QString CallText(TClientDataSet* ds, const char* field) {
+  TField* f = ds->FindField(QLatin1String(field));
+  return f ? f->AsString() : QString();
+}
+
+}  // namespace
+
+TPopRoomCallForm::TPopRoomCallForm(QWidget* owner) : TBaseForm(owner) {
+  setWindowTitle(QStringLiteral("消息提醒"));
+  SetOriginCaption(windowTitle());
+  setObjectName(QStringLiteral("PopRoomCallForm"));
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+  setModal(false);
+  resize(320, 220);
+  cdsRoomCall = new TClientDataSet(QStringLiteral("cdsRoomCall"));
+  CallModel = new TDataSetModel(cdsRoomCall, this);
+  CallModel->SetReadOnly(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  gridCall = new QTableView(this);
+  gridCall->setObjectName(QStringLiteral("gridCall"));
+  gridCall->setModel(CallModel);
+  gridCall->setSelectionBehavior(QAbstractItemView::SelectRows);
+  gridCall->setSelectionMode(QAbstractItemView::SingleSelection);
+  gridCall->horizontalHeader()->setStretchLastSection(true);
+  gridCall->verticalHeader()->hide();
+  gridCall->setContextMenuPolicy(Qt::CustomContextMenu);
+  new TDataSetSelectionSync(gridCall, CallModel);
+  layout->addWidget(gridCall);
+  pmCall = new QMenu(this);
+  actFinish = pmCall->addAction(QStringLiteral("完成"));
+  actFinish->setObjectName(QStringLiteral("actFinish"));
+  actDelay = pmCall->addAction(QStringLiteral("延迟"));
+  actDelay->setObjectName(QStringLiteral("actDelay"));
+  connect(actFinish, &QAction::triggered, this, [this] { FinishCurrent(); });
+  connect(actDelay, &QAction::triggered, this, [this] { DelayCurrent(); });
+  connect(gridCall, &QTableView::customContextMenuRequested, this, [this](const QPoint& p) {
+    const QModelIndex i = gridCall->indexAt(p);
+    if (!i.isValid()) return;
+    CallModel->SetCurrentRow(i.row());
+    PrepareMenu();
+    pmCall->popup(gridCall->viewport()->mapToGlobal(p));
+  });
+  connect(gridCall, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+    CallModel->SetCurrentRow(i.row());
+    FinishCurrent();
+  });
+  tmrRefresh = new QTimer(this);
+  tmrRefresh->setObjectName(QStringLiteral("tmrRefresh"));
+  connect(tmrRefresh, &QTimer::timeout, this, [this] { RefreshCalls(); });
+  PlaceAtCorner();
+}
+
+TPopRoomCallForm::~TPopRoomCallForm() {
+  tmrRefresh->stop();
+  delete FTask;
+  CallModel->SetDataSet(nullptr);
+  delete cdsRoomCall;
+}
+
+void TPopRoomCallForm::PlaceAtCorner() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  // The available area ends at the task bar where there is one.
+  const QRect area = screen->availableGeometry();
+  move(area.right() - frameGeometry().width() + 1, area.bottom() - frameGeometry().height() + 1);
+}
+
+void TPopRoomCallForm::CheckRoomcall(int aCallHintSec) {
+  tmrRefresh->start(std::max(1, aCallHintSec) * 1000);
+  RefreshCalls();
+}
+
+void TPopRoomCallForm::RefreshCalls() {
+  if (!FCanRefresh) return;
+  FCanRefresh = false;
+  delete FTask;
+  const QString shop = CurrentShopID;
+  FTask = TBackgroundTask::Run(this, QStringLiteral("RoomcallTimer"), [shop](TTaskContext& ctx) {
+    ctx.Comm(MsgStart, QStringLiteral("START"));
+    try {
+      const Variant calls = TRoomCallRuleClient().GetRoomCallDataByShopID(shop);
+      ctx.Comm(MsgData, calls.toBytes());
+    } catch (...) {
+      // The next tick tries again.
+    }
+    ctx.Comm(MsgFinish, QStringLiteral("FINISH"));
+  });
+  connect(FTask, &TBackgroundTask::Message, this, [this](int id, const QVariant& v) { TaskMessage(id, v); });
+  connect(FTask, &TBackgroundTask::Failed, this, [this](const QString&) { FCanRefresh = true; });
+}
+
+void TPopRoomCallForm::TaskMessage(int id, const QVariant& value) {
+  const auto logError = [&](const QString& text) {
+    TWexoLogger::Error(QStringLiteral("TPopRoomCallForm.OmniEventMonitor1TaskMessage FormName:%1 ThreadName:%2 EMsg:%3 MsgID:%4")
+                           .arg(objectName(), QStringLiteral("RoomcallTimer"), text, QString::number(id)));
+  };
+  switch (id) {
+    case MsgData:
+      try {
+        cdsRoomCall->SetDataPacket(value.toByteArray());
+        cdsRoomCall->SetIndexFieldNames(QStringLiteral("F_ROOMID"));
+        const std::pair<const char*, const char16_t*> shown[] = {
+            {"F_DATETIME", u"时间"}, {"F_SHOWID", u"房间"}, {"F_MSG", u"事件消息"}};
+        for (TField* f : cdsRoomCall->FieldList()) f->Visible = false;
+        for (const auto& [name, label] : shown)
+          if (TField* f = cdsRoomCall->FindField(QLatin1String(name))) {
+            f->Visible = true;
+            f->SetDisplayLabel(QString::fromUtf16(label));
+          }
+        if (TField* f = cdsRoomCall->FindField(QStringLiteral("F_DATETIME"))) f->DisplayFormat = QStringLiteral("hh:nn:ss");
+        CallModel->Refresh();
+        // 时间, 房间, 事件消息 from the left.
+        int visual = 0;
+        for (const auto& entry : shown) {
+          const int column = CallModel->ColumnOf(QLatin1String(entry.first));
+          if (column < 0) continue;
+          QHeaderView* header = gridCall->horizontalHeader();
+          header->moveSection(header->visualIndex(column), visual++);
+        }
+        setVisible(!cdsRoomCall->IsEmpty());
+      } catch (const std::exception& e) {
+        logError(QString::fromUtf8(e.what()));
+      }
+      break;
+    case MsgFinish:
+      FCanRefresh = true;
+      break;
+    case MsgError:
+      logError(value.toString());
+      break;
+    default:
+      break;
+  }
+}
+
+void TPopRoomCallForm::PrepareMenu() {
+  const bool any = cdsRoomCall->Active() && !cdsRoomCall->IsEmpty();
+  actDelay->setVisible(any && CallText(cdsRoomCall, "F_TYPE").trimmed().toInt() == RoomCallKind::Reminder);
+}
+
+void TPopRoomCallForm::RemoveCurrent() {
+  cdsRoomCall->Delete();
+  cdsRoomCall->MergeChangeLog();
+  if (cdsRoomCall->IsEmpty()) hide();
+}
+
+void TPopRoomCallForm::FinishCurrent() {
+  if (!cdsRoomCall->Active() || cdsRoomCall->IsEmpty()) return;
+  const bool running = tmrRefresh->isActive();
+  tmrRefresh->stop();
+  const int kind = CallText(cdsRoomCall, "F_TYPE").trimmed().toInt();
+  QString notice;
+  CloseRoomCall(kind, CallText(cdsRoomCall, "F_ROOMID"), CallText(cdsRoomCall, "F_MSG"), notice);
+  if (!notice.isEmpty()) AppMessageBox(notice, AppCaption, MB::ICONINFORMATION);
+  RemoveCurrent();
+  if (running) tmrRefresh->start();
+}
+
+void TPopRoomCallForm::DelayCurrent() {
+  if (!cdsRoomCall->Active() || cdsRoomCall->IsEmpty()) return;
+  QString minutes = QStringLiteral("10");
+  if (!TMessageBoxHost::Current().InputQuery(this, QStringLiteral("分钟输入"), QStringLiteral("请输入延迟分钟:"), &minutes))
+    return;
+  bool ok = false;
+  const int n = minutes.trimmed().toInt(&ok);
+  if (!ok) {
+    AppMessageBox(QStringLiteral("分钟数不合法!"), AppCaption, MB::ICONINFORMATION);
+    return;
+  }
+  DelayRoomCall(CallText(cdsRoomCall, "F_ROOMID"), CallText(cdsRoomCall, "F_MSG"), n);
+  RemoveCurrent();
+}
+
+TPopRoomCallForm* PopRoomCallForm(QWidget* owner) {
+  if (!ThePopRoomCallForm) ThePopRoomCallForm = new TPopRoomCallForm(owner);
+  return ThePopRoomCallForm.data();
+}
+
+void FreePopRoomCallForm() { delete ThePopRoomCallForm.data(); }
