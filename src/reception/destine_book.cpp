@@ -10,6 +10,7 @@
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_exception.h"
+#include "platform/field.h"
 #include "platform/ini_file.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/destine_rule_client.h"
@@ -423,6 +424,17 @@ void TDestineBook::RefreshWorkerDestineState() {
 void TDestineBook::LoadDestineList() {
   BookLoad(cdsOneDayDestine,
        TDestineRuleClient().GetOneDayAllDestineData(ListWindow.StartText(), ListWindow.EndText(), CurrentShopID));
+  // The list's columns and captions; the others stay hidden.
+  const std::pair<const char*, const char16_t*> shown[] = {
+      {"F_ID", u"预约号"},          {"F_ShowWORKERID", u"预约工号"}, {"F_CLIENTID", u"卡号"},
+      {"F_NAME", u"姓名"},          {"F_SureTel", u"联系电话"},      {"F_STARTDATETIME", u"预定时间"},
+      {"F_ENDDATETIME", u"保留时间"}, {"F_ROOMSHOWID", u"房间"},       {"F_REMARK", u"备注"}};
+  for (TField* f : cdsOneDayDestine.FieldList()) f->Visible = false;
+  for (const auto& [name, caption] : shown)
+    if (TField* f = cdsOneDayDestine.FindField(QString::fromLatin1(name))) {
+      f->Visible = true;
+      f->SetDisplayLabel(QString::fromUtf16(caption));
+    }
   BookLoad(cdsSmartMessage,
        TSmartMessageRuleClient().GetDataByDateTime(CurrentShopID, ListWindow.StartText(), ListWindow.EndText()));
 }

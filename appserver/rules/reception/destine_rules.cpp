@@ -27,10 +27,10 @@ Variant DestineTime(const QString& text) {
 // technician (none: one row with empty technician columns), the room's and
 // the technician's shown numbers.
 const char16_t* const DestineListSelect =
-    u"SELECT d.F_ID, d.F_NAME, d.F_TELEPHONE, d.F_SURETEL AS F_SureTel, d.F_DATETIME, d.F_COMEDATETIME, d.F_USERID, "
-    u"d.F_STATE, d.F_SHOPID, d.F_CLIENTID, d.F_ROOMID, d.F_STARTDATETIME, d.F_ENDDATETIME, d.F_REMARK, "
-    u"d.F_ISCHECKED, d.F_RECEIVEID, rm.F_SHOWID AS F_ROOMSHOWID, COALESCE(dw.F_WORKERID, '') AS F_WORKERID, "
-    u"COALESCE(wk.F_ID, '') AS F_ShowWORKERID, COALESCE(wk.F_NAME, '') AS F_WORKERNAME FROM T_DESTINE d "
+    u"SELECT d.F_ID, COALESCE(wk.F_ID, '') AS F_ShowWORKERID, d.F_CLIENTID, d.F_NAME, d.F_SURETEL AS F_SureTel, "
+    u"d.F_STARTDATETIME, d.F_ENDDATETIME, rm.F_SHOWID AS F_ROOMSHOWID, d.F_REMARK, d.F_STATE, d.F_TELEPHONE, "
+    u"d.F_DATETIME, d.F_COMEDATETIME, d.F_USERID, d.F_SHOPID, d.F_ROOMID, d.F_ISCHECKED, d.F_RECEIVEID, "
+    u"COALESCE(dw.F_WORKERID, '') AS F_WORKERID, COALESCE(wk.F_NAME, '') AS F_WORKERNAME FROM T_DESTINE d "
     u"LEFT JOIN T_DESTINEWORKER dw ON dw.F_DESTINEID = d.F_ID LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = "
     u"dw.F_WORKERID LEFT JOIN T_ROOM rm ON rm.F_ID = d.F_ROOMID ";
 
