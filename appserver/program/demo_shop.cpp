@@ -349,6 +349,57 @@ void AddStaff(TDemoWriter& w, TDateTime now) {
   }
 }
 
+// Reservations on every page of the list (open with two technicians, due,
+// overdue, done, cancelled) and a pending online reservation with its
+// prepayment, discount and goods.
+void AddReservations(TDemoWriter& w, TDateTime now) {
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '30' WHERE F_ID IN ('DestineDelayMinutes', "
+                        "'DestinePresetMinutes') AND F_SHOPID = ?"),
+         {ShopID});
+  const struct {
+    const char* id;
+    const char16_t* name;
+    const char* tel;
+    const char* room;
+    int startMinutes, holdMinutes;
+    const char16_t* state;
+    const char* bill;
+  } rows[] = {{"D-Y0001", u"王先生", "13800000000", "001-R202", 120, 150, u"正常", ""},
+              {"D-Y0002", u"赵女士", "13800000002", "", 20, 50, u"正常", ""},
+              {"D-Y0003", u"钱先生", "13800000003", "001-R203", -120, -90, u"正常", ""},
+              {"D-Y0004", u"孙女士", "13800000004", "", -60, -30, u"完成", "D-R0003"},
+              {"D-Y0005", u"李先生", "13800000005", "", 240, 270, u"取消", ""}};
+  for (const auto& r : rows) {
+    TValues v{
+        {"F_ID", QString::fromLatin1(r.id)},         {"F_SHOPID", ShopID},
+        {"F_NAME", QString::fromUtf16(r.name)},      {"F_TELEPHONE", QString::fromLatin1(r.tel)},
+        {"F_SURETEL", QString::fromLatin1(r.tel)},   {"F_DATETIME", w.Time(now.IncHour(-3))},
+        {"F_USERID", QStringLiteral("管理员")},       {"F_STATE", QString::fromUtf16(r.state)},
+        {"F_STARTDATETIME", w.Time(now.IncMinute(r.startMinutes))},
+        {"F_ENDDATETIME", w.Time(now.IncMinute(r.holdMinutes))}, {"F_ISCHECKED", 0}};
+    if (*r.room) v.push_back({"F_ROOMID", QString::fromLatin1(r.room)});
+    if (*r.bill) v.push_back({"F_RECEIVEID", QString::fromLatin1(r.bill)});
+    w.Row("T_DESTINE", v);
+  }
+  const struct {
+    int id;
+    const char *destine, *worker;
+  } workers[] = {{1, "D-Y0001", "001-DA09"}, {2, "D-Y0001", "001-DA10"}, {3, "D-Y0002", "001-DA11"},
+                 {4, "D-Y0004", "001-DA11"}, {5, "D-Y0005", "001-DA09"}};
+  for (const auto& x : workers)
+    w.Row("T_DESTINEWORKER", {{"F_AUTOID", x.id}, {"F_DESTINEID", QString::fromLatin1(x.destine)},
+                              {"F_WORKERID", QString::fromLatin1(x.worker)}});
+  w.Exec(QStringLiteral("INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES ('104', '', 5)"), {});
+  w.Row("T_HTTPDESTINE", {{"TRADENO", QStringLiteral("WX20260001")}, {"CODE", QStringLiteral("886201")},
+                          {"SHOPID", ShopID}, {"ORDERDATETIME", w.Time(now.IncHour(-5))},
+                          {"DESTINETIME", w.Time(now.IncHour(3))}, {"CLIENTNAME", QStringLiteral("周小姐")},
+                          {"MOVETEL", QStringLiteral("13900000009")}, {"STATE", 0}, {"AMOUNT", 1},
+                          {"PAYMENTTYPE", QStringLiteral("微信支付")}, {"PAYMONEY", 50}, {"REDUCEMONEY", 10},
+                          {"REMARK", QStringLiteral("线上预约")}});
+  w.Row("T_HTTPDESTINEGOODS", {{"TRADENO", QStringLiteral("WX20260001")}, {"GOODSID", QStringLiteral("D001")},
+                               {"GOODSNAME", QStringLiteral("足浴")}, {"GOODSAMOUNT", 1}});
+}
+
 void AddCardAndPayTypes(TDemoWriter& w) {
   const struct {
     const char* id;
@@ -525,9 +576,7 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
   }
   w.Row("T_TEABILL", {{"F_ID", QStringLiteral("D-T0001")}, {"F_SHOPID", ShopID}, {"F_RECEIVEID", QStringLiteral("D-R0002")},
                       {"F_HANDBRANDID", QStringLiteral("001-H002")}, {"F_STARTDATETIME", w.Time(now.IncMinute(-9))}, {"F_STATE", 0}});
-  w.Row("T_DESTINE", {{"F_ID", QStringLiteral("D-Y0001")}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R202")},
-                      {"F_NAME", QStringLiteral("王先生")}, {"F_TELEPHONE", QStringLiteral("13800000000")},
-                      {"F_STARTDATETIME", w.Time(now.IncHour(2))}, {"F_STATE", 0}, {"F_ISHTTP", 0}});
+  AddReservations(w, now);
   w.Row("T_ROOMCALL", {{"F_AUTOID", 900001}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R101")},
                        {"F_TYPE", QStringLiteral("1")}, {"F_MSG", QStringLiteral("呼叫服务")}, {"F_STATE", 0},
                        {"F_DATETIME", w.Time(now.IncMinute(-2))}});

@@ -92,6 +92,29 @@ class TCashFormCashierHost : public TCashierHost {
   void RefreshLines() override {
     if (CashForm) CashForm->grdDetail->viewport()->update();
   }
+  void StartReservationBill(const QString& aClientID, const QString& aRoomID) override {
+    TCashForm& form = EnsureCashForm();
+    form.SetReceiveID(QString());
+    TClientDataSet* r = CdsDSSM->cdsReceive;
+    if (!r->Active() || r->IsEmpty() || (aClientID.isEmpty() && aRoomID.isEmpty())) return;
+    r->Edit();
+    if (!aClientID.isEmpty()) r->FieldByName(QStringLiteral("F_CLIENTID"))->SetAsString(aClientID);
+    if (!aRoomID.isEmpty()) r->FieldByName(QStringLiteral("F_ROOMID"))->SetAsString(aRoomID);
+    r->Post();
+  }
+  QString AppendConsume(const QString& aGoodsID, bool aIsAdd, const QString& aFirstWorkerID,
+                        const QString& aFirstWorkerHeadShipID, bool aIsFirstWorkerNamed, bool aIsSelfCall,
+                        bool aIsRoomCost, const QString& aSatisfyConsumeWorkerID) override {
+    return EnsureCashForm().Bill().AppendConsume(aGoodsID, aIsAdd, aFirstWorkerID, aFirstWorkerHeadShipID,
+                                                 aIsFirstWorkerNamed, aIsSelfCall, aIsRoomCost, aSatisfyConsumeWorkerID);
+  }
+  void ShowNewBill() override {
+    TCashForm& form = EnsureCashForm();
+    form.State().FIsSave = true;
+    if (form.bbtnChange->isEnabled()) form.bbtnChange->click();
+    form.show();
+    form.raise();
+  }
   bool InputReceiveOnNewBill() const override { return CashForm && CashForm->InputReceiveOnNewBill(); }
   void SetInputReceiveOnNewBill(bool aValue) override {
     if (CashForm) CashForm->SetInputReceiveOnNewBill(aValue);

@@ -48,6 +48,15 @@ class TCashierHost {
   // The cashier's line list is drawn again (the finder's current bill
   // changed).
   virtual void RefreshLines() = 0;
+  // A reservation's bill: a new empty bill with the member and the room
+  // (each when not empty); its lines follow with AppendConsume, then
+  // ShowNewBill shows it marked for saving and opens its change command.
+  virtual void StartReservationBill(const QString& aClientID, const QString& aRoomID) = 0;
+  // TCashForm::AppendConsume on the current bill; the new line's id.
+  virtual QString AppendConsume(const QString& aGoodsID, bool aIsAdd, const QString& aFirstWorkerID,
+                                const QString& aFirstWorkerHeadShipID, bool aIsFirstWorkerNamed, bool aIsSelfCall,
+                                bool aIsRoomCost, const QString& aSatisfyConsumeWorkerID) = 0;
+  virtual void ShowNewBill() = 0;
   // The cashier's option "开单显示接待信息": a new bill opens the reception
   // dialog. Without a cashier window the option reads off and is not kept.
   virtual bool InputReceiveOnNewBill() const { return false; }

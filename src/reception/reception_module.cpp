@@ -1,7 +1,10 @@
 #include "reception/reception_module.h"
 
 #include "foundation/module_registry.h"
+#include "roomboard/room_board_form.h"
+#include "roomboard/room_menu.h"
 #include "reception/board_room_commands.h"
+#include "reception/destine_form.h"
 #include "reception/entry_statistic_form.h"
 #include "reception/fast_invoice_form.h"
 #include "reception/receive_browse_form.h"
@@ -15,5 +18,17 @@ void RegisterReceptionModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("pmmiEntryStatistic")}, {0, QString(), OpenEntryStatisticForm});
   // The main window's reminder label of the goods to be picked up.
   aRegistry.AddMenuCommand({QStringLiteral("lblReceive")}, {0, QString(), OpenPickUpBrowseForm});
+  // Reservations: the main menu's (right 1), the board's room and
+  // technician items (the board tested right 1 already).
+  aRegistry.AddMenuCommand({QStringLiteral("mmiDestineBrowse")}, {1, QString(), OpenDestineForm});
+  aRegistry.AddMenuCommand({QStringLiteral("mniDestineRoom")}, {0, QString(), [](QWidget* owner) {
+                              auto* board = qobject_cast<TRoomBoardForm*>(owner);
+                              const bool room = board && !board->RoomMenu->Args.HandBrandView;
+                              OpenDestineFormForRoom(owner, room ? board->RoomMenu->Args.TileID : QString());
+                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiDestineWorker")}, {0, QString(), [](QWidget* owner) {
+                              auto* board = qobject_cast<TRoomBoardForm*>(owner);
+                              OpenDestineFormForWorker(owner, board ? board->PressedWorker().ShowWorkerID : QString());
+                            }});
   RegisterBoardRoomCommands(aRegistry);
 }

@@ -183,7 +183,6 @@ TEST_F(BoardNotOpenTest, ItemsOfSubsystemsNotBuiltSaySo) {
   const auto item = [&](const char* name) {
     return [board, name] { board->RoomMenu->Item(QLatin1String(name))->trigger(); };
   };
-  says("预定房间", item("mniDestineRoom"));
   says("录入理疗", item("pmmiCaseHistory"));
   says("会员管理", item("pmiClientBrowse"));
   says("充值管理", item("pmiSupplement"));
@@ -193,14 +192,16 @@ TEST_F(BoardNotOpenTest, ItemsOfSubsystemsNotBuiltSaySo) {
   says("综合信息", [board] { board->bbtnMemberAmply->click(); });
   says("查找会员", [board] { board->bbtnClientFind->click(); });
   says("线上预约", [board] { board->btnHandleOnlineDestine->click(); });
-  says("预约技师", [board] { board->pmWorkerQueue->findChild<QAction*>(QStringLiteral("mmiDestineWorker"))->trigger(); });
   board->rbHandBrand->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->IndexOf(QStringLiteral("001")) >= 0; }, 20000));
   board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("001")));
   says("客人位置浏览", item("pmmiCoustorSeat"));
-  for (const char* name : {"mniDestineRoom", "pmmiCaseHistory", "pmiClientBrowse", "pmiSupplement", "pmiMemberAmply",
-                           "bbtnClientFind", "btnHandleOnlineDestine", "mmiDestineWorker", "pmmiCoustorSeat"})
+  for (const char* name : {"pmmiCaseHistory", "pmiClientBrowse", "pmiSupplement", "pmiMemberAmply", "bbtnClientFind",
+                           "btnHandleOnlineDestine", "pmmiCoustorSeat"})
     EXPECT_FALSE(ModuleRegistry().HasCommand(QLatin1String(name))) << name;
+  // The reservations' room and technician items open the reservation window.
+  for (const char* name : {"mniDestineRoom", "mmiDestineWorker"})
+    EXPECT_TRUE(ModuleRegistry().HasCommand(QLatin1String(name))) << name;
   // The windows that are built answer: the unpaid bills open.
   EXPECT_TRUE(ModuleRegistry().HasCommand(QStringLiteral("pmiReceiveBrowse")));
   board->rbRoom->click();

@@ -569,8 +569,8 @@ TEST_F(BillSave, TheBirthdayNoticeReadsTheShopsBirthdays) {
 
 TEST_F(BillSave, RoomTakesAndReservationStates) {
   Sql(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOPID, F_ISTAKE) VALUES ('TKR1', '001', 1);"
-                     "INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STATE, F_RECEIVEID) VALUES ('DT1', '001', 1, 'RX');"
-                     "INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STATE) VALUES ('DT2', '001', 0)"));
+                     "INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STATE, F_RECEIVEID) VALUES ('DT1', '001', '完成', 'RX');"
+                     "INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STATE) VALUES ('DT2', '001', '正常')"));
   TRoomRuleClient rooms;
   EXPECT_TRUE(rooms.UpdateTakeByID(Q("'TKR1'"), QString(), true));
   EXPECT_EQ(Count(QStringLiteral("SELECT F_ISTAKE FROM T_ROOM WHERE F_ID = 'TKR1'")), 0);
@@ -579,13 +579,13 @@ TEST_F(BillSave, RoomTakesAndReservationStates) {
   struct {
     const char *id, *state;
     bool ok;
-    int stateAfter;
-  } cases[] = {{"DT1", "正常", true, 0}, {"DT2", "取消", true, 2}, {"DT2", "完成", false, 2}, {"DX", "正常", false, -1}};
+    const char* stateAfter;
+  } cases[] = {{"DT1", "正常", true, "正常"}, {"DT2", "取消", true, "取消"}, {"DT2", "完成", false, "取消"}, {"DX", "正常", false, "<none>"}};
   for (const auto& c : cases) {
     QString message;
     EXPECT_EQ(reservations.UpdateState(Q(c.id), Q(c.state), message), c.ok) << c.id << c.state;
     EXPECT_EQ(message.isEmpty(), c.ok);
-    EXPECT_EQ(Count(QStringLiteral("SELECT F_STATE FROM T_DESTINE WHERE F_ID = '%1'").arg(Q(c.id))), c.stateAfter);
+    EXPECT_EQ(Text(QStringLiteral("SELECT F_STATE FROM T_DESTINE WHERE F_ID = '%1'").arg(Q(c.id))), Q(c.stateAfter));
   }
   EXPECT_EQ(Text(QStringLiteral("SELECT COALESCE(F_RECEIVEID, '-') FROM T_DESTINE WHERE F_ID = 'DT1'")), Q("-"));
 }

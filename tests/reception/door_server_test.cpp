@@ -182,7 +182,7 @@ class OpenBillDeleteTest : public TDoorTest {
             "VALUES (%2, '%1', 'G-%1', '001', '2026-03', 'DP', 2);"
             "INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_OUT) "
             "VALUES (%2, 'G-%1', '001', '2026-03', 'DP', 5);"
-            "INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STATE, F_RECEIVEID) VALUES ('DS-%1', '001', 1, '%1');")
+            "INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STATE, F_RECEIVEID) VALUES ('DS-%1', '001', '完成', '%1');")
             .arg(id)
             .arg(autoId));
   }
@@ -202,7 +202,7 @@ TEST_F(OpenBillDeleteTest, OneCallDeletesTheBillAndGivesItsStockBack) {
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_TAKEOUTDETAIL WHERE F_ID = 'X-9'")), QStringLiteral("0"));
   EXPECT_EQ(One(QStringLiteral("SELECT F_OUT FROM T_STORAGE WHERE F_AUTOID = 9001")).toDouble(), 3.0);
   EXPECT_EQ(One(QStringLiteral("SELECT COALESCE(F_RECEIVEID, 'none') || F_STATE FROM T_DESTINE WHERE F_ID = 'DS-X-9'")),
-            QStringLiteral("none0"));
+            QStringLiteral(u"none正常"));
   EXPECT_EQ(One(QStringLiteral("SELECT F_REMARK FROM T_SYNRECEIVEACTION WHERE F_RECEIVEID = 'X-9'")),
             QStringLiteral(u"删除接待单"));
 }

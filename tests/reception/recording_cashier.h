@@ -33,6 +33,15 @@ class TRecordingCashForm : public TCashierHost {
   void InputClient() override { Calls << QStringLiteral("InputClient"); }
   void PrintBill() override { Calls << QStringLiteral("PrintBill"); }
   void RefreshLines() override { Calls << QStringLiteral("RefreshLines"); }
+  void StartReservationBill(const QString& aClientID, const QString& aRoomID) override {
+    Calls << QStringLiteral("StartReservationBill ") + aClientID + u'|' + aRoomID;
+  }
+  QString AppendConsume(const QString& aGoodsID, bool, const QString& aFirstWorkerID, const QString& aHeadShipID,
+                        bool aIsNamed, bool, bool, const QString&) override {
+    Calls << QStringLiteral("AppendConsume %1|%2|%3|%4").arg(aGoodsID, aFirstWorkerID, aHeadShipID).arg(int(aIsNamed));
+    return QString();
+  }
+  void ShowNewBill() override { Calls << QStringLiteral("ShowNewBill"); }
   QStringList Opened, Shown, Calls;
 
  private:

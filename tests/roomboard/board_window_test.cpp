@@ -428,12 +428,16 @@ TEST_F(BoardWindowTest, StateHintShowsJobsAndReservations) {
   GetWorkerQueueDayRange(start, end, date);
   TDatabase& db = FFixture->Server().Database();
   const TDateTime at = TDateTime::fromQDateTime(QDateTime::fromString(start, QStringLiteral("yyyy-MM-dd HH:mm:ss")).addSecs(600));
-  db.Exec(QStringLiteral("INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_ROOMID, F_WORKERID, F_NAME, F_TELEPHONE, F_STARTDATETIME, "
-                         "F_STATE, F_ISHTTP) VALUES ('X-Y1', '001', '001-R202', '001-DA02', '李女士', '13900000000', ?, 0, 0)"),
+  db.Exec(QStringLiteral("INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_ROOMID, F_NAME, F_TELEPHONE, F_STARTDATETIME, "
+                         "F_STATE) VALUES ('X-Y1', '001', '001-R202', '李女士', '13900000000', ?, '正常')"),
           {db.ToDb(Variant(at), TColumnKind::DateTime)});
+  db.Exec(QStringLiteral("INSERT INTO T_DESTINEWORKER (F_AUTOID, F_DESTINEID, F_WORKERID) VALUES (990001, 'X-Y1', '001-DA02')"), {});
   struct TCleanUp {
     TDatabase& Db;
-    ~TCleanUp() { Db.Exec(QStringLiteral("DELETE FROM T_DESTINE WHERE F_ID = 'X-Y1'")); }
+    ~TCleanUp() {
+      Db.Exec(QStringLiteral("DELETE FROM T_DESTINE WHERE F_ID = 'X-Y1'"), {});
+      Db.Exec(QStringLiteral("DELETE FROM T_DESTINEWORKER WHERE F_DESTINEID = 'X-Y1'"), {});
+    }
   } cleanUp{db};
 
   board->IsShowStateHintForm = true;

@@ -15,6 +15,7 @@ class ReservationStatesTest : public RotationServerTest {
   void SetUp() override {
     RotationServerTest::SetUp();
     Sql("DELETE FROM T_DESTINE");
+    Sql("DELETE FROM T_DESTINEWORKER");
     Sql("DELETE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '001'");
     Parameter("IsDestineCombineWorkerQueue", "1");
     Parameter("DestinePresetMinutes", "30");
@@ -33,11 +34,15 @@ class ReservationStatesTest : public RotationServerTest {
   }
   // A reservation of one technician: start, hold time (or none), state.
   static void Destine(const char* id, const char* worker, const char* start, const char* end = nullptr, int state = 0) {
-    Sql(QStringLiteral("INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_WORKERID, F_NAME, F_STARTDATETIME, F_ENDDATETIME, "
-                       "F_STATE) VALUES ('%1', '001', '%2', '客人', '2024-05-10 %3', %4, %5)")
-            .arg(QLatin1String(id), QLatin1String(worker), QLatin1String(start),
-                 end ? QStringLiteral("'2024-05-10 %1'").arg(QLatin1String(end)) : QStringLiteral("NULL"))
-            .arg(state));
+    static int row = 980000;
+    Sql(QStringLiteral("INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_NAME, F_STARTDATETIME, F_ENDDATETIME, "
+                       "F_STATE) VALUES ('%1', '001', '客人', '2024-05-10 %2', %3, '%4')")
+            .arg(QLatin1String(id), QLatin1String(start),
+                 end ? QStringLiteral("'2024-05-10 %1'").arg(QLatin1String(end)) : QStringLiteral("NULL"),
+                 state == 0 ? QStringLiteral(u"正常") : state == 1 ? QStringLiteral(u"完成") : QStringLiteral(u"取消")));
+    Sql(QStringLiteral("INSERT INTO T_DESTINEWORKER (F_AUTOID, F_DESTINEID, F_WORKERID) VALUES (%1, '%2', '%3')")
+            .arg(++row)
+            .arg(QLatin1String(id), QLatin1String(worker)));
   }
   static bool ShiftUpdate() { return TWorkerQueueRuleClient().UpdateWorkerByDate(QStringLiteral("20:00:00"), "001"); }
   static QString States() {

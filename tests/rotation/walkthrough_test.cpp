@@ -112,9 +112,11 @@ TEST_F(WalkthroughTest, NobodyIsPreDispatchedToHimselfWhileSuspendedStoppedReser
   Sql("DELETE FROM T_WORKERQUEUE");
   Technician("A1", "01", "男", "H1", 1);
   Sql("DELETE FROM T_DESTINE");
+  Sql("DELETE FROM T_DESTINEWORKER");
   Sql("INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE) VALUES ('IsDestineCombineWorkerQueue', '001', '1')");
-  Sql("INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_WORKERID, F_NAME, F_STARTDATETIME, F_ENDDATETIME, F_STATE) "
-      "VALUES ('R1', '001', 'A1', '客人', '2024-05-10 19:50:00', '2024-05-10 20:30:00', 0)");
+  Sql("INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_NAME, F_STARTDATETIME, F_ENDDATETIME, F_STATE) "
+      "VALUES ('R1', '001', '客人', '2024-05-10 19:50:00', '2024-05-10 20:30:00', '正常')");
+  Sql("INSERT INTO T_DESTINEWORKER (F_AUTOID, F_DESTINEID, F_WORKERID) VALUES (970001, 'R1', 'A1')");
   SetServerNow([] { return TDateTime::EncodeDateTime(2024, 5, 10, 20, 0, 0); });
   {
     QString show, log;
@@ -122,6 +124,7 @@ TEST_F(WalkthroughTest, NobodyIsPreDispatchedToHimselfWhileSuspendedStoppedReser
   }
   SetServerNow({});
   Sql("DELETE FROM T_DESTINE");
+  Sql("DELETE FROM T_DESTINEWORKER");
   Sql("DELETE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '001'");
   EXPECT_EQ(Queue("A1", "H1", "F_WORKERSTATE"), 6);
   EXPECT_EQ(Holder("W1"), QStringLiteral("男"));

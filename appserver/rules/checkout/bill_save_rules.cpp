@@ -155,25 +155,3 @@ bool srv::TRoomRule::UpdateTakeByID(const QString& aRoomIDs, const QString&, boo
   return true;
 }
 
-// "正常": the reservation waits again, no longer held by a bill; "取消":
-// cancelled. Another state text or an unknown reservation is refused.
-bool srv::TDestineRule::UpdateState(const QString& aID, const QString& aState, QString& oMessage) {
-  oMessage.clear();
-  const QString id = S(aID).trimmed();
-  int state = -1;
-  if (aState == QStringLiteral(u"正常")) state = 0;
-  if (aState == QStringLiteral(u"取消")) state = 2;
-  if (state < 0) {
-    oMessage = QStringLiteral(u"预约状态[%1]无效").arg(aState);
-    return false;
-  }
-  QSqlQuery q = state == 0
-                    ? Db().Exec(QStringLiteral("UPDATE T_DESTINE SET F_STATE = 0, F_RECEIVEID = NULL WHERE F_ID = ?"), {id})
-                    : Db().Exec(QStringLiteral("UPDATE T_DESTINE SET F_STATE = 2 WHERE F_ID = ?"), {id});
-  if (q.numRowsAffected() <= 0) {
-    oMessage = QStringLiteral(u"预约[%1]不存在").arg(id);
-    return false;
-  }
-  BroadcastToChannel(QStringLiteral("1"));
-  return true;
-}

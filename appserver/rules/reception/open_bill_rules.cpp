@@ -163,7 +163,7 @@ QStringList Reception::DeleteOpenBills(TDatabase& db, const Variant& aReceiveDel
     for (const QString& d : destines) {
       const auto r = remarks.find(d);
       const QString remark = r != remarks.end() ? r->second : QStringLiteral(u"删未结账单状态改变：接待单号-") + bill;
-      packets.Rows(QStringLiteral("UPDATE T_DESTINE SET F_STATE = 0, F_COMEDATETIME = NULL, F_ISCHECKED = 0, "
+      packets.Rows(QStringLiteral("UPDATE T_DESTINE SET F_STATE = '正常', F_COMEDATETIME = NULL, F_ISCHECKED = 0, "
                                   "F_RECEIVEID = NULL, F_REMARK = ? WHERE F_ID = ?"),
                    {Variant(remark), Variant(d)});
     }

@@ -292,7 +292,7 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now) {
   {
     QSqlQuery q = PlainRows(TPacketService(db),
                             QStringLiteral("SELECT F_ROOMID, F_STARTDATETIME FROM T_DESTINE WHERE {shop:F_SHOPID} AND "
-                                           "F_STATE = 0 AND F_ROOMID IS NOT NULL ORDER BY F_STARTDATETIME DESC"),
+                                           "F_STATE = '正常' AND F_ROOMID IS NOT NULL ORDER BY F_STARTDATETIME DESC"),
                             shop);
     while (q.next())
       if (const auto t = DateOf(db, q.value(1))) destine[q.value(0).toString()] = t->FormatDateTime(QStringLiteral("hh:nn"));
@@ -682,17 +682,18 @@ Variant srv::TRoomCallRule::GetRoomCallDataByShopID(const QString& aShopID) {
                    u"", aShopID);
 }
 
+// The open reservations of the period, one row per reserved technician.
 Variant srv::TDestineRule::GetOneDayDataByCurTime(const QString& aStartDateTime, const QString& aEndDateTime,
                                                   const QString& aShopID) {
   return PlainRead(Packets(),
-                   QStringLiteral("SELECT * FROM T_DESTINE WHERE {shop:F_SHOPID} AND F_STARTDATETIME >= ? AND "
-                                  "F_STARTDATETIME <= ? AND F_STATE = 0 ORDER BY F_STARTDATETIME"),
-                   QStringLiteral("T_DESTINE"), aShopID, {TimeParam(aStartDateTime), TimeParam(aEndDateTime)});
+                   QStringLiteral("SELECT d.*, w.F_WORKERID FROM T_DESTINE d LEFT JOIN T_DESTINEWORKER w ON "
+                                  "w.F_DESTINEID = d.F_ID WHERE {shop:d.F_SHOPID} AND d.F_STARTDATETIME >= ? AND "
+                                  "d.F_STARTDATETIME <= ? AND d.F_STATE = '正常' ORDER BY d.F_STARTDATETIME, d.F_ID"),
+                   QString(), aShopID, {TimeParam(aStartDateTime), TimeParam(aEndDateTime)});
 }
 
 int srv::TDestineRule::GetHttpDestineCount(const QString& aShopID, int aState) {
-  return PlainCount(Packets(),
-                    QStringLiteral("SELECT COUNT(*) FROM T_DESTINE WHERE {shop:F_SHOPID} AND F_ISHTTP = 1 AND F_STATE = ?"),
+  return PlainCount(Packets(), QStringLiteral("SELECT COUNT(*) FROM T_HTTPDESTINE WHERE {shop:SHOPID} AND STATE = ?"),
                     aShopID, {Variant(aState)});
 }
 
@@ -702,11 +703,12 @@ namespace {
 Variant Destines(TPacketService aPackets, const QString& aStart, const QString& aEnd, const QString& aCondition,
                  const QString& aKey, const QString& aShopID) {
   return PlainRead(aPackets,
-                   QStringLiteral("SELECT d.F_ID, d.F_NAME, d.F_TELEPHONE, wk.F_ID AS F_ShowWorkerID, d.F_WORKERID, "
+                   QStringLiteral("SELECT d.F_ID, d.F_NAME, d.F_TELEPHONE, wk.F_ID AS F_ShowWorkerID, dw.F_WORKERID, "
                                   "rm.F_SHOWID AS F_ROOMSHOWID, d.F_STARTDATETIME FROM T_DESTINE d "
-                                  "LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = d.F_WORKERID LEFT JOIN T_ROOM rm ON "
+                                  "LEFT JOIN T_DESTINEWORKER dw ON dw.F_DESTINEID = d.F_ID "
+                                  "LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = dw.F_WORKERID LEFT JOIN T_ROOM rm ON "
                                   "rm.F_ID = d.F_ROOMID WHERE {shop:d.F_SHOPID} AND d.F_STARTDATETIME >= ? AND "
-                                  "d.F_STARTDATETIME <= ? AND d.F_STATE = 0 AND ") +
+                                  "d.F_STARTDATETIME <= ? AND d.F_STATE = '正常' AND ") +
                        aCondition + QStringLiteral(" ORDER BY d.F_STARTDATETIME"),
                    QString(), aShopID, {TimeParam(aStart), TimeParam(aEnd), Variant(S(aKey))});
 }
@@ -714,7 +716,7 @@ Variant Destines(TPacketService aPackets, const QString& aStart, const QString& 
 
 Variant srv::TDestineRule::GetWorkerDestineInfoByDate(const QString& aStartDateTime, const QString& aEndDateTime,
                                                       const QString& aWorkerID, const QString& aShopID) {
-  return Destines(Packets(), aStartDateTime, aEndDateTime, QStringLiteral("d.F_WORKERID = ?"), aWorkerID, aShopID);
+  return Destines(Packets(), aStartDateTime, aEndDateTime, QStringLiteral("dw.F_WORKERID = ?"), aWorkerID, aShopID);
 }
 
 Variant srv::TDestineRule::GetRoomDestineInfoByDate(const QString& aStartDateTime, const QString& aEndDateTime,

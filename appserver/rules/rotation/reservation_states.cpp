@@ -34,9 +34,9 @@ int SettleReservedWorkers(TDatabase& db, const QString& shopID, const QString& c
     const TDateTime now = ReservationNow(curTime);
     const int preset = Reception::ShopParameter(db, shopID, QStringLiteral("DestinePresetMinutes")).toInt();
     const int delay = Reception::ShopParameter(db, shopID, QStringLiteral("DestineDelayMinutes")).toInt();
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_WORKERID, F_STARTDATETIME, F_ENDDATETIME FROM T_DESTINE WHERE "
-                                         "F_SHOPID = ? AND F_STATE = 0 AND F_WORKERID IS NOT NULL AND F_WORKERID <> '' "
-                                         "AND F_STARTDATETIME IS NOT NULL AND F_STARTDATETIME <= ?"),
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT w.F_WORKERID, d.F_STARTDATETIME, d.F_ENDDATETIME FROM T_DESTINE d "
+                                         "JOIN T_DESTINEWORKER w ON w.F_DESTINEID = d.F_ID WHERE d.F_SHOPID = ? AND "
+                                         "d.F_STATE = '正常' AND d.F_STARTDATETIME IS NOT NULL AND d.F_STARTDATETIME <= ?"),
                           {NotNullText(shopID), db.ToDb(Variant(now.IncMinute(preset)), TColumnKind::DateTime)});
     while (q.next()) {
       const TDateTime start = db.FromDb(q.value(1), TColumnKind::DateTime).toDateTime();

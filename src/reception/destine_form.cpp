@@ -1,0 +1,461 @@
+#include "reception/destine_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "platform/ini_file.h"
+#include "reception/reception_grid.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
+
+namespace {
+
+const QString DestineTimeFormat = QStringLiteral("yyyy/MM/dd HH:mm");
+const QString ListTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString DestineSettingsFile() { return WexoAppPath() + QStringLiteral("Gridini/DestinepgcClient.ini"); }
+
+QString FormField(TClientDataSet& ds, const char* name) {
+  TField* f = ds.FindField(QString::fromLatin1(name));
+  return f && ds.Active() && !ds.IsEmpty() ? f->AsString() : QString();
+}
+TDateTime FormTime(TClientDataSet& ds, const char* name) {
+  TField* f = ds.FindField(QString::fromLatin1(name));
+  return f && ds.Active() && !ds.IsEmpty() && !f->IsNull() ? f->AsDateTime() : TDateTime();
+}
+QLineEdit* FormEdit(QWidget* parent, const char* name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  return e;
+}
+QPushButton* FormButton(QWidget* parent, const char* name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  return b;
+}
+
+// The arrival box opens the time panel on a click.
+class TClickFilter : public QObject {
+ public:
+  TClickFilter(QObject* parent, std::function<void()> click) : QObject(parent), FClick(std::move(click)) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::FocusIn) FClick();
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  std::function<void()> FClick;
+};
+
+}  // namespace
+
+// The book as a child of the window, deleted after the grids over its rows.
+class TDestineBookHolder : public QObject {
+ public:
+  TDestineBook Book;
+};
+
+TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
+  auto* holder = new TDestineBookHolder;
+  FBook = &holder->Book;
+  setObjectName(QStringLiteral("DestineForm"));
+  setWindowTitle(QStringLiteral(u"预约管理"));
+  SetOriginCaption(windowTitle());
+  resize(1000, 700);
+  {
+    TIniFile ini(DestineSettingsFile());
+    FBook->SmsToOffDutyWorkers = ini.ReadBool(QStringLiteral("DestineForm"), QStringLiteral("chkSms"), false);
+  }
+
+  auto* root = new QHBoxLayout(this);
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  root->addWidget(split);
+
+  // The entry panel and the history.
+  pgcEntry = new QTabWidget(split);
+  pgcEntry->setObjectName(QStringLiteral("pgcEntry"));
+  auto* entry = new QWidget(pgcEntry);
+  auto* form = new QFormLayout(entry);
+  edtTelephone = FormEdit(entry, "edtTelephone");
+  lblTelCount = new QLabel(QStringLiteral("0"), entry);
+  auto* telRow = new QHBoxLayout;
+  telRow->addWidget(edtTelephone);
+  telRow->addWidget(lblTelCount);
+  form->addRow(QStringLiteral(u"来电号码"), telRow);
+  edtSureTel = FormEdit(entry, "edtSureTel");
+  lblSureTelCount = new QLabel(QStringLiteral("0"), entry);
+  auto* sureRow = new QHBoxLayout;
+  sureRow->addWidget(edtSureTel);
+  sureRow->addWidget(lblSureTelCount);
+  form->addRow(QStringLiteral(u"确认号码"), sureRow);
+  cbMember = new QComboBox(entry);
+  cbMember->setObjectName(QStringLiteral("cbMember"));
+  cbMember->setEditable(true);
+  form->addRow(QStringLiteral(u"卡号"), cbMember);
+  edtName = FormEdit(entry, "edtName");
+  form->addRow(QStringLiteral(u"姓    名"), edtName);
+  edtWorker = FormEdit(entry, "edtWorker");
+  form->addRow(QStringLiteral(u"员    工"), edtWorker);
+  cbRoom = new QComboBox(entry);
+  cbRoom->setObjectName(QStringLiteral("cbRoom"));
+  form->addRow(QStringLiteral(u"房    间"), cbRoom);
+  edtStart = FormEdit(entry, "edtStart");
+  edtStart->setReadOnly(true);
+  form->addRow(QStringLiteral(u"到店时间"), edtStart);
+  edtEnd = FormEdit(entry, "edtEnd");
+  edtEnd->setReadOnly(true);
+  form->addRow(QStringLiteral(u"保留时间"), edtEnd);
+  mmoRemark = new QPlainTextEdit(entry);
+  mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
+  mmoRemark->setMaximumHeight(60);
+  form->addRow(QStringLiteral(u"备    注"), mmoRemark);
+  chkSms = new QCheckBox(QStringLiteral(u"短信通知(挂/停)技师"), entry);
+  chkSms->setObjectName(QStringLiteral("chkSms"));
+  chkSms->setChecked(FBook->SmsToOffDutyWorkers);
+  form->addRow(chkSms);
+  // The time panel: date, hour, minute.
+  pnlTime = new QWidget(entry);
+  pnlTime->setObjectName(QStringLiteral("pnlTime"));
+  auto* time = new QHBoxLayout(pnlTime);
+  dtpTimeDate = new QDateEdit(pnlTime);
+  dtpTimeDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  cbHour = new QComboBox(pnlTime);
+  cbHour->setEditable(true);
+  for (int h = 10; h < 34; ++h) cbHour->addItem(QStringLiteral("%1").arg(h % 24, 2, 10, QLatin1Char('0')));
+  cbMinute = new QComboBox(pnlTime);
+  cbMinute->setEditable(true);
+  for (int m = 0; m < 60; m += 5) cbMinute->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
+  btnTimeOk = FormButton(pnlTime, "btnTimeOk", QStringLiteral(u"确定"));
+  btnTimeCancel = FormButton(pnlTime, "btnTimeCancel", QStringLiteral(u"取消"));
+  time->addWidget(new QLabel(QStringLiteral(u"日期:"), pnlTime));
+  time->addWidget(dtpTimeDate);
+  time->addWidget(new QLabel(QStringLiteral(u"时:"), pnlTime));
+  time->addWidget(cbHour);
+  time->addWidget(new QLabel(QStringLiteral(u"分:"), pnlTime));
+  time->addWidget(cbMinute);
+  time->addWidget(btnTimeOk);
+  time->addWidget(btnTimeCancel);
+  pnlTime->hide();
+  form->addRow(pnlTime);
+  auto* buttons = new QHBoxLayout;
+  btnSave = FormButton(entry, "btnSave", QStringLiteral(u"保存(&S)"));
+  btnReset = FormButton(entry, "btnReset", QStringLiteral(u"重置(&R)"));
+  btnClose = FormButton(entry, "btnClose", QStringLiteral(u"返回(&C)"));
+  buttons->addWidget(btnSave);
+  buttons->addWidget(btnReset);
+  buttons->addWidget(btnClose);
+  form->addRow(buttons);
+  lblHint = new QLabel(entry);
+  lblHint->setObjectName(QStringLiteral("lblHint"));
+  lblHint->setStyleSheet(QStringLiteral("color: red;"));
+  form->addRow(lblHint);
+  pgcEntry->addTab(entry, QStringLiteral(u"预约录入"));
+  grdHistory = new TReceptionGrid(QStringLiteral("grdHistory"), &FBook->cdsHistory, pgcEntry);
+  pgcEntry->addTab(grdHistory, FBook->HistoryCaption());
+
+  // The list.
+  auto* list = new QWidget(split);
+  auto* lv = new QVBoxLayout(list);
+  auto* dates = new QHBoxLayout;
+  dtpListStart = new QDateTimeEdit(list);
+  dtpListStart->setObjectName(QStringLiteral("dtpListStart"));
+  dtpListStart->setDisplayFormat(ListTimeFormat);
+  dtpListEnd = new QDateTimeEdit(list);
+  dtpListEnd->setObjectName(QStringLiteral("dtpListEnd"));
+  dtpListEnd->setDisplayFormat(ListTimeFormat);
+  dtpListStart->setDateTime(FBook->ListWindow.Start.toQDateTime());
+  dtpListEnd->setDateTime(FBook->ListWindow.End.toQDateTime());
+  btnQuery = FormButton(list, "btnQuery", QStringLiteral(u"查询"));
+  dates->addWidget(dtpListStart);
+  dates->addWidget(new QLabel(QStringLiteral("-->"), list));
+  dates->addWidget(dtpListEnd);
+  dates->addWidget(btnQuery);
+  dates->addStretch();
+  lv->addLayout(dates);
+  tabPages = new QTabBar(list);
+  tabPages->setObjectName(QStringLiteral("tabPages"));
+  // Tab order as shown; each tab's data is its page type.
+  for (Destine::TPage p : {Destine::TPage::All, Destine::TPage::Normal, Destine::TPage::Done, Destine::TPage::Cancelled,
+                           Destine::TPage::Due, Destine::TPage::Overdue})
+    tabPages->setTabData(tabPages->addTab(Destine::PageCaption(p)), int(p));
+  tabPages->setCurrentIndex(1);
+  lv->addWidget(tabPages);
+  grdList = new TReceptionGrid(QStringLiteral("grdList"), &FBook->cdsOneDayDestine, list);
+  grdList->setContextMenuPolicy(Qt::CustomContextMenu);
+  lv->addWidget(grdList);
+  lblTotal = new QLabel(QStringLiteral(u"合计:0"), list);
+  lblTotal->setObjectName(QStringLiteral("lblTotal"));
+  lv->addWidget(lblTotal);
+  pmList = new QMenu(this);
+  mniDelay = pmList->addAction(QStringLiteral(u"延时"));
+  mniCancel = pmList->addAction(QStringLiteral(u"取消"));
+  mniComplete = pmList->addAction(QStringLiteral(u"完成预约"));
+  mniPrint = pmList->addAction(QStringLiteral(u"打印报表"));
+  split->setStretchFactor(1, 2);
+
+  // Rooms that may be reserved.
+  cbRoom->addItem(QString(), QString());
+  for (int r = 0; FBook->cdsDestineRoom.Active() && r < FBook->cdsDestineRoom.RecordCount(); ++r) {
+    TClientDataSet& rooms = FBook->cdsDestineRoom;
+    cbRoom->addItem(rooms.ValueAt(r, rooms.FieldByName(QStringLiteral("F_SHOWID"))->Index()).toString(),
+                    rooms.ValueAt(r, rooms.FieldByName(QStringLiteral("F_ID"))->Index()).toString());
+  }
+
+  connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
+  connect(btnReset, &QPushButton::clicked, this, [this] { Reset(); });
+  connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+  connect(btnQuery, &QPushButton::clicked, this, [this] { LoadList(); });
+  connect(tabPages, &QTabBar::currentChanged, this, [this](int i) {
+    FBook->Page = Destine::TPage(tabPages->tabData(i).toInt());
+    RefreshList();
+  });
+  connect(btnTimeOk, &QPushButton::clicked, this, [this] { ConfirmTimePanel(); });
+  connect(btnTimeCancel, &QPushButton::clicked, this, [this] {
+    pnlTime->hide();
+    tabPages->setEnabled(true);
+    FDelay = false;
+  });
+  connect(chkSms, &QCheckBox::toggled, this, [this](bool on) { FBook->SmsToOffDutyWorkers = on; });
+  connect(edtTelephone, &QLineEdit::textChanged, this, [this](const QString& t) { lblTelCount->setNum(int(t.size())); });
+  connect(edtSureTel, &QLineEdit::textChanged, this, [this](const QString& t) { lblSureTelCount->setNum(int(t.size())); });
+  connect(edtTelephone, &QLineEdit::editingFinished, this, [this] {
+    TakeEntries();
+    if (FBook->FindMemberByPhone(edtTelephone->text().trimmed()) && !FBook->cdsMember.IsEmpty())
+      edtName->setText(FormField(FBook->cdsMember, "F_NAME"));
+    if (edtSureTel->text().isEmpty()) edtSureTel->setText(edtTelephone->text());
+    ShowDestine();
+  });
+  edtStart->installEventFilter(new TClickFilter(edtStart, [this] {
+    if (!pnlTime->isVisible()) OpenTimePanel(false);
+  }));
+  connect(grdList, &QTableView::doubleClicked, this, [this] { RowDoubleClicked(); });
+  connect(grdList, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    PrepareListMenu();
+    pmList->popup(grdList->viewport()->mapToGlobal(p));
+  });
+  connect(mniDelay, &QAction::triggered, this, [this] { OpenTimePanel(true); });
+  connect(mniCancel, &QAction::triggered, this, [this] {
+    if (FBook->CancelCurrent()) RefreshList();
+  });
+  connect(mniComplete, &QAction::triggered, this, [this] {
+    if (FBook->CompleteCurrent()) close();
+  });
+  connect(mniPrint, &QAction::triggered, this, [this] {
+    TReport report;
+    report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/DestineBrowse.frf"));
+    report.SetMemoFirstLine(QStringLiteral("StartDate"), dtpListStart->date().toString(QStringLiteral("yyyy-MM-dd")));
+    report.SetMemoFirstLine(QStringLiteral("EndDate"), dtpListEnd->date().toString(QStringLiteral("yyyy-MM-dd")));
+    report.BindDataSet(QStringLiteral("cdsOneDayDestine"), &FBook->cdsOneDayDestine);
+    TReportPreviewForm::ShowReport(report, this);
+    QDir::setCurrent(WexoAppPath());
+  });
+
+  holder->setParent(this);
+  FBook->LoadDestineList();
+  RefreshList();
+}
+
+TDestineForm::~TDestineForm() {
+  try {
+    QDir().mkpath(WexoAppPath() + QStringLiteral("Gridini"));
+    TIniFile ini(DestineSettingsFile());
+    ini.WriteBool(QStringLiteral("DestineForm"), QStringLiteral("chkSms"), chkSms->isChecked());
+  } catch (const std::exception&) {
+    // The setting is not kept; the window still closes.
+  }
+}
+
+void TDestineForm::SetID(const QString& aID) {
+  FBook->RoomPreset = aRoomId;
+  FBook->SetID(aID);
+  ShowDestine();
+  if (!aID.isEmpty()) edtWorker->setText(FBook->GetDestineWorkerText(aID));
+}
+
+void TDestineForm::Preset(const QString& aClientID, const QString& aName, const QString& aTelephone) {
+  TClientDataSet& d = FBook->cdsDestine;
+  if (!FBook->IsEditing()) return;
+  d.Edit();
+  if (!aClientID.isEmpty()) d.FieldByName(QStringLiteral("F_CLIENTID"))->SetAsString(aClientID);
+  d.FieldByName(QStringLiteral("F_NAME"))->SetAsString(aName);
+  d.FieldByName(QStringLiteral("F_TELEPHONE"))->SetAsString(aTelephone);
+  d.Post();
+  ShowDestine();
+}
+
+void TDestineForm::SetDestinePageType(int aType) {
+  for (int i = 0; i < tabPages->count(); ++i)
+    if (tabPages->tabData(i).toInt() == aType) tabPages->setCurrentIndex(i);
+  FBook->SetDestinePageType(aType);
+  RefreshList();
+}
+
+void TDestineForm::ShowDestine() {
+  TClientDataSet& d = FBook->cdsDestine;
+  edtTelephone->setText(FormField(d, "F_TELEPHONE"));
+  edtSureTel->setText(FormField(d, "F_SureTel"));
+  edtName->setText(FormField(d, "F_NAME"));
+  mmoRemark->setPlainText(FormField(d, "F_REMARK"));
+  const int room = cbRoom->findData(FormField(d, "F_ROOMID"));
+  cbRoom->setCurrentIndex(room < 0 ? 0 : room);
+  edtStart->setText(FormTime(d, "F_STARTDATETIME").toQDateTime().toString(DestineTimeFormat));
+  edtEnd->setText(FormTime(d, "F_ENDDATETIME").toQDateTime().toString(DestineTimeFormat));
+  cbMember->clear();
+  for (int r = 0; FBook->cdsMembers.Active() && r < FBook->cdsMembers.RecordCount(); ++r)
+    cbMember->addItem(FBook->cdsMembers.ValueAt(r, FBook->cdsMembers.FieldByName(QStringLiteral("F_ID"))->Index()).toString());
+  cbMember->setCurrentText(FormField(d, "F_CLIENTID"));
+  grdHistory->Reload();
+  pgcEntry->setTabText(1, FBook->HistoryCaption());
+}
+
+void TDestineForm::TakeEntries() {
+  TClientDataSet& d = FBook->cdsDestine;
+  if (!FBook->IsEditing()) return;
+  d.Edit();
+  d.FieldByName(QStringLiteral("F_TELEPHONE"))->SetAsString(edtTelephone->text().trimmed());
+  d.FieldByName(QStringLiteral("F_SureTel"))->SetAsString(edtSureTel->text().trimmed());
+  d.FieldByName(QStringLiteral("F_NAME"))->SetAsString(edtName->text().trimmed());
+  d.FieldByName(QStringLiteral("F_REMARK"))->SetAsString(mmoRemark->toPlainText());
+  const QString room = cbRoom->currentData().toString();
+  if (room.isEmpty())
+    d.FieldByName(QStringLiteral("F_ROOMID"))->Clear();
+  else
+    d.FieldByName(QStringLiteral("F_ROOMID"))->SetAsString(room);
+  d.Post();
+}
+
+void TDestineForm::Save() {
+  btnSave->setEnabled(false);
+  TakeEntries();
+  QString workers;
+  const bool saved = FBook->Save(edtWorker->text().trimmed(), workers);
+  btnSave->setEnabled(true);
+  if (!saved) return;
+  edtWorker->setText(workers);
+  ShowDestine();
+  RefreshList();
+  Hint(QStringLiteral(u"恭喜,保存成功"));
+}
+
+void TDestineForm::Reset() {
+  edtWorker->clear();
+  FBook->cdsMembers.Close();
+  FBook->RoomPreset.clear();
+  FBook->SetID(QString());
+  ShowDestine();
+  edtTelephone->setFocus();
+}
+
+void TDestineForm::LoadList() {
+  FBook->ListWindow = {TDateTime::fromQDateTime(dtpListStart->dateTime()), TDateTime::fromQDateTime(dtpListEnd->dateTime())};
+  FBook->LoadDestineList();
+  RefreshList();
+}
+
+void TDestineForm::RefreshList() {
+  FBook->FilterDestineList();
+  grdList->Reload();
+  lblTotal->setText(QStringLiteral(u"合计:%1").arg(FBook->cdsOneDayDestine.Active() ? FBook->cdsOneDayDestine.RecordCount() : 0));
+}
+
+void TDestineForm::OpenTimePanel(bool aForDelay) {
+  TClientDataSet& source = aForDelay ? FBook->cdsOneDayDestine : FBook->cdsDestine;
+  if (aForDelay && FormField(source, "F_STATE") != Destine::StateNormal) return;
+  FDelay = aForDelay;
+  tabPages->setEnabled(!aForDelay);
+  const TDateTime start = FormTime(source, "F_STARTDATETIME");
+  dtpTimeDate->setDate(QDate::currentDate());
+  cbHour->setCurrentText(start.FormatDateTime(QStringLiteral("hh")));
+  cbMinute->setCurrentText(start.FormatDateTime(QStringLiteral("nn")));
+  pnlTime->show();
+  cbHour->setFocus();
+  if (cbHour->lineEdit()) cbHour->lineEdit()->selectAll();
+}
+
+void TDestineForm::ConfirmTimePanel() {
+  bool hourOk = false, minuteOk = false;
+  int hour = cbHour->currentText().trimmed().toInt(&hourOk);
+  int minute = cbMinute->currentText().trimmed().toInt(&minuteOk);
+  if (!hourOk || !minuteOk) return;
+  hour = std::clamp(hour, 0, 23);
+  minute = std::clamp(minute, 0, 59);
+  const QDate d = dtpTimeDate->date();
+  const TDateTime start = TDateTime::EncodeDateTime(d.year(), d.month(), d.day(), hour, minute, 0, 0);
+  if (FDelay) {
+    if (!FBook->DelayCurrent(start)) return;
+    FDelay = false;
+    tabPages->setEnabled(true);
+    pnlTime->hide();
+    RefreshList();
+    return;
+  }
+  TakeEntries();
+  FBook->SetStart(start);
+  ShowDestine();
+  pnlTime->hide();
+  mmoRemark->setFocus();
+}
+
+void TDestineForm::RowDoubleClicked() {
+  TClientDataSet& list = FBook->cdsOneDayDestine;
+  if (FormField(list, "F_STATE") != Destine::StateNormal) return;
+  aRoomId.clear();
+  SetID(FormField(list, "F_ID"));
+  Hint(QStringLiteral(u"修改预约"));
+}
+
+void TDestineForm::PrepareListMenu() {
+  const bool shown = Destine::CommandsShown(FBook->Page, FormField(FBook->cdsOneDayDestine, "F_STATE"));
+  mniDelay->setVisible(shown);
+  mniCancel->setVisible(shown);
+  mniComplete->setVisible(shown);
+  mniPrint->setVisible(true);
+}
+
+void TDestineForm::Hint(const QString& aText) {
+  lblHint->setText(aText);
+  QTimer::singleShot(1000, lblHint, [label = lblHint, aText] {
+    if (label->text() == aText) label->clear();
+  });
+}
+
+void OpenDestineForm(QWidget* aOwner) {
+  TDestineForm form(aOwner);
+  form.SetID(QString());
+  form.exec();
+}
+
+void OpenDestineFormForRoom(QWidget* aOwner, const QString& aRoomID) {
+  TDestineForm form(aOwner);
+  form.aRoomId = aRoomID;
+  form.SetID(QString());
+  form.exec();
+}
+
+void OpenDestineFormForWorker(QWidget* aOwner, const QString& aWorkerNumber) {
+  TDestineForm form(aOwner);
+  form.SetID(QString());
+  form.edtWorker->setText(aWorkerNumber);
+  form.exec();
+}

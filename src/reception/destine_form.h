@@ -1,0 +1,79 @@
+// TDestineForm ("预约管理"): the reservation window over TDestineBook: the
+// entry panel with its time panel and the history tab, and the list of the
+// day's reservations by page with its commands and print.
+#pragma once
+#include <memory>
+
+#include "foundation/base_form.h"
+#include "reception/destine_book.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabBar;
+class QTabWidget;
+class QWidget;
+class TReceptionGrid;
+
+class TDestineForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TDestineForm(QWidget* aOwner = nullptr);
+  ~TDestineForm() override;
+
+  TDestineBook& Book() { return *FBook; }
+  // Empty: a new reservation (with aRoomId when set); else it loads.
+  void SetID(const QString& aID);
+  QString aRoomId;
+  void SetDestinePageType(int aType);
+  // The presets of the caller-id log.
+  void Preset(const QString& aClientID, const QString& aName, const QString& aTelephone);
+
+  void Save();
+  void Reset();
+  void LoadList();
+  void OpenTimePanel(bool aForDelay);
+  void ConfirmTimePanel();
+  void RowDoubleClicked();
+  // The list's menu as it would open on the current row.
+  void PrepareListMenu();
+
+  QTabWidget* pgcEntry;
+  QLineEdit *edtTelephone, *edtSureTel, *edtName, *edtWorker, *edtStart, *edtEnd;
+  QLabel *lblTelCount, *lblSureTelCount, *lblHint;
+  QComboBox *cbRoom, *cbMember;
+  QPlainTextEdit* mmoRemark;
+  QCheckBox* chkSms;
+  QPushButton *btnSave, *btnReset, *btnClose;
+  QWidget* pnlTime;
+  QDateEdit* dtpTimeDate;
+  QComboBox *cbHour, *cbMinute;
+  QPushButton *btnTimeOk, *btnTimeCancel;
+  QDateTimeEdit *dtpListStart, *dtpListEnd;
+  QPushButton* btnQuery;
+  QTabBar* tabPages;
+  TReceptionGrid *grdList, *grdHistory;
+  QLabel* lblTotal;
+  QMenu* pmList;
+  QAction *mniDelay, *mniCancel, *mniComplete, *mniPrint;
+
+ private:
+  void ShowDestine();
+  void TakeEntries();
+  void RefreshList();
+  void Hint(const QString& aText);
+  TDestineBook* FBook;  // in a child made last, so it goes after the grids
+  bool FDelay = false;
+};
+
+// The openers: the main menu's, the board's room and technician items.
+void OpenDestineForm(QWidget* aOwner);
+void OpenDestineFormForRoom(QWidget* aOwner, const QString& aRoomID);
+void OpenDestineFormForWorker(QWidget* aOwner, const QString& aWorkerNumber);

@@ -1,0 +1,402 @@
+// Reservations: the rules of their pages, delays, day windows, texts and
+// board states; the reservation book against the in-process server (save
+// with two technicians, editing, double bookings, cancel, delay,
+// completion into a bill and its save); the online reservations' reads and
+// state changes.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "foundation/app_message_box.h"
+#include "foundation/module_registry.h"
+#include "platform/client_data_set.h"
+#include "proxies/frontdesk/destine_rule_client.h"
+#include "proxies/frontdesk/receive_rule_client.h"
+#include "reception/destine_book.h"
+#include "reception/destine_form.h"
+#include "reception/reception_module.h"
+#include "reception/destine_rules.h"
+#include "serverlink/cds_dssm.h"
+#include "tests/reception/reception_fixture.h"
+#include "tests/reception/recording_cashier.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+TDateTime DestineAt(int day, int hour, int minute) { return TDateTime::EncodeDateTime(2026, 5, day, hour, minute, 0, 0); }
+
+TEST(DestineRules, PagesDueAndOverdue) {
+  using Destine::TPage;
+  const TDateTime now = DestineAt(10, 18, 0);
+  struct {
+    const char16_t* state;
+    int startMinutes, endMinutes;  // from now
+    bool normal, done, cancelled, overdue, due;
+  } cases[] = {
+      {u"正常", 20, 50, true, false, false, false, true},     // starts within the 30 preset minutes
+      {u"正常", 40, 70, true, false, false, false, false},    // too far ahead
+      {u"正常", -60, -1, true, false, false, true, false},    // held time passed: overdue, still open
+      {u"正常", -30, 0, true, false, false, false, true},     // held to this minute
+      {u"完成", 10, 40, false, true, false, false, false},
+      {u"取消", 10, 40, false, false, true, false, false},
+      {u"作废", -60, -30, false, false, true, false, false},  // listed with the cancelled ones, never overdue
+  };
+  for (const auto& c : cases) {
+    const QString state = QString::fromUtf16(c.state);
+    const TDateTime start = now.IncMinute(c.startMinutes), end = now.IncMinute(c.endMinutes);
+    SCOPED_TRACE(state.toStdString() + " " + std::to_string(c.startMinutes));
+    EXPECT_EQ(Destine::PageShows(TPage::Normal, state, start, end, now, 30), c.normal);
+    EXPECT_EQ(Destine::PageShows(TPage::Done, state, start, end, now, 30), c.done);
+    EXPECT_EQ(Destine::PageShows(TPage::Cancelled, state, start, end, now, 30), c.cancelled);
+    EXPECT_EQ(Destine::PageShows(TPage::Overdue, state, start, end, now, 30), c.overdue);
+    EXPECT_EQ(Destine::PageShows(TPage::Due, state, start, end, now, 30), c.due);
+    EXPECT_TRUE(Destine::PageShows(TPage::All, state, start, end, now, 30));
+  }
+  // The menu's three commands: on "全部" only for open rows.
+  EXPECT_TRUE(Destine::CommandsShown(TPage::All, Destine::StateNormal));
+  EXPECT_FALSE(Destine::CommandsShown(TPage::All, Destine::StateCancelled));
+  EXPECT_TRUE(Destine::CommandsShown(TPage::Overdue, Destine::StateNormal));
+  EXPECT_FALSE(Destine::CommandsShown(TPage::Done, Destine::StateDone));
+}
+
+TEST(DestineRules, DelayWindowsAndTexts) {
+  // A delay must reach a later minute.
+  EXPECT_FALSE(Destine::IsLaterMinute(DestineAt(10, 18, 0), DestineAt(10, 18, 0)));
+  EXPECT_FALSE(Destine::IsLaterMinute(DestineAt(10, 18, 0).IncSecond(40), DestineAt(10, 18, 0)));
+  EXPECT_TRUE(Destine::IsLaterMinute(DestineAt(10, 18, 5), DestineAt(10, 18, 0)));
+  EXPECT_TRUE(Destine::IsLaterMinute(DestineAt(11, 9, 0), DestineAt(10, 18, 0)));
+  // A queue day from 10:00 to 02:00: at 01:00 of the 5th it is the 4th's.
+  struct {
+    TDateTime now;
+    const char *start, *end;
+  } days[] = {{DestineAt(5, 1, 0), "2026-05-04 10:00:00", "2026-05-05 02:00:00"},
+              {DestineAt(5, 11, 0), "2026-05-05 10:00:00", "2026-05-06 02:00:00"},
+              {DestineAt(5, 2, 0), "2026-05-04 10:00:00", "2026-05-05 02:00:00"}};
+  for (const auto& d : days) {
+    const Destine::TWindow w = Destine::DayWindow(d.now, d.now, QStringLiteral("10:00:00"), QStringLiteral("02:00:00"));
+    EXPECT_EQ(w.StartText(), QString::fromLatin1(d.start));
+    EXPECT_EQ(w.EndText(), QString::fromLatin1(d.end));
+  }
+  // The boards' picker a day back, at 01:00: the 3rd's day.
+  EXPECT_EQ(Destine::DayWindow(DestineAt(4, 0, 0), DestineAt(5, 1, 0), QStringLiteral("10:00:00"), QStringLiteral("02:00:00")).StartText(),
+            QStringLiteral("2026-05-03 10:00:00"));
+  // A day not passing midnight.
+  EXPECT_EQ(Destine::DayWindow(DestineAt(5, 1, 0), DestineAt(5, 1, 0), QStringLiteral("09:00:00"), QStringLiteral("23:00:00")).EndText(),
+            QStringLiteral("2026-05-05 23:00:00"));
+  const Destine::TWindow booking = Destine::DoubleBookingWindow(DestineAt(10, 18, 0), 60);
+  EXPECT_EQ(booking.StartText(), QStringLiteral("2026-05-10 17:00:00"));
+  EXPECT_EQ(booking.EndText(), QStringLiteral("2026-05-10 19:00:00"));
+
+  EXPECT_EQ(Destine::NoticeText(false, QStringLiteral("202"), DestineAt(10, 18, 30)), QStringLiteral(u"您在[202]房,[18:30:00]有预约."));
+  EXPECT_EQ(Destine::NoticeText(false, QString(), DestineAt(10, 18, 30)), QStringLiteral(u"您在时间[18:30:00]有预约."));
+  EXPECT_EQ(Destine::NoticeText(true, QStringLiteral("202"), DestineAt(10, 18, 30)), QStringLiteral(u"您在[202]房,[18:30:00]的预约已取消."));
+  EXPECT_EQ(Destine::NoticeText(true, QString(), DestineAt(10, 18, 30)), QStringLiteral(u"您在时间[18:30:00]的预约已取消."));
+  // The room is the room id; the fields are found in any letter case.
+  EXPECT_EQ(Destine::GuestSmsText(QStringLiteral(u"[姓名]:[房间]/[卡号] [时间] [姓名]"), QStringLiteral("M1"),
+                                  QStringLiteral(u"王"), QStringLiteral("001-R202"), QStringLiteral("18:30")),
+            QStringLiteral(u"王:001-R202/M1 18:30 王"));
+  EXPECT_EQ(Destine::AddWorkerNumber(QStringLiteral("09"), QStringLiteral("10")), QStringLiteral("09/10"));
+  EXPECT_EQ(Destine::AddWorkerNumber(QStringLiteral("09/10"), QStringLiteral("09")), QStringLiteral("09/10"));
+  EXPECT_EQ(Destine::CellTimes({DestineAt(1, 18, 0), DestineAt(1, 18, 0), DestineAt(1, 20, 0)}), (QStringList{"18:00", "20:00"}));
+}
+
+TEST(DestineRules, BoardStatesAndColours) {
+  struct {
+    const char16_t* state;
+    int checkIn, noDo, over, take;
+    const char16_t *colourState, *cellState;
+    unsigned colour;
+  } rooms[] = {{u"占用", 2, 0, 2, 0, u"已完成", u"已完成", 0x008080}, {u"占用", 2, 1, 2, 0, u"未点单", u"已完成", 0x008000},
+               {u"占用", 0, 0, 0, 0, u"未点单", u"未点单", 0x008000}, {u"占用", 2, 0, 1, 0, u"占用", u"占用", 0x008000},
+               {u"空闲", 0, 0, 0, 1, u"空闲占用", u"空闲", 0x008000}, {u"空闲", 0, 0, 0, 0, u"空闲", u"空闲", 0xFFFFFF},
+               {u"已结账", 0, 0, 0, 0, u"已结账", u"已结账", 0x008080}, {u"维修", 0, 0, 0, 0, u"维修", u"维修", 0xFFFFFF}};
+  for (const auto& r : rooms) {
+    const QString derived = Destine::RoomState(QString::fromUtf16(r.state), r.checkIn, r.noDo, r.over, r.take);
+    EXPECT_EQ(derived, QString::fromUtf16(r.colourState));
+    EXPECT_EQ(Destine::RoomCellState(QString::fromUtf16(r.state), r.checkIn, r.over), QString::fromUtf16(r.cellState));
+    EXPECT_EQ(Destine::RoomColour(derived), r.colour);
+  }
+  struct {
+    int state, isWorker;
+    const char* awoke;
+    bool combine;
+    const char16_t *colourState, *textState;
+    unsigned colour;
+  } workers[] = {{1, 0, "", false, u"待钟", u"待钟", 0xFFFFFF},      {2, 1, "", false, u"上钟", u"上钟", 0x008000},
+                 {2, 0, "10", false, u"未起钟", u"未起钟", 0x008000}, {2, 1, "5", false, u"催钟", u"催钟", 0x008000},
+                 {2, 1, "30", false, u"上钟", u"上钟", 0x008000},   {3, 0, "", false, u"挂牌", u"挂牌", 0xC0C0C0},
+                 {4, 0, "", false, u"休息", u"挂牌", 0x666666},     {5, 0, "", false, u"加班", u"挂牌", 0xE8ABCB},
+                 {6, 0, "", true, u"预约", u"挂牌", 0x9AFF9A},      {6, 0, "", false, u"挂牌", u"挂牌", 0xC0C0C0},
+                 {7, 0, "", false, u"挂牌", u"挂牌", 0xC0C0C0}};
+  for (const auto& w : workers) {
+    SCOPED_TRACE(w.state);
+    const QString derived = Destine::WorkerState(w.state, w.isWorker, QString::fromLatin1(w.awoke), w.combine, 10);
+    EXPECT_EQ(derived, QString::fromUtf16(w.colourState));
+    EXPECT_EQ(Destine::WorkerState(w.state, w.isWorker, QString::fromLatin1(w.awoke), w.combine, 10, true),
+              QString::fromUtf16(w.textState));
+    EXPECT_EQ(Destine::WorkerColour(derived), w.colour);
+  }
+  EXPECT_EQ(Destine::WorkerStateLabel(6), QStringLiteral(u"预约"));
+  EXPECT_EQ(Destine::WorkerStateLabel(0), QString());
+}
+
+// ---- the book against the server -------------------------------------------
+
+class DestineBookTest : public TReceptionTest {
+ protected:
+  void SetUp() override {
+    TReceptionTest::SetUp();
+    ModuleRegistry().Refill<TCashierHost>(&FCash);
+    ShopParameter.DestineDelayMinutes = 30;
+    ShopParameter.DestinePresetMinutes = 30;
+    ShopParameter.IsSendSmart = true;
+    ShopParameter.IsDestineCombineWorkerQueue = false;
+    Sql(QStringLiteral("DELETE FROM T_DESTINE WHERE F_ID NOT LIKE 'D-Y%'"));
+  }
+  void TearDown() override {
+    ModuleRegistry().Empty<TCashierHost>();
+    TReceptionTest::TearDown();
+  }
+  // A new reservation entered for the guest at the start, saved with the
+  // technician numbers; its id.
+  QString SaveNew(TDestineBook& book, const QString& name, TDateTime start, const QString& workers) {
+    book.SetID(QString());
+    const QString id = book.cdsDestine.FieldByName(QStringLiteral("F_ID"))->AsString();
+    book.cdsDestine.Edit();
+    book.cdsDestine.FieldByName(QStringLiteral("F_NAME"))->SetAsString(name);
+    book.cdsDestine.FieldByName(QStringLiteral("F_SureTel"))->SetAsString(QStringLiteral("13911112222"));
+    book.cdsDestine.FieldByName(QStringLiteral("F_ROOMID"))->SetAsString(QStringLiteral("001-R101"));
+    book.cdsDestine.Post();
+    book.SetStart(start);
+    QString text;
+    EXPECT_TRUE(book.Save(workers, text)) << FAnswerer.Texts().join(u'|').toStdString();
+    return id;
+  }
+  TDialogAnswerer FAnswerer;
+  TRecordingCashForm FCash{[](const QString& sql) { Sql(sql); }};
+};
+
+TEST_F(DestineBookTest, TwoTechniciansSavedEditedCancelled) {
+  TDestineBook book;
+  QStringList wechat;
+  book.OnWeChat = [&](const QString& w, const QString& word) { wechat << w + u':' + word; };
+  const TDateTime start = TDateTime::Now().IncHour(1);
+  book.ListWindow = {start.IncHour(-1), start.IncHour(1)};
+  const QString id = SaveNew(book, QStringLiteral(u"测试客人"), start, QStringLiteral("09/10"));
+  ASSERT_FALSE(id.isEmpty());
+  EXPECT_TRUE(FAnswerer.Texts().isEmpty());
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE || F_NAME || F_USERID FROM T_DESTINE WHERE F_ID = '%1'").arg(id)),
+            QStringLiteral(u"正常测试客人管理员"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_DESTINEWORKER WHERE F_DESTINEID = '%1' AND F_AUTOID > 0").arg(id)),
+            QStringLiteral("2"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_SMARTMESSAGE WHERE F_CORRELATIONID = '%1' AND F_ID LIKE '001-%%' "
+                               "AND F_MESSAGE LIKE '%%有预约.' AND F_TYPE = 1").arg(id)),
+            QStringLiteral("2"));
+  EXPECT_EQ(wechat, (QStringList{QString::fromUtf16(u"001-DA09:新预约"), QString::fromUtf16(u"001-DA10:新预约")}));
+  // The entry panel holds a fresh reservation; the list two rows of it.
+  EXPECT_NE(book.cdsDestine.FieldByName(QStringLiteral("F_ID"))->AsString(), id);
+  EXPECT_EQ(PacketIds(TDestineRuleClient().GetOneDayAllDestineData(start.IncHour(-1).toDateTimeString(),
+                                                                   start.IncHour(1).toDateTimeString(), QStringLiteral("001")))
+                .count(id),
+            2);
+
+  // Editing it is no double booking of itself; the second technician goes.
+  wechat.clear();
+  book.SetID(id);
+  EXPECT_EQ(book.GetDestineWorkerText(id), QStringLiteral("09/10"));
+  QString text;
+  ASSERT_TRUE(book.Save(QStringLiteral("09"), text));
+
+  EXPECT_TRUE(FAnswerer.Texts().isEmpty()) << FAnswerer.Texts().join(u'|').toStdString();
+  EXPECT_EQ(text, QStringLiteral("09"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_DESTINEWORKER WHERE F_DESTINEID = '%1'").arg(id)), QStringLiteral("1"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_SMARTMESSAGE WHERE F_CORRELATIONID = '%1' AND F_WORKERID = '001-DA10'").arg(id)),
+            QStringLiteral("0"));
+  EXPECT_EQ(wechat, QStringList{QString::fromUtf16(u"001-DA10:取消预约")});
+
+  // Another reservation of technician 09 half an hour later: warned; No saves nothing.
+  FAnswerer.Clear();
+  book.SetID(QString());
+  book.cdsDestine.Edit();
+  book.cdsDestine.FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"第二位"));
+  book.cdsDestine.Post();
+  book.SetStart(start.IncMinute(20));
+  const QString second = book.cdsDestine.FieldByName(QStringLiteral("F_ID"))->AsString();
+  FAnswerer.Answer(ID::NO);
+  EXPECT_FALSE(book.Save(QStringLiteral("09"), text));
+  ASSERT_EQ(FAnswerer.Texts().size(), 1);
+  EXPECT_TRUE(FAnswerer.Texts()[0].startsWith(QStringLiteral(u"员工: 09 在[%1] 已经有预约!").arg(start.toDateTimeString())))
+      << FAnswerer.Texts()[0].toStdString();
+  EXPECT_TRUE(FAnswerer.Texts()[0].endsWith(QStringLiteral(u"您确认要继续预约吗？")));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_DESTINE WHERE F_ID = '%1'").arg(second)), QStringLiteral("0"));
+  // A number that is no technician saves nothing.
+  FAnswerer.Clear();
+  FAnswerer.Answer(ID::OK);
+  EXPECT_FALSE(book.Save(QStringLiteral("09/99"), text));
+  EXPECT_EQ(FAnswerer.Texts(), QStringList{QString::fromUtf16(u"员工[99]不存在！请检查")});
+  // Without a name nothing is saved.
+  FAnswerer.Clear();
+  FAnswerer.Answer(ID::OK);
+  book.cdsDestine.Edit();
+  book.cdsDestine.FieldByName(QStringLiteral("F_NAME"))->SetAsString(QString());
+  book.cdsDestine.Post();
+  EXPECT_FALSE(book.Save(QString(), text));
+  EXPECT_EQ(FAnswerer.Texts(), QStringList{QString::fromUtf16(u"姓名不能为空！")});
+
+  // Cancel from the list: state, a cancellation message, the WeChat notice.
+  FAnswerer.Clear();
+  wechat.clear();
+  book.ListWindow = {start.IncHour(-1), start.IncHour(1)};
+  book.LoadDestineList();
+  book.SetDestinePageType(int(Destine::TPage::Normal));
+  ASSERT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
+  FAnswerer.Answer(ID::YES);
+  ASSERT_TRUE(book.CancelCurrent());
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_DESTINE WHERE F_ID = '%1'").arg(id)), QStringLiteral(u"取消"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_SMARTMESSAGE WHERE F_CORRELATIONID = '%1' AND F_MESSAGE LIKE '%%预约已取消.'").arg(id)),
+            QStringLiteral("1"));
+  EXPECT_EQ(wechat, QStringList{QString::fromUtf16(u"001-DA09:取消预约")});
+  EXPECT_FALSE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));  // off the open page
+  book.SetDestinePageType(int(Destine::TPage::Cancelled));
+  EXPECT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
+  EXPECT_FALSE(book.CancelCurrent());  // not open: nothing
+}
+
+TEST_F(DestineBookTest, DelayAndCompletionIntoABill) {
+  TDestineBook book;
+  const TDateTime start = TDateTime::Now().IncMinute(40);
+  const QString id = SaveNew(book, QStringLiteral(u"完成客人"), start, QStringLiteral("09/10"));
+  book.ListWindow = {start.IncHour(-1), start.IncHour(1)};
+  book.LoadDestineList();
+  book.SetDestinePageType(int(Destine::TPage::Normal));
+  ASSERT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
+
+  // A delay into the same minute is refused; five minutes later holds 30 more.
+  FAnswerer.Answer(ID::OK);
+  EXPECT_FALSE(book.DelayCurrent(start));
+  EXPECT_EQ(FAnswerer.Texts(), QStringList{QString::fromUtf16(u"延时时间必须大于原预约时间！")});
+  FAnswerer.Clear();
+  FAnswerer.Answer(ID::YES);
+  const TDateTime later = start.IncMinute(5);
+  ASSERT_TRUE(book.DelayCurrent(later));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ENDDATETIME FROM T_DESTINE WHERE F_ID = '%1'").arg(id)).left(16),
+            later.IncMinute(30).toDateTimeString().left(16));
+
+  // Completion: without a default item refused; then one named line per technician.
+  SystemParameter.DefaultGoodsId = QString();
+  FAnswerer.Clear();
+  FAnswerer.Answer(ID::OK);
+  ASSERT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
+  EXPECT_FALSE(book.CompleteCurrent());
+  EXPECT_EQ(FAnswerer.Texts(), QStringList{QString::fromUtf16(u"默认项目编号没有设置")});
+  SystemParameter.DefaultGoodsId = QStringLiteral("D001");
+  FAnswerer.Clear();
+  ASSERT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
+  ASSERT_TRUE(book.CompleteCurrent()) << FAnswerer.Texts().join(u'|').toStdString();
+  EXPECT_EQ(FCash.Calls.filter(QStringLiteral("AppendConsume")),
+            (QStringList{"AppendConsume D001|001-DA09|D1|1", "AppendConsume D001|001-DA10|D1|1"}));
+  EXPECT_TRUE(FCash.Calls.contains(QStringLiteral("StartReservationBill |001-R101")));
+  EXPECT_EQ(CdsDSSM->cdsDestine->FieldByName(QStringLiteral("F_STATE"))->AsString(), QStringLiteral(u"完成"));
+  // Not saved yet: still open on the server.
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_DESTINE WHERE F_ID = '%1'").arg(id)), QStringLiteral(u"正常"));
+  // The bill's save stores the reservation with it.
+  CdsDSSM->cdsDestine->Edit();
+  CdsDSSM->cdsDestine->FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(QStringLiteral("RQ-1"));
+  CdsDSSM->cdsDestine->Post();
+  int errors = 0;
+  QString message;
+  TReceiveRuleClient().Save(NewBillDelta(QStringLiteral("RQ-1"), QStringLiteral("001-R101"), QString()),
+                            CdsDSSM->cdsDestine->Delta(), errors, message);
+  ASSERT_EQ(errors, 0) << message.toStdString();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE || F_RECEIVEID FROM T_DESTINE WHERE F_ID = '%1'").arg(id)),
+            QStringLiteral(u"完成RQ-1"));
+  CdsDSSM->cdsDestine->MergeChangeLog();
+
+  // Another workstation completed it meanwhile: refused, the list reloaded.
+  FCash.Calls.clear();
+  FAnswerer.Clear();
+  FAnswerer.Answer(ID::OK);
+  ASSERT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));  // the list still shows it open
+  EXPECT_FALSE(book.CompleteCurrent());
+  EXPECT_EQ(FAnswerer.Texts(), QStringList{QString::fromUtf16(u"预约状态已被其他人更新")});
+  EXPECT_TRUE(FCash.Calls.isEmpty());
+  book.SetDestinePageType(int(Destine::TPage::Done));
+  EXPECT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
+  Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'RQ-1'"));
+}
+
+TEST_F(DestineBookTest, OnlineReservationsReadAndChangeOnce) {
+  TDestineRuleClient client;
+  EXPECT_EQ(PacketIds(client.GetHttpDestineInfoByShop(QStringLiteral("001"), QStringLiteral("886201"), 0), QStringLiteral("tradeNo")),
+            QStringList{"WX20260001"});
+  EXPECT_EQ(PacketIds(client.GetHttpDestineInfoByShop(QStringLiteral("001"), QStringLiteral("13900000009"), 0), QStringLiteral("tradeNo")),
+            QStringList{"WX20260001"});
+  EXPECT_TRUE(PacketIds(client.GetHttpDestineInfoByShop(QStringLiteral("001"), QStringLiteral("nothing"), 0), QStringLiteral("tradeNo")).isEmpty());
+  EXPECT_EQ(PacketIds(client.GetHttpDestineGoods(QStringLiteral("001"), 0), QStringLiteral("goodsId")), QStringList{"D001"});
+  EXPECT_EQ(client.GetHttpDestineCount(QStringLiteral("001"), 0), 1);
+  QString message;
+  EXPECT_FALSE(client.UpdateDestineState(QStringLiteral("WX20260001"), 2, message));
+  ASSERT_TRUE(client.UpdateDestineState(QStringLiteral("WX20260001"), 1, message)) << message.toStdString();
+  EXPECT_FALSE(client.UpdateDestineState(QStringLiteral("WX20260001"), -1, message));  // no longer pending
+  EXPECT_FALSE(message.isEmpty());
+  EXPECT_EQ(PacketIds(client.GetHttpDestineInfoByShop(QStringLiteral("001"), QString(), 1), QStringLiteral("tradeNo")),
+            QStringList{"WX20260001"});
+  Sql(QStringLiteral("UPDATE T_HTTPDESTINE SET STATE = 0 WHERE TRADENO = 'WX20260001'"));
+}
+
+}  // namespace
+
+namespace {
+
+// The window: a new reservation typed in and saved from the panel, the list
+// showing it on its page, the menu's commands by page, the openers.
+TEST_F(DestineBookTest, WindowEntersAndListsAReservation) {
+  TDestineForm form;
+  form.SetID(QString());
+  const QString id = form.Book().cdsDestine.FieldByName(QStringLiteral("F_ID"))->AsString();
+  form.edtTelephone->setText(QStringLiteral("13955556666"));
+  form.edtName->setText(QStringLiteral(u"窗口客人"));
+  form.edtWorker->setText(QStringLiteral("09"));
+  form.OpenTimePanel(false);
+  ASSERT_FALSE(form.pnlTime->isHidden());
+  const TDateTime start = TDateTime::Now().IncMinute(20);
+  form.dtpTimeDate->setDate(start.toQDate());
+  form.cbHour->setCurrentText(start.FormatDateTime(QStringLiteral("hh")));
+  form.cbMinute->setCurrentText(start.FormatDateTime(QStringLiteral("nn")));
+  form.ConfirmTimePanel();
+  EXPECT_TRUE(form.pnlTime->isHidden());
+  EXPECT_EQ(form.edtEnd->text(), start.IncMinute(30).toQDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+  form.Book().ListWindow = {start.IncHour(-1), start.IncHour(1)};
+  form.btnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_NAME || F_TELEPHONE FROM T_DESTINE WHERE F_ID = '%1'").arg(id)),
+            QStringLiteral(u"窗口客人13955556666"));
+  EXPECT_TRUE(form.edtWorker->text().isEmpty());  // ready for the next one
+  EXPECT_NE(form.Book().cdsDestine.FieldByName(QStringLiteral("F_ID"))->AsString(), id);
+  ASSERT_TRUE(form.Book().cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
+  EXPECT_EQ(form.lblTotal->text(), QStringLiteral(u"合计:%1").arg(form.Book().cdsOneDayDestine.RecordCount()));
+  form.PrepareListMenu();
+  EXPECT_TRUE(form.mniDelay->isVisible() && form.mniComplete->isVisible());
+  form.SetDestinePageType(int(Destine::TPage::Due));
+  EXPECT_TRUE(form.Book().cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
+  form.SetDestinePageType(int(Destine::TPage::Done));
+  form.PrepareListMenu();
+  EXPECT_FALSE(form.mniDelay->isVisible());
+  EXPECT_TRUE(form.mniPrint->isVisible());
+  form.SetDestinePageType(int(Destine::TPage::Normal));
+  form.show();
+  SaveScreenshot(&form, QStringLiteral("destine_form"));
+  form.hide();
+
+  ModuleRegistry().Clear();
+  RegisterReceptionModule(ModuleRegistry());
+  for (const char* name : {"mmiDestineBrowse", "mniDestineRoom", "mmiDestineWorker"})
+    EXPECT_TRUE(ModuleRegistry().HasCommand(QLatin1String(name))) << name;
+  ModuleRegistry().Clear();
+}
+
+}  // namespace
