@@ -9,6 +9,7 @@
 #include "foundation/module_registry.h"
 #include "mainwindow/main_window_module.h"
 #include "reception/reception_module.h"
+#include "reports/reports_module.h"
 #include "roomboard/room_board_module.h"
 #include "rotation/dispatch/rotation_dispatch_module.h"
 #include "rotation/rotation_module.h"
@@ -23,6 +24,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_checkout", RegisterCheckoutModule},
       {"wexo_mainwindow", RegisterMainWindowModule},
       {"wexo_reception", RegisterReceptionModule},
+      {"wexo_reports", RegisterReportsModule},
       {"wexo_roomboard", RegisterRoomBoardModule},
       {"wexo_rotation", RegisterRotationModule},
       {"wexo_rotation_dispatch", RegisterRotationDispatchModule},
