@@ -18,9 +18,11 @@
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/worker_sale_report_form.h"
+#include "serverlink/cds_dssm.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/table_fill.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -195,6 +197,44 @@ TEST_F(ReportWindow, AFailingReadIsLoggedAndRefreshComesBack) {
   // The server has no shop settlement yet: the task answers 999 and 997.
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
   EXPECT_TRUE(w.bbtnRefsh->isEnabled());
+}
+
+TEST_F(ReportWindow, TheTakingsReportLoadsInTheBackgroundByBusinessDay) {
+  // One shop checked: the takings come by business day.
+  TCdsDSSM module;
+  CdsDSSM = &module;
+  FillTable(module.cdsShop, {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}}, {{"001", "一店"}, {"002", "二店"}});
+  struct TReset {
+    ~TReset() { CdsDSSM = nullptr; }
+  } reset;
+  TWorkerSaleReporTForm w;
+  w.SetPrintModal(cTakingReport);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
+  Period(w);
+  w.bbtnRefsh->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
+  TClientDataSet* m = w.cdsMain();
+  ASSERT_TRUE(m->Active());
+  // B2 at 01:30 belongs to 05-01's business day (10:00 to 02:00); 05-03
+  // has only a card sale.
+  ASSERT_EQ(m->RecordCount(), 3);
+  m->First();
+  EXPECT_EQ(m->FieldByName("F_DATE")->AsString(), QStringLiteral("2024-05-01"));
+  EXPECT_EQ(m->FieldByName("F_TAKINGAMOUNT")->AsInteger(), 2);
+  EXPECT_EQ(Money(*m, "F_CONSUME"), Currency(240));
+  EXPECT_EQ(Money(*m, "F_SERVESUM"), Currency(200));
+  EXPECT_EQ(Money(*m, "F_GOODSSUM"), Currency(40));
+  EXPECT_EQ(Money(*m, "F_CARDSALESUM"), Currency(500));
+  EXPECT_EQ(Money(*m, "F_CARDCANCOSTMONEY"), Currency(550));
+  m->Next();
+  EXPECT_EQ(m->FieldByName("F_DATE")->AsString(), QStringLiteral("2024-05-02"));
+  EXPECT_EQ(Money(*m, "F_CONSUME"), Currency(200));
+  EXPECT_EQ(Money(*m, "F_CARDSALESUM"), Currency(0));
+  m->Next();
+  EXPECT_EQ(m->FieldByName("F_DATE")->AsString(), QStringLiteral("2024-05-03"));
+  EXPECT_EQ(Money(*m, "F_CONSUME"), Currency(0));
+  EXPECT_EQ(Money(*m, "F_CARDSALENORMAL"), Currency(500));
+  EXPECT_FALSE(w.frprvw1->isHidden());
 }
 
 TEST_F(ReportWindow, TakingsAreScaledOncePerLoad) {
