@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "foundation/module_registry.h"
+#include "foundation/check_combo_box.h"
 #include "reports/worker_sale_report_form.h"
 
 namespace {
@@ -18,6 +19,21 @@ void OpenReport(TPrintModal aKind) {
   form->SetPrintModal(aKind);
   form->setWindowState(form->windowState() | Qt::WindowMaximized);
   form->exec();
+}
+
+// The invisible takings window of the daily hand-over SMS; the job frees
+// the last one when it runs the next time.
+QPointer<TWorkerSaleReporTForm> DailySmsForm;
+
+void SendDailyHandOverSms() {
+  delete DailySmsForm.data();
+  auto* form = new TWorkerSaleReporTForm(nullptr);
+  DailySmsForm = form;
+  // No shop checked: the shop group's list is used.
+  if (form->cxccbShop->isEnabled())
+    for (int i = 0; i < form->cxccbShop->ItemCount(); ++i) form->cxccbShop->SetChecked(i, false);
+  form->SetIsAutoSendSMS(true);
+  form->SetPrintModal(cTakingReport);
 }
 
 }  // namespace
@@ -61,4 +77,5 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     command.Open = [kind](QWidget*) { OpenReport(kind); };
     aRegistry.AddMenuCommand(c.items, command);
   }
+  aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
 }

@@ -33,13 +33,21 @@
 #include "platform/background_task.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
+#include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
 #include "proxies/members/base_info_rule_client.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
+#include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/business_report_rule_client.h"
+#include "proxies/members/supplement_rule_client.h"
+#include "proxies/staff/storage_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_designer_form.h"
+#include "reports/hand_over.h"
+#include "rotation/worker_wechat_message.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/engines/client_report_rule.h"
 #include "reports/engines/worker_report_rule.h"
@@ -585,15 +593,65 @@ void TWorkerSaleReporTForm::LoadReportData(TPrintModal aKind) {
   TClientDataSet* m = FMain.get();
   if (IsTaskKind(aKind)) {
     const QString bs = BusinessStartTime(), be = BusinessEndTime();
-    const QString user = aKind == cTakingDailyByUserID ? dblcehUser->currentText() : QString();
+    const QString user = aKind == cTakingDailyByUserID || aKind == cHandOverReport
+                             ? (FHandOverUser.isEmpty() ? dblcehUser->currentText() : FHandOverUser)
+                             : QString();
     const bool one = ShopCount() == 1;
     const QString skip = SkipNum();
     const bool bank = ShopParameter.IsFilteredBankBusinessData;
     switch (aKind) {
+      case cHandOverReport: {
+        // The counts go to a block the window and the task share, so a
+        // window closed while the task runs is not written to.
+        FCounts = std::make_shared<THandOverCounts>();
+        const std::shared_ptr<THandOverCounts> counts = FCounts;
+        StartTask(QStringLiteral("LoadHandOverDataSource"), [=](TTaskContext& t) {
+          const QString oneUser = one ? user : QString();
+          {
+            TBusinessReportRuleClient client;
+            const Variant data = one ? client.GetBusinessReport(start, end, bs, be, shops, user, skip, true, false, bank)
+                                     : client.GetBusinessReport(start, end, bs, be, shops, QString(), QString(), true, true, false);
+            t.Comm(121, data.toBytes());
+            t.Comm(122, client.GetConsumeAnalyse(start, end, bs, be, shops, oneUser, true, true).toBytes());
+          }
+          {
+            TSupplementRuleClient client;
+            t.Comm(123, client.GetSupplementAnalyse(startText, endText, shops, oneUser).toBytes());
+            t.Comm(124, client.GetCardChangeAnalyse(startText, endText, shops, oneUser).toBytes());
+          }
+          {
+            TStorageRuleClient client;
+            t.Comm(125, client.GetStorageAnalyse(start.FormatDateTime(QStringLiteral("yyyy-mm-dd")),
+                                                 end.FormatDateTime(QStringLiteral("yyyy-mm-dd")), shops)
+                            .toBytes());
+          }
+          {
+            TReceiveRuleClient client;
+            t.Comm(126, client.GetRecByCheckOut(startText, endText, shops).toBytes());
+          }
+          {
+            TSupplementRuleClient client;
+            t.Comm(127, client.GetVByModifyByDate(startText, endText, shops).toBytes());
+            counts->UnSupplement = client.GetUnSupplementCount(startText, endText, shops);
+            t.Comm(136, client.GetVSupplementByDateAndUserId(startText, endText, shops, user).toBytes());
+          }
+          {
+            TCheckOutRuleClient client;
+            counts->ReCheckout = client.GetReCheckoutCount(startText, endText, shops);
+            counts->DelCheckout = client.GetDeleteCheckoutCount(startText, endText, shops);
+          }
+          {
+            TConsumeRuleClient client;
+            t.Comm(153, client.GetGoodsSaleStatByUserId(startText, endText, shops, user).toBytes());
+            t.Comm(154, client.GetConsumeTicketByUserId(startText, endText, shops, user).toBytes());
+          }
+          t.Comm(128, QStringLiteral("MSG_WorkerSale_HandOver_Finish"));
+        });
+        break;
+      }
       case cTakingReport:
       case cProfitAnalysisReport:
       case cDestineDailyReport:
-      case cHandOverReport:
         StartTask(QStringLiteral("LoadTakingDataSource"), [=](TTaskContext& t) {
           TBusinessReportRuleClient client;
           const Variant data = one ? client.GetBusinessReport(start, end, bs, be, shops, user, skip, true, false, bank)
@@ -838,7 +896,7 @@ void TWorkerSaleReporTForm::PrintReport(TPrintModal aKind, bool aDesign) {
       break;
     case cHandOverReport:
       fill("mmUserID", dblcehUser->currentText());
-      fill("ImprestMoney", Currency().toFixed(2));
+      fill("ImprestMoney", HandOverPettyCash().toFixed(2));
       fill("StartDate", s);
       fill("EndDate", e);
       break;
@@ -1050,11 +1108,23 @@ void TWorkerSaleReporTForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, 
     case 120:
       LoadDataSet(FMain.get(), aData);
       if (FMain->FindField(QStringLiteral("F_DATE"))) FMain->SetIndexFieldNames(byShop);
-      if (!FIsAutoSendSMS) Present();
+      if (!FIsAutoSendSMS) {
+        Present();
+      } else {
+        // The daily job: the SMS without asking, then the window closes.
+        HandOverSMS(true);
+        close();
+      }
       return;
     case 128:
       if (FMain->FindField(QStringLiteral("F_DATE"))) FMain->SetIndexFieldNames(byShop);
       Present();
+      if (FHandOverPending) {
+        // HandOver: the window closes once the report is shown; its closing
+        // steps offer the SMS and ask whether to exit.
+        FHandOverPending = false;
+        close();
+      }
       return;
     case 129:
       if (!FMain->Active()) {
@@ -1116,4 +1186,118 @@ void TWorkerSaleReporTForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, 
   }
 }
 
-void TWorkerSaleReporTForm::FormCloseQuery(bool& CanClose) { TBaseForm::FormCloseQuery(CanClose); }
+void TWorkerSaleReporTForm::FormCloseQuery(bool& CanClose) {
+  TBaseForm::FormCloseQuery(CanClose);
+  // The closing steps only when the window does close: a busy window that
+  // stays open offers no SMS and asks nothing.
+  if (!CanClose) return;
+  if (FPrintModal == cTakingReport) {
+    if (isVisible()) HandOverSMS(false);
+  } else if (FPrintModal == cHandOverReport) {
+    HandOverSMS(false);
+    PushUnusualCashierMsg();
+    AskExit();
+  }
+}
+
+std::function<void()>& TWorkerSaleReporTForm::EndProgram() {
+  static std::function<void()> end = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+  return end;
+}
+
+std::function<bool(const QString&)>& TWorkerSaleReporTForm::PostWeChatMessage() {
+  static std::function<bool(const QString&)> post = [](const QString& aMsg) {
+    return TWexoWeChatPush::GetInstance().PushMessage(aMsg);
+  };
+  return post;
+}
+
+int TWorkerSaleReporTForm::ReCheckoutCount() const { return FCounts ? FCounts->ReCheckout.load() : 0; }
+int TWorkerSaleReporTForm::DelCheckoutCount() const { return FCounts ? FCounts->DelCheckout.load() : 0; }
+int TWorkerSaleReporTForm::UnSupplementCount() const { return FCounts ? FCounts->UnSupplement.load() : 0; }
+
+void TWorkerSaleReporTForm::AskExit() {
+  if (AppMessageBox(QStringLiteral("交班完成，退出系统吗？"), QStringLiteral("岚舟软件提示"),
+                    MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES)
+    EndProgram()();
+}
+
+void TWorkerSaleReporTForm::HandOver() {
+  // The report is shown, and the window closed, once the operator's
+  // hand-over data have arrived (message 128), not before.
+  FHandOverUser = LoginUserName;
+  FHandOverPending = true;
+  if (FPrintModal != cHandOverReport)
+    SetPrintModal(cHandOverReport);
+  else
+    LoadReportData(cHandOverReport);
+}
+
+void TWorkerSaleReporTForm::HandOverSMS(bool aIsAutoSend) {
+  TAppInfo info;
+  if (!aIsAutoSend) {
+    if (!info.IsHandOverSend()) return;
+    if (AppMessageBox(QStringLiteral("要将报表内容自动发送短信吗？"), QStringLiteral("岚舟软件提示"),
+                      MB::YESNO | MB::ICONQUESTION) != ID::YES)
+      return;
+  }
+  QString sms, message;
+  const bool all = info.IsSendAllUser();
+  if (info.IsCustomMsgByHandOver()) {
+    try {
+      TBusinessReportRuleClient client;
+      LoadDataSet(FConsume.get(),
+                  client
+                      .GetConsumeAnalyse(TDateTime::fromQDateTime(dbdtehStart->dateTime()),
+                                         TDateTime::fromQDateTime(dbdtehEnd->dateTime()), BusinessStartTime(),
+                                         BusinessEndTime(), ShopList(), all ? QString() : LoginUserName, true, true)
+                      .toBytes());
+    } catch (const std::exception& e) {
+      TWexoLogger::Error(QStringLiteral("TWorkerSaleReporTForm.HandOverSMS GetConsumeAnalyse - ") + QString::fromUtf8(e.what()));
+    }
+    // The script of the script host; while that is not built, or when the
+    // script fails, the message stays empty and the template is used.
+    if (const TReportMessageScript* script = FindService<TReportMessageScript>(); script && script->RunMsgFunctionScript) {
+      QString error;
+      try {
+        script->RunMsgFunctionScript(FMain.get(), FConsume.get(), error, message);
+      } catch (const std::exception& e) {
+        message.clear();
+        TWexoLogger::Error(QStringLiteral("TWorkerSaleReporTForm.HandOverSMS RunMsgFunctionScript - ") + QString::fromUtf8(e.what()));
+      }
+    }
+    if (!message.isEmpty()) {
+      if (!all) message += QStringLiteral(",收银员") + LoginUserName;
+      message = Gbk::decode(Gbk::encode(message));
+      sms += u';' + message;
+    }
+  }
+  if (message.isEmpty())
+    sms = HandOverTemplateText(FMain.get(), info.HandOverMsg(), all, LoginUserName, HandOverPettyCash());
+  info.SetHandOverSendDate(TDateTime::Now().toDateString());
+  SendSMSByFile(info.HandOverBossMoveTel(), sms, 1);
+}
+
+void TWorkerSaleReporTForm::PushUnusualCashierMsg() {
+  const QString ids = ShopParameter.WeChatPushUnusualCashierOpenIDs;
+  if (!IsValidWorkerOpenID(ids)) {
+    TWexoLogger::Info(QStringLiteral("[PushUnusualCashierMsg] param WeChatPushUnusualCashierOpenIDs Empty"));
+    return;
+  }
+  for (const QString& receiver : ids.split(u',')) {
+    TUnusualCashierMsgNew m;
+    m.UserOpenId = receiver;
+    m.Title = QStringLiteral("收银异常相关数据如下:");
+    m.ReCheckoutCount = ReCheckoutCount();
+    m.DelCheckoutCount = DelCheckoutCount();
+    m.UnSupplementCount = UnSupplementCount();
+    m.Remark = QStringLiteral("详细内容请查阅程序更新日志.");
+    const QString text = UnusualCashierMsgText(m);
+    if (ShopParameter.IsPushWeChatByTable) {
+      QStringList errors;
+      SaveWeChatPushLog(text, errors);
+    } else {
+      PostWeChatMessage()(text);
+    }
+  }
+}

@@ -6,6 +6,8 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -113,6 +115,18 @@ class TWorkerSaleReporTForm : public TBaseForm {
   // Builds the kind's report: shown in its preview, or opened in the
   // designer (aDesign).
   void PrintReport(TPrintModal aKind, bool aDesign);
+  // The hand-over (Part 20.108): the SMS of the takings rows, asked first
+  // unless aIsAutoSend; the hand-over of the logged-in operator (load,
+  // preview, close); the counts the hand-over load read.
+  void HandOverSMS(bool aIsAutoSend);
+  void HandOver();
+  int ReCheckoutCount() const;
+  int DelCheckoutCount() const;
+  int UnSupplementCount() const;
+  // Ends the program (replaceable for tests); posts a WeChat message text.
+  static std::function<void()>& EndProgram();
+  static std::function<bool(const QString&)>& PostWeChatMessage();
+
   // The grid's commands.
   void ExportToExcel();
   void RestoreGrid();
@@ -125,6 +139,8 @@ class TWorkerSaleReporTForm : public TBaseForm {
 
  private:
   void BuildControls();
+  void PushUnusualCashierMsg();
+  void AskExit();
   void FormCreate();
   void ShowWorkerOptions();
   void LoadWorkerList();
@@ -148,6 +164,12 @@ class TWorkerSaleReporTForm : public TBaseForm {
   TPrintModal FPrintModal = cReportByWorker;
   bool FIsAutoSendSMS = false;
   bool FScaled = false;
+  bool FHandOverPending = false;
+  QString FHandOverUser;
+  struct THandOverCounts {
+    std::atomic<int> ReCheckout{0}, DelCheckout{0}, UnSupplement{0};
+  };
+  std::shared_ptr<THandOverCounts> FCounts;
   std::unique_ptr<TClientDataSet> FMain, FWorker, FHeadship, FTaking, FConsume, FCheckOut, FStorage,
       FCardChangeAnalyse, FVSupplement, FVSupplementTotal, FGoodsSaleStat, FConsumeWorker, FConsumeGoods,
       FConsumeTicket, FTicketDetail, FSupplementCardType;

@@ -1,0 +1,44 @@
+// The cashier's hand-over (Part 20.108): the SMS text of the takings rows,
+// the cashier anomaly message, and the services of other subsystems the
+// hand-over calls: the shop's message script and the day's petty cash.
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "foundation/service_slot.h"
+#include "platform/currency.h"
+
+class TClientDataSet;
+
+// The shop's message script (RunMsgFunctionScript): runs over the takings
+// rows and the consumption analysis; aMessage its output, aError its error
+// text ("脚本为空!" for no script).
+struct TReportMessageScript {
+  std::function<void(TClientDataSet* aMain, TClientDataSet* aConsume, QString& aError, QString& aMessage)>
+      RunMsgFunctionScript;
+};
+WEXO_LATER_SERVICE_SLOT(TReportMessageScript, "script host");
+
+// The day's petty cash of the cashier (备用金), as the petty cash window
+// recorded it; 0 when none.
+struct TReportPettyCash {
+  std::function<Currency()> Amount;
+};
+WEXO_LATER_SERVICE_SLOT(TReportPettyCash, "administration");
+
+// The day's petty cash; 0 while its slot is empty.
+Currency HandOverPettyCash();
+
+// The template text for each row of aMain whose F_CONSUME + F_CARDSALESUM is
+// not 0 and whose F_ShopName holds no "-", each preceded by ";" (an empty
+// template empties the text). aUser replaces "[收银员]" unless aSendAll.
+QString HandOverTemplateText(TClientDataSet* aMain, const QString& aTemplate, bool aSendAll, const QString& aUser,
+                             Currency aPettyCash);
+
+// The cashier anomaly message (message type "005").
+struct TUnusualCashierMsgNew {
+  int ReCheckoutCount = 0, DelCheckoutCount = 0, UnSupplementCount = 0;
+  QString UserOpenId, Title, Remark;
+};
+// Its template-message JSON text.
+QString UnusualCashierMsgText(const TUnusualCashierMsgNew& aMsg);
