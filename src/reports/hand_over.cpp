@@ -71,6 +71,11 @@ QString HandOverTemplateText(TClientDataSet* aMain, const QString& aTemplate, bo
   return sms;
 }
 
+bool IsValidReceiverOpenID(const QString& aOpenID) {
+  const QString t = aOpenID.trimmed();
+  return !t.isEmpty() && t != QStringLiteral("null");
+}
+
 QString UnusualCashierMsgText(const TUnusualCashierMsgNew& aMsg) {
   QJsonObject o;
   o.insert(QStringLiteral("MsgTypeId"), QStringLiteral("005"));

@@ -35,10 +35,19 @@ Currency HandOverPettyCash();
 QString HandOverTemplateText(TClientDataSet* aMain, const QString& aTemplate, bool aSendAll, const QString& aUser,
                              Currency aPettyCash);
 
+// The WeChat template-message service (TWexoWeChatPush.PushMessage): posts
+// a message text; while empty the anomaly message is only logged.
+struct TReportTemplateMessage {
+  std::function<void(const QString& aMsg)> PushMessage;
+};
+WEXO_LATER_SERVICE_SLOT(TReportTemplateMessage, "online services");
+
 // The cashier anomaly message (message type "005").
 struct TUnusualCashierMsgNew {
   int ReCheckoutCount = 0, DelCheckoutCount = 0, UnSupplementCount = 0;
   QString UserOpenId, Title, Remark;
 };
+// An open id text is neither blank nor "null" after trimming.
+bool IsValidReceiverOpenID(const QString& aOpenID);
 // Its template-message JSON text.
 QString UnusualCashierMsgText(const TUnusualCashierMsgNew& aMsg);

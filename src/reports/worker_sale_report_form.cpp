@@ -47,7 +47,6 @@
 #include "reportengine/report.h"
 #include "reportengine/report_designer_form.h"
 #include "reports/hand_over.h"
-#include "rotation/worker_wechat_message.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/engines/client_report_rule.h"
 #include "reports/engines/worker_report_rule.h"
@@ -1205,13 +1204,6 @@ std::function<void()>& TWorkerSaleReporTForm::EndProgram() {
   return end;
 }
 
-std::function<bool(const QString&)>& TWorkerSaleReporTForm::PostWeChatMessage() {
-  static std::function<bool(const QString&)> post = [](const QString& aMsg) {
-    return TWexoWeChatPush::GetInstance().PushMessage(aMsg);
-  };
-  return post;
-}
-
 int TWorkerSaleReporTForm::ReCheckoutCount() const { return FCounts ? FCounts->ReCheckout.load() : 0; }
 int TWorkerSaleReporTForm::DelCheckoutCount() const { return FCounts ? FCounts->DelCheckout.load() : 0; }
 int TWorkerSaleReporTForm::UnSupplementCount() const { return FCounts ? FCounts->UnSupplement.load() : 0; }
@@ -1280,7 +1272,7 @@ void TWorkerSaleReporTForm::HandOverSMS(bool aIsAutoSend) {
 
 void TWorkerSaleReporTForm::PushUnusualCashierMsg() {
   const QString ids = ShopParameter.WeChatPushUnusualCashierOpenIDs;
-  if (!IsValidWorkerOpenID(ids)) {
+  if (!IsValidReceiverOpenID(ids)) {
     TWexoLogger::Info(QStringLiteral("[PushUnusualCashierMsg] param WeChatPushUnusualCashierOpenIDs Empty"));
     return;
   }
@@ -1296,8 +1288,10 @@ void TWorkerSaleReporTForm::PushUnusualCashierMsg() {
     if (ShopParameter.IsPushWeChatByTable) {
       QStringList errors;
       SaveWeChatPushLog(text, errors);
+    } else if (const TReportTemplateMessage* push = FindService<TReportTemplateMessage>(); push && push->PushMessage) {
+      push->PushMessage(text);
     } else {
-      PostWeChatMessage()(text);
+      TWexoLogger::Info(QStringLiteral("[PushUnusualCashierMsg] template-message service not available: ") + text);
     }
   }
 }

@@ -123,9 +123,8 @@ class TWorkerSaleReporTForm : public TBaseForm {
   int ReCheckoutCount() const;
   int DelCheckoutCount() const;
   int UnSupplementCount() const;
-  // Ends the program (replaceable for tests); posts a WeChat message text.
+  // Ends the program (replaceable for tests).
   static std::function<void()>& EndProgram();
-  static std::function<bool(const QString&)>& PostWeChatMessage();
 
   // The grid's commands.
   void ExportToExcel();

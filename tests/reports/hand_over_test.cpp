@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "foundation/app_info.h"
@@ -19,6 +20,7 @@
 #include "reports/worker_sale_report_form.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -102,16 +104,14 @@ class HandOverWindow : public ReportServerTest {
     info.SetIsHandOverSend(true);
     info.SetHandOverBossMoveTel(QStringLiteral("13900000009"));
     FPosted.clear();
-    TWorkerSaleReporTForm::PostWeChatMessage() = [this](const QString& m) {
-      FPosted << m;
-      return true;
-    };
+    ModuleRegistry().Refill<TReportTemplateMessage>().PushMessage = [this](const QString& m) { FPosted << m; };
     FEnded = 0;
     TWorkerSaleReporTForm::EndProgram() = [this] { ++FEnded; };
   }
   void TearDown() override {
     ModuleRegistry().Empty<TReportMessageScript>();
     ModuleRegistry().Empty<TReportPettyCash>();
+    ModuleRegistry().Empty<TReportTemplateMessage>();
     CurrentShopID.clear();
     DefaultShopList.clear();
     UserPopedom.clear();
@@ -218,6 +218,32 @@ TEST_F(HandOverWindow, TheDailyJobSendsWithoutAskingAndAnInvalidReceiverOnlyLogs
     EXPECT_EQ(FEnded, 1);
   }
   EXPECT_TRUE(FPosted.empty());
+}
+
+TEST_F(HandOverWindow, WithThePushTableTheAnomalyMessageIsStoredForEachReceiver) {
+  TShopWorkerQueueParameter p;
+  p.WeChatPushUnusualCashierOpenIDs = QStringLiteral("o7");
+  p.IsPushWeChatByTable = true;
+  ReplaceShopParameter(std::move(p));
+  Sql("DELETE FROM T_WECHATPUSHMSG");
+  TDialogAnswerer answerer;
+  {
+    TWorkerSaleReporTForm w;
+    Load(w, cHandOverReport);
+    w.resize(1024, 700);
+    w.show();
+    SaveScreenshot(&w, QStringLiteral("report_window_hand_over"));
+    answerer.Answer(ID::NO).Answer(ID::NO);
+    w.close();
+  }
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT Msg, ShopId, State FROM T_WECHATPUSHMSG"), {});
+  ASSERT_TRUE(q.next());
+  EXPECT_TRUE(q.value(0).toString().contains(QStringLiteral("\"UserOpenId\":\"o7\"")));
+  EXPECT_TRUE(q.value(0).toString().contains(QStringLiteral("收银异常相关数据如下:")));
+  EXPECT_EQ(q.value(1).toString(), QStringLiteral("001"));
+  EXPECT_FALSE(q.next());
+  EXPECT_TRUE(FPosted.empty());
+  EXPECT_TRUE(Sms().isEmpty());  // "No" to the SMS
 }
 
 TEST_F(HandOverWindow, HandOverShowsTheReportOnceLoadedAndThenCloses) {
