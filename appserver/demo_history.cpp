@@ -157,7 +157,7 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
   int lineNo = 0;
   for (int d = 0; d < o.days; ++d) {
     const TDateTime open = TDateTime(day0 + d).IncHour(10);  // 10:00, the day ends 02:00
-    const QString dayTag = QStringLiteral("%1").arg(d, 4, 10, QLatin1Char('0'));
+    const QString dayTag = o.keyPrefix + QStringLiteral("%1").arg(d, 4, 10, QLatin1Char('0'));
     for (int b = 0; b < o.billsPerDay; ++b) {
       const QString tag = dayTag + QStringLiteral("%1").arg(b, 4, 10, QLatin1Char('0'));
       const QString billId = QStringLiteral("DHR") + tag, checkoutId = QStringLiteral("DHC") + tag;

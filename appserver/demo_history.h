@@ -18,6 +18,9 @@ struct TDemoHistoryOptions {
   int linesPerBill = 3;
   uint32_t seed = 20240501;
   QString userName = QStringLiteral("收银员");
+  // Put into every generated key, so that a second history of the same
+  // database does not clash with the first.
+  QString keyPrefix;
 };
 
 struct TDemoHistoryResult {
