@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,6 +46,7 @@
 #include "proxies/staff/storage_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "reportengine/report.h"
+#include "reportengine/report_assistant_form.h"
 #include "reportengine/report_designer_form.h"
 #include "reports/hand_over.h"
 #include "reportengine/report_preview_form.h"
@@ -286,7 +288,32 @@ void TWorkerSaleReporTForm::BuildControls() {
   pmMain->addAction(QStringLiteral("导出Excel"), this, &TWorkerSaleReporTForm::ExportToExcel);
   pmMain->addAction(QStringLiteral("全选"), this, &TWorkerSaleReporTForm::SelectAllRows);
   pmMain->addAction(QStringLiteral("复制"), this, &TWorkerSaleReporTForm::CopyRows);
+  pmMain->addAction(QStringLiteral("设置"), this, &TWorkerSaleReporTForm::ShowColumnSetup);
   pmMain->addAction(QStringLiteral("还原表格"), this, &TWorkerSaleReporTForm::RestoreGrid);
+  // The column chooser: the grid's columns, ticked when visible.
+  pnlSetup = new QGroupBox(QStringLiteral("请选择要查看/打印的列"), this);
+  pnlSetup->setObjectName(QStringLiteral("pnlSetup"));
+  auto* setup = new QVBoxLayout(pnlSetup);
+  clbSetup = new QListWidget(pnlSetup);
+  clbSetup->setObjectName(QStringLiteral("clbSetup"));
+  clbSetup->setFlow(QListView::TopToBottom);
+  clbSetup->setWrapping(true);
+  clbSetup->setResizeMode(QListView::Adjust);
+  setup->addWidget(clbSetup);
+  auto* setupButtons = new QHBoxLayout;
+  btnSetupOk = new QPushButton(QStringLiteral("确定"), pnlSetup);
+  btnSetupCancel = new QPushButton(QStringLiteral("取消"), pnlSetup);
+  setupButtons->addStretch();
+  setupButtons->addWidget(btnSetupOk);
+  setupButtons->addWidget(btnSetupCancel);
+  setup->addLayout(setupButtons);
+  root->addWidget(pnlSetup);
+  pnlSetup->hide();
+  connect(btnSetupOk, &QPushButton::clicked, this, [this] {
+    for (int i = 0; i < clbSetup->count(); ++i) cxgrd1->setColumnHidden(i, clbSetup->item(i)->checkState() != Qt::Checked);
+    pnlSetup->hide();
+  });
+  connect(btnSetupCancel, &QPushButton::clicked, pnlSetup, &QWidget::hide);
   cxgrd1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(cxgrd1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { pmMain->popup(cxgrd1->viewport()->mapToGlobal(p)); });
@@ -309,6 +336,7 @@ void TWorkerSaleReporTForm::BuildControls() {
     (frxprvw4->isVisible() ? frxprvw4 : frprvw1)->PrintReport();
   });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
+  connect(bbtnReportAssistant, &QPushButton::clicked, this, &TWorkerSaleReporTForm::OpenReportAssistant);
   connect(edtWorkerID, &QLineEdit::returnPressed, this, [this] {
     IsSelectDB = true;
     LoadReportData(FPrintModal);
@@ -998,6 +1026,33 @@ void TWorkerSaleReporTForm::StoreGridLayout() {
     ini.WriteBool(f->FieldName(), QStringLiteral("Visible"), !cxgrd1->isColumnHidden(c));
   }
   ini.WriteString(QStringLiteral("Grid"), QStringLiteral("Filter"), FMain->Filtered() ? FMain->Filter() : QString());
+}
+
+void TWorkerSaleReporTForm::ShowColumnSetup() {
+  clbSetup->clear();
+  if (QAbstractItemModel* m = cxgrd1->model())
+    for (int i = 0; i < m->columnCount(); ++i) {
+      auto* item = new QListWidgetItem(m->headerData(i, Qt::Horizontal).toString(), clbSetup);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(cxgrd1->isColumnHidden(i) ? Qt::Unchecked : Qt::Checked);
+    }
+  pnlSetup->show();
+}
+
+void TWorkerSaleReporTForm::OpenReportAssistant() {
+  const bool created = TReportAssistantForm::Existing() == nullptr;
+  TReportAssistantForm* a = TReportAssistantForm::Instance(this);
+  if (created) {
+    const std::pair<const char*, TClientDataSet*> sets[] = {
+        {"cdsMain", FMain.get()}, {"cdsCheckOut", FCheckOut.get()}, {"cdsTaking", FTaking.get()},
+        {"cdsConsume", FConsume.get()}, {"cdsGoodsSaleStat", FGoodsSaleStat.get()},
+        {"cdsVSupplementTotal", FVSupplementTotal.get()}, {"cdsStorage", FStorage.get()},
+        {"cdsCardChangeAnalyse", FCardChangeAnalyse.get()}, {"cdsVSupplement", FVSupplement.get()},
+        {"cdsConsumeWorker", FConsumeWorker.get()}};
+    for (const auto& [name, ds] : sets)
+      if (ds->Active()) a->AddCds(ds, QString::fromLatin1(name));
+  }
+  a->show();
 }
 
 void TWorkerSaleReporTForm::RestoreGrid() {

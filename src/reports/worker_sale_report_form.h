@@ -20,6 +20,7 @@ class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -108,6 +109,10 @@ class TWorkerSaleReporTForm : public TBaseForm {
   TReportPreview* frprvw1 = nullptr;
   TReportPreview* frxprvw4 = nullptr;
   QMenu* pmMain = nullptr;
+  QGroupBox* pnlSetup = nullptr;
+  QListWidget* clbSetup = nullptr;
+  QPushButton* btnSetupOk = nullptr;
+  QPushButton* btnSetupCancel = nullptr;
 
   // The quick period (0 当日, 1 昨日, 2 本月) at the clock aNow.
   void ApplyQuickPeriod(int aIndex, TDateTime aNow);
@@ -129,6 +134,10 @@ class TWorkerSaleReporTForm : public TBaseForm {
   // The grid's commands.
   void ExportToExcel();
   void RestoreGrid();
+  // "设置": the column chooser; "报表助手": the report assistant with the
+  // window's open datasets.
+  void ShowColumnSetup();
+  void OpenReportAssistant();
   void SelectAllRows();
   void CopyRows();
 

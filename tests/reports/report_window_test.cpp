@@ -7,6 +7,9 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -16,6 +19,7 @@
 #include "foundation/app_info.h"
 #include "foundation/base_form.h"
 #include "reportengine/report.h"
+#include "reportengine/report_assistant_form.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/worker_sale_report_form.h"
 #include "serverlink/cds_dssm.h"
@@ -177,6 +181,33 @@ TEST_F(ReportWindow, ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate) {
     }
     if (k.kind == cWorkerCrossReport) EXPECT_FALSE(w.frxprvw4->isHidden());
   }
+}
+
+TEST_F(ReportWindow, TheColumnChooserHidesColumnsAndTheAssistantListsTheOpenDataSets) {
+  TWorkerSaleReporTForm w;
+  w.SetPrintModal(cTotalReport);
+  Period(w);
+  w.bbtnRefsh->click();
+  w.ShowColumnSetup();
+  EXPECT_FALSE(w.pnlSetup->isHidden());
+  EXPECT_EQ(w.pnlSetup->title(), QStringLiteral("请选择要查看/打印的列"));
+  ASSERT_EQ(w.clbSetup->count(), w.cxgrd1->model()->columnCount());
+  EXPECT_EQ(w.clbSetup->item(1)->text(), w.cxgrd1->model()->headerData(1, Qt::Horizontal).toString());
+  w.clbSetup->item(1)->setCheckState(Qt::Unchecked);
+  w.btnSetupCancel->click();
+  EXPECT_FALSE(w.cxgrd1->isColumnHidden(1));
+  w.ShowColumnSetup();
+  w.clbSetup->item(1)->setCheckState(Qt::Unchecked);
+  w.btnSetupOk->click();
+  EXPECT_TRUE(w.cxgrd1->isColumnHidden(1));
+  EXPECT_TRUE(w.pnlSetup->isHidden());
+  w.bbtnReportAssistant->click();
+  TReportAssistantForm* a = TReportAssistantForm::Existing();
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->isVisible());
+  ASSERT_GE(a->tvFields->topLevelItemCount(), 1);
+  EXPECT_EQ(a->tvFields->topLevelItem(0)->text(0), QStringLiteral("cdsMain"));
+  a->close();
 }
 
 TEST_F(ReportWindow, RankingSortsByJobTitleAndTheChosenFigure) {
