@@ -8,6 +8,7 @@
 #include "bench/bench_run.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,7 +48,7 @@ QString CacheFile() {
   QString dir = qEnvironmentVariable("WEXO_BENCH_CACHE");
   if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-cache");
   QDir().mkpath(dir);
-  return dir + (BenchSmokeRun() ? QStringLiteral("/reports_smoke_v1.db") : QStringLiteral("/reports_year_v1.db"));
+  return dir + (BenchSmokeRun() ? QStringLiteral("/reports_smoke_v2.db") : QStringLiteral("/reports_year_v2.db"));
 }
 
 // Makes the cached database once: the demo shop and the year's history.
@@ -66,6 +67,9 @@ void MakeCache(const QString& aFile) {
     o.linesPerBill = 5;
     o.keyPrefix = Q("Y");
     GenerateDemoHistory(db, o);
+    // The planner's statistics, as a maintained database has them: without
+    // them SQLite walks every commission row of the year for a month.
+    db.Exec(QStringLiteral("ANALYZE"), {});
   }
   QFile::rename(part, aFile);
 }
@@ -144,7 +148,11 @@ void BM_HandOverDay(benchmark::State& state) {
     }
   }
   w.cdsMain()->First();
-  if (w.cdsMain()->RecordCount() == 0) state.SkipWithError("no takings");
+  if (w.cdsMain()->RecordCount() == 0)
+    state.SkipWithError(("no takings: " + w.ShopList() + u' ' + w.dblcehUser->currentText() + u' ' +
+                         w.dbdtehStart->text() + u' ' + QString::number(w.cdsMain()->Active()))
+                            .toStdString()
+                            .c_str());
   state.counters["rows"] = w.cdsMain()->RecordCount();
 }
 BENCHMARK(BM_HandOverDay)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20))->UseRealTime();

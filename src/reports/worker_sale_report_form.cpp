@@ -43,6 +43,7 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/business_report_rule_client.h"
 #include "proxies/members/supplement_rule_client.h"
+#include "proxies/members/ticket_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "reportengine/report.h"
@@ -717,16 +718,64 @@ void TWorkerSaleReporTForm::LoadReportData(TPrintModal aKind) {
         });
         break;
       }
+      case cTakingDaily: {
+        const bool byCheckout = ShopParameter.IsGoodsSaleReportUseCheckOutTime;
+        StartTask(QStringLiteral("LoadTakingDailyDataSource"), [=](TTaskContext& t) {
+          TWexoLogger::Info(QStringLiteral("RunRefeshTakingDailyData start"));
+          {
+            TBusinessReportRuleClient client;
+            t.Comm(133, client.GetBusinessReport(start, end, bs, be, shops, QString(), QString(), true, true, false).toBytes());
+            t.Comm(134, client.GetConsumeAnalyse(start, end, bs, be, shops, QString(), true, true).toBytes());
+          }
+          {
+            TConsumeRuleClient client;
+            const QString s1 = start.toString(), e1 = end.toString();
+            t.Comm(135, (byCheckout ? client.GetGoodsSaleStatA(s1, e1, shops, 0) : client.GetGoodsSaleStat(s1, e1, shops, false, 0))
+                            .toBytes());
+          }
+          {
+            TSupplementRuleClient client;
+            t.Comm(136, client.GetVSupplementByDate(startText, endText, shops).toBytes());
+            t.Comm(137, client.GetSupplementAnalyse(startText, endText, shops, QString()).toBytes());
+            t.Comm(138, client.GetCardChangeAnalyse(startText, endText, shops, QString()).toBytes());
+            t.Comm(141, client.GetVByModifyByDate(startText, endText, shops).toBytes());
+            t.Comm(160, client.GetSupplementCardType(startText, endText, shops, QString()).toBytes());
+          }
+          {
+            TStorageRuleClient client;
+            t.Comm(139, client.GetStorageAnalyse(start.FormatDateTime(QStringLiteral("yyyy-mm-dd")),
+                                                 end.FormatDateTime(QStringLiteral("yyyy-mm-dd")), shops)
+                            .toBytes());
+          }
+          {
+            TReceiveRuleClient client;
+            t.Comm(140, client.GetRecByCheckOut(startText, endText, shops).toBytes());
+          }
+          {
+            TTicketRuleClient client;
+            t.Comm(157, client.GetCheckoutTicketDetailReport(startText, endText, shops, QString()).toBytes());
+          }
+          TWexoLogger::Info(QStringLiteral("RunRefeshTakingDailyData end"));
+          t.Comm(142, QStringLiteral("MSG_WorkerSale_TakingDailyData_Finish"));
+        });
+        break;
+      }
       default:
-        StartTask(aKind == cTakingDaily ? QStringLiteral("LoadTakingDailyDataSource")
-                                        : QStringLiteral("LoadTakingDailyByUserIDDataSource"),
-                  [=](TTaskContext& t) {
-                    TBusinessReportRuleClient client;
-                    t.Comm(aKind == cTakingDaily ? 133 : 144,
-                           client.GetBusinessReport(start, end, bs, be, shops, user, QString(), true, aKind == cTakingDaily, false)
-                               .toBytes());
-                    t.Comm(aKind == cTakingDaily ? 142 : 149, QStringLiteral("FINISH"));
-                  });
+        // Kind 24. GetWorkerDeductReport (message 146) is not built yet: its
+        // step is left out so that the rest loads.
+        StartTask(QStringLiteral("LoadTakingDailyByUserIDDataSource"), [=](TTaskContext& t) {
+          {
+            TBusinessReportRuleClient client;
+            t.Comm(144, client.GetBusinessReport(start, end, bs, be, shops, user, QString(), true, false, false).toBytes());
+            t.Comm(145, client.GetConsumeAnalyse(start, end, bs, be, shops, user, true, true).toBytes());
+          }
+          {
+            TSupplementRuleClient client;
+            t.Comm(147, client.GetSupplementAnalyse(startText, endText, shops, user).toBytes());
+            t.Comm(148, client.GetCardChangeAnalyse(startText, endText, shops, user).toBytes());
+          }
+          t.Comm(149, QStringLiteral("MSG_WorkerSale_TakingDailyByUserIDData_Finish"));
+        });
         break;
     }
     return;
@@ -899,9 +948,13 @@ void TWorkerSaleReporTForm::PrintReport(TPrintModal aKind, bool aDesign) {
   FReport->UnbindDataSets();
   FReport->LoadFromFile(WexoAppFile(file));
   const bool newer = file.endsWith(QStringLiteral(".fr3"));
+  // The daily kinds print the takings (cdsTaking, messages 133 and 144) as
+  // their main data; cdsMain holds their recharges by pay type.
+  const bool daily = aKind == cTakingDaily || aKind == cTakingDailyByUserID;
   FReport->BindDataSet(newer ? (aKind == cWorkerCheckReport ? QStringLiteral("cdsMain") : QStringLiteral("frxDBDataset1"))
                              : QStringLiteral("frDBDataSet1"),
-                       FMain.get());
+                       daily && FTaking->Active() ? FTaking.get() : FMain.get());
+  if (daily) FReport->BindDataSet(QStringLiteral("frDBDataSetMain"), FMain.get());
   const std::pair<const char*, TClientDataSet*> others[] = {
       {"frDBDataSet2", FVSupplement.get()}, {"frDBDataSetSupplementTotal", FVSupplementTotal.get()},
       {"frDBDataSetGoodsSaleStat", FGoodsSaleStat.get()}, {"frDBDataSetcdsConsumeGoods", FConsumeGoods.get()},

@@ -268,6 +268,33 @@ TEST_F(ReportWindow, TheTakingsReportLoadsInTheBackgroundByBusinessDay) {
   EXPECT_FALSE(w.frprvw1->isHidden());
 }
 
+TEST_F(ReportWindow, TheDailyAndGoodsTypeKindsLoadInTheBackgroundAndShowTheirPreview) {
+  TDialogAnswerer answerer;
+  for (TPrintModal kind : {cTakingDaily, cReportByGoodsType, cReportByGoodsType1, cTakingDailyByUserID, cProfitAnalysisReport}) {
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(kind);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000)) << int(kind);
+    Period(w);
+    w.bbtnRefsh->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000)) << int(kind);
+    EXPECT_TRUE(answerer.Calls().empty()) << int(kind) << " " << answerer.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(w.cdsMain()->Active()) << int(kind);
+    EXPECT_FALSE(w.frprvw1->isHidden()) << int(kind);
+    const QString pdf = TestOutputFolder() + QStringLiteral("/report_kind_%1.pdf").arg(int(kind));
+    w.Report()->ExportPdf(pdf);
+    EXPECT_TRUE(PdfText(pdf).contains(TWorkerSaleReporTForm::KindCaption(kind).left(4))) << int(kind);
+    if (kind == cReportByGoodsType1) {
+      // Subcategories of shop 001 in the period: 足浴 440 (four services and 可乐).
+      ASSERT_TRUE(w.cdsMain()->Locate(QStringLiteral("F_GOODSTYPE1NAME"), {Variant(QStringLiteral("足浴"))}));
+      EXPECT_EQ(Money(*w.cdsMain(), "F_MONEY"), Currency(440));
+    }
+    if (kind == cTakingDaily) {
+      // Message 137: the recharges by pay type into cdsMain.
+      ASSERT_TRUE(w.cdsMain()->Locate(QStringLiteral("F_PAYMENT"), {Variant(QStringLiteral("现金"))}));
+    }
+  }
+}
+
 TEST_F(ReportWindow, TakingsAreScaledOncePerLoad) {
   TWorkerSaleReporTForm w;
   w.SetPrintModal(cClientCallIn);

@@ -54,6 +54,16 @@ QString UserCondition(const QString& aColumn, const QString& aUser, QVariantList
   return aColumn + QStringLiteral(" = ?");
 }
 
+// The shop and operator conditions, their values appended in this order
+// (two calls in one expression would append them in either order).
+QString ShopAndUser(const QString& aShopColumn, const QStringList& aShops, const QString& aUserColumn, const QString& aUser,
+                    QVariantList& values) {
+  QString sql = InIds(aShopColumn, aShops, values);
+  sql += QStringLiteral(" AND ");
+  sql += UserCondition(aUserColumn, aUser, values);
+  return sql;
+}
+
 std::map<QString, QString> ShopNames(TDatabase& db) {
   std::map<QString, QString> names;
   QSqlQuery q = db.Exec(QStringLiteral("SELECT F_ID, F_NAME FROM T_SHOP"), {});
@@ -85,8 +95,7 @@ Variant srv::TBusinessReportRule::GetBusinessReport(TDateTime aStartDate, TDateT
     const QString sql = QStringLiteral(
         "SELECT F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_CONSUME, F_REBATEMONEY, F_TICKET, F_ODDMENT, F_GATHERINGSUM, "
         "F_EARNEST FROM T_CHECKOUT WHERE F_CHECKOUTDATETIME >= ? AND F_CHECKOUTDATETIME <= ? AND ") +
-        InIds(QStringLiteral("F_SHOPID"), shops, values) + QStringLiteral(" AND ") +
-        UserCondition(QStringLiteral("F_USERID"), NotNullText(aUserID), values) +
+        ShopAndUser(QStringLiteral("F_SHOPID"), shops, QStringLiteral("F_USERID"), NotNullText(aUserID), values) +
         QStringLiteral(" ORDER BY F_SHOPID, F_CHECKOUTDATETIME, F_ID");
     QSqlQuery q = Db().Exec(sql, values);
     std::map<QString, int> seen;
@@ -164,8 +173,7 @@ Variant srv::TBusinessReportRule::GetBusinessReport(TDateTime aStartDate, TDateT
     QSqlQuery q = Db().Exec(
         QStringLiteral("SELECT F_SHOPID, F_DATETIME, F_MONEY, F_FACTMONEY, F_PAYMENT FROM T_SUPPLEMENT WHERE F_DATETIME >= ? AND "
                        "F_DATETIME <= ? AND ") +
-            InIds(QStringLiteral("F_SHOPID"), shops, values) + QStringLiteral(" AND ") +
-            UserCondition(QStringLiteral("F_USERID"), NotNullText(aUserID), values),
+            ShopAndUser(QStringLiteral("F_SHOPID"), shops, QStringLiteral("F_USERID"), NotNullText(aUserID), values),
         values);
     while (q.next()) {
       TTakings& t = rows[{TextAt(q, 0), aIsTotal ? QString() : day.Of(DateAt(Db(), q, 1).toDateTime())}];
@@ -215,8 +223,7 @@ Variant srv::TBusinessReportRule::GetConsumeAnalyse(TDateTime aStartDate, TDateT
                      "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
                      "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
                      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-          InIds(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), values) + QStringLiteral(" AND ") +
-          UserCondition(QStringLiteral("co.F_USERID"), NotNullText(aUserID), values),
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values),
       values);
   std::map<QString, std::pair<Currency, Currency>> sums;
   while (q.next()) {
@@ -240,8 +247,7 @@ QSqlQuery Recharges(TDatabase& db, const QString& aStart, const QString& aEnd, c
   QString sql = QStringLiteral(
       "SELECT F_ID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_FACTMONEY, F_SUPPLEMENTTYPE, F_PAYMENT, F_SHOPID "
       "FROM T_SUPPLEMENT WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
-      InIds(QStringLiteral("F_SHOPID"), IdsOf(NotNullText(aShopID)), values) + QStringLiteral(" AND ") +
-      UserCondition(QStringLiteral("F_USERID"), NotNullText(aUserID), values);
+      ShopAndUser(QStringLiteral("F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("F_USERID"), NotNullText(aUserID), values);
   if (!aExtra.isEmpty()) sql += QStringLiteral(" AND ") + aExtra;
   return db.Exec(sql + QStringLiteral(" ORDER BY F_DATETIME, F_ID"), values);
 }
@@ -322,8 +328,7 @@ Variant srv::TConsumeRule::GetGoodsSaleStatByUserId(const QString& aStartDate, c
                      "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
                      "JOIN T_GOODS g ON g.F_ID = c.F_GOODSID WHERE COALESCE(g.F_TIMEKEEPING, 0) = 0 AND "
                      "co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-          InIds(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), values) + QStringLiteral(" AND ") +
-          UserCondition(QStringLiteral("co.F_USERID"), NotNullText(aUserId), values),
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserId), values),
       values);
   std::map<QString, std::tuple<QString, Currency, Currency>> sums;
   while (q.next()) {
@@ -347,8 +352,7 @@ Variant srv::TConsumeRule::GetConsumeTicketByUserId(const QString& aStartDate, c
   QSqlQuery q = Db().Exec(
       QStringLiteral("SELECT t.F_ID, t.F_TYPE, t.F_MONEY, co.F_ID FROM T_TICKET t JOIN T_CHECKOUT co ON co.F_ID = t.F_CHECKOUTID "
                      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-          InIds(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), values) + QStringLiteral(" AND ") +
-          UserCondition(QStringLiteral("co.F_USERID"), NotNullText(aUserId), values),
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserId), values),
       values);
   TPacketBuilder b;
   b.Text(QStringLiteral("F_ID"), 50).Text(QStringLiteral("F_TYPE"), 10).Money(QStringLiteral("F_MONEY"));
@@ -395,5 +399,145 @@ Variant srv::TReceiveRule::GetRecByCheckOut(const QString& aStartDate, const QSt
   while (q.next())
     b.Row({Variant(TextAt(q, 0)), Variant(TextAt(q, 1)), Variant(TextAt(q, 2)), Variant(TextAt(q, 3)),
            Variant(q.value(4).isNull() ? 0 : q.value(4).toInt()), DateAt(Db(), q, 5), Variant(TextAt(q, 6))});
+  return b.Packet();
+}
+
+namespace {
+
+// Amount and takings of the period's checked-out lines, by a key the
+// statement's first column gives (its second the key's name).
+Variant LineSums(TDatabase& db, const QString& aSelect, const QString& aShopID, const QString& aUserID,
+                 const QString& aStartDate, const QString& aEndDate, const QString& aKeyField, const QString& aNameField,
+                 const QString& aExtra = QString()) {
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
+  QSqlQuery q = db.Exec(aSelect +
+                            QStringLiteral(" FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID "
+                                           "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+                                           "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+                                           "LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
+                                           "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+                            ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values) + aExtra,
+                        values);
+  std::map<QString, std::tuple<QString, Currency, Currency>> sums;
+  while (q.next()) {
+    auto& s = sums[TextAt(q, 0)];
+    std::get<0>(s) = TextAt(q, 1);
+    std::get<1>(s) += MoneyAt(db, q, 2);
+    std::get<2>(s) += MoneyAt(db, q, 3);
+  }
+  TPacketBuilder b;
+  b.Text(aKeyField, 30).Text(aNameField, 100).Money(QStringLiteral("F_AMOUNT")).Money(QStringLiteral("F_MONEY"));
+  for (const auto& [id, s] : sums) b.Row({Variant(id), Variant(std::get<0>(s)), Variant(std::get<1>(s)), Variant(std::get<2>(s))});
+  return b.Packet();
+}
+
+}  // namespace
+
+// Takings by category and subcategory of the items; of the operator's own
+// checkouts unless aIsCanSeeAllUserReport.
+Variant srv::TBusinessReportRule::GetReportForGoodsType(const QString& aStartDate, const QString& aEndDate,
+                                                        const QString& aShopId, const QString& aUserId,
+                                                        bool aIsCanSeeAllUserReport) {
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QSqlQuery q = Db().Exec(
+      QStringLiteral("SELECT COALESCE(t.F_NAME, ''), COALESCE(t1.F_NAME, ''), c.F_AMOUNT, c.F_GATHERINGSUM FROM T_CHECKOUT co "
+                     "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+                     "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+                     "LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
+                     "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopId)), QStringLiteral("co.F_USERID"), aIsCanSeeAllUserReport ? QString() : NotNullText(aUserId), values),
+      values);
+  std::map<std::pair<QString, QString>, std::pair<Currency, Currency>> sums;
+  while (q.next()) {
+    auto& s = sums[{TextAt(q, 0), TextAt(q, 1)}];
+    s.first += MoneyAt(Db(), q, 2);
+    s.second += MoneyAt(Db(), q, 3);
+  }
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_GOODSTYPENAME"), 50).Text(QStringLiteral("F_GOODSTYPE1NAME"), 50);
+  b.Money(QStringLiteral("F_AMOUNT")).Money(QStringLiteral("F_MONEY"));
+  for (const auto& [k, s] : sums) b.Row({Variant(k.first), Variant(k.second), Variant(s.first), Variant(s.second)});
+  return b.Packet();
+}
+
+// Goods sold in the period, by item: by checkout time (A) or, when
+// aIsShowAllNoCheckout, also the lines not checked out yet by their time.
+Variant srv::TConsumeRule::GetGoodsSaleStatA(const QString& aStartDate, const QString& aEndDate, const QString& aShopID, int) {
+  return LineSums(Db(), QStringLiteral("SELECT c.F_GOODSID, g.F_NAME, c.F_AMOUNT, c.F_GATHERINGSUM"), aShopID, QString(),
+                  aStartDate, aEndDate, QStringLiteral("F_GOODSID"), QStringLiteral("F_GOODSNAME"));
+}
+
+Variant srv::TConsumeRule::GetGoodsSaleStat(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                                            bool aIsShowAllNoCheckout, int aOption) {
+  if (!aIsShowAllNoCheckout) return GetGoodsSaleStatA(aStartDate, aEndDate, aShopID, aOption);
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT c.F_GOODSID, g.F_NAME, c.F_AMOUNT, c.F_GATHERINGSUM FROM T_CONSUME c "
+                                         "JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+                                         "WHERE c.F_ENTERDATETIME >= ? AND c.F_ENTERDATETIME <= ? AND ") +
+                              InIds(QStringLiteral("r.F_SHOPID"), IdsOf(NotNullText(aShopID)), values),
+                          values);
+  std::map<QString, std::tuple<QString, Currency, Currency>> sums;
+  while (q.next()) {
+    auto& s = sums[TextAt(q, 0)];
+    std::get<0>(s) = TextAt(q, 1);
+    std::get<1>(s) += MoneyAt(Db(), q, 2);
+    std::get<2>(s) += MoneyAt(Db(), q, 3);
+  }
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_GOODSID"), 30).Text(QStringLiteral("F_GOODSNAME"), 100).Money(QStringLiteral("F_AMOUNT"));
+  b.Money(QStringLiteral("F_MONEY"));
+  for (const auto& [id, s] : sums) b.Row({Variant(id), Variant(std::get<0>(s)), Variant(std::get<1>(s)), Variant(std::get<2>(s))});
+  return b.Packet();
+}
+
+// Recharges by card type: count, paid and credited.
+Variant srv::TSupplementRule::GetSupplementCardType(const QString& aStartDate, const QString& aEndDate,
+                                                    const QString& aShopID, const QString& aUserID) {
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QSqlQuery q = Db().Exec(
+      QStringLiteral("SELECT COALESCE(s.F_CARDTYPEID, m.F_CARDTYPEID, ''), COALESCE(k.F_NAME, ''), s.F_MONEY, s.F_FACTMONEY "
+                     "FROM T_SUPPLEMENT s LEFT JOIN T_CLIENT m ON m.F_ID = s.F_CLIENTID "
+                     "LEFT JOIN T_CARDTYPE k ON k.F_ID = COALESCE(s.F_CARDTYPEID, m.F_CARDTYPEID) "
+                     "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ") +
+          ShopAndUser(QStringLiteral("s.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("s.F_USERID"), NotNullText(aUserID), values),
+      values);
+  std::map<QString, std::tuple<QString, int, Currency, Currency>> sums;
+  while (q.next()) {
+    auto& s = sums[TextAt(q, 0)];
+    std::get<0>(s) = TextAt(q, 1);
+    ++std::get<1>(s);
+    std::get<2>(s) += MoneyAt(Db(), q, 2);
+    std::get<3>(s) += MoneyAt(Db(), q, 3);
+  }
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_CARDTYPEID"), 10).Text(QStringLiteral("F_CARDTYPENAME"), 50).Integer(QStringLiteral("F_COUNT"));
+  b.Money(QStringLiteral("F_MONEY")).Money(QStringLiteral("F_FACTMONEY"));
+  for (const auto& [id, s] : sums)
+    b.Row({Variant(id), Variant(std::get<0>(s)), Variant(std::get<1>(s)), Variant(std::get<2>(s)), Variant(std::get<3>(s))});
+  return b.Packet();
+}
+
+// The vouchers that paid the period's checkouts, one row each.
+Variant srv::TTicketRule::GetCheckoutTicketDetailReport(const QString& aStartDate, const QString& aEndDate,
+                                                        const QString& aShopID, const QString& aUserID) {
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QSqlQuery q = Db().Exec(
+      QStringLiteral("SELECT t.F_ID, t.F_TYPE, t.F_MONEY, co.F_ID, co.F_CHECKOUTDATETIME, co.F_USERID FROM T_TICKET t "
+                     "JOIN T_CHECKOUT co ON co.F_ID = t.F_CHECKOUTID WHERE co.F_CHECKOUTDATETIME >= ? AND "
+                     "co.F_CHECKOUTDATETIME <= ? AND ") +
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values) +
+          QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, t.F_ID"),
+      values);
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_ID"), 50).Text(QStringLiteral("F_TYPE"), 10).Money(QStringLiteral("F_MONEY"));
+  b.Text(QStringLiteral("F_CHECKOUTID"), 30).Text(QStringLiteral("F_CHECKOUTDATETIME"), 20).Text(QStringLiteral("F_USERID"), 50);
+  while (q.next())
+    b.Row({Variant(TextAt(q, 0)), Variant(TextAt(q, 1)), Variant(MoneyAt(Db(), q, 2)), Variant(TextAt(q, 3)),
+           Variant(DateAt(Db(), q, 4).toDateTime().toString()), Variant(TextAt(q, 5))});
   return b.Packet();
 }

@@ -42,8 +42,9 @@ Variant srv::TClientRule::GetVByBetweenDate(const QString& startDate, const QStr
         "SELECT co.F_CLIENTID, m.F_NAME, t.F_NAME, m.F_MOVETEL, co.F_CHECKOUTDATETIME, co.F_CONSUME, co.F_REBATEMONEY, "
         "co.F_ODDMENT, co.F_GATHERINGSUM, co.F_TICKET FROM T_CHECKOUT co JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID "
         "LEFT JOIN T_CARDTYPE t ON t.F_ID = m.F_CARDTYPEID WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
-    sql += InIds(QStringLiteral("co.F_SHOPID"), shops, values) + QStringLiteral(" AND ") +
-           MemberFilter(QStringLiteral("co.F_CLIENTID"), NotNullText(aClientId), values);
+    sql += InIds(QStringLiteral("co.F_SHOPID"), shops, values);
+    sql += QStringLiteral(" AND ");
+    sql += MemberFilter(QStringLiteral("co.F_CLIENTID"), NotNullText(aClientId), values);
     QSqlQuery q = Db().Exec(sql, values);
     while (q.next()) {
       TVisit& v = visits[TextAt(q, 0)];
@@ -64,8 +65,9 @@ Variant srv::TClientRule::GetVByBetweenDate(const QString& startDate, const QStr
   {
     QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
     QString sql = QStringLiteral("SELECT F_CLIENTID, F_MONEY FROM T_SUPPLEMENT WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ");
-    sql += InIds(QStringLiteral("F_SHOPID"), shops, values) + QStringLiteral(" AND ") +
-           MemberFilter(QStringLiteral("F_CLIENTID"), NotNullText(aClientId), values);
+    sql += InIds(QStringLiteral("F_SHOPID"), shops, values);
+    sql += QStringLiteral(" AND ");
+    sql += MemberFilter(QStringLiteral("F_CLIENTID"), NotNullText(aClientId), values);
     QSqlQuery q = Db().Exec(sql, values);
     while (q.next()) {
       auto it = visits.find(TextAt(q, 0));
@@ -105,8 +107,9 @@ Variant srv::TClientRule::GetClientOneDay(const QString& aSatrtDate, const QStri
         "co.F_GATHERINGSUM, co.F_CLIENTCANCOSTMONEY, co.F_SHOPID, m.F_SHOPID, co.F_USERID, co.F_ID FROM T_CHECKOUT co "
         "JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID LEFT JOIN T_CARDTYPE t ON t.F_ID = m.F_CARDTYPEID "
         "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
-    sql += InIds(QStringLiteral("co.F_SHOPID"), shops, values) + QStringLiteral(" AND ") +
-           MemberFilter(QStringLiteral("co.F_CLIENTID"), NotNullText(aClientId), values);
+    sql += InIds(QStringLiteral("co.F_SHOPID"), shops, values);
+    sql += QStringLiteral(" AND ");
+    sql += MemberFilter(QStringLiteral("co.F_CLIENTID"), NotNullText(aClientId), values);
     QSqlQuery q = Db().Exec(sql, values);
     while (q.next()) {
       const Variant at = DateAt(Db(), q, 0);
@@ -123,8 +126,9 @@ Variant srv::TClientRule::GetClientOneDay(const QString& aSatrtDate, const QStri
         "SELECT s.F_DATETIME, s.F_CLIENTID, t.F_NAME, s.F_PAYMENT, m.F_NAME, s.F_MONEY, s.F_FACTMONEY, m.F_CANCOSTMONEY, "
         "s.F_SHOPID, m.F_SHOPID, s.F_USERID, s.F_ID FROM T_SUPPLEMENT s JOIN T_CLIENT m ON m.F_ID = s.F_CLIENTID "
         "LEFT JOIN T_CARDTYPE t ON t.F_ID = m.F_CARDTYPEID WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ");
-    sql += InIds(QStringLiteral("s.F_SHOPID"), shops, values) + QStringLiteral(" AND ") +
-           MemberFilter(QStringLiteral("s.F_CLIENTID"), NotNullText(aClientId), values);
+    sql += InIds(QStringLiteral("s.F_SHOPID"), shops, values);
+    sql += QStringLiteral(" AND ");
+    sql += MemberFilter(QStringLiteral("s.F_CLIENTID"), NotNullText(aClientId), values);
     QSqlQuery q = Db().Exec(sql, values);
     while (q.next()) {
       const Variant at = DateAt(Db(), q, 0);
