@@ -16,6 +16,7 @@
 #include "platform/client_data_set.h"
 #include "platform/gbk.h"
 #include "reportengine/report_preview_form.h"
+#include "proxies/members/business_report_rule_client.h"
 #include "reports/hand_over.h"
 #include "reports/worker_sale_report_form.h"
 #include "tests/reports/report_fixture.h"
@@ -244,6 +245,30 @@ TEST_F(HandOverWindow, WithThePushTableTheAnomalyMessageIsStoredForEachReceiver)
   EXPECT_FALSE(q.next());
   EXPECT_TRUE(FPosted.empty());
   EXPECT_TRUE(Sms().isEmpty());  // "No" to the SMS
+}
+
+TEST_F(HandOverWindow, TakingsOfOneShopAndOperatorHonourTheSkipNumberAndTheBankFilter) {
+  TBusinessReportRuleClient client;
+  const TDateTime s = TDateTime::StrToDateTime(QStringLiteral("2024-05-01 10:00:00"));
+  const TDateTime e = TDateTime::StrToDateTime(QStringLiteral("2024-05-04 02:00:00"));
+  auto bills = [&](const QString& aUser, const QString& aSkip, bool aBank) {
+    TClientDataSet d;
+    d.SetData(client.GetBusinessReport(s, e, QStringLiteral("10:00:00"), QStringLiteral("02:00:00"), QStringLiteral("'001'"), aUser,
+                                       aSkip, true, true, aBank));
+    int n = 0;
+    for (d.First(); !d.Eof(); d.Next()) n += d.FieldByName(QStringLiteral("F_TAKINGAMOUNT"))->AsInteger();
+    return n;
+  };
+  // The shop's value and the operator's are bound in the statement's order.
+  EXPECT_EQ(bills(QStringLiteral("收银员"), QString(), false), 4);
+  EXPECT_EQ(bills(QStringLiteral("别人"), QString(), false), 0);
+  // Skip number 2: every second bill of the shop is left out.
+  EXPECT_EQ(bills(QStringLiteral("收银员"), QStringLiteral("2"), false), 2);
+  // A bank-card payment leaves its bill out of the filtered takings.
+  Sql("INSERT INTO T_CHECKOUTPAYMENT (F_ID, F_CHECKOUTID, F_TYPE, F_GATHERING) VALUES ('P1', 'CB1', '银行卡', 140)");
+  EXPECT_EQ(bills(QStringLiteral("收银员"), QString(), true), 3);
+  EXPECT_EQ(bills(QStringLiteral("收银员"), QString(), false), 4);
+  Sql("DELETE FROM T_CHECKOUTPAYMENT WHERE F_ID = 'P1'");
 }
 
 TEST_F(HandOverWindow, HandOverShowsTheReportOnceLoadedAndThenCloses) {
