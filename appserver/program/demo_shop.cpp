@@ -10,6 +10,7 @@
 
 #include "appserver/app_server.h"
 #include "appserver/database.h"
+#include "appserver/demo_history.h"
 #include "appserver/rules/foundation/parameter_rules.h"
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
@@ -633,6 +634,13 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsAllowSetHandBrandNull' AND F_SHOPID = ?"),
          {ShopID});
   tx.Commit();
+  // Three months of checked-out bills, recharges and attendance up to
+  // yesterday, for the reports.
+  TDemoHistoryOptions history;
+  history.shopId = ShopID;
+  history.days = 90;
+  history.firstDay = TDateTime(std::floor(now.value()) - history.days);
+  GenerateDemoHistory(db, history);
   RegenerateRoomSnapshot(db, ShopID);
   result.created = true;
   result.message = QStringLiteral("演示店「%1」已创建 (店号 %2)。").arg(ShopName, ShopID);

@@ -15,6 +15,7 @@
 #include "mainwindow/main_window_module.h"
 #include "online/forms/online_module.h"
 #include "reception/reception_module.h"
+#include "reports/reports_module.h"
 #include "roomboard/room_board_module.h"
 #include "rotation/dispatch/rotation_dispatch_module.h"
 #include "rotation/rotation_module.h"
@@ -35,6 +36,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_mainwindow", RegisterMainWindowModule},
       {"wexo_online_forms", RegisterOnlineModule},
       {"wexo_reception", RegisterReceptionModule},
+      {"wexo_reports", RegisterReportsModule},
       {"wexo_roomboard", RegisterRoomBoardModule},
       {"wexo_rotation", RegisterRotationModule},
       {"wexo_rotation_dispatch", RegisterRotationDispatchModule},

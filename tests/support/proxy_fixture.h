@@ -18,8 +18,11 @@ class TProxyFixture {
  public:
   // threads: the server's; each open connection (pooled, callback channel)
   // holds one while it lives.
-  explicit TProxyFixture(std::function<void(TRuleRegistry&)> rules, int threads = 4)
-      : FServer(options(std::move(rules), threads)) {
+  // adjust: changes to the server's settings before it starts (a given
+  // database file, for one).
+  explicit TProxyFixture(std::function<void(TRuleRegistry&)> rules, int threads = 4,
+                         std::function<void(TAppServerSettings&)> adjust = {})
+      : FServer(options(std::move(rules), threads, std::move(adjust))) {
     SetWexoAppPath(FDir.path());
     QFile f(FDir.filePath(QStringLiteral("dsDataBase.Connection")));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -51,10 +54,12 @@ class TProxyFixture {
   QString Folder() const { return FDir.path(); }
 
  private:
-  static TAppServerFixture::Options options(std::function<void(TRuleRegistry&)> rules, int threads) {
+  static TAppServerFixture::Options options(std::function<void(TRuleRegistry&)> rules, int threads,
+                                            std::function<void(TAppServerSettings&)> adjust) {
     TAppServerFixture::Options o;
     o.registerRules = std::move(rules);
     o.threads = threads;
+    o.adjust = std::move(adjust);
     return o;
   }
   QTemporaryDir FDir;

@@ -1,0 +1,238 @@
+#include "appserver/demo_history.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+#include <cmath>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "appserver/database.h"
+#include "platform/currency.h"
+#include "platform/variant.h"
+
+namespace {
+
+struct TTech {
+  QString archive, headship;
+};
+struct TItem {
+  QString id;
+  Currency price;
+  bool service;
+};
+
+// One prepared INSERT of fixed columns.
+class TInserter {
+ public:
+  TInserter(TDatabase& db, const char* table, const QStringList& columns) : FQuery(db.Prepare(Sql(table, columns))) {}
+  void Row(const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i) FQuery.bindValue(i, values[i]);
+    TDatabase::Exec(FQuery);
+  }
+
+ private:
+  static QString Sql(const char* table, const QStringList& columns) {
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(QString::fromLatin1(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  }
+  QSqlQuery FQuery;
+};
+
+QStringList Cols(const char* text) { return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts); }
+
+}  // namespace
+
+TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions& o) {
+  TDemoHistoryResult result;
+  TWriteTransaction tx(db);
+  auto time = [&](TDateTime t) { return db.ToDb(Variant(t), TColumnKind::DateTime); };
+  auto money = [&](Currency c) { return db.ToDb(Variant(c), TColumnKind::Money); };
+  const QVariant shop = o.shopId;
+
+  std::vector<TTech> techs;
+  {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT w.F_ARCHIVESID, w.F_HEADSHIPID FROM T_WORKER w JOIN T_HEADSHIP h "
+                                         "ON h.F_ID = w.F_HEADSHIPID WHERE w.F_SHOPID = ? AND h.F_ISQUEUE = 1 "
+                                         "ORDER BY w.F_ARCHIVESID"),
+                          {shop});
+    while (q.next()) techs.push_back({q.value(0).toString(), q.value(1).toString()});
+  }
+  std::vector<TItem> services, goods;
+  {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_ID, F_PRICE, COALESCE(F_TIMEKEEPING, 0), COALESCE(F_HUMANAMOUNT, 0) "
+                                         "FROM T_GOODS ORDER BY F_ID"),
+                          {});
+    while (q.next()) {
+      const TItem item{q.value(0).toString(), db.FromDb(q.value(1), TColumnKind::Money).toCurrency(true),
+                       q.value(2).toInt() > 0};
+      if (item.service && q.value(3).toInt() > 0)
+        services.push_back(item);
+      else if (!item.service)
+        goods.push_back(item);
+    }
+  }
+  if (techs.empty() || services.empty()) return result;
+  // Commission per service and job title (元); 10 % of the line otherwise.
+  std::map<std::pair<QString, QString>, std::pair<Currency, Currency>> commissions;
+  {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_GOODSID, F_HEADSHIPID, F_DEDUCT, F_NAMEDEDUCT FROM T_GOODSDEDUCTDETAIL"), {});
+    while (q.next())
+      commissions[{q.value(0).toString(), q.value(1).toString()}] = {
+          db.FromDb(q.value(2), TColumnKind::Money).toCurrency(true), db.FromDb(q.value(3), TColumnKind::Money).toCurrency(true)};
+  }
+  QStringList payTypes;
+  {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_NAME FROM T_CHECKOUTTYPE ORDER BY F_ORDERINDEX, F_ID"), {});
+    while (q.next()) payTypes << q.value(0).toString();
+  }
+  if (payTypes.isEmpty()) payTypes << QStringLiteral("现金");
+  const QString memberPay = QStringLiteral("储值卡");
+  QStringList outsidePays = payTypes;
+  outsidePays.removeAll(memberPay);
+  if (outsidePays.isEmpty()) outsidePays << QStringLiteral("现金");
+
+  std::mt19937 rnd(o.seed);
+  auto pick = [&](int n) { return int(rnd() % uint32_t(n)); };
+
+  // Members.
+  QStringList members;
+  {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_ID FROM T_CLIENT WHERE F_SHOPID = ? ORDER BY F_ID"), {shop});
+    while (q.next()) members << q.value(0).toString();
+  }
+  if (members.size() < 30) {
+    static const char16_t* surnames[] = {u"王", u"李", u"张", u"刘", u"陈", u"杨", u"赵", u"黄", u"周", u"吴"};
+    static const char16_t* given[] = {u"先生", u"女士", u"小姐", u"总"};
+    TInserter in(db, "T_CLIENT", Cols("F_ID F_NAME F_MOVETEL F_CANCOSTMONEY F_SHOPID F_CARDTYPEID F_STATE F_FIRSTDATE"));
+    for (int i = members.size(); i < 30; ++i) {
+      const QString id = QStringLiteral("DM%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+      in.Row({id, QString::fromUtf16(surnames[i % 10]) + QString::fromUtf16(given[i % 4]),
+              QStringLiteral("139%1").arg(10000000 + i * 7919, 8, 10, QLatin1Char('0')), money(Currency(1000)), shop,
+              i % 3 == 0 ? QStringLiteral("D2") : QStringLiteral("D1"), QStringLiteral("正常"), time(o.firstDay)});
+      members << id;
+    }
+  }
+  // A shift for the attendance records.
+  const QString schedule = QStringLiteral("DHS1");
+  if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SCHEDULE WHERE F_ID = ?"), {schedule}).toInt() == 0)
+    db.Exec(QStringLiteral("INSERT INTO T_SCHEDULE (F_ID, F_NAME, F_TYPE, F_TIME, F_TIMEOFF, F_SHOPID) VALUES (?, ?, ?, ?, ?, ?)"),
+            {schedule, QStringLiteral("全天班"), QStringLiteral("正常"), time(TDateTime::EncodeTime(10, 0, 0)),
+             time(TDateTime::EncodeTime(2, 0, 0)), shop});
+  QString rewardType;
+  {
+    const QVariant t = db.Scalar(QStringLiteral("SELECT F_ID FROM T_HORTATIVETYPE ORDER BY F_ID"));
+    if (t.isNull()) {
+      db.Exec(QStringLiteral("INSERT INTO T_HORTATIVETYPE (F_ID, F_NAME, F_ORDERINDEX, F_AVAILABLE) VALUES ('DH1', ?, 1, 1)"),
+              {QStringLiteral("好评奖励")});
+      rewardType = QStringLiteral("DH1");
+    } else {
+      rewardType = t.toString();
+    }
+  }
+
+  TInserter checkout(db, "T_CHECKOUT",
+                     Cols("F_ID F_SHOPID F_CHECKOUTDATETIME F_DATETIME F_USERID F_TYPE F_CLIENTID F_RECEIVEID F_ROOMID "
+                          "F_CONSUME F_REBATE F_REBATEMONEY F_TICKET F_EARNEST F_ODDMENT F_GATHERING F_GATHERINGSUM "
+                          "F_CLIENTCANCOSTMONEY"));
+  TInserter payment(db, "T_CHECKOUTPAYMENT", Cols("F_ID F_CHECKOUTID F_TYPE F_GATHERING"));
+  TInserter receive(db, "T_RECEIVE",
+                    Cols("F_ID F_SHOPID F_ROOMID F_CHECKOUTID F_STATE F_DATETIME F_PERSONAMOUNT F_USERID F_CLIENTID"));
+  TInserter consume(db, "T_CONSUME",
+                    Cols("F_ID F_RECEIVEID F_GOODSID F_STATE F_STARTDATETIME F_ENDDATETIME F_ENTERDATETIME F_OLDPRICE "
+                         "F_PRICE F_AMOUNT F_OLDSUM F_RECEIVABLESUM F_GATHERINGSUM F_USERID"));
+  TInserter worker(db, "T_CONSUMEWORKER",
+                   Cols("F_ID F_CONSUMEID F_RECEIVEID F_HEADSHIPID F_WORKERID F_ISNAMED F_DEDUCTTYPE F_DEDUCT F_MONEY "
+                        "F_ENTERDATETIME F_ISADDCLOCK"));
+  TInserter supplement(db, "T_SUPPLEMENT",
+                       Cols("F_ID F_SHOPID F_DATETIME F_CLIENTID F_USERID F_MONEY F_FACTMONEY F_SUPPLEMENTTYPE F_PAYMENT"));
+  TInserter seller(db, "T_SUPPLEMENTWORKER", Cols("F_ID F_SUPPLEMENTID F_WORKERID F_MONEY F_DEDUCT"));
+  TInserter attendance(db, "T_ATTENDANCE", Cols("F_ID F_STATE F_SCHEDULEID F_WORKERID F_DATETIME F_SHOPID F_ISHANDCRAFT"));
+  TInserter reward(db, "T_HORTATIVE", Cols("F_ID F_WORKERID F_HORTATIVETYPEID F_MONEY F_DATETIME F_SHOPID F_USERID F_REMARK"));
+
+  const double day0 = std::floor(o.firstDay.value());
+  int lineNo = 0;
+  for (int d = 0; d < o.days; ++d) {
+    const TDateTime open = TDateTime(day0 + d).IncHour(10);  // 10:00, the day ends 02:00
+    const QString dayTag = o.keyPrefix + QStringLiteral("%1").arg(d, 4, 10, QLatin1Char('0'));
+    for (int b = 0; b < o.billsPerDay; ++b) {
+      const QString tag = dayTag + QStringLiteral("%1").arg(b, 4, 10, QLatin1Char('0'));
+      const QString billId = QStringLiteral("DHR") + tag, checkoutId = QStringLiteral("DHC") + tag;
+      const TDateTime opened = open.IncMinute(int64_t(pick(15 * 60)));
+      const bool member = pick(10) < 3;
+      const QString client = member ? members[pick(int(members.size()))] : QString();
+      Currency total;
+      TDateTime last = opened;
+      for (int l = 0; l < o.linesPerBill; ++l) {
+        ++lineNo;
+        const QString lineId = QStringLiteral("DHL") + tag + QString::number(l);
+        const bool isService = goods.empty() || l == 0 || pick(10) < 6;
+        const TItem& item = isService ? services[pick(int(services.size()))] : goods[pick(int(goods.size()))];
+        const int amount = isService ? 1 : 1 + pick(3);
+        const Currency sum = item.price * amount;
+        const TDateTime start = opened.IncMinute(int64_t(5 + 10 * l)), end = start.IncMinute(60);
+        if (end > last) last = end;
+        consume.Row({lineId, billId, item.id, QStringLiteral("已结账"), time(start), time(end), time(opened),
+                     money(item.price), money(item.price), money(Currency(amount)), money(sum), money(sum), money(sum),
+                     o.userName});
+        total += sum;
+        if (isService || pick(2) == 0) {
+          const TTech& t = techs[size_t(pick(int(techs.size())))];
+          const bool named = isService && pick(10) < 3;
+          const auto c = commissions.find({item.id, t.headship});
+          Currency deduct;
+          if (!isService)
+            deduct = sum / 10;
+          else if (c != commissions.end())
+            deduct = named ? c->second.second : c->second.first;
+          else
+            deduct = sum * Currency::fromRaw(1500);  // 15 %
+          worker.Row({QStringLiteral("DHW") + tag + QString::number(l), lineId, billId, t.headship, t.archive,
+                      named ? 1 : 0, QStringLiteral("元"), money(deduct), money(sum), time(start), pick(20) == 0 ? 1 : 0});
+        }
+        ++result.lines;
+      }
+      const TDateTime paid = last.IncMinute(int64_t(pick(20)));
+      const QString pay = member ? memberPay : outsidePays[pick(int(outsidePays.size()))];
+      receive.Row({billId, shop, QVariant(), checkoutId, QStringLiteral("已结账"), time(opened), 1 + pick(2),
+                   o.userName, member ? QVariant(client) : QVariant()});
+      checkout.Row({checkoutId, shop, time(paid), time(paid), o.userName, pay, member ? QVariant(client) : QVariant(),
+                    billId, QVariant(), money(total), money(Currency(100)), money(Currency()), money(Currency()),
+                    money(Currency()), money(Currency()), money(total), money(total),
+                    member ? money(Currency(500)) : QVariant()});
+      payment.Row({QStringLiteral("DHP") + tag, checkoutId, pay, money(total)});
+      ++result.bills;
+    }
+    // Recharges, each sold by a technician.
+    for (int r = 0; r < 3; ++r) {
+      const QString id = QStringLiteral("DHS") + dayTag + QString::number(r);
+      const Currency amount = Currency(500 * (1 + pick(4)));
+      const TDateTime at = open.IncMinute(int64_t(pick(14 * 60)));
+      supplement.Row({id, shop, time(at), members[pick(int(members.size()))], o.userName, money(amount),
+                      money(amount + amount / 10), QStringLiteral("充值"), outsidePays[pick(int(outsidePays.size()))]});
+      const TTech& t = techs[size_t(pick(int(techs.size())))];
+      seller.Row({id + QStringLiteral("W"), id, t.archive, money(amount), money(amount * Currency::fromRaw(250))});
+      ++result.recharges;
+    }
+    // Clock-in of every technician; now and then late.
+    int n = 0;
+    for (const TTech& t : techs) {
+      const bool late = pick(12) == 0;
+      const TDateTime at = open.IncMinute(late ? int64_t(5 + pick(40)) : -int64_t(pick(15)));
+      attendance.Row({QStringLiteral("DHA") + dayTag + QString::number(n++), late ? QStringLiteral("迟到") : QStringLiteral("正常"),
+                      schedule, t.archive, time(at), shop, 0});
+      ++result.attendances;
+    }
+    if (d % 3 == 0) {
+      const TTech& t = techs[size_t(pick(int(techs.size())))];
+      reward.Row({QStringLiteral("DHH") + dayTag, t.archive, rewardType, money(Currency(50)), time(open.IncHour(6)), shop,
+                  o.userName, QStringLiteral("顾客好评")});
+      ++result.rewards;
+    }
+  }
+  tx.Commit();
+  return result;
+}

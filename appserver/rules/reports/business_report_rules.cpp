@@ -1,0 +1,543 @@
+// The takings reads of the report window and the cashier's hand-over
+// (TBusinessReportRule and the reads of recharges, checkouts, lines, stock,
+// bills and vouchers it gathers), from the saved checkouts, their payments
+// and lines, and the recharges.
+#include <QSqlQuery>
+#include <map>
+#include <set>
+
+#include "appserver/database.h"
+#include "appserver/rules/reports/report_rows.h"
+#include "srv/frontdesk/check_out_rule.h"
+#include "srv/frontdesk/consume_rule.h"
+#include "srv/frontdesk/receive_rule.h"
+#include "srv/members/business_report_rule.h"
+#include "srv/members/supplement_rule.h"
+#include "srv/members/ticket_rule.h"
+#include "srv/staff/storage_rule.h"
+
+using namespace report_rows;
+
+namespace {
+
+const QString Cash = QStringLiteral("现金"), Bank = QStringLiteral("银行卡"), Stored = QStringLiteral("储值卡");
+
+// The takings of one shop (and business day).
+struct TTakings {
+  int bills = 0, persons = 0;
+  Currency serve, goods, consume, rebate, ticket, oddment, gathering, normal, card, cardNet, other, timeSum, present,
+      earnest, cardSale, cardSaleCash, cardSaleBank, canCost;
+  void Add(const TTakings& o) {
+    bills += o.bills;
+    persons += o.persons;
+    for (auto [a, b] : {std::pair{&serve, &o.serve}, {&goods, &o.goods}, {&consume, &o.consume}, {&rebate, &o.rebate},
+                        {&ticket, &o.ticket}, {&oddment, &o.oddment}, {&gathering, &o.gathering}, {&normal, &o.normal},
+                        {&card, &o.card}, {&cardNet, &o.cardNet}, {&other, &o.other}, {&timeSum, &o.timeSum},
+                        {&present, &o.present}, {&earnest, &o.earnest}, {&cardSale, &o.cardSale},
+                        {&cardSaleCash, &o.cardSaleCash}, {&cardSaleBank, &o.cardSaleBank}, {&canCost, &o.canCost}})
+      *a += *b;
+  }
+};
+
+QString InPlaceholders(const std::vector<QString>& ids, QVariantList& values) {
+  QStringList marks;
+  for (const QString& id : ids) {
+    marks << QStringLiteral("?");
+    values << id;
+  }
+  return marks.join(QStringLiteral(", "));
+}
+
+QString UserCondition(const QString& aColumn, const QString& aUser, QVariantList& values) {
+  if (aUser.isEmpty()) return QStringLiteral("1 = 1");
+  values << aUser;
+  return aColumn + QStringLiteral(" = ?");
+}
+
+// The shop and operator conditions, their values appended in this order
+// (two calls in one expression would append them in either order).
+QString ShopAndUser(const QString& aShopColumn, const QStringList& aShops, const QString& aUserColumn, const QString& aUser,
+                    QVariantList& values) {
+  QString sql = InIds(aShopColumn, aShops, values);
+  sql += QStringLiteral(" AND ");
+  sql += UserCondition(aUserColumn, aUser, values);
+  return sql;
+}
+
+std::map<QString, QString> ShopNames(TDatabase& db) {
+  std::map<QString, QString> names;
+  QSqlQuery q = db.Exec(QStringLiteral("SELECT F_ID, F_NAME FROM T_SHOP"), {});
+  while (q.next()) names[TextAt(q, 0)] = TextAt(q, 1);
+  return names;
+}
+
+}  // namespace
+
+// One row per shop (per shop and business day unless aIsTotal), and with
+// several shops a total row whose shop name holds "-". aSkipNum N > 0 leaves
+// every N-th bill of a shop out; aIsFilteredBankBusinessData leaves out the
+// bills paid by bank card.
+Variant srv::TBusinessReportRule::GetBusinessReport(TDateTime aStartDate, TDateTime aEndDate, const QString& aStratTime,
+                                                    const QString& aEndTime, const QString& aShopID,
+                                                    const QString& aUserID, const QString& aSkipNum, bool,
+                                                    bool aIsTotal, bool aIsFilteredBankBusinessData) {
+  const QStringList shops = IdsOf(NotNullText(aShopID));
+  const TBusinessDay day(aStratTime, aEndTime);
+  const int skip = NotNullText(aSkipNum).trimmed().toInt();
+  struct TBill {
+    QString shop, key;
+    TTakings t;
+  };
+  std::map<QString, TBill> bills;  // by checkout id
+  std::vector<QString> order;
+  {
+    QVariantList values{DbTime(Db(), aStartDate), DbTime(Db(), aEndDate)};
+    const QString sql = QStringLiteral(
+        "SELECT F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_CONSUME, F_REBATEMONEY, F_TICKET, F_ODDMENT, F_GATHERINGSUM, "
+        "F_EARNEST FROM T_CHECKOUT WHERE F_CHECKOUTDATETIME >= ? AND F_CHECKOUTDATETIME <= ? AND ") +
+        ShopAndUser(QStringLiteral("F_SHOPID"), shops, QStringLiteral("F_USERID"), NotNullText(aUserID), values) +
+        QStringLiteral(" ORDER BY F_SHOPID, F_CHECKOUTDATETIME, F_ID");
+    QSqlQuery q = Db().Exec(sql, values);
+    std::map<QString, int> seen;
+    while (q.next()) {
+      const QString shop = TextAt(q, 1);
+      if (skip > 0 && ++seen[shop] % skip == 0) continue;
+      TBill& b = bills[TextAt(q, 0)];
+      b.shop = shop;
+      b.key = aIsTotal ? QString() : day.Of(DateAt(Db(), q, 2).toDateTime());
+      b.t.bills = 1;
+      b.t.consume = MoneyAt(Db(), q, 3);
+      b.t.rebate = MoneyAt(Db(), q, 4);
+      b.t.ticket = MoneyAt(Db(), q, 5);
+      b.t.oddment = MoneyAt(Db(), q, 6);
+      b.t.gathering = MoneyAt(Db(), q, 7);
+      b.t.earnest = MoneyAt(Db(), q, 8);
+      order.push_back(TextAt(q, 0));
+    }
+  }
+  std::set<QString> banked;
+  // Payments, lines and persons of the bills, read in blocks of ids.
+  for (size_t from = 0; from < order.size(); from += 500) {
+    const std::vector<QString> block(order.begin() + long(from), order.begin() + long(std::min(order.size(), from + 500)));
+    {
+      QVariantList values;
+      QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_CHECKOUTID, F_TYPE, F_GATHERING FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID IN (") +
+                                  InPlaceholders(block, values) + u')',
+                              values);
+      while (q.next()) {
+        TTakings& t = bills[TextAt(q, 0)].t;
+        const QString type = TextAt(q, 1);
+        const Currency money = MoneyAt(Db(), q, 2);
+        if (type == Cash) t.normal += money;
+        else if (type == Bank) {
+          t.card += money;
+          banked.insert(TextAt(q, 0));
+        } else if (type == Stored) t.cardNet += money;
+        else t.other += money;
+      }
+    }
+    {
+      QVariantList values;
+      QSqlQuery q = Db().Exec(
+          QStringLiteral("SELECT r.F_CHECKOUTID, c.F_GATHERINGSUM, c.F_OLDSUM, COALESCE(g.F_TIMEKEEPING, 0), c.F_ISTIME, "
+                         "c.F_ISPRESENT FROM T_RECEIVE r JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+                         "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID WHERE r.F_CHECKOUTID IN (") +
+              InPlaceholders(block, values) + u')',
+          values);
+      while (q.next()) {
+        TTakings& t = bills[TextAt(q, 0)].t;
+        const Currency money = MoneyAt(Db(), q, 1);
+        if (q.value(3).toInt() > 0) t.serve += money;
+        else t.goods += money;
+        if (q.value(4).toInt() != 0) t.timeSum += money;
+        if (q.value(5).toInt() != 0) t.present += MoneyAt(Db(), q, 2);
+      }
+    }
+    {
+      QVariantList values;
+      QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_CHECKOUTID, COALESCE(F_PERSONAMOUNT, 1) FROM T_RECEIVE WHERE F_CHECKOUTID IN (") +
+                                  InPlaceholders(block, values) + u')',
+                              values);
+      while (q.next()) bills[TextAt(q, 0)].t.persons += q.value(1).toInt();
+    }
+  }
+  using TKey = std::pair<QString, QString>;  // shop, day
+  std::map<TKey, TTakings> rows;
+  for (const auto& [id, b] : bills) {
+    if (aIsFilteredBankBusinessData && banked.count(id)) continue;
+    rows[{b.shop, b.key}].Add(b.t);
+  }
+  {
+    // Card sales: the recharges of the period.
+    QVariantList values{DbTime(Db(), aStartDate), DbTime(Db(), aEndDate)};
+    QSqlQuery q = Db().Exec(
+        QStringLiteral("SELECT F_SHOPID, F_DATETIME, F_MONEY, F_FACTMONEY, F_PAYMENT FROM T_SUPPLEMENT WHERE F_DATETIME >= ? AND "
+                       "F_DATETIME <= ? AND ") +
+            ShopAndUser(QStringLiteral("F_SHOPID"), shops, QStringLiteral("F_USERID"), NotNullText(aUserID), values),
+        values);
+    while (q.next()) {
+      TTakings& t = rows[{TextAt(q, 0), aIsTotal ? QString() : day.Of(DateAt(Db(), q, 1).toDateTime())}];
+      const Currency money = MoneyAt(Db(), q, 2);
+      t.cardSale += money;
+      t.canCost += MoneyAt(Db(), q, 3);
+      if (TextAt(q, 4) == Cash) t.cardSaleCash += money;
+      else if (TextAt(q, 4) == Bank) t.cardSaleBank += money;
+    }
+  }
+  const auto names = ShopNames(Db());
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_DATE"), 20).Text(QStringLiteral("F_ShopID"), 10).Text(QStringLiteral("F_ShopName"), 50);
+  b.Integer(QStringLiteral("F_TAKINGAMOUNT")).Integer(QStringLiteral("F_AMOUNT"));
+  for (const char* f : {"F_SERVESUM", "F_GOODSSUM", "F_CONSUME", "F_REBATEMONEY", "F_TICKET", "F_ODDMENT", "F_GATHERINGSUM",
+                        "F_NORMAL", "F_CARD", "F_CARDNET", "F_OtherCheckOut", "F_ISTIMESUM", "F_PRESENTSUM", "F_EARNESTSUM",
+                        "F_SUPPLEMENTAMOUNT", "F_CARDSALESUM", "F_CARDSALENORMAL", "F_CARDCANCOSTMONEY"})
+    b.Money(QString::fromLatin1(f));
+  b.Money(QStringLiteral("银行卡")).Money(QStringLiteral("售卡银行卡")).Money(QStringLiteral("还款银行卡"));
+  auto row = [&](const QString& date, const QString& shop, const QString& name, const TTakings& t) {
+    b.Row({Variant(date), Variant(shop), Variant(name), Variant(t.bills), Variant(t.persons), Variant(t.serve),
+           Variant(t.goods), Variant(t.consume), Variant(t.rebate), Variant(t.ticket), Variant(t.oddment),
+           Variant(t.gathering), Variant(t.normal), Variant(t.card), Variant(t.cardNet), Variant(t.other),
+           Variant(t.timeSum), Variant(t.present), Variant(t.earnest), Variant(Currency()), Variant(t.cardSale),
+           Variant(t.cardSaleCash), Variant(t.canCost), Variant(t.card), Variant(t.cardSaleBank), Variant(Currency())});
+  };
+  const QString periodDate = aStartDate.toDateString();
+  TTakings total;
+  std::set<QString> shopsSeen;
+  for (const auto& [key, t] : rows) {
+    const auto name = names.find(key.first);
+    row(key.second.isEmpty() ? periodDate : key.second, key.first, name == names.end() ? key.first : name->second, t);
+    total.Add(t);
+    shopsSeen.insert(key.first);
+  }
+  if (shopsSeen.size() > 1) row(periodDate, QString(), QStringLiteral("合计-全部店"), total);
+  return b.Packet();
+}
+
+// Takings by subcategory of the items of the period's checkouts.
+Variant srv::TBusinessReportRule::GetConsumeAnalyse(TDateTime aStartDate, TDateTime aEndDate, const QString&,
+                                                    const QString&, const QString& aShopID, const QString& aUserID,
+                                                    bool, bool) {
+  QVariantList values{DbTime(Db(), aStartDate), DbTime(Db(), aEndDate)};
+  QSqlQuery q = Db().Exec(
+      QStringLiteral("SELECT COALESCE(t1.F_NAME, ''), c.F_AMOUNT, c.F_GATHERINGSUM FROM T_CHECKOUT co "
+                     "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+                     "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+                     "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values),
+      values);
+  std::map<QString, std::pair<Currency, Currency>> sums;
+  while (q.next()) {
+    auto& s = sums[TextAt(q, 0)];
+    s.first += MoneyAt(Db(), q, 1);
+    s.second += MoneyAt(Db(), q, 2);
+  }
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_GOODSTYPE1NAME"), 50).Money(QStringLiteral("F_AMOUNT")).Money(QStringLiteral("F_MONEY"));
+  for (const auto& [name, s] : sums) b.Row({Variant(name), Variant(s.first), Variant(s.second)});
+  return b.Packet();
+}
+
+namespace {
+
+// Recharges of the period, of one operator when given.
+QSqlQuery Recharges(TDatabase& db, const QString& aStart, const QString& aEnd, const QString& aShopID,
+                    const QString& aUserID, const QString& aExtra = QString()) {
+  const TPeriod p = PeriodOf(aStart, aEnd, QString(), QString());
+  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
+  QString sql = QStringLiteral(
+      "SELECT F_ID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_FACTMONEY, F_SUPPLEMENTTYPE, F_PAYMENT, F_SHOPID "
+      "FROM T_SUPPLEMENT WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
+      ShopAndUser(QStringLiteral("F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("F_USERID"), NotNullText(aUserID), values);
+  if (!aExtra.isEmpty()) sql += QStringLiteral(" AND ") + aExtra;
+  return db.Exec(sql + QStringLiteral(" ORDER BY F_DATETIME, F_ID"), values);
+}
+
+Variant RechargeRows(TDatabase& db, QSqlQuery q) {
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_ID"), 30).DateTime(QStringLiteral("F_DATETIME")).Text(QStringLiteral("F_CLIENTID"), 20);
+  b.Text(QStringLiteral("F_USERID"), 20).Money(QStringLiteral("F_MONEY")).Money(QStringLiteral("F_FACTMONEY"));
+  b.Text(QStringLiteral("F_SUPPLEMENTTYPE"), 20).Text(QStringLiteral("F_PAYMENT"), 50).Text(QStringLiteral("F_SHOPID"), 10);
+  while (q.next())
+    b.Row({Variant(TextAt(q, 0)), DateAt(db, q, 1), Variant(TextAt(q, 2)), Variant(TextAt(q, 3)), Variant(MoneyAt(db, q, 4)),
+           Variant(MoneyAt(db, q, 5)), Variant(TextAt(q, 6)), Variant(TextAt(q, 7)), Variant(TextAt(q, 8))});
+  return b.Packet();
+}
+
+const QString Reversal = QStringLiteral("F_SUPPLEMENTTYPE = '反充值'");
+
+}  // namespace
+
+// Recharges by pay type: count, paid and credited.
+Variant srv::TSupplementRule::GetSupplementAnalyse(const QString& aStartDate, const QString& aEndDate,
+                                                   const QString& aShopID, const QString& aUserID) {
+  QSqlQuery q = Recharges(Db(), aStartDate, aEndDate, aShopID, aUserID);
+  std::map<QString, std::tuple<int, Currency, Currency>> sums;
+  while (q.next()) {
+    auto& s = sums[TextAt(q, 7)];
+    ++std::get<0>(s);
+    std::get<1>(s) += MoneyAt(Db(), q, 4);
+    std::get<2>(s) += MoneyAt(Db(), q, 5);
+  }
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_PAYMENT"), 50).Integer(QStringLiteral("F_COUNT")).Money(QStringLiteral("F_MONEY"));
+  b.Money(QStringLiteral("F_FACTMONEY"));
+  for (const auto& [pay, s] : sums) b.Row({Variant(pay), Variant(std::get<0>(s)), Variant(std::get<1>(s)), Variant(std::get<2>(s))});
+  return b.Packet();
+}
+
+// Card changes are not recorded by this system yet: the structure alone.
+Variant srv::TSupplementRule::GetCardChangeAnalyse(const QString&, const QString&, const QString&, const QString&) {
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_TYPE"), 20).Integer(QStringLiteral("F_COUNT")).Money(QStringLiteral("F_MONEY"));
+  return b.Packet();
+}
+
+// The reversal rows of the period.
+Variant srv::TSupplementRule::GetVByModifyByDate(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
+  return RechargeRows(Db(), Recharges(Db(), aStartDate, aEndDate, aShopID, QString(), Reversal));
+}
+
+int srv::TSupplementRule::GetUnSupplementCount(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
+  QSqlQuery q = Recharges(Db(), aStartDate, aEndDate, aShopID, QString(), Reversal);
+  int n = 0;
+  while (q.next()) ++n;
+  return n;
+}
+
+Variant srv::TSupplementRule::GetVSupplementByDateAndUserId(const QString& aStartDate, const QString& aEndDate,
+                                                            const QString& aShopID, const QString& aUserID) {
+  return RechargeRows(Db(), Recharges(Db(), aStartDate, aEndDate, aShopID, aUserID));
+}
+
+Variant srv::TSupplementRule::GetVSupplementByDate(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
+  return RechargeRows(Db(), Recharges(Db(), aStartDate, aEndDate, aShopID, QString()));
+}
+
+// Re-opening and deleting a checked-out bill are not built yet, so none
+// happened.
+int srv::TCheckOutRule::GetReCheckoutCount(const QString&, const QString&, const QString&) { return 0; }
+int srv::TCheckOutRule::GetDeleteCheckoutCount(const QString&, const QString&, const QString&) { return 0; }
+
+// The goods of one operator's checkouts: amount and takings per item.
+Variant srv::TConsumeRule::GetGoodsSaleStatByUserId(const QString& aStartDate, const QString& aEndDate,
+                                                    const QString& aShopID, const QString& aUserId) {
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QSqlQuery q = Db().Exec(
+      QStringLiteral("SELECT c.F_GOODSID, g.F_NAME, c.F_AMOUNT, c.F_GATHERINGSUM FROM T_CHECKOUT co "
+                     "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+                     "JOIN T_GOODS g ON g.F_ID = c.F_GOODSID WHERE COALESCE(g.F_TIMEKEEPING, 0) = 0 AND "
+                     "co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserId), values),
+      values);
+  std::map<QString, std::tuple<QString, Currency, Currency>> sums;
+  while (q.next()) {
+    auto& s = sums[TextAt(q, 0)];
+    std::get<0>(s) = TextAt(q, 1);
+    std::get<1>(s) += MoneyAt(Db(), q, 2);
+    std::get<2>(s) += MoneyAt(Db(), q, 3);
+  }
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_GOODSID"), 30).Text(QStringLiteral("F_GOODSNAME"), 100).Money(QStringLiteral("F_AMOUNT"));
+  b.Money(QStringLiteral("F_MONEY"));
+  for (const auto& [id, s] : sums) b.Row({Variant(id), Variant(std::get<0>(s)), Variant(std::get<1>(s)), Variant(std::get<2>(s))});
+  return b.Packet();
+}
+
+// The vouchers that paid one operator's checkouts.
+Variant srv::TConsumeRule::GetConsumeTicketByUserId(const QString& aStartDate, const QString& aEndDate,
+                                                    const QString& aShopID, const QString& aUserId) {
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QSqlQuery q = Db().Exec(
+      QStringLiteral("SELECT t.F_ID, t.F_TYPE, t.F_MONEY, co.F_ID FROM T_TICKET t JOIN T_CHECKOUT co ON co.F_ID = t.F_CHECKOUTID "
+                     "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserId), values),
+      values);
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_ID"), 50).Text(QStringLiteral("F_TYPE"), 10).Money(QStringLiteral("F_MONEY"));
+  b.Text(QStringLiteral("F_CHECKOUTID"), 30);
+  while (q.next()) b.Row({Variant(TextAt(q, 0)), Variant(TextAt(q, 1)), Variant(MoneyAt(Db(), q, 2)), Variant(TextAt(q, 3))});
+  return b.Packet();
+}
+
+// Stock taken out in the period (dates "yyyy-MM-dd"), per item.
+Variant srv::TStorageRule::GetStorageAnalyse(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT d.F_GOODSID, g.F_NAME, d.F_AMOUNT FROM T_TAKEOUTDETAIL d LEFT JOIN T_GOODS g "
+                                         "ON g.F_ID = d.F_GOODSID WHERE d.F_DATE >= ? AND d.F_DATE <= ? AND ") +
+                              InIds(QStringLiteral("d.F_SHOPID"), IdsOf(NotNullText(aShopID)), values),
+                          values);
+  std::map<QString, std::pair<QString, Currency>> sums;
+  while (q.next()) {
+    auto& s = sums[TextAt(q, 0)];
+    s.first = TextAt(q, 1);
+    s.second += MoneyAt(Db(), q, 2);
+  }
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_GOODSID"), 30).Text(QStringLiteral("F_GOODSNAME"), 100).Money(QStringLiteral("F_AMOUNT"));
+  for (const auto& [id, s] : sums) b.Row({Variant(id), Variant(s.first), Variant(s.second)});
+  return b.Packet();
+}
+
+// The bills checked out in the period.
+Variant srv::TReceiveRule::GetRecByCheckOut(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT r.F_ID, r.F_ROOMID, r.F_HANDBRANDID, r.F_CHECKOUTID, r.F_PERSONAMOUNT, "
+                                         "co.F_CHECKOUTDATETIME, co.F_USERID FROM T_RECEIVE r JOIN T_CHECKOUT co "
+                                         "ON co.F_ID = r.F_CHECKOUTID WHERE co.F_CHECKOUTDATETIME >= ? AND "
+                                         "co.F_CHECKOUTDATETIME <= ? AND ") +
+                              InIds(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), values) +
+                              QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, r.F_ID"),
+                          values);
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_ID"), 30).Text(QStringLiteral("F_ROOMID"), 10).Text(QStringLiteral("F_HANDBRANDID"), 20);
+  b.Text(QStringLiteral("F_CHECKOUTID"), 30).Integer(QStringLiteral("F_PERSONAMOUNT"));
+  b.DateTime(QStringLiteral("F_CHECKOUTDATETIME")).Text(QStringLiteral("F_USERID"), 20);
+  while (q.next())
+    b.Row({Variant(TextAt(q, 0)), Variant(TextAt(q, 1)), Variant(TextAt(q, 2)), Variant(TextAt(q, 3)),
+           Variant(q.value(4).isNull() ? 0 : q.value(4).toInt()), DateAt(Db(), q, 5), Variant(TextAt(q, 6))});
+  return b.Packet();
+}
+
+namespace {
+
+// Amount and takings of the period's checked-out lines, by a key the
+// statement's first column gives (its second the key's name).
+Variant LineSums(TDatabase& db, const QString& aSelect, const QString& aShopID, const QString& aUserID,
+                 const QString& aStartDate, const QString& aEndDate, const QString& aKeyField, const QString& aNameField,
+                 const QString& aExtra = QString()) {
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
+  QSqlQuery q = db.Exec(aSelect +
+                            QStringLiteral(" FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID "
+                                           "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+                                           "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+                                           "LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
+                                           "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+                            ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values) + aExtra,
+                        values);
+  std::map<QString, std::tuple<QString, Currency, Currency>> sums;
+  while (q.next()) {
+    auto& s = sums[TextAt(q, 0)];
+    std::get<0>(s) = TextAt(q, 1);
+    std::get<1>(s) += MoneyAt(db, q, 2);
+    std::get<2>(s) += MoneyAt(db, q, 3);
+  }
+  TPacketBuilder b;
+  b.Text(aKeyField, 30).Text(aNameField, 100).Money(QStringLiteral("F_AMOUNT")).Money(QStringLiteral("F_MONEY"));
+  for (const auto& [id, s] : sums) b.Row({Variant(id), Variant(std::get<0>(s)), Variant(std::get<1>(s)), Variant(std::get<2>(s))});
+  return b.Packet();
+}
+
+}  // namespace
+
+// Takings by category and subcategory of the items; of the operator's own
+// checkouts unless aIsCanSeeAllUserReport.
+Variant srv::TBusinessReportRule::GetReportForGoodsType(const QString& aStartDate, const QString& aEndDate,
+                                                        const QString& aShopId, const QString& aUserId,
+                                                        bool aIsCanSeeAllUserReport) {
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QSqlQuery q = Db().Exec(
+      QStringLiteral("SELECT COALESCE(t.F_NAME, ''), COALESCE(t1.F_NAME, ''), c.F_AMOUNT, c.F_GATHERINGSUM FROM T_CHECKOUT co "
+                     "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+                     "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+                     "LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
+                     "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopId)), QStringLiteral("co.F_USERID"), aIsCanSeeAllUserReport ? QString() : NotNullText(aUserId), values),
+      values);
+  std::map<std::pair<QString, QString>, std::pair<Currency, Currency>> sums;
+  while (q.next()) {
+    auto& s = sums[{TextAt(q, 0), TextAt(q, 1)}];
+    s.first += MoneyAt(Db(), q, 2);
+    s.second += MoneyAt(Db(), q, 3);
+  }
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_GOODSTYPENAME"), 50).Text(QStringLiteral("F_GOODSTYPE1NAME"), 50);
+  b.Money(QStringLiteral("F_AMOUNT")).Money(QStringLiteral("F_MONEY"));
+  for (const auto& [k, s] : sums) b.Row({Variant(k.first), Variant(k.second), Variant(s.first), Variant(s.second)});
+  return b.Packet();
+}
+
+// Goods sold in the period, by item: by checkout time (A) or, when
+// aIsShowAllNoCheckout, also the lines not checked out yet by their time.
+Variant srv::TConsumeRule::GetGoodsSaleStatA(const QString& aStartDate, const QString& aEndDate, const QString& aShopID, int) {
+  return LineSums(Db(), QStringLiteral("SELECT c.F_GOODSID, g.F_NAME, c.F_AMOUNT, c.F_GATHERINGSUM"), aShopID, QString(),
+                  aStartDate, aEndDate, QStringLiteral("F_GOODSID"), QStringLiteral("F_GOODSNAME"));
+}
+
+Variant srv::TConsumeRule::GetGoodsSaleStat(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                                            bool aIsShowAllNoCheckout, int aOption) {
+  if (!aIsShowAllNoCheckout) return GetGoodsSaleStatA(aStartDate, aEndDate, aShopID, aOption);
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT c.F_GOODSID, g.F_NAME, c.F_AMOUNT, c.F_GATHERINGSUM FROM T_CONSUME c "
+                                         "JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+                                         "WHERE c.F_ENTERDATETIME >= ? AND c.F_ENTERDATETIME <= ? AND ") +
+                              InIds(QStringLiteral("r.F_SHOPID"), IdsOf(NotNullText(aShopID)), values),
+                          values);
+  std::map<QString, std::tuple<QString, Currency, Currency>> sums;
+  while (q.next()) {
+    auto& s = sums[TextAt(q, 0)];
+    std::get<0>(s) = TextAt(q, 1);
+    std::get<1>(s) += MoneyAt(Db(), q, 2);
+    std::get<2>(s) += MoneyAt(Db(), q, 3);
+  }
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_GOODSID"), 30).Text(QStringLiteral("F_GOODSNAME"), 100).Money(QStringLiteral("F_AMOUNT"));
+  b.Money(QStringLiteral("F_MONEY"));
+  for (const auto& [id, s] : sums) b.Row({Variant(id), Variant(std::get<0>(s)), Variant(std::get<1>(s)), Variant(std::get<2>(s))});
+  return b.Packet();
+}
+
+// Recharges by card type: count, paid and credited.
+Variant srv::TSupplementRule::GetSupplementCardType(const QString& aStartDate, const QString& aEndDate,
+                                                    const QString& aShopID, const QString& aUserID) {
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QSqlQuery q = Db().Exec(
+      QStringLiteral("SELECT COALESCE(s.F_CARDTYPEID, m.F_CARDTYPEID, ''), COALESCE(k.F_NAME, ''), s.F_MONEY, s.F_FACTMONEY "
+                     "FROM T_SUPPLEMENT s LEFT JOIN T_CLIENT m ON m.F_ID = s.F_CLIENTID "
+                     "LEFT JOIN T_CARDTYPE k ON k.F_ID = COALESCE(s.F_CARDTYPEID, m.F_CARDTYPEID) "
+                     "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ") +
+          ShopAndUser(QStringLiteral("s.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("s.F_USERID"), NotNullText(aUserID), values),
+      values);
+  std::map<QString, std::tuple<QString, int, Currency, Currency>> sums;
+  while (q.next()) {
+    auto& s = sums[TextAt(q, 0)];
+    std::get<0>(s) = TextAt(q, 1);
+    ++std::get<1>(s);
+    std::get<2>(s) += MoneyAt(Db(), q, 2);
+    std::get<3>(s) += MoneyAt(Db(), q, 3);
+  }
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_CARDTYPEID"), 10).Text(QStringLiteral("F_CARDTYPENAME"), 50).Integer(QStringLiteral("F_COUNT"));
+  b.Money(QStringLiteral("F_MONEY")).Money(QStringLiteral("F_FACTMONEY"));
+  for (const auto& [id, s] : sums)
+    b.Row({Variant(id), Variant(std::get<0>(s)), Variant(std::get<1>(s)), Variant(std::get<2>(s)), Variant(std::get<3>(s))});
+  return b.Packet();
+}
+
+// The vouchers that paid the period's checkouts, one row each.
+Variant srv::TTicketRule::GetCheckoutTicketDetailReport(const QString& aStartDate, const QString& aEndDate,
+                                                        const QString& aShopID, const QString& aUserID) {
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QSqlQuery q = Db().Exec(
+      QStringLiteral("SELECT t.F_ID, t.F_TYPE, t.F_MONEY, co.F_ID, co.F_CHECKOUTDATETIME, co.F_USERID FROM T_TICKET t "
+                     "JOIN T_CHECKOUT co ON co.F_ID = t.F_CHECKOUTID WHERE co.F_CHECKOUTDATETIME >= ? AND "
+                     "co.F_CHECKOUTDATETIME <= ? AND ") +
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values) +
+          QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, t.F_ID"),
+      values);
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_ID"), 50).Text(QStringLiteral("F_TYPE"), 10).Money(QStringLiteral("F_MONEY"));
+  b.Text(QStringLiteral("F_CHECKOUTID"), 30).Text(QStringLiteral("F_CHECKOUTDATETIME"), 20).Text(QStringLiteral("F_USERID"), 50);
+  while (q.next())
+    b.Row({Variant(TextAt(q, 0)), Variant(TextAt(q, 1)), Variant(MoneyAt(Db(), q, 2)), Variant(TextAt(q, 3)),
+           Variant(DateAt(Db(), q, 4).toDateTime().toString()), Variant(TextAt(q, 5))});
+  return b.Packet();
+}

@@ -1,0 +1,126 @@
+#include "appserver/rules/reports/report_rows.h"
+
+#include <cmath>
+
+namespace report_rows {
+
+namespace {
+
+TDateTime Bound(const QString& aText, const QString& aTime, bool aEnd, bool aCrossing) {
+  TDateTime t;
+  if (!TDateTime::TryStrToDateTime(aText, &t)) return aEnd ? TDateTime(2958465.0) : TDateTime(0.0);
+  const bool dateOnly = aText.trimmed().size() <= 10;
+  if (!dateOnly) return t;
+  TDateTime time;
+  if (!aTime.isEmpty() && TDateTime::TryStrToTime(aTime, &time)) t = TDateTime(std::floor(t.value()) + time.value());
+  else if (aEnd)
+    t = TDateTime(std::floor(t.value()) + 1.0 - 1.0 / 86400.0);
+  if (aEnd && aCrossing && !aTime.isEmpty()) t = t.IncDay(1);
+  return t;
+}
+
+bool Crossing(const QString& aStartTime, const QString& aEndTime) {
+  TDateTime s, e;
+  if (!TDateTime::TryStrToTime(aStartTime, &s) || !TDateTime::TryStrToTime(aEndTime, &e)) return false;
+  return !(s < e);
+}
+
+}  // namespace
+
+TPeriod PeriodOf(const QString& aStart, const QString& aEnd, const QString& aStartTime, const QString& aEndTime) {
+  const bool crossing = Crossing(aStartTime, aEndTime);
+  return {Bound(aStart, aStartTime, false, crossing), Bound(aEnd, aEndTime, true, crossing)};
+}
+
+TBusinessDay::TBusinessDay(const QString& aStartTime, const QString& aEndTime)
+    : FCrossing(Crossing(aStartTime, aEndTime)) {
+  TDateTime e;
+  if (TDateTime::TryStrToTime(aEndTime, &e)) FEnd = e.value();
+}
+
+QString TBusinessDay::Of(TDateTime aMoment) const {
+  const double day = std::floor(aMoment.value());
+  if (FCrossing && aMoment.value() - day <= FEnd) return TDateTime(day - 1).toDateString();
+  return TDateTime(day).toDateString();
+}
+
+TPacketBuilder& TPacketBuilder::Text(const QString& aName, int aSize) {
+  TPacketField f;
+  f.Name = aName;
+  f.DataType = ftWideString;
+  f.Size = aSize;
+  FPacket.Fields.push_back(f);
+  return *this;
+}
+TPacketBuilder& TPacketBuilder::Integer(const QString& aName) {
+  TPacketField f;
+  f.Name = aName;
+  f.DataType = ftInteger;
+  FPacket.Fields.push_back(f);
+  return *this;
+}
+TPacketBuilder& TPacketBuilder::Money(const QString& aName) {
+  TPacketField f;
+  f.Name = aName;
+  f.DataType = ftCurrency;
+  FPacket.Fields.push_back(f);
+  return *this;
+}
+TPacketBuilder& TPacketBuilder::DateTime(const QString& aName) {
+  TPacketField f;
+  f.Name = aName;
+  f.DataType = ftDateTime;
+  FPacket.Fields.push_back(f);
+  return *this;
+}
+TPacketBuilder& TPacketBuilder::Double(const QString& aName) {
+  TPacketField f;
+  f.Name = aName;
+  f.DataType = ftFloat;
+  FPacket.Fields.push_back(f);
+  return *this;
+}
+void TPacketBuilder::Row(std::vector<Variant> aValues) {
+  TPacketRow r;
+  r.Values = std::move(aValues);
+  r.Values.resize(FPacket.Fields.size());
+  for (Variant& v : r.Values)
+    if (v.isUnassigned()) v = Variant::Null();
+  FPacket.Rows.push_back(std::move(r));
+}
+Variant TPacketBuilder::Packet() const { return Variant(FPacket.ToJson()); }
+
+QString TextAt(const QSqlQuery& q, int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); }
+Currency MoneyAt(TDatabase& db, const QSqlQuery& q, int i) {
+  const QVariant v = q.value(i);
+  if (v.isNull()) return Currency();
+  return db.FromDb(v, TColumnKind::Money).toCurrency(true);
+}
+Variant DateAt(TDatabase& db, const QSqlQuery& q, int i) {
+  const QVariant v = q.value(i);
+  if (v.isNull() || v.toString().isEmpty()) return Variant::Null();
+  return db.FromDb(v, TColumnKind::DateTime);
+}
+
+QStringList IdsOf(const QString& aList) {
+  QStringList ids;
+  for (QString piece : aList.split(u',')) {
+    piece = piece.trimmed();
+    if (piece.size() >= 2 && piece.startsWith(u'\'') && piece.endsWith(u'\''))
+      piece = piece.mid(1, piece.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    if (!piece.isEmpty()) ids << piece;
+  }
+  return ids;
+}
+
+QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aValues) {
+  if (aIds.isEmpty()) return QStringLiteral("1 = 1");
+  QStringList marks;
+  for (const QString& id : aIds) {
+    marks << QStringLiteral("?");
+    aValues << id;
+  }
+  return aColumn + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + u')';
+}
+
+}  // namespace report_rows

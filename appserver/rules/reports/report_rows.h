@@ -1,0 +1,61 @@
+// What the report reads share: the period of a report read, the business
+// day of a moment, and data packets built row by row.
+#pragma once
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "appserver/database.h"
+#include "platform/data_packet.h"
+#include "platform/date_time.h"
+#include "platform/variant.h"
+
+namespace report_rows {
+
+// A period from its texts: a date alone takes the business day's start or
+// end time, the end one day later when the business day runs past midnight.
+struct TPeriod {
+  TDateTime start, end;
+};
+TPeriod PeriodOf(const QString& aStart, const QString& aEnd, const QString& aStartTime, const QString& aEndTime);
+
+// The business day ("yyyy-MM-dd") a moment belongs to: before the end time
+// of a day that runs past midnight it is the day before.
+class TBusinessDay {
+ public:
+  TBusinessDay(const QString& aStartTime, const QString& aEndTime);
+  QString Of(TDateTime aMoment) const;
+
+ private:
+  bool FCrossing = false;
+  double FEnd = 0;  // time of day
+};
+
+// A packet built row by row.
+class TPacketBuilder {
+ public:
+  TPacketBuilder& Text(const QString& aName, int aSize = 50);
+  TPacketBuilder& Integer(const QString& aName);
+  TPacketBuilder& Money(const QString& aName);
+  TPacketBuilder& DateTime(const QString& aName);
+  TPacketBuilder& Double(const QString& aName);
+  void Row(std::vector<Variant> aValues);
+  Variant Packet() const;
+
+ private:
+  TDataPacket FPacket;
+};
+
+// Reads of a query's columns.
+QString TextAt(const QSqlQuery& q, int i);
+Currency MoneyAt(TDatabase& db, const QSqlQuery& q, int i);
+Variant DateAt(TDatabase& db, const QSqlQuery& q, int i);
+inline QVariant DbTime(TDatabase& db, TDateTime t) { return db.ToDb(Variant(t), TColumnKind::DateTime); }
+
+// The ids of a plain id or a quoted list (quotes and blanks dropped).
+QStringList IdsOf(const QString& aList);
+// "COL IN (?, ...)" with the ids bound, "1 = 1" for no id.
+QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aValues);
+
+}  // namespace report_rows

@@ -1,0 +1,397 @@
+// The technician report reads (TWorkerRule): the technician lists, the
+// performance of rotation and guest-picked services, goods, card sales and
+// satisfaction marks, one row per technician and business day, the detail
+// lines and the materials the services used; attendance and rewards. All
+// from the saved checkouts, their lines and technicians, and the recharges.
+#include <QSqlQuery>
+#include <map>
+#include <tuple>
+
+#include "appserver/database.h"
+#include "appserver/rules/plain_read.h"
+#include "appserver/rules/reports/report_rows.h"
+#include "srv/staff/attendance_rule.h"
+#include "srv/staff/goods_rule.h"
+#include "srv/staff/hortative_rule.h"
+#include "srv/staff/worker_rule.h"
+
+using namespace report_rows;
+
+namespace {
+
+// One technician's share of a checked-out line.
+struct TLine {
+  QString consumeWorkerId, archiveId, workerId, workerShop, workerName, workerState, headship;
+  bool named = false, addClock = false, service = false;
+  Currency money, deduct, amount, gathering;
+  TDateTime checkoutTime;
+  QString checkoutShop, checkoutId, goodsId, goodsName, goodsType1Name, clientId, clientName, handWorkId, payType,
+      receiveId, consumeId;
+  Variant startTime, enterTime;
+};
+
+// The checked-out lines of the period with their technicians: of the
+// technicians of the shops (aByWorkerShop) or made in the shops.
+std::vector<TLine> ReadLines(TDatabase& db, const TPeriod& p, const QString& aShopId, const QString& aWorkerId,
+                             bool aByWorkerShop, bool aSmallIsNamed) {
+  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
+  QString sql = QStringLiteral(
+      "SELECT cw.F_ID, cw.F_WORKERID, wk.F_ID, wk.F_SHOPID, wk.F_NAME, wk.F_STATE, h.F_NAME, cw.F_ISNAMED, "
+      "cw.F_ISADDCLOCK, cw.F_MONEY, cw.F_DEDUCT, c.F_AMOUNT, c.F_GATHERINGSUM, COALESCE(g.F_TIMEKEEPING, 0), "
+      "COALESCE(g.F_ISSMALL, 0), co.F_CHECKOUTDATETIME, co.F_SHOPID, co.F_ID, c.F_GOODSID, g.F_NAME, t1.F_NAME, "
+      "co.F_CLIENTID, m.F_NAME, co.F_HANDWORKID, co.F_TYPE, r.F_ID, c.F_ID, c.F_STARTDATETIME, c.F_ENTERDATETIME "
+      "FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+      "JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID "
+      "LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+      "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID LEFT JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID "
+      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
+  sql += InIds(aByWorkerShop ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID"), IdsOf(aShopId), values);
+  if (!aWorkerId.isEmpty()) {
+    sql += QStringLiteral(" AND wk.F_ID = ?");
+    values << aWorkerId;
+  }
+  sql += QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID, cw.F_ID");
+  QSqlQuery q = db.Exec(sql, values);
+  std::vector<TLine> lines;
+  while (q.next()) {
+    TLine l;
+    l.consumeWorkerId = TextAt(q, 0);
+    l.archiveId = TextAt(q, 1);
+    l.workerId = TextAt(q, 2);
+    l.workerShop = TextAt(q, 3);
+    l.workerName = TextAt(q, 4);
+    l.workerState = TextAt(q, 5);
+    l.headship = TextAt(q, 6);
+    l.addClock = q.value(8).toInt() != 0;
+    l.money = MoneyAt(db, q, 9);
+    l.deduct = MoneyAt(db, q, 10);
+    l.amount = MoneyAt(db, q, 11);
+    l.gathering = MoneyAt(db, q, 12);
+    l.service = q.value(13).toInt() > 0;
+    l.named = q.value(7).toInt() != 0 || (aSmallIsNamed && q.value(14).toInt() != 0);
+    l.checkoutTime = DateAt(db, q, 15).toDateTime();
+    l.checkoutShop = TextAt(q, 16);
+    l.checkoutId = TextAt(q, 17);
+    l.goodsId = TextAt(q, 18);
+    l.goodsName = TextAt(q, 19);
+    l.goodsType1Name = TextAt(q, 20);
+    l.clientId = TextAt(q, 21);
+    l.clientName = TextAt(q, 22);
+    l.handWorkId = TextAt(q, 23);
+    l.payType = TextAt(q, 24);
+    l.receiveId = TextAt(q, 25);
+    l.consumeId = TextAt(q, 26);
+    l.startTime = DateAt(db, q, 27);
+    l.enterTime = DateAt(db, q, 28);
+    lines.push_back(std::move(l));
+  }
+  return lines;
+}
+
+// Sums by technician and business day, in the order of technician id and day.
+struct TDaySum {
+  QString archiveId;
+  Currency amount, money, deduct;
+};
+using TDayKey = std::pair<QString, QString>;  // job number, day
+
+Variant DayPacket(const std::map<TDayKey, TDaySum>& sums) {
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_SHOWWORKERID"), 10).Text(QStringLiteral("F_WORKERID"), 10).Text(QStringLiteral("F_DATE"), 20);
+  b.Money(QStringLiteral("f_amount")).Money(QStringLiteral("f_MONEY")).Money(QStringLiteral("F_DEDUCT"));
+  for (const auto& [key, s] : sums)
+    b.Row({Variant(key.first), Variant(s.archiveId), Variant(key.second), Variant(s.amount), Variant(s.money),
+           Variant(s.deduct)});
+  return b.Packet();
+}
+
+enum class TKind { Service, Named, Goods };
+
+Variant Performance(TDatabase& db, TKind aKind, const QString& aStartDate, const QString& aEndDate,
+                    const QString& aStartTime, const QString& aEndTime, const QString& aShopID,
+                    const QString& aWorkerID, bool aIsWorkerShopId, bool aSmallIsNamed) {
+  const TBusinessDay day(aStartTime, aEndTime);
+  std::map<TDayKey, TDaySum> sums;
+  for (const TLine& l : ReadLines(db, PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime), aShopID, aWorkerID,
+                                  aIsWorkerShopId, aSmallIsNamed)) {
+    const TKind kind = !l.service ? TKind::Goods : l.named ? TKind::Named : TKind::Service;
+    if (kind != aKind) continue;
+    TDaySum& s = sums[{l.workerId, day.Of(l.checkoutTime)}];
+    s.archiveId = l.archiveId;
+    s.amount += l.amount;
+    s.money += l.money;
+    s.deduct += l.deduct;
+  }
+  return DayPacket(sums);
+}
+
+}  // namespace
+
+Variant srv::TWorkerRule::GetVByShopID(const QString& aID) {
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT w.F_ID, w.F_ARCHIVESID, w.F_NAME, w.F_SEX, w.F_STATE, w.F_HEADSHIPID, "
+                                  "h.F_NAME AS F_HEADSHIPNAME, w.F_SHOPID, w.F_SALARY, w.F_INDEX FROM T_WORKER w "
+                                  "LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID WHERE {shop:w.F_SHOPID} "
+                                  "ORDER BY w.F_SHOPID, w.F_ID"),
+                   QStringLiteral("T_WORKER"), NotNullText(aID), {});
+}
+
+Variant srv::TWorkerRule::GetByShopID(const QString& aID) {
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT F_ID, F_ARCHIVESID, F_NAME, F_STATE, F_HEADSHIPID, F_SHOPID FROM T_WORKER "
+                                  "WHERE {shop:F_SHOPID} ORDER BY F_SHOPID, F_ID"),
+                   QStringLiteral("T_WORKER"), NotNullText(aID), {});
+}
+
+Variant srv::TWorkerRule::GetWorkerService(const QString& aStartDate, const QString& aEndDate, const QString& aStartTime,
+                                           const QString& aEndTime, const QString& aShopID, const QString& aWorkerID,
+                                           int, bool aIsWorkerShopId, bool IsSmallGoodsIsNamed) {
+  return Performance(Db(), TKind::Service, aStartDate, aEndDate, aStartTime, aEndTime, NotNullText(aShopID),
+                     NotNullText(aWorkerID), aIsWorkerShopId, IsSmallGoodsIsNamed);
+}
+
+Variant srv::TWorkerRule::GetWorkerServiceNamed(const QString& aStartDate, const QString& aEndDate,
+                                                const QString& aStartTime, const QString& aEndTime,
+                                                const QString& aShopID, const QString& aWorkerID, int,
+                                                bool aIsWorkerShopId, bool IsSmallGoodsIsNamed) {
+  return Performance(Db(), TKind::Named, aStartDate, aEndDate, aStartTime, aEndTime, NotNullText(aShopID),
+                     NotNullText(aWorkerID), aIsWorkerShopId, IsSmallGoodsIsNamed);
+}
+
+Variant srv::TWorkerRule::GetWorkerGoods(const QString& aStartDate, const QString& aEndDate, const QString& aStartTime,
+                                         const QString& aEndTime, const QString& aShopID, const QString& aWorkerId, int,
+                                         bool aIsWorkerShopId) {
+  return Performance(Db(), TKind::Goods, aStartDate, aEndDate, aStartTime, aEndTime, NotNullText(aShopID),
+                     NotNullText(aWorkerId), aIsWorkerShopId, false);
+}
+
+// Card sales: the technicians credited with the recharges of the period.
+Variant srv::TWorkerRule::GetWorkerSuppleMent(const QString& aStartDate, const QString& aEndDate,
+                                              const QString& aStartTime, const QString& aEndTime,
+                                              const QString& aShopID, const QString& aWorkerID,
+                                              const QString& aUserID, bool aIsWorkerShopId) {
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime);
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QString sql = QStringLiteral(
+      "SELECT wk.F_ID, sw.F_WORKERID, s.F_DATETIME, sw.F_MONEY, sw.F_DEDUCT FROM T_SUPPLEMENTWORKER sw "
+      "JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
+      "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ");
+  sql += InIds(aIsWorkerShopId ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("s.F_SHOPID"), IdsOf(NotNullText(aShopID)), values);
+  if (!NotNullText(aWorkerID).isEmpty()) {
+    sql += QStringLiteral(" AND wk.F_ID = ?");
+    values << aWorkerID;
+  }
+  if (!NotNullText(aUserID).isEmpty()) {
+    sql += QStringLiteral(" AND s.F_USERID = ?");
+    values << aUserID;
+  }
+  const TBusinessDay day(aStartTime, aEndTime);
+  std::map<TDayKey, TDaySum> sums;
+  QSqlQuery q = Db().Exec(sql, values);
+  while (q.next()) {
+    TDaySum& s = sums[{TextAt(q, 0), day.Of(DateAt(Db(), q, 2).toDateTime())}];
+    s.archiveId = TextAt(q, 1);
+    s.money += MoneyAt(Db(), q, 3);
+    s.deduct += MoneyAt(Db(), q, 4);
+  }
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_SHOWWORKERID"), 10).Text(QStringLiteral("F_WORKERID"), 10).Text(QStringLiteral("F_DATE"), 20);
+  b.Money(QStringLiteral("F_MONEY")).Money(QStringLiteral("F_DEDUCT"));
+  for (const auto& [key, s] : sums)
+    b.Row({Variant(key.first), Variant(s.archiveId), Variant(key.second), Variant(s.money), Variant(s.deduct)});
+  return b.Packet();
+}
+
+// Satisfaction marks: lines that reward a technician's service (the line
+// names the technician's commission row), their count and amount.
+Variant srv::TWorkerRule::GetWorkerSatisfied(const QString& aStartDate, const QString& aEndDate,
+                                             const QString& aStartTime, const QString& aEndTime,
+                                             const QString& aShopID, const QString& aWorkerID, int,
+                                             bool aIsWorkerShopId) {
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime);
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QString sql = QStringLiteral(
+      "SELECT wk.F_ID, co.F_CHECKOUTDATETIME, c.F_GATHERINGSUM FROM T_CHECKOUT co "
+      "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+      "JOIN T_CONSUMEWORKER sw ON sw.F_ID = c.F_SATISFYCOMSUMEWORKERID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
+      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
+  sql += InIds(aIsWorkerShopId ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), values);
+  if (!NotNullText(aWorkerID).isEmpty()) {
+    sql += QStringLiteral(" AND wk.F_ID = ?");
+    values << aWorkerID;
+  }
+  const TBusinessDay day(aStartTime, aEndTime);
+  std::map<TDayKey, std::pair<Currency, int>> sums;
+  QSqlQuery q = Db().Exec(sql, values);
+  while (q.next()) {
+    auto& s = sums[{TextAt(q, 0), day.Of(DateAt(Db(), q, 1).toDateTime())}];
+    s.first += MoneyAt(Db(), q, 2);
+    ++s.second;
+  }
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_SHOWWORKERID"), 10).Text(QStringLiteral("F_DATE"), 20);
+  b.Money(QStringLiteral("F_SATISFIEDMONEY")).Integer(QStringLiteral("F_SATISFIEDTIME"));
+  for (const auto& [key, s] : sums) b.Row({Variant(key.first), Variant(key.second), Variant(s.first), Variant(s.second)});
+  return b.Packet();
+}
+
+// The detail lines: one per technician and checked-out line.
+Variant srv::TWorkerRule::GetWorkerDetial(const QString& aStartDate, const QString& aEndDate, const QString& aStartTime,
+                                          const QString& aEndTime, const QString& aShopId, const QString& aWorkerId,
+                                          int, bool aSelectModel) {
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_id"), 30).DateTime(QStringLiteral("F_DateTime")).Text(QStringLiteral("F_type"), 100);
+  b.Money(QStringLiteral("F_AMOUNT")).Money(QStringLiteral("F_MONEY")).Money(QStringLiteral("F_DEDUCT"));
+  b.Text(QStringLiteral("f_isnamed"), 10).Text(QStringLiteral("F_WORKERSHOPID"), 10).Text(QStringLiteral("F_WORKERID"), 10);
+  b.Text(QStringLiteral("F_NAME"), 20).Text(QStringLiteral("F_HEADSHIPNAME"), 20).Text(QStringLiteral("F_WORKERSTATE"), 10);
+  b.Text(QStringLiteral("f_shopId"), 10).Text(QStringLiteral("f_clientid"), 20).Text(QStringLiteral("f_type1"), 100);
+  b.Text(QStringLiteral("f_handworkid"), 30).Text(QStringLiteral("f_GoodType1Name"), 50);
+  for (const TLine& l : ReadLines(Db(), PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime), NotNullText(aShopId),
+                                  NotNullText(aWorkerId), aSelectModel, false)) {
+    QString type = l.service ? (l.named ? QStringLiteral("点钟") : QStringLiteral("轮钟")) : QStringLiteral("产品");
+    if (l.addClock) type += u'+';
+    b.Row({Variant(l.checkoutId), Variant(l.checkoutTime), Variant(l.goodsName), Variant(l.amount), Variant(l.money),
+           Variant(l.deduct), Variant(type), Variant(l.workerShop), Variant(l.workerId), Variant(l.workerName),
+           Variant(l.headship), Variant(l.workerState), Variant(l.checkoutShop), Variant(l.clientId),
+           Variant(l.payType), Variant(l.handWorkId), Variant(l.goodsType1Name)});
+  }
+  return b.Packet();
+}
+
+namespace {
+
+// The materials of the services (their composition), by service item.
+std::multimap<QString, std::pair<QString, Currency>> Compositions(TDatabase& db) {
+  std::multimap<QString, std::pair<QString, Currency>> parts;
+  QSqlQuery q = db.Exec(QStringLiteral("SELECT F_GOODSID, F_GOODSDetailID, F_AMOUNT FROM T_GOODSDETAIL ORDER BY F_AUTOID"), {});
+  while (q.next()) parts.emplace(TextAt(q, 0), std::make_pair(TextAt(q, 1), MoneyAt(db, q, 2)));
+  return parts;
+}
+
+Variant ExpendUses(TDatabase& db, bool aCollect, const QString& aStartDate, const QString& aEndDate,
+                   const QString& aStartTime, const QString& aEndTime, const QString& aShopId, const QString& aWorkerId) {
+  const auto parts = Compositions(db);
+  const std::vector<TLine> lines =
+      ReadLines(db, PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime), aShopId, aWorkerId, false, false);
+  TPacketBuilder b;
+  if (!aCollect) {
+    b.Text(QStringLiteral("f_showworkerid"), 10).Text(QStringLiteral("f_workerid"), 10).Text(QStringLiteral("F_GOODSID"), 30);
+    b.Text(QStringLiteral("F_GOODSNAME"), 100).Text(QStringLiteral("F_CLIENTID"), 20).Text(QStringLiteral("F_CLIENTNAME"), 50);
+    b.Text(QStringLiteral("F_CHECKOUTID"), 30).DateTime(QStringLiteral("F_CHECKOUTDATETIME")).Text(QStringLiteral("F_RECEIVEID"), 30);
+    b.Text(QStringLiteral("F_CONSUMEWORKERID"), 50).DateTime(QStringLiteral("f_startdatetime")).DateTime(QStringLiteral("f_enterdatetime"));
+    b.Money(QStringLiteral("F_GATHERINGSUM")).Text(QStringLiteral("f_goodsdetailid"), 30).Money(QStringLiteral("F_AMOUNT"));
+    for (const TLine& l : lines) {
+      auto [from, to] = parts.equal_range(l.goodsId);
+      for (auto it = from; it != to; ++it)
+        b.Row({Variant(l.workerId), Variant(l.archiveId), Variant(l.goodsId), Variant(l.goodsName), Variant(l.clientId),
+               Variant(l.clientName), Variant(l.checkoutId), Variant(l.checkoutTime), Variant(l.receiveId),
+               Variant(l.consumeWorkerId), l.startTime, l.enterTime, Variant(l.gathering), Variant(it->second.first),
+               Variant(it->second.second * l.amount)});
+    }
+    return b.Packet();
+  }
+  // One row per technician, service and material, summed.
+  std::map<std::tuple<QString, QString, QString>, std::tuple<QString, QString, Currency>> sums;
+  for (const TLine& l : lines) {
+    auto [from, to] = parts.equal_range(l.goodsId);
+    for (auto it = from; it != to; ++it) {
+      auto& s = sums[{l.workerId, l.goodsId, it->second.first}];
+      std::get<0>(s) = l.workerName;
+      std::get<1>(s) = l.goodsName;
+      std::get<2>(s) += it->second.second * l.amount;
+    }
+  }
+  b.Text(QStringLiteral("f_showworkerid"), 10).Text(QStringLiteral("f_workerid"), 10).Text(QStringLiteral("F_WORKERNAME"), 20);
+  b.Text(QStringLiteral("F_GOODSID"), 30).Text(QStringLiteral("F_GOODSNAME"), 100).Text(QStringLiteral("f_goodsdetailid"), 30);
+  b.Money(QStringLiteral("F_AMOUNT"));
+  for (const auto& [key, s] : sums)
+    b.Row({Variant(std::get<0>(key)), Variant(std::get<0>(key)), Variant(std::get<0>(s)), Variant(std::get<1>(key)),
+           Variant(std::get<1>(s)), Variant(std::get<2>(key)), Variant(std::get<2>(s))});
+  return b.Packet();
+}
+
+}  // namespace
+
+// The materials each technician's checked-out services used, by the
+// services' composition.
+Variant srv::TWorkerRule::GetWorkerExpendGoods(const QString& aStartDate, const QString& aEndDate,
+                                               const QString& aStartTime, const QString& aEndTime,
+                                               const QString& aShopId, const QString& aWorkerId, const QString&) {
+  return ExpendUses(Db(), false, aStartDate, aEndDate, aStartTime, aEndTime, NotNullText(aShopId), NotNullText(aWorkerId));
+}
+
+Variant srv::TWorkerRule::GetWorkerExpendGoodsCollect(const QString& aStartDate, const QString& aEndDate,
+                                                      const QString& aStartTime, const QString& aEndTime,
+                                                      const QString& aShopId, const QString& aWorkerId, const QString&) {
+  return ExpendUses(Db(), true, aStartDate, aEndDate, aStartTime, aEndTime, NotNullText(aShopId), NotNullText(aWorkerId));
+}
+
+// The materials of the shop's services with their subcategories.
+Variant srv::TGoodsRule::GetExpendGoodsDetail(const QString& aShopID) {
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT d.F_GOODSID, d.F_GOODSDetailID AS F_GOODSDETAILID, m.F_NAME, "
+                                  "m.F_GOODSTYPE1ID, t1.F_NAME AS F_GOODSTYPE1NAME FROM T_GOODSDETAIL d "
+                                  "JOIN T_GOODS m ON m.F_ID = d.F_GOODSDetailID LEFT JOIN T_GOODSTYPE1 t1 "
+                                  "ON t1.F_ID = m.F_GOODSTYPE1ID WHERE {goods:d.F_GOODSID} ORDER BY d.F_AUTOID"),
+                   QStringLiteral("T_GOODSDETAIL"), NotNullText(aShopID), {});
+}
+
+// Attendance records of the period with the scheduled times of their shift.
+Variant srv::TAttendanceRule::GetVByDateID(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                                           const QString& aWorkerId) {
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QString sql = QStringLiteral(
+      "SELECT a.F_ID, wk.F_ID, a.F_WORKERID, wk.F_NAME, a.F_STATE, a.F_DATETIME, a.F_ONTIME, s.F_TIME, s.F_TIMEOFF, "
+      "a.F_SHOPID FROM T_ATTENDANCE a JOIN T_WORKER wk ON wk.F_ARCHIVESID = a.F_WORKERID "
+      "LEFT JOIN T_SCHEDULE s ON s.F_ID = a.F_SCHEDULEID WHERE a.F_DATETIME >= ? AND a.F_DATETIME <= ? AND ");
+  sql += InIds(QStringLiteral("a.F_SHOPID"), IdsOf(NotNullText(aShopID)), values);
+  if (!NotNullText(aWorkerId).isEmpty()) {
+    sql += QStringLiteral(" AND wk.F_ID = ?");
+    values << aWorkerId;
+  }
+  sql += QStringLiteral(" ORDER BY a.F_DATETIME, a.F_ID");
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_ID"), 20).Text(QStringLiteral("F_SHOWWORKERID"), 10).Text(QStringLiteral("F_WORKERID"), 10);
+  b.Text(QStringLiteral("F_NAME"), 20).Text(QStringLiteral("F_STATE"), 10).DateTime(QStringLiteral("F_DATETIME"));
+  b.DateTime(QStringLiteral("F_ONTIME")).Text(QStringLiteral("F_SCHEDULETIME"), 8).Text(QStringLiteral("F_SCHEDULETIMEOFF"), 8);
+  b.Text(QStringLiteral("F_SHOPID"), 10);
+  auto timeText = [&](const QSqlQuery& q, int i) {
+    const Variant v = DateAt(Db(), q, i);
+    return v.isEmptyOrNull() ? Variant() : Variant(v.toDateTime().toTimeString());
+  };
+  QSqlQuery q = Db().Exec(sql, values);
+  while (q.next())
+    b.Row({Variant(TextAt(q, 0)), Variant(TextAt(q, 1)), Variant(TextAt(q, 2)), Variant(TextAt(q, 3)),
+           Variant(TextAt(q, 4)), DateAt(Db(), q, 5), DateAt(Db(), q, 6), timeText(q, 7), timeText(q, 8),
+           Variant(TextAt(q, 9))});
+  return b.Packet();
+}
+
+// Rewards of the period.
+Variant srv::THortativeRule::GetVAll(const QString& aStartTime, const QString& aEndTime, const QString& aWorkerId,
+                                     const QString& aShopID) {
+  const TPeriod p = PeriodOf(aStartTime, aEndTime, QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QString sql = QStringLiteral(
+      "SELECT h.F_ID, wk.F_ID, h.F_WORKERID, wk.F_NAME, h.F_HORTATIVETYPEID, t.F_NAME, h.F_MONEY, h.F_DATETIME, "
+      "h.F_SHOPID, h.F_REMARK FROM T_HORTATIVE h JOIN T_WORKER wk ON wk.F_ARCHIVESID = h.F_WORKERID "
+      "LEFT JOIN T_HORTATIVETYPE t ON t.F_ID = h.F_HORTATIVETYPEID WHERE h.F_DATETIME >= ? AND h.F_DATETIME <= ? AND ");
+  sql += InIds(QStringLiteral("h.F_SHOPID"), IdsOf(NotNullText(aShopID)), values);
+  if (!NotNullText(aWorkerId).isEmpty()) {
+    sql += QStringLiteral(" AND wk.F_ID = ?");
+    values << aWorkerId;
+  }
+  sql += QStringLiteral(" ORDER BY h.F_DATETIME, h.F_ID");
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_ID"), 30).Text(QStringLiteral("F_SHOWWORKERID"), 10).Text(QStringLiteral("F_WORKERID"), 10);
+  b.Text(QStringLiteral("F_NAME"), 20).Text(QStringLiteral("F_HORTATIVETYPEID"), 10).Text(QStringLiteral("F_HORTATIVETYPENAME"), 50);
+  b.Money(QStringLiteral("F_MONEY")).DateTime(QStringLiteral("F_DATETIME")).Text(QStringLiteral("F_SHOPID"), 10);
+  b.Text(QStringLiteral("F_REMARK"), 250);
+  QSqlQuery q = Db().Exec(sql, values);
+  while (q.next())
+    b.Row({Variant(TextAt(q, 0)), Variant(TextAt(q, 1)), Variant(TextAt(q, 2)), Variant(TextAt(q, 3)),
+           Variant(TextAt(q, 4)), Variant(TextAt(q, 5)), Variant(MoneyAt(Db(), q, 6)), DateAt(Db(), q, 7),
+           Variant(TextAt(q, 8)), Variant(TextAt(q, 9))});
+  return b.Packet();
+}

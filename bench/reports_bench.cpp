@@ -1,0 +1,253 @@
+// The report window over a year of a busy shop (300 bills a day of 5 lines,
+// appserver/demo_history.h) on the in-process server over loopback: a day's
+// hand-over with every read of its task loaded, and a month's technician
+// totals (kind 2) to the first screen; each beside the floor of the same
+// queries' SQL run directly on the database. The year is generated once
+// into a cached database file (WEXO_BENCH_CACHE, else bench-cache beside
+// the program); a smoke run generates two days.
+#include "bench/bench_run.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "appserver/database.h"
+#include "appserver/demo_history.h"
+#include "appserver/program/demo_shop.h"
+#include "foundation/shared/get_local_data_form.h"
+#include "foundation/shared/system_parameter_loader.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "reports/worker_sale_report_form.h"
+#include "serverlink/base_dssm.h"
+#include "serverlink/cds_dssm.h"
+#include "tests/support/proxy_fixture.h"
+
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+// The year: 2025-01-01 to 2025-12-31.
+const TDateTime FirstDay = TDateTime::EncodeDate(2025, 1, 1);
+const char* const DayStart = "2025-06-16 10:00:00";
+const char* const DayEnd = "2025-06-17 02:00:00";
+const char* const MonthStart = "2025-06-01 10:00:00";
+const char* const MonthEnd = "2025-07-01 02:00:00";
+
+QString CacheFile() {
+  QString dir = qEnvironmentVariable("WEXO_BENCH_CACHE");
+  if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-cache");
+  QDir().mkpath(dir);
+  return dir + (BenchSmokeRun() ? QStringLiteral("/reports_smoke_v2.db") : QStringLiteral("/reports_year_v2.db"));
+}
+
+// Makes the cached database once: the demo shop and the year's history.
+void MakeCache(const QString& aFile) {
+  if (QFile::exists(aFile)) return;
+  const QString part = aFile + QStringLiteral(".part");
+  QFile::remove(part);
+  {
+    TProxyFixture server(nullptr, 4, [&](TAppServerSettings& s) { s.database.file = part; });
+    TDatabase& db = server.Server().Database();
+    InitDemoShop(db, {Q("admin-pw"), Q("cashier-pw")});
+    TDemoHistoryOptions o;
+    o.firstDay = BenchSmokeRun() ? TDateTime::EncodeDate(2025, 6, 16) : FirstDay;
+    o.days = BenchSmokeRun() ? 2 : 365;
+    o.billsPerDay = 300;
+    o.linesPerBill = 5;
+    o.keyPrefix = Q("Y");
+    GenerateDemoHistory(db, o);
+    // The planner's statistics, as a maintained database has them: without
+    // them SQLite walks every commission row of the year for a month.
+    db.Exec(QStringLiteral("ANALYZE"), {});
+  }
+  QFile::rename(part, aFile);
+}
+
+struct TShop {
+  TShop() : file((MakeCache(CacheFile()), CacheFile())), server(nullptr, 8, [this](TAppServerSettings& s) { s.database.file = file; }) {
+    SetWexoAppPath(server.Folder());
+    // The templates as the build copies them, <build>/bin/Report, from <build>/bench.
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QCoreApplication::applicationDirPath() +
+                                             QStringLiteral("/../bin/Report"), server.Folder()});
+    BaseDSSM = &base;
+    CdsDSSM = &cds;
+    CurrentShopID = Q("001");
+    DefaultShopList = Q("'001'");
+    LoginUserName = Q("收银员");
+    UserPopedom = QString(400, u'6');
+    LoadSystemParameter();
+    LoadShopParameter(CurrentShopID);
+    TGetLocalDataForm form;
+    form.GetData();
+  }
+  ~TShop() {
+    CdsDSSM = nullptr;
+    BaseDSSM = nullptr;
+  }
+  TDatabase& Db() { return server.Server().Database(); }
+  QString file;
+  TProxyFixture server;
+  TBaseDSSM base;
+  TCdsDSSM cds;
+};
+
+TShop& Shop() {
+  static TShop shop;
+  return shop;
+}
+
+void Period(TWorkerSaleReporTForm& w, const char* aStart, const char* aEnd) {
+  w.dbdtehStart->setDateTime(QDateTime::fromString(Q(aStart), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  w.dbdtehEnd->setDateTime(QDateTime::fromString(Q(aEnd), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+bool Idle(TWorkerSaleReporTForm& w) {
+  return QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 60000);
+}
+
+QVariant Time(const char* aText) {
+  return Shop().Db().ToDb(Variant(TDateTime::StrToDateTime(Q(aText))), TColumnKind::DateTime);
+}
+
+// Runs a statement and reads every column of every row.
+int64_t ReadAll(const QString& aSql, const QVariantList& aValues) {
+  QSqlQuery q = Shop().Db().Exec(aSql, aValues);
+  int64_t n = 0;
+  const int columns = q.record().count();
+  while (q.next()) {
+    for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
+    ++n;
+  }
+  return n;
+}
+
+// The cashier's hand-over of one business day: from 刷新 to the report
+// shown (every read of the task loaded).
+void BM_HandOverDay(benchmark::State& state) {
+  Shop();
+  TWorkerSaleReporTForm w;
+  w.SetPrintModal(cHandOverReport);
+  if (!Idle(w)) state.SkipWithError("the first load did not end");
+  Period(w, DayStart, DayEnd);
+  for (auto _ : state) {
+    w.bbtnRefsh->click();
+    if (!Idle(w)) {
+      state.SkipWithError("the hand-over did not end");
+      break;
+    }
+  }
+  w.cdsMain()->First();
+  if (w.cdsMain()->RecordCount() == 0)
+    state.SkipWithError(("no takings: " + w.ShopList() + u' ' + w.dblcehUser->currentText() + u' ' +
+                         w.dbdtehStart->text() + u' ' + QString::number(w.cdsMain()->Active()))
+                            .toStdString()
+                            .c_str());
+  state.counters["rows"] = w.cdsMain()->RecordCount();
+}
+BENCHMARK(BM_HandOverDay)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20))->UseRealTime();
+
+// The floor: the statements of the hand-over's reads run directly.
+void BM_HandOverDayFloor(benchmark::State& state) {
+  Shop();
+  const QVariantList day{Time(DayStart), Time(DayEnd), Q("001"), Q("收银员")};
+  const QString checkouts = QStringLiteral("co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND co.F_SHOPID = ? AND co.F_USERID = ?");
+  const QString recharges = QStringLiteral("F_DATETIME >= ? AND F_DATETIME <= ? AND F_SHOPID = ? AND F_USERID = ?");
+  const QStringList statements{
+      QStringLiteral("SELECT co.F_ID, co.F_SHOPID, co.F_CHECKOUTDATETIME, co.F_CONSUME, co.F_REBATEMONEY, co.F_TICKET, "
+                     "co.F_ODDMENT, co.F_GATHERINGSUM, co.F_EARNEST FROM T_CHECKOUT co WHERE ") + checkouts,
+      QStringLiteral("SELECT p.F_CHECKOUTID, p.F_TYPE, p.F_GATHERING FROM T_CHECKOUTPAYMENT p JOIN T_CHECKOUT co ON "
+                     "co.F_ID = p.F_CHECKOUTID WHERE ") + checkouts,
+      QStringLiteral("SELECT r.F_CHECKOUTID, c.F_GATHERINGSUM, c.F_OLDSUM, COALESCE(g.F_TIMEKEEPING, 0), c.F_ISTIME, "
+                     "c.F_ISPRESENT FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c "
+                     "ON c.F_RECEIVEID = r.F_ID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID WHERE ") + checkouts,
+      QStringLiteral("SELECT r.F_CHECKOUTID, COALESCE(r.F_PERSONAMOUNT, 1) FROM T_RECEIVE r JOIN T_CHECKOUT co ON "
+                     "co.F_ID = r.F_CHECKOUTID WHERE ") + checkouts,
+      QStringLiteral("SELECT F_SHOPID, F_DATETIME, F_MONEY, F_FACTMONEY, F_PAYMENT FROM T_SUPPLEMENT WHERE ") + recharges,
+      QStringLiteral("SELECT COALESCE(t1.F_NAME, ''), c.F_AMOUNT, c.F_GATHERINGSUM FROM T_CHECKOUT co JOIN T_RECEIVE r "
+                     "ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID LEFT JOIN T_GOODS g ON "
+                     "g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID WHERE ") + checkouts,
+      QStringLiteral("SELECT F_ID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_FACTMONEY, F_SUPPLEMENTTYPE, F_PAYMENT, "
+                     "F_SHOPID FROM T_SUPPLEMENT WHERE ") + recharges,
+      QStringLiteral("SELECT r.F_ID, r.F_ROOMID, r.F_HANDBRANDID, r.F_CHECKOUTID, r.F_PERSONAMOUNT, co.F_CHECKOUTDATETIME, "
+                     "co.F_USERID FROM T_RECEIVE r JOIN T_CHECKOUT co ON co.F_ID = r.F_CHECKOUTID WHERE ") + checkouts,
+      QStringLiteral("SELECT c.F_GOODSID, g.F_NAME, c.F_AMOUNT, c.F_GATHERINGSUM FROM T_CHECKOUT co JOIN T_RECEIVE r ON "
+                     "r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID JOIN T_GOODS g ON "
+                     "g.F_ID = c.F_GOODSID WHERE COALESCE(g.F_TIMEKEEPING, 0) = 0 AND ") + checkouts,
+      QStringLiteral("SELECT t.F_ID, t.F_TYPE, t.F_MONEY, co.F_ID FROM T_TICKET t JOIN T_CHECKOUT co ON "
+                     "co.F_ID = t.F_CHECKOUTID WHERE ") + checkouts,
+  };
+  int64_t rows = 0;
+  for (auto _ : state) {
+    rows = 0;
+    for (const QString& s : statements) rows += ReadAll(s, day);
+  }
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_HandOverDayFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20))->UseRealTime();
+
+// A month's technician totals (kind 2): from 刷新 to the grid with its
+// footers.
+void BM_WorkerTotalsMonth(benchmark::State& state) {
+  Shop();
+  TWorkerSaleReporTForm w;
+  w.SetPrintModal(cTotalReport);
+  Period(w, MonthStart, MonthEnd);
+  for (auto _ : state) w.bbtnRefsh->click();
+  if (w.cdsMain()->RecordCount() == 0) state.SkipWithError("no technicians");
+  state.counters["rows"] = w.cdsMain()->RecordCount();
+}
+BENCHMARK(BM_WorkerTotalsMonth)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5))->UseRealTime();
+
+// The floor: the month's line read of the three performance reads, the
+// recharges by seller and the satisfaction lines, run directly.
+void BM_WorkerTotalsMonthFloor(benchmark::State& state) {
+  Shop();
+  const QVariantList month{Time(MonthStart), Time(MonthEnd), Q("001")};
+  const QString lines = QStringLiteral(
+      "SELECT cw.F_ID, cw.F_WORKERID, wk.F_ID, wk.F_SHOPID, wk.F_NAME, wk.F_STATE, h.F_NAME, cw.F_ISNAMED, "
+      "cw.F_ISADDCLOCK, cw.F_MONEY, cw.F_DEDUCT, c.F_AMOUNT, c.F_GATHERINGSUM, COALESCE(g.F_TIMEKEEPING, 0), "
+      "COALESCE(g.F_ISSMALL, 0), co.F_CHECKOUTDATETIME, co.F_SHOPID, co.F_ID, c.F_GOODSID, g.F_NAME, t1.F_NAME, "
+      "co.F_CLIENTID, m.F_NAME, co.F_HANDWORKID, co.F_TYPE, r.F_ID, c.F_ID, c.F_STARTDATETIME, c.F_ENTERDATETIME "
+      "FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+      "JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID "
+      "LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+      "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID LEFT JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID "
+      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND wk.F_SHOPID = ? "
+      "ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID, cw.F_ID");
+  const QString sellers = QStringLiteral(
+      "SELECT wk.F_ID, sw.F_WORKERID, s.F_DATETIME, sw.F_MONEY, sw.F_DEDUCT FROM T_SUPPLEMENTWORKER sw "
+      "JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
+      "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND wk.F_SHOPID = ?");
+  const QString satisfied = QStringLiteral(
+      "SELECT wk.F_ID, co.F_CHECKOUTDATETIME, c.F_GATHERINGSUM FROM T_CHECKOUT co "
+      "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+      "JOIN T_CONSUMEWORKER sw ON sw.F_ID = c.F_SATISFYCOMSUMEWORKERID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
+      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND wk.F_SHOPID = ?");
+  int64_t rows = 0;
+  for (auto _ : state) {
+    rows = 0;
+    for (int i = 0; i < 3; ++i) rows += ReadAll(lines, month);
+    rows += ReadAll(sellers, month) + ReadAll(satisfied, month);
+  }
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_WorkerTotalsMonthFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5))->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return RunBenchmarks(argc, argv);
+}

@@ -1,0 +1,81 @@
+#include "reports/reports_module.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include "foundation/module_registry.h"
+#include "foundation/check_combo_box.h"
+#include "reports/worker_sale_report_form.h"
+
+namespace {
+
+// The window of the last command, freed when it closes.
+QPointer<TWorkerSaleReporTForm> WorkerSaleReporTForm;
+
+void OpenReport(TPrintModal aKind) {
+  auto* form = new TWorkerSaleReporTForm(nullptr);
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  WorkerSaleReporTForm = form;
+  form->SetPrintModal(aKind);
+  form->setWindowState(form->windowState() | Qt::WindowMaximized);
+  form->exec();
+}
+
+// The invisible takings window of the daily hand-over SMS; the job frees
+// the last one when it runs the next time.
+QPointer<TWorkerSaleReporTForm> DailySmsForm;
+
+void SendDailyHandOverSms() {
+  delete DailySmsForm.data();
+  auto* form = new TWorkerSaleReporTForm(nullptr);
+  DailySmsForm = form;
+  // No shop checked: the shop group's list is used.
+  if (form->cxccbShop->isEnabled())
+    for (int i = 0; i < form->cxccbShop->ItemCount(); ++i) form->cxccbShop->SetChecked(i, false);
+  form->SetIsAutoSendSMS(true);
+  form->SetPrintModal(cTakingReport);
+}
+
+}  // namespace
+
+void RegisterReportsModule(TModuleRegistry& aRegistry) {
+  const struct {
+    QStringList items;
+    TPrintModal kind;
+    int right;
+  } commands[] = {
+      {{"mmiUByUser", "pmmiUByUser"}, cReportByWorker, 140},
+      {{"mmiUByDate", "pmmiUByDate"}, cReportByDate, 140},
+      {{"mmiUTotal", "pmmiUTotal"}, cTotalReport, 140},
+      {{"mmiGeneralDayReport", "pmmiGeneralDayReport"}, cTakingReport, 22},
+      {{"mmiMJingLi", "pmmiMJingLi"}, cProfitAnalysisReport, 22},
+      {{"mmiHandOver1", "pmmiHandOver"}, cHandOverReport, 141},
+      {{"mmiHandOver"}, cHandOverReport, 141},
+      {{"mmiDestineDayCount"}, cDestineDailyReport, 22},
+      {{"mmiUMingXi", "pmmiUMingXi"}, cWorkerDetail, 140},
+      {{"mmiUxinshui", "pmmiUxinshui"}, cWorkerPayReport, 140},
+      {{"mmiVOneDayReport", "pmmiVOneDayReport"}, cClientOnDayConsume, 63},
+      {{"mmiClientPercentage", "pmmiClientPercentage"}, cClientPercentage, 63},
+      {{"mmiUWorkerOrder", "pmmiUWorkerOrder"}, cWorkerOrder, 140},
+      {{"mmiUWorkerOrderGood", "pmmiUWorkerOrderGood"}, cWorkerOrderGood, 140},
+      {{"mmiUWorkerOrderService", "pmmiUWorkerOrderService"}, cWorkerOrderService, 140},
+      {{"mmiUWorkerOrderNoService", "pmmiUWorkerOrderNoService"}, cWorkerOrderNoService, 140},
+      {{"mmiUWorkerOrderSupplement", "pmmiUWorkerOrderSupplement"}, cWorkerOrderSupplement, 140},
+      {{"mmiShopCheckOut", "pmmiShopCheckOut"}, cShopCheckOut, 150},
+      {{"pmmiHandOverToTal"}, cHandOverTotalReport, 141},
+      {{"mmiTakingDaily", "pmmiTakingDaily"}, cTakingDaily, 5},
+      {{"mmiWorkerCheckReport", "pmmiWorkerCheckReport"}, cWorkerCheckReport, 140},
+      {{"pmmiN83", "pmmiReportForGoodsType"}, cReportByGoodsType, 22},
+      {{"pmmiN84", "pmmiReportForGoodsType1"}, cReportByGoodsType1, 22},
+      {{"pmmiN86", "pmmiWorkerCrossReport"}, cWorkerCrossReport, 140},
+      {{"mmiTakingDailyByUserID", "pmmiTakingDailyByUserID"}, cTakingDailyByUserID, 141},
+  };
+  for (const auto& c : commands) {
+    TMenuCommand command;
+    command.Right = c.right;
+    const TPrintModal kind = c.kind;
+    command.Open = [kind](QWidget*) { OpenReport(kind); };
+    aRegistry.AddMenuCommand(c.items, command);
+  }
+  aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
+}

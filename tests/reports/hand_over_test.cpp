@@ -1,0 +1,290 @@
+// The cashier's hand-over: its load over the in-process server, the SMS
+// text rules, the cashier anomaly message and the closing steps.
+#include <gtest/gtest.h>
+
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "foundation/module_registry.h"
+#include "foundation/wexo_logger.h"
+#include "platform/client_data_set.h"
+#include "platform/gbk.h"
+#include "reportengine/report_preview_form.h"
+#include "proxies/members/business_report_rule_client.h"
+#include "foundation/shared/common_routines.h"
+#include "reports/hand_over.h"
+#include "reports/worker_sale_report_form.h"
+#include "tests/reports/report_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+const QString Template = QStringLiteral(
+    "交班提示: 收银员[收银员], 实收现金[实收现金], 账单数[账单数]，收入项目: 服务[服务], 产品[产品], 卡销售[卡销售], 合计[合计]");
+
+// A takings packet: one row per (shop id, shop name, consume, card sale).
+void Rows(TClientDataSet& ds, std::initializer_list<std::tuple<const char*, const char*, int, int>> rows) {
+  ds.FieldDefs().Clear();
+  ds.FieldDefs().Add(QStringLiteral("F_ShopID"), ftWideString, 10);
+  ds.FieldDefs().Add(QStringLiteral("F_ShopName"), ftWideString, 50);
+  ds.FieldDefs().Add(QStringLiteral("F_TAKINGAMOUNT"), ftInteger);
+  for (const char* f : {"F_CONSUME", "F_CARDSALESUM", "F_NORMAL", "F_CARDSALENORMAL", "F_SERVESUM", "F_GOODSSUM"})
+    ds.FieldDefs().Add(QString::fromLatin1(f), ftBCD, 2).Precision = 18;
+  ds.CreateDataSet();
+  for (const auto& [id, name, consume, sale] : rows)
+    ds.AppendRecord({Variant(QString::fromUtf8(id)), Variant(QString::fromUtf8(name)), Variant(3), Variant(Currency(consume)),
+                     Variant(Currency(sale)), Variant(Currency(consume)), Variant(Currency(sale)), Variant(Currency(consume)),
+                     Variant(Currency(0))});
+}
+
+QString Expected(const char* user, const char* cash, const char* serve, const char* sale, const char* total) {
+  return QStringLiteral("交班提示: 收银员%1, 实收现金%2, 账单数3，收入项目: 服务%3, 产品0, 卡销售%4, 合计%5")
+      .arg(QString::fromUtf8(user), QString::fromUtf8(cash), QString::fromUtf8(serve), QString::fromUtf8(sale),
+           QString::fromUtf8(total));
+}
+
+TEST(HandOverText, OneShopRowGivesTheTemplateWithItsSums) {
+  TClientDataSet ds;
+  Rows(ds, {{"001", "一店", 500, 200}});
+  EXPECT_EQ(HandOverTemplateText(&ds, Template, false, QStringLiteral("张三"), Currency()),
+            u';' + Expected("张三", "700", "500", "200", "700"));
+}
+
+TEST(HandOverText, SubtotalAndEmptyRowsAreLeftOutAndEachShopHasItsMessage) {
+  TClientDataSet ds;
+  Rows(ds, {{"001", "一店", 500, 0}, {"", "合计-全部店", 900, 0}, {"003", "三店", 0, 0}, {"002", "二店", 400, 100}});
+  EXPECT_EQ(HandOverTemplateText(&ds, Template, false, QStringLiteral("张三"), Currency()),
+            u';' + Expected("张三", "500", "500", "0", "500") + u';' + Expected("张三", "500", "400", "100", "500"));
+}
+
+TEST(HandOverText, AllCashiersKeepTheCashierMarkAndMarksIgnoreCase) {
+  TClientDataSet ds;
+  Rows(ds, {{"001", "一店", 500, 200}});
+  EXPECT_EQ(HandOverTemplateText(&ds, QStringLiteral("[收银员] [店号] [备用金]"), true, QStringLiteral("张三"), Currency(50)),
+            QStringLiteral(";[收银员] 001 50"));
+  // An empty template empties the text.
+  EXPECT_EQ(HandOverTemplateText(&ds, QString(), false, QStringLiteral("张三"), Currency()), QString());
+}
+
+TEST(HandOverText, TheAnomalyMessageCarriesItsCounts) {
+  TUnusualCashierMsgNew m;
+  m.UserOpenId = QStringLiteral("o1");
+  m.ReCheckoutCount = 2;
+  m.Title = QStringLiteral("收银异常相关数据如下:");
+  const QString text = UnusualCashierMsgText(m);
+  EXPECT_TRUE(text.contains(QStringLiteral("\"MsgTypeId\":\"005\""))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\"MsgType\":\"UnusualCashierMsg\"")));
+  EXPECT_TRUE(text.contains(QStringLiteral("\"UserOpenId\":\"o1\"")));
+  EXPECT_TRUE(text.contains(QStringLiteral("\"ReCheckoutCount\":2")));
+}
+
+class HandOverWindow : public ReportServerTest {
+ protected:
+  void SetUp() override {
+    ReportServerTest::SetUp();
+    TSystemParameter s;
+    s.DeductOddmentType = 3;
+    s.BusinessStartTime = QStringLiteral("10:00:00");
+    s.BusinessEndTime = QStringLiteral("02:00:00");
+    ReplaceSystemParameter(std::move(s));
+    UserPopedom = QString(300, u'6');
+    CurrentShopID = QStringLiteral("001");
+    DefaultShopList = QStringLiteral("'001'");
+    LoginUserName = QStringLiteral("收银员");
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
+    QFile::remove(WexoAppFile(QStringLiteral("sms.txt")));
+    QFile::remove(WexoAppFile(QStringLiteral("SMSSetup.ini")));
+    TAppInfo info;
+    info.SetIsHandOverSend(true);
+    info.SetHandOverBossMoveTel(QStringLiteral("13900000009"));
+    FPosted.clear();
+    ModuleRegistry().Refill<TReportTemplateMessage>().PushMessage = [this](const QString& m) { FPosted << m; };
+    FEnded = 0;
+    TWorkerSaleReporTForm::EndProgram() = [this] { ++FEnded; };
+  }
+  void TearDown() override {
+    ModuleRegistry().Empty<TMsgFunctionScript>();
+    ModuleRegistry().Empty<TReportPettyCash>();
+    ModuleRegistry().Empty<TReportTemplateMessage>();
+    CurrentShopID.clear();
+    DefaultShopList.clear();
+    UserPopedom.clear();
+    ReportServerTest::TearDown();
+  }
+  static void Load(TWorkerSaleReporTForm& w, TPrintModal aKind) {
+    w.SetPrintModal(aKind);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
+    w.dbdtehStart->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-01 10:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    w.dbdtehEnd->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-04 02:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    w.bbtnRefsh->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
+  }
+  static QString Sms() {
+    QFile f(WexoAppFile(QStringLiteral("sms.txt")));
+    return f.open(QIODevice::ReadOnly) ? Gbk::decode(f.readAll()) : QString();
+  }
+  QStringList FPosted;
+  int FEnded = 0;
+};
+
+TEST_F(HandOverWindow, TheHandOverLoadsTheOperatorsDayAndClosingOffersTheSmsAndAsksToExit) {
+  TShopWorkerQueueParameter p;
+  p.WeChatPushUnusualCashierOpenIDs = QStringLiteral("o1,o2");
+  ReplaceShopParameter(std::move(p));
+  TDialogAnswerer answerer;
+  {
+    TWorkerSaleReporTForm w;
+    Load(w, cHandOverReport);
+    TClientDataSet* m = w.cdsMain();
+    ASSERT_TRUE(m->Active());
+    // Without a checked shop the takings of the shop group come as totals.
+    m->First();
+    EXPECT_EQ(Money(*m, "F_CONSUME"), Currency(440));
+    EXPECT_EQ(Money(*m, "F_CARDSALESUM"), Currency(1000));
+    EXPECT_FALSE(w.frprvw1->isHidden());
+    EXPECT_EQ(w.ReCheckoutCount(), 0);
+    EXPECT_EQ(w.UnSupplementCount(), 0);
+    answerer.Answer(ID::YES).Answer(ID::NO);
+    w.show();
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(answerer.Calls().at(0).text, QStringLiteral("要将报表内容自动发送短信吗？"));
+    EXPECT_EQ(answerer.Calls().at(1).text, QStringLiteral("交班完成，退出系统吗？"));
+    EXPECT_EQ(answerer.Calls().at(1).caption, QStringLiteral("岚舟软件提示"));
+  }
+  const QString sms = Sms();
+  EXPECT_TRUE(sms.startsWith(QStringLiteral("13900000009\r\n发送内容\r\n\r\n交班提示: 收银员收银员, 实收现金"))) << sms.toStdString();
+  EXPECT_TRUE(sms.contains(QStringLiteral("合计1440"))) << sms.toStdString();
+  EXPECT_EQ(TAppInfo().HandOverSendDate(), TDateTime::Now().toDateString());
+  ASSERT_EQ(FPosted.size(), 2);
+  EXPECT_TRUE(FPosted[1].contains(QStringLiteral("\"UserOpenId\":\"o2\"")));
+  EXPECT_EQ(FEnded, 0);  // "No": the program runs on
+}
+
+TEST_F(HandOverWindow, TheShopScriptGivesTheMessageAndAnEmptyScriptFallsBackToTheTemplate) {
+  ModuleRegistry().Refill<TMsgFunctionScript>().Run = [](TClientDataSet* aMain, TClientDataSet* aConsume,
+                                                                            QString&, QString& aMessage) {
+    aMessage = QStringLiteral("今日%1行\U0001F600").arg(aMain->RecordCount());
+    EXPECT_TRUE(aConsume->Active());
+  };
+  TAppInfo().SetIsCustomMsgByHandOver(true);
+  TDialogAnswerer answerer;
+  {
+    TWorkerSaleReporTForm w;
+    Load(w, cTakingReport);
+    answerer.Answer(ID::YES);
+    w.HandOverSMS(false);
+  }
+  // The emoji has no GBK form and is lost as "?".
+  EXPECT_TRUE(Sms().endsWith(QStringLiteral("\r\n今日1行?,收银员收银员\r\n"))) << Sms().toStdString();
+  ModuleRegistry().Refill<TMsgFunctionScript>().Run = [](TClientDataSet*, TClientDataSet*, QString& aError,
+                                                                            QString& aMessage) {
+    aError = QStringLiteral("脚本为空!");
+    aMessage.clear();
+  };
+  {
+    TWorkerSaleReporTForm w;
+    Load(w, cTakingReport);
+    w.HandOverSMS(true);  // no question
+  }
+  EXPECT_TRUE(Sms().contains(QStringLiteral("交班提示: 收银员收银员"))) << Sms().toStdString();
+}
+
+TEST_F(HandOverWindow, TheDailyJobSendsWithoutAskingAndAnInvalidReceiverOnlyLogs) {
+  TAppInfo().SetIsHandOverSend(false);
+  TDialogAnswerer answerer;
+  {
+    TWorkerSaleReporTForm w;
+    w.SetIsAutoSendSMS(true);
+    w.SetPrintModal(cTakingReport);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Sms().isEmpty(); }, 10000));
+    EXPECT_TRUE(answerer.Calls().empty());
+  }
+  TShopWorkerQueueParameter p;
+  p.WeChatPushUnusualCashierOpenIDs = QStringLiteral(" null ");
+  ReplaceShopParameter(std::move(p));
+  {
+    TWorkerSaleReporTForm w;
+    Load(w, cHandOverReport);
+    answerer.Answer(ID::YES);
+    w.show();
+    w.close();  // SMS off: only the exit question
+    EXPECT_EQ(answerer.Calls().size(), 1u);
+    EXPECT_EQ(FEnded, 1);
+  }
+  EXPECT_TRUE(FPosted.empty());
+}
+
+TEST_F(HandOverWindow, WithThePushTableTheAnomalyMessageIsStoredForEachReceiver) {
+  TShopWorkerQueueParameter p;
+  p.WeChatPushUnusualCashierOpenIDs = QStringLiteral("o7");
+  p.IsPushWeChatByTable = true;
+  ReplaceShopParameter(std::move(p));
+  Sql("DELETE FROM T_WECHATPUSHMSG");
+  TDialogAnswerer answerer;
+  {
+    TWorkerSaleReporTForm w;
+    Load(w, cHandOverReport);
+    w.resize(1024, 700);
+    w.show();
+    SaveScreenshot(&w, QStringLiteral("report_window_hand_over"));
+    answerer.Answer(ID::NO).Answer(ID::NO);
+    w.close();
+  }
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT Msg, ShopId, State FROM T_WECHATPUSHMSG"), {});
+  ASSERT_TRUE(q.next());
+  EXPECT_TRUE(q.value(0).toString().contains(QStringLiteral("\"UserOpenId\":\"o7\"")));
+  EXPECT_TRUE(q.value(0).toString().contains(QStringLiteral("收银异常相关数据如下:")));
+  EXPECT_EQ(q.value(1).toString(), QStringLiteral("001"));
+  EXPECT_FALSE(q.next());
+  EXPECT_TRUE(FPosted.empty());
+  EXPECT_TRUE(Sms().isEmpty());  // "No" to the SMS
+}
+
+TEST_F(HandOverWindow, TakingsOfOneShopAndOperatorHonourTheSkipNumberAndTheBankFilter) {
+  TBusinessReportRuleClient client;
+  const TDateTime s = TDateTime::StrToDateTime(QStringLiteral("2024-05-01 10:00:00"));
+  const TDateTime e = TDateTime::StrToDateTime(QStringLiteral("2024-05-04 02:00:00"));
+  auto bills = [&](const QString& aUser, const QString& aSkip, bool aBank) {
+    TClientDataSet d;
+    d.SetData(client.GetBusinessReport(s, e, QStringLiteral("10:00:00"), QStringLiteral("02:00:00"), QStringLiteral("'001'"), aUser,
+                                       aSkip, true, true, aBank));
+    int n = 0;
+    for (d.First(); !d.Eof(); d.Next()) n += d.FieldByName(QStringLiteral("F_TAKINGAMOUNT"))->AsInteger();
+    return n;
+  };
+  // The shop's value and the operator's are bound in the statement's order.
+  EXPECT_EQ(bills(QStringLiteral("收银员"), QString(), false), 4);
+  EXPECT_EQ(bills(QStringLiteral("别人"), QString(), false), 0);
+  // Skip number 2: every second bill of the shop is left out.
+  EXPECT_EQ(bills(QStringLiteral("收银员"), QStringLiteral("2"), false), 2);
+  // A bank-card payment leaves its bill out of the filtered takings.
+  Sql("INSERT INTO T_CHECKOUTPAYMENT (F_ID, F_CHECKOUTID, F_TYPE, F_GATHERING) VALUES ('P1', 'CB1', '银行卡', 140)");
+  EXPECT_EQ(bills(QStringLiteral("收银员"), QString(), true), 3);
+  EXPECT_EQ(bills(QStringLiteral("收银员"), QString(), false), 4);
+  Sql("DELETE FROM T_CHECKOUTPAYMENT WHERE F_ID = 'P1'");
+}
+
+TEST_F(HandOverWindow, HandOverShowsTheReportOnceLoadedAndThenCloses) {
+  TDialogAnswerer answerer;
+  TWorkerSaleReporTForm w;
+  w.show();
+  answerer.Answer(ID::NO).Answer(ID::YES);  // no SMS; exit
+  LoginUserName = QStringLiteral("收银员");
+  w.HandOver();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 10000));
+  EXPECT_EQ(w.PrintModal(), cHandOverReport);
+  EXPECT_TRUE(w.cdsMain()->Active());  // today's hand-over, loaded before the close
+  ASSERT_EQ(answerer.Calls().size(), 2u);
+  EXPECT_EQ(answerer.Calls()[0].text, QStringLiteral("要将报表内容自动发送短信吗？"));
+  EXPECT_EQ(FEnded, 1);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// The application server in-process with two shops' technicians, goods,
+// a few checked-out bills, recharges with sellers, attendance and rewards
+// of three business days (10:00:00 to 02:00:00), for the report engines.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QVariantList>
+
+#include "appserver/database.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/currency.h"
+#include "tests/support/proxy_fixture.h"
+
+class ReportServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void SetUp() override;
+  void TearDown() override;
+
+  static TDatabase& Db();
+  static void Sql(const QString& sql, const QVariantList& values = {});
+  static QVariant Time(const char* text);
+  // A checked-out bill of one line per entry: goods, amount, sum, the
+  // technician's archive id (empty: none), named, commission.
+  struct TLine {
+    const char* goods;
+    int amount;
+    int sum;
+    const char* worker;
+    bool named;
+    double deduct;
+  };
+  static void Bill(const char* id, const char* shop, const char* at, std::initializer_list<TLine> lines,
+                   const char* client = "");
+  static Currency Money(TClientDataSet& ds, const char* field);
+  // Moves to the visible row whose fields have the values; fails the test otherwise.
+  static bool Find(TClientDataSet& ds, const QString& fields, const std::vector<Variant>& values);
+
+  static inline TProxyFixture* FFixture = nullptr;
+};

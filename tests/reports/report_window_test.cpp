@@ -1,0 +1,314 @@
+// The report window over the in-process server: grid kinds with footers,
+// report kinds in their preview, every kind's template to PDF, the grid's
+// commands and the background loads.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <zlib.h>
+
+#include "foundation/app_info.h"
+#include "foundation/base_form.h"
+#include "reportengine/report.h"
+#include "reportengine/report_assistant_form.h"
+#include "reportengine/report_preview_form.h"
+#include "reports/worker_sale_report_form.h"
+#include "serverlink/cds_dssm.h"
+#include "tests/reports/report_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/table_fill.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+// One member of a zip file, inflated; empty when missing.
+QByteArray ZipMember(const QString& aFile, const QByteArray& aName) {
+  QFile f(aFile);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray zip = f.readAll();
+  auto u16 = [&](qsizetype i) { return quint16(uchar(zip[i]) | uchar(zip[i + 1]) << 8); };
+  auto u32 = [&](qsizetype i) { return quint32(u16(i)) | quint32(u16(i + 2)) << 16; };
+  // The central directory names each member with its sizes and offset.
+  for (qsizetype i = zip.size() - 22; i >= 0; --i) {
+    if (u32(i) != 0x06054b50) continue;
+    qsizetype p = qsizetype(u32(i + 16));
+    for (int n = u16(i + 10); n > 0; --n) {
+      const int method = u16(p + 10);
+      const quint32 packed = u32(p + 20), size = u32(p + 24);
+      const int nameLen = u16(p + 28), extra = u16(p + 30), comment = u16(p + 32);
+      const qsizetype local = qsizetype(u32(p + 42));
+      if (zip.mid(p + 46, nameLen) == aName) {
+        const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
+        if (method == 0) return zip.mid(data, size);
+        QByteArray out(int(size), Qt::Uninitialized);
+        z_stream z{};
+        inflateInit2(&z, -MAX_WBITS);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));
+        z.avail_in = packed;
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = size;
+        inflate(&z, Z_FINISH);
+        inflateEnd(&z);
+        return out;
+      }
+      p += 46 + nameLen + extra + comment;
+    }
+  }
+  return {};
+}
+
+class ReportWindow : public ReportServerTest {
+ protected:
+  void SetUp() override {
+    ReportServerTest::SetUp();
+    TSystemParameter s;
+    s.DeductOddmentType = 3;
+    s.BusinessStartTime = QStringLiteral("10:00:00");
+    s.BusinessEndTime = QStringLiteral("02:00:00");
+    ReplaceSystemParameter(std::move(s));
+    TShopWorkerQueueParameter p;
+    p.BusinessPercentage = 80;
+    ReplaceShopParameter(std::move(p));
+    UserPopedom = QString(300, u'6');
+    CurrentShopID = QStringLiteral("001");
+    DefaultShopList = QStringLiteral("'001'");
+    LoginUserName = QStringLiteral("收银员");
+    // The templates as the build copies them beside the program.
+    const QString from = TestReportDir();
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), from, FFixture->Folder()});
+  }
+  void TearDown() override {
+    CurrentShopID.clear();
+    DefaultShopList.clear();
+    UserPopedom.clear();
+    ReportServerTest::TearDown();
+  }
+  static void Period(TWorkerSaleReporTForm& w) {
+    w.dbdtehStart->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-01 10:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    w.dbdtehEnd->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-04 02:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  }
+  static QString PdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+};
+
+TEST_F(ReportWindow, TotalsShowInTheGridWithFootersAndKeepTheLayout) {
+  TDialogAnswerer answerer;
+  const QString layout = FFixture->Folder() + QStringLiteral("/GridIni/WorkerSaleTotalReport.ini");
+  {
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(cTotalReport);
+    EXPECT_EQ(w.windowTitle().left(6), QStringLiteral("业绩汇总报表"));
+    Period(w);
+    w.bbtnRefsh->click();
+    EXPECT_FALSE(w.cxgrd1->isHidden());
+    EXPECT_TRUE(w.frprvw1->isHidden());
+    EXPECT_EQ(w.cdsMain()->RecordCount(), 2);
+    EXPECT_EQ(w.FooterText(QStringLiteral("F_ShopId")), QStringLiteral("合计:2"));
+    EXPECT_EQ(w.FooterText(QStringLiteral("F_TotalDUCT")), QStringLiteral("78.00"));
+    EXPECT_EQ(w.FooterText(QStringLiteral("F_SUPPLEMENTDEDUCT")), QStringLiteral("4.00"));
+    w.resize(1024, 600);
+    w.show();
+    SaveScreenshot(&w, QStringLiteral("report_window_totals"));
+    w.cxgrd1->setColumnWidth(1, 123);
+    // Export: all rows into a workbook, read back.
+    const QString book = FFixture->Folder() + QStringLiteral("/totals.xls");
+    answerer.AnswerSaveFile(book);
+    w.ExportToExcel();
+    const QString xml = QString::fromUtf8(ZipMember(book + u'x', "xl/sharedStrings.xml"));
+    EXPECT_TRUE(xml.contains(QStringLiteral("总提成")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("王芳")));
+    EXPECT_EQ(answerer.Calls().back().filter, QStringLiteral("Excel文件(*.xls)|*.xls"));
+  }
+  ASSERT_TRUE(QFile::exists(layout));
+  {
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(cTotalReport);
+    Period(w);
+    w.bbtnRefsh->click();
+    EXPECT_EQ(w.cxgrd1->columnWidth(1), 123);
+    answerer.Answer(ID::YES);
+    w.RestoreGrid();
+    EXPECT_EQ(answerer.Last().text, QStringLiteral("你真的要还原表格吗？\r还原后窗体会自动关闭!"));
+    EXPECT_FALSE(w.IsSaveGridIni);
+  }
+  EXPECT_FALSE(QFile::exists(layout));
+}
+
+TEST_F(ReportWindow, ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate) {
+  const struct {
+    TPrintModal kind;
+    const char* expected;  // in the printed text
+  } kinds[] = {{cReportByWorker, "李娜"}, {cReportByDate, "王芳"}, {cTotalReport, "2024-05-01 10:00:00~2024-05-04 02:00:00"},
+               {cWorkerDetail, "CB2"}, {cWorkerPayReport, "3000"}, {cClientCallIn, "M001"},
+               {cClientOnDayConsume, "M001"}, {cClientPercentage, "会员消费对比报表"}, {cWorkerOrder, "员工业绩排行"},
+               {cWorkerOrderGood, "李娜"}, {cWorkerOrderService, "王芳"}, {cWorkerOrderNoService, "李娜"},
+               {cWorkerOrderSupplement, "王芳"}, {cWorkerCheckReport, "CB1"}, {cWorkerCrossReport, "2024-05-02"}};
+  for (const auto& k : kinds) {
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(k.kind);
+    Period(w);
+    if (k.kind == cClientCallIn || k.kind == cClientOnDayConsume) {
+      w.dbdtehStart->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-01 00:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+      w.dbdtehEnd->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-16 23:59:59"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
+    w.bbtnRefsh->click();
+    w.PrintReport(k.kind, false);
+    const QString pdf = TestOutputFolder() + QStringLiteral("/report_kind_%1.pdf").arg(int(k.kind));
+    w.Report()->ExportPdf(pdf);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(TWorkerSaleReporTForm::KindCaption(k.kind).left(4))) << int(k.kind);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(k.expected))) << int(k.kind) << " " << text.left(400).toStdString();
+    if (k.kind == cReportByWorker) {
+      EXPECT_TRUE(w.cxgrd1->isHidden());
+      EXPECT_FALSE(w.frprvw1->isHidden());
+      w.resize(1024, 700);
+      w.show();
+      SaveScreenshot(&w, QStringLiteral("report_window_by_worker"));
+    }
+    if (k.kind == cWorkerCrossReport) EXPECT_FALSE(w.frxprvw4->isHidden());
+  }
+}
+
+TEST_F(ReportWindow, TheColumnChooserHidesColumnsAndTheAssistantListsTheOpenDataSets) {
+  TWorkerSaleReporTForm w;
+  w.SetPrintModal(cTotalReport);
+  Period(w);
+  w.bbtnRefsh->click();
+  w.ShowColumnSetup();
+  EXPECT_FALSE(w.pnlSetup->isHidden());
+  EXPECT_EQ(w.pnlSetup->title(), QStringLiteral("请选择要查看/打印的列"));
+  ASSERT_EQ(w.clbSetup->count(), w.cxgrd1->model()->columnCount());
+  EXPECT_EQ(w.clbSetup->item(1)->text(), w.cxgrd1->model()->headerData(1, Qt::Horizontal).toString());
+  w.clbSetup->item(1)->setCheckState(Qt::Unchecked);
+  w.btnSetupCancel->click();
+  EXPECT_FALSE(w.cxgrd1->isColumnHidden(1));
+  w.ShowColumnSetup();
+  w.clbSetup->item(1)->setCheckState(Qt::Unchecked);
+  w.btnSetupOk->click();
+  EXPECT_TRUE(w.cxgrd1->isColumnHidden(1));
+  EXPECT_TRUE(w.pnlSetup->isHidden());
+  w.bbtnReportAssistant->click();
+  TReportAssistantForm* a = TReportAssistantForm::Existing();
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->isVisible());
+  ASSERT_GE(a->tvFields->topLevelItemCount(), 1);
+  EXPECT_EQ(a->tvFields->topLevelItem(0)->text(0), QStringLiteral("cdsMain"));
+  a->close();
+}
+
+TEST_F(ReportWindow, RankingSortsByJobTitleAndTheChosenFigure) {
+  TWorkerSaleReporTForm w;
+  w.SetPrintModal(cWorkerOrderGood);
+  Period(w);
+  w.bbtnRefsh->click();
+  ASSERT_FALSE(w.cdsMain()->IndexDefs().empty());
+  EXPECT_EQ(w.cdsMain()->IndexDefs().back().Fields, QStringLiteral("F_HEADSHIPNAME;f_GoodDeduct"));
+  EXPECT_EQ(w.cdsMain()->IndexDefs().back().DescFields, QStringLiteral("F_HEADSHIPNAME;f_GoodDeduct"));
+  w.cdsMain()->First();
+  EXPECT_EQ(w.cdsMain()->FieldByName("F_WORKERID")->AsString(), QStringLiteral("01"));
+}
+
+TEST_F(ReportWindow, AFailingReadIsLoggedAndRefreshComesBack) {
+  TWorkerSaleReporTForm w;
+  w.SetPrintModal(cShopCheckOut);
+  // The server has no shop settlement yet: the task answers 999 and 997.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
+  EXPECT_TRUE(w.bbtnRefsh->isEnabled());
+}
+
+TEST_F(ReportWindow, TheTakingsReportLoadsInTheBackgroundByBusinessDay) {
+  // One shop checked: the takings come by business day.
+  TCdsDSSM module;
+  CdsDSSM = &module;
+  FillTable(module.cdsShop, {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}}, {{"001", "一店"}, {"002", "二店"}});
+  struct TReset {
+    ~TReset() { CdsDSSM = nullptr; }
+  } reset;
+  TWorkerSaleReporTForm w;
+  w.SetPrintModal(cTakingReport);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
+  Period(w);
+  w.bbtnRefsh->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
+  TClientDataSet* m = w.cdsMain();
+  ASSERT_TRUE(m->Active());
+  // B2 at 01:30 belongs to 05-01's business day (10:00 to 02:00); 05-03
+  // has only a card sale.
+  ASSERT_EQ(m->RecordCount(), 3);
+  m->First();
+  EXPECT_EQ(m->FieldByName("F_DATE")->AsString(), QStringLiteral("2024-05-01"));
+  EXPECT_EQ(m->FieldByName("F_TAKINGAMOUNT")->AsInteger(), 2);
+  EXPECT_EQ(Money(*m, "F_CONSUME"), Currency(240));
+  EXPECT_EQ(Money(*m, "F_SERVESUM"), Currency(200));
+  EXPECT_EQ(Money(*m, "F_GOODSSUM"), Currency(40));
+  EXPECT_EQ(Money(*m, "F_CARDSALESUM"), Currency(500));
+  EXPECT_EQ(Money(*m, "F_CARDCANCOSTMONEY"), Currency(550));
+  m->Next();
+  EXPECT_EQ(m->FieldByName("F_DATE")->AsString(), QStringLiteral("2024-05-02"));
+  EXPECT_EQ(Money(*m, "F_CONSUME"), Currency(200));
+  EXPECT_EQ(Money(*m, "F_CARDSALESUM"), Currency(0));
+  m->Next();
+  EXPECT_EQ(m->FieldByName("F_DATE")->AsString(), QStringLiteral("2024-05-03"));
+  EXPECT_EQ(Money(*m, "F_CONSUME"), Currency(0));
+  EXPECT_EQ(Money(*m, "F_CARDSALENORMAL"), Currency(500));
+  EXPECT_FALSE(w.frprvw1->isHidden());
+}
+
+TEST_F(ReportWindow, TheDailyAndGoodsTypeKindsLoadInTheBackgroundAndShowTheirPreview) {
+  TDialogAnswerer answerer;
+  for (TPrintModal kind : {cTakingDaily, cReportByGoodsType, cReportByGoodsType1, cTakingDailyByUserID, cProfitAnalysisReport}) {
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(kind);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000)) << int(kind);
+    Period(w);
+    w.bbtnRefsh->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000)) << int(kind);
+    EXPECT_TRUE(answerer.Calls().empty()) << int(kind) << " " << answerer.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(w.cdsMain()->Active()) << int(kind);
+    EXPECT_FALSE(w.frprvw1->isHidden()) << int(kind);
+    const QString pdf = TestOutputFolder() + QStringLiteral("/report_kind_%1.pdf").arg(int(kind));
+    w.Report()->ExportPdf(pdf);
+    EXPECT_TRUE(PdfText(pdf).contains(TWorkerSaleReporTForm::KindCaption(kind).left(4))) << int(kind);
+    if (kind == cReportByGoodsType1) {
+      // Subcategories of shop 001 in the period: 足浴 440 (four services and 可乐).
+      ASSERT_TRUE(w.cdsMain()->Locate(QStringLiteral("F_GOODSTYPE1NAME"), {Variant(QStringLiteral("足浴"))}));
+      EXPECT_EQ(Money(*w.cdsMain(), "F_MONEY"), Currency(440));
+    }
+    if (kind == cTakingDaily) {
+      // Message 137: the recharges by pay type into cdsMain.
+      ASSERT_TRUE(w.cdsMain()->Locate(QStringLiteral("F_PAYMENT"), {Variant(QStringLiteral("现金"))}));
+    }
+  }
+}
+
+TEST_F(ReportWindow, TakingsAreScaledOncePerLoad) {
+  TWorkerSaleReporTForm w;
+  w.SetPrintModal(cClientCallIn);
+  TClientDataSet* m = w.cdsMain();
+  m->Close();
+  m->FieldDefs().Clear();
+  m->FieldDefs().Add(QStringLiteral("F_CONSUME"), ftBCD, 2).Precision = 18;
+  m->CreateDataSet();
+  m->AppendRecord({Variant(Currency(100))});
+  UserPopedom[107] = u'0';  // no right 108
+  w.ApplyTakingsScaling();
+  w.ApplyTakingsScaling();
+  m->First();
+  EXPECT_EQ(m->FieldByName("F_CONSUME")->AsCurrency(), Currency(80));
+}
+
+}  // namespace
