@@ -120,7 +120,7 @@ class TWorkerSaleReporTForm : public TBaseForm {
   // Builds the kind's report: shown in its preview, or opened in the
   // designer (aDesign).
   void PrintReport(TPrintModal aKind, bool aDesign);
-  // The hand-over (Part 20.108): the SMS of the takings rows, asked first
+  // The hand-over: the SMS of the takings rows, asked first
   // unless aIsAutoSend; the hand-over of the logged-in operator (load,
   // preview, close); the counts the hand-over load read.
   void HandOverSMS(bool aIsAutoSend);

@@ -13,7 +13,7 @@
 
 class TClientDataSet;
 
-// The counter captions of the board (Part of the board's header row).
+// The counter captions of the board, in its header row.
 struct TBoardCounters {
   QString OnlyShowWait, OnlyShowOverTime;  // "待派工(n)", "未起钟(n)"
   QString Amount, RoomFree, RoomUse, HandBrandFree, HandBrandUse;
