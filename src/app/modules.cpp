@@ -8,6 +8,7 @@
 #include "checkout/checkout_module.h"
 #include "foundation/module_registry.h"
 #include "mainwindow/main_window_module.h"
+#include "monitors/forms/monitors_module.h"
 #include "reception/reception_module.h"
 #include "roomboard/room_board_module.h"
 #include "rotation/dispatch/rotation_dispatch_module.h"
@@ -22,6 +23,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_cashier", RegisterCashierModule},
       {"wexo_checkout", RegisterCheckoutModule},
       {"wexo_mainwindow", RegisterMainWindowModule},
+      {"wexo_monitors_forms", RegisterMonitorsModule},
       {"wexo_reception", RegisterReceptionModule},
       {"wexo_roomboard", RegisterRoomBoardModule},
       {"wexo_rotation", RegisterRotationModule},
