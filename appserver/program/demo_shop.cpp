@@ -342,7 +342,6 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
       {"D-C0006", "D-R0007", "D002", -1, -1, "男", "D1", 0},
       {"D-C0007", "D-R0009", "D003", 150, -1, "001-DA05", "D1", 0},
       {"D-C0008", "D-R0001", "D008", -1, -1, "", "", 0},
-      {"D-C0009", "D-R0001", "D009", -1, 4, "", "", 0},
   };
   int n = 0;
   for (const TLine& l : lines) {
@@ -371,10 +370,7 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
   w.Row("T_ROOMCALL", {{"F_AUTOID", 900001}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R101")},
                        {"F_TYPE", QStringLiteral("1")}, {"F_MSG", QStringLiteral("呼叫服务")}, {"F_STATE", 0},
                        {"F_DATETIME", w.Time(now.IncMinute(-2))}});
-  // The cleaning of the checked-out room, and the notice and advertisement
-  // the wall screens scroll.
-  w.Row("T_DEPURATE", {{"F_ID", QStringLiteral("D-Q0001")}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R201")},
-                       {"F_STATE", 0}, {"F_DATETIME", w.Time(now.IncMinute(-14))}, {"F_WORKERIDS", QStringLiteral("12")}});
+  // The notice and advertisement the wall screens scroll.
   w.Row("T_NOTICE", {{"F_AUTOID", 900001}, {"F_TITLE", QStringLiteral("店内通知")}, {"F_CONTENT", QStringLiteral("今晚八点全体技师开会。")},
                      {"F_BEGINTIME", w.Time(now.IncDay(-1))}, {"F_ENDTIME", w.Time(now.IncDay(30))}, {"F_ISSHOW", 1},
                      {"F_TYPE", 0}, {"F_SHOPID", ShopID}, {"F_USERNAME", QStringLiteral("管理员")}});

@@ -232,6 +232,33 @@ void RunRoomMonitorLoad(TTaskContext& task, const TRoomMonitorLoadInput& in) {
 
 QString MonitorMinisterHeadShipIDs() { return GetTechnicianHeadshipIDs(); }
 
+std::optional<std::vector<TFilterItem>> FloorFilterItems(TClientDataSet* aFloors, const QString& aShopId) {
+  if (!IsOpen(aFloors) || aFloors->RecordCount() < 2) return std::nullopt;
+  std::vector<TFilterItem> items;
+  EachRow(aFloors, [&] {
+    if (Text(aFloors, QStringLiteral("F_SHOPID")) != aShopId) return;
+    const QString id = Text(aFloors, QStringLiteral("F_AUTOID"));
+    items.push_back({id, id + QStringLiteral("  -  ") + Text(aFloors, QStringLiteral("F_NAME"))});
+  });
+  return items;
+}
+
+std::optional<std::vector<TFilterItem>> WorkerRoomFilterItems(TClientDataSet* aWorkerRooms) {
+  if (!IsOpen(aWorkerRooms) || aWorkerRooms->RecordCount() < 2) return std::nullopt;
+  std::vector<TFilterItem> items;
+  EachRow(aWorkerRooms, [&] {
+    const QString id = Text(aWorkerRooms, QStringLiteral("F_ID"));
+    items.push_back({id, id + QStringLiteral(" - ") + Text(aWorkerRooms, QStringLiteral("F_NAME"))});
+  });
+  return items;
+}
+
+std::vector<TFilterItem> HeadShipFilterItems(const std::vector<std::pair<QString, QString>>& aHeadShips) {
+  std::vector<TFilterItem> items;
+  for (const auto& [id, name] : aHeadShips) items.push_back({id, id + QStringLiteral("  -  ") + name});
+  return items;
+}
+
 std::vector<std::pair<QString, QString>> LoadQueueHeadShips() {
   std::vector<std::pair<QString, QString>> out;
   THeadShipRuleClient c;

@@ -142,6 +142,16 @@ class TRoomMonitorData {
   void ApplyConsumeLines(TDateTime aNow);
 };
 
+// The items of the settings panel's filter check lists (key, text): the
+// floors of the shop and the technician rooms, none (the list hidden) when
+// the shared list has fewer than 2 rows; the queue's job titles.
+struct TFilterItem {
+  QString Key, Text;
+};
+std::optional<std::vector<TFilterItem>> FloorFilterItems(TClientDataSet* aFloors, const QString& aShopId);
+std::optional<std::vector<TFilterItem>> WorkerRoomFilterItems(TClientDataSet* aWorkerRooms);
+std::vector<TFilterItem> HeadShipFilterItems(const std::vector<std::pair<QString, QString>>& aHeadShips);
+
 // The job titles of the rotation queue in their order (id, name).
 std::vector<std::pair<QString, QString>> LoadQueueHeadShips();
 // The numbers of the technicians called and not started.

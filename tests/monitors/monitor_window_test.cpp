@@ -2,14 +2,18 @@
 // shop: loads, the refresh notice, spoken texts, the settings panel and its
 // layout file, placement, the set-up dialog, and their screenshots.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 
 #include "foundation/app_info.h"
@@ -18,7 +22,9 @@
 #include "monitors/forms/monitors_module.h"
 #include "monitors/forms/monitors_setup_form.h"
 #include "monitors/forms/room_state_for_monitor_form.h"
+#include "monitors/forms/set_monitor_form.h"
 #include "monitors/forms/tea_state_for_monitor_form.h"
+#include "monitors/monitor_rules.h"
 #include "serverlink/notice_bus.h"
 #include "platform/gbk.h"
 #include "proxies/frontdesk/room_call_rule_client.h"
@@ -170,6 +176,16 @@ TEST_F(MonitorWindowTest, SettingsPanelWritesOnOKKeepsOnCloseAndTheNextStartRest
   }
   f->pmiSetupClick();
   f->Check(QStringLiteral("chkIsShowRoomType"))->click();
+  // The floor list offers the demo's two floors; ticking the second shows its rooms only.
+  QListWidget* floors = f->CheckList(QStringLiteral("cbbFloor"));
+  ASSERT_EQ(floors->count(), 2);
+  EXPECT_FALSE(floors->isHidden());
+  EXPECT_EQ(floors->item(1)->text(), QStringLiteral(u"900002  -  二楼"));
+  EXPECT_TRUE(f->CheckList(QStringLiteral("cbbWorkerRoom"))->isHidden());  // no technician rooms
+  floors->item(1)->setCheckState(Qt::Checked);
+  EXPECT_EQ(f->Data().Settings.Floors, QStringList{QStringLiteral("900002")});
+  ASSERT_FALSE(f->RoomTiles().empty());
+  for (const TRoomTile& t : f->RoomTiles()) EXPECT_EQ(t.Room.FloorId, QStringLiteral("900002")) << t.Room.ShowId.toStdString();
   f->bbtnOKSaveClick();
   delete f;
   ASSERT_EQ(RoomStateForMonitorForm2, nullptr);
@@ -182,6 +198,8 @@ TEST_F(MonitorWindowTest, SettingsPanelWritesOnOKKeepsOnCloseAndTheNextStartRest
   EXPECT_TRUE(again->Data().Settings.HideWorker);
   EXPECT_TRUE(again->Data().Settings.ShowRoomType);
   EXPECT_TRUE(again->Check(QStringLiteral("chkIsShowRoomType"))->isChecked());
+  EXPECT_EQ(again->CheckList(QStringLiteral("cbbFloor"))->item(1)->checkState(), Qt::Checked);
+  EXPECT_EQ(again->Data().Settings.Floors, QStringList{QStringLiteral("900002")});
 }
 
 TEST_F(MonitorWindowTest, StartupScreensOfMonitorSetupAndAMissingDisplay) {
@@ -224,7 +242,11 @@ TEST_F(MonitorWindowTest, SetUpDialogWritesMonitorSetupAndTellsOfAReadOnlyFile) 
   const QString file = TAppInfo().FilePath(TSettingFile::MonitorSetup);
   TMonitorsSetupForm form;
   form.Check(TAppInfoKey::IsShowMonitorByRoomState)->setChecked(true);
-  form.Edit(TAppInfoKey::MonitorByRoomState)->setText(QStringLiteral("2"));
+  // Two displays: the lists offer 0 and 1; a stored 2 is kept as it is.
+  QComboBox* list = form.DisplayList(TAppInfoKey::MonitorByRoomState);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->itemText(1), QStringLiteral("1"));
+  list->setCurrentText(QStringLiteral("2"));
   form.Edit(TAppInfoKey::TitleByCheckOut)->setText(QStringLiteral(u"欢迎光临"));
   SaveScreenshot(&form, QStringLiteral("monitors_setup_form"));
   ASSERT_TRUE(form.bbtnSaveSMSSetupClick());
@@ -234,6 +256,7 @@ TEST_F(MonitorWindowTest, SetUpDialogWritesMonitorSetupAndTellsOfAReadOnlyFile) 
   EXPECT_EQ(info.ReadText(TAppInfoKey::TitleByCheckOut), QStringLiteral(u"欢迎光临"));
   TMonitorsSetupForm reread;
   EXPECT_TRUE(reread.Check(TAppInfoKey::IsShowMonitorByRoomState)->isChecked());
+  EXPECT_EQ(reread.DisplayList(TAppInfoKey::MonitorByRoomState)->currentText(), QStringLiteral("2"));
 
   // A file that cannot be written (the tests run as root, for whom a
   // read-only file is writable: a folder in its place).
@@ -248,6 +271,102 @@ TEST_F(MonitorWindowTest, SetUpDialogWritesMonitorSetupAndTellsOfAReadOnlyFile) 
   EXPECT_FALSE(saved);
   ASSERT_EQ(answerer.Texts().size(), 1);
   EXPECT_TRUE(answerer.Texts()[0].startsWith(QStringLiteral(u"保存发生异常 请检查文件属性是否是只读")));
+}
+
+TEST_F(MonitorWindowTest, PreviewOffersTheScreensSwitchedOnAndShowsOneInsideAtItsDisplaysSize) {
+  const TAppInfo info;
+  using K = TAppInfoKey;
+  info.WriteFlag(K::IsShowMonitorByTeaState, true);
+  info.WriteInteger(K::MonitorByTeaState, 1);
+  // The tea screen the main window opened at start-up.
+  TeaStateForMonitorForm2 = new TTeaStateForMonitorForm();
+  QPointer<TTeaStateForMonitorForm> startup = TeaStateForMonitorForm2;
+  TMonitorsSetupForm form;
+  form.Check(K::IsShowMonitorByTeaState1)->click();  // a "显示" box clicked: saved before the preview
+  form.Check(K::IsShowMonitorByTeaState1)->click();
+  ASSERT_TRUE(form.IsChecked());
+  TDialogAnswerer answerer;
+  answerer.Answer(1);
+  QStringList offered;
+  QSize shown, typed;
+  QString resolution;
+  bool inside = false, sameWindow = false;
+  // Saving shows its hint for a second first: the preview is driven once it is up.
+  QTimer drive;
+  drive.setInterval(10);
+  QObject::connect(&drive, &QTimer::timeout, [&] {
+    TSetMonitorForm* f = SetMonitorForm;
+    if (!f || !f->isVisible()) return;
+    drive.stop();
+    for (int i = 0; i < f->MonitorType()->count(); ++i) offered << f->MonitorType()->itemText(i);
+    f->MonitorType()->setCurrentIndex(0);
+    EXPECT_EQ(f->MonitorIndex(), 1);
+    EXPECT_TRUE(f->btnAutoClick());
+    inside = f->Shown() && f->Shown()->parentWidget() == f->ScreenArea() && !f->Shown()->isWindow();
+    sameWindow = f->Shown() == startup.data();
+    if (f->Shown()) shown = f->Shown()->size();
+    resolution = f->Resolution()->text();
+    f->resize(1280, 900);
+    SaveScreenshot(f, QStringLiteral("set_monitor_form"));
+    f->btnSelfClick();
+    EXPECT_TRUE(f->SizeGroup()->isVisible());
+    f->WidthEdit()->setText(QStringLiteral("800"));
+    f->HeightEdit()->setText(QStringLiteral("600"));
+    EXPECT_TRUE(f->btnEditClick());
+    if (f->Shown()) typed = f->Shown()->size();
+    f->btnSaveClick();
+  });
+  drive.start();
+  form.btnShowMonitorClick();
+  EXPECT_EQ(offered, QStringList{QStringLiteral(u"茶水扩展屏 (二)")});
+  EXPECT_TRUE(inside);
+  EXPECT_TRUE(sameWindow);
+  EXPECT_EQ(shown, QSize(1024, 768));
+  EXPECT_EQ(resolution, QStringLiteral("1024x768"));
+  EXPECT_EQ(typed, QSize(800, 600));
+  ASSERT_EQ(answerer.Texts().size(), 1);
+  EXPECT_EQ(answerer.Texts()[0], QStringLiteral(u"保存扩展屏设置成功，需退出程序重新登录！"));
+  // The previewed screen closed with the preview.
+  EXPECT_TRUE(startup.isNull());
+  EXPECT_EQ(TeaStateForMonitorForm2, nullptr);
+  EXPECT_EQ(SetMonitorForm, nullptr);
+  for (K k : {K::IsShowMonitorByTeaState, K::IsShowMonitorByTeaState1}) info.WriteFlag(k, false);
+}
+
+TEST_F(MonitorWindowTest, PreviewReplacesTheRoomScreenAndRefusesAMissingDisplay) {
+  const TAppInfo info;
+  using K = TAppInfoKey;
+  info.WriteFlag(K::IsShowMonitorByRoomState, true);
+  info.WriteInteger(K::MonitorByRoomState, 0);
+  info.WriteFlag(K::IsShowMonitorByTeaState1, true);
+  info.WriteInteger(K::MonitorByTeaState1, 1);
+  RoomStateForMonitorForm2 = new TRoomStateForMonitorForm();
+  QPointer<TRoomStateForMonitorForm> startup = RoomStateForMonitorForm2;
+  {
+    TSetMonitorForm f;
+    f.FormShow();
+    ASSERT_EQ(f.MonitorType()->count(), 2);
+    EXPECT_EQ(f.MonitorType()->itemText(0), MonitorProductTitle + QStringLiteral(u" (二)"));
+    f.MonitorType()->setCurrentIndex(0);
+    ASSERT_TRUE(f.btnAutoClick());
+    EXPECT_TRUE(startup.isNull());  // the start-up window is replaced by a new one
+    ASSERT_NE(RoomStateForMonitorForm2, nullptr);
+    EXPECT_EQ(RoomStateForMonitorForm2->parentWidget(), f.ScreenArea());
+    EXPECT_EQ(RoomStateForMonitorForm2->size(), QSize(1280, 800));
+
+    // One display only: the tea screen of display 1 is not there.
+    TMonitorForm::SetDisplayList([] { return std::vector<QRect>{QRect(0, 0, 1280, 800)}; });
+    f.MonitorType()->setCurrentIndex(1);
+    TDialogAnswerer answerer;
+    answerer.Answer(1);
+    EXPECT_FALSE(f.btnAutoClick());
+    ASSERT_EQ(answerer.Texts().size(), 1);
+    EXPECT_EQ(answerer.Texts()[0], QStringLiteral(u"扩展屏不存在，或未打开！请检查！"));
+    EXPECT_EQ(TeaStateForMonitorForm3, nullptr);
+  }
+  EXPECT_EQ(RoomStateForMonitorForm2, nullptr);  // closed with the preview
+  info.WriteFlag(K::IsShowMonitorByRoomState, false);
+  info.WriteFlag(K::IsShowMonitorByTeaState1, false);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "monitors/forms/monitors_setup_form.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -8,7 +9,10 @@
 #include <QPushButton>
 
 #include "foundation/app_message_box.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/shared_routines.h"
+#include "monitors/forms/monitor_form.h"
+#include "monitors/forms/set_monitor_form.h"
 
 namespace {
 using K = TAppInfoKey;
@@ -33,6 +37,22 @@ const TSetupItem kItems[] = {
     {K::BtnEffectHeightByCheckOut, u"按钮高度(像素)"}, {K::IsViewClientBirthday, u"显示客户生日滚动信息"},
     {K::ClientBirthdayInfo, u"客户生日"},
 };
+// The seven display lists and their controls' names.
+const std::pair<K, const char*> kDisplayLists[] = {
+    {K::MonitorByCheckOut, "cbCheckOut"},    {K::MonitorByRoomState, "cbRoomState"}, {K::MonitorByRoomState1, "cbbRoomState1"},
+    {K::MonitorByTeaState, "cbTeaState"},    {K::MonitorByTeaState1, "cbTeaState1"}, {K::MonitorByPKState, "cbbPKState"},
+    {K::MonitorByPKState1, "cbbPKState1"},
+};
+const char* DisplayListName(K key) {
+  for (const auto& [k, name] : kDisplayLists)
+    if (k == key) return name;
+  return nullptr;
+}
+// The six "显示" boxes.
+bool IsShowBox(K key) {
+  return key == K::IsShowMonitorByRoomState || key == K::IsShowMonitorByRoomState1 || key == K::IsShowMonitorByTeaState ||
+         key == K::IsShowMonitorByTeaState1 || key == K::IsShowMonitorByPKState || key == K::IsShowMonitorByPKState1;
+}
 bool IsFlag(K key) {
   const TSettingKind k = AppInfoKeyRow(key).Kind;
   return k == TSettingKind::FlagIsOne || k == TSettingKind::FlagNonZero;
@@ -52,6 +72,15 @@ TMonitorsSetupForm::TMonitorsSetupForm(QWidget* aOwner) : QDialog(aOwner) {
       box->setChecked(info.ReadFlag(i.key));
       grid->addWidget(box, row / 2, (row % 2) * 2, 1, 2);
       FChecks[i.key] = box;
+      if (IsShowBox(i.key)) connect(box, &QCheckBox::clicked, this, [this] { FIsChecked = true; });
+    } else if (const char* name = DisplayListName(i.key)) {
+      auto* list = new QComboBox(this);
+      list->setObjectName(QString::fromLatin1(name));
+      list->setEditable(true);  // a stored display that is not present still shows
+      list->setValidator(new QIntValidator(0, 99, list));
+      grid->addWidget(new QLabel(QString::fromUtf16(i.caption), this), row / 2, (row % 2) * 2);
+      grid->addWidget(list, row / 2, (row % 2) * 2 + 1);
+      FLists[i.key] = list;
     } else {
       auto* edit = new QLineEdit(this);
       edit->setObjectName(QString::fromLatin1(AppInfoKeyRow(i.key).Property));
@@ -64,6 +93,8 @@ TMonitorsSetupForm::TMonitorsSetupForm(QWidget* aOwner) : QDialog(aOwner) {
     }
     ++row;
   }
+  FillDisplayLists();
+  for (const auto& [key, list] : FLists) list->setCurrentText(QString::number(info.ReadInteger(key)));
   auto* hint = new QLabel(QStringLiteral(u"恭喜,保存成功"), this);
   hint->setStyleSheet(QStringLiteral("color: red"));
   hint->hide();
@@ -76,8 +107,32 @@ TMonitorsSetupForm::TMonitorsSetupForm(QWidget* aOwner) : QDialog(aOwner) {
   grid->addWidget(hint, last, 0, 1, 2);
   grid->addWidget(save, last, 2);
   grid->addWidget(back, last, 3);
+  auto* preview = new QPushButton(QStringLiteral(u"预览扩展屏"), this);
+  preview->setObjectName(QStringLiteral("btnShowMonitor"));
+  grid->addWidget(preview, last + 1, 2);
+  connect(preview, &QPushButton::clicked, this, [this] { btnShowMonitorClick(); });
   connect(save, &QPushButton::clicked, this, [this] { bbtnSaveSMSSetupClick(); });
   connect(back, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TMonitorsSetupForm::FillDisplayLists() {
+  const int displays = int(TMonitorForm::Displays().size());
+  for (const auto& [key, list] : FLists) {
+    const QString kept = list->currentText();
+    list->clear();
+    for (int i = 0; i < displays; ++i) list->addItem(QString::number(i));
+    list->setCurrentText(kept);
+  }
+}
+
+QComboBox* TMonitorsSetupForm::DisplayList(TAppInfoKey aKey) const {
+  const auto it = FLists.find(aKey);
+  return it == FLists.end() ? nullptr : it->second;
+}
+
+void TMonitorsSetupForm::btnShowMonitorClick() {
+  if (FIsChecked) bbtnSaveSMSSetupClick();
+  ShowModalForm(SetMonitorForm, nullptr, [](TSetMonitorForm& aForm) { aForm.FormShow(); });
 }
 
 QCheckBox* TMonitorsSetupForm::Check(TAppInfoKey aKey) const {
@@ -90,15 +145,25 @@ QLineEdit* TMonitorsSetupForm::Edit(TAppInfoKey aKey) const {
 }
 
 bool TMonitorsSetupForm::bbtnSaveSMSSetupClick() {
+  // Disabled while saving, enabled again in every case.
+  auto* button = findChild<QPushButton*>(QStringLiteral("bbtnSaveSMSSetup"));
+  if (button) button->setEnabled(false);
+  struct TEnable {
+    QPushButton* Button;
+    ~TEnable() {
+      if (Button) Button->setEnabled(true);
+    }
+  } enable{button};
   const TAppInfo info;
   try {
     for (const TSetupItem& i : kItems) {
       if (IsFlag(i.key)) {
         info.WriteFlag(i.key, FChecks[i.key]->isChecked());
       } else if (AppInfoKeyRow(i.key).Kind == TSettingKind::Integer) {
+        const QString text = FLists.count(i.key) ? FLists[i.key]->currentText() : FEdits[i.key]->text();
         bool ok = false;
-        const int n = FEdits[i.key]->text().toInt(&ok);
-        if (!ok) throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(FEdits[i.key]->text()).toStdString());
+        const int n = text.toInt(&ok);
+        if (!ok) throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
         info.WriteInteger(i.key, n);
       } else {
         info.WriteText(i.key, FEdits[i.key]->text());

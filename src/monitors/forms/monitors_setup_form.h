@@ -8,6 +8,7 @@
 #include "foundation/app_info.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -21,10 +22,19 @@ class TMonitorsSetupForm : public QDialog {
   bool bbtnSaveSMSSetupClick();
   QCheckBox* Check(TAppInfoKey aKey) const;
   QLineEdit* Edit(TAppInfoKey aKey) const;
+  // The display lists (each offers the computer's displays 0, 1, ...).
+  QComboBox* DisplayList(TAppInfoKey aKey) const;
+  // "预览扩展屏": saves first when a "显示" box was clicked, then shows the
+  // preview modally.
+  void btnShowMonitorClick();
+  void FillDisplayLists();
+  bool IsChecked() const { return FIsChecked; }
   QWidget* HintPanel() const { return pnlAWoke; }
 
  private:
   std::map<TAppInfoKey, QCheckBox*> FChecks;
   std::map<TAppInfoKey, QLineEdit*> FEdits;
+  std::map<TAppInfoKey, QComboBox*> FLists;
+  bool FIsChecked = false;
   QWidget* pnlAWoke = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "foundation/wexo_logger.h"
 #include "platform/gbk.h"
 #include "roomboard/board_fields.h"
+#include "serverlink/cds_dssm.h"
 #include "serverlink/ds_connection.h"
 #include "serverlink/notice_bus.h"
 
@@ -310,6 +312,52 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
     });
     ++i;
   }
+  // The filter check lists; a floor or technician-room list of fewer than
+  // two rows is hidden with its caption.
+  struct TListItem {
+    const char* name;
+    const char16_t* caption;
+    std::optional<std::vector<TFilterItem>> items;
+    QStringList S::*field;
+  };
+  TListItem lists[] = {
+      {"cbbFloor", u"显示楼层", FloorFilterItems(CdsDSSM ? CdsDSSM->cdsFloor : nullptr, CurrentShopID), &S::Floors},
+      {"cbbWorkerRoom", u"显示技师房", WorkerRoomFilterItems(CdsDSSM ? CdsDSSM->cdsWorkerRoom : nullptr), &S::WorkerRooms},
+      {"cbbHeadShip", u"跟排钟职务过滤显示", HeadShipFilterItems(FData.HeadShips), &S::HeadShips},
+  };
+  i = (i + 1) / 2 * 2;
+  for (TListItem& l : lists) {
+    auto* label = new QLabel(QString::fromUtf16(l.caption), pnlSetup);
+    auto* list = new QListWidget(pnlSetup);
+    list->setObjectName(QString::fromLatin1(l.name));
+    list->setMaximumHeight(90);
+    list->setFocusPolicy(Qt::NoFocus);
+    for (const TFilterItem& item : l.items.value_or(std::vector<TFilterItem>{})) {
+      auto* row = new QListWidgetItem(item.Text, list);
+      row->setData(Qt::UserRole, item.Key);
+      row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+      row->setCheckState(Qt::Unchecked);
+    }
+    if (!l.items || l.items->empty()) {
+      label->hide();
+      list->hide();
+    }
+    grid->addWidget(label, i / 2, (i % 2) * 2);
+    grid->addWidget(list, i / 2, (i % 2) * 2 + 1);
+    FLists[list->objectName()] = list;
+    QStringList S::*field = l.field;
+    connect(list, &QListWidget::itemChanged, this, [this, list, field] {
+      QStringList ticked;
+      for (int r = 0; r < list->count(); ++r)
+        if (list->item(r)->checkState() == Qt::Checked) ticked << list->item(r)->data(Qt::UserRole).toString();
+      FData.Settings.*field = ticked;
+      if (field == &S::Floors)
+        FillRoomGrid();
+      else
+        FillWorkerGrid();
+    });
+    ++i;
+  }
   auto* ok = new QPushButton(QStringLiteral(u"确定(&S)"), pnlSetup);
   ok->setObjectName(QStringLiteral("bbtnOKSave"));
   auto* close = new QPushButton(QStringLiteral(u"关闭(&R)"), pnlSetup);
@@ -347,7 +395,21 @@ void TRoomStateForMonitorForm::SettingsToControls() {
     const QSignalBlocker block(edit);
     edit->setText(FData.Settings.*e.field);
   }
+  for (const auto& [name, field] : {std::pair{QStringLiteral("cbbFloor"), &S::Floors},
+                                     std::pair{QStringLiteral("cbbWorkerRoom"), &S::WorkerRooms},
+                                     std::pair{QStringLiteral("cbbHeadShip"), &S::HeadShips}}) {
+    QListWidget* list = FLists[name];
+    const QSignalBlocker block(list);
+    for (int r = 0; r < list->count(); ++r)
+      list->item(r)->setCheckState((FData.Settings.*field).contains(list->item(r)->data(Qt::UserRole).toString()) ? Qt::Checked
+                                                                                                                  : Qt::Unchecked);
+  }
   ApplyVisibility();
+}
+
+QListWidget* TRoomStateForMonitorForm::CheckList(const QString& aName) const {
+  const auto it = FLists.find(aName);
+  return it == FLists.end() ? nullptr : it->second;
 }
 
 void TRoomStateForMonitorForm::ControlsToSettings() {

@@ -15,6 +15,7 @@
 #include "monitors/room_monitor_data.h"
 
 class QCheckBox;
+class QListWidget;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -67,6 +68,8 @@ class TRoomStateForMonitorForm : public TMonitorForm {
   QMenu* PopupMenu() const { return pmFunction; }
   // A control of the settings panel by its name (tests).
   QCheckBox* Check(const QString& aName) const;
+  // The filter check lists cbbFloor, cbbWorkerRoom, cbbHeadShip.
+  QListWidget* CheckList(const QString& aName) const;
   QLineEdit* Edit(const QString& aName) const;
   QLabel* CounterLabel(const QString& aName) const;
   // The notices the screen read last, and when.
@@ -127,6 +130,7 @@ class TRoomStateForMonitorForm : public TMonitorForm {
   std::map<QString, QLabel*> FCounters;
   std::map<QString, QCheckBox*> FChecks;
   std::map<QString, QLineEdit*> FEdits;
+  std::map<QString, QListWidget*> FLists;
 };
 
 // The screens of slots 1 to 3 (null when none).
