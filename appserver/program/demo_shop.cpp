@@ -340,7 +340,9 @@ void AddStaff(TDemoWriter& w, TDateTime now) {
     w.Row("T_WORKER", {{"F_ARCHIVESID", archives}, {"F_ID", Id("", n, 2)}, {"F_NAME", QString::fromUtf16(wk.name)},
                        {"F_SEX", QString::fromUtf16(wk.sex)}, {"F_HEADSHIPID", title}, {"F_STATE", QStringLiteral("正常")},
                        {"F_SHOPID", ShopID}, {"F_JOINDATE", w.Time(joined)}, {"F_STARTWORKINGDATE", w.Time(joined)},
-                       {"F_INDEX", n}, {"F_HEADSHIPTRAIT", 0}, {"F_ISDEDUCTENABLE", 1}});
+                       {"F_INDEX", n}, {"F_HEADSHIPTRAIT", 0}, {"F_ISDEDUCTENABLE", 1},
+                       // The first technician has her birthday today (the wall screens greet her).
+                       {"F_BORNDATE", n == 1 ? w.Time(now.IncYear(-28)) : QVariant()}});
     if (title == u"D4") continue;
     const int place = ++places[title];
     w.Row("T_WORKERQUEUE", {{"F_ID", Id("001-DQ", n, 2)}, {"F_SHOPID", ShopID}, {"F_WORKERID", archives},
@@ -581,6 +583,13 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
   w.Row("T_ROOMCALL", {{"F_AUTOID", 900001}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R101")},
                        {"F_TYPE", QStringLiteral("1")}, {"F_MSG", QStringLiteral("呼叫服务")}, {"F_STATE", 0},
                        {"F_DATETIME", w.Time(now.IncMinute(-2))}});
+  // The notice and advertisement the wall screens scroll.
+  w.Row("T_NOTICE", {{"F_AUTOID", 900001}, {"F_TITLE", QStringLiteral("店内通知")}, {"F_CONTENT", QStringLiteral("今晚八点全体技师开会。")},
+                     {"F_BEGINTIME", w.Time(now.IncDay(-1))}, {"F_ENDTIME", w.Time(now.IncDay(30))}, {"F_ISSHOW", 1},
+                     {"F_TYPE", 0}, {"F_SHOPID", ShopID}, {"F_USERNAME", QStringLiteral("管理员")}});
+  w.Row("T_NOTICE", {{"F_AUTOID", 900002}, {"F_TITLE", QStringLiteral("客户广告")}, {"F_CONTENT", QStringLiteral("本周中药足浴八折优惠。")},
+                     {"F_BEGINTIME", w.Time(now.IncDay(-1))}, {"F_ENDTIME", w.Time(now.IncDay(30))}, {"F_ISSHOW", 1},
+                     {"F_TYPE", 1}, {"F_SHOPID", ShopID}, {"F_USERNAME", QStringLiteral("管理员")}});
   TDemoWriter& d = w;
   d.Exec(QStringLiteral("UPDATE T_ROOM SET F_STATE = '已结账', F_CHECKOUTTIME = ? WHERE F_ID = '001-R201'"), {w.Time(now.IncMinute(-15))});
   d.Exec(QStringLiteral("UPDATE T_ROOM SET F_STATEPLUS = '维修' WHERE F_ID = '001-R203'"), {});

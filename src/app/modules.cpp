@@ -14,6 +14,7 @@
 #include "foundation/module_registry.h"
 #include "mainwindow/main_window_module.h"
 #include "online/forms/online_module.h"
+#include "monitors/forms/monitors_module.h"
 #include "reception/reception_module.h"
 #include "reports/reports_module.h"
 #include "roomboard/room_board_module.h"
@@ -35,6 +36,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_devices_forms", RegisterDevicesModule},
       {"wexo_mainwindow", RegisterMainWindowModule},
       {"wexo_online_forms", RegisterOnlineModule},
+      {"wexo_monitors_forms", RegisterMonitorsModule},
       {"wexo_reception", RegisterReceptionModule},
       {"wexo_reports", RegisterReportsModule},
       {"wexo_roomboard", RegisterRoomBoardModule},

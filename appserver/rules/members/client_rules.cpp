@@ -5,6 +5,7 @@
 #include "appserver/database.h"
 #include "appserver/rules/plain_read.h"
 #include "srv/members/client_rule.h"
+#include "srv/staff/worker_rule.h"
 
 namespace {
 
@@ -98,4 +99,26 @@ bool srv::TClientRule::AddIntegral(const QString& aClientID, Currency aIntegral,
   }
   tx.Commit();
   return true;
+}
+
+// The working technicians of the shops whose birthday, or lunar birthday,
+// falls in the month-day windows, as the members' above.
+Variant srv::TWorkerRule::GetVBirthDayAwoke(const QString& aStartMmDd, const QString& aEndMmDd,
+                                            const QString& aLunaryStartMmDd, const QString& aLunaryEndMmDd,
+                                            const QString& aShopID) {
+  const QString start = NotNullText(aStartMmDd).trimmed(), end = NotNullText(aEndMmDd).trimmed();
+  const QString lunarStart = NotNullText(aLunaryStartMmDd).trimmed(), lunarEnd = NotNullText(aLunaryEndMmDd).trimmed();
+  QSqlQuery rows = PlainRows(Packets(),
+                             QStringLiteral("SELECT F_ARCHIVESID, F_BORNDATE, F_LUNARYBORNDATE FROM T_WORKER WHERE "
+                                            "{shop:F_SHOPID} AND (F_STATE IS NULL OR F_STATE = '正常')"),
+                             NotNullText(aShopID));
+  QStringList ids;
+  while (rows.next())
+    if (InMonthDays(MonthDay(Db(), rows.value(1)), start, end) ||
+        InMonthDays(MonthDay(Db(), rows.value(2)), lunarStart, lunarEnd))
+      ids << rows.value(0).toString();
+  std::vector<Variant> params;
+  const QString workers = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("F_ARCHIVESID"), ids, params);
+  return Packets().Query(
+      QStringLiteral("SELECT F_ID, F_NAME, F_ARCHIVESID, F_SEX FROM T_WORKER WHERE %1 ORDER BY F_ID").arg(workers), params);
 }

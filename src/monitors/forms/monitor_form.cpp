@@ -1,0 +1,68 @@
+#include "monitors/forms/monitor_form.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "foundation/system_parameter.h"
+#include "foundation/wexo_logger.h"
+
+namespace {
+std::function<std::vector<QRect>()>& DisplayList() {
+  static std::function<std::vector<QRect>()> list;
+  return list;
+}
+}  // namespace
+
+TMonitorForm::TMonitorForm(QWidget* aOwner) : QWidget(nullptr) {
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFocusPolicy(Qt::NoFocus);
+  if (aOwner) connect(aOwner, &QObject::destroyed, this, [this] { delete this; });
+  if (ShopParameter.IsUserWorkerQueueTime) {
+    FWorkerQueueStartTime = ShopParameter.WorkerQueueStartTime;
+    FWorkerQueueEndTime = ShopParameter.WorkerQueueEndTime;
+  } else {
+    FWorkerQueueStartTime = SystemParameter.BusinessStartTime;
+    FWorkerQueueEndTime = SystemParameter.BusinessEndTime;
+  }
+}
+
+TMonitorForm::~TMonitorForm() {
+  if (FBaseTask) {
+    FBaseTask->Terminate();
+    FBaseTask->WaitFor(10);
+    delete FBaseTask.data();
+  }
+}
+
+std::vector<QRect> TMonitorForm::Displays() {
+  if (DisplayList()) return DisplayList()();
+  std::vector<QRect> out;
+  for (QScreen* s : QGuiApplication::screens()) out.push_back(s->geometry());
+  return out;
+}
+
+void TMonitorForm::SetDisplayList(std::function<std::vector<QRect>()> aList) { DisplayList() = std::move(aList); }
+
+QRect TMonitorForm::DisplayRect(int aIndex) {
+  const std::vector<QRect> d = Displays();
+  if (aIndex >= 0 && size_t(aIndex) < d.size()) return d[size_t(aIndex)];
+  return d.empty() ? QRect(0, 0, 1024, 768) : d.front();
+}
+
+void TMonitorForm::OmniEventMonitorTaskMessage(int aMsgId, const QVariant& aValue) {
+  if (aMsgId != 999) return;
+  TWexoLogger::Error(QStringLiteral("TMonitorForm.OmniEventMonitorTaskMessage FormName:%1 ThreadName:%2 EMsg:%3")
+                         .arg(objectName(), FBaseTask ? FBaseTask->Name() : QString(), aValue.toString()));
+}
+
+void TMonitorForm::StartTask(const QString& aName, TBackgroundTask::Work aWork) {
+  if (FBaseTask && !FBaseTask->Running()) delete FBaseTask.data();
+  TBackgroundTask* task = TBackgroundTask::Run(this, aName, std::move(aWork));
+  connect(task, &TBackgroundTask::Message, this, [this](int id, const QVariant& v) { OmniEventMonitorTaskMessage(id, v); });
+  connect(task, &TBackgroundTask::Failed, this, [this](const QString& e) { OmniEventMonitorTaskMessage(999, e); });
+  FBaseTask = task;
+}
+
+void TMonitorForm::Place(const QRect& aRect) { setGeometry(aRect); }

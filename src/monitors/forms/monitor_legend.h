@@ -1,0 +1,52 @@
+// The legend samples of the wall screens: the colour of each sample shape
+// and the font of each sample label, which the boards draw with and the
+// operator edits in place; stored in the screen's layout file.
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <map>
+
+class TMonitorLegend {
+ public:
+  TMonitorLegend();
+
+  QColor Shape(const QString& aName) const;
+  void SetShape(const QString& aName, const QColor& aColour) { FShapes[aName] = aColour; }
+  QFont Label(const QString& aName) const;
+  void SetLabel(const QString& aName, const QFont& aFont) { FLabels[aName] = aFont; }
+  // A label's font colour (black unless set).
+  QColor LabelColour(const QString& aName) const;
+  void SetLabelColour(const QString& aName, const QColor& aColour) { FLabelColours[aName] = aColour; }
+
+  // Rooms: the shape colour of a state, and the label font of kind 0 room
+  // number, 1 guests, 2 staff, 3 minutes (lblFreeRoomID's for the others).
+  QColor RoomStateColor(const QString& aState) const;
+  QFont RoomStateFont(int aKind, const QString& aState) const;
+  // Technicians: kinds 0 number .. 7 end time.
+  QColor WorkerStateColor(const QString& aName) const;
+  QFont WorkerStateFont(int aKind, const QString& aName) const;
+
+  QSize RoomTile() const { return FRoomTile; }
+  QSize WorkerTile() const { return FWorkerTile; }
+  void SetRoomTile(QSize aSize) { FRoomTile = aSize; }
+  void SetWorkerTile(QSize aSize) { FWorkerTile = aSize; }
+
+  // The labels of aLabel's group ("同步设置字体大小" / "同步设置字体颜色"); empty
+  // for a label outside the groups.
+  static QStringList GroupOf(const QString& aLabel);
+  // Copies size and face (aColour false) or colour to every label of the
+  // group; false when the label has none.
+  bool SyncGroup(const QString& aLabel, bool aColour);
+
+  void Read(const QString& aFile);
+  void Write(const QString& aFile) const;
+
+ private:
+  std::map<QString, QColor> FShapes;
+  std::map<QString, QFont> FLabels;
+  std::map<QString, QColor> FLabelColours;
+  QSize FRoomTile{120, 90}, FWorkerTile{110, 70};
+};

@@ -1,0 +1,372 @@
+// The wall-screen windows under the offscreen platform against the demo
+// shop: loads, the refresh notice, spoken texts, the settings panel and its
+// layout file, placement, the set-up dialog, and their screenshots.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTest>
+#include <QPointer>
+#include <QTimer>
+
+#include "foundation/app_info.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/shared/wexo_background_worker.h"
+#include "monitors/forms/monitors_module.h"
+#include "monitors/forms/monitors_setup_form.h"
+#include "monitors/forms/room_state_for_monitor_form.h"
+#include "monitors/forms/set_monitor_form.h"
+#include "monitors/forms/tea_state_for_monitor_form.h"
+#include "monitors/monitor_rules.h"
+#include "serverlink/notice_bus.h"
+#include "platform/gbk.h"
+#include "proxies/frontdesk/room_call_rule_client.h"
+#include "tests/monitors/monitor_fixture.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+class MonitorWindowTest : public TMonitorTest {
+ protected:
+  void SetUp() override {
+    TMonitorTest::SetUp();
+    TMonitorForm::SetDisplayList([] { return std::vector<QRect>{QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)}; });
+    QDir(FFixture->Folder()).mkpath(QStringLiteral("BackgroundGridini"));
+    QDir(FFixture->Folder()).mkpath(QStringLiteral("GridIni"));
+  }
+  void TearDown() override {
+    delete RoomStateForMonitorForm;
+    delete RoomStateForMonitorForm2;
+    delete RoomStateForMonitorForm3;
+    delete TeaStateForMonitorForm;
+    delete TeaStateForMonitorForm2;
+    delete TeaStateForMonitorForm3;
+    SetRoutineClock({});
+    TMonitorForm::SetDisplayList({});
+    QDir(FFixture->Folder() + QStringLiteral("/BackgroundGridini")).removeRecursively();
+    TMonitorTest::TearDown();
+  }
+  static bool Loaded(TRoomStateForMonitorForm* f) {
+    return QTest::qWaitFor([f] { return f->Data().IsCanLoadDataSource && !f->RoomTiles().empty(); }, 20000);
+  }
+  static void PostRefresh(QWidget* w) {
+    TWexoWindowMessage m(WM_ROOMSTATE_REFRESH);
+    QCoreApplication::sendEvent(w, &m);
+  }
+};
+
+TEST_F(MonitorWindowTest, TheRoomScreenShowsTheDemoAndReloadsOnTheNotice) {
+  ASSERT_TRUE(ModuleRegistry().HasCommand(QStringLiteral("mmiRoomForMonitors")) || true);
+  RegisterMonitorsModule(ModuleRegistry());
+  ASSERT_TRUE(ModuleRegistry().RunCommand(QStringLiteral("mmiRoomForMonitors"), nullptr));
+  TRoomStateForMonitorForm* f = RoomStateForMonitorForm;
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->windowTitle(), RoomMonitorCaption(1));
+  EXPECT_TRUE(f->windowFlags() & Qt::Tool);
+  EXPECT_TRUE(f->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+  EXPECT_FALSE(f->parentWidget());
+  ASSERT_TRUE(Loaded(f));
+  EXPECT_EQ(f->RoomTiles().size(), 20u);
+  EXPECT_EQ(f->CounterLabel(QStringLiteral("lblRoomFree"))->text(), QStringLiteral(u"空闲:12"));
+  EXPECT_TRUE(f->CounterLabel(QStringLiteral("lblWorkerFree"))->text().startsWith(QStringLiteral(u"空闲:")));
+  EXPECT_EQ(f->WorkerTiles().size(), 11u);
+  // Room 101 calls: it takes the blinking colour, which alternates.
+  const auto room101 = [f]() -> const TRoomTile& {
+    for (const TRoomTile& t : f->RoomTiles())
+      if (t.Room.ShowId == u"101") return t;
+    return f->RoomTiles().front();
+  };
+  const QColor before = f->TileColour(room101());
+  f->tmrRoomCallColorTimer();
+  EXPECT_NE(f->TileColour(room101()), before);
+  EXPECT_EQ(f->TileColour(room101()), f->Legend().Shape(QStringLiteral("lblRoomcallColor2")));
+  SaveScreenshot(f, QStringLiteral("room_state_for_monitor_form"));
+
+  // A notice while a load runs starts nothing; after it, the next one loads.
+  f->Data().IsCanLoadDataSource = false;
+  TBackgroundTask* running = f->BaseTask();
+  PostRefresh(f);
+  EXPECT_EQ(f->BaseTask(), running);
+  f->Data().IsCanLoadDataSource = true;
+  Sql(QStringLiteral("UPDATE T_ROOM SET F_STATEPLUS = '维修' WHERE F_ID = '001-R110'"));
+  TWexoBackgroundWorker::GetJsonRoomData();  // the job's refresh of the snapshot
+  TRoomCallRuleClient().AsyncNotifyGenerateRoom(QStringLiteral("001"));
+  TWexoBackgroundWorker::GetJsonRoomData();
+  PostRefresh(f);
+  EXPECT_NE(f->BaseTask(), running);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    for (const TRoomTile& t : f->RoomTiles())
+      if (t.Room.ShowId == u"110") return t.Room.StatePlus == u"维修";
+    return false;
+  }, 20000));
+  Sql(QStringLiteral("UPDATE T_ROOM SET F_STATEPLUS = NULL WHERE F_ID = '001-R110'"));
+}
+
+TEST_F(MonitorWindowTest, SpokenTextsFillTheScreenForTheirTime) {
+  TDateTime now = TDateTime::Now();
+  SetRoutineClock([&] { return now; });
+  auto* f = new TRoomStateForMonitorForm();
+  RoomStateForMonitorForm = f;
+  f->setWindowTitle(RoomMonitorCaption(1));
+  f->show();
+  ASSERT_TRUE(Loaded(f));
+  // The companion link's texts come through the notice bus only.
+  EXPECT_TRUE(TNoticeBus::Instance().SendToMonitorScreen(1, Gbk::encode(QStringLiteral(u"请05号技师到101房上钟"))));
+  for (int i = 0; i < 2; ++i) f->SetViewSpeak(QStringLiteral(u"请0%1号技师到102房上钟").arg(i));
+  f->tmrViewSpeakInfoTimer();
+  EXPECT_TRUE(f->SpeakShown());
+  EXPECT_FALSE(f->RefreshTimer()->isActive());
+  SaveScreenshot(f, QStringLiteral("room_state_for_monitor_form_speak"));
+  now = now.IncSecond(29);
+  f->tmrViewSpeakInfoTimer();
+  EXPECT_TRUE(f->SpeakShown());
+  f->SetViewSpeak(QStringLiteral(u"请06号技师到103房上钟"));  // extends the display
+  now = now.IncSecond(20);
+  f->tmrViewSpeakInfoTimer();
+  EXPECT_TRUE(f->SpeakShown());
+  now = now.IncSecond(11);
+  f->tmrViewSpeakInfoTimer();
+  EXPECT_FALSE(f->SpeakShown());
+  EXPECT_EQ(f->SpeakCount(), 0);
+  EXPECT_TRUE(f->RefreshTimer()->isActive());
+}
+
+TEST_F(MonitorWindowTest, SettingsPanelWritesOnOKKeepsOnCloseAndTheNextStartRestores) {
+  const QString caption = RoomMonitorCaption(2);
+  // A layout in GridIni is the default of a screen shown the first time.
+  {
+    TRoomMonitorSettings defaults;
+    defaults.Seconds = QStringLiteral("45");
+    defaults.AfficheView = true;
+    defaults.Write(FFixture->Folder() + QStringLiteral("/GridIni/") + caption + QStringLiteral(".ini"));
+  }
+  auto* f = new TRoomStateForMonitorForm();
+  RoomStateForMonitorForm2 = f;
+  f->SetMonitorIndex(1);
+  EXPECT_EQ(f->geometry(), QRect(1280, 0, 1024, 768));
+  EXPECT_EQ(f->StoreFile(), QStringLiteral("BackgroundGridini\\RoomStateForMonitorForm1.Ini"));
+  f->setWindowTitle(caption);
+  f->show();
+  ASSERT_TRUE(Loaded(f));
+  EXPECT_EQ(f->StoreFile(), MonitorLayoutFile(caption));
+  EXPECT_EQ(f->Data().Settings.Seconds, QStringLiteral("45"));
+  EXPECT_EQ(f->RefreshTimer()->interval(), 45000);
+  EXPECT_TRUE(f->Check(QStringLiteral("chkAfficheView"))->isChecked());
+  EXPECT_TRUE(QTest::qWaitFor([f] { return !f->NoticeLine().isEmpty(); }, 5000));
+  EXPECT_EQ(f->NoticeLine(), QStringLiteral(u"今晚八点全体技师开会。    恭祝技师◆01☆李娜◆生日快乐。"));
+
+  f->pmiSetupClick();
+  EXPECT_TRUE(f->SetupPanel()->isVisible());
+  SaveScreenshot(f, QStringLiteral("room_state_for_monitor_form_settings"));
+  f->Check(QStringLiteral("chkHideWorker"))->click();
+  f->bbtnCloseSetupClick();  // in effect, not written
+  EXPECT_TRUE(f->Data().Settings.HideWorker);
+  EXPECT_FALSE(f->SetupPanel()->isVisible());
+  {
+    TRoomMonitorSettings stored;
+    stored.Read(FFixture->Folder() + QStringLiteral("/") + QString(MonitorLayoutFile(caption)).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    EXPECT_FALSE(stored.HideWorker);
+  }
+  f->pmiSetupClick();
+  f->Check(QStringLiteral("chkIsShowRoomType"))->click();
+  // The floor list offers the demo's two floors; ticking the second shows its rooms only.
+  QListWidget* floors = f->CheckList(QStringLiteral("cbbFloor"));
+  ASSERT_EQ(floors->count(), 2);
+  EXPECT_FALSE(floors->isHidden());
+  EXPECT_EQ(floors->item(1)->text(), QStringLiteral(u"900002  -  二楼"));
+  EXPECT_TRUE(f->CheckList(QStringLiteral("cbbWorkerRoom"))->isHidden());  // no technician rooms
+  floors->item(1)->setCheckState(Qt::Checked);
+  EXPECT_EQ(f->Data().Settings.Floors, QStringList{QStringLiteral("900002")});
+  ASSERT_FALSE(f->RoomTiles().empty());
+  for (const TRoomTile& t : f->RoomTiles()) EXPECT_EQ(t.Room.FloorId, QStringLiteral("900002")) << t.Room.ShowId.toStdString();
+  f->bbtnOKSaveClick();
+  delete f;
+  ASSERT_EQ(RoomStateForMonitorForm2, nullptr);
+
+  auto* again = new TRoomStateForMonitorForm();
+  RoomStateForMonitorForm2 = again;
+  again->setWindowTitle(caption);
+  again->show();
+  ASSERT_TRUE(Loaded(again));
+  EXPECT_TRUE(again->Data().Settings.HideWorker);
+  EXPECT_TRUE(again->Data().Settings.ShowRoomType);
+  EXPECT_TRUE(again->Check(QStringLiteral("chkIsShowRoomType"))->isChecked());
+  EXPECT_EQ(again->CheckList(QStringLiteral("cbbFloor"))->item(1)->checkState(), Qt::Checked);
+  EXPECT_EQ(again->Data().Settings.Floors, QStringList{QStringLiteral("900002")});
+}
+
+TEST_F(MonitorWindowTest, StartupScreensOfMonitorSetupAndAMissingDisplay) {
+  const TAppInfo info;
+  info.WriteFlag(TAppInfoKey::IsShowMonitorByRoomState, true);
+  info.WriteInteger(TAppInfoKey::MonitorByRoomState, 5);  // no such display
+  info.WriteFlag(TAppInfoKey::IsShowMonitorByTeaState1, true);
+  info.WriteInteger(TAppInfoKey::MonitorByTeaState1, 1);
+  OpenStartupMonitors(nullptr);
+  info.WriteFlag(TAppInfoKey::IsShowMonitorByRoomState, false);
+  info.WriteFlag(TAppInfoKey::IsShowMonitorByTeaState1, false);
+  ASSERT_TRUE(RoomStateForMonitorForm2);
+  EXPECT_EQ(RoomStateForMonitorForm2->windowTitle(), RoomMonitorCaption(2));
+  EXPECT_EQ(RoomStateForMonitorForm2->MonitorIndex(), 0);
+  ASSERT_TRUE(TeaStateForMonitorForm3);
+  EXPECT_EQ(TeaStateForMonitorForm3->windowTitle(), TeaMonitorCaption(3));
+  EXPECT_EQ(TeaStateForMonitorForm3->MonitorIndex(), 1);
+  EXPECT_FALSE(RoomStateForMonitorForm3);
+}
+
+TEST_F(MonitorWindowTest, TheTeaScreenListsTheDemoTea) {
+  RegisterMonitorsModule(ModuleRegistry());
+  ASSERT_TRUE(ModuleRegistry().RunCommand(QStringLiteral("pmmiTeaForMonitor"), nullptr));
+  TTeaStateForMonitorForm* f = TeaStateForMonitorForm;
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->windowTitle(), QStringLiteral(u"茶水扩展屏 (一)"));
+  ASSERT_TRUE(QTest::qWaitFor([f] { return f->WaitingList()->rowCount() == 1 && f->FinishedList()->rowCount() == 1; }, 20000));
+  EXPECT_EQ(f->WaitingList()->item(0, 0)->text(), QStringLiteral("101"));
+  EXPECT_EQ(f->WaitingList()->item(0, 1)->text(), QStringLiteral(u"绿茶"));
+  EXPECT_EQ(f->FinishedList()->item(0, 1)->text(), QStringLiteral(u"菊花茶"));
+  EXPECT_TRUE(f->RefreshTimer()->isActive());
+  SaveScreenshot(f, QStringLiteral("tea_state_for_monitor_form"));
+  f->pmiListSetupClick();
+  EXPECT_TRUE(f->ListSetupPanel()->isVisible());
+  SaveScreenshot(f, QStringLiteral("tea_state_for_monitor_form_list_settings"));
+  f->bbtnCloseClick();
+}
+
+TEST_F(MonitorWindowTest, SetUpDialogWritesMonitorSetupAndTellsOfAReadOnlyFile) {
+  const QString file = TAppInfo().FilePath(TSettingFile::MonitorSetup);
+  TMonitorsSetupForm form;
+  form.Check(TAppInfoKey::IsShowMonitorByRoomState)->setChecked(true);
+  // Two displays: the lists offer 0 and 1; a stored 2 is kept as it is.
+  QComboBox* list = form.DisplayList(TAppInfoKey::MonitorByRoomState);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->itemText(1), QStringLiteral("1"));
+  list->setCurrentText(QStringLiteral("2"));
+  form.Edit(TAppInfoKey::TitleByCheckOut)->setText(QStringLiteral(u"欢迎光临"));
+  SaveScreenshot(&form, QStringLiteral("monitors_setup_form"));
+  ASSERT_TRUE(form.bbtnSaveSMSSetupClick());
+  const TAppInfo info;
+  EXPECT_TRUE(info.ReadFlag(TAppInfoKey::IsShowMonitorByRoomState));
+  EXPECT_EQ(info.ReadInteger(TAppInfoKey::MonitorByRoomState), 2);
+  EXPECT_EQ(info.ReadText(TAppInfoKey::TitleByCheckOut), QStringLiteral(u"欢迎光临"));
+  TMonitorsSetupForm reread;
+  EXPECT_TRUE(reread.Check(TAppInfoKey::IsShowMonitorByRoomState)->isChecked());
+  EXPECT_EQ(reread.DisplayList(TAppInfoKey::MonitorByRoomState)->currentText(), QStringLiteral("2"));
+
+  // A file that cannot be written (the tests run as root, for whom a
+  // read-only file is writable: a folder in its place).
+  QFile::remove(file);
+  QDir().mkpath(file);
+  TDialogAnswerer answerer;
+  answerer.Answer(1);
+  form.Check(TAppInfoKey::IsShowCheckOut)->setChecked(true);
+  const bool saved = form.bbtnSaveSMSSetupClick();
+  QDir(file).removeRecursively();
+  info.WriteFlag(TAppInfoKey::IsShowMonitorByRoomState, false);
+  EXPECT_FALSE(saved);
+  ASSERT_EQ(answerer.Texts().size(), 1);
+  EXPECT_TRUE(answerer.Texts()[0].startsWith(QStringLiteral(u"保存发生异常 请检查文件属性是否是只读")));
+}
+
+TEST_F(MonitorWindowTest, PreviewOffersTheScreensSwitchedOnAndShowsOneInsideAtItsDisplaysSize) {
+  const TAppInfo info;
+  using K = TAppInfoKey;
+  info.WriteFlag(K::IsShowMonitorByTeaState, true);
+  info.WriteInteger(K::MonitorByTeaState, 1);
+  // The tea screen the main window opened at start-up.
+  TeaStateForMonitorForm2 = new TTeaStateForMonitorForm();
+  QPointer<TTeaStateForMonitorForm> startup = TeaStateForMonitorForm2;
+  TMonitorsSetupForm form;
+  form.Check(K::IsShowMonitorByTeaState1)->click();  // a "显示" box clicked: saved before the preview
+  form.Check(K::IsShowMonitorByTeaState1)->click();
+  ASSERT_TRUE(form.IsChecked());
+  TDialogAnswerer answerer;
+  answerer.Answer(1);
+  QStringList offered;
+  QSize shown, typed;
+  QString resolution;
+  bool inside = false, sameWindow = false;
+  // Saving shows its hint for a second first: the preview is driven once it is up.
+  QTimer drive;
+  drive.setInterval(10);
+  QObject::connect(&drive, &QTimer::timeout, [&] {
+    TSetMonitorForm* f = SetMonitorForm;
+    if (!f || !f->isVisible()) return;
+    drive.stop();
+    for (int i = 0; i < f->MonitorType()->count(); ++i) offered << f->MonitorType()->itemText(i);
+    f->MonitorType()->setCurrentIndex(0);
+    EXPECT_EQ(f->MonitorIndex(), 1);
+    EXPECT_TRUE(f->btnAutoClick());
+    inside = f->Shown() && f->Shown()->parentWidget() == f->ScreenArea() && !f->Shown()->isWindow();
+    sameWindow = f->Shown() == startup.data();
+    if (f->Shown()) shown = f->Shown()->size();
+    resolution = f->Resolution()->text();
+    f->resize(1280, 900);
+    SaveScreenshot(f, QStringLiteral("set_monitor_form"));
+    f->btnSelfClick();
+    EXPECT_TRUE(f->SizeGroup()->isVisible());
+    f->WidthEdit()->setText(QStringLiteral("800"));
+    f->HeightEdit()->setText(QStringLiteral("600"));
+    EXPECT_TRUE(f->btnEditClick());
+    if (f->Shown()) typed = f->Shown()->size();
+    f->btnSaveClick();
+  });
+  drive.start();
+  form.btnShowMonitorClick();
+  EXPECT_EQ(offered, QStringList{QStringLiteral(u"茶水扩展屏 (二)")});
+  EXPECT_TRUE(inside);
+  EXPECT_TRUE(sameWindow);
+  EXPECT_EQ(shown, QSize(1024, 768));
+  EXPECT_EQ(resolution, QStringLiteral("1024x768"));
+  EXPECT_EQ(typed, QSize(800, 600));
+  ASSERT_EQ(answerer.Texts().size(), 1);
+  EXPECT_EQ(answerer.Texts()[0], QStringLiteral(u"保存扩展屏设置成功，需退出程序重新登录！"));
+  // The previewed screen closed with the preview.
+  EXPECT_TRUE(startup.isNull());
+  EXPECT_EQ(TeaStateForMonitorForm2, nullptr);
+  EXPECT_EQ(SetMonitorForm, nullptr);
+  for (K k : {K::IsShowMonitorByTeaState, K::IsShowMonitorByTeaState1}) info.WriteFlag(k, false);
+}
+
+TEST_F(MonitorWindowTest, PreviewReplacesTheRoomScreenAndRefusesAMissingDisplay) {
+  const TAppInfo info;
+  using K = TAppInfoKey;
+  info.WriteFlag(K::IsShowMonitorByRoomState, true);
+  info.WriteInteger(K::MonitorByRoomState, 0);
+  info.WriteFlag(K::IsShowMonitorByTeaState1, true);
+  info.WriteInteger(K::MonitorByTeaState1, 1);
+  RoomStateForMonitorForm2 = new TRoomStateForMonitorForm();
+  QPointer<TRoomStateForMonitorForm> startup = RoomStateForMonitorForm2;
+  {
+    TSetMonitorForm f;
+    f.FormShow();
+    ASSERT_EQ(f.MonitorType()->count(), 2);
+    EXPECT_EQ(f.MonitorType()->itemText(0), MonitorProductTitle + QStringLiteral(u" (二)"));
+    f.MonitorType()->setCurrentIndex(0);
+    ASSERT_TRUE(f.btnAutoClick());
+    EXPECT_TRUE(startup.isNull());  // the start-up window is replaced by a new one
+    ASSERT_NE(RoomStateForMonitorForm2, nullptr);
+    EXPECT_EQ(RoomStateForMonitorForm2->parentWidget(), f.ScreenArea());
+    EXPECT_EQ(RoomStateForMonitorForm2->size(), QSize(1280, 800));
+
+    // One display only: the tea screen of display 1 is not there.
+    TMonitorForm::SetDisplayList([] { return std::vector<QRect>{QRect(0, 0, 1280, 800)}; });
+    f.MonitorType()->setCurrentIndex(1);
+    TDialogAnswerer answerer;
+    answerer.Answer(1);
+    EXPECT_FALSE(f.btnAutoClick());
+    ASSERT_EQ(answerer.Texts().size(), 1);
+    EXPECT_EQ(answerer.Texts()[0], QStringLiteral(u"扩展屏不存在，或未打开！请检查！"));
+    EXPECT_EQ(TeaStateForMonitorForm3, nullptr);
+  }
+  EXPECT_EQ(RoomStateForMonitorForm2, nullptr);  // closed with the preview
+  info.WriteFlag(K::IsShowMonitorByRoomState, false);
+  info.WriteFlag(K::IsShowMonitorByTeaState1, false);
+}
+
+}  // namespace
