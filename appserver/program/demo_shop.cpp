@@ -19,6 +19,7 @@
 #include "appserver/rules/server_now.h"
 #include "platform/computer_identity.h"
 #include "platform/ini_file.h"
+#include "platform/zarn_des.h"
 
 namespace {
 
@@ -442,6 +443,23 @@ void AddMembers(TDemoWriter& w, TDateTime now) {
     w.Row("T_CLIENT", {{"F_ID", QString::fromLatin1(m.id)}, {"F_NAME", QString::fromUtf16(m.name)},
                        {"F_CARDTYPEID", QString::fromLatin1(m.card)}, {"F_CANCOSTMONEY", m.balance},
                        {"F_SHOPID", ShopID}, {"F_STATE", QStringLiteral(u"正常")}, {"F_STARTDATE", w.Time(now)}});
+  // Two members with a card password (kept through the settings cipher), a
+  // mobile for SMS notices and an enrolled fingerprint (the simulated
+  // reader's templates "DEMO-M001", "DEMO-M002").
+  const struct {
+    const char* id;
+    const char* password;
+    const char* mobile;
+  } checked[] = {{"M001", "1111", "13800000001"}, {"M002", "2222", "13800000002"}};
+  int print = 0;
+  for (const auto& m : checked) {
+    const QString id = QString::fromLatin1(m.id);
+    w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_PASSWORD = ?, F_MOVETEL = ?, F_ISSMSAWOKE = 1 WHERE F_ID = ?"),
+           {ZarnEncryText(QString::fromLatin1(m.password), ServerCipherKey()), QString::fromLatin1(m.mobile), id});
+    w.Row("T_CLIENTFINGERPLATE", {{"F_ID", QStringLiteral("C%1").arg(++print)}, {"F_CLIENTID", id},
+                                  {"F_FINGER", QStringLiteral(u"右手食指")}, {"F_FINGERPRINT", QStringLiteral("DEMO-") + id},
+                                  {"F_ADDTIME", w.Time(now)}});
+  }
 }
 
 // The lendable positions (an approver's grant rights).

@@ -11,6 +11,8 @@
 #include "platform/computer_identity.h"
 #include "platform/ini_file.h"
 #include "proxies/frontdesk/room_rule_client.h"
+#include "proxies/members/client_rule_client.h"
+#include "proxies/members/finger_plate_rule_client.h"
 #include "proxies/members/shop_group_rule_client.h"
 #include "proxies/members/shop_rule_client.h"
 #include "proxies/members/system_rule_client.h"
@@ -95,6 +97,15 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
   EXPECT_GE(Rows(TRoomRuleClient().GetByShopID("'001'")), 20);
   EXPECT_GT(Rows(TWorkerQueueParameterRuleClient().GetByShopID("001")), 100);
   EXPECT_FALSE(system.GetCurMonthByShopId("001").isEmpty());
+  // Two members with a card password, a mobile and an enrolled finger.
+  for (const char* id : {"M001", "M002"}) {
+    TClientDataSet member;
+    member.SetData(TClientRuleClient().GetByID(id));
+    ASSERT_EQ(member.RecordCount(), 1);
+    EXPECT_FALSE(member.FieldByName("F_PASSWORD")->AsString().isEmpty());
+    EXPECT_FALSE(member.FieldByName("F_MOVETEL")->AsString().isEmpty());
+    EXPECT_EQ(Rows(TFingerPlateRuleClient().GetClientFingerData(id)), 1);
+  }
 
   // Again: nothing duplicated, nothing changed.
   const TDemoShopResult again = InitDemoShopFromSettings(Settings(true));

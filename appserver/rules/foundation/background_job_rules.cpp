@@ -130,6 +130,12 @@ bool srv::TUpdateReportFileRule::MarkFileIsDownLoaded(const QString& aId) {
 
 const TDeltaTables DataUploadLogRuleSaveDeltaTables({u"TDataUploadLogRule.Save"}, {u"T_DATAUPLOADLOG"});
 
+// The empty log, for a workstation to append its rows to.
+Variant srv::TDataUploadLogRule::GetDataStructure() {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_DATAUPLOADLOG WHERE 1 = 0"), {},
+                         {QStringLiteral("T_DATAUPLOADLOG")});
+}
+
 void srv::TDataUploadLogRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_DATAUPLOADLOG"), aDelta, oErrorCount, oMessage);
 }

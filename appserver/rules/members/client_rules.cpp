@@ -30,7 +30,7 @@ bool InMonthDays(const QString& md, const QString& start, const QString& end) {
 // checkout flags the cashier sets while a bill is paid, 0 until then.
 Variant srv::TClientRule::GetByID(const QString& aID) {
   return Packets().Query(
-      QStringLiteral("SELECT c.*, t.F_ISVIPPRICE AS F_IsVIPPrice, t.F_ISVIPPRICEBYNOCASH AS F_ISVIPPRICEBYNOCASH, "
+      QStringLiteral("SELECT c.*, t.F_NAME AS F_CardTypeName, t.F_ISVIPPRICE AS F_IsVIPPrice, t.F_ISVIPPRICEBYNOCASH AS F_ISVIPPRICEBYNOCASH, "
                      "t.F_CANGOODSTYPE AS F_CardTypeCANGOODSTYPE, 0 AS F_IsGrantCheckOutNoRebate, "
                      "0 AS F_IsGrantCheckOutClientPrice FROM T_CLIENT c LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
                      "WHERE c.F_ID = ?"),

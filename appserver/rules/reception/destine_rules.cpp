@@ -223,16 +223,3 @@ Variant srv::TSmartMessageRule::GetDataByDateTime(const QString& AShopID, const 
                                   "F_DATETIME <= ? ORDER BY F_DATETIME, F_ID"),
                    QStringLiteral("T_SMARTMESSAGE"), AShopID, {DestineTime(AStartDateTime), DestineTime(AEndDateTime)});
 }
-
-// Members whose name or mobile number holds the text, or whose card number
-// is it; the largest balance first.
-Variant srv::TClientRule::GetByNamePhoneMoveTelNameABC(const QString& aValue) {
-  const QString value = NotNullText(aValue).trimmed();
-  if (value.isEmpty()) return Packets().Query(QStringLiteral("SELECT * FROM T_CLIENT WHERE 1 = 0"), {}, {QStringLiteral("T_CLIENT")});
-  const QString like = u'%' + QString(value).replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%"))
-                                  .replace(u'_', QStringLiteral("\\_")) + u'%';
-  return Packets().Query(QStringLiteral("SELECT c.*, t.F_NAME AS F_CARDTYPENAME FROM T_CLIENT c LEFT JOIN T_CARDTYPE t "
-                                        "ON t.F_ID = c.F_CARDTYPEID WHERE c.F_ID = ? OR c.F_NAME LIKE ? ESCAPE '\\' OR "
-                                        "c.F_MOVETEL LIKE ? ESCAPE '\\' ORDER BY c.F_CANCOSTMONEY DESC, c.F_ID LIMIT 50"),
-                         {Variant(value), Variant(like), Variant(like)}, {QStringLiteral("T_CLIENT")});
-}
