@@ -28,14 +28,17 @@ TWorkerQueueStatisticsDetailForm* WorkerQueueStatisticsDetailForm = nullptr;
 
 // The arrangement job of the background service: its times are read from
 // the server on its first pass, then each pass runs a due time once.
-void RunAutoWorkerQueue() {
+void RunAutoWorkerQueue(TBackgroundJobContext& aContext) {
   static std::unique_ptr<TAutoWorkerQueueJob> job;
   if (!job) {
     auto fresh = std::make_unique<TAutoWorkerQueueJob>(WexoAppPath());
     fresh->LoadTimes(CurrentShopID);
     job = std::move(fresh);
   }
-  job->CheckTime(RoutineNow());
+  job->Log = [&aContext](const QString& aSubject, const QString& aText) {
+    if (aContext.Log) aContext.Log(aSubject, aText);
+  };
+  job->CheckTime(aContext.Now);
 }
 
 }  // namespace
@@ -43,8 +46,8 @@ void RunAutoWorkerQueue() {
 void RegisterRotationModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerQueue")},
                            {31, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerQueueForm, aOwner); }});
-  aRegistry.AddBackgroundJob({QStringLiteral("AutoWorkerQueue"), 0, 1, [] { return ShopParameter.IsUseWorkerQueue; },
-                              RunAutoWorkerQueue});
+  // Switched by the service's option "自动整理排钟"; runs every pass.
+  aRegistry.AddBackgroundJob({QStringLiteral(u"每天自动整理排钟顺序"), 0, 1, nullptr, nullptr, RunAutoWorkerQueue});
 
   // Leave, the change log, the clock reports and the technicians' clock
   // messages.
