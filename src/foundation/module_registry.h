@@ -103,6 +103,9 @@ struct TBackgroundJobContext {
   std::function<void(const QString& aJob, const QString& aMessage)> Log;
   std::function<bool(const QString& aOption)> Option;
   TDateTime Now;
+  // Counts the service's configurations ("更新服务"): a job reloads the
+  // lists it keeps when it changes.
+  int Configuration = 0;
 };
 
 // A timed job of the background service, run on its pass by Order when its

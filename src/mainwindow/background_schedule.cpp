@@ -150,6 +150,7 @@ void TBackgroundSchedule::Switch(const QString& aName, bool aOn, int aInterval) 
 
 void TBackgroundSchedule::Configure(const TBackgroundServiceOptions& aOptions, const TBackgroundShopValues& aShop) {
   FOptions = aOptions;
+  ++FConfiguration;
   const TDateTime now = FClock.Now();
   // The day's fee check is forgotten on a later day.
   TIniFile ini(FSystemIni);
@@ -224,7 +225,8 @@ void TBackgroundSchedule::RunJob(const QString& aName, TDateTime aNow) {
     if (job.Name != aName) continue;
     try {
       if (job.Work) {
-        TBackgroundJobContext context{Log, [this](const QString& aOption) { return FOptions.On(aOption); }, aNow};
+        TBackgroundJobContext context{Log, [this](const QString& aOption) { return FOptions.On(aOption); }, aNow,
+                                      FConfiguration};
         job.Work(context);
       } else if (job.Run) {
         job.Run();
@@ -264,7 +266,7 @@ void TBackgroundSchedule::CheckSMSMonthFee() {
   }
   try {
     TBackgroundJobContext context{Log, [this](const QString& aOption) { return FOptions.On(aOption); },
-                                  FClock.Now()};
+                                  FClock.Now(), FConfiguration};
     fee->Deduct(context);
   } catch (...) {
     AddLog(KFeeJob, QStringLiteral(u"内部方法错误"));

@@ -125,6 +125,7 @@ class TBackgroundSchedule {
   bool FIsCheckSMS = false;
   bool FIsOpenSMSMonthFee = false;
   bool FFeeMissingLogged = false;
+  int FConfiguration = 0;
 };
 
 // The log memo's line "【time job】: message", and its trim: with more than

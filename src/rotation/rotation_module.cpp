@@ -31,13 +31,16 @@ TWorkerQueueDetailForm* WorkerQueueDetailForm = nullptr;
 TWorkerQueueStatisticsDetailForm* WorkerQueueStatisticsDetailForm = nullptr;
 
 // The arrangement job of the background service: its times are read from
-// the server on its first pass, then each pass runs a due time once.
+// the server on its first pass after each configuration of the service,
+// then each pass runs a due time once.
 void RunAutoWorkerQueue(TBackgroundJobContext& aContext) {
   static std::unique_ptr<TAutoWorkerQueueJob> job;
-  if (!job) {
+  static int loadedFor = -1;
+  if (!job || loadedFor != aContext.Configuration) {
     auto fresh = std::make_unique<TAutoWorkerQueueJob>(WexoAppPath());
     fresh->LoadTimes(CurrentShopID);
     job = std::move(fresh);
+    loadedFor = aContext.Configuration;
   }
   job->Log = [&aContext](const QString& aSubject, const QString& aText) {
     if (aContext.Log) aContext.Log(aSubject, aText);

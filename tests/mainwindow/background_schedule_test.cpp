@@ -40,6 +40,7 @@ struct TScheduleFixture : ::testing::Test {
   QStringList Ran;
   QStringList Logged;
   int FeeRuns = 0;
+  int Configuration = -1;
   bool FeeFails = false;
 
   QString SystemIni() const { return Dir.filePath(QStringLiteral("System.ini")); }
@@ -52,6 +53,7 @@ struct TScheduleFixture : ::testing::Test {
       const QString name = QString::fromUtf16(n);
       jobs.push_back({name, 0, 0, nullptr, nullptr, [this, name, aThrowing](TBackgroundJobContext& c) {
                         Ran << name;
+                        Configuration = c.Configuration;
                         EXPECT_EQ(c.Now.value(), Now.value());
                         if (aThrowing.contains(name)) throw std::runtime_error("down");
                       }});
@@ -175,6 +177,13 @@ TEST_F(BackgroundScheduleTest, WithNoOptionOnlyTheClockAndTheReportFilesRun) {
   Ticks += 1000;
   s->CheckTime();
   EXPECT_EQ(Ran, QStringList{"1006"});
+  // Each configuration ("更新服务") is told to the jobs, which reload their lists.
+  s->Configure(OptionsOn({"cbAutoWorkerQueue"}), {});
+  s->CheckTime();
+  const int first = Configuration;
+  s->Configure(OptionsOn({"cbAutoWorkerQueue"}), {});
+  s->CheckTime();
+  EXPECT_EQ(Configuration, first + 1);
   // "自动销假" alone switches nothing on.
   auto t = Make();
   t->Configure(OptionsOn({"cbAutomaticEndLeave"}), {});
