@@ -2,6 +2,7 @@
 
 #include "checkout/checkout_messages.h"
 #include "checkout/cloud_members.h"
+#include "checkout/prior_checkout_job.h"
 #include "checkout/wexo_log_analysis.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/wexo_background_worker.h"
@@ -10,4 +11,6 @@ void RegisterCheckoutModule(TModuleRegistry& aRegistry) {
   TWexoBackgroundWorker::SetJobHandler(1001, &TWexoLogAnalysis::RunCheckoutLogJob);
   aRegistry.Fill<TCheckoutMessageOutlets>(DefaultCheckoutMessageOutlets());
   aRegistry.Fill<TOnlineMemberService>(CloudMemberService());
+  // The background service's prior checkouts, on its schedule.
+  aRegistry.AddBackgroundJob({QStringLiteral(u"自动预结完成转结账"), 0, 0, nullptr, nullptr, &checkout::RunPriorCheckoutJob});
 }

@@ -50,7 +50,7 @@ void TModuleRegistry::AddReminder(TReminderCount aReminder) {
 }
 
 void TModuleRegistry::AddBackgroundJob(TBackgroundServiceJob aJob) {
-  if (aJob.Name.isEmpty() || !aJob.Run || aJob.Interval < 0)
+  if (aJob.Name.isEmpty() || (!aJob.Run && !aJob.Work) || aJob.Interval < 0)
     throw std::logic_error("a background-service job needs a name, an interval and an action");
   FBackgroundJobs.push_back(std::move(aJob));
 }

@@ -97,14 +97,29 @@ struct TReminderCount {
   std::function<QString()> Text;
 };
 
+// What a job of the background service is given: its log line, the
+// service's option switches by control name and the pass's time.
+struct TBackgroundJobContext {
+  std::function<void(const QString& aJob, const QString& aMessage)> Log;
+  std::function<bool(const QString& aOption)> Option;
+  TDateTime Now;
+  // Counts the service's configurations ("更新服务"): a job reloads the
+  // lists it keeps when it changes.
+  int Configuration = 0;
+};
+
 // A timed job of the background service, run on its pass by Order when its
-// switch is on and Interval seconds have passed since it last ran.
+// switch is on and Interval seconds have passed since it last ran. A job
+// named as one of the service's own jobs ("自动退钟", "自动预结完成转结账",
+// ...) takes that job's switch, interval and place in the pass, and runs
+// Work when set.
 struct TBackgroundServiceJob {
   QString Name;
   int Order = 0;
   int Interval = 60;             // seconds
   std::function<bool()> Enabled;  // null: always on
   std::function<void()> Run;
+  std::function<void(TBackgroundJobContext& aContext)> Work = {};
 };
 
 // A step of the base-data download, after its own steps: Progress is shown

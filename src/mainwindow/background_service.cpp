@@ -1,21 +1,58 @@
 #include "mainwindow/background_service.h"
 
+#include <QElapsedTimer>
+#include <QSet>
 #include <QStringList>
 #include <cmath>
 #include <exception>
 
+#include "foundation/app_info.h"
 #include "foundation/shared/shared_routines.h"
+#include "foundation/shared/wexo_background_worker.h"
+#include "foundation/system_parameter.h"
 #include "foundation/wexo_logger.h"
+#include "mainwindow/server_clock.h"
+#include "proxies/members/system_rule_client.h"
+#include "serverlink/cds_dssm.h"
+#include "platform/client_data_set.h"
+
+namespace {
+
+// The names the service's own schedule runs.
+bool IsScheduleJob(const QString& aName) {
+  static const QSet<QString> names = [] {
+    QSet<QString> set;
+    for (const char16_t* n : {u"自动退钟", u"自动播报", u"自动超时发送（茶水/呼叫）", u"自动请假", u"自动预排",
+                              u"自动预结完成转结账", u"自动升级卡类型", u"自动打印技师核对单", u"每天自动整理排钟顺序",
+                              u"自动提醒", u"班次更新", u"自动更新技师预约状态", u"自动发送消息到微信"})
+      set.insert(QString::fromUtf16(n));
+    return set;
+  }();
+  return names.contains(aName);
+}
+
+}  // namespace
 
 TBackgroundService::TBackgroundService(const TModuleRegistry& aRegistry, QObject* aParent,
-                                       std::function<TDateTime()> aNow)
+                                       std::function<TDateTime()> aNow, TBackgroundClock aClock,
+                                       QString aSystemIni)
     : QObject(aParent), FNow(aNow ? std::move(aNow) : std::function<TDateTime()>(&RoutineNow)) {
   const TDateTime now = FNow();
+  std::vector<TBackgroundServiceJob> own;
   for (TBackgroundServiceJob& job : aRegistry.BackgroundJobs()) {
+    if (IsScheduleJob(job.Name)) {
+      own.push_back(std::move(job));
+      continue;
+    }
     if (!job.Run) continue;
     FJobs.push_back({std::move(job), now});
     TWexoLogger::Info(FJobs.back().Job.Name + QStringLiteral(u": 启动"));
   }
+  if (!aClock.Now) aClock.Now = FNow;
+  if (aSystemIni.isEmpty()) aSystemIni = TAppInfo().SystemFile();
+  FSchedule = std::make_unique<TBackgroundSchedule>(std::move(own), std::move(aClock), aSystemIni);
+  FSchedule->Log = [this](const QString& aJob, const QString& aMessage) { AddLog(aJob, aMessage); };
+  FSchedule->QueueReportFiles = [] { TWexoBackgroundWorker::Schedule(1006); };
   FTimer.setSingleShot(true);
   FTimer.setInterval(1000);
   connect(&FTimer, &QTimer::timeout, this, [this] {
@@ -23,6 +60,8 @@ TBackgroundService::TBackgroundService(const TModuleRegistry& aRegistry, QObject
     if (!FStopped) FTimer.start();
   });
 }
+
+TBackgroundService::~TBackgroundService() = default;
 
 void TBackgroundService::Start() {
   FStopped = false;
@@ -34,9 +73,24 @@ void TBackgroundService::Stop() {
   FTimer.stop();
 }
 
+void TBackgroundService::AddLog(const QString& aJob, const QString& aMessage) {
+  const QString line = BackgroundLogLine(FNow(), aJob, aMessage);
+  AppendBackgroundLogLine(FLog, line);
+  TWexoLogger::Info(aJob + QStringLiteral(": ") + aMessage);
+  if (OnLog) OnLog(line);
+}
+
 void TBackgroundService::CheckTime() {
   if (FInPass) return;
   FInPass = true;
+  // A failure outside the jobs' own handling is logged; the next pass runs.
+  try {
+    FSchedule->CheckTime();
+  } catch (const std::exception& ex) {
+    AddLog(QStringLiteral("CheckTime"), QString::fromUtf8(ex.what()));
+  } catch (...) {
+    AddLog(QStringLiteral("CheckTime"), QStringLiteral(u"方法错误"));
+  }
   for (TEntry& e : FJobs) {
     const TDateTime now = FNow();
     if (e.Job.Enabled && !e.Job.Enabled()) continue;
@@ -59,4 +113,69 @@ QStringList TBackgroundService::JobNames() const {
   QStringList names;
   for (const TEntry& e : FJobs) names << e.Job.Name;
   return names;
+}
+
+void TBackgroundService::Configure(const TBackgroundServiceOptions& aOptions, const TBackgroundShopValues& aShop) {
+  FOptions = aOptions;
+  FSchedule->Configure(aOptions, aShop);
+}
+
+void TBackgroundService::LoadServiceSettings() {
+  const TBackgroundServiceOptions options = ReadBackgroundServiceOptions(BackgroundServiceOptionsFile());
+  Configure(options, CurrentShopValues(options.On(QStringLiteral("cbUpdateSchdule"))));
+}
+
+TBackgroundShopValues TBackgroundService::CurrentShopValues(bool aWithShifts) {
+  TBackgroundShopValues v;
+  v.AutoSpeakInterval = ShopParameter.AutoSpeakInterval;
+  v.XunLingRemindTimeOutMinutes = ShopParameter.XunLingRemindTimeOutMinutes;
+  v.XunLingRoomCallTimeOutMinutes = ShopParameter.XunLingRoomCallTimeOutMinutes;
+  v.TimeOutAutoSendInterval = ShopParameter.TimeOutAutoSendInterval;
+  v.IsUseWalkthrough = ShopParameter.IsUseWalkthrough;
+  v.IsAutoRedeploymentWalkthrough = ShopParameter.IsAutoRedeploymentWalkthrough;
+  v.IsOpenSMSMonthFee = ShopParameter.IsOpenSMSMonthFee;
+  v.IsDataUpLoad = SystemParameter.IsDataUpLoad;
+  TAppInfo info;
+  v.IsSecondScreen = info.IsShowCheckOut() || info.IsShowMonitorByRoomState() || info.IsShowMonitorByRoomState1();
+  v.IsLockScreen = info.IsLockScreen();
+  if (!CdsDSSM) return v;
+  // The remind schemes: the state of the scheme of each type.
+  if (TClientDataSet* r = CdsDSSM->cdsRemindScheme; r && r->Active()) {
+    TClientDataSet copy;
+    copy.SetData(r->Data());
+    for (copy.First(); !copy.Eof(); copy.Next()) {
+      const int type = copy.FieldByName(QStringLiteral("F_TYPE"))->AsInteger();
+      const bool on = copy.FieldByName(QStringLiteral("F_STATE"))->AsInteger() == 1;
+      if (type == 0) v.IsRemindSchemeTea = on;
+      if (type == 2) v.IsRemindSchemeReceive = on;
+      if (type == 1) v.RemindSchemeCleanRoomID = on ? copy.FieldByName(QStringLiteral("F_ROOMID"))->AsString() : QString();
+    }
+  }
+  // The shifts' start and end times, each text once.
+  if (TClientDataSet* s = CdsDSSM->cdsSchedule; aWithShifts && s && s->Active()) {
+    TClientDataSet copy;
+    copy.SetData(s->Data());
+    QSet<QString> points;
+    for (copy.First(); !copy.Eof(); copy.Next()) {
+      points.insert(copy.FieldByName(QStringLiteral("F_TIME"))->AsString());
+      if (TField* off = copy.FindField(QStringLiteral("F_TIMEOFF")); off && !off->IsNull()) points.insert(off->AsString());
+    }
+    v.ShiftTimePoints = points.size();
+  }
+  return v;
+}
+
+TBackgroundClock TBackgroundService::ProgramClock() {
+  TBackgroundClock clock;
+  clock.Ticks = [] {
+    static QElapsedTimer monotonic = [] {
+      QElapsedTimer t;
+      t.start();
+      return t;
+    }();
+    return static_cast<int64_t>(monotonic.elapsed());
+  };
+  clock.ServerTime = [] { return TSystemRuleClient().SynchDateTime(); };
+  clock.SetLocal = [](TDateTime aTime) { return SetLocalClock(aTime); };
+  return clock;
 }

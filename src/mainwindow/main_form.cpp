@@ -1,6 +1,7 @@
 #include "mainwindow/main_form.h"
 
 #include "mainwindow/background_service.h"
+#include "mainwindow/background_service_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -438,7 +439,9 @@ void TMainForm::InitMainWindow(bool IsReload) {
   EnsureGlobalTcpClient().SetIsNeedTcp(true);
   // The automatic jobs: made once, with the window, and kept while it lives.
   if (!BackgroundService) {
-    BackgroundService = new TBackgroundService(modules, this);
+    BackgroundService = new TBackgroundService(modules, this, {}, TBackgroundService::ProgramClock());
+    BackgroundServiceForm = new TBackgroundServiceForm(BackgroundService, this);
+    BackgroundServiceForm->hide();
     BackgroundService->Start();
   }
   modules.RunJobs(TMainFormPoint::CreateBackgroundService, this);

@@ -28,6 +28,7 @@ class QWidget;
 inline const QString QuitCaption = QStringLiteral(u"岚舟软件提示");
 
 class TBackgroundService;
+class TBackgroundServiceForm;
 
 class TMainForm : public TBaseForm {
   Q_OBJECT
@@ -127,6 +128,7 @@ class TMainForm : public TBaseForm {
   QAction* actOpenCheckout = nullptr;  // F12
   // The scheduler of the modules' automatic jobs, from the set-up on.
   TBackgroundService* BackgroundService = nullptr;
+  TBackgroundServiceForm* BackgroundServiceForm = nullptr;  // hidden; shown from its icon
 
   // ---- Fields ----
   bool IsRoomCallHint = false;

@@ -17,6 +17,7 @@
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/checkout_messages.h"
+#include "checkout/prior_checkout_job.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
@@ -222,6 +223,42 @@ TEST_F(AfterCheckout, SyncRowOnlyForASaveOrAChangedTechnicianList) {
 }
 
 // ---- Cleaning -------------------------------------------------------------
+
+// The background job: finished prior checkouts become checkouts, their
+// rooms are freed, and only a room without an open bill left is cleaned.
+TEST_F(AfterCheckout, TheBackgroundJobTurnsFinishedPriorCheckoutsAndCleansFreedRooms) {
+  Sql(Q("INSERT INTO T_ROOM (F_ID, F_SHOPID, F_STATE) VALUES ('P1', '001', '使用中'), ('P2', '001', '使用中'), "
+        "('P3', '001', '使用中');"
+        "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_HANDBRANDID, F_ISPRIORCHECKOUT, F_PRIORCHECKOUTID) VALUES "
+        "('PR1', '001', 'P1', NULL, 1, 'CP1'), ('PR2', '001', 'P2', NULL, 1, 'CP2'), "
+        "('PR3', '001', 'P2', NULL, 0, NULL), ('PR4', '001', NULL, 'H9', 1, 'CP4'), "
+        "('PR5', '001', 'P3', NULL, 1, 'CP5'), ('PR6', '002', 'P9', NULL, 1, 'CP6');"
+        "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID) VALUES ('PL1', 'PR1', 'G'), ('PL5', 'PR5', 'G');"
+        "UPDATE T_CONSUME SET F_ENDDATETIME = CURRENT_TIMESTAMP WHERE F_ID = 'PL1';"
+        "INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_RECEIVEID, F_HEADSHIPID, F_WORKERID) VALUES "
+        "('PW1', 'PL1', 'PR1', 'H1', 'A1'), ('PW5', 'PL5', 'PR5', 'H1', 'A5');"));
+  QStringList log;
+  TBackgroundJobContext context;
+  context.Log = [&](const QString& aJob, const QString& aMessage) { log << aJob + Q("/") + aMessage; };
+  checkout::RunPriorCheckoutJob(context);
+  ASSERT_EQ(log.size(), 1) << log.join(Q("\n")).toStdString();
+  EXPECT_TRUE(log[0].startsWith(Q("自动预结完成转结账/预结账单('PR1','PR2','PR4')转成结账单 房态已更新!"))) << log[0].toStdString();
+  EXPECT_EQ(Db1(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'PR1'")), Q("CP1"));
+  EXPECT_EQ(Db1(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'PR4'")), Q("CP4"));
+  // A technician still at work keeps the bill open; so does another shop's.
+  EXPECT_EQ(Db1(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'PR5'")), Q(""));
+  EXPECT_EQ(Db1(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'PR6'")), Q(""));
+  EXPECT_EQ(Db1(Q("SELECT F_STATE FROM T_ROOM WHERE F_ID = 'P1'")), Q("已结账"));
+  // P2 still has an open bill: no cleaning; no cleaning without a room.
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_DEPURATE WHERE F_ROOMID = 'P1'")), 1);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_DEPURATE WHERE F_ROOMID = 'P2'")), 0);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_DEPURATE WHERE COALESCE(F_ROOMID, '') = ''")), 0);
+  EXPECT_EQ(Db1(Q("SELECT F_WORKERIDS FROM T_DEPURATE WHERE F_ROOMID = 'P1'")), Q("A1"));
+
+  log.clear();
+  checkout::RunPriorCheckoutJob(context);
+  EXPECT_EQ(log, QStringList{Q("自动预结完成转结账/没有预结信息")});
+}
 
 TEST_F(AfterCheckout, CleaningJobsPerRoomWithThatRoomsReceptionsAndClocks) {
   Sql(Q("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_CHECKOUTID) VALUES ('DR1', '001', 'D1', 'C1'), "

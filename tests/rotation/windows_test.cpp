@@ -398,7 +398,7 @@ TEST_F(RotationWindowsTest, TheMenuCommandOpensTheQueueWindowWithRight31) {
   UserPopedom[30] = QLatin1Char('6');
   EXPECT_EQ(ModalTitle([&] { EXPECT_TRUE(registry.RunCommand(QStringLiteral("mmiWorkerQueue"), &owner)); }),
             QStringLiteral(u"员工排钟"));
-  EXPECT_EQ(registry.BackgroundJobs().size(), 1u);
+  EXPECT_EQ(registry.BackgroundJobs().size(), 3u);  // arrangement, shift times, reservation states
 }
 
 TEST_F(RotationWindowsTest, TheLeaveButtonOpensTheLeaveWindowWithRight101) {

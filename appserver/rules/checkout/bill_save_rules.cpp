@@ -93,6 +93,18 @@ bool srv::TReceiveRule::UpdatePriorReceive(const QString& aShopID, const QString
   return oErrorCount == 0;
 }
 
+// The shop's open prior checkouts whose technicians' jobs are all ended:
+// those the background service turns into checkouts.
+Variant srv::TReceiveRule::GetPriorCheckoutData(const QString& aShopID) {
+  return Packets().Query(
+      QStringLiteral("SELECT r.F_ID, r.F_ROOMID, r.F_HANDBRANDID, r.F_PRIORCHECKOUTID FROM T_RECEIVE r "
+                     "WHERE r.F_SHOPID = ? AND r.F_ISPRIORCHECKOUT = 1 AND COALESCE(r.F_PRIORCHECKOUTID, '') <> '' "
+                     "AND COALESCE(r.F_CHECKOUTID, '') = '' AND NOT EXISTS (SELECT 1 FROM T_CONSUME c "
+                     "JOIN T_CONSUMEWORKER w ON w.F_CONSUMEID = c.F_ID WHERE c.F_RECEIVEID = r.F_ID "
+                     "AND c.F_ENDDATETIME IS NULL) ORDER BY r.F_ID"),
+      {Variant(aShopID)});
+}
+
 // The started, unfinished jobs of the shop's open bills by technicians of
 // the listed job titles (all titles when the list is empty).
 Variant srv::TConsumeRule::GetStartUnfinishedList(const QString& aShopId, const QString& aMinisterCostHeadShipId) {

@@ -1,0 +1,49 @@
+// TBackgroundServiceForm "后台服务程序": the background service's window,
+// hidden behind its notification-area icon. It shows the options (disabled:
+// the system-parameter window sets them), reconfigures the service on
+// "更新服务" and holds the service's log.
+#pragma once
+#include <QMap>
+#include <QPointer>
+
+#include "foundation/base_form.h"
+
+class QAbstractButton;
+class QPlainTextEdit;
+class QPushButton;
+class QSystemTrayIcon;
+class QWidget;
+class TBackgroundService;
+
+// The registry command that opens the system-parameter window on its
+// background-service tab.
+inline const QString BackgroundServiceSetupCommand = QStringLiteral("BackgroundServiceSetup");
+
+class TBackgroundServiceForm : public TBaseForm {
+ public:
+  // Configures aService from the options file (its first configuration).
+  TBackgroundServiceForm(TBackgroundService* aService, QWidget* aOwner = nullptr);
+  ~TBackgroundServiceForm() override;
+
+  // "更新服务": the options again, and the service configured from them.
+  void UpdateService();
+  // "重新配置": right 20, then the system-parameter window's tab.
+  void Reconfigure();
+
+  QPushButton* bbtnUpdate = nullptr;
+  QPushButton* bbtnCancel = nullptr;
+  QPushButton* btnSave = nullptr;
+  QWidget* pnlDeploy = nullptr;
+  QPlainTextEdit* mmLog = nullptr;
+  QMap<QString, QAbstractButton*> Options;  // by control name
+
+ protected:
+  void closeEvent(QCloseEvent* aEvent) override;
+  void showEvent(QShowEvent* aEvent) override;
+  void hideEvent(QHideEvent* aEvent) override;
+
+ private:
+  void ShowOptions();
+  QPointer<TBackgroundService> FService;  // the owner may free it first
+  QSystemTrayIcon* TrayIcon1 = nullptr;
+};
