@@ -67,6 +67,8 @@ TCalMoneyParameterLisTForm::TCalMoneyParameterLisTForm(QWidget* aOwner)
   edtLinkField = line(QStringLiteral("对应字段"), QStringLiteral("edtLinkField"));
   chkIsResult = new QCheckBox(QStringLiteral("是否返回值"), this);
   chkIsView = new QCheckBox(QStringLiteral("显示菜单"), this);
+  chkIsResult->installEventFilter(this);
+  chkIsView->installEventFilter(this);
   panel->addRow(chkIsResult);
   panel->addRow(chkIsView);
 

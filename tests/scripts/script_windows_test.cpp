@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
 
 #include "admin/cal_money_parameter_list_form.h"
 #include "admin/cal_syc_option_form.h"
@@ -157,6 +159,25 @@ TEST_F(ScriptWindowsTest, TheParameterListNumbersNewRowsOnSave) {
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CALMONEYPARAMETER WHERE F_AUTOID > 0 AND F_AUTOID < 900000")), QStringLiteral("2"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CALMONEYPARAMETER WHERE F_AUTOID < 0")), QStringLiteral("0"));
   EXPECT_EQ(form.lblCount->text(), QStringLiteral("字段数:4"));
+}
+
+// Enter walks the edit panel to its last check box without ticking any.
+TEST_F(ScriptWindowsTest, EnterMovesThroughTheEditPanel) {
+  TDialogAnswerer answerer;
+  TCalMoneyParameterLisTForm form;
+  form.show();
+  QApplication::setActiveWindow(&form);
+  const QList<QWidget*> order{form.edtDisplayName, form.edtVarName, form.edtRemark, form.cbbVarType,
+                              form.edtLinkField,   form.chkIsResult, form.chkIsView};
+  order.first()->setFocus();
+  const bool ticked = form.chkIsResult->isChecked();
+  for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+    ASSERT_EQ(QApplication::focusWidget(), order[i]) << i;
+    QTest::keyClick(order[i], Qt::Key_Return);
+  }
+  EXPECT_EQ(QApplication::focusWidget(), form.chkIsView);
+  EXPECT_EQ(form.chkIsResult->isChecked(), ticked);
+  EXPECT_EQ(form.Data()->ChangeCount(), 0);
 }
 
 TEST_F(ScriptWindowsTest, ADeleteWithoutItsRightUndoesEveryUnsavedChange) {
