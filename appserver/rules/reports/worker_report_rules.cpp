@@ -10,7 +10,6 @@
 #include "appserver/database.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/reports/report_rows.h"
-#include "srv/staff/attendance_rule.h"
 #include "srv/staff/goods_rule.h"
 #include "srv/staff/hortative_rule.h"
 #include "srv/staff/worker_rule.h"
@@ -334,38 +333,6 @@ Variant srv::TGoodsRule::GetExpendGoodsDetail(const QString& aShopID) {
                                   "JOIN T_GOODS m ON m.F_ID = d.F_GOODSDetailID LEFT JOIN T_GOODSTYPE1 t1 "
                                   "ON t1.F_ID = m.F_GOODSTYPE1ID WHERE {goods:d.F_GOODSID} ORDER BY d.F_AUTOID"),
                    QStringLiteral("T_GOODSDETAIL"), NotNullText(aShopID), {});
-}
-
-// Attendance records of the period with the scheduled times of their shift.
-Variant srv::TAttendanceRule::GetVByDateID(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
-                                           const QString& aWorkerId) {
-  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
-  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
-  QString sql = QStringLiteral(
-      "SELECT a.F_ID, wk.F_ID, a.F_WORKERID, wk.F_NAME, a.F_STATE, a.F_DATETIME, a.F_ONTIME, s.F_TIME, s.F_TIMEOFF, "
-      "a.F_SHOPID FROM T_ATTENDANCE a JOIN T_WORKER wk ON wk.F_ARCHIVESID = a.F_WORKERID "
-      "LEFT JOIN T_SCHEDULE s ON s.F_ID = a.F_SCHEDULEID WHERE a.F_DATETIME >= ? AND a.F_DATETIME <= ? AND ");
-  sql += InIds(QStringLiteral("a.F_SHOPID"), IdsOf(NotNullText(aShopID)), values);
-  if (!NotNullText(aWorkerId).isEmpty()) {
-    sql += QStringLiteral(" AND wk.F_ID = ?");
-    values << aWorkerId;
-  }
-  sql += QStringLiteral(" ORDER BY a.F_DATETIME, a.F_ID");
-  TPacketBuilder b;
-  b.Text(QStringLiteral("F_ID"), 20).Text(QStringLiteral("F_SHOWWORKERID"), 10).Text(QStringLiteral("F_WORKERID"), 10);
-  b.Text(QStringLiteral("F_NAME"), 20).Text(QStringLiteral("F_STATE"), 10).DateTime(QStringLiteral("F_DATETIME"));
-  b.DateTime(QStringLiteral("F_ONTIME")).Text(QStringLiteral("F_SCHEDULETIME"), 8).Text(QStringLiteral("F_SCHEDULETIMEOFF"), 8);
-  b.Text(QStringLiteral("F_SHOPID"), 10);
-  auto timeText = [&](const QSqlQuery& q, int i) {
-    const Variant v = DateAt(Db(), q, i);
-    return v.isEmptyOrNull() ? Variant() : Variant(v.toDateTime().toTimeString());
-  };
-  QSqlQuery q = Db().Exec(sql, values);
-  while (q.next())
-    b.Row({Variant(TextAt(q, 0)), Variant(TextAt(q, 1)), Variant(TextAt(q, 2)), Variant(TextAt(q, 3)),
-           Variant(TextAt(q, 4)), DateAt(Db(), q, 5), DateAt(Db(), q, 6), timeText(q, 7), timeText(q, 8),
-           Variant(TextAt(q, 9))});
-  return b.Packet();
 }
 
 // Rewards of the period.

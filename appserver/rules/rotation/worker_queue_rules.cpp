@@ -707,19 +707,38 @@ Variant srv::TAttendanceRule::GetVByDateID(const QString& aStartDate, const QStr
   QString sql = QStringLiteral(
       "SELECT a.F_ID, wk.F_ID AS F_SHOWWORKERID, wk.F_NAME AS F_WORKERNAME, a.F_DATETIME, a.F_ONTIME, a.F_STATE, "
       "a.F_SCHEDULEID, s.F_NAME AS F_SCHEDULENAME, s.F_TYPE AS F_SCHEDULETYPE, 0 AS F_MINUTES, a.F_REMARK, "
-      "a.F_WORKERID, a.F_ISONDUTY, a.F_ISOUT, a.F_SHOPID FROM T_ATTENDANCE a "
+      "a.F_WORKERID, a.F_ISONDUTY, a.F_ISOUT, a.F_SHOPID, wk.F_NAME, s.F_TIME AS F_SCHEDULETIME, "
+      "s.F_TIMEOFF AS F_SCHEDULETIMEOFF FROM T_ATTENDANCE a "
       "LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = a.F_WORKERID LEFT JOIN T_SCHEDULE s ON s.F_ID = a.F_SCHEDULEID "
       "WHERE a.F_DATETIME >= ? AND a.F_DATETIME <= ? AND ");
   sql += ShopCondition(QStringLiteral("a.F_SHOPID"), aShopID, p);
-  if (!UnquotedList(aWorkerId).isEmpty()) sql += QStringLiteral(" AND ") + ListCondition(QStringLiteral("a.F_WORKERID"), aWorkerId, p);
+  // The technicians by archive id or by job number.
+  if (!UnquotedList(aWorkerId).isEmpty()) {
+    sql += QStringLiteral(" AND (") + ListCondition(QStringLiteral("a.F_WORKERID"), aWorkerId, p);
+    sql += QStringLiteral(" OR ") + ListCondition(QStringLiteral("wk.F_ID"), aWorkerId, p) + u')';
+  }
   const Variant rows = Packets().Query(sql + QStringLiteral(" ORDER BY a.F_DATETIME, a.F_ID"), p, {QStringLiteral("T_ATTENDANCE")});
   if (rows.isEmptyOrNull()) return rows;
   TDataPacket packet = TDataPacket::Parse(rows.toBytes());
   const int at = packet.FieldIndex(QStringLiteral("F_DATETIME")), onTime = packet.FieldIndex(QStringLiteral("F_ONTIME")),
             minutes = packet.FieldIndex(QStringLiteral("F_MINUTES"));
   packet.Fields[size_t(minutes)].DataType = ftInteger;
-  for (TPacketRow& row : packet.Rows)
-    if (!row.Values.empty()) row.Values[size_t(minutes)] = MinutesPastOnTime(row.Values[size_t(at)], row.Values[size_t(onTime)]);
+  // The shift's times as times of day ("hh:mm:ss").
+  std::vector<int> shiftTimes;
+  for (const char* name : {"F_SCHEDULETIME", "F_SCHEDULETIMEOFF"}) {
+    const int i = packet.FieldIndex(QString::fromLatin1(name));
+    packet.Fields[size_t(i)].DataType = ftString;
+    packet.Fields[size_t(i)].Size = 8;
+    shiftTimes.push_back(i);
+  }
+  for (TPacketRow& row : packet.Rows) {
+    if (row.Values.empty()) continue;
+    row.Values[size_t(minutes)] = MinutesPastOnTime(row.Values[size_t(at)], row.Values[size_t(onTime)]);
+    for (int i : shiftTimes) {
+      Variant& v = row.Values[size_t(i)];
+      if (!v.isEmptyOrNull()) v = Variant(v.toDateTime().toTimeString());
+    }
+  }
   return Variant(packet.ToJson());
 }
 
