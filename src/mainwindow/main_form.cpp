@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -184,10 +185,14 @@ void TMainForm::BuildWindow() {
   const auto command = [this](const char* aButton, const char* aItem) {
     return [this, aButton, aItem] { RunCommand({QString::fromLatin1(aButton), QString::fromLatin1(aItem)}); };
   };
-  // A button's menu opens beside it (Qt keeps it on the screen), wherever
-  // the mouse is.
+  // A button's menu opens at the mouse when the mouse is on the button,
+  // else beside it (a click by keyboard); Qt keeps it on the screen.
   const auto popupAt = [](QMenu* aMenu, QWidget* aButton) {
-    if (aMenu) aMenu->popup(aButton->mapToGlobal(QPoint(aButton->width() + 1, 0)));
+    if (!aMenu) return;
+    const QPoint mouse = QCursor::pos();
+    aMenu->popup(aButton->rect().contains(aButton->mapFromGlobal(mouse))
+                     ? mouse
+                     : aButton->mapToGlobal(QPoint(aButton->width() + 1, 0)));
   };
   const auto popup = [this, popupAt](QMenu*& aMenu, const char* aButton) {
     return [this, popupAt, &aMenu, aButton] { popupAt(aMenu, BigButtons[QLatin1String(aButton)]); };

@@ -326,7 +326,7 @@ TEST_F(MainFormShellTest, FrameDoubleClickOffTheCaptionDropsTheShortcuts) {
 
 // The report button's popup opens at the button, also when clicked from the
 // keyboard, and stays on the screen below the menu bar.
-TEST_F(MainFormShellTest, TheReportPopupOpensAtItsButton) {
+TEST_F(MainFormShellTest, TheReportPopupOpensAtTheMouseOnItsButtonElseBesideIt) {
   TMainForm form;
   form.setWindowState(form.windowState() & ~Qt::WindowMaximized);
   form.resize(1024, 768);
@@ -344,6 +344,16 @@ TEST_F(MainFormShellTest, TheReportPopupOpensAtItsButton) {
       << menu.x() << "," << menu.y() << " " << menu.width() << "x" << menu.height() << " button " << at.x() << "," << at.y();
   EXPECT_GT(menu.top(), form.mmMain->mapToGlobal(QPoint(0, form.mmMain->height())).y() - 1);
   form.pmReport->hide();
+  // Clicked with the mouse on the button: at the mouse.
+  const QPoint mouse = button->mapToGlobal(QPoint(button->width() / 2, button->height() / 2));
+  QCursor::setPos(mouse);
+  if (QCursor::pos() == mouse) {
+    button->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.pmReport->isVisible(); }, 2000));
+    EXPECT_TRUE(form.pmReport->geometry().contains(mouse) || form.pmReport->geometry().topLeft() == mouse)
+        << form.pmReport->geometry().x() << "," << form.pmReport->geometry().y();
+    form.pmReport->hide();
+  }
   const QStringList unfit = FitProblems(&form, true);
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
 }
