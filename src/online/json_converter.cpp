@@ -22,6 +22,18 @@ bool OriginIs(const TField* f, const char* origin) {
   return f->Origin.trimmed().compare(QLatin1String(origin), Qt::CaseInsensitive) == 0;
 }
 
+TJsonValue RecordToJson(const TClientDataSet& ds);
+TJsonValue RecordsToJson(TClientDataSet& ds);
+
+// A nested dataset's current record (null without one) or all its records.
+std::optional<TJsonValue> NestedToJson(const TField* f) {
+  TClientDataSet* nested = f->NestedDataSet();
+  const bool empty = !nested || !nested->Active() || nested->IsEmpty();
+  if (OriginIs(f, "JSONObject")) return empty ? TJsonValue() : RecordToJson(*nested);
+  if (OriginIs(f, "JSONArray")) return empty ? TJsonValue::MakeArray() : RecordsToJson(*nested);
+  return std::nullopt;
+}
+
 TJsonValue FieldToJson(const TField* f, const QString& key) {
   switch (f->DataType()) {
     case ftString:
@@ -66,9 +78,31 @@ TJsonValue RecordToJson(const TClientDataSet& ds) {
   for (const TField* f : ds.FieldList()) {
     const QString key = JsonKey(f);
     if (key.isEmpty()) continue;
+    if (f->DataType() == ftDataSet) {
+      if (auto nested = NestedToJson(f)) object.Add(key, std::move(*nested));
+      continue;
+    }
     object.Add(key, FieldToJson(f, key));
   }
   return object;
+}
+
+// Every record from the first; the position is kept, also on an error.
+TJsonValue RecordsToJson(TClientDataSet& ds) {
+  const TBookmark mark = ds.GetBookmark();
+  struct TBack {
+    TClientDataSet& ds;
+    TBookmark mark;
+    ~TBack() {
+      ds.EnableControls();
+      if (ds.BookmarkValid(mark)) ds.GotoBookmark(mark);
+    }
+  };
+  TJsonValue array = TJsonValue::MakeArray();
+  ds.DisableControls();
+  TBack back{ds, mark};
+  for (ds.First(); !ds.Eof(); ds.Next()) array.Append(RecordToJson(ds));
+  return array;
 }
 
 [[noreturn]] void Fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
@@ -172,24 +206,7 @@ std::optional<TJsonValue> TDataSetConverter::AsJSONArray() const {
   if (!FSrcDataSet) throw EDataSetJSONConverterException(QStringLiteral(u"源数据集无效!"));
   TClientDataSet& ds = *FSrcDataSet;
   if (!ds.Active() || ds.IsEmpty()) return std::nullopt;
-  const TBookmark mark = ds.GetBookmark();
-  struct TBack {
-    TClientDataSet& ds;
-    TBookmark mark;
-    ~TBack() {
-      if (ds.BookmarkValid(mark)) ds.GotoBookmark(mark);
-    }
-  } back{ds, mark};
-  TJsonValue array = TJsonValue::MakeArray();
-  ds.DisableControls();
-  try {
-    for (ds.First(); !ds.Eof(); ds.Next()) array.Append(RecordToJson(ds));
-  } catch (...) {
-    ds.EnableControls();
-    throw;
-  }
-  ds.EnableControls();
-  return array;
+  return RecordsToJson(ds);
 }
 
 void TJSONConverter::ToDataSet(TClientDataSet* pDataSet) {
@@ -220,6 +237,19 @@ void TJSONConverter::Array(TClientDataSet* ds, const TJsonValue& array) {
   }
 }
 
+// An object goes into the nested record of the same number, an array by its
+// own steps; null leaves the nested dataset as it is.
+void TJSONConverter::Nested(TField* f, const TJsonValue& v, int recNo) {
+  TClientDataSet* nested = f->NestedDataSet();
+  const bool asObject = OriginIs(f, "JSONObject");
+  if (!nested || (!asObject && !OriginIs(f, "JSONArray")) || v.IsNull()) return;
+  if (asObject ? !v.IsObject() : !v.IsArray()) Fail(QStringLiteral("Invalid class typecast"));
+  if (asObject)
+    Object(nested, v, recNo);
+  else
+    Array(nested, v);
+}
+
 void TJSONConverter::Object(TClientDataSet* ds, const TJsonValue& object, int recNo) {
   if (recNo > 0 && ds->RecordCount() > 1) ds->SetRecNo(recNo);
   if (FIsRecord && !ds->IsEmpty())
@@ -233,7 +263,10 @@ void TJSONConverter::Object(TClientDataSet* ds, const TJsonValue& object, int re
     const TJsonValue& v = object.At(i);
     const QString text = v.Text();
     try {
-      SetFromJson(f, v, text);
+      if (f->DataType() == ftDataSet)
+        Nested(f, v, recNo);
+      else
+        SetFromJson(f, v, text);
     } catch (const std::exception& e) {
       throw EDataSetJSONConverterException(QStringLiteral(u"转换字段:\"%1\"时出错:%2 值:%3")
                                                .arg(f->FieldName(), QString::fromUtf8(e.what()), text));
@@ -273,14 +306,23 @@ void JSONObjectToRecord(TClientDataSet* dataSet, const TJsonValue& object) {
   NewConverter().JSON(&object).ToRecord(dataSet);
 }
 
+namespace {
+// The nested datasets' records were loaded too.
+void MergeChangeLogs(TClientDataSet* dataSet) {
+  dataSet->MergeChangeLog();
+  for (const TField* f : dataSet->FieldList())
+    if (TClientDataSet* nested = f->NestedDataSet(); nested && nested->Active()) MergeChangeLogs(nested);
+}
+}  // namespace
+
 void LoadDataSetFromJSONArray(TClientDataSet* dataSet, const TJsonValue* array) {
   JSONArrayToDataSet(dataSet, array);
-  dataSet->MergeChangeLog();
+  MergeChangeLogs(dataSet);
 }
 
 void LoadDataSetFromJSONObject(TClientDataSet* dataSet, const TJsonValue& object) {
   JSONObjectToDataSet(dataSet, object);
-  dataSet->MergeChangeLog();
+  MergeChangeLogs(dataSet);
 }
 
 // --- request writer ----------------------------------------------------------

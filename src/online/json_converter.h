@@ -5,7 +5,12 @@
 // field's type: texts as strings, integers and doubles as numbers, money as
 // the text "0.00##", dates "yyyy-mm-dd", date-times "yyyy-mm-ddThh:nn:ss",
 // times "hh:nn:ss", blobs as arrays of byte values, Booleans as true/false
-// or (Origin "Integer") 0/1; null dates, money and times as null.
+// or (Origin "Integer") 0/1; null dates, money and times as null. A nested
+// dataset field with Origin "JSONObject" goes as its current record (null
+// when it has none), "JSONArray" as all its records; any other Origin
+// leaves it out. Read back, an object fills the nested record of the same
+// number as the outer one, an array goes in as a whole, null changes
+// nothing.
 #pragma once
 #include <QString>
 #include <optional>
@@ -16,6 +21,7 @@
 #include "platform/date_time.h"
 
 class TClientDataSet;
+class TField;
 
 class EDataSetJSONConverterException : public EWexoException {
  public:
@@ -52,6 +58,7 @@ class TJSONConverter {
  private:
   void Array(TClientDataSet* ds, const TJsonValue& array);
   void Object(TClientDataSet* ds, const TJsonValue& object, int recNo);
+  void Nested(TField* f, const TJsonValue& v, int recNo);
   const TJsonValue* FSrc = nullptr;
   bool FIsRecord = false;
 };

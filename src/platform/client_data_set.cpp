@@ -92,6 +92,8 @@ int groupOf(TFieldType t) {
     case ftWideString:
     case ftMemo:
       return 4;
+    case ftDataSet:
+      return 6;  // binds to no column
     default:
       return 5;  // numbers
   }
@@ -127,7 +129,8 @@ class LoadSink : public packet_codec::Sink {
       st.addColumn(meta);
     }
     for (TField* x : q->FieldList())
-      if (x->FieldKind() == fkData && st.findColumn(x->FieldName()) < 0) fieldNotFound(q, x->FieldName());
+      if (x->FieldKind() == fkData && x->DataType() != ftDataSet && st.findColumn(x->FieldName()) < 0)
+        fieldNotFound(q, x->FieldName());
   }
   void BeginValues(bool original) override {
     cur = st.newSlot();
@@ -327,6 +330,7 @@ void TClientDataSet::Impl::computeCalc(int kind, int32_t slot) {
 }
 
 void TClientDataSet::Impl::setValue(TField* f, const Variant& v) {
+  if (f->FDataType == ftDataSet) fail(q, QStringLiteral("Field '%1' cannot be modified").arg(f->DisplayName()));
   if (f->FFieldKind != fkData) {
     if (!calcActive || f->FColumn < 0)
       fail(q, QStringLiteral("Field '%1' cannot be modified").arg(f->DisplayName()));
@@ -386,7 +390,7 @@ void TClientDataSet::Impl::attach(std::shared_ptr<TRecordStore> st) {
       fs.end());
   std::vector<bool> bound(st->cols.size(), false);
   for (auto& f : fs) {
-    if (f->FFieldKind != fkData) continue;
+    if (f->FFieldKind != fkData || f->FDataType == ftDataSet) continue;
     const int c = st->findColumn(f->FieldName());
     if (c < 0) fieldNotFound(q, f->FieldName());
     if (groupOf(f->DataType()) != groupOf(st->cols[size_t(c)].meta.DataType))
@@ -478,7 +482,7 @@ bool TClientDataSet::Impl::passes(int32_t slot) {
       const int32_t rs = store->readSlot(slot);
       ok = expr.Matches([&](int fi) -> Variant {
         TField* f = q->FFieldPtrs[size_t(fi)];
-        if (f->FFieldKind == fkData) return store->getRaw(f->FColumn, rs);
+        if (f->FFieldKind == fkData && f->FColumn >= 0) return store->getRaw(f->FColumn, rs);
         return value(f);
       });
     }
@@ -496,7 +500,7 @@ bool TClientDataSet::Impl::passes(int32_t slot) {
 int TClientDataSet::Impl::compareRows(int32_t a, int32_t b) {
   for (const KeyPart& k : keys) {
     int c;
-    if (k.field->FFieldKind == fkData)
+    if (k.field->FFieldKind == fkData && k.field->FColumn >= 0)
       c = store->compare(k.field->FColumn, store->readSlot(a), store->readSlot(b), k.ci);
     else
       c = compareVariants(valueAtSlot(k.field, a), valueAtSlot(k.field, b), k.ci, false);
@@ -532,7 +536,7 @@ void TClientDataSet::Impl::rebuildView() {
 
 void TClientDataSet::Impl::updateViewFor(int32_t slot) {
   bool dataOnly = viewCanonical && calcFields.empty() && !(q->FFiltered && q->OnFilterRecord);
-  for (const KeyPart& k : keys) dataOnly = dataOnly && k.field->FFieldKind == fkData;
+  for (const KeyPart& k : keys) dataOnly = dataOnly && k.field->FFieldKind == fkData && k.field->FColumn >= 0;
   if (!dataOnly) {
     rebuildView();
     return;
@@ -892,6 +896,8 @@ void TClientDataSet::CreateDataSet() {
       const TFieldDef& def = FFieldDefs[i];
       if (def.Name.trimmed().isEmpty() || def.DataType == ftUnknown)
         fail(this, QStringLiteral("Field name missing"));
+      if (def.DataType == ftDataSet)
+        fail(this, QStringLiteral("Nested dataset field '%1' must be added as a field").arg(def.Name));
       if (st->findColumn(def.Name) >= 0)
         fail(this, QStringLiteral("Duplicate field name '%1'").arg(def.Name));
       TPacketField m;
@@ -910,7 +916,7 @@ void TClientDataSet::CreateDataSet() {
     }
   } else {
     for (TField* f : FFieldPtrs) {
-      if (f->FFieldKind != fkData) continue;
+      if (f->FFieldKind != fkData || f->FDataType == ftDataSet) continue;
       TPacketField m;
       m.Name = f->FieldName();
       m.DataType = f->DataType();
@@ -1176,7 +1182,7 @@ void TClientDataSet::Append() {
   FState = dsInsert;
   try {
     for (TField* f : FFieldPtrs) {
-      if (f->FFieldKind != fkData) continue;
+      if (f->FFieldKind != fkData || f->FColumn < 0) continue;
       const Variant v = defaultValue(f);
       if (!v.isEmptyOrNull())
         d->edit[size_t(f->FColumn)] = canonical(f->DataType(), f->textToValue(v.toString()));
@@ -1233,7 +1239,8 @@ void TClientDataSet::Post() {
   if (FState != dsEdit && FState != dsInsert) return;
   if (BeforePost) BeforePost(this);
   for (TField* f : FFieldPtrs)
-    if (f->FFieldKind == fkData && f->Required && !f->ReadOnly && d->edit[size_t(f->FColumn)].isEmptyOrNull())
+    if (f->FFieldKind == fkData && f->FColumn >= 0 && f->Required && !f->ReadOnly &&
+        d->edit[size_t(f->FColumn)].isEmptyOrNull())
       throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
   TRecordStore& st = *d->store;
   const int n = int(st.cols.size());
@@ -1368,7 +1375,7 @@ int TClientDataSet::Impl::find(const QString& keyFields, const std::vector<Varia
   for (int i = 0; i < names.size(); ++i) {
     Part p{q->FieldByName(names[i]), Cell(), values[size_t(i)], false};
     p.partial = (options & loPartialKey) && isText(p.f->DataType());
-    if (p.f->FFieldKind == fkData) {
+    if (p.f->FFieldKind == fkData && p.f->FColumn >= 0) {
       try {
         p.key = packet_codec::CellFromVariant(p.f->DataType(), p.v);
       } catch (const std::exception&) {
@@ -1378,7 +1385,7 @@ int TClientDataSet::Impl::find(const QString& keyFields, const std::vector<Varia
     parts.push_back(std::move(p));
   }
   auto cmp = [&](int32_t slot, const Part& p) {
-    if (p.f->FFieldKind == fkData)
+    if (p.f->FFieldKind == fkData && p.f->FColumn >= 0)
       return store->compareKey(p.f->FColumn, store->readSlot(slot), p.key, ci && isText(p.f->DataType()),
                                p.partial);
     return compareVariants(valueAtSlot(p.f, slot), p.v, ci, p.partial);
@@ -1387,7 +1394,7 @@ int TClientDataSet::Impl::find(const QString& keyFields, const std::vector<Varia
   bool indexed = !keys.empty() && parts.size() <= keys.size();
   for (size_t i = 0; indexed && i < parts.size(); ++i) {
     const KeyPart& k = keys[i];
-    indexed = k.field == parts[i].f && k.field->FFieldKind == fkData &&
+    indexed = k.field == parts[i].f && k.field->FFieldKind == fkData && k.field->FColumn >= 0 &&
               (!isText(k.field->DataType()) || k.ci == ci) && (!parts[i].partial || i + 1 == parts.size());
   }
   if (indexed) {

@@ -40,6 +40,8 @@ QString FieldTypeName(TFieldType type) {
       return QStringLiteral("Memo");
     case ftBlob:
       return QStringLiteral("Blob");
+    case ftDataSet:
+      return QStringLiteral("DataSet");
   }
   return QString();
 }
@@ -146,7 +148,10 @@ TField::TField(TClientDataSet* dataSet, const QString& name, TFieldType type, in
     FScale = std::min(std::max(size, 0), 4);
     FSize = FScale;
   }
+  if (type == ftDataSet) FNested = std::make_unique<TClientDataSet>(name);
 }
+
+TField::~TField() = default;
 
 void TField::accessError(const QString& typeName) const {
   throw EDatabaseError(QStringLiteral("Cannot access field '%1' as type %2").arg(DisplayName(), typeName));

@@ -44,6 +44,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/currency.h"
@@ -79,6 +80,10 @@ enum TFieldType {
   ftDateTime,
   ftMemo,  // text of any length
   ftBlob,  // bytes
+  // A nested dataset: the field owns a child dataset (NestedDataSet) whose
+  // fields are defined and opened on it. The field holds no value of its
+  // own and no column in the packet: it reads as null and refuses writes.
+  ftDataSet,
 };
 
 // The type's name as the original prints it in errors ("String", "Integer").
@@ -95,6 +100,7 @@ class TField {
 
   TField(const TField&) = delete;
   TField& operator=(const TField&) = delete;
+  ~TField();
 
   TClientDataSet* DataSet() const { return FDataSet; }
   const QString& FieldName() const { return FFieldName; }
@@ -107,6 +113,8 @@ class TField {
   bool IsBlob() const { return FDataType == ftMemo || FDataType == ftBlob; }
   bool Calculated() const { return FFieldKind == fkCalculated || FFieldKind == fkInternalCalc; }
   bool Lookup() const { return FFieldKind == fkLookup; }
+  // The child dataset of an ftDataSet field; null for every other type.
+  TClientDataSet* NestedDataSet() const { return FNested.get(); }
 
   // Properties of the field (plain members, as the original's published ones).
   bool Required = false;
@@ -121,7 +129,9 @@ class TField {
   // empty: the name without "F_", lower-cased).
   QString ConstraintErrorMessage;
   // How a Boolean field is written to JSON: "Boolean", "Integer" or
-  // anything else ("Unknown").
+  // anything else ("Unknown"); a nested-dataset field: "JSONObject" (its
+  // current record), "JSONArray" (all its records) or anything else (left
+  // out).
   QString Origin;
   QString DisplayFormat;  // FormatFloat / FormatDateTime mask for DisplayText
   QString EditFormat;
@@ -201,4 +211,5 @@ class TField {
   int FIndex = 0;
   int FColumn = -1;  // storage column of a data field, calc slot of others
   bool FPersistent = false;
+  std::unique_ptr<TClientDataSet> FNested;
 };

@@ -29,6 +29,7 @@ Storage StorageOf(TFieldType type) {
     case ftWideString:
     case ftMemo:
     case ftUnknown:
+    case ftDataSet:
       break;
   }
   return Storage::Text;

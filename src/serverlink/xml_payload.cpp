@@ -234,6 +234,7 @@ QString ValueText(const TPacketField& f, const Variant& v) {
     case ftBlob:
       return QString::fromLatin1(v.toBytes().toBase64());
     case ftUnknown:
+    case ftDataSet:
       break;
   }
   throw EDataPacketError(QStringLiteral("field '%1' has no type").arg(f.Name));
@@ -346,6 +347,7 @@ Variant ParseValue(const TPacketField& f, const TReadField& rf, const QString& t
       return Variant(QString(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2));
     }
     case ftUnknown:
+    case ftDataSet:
       break;
   }
   BadValue(f, text, row);

@@ -211,6 +211,128 @@ TEST(JsonConverter, ToRecordWritesIntoTheRecordsInOrder) {
   EXPECT_EQ(seen, QStringList({"a1", "b2", "c3"}));
 }
 
+// A bill with a card (one record, "JSONObject"), its items (all records,
+// "JSONArray") and an old list whose Origin is neither (never written).
+struct TNested {
+  TClientDataSet ds;
+  TClientDataSet* card;
+  TClientDataSet* items;
+  TClientDataSet* old;
+  TNested() {
+    ds.AddField("F_ID", ftInteger);
+    TField* f = ds.AddField("F_CARD", ftDataSet);
+    f->Origin = "JSONObject";
+    card = f->NestedDataSet();
+    f = ds.AddField("F_ITEMS", ftDataSet);
+    f->Origin = " jsonarray ";
+    items = f->NestedDataSet();
+    f = ds.AddField("F_OLD", ftDataSet);
+    f->Origin = "Unknown";
+    old = f->NestedDataSet();
+    card->AddField("F_NO", ftString, 10);
+    card->AddField("F_LEFT", ftInteger);
+    card->CreateDataSet();
+    items->AddField("F_NAME", ftString, 10);
+    items->AddField("F_QTY", ftInteger);
+    items->CreateDataSet();
+    old->AddField("F_X", ftInteger);
+    old->CreateDataSet();
+    ds.CreateDataSet();
+  }
+};
+
+TEST(JsonConverter, NestedDataSetsGoOutAndComeBack) {
+  TNested out;
+  out.ds.AppendRecord({Variant(int32_t(7))});
+  out.card->AppendRecord({Variant(QStringLiteral("C1")), Variant(int32_t(5))});
+  out.card->AppendRecord({Variant(QStringLiteral("C2")), Variant(int32_t(6))});
+  out.items->AppendRecord({Variant(QStringLiteral("tea")), Variant(int32_t(2))});
+  out.items->AppendRecord({Variant(QStringLiteral("nuts")), Variant(int32_t(1))});
+  out.old->AppendRecord({Variant(int32_t(1))});
+  out.items->First();
+  const QString text = DataSetToJSONObjectText(&out.ds);
+  EXPECT_EQ(text, R"({"id":7,"card":{"no":"C2","left":6},"items":[{"name":"tea","qty":2},{"name":"nuts","qty":1}]})");
+  EXPECT_EQ(out.items->RecNo(), 1);  // the nested position is kept
+
+  TNested in;
+  const auto object = TJsonValue::Parse(text.toUtf8());
+  ASSERT_TRUE(object);
+  LoadDataSetFromJSONObject(&in.ds, *object);
+  EXPECT_EQ(in.ds.RecordCount(), 1);
+  EXPECT_EQ(in.card->RecordCount(), 1);
+  EXPECT_EQ(in.items->RecordCount(), 2);
+  EXPECT_EQ(in.items->ChangeCount() + in.card->ChangeCount() + in.ds.ChangeCount(), 0);
+  EXPECT_EQ(DataSetToJSONObjectText(&in.ds), text);
+
+  // An unknown Origin reads nothing either.
+  JSONObjectToDataSet(&in.ds, *TJsonValue::Parse(R"({"id":8,"old":[{"x":1}]})"));
+  EXPECT_TRUE(in.old->IsEmpty());
+  EXPECT_EQ(in.ds.RecordCount(), 2);
+}
+
+TEST(JsonConverter, NestedRecordsFollowTheOuterRecordNumber) {
+  TNested t;
+  const auto bills = TJsonValue::Parse(
+      R"([{"id":1,"card":{"no":"A"},"items":[{"name":"x"}]},{"id":2,"card":{"no":"B"},"items":[{"name":"y"},{"name":"z"}]}])");
+  LoadDataSetFromJSONArray(&t.ds, &*bills);
+  EXPECT_EQ(t.ds.RecordCount(), 2);
+  EXPECT_EQ(t.items->RecordCount(), 3);
+  ASSERT_EQ(t.card->RecordCount(), 2);
+
+  t.ds.First();
+  t.card->First();
+  const auto lefts = TJsonValue::Parse(R"([{"card":{"left":7}},{"card":{"left":8}}])");
+  NewConverter().JSON(&*lefts).ToRecord(&t.ds);
+  EXPECT_EQ(t.card->RecordCount(), 2);
+  QStringList seen;
+  for (t.card->First(); !t.card->Eof(); t.card->Next())
+    seen << t.card->FieldByName("F_NO")->AsString() + t.card->FieldByName("F_LEFT")->AsString();
+  EXPECT_EQ(seen, QStringList({"A7", "B8"}));
+
+  // Each outer record of an array carries the card's current record.
+  t.card->First();
+  const auto array = DataSetToJSONArray(&t.ds);
+  ASSERT_TRUE(array);
+  EXPECT_EQ(array->At(1).Find("card")->ToJson(), R"({"no":"A","left":7})");
+}
+
+TEST(JsonConverter, EmptyAndNullNestedDataSets) {
+  TNested t;
+  t.ds.AppendRecord({Variant(int32_t(1))});
+  EXPECT_EQ(DataSetToJSONObjectText(&t.ds), R"({"id":1,"card":null,"items":[]})");
+  // Null leaves the nested datasets as they are.
+  t.card->AppendRecord({Variant(QStringLiteral("A"))});
+  JSONObjectToRecord(&t.ds, *TJsonValue::Parse(R"({"id":2,"card":null,"items":null})"));
+  EXPECT_EQ(t.card->RecordCount(), 1);
+  EXPECT_TRUE(t.items->IsEmpty());
+  EXPECT_EQ(t.ds.FieldByName("F_ID")->AsInteger(), 2);
+
+  struct TCase {
+    const char* json;
+    QString text;
+  };
+  const std::vector<TCase> cases = {
+      {R"({"card":[{"no":"A"}]})", QStringLiteral(u"转换字段:\"F_CARD\"时出错:Invalid class typecast 值:[{\"no\":\"A\"}]")},
+      {R"({"items":{"name":"x"}})", QStringLiteral(u"转换字段:\"F_ITEMS\"时出错:Invalid class typecast 值:")},
+      {R"({"card":{"no":"A","left":"x","when":1}})", QString()},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.json);
+    TNested n;
+    if (c.text.isEmpty()) {
+      JSONObjectToDataSet(&n.ds, *TJsonValue::Parse(c.json));  // pairs without a field are ignored
+      EXPECT_EQ(n.card->FieldByName("F_LEFT")->AsInteger(), 0);
+      continue;
+    }
+    try {
+      JSONObjectToDataSet(&n.ds, *TJsonValue::Parse(c.json));
+      ADD_FAILURE() << "no exception";
+    } catch (const EDataSetJSONConverterException& e) {
+      EXPECT_TRUE(e.Message().startsWith(c.text)) << e.Message().toStdString();
+    }
+  }
+}
+
 TEST(RequestWriter, NamesAndValuesOfTheCloudRecharge) {
   TRequestWriter w(true);
   w.Text("FclientId", "C1")

@@ -264,6 +264,66 @@ TEST(Field, RequiredFieldRefusesThePostWithTheOriginalText) {
   EXPECT_EQ(ds.RecordCount(), 1);
 }
 
+// A nested-dataset field: its child is a dataset of its own; the field has
+// no value and no column, and nothing that walks the fields trips on it.
+TEST(Field, NestedDataSetFieldOwnsItsChild) {
+  TClientDataSet ds("cdsBill");
+  ds.AddField("F_ID", ftInteger)->Required = true;
+  TField* items = ds.AddField("F_ITEMS", ftDataSet);
+  items->Required = true;  // holds no value, so it cannot refuse the post
+  ASSERT_NE(items->NestedDataSet(), nullptr);
+  EXPECT_EQ(ds.FieldByName("F_ID")->NestedDataSet(), nullptr);
+  TClientDataSet& child = *items->NestedDataSet();
+  child.AddField("F_NAME", ftString, 10);
+  child.CreateDataSet();
+  ds.CreateDataSet();
+  ds.AppendRecord({Variant(int32_t(2)), Variant()});
+  ds.AppendRecord({Variant(int32_t(1)), Variant()});
+  child.AppendRecord({Variant(QStringLiteral("tea"))});
+
+  EXPECT_EQ(FieldTypeName(items->DataType()), "DataSet");
+  EXPECT_TRUE(items->IsNull());
+  EXPECT_EQ(items->AsString(), "");
+  ds.Edit();
+  try {
+    items->SetAsString("x");
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "cdsBill: Field 'F_ITEMS' cannot be modified");
+  }
+  EXPECT_THROW(items->Clear(), EDatabaseError);
+  ds.Post();
+
+  // Order, search and filter over the field do not reach for a column.
+  ds.SetIndexFieldNames("F_ITEMS;F_ID");
+  ds.First();
+  EXPECT_EQ(ds.FieldByName("F_ID")->AsInteger(), 1);
+  EXPECT_FALSE(ds.Locate("F_ITEMS", Variant(QStringLiteral("x"))));
+  ds.SetFilter("F_ITEMS = 'x'");
+  ds.SetFiltered(true);
+  EXPECT_TRUE(ds.IsEmpty());
+  ds.SetFiltered(false);
+
+  // The packet carries the parent's columns only; the field stays.
+  const QByteArray packet = ds.DataPacket();
+  ds.Close();
+  ds.SetDataPacket(packet);
+  EXPECT_EQ(ds.RecordCount(), 2);
+  EXPECT_EQ(ds.FindField("F_ITEMS"), items);
+  EXPECT_EQ(child.RecordCount(), 1);
+  // A column of the field's name cannot bind to it.
+  TClientDataSet texts;
+  texts.AddField("F_ID", ftInteger);
+  texts.AddField("F_ITEMS", ftString, 10);
+  texts.CreateDataSet();
+  EXPECT_THROW(ds.SetDataPacket(texts.DataPacket()), EDatabaseError);
+  EXPECT_EQ(ds.RecordCount(), 2);
+
+  TClientDataSet defs;
+  defs.FieldDefs().Add("F_ITEMS", ftDataSet);
+  EXPECT_THROW(defs.CreateDataSet(), EDatabaseError);
+}
+
 }  // namespace
 
 // Look-ups by name without regard to letter case: blanks at the ends
