@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -106,6 +107,25 @@ QTabWidget* OwningTabWidget(QWidget* aControl) {
   return stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
 }
 
+// A maximised window fits its screen even where no window manager
+// maximises it (a workstation that runs the program alone on X).
+class TFitMaximizedToScreen : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override {
+    if (aEvent->type() != QEvent::Show || !aObject->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(aObject);
+    if (!(w->windowState() & Qt::WindowMaximized)) return false;
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return false;
+    const QRect available = screen->availableGeometry();
+    if (!available.contains(w->frameGeometry())) w->setGeometry(available);
+    return false;
+  }
+};
+
 // A menu item's caption; a separator's is "-".
 QString ItemCaption(const QAction* aItem) {
   return aItem->isSeparator() && aItem->text().isEmpty() ? QStringLiteral("-") : aItem->text();
@@ -128,6 +148,7 @@ TBaseForm::TBaseForm(QWidget* aOwner) : QDialog(aOwner) {
   FBusinessEndTime = SystemParameter.BusinessEndTime;
   OnlyOneTime = false;
   FOriginCaption = windowTitle();
+  installEventFilter(new TFitMaximizedToScreen(this));
 }
 
 TBaseForm::~TBaseForm() {

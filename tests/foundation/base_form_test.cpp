@@ -5,9 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <condition_variable>
@@ -102,6 +105,23 @@ class BaseFormTest : public ProgramFolderTest {
   TShopWorkerQueueParameter FShop;
   QString FUser, FComputer, FShopID;
 };
+
+// A maximised window larger than its screen fits the screen when shown,
+// also where no window manager maximises it; others keep their size.
+TEST_F(BaseFormTest, AMaximisedWindowFitsItsScreenWhenShown) {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const bool maximised : {true, false}) {
+    TBaseForm form;
+    form.resize(available.width() + 156, available.height() + 40);
+    if (maximised) form.setWindowState(Qt::WindowMaximized);
+    QShowEvent show;
+    QApplication::sendEvent(&form, &show);
+    if (maximised)
+      EXPECT_TRUE(available.contains(form.frameGeometry())) << form.width() << "x" << form.height();
+    else
+      EXPECT_EQ(form.width(), available.width() + 156);
+  }
+}
 
 // ---- Rights tests ----
 
