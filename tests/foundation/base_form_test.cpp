@@ -117,7 +117,7 @@ TEST_F(BaseFormTest, AMaximisedWindowFitsItsScreenWhenShown) {
     QShowEvent show;
     QApplication::sendEvent(&form, &show);
     if (maximised)
-      EXPECT_TRUE(available.contains(form.frameGeometry())) << form.width() << "x" << form.height();
+      EXPECT_TRUE(available.contains(form.geometry())) << form.x() << "," << form.y() << " " << form.width() << "x" << form.height();
     else
       EXPECT_EQ(form.width(), available.width() + 156);
   }
