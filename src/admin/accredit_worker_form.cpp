@@ -128,19 +128,8 @@ TAccreditWorkerForm::TAccreditWorkerForm(QWidget* aOwner)
 TAccreditWorkerForm::~TAccreditWorkerForm() { delete FReader; }
 
 void TAccreditWorkerForm::SetPopedom(int aPopedom) {
-  if (aPopedom < 1) {
-    Tell(QStringLiteral(u"权限值设置错误!"));
-    return;
-  }
-  FPopedom = aPopedom;
-  const QString name = RightName(FWorkerPopedom.get(), aPopedom);
-  if (name.isEmpty()) {
-    Tell(QStringLiteral(u"系统中无此权限,请升级!"));
-    FPopedom = 0;
-    return;
-  }
-  lblTitle->setText(QStringLiteral(u"获取权限<") + name + u'>');
-  FLog->SetRight(name);
+  const QString name = FLog->ChooseRight(FWorkerPopedom.get(), aPopedom, FPopedom);
+  if (!name.isEmpty()) lblTitle->setText(QStringLiteral(u"获取权限<") + name + u'>');
 }
 
 void TAccreditWorkerForm::SetFromForm(const QString& aFromForm) { FLog->SetFrom(aFromForm); }

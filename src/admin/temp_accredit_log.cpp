@@ -1,6 +1,7 @@
 #include "admin/temp_accredit_log.h"
 
 #include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
@@ -123,6 +124,22 @@ bool TTempAccreditLog::LogStaff(const QString& aWorkerLabel, bool aByFingerPrint
   d.MergeChangeLog();
   oMessage.clear();
   return true;
+}
+
+QString TTempAccreditLog::ChooseRight(TClientDataSet* aRights, int aPopedom, int& aChosen) {
+  if (aPopedom < 1) {
+    AppMessageBox(QStringLiteral(u"权限值设置错误!"), AppCaption, MB::ICONINFORMATION);
+    return QString();
+  }
+  aChosen = aPopedom;
+  const QString name = RightName(aRights, aPopedom);
+  if (name.isEmpty()) {
+    AppMessageBox(QStringLiteral(u"系统中无此权限,请升级!"), AppCaption, MB::ICONINFORMATION);
+    aChosen = 0;
+    return QString();
+  }
+  SetRight(name);
+  return name;
 }
 
 QString RightName(TClientDataSet* aRights, int aPopedom) {

@@ -25,6 +25,10 @@ class TTempAccreditLog {
 
   // The right's name and the moment, the asking operator and the shop.
   void SetRight(const QString& aRightName);
+  // Right aPopedom of aRights asked for: aChosen set and the right named in
+  // the row. A value below 1 leaves aChosen, a right aRights lacks clears
+  // it, each told in a message. The right's name, empty when refused.
+  QString ChooseRight(TClientDataSet* aRights, int aPopedom, int& aChosen);
   void SetFrom(const QString& aFromForm);
   void SetSummary(const QString& aSummary);
 

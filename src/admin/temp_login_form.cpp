@@ -206,19 +206,8 @@ void TTempLoginForm::SetPopedom(int aPopedom) {
     rights->Close();
     rights->SetData(TPopedomClient().GetAll(false));
   }
-  if (aPopedom < 1) {
-    Inform(QStringLiteral(u"权限值设置错误!"));
-    return;
-  }
-  FPopedom = aPopedom;
-  const QString name = RightName(rights, aPopedom);
-  if (name.isEmpty()) {
-    Inform(QStringLiteral(u"系统中无此权限,请升级!"));
-    FPopedom = 0;
-    return;
-  }
-  lblTitle->setText(QStringLiteral(u"获取权限<") + name + u'>');
-  FLog->SetRight(name);
+  const QString name = FLog->ChooseRight(rights, aPopedom, FPopedom);
+  if (!name.isEmpty()) lblTitle->setText(QStringLiteral(u"获取权限<") + name + u'>');
 }
 
 void TTempLoginForm::SetFromForm(const QString& aFromForm) { FLog->SetFrom(aFromForm); }

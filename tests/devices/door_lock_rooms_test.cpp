@@ -29,25 +29,17 @@
 #include "platform/field.h"
 #include "platform/ini_file.h"
 #include "tests/foundation/routine_test_data.h"
+#include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
 
 namespace {
 
-class DoorLockRoomsTest : public ::testing::Test {
+class DoorLockRoomsTest : public TDevicesTest {
  protected:
-  static void SetUpTestSuite() {
-    FFixture = new TProxyFixture(nullptr);
-    InitDemoShop(FFixture->Server().Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
-  }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
   void SetUp() override {
-    SetWexoAppPath(FFixture->Folder());
-    CurrentShopID = QStringLiteral("001");
+    TDevicesTest::SetUp();
     FLockFile = FDir.filePath(QStringLiteral("lock.db"));
     {
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lock-setup"));
@@ -66,17 +58,11 @@ class DoorLockRoomsTest : public ::testing::Test {
     SetLockRoomSource(FOld);
     FFixture->Server().Database().ExecuteScript(QStringLiteral("UPDATE T_ROOM SET F_BangWeiRoomCode = NULL"));
   }
-  static QString One(const QString& sql) {
-    QSqlQuery q = FFixture->Server().Database().Exec(sql, {});
-    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-  }
   static void SelectRoom(TBangWeiFangHaoDuiYingForm& f, const QString& show) {
     ASSERT_TRUE(f.cdsRoom->Locate(QStringLiteral("F_SHOWID"), Variant(show)));
     f.gridRoom->setCurrentIndex(f.RoomModel->index(f.RoomModel->CurrentRow(), 0));
   }
 
-  inline static TProxyFixture* FFixture = nullptr;
-  TKeptValues FKept{CurrentShopID};
   QTemporaryDir FDir;
   QString FLockFile;
   TSqlLockRoomSource FSqlite{QStringLiteral("QSQLITE")};

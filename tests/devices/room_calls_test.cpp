@@ -20,6 +20,7 @@
 #include "platform/client_data_set.h"
 #include "tests/foundation/routine_test_data.h"
 #include "tests/support/companion_link.h"
+#include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
@@ -54,19 +55,10 @@ TEST(BellNumbers, BatchesAreNumberedWithLeadingZerosSkipPresentOnesAndStopAtTheL
   EXPECT_EQ(RoomCallReminderType(QStringLiteral("加钟提醒")), 0);
 }
 
-class PopRoomCallTest : public ::testing::Test {
+class PopRoomCallTest : public TDevicesTest {
  protected:
-  static void SetUpTestSuite() {
-    FFixture = new TProxyFixture(nullptr);
-    InitDemoShop(FFixture->Server().Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
-  }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
   void SetUp() override {
-    SetWexoAppPath(FFixture->Folder());
-    CurrentShopID = QStringLiteral("001");
+    TDevicesTest::SetUp();
     LoginUserName = QStringLiteral("管理员");
     FLink.Link(FPeer);
     Sql(QStringLiteral("DELETE FROM T_ROOMCALL; DELETE FROM T_ROOMREMINDSTATE; DELETE FROM T_WORKERADDCLOCKAWAKE;"));
@@ -74,11 +66,6 @@ class PopRoomCallTest : public ::testing::Test {
   void TearDown() override {
     FreePopRoomCallForm();
     FLink.Reset();
-  }
-  static void Sql(const QString& sql) { FFixture->Server().Database().ExecuteScript(sql); }
-  static QString One(const QString& sql) {
-    QSqlQuery q = FFixture->Server().Database().Exec(sql, {});
-    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
   }
   static void Call(const char* room, int kind, const char* message) {
     Sql(QStringLiteral("INSERT INTO T_ROOMCALL (F_SHOPID, F_ROOMID, F_TYPE, F_MSG, F_STATE, F_DATETIME) VALUES "
@@ -103,8 +90,7 @@ class PopRoomCallTest : public ::testing::Test {
     return out;
   }
 
-  inline static TProxyFixture* FFixture = nullptr;
-  TKeptValues FKept{CurrentShopID, LoginUserName};
+  TKeptValues FKeptUser{LoginUserName};
   TCompanionPeer FPeer;
   TCompanionLink FLink;
 };

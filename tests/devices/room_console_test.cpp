@@ -23,6 +23,7 @@
 #include "platform/client_data_set.h"
 #include "tests/foundation/routine_test_data.h"
 #include "tests/support/companion_link.h"
+#include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
@@ -103,19 +104,10 @@ TEST(CenterConsoleTables, TheCommandIsCompactJsonOfSevenIntegersAndScenesTakeThe
   EXPECT_EQ(LowestFreeSceneIndex({3, 0, 2, 1}), 4);
 }
 
-class RoomConsoleTest : public ::testing::Test {
+class RoomConsoleTest : public TDevicesTest {
  protected:
-  static void SetUpTestSuite() {
-    FFixture = new TProxyFixture(nullptr);
-    InitDemoShop(FFixture->Server().Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
-  }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
   void SetUp() override {
-    SetWexoAppPath(FFixture->Folder());
-    CurrentShopID = QStringLiteral("001");
+    TDevicesTest::SetUp();
     FLink.Link(FPeer);
   }
   void TearDown() override {
@@ -125,11 +117,6 @@ class RoomConsoleTest : public ::testing::Test {
                        "F_ENABLETHREE = 255, F_BRIGHT = 80, F_TEMPERATURE = 24"));
     FLink.Reset();
     delete SharedGDConsoleCenterForm();
-  }
-  static void Sql(const QString& sql) { FFixture->Server().Database().ExecuteScript(sql); }
-  static QString One(const QString& sql) {
-    QSqlQuery q = FFixture->Server().Database().Exec(sql, {});
-    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
   }
   // The console commands the peer got, as "room|kind|index|b1,b2,b3|bright|degrees".
   QStringList Commands(int expected) {
@@ -151,8 +138,6 @@ class RoomConsoleTest : public ::testing::Test {
     return f.Controls[FunctionAt(code, kind)];
   }
 
-  inline static TProxyFixture* FFixture = nullptr;
-  TKeptValues FKept{CurrentShopID};
   TCompanionPeer FPeer;
   TCompanionLink FLink;
 };

@@ -21,6 +21,7 @@
 #include "platform/client_data_set.h"
 #include "reportengine/report.h"
 #include "tests/foundation/routine_test_data.h"
+#include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
@@ -43,27 +44,17 @@ TEST(QrSheetAddress, TheTemplatesPlaceholdersAreFilledEncodedAndTheRestKept) {
   EXPECT_FALSE(tag.contains(QStringLiteral("[手牌号]")));
 }
 
-class RoomQrCodeTest : public ::testing::Test {
+class RoomQrCodeTest : public TDevicesTest {
  protected:
-  static void SetUpTestSuite() {
-    FFixture = new TProxyFixture(nullptr);
-    InitDemoShop(FFixture->Server().Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
-  }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
   void SetUp() override {
-    SetWexoAppPath(FFixture->Folder());
-    CurrentShopID = QStringLiteral("001");
+    TDevicesTest::SetUp();
     DefaultShopList = QStringLiteral("'001'");
     QDir(FFixture->Folder()).mkpath(QStringLiteral("Report"));
     QFile::remove(WexoAppFile(QStringLiteral("Report/RoomAndHandbrandQRCode.fr3")));
     QFile::copy(TestReportDir() + QStringLiteral("/RoomAndHandbrandQRCode.fr3"),
                 WexoAppFile(QStringLiteral("Report/RoomAndHandbrandQRCode.fr3")));
   }
-  inline static TProxyFixture* FFixture = nullptr;
-  TKeptValues FKept{CurrentShopID, DefaultShopList};
+  TKeptValues FKeptShops{DefaultShopList};
 };
 
 TEST_F(RoomQrCodeTest, TheListIsMadeFromTheRoomsShownAndPrintsAsPdf) {

@@ -71,6 +71,22 @@ std::map<QString, QString> ShopNames(TDatabase& db) {
   return names;
 }
 
+// Amount and takings of the statement's rows (key, name, amount, takings)
+// summed by key, as a packet of the key, its name, F_AMOUNT and F_MONEY.
+Variant SumsByKey(TDatabase& db, QSqlQuery& q, const QString& aKeyField, const QString& aNameField) {
+  std::map<QString, std::tuple<QString, Currency, Currency>> sums;
+  while (q.next()) {
+    auto& s = sums[TextAt(q, 0)];
+    std::get<0>(s) = TextAt(q, 1);
+    std::get<1>(s) += MoneyAt(db, q, 2);
+    std::get<2>(s) += MoneyAt(db, q, 3);
+  }
+  TPacketBuilder b;
+  b.Text(aKeyField, 30).Text(aNameField, 100).Money(QStringLiteral("F_AMOUNT")).Money(QStringLiteral("F_MONEY"));
+  for (const auto& [id, s] : sums) b.Row({Variant(id), Variant(std::get<0>(s)), Variant(std::get<1>(s)), Variant(std::get<2>(s))});
+  return b.Packet();
+}
+
 }  // namespace
 
 // One row per shop (per shop and business day unless aIsTotal), and with
@@ -330,18 +346,7 @@ Variant srv::TConsumeRule::GetGoodsSaleStatByUserId(const QString& aStartDate, c
                      "co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
           ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserId), values),
       values);
-  std::map<QString, std::tuple<QString, Currency, Currency>> sums;
-  while (q.next()) {
-    auto& s = sums[TextAt(q, 0)];
-    std::get<0>(s) = TextAt(q, 1);
-    std::get<1>(s) += MoneyAt(Db(), q, 2);
-    std::get<2>(s) += MoneyAt(Db(), q, 3);
-  }
-  TPacketBuilder b;
-  b.Text(QStringLiteral("F_GOODSID"), 30).Text(QStringLiteral("F_GOODSNAME"), 100).Money(QStringLiteral("F_AMOUNT"));
-  b.Money(QStringLiteral("F_MONEY"));
-  for (const auto& [id, s] : sums) b.Row({Variant(id), Variant(std::get<0>(s)), Variant(std::get<1>(s)), Variant(std::get<2>(s))});
-  return b.Packet();
+  return SumsByKey(Db(), q, QStringLiteral("F_GOODSID"), QStringLiteral("F_GOODSNAME"));
 }
 
 // The vouchers that paid one operator's checkouts.
@@ -419,17 +424,7 @@ Variant LineSums(TDatabase& db, const QString& aSelect, const QString& aShopID, 
                                            "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
                             ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values) + aExtra,
                         values);
-  std::map<QString, std::tuple<QString, Currency, Currency>> sums;
-  while (q.next()) {
-    auto& s = sums[TextAt(q, 0)];
-    std::get<0>(s) = TextAt(q, 1);
-    std::get<1>(s) += MoneyAt(db, q, 2);
-    std::get<2>(s) += MoneyAt(db, q, 3);
-  }
-  TPacketBuilder b;
-  b.Text(aKeyField, 30).Text(aNameField, 100).Money(QStringLiteral("F_AMOUNT")).Money(QStringLiteral("F_MONEY"));
-  for (const auto& [id, s] : sums) b.Row({Variant(id), Variant(std::get<0>(s)), Variant(std::get<1>(s)), Variant(std::get<2>(s))});
-  return b.Packet();
+  return SumsByKey(db, q, aKeyField, aNameField);
 }
 
 }  // namespace
@@ -479,18 +474,7 @@ Variant srv::TConsumeRule::GetGoodsSaleStat(const QString& aStartDate, const QSt
                                          "WHERE c.F_ENTERDATETIME >= ? AND c.F_ENTERDATETIME <= ? AND ") +
                               InIds(QStringLiteral("r.F_SHOPID"), IdsOf(NotNullText(aShopID)), values),
                           values);
-  std::map<QString, std::tuple<QString, Currency, Currency>> sums;
-  while (q.next()) {
-    auto& s = sums[TextAt(q, 0)];
-    std::get<0>(s) = TextAt(q, 1);
-    std::get<1>(s) += MoneyAt(Db(), q, 2);
-    std::get<2>(s) += MoneyAt(Db(), q, 3);
-  }
-  TPacketBuilder b;
-  b.Text(QStringLiteral("F_GOODSID"), 30).Text(QStringLiteral("F_GOODSNAME"), 100).Money(QStringLiteral("F_AMOUNT"));
-  b.Money(QStringLiteral("F_MONEY"));
-  for (const auto& [id, s] : sums) b.Row({Variant(id), Variant(std::get<0>(s)), Variant(std::get<1>(s)), Variant(std::get<2>(s))});
-  return b.Packet();
+  return SumsByKey(Db(), q, QStringLiteral("F_GOODSID"), QStringLiteral("F_GOODSNAME"));
 }
 
 // Recharges by card type: count, paid and credited.

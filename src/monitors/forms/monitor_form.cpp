@@ -1,10 +1,12 @@
 #include "monitors/forms/monitor_form.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_logger.h"
+#include "monitors/monitor_rules.h"
 
 namespace {
 std::function<std::vector<QRect>()>& DisplayList() {
@@ -66,3 +68,19 @@ void TMonitorForm::StartTask(const QString& aName, TBackgroundTask::Work aWork) 
 }
 
 void TMonitorForm::Place(const QRect& aRect) { setGeometry(aRect); }
+
+std::optional<QRect> TMonitorForm::ChooseDisplay(int aIndex, const QString& aStem) {
+  const TMonitorPlacement p = PlaceOnDisplay(aIndex, Displays(), aStem);
+  FMonitorIndex = p.MonitorIndex;
+  FStoreFile = p.StoreFile;
+  return p.Geometry;
+}
+
+TMonitorView::TMonitorView(QWidget* aParent, TPaint aPaint) : QWidget(aParent), FPaint(std::move(aPaint)) {
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void TMonitorView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  FPaint(p, rect());
+}

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/background_task.h"
@@ -24,6 +25,8 @@ class TMonitorForm : public QWidget {
   QString BusinessStartTime() const { return FBusinessStartTime; }
   QString BusinessEndTime() const { return FBusinessEndTime; }
   TBackgroundTask* BaseTask() const { return FBaseTask; }
+  int MonitorIndex() const { return FMonitorIndex; }
+  QString StoreFile() const { return FStoreFile; }
 
   // The displays screens are placed on (Qt's screens); tests replace it.
   static std::vector<QRect> Displays();
@@ -37,8 +40,28 @@ class TMonitorForm : public QWidget {
   // Starts the load task (the previous one, finished, is released).
   void StartTask(const QString& aName, TBackgroundTask::Work aWork);
   void Place(const QRect& aRect);
+  // The screen put on display aIndex (its layout file named after aStem):
+  // the display and the file taken, the display's rectangle answered when
+  // the screen moves there.
+  std::optional<QRect> ChooseDisplay(int aIndex, const QString& aStem);
+
+  int FMonitorIndex = 0;
+  QString FStoreFile;
 
  private:
   QString FBusinessStartTime, FBusinessEndTime, FWorkerQueueStartTime, FWorkerQueueEndTime;
   QPointer<TBackgroundTask> FBaseTask;
+};
+
+// An area of a screen painted by its window.
+class TMonitorView : public QWidget {
+ public:
+  using TPaint = std::function<void(class QPainter&, const QRect&)>;
+  TMonitorView(QWidget* aParent, TPaint aPaint);
+
+ protected:
+  void paintEvent(class QPaintEvent*) override;
+
+ private:
+  TPaint FPaint;
 };

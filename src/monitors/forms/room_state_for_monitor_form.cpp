@@ -97,23 +97,6 @@ int IntOf(const QString& t, int def) {
   return ok ? n : def;
 }
 
-// A board area painted by its window.
-class TBoardView : public QWidget {
- public:
-  TBoardView(QWidget* parent, std::function<void(QPainter&, const QRect&)> paint) : QWidget(parent), FPaint(std::move(paint)) {
-    setFocusPolicy(Qt::NoFocus);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    FPaint(p, rect());
-  }
-
- private:
-  std::function<void(QPainter&, const QRect&)> FPaint;
-};
-
 void DrawRight(QPainter& p, int right, int y, const QString& text) {
   const QFontMetrics m(p.font());
   p.drawText(right - m.horizontalAdvance(text), y + m.ascent(), text);
@@ -149,9 +132,9 @@ TRoomStateForMonitorForm::TRoomStateForMonitorForm(QWidget* aOwner) : TMonitorFo
   auto* main = new QVBoxLayout(pnlMain);
   main->setContentsMargins(0, 0, 0, 0);
   main->setSpacing(2);
-  pnlRoom = new TBoardView(pnlMain, [this](QPainter& p, const QRect& r) { PaintRoomBoard(p, r); });
+  pnlRoom = new TMonitorView(pnlMain, [this](QPainter& p, const QRect& r) { PaintRoomBoard(p, r); });
   pnlRoom->setObjectName(QStringLiteral("pnlRoom"));
-  pnlRoomVacancyOrder = new TBoardView(pnlMain, [this](QPainter& p, const QRect& r) {
+  pnlRoomVacancyOrder = new TMonitorView(pnlMain, [this](QPainter& p, const QRect& r) {
     p.fillRect(r, QColor(240, 240, 240));
     const int cols = r.width() / 40 + 1;
     const int w = std::max(1, r.width() / cols);
@@ -172,9 +155,9 @@ TRoomStateForMonitorForm::TRoomStateForMonitorForm(QWidget* aOwner) : TMonitorFo
     }
   });
   pnlRoomVacancyOrder->setFixedHeight(40);
-  pnlWorker = new TBoardView(pnlMain, [this](QPainter& p, const QRect& r) { PaintWorkerBoard(p, r); });
+  pnlWorker = new TMonitorView(pnlMain, [this](QPainter& p, const QRect& r) { PaintWorkerBoard(p, r); });
   pnlWorker->setObjectName(QStringLiteral("pnlWorker"));
-  pnlTopCuiWorker = new TBoardView(pnlMain, [this](QPainter& p, const QRect& r) {
+  pnlTopCuiWorker = new TMonitorView(pnlMain, [this](QPainter& p, const QRect& r) {
     p.fillRect(r, Qt::white);
     const int n = std::max(10, CuiStripCount(FData.Settings.CuiCount));
     const int w = std::max(1, (r.width() - 50) / n);
@@ -221,7 +204,7 @@ TRoomStateForMonitorForm::TRoomStateForMonitorForm(QWidget* aOwner) : TMonitorFo
   main->addWidget(pnlTopCuiWorker);
   main->addWidget(pnlWorkerBottom);
   layout->addWidget(pnlMain);
-  pnlViewSpeakInfo = new TBoardView(this, [this](QPainter& p, const QRect& r) {
+  pnlViewSpeakInfo = new TMonitorView(this, [this](QPainter& p, const QRect& r) {
     p.fillRect(r, Qt::white);
     QFont f = font();
     f.setPixelSize(48);
@@ -445,10 +428,7 @@ QLabel* TRoomStateForMonitorForm::CounterLabel(const QString& aName) const {
 // ---- Placement and layout ------------------------------------------------
 
 void TRoomStateForMonitorForm::SetMonitorIndex(int aIndex) {
-  const TMonitorPlacement p = PlaceOnDisplay(aIndex, Displays(), QStringLiteral("RoomStateForMonitorForm"));
-  FMonitorIndex = p.MonitorIndex;
-  if (p.Geometry) Place(*p.Geometry);
-  FStoreFile = p.StoreFile;
+  if (const auto geometry = ChooseDisplay(aIndex, QStringLiteral("RoomStateForMonitorForm"))) Place(*geometry);
   FData.Settings.Read(WexoAppPath() + FStoreFile);
   FLegend.Read(WexoAppPath() + FStoreFile);
   SettingsToControls();

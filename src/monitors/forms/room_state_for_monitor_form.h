@@ -29,10 +29,8 @@ class TRoomStateForMonitorForm : public TMonitorForm {
   explicit TRoomStateForMonitorForm(QWidget* aOwner = nullptr);
   ~TRoomStateForMonitorForm() override;
 
-  int MonitorIndex() const { return FMonitorIndex; }
   // Places the screen on display N and reads the layout of that number.
   void SetMonitorIndex(int aIndex);
-  QString StoreFile() const { return FStoreFile; }
 
   void LoadDataSource();
   // The refresh tick: the shared snapshot again, then a load.
@@ -98,8 +96,6 @@ class TRoomStateForMonitorForm : public TMonitorForm {
 
   TRoomMonitorData FData;
   TMonitorLegend FLegend;
-  int FMonitorIndex = 0;
-  QString FStoreFile;
   bool FShownOnce = false;
   QColor FRoomCallColor;
   std::vector<TRoomTile> FRoomTiles;

@@ -32,22 +32,6 @@ TTeaStateForMonitorForm* TeaStateForMonitorForm3 = nullptr;
 
 namespace {
 
-class TTeaRoomView : public QWidget {
- public:
-  TTeaRoomView(QWidget* parent, std::function<void(QPainter&, const QRect&)> paint) : QWidget(parent), FPaint(std::move(paint)) {
-    setFocusPolicy(Qt::NoFocus);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    FPaint(p, rect());
-  }
-
- private:
-  std::function<void(QPainter&, const QRect&)> FPaint;
-};
-
 QTableWidget* TeaList(QWidget* parent, const QString& name, const QStringList& headers) {
   auto* t = new QTableWidget(parent);
   t->setObjectName(name);
@@ -76,7 +60,7 @@ TTeaStateForMonitorForm::TTeaStateForMonitorForm(QWidget* aOwner) : TMonitorForm
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(2);
-  pnlRoom = new TTeaRoomView(this, [this](QPainter& p, const QRect& r) { PaintRooms(p, r); });
+  pnlRoom = new TMonitorView(this, [this](QPainter& p, const QRect& r) { PaintRooms(p, r); });
   row->addWidget(pnlRoom, 1);
   pnlMessage = new QWidget(this);
   pnlMessage->setObjectName(QStringLiteral("pnlMessage"));
@@ -219,10 +203,8 @@ void TTeaStateForMonitorForm::ControlsToSettings() {
 }
 
 void TTeaStateForMonitorForm::SetMonitorIndex(int aIndex) {
-  const TMonitorPlacement p = PlaceOnDisplay(aIndex, Displays(), QStringLiteral("TeaStateForMonitorForm"));
-  FMonitorIndex = p.MonitorIndex;
-  if (p.Geometry) Place(p.Geometry->adjusted(0, 0, -pnlMessage->width(), 0));
-  FStoreFile = p.StoreFile;
+  if (const auto geometry = ChooseDisplay(aIndex, QStringLiteral("TeaStateForMonitorForm")))
+    Place(geometry->adjusted(0, 0, -pnlMessage->width(), 0));
   UpdateTimer();
 }
 

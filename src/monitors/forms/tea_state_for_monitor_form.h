@@ -24,9 +24,7 @@ class TTeaStateForMonitorForm : public TMonitorForm {
   explicit TTeaStateForMonitorForm(QWidget* aOwner = nullptr);
   ~TTeaStateForMonitorForm() override;
 
-  int MonitorIndex() const { return FMonitorIndex; }
   void SetMonitorIndex(int aIndex);
-  QString StoreFile() const { return FStoreFile; }
 
   void LoadDataSource();
   void Timer1Timer();
@@ -64,8 +62,6 @@ class TTeaStateForMonitorForm : public TMonitorForm {
 
   TTeaMonitorData FData;
   TMonitorLegend FLegend;
-  int FMonitorIndex = 0;
-  QString FStoreFile;
   bool FShownOnce = false, FGotData = false;
   QColor FRoomCallColor;
   std::vector<TRoomTile> FTiles;

@@ -1,0 +1,37 @@
+// The device windows' tests against the in-process server with the demo
+// shop, shop 001 current and put back afterwards.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "appserver/program/demo_shop.h"
+#include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "tests/foundation/routine_test_data.h"
+#include "tests/support/proxy_fixture.h"
+
+class TDevicesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FFixture = new TProxyFixture(nullptr);
+    InitDemoShop(FFixture->Server().Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
+  }
+  static void TearDownTestSuite() {
+    delete FFixture;
+    FFixture = nullptr;
+  }
+  void SetUp() override {
+    SetWexoAppPath(FFixture->Folder());
+    CurrentShopID = QStringLiteral("001");
+  }
+  static void Sql(const QString& sql) { FFixture->Server().Database().ExecuteScript(sql); }
+  static QString One(const QString& sql) {
+    QSqlQuery q = FFixture->Server().Database().Exec(sql, {});
+    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+  }
+
+  inline static TProxyFixture* FFixture = nullptr;
+  TKeptValues FKept{CurrentShopID};
+};
