@@ -8,6 +8,7 @@
 
 #include "appserver/database.h"
 #include "appserver/rules/reports/report_rows.h"
+#include "appserver/server_rule.h"
 #include "srv/frontdesk/check_out_rule.h"
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/receive_rule.h"
@@ -97,7 +98,7 @@ Variant srv::TBusinessReportRule::GetBusinessReport(TDateTime aStartDate, TDateT
                                                     const QString& aEndTime, const QString& aShopID,
                                                     const QString& aUserID, const QString& aSkipNum, bool,
                                                     bool aIsTotal, bool aIsFilteredBankBusinessData) {
-  const QStringList shops = IdsOf(NotNullText(aShopID));
+  const QStringList shops = UnquotedList(NotNullText(aShopID));
   const TBusinessDay day(aStratTime, aEndTime);
   const int skip = NotNullText(aSkipNum).trimmed().toInt();
   struct TBill {
@@ -239,7 +240,7 @@ Variant srv::TBusinessReportRule::GetConsumeAnalyse(TDateTime aStartDate, TDateT
                      "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
                      "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
                      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-          ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values),
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values),
       values);
   std::map<QString, std::pair<Currency, Currency>> sums;
   while (q.next()) {
@@ -263,7 +264,7 @@ QSqlQuery Recharges(TDatabase& db, const QString& aStart, const QString& aEnd, c
   QString sql = QStringLiteral(
       "SELECT F_ID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_FACTMONEY, F_SUPPLEMENTTYPE, F_PAYMENT, F_SHOPID "
       "FROM T_SUPPLEMENT WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
-      ShopAndUser(QStringLiteral("F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("F_USERID"), NotNullText(aUserID), values);
+      ShopAndUser(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("F_USERID"), NotNullText(aUserID), values);
   if (!aExtra.isEmpty()) sql += QStringLiteral(" AND ") + aExtra;
   return db.Exec(sql + QStringLiteral(" ORDER BY F_DATETIME, F_ID"), values);
 }
@@ -344,7 +345,7 @@ Variant srv::TConsumeRule::GetGoodsSaleStatByUserId(const QString& aStartDate, c
                      "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
                      "JOIN T_GOODS g ON g.F_ID = c.F_GOODSID WHERE COALESCE(g.F_TIMEKEEPING, 0) = 0 AND "
                      "co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-          ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserId), values),
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserId), values),
       values);
   return SumsByKey(Db(), q, QStringLiteral("F_GOODSID"), QStringLiteral("F_GOODSNAME"));
 }
@@ -357,7 +358,7 @@ Variant srv::TConsumeRule::GetConsumeTicketByUserId(const QString& aStartDate, c
   QSqlQuery q = Db().Exec(
       QStringLiteral("SELECT t.F_ID, t.F_TYPE, t.F_MONEY, co.F_ID FROM T_TICKET t JOIN T_CHECKOUT co ON co.F_ID = t.F_CHECKOUTID "
                      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-          ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserId), values),
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserId), values),
       values);
   TPacketBuilder b;
   b.Text(QStringLiteral("F_ID"), 50).Text(QStringLiteral("F_TYPE"), 10).Money(QStringLiteral("F_MONEY"));
@@ -372,7 +373,7 @@ Variant srv::TStorageRule::GetStorageAnalyse(const QString& aStartDate, const QS
   QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT d.F_GOODSID, g.F_NAME, d.F_AMOUNT FROM T_TAKEOUTDETAIL d LEFT JOIN T_GOODS g "
                                          "ON g.F_ID = d.F_GOODSID WHERE d.F_DATE >= ? AND d.F_DATE <= ? AND ") +
-                              InIds(QStringLiteral("d.F_SHOPID"), IdsOf(NotNullText(aShopID)), values),
+                              InIds(QStringLiteral("d.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values),
                           values);
   std::map<QString, std::pair<QString, Currency>> sums;
   while (q.next()) {
@@ -394,7 +395,7 @@ Variant srv::TReceiveRule::GetRecByCheckOut(const QString& aStartDate, const QSt
                                          "co.F_CHECKOUTDATETIME, co.F_USERID FROM T_RECEIVE r JOIN T_CHECKOUT co "
                                          "ON co.F_ID = r.F_CHECKOUTID WHERE co.F_CHECKOUTDATETIME >= ? AND "
                                          "co.F_CHECKOUTDATETIME <= ? AND ") +
-                              InIds(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), values) +
+                              InIds(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
                               QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, r.F_ID"),
                           values);
   TPacketBuilder b;
@@ -422,7 +423,7 @@ Variant LineSums(TDatabase& db, const QString& aSelect, const QString& aShopID, 
                                            "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
                                            "LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
                                            "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-                            ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values) + aExtra,
+                            ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values) + aExtra,
                         values);
   return SumsByKey(db, q, aKeyField, aNameField);
 }
@@ -442,7 +443,7 @@ Variant srv::TBusinessReportRule::GetReportForGoodsType(const QString& aStartDat
                      "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
                      "LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
                      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-          ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopId)), QStringLiteral("co.F_USERID"), aIsCanSeeAllUserReport ? QString() : NotNullText(aUserId), values),
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopId)), QStringLiteral("co.F_USERID"), aIsCanSeeAllUserReport ? QString() : NotNullText(aUserId), values),
       values);
   std::map<std::pair<QString, QString>, std::pair<Currency, Currency>> sums;
   while (q.next()) {
@@ -472,7 +473,7 @@ Variant srv::TConsumeRule::GetGoodsSaleStat(const QString& aStartDate, const QSt
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT c.F_GOODSID, g.F_NAME, c.F_AMOUNT, c.F_GATHERINGSUM FROM T_CONSUME c "
                                          "JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
                                          "WHERE c.F_ENTERDATETIME >= ? AND c.F_ENTERDATETIME <= ? AND ") +
-                              InIds(QStringLiteral("r.F_SHOPID"), IdsOf(NotNullText(aShopID)), values),
+                              InIds(QStringLiteral("r.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values),
                           values);
   return SumsByKey(Db(), q, QStringLiteral("F_GOODSID"), QStringLiteral("F_GOODSNAME"));
 }
@@ -487,7 +488,7 @@ Variant srv::TSupplementRule::GetSupplementCardType(const QString& aStartDate, c
                      "FROM T_SUPPLEMENT s LEFT JOIN T_CLIENT m ON m.F_ID = s.F_CLIENTID "
                      "LEFT JOIN T_CARDTYPE k ON k.F_ID = COALESCE(s.F_CARDTYPEID, m.F_CARDTYPEID) "
                      "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ") +
-          ShopAndUser(QStringLiteral("s.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("s.F_USERID"), NotNullText(aUserID), values),
+          ShopAndUser(QStringLiteral("s.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("s.F_USERID"), NotNullText(aUserID), values),
       values);
   std::map<QString, std::tuple<QString, int, Currency, Currency>> sums;
   while (q.next()) {
@@ -514,7 +515,7 @@ Variant srv::TTicketRule::GetCheckoutTicketDetailReport(const QString& aStartDat
       QStringLiteral("SELECT t.F_ID, t.F_TYPE, t.F_MONEY, co.F_ID, co.F_CHECKOUTDATETIME, co.F_USERID FROM T_TICKET t "
                      "JOIN T_CHECKOUT co ON co.F_ID = t.F_CHECKOUTID WHERE co.F_CHECKOUTDATETIME >= ? AND "
                      "co.F_CHECKOUTDATETIME <= ? AND ") +
-          ShopAndUser(QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values) +
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values) +
           QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, t.F_ID"),
       values);
   TPacketBuilder b;

@@ -7,6 +7,7 @@
 
 #include "appserver/database.h"
 #include "appserver/rules/reports/report_rows.h"
+#include "appserver/server_rule.h"
 #include "srv/members/client_rule.h"
 
 using namespace report_rows;
@@ -34,7 +35,7 @@ QString MemberFilter(const QString& aColumn, const QString& aClientId, QVariantL
 Variant srv::TClientRule::GetVByBetweenDate(const QString& startDate, const QString& endDate, const QString& aShopId,
                                             const QString& aClientId) {
   const TPeriod p = PeriodOf(startDate, endDate, QString(), QString());
-  const QStringList shops = IdsOf(NotNullText(aShopId));
+  const QStringList shops = UnquotedList(NotNullText(aShopId));
   std::map<QString, TVisit> visits;
   {
     QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
@@ -94,7 +95,7 @@ Variant srv::TClientRule::GetVByBetweenDate(const QString& startDate, const QStr
 Variant srv::TClientRule::GetClientOneDay(const QString& aSatrtDate, const QString& aEndDate, const QString& aShopId,
                                           const QString& aClientId) {
   const TPeriod p = PeriodOf(aSatrtDate, aEndDate, QString(), QString());
-  const QStringList shops = IdsOf(NotNullText(aShopId));
+  const QStringList shops = UnquotedList(NotNullText(aShopId));
   struct TRow {
     TDateTime at;
     std::vector<Variant> values;
@@ -205,7 +206,7 @@ std::pair<int, Currency> AllCheckouts(TDatabase& db, const QString& aStart, cons
 
 Variant srv::TClientRule::GetClientSupplePercentage(const QString& aBeforStartDate, const QString& aBeforEndDate,
                                                     const QString& aShopId) {
-  const TMemberFigures f = MemberFigures(Db(), aBeforStartDate, aBeforEndDate, IdsOf(NotNullText(aShopId)));
+  const TMemberFigures f = MemberFigures(Db(), aBeforStartDate, aBeforEndDate, UnquotedList(NotNullText(aShopId)));
   TPacketBuilder b;
   b.Integer(QStringLiteral("f_AddCount")).Money(QStringLiteral("f_AddMoney")).Integer(QStringLiteral("f_count"));
   b.Money(QStringLiteral("f_money"));
@@ -218,7 +219,7 @@ Variant srv::TClientRule::GetClientSupplePercentage(const QString& aBeforStartDa
 Variant srv::TClientRule::GetClientOutPercentage(const QString& aBeforStartDate, const QString& aBeforEndDate,
                                                  const QString& aAfterStartDate, const QString& aAfterEndDate,
                                                  const QString& aShopId) {
-  const QStringList shops = IdsOf(NotNullText(aShopId));
+  const QStringList shops = UnquotedList(NotNullText(aShopId));
   const auto before = AllCheckouts(Db(), aBeforStartDate, aBeforEndDate, shops);
   const auto after = AllCheckouts(Db(), aAfterStartDate, aAfterEndDate, shops);
   const int addCount = after.first - before.first;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "appserver/rules/row_reader.h"
+
 namespace report_rows {
 
 namespace {
@@ -44,39 +46,11 @@ QString TBusinessDay::Of(TDateTime aMoment) const {
   return TDateTime(day).toDateString();
 }
 
-TPacketBuilder& TPacketBuilder::Text(const QString& aName, int aSize) {
+TPacketBuilder& TPacketBuilder::Field(const QString& aName, TFieldType aType, int aSize) {
   TPacketField f;
   f.Name = aName;
-  f.DataType = ftWideString;
+  f.DataType = aType;
   f.Size = aSize;
-  FPacket.Fields.push_back(f);
-  return *this;
-}
-TPacketBuilder& TPacketBuilder::Integer(const QString& aName) {
-  TPacketField f;
-  f.Name = aName;
-  f.DataType = ftInteger;
-  FPacket.Fields.push_back(f);
-  return *this;
-}
-TPacketBuilder& TPacketBuilder::Money(const QString& aName) {
-  TPacketField f;
-  f.Name = aName;
-  f.DataType = ftCurrency;
-  FPacket.Fields.push_back(f);
-  return *this;
-}
-TPacketBuilder& TPacketBuilder::DateTime(const QString& aName) {
-  TPacketField f;
-  f.Name = aName;
-  f.DataType = ftDateTime;
-  FPacket.Fields.push_back(f);
-  return *this;
-}
-TPacketBuilder& TPacketBuilder::Double(const QString& aName) {
-  TPacketField f;
-  f.Name = aName;
-  f.DataType = ftFloat;
   FPacket.Fields.push_back(f);
   return *this;
 }
@@ -90,7 +64,7 @@ void TPacketBuilder::Row(std::vector<Variant> aValues) {
 }
 Variant TPacketBuilder::Packet() const { return Variant(FPacket.ToJson()); }
 
-QString TextAt(const QSqlQuery& q, int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); }
+QString TextAt(const QSqlQuery& q, int i) { return TextOf(q.value(i)); }
 Currency MoneyAt(TDatabase& db, const QSqlQuery& q, int i) {
   const QVariant v = q.value(i);
   if (v.isNull()) return Currency();
@@ -100,17 +74,6 @@ Variant DateAt(TDatabase& db, const QSqlQuery& q, int i) {
   const QVariant v = q.value(i);
   if (v.isNull() || v.toString().isEmpty()) return Variant::Null();
   return db.FromDb(v, TColumnKind::DateTime);
-}
-
-QStringList IdsOf(const QString& aList) {
-  QStringList ids;
-  for (QString piece : aList.split(u',')) {
-    piece = piece.trimmed();
-    if (piece.size() >= 2 && piece.startsWith(u'\'') && piece.endsWith(u'\''))
-      piece = piece.mid(1, piece.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-    if (!piece.isEmpty()) ids << piece;
-  }
-  return ids;
 }
 
 QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aValues) {

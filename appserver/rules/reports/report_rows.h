@@ -35,15 +35,16 @@ class TBusinessDay {
 // A packet built row by row.
 class TPacketBuilder {
  public:
-  TPacketBuilder& Text(const QString& aName, int aSize = 50);
-  TPacketBuilder& Integer(const QString& aName);
-  TPacketBuilder& Money(const QString& aName);
-  TPacketBuilder& DateTime(const QString& aName);
-  TPacketBuilder& Double(const QString& aName);
+  TPacketBuilder& Text(const QString& aName, int aSize = 50) { return Field(aName, ftWideString, aSize); }
+  TPacketBuilder& Integer(const QString& aName) { return Field(aName, ftInteger); }
+  TPacketBuilder& Money(const QString& aName) { return Field(aName, ftCurrency); }
+  TPacketBuilder& DateTime(const QString& aName) { return Field(aName, ftDateTime); }
+  TPacketBuilder& Double(const QString& aName) { return Field(aName, ftFloat); }
   void Row(std::vector<Variant> aValues);
   Variant Packet() const;
 
  private:
+  TPacketBuilder& Field(const QString& aName, TFieldType aType, int aSize = 0);
   TDataPacket FPacket;
 };
 
@@ -53,8 +54,6 @@ Currency MoneyAt(TDatabase& db, const QSqlQuery& q, int i);
 Variant DateAt(TDatabase& db, const QSqlQuery& q, int i);
 inline QVariant DbTime(TDatabase& db, TDateTime t) { return db.ToDb(Variant(t), TColumnKind::DateTime); }
 
-// The ids of a plain id or a quoted list (quotes and blanks dropped).
-QStringList IdsOf(const QString& aList);
 // "COL IN (?, ...)" with the ids bound, "1 = 1" for no id.
 QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aValues);
 

@@ -10,6 +10,7 @@
 #include "appserver/database.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/reports/report_rows.h"
+#include "appserver/server_rule.h"
 #include "srv/staff/goods_rule.h"
 #include "srv/staff/hortative_rule.h"
 #include "srv/staff/worker_rule.h"
@@ -44,7 +45,7 @@ std::vector<TLine> ReadLines(TDatabase& db, const TPeriod& p, const QString& aSh
       "LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
       "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID LEFT JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID "
       "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
-  sql += InIds(aByWorkerShop ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID"), IdsOf(aShopId), values);
+  sql += InIds(aByWorkerShop ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID"), UnquotedList(aShopId), values);
   if (!aWorkerId.isEmpty()) {
     sql += QStringLiteral(" AND wk.F_ID = ?");
     values << aWorkerId;
@@ -175,7 +176,7 @@ Variant srv::TWorkerRule::GetWorkerSuppleMent(const QString& aStartDate, const Q
       "SELECT wk.F_ID, sw.F_WORKERID, s.F_DATETIME, sw.F_MONEY, sw.F_DEDUCT FROM T_SUPPLEMENTWORKER sw "
       "JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
       "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ");
-  sql += InIds(aIsWorkerShopId ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("s.F_SHOPID"), IdsOf(NotNullText(aShopID)), values);
+  sql += InIds(aIsWorkerShopId ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("s.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
   if (!NotNullText(aWorkerID).isEmpty()) {
     sql += QStringLiteral(" AND wk.F_ID = ?");
     values << aWorkerID;
@@ -214,7 +215,7 @@ Variant srv::TWorkerRule::GetWorkerSatisfied(const QString& aStartDate, const QS
       "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
       "JOIN T_CONSUMEWORKER sw ON sw.F_ID = c.F_SATISFYCOMSUMEWORKERID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
       "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
-  sql += InIds(aIsWorkerShopId ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID"), IdsOf(NotNullText(aShopID)), values);
+  sql += InIds(aIsWorkerShopId ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
   if (!NotNullText(aWorkerID).isEmpty()) {
     sql += QStringLiteral(" AND wk.F_ID = ?");
     values << aWorkerID;
@@ -344,7 +345,7 @@ Variant srv::THortativeRule::GetVAll(const QString& aStartTime, const QString& a
       "SELECT h.F_ID, wk.F_ID, h.F_WORKERID, wk.F_NAME, h.F_HORTATIVETYPEID, t.F_NAME, h.F_MONEY, h.F_DATETIME, "
       "h.F_SHOPID, h.F_REMARK FROM T_HORTATIVE h JOIN T_WORKER wk ON wk.F_ARCHIVESID = h.F_WORKERID "
       "LEFT JOIN T_HORTATIVETYPE t ON t.F_ID = h.F_HORTATIVETYPEID WHERE h.F_DATETIME >= ? AND h.F_DATETIME <= ? AND ");
-  sql += InIds(QStringLiteral("h.F_SHOPID"), IdsOf(NotNullText(aShopID)), values);
+  sql += InIds(QStringLiteral("h.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
   if (!NotNullText(aWorkerId).isEmpty()) {
     sql += QStringLiteral(" AND wk.F_ID = ?");
     values << aWorkerId;
