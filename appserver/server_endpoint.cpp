@@ -238,7 +238,7 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
     return fail(500, QStringLiteral("%1: the answer cannot be encoded: %2").arg(text, QString::fromUtf8(e.what())));
   }
   out += "]}";
-  return Logged(text, started, TEndpointAnswer{200, std::move(out)}, RefusalOf(m, values));
+  return Logged(text, started, TEndpointAnswer{200, std::move(out)}, FLog ? RefusalOf(m, values) : QString());
 }
 
 TEndpointAnswer TServerEndpoint::Channel(const std::string& path, const QJsonObject& request, const QString& peer) {
