@@ -74,15 +74,8 @@ class Compiler {
     }
     if (IsKw("uses")) Error(Peek(), QStringLiteral("'uses' is not supported"));
     Declarations();
-    const Token& b = Peek();
-    ExpectKw("begin");
-    auto block = std::make_unique<BlockStmt>();
-    block->line = b.line;
-    block->col = b.col;
-    block->list = Statements({"end"});
-    ExpectKw("end");
+    FProg->main = BeginEnd();
     ExpectSym(".");
-    FProg->main = std::move(block);
     return std::move(FProg);
   }
 
@@ -456,15 +449,8 @@ class Compiler {
       FCur = r.get();
     }
     Declarations();
-    const Token& b = Peek();
-    ExpectKw("begin");
-    auto block = std::make_unique<BlockStmt>();
-    block->line = b.line;
-    block->col = b.col;
-    block->list = Statements({"end"});
-    ExpectKw("end");
+    r->body = BeginEnd();
     ExpectSym(";");
-    r->body = std::move(block);
     FCur = nullptr;
     FLocals.clear();
     FProg->routines.push_back(std::move(r));
@@ -500,6 +486,15 @@ class Compiler {
     return s;
   }
 
+  // begin <statements> end
+  std::unique_ptr<BlockStmt> BeginEnd() {
+    auto block = At<BlockStmt>(Peek());
+    ExpectKw("begin");
+    block->list = Statements({"end"});
+    ExpectKw("end");
+    return block;
+  }
+
   ExprP Condition() {
     ExprP e = Expression();
     if (e->type->k == TK::Var) return Coerce(std::move(e), BasicType(TK::Bool));
@@ -512,13 +507,7 @@ class Compiler {
     Nest nest(*this, t);
     if (IsSym(";") || IsKw("end") || IsKw("until") || IsKw("except") || IsKw("finally") || IsKw("else"))
       return nullptr;
-    if (IsKw("begin")) {
-      Next();
-      auto s = At<BlockStmt>(t);
-      s->list = Statements({"end"});
-      ExpectKw("end");
-      return s;
-    }
+    if (IsKw("begin")) return BeginEnd();
     if (IsKw("if")) {
       Next();
       auto s = At<IfStmt>(t);
