@@ -17,7 +17,8 @@ QString MissingText() { return QStringLiteral(u"DLL文件:[%1]不存在").arg(Di
 
 QString RFIDText(const QByteArray& aRFID) { return QString::fromLatin1(aRFID.left(4).toHex().toUpper()); }
 
-QString SetCardMessage(int aCode) {
+// The failures issuing and clearing share (codes 1 to 3).
+QString CardMessage(int aCode) {
   switch (aCode) {
     case 1:
       return QStringLiteral(u"发卡器连接不正常");
@@ -25,6 +26,13 @@ QString SetCardMessage(int aCode) {
       return QStringLiteral(u"卡片登录失败");
     case 3:
       return QStringLiteral(u"读卡出错");
+    default:
+      return QString();
+  }
+}
+
+QString SetCardMessage(int aCode) {
+  switch (aCode) {
     case 4:
       return QStringLiteral(u"指令传入的RFID与当前发卡器上读到的的RFID不一致");
     case 5:
@@ -34,24 +42,11 @@ QString SetCardMessage(int aCode) {
     case 7:
       return QStringLiteral(u"发卡器内部时钟出错");
     default:
-      return QString();
+      return CardMessage(aCode);
   }
 }
 
-QString ClearCardMessage(int aCode) {
-  switch (aCode) {
-    case 1:
-      return QStringLiteral(u"发卡器连接不正常");
-    case 2:
-      return QStringLiteral(u"卡片登录失败");
-    case 3:
-      return QStringLiteral(u"读卡出错");
-    case 4:
-      return QStringLiteral(u"设置状态出错");
-    default:
-      return QString();
-  }
-}
+QString ClearCardMessage(int aCode) { return aCode == 4 ? QStringLiteral(u"设置状态出错") : CardMessage(aCode); }
 
 enum class TMismatch { Plain, WithIDs };
 

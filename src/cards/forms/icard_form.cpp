@@ -56,6 +56,15 @@ QComboBox* Combo(const char* aName, const QStringList& aItems, QWidget* aParent)
 
 bool IsViewCardKind(int aKind) { return aKind == ickViewCardTCP300 || aKind == ickViewCardTCP400; }
 
+// The one-row data set the view card template prints; aCard outlives the report's use of it.
+void BindViewCard(TReport& aReport, TClientDataSet& aCard, const QString& aCardID, const QString& aName) {
+  aCard.FieldDefs().Add(QStringLiteral(u"卡号"), ftString, 50);
+  aCard.FieldDefs().Add(QStringLiteral(u"姓名"), ftString, 50);
+  aCard.CreateDataSet();
+  aCard.AppendRecord({Variant(aCardID), Variant(aName)});
+  aReport.BindDataSet(QStringLiteral(u"可视卡"), &aCard);
+}
+
 }  // namespace
 
 QString ViewCardTemplateFile() { return WexoAppFile(QStringLiteral("Report\\ViewCard.fr3")); }
@@ -76,11 +85,7 @@ TICardForm::TICardForm(TICardReader* aReader, QWidget* aOwner) : TBaseForm(aOwne
     if (QFile::exists(aTemplate)) report.LoadFromFile(aTemplate);
     report.SetFileName(aTemplate);
     TClientDataSet card;
-    card.FieldDefs().Add(QStringLiteral(u"卡号"), ftString, 50);
-    card.FieldDefs().Add(QStringLiteral(u"姓名"), ftString, 50);
-    card.CreateDataSet();
-    card.AppendRecord({Variant(CardID), Variant(MemberName)});
-    report.BindDataSet(QStringLiteral(u"可视卡"), &card);
+    BindViewCard(report, card, CardID, MemberName);
     TReportDesignerForm::Design(report, this);
   };
 }
@@ -511,11 +516,7 @@ void TICardForm::Print(bool aIsPreview, bool aIsViewCardPrint) {
   TReport report;
   report.LoadFromFile(path);
   TClientDataSet card;
-  card.FieldDefs().Add(QStringLiteral(u"卡号"), ftString, 50);
-  card.FieldDefs().Add(QStringLiteral(u"姓名"), ftString, 50);
-  card.CreateDataSet();
-  card.AppendRecord({Variant(CardID), Variant(MemberName)});
-  report.BindDataSet(QStringLiteral(u"可视卡"), &card);
+  BindViewCard(report, card, CardID, MemberName);
   CloseViewCardCom();
   if (aIsPreview) {
     TReportPreviewForm::ShowReport(report, this);
