@@ -11,29 +11,9 @@
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "platform/client_data_set.h"
+#include "tests/scripts/ladder_script.h"
 
 namespace {
-
-const char* const Ladder =
-    "var yj, dz, tc, cap: Currency;\n"
-    "function Val(const aName: String): Currency;\n"
-    "begin\n"
-    "  if cds.Locate('F_FIELDDISPLAYNAME', aName, []) then Result := cds.FieldByName('F_VALUEDEC').AsCurrency\n"
-    "  else Result := 0;\n"
-    "end;\n"
-    "procedure Put(const aName: String; aValue: Currency);\n"
-    "begin\n"
-    "  if cds.Locate('F_FIELDDISPLAYNAME', aName, []) then begin\n"
-    "    cds.Edit; cds.FieldByName('F_VALUEDEC').AsCurrency := aValue; cds.Post;\n"
-    "  end;\n"
-    "end;\n"
-    "begin\n"
-    "  yj := Val('业绩'); dz := Val('点钟业绩'); cap := Val('最大提成');\n"
-    "  if yj > 20000 then tc := yj * 0.12 else if yj > 10000 then tc := yj * 0.1 else tc := yj * 0.08;\n"
-    "  if (cap > 0) and (tc > cap) then tc := cap;\n"
-    "  Put('阶梯点钟提成', dz * 0.02);\n"
-    "  Put('阶梯总提成', tc + dz * 0.02);\n"
-    "end.";
 
 const QStringList TypeColumns = {"次数", "业绩", "提成", "现金业绩", "储值卡业绩", "推荐数量", "推荐业绩", "推荐提成",
                                  "阶梯提成", "阶梯点钟", "N|次数", "N|业绩", "N|提成", "R|次数", "R|业绩", "R|提成",
@@ -98,7 +78,7 @@ void BM_LadderOver150Technicians(benchmark::State& state) {
   TClientDataSet report, params;
   MakeReport(report);
   MakeParams(params);
-  const QString script = QString::fromUtf8(Ladder);
+  const QString script = QString::fromUtf8(LadderScript);
   for (auto _ : state) {
     for (report.First(); !report.Eof(); report.Next()) {
       runner->FillCalMoneyParams(&report, &params, QStringLiteral("足浴"), 0, Currency(3000));
