@@ -357,9 +357,6 @@ void AddStaff(TDemoWriter& w, TDateTime now) {
 // overdue, done, cancelled) and a pending online reservation with its
 // prepayment, discount and goods.
 void AddReservations(TDemoWriter& w, TDateTime now) {
-  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '30' WHERE F_ID IN ('DestineDelayMinutes', "
-                        "'DestinePresetMinutes') AND F_SHOPID = ?"),
-         {ShopID});
   const struct {
     const char* id;
     const char16_t* name;
@@ -659,6 +656,10 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddDefaultShopParameters(db, ShopID);
   // Guests of the demo's rooms get no hand tag: a bill on a room is enough.
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsAllowSetHandBrandNull' AND F_SHOPID = ?"),
+         {ShopID});
+  // The reservations' due and overdue windows.
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '30' WHERE F_ID IN ('DestineDelayMinutes', "
+                        "'DestinePresetMinutes') AND F_SHOPID = ?"),
          {ShopID});
   tx.Commit();
   // Three months of checked-out bills, recharges and attendance up to

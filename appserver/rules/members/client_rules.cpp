@@ -23,6 +23,18 @@ bool InMonthDays(const QString& md, const QString& start, const QString& end) {
   return start <= end ? start <= md && md <= end : md >= start || md <= end;
 }
 
+// The ids (column 0) of the rows whose birthday (column 1) or lunar birthday
+// (column 2) falls in its window.
+QStringList BirthdayIds(TDatabase& db, QSqlQuery& rows, const QString& start, const QString& end,
+                        const QString& lunarStart, const QString& lunarEnd) {
+  QStringList ids;
+  while (rows.next())
+    if (InMonthDays(MonthDay(db, rows.value(1)), start, end) ||
+        InMonthDays(MonthDay(db, rows.value(2)), lunarStart, lunarEnd))
+      ids << rows.value(0).toString();
+  return ids;
+}
+
 }  // namespace
 
 // The member row with what the bill's pricing reads of its card type (member
@@ -67,11 +79,7 @@ Variant srv::TClientRule::GetVBirthDayAwoke(const QString& aStartMmDd, const QSt
   const QString lunarStart = NotNullText(aLunaryStartMmDd).trimmed(), lunarEnd = NotNullText(aLunaryEndMmDd).trimmed();
   QSqlQuery rows = PlainRows(Packets(), QStringLiteral("SELECT F_ID, F_BORNDATE, F_LUNARYBORNDATE FROM T_CLIENT WHERE {shop:F_SHOPID}"),
                              NotNullText(aShopID));
-  QStringList ids;
-  while (rows.next())
-    if (InMonthDays(MonthDay(Db(), rows.value(1)), start, end) ||
-        InMonthDays(MonthDay(Db(), rows.value(2)), lunarStart, lunarEnd))
-      ids << rows.value(0).toString();
+  const QStringList ids = BirthdayIds(Db(), rows, start, end, lunarStart, lunarEnd);
   std::vector<Variant> params;
   const QString members = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("F_ID"), ids, params);
   return Packets().Query(QStringLiteral("SELECT * FROM T_CLIENT WHERE %1 ORDER BY F_ID").arg(members), params,
@@ -112,11 +120,7 @@ Variant srv::TWorkerRule::GetVBirthDayAwoke(const QString& aStartMmDd, const QSt
                              QStringLiteral("SELECT F_ARCHIVESID, F_BORNDATE, F_LUNARYBORNDATE FROM T_WORKER WHERE "
                                             "{shop:F_SHOPID} AND (F_STATE IS NULL OR F_STATE = '正常')"),
                              NotNullText(aShopID));
-  QStringList ids;
-  while (rows.next())
-    if (InMonthDays(MonthDay(Db(), rows.value(1)), start, end) ||
-        InMonthDays(MonthDay(Db(), rows.value(2)), lunarStart, lunarEnd))
-      ids << rows.value(0).toString();
+  const QStringList ids = BirthdayIds(Db(), rows, start, end, lunarStart, lunarEnd);
   std::vector<Variant> params;
   const QString workers = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("F_ARCHIVESID"), ids, params);
   return Packets().Query(
