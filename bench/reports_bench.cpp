@@ -209,36 +209,39 @@ void BM_WorkerTotalsMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkerTotalsMonth)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5))->UseRealTime();
 
-// The floor: the month's line read of the three performance reads, the
-// recharges by seller and the satisfaction lines, run directly.
+// The floor: the statements of the three performance reads (the month's
+// commission rows summed by technician and business day), the recharges by
+// seller and the satisfaction lines, run directly.
 void BM_WorkerTotalsMonthFloor(benchmark::State& state) {
   Shop();
-  const QVariantList month{Time(MonthStart), Time(MonthEnd), Q("001")};
-  const QString lines = QStringLiteral(
-      "SELECT cw.F_ID, cw.F_WORKERID, wk.F_ID, wk.F_SHOPID, wk.F_NAME, wk.F_STATE, h.F_NAME, cw.F_ISNAMED, "
-      "cw.F_ISADDCLOCK, cw.F_MONEY, cw.F_DEDUCT, c.F_AMOUNT, c.F_GATHERINGSUM, COALESCE(g.F_TIMEKEEPING, 0), "
-      "COALESCE(g.F_ISSMALL, 0), co.F_CHECKOUTDATETIME, co.F_SHOPID, co.F_ID, c.F_GOODSID, g.F_NAME, t1.F_NAME, "
-      "co.F_CLIENTID, m.F_NAME, co.F_HANDWORKID, co.F_TYPE, r.F_ID, c.F_ID, c.F_STARTDATETIME, c.F_ENTERDATETIME "
-      "FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-      "JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID "
-      "LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
-      "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID LEFT JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID "
-      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND wk.F_SHOPID = ? "
-      "ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID, cw.F_ID");
+  const QVariantList month{Q("02:00:00.000"), Time(MonthStart), Time(MonthEnd), Q("001")};
+  const QString sums = QStringLiteral(
+      "SELECT wk.F_ID, cw.F_WORKERID, SUBSTR(co.F_CHECKOUTDATETIME, 1, 10), CASE WHEN SUBSTR(co.F_CHECKOUTDATETIME, 12) "
+      "<= ? THEN 1 ELSE 0 END, SUM(ROUND(c.F_AMOUNT * 10000)), SUM(ROUND(cw.F_MONEY * 10000)), "
+      "SUM(ROUND(cw.F_DEDUCT * 10000)) FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID "
+      "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID "
+      "JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND wk.F_SHOPID IN (?) AND %1 "
+      "GROUP BY wk.F_ID, cw.F_WORKERID, 3, 4");
+  const QStringList kinds{
+      QStringLiteral("COALESCE(g.F_TIMEKEEPING, 0) > 0 AND NOT COALESCE(cw.F_ISNAMED, 0) <> 0"),
+      QStringLiteral("COALESCE(g.F_TIMEKEEPING, 0) > 0 AND COALESCE(cw.F_ISNAMED, 0) <> 0"),
+      QStringLiteral("NOT (COALESCE(g.F_TIMEKEEPING, 0) > 0)")};
+  const QVariantList plain{Time(MonthStart), Time(MonthEnd), Q("001")};
   const QString sellers = QStringLiteral(
       "SELECT wk.F_ID, sw.F_WORKERID, s.F_DATETIME, sw.F_MONEY, sw.F_DEDUCT FROM T_SUPPLEMENTWORKER sw "
       "JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
-      "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND wk.F_SHOPID = ?");
+      "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND wk.F_SHOPID IN (?)");
   const QString satisfied = QStringLiteral(
       "SELECT wk.F_ID, co.F_CHECKOUTDATETIME, c.F_GATHERINGSUM FROM T_CHECKOUT co "
       "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
       "JOIN T_CONSUMEWORKER sw ON sw.F_ID = c.F_SATISFYCOMSUMEWORKERID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
-      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND wk.F_SHOPID = ?");
+      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND wk.F_SHOPID IN (?)");
   int64_t rows = 0;
   for (auto _ : state) {
     rows = 0;
-    for (int i = 0; i < 3; ++i) rows += ReadAll(lines, month);
-    rows += ReadAll(sellers, month) + ReadAll(satisfied, month);
+    for (const QString& kind : kinds) rows += ReadAll(sums.arg(kind), month);
+    rows += ReadAll(sellers, plain) + ReadAll(satisfied, plain);
   }
   state.counters["rows"] = double(rows);
 }

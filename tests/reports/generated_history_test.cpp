@@ -2,12 +2,16 @@
 // raw rows summed.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QSqlQuery>
+#include <map>
+#include <tuple>
 
 #include "appserver/database.h"
 #include "appserver/demo_history.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "proxies/staff/worker_rule_client.h"
 #include "reports/engines/worker_report_rule.h"
 #include "tests/support/proxy_fixture.h"
 
@@ -34,6 +38,29 @@ class GeneratedHistory : public ::testing::Test {
     o.billsPerDay = 20;
     const TDemoHistoryResult r = GenerateDemoHistory(db, o);
     ASSERT_EQ(r.bills, 600);
+    // After the month, bills at the edges of the business day (a small
+    // goods item among them) and a line without a commission row's flag.
+    db.Exec(QStringLiteral("INSERT INTO T_GOODS (F_ID, F_NAME, F_PRICE, F_TIMEKEEPING, F_ISSMALL) VALUES ('S3', '小项', 30, 30, 1)"));
+    const struct {
+      const char *at, *goods;
+      QVariant named;
+    } edges[] = {{"2024-05-05 02:00:00.000", "S1", 1}, {"2024-05-05 02:00:00.500", "S2", 0},
+                 {"2024-05-05 01:59:59.999", "S3", 0}, {"2024-05-05 10:00:00.000", "G1", QVariant()},
+                 {"2024-05-06 00:00:00.000", "S3", QVariant()}};
+    int n = 0;
+    for (const auto& e : edges) {
+      const QString id = QStringLiteral("E%1").arg(++n);
+      const QVariant at = db.ToDb(Variant(TDateTime::StrToDateTime(QString::fromLatin1(e.at).left(19)).IncMilliSecond(
+                                             QString::fromLatin1(e.at).mid(20).toInt())),
+                                  TColumnKind::DateTime);
+      db.Exec(QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME) VALUES (?, '001', ?)"), {id, at});
+      db.Exec(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_CHECKOUTID) VALUES (?, '001', ?)"), {id, id});
+      db.Exec(QStringLiteral("INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_AMOUNT) VALUES (?, ?, ?, 1.5)"),
+              {id, id, QString::fromLatin1(e.goods)});
+      db.Exec(QStringLiteral("INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_HEADSHIPID, F_WORKERID, F_ISNAMED, F_MONEY, "
+                             "F_DEDUCT) VALUES (?, ?, 'H1', 'A2', ?, 33.3333, 0.0001)"),
+              {id, id, e.named});
+    }
   }
   static void TearDownTestSuite() {
     delete FFixture;
@@ -82,6 +109,63 @@ TEST_F(GeneratedHistory, TotalsAndDaysAddUpToTheSavedRows) {
   // One row per technician and business day: the first-row rule loses nothing.
   EXPECT_EQ(Column(days, "f_NOserverMONEY") + Column(days, "f_serverMONEY") + Column(days, "f_GoodMONEY"), lines);
   EXPECT_EQ(Column(days, "F_SUPPLEMENT"), sold);
+}
+
+// The three performance reads sum in the statement: per technician and
+// business day they equal the commission rows summed one by one.
+TEST_F(GeneratedHistory, PerformanceReadsEqualTheCommissionRowsSummedByBusinessDay) {
+  TDatabase& db = FFixture->Server().Database();
+  enum { Rotation, Named, Goods };
+  using TKey = std::tuple<int, QString, QString>;  // kind, job number, day
+  using TSum = std::tuple<Currency, Currency, Currency>;
+  auto expected = [&](bool aCrossing, bool aSmallNamed) {
+    std::map<TKey, TSum> sums;
+    QSqlQuery q = db.Exec(QStringLiteral(
+        "SELECT wk.F_ID, co.F_CHECKOUTDATETIME, g.F_TIMEKEEPING, cw.F_ISNAMED, g.F_ISSMALL, c.F_AMOUNT, cw.F_MONEY, "
+        "cw.F_DEDUCT FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON "
+        "c.F_RECEIVEID = r.F_ID JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID JOIN T_WORKER wk ON "
+        "wk.F_ARCHIVESID = cw.F_WORKERID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID"), {});
+    while (q.next()) {
+      const QDateTime at = db.FromDb(q.value(1), TColumnKind::DateTime).toDateTime().toQDateTime();
+      QDate day = at.date();
+      if (aCrossing && at.time() <= QTime(2, 0)) day = day.addDays(-1);
+      const bool service = q.value(2).toInt() > 0;
+      const bool named = q.value(3).toInt() != 0 || (aSmallNamed && q.value(4).toInt() != 0);
+      TSum& s = sums[{!service ? Goods : named ? Named : Rotation, q.value(0).toString(), day.toString(QStringLiteral("yyyy-MM-dd"))}];
+      std::get<0>(s) += db.FromDb(q.value(5), TColumnKind::Money).toCurrency(true);
+      std::get<1>(s) += db.FromDb(q.value(6), TColumnKind::Money).toCurrency(true);
+      std::get<2>(s) += db.FromDb(q.value(7), TColumnKind::Money).toCurrency(true);
+    }
+    return sums;
+  };
+  for (const auto& [startTime, endTime] : {std::pair{"10:00:00", "02:00:00"}, std::pair{"00:00:00", "23:59:59"}})
+    for (bool smallNamed : {false, true}) {
+      std::map<TKey, TSum> read;
+      TWorkerRuleClient workers;
+      const QString s = QString::fromLatin1(startTime), e = QString::fromLatin1(endTime);
+      const Variant packets[] = {
+          workers.GetWorkerService(QStringLiteral("2024-03-01"), QStringLiteral("2024-05-07"), s, e, QStringLiteral("'001'"), QString(), 0, true, smallNamed),
+          workers.GetWorkerServiceNamed(QStringLiteral("2024-03-01"), QStringLiteral("2024-05-07"), s, e, QStringLiteral("'001'"), QString(), 0, true, smallNamed),
+          workers.GetWorkerGoods(QStringLiteral("2024-03-01"), QStringLiteral("2024-05-07"), s, e, QStringLiteral("'001'"), QString(), 0, true)};
+      for (int kind : {Rotation, Named, Goods}) {
+        TClientDataSet ds;
+        ds.SetData(packets[kind]);
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+          const TKey key{kind, ds.FieldByName("F_SHOWWORKERID")->AsString(), ds.FieldByName("F_DATE")->AsString()};
+          EXPECT_FALSE(read.count(key)) << "one row per technician and day";
+          read[key] = {ds.FieldByName("f_amount")->AsCurrency(), ds.FieldByName("f_MONEY")->AsCurrency(),
+                       ds.FieldByName("F_DEDUCT")->AsCurrency()};
+        }
+      }
+      const auto want = expected(s > e, smallNamed);
+      EXPECT_GT(want.size(), 30u * 6u);
+      EXPECT_EQ(read, want) << startTime << " " << smallNamed;
+      // The edges: 02:00:00.000 counts for the day before, 02:00:00.500 for its own day.
+      if (s > e) {
+        EXPECT_TRUE(want.count({smallNamed ? Named : Rotation, QStringLiteral("02"), QStringLiteral("2024-05-04")}));
+        EXPECT_TRUE(want.count({Rotation, QStringLiteral("02"), QStringLiteral("2024-05-05")}));
+      }
+    }
 }
 
 }  // namespace

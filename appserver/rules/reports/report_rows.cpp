@@ -1,5 +1,6 @@
 #include "appserver/rules/reports/report_rows.h"
 
+#include <QDate>
 #include <cmath>
 
 #include "appserver/rules/row_reader.h"
@@ -44,6 +45,34 @@ QString TBusinessDay::Of(TDateTime aMoment) const {
   const double day = std::floor(aMoment.value());
   if (FCrossing && aMoment.value() - day <= FEnd) return TDateTime(day - 1).toDateString();
   return TDateTime(day).toDateString();
+}
+
+QString TBusinessDay::GroupColumns(TDatabase& db, const QString& aColumn, QVariantList& aValues) const {
+  const bool sqlite = db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite;
+  // SQLite keeps moments as "yyyy-mm-dd hh:nn:ss.zzz".
+  const QString date = sqlite ? QStringLiteral("SUBSTR(%1, 1, 10)").arg(aColumn)
+                              : QStringLiteral("TO_CHAR(%1, 'YYYY-MM-DD')").arg(aColumn);
+  if (!FCrossing) return date + QStringLiteral(", 0");
+  const QString time = sqlite ? QStringLiteral("SUBSTR(%1, 12)").arg(aColumn)
+                              : QStringLiteral("TO_CHAR(%1, 'HH24:MI:SS.MS')").arg(aColumn);
+  aValues << TDateTime(FEnd).FormatDateTime(QStringLiteral("hh:nn:ss.zzz"));
+  return date + QStringLiteral(", CASE WHEN ") + time + QStringLiteral(" <= ? THEN 1 ELSE 0 END");
+}
+
+QString TBusinessDay::Of(const QString& aDate, bool aBeforeEnd) const {
+  if (!FCrossing || !aBeforeEnd) return aDate;
+  const QDate d = QDate::fromString(aDate, QStringLiteral("yyyy-MM-dd"));
+  return d.isValid() ? d.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) : aDate;
+}
+
+QString MoneySum(const QString& aExpression) {
+  return QStringLiteral("SUM(ROUND(%1 * 10000))").arg(aExpression);
+}
+
+Currency MoneySumAt(const QSqlQuery& q, int i) {
+  const QVariant v = q.value(i);
+  if (v.isNull()) return Currency();
+  return Currency::fromRaw(std::llround(v.toDouble()));
 }
 
 TPacketBuilder& TPacketBuilder::Field(const QString& aName, TFieldType aType, int aSize) {

@@ -26,6 +26,12 @@ class TBusinessDay {
  public:
   TBusinessDay(const QString& aStartTime, const QString& aEndTime);
   QString Of(TDateTime aMoment) const;
+  // The same in a statement: the two columns that group a moment column by
+  // business day (its calendar date, and 1 when it falls before the end
+  // time of a day that runs past midnight), their bound values appended.
+  QString GroupColumns(TDatabase& db, const QString& aColumn, QVariantList& aValues) const;
+  // The business day of a row grouped so.
+  QString Of(const QString& aDate, bool aBeforeEnd) const;
 
  private:
   bool FCrossing = false;
@@ -53,6 +59,10 @@ QString TextAt(const QSqlQuery& q, int i);
 Currency MoneyAt(TDatabase& db, const QSqlQuery& q, int i);
 Variant DateAt(TDatabase& db, const QSqlQuery& q, int i);
 inline QVariant DbTime(TDatabase& db, TDateTime t) { return db.ToDb(Variant(t), TColumnKind::DateTime); }
+// "SUM(...)" of a money expression in ten-thousandths, exact on both
+// databases, and its read.
+QString MoneySum(const QString& aExpression);
+Currency MoneySumAt(const QSqlQuery& q, int i);
 
 // "COL IN (?, ...)" with the ids bound, "1 = 1" for no id.
 QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aValues);

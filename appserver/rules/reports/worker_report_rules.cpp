@@ -107,20 +107,44 @@ Variant DayPacket(const std::map<TDayKey, TDaySum>& sums) {
 
 enum class TKind { Service, Named, Goods };
 
+// The kind's commission rows of the period summed in the statement by
+// technician and business day: a month's rows never leave the database.
 Variant Performance(TDatabase& db, TKind aKind, const QString& aStartDate, const QString& aEndDate,
                     const QString& aStartTime, const QString& aEndTime, const QString& aShopID,
                     const QString& aWorkerID, bool aIsWorkerShopId, bool aSmallIsNamed) {
   const TBusinessDay day(aStartTime, aEndTime);
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime);
+  QVariantList values;
+  const QString dayColumns = day.GroupColumns(db, QStringLiteral("co.F_CHECKOUTDATETIME"), values);
+  values << DbTime(db, p.start) << DbTime(db, p.end);
+  const QString service = QStringLiteral("COALESCE(g.F_TIMEKEEPING, 0) > 0");
+  QString named = QStringLiteral("COALESCE(cw.F_ISNAMED, 0) <> 0");
+  if (aSmallIsNamed) named = u'(' + named + QStringLiteral(" OR COALESCE(g.F_ISSMALL, 0) <> 0)");
+  const QString kind = aKind == TKind::Goods   ? QStringLiteral("NOT (") + service + u')'
+                       : aKind == TKind::Named ? service + QStringLiteral(" AND ") + named
+                                               : service + QStringLiteral(" AND NOT ") + named;
+  QString sql = QStringLiteral("SELECT wk.F_ID, cw.F_WORKERID, ") + dayColumns + QStringLiteral(", ") +
+                MoneySum(QStringLiteral("c.F_AMOUNT")) + QStringLiteral(", ") + MoneySum(QStringLiteral("cw.F_MONEY")) +
+                QStringLiteral(", ") + MoneySum(QStringLiteral("cw.F_DEDUCT")) +
+                QStringLiteral(
+                    " FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+                    "JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID "
+                    "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+                    "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
+  sql += InIds(aIsWorkerShopId ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID"), UnquotedList(aShopID), values);
+  if (!aWorkerID.isEmpty()) {
+    sql += QStringLiteral(" AND wk.F_ID = ?");
+    values << aWorkerID;
+  }
+  sql += QStringLiteral(" AND ") + kind + QStringLiteral(" GROUP BY wk.F_ID, cw.F_WORKERID, 3, 4");
   std::map<TDayKey, TDaySum> sums;
-  for (const TLine& l : ReadLines(db, PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime), aShopID, aWorkerID,
-                                  aIsWorkerShopId, aSmallIsNamed)) {
-    const TKind kind = !l.service ? TKind::Goods : l.named ? TKind::Named : TKind::Service;
-    if (kind != aKind) continue;
-    TDaySum& s = sums[{l.workerId, day.Of(l.checkoutTime)}];
-    s.archiveId = l.archiveId;
-    s.amount += l.amount;
-    s.money += l.money;
-    s.deduct += l.deduct;
+  QSqlQuery q = db.Exec(sql, values);
+  while (q.next()) {
+    TDaySum& s = sums[{TextAt(q, 0), day.Of(TextAt(q, 2), q.value(3).toInt() != 0)}];
+    s.archiveId = TextAt(q, 1);
+    s.amount += MoneySumAt(q, 4);
+    s.money += MoneySumAt(q, 5);
+    s.deduct += MoneySumAt(q, 6);
   }
   return DayPacket(sums);
 }
