@@ -70,7 +70,11 @@ void BM_CheckOutBill40Floor(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckOutBill40Floor)->Unit(benchmark::kMillisecond);
 
-// 10,000 lines in 100 rooms on A4 pages, a group per room with its totals.
+// 10,000 lines in 100 rooms on A4 pages, a group per room with its totals;
+// the smoke run of the test build takes 1,000 (30 pages), which exercises
+// the same paths at a tenth of the sanitizers' cost.
+int BigReportLines() { return BenchSmokeRun() ? 1000 : 10000; }
+
 struct TBigReport {
   TBillData Data;
   TReport Report;
@@ -81,7 +85,7 @@ struct TBigReport {
     Report.SetTemplate(t);
     Data.Consume.EmptyDataSet();
     Data.Worker.EmptyDataSet();
-    for (int i = 0; i < 10000; ++i)
+    for (int i = 0; i < BigReportLines(); ++i)
       Data.Consume.AppendRecord({Variant(QStringLiteral("c%1").arg(i)), Variant(QStringLiteral("R%1").arg(i / 100, 3, 10, QChar(u'0'))),
                                  Variant(i % 3 ? QStringLiteral(u"足疗") : QStringLiteral(u"精油按摩")),
                                  Variant(Currency(50 + i % 200))});
