@@ -761,13 +761,17 @@ void TWorkerSaleReporTForm::LoadReportData(TPrintModal aKind) {
         break;
       }
       default:
-        // Kind 24. GetWorkerDeductReport (message 146) is not built yet: its
-        // step is left out so that the rest loads.
+      {
+        // Kind 24.
+        const int clockCheck = ShopParameter.JiShiChaZhongShiJian;
         StartTask(QStringLiteral("LoadTakingDailyByUserIDDataSource"), [=](TTaskContext& t) {
           {
             TBusinessReportRuleClient client;
             t.Comm(144, client.GetBusinessReport(start, end, bs, be, shops, user, QString(), true, false, false).toBytes());
             t.Comm(145, client.GetConsumeAnalyse(start, end, bs, be, shops, user, true, true).toBytes());
+            t.Comm(146, client.GetWorkerDeductReport(startText, endText, bs, be, shops, QString(), true, true, attendance,
+                                                     user, clockCheck, false, false, true)
+                            .toBytes());
           }
           {
             TSupplementRuleClient client;
@@ -777,6 +781,7 @@ void TWorkerSaleReporTForm::LoadReportData(TPrintModal aKind) {
           t.Comm(149, QStringLiteral("MSG_WorkerSale_TakingDailyByUserIDData_Finish"));
         });
         break;
+      }
     }
     return;
   }
@@ -1272,7 +1277,8 @@ void TWorkerSaleReporTForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, 
         for (FMain->First(); !FMain->Eof();) {
           bool zero = true;
           for (TField* f : FMain->FieldList())
-            if (f->DataType() == ftBCD && !f->IsNull() && !f->AsCurrency().isZero()) zero = false;
+            if ((f->DataType() == ftBCD || f->DataType() == ftCurrency) && !f->IsNull() && !f->AsCurrency().isZero())
+              zero = false;
           if (zero) FMain->Delete();
           else FMain->Next();
         }

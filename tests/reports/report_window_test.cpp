@@ -15,9 +15,12 @@
 #include <QTableView>
 #include <QTest>
 #include <zlib.h>
+#include <mutex>
 
 #include "foundation/app_info.h"
 #include "foundation/base_form.h"
+#include "foundation/check_combo_box.h"
+#include "foundation/wexo_logger.h"
 #include "reportengine/report.h"
 #include "reportengine/report_assistant_form.h"
 #include "reportengine/report_preview_form.h"
@@ -223,11 +226,134 @@ TEST_F(ReportWindow, RankingSortsByJobTitleAndTheChosenFigure) {
 }
 
 TEST_F(ReportWindow, AFailingReadIsLoggedAndRefreshComesBack) {
+  TWexoLogger::InitSynLog();
+  QStringList log;
+  std::mutex logLock;
+  TWexoLogger::SetCustomWriter([&](const QString& line) {
+    std::lock_guard g(logLock);
+    log << line;
+  });
+  Sql("ALTER TABLE T_SHOP RENAME TO T_SHOP_AWAY");
+  {
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(cShopCheckOut);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
+    EXPECT_TRUE(w.bbtnRefsh->isEnabled());
+    EXPECT_FALSE(w.cdsMain()->Active());
+  }
+  Sql("ALTER TABLE T_SHOP_AWAY RENAME TO T_SHOP");
+  TWexoLogger::SetCustomWriter({});
+  TWexoLogger::Shutdown();
+  EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("LoadShopCheckOutDataSource"))) << log.join(u'\n').toStdString();
+  EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("MsgID:999")));
+}
+
+// Stored value spent and recharged across shops: what each shop's cards
+// owe the shops that served them.
+TEST_F(ReportWindow, TheShopSettlementKeepsTheChosenShopsAndDropsAllZeroRows) {
+  Sql("INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '一店'), ('002', '二店'), ('003', '三店')");
+  Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID) VALUES ('M902', '二店会员', '002')");
+  // M001 (shop 001) pays 80 by card in 002; M902 pays 30 in 001 and
+  // recharges 200 in 001 by cash; a cash bill moves nothing.
+  const struct {
+    const char *id, *shop, *client, *type;
+    int money;
+  } pays[] = {{"X1", "002", "M001", "储值卡", 80}, {"X2", "001", "M902", "储值卡", 30}, {"X3", "001", "M902", "现金", 50}};
+  for (const auto& x : pays) {
+    Sql("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_CLIENTID) VALUES (?, ?, ?, ?)",
+        {x.id, x.shop, Time("2024-05-02 12:00:00"), x.client});
+    Sql("INSERT INTO T_CHECKOUTPAYMENT (F_ID, F_CHECKOUTID, F_TYPE, F_GATHERING) VALUES (?, ?, ?, ?)",
+        {x.id, x.id, QString::fromUtf8(x.type), x.money});
+  }
+  Sql("INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_MONEY, F_PAYMENT) VALUES ('X4', '001', ?, 'M902', 200, '现金')",
+      {Time("2024-05-02 13:00:00")});
+  struct TCleanUp {
+    ~TCleanUp() {
+      for (const char* sql : {"DELETE FROM T_CHECKOUTPAYMENT WHERE F_ID LIKE 'X%'", "DELETE FROM T_CHECKOUT WHERE F_ID LIKE 'X%'",
+                              "DELETE FROM T_SUPPLEMENT WHERE F_ID = 'X4'", "DELETE FROM T_CLIENT WHERE F_ID = 'M902'",
+                              "DELETE FROM T_SHOP"})
+        Sql(QString::fromLatin1(sql));
+    }
+  } cleanUp;
+  TCdsDSSM module;
+  CdsDSSM = &module;
+  FillTable(module.cdsShop, {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}},
+            {{"001", "一店"}, {"002", "二店"}, {"003", "三店"}});
+  struct TReset {
+    ~TReset() { CdsDSSM = nullptr; }
+  } reset;
+  auto load = [&](TWorkerSaleReporTForm& w) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
+    Period(w);
+    w.bbtnRefsh->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
+  };
+  {
+    // Every shop chosen: 001 is owed 30 and owes 80 + the 200 it took for
+    // 002's card, 002 the reverse; 003 is all zero and dropped.
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(cShopCheckOut);
+    for (int i = 0; i < w.cxccbShop->ItemCount(); ++i) w.cxccbShop->SetChecked(i, true);
+    w.cbIsShowZero->setChecked(true);
+    load(w);
+    TClientDataSet* m = w.cdsMain();
+    ASSERT_EQ(m->RecordCount(), 2);
+    ASSERT_TRUE(Find(*m, QStringLiteral("店号"), {Variant(QStringLiteral("001"))}));
+    EXPECT_EQ(Money(*m, "应收"), Currency(30));
+    EXPECT_EQ(Money(*m, "应付"), Currency(280));
+    EXPECT_EQ(Money(*m, "结算"), Currency(-250));
+    EXPECT_EQ(m->FieldByName(QStringLiteral("店名"))->AsString(), QStringLiteral("一店"));
+    ASSERT_TRUE(Find(*m, QStringLiteral("店号"), {Variant(QStringLiteral("002"))}));
+    EXPECT_EQ(Money(*m, "他店卡本店消费"), Currency(80));
+    EXPECT_EQ(Money(*m, "本店卡他店充值"), Currency(200));
+    EXPECT_EQ(Money(*m, "结算"), Currency(250));
+    EXPECT_FALSE(w.frprvw1->isHidden());
+    const QString pdf = TestOutputFolder() + QStringLiteral("/report_kind_17.pdf");
+    w.Report()->ExportPdf(pdf);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("分店结算")));
+    EXPECT_TRUE(text.contains(QStringLiteral("-250"))) << text.toStdString();
+  }
+  {
+    // Without right 23 only the workstation's shop stays, zero rows too.
+    UserPopedom[22] = u'0';
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(cShopCheckOut);
+    load(w);
+    ASSERT_EQ(w.cdsMain()->RecordCount(), 1);
+    w.cdsMain()->First();
+    EXPECT_EQ(w.cdsMain()->FieldByName(QStringLiteral("店号"))->AsString(), QStringLiteral("001"));
+  }
+}
+
+// Kind 24: the operator's takings beside the commissions of the
+// technicians on the operator's checkouts.
+TEST_F(ReportWindow, TheCashiersSummaryLoadsTheTechniciansCommissionsOfTheOperatorsBills) {
   TWorkerSaleReporTForm w;
-  w.SetPrintModal(cShopCheckOut);
-  // The server has no shop settlement yet: the task answers 999 and 997.
+  w.SetPrintModal(cTakingDailyByUserID);
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
-  EXPECT_TRUE(w.bbtnRefsh->isEnabled());
+  Period(w);
+  w.bbtnRefsh->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
+  TClientDataSet* c = w.cdsConsumeWorker();
+  ASSERT_TRUE(c->Active());
+  // Shop 001's technicians still working: 李娜 and 王芳 (张伟 has left).
+  EXPECT_EQ(c->RecordCount(), 2);
+  ASSERT_TRUE(Find(*c, QStringLiteral("工号"), {Variant(QStringLiteral("01"))}));
+  // B1 (a rotation service 20 and goods 4) and B4 (named, 25, in shop 002).
+  EXPECT_EQ(Money(*c, "服务|提成"), Currency(45));
+  EXPECT_EQ(Money(*c, "产品|提成"), Currency(4));
+  EXPECT_EQ(Money(*c, "排钟|业绩"), Currency(100));
+  EXPECT_EQ(Money(*c, "点钟|次数"), Currency(1));
+  EXPECT_EQ(Money(*c, "足浴|提成"), Currency(49));
+  EXPECT_EQ(Money(*c, "迟到次数"), Currency(2));
+  EXPECT_EQ(Money(*c, "总提成"), Currency(49));
+  EXPECT_EQ(c->FieldByName(QStringLiteral("工作店"))->AsString(), QStringLiteral("001,002"));
+  ASSERT_TRUE(Find(*c, QStringLiteral("工号"), {Variant(QStringLiteral("02"))}));
+  EXPECT_EQ(Money(*c, "售卡|次数"), Currency(2));
+  EXPECT_EQ(Money(*c, "售卡|提成"), Currency(3));
+  EXPECT_EQ(Money(*c, "总提成"), Currency(28));
+  EXPECT_FALSE(w.frprvw1->isHidden());
 }
 
 TEST_F(ReportWindow, TheTakingsReportLoadsInTheBackgroundByBusinessDay) {

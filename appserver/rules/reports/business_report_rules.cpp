@@ -526,3 +526,50 @@ Variant srv::TTicketRule::GetCheckoutTicketDetailReport(const QString& aStartDat
            Variant(DateAt(Db(), q, 4).toDateTime().toString()), Variant(TextAt(q, 5))});
   return b.Packet();
 }
+
+// Settlement between the shops of a chain: a shop holds the stored value of
+// the cards it issued, so the stored value its cards spent in another shop
+// and the money another shop took for recharging them move between the two.
+// One row per shop: 应收 what the others owe it, 应付 what it owes them.
+Variant srv::TBusinessReportRule::GetShopCheckOutReport(const QString& aStartDate, const QString& aEndDate) {
+  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
+  struct TShare {
+    Currency spentHere, spentElsewhere, rechargedHere, rechargedElsewhere;
+  };
+  std::map<QString, TShare> shares;
+  const std::map<QString, QString> names = ShopNames(Db());
+  for (const auto& [id, name] : names) shares[id];
+  // (shop of the money, shop of the card, sum)
+  auto pairs = [&](const QString& aSql, Currency TShare::*aHere, Currency TShare::*aElsewhere) {
+    QSqlQuery q = Db().Exec(aSql, {DbTime(Db(), p.start), DbTime(Db(), p.end), Stored});
+    while (q.next()) {
+      const Currency sum = MoneySumAt(q, 2);
+      shares[TextAt(q, 0)].*aHere += sum;
+      shares[TextAt(q, 1)].*aElsewhere += sum;
+    }
+  };
+  pairs(QStringLiteral("SELECT co.F_SHOPID, m.F_SHOPID, ") + MoneySum(QStringLiteral("pay.F_GATHERING")) +
+            QStringLiteral(" FROM T_CHECKOUTPAYMENT pay JOIN T_CHECKOUT co ON co.F_ID = pay.F_CHECKOUTID "
+                           "JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID WHERE co.F_CHECKOUTDATETIME >= ? AND "
+                           "co.F_CHECKOUTDATETIME <= ? AND pay.F_TYPE = ? AND m.F_SHOPID <> co.F_SHOPID "
+                           "GROUP BY co.F_SHOPID, m.F_SHOPID"),
+        &TShare::spentHere, &TShare::spentElsewhere);
+  pairs(QStringLiteral("SELECT s.F_SHOPID, m.F_SHOPID, ") + MoneySum(QStringLiteral("s.F_MONEY")) +
+            QStringLiteral(" FROM T_SUPPLEMENT s JOIN T_CLIENT m ON m.F_ID = s.F_CLIENTID WHERE s.F_DATETIME >= ? AND "
+                           "s.F_DATETIME <= ? AND COALESCE(s.F_PAYMENT, '') <> ? AND m.F_SHOPID <> s.F_SHOPID "
+                           "GROUP BY s.F_SHOPID, m.F_SHOPID"),
+        &TShare::rechargedHere, &TShare::rechargedElsewhere);
+  TPacketBuilder b;
+  b.Text(QStringLiteral("店号"), 10).Text(QStringLiteral("店名"), 50);
+  for (const char* f : {"他店卡本店消费", "本店卡他店消费", "他店卡本店充值", "本店卡他店充值", "应收", "应付", "结算"})
+    b.Money(QString::fromUtf8(f));
+  for (const auto& [id, s] : shares) {
+    if (id.isEmpty()) continue;
+    const Currency owed = s.spentHere + s.rechargedElsewhere, owes = s.spentElsewhere + s.rechargedHere;
+    const auto name = names.find(id);
+    b.Row({Variant(id), Variant(name == names.end() ? QString() : name->second), Variant(s.spentHere),
+           Variant(s.spentElsewhere), Variant(s.rechargedHere), Variant(s.rechargedElsewhere), Variant(owed), Variant(owes),
+           Variant(owed - owes)});
+  }
+  return b.Packet();
+}
