@@ -2,17 +2,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,7 +17,6 @@
 #include <QTime>
 #include <QVBoxLayout>
 #include <cmath>
-#include <xlsxwriter.h>
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -50,6 +46,7 @@
 #include "reportengine/report_assistant_form.h"
 #include "reportengine/report_designer_form.h"
 #include "reports/hand_over.h"
+#include "reports/report_grid.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/engines/client_report_rule.h"
 #include "reports/engines/worker_report_rule.h"
@@ -292,41 +289,17 @@ void TWorkerSaleReporTForm::BuildControls() {
   pmMain->addAction(QStringLiteral("设置"), this, &TWorkerSaleReporTForm::ShowColumnSetup);
   pmMain->addAction(QStringLiteral("还原表格"), this, &TWorkerSaleReporTForm::RestoreGrid);
   // The column chooser: the grid's columns, ticked when visible.
-  pnlSetup = new QGroupBox(QStringLiteral("请选择要查看/打印的列"), this);
-  pnlSetup->setObjectName(QStringLiteral("pnlSetup"));
-  auto* setup = new QVBoxLayout(pnlSetup);
-  clbSetup = new QListWidget(pnlSetup);
-  clbSetup->setObjectName(QStringLiteral("clbSetup"));
-  clbSetup->setFlow(QListView::TopToBottom);
-  clbSetup->setWrapping(true);
-  clbSetup->setResizeMode(QListView::Adjust);
-  setup->addWidget(clbSetup);
-  auto* setupButtons = new QHBoxLayout;
-  btnSetupOk = new QPushButton(QStringLiteral("确定"), pnlSetup);
-  btnSetupCancel = new QPushButton(QStringLiteral("取消"), pnlSetup);
-  setupButtons->addStretch();
-  setupButtons->addWidget(btnSetupOk);
-  setupButtons->addWidget(btnSetupCancel);
-  setup->addLayout(setupButtons);
+  auto* chooser = new report_grid::TColumnChooser(cxgrd1, this);
+  pnlSetup = chooser;
+  clbSetup = chooser->clbSetup;
+  btnSetupOk = chooser->btnSetupOk;
+  btnSetupCancel = chooser->btnSetupCancel;
   root->addWidget(pnlSetup);
-  pnlSetup->hide();
-  connect(btnSetupOk, &QPushButton::clicked, this, [this] {
-    for (int i = 0; i < clbSetup->count(); ++i) cxgrd1->setColumnHidden(i, clbSetup->item(i)->checkState() != Qt::Checked);
-    pnlSetup->hide();
-  });
-  connect(btnSetupCancel, &QPushButton::clicked, pnlSetup, &QWidget::hide);
   cxgrd1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(cxgrd1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { pmMain->popup(cxgrd1->viewport()->mapToGlobal(p)); });
   // The grid's sort order goes into the dataset, so the printed report follows it.
-  connect(cxgrd1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-    TField* f = FModel->FieldAt(column);
-    if (!f || !FMain->Active()) return;
-    const bool desc = FMain->IndexFieldNames().isEmpty() && !FMain->IndexName().isEmpty() &&
-                      !FMain->IndexDefs().empty() && FMain->IndexDefs().back().Fields == f->FieldName() &&
-                      FMain->IndexDefs().back().DescFields.isEmpty();
-    AddSortIndex(FMain.get(), f->FieldName(), desc ? f->FieldName() : QString());
-  });
+  report_grid::SortByHeader(cxgrd1, FModel);
   connect(bbtnRefsh, &QPushButton::clicked, this, [this] {
     IsSelectDB = true;
     LoadReportData(FPrintModal);
@@ -601,12 +574,7 @@ QString TWorkerSaleReporTForm::GetWorkerIds() {
 }
 
 void TWorkerSaleReporTForm::AddSortIndex(TClientDataSet* aDataSet, const QString& aFields, const QString& aDescFields) {
-  for (const TIndexDef& d : std::vector<TIndexDef>(aDataSet->IndexDefs())) aDataSet->DeleteIndex(d.Name);
-  // Index names are unique: the time and a counter.
-  static int counter = 0;
-  const QString name = QTime::currentTime().toString(QStringLiteral("HHmmsszzz")) + QString::number(++counter);
-  aDataSet->AddIndex(name, aFields, 0, aDescFields);
-  aDataSet->SetIndexName(name);
+  report_grid::AddSortIndex(aDataSet, aFields, aDescFields);
 }
 
 void TWorkerSaleReporTForm::LoadReportData(TPrintModal aKind) {
@@ -1052,50 +1020,14 @@ void TWorkerSaleReporTForm::ApplyHeadShipFilter() {
   else UpdateFooter();
 }
 
-void TWorkerSaleReporTForm::RestoreGridLayout() {
-  if (GridIniFile.isEmpty() || !QFile::exists(GridIniFile)) return;
-  TIniFile ini(GridIniFile);
-  for (int c = 0; c < FModel->columnCount(); ++c) {
-    TField* f = FModel->FieldAt(c);
-    if (!f) continue;
-    const int width = ini.ReadInteger(f->FieldName(), QStringLiteral("Width"), 0);
-    if (width > 0) cxgrd1->setColumnWidth(c, width);
-    cxgrd1->setColumnHidden(c, !ini.ReadBool(f->FieldName(), QStringLiteral("Visible"), true));
-  }
-  const QString filter = ini.ReadString(QStringLiteral("Grid"), QStringLiteral("Filter"), QString());
-  if (!filter.isEmpty()) {
-    try {
-      FMain->SetFilter(filter);
-      FMain->SetFiltered(true);
-    } catch (const std::exception&) {
-      FMain->SetFilter(QString());
-    }
-  }
-}
+void TWorkerSaleReporTForm::RestoreGridLayout() { report_grid::RestoreLayout(GridIniFile, cxgrd1, FModel, true); }
 
 void TWorkerSaleReporTForm::StoreGridLayout() {
-  if (GridIniFile.isEmpty() || !FModel || FModel->columnCount() == 0 || cxgrd1->isHidden()) return;
-  QDir().mkpath(QFileInfo(GridIniFile).path());
-  TIniFile ini(GridIniFile);
-  for (int c = 0; c < FModel->columnCount(); ++c) {
-    TField* f = FModel->FieldAt(c);
-    if (!f) continue;
-    ini.WriteInteger(f->FieldName(), QStringLiteral("Width"), cxgrd1->columnWidth(c));
-    ini.WriteBool(f->FieldName(), QStringLiteral("Visible"), !cxgrd1->isColumnHidden(c));
-  }
-  ini.WriteString(QStringLiteral("Grid"), QStringLiteral("Filter"), FMain->Filtered() ? FMain->Filter() : QString());
+  if (!FModel || cxgrd1->isHidden()) return;
+  report_grid::StoreLayout(GridIniFile, cxgrd1, FModel, true);
 }
 
-void TWorkerSaleReporTForm::ShowColumnSetup() {
-  clbSetup->clear();
-  if (QAbstractItemModel* m = cxgrd1->model())
-    for (int i = 0; i < m->columnCount(); ++i) {
-      auto* item = new QListWidgetItem(m->headerData(i, Qt::Horizontal).toString(), clbSetup);
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(cxgrd1->isColumnHidden(i) ? Qt::Unchecked : Qt::Checked);
-    }
-  pnlSetup->show();
-}
+void TWorkerSaleReporTForm::ShowColumnSetup() { static_cast<report_grid::TColumnChooser*>(pnlSetup)->ShowColumns(); }
 
 void TWorkerSaleReporTForm::OpenReportAssistant() {
   const bool created = TReportAssistantForm::Existing() == nullptr;
@@ -1114,59 +1046,17 @@ void TWorkerSaleReporTForm::OpenReportAssistant() {
 }
 
 void TWorkerSaleReporTForm::RestoreGrid() {
-  if (AppMessageBox(QStringLiteral("你真的要还原表格吗？\r还原后窗体会自动关闭!"), Caption,
-                    MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
-    return;
-  if (!GridIniFile.isEmpty() && QFile::exists(GridIniFile)) QFile::remove(GridIniFile);
+  if (!report_grid::AskRestore(GridIniFile)) return;
   IsSaveGridIni = false;
   close();
 }
 
 void TWorkerSaleReporTForm::SelectAllRows() { cxgrd1->selectAll(); }
 
-void TWorkerSaleReporTForm::CopyRows() {
-  QStringList lines;
-  QStringList head;
-  for (int c = 0; c < FModel->columnCount(); ++c)
-    if (!cxgrd1->isColumnHidden(c)) head << FModel->headerData(c, Qt::Horizontal).toString();
-  lines << head.join(u'\t');
-  for (const QModelIndex& r : cxgrd1->selectionModel()->selectedRows()) {
-    QStringList cells;
-    for (int c = 0; c < FModel->columnCount(); ++c)
-      if (!cxgrd1->isColumnHidden(c)) cells << FModel->index(r.row(), c).data().toString();
-    lines << cells.join(u'\t');
-  }
-  QApplication::clipboard()->setText(lines.join(u'\n'));
-  AppMessageBox(QStringLiteral("复制数据成功,请打开 Excel 或 记事本 进行[粘贴]"), Caption, MB::OK | MB::ICONINFORMATION);
-}
+void TWorkerSaleReporTForm::CopyRows() { report_grid::CopyRows(cxgrd1, FModel); }
 
 void TWorkerSaleReporTForm::ExportToExcel() {
-  QString file = TMessageBoxHost::Current().SaveFileName(this, QString(), windowTitle() + QStringLiteral(".xls"),
-                                                         QStringLiteral("Excel文件(*.xls)|*.xls"));
-  QDir::setCurrent(WexoAppPath());
-  if (file.isEmpty() || !FMain->Active()) return;
-  // Written as a workbook of today's format.
-  if (file.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) file += u'x';
-  lxw_workbook* book = workbook_new(QFile::encodeName(file).constData());
-  if (!book) return;
-  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-  int col = 0;
-  std::vector<TField*> fields;
-  for (int c = 0; c < FModel->columnCount(); ++c)
-    if (TField* f = FModel->FieldAt(c); f && !cxgrd1->isColumnHidden(c)) {
-      worksheet_write_string(sheet, 0, lxw_col_t(col++), f->DisplayLabel().toUtf8().constData(), nullptr);
-      fields.push_back(f);
-    }
-  for (int r = 0; r < FMain->RecordCount(); ++r)
-    for (size_t i = 0; i < fields.size(); ++i) {
-      const Variant v = FMain->ValueAt(r, fields[i]->Index());
-      const TFieldType t = fields[i]->DataType();
-      if (!v.isEmptyOrNull() && (t == ftInteger || t == ftBCD || t == ftCurrency || t == ftFloat || t == ftLargeint))
-        worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(i), v.toDouble(), nullptr);
-      else
-        worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(i), FMain->DisplayTextAt(r, fields[i]->Index()).toUtf8().constData(), nullptr);
-    }
-  workbook_close(book);
+  report_grid::ExportToExcel(this, cxgrd1, FModel, windowTitle() + QStringLiteral(".xls"));
 }
 
 void TWorkerSaleReporTForm::LoadDataSet(TClientDataSet* aDataSet, const QVariant& aData) {

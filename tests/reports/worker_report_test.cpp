@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/client_data_set.h"
+#include "proxies/staff/worker_rule_client.h"
 #include "reports/engines/worker_report_rule.h"
 #include "tests/reports/report_fixture.h"
 
@@ -175,6 +176,35 @@ TEST(WorkerReportFilter, TextsOfTheResultFilter) {
   for (const auto& c : cases)
     EXPECT_EQ(TWorkerReportRule::WorkerSaleFilterText(c.noYeji, QString::fromUtf8(c.ids)), c.filter) << c.ids;
   EXPECT_EQ(UnquotedIds(QStringLiteral(" '001', ,'O''K',002")), (QStringList{"001", "O'K", "002"}));
+}
+
+// The staff performance journal's read: one row per technician on a line,
+// by the checkouts' shops and operator; quoted ids are bound, never pasted.
+TEST_F(WorkerReport, TheJournalReadListsEveryTechnicianOnTheLinesOfTheShopsAndOperator) {
+  const struct {
+    const char *shops, *user;
+    int rows;
+  } cases[] = {{"'001'", "", 5}, {"'002'", "", 1}, {"'001','002'", "收银员", 6}, {"'001'", "其他", 0},
+               {"'001'' OR ''1''=''1'", "", 0}};
+  for (const auto& c : cases) {
+    TClientDataSet ds;
+    ds.SetData(TWorkerRuleClient().GetConsumeWorker(Start, End, QString::fromUtf8(c.shops), QString::fromUtf8(c.user)));
+    EXPECT_EQ(ds.RecordCount(), c.rows) << c.shops << " " << c.user;
+  }
+  TClientDataSet ds;
+  ds.SetData(TWorkerRuleClient().GetConsumeWorker(Start, End, QStringLiteral("'001'"), QString()));
+  ASSERT_TRUE(Find(ds, QStringLiteral("F_CHECKOUTID;F_GOODSID"), {V("CB1"), V("G1")}));
+  EXPECT_EQ(ds.FieldByName("F_SHOWWORKERID")->AsString(), QStringLiteral("01"));
+  EXPECT_EQ(ds.FieldByName("F_WORKERID")->AsString(), QStringLiteral("A01"));
+  EXPECT_EQ(ds.FieldByName("F_GOODNAME")->AsString(), QStringLiteral("可乐"));
+  EXPECT_EQ(Money(ds, "F_AMOUNT"), Currency(2));
+  EXPECT_EQ(Money(ds, "F_DEDUCT"), Currency(4));
+  EXPECT_EQ(ds.FieldByName("F_RECEIVEID")->AsString(), QStringLiteral("B1"));
+  EXPECT_EQ(ds.FieldByName("F_ISSATISFIED")->AsInteger(), 0);
+  ASSERT_TRUE(Find(ds, QStringLiteral("F_CHECKOUTID"), {V("CB2")}));
+  EXPECT_EQ(ds.FieldByName("F_ISNAMED")->AsInteger(), 1);
+  EXPECT_EQ(ds.FieldByName("F_HEADSHIPNAME")->AsString(), QStringLiteral("技师"));
+  EXPECT_EQ(At(QStringLiteral("2024-05-02 01:30:00")), ds.FieldByName("F_DATETIME")->AsDateTime());
 }
 
 }  // namespace

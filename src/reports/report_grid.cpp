@@ -1,0 +1,178 @@
+#include "reports/report_grid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTime>
+#include <QVBoxLayout>
+#include <xlsxwriter.h>
+
+#include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/data_set_model.h"
+#include "platform/client_data_set.h"
+#include "platform/ini_file.h"
+#include "platform/message_box_host.h"
+
+namespace report_grid {
+
+namespace {
+const QString Caption = QStringLiteral("岚舟软件提示");
+}
+
+void AddSortIndex(TClientDataSet* aDataSet, const QString& aFields, const QString& aDescFields) {
+  for (const TIndexDef& d : std::vector<TIndexDef>(aDataSet->IndexDefs())) aDataSet->DeleteIndex(d.Name);
+  // Index names are unique: the time and a counter.
+  static int counter = 0;
+  const QString name = QTime::currentTime().toString(QStringLiteral("HHmmsszzz")) + QString::number(++counter);
+  aDataSet->AddIndex(name, aFields, 0, aDescFields);
+  aDataSet->SetIndexName(name);
+}
+
+void SortByHeader(QTableView* aGrid, TDataSetModel* aModel) {
+  QObject::connect(aGrid->horizontalHeader(), &QHeaderView::sectionClicked, aGrid, [aModel](int column) {
+    TField* f = aModel->FieldAt(column);
+    TClientDataSet* ds = aModel->DataSet();
+    if (!f || !ds || !ds->Active()) return;
+    const bool desc = ds->IndexFieldNames().isEmpty() && !ds->IndexName().isEmpty() && !ds->IndexDefs().empty() &&
+                      ds->IndexDefs().back().Fields == f->FieldName() && ds->IndexDefs().back().DescFields.isEmpty();
+    AddSortIndex(ds, f->FieldName(), desc ? f->FieldName() : QString());
+  });
+}
+
+void StoreLayout(const QString& aFile, QTableView* aGrid, TDataSetModel* aModel, bool aFilter) {
+  if (aFile.isEmpty() || aModel->columnCount() == 0) return;
+  QDir().mkpath(QFileInfo(aFile).path());
+  TIniFile ini(aFile);
+  for (int c = 0; c < aModel->columnCount(); ++c) {
+    TField* f = aModel->FieldAt(c);
+    if (!f) continue;
+    ini.WriteInteger(f->FieldName(), QStringLiteral("Width"), aGrid->columnWidth(c));
+    ini.WriteBool(f->FieldName(), QStringLiteral("Visible"), !aGrid->isColumnHidden(c));
+  }
+  if (aFilter && aModel->DataSet())
+    ini.WriteString(QStringLiteral("Grid"), QStringLiteral("Filter"),
+                    aModel->DataSet()->Filtered() ? aModel->DataSet()->Filter() : QString());
+}
+
+void RestoreLayout(const QString& aFile, QTableView* aGrid, TDataSetModel* aModel, bool aFilter) {
+  if (aFile.isEmpty() || !QFile::exists(aFile)) return;
+  TIniFile ini(aFile);
+  for (int c = 0; c < aModel->columnCount(); ++c) {
+    TField* f = aModel->FieldAt(c);
+    if (!f) continue;
+    const int width = ini.ReadInteger(f->FieldName(), QStringLiteral("Width"), 0);
+    if (width > 0) aGrid->setColumnWidth(c, width);
+    aGrid->setColumnHidden(c, !ini.ReadBool(f->FieldName(), QStringLiteral("Visible"), true));
+  }
+  TClientDataSet* ds = aModel->DataSet();
+  const QString filter = aFilter ? ini.ReadString(QStringLiteral("Grid"), QStringLiteral("Filter"), QString()) : QString();
+  if (!filter.isEmpty() && ds) {
+    try {
+      ds->SetFilter(filter);
+      ds->SetFiltered(true);
+    } catch (const std::exception&) {
+      ds->SetFilter(QString());
+    }
+  }
+}
+
+bool AskRestore(const QString& aFile) {
+  if (AppMessageBox(QStringLiteral("你真的要还原表格吗？\r还原后窗体会自动关闭!"), Caption,
+                    MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
+    return false;
+  if (!aFile.isEmpty() && QFile::exists(aFile)) QFile::remove(aFile);
+  return true;
+}
+
+void CopyRows(QTableView* aGrid, TDataSetModel* aModel) {
+  QStringList lines;
+  QStringList head;
+  for (int c = 0; c < aModel->columnCount(); ++c)
+    if (!aGrid->isColumnHidden(c)) head << aModel->headerData(c, Qt::Horizontal).toString();
+  lines << head.join(u'\t');
+  for (const QModelIndex& r : aGrid->selectionModel()->selectedRows()) {
+    QStringList cells;
+    for (int c = 0; c < aModel->columnCount(); ++c)
+      if (!aGrid->isColumnHidden(c)) cells << aModel->index(r.row(), c).data().toString();
+    lines << cells.join(u'\t');
+  }
+  QApplication::clipboard()->setText(lines.join(u'\n'));
+  AppMessageBox(QStringLiteral("复制数据成功,请打开 Excel 或 记事本 进行[粘贴]"), Caption, MB::OK | MB::ICONINFORMATION);
+}
+
+void ExportToExcel(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel, const QString& aDefaultName) {
+  QString file = TMessageBoxHost::Current().SaveFileName(aParent, QString(), aDefaultName,
+                                                         QStringLiteral("Excel文件(*.xls)|*.xls"));
+  QDir::setCurrent(WexoAppPath());
+  TClientDataSet* ds = aModel->DataSet();
+  if (file.isEmpty() || !ds || !ds->Active()) return;
+  // Written as a workbook of today's format.
+  if (file.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) file += u'x';
+  lxw_workbook* book = workbook_new(QFile::encodeName(file).constData());
+  if (!book) return;
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  int col = 0;
+  std::vector<int> columns;
+  for (int c = 0; c < aModel->columnCount(); ++c)
+    if (aModel->FieldAt(c) && !aGrid->isColumnHidden(c)) {
+      worksheet_write_string(sheet, 0, lxw_col_t(col++), aModel->FieldAt(c)->DisplayLabel().toUtf8().constData(), nullptr);
+      columns.push_back(c);
+    }
+  for (int r = 0; r < ds->RecordCount(); ++r)
+    for (size_t i = 0; i < columns.size(); ++i) {
+      TField* f = aModel->FieldAt(columns[i]);
+      const Variant v = ds->ValueAt(r, f->Index());
+      const TFieldType t = f->DataType();
+      if (!v.isEmptyOrNull() && (t == ftInteger || t == ftBCD || t == ftCurrency || t == ftFloat || t == ftLargeint))
+        worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(i), v.toDouble(), nullptr);
+      else
+        worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(i), ds->DisplayTextAt(r, f->Index()).toUtf8().constData(), nullptr);
+    }
+  workbook_close(book);
+}
+
+TColumnChooser::TColumnChooser(QTableView* aGrid, QWidget* aParent)
+    : QGroupBox(QStringLiteral("请选择要查看/打印的列"), aParent), FGrid(aGrid) {
+  setObjectName(QStringLiteral("pnlSetup"));
+  auto* setup = new QVBoxLayout(this);
+  clbSetup = new QListWidget(this);
+  clbSetup->setObjectName(QStringLiteral("clbSetup"));
+  clbSetup->setFlow(QListView::TopToBottom);
+  clbSetup->setWrapping(true);
+  clbSetup->setResizeMode(QListView::Adjust);
+  setup->addWidget(clbSetup);
+  auto* buttons = new QHBoxLayout;
+  btnSetupOk = new QPushButton(QStringLiteral("确定"), this);
+  btnSetupCancel = new QPushButton(QStringLiteral("取消"), this);
+  buttons->addStretch();
+  buttons->addWidget(btnSetupOk);
+  buttons->addWidget(btnSetupCancel);
+  setup->addLayout(buttons);
+  hide();
+  connect(btnSetupOk, &QPushButton::clicked, this, [this] {
+    for (int i = 0; i < clbSetup->count(); ++i) FGrid->setColumnHidden(i, clbSetup->item(i)->checkState() != Qt::Checked);
+    hide();
+  });
+  connect(btnSetupCancel, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void TColumnChooser::ShowColumns() {
+  clbSetup->clear();
+  if (QAbstractItemModel* m = FGrid->model())
+    for (int i = 0; i < m->columnCount(); ++i) {
+      auto* item = new QListWidgetItem(m->headerData(i, Qt::Horizontal).toString(), clbSetup);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(FGrid->isColumnHidden(i) ? Qt::Unchecked : Qt::Checked);
+    }
+  show();
+}
+
+}  // namespace report_grid

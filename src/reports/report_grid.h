@@ -1,0 +1,51 @@
+// What the report windows' grids share: a QTableView over a TDataSetModel
+// of a client dataset, with the column layout in a "GridIni" file, the sort
+// of a header written into an index of the dataset (so prints follow it),
+// and the pop-up commands 导出Excel, 全选, 复制, 设置 and 还原表格.
+#pragma once
+#include <QGroupBox>
+#include <QString>
+
+class QListWidget;
+class QPushButton;
+class QTableView;
+class QWidget;
+class TClientDataSet;
+class TDataSetModel;
+
+namespace report_grid {
+
+// An index of the dataset over the ";"-separated fields, the descending
+// ones given apart, made current; the old definitions go. Names are unique.
+void AddSortIndex(TClientDataSet* aDataSet, const QString& aFields, const QString& aDescFields);
+// A click on a header sorts by its column, a second click descending.
+void SortByHeader(QTableView* aGrid, TDataSetModel* aModel);
+
+// Widths and visibility per field (and the dataset's filter when aFilter)
+// stored in aFile and read back.
+void StoreLayout(const QString& aFile, QTableView* aGrid, TDataSetModel* aModel, bool aFilter);
+void RestoreLayout(const QString& aFile, QTableView* aGrid, TDataSetModel* aModel, bool aFilter);
+// "还原表格": asks, then deletes aFile; true when the operator said yes (the
+// window then stores no layout and closes).
+bool AskRestore(const QString& aFile);
+
+// "复制": the visible columns of the selected rows to the clipboard.
+void CopyRows(QTableView* aGrid, TDataSetModel* aModel);
+// "导出Excel": every row of the visible columns into a workbook (".xls"
+// chosen, ".xlsx" written), aDefaultName offered.
+void ExportToExcel(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel, const QString& aDefaultName);
+
+// "设置": the column chooser "请选择要查看/打印的列".
+class TColumnChooser : public QGroupBox {
+ public:
+  TColumnChooser(QTableView* aGrid, QWidget* aParent);
+  void ShowColumns();
+  QListWidget* clbSetup = nullptr;
+  QPushButton* btnSetupOk = nullptr;
+  QPushButton* btnSetupCancel = nullptr;
+
+ private:
+  QTableView* FGrid;
+};
+
+}  // namespace report_grid
