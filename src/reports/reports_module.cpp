@@ -5,6 +5,7 @@
 
 #include "foundation/module_registry.h"
 #include "foundation/check_combo_box.h"
+#include "reports/consume_worker_report_form.h"
 #include "reports/worker_sale_report_form.h"
 
 namespace {
@@ -77,5 +78,12 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     command.Open = [kind](QWidget*) { OpenReport(kind); };
     aRegistry.AddMenuCommand(c.items, command);
   }
+  TMenuCommand journal;
+  journal.Right = 140;
+  journal.Open = [](QWidget*) {
+    TConsumeWorkerReporTForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCounsumeWorker"), QStringLiteral("pmmiCounsumeWorker")}, journal);
   aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
 }

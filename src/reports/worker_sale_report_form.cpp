@@ -47,6 +47,7 @@
 #include "reportengine/report_designer_form.h"
 #include "reports/hand_over.h"
 #include "reports/report_grid.h"
+#include "reports/report_period.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/engines/client_report_rule.h"
 #include "reports/engines/worker_report_rule.h"
@@ -338,16 +339,6 @@ void TWorkerSaleReporTForm::BuildControls() {
   rank->setVisible(true);
 }
 
-bool TWorkerSaleReporTForm::Crossing() const { return !(BusinessStartTime() < BusinessEndTime()); }
-
-TDateTime TWorkerSaleReporTForm::BusinessDate(TDateTime aNow) const {
-  const TDateTime today(std::floor(aNow.value()));
-  if (!Crossing()) return today;
-  TDateTime end;
-  TDateTime::TryStrToTime(BusinessEndTime(), &end);
-  return aNow.value() - today.value() > end.value() ? today : today.IncDay(-1);
-}
-
 void TWorkerSaleReporTForm::FormCreate() {
   IsSelectDB = true;
   IsSaveGridIni = true;
@@ -380,33 +371,13 @@ void TWorkerSaleReporTForm::FormCreate() {
   else
     cbYestDateTime->setEnabled(false);
   cbYestDateTime->setCurrentIndex(0);
-  const TDateTime d = BusinessDate(TDateTime::Now());
-  dbdtehStart->setDateTime(TDateTime::StrToDateTime(d.toDateString() + u' ' + BusinessStartTime()).toQDateTime());
-  dbdtehEnd->setDateTime(
-      TDateTime::StrToDateTime((Crossing() ? d.IncDay(1) : d).toDateString() + u' ' + BusinessEndTime()).toQDateTime());
+  report_period::Apply(dbdtehStart, dbdtehEnd, 0, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
   FillShopCheckCombo(cxccbShop);
   GridIniFile.clear();
 }
 
 void TWorkerSaleReporTForm::ApplyQuickPeriod(int aIndex, TDateTime aNow) {
-  const TDateTime d = BusinessDate(aNow);
-  const bool crossing = Crossing();
-  TDateTime start = d, end = crossing ? d.IncDay(1) : d;
-  if (aIndex == 1) {
-    start = d.IncDay(-1);
-    end = crossing ? d : d.IncDay(-1);
-  } else if (aIndex == 2) {
-    int y = 0, m = 0, day = 0;
-    aNow.DecodeDate(&y, &m, &day);
-    if (day == 1) {
-      end = d.IncDay(1);
-    } else {
-      start = TDateTime::EncodeDate(y, m, 1);
-      end = d;
-    }
-  }
-  dbdtehStart->setDateTime(TDateTime::StrToDateTime(start.toDateString() + u' ' + BusinessStartTime()).toQDateTime());
-  dbdtehEnd->setDateTime(TDateTime::StrToDateTime(end.toDateString() + u' ' + BusinessEndTime()).toQDateTime());
+  report_period::Apply(dbdtehStart, dbdtehEnd, aIndex, BusinessStartTime(), BusinessEndTime(), aNow);
 }
 
 void TWorkerSaleReporTForm::ShowWorkerOptions() {

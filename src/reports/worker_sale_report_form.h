@@ -167,8 +167,6 @@ class TWorkerSaleReporTForm : public TBaseForm {
   void LoadDataSet(TClientDataSet* aDataSet, const QVariant& aData);
   void StartTask(const QString& aName, std::function<void(class TTaskContext&)> aBody);
   TClientDataSet* TaskDataSet(int aMsgID) const;
-  TDateTime BusinessDate(TDateTime aNow) const;
-  bool Crossing() const;
 
   TPrintModal FPrintModal = cReportByWorker;
   bool FIsAutoSendSMS = false;

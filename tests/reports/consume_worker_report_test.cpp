@@ -1,0 +1,151 @@
+// The staff performance journal over the in-process server: the period's
+// technicians on the lines, the client filter a drill-down relies on, the
+// marks, footers, print and export.
+#include <gtest/gtest.h>
+
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "foundation/app_path.h"
+#include "foundation/data_set_model.h"
+#include "platform/client_data_set.h"
+#include "reportengine/report.h"
+#include "reports/consume_worker_report_form.h"
+#include "reports/report_grid.h"
+#include "tests/reports/report_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+class ConsumeWorkerJournal : public ReportServerTest {
+ protected:
+  void SetUp() override {
+    ReportServerTest::SetUp();
+    TSystemParameter s;
+    s.BusinessStartTime = QStringLiteral("10:00:00");
+    s.BusinessEndTime = QStringLiteral("02:00:00");
+    ReplaceSystemParameter(std::move(s));
+    UserPopedom = QString(300, u'6');
+    CurrentShopID = QStringLiteral("001");
+    DefaultShopList = QStringLiteral("'001'");
+    LoginUserName = QStringLiteral("收银员");
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
+  }
+  void TearDown() override {
+    CurrentShopID.clear();
+    DefaultShopList.clear();
+    UserPopedom.clear();
+    ReportServerTest::TearDown();
+  }
+  static void Load(TConsumeWorkerReporTForm& w, const char* aStart = "2024-05-01 10:00:00",
+                   const char* aEnd = "2024-05-04 02:00:00") {
+    w.dbdtehStart->setDateTime(QDateTime::fromString(QString::fromLatin1(aStart), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    w.dbdtehEnd->setDateTime(QDateTime::fromString(QString::fromLatin1(aEnd), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    w.bbtnSearchClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
+  }
+  static QString Shown(TConsumeWorkerReporTForm& w, int aRow, const char* aField) {
+    auto* m = static_cast<TDataSetModel*>(w.cxgdbbtvMain->model());
+    return m->index(aRow, m->ColumnOf(QString::fromLatin1(aField))).data().toString();
+  }
+};
+
+TEST_F(ConsumeWorkerJournal, ADrillDownShowsOnlyTheLineAfterThePeriodLoads) {
+  TConsumeWorkerReporTForm w;
+  // As the consumption detail opens it: the line id set before the search.
+  w.edtConsumeAutoID->setText(QStringLiteral("B1-L2"));
+  Load(w);
+  TClientDataSet* d = w.cdsVConsumeWorker();
+  ASSERT_TRUE(d->Active());
+  ASSERT_EQ(d->RecordCount(), 1);
+  EXPECT_EQ(d->FieldByName("F_GOODNAME")->AsString(), QStringLiteral("可乐"));
+  EXPECT_TRUE(w.FooterText().startsWith(QStringLiteral("提成:4.00    业绩:40.00    数量:1    实收:40.00"))) << w.FooterText().toStdString();
+  // Without the line: every technician row of shop 001's bills in the period.
+  w.edtConsumeAutoID->clear();
+  EXPECT_EQ(d->RecordCount(), 5);
+  EXPECT_TRUE(w.FooterText().startsWith(QStringLiteral("提成:89.00    业绩:440.00    数量:5"))) << w.FooterText().toStdString();
+  // The boxes combine; a quote in a box is part of the value.
+  w.edtCheckoutID->setText(QStringLiteral("CB1"));
+  w.edtWorkerID->setText(QStringLiteral("01"));
+  EXPECT_EQ(d->Filter(), QStringLiteral("F_CHECKOUTID = 'CB1' and F_SHOWWORKERID = '01'"));
+  EXPECT_EQ(d->RecordCount(), 2);
+  w.edtWorkerID->setText(QStringLiteral("0'1"));
+  EXPECT_EQ(d->RecordCount(), 0);
+}
+
+TEST_F(ConsumeWorkerJournal, MarksShowTicksAndTheIdsShowThroughTheirNumbers) {
+  TConsumeWorkerReporTForm w;
+  w.edtCheckoutID->setText(QStringLiteral("CB2"));
+  Load(w);
+  ASSERT_EQ(w.cdsVConsumeWorker()->RecordCount(), 1);
+  EXPECT_EQ(Shown(w, 0, "F_ISNAMED"), QStringLiteral("√"));
+  EXPECT_EQ(Shown(w, 0, "F_ISADDCLOCK"), QString());
+  EXPECT_EQ(w.cdsVConsumeWorker()->FieldByName("F_GOODSID")->DisplayText(), QString());
+  auto* m = static_cast<TDataSetModel*>(w.cxgdbbtvMain->model());
+  EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("结账单号"));
+  EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("工号"));
+}
+
+TEST_F(ConsumeWorkerJournal, TheOperatorWithoutRight18SeesOnlyHisCheckouts) {
+  UserPopedom[17] = u'0';
+  LoginUserName = QStringLiteral("其他");
+  TConsumeWorkerReporTForm w;
+  Load(w);
+  EXPECT_EQ(w.cdsVConsumeWorker()->RecordCount(), 0);
+}
+
+TEST_F(ConsumeWorkerJournal, PeriodsOfEmptyAndReversedEditors) {
+  TConsumeWorkerReporTForm w;
+  w.dbdtehStart->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-04 02:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  w.dbdtehEnd->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-01 10:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  QString s, e;
+  w.LoadPeriod(s, e);
+  EXPECT_EQ(s, QStringLiteral("2024-05-01 10:00:00"));
+  EXPECT_EQ(e, QStringLiteral("2024-05-04 02:00:00"));
+}
+
+TEST_F(ConsumeWorkerJournal, PrintsItsTemplateExportsAndKeepsItsLayout) {
+  TDialogAnswerer answerer;
+  const QString layout = WexoAppFile(QStringLiteral("GridIni/ConsumeWorkerReporTForm.ini"));
+  QFile::remove(layout);
+  {
+    TConsumeWorkerReporTForm w;
+    Load(w);
+    w.BuildReport();
+    const QString pdf = TestOutputFolder() + QStringLiteral("/consume_worker_report.pdf");
+    w.Report()->ExportPdf(pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("员工业绩流水报表")));
+    EXPECT_TRUE(text.contains(QStringLiteral("2024-05-01 10:00:00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("89.00"))) << text.toStdString();
+    const QString book = FFixture->Folder() + QStringLiteral("/journal.xls");
+    answerer.AnswerSaveFile(book);
+    w.ExportToExcel();
+    EXPECT_TRUE(QFile::exists(book + u'x'));
+    w.cxgdbbtvMain->setColumnWidth(2, 77);
+    w.resize(1200, 600);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
+    SaveScreenshot(&w, QStringLiteral("consume_worker_report"));
+  }
+  ASSERT_TRUE(QFile::exists(layout));
+  TConsumeWorkerReporTForm w;
+  Load(w);
+  EXPECT_EQ(w.cxgdbbtvMain->columnWidth(2), 77);
+  answerer.Answer(ID::YES);
+  w.RestoreGrid();
+  EXPECT_FALSE(w.IsSaveGridIni);
+  EXPECT_FALSE(QFile::exists(layout));
+}
+
+}  // namespace
