@@ -5,6 +5,7 @@
 
 #include "foundation/module_registry.h"
 #include "foundation/check_combo_box.h"
+#include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/worker_sale_report_form.h"
 
@@ -85,5 +86,12 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("mmiCounsumeWorker"), QStringLiteral("pmmiCounsumeWorker")}, journal);
+  TMenuCommand detail;
+  detail.Right = 61;
+  detail.Open = [](QWidget*) {
+    TConsumeDetailReporTForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiConsumeDetailReport"), QStringLiteral("pmmiConsumeDetailReport")}, detail);
   aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
 }

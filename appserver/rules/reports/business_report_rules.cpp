@@ -573,3 +573,62 @@ Variant srv::TBusinessReportRule::GetShopCheckOutReport(const QString& aStartDat
   }
   return b.Packet();
 }
+
+namespace {
+
+// The consumption detail: the checked-out lines of the period (by checkout
+// time) in the shops, of one operator's checkouts when aUserID is given.
+Variant ConsumeLines(TDatabase& db, const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                     const QString& aUserID) {
+  static const std::vector<TColumn> columns = {
+      {"F_CHECKOUTID", 'T', 30, "co.F_ID"}, {"F_STARTDATETIME", 'D', 0, "c.F_STARTDATETIME"},
+      {"F_ENDDATETIME", 'D', 0, "c.F_ENDDATETIME"}, {"F_DATETIME", 'D', 0, "co.F_CHECKOUTDATETIME"},
+      {"F_RECEIVEID", 'T', 50, "c.F_RECEIVEID"}, {"F_GOODSNAME", 'T', 100, "g.F_NAME"},
+      {"F_OLDPRICE", 'M', 0, "c.F_OLDPRICE"}, {"F_PRICE", 'M', 0, "c.F_PRICE"}, {"F_AMOUNT", 'M', 0, "c.F_AMOUNT"},
+      {"F_SUM", 'M', 0, "c.F_PRICE * c.F_AMOUNT"}, {"F_ISPRESENT", 'I', 0, "c.F_ISPRESENT"},
+      {"F_TIMEMEMBERID", 'T', 50, "c.F_TIMEMEMBERID"}, {"F_CANREBATE", 'I', 0, "c.F_CANREBATE"},
+      {"F_REBATE", 'M', 0, "c.F_REBATE"}, {"F_ISTIME", 'I', 0, "c.F_ISTIME"}, {"F_ISPROMOTION", 'I', 0, "c.F_ISPROMOTION"},
+      {"F_ISTOGO", 'I', 0, "c.F_ISTOGO"}, {"F_HANDBRANDID", 'T', 20, "r.F_HANDBRANDID"}, {"F_ROOMID", 'T', 10, "r.F_ROOMID"},
+      {"F_REMARK", 'T', 250, "c.F_REMARK"}, {"F_USERID", 'T', 50, "c.F_USERID"}, {"F_SHOPID", 'T', 10, "co.F_SHOPID"},
+      {"F_GOODSID", 'T', 30, "c.F_GOODSID"}, {"F_ID", 'T', 50, "c.F_ID"}, {"F_COST", 'M', 0, "c.F_COST"},
+      {"F_CLIENTREBATE", 'M', 0, "c.F_CLIENTREBATE"}, {"F_CLIENTGOODSREBATE", 'M', 0, "c.F_CLIENTGOODSREBATE"},
+      {"F_PROMOTIONREBATE", 'M', 0, "c.F_PROMOTIONREBATE"}, {"F_CHECKOUTREBATE", 'M', 0, "c.F_CHECKOUTREBATE"},
+      {"F_GATHERINGSUM", 'M', 0, "c.F_GATHERINGSUM"}, {"F_OLDSUM", 'M', 0, "c.F_OLDSUM"},
+      {"F_RECEIVABLESUM", 'M', 0, "c.F_RECEIVABLESUM"}, {"F_WORKERDEDUCT", 'T', 200, "c.F_WORKERDEDUCT"},
+      {"F_CLIENTID", 'T', 20, "co.F_CLIENTID"}, {"F_UNITNAME", 'T', 50, "u.F_NAME"},
+      {"F_GOODSTYPE1NAME", 'T', 50, "t1.F_NAME"}, {"F_GOODSTYPENAME", 'T', 50, "t.F_NAME"},
+      {"f_turnremark", 'T', 200, "c.F_TURNREMARK"}, {"F_STARTTIMES", 'M', 0, "g.F_STARTTIMES"},
+      {"f_ministerid", 'T', 10, "c.F_MINISTERID"}, {"F_PRACTICESUM", 'M', 0, "c.F_GATHERINGSUM - c.F_TICKETMONEY"},
+      {"F_HANDWORKID", 'T', 50, "co.F_HANDWORKID"}, {"F_GOODSTYPEID", 'T', 10, "g.F_GOODSTYPEID"},
+      {"F_ISNAMED", 'I', 0, "(SELECT MAX(cw.F_ISNAMED) FROM T_CONSUMEWORKER cw WHERE cw.F_CONSUMEID = c.F_ID)"},
+      {"F_ISADDCLOCK", 'I', 0, "c.F_ISADDCLOCK"}, {"F_CARDNAME", 'T', 50, "k.F_NAME"},
+      {"F_TICKETMONEY", 'M', 0, "c.F_TICKETMONEY"}, {"F_HANDBRANDSHOWID", 'T', 10, "hb.F_SHOWID"},
+      {"F_ROOMSHOWID", 'T', 10, "rm.F_SHOWID"}, {"F_GOODSSHOWID", 'T', 30, "g.F_ShowID"},
+      {"F_MINISTERSHOWID", 'T', 10, "mw.F_ID"}};
+  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
+  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
+  const QString sql =
+      QStringLiteral(
+          "FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+          "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_UNIT u ON u.F_ID = g.F_UNITID "
+          "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
+          "LEFT JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID LEFT JOIN T_CARDTYPE k ON k.F_ID = m.F_CARDTYPEID "
+          "LEFT JOIN T_HANDBRAND hb ON hb.F_ID = r.F_HANDBRANDID LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID "
+          "LEFT JOIN T_WORKER mw ON mw.F_ARCHIVESID = c.F_MINISTERID "
+          "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+      ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"),
+                  NotNullText(aUserID), values) +
+      QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID");
+  return ReadRows(db, columns, sql, values);
+}
+
+}  // namespace
+
+Variant srv::TConsumeRule::GetVByDate(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
+  return ConsumeLines(Db(), aStartDate, aEndDate, aShopID, QString());
+}
+
+Variant srv::TConsumeRule::GetVByDateUserID(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                                            const QString& aUserID) {
+  return ConsumeLines(Db(), aStartDate, aEndDate, aShopID, aUserID);
+}

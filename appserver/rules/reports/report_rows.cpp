@@ -105,6 +105,37 @@ Variant DateAt(TDatabase& db, const QSqlQuery& q, int i) {
   return db.FromDb(v, TColumnKind::DateTime);
 }
 
+Variant ReadRows(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aFromWhere, const QVariantList& aValues) {
+  TPacketBuilder b;
+  QStringList select;
+  for (const TColumn& c : aColumns) {
+    const QString name = QString::fromLatin1(c.name);
+    switch (c.kind) {
+      case 'T': b.Text(name, c.size); break;
+      case 'D': b.DateTime(name); break;
+      case 'I': b.Integer(name); break;
+      default: b.Money(name); break;
+    }
+    select << QString::fromLatin1(c.expression);
+  }
+  QSqlQuery q = db.Exec(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + u' ' + aFromWhere, aValues);
+  while (q.next()) {
+    std::vector<Variant> row;
+    row.reserve(aColumns.size());
+    for (int i = 0; i < int(aColumns.size()); ++i) {
+      const QVariant v = q.value(i);
+      switch (aColumns[size_t(i)].kind) {
+        case 'T': row.push_back(Variant(TextAt(q, i))); break;
+        case 'D': row.push_back(DateAt(db, q, i)); break;
+        case 'I': row.push_back(v.isNull() ? Variant::Null() : Variant(int32_t(v.toInt()))); break;
+        default: row.push_back(v.isNull() ? Variant::Null() : Variant(MoneyAt(db, q, i))); break;
+      }
+    }
+    b.Row(std::move(row));
+  }
+  return b.Packet();
+}
+
 QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aValues) {
   if (aIds.isEmpty()) return QStringLiteral("1 = 1");
   QStringList marks;

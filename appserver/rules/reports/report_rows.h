@@ -54,6 +54,16 @@ class TPacketBuilder {
   TDataPacket FPacket;
 };
 
+// A packet of one row per row of a statement: each column its field name,
+// kind (T text of the size, D moment, I integer, M money) and expression.
+struct TColumn {
+  const char* name;
+  char kind;
+  int size;
+  const char* expression;
+};
+Variant ReadRows(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aFromWhere, const QVariantList& aValues);
+
 // Reads of a query's columns.
 QString TextAt(const QSqlQuery& q, int i);
 Currency MoneyAt(TDatabase& db, const QSqlQuery& q, int i);

@@ -390,21 +390,35 @@ Variant srv::THortativeRule::GetVAll(const QString& aStartTime, const QString& a
 
 // The staff performance journal: one row per technician on a checked-out
 // line of the period (by checkout time) in the shops, of one operator's
-// checkouts when aUserID is given; the satisfaction marks that name the
-// technician's row counted in F_ISSATISFIED and F_SATISFIEDMONEY.
+// checkouts when aUserID is given; F_ISSATISFIED is 1 when a satisfaction
+// mark names the technician's row, F_SATISFIEDMONEY their takings.
 Variant srv::TWorkerRule::GetConsumeWorker(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
                                            const QString& aUserID) {
+  static const std::vector<TColumn> columns = {
+      {"F_DATETIME", 'D', 0, "co.F_CHECKOUTDATETIME"}, {"F_WORKERID", 'T', 10, "cw.F_WORKERID"},
+      {"F_CONSUMEID", 'T', 50, "c.F_ID"}, {"F_NAME", 'T', 20, "wk.F_NAME"}, {"F_HEADSHIPNAME", 'T', 20, "h.F_NAME"},
+      {"F_MONEYFACTOR", 'M', 0, "cw.F_MONEYFACTOR"}, {"F_DEDUCTFACTOR", 'M', 0, "cw.F_DEDUCTFACTOR"},
+      {"F_DEDUCTTYPE", 'T', 10, "cw.F_DEDUCTTYPE"}, {"F_ISNAMED", 'I', 0, "cw.F_ISNAMED"},
+      {"F_DEDUCT", 'M', 0, "cw.F_DEDUCT"}, {"F_MONEY", 'M', 0, "cw.F_MONEY"}, {"F_WORKERSTATE", 'T', 10, "wk.F_STATE"},
+      {"F_AMOUNT", 'M', 0, "c.F_AMOUNT"}, {"F_USERID", 'T', 50, "co.F_USERID"}, {"F_SHOPID", 'T', 10, "co.F_SHOPID"},
+      {"F_WORKERSHOPID", 'T', 10, "wk.F_SHOPID"}, {"F_RECEIVEID", 'T', 50, "r.F_ID"}, {"F_CHECKOUTID", 'T', 30, "co.F_ID"},
+      {"F_GOODSID", 'T', 30, "c.F_GOODSID"}, {"F_GOODNAME", 'T', 100, "g.F_NAME"},
+      {"F_GATHERINGSUM", 'M', 0, "c.F_GATHERINGSUM"}, {"F_CLIENTID", 'T', 20, "co.F_CLIENTID"},
+      {"F_TYPE", 'T', 10, "co.F_TYPE"}, {"F_HANDBRANDID", 'T', 20, "r.F_HANDBRANDID"}, {"F_ROOMID", 'T', 10, "r.F_ROOMID"},
+      {"f_backdatetime", 'D', 0, "cw.F_BACKDATETIME"}, {"f_outdatetime", 'D', 0, "cw.F_OUTDATETIME"},
+      {"F_HANDWORKID", 'T', 50, "co.F_HANDWORKID"}, {"F_CONSUMEWORKERHEADSHIPNAME", 'T', 20, "ch.F_NAME"},
+      {"F_ISSATISFIED", 'I', 0,
+       "CASE WHEN EXISTS (SELECT 1 FROM T_CONSUME s WHERE s.F_SATISFYCOMSUMEWORKERID = cw.F_ID) THEN 1 ELSE 0 END"},
+      {"F_ISADDCLOCK", 'I', 0, "cw.F_ISADDCLOCK"}, {"F_CONSUMEWORKERID", 'T', 50, "cw.F_ID"},
+      {"F_SATISFIEDMONEY", 'M', 0, "(SELECT SUM(s.F_GATHERINGSUM) FROM T_CONSUME s WHERE s.F_SATISFYCOMSUMEWORKERID = cw.F_ID)"},
+      {"F_ENTERDATETIME", 'D', 0, "c.F_ENTERDATETIME"}, {"F_SHOWWORKERID", 'T', 10, "wk.F_ID"},
+      {"F_MINISTERID", 'T', 10, "c.F_MINISTERID"}, {"f_startdatetime", 'D', 0, "c.F_STARTDATETIME"},
+      {"f_enddatetime", 'D', 0, "c.F_ENDDATETIME"}, {"F_ISOVERTIME", 'I', 0, "g.F_ISOVERTIME"},
+      {"F_GOODSSHOWID", 'T', 30, "g.F_ShowID"}, {"F_HANDBRANDSHOWID", 'T', 10, "hb.F_SHOWID"},
+      {"F_ROOMSHOWID", 'T', 10, "rm.F_SHOWID"}};
   const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
   QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
   QString sql = QStringLiteral(
-      "SELECT co.F_CHECKOUTDATETIME, cw.F_WORKERID, c.F_ID, wk.F_NAME, h.F_NAME, cw.F_MONEYFACTOR, cw.F_DEDUCTFACTOR, "
-      "cw.F_DEDUCTTYPE, cw.F_ISNAMED, cw.F_DEDUCT, cw.F_MONEY, wk.F_STATE, c.F_AMOUNT, co.F_USERID, co.F_SHOPID, "
-      "wk.F_SHOPID, r.F_ID, co.F_ID, c.F_GOODSID, g.F_NAME, c.F_GATHERINGSUM, co.F_CLIENTID, co.F_TYPE, "
-      "r.F_HANDBRANDID, r.F_ROOMID, cw.F_BACKDATETIME, cw.F_OUTDATETIME, co.F_HANDWORKID, ch.F_NAME, "
-      "(SELECT COUNT(*) FROM T_CONSUME s WHERE s.F_SATISFYCOMSUMEWORKERID = cw.F_ID), cw.F_ISADDCLOCK, cw.F_ID, "
-      "(SELECT SUM(s.F_GATHERINGSUM) FROM T_CONSUME s WHERE s.F_SATISFYCOMSUMEWORKERID = cw.F_ID), "
-      "c.F_ENTERDATETIME, wk.F_ID, c.F_MINISTERID, c.F_STARTDATETIME, c.F_ENDDATETIME, g.F_ISOVERTIME, g.F_ShowID, "
-      "hb.F_SHOWID, rm.F_SHOWID "
       "FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
       "JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID "
       "LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID LEFT JOIN T_HEADSHIP ch ON ch.F_ID = cw.F_HEADSHIPID "
@@ -417,47 +431,5 @@ Variant srv::TWorkerRule::GetConsumeWorker(const QString& aStartDate, const QStr
     values << aUserID;
   }
   sql += QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID, cw.F_ID");
-  enum TKind { T, D, I, M };
-  const struct {
-    const char* name;
-    TKind kind;
-    int size;
-  } fields[] = {{"F_DATETIME", D, 0}, {"F_WORKERID", T, 10}, {"F_CONSUMEID", T, 50}, {"F_NAME", T, 20},
-                {"F_HEADSHIPNAME", T, 20}, {"F_MONEYFACTOR", M, 0}, {"F_DEDUCTFACTOR", M, 0}, {"F_DEDUCTTYPE", T, 10},
-                {"F_ISNAMED", I, 0}, {"F_DEDUCT", M, 0}, {"F_MONEY", M, 0}, {"F_WORKERSTATE", T, 10},
-                {"F_AMOUNT", M, 0}, {"F_USERID", T, 50}, {"F_SHOPID", T, 10}, {"F_WORKERSHOPID", T, 10},
-                {"F_RECEIVEID", T, 50}, {"F_CHECKOUTID", T, 30}, {"F_GOODSID", T, 30}, {"F_GOODNAME", T, 100},
-                {"F_GATHERINGSUM", M, 0}, {"F_CLIENTID", T, 20}, {"F_TYPE", T, 10}, {"F_HANDBRANDID", T, 20},
-                {"F_ROOMID", T, 10}, {"f_backdatetime", D, 0}, {"f_outdatetime", D, 0}, {"F_HANDWORKID", T, 50},
-                {"F_CONSUMEWORKERHEADSHIPNAME", T, 20}, {"F_ISSATISFIED", I, 0}, {"F_ISADDCLOCK", I, 0},
-                {"F_CONSUMEWORKERID", T, 50}, {"F_SATISFIEDMONEY", M, 0}, {"F_ENTERDATETIME", D, 0},
-                {"F_SHOWWORKERID", T, 10}, {"F_MINISTERID", T, 10}, {"f_startdatetime", D, 0}, {"f_enddatetime", D, 0},
-                {"F_ISOVERTIME", I, 0}, {"F_GOODSSHOWID", T, 30}, {"F_HANDBRANDSHOWID", T, 10}, {"F_ROOMSHOWID", T, 10}};
-  TPacketBuilder b;
-  for (const auto& f : fields) {
-    const QString name = QString::fromLatin1(f.name);
-    if (f.kind == T) b.Text(name, f.size);
-    else if (f.kind == D) b.DateTime(name);
-    else if (f.kind == I) b.Integer(name);
-    else b.Money(name);
-  }
-  QSqlQuery q = Db().Exec(sql, values);
-  while (q.next()) {
-    std::vector<Variant> row;
-    for (int i = 0; i < int(std::size(fields)); ++i) {
-      switch (fields[i].kind) {
-        case T: row.push_back(Variant(TextAt(q, i))); break;
-        case D: row.push_back(DateAt(Db(), q, i)); break;
-        case I: {
-          // F_ISSATISFIED: whether any line names the row.
-          const int n = q.value(i).toInt();
-          row.push_back(Variant(int32_t(QLatin1String(fields[i].name) == QLatin1String("F_ISSATISFIED") ? (n > 0) : n)));
-          break;
-        }
-        case M: row.push_back(q.value(i).isNull() ? Variant::Null() : Variant(MoneyAt(Db(), q, i))); break;
-      }
-    }
-    b.Row(std::move(row));
-  }
-  return b.Packet();
+  return ReadRows(Db(), columns, sql, values);
 }

@@ -1,0 +1,282 @@
+#include "reports/line_report_form.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
+#include "foundation/data_set_model.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
+#include "platform/background_task.h"
+#include "platform/client_data_set.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
+#include "reports/report_grid.h"
+#include "reports/report_period.h"
+
+namespace {
+const QString LineEditFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+}
+
+TLineReportForm::TLineReportForm(const TSetup& aSetup, QWidget* aOwner)
+    : TBaseForm(aOwner),
+      FSetup(aSetup),
+      FData(std::make_unique<TClientDataSet>(aSetup.dataSet)),
+      FReport(std::make_unique<TReport>()) {
+  setObjectName(aSetup.name);
+  setWindowTitle(aSetup.caption);
+  BuildControls();
+  FormCreate();
+}
+
+TLineReportForm::~TLineReportForm() {
+  if (IsSaveGridIni && FData->Active()) report_grid::StoreLayout(LayoutFile(), cxgdbbtvMain, FModel, false);
+  if (TBackgroundTask* t = BaseTask()) {
+    t->Terminate();
+    t->WaitFor(-1);
+  }
+  // The grid lets go of the dataset before the dataset goes.
+  FModel->SetDataSet(nullptr);
+}
+
+QString TLineReportForm::LayoutFile() const { return WexoAppFile(QStringLiteral("GridIni/") + FSetup.name + QStringLiteral(".ini")); }
+
+void TLineReportForm::BuildControls() {
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  auto* second = new QHBoxLayout;
+  root->addLayout(top);
+  root->addLayout(second);
+  dbdtehStart = new QDateTimeEdit(this);
+  dbdtehEnd = new QDateTimeEdit(this);
+  for (QDateTimeEdit* e : {dbdtehStart, dbdtehEnd}) e->setDisplayFormat(LineEditFormat);
+  rbBusiness = new QRadioButton(QStringLiteral("营业时间"), this);
+  rbDayReport = new QRadioButton(QStringLiteral("日结时间"), this);
+  cbbDate = new QComboBox(this);
+  cbYestDateTime = new QComboBox(this);
+  cxccbShop = new TCheckComboBox(this);
+  top->addWidget(rbBusiness);
+  top->addWidget(rbDayReport);
+  top->addWidget(cbbDate);
+  top->addWidget(dbdtehStart);
+  top->addWidget(new QLabel(QStringLiteral("-->"), this));
+  top->addWidget(dbdtehEnd);
+  top->addWidget(cbYestDateTime);
+  top->addWidget(new QLabel(QStringLiteral("店号"), this));
+  top->addWidget(cxccbShop);
+  top->addStretch();
+  FFilterBar = new QHBoxLayout;
+  second->addLayout(FFilterBar);
+  second->addStretch();
+  auto button = [&](const QString& aCaption) {
+    auto* b = new QPushButton(aCaption, this);
+    second->addWidget(b);
+    return b;
+  };
+  bbtnSearch = button(QStringLiteral("刷新(&S)"));
+  bbtnPrint = button(QStringLiteral("打印报表(&P)"));
+  bbtnPrintGrid = button(QStringLiteral("打印表格(&G)"));
+  // The grid's own print preview is not built yet.
+  bbtnPrintGrid->hide();
+  bbtnDesign = button(QStringLiteral("设计报表(&D)"));
+  bbtnDesign->hide();
+  bbtnReturn = button(QStringLiteral("返回(&R)"));
+
+  cxgdbbtvMain = new QTableView(this);
+  FModel = new TDataSetModel(this);
+  FModel->SetReadOnly(true);
+  FModel->SetColumns(FSetup.columns);
+  cxgdbbtvMain->setModel(FModel);
+  cxgdbbtvMain->setSelectionBehavior(QAbstractItemView::SelectRows);
+  cxgdbbtvMain->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  cxgdbbtvMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FFooter = new QLabel(this);
+  root->addWidget(cxgdbbtvMain, 1);
+  root->addWidget(FFooter);
+  pnlSetup = new report_grid::TColumnChooser(cxgdbbtvMain, this);
+  root->addWidget(pnlSetup);
+  report_grid::SortByHeader(cxgdbbtvMain, FModel);
+
+  pmMain = new QMenu(cxgdbbtvMain);
+  pmMain->addAction(QStringLiteral("导出Excel"), this, &TLineReportForm::ExportToExcel);
+  pmMain->addAction(QStringLiteral("全选"), cxgdbbtvMain, &QTableView::selectAll);
+  pmMain->addAction(QStringLiteral("复制"), this, &TLineReportForm::CopyRows);
+  pmMain->addAction(QStringLiteral("设置"), this, &TLineReportForm::ShowColumnSetup);
+  pmMain->addAction(QStringLiteral("还原表格"), this, &TLineReportForm::RestoreGrid);
+  cxgdbbtvMain->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(cxgdbbtvMain, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { pmMain->popup(cxgdbbtvMain->viewport()->mapToGlobal(p)); });
+
+  connect(bbtnSearch, &QPushButton::clicked, this, [this] { bbtnSearchClick(); });
+  connect(bbtnPrint, &QPushButton::clicked, this, &TLineReportForm::PrintReport);
+  connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
+  connect(rbDayReport, &QRadioButton::toggled, cbbDate, &QWidget::setVisible);
+  connect(dbdtehStart, &QDateTimeEdit::dateTimeChanged, this,
+          [this] { LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, true); });
+  connect(dbdtehEnd, &QDateTimeEdit::dateTimeChanged, this,
+          [this] { LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, false); });
+}
+
+void TLineReportForm::FormCreate() {
+  if (ShopParameter.IsUseDayReport) {
+    rbDayReport->setChecked(true);
+    FillDayLockUsedTimes(cbbDate);
+  } else {
+    rbBusiness->setChecked(true);
+    rbBusiness->setEnabled(false);
+    rbDayReport->setEnabled(false);
+  }
+  cbbDate->setVisible(rbDayReport->isChecked());
+  IsCanSeeAllUserReport = HasPopedom(18);
+  cxccbShop->setEnabled(HasPopedom(23));
+  dbdtehStart->setEnabled(HasPopedom(109));
+  dbdtehEnd->setEnabled(HasPopedom(109));
+  report_period::Apply(dbdtehStart, dbdtehEnd, 0, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
+  if (HasPopedom(109))
+    cbYestDateTime->addItems({QStringLiteral("当日"), QStringLiteral("昨日"), QStringLiteral("本月")});
+  else if (HasPopedom(222))
+    cbYestDateTime->addItems({QStringLiteral("当日"), QStringLiteral("昨日")});
+  else
+    cbYestDateTime->setEnabled(false);
+  cbYestDateTime->setCurrentIndex(0);
+  connect(cbYestDateTime, qOverload<int>(&QComboBox::activated), this, [this](int aIndex) {
+    report_period::Apply(dbdtehStart, dbdtehEnd, aIndex, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
+    StartLoad();
+  });
+  FillShopCheckCombo(cxccbShop);
+  IsSaveGridIni = true;
+  UpdateCaption();
+}
+
+void TLineReportForm::showEvent(QShowEvent* aEvent) {
+  TBaseForm::showEvent(aEvent);
+  if (FShown) return;
+  FShown = true;
+  StartLoad();
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TLineReportForm::bbtnSearchClick() { StartLoad(); }
+
+void TLineReportForm::LoadPeriod(QString& aStart, QString& aEnd) const {
+  if (rbDayReport->isChecked()) {
+    const QString text = cbbDate->currentText();
+    const qsizetype arrow = text.indexOf(QStringLiteral("->"));
+    aStart = text.left(arrow).trimmed();
+    aEnd = arrow < 0 ? QString() : text.mid(arrow + 2).trimmed();
+    return;
+  }
+  aStart = dbdtehStart->text().trimmed().isEmpty() ? QStringLiteral("1900-01-01 00:00:00") : dbdtehStart->text();
+  aEnd = dbdtehEnd->text().trimmed().isEmpty() ? QStringLiteral("3000-01-01 00:00:00") : dbdtehEnd->text();
+  if (QDateTime::fromString(aStart, LineEditFormat) > QDateTime::fromString(aEnd, LineEditFormat)) std::swap(aStart, aEnd);
+}
+
+void TLineReportForm::StartLoad() {
+  QString start, end;
+  LoadPeriod(start, end);
+  if (!bbtnSearch->isEnabled() || !MayLoad()) return;
+  if (TBackgroundTask* t = BaseTask()) {
+    t->Terminate();
+    t->WaitFor(-1);
+    SetBaseTask(nullptr);
+  }
+  bbtnSearch->setEnabled(false);
+  DataLoadShow();
+  const QString shops = TAppInfo::GetShopID(cxccbShop);
+  const QString user = IsCanSeeAllUserReport ? QString() : LoginUserName;
+  const TReader read = FSetup.read;
+  const QString failure = FSetup.failure;
+  RunBaseTask(QStringLiteral("LoadDataSource"), [=](TTaskContext& t) {
+    t.Comm(998, QStringLiteral("START"));
+    try {
+      t.Comm(996, read(start, end, shops, user).toBytes());
+    } catch (const std::exception& e) {
+      t.Comm(999, failure + QString::fromUtf8(e.what()));
+    }
+    t.Comm(997, QStringLiteral("FINISH"));
+  });
+}
+
+void TLineReportForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) {
+  TBaseForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
+  switch (aMsgID) {
+    case 996: {
+      const bool first = !FData->Active();
+      FData->DisableControls();
+      FData->Close();
+      FData->SetIndexFieldNames(QString());
+      FData->SetFiltered(false);
+      FData->SetData(Variant(aData.toByteArray()));
+      PrepareFields();
+      FData->EnableControls();
+      FModel->SetDataSet(FData.get());
+      if (first) report_grid::RestoreLayout(LayoutFile(), cxgdbbtvMain, FModel, false);
+      ApplyClientFilter();
+      return;
+    }
+    case 997:
+      bbtnSearch->setEnabled(true);
+      DataLoadHide();
+      return;
+    default:
+      return;
+  }
+}
+
+void TLineReportForm::ApplyClientFilter() {
+  if (!FData->Active()) return;
+  const QString filter = ClientFilterText();
+  FData->SetFiltered(false);
+  FData->SetFilter(filter);
+  FData->SetFiltered(!filter.isEmpty());
+  UpdateFooter();
+}
+
+Currency TLineReportForm::Sum(const char* aField) const {
+  if (!FData->Active() || !FData->FindField(QString::fromLatin1(aField))) return Currency();
+  const Variant v = FData->Aggregate(QStringLiteral("SUM(%1)").arg(QString::fromLatin1(aField)));
+  return v.isEmptyOrNull() ? Currency() : v.toCurrency();
+}
+
+QString TLineReportForm::FooterText() const { return FFooter->text(); }
+
+void TLineReportForm::UpdateFooter() {
+  if (FData->Active()) FFooter->setText(FooterParts().join(QStringLiteral("    ")));
+}
+
+void TLineReportForm::PrintReport() {
+  BuildReport();
+  TReportPreviewForm::ShowReport(*FReport, this);
+  QDir::setCurrent(WexoAppPath());
+}
+
+void TLineReportForm::BuildReport() {
+  FReport->UnbindDataSets();
+  FReport->LoadFromFile(WexoAppFile(FSetup.report));
+  FReport->BindDataSet(QStringLiteral("frDBDataSet1"), FData.get());
+  for (const auto& [memo, edit] : {std::pair{"StartDate", dbdtehStart}, std::pair{"EndDate", dbdtehEnd}})
+    if (FReport->HasMemo(QString::fromLatin1(memo))) FReport->SetMemoFirstLine(QString::fromLatin1(memo), edit->text());
+}
+
+void TLineReportForm::ExportToExcel() { report_grid::ExportToExcel(this, cxgdbbtvMain, FModel, FSetup.exportName); }
+
+void TLineReportForm::CopyRows() { report_grid::CopyRows(cxgdbbtvMain, FModel); }
+
+void TLineReportForm::ShowColumnSetup() { pnlSetup->ShowColumns(); }
+
+void TLineReportForm::RestoreGrid() {
+  if (!report_grid::AskRestore(LayoutFile())) return;
+  IsSaveGridIni = false;
+  close();
+}

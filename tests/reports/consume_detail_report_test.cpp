@@ -1,0 +1,235 @@
+// The consumption detail over the in-process server: the period's lines,
+// a drill-down on one bill, the price-changed filter, the minutes served,
+// the rights that narrow what loads, and the drill-down to the staff
+// performance journal.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "foundation/app_path.h"
+#include "foundation/data_set_model.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/date_time.h"
+#include "reportengine/report.h"
+#include "reports/consume_detail_report_form.h"
+#include "reports/consume_worker_report_form.h"
+#include "reports/engines/report_lines.h"
+#include "tests/reports/report_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+class ConsumeDetailReport : public ReportServerTest {
+ protected:
+  void SetUp() override {
+    ReportServerTest::SetUp();
+    TSystemParameter s;
+    s.BusinessStartTime = QStringLiteral("10:00:00");
+    s.BusinessEndTime = QStringLiteral("02:00:00");
+    s.GTServe = QStringLiteral("服务");
+    s.GTGoods = QStringLiteral("商品");
+    ReplaceSystemParameter(std::move(s));
+    UserPopedom = QString(300, u'6');
+    CurrentShopID = QStringLiteral("001");
+    DefaultShopList = QStringLiteral("'001'");
+    LoginUserName = QStringLiteral("收银员");
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
+    // Every price as entered but the first line's (120 → 100); the first
+    // service planned 60 minutes and served 10:00 to 10:45.
+    Sql("UPDATE T_CONSUME SET F_OLDPRICE = F_PRICE, F_COST = 0, F_ENDDATETIME = NULL");
+    Sql("UPDATE T_CONSUME SET F_OLDPRICE = 120, F_COST = 12.5, F_TICKETMONEY = 10, F_STARTDATETIME = ?, F_ENDDATETIME = ? "
+        "WHERE F_ID = 'B1-L1'",
+        {Time("2024-05-01 10:00:00"), Time("2024-05-01 10:45:00")});
+    Sql("UPDATE T_GOODS SET F_STARTTIMES = 60, F_GOODSTYPEID = '1' WHERE F_ID = 'S1'");
+    Sql("UPDATE T_GOODS SET F_STARTTIMES = 0, F_GOODSTYPEID = '2' WHERE F_ID = 'G1'");
+  }
+  void TearDown() override {
+    CurrentShopID.clear();
+    DefaultShopList.clear();
+    UserPopedom.clear();
+    ReportServerTest::TearDown();
+  }
+  static void SetPeriod(TLineReportForm& w) {
+    w.dbdtehStart->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-01 10:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    w.dbdtehEnd->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-04 02:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  }
+  static void Wait(TLineReportForm& w) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
+  }
+  static void Load(TConsumeDetailReporTForm& w) {
+    SetPeriod(w);
+    w.bbtnSearchClick();
+    Wait(w);
+  }
+  static QString Shown(TConsumeDetailReporTForm& w, const char* aField) {
+    TField* f = w.cdsConsume()->FindField(QString::fromLatin1(aField));
+    return f ? f->DisplayText() : QStringLiteral("<none>");
+  }
+};
+
+TEST_F(ConsumeDetailReport, ADrillDownLoadsThePeriodAndShowsOnlyTheBill) {
+  TConsumeDetailReporTForm w;
+  // As the takings journal opens it: period, then the bill, then search.
+  SetPeriod(w);
+  w.edtCheckOutID->setText(QStringLiteral("CB1"));
+  w.bbtnSearchClick();
+  Wait(w);
+  TClientDataSet* d = w.cdsConsume();
+  ASSERT_TRUE(d->Active());
+  EXPECT_EQ(d->Filter(), QStringLiteral("F_CHECKOUTID='CB1'"));
+  ASSERT_EQ(d->RecordCount(), 2);
+  EXPECT_TRUE(w.FooterText().startsWith(QStringLiteral("合计:2    金额:140.00    成本:12.50    实收:140.00    实刷:130.00    数量:3.00")))
+      << w.FooterText().toStdString();
+  // The whole period of shop 001 is loaded underneath.
+  w.edtCheckOutID->clear();
+  w.ApplyClientFilter();
+  EXPECT_EQ(d->Filter(), QStringLiteral("1=1"));
+  EXPECT_EQ(d->RecordCount(), 5);
+  EXPECT_TRUE(w.FooterText().startsWith(QStringLiteral("合计:5    金额:440.00"))) << w.FooterText().toStdString();
+}
+
+TEST_F(ConsumeDetailReport, ThePriceChangedSwitchAndTheBillCombine) {
+  TConsumeDetailReporTForm w;
+  Load(w);
+  TClientDataSet* d = w.cdsConsume();
+  w.cbPriceChange->setChecked(true);
+  EXPECT_EQ(d->Filter(), QStringLiteral("F_OLDPRICE <> F_PRICE"));
+  ASSERT_EQ(d->RecordCount(), 1);
+  EXPECT_EQ(d->FieldByName("F_ID")->AsString(), QStringLiteral("B1-L1"));
+  w.edtCheckOutID->setText(QStringLiteral("CB2"));
+  w.ApplyClientFilter();
+  EXPECT_EQ(d->Filter(), QStringLiteral("F_CHECKOUTID='CB2' and F_OLDPRICE <> F_PRICE"));
+  EXPECT_EQ(d->RecordCount(), 0);
+  // A quote in the box is part of the bill id.
+  EXPECT_EQ(report_lines::ConsumeDetailFilter(QStringLiteral("C'1"), false), QStringLiteral("F_CHECKOUTID='C''1'"));
+}
+
+TEST_F(ConsumeDetailReport, TheLineShowsItsMinutesMarksAndTypes) {
+  TConsumeDetailReporTForm w;
+  Load(w);
+  TClientDataSet* d = w.cdsConsume();
+  ASSERT_TRUE(d->Locate(QStringLiteral("F_ID"), {Variant(QStringLiteral("B1-L1"))}));
+  EXPECT_EQ(d->FieldByName("F_REALYMinutes")->AsInteger(), 45);
+  EXPECT_EQ(d->FieldByName("F_GlomMinutes")->AsInteger(), 15);
+  EXPECT_EQ(d->FieldByName("F_GoodsCost")->AsCurrency(), Currency::fromDouble(12.5));
+  EXPECT_EQ(d->FieldByName("F_SUM")->AsCurrency(), Currency(100));
+  EXPECT_EQ(d->FieldByName("F_PRACTICESUM")->AsCurrency(), Currency(90));
+  EXPECT_EQ(Shown(w, "F_GOODSTYPEID"), QStringLiteral("服务"));
+  EXPECT_EQ(Shown(w, "F_GOODSID"), QString());
+  EXPECT_EQ(Shown(w, "F_CARDNAME"), QStringLiteral("储值卡"));
+  EXPECT_EQ(Shown(w, "F_DATETIME"), QStringLiteral("2024-05-01 12:00"));
+  EXPECT_EQ(Shown(w, "F_ISNAMED"), QString());
+  // The goods line: no plan, so no minutes; goods type 2.
+  ASSERT_TRUE(d->Locate(QStringLiteral("F_ID"), {Variant(QStringLiteral("B1-L2"))}));
+  EXPECT_TRUE(d->FieldByName("F_REALYMinutes")->IsNull());
+  EXPECT_TRUE(d->FieldByName("F_GlomMinutes")->IsNull());
+  EXPECT_EQ(Shown(w, "F_GOODSTYPEID"), QStringLiteral("商品"));
+  EXPECT_EQ(d->FieldByName("F_SUM")->AsCurrency(), Currency(40));
+  // The named service of B2 carries its tick.
+  ASSERT_TRUE(d->Locate(QStringLiteral("F_ID"), {Variant(QStringLiteral("B2-L1"))}));
+  EXPECT_EQ(Shown(w, "F_ISNAMED"), QStringLiteral("√"));
+  auto* m = static_cast<TDataSetModel*>(w.cxgdbbtvMain->model());
+  EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("结帐单号"));
+  EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("卡类型"));
+}
+
+TEST(ConsumeDetailMinutes, ServedAndShortMinutes) {
+  const Variant start(TDateTime::StrToDateTime(QStringLiteral("2024-05-01 10:00:00")));
+  const Variant end(TDateTime::StrToDateTime(QStringLiteral("2024-05-01 11:10:00")));
+  // Longer than planned: short is negative; an end before the start serves 0.
+  EXPECT_EQ(report_lines::ServedMinutes(Variant(60), start, end), 70);
+  EXPECT_EQ(report_lines::ShortMinutes(Variant(60), 70), -10);
+  EXPECT_EQ(report_lines::ServedMinutes(Variant(60), end, start), 0);
+  EXPECT_FALSE(report_lines::ServedMinutes(Variant(0.5), start, end).has_value());
+  EXPECT_FALSE(report_lines::ServedMinutes(Variant(60), start, Variant::Null()).has_value());
+}
+
+TEST_F(ConsumeDetailReport, RightsNarrowWhatLoads) {
+  {
+    // Without right 18: only the operator's own checkouts.
+    UserPopedom[17] = u'0';
+    LoginUserName = QStringLiteral("其他");
+    TConsumeDetailReporTForm w;
+    Load(w);
+    ASSERT_TRUE(w.cdsConsume()->Active());
+    EXPECT_EQ(w.cdsConsume()->RecordCount(), 0);
+  }
+  UserPopedom[17] = u'6';
+  LoginUserName = QStringLiteral("收银员");
+  // Without right 108: nothing loads without a bill, neither by refresh
+  // nor at show; with a bill the period loads and shows that bill.
+  UserPopedom[107] = u'0';
+  TConsumeDetailReporTForm w;
+  SetPeriod(w);
+  w.show();
+  QTest::qWait(300);
+  Wait(w);
+  EXPECT_FALSE(w.cdsConsume()->Active());
+  w.bbtnSearchClick();
+  Wait(w);
+  EXPECT_FALSE(w.cdsConsume()->Active());
+  w.edtCheckOutID->setText(QStringLiteral("CB3"));
+  w.bbtnSearchClick();
+  Wait(w);
+  ASSERT_TRUE(w.cdsConsume()->Active());
+  EXPECT_EQ(w.cdsConsume()->RecordCount(), 1);
+}
+
+TEST_F(ConsumeDetailReport, TheDetailOpensTheStaffJournalOnTheLine) {
+  TConsumeDetailReporTForm w;
+  w.edtCheckOutID->setText(QStringLiteral("CB1"));
+  Load(w);
+  ASSERT_TRUE(w.cdsConsume()->Locate(QStringLiteral("F_ID"), {Variant(QStringLiteral("B1-L2"))}));
+  int rows = -1;
+  QString line;
+  QTimer::singleShot(0, [&] {
+    (void)QTest::qWaitFor([&] {
+      auto* j = w.findChild<TConsumeWorkerReporTForm*>();
+      if (!j || !j->isVisible() || !j->bbtnSearch->isEnabled() || j->IsBusy()) return false;
+      rows = j->cdsVConsumeWorker()->RecordCount();
+      line = j->edtConsumeAutoID->text();
+      j->close();
+      return true;
+    }, 10000);
+  });
+  w.ShowWorkerDetail();
+  EXPECT_EQ(line, QStringLiteral("B1-L2"));
+  EXPECT_EQ(rows, 1);
+}
+
+TEST_F(ConsumeDetailReport, PrintsItsTemplateAndExports) {
+  TDialogAnswerer answerer;
+  TConsumeDetailReporTForm w;
+  Load(w);
+  w.BuildReport();
+  const QString pdf = TestOutputFolder() + QStringLiteral("/consume_detail_report.pdf");
+  w.Report()->ExportPdf(pdf);
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QStringLiteral("消费明细报表")));
+  EXPECT_TRUE(text.contains(QStringLiteral("2024-05-04 02:00:00")));
+  EXPECT_TRUE(text.contains(QStringLiteral("440.00"))) << text.toStdString();
+  const QString book = FFixture->Folder() + QStringLiteral("/detail.xls");
+  answerer.AnswerSaveFile(book);
+  w.ExportToExcel();
+  EXPECT_TRUE(QFile::exists(book + u'x'));
+  w.resize(1200, 600);
+  w.show();
+  Wait(w);
+  SaveScreenshot(&w, QStringLiteral("consume_detail_report"));
+}
+
+}  // namespace
