@@ -1,12 +1,19 @@
-// "报表设计助手": the formula fields of the datasets a report window prints,
-// to copy into a template in the designer. One window for the process,
-// owned by the window that first asks for it.
+// "报表设计助手": the fields of the datasets a report window prints, each as
+// the expression a template writes for it (cdsMain."F_X", or "F_X" without
+// a dataset name). Ticking fields composes a sum formula; "校验公式" checks
+// the formula's field references against the list and marks the unknown
+// ones and Chinese quotation marks in red. One window for the process,
+// owned by the window that first asks for it; closing only hides it.
 #pragma once
 #include <QDialog>
+#include <memory>
 
+class QLabel;
 class QLineEdit;
+class QListWidget;
+class QMenu;
 class QPushButton;
-class QTreeWidget;
+class QTextEdit;
 class TClientDataSet;
 
 class TReportAssistantForm : public QDialog {
@@ -17,18 +24,35 @@ class TReportAssistantForm : public QDialog {
   // The window while it exists, else nullptr.
   static TReportAssistantForm* Existing();
 
-  // Adds every field of the dataset as "[aName."F_X"]"; a name added
-  // again is replaced.
-  void AddCds(TClientDataSet* aDataSet, const QString& aName);
-  // The formula of the chosen field, and copying it to the clipboard.
-  QString CurrentFormula() const;
-  void CopyFormula();
+  // Appends every field of the dataset, numbering on from the entries
+  // already listed, then refreshes the list.
+  void AddCds(TClientDataSet* aCds, const QString& aCdsName);
+  // "过滤": the entries whose expression contains the filter text.
+  void RefreshFieldList();
+  // On a tick change: the ticked entries' expressions joined by "+" in
+  // their order replace the formula.
+  void BuildFormulaFromChecks();
+  // "校验公式": ticks the known references, marks the unknown ones and the
+  // Chinese quotation marks red and says how many faults it found.
+  void CheckFormula();
 
-  QTreeWidget* tvFields = nullptr;
-  QLineEdit* edtFormula = nullptr;
-  QPushButton* btnCopy = nullptr;
+  TClientDataSet* cdsFieldName() const { return FFields.get(); }
+  QLineEdit* edtFilter = nullptr;
+  QPushButton* bbtnFilter = nullptr;
+  QLabel* lblFieldCount = nullptr;
+  QPushButton* bbtnCheckContent = nullptr;
+  QPushButton* bbtnReturn = nullptr;
+  QTextEdit* rchedtContent = nullptr;
+  QMenu* pmRich = nullptr;
+  QListWidget* clbSetup = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
 
  private:
   explicit TReportAssistantForm(QWidget* owner);
   ~TReportAssistantForm() override;
+  void Colour(int aStart, int aLength, bool aRed);
+
+  std::unique_ptr<TClientDataSet> FFields;
 };

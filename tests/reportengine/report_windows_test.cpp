@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QListWidget>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 #include "reportengine/auto_create_report_fields_temp.h"
@@ -194,24 +197,91 @@ TEST(DefaultTemplateBuilder, PrintsEveryFieldButTheExcluded) {
   EXPECT_EQ(plain.Pages[0].Bands[2].Objects.size(), 4u);
 }
 
-TEST(ReportAssistantWindow, OneWindowListingTheFormulaFields) {
+TEST(ReportAssistantWindow, OneWindowListingTheFieldsAndComposingFormulas) {
   auto* owner = new QWidget;
   TReportAssistantForm* form = TReportAssistantForm::Instance(owner);
   EXPECT_EQ(TReportAssistantForm::Instance(nullptr), form);
   EXPECT_EQ(form->windowTitle(), u"报表设计助手"_s);
   TClientDataSet ds;
-  FillTable(&ds, {{"F_ID", ftString}, {"F_MONEY", ftCurrency}}, {});
-  form->AddCds(&ds, QStringLiteral("cdsTakingDetail"));
-  form->AddCds(&ds, QStringLiteral("cdsTakingDetail"));
-  ASSERT_EQ(form->tvFields->topLevelItemCount(), 1);
-  form->tvFields->setCurrentItem(form->tvFields->topLevelItem(0)->child(1));
-  EXPECT_EQ(form->edtFormula->text(), u"[cdsTakingDetail.\"F_MONEY\"]"_s);
-  form->btnCopy->click();
-  EXPECT_EQ(QApplication::clipboard()->text(), u"[cdsTakingDetail.\"F_MONEY\"]"_s);
+  FillTable(&ds, {{"F_A", ftString}, {"F_B", ftCurrency}}, {});
+  form->AddCds(&ds, QStringLiteral("cdsMain"));
+  form->AddCds(&ds, QString());
+  // Numbering runs on across the calls.
+  TClientDataSet* list = form->cdsFieldName();
+  ASSERT_EQ(list->RecordCount(), 4);
+  ASSERT_TRUE(list->Locate(QStringLiteral("F_Index"), Variant(3)));
+  EXPECT_EQ(list->FieldByName(QStringLiteral("F_Name"))->AsString(), u"\"F_A\""_s);
+  ASSERT_EQ(form->clbSetup->count(), 4);
+  EXPECT_EQ(form->clbSetup->item(1)->text(), u"cdsMain.\"F_B\""_s);
+  EXPECT_EQ(form->lblFieldCount->text(), u"4"_s);
+  // Ticks in any order give the formula in the list's order.
+  form->clbSetup->item(1)->setCheckState(Qt::Checked);
+  form->clbSetup->item(0)->setCheckState(Qt::Checked);
+  EXPECT_EQ(form->rchedtContent->toPlainText(), u"cdsMain.\"F_A\"+cdsMain.\"F_B\""_s);
+  // A filter matching nothing shows nothing; the ticks stay in the formula.
+  form->edtFilter->setText(u"'x"_s);
+  form->bbtnFilter->click();
+  EXPECT_EQ(form->lblFieldCount->text(), u"0"_s);
+  EXPECT_EQ(form->clbSetup->count(), 0);
+  form->edtFilter->setText(u"cdsMain"_s);
+  form->bbtnFilter->click();
+  ASSERT_EQ(form->clbSetup->count(), 2);
+  EXPECT_EQ(form->clbSetup->item(0)->checkState(), Qt::Checked);
+  form->clbSetup->item(1)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(form->rchedtContent->toPlainText(), u"cdsMain.\"F_A\""_s);
   form->show();
   SaveScreenshot(form, QStringLiteral("report_assistant"));
+  form->close();
+  EXPECT_EQ(TReportAssistantForm::Existing(), form);
   delete owner;
   EXPECT_EQ(TReportAssistantForm::Existing(), nullptr);
+}
+
+TEST(ReportAssistantWindow, TheCheckMarksUnknownReferencesAndChineseQuotes) {
+  QWidget owner;
+  TReportAssistantForm* form = TReportAssistantForm::Instance(&owner);
+  TClientDataSet a, b;
+  FillTable(&a, {{"F_A", ftString}, {"F_B", ftCurrency}}, {});
+  FillTable(&b, {{"F_C", ftString}}, {});
+  form->AddCds(&a, QStringLiteral("cdsA"));
+  form->AddCds(&b, QStringLiteral("cdsB"));
+  const auto redAt = [&](int aPos) {
+    QTextCursor c(form->rchedtContent->document());
+    c.setPosition(aPos + 1);
+    return c.charFormat().foreground().color() == Qt::red;
+  };
+  const struct {
+    QString formula;
+    int errors;
+    std::vector<int> red, black;
+  } cases[] = {
+      // Known references, a division stopping the scan at "/": no fault.
+      {u"cdsA.\"F_A\"+cdsA.\"F_B\"/cdsB.\"F_C\""_s, 0, {}, {0, 12}},
+      // An unknown field counts at each place, the first place coloured.
+      {u"cdsA.\"F_X\"+cdsA.\"F_X\""_s, 2, {0}, {11}},
+      // One field under two dataset names: each place with its own name.
+      {u"cdsA.\"F_A\"+cdsB.\"F_A\""_s, 1, {11}, {0}},
+      // Two Chinese opening quotes count once.
+      {u"cdsA.\"F_A\"+“x“"_s, 1, {11}, {0}},
+  };
+  for (const auto& c : cases) {
+    TDialogAnswerer answerer;
+    if (c.errors > 0) answerer.Answer(ID::OK);
+    form->rchedtContent->setPlainText(c.formula);
+    form->CheckFormula();
+    if (c.errors == 0) {
+      EXPECT_TRUE(answerer.Calls().empty()) << c.formula.toStdString();
+    } else {
+      ASSERT_EQ(answerer.Calls().size(), 1u) << c.formula.toStdString();
+      EXPECT_EQ(answerer.Last().text, u"经检测，有【 %1 】处错误！"_s.arg(c.errors));
+    }
+    for (int p : c.red) EXPECT_TRUE(redAt(p)) << c.formula.toStdString() << " at " << p;
+    for (int p : c.black) EXPECT_FALSE(redAt(p)) << c.formula.toStdString() << " at " << p;
+  }
+  // The check ticked the references it found.
+  ASSERT_TRUE(form->cdsFieldName()->Locate(QStringLiteral("F_Name"), Variant(u"cdsB.\"F_C\""_s)));
+  EXPECT_EQ(form->cdsFieldName()->FieldByName(QStringLiteral("F_Checked"))->AsInteger(), 1);
+  EXPECT_EQ(form->clbSetup->item(2)->checkState(), Qt::Checked);
 }
 
 }  // namespace

@@ -208,8 +208,8 @@ TEST_F(ReportWindow, TheColumnChooserHidesColumnsAndTheAssistantListsTheOpenData
   TReportAssistantForm* a = TReportAssistantForm::Existing();
   ASSERT_NE(a, nullptr);
   EXPECT_TRUE(a->isVisible());
-  ASSERT_GE(a->tvFields->topLevelItemCount(), 1);
-  EXPECT_EQ(a->tvFields->topLevelItem(0)->text(0), QStringLiteral("cdsMain"));
+  ASSERT_GE(a->clbSetup->count(), 1);
+  EXPECT_TRUE(a->clbSetup->item(0)->text().startsWith(QStringLiteral("cdsMain.\"")));
   a->close();
 }
 
