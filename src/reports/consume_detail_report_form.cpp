@@ -61,14 +61,6 @@ TLineReportForm::TSetup DetailSetup() {
   return s;
 }
 
-// The caption of a system goods type "1" to "6", empty for any other.
-QString GoodsTypeCaption(const QString& aType) {
-  const QString captions[] = {SystemParameter.GTServe,  SystemParameter.GTGoods,  SystemParameter.GTServe1,
-                              SystemParameter.GTServe2, SystemParameter.GTServe3, SystemParameter.GTGoods1};
-  bool ok = false;
-  const int n = aType.toInt(&ok);
-  return ok && n >= 1 && n <= 6 && aType == QString::number(n) ? captions[n - 1] : QString();
-}
 
 }  // namespace
 
@@ -130,7 +122,7 @@ void TConsumeDetailReporTForm::PrepareFields() {
       text = !sender->IsNull() && sender->AsInteger() == 1 ? QStringLiteral("是") : QString();
     };
   if (TField* f = d->FindField(QStringLiteral("F_GOODSTYPEID")))
-    f->OnGetText = [](TField* sender, QString& text, bool) { text = GoodsTypeCaption(sender->AsString()); };
+    f->OnGetText = [](TField* sender, QString& text, bool) { text = goods_sale::SystemTypeCaption(sender->AsString()); };
   for (const char* name : {"F_GOODSID", "F_HANDBRANDID", "F_ROOMID", "f_ministerid"})
     if (TField* f = d->FindField(QString::fromLatin1(name))) f->OnGetText = [](TField*, QString& text, bool) { text.clear(); };
   if (TField* f = d->FindField(QStringLiteral("F_DATETIME"))) f->DisplayFormat = QStringLiteral("yyyy-mm-dd hh:nn");

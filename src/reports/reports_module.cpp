@@ -7,6 +7,7 @@
 #include "foundation/check_combo_box.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
+#include "reports/goods_sale_report_form.h"
 #include "reports/worker_sale_report_form.h"
 
 namespace {
@@ -93,5 +94,18 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("mmiConsumeDetailReport"), QStringLiteral("pmmiConsumeDetailReport")}, detail);
+  for (const auto& [items, mode] : {std::pair{QStringList{QStringLiteral("mmiGoodsConsumeDetail"), QStringLiteral("pmmiGoodsConsumeDetail")}, 1},
+                                    std::pair{QStringList{QStringLiteral("mmiGoodsConsumeStat"), QStringLiteral("pmmiGoodsConsumeStat")}, 2},
+                                    std::pair{QStringList{QStringLiteral("mmiGoodsConsumeFilterDetail"), QStringLiteral("pmmiGoodsConsumeFilterDetail")}, 3}}) {
+    TMenuCommand goods;
+    goods.Right = 62;
+    const int showType = mode;
+    goods.Open = [showType](QWidget*) {
+      TGoodsSaleReporTForm form;
+      form.SetShowType(showType);
+      form.exec();
+    };
+    aRegistry.AddMenuCommand(items, goods);
+  }
   aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 #include "appserver/database.h"
 #include "foundation/system_parameter.h"
@@ -17,6 +18,9 @@ class ReportServerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
   static void TearDownTestSuite();
+  // Server methods a suite fakes because their side belongs to another
+  // subsystem; set before SetUpTestSuite.
+  static inline std::function<void(TRuleRegistry&)> ExtraRules;
   void SetUp() override;
   void TearDown() override;
 

@@ -408,28 +408,6 @@ Variant srv::TReceiveRule::GetRecByCheckOut(const QString& aStartDate, const QSt
   return b.Packet();
 }
 
-namespace {
-
-// Amount and takings of the period's checked-out lines, by a key the
-// statement's first column gives (its second the key's name).
-Variant LineSums(TDatabase& db, const QString& aSelect, const QString& aShopID, const QString& aUserID,
-                 const QString& aStartDate, const QString& aEndDate, const QString& aKeyField, const QString& aNameField,
-                 const QString& aExtra = QString()) {
-  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
-  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
-  QSqlQuery q = db.Exec(aSelect +
-                            QStringLiteral(" FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID "
-                                           "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
-                                           "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
-                                           "LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
-                                           "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-                            ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values) + aExtra,
-                        values);
-  return SumsByKey(db, q, aKeyField, aNameField);
-}
-
-}  // namespace
-
 // Takings by category and subcategory of the items; of the operator's own
 // checkouts unless aIsCanSeeAllUserReport.
 Variant srv::TBusinessReportRule::GetReportForGoodsType(const QString& aStartDate, const QString& aEndDate,
@@ -458,24 +436,117 @@ Variant srv::TBusinessReportRule::GetReportForGoodsType(const QString& aStartDat
   return b.Packet();
 }
 
+namespace {
+
+// The consumption lines a goods sales read counts.
+enum class TGoodsLines {
+  CheckedOut,      // of the bills checked out in the period (by checkout time)
+  EnteredAll,      // entered in the period, checked out or not
+  EnteredOpen,     // entered in the period, of bills not checked out yet
+};
+
+// FROM and WHERE of the lines of the period in the shops (and of the
+// operator when aUserID is given), the values bound.
+QString GoodsLinesFrom(TDatabase& db, TGoodsLines aLines, const QString& aStartDate, const QString& aEndDate,
+                       const QString& aShopID, const QString& aUserID, QVariantList& aValues) {
+  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
+  aValues << DbTime(db, p.start) << DbTime(db, p.end);
+  QString sql = QStringLiteral(
+      "FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID LEFT JOIN T_CHECKOUT co ON co.F_ID = r.F_CHECKOUTID "
+      "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+      "LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID WHERE ");
+  switch (aLines) {
+    case TGoodsLines::CheckedOut:
+      sql += QStringLiteral("co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
+      break;
+    case TGoodsLines::EnteredAll:
+      sql += QStringLiteral("c.F_ENTERDATETIME >= ? AND c.F_ENTERDATETIME <= ? AND ");
+      break;
+    case TGoodsLines::EnteredOpen:
+      sql += QStringLiteral("c.F_ENTERDATETIME >= ? AND c.F_ENTERDATETIME <= ? AND co.F_ID IS NULL AND ");
+      break;
+  }
+  return sql + ShopAndUser(QStringLiteral("r.F_SHOPID"), UnquotedList(NotNullText(aShopID)),
+                           QStringLiteral("COALESCE(co.F_USERID, c.F_USERID)"), NotNullText(aUserID), aValues);
+}
+
+// One row per line: what the goods sales detail shows.
+Variant GoodsSaleLines(TDatabase& db, TGoodsLines aLines, const QString& aStartDate, const QString& aEndDate,
+                       const QString& aShopID, const QString& aUserID) {
+  static const std::vector<TColumn> columns = {
+      {"F_GOODSTYPENAME", 'T', 50, "t.F_NAME"}, {"F_GOODSTYPE1ID", 'T', 10, "g.F_GOODSTYPE1ID"},
+      {"F_GOODSTYPE1NAME", 'T', 50, "t1.F_NAME"}, {"F_GOODSTYPEID", 'T', 10, "g.F_GOODSTYPEID"},
+      {"f_enterdatetime", 'D', 0, "c.F_ENTERDATETIME"}, {"F_DATETIME", 'D', 0, "co.F_CHECKOUTDATETIME"},
+      {"F_GOODSID", 'T', 30, "c.F_GOODSID"}, {"F_GOODSNAME", 'T', 100, "g.F_NAME"}, {"F_PRICE", 'M', 0, "c.F_PRICE"},
+      {"F_AMOUNT", 'M', 0, "c.F_AMOUNT"}, {"F_GATHERINGSUM", 'M', 0, "c.F_GATHERINGSUM"}, {"F_COST", 'M', 0, "c.F_COST"},
+      {"F_ROOMID", 'T', 10, "r.F_ROOMID"}, {"F_SUM", 'M', 0, "c.F_PRICE * c.F_AMOUNT"},
+      {"F_HANDBRANDID", 'T', 10, "r.F_HANDBRANDID"}, {"F_USERID", 'T', 50, "COALESCE(co.F_USERID, c.F_USERID)"}};
+  QVariantList values;
+  const QString from = GoodsLinesFrom(db, aLines, aStartDate, aEndDate, aShopID, aUserID, values);
+  return ReadRows(db, columns, from + QStringLiteral(" ORDER BY c.F_ENTERDATETIME, c.F_ID"), values);
+}
+
+// One row per item (per item and price with option 2, "合并相同项目分离
+//单价"), summed in the statement, the largest takings first.
+Variant GoodsSaleStat(TDatabase& db, TGoodsLines aLines, const QString& aStartDate, const QString& aEndDate,
+                      const QString& aShopID, int aOption) {
+  const bool byPrice = aOption == 2;
+  QVariantList values;
+  const QString from = GoodsLinesFrom(db, aLines, aStartDate, aEndDate, aShopID, QString(), values);
+  QSqlQuery q = db.Exec(
+      QStringLiteral("SELECT c.F_GOODSID, MAX(g.F_NAME), MAX(g.F_GOODSTYPEID), MAX(g.F_GOODSTYPE1ID), MAX(t1.F_NAME), "
+                     "MAX(t.F_NAME), %1, %2, %3, %4, %5 ")
+              .arg(byPrice ? QStringLiteral("c.F_PRICE") : QStringLiteral("MAX(c.F_PRICE)"), MoneySum(QStringLiteral("c.F_AMOUNT")),
+                   MoneySum(QStringLiteral("c.F_PRICE * c.F_AMOUNT")), MoneySum(QStringLiteral("c.F_GATHERINGSUM")),
+                   MoneySum(QStringLiteral("(c.F_PRICE - c.F_COST) * c.F_AMOUNT"))) +
+          from + QStringLiteral(" GROUP BY c.F_GOODSID") + (byPrice ? QStringLiteral(", c.F_PRICE") : QString()) +
+          QStringLiteral(" ORDER BY 10 DESC, c.F_GOODSID"),
+      values);
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_GOODSID"), 30).Text(QStringLiteral("F_GOODSNAME"), 100).Money(QStringLiteral("F_AMOUNT"));
+  b.Money(QStringLiteral("F_MONEY")).Text(QStringLiteral("F_GOODSTYPEID"), 10).Text(QStringLiteral("F_GOODSTYPE1ID"), 10);
+  b.Text(QStringLiteral("F_GOODSTYPE1NAME"), 50).Text(QStringLiteral("F_GOODSTYPENAME"), 50).Money(QStringLiteral("F_PRICE"));
+  b.Money(QStringLiteral("F_SUM")).Money(QStringLiteral("F_GATHERINGSUM")).Money(QStringLiteral("F_GrossProfit"));
+  while (q.next()) {
+    const Currency taking = MoneySumAt(q, 9);
+    b.Row({Variant(TextAt(q, 0)), Variant(TextAt(q, 1)), Variant(MoneySumAt(q, 7)), Variant(taking), Variant(TextAt(q, 2)),
+           Variant(TextAt(q, 3)), Variant(TextAt(q, 4)), Variant(TextAt(q, 5)), Variant(MoneyAt(db, q, 6)),
+           Variant(MoneySumAt(q, 8)), Variant(taking), Variant(MoneySumAt(q, 10))});
+  }
+  return b.Packet();
+}
+
+}  // namespace
+
 // Goods sold in the period, by item: by checkout time (A) or, when
-// aIsShowAllNoCheckout, also the lines not checked out yet by their time.
-Variant srv::TConsumeRule::GetGoodsSaleStatA(const QString& aStartDate, const QString& aEndDate, const QString& aShopID, int) {
-  return LineSums(Db(), QStringLiteral("SELECT c.F_GOODSID, g.F_NAME, c.F_AMOUNT, c.F_GATHERINGSUM"), aShopID, QString(),
-                  aStartDate, aEndDate, QStringLiteral("F_GOODSID"), QStringLiteral("F_GOODSNAME"));
+// aIsShowAllNoCheckout, every line entered in the period, checked out or not.
+Variant srv::TConsumeRule::GetGoodsSaleStatA(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                                             int aOption) {
+  return GoodsSaleStat(Db(), TGoodsLines::CheckedOut, aStartDate, aEndDate, aShopID, aOption);
 }
 
 Variant srv::TConsumeRule::GetGoodsSaleStat(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
                                             bool aIsShowAllNoCheckout, int aOption) {
-  if (!aIsShowAllNoCheckout) return GetGoodsSaleStatA(aStartDate, aEndDate, aShopID, aOption);
-  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
-  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT c.F_GOODSID, g.F_NAME, c.F_AMOUNT, c.F_GATHERINGSUM FROM T_CONSUME c "
-                                         "JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
-                                         "WHERE c.F_ENTERDATETIME >= ? AND c.F_ENTERDATETIME <= ? AND ") +
-                              InIds(QStringLiteral("r.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values),
-                          values);
-  return SumsByKey(Db(), q, QStringLiteral("F_GOODSID"), QStringLiteral("F_GOODSNAME"));
+  return GoodsSaleStat(Db(), aIsShowAllNoCheckout ? TGoodsLines::EnteredAll : TGoodsLines::CheckedOut, aStartDate,
+                       aEndDate, aShopID, aOption);
+}
+
+Variant srv::TConsumeRule::GetGoodsSaleFilterDetailA(const QString& aStartDate, const QString& aEndDate,
+                                                     const QString& aShopID, const QString& aUserID) {
+  return GoodsSaleLines(Db(), TGoodsLines::CheckedOut, aStartDate, aEndDate, aShopID, aUserID);
+}
+
+Variant srv::TConsumeRule::GetGoodsSaleFilterDetail(const QString& aStartDate, const QString& aEndDate,
+                                                    const QString& aShopID, bool aIsShowAllNoCheckout,
+                                                    const QString& aUserID) {
+  return GoodsSaleLines(Db(), aIsShowAllNoCheckout ? TGoodsLines::EnteredAll : TGoodsLines::CheckedOut, aStartDate,
+                        aEndDate, aShopID, aUserID);
+}
+
+// The lines of the bills not checked out yet, entered in the period.
+Variant srv::TConsumeRule::GetGoodsSaleDetail(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                                              const QString& aUserID) {
+  return GoodsSaleLines(Db(), TGoodsLines::EnteredOpen, aStartDate, aEndDate, aShopID, aUserID);
 }
 
 // Recharges by card type: count, paid and credited.

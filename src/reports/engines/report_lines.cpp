@@ -5,6 +5,7 @@
 
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
+#include "foundation/system_parameter.h"
 #include "reports/engines/worker_report_rule.h"
 
 namespace report_lines {
@@ -69,3 +70,56 @@ void CalcConsumeLine(TClientDataSet* aLines) {
 }
 
 }  // namespace report_lines
+
+namespace goods_sale {
+
+namespace {
+const QString* const* TypeCaptions() {
+  static const QString* captions[] = {&SystemParameter.GTServe,  &SystemParameter.GTGoods,  &SystemParameter.GTServe1,
+                                      &SystemParameter.GTServe2, &SystemParameter.GTServe3, &SystemParameter.GTGoods1};
+  return captions;
+}
+QString Quoted(const QString& aText) { return u'\'' + QString(aText).replace(u'\'', QStringLiteral("''")) + u'\''; }
+}  // namespace
+
+QString SystemTypeCaption(const QString& aTypeId) {
+  for (int i = 0; i < 6; ++i)
+    if (aTypeId == QString::number(i + 1)) return *TypeCaptions()[i];
+  return QString();
+}
+
+QString SystemTypeOfCaption(const QString& aCaption) {
+  for (int i = 0; i < 6; ++i)
+    if (aCaption == *TypeCaptions()[i]) return QString::number(i + 1);
+  return QString();
+}
+
+QString GoodsTypeFilter() {
+  const std::pair<const char*, bool> types[] = {{"6", SystemParameter.ShowGTGoods1},
+                                                {"3", SystemParameter.ShowGTServe1},
+                                                {"4", SystemParameter.ShowGTServe2},
+                                                {"5", SystemParameter.ShowGTServe3},
+                                                {"1", SystemParameter.ShowGTServe}};
+  QStringList terms;
+  for (const auto& [id, shown] : types)
+    if (!shown) terms << QStringLiteral("F_ID <> '%1'").arg(QString::fromLatin1(id));
+  return terms.join(QStringLiteral(" and "));
+}
+
+QString GoodsFilter(const QString& aGoodsId, const QStringList& aTypeCaptions, const QStringList& aSubTypes) {
+  QString filter;
+  if (!aGoodsId.isEmpty()) filter = QStringLiteral("F_GoodsID like") + Quoted(aGoodsId + u'%');
+  QStringList types;
+  for (const QString& caption : aTypeCaptions) types << Quoted(SystemTypeOfCaption(caption));
+  if (!types.isEmpty())
+    filter += (filter.isEmpty() ? QStringLiteral(" F_GOODSTYPEID in (") : QStringLiteral(" AND  F_GOODSTYPEID in (")) +
+              types.join(u',') + u')';
+  QStringList subTypes;
+  for (const QString& s : aSubTypes) subTypes << Quoted(s);
+  if (!subTypes.isEmpty())
+    filter += (filter.isEmpty() ? QStringLiteral(" F_GOODSTYPE1NAME in (") : QStringLiteral(" AND F_GOODSTYPE1NAME in (")) +
+              subTypes.join(u',') + u')';
+  return filter.isEmpty() ? QStringLiteral("1=1") : filter;
+}
+
+}  // namespace goods_sale

@@ -3,6 +3,7 @@
 // figures of a consumption line (goods cost, minutes served and short).
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "platform/currency.h"
@@ -33,3 +34,19 @@ Currency GoodsCost(const Variant& aCost, const Variant& aAmount);
 void CalcConsumeLine(TClientDataSet* aLines);
 
 }  // namespace report_lines
+
+namespace goods_sale {
+
+// The caption of the system goods type "1" to "6" (SystemParameter.GTServe,
+// GTGoods, GTServe1, GTServe2, GTServe3, GTGoods1), empty for any other.
+QString SystemTypeCaption(const QString& aTypeId);
+// The system type whose caption is aCaption, "1" to "6", or empty.
+QString SystemTypeOfCaption(const QString& aCaption);
+// The goods types hidden by their switches, in the order 6, 3, 4, 5, 1:
+// "F_ID <> '6' and F_ID <> '1'"; empty when every type is shown.
+QString GoodsTypeFilter();
+// The statistics filter: the goods number as a prefix, the checked types
+// (their system ids) and sub-types; "1=1" for none.
+QString GoodsFilter(const QString& aGoodsId, const QStringList& aTypeCaptions, const QStringList& aSubTypes);
+
+}  // namespace goods_sale

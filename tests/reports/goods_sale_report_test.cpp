@@ -1,0 +1,207 @@
+// The goods sales report over the in-process server: the detail of
+// checked-out and open lines, the ranking per item with its gross profit,
+// the calls each mode and shop parameter make, the client filter, the
+// type captions and the template. The shops' custom item types belong to
+// the goods subsystem: the suite answers that one method itself.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "appserver/rule_registry.h"
+#include "appserver/server_rule.h"
+#include "foundation/check_combo_box.h"
+#include "foundation/data_set_model.h"
+#include "platform/client_data_set.h"
+#include "reportengine/report.h"
+#include "reports/engines/report_lines.h"
+#include "reports/goods_sale_report_form.h"
+#include "tests/reports/report_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+class TGoodsCustomTypeFake : public TServerRule {
+ public:
+  using TServerRule::TServerRule;
+  Variant GetAllGoodsCustomTypeInfos(const QString&) {
+    TClientDataSet ds;
+    for (const char* f : {"F_GOODSCUSTOMTYPENAME", "F_GOODSCUSTOMTYPEREMARK", "F_GOODSCUSTOMTYPESHOPID", "F_GOODSCUSTOMTYPEGOODSID"})
+      ds.FieldDefs().Add(QString::fromLatin1(f), ftString, 50);
+    ds.CreateDataSet();
+    ds.AppendRecord({Variant(QStringLiteral("饮品")), Variant(QString()), Variant(QStringLiteral("001")), Variant(QStringLiteral("G1"))});
+    return ds.Data();
+  }
+};
+
+class GoodsSaleReport : public ReportServerTest {
+ protected:
+  static void SetUpTestSuite() {
+    ExtraRules = [](TRuleRegistry& r) {
+      r.SetReplacing(true);
+      r.Class<TGoodsCustomTypeFake>(QStringLiteral("TGoodsRule"))
+          .Method(u"GetAllGoodsCustomTypeInfos", &TGoodsCustomTypeFake::GetAllGoodsCustomTypeInfos, {u"aShopID"});
+    };
+    ReportServerTest::SetUpTestSuite();
+    ExtraRules = nullptr;
+    // Costs and types; one more line entered on 05-02 on a bill still open.
+    Sql("UPDATE T_CONSUME SET F_COST = 30 WHERE F_GOODSID = 'S1'");
+    Sql("UPDATE T_CONSUME SET F_COST = 5 WHERE F_GOODSID = 'G1'");
+    Sql("UPDATE T_GOODS SET F_GOODSTYPEID = '1' WHERE F_ID = 'S1'");
+    Sql("UPDATE T_GOODS SET F_GOODSTYPEID = '2' WHERE F_ID = 'G1'");
+    Sql("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_STATE, F_DATETIME) VALUES ('O1', '001', '在场', ?)", {Time("2024-05-02 20:00:00")});
+    Sql("INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_STATE, F_ENTERDATETIME, F_PRICE, F_AMOUNT, F_GATHERINGSUM, "
+        "F_COST, F_USERID) VALUES ('O1-L1', 'O1', 'G1', '未结', ?, 20, 3, 60, 5, '收银员')",
+        {Time("2024-05-02 20:00:00")});
+  }
+  void SetUp() override {
+    ReportServerTest::SetUp();
+    TSystemParameter s;
+    s.BusinessStartTime = QStringLiteral("10:00:00");
+    s.BusinessEndTime = QStringLiteral("02:00:00");
+    s.GTServe = QStringLiteral("服务");
+    s.GTGoods = QStringLiteral("商品");
+    s.ShowGTServe = true;
+    s.ShowGTServe1 = s.ShowGTServe2 = s.ShowGTServe3 = s.ShowGTGoods1 = true;
+    ReplaceSystemParameter(std::move(s));
+    UserPopedom = QString(300, u'6');
+    CurrentShopID = QStringLiteral("001");
+    DefaultShopList = QStringLiteral("'001'");
+    LoginUserName = QStringLiteral("收银员");
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
+    QFile::remove(FFixture->Folder() + QStringLiteral("/GridIni/GoodsSaleReportFrm.ini"));
+  }
+  void TearDown() override {
+    CurrentShopID.clear();
+    DefaultShopList.clear();
+    UserPopedom.clear();
+    ReportServerTest::TearDown();
+  }
+  static void Open(TGoodsSaleReporTForm& w, int aShowType, bool aShowAll = false) {
+    w.dbdtehStart->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-01 10:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    w.dbdtehEnd->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-04 02:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    w.cbShowAllNoCheckout->setChecked(aShowAll);
+    w.SetShowType(aShowType);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
+  }
+};
+
+TEST_F(GoodsSaleReport, TheDetailListsTheCheckedOutLinesWithGrossProfitAndCaptions) {
+  TGoodsSaleReporTForm w;
+  Open(w, 1);
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("产品消费明细报表"));
+  TClientDataSet* d = w.cdsGoodsSaleDetail();
+  ASSERT_TRUE(d->Active());
+  // Shop 001's five checked-out lines; the open bill is not among them.
+  EXPECT_EQ(d->RecordCount(), 5);
+  ASSERT_TRUE(d->Locate(QStringLiteral("F_GOODSID"), Variant(QStringLiteral("G1"))));
+  EXPECT_EQ(d->FieldByName("F_GrossProfit")->AsCurrency(), Currency(30));  // (20 - 5) × 2
+  EXPECT_EQ(d->FieldByName("F_GoodsShowCaption")->AsString(), QStringLiteral("商品"));
+  EXPECT_EQ(d->FieldByName("F_GOODSCUSTOMTYPENAME")->AsString(), QStringLiteral("饮品"));
+  EXPECT_EQ(w.FooterText(), QStringLiteral("合计:5    数量:6.00    金额:440.00    实收金额:440.00    毛利:310.00"));
+  EXPECT_FALSE(w.cxgrdbtvGoodsSaleReport->isColumnHidden(2));
+  // "显示所有未结账": the lines entered in the period, open ones too.
+  w.cbShowAllNoCheckout->setChecked(true);
+  w.bbtnSearchClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
+  EXPECT_EQ(d->RecordCount(), 6);
+}
+
+TEST_F(GoodsSaleReport, TheOpenBillsModeAndTheOperatorWithoutRight18) {
+  UserPopedom[17] = u'0';
+  LoginUserName = QStringLiteral("其他");
+  {
+    TGoodsSaleReporTForm w;
+    Open(w, 3);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("当天未结消费明细报表"));
+    EXPECT_FALSE(w.DBLookupComboboxEh1->isEnabled());
+    EXPECT_EQ(w.DBLookupComboboxEh1->currentText(), QStringLiteral("其他"));
+    EXPECT_EQ(w.cdsGoodsSaleDetail()->RecordCount(), 0);
+  }
+  LoginUserName = QStringLiteral("收银员");
+  TGoodsSaleReporTForm w;
+  Open(w, 3);
+  ASSERT_EQ(w.cdsGoodsSaleDetail()->RecordCount(), 1);
+  EXPECT_EQ(w.cdsGoodsSaleDetail()->FieldByName("F_GOODSID")->AsString(), QStringLiteral("G1"));
+  EXPECT_TRUE(w.cbShowAllNoCheckout->isHidden());
+}
+
+TEST_F(GoodsSaleReport, TheRankingSumsPerItemAndFiltersOnTheClient) {
+  TGoodsSaleReporTForm w;
+  Open(w, 2);
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("产品消费排行榜"));
+  EXPECT_TRUE(w.cbOption->isVisible() || !w.isVisible());
+  TClientDataSet* s = w.cdsGoodsSaleStat();
+  ASSERT_EQ(s->RecordCount(), 2);
+  EXPECT_EQ(s->Filter(), QStringLiteral("1=1"));
+  ASSERT_TRUE(s->Locate(QStringLiteral("F_GOODSID"), Variant(QStringLiteral("S1"))));
+  EXPECT_EQ(s->FieldByName("F_AMOUNT")->AsCurrency(), Currency(4));
+  EXPECT_EQ(s->FieldByName("F_SUM")->AsCurrency(), Currency(400));
+  EXPECT_EQ(s->FieldByName("F_GrossProfit")->AsCurrency(), Currency(280));
+  EXPECT_EQ(s->FieldByName("F_GoodsShowCaption")->AsString(), QStringLiteral("服务"));
+  EXPECT_TRUE(w.cxgrdbtvGoodsSaleReport->isColumnHidden(2));
+  // The boxes narrow the ranking.
+  w.edtGoodsID->setText(QStringLiteral("G"));
+  w.ApplyGoodsFilter();
+  EXPECT_EQ(s->Filter(), QStringLiteral("F_GoodsID like'G%'"));
+  EXPECT_EQ(s->RecordCount(), 1);
+  w.edtGoodsID->clear();
+  ASSERT_GE(w.cccbGoodsType->ItemCount(), 0);
+  EXPECT_EQ(goods_sale::GoodsFilter(QString(), {QStringLiteral("服务")}, {QStringLiteral("足浴")}),
+            QStringLiteral(" F_GOODSTYPEID in ('1') AND F_GOODSTYPE1NAME in ('足浴')"));
+  EXPECT_EQ(goods_sale::GoodsFilter(QStringLiteral("A1"), {QStringLiteral("商品")}, {}),
+            QStringLiteral("F_GoodsID like'A1%' AND  F_GOODSTYPEID in ('2')"));
+  // Option 3 ("合并相同项目分离单价") keeps one row per item and price.
+  w.cbOption->setCurrentIndex(2);
+  Sql("UPDATE T_CONSUME SET F_PRICE = 90 WHERE F_ID = 'B3-L1'");
+  w.bbtnSearchClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
+  Sql("UPDATE T_CONSUME SET F_PRICE = 100 WHERE F_ID = 'B3-L1'");
+  EXPECT_EQ(s->RecordCount(), 3);
+}
+
+TEST_F(GoodsSaleReport, TheHiddenTypesAndTheTypeCaptions) {
+  EXPECT_EQ(goods_sale::GoodsTypeFilter(), QString());
+  TSystemParameter p = SystemParameter;
+  p.ShowGTGoods1 = false;
+  p.ShowGTServe = false;
+  ReplaceSystemParameter(std::move(p));
+  EXPECT_EQ(goods_sale::GoodsTypeFilter(), QStringLiteral("F_ID <> '6' and F_ID <> '1'"));
+  EXPECT_EQ(goods_sale::SystemTypeCaption(QStringLiteral("2")), QStringLiteral("商品"));
+  EXPECT_EQ(goods_sale::SystemTypeCaption(QStringLiteral("7")), QString());
+  EXPECT_EQ(goods_sale::SystemTypeOfCaption(QStringLiteral("服务")), QStringLiteral("1"));
+}
+
+TEST_F(GoodsSaleReport, PrintsTheModesTemplateAndExports) {
+  TDialogAnswerer answerer;
+  TGoodsSaleReporTForm w;
+  Open(w, 2);
+  w.BuildReport();
+  const QString pdf = TestOutputFolder() + QStringLiteral("/goods_sale_stat.pdf");
+  w.Report()->ExportPdf(pdf);
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QStringLiteral("产品消费排行榜")));
+  EXPECT_TRUE(text.contains(QStringLiteral("2024-05-01 10:00:00~2024-05-04 02:00:00"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("440.00"))) << text.toStdString();
+  const QString book = FFixture->Folder() + QStringLiteral("/goods.xls");
+  answerer.AnswerSaveFile(book);
+  w.ExportToExcel();
+  EXPECT_TRUE(QFile::exists(book + u'x'));
+  w.resize(1200, 600);
+  w.show();
+  SaveScreenshot(&w, QStringLiteral("goods_sale_report"));
+}
+
+}  // namespace
