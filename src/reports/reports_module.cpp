@@ -8,6 +8,7 @@
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/goods_sale_report_form.h"
+#include "reports/room_usage_report_form.h"
 #include "reports/worker_sale_report_form.h"
 
 namespace {
@@ -107,5 +108,12 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     };
     aRegistry.AddMenuCommand(items, goods);
   }
+  TMenuCommand rooms;
+  rooms.Right = 27;
+  rooms.Open = [](QWidget*) {
+    TRoomUsageReporTForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiRoomUsage")}, rooms);
   aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
 }

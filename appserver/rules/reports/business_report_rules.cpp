@@ -2,6 +2,8 @@
 // (TBusinessReportRule and the reads of recharges, checkouts, lines, stock,
 // bills and vouchers it gathers), from the saved checkouts, their payments
 // and lines, and the recharges.
+#include <algorithm>
+#include <cmath>
 #include <QSqlQuery>
 #include <map>
 #include <set>
@@ -702,4 +704,33 @@ Variant srv::TConsumeRule::GetVByDate(const QString& aStartDate, const QString& 
 Variant srv::TConsumeRule::GetVByDateUserID(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
                                             const QString& aUserID) {
   return ConsumeLines(Db(), aStartDate, aEndDate, aShopID, aUserID);
+}
+
+// Per room of the shops, in shop and room order: the receptions of the
+// period (times used), their guests, the guests per day of the period and
+// the guests per seat and day in percent.
+Variant srv::TReceiveRule::GetUsagByRoomID(const QString& aShopID, const QString& aStartDate, const QString& aEndDate) {
+  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QSqlQuery q = Db().Exec(
+      QStringLiteral("SELECT rm.F_SHOPID, rm.F_SHOWID, COUNT(r.F_ID), SUM(COALESCE(r.F_PERSONAMOUNT, 1)), rm.F_ID, "
+                     "rm.F_AMOUNT FROM T_ROOM rm LEFT JOIN T_RECEIVE r ON r.F_ROOMID = rm.F_ID AND r.F_DATETIME >= ? "
+                     "AND r.F_DATETIME <= ? WHERE ") +
+          InIds(QStringLiteral("rm.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
+          QStringLiteral(" GROUP BY rm.F_SHOPID, rm.F_SHOWID, rm.F_ID, rm.F_AMOUNT ORDER BY rm.F_SHOPID, rm.F_SHOWID, rm.F_ID"),
+      values);
+  // The calendar days the period touches, at least one.
+  const double days = std::max(1.0, std::floor(p.end.value()) - std::floor(p.start.value()) + 1);
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_SHOPID"), 10).Text(QStringLiteral("F_ShowID"), 10).Integer(QStringLiteral("F_Count"));
+  b.Integer(QStringLiteral("F_Amount")).Text(QStringLiteral("F_ROOMID"), 10).Double(QStringLiteral("F_AVGAmount"));
+  b.Integer(QStringLiteral("F_ROOMAMOUNT")).Double(QStringLiteral("F_SEATINGRATE"));
+  while (q.next()) {
+    const int used = q.value(2).toInt();
+    const int guests = used == 0 ? 0 : q.value(3).toInt();
+    const int seats = q.value(5).isNull() ? 0 : q.value(5).toInt();
+    b.Row({Variant(TextAt(q, 0)), Variant(TextAt(q, 1)), Variant(used), Variant(guests), Variant(TextAt(q, 4)),
+           Variant(guests / days), Variant(seats), Variant(seats > 0 ? guests * 100.0 / (seats * days) : 0.0)});
+  }
+  return b.Packet();
 }
