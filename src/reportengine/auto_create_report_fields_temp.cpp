@@ -6,15 +6,15 @@
 
 namespace {
 
-constexpr double kColumn = 25;  // width of a field's column
-constexpr double kRow = 6;
+// The builder's positions are in the report units of the original's
+// designer (pixels at 96 per inch); the templates here are in millimetres.
+constexpr double Px = 25.4 / 96;
 
-TReportObject Text(const QString& name, QRectF rect, const QString& text) {
+TReportObject Memo(const QString& name, double left, double top, double width, double height, const QString& text) {
   TReportObject o;
   o.Name = name;
-  o.Rect = rect;
+  o.Rect = QRectF(left * Px, top * Px, width * Px, height * Px);
   o.Lines = {text};
-  o.VAlign = TVAlign::Center;
   o.WordWrap = false;
   return o;
 }
@@ -28,80 +28,56 @@ TAutoCreateReportFieldsTemp::TAutoCreateReportFieldsTemp(QWidget* parent)
 
 TAutoCreateReportFieldsTemp::~TAutoCreateReportFieldsTemp() = default;
 
-TReportTemplate TAutoCreateReportFieldsTemp::Build(TClientDataSet& dataSet, const QString& cdsName,
-                                                   bool withShopLines, const QStringList& excluded) {
-  std::vector<TField*> fields;
-  for (TField* f : dataSet.FieldList()) {
-    bool skip = false;
-    for (const QString& e : excluded)
-      if (e.compare(f->FieldName(), Qt::CaseInsensitive) == 0) skip = true;
-    if (!skip) fields.push_back(f);
-  }
+TReportTemplate TAutoCreateReportFieldsTemp::Build(TClientDataSet& dataSet, const QString& cdsName, bool withShopLines,
+                                                   const QString& fileredFields) {
   TReportTemplate t;
   t.Title = QStringLiteral(u"默认模板");
   t.DataSets.push_back({cdsName, {}, {}, {}});
-  TReportPage page;
-  page.MarginLeft = page.MarginRight = page.MarginTop = page.MarginBottom = 10;
-  // Landscape when the columns do not fit across a portrait page.
-  page.Landscape = double(fields.size()) * kColumn > page.Width - 20;
+  TReportPage page;  // A4
   const double room = page.PaperWidth() - page.MarginLeft - page.MarginRight;
-  const int perRow = std::max(1, int(room / kColumn));
-  const double width = fields.empty() ? room : room / std::min<double>(perRow, double(fields.size()));
-  const int rows = std::max<int>(1, (int(fields.size()) + perRow - 1) / perRow);
 
   TReportBand title;
   title.Kind = TBandKind::ReportTitle;
   title.Name = QStringLiteral("ReportTitle1");
-  TReportObject heading = Text(QStringLiteral("MemoTitle"), QRectF(0, 0, room, 10), QStringLiteral(u"默认模板"));
-  heading.Font.Size = 16;
-  heading.Font.Bold = true;
+  title.Height = 50 * Px;
+  // Stretched across the band.
+  TReportObject heading = Memo(QStringLiteral("Memo1"), 0, 0, room / Px, 30, QStringLiteral(u"默认模板"));
+  heading.Font.Size = 20;
   heading.HAlign = THAlign::Center;
   title.Objects.push_back(heading);
-  title.Height = 12;
+  int memo = 1;
   if (withShopLines) {
-    title.Objects.push_back(Text(QStringLiteral("MemoShopID"), QRectF(0, 12, room / 2, kRow), QStringLiteral("[ShopID]")));
-    TReportObject date = Text(QStringLiteral("MemoDateTime"), QRectF(room / 2, 12, room / 2, kRow), QStringLiteral("[DateTime]"));
-    date.HAlign = THAlign::Right;
-    title.Objects.push_back(date);
-    title.Height = 12 + kRow + 1;
+    title.Objects.push_back(Memo(QStringLiteral("Memo%1").arg(++memo), 0, 30, 150, 20, QStringLiteral("[ShopID]")));
+    title.Objects.push_back(Memo(QStringLiteral("Memo%1").arg(++memo), 500, 30, 300, 20, QStringLiteral("[DateTime]")));
     t.Variables.push_back({QStringLiteral("ShopID"), {}});
     t.Variables.push_back({QStringLiteral("DateTime"), {}});
   }
 
-  TReportBand header;
-  header.Kind = TBandKind::PageHeader;
-  header.Name = QStringLiteral("PageHeader1");
-  header.Height = rows * kRow;
   TReportBand data;
   data.Kind = TBandKind::MasterData;
   data.Name = QStringLiteral("MasterData1");
   data.DataSet = cdsName;
-  data.Height = rows * kRow;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const QRectF cell((int(i) % perRow) * width, (int(i) / perRow) * kRow, width, kRow);
-    TReportObject caption = Text(QStringLiteral("Header") + fields[i]->FieldName(), cell, fields[i]->DisplayLabel());
-    caption.Font.Bold = true;
-    caption.Frame = fsAll;
-    header.Objects.push_back(caption);
-    TReportObject value = Text(QStringLiteral("Memo") + fields[i]->FieldName(), cell,
-                               QStringLiteral("[%1.\"%2\"]").arg(cdsName, fields[i]->FieldName()));
-    value.Frame = fsAll;
-    const TFieldType type = fields[i]->DataType();
-    if (type == ftCurrency || type == ftBCD || type == ftFloat || type == ftInteger || type == ftSmallint ||
-        type == ftLargeint)
-      value.HAlign = THAlign::Right;
+  data.Height = 1000 * Px;
+  // Seven fields a row, a caption above each value; a field whose name
+  // stands between two commas in the filtered list is left out.
+  int column = 0, row = 1;
+  for (TField* f : dataSet.FieldList()) {
+    if (fileredFields.contains(u',' + f->FieldName() + u',')) continue;
+    if (++column > 7) {
+      column = 1;
+      ++row;
+    }
+    const double left = (column - 1) * 100, top = (row - 1) * 40;
+    TReportObject caption = Memo(QStringLiteral("Memo%1").arg(++memo), left, top, 100, 20, f->DisplayLabel());
+    caption.HAlign = THAlign::Right;
+    data.Objects.push_back(caption);
+    TReportObject value = Memo(QStringLiteral("Memo%1").arg(++memo), left, top + 20, 100, 20,
+                               QStringLiteral("[%1.\"%2\"]").arg(cdsName, f->FieldName()));
+    value.HAlign = THAlign::Right;
     data.Objects.push_back(value);
   }
 
-  TReportBand footer;
-  footer.Kind = TBandKind::PageFooter;
-  footer.Name = QStringLiteral("PageFooter1");
-  footer.Height = kRow;
-  TReportObject pages = Text(QStringLiteral("MemoPage"), QRectF(0, 0, room, kRow), QStringLiteral(u"第 [Page] 页 共 [TotalPages] 页"));
-  pages.HAlign = THAlign::Center;
-  footer.Objects.push_back(pages);
-
-  page.Bands = {title, header, data, footer};
+  page.Bands = {title, data};
   t.Pages.push_back(page);
   return t;
 }
@@ -109,7 +85,7 @@ TReportTemplate TAutoCreateReportFieldsTemp::Build(TClientDataSet& dataSet, cons
 void TAutoCreateReportFieldsTemp::SetClientDataSet(TClientDataSet* dataSet) {
   if (!dataSet) return;
   FReport = std::make_unique<TReport>();
-  FReport->SetTemplate(Build(*dataSet, CdsName, IsHaveShopIDField, ExcludedFields));
+  FReport->SetTemplate(Build(*dataSet, CdsName, IsHaveShopIDField, FileredFields));
   FReport->BindDataSet(CdsName, dataSet);
   if (OpenDesigner) OpenDesigner(*FReport);
 }

@@ -1,6 +1,8 @@
-// The default-template builder: a template titled "默认模板" with one text
-// object per field of a dataset (its caption above it), opened in the
-// designer. The caller sets IsHaveShopIDField and CdsName, then the dataset.
+// The default-template builder: a template titled "默认模板" with one
+// caption and one value object per field of a dataset, seven fields a row
+// in a data band, opened in the designer. The caller sets
+// IsHaveShopIDField, FileredFields and CdsName, then the dataset (which
+// builds and opens; nullptr does nothing).
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -20,7 +22,8 @@ class TAutoCreateReportFieldsTemp {
 
   bool IsHaveShopIDField = false;  // the title lines "[ShopID]" and "[DateTime]"
   QString CdsName = QStringLiteral("frxDBDataset");
-  QStringList ExcludedFields;  // fields left out (letter case ignored)
+  // Fields left out: each name between two commas (",F_A,F_B,").
+  QString FileredFields;
   // Opens the designer; the designer window unless replaced.
   std::function<void(TReport&)> OpenDesigner;
 
@@ -30,7 +33,7 @@ class TAutoCreateReportFieldsTemp {
   TReport& Report() { return *FReport; }
 
   static TReportTemplate Build(TClientDataSet& dataSet, const QString& cdsName, bool withShopLines,
-                               const QStringList& excluded);
+                               const QString& fileredFields);
 
  private:
   QWidget* FParent;

@@ -2,6 +2,8 @@
 // assistant, driven under the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -168,33 +170,76 @@ TEST(ReportDesignerWindow, MouseEditsPanelUndoSaveAndPreview) {
   EXPECT_FALSE(form.isVisible());
 }
 
-TEST(DefaultTemplateBuilder, PrintsEveryFieldButTheExcluded) {
+TEST(DefaultTemplateBuilder, SevenFieldsARowEachCaptionAboveItsValue) {
+  constexpr double px = 25.4 / 96;
   TClientDataSet ds;
-  FillTable(&ds, {{"F_CLIENTID", ftString}, {"F_NAME", ftString}, {"F_MOVETEL", ftString}, {"F_SUMCONSUME", ftCurrency}},
-            {{QStringLiteral("C001"), QStringLiteral(u"张三"), QStringLiteral("13800000000"), Currency(88)},
-             {QStringLiteral("C002"), QStringLiteral(u"李四"), QStringLiteral("13900000000"), Currency(12)}});
+  FillTable(&ds,
+            {{"F_1", ftString}, {"F_2", ftString}, {"F_3", ftString}, {"F_4", ftString}, {"F_5", ftString},
+             {"F_6", ftString}, {"F_7", ftString}, {"F_8", ftString}, {"F_9", ftString}},
+            {});
+  ds.FieldByName(QStringLiteral("F_2"))->SetDisplayLabel(QStringLiteral(u"姓名"));
+  const auto objects = [](const TReportTemplate& t) { return t.Pages[0].Bands[1].Objects; };
+  const auto near = [&](double a, double b) { return std::abs(a - b * px) < 1e-6; };
+  // Nine fields: seven in the first row, the eighth and ninth below.
+  const auto all = objects(TAutoCreateReportFieldsTemp::Build(ds, QStringLiteral("frxDBDataset"), false, QString()));
+  ASSERT_EQ(all.size(), 18u);
+  EXPECT_TRUE(near(all[12].Rect.left(), 600) && near(all[12].Rect.top(), 0));
+  EXPECT_TRUE(near(all[14].Rect.left(), 0) && near(all[14].Rect.top(), 40));
+  EXPECT_TRUE(near(all[15].Rect.top(), 60));
+  EXPECT_TRUE(near(all[16].Rect.left(), 100));
+  EXPECT_EQ(all[2].Lines[0], u"姓名"_s);
+  EXPECT_EQ(all[3].Lines[0], u"[frxDBDataset.\"F_2\"]"_s);
+  EXPECT_EQ(all[3].HAlign, THAlign::Right);
+  // A filtered field leaves no gap; names must stand between commas and
+  // letter case counts.
+  const struct {
+    const char* filtered;
+    size_t objects;
+  } cases[] = {{",F_2,", 16}, {"F_1,F_9", 18}, {",F_1,F_9,", 14}, {",f_1,", 18}};
+  for (const auto& c : cases) {
+    const auto left = objects(TAutoCreateReportFieldsTemp::Build(ds, QString(), false, QString::fromLatin1(c.filtered)));
+    EXPECT_EQ(left.size(), c.objects) << c.filtered;
+  }
+  const auto gapless = objects(TAutoCreateReportFieldsTemp::Build(ds, QString(), false, QStringLiteral(",F_2,")));
+  EXPECT_TRUE(near(gapless[2].Rect.left(), 100));
+  EXPECT_EQ(gapless[3].Lines[0], u"[.\"F_3\"]"_s);
+  // Without fields: the title band and an empty data band of 1000 units.
+  TClientDataSet none;
+  FillTable(&none, {{"F_1", ftString}}, {});
+  const TReportTemplate empty = TAutoCreateReportFieldsTemp::Build(none, QString(), false, QStringLiteral(",F_1,"));
+  EXPECT_TRUE(empty.Pages[0].Bands[1].Objects.empty());
+  EXPECT_TRUE(near(empty.Pages[0].Bands[1].Height, 1000));
+  EXPECT_EQ(empty.Pages[0].Bands[0].Objects.size(), 1u);
+}
+
+TEST(DefaultTemplateBuilder, OpensTheDesignerOnTheTemplateWithTheShopLines) {
+  TClientDataSet ds;
+  FillTable(&ds, {{"F_CLIENTID", ftString}, {"F_NAME", ftString}, {"F_SUMCONSUME", ftCurrency}},
+            {{QStringLiteral("C001"), QStringLiteral(u"张三"), Currency(88)}});
   ds.FieldByName(QStringLiteral("F_NAME"))->SetDisplayLabel(QStringLiteral(u"客户姓名"));
   TAutoCreateReportFieldsTemp builder;
   builder.IsHaveShopIDField = true;
   builder.CdsName = QStringLiteral("frxDBDataset");
-  builder.ExcludedFields = {QStringLiteral("f_movetel")};
+  int opened = 0, pages = 0;
   QStringList texts;
   builder.OpenDesigner = [&](TReport& report) {
+    ++opened;
     report.SetVariable(QStringLiteral("ShopID"), Variant(QStringLiteral(u"总店")));
     report.SetVariable(QStringLiteral("DateTime"), Variant(QStringLiteral("2026-12-16")));
-    texts = report.Prepare().PageTexts(0);
+    const auto& prepared = report.Prepare();
+    pages = prepared.PageCount();
+    for (int i = 0; i < pages; ++i) texts << prepared.PageTexts(i);
   };
+  builder.SetClientDataSet(nullptr);
+  EXPECT_EQ(opened, 0);
   builder.SetClientDataSet(&ds);
-  EXPECT_EQ(builder.Report().Template().Title, u"默认模板"_s);
-  for (const char16_t* s : {u"默认模板", u"总店", u"2026-12-16", u"F_CLIENTID", u"客户姓名", u"F_SUMCONSUME", u"C001",
-                            u"张三", u"88", u"C002", u"李四", u"12", u"第 1 页 共 1 页"})
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(builder.Report().Template().Pages[0].Bands[0].Objects.size(), 3u);
+  // The data band of 1000 units does not fit below the title: it prints on
+  // the next page.
+  EXPECT_EQ(pages, 2) << texts.join(u'|').toStdString();
+  for (const char16_t* s : {u"默认模板", u"总店", u"2026-12-16", u"F_CLIENTID", u"客户姓名", u"C001", u"张三", u"88"})
     EXPECT_TRUE(texts.contains(QString::fromUtf16(s))) << QString::fromUtf16(s).toStdString();
-  for (const QString& t : texts) EXPECT_FALSE(t.contains(u"138") || t.contains(u"F_MOVETEL")) << t.toStdString();
-
-  // Without the shop lines the title band holds the title alone.
-  const TReportTemplate plain = TAutoCreateReportFieldsTemp::Build(ds, QStringLiteral("cds"), false, {});
-  EXPECT_EQ(plain.Pages[0].Bands[0].Objects.size(), 1u);
-  EXPECT_EQ(plain.Pages[0].Bands[2].Objects.size(), 4u);
 }
 
 TEST(ReportAssistantWindow, OneWindowListingTheFieldsAndComposingFormulas) {
