@@ -9,6 +9,7 @@
 #include "reports/consume_worker_report_form.h"
 #include "reports/goods_sale_report_form.h"
 #include "reports/room_usage_report_form.h"
+#include "reports/worker_queue_log_browse_form.h"
 #include "reports/worker_sale_report_form.h"
 
 namespace {
@@ -115,5 +116,12 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("mmiRoomUsage")}, rooms);
+  TMenuCommand queueLog;
+  queueLog.Right = 144;
+  queueLog.Open = [](QWidget*) {
+    TWorkerQueueLogBrowseForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerQueueLogBrowse")}, queueLog);
   aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
 }

@@ -547,7 +547,10 @@ Variant srv::TWorkerQueueRule::GetWorkerQueueLogByDate(const QString& aStartDate
                                                        const QString& aShopID, const QString& aWorkerId) {
   std::vector<Variant> p{DateParam(Db(), aStartDate), DateParam(Db(), aEndDate)};
   QString sql = QStringLiteral("SELECT * FROM T_WORKERQUEUELOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ");
-  sql += ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
+  // One shop id, or the log browser's quoted list of shops.
+  const QStringList shops = UnquotedList(aShopID);
+  sql += shops.isEmpty() ? ShopOrUnassigned(QStringLiteral("F_SHOPID"), QString(), p)
+                         : InCondition(QStringLiteral("F_SHOPID"), shops, p);
   if (!UnquotedList(aWorkerId).isEmpty()) sql += QStringLiteral(" AND ") + ListCondition(QStringLiteral("F_WORKERID"), aWorkerId, p);
   return Packets().Query(sql + QStringLiteral(" ORDER BY F_DATETIME"), p);
 }
