@@ -5,6 +5,7 @@
 
 #include "foundation/module_registry.h"
 #include "foundation/check_combo_box.h"
+#include "reports/client_stride_consume_form.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/goods_sale_report_form.h"
@@ -123,5 +124,12 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerQueueLogBrowse")}, queueLog);
+  TMenuCommand stride;
+  stride.Right = 149;
+  stride.Open = [](QWidget*) {
+    TClientStrideConsumeForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClientStrideConsume"), QStringLiteral("pmmiClientStrideConsume")}, stride);
   aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
 }

@@ -15,6 +15,7 @@
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/receive_rule.h"
 #include "srv/members/business_report_rule.h"
+#include "srv/members/client_rule.h"
 #include "srv/members/supplement_rule.h"
 #include "srv/members/ticket_rule.h"
 #include "srv/staff/storage_rule.h"
@@ -733,4 +734,47 @@ Variant srv::TReceiveRule::GetUsagByRoomID(const QString& aShopID, const QString
            Variant(guests / days), Variant(seats), Variant(seats > 0 ? guests * 100.0 / (seats * days) : 0.0)});
   }
   return b.Packet();
+}
+
+namespace {
+
+// The checkouts of the period by members whose card belongs to one side of
+// the shop list while the bill was paid on the other: members of the
+// listed shops in other shops (aMembersOfShops) or members of other shops
+// in the listed shops.
+Variant CrossShopConsume(TDatabase& db, const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                         bool aMembersOfShops) {
+  static const std::vector<TColumn> columns = {
+      {"F_DATETIME", 'D', 0, "co.F_CHECKOUTDATETIME"}, {"F_TYPE", 'T', 4, "?"},
+      {"F_CLIENTID", 'T', 20, "co.F_CLIENTID"}, {"F_NAME", 'T', 50, "m.F_NAME"},
+      {"F_CLIENTSHOPID", 'T', 10, "m.F_SHOPID"}, {"F_CLIENTSHOPNAME", 'T', 50, "ms.F_NAME"},
+      {"F_MONEY", 'M', 0, "co.F_GATHERINGSUM"},
+      {"F_CANCOSTMONEY", 'M', 0,
+       "(SELECT SUM(pay.F_GATHERING) FROM T_CHECKOUTPAYMENT pay WHERE pay.F_CHECKOUTID = co.F_ID AND pay.F_TYPE = ?)"},
+      {"F_USERID", 'T', 50, "co.F_USERID"}, {"F_SHOPID", 'T', 10, "co.F_SHOPID"}, {"F_SHOPNAME", 'T', 50, "cs.F_NAME"},
+      {"F_ID", 'T', 30, "co.F_ID"}, {"F_CLIENTCANCOSTMONEY", 'M', 0, "m.F_CANCOSTMONEY"}};
+  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
+  QVariantList values{QStringLiteral("消费"), Stored, DbTime(db, p.start), DbTime(db, p.end)};
+  const QStringList shops = UnquotedList(NotNullText(aShopID));
+  const QString member = QStringLiteral("m.F_SHOPID"), bill = QStringLiteral("co.F_SHOPID");
+  QString where = InIds(aMembersOfShops ? member : bill, shops, values);
+  where += QStringLiteral(" AND NOT (") + InIds(aMembersOfShops ? bill : member, shops, values) + u')';
+  return ReadRows(db, columns,
+                  QStringLiteral("FROM T_CHECKOUT co JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID "
+                                 "LEFT JOIN T_SHOP ms ON ms.F_ID = m.F_SHOPID LEFT JOIN T_SHOP cs ON cs.F_ID = co.F_SHOPID "
+                                 "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+                      where + QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID"),
+                  values);
+}
+
+}  // namespace
+
+Variant srv::TClientRule::GetVClientConsumeIsShopID(const QString& aStartDate, const QString& aEndDate,
+                                                    const QString& aShopID) {
+  return CrossShopConsume(Db(), aStartDate, aEndDate, aShopID, true);
+}
+
+Variant srv::TClientRule::GetVClientConsumeNotShopID(const QString& aStartDate, const QString& aEndDate,
+                                                     const QString& aShopID) {
+  return CrossShopConsume(Db(), aStartDate, aEndDate, aShopID, false);
 }

@@ -1,0 +1,80 @@
+// The cross-shop member consumption over the in-process server: members of
+// the chosen shops in other shops and other shops' members in the chosen
+// shops, the card payment, footer, failure prefix and print title.
+#include <gtest/gtest.h>
+
+#include <QDateTimeEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "foundation/check_combo_box.h"
+#include "platform/client_data_set.h"
+#include "reportengine/report.h"
+#include "reports/client_stride_consume_form.h"
+#include "tests/reports/report_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+class ClientStrideConsume : public ReportServerTest {
+ protected:
+  static void SetUpTestSuite() {
+    ReportServerTest::SetUpTestSuite();
+    Sql("INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '一店'), ('002', '二店')");
+    // M001 (of 001) in shop 002, 80 of it by card; a member of 002 in 001.
+    Bill("X1", "002", "2024-05-02 18:00:00", {{"S1", 1, 100, "", false, 0}}, "M001");
+    Sql("INSERT INTO T_CHECKOUTPAYMENT (F_ID, F_CHECKOUTID, F_TYPE, F_GATHERING) VALUES ('P1', 'CX1', '储值卡', 80)");
+    Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CANCOSTMONEY) VALUES ('M201', '赵女士', '002', 300)");
+    Bill("X2", "001", "2024-05-02 19:00:00", {{"G1", 1, 20, "", false, 0}}, "M201");
+  }
+  void SetUp() override {
+    ReportServerTest::SetUp();
+    UserPopedom = QString(300, u'6');
+    CurrentShopID = QStringLiteral("001");
+    DefaultShopList = QStringLiteral("'001'");
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
+  }
+  void TearDown() override {
+    CurrentShopID.clear();
+    DefaultShopList.clear();
+    UserPopedom.clear();
+    ReportServerTest::TearDown();
+  }
+  static void Search(TClientStrideConsumeForm& w) {
+    w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
+    w.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 4), QTime(2, 0)));
+    w.bbtnSearchClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
+  }
+};
+
+TEST_F(ClientStrideConsume, BothDirectionsOfTheChosenShops) {
+  TClientStrideConsumeForm w;
+  Search(w);
+  TClientDataSet* d = w.cdsVClientConsume();
+  ASSERT_EQ(d->RecordCount(), 1);
+  EXPECT_EQ(d->FieldByName("F_ID")->AsString(), QStringLiteral("CX1"));
+  EXPECT_EQ(d->FieldByName("F_CLIENTSHOPNAME")->AsString(), QStringLiteral("一店"));
+  EXPECT_EQ(d->FieldByName("F_SHOPNAME")->AsString(), QStringLiteral("二店"));
+  EXPECT_EQ(d->FieldByName("F_CANCOSTMONEY")->AsCurrency(), Currency(80));
+  EXPECT_EQ(d->FieldByName("F_TYPE")->AsString(), QStringLiteral("消费"));
+  EXPECT_TRUE(w.FooterText().startsWith(QStringLiteral("合计:1    实际金额:100.00    刷卡金额:80.00    余额:600.00")))
+      << w.FooterText().toStdString();
+  w.rbOtherMembers->setChecked(true);
+  Search(w);
+  ASSERT_EQ(d->RecordCount(), 1);
+  EXPECT_EQ(d->FieldByName("F_CLIENTID")->AsString(), QStringLiteral("M201"));
+  EXPECT_TRUE(d->FieldByName("F_CANCOSTMONEY")->IsNull());
+  // Without a shop shown in the box the title says only the direction.
+  EXPECT_EQ(w.TitleText(), QStringLiteral("会员在外消费"));
+  w.BuildReport();
+  EXPECT_TRUE(w.Report()->HasMemo(QStringLiteral("mmTitle")));
+  w.resize(1100, 500);
+  w.show();
+  SaveScreenshot(&w, QStringLiteral("client_stride_consume"));
+}
+
+}  // namespace
