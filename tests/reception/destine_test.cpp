@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
@@ -20,6 +21,8 @@
 #include "reception/destine_form.h"
 #include "reception/reception_module.h"
 #include "reception/destine_rules.h"
+#include "reception/online_destine_book.h"
+#include "reception/online_destine_form.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/reception/recording_cashier.h"
@@ -397,6 +400,75 @@ TEST_F(DestineBookTest, WindowEntersAndListsAReservation) {
   for (const char* name : {"mmiDestineBrowse", "mniDestineRoom", "mmiDestineWorker"})
     EXPECT_TRUE(ModuleRegistry().HasCommand(QLatin1String(name))) << name;
   ModuleRegistry().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// Online reservations: processing makes the bill with its prepayment rows,
+// marks the reservation processed and tells of the coupon it could not
+// use; voiding; the window's two pages.
+TEST_F(DestineBookTest, OnlineReservationProcessedAndVoided) {
+  TOnlineDestineBook book;
+  book.Code = QStringLiteral("886201");
+  book.LoadOnlineDestine();
+  ASSERT_EQ(book.cdsPending.RecordCount(), 1);
+  FAnswerer.Answer(ID::YES).Answer(ID::OK);
+  ASSERT_TRUE(book.ProcessCurrent(false)) << FAnswerer.Texts().join(u'|').toStdString();
+  ASSERT_EQ(FCash.Opened.size(), 1);
+  EXPECT_EQ(FCash.Calls, (QStringList{"AppendConsume D001|||1", "SaveBill", "ShowSavedBill"}));
+  ASSERT_EQ(FAnswerer.Texts().size(), 2);
+  EXPECT_TRUE(FAnswerer.Texts()[0].startsWith(QStringLiteral(u"客人【周小姐】\n")));
+  EXPECT_TRUE(FAnswerer.Texts()[0].endsWith(QStringLiteral(u"的预约记录确定要处理吗？")));
+  EXPECT_EQ(FAnswerer.Texts()[1], QStringLiteral(u"线下预约核销成功,核销线上预约失败：\n该功能暂未开放!"));
+  EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_PAYMENTTYPE || ':' || CAST(F_GATHERING AS INTEGER) || ':' || F_TYPE || ':' || "
+                               "F_KEYID, ',') FROM (SELECT * FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'Q-1' ORDER BY F_GATHERING DESC)")),
+            QStringLiteral(u"微信支付:50:2:WX20260001,优惠折扣:10:2:WX20260001"));
+  EXPECT_EQ(One(QStringLiteral("SELECT STATE FROM T_HTTPDESTINE WHERE TRADENO = 'WX20260001'")), QStringLiteral("1"));
+  EXPECT_TRUE(book.Code.isEmpty());
+  EXPECT_EQ(book.cdsPending.RecordCount(), 0);
+  // Nothing pending: the command does nothing.
+  FAnswerer.Clear();
+  EXPECT_FALSE(book.ProcessCurrent(true));
+  EXPECT_TRUE(FAnswerer.Texts().isEmpty());
+
+  // A second pending one, without prepayment, voided: on neither page.
+  Sql(QStringLiteral("INSERT INTO T_HTTPDESTINE (TRADENO, CODE, SHOPID, ORDERDATETIME, DESTINETIME, CLIENTNAME, MOVETEL, STATE, "
+                     "PAYMONEY, REDUCEMONEY) VALUES ('WX-T2', '5555', '001', '%1', '%1', '吴先生', '13700000000', 0, 0, 0)")
+          .arg(TDateTime::Now().toDateTimeString()));
+  book.LoadOnlineDestine();
+  ASSERT_EQ(book.cdsPending.RecordCount(), 1);
+  FAnswerer.Answer(ID::YES);
+  ASSERT_TRUE(book.VoidCurrent());
+  EXPECT_TRUE(FAnswerer.Texts()[0].startsWith(QStringLiteral(u"确定要作废,顾客【吴先生】\n")));
+  EXPECT_EQ(One(QStringLiteral("SELECT STATE FROM T_HTTPDESTINE WHERE TRADENO = 'WX-T2'")), QStringLiteral("-1"));
+  EXPECT_EQ(book.cdsPending.RecordCount(), 0);
+  book.Mode = QStringLiteral(u"完成");
+  book.Code = QStringLiteral("5555");
+  book.LoadOnlineDestine();
+  EXPECT_EQ(book.cdsDone.RecordCount(), 0);
+  book.Code = QStringLiteral("886201");
+  book.LoadOnlineDestine();
+  EXPECT_EQ(book.cdsDone.RecordCount(), 1);
+
+  // The window: the processed page lists it; the pending page is empty.
+  Sql(QStringLiteral("UPDATE T_HTTPDESTINE SET STATE = 0 WHERE TRADENO = 'WX20260001'"));
+  {
+    TOnlineDestineForm form;
+    form.show();
+    EXPECT_EQ(form.lblPendingTotal->text(), QStringLiteral(u"合计:1"));
+    form.edtCode->setText(QStringLiteral("886201"));
+    EXPECT_FALSE(form.tabPendingGoods->isHidden());
+    EXPECT_EQ(form.Book().cdsPendingGoods.RecordCount(), 1);
+    SaveScreenshot(&form, QStringLiteral("online_destine_form"));
+    form.pgcPages->setCurrentIndex(1);
+    EXPECT_EQ(form.Book().Mode, QStringLiteral(u"完成"));
+    form.hide();
+  }
+  Sql(QStringLiteral("DELETE FROM T_HTTPDESTINE WHERE TRADENO = 'WX-T2'"));
+  Sql(QStringLiteral("DELETE FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'Q-1'"));
+  Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'Q-1'"));
 }
 
 }  // namespace
