@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QCoreApplication>
 
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
@@ -21,6 +24,11 @@
 #include "reception/destine_form.h"
 #include "reception/reception_module.h"
 #include "reception/destine_rules.h"
+#include "reception/destine_boards.h"
+#include "reception/destine_board_grid.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/system_parameter.h"
+#include "platform/background_task.h"
 #include "reception/online_destine_book.h"
 #include "reception/online_destine_form.h"
 #include "serverlink/cds_dssm.h"
@@ -469,6 +477,104 @@ TEST_F(DestineBookTest, OnlineReservationProcessedAndVoided) {
   Sql(QStringLiteral("DELETE FROM T_HTTPDESTINE WHERE TRADENO = 'WX-T2'"));
   Sql(QStringLiteral("DELETE FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'Q-1'"));
   Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'Q-1'"));
+}
+
+}  // namespace
+
+namespace {
+
+// The task's messages as they would reach the window.
+class TRecordedTask : public TTaskContext {
+ public:
+  void Comm(int aMsgID, const QVariant& aValue) override { Messages.push_back({aMsgID, aValue}); }
+  bool Terminated() const override { return false; }
+  QString Name() const override { return QStringLiteral("RunRefreshData"); }
+  std::vector<std::pair<int, QVariant>> Messages;
+  std::vector<int> Ids() const {
+    std::vector<int> ids;
+    for (const auto& m : Messages) ids.push_back(m.first);
+    return ids;
+  }
+};
+
+// The boards: the task's messages with and without the queue, the cells'
+// reserved times (a repeat skipped), a technician's first reserved room,
+// the window's boards drawn and a double click taking a technician.
+TEST_F(DestineBookTest, BoardsShowTheDaysReservations) {
+  QString dayStart, dayEnd;
+  WorkerQueueDayTimes(dayStart, dayEnd);
+  const TDateTime now = TDateTime::Now();
+  const Destine::TWindow day = Destine::DayWindow(now, now, dayStart, dayEnd);
+  const TDateTime first = day.Start.IncMinute(60), later = day.Start.IncMinute(180);
+  int n = 0;
+  for (TDateTime start : {first, first, later}) {
+    ++n;
+    Sql(QStringLiteral("INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_NAME, F_STATE, F_ROOMID, F_STARTDATETIME, F_ENDDATETIME) "
+                       "VALUES ('BT-%1', '001', 'B', '正常', '001-R105', '%2', '%3')")
+            .arg(n)
+            .arg(start.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz")),
+                 start.IncMinute(30).FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"))));
+  }
+  Sql(QStringLiteral("INSERT INTO T_DESTINEWORKER (F_AUTOID, F_DESTINEID, F_WORKERID) VALUES (-501, 'BT-3', '001-DA08')"));
+
+  TRecordedTask plain;
+  TDestineBoards::RunRefreshData(plain, day.StartText(), day.EndText(), false, QString(), QString());
+  EXPECT_EQ(plain.Ids(), (std::vector<int>{998, 71, 997}));
+  TRecordedTask task;
+  TDestineBoards::RunRefreshData(task, day.StartText(), day.EndText(), true, QString(), QString());
+  EXPECT_EQ(task.Ids(), (std::vector<int>{998, 71, 73, 72, 997}));
+  TDestineBoards boards;
+  for (const auto& [id, value] : task.Messages) boards.Take(id, value);
+  const std::vector<TDestineRoomCell> rooms = boards.RoomCells(now);
+  const auto room = std::find_if(rooms.begin(), rooms.end(), [](const TDestineRoomCell& c) { return c.ID == u"001-R105"; });
+  ASSERT_NE(room, rooms.end());
+  EXPECT_EQ(room->Times, (QStringList{first.FormatDateTime(QStringLiteral("hh:nn")), later.FormatDateTime(QStringLiteral("hh:nn"))}));
+  const std::vector<TDestineWorkerCell> workers = boards.WorkerCells(now);
+  const auto worker = std::find_if(workers.begin(), workers.end(), [](const TDestineWorkerCell& c) { return c.WorkerID == u"001-DA08"; });
+  ASSERT_NE(worker, workers.end());
+  EXPECT_EQ(worker->Times, QStringList{later.FormatDateTime(QStringLiteral("hh:nn"))});
+  EXPECT_EQ(worker->FirstRoom, GetRoomShowID(QStringLiteral("001-R105")));
+  EXPECT_EQ(worker->Colour, Destine::WorkerColour(worker->State));
+  EXPECT_EQ(QuotedCommaList(QStringLiteral("a,,b")), QStringLiteral("'a','b'"));
+  int cols = 0, rowsOut = 0;
+  BoardGridSize(10, 200, 72, cols, rowsOut);
+  EXPECT_EQ(cols, 2);
+  EXPECT_EQ(rowsOut, 5);
+
+  // The window with the queue: both boards drawn, a double click takes the technician.
+  const bool queue = ShopParameter.IsUseWorkerQueue;
+  ShopParameter.IsUseWorkerQueue = true;
+  {
+    TDestineForm form;
+    form.SetID(QString());
+    form.resize(1024, 768);
+    form.show();
+    for (int i = 0; i < 200 && (form.BoardsRefreshing() || form.grdRoom->Count() == 0); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      QThread::msleep(10);
+    }
+    ASSERT_FALSE(form.BoardsRefreshing());
+    EXPECT_EQ(form.grdRoom->Count(), int(rooms.size()));
+    EXPECT_EQ(form.grdWorker->Count(), int(workers.size()));
+    const int index = int(worker - workers.begin());
+    ASSERT_TRUE(form.grdWorker->OnDoubleClick);
+    form.edtWorker->setText(QStringLiteral("09"));
+    form.grdWorker->OnDoubleClick(index);
+    EXPECT_EQ(form.edtWorker->text(), QStringLiteral("09/") + worker->Text);
+    SaveScreenshot(&form, QStringLiteral("destine_form_boards"));
+    form.pgcBoards->setCurrentIndex(1);
+    EXPECT_TRUE(form.Timer1->isActive());
+    EXPECT_EQ(form.lblWorkerTotal->text(), QStringLiteral(u"合计:%1").arg(form.WorkerStates().RecordCount()));
+    EXPECT_GT(form.WorkerStates().RecordCount(), 0);
+    EXPECT_TRUE(form.WorkerStates().Locate(QStringLiteral("F_WORKERID"), Variant(QStringLiteral("001-DA08"))));
+    SaveScreenshot(&form, QStringLiteral("destine_form_table"));
+    form.pgcBoards->setCurrentIndex(0);
+    EXPECT_FALSE(form.Timer1->isActive());
+    form.hide();
+  }
+  ShopParameter.IsUseWorkerQueue = queue;
+  Sql(QStringLiteral("DELETE FROM T_DESTINEWORKER WHERE F_AUTOID = -501"));
+  Sql(QStringLiteral("DELETE FROM T_DESTINE WHERE F_ID LIKE 'BT-%%'"));
 }
 
 }  // namespace
