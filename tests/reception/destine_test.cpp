@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QCoreApplication>
+#include <QFile>
 
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
@@ -24,6 +25,11 @@
 #include "reception/destine_form.h"
 #include "reception/reception_module.h"
 #include "reception/destine_rules.h"
+#include "foundation/app_path.h"
+#include "platform/gbk.h"
+#include "proxies/staff/worker_rule_client.h"
+#include "serverlink/base_dssm.h"
+#include "tests/support/companion_link.h"
 #include "reception/destine_boards.h"
 #include "reception/destine_board_grid.h"
 #include "foundation/shared/common_routines.h"
@@ -575,6 +581,93 @@ TEST_F(DestineBookTest, BoardsShowTheDaysReservations) {
   ShopParameter.IsUseWorkerQueue = queue;
   Sql(QStringLiteral("DELETE FROM T_DESTINEWORKER WHERE F_AUTOID = -501"));
   Sql(QStringLiteral("DELETE FROM T_DESTINE WHERE F_ID LIKE 'BT-%%'"));
+}
+
+}  // namespace
+
+namespace {
+
+QString DestineSms() {
+  QFile f(WexoAppFile(QStringLiteral("sms.txt")));
+  return f.open(QIODevice::ReadOnly) ? Gbk::decode(f.readAll()) : QString();
+}
+
+// The notices of a saved reservation as the companion service receives
+// them, by each technician's state: the serving one gets a room reminder
+// (no SMS question, box checked or not), the free one nothing, the one off
+// duty and the one without a queue row the SMS question; the cancellation
+// reminds the serving one again with its own kind.
+TEST_F(DestineBookTest, NoticesReachEachTechnicianByHisState) {
+  TCompanionPeer peer;
+  TCompanionLink link;
+  link.Link(peer);
+  const bool queue = ShopParameter.IsUseWorkerQueue;
+  ShopParameter.IsUseWorkerQueue = true;
+  // The technicians' job titles are those the serving list reads.
+  TClientDataSet* titles = BaseDSSM->cdsT_HEADSHIP;
+  ASSERT_TRUE(titles->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("D1"))));
+  const int oldType = titles->FieldByName(QStringLiteral("F_TYPE"))->AsInteger();
+  titles->Edit();
+  titles->FieldByName(QStringLiteral("F_TYPE"))->SetAsInteger(1);
+  titles->Post();
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 3 WHERE F_WORKERID = '001-DA08'"));
+  TClientDataSet* list = CdsDSSM->cdsWorker;
+  if (!list->Active()) list->SetData(TWorkerRuleClient().GetNaturalByShopID(CurrentShopID));
+  ASSERT_TRUE(list->Locate(QStringLiteral("F_ARCHIVESID"), Variant(QStringLiteral("001-DA08"))));
+  list->Edit();
+  list->FieldByName(QStringLiteral("F_TELEPHONE"))->SetAsString(QStringLiteral("13612345678"));
+  list->Post();
+  QFile::remove(WexoAppFile(QStringLiteral("sms.txt")));
+  const QString servingRoom = One(QStringLiteral("SELECT F_ROOMID FROM T_RECEIVE WHERE F_ID = 'D-R0001'"));
+
+  TDestineBook book;
+  book.SmsToOffDutyWorkers = true;
+  const TDateTime start = TDateTime::Now().IncHour(2);
+  book.ListWindow = {start.IncHour(-1), start.IncHour(1)};
+  peer.ClearRecord();
+  // 01 serving (the save warns of his clock), 06 free, 08 off duty, 12
+  // without a queue row: two questions.
+  FAnswerer.Answer(ID::YES).Answer(ID::YES).Answer(ID::NO);
+  const QString id = SaveNew(book, QStringLiteral(u"通知客人"), start, QStringLiteral("01/06/08/12"));
+  ASSERT_EQ(FAnswerer.Texts().size(), 3);
+  EXPECT_TRUE(FAnswerer.Texts()[0].startsWith(QStringLiteral(u"技师正在房间[")));
+  EXPECT_EQ(FAnswerer.Texts().mid(1), (QStringList{QString::fromUtf16(u"需要为职员[001-DA08]吗?"), QString::fromUtf16(u"需要为职员[001-DA12]吗?")}));
+  ASSERT_TRUE(TCompanionPeer::WaitFor([&] { return !TCompanionLink::Reminders(peer).isEmpty(); }));
+  TCompanionPeer::Pump(100);
+  EXPECT_EQ(TCompanionLink::Reminders(peer), QStringList{QStringLiteral("2|%1|%2").arg(servingRoom, start.toDateTimeString())});
+  const QString message = Destine::NoticeText(false, GetRoomShowID(QStringLiteral("001-R101")), start);
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_SMARTMESSAGE WHERE F_CORRELATIONID = '%1' AND F_MESSAGE = '%2'").arg(id, message)),
+            QStringLiteral("4"));
+  EXPECT_TRUE(DestineSms().contains(QStringLiteral("13612345678"))) << DestineSms().toStdString();
+  EXPECT_TRUE(DestineSms().contains(message));
+
+  // With the box unchecked nobody is asked; the serving one is reminded of the cancellation.
+  book.SmsToOffDutyWorkers = false;
+  FAnswerer.Clear();
+  peer.ClearRecord();
+  book.LoadDestineList();
+  book.SetDestinePageType(int(Destine::TPage::Normal));
+  ASSERT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID;F_WORKERID"),
+                                           std::vector<Variant>{Variant(id), Variant(QStringLiteral("001-DA01"))}));
+  FAnswerer.Answer(ID::YES);
+  ASSERT_TRUE(book.CancelCurrent());
+  EXPECT_EQ(FAnswerer.Texts().size(), 1);  // the question of the cancellation only
+  ASSERT_TRUE(TCompanionPeer::WaitFor([&] { return !TCompanionLink::Reminders(peer).isEmpty(); }));
+  EXPECT_EQ(TCompanionLink::Reminders(peer), QStringList{QStringLiteral("3|%1|%2").arg(servingRoom, start.toDateTimeString())});
+
+  // A technician off duty gets no question without the box either.
+  peer.ClearRecord();
+  FAnswerer.Clear();
+  SaveNew(book, QStringLiteral(u"通知客人二"), start.IncHour(3), QStringLiteral("08"));
+  EXPECT_TRUE(FAnswerer.Texts().isEmpty()) << FAnswerer.Texts().join(u'|').toStdString();
+  TCompanionPeer::Pump(100);
+  EXPECT_TRUE(TCompanionLink::Reminders(peer).isEmpty());
+
+  titles->Edit();
+  titles->FieldByName(QStringLiteral("F_TYPE"))->SetAsInteger(oldType);
+  titles->Post();
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 1 WHERE F_WORKERID = '001-DA08'"));
+  ShopParameter.IsUseWorkerQueue = queue;
 }
 
 }  // namespace
