@@ -474,6 +474,8 @@ void TDestineForm::ReloadWorkerStates() {
 }
 
 TDestineForm::~TDestineForm() {
+  // The telephone box loses its focus while the children go: no entry then.
+  edtTelephone->disconnect(this);
   try {
     QDir().mkpath(WexoAppPath() + QStringLiteral("Gridini"));
     TIniFile ini(DestineSettingsFile());
