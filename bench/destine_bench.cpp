@@ -99,6 +99,31 @@ void BM_DestineBoardsDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_DestineBoardsDrawn)->Unit(benchmark::kMillisecond);
 
+// The window's part of the boards: one refresh's messages loaded, the cells
+// made, both boards painted.
+void BM_DestineBoardsApply(benchmark::State& state) {
+  const Destine::TWindow day = Day();
+  bench::TKeepTask task;
+  TDestineBoards::RunRefreshData(task, day.StartText(), day.EndText(), true, QString(), QString());
+  auto form = std::make_unique<TDestineForm>(nullptr);
+  form->SetID(QString());
+  form->resize(1024, 768);
+  form->show();
+  if (!QTest::qWaitFor([&] { return !form->BoardsRefreshing() && form->grdRoom->Count() > 0; }, 60000)) {
+    state.SkipWithError("the boards were not drawn");
+    return;
+  }
+  for (auto _ : state) {
+    for (const auto& [id, value] : task.Messages) form->Boards().Take(id, value);
+    const TDateTime now = TDateTime::Now();
+    form->grdRoom->SetRooms(form->Boards().RoomCells(now));
+    form->grdWorker->SetWorkers(form->Boards().WorkerCells(now));
+    const QPixmap picture = form->pgcBoards->grab();
+    benchmark::DoNotOptimize(picture.cacheKey());
+  }
+}
+BENCHMARK(BM_DestineBoardsApply)->Unit(benchmark::kMillisecond);
+
 // The floors: the list's packet, and the boards' packets, into datasets.
 void BM_DestineListFloor(benchmark::State& state) {
   const Destine::TWindow day = Day();

@@ -1,5 +1,7 @@
 #include "reception/destine_boards.h"
 
+#include <QHash>
+
 #include "foundation/app_info.h"
 #include "foundation/system_parameter.h"
 #include "platform/background_task.h"
@@ -35,18 +37,30 @@ bool BoardHasTime(TClientDataSet& ds, int row, const char* field) {
 }
 QString HourMinute(TDateTime t) { return t.FormatDateTime(QStringLiteral("hh:nn")); }
 
-// The open reservations' starts of a room (F_ROOMID) or a technician
-// (F_WORKERID), in the list's order; aFirstRoom the first one's room.
-QStringList OpenStarts(TClientDataSet& ds, const char* field, const QString& key, QString* aFirstRoom = nullptr) {
-  QList<TDateTime> starts;
-  if (!ds.Active() || key.isEmpty()) return {};
-  for (int r = 0; r < ds.RecordCount(); ++r) {
-    if (BoardText(ds, r, "F_STATE") != Destine::StateNormal || BoardText(ds, r, field) != key) continue;
-    if (aFirstRoom && starts.isEmpty()) *aFirstRoom = BoardText(ds, r, "F_ROOMSHOWID");
-    starts << BoardTime(ds, r, "F_STARTDATETIME");
+// The open reservations' starts by room (F_ROOMID) or by technician
+// (F_WORKERID), in the list's order, and each key's first reserved room.
+struct TOpenStarts {
+  QHash<QString, QList<TDateTime>> Starts;
+  QHash<QString, QString> FirstRoom;
+  TOpenStarts(TClientDataSet& ds, const char* field) {
+    TField *key = ds.FindField(QString::fromLatin1(field)), *state = ds.FindField(QStringLiteral("F_STATE")),
+           *start = ds.FindField(QStringLiteral("F_STARTDATETIME")), *room = ds.FindField(QStringLiteral("F_ROOMSHOWID"));
+    if (!ds.Active() || !key || !state || !start) return;
+    for (int r = 0; r < ds.RecordCount(); ++r) {
+      if (ds.ValueAt(r, state->Index()).toString() != Destine::StateNormal) continue;
+      const QString k = ds.ValueAt(r, key->Index()).toString();
+      if (k.isEmpty()) continue;
+      QList<TDateTime>& list = Starts[k];
+      if (list.isEmpty() && room) FirstRoom.insert(k, ds.ValueAt(r, room->Index()).toString());
+      const Variant v = ds.ValueAt(r, start->Index());
+      list << (v.type() == TVarType::DateTime ? v.toDateTime() : TDateTime());
+    }
   }
-  return Destine::CellTimes(starts);
-}
+  QStringList Of(const QString& aKey) const {
+    const auto it = Starts.find(aKey);
+    return it == Starts.end() ? QStringList() : Destine::CellTimes(*it);
+  }
+};
 
 void BoardLoad(TClientDataSet& ds, const QVariant& data) {
   ds.Close();
@@ -114,6 +128,7 @@ std::vector<TDestineRoomCell> TDestineBoards::RoomCells(TDateTime aNow) {
   std::vector<TDestineRoomCell> cells;
   if (!cdsRoom.Active()) return cells;
   cells.reserve(size_t(cdsRoom.RecordCount()));
+  const TOpenStarts reserved(cdsVDestineMsg, "F_ROOMID");
   for (int r = 0; r < cdsRoom.RecordCount(); ++r) {
     TDestineRoomCell c;
     c.ID = BoardText(cdsRoom, r, "F_ID");
@@ -124,7 +139,7 @@ std::vector<TDestineRoomCell> TDestineBoards::RoomCells(TDateTime aNow) {
     c.State = Destine::RoomState(state, checkIn, BoardInt(cdsRoom, r, "F_NODOAMOUNT"), over, take);
     c.CellState = Destine::RoomCellState(state, checkIn, over);
     c.Colour = Destine::RoomColour(c.State);
-    c.Times = OpenStarts(cdsVDestineMsg, "F_ROOMID", c.ID);
+    c.Times = reserved.Of(c.ID);
     c.CheckIn = QString::number(BoardInt(cdsRoom, r, "F_CHECKINAMOUNT")) + u'/' + QString::number(BoardInt(cdsRoom, r, "F_AMOUNT"));
     if (take == 1) {
       c.HoldWorker = BoardText(cdsRoom, r, "F_WORKERID");
@@ -152,6 +167,7 @@ std::vector<TDestineWorkerCell> TDestineBoards::WorkerCells(TDateTime aNow) {
   if (!cdsWorker.Active()) return cells;
   TClientDataSet* schedules = CdsDSSM ? CdsDSSM->cdsSchedule : nullptr;
   cells.reserve(size_t(cdsWorker.RecordCount()));
+  const TOpenStarts reserved(cdsVDestineMsg, "F_WORKERID");
   for (int r = 0; r < cdsWorker.RecordCount(); ++r) {
     TDestineWorkerCell c;
     c.WorkerID = BoardText(cdsWorker, r, "F_WORKERID");
@@ -171,7 +187,8 @@ std::vector<TDestineWorkerCell> TDestineBoards::WorkerCells(TDateTime aNow) {
       else
         c.TopTime = HourMinute(BoardTime(cdsWorker, r, "F_STARTDATETIME").IncMinute(awoke.toInt()));
     }
-    c.Times = OpenStarts(cdsVDestineMsg, "F_WORKERID", c.WorkerID, &c.FirstRoom);
+    c.Times = reserved.Of(c.WorkerID);
+    c.FirstRoom = reserved.FirstRoom.value(c.WorkerID);
     c.HeadShip = BoardText(cdsWorker, r, "F_HEADSHIPNAME");
     const QString schedule = BoardText(cdsWorker, r, "F_SCHEDULEID");
     if (schedules && schedules->Active() && !schedule.isEmpty()) {
