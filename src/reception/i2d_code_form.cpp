@@ -71,6 +71,7 @@ TI2DCodeForm::TI2DCodeForm(QWidget* aOwner) : TBaseForm(aOwner), FSource(MakeCod
   grid->addWidget(btnOpen, row, 0);
   grid->addWidget(btnSave, row, 1);
   grid->addWidget(btnTest, row + 1, 0);
+  resize(320, 230);
   LoadSettings();
 
   connect(btnOpen, &QPushButton::clicked, this, &TI2DCodeForm::OpenOrClosePort);
