@@ -595,6 +595,11 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
   w.Row("T_TEABILL", {{"F_ID", QStringLiteral("D-T0001")}, {"F_SHOPID", ShopID}, {"F_RECEIVEID", QStringLiteral("D-R0002")},
                       {"F_HANDBRANDID", QStringLiteral("001-H002")}, {"F_STARTDATETIME", w.Time(now.IncMinute(-9))}, {"F_STATE", 0}});
   AddReservations(w, now);
+  // Satisfaction cards: a foot bath earns 5 a card; the first line has one.
+  w.Row("T_SATISFYCARD", {{"F_ID", QStringLiteral("D-S01")}, {"F_NAME", QStringLiteral("足浴满意卡")},
+                          {"F_GOODSID", QStringLiteral("D001")}, {"F_ORDERINDEX", 1}, {"F_SHOPID", ShopID}, {"F_MONEY", 5}});
+  w.Row("T_WORKERSATISFIED", {{"F_CONSUMEWORKERID", QStringLiteral("D-W0001")}, {"F_MONEY", 5},
+                              {"F_DATETIME", w.Time(now.IncMinute(-10))}});
   w.Row("T_ROOMCALL", {{"F_AUTOID", 900001}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R101")},
                        {"F_TYPE", QStringLiteral("1")}, {"F_MSG", QStringLiteral("呼叫服务")}, {"F_STATE", 0},
                        {"F_DATETIME", w.Time(now.IncMinute(-2))}});
@@ -656,6 +661,11 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddDefaultShopParameters(db, ShopID);
   // Guests of the demo's rooms get no hand tag: a bill on a room is enough.
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsAllowSetHandBrandNull' AND F_SHOPID = ?"),
+         {ShopID});
+  // Satisfaction cards on: commissions, and the ear cleaning as the item of a statistic card.
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = CASE F_ID WHEN 'IsUseSatisfyCard' THEN '1' "
+                        "WHEN 'SatisfyCardGoodsID' THEN 'D007' ELSE '0' END WHERE F_ID IN ('IsUseSatisfyCard', "
+                        "'SatisfyCardGoodsID', 'SatisfyCardType') AND F_SHOPID = ?"),
          {ShopID});
   // The reservations' due and overdue windows.
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '30' WHERE F_ID IN ('DestineDelayMinutes', "

@@ -115,6 +115,20 @@ class TCashFormCashierHost : public TCashierHost {
     form.show();
     form.raise();
   }
+  bool HasUnsavedBill() const override { return CashForm && CashForm->HasUnsavedLines(); }
+  bool SaveBill() override {
+    bool added = false;
+    return EnsureCashForm().SaveReceiveAndConsume(false, added, false, QString());
+  }
+  void ShowSavedBill() override {
+    TCashForm& form = EnsureCashForm();
+    form.State().FIsSave = true;
+    form.show();
+    form.raise();
+  }
+  void CloseCashier() override {
+    if (CashForm) CashForm->close();
+  }
   bool InputReceiveOnNewBill() const override { return CashForm && CashForm->InputReceiveOnNewBill(); }
   void SetInputReceiveOnNewBill(bool aValue) override {
     if (CashForm) CashForm->SetInputReceiveOnNewBill(aValue);

@@ -57,6 +57,14 @@ class TCashierHost {
                                 const QString& aFirstWorkerHeadShipID, bool aIsFirstWorkerNamed, bool aIsSelfCall,
                                 bool aIsRoomCost, const QString& aSatisfyConsumeWorkerID) = 0;
   virtual void ShowNewBill() = 0;
+  // The cashier's current bill has lines not saved yet.
+  virtual bool HasUnsavedBill() const = 0;
+  // Saves the current bill (no checkout); false when it could not.
+  virtual bool SaveBill() = 0;
+  // A bill saved elsewhere (the lines added after AppendAndSaveReceive)
+  // shown marked as saved; CloseCashier closes the window after a failure.
+  virtual void ShowSavedBill() = 0;
+  virtual void CloseCashier() = 0;
   // The cashier's option "开单显示接待信息": a new bill opens the reception
   // dialog. Without a cashier window the option reads off and is not kept.
   virtual bool InputReceiveOnNewBill() const { return false; }

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,7 +26,12 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
+#include "proxies/frontdesk/boss_rest_rule_client.h"
+#include "reception/destine_board_grid.h"
 #include "reception/reception_grid.h"
+#include "foundation/shared/shared_routines.h"
+#include "serverlink/cds_dssm.h"
+#include "foundation/data_set_model.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
 
@@ -74,11 +80,16 @@ class TClickFilter : public QObject {
 class TDestineBookHolder : public QObject {
  public:
   TDestineBook Book;
+  TDestineBoards Boards;
+  TClientDataSet WorkerStates{QStringLiteral("cdsWorkerState")};
 };
 
 TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   auto* holder = new TDestineBookHolder;
   FBook = &holder->Book;
+  FBoards = &holder->Boards;
+  FWorkerStates = &holder->WorkerStates;
+  FBoards->LoadParameters();
   setObjectName(QStringLiteral("DestineForm"));
   setWindowTitle(QStringLiteral(u"预约管理"));
   SetOriginCaption(windowTitle());
@@ -174,8 +185,69 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   grdHistory = new TReceptionGrid(QStringLiteral("grdHistory"), &FBook->cdsHistory, pgcEntry);
   pgcEntry->addTab(grdHistory, FBook->HistoryCaption());
 
+  // The boards above the list.
+  auto* right = new QSplitter(Qt::Vertical, split);
+  pgcBoards = new QTabWidget(right);
+  pgcBoards->setObjectName(QStringLiteral("pgcBoards"));
+  {
+    auto* image = new QWidget(pgcBoards);
+    auto* iv = new QVBoxLayout(image);
+    auto* bar = new QHBoxLayout;
+    dtpBoard = new QDateEdit(image);
+    dtpBoard->setObjectName(QStringLiteral("dtpBoard"));
+    dtpBoard->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtpBoard->setDate(QDate::currentDate());
+    btnPrevDay = FormButton(image, "btnPrevDay", QStringLiteral(u"前一天"));
+    btnToday = FormButton(image, "btnToday", QStringLiteral(u"今天"));
+    btnNextDay = FormButton(image, "btnNextDay", QStringLiteral(u"后一天"));
+    btnRefresh = FormButton(image, "btnRefresh", QStringLiteral(u"刷新(&F)"));
+    btnBoardClose = FormButton(image, "btnBoardClose", QStringLiteral(u"返回(&C)"));
+    bar->addWidget(dtpBoard);
+    for (QPushButton* b : {btnPrevDay, btnToday, btnNextDay, btnRefresh, btnBoardClose}) bar->addWidget(b);
+    bar->addStretch();
+    iv->addLayout(bar);
+    splBoards = new QSplitter(Qt::Vertical, image);
+    splBoards->setObjectName(QStringLiteral("splBoards"));
+    for (TDestineBoardGrid** g : {&grdRoom, &grdWorker}) {
+      auto* scroll = new QScrollArea(splBoards);
+      scroll->setWidgetResizable(true);
+      *g = new TDestineBoardGrid(scroll);
+      scroll->setWidget(*g);
+    }
+    grdRoom->setObjectName(QStringLiteral("grdRoom"));
+    grdWorker->setObjectName(QStringLiteral("grdWorker"));
+    iv->addWidget(splBoards, 1);
+    pgcBoards->addTab(image, QStringLiteral(u"图像"));
+    auto* table = new QWidget(pgcBoards);
+    auto* tv = new QVBoxLayout(table);
+    btnStateRefresh = FormButton(table, "btnStateRefresh", QStringLiteral(u"刷新(&F)"));
+    auto* tbar = new QHBoxLayout;
+    tbar->addWidget(btnStateRefresh);
+    tbar->addStretch();
+    tv->addLayout(tbar);
+    grdWorkerState = new TReceptionGrid(QStringLiteral("grdWorkerState"), FWorkerStates, table);
+    grdWorkerState->Model()->SetColumns({{QStringLiteral("F_ShowWORKERID"), QStringLiteral(u"工号")},
+                                         {QStringLiteral("F_WORKERNAME"), QStringLiteral(u"姓名")},
+                                         {QStringLiteral("F_HEADSHIPNAME"), QStringLiteral(u"职务")},
+                                         {QStringLiteral("F_SEX"), QStringLiteral(u"性别")},
+                                         {QStringLiteral("F_WORKERSTATE"), QStringLiteral(u"状态")},
+                                         {QStringLiteral("F_SCHEDULEID"), QStringLiteral(u"班次")},
+                                         {QStringLiteral("F_ROOMSHOWID"), QStringLiteral(u"房间")},
+                                         {QStringLiteral("F_REMAINSECOND"), QStringLiteral(u"剩余时间")},
+                                         {QStringLiteral("F_CURENDDATETIME"), QStringLiteral(u"结束时间")},
+                                         {QStringLiteral("F_CURRENTINDEX"), QStringLiteral(u"顺序")}});
+    tv->addWidget(grdWorkerState, 1);
+    lblWorkerTotal = new QLabel(QStringLiteral(u"合计:0"), table);
+    lblWorkerTotal->setObjectName(QStringLiteral("lblWorkerTotal"));
+    tv->addWidget(lblWorkerTotal);
+    pgcBoards->addTab(table, QStringLiteral(u"表格"));
+  }
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(30000);
+
   // The list.
-  auto* list = new QWidget(split);
+  auto* list = new QWidget(right);
   auto* lv = new QVBoxLayout(list);
   auto* dates = new QHBoxLayout;
   dtpListStart = new QDateTimeEdit(list);
@@ -213,6 +285,7 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   mniComplete = pmList->addAction(QStringLiteral(u"完成预约"));
   mniPrint = pmList->addAction(QStringLiteral(u"打印报表"));
   split->setStretchFactor(1, 2);
+  right->setStretchFactor(1, 1);
 
   // Rooms that may be reserved.
   cbRoom->addItem(QString(), QString());
@@ -271,16 +344,151 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
     QDir::setCurrent(WexoAppPath());
   });
 
+  connect(btnPrevDay, &QPushButton::clicked, this, [this] {
+    dtpBoard->setDate(dtpBoard->date().addDays(-1));
+    RefreshBoards();
+  });
+  connect(btnNextDay, &QPushButton::clicked, this, [this] {
+    dtpBoard->setDate(dtpBoard->date().addDays(1));
+    RefreshBoards();
+  });
+  connect(btnToday, &QPushButton::clicked, this, [this] {
+    dtpBoard->setDate(QDate::currentDate());
+    RefreshBoards();
+  });
+  connect(btnRefresh, &QPushButton::clicked, this, [this] { RefreshBoards(); });
+  connect(btnStateRefresh, &QPushButton::clicked, this, [this] { RefreshBoards(); });
+  connect(btnBoardClose, &QPushButton::clicked, this, [this] { close(); });
+  connect(Timer1, &QTimer::timeout, this, [this] {
+    Timer1->stop();
+    ReloadWorkerStates();
+    if (pgcBoards->currentIndex() == 1) Timer1->start();
+  });
+  connect(pgcBoards, &QTabWidget::currentChanged, this, [this](int i) {
+    if (i == 1) {
+      ReloadWorkerStates();
+      Timer1->start();
+    } else {
+      Timer1->stop();
+    }
+  });
+  grdRoom->OnDoubleClick = [this](int i) {
+    const int room = cbRoom->findData(grdRoom->RoomCells()[size_t(i)].ID);
+    if (room >= 0) cbRoom->setCurrentIndex(room);
+  };
+  grdWorker->OnDoubleClick = [this](int i) {
+    edtWorker->setText(Destine::AddWorkerNumber(edtWorker->text().trimmed(), grdWorker->WorkerCells()[size_t(i)].Text));
+  };
+  {
+    const TIniFile ini(DestineSettingsFile());
+    pgcBoards->setCurrentIndex(ini.ReadInteger(QStringLiteral("DestineForm"), QStringLiteral("pgcBoards"), 0) == 1 ? 1 : 0);
+    const QByteArray state = QByteArray::fromBase64(
+        ini.ReadString(QStringLiteral("DestineForm"), QStringLiteral("splBoards"), QString()).toLatin1());
+    if (!state.isEmpty()) splBoards->restoreState(state);
+  }
+  FListLayout.Read(WexoAppPath() + QStringLiteral("Gridini/DestineFromView.Ini"));
+  FStateLayout.Read(WexoAppPath() + QStringLiteral("Gridini/DestineWorkerQueue.Ini"));
+
   holder->setParent(this);
   FBook->LoadDestineList();
   RefreshList();
+  FListLayout.Apply(grdList, grdList->Model());
+  pgcBoards->setVisible(FBoards->IsUseWorkerQueue);
+}
+
+void TDestineForm::showEvent(QShowEvent* aEvent) {
+  TBaseForm::showEvent(aEvent);
+  if (FShownOnce) return;
+  FShownOnce = true;
+  RefreshBoards();
+  edtTelephone->setFocus();
+}
+
+bool TDestineForm::BoardsRefreshing() const { return !btnRefresh->isEnabled(); }
+
+void TDestineForm::RefreshBoards() {
+  QString start, end;
+  WorkerQueueDayTimes(start, end);
+  const Destine::TWindow window = Destine::DayWindow(TDateTime::fromQDateTime(QDateTime(dtpBoard->date(), QTime(12, 0))),
+                                                     FBook->Now(), start, end);
+  btnRefresh->setEnabled(false);
+  const bool queue = FBoards->IsUseWorkerQueue;
+  const QString tea = FBoards->TeaTypes, goods = FBoards->QueueGoods;
+  const QString from = window.StartText(), to = window.EndText();
+  RunBaseTask(QStringLiteral("RunRefreshData"), [=](TTaskContext& task) {
+    TDestineBoards::RunRefreshData(task, from, to, queue, tea, goods);
+  });
+  if (pgcBoards->currentIndex() == 1) ReloadWorkerStates();
+}
+
+void TDestineForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) {
+  TBaseForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
+  switch (aMsgID) {
+    case 998:
+      btnRefresh->setEnabled(false);
+      break;
+    case 71:
+    case 72:
+    case 73:
+      FBoards->Take(aMsgID, aData);
+      break;
+    case 997:
+      if (FBoards->IsUseWorkerQueue && isVisible()) DrawBoards();
+      btnRefresh->setEnabled(true);
+      break;
+    default:
+      break;
+  }
+}
+
+void TDestineForm::DrawBoards() {
+  const TDateTime now = TDateTime::Now();
+  grdRoom->SetRooms(FBoards->RoomCells(now));
+  grdWorker->SetWorkers(FBoards->WorkerCells(now));
+}
+
+void TDestineForm::ReloadWorkerStates() {
+  TClientDataSet& ds = *FWorkerStates;
+  ds.Close();
+  ds.SetData(TBossRestRuleClient().GetWorkerState(CurrentShopID, false));
+  ds.MergeChangeLog();
+  if (TField* f = ds.FindField(QStringLiteral("F_WORKERSTATE")))
+    f->OnGetText = [](TField* sender, QString& text, bool) { text = Destine::WorkerStateLabel(sender->AsInteger()); };
+  if (TField* f = ds.FindField(QStringLiteral("F_REMAINSECOND")))
+    f->OnGetText = [](TField* sender, QString& text, bool) {
+      const int s = sender->AsInteger();
+      text = s == 0 ? QString() : QString::number(s / 60);
+    };
+  if (TField* f = ds.FindField(QStringLiteral("F_SCHEDULEID")))
+    f->OnGetText = [](TField* sender, QString& text, bool) {
+      text.clear();
+      TClientDataSet* schedules = CdsDSSM ? CdsDSSM->cdsSchedule : nullptr;
+      if (!schedules || !schedules->Active() || sender->AsString().isEmpty()) return;
+      const Variant name = schedules->Lookup(QStringLiteral("F_ID"), Variant(sender->AsString()), QStringLiteral("F_NAME"));
+      if (!name.isEmptyOrNull()) text = name.toString();
+    };
+  const bool first = grdWorkerState->Model()->columnCount() == 0;
+  grdWorkerState->Reload();
+  if (first) FStateLayout.Apply(grdWorkerState, grdWorkerState->Model());
+  lblWorkerTotal->setText(QStringLiteral(u"合计:%1").arg(ds.RecordCount()));
 }
 
 TDestineForm::~TDestineForm() {
+  // The telephone box loses its focus while the children go: no entry then.
+  edtTelephone->disconnect(this);
   try {
     QDir().mkpath(WexoAppPath() + QStringLiteral("Gridini"));
     TIniFile ini(DestineSettingsFile());
     ini.WriteBool(QStringLiteral("DestineForm"), QStringLiteral("chkSms"), chkSms->isChecked());
+    ini.WriteInteger(QStringLiteral("DestineForm"), QStringLiteral("pgcBoards"), pgcBoards->currentIndex());
+    ini.WriteString(QStringLiteral("DestineForm"), QStringLiteral("splBoards"),
+                    QString::fromLatin1(splBoards->saveState().toBase64()));
+    FListLayout.Take(grdList, grdList->Model());
+    FListLayout.Write(WexoAppPath() + QStringLiteral("Gridini/DestineFromView.Ini"));
+    if (grdWorkerState->Model()->columnCount() > 0) {
+      FStateLayout.Take(grdWorkerState, grdWorkerState->Model());
+      FStateLayout.Write(WexoAppPath() + QStringLiteral("Gridini/DestineWorkerQueue.Ini"));
+    }
   } catch (const std::exception&) {
     // The setting is not kept; the window still closes.
   }
@@ -443,6 +651,7 @@ void TDestineForm::Hint(const QString& aText) {
 void OpenDestineForm(QWidget* aOwner) {
   TDestineForm form(aOwner);
   form.SetID(QString());
+  form.setWindowState(Qt::WindowMaximized);
   form.exec();
 }
 

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "foundation/base_form.h"
+#include "reception/destine_boards.h"
 #include "reception/destine_book.h"
+#include "reception/reception_grid.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,8 +19,11 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabBar;
+class QSplitter;
 class QTabWidget;
+class QTimer;
 class QWidget;
+class TDestineBoardGrid;
 class TReceptionGrid;
 
 class TDestineForm : public TBaseForm {
@@ -29,6 +34,8 @@ class TDestineForm : public TBaseForm {
   ~TDestineForm() override;
 
   TDestineBook& Book() { return *FBook; }
+  TDestineBoards& Boards() { return *FBoards; }
+  TClientDataSet& WorkerStates() { return *FWorkerStates; }
   // Empty: a new reservation (with aRoomId when set); else it loads.
   void SetID(const QString& aID);
   QString aRoomId;
@@ -44,6 +51,11 @@ class TDestineForm : public TBaseForm {
   void RowDoubleClicked();
   // The list's menu as it would open on the current row.
   void PrepareListMenu();
+  // The boards of the picker's day (the task "RunRefreshData"), and the
+  // technician table.
+  void RefreshBoards();
+  void ReloadWorkerStates();
+  bool BoardsRefreshing() const;
 
   QTabWidget* pgcEntry;
   QLineEdit *edtTelephone, *edtSureTel, *edtName, *edtWorker, *edtStart, *edtEnd;
@@ -63,13 +75,31 @@ class TDestineForm : public TBaseForm {
   QLabel* lblTotal;
   QMenu* pmList;
   QAction *mniDelay, *mniCancel, *mniComplete, *mniPrint;
+  // The boards: "图像" (rooms over technicians) and "表格".
+  QTabWidget* pgcBoards;
+  QDateEdit* dtpBoard;
+  QPushButton *btnPrevDay, *btnToday, *btnNextDay, *btnRefresh, *btnBoardClose, *btnStateRefresh;
+  QSplitter* splBoards;
+  TDestineBoardGrid *grdRoom, *grdWorker;
+  TReceptionGrid* grdWorkerState;
+  QLabel* lblWorkerTotal;
+  QTimer* Timer1;
+
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
+  void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
 
  private:
   void ShowDestine();
   void TakeEntries();
   void RefreshList();
   void Hint(const QString& aText);
+  void DrawBoards();
   TDestineBook* FBook;  // in a child made last, so it goes after the grids
+  TDestineBoards* FBoards;
+  TClientDataSet* FWorkerStates;
+  TGridLayout FListLayout, FStateLayout;
+  bool FShownOnce = false;
   bool FDelay = false;
 };
 

@@ -28,8 +28,8 @@ bool SaveDelta(QString& oMessage) {
   return true;
 }
 
-bool Append(const QString& bill, const QString& type, const QString& payType, const QString& keyID,
-            const QString& remark, const Currency& money, QString& oMessage) {
+void AppendRow(const QString& bill, const QString& type, const QString& payType, const QString& keyID,
+               const QString& remark, const Currency& money) {
   if (!Rows()->Active()) TReceivePrepay::GetReceivePrepayOuterCall(bill);
   TClientDataSet* ds = Rows();
   ds->Append();
@@ -41,6 +41,11 @@ bool Append(const QString& bill, const QString& type, const QString& payType, co
   ds->FieldByName(QStringLiteral("F_PAYMENTTYPE"))->SetAsString(payType);
   if (!keyID.isEmpty()) ds->FieldByName(QStringLiteral("F_KEYID"))->SetAsString(keyID);
   ds->Post();
+}
+
+bool Append(const QString& bill, const QString& type, const QString& payType, const QString& keyID,
+            const QString& remark, const Currency& money, QString& oMessage) {
+  AppendRow(bill, type, payType, keyID, remark, money);
   return SaveDelta(oMessage);
 }
 
@@ -86,6 +91,19 @@ bool TReceivePrepay::AddPayOuterCall(const QString& aReceiveID, const QString& a
                                      const Currency& aMoney) {
   QString message;
   return Append(aReceiveID, QStringLiteral("1"), aPayType, aDestineCode, QStringLiteral("在线预约处理"), aMoney, message);
+}
+
+bool TReceivePrepay::SaveOnlinePrepay(const QString& aReceiveID, const QString& aTradeNo, const QString& aPaymentType,
+                                      const Currency& aPayMoney, const Currency& aReduceMoney, QString& oMessage) {
+  oMessage.clear();
+  const QString remark = QStringLiteral("在线预约处理");
+  if (aPayMoney != Currency(0)) AppendRow(aReceiveID, QStringLiteral("2"), aPaymentType, aTradeNo, remark, aPayMoney);
+  if (aReduceMoney != Currency(0))
+    AppendRow(aReceiveID, QStringLiteral("2"), QStringLiteral("优惠折扣"), aTradeNo, remark, aReduceMoney);
+  if (!Rows()->Active()) return true;
+  if (SaveDelta(oMessage)) return true;
+  Rows()->CancelUpdates();
+  return false;
 }
 
 bool TReceivePrepay::RemoveReceivePrepayOuterCall(const QString& aReceiveID) {

@@ -24,6 +24,11 @@ class TReceivePrepay {
   // An online prepayment (type "1"), without messages.
   static bool AddPayOuterCall(const QString& aReceiveID, const QString& aPayType, const QString& aDestineCode,
                               const Currency& aMoney);
+  // An online reservation's prepayment and its discount ("优惠折扣") as rows
+  // of type "2", each when not 0, saved together; false with the server's
+  // message (no rows: true).
+  static bool SaveOnlinePrepay(const QString& aReceiveID, const QString& aTradeNo, const QString& aPaymentType,
+                               const Currency& aPayMoney, const Currency& aReduceMoney, QString& oMessage);
   // Deletes every loaded prepayment of the bill, whatever its type.
   static bool RemoveReceivePrepayOuterCall(const QString& aReceiveID);
   // The pay types of the chooser: the checkout pay types and "现金" (-999),

@@ -7,6 +7,9 @@
 #include "reception/destine_form.h"
 #include "reception/entry_statistic_form.h"
 #include "reception/fast_invoice_form.h"
+#include "reception/i2d_code_form.h"
+#include "reception/online_destine_form.h"
+#include "reception/show_satisfy_card_form.h"
 #include "reception/receive_browse_form.h"
 #include "reception/worker_input_consume_form.h"
 
@@ -30,5 +33,15 @@ void RegisterReceptionModule(TModuleRegistry& aRegistry) {
                               auto* board = qobject_cast<TRoomBoardForm*>(owner);
                               OpenDestineFormForWorker(owner, board ? board->PressedWorker().ShowWorkerID : QString());
                             }});
+  aRegistry.AddMenuCommand({QStringLiteral("btnHandleOnlineDestine")}, {0, QString(), OpenOnlineDestineForm});
+  // Satisfaction cards: the browser (right 140) and the scanner's settings
+  // (right 20); the scanner opens its port at start when cards are on.
+  aRegistry.AddMenuCommand({QStringLiteral("mmiShowSatisfy")}, {140, QString(), OpenShowSatisfyCardForm});
+  aRegistry.AddMenuCommand({QStringLiteral("N104")}, {20, QString(), [](QWidget*) { I2DCodeForm(true)->exec(); }});
+  aRegistry.AddJob(TMainFormPoint::Open2DCodeReader, [](TMainFormContext&) {
+    TI2DCodeForm* form = I2DCodeForm(true);
+    if (!form->Source()->IsOpen()) form->btnOpen->click();
+  });
+  aRegistry.AddJob(TMainFormPoint::Free2DCodeReader, [](TMainFormContext&) { FreeI2DCodeForm(); });
   RegisterBoardRoomCommands(aRegistry);
 }

@@ -6,6 +6,7 @@
 
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "proxies/frontdesk/destine_rule_client.h"
 #include "roomboard/board_fields.h"
 #include "roomboard/room_board_form.h"
@@ -24,9 +25,15 @@ QString HintQuoted(const QString& aText) {
 void RecreateDestineHint(TClientDataSet* aHint) {
   aHint->Close();
   aHint->FieldDefs().Clear();
-  for (const char* name : {"F_TelPhone", "F_NAME", "F_WORKERID", "F_ROOMSHOWID", "F_STARTDATETIME"})
-    aHint->FieldDefs().Add(QString::fromLatin1(name), ftString, 50);
+  const std::pair<const char*, const char16_t*> columns[] = {{"F_TelPhone", u"手机"},
+                                                              {"F_NAME", u"姓名"},
+                                                              {"F_WORKERID", u"员工"},
+                                                              {"F_ROOMSHOWID", u"房间"},
+                                                              {"F_STARTDATETIME", u"预约时间"}};
+  for (const auto& [name, caption] : columns) aHint->FieldDefs().Add(QString::fromLatin1(name), ftString, 50);
   aHint->CreateDataSet();
+  for (const auto& [name, caption] : columns)
+    aHint->FieldByName(QString::fromLatin1(name))->SetDisplayLabel(QString::fromUtf16(caption));
 }
 
 }  // namespace

@@ -191,16 +191,16 @@ TEST_F(BoardNotOpenTest, ItemsOfSubsystemsNotBuiltSaySo) {
   says("充值续卡", [board] { board->bbtnSupplement->click(); });
   says("综合信息", [board] { board->bbtnMemberAmply->click(); });
   says("查找会员", [board] { board->bbtnClientFind->click(); });
-  says("线上预约", [board] { board->btnHandleOnlineDestine->click(); });
   board->rbHandBrand->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->IndexOf(QStringLiteral("001")) >= 0; }, 20000));
   board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("001")));
   says("客人位置浏览", item("pmmiCoustorSeat"));
   for (const char* name : {"pmmiCaseHistory", "pmiClientBrowse", "pmiSupplement", "pmiMemberAmply", "bbtnClientFind",
-                           "btnHandleOnlineDestine", "pmmiCoustorSeat"})
+                           "pmmiCoustorSeat"})
     EXPECT_FALSE(ModuleRegistry().HasCommand(QLatin1String(name))) << name;
-  // The reservations' room and technician items open the reservation window.
-  for (const char* name : {"mniDestineRoom", "mmiDestineWorker"})
+  // The reservations' room and technician items open the reservation
+  // window, the online reservations' button the online window.
+  for (const char* name : {"mniDestineRoom", "mmiDestineWorker", "btnHandleOnlineDestine"})
     EXPECT_TRUE(ModuleRegistry().HasCommand(QLatin1String(name))) << name;
   // The windows that are built answer: the unpaid bills open.
   EXPECT_TRUE(ModuleRegistry().HasCommand(QStringLiteral("pmiReceiveBrowse")));

@@ -10,6 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QCoreApplication>
+#include <QFile>
 
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
@@ -20,6 +25,18 @@
 #include "reception/destine_form.h"
 #include "reception/reception_module.h"
 #include "reception/destine_rules.h"
+#include "foundation/app_path.h"
+#include "platform/gbk.h"
+#include "proxies/staff/worker_rule_client.h"
+#include "serverlink/base_dssm.h"
+#include "tests/support/companion_link.h"
+#include "reception/destine_boards.h"
+#include "reception/destine_board_grid.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/system_parameter.h"
+#include "platform/background_task.h"
+#include "reception/online_destine_book.h"
+#include "reception/online_destine_form.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/reception/recording_cashier.h"
@@ -397,6 +414,260 @@ TEST_F(DestineBookTest, WindowEntersAndListsAReservation) {
   for (const char* name : {"mmiDestineBrowse", "mniDestineRoom", "mmiDestineWorker"})
     EXPECT_TRUE(ModuleRegistry().HasCommand(QLatin1String(name))) << name;
   ModuleRegistry().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// Online reservations: processing makes the bill with its prepayment rows,
+// marks the reservation processed and tells of the coupon it could not
+// use; voiding; the window's two pages.
+TEST_F(DestineBookTest, OnlineReservationProcessedAndVoided) {
+  TOnlineDestineBook book;
+  book.Code = QStringLiteral("886201");
+  book.LoadOnlineDestine();
+  ASSERT_EQ(book.cdsPending.RecordCount(), 1);
+  FAnswerer.Answer(ID::YES).Answer(ID::OK);
+  ASSERT_TRUE(book.ProcessCurrent(false)) << FAnswerer.Texts().join(u'|').toStdString();
+  ASSERT_EQ(FCash.Opened.size(), 1);
+  EXPECT_EQ(FCash.Calls, (QStringList{"AppendConsume D001|||1", "SaveBill", "ShowSavedBill"}));
+  ASSERT_EQ(FAnswerer.Texts().size(), 2);
+  EXPECT_TRUE(FAnswerer.Texts()[0].startsWith(QStringLiteral(u"客人【周小姐】\n")));
+  EXPECT_TRUE(FAnswerer.Texts()[0].endsWith(QStringLiteral(u"的预约记录确定要处理吗？")));
+  EXPECT_EQ(FAnswerer.Texts()[1], QStringLiteral(u"线下预约核销成功,核销线上预约失败：\n该功能暂未开放!"));
+  EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_PAYMENTTYPE || ':' || CAST(F_GATHERING AS INTEGER) || ':' || F_TYPE || ':' || "
+                               "F_KEYID, ',') FROM (SELECT * FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'Q-1' ORDER BY F_GATHERING DESC)")),
+            QStringLiteral(u"微信支付:50:2:WX20260001,优惠折扣:10:2:WX20260001"));
+  EXPECT_EQ(One(QStringLiteral("SELECT STATE FROM T_HTTPDESTINE WHERE TRADENO = 'WX20260001'")), QStringLiteral("1"));
+  EXPECT_TRUE(book.Code.isEmpty());
+  EXPECT_EQ(book.cdsPending.RecordCount(), 0);
+  // Nothing pending: the command does nothing.
+  FAnswerer.Clear();
+  EXPECT_FALSE(book.ProcessCurrent(true));
+  EXPECT_TRUE(FAnswerer.Texts().isEmpty());
+
+  // A second pending one, without prepayment, voided: on neither page.
+  Sql(QStringLiteral("INSERT INTO T_HTTPDESTINE (TRADENO, CODE, SHOPID, ORDERDATETIME, DESTINETIME, CLIENTNAME, MOVETEL, STATE, "
+                     "PAYMONEY, REDUCEMONEY) VALUES ('WX-T2', '5555', '001', '%1', '%1', '吴先生', '13700000000', 0, 0, 0)")
+          .arg(TDateTime::Now().toDateTimeString()));
+  book.LoadOnlineDestine();
+  ASSERT_EQ(book.cdsPending.RecordCount(), 1);
+  FAnswerer.Answer(ID::YES);
+  ASSERT_TRUE(book.VoidCurrent());
+  EXPECT_TRUE(FAnswerer.Texts()[0].startsWith(QStringLiteral(u"确定要作废,顾客【吴先生】\n")));
+  EXPECT_EQ(One(QStringLiteral("SELECT STATE FROM T_HTTPDESTINE WHERE TRADENO = 'WX-T2'")), QStringLiteral("-1"));
+  EXPECT_EQ(book.cdsPending.RecordCount(), 0);
+  book.Mode = QStringLiteral(u"完成");
+  book.Code = QStringLiteral("5555");
+  book.LoadOnlineDestine();
+  EXPECT_EQ(book.cdsDone.RecordCount(), 0);
+  book.Code = QStringLiteral("886201");
+  book.LoadOnlineDestine();
+  EXPECT_EQ(book.cdsDone.RecordCount(), 1);
+
+  // The window: the processed page lists it; the pending page is empty.
+  Sql(QStringLiteral("UPDATE T_HTTPDESTINE SET STATE = 0 WHERE TRADENO = 'WX20260001'"));
+  {
+    TOnlineDestineForm form;
+    form.show();
+    EXPECT_EQ(form.lblPendingTotal->text(), QStringLiteral(u"合计:1"));
+    form.edtCode->setText(QStringLiteral("886201"));
+    EXPECT_FALSE(form.tabPendingGoods->isHidden());
+    EXPECT_EQ(form.Book().cdsPendingGoods.RecordCount(), 1);
+    SaveScreenshot(&form, QStringLiteral("online_destine_form"));
+    form.pgcPages->setCurrentIndex(1);
+    EXPECT_EQ(form.Book().Mode, QStringLiteral(u"完成"));
+    form.hide();
+  }
+  Sql(QStringLiteral("DELETE FROM T_HTTPDESTINE WHERE TRADENO = 'WX-T2'"));
+  Sql(QStringLiteral("DELETE FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'Q-1'"));
+  Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'Q-1'"));
+}
+
+}  // namespace
+
+namespace {
+
+// The task's messages as they would reach the window.
+class TRecordedTask : public TTaskContext {
+ public:
+  void Comm(int aMsgID, const QVariant& aValue) override { Messages.push_back({aMsgID, aValue}); }
+  bool Terminated() const override { return false; }
+  QString Name() const override { return QStringLiteral("RunRefreshData"); }
+  std::vector<std::pair<int, QVariant>> Messages;
+  std::vector<int> Ids() const {
+    std::vector<int> ids;
+    for (const auto& m : Messages) ids.push_back(m.first);
+    return ids;
+  }
+};
+
+// The boards: the task's messages with and without the queue, the cells'
+// reserved times (a repeat skipped), a technician's first reserved room,
+// the window's boards drawn and a double click taking a technician.
+TEST_F(DestineBookTest, BoardsShowTheDaysReservations) {
+  QString dayStart, dayEnd;
+  WorkerQueueDayTimes(dayStart, dayEnd);
+  const TDateTime now = TDateTime::Now();
+  const Destine::TWindow day = Destine::DayWindow(now, now, dayStart, dayEnd);
+  const TDateTime first = day.Start.IncMinute(60), later = day.Start.IncMinute(180);
+  int n = 0;
+  for (TDateTime start : {first, first, later}) {
+    ++n;
+    Sql(QStringLiteral("INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_NAME, F_STATE, F_ROOMID, F_STARTDATETIME, F_ENDDATETIME) "
+                       "VALUES ('BT-%1', '001', 'B', '正常', '001-R105', '%2', '%3')")
+            .arg(n)
+            .arg(start.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz")),
+                 start.IncMinute(30).FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"))));
+  }
+  Sql(QStringLiteral("INSERT INTO T_DESTINEWORKER (F_AUTOID, F_DESTINEID, F_WORKERID) VALUES (-501, 'BT-3', '001-DA08')"));
+
+  TRecordedTask plain;
+  TDestineBoards::RunRefreshData(plain, day.StartText(), day.EndText(), false, QString(), QString());
+  EXPECT_EQ(plain.Ids(), (std::vector<int>{998, 71, 997}));
+  TRecordedTask task;
+  TDestineBoards::RunRefreshData(task, day.StartText(), day.EndText(), true, QString(), QString());
+  EXPECT_EQ(task.Ids(), (std::vector<int>{998, 71, 73, 72, 997}));
+  TDestineBoards boards;
+  for (const auto& [id, value] : task.Messages) boards.Take(id, value);
+  const std::vector<TDestineRoomCell> rooms = boards.RoomCells(now);
+  const auto room = std::find_if(rooms.begin(), rooms.end(), [](const TDestineRoomCell& c) { return c.ID == u"001-R105"; });
+  ASSERT_NE(room, rooms.end());
+  EXPECT_EQ(room->Times, (QStringList{first.FormatDateTime(QStringLiteral("hh:nn")), later.FormatDateTime(QStringLiteral("hh:nn"))}));
+  const std::vector<TDestineWorkerCell> workers = boards.WorkerCells(now);
+  const auto worker = std::find_if(workers.begin(), workers.end(), [](const TDestineWorkerCell& c) { return c.WorkerID == u"001-DA08"; });
+  ASSERT_NE(worker, workers.end());
+  EXPECT_EQ(worker->Times, QStringList{later.FormatDateTime(QStringLiteral("hh:nn"))});
+  EXPECT_EQ(worker->FirstRoom, GetRoomShowID(QStringLiteral("001-R105")));
+  EXPECT_EQ(worker->Colour, Destine::WorkerColour(worker->State));
+  EXPECT_EQ(QuotedCommaList(QStringLiteral("a,,b")), QStringLiteral("'a','b'"));
+  int cols = 0, rowsOut = 0;
+  BoardGridSize(10, 200, 72, cols, rowsOut);
+  EXPECT_EQ(cols, 2);
+  EXPECT_EQ(rowsOut, 5);
+
+  // The window with the queue: both boards drawn, a double click takes the technician.
+  const bool queue = ShopParameter.IsUseWorkerQueue;
+  ShopParameter.IsUseWorkerQueue = true;
+  {
+    TDestineForm form;
+    form.SetID(QString());
+    form.resize(1024, 768);
+    form.show();
+    for (int i = 0; i < 200 && (form.BoardsRefreshing() || form.grdRoom->Count() == 0); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      QThread::msleep(10);
+    }
+    ASSERT_FALSE(form.BoardsRefreshing());
+    EXPECT_EQ(form.grdRoom->Count(), int(rooms.size()));
+    EXPECT_EQ(form.grdWorker->Count(), int(workers.size()));
+    const int index = int(worker - workers.begin());
+    ASSERT_TRUE(form.grdWorker->OnDoubleClick);
+    form.edtWorker->setText(QStringLiteral("09"));
+    form.grdWorker->OnDoubleClick(index);
+    EXPECT_EQ(form.edtWorker->text(), QStringLiteral("09/") + worker->Text);
+    SaveScreenshot(&form, QStringLiteral("destine_form_boards"));
+    form.pgcBoards->setCurrentIndex(1);
+    EXPECT_TRUE(form.Timer1->isActive());
+    EXPECT_EQ(form.lblWorkerTotal->text(), QStringLiteral(u"合计:%1").arg(form.WorkerStates().RecordCount()));
+    EXPECT_GT(form.WorkerStates().RecordCount(), 0);
+    EXPECT_TRUE(form.WorkerStates().Locate(QStringLiteral("F_WORKERID"), Variant(QStringLiteral("001-DA08"))));
+    SaveScreenshot(&form, QStringLiteral("destine_form_table"));
+    form.pgcBoards->setCurrentIndex(0);
+    EXPECT_FALSE(form.Timer1->isActive());
+    form.hide();
+  }
+  ShopParameter.IsUseWorkerQueue = queue;
+  Sql(QStringLiteral("DELETE FROM T_DESTINEWORKER WHERE F_AUTOID = -501"));
+  Sql(QStringLiteral("DELETE FROM T_DESTINE WHERE F_ID LIKE 'BT-%%'"));
+}
+
+}  // namespace
+
+namespace {
+
+QString DestineSms() {
+  QFile f(WexoAppFile(QStringLiteral("sms.txt")));
+  return f.open(QIODevice::ReadOnly) ? Gbk::decode(f.readAll()) : QString();
+}
+
+// The notices of a saved reservation as the companion service receives
+// them, by each technician's state: the serving one gets a room reminder
+// (no SMS question, box checked or not), the free one nothing, the one off
+// duty and the one without a queue row the SMS question; the cancellation
+// reminds the serving one again with its own kind.
+TEST_F(DestineBookTest, NoticesReachEachTechnicianByHisState) {
+  TCompanionPeer peer;
+  TCompanionLink link;
+  link.Link(peer);
+  const bool queue = ShopParameter.IsUseWorkerQueue;
+  ShopParameter.IsUseWorkerQueue = true;
+  // The technicians' job titles are those the serving list reads.
+  TClientDataSet* titles = BaseDSSM->cdsT_HEADSHIP;
+  ASSERT_TRUE(titles->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("D1"))));
+  const int oldType = titles->FieldByName(QStringLiteral("F_TYPE"))->AsInteger();
+  titles->Edit();
+  titles->FieldByName(QStringLiteral("F_TYPE"))->SetAsInteger(1);
+  titles->Post();
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 3 WHERE F_WORKERID = '001-DA08'"));
+  TClientDataSet* list = CdsDSSM->cdsWorker;
+  if (!list->Active()) list->SetData(TWorkerRuleClient().GetNaturalByShopID(CurrentShopID));
+  ASSERT_TRUE(list->Locate(QStringLiteral("F_ARCHIVESID"), Variant(QStringLiteral("001-DA08"))));
+  list->Edit();
+  list->FieldByName(QStringLiteral("F_TELEPHONE"))->SetAsString(QStringLiteral("13612345678"));
+  list->Post();
+  QFile::remove(WexoAppFile(QStringLiteral("sms.txt")));
+  const QString servingRoom = One(QStringLiteral("SELECT F_ROOMID FROM T_RECEIVE WHERE F_ID = 'D-R0001'"));
+
+  TDestineBook book;
+  book.SmsToOffDutyWorkers = true;
+  const TDateTime start = TDateTime::Now().IncHour(2);
+  book.ListWindow = {start.IncHour(-1), start.IncHour(1)};
+  peer.ClearRecord();
+  // 01 serving (the save warns of his clock), 06 free, 08 off duty, 12
+  // without a queue row: two questions.
+  FAnswerer.Answer(ID::YES).Answer(ID::YES).Answer(ID::NO);
+  const QString id = SaveNew(book, QStringLiteral(u"通知客人"), start, QStringLiteral("01/06/08/12"));
+  ASSERT_EQ(FAnswerer.Texts().size(), 3);
+  EXPECT_TRUE(FAnswerer.Texts()[0].startsWith(QStringLiteral(u"技师正在房间[")));
+  EXPECT_EQ(FAnswerer.Texts().mid(1), (QStringList{QString::fromUtf16(u"需要为职员[001-DA08]吗?"), QString::fromUtf16(u"需要为职员[001-DA12]吗?")}));
+  ASSERT_TRUE(TCompanionPeer::WaitFor([&] { return !TCompanionLink::Reminders(peer).isEmpty(); }));
+  TCompanionPeer::Pump(100);
+  EXPECT_EQ(TCompanionLink::Reminders(peer), QStringList{QStringLiteral("2|%1|%2").arg(servingRoom, start.toDateTimeString())});
+  const QString message = Destine::NoticeText(false, GetRoomShowID(QStringLiteral("001-R101")), start);
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_SMARTMESSAGE WHERE F_CORRELATIONID = '%1' AND F_MESSAGE = '%2'").arg(id, message)),
+            QStringLiteral("4"));
+  EXPECT_TRUE(DestineSms().contains(QStringLiteral("13612345678"))) << DestineSms().toStdString();
+  EXPECT_TRUE(DestineSms().contains(message));
+
+  // With the box unchecked nobody is asked; the serving one is reminded of the cancellation.
+  book.SmsToOffDutyWorkers = false;
+  FAnswerer.Clear();
+  peer.ClearRecord();
+  book.LoadDestineList();
+  book.SetDestinePageType(int(Destine::TPage::Normal));
+  ASSERT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID;F_WORKERID"),
+                                           std::vector<Variant>{Variant(id), Variant(QStringLiteral("001-DA01"))}));
+  FAnswerer.Answer(ID::YES);
+  ASSERT_TRUE(book.CancelCurrent());
+  EXPECT_EQ(FAnswerer.Texts().size(), 1);  // the question of the cancellation only
+  ASSERT_TRUE(TCompanionPeer::WaitFor([&] { return !TCompanionLink::Reminders(peer).isEmpty(); }));
+  EXPECT_EQ(TCompanionLink::Reminders(peer), QStringList{QStringLiteral("3|%1|%2").arg(servingRoom, start.toDateTimeString())});
+
+  // A technician off duty gets no question without the box either.
+  peer.ClearRecord();
+  FAnswerer.Clear();
+  SaveNew(book, QStringLiteral(u"通知客人二"), start.IncHour(3), QStringLiteral("08"));
+  EXPECT_TRUE(FAnswerer.Texts().isEmpty()) << FAnswerer.Texts().join(u'|').toStdString();
+  TCompanionPeer::Pump(100);
+  EXPECT_TRUE(TCompanionLink::Reminders(peer).isEmpty());
+
+  titles->Edit();
+  titles->FieldByName(QStringLiteral("F_TYPE"))->SetAsInteger(oldType);
+  titles->Post();
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 1 WHERE F_WORKERID = '001-DA08'"));
+  ShopParameter.IsUseWorkerQueue = queue;
 }
 
 }  // namespace

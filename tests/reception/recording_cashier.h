@@ -42,6 +42,14 @@ class TRecordingCashForm : public TCashierHost {
     return QString();
   }
   void ShowNewBill() override { Calls << QStringLiteral("ShowNewBill"); }
+  bool HasUnsavedBill() const override { return Unsaved; }
+  bool SaveBill() override {
+    Calls << QStringLiteral("SaveBill");
+    return SaveResult;
+  }
+  void ShowSavedBill() override { Calls << QStringLiteral("ShowSavedBill"); }
+  void CloseCashier() override { Calls << QStringLiteral("CloseCashier"); }
+  bool Unsaved = false, SaveResult = true;
   QStringList Opened, Shown, Calls;
 
  private:

@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "foundation/shared/wexo_background_worker.h"
+#include "platform/field.h"
 #include "platform/ds_client_callback_channel_manager.h"
 #include "proxies/frontdesk/room_call_rule_client.h"
 #include "admin/roomdisplay/room_display_module.h"
@@ -465,6 +466,8 @@ TEST_F(BoardWindowTest, StateHintShowsJobsAndReservations) {
   EXPECT_EQ(BoardFields::Text(popup->Destine(), QStringLiteral("F_TelPhone")), QStringLiteral("13900000000"));
   EXPECT_EQ(BoardFields::Text(popup->Destine(), QStringLiteral("F_WORKERID")), QStringLiteral("02"));
   EXPECT_EQ(BoardFields::Text(popup->Destine(), QStringLiteral("F_STARTDATETIME")), at.FormatDateTime(QStringLiteral("hh:nn")));
+  EXPECT_EQ(popup->Destine()->FieldByName(QStringLiteral("F_TelPhone"))->DisplayLabel(), QStringLiteral("手机"));
+  EXPECT_EQ(popup->Destine()->FieldByName(QStringLiteral("F_STARTDATETIME"))->DisplayLabel(), QStringLiteral("预约时间"));
 
   // Room 202, reserved, without jobs: only the reservations, in the jobs' place.
   board->ShowStateHint(QStringLiteral("202"), 1);

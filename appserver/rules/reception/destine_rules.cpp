@@ -6,9 +6,13 @@
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/rules/open_bill.h"
 #include "appserver/rules/plain_read.h"
+#include "appserver/rules/roomboard/running_jobs.h"
+#include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/destine_rule.h"
+#include "srv/frontdesk/boss_rest_rule.h"
 #include "srv/frontdesk/smart_message_rule.h"
 #include "srv/members/client_rule.h"
 
@@ -222,4 +226,37 @@ Variant srv::TSmartMessageRule::GetDataByDateTime(const QString& AShopID, const 
                    QStringLiteral("SELECT * FROM T_SMARTMESSAGE WHERE {shop:F_SHOPID} AND F_DATETIME >= ? AND "
                                   "F_DATETIME <= ? ORDER BY F_DATETIME, F_ID"),
                    QStringLiteral("T_SMARTMESSAGE"), AShopID, {DestineTime(AStartDateTime), DestineTime(AEndDateTime)});
+}
+
+// ---- the reservation window's technician table ---------------------------
+
+// The queue's technicians with the room and the end of the job they are
+// on; ordered by job title name and current order.
+Variant srv::TBossRestRule::GetWorkerState(const QString& aShopId, bool pvShowWithHeadShip) {
+  (void)pvShowWithHeadShip;
+  const QString room =
+      QStringLiteral("(SELECT MAX(COALESCE(rm.F_SHOWID, r.F_ROOMID)) FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = "
+                     "cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID "
+                     "WHERE cw.F_WORKERID = q.F_WORKERID AND c.F_STARTDATETIME IS NOT NULL AND c.F_ENDDATETIME IS NULL AND ") +
+      QString::fromUtf16(WEXO_OPEN_BILL) + QStringLiteral(")");
+  const Variant rows = PlainRead(
+      Packets(),
+      QStringLiteral("SELECT q.F_WORKERID, w.F_ID AS F_ShowWORKERID, w.F_NAME AS F_WORKERNAME, q.F_HEADSHIPID, "
+                     "h.F_NAME AS F_HEADSHIPNAME, w.F_SEX, COALESCE(q.F_WORKERSTATE, 1) AS F_WORKERSTATE, q.F_SCHEDULEID, ") +
+          room +
+          QStringLiteral(" AS F_ROOMSHOWID, 0 AS F_REMAINSECOND, q.F_STARTDATETIME AS F_CURENDDATETIME, q.F_CURRENTINDEX "
+                         "FROM T_WORKERQUEUE q JOIN T_WORKER w ON w.F_ARCHIVESID = q.F_WORKERID LEFT JOIN T_HEADSHIP h ON "
+                         "h.F_ID = q.F_HEADSHIPID WHERE {shop:q.F_SHOPID} ORDER BY h.F_NAME, q.F_CURRENTINDEX, q.F_WORKERID"),
+      QString(), aShopId, {});
+  const TDateTime now = ServerNow();
+  TDataPacket p = TDataPacket::Parse(WithRemainSeconds(Db(), rows, aShopId, now).toBytes());
+  const int fRemain = p.FieldIndex(QStringLiteral("F_REMAINSECOND")), fEnd = p.FieldIndex(QStringLiteral("F_CURENDDATETIME"));
+  if (fRemain < 0 || fEnd < 0) return rows;
+  p.Fields[size_t(fEnd)].DataType = ftDateTime;
+  for (TPacketRow& row : p.Rows) {
+    if (row.Values.empty()) continue;
+    const int left = row.Values[size_t(fRemain)].toInt();
+    row.Values[size_t(fEnd)] = left > 0 ? Variant(now.IncSecond(left)) : Variant::Null();
+  }
+  return Variant(p.ToJson());
 }

@@ -1,0 +1,137 @@
+// Satisfaction cards: the checks of a scanned card, the commission of a
+// line technician and the browser's line technician rows.
+#include <QDateTime>
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "appserver/rules/plain_read.h"
+#include "appserver/rules/server_now.h"
+#include "platform/data_packet.h"
+#include "srv/frontdesk/receive_rule.h"
+#include "srv/members/satisfy_card_rule.h"
+#include "srv/staff/worker_rule.h"
+
+namespace {
+
+bool SatisfyRowExists(TDatabase& db, const QString& sql, const QVariantList& values) {
+  QSqlQuery q = db.Exec(sql, values);
+  return q.next();
+}
+
+}  // namespace
+
+bool srv::TSatisfyCardRule::CheckByGoodID(const QString& aGoodID, Currency& oMoney) {
+  oMoney = Currency();
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_MONEY FROM T_SATISFYCARD WHERE F_GOODSID = ? ORDER BY "
+                                         "F_ORDERINDEX, F_ID"),
+                          {QVariant(NotNullText(aGoodID))});
+  if (!q.next()) return false;
+  oMoney = Db().FromDb(q.value(0), TColumnKind::Money).toCurrency();
+  return true;
+}
+
+bool srv::TSatisfyCardRule::CheckByConsumeWorkerID(const QString& aConsumeWorkerID) {
+  return SatisfyRowExists(Db(), QStringLiteral("SELECT 1 FROM T_WORKERSATISFIED WHERE F_CONSUMEWORKERID = ?"),
+                          {QVariant(NotNullText(aConsumeWorkerID))});
+}
+
+namespace {
+
+// The commission of an existing line technician: a new row (aInsert) or a
+// new amount of the line's row.
+TSaveSteps WorkerSatisfiedSteps(TDatabase& db, const QString& aConsumeWorkerID, Currency aMoney, bool aInsert) {
+  const QString id = NotNullText(aConsumeWorkerID).trimmed();
+  TSaveSteps steps;
+  steps.statements = [&db, id, aMoney, aInsert] {
+    if (!SatisfyRowExists(db, QStringLiteral("SELECT 1 FROM T_CONSUMEWORKER WHERE F_ID = ?"), {QVariant(id)}))
+      throw ESaveRefusal(1, QStringLiteral(u"员工提成编号[%1]不存在").arg(id));
+    const QVariant money = db.ToDb(Variant(aMoney), TColumnKind::Money);
+    if (aInsert) {
+      if (SatisfyRowExists(db, QStringLiteral("SELECT 1 FROM T_WORKERSATISFIED WHERE F_CONSUMEWORKERID = ?"),
+                           {QVariant(id)}))
+        throw ESaveRefusal(1, QStringLiteral(u"员工提成编号[%1]已有满意提成").arg(id));
+      db.Exec(QStringLiteral("INSERT INTO T_WORKERSATISFIED (F_CONSUMEWORKERID, F_MONEY, F_DATETIME) VALUES (?, ?, ?)"),
+              {QVariant(id), money, db.ToDb(Variant(ServerNow()), TColumnKind::DateTime)});
+    } else {
+      QSqlQuery q = db.Exec(QStringLiteral("UPDATE T_WORKERSATISFIED SET F_MONEY = ?, F_DATETIME = ? WHERE "
+                                           "F_CONSUMEWORKERID = ?"),
+                            {money, db.ToDb(Variant(ServerNow()), TColumnKind::DateTime), QVariant(id)});
+      if (q.numRowsAffected() <= 0) throw ESaveRefusal(1, QStringLiteral(u"员工提成编号[%1]没有满意提成").arg(id));
+    }
+  };
+  return steps;
+}
+
+}  // namespace
+
+bool srv::TSatisfyCardRule::InsertIntoWorkerSatisfied(const QString& aConsumeWorkerID, Currency aMoney,
+                                                      QString& oMessage) {
+  int errors = 0;
+  SaveInTransaction(WorkerSatisfiedSteps(Db(), aConsumeWorkerID, aMoney, true), errors, oMessage);
+  return errors == 0;
+}
+
+bool srv::TSatisfyCardRule::UpdateWorkerSatisfied(const QString& aConsumeWorkerID, Currency aMoney,
+                                                  QString& oMessage) {
+  int errors = 0;
+  SaveInTransaction(WorkerSatisfiedSteps(Db(), aConsumeWorkerID, aMoney, false), errors, oMessage);
+  return errors == 0;
+}
+
+// The line technician belongs to the technician; its item.
+bool srv::TWorkerRule::CheckByTwoCode(const QString& aConsumeWorekrID, const QString& aWorkerId, QString& oGoodsID) {
+  oGoodsID.clear();
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT c.F_GOODSID FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = "
+                                         "cw.F_CONSUMEID WHERE cw.F_ID = ? AND cw.F_WORKERID = ?"),
+                          {QVariant(NotNullText(aConsumeWorekrID)), QVariant(NotNullText(aWorkerId))});
+  if (!q.next()) return false;
+  oGoodsID = q.value(0).toString();
+  return true;
+}
+
+// Line technicians of bills of the period (open or checked out), with the
+// commission a satisfaction card earned them; aUserID empty: every
+// operator's lines.
+Variant srv::TWorkerRule::GetConsumeWorker(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                                           const QString& aUserID) {
+  const auto time = [](const QString& text) {
+    const TDateTime t = TDateTime::fromQDateTime(
+        QDateTime::fromString(text.trimmed().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return Variant(t);
+  };
+  const QString user = NotNullText(aUserID);
+  return PlainRead(
+      Packets(),
+      QStringLiteral(
+          "SELECT COALESCE(c.F_STARTDATETIME, c.F_ENTERDATETIME, r.F_DATETIME) AS F_DATETIME, r.F_CHECKOUTID, c.F_RECEIVEID, COALESCE(rm.F_SHOWID, r.F_ROOMID) AS "
+          "F_ROOMID, g.F_NAME AS F_GOODNAME, w.F_NAME, COALESCE(s.F_MONEY, 0) AS F_SATISFIEDMONEY, r.F_SHOPID, "
+          "w.F_ID AS F_WORKERID, h.F_NAME AS F_HEADSHIPNAME, c.F_GOODSID, cw.F_ID AS F_CONSUMEWORKERID, "
+          "CASE WHEN s.F_CONSUMEWORKERID IS NULL THEN 0 ELSE 1 END AS F_ISSATISFIED FROM T_CONSUMEWORKER cw "
+          "JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
+          "LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+          "LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = cw.F_WORKERID LEFT JOIN T_HEADSHIP h ON h.F_ID = cw.F_HEADSHIPID "
+          "LEFT JOIN T_WORKERSATISFIED s ON s.F_CONSUMEWORKERID = cw.F_ID WHERE {shop:r.F_SHOPID} AND "
+          "COALESCE(c.F_STARTDATETIME, c.F_ENTERDATETIME, r.F_DATETIME) >= ? AND "
+          "COALESCE(c.F_STARTDATETIME, c.F_ENTERDATETIME, r.F_DATETIME) <= ? AND (? = '' OR c.F_USERID = ?) "
+          "ORDER BY 1, cw.F_ID"),
+      QString(), aShopID, {time(aStartDate), time(aEndDate), Variant(user), Variant(user)});
+}
+
+// The satisfaction item was already added for the line technician.
+bool srv::TReceiveRule::CheckIsAddSatisfyCardGoodsID(const QString& aConsumeWorkerID, const QString& aWorkerId,
+                                                     const QString& aGoodsId) {
+  (void)aWorkerId;
+  if (NotNullText(aGoodsId).isEmpty() || NotNullText(aConsumeWorkerID).isEmpty()) return false;
+  return SatisfyRowExists(Db(), QStringLiteral("SELECT 1 FROM T_CONSUME WHERE F_SATISFYCOMSUMEWORKERID = ? AND F_GOODSID = ?"),
+                          {QVariant(aConsumeWorkerID), QVariant(aGoodsId)});
+}
+
+// The open bill of the line technician, empty when none.
+QString srv::TReceiveRule::GetReceiveIDByConsumeWorkerID(const QString& aShopID, const QString& aConsumeWorkerID) {
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT r.F_ID FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = "
+                                         "cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE cw.F_ID = ? "
+                                         "AND (? = '' OR r.F_SHOPID = ?) AND COALESCE(r.F_CHECKOUTID, '') = ''"),
+                          {QVariant(NotNullText(aConsumeWorkerID)), QVariant(NotNullText(aShopID)),
+                           QVariant(NotNullText(aShopID))});
+  return q.next() ? q.value(0).toString() : QString();
+}
