@@ -6,6 +6,7 @@
 
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_logger.h"
+#include "monitors/design/design_hook_utils.h"
 #include "monitors/monitor_rules.h"
 
 namespace {
@@ -52,6 +53,24 @@ QRect TMonitorForm::DisplayRect(int aIndex) {
   if (aIndex >= 0 && size_t(aIndex) < d.size()) return d[size_t(aIndex)];
   return d.empty() ? QRect(0, 0, 1024, 768) : d.front();
 }
+
+void TMonitorForm::BeginLayoutDesign(QWidget* aRoot) {
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
+  setFocusPolicy(Qt::StrongFocus);
+  if (shown) show();
+  BeginDesign(this, aRoot);
+}
+
+void TMonitorForm::EndLayoutDesign() {
+  EndDesign(this);
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+  setFocusPolicy(Qt::NoFocus);
+  if (shown) show();
+}
+
+bool TMonitorForm::LayoutDesigning() const { return DesignerOf(this) != nullptr; }
 
 void TMonitorForm::OmniEventMonitorTaskMessage(int aMsgId, const QVariant& aValue) {
   if (aMsgId != 999) return;
