@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include "foundation/app_info.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
+#include "monitors/forms/monitor_legend_panel.h"
 #include "monitors/forms/monitors_module.h"
 #include "monitors/forms/monitors_setup_form.h"
 #include "monitors/forms/room_state_for_monitor_form.h"
@@ -200,6 +202,101 @@ TEST_F(MonitorWindowTest, SettingsPanelWritesOnOKKeepsOnCloseAndTheNextStartRest
   EXPECT_TRUE(again->Check(QStringLiteral("chkIsShowRoomType"))->isChecked());
   EXPECT_EQ(again->CheckList(QStringLiteral("cbbFloor"))->item(1)->checkState(), Qt::Checked);
   EXPECT_EQ(again->Data().Settings.Floors, QStringList{QStringLiteral("900002")});
+}
+
+TEST_F(MonitorWindowTest, LegendSamplesAreEditedInPlaceAndKeptWithThePanelSizes) {
+  const QString caption = RoomMonitorCaption(3);
+  auto* f = new TRoomStateForMonitorForm();
+  RoomStateForMonitorForm3 = f;
+  f->setWindowTitle(caption);
+  f->show();
+  ASSERT_TRUE(Loaded(f));
+  f->pmiSetupClick();
+  TMonitorLegendPanel* rooms = f->RoomLegend();
+  TMonitorLegendPanel* workers = f->WorkerLegend();
+  std::vector<QColor> presets;
+  std::optional<QColor> colour = QColor(1, 2, 3);
+  TMonitorLegendPanel::ChooseColour() = [&](const QColor& c) {
+    presets.push_back(c);
+    return colour;
+  };
+  QFont big(QStringLiteral("DejaVu Sans"));
+  big.setPixelSize(30);
+  TMonitorLegendPanel::ChooseFont() = [&](const QFont&, const QColor&) { return std::optional(std::pair{big, QColor(Qt::red)}); };
+
+  // A shape takes the colour chosen on release; a cancelled dialog changes nothing.
+  QTest::mouseClick(rooms->Sample(QStringLiteral("shpCheckIn")), Qt::LeftButton);
+  ASSERT_EQ(presets.size(), 1u);
+  EXPECT_EQ(presets[0], QColor(0, 128, 0));
+  EXPECT_EQ(f->Legend().Shape(QStringLiteral("shpCheckIn")), QColor(1, 2, 3));
+  EXPECT_EQ(rooms->Sample(QStringLiteral("shpCheckIn"))->palette().color(QPalette::Window), QColor(1, 2, 3));
+  colour.reset();
+  QTest::mouseClick(rooms->Sample(QStringLiteral("lblRoomcallColor2")), Qt::LeftButton);
+  EXPECT_EQ(f->Legend().Shape(QStringLiteral("lblRoomcallColor2")), QColor(255, 0, 255));
+
+  // A double click sets a label's font and colour; the sample menu copies
+  // them to the label's group.
+  const QString headShip = QStringLiteral("lblFreeHeadShip");
+  QTest::mouseDClick(workers->Sample(headShip), Qt::LeftButton);
+  EXPECT_EQ(f->Legend().Label(headShip).pixelSize(), 30);
+  EXPECT_EQ(f->Legend().LabelColour(headShip), QColor(Qt::red));
+  QTest::mousePress(workers->Sample(headShip), Qt::LeftButton);
+  QTest::mouseRelease(workers->Sample(headShip), Qt::LeftButton);
+  EXPECT_EQ(workers->CurFont(), headShip);
+  workers->FontMenu()->actions().at(0)->trigger();  // 同步设置字体大小
+  for (const QString& l : TMonitorLegend::GroupOf(headShip)) {
+    EXPECT_EQ(f->Legend().Label(l).pixelSize(), 30) << l.toStdString();
+    if (l != headShip) EXPECT_EQ(f->Legend().LabelColour(l), QColor(Qt::black)) << l.toStdString();
+  }
+  EXPECT_EQ(static_cast<QLabel*>(workers->Sample(QStringLiteral("lblCuiHeadShip")))->font().pixelSize(), 30);
+  workers->FontMenu()->actions().at(1)->trigger();  // 同步设置字体颜色
+  EXPECT_EQ(f->Legend().LabelColour(QStringLiteral("lblNoWorkerHeadShip")), QColor(Qt::red));
+  // On a caption ("停牌颜色") the menu changes nothing.
+  const QFont number = f->Legend().Label(QStringLiteral("lblFreeWorkerID"));
+  for (QLabel* l : workers->findChildren<QLabel*>())
+    if (l->text() == u"停牌颜色") QTest::mousePress(l, Qt::LeftButton);
+  EXPECT_EQ(workers->CurFont(), QStringLiteral(u"caption.停牌颜色"));
+  workers->FontMenu()->actions().at(0)->trigger();
+  EXPECT_EQ(f->Legend().Label(QStringLiteral("lblFreeWorkerID")), number);
+  TMonitorLegendPanel::ChooseColour() = {};
+  TMonitorLegendPanel::ChooseFont() = {};
+
+  // Panel heights: shown again, the technician board takes the lower half;
+  // the splitters' positions go with the layout.
+  f->Check(QStringLiteral("chkHideWorker"))->click();
+  f->Check(QStringLiteral("chkHideWorker"))->click();
+  const QList<int> halves = f->BoardSplitter()->sizes();
+  EXPECT_LE(std::abs(halves[0] - halves[1]), 40);
+  f->BoardSplitter()->setSizes({200, 400});
+  f->LegendSplitter()->setSizes({300, 150});
+  const int room = f->BoardSplitter()->sizes()[0];
+  const int top = f->LegendSplitter()->sizes()[0];
+  f->bbtnOKSaveClick();
+  delete f;
+
+  auto* again = new TRoomStateForMonitorForm();
+  RoomStateForMonitorForm3 = again;
+  again->setWindowTitle(caption);
+  again->show();
+  ASSERT_TRUE(Loaded(again));
+  EXPECT_EQ(again->Legend().Shape(QStringLiteral("shpCheckIn")), QColor(1, 2, 3));
+  EXPECT_EQ(again->Legend().Label(QStringLiteral("lblRestHeadShip")).pixelSize(), 30);
+  EXPECT_EQ(again->Legend().LabelColour(QStringLiteral("lblRestHeadShip")), QColor(Qt::red));
+  EXPECT_EQ(static_cast<QLabel*>(again->WorkerLegend()->Sample(QStringLiteral("lblRestHeadShip")))->font().pixelSize(), 30);
+  EXPECT_NEAR(again->BoardSplitter()->sizes()[0], room, 2);
+  again->pmiSetupClick();
+  EXPECT_NEAR(again->LegendSplitter()->sizes()[0], top, 2);
+
+  // A layout file that cannot be written is told, not lost silently.
+  const QString file = FFixture->Folder() + QStringLiteral("/") + QString(MonitorLayoutFile(caption)).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  QFile::remove(file);
+  QDir().mkpath(file);
+  TDialogAnswerer answerer;
+  answerer.Answer(1);
+  again->bbtnOKSaveClick();
+  QDir(file).removeRecursively();
+  ASSERT_EQ(answerer.Texts().size(), 1u);
+  EXPECT_TRUE(answerer.Texts()[0].startsWith(QStringLiteral(u"保存发生异常 请检查文件属性是否是只读")));
 }
 
 TEST_F(MonitorWindowTest, StartupScreensOfMonitorSetupAndAMissingDisplay) {

@@ -11,11 +11,13 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "foundation/affiche_form.h"
+#include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
@@ -23,7 +25,9 @@
 #include "foundation/system_parameter.h"
 #include "foundation/app_info.h"
 #include "foundation/wexo_logger.h"
+#include "monitors/forms/monitor_legend_panel.h"
 #include "platform/gbk.h"
+#include "platform/ini_file.h"
 #include "roomboard/board_fields.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/ds_connection.h"
@@ -198,10 +202,28 @@ TRoomStateForMonitorForm::TRoomStateForMonitorForm(QWidget* aOwner) : TMonitorFo
   }
   bottom->addStretch();
   FCounters[QStringLiteral("lblDestine")]->setVisible(FData.IsDestineCombineWorkerQueue);
-  main->addWidget(pnlRoom, 1);
-  main->addWidget(pnlRoomVacancyOrder);
-  main->addWidget(pnlWorker, 1);
-  main->addWidget(pnlTopCuiWorker);
+  // The room board and the technician board share the height by a splitter.
+  spl = new QSplitter(Qt::Vertical, pnlMain);
+  spl->setObjectName(QStringLiteral("spl"));
+  spl->setChildrenCollapsible(false);
+  auto* top = new QWidget(spl);
+  auto* topLayout = new QVBoxLayout(top);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  topLayout->setSpacing(2);
+  topLayout->addWidget(pnlRoom, 1);
+  topLayout->addWidget(pnlRoomVacancyOrder);
+  pnlWorkerArea = new QWidget(spl);
+  auto* lower = new QVBoxLayout(pnlWorkerArea);
+  lower->setContentsMargins(0, 0, 0, 0);
+  lower->setSpacing(2);
+  lower->addWidget(pnlWorker, 1);
+  lower->addWidget(pnlTopCuiWorker);
+  spl->addWidget(top);
+  spl->addWidget(pnlWorkerArea);
+  // The room board keeps its height; the technician board takes the rest.
+  spl->setStretchFactor(0, 0);
+  spl->setStretchFactor(1, 1);
+  main->addWidget(spl, 1);
   main->addWidget(pnlWorkerBottom);
   layout->addWidget(pnlMain);
   pnlViewSpeakInfo = new TMonitorView(this, [this](QPainter& p, const QRect& r) {
@@ -259,13 +281,38 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
   pnlSetup->setObjectName(QStringLiteral("pnlSetup"));
   pnlSetup->setFrameShape(QFrame::Box);
   pnlSetup->setAutoFillBackground(true);
-  auto* grid = new QGridLayout(pnlSetup);
+  auto* outer = new QHBoxLayout(pnlSetup);
+  auto* options = new QWidget(pnlSetup);
+  auto* grid = new QGridLayout(options);
+  grid->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(options, 1);
+  // The legend samples, rooms above technicians.
+  splSetup = new QSplitter(Qt::Vertical, pnlSetup);
+  splSetup->setObjectName(QStringLiteral("splSetup"));
+  pnlTop = new TMonitorLegendPanel(FLegend, RoomLegendRows(), splSetup);
+  pnlTop->setObjectName(QStringLiteral("pnlTop"));
+  std::vector<TMonitorLegendPanel::TRow> workerRows = WorkerLegendRows();
+  if (!FData.IsDestineCombineWorkerQueue)
+    std::erase_if(workerRows, [](const TMonitorLegendPanel::TRow& r) { return r.Shape == u"shpDestine"; });
+  pnlWorkerSetupTop = new TMonitorLegendPanel(FLegend, workerRows, splSetup);
+  pnlWorkerSetupTop->setObjectName(QStringLiteral("pnlWorkerSetupTop"));
+  splSetup->addWidget(pnlTop);
+  splSetup->addWidget(pnlWorkerSetupTop);
+  splSetup->setStretchFactor(0, 0);
+  splSetup->setStretchFactor(1, 1);
+  outer->addWidget(splSetup);
+  for (TMonitorLegendPanel* legend : {pnlTop, pnlWorkerSetupTop})
+    connect(legend, &TMonitorLegendPanel::Changed, this, [this] {
+      pnlRoom->update();
+      pnlWorker->update();
+      pnlTopCuiWorker->update();
+    });
   int i = 0;
   for (const TCheckItem& c : kChecks) {
     auto* box = new QCheckBox(QString::fromUtf16(c.caption), pnlSetup);
     box->setObjectName(QString::fromLatin1(c.name));
     box->setFocusPolicy(Qt::NoFocus);
-    grid->addWidget(box, i / 4, i % 4);
+    grid->addWidget(box, i / 3, i % 3);
     FChecks[box->objectName()] = box;
     bool S::*field = c.field;
     connect(box, &QCheckBox::toggled, this, [this, field, name = box->objectName()](bool on) {
@@ -277,10 +324,12 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
       }
       ApplyVisibility();
       if (name == u"chkHideRest") FillWorkerGrid();
+      // Shown again, the technician board takes the lower half.
+      if (name == u"chkHideWorker" && !on) spl->setSizes({height() / 2, height() - height() / 2});
     });
     ++i;
   }
-  i = (i + 3) / 4 * 4;
+  i = ((i + 2) / 3 * 3 + 1) / 2 * 2;  // the texts below the boxes, two a row
   for (const TEditItem& e : kEdits) {
     auto* label = new QLabel(QString::fromUtf16(e.caption), pnlSetup);
     auto* edit = new QLineEdit(pnlSetup);
@@ -347,6 +396,7 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
   close->setObjectName(QStringLiteral("bbtnCloseSetup"));
   grid->addWidget(ok, i / 2 + 1, 2);
   grid->addWidget(close, i / 2 + 1, 3);
+  grid->setRowStretch(i / 2 + 2, 1);
   connect(ok, &QPushButton::clicked, this, &TRoomStateForMonitorForm::bbtnOKSaveClick);
   connect(close, &QPushButton::clicked, this, &TRoomStateForMonitorForm::bbtnCloseSetupClick);
   pnlSetup->adjustSize();
@@ -403,7 +453,7 @@ void TRoomStateForMonitorForm::ControlsToSettings() {
 void TRoomStateForMonitorForm::ApplyVisibility() {
   const S& s = FData.Settings;
   pnlRoom->setVisible(!s.HideRoom);
-  pnlWorker->setVisible(!s.HideWorker);
+  pnlWorkerArea->setVisible(!s.HideWorker);
   pnlTopCuiWorker->setVisible(s.ShowTopCui && !s.HideWorker);
   pnlWorkerBottom->setVisible(s.ShowWorkerTools);
   pnlRoomVacancyOrder->setVisible(s.ShowVacancy && !FData.Vacancy.empty());
@@ -429,9 +479,7 @@ QLabel* TRoomStateForMonitorForm::CounterLabel(const QString& aName) const {
 
 void TRoomStateForMonitorForm::SetMonitorIndex(int aIndex) {
   if (const auto geometry = ChooseDisplay(aIndex, QStringLiteral("RoomStateForMonitorForm"))) Place(*geometry);
-  FData.Settings.Read(WexoAppPath() + FStoreFile);
-  FLegend.Read(WexoAppPath() + FStoreFile);
-  SettingsToControls();
+  ReadLayout(WexoAppPath() + FStoreFile);
   UpdateRefreshTimer(false);
 }
 
@@ -463,9 +511,7 @@ void TRoomStateForMonitorForm::showEvent(QShowEvent* aEvent) {
     RegisterSlot();
     FStoreFile = MonitorLayoutFile(windowTitle());
     EnsureFileFromDefault(MonitorDefaultFolder, MonitorLayoutFolder, windowTitle() + QStringLiteral(".ini"));
-    FData.Settings.Read(WexoAppPath() + FStoreFile);
-    FLegend.Read(WexoAppPath() + FStoreFile);
-    SettingsToControls();
+    ReadLayout(WexoAppPath() + FStoreFile);
     UpdateRefreshTimer(true);
     if (!ShopParameter.IsUseMonitorManager) Place(DisplayRect(FMonitorIndex));
     ShowNotices();
@@ -492,7 +538,11 @@ bool TRoomStateForMonitorForm::event(QEvent* aEvent) {
 }
 
 void TRoomStateForMonitorForm::pmiSetupClick() {
-  if (!pnlSetup->isVisible()) pnlSetup->move((width() - pnlSetup->width()) / 2, 25);
+  if (!pnlSetup->isVisible()) {
+    // No wider than the screen: the text boxes give way first.
+    pnlSetup->resize(std::min(pnlSetup->sizeHint().width(), width()), pnlSetup->sizeHint().height());
+    pnlSetup->move(std::max(0, (width() - pnlSetup->width()) / 2), 25);
+  }
   pnlSetup->setVisible(!pnlSetup->isVisible());
   pnlSetup->raise();
 }
@@ -502,9 +552,43 @@ void TRoomStateForMonitorForm::bbtnOKSaveClick() {
   ControlsToSettings();
   LoadDataSource();
   const QString file = WexoAppPath() + (FStoreFile.isEmpty() ? MonitorLayoutFile(windowTitle()) : FStoreFile);
-  QFile::remove(file);  // the file is written anew
-  FData.Settings.Write(file);
-  FLegend.Write(file);
+  try {
+    QFile::remove(file);  // the file is written anew
+    FData.Settings.Write(file);
+    FLegend.Write(file);
+    WritePanels(file);
+  } catch (const std::exception& e) {
+    TWexoLogger::Error(QStringLiteral("TRoomStateForMonitorForm.bbtnOKSaveClick: ") + QString::fromUtf8(e.what()));
+    AppMessageBox(QStringLiteral(u"保存发生异常 请检查文件属性是否是只读") + QString::fromUtf8(e.what()), AppCaption,
+                  MB::ICONINFORMATION);
+  }
+}
+
+void TRoomStateForMonitorForm::ReadLayout(const QString& aFile) {
+  FData.Settings.Read(aFile);
+  FLegend.Read(aFile);
+  const TIniFile ini(aFile);
+  const QString s = QStringLiteral("Layout");
+  const int room = ini.ReadInteger(s, QStringLiteral("pnlRoom.Height"), 0);
+  if (room > 0) {
+    const int total = std::max(room + 1, spl->height() > 0 ? spl->height() : height());
+    spl->setSizes({room, total - room});
+  }
+  const int top = ini.ReadInteger(s, QStringLiteral("pnlTop.Height"), 0);
+  const int worker = ini.ReadInteger(s, QStringLiteral("pnlWorkerSetupTop.Height"), 0);
+  if (top > 0 && worker > 0) splSetup->setSizes({top, worker});
+  pnlTop->Refresh();
+  pnlWorkerSetupTop->Refresh();
+  SettingsToControls();
+}
+
+void TRoomStateForMonitorForm::WritePanels(const QString& aFile) const {
+  TIniWriteBatch b(aFile);
+  const QString s = QStringLiteral("Layout");
+  b.WriteInteger(s, QStringLiteral("pnlRoom.Height"), spl->sizes().value(0));
+  b.WriteInteger(s, QStringLiteral("pnlTop.Height"), splSetup->sizes().value(0));
+  b.WriteInteger(s, QStringLiteral("pnlWorkerSetupTop.Height"), splSetup->sizes().value(1));
+  b.Commit();
 }
 
 void TRoomStateForMonitorForm::bbtnCloseSetupClick() {
