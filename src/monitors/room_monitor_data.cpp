@@ -118,6 +118,7 @@ void EachSetting(TSettings& s, TBoolFn onBool, TTextFn onText, TListFn onList, T
   onBool("cbShowWorkerTools", s.ShowWorkerTools);
   onText("edtOneRowAmount", s.OneRowAmount);
   onList("cbbFloor", s.Floors);
+  onList("clbRoomState", s.RoomStates);
   onBool("chkSex", s.Sex);
   onBool("chkShowWithHeadShip", s.ShowWithHeadShip);
   onBool("chkFilterSmallGoods", s.FilterSmallGoods);
@@ -606,13 +607,14 @@ std::vector<TRoomTile> TRoomMonitorData::RoomTiles(int aColumns, TRoomCounters& 
       t.CallTime = it->second.at;
     }
     if (t.Room.AwokeMinutes && ConsumeAwokeTime >= *t.Room.AwokeMinutes) ++c.Hurry;
+    ++c.Total;
+    if (!Settings.RoomStates.isEmpty() && !Settings.RoomStates.contains(RoomLookUpState(t.ColourState))) return;
     tiles.push_back(std::move(t));
     if (++col == columns) {
       col = 0;
       ++row;
     }
   });
-  c.Total = int(tiles.size());
   ds->SetFiltered(false);
   ds->SetFilter(QStringLiteral("F_STATE = '空闲'"));
   ds->SetFiltered(true);

@@ -41,6 +41,9 @@ void RunRoomMonitorLoad(TTaskContext& aTask, const TRoomMonitorLoadInput& aInput
 struct TRoomMonitorSettings {
   // Rooms.
   int RoomOrder = 0;  // 0 按房间号, 1 按楼层, 2 按座位数
+  // The states the filter panel ("过滤功能") shows ("空闲", "使用", "已完成",
+  // "未点单", "已结账"); none ticked shows every room.
+  QStringList RoomStates;
   bool RoomCall = true, NoShowAddClock = false, OnlyRoomCall = false, ShowPrepay = false, ShowOtherStatePlus = false,
        ShowRoomType = false, ShowVacancy = false, HideRoom = false, HideWorker = false, ShowWorkerTools = true;
   QString OneRowAmount = QStringLiteral("3");
@@ -111,7 +114,8 @@ class TRoomMonitorData {
   unsigned Apply(int aMsgId, const QVariant& aValue, bool aShowing, TDateTime aNow);
 
   // The room tiles over aColumns columns in the active order, restricted to
-  // the ticked floors, and the counters.
+  // the ticked floors and the filter panel's states, and the counters (of
+  // the floors' rooms, whatever their state).
   std::vector<TRoomTile> RoomTiles(int aColumns, TRoomCounters& oCounters);
   // The technician tiles (filtered, ordered, grouped by job title when set).
   std::vector<TWorkerTile> WorkerTiles(int aColumns, TWorkerCounters& oCounters) const;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -407,12 +408,30 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
   pnlLookUp->setFrameShape(QFrame::Box);
   pnlLookUp->setAutoFillBackground(true);
   auto* row = new QHBoxLayout(pnlLookUp);
+  // clbRoomState: the ticked states restrict the room board.
   for (const char16_t* s : {u"空闲", u"使用", u"已完成", u"未点单", u"已结账"}) {
     auto* box = new QCheckBox(QString::fromUtf16(s), pnlLookUp);
+    box->setObjectName(QStringLiteral("clbRoomState.") + box->text());
     box->setFocusPolicy(Qt::NoFocus);
-    connect(box, &QCheckBox::clicked, this, &TRoomStateForMonitorForm::LoadDataSource);  // stored, no restriction
+    box->setMinimumWidth(80);
+    connect(box, &QCheckBox::clicked, this, [this, box](bool on) {
+      QStringList& states = FData.Settings.RoomStates;
+      states.removeAll(box->text());
+      if (on) states << box->text();
+      FillRoomGrid();
+      LoadDataSource();
+    });
+    FRoomStateBoxes << box;
     row->addWidget(box);
   }
+  // rgManState: one choice, "全部".
+  auto* all = new QRadioButton(QStringLiteral(u"全部"), pnlLookUp);
+  all->setObjectName(QStringLiteral("rgManState"));
+  all->setChecked(true);
+  all->setFocusPolicy(Qt::NoFocus);
+  all->setMinimumWidth(70);
+  connect(all, &QRadioButton::clicked, this, &TRoomStateForMonitorForm::LoadDataSource);
+  row->addWidget(all);
   pnlLookUp->adjustSize();
   pnlLookUp->hide();
 }
@@ -436,6 +455,10 @@ void TRoomStateForMonitorForm::SettingsToControls() {
     for (int r = 0; r < list->count(); ++r)
       list->item(r)->setCheckState((FData.Settings.*field).contains(list->item(r)->data(Qt::UserRole).toString()) ? Qt::Checked
                                                                                                                   : Qt::Unchecked);
+  }
+  for (QCheckBox* box : FRoomStateBoxes) {
+    const QSignalBlocker block(box);
+    box->setChecked(FData.Settings.RoomStates.contains(box->text()));
   }
   ApplyVisibility();
 }

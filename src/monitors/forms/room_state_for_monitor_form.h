@@ -143,6 +143,7 @@ class TRoomStateForMonitorForm : public TMonitorForm {
   std::map<QString, QCheckBox*> FChecks;
   std::map<QString, QLineEdit*> FEdits;
   std::map<QString, QListWidget*> FLists;
+  QList<QCheckBox*> FRoomStateBoxes;
 };
 
 // The screens of slots 1 to 3 (null when none).
