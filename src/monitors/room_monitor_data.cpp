@@ -68,7 +68,9 @@ void LoadFresh(std::unique_ptr<TClientDataSet>& ds, const QByteArray& aPacket) {
   ds = std::move(fresh);
 }
 
-TMonitorRoom RoomOfRow(const TClientDataSet* ds) {
+}  // namespace
+
+TMonitorRoom MonitorRoomOfRow(const TClientDataSet* ds) {
   TMonitorRoom r;
   r.ShowId = Text(ds, QStringLiteral("F_ROOMSHOWID"));
   r.RoomId = Text(ds, QStringLiteral("F_ROOMID"));
@@ -93,6 +95,8 @@ TMonitorRoom RoomOfRow(const TClientDataSet* ds) {
   r.EndDateTime = Date(ds, QStringLiteral("F_ENDDATETIME"));
   return r;
 }
+
+namespace {
 
 const QString kSection = QStringLiteral("Settings");
 
@@ -240,6 +244,26 @@ std::optional<std::vector<TFilterItem>> FloorFilterItems(TClientDataSet* aFloors
     if (Text(aFloors, QStringLiteral("F_SHOPID")) != aShopId) return;
     const QString id = Text(aFloors, QStringLiteral("F_AUTOID"));
     items.push_back({id, id + QStringLiteral("  -  ") + Text(aFloors, QStringLiteral("F_NAME"))});
+  });
+  return items;
+}
+
+std::optional<std::vector<TFilterItem>> RoomAreaFilterItems(TClientDataSet* aAreas) {
+  if (!IsOpen(aAreas) || aAreas->RecordCount() < 2) return std::nullopt;
+  std::vector<TFilterItem> items;
+  EachRow(aAreas, [&] {
+    const QString name = Text(aAreas, QStringLiteral("F_NAME"));
+    items.push_back({name, name});
+  });
+  return items;
+}
+
+std::optional<std::vector<TFilterItem>> GoodsType1FilterItems(TClientDataSet* aTypes, const QString& aTypeIds) {
+  if (!IsOpen(aTypes) || aTypes->RecordCount() < 2) return std::nullopt;
+  std::vector<TFilterItem> items;
+  EachRow(aTypes, [&] {
+    const QString id = Text(aTypes, QStringLiteral("F_ID"));
+    if (SharedRoutines::IsInCommaList(aTypeIds, id)) items.push_back({id, id + QStringLiteral("  -  ") + Text(aTypes, QStringLiteral("F_NAME"))});
   });
   return items;
 }
@@ -593,7 +617,7 @@ std::vector<TRoomTile> TRoomMonitorData::RoomTiles(int aColumns, TRoomCounters& 
   int col = 0, row = 0;
   EachRow(ds, [&] {
     TRoomTile t;
-    t.Room = RoomOfRow(ds);
+    t.Room = MonitorRoomOfRow(ds);
     t.Col = col;
     t.Row = row;
     if (!Settings.ShowRoomType) t.Room.RoomTypeName.clear();

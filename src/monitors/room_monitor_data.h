@@ -156,6 +156,13 @@ std::optional<std::vector<TFilterItem>> FloorFilterItems(TClientDataSet* aFloors
 std::optional<std::vector<TFilterItem>> WorkerRoomFilterItems(TClientDataSet* aWorkerRooms);
 std::vector<TFilterItem> HeadShipFilterItems(const std::vector<std::pair<QString, QString>>& aHeadShips);
 
+// A room row of the snapshot as the rules read it.
+TMonitorRoom MonitorRoomOfRow(const TClientDataSet* aRooms);
+// The room areas (key the area's name, which the tea screen filters by)
+// and the goods subtypes among aTypeIds; none with fewer than 2 rows.
+std::optional<std::vector<TFilterItem>> RoomAreaFilterItems(TClientDataSet* aAreas);
+std::optional<std::vector<TFilterItem>> GoodsType1FilterItems(TClientDataSet* aTypes, const QString& aTypeIds);
+
 // The job titles of the rotation queue in their order (id, name).
 std::vector<std::pair<QString, QString>> LoadQueueHeadShips();
 // The numbers of the technicians called and not started.

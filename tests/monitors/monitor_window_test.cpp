@@ -367,6 +367,99 @@ TEST_F(MonitorWindowTest, TheTeaScreenListsTheDemoTea) {
   f->bbtnCloseClick();
 }
 
+TEST_F(MonitorWindowTest, TheTeaScreensSettingsPaintTheTilesAndListsAndAreKeptInTheirStores) {
+  const QString caption = TeaMonitorCaption(2);
+  auto* f = new TTeaStateForMonitorForm();
+  TeaStateForMonitorForm2 = f;
+  f->setWindowTitle(caption);
+  f->show();
+  ASSERT_TRUE(QTest::qWaitFor([f] { return f->WaitingList()->rowCount() == 1 && !f->RoomTiles().empty(); }, 20000));
+
+  // Unticked state boxes paint a room in use like a free one; ticked, in its colour.
+  const auto tileOf = [f](const char16_t* state) -> const TRoomTile* {
+    for (const TRoomTile& t : f->RoomTiles())
+      if (t.ColourState == QString::fromUtf16(state) && !t.HasCall && t.Room.TeaBill.isEmpty() && t.Room.StatePlus.isEmpty()) return &t;
+    return nullptr;
+  };
+  const TRoomTile* settled = tileOf(u"已结账");
+  ASSERT_TRUE(settled);
+  EXPECT_EQ(f->TileColour(*settled), f->Legend().Shape(QStringLiteral("shpFree")));
+  f->pmiSetupClick();
+  EXPECT_TRUE(f->SetupPanel()->isVisible());
+  SaveScreenshot(f, QStringLiteral("tea_state_for_monitor_form_settings"));
+  f->Check(QStringLiteral("cbCheckOut"))->click();
+  EXPECT_EQ(f->TileColour(*settled), f->Legend().Shape(QStringLiteral("shpCheckout")));
+  // The floor filter restricts the rooms at once.
+  QListWidget* floors = f->CheckList(QStringLiteral("cbbFloor"));
+  ASSERT_EQ(floors->count(), 2);
+  floors->item(1)->setCheckState(Qt::Checked);
+  ASSERT_FALSE(f->RoomTiles().empty());
+  for (const TRoomTile& t : f->RoomTiles()) EXPECT_EQ(t.Room.FloorId, QStringLiteral("900002"));
+  floors->item(1)->setCheckState(Qt::Unchecked);
+
+  // "茶水信息表自动刷新时间": digits only, 0 puts 10 back; kept with the layout.
+  QLineEdit* reflash = f->Edit(QStringLiteral("edtReflash"));
+  EXPECT_EQ(reflash->text(), QStringLiteral("10"));
+  reflash->setText(QStringLiteral("0"));
+  emit reflash->editingFinished();
+  EXPECT_EQ(reflash->text(), QStringLiteral("10"));
+  reflash->setText(QStringLiteral("25"));
+  // Column widths and splitters go with the display settings.
+  f->WaitingList()->setColumnWidth(1, 150);
+  f->FinishedList()->setColumnWidth(3, 135);
+  f->RoomSplitter()->setSizes({700, 580});
+  f->ListSplitter()->setSizes({300, 450});
+  const int message = f->RoomSplitter()->sizes()[1], wait = f->ListSplitter()->sizes()[0];
+  f->bbtnOKClick();
+  EXPECT_FALSE(f->SetupPanel()->isVisible());
+
+  // The list settings: the waiting time past the warning takes the overdue
+  // font; bands alternate; "默认" resets without saving; OK writes the
+  // shared file.
+  EXPECT_EQ(f->ListCellLook(true, 0, 4).Text, QColor(Qt::black));  // 5 minutes, warning 10
+  f->Data().Settings.WarningMinute = QStringLiteral("4");
+  EXPECT_EQ(f->ListCellLook(true, 0, 4).Text, QColor(Qt::red));
+  EXPECT_EQ(f->ListCellLook(true, 0, 1).Back, f->TeaListLegend().Shape(QStringLiteral("shpOTTeaBack")));  // band 1
+  f->pmiListSetupClick();
+  f->Check(QStringLiteral("cbCross"))->setChecked(false);
+  std::optional<QColor> colour = QColor(10, 20, 30);
+  TMonitorLegendPanel::ChooseColour() = [&](const QColor&) { return colour; };
+  QTest::mouseClick(f->ListLegend()->Sample(QStringLiteral("shpTTeaBack")), Qt::LeftButton);
+  QFont big(QStringLiteral("DejaVu Sans"));
+  big.setPointSize(20);
+  TMonitorLegendPanel::ChooseFont() = [&](const QFont&, const QColor&) { return std::optional(std::pair{big, QColor(Qt::blue)}); };
+  QTest::mouseDClick(f->ListLegend()->Sample(QStringLiteral("lblNTeaFont")), Qt::LeftButton);
+  // "字体同步设置": the overdue sample's size goes to every list sample.
+  EXPECT_EQ(f->TeaListLegend().Label(QStringLiteral("lblODTeaFont")).pointSize(), 20);
+  EXPECT_EQ(f->TeaListLegend().Label(QStringLiteral("lblODTeaFont")).family(), QStringLiteral("Tahoma"));
+  TMonitorLegendPanel::ChooseColour() = {};
+  TMonitorLegendPanel::ChooseFont() = {};
+  f->bbtnOKClick();
+  EXPECT_EQ(f->ListCellLook(true, 0, 1).Back, QColor(10, 20, 30));  // no alternation: the first sample
+  const QString teaList = FFixture->Folder() + QStringLiteral("/BackgroundGridini/TeaListMonitor.ini");
+  EXPECT_TRUE(QFile::exists(teaList));
+  f->pmiListSetupClick();
+  f->bbtnDefaultClick();
+  EXPECT_EQ(f->TeaListLegend().Shape(QStringLiteral("shpTTeaBack")), QColor(153, 217, 234));
+  f->bbtnCloseClick();
+  delete f;
+
+  auto* again = new TTeaStateForMonitorForm();
+  TeaStateForMonitorForm2 = again;
+  again->setWindowTitle(caption);
+  again->show();
+  EXPECT_EQ(again->Edit(QStringLiteral("edtReflash"))->text(), QStringLiteral("25"));
+  EXPECT_TRUE(again->Data().Settings.CheckOut);
+  EXPECT_EQ(again->WaitingList()->columnWidth(1), 150);
+  EXPECT_EQ(again->FinishedList()->columnWidth(3), 135);
+  EXPECT_NEAR(again->RoomSplitter()->sizes()[1], message, 2);
+  EXPECT_NEAR(again->ListSplitter()->sizes()[0], wait, 2);
+  EXPECT_EQ(again->TeaListLegend().Shape(QStringLiteral("shpTTeaBack")), QColor(10, 20, 30));  // "默认" was not saved
+  EXPECT_FALSE(again->Check(QStringLiteral("cbCross"))->isChecked());
+  EXPECT_EQ(again->TeaListLegend().LabelColour(QStringLiteral("lblNTeaFont")), QColor(Qt::blue));
+  QFile::remove(teaList);
+}
+
 TEST_F(MonitorWindowTest, SetUpDialogWritesMonitorSetupAndTellsOfAReadOnlyFile) {
   const QString file = TAppInfo().FilePath(TSettingFile::MonitorSetup);
   TMonitorsSetupForm form;

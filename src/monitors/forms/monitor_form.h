@@ -60,6 +60,11 @@ class TMonitorForm : public QWidget {
   QPointer<TBackgroundTask> FBaseTask;
 };
 
+// Texts drawn at a top edge y: from x, ending at right, centred in a cell.
+void DrawAt(class QPainter& p, int x, int y, const QString& text);
+void DrawRight(QPainter& p, int right, int y, const QString& text);
+void DrawCentred(QPainter& p, const QRect& cell, int y, const QString& text);
+
 // An area of a screen painted by its window.
 class TMonitorView : public QWidget {
  public:

@@ -1,5 +1,6 @@
 #include "monitors/forms/monitor_legend_panel.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QFontDialog>
@@ -49,6 +50,14 @@ TMonitorLegendPanel::TMonitorLegendPanel(TMonitorLegend& aLegend, const std::vec
   int r = 0;
   for (const TRow& row : aRows) {
     int c = 0;
+    if (!row.Check.isEmpty()) {
+      auto* box = new QCheckBox(this);
+      box->setObjectName(row.Check);
+      box->setFocusPolicy(Qt::NoFocus);
+      FChecks[row.Check] = box;
+      grid->addWidget(box, r, c);
+    }
+    ++c;
     if (!row.Shape.isEmpty()) {
       auto* shape = new QWidget(this);
       shape->setObjectName(row.Shape);
@@ -82,6 +91,11 @@ TMonitorLegendPanel::TMonitorLegendPanel(TMonitorLegend& aLegend, const std::vec
   pmSetFont->addAction(QStringLiteral(u"同步设置字体颜色"), this, &TMonitorLegendPanel::pmmiFontColorClick)
       ->setObjectName(QStringLiteral("pmmiFontColor"));
   Refresh();
+}
+
+QCheckBox* TMonitorLegendPanel::CheckBox(const QString& aName) const {
+  const auto it = FChecks.find(aName);
+  return it == FChecks.end() ? nullptr : it->second;
 }
 
 QWidget* TMonitorLegendPanel::Sample(const QString& aName) const {
@@ -126,6 +140,7 @@ void TMonitorLegendPanel::lblDblClick(const QString& aLabel) {
   FLegend.SetLabel(aLabel, chosen->first);
   FLegend.SetLabelColour(aLabel, chosen->second);
   PaintSample(aLabel);
+  emit LabelChanged(aLabel);
   emit Changed();
 }
 

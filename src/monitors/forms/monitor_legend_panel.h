@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QMenu;
 class TMonitorLegend;
@@ -22,11 +23,13 @@ class TMonitorLegend;
 class TMonitorLegendPanel : public QWidget {
   Q_OBJECT
  public:
-  // One legend row: the caption, the shape (empty: none) and the sample
-  // labels with their texts.
+  // One legend row: the caption, the shape (empty: none), the sample
+  // labels with their texts, and a check box without caption before the
+  // row (its name; empty: none).
   struct TRow {
     QString Caption, Shape;
     std::vector<std::pair<QString, QString>> Labels;
+    QString Check;
   };
   TMonitorLegendPanel(TMonitorLegend& aLegend, const std::vector<TRow>& aRows, QWidget* aParent);
 
@@ -43,12 +46,15 @@ class TMonitorLegendPanel : public QWidget {
   void pmmiFontColorClick();
   QString CurFont() const { return FCurFont; }
   QWidget* Sample(const QString& aName) const;
+  QCheckBox* CheckBox(const QString& aName) const;
   QMenu* FontMenu() const { return pmSetFont; }
   // The samples again from the legend (after a layout was read).
   void Refresh();
 
  signals:
   void Changed();
+  // A label took a font from its dialog.
+  void LabelChanged(const QString& aLabel);
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -61,6 +67,7 @@ class TMonitorLegendPanel : public QWidget {
   QMenu* pmSetFont = nullptr;
   std::map<QString, QWidget*> FShapes;
   std::map<QString, QLabel*> FLabels;
+  std::map<QString, QCheckBox*> FChecks;
 };
 
 // The legend rows of the room screen's room samples and technician samples.

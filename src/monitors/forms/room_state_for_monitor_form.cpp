@@ -102,15 +102,6 @@ int IntOf(const QString& t, int def) {
   return ok ? n : def;
 }
 
-void DrawRight(QPainter& p, int right, int y, const QString& text) {
-  const QFontMetrics m(p.font());
-  p.drawText(right - m.horizontalAdvance(text), y + m.ascent(), text);
-}
-void DrawAt(QPainter& p, int x, int y, const QString& text) { p.drawText(x, y + QFontMetrics(p.font()).ascent(), text); }
-void DrawCentred(QPainter& p, const QRect& cell, int y, const QString& text) {
-  const QFontMetrics m(p.font());
-  p.drawText(cell.left() + (cell.width() - m.horizontalAdvance(text)) / 2, y + m.ascent(), text);
-}
 
 }  // namespace
 
