@@ -14,7 +14,9 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
+#include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include "foundation/app_info.h"
@@ -258,6 +260,22 @@ TEST_F(MonitorWindowTest, LegendSamplesAreEditedInPlaceAndKeptWithThePanelSizes)
   EXPECT_EQ(workers->CurFont(), QStringLiteral(u"caption.停牌颜色"));
   workers->FontMenu()->actions().at(0)->trigger();
   EXPECT_EQ(f->Legend().Label(QStringLiteral("lblFreeWorkerID")), number);
+  // "字体设置" gives the spoken texts their font.
+  f->SetupPanel()->findChild<QPushButton*>(QStringLiteral("bbtnWorkerClockFont"))->click();
+  EXPECT_EQ(f->Legend().Label(QStringLiteral("grdViewSpeakInfo")).pixelSize(), 30);
+  // The board paints a tile's number in its sample's colour.
+  ASSERT_FALSE(f->RoomTiles().empty());
+  const QString numberLabel = f->Legend().RoomStateLabel(0, f->RoomTiles()[0].ColourState);
+  f->Legend().SetLabelColour(numberLabel, QColor(1, 254, 3));
+  QImage board(600, 300, QImage::Format_RGB32);
+  {
+    QPainter p(&board);
+    f->PaintRoomBoard(p, board.rect());
+  }
+  int hits = 0;
+  for (int y = 0; y < board.height(); ++y)
+    for (int x = 0; x < 200; ++x) hits += board.pixelColor(x, y) == QColor(1, 254, 3);
+  EXPECT_GT(hits, 0);
   TMonitorLegendPanel::ChooseColour() = {};
   TMonitorLegendPanel::ChooseFont() = {};
 
@@ -282,6 +300,7 @@ TEST_F(MonitorWindowTest, LegendSamplesAreEditedInPlaceAndKeptWithThePanelSizes)
   EXPECT_EQ(again->Legend().Shape(QStringLiteral("shpCheckIn")), QColor(1, 2, 3));
   EXPECT_EQ(again->Legend().Label(QStringLiteral("lblRestHeadShip")).pixelSize(), 30);
   EXPECT_EQ(again->Legend().LabelColour(QStringLiteral("lblRestHeadShip")), QColor(Qt::red));
+  EXPECT_EQ(again->Legend().Label(QStringLiteral("grdViewSpeakInfo")).pixelSize(), 30);
   EXPECT_EQ(static_cast<QLabel*>(again->WorkerLegend()->Sample(QStringLiteral("lblRestHeadShip")))->font().pixelSize(), 30);
   EXPECT_NEAR(again->BoardSplitter()->sizes()[0], room, 2);
   again->pmiSetupClick();

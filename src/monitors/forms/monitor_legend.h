@@ -24,10 +24,14 @@ class TMonitorLegend {
   // Rooms: the shape colour of a state, and the label font of kind 0 room
   // number, 1 guests, 2 staff, 3 minutes (lblFreeRoomID's for the others).
   QColor RoomStateColor(const QString& aState) const;
-  QFont RoomStateFont(int aKind, const QString& aState) const;
+  QFont RoomStateFont(int aKind, const QString& aState) const { return Label(RoomStateLabel(aKind, aState)); }
+  QString RoomStateLabel(int aKind, const QString& aState) const;
   // Technicians: kinds 0 number .. 7 end time.
   QColor WorkerStateColor(const QString& aName) const;
-  QFont WorkerStateFont(int aKind, const QString& aName) const;
+  QFont WorkerStateFont(int aKind, const QString& aName) const { return Label(WorkerStateLabel(aKind, aName)); }
+  QString WorkerStateLabel(int aKind, const QString& aName) const;
+  // Paints with a sample label: its font and its colour.
+  void Use(class QPainter& aPainter, const QString& aLabel) const;
 
   QSize RoomTile() const { return FRoomTile; }
   QSize WorkerTile() const { return FWorkerTile; }

@@ -171,9 +171,9 @@ TRoomStateForMonitorForm::TRoomStateForMonitorForm(QWidget* aOwner) : TMonitorFo
       const QString name = wk ? WorkerStateNames(*wk, FData.ConsumeAwokeTime, FData.IsDestineCombineWorkerQueue).Colour
                               : QStringLiteral(u"上钟");
       p.fillRect(cell.adjusted(1, 1, -1, -1), FLegend.WorkerStateColor(name));
-      p.setFont(FLegend.WorkerStateFont(0, name));
+      FLegend.Use(p, FLegend.WorkerStateLabel(0, name));
       DrawAt(p, cell.left() + 3, cell.top() + 2, GetWorkerIDByArchivesID(e.WorkerId));
-      p.setFont(FLegend.WorkerStateFont(5, name));
+      FLegend.Use(p, FLegend.WorkerStateLabel(5, name));
       DrawRight(p, cell.right() - 5, cell.top() + 5, QString::number(e.LeavingMinute));
     }
   });
@@ -220,15 +220,12 @@ TRoomStateForMonitorForm::TRoomStateForMonitorForm(QWidget* aOwner) : TMonitorFo
   layout->addWidget(pnlMain);
   pnlViewSpeakInfo = new TMonitorView(this, [this](QPainter& p, const QRect& r) {
     p.fillRect(r, Qt::white);
-    QFont f = font();
-    f.setPixelSize(48);
-    f.setBold(true);
-    p.setFont(f);
-    const int h = QFontMetrics(f).height() + 16;
+    const QString list = QStringLiteral("grdViewSpeakInfo");
+    const int h = QFontMetrics(FLegend.Label(list)).height() + 16;
     for (size_t i = 0; i < FSpeak.size(); ++i) {
       const QRect row(r.left(), r.top() + int(i) * h, r.width(), h);
       p.fillRect(row, i % 2 == 0 ? QColor(166, 202, 240) : QColor(Qt::white));
-      p.setPen(Qt::black);
+      FLegend.Use(p, list);
       p.drawText(row.adjusted(12, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft, FSpeak[i].second);
     }
   });
@@ -336,6 +333,20 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
     });
     ++i;
   }
+  // "字体设置": the spoken texts' font.
+  auto* speakFont = new QPushButton(QStringLiteral(u"字体设置"), pnlSetup);
+  speakFont->setObjectName(QStringLiteral("bbtnWorkerClockFont"));
+  speakFont->setFocusPolicy(Qt::NoFocus);
+  grid->addWidget(speakFont, i / 2, (i % 2) * 2 + 1);
+  ++i;
+  connect(speakFont, &QPushButton::clicked, this, [this] {
+    const QString list = QStringLiteral("grdViewSpeakInfo");
+    if (const auto chosen = TMonitorLegendPanel::ChooseFont()(FLegend.Label(list), FLegend.LabelColour(list))) {
+      FLegend.SetLabel(list, chosen->first);
+      FLegend.SetLabelColour(list, chosen->second);
+      pnlViewSpeakInfo->update();
+    }
+  });
   // The filter check lists; a floor or technician-room list of fewer than
   // two rows is hidden with its caption.
   struct TListItem {
@@ -714,9 +725,7 @@ void TRoomStateForMonitorForm::PaintRoomBoard(QPainter& p, const QRect& area) co
     const QRect inner = cell.adjusted(1, 1, -1, -1);
     p.fillRect(inner, TileColour(t));
     const QString state = t.DrawState;
-    const QFont numberFont = FLegend.RoomStateFont(0, t.ColourState);
-    p.setFont(numberFont);
-    p.setPen(FLegend.LabelColour(QStringLiteral("lblFreeRoomID")));
+    FLegend.Use(p, FLegend.RoomStateLabel(0, t.ColourState));
     DrawAt(p, inner.left() + 2, inner.top() + 1, t.Room.ShowId);
     const int th = QFontMetrics(FLegend.RoomStateFont(2, state)).height();
     if (!t.Room.StatePlus.isEmpty()) {
@@ -756,21 +765,21 @@ void TRoomStateForMonitorForm::PaintRoomBoard(QPainter& p, const QRect& area) co
              QStringLiteral(u"约") + t.Room.DestineInfo);
     }
     if (!t.Room.Amount.isEmpty()) {
-      p.setFont(FLegend.RoomStateFont(1, state));
+      FLegend.Use(p, FLegend.RoomStateLabel(1, state));
       DrawRight(p, inner.left() + tile.width() - 10, inner.top() + 5, t.Room.Amount);
     }
     if (FData.Settings.ShowRoomType && !t.Room.RoomTypeName.isEmpty()) {
-      p.setFont(FLegend.RoomStateFont(0, state));
+      FLegend.Use(p, FLegend.RoomStateLabel(0, state));
       DrawAt(p, inner.left() + tile.width() / 2, inner.top(), t.Room.RoomTypeName);
     }
     const QStringList items = t.Room.WorkerStr.isEmpty() ? QStringList() : t.Room.WorkerStr.split(QLatin1Char(','));
     if (!items.isEmpty()) {
-      p.setFont(FLegend.RoomStateFont(2, state));
+      FLegend.Use(p, FLegend.RoomStateLabel(2, state));
       int x = inner.left() + 5, y = inner.top() + tile.height() - th - 5;
       for (int i = 1; i <= items.size(); ++i) {
         const TRoomWorkerItem item = RoomWorkerItem(items[i - 1], FData.WorkerIDDefaultLength);
         if (!item.Text.isEmpty()) {
-          p.setPen(item.NotStarted ? FLegend.Shape(QStringLiteral("shpWorkerNoWorker")) : FLegend.LabelColour(QStringLiteral("lblCheckInState")));
+          p.setPen(item.NotStarted ? FLegend.Shape(QStringLiteral("shpWorkerNoWorker")) : FLegend.LabelColour(FLegend.RoomStateLabel(2, state)));
           DrawAt(p, x, y, item.Text);
         }
         if (i % perLine != 0) {
@@ -782,18 +791,17 @@ void TRoomStateForMonitorForm::PaintRoomBoard(QPainter& p, const QRect& area) co
       }
     }
     if (!t.Room.WorkerVacancy.isEmpty()) {
-      p.setFont(FLegend.RoomStateFont(2, state));
+      FLegend.Use(p, FLegend.RoomStateLabel(2, state));
       const int k = int(items.size());
       const int y = inner.top() + tile.height() - th - 5 - (k > 0 ? (k + perLine - 1) / perLine * th + 5 : 0);
       DrawAt(p, inner.left() + 5, y, t.Room.WorkerVacancy);
     }
     if (const auto minutes = RoomTileMinutes(t.Room, state, fresh, now)) {
-      p.setFont(FLegend.RoomStateFont(3, state));
-      p.setPen(FLegend.LabelColour(QStringLiteral("lblCheckInAwoke")));
+      FLegend.Use(p, FLegend.RoomStateLabel(3, state));
       DrawRight(p, inner.right() - 10, inner.top() + 20, QString::number(*minutes));
     }
     if (t.Room.NoDoMinutes) {
-      p.setFont(FLegend.RoomStateFont(3, state));
+      FLegend.Use(p, FLegend.RoomStateLabel(3, state));
       p.setPen(Qt::red);
       const int waited = *t.Room.NoDoMinutes + std::max<int64_t>(0, TDateTime::MinutesBetween(fresh, now));
       DrawRight(p, inner.right() - 10, inner.top() + th + 14, QStringLiteral(u"(等") + QString::number(waited) + QLatin1Char(')'));
@@ -829,46 +837,45 @@ void TRoomStateForMonitorForm::PaintWorkerBoard(QPainter& p, const QRect& area) 
     const QString name = t.Names.Colour;
     const QString text = t.Names.Text;
     p.fillRect(inner, FLegend.WorkerStateColor(name));
-    p.setFont(FLegend.WorkerStateFont(0, name));
-    p.setPen(FLegend.LabelColour(QStringLiteral("lblFreeWorkerID")));
+    FLegend.Use(p, FLegend.WorkerStateLabel(0, name));
     DrawAt(p, inner.left() + 2, inner.top() + 1, t.Worker.ShowId);
     const int th1 = QFontMetrics(FLegend.WorkerStateFont(6, text)).height();
     if (!t.Turns.isEmpty()) {
-      p.setFont(FLegend.WorkerStateFont(6, text));
+      FLegend.Use(p, FLegend.WorkerStateLabel(6, text));
       DrawAt(p, inner.left() + 2, inner.top() + tile.height() / 2 - th1 / 2, t.Turns);
     }
     if (FData.Settings.WorkerStartTime && (text == u"上钟" || text == u"催钟" || text == u"待钟")) {
       const auto at = text == u"待钟" ? t.Worker.EndDateTime : t.Worker.StartDateTime;
       if (at) {
-        p.setFont(FLegend.WorkerStateFont(5, text));
+        FLegend.Use(p, FLegend.WorkerStateLabel(5, text));
         DrawAt(p, inner.left() + tile.width() / 2 - 10, inner.top() + 2, at->FormatDateTime(QStringLiteral("hh:nn")));
       }
     }
     const int th0 = QFontMetrics(FLegend.WorkerStateFont(4, text)).height();
     if (!t.RoomText.isEmpty()) {
-      p.setFont(FLegend.WorkerStateFont(4, text));
+      FLegend.Use(p, FLegend.WorkerStateLabel(4, text));
       DrawAt(p, inner.left() + 2, inner.bottom() - th0 - 2, t.RoomText);
     }
     if (!t.Worker.DestineTime.isEmpty()) {
-      p.setFont(FLegend.WorkerStateFont(2, text));
+      FLegend.Use(p, FLegend.WorkerStateLabel(2, text));
       const int w = QFontMetrics(p.font()).horizontalAdvance(QStringLiteral(u"约00:00"));
       DrawAt(p, inner.left() + tile.width() / 2 - w / 2, inner.bottom() - th0 - 2, QStringLiteral(u"约") + t.Worker.DestineTime);
     }
     if (!t.Worker.HeadShipName.isEmpty()) {
-      p.setFont(FLegend.WorkerStateFont(1, text));
+      FLegend.Use(p, FLegend.WorkerStateLabel(1, text));
       DrawRight(p, inner.right() - 2, inner.bottom() - th0 - 2, t.Worker.HeadShipName);
     }
-    p.setFont(FLegend.WorkerStateFont(3, text));
+    FLegend.Use(p, FLegend.WorkerStateLabel(3, text));
     if (text != u"上钟") {
       if (t.Worker.Awoke) {
-        p.setPen(text == u"未起钟" && t.Worker.IsWorker == u"2" ? QColor(Qt::red) : FLegend.LabelColour(QStringLiteral("lblFreeWAwoke")));
+        p.setPen(text == u"未起钟" && t.Worker.IsWorker == u"2" ? QColor(Qt::red) : FLegend.LabelColour(FLegend.WorkerStateLabel(3, text)));
         DrawRight(p, inner.right() - 2, inner.top() + 2, QString::number(*t.Worker.Awoke));
       }
     } else {
-      p.setPen(FLegend.LabelColour(QStringLiteral("lblWorkerAwoke")));
+      p.setPen(FLegend.LabelColour(FLegend.WorkerStateLabel(3, text)));
       if (t.RemainMinutes) DrawRight(p, inner.right() - 2, inner.top() + 2, QString::number(*t.RemainMinutes));
       if (FData.Settings.WorkerEndTime && t.Worker.CurEndDateTime) {
-        p.setFont(FLegend.WorkerStateFont(7, text));
+        FLegend.Use(p, FLegend.WorkerStateLabel(7, text));
         DrawAt(p, inner.left() + tile.width() / 2 - 10, inner.top() + tile.height() / 2 - th1 / 2,
                t.Worker.CurEndDateTime->FormatDateTime(QStringLiteral("hh:nn")));
       }
