@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "foundation/app_info.h"
@@ -190,6 +191,16 @@ TEST_F(MonitorWindowTest, SettingsPanelWritesOnOKKeepsOnCloseAndTheNextStartRest
   EXPECT_EQ(f->Data().Settings.Floors, QStringList{QStringLiteral("900002")});
   ASSERT_FALSE(f->RoomTiles().empty());
   for (const TRoomTile& t : f->RoomTiles()) EXPECT_EQ(t.Room.FloorId, QStringLiteral("900002")) << t.Room.ShowId.toStdString();
+  // The orders and the place of the screen are choices of their own.
+  ASSERT_TRUE(f->Radio(QStringLiteral("rbRoomID"))->isChecked());
+  ASSERT_TRUE(f->Radio(QStringLiteral("rbWorkerRoom"))->isChecked());
+  f->Radio(QStringLiteral("rbOldIndex"))->click();
+  f->Radio(QStringLiteral("rbFloor"))->click();
+  f->Radio(QStringLiteral("rbReceive"))->click();
+  EXPECT_EQ(f->Data().Settings.WorkerOrder, 2);
+  EXPECT_EQ(f->Data().Settings.RoomOrder, 1);
+  EXPECT_TRUE(f->Data().Settings.Reception);
+  EXPECT_FALSE(f->Radio(QStringLiteral("rbWorkerRoom"))->isChecked());
   f->bbtnOKSaveClick();
   delete f;
   ASSERT_EQ(RoomStateForMonitorForm2, nullptr);
@@ -204,6 +215,9 @@ TEST_F(MonitorWindowTest, SettingsPanelWritesOnOKKeepsOnCloseAndTheNextStartRest
   EXPECT_TRUE(again->Check(QStringLiteral("chkIsShowRoomType"))->isChecked());
   EXPECT_EQ(again->CheckList(QStringLiteral("cbbFloor"))->item(1)->checkState(), Qt::Checked);
   EXPECT_EQ(again->Data().Settings.Floors, QStringList{QStringLiteral("900002")});
+  EXPECT_TRUE(again->Radio(QStringLiteral("rbOldIndex"))->isChecked());
+  EXPECT_TRUE(again->Radio(QStringLiteral("rbFloor"))->isChecked());
+  EXPECT_TRUE(again->Radio(QStringLiteral("rbReceive"))->isChecked());
 }
 
 TEST_F(MonitorWindowTest, LegendSamplesAreEditedInPlaceAndKeptWithThePanelSizes) {

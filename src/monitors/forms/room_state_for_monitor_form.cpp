@@ -71,7 +71,6 @@ const TCheckItem kChecks[] = {
     {"chkHideRest", u"不显示休息员工", &S::HideRest},
     {"cbShowTopCuiWorker", u"显示", &S::ShowTopCui},
     {"chkAfficheView", u"显示公告", &S::AfficheView},
-    {"rbReceive", u"接待厅", &S::Reception},
     {"chkDepurate", u"清扫信息", &S::Depurate},
     {"chkDepurateByWorker", u"包括职员", &S::DepurateByWorker},
     {"chkNotStartWorker", u"是否显示", &S::NotStartWorker},
@@ -95,6 +94,23 @@ const TEditItem kEdits[] = {
     {"edtViewSpeakTimeSingle", u"单个时间", &S::SpeakSingle},
     {"edtViewSpeakTimeSum", u"总时间", &S::SpeakSum},
 };
+
+// The choices of the panel: the room order, the technician order and where
+// the screen stands (技师房 / 接待厅), each its buttons in value order.
+struct TRadioGroup {
+  const char16_t* caption;
+  const char* names[3];
+  const char16_t* captions[3];
+};
+const TRadioGroup kRadioGroups[] = {
+    {u"房间排序", {"rbRoomID", "rbFloor", "rbAmount"}, {u"按房间号", u"按楼层", u"按座位数"}},
+    {u"员工排序", {"rbWorker", "rbCurIndex", "rbOldIndex"}, {u"工号", u"当前顺序", u"原始顺序"}},
+    {u"显示位置", {"rbWorkerRoom", "rbReceive", nullptr}, {u"技师房", u"接待厅", nullptr}},
+};
+int& RadioValue(S& s, int group, int& reception) {
+  reception = s.Reception ? 1 : 0;
+  return group == 0 ? s.RoomOrder : group == 1 ? s.WorkerOrder : reception;
+}
 
 int IntOf(const QString& t, int def) {
   bool ok = false;
@@ -318,7 +334,31 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
     });
     ++i;
   }
-  i = ((i + 2) / 3 * 3 + 1) / 2 * 2;  // the texts below the boxes, two a row
+  int gridRow = (i + 2) / 3;
+  for (int g = 0; g < 3; ++g, ++gridRow) {
+    const TRadioGroup& group = kRadioGroups[g];
+    grid->addWidget(new QLabel(QString::fromUtf16(group.caption), pnlSetup), gridRow, 0);
+    auto* box = new QWidget(pnlSetup);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    for (int v = 0; v < 3 && group.names[v]; ++v) {
+      auto* b = new QRadioButton(QString::fromUtf16(group.captions[v]), box);
+      b->setObjectName(QString::fromLatin1(group.names[v]));
+      b->setFocusPolicy(Qt::NoFocus);
+      h->addWidget(b);
+      FRadios[b->objectName()] = b;
+      connect(b, &QRadioButton::clicked, this, [this, g, v] {
+        int reception = 0;
+        RadioValue(FData.Settings, g, reception) = v;
+        if (g == 2) FData.Settings.Reception = v == 1;
+        // A technician order loads again; the others apply at the next load.
+        if (g == 1) LoadDataSource();
+      });
+    }
+    h->addStretch();
+    grid->addWidget(box, gridRow, 1, 1, 2);
+  }
+  i = gridRow * 2;  // the texts below, two a row
   for (const TEditItem& e : kEdits) {
     auto* label = new QLabel(QString::fromUtf16(e.caption), pnlSetup);
     auto* edit = new QLineEdit(pnlSetup);
@@ -365,7 +405,7 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
     auto* label = new QLabel(QString::fromUtf16(l.caption), pnlSetup);
     auto* list = new QListWidget(pnlSetup);
     list->setObjectName(QString::fromLatin1(l.name));
-    list->setMaximumHeight(90);
+    list->setMaximumHeight(66);
     list->setFocusPolicy(Qt::NoFocus);
     for (const TFilterItem& item : l.items.value_or(std::vector<TFilterItem>{})) {
       auto* row = new QListWidgetItem(item.Text, list);
@@ -458,6 +498,15 @@ void TRoomStateForMonitorForm::SettingsToControls() {
       list->item(r)->setCheckState((FData.Settings.*field).contains(list->item(r)->data(Qt::UserRole).toString()) ? Qt::Checked
                                                                                                                   : Qt::Unchecked);
   }
+  for (int g = 0; g < 3; ++g) {
+    int reception = 0;
+    const int value = RadioValue(FData.Settings, g, reception);
+    for (int v = 0; v < 3 && kRadioGroups[g].names[v]; ++v) {
+      QRadioButton* b = FRadios[QString::fromLatin1(kRadioGroups[g].names[v])];
+      const QSignalBlocker block(b);
+      b->setChecked(v == value);
+    }
+  }
   for (QCheckBox* box : FRoomStateBoxes) {
     const QSignalBlocker block(box);
     box->setChecked(FData.Settings.RoomStates.contains(box->text()));
@@ -482,6 +531,11 @@ void TRoomStateForMonitorForm::ApplyVisibility() {
   pnlTopCuiWorker->setVisible(s.ShowTopCui && !s.HideWorker);
   pnlWorkerBottom->setVisible(s.ShowWorkerTools);
   pnlRoomVacancyOrder->setVisible(s.ShowVacancy && !FData.Vacancy.empty());
+}
+
+QRadioButton* TRoomStateForMonitorForm::Radio(const QString& aName) const {
+  const auto it = FRadios.find(aName);
+  return it == FRadios.end() ? nullptr : it->second;
 }
 
 QCheckBox* TRoomStateForMonitorForm::Check(const QString& aName) const {
@@ -565,7 +619,7 @@ bool TRoomStateForMonitorForm::event(QEvent* aEvent) {
 void TRoomStateForMonitorForm::pmiSetupClick() {
   if (!pnlSetup->isVisible()) {
     // No wider than the screen: the text boxes give way first.
-    pnlSetup->resize(std::min(pnlSetup->sizeHint().width(), width()), pnlSetup->sizeHint().height());
+    pnlSetup->resize(std::min(pnlSetup->sizeHint().width(), width()), std::min(pnlSetup->sizeHint().height(), height() - 25));
     pnlSetup->move(std::max(0, (width() - pnlSetup->width()) / 2), 25);
   }
   pnlSetup->setVisible(!pnlSetup->isVisible());

@@ -20,6 +20,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QRadioButton;
 class QSplitter;
 class QTimer;
 class TAfficheForm;
@@ -77,6 +78,7 @@ class TRoomStateForMonitorForm : public TMonitorForm {
   // The filter check lists cbbFloor, cbbWorkerRoom, cbbHeadShip.
   QListWidget* CheckList(const QString& aName) const;
   QLineEdit* Edit(const QString& aName) const;
+  QRadioButton* Radio(const QString& aName) const;
   QLabel* CounterLabel(const QString& aName) const;
   // The notices the screen read last, and when.
   std::optional<TDateTime> LastNoticeLoad() const { return FNotices.LastLoad; }
@@ -144,6 +146,7 @@ class TRoomStateForMonitorForm : public TMonitorForm {
   std::map<QString, QLineEdit*> FEdits;
   std::map<QString, QListWidget*> FLists;
   QList<QCheckBox*> FRoomStateBoxes;
+  std::map<QString, QRadioButton*> FRadios;
 };
 
 // The screens of slots 1 to 3 (null when none).
