@@ -88,6 +88,10 @@ TEST_F(MonitorWindowTest, TheRoomScreenShowsTheDemoAndReloadsOnTheNotice) {
       if (t.Room.ShowId == u"101") return t;
     return f->RoomTiles().front();
   };
+  // The test's own ticks from the first colour on (the screen's timer may
+  // have ticked while it loaded).
+  f->findChild<QTimer*>(QStringLiteral("tmrRoomCallColor"))->stop();
+  while (f->RoomCallColor() != f->Legend().Shape(QStringLiteral("lblRoomcallColor1"))) f->tmrRoomCallColorTimer();
   const QColor before = f->TileColour(room101());
   f->tmrRoomCallColorTimer();
   EXPECT_NE(f->TileColour(room101()), before);

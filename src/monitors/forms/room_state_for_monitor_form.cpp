@@ -261,6 +261,7 @@ TRoomStateForMonitorForm::TRoomStateForMonitorForm(QWidget* aOwner) : TMonitorFo
   Timer1->setObjectName(QStringLiteral("Timer1"));
   connect(Timer1, &QTimer::timeout, this, &TRoomStateForMonitorForm::Timer1Timer);
   tmrRoomCallColor = new QTimer(this);
+  tmrRoomCallColor->setObjectName(QStringLiteral("tmrRoomCallColor"));
   tmrRoomCallColor->setInterval(750);
   connect(tmrRoomCallColor, &QTimer::timeout, this, &TRoomStateForMonitorForm::tmrRoomCallColorTimer);
   tmrNotice = new QTimer(this);
