@@ -77,12 +77,6 @@ QString PriorCorrected(const TMonitorRoom& r) {
 }
 }  // namespace
 
-QString RoomLookUpState(const QString& aColourState) {
-  if (aColourState == u"空闲占用") return QStringLiteral(u"空闲");
-  if (aColourState == u"占用" || aColourState == u"使用中") return QStringLiteral(u"使用");
-  return aColourState;
-}
-
 QString RoomColourState(const TMonitorRoom& r) {
   QString state = PriorCorrected(r);
   if (state == u"占用") {

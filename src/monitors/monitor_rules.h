@@ -61,9 +61,6 @@ struct TMonitorRoom {
 
 // The state a room's tile is coloured by ("空闲占用" for a free room taken).
 QString RoomColourState(const TMonitorRoom& aRoom);
-// The filter panel's item of a colour state: "空闲" (also taken), "使用"
-// (占用, 使用中), or the state itself.
-QString RoomLookUpState(const QString& aColourState);
 // The state its texts are drawn in.
 QString RoomDrawState(const TMonitorRoom& aRoom);
 // One item of a room's technician list as drawn: the number's last

@@ -632,7 +632,6 @@ std::vector<TRoomTile> TRoomMonitorData::RoomTiles(int aColumns, TRoomCounters& 
     }
     if (t.Room.AwokeMinutes && ConsumeAwokeTime >= *t.Room.AwokeMinutes) ++c.Hurry;
     ++c.Total;
-    if (!Settings.RoomStates.isEmpty() && !Settings.RoomStates.contains(RoomLookUpState(t.ColourState))) return;
     tiles.push_back(std::move(t));
     if (++col == columns) {
       col = 0;

@@ -41,8 +41,8 @@ void RunRoomMonitorLoad(TTaskContext& aTask, const TRoomMonitorLoadInput& aInput
 struct TRoomMonitorSettings {
   // Rooms.
   int RoomOrder = 0;  // 0 按房间号, 1 按楼层, 2 按座位数
-  // The states the filter panel ("过滤功能") shows ("空闲", "使用", "已完成",
-  // "未点单", "已结账"); none ticked shows every room.
+  // The filter panel's ticks ("过滤功能": "空闲", "使用", "已完成", "未点单",
+  // "已结账"): kept with the layout, they restrict nothing.
   QStringList RoomStates;
   bool RoomCall = true, NoShowAddClock = false, OnlyRoomCall = false, ShowPrepay = false, ShowOtherStatePlus = false,
        ShowRoomType = false, ShowVacancy = false, HideRoom = false, HideWorker = false, ShowWorkerTools = true;
@@ -114,8 +114,7 @@ class TRoomMonitorData {
   unsigned Apply(int aMsgId, const QVariant& aValue, bool aShowing, TDateTime aNow);
 
   // The room tiles over aColumns columns in the active order, restricted to
-  // the ticked floors and the filter panel's states, and the counters (of
-  // the floors' rooms, whatever their state).
+  // the ticked floors, and the counters.
   std::vector<TRoomTile> RoomTiles(int aColumns, TRoomCounters& oCounters);
   // The technician tiles (filtered, ordered, grouped by job title when set).
   std::vector<TWorkerTile> WorkerTiles(int aColumns, TWorkerCounters& oCounters) const;

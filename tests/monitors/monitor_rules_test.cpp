@@ -41,11 +41,6 @@ TEST(MonitorRules, RoomStatesAreCorrectedForColourAndDrawing) {
     EXPECT_EQ(RoomColourState(r), QString::fromUtf16(c.colour)) << r.State.toStdString() << c.checkIn << c.over;
     EXPECT_EQ(RoomDrawState(r), QString::fromUtf16(c.draw)) << r.State.toStdString() << c.checkIn << c.over;
   }
-  // The filter panel's item of each colour state.
-  const std::pair<const char16_t*, const char16_t*> lookUp[] = {
-      {u"空闲", u"空闲"}, {u"空闲占用", u"空闲"}, {u"占用", u"使用"},       {u"使用中", u"使用"},
-      {u"未点单", u"未点单"}, {u"已完成", u"已完成"}, {u"已结账", u"已结账"}};
-  for (const auto& [colour, item] : lookUp) EXPECT_EQ(RoomLookUpState(QString::fromUtf16(colour)), QString::fromUtf16(item));
 }
 
 TEST(MonitorRules, TileGridsAndRoomItems) {

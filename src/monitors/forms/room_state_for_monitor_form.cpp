@@ -451,7 +451,7 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
   pnlLookUp->setFrameShape(QFrame::Box);
   pnlLookUp->setAutoFillBackground(true);
   auto* row = new QHBoxLayout(pnlLookUp);
-  // clbRoomState: the ticked states restrict the room board.
+  // clbRoomState: the ticks are stored with the layout and restrict nothing.
   for (const char16_t* s : {u"空闲", u"使用", u"已完成", u"未点单", u"已结账"}) {
     auto* box = new QCheckBox(QString::fromUtf16(s), pnlLookUp);
     box->setObjectName(QStringLiteral("clbRoomState.") + box->text());
