@@ -307,6 +307,9 @@ TEST_F(MonitorWindowTest, LegendSamplesAreEditedInPlaceAndKeptWithThePanelSizes)
   f->LegendSplitter()->setSizes({300, 150});
   const int room = f->BoardSplitter()->sizes()[0];
   const int top = f->LegendSplitter()->sizes()[0];
+  // A sample's text and a sample shape's size go with the layout too.
+  f->Legend().SetCaption(QStringLiteral("lblCheckInState"), QStringLiteral("345"));
+  f->Legend().SetShapeSize(QStringLiteral("shpFinish"), QSize(60, 30));
   f->bbtnOKSaveClick();
   delete f;
 
@@ -318,6 +321,8 @@ TEST_F(MonitorWindowTest, LegendSamplesAreEditedInPlaceAndKeptWithThePanelSizes)
   EXPECT_EQ(again->Legend().Shape(QStringLiteral("shpCheckIn")), QColor(1, 2, 3));
   EXPECT_EQ(again->Legend().Label(QStringLiteral("lblRestHeadShip")).pixelSize(), 30);
   EXPECT_EQ(again->Legend().LabelColour(QStringLiteral("lblRestHeadShip")), QColor(Qt::red));
+  EXPECT_EQ(static_cast<QLabel*>(again->RoomLegend()->Sample(QStringLiteral("lblCheckInState")))->text(), QStringLiteral("345"));
+  EXPECT_EQ(again->RoomLegend()->Sample(QStringLiteral("shpFinish"))->size(), QSize(60, 30));
   EXPECT_EQ(again->Legend().Label(QStringLiteral("grdViewSpeakInfo")).pixelSize(), 30);
   EXPECT_EQ(static_cast<QLabel*>(again->WorkerLegend()->Sample(QStringLiteral("lblRestHeadShip")))->font().pixelSize(), 30);
   EXPECT_NEAR(again->BoardSplitter()->sizes()[0], room, 2);

@@ -180,6 +180,8 @@ void TMonitorLegend::Read(const QString& aFile) {
   };
   size("shpFree.Size", FRoomTile);
   size("shpWorkerFree.Size", FWorkerTile);
+  for (auto& [name, text] : FCaptions) text = ini.ReadString(s, QStringLiteral("Caption.") + name, text);
+  for (auto& [name, v] : FShapeSizes) size((name + QStringLiteral(".Size")).toLatin1().constData(), v);
 }
 
 void TMonitorLegend::Write(const QString& aFile) const {
@@ -191,7 +193,20 @@ void TMonitorLegend::Write(const QString& aFile) const {
   b.WriteString(s, QStringLiteral("shpFree.Size"), QStringLiteral("%1x%2").arg(FRoomTile.width()).arg(FRoomTile.height()));
   b.WriteString(s, QStringLiteral("shpWorkerFree.Size"),
                 QStringLiteral("%1x%2").arg(FWorkerTile.width()).arg(FWorkerTile.height()));
+  for (const auto& [name, text] : FCaptions) b.WriteString(s, QStringLiteral("Caption.") + name, text);
+  for (const auto& [name, v] : FShapeSizes)
+    b.WriteString(s, name + QStringLiteral(".Size"), QStringLiteral("%1x%2").arg(v.width()).arg(v.height()));
   b.Commit();
+}
+
+QString TMonitorLegend::Caption(const QString& aLabel) const {
+  const auto it = FCaptions.find(aLabel);
+  return it == FCaptions.end() ? QString() : it->second;
+}
+
+QSize TMonitorLegend::ShapeSize(const QString& aShape) const {
+  const auto it = FShapeSizes.find(aShape);
+  return it == FShapeSizes.end() ? QSize() : it->second;
 }
 
 QColor TMonitorLegend::LabelColour(const QString& aName) const {

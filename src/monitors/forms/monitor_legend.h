@@ -37,6 +37,12 @@ class TMonitorLegend {
   QSize WorkerTile() const { return FWorkerTile; }
   void SetRoomTile(QSize aSize) { FRoomTile = aSize; }
   void SetWorkerTile(QSize aSize) { FWorkerTile = aSize; }
+  // A sample label's stored text and a sample shape's stored size (empty /
+  // invalid: the panel's own); only those set are kept in the file.
+  QString Caption(const QString& aLabel) const;
+  void SetCaption(const QString& aLabel, const QString& aText) { FCaptions[aLabel] = aText; }
+  QSize ShapeSize(const QString& aShape) const;
+  void SetShapeSize(const QString& aShape, QSize aSize) { FShapeSizes[aShape] = aSize; }
 
   // The labels of aLabel's group ("同步设置字体大小" / "同步设置字体颜色"); empty
   // for a label outside the groups.
@@ -52,5 +58,7 @@ class TMonitorLegend {
   std::map<QString, QColor> FShapes;
   std::map<QString, QFont> FLabels;
   std::map<QString, QColor> FLabelColours;
+  std::map<QString, QString> FCaptions;
+  std::map<QString, QSize> FShapeSizes;
   QSize FRoomTile{120, 90}, FWorkerTile{110, 70};
 };

@@ -106,12 +106,14 @@ QWidget* TMonitorLegendPanel::Sample(const QString& aName) const {
 
 void TMonitorLegendPanel::PaintSample(const QString& aName) {
   if (const auto it = FShapes.find(aName); it != FShapes.end()) {
+    if (const QSize size = FLegend.ShapeSize(aName); size.isValid()) it->second->setFixedSize(size);
     QPalette p = it->second->palette();
     p.setColor(QPalette::Window, FLegend.Shape(aName));
     it->second->setPalette(p);
   }
   if (const auto it = FLabels.find(aName); it != FLabels.end()) {
     QLabel* l = it->second;
+    if (const QString text = FLegend.Caption(aName); !text.isEmpty()) l->setText(text);
     l->setFont(FLegend.Label(aName));
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, FLegend.LabelColour(aName));

@@ -295,6 +295,9 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
   // The legend samples, rooms above technicians.
   splSetup = new QSplitter(Qt::Vertical, pnlSetup);
   splSetup->setObjectName(QStringLiteral("splSetup"));
+  // These two samples also keep their text and size with the layout.
+  FLegend.SetCaption(QStringLiteral("lblCheckInState"), QStringLiteral("012"));
+  FLegend.SetShapeSize(QStringLiteral("shpFinish"), QSize(46, 22));
   pnlTop = new TMonitorLegendPanel(FLegend, RoomLegendRows(), splSetup);
   pnlTop->setObjectName(QStringLiteral("pnlTop"));
   std::vector<TMonitorLegendPanel::TRow> workerRows = WorkerLegendRows();
