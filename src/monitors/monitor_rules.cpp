@@ -385,6 +385,19 @@ QString TeaRoomFilter(const QStringList& aFloors, const QStringList& aAreas) {
   return filter;
 }
 
+std::vector<int> TeaListBands(const QStringList& aRooms) {
+  std::vector<int> out;
+  int count = 1;
+  QString value;
+  for (const QString& room : aRooms) {
+    const QString previous = value;
+    value = room.trimmed();
+    if (value != previous && !previous.isEmpty()) ++count;
+    out.push_back(count);
+  }
+  return out;
+}
+
 QString TeaMinutesText(int n, bool aUsedTime) {
   if (aUsedTime && n == -1) return QStringLiteral(u"无");
   if (n <= 60) return QString::number(n) + QStringLiteral(u"分钟");

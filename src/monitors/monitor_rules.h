@@ -207,5 +207,10 @@ QString TeaRoomFilter(const QStringList& aFloors, const QStringList& aAreas);
 QString QuotedItems(const QStringList& aItems);
 // "45分钟", "2小时15分钟"; -1 minutes of a used time read "无".
 QString TeaMinutesText(int aMinutes, bool aUsedTime);
+// The band counter of each row of a tea list from its room texts: 1 at the
+// first row, one more whenever the room differs from the row before.
+std::vector<int> TeaListBands(const QStringList& aRooms);
+// A waiting order is overdue past the warning minutes.
+inline bool TeaOverdue(int aWaitMinutes, int aWarningMinutes) { return aWaitMinutes > aWarningMinutes; }
 // The list's time text in "MM-DD hh:nn" or "hh:nn".
 QString TeaTimeText(std::optional<TDateTime> aTime, int aFormat, TDateTime aNow);

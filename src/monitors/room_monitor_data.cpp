@@ -68,7 +68,9 @@ void LoadFresh(std::unique_ptr<TClientDataSet>& ds, const QByteArray& aPacket) {
   ds = std::move(fresh);
 }
 
-TMonitorRoom RoomOfRow(const TClientDataSet* ds) {
+}  // namespace
+
+TMonitorRoom MonitorRoomOfRow(const TClientDataSet* ds) {
   TMonitorRoom r;
   r.ShowId = Text(ds, QStringLiteral("F_ROOMSHOWID"));
   r.RoomId = Text(ds, QStringLiteral("F_ROOMID"));
@@ -94,6 +96,8 @@ TMonitorRoom RoomOfRow(const TClientDataSet* ds) {
   return r;
 }
 
+namespace {
+
 const QString kSection = QStringLiteral("Settings");
 
 }  // namespace
@@ -118,6 +122,7 @@ void EachSetting(TSettings& s, TBoolFn onBool, TTextFn onText, TListFn onList, T
   onBool("cbShowWorkerTools", s.ShowWorkerTools);
   onText("edtOneRowAmount", s.OneRowAmount);
   onList("cbbFloor", s.Floors);
+  onList("clbRoomState", s.RoomStates);
   onBool("chkSex", s.Sex);
   onBool("chkShowWithHeadShip", s.ShowWithHeadShip);
   onBool("chkFilterSmallGoods", s.FilterSmallGoods);
@@ -239,6 +244,26 @@ std::optional<std::vector<TFilterItem>> FloorFilterItems(TClientDataSet* aFloors
     if (Text(aFloors, QStringLiteral("F_SHOPID")) != aShopId) return;
     const QString id = Text(aFloors, QStringLiteral("F_AUTOID"));
     items.push_back({id, id + QStringLiteral("  -  ") + Text(aFloors, QStringLiteral("F_NAME"))});
+  });
+  return items;
+}
+
+std::optional<std::vector<TFilterItem>> RoomAreaFilterItems(TClientDataSet* aAreas) {
+  if (!IsOpen(aAreas) || aAreas->RecordCount() < 2) return std::nullopt;
+  std::vector<TFilterItem> items;
+  EachRow(aAreas, [&] {
+    const QString name = Text(aAreas, QStringLiteral("F_NAME"));
+    items.push_back({name, name});
+  });
+  return items;
+}
+
+std::optional<std::vector<TFilterItem>> GoodsType1FilterItems(TClientDataSet* aTypes, const QString& aTypeIds) {
+  if (!IsOpen(aTypes) || aTypes->RecordCount() < 2) return std::nullopt;
+  std::vector<TFilterItem> items;
+  EachRow(aTypes, [&] {
+    const QString id = Text(aTypes, QStringLiteral("F_ID"));
+    if (SharedRoutines::IsInCommaList(aTypeIds, id)) items.push_back({id, id + QStringLiteral("  -  ") + Text(aTypes, QStringLiteral("F_NAME"))});
   });
   return items;
 }
@@ -592,7 +617,7 @@ std::vector<TRoomTile> TRoomMonitorData::RoomTiles(int aColumns, TRoomCounters& 
   int col = 0, row = 0;
   EachRow(ds, [&] {
     TRoomTile t;
-    t.Room = RoomOfRow(ds);
+    t.Room = MonitorRoomOfRow(ds);
     t.Col = col;
     t.Row = row;
     if (!Settings.ShowRoomType) t.Room.RoomTypeName.clear();
@@ -606,13 +631,13 @@ std::vector<TRoomTile> TRoomMonitorData::RoomTiles(int aColumns, TRoomCounters& 
       t.CallTime = it->second.at;
     }
     if (t.Room.AwokeMinutes && ConsumeAwokeTime >= *t.Room.AwokeMinutes) ++c.Hurry;
+    ++c.Total;
     tiles.push_back(std::move(t));
     if (++col == columns) {
       col = 0;
       ++row;
     }
   });
-  c.Total = int(tiles.size());
   ds->SetFiltered(false);
   ds->SetFilter(QStringLiteral("F_STATE = '空闲'"));
   ds->SetFiltered(true);

@@ -41,6 +41,9 @@ void RunRoomMonitorLoad(TTaskContext& aTask, const TRoomMonitorLoadInput& aInput
 struct TRoomMonitorSettings {
   // Rooms.
   int RoomOrder = 0;  // 0 按房间号, 1 按楼层, 2 按座位数
+  // The filter panel's ticks ("过滤功能": "空闲", "使用", "已完成", "未点单",
+  // "已结账"): kept with the layout, they restrict nothing.
+  QStringList RoomStates;
   bool RoomCall = true, NoShowAddClock = false, OnlyRoomCall = false, ShowPrepay = false, ShowOtherStatePlus = false,
        ShowRoomType = false, ShowVacancy = false, HideRoom = false, HideWorker = false, ShowWorkerTools = true;
   QString OneRowAmount = QStringLiteral("3");
@@ -151,6 +154,13 @@ struct TFilterItem {
 std::optional<std::vector<TFilterItem>> FloorFilterItems(TClientDataSet* aFloors, const QString& aShopId);
 std::optional<std::vector<TFilterItem>> WorkerRoomFilterItems(TClientDataSet* aWorkerRooms);
 std::vector<TFilterItem> HeadShipFilterItems(const std::vector<std::pair<QString, QString>>& aHeadShips);
+
+// A room row of the snapshot as the rules read it.
+TMonitorRoom MonitorRoomOfRow(const TClientDataSet* aRooms);
+// The room areas (key the area's name, which the tea screen filters by)
+// and the goods subtypes among aTypeIds; none with fewer than 2 rows.
+std::optional<std::vector<TFilterItem>> RoomAreaFilterItems(TClientDataSet* aAreas);
+std::optional<std::vector<TFilterItem>> GoodsType1FilterItems(TClientDataSet* aTypes, const QString& aTypeIds);
 
 // The job titles of the rotation queue in their order (id, name).
 std::vector<std::pair<QString, QString>> LoadQueueHeadShips();

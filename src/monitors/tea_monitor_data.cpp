@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 #include <algorithm>
+#include <map>
 
 #include "foundation/shared/common_routines.h"
 #include "foundation/wexo_logger.h"
@@ -92,6 +93,12 @@ const QString kTeaSection = QStringLiteral("Settings");
 
 }  // namespace
 
+QString TTeaMonitorSettings::ShownState(const QString& s) const {
+  const bool shown = s == u"空闲" || ((s == u"占用" || s == u"使用中") && CheckIn) || (s == u"已结账" && CheckOut) ||
+                     (s == u"未点单" && Do) || (s == u"已完成" && Finish) || (s == u"空闲占用" && Take);
+  return shown ? s : QStringLiteral(u"空闲");
+}
+
 int TTeaOrder::WaitMinutes(TDateTime aNow) const { return Start ? TeaMinutesBetween(*Start, aNow) : -1; }
 int TTeaOrder::UsedMinutes() const { return Start && End ? TeaMinutesBetween(*Start, *End) : -1; }
 
@@ -102,7 +109,19 @@ void TTeaMonitorSettings::Read(const QString& aFile) {
     v = ini.ReadString(kTeaSection, QString::fromLatin1(n), v.join(QLatin1Char(','))).split(QLatin1Char(','), Qt::SkipEmptyParts);
   };
   const auto number = [&](const char* n, int& v) { v = ini.ReadString(kTeaSection, QString::fromLatin1(n), QString::number(v)).toInt(); };
-  RoomCall = ini.ReadBool(kTeaSection, QStringLiteral("cbRoomCall"), RoomCall);
+  const auto flag = [&](const char* n, bool& v) { v = ini.ReadBool(kTeaSection, QString::fromLatin1(n), v); };
+  flag("cbRoomCall", RoomCall);
+  flag("cbCheckIn", CheckIn);
+  flag("cbCheckOut", CheckOut);
+  flag("cbDo", Do);
+  flag("cbFinish", Finish);
+  flag("cbTake", Take);
+  flag("cbShowPrepayState", ShowPrepay);
+  flag("chkNoShowAddClock", NoShowAddClock);
+  flag("chkWarming", OnlyRoomCall);
+  flag("chkShowWorker", ShowWorker);
+  text("edtReflash", Reflash);
+  text("edtOneRowAmount", OneRowAmount);
   text("edtSecond", Seconds);
   text("edtWarningMinute", WarningMinute);
   text("edtMsgFont", MsgFont);
@@ -117,7 +136,13 @@ void TTeaMonitorSettings::Read(const QString& aFile) {
 
 void TTeaMonitorSettings::Write(const QString& aFile) const {
   TIniWriteBatch b(aFile);
-  b.WriteBool(kTeaSection, QStringLiteral("cbRoomCall"), RoomCall);
+  for (const auto& [n, v] : {std::pair{"cbRoomCall", RoomCall}, {"cbCheckIn", CheckIn}, {"cbCheckOut", CheckOut}, {"cbDo", Do},
+                              {"cbFinish", Finish}, {"cbTake", Take}, {"cbShowPrepayState", ShowPrepay},
+                              {"chkNoShowAddClock", NoShowAddClock}, {"chkWarming", OnlyRoomCall},
+                              {"chkShowWorker", ShowWorker}, {"chkRefresh", AutoRefresh}})
+    b.WriteBool(kTeaSection, QString::fromLatin1(n), v);
+  b.WriteString(kTeaSection, QStringLiteral("edtReflash"), Reflash);
+  b.WriteString(kTeaSection, QStringLiteral("edtOneRowAmount"), OneRowAmount);
   b.WriteString(kTeaSection, QStringLiteral("edtSecond"), Seconds);
   b.WriteString(kTeaSection, QStringLiteral("edtWarningMinute"), WarningMinute);
   b.WriteString(kTeaSection, QStringLiteral("edtMsgFont"), MsgFont);
@@ -241,6 +266,42 @@ void TTeaMonitorData::SortLists() {
     const double x = a.End ? a.End->value() : 0, y = b.End ? b.End->value() : 0;
     return Settings.ArrivalOrder == 0 ? x < y : x > y;
   });
+}
+
+std::vector<TRoomTile> TTeaMonitorData::RoomTiles(int aColumns) const {
+  std::vector<TRoomTile> tiles;
+  TClientDataSet* ds = cdsJsonRoom.get();
+  if (!IsOpen(ds)) return tiles;
+  struct TCall {
+    int type = 0;
+    QString msg;
+  };
+  std::map<QString, TCall> calls;
+  TClientDataSet* rc = cdsVRoomCall.get();
+  EachRow(rc, [&] { calls.emplace(Text(rc, QStringLiteral("F_SHOWID")), TCall{Int(rc, QStringLiteral("F_TYPE")), Text(rc, QStringLiteral("F_MSG"))}); });
+  const int columns = std::max(1, aColumns);
+  int col = 0, row = 0;
+  EachRow(ds, [&] {
+    TRoomTile t;
+    t.Room = MonitorRoomOfRow(ds);
+    // The tea screen keeps the snapshot's state (no pre-settlement).
+    t.Room.PriorCheckout = false;
+    t.ColourState = RoomColourState(t.Room);
+    t.DrawState = RoomDrawState(t.Room);
+    if (const auto it = calls.find(t.Room.ShowId); it != calls.end()) {
+      t.HasCall = true;
+      t.CallType = it->second.type;
+      t.CallMsg = it->second.msg;
+    }
+    t.Col = col;
+    t.Row = row;
+    tiles.push_back(std::move(t));
+    if (++col == columns) {
+      col = 0;
+      ++row;
+    }
+  });
+  return tiles;
 }
 
 bool TTeaMonitorData::HasCallsOrTea() const {

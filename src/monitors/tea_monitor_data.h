@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "monitors/room_monitor_data.h"
 #include "platform/date_time.h"
 
 class TClientDataSet;
@@ -34,6 +35,16 @@ struct TTeaOrder {
 struct TTeaMonitorSettings {
   bool AutoRefresh = true, RoomCall = true;
   QString Seconds = QStringLiteral("30"), WarningMinute = QStringLiteral("10"), MsgFont = QStringLiteral("13");
+  // The tea lists' own refresh count (stored, without effect).
+  QString Reflash = QStringLiteral("10");
+  // The states painted in their own colours (cbCheckIn ... cbTake); the
+  // others are painted as free rooms.
+  bool CheckIn = false, CheckOut = false, Do = false, Finish = false, Take = false;
+  bool ShowPrepay = false, NoShowAddClock = false, OnlyRoomCall = false, ShowWorker = false;
+  QString OneRowAmount = QStringLiteral("3");
+  // The state a room of state aState is painted in: itself when its box is
+  // ticked (空闲 always), otherwise 空闲.
+  QString ShownState(const QString& aState) const;
   int RoomOrder = 0;     // 0 按房间号, 1 按座位数
   int WaitOrder = 0;     // 0 点茶时间升序(默认), 1 降序
   int ArrivalOrder = 1;  // 0 送达时间升序, 1 送达时间降序(默认)
@@ -68,6 +79,9 @@ class TTeaMonitorData {
   void SortLists();
 
   bool HasCallsOrTea() const;
+  // The room tiles over aColumns columns (the filter's rooms in the active
+  // order) with their calls.
+  std::vector<TRoomTile> RoomTiles(int aColumns) const;
   int OverdueMinutes() const;  // the warning minutes (10 when not a number)
 
   std::set<QString> RoomClone;  // room ids passing the filter

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "monitors/monitor_rules.h"
+#include "monitors/tea_monitor_data.h"
+#include <string_view>
 
 namespace {
 
@@ -281,3 +283,21 @@ TEST(MonitorRules, TeaListsDayFilterAndTexts) {
 }
 
 }  // namespace
+
+TEST(MonitorRules, TeaListBandsAndTheStatesATeaScreenPaints) {
+  EXPECT_EQ(TeaListBands({QStringLiteral("101"), QStringLiteral("101 "), QStringLiteral("102"), QStringLiteral("103")}),
+            (std::vector<int>{1, 1, 2, 3}));
+  EXPECT_EQ(TeaListBands({QString(), QStringLiteral("101"), QStringLiteral("101")}), (std::vector<int>{1, 1, 1}));
+  EXPECT_TRUE(TeaListBands({}).empty());
+  EXPECT_TRUE(TeaOverdue(11, 10));
+  EXPECT_FALSE(TeaOverdue(10, 10));
+
+  TTeaMonitorSettings s;
+  const char16_t* const states[] = {u"空闲", u"占用", u"使用中", u"已结账", u"未点单", u"已完成", u"空闲占用", u"维修"};
+  for (const char16_t* st : states) EXPECT_EQ(s.ShownState(QString::fromUtf16(st)), QStringLiteral(u"空闲"));
+  s.CheckIn = s.CheckOut = s.Do = s.Finish = s.Take = true;
+  for (const char16_t* st : states)
+    EXPECT_EQ(s.ShownState(QString::fromUtf16(st)), st == std::u16string_view(u"维修") ? QStringLiteral(u"空闲") : QString::fromUtf16(st));
+  s.Take = false;
+  EXPECT_EQ(s.ShownState(QStringLiteral(u"空闲占用")), QStringLiteral(u"空闲"));
+}

@@ -11,14 +11,19 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
+#include <QPainter>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "foundation/app_info.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
+#include "monitors/forms/monitor_legend_panel.h"
 #include "monitors/forms/monitors_module.h"
 #include "monitors/forms/monitors_setup_form.h"
 #include "monitors/forms/room_state_for_monitor_form.h"
@@ -83,6 +88,10 @@ TEST_F(MonitorWindowTest, TheRoomScreenShowsTheDemoAndReloadsOnTheNotice) {
       if (t.Room.ShowId == u"101") return t;
     return f->RoomTiles().front();
   };
+  // The test's own ticks from the first colour on (the screen's timer may
+  // have ticked while it loaded).
+  f->findChild<QTimer*>(QStringLiteral("tmrRoomCallColor"))->stop();
+  while (f->RoomCallColor() != f->Legend().Shape(QStringLiteral("lblRoomcallColor1"))) f->tmrRoomCallColorTimer();
   const QColor before = f->TileColour(room101());
   f->tmrRoomCallColorTimer();
   EXPECT_NE(f->TileColour(room101()), before);
@@ -186,6 +195,16 @@ TEST_F(MonitorWindowTest, SettingsPanelWritesOnOKKeepsOnCloseAndTheNextStartRest
   EXPECT_EQ(f->Data().Settings.Floors, QStringList{QStringLiteral("900002")});
   ASSERT_FALSE(f->RoomTiles().empty());
   for (const TRoomTile& t : f->RoomTiles()) EXPECT_EQ(t.Room.FloorId, QStringLiteral("900002")) << t.Room.ShowId.toStdString();
+  // The orders and the place of the screen are choices of their own.
+  ASSERT_TRUE(f->Radio(QStringLiteral("rbRoomID"))->isChecked());
+  ASSERT_TRUE(f->Radio(QStringLiteral("rbWorkerRoom"))->isChecked());
+  f->Radio(QStringLiteral("rbOldIndex"))->click();
+  f->Radio(QStringLiteral("rbFloor"))->click();
+  f->Radio(QStringLiteral("rbReceive"))->click();
+  EXPECT_EQ(f->Data().Settings.WorkerOrder, 2);
+  EXPECT_EQ(f->Data().Settings.RoomOrder, 1);
+  EXPECT_TRUE(f->Data().Settings.Reception);
+  EXPECT_FALSE(f->Radio(QStringLiteral("rbWorkerRoom"))->isChecked());
   f->bbtnOKSaveClick();
   delete f;
   ASSERT_EQ(RoomStateForMonitorForm2, nullptr);
@@ -200,6 +219,149 @@ TEST_F(MonitorWindowTest, SettingsPanelWritesOnOKKeepsOnCloseAndTheNextStartRest
   EXPECT_TRUE(again->Check(QStringLiteral("chkIsShowRoomType"))->isChecked());
   EXPECT_EQ(again->CheckList(QStringLiteral("cbbFloor"))->item(1)->checkState(), Qt::Checked);
   EXPECT_EQ(again->Data().Settings.Floors, QStringList{QStringLiteral("900002")});
+  EXPECT_TRUE(again->Radio(QStringLiteral("rbOldIndex"))->isChecked());
+  EXPECT_TRUE(again->Radio(QStringLiteral("rbFloor"))->isChecked());
+  EXPECT_TRUE(again->Radio(QStringLiteral("rbReceive"))->isChecked());
+}
+
+TEST_F(MonitorWindowTest, LegendSamplesAreEditedInPlaceAndKeptWithThePanelSizes) {
+  const QString caption = RoomMonitorCaption(3);
+  auto* f = new TRoomStateForMonitorForm();
+  RoomStateForMonitorForm3 = f;
+  f->setWindowTitle(caption);
+  f->show();
+  ASSERT_TRUE(Loaded(f));
+  f->pmiSetupClick();
+  TMonitorLegendPanel* rooms = f->RoomLegend();
+  TMonitorLegendPanel* workers = f->WorkerLegend();
+  std::vector<QColor> presets;
+  std::optional<QColor> colour = QColor(1, 2, 3);
+  TMonitorLegendPanel::ChooseColour() = [&](const QColor& c) {
+    presets.push_back(c);
+    return colour;
+  };
+  QFont big(QStringLiteral("DejaVu Sans"));
+  big.setPixelSize(30);
+  TMonitorLegendPanel::ChooseFont() = [&](const QFont&, const QColor&) { return std::optional(std::pair{big, QColor(Qt::red)}); };
+
+  // A shape takes the colour chosen on release; a cancelled dialog changes nothing.
+  QTest::mouseClick(rooms->Sample(QStringLiteral("shpCheckIn")), Qt::LeftButton);
+  ASSERT_EQ(presets.size(), 1u);
+  EXPECT_EQ(presets[0], QColor(0, 128, 0));
+  EXPECT_EQ(f->Legend().Shape(QStringLiteral("shpCheckIn")), QColor(1, 2, 3));
+  EXPECT_EQ(rooms->Sample(QStringLiteral("shpCheckIn"))->palette().color(QPalette::Window), QColor(1, 2, 3));
+  colour.reset();
+  QTest::mouseClick(rooms->Sample(QStringLiteral("lblRoomcallColor2")), Qt::LeftButton);
+  EXPECT_EQ(f->Legend().Shape(QStringLiteral("lblRoomcallColor2")), QColor(255, 0, 255));
+
+  // A double click sets a label's font and colour; the sample menu copies
+  // them to the label's group.
+  const QString headShip = QStringLiteral("lblFreeHeadShip");
+  QTest::mouseDClick(workers->Sample(headShip), Qt::LeftButton);
+  EXPECT_EQ(f->Legend().Label(headShip).pixelSize(), 30);
+  EXPECT_EQ(f->Legend().LabelColour(headShip), QColor(Qt::red));
+  QTest::mousePress(workers->Sample(headShip), Qt::LeftButton);
+  QTest::mouseRelease(workers->Sample(headShip), Qt::LeftButton);
+  EXPECT_EQ(workers->CurFont(), headShip);
+  workers->FontMenu()->actions().at(0)->trigger();  // 同步设置字体大小
+  for (const QString& l : TMonitorLegend::GroupOf(headShip)) {
+    EXPECT_EQ(f->Legend().Label(l).pixelSize(), 30) << l.toStdString();
+    if (l != headShip) EXPECT_EQ(f->Legend().LabelColour(l), QColor(Qt::black)) << l.toStdString();
+  }
+  EXPECT_EQ(static_cast<QLabel*>(workers->Sample(QStringLiteral("lblCuiHeadShip")))->font().pixelSize(), 30);
+  workers->FontMenu()->actions().at(1)->trigger();  // 同步设置字体颜色
+  EXPECT_EQ(f->Legend().LabelColour(QStringLiteral("lblNoWorkerHeadShip")), QColor(Qt::red));
+  // On a caption ("停牌颜色") the menu changes nothing.
+  const QFont number = f->Legend().Label(QStringLiteral("lblFreeWorkerID"));
+  for (QLabel* l : workers->findChildren<QLabel*>())
+    if (l->text() == u"停牌颜色") QTest::mousePress(l, Qt::LeftButton);
+  EXPECT_EQ(workers->CurFont(), QStringLiteral(u"caption.停牌颜色"));
+  workers->FontMenu()->actions().at(0)->trigger();
+  EXPECT_EQ(f->Legend().Label(QStringLiteral("lblFreeWorkerID")), number);
+  // "字体设置" gives the spoken texts their font.
+  f->SetupPanel()->findChild<QPushButton*>(QStringLiteral("bbtnWorkerClockFont"))->click();
+  EXPECT_EQ(f->Legend().Label(QStringLiteral("grdViewSpeakInfo")).pixelSize(), 30);
+  // The board paints a tile's number in its sample's colour.
+  ASSERT_FALSE(f->RoomTiles().empty());
+  const QString numberLabel = f->Legend().RoomStateLabel(0, f->RoomTiles()[0].ColourState);
+  f->Legend().SetLabelColour(numberLabel, QColor(1, 254, 3));
+  QImage board(600, 300, QImage::Format_RGB32);
+  {
+    QPainter p(&board);
+    f->PaintRoomBoard(p, board.rect());
+  }
+  int hits = 0;
+  for (int y = 0; y < board.height(); ++y)
+    for (int x = 0; x < 200; ++x) hits += board.pixelColor(x, y) == QColor(1, 254, 3);
+  EXPECT_GT(hits, 0);
+  TMonitorLegendPanel::ChooseColour() = {};
+  TMonitorLegendPanel::ChooseFont() = {};
+
+  // Panel heights: shown again, the technician board takes the lower half;
+  // the splitters' positions go with the layout.
+  f->Check(QStringLiteral("chkHideWorker"))->click();
+  f->Check(QStringLiteral("chkHideWorker"))->click();
+  const QList<int> halves = f->BoardSplitter()->sizes();
+  EXPECT_LE(std::abs(halves[0] - halves[1]), 40);
+  f->BoardSplitter()->setSizes({200, 400});
+  f->LegendSplitter()->setSizes({300, 150});
+  const int room = f->BoardSplitter()->sizes()[0];
+  const int top = f->LegendSplitter()->sizes()[0];
+  // A sample's text and a sample shape's size go with the layout too.
+  f->Legend().SetCaption(QStringLiteral("lblCheckInState"), QStringLiteral("345"));
+  f->Legend().SetShapeSize(QStringLiteral("shpFinish"), QSize(60, 30));
+  f->bbtnOKSaveClick();
+  delete f;
+
+  auto* again = new TRoomStateForMonitorForm();
+  RoomStateForMonitorForm3 = again;
+  again->setWindowTitle(caption);
+  again->show();
+  ASSERT_TRUE(Loaded(again));
+  EXPECT_EQ(again->Legend().Shape(QStringLiteral("shpCheckIn")), QColor(1, 2, 3));
+  EXPECT_EQ(again->Legend().Label(QStringLiteral("lblRestHeadShip")).pixelSize(), 30);
+  EXPECT_EQ(again->Legend().LabelColour(QStringLiteral("lblRestHeadShip")), QColor(Qt::red));
+  EXPECT_EQ(static_cast<QLabel*>(again->RoomLegend()->Sample(QStringLiteral("lblCheckInState")))->text(), QStringLiteral("345"));
+  EXPECT_EQ(again->RoomLegend()->Sample(QStringLiteral("shpFinish"))->size(), QSize(60, 30));
+  EXPECT_EQ(again->Legend().Label(QStringLiteral("grdViewSpeakInfo")).pixelSize(), 30);
+  EXPECT_EQ(static_cast<QLabel*>(again->WorkerLegend()->Sample(QStringLiteral("lblRestHeadShip")))->font().pixelSize(), 30);
+  EXPECT_NEAR(again->BoardSplitter()->sizes()[0], room, 2);
+  again->pmiSetupClick();
+  EXPECT_NEAR(again->LegendSplitter()->sizes()[0], top, 2);
+
+  // A layout file that cannot be written is told, not lost silently.
+  const QString file = FFixture->Folder() + QStringLiteral("/") + QString(MonitorLayoutFile(caption)).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  QFile::remove(file);
+  QDir().mkpath(file);
+  TDialogAnswerer answerer;
+  answerer.Answer(1);
+  again->bbtnOKSaveClick();
+  QDir(file).removeRecursively();
+  ASSERT_EQ(answerer.Texts().size(), 1u);
+  EXPECT_TRUE(answerer.Texts()[0].startsWith(QStringLiteral(u"保存发生异常 请检查文件属性是否是只读")));
+}
+
+TEST_F(MonitorWindowTest, TheFilterPanelKeepsItsTicksAndShowsEveryRoom) {
+  RegisterMonitorsModule(ModuleRegistry());
+  ASSERT_TRUE(ModuleRegistry().RunCommand(QStringLiteral("mmiRoomForMonitors"), nullptr));
+  TRoomStateForMonitorForm* f = RoomStateForMonitorForm;
+  ASSERT_TRUE(Loaded(f));
+  const size_t all = f->RoomTiles().size();
+  f->mniRoomLookUpClick();
+  ASSERT_TRUE(f->FilterPanel()->isVisible());
+  const auto box = [f](const char16_t* s) { return f->FilterPanel()->findChild<QCheckBox*>(QStringLiteral("clbRoomState.") + QString::fromUtf16(s)); };
+  box(u"空闲")->click();
+  EXPECT_EQ(f->RoomTiles().size(), all);  // the ticks are kept, the board is not restricted
+  EXPECT_TRUE(QTest::qWaitFor([f] { return f->Data().IsCanLoadDataSource; }, 20000));
+  box(u"空闲")->click();
+  box(u"已完成")->click();
+  f->bbtnOKSaveClick();
+  delete f;
+  ASSERT_TRUE(ModuleRegistry().RunCommand(QStringLiteral("mmiRoomForMonitors"), nullptr));
+  ASSERT_TRUE(Loaded(RoomStateForMonitorForm) || RoomStateForMonitorForm->RoomTiles().empty());
+  EXPECT_EQ(RoomStateForMonitorForm->Data().Settings.RoomStates, QStringList{QStringLiteral(u"已完成")});
+  EXPECT_TRUE(RoomStateForMonitorForm->FilterPanel()->findChild<QCheckBox*>(QStringLiteral(u"clbRoomState.已完成"))->isChecked());
+  EXPECT_EQ(RoomStateForMonitorForm->RoomTiles().size(), all);
 }
 
 TEST_F(MonitorWindowTest, StartupScreensOfMonitorSetupAndAMissingDisplay) {
@@ -236,6 +398,99 @@ TEST_F(MonitorWindowTest, TheTeaScreenListsTheDemoTea) {
   EXPECT_TRUE(f->ListSetupPanel()->isVisible());
   SaveScreenshot(f, QStringLiteral("tea_state_for_monitor_form_list_settings"));
   f->bbtnCloseClick();
+}
+
+TEST_F(MonitorWindowTest, TheTeaScreensSettingsPaintTheTilesAndListsAndAreKeptInTheirStores) {
+  const QString caption = TeaMonitorCaption(2);
+  auto* f = new TTeaStateForMonitorForm();
+  TeaStateForMonitorForm2 = f;
+  f->setWindowTitle(caption);
+  f->show();
+  ASSERT_TRUE(QTest::qWaitFor([f] { return f->WaitingList()->rowCount() == 1 && !f->RoomTiles().empty(); }, 20000));
+
+  // Unticked state boxes paint a room in use like a free one; ticked, in its colour.
+  const auto tileOf = [f](const char16_t* state) -> const TRoomTile* {
+    for (const TRoomTile& t : f->RoomTiles())
+      if (t.ColourState == QString::fromUtf16(state) && !t.HasCall && t.Room.TeaBill.isEmpty() && t.Room.StatePlus.isEmpty()) return &t;
+    return nullptr;
+  };
+  const TRoomTile* settled = tileOf(u"已结账");
+  ASSERT_TRUE(settled);
+  EXPECT_EQ(f->TileColour(*settled), f->Legend().Shape(QStringLiteral("shpFree")));
+  f->pmiSetupClick();
+  EXPECT_TRUE(f->SetupPanel()->isVisible());
+  SaveScreenshot(f, QStringLiteral("tea_state_for_monitor_form_settings"));
+  f->Check(QStringLiteral("cbCheckOut"))->click();
+  EXPECT_EQ(f->TileColour(*settled), f->Legend().Shape(QStringLiteral("shpCheckout")));
+  // The floor filter restricts the rooms at once.
+  QListWidget* floors = f->CheckList(QStringLiteral("cbbFloor"));
+  ASSERT_EQ(floors->count(), 2);
+  floors->item(1)->setCheckState(Qt::Checked);
+  ASSERT_FALSE(f->RoomTiles().empty());
+  for (const TRoomTile& t : f->RoomTiles()) EXPECT_EQ(t.Room.FloorId, QStringLiteral("900002"));
+  floors->item(1)->setCheckState(Qt::Unchecked);
+
+  // "茶水信息表自动刷新时间": digits only, 0 puts 10 back; kept with the layout.
+  QLineEdit* reflash = f->Edit(QStringLiteral("edtReflash"));
+  EXPECT_EQ(reflash->text(), QStringLiteral("10"));
+  reflash->setText(QStringLiteral("0"));
+  emit reflash->editingFinished();
+  EXPECT_EQ(reflash->text(), QStringLiteral("10"));
+  reflash->setText(QStringLiteral("25"));
+  // Column widths and splitters go with the display settings.
+  f->WaitingList()->setColumnWidth(1, 150);
+  f->FinishedList()->setColumnWidth(3, 135);
+  f->RoomSplitter()->setSizes({700, 580});
+  f->ListSplitter()->setSizes({300, 450});
+  const int message = f->RoomSplitter()->sizes()[1], wait = f->ListSplitter()->sizes()[0];
+  f->bbtnOKClick();
+  EXPECT_FALSE(f->SetupPanel()->isVisible());
+
+  // The list settings: the waiting time past the warning takes the overdue
+  // font; bands alternate; "默认" resets without saving; OK writes the
+  // shared file.
+  EXPECT_EQ(f->ListCellLook(true, 0, 4).Text, QColor(Qt::black));  // 5 minutes, warning 10
+  f->Data().Settings.WarningMinute = QStringLiteral("4");
+  EXPECT_EQ(f->ListCellLook(true, 0, 4).Text, QColor(Qt::red));
+  EXPECT_EQ(f->ListCellLook(true, 0, 1).Back, f->TeaListLegend().Shape(QStringLiteral("shpOTTeaBack")));  // band 1
+  f->pmiListSetupClick();
+  f->Check(QStringLiteral("cbCross"))->setChecked(false);
+  std::optional<QColor> colour = QColor(10, 20, 30);
+  TMonitorLegendPanel::ChooseColour() = [&](const QColor&) { return colour; };
+  QTest::mouseClick(f->ListLegend()->Sample(QStringLiteral("shpTTeaBack")), Qt::LeftButton);
+  QFont big(QStringLiteral("DejaVu Sans"));
+  big.setPointSize(20);
+  TMonitorLegendPanel::ChooseFont() = [&](const QFont&, const QColor&) { return std::optional(std::pair{big, QColor(Qt::blue)}); };
+  QTest::mouseDClick(f->ListLegend()->Sample(QStringLiteral("lblNTeaFont")), Qt::LeftButton);
+  // "字体同步设置": the overdue sample's size goes to every list sample.
+  EXPECT_EQ(f->TeaListLegend().Label(QStringLiteral("lblODTeaFont")).pointSize(), 20);
+  EXPECT_EQ(f->TeaListLegend().Label(QStringLiteral("lblODTeaFont")).family(), QStringLiteral("Tahoma"));
+  TMonitorLegendPanel::ChooseColour() = {};
+  TMonitorLegendPanel::ChooseFont() = {};
+  f->bbtnOKClick();
+  EXPECT_EQ(f->ListCellLook(true, 0, 1).Back, QColor(10, 20, 30));  // no alternation: the first sample
+  const QString teaList = FFixture->Folder() + QStringLiteral("/BackgroundGridini/TeaListMonitor.ini");
+  EXPECT_TRUE(QFile::exists(teaList));
+  f->pmiListSetupClick();
+  f->bbtnDefaultClick();
+  EXPECT_EQ(f->TeaListLegend().Shape(QStringLiteral("shpTTeaBack")), QColor(153, 217, 234));
+  f->bbtnCloseClick();
+  delete f;
+
+  auto* again = new TTeaStateForMonitorForm();
+  TeaStateForMonitorForm2 = again;
+  again->setWindowTitle(caption);
+  again->show();
+  EXPECT_EQ(again->Edit(QStringLiteral("edtReflash"))->text(), QStringLiteral("25"));
+  EXPECT_TRUE(again->Data().Settings.CheckOut);
+  EXPECT_EQ(again->WaitingList()->columnWidth(1), 150);
+  EXPECT_EQ(again->FinishedList()->columnWidth(3), 135);
+  EXPECT_NEAR(again->RoomSplitter()->sizes()[1], message, 2);
+  EXPECT_NEAR(again->ListSplitter()->sizes()[0], wait, 2);
+  EXPECT_EQ(again->TeaListLegend().Shape(QStringLiteral("shpTTeaBack")), QColor(10, 20, 30));  // "默认" was not saved
+  EXPECT_FALSE(again->Check(QStringLiteral("cbCross"))->isChecked());
+  EXPECT_EQ(again->TeaListLegend().LabelColour(QStringLiteral("lblNTeaFont")), QColor(Qt::blue));
+  QFile::remove(teaList);
 }
 
 TEST_F(MonitorWindowTest, SetUpDialogWritesMonitorSetupAndTellsOfAReadOnlyFile) {

@@ -6,6 +6,7 @@
 
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_logger.h"
+#include "monitors/design/design_hook_utils.h"
 #include "monitors/monitor_rules.h"
 
 namespace {
@@ -53,6 +54,24 @@ QRect TMonitorForm::DisplayRect(int aIndex) {
   return d.empty() ? QRect(0, 0, 1024, 768) : d.front();
 }
 
+void TMonitorForm::BeginLayoutDesign(QWidget* aRoot) {
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
+  setFocusPolicy(Qt::StrongFocus);
+  if (shown) show();
+  BeginDesign(this, aRoot);
+}
+
+void TMonitorForm::EndLayoutDesign() {
+  EndDesign(this);
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+  setFocusPolicy(Qt::NoFocus);
+  if (shown) show();
+}
+
+bool TMonitorForm::LayoutDesigning() const { return DesignerOf(this) != nullptr; }
+
 void TMonitorForm::OmniEventMonitorTaskMessage(int aMsgId, const QVariant& aValue) {
   if (aMsgId != 999) return;
   TWexoLogger::Error(QStringLiteral("TMonitorForm.OmniEventMonitorTaskMessage FormName:%1 ThreadName:%2 EMsg:%3")
@@ -74,6 +93,16 @@ std::optional<QRect> TMonitorForm::ChooseDisplay(int aIndex, const QString& aSte
   FMonitorIndex = p.MonitorIndex;
   FStoreFile = p.StoreFile;
   return p.Geometry;
+}
+
+void DrawRight(QPainter& p, int right, int y, const QString& text) {
+  const QFontMetrics m(p.font());
+  p.drawText(right - m.horizontalAdvance(text), y + m.ascent(), text);
+}
+void DrawAt(QPainter& p, int x, int y, const QString& text) { p.drawText(x, y + QFontMetrics(p.font()).ascent(), text); }
+void DrawCentred(QPainter& p, const QRect& cell, int y, const QString& text) {
+  const QFontMetrics m(p.font());
+  p.drawText(cell.left() + (cell.width() - m.horizontalAdvance(text)) / 2, y + m.ascent(), text);
 }
 
 TMonitorView::TMonitorView(QWidget* aParent, TPaint aPaint) : QWidget(aParent), FPaint(std::move(aPaint)) {

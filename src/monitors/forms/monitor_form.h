@@ -34,6 +34,13 @@ class TMonitorForm : public QWidget {
   // The rectangle of display aIndex, display 0's when there is none.
   static QRect DisplayRect(int aIndex);
 
+  // Run-time layout design of aRoot, a panel of the screen (the designer of
+  // design_hook_utils.h); the screen takes the focus while it designs, so
+  // that the keys reach the designer. Keeping the layout is the caller's.
+  void BeginLayoutDesign(QWidget* aRoot);
+  void EndLayoutDesign();
+  bool LayoutDesigning() const;
+
  protected:
   // Every task message; the base logs 999.
   virtual void OmniEventMonitorTaskMessage(int aMsgId, const QVariant& aValue);
@@ -52,6 +59,11 @@ class TMonitorForm : public QWidget {
   QString FBusinessStartTime, FBusinessEndTime, FWorkerQueueStartTime, FWorkerQueueEndTime;
   QPointer<TBackgroundTask> FBaseTask;
 };
+
+// Texts drawn at a top edge y: from x, ending at right, centred in a cell.
+void DrawAt(class QPainter& p, int x, int y, const QString& text);
+void DrawRight(QPainter& p, int right, int y, const QString& text);
+void DrawCentred(QPainter& p, const QRect& cell, int y, const QString& text);
 
 // An area of a screen painted by its window.
 class TMonitorView : public QWidget {

@@ -1,5 +1,7 @@
 #include "monitors/forms/monitor_legend.h"
 
+#include <QPainter>
+
 #include "platform/ini_file.h"
 
 namespace {
@@ -57,6 +59,11 @@ QFont DefaultFont(const QString& name) {
   const bool workerNumber = name.endsWith(QLatin1String("WorkerID"));
   f.setPixelSize(number ? 22 : workerNumber ? 20 : 12);
   f.setBold(number || workerNumber);
+  // The spoken texts fill the screen.
+  if (name == u"grdViewSpeakInfo") {
+    f.setPixelSize(48);
+    f.setBold(true);
+  }
   return f;
 }
 
@@ -94,12 +101,17 @@ QColor TMonitorLegend::RoomStateColor(const QString& s) const {
   return Shape(QStringLiteral("shpFree"));
 }
 
-QFont TMonitorLegend::RoomStateFont(int kind, const QString& s) const {
+QString TMonitorLegend::RoomStateLabel(int kind, const QString& s) const {
   const QString stem = RoomStem(s);
   static const char* const kinds[] = {"RoomID", "Amount", "State", "Awoke"};
-  if (stem.isEmpty() || kind < 0 || kind > 3) return Label(QStringLiteral("lblFreeRoomID"));
-  if (kind == 2 && stem != u"CheckIn" && stem != u"Do" && stem != u"Finish") return Label(QStringLiteral("lblFreeRoomID"));
-  return Label(QStringLiteral("lbl") + stem + QString::fromLatin1(kinds[kind]));
+  if (stem.isEmpty() || kind < 0 || kind > 3) return QStringLiteral("lblFreeRoomID");
+  if (kind == 2 && stem != u"CheckIn" && stem != u"Do" && stem != u"Finish") return QStringLiteral("lblFreeRoomID");
+  return QStringLiteral("lbl") + stem + QString::fromLatin1(kinds[kind]);
+}
+
+void TMonitorLegend::Use(QPainter& p, const QString& aLabel) const {
+  p.setFont(Label(aLabel));
+  p.setPen(LabelColour(aLabel));
 }
 
 QColor TMonitorLegend::WorkerStateColor(const QString& n) const {
@@ -114,9 +126,9 @@ QColor TMonitorLegend::WorkerStateColor(const QString& n) const {
   return Shape(QStringLiteral("shpRest"));
 }
 
-QFont TMonitorLegend::WorkerStateFont(int kind, const QString& n) const {
+QString TMonitorLegend::WorkerStateLabel(int kind, const QString& n) const {
   const QString label = WorkerLabel(kind, n);
-  return Label(label.isEmpty() ? QStringLiteral("lblFreeWorkerID") : label);
+  return label.isEmpty() ? QStringLiteral("lblFreeWorkerID") : label;
 }
 
 QStringList TMonitorLegend::GroupOf(const QString& aLabel) {
@@ -168,6 +180,8 @@ void TMonitorLegend::Read(const QString& aFile) {
   };
   size("shpFree.Size", FRoomTile);
   size("shpWorkerFree.Size", FWorkerTile);
+  for (auto& [name, text] : FCaptions) text = ini.ReadString(s, QStringLiteral("Caption.") + name, text);
+  for (auto& [name, v] : FShapeSizes) size((name + QStringLiteral(".Size")).toLatin1().constData(), v);
 }
 
 void TMonitorLegend::Write(const QString& aFile) const {
@@ -179,7 +193,20 @@ void TMonitorLegend::Write(const QString& aFile) const {
   b.WriteString(s, QStringLiteral("shpFree.Size"), QStringLiteral("%1x%2").arg(FRoomTile.width()).arg(FRoomTile.height()));
   b.WriteString(s, QStringLiteral("shpWorkerFree.Size"),
                 QStringLiteral("%1x%2").arg(FWorkerTile.width()).arg(FWorkerTile.height()));
+  for (const auto& [name, text] : FCaptions) b.WriteString(s, QStringLiteral("Caption.") + name, text);
+  for (const auto& [name, v] : FShapeSizes)
+    b.WriteString(s, name + QStringLiteral(".Size"), QStringLiteral("%1x%2").arg(v.width()).arg(v.height()));
   b.Commit();
+}
+
+QString TMonitorLegend::Caption(const QString& aLabel) const {
+  const auto it = FCaptions.find(aLabel);
+  return it == FCaptions.end() ? QString() : it->second;
+}
+
+QSize TMonitorLegend::ShapeSize(const QString& aShape) const {
+  const auto it = FShapeSizes.find(aShape);
+  return it == FShapeSizes.end() ? QSize() : it->second;
 }
 
 QColor TMonitorLegend::LabelColour(const QString& aName) const {

@@ -24,15 +24,25 @@ class TMonitorLegend {
   // Rooms: the shape colour of a state, and the label font of kind 0 room
   // number, 1 guests, 2 staff, 3 minutes (lblFreeRoomID's for the others).
   QColor RoomStateColor(const QString& aState) const;
-  QFont RoomStateFont(int aKind, const QString& aState) const;
+  QFont RoomStateFont(int aKind, const QString& aState) const { return Label(RoomStateLabel(aKind, aState)); }
+  QString RoomStateLabel(int aKind, const QString& aState) const;
   // Technicians: kinds 0 number .. 7 end time.
   QColor WorkerStateColor(const QString& aName) const;
-  QFont WorkerStateFont(int aKind, const QString& aName) const;
+  QFont WorkerStateFont(int aKind, const QString& aName) const { return Label(WorkerStateLabel(aKind, aName)); }
+  QString WorkerStateLabel(int aKind, const QString& aName) const;
+  // Paints with a sample label: its font and its colour.
+  void Use(class QPainter& aPainter, const QString& aLabel) const;
 
   QSize RoomTile() const { return FRoomTile; }
   QSize WorkerTile() const { return FWorkerTile; }
   void SetRoomTile(QSize aSize) { FRoomTile = aSize; }
   void SetWorkerTile(QSize aSize) { FWorkerTile = aSize; }
+  // A sample label's stored text and a sample shape's stored size (empty /
+  // invalid: the panel's own); only those set are kept in the file.
+  QString Caption(const QString& aLabel) const;
+  void SetCaption(const QString& aLabel, const QString& aText) { FCaptions[aLabel] = aText; }
+  QSize ShapeSize(const QString& aShape) const;
+  void SetShapeSize(const QString& aShape, QSize aSize) { FShapeSizes[aShape] = aSize; }
 
   // The labels of aLabel's group ("同步设置字体大小" / "同步设置字体颜色"); empty
   // for a label outside the groups.
@@ -48,5 +58,7 @@ class TMonitorLegend {
   std::map<QString, QColor> FShapes;
   std::map<QString, QFont> FLabels;
   std::map<QString, QColor> FLabelColours;
+  std::map<QString, QString> FCaptions;
+  std::map<QString, QSize> FShapeSizes;
   QSize FRoomTile{120, 90}, FWorkerTile{110, 70};
 };

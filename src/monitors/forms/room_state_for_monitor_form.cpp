@@ -11,11 +11,14 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "foundation/affiche_form.h"
+#include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
@@ -23,7 +26,9 @@
 #include "foundation/system_parameter.h"
 #include "foundation/app_info.h"
 #include "foundation/wexo_logger.h"
+#include "monitors/forms/monitor_legend_panel.h"
 #include "platform/gbk.h"
+#include "platform/ini_file.h"
 #include "roomboard/board_fields.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/ds_connection.h"
@@ -66,7 +71,6 @@ const TCheckItem kChecks[] = {
     {"chkHideRest", u"不显示休息员工", &S::HideRest},
     {"cbShowTopCuiWorker", u"显示", &S::ShowTopCui},
     {"chkAfficheView", u"显示公告", &S::AfficheView},
-    {"rbReceive", u"接待厅", &S::Reception},
     {"chkDepurate", u"清扫信息", &S::Depurate},
     {"chkDepurateByWorker", u"包括职员", &S::DepurateByWorker},
     {"chkNotStartWorker", u"是否显示", &S::NotStartWorker},
@@ -91,21 +95,29 @@ const TEditItem kEdits[] = {
     {"edtViewSpeakTimeSum", u"总时间", &S::SpeakSum},
 };
 
+// The choices of the panel: the room order, the technician order and where
+// the screen stands (技师房 / 接待厅), each its buttons in value order.
+struct TRadioGroup {
+  const char16_t* caption;
+  const char* names[3];
+  const char16_t* captions[3];
+};
+const TRadioGroup kRadioGroups[] = {
+    {u"房间排序", {"rbRoomID", "rbFloor", "rbAmount"}, {u"按房间号", u"按楼层", u"按座位数"}},
+    {u"员工排序", {"rbWorker", "rbCurIndex", "rbOldIndex"}, {u"工号", u"当前顺序", u"原始顺序"}},
+    {u"显示位置", {"rbWorkerRoom", "rbReceive", nullptr}, {u"技师房", u"接待厅", nullptr}},
+};
+int& RadioValue(S& s, int group, int& reception) {
+  reception = s.Reception ? 1 : 0;
+  return group == 0 ? s.RoomOrder : group == 1 ? s.WorkerOrder : reception;
+}
+
 int IntOf(const QString& t, int def) {
   bool ok = false;
   const int n = t.trimmed().toInt(&ok);
   return ok ? n : def;
 }
 
-void DrawRight(QPainter& p, int right, int y, const QString& text) {
-  const QFontMetrics m(p.font());
-  p.drawText(right - m.horizontalAdvance(text), y + m.ascent(), text);
-}
-void DrawAt(QPainter& p, int x, int y, const QString& text) { p.drawText(x, y + QFontMetrics(p.font()).ascent(), text); }
-void DrawCentred(QPainter& p, const QRect& cell, int y, const QString& text) {
-  const QFontMetrics m(p.font());
-  p.drawText(cell.left() + (cell.width() - m.horizontalAdvance(text)) / 2, y + m.ascent(), text);
-}
 
 }  // namespace
 
@@ -175,9 +187,9 @@ TRoomStateForMonitorForm::TRoomStateForMonitorForm(QWidget* aOwner) : TMonitorFo
       const QString name = wk ? WorkerStateNames(*wk, FData.ConsumeAwokeTime, FData.IsDestineCombineWorkerQueue).Colour
                               : QStringLiteral(u"上钟");
       p.fillRect(cell.adjusted(1, 1, -1, -1), FLegend.WorkerStateColor(name));
-      p.setFont(FLegend.WorkerStateFont(0, name));
+      FLegend.Use(p, FLegend.WorkerStateLabel(0, name));
       DrawAt(p, cell.left() + 3, cell.top() + 2, GetWorkerIDByArchivesID(e.WorkerId));
-      p.setFont(FLegend.WorkerStateFont(5, name));
+      FLegend.Use(p, FLegend.WorkerStateLabel(5, name));
       DrawRight(p, cell.right() - 5, cell.top() + 5, QString::number(e.LeavingMinute));
     }
   });
@@ -198,23 +210,38 @@ TRoomStateForMonitorForm::TRoomStateForMonitorForm(QWidget* aOwner) : TMonitorFo
   }
   bottom->addStretch();
   FCounters[QStringLiteral("lblDestine")]->setVisible(FData.IsDestineCombineWorkerQueue);
-  main->addWidget(pnlRoom, 1);
-  main->addWidget(pnlRoomVacancyOrder);
-  main->addWidget(pnlWorker, 1);
-  main->addWidget(pnlTopCuiWorker);
+  // The room board and the technician board share the height by a splitter.
+  spl = new QSplitter(Qt::Vertical, pnlMain);
+  spl->setObjectName(QStringLiteral("spl"));
+  spl->setChildrenCollapsible(false);
+  auto* top = new QWidget(spl);
+  auto* topLayout = new QVBoxLayout(top);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  topLayout->setSpacing(2);
+  topLayout->addWidget(pnlRoom, 1);
+  topLayout->addWidget(pnlRoomVacancyOrder);
+  pnlWorkerArea = new QWidget(spl);
+  auto* lower = new QVBoxLayout(pnlWorkerArea);
+  lower->setContentsMargins(0, 0, 0, 0);
+  lower->setSpacing(2);
+  lower->addWidget(pnlWorker, 1);
+  lower->addWidget(pnlTopCuiWorker);
+  spl->addWidget(top);
+  spl->addWidget(pnlWorkerArea);
+  // The room board keeps its height; the technician board takes the rest.
+  spl->setStretchFactor(0, 0);
+  spl->setStretchFactor(1, 1);
+  main->addWidget(spl, 1);
   main->addWidget(pnlWorkerBottom);
   layout->addWidget(pnlMain);
   pnlViewSpeakInfo = new TMonitorView(this, [this](QPainter& p, const QRect& r) {
     p.fillRect(r, Qt::white);
-    QFont f = font();
-    f.setPixelSize(48);
-    f.setBold(true);
-    p.setFont(f);
-    const int h = QFontMetrics(f).height() + 16;
+    const QString list = QStringLiteral("grdViewSpeakInfo");
+    const int h = QFontMetrics(FLegend.Label(list)).height() + 16;
     for (size_t i = 0; i < FSpeak.size(); ++i) {
       const QRect row(r.left(), r.top() + int(i) * h, r.width(), h);
       p.fillRect(row, i % 2 == 0 ? QColor(166, 202, 240) : QColor(Qt::white));
-      p.setPen(Qt::black);
+      FLegend.Use(p, list);
       p.drawText(row.adjusted(12, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft, FSpeak[i].second);
     }
   });
@@ -234,6 +261,7 @@ TRoomStateForMonitorForm::TRoomStateForMonitorForm(QWidget* aOwner) : TMonitorFo
   Timer1->setObjectName(QStringLiteral("Timer1"));
   connect(Timer1, &QTimer::timeout, this, &TRoomStateForMonitorForm::Timer1Timer);
   tmrRoomCallColor = new QTimer(this);
+  tmrRoomCallColor->setObjectName(QStringLiteral("tmrRoomCallColor"));
   tmrRoomCallColor->setInterval(750);
   connect(tmrRoomCallColor, &QTimer::timeout, this, &TRoomStateForMonitorForm::tmrRoomCallColorTimer);
   tmrNotice = new QTimer(this);
@@ -259,13 +287,41 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
   pnlSetup->setObjectName(QStringLiteral("pnlSetup"));
   pnlSetup->setFrameShape(QFrame::Box);
   pnlSetup->setAutoFillBackground(true);
-  auto* grid = new QGridLayout(pnlSetup);
+  auto* outer = new QHBoxLayout(pnlSetup);
+  auto* options = new QWidget(pnlSetup);
+  auto* grid = new QGridLayout(options);
+  grid->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(options, 1);
+  // The legend samples, rooms above technicians.
+  splSetup = new QSplitter(Qt::Vertical, pnlSetup);
+  splSetup->setObjectName(QStringLiteral("splSetup"));
+  // These two samples also keep their text and size with the layout.
+  FLegend.SetCaption(QStringLiteral("lblCheckInState"), QStringLiteral("012"));
+  FLegend.SetShapeSize(QStringLiteral("shpFinish"), QSize(46, 22));
+  pnlTop = new TMonitorLegendPanel(FLegend, RoomLegendRows(), splSetup);
+  pnlTop->setObjectName(QStringLiteral("pnlTop"));
+  std::vector<TMonitorLegendPanel::TRow> workerRows = WorkerLegendRows();
+  if (!FData.IsDestineCombineWorkerQueue)
+    std::erase_if(workerRows, [](const TMonitorLegendPanel::TRow& r) { return r.Shape == u"shpDestine"; });
+  pnlWorkerSetupTop = new TMonitorLegendPanel(FLegend, workerRows, splSetup);
+  pnlWorkerSetupTop->setObjectName(QStringLiteral("pnlWorkerSetupTop"));
+  splSetup->addWidget(pnlTop);
+  splSetup->addWidget(pnlWorkerSetupTop);
+  splSetup->setStretchFactor(0, 0);
+  splSetup->setStretchFactor(1, 1);
+  outer->addWidget(splSetup);
+  for (TMonitorLegendPanel* legend : {pnlTop, pnlWorkerSetupTop})
+    connect(legend, &TMonitorLegendPanel::Changed, this, [this] {
+      pnlRoom->update();
+      pnlWorker->update();
+      pnlTopCuiWorker->update();
+    });
   int i = 0;
   for (const TCheckItem& c : kChecks) {
     auto* box = new QCheckBox(QString::fromUtf16(c.caption), pnlSetup);
     box->setObjectName(QString::fromLatin1(c.name));
     box->setFocusPolicy(Qt::NoFocus);
-    grid->addWidget(box, i / 4, i % 4);
+    grid->addWidget(box, i / 3, i % 3);
     FChecks[box->objectName()] = box;
     bool S::*field = c.field;
     connect(box, &QCheckBox::toggled, this, [this, field, name = box->objectName()](bool on) {
@@ -277,10 +333,36 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
       }
       ApplyVisibility();
       if (name == u"chkHideRest") FillWorkerGrid();
+      // Shown again, the technician board takes the lower half.
+      if (name == u"chkHideWorker" && !on) spl->setSizes({height() / 2, height() - height() / 2});
     });
     ++i;
   }
-  i = (i + 3) / 4 * 4;
+  int gridRow = (i + 2) / 3;
+  for (int g = 0; g < 3; ++g, ++gridRow) {
+    const TRadioGroup& group = kRadioGroups[g];
+    grid->addWidget(new QLabel(QString::fromUtf16(group.caption), pnlSetup), gridRow, 0);
+    auto* box = new QWidget(pnlSetup);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    for (int v = 0; v < 3 && group.names[v]; ++v) {
+      auto* b = new QRadioButton(QString::fromUtf16(group.captions[v]), box);
+      b->setObjectName(QString::fromLatin1(group.names[v]));
+      b->setFocusPolicy(Qt::NoFocus);
+      h->addWidget(b);
+      FRadios[b->objectName()] = b;
+      connect(b, &QRadioButton::clicked, this, [this, g, v] {
+        int reception = 0;
+        RadioValue(FData.Settings, g, reception) = v;
+        if (g == 2) FData.Settings.Reception = v == 1;
+        // A technician order loads again; the others apply at the next load.
+        if (g == 1) LoadDataSource();
+      });
+    }
+    h->addStretch();
+    grid->addWidget(box, gridRow, 1, 1, 2);
+  }
+  i = gridRow * 2;  // the texts below, two a row
   for (const TEditItem& e : kEdits) {
     auto* label = new QLabel(QString::fromUtf16(e.caption), pnlSetup);
     auto* edit = new QLineEdit(pnlSetup);
@@ -295,6 +377,20 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
     });
     ++i;
   }
+  // "字体设置": the spoken texts' font.
+  auto* speakFont = new QPushButton(QStringLiteral(u"字体设置"), pnlSetup);
+  speakFont->setObjectName(QStringLiteral("bbtnWorkerClockFont"));
+  speakFont->setFocusPolicy(Qt::NoFocus);
+  grid->addWidget(speakFont, i / 2, (i % 2) * 2 + 1);
+  ++i;
+  connect(speakFont, &QPushButton::clicked, this, [this] {
+    const QString list = QStringLiteral("grdViewSpeakInfo");
+    if (const auto chosen = TMonitorLegendPanel::ChooseFont()(FLegend.Label(list), FLegend.LabelColour(list))) {
+      FLegend.SetLabel(list, chosen->first);
+      FLegend.SetLabelColour(list, chosen->second);
+      pnlViewSpeakInfo->update();
+    }
+  });
   // The filter check lists; a floor or technician-room list of fewer than
   // two rows is hidden with its caption.
   struct TListItem {
@@ -313,7 +409,7 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
     auto* label = new QLabel(QString::fromUtf16(l.caption), pnlSetup);
     auto* list = new QListWidget(pnlSetup);
     list->setObjectName(QString::fromLatin1(l.name));
-    list->setMaximumHeight(90);
+    list->setMaximumHeight(66);
     list->setFocusPolicy(Qt::NoFocus);
     for (const TFilterItem& item : l.items.value_or(std::vector<TFilterItem>{})) {
       auto* row = new QListWidgetItem(item.Text, list);
@@ -347,6 +443,7 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
   close->setObjectName(QStringLiteral("bbtnCloseSetup"));
   grid->addWidget(ok, i / 2 + 1, 2);
   grid->addWidget(close, i / 2 + 1, 3);
+  grid->setRowStretch(i / 2 + 2, 1);
   connect(ok, &QPushButton::clicked, this, &TRoomStateForMonitorForm::bbtnOKSaveClick);
   connect(close, &QPushButton::clicked, this, &TRoomStateForMonitorForm::bbtnCloseSetupClick);
   pnlSetup->adjustSize();
@@ -357,12 +454,30 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
   pnlLookUp->setFrameShape(QFrame::Box);
   pnlLookUp->setAutoFillBackground(true);
   auto* row = new QHBoxLayout(pnlLookUp);
+  // clbRoomState: the ticks are stored with the layout and restrict nothing.
   for (const char16_t* s : {u"空闲", u"使用", u"已完成", u"未点单", u"已结账"}) {
     auto* box = new QCheckBox(QString::fromUtf16(s), pnlLookUp);
+    box->setObjectName(QStringLiteral("clbRoomState.") + box->text());
     box->setFocusPolicy(Qt::NoFocus);
-    connect(box, &QCheckBox::clicked, this, &TRoomStateForMonitorForm::LoadDataSource);  // stored, no restriction
+    box->setMinimumWidth(80);
+    connect(box, &QCheckBox::clicked, this, [this, box](bool on) {
+      QStringList& states = FData.Settings.RoomStates;
+      states.removeAll(box->text());
+      if (on) states << box->text();
+      FillRoomGrid();
+      LoadDataSource();
+    });
+    FRoomStateBoxes << box;
     row->addWidget(box);
   }
+  // rgManState: one choice, "全部".
+  auto* all = new QRadioButton(QStringLiteral(u"全部"), pnlLookUp);
+  all->setObjectName(QStringLiteral("rgManState"));
+  all->setChecked(true);
+  all->setFocusPolicy(Qt::NoFocus);
+  all->setMinimumWidth(70);
+  connect(all, &QRadioButton::clicked, this, &TRoomStateForMonitorForm::LoadDataSource);
+  row->addWidget(all);
   pnlLookUp->adjustSize();
   pnlLookUp->hide();
 }
@@ -387,6 +502,19 @@ void TRoomStateForMonitorForm::SettingsToControls() {
       list->item(r)->setCheckState((FData.Settings.*field).contains(list->item(r)->data(Qt::UserRole).toString()) ? Qt::Checked
                                                                                                                   : Qt::Unchecked);
   }
+  for (int g = 0; g < 3; ++g) {
+    int reception = 0;
+    const int value = RadioValue(FData.Settings, g, reception);
+    for (int v = 0; v < 3 && kRadioGroups[g].names[v]; ++v) {
+      QRadioButton* b = FRadios[QString::fromLatin1(kRadioGroups[g].names[v])];
+      const QSignalBlocker block(b);
+      b->setChecked(v == value);
+    }
+  }
+  for (QCheckBox* box : FRoomStateBoxes) {
+    const QSignalBlocker block(box);
+    box->setChecked(FData.Settings.RoomStates.contains(box->text()));
+  }
   ApplyVisibility();
 }
 
@@ -403,10 +531,15 @@ void TRoomStateForMonitorForm::ControlsToSettings() {
 void TRoomStateForMonitorForm::ApplyVisibility() {
   const S& s = FData.Settings;
   pnlRoom->setVisible(!s.HideRoom);
-  pnlWorker->setVisible(!s.HideWorker);
+  pnlWorkerArea->setVisible(!s.HideWorker);
   pnlTopCuiWorker->setVisible(s.ShowTopCui && !s.HideWorker);
   pnlWorkerBottom->setVisible(s.ShowWorkerTools);
   pnlRoomVacancyOrder->setVisible(s.ShowVacancy && !FData.Vacancy.empty());
+}
+
+QRadioButton* TRoomStateForMonitorForm::Radio(const QString& aName) const {
+  const auto it = FRadios.find(aName);
+  return it == FRadios.end() ? nullptr : it->second;
 }
 
 QCheckBox* TRoomStateForMonitorForm::Check(const QString& aName) const {
@@ -429,9 +562,7 @@ QLabel* TRoomStateForMonitorForm::CounterLabel(const QString& aName) const {
 
 void TRoomStateForMonitorForm::SetMonitorIndex(int aIndex) {
   if (const auto geometry = ChooseDisplay(aIndex, QStringLiteral("RoomStateForMonitorForm"))) Place(*geometry);
-  FData.Settings.Read(WexoAppPath() + FStoreFile);
-  FLegend.Read(WexoAppPath() + FStoreFile);
-  SettingsToControls();
+  ReadLayout(WexoAppPath() + FStoreFile);
   UpdateRefreshTimer(false);
 }
 
@@ -463,9 +594,7 @@ void TRoomStateForMonitorForm::showEvent(QShowEvent* aEvent) {
     RegisterSlot();
     FStoreFile = MonitorLayoutFile(windowTitle());
     EnsureFileFromDefault(MonitorDefaultFolder, MonitorLayoutFolder, windowTitle() + QStringLiteral(".ini"));
-    FData.Settings.Read(WexoAppPath() + FStoreFile);
-    FLegend.Read(WexoAppPath() + FStoreFile);
-    SettingsToControls();
+    ReadLayout(WexoAppPath() + FStoreFile);
     UpdateRefreshTimer(true);
     if (!ShopParameter.IsUseMonitorManager) Place(DisplayRect(FMonitorIndex));
     ShowNotices();
@@ -492,7 +621,11 @@ bool TRoomStateForMonitorForm::event(QEvent* aEvent) {
 }
 
 void TRoomStateForMonitorForm::pmiSetupClick() {
-  if (!pnlSetup->isVisible()) pnlSetup->move((width() - pnlSetup->width()) / 2, 25);
+  if (!pnlSetup->isVisible()) {
+    // No wider than the screen: the text boxes give way first.
+    pnlSetup->resize(std::min(pnlSetup->sizeHint().width(), width()), std::min(pnlSetup->sizeHint().height(), height() - 25));
+    pnlSetup->move(std::max(0, (width() - pnlSetup->width()) / 2), 25);
+  }
   pnlSetup->setVisible(!pnlSetup->isVisible());
   pnlSetup->raise();
 }
@@ -502,9 +635,43 @@ void TRoomStateForMonitorForm::bbtnOKSaveClick() {
   ControlsToSettings();
   LoadDataSource();
   const QString file = WexoAppPath() + (FStoreFile.isEmpty() ? MonitorLayoutFile(windowTitle()) : FStoreFile);
-  QFile::remove(file);  // the file is written anew
-  FData.Settings.Write(file);
-  FLegend.Write(file);
+  try {
+    QFile::remove(file);  // the file is written anew
+    FData.Settings.Write(file);
+    FLegend.Write(file);
+    WritePanels(file);
+  } catch (const std::exception& e) {
+    TWexoLogger::Error(QStringLiteral("TRoomStateForMonitorForm.bbtnOKSaveClick: ") + QString::fromUtf8(e.what()));
+    AppMessageBox(QStringLiteral(u"保存发生异常 请检查文件属性是否是只读") + QString::fromUtf8(e.what()), AppCaption,
+                  MB::ICONINFORMATION);
+  }
+}
+
+void TRoomStateForMonitorForm::ReadLayout(const QString& aFile) {
+  FData.Settings.Read(aFile);
+  FLegend.Read(aFile);
+  const TIniFile ini(aFile);
+  const QString s = QStringLiteral("Layout");
+  const int room = ini.ReadInteger(s, QStringLiteral("pnlRoom.Height"), 0);
+  if (room > 0) {
+    const int total = std::max(room + 1, spl->height() > 0 ? spl->height() : height());
+    spl->setSizes({room, total - room});
+  }
+  const int top = ini.ReadInteger(s, QStringLiteral("pnlTop.Height"), 0);
+  const int worker = ini.ReadInteger(s, QStringLiteral("pnlWorkerSetupTop.Height"), 0);
+  if (top > 0 && worker > 0) splSetup->setSizes({top, worker});
+  pnlTop->Refresh();
+  pnlWorkerSetupTop->Refresh();
+  SettingsToControls();
+}
+
+void TRoomStateForMonitorForm::WritePanels(const QString& aFile) const {
+  TIniWriteBatch b(aFile);
+  const QString s = QStringLiteral("Layout");
+  b.WriteInteger(s, QStringLiteral("pnlRoom.Height"), spl->sizes().value(0));
+  b.WriteInteger(s, QStringLiteral("pnlTop.Height"), splSetup->sizes().value(0));
+  b.WriteInteger(s, QStringLiteral("pnlWorkerSetupTop.Height"), splSetup->sizes().value(1));
+  b.Commit();
 }
 
 void TRoomStateForMonitorForm::bbtnCloseSetupClick() {
@@ -616,9 +783,7 @@ void TRoomStateForMonitorForm::PaintRoomBoard(QPainter& p, const QRect& area) co
     const QRect inner = cell.adjusted(1, 1, -1, -1);
     p.fillRect(inner, TileColour(t));
     const QString state = t.DrawState;
-    const QFont numberFont = FLegend.RoomStateFont(0, t.ColourState);
-    p.setFont(numberFont);
-    p.setPen(FLegend.LabelColour(QStringLiteral("lblFreeRoomID")));
+    FLegend.Use(p, FLegend.RoomStateLabel(0, t.ColourState));
     DrawAt(p, inner.left() + 2, inner.top() + 1, t.Room.ShowId);
     const int th = QFontMetrics(FLegend.RoomStateFont(2, state)).height();
     if (!t.Room.StatePlus.isEmpty()) {
@@ -658,21 +823,21 @@ void TRoomStateForMonitorForm::PaintRoomBoard(QPainter& p, const QRect& area) co
              QStringLiteral(u"约") + t.Room.DestineInfo);
     }
     if (!t.Room.Amount.isEmpty()) {
-      p.setFont(FLegend.RoomStateFont(1, state));
+      FLegend.Use(p, FLegend.RoomStateLabel(1, state));
       DrawRight(p, inner.left() + tile.width() - 10, inner.top() + 5, t.Room.Amount);
     }
     if (FData.Settings.ShowRoomType && !t.Room.RoomTypeName.isEmpty()) {
-      p.setFont(FLegend.RoomStateFont(0, state));
+      FLegend.Use(p, FLegend.RoomStateLabel(0, state));
       DrawAt(p, inner.left() + tile.width() / 2, inner.top(), t.Room.RoomTypeName);
     }
     const QStringList items = t.Room.WorkerStr.isEmpty() ? QStringList() : t.Room.WorkerStr.split(QLatin1Char(','));
     if (!items.isEmpty()) {
-      p.setFont(FLegend.RoomStateFont(2, state));
+      FLegend.Use(p, FLegend.RoomStateLabel(2, state));
       int x = inner.left() + 5, y = inner.top() + tile.height() - th - 5;
       for (int i = 1; i <= items.size(); ++i) {
         const TRoomWorkerItem item = RoomWorkerItem(items[i - 1], FData.WorkerIDDefaultLength);
         if (!item.Text.isEmpty()) {
-          p.setPen(item.NotStarted ? FLegend.Shape(QStringLiteral("shpWorkerNoWorker")) : FLegend.LabelColour(QStringLiteral("lblCheckInState")));
+          p.setPen(item.NotStarted ? FLegend.Shape(QStringLiteral("shpWorkerNoWorker")) : FLegend.LabelColour(FLegend.RoomStateLabel(2, state)));
           DrawAt(p, x, y, item.Text);
         }
         if (i % perLine != 0) {
@@ -684,18 +849,17 @@ void TRoomStateForMonitorForm::PaintRoomBoard(QPainter& p, const QRect& area) co
       }
     }
     if (!t.Room.WorkerVacancy.isEmpty()) {
-      p.setFont(FLegend.RoomStateFont(2, state));
+      FLegend.Use(p, FLegend.RoomStateLabel(2, state));
       const int k = int(items.size());
       const int y = inner.top() + tile.height() - th - 5 - (k > 0 ? (k + perLine - 1) / perLine * th + 5 : 0);
       DrawAt(p, inner.left() + 5, y, t.Room.WorkerVacancy);
     }
     if (const auto minutes = RoomTileMinutes(t.Room, state, fresh, now)) {
-      p.setFont(FLegend.RoomStateFont(3, state));
-      p.setPen(FLegend.LabelColour(QStringLiteral("lblCheckInAwoke")));
+      FLegend.Use(p, FLegend.RoomStateLabel(3, state));
       DrawRight(p, inner.right() - 10, inner.top() + 20, QString::number(*minutes));
     }
     if (t.Room.NoDoMinutes) {
-      p.setFont(FLegend.RoomStateFont(3, state));
+      FLegend.Use(p, FLegend.RoomStateLabel(3, state));
       p.setPen(Qt::red);
       const int waited = *t.Room.NoDoMinutes + std::max<int64_t>(0, TDateTime::MinutesBetween(fresh, now));
       DrawRight(p, inner.right() - 10, inner.top() + th + 14, QStringLiteral(u"(等") + QString::number(waited) + QLatin1Char(')'));
@@ -731,46 +895,45 @@ void TRoomStateForMonitorForm::PaintWorkerBoard(QPainter& p, const QRect& area) 
     const QString name = t.Names.Colour;
     const QString text = t.Names.Text;
     p.fillRect(inner, FLegend.WorkerStateColor(name));
-    p.setFont(FLegend.WorkerStateFont(0, name));
-    p.setPen(FLegend.LabelColour(QStringLiteral("lblFreeWorkerID")));
+    FLegend.Use(p, FLegend.WorkerStateLabel(0, name));
     DrawAt(p, inner.left() + 2, inner.top() + 1, t.Worker.ShowId);
     const int th1 = QFontMetrics(FLegend.WorkerStateFont(6, text)).height();
     if (!t.Turns.isEmpty()) {
-      p.setFont(FLegend.WorkerStateFont(6, text));
+      FLegend.Use(p, FLegend.WorkerStateLabel(6, text));
       DrawAt(p, inner.left() + 2, inner.top() + tile.height() / 2 - th1 / 2, t.Turns);
     }
     if (FData.Settings.WorkerStartTime && (text == u"上钟" || text == u"催钟" || text == u"待钟")) {
       const auto at = text == u"待钟" ? t.Worker.EndDateTime : t.Worker.StartDateTime;
       if (at) {
-        p.setFont(FLegend.WorkerStateFont(5, text));
+        FLegend.Use(p, FLegend.WorkerStateLabel(5, text));
         DrawAt(p, inner.left() + tile.width() / 2 - 10, inner.top() + 2, at->FormatDateTime(QStringLiteral("hh:nn")));
       }
     }
     const int th0 = QFontMetrics(FLegend.WorkerStateFont(4, text)).height();
     if (!t.RoomText.isEmpty()) {
-      p.setFont(FLegend.WorkerStateFont(4, text));
+      FLegend.Use(p, FLegend.WorkerStateLabel(4, text));
       DrawAt(p, inner.left() + 2, inner.bottom() - th0 - 2, t.RoomText);
     }
     if (!t.Worker.DestineTime.isEmpty()) {
-      p.setFont(FLegend.WorkerStateFont(2, text));
+      FLegend.Use(p, FLegend.WorkerStateLabel(2, text));
       const int w = QFontMetrics(p.font()).horizontalAdvance(QStringLiteral(u"约00:00"));
       DrawAt(p, inner.left() + tile.width() / 2 - w / 2, inner.bottom() - th0 - 2, QStringLiteral(u"约") + t.Worker.DestineTime);
     }
     if (!t.Worker.HeadShipName.isEmpty()) {
-      p.setFont(FLegend.WorkerStateFont(1, text));
+      FLegend.Use(p, FLegend.WorkerStateLabel(1, text));
       DrawRight(p, inner.right() - 2, inner.bottom() - th0 - 2, t.Worker.HeadShipName);
     }
-    p.setFont(FLegend.WorkerStateFont(3, text));
+    FLegend.Use(p, FLegend.WorkerStateLabel(3, text));
     if (text != u"上钟") {
       if (t.Worker.Awoke) {
-        p.setPen(text == u"未起钟" && t.Worker.IsWorker == u"2" ? QColor(Qt::red) : FLegend.LabelColour(QStringLiteral("lblFreeWAwoke")));
+        p.setPen(text == u"未起钟" && t.Worker.IsWorker == u"2" ? QColor(Qt::red) : FLegend.LabelColour(FLegend.WorkerStateLabel(3, text)));
         DrawRight(p, inner.right() - 2, inner.top() + 2, QString::number(*t.Worker.Awoke));
       }
     } else {
-      p.setPen(FLegend.LabelColour(QStringLiteral("lblWorkerAwoke")));
+      p.setPen(FLegend.LabelColour(FLegend.WorkerStateLabel(3, text)));
       if (t.RemainMinutes) DrawRight(p, inner.right() - 2, inner.top() + 2, QString::number(*t.RemainMinutes));
       if (FData.Settings.WorkerEndTime && t.Worker.CurEndDateTime) {
-        p.setFont(FLegend.WorkerStateFont(7, text));
+        FLegend.Use(p, FLegend.WorkerStateLabel(7, text));
         DrawAt(p, inner.left() + tile.width() / 2 - 10, inner.top() + tile.height() / 2 - th1 / 2,
                t.Worker.CurEndDateTime->FormatDateTime(QStringLiteral("hh:nn")));
       }

@@ -20,8 +20,11 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QRadioButton;
+class QSplitter;
 class QTimer;
 class TAfficheForm;
+class TMonitorLegendPanel;
 
 class TRoomStateForMonitorForm : public TMonitorForm {
   Q_OBJECT
@@ -64,11 +67,18 @@ class TRoomStateForMonitorForm : public TMonitorForm {
   QWidget* SetupPanel() const;
   QWidget* FilterPanel() const;
   QMenu* PopupMenu() const { return pmFunction; }
+  // The splitter of the two boards and the legend samples of the settings
+  // panel (rooms, technicians).
+  QSplitter* BoardSplitter() const { return spl; }
+  QSplitter* LegendSplitter() const { return splSetup; }
+  TMonitorLegendPanel* RoomLegend() const { return pnlTop; }
+  TMonitorLegendPanel* WorkerLegend() const { return pnlWorkerSetupTop; }
   // A control of the settings panel by its name (tests).
   QCheckBox* Check(const QString& aName) const;
   // The filter check lists cbbFloor, cbbWorkerRoom, cbbHeadShip.
   QListWidget* CheckList(const QString& aName) const;
   QLineEdit* Edit(const QString& aName) const;
+  QRadioButton* Radio(const QString& aName) const;
   QLabel* CounterLabel(const QString& aName) const;
   // The notices the screen read last, and when.
   std::optional<TDateTime> LastNoticeLoad() const { return FNotices.LastLoad; }
@@ -89,6 +99,9 @@ class TRoomStateForMonitorForm : public TMonitorForm {
   void ControlsToSettings();
   void SettingsToControls();
   void ApplyVisibility();
+  // The settings, samples and panel sizes of a layout file.
+  void ReadLayout(const QString& aFile);
+  void WritePanels(const QString& aFile) const;
   void UpdateRefreshTimer(bool aBounded);
   void RegisterSlot();
   void LoadNoticesFromServer(TDateTime aNow);
@@ -112,6 +125,11 @@ class TRoomStateForMonitorForm : public TMonitorForm {
   QWidget* pnlMain = nullptr;
   QWidget* pnlRoom = nullptr;
   QWidget* pnlWorker = nullptr;
+  QWidget* pnlWorkerArea = nullptr;
+  QSplitter* spl = nullptr;
+  QSplitter* splSetup = nullptr;
+  TMonitorLegendPanel* pnlTop = nullptr;
+  TMonitorLegendPanel* pnlWorkerSetupTop = nullptr;
   QWidget* pnlRoomVacancyOrder = nullptr;
   QWidget* pnlTopCuiWorker = nullptr;
   QWidget* pnlWorkerBottom = nullptr;
@@ -127,6 +145,8 @@ class TRoomStateForMonitorForm : public TMonitorForm {
   std::map<QString, QCheckBox*> FChecks;
   std::map<QString, QLineEdit*> FEdits;
   std::map<QString, QListWidget*> FLists;
+  QList<QCheckBox*> FRoomStateBoxes;
+  std::map<QString, QRadioButton*> FRadios;
 };
 
 // The screens of slots 1 to 3 (null when none).
