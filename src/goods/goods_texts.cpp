@@ -135,6 +135,14 @@ QString DefaultListValue(const QString& aQuoted, const QString& aID, bool aAdd) 
   return kept.join(u',');
 }
 
+QString ClientPriceExistsText(const QString& aShop, const QString& aGoods, const QString& aCardType,
+                              const QString& aTimeSlot) {
+  QString s;
+  if (!aShop.isEmpty()) s += QStringLiteral(u"店号:  ") + aShop + u'\r';
+  return s + QStringLiteral(u"项目:  ") + aGoods + u'\r' + QStringLiteral(u"卡类型: ") + aCardType + u'\r' +
+         QStringLiteral(u"时段:  ") + aTimeSlot + u'\r' + QStringLiteral(u"已经存在不能重复添加！");
+}
+
 bool IsReservedType1Name(const QString& aName) {
   return aName == QStringLiteral(u"服务") || aName == QStringLiteral(u"产品");
 }

@@ -50,6 +50,11 @@ QString Type1TabFilter(TType1Tab aTab, const QString& aTea, const QString& aSpic
 // the id added to or removed from the quoted list.
 QString DefaultListValue(const QString& aQuoted, const QString& aID, bool aAdd);
 
+// The member price window's refusal of a priced combination (the shop's
+// line only with a shop).
+QString ClientPriceExistsText(const QString& aShop, const QString& aGoods, const QString& aCardType,
+                              const QString& aTimeSlot);
+
 // "服务" and "产品" are the goods types' own names.
 bool IsReservedType1Name(const QString& aName);
 QString ReservedType1NameText(const QString& aName);
