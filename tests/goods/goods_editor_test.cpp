@@ -8,6 +8,7 @@
 #include "foundation/shared/shared_memory_data_rule.h"
 #include "foundation/shared/shared_routines.h"
 #include "goods/goods_editor.h"
+#include "goods/goods_tastes.h"
 #include "goods/goods_texts.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/auto_id_rule_client.h"
@@ -231,6 +232,38 @@ TEST_F(GoodsEditorTest, ConsoleCategoryNamesAreUniqueOverAllTypes) {
   EXPECT_EQ(e.K5Category, QStringLiteral(u"足疗"));
   EXPECT_EQ(e.AddK5Category(S("1"), QStringLiteral(u"名茶")), QStringLiteral(u"小类名已经存在了,在大类[茶水]中."));
   EXPECT_EQ(e.K5CategoryNames(S("2")).mid(0, 2), (QStringList{QStringLiteral(u"足疗"), QStringLiteral(u"按摩")}));
+}
+
+// Names with ";" and double quotes are stored quoted and come back whole.
+TEST_F(GoodsEditorTest, TastesWithSeparatorsAndQuotesComeBackWhole) {
+  TGoodsTastes t;
+  t.LoadTastes();
+  const int shop = t.Tastes()->RecordCount();
+  t.AddTaste(QStringLiteral(u"加冰;去柠檬"));
+  t.AddTaste(QStringLiteral(u"\"特调\""));
+  t.AddTaste(QStringLiteral(u"常温"));
+  t.Tastes()->Last();
+  EXPECT_EQ(t.Tastes()->FieldByName(S("F_ID"))->AsString(), S("-997"));
+  ASSERT_EQ(t.SaveTastes(), QString());
+  EXPECT_EQ(t.Tastes()->RecordCount(), shop + 3);
+  EXPECT_EQ(One(S("SELECT COUNT(*) FROM T_TASTE WHERE F_ID LIKE '-%'")), S("0"));
+  EXPECT_EQ(t.SaveTastes(), QStringLiteral(u"未修改数据"));
+
+  ASSERT_TRUE(t.LoadGoods(S("D009")));
+  EXPECT_TRUE(t.Chosen().isEmpty());
+  t.Choose({QStringLiteral(u"加冰;去柠檬"), QStringLiteral(u"\"特调\""), QStringLiteral(u"热饮")});
+  t.Choose({QStringLiteral(u"热饮")});
+  QString message;
+  ASSERT_EQ(t.SaveGoodsTaste(message), QString()) << message.toStdString();
+  TGoodsTastes again;
+  ASSERT_TRUE(again.LoadGoods(S("D009")));
+  EXPECT_EQ(again.Chosen(), (QStringList{QStringLiteral(u"加冰;去柠檬"), QStringLiteral(u"\"特调\""), QStringLiteral(u"热饮")}));
+  // The demo's plain row reads as it always did; "<<" then 保存 stores empty.
+  ASSERT_TRUE(again.LoadGoods(S("D008")));
+  EXPECT_EQ(again.Chosen(), (QStringList{QStringLiteral(u"热饮"), QStringLiteral(u"少糖")}));
+  again.ClearChosen();
+  ASSERT_EQ(again.SaveGoodsTaste(message), QString());
+  EXPECT_EQ(One(S("SELECT COALESCE(F_TASTE, '') FROM T_GOODSTASTE WHERE F_GOODSID = 'D008'")), S(""));
 }
 
 }  // namespace
