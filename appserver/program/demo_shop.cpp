@@ -106,12 +106,11 @@ void AddGoods(TDemoWriter& w) {
   const struct {
     const char* id;
     const char16_t* name;
-  } units[] = {{"D01", u"位"}, {"D02", u"钟"}, {"D03", u"杯"}, {"D04", u"瓶"}};
+  } units[] = {{"D01", u"位"}, {"D02", u"钟"}, {"D03", u"杯"}, {"D04", u"瓶"}, {"D05", u"箱"}};
   int order = 0;
   for (const auto& u : units)
     w.Row("T_UNIT", {{"F_ID", QString::fromLatin1(u.id)}, {"F_NAME", QString::fromUtf16(u.name)}, {"F_ORDERINDEX", ++order}});
-  w.Row("T_GOODSTYPE", {{"F_ID", QStringLiteral("D1")}, {"F_NAME", QStringLiteral("服务项目")}, {"F_ORDERINDEX", 1}});
-  w.Row("T_GOODSTYPE", {{"F_ID", QStringLiteral("D2")}, {"F_NAME", QStringLiteral("商品")}, {"F_ORDERINDEX", 2}});
+  // The six goods types come with the schema: "1" services, "2" products.
   const struct {
     const char* id;
     const char16_t* name;
@@ -129,12 +128,89 @@ void AddGoods(TDemoWriter& w) {
     const bool service = g.minutes > 0;
     w.Row("T_GOODS", {{"F_ID", id}, {"F_ShowID", Id("", n, 3)}, {"F_NAME", QString::fromUtf16(g.name)},
                       {"F_UNITID", QString::fromLatin1(g.unit)},
-                      {"F_GOODSTYPEID", service ? QStringLiteral("D1") : QStringLiteral("D2")},
+                      {"F_GOODSTYPEID", service ? QStringLiteral("1") : QStringLiteral("2")},
                       {"F_GOODSTYPE1ID", QString::fromLatin1(g.type)}, {"F_PRICE", g.price}, {"F_VIPPRICE", g.price},
                       {"F_CANREBATE", 1}, {"F_TIMEKEEPING", g.minutes}, {"F_STARTTIMES", g.minutes},
                       {"F_HUMANAMOUNT", service ? 1 : 0},
                       {"F_HEADSHIPTRAIT", 0}, {"F_SHOPID", ShopID}, {"F_AVAILABLE", 1}, {"F_ISSHOW", 1}});
     w.Row("T_SHOPGOODS", {{"F_ID", Id("001-DG", n, 3)}, {"F_SHOPID", ShopID}, {"F_GOODSID", id}});
+    // The main unit's row (its rate stays empty).
+    w.Row("T_GOODUNIT", {{"F_AUTOID", 900000 + n}, {"F_GOODID", id}, {"F_UNITID", QString::fromLatin1(g.unit)},
+                         {"F_BARCODE", QStringLiteral("69000000%1").arg(n, 3, 10, QLatin1Char('0'))}});
+  }
+  // The bottled drinks also sell by the box of 24 bottles.
+  w.Row("T_GOODUNIT", {{"F_AUTOID", 900101}, {"F_GOODID", QStringLiteral("D011")}, {"F_UNITID", QStringLiteral("D05")},
+                       {"F_BARCODE", QStringLiteral("69100000011")}, {"F_RATE", 24}});
+  w.Row("T_GOODUNIT", {{"F_AUTOID", 900102}, {"F_GOODID", QStringLiteral("D012")}, {"F_UNITID", QStringLiteral("D05")},
+                       {"F_BARCODE", QStringLiteral("69100000012")}, {"F_RATE", 24}});
+}
+
+// The goods settings around the items: a default commission template,
+// time slots with member prices, a composition, an add-on, tastes and the
+// touch console's layout.
+void AddGoodsSettings(TDemoWriter& w, TDateTime now) {
+  w.Row("T_DUCTMODEL", {{"f_autoId", 900001}, {"f_name", QStringLiteral("标准提成")}, {"F_DEFINE", 1}});
+  w.Row("T_DUCTMODEL", {{"f_autoId", 900002}, {"f_name", QStringLiteral("高级提成")}, {"F_DEFINE", 0}});
+  const struct {
+    int model;
+    const char* title;
+    int deduct;
+  } rows[] = {{900001, "D1", 20}, {900001, "D2", 30}, {900001, "D3", 15}, {900002, "D1", 30}, {900002, "D2", 45}};
+  int n = 900000;
+  for (const auto& r : rows)
+    w.Row("T_DUCTMODELDETIAL", {{"F_AUTOID", ++n}, {"F_DUCTMODELAUTOID", r.model}, {"F_HEADSHIPID", QString::fromLatin1(r.title)},
+                                {"F_MONEYFACTOR", 100}, {"F_DEDUCT", r.deduct}, {"F_DEDUCTTYPE", QStringLiteral("元")},
+                                {"F_NAMEDEDUCT", r.deduct + 5}, {"F_NAMEDEDUCTTYPE", QStringLiteral("元")},
+                                {"F_ADDDEDUCT", r.deduct}, {"F_ADDDEDUCTTYPE", QStringLiteral("元")}});
+  const TDateTime day(0.0);
+  w.Row("T_TIMEQUANTUM", {{"F_AUTOID", 900001}, {"F_NAME", QStringLiteral("白天")}, {"F_STARTTIME", w.Time(day.IncHour(9))},
+                          {"F_ENDTIME", w.Time(day.IncHour(18))}, {"F_SHOPID", ShopID}});
+  w.Row("T_TIMEQUANTUM", {{"F_AUTOID", 900002}, {"F_NAME", QStringLiteral("夜场")}, {"F_STARTTIME", w.Time(day.IncHour(18))},
+                          {"F_ENDTIME", w.Time(day.IncHour(2))}, {"F_SHOPID", ShopID}});
+  // 金卡 members: the foot bath all day and cheaper at night, the body massage all day.
+  w.Row("T_CLIENTPRICE", {{"F_AUTOID", 900001}, {"F_GOODSID", QStringLiteral("D001")}, {"F_CARDTYPEID", QStringLiteral("D2")},
+                          {"F_VIPPRICE", 88}, {"F_SHOPID", ShopID}});
+  w.Row("T_CLIENTPRICE", {{"F_AUTOID", 900002}, {"F_GOODSID", QStringLiteral("D001")}, {"F_CARDTYPEID", QStringLiteral("D2")},
+                          {"F_TIMEQUANTUMAUTOID", 900002}, {"F_VIPPRICE", 78}, {"F_SHOPID", ShopID}});
+  w.Row("T_CLIENTPRICE", {{"F_AUTOID", 900003}, {"F_GOODSID", QStringLiteral("D004")}, {"F_CARDTYPEID", QStringLiteral("D2")},
+                          {"F_VIPPRICE", 138}, {"F_SHOPID", ShopID}});
+  // The Thai massage serves a bottle of water.
+  w.Row("T_GOODSDETAIL", {{"F_AUTOID", 900001}, {"F_GOODSID", QStringLiteral("D006")}, {"F_GOODSDetailID", QStringLiteral("D011")},
+                          {"F_GOODUNITAUTOID", 900011}, {"F_UNITAMOUNT", 1}, {"F_AMOUNT", 1}});
+  // A gold-marked senior technician's body massage comes with ear cleaning.
+  w.Row("T_HEADSHIPTRAIT", {{"F_ID", 1}, {"F_NAME", QStringLiteral("金牌")}, {"F_VALUE", 1}});
+  w.Row("T_GOODSPLUS", {{"F_ID", QStringLiteral("001-900001")}, {"F_GOODSID", QStringLiteral("D004")},
+                        {"F_HEADSHIPID", QStringLiteral("D2")}, {"F_LEVELID", 1}, {"F_GOODSPLUSID", QStringLiteral("D007")},
+                        {"F_SHOPID", ShopID}});
+  const char16_t* tastes[] = {u"热饮", u"少糖", u"去冰"};
+  n = 0;
+  for (const char16_t* t : tastes)
+    w.Row("T_TASTE", {{"F_ID", Id("001-9", ++n, 5)}, {"F_NAME", QString::fromUtf16(t)}, {"F_SHOPID", ShopID}});
+  w.Row("T_GOODSTASTE", {{"F_ID", QStringLiteral("001-900001")}, {"F_GOODSID", QStringLiteral("D008")},
+                         {"F_TASTE", QStringLiteral("热饮;少糖")}, {"F_SHOPID", ShopID}});
+  const QVariant at = w.Time(now);
+  const struct {
+    const char* id;
+    const char* type;
+    const char16_t* name;
+    const char* goods[3];
+  } categories[] = {{"001-900001", "0", u"名茶", {"D008", "D010", nullptr}},
+                    {"001-900002", "2", u"足疗", {"D001", "D002", "D003"}},
+                    {"001-900003", "2", u"按摩", {"D004", "D005", nullptr}}};
+  int index[3] = {0, 0, 0}, member = 0;
+  for (const auto& c : categories) {
+    const int type = QString::fromLatin1(c.type).toInt();
+    w.Row("T_GLANCEGOODSCATEGORY", {{"F_ID", QString::fromLatin1(c.id)}, {"F_TYPEID", QString::fromLatin1(c.type)},
+                                    {"F_CATEGORYNAME", QString::fromUtf16(c.name)}, {"F_INDEX", index[type]++},
+                                    {"F_SHOPID", ShopID}, {"F_ADDDATETIME", at}});
+    int i = 0;
+    for (const char* g : c.goods) {
+      if (!g) break;
+      const int pos = QString::fromLatin1(g).mid(1).toInt() - 1;
+      w.Row("T_GLANCEGOODSDETAIL", {{"F_ID", Id("001-9", ++member, 5)}, {"F_CATEGORYID", QString::fromLatin1(c.id)},
+                                    {"F_GOODSID", QString::fromLatin1(g)}, {"F_GOODSNAME", QString::fromUtf16(DemoGoods[pos].name)},
+                                    {"F_INDEX", i++}, {"F_SHOPID", ShopID}, {"F_ADDDATETIME", at}});
+    }
   }
 }
 
@@ -646,6 +722,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddShop(w);
   AddGoods(w);
   AddCommissions(w);
+  AddGoodsSettings(w, now);
   AddCalculationScripts(w);
   AddRooms(w);
   AddRoomConsoles(w, now);

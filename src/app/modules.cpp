@@ -12,6 +12,7 @@
 #include "checkout/checkout_module.h"
 #include "devices/forms/devices_module.h"
 #include "foundation/module_registry.h"
+#include "goods/forms/goods_module.h"
 #include "mainwindow/main_window_module.h"
 #include "online/forms/online_module.h"
 #include "monitors/forms/monitors_module.h"
@@ -34,6 +35,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_cashier", RegisterCashierModule},
       {"wexo_checkout", RegisterCheckoutModule},
       {"wexo_devices_forms", RegisterDevicesModule},
+      {"wexo_goods_forms", RegisterGoodsModule},
       {"wexo_mainwindow", RegisterMainWindowModule},
       {"wexo_online_forms", RegisterOnlineModule},
       {"wexo_monitors_forms", RegisterMonitorsModule},

@@ -1,14 +1,12 @@
 // The cashier window's reads of one bill: the reception and its lines,
 // line technicians, stopped-clock rows and tickets as the window loads them
-// (also of a checked-out bill), the goods units and the checkout requests
-// of a reception.
+// (also of a checked-out bill) and the checkout requests of a reception.
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "srv/frontdesk/awoke_checkout_rule.h"
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/receive_rule.h"
 #include "srv/members/ticket_rule.h"
-#include "srv/staff/goods_rule.h"
 
 namespace {
 
@@ -57,11 +55,4 @@ const TDeltaTables AwokeCheckoutRuleSaveDeltaTables({u"TAwokeCheckoutRule.Save"}
 // The requests as the checkout served them.
 void srv::TAwokeCheckoutRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_AWOKECHECKOUT"), aDelta, oErrorCount, oMessage);
-}
-
-// The units of the goods (all shops' goods share them here).
-Variant srv::TGoodsRule::GetVAllGoodUnit(const QString&, bool) {
-  return Packets().Query(QStringLiteral("SELECT g.F_AUTOID, g.F_GOODID, g.F_UNITID, g.F_BARCODE, g.F_RATE, u.F_NAME AS F_UNITNAME, "
-                                        "0.0 AS F_UNITPRICE FROM T_GOODUNIT g LEFT JOIN T_UNIT u ON u.F_ID = g.F_UNITID "
-                                        "ORDER BY g.F_GOODID, g.F_AUTOID"));
 }

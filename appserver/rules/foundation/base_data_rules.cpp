@@ -25,7 +25,6 @@
 #include "srv/frontdesk/switch_rule.h"
 #include "srv/members/base_info_rule.h"
 #include "srv/members/card_type_rule.h"
-#include "srv/members/client_price_rule.h"
 #include "srv/members/day_lock_rule.h"
 #include "srv/members/expense_card_rule.h"
 #include "srv/members/master_slave_relation_rule.h"
@@ -40,26 +39,12 @@
 #include "srv/members/system_rule.h"
 #include "srv/members/user_rule.h"
 #include "srv/staff/depot_rule.h"
-#include "srv/staff/goods_rule.h"
-#include "srv/staff/goods_type1_rule.h"
 #include "srv/staff/head_ship_rule.h"
 #include "srv/staff/schedule_rule.h"
 #include "srv/staff/worker_room_rule.h"
 #include "srv/staff/worker_rule.h"
 
 namespace {
-
-// The item view: goods with their unit, category and subcategory.
-#define WEXO_GOODS_VIEW                                                                                           \
-  u"SELECT g.*, u.F_NAME AS F_UNITNAME, t.F_NAME AS F_GOODSTYPENAME, t1.F_NAME AS F_GOODSTYPE1NAME, "             \
-  u"t1.F_STATE AS F_STATE, t1.F_ISSALE AS F_ISSALE, t1.F_ISSTORAGE AS F_ISSTORAGE, t1.F_INTEGRAL AS F_INTEGRAL "   \
-  u"FROM T_GOODS g LEFT JOIN T_UNIT u ON u.F_ID = g.F_UNITID LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID " \
-  u"LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
-
-#define WEXO_DEDUCT_VIEW                                                                                      \
-  u"SELECT d.*, g.F_NAME AS F_GOODSNAME, g.F_ShowID AS F_GOODSSHOWID, g.F_PRICE AS F_PRICE, "                 \
-  u"h.F_NAME AS F_HEADSHIPNAME FROM T_GOODSDEDUCTDETAIL d JOIN T_GOODS g ON g.F_ID = d.F_GOODSID "             \
-  u"LEFT JOIN T_HEADSHIP h ON h.F_ID = d.F_HEADSHIPID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
 
 #define WEXO_WORKER_VIEW                                                                                     \
   u"SELECT w.*, h.F_NAME AS F_HEADSHIPNAME, r.F_NAME AS F_WORKERROOMNAME FROM T_WORKER w "                   \
@@ -137,84 +122,17 @@ Variant srv::TUserRule::GetAll(bool) {
       u"T_USER");
 }
 
-Variant srv::TGoodsRule::GetVAllDeduct(bool) {
-  return PlainRead(Packets(), WEXO_DEDUCT_VIEW u"ORDER BY d.F_GOODSID, d.F_AUTOID", u"T_GOODSDEDUCTDETAIL");
-}
 
-Variant srv::TGoodsRule::GetAllGoodsTime(bool) {
-  return PlainRead(Packets(), u"SELECT * FROM T_GOODSTIME ORDER BY F_GOODSID, F_AUTOID", u"T_GOODSTIME");
-}
 
-Variant srv::TGoodsRule::GetVAll(bool, bool aIfAll) {
-  return PlainRead(Packets(), WEXO_GOODS_VIEW u"WHERE {avail:g.F_AVAILABLE = 1} ORDER BY g.F_ShowID, g.F_ID",
-                   u"T_GOODS", QString(), aIfAll);
-}
 
-Variant srv::TGoodsRule::GetVByShop(const QString& aShopID, bool aIfAll) {
-  return PlainRead(
-      Packets(),
-      WEXO_GOODS_VIEW u"WHERE {avail:g.F_AVAILABLE = 1} AND {goods:g.F_ID} ORDER BY g.F_ShowID, g.F_ID",
-      u"T_GOODS", aShopID, aIfAll);
-}
 
-Variant srv::TGoodsRule::GetVByIsSale(const QString& aShopID, bool aIfAll) {
-  return PlainRead(Packets(), WEXO_GOODS_VIEW u"WHERE t1.F_ISSALE = 1 AND {avail:g.F_AVAILABLE = 1} AND {goods:g.F_ID} "
-                                       u"ORDER BY g.F_ShowID, g.F_ID",
-                   u"T_GOODS", aShopID, aIfAll);
-}
 
-Variant srv::TGoodsRule::GetVByIsStorage(const QString& aShopID, bool aIfAll) {
-  return PlainRead(Packets(), WEXO_GOODS_VIEW u"WHERE t1.F_ISSTORAGE = 1 AND {avail:g.F_AVAILABLE = 1} AND {goods:g.F_ID} "
-                                       u"ORDER BY g.F_ShowID, g.F_ID",
-                   u"T_GOODS", aShopID, aIfAll);
-}
 
-Variant srv::TGoodsRule::GetVTeaByIsSale(const QString& aShopID, bool aIfAll) {
-  return PlainRead(Packets(), WEXO_GOODS_VIEW u"WHERE t1.F_ISSALE = 1 AND t1.F_ISTEA = 1 AND {avail:g.F_AVAILABLE = 1} AND {goods:g.F_ID} "
-                                       u"ORDER BY g.F_ShowID, g.F_ID",
-                   u"T_GOODS", aShopID, aIfAll);
-}
 
-Variant srv::TGoodsRule::GetVGoodsDeductDetailByIsSale(const QString& aShopID) {
-  return PlainRead(Packets(), WEXO_DEDUCT_VIEW u"WHERE t1.F_ISSALE = 1 AND g.F_AVAILABLE = 1 AND {goods:g.F_ID} ORDER BY d.F_GOODSID, d.F_AUTOID",
-                   u"T_GOODSDEDUCTDETAIL", aShopID);
-}
 
-Variant srv::TGoodsRule::GetGoodsPlusByShopID(const QString& aShopID) {
-  return PlainRead(
-      Packets(),
-      u"SELECT p.*, g.F_NAME AS F_GOODSNAME, pg.F_NAME AS F_GOODSPLUSNAME FROM T_GOODSPLUS p "
-      u"LEFT JOIN T_GOODS g ON g.F_ID = p.F_GOODSID LEFT JOIN T_GOODS pg ON pg.F_ID = p.F_GOODSPLUSID "
-      u"WHERE {shop:p.F_SHOPID} ORDER BY p.F_GOODSID, p.F_AUTOID",
-      u"T_GOODSPLUS", aShopID);
-}
 
-Variant srv::TGoodsRule::GetNormalPacketDetailByShopID(const QString& aShopID) {
-  return PlainRead(
-      Packets(),
-      u"SELECT d.F_ID, d.F_PACKETID, p.F_NAME AS F_PACKETNAME, d.F_GOODSID, g.F_NAME AS F_GOODSNAME, "
-      u"g.F_PRICE AS F_GOODSPRICE, d.F_PREFERENTIAL, p.F_TOTALPREFERENTIAL, p.F_ISDISABLE, p.F_SHOPID, "
-      u"d.F_REMARK "
-      u"FROM T_GOODSPACKETDETAIL d JOIN T_GOODSPACKET p ON p.F_ID = d.F_PACKETID "
-      u"LEFT JOIN T_GOODS g ON g.F_ID = d.F_GOODSID WHERE p.F_ISNORMAL = 1 AND {shop:p.F_SHOPID} "
-      u"ORDER BY d.F_PACKETID, d.F_ID",
-      u"T_GOODSPACKETDETAIL", aShopID);
-}
 
-Variant srv::TClientPriceRule::GetVClientPrice(const QString& aShopID) {
-  return PlainRead(
-      Packets(),
-      u"SELECT c.*, g.F_NAME AS F_GOODSNAME, t.F_NAME AS F_CARDTYPENAME FROM T_CLIENTPRICE c "
-      u"LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
-      u"WHERE {shop:c.F_SHOPID} ORDER BY c.F_GOODSID, c.F_AUTOID",
-      u"T_CLIENTPRICE", aShopID);
-}
 
-Variant srv::TGoodsType1Rule::GetAll(bool, bool aIfAll) {
-  return PlainRead(Packets(),
-                   u"SELECT * FROM T_GOODSTYPE1 WHERE {avail:F_AVAILABLE = 1} ORDER BY F_ORDERINDEX, F_ID",
-                   u"T_GOODSTYPE1", QString(), aIfAll);
-}
 
 Variant srv::THandBrandTypeRule::GetByShopID(const QString& aShopID) {
   return PlainRead(Packets(), u"SELECT * FROM T_HANDBRANDTYPE WHERE {shop:F_SHOPID} ORDER BY F_ID",
@@ -572,25 +490,4 @@ QString srv::TNoticeRule::GetAwokeShowData(const QString& aShopId, const QString
     if (!t.isEmpty()) texts << t;
   }
   return texts.join(QStringLiteral("    "));
-}
-
-// The shop links of the goods made by the base-data download: the items
-// without a link to the shop, every item when the shop shares the goods of
-// all shops (F_GENERALGOODS 1), else the shop's own items.
-Variant srv::TGoodsRule::GetGoodsDataByShopGoodsMode(const QString& aShopID) {
-  const QString shop = aShopID.trimmed();
-  // No links for a workstation without a shop, nor for a shop the server
-  // does not know.
-  const QString sql = QStringLiteral(
-      "SELECT g.F_ID FROM T_GOODS g JOIN T_SHOP s ON s.F_ID = ? "
-      "WHERE (COALESCE(s.F_GENERALGOODS, 0) = 1 OR g.F_SHOPID = s.F_ID) "
-      "AND NOT EXISTS (SELECT 1 FROM T_SHOPGOODS sg WHERE sg.F_GOODSID = g.F_ID AND sg.F_SHOPID = s.F_ID) "
-      "ORDER BY g.F_ID");
-  return Packets().Query(sql, {Variant(shop)});
-}
-
-const TDeltaTables GoodsRuleSaveShopGoodsModeDeltaTables({u"TGoodsRule.SaveShopGoodsMode"}, {u"T_SHOPGOODS"});
-
-void srv::TGoodsRule::SaveShopGoodsMode(const Variant& aDelta, int& oErrorCount, QString& oErrorMsg) {
-  SaveDelta(QStringLiteral("T_SHOPGOODS"), aDelta, oErrorCount, oErrorMsg);
 }
