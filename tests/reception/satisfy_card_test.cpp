@@ -124,7 +124,7 @@ TEST_F(SatisfyCardTest, CommissionInsertedThenUpdated) {
   EXPECT_EQ(read.front().Time.size(), 5);
   FAward.Load(QString(), QString(), QStringLiteral("'001'"), true);
   ASSERT_TRUE(FAward.cdsSatisfy.Locate(QStringLiteral("F_CONSUMEWORKERID"), Variant(QStringLiteral("SQ-1-C1-W"))));
-  EXPECT_EQ(FAward.cdsSatisfy.FieldByName(QStringLiteral("F_WORKERID"))->AsString(), QStringLiteral("09"));
+  EXPECT_EQ(FAward.cdsSatisfy.FieldByName(QStringLiteral("F_SHOWWORKERID"))->AsString(), QStringLiteral("09"));
   EXPECT_EQ(FAward.cdsSatisfy.RecordCount(), 1);  // lines without a commission are filtered out
 }
 

@@ -89,34 +89,6 @@ bool srv::TWorkerRule::CheckByTwoCode(const QString& aConsumeWorekrID, const QSt
   return true;
 }
 
-// Line technicians of bills of the period (open or checked out), with the
-// commission a satisfaction card earned them; aUserID empty: every
-// operator's lines.
-Variant srv::TWorkerRule::GetConsumeWorker(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
-                                           const QString& aUserID) {
-  const auto time = [](const QString& text) {
-    const TDateTime t = TDateTime::fromQDateTime(
-        QDateTime::fromString(text.trimmed().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    return Variant(t);
-  };
-  const QString user = NotNullText(aUserID);
-  return PlainRead(
-      Packets(),
-      QStringLiteral(
-          "SELECT COALESCE(c.F_STARTDATETIME, c.F_ENTERDATETIME, r.F_DATETIME) AS F_DATETIME, r.F_CHECKOUTID, c.F_RECEIVEID, COALESCE(rm.F_SHOWID, r.F_ROOMID) AS "
-          "F_ROOMID, g.F_NAME AS F_GOODNAME, w.F_NAME, COALESCE(s.F_MONEY, 0) AS F_SATISFIEDMONEY, r.F_SHOPID, "
-          "w.F_ID AS F_WORKERID, h.F_NAME AS F_HEADSHIPNAME, c.F_GOODSID, cw.F_ID AS F_CONSUMEWORKERID, "
-          "CASE WHEN s.F_CONSUMEWORKERID IS NULL THEN 0 ELSE 1 END AS F_ISSATISFIED FROM T_CONSUMEWORKER cw "
-          "JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
-          "LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
-          "LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = cw.F_WORKERID LEFT JOIN T_HEADSHIP h ON h.F_ID = cw.F_HEADSHIPID "
-          "LEFT JOIN T_WORKERSATISFIED s ON s.F_CONSUMEWORKERID = cw.F_ID WHERE {shop:r.F_SHOPID} AND "
-          "COALESCE(c.F_STARTDATETIME, c.F_ENTERDATETIME, r.F_DATETIME) >= ? AND "
-          "COALESCE(c.F_STARTDATETIME, c.F_ENTERDATETIME, r.F_DATETIME) <= ? AND (? = '' OR c.F_USERID = ?) "
-          "ORDER BY 1, cw.F_ID"),
-      QString(), aShopID, {time(aStartDate), time(aEndDate), Variant(user), Variant(user)});
-}
-
 // The satisfaction item was already added for the line technician.
 bool srv::TReceiveRule::CheckIsAddSatisfyCardGoodsID(const QString& aConsumeWorkerID, const QString& aWorkerId,
                                                      const QString& aGoodsId) {

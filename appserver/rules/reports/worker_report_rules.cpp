@@ -388,19 +388,20 @@ Variant srv::THortativeRule::GetVAll(const QString& aStartTime, const QString& a
   return b.Packet();
 }
 
-// The staff performance journal: one row per technician on a checked-out
-// line of the period (by checkout time) in the shops, of one operator's
-// checkouts when aUserID is given; F_ISSATISFIED is 1 when a satisfaction
-// mark names the technician's row, F_SATISFIEDMONEY their takings.
+// The technician lines of checked-out and open bills of the period (by
+// checkout time, else the line's time) in the shops, of one operator when
+// aUserID is given: the staff performance journal and the satisfaction-card
+// browser. F_ISSATISFIED is 1 when a satisfaction commission or item names the
+// technician's row; F_SATISFIEDMONEY is that commission, else the items' takings.
 Variant srv::TWorkerRule::GetConsumeWorker(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
                                            const QString& aUserID) {
   static const std::vector<TColumn> columns = {
-      {"F_DATETIME", 'D', 0, "co.F_CHECKOUTDATETIME"}, {"F_WORKERID", 'T', 10, "cw.F_WORKERID"},
+      {"F_DATETIME", 'D', 0, "COALESCE(co.F_CHECKOUTDATETIME, c.F_STARTDATETIME, c.F_ENTERDATETIME, r.F_DATETIME)"}, {"F_WORKERID", 'T', 10, "cw.F_WORKERID"},
       {"F_CONSUMEID", 'T', 50, "c.F_ID"}, {"F_NAME", 'T', 20, "wk.F_NAME"}, {"F_HEADSHIPNAME", 'T', 20, "h.F_NAME"},
       {"F_MONEYFACTOR", 'M', 0, "cw.F_MONEYFACTOR"}, {"F_DEDUCTFACTOR", 'M', 0, "cw.F_DEDUCTFACTOR"},
       {"F_DEDUCTTYPE", 'T', 10, "cw.F_DEDUCTTYPE"}, {"F_ISNAMED", 'I', 0, "cw.F_ISNAMED"},
       {"F_DEDUCT", 'M', 0, "cw.F_DEDUCT"}, {"F_MONEY", 'M', 0, "cw.F_MONEY"}, {"F_WORKERSTATE", 'T', 10, "wk.F_STATE"},
-      {"F_AMOUNT", 'M', 0, "c.F_AMOUNT"}, {"F_USERID", 'T', 50, "co.F_USERID"}, {"F_SHOPID", 'T', 10, "co.F_SHOPID"},
+      {"F_AMOUNT", 'M', 0, "c.F_AMOUNT"}, {"F_USERID", 'T', 50, "COALESCE(co.F_USERID, c.F_USERID)"}, {"F_SHOPID", 'T', 10, "COALESCE(co.F_SHOPID, r.F_SHOPID)"},
       {"F_WORKERSHOPID", 'T', 10, "wk.F_SHOPID"}, {"F_RECEIVEID", 'T', 50, "r.F_ID"}, {"F_CHECKOUTID", 'T', 30, "co.F_ID"},
       {"F_GOODSID", 'T', 30, "c.F_GOODSID"}, {"F_GOODNAME", 'T', 100, "g.F_NAME"},
       {"F_GATHERINGSUM", 'M', 0, "c.F_GATHERINGSUM"}, {"F_CLIENTID", 'T', 20, "co.F_CLIENTID"},
@@ -408,9 +409,10 @@ Variant srv::TWorkerRule::GetConsumeWorker(const QString& aStartDate, const QStr
       {"f_backdatetime", 'D', 0, "cw.F_BACKDATETIME"}, {"f_outdatetime", 'D', 0, "cw.F_OUTDATETIME"},
       {"F_HANDWORKID", 'T', 50, "co.F_HANDWORKID"}, {"F_CONSUMEWORKERHEADSHIPNAME", 'T', 20, "ch.F_NAME"},
       {"F_ISSATISFIED", 'I', 0,
-       "CASE WHEN EXISTS (SELECT 1 FROM T_CONSUME s WHERE s.F_SATISFYCOMSUMEWORKERID = cw.F_ID) THEN 1 ELSE 0 END"},
+       "CASE WHEN sl.F_ID IS NOT NULL OR ws.F_CONSUMEWORKERID IS NOT NULL THEN 1 ELSE 0 END"},
       {"F_ISADDCLOCK", 'I', 0, "cw.F_ISADDCLOCK"}, {"F_CONSUMEWORKERID", 'T', 50, "cw.F_ID"},
-      {"F_SATISFIEDMONEY", 'M', 0, "(SELECT SUM(s.F_GATHERINGSUM) FROM T_CONSUME s WHERE s.F_SATISFYCOMSUMEWORKERID = cw.F_ID)"},
+      {"F_SATISFIEDMONEY", 'M', 0,
+       "CASE WHEN ws.F_CONSUMEWORKERID IS NOT NULL THEN ws.F_MONEY ELSE sl.F_MONEY END"},
       {"F_ENTERDATETIME", 'D', 0, "c.F_ENTERDATETIME"}, {"F_SHOWWORKERID", 'T', 10, "wk.F_ID"},
       {"F_MINISTERID", 'T', 10, "c.F_MINISTERID"}, {"f_startdatetime", 'D', 0, "c.F_STARTDATETIME"},
       {"f_enddatetime", 'D', 0, "c.F_ENDDATETIME"}, {"F_ISOVERTIME", 'I', 0, "g.F_ISOVERTIME"},
@@ -419,17 +421,20 @@ Variant srv::TWorkerRule::GetConsumeWorker(const QString& aStartDate, const QStr
   const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
   QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
   QString sql = QStringLiteral(
-      "FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+      "FROM T_RECEIVE r LEFT JOIN T_CHECKOUT co ON co.F_ID = r.F_CHECKOUTID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
       "JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID "
       "LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID LEFT JOIN T_HEADSHIP ch ON ch.F_ID = cw.F_HEADSHIPID "
       "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_HANDBRAND hb ON hb.F_ID = r.F_HANDBRANDID "
-      "LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID "
-      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
-  sql += InIds(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
+      "LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID LEFT JOIN T_WORKERSATISFIED ws ON ws.F_CONSUMEWORKERID = cw.F_ID "
+      "LEFT JOIN (SELECT F_SATISFYCOMSUMEWORKERID AS F_ID, SUM(F_GATHERINGSUM) AS F_MONEY FROM T_CONSUME WHERE "
+      "COALESCE(F_SATISFYCOMSUMEWORKERID, '') <> '' GROUP BY F_SATISFYCOMSUMEWORKERID) sl ON sl.F_ID = cw.F_ID "
+      "WHERE COALESCE(co.F_CHECKOUTDATETIME, c.F_STARTDATETIME, c.F_ENTERDATETIME, r.F_DATETIME) >= ? AND "
+      "COALESCE(co.F_CHECKOUTDATETIME, c.F_STARTDATETIME, c.F_ENTERDATETIME, r.F_DATETIME) <= ? AND ");
+  sql += InIds(QStringLiteral("COALESCE(co.F_SHOPID, r.F_SHOPID)"), UnquotedList(NotNullText(aShopID)), values);
   if (!NotNullText(aUserID).isEmpty()) {
-    sql += QStringLiteral(" AND co.F_USERID = ?");
+    sql += QStringLiteral(" AND COALESCE(co.F_USERID, c.F_USERID) = ?");
     values << aUserID;
   }
-  sql += QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID, cw.F_ID");
+  sql += QStringLiteral(" ORDER BY 1, co.F_ID, c.F_ID, cw.F_ID");
   return ReadRows(Db(), columns, sql, values);
 }
