@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "appserver/database.h"
+#include "appserver/packet_service.h"
 #include "foundation/app_info.h"
 #include "platform/client_data_set.h"
 #include "serverlink/cds_dssm.h"
