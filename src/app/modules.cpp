@@ -13,6 +13,7 @@
 #include "devices/forms/devices_module.h"
 #include "foundation/module_registry.h"
 #include "mainwindow/main_window_module.h"
+#include "members/forms/members_module.h"
 #include "online/forms/online_module.h"
 #include "monitors/forms/monitors_module.h"
 #include "reception/reception_module.h"
@@ -35,6 +36,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_checkout", RegisterCheckoutModule},
       {"wexo_devices_forms", RegisterDevicesModule},
       {"wexo_mainwindow", RegisterMainWindowModule},
+      {"wexo_members_forms", RegisterMembersModule},
       {"wexo_online_forms", RegisterOnlineModule},
       {"wexo_monitors_forms", RegisterMonitorsModule},
       {"wexo_reception", RegisterReceptionModule},

@@ -12,6 +12,7 @@
 #include "foundation/spell_code.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
+#include "members/primary_key.h"
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
@@ -146,7 +147,7 @@ void TClientEditor::CardTypeChanged() {
 }
 
 void TClientEditor::NameChanged() {
-  Set(*cdsClient, "F_NAMEABC", QString::fromLatin1(GetSpellCode(Gbk::encode(Text("F_NAME")), 4, 0)));
+  Set(*cdsClient, "F_NAMEABC", QString::fromLatin1(GetSpellCode(Gbk::encode(Text("F_NAME")), SpellMode::KeepAll, 50)));
 }
 
 QString TClientEditor::LoadCardStock(const QString& aText) {
@@ -562,7 +563,7 @@ bool TClientEditor::SaveClient() {
   }
   if (IsPhoto && !PhotoFile.isEmpty()) {
     Editing(*cdsClient);
-    Set(*cdsClient, "F_PHOTOPATH", Text("F_ID") + Text("F_NAME") + QStringLiteral(".jpg"));
+    Set(*cdsClient, "F_PHOTOPATH", MemberFileName(Text("F_ID"), Text("F_NAME"), QStringLiteral(".jpg")));
   }
   if (cdsClient->State() == dsEdit || cdsClient->State() == dsInsert) {
     SettleSMS();
