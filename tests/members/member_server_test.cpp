@@ -209,3 +209,30 @@ TEST_F(MemberServer, VisitsPhotosAndCardStock) {
 }
 
 }  // namespace
+
+#include "appserver/program/demo_shop.h"
+
+namespace {
+
+TEST(DemoShopMembers, MembersOverTheCardTypesWithStoppedCancelledAndStockCards) {
+  TProxyFixture fixture(nullptr);
+  TDatabase& db = fixture.Server().Database();
+  ASSERT_TRUE(InitDemoShop(db, {Q("admin-pw"), Q("cashier-pw")}).created);
+  const auto one = [&db](const char* aSql) {
+    QSqlQuery q = db.Exec(QString::fromUtf8(aSql), {});
+    return q.next() ? q.value(0).toString() : QString();
+  };
+  EXPECT_EQ(one("SELECT COUNT(*) FROM T_CLIENT"), Q("60"));
+  EXPECT_EQ(one("SELECT COUNT(DISTINCT F_CARDTYPEID) FROM T_CLIENT"), Q("3"));
+  EXPECT_EQ(one("SELECT COUNT(*) FROM T_CLIENT WHERE F_STATE = '停用'"), Q("5"));
+  EXPECT_EQ(one("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID LIKE 'L%'"), Q("2"));
+  EXPECT_EQ(one("SELECT COUNT(*) FROM T_CARDMANGER WHERE F_STATE = '未使用'"), Q("10"));
+  EXPECT_GT(one("SELECT COUNT(*) FROM T_CLIENTVISIT").toInt(), 5);
+  EXPECT_GT(one("SELECT COUNT(*) FROM T_MEMBERBYTIME").toInt(), 5);
+  TClientDataSet totals;
+  totals.SetData(TClientRuleClient().GetVTotalDataByShopID(Q("001")));
+  EXPECT_EQ(totals.FieldByName(Q("F_AllCount"))->AsInteger(), 60);
+  EXPECT_EQ(totals.FieldByName(Q("F_StopCount"))->AsInteger(), 5);
+}
+
+}  // namespace
