@@ -346,3 +346,12 @@ Variant srv::TClientRule::GetVByIDNamePhoneMoveTelOtherShop(const QString& aValu
                                        : ShopCondition(QStringLiteral("c.F_SHOPID"), NotNullText(aShopID), shop);
   return Search(Packets(), aValue, cond, shop);
 }
+
+// Every member's timed items with their goods names, for the browser's
+// detail rows.
+Variant srv::TClientRule::GetVMemberByTimeAll() {
+  return Packets().Query(
+      QStringLiteral("SELECT m.*, g.F_NAME AS F_GOODSNAME FROM T_MEMBERBYTIME m LEFT JOIN T_GOODS g ON g.F_ID = m.F_GOODSID "
+                     "ORDER BY m.F_MEMBERID, m.F_GOODSID, m.F_ID"),
+      {}, {QStringLiteral("T_MEMBERBYTIME")});
+}

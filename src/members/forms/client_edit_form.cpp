@@ -24,6 +24,7 @@
 #include "foundation/system_parameter.h"
 #include "members/client_editor.h"
 #include "members/forms/change_primary_key_form.h"
+#include "members/forms/client_browse_form.h"
 #include "members/primary_key.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -181,6 +182,9 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
     if (auto* w = findChild<QWidget*>(aControl); w && w->isEnabled()) w->setFocus();
   };
   FEditor->ShowPasswordPage = [this] { pgcSet->setCurrentIndex(1); };
+  FEditor->Saved = [](const QString& aID) {
+    if (ClientBrowseForm) ClientBrowseForm->UpdateVClient(aID);
+  };
   FEditor->Awoke = [this](const QString& aText) { lblAwoke->setText(aText); };
   connect(bbtnSave, &QPushButton::clicked, this, [this] {
     if (dbeName->text().trimmed().isEmpty()) {

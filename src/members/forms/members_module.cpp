@@ -6,7 +6,9 @@
 #include "cashier/cash_check_out_commands.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
+#include "admin/member_checks.h"
 #include "members/forms/change_primary_key_form.h"
+#include "members/forms/client_browse_form.h"
 #include "members/forms/client_edit_form.h"
 
 void OpenClientAdd(QWidget* aOwner) {
@@ -16,7 +18,17 @@ void OpenClientAdd(QWidget* aOwner) {
   form.exec();
 }
 
+void OpenClientFind(QWidget* aOwner) {
+  TClientBrowseForm* browse = ShowClientBrowseForm(aOwner, QStringLiteral("-1"));
+  TClientFindForm find(browse);
+  if (find.exec() == QDialog::Accepted) browse->SetFindValue(find.edtID->text().trimmed());
+}
+
 void RegisterMembersModule(TModuleRegistry& aRegistry) {
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClientBrowse"), QStringLiteral("pmmiClientBrowse")},
+                           {167, QString(), [](QWidget* aOwner) { ShowClientBrowseForm(aOwner, QString()); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClientFind"), QStringLiteral("pmmiClientFind")},
+                           {6, QString(), [](QWidget* aOwner) { OpenClientFind(aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiClientAdd"), QStringLiteral("pmmiClientAdd")},
                            {7, QString(), [](QWidget* aOwner) { OpenClientAdd(aOwner); }});
   aRegistry.Fill<TChangePrimaryKeyService>().Show = [](QWidget* aOwner, const QString& aTableName,
@@ -31,7 +43,7 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
   };
   TCashierMemberWindows& cashier = aRegistry.Fill<TCashierMemberWindows>();
   cashier.Edit = [] { OpenClientAdd(QApplication::activeWindow()); };
-  // The member browser and the overview are not built yet.
-  cashier.Find = [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); };
+  cashier.Find = [] { OpenClientFind(QApplication::activeWindow()); };
+  // The overview is not built yet.
   cashier.Overview = [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); };
 }

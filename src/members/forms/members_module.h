@@ -10,3 +10,5 @@ void RegisterMembersModule(TModuleRegistry& aRegistry);
 
 // "新增会员": the editor in add mode, modal.
 void OpenClientAdd(QWidget* aOwner);
+// "查找会员": the browser, then the member find; its text becomes the search.
+void OpenClientFind(QWidget* aOwner);
