@@ -307,6 +307,10 @@ Variant srv::TClientRule::GetVTotalDataByShopID(const QString& aShopID) {
 
 namespace {
 
+// The shop of a typed search reads every row anyway: through the shop index
+// it would read them in random order.
+const QString SearchShopColumn = QStringLiteral("COALESCE(c.F_SHOPID, '')");
+
 QString Containing(const QString& aText) {
   QString s = aText;
   s.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
@@ -335,7 +339,7 @@ Variant Search(TPacketService packets, const QString& aValue, const QString& aSh
 // The typed search in the shop's own members (every shop for an empty id).
 Variant srv::TClientRule::GetVByIDNamePhoneMoveTel(const QString& aValue, const QString& aShopID) {
   std::vector<Variant> shop;
-  const QString cond = ShopCondition(QStringLiteral("c.F_SHOPID"), NotNullText(aShopID), shop);
+  const QString cond = ShopCondition(SearchShopColumn, NotNullText(aShopID), shop);
   return Search(Packets(), aValue, cond, shop);
 }
 
@@ -343,7 +347,7 @@ Variant srv::TClientRule::GetVByIDNamePhoneMoveTelOtherShop(const QString& aValu
                                                             bool IfShowOtherShop) {
   std::vector<Variant> shop;
   const QString cond = IfShowOtherShop ? QStringLiteral("1 = 1")
-                                       : ShopCondition(QStringLiteral("c.F_SHOPID"), NotNullText(aShopID), shop);
+                                       : ShopCondition(SearchShopColumn, NotNullText(aShopID), shop);
   return Search(Packets(), aValue, cond, shop);
 }
 
