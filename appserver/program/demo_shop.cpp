@@ -496,10 +496,10 @@ void AddMemberBase(TDemoWriter& w, TDateTime now) {
              {"F_CONTENT", cancelled ? QStringLiteral(u"卡注销 [卡内码: ]被清空!") : QStringLiteral(u"停卡")},
              {"F_DATETIME", w.Time(now)}, {"F_SHOPID", ShopID}});
     if (i % 3 == 1)
-      w.Row("T_CLIENTVISIT", {{"F_AUTOID", 900000 + ++visit}, {"F_CLIENTID", key}, {"F_DATETIME", w.Time(now)},
-                              {"F_CONTENT", QStringLiteral(u"回访服务满意度")}, {"F_RESULT", QStringLiteral(u"满意")},
-                              {"F_NEXTDATE", w.Time(TDateTime(now.value() + 30))}, {"F_USERID", QStringLiteral(u"管理员")},
-                              {"F_SHOPID", ShopID}});
+      w.Row("T_CLIENTVISIT", {{"F_AUTOID", 900000 + ++visit}, {"F_CLIENTID", key}, {"F_DATE", w.Time(now)},
+                              {"F_CONTENT", QStringLiteral(u"回访服务满意度: 满意")},
+                              {"F_NEXTCONTECTDATE", w.Time(TDateTime(now.value() + 30))},
+                              {"F_USERNAME", QStringLiteral(u"管理员")}, {"F_SHOPID", ShopID}});
   }
   for (int i = 1; i <= 10; ++i)
     w.Row("T_CARDMANGER", {{"F_ID", QStringLiteral("M%1").arg(200 + i)}, {"F_INTERNALCARDID", QStringLiteral("5A2000%1").arg(i, 2, 10, QLatin1Char('0'))},

@@ -173,7 +173,7 @@ TEST_F(MemberServer, PagesInCardOrderWithTotalsAndTheTypedSearchBindsItsText) {
 
 TEST_F(MemberServer, VisitsPhotosAndCardStock) {
   AddMember(Q("MT001"), Q("张三"));
-  Sql(Q("INSERT INTO T_CLIENTVISIT (F_AUTOID, F_CLIENTID, F_DATETIME, F_CONTENT, F_SHOPID) VALUES "
+  Sql(Q("INSERT INTO T_CLIENTVISIT (F_AUTOID, F_CLIENTID, F_DATE, F_CONTENT, F_SHOPID) VALUES "
         "(1, 'MT001', '2026-03-01 10:00:00.000', '一', '001'), (2, 'MT001', '2026-03-02 23:30:00.000', '二', '001'),"
         "(3, 'MT001', '2026-03-03 09:00:00.000', '三', '001');"
         "INSERT INTO T_CARDMANGER (F_ID, F_INTERNALCARDID, F_TYPE, F_STATE, F_USERID) VALUES "

@@ -15,8 +15,8 @@
 namespace {
 
 const QString VisitView = QStringLiteral(
-    "SELECT v.*, c.F_NAME AS F_CLIENTNAME, c.F_MOVETEL AS F_MOVETEL, c.F_CANCOSTMONEY AS F_CANCOSTMONEY "
-    "FROM T_CLIENTVISIT v LEFT JOIN T_CLIENT c ON c.F_ID = v.F_CLIENTID ");
+    "SELECT v.*, c.F_NAME AS F_CLIENTNAME, w.F_NAME AS F_WORKERNAME FROM T_CLIENTVISIT v "
+    "LEFT JOIN T_CLIENT c ON c.F_ID = v.F_CLIENTID LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = v.F_WORKERID ");
 
 // The start of the day of a "YYYY-MM-DD" text, and of the day after.
 Variant DayStart(const QString& aDate, int aDaysAfter = 0) {
@@ -29,8 +29,8 @@ Variant DayStart(const QString& aDate, int aDaysAfter = 0) {
 // The visits of a period ("YYYY-MM-DD" to "YYYY-MM-DD", both included).
 Variant srv::TClientVisitRule::GetVByShopID(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
   return PlainRead(Packets(),
-                   VisitView + QStringLiteral("WHERE v.F_DATETIME >= ? AND v.F_DATETIME < ? AND {shop:v.F_SHOPID} "
-                                              "ORDER BY v.F_DATETIME DESC, v.F_AUTOID DESC"),
+                   VisitView + QStringLiteral("WHERE v.F_DATE >= ? AND v.F_DATE < ? AND {shop:v.F_SHOPID} "
+                                              "ORDER BY v.F_DATE DESC, v.F_AUTOID DESC"),
                    QStringLiteral("T_CLIENTVISIT"), NotNullText(aShopID),
                    {DayStart(aStartDate), DayStart(aEndDate, 1)});
 }
@@ -58,21 +58,21 @@ Variant srv::TClientVisitRule::GetByAutoID(int aID) {
 }
 
 Variant srv::TClientVisitRule::GetVByClientID(const QString& aClientID) {
-  return Packets().Query(VisitView + QStringLiteral("WHERE v.F_CLIENTID = ? ORDER BY v.F_DATETIME DESC, v.F_AUTOID DESC"),
+  return Packets().Query(VisitView + QStringLiteral("WHERE v.F_CLIENTID = ? ORDER BY v.F_DATE DESC, v.F_AUTOID DESC"),
                          {Variant(NotNullText(aClientID).trimmed())}, {QStringLiteral("T_CLIENTVISIT")});
 }
 
 // The visits whose next contact falls on the day.
 Variant srv::TClientVisitRule::GetVByNextDateShopID(const QString& aDate, const QString& aShopID) {
   return PlainRead(Packets(),
-                   VisitView + QStringLiteral("WHERE v.F_NEXTDATE >= ? AND v.F_NEXTDATE < ? AND {shop:v.F_SHOPID} "
-                                              "ORDER BY v.F_NEXTDATE, v.F_AUTOID"),
+                   VisitView + QStringLiteral("WHERE v.F_NEXTCONTECTDATE >= ? AND v.F_NEXTCONTECTDATE < ? AND {shop:v.F_SHOPID} "
+                                              "ORDER BY v.F_NEXTCONTECTDATE, v.F_AUTOID"),
                    QStringLiteral("T_CLIENTVISIT"), NotNullText(aShopID),
                    {DayStart(aDate), DayStart(aDate, 1)});
 }
 
 Variant srv::TClientVisitRule::GetAll() {
-  return Packets().Query(VisitView + QStringLiteral("ORDER BY v.F_DATETIME DESC, v.F_AUTOID DESC"), {},
+  return Packets().Query(VisitView + QStringLiteral("ORDER BY v.F_DATE DESC, v.F_AUTOID DESC"), {},
                          {QStringLiteral("T_CLIENTVISIT")});
 }
 

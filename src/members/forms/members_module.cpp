@@ -9,6 +9,7 @@
 #include "admin/member_checks.h"
 #include "members/forms/change_primary_key_form.h"
 #include "members/forms/client_browse_form.h"
+#include "members/forms/client_visit_forms.h"
 #include "members/forms/client_edit_form.h"
 
 void OpenClientAdd(QWidget* aOwner) {
@@ -31,6 +32,14 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                            {6, QString(), [](QWidget* aOwner) { OpenClientFind(aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiClientAdd"), QStringLiteral("pmmiClientAdd")},
                            {7, QString(), [](QWidget* aOwner) { OpenClientAdd(aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmAddClientVisit")}, {123, QString(), [](QWidget* aOwner) {
+                             TClientVisitEdiTForm form(aOwner);
+                             form.SetAutoID(-1);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmClientVisitBrowse")}, {122, QString(), [](QWidget* aOwner) {
+                             ShowClientVisitBrowseForm(aOwner, QString());
+                           }});
   aRegistry.Fill<TChangePrimaryKeyService>().Show = [](QWidget* aOwner, const QString& aTableName,
                                                       const QString& aPrimaryName, const QString& aOldKey,
                                                       const QString& aFormName) {
