@@ -16,6 +16,7 @@
 #include "foundation/system_parameter.h"
 #include "members/client_browse.h"
 #include "members/forms/client_edit_form.h"
+#include "members/forms/excel_file.h"
 #include "members/member_state_operations.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -121,6 +122,11 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
       if (aRun(*cdsVClient) && !id.isEmpty()) UpdateVClient(id);
     });
   };
+  {
+    QAction* archive = pmClient->addAction(QStringLiteral(u"Excel档案"));
+    archive->setObjectName(QStringLiteral("miExcelArchive"));
+    connect(archive, &QAction::triggered, this, [this] { OpenMemberArchive(*cdsVClient); });
+  }
   const bool online = ShopParameter.EnableOnlineMemberService;
   item(QStringLiteral(u"停卡"), HasPopedom(186),
        [online](TClientDataSet& v) { return online ? MemberState::ChangeCardStateOnline(v, 0) : MemberState::StopCard(v); });
