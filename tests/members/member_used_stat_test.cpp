@@ -76,3 +76,69 @@ TEST_F(MemberUsedStat, ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNot
 }
 
 }  // namespace
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTimer>
+
+#include "foundation/module_registry.h"
+#include "foundation/system_parameter.h"
+#include "members/client_used_stat.h"
+#include "members/forms/client_used_stat_form.h"
+#include "members/forms/members_module.h"
+#include "platform/client_data_set.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+TEST(MemberUsedStatLists, TeaTypesQuotedWithEmptyItemsSkipped) {
+  EXPECT_EQ(QuoteIdList(Q("")), Q(""));
+  EXPECT_EQ(QuoteIdList(Q("01,,02,")), Q("'01','02'"));
+}
+
+TEST_F(MemberUsedStat, TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate) {
+  const QString rights = UserPopedom;
+  UserPopedom = QString(400, u'6');
+  const TShopWorkerQueueParameter shop = ShopParameterCopy();
+  {
+    TClientUsedStaTForm form;
+    EXPECT_EQ(form.Run().FormatDefaultTeaType, QuoteIdList(shop.DefaultTeaType));
+    EXPECT_EQ(form.dtpStartDate->date(), QDate::currentDate().addMonths(-3));
+    EXPECT_EQ(form.cxlcbShopId->currentText(), Q("001"));
+    form.dtpStartDate->setDate(QDate(2026, 3, 1));
+    form.dtpEndDate->setDate(QDate(2026, 3, 31));
+    form.StartStatistics();
+    EXPECT_EQ(Rows(Q("T_CLIENTUSEDSTATROOM"), Q("F_ROOMID"), false), Q("MT101:MTROOM=2"));
+    EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_DATAUPLOADLOG WHERE F_OPERATION = '会员统计' "
+                    "AND F_TABLENAME = 'T_CLIENTUSEDSTATGOODS'")),
+              Q("2"));
+    EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_DATAUPLOADLOG WHERE F_REMARK LIKE '%开始%'")),
+              Q("会员数据统计开始,起始日期为:2026-03-01->2026-03-31"));
+    // A run of today is listed with the end date today, not with yesterday.
+    form.dtpStartDate->setDate(QDate::currentDate());
+    form.dtpEndDate->setDate(QDate::currentDate());
+    form.LoadStatisticsLog();
+    EXPECT_EQ(form.cdsDataUpdateLog->RecordCount(), 2);
+    EXPECT_FALSE(SaveScreenshot(&form, Q("client_used_stat")).isEmpty());
+    form.dtpEndDate->setDate(QDate::currentDate().addDays(-1));
+    form.dtpStartDate->setDate(QDate::currentDate().addDays(-1));
+    form.LoadStatisticsLog();
+    EXPECT_EQ(form.cdsDataUpdateLog->RecordCount(), 0);
+  }
+  // The main menu's item opens it.
+  RegisterMembersModule(ModuleRegistry());
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* w = qobject_cast<TClientUsedStaTForm*>(QApplication::activeModalWidget())) {
+      shown = true;
+      w->reject();
+    }
+  });
+  EXPECT_TRUE(ModuleRegistry().RunCommand(Q("mmiClientUsedStat"), nullptr));
+  EXPECT_TRUE(shown);
+  ModuleRegistry().Clear();
+  UserPopedom = rights;
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "members/forms/client_browse_form.h"
 #include "members/forms/client_visit_forms.h"
 #include "members/forms/client_edit_form.h"
+#include "members/forms/client_used_stat_form.h"
 
 void OpenClientAdd(QWidget* aOwner) {
   TClientEdiTForm form(aOwner);
@@ -39,6 +40,10 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                            }});
   aRegistry.AddMenuCommand({QStringLiteral("mmClientVisitBrowse")}, {122, QString(), [](QWidget* aOwner) {
                              ShowClientVisitBrowseForm(aOwner, QString());
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClientUsedStat")}, {20, QString(), [](QWidget* aOwner) {
+                             TClientUsedStaTForm form(aOwner);
+                             form.exec();
                            }});
   aRegistry.Fill<TChangePrimaryKeyService>().Show = [](QWidget* aOwner, const QString& aTableName,
                                                       const QString& aPrimaryName, const QString& aOldKey,
