@@ -1,15 +1,18 @@
 #include "members/member_state_operations.h"
+#include <memory>
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/system_parameter.h"
 #include "online/json_converter.h"
 #include "online/quorna_client.h"
+#include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
+#include "serverlink/cds_dssm.h"
 
 namespace {
 
@@ -218,4 +221,33 @@ int MemberState::SwitchOnSMSMonthFee(TClientDataSet& aView) {
     if (TClientRuleClient().UpdateSMSFee(id, message)) ++done;
   }
   return done;
+}
+
+bool MemberState::DeleteMember(TClientDataSet& aView) {
+  if (!HasRow(aView)) return false;
+  const QString id = Text(aView, "F_ID");
+  if (!AppAsk(QStringLiteral(u"您真的要删除会员[%1]吗？").arg(id + Text(aView, "F_NAME")) + QStringLiteral("\r\r") +
+                  QStringLiteral(u"删除会员要先删除[营业流水报表]和[充值管理]中跟该会员有关的记录") +
+                  QStringLiteral("\r\r") + QStringLiteral(u"或到[清空历史数据]中,清空该会员的记录"),
+              true))
+    return false;
+  std::unique_ptr<TWexoLog> log;
+  if (SystemParameter.IsDataUpLoad) {
+    log = std::make_unique<TWexoLog>();
+    log->Start();
+    log->CreateDataUploadLog(QStringLiteral("T_CLIENT"), id, QStringLiteral(u"删除会员"), QString(), QString(), QString(), {});
+  }
+  QString message;
+  if (!TClientRuleClient().DeleteByID(id, message)) {
+    AppError(QStringLiteral(u"删除失败！") + message);
+    return false;
+  }
+  aView.Delete();
+  if (log) {
+    log->Commit();
+  } else if (CdsDSSM != nullptr && CdsDSSM->cdsVClient != nullptr && CdsDSSM->cdsVClient != &aView &&
+             CdsDSSM->cdsVClient->Active() && CdsDSSM->cdsVClient->Locate(QStringLiteral("F_ID"), Variant(id))) {
+    CdsDSSM->cdsVClient->Delete();
+  }
+  return true;
 }

@@ -27,6 +27,11 @@ bool RewriteInternalCardId(TClientDataSet& aView);
 // stored balance not below the shop's limit; the number switched on.
 int SwitchOnSMSMonthFee(TClientDataSet& aView);
 
+// "删除(&D)": after the question, the member deleted on the server (with
+// IsDataUpLoad a "删除会员" change-log row committed after it), then its row
+// from aView and from the shared member cache; false when not deleted.
+bool DeleteMember(TClientDataSet& aView);
+
 // The state-log row's text of an operation.
 QString StopText(const QString& aInternalCardId);
 QString CancelText(const QString& aInternalCardId);

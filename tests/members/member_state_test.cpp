@@ -111,3 +111,32 @@ TEST_F(MemberStateTest, SMSMonthFeeOnStoredMobileAndBalance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MemberStateTest, DeleteAsksRefusesAMemberWithMoneyAndLogsTheDeletion) {
+  AddMember(Q("MT201"), Q("赵六"), Q("正常"), Q("50"));
+  AddMember(Q("MT202"), Q("钱七"));
+  SystemParameter.IsDataUpLoad = true;
+  TDialogAnswerer answers;
+  View(Q("MT202"));
+  answers.Answer(ID::NO);
+  EXPECT_FALSE(MemberState::DeleteMember(FView));
+  EXPECT_TRUE(answers.Texts().value(0).startsWith(Q("您真的要删除会员[MT202钱七]吗？\r\r删除会员要先删除")));
+  View(Q("MT201"));
+  answers.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(MemberState::DeleteMember(FView));
+  EXPECT_TRUE(answers.Texts().value(2).startsWith(Q("删除失败！")));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_DATAUPLOADLOG")), Q("0"));
+  View(Q("MT202"));
+  const int rows = FView.RecordCount();
+  answers.Answer(ID::YES);
+  ASSERT_TRUE(MemberState::DeleteMember(FView));
+  EXPECT_EQ(FView.RecordCount(), rows - 1);
+  EXPECT_FALSE(FView.Locate(Q("F_ID"), Variant(Q("MT202"))));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID = 'MT202'")), Q("0"));
+  EXPECT_EQ(One(Q("SELECT F_KEYID || ':' || F_OPERATION FROM T_DATAUPLOADLOG WHERE F_TABLENAME = 'T_CLIENT'")),
+            Q("MT202:删除会员"));
+}
+
+}  // namespace

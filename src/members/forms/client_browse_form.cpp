@@ -1,6 +1,8 @@
 #include "members/forms/client_browse_form.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/member_checks.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
@@ -56,11 +59,13 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   auto* top = new QHBoxLayout;
   bbtnAdd = ListButton(this, "bbtnAdd", QStringLiteral(u"新增(&A)"));
   bbtnEdit = ListButton(this, "bbtnEdit", QStringLiteral(u"修改(&E)"));
+  bbtnDelete = ListButton(this, "bbtnDelete", QStringLiteral(u"删除(&D)"));
+  bbtnPassword = ListButton(this, "bbtnPassword", QStringLiteral(u"密码(&M)"));
   bbtnRefresh = ListButton(this, "bbtnRefresh", QStringLiteral(u"刷新(&R)"));
   bbtnReturn = ListButton(this, "bbtnReturn", QStringLiteral(u"返回(&X)"));
   chkShowAllClient = new QCheckBox(QStringLiteral(u"显示所有会员"), this);
   cbStopCard = new QCheckBox(QStringLiteral(u"不显示停用卡"), this);
-  for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnRefresh, chkShowAllClient, cbStopCard})
+  for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnDelete, bbtnPassword, bbtnRefresh, chkShowAllClient, cbStopCard})
     top->addWidget(w);
   top->addStretch();
   top->addWidget(bbtnReturn);
@@ -127,6 +132,25 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
     archive->setObjectName(QStringLiteral("miExcelArchive"));
     connect(archive, &QAction::triggered, this, [this] { OpenMemberArchive(*cdsVClient); });
   }
+  {
+    QAction* copyMobiles = pmClient->addAction(QStringLiteral(u"复制手机"));
+    connect(copyMobiles, &QAction::triggered, this, [this] {
+      QStringList mobiles;
+      const int column = 3;  // "手机"
+      for (int row = 0; row < FModel->rowCount(); ++row) {
+        const QString text = FModel->index(row, column).data().toString();
+        if (!text.isEmpty()) mobiles << text;
+      }
+      QGuiApplication::clipboard()->setText(mobiles.join(u'\n'));
+      AppInfo(QStringLiteral(u"手机号码复制成功,请打开 Excel 或 记事本 进行[粘贴]"));
+    });
+    QAction* copyId = pmClient->addAction(QStringLiteral(u"复制卡号"));
+    connect(copyId, &QAction::triggered, this, [this] {
+      if (!cdsVClient->Active() || cdsVClient->IsEmpty()) return;
+      QGuiApplication::clipboard()->setText(cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString());
+      AppInfo(QStringLiteral(u"会员卡号复制成功,请打开 Excel 或 记事本 进行[粘贴]"));
+    });
+  }
   const bool online = ShopParameter.EnableOnlineMemberService;
   item(QStringLiteral(u"停卡"), HasPopedom(186),
        [online](TClientDataSet& v) { return online ? MemberState::ChangeCardStateOnline(v, 0) : MemberState::StopCard(v); });
@@ -144,6 +168,19 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
 
   bbtnAdd->setEnabled(HasPopedom(7));
   bbtnEdit->setEnabled(HasPopedom(95));
+  bbtnDelete->setEnabled(HasPopedom(116));
+  bbtnDelete->setVisible(!ShopParameter.IsUseRURMode);
+  bbtnPassword->setEnabled(HasPopedom(7));
+  connect(bbtnDelete, &QPushButton::clicked, this, [this] {
+    MemberState::DeleteMember(*cdsVClient);
+    grdMember->viewport()->update();
+  });
+  connect(bbtnPassword, &QPushButton::clicked, this, [this] {
+    TChangeClientPassWordForm form(this);
+    if (cdsVClient->Active() && !cdsVClient->IsEmpty())
+      form.edtID->setText(cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString());
+    form.exec();
+  });
   connect(bbtnAdd, &QPushButton::clicked, this, &TClientBrowseForm::AddMember);
   connect(bbtnEdit, &QPushButton::clicked, this, &TClientBrowseForm::EditMember);
   connect(grdMember, &QTableView::doubleClicked, this, [this] {

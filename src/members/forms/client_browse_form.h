@@ -40,7 +40,7 @@ class TClientBrowseForm : public TBaseForm {
   int MaxPage() const { return FMaxPage; }
 
   QTableView* grdMember;
-  QPushButton *bbtnAdd, *bbtnEdit, *bbtnRefresh, *bbtnReturn, *btnPrevious, *btnNext;
+  QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnPassword, *bbtnRefresh, *bbtnReturn, *btnPrevious, *btnNext;
   QLineEdit* edtPage;
   QLabel *lblTotalPage, *lblAllCount, *lblAllMoney, *lblStopCount, *lblStopMoney;
   QCheckBox *chkShowAllClient, *cbStopCard;
