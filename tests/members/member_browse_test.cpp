@@ -3,6 +3,8 @@
 // texts, and the window with a member list (screenshot).
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,8 +16,10 @@
 #include "members/client_browse.h"
 #include "members/forms/client_browse_form.h"
 #include "platform/field.h"
+#include "reportengine/report.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -108,6 +112,20 @@ TEST_F(MemberBrowseTest, PagesTotalsAStepDuringALoadAndTheShownTexts) {
   EXPECT_EQ(form.View().FieldByName(Q("F_MOVETEL"))->DisplayText(), Q("*********"));
   EXPECT_EQ(form.View().FieldByName(Q("F_CANCOSTMONEY"))->DisplayText(), Q("50"));
   EXPECT_EQ(form.View().FieldByName(Q("F_REBATE"))->DisplayText().right(1), Q("%"));
+
+  // The shipped list print reads the shown texts: no mobile, the scaled balance.
+  TReport report;
+  report.LoadFromFile(TestReportDir() + Q("/Client.frf"));
+  report.BindDataSet(Q("cdsVClient"), &form.View());
+  const QStringList texts = report.Prepare().PageTexts(0);
+  EXPECT_TRUE(texts.contains(Q("会员1")));
+  EXPECT_TRUE(texts.contains(Q("*********")));
+  EXPECT_FALSE(texts.join(u' ').contains(Q("1390000")));
+  EXPECT_TRUE(texts.contains(Q("50")));
+  const QString pdf = TestBuildPath(Q("tests/members/client_list.pdf"));
+  QFile::remove(pdf);
+  report.ExportPdf(pdf);
+  EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "members/forms/client_browse_form.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 
 #include "admin/member_checks.h"
 #include "foundation/app_info.h"
+#include "foundation/app_path.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/system_parameter.h"
@@ -24,6 +26,8 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/client_rule_client.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
 
 TClientBrowseForm* ClientBrowseForm = nullptr;
@@ -61,11 +65,12 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   bbtnEdit = ListButton(this, "bbtnEdit", QStringLiteral(u"修改(&E)"));
   bbtnDelete = ListButton(this, "bbtnDelete", QStringLiteral(u"删除(&D)"));
   bbtnPassword = ListButton(this, "bbtnPassword", QStringLiteral(u"密码(&M)"));
+  bbtnPrint = ListButton(this, "bbtnPrint", QStringLiteral(u"打印(&P)"));
   bbtnRefresh = ListButton(this, "bbtnRefresh", QStringLiteral(u"刷新(&R)"));
   bbtnReturn = ListButton(this, "bbtnReturn", QStringLiteral(u"返回(&X)"));
   chkShowAllClient = new QCheckBox(QStringLiteral(u"显示所有会员"), this);
   cbStopCard = new QCheckBox(QStringLiteral(u"不显示停用卡"), this);
-  for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnDelete, bbtnPassword, bbtnRefresh, chkShowAllClient, cbStopCard})
+  for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnDelete, bbtnPassword, bbtnPrint, bbtnRefresh, chkShowAllClient, cbStopCard})
     top->addWidget(w);
   top->addStretch();
   top->addWidget(bbtnReturn);
@@ -168,6 +173,7 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
 
   bbtnAdd->setEnabled(HasPopedom(7));
   bbtnEdit->setEnabled(HasPopedom(95));
+  connect(bbtnPrint, &QPushButton::clicked, this, &TClientBrowseForm::PrintMemberList);
   bbtnDelete->setEnabled(HasPopedom(116));
   bbtnDelete->setVisible(!ShopParameter.IsUseRURMode);
   bbtnPassword->setEnabled(HasPopedom(7));
@@ -335,4 +341,13 @@ TClientBrowseForm* ShowClientBrowseForm(QWidget* aOwner, const QString& aFindVal
   ClientBrowseForm->showMaximized();
   ClientBrowseForm->SetFindValue(aFindValue);
   return ClientBrowseForm;
+}
+
+// The report reads the fields' shown texts, so masks and scaling hold.
+void TClientBrowseForm::PrintMemberList() {
+  TReport report;
+  report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/Client.frf"));
+  report.BindDataSet(QStringLiteral("cdsVClient"), cdsVClient.get());
+  TReportPreviewForm::ShowReport(report, this);
+  QDir::setCurrent(WexoAppPath());
 }

@@ -35,12 +35,13 @@ class TClientBrowseForm : public TBaseForm {
   void PreviousPage();
   void AddMember();
   void EditMember();
+  void PrintMemberList();  // "打印(&P)": the shown texts of the list
 
   TClientDataSet& View() { return *cdsVClient; }
   int MaxPage() const { return FMaxPage; }
 
   QTableView* grdMember;
-  QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnPassword, *bbtnRefresh, *bbtnReturn, *btnPrevious, *btnNext;
+  QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnPassword, *bbtnPrint, *bbtnRefresh, *bbtnReturn, *btnPrevious, *btnNext;
   QLineEdit* edtPage;
   QLabel *lblTotalPage, *lblAllCount, *lblAllMoney, *lblStopCount, *lblStopMoney;
   QCheckBox *chkShowAllClient, *cbStopCard;
