@@ -1,5 +1,7 @@
 #include "appserver/sql_dialect.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class TSQLiteDialect final : public TSqlDialect {
@@ -43,6 +45,11 @@ QString TSqlDialect::ExpandSchema(const QString& text) const {
   QString s = text;
   s.replace(QStringLiteral("@AUTOINC_PK@"), AutoIncrementPrimaryKey());
   s.replace(QStringLiteral("@BLOB@"), BlobType());
+  // "@WIDEN table column type@": a wider text column; SQLite keeps no
+  // lengths, so there it is a statement that changes nothing.
+  static const QRegularExpression widen(QStringLiteral("@WIDEN (\\w+) (\\w+) ([^@]+)@"));
+  s.replace(widen, DialectKind() == Kind::PostgreSQL ? QStringLiteral("ALTER TABLE \\1 ALTER COLUMN \\2 TYPE \\3")
+                                                      : QStringLiteral("SELECT 1"));
   return s;
 }
 

@@ -535,6 +535,54 @@ void AddMembers(TDemoWriter& w, TDateTime now) {
   }
 }
 
+// The member base the member windows show, beside the members of the history
+// (added after it, so the history stays as it is): members over the card
+// types with balances, points, gift money and credit, timed items on the
+// timed card, follow-up visits, stopped and cancelled cards with their log
+// rows, and the card stock.
+void AddMemberBase(TDemoWriter& w, TDateTime now) {
+  static const char16_t* surnames[] = {u"孙", u"钱", u"郑", u"冯", u"何", u"郭", u"马", u"罗", u"梁", u"宋"};
+  static const char16_t* given[] = {u"丽", u"强", u"敏", u"伟", u"芳", u"磊"};
+  const char* types[] = {"D1", "D2", "D3"};
+  int log = 0, visit = 0, timed = 0;
+  for (int i = 1; i <= 30; ++i) {
+    const QString id = QStringLiteral("M%1").arg(100 + i, 3, 10, QLatin1Char('0'));
+    const QString type = QString::fromLatin1(types[i % 3]);
+    // Three stopped cards; two cancelled ones moved to the prefix "L".
+    const bool cancelled = i == 29 || i == 30;
+    const bool stopped = cancelled || i % 10 == 7;
+    const QString key = cancelled ? QStringLiteral("L") + id : id;
+    w.Row("T_CLIENT",
+          {{"F_ID", key}, {"F_AUTOID", 900000 + i},
+           {"F_NAME", QString::fromUtf16(surnames[i % 10]) + QString::fromUtf16(given[i % 6])},
+           {"F_SEX", i % 2 ? QStringLiteral(u"男") : QStringLiteral(u"女")},
+           {"F_MOVETEL", QStringLiteral("1370000%1").arg(i, 4, 10, QLatin1Char('0'))}, {"F_CARDTYPEID", type},
+           {"F_CANCOSTMONEY", i * 50}, {"F_INTEGRAL", i * 7}, {"F_PRESENTMONEY", i % 4 == 0 ? 100 : 0},
+           {"F_CANDEBTMONEY", i % 5 == 0 ? 500 : 0}, {"F_REBATE", type == u"D2" ? 80 : 100},
+           {"F_SHOPID", ShopID}, {"F_STATE", stopped ? QStringLiteral(u"停用") : QStringLiteral(u"正常")},
+           {"F_ISSMSAWOKE", 1}, {"F_ISSMSMONTHFEE", i % 6 == 0 ? 1 : 0}, {"F_DATE", w.Time(now)},
+           {"F_STARTDATE", w.Time(now)}, {"F_REMARK", cancelled ? QStringLiteral(u" 卡已注销") : QString()}});
+    if (type == u"D3")
+      w.Row("T_MEMBERBYTIME", {{"F_ID", QStringLiteral("DMT%1").arg(++timed)}, {"F_MEMBERID", key},
+                               {"F_GOODSID", QStringLiteral("D001")}, {"F_AMOUNT", 10 - i % 10}, {"F_PRICE", 88},
+                               {"F_STATE", QStringLiteral(u"正常")}});
+    if (stopped)
+      w.Row("T_CLIENTSTATECHANGELOG",
+            {{"F_AUTOID", 900000 + ++log}, {"F_CLIENTID", key}, {"F_USERID", QStringLiteral(u"管理员")},
+             {"F_CONTENT", cancelled ? QStringLiteral(u"卡注销 [卡内码: ]被清空!") : QStringLiteral(u"停卡")},
+             {"F_DATETIME", w.Time(now)}, {"F_SHOPID", ShopID}});
+    if (i % 3 == 1)
+      w.Row("T_CLIENTVISIT", {{"F_AUTOID", 900000 + ++visit}, {"F_CLIENTID", key}, {"F_DATE", w.Time(now)},
+                              {"F_CONTENT", QStringLiteral(u"回访服务满意度: 满意")},
+                              {"F_NEXTCONTECTDATE", w.Time(TDateTime(now.value() + 30))},
+                              {"F_USERNAME", QStringLiteral(u"管理员")}, {"F_SHOPID", ShopID}});
+  }
+  for (int i = 1; i <= 10; ++i)
+    w.Row("T_CARDMANGER", {{"F_ID", QStringLiteral("M%1").arg(200 + i)}, {"F_INTERNALCARDID", QStringLiteral("5A2000%1").arg(i, 2, 10, QLatin1Char('0'))},
+                           {"F_DATETIME", w.Time(now)}, {"F_TYPE", QStringLiteral(u"会员卡")},
+                           {"F_STATE", QStringLiteral(u"未使用")}, {"F_SHOPID", ShopID}, {"F_USERID", QStringLiteral("admin")}});
+}
+
 // The lendable positions (an approver's grant rights).
 constexpr int LendableRights[] = {17,  19,  32,  35,  67,  68,  73,  74,  80,  89,  117, 118, 120, 163,
                                   166, 194, 209, 216, 217, 228, 235, 260, 270, 291, 292, 295, 303};
@@ -756,6 +804,12 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   history.days = 90;
   history.firstDay = TDateTime(std::floor(now.value()) - history.days);
   GenerateDemoHistory(db, history);
+  {
+    TWriteTransaction members(db);
+    TDemoWriter mw(db);
+    AddMemberBase(mw, now);
+    members.Commit();
+  }
   RegenerateRoomSnapshot(db, ShopID);
   result.created = true;
   result.message = QStringLiteral("演示店「%1」已创建 (店号 %2)。").arg(ShopName, ShopID);

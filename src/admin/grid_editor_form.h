@@ -26,7 +26,7 @@ struct TChangePrimaryKeyService {
                      const QString& aOldKey, const QString& aFormName)>
       Show;
 };
-WEXO_LATER_SERVICE_SLOT(TChangePrimaryKeyService, "members");
+WEXO_SERVICE_SLOT(TChangePrimaryKeyService);
 
 class TGridEditorForm : public TBaseForm {
   Q_OBJECT

@@ -14,6 +14,7 @@
 #include "foundation/module_registry.h"
 #include "goods/forms/goods_module.h"
 #include "mainwindow/main_window_module.h"
+#include "members/forms/members_module.h"
 #include "online/forms/online_module.h"
 #include "monitors/forms/monitors_module.h"
 #include "reception/reception_module.h"
@@ -37,6 +38,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_devices_forms", RegisterDevicesModule},
       {"wexo_goods_forms", RegisterGoodsModule},
       {"wexo_mainwindow", RegisterMainWindowModule},
+      {"wexo_members_forms", RegisterMembersModule},
       {"wexo_online_forms", RegisterOnlineModule},
       {"wexo_monitors_forms", RegisterMonitorsModule},
       {"wexo_reception", RegisterReceptionModule},

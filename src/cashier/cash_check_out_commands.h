@@ -56,7 +56,7 @@ struct TCashierMemberWindows {
   std::function<void()> Find;
   std::function<void()> Overview;
 };
-WEXO_LATER_SERVICE_SLOT(TCashierMemberWindows, "members");
+WEXO_SERVICE_SLOT(TCashierMemberWindows);
 
 class TCashCheckOutCommands {
  public:

@@ -96,14 +96,18 @@ void Load(TClientDataSet* ds, const Variant& packet) {
   ds->SetFiltered(false);
   if (!packet.isEmptyOrNull()) ds->SetData(packet);
 }
+// The shared member row takes only an answer with a member: a read that
+// found none leaves it closed, as "no member on the bill".
+void LoadMember(TClientDataSet* ds, const Variant& packet) {
+  Load(ds, packet);
+  if (ds->Active() && ds->IsEmpty()) ds->Close();
+}
 std::optional<TDateTime> Date(TClientDataSet* ds, const char* f) {
   TField* fd = ds->FindField(QLatin1String(f));
   if (!fd || fd->IsNull()) return std::nullopt;
   return fd->AsDateTime();
 }
 bool One(TClientDataSet* ds, const char* f) { return Txt(ds, f) == u"1"; }
-// The hand-tag member mode has no parameter in this system: off.
-constexpr bool IsUseQZDMode() { return false; }
 
 }  // namespace
 
@@ -907,12 +911,10 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
     if (!client.isEmpty()) {
       if (ShopParameter.EnableOnlineMemberService) {
         if (const TOnlineMemberService* online = ServiceOrNotice<TOnlineMemberService>()) {
-          const Variant c = online->GetClient(client);
-          if (!c.isEmptyOrNull()) d->cdsClient->SetData(c);
+          LoadMember(d->cdsClient, online->GetClient(client));
         }
       } else {
-        const Variant c = TClientRuleClient().GetByID(client);
-        if (!c.isEmptyOrNull()) d->cdsClient->SetData(c);
+        LoadMember(d->cdsClient, TClientRuleClient().GetByID(client));
       }
     }
   }
@@ -1381,7 +1383,7 @@ void TCashForm::DropGoods(int aLineRow, bool aIsSeries) {
     return;
   }
   FBillModel->SetCurrentRow(aLineRow);
-  if (IsUseQZDMode() && c->UpdateStatus() == usModified &&
+  if (ShopParameter.IsUseRURMode && c->UpdateStatus() == usModified &&
       LookupValue(CdsDSSM->cdsVGoods, QStringLiteral("F_ID"), Variant(Txt(c, "F_GOODSID")), QStringLiteral("F_ISPACKAGE"))
               .toString() == u"1") {
     Info(QStringLiteral(u"套票不能修改"));
@@ -1625,7 +1627,7 @@ void TCashForm::HandleCheckOutNotice(const QString& aReceiveID) {
     Load(CdsDSSM->cdsCheckoutPayment, rule.GetLocalCheckOutPaymentByCheckID(checkout));
   }
   const QString client = Txt(CdsDSSM->cdsCheckOut, "F_CLIENTID");
-  if (!client.isEmpty()) Load(CdsDSSM->cdsClient, TClientRuleClient().GetByID(client));
+  if (!client.isEmpty()) LoadMember(CdsDSSM->cdsClient, TClientRuleClient().GetByID(client));
   PrintCheckOutNow();
   for (TClientDataSet* ds : {CdsDSSM->cdsCheckOut, CdsDSSM->cdsCheckoutPayment, CdsDSSM->cdsClient}) ds->Close();
   if (cbCloseAfterSave->isChecked()) {
@@ -1723,7 +1725,7 @@ void TCashForm::ReleaseBill() {
   TCashAssistBehavior::CreateMiniAppQRCode(QString());
   FBillModel->Refresh();
   // The board's tiles take input again.
-  TRoomBoardForm* board = IsUseQZDMode() || ShopParameter.IsUseRoomStateWithFilter
+  TRoomBoardForm* board = ShopParameter.IsUseRURMode || ShopParameter.IsUseRoomStateWithFilter
                               ? static_cast<TRoomBoardForm*>(RoomStateWithFilterForm)
                               : static_cast<TRoomBoardForm*>(RoomStateForm);
   if (board) board->lvRoom->setEnabled(true);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 
+#include "foundation/popedom.h"
 #include "platform/background_task.h"
 
 class QAction;
@@ -26,10 +27,6 @@ class TWexoSystem;
 
 // ---- Rights tests ------------------------------------------------------
 
-// Character aIndex (1-based) of aPopedom is "6"; past the end: false.
-bool HasPopedomIn(const QString& aPopedom, int aIndex);
-// The same test on the operator's rights string UserPopedom.
-bool HasPopedom(int aIndex);
 // True when right aIndex of aPopedom is granted (aMsg empty). Otherwise
 // false, and aMsg is the refusal: with the right's name when the rights list
 // holds a row of that right, else the plain refusal.

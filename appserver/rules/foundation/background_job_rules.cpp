@@ -139,3 +139,15 @@ Variant srv::TDataUploadLogRule::GetDataStructure() {
 void srv::TDataUploadLogRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_DATAUPLOADLOG"), aDelta, oErrorCount, oMessage);
 }
+
+// The log rows of one operation from the start time up to, not including,
+// the end time (texts "yyyy-MM-dd[ HH:mm:ss]"); an empty shop means all.
+Variant srv::TDataUploadLogRule::GetAllByOperation(const QString& aOperation, const QString& aStartDateTime,
+                                                   const QString& aEndDateTime, const QString& aShopID) {
+  const QString shop = NotNullText(aShopID);
+  return Packets().Query(QStringLiteral("SELECT * FROM T_DATAUPLOADLOG WHERE F_OPERATION = ? AND F_DATETIME >= ? "
+                                        "AND F_DATETIME < ? AND (? = '' OR F_SHOPID = ?) ORDER BY F_DATETIME"),
+                         {Variant(NotNullText(aOperation)), Variant(NotNullText(aStartDateTime)),
+                          Variant(NotNullText(aEndDateTime)), Variant(shop), Variant(shop)},
+                         {QStringLiteral("T_DATAUPLOADLOG")});
+}

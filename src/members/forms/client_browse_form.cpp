@@ -1,0 +1,353 @@
+#include "members/forms/client_browse_form.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "admin/member_checks.h"
+#include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "foundation/app_message_box.h"
+#include "foundation/data_set_model.h"
+#include "foundation/system_parameter.h"
+#include "members/client_browse.h"
+#include "members/forms/client_edit_form.h"
+#include "members/forms/excel_file.h"
+#include "members/member_state_operations.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/members/client_rule_client.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
+#include "serverlink/cds_dssm.h"
+
+TClientBrowseForm* ClientBrowseForm = nullptr;
+
+namespace {
+
+QPushButton* ListButton(QWidget* aOwner, const char* aName, const QString& aText) {
+  auto* b = new QPushButton(aText, aOwner);
+  b->setObjectName(QLatin1String(aName));
+  b->setAutoDefault(false);
+  return b;
+}
+
+QLabel* ListLabel(QWidget* aOwner, const char* aName) {
+  auto* l = new QLabel(aOwner);
+  l->setObjectName(QLatin1String(aName));
+  return l;
+}
+
+}  // namespace
+
+TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
+    : TBaseForm(aOwner),
+      cdsVClient(std::make_unique<TClientDataSet>()),
+      cdsVMemberByTime(std::make_unique<TClientDataSet>()),
+      cdsTotalData(std::make_unique<TClientDataSet>()),
+      FModel(std::make_unique<TDataSetModel>()) {
+  ClientBrowseForm = this;
+  setObjectName(QStringLiteral("ClientBrowseForm"));
+  setWindowTitle(QStringLiteral(u"会员管理 当前取的可能是缓存中的数据，如果您要查看实时数据请按刷新！"));
+  FTopCount = MemberBrowse::TopCount(ShopParameter.PageTypeTopCount);
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  bbtnAdd = ListButton(this, "bbtnAdd", QStringLiteral(u"新增(&A)"));
+  bbtnEdit = ListButton(this, "bbtnEdit", QStringLiteral(u"修改(&E)"));
+  bbtnDelete = ListButton(this, "bbtnDelete", QStringLiteral(u"删除(&D)"));
+  bbtnPassword = ListButton(this, "bbtnPassword", QStringLiteral(u"密码(&M)"));
+  bbtnPrint = ListButton(this, "bbtnPrint", QStringLiteral(u"打印(&P)"));
+  bbtnRefresh = ListButton(this, "bbtnRefresh", QStringLiteral(u"刷新(&R)"));
+  bbtnReturn = ListButton(this, "bbtnReturn", QStringLiteral(u"返回(&X)"));
+  chkShowAllClient = new QCheckBox(QStringLiteral(u"显示所有会员"), this);
+  cbStopCard = new QCheckBox(QStringLiteral(u"不显示停用卡"), this);
+  for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnDelete, bbtnPassword, bbtnPrint, bbtnRefresh, chkShowAllClient, cbStopCard})
+    top->addWidget(w);
+  top->addStretch();
+  top->addWidget(bbtnReturn);
+  root->addLayout(top);
+  auto* totals = new QHBoxLayout;
+  lblAllCount = ListLabel(this, "lblAllCount");
+  lblAllMoney = ListLabel(this, "lblAllMoney");
+  lblStopCount = ListLabel(this, "lblStopCount");
+  lblStopMoney = ListLabel(this, "lblStopMoney");
+  totals->addWidget(new QLabel(QStringLiteral(u"会员总数:"), this));
+  totals->addWidget(lblAllCount);
+  totals->addWidget(new QLabel(QStringLiteral(u"总余额:"), this));
+  totals->addWidget(lblAllMoney);
+  totals->addWidget(new QLabel(QStringLiteral(u"停用数:"), this));
+  totals->addWidget(lblStopCount);
+  totals->addWidget(new QLabel(QStringLiteral(u"停用余额:"), this));
+  totals->addWidget(lblStopMoney);
+  totals->addStretch();
+  btnPrevious = ListButton(this, "btnPrevious", QStringLiteral(u"上一页"));
+  edtPage = new QLineEdit(QStringLiteral("1"), this);
+  edtPage->setObjectName(QStringLiteral("edtPage"));
+  edtPage->setReadOnly(true);
+  edtPage->setFixedWidth(50);
+  btnNext = ListButton(this, "btnNext", QStringLiteral(u"下一页"));
+  lblTotalPage = ListLabel(this, "lblTotalPage");
+  totals->addWidget(btnPrevious);
+  totals->addWidget(edtPage);
+  totals->addWidget(btnNext);
+  totals->addWidget(lblTotalPage);
+  root->addLayout(totals);
+  grdMember = new QTableView(this);
+  grdMember->setObjectName(QStringLiteral("grdMember"));
+  grdMember->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdMember->setContextMenuPolicy(Qt::CustomContextMenu);
+  root->addWidget(grdMember);
+  FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"卡号")},
+                      {QStringLiteral("F_NAME"), QStringLiteral(u"姓名")},
+                      {QStringLiteral("F_SEX"), QStringLiteral(u"性别")},
+                      {QStringLiteral("F_MOVETEL"), QStringLiteral(u"手机")},
+                      {QStringLiteral("F_CARDTYPENAME"), QStringLiteral(u"卡类型")},
+                      {QStringLiteral("F_CANCOSTMONEY"), QStringLiteral(u"余额")},
+                      {QStringLiteral("F_INTEGRAL"), QStringLiteral(u"积分")},
+                      {QStringLiteral("F_REBATE"), QStringLiteral(u"实际折扣")},
+                      {QStringLiteral("F_STATE"), QStringLiteral(u"状态")},
+                      {QStringLiteral("F_ISSMSAWOKE"), QStringLiteral(u"短信")},
+                      {QStringLiteral("F_PASSWORD"), QStringLiteral(u"是否设置密码")},
+                      {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+  grdMember->setModel(FModel.get());
+
+  pmClient = new QMenu(this);
+  pmClient->setObjectName(QStringLiteral("pmClient"));
+  const auto item = [this](const QString& aText, bool aVisible, std::function<bool(TClientDataSet&)> aRun) {
+    QAction* a = pmClient->addAction(aText);
+    a->setVisible(aVisible);
+    connect(a, &QAction::triggered, this, [this, aRun] {
+      const QString id = cdsVClient->Active() && !cdsVClient->IsEmpty()
+                             ? cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString()
+                             : QString();
+      if (aRun(*cdsVClient) && !id.isEmpty()) UpdateVClient(id);
+    });
+  };
+  {
+    QAction* archive = pmClient->addAction(QStringLiteral(u"Excel档案"));
+    archive->setObjectName(QStringLiteral("miExcelArchive"));
+    connect(archive, &QAction::triggered, this, [this] { OpenMemberArchive(*cdsVClient); });
+  }
+  {
+    QAction* copyMobiles = pmClient->addAction(QStringLiteral(u"复制手机"));
+    connect(copyMobiles, &QAction::triggered, this, [this] {
+      QStringList mobiles;
+      const int column = 3;  // "手机"
+      for (int row = 0; row < FModel->rowCount(); ++row) {
+        const QString text = FModel->index(row, column).data().toString();
+        if (!text.isEmpty()) mobiles << text;
+      }
+      QGuiApplication::clipboard()->setText(mobiles.join(u'\n'));
+      AppInfo(QStringLiteral(u"手机号码复制成功,请打开 Excel 或 记事本 进行[粘贴]"));
+    });
+    QAction* copyId = pmClient->addAction(QStringLiteral(u"复制卡号"));
+    connect(copyId, &QAction::triggered, this, [this] {
+      if (!cdsVClient->Active() || cdsVClient->IsEmpty()) return;
+      QGuiApplication::clipboard()->setText(cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString());
+      AppInfo(QStringLiteral(u"会员卡号复制成功,请打开 Excel 或 记事本 进行[粘贴]"));
+    });
+  }
+  const bool online = ShopParameter.EnableOnlineMemberService;
+  item(QStringLiteral(u"停卡"), HasPopedom(186),
+       [online](TClientDataSet& v) { return online ? MemberState::ChangeCardStateOnline(v, 0) : MemberState::StopCard(v); });
+  item(QStringLiteral(u"取消停卡"), HasPopedom(115), [online](TClientDataSet& v) {
+    return online ? MemberState::ChangeCardStateOnline(v, 1) : MemberState::RestoreCardState(v);
+  });
+  item(QStringLiteral(u"注销卡"), HasPopedom(251),
+       [online](TClientDataSet& v) { return online ? MemberState::ChangeCardStateOnline(v, 2) : MemberState::CancelCard(v); });
+  item(QStringLiteral(u"修改卡内码"), SystemParameter.IsUseInternalCard && HasPopedom(160),
+       [](TClientDataSet& v) { return MemberState::RewriteInternalCardId(v); });
+  item(QStringLiteral(u"开启短信月费"), ShopParameter.IsOpenSMSMonthFee,
+       [](TClientDataSet& v) { return MemberState::SwitchOnSMSMonthFee(v) > 0; });
+  connect(grdMember, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { pmClient->popup(grdMember->viewport()->mapToGlobal(p)); });
+
+  bbtnAdd->setEnabled(HasPopedom(7));
+  bbtnEdit->setEnabled(HasPopedom(95));
+  connect(bbtnPrint, &QPushButton::clicked, this, &TClientBrowseForm::PrintMemberList);
+  bbtnDelete->setEnabled(HasPopedom(116));
+  bbtnDelete->setVisible(!ShopParameter.IsUseRURMode);
+  bbtnPassword->setEnabled(HasPopedom(7));
+  connect(bbtnDelete, &QPushButton::clicked, this, [this] {
+    MemberState::DeleteMember(*cdsVClient);
+    grdMember->viewport()->update();
+  });
+  connect(bbtnPassword, &QPushButton::clicked, this, [this] {
+    TChangeClientPassWordForm form(this);
+    if (cdsVClient->Active() && !cdsVClient->IsEmpty())
+      form.edtID->setText(cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString());
+    form.exec();
+  });
+  connect(bbtnAdd, &QPushButton::clicked, this, &TClientBrowseForm::AddMember);
+  connect(bbtnEdit, &QPushButton::clicked, this, &TClientBrowseForm::EditMember);
+  connect(grdMember, &QTableView::doubleClicked, this, [this] {
+    if (bbtnEdit->isEnabled()) EditMember();
+  });
+  connect(bbtnRefresh, &QPushButton::clicked, this, [this] { LoadMembers(QString()); });
+  connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
+  connect(btnNext, &QPushButton::clicked, this, &TClientBrowseForm::NextPage);
+  connect(btnPrevious, &QPushButton::clicked, this, &TClientBrowseForm::PreviousPage);
+  connect(chkShowAllClient, &QCheckBox::toggled, this, [this] {
+    btnNext->setVisible(!chkShowAllClient->isChecked());
+    btnPrevious->setVisible(!chkShowAllClient->isChecked());
+    LoadMembers(QString());
+  });
+  lblTotalPage->setText(QStringLiteral(u"共 1 页"));
+}
+
+TClientBrowseForm::~TClientBrowseForm() {
+  if (ClientBrowseForm == this) ClientBrowseForm = nullptr;
+  FModel->SetDataSet(nullptr);
+}
+
+bool TClientBrowseForm::Loading() const { return !bbtnRefresh->isEnabled(); }
+
+void TClientBrowseForm::showEvent(QShowEvent* aEvent) {
+  TBaseForm::showEvent(aEvent);
+  grdMember->setFocus();
+}
+
+void TClientBrowseForm::SetFindValue(const QString& aValue) {
+  FFindValue = aValue;
+  if (aValue == u"-1") {
+    FModel->SetDataSet(nullptr);
+    cdsVClient->Close();
+    cdsVMemberByTime->Close();
+    return;
+  }
+  LoadMembers(aValue);
+}
+
+void TClientBrowseForm::LoadMembers(const QString& aSearch) {
+  if (Loading()) return;
+  bbtnRefresh->setEnabled(false);
+  MemberBrowse::TRequest r;
+  r.SearchValue = aSearch.trimmed();
+  r.IsShowAllClient = chkShowAllClient->isChecked();
+  r.TopCount = FTopCount;
+  r.NextPageCount = FNextPageCount;
+  r.IsOnlyNormal = cbStopCard->isChecked();
+  r.Shops = DefaultShopList.isEmpty() ? TAppInfo::GetShopID(CurrentShopID) : DefaultShopList;
+  r.CurrentShop = CurrentShopID;
+  r.Rights = UserPopedom;
+  RunBaseTask(QStringLiteral("LoadDataSource"), [r](TTaskContext& task) { MemberBrowse::LoadMembersTask(task, r); });
+}
+
+void TClientBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) {
+  TBaseForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
+  try {
+    if (aMsgID == MemberBrowse::MsgMembers) {
+      FModel->SetDataSet(nullptr);
+      cdsVClient->Close();
+      if (!aData.isNull()) cdsVClient->SetDataPacket(aData.toByteArray());
+      if (cdsVClient->Active())
+        MemberBrowse::ApplyTexts(*cdsVClient, HasPopedom(91), HasPopedom(108), ShopParameter.BusinessPercentage);
+      FModel->SetDataSet(cdsVClient.get());
+      grdMember->resizeColumnsToContents();
+    } else if (aMsgID == MemberBrowse::MsgTotals) {
+      const bool totals = !aData.isNull();
+      for (QWidget* w : std::initializer_list<QWidget*>{lblAllCount, lblAllMoney, lblStopCount, lblStopMoney, btnNext,
+                                                        btnPrevious, edtPage, lblTotalPage, chkShowAllClient})
+        w->setVisible(totals && (!chkShowAllClient->isChecked() || w == lblAllCount || w == lblAllMoney ||
+                                 w == lblStopCount || w == lblStopMoney || w == chkShowAllClient));
+      if (!totals) return;
+      cdsTotalData->SetDataPacket(aData.toByteArray());
+      const auto text = [this](const char* f) { return cdsTotalData->FieldByName(QLatin1String(f))->AsString(); };
+      lblAllCount->setText(text("F_AllCount"));
+      lblAllMoney->setText(text("F_AllMoney"));
+      lblStopCount->setText(text("F_StopCount"));
+      lblStopMoney->setText(text("F_StopMoney"));
+      FMaxPage = MemberBrowse::Pages(cdsTotalData->FieldByName(QStringLiteral("F_AllCount"))->AsInteger(),
+                                     cdsTotalData->FieldByName(QStringLiteral("F_StopCount"))->AsInteger(), FTopCount,
+                                     cbStopCard->isChecked());
+      lblTotalPage->setText(QStringLiteral(u"共 %1 页").arg(FMaxPage));
+    } else if (aMsgID == MemberBrowse::MsgTimed) {
+      cdsVMemberByTime->Close();
+      if (!aData.isNull()) cdsVMemberByTime->SetDataPacket(aData.toByteArray());
+    } else if (aMsgID == MemberBrowse::MsgFinish) {
+      bbtnRefresh->setEnabled(true);
+    }
+  } catch (const std::exception&) {
+    if (aMsgID == MemberBrowse::MsgFinish) bbtnRefresh->setEnabled(true);
+  }
+}
+
+// A page step while a page loads is ignored: the page number moves only
+// with a load that runs.
+void TClientBrowseForm::NextPage() {
+  if (Loading()) return;
+  const int p = edtPage->text().toInt();
+  if (p >= FMaxPage) return;
+  FNextPageCount = p * FTopCount;
+  edtPage->setText(QString::number(p + 1));
+  LoadMembers(QString());
+}
+
+void TClientBrowseForm::PreviousPage() {
+  if (Loading()) return;
+  const int p = edtPage->text().toInt();
+  if (p <= 1) return;
+  FNextPageCount = (p - 2) * FTopCount;
+  edtPage->setText(QString::number(p - 1));
+  LoadMembers(QString());
+}
+
+void TClientBrowseForm::AddMember() {
+  TClientEdiTForm form(this);
+  form.SetCanChangeID(false);
+  form.SetID(QString());
+  form.exec();
+}
+
+void TClientBrowseForm::EditMember() {
+  if (!cdsVClient->Active() || cdsVClient->IsEmpty()) return;
+  TClientEdiTForm form(this);
+  form.SetCanChangeID(true);
+  form.SetID(cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString());
+  form.exec();
+}
+
+void TClientBrowseForm::UpdateVClient(const QString& aID) {
+  if (aID.isEmpty()) return;
+  if (TClientDataSet* cache = CdsDSSM ? CdsDSSM->cdsVClient : nullptr; cache && cache->Active()) {
+    if (cache->Locate(QStringLiteral("F_ID"), Variant(aID))) cache->Delete();
+    TClientDataSet one;
+    one.SetData(TClientRuleClient().GetVByID(aID));
+    if (!one.IsEmpty()) {
+      cache->Append();
+      for (int i = 0; i < one.FieldCount(); ++i)
+        if (TField* f = cache->FindField(one.Fields(i)->FieldName())) f->SetValue(one.Fields(i)->Value());
+      cache->Post();
+    }
+    cache->MergeChangeLog();
+  }
+  LoadMembers(QString());
+}
+
+TClientBrowseForm* ShowClientBrowseForm(QWidget* aOwner, const QString& aFindValue) {
+  if (!ClientBrowseForm) {
+    auto* form = new TClientBrowseForm(aOwner);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  ClientBrowseForm->showMaximized();
+  ClientBrowseForm->SetFindValue(aFindValue);
+  return ClientBrowseForm;
+}
+
+// The report reads the fields' shown texts, so masks and scaling hold.
+void TClientBrowseForm::PrintMemberList() {
+  TReport report;
+  report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/Client.frf"));
+  report.BindDataSet(QStringLiteral("cdsVClient"), cdsVClient.get());
+  TReportPreviewForm::ShowReport(report, this);
+  QDir::setCurrent(WexoAppPath());
+}

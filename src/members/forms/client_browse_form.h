@@ -1,0 +1,63 @@
+// TClientBrowseForm ("会员管理 …"): the member list page by page with the
+// shops' totals and the timed items, loaded by the background task
+// "LoadDataSource", and the commands on the selected member. One instance
+// lives at a time (ClientBrowseForm).
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "foundation/base_form.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class TClientDataSet;
+class TDataSetModel;
+
+class TClientBrowseForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TClientBrowseForm(QWidget* aOwner = nullptr);
+  ~TClientBrowseForm() override;
+
+  // "-1": nothing loaded; any other text: the list for that search text.
+  void SetFindValue(const QString& aValue);
+  // Refreshes one member in the shared member cache and reloads the list.
+  void UpdateVClient(const QString& aID);
+  void LoadMembers(const QString& aSearch);
+  bool Loading() const;
+
+  void NextPage();
+  void PreviousPage();
+  void AddMember();
+  void EditMember();
+  void PrintMemberList();  // "打印(&P)": the shown texts of the list
+
+  TClientDataSet& View() { return *cdsVClient; }
+  int MaxPage() const { return FMaxPage; }
+
+  QTableView* grdMember;
+  QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnPassword, *bbtnPrint, *bbtnRefresh, *bbtnReturn, *btnPrevious, *btnNext;
+  QLineEdit* edtPage;
+  QLabel *lblTotalPage, *lblAllCount, *lblAllMoney, *lblStopCount, *lblStopMoney;
+  QCheckBox *chkShowAllClient, *cbStopCard;
+  QMenu* pmClient;
+
+ protected:
+  void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
+  void showEvent(QShowEvent* aEvent) override;
+
+ private:
+  std::unique_ptr<TClientDataSet> cdsVClient, cdsVMemberByTime, cdsTotalData;
+  std::unique_ptr<TDataSetModel> FModel;
+  QString FFindValue;
+  int FTopCount = 50, FNextPageCount = 0, FMaxPage = 1;
+};
+
+extern TClientBrowseForm* ClientBrowseForm;
+// "会员管理" (right 167 is the caller's); the one window, shown.
+TClientBrowseForm* ShowClientBrowseForm(QWidget* aOwner, const QString& aFindValue);

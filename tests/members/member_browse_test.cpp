@@ -1,0 +1,131 @@
+// The member browser: the read the rights choose, pages and totals from the
+// background load, a page step during a load ignored, the masked and scaled
+// texts, and the window with a member list (screenshot).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "foundation/data_set_model.h"
+#include "foundation/system_parameter.h"
+#include "members/client_browse.h"
+#include "members/forms/client_browse_form.h"
+#include "platform/field.h"
+#include "reportengine/report.h"
+#include "tests/members/members_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+class MemberBrowseTest : public MembersTest {
+ protected:
+  void SetUp() override {
+    MembersTest::SetUp();
+    FShop = ShopParameter;
+    FRights = UserPopedom;
+    FShops = DefaultShopList;
+    UserPopedom = QString(400, u'6');
+    DefaultShopList = Q("'001'");
+  }
+  void TearDown() override {
+    ShopParameter = FShop;
+    UserPopedom = FRights;
+    DefaultShopList = FShops;
+    MembersTest::TearDown();
+  }
+  TShopWorkerQueueParameter FShop;
+  QString FRights, FShops;
+};
+
+TEST_F(MemberBrowseTest, TheRightsChooseTheRead) {
+  const auto rights = [](std::initializer_list<int> granted) {
+    QString r(400, u'0');
+    for (int n : granted) r[n - 1] = u'6';
+    return r;
+  };
+  struct Case {
+    std::initializer_list<int> granted;
+    const char* search;
+    bool all;
+    const char* method;
+  } cases[] = {{{6}, "", false, "GetVByIDNamePhoneMoveTel"},
+               {{}, "", false, ""},
+               {{167}, "张", false, "GetVByIDNamePhoneMoveTelOtherShop"},
+               {{167}, "", false, "GetVByShopID"},
+               {{167, 108}, "", true, "GetVByShopID"},
+               {{167, 108}, "", false, "GetVPageByShopID"}};
+  for (const Case& c : cases) {
+    MemberBrowse::TRequest r;
+    r.Rights = rights(c.granted);
+    r.SearchValue = Q(c.search);
+    r.IsShowAllClient = c.all;
+    EXPECT_EQ(MemberBrowse::ListMethod(r), Q(c.method)) << c.method;
+  }
+  EXPECT_EQ(MemberBrowse::Pages(101, 1, 50, true), 2);
+  EXPECT_EQ(MemberBrowse::Pages(101, 1, 50, false), 3);
+  EXPECT_EQ(MemberBrowse::TopCount(0), 50);
+  EXPECT_EQ(MemberBrowse::TopCount(-3), 50);
+}
+
+TEST_F(MemberBrowseTest, PagesTotalsAStepDuringALoadAndTheShownTexts) {
+  for (int i = 1; i <= 7; ++i)
+    AddMember(Q("MT%1").arg(i, 3, 10, QChar(u'0')), Q("会员%1").arg(i), i == 2 ? Q("停用") : Q("正常"),
+              QString::number(i * 100));
+  ShopParameter.PageTypeTopCount = 3;
+  ShopParameter.BusinessPercentage = 50;
+  TClientBrowseForm form;
+  form.resize(1000, 600);
+  form.show();
+  form.SetFindValue(QString());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
+  EXPECT_EQ(form.View().RecordCount(), 3);
+  EXPECT_EQ(form.MaxPage(), 3);
+  EXPECT_EQ(form.lblTotalPage->text(), Q("共 3 页"));
+  EXPECT_EQ(form.lblAllCount->text(), Q("7"));
+  EXPECT_EQ(form.lblAllMoney->text().toDouble(), 2800);
+  EXPECT_EQ(form.lblStopMoney->text().toDouble(), 200);
+  QTest::qWait(50);
+  EXPECT_FALSE(SaveScreenshot(&form, Q("client_browse")).isEmpty());
+
+  form.NextPage();
+  ASSERT_TRUE(form.Loading());
+  // A second step while page 2 loads changes nothing.
+  form.NextPage();
+  EXPECT_EQ(form.edtPage->text(), Q("2"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
+  form.View().First();
+  EXPECT_EQ(form.View().FieldByName(Q("F_ID"))->AsString(), Q("MT004"));
+
+  // Without rights 91 and 108: masked mobile, scaled balance.
+  UserPopedom[90] = u'0';
+  UserPopedom[107] = u'0';
+  form.LoadMembers(QString());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
+  ASSERT_EQ(form.View().RecordCount(), 7);
+  form.View().First();
+  EXPECT_EQ(form.View().FieldByName(Q("F_MOVETEL"))->DisplayText(), Q("*********"));
+  EXPECT_EQ(form.View().FieldByName(Q("F_CANCOSTMONEY"))->DisplayText(), Q("50"));
+  EXPECT_EQ(form.View().FieldByName(Q("F_REBATE"))->DisplayText().right(1), Q("%"));
+
+  // The shipped list print reads the shown texts: no mobile, the scaled balance.
+  TReport report;
+  report.LoadFromFile(TestReportDir() + Q("/Client.frf"));
+  report.BindDataSet(Q("cdsVClient"), &form.View());
+  const QStringList texts = report.Prepare().PageTexts(0);
+  EXPECT_TRUE(texts.contains(Q("会员1")));
+  EXPECT_TRUE(texts.contains(Q("*********")));
+  EXPECT_FALSE(texts.join(u' ').contains(Q("1390000")));
+  EXPECT_TRUE(texts.contains(Q("50")));
+  const QString pdf = TestBuildPath(Q("tests/members/client_list.pdf"));
+  QFile::remove(pdf);
+  report.ExportPdf(pdf);
+  EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// The in-process server with the shop's parameters for the member tests,
+// and small SQL helpers.
+#pragma once
+#include <QSqlQuery>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include "appserver/database.h"
+#include "appserver/packet_service.h"
+#include "foundation/app_info.h"
+#include "platform/client_data_set.h"
+#include "serverlink/cds_dssm.h"
+#include "tests/support/proxy_fixture.h"
+
+inline QString Q(const char* a) { return QString::fromUtf8(a); }
+
+class MembersTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { FFixture = new TProxyFixture(nullptr); }
+  static void TearDownTestSuite() {
+    delete FFixture;
+    FFixture = nullptr;
+  }
+  void SetUp() override {
+    CdsDSSM = &FModule;
+    CurrentShopID = Q("001");
+    LoginUserName = Q("管理员");
+  }
+  void TearDown() override {
+    CdsDSSM = nullptr;
+    Sql(Q("DELETE FROM T_CLIENT WHERE F_ID LIKE 'MT%' OR F_ID LIKE 'LMT%'; DELETE FROM T_CLIENTSTATECHANGELOG;"
+          "DELETE FROM T_CLIENTVISIT; DELETE FROM T_CARDMANGER; DELETE FROM T_MEMBERIMAGE;"
+          "DELETE FROM T_DATAUPLOADLOG; DELETE FROM T_ExpenseCard WHERE F_CARDID LIKE 'MT%' OR F_CARDID LIKE 'LMT%';"
+          "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'MT%';"));
+  }
+  static void Sql(const QString& aSql) { FFixture->Server().Database().ExecuteScript(aSql); }
+  static QString One(const QString& aSql) {
+    QSqlQuery q = FFixture->Server().Database().Exec(aSql, {});
+    return q.next() ? q.value(0).toString() : QString();
+  }
+  static void AddMember(const QString& aID, const QString& aName, const QString& aState = Q("正常"),
+                        const QString& aMoney = Q("0"), const QString& aShop = Q("001")) {
+    Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_STATE, F_CANCOSTMONEY, F_SHOPID, F_INTEGRAL, F_MOVETEL) "
+          "VALUES ('%1', '%2', '%3', %4, '%5', 0, '1390000%1')")
+            .arg(aID, aName, aState, aMoney, aShop));
+  }
+  static inline TProxyFixture* FFixture = nullptr;
+  TCdsDSSM FModule;
+};
