@@ -226,7 +226,7 @@ void TBackgroundSchedule::RunJob(const QString& aName, TDateTime aNow) {
     try {
       if (job.Work) {
         TBackgroundJobContext context{Log, [this](const QString& aOption) { return FOptions.On(aOption); }, aNow,
-                                      FConfiguration};
+                                      FConfiguration, Lookups};
         job.Work(context);
       } else if (job.Run) {
         job.Run();
@@ -266,7 +266,7 @@ void TBackgroundSchedule::CheckSMSMonthFee() {
   }
   try {
     TBackgroundJobContext context{Log, [this](const QString& aOption) { return FOptions.On(aOption); },
-                                  FClock.Now(), FConfiguration};
+                                  FClock.Now(), FConfiguration, Lookups};
     fee->Deduct(context);
   } catch (...) {
     AddLog(KFeeJob, QStringLiteral(u"内部方法错误"));

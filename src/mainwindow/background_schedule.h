@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/module_registry.h"
@@ -86,6 +87,9 @@ class TBackgroundSchedule {
   std::function<void()> KeepPointer;
   // Queues the report-file job.
   std::function<void()> QueueReportFiles;
+  // The copies the jobs look names up in while the pass runs off the
+  // user-interface thread; null on that thread.
+  std::shared_ptr<const TBackgroundLookups> Lookups;
 
   bool IsOn(const QString& aJob) const;
   int Interval(const QString& aJob) const;  // seconds; -1 when off

@@ -52,7 +52,12 @@ void RunAutoWorkerQueue(TBackgroundJobContext& aContext) {
 // The rotation at the shifts' start and end times.
 void RunShiftPoints(TBackgroundJobContext& aContext) {
   static TShiftPointsJob job;
-  if (CdsDSSM && CdsDSSM->cdsSchedule) {
+  // Off the user-interface thread the pass brings a copy of the shifts.
+  if (aContext.Lookups) {
+    TClientDataSet shifts;
+    if (!aContext.Lookups->Shifts.isEmptyOrNull()) shifts.SetData(aContext.Lookups->Shifts);
+    job.AddPoints(shifts);
+  } else if (CdsDSSM && CdsDSSM->cdsSchedule) {
     TClientDataSet shifts;
     if (CdsDSSM->cdsSchedule->Active()) shifts.SetData(CdsDSSM->cdsSchedule->Data());
     job.AddPoints(shifts);

@@ -1,6 +1,8 @@
 #include "rotation/technician_jobs.h"
 
+#include <QCoreApplication>
 #include <QStringList>
+#include <QThread>
 
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
@@ -36,17 +38,46 @@ bool JobOption(TBackgroundJobContext& aContext, const char* aOption) {
 
 }  // namespace
 
+void OnInterfaceThread(std::function<void()> aSend) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread())
+    aSend();
+  else
+    QMetaObject::invokeMethod(app, std::move(aSend), Qt::QueuedConnection);
+}
+
 TServiceJobAnnouncer& ServiceJobAnnouncer() {
   static TServiceJobAnnouncer announcer{
       [](const QString& aVoice, const QString& aWorker, const QString& aRoom, const QString& aState,
-         const QString& aGoods) { TWexoService::PlayVoice(aVoice, aWorker, aRoom, aState, aGoods, true); },
+         const QString& aGoods) {
+        OnInterfaceThread([=] { TWexoService::PlayVoice(aVoice, aWorker, aRoom, aState, aGoods, true); });
+      },
       [](const QString& aRoom, const QString& aTypeName) {
-        TWexoService::SendXunLingRemindData(aRoom, aTypeName, QStringLiteral("F"), 0);
+        OnInterfaceThread([=] { TWexoService::SendXunLingRemindData(aRoom, aTypeName, QStringLiteral("F"), 0); });
       },
       [](const QString& aPrintType, const QString& aContent, const QString& aGoods, const QString& aRoom) {
-        TWexoService::SendMsgToPrint(aPrintType, QString(), aContent, aGoods, aRoom);
+        OnInterfaceThread([=] { TWexoService::SendMsgToPrint(aPrintType, QString(), aContent, aGoods, aRoom); });
       }};
   return announcer;
+}
+
+namespace {
+QString FromCopy(const std::map<QString, QString>& aMap, const QString& aKey) {
+  auto it = aMap.find(aKey);
+  return it == aMap.end() ? QString() : it->second;
+}
+}  // namespace
+
+QString JobRoomShowID(const TBackgroundJobContext& aContext, const QString& aRoomID) {
+  return aContext.Lookups ? FromCopy(aContext.Lookups->RoomShowID, aRoomID) : GetRoomShowID(aRoomID);
+}
+
+QString JobHandBrandShowID(const TBackgroundJobContext& aContext, const QString& aHandBrandID) {
+  return aContext.Lookups ? FromCopy(aContext.Lookups->HandBrandShowID, aHandBrandID) : GetHandBrandShowID(aHandBrandID);
+}
+
+QString JobWorkerID(const TBackgroundJobContext& aContext, const QString& aArchivesID) {
+  return aContext.Lookups ? FromCopy(aContext.Lookups->WorkerID, aArchivesID) : GetWorkerIDByArchivesID(aArchivesID);
 }
 
 QString NotStartedClockText(const QString& aType, const QString& aQueueState) {
@@ -73,9 +104,9 @@ void RunAutoChangedWorker(TBackgroundJobContext& aContext) {
   QStringList ids, goods, rooms, workers;
   for (rows.First(); !rows.Eof(); rows.Next()) {
     const QString id = JobText(rows, "F_ID");
-    const QString worker = GetWorkerIDByArchivesID(JobText(rows, "F_WorkerID"));
-    const QString room = GetRoomShowID(JobText(rows, "F_RoomID"));
-    const QString tag = GetHandBrandShowID(JobText(rows, "f_handbrandid"));
+    const QString worker = JobWorkerID(aContext, JobText(rows, "F_WorkerID"));
+    const QString room = JobRoomShowID(aContext, JobText(rows, "F_RoomID"));
+    const QString tag = JobHandBrandShowID(aContext, JobText(rows, "f_handbrandid"));
     ids << QLatin1Char('\'') + id + QLatin1Char('\'');
     goods << JobText(rows, "F_GoodsID");
     rooms << room;
@@ -112,7 +143,7 @@ void RunAutoChangedWorker(TBackgroundJobContext& aContext) {
         break;
       }
     }
-    const QString shown = GetWorkerIDByArchivesID(worker);
+    const QString shown = JobWorkerID(aContext, worker);
     ServiceJobAnnouncer().Voice(SpeakOption.NormalGoods, shown.isEmpty() ? worker : shown, rooms[i],
                                 QStringLiteral(u"排钟"), goods[i]);
   }
@@ -145,8 +176,8 @@ void RunAutoSpeak(TBackgroundJobContext& aContext) {
       // Left to the automatic change.
       if ((aContext.Now.value() - entered.value()) * 86400.0 >= waitSeconds - 1e-6) continue;
     }
-    const QString worker = GetWorkerIDByArchivesID(archive);
-    const QString room = GetRoomShowID(JobText(waiting, "F_ROOMID"));
+    const QString worker = JobWorkerID(aContext, archive);
+    const QString room = JobRoomShowID(aContext, JobText(waiting, "F_ROOMID"));
     if (voice) {
       JobLog(aContext, job, worker + QStringLiteral(u"未上钟提醒"));
       ServiceJobAnnouncer().Voice(SpeakOption.NormalGoods, worker, room,

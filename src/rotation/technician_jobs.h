@@ -20,7 +20,18 @@ struct TServiceJobAnnouncer {
   std::function<void(const QString& aPrintType, const QString& aContent, const QString& aGoods, const QString& aRoom)>
       Print;
 };
+// Runs aSend now on the user-interface thread, else queued to it.
+void OnInterfaceThread(std::function<void()> aSend);
+
+// The default sends from the user-interface thread: a job on another
+// thread posts its message there.
 TServiceJobAnnouncer& ServiceJobAnnouncer();
+
+// Names looked up from the pass's copies when it has them, else from the
+// shared lists.
+QString JobRoomShowID(const TBackgroundJobContext& aContext, const QString& aRoomID);
+QString JobHandBrandShowID(const TBackgroundJobContext& aContext, const QString& aHandBrandID);
+QString JobWorkerID(const TBackgroundJobContext& aContext, const QString& aArchivesID);
 
 void RunAutoChangedWorker(TBackgroundJobContext& aContext);
 void RunAutoSpeak(TBackgroundJobContext& aContext);
