@@ -112,12 +112,19 @@ std::shared_ptr<TBackgroundLookups> TBackgroundService::CurrentLookups() {
   // Copies, so the shared lists' cursors and filters stay as they are.
   const auto read = [](TClientDataSet* aList, const char* aKey, const char* aValue, std::map<QString, QString>& aMap) {
     if (!aList || !aList->Active()) return;
+    // A filtered list is read from a copy of all its rows.
     TClientDataSet copy;
-    copy.SetData(aList->Data());
-    TField* key = copy.FindField(QString::fromLatin1(aKey));
-    TField* value = copy.FindField(QString::fromLatin1(aValue));
+    TClientDataSet* list = aList;
+    if (aList->Filtered()) {
+      copy.SetData(aList->Data());
+      list = &copy;
+    }
+    TField* key = list->FindField(QString::fromLatin1(aKey));
+    TField* value = list->FindField(QString::fromLatin1(aValue));
     if (!key || !value) return;
-    for (copy.First(); !copy.Eof(); copy.Next()) aMap.emplace(key->AsString(), value->AsString());
+    const int rows = list->RecordCount();
+    for (int row = 0; row < rows; ++row)
+      aMap.emplace(list->ValueAt(row, key->Index()).toString(), list->ValueAt(row, value->Index()).toString());
   };
   read(CdsDSSM->cdsRoom, "F_ID", "F_SHOWID", lookups->RoomShowID);
   read(CdsDSSM->cdsHandBrand, "F_ID", "F_SHOWID", lookups->HandBrandShowID);
