@@ -1,9 +1,12 @@
 #include "mainwindow/main_window_module.h"
 
+#include <QPointer>
+
 #include "devices/client_finger_verify_zk_form.h"
 #include "devices/zk_finger_engine.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/lock_form.h"
+#include "mainwindow/awoke_checkout_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/start_up_values.h"
 #include "mainwindow/welcome_form.h"
@@ -46,5 +49,11 @@ void FillLockScreen(TLockScreenMainWindow& aLock) {
 
 void RegisterMainWindowModule(TModuleRegistry& aRegistry) {
   FillLockScreen(aRegistry.Fill<TLockScreenMainWindow>());
+  // The in-room checkout requests, hidden till one waits; the main window
+  // owns it.
+  aRegistry.AddJob(TMainFormPoint::CreateAwokeCheckout, [](TMainFormContext& aContext) {
+    static QPointer<TAwokeCheckoutForm> form;
+    if (!form) form = new TAwokeCheckoutForm(aContext.Owner);
+  });
   aRegistry.Fill<TWelcomeHooks>(ProgramWelcomeHooks());
 }

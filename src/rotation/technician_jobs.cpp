@@ -1,8 +1,11 @@
 #include "rotation/technician_jobs.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QThread>
+#include <deque>
+#include <mutex>
 
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
@@ -38,12 +41,65 @@ bool JobOption(TBackgroundJobContext& aContext, const char* aOption) {
 
 }  // namespace
 
+namespace {
+
+// The messages waiting for the user-interface thread. They are sent a few
+// at a time, one turn of its event loop after the other, so a pass's many
+// announcements do not hold the thread up.
+struct TInterfaceQueue {
+  std::mutex Lock;
+  std::deque<std::function<void()>> Waiting;
+  bool Posted = false;
+};
+
+TInterfaceQueue& InterfaceQueue() {
+  static TInterfaceQueue queue;
+  return queue;
+}
+
+void DrainInterfaceQueue() {
+  TInterfaceQueue& q = InterfaceQueue();
+  QElapsedTimer spent;
+  spent.start();
+  for (int sent = 0;; ++sent) {
+    std::function<void()> send;
+    {
+      std::lock_guard<std::mutex> lock(q.Lock);
+      if (q.Waiting.empty()) {
+        q.Posted = false;
+        return;
+      }
+      if (sent > 0 && spent.elapsed() >= 1) {
+        // The rest on the next turn.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &DrainInterfaceQueue, Qt::QueuedConnection);
+        return;
+      }
+      send = std::move(q.Waiting.front());
+      q.Waiting.pop_front();
+    }
+    try {
+      send();
+    } catch (...) {
+      // A message that cannot be sent is dropped, as on this thread.
+    }
+  }
+}
+
+}  // namespace
+
 void OnInterfaceThread(std::function<void()> aSend) {
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() == app->thread())
+  if (!app || QThread::currentThread() == app->thread()) {
     aSend();
-  else
-    QMetaObject::invokeMethod(app, std::move(aSend), Qt::QueuedConnection);
+    return;
+  }
+  TInterfaceQueue& q = InterfaceQueue();
+  std::lock_guard<std::mutex> lock(q.Lock);
+  q.Waiting.push_back(std::move(aSend));
+  if (!q.Posted) {
+    q.Posted = true;
+    QMetaObject::invokeMethod(app, &DrainInterfaceQueue, Qt::QueuedConnection);
+  }
 }
 
 TServiceJobAnnouncer& ServiceJobAnnouncer() {
