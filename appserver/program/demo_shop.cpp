@@ -595,6 +595,10 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
   w.Row("T_TEABILL", {{"F_ID", QStringLiteral("D-T0001")}, {"F_SHOPID", ShopID}, {"F_RECEIVEID", QStringLiteral("D-R0002")},
                       {"F_HANDBRANDID", QStringLiteral("001-H002")}, {"F_STARTDATETIME", w.Time(now.IncMinute(-9))}, {"F_STATE", 0}});
   AddReservations(w, now);
+  // A guest in room 101 asks to check out from the room.
+  w.Row("T_AWOKECHECKOUT", {{"F_ID", QStringLiteral("D-AW0001")}, {"F_SHOPID", ShopID}, {"F_DATETIME", w.Time(now.IncMinute(-1))},
+                            {"F_ROOMID", QStringLiteral("001-R101")}, {"F_RECEIVEID", QStringLiteral("D-R0001")},
+                            {"F_REMARK", QStringLiteral(u"房间申请结帐")}, {"F_ISSHOWTOROOM", 0}});
   w.Row("T_ROOMCALL", {{"F_AUTOID", 900001}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R101")},
                        {"F_TYPE", QStringLiteral("1")}, {"F_MSG", QStringLiteral("呼叫服务")}, {"F_STATE", 0},
                        {"F_DATETIME", w.Time(now.IncMinute(-2))}});

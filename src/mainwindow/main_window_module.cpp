@@ -7,6 +7,7 @@
 #include "foundation/module_registry.h"
 #include "foundation/shared/lock_form.h"
 #include "mainwindow/awoke_checkout_form.h"
+#include "mainwindow/http_destine_notice_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/start_up_values.h"
 #include "mainwindow/welcome_form.h"
@@ -54,6 +55,12 @@ void RegisterMainWindowModule(TModuleRegistry& aRegistry) {
   aRegistry.AddJob(TMainFormPoint::CreateAwokeCheckout, [](TMainFormContext& aContext) {
     static QPointer<TAwokeCheckoutForm> form;
     if (!form) form = new TAwokeCheckoutForm(aContext.Owner);
+  });
+  // The online reservations, polled every room-call hint interval.
+  aRegistry.AddJob(TMainFormPoint::StartWeiXinDestine, [](TMainFormContext& aContext) {
+    static QPointer<THttpDestineNoticeForm> form;
+    if (!form) form = new THttpDestineNoticeForm(aContext.Owner);
+    form->CheckHttpDestine(aContext.Seconds);
   });
   aRegistry.Fill<TWelcomeHooks>(ProgramWelcomeHooks());
 }
