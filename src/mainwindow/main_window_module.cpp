@@ -4,9 +4,11 @@
 
 #include "devices/client_finger_verify_zk_form.h"
 #include "devices/zk_finger_engine.h"
+#include "foundation/app_info.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/lock_form.h"
 #include "mainwindow/awoke_checkout_form.h"
+#include "mainwindow/complaint_notices.h"
 #include "mainwindow/http_destine_notice_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/start_up_values.h"
@@ -61,6 +63,12 @@ void RegisterMainWindowModule(TModuleRegistry& aRegistry) {
     static QPointer<THttpDestineNoticeForm> form;
     if (!form) form = new THttpDestineNoticeForm(aContext.Owner);
     form->CheckHttpDestine(aContext.Seconds);
+  });
+  // The complaint reply and handler notice, while either is switched on.
+  aRegistry.AddJob(TMainFormPoint::ComplaintMessages, [](TMainFormContext& aContext) {
+    const TMainForm* form = qobject_cast<TMainForm*>(aContext.Owner);
+    if (!form) return;
+    ProcessComplaintSMS({form->IsSendMemberIdea, form->IsSendHandle}, CurrentShopID);
   });
   aRegistry.Fill<TWelcomeHooks>(ProgramWelcomeHooks());
 }
