@@ -15,6 +15,7 @@
 #include "foundation/affiche_form.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "serverlink/data_base_file.h"
+#include "tests/support/screenshot.h"
 #include "tests/mainwindow/main_form_fixture.h"
 
 namespace {
@@ -260,6 +261,7 @@ TEST_F(MainFormTimersTest, ReminderLabelsStackFromThePictureAndAFailingCountIsRe
   EXPECT_TRUE(form.imgAwoke->isVisible());
   EXPECT_EQ(form.ReminderLabels.value(QStringLiteral("lblBirthday"))->y(), top + 40);
   EXPECT_EQ(form.ReminderLabels.value(QStringLiteral("lblReceive"))->y(), top + 60);
+  SaveScreenshot(form.pnlMain, QStringLiteral("main_form_reminder_labels"));
 
   // A failing count: the message, and what was filled before it is laid out.
   fail = true;
