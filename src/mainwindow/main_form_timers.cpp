@@ -64,13 +64,15 @@ void TMainForm::TimerRefreshTimer() {
     QString* SendTime;
     QString* LastDate;
     bool* Flag;
+    const char* Name;
   };
   const TJob jobs[] = {
-      {TMainFormPoint::ClientBirthdayJob, &BirthdaySendTime, &LastSendDate, &ISClientBirthdaySendTime},
-      {TMainFormPoint::WorkerBirthdayJob, &WorkerBirthdaySendTime, &LastWorkerSendDate, &IsWorkerBirthdaySendTime},
-      {TMainFormPoint::NotComeDaysJob, &NotComeDaysTime, &NotComeDaysLastSendDate, nullptr},
-      {TMainFormPoint::HandOverJob, &HandOverSendTime, &HandOverLastSendDate, nullptr},
-      {TMainFormPoint::ClientMatureJob, &ClientMatureSendTime, &LastClientMatureSendDate, nullptr},
+      {TMainFormPoint::ClientBirthdayJob, &BirthdaySendTime, &LastSendDate, &ISClientBirthdaySendTime, "BirthDay"},
+      {TMainFormPoint::WorkerBirthdayJob, &WorkerBirthdaySendTime, &LastWorkerSendDate, &IsWorkerBirthdaySendTime,
+       "WorkerBirthday"},
+      {TMainFormPoint::NotComeDaysJob, &NotComeDaysTime, &NotComeDaysLastSendDate, nullptr, "NotComeDays"},
+      {TMainFormPoint::HandOverJob, &HandOverSendTime, &HandOverLastSendDate, nullptr, "HandOver"},
+      {TMainFormPoint::ClientMatureJob, &ClientMatureSendTime, &LastClientMatureSendDate, nullptr, "ClientMature"},
   };
   for (const TJob& job : jobs) {
     const bool reached = !job.SendTime->trimmed().isEmpty() && nowTime >= *job.SendTime;
@@ -80,6 +82,10 @@ void TMainForm::TimerRefreshTimer() {
     // job that raises leaves it off.
     TimerRefresh->stop();
     if (job.Flag) *job.Flag = true;
+    // Without the module that lists its recipients the day passes unsent,
+    // said once in the log.
+    if (!modules.HasJobs(job.Point))
+      LogInfo(QStringLiteral(u"每日短信%1: 无接收人来源, 未发送").arg(QString::fromLatin1(job.Name)));
     modules.RunJobs(job.Point, this);
     *job.LastDate = today;
     TimerRefresh->start();
