@@ -724,6 +724,15 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
                           {"F_GOODSID", QStringLiteral("D001")}, {"F_ORDERINDEX", 1}, {"F_SHOPID", ShopID}, {"F_MONEY", 5}});
   w.Row("T_WORKERSATISFIED", {{"F_CONSUMEWORKERID", QStringLiteral("D-W0001")}, {"F_MONEY", 5},
                               {"F_DATETIME", w.Time(now.IncMinute(-10))}});
+  // A guest in room 101 asks to check out from the room.
+  w.Row("T_AWOKECHECKOUT", {{"F_ID", QStringLiteral("D-AW0001")}, {"F_SHOPID", ShopID}, {"F_DATETIME", w.Time(now.IncMinute(-1))},
+                            {"F_ROOMID", QStringLiteral("001-R101")}, {"F_RECEIVEID", QStringLiteral("D-R0001")},
+                            {"F_REMARK", QStringLiteral(u"房间申请结帐")}, {"F_ISSHOWTOROOM", 0}});
+  // A member's complaint waiting for its reply and its handler.
+  w.Row("T_MEMBERIDEA", {{"F_AUTOID", 900001}, {"F_SHOPID", ShopID}, {"F_CLIENTID", QStringLiteral("M003")},
+                         {"F_NAME", QStringLiteral(u"王五")}, {"F_MOVETEL", QStringLiteral("13900000001")},
+                         {"F_IDEA", QStringLiteral(u"等钟时间太长")}, {"F_DATE", w.Time(now.IncMinute(-30))},
+                         {"F_ISIDEAUSERSEND", 0}, {"F_ISHANDLEUSERSEND", 0}});
   w.Row("T_ROOMCALL", {{"F_AUTOID", 900001}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R101")},
                        {"F_TYPE", QStringLiteral("1")}, {"F_MSG", QStringLiteral("呼叫服务")}, {"F_STATE", 0},
                        {"F_DATETIME", w.Time(now.IncMinute(-2))}});

@@ -4,6 +4,7 @@
 #include "checkout/cloud_members.h"
 #include "checkout/prior_checkout_job.h"
 #include "checkout/wexo_log_analysis.h"
+#include "checkout/worker_goods_print_job.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/wexo_background_worker.h"
 
@@ -13,4 +14,5 @@ void RegisterCheckoutModule(TModuleRegistry& aRegistry) {
   aRegistry.Fill<TOnlineMemberService>(CloudMemberService());
   // The background service's prior checkouts, on its schedule.
   aRegistry.AddBackgroundJob({QStringLiteral(u"自动预结完成转结账"), 0, 0, nullptr, nullptr, &checkout::RunPriorCheckoutJob});
+  aRegistry.AddBackgroundJob({QStringLiteral(u"自动打印技师核对单"), 0, 0, nullptr, nullptr, &checkout::RunWorkerGoodsPrintJob});
 }

@@ -13,6 +13,7 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
+#include "rotation/technician_jobs.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
 
@@ -43,7 +44,7 @@ QString UpdateRoomStates(const QStringList& aRoomIDs, bool aIsCheckoutState) {
   TRoomRuleClient rooms;
   if (!rooms.UpdateStateByID(ids, aIsCheckoutState)) return QStringLiteral(u"房态出错!");
   rooms.AsyncNotifyGenerateRoom(CurrentShopID);
-  TWexoService::SendUpdateRoomStateToSmart(ids);
+  rotation::OnInterfaceThread([ids] { TWexoService::SendUpdateRoomStateToSmart(ids); });
   return QStringLiteral(u"房态已更新!");
 }
 
@@ -52,7 +53,7 @@ QString UpdateHandBrandStates(const QStringList& aHandBrandIDs) {
   return tags.UpdateStateByID(QuotedOnce(aHandBrandIDs)) ? QStringLiteral(u"手牌已更新!") : QStringLiteral(u"手牌出错!");
 }
 
-void DispatchCleaning(TClientDataSet& aBills) {
+void DispatchCleaning(TClientDataSet& aBills, const TBackgroundJobContext& aContext) {
   for (aBills.First(); !aBills.Eof(); aBills.Next()) {
     const QString room = Text(aBills, "F_ROOMID");
     if (room.isEmpty()) continue;
@@ -70,8 +71,9 @@ void DispatchCleaning(TClientDataSet& aBills) {
     cleaning.WorkerIDs = workerIDs.join(QLatin1Char(','));
     TDepurateRuleClient depurate;
     if (DispatchRoomCleaning(depurate, cleaning) != 0) continue;
-    TWexoService::PlayVoice(SpeakOption.Depurate, QString(), GetRoomShowID(room), QString(), QString(), true);
-    TWexoService::SendXunLingRemindData(room, QStringLiteral(u"结账打扫"), QStringLiteral("F"), 0);
+    rotation::ServiceJobAnnouncer().Voice(SpeakOption.Depurate, QString(), rotation::JobRoomShowID(aContext, room), QString(),
+                                          QString());
+    rotation::ServiceJobAnnouncer().Pager(room, QStringLiteral(u"结账打扫"));
   }
 }
 
@@ -110,7 +112,7 @@ void RunPriorCheckoutJob(TBackgroundJobContext& aContext) {
   if (!rooms.isEmpty()) message += QLatin1Char(' ') + UpdateRoomStates(rooms, true);
   if (!tags.isEmpty()) message += QLatin1Char(' ') + UpdateHandBrandStates(tags);
   log(message);
-  DispatchCleaning(bills);
+  DispatchCleaning(bills, aContext);
 }
 
 }  // namespace checkout

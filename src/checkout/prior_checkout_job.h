@@ -19,6 +19,6 @@ QString UpdateRoomStates(const QStringList& aRoomIDs, bool aIsCheckoutState);
 QString UpdateHandBrandStates(const QStringList& aHandBrandIDs);
 // A cleaning for each bill's room that has no open bill left; bills
 // without a room are passed over.
-void DispatchCleaning(TClientDataSet& aBills);
+void DispatchCleaning(TClientDataSet& aBills, const TBackgroundJobContext& aContext);
 
 }  // namespace checkout

@@ -16,6 +16,7 @@
 
 #include "foundation/service_slot.h"
 #include "platform/date_time.h"
+#include "platform/variant.h"
 
 class QWidget;
 
@@ -97,6 +98,15 @@ struct TReminderCount {
   std::function<QString()> Text;
 };
 
+// Copies of the shared lists a background pass looks names up in, made on
+// the user-interface thread before the pass: display numbers of rooms and
+// hand tags (also by card id), technicians' numbers by archive id, and the
+// shifts.
+struct TBackgroundLookups {
+  std::map<QString, QString> RoomShowID, HandBrandShowID, WorkerID;
+  Variant Shifts;
+};
+
 // What a job of the background service is given: its log line, the
 // service's option switches by control name and the pass's time.
 struct TBackgroundJobContext {
@@ -106,6 +116,9 @@ struct TBackgroundJobContext {
   // Counts the service's configurations ("更新服务"): a job reloads the
   // lists it keeps when it changes.
   int Configuration = 0;
+  // Set while the pass runs off the user-interface thread: the job looks
+  // names up here and touches no shared dataset.
+  std::shared_ptr<const TBackgroundLookups> Lookups = {};
 };
 
 // A timed job of the background service, run on its pass by Order when its

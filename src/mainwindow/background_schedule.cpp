@@ -88,6 +88,18 @@ void WriteBackgroundServiceOptions(const QString& aFile, const TBackgroundServic
   for (const QString& name : BackgroundServiceOptionNames()) ini.WriteBool(name, KChecked, aOptions.On(name));
 }
 
+bool KeepPointInside(int& aX, int aScreenLeft, int aScreenWidth) {
+  if (aX > aScreenLeft + aScreenWidth) {
+    aX = aScreenLeft + aScreenWidth - 5;
+    return true;
+  }
+  if (aX < aScreenLeft) {
+    aX = aScreenLeft + 5;
+    return true;
+  }
+  return false;
+}
+
 QString BackgroundLogLine(TDateTime aTime, const QString& aJob, const QString& aMessage) {
   return QStringLiteral(u"【%1 %2】: %3")
       .arg(aTime.toDateTimeString(), 19)
@@ -152,8 +164,10 @@ void TBackgroundSchedule::Configure(const TBackgroundServiceOptions& aOptions, c
   FOptions = aOptions;
   ++FConfiguration;
   const TDateTime now = FClock.Now();
-  // The day's fee check is forgotten on a later day.
   TIniFile ini(FSystemIni);
+  FIsLockSoft = ini.ReadBool(QStringLiteral("SoftSet"), QStringLiteral("IsLock"), false);
+  FLockSoftSec = ini.ReadInteger(QStringLiteral("SoftSet"), QStringLiteral("LockSec"), 30);
+  // The day's fee check is forgotten on a later day.
   FIsCheckSMS = ini.ReadBool(KSMSCheck, QStringLiteral("IsChecked"), false);
   const QString checked = ini.ReadString(KSMSCheck, QStringLiteral("CheckedDateTime"), QString());
   if (!checked.isEmpty() && checked.left(10) != now.toDateString()) {
@@ -226,7 +240,7 @@ void TBackgroundSchedule::RunJob(const QString& aName, TDateTime aNow) {
     try {
       if (job.Work) {
         TBackgroundJobContext context{Log, [this](const QString& aOption) { return FOptions.On(aOption); }, aNow,
-                                      FConfiguration};
+                                      FConfiguration, Lookups};
         job.Work(context);
       } else if (job.Run) {
         job.Run();
@@ -266,7 +280,7 @@ void TBackgroundSchedule::CheckSMSMonthFee() {
   }
   try {
     TBackgroundJobContext context{Log, [this](const QString& aOption) { return FOptions.On(aOption); },
-                                  FClock.Now(), FConfiguration};
+                                  FClock.Now(), FConfiguration, Lookups};
     fee->Deduct(context);
   } catch (...) {
     AddLog(KFeeJob, QStringLiteral(u"内部方法错误"));

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/module_registry.h"
@@ -86,11 +87,17 @@ class TBackgroundSchedule {
   std::function<void()> KeepPointer;
   // Queues the report-file job.
   std::function<void()> QueueReportFiles;
+  // The copies the jobs look names up in while the pass runs off the
+  // user-interface thread; null on that thread.
+  std::shared_ptr<const TBackgroundLookups> Lookups;
 
   bool IsOn(const QString& aJob) const;
   int Interval(const QString& aJob) const;  // seconds; -1 when off
   bool IsSynchDateTime() const { return FIsSynchDateTime; }
   bool IsCheckSMS() const { return FIsCheckSMS; }
+  // The idle lock of System.ini [SoftSet] ("IsLock", "LockSec").
+  bool IsLockSoft() const { return FIsLockSoft; }
+  int LockSoftSec() const { return FLockSoftSec; }
   int LeaveTime() const { return FLeaveTime; }
 
  private:
@@ -123,10 +130,17 @@ class TBackgroundSchedule {
   TDateTime FServerDateTime;
   int64_t FSynchBeginTick = 0;
   bool FIsCheckSMS = false;
+  bool FIsLockSoft = false;
+  int FLockSoftSec = 30;
   bool FIsOpenSMSMonthFee = false;
   bool FFeeMissingLogged = false;
   int FConfiguration = 0;
 };
+
+// The pointer kept on its display: an x right of the display's right edge
+// goes 5 pixels inside it, one left of its left edge 5 pixels right of it;
+// y stays. True when it moved.
+bool KeepPointInside(int& aX, int aScreenLeft, int aScreenWidth);
 
 // The log memo's line "【time job】: message", and its trim: with more than
 // 200 lines, the first 50 go before the next line is added.

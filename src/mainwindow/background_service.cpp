@@ -52,16 +52,87 @@ TBackgroundService::TBackgroundService(const TModuleRegistry& aRegistry, QObject
   if (aSystemIni.isEmpty()) aSystemIni = TAppInfo().SystemFile();
   FSchedule = std::make_unique<TBackgroundSchedule>(std::move(own), std::move(aClock), aSystemIni);
   FSchedule->Log = [this](const QString& aJob, const QString& aMessage) { AddLog(aJob, aMessage); };
-  FSchedule->QueueReportFiles = [] { TWexoBackgroundWorker::Schedule(1006); };
+  FSchedule->QueueReportFiles = [this] {
+    QMetaObject::invokeMethod(this, [] { TWexoBackgroundWorker::Schedule(1006); }, Qt::QueuedConnection);
+  };
   FTimer.setSingleShot(true);
   FTimer.setInterval(1000);
-  connect(&FTimer, &QTimer::timeout, this, [this] {
-    CheckTime();
-    if (!FStopped) FTimer.start();
-  });
+  connect(&FTimer, &QTimer::timeout, this, [this] { BeginPass(); });
+  FThread.setObjectName(QStringLiteral("BackgroundService"));
+  FWorker = new QObject;
+  FWorker->moveToThread(&FThread);
+  FThread.start();
 }
 
-TBackgroundService::~TBackgroundService() = default;
+TBackgroundService::~TBackgroundService() {
+  FStopped = true;
+  FTimer.stop();
+  // A running pass ends first.
+  FThread.quit();
+  FThread.wait();
+  delete FWorker;
+}
+
+bool TBackgroundService::BeginPass() {
+  if (FInPass) return false;
+  FInPass = true;
+  FSchedule->Lookups = CurrentLookups();
+  QMetaObject::invokeMethod(
+      FWorker,
+      [this] {
+        try {
+          FSchedule->CheckTime();
+        } catch (const std::exception& ex) {
+          AddLog(QStringLiteral("CheckTime"), QString::fromUtf8(ex.what()));
+        } catch (...) {
+          AddLog(QStringLiteral("CheckTime"), QStringLiteral(u"方法错误"));
+        }
+        QMetaObject::invokeMethod(this, [this] { EndPass(); }, Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
+  return true;
+}
+
+void TBackgroundService::EndPass() {
+  FSchedule->Lookups.reset();
+  FInPass = false;
+  ++FPasses;
+  if (FConfigurePending) {
+    FConfigurePending = false;
+    FSchedule->Configure(FOptions, FPendingShop);
+  }
+  RunOtherJobs();
+  if (OnPassEnd) OnPassEnd();
+  if (!FStopped) FTimer.start();
+}
+
+std::shared_ptr<TBackgroundLookups> TBackgroundService::CurrentLookups() {
+  auto lookups = std::make_shared<TBackgroundLookups>();
+  if (!CdsDSSM) return lookups;
+  // Copies, so the shared lists' cursors and filters stay as they are.
+  const auto read = [](TClientDataSet* aList, const char* aKey, const char* aValue, std::map<QString, QString>& aMap) {
+    if (!aList || !aList->Active()) return;
+    // A filtered list is read from a copy of all its rows.
+    TClientDataSet copy;
+    TClientDataSet* list = aList;
+    if (aList->Filtered()) {
+      copy.SetData(aList->Data());
+      list = &copy;
+    }
+    TField* key = list->FindField(QString::fromLatin1(aKey));
+    TField* value = list->FindField(QString::fromLatin1(aValue));
+    if (!key || !value) return;
+    const int rows = list->RecordCount();
+    for (int row = 0; row < rows; ++row)
+      aMap.emplace(list->ValueAt(row, key->Index()).toString(), list->ValueAt(row, value->Index()).toString());
+  };
+  read(CdsDSSM->cdsRoom, "F_ID", "F_SHOWID", lookups->RoomShowID);
+  read(CdsDSSM->cdsHandBrand, "F_ID", "F_SHOWID", lookups->HandBrandShowID);
+  read(CdsDSSM->cdsHandBrand, "F_CardID", "F_SHOWID", lookups->HandBrandShowID);
+  read(CdsDSSM->cdsWorkerAllNatural, "F_ARCHIVESID", "F_ID", lookups->WorkerID);
+  if (CdsDSSM->cdsSchedule && CdsDSSM->cdsSchedule->Active()) lookups->Shifts = CdsDSSM->cdsSchedule->Data();
+  return lookups;
+}
 
 void TBackgroundService::Start() {
   FStopped = false;
@@ -75,9 +146,17 @@ void TBackgroundService::Stop() {
 
 void TBackgroundService::AddLog(const QString& aJob, const QString& aMessage) {
   const QString line = BackgroundLogLine(FNow(), aJob, aMessage);
-  AppendBackgroundLogLine(FLog, line);
   TWexoLogger::Info(aJob + QStringLiteral(": ") + aMessage);
-  if (OnLog) OnLog(line);
+  // A pass's lines reach the memo on the user-interface thread, in order.
+  if (QThread::currentThread() != thread())
+    QMetaObject::invokeMethod(this, [this, line] { AppendLog(line); }, Qt::QueuedConnection);
+  else
+    AppendLog(line);
+}
+
+void TBackgroundService::AppendLog(const QString& aLine) {
+  AppendBackgroundLogLine(FLog, aLine);
+  if (OnLog) OnLog(aLine);
 }
 
 void TBackgroundService::CheckTime() {
@@ -91,6 +170,11 @@ void TBackgroundService::CheckTime() {
   } catch (...) {
     AddLog(QStringLiteral("CheckTime"), QStringLiteral(u"方法错误"));
   }
+  RunOtherJobs();
+  FInPass = false;
+}
+
+void TBackgroundService::RunOtherJobs() {
   for (TEntry& e : FJobs) {
     const TDateTime now = FNow();
     if (e.Job.Enabled && !e.Job.Enabled()) continue;
@@ -106,7 +190,6 @@ void TBackgroundService::CheckTime() {
       TWexoLogger::Error(e.Job.Name + QStringLiteral(u": 方法错误"));
     }
   }
-  FInPass = false;
 }
 
 QStringList TBackgroundService::JobNames() const {
@@ -117,6 +200,11 @@ QStringList TBackgroundService::JobNames() const {
 
 void TBackgroundService::Configure(const TBackgroundServiceOptions& aOptions, const TBackgroundShopValues& aShop) {
   FOptions = aOptions;
+  if (FInPass) {
+    FConfigurePending = true;
+    FPendingShop = aShop;
+    return;
+  }
   FSchedule->Configure(aOptions, aShop);
 }
 

@@ -5,10 +5,16 @@
 // since they last ran. A job's time is set before it runs, so a failing job
 // waits for its next turn; its failure is logged and the pass goes on. The
 // next pass starts one second after the previous one ended, so passes never
-// overlap.
+// overlap. Started, the service runs its own jobs on a thread of its own:
+// the user-interface thread makes copies of the shared lists the jobs look
+// names up in, the pass runs on the service's thread, and its log lines and
+// its end come back to the user-interface thread as queued events; the
+// other registered jobs then run there. A configuration asked for during a
+// pass waits for its end.
 #pragma once
 #include <QObject>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -31,8 +37,16 @@ class TBackgroundService : public QObject {
   void Start();
   void Stop();
   bool Running() const { return FTimer.isActive() || FInPass; }
-  // One scheduler pass.
+  // One scheduler pass on this thread.
   void CheckTime();
+  // One pass on the service's thread; false while one runs. OnPassEnd is
+  // told on this thread when it has ended.
+  bool BeginPass();
+  bool InPass() const { return FInPass; }
+  int Passes() const { return FPasses; }
+  std::function<void()> OnPassEnd;
+  // Copies of the shared lists a pass looks names up in.
+  static std::shared_ptr<TBackgroundLookups> CurrentLookups();
   // The registered jobs outside the service's own.
   QStringList JobNames() const;
 
@@ -62,7 +76,16 @@ class TBackgroundService : public QObject {
   std::unique_ptr<TBackgroundSchedule> FSchedule;
   TBackgroundServiceOptions FOptions;
   QStringList FLog;
+  void EndPass();
+  void RunOtherJobs();
+  void AppendLog(const QString& aLine);
+
   QTimer FTimer;
   bool FInPass = false;
   bool FStopped = true;
+  int FPasses = 0;
+  bool FConfigurePending = false;
+  TBackgroundShopValues FPendingShop;
+  QThread FThread;
+  QObject* FWorker = nullptr;
 };

@@ -3,23 +3,34 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
+#include "foundation/shared/lock_form.h"
 #include "foundation/shared/shared_routines.h"
 #include "serverlink/speak_option.h"
 #include "mainwindow/background_service.h"
+#include "mainwindow/input_idle_clock.h"
+#include "mainwindow/lock_soft_ware_form.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/start_up_values.h"
 
 TBackgroundServiceForm::TBackgroundServiceForm(TBackgroundService* aService, QWidget* aOwner)
     : TBaseForm(aOwner), FService(aService) {
@@ -111,12 +122,58 @@ TBackgroundServiceForm::TBackgroundServiceForm(TBackgroundService* aService, QWi
     };
   }
   UpdateService();
+  if (FService)
+    FService->Schedule().KeepPointer = [this] {
+      QMetaObject::invokeMethod(this, [this] { KeepPointer(); }, Qt::QueuedConnection);
+    };
+  IdleMilliseconds = &InputIdleMilliseconds;
+  tmrLockSoft = new QTimer(this);
+  tmrLockSoft->setInterval(1000);
+  connect(tmrLockSoft, &QTimer::timeout, this, [this] {
+    tmrLockSoft->stop();
+    CheckIdleLock();
+    tmrLockSoft->start();
+  });
+  tmrLockSoft->start();
   // The tea reminders are spoken as the option says.
   SpeakOption.IsTeaAworkToSpeak = Options.value(QStringLiteral("chkTeaAworkToSpeak"))->isChecked();
 }
 
 TBackgroundServiceForm::~TBackgroundServiceForm() {
-  if (FService) FService->OnLog = nullptr;
+  if (FService) {
+    FService->OnLog = nullptr;
+    FService->Schedule().KeepPointer = nullptr;
+  }
+}
+
+void TBackgroundServiceForm::CheckIdleLock() {
+  if (!FService || !FService->Schedule().IsLockSoft() || !IdleMilliseconds) return;
+  if (IdleMilliseconds() > qint64(FService->Schedule().LockSoftSec()) * 1000) ShowLockForm();
+}
+
+void TBackgroundServiceForm::ShowLockForm() {
+  auto* main = qobject_cast<TMainForm*>(::MainForm);
+  if (QFile::exists(QDir::current().filePath(QStringLiteral("NewLock")))) {
+    if (LockForm) return;
+    ModuleRegistry().RunCommand(QStringLiteral("mmiRoomState"), ::MainForm);
+    LockForm = new TLockForm(::MainForm);
+    LockForm->show();
+    if (main) main->SetIsUnlock(false);
+    return;
+  }
+  TLockSoftWareForm lock(::MainForm);
+  if (lock.exec() != QDialog::Accepted) QCoreApplication::exit(0);
+}
+
+void TBackgroundServiceForm::KeepPointer() {
+  QScreen* screen = this->screen();
+  if (!screen) return;
+  QPoint at = QCursor::pos();
+  int x = at.x();
+  const QRect area = screen->geometry();
+  if (!KeepPointInside(x, area.left(), area.width())) return;
+  QCursor::setPos(screen, x, at.y());
+  if (FService) FService->AddLog(QStringLiteral(u"鼠标锁屏"), QStringLiteral(u"鼠标移出界外"));
 }
 
 void TBackgroundServiceForm::ShowOptions() {

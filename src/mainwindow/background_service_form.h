@@ -5,6 +5,7 @@
 #pragma once
 #include <QMap>
 #include <QPointer>
+#include <functional>
 
 #include "foundation/base_form.h"
 
@@ -12,6 +13,7 @@ class QAbstractButton;
 class QPlainTextEdit;
 class QPushButton;
 class QSystemTrayIcon;
+class QTimer;
 class QWidget;
 class TBackgroundService;
 
@@ -29,6 +31,17 @@ class TBackgroundServiceForm : public TBaseForm {
   void UpdateService();
   // "重新配置": right 20, then the system-parameter window's tab.
   void Reconfigure();
+  // The idle lock's check (every second): with [SoftSet] IsLock on and no
+  // input for LockSec seconds the lock starts.
+  void CheckIdleLock();
+  // With "NewLock" in the working folder the screen lock over the room
+  // board (not twice), else the password box, whose refusal ends the program.
+  void ShowLockForm();
+  // Keeps the pointer on this window's display (on this thread).
+  void KeepPointer();
+  // The idle time the lock reads (the program's input by default).
+  std::function<qint64()> IdleMilliseconds;
+  QTimer* tmrLockSoft = nullptr;
 
   QPushButton* bbtnUpdate = nullptr;
   QPushButton* bbtnCancel = nullptr;

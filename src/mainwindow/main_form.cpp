@@ -73,7 +73,11 @@ const char16_t* const kBigButtonCaptions[] = {u"职员管理", u"会员中心", 
 const char* const kReminderLabels[] = {"lblAwoke",         "lblBirthday",          "lblStorage",         "lblDestine",
                                        "lblReceive",       "lblWorkerBirthday",    "lblDyeBurn",         "lblConnectDate",
                                        "lblNotComeDays",   "lblBackArrearage",     "lblMemberIdea",      "lblCommemorate",
-                                       "lblWorkerCommemorate", "lblWorkerDimission", "lblClientMature"};
+                                       "lblWorkerCommemorate", "lblWorkerDimission", "lblClientMature",
+                                       "lblClinetPromotionProcess", "lblWorkerYear", "lblExpenses", "lblTalk",
+                                       "lblContact", "lblWorkerLeaveAwoke", "lblChangeReplaceCard",
+                                       "lblClientVisitiorsAnalysis", "lblExceptCheckout", "lblExceptSupplement",
+                                       "lblWorkerNotAttendanceDays", "lblPromoteClient"};
 const int kPanelWidths[] = {110, 160, 200, 120, 340, 50};
 
 // Items hidden without right 108.
@@ -128,6 +132,7 @@ TMainForm::TMainForm(QWidget* aOwner) : TBaseForm(aOwner) {
   setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   BuildWindow();
   FormCreate();
+  ShowAffiche();
 }
 
 TMainForm::~TMainForm() {
@@ -241,10 +246,10 @@ void TMainForm::BuildWindow() {
 }
 
 QLabel* TMainForm::AddReminderLabel(const QString& aName) {
-  const int row = int(ReminderLabels.size());
+  // Beside the reminder picture; the refresh stacks them.
   auto* l = new QLabel(pnlMain);
   l->setObjectName(aName);
-  l->setGeometry(160 + (row / 8) * 420, 520 + (row % 8) * 20, 400, 18);
+  l->setGeometry(160, imgAwoke->y(), 400, 18);
   l->setStyleSheet(QStringLiteral("color: #b00000;"));
   l->setCursor(Qt::PointingHandCursor);
   l->installEventFilter(this);

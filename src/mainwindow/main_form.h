@@ -86,8 +86,12 @@ class TMainForm : public TBaseForm {
   // program; tests replace them.
   static std::function<bool(const QString& aFile, const QStringList& aArguments)>& StartProgram();
   static std::function<bool(const QString& aPath)>& OpenLocalPath();
-  // The reminder labels from the registered reminder counts.
+  // The reminder labels from the registered reminder counts, stacked
+  // upwards of the reminder picture's top; a failing count is reported and
+  // the labels filled so far are laid out.
   void RefreshReminderLabels();
+  // The front-desk notice strip while IsViewNoticeCash is on (made once).
+  void ShowAffiche();
   // A daily job's due rule: aSendTime set, aNowTime (long time text) not
   // less than it, and aLastDate (empty: "1999-01-01", stored back so) at
   // least one whole day before aToday.
@@ -119,6 +123,7 @@ class TMainForm : public TBaseForm {
   QWidget* sbBotton = nullptr;
   QPushButton* btnRemoteService = nullptr;  // "找客服"
   QHash<QString, QLabel*> ReminderLabels;
+  class TAfficheForm* FAfficheForm = nullptr;
   QHash<QString, QToolButton*> BigButtons;
   QTimer* TimerRefresh = nullptr;
   QTimer* tmrUpdateParameter = nullptr;

@@ -95,6 +95,7 @@ void TMainForm::OpenCheckout() { RunCommand({QStringLiteral("actOpenCheckout")})
 
 void TMainForm::mmiAwokeInfoClick() {
   RefreshReminderLabels();
+  ShowAffiche();
   ModuleRegistry().RunJobs(TMainFormPoint::RefreshNoticeTicker, this);
 }
 

@@ -7,9 +7,12 @@
 
 #include "devices/client_finger_verify_zk_form.h"
 #include "foundation/app_info.h"
+#include "foundation/affiche_form.h"
 #include "foundation/app_message_box.h"
 #include "foundation/log4wexo.h"
 #include "foundation/module_registry.h"
+#include "foundation/notice_texts.h"
+#include "foundation/system_parameter.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/wexo_app_info.h"
 #include "mainwindow/day_lock_form.h"
@@ -61,13 +64,15 @@ void TMainForm::TimerRefreshTimer() {
     QString* SendTime;
     QString* LastDate;
     bool* Flag;
+    const char* Name;
   };
   const TJob jobs[] = {
-      {TMainFormPoint::ClientBirthdayJob, &BirthdaySendTime, &LastSendDate, &ISClientBirthdaySendTime},
-      {TMainFormPoint::WorkerBirthdayJob, &WorkerBirthdaySendTime, &LastWorkerSendDate, &IsWorkerBirthdaySendTime},
-      {TMainFormPoint::NotComeDaysJob, &NotComeDaysTime, &NotComeDaysLastSendDate, nullptr},
-      {TMainFormPoint::HandOverJob, &HandOverSendTime, &HandOverLastSendDate, nullptr},
-      {TMainFormPoint::ClientMatureJob, &ClientMatureSendTime, &LastClientMatureSendDate, nullptr},
+      {TMainFormPoint::ClientBirthdayJob, &BirthdaySendTime, &LastSendDate, &ISClientBirthdaySendTime, "BirthDay"},
+      {TMainFormPoint::WorkerBirthdayJob, &WorkerBirthdaySendTime, &LastWorkerSendDate, &IsWorkerBirthdaySendTime,
+       "WorkerBirthday"},
+      {TMainFormPoint::NotComeDaysJob, &NotComeDaysTime, &NotComeDaysLastSendDate, nullptr, "NotComeDays"},
+      {TMainFormPoint::HandOverJob, &HandOverSendTime, &HandOverLastSendDate, nullptr, "HandOver"},
+      {TMainFormPoint::ClientMatureJob, &ClientMatureSendTime, &LastClientMatureSendDate, nullptr, "ClientMature"},
   };
   for (const TJob& job : jobs) {
     const bool reached = !job.SendTime->trimmed().isEmpty() && nowTime >= *job.SendTime;
@@ -77,6 +82,10 @@ void TMainForm::TimerRefreshTimer() {
     // job that raises leaves it off.
     TimerRefresh->stop();
     if (job.Flag) *job.Flag = true;
+    // Without the module that lists its recipients the day passes unsent,
+    // said once in the log.
+    if (!modules.HasJobs(job.Point))
+      LogInfo(QStringLiteral(u"每日短信%1: 无接收人来源, 未发送").arg(QString::fromLatin1(job.Name)));
     modules.RunJobs(job.Point, this);
     *job.LastDate = today;
     TimerRefresh->start();
@@ -86,6 +95,7 @@ void TMainForm::TimerRefreshTimer() {
     modules.RunJobs(TMainFormPoint::ComplaintMessages, this);
     TimerRefresh->start();
   }
+  ShowAffiche();
   modules.RunJobs(TMainFormPoint::RefreshNoticeTicker, this);
 }
 
@@ -122,15 +132,70 @@ void TMainForm::tmrAwokeTimer() {
   RefreshReminderLabels();
 }
 
+namespace {
+
+// The stacking order of the labels above the reminder picture; the last one
+// goes 20 below the running position without moving it.
+const char* const kReminderStack[] = {
+    "lblClinetPromotionProcess", "lblBirthday",          "lblStorage",        "lblDestine",          "lblWorkerBirthday",
+    "lblReceive",                "lblDyeBurn",           "lblConnectDate",    "lblNotComeDays",      "lblBackArrearage",
+    "lblMemberIdea",             "lblCommemorate",       "lblWorkerCommemorate", "lblClientMature", "lblWorkerDimission",
+    "lblExpenses",               "lblTalk",              "lblContact",        "lblWorkerLeaveAwoke", "lblChangeReplaceCard",
+    "lblExceptCheckout",         "lblExceptSupplement",  "lblWorkerNotAttendanceDays", "lblWorkerYear"};
+
+}  // namespace
+
 void TMainForm::RefreshReminderLabels() {
   for (QLabel* l : std::as_const(ReminderLabels)) l->clear();
-  for (const TReminderCount& r : ModuleRegistry().Reminders()) {
-    QLabel* label = ReminderLabels.value(r.Label);
-    if (!label) label = AddReminderLabel(r.Label);
-    const QString text = r.Text();
-    label->setText(text);
-    label->setVisible(!text.isEmpty());
+  try {
+    for (const TReminderCount& r : ModuleRegistry().Reminders()) {
+      QLabel* label = ReminderLabels.value(r.Label);
+      if (!label) label = AddReminderLabel(r.Label);
+      const QString text = r.Text();
+      label->setText(text);
+      label->setVisible(!text.isEmpty());
+    }
+  } catch (const std::exception& e) {
+    AppInfo(QStringLiteral(u"自动提醒时有错误产生！请检查!") + QString::fromUtf8(e.what()));
   }
+  const int pictureTop = pnlMain->height() - imgAwoke->height();
+  imgAwoke->move(imgAwoke->x(), pictureTop);
+  bool any = false;
+  for (QLabel* l : std::as_const(ReminderLabels)) any = any || !l->text().isEmpty();
+  imgAwoke->setVisible(any);
+  const auto filled = [this](const QString& aName) {
+    QLabel* l = ReminderLabels.value(aName);
+    return l && !l->text().isEmpty() ? l : nullptr;
+  };
+  const auto place = [](QLabel* aLabel, int aTop) { aLabel->move(aLabel->x(), aTop); };
+  int top = pictureTop;
+  if (QLabel* promote = filled(QStringLiteral("lblPromoteClient"))) {
+    top += 40;
+    place(promote, top);
+  } else {
+    top += 20;
+  }
+  QStringList stack;
+  for (const char* name : kReminderStack) stack << QString::fromLatin1(name);
+  // Labels of other modules follow the known ones.
+  for (const TReminderCount& r : ModuleRegistry().Reminders())
+    if (!stack.contains(r.Label) && r.Label != QLatin1String("lblClientVisitiorsAnalysis") &&
+        r.Label != QLatin1String("lblPromoteClient"))
+      stack << r.Label;
+  for (const QString& name : std::as_const(stack))
+    if (QLabel* l = filled(name)) place(l, top += 20);
+  if (QLabel* last = filled(QStringLiteral("lblClientVisitiorsAnalysis"))) place(last, top + 20);
+}
+
+void TMainForm::ShowAffiche() {
+  if (!SystemParameter.IsViewNoticeCash) return;
+  if (!FAfficheForm) {
+    FAfficheForm = new TAfficheForm(this);
+    FAfficheForm->SetIniFileName(QStringLiteral("Main_Affiche.Ini"));
+    FAfficheForm->SetOwnerF(this);
+    FAfficheForm->show();
+  }
+  FAfficheForm->SetNoties(FrontDeskNotice);
 }
 
 void TMainForm::tmrCheckAccountTimer() {

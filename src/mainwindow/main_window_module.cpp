@@ -1,9 +1,15 @@
 #include "mainwindow/main_window_module.h"
 
+#include <QPointer>
+
 #include "devices/client_finger_verify_zk_form.h"
 #include "devices/zk_finger_engine.h"
+#include "foundation/app_info.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/lock_form.h"
+#include "mainwindow/awoke_checkout_form.h"
+#include "mainwindow/complaint_notices.h"
+#include "mainwindow/http_destine_notice_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/start_up_values.h"
 #include "mainwindow/welcome_form.h"
@@ -46,5 +52,23 @@ void FillLockScreen(TLockScreenMainWindow& aLock) {
 
 void RegisterMainWindowModule(TModuleRegistry& aRegistry) {
   FillLockScreen(aRegistry.Fill<TLockScreenMainWindow>());
+  // The in-room checkout requests, hidden till one waits; the main window
+  // owns it.
+  aRegistry.AddJob(TMainFormPoint::CreateAwokeCheckout, [](TMainFormContext& aContext) {
+    static QPointer<TAwokeCheckoutForm> form;
+    if (!form) form = new TAwokeCheckoutForm(aContext.Owner);
+  });
+  // The online reservations, polled every room-call hint interval.
+  aRegistry.AddJob(TMainFormPoint::StartWeiXinDestine, [](TMainFormContext& aContext) {
+    static QPointer<THttpDestineNoticeForm> form;
+    if (!form) form = new THttpDestineNoticeForm(aContext.Owner);
+    form->CheckHttpDestine(aContext.Seconds);
+  });
+  // The complaint reply and handler notice, while either is switched on.
+  aRegistry.AddJob(TMainFormPoint::ComplaintMessages, [](TMainFormContext& aContext) {
+    const TMainForm* form = qobject_cast<TMainForm*>(aContext.Owner);
+    if (!form) return;
+    ProcessComplaintSMS({form->IsSendMemberIdea, form->IsSendHandle}, CurrentShopID);
+  });
   aRegistry.Fill<TWelcomeHooks>(ProgramWelcomeHooks());
 }

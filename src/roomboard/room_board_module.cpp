@@ -4,6 +4,7 @@
 #include "foundation/shared/lock_form.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_devices.h"
+#include "roomboard/room_remind_jobs.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
 
@@ -22,4 +23,8 @@ void RegisterRoomBoardModule(TModuleRegistry& aRegistry) {
     return RoomStateForm;
   };
   aRegistry.Fill<TSmartProgramControl>(SystemSmartProgramControl());
+  // The background service's room jobs, on its schedule.
+  aRegistry.AddBackgroundJob(
+      {QStringLiteral(u"自动超时发送（茶水/呼叫）"), 0, 0, nullptr, nullptr, &roomboard::RunSendXunling});
+  aRegistry.AddBackgroundJob({QStringLiteral(u"自动提醒"), 0, 0, nullptr, nullptr, &roomboard::RunAutoRemind});
 }

@@ -12,6 +12,7 @@
 #include "rotation/auto_worker_queue_job.h"
 #include "rotation/reconnect_status.h"
 #include "rotation/shift_points_job.h"
+#include "rotation/technician_jobs.h"
 #include "rotation/worker_queue_form.h"
 #include "rotation/worker_leave_form.h"
 #include "rotation/worker_queue_detail_form.h"
@@ -51,7 +52,12 @@ void RunAutoWorkerQueue(TBackgroundJobContext& aContext) {
 // The rotation at the shifts' start and end times.
 void RunShiftPoints(TBackgroundJobContext& aContext) {
   static TShiftPointsJob job;
-  if (CdsDSSM && CdsDSSM->cdsSchedule) {
+  // Off the user-interface thread the pass brings a copy of the shifts.
+  if (aContext.Lookups) {
+    TClientDataSet shifts;
+    if (!aContext.Lookups->Shifts.isEmptyOrNull()) shifts.SetData(aContext.Lookups->Shifts);
+    job.AddPoints(shifts);
+  } else if (CdsDSSM && CdsDSSM->cdsSchedule) {
     TClientDataSet shifts;
     if (CdsDSSM->cdsSchedule->Active()) shifts.SetData(CdsDSSM->cdsSchedule->Data());
     job.AddPoints(shifts);
@@ -79,6 +85,9 @@ void RegisterRotationModule(TModuleRegistry& aRegistry) {
   aRegistry.AddBackgroundJob({QStringLiteral(u"每天自动整理排钟顺序"), 0, 1, nullptr, nullptr, RunAutoWorkerQueue});
   aRegistry.AddBackgroundJob({QStringLiteral(u"班次更新"), 0, 0, nullptr, nullptr, RunShiftPoints});
   aRegistry.AddBackgroundJob({QStringLiteral(u"自动更新技师预约状态"), 0, 0, nullptr, nullptr, RunDestineWorkerStates});
+  aRegistry.AddBackgroundJob({QStringLiteral(u"自动退钟"), 0, 0, nullptr, nullptr, &rotation::RunAutoChangedWorker});
+  aRegistry.AddBackgroundJob({QStringLiteral(u"自动播报"), 0, 0, nullptr, nullptr, &rotation::RunAutoSpeak});
+  aRegistry.AddBackgroundJob({QStringLiteral(u"自动请假"), 0, 0, nullptr, nullptr, &rotation::RunAutomaticLeave});
 
   // Leave, the change log, the clock reports and the technicians' clock
   // messages.

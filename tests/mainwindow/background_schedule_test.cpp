@@ -6,7 +6,12 @@
 #include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <stdexcept>
 
 #include "foundation/app_info.h"
@@ -14,6 +19,7 @@
 #include "mainwindow/background_schedule.h"
 #include "mainwindow/background_service.h"
 #include "mainwindow/background_service_form.h"
+#include "foundation/shared/lock_form.h"
 #include "platform/ini_file.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -364,6 +370,64 @@ TEST(BackgroundServiceFormTest, TheWindowShowsTheOptionsDisabledAndReconfiguresO
   EXPECT_EQ(answers.Last().text, NotAvailableText);
   UserPopedom = kept;
   QFile::remove(BackgroundServiceOptionsFile());
+}
+
+TEST(BackgroundServicePointerTest, ThePointerGoesBackFiveInsideTheEdgeItLeft) {
+  struct TCase {
+    int X, Left, Width, Kept;
+    bool Moved;
+  };
+  const TCase cases[] = {{1034, 0, 1024, 1019, true}, {-3, 0, 1024, 5, true},  {500, 0, 1024, 500, false},
+                         {1024, 0, 1024, 1024, false}, {1900, 1024, 800, 1819, true}, {1000, 1024, 800, 1029, true}};
+  for (const TCase& c : cases) {
+    int x = c.X;
+    EXPECT_EQ(KeepPointInside(x, c.Left, c.Width), c.Moved) << c.X;
+    EXPECT_EQ(x, c.Kept) << c.X;
+  }
+}
+
+// The idle lock reads System.ini [SoftSet]: idle past LockSec seconds, the
+// screen lock opens once over the room board when "NewLock" is in the
+// working folder, else the password box asks (accepted here).
+TEST(BackgroundServiceIdleLockTest, IdleTimeOpensTheLockOfTheWorkingFolder) {
+  TDialogAnswerer answers;
+  QTemporaryDir dir;
+  const QString ini = dir.filePath(QStringLiteral("System.ini"));
+  TIniFile(ini).WriteBool(QStringLiteral("SoftSet"), QStringLiteral("IsLock"), true);
+  TIniFile(ini).WriteInteger(QStringLiteral("SoftSet"), QStringLiteral("LockSec"), 30);
+  TModuleRegistry jobs;
+  TBackgroundService service(jobs, nullptr, [] { return DayAt(17, 0); }, {}, ini);
+  TBackgroundServiceForm form(&service);
+  EXPECT_TRUE(service.Schedule().IsLockSoft());
+  EXPECT_EQ(service.Schedule().LockSoftSec(), 30);
+  qint64 idle = 30000;
+  form.IdleMilliseconds = [&] { return idle; };
+  const QString kept = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  form.CheckIdleLock();
+  EXPECT_EQ(LockForm, nullptr);  // 30 s are not past 30 s
+  QFile(dir.filePath(QStringLiteral("NewLock"))).open(QIODevice::WriteOnly);
+  idle = 30001;
+  answers.Answer(ID::OK);  // no board module in this test: its command says so
+  form.CheckIdleLock();
+  EXPECT_EQ(answers.Last().text, NotAvailableText);
+  ASSERT_NE(LockForm, nullptr);
+  TLockForm* first = LockForm;
+  form.CheckIdleLock();
+  EXPECT_EQ(LockForm, first);
+  delete LockForm;
+
+  QFile::remove(dir.filePath(QStringLiteral("NewLock")));
+  bool asked = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      asked = true;
+      box->accept();
+    }
+  });
+  form.CheckIdleLock();
+  EXPECT_TRUE(asked);
+  QDir::setCurrent(kept);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QStringList>
 #include <stdexcept>
 
@@ -66,6 +69,49 @@ TEST(BackgroundServiceTest, TheTimerRunsPassAfterPassUntilStopped) {
   EXPECT_GE(runs, 2);
   service.Stop();
   EXPECT_FALSE(service.Running());
+}
+
+// A pass runs on the service's own thread with copies to look names up
+// in; its lines reach the log on this thread in order, a second pass is
+// refused while it runs, and a configuration asked for meanwhile waits for
+// its end. The job holds the pass until the test lets it go.
+TEST(BackgroundServiceTest, PassesRunOnTheServicesThreadAndReportBackInOrder) {
+  QTemporaryDir dir;
+  QThread* ranOn = nullptr;
+  bool hadCopies = false;
+  QSemaphore entered, release;
+  TModuleRegistry r;
+  r.AddBackgroundJob({QStringLiteral(u"自动退钟"), 0, 0, nullptr, nullptr, [&](TBackgroundJobContext& aContext) {
+                        ranOn = QThread::currentThread();
+                        hadCopies = aContext.Lookups != nullptr;
+                        aContext.Log(QStringLiteral(u"自动退钟"), QStringLiteral("first"));
+                        entered.release();
+                        release.acquire();
+                        aContext.Log(QStringLiteral(u"自动退钟"), QStringLiteral("second"));
+                      }});
+  int clock = 0;
+  TBackgroundService service(r, nullptr, [&] { return PassAt(clock); }, {}, dir.filePath(QStringLiteral("System.ini")));
+  int ended = 0;
+  service.OnPassEnd = [&] { ++ended; };
+  TBackgroundServiceOptions on;
+  on.Checked[QStringLiteral("cbChangedWorker")] = true;
+  service.Configure(on, {});
+  clock = 30;
+  ASSERT_TRUE(service.BeginPass());
+  entered.acquire();
+  EXPECT_FALSE(service.BeginPass());
+  service.Configure(TBackgroundServiceOptions(), {});
+  EXPECT_TRUE(service.Schedule().IsOn(QStringLiteral(u"自动退钟")));
+  release.release();
+  while (ended == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  EXPECT_NE(ranOn, QThread::currentThread());
+  EXPECT_TRUE(hadCopies);
+  const QStringList lines = service.LogLines();
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_TRUE(lines[lines.size() - 2].trimmed().endsWith(QStringLiteral("first"))) << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(lines.last().trimmed().endsWith(QStringLiteral("second")));
+  EXPECT_FALSE(service.Schedule().IsOn(QStringLiteral(u"自动退钟")));
+  EXPECT_EQ(service.Passes(), 1);
 }
 
 }  // namespace

@@ -9,8 +9,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "foundation/wexo_errors.h"
+#include "foundation/system_parameter.h"
+#include "foundation/notice_texts.h"
+#include "foundation/affiche_form.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "serverlink/data_base_file.h"
+#include "tests/support/screenshot.h"
 #include "tests/mainwindow/main_form_fixture.h"
 
 namespace {
@@ -237,6 +242,64 @@ TEST_F(MainFormTimersTest, AwokeTimerFillsTheReminderLabelsOnceInTheirOrder) {
                                     }});
   QTest::mouseClick(birthday, Qt::LeftButton);
   EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainFormTimersTest, ReminderLabelsStackFromThePictureAndAFailingCountIsReported) {
+  QString receive = QStringLiteral(u"您最近有2单货客人要来取了!");
+  bool fail = false;
+  ModuleRegistry().AddReminder({QStringLiteral("lblReceive"), 4, [&] { return receive; }});
+  ModuleRegistry().AddReminder({QStringLiteral("lblBirthday"), 1, [] { return QStringLiteral(u"您最近有3会员生日快到了!"); }});
+  ModuleRegistry().AddReminder({QStringLiteral("lblWorkerYear"), 6, [&]() -> QString {
+                                  if (fail) throw EWexoException(QStringLiteral("lost"));
+                                  return QString();
+                                }});
+  TMainForm form;
+  form.show();
+  form.RefreshReminderLabels();
+  const int top = form.pnlMain->height() - form.imgAwoke->height();
+  EXPECT_EQ(form.imgAwoke->y(), top);
+  EXPECT_TRUE(form.imgAwoke->isVisible());
+  EXPECT_EQ(form.ReminderLabels.value(QStringLiteral("lblBirthday"))->y(), top + 40);
+  EXPECT_EQ(form.ReminderLabels.value(QStringLiteral("lblReceive"))->y(), top + 60);
+  SaveScreenshot(form.pnlMain, QStringLiteral("main_form_reminder_labels"));
+
+  // A failing count: the message, and what was filled before it is laid out.
+  fail = true;
+  receive.clear();
+  Answers.Answer(ID::OK);
+  form.RefreshReminderLabels();
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"自动提醒时有错误产生！请检查!lost"));
+  EXPECT_FALSE(form.ReminderLabels.value(QStringLiteral("lblBirthday"))->text().isEmpty());
+  EXPECT_TRUE(form.ReminderLabels.value(QStringLiteral("lblReceive"))->text().isEmpty());
+  EXPECT_TRUE(form.imgAwoke->isVisible());
+
+  // Nothing pending: every label empty and the picture hidden.
+  ModuleRegistry().Clear();
+  form.RefreshReminderLabels();
+  for (QLabel* l : form.ReminderLabels) EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString();
+  EXPECT_FALSE(form.imgAwoke->isVisible());
+}
+
+TEST_F(MainFormTimersTest, TheNoticeStripShowsTheFrontDeskNoticeOnlyWhenSwitchedOn) {
+  SystemParameter.IsViewNoticeCash = false;
+  FrontDeskNotice = QStringLiteral(u"今日特惠");
+  {
+    TMainForm form;
+    form.mmiAwokeInfoClick();
+    EXPECT_FALSE(form.findChild<TAfficheForm*>());
+  }
+  SystemParameter.IsViewNoticeCash = true;
+  TMainForm form;
+  TAfficheForm* strip = form.findChild<TAfficheForm*>();
+  ASSERT_TRUE(strip);
+  EXPECT_EQ(strip->IniFileName(), QStringLiteral("Main_Affiche.Ini"));
+  EXPECT_EQ(strip->Noties(), QStringLiteral(u"今日特惠"));
+  FrontDeskNotice = QStringLiteral(u"明日休息");
+  form.ShowAffiche();
+  EXPECT_EQ(form.findChildren<TAfficheForm*>().size(), 1);
+  EXPECT_EQ(strip->Noties(), QStringLiteral(u"明日休息"));
+  SystemParameter.IsViewNoticeCash = false;
+  FrontDeskNotice.clear();
 }
 
 }  // namespace

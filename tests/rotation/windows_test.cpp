@@ -398,7 +398,8 @@ TEST_F(RotationWindowsTest, TheMenuCommandOpensTheQueueWindowWithRight31) {
   UserPopedom[30] = QLatin1Char('6');
   EXPECT_EQ(ModalTitle([&] { EXPECT_TRUE(registry.RunCommand(QStringLiteral("mmiWorkerQueue"), &owner)); }),
             QStringLiteral(u"员工排钟"));
-  EXPECT_EQ(registry.BackgroundJobs().size(), 3u);  // arrangement, shift times, reservation states
+  // arrangement, shift times, reservation states, late technicians, reminder, leave
+  EXPECT_EQ(registry.BackgroundJobs().size(), 6u);
 }
 
 TEST_F(RotationWindowsTest, TheLeaveButtonOpensTheLeaveWindowWithRight101) {

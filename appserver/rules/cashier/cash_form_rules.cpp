@@ -50,6 +50,13 @@ Variant srv::TAwokeCheckoutRule::GetAwokeDataByReceiveID(const QString& aReceive
                          {Variant(NotNullText(aReceiveID))}, {QStringLiteral("T_AWOKECHECKOUT")});
 }
 
+// The shop's open checkout requests, oldest first.
+Variant srv::TAwokeCheckoutRule::GetAwokeData(const QString& aShopID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_AWOKECHECKOUT WHERE F_SHOPID = ? AND "
+                                        "COALESCE(F_CHECKOUTID, '') = '' ORDER BY F_DATETIME, F_ID"),
+                         {Variant(NotNullText(aShopID))}, {QStringLiteral("T_AWOKECHECKOUT")});
+}
+
 const TDeltaTables AwokeCheckoutRuleSaveDeltaTables({u"TAwokeCheckoutRule.Save"}, {u"T_AWOKECHECKOUT"});
 
 // The requests as the checkout served them.
