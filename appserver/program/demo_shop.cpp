@@ -287,13 +287,55 @@ void AddRooms(TDemoWriter& w) {
                           {"F_ISHIDE", 0}, {"F_ACTIVATED", 1}});
 }
 
-// The room consoles of the first floor: one device per room, the built-in
-// scenes and one of the shop's, and a stored state for room 101.
+// The room devices of the first floor: one device per room on two CAN
+// adapters, the switches with their patterns and states, the call types and
+// one bell per room; the consoles' built-in scenes and one of the shop's,
+// and a stored state for room 101.
 void AddRoomConsoles(TDemoWriter& w, TDateTime now) {
   for (int i = 1; i <= 10; ++i) {
     const QString show = QString::number(100 + i);
     w.Row("T_SMARTLIST", {{"F_ID", Id("001-SM", i, 3)}, {"F_ADDRESS", show}, {"F_ROOMID", QStringLiteral("001-R") + show},
-                          {"F_TYPE", QStringLiteral("13")}, {"F_State", QStringLiteral("1")}, {"F_SHOPID", ShopID}});
+                          {"F_TYPE", QStringLiteral("13")}, {"F_State", QStringLiteral("1")}, {"F_SHOPID", ShopID},
+                          {"F_COMID", 1}, {"F_SMARTTYPE", QStringLiteral("CLK")}, {"F_CANListID", 900001 + (i - 1) / 5}});
+  }
+  // Two adapters, five rooms' devices on each.
+  w.Row("T_CANLIST", {{"F_AutoID", 900001}, {"F_CANID", 0}, {"F_TYPE", 4}, {"F_CANADDRESS", QStringLiteral("0")},
+                      {"F_CHANNEL", 0}, {"F_SHOPID", ShopID}});
+  w.Row("T_CANLIST", {{"F_AutoID", 900002}, {"F_CANID", 1}, {"F_TYPE", 17}, {"F_CANADDRESS", QStringLiteral("192.168.1.30")},
+                      {"F_CHANNEL", 1}, {"F_SHOPID", ShopID}});
+  // The switches of every room, what opening a bill and cleaning switch on.
+  const struct {
+    int position;
+    const char16_t* name;
+    const char* delay;
+  } switches[] = {{1, u"灯带", "00"}, {2, u"排气扇", "00"}, {3, u"雾化玻璃", "55"}, {4, u"热水器", "FF"}};
+  for (const auto& sw : switches)
+    w.Row("T_SWITCH", {{"F_AUTOID", 900000 + sw.position}, {"F_SwitchIndex", sw.position},
+                       {"F_NAME", QString::fromUtf16(sw.name)}, {"F_DelayType", QString::fromLatin1(sw.delay)},
+                       {"F_SHOPID", ShopID}});
+  w.Row("T_PLAYSWITCH", {{"F_AUTOID", 900001}, {"F_TYPE", QStringLiteral("开单")}, {"F_SWITCHS", QStringLiteral("1,3,4")},
+                         {"F_SWITCHBITSTR", QStringLiteral("11111101")}, {"F_SHOPID", ShopID}});
+  w.Row("T_PLAYSWITCH", {{"F_AUTOID", 900002}, {"F_TYPE", QStringLiteral("清扫")}, {"F_SWITCHS", QStringLiteral("1,2")},
+                         {"F_SWITCHBITSTR", QStringLiteral("11110011")}, {"F_SHOPID", ShopID}});
+  for (int i = 1; i <= 10; ++i)
+    w.Row("T_SWITCHSTATE", {{"F_ADDRESS", QString::number(100 + i)}, {"F_STATE", i % 3 == 0 ? QStringLiteral("1010") : QStringLiteral("1000")},
+                            {"F_SHOPID", ShopID}, {"F_DATETIME", w.Time(now.IncMinute(-5))}});
+  // Call types and the bells that ring for them.
+  const struct {
+    int id;
+    const char16_t* name;
+    const char* code;
+    const char16_t* sound;
+  } calls[] = {{900001, u"呼叫服务", "01", u"[房间号]房间呼叫服务"}, {900002, u"催单", "02", u"[房间号]房间催单"},
+               {900003, u"加钟", "03", u"[房间号]房间需要加钟"}, {900004, u"结账", "04", u"[房间号]房间请求结账"}};
+  for (const auto& c : calls)
+    w.Row("T_CALL", {{"F_AUTOID", c.id}, {"F_SHOWNAME", QString::fromUtf16(c.name)}, {"F_TYPE", QString::fromLatin1(c.code)},
+                     {"F_SOUNDMSG", QString::fromUtf16(c.sound)}, {"F_CALLBELLADRESS", QStringLiteral("001")},
+                     {"F_SHOPID", ShopID}});
+  for (int i = 1; i <= 10; ++i) {
+    const QString show = QString::number(100 + i);
+    w.Row("T_XUNLING", {{"F_AUTOID", 900000 + i}, {"F_LINGID", Id("", i, 3)}, {"F_ROOMID", QStringLiteral("001-R") + show},
+                        {"F_SMARTADDRESS", 100 + i}, {"F_SHOPID", ShopID}});
   }
   const struct {
     int index;

@@ -1,8 +1,10 @@
 #include "devices/forms/devices_module.h"
 
+#include "devices/forms/call_setup_forms.h"
 #include "devices/forms/door_lock_rooms_form.h"
 #include "devices/forms/pop_room_call_form.h"
 #include "devices/forms/room_qr_code_form.h"
+#include "devices/forms/wexo_switch_form.h"
 #include "foundation/module_registry.h"
 
 void RegisterDevicesModule(TModuleRegistry& aRegistry) {
@@ -14,6 +16,18 @@ void RegisterDevicesModule(TModuleRegistry& aRegistry) {
                                                                          TRoomCheckoutQRCodeForm form(aOwner);
                                                                          form.exec();
                                                                        }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCall")}, {20, QString(), [](QWidget* aOwner) {
+                                                           TCallSetUpForm form(aOwner);
+                                                           form.exec();
+                                                         }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiXunLing")}, {20, QString(), [](QWidget* aOwner) {
+                                                              TXunLingSetUpForm form(aOwner);
+                                                              form.exec();
+                                                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWexoSwitch")}, {11, QString(), [](QWidget* aOwner) {
+                                                                 TWexoSwitchForm form(aOwner);
+                                                                 form.exec();
+                                                               }});
   aRegistry.AddJob(TMainFormPoint::StartRoomCallHint,
                    [](TMainFormContext& aContext) { PopRoomCallForm(aContext.Owner)->CheckRoomcall(aContext.Seconds); });
 }

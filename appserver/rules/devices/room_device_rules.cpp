@@ -1,0 +1,52 @@
+// The room devices' lists: call types, call bells, the smart-device list,
+// the CAN adapters, the switches and their patterns.
+#include "appserver/delta_tables.h"
+#include "appserver/rules/plain_read.h"
+#include "srv/frontdesk/room_rule.h"
+#include "srv/frontdesk/smart_list_rule.h"
+#include "srv/frontdesk/switch_rule.h"
+
+namespace {
+
+const TDeltaTables CallTables({u"TRoomRule.SaveCall"}, {u"T_CALL"});
+const TDeltaTables XunlingTables({u"TRoomRule.SaveXunling"}, {u"T_XUNLING"});
+const TDeltaTables SmartListTables({u"TSmartListRule.Save"}, {u"T_SMARTLIST"});
+const TDeltaTables CanListTables({u"TSmartListRule.SaveCAN"}, {u"T_CANLIST"});
+const TDeltaTables SwitchTables({u"TSwitchRule.Save"}, {u"T_SWITCH"});
+const TDeltaTables PlaySwitchTables({u"TSwitchRule.SavePlaySwitch"}, {u"T_PLAYSWITCH"});
+
+}  // namespace
+
+void srv::TRoomRule::SaveCall(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_CALL"), aDelta, oErrorCount, oMessage);
+}
+
+Variant srv::TRoomRule::GetAllXunling(const QString& aShopId) {
+  return PlainRead(Packets(), u"SELECT * FROM T_XUNLING WHERE {shop:F_SHOPID} ORDER BY F_ROOMID, F_LINGID",
+                   u"T_XUNLING", aShopId);
+}
+
+void srv::TRoomRule::SaveXunling(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_XUNLING"), aDelta, oErrorCount, oMessage);
+}
+
+void srv::TSmartListRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_SMARTLIST"), aDelta, oErrorCount, oMessage);
+}
+
+Variant srv::TSmartListRule::GetAllCANList(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_CANLIST WHERE {shop:F_SHOPID} ORDER BY F_AutoID", u"T_CANLIST",
+                   aShopID);
+}
+
+void srv::TSmartListRule::SaveCAN(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_CANLIST"), aDelta, oErrorCount, oMessage);
+}
+
+void srv::TSwitchRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_SWITCH"), aDelta, oErrorCount, oMessage);
+}
+
+void srv::TSwitchRule::SavePlaySwitch(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_PLAYSWITCH"), aDelta, oErrorCount, oMessage);
+}

@@ -1,0 +1,127 @@
+// The room devices' set-up lists on the in-process server: call types and
+// call bells; saves number new rows, a refused save keeps the changes.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "devices/forms/call_setup_forms.h"
+#include "devices/room_device_lists.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "platform/message_box_host.h"
+#include "tests/devices/devices_fixture.h"
+#include "tests/support/dialog_answerer.h"
+
+namespace {
+
+class RoomDeviceSetupTest : public TDevicesTest {
+ protected:
+  // Every insert into aTable refused by the database while it lives.
+  struct TRefusal {
+    explicit TRefusal(const char* aTable) : Table(QLatin1String(aTable)) {
+      FFixture->Server().Database().Exec(
+          QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(Table),
+          {});
+    }
+    ~TRefusal() { FFixture->Server().Database().Exec(QStringLiteral("DROP TRIGGER refuse_%1").arg(Table), {}); }
+    QString Table;
+  };
+  static void Set(TClientDataSet* d, const char* aField, const QString& aText) {
+    if (d->State() == dsBrowse) d->Edit();
+    d->FieldByName(QLatin1String(aField))->SetText(aText);
+  }
+};
+
+TEST_F(RoomDeviceSetupTest, CallTypesAreNumberedWhenSavedAndARefusedSaveKeepsTheChanges) {
+  Sql(QStringLiteral("DELETE FROM T_CALL;"));
+  TDialogAnswerer answerer;
+  TCallSetUpForm f;
+  f.HintMilliseconds = 1;
+  EXPECT_EQ(f.SelectedShop(), QStringLiteral("001"));
+  f.bbtnSave->click();  // nothing to save: nothing is said
+  f.bbtnAdd->click();
+  EXPECT_EQ(f.cdsCall->FieldByName(QStringLiteral("F_SHOPID"))->AsString(), QStringLiteral("001"));
+  Set(f.cdsCall, "F_SHOWNAME", QStringLiteral("呼叫服务"));
+  Set(f.cdsCall, "F_TYPE", QStringLiteral("01"));
+  Set(f.cdsCall, "F_SOUNDMSG", QStringLiteral("[房间号]呼叫服务"));
+  Set(f.cdsCall, "F_CALLBELLADRESS", QStringLiteral("001"));
+  f.bbtnSave->click();
+  EXPECT_EQ(f.cdsCall->ChangeCount(), 0);
+  EXPECT_GT(f.cdsCall->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger(), 0);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_SHOWNAME || '|' || F_TYPE || '|' || F_SOUNDMSG || '|' || F_CALLBELLADRESS "
+                               "FROM T_CALL WHERE F_SHOPID = '001' AND F_AUTOID > 0")),
+            QStringLiteral("呼叫服务|01|[房间号]呼叫服务|001"));
+
+  TRefusal refusal("T_CALL");
+  f.bbtnAdd->click();
+  Set(f.cdsCall, "F_SHOWNAME", QStringLiteral("催单"));
+  answerer.Answer(ID::OK);
+  f.bbtnSave->click();
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！"))) << answerer.Last().text.toStdString();
+  EXPECT_GT(f.cdsCall->ChangeCount(), 0);
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CALL")), QStringLiteral("1"));
+}
+
+TEST_F(RoomDeviceSetupTest, BellsTakeTheirRoomByDisplayNumberAndAreAddedInBatches) {
+  Sql(QStringLiteral("DELETE FROM T_XUNLING;"));
+  TDialogAnswerer answerer;
+  TXunLingSetUpForm f;
+  f.HintMilliseconds = 1;
+  f.btnBatch->click();
+  EXPECT_FALSE(f.grid->isEnabled());
+  EXPECT_EQ(f.edtLength->text(), QStringLiteral("3"));
+  f.edtStart->setText(QStringLiteral("7"));
+  f.edtCount->setText(QStringLiteral("2"));
+  answerer.Answer(ID::OK);
+  f.btnBatchOK->click();  // no room chosen
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("请选择映射的房间!"));
+  f.cbbBatchRoom->setCurrentIndex(f.cbbBatchRoom->findText(QStringLiteral("101")));
+  f.btnBatchOK->click();
+  f.btnBatchOK->click();  // the same numbers of the room are skipped
+  EXPECT_EQ(ColumnValues(f.cdsXunling, QStringLiteral("F_LINGID")), (QStringList{"007", "008"}));
+  EXPECT_EQ(ColumnValues(f.cdsXunling, QStringLiteral("F_ROOMID")), (QStringList{"001-R101", "001-R101"}));
+  // The batch reads the room's id as the receiving number: not a number, 0.
+  EXPECT_EQ(ColumnValues(f.cdsXunling, QStringLiteral("F_SMARTADDRESS")), (QStringList{"0", "0"}));
+  f.btnBatchCancel->click();
+  EXPECT_TRUE(f.grid->isEnabled());
+
+  // A typed display number stores the room and its receiving number; an
+  // unknown one changes nothing.
+  Set(f.cdsXunling, "F_ROOMID", QStringLiteral("102"));
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_ROOMID"))->AsString(), QStringLiteral("001-R102"));
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_ROOMID"))->DisplayText(), QStringLiteral("102"));
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_SMARTADDRESS"))->AsInteger(), 102);
+  Set(f.cdsXunling, "F_ROOMID", QStringLiteral("999"));
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_ROOMID"))->AsString(), QStringLiteral("001-R102"));
+  f.cdsXunling->Post();
+
+  // A new bell takes the current row's room.
+  f.bbtnAdd->click();
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_ROOMID"))->AsString(), QStringLiteral("001-R102"));
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_SMARTADDRESS"))->AsInteger(), 102);
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_SHOPID"))->AsString(), QStringLiteral("001"));
+  Set(f.cdsXunling, "F_LINGID", QStringLiteral("020"));
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_LINGID || ':' || F_ROOMID || ':' || F_SMARTADDRESS, ',') FROM "
+                               "(SELECT * FROM T_XUNLING WHERE F_AUTOID > 0 ORDER BY F_LINGID)")),
+            QStringLiteral("007:001-R101:0,008:001-R102:102,020:001-R102:102"));
+}
+
+TEST(SmartDeviceLists, CategoriesKindsAndBatchAddresses) {
+  EXPECT_EQ(SmartDeviceCategoryName(1), QStringLiteral("上钟"));
+  EXPECT_EQ(SmartDeviceCategoryName(17), QStringLiteral("手牌回收"));
+  EXPECT_EQ(SmartDeviceCategoryName(18), QStringLiteral("未知"));
+  EXPECT_EQ(GetTypeID(QStringLiteral("房间录单")), 4);
+  EXPECT_EQ(GetTypeID(QStringLiteral("大堂")), 0);
+  EXPECT_EQ(CanAdapterTypeName(17), QStringLiteral("NetCAN"));
+  EXPECT_EQ(CanAdapterTypeName(5), QString());
+  EXPECT_EQ(CanAdapterTypeID(QStringLiteral("USBCAN-I")), 3);
+  EXPECT_EQ(SmartBatchAddresses(QStringLiteral("101"), QStringLiteral("5"), {"103"}),
+            (QStringList{"101", "102", "104", "105"}));
+  EXPECT_THROW(SmartBatchAddresses(QStringLiteral(" "), QStringLiteral("5"), {}), std::exception);
+  EXPECT_THROW(SmartBatchAddresses(QStringLiteral("1a"), QStringLiteral("5"), {}), std::exception);
+}
+
+}  // namespace
