@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "devices/forms/call_setup_forms.h"
+#include "devices/forms/smart_setup_forms.h"
 #include "devices/room_device_lists.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -122,6 +123,87 @@ TEST(SmartDeviceLists, CategoriesKindsAndBatchAddresses) {
             (QStringList{"101", "102", "104", "105"}));
   EXPECT_THROW(SmartBatchAddresses(QStringLiteral(" "), QStringLiteral("5"), {}), std::exception);
   EXPECT_THROW(SmartBatchAddresses(QStringLiteral("1a"), QStringLiteral("5"), {}), std::exception);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoomDeviceSetupTest, DevicesAreAddedOneByOneAndInBatchesAndChangedTogether) {
+  TDialogAnswerer answerer;
+  TSmartSetUpForm f;
+  f.HintMilliseconds = 1;
+  TClientDataSet* d = f.cdsSmart;
+  ASSERT_GE(d->RecordCount(), 10);  // the demo shop's devices 101 to 110
+  // Batch addition skips the addresses listed.
+  f.btnBatchAdd->click();
+  EXPECT_FALSE(f.grid->isEnabled());
+  EXPECT_THROW(f.BatchAdd(), std::exception);  // start and amount empty
+  f.edtStart->setText(QStringLiteral("108"));
+  f.edtCount->setText(QStringLiteral("5"));
+  f.cbbCAN->setCurrentIndex(1);
+  const QString can = f.cbbCAN->currentData().toString();
+  f.btnAddOK->click();
+  const QStringList addresses = ColumnValues(d, QStringLiteral("F_ADDRESS"));
+  EXPECT_EQ(addresses.mid(addresses.size() - 2), (QStringList{"111", "112"}));
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_TYPE"))->AsString(), QStringLiteral("4"));  // none chosen: 房间录单
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_TYPE"))->DisplayText(), QStringLiteral("房间录单"));
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_SMARTTYPE"))->AsString(), QStringLiteral("CLK"));
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_CANListID"))->AsString(), can);
+  EXPECT_TRUE(d->FieldByName(QStringLiteral("F_IP"))->IsNull());
+  EXPECT_FALSE(d->FieldByName(QStringLiteral("F_ID"))->AsString().isEmpty());
+  f.btnAddCancel->click();
+
+  // A batch change writes the fields given; a name of no category writes 0.
+  f.btnBatchChange->click();
+  f.edtChangeIP->setText(QStringLiteral("10.0.0.9"));
+  f.cbbChangeType->setEditText(QStringLiteral("大堂"));
+  f.btnChangeOK->click();
+  EXPECT_FALSE(f.pnlBatchChange->isVisible());
+  EXPECT_EQ(ColumnValues(d, QStringLiteral("F_IP")).count(QStringLiteral("10.0.0.9")), d->RecordCount());
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_TYPE"))->DisplayText(), QStringLiteral("未知"));
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) || ':' || MIN(F_TYPE) || ':' || MAX(F_IP) FROM T_SMARTLIST WHERE F_SHOPID = '001'")),
+            QString::number(d->RecordCount()) + QStringLiteral(":0:10.0.0.9"));
+  EXPECT_THROW(f.Save(), std::exception);  // nothing changed
+
+  // One device: a cleared room stores no value, so the room has no device.
+  d->Locate(QStringLiteral("F_ADDRESS"), ::Variant(QStringLiteral("101")));
+  Set(d, "F_ROOMID", QString());
+  d->Post();
+  f.bbtnAdd->click();  // remembers the current row's values first
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_IP"))->AsString(), QStringLiteral("10.0.0.9"));
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_COMID"))->AsInteger(), 1);
+  Set(d, "F_ADDRESS", QStringLiteral("120"));
+  Set(d, "F_ROOMID", QStringLiteral("101"));
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_ADDRESS) FROM T_SMARTLIST WHERE F_ROOMID = '001-R101'")),
+            QStringLiteral("120"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COALESCE(F_ROOMID, 'null') FROM T_SMARTLIST WHERE F_ADDRESS = '101'")),
+            QStringLiteral("null"));
+}
+
+TEST_F(RoomDeviceSetupTest, AnAdapterTypeChosenBeforeTheFirstSaveIsStored) {
+  TDialogAnswerer answerer;
+  TCanSetUpForm f;
+  f.HintMilliseconds = 1;
+  f.bbtnAdd->click();
+  EXPECT_EQ(f.cbbType->currentIndex(), -1);
+  EXPECT_EQ(f.cdsCAN->FieldByName(QStringLiteral("F_TYPE"))->AsInteger(), 4);
+  const int id = f.cdsCAN->FieldByName(QStringLiteral("F_AutoID"))->AsInteger();
+  f.cbbType->setCurrentIndex(2);
+  emit f.cbbType->activated(2);
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_TYPE || ':' || F_CANADDRESS || ':' || F_SHOPID FROM T_CANLIST WHERE F_AutoID = %1").arg(id)),
+            QStringLiteral("17:0:001"));
+  // The next adapter takes the type of the last save.
+  f.bbtnAdd->click();
+  EXPECT_EQ(f.cdsCAN->FieldByName(QStringLiteral("F_TYPE"))->DisplayText(), QStringLiteral("NetCAN"));
+  TRefusal refusal("T_CANLIST");
+  answerer.Answer(ID::OK);
+  f.bbtnSave->click();
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
+  EXPECT_GT(f.cdsCAN->ChangeCount(), 0);
 }
 
 }  // namespace

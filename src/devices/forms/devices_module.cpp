@@ -4,6 +4,7 @@
 #include "devices/forms/door_lock_rooms_form.h"
 #include "devices/forms/pop_room_call_form.h"
 #include "devices/forms/room_qr_code_form.h"
+#include "devices/forms/smart_setup_forms.h"
 #include "devices/forms/wexo_switch_form.h"
 #include "foundation/module_registry.h"
 
@@ -16,6 +17,14 @@ void RegisterDevicesModule(TModuleRegistry& aRegistry) {
                                                                          TRoomCheckoutQRCodeForm form(aOwner);
                                                                          form.exec();
                                                                        }});
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiSmartSetUp")}, {20, QString(), [](QWidget* aOwner) {
+                                                                  TSmartSetUpForm form(aOwner);
+                                                                  form.exec();
+                                                                }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCANSetUp")}, {20, QString(), [](QWidget* aOwner) {
+                                                               TCanSetUpForm form(aOwner);
+                                                               form.exec();
+                                                             }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiCall")}, {20, QString(), [](QWidget* aOwner) {
                                                            TCallSetUpForm form(aOwner);
                                                            form.exec();
