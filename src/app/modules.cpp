@@ -11,6 +11,7 @@
 #include "cashier/cashier_module.h"
 #include "checkout/checkout_module.h"
 #include "devices/forms/devices_module.h"
+#include "devices/screens/screens_module.h"
 #include "foundation/module_registry.h"
 #include "mainwindow/main_window_module.h"
 #include "online/forms/online_module.h"
@@ -34,6 +35,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_cashier", RegisterCashierModule},
       {"wexo_checkout", RegisterCheckoutModule},
       {"wexo_devices_forms", RegisterDevicesModule},
+      {"wexo_devices_screens", RegisterDeviceScreensModule},
       {"wexo_mainwindow", RegisterMainWindowModule},
       {"wexo_online_forms", RegisterOnlineModule},
       {"wexo_monitors_forms", RegisterMonitorsModule},
