@@ -332,6 +332,35 @@ void AddRoomConsoles(TDemoWriter& w, TDateTime now) {
     w.Row("T_CALL", {{"F_AUTOID", c.id}, {"F_SHOWNAME", QString::fromUtf16(c.name)}, {"F_TYPE", QString::fromLatin1(c.code)},
                      {"F_SOUNDMSG", QString::fromUtf16(c.sound)}, {"F_CALLBELLADRESS", QStringLiteral("001")},
                      {"F_SHOPID", ShopID}});
+  // The touch consoles' pages: service and queries, with the shop's codes.
+  const struct {
+    const char* id;
+    const char16_t* name;
+    int index;
+    const char* enable;
+  } pages[] = {{"001-000901", u"服务", 0, "000000000000000000011111"}, {"001-000902", u"查询", 1, "000000000000000000000111"}};
+  for (const auto& p : pages)
+    w.Row("T_GDCARDCATEGORY", {{"F_ID", QString::fromLatin1(p.id)}, {"F_CATEGORYNAME", QString::fromUtf16(p.name)},
+                               {"F_INDEX", p.index}, {"F_SHOPID", ShopID}, {"F_ADDDATETIME", w.Time(now.IncDay(-30))},
+                               {"F_CARDENABLE", QString::fromLatin1(p.enable)}});
+  const struct {
+    const char* id;
+    const char* page;
+    const char16_t* name;
+    int position, code;
+    const char16_t* remark;
+  } cards[] = {{"001-000911", "001-000901", u"茶水", 0, 1, u"进入茶水界面"}, {"001-000912", "001-000901", u"药水", 1, 2, u"进入药水界面"},
+               {"001-000913", "001-000901", u"加钟", 2, 3, u"进入加钟界面"}, {"001-000914", "001-000901", u"排钟", 3, 4, u"排钟界面"},
+               {"001-000915", "001-000901", u"呼叫", 4, 101, u"自定义"},    {"001-000916", "001-000902", u"推荐", 0, 5, u"推荐"},
+               {"001-000917", "001-000902", u"房态", 1, 7, u"房态"},        {"001-000918", "001-000902", u"预约", 2, 9, u"预约"}};
+  for (const auto& c : cards)
+    w.Row("T_GDCARDDETAIL", {{"F_ID", QString::fromLatin1(c.id)}, {"F_CATEGORYID", QString::fromLatin1(c.page)},
+                             {"F_NAME", QString::fromUtf16(c.name)}, {"F_POSITION", c.position}, {"F_CODE", c.code},
+                             {"F_REMARK", QString::fromUtf16(c.remark)}, {"F_SHOPID", ShopID}});
+  w.Row("T_GDCUSTOMCODE", {{"F_ID", QStringLiteral("001-000921")}, {"F_CODE", 101}, {"F_REMARK", QStringLiteral("呼叫服务")},
+                           {"F_SHOPID", ShopID}});
+  w.Row("T_GDCUSTOMCODE", {{"F_ID", QStringLiteral("001-000922")}, {"F_CODE", 102}, {"F_REMARK", QStringLiteral("结账")},
+                           {"F_SHOPID", ShopID}});
   for (int i = 1; i <= 10; ++i) {
     const QString show = QString::number(100 + i);
     w.Row("T_XUNLING", {{"F_AUTOID", 900000 + i}, {"F_LINGID", Id("", i, 3)}, {"F_ROOMID", QStringLiteral("001-R") + show},

@@ -5,6 +5,7 @@
 #include "devices/forms/pop_room_call_form.h"
 #include "devices/forms/room_qr_code_form.h"
 #include "devices/forms/smart_setup_forms.h"
+#include "devices/forms/touch_card_forms.h"
 #include "devices/forms/wexo_switch_form.h"
 #include "foundation/module_registry.h"
 
@@ -37,6 +38,10 @@ void RegisterDevicesModule(TModuleRegistry& aRegistry) {
                                                                  TWexoSwitchForm form(aOwner);
                                                                  form.exec();
                                                                }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmGlanceDeskCardTypeSetting")}, {0, QString(), [](QWidget* aOwner) {
+                                                                               TTouchCardSettingForm form(aOwner);
+                                                                               form.exec();
+                                                                             }});
   aRegistry.AddJob(TMainFormPoint::StartRoomCallHint,
                    [](TMainFormContext& aContext) { PopRoomCallForm(aContext.Owner)->CheckRoomcall(aContext.Seconds); });
 }
