@@ -361,6 +361,13 @@ void AddRoomConsoles(TDemoWriter& w, TDateTime now) {
                            {"F_SHOPID", ShopID}});
   w.Row("T_GDCUSTOMCODE", {{"F_ID", QStringLiteral("001-000922")}, {"F_CODE", 102}, {"F_REMARK", QStringLiteral("结账")},
                            {"F_SHOPID", ShopID}});
+  // The consoles' QR codes of the first three rooms.
+  for (int i = 1; i <= 3; ++i) {
+    const QString show = QString::number(100 + i);
+    w.Row("T_GDQRCODE", {{"F_ADDRESS", 100 + i}, {"F_QRCODETYPE", 0}, {"F_ROOMSHOWID", show}, {"F_TITLE", QStringLiteral("请扫二维码")},
+                         {"F_CONTENT", QStringLiteral("https://book.example/k5?room=") + show},
+                         {"F_SHORTURL", QStringLiteral("https://s.example/k5") + show}, {"F_SHOPID", ShopID}});
+  }
   for (int i = 1; i <= 10; ++i) {
     const QString show = QString::number(100 + i);
     w.Row("T_XUNLING", {{"F_AUTOID", 900000 + i}, {"F_LINGID", Id("", i, 3)}, {"F_ROOMID", QStringLiteral("001-R") + show},

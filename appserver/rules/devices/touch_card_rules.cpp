@@ -1,6 +1,7 @@
-// The touch consoles' card categories with their buttons and the shop's
-// custom screen codes; the empty shop holds the default template. Upload
-// and download replace the shop's rows of the remote copy or of its own.
+// The touch consoles' card categories with their buttons, the shop's
+// custom screen codes and the QR codes; the empty shop holds the default
+// template. Upload and download replace the shop's rows of the remote copy
+// or of its own.
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/rules/plain_read.h"
@@ -118,5 +119,20 @@ bool srv::TGlanceDeskRule::DownloadCustomCodeDataToLocal(const QString& aShopID,
   if (NoShop(aShopID, oMessage)) return false;
   int errors = 0;
   SaveInTransaction(TransferSteps(Db(), aShopID, CodeDownload), errors, oMessage);
+  return errors == 0;
+}
+
+namespace {
+const TDeltaTables QrCodeTables({u"TGlanceDeskRule.SaveQrCode"}, {u"T_GDQRCODE"});
+}  // namespace
+
+Variant srv::TGlanceDeskRule::GetQrCode(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_GDQRCODE WHERE {shop:F_SHOPID} ORDER BY F_ADDRESS, F_QRCODETYPE",
+                   u"T_GDQRCODE", aShopID);
+}
+
+bool srv::TGlanceDeskRule::SaveQrCode(const Variant& aQrCodeData, QString& oMessage) {
+  int errors = 0;
+  SaveDelta(QStringLiteral("T_GDQRCODE"), aQrCodeData, errors, oMessage);
   return errors == 0;
 }
