@@ -368,6 +368,23 @@ void AddRoomConsoles(TDemoWriter& w, TDateTime now) {
                          {"F_CONTENT", QStringLiteral("https://book.example/k5?room=") + show},
                          {"F_SHORTURL", QStringLiteral("https://s.example/k5") + show}, {"F_SHOPID", ShopID}});
   }
+  // The smart voice unit: background music, and clock start and end with the lamp relay.
+  const struct {
+    int id;
+    const char16_t* flow;
+    int index, cyclic, sendSwitch;
+    const char* dir;
+    const char16_t* file;
+  } voices[] = {{900001, u"背景音乐", 1, 1, 0, "00", u"轻音乐.mp3"},
+                {900002, u"起钟", 2, 0, 1, "01", u"服务开始.mp3"},
+                {900003, u"下钟", 3, 0, 1, "01", u"服务结束.mp3"}};
+  for (const auto& v : voices)
+    w.Row("T_SMARTEXTERNALVOICE", {{"F_AUTOID", v.id}, {"F_FLOWNAME", QString::fromUtf16(v.flow)}, {"F_FILEINDEX", v.index},
+                                   {"F_SHOPID", ShopID}, {"F_REMARK", QString::fromUtf16(v.file)}, {"F_ISEXTERNAL", 1},
+                                   {"F_ISPRIORITY", 0}, {"F_ISCYCLICPLAY", v.cyclic}, {"F_INTERVAL", 0}, {"F_VOICELENGTH", 0},
+                                   {"F_DIR", QString::fromLatin1(v.dir)}, {"F_ISSENDVOICE", 1}, {"F_ISSENDSWITCH", v.sendSwitch},
+                                   {"F_SwitchBit", QStringLiteral("01")}, {"F_ControlBit", QStringLiteral("0001")},
+                                   {"F_SwitchDelay", 0}});
   for (int i = 1; i <= 10; ++i) {
     const QString show = QString::number(100 + i);
     w.Row("T_XUNLING", {{"F_AUTOID", 900000 + i}, {"F_LINGID", Id("", i, 3)}, {"F_ROOMID", QStringLiteral("001-R") + show},

@@ -91,3 +91,18 @@ void InstallRoomShowID(TField* aRoomField, TClientDataSet* aRooms) {
     if (!id.isEmptyOrNull()) f->SetAsString(id.toString());
   };
 }
+
+QStringList SmartVoiceFlowNames(TClientDataSet* aGoods) {
+  QStringList names = {QStringLiteral("背景音乐"), QStringLiteral("起钟"),     QStringLiteral("下钟"),
+                       QStringLiteral("全部下钟"), QStringLiteral("开单"),     QStringLiteral("自定流程"),
+                       QStringLiteral("加茶水")};
+  if (!aGoods || !aGoods->Active() || !aGoods->FindField(QStringLiteral("F_ISEXTERNALSOUND"))) return names;
+  TClientDataSet goods;
+  goods.CloneCursor(aGoods, true);
+  for (goods.First(); !goods.Eof(); goods.Next()) {
+    if (goods.FieldByName(QStringLiteral("F_ISEXTERNALSOUND"))->AsInteger() != 1) continue;
+    const QString name = goods.FieldByName(QStringLiteral("F_NAME"))->AsString();
+    names << QStringLiteral("起钟-") + name << QStringLiteral("自定流程-") + name << QStringLiteral("加茶水-") + name;
+  }
+  return names;
+}

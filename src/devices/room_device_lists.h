@@ -36,3 +36,8 @@ QStringList ColumnValues(TClientDataSet* aData, const QString& aField);
 // a typed display number as that room's F_ID; a number of no room changes
 // nothing, an empty text stores no value. aRooms must outlive the field.
 void InstallRoomShowID(TField* aRoomField, TClientDataSet* aRooms);
+
+// The smart voice unit's flows: the seven built in, then "起钟-",
+// "自定流程-" and "加茶水-" with the name of every item of aGoods whose
+// F_ISEXTERNALSOUND is 1, in list order (aGoods may be null or closed).
+QStringList SmartVoiceFlowNames(TClientDataSet* aGoods);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "devices/forms/call_setup_forms.h"
+#include "devices/forms/external_voice_form.h"
 #include "devices/forms/smart_setup_forms.h"
 #include "devices/room_device_lists.h"
 #include "platform/client_data_set.h"
@@ -204,6 +205,49 @@ TEST_F(RoomDeviceSetupTest, AnAdapterTypeChosenBeforeTheFirstSaveIsStored) {
   f.bbtnSave->click();
   EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
   EXPECT_GT(f.cdsCAN->ChangeCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SmartVoiceFlows, ItemsMarkedForTheUnitAddThreeFlowsEach) {
+  TClientDataSet goods;
+  goods.FieldDefs().Add(QStringLiteral("F_NAME"), ftString, 20);
+  goods.FieldDefs().Add(QStringLiteral("F_ISEXTERNALSOUND"), ftInteger);
+  goods.CreateDataSet();
+  goods.AppendRecord({::Variant(QStringLiteral("足浴")), ::Variant(1)});
+  goods.AppendRecord({::Variant(QStringLiteral("绿茶")), ::Variant(0)});
+  const QStringList flows = SmartVoiceFlowNames(&goods);
+  EXPECT_EQ(flows.size(), 10);
+  EXPECT_EQ(flows.mid(6), (QStringList{"加茶水", "起钟-足浴", "自定流程-足浴", "加茶水-足浴"}));
+  EXPECT_EQ(SmartVoiceFlowNames(nullptr).size(), 7);
+}
+
+TEST_F(RoomDeviceSetupTest, SmartVoiceRowsAreNumberedWhenSavedAndARefusalKeepsThem) {
+  TDialogAnswerer answerer;
+  TExternalVoiceForm f;
+  f.HintMilliseconds = 1;
+  TClientDataSet* d = f.cdsExternalVoice;
+  EXPECT_THROW(f.Editor().SaveData(), std::exception);  // nothing changed
+  f.bbtnAdd->click();
+  EXPECT_LT(d->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger(), 0);
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_ISEXTERNAL"))->DisplayText(), QStringLiteral("√"));
+  emit f.cbbFlow->textActivated(QStringLiteral("起钟"));
+  d->FieldByName(QStringLiteral("F_FILEINDEX"))->SetAsInteger(3);
+  d->FieldByName(QStringLiteral("F_ISEXTERNAL"))->SetText(QString());  // cleared: 2
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_FLOWNAME || ':' || F_FILEINDEX || ':' || F_ISEXTERNAL || ':' || F_ISSENDVOICE || ':' "
+                               "|| F_SHOPID FROM T_SMARTEXTERNALVOICE WHERE F_AUTOID > 0")),
+            QStringLiteral("起钟:3:2:1:001"));
+  TRefusal refusal("T_SMARTEXTERNALVOICE");
+  f.bbtnAdd->click();
+  emit f.cbbFlow->textActivated(QStringLiteral("开单"));
+  d->FieldByName(QStringLiteral("F_FILEINDEX"))->SetAsInteger(4);
+  answerer.Answer(ID::OK);
+  f.bbtnSave->click();
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
+  EXPECT_GT(d->ChangeCount(), 0);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The room devices' lists: call types, call bells, the smart-device list,
-// the CAN adapters, the switches and their patterns.
+// the CAN adapters, the switches and their patterns, the smart voice flows.
 #include "appserver/delta_tables.h"
 #include "appserver/rules/plain_read.h"
 #include "srv/frontdesk/room_rule.h"
+#include "srv/frontdesk/smart_external_voice_rule.h"
 #include "srv/frontdesk/smart_list_rule.h"
 #include "srv/frontdesk/switch_rule.h"
 
@@ -49,4 +50,17 @@ void srv::TSwitchRule::Save(const Variant& aDelta, int& oErrorCount, QString& oM
 
 void srv::TSwitchRule::SavePlaySwitch(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_PLAYSWITCH"), aDelta, oErrorCount, oMessage);
+}
+
+namespace {
+const TDeltaTables SmartVoiceTables({u"TSmartExternalVoiceRule.Save"}, {u"T_SMARTEXTERNALVOICE"});
+}  // namespace
+
+Variant srv::TSmartExternalVoiceRule::GetAll(const QString& aShopId) {
+  return PlainRead(Packets(), u"SELECT * FROM T_SMARTEXTERNALVOICE WHERE {shop:F_SHOPID} ORDER BY F_AUTOID",
+                   u"T_SMARTEXTERNALVOICE", aShopId);
+}
+
+void srv::TSmartExternalVoiceRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_SMARTEXTERNALVOICE"), aDelta, oErrorCount, oMessage);
 }

@@ -2,6 +2,7 @@
 
 #include "devices/forms/call_setup_forms.h"
 #include "devices/forms/door_lock_rooms_form.h"
+#include "devices/forms/external_voice_form.h"
 #include "devices/forms/glance_desk_qr_code_form.h"
 #include "devices/forms/pop_room_call_form.h"
 #include "devices/forms/room_qr_code_form.h"
@@ -47,6 +48,10 @@ void RegisterDevicesModule(TModuleRegistry& aRegistry) {
                                                              TGlanceDeskQrCodeForm form(aOwner);
                                                              form.exec();
                                                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiExternalVoiceBrowse")}, {11, QString(), [](QWidget* aOwner) {
+                                                                          TExternalVoiceForm form(aOwner);
+                                                                          form.exec();
+                                                                        }});
   aRegistry.AddJob(TMainFormPoint::StartRoomCallHint,
                    [](TMainFormContext& aContext) { PopRoomCallForm(aContext.Owner)->CheckRoomcall(aContext.Seconds); });
 }
