@@ -385,6 +385,23 @@ void AddRoomConsoles(TDemoWriter& w, TDateTime now) {
                                    {"F_DIR", QString::fromLatin1(v.dir)}, {"F_ISSENDVOICE", 1}, {"F_ISSENDSWITCH", v.sendSwitch},
                                    {"F_SwitchBit", QStringLiteral("01")}, {"F_ControlBit", QStringLiteral("0001")},
                                    {"F_SwitchDelay", 0}});
+  // Voice broadcast: the front-desk card speaks calls and clock reports,
+  // the hall card tea service too.
+  w.Row("T_SOUND", {{"F_AUTOID", 900001}, {"F_NAME", QStringLiteral("前台")}, {"F_SOUNDNAME", QStringLiteral("扬声器")},
+                    {"F_SHOPID", ShopID}, {"F_COMPUTERNAME", QStringLiteral("FRONTDESK")}});
+  w.Row("T_SOUND", {{"F_AUTOID", 900002}, {"F_NAME", QStringLiteral("大厅")}, {"F_SOUNDNAME", QStringLiteral("扬声器")},
+                    {"F_SHOPID", ShopID}, {"F_COMPUTERNAME", QStringLiteral("HALL")}});
+  const struct {
+    int id;
+    const char16_t* type;
+    const char* sounds;
+    int time, playType;
+  } broadcasts[] = {{900001, u"呼叫-服务", "900001", 2, 3}, {900002, u"报钟", "900001", 1, 2},
+                    {900003, u"茶水", "900001,900002", 1, 3}};
+  for (const auto& b : broadcasts)
+    w.Row("T_PLAYSOUND", {{"F_AUTOID", b.id}, {"F_TYPE", QString::fromUtf16(b.type)},
+                          {"F_SOUNDS", QString::fromLatin1(b.sounds)}, {"F_SHOPID", ShopID}, {"F_REMARK", QString()},
+                          {"F_TIME", b.time}, {"F_PALYTYPE", b.playType}});
   for (int i = 1; i <= 10; ++i) {
     const QString show = QString::number(100 + i);
     w.Row("T_XUNLING", {{"F_AUTOID", 900000 + i}, {"F_LINGID", Id("", i, 3)}, {"F_ROOMID", QStringLiteral("001-R") + show},

@@ -5,6 +5,7 @@
 #include "srv/frontdesk/room_rule.h"
 #include "srv/frontdesk/smart_external_voice_rule.h"
 #include "srv/frontdesk/smart_list_rule.h"
+#include "srv/members/sound_rule.h"
 #include "srv/frontdesk/switch_rule.h"
 
 namespace {
@@ -63,4 +64,17 @@ Variant srv::TSmartExternalVoiceRule::GetAll(const QString& aShopId) {
 
 void srv::TSmartExternalVoiceRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_SMARTEXTERNALVOICE"), aDelta, oErrorCount, oMessage);
+}
+
+namespace {
+const TDeltaTables SoundTables({u"TSoundRule.Save"}, {u"T_SOUND"});
+const TDeltaTables PlaySoundTables({u"TSoundRule.SavePlaySound"}, {u"T_PLAYSOUND"});
+}  // namespace
+
+void srv::TSoundRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_SOUND"), aDelta, oErrorCount, oMessage);
+}
+
+void srv::TSoundRule::SavePlaySound(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_PLAYSOUND"), aDelta, oErrorCount, oMessage);
 }

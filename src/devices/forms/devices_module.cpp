@@ -3,6 +3,7 @@
 #include "devices/forms/call_setup_forms.h"
 #include "devices/forms/door_lock_rooms_form.h"
 #include "devices/forms/external_voice_form.h"
+#include "devices/forms/sound_browse_form.h"
 #include "devices/forms/glance_desk_qr_code_form.h"
 #include "devices/forms/pop_room_call_form.h"
 #include "devices/forms/room_qr_code_form.h"
@@ -52,6 +53,10 @@ void RegisterDevicesModule(TModuleRegistry& aRegistry) {
                                                                           TExternalVoiceForm form(aOwner);
                                                                           form.exec();
                                                                         }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiSoundSetUp")}, {11, QString(), [](QWidget* aOwner) {
+                                                                  TSoundBrowseForm form(aOwner);
+                                                                  form.exec();
+                                                                }});
   aRegistry.AddJob(TMainFormPoint::StartRoomCallHint,
                    [](TMainFormContext& aContext) { PopRoomCallForm(aContext.Owner)->CheckRoomcall(aContext.Seconds); });
 }
