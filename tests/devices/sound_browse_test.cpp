@@ -10,6 +10,8 @@
 #include "devices/forms/sound_browse_form.h"
 #include "devices/voice_broadcast.h"
 #include "foundation/app_info.h"
+#include "foundation/shared/get_local_data_form.h"
+#include "foundation/shared/system_parameter_loader.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "serverlink/wexo_service.h"
@@ -115,6 +117,60 @@ TEST_F(SoundBrowseTest, SettingsListOnlyTheCardsTickedAndNewCardsGetNumbersAndCo
   for (int i = 6; i < 9; ++i) cards << f.cdsConfig->Fields(i)->DisplayLabel();
   EXPECT_TRUE(cards.contains(QStringLiteral("包房")));
   f.bbtnClose->click();
+}
+
+TEST_F(SoundBrowseTest, SavedSettingsReachTheVoiceMessagesAtTheNextDownload) {
+  TDialogAnswerer answerer;
+  LoadSystemParameter();
+  LoadShopParameter(CurrentShopID);
+  {
+    TSoundBrowseForm f;
+    f.HintMilliseconds = 1;
+    f.bbtnAdd->click();
+    f.cdsConfig->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(QStringLiteral("报钟-技师房1"));
+    f.cdsConfig->FieldByName(QStringLiteral("F_PLAYMODE"))->SetAsString(QStringLiteral("语音"));
+    f.cdsConfig->FieldByName(QStringLiteral("F_TIME"))->SetAsInteger(3);
+    f.cdsConfig->Fields(7)->SetAsInteger(1);
+    f.bbtnSave->click();
+    f.bbtnClose->click();
+  }
+  TGetLocalDataForm download;
+  download.GetData();
+  TWexoServiceMessage message;
+  message.Value = QStringLiteral("8号技师报钟");
+  // The type with the value has its own setting: card 802 three times as voice.
+  const TWexoServiceMessageArr own = TWexoService::GetPlaySound(message, QStringLiteral("报钟"), QStringLiteral("技师房1"));
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_EQ(own[0].Computer, QStringLiteral("PC2"));
+  EXPECT_EQ(own[0].SoundDevice, QStringLiteral("耳机 B"));
+  EXPECT_EQ(own[0].PlaySyc, 3);
+  EXPECT_EQ(own[0].PlayType, 2);
+  EXPECT_EQ(own[0].Value, message.Value);
+  // Another value falls back to "报钟": card 801 (809 is gone and was dropped at the save).
+  const TWexoServiceMessageArr plain = TWexoService::GetPlaySound(message, QStringLiteral("报钟"), QStringLiteral("技师房2"));
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_EQ(plain[0].Computer, QStringLiteral("PC1"));
+  EXPECT_EQ(plain[0].PlaySyc, 2);
+  EXPECT_EQ(plain[0].PlayType, 1);
+  EXPECT_TRUE(TWexoService::GetPlaySound(message, QStringLiteral("茶水"), QString()).empty());
+}
+
+TEST_F(SoundBrowseTest, ARefusedSaveKeepsTheGridAndTheNextSaveRebuildsFromIt) {
+  TDialogAnswerer answerer;
+  TSoundBrowseForm f;
+  f.HintMilliseconds = 1;
+  f.bbtnAdd->click();
+  f.cdsConfig->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(QStringLiteral("茶水"));
+  FFixture->Server().Database().Exec(
+      QStringLiteral("CREATE TRIGGER refuse_sound BEFORE INSERT ON T_PLAYSOUND BEGIN SELECT RAISE(ABORT, '拒绝'); END"), {});
+  answerer.Answer(ID::OK);
+  f.bbtnSave->click();
+  FFixture->Server().Database().Exec(QStringLiteral("DROP TRIGGER refuse_sound"), {});
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
+  EXPECT_EQ(f.cdsPlaySound->ChangeCount(), 0);
+  EXPECT_EQ(f.cdsConfig->RecordCount(), 2);
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_PLAYSOUND WHERE F_TYPE = '茶水' AND F_AUTOID > 0")), QStringLiteral("1"));
 }
 
 }  // namespace
