@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -87,9 +88,19 @@ TPopRoomCallForm::TPopRoomCallForm(QWidget* owner) : TBaseForm(owner) {
   gridCall->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("时间房间事件消息"));
   QPixmap warm(size());
   render(&warm);
+  gridCall->verticalScrollBar()->resize(gridCall->verticalScrollBar()->sizeHint().width(), height());
+  gridCall->verticalScrollBar()->render(&warm);
+  // The window shown once, off the screen, so that its first real showing
+  // finds the platform window and its backing store made.
+  setAttribute(Qt::WA_DontShowOnScreen);
+  show();
+  repaint();
+  hide();
+  setAttribute(Qt::WA_DontShowOnScreen, false);
   QPainter painter(&warm);
   painter.setFont(gridCall->font());
-  painter.drawText(warm.rect(), QStringLiteral("呼叫服务房间时间事件消息0123456789:"));
+  painter.drawText(warm.rect(), Qt::TextWordWrap,
+                   QStringLiteral("呼叫服务房间时间事件消息 0123456789:-_ ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz"));
 }
 
 TPopRoomCallForm::~TPopRoomCallForm() {
