@@ -363,13 +363,125 @@ void AddRooms(TDemoWriter& w) {
                           {"F_ISHIDE", 0}, {"F_ACTIVATED", 1}});
 }
 
-// The room consoles of the first floor: one device per room, the built-in
-// scenes and one of the shop's, and a stored state for room 101.
+// The room devices of the first floor: one device per room on two CAN
+// adapters, the switches with their patterns and states, the call types and
+// one bell per room; the consoles' built-in scenes and one of the shop's,
+// and a stored state for room 101.
 void AddRoomConsoles(TDemoWriter& w, TDateTime now) {
   for (int i = 1; i <= 10; ++i) {
     const QString show = QString::number(100 + i);
     w.Row("T_SMARTLIST", {{"F_ID", Id("001-SM", i, 3)}, {"F_ADDRESS", show}, {"F_ROOMID", QStringLiteral("001-R") + show},
-                          {"F_TYPE", QStringLiteral("13")}, {"F_State", QStringLiteral("1")}, {"F_SHOPID", ShopID}});
+                          {"F_TYPE", QStringLiteral("13")}, {"F_State", QStringLiteral("1")}, {"F_SHOPID", ShopID},
+                          {"F_COMID", 1}, {"F_SMARTTYPE", QStringLiteral("CLK")}, {"F_CANListID", 900001 + (i - 1) / 5}});
+  }
+  // Two adapters, five rooms' devices on each.
+  w.Row("T_CANLIST", {{"F_AutoID", 900001}, {"F_CANID", 0}, {"F_TYPE", 4}, {"F_CANADDRESS", QStringLiteral("0")},
+                      {"F_CHANNEL", 0}, {"F_SHOPID", ShopID}});
+  w.Row("T_CANLIST", {{"F_AutoID", 900002}, {"F_CANID", 1}, {"F_TYPE", 17}, {"F_CANADDRESS", QStringLiteral("192.168.1.30")},
+                      {"F_CHANNEL", 1}, {"F_SHOPID", ShopID}});
+  // The switches of every room, what opening a bill and cleaning switch on.
+  const struct {
+    int position;
+    const char16_t* name;
+    const char* delay;
+  } switches[] = {{1, u"灯带", "00"}, {2, u"排气扇", "00"}, {3, u"雾化玻璃", "55"}, {4, u"热水器", "FF"}};
+  for (const auto& sw : switches)
+    w.Row("T_SWITCH", {{"F_AUTOID", 900000 + sw.position}, {"F_SwitchIndex", sw.position},
+                       {"F_NAME", QString::fromUtf16(sw.name)}, {"F_DelayType", QString::fromLatin1(sw.delay)},
+                       {"F_SHOPID", ShopID}});
+  w.Row("T_PLAYSWITCH", {{"F_AUTOID", 900001}, {"F_TYPE", QStringLiteral("开单")}, {"F_SWITCHS", QStringLiteral("1,3,4")},
+                         {"F_SWITCHBITSTR", QStringLiteral("11111101")}, {"F_SHOPID", ShopID}});
+  w.Row("T_PLAYSWITCH", {{"F_AUTOID", 900002}, {"F_TYPE", QStringLiteral("清扫")}, {"F_SWITCHS", QStringLiteral("1,2")},
+                         {"F_SWITCHBITSTR", QStringLiteral("11110011")}, {"F_SHOPID", ShopID}});
+  for (int i = 1; i <= 10; ++i)
+    w.Row("T_SWITCHSTATE", {{"F_ADDRESS", QString::number(100 + i)}, {"F_STATE", i % 3 == 0 ? QStringLiteral("1010") : QStringLiteral("1000")},
+                            {"F_SHOPID", ShopID}, {"F_DATETIME", w.Time(now.IncMinute(-5))}});
+  // Call types and the bells that ring for them.
+  const struct {
+    int id;
+    const char16_t* name;
+    const char* code;
+    const char16_t* sound;
+  } calls[] = {{900001, u"呼叫服务", "01", u"[房间号]房间呼叫服务"}, {900002, u"催单", "02", u"[房间号]房间催单"},
+               {900003, u"加钟", "03", u"[房间号]房间需要加钟"}, {900004, u"结账", "04", u"[房间号]房间请求结账"}};
+  for (const auto& c : calls)
+    w.Row("T_CALL", {{"F_AUTOID", c.id}, {"F_SHOWNAME", QString::fromUtf16(c.name)}, {"F_TYPE", QString::fromLatin1(c.code)},
+                     {"F_SOUNDMSG", QString::fromUtf16(c.sound)}, {"F_CALLBELLADRESS", QStringLiteral("001")},
+                     {"F_SHOPID", ShopID}});
+  // The touch consoles' pages: service and queries, with the shop's codes.
+  const struct {
+    const char* id;
+    const char16_t* name;
+    int index;
+    const char* enable;
+  } pages[] = {{"001-000901", u"服务", 0, "000000000000000000011111"}, {"001-000902", u"查询", 1, "000000000000000000000111"}};
+  for (const auto& p : pages)
+    w.Row("T_GDCARDCATEGORY", {{"F_ID", QString::fromLatin1(p.id)}, {"F_CATEGORYNAME", QString::fromUtf16(p.name)},
+                               {"F_INDEX", p.index}, {"F_SHOPID", ShopID}, {"F_ADDDATETIME", w.Time(now.IncDay(-30))},
+                               {"F_CARDENABLE", QString::fromLatin1(p.enable)}});
+  const struct {
+    const char* id;
+    const char* page;
+    const char16_t* name;
+    int position, code;
+    const char16_t* remark;
+  } cards[] = {{"001-000911", "001-000901", u"茶水", 0, 1, u"进入茶水界面"}, {"001-000912", "001-000901", u"药水", 1, 2, u"进入药水界面"},
+               {"001-000913", "001-000901", u"加钟", 2, 3, u"进入加钟界面"}, {"001-000914", "001-000901", u"排钟", 3, 4, u"排钟界面"},
+               {"001-000915", "001-000901", u"呼叫", 4, 101, u"自定义"},    {"001-000916", "001-000902", u"推荐", 0, 5, u"推荐"},
+               {"001-000917", "001-000902", u"房态", 1, 7, u"房态"},        {"001-000918", "001-000902", u"预约", 2, 9, u"预约"}};
+  for (const auto& c : cards)
+    w.Row("T_GDCARDDETAIL", {{"F_ID", QString::fromLatin1(c.id)}, {"F_CATEGORYID", QString::fromLatin1(c.page)},
+                             {"F_NAME", QString::fromUtf16(c.name)}, {"F_POSITION", c.position}, {"F_CODE", c.code},
+                             {"F_REMARK", QString::fromUtf16(c.remark)}, {"F_SHOPID", ShopID}});
+  w.Row("T_GDCUSTOMCODE", {{"F_ID", QStringLiteral("001-000921")}, {"F_CODE", 101}, {"F_REMARK", QStringLiteral("呼叫服务")},
+                           {"F_SHOPID", ShopID}});
+  w.Row("T_GDCUSTOMCODE", {{"F_ID", QStringLiteral("001-000922")}, {"F_CODE", 102}, {"F_REMARK", QStringLiteral("结账")},
+                           {"F_SHOPID", ShopID}});
+  // The consoles' QR codes of the first three rooms.
+  for (int i = 1; i <= 3; ++i) {
+    const QString show = QString::number(100 + i);
+    w.Row("T_GDQRCODE", {{"F_ADDRESS", 100 + i}, {"F_QRCODETYPE", 0}, {"F_ROOMSHOWID", show}, {"F_TITLE", QStringLiteral("请扫二维码")},
+                         {"F_CONTENT", QStringLiteral("https://book.example/k5?room=") + show},
+                         {"F_SHORTURL", QStringLiteral("https://s.example/k5") + show}, {"F_SHOPID", ShopID}});
+  }
+  // The smart voice unit: background music, and clock start and end with the lamp relay.
+  const struct {
+    int id;
+    const char16_t* flow;
+    int index, cyclic, sendSwitch;
+    const char* dir;
+    const char16_t* file;
+  } voices[] = {{900001, u"背景音乐", 1, 1, 0, "00", u"轻音乐.mp3"},
+                {900002, u"起钟", 2, 0, 1, "01", u"服务开始.mp3"},
+                {900003, u"下钟", 3, 0, 1, "01", u"服务结束.mp3"}};
+  for (const auto& v : voices)
+    w.Row("T_SMARTEXTERNALVOICE", {{"F_AUTOID", v.id}, {"F_FLOWNAME", QString::fromUtf16(v.flow)}, {"F_FILEINDEX", v.index},
+                                   {"F_SHOPID", ShopID}, {"F_REMARK", QString::fromUtf16(v.file)}, {"F_ISEXTERNAL", 1},
+                                   {"F_ISPRIORITY", 0}, {"F_ISCYCLICPLAY", v.cyclic}, {"F_INTERVAL", 0}, {"F_VOICELENGTH", 0},
+                                   {"F_DIR", QString::fromLatin1(v.dir)}, {"F_ISSENDVOICE", 1}, {"F_ISSENDSWITCH", v.sendSwitch},
+                                   {"F_SwitchBit", QStringLiteral("01")}, {"F_ControlBit", QStringLiteral("0001")},
+                                   {"F_SwitchDelay", 0}});
+  // Voice broadcast: the front-desk card speaks calls and clock reports,
+  // the hall card tea service too.
+  w.Row("T_SOUND", {{"F_AUTOID", 900001}, {"F_NAME", QStringLiteral("前台")}, {"F_SOUNDNAME", QStringLiteral("扬声器")},
+                    {"F_SHOPID", ShopID}, {"F_COMPUTERNAME", QStringLiteral("FRONTDESK")}});
+  w.Row("T_SOUND", {{"F_AUTOID", 900002}, {"F_NAME", QStringLiteral("大厅")}, {"F_SOUNDNAME", QStringLiteral("扬声器")},
+                    {"F_SHOPID", ShopID}, {"F_COMPUTERNAME", QStringLiteral("HALL")}});
+  const struct {
+    int id;
+    const char16_t* type;
+    const char* sounds;
+    int time, playType;
+  } broadcasts[] = {{900001, u"呼叫-服务", "900001", 2, 3}, {900002, u"报钟", "900001", 1, 2},
+                    {900003, u"茶水", "900001,900002", 1, 3}};
+  for (const auto& b : broadcasts)
+    w.Row("T_PLAYSOUND", {{"F_AUTOID", b.id}, {"F_TYPE", QString::fromUtf16(b.type)},
+                          {"F_SOUNDS", QString::fromLatin1(b.sounds)}, {"F_SHOPID", ShopID}, {"F_REMARK", QString()},
+                          {"F_TIME", b.time}, {"F_PALYTYPE", b.playType}});
+  for (int i = 1; i <= 10; ++i) {
+    const QString show = QString::number(100 + i);
+    w.Row("T_XUNLING", {{"F_AUTOID", 900000 + i}, {"F_LINGID", Id("", i, 3)}, {"F_ROOMID", QStringLiteral("001-R") + show},
+                        {"F_SMARTADDRESS", 100 + i}, {"F_SHOPID", ShopID}});
   }
   const struct {
     int index;

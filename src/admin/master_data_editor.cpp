@@ -22,6 +22,7 @@ void TMasterDataEditor::LoadData() {
     FData->Close();
     if (Read) FData->SetData(Read());
     for (const QString& flag : FVariant.FlagFields) InstallCheckMark(FData->FindField(flag));
+    if (Loaded) Loaded(FData);
   } catch (...) {
     FData->EnableControls();
     throw;
@@ -40,7 +41,7 @@ void TMasterDataEditor::Add() {
   if (FVariant.Key == TEditorKey::Typed) {
     FData->FieldByName(FVariant.KeyField)->SetAsString(proposal);
     FKeyEditable = true;
-  } else {
+  } else if (FVariant.Key != TEditorKey::Given) {
     TField* key = FData->FieldByName(FVariant.KeyField);
     if (key->DataType() == ftString || key->DataType() == ftWideString)
       key->SetAsString(QString::number(FAutoID));

@@ -16,7 +16,8 @@ class TField;
 enum class TEditorKey {
   Typed,        // a text number F_ID the operator types; proposed by NextNumericCode
   AutoID,       // the server numbers it (AssignAutoIDs), a window counter from -10000 meanwhile
-  AutoIDByShop  // the server numbers it per shop (AssignAutoIDsByShop): shop id, "-", number
+  AutoIDByShop, // the server numbers it per shop (AssignAutoIDsByShop): shop id, "-", number
+  Given         // Defaults sets it (a key fetched when the row is added)
 };
 
 // How a save that has nothing to send ends.
@@ -62,6 +63,8 @@ class TMasterDataEditor {
   std::function<void(const ::Variant& aDelta, int& oErrorCount, QString& oMessage)> Send;
   // The defaults of a new row (flags, amounts); after the key is set.
   std::function<void(TClientDataSet*)> Defaults;
+  // After every read (the fields are new then: their display handlers).
+  std::function<void(TClientDataSet*)> Loaded;
   // Told the refusal text (prefix + server message) and the success.
   std::function<void(const QString& aText, bool aError)> Refused;
   std::function<void()> SavedNotice;

@@ -11,6 +11,7 @@
 #include "cashier/cashier_module.h"
 #include "checkout/checkout_module.h"
 #include "devices/forms/devices_module.h"
+#include "devices/screens/screens_module.h"
 #include "foundation/module_registry.h"
 #include "goods/forms/goods_module.h"
 #include "mainwindow/main_window_module.h"
@@ -37,6 +38,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_checkout", RegisterCheckoutModule},
       {"wexo_devices_forms", RegisterDevicesModule},
       {"wexo_goods_forms", RegisterGoodsModule},
+      {"wexo_devices_screens", RegisterDeviceScreensModule},
       {"wexo_mainwindow", RegisterMainWindowModule},
       {"wexo_members_forms", RegisterMembersModule},
       {"wexo_online_forms", RegisterOnlineModule},

@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+
 QString SwitchBitString(const std::vector<int>& on) {
   QString bits = QStringLiteral("1111");
   for (int position = 4; position >= 1; --position)
@@ -34,4 +37,101 @@ int SpecialSwitchEntryIndex(const std::vector<TSpecialSwitchEntry>& entries, con
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].Position == position) return int(i);
   return 0;
+}
+
+namespace {
+
+QString SwitchColumn(int aIndex) { return QStringLiteral("F_SWITCH%1").arg(aIndex + 1); }
+
+// (position) of every switch row, in the list's order.
+std::vector<int> SwitchPositions(TClientDataSet* aSwitches) {
+  std::vector<int> positions;
+  if (!aSwitches->Active()) return positions;
+  const TBookmark at = aSwitches->GetBookmark();
+  for (aSwitches->First(); !aSwitches->Eof(); aSwitches->Next())
+    positions.push_back(aSwitches->FieldByName(QStringLiteral("F_SwitchIndex"))->AsInteger());
+  if (aSwitches->BookmarkValid(at)) aSwitches->GotoBookmark(at);
+  return positions;
+}
+
+}  // namespace
+
+void BuildPatternGrid(TClientDataSet* aGrid, TClientDataSet* aSwitches) {
+  aGrid->Close();
+  TFieldDefs& defs = aGrid->FieldDefs();
+  defs.Clear();
+  defs.Add(QStringLiteral("F_NO"), ftInteger);
+  defs.Add(QStringLiteral("F_TYPE"), ftString, 20);
+  defs.Add(QStringLiteral("F_SHOPID"), ftString, 10);
+  defs.Add(QStringLiteral("F_REMARK"), ftString, 20);
+  QStringList names;
+  if (aSwitches->Active()) {
+    const TBookmark at = aSwitches->GetBookmark();
+    for (aSwitches->First(); !aSwitches->Eof(); aSwitches->Next())
+      names << aSwitches->FieldByName(QStringLiteral("F_NAME"))->AsString();
+    if (aSwitches->BookmarkValid(at)) aSwitches->GotoBookmark(at);
+  }
+  for (int i = 0; i < names.size(); ++i) defs.Add(SwitchColumn(i), ftInteger);
+  aGrid->CreateDataSet();
+  aGrid->FieldByName(QStringLiteral("F_NO"))->SetDisplayLabel(QStringLiteral("编号"));
+  aGrid->FieldByName(QStringLiteral("F_TYPE"))->SetDisplayLabel(QStringLiteral("控制类型"));
+  aGrid->FieldByName(QStringLiteral("F_SHOPID"))->SetDisplayLabel(QStringLiteral("店号"));
+  aGrid->FieldByName(QStringLiteral("F_REMARK"))->SetDisplayLabel(QStringLiteral("备注"));
+  for (int i = 0; i < names.size(); ++i) aGrid->FieldByName(SwitchColumn(i))->SetDisplayLabel(names[i]);
+}
+
+void FillPatternGrid(TClientDataSet* aGrid, TClientDataSet* aSwitches, TClientDataSet* aPatterns) {
+  const std::vector<int> positions = SwitchPositions(aSwitches);
+  aGrid->DisableControls();
+  aGrid->EmptyDataSet();
+  if (aPatterns->Active())
+    for (aPatterns->First(); !aPatterns->Eof(); aPatterns->Next()) {
+      const QStringList on = aPatterns->FieldByName(QStringLiteral("F_SWITCHS"))->AsString().split(u',');
+      aGrid->Append();
+      aGrid->FieldByName(QStringLiteral("F_NO"))->SetAsInteger(aPatterns->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger());
+      aGrid->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(aPatterns->FieldByName(QStringLiteral("F_TYPE"))->AsString());
+      aGrid->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(aPatterns->FieldByName(QStringLiteral("F_SHOPID"))->AsString());
+      aGrid->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(aPatterns->FieldByName(QStringLiteral("F_REMARK"))->AsString());
+      for (std::size_t i = 0; i < positions.size(); ++i)
+        aGrid->FieldByName(SwitchColumn(int(i)))->SetAsInteger(on.contains(QString::number(positions[i])) ? 1 : 0);
+      aGrid->Post();
+    }
+  aGrid->MergeChangeLog();
+  aGrid->First();
+  aGrid->EnableControls();
+}
+
+void ApplyPatternGrid(TClientDataSet* aGrid, TClientDataSet* aSwitches, TClientDataSet* aPatterns,
+                      const QString& aShopID) {
+  aGrid->CheckBrowseMode();
+  const std::vector<int> positions = SwitchPositions(aSwitches);
+  std::vector<int> numbers;
+  for (aGrid->First(); !aGrid->Eof(); aGrid->Next())
+    numbers.push_back(aGrid->FieldByName(QStringLiteral("F_NO"))->AsInteger());
+  aPatterns->First();
+  while (!aPatterns->Eof()) {
+    const int id = aPatterns->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
+    if (std::find(numbers.begin(), numbers.end(), id) == numbers.end())
+      aPatterns->Delete();
+    else
+      aPatterns->Next();
+  }
+  for (aGrid->First(); !aGrid->Eof(); aGrid->Next()) {
+    std::vector<int> on;
+    for (std::size_t i = 0; i < positions.size(); ++i)
+      if (aGrid->FieldByName(SwitchColumn(int(i)))->AsInteger() == 1) on.push_back(positions[i]);
+    const int no = aGrid->FieldByName(QStringLiteral("F_NO"))->AsInteger();
+    if (aPatterns->Locate(QStringLiteral("F_AUTOID"), ::Variant(no))) {
+      aPatterns->Edit();
+    } else {
+      aPatterns->Append();
+      aPatterns->FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(no);
+      if (!aShopID.isEmpty()) aPatterns->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(aShopID);
+    }
+    aPatterns->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(aGrid->FieldByName(QStringLiteral("F_TYPE"))->AsString());
+    aPatterns->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(aGrid->FieldByName(QStringLiteral("F_REMARK"))->AsString());
+    aPatterns->FieldByName(QStringLiteral("F_SWITCHS"))->SetAsString(SwitchPositionsText(on));
+    aPatterns->FieldByName(QStringLiteral("F_SWITCHBITSTR"))->SetAsString(SwitchBitString(on));
+    aPatterns->Post();
+  }
 }

@@ -20,3 +20,19 @@ struct TSpecialSwitchEntry {
 std::vector<TSpecialSwitchEntry> SpecialSwitchEntries(const std::vector<std::pair<int, QString>>& aSwitches);
 // The entry of a stored SpecialSwitchId (0 when none matches).
 int SpecialSwitchEntryIndex(const std::vector<TSpecialSwitchEntry>& aEntries, const QString& aSpecialSwitchId);
+
+class TClientDataSet;
+
+// The pattern grid: "编号" (F_NO), "控制类型" (F_TYPE), "店号" (F_SHOPID),
+// "备注" (F_REMARK), then one 0/1 column per switch of aSwitches in its
+// order, named F_SWITCH1, F_SWITCH2 … and captioned by the switch's name
+// (names may repeat or be a caption of the fixed columns).
+void BuildPatternGrid(TClientDataSet* aGrid, TClientDataSet* aSwitches);
+// One grid row per pattern, a switch's column 1 when its position is in
+// F_SWITCHS; the grid has no pending change afterwards.
+void FillPatternGrid(TClientDataSet* aGrid, TClientDataSet* aSwitches, TClientDataSet* aPatterns);
+// The grid written back into the patterns: those no longer in the grid
+// deleted, the others edited or appended (new ones in aShopID), with their
+// position list and bit string from the checked columns.
+void ApplyPatternGrid(TClientDataSet* aGrid, TClientDataSet* aSwitches, TClientDataSet* aPatterns,
+                      const QString& aShopID);

@@ -1,8 +1,15 @@
 #include "devices/forms/devices_module.h"
 
+#include "devices/forms/call_setup_forms.h"
 #include "devices/forms/door_lock_rooms_form.h"
+#include "devices/forms/external_voice_form.h"
+#include "devices/forms/sound_browse_form.h"
+#include "devices/forms/glance_desk_qr_code_form.h"
 #include "devices/forms/pop_room_call_form.h"
 #include "devices/forms/room_qr_code_form.h"
+#include "devices/forms/smart_setup_forms.h"
+#include "devices/forms/touch_card_forms.h"
+#include "devices/forms/wexo_switch_form.h"
 #include "foundation/module_registry.h"
 
 void RegisterDevicesModule(TModuleRegistry& aRegistry) {
@@ -14,6 +21,42 @@ void RegisterDevicesModule(TModuleRegistry& aRegistry) {
                                                                          TRoomCheckoutQRCodeForm form(aOwner);
                                                                          form.exec();
                                                                        }});
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiSmartSetUp")}, {20, QString(), [](QWidget* aOwner) {
+                                                                  TSmartSetUpForm form(aOwner);
+                                                                  form.exec();
+                                                                }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCANSetUp")}, {20, QString(), [](QWidget* aOwner) {
+                                                               TCanSetUpForm form(aOwner);
+                                                               form.exec();
+                                                             }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCall")}, {20, QString(), [](QWidget* aOwner) {
+                                                           TCallSetUpForm form(aOwner);
+                                                           form.exec();
+                                                         }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiXunLing")}, {20, QString(), [](QWidget* aOwner) {
+                                                              TXunLingSetUpForm form(aOwner);
+                                                              form.exec();
+                                                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWexoSwitch")}, {11, QString(), [](QWidget* aOwner) {
+                                                                 TWexoSwitchForm form(aOwner);
+                                                                 form.exec();
+                                                               }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmGlanceDeskCardTypeSetting")}, {0, QString(), [](QWidget* aOwner) {
+                                                                               TTouchCardSettingForm form(aOwner);
+                                                                               form.exec();
+                                                                             }});
+  aRegistry.AddMenuCommand({QStringLiteral("NK5QrCode")}, {0, QString(), [](QWidget* aOwner) {
+                                                             TGlanceDeskQrCodeForm form(aOwner);
+                                                             form.exec();
+                                                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiExternalVoiceBrowse")}, {11, QString(), [](QWidget* aOwner) {
+                                                                          TExternalVoiceForm form(aOwner);
+                                                                          form.exec();
+                                                                        }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiSoundSetUp")}, {11, QString(), [](QWidget* aOwner) {
+                                                                  TSoundBrowseForm form(aOwner);
+                                                                  form.exec();
+                                                                }});
   aRegistry.AddJob(TMainFormPoint::StartRoomCallHint,
                    [](TMainFormContext& aContext) { PopRoomCallForm(aContext.Owner)->CheckRoomcall(aContext.Seconds); });
 }

@@ -3,8 +3,11 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPixmap>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,6 +28,8 @@ namespace {
 QPointer<TPopRoomCallForm> ThePopRoomCallForm;
 
 constexpr int MsgData = 996, MsgFinish = 997, MsgStart = 998, MsgError = 999;
+// A packet that failed to decode in the task (logged as MsgData).
+constexpr int MsgBadData = 1000;
 
 QString CallText(TClientDataSet* ds, const char* field) {
   TField* f = ds->FindField(QLatin1String(field));
@@ -77,6 +82,25 @@ TPopRoomCallForm::TPopRoomCallForm(QWidget* owner) : TBaseForm(owner) {
   tmrRefresh->setObjectName(QStringLiteral("tmrRefresh"));
   connect(tmrRefresh, &QTimer::timeout, this, [this] { RefreshCalls(); });
   PlaceAtCorner();
+  // Style, fonts and glyphs are loaded now rather than when the first calls come.
+  ensurePolished();
+  gridCall->ensurePolished();
+  gridCall->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("时间房间事件消息"));
+  QPixmap warm(size());
+  render(&warm);
+  gridCall->verticalScrollBar()->resize(gridCall->verticalScrollBar()->sizeHint().width(), height());
+  gridCall->verticalScrollBar()->render(&warm);
+  // The window shown once, off the screen, so that its first real showing
+  // finds the platform window and its backing store made.
+  setAttribute(Qt::WA_DontShowOnScreen);
+  show();
+  repaint();
+  hide();
+  setAttribute(Qt::WA_DontShowOnScreen, false);
+  QPainter painter(&warm);
+  painter.setFont(gridCall->font());
+  painter.drawText(warm.rect(), Qt::TextWordWrap,
+                   QStringLiteral("呼叫服务房间时间事件消息 0123456789:-_ ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz"));
 }
 
 TPopRoomCallForm::~TPopRoomCallForm() {
@@ -104,13 +128,27 @@ void TPopRoomCallForm::RefreshCalls() {
   FCanRefresh = false;
   delete FTask;
   const QString shop = CurrentShopID;
-  FTask = TBackgroundTask::Run(this, QStringLiteral("RoomcallTimer"), [shop](TTaskContext& ctx) {
+  // The packet is decoded in the task too; the thread then only takes the
+  // rows over (a cursor on the decoded store).
+  auto decoded = std::make_shared<TClientDataSet>(QStringLiteral("cdsRoomCallRead"));
+  FDecoded = decoded;
+  FTask = TBackgroundTask::Run(this, QStringLiteral("RoomcallTimer"), [shop, decoded](TTaskContext& ctx) {
     ctx.Comm(MsgStart, QStringLiteral("START"));
+    QByteArray packet;
+    bool read = false;
     try {
-      const Variant calls = TRoomCallRuleClient().GetRoomCallDataByShopID(shop);
-      ctx.Comm(MsgData, calls.toBytes());
+      packet = TRoomCallRuleClient().GetRoomCallDataByShopID(shop).toBytes();
+      read = true;
     } catch (...) {
       // The next tick tries again.
+    }
+    if (read) {
+      try {
+        decoded->SetDataPacket(packet);
+        ctx.Comm(MsgData, QVariant());
+      } catch (const std::exception& e) {
+        ctx.Comm(MsgBadData, QString::fromUtf8(e.what()));
+      }
     }
     ctx.Comm(MsgFinish, QStringLiteral("FINISH"));
   });
@@ -126,7 +164,15 @@ void TPopRoomCallForm::TaskMessage(int id, const QVariant& value) {
   switch (id) {
     case MsgData:
       try {
-        cdsRoomCall->SetDataPacket(value.toByteArray());
+        if (!FDecoded || !FDecoded->Active()) break;
+        // The grid is reset once, by the Refresh below.
+        cdsRoomCall->DisableControls();
+        struct TEnable {
+          TClientDataSet* ds;
+          ~TEnable() { if (ds->ControlsDisabled()) ds->EnableControls(); }
+        } enable{cdsRoomCall};
+        cdsRoomCall->CloneCursor(FDecoded.get(), true);
+        FDecoded.reset();
         cdsRoomCall->SetIndexFieldNames(QStringLiteral("F_ROOMID"));
         const std::pair<const char*, const char16_t*> shown[] = {
             {"F_DATETIME", u"时间"}, {"F_SHOWID", u"房间"}, {"F_MSG", u"事件消息"}};
@@ -137,6 +183,7 @@ void TPopRoomCallForm::TaskMessage(int id, const QVariant& value) {
             f->SetDisplayLabel(QString::fromUtf16(label));
           }
         if (TField* f = cdsRoomCall->FindField(QStringLiteral("F_DATETIME"))) f->DisplayFormat = QStringLiteral("hh:nn:ss");
+        cdsRoomCall->EnableControls();
         CallModel->Refresh();
         // 时间, 房间, 事件消息 from the left.
         int visual = 0;
@@ -150,6 +197,11 @@ void TPopRoomCallForm::TaskMessage(int id, const QVariant& value) {
       } catch (const std::exception& e) {
         logError(QString::fromUtf8(e.what()));
       }
+      break;
+    case MsgBadData:
+      FDecoded.reset();
+      TWexoLogger::Error(QStringLiteral("TPopRoomCallForm.OmniEventMonitor1TaskMessage FormName:%1 ThreadName:%2 EMsg:%3 MsgID:%4")
+                             .arg(objectName(), QStringLiteral("RoomcallTimer"), value.toString(), QString::number(MsgData)));
       break;
     case MsgFinish:
       FCanRefresh = true;

@@ -2,6 +2,8 @@
 // the lower right of the primary screen, refreshed in the background; each
 // call is closed, a reminder also delayed, from its menu.
 #pragma once
+#include <memory>
+
 #include "foundation/base_form.h"
 
 class QAction;
@@ -42,6 +44,8 @@ class TPopRoomCallForm : public TBaseForm {
   void PlaceAtCorner();
 
   TBackgroundTask* FTask = nullptr;
+  // The rows the running task decodes.
+  std::shared_ptr<TClientDataSet> FDecoded;
   bool FCanRefresh = true;
 };
 

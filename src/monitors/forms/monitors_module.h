@@ -16,7 +16,7 @@ void RegisterMonitorsModule(TModuleRegistry& aRegistry);
 struct TMonitorManagerSetupWindow {
   std::function<void(QWidget* aOwner)> Show;
 };
-WEXO_LATER_SERVICE_SLOT(TMonitorManagerSetupWindow, "devices");
+WEXO_SERVICE_SLOT(TMonitorManagerSetupWindow);
 
 // The start-up screens of MonitorSetup.ini (slots 2 and 3 of both kinds).
 void OpenStartupMonitors(QWidget* aOwner);

@@ -1,0 +1,18 @@
+// "沐铃匣智能语音设置": for each flow of the shop, the file the smart voice
+// unit plays and the relay it sets.
+#pragma once
+#include "devices/forms/call_setup_forms.h"
+
+class QComboBox;
+
+class TExternalVoiceForm : private TEditorDataSetHolder, public TGridEditorForm {
+ public:
+  explicit TExternalVoiceForm(QWidget* aOwner = nullptr);
+  ~TExternalVoiceForm() override;
+
+  TClientDataSet* cdsExternalVoice;
+  QComboBox* cbbFlow;
+
+ protected:
+  void done(int aResult) override;
+};

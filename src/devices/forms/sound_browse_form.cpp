@@ -1,0 +1,347 @@
+#include "devices/forms/sound_browse_form.h"
+
+#include <QAudioDevice>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMediaDevices>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "admin/master_data_editor.h"
+#include "devices/voice_broadcast.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/base_form.h"
+#include "foundation/data_set_model.h"
+#include "foundation/shared/assign_auto_ids.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/wexo_errors.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/room_rule_client.h"
+#include "proxies/members/sound_rule_client.h"
+#include "rotation/grid_layout_file.h"
+#include "serverlink/cds_dssm.h"
+#include "serverlink/wexo_service.h"
+
+std::function<QStringList()> TSoundBrowseForm::SoundDevices = [] {
+  QStringList names;
+  for (const QAudioDevice& d : QMediaDevices::audioOutputs())
+    if (!d.id().isEmpty()) names << d.description();
+  return names;
+};
+
+namespace {
+
+QPushButton* SoundButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const char16_t* aCaption) {
+  auto* b = new QPushButton(QString::fromUtf16(aCaption), aOwner);
+  b->setObjectName(QLatin1String(aName));
+  b->setAutoDefault(false);
+  aRow->addWidget(b);
+  return b;
+}
+
+QTableView* SoundGrid(QWidget* aOwner, const char* aName, TDataSetModel* aModel) {
+  auto* g = new QTableView(aOwner);
+  g->setObjectName(QLatin1String(aName));
+  g->setModel(aModel);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  new TDataSetSelectionSync(g, aModel);
+  return g;
+}
+
+QComboBox* Box(QWidget* aOwner, const char* aName, bool aEditable) {
+  auto* b = new QComboBox(aOwner);
+  b->setObjectName(QLatin1String(aName));
+  b->setEditable(aEditable);
+  b->setMinimumWidth(160);
+  return b;
+}
+
+// Writes a text into the current row of an open, non-empty list.
+void PutText(TClientDataSet* d, const char* aField, const QString& aText) {
+  if (!d->Active() || d->IsEmpty()) return;
+  if (d->State() == dsBrowse) d->Edit();
+  d->FieldByName(QLatin1String(aField))->SetAsString(aText);
+}
+
+const int ConfigTab = 1;
+const int SoundNumbering = 105;
+const int SettingNumbering = 106;
+
+}  // namespace
+
+TSoundBrowseForm::TSoundBrowseForm(QWidget* aOwner)
+    : QDialog(aOwner),
+      cdsSound(new TClientDataSet(QStringLiteral("cdsSound"))),
+      cdsPlaySound(new TClientDataSet(QStringLiteral("cdsPlaySound"))),
+      cdsConfig(new TClientDataSet(QStringLiteral("cdsConfig"))) {
+  setObjectName(QStringLiteral("SoundBrowseForm"));
+  setWindowTitle(QStringLiteral("声音播报配置"));
+  resize(860, 560);
+  lblTitle = new QLabel(QStringLiteral("声卡管理"), this);
+  lblTitle->setObjectName(QStringLiteral("lblTitle"));
+  QFont big = lblTitle->font();
+  big.setPointSize(big.pointSize() + 6);
+  big.setBold(true);
+  lblTitle->setFont(big);
+  SoundModel = new TDataSetModel(cdsSound, this);
+  ConfigModel = new TDataSetModel(cdsConfig, this);
+  pcMain = new QTabWidget(this);
+  pcMain->setObjectName(QStringLiteral("pcMain"));
+
+  auto* soundTab = new QWidget(pcMain);
+  auto* soundLayout = new QVBoxLayout(soundTab);
+  auto* soundEditors = new QHBoxLayout;
+  cbbSoundName = Box(soundTab, "cbbSoundName", true);
+  btnComputer = new QPushButton(QStringLiteral("..."), soundTab);
+  btnComputer->setObjectName(QStringLiteral("btnComputer"));
+  btnComputer->setToolTip(QStringLiteral("改成当前电脑名"));
+  btnComputer->setAutoDefault(false);
+  soundEditors->addWidget(new QLabel(QStringLiteral("播报声源:"), soundTab));
+  soundEditors->addWidget(cbbSoundName);
+  soundEditors->addWidget(new QLabel(QStringLiteral("电脑名:"), soundTab));
+  soundEditors->addWidget(btnComputer);
+  soundEditors->addStretch();
+  soundLayout->addLayout(soundEditors);
+  gridSound = SoundGrid(soundTab, "gridSound", SoundModel);
+  soundLayout->addWidget(gridSound);
+  pcMain->addTab(soundTab, QStringLiteral("声卡管理"));
+
+  auto* configTab = new QWidget(pcMain);
+  auto* configLayout = new QVBoxLayout(configTab);
+  auto* configEditors = new QHBoxLayout;
+  cbbType = Box(configTab, "cbbType", true);
+  cbbPlayMode = Box(configTab, "cbbPlayMode", true);
+  cbbPlayMode->addItems({QStringLiteral("提示"), QStringLiteral("语音"), QStringLiteral("提示+语音")});
+  configEditors->addWidget(new QLabel(QStringLiteral("播报类型:"), configTab));
+  configEditors->addWidget(cbbType);
+  configEditors->addWidget(new QLabel(QStringLiteral("播报方式:"), configTab));
+  configEditors->addWidget(cbbPlayMode);
+  configEditors->addStretch();
+  configLayout->addLayout(configEditors);
+  gridConfig = SoundGrid(configTab, "gridConfig", ConfigModel);
+  configLayout->addWidget(gridConfig);
+  pcMain->addTab(configTab, QStringLiteral("语音配置"));
+
+  auto* buttons = new QHBoxLayout;
+  bbtnAdd = SoundButton(this, buttons, "bbtnAdd", u"新增(&A)");
+  bbtnDelete = SoundButton(this, buttons, "bbtnDelete", u"删除(&D)");
+  bbtnSave = SoundButton(this, buttons, "bbtnSave", u"保存(&S)");
+  bbtnCancel = SoundButton(this, buttons, "bbtnCancel", u"取消(&C)");
+  bbtnRefresh = SoundButton(this, buttons, "bbtnRefresh", u"刷新(&F)");
+  bbtnClose = SoundButton(this, buttons, "bbtnClose", u"返回(&R)");
+  buttons->addStretch();
+  pnlAWoke = new QFrame(this);
+  pnlAWoke->setObjectName(QStringLiteral("pnlAWoke"));
+  pnlAWoke->setFrameShape(QFrame::Box);
+  (new QHBoxLayout(pnlAWoke))->addWidget(new QLabel(SavedHintText, pnlAWoke));
+  pnlAWoke->hide();
+  auto* top = new QVBoxLayout(this);
+  top->addWidget(lblTitle);
+  top->addLayout(buttons);
+  top->addWidget(pnlAWoke);
+  top->addWidget(pcMain, 1);
+
+  TEditorVariant v;
+  v.Key = TEditorKey::AutoID;
+  v.KeyField = QStringLiteral("F_AUTOID");
+  v.NumberKind = SoundNumbering;
+  v.ShopScoped = true;
+  v.Failure = TSaveFailure::NotZero;
+  v.Saved = TSavedNotice::HintPanel;
+  v.FailurePrefix = QStringLiteral("有错误产生，请检查！");
+  FSounds = std::make_unique<TMasterDataEditor>(cdsSound, v);
+  FSounds->Read = [] { return TSoundRuleClient().GetAll(CurrentShopID); };
+  FSounds->Send = [](const ::Variant& aDelta, int& oErrors, QString& oMessage) {
+    TSoundRuleClient().Save(aDelta, oErrors, oMessage);
+  };
+  FSounds->Refused = [](const QString& aText, bool) { AppMessageBox(aText, AppCaption, MB::OK); };
+  FSounds->SavedNotice = [this] { ShowPanelHint(pnlAWoke, Qt::red, HintMilliseconds); };
+  FSounds->Loaded = [](TClientDataSet* d) {
+    const char* hidden[] = {"F_AUTOID"};
+    for (const char* f : hidden)
+      if (TField* field = d->FindField(QLatin1String(f))) field->Visible = false;
+    const std::pair<const char*, const char16_t*> labels[] = {
+        {"F_NAME", u"显示名称"}, {"F_SHOPID", u"店号"}, {"F_COMPUTERNAME", u"电脑名"}, {"F_SOUNDNAME", u"播报声源"}};
+    for (const auto& [f, caption] : labels)
+      if (TField* field = d->FindField(QLatin1String(f))) field->SetDisplayLabel(QString::fromUtf16(caption));
+  };
+  FSounds->Defaults = [](TClientDataSet* d) {
+    d->FieldByName(QStringLiteral("F_COMPUTERNAME"))->SetAsString(TWexoService::ComputerName());
+  };
+
+  connect(pcMain, &QTabWidget::currentChanged, this, [this](int aTab) { lblTitle->setText(pcMain->tabText(aTab)); });
+  connect(bbtnAdd, &QPushButton::clicked, this, [this] { Guard([this] { AddRow(); }); });
+  connect(bbtnDelete, &QPushButton::clicked, this, [this] { Guard([this] { DeleteRow(); }); });
+  connect(bbtnCancel, &QPushButton::clicked, this, [this] { Guard([this] { CancelChanges(); }); });
+  connect(bbtnSave, &QPushButton::clicked, this, [this] { Guard([this] { Save(); }); });
+  connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Guard([this] { RefreshAll(); }); });
+  connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnComputer, &QPushButton::clicked, this, [this] { Guard([this] { UseThisComputer(); }); });
+  connect(cbbSoundName, &QComboBox::textActivated, this,
+          [this](const QString& aText) { Guard([&] { PutText(cdsSound, "F_SOUNDNAME", aText); }); });
+  connect(cbbType, &QComboBox::textActivated, this,
+          [this](const QString& aText) { Guard([&] { PutText(cdsConfig, "F_TYPE", aText); }); });
+  connect(cbbPlayMode, &QComboBox::textActivated, this,
+          [this](const QString& aText) { Guard([&] { PutText(cdsConfig, "F_PLAYMODE", aText); }); });
+  gridSound->installEventFilter(this);
+
+  // Opening: devices, the card grid's layout, then both lists.
+  cbbSoundName->addItems(SoundDevices ? SoundDevices() : QStringList());
+  LoadSounds();
+  FLayout = new TGridLayoutFile(gridSound, QStringLiteral("GridIni/SoundBrowseForm.ini"));
+  FLayout->Load();
+  LoadBroadcastTypes();
+  LoadPlaySound();
+  pcMain->setCurrentIndex(ConfigTab);
+}
+
+TSoundBrowseForm::~TSoundBrowseForm() {
+  SoundModel->SetDataSet(nullptr);
+  ConfigModel->SetDataSet(nullptr);
+  delete cdsSound;
+  delete cdsPlaySound;
+  delete cdsConfig;
+}
+
+void TSoundBrowseForm::Guard(const std::function<void()>& aCommand) {
+  try {
+    aCommand();
+  } catch (const std::exception& e) {
+    RaiseApplicationException(e);
+  }
+}
+
+void TSoundBrowseForm::LoadSounds() {
+  FSounds->LoadData();
+  if (CdsDSSM && CdsDSSM->cdsSound && cdsSound->Active()) CdsDSSM->cdsSound->SetData(cdsSound->Data());
+}
+
+void TSoundBrowseForm::LoadBroadcastTypes() {
+  TClientDataSet calls;
+  calls.SetData(TRoomRuleClient().GetAllCall(CurrentShopID));
+  if (CdsDSSM && CdsDSSM->cdsCall) CdsDSSM->cdsCall->SetData(calls.Data());
+  const QString typed = cbbType->currentText();
+  cbbType->clear();
+  cbbType->addItems(BroadcastTypes(&calls, CdsDSSM ? CdsDSSM->cdsWorkerRoom : nullptr,
+                                   CdsDSSM ? CdsDSSM->cdsFloor : nullptr));
+  cbbType->setCurrentText(typed);
+}
+
+void TSoundBrowseForm::LoadPlaySound() {
+  cdsPlaySound->Close();
+  cdsPlaySound->SetData(TSoundRuleClient().GetAllPlaySound(CurrentShopID));
+  if (CdsDSSM && CdsDSSM->cdsSoundSetUp) CdsDSSM->cdsSoundSetUp->SetData(cdsPlaySound->Data());
+  // BuildConfigColumns, PlaySoundToConfig, SizeConfigColumns.
+  ConfigModel->SetDataSet(nullptr);
+  BuildSoundGrid(cdsConfig, cdsSound);
+  FillSoundGrid(cdsConfig, cdsSound, cdsPlaySound);
+  ConfigModel->SetDataSet(cdsConfig);
+  QStringList checks;
+  for (int i = 6; i < cdsConfig->FieldCount(); ++i) checks << cdsConfig->Fields(i)->FieldName();
+  ConfigModel->SetCheckBoxFields(checks);
+  const int widths[] = {60, 100, 40, 80, 80, 200};
+  for (int i = 0; i < cdsConfig->FieldCount(); ++i) gridConfig->setColumnWidth(i, i < 6 ? widths[i] : 80);
+}
+
+void TSoundBrowseForm::RefreshAll() {
+  LoadSounds();
+  LoadPlaySound();
+}
+
+void TSoundBrowseForm::AddRow() {
+  if (pcMain->currentIndex() == ConfigTab) {
+    cdsConfig->CheckBrowseMode();
+    cdsConfig->Append();
+    cdsConfig->FieldByName(QStringLiteral("F_NO"))->SetAsInteger(FAutoID++);
+    cdsConfig->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
+    cdsConfig->FieldByName(QStringLiteral("F_TIME"))->SetAsInteger(1);
+    cdsConfig->FieldByName(QStringLiteral("F_PLAYMODE"))->SetAsString(QStringLiteral("提示+语音"));
+    for (int i = 6; i < cdsConfig->FieldCount(); ++i) cdsConfig->Fields(i)->SetAsInteger(0);
+    cbbType->setFocus();
+    return;
+  }
+  FSounds->Add();
+  gridSound->setFocus();
+}
+
+void TSoundBrowseForm::DeleteRow() {
+  if (pcMain->currentIndex() == ConfigTab) {
+    if (cdsConfig->Active() && !cdsConfig->IsEmpty()) cdsConfig->Delete();
+    return;
+  }
+  FSounds->Delete();
+}
+
+void TSoundBrowseForm::CancelChanges() {
+  if (pcMain->currentIndex() == ConfigTab) {
+    cdsConfig->Cancel();
+    cdsConfig->CancelUpdates();
+    return;
+  }
+  FSounds->Cancel();
+}
+
+void TSoundBrowseForm::Save() {
+  if (pcMain->currentIndex() == ConfigTab)
+    SavePlaySoundRows();
+  else
+    SaveSounds();
+}
+
+void TSoundBrowseForm::SaveSounds() {
+  if (!FSounds->SaveData()) return;
+  FAutoID = -10000;
+  RefreshAll();
+}
+
+void TSoundBrowseForm::SavePlaySoundRows() {
+  ApplySoundGrid(cdsConfig, cdsSound, cdsPlaySound, CurrentShopID);
+  AssignAutoIDs(cdsPlaySound, SettingNumbering, 1);
+  if (cdsPlaySound->ChangeCount() == 0) throw EWexoException(NothingToSaveText);
+  int errors = 0;
+  QString message;
+  TSoundRuleClient().SavePlaySound(cdsPlaySound->Delta(), errors, message);
+  if (errors != 0) {
+    // The grid keeps its rows; the next save rebuilds the changes from it.
+    cdsPlaySound->CancelUpdates();
+    AppMessageBox(QStringLiteral("有错误产生，请检查！") + message, AppCaption, MB::OK);
+    return;
+  }
+  ShowPanelHint(pnlAWoke, Qt::red, HintMilliseconds);
+  LoadPlaySound();
+  FAutoID = -10000;
+}
+
+void TSoundBrowseForm::UseThisComputer() {
+  if (!cdsSound->Active() || cdsSound->IsEmpty()) return;
+  PutText(cdsSound, "F_COMPUTERNAME", TWexoService::ComputerName());
+}
+
+void TSoundBrowseForm::done(int aResult) {
+  // The shared lists as the server has them now.
+  Guard([this] {
+    TSoundRuleClient client;
+    if (CdsDSSM && CdsDSSM->cdsSound) CdsDSSM->cdsSound->SetData(client.GetAll(CurrentShopID));
+    if (CdsDSSM && CdsDSSM->cdsSoundSetUp) CdsDSSM->cdsSoundSetUp->SetData(client.GetAllPlaySound(CurrentShopID));
+  });
+  FLayout->Save();
+  QDialog::done(aResult);
+}
+
+bool TSoundBrowseForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == gridSound && aEvent->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Delete && !gridSound->findChild<QLineEdit*>()) {
+    Guard([this] { FSounds->Delete(); });
+    return true;
+  }
+  return QDialog::eventFilter(aWatched, aEvent);
+}

@@ -1,0 +1,253 @@
+// The room devices' set-up lists on the in-process server: call types and
+// call bells; saves number new rows, a refused save keeps the changes.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "devices/forms/call_setup_forms.h"
+#include "devices/forms/external_voice_form.h"
+#include "devices/forms/smart_setup_forms.h"
+#include "devices/room_device_lists.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "platform/message_box_host.h"
+#include "tests/devices/devices_fixture.h"
+#include "tests/support/dialog_answerer.h"
+
+namespace {
+
+class RoomDeviceSetupTest : public TDevicesTest {
+ protected:
+  // Every insert into aTable refused by the database while it lives.
+  struct TRefusal {
+    explicit TRefusal(const char* aTable) : Table(QLatin1String(aTable)) {
+      FFixture->Server().Database().Exec(
+          QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(Table),
+          {});
+    }
+    ~TRefusal() { FFixture->Server().Database().Exec(QStringLiteral("DROP TRIGGER refuse_%1").arg(Table), {}); }
+    QString Table;
+  };
+  static void Set(TClientDataSet* d, const char* aField, const QString& aText) {
+    if (d->State() == dsBrowse) d->Edit();
+    d->FieldByName(QLatin1String(aField))->SetText(aText);
+  }
+};
+
+TEST_F(RoomDeviceSetupTest, CallTypesAreNumberedWhenSavedAndARefusedSaveKeepsTheChanges) {
+  Sql(QStringLiteral("DELETE FROM T_CALL;"));
+  TDialogAnswerer answerer;
+  TCallSetUpForm f;
+  f.HintMilliseconds = 1;
+  EXPECT_EQ(f.SelectedShop(), QStringLiteral("001"));
+  f.bbtnSave->click();  // nothing to save: nothing is said
+  f.bbtnAdd->click();
+  EXPECT_EQ(f.cdsCall->FieldByName(QStringLiteral("F_SHOPID"))->AsString(), QStringLiteral("001"));
+  Set(f.cdsCall, "F_SHOWNAME", QStringLiteral("呼叫服务"));
+  Set(f.cdsCall, "F_TYPE", QStringLiteral("01"));
+  Set(f.cdsCall, "F_SOUNDMSG", QStringLiteral("[房间号]呼叫服务"));
+  Set(f.cdsCall, "F_CALLBELLADRESS", QStringLiteral("001"));
+  f.bbtnSave->click();
+  EXPECT_EQ(f.cdsCall->ChangeCount(), 0);
+  EXPECT_GT(f.cdsCall->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger(), 0);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_SHOWNAME || '|' || F_TYPE || '|' || F_SOUNDMSG || '|' || F_CALLBELLADRESS "
+                               "FROM T_CALL WHERE F_SHOPID = '001' AND F_AUTOID > 0")),
+            QStringLiteral("呼叫服务|01|[房间号]呼叫服务|001"));
+
+  TRefusal refusal("T_CALL");
+  f.bbtnAdd->click();
+  Set(f.cdsCall, "F_SHOWNAME", QStringLiteral("催单"));
+  answerer.Answer(ID::OK);
+  f.bbtnSave->click();
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！"))) << answerer.Last().text.toStdString();
+  EXPECT_GT(f.cdsCall->ChangeCount(), 0);
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CALL")), QStringLiteral("1"));
+}
+
+TEST_F(RoomDeviceSetupTest, BellsTakeTheirRoomByDisplayNumberAndAreAddedInBatches) {
+  Sql(QStringLiteral("DELETE FROM T_XUNLING;"));
+  TDialogAnswerer answerer;
+  TXunLingSetUpForm f;
+  f.HintMilliseconds = 1;
+  f.btnBatch->click();
+  EXPECT_FALSE(f.grid->isEnabled());
+  EXPECT_EQ(f.edtLength->text(), QStringLiteral("3"));
+  f.edtStart->setText(QStringLiteral("7"));
+  f.edtCount->setText(QStringLiteral("2"));
+  answerer.Answer(ID::OK);
+  f.btnBatchOK->click();  // no room chosen
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("请选择映射的房间!"));
+  f.cbbBatchRoom->setCurrentIndex(f.cbbBatchRoom->findText(QStringLiteral("101")));
+  f.btnBatchOK->click();
+  f.btnBatchOK->click();  // the same numbers of the room are skipped
+  EXPECT_EQ(ColumnValues(f.cdsXunling, QStringLiteral("F_LINGID")), (QStringList{"007", "008"}));
+  EXPECT_EQ(ColumnValues(f.cdsXunling, QStringLiteral("F_ROOMID")), (QStringList{"001-R101", "001-R101"}));
+  // The batch reads the room's id as the receiving number: not a number, 0.
+  EXPECT_EQ(ColumnValues(f.cdsXunling, QStringLiteral("F_SMARTADDRESS")), (QStringList{"0", "0"}));
+  f.btnBatchCancel->click();
+  EXPECT_TRUE(f.grid->isEnabled());
+
+  // A typed display number stores the room and its receiving number; an
+  // unknown one changes nothing.
+  Set(f.cdsXunling, "F_ROOMID", QStringLiteral("102"));
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_ROOMID"))->AsString(), QStringLiteral("001-R102"));
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_ROOMID"))->DisplayText(), QStringLiteral("102"));
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_SMARTADDRESS"))->AsInteger(), 102);
+  Set(f.cdsXunling, "F_ROOMID", QStringLiteral("999"));
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_ROOMID"))->AsString(), QStringLiteral("001-R102"));
+  f.cdsXunling->Post();
+
+  // A new bell takes the current row's room.
+  f.bbtnAdd->click();
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_ROOMID"))->AsString(), QStringLiteral("001-R102"));
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_SMARTADDRESS"))->AsInteger(), 102);
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_SHOPID"))->AsString(), QStringLiteral("001"));
+  Set(f.cdsXunling, "F_LINGID", QStringLiteral("020"));
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_LINGID || ':' || F_ROOMID || ':' || F_SMARTADDRESS, ',') FROM "
+                               "(SELECT * FROM T_XUNLING WHERE F_AUTOID > 0 ORDER BY F_LINGID)")),
+            QStringLiteral("007:001-R101:0,008:001-R102:102,020:001-R102:102"));
+}
+
+TEST(SmartDeviceLists, CategoriesKindsAndBatchAddresses) {
+  EXPECT_EQ(SmartDeviceCategoryName(1), QStringLiteral("上钟"));
+  EXPECT_EQ(SmartDeviceCategoryName(17), QStringLiteral("手牌回收"));
+  EXPECT_EQ(SmartDeviceCategoryName(18), QStringLiteral("未知"));
+  EXPECT_EQ(GetTypeID(QStringLiteral("房间录单")), 4);
+  EXPECT_EQ(GetTypeID(QStringLiteral("大堂")), 0);
+  EXPECT_EQ(CanAdapterTypeName(17), QStringLiteral("NetCAN"));
+  EXPECT_EQ(CanAdapterTypeName(5), QString());
+  EXPECT_EQ(CanAdapterTypeID(QStringLiteral("USBCAN-I")), 3);
+  EXPECT_EQ(SmartBatchAddresses(QStringLiteral("101"), QStringLiteral("5"), {"103"}),
+            (QStringList{"101", "102", "104", "105"}));
+  EXPECT_THROW(SmartBatchAddresses(QStringLiteral(" "), QStringLiteral("5"), {}), std::exception);
+  EXPECT_THROW(SmartBatchAddresses(QStringLiteral("1a"), QStringLiteral("5"), {}), std::exception);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoomDeviceSetupTest, DevicesAreAddedOneByOneAndInBatchesAndChangedTogether) {
+  TDialogAnswerer answerer;
+  TSmartSetUpForm f;
+  f.HintMilliseconds = 1;
+  TClientDataSet* d = f.cdsSmart;
+  ASSERT_GE(d->RecordCount(), 10);  // the demo shop's devices 101 to 110
+  // Batch addition skips the addresses listed.
+  f.btnBatchAdd->click();
+  EXPECT_FALSE(f.grid->isEnabled());
+  EXPECT_THROW(f.BatchAdd(), std::exception);  // start and amount empty
+  f.edtStart->setText(QStringLiteral("108"));
+  f.edtCount->setText(QStringLiteral("5"));
+  f.cbbCAN->setCurrentIndex(1);
+  const QString can = f.cbbCAN->currentData().toString();
+  f.btnAddOK->click();
+  const QStringList addresses = ColumnValues(d, QStringLiteral("F_ADDRESS"));
+  EXPECT_EQ(addresses.mid(addresses.size() - 2), (QStringList{"111", "112"}));
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_TYPE"))->AsString(), QStringLiteral("4"));  // none chosen: 房间录单
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_TYPE"))->DisplayText(), QStringLiteral("房间录单"));
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_SMARTTYPE"))->AsString(), QStringLiteral("CLK"));
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_CANListID"))->AsString(), can);
+  EXPECT_TRUE(d->FieldByName(QStringLiteral("F_IP"))->IsNull());
+  EXPECT_FALSE(d->FieldByName(QStringLiteral("F_ID"))->AsString().isEmpty());
+  f.btnAddCancel->click();
+
+  // A batch change writes the fields given; a name of no category writes 0.
+  f.btnBatchChange->click();
+  f.edtChangeIP->setText(QStringLiteral("10.0.0.9"));
+  f.cbbChangeType->setEditText(QStringLiteral("大堂"));
+  f.btnChangeOK->click();
+  EXPECT_FALSE(f.pnlBatchChange->isVisible());
+  EXPECT_EQ(ColumnValues(d, QStringLiteral("F_IP")).count(QStringLiteral("10.0.0.9")), d->RecordCount());
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_TYPE"))->DisplayText(), QStringLiteral("未知"));
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) || ':' || MIN(F_TYPE) || ':' || MAX(F_IP) FROM T_SMARTLIST WHERE F_SHOPID = '001'")),
+            QString::number(d->RecordCount()) + QStringLiteral(":0:10.0.0.9"));
+  EXPECT_THROW(f.Save(), std::exception);  // nothing changed
+
+  // One device: a cleared room stores no value, so the room has no device.
+  d->Locate(QStringLiteral("F_ADDRESS"), ::Variant(QStringLiteral("101")));
+  Set(d, "F_ROOMID", QString());
+  d->Post();
+  f.bbtnAdd->click();  // remembers the current row's values first
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_IP"))->AsString(), QStringLiteral("10.0.0.9"));
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_COMID"))->AsInteger(), 1);
+  Set(d, "F_ADDRESS", QStringLiteral("120"));
+  Set(d, "F_ROOMID", QStringLiteral("101"));
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_ADDRESS) FROM T_SMARTLIST WHERE F_ROOMID = '001-R101'")),
+            QStringLiteral("120"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COALESCE(F_ROOMID, 'null') FROM T_SMARTLIST WHERE F_ADDRESS = '101'")),
+            QStringLiteral("null"));
+}
+
+TEST_F(RoomDeviceSetupTest, AnAdapterTypeChosenBeforeTheFirstSaveIsStored) {
+  TDialogAnswerer answerer;
+  TCanSetUpForm f;
+  f.HintMilliseconds = 1;
+  f.bbtnAdd->click();
+  EXPECT_EQ(f.cbbType->currentIndex(), -1);
+  EXPECT_EQ(f.cdsCAN->FieldByName(QStringLiteral("F_TYPE"))->AsInteger(), 4);
+  const int id = f.cdsCAN->FieldByName(QStringLiteral("F_AutoID"))->AsInteger();
+  f.cbbType->setCurrentIndex(2);
+  emit f.cbbType->activated(2);
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_TYPE || ':' || F_CANADDRESS || ':' || F_SHOPID FROM T_CANLIST WHERE F_AutoID = %1").arg(id)),
+            QStringLiteral("17:0:001"));
+  // The next adapter takes the type of the last save.
+  f.bbtnAdd->click();
+  EXPECT_EQ(f.cdsCAN->FieldByName(QStringLiteral("F_TYPE"))->DisplayText(), QStringLiteral("NetCAN"));
+  TRefusal refusal("T_CANLIST");
+  answerer.Answer(ID::OK);
+  f.bbtnSave->click();
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
+  EXPECT_GT(f.cdsCAN->ChangeCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SmartVoiceFlows, ItemsMarkedForTheUnitAddThreeFlowsEach) {
+  TClientDataSet goods;
+  goods.FieldDefs().Add(QStringLiteral("F_NAME"), ftString, 20);
+  goods.FieldDefs().Add(QStringLiteral("F_ISEXTERNALSOUND"), ftInteger);
+  goods.CreateDataSet();
+  goods.AppendRecord({::Variant(QStringLiteral("足浴")), ::Variant(1)});
+  goods.AppendRecord({::Variant(QStringLiteral("绿茶")), ::Variant(0)});
+  const QStringList flows = SmartVoiceFlowNames(&goods);
+  EXPECT_EQ(flows.size(), 10);
+  EXPECT_EQ(flows.mid(6), (QStringList{"加茶水", "起钟-足浴", "自定流程-足浴", "加茶水-足浴"}));
+  EXPECT_EQ(SmartVoiceFlowNames(nullptr).size(), 7);
+}
+
+TEST_F(RoomDeviceSetupTest, SmartVoiceRowsAreNumberedWhenSavedAndARefusalKeepsThem) {
+  TDialogAnswerer answerer;
+  TExternalVoiceForm f;
+  f.HintMilliseconds = 1;
+  TClientDataSet* d = f.cdsExternalVoice;
+  EXPECT_THROW(f.Editor().SaveData(), std::exception);  // nothing changed
+  f.bbtnAdd->click();
+  EXPECT_LT(d->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger(), 0);
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_ISEXTERNAL"))->DisplayText(), QStringLiteral("√"));
+  emit f.cbbFlow->textActivated(QStringLiteral("起钟"));
+  d->FieldByName(QStringLiteral("F_FILEINDEX"))->SetAsInteger(3);
+  d->FieldByName(QStringLiteral("F_ISEXTERNAL"))->SetText(QString());  // cleared: 2
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_FLOWNAME || ':' || F_FILEINDEX || ':' || F_ISEXTERNAL || ':' || F_ISSENDVOICE || ':' "
+                               "|| F_SHOPID FROM T_SMARTEXTERNALVOICE WHERE F_AUTOID > 0")),
+            QStringLiteral("起钟:3:2:1:001"));
+  TRefusal refusal("T_SMARTEXTERNALVOICE");
+  f.bbtnAdd->click();
+  emit f.cbbFlow->textActivated(QStringLiteral("开单"));
+  d->FieldByName(QStringLiteral("F_FILEINDEX"))->SetAsInteger(4);
+  answerer.Answer(ID::OK);
+  f.bbtnSave->click();
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
+  EXPECT_GT(d->ChangeCount(), 0);
+}
+
+}  // namespace
