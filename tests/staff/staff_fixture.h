@@ -29,7 +29,7 @@ class StaffServerTest : public ::testing::Test {
     LoginUserName = QStringLiteral("admin");
     UserPopedom = QString(300, u'6');
     SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0));
-    for (const char* t : {"T_HEADSHIP", "T_WORKER", "T_DISPOSE", "T_BATCHDISPOSEOPTION", "T_SCHEDULE"})
+    for (const char* t : {"T_HEADSHIP", "T_WORKER", "T_DISPOSE", "T_BATCHDISPOSEOPTION", "T_SCHEDULE", "T_WORKERCONTACTPERSON"})
       Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     Sql("INSERT INTO T_HEADSHIP (F_ID, F_NAME, F_TYPE, F_ISQUEUE, F_ORDERINDEX, F_ATTENDANCE) VALUES ('H1', '技师', 1, 1, 1, 1)");
     Sql("INSERT INTO T_HEADSHIP (F_ID, F_NAME, F_TYPE, F_ISQUEUE, F_ORDERINDEX, F_ATTENDANCE) VALUES ('H2', '经理', 0, 0, 2, 0)");
