@@ -233,6 +233,7 @@ void TBatchDisposeRule::SetSchedule(const QString& Value, TClientDataSet* cdsCur
     cdsCurSchedule->EmptyDataSet();
   }
   if (Value.isEmpty()) return;
+  cdsCurSchedule->DisableControls();
   for (const QString& item : Value.split(u',')) {
     cdsCurSchedule->Append();
     const qsizetype colon = item.indexOf(u':');
@@ -246,6 +247,7 @@ void TBatchDisposeRule::SetSchedule(const QString& Value, TClientDataSet* cdsCur
     cdsCurSchedule->Post();
   }
   cdsCurSchedule->First();
+  cdsCurSchedule->EnableControls();
 }
 
 // ---- The run ----
