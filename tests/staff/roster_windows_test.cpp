@@ -19,6 +19,8 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "staff/batch_dispose_rule.h"
+#include "foundation/wexo_errors.h"
+#include "staff/forms/change_worker_dispose_form.h"
 #include "staff/forms/dispose_form.h"
 #include "staff/forms/dispose_option_edit_form.h"
 #include "staff/forms/roster_calendar.h"
@@ -178,4 +180,49 @@ TEST_F(RosterWindowsTest, TheModuleRostersAtStartUpAndOpensItsWindows) {
   Answers.Answer(ID::OK);
   EXPECT_FALSE(registry.RunCommand({u"mmiDispose"_s}, nullptr, refusal));
   EXPECT_FALSE(refusal.isEmpty());
+}
+
+// 职员模板设置 with the picker: a preview saves nothing; the picked worker
+// gets the same plan; 取 消 in the picker leaves the list as it was.
+TEST_F(RosterWindowsTest, ReplanningPreviewsPicksAndSaves) {
+  TChangeWorkerDisposeForm form;
+  form.SetShopID(u"001"_s);
+  EXPECT_THROW(form.SetWorkerID(u"101"_s), EWexoException);
+  form.SetMonth(u"2024-06-01"_s);
+  form.SetWorkerID(u"101"_s);
+  EXPECT_EQ(form.windowTitle(), u"职员模板设置"_s);
+  EXPECT_EQ(form.cbbTemplate->currentText(), u"五休二"_s);
+  ASSERT_EQ(form.lstItems->count(), 2);
+  form.lstItems->setCurrentRow(1);
+  form.edtDays->setText(u"1"_s);
+  form.edtStartDay->setText(u"10"_s);
+  form.Preview();
+  EXPECT_EQ(form.calendar->DayText(10), u"晚班"_s);
+  EXPECT_EQ(form.calendar->DayText(9), QString());
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_DISPOSE"), u"0"_s);
+
+  form.ShowPicker = [](TSelectWorkerToDisposeForm& picker) {
+    EXPECT_EQ(picker.windowTitle(), u"选择职员"_s);
+    picker.edtWorkerID->setText(u"999"_s);  // no such worker: nothing
+    picker.Add();
+    picker.edtWorkerID->setText(u"103"_s);
+    picker.Add();
+    picker.Confirm();
+    return int(QDialog::Accepted);
+  };
+  form.PickWorkers();
+  EXPECT_EQ(form.WorkerID(), u"101,103"_s);
+  form.ShowPicker = [](TSelectWorkerToDisposeForm& picker) {
+    picker.edtWorkerID->setText(u"102"_s);
+    picker.Add();
+    picker.CancelChoice();
+    return int(QDialog::Rejected);
+  };
+  form.PickWorkers();
+  EXPECT_EQ(form.WorkerID(), u"101,103"_s);
+  form.Confirm();
+  EXPECT_TRUE(Answers.Texts().isEmpty()) << Answers.Texts().join(u'\n').toStdString();
+  EXPECT_EQ(Days("A1", "2024-06-01"), u"---------21111122111112211111" "2-"_s);
+  EXPECT_EQ(Days("A3", "2024-06-01"), Days("A1", "2024-06-01"));
+  EXPECT_EQ(Value("SELECT F_DISPOSEOPTIONID FROM T_WORKER WHERE F_ARCHIVESID = 'A3'"), u"T1"_s);
 }

@@ -159,3 +159,7 @@ bool srv::TWorkerRule::DeleteByID(const QString& aID, QString& oMessage) {
 int srv::TWorkerRule::GetLocalWorkerHaveGoods(const QString& aWorkerID) {
   return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_WORKERID = ?"), {aWorkerID}).toInt();
 }
+
+Variant srv::TWorkerRule::GetAll() {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_WORKER ORDER BY F_SHOPID, F_ID"), {}, {QStringLiteral("T_WORKER")});
+}

@@ -21,7 +21,6 @@
 #include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
-#include "foundation/module_registry.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -32,6 +31,7 @@
 #include "proxies/staff/worker_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "staff/batch_dispose_rule.h"
+#include "staff/forms/change_worker_dispose_form.h"
 
 namespace {
 
@@ -400,10 +400,15 @@ void TDisposeForm::ChangeWorkerDispose() {
   if (grid->currentIndex().isValid()) FMonth.Rows().SetRecNo(grid->currentIndex().row() + 1);
   const QString worker = FMonth.Rows().FieldByName(QStringLiteral("F_WORKERID"))->AsString();
   const QString month = FMonth.Month().toDateString();
-  if (ShowChangeWorkerDispose)
+  if (ShowChangeWorkerDispose) {
     ShowChangeWorkerDispose(cbbShop->currentData().toString(), month, worker);
-  else
-    AppMessageBox(NotAvailableText, AppCaption, MB::ICONINFORMATION);
+  } else {
+    TChangeWorkerDisposeForm form(this);
+    form.SetShopID(cbbShop->currentData().toString());
+    form.SetMonth(month);
+    form.SetWorkerID(worker);
+    form.exec();
+  }
   Refresh();
 }
 

@@ -4,11 +4,13 @@
 #include "staff/batch_dispose_rule.h"
 #include "staff/forms/dispose_form.h"
 #include "staff/forms/dispose_option_edit_form.h"
+#include "staff/forms/worker_dimission_form.h"
 
 namespace {
 
 TDisposeForm* DisposeForm = nullptr;
 TDisposeOptionEdiTForm* DisposeOptionEdiTForm = nullptr;
+TWorkerDimissionForm* WorkerDimissionForm = nullptr;
 
 }  // namespace
 
@@ -17,6 +19,8 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
                            {31, QString(), [](QWidget* aOwner) { ShowModalForm(DisposeForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiDisposeOptionEdiTForm")},
                            {31, QString(), [](QWidget* aOwner) { ShowModalForm(DisposeOptionEdiTForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerDimission"), QStringLiteral("lblWorkerDimission")},
+                           {107, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerDimissionForm, aOwner); }});
   // The main window picks the dates (this month, and the next in its last
   // ten days) and ignores what the roster answers.
   aRegistry.AddJob(TMainFormPoint::AutoDisposeSchedule,
