@@ -354,9 +354,10 @@ void AddStaff(TDemoWriter& w, TDateTime now) {
 }
 
 // The roster: shifts, a template of each kind and the default, the job
-// titles that take part in attendance, last month's and this month's rows of
-// the default template (5 early days, 2 rest) with the continuation into the
-// next month, and a worker's contacts.
+// titles that take part in attendance, two months of rows of the default
+// template (5 early days, 2 rest) for three technicians up to last month,
+// whose continuation the workstation's roster of this month takes up, and a
+// worker's contacts.
 void AddRoster(TDemoWriter& w, TDateTime now) {
   const struct {
     const char* id;
@@ -395,9 +396,9 @@ void AddRoster(TDemoWriter& w, TDateTime now) {
   const TDateTime thisMonth = TDateTime::EncodeDate(now.Year(), now.Month(), 1);
   const TDateTime lastMonth = thisMonth.IncMonth(-1);
   int row = 0;
-  for (int n = 1; n <= 6; ++n) {
+  for (int n = 4; n <= 6; ++n) {
     int counter = n - 1;  // each technician starts the rotation on another day
-    for (const TDateTime month : {lastMonth, thisMonth}) {
+    for (const TDateTime month : {lastMonth.IncMonth(-1), lastMonth}) {
       const int days = TDateTime::DaysInAMonth(month.Year(), month.Month());
       TValues values{{"F_ID", Id("001-PB", ++row, 4)}, {"F_SHOPID", ShopID}, {"F_WORKID", Id("001-DA", n, 2)},
                      {"F_WORKERID", Id("", n, 2)}, {"F_MONTH", w.Time(month)},
