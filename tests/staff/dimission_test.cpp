@@ -17,6 +17,7 @@
 #include "staff/worker_dimission.h"
 #include "staff_fixture.h"
 #include "foundation/app_path.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
 
@@ -108,6 +109,9 @@ TEST_F(DimissionTest, TheListShowsEditsAndPrintsTheRecords) {
     edit.edtPrefix->clear();
     EXPECT_TRUE(edit.Save());
     EXPECT_EQ(edit.edtPrefix->text(), u"L"_s);
+    const QStringList unfit = FitProblems(&edit, false);
+    EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+    EXPECT_FALSE(SaveScreenshot(&edit, u"worker_dimission_edit_form"_s).isEmpty());
   };
   list.NewRecord();
   ASSERT_EQ(list.Rows().RecordCount(), 1);
@@ -122,11 +126,20 @@ TEST_F(DimissionTest, TheListShowsEditsAndPrintsTheRecords) {
   EXPECT_EQ(WorkerOf("A1", "F_ID"), u"LL8"_s);
   QDir().mkpath(WexoAppPath() + u"/Report"_s);
   QFile::remove(WexoAppPath() + u"/Report/WorkerDimission.fr3"_s);
+  // Without the file the built-in layout prints the same table.
+  QStringList texts;
+  list.ShowPrint = [&texts](TReport& r) { texts = r.Prepare().PageTexts(0); };
+  list.Print();
+  EXPECT_TRUE(texts.contains(u"员工离职表"_s)) << texts.join(u'|').toStdString();
+  EXPECT_TRUE(texts.contains(u"LL8"_s)) << texts.join(u'|').toStdString();
+  EXPECT_TRUE(texts.contains(u"第 1 页"_s)) << texts.join(u'|').toStdString();
   ASSERT_TRUE(QFile::copy(TestReportDir() + u"/WorkerDimission.fr3"_s, WexoAppPath() + u"/Report/WorkerDimission.fr3"_s));
   int pages = 0;
   list.ShowPrint = [&pages](TReport& r) { pages = r.Prepare().PageCount(); };
   list.Print();
   EXPECT_EQ(pages, 1);
-  const QStringList unreadable = UnreadableColumnsAndDates(&list);
+  const QStringList unreadable = UnreadableColumnsAndDates(&list), unfit = FitProblems(&list, false);
   EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+  EXPECT_FALSE(SaveScreenshot(&list, u"worker_dimission_form"_s).isEmpty());
 }

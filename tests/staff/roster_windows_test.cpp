@@ -200,6 +200,10 @@ TEST_F(RosterWindowsTest, ReplanningPreviewsPicksAndSaves) {
   EXPECT_EQ(form.calendar->DayText(10), u"晚班"_s);
   EXPECT_EQ(form.calendar->DayText(9), QString());
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_DISPOSE"), u"0"_s);
+  const QStringList unfit = FitProblems(&form, false), unreadable = UnreadableColumnsAndDates(&form);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+  EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
+  EXPECT_FALSE(SaveScreenshot(&form, u"change_worker_dispose_form"_s).isEmpty());
 
   form.ShowPicker = [](TSelectWorkerToDisposeForm& picker) {
     EXPECT_EQ(picker.windowTitle(), u"选择职员"_s);
@@ -207,6 +211,7 @@ TEST_F(RosterWindowsTest, ReplanningPreviewsPicksAndSaves) {
     picker.Add();
     picker.edtWorkerID->setText(u"103"_s);
     picker.Add();
+    EXPECT_FALSE(SaveScreenshot(&picker, u"select_worker_to_dispose_form"_s).isEmpty());
     picker.Confirm();
     return int(QDialog::Accepted);
   };

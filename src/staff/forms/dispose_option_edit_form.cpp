@@ -260,6 +260,9 @@ void TDisposeOptionEdiTForm::TypeChanged() {
                                                          : QStringLiteral(u"上班天数");
   FItemsModel->SetColumns({{QStringLiteral("F_SCHEDULEID"), QStringLiteral(u"班次名称")},
                            {QStringLiteral("F_DAYCOUT"), caption}});
+  // Both columns inside the grid: the numbers are right-aligned.
+  grdItems->setColumnWidth(0, 90);
+  grdItems->setColumnWidth(1, 70);
   edtStartItem->setEnabled(kind == DisposeByDayKind);
 }
 

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -181,7 +182,7 @@ TWorkerDimissionForm::TWorkerDimissionForm(QWidget* aOwner)
   for (auto [check, box, at] : {std::tuple{chkStart, dtStart, today.IncDay(-ShopParameter.AworkWorkerDimission)},
                                 std::tuple{chkEnd, dtEnd, today.IncDay(1).EndOfTheDay()}}) {
     check->setChecked(true);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     box->setDateTime(at.toQDateTime());
     top->addWidget(check);
     top->addWidget(box);
@@ -272,10 +273,55 @@ void TWorkerDimissionForm::DeleteRecord() {
   }
 }
 
+namespace {
+
+// The layout printed when Report\WorkerDimission.fr3 is missing (the same
+// as src/staff/report/WorkerDimission.fr3).
+constexpr char BuiltInDimissionLayout[] = R"fr3(<?xml version="1.0" encoding="UTF-8"?>
+<WexoReport version="1" title="员工离职表">
+ <Print copies="1" collate="true"/>
+ <DataSets>
+  <DataSet name="cdsWorkerDimission"/>
+ </DataSets>
+ <Page width="210" height="297" orientation="portrait" left="10" top="10" right="10" bottom="10">
+  <Band kind="ReportTitle" name="ReportTitle1" height="18">
+   <Text name="MemoTitle" left="0" top="0" width="190" height="8" font="宋体" size="14" bold="true" align="center">员工离职表</Text>
+   <Text name="MemoHead0" left="0" top="11" width="16" height="6" font="宋体" size="9" bold="true" frame="all">序号</Text>
+   <Text name="MemoHead1" left="16" top="11" width="18" height="6" font="宋体" size="9" bold="true" frame="all">工号</Text>
+   <Text name="MemoHead2" left="34" top="11" width="22" height="6" font="宋体" size="9" bold="true" frame="all">姓名</Text>
+   <Text name="MemoHead3" left="56" top="11" width="24" height="6" font="宋体" size="9" bold="true" frame="all">离职类型</Text>
+   <Text name="MemoHead4" left="80" top="11" width="62" height="6" font="宋体" size="9" bold="true" frame="all">原因</Text>
+   <Text name="MemoHead5" left="142" top="11" width="24" height="6" font="宋体" size="9" bold="true" frame="all">日期</Text>
+   <Text name="MemoHead6" left="166" top="11" width="24" height="6" font="宋体" size="9" bold="true" frame="all">操作员</Text>
+  </Band>
+  <Band kind="MasterData" name="MasterData1" height="6" dataset="cdsWorkerDimission">
+   <Text name="MemoData0" left="0" top="0" width="16" height="6" font="宋体" size="9" frame="all">[F_AUTOID]</Text>
+   <Text name="MemoData1" left="16" top="0" width="18" height="6" font="宋体" size="9" frame="all">[F_SHOWWORKERID]</Text>
+   <Text name="MemoData2" left="34" top="0" width="22" height="6" font="宋体" size="9" frame="all">[F_WORKERNAME]</Text>
+   <Text name="MemoData3" left="56" top="0" width="24" height="6" font="宋体" size="9" frame="all">[F_DIMISSIONTYPENAME]</Text>
+   <Text name="MemoData4" left="80" top="0" width="62" height="6" font="宋体" size="9" frame="all">[F_REASON]</Text>
+   <Text name="MemoData5" left="142" top="0" width="24" height="6" font="宋体" size="9" frame="all" format="yyyy-mm-dd">[F_DATE]</Text>
+   <Text name="MemoData6" left="166" top="0" width="24" height="6" font="宋体" size="9" frame="all">[F_USERID]</Text>
+  </Band>
+  <Band kind="PageFooter" name="PageFooter1" height="8">
+   <Text name="MemoPage" left="0" top="1" width="190" height="6" font="宋体" size="9" align="center">第 [Page] 页</Text>
+  </Band>
+ </Page>
+</WexoReport>)fr3";
+
+}  // namespace
+
 void TWorkerDimissionForm::Print() {
   TReport report;
+  const QString file = QDir(WexoAppPath()).filePath(QStringLiteral("Report/WorkerDimission.fr3"));
   try {
-    report.LoadFromFile(QDir(WexoAppPath()).filePath(QStringLiteral("Report/WorkerDimission.fr3")));
+    if (QFileInfo::exists(file)) {
+      report.LoadFromFile(file);
+    } else {
+      TReportTemplate layout;
+      layout.FromXml(QByteArray(BuiltInDimissionLayout), QStringLiteral(u"员工离职表"));
+      report.SetTemplate(layout);
+    }
   } catch (const std::exception& e) {
     AppMessageBox(QString::fromUtf8(e.what()), AppCaption, MB::ICONERROR);
     return;
