@@ -1,6 +1,7 @@
 #include "staff/worker_browse.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "foundation/lunar_calendar.h"
 #include "foundation/shared/shared_routines.h"
@@ -58,6 +59,9 @@ void SetUpWorkerList(TClientDataSet& aList) {
   aList.AddField(QStringLiteral("F_WORKERDAYS"), ftInteger, 0, fkCalculated);
   aList.AddField(QStringLiteral("F_ISYEAR"), ftInteger, 0, fkCalculated);
   aList.AddField(QStringLiteral("F_ISYEARTEXT"), ftString, 2, fkCalculated);
+  for (const char* f : {"F_DEDUCTTEXT", "F_NAMEDEDUCTTEXT"}) aList.AddField(QString::fromLatin1(f), ftString, 20, fkCalculated);
+  for (const char* f : {"F_ISARCHIVESTEXT", "F_ISCONTRACTTEXT", "F_ISRECOMMENDTEXT"})
+    aList.AddField(QString::fromLatin1(f), ftString, 2, fkCalculated);
   aList.OnCalcFields = [](TClientDataSet* d) {
     const TWorkerFigures f = WorkerFiguresOf(WorkerDateOf(*d, "F_STARTWORKINGDATE"), WorkerDateOf(*d, "F_DIMISSIONDATE"),
                                              RoutineNow().toQDate());
@@ -65,6 +69,18 @@ void SetUpWorkerList(TClientDataSet& aList) {
     if (f.WorkerDays) d->FieldByName(QStringLiteral("F_WORKERDAYS"))->SetAsInteger(*f.WorkerDays);
     d->FieldByName(QStringLiteral("F_ISYEAR"))->SetAsInteger(f.IsYear ? 1 : 0);
     d->FieldByName(QStringLiteral("F_ISYEARTEXT"))->SetAsString(f.IsYear ? QStringLiteral(u"是") : QStringLiteral(u"否"));
+    // A coefficient shows with its kind; the yes/no fields show a tick for 1.
+    for (auto [to, value, kind] : {std::tuple{"F_DEDUCTTEXT", "F_DEDUCTQUOTIETY", "F_DEDUCTQUOTIETYTYPE"},
+                                   std::tuple{"F_NAMEDEDUCTTEXT", "F_NAMEDEDUCTQUOTIETY", "F_NAMEDEDUCTQUOTIETYTYPE"}}) {
+      TField *v = d->FindField(QString::fromLatin1(value)), *k = d->FindField(QString::fromLatin1(kind));
+      if (v && !v->IsNull())
+        d->FieldByName(QString::fromLatin1(to))->SetAsString(v->AsString() + (k && !k->IsNull() ? k->AsString() : QString()));
+    }
+    for (auto [to, from] : {std::pair{"F_ISARCHIVESTEXT", "F_ISARCHIVES"}, std::pair{"F_ISCONTRACTTEXT", "F_ISCONTRACT"},
+                            std::pair{"F_ISRECOMMENDTEXT", "F_ISRECOMMEND"}}) {
+      TField* v = d->FindField(QString::fromLatin1(from));
+      if (v && !v->IsNull() && v->AsInteger() == 1) d->FieldByName(QString::fromLatin1(to))->SetAsString(QStringLiteral(u"√"));
+    }
   };
 }
 

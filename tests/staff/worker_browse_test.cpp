@@ -56,11 +56,13 @@ class WorkerBrowseTest : public StaffServerTest {
   void SetUp() override {
     StaffServerTest::SetUp();
     Sql("DELETE FROM T_CONSUMEWORKER");
-    Worker("A1", "8");
+    Template("T1", "两班倒", "周", "");
+    Worker("A1", "8", "H1", "T1");
     Worker("A2", "9", "H1", "", "离职");
     Worker("A3", "10", "H2");
     Worker("AM", "男");
-    Sql("UPDATE T_WORKER SET F_STARTWORKINGDATE = '2020-06-03' WHERE F_ARCHIVESID = 'A3'");
+    Sql("UPDATE T_WORKER SET F_STARTWORKINGDATE = '2020-06-03', F_DEDUCTQUOTIETY = 12, F_DEDUCTQUOTIETYTYPE = '元', "
+        "F_ISCONTRACT = 1 WHERE F_ARCHIVESID = 'A3'");
   }
   static QStringList Numbers(TClientDataSet& d) {
     QStringList out;
@@ -76,6 +78,15 @@ TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
   EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"10"_s, u"8"_s}));  // no placeholder, no leaver
   EXPECT_EQ(form.Rows().FieldByName(u"F_HEADSHIPNAME"_s)->AsString(), u"经理"_s);
   EXPECT_EQ(form.Rows().FieldByName(u"F_WORKINGYEAR"_s)->AsInteger(), 4);
+  EXPECT_EQ(form.Rows().FieldByName(u"F_DEDUCTTEXT"_s)->AsString(), u"12元"_s);
+  EXPECT_EQ(form.Rows().FieldByName(u"F_ISCONTRACTTEXT"_s)->AsString(), u"√"_s);
+  EXPECT_EQ(form.Rows().FieldByName(u"F_ISARCHIVESTEXT"_s)->AsString(), QString());
+  form.Rows().Next();
+  EXPECT_EQ(form.Rows().FieldByName(u"F_DISPOSEOPTIONNAME"_s)->AsString(), u"两班倒"_s);
+  // Without the editor new and edit are not available.
+  Answers.Answer(ID::OK);
+  form.NewRecord();
+  EXPECT_EQ(Answers.Texts().last(), u"该功能暂未开放!"_s);
   form.chkHideLeavers->click();
   EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"10"_s, u"8"_s, u"9"_s}));
   form.chkYear->click();

@@ -16,12 +16,17 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "proxies/staff/batch_dispose_option_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 
 TWorkerBrowseForm::TWorkerBrowseForm(QWidget* aOwner)
-    : TBaseForm(aOwner), FRows(std::make_unique<TClientDataSet>(QStringLiteral("cdsWorker"))) {
+    : TBaseForm(aOwner),
+      FRows(std::make_unique<TClientDataSet>(QStringLiteral("cdsWorker"))),
+      FTemplates(std::make_unique<TClientDataSet>(QStringLiteral("cdsDisposeOption"))) {
   setWindowTitle(QStringLiteral(u"职员管理"));
   SetUpWorkerList(*FRows);
+  FRows->AddLookupField(QStringLiteral("F_DISPOSEOPTIONNAME"), ftString, 50, QStringLiteral("F_DISPOSEOPTIONID"),
+                        FTemplates.get(), QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout();
   root->addLayout(top);
@@ -63,8 +68,11 @@ TWorkerBrowseForm::TWorkerBrowseForm(QWidget* aOwner)
                         "F_IDCARD:身份证号", "F_JOINDATE:加盟日期", "F_STATE:状态", "F_DIMISSIONDATE:离职时间",
                         "F_ADDRESS:地址", "F_REMARK:备注", "F_ARCHIVESID:档案号", "F_TRUENAME:真实姓名",
                         "F_STRONGSUIT:特长", "F_NATION:民族", "F_STATURE:身高", "F_DIPLOMA:文化程度",
-                        "F_STARTWORKINGDATE:上岗日期", "F_SALARY:基本工资", "F_CARDID:卡号", "F_WORKINGYEAR:工龄(年)",
-                        "F_ISYEARTEXT:是否周年", "F_WORKERDAYS:在职天数", "F_PETNAME:昵称", "F_DOCUMENT:手工档案号"}) {
+                        "F_STARTWORKINGDATE:上岗日期", "F_SALARY:基本工资", "F_DEDUCTTEXT:提成系数",
+                        "F_NAMEDEDUCTTEXT:指定系数", "F_ISARCHIVESTEXT:已有档案", "F_ISCONTRACTTEXT:已签合同",
+                        "F_CARDID:卡号", "F_WORKINGYEAR:工龄(年)", "F_ISYEARTEXT:是否周年", "F_WORKERDAYS:在职天数",
+                        "F_ISRECOMMENDTEXT:是否推荐", "F_DISPOSEOPTIONNAME:自动排班模板", "F_PETNAME:昵称",
+                        "F_DOCUMENT:手工档案号"}) {
     const QStringList p = QString::fromUtf8(c).split(u':');
     if (p[0] == QStringLiteral("F_SALARY") && !HasPopedom(254)) continue;
     columns.emplace_back(p[0], p[1]);
@@ -110,6 +118,7 @@ void TWorkerBrowseForm::ApplyFilter() {
 
 void TWorkerBrowseForm::Refresh() {
   try {
+    FTemplates->SetData(TBatchDisposeOptionRuleClient().GetByShopID(TAppInfo::GetShopID(CurrentShopID)));
     FRows->SetFiltered(false);
     FRows->SetData(TWorkerRuleClient().GetByShopID(TAppInfo::GetShopID(CurrentShopID)));
   } catch (const std::exception&) {
@@ -131,7 +140,11 @@ void TWorkerBrowseForm::NewRecord() {
     AppMessageBox(message, AppCaption, MB::ICONINFORMATION);
     return;
   }
-  if (ShowEdit) ShowEdit(QString(), false);
+  if (!ShowEdit) {
+    AppMessageBox(QStringLiteral(u"该功能暂未开放!"), AppCaption, MB::ICONINFORMATION);
+    return;
+  }
+  ShowEdit(QString(), false);
   Refresh();
   if (!FRows->IsEmpty()) FRows->Last();
   FModel->Refresh();
@@ -144,7 +157,11 @@ void TWorkerBrowseForm::EditRecord() {
   }
   if (FRows->IsEmpty()) return;
   const QString archive = FRows->FieldByName(QStringLiteral("F_ARCHIVESID"))->AsString();
-  if (ShowEdit) ShowEdit(archive, true);
+  if (!ShowEdit) {
+    AppMessageBox(QStringLiteral(u"该功能暂未开放!"), AppCaption, MB::ICONINFORMATION);
+    return;
+  }
+  ShowEdit(archive, true);
   Refresh();
   GoTo(archive);
 }

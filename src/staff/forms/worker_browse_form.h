@@ -31,7 +31,8 @@ class TWorkerBrowseForm : public TBaseForm {
   void InitBirthdayDate();
   TClientDataSet& Rows() { return *FRows; }
   // Opens the staff record editor modally (an empty id: a new worker;
-  // aCanChangeID: the number may change).
+  // aCanChangeID: the number may change); without it new and edit say the
+  // command is not available.
   std::function<void(const QString& aArchivesID, bool aCanChangeID)> ShowEdit;
 
   QCheckBox *chkHideLeavers = nullptr, *chkYear = nullptr, *chkBirthday = nullptr;
@@ -44,6 +45,6 @@ class TWorkerBrowseForm : public TBaseForm {
  private:
   TWorkerBrowseFilter Filter() const;
   void GoTo(const QString& aArchivesID);
-  std::unique_ptr<TClientDataSet> FRows;
+  std::unique_ptr<TClientDataSet> FRows, FTemplates;
   TDataSetModel* FModel = nullptr;
 };
