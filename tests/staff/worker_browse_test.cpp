@@ -127,6 +127,18 @@ TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
   EXPECT_EQ(opened, u"<none>"_s);
   form.Rows().Locate(u"F_ARCHIVESID"_s, Variant(u"A3"_s));
 
+  // A worker of a transmission group is only logged while data are uploaded.
+  Sql("DELETE FROM T_DATAUPLOADLOG");
+  Sql("UPDATE T_WORKER SET F_TRANSMITGROUP = 'G1' WHERE F_ARCHIVESID = 'A3'");
+  form.Refresh();
+  form.Rows().Locate(u"F_ARCHIVESID"_s, Variant(u"A3"_s));
+  SystemParameter.IsDataUpLoad = true;
+  Answers.Answer(ID::YES);
+  form.DeleteRecord();
+  SystemParameter.IsDataUpLoad = false;
+  EXPECT_EQ(Value("SELECT F_OPERATION FROM T_DATAUPLOADLOG WHERE F_TABLENAME = 'T_WORKER' AND F_KEYID = '10'"), u"删除员工记录"_s);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKER WHERE F_ARCHIVESID = 'A3'"), u"1"_s);
+  EXPECT_EQ(form.Rows().RecordCount(), 3);
   // A worker with served goods stays; one without goes.
   Sql("INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_HEADSHIPID, F_WORKERID) VALUES ('CW1', 'C1', 'H1', 'A3')");
   Answers.Answer(ID::YES).Answer(ID::OK);

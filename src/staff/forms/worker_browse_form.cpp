@@ -15,6 +15,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "online/wexo_log.h"
 #include "platform/field.h"
 #include "proxies/staff/batch_dispose_option_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
@@ -172,6 +173,16 @@ void TWorkerBrowseForm::DeleteRecord() {
       ID::YES)
     return;
   const QString archive = FRows->FieldByName(QStringLiteral("F_ARCHIVESID"))->AsString();
+  TField* group = FRows->FindField(QStringLiteral("F_TRANSMITGROUP"));
+  if (SystemParameter.IsDataUpLoad && group && !group->IsNull()) {
+    // A worker of a transmission group is deleted by the upload, not here.
+    TWexoLog log;
+    log.Start();
+    log.CreateDataUploadLog(QStringLiteral("T_WORKER"), FRows->FieldByName(QStringLiteral("F_ID"))->AsString(),
+                            QStringLiteral(u"删除员工记录"), QString(), QString(), QString(), QStringList());
+    log.Commit();
+    return;
+  }
   TWorkerRuleClient rule;
   if (rule.GetLocalWorkerHaveGoods(archive) >= 1) {
     AppMessageBox(QStringLiteral(u"技师本地已经有排钟项目,不能删除!"), AppCaption, MB::ICONINFORMATION);
