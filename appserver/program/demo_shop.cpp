@@ -541,6 +541,75 @@ void AddStaff(TDemoWriter& w, TDateTime now) {
   }
 }
 
+// The roster: shifts, a template of each kind and the default, the job
+// titles that take part in attendance, two months of rows of the default
+// template (5 early days, 2 rest) for three technicians up to last month,
+// whose continuation the workstation's roster of this month takes up, and a
+// worker's contacts.
+void AddRoster(TDemoWriter& w, TDateTime now) {
+  const struct {
+    const char* id;
+    const char16_t* name;
+    const char* on;
+    const char* off;
+  } shifts[] = {{"001-01", u"早班", "09:00:00", "17:00:00"},
+                {"001-02", u"晚班", "17:00:00", "02:00:00"},
+                {"001-03", u"休息", nullptr, nullptr}};
+  int index = 0;
+  for (const auto& s : shifts)
+    w.Row("T_SCHEDULE", {{"F_ID", QString::fromLatin1(s.id)}, {"F_NAME", QString::fromUtf16(s.name)}, {"F_TYPE", QStringLiteral(u"0")},
+                         {"F_TIME", s.on ? w.Time(TDateTime::StrToTime(QString::fromLatin1(s.on))) : QVariant()},
+                         {"F_TIMEOFF", s.off ? w.Time(TDateTime::StrToTime(QString::fromLatin1(s.off))) : QVariant()},
+                         {"F_QUEUEINDEX", ++index}, {"F_SHOPID", ShopID}});
+  const struct {
+    const char* id;
+    const char16_t* name;
+    const char16_t* kind;
+    const char* items;
+  } templates[] = {{"001-0001", u"默认", u"按天排班", "001-01:5:1,001-03:2:2"},
+                   {"001-0002", u"两班倒", u"按天排班", "001-01:2:1,001-02:2:2"},
+                   {"001-0003", u"周末休息", u"按固定周几排班", "001-01:1:1,001-03:6:2"},
+                   {"001-0004", u"月中换班", u"按固定日期排班", "001-01:1:1,001-02:16:2"}};
+  for (const auto& t : templates)
+    w.Row("T_BATCHDISPOSEOPTION", {{"F_ID", QString::fromLatin1(t.id)}, {"F_SHOPID", ShopID},
+                                   {"F_NAME", QString::fromUtf16(t.name)}, {"F_DISPOSETYPE", QString::fromUtf16(t.kind)},
+                                   {"F_SCHEDULE", QString::fromLatin1(t.items)}});
+  w.Exec(QStringLiteral(u"UPDATE T_HEADSHIP SET F_ATTENDANCE = 1 WHERE F_ID IN ('D1', 'D2', 'D3')"), {});
+  // Technicians 07 to 09 keep a template of their own; the rest the default.
+  for (const auto& [worker, option] : {std::pair{"001-DA07", "001-0002"}, std::pair{"001-DA08", "001-0003"},
+                                       std::pair{"001-DA09", "001-0004"}})
+    w.Exec(QStringLiteral(u"UPDATE T_WORKER SET F_DISPOSEOPTIONID = ? WHERE F_ARCHIVESID = ?"),
+           {QString::fromLatin1(option), QString::fromLatin1(worker)});
+  // Two months of the default template, the second continuing the first.
+  const TDateTime thisMonth = TDateTime::EncodeDate(now.Year(), now.Month(), 1);
+  const TDateTime lastMonth = thisMonth.IncMonth(-1);
+  int row = 0;
+  for (int n = 4; n <= 6; ++n) {
+    int counter = n - 1;  // each technician starts the rotation on another day
+    for (const TDateTime month : {lastMonth.IncMonth(-1), lastMonth}) {
+      const int days = TDateTime::DaysInAMonth(month.Year(), month.Month());
+      TValues values{{"F_ID", Id("001-PB", ++row, 4)}, {"F_SHOPID", ShopID}, {"F_WORKID", Id("001-DA", n, 2)},
+                     {"F_WORKERID", Id("", n, 2)}, {"F_MONTH", w.Time(month)},
+                     {"F_REMARK", QStringLiteral(u"自动排班:按天数排")}, {"F_USER", QStringLiteral(u"admin")},
+                     {"F_LASTPROCESSDATE", w.Time(now)}};
+      static const char* dayFields[] = {"F_1",  "F_2",  "F_3",  "F_4",  "F_5",  "F_6",  "F_7",  "F_8",
+                                        "F_9",  "F_10", "F_11", "F_12", "F_13", "F_14", "F_15", "F_16",
+                                        "F_17", "F_18", "F_19", "F_20", "F_21", "F_22", "F_23", "F_24",
+                                        "F_25", "F_26", "F_27", "F_28", "F_29", "F_30", "F_31"};
+      for (int d = 1; d <= days; ++d) {
+        counter = counter % 7 + 1;
+        if (counter <= 5) values.push_back({dayFields[d - 1], QStringLiteral(u"001-01")});
+      }
+      values.push_back({"F_LASTDISPOSEOPTION", counter <= 5 ? QStringLiteral("001-01:%1:1").arg(counter)
+                                                            : QStringLiteral("001-03:%1:2").arg(counter - 5)});
+      w.Row("T_DISPOSE", values);
+    }
+  }
+  w.Row("T_WORKERCONTACTPERSON", {{"F_AUTOID", 1}, {"F_NAME", QStringLiteral(u"李强")}, {"F_WORKERID", QStringLiteral(u"001-DA01")},
+                                  {"F_RELATIONTYPE", QStringLiteral(u"家人")}, {"F_TELEPHONE", QStringLiteral(u"13800000001")},
+                                  {"F_WORKINGPLACE", QStringLiteral(u"岚舟贸易")}});
+}
+
 // Reservations on every page of the list (open with two technicians, due,
 // overdue, done, cancelled) and a pending online reservation with its
 // prepayment, discount and goods.
@@ -896,6 +965,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddRooms(w);
   AddRoomConsoles(w, now);
   AddStaff(w, now);
+  AddRoster(w, now);
   AddCardAndPayTypes(w);
   AddMembers(w, now);
   AddOperators(w, passwords);

@@ -23,6 +23,7 @@
 #include "roomboard/room_board_module.h"
 #include "rotation/dispatch/rotation_dispatch_module.h"
 #include "rotation/rotation_module.h"
+#include "staff/forms/staff_module.h"
 
 void RegisterWexoModules(TModuleRegistry& aRegistry) {
   // One registration function per module (RegisterXxxModule), by the
@@ -48,6 +49,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_roomboard", RegisterRoomBoardModule},
       {"wexo_rotation", RegisterRotationModule},
       {"wexo_rotation_dispatch", RegisterRotationDispatchModule},
+      {"wexo_staff_forms", RegisterStaffModule},
   };
   for (const auto& [name, registration] : modules) aRegistry.Register(QString::fromLatin1(name), registration);
 }

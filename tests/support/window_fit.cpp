@@ -102,7 +102,10 @@ QStringList UnreadableColumnsAndDates(QWidget* aWindow) {
     if (!box->isVisibleTo(aWindow)) continue;
     const QString form = box->displayFormat();
     const bool date = box->displayedSections() & QDateTimeEdit::DateSections_Mask;
-    if (date && !form.startsWith(QLatin1String("yyyy-MM-dd")) && !form.startsWith(QLatin1String("yyyy/MM/dd")))
+    // A month box (no day) shows the year and month alone.
+    const bool month = !(box->displayedSections() & QDateTimeEdit::DaySection) &&
+                       (form == QLatin1String("yyyy/MM") || form == QLatin1String("yyyy-MM"));
+    if (date && !month && !form.startsWith(QLatin1String("yyyy-MM-dd")) && !form.startsWith(QLatin1String("yyyy/MM/dd")))
       problems << box->objectName() + QStringLiteral(" shows ") + form + QStringLiteral(": ") + box->text();
   }
   return problems;

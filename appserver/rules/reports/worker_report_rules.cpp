@@ -162,8 +162,10 @@ Variant srv::TWorkerRule::GetVByShopID(const QString& aID) {
 
 Variant srv::TWorkerRule::GetByShopID(const QString& aID) {
   return PlainRead(Packets(),
-                   QStringLiteral("SELECT F_ID, F_ARCHIVESID, F_NAME, F_STATE, F_HEADSHIPID, F_SHOPID FROM T_WORKER "
-                                  "WHERE {shop:F_SHOPID} ORDER BY F_SHOPID, F_ID"),
+                   QStringLiteral("SELECT w.*, h.F_NAME AS F_HEADSHIPNAME, t.F_NAME AS F_TEAMNAME FROM T_WORKER w "
+                                  "LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID "
+                                  "LEFT JOIN T_TEAM t ON t.F_ID = w.F_TEAMID "
+                                  "WHERE {shop:w.F_SHOPID} ORDER BY w.F_SHOPID, w.F_ID"),
                    QStringLiteral("T_WORKER"), NotNullText(aID), {});
 }
 

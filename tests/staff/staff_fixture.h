@@ -1,0 +1,101 @@
+// The application server in-process with a shop's staff: job titles, shifts,
+// workers and roster templates, and the shared lists the engine reads.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "appserver/packet_service.h"
+#include "foundation/app_info.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "serverlink/cds_dssm.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/proxy_fixture.h"
+
+class StaffServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { FFixture = new TProxyFixture({}, 8); }
+  static void TearDownTestSuite() {
+    delete FFixture;
+    FFixture = nullptr;
+  }
+  void SetUp() override {
+    CdsDSSM = &FModule;
+    SetWexoAppPath(FFixture->Folder());
+    CurrentShopID = QStringLiteral("001");
+    LoginUserName = QStringLiteral("admin");
+    UserPopedom = QString(300, u'6');
+    SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0));
+    for (const char* t : {"T_HEADSHIP", "T_WORKER", "T_DISPOSE", "T_BATCHDISPOSEOPTION", "T_SCHEDULE", "T_WORKERCONTACTPERSON"})
+      Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    Sql("INSERT INTO T_HEADSHIP (F_ID, F_NAME, F_TYPE, F_ISQUEUE, F_ORDERINDEX, F_ATTENDANCE) VALUES ('H1', '技师', 1, 1, 1, 1)");
+    Sql("INSERT INTO T_HEADSHIP (F_ID, F_NAME, F_TYPE, F_ISQUEUE, F_ORDERINDEX, F_ATTENDANCE) VALUES ('H2', '经理', 0, 0, 2, 0)");
+    for (const char* s : {"S1:早班", "S2:晚班", "S3:中班", "RR:休息"}) {
+      const QStringList p = QString::fromUtf8(s).split(u':');
+      Sql(QStringLiteral("INSERT INTO T_SCHEDULE (F_ID, F_NAME, F_TYPE, F_SHOPID) VALUES ('%1', '%2', '0', '001')")
+              .arg(p[0], p[1]));
+    }
+    FModule.cdsSchedule->SetData(
+        TPacketService(FFixture->Server().Database()).Query(QStringLiteral("SELECT F_ID, F_NAME, F_TYPE FROM T_SCHEDULE")));
+  }
+  void TearDown() override {
+    SetRoutineClock(nullptr);
+    CurrentShopID.clear();
+    CdsDSSM = nullptr;
+  }
+  void SyncWorkers() {
+    FModule.cdsWorkerAllNatural->SetData(TPacketService(FFixture->Server().Database())
+                                             .Query(QStringLiteral("SELECT * FROM T_WORKER")));
+  }
+  void Worker(const char* archive, const char* number, const char* headShip = "H1", const char* option = "",
+              const char* state = "正常") {
+    Sql(QStringLiteral("INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_NAME, F_SEX, F_HEADSHIPID, F_STATE, F_SHOPID, "
+                       "F_DISPOSEOPTIONID) VALUES ('%1', '%2', '员工%2', '女', '%3', '%5', '001', NULLIF('%4', ''))")
+            .arg(QLatin1String(archive), QString::fromUtf8(number), QLatin1String(headShip), QLatin1String(option),
+                 QString::fromUtf8(state)));
+    SyncWorkers();
+  }
+  static void Template(const char* id, const char* name, const char* kind, const char* items) {
+    Sql(QStringLiteral("INSERT INTO T_BATCHDISPOSEOPTION (F_ID, F_SHOPID, F_NAME, F_DISPOSETYPE, F_SCHEDULE) "
+                       "VALUES ('%1', '001', '%2', '%3', '%4')")
+            .arg(QLatin1String(id), QString::fromUtf8(name), QString::fromUtf8(kind), QLatin1String(items)));
+  }
+  static void SetNow(TDateTime now) {
+    FNow = now;
+    SetRoutineClock([] { return FNow; });
+  }
+  static void Sql(const QString& sql) { FFixture->Server().Database().Exec(sql); }
+  static void Sql(const char* sql) { Sql(QString::fromUtf8(sql)); }
+  static QString Value(const QString& sql) {
+    QSqlQuery q = FFixture->Server().Database().Prepare(sql);
+    TDatabase::Exec(q);
+    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+  }
+  static QString Value(const char* sql) { return Value(QString::fromUtf8(sql)); }
+  // The days of a worker's row as one character a day ('-' empty), of the
+  // month given as "yyyy-MM-01".
+  static QString Days(const char* archive, const char* month) {
+    QSqlQuery q = FFixture->Server().Database().Prepare(
+        QStringLiteral("SELECT * FROM T_DISPOSE WHERE F_WORKID = '%1' AND F_MONTH = ?").arg(QLatin1String(archive)));
+    q.addBindValue(FFixture->Server().Database().ToDb(Variant(TDateTime::StrToDate(QLatin1String(month))),
+                                                      TColumnKind::DateTime));
+    TDatabase::Exec(q);
+    if (!q.next()) return QStringLiteral("<none>");
+    QString out;
+    for (int d = 1; d <= 31; ++d) {
+      const QString v = q.value(QStringLiteral("F_%1").arg(d)).toString();
+      out += v.isEmpty() ? QChar(u'-') : v.back();
+    }
+    return out;
+  }
+
+  static TProxyFixture* FFixture;
+  static TDateTime FNow;
+  TCdsDSSM FModule;
+  TDialogAnswerer Answers;
+};
+inline TProxyFixture* StaffServerTest::FFixture = nullptr;
+inline TDateTime StaffServerTest::FNow;

@@ -1,0 +1,158 @@
+// The staff list: its figures and filters, and the window on the in-process
+// server with placeholders, leavers, new, edit and a refused delete.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QTableView>
+
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "staff/forms/worker_browse_form.h"
+#include "staff/worker_browse.h"
+#include "staff_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
+
+using namespace Qt::StringLiterals;
+
+TEST(WorkerBrowseRulesTest, BirthdaysInRangeAcrossYearEndsAndLeapDays) {
+  struct Case {
+    QDate born, start, end;
+    bool in;
+  };
+  for (const Case& c : {Case{{1992, 2, 29}, {2023, 2, 28}, {2023, 2, 28}, true},  // 29 February in a common year
+                        Case{{1990, 1, 5}, {2023, 12, 20}, {2024, 1, 10}, true},  // moved into the next year
+                        Case{{1990, 12, 19}, {2023, 12, 20}, {2024, 1, 10}, false},
+                        Case{{1990, 6, 11}, {2024, 6, 10}, {2024, 6, 10}, false},
+                        Case{QDate(), {2024, 6, 10}, {2024, 12, 31}, false}})
+    EXPECT_EQ(BirthdayInRange(c.born, c.start, c.end), c.in) << c.born.toString().toStdString();
+  TWorkerBrowseFilter f;
+  f.Birthday = true;
+  f.Start = f.End = QDate(2024, 6, 10);
+  f.LunarStart = f.LunarEnd = QDate(2024, 5, 5);
+  EXPECT_TRUE(f.Passes(u"正常"_s, false, QDate(), QDate(1980, 5, 5)));  // the lunar birthday alone
+  EXPECT_FALSE(f.Passes(u"正常"_s, false, QDate(), QDate()));
+  EXPECT_FALSE(f.Passes(u"离职"_s, false, QDate(1980, 6, 10), QDate()));
+  f.HideLeavers = false;
+  EXPECT_TRUE(f.Passes(u"离职"_s, false, QDate(1980, 6, 10), QDate()));
+  f.YearOnly = true;  // unchecking the leavers keeps the other filters
+  EXPECT_FALSE(f.Passes(u"离职"_s, false, QDate(1980, 6, 10), QDate()));
+  EXPECT_EQ(LunarBound(QDate(1800, 1, 1)), QDate(2009, 2, 28));
+}
+
+TEST(WorkerBrowseRulesTest, FiguresFromTheStartDate) {
+  const QDate today(2024, 6, 10);
+  const TWorkerFigures f = WorkerFiguresOf(QDate(2021, 6, 11), QDate(), today);
+  EXPECT_EQ(f.WorkingYear, 2);  // a day short of three years
+  EXPECT_EQ(f.WorkerDays, QDate(2021, 6, 11).daysTo(today));
+  EXPECT_TRUE(f.IsYear);
+  EXPECT_FALSE(WorkerFiguresOf(QDate(2024, 6, 1), QDate(), today).IsYear);  // this year
+  EXPECT_EQ(WorkerFiguresOf(QDate(2024, 1, 1), QDate(2024, 1, 31), today).WorkerDays, 30);
+  EXPECT_FALSE(WorkerFiguresOf(QDate(), QDate(), today).WorkingYear.has_value());
+}
+
+class WorkerBrowseTest : public StaffServerTest {
+ protected:
+  void SetUp() override {
+    StaffServerTest::SetUp();
+    Sql("DELETE FROM T_CONSUMEWORKER");
+    Template("T1", "两班倒", "周", "");
+    Worker("A1", "8", "H1", "T1");
+    Worker("A2", "9", "H1", "", "离职");
+    Worker("A3", "10", "H2");
+    Worker("AM", "男");
+    Sql("UPDATE T_WORKER SET F_STARTWORKINGDATE = '2020-06-03', F_DEDUCTQUOTIETY = 12, F_DEDUCTQUOTIETYTYPE = '元', "
+        "F_ISCONTRACT = 1 WHERE F_ARCHIVESID = 'A3'");
+  }
+  static QStringList Numbers(TClientDataSet& d) {
+    QStringList out;
+    for (d.First(); !d.Eof(); d.Next()) out << d.FieldByName(u"F_ID"_s)->AsString();
+    d.First();
+    return out;
+  }
+};
+
+TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
+  TWorkerBrowseForm form;
+  EXPECT_EQ(form.windowTitle(), u"职员管理"_s);
+  EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"10"_s, u"8"_s}));  // no placeholder, no leaver
+  EXPECT_EQ(form.Rows().FieldByName(u"F_HEADSHIPNAME"_s)->AsString(), u"经理"_s);
+  EXPECT_EQ(form.Rows().FieldByName(u"F_WORKINGYEAR"_s)->AsInteger(), 4);
+  EXPECT_EQ(form.Rows().FieldByName(u"F_DEDUCTTEXT"_s)->AsString(), u"12元"_s);
+  EXPECT_EQ(form.Rows().FieldByName(u"F_ISCONTRACTTEXT"_s)->AsString(), u"√"_s);
+  EXPECT_EQ(form.Rows().FieldByName(u"F_ISARCHIVESTEXT"_s)->AsString(), QString());
+  form.Rows().Next();
+  EXPECT_EQ(form.Rows().FieldByName(u"F_DISPOSEOPTIONNAME"_s)->AsString(), u"两班倒"_s);
+  // Without the editor new and edit are not available.
+  Answers.Answer(ID::OK);
+  form.NewRecord();
+  EXPECT_EQ(Answers.Texts().last(), u"该功能暂未开放!"_s);
+  form.chkHideLeavers->click();
+  EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"10"_s, u"8"_s, u"9"_s}));
+  form.chkYear->click();
+  EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"10"_s}));
+  form.chkYear->click();
+  form.chkHideLeavers->click();
+
+  // New: the editor opens without an id; the cursor goes to the last row.
+  QString opened = u"<none>"_s;
+  bool canChange = true;
+  form.ShowEdit = [&](const QString& id, bool change) {
+    opened = id;
+    canChange = change;
+    Worker("A4", "99");
+  };
+  form.NewRecord();
+  EXPECT_EQ(opened, QString());
+  EXPECT_FALSE(canChange);
+  EXPECT_EQ(form.Rows().FieldByName(u"F_ID"_s)->AsString(), u"99"_s);
+  // Edit goes back to the edited worker.
+  form.Rows().First();
+  form.ShowEdit = [&](const QString& id, bool change) {
+    opened = id;
+    canChange = change;
+    Sql("UPDATE T_WORKER SET F_NAME = '改名' WHERE F_ARCHIVESID = 'A3'");
+  };
+  form.EditRecord();
+  EXPECT_EQ(opened, u"A3"_s);
+  EXPECT_TRUE(canChange);
+  EXPECT_EQ(form.Rows().FieldByName(u"F_NAME"_s)->AsString(), u"改名"_s);
+  for (int right : {297, 298, 299}) UserPopedom[right - 1] = u'0';
+  opened = u"<none>"_s;
+  Answers.Answer(ID::OK).Answer(ID::OK);
+  form.EditRecord();
+  EXPECT_EQ(opened, u"<none>"_s);
+  EXPECT_EQ(Answers.Texts().last(), u"对不起，您没有[职员编辑]和[修改职员卡号]任意一项权限!"_s);
+  form.NewRecord();
+  EXPECT_EQ(opened, u"<none>"_s);
+  form.Rows().Locate(u"F_ARCHIVESID"_s, Variant(u"A3"_s));
+
+  // A worker of a transmission group is only logged while data are uploaded.
+  Sql("DELETE FROM T_DATAUPLOADLOG");
+  Sql("UPDATE T_WORKER SET F_TRANSMITGROUP = 'G1' WHERE F_ARCHIVESID = 'A3'");
+  form.Refresh();
+  form.Rows().Locate(u"F_ARCHIVESID"_s, Variant(u"A3"_s));
+  SystemParameter.IsDataUpLoad = true;
+  Answers.Answer(ID::YES);
+  form.DeleteRecord();
+  SystemParameter.IsDataUpLoad = false;
+  EXPECT_EQ(Value("SELECT F_OPERATION FROM T_DATAUPLOADLOG WHERE F_TABLENAME = 'T_WORKER' AND F_KEYID = '10'"), u"删除员工记录"_s);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKER WHERE F_ARCHIVESID = 'A3'"), u"1"_s);
+  EXPECT_EQ(form.Rows().RecordCount(), 3);
+  // A worker with served goods stays; one without goes.
+  Sql("INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_HEADSHIPID, F_WORKERID) VALUES ('CW1', 'C1', 'H1', 'A3')");
+  Answers.Answer(ID::YES).Answer(ID::OK);
+  form.DeleteRecord();
+  EXPECT_EQ(Answers.Texts().last(), u"技师本地已经有排钟项目,不能删除!"_s);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKER WHERE F_ARCHIVESID = 'A3'"), u"1"_s);
+  form.Rows().Locate(u"F_ARCHIVESID"_s, Variant(u"A1"_s));
+  Answers.Answer(ID::YES);
+  form.DeleteRecord();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"0"_s);
+  EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"10"_s, u"99"_s}));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKER WHERE F_ID = '男'"), u"1"_s);  // never on the server
+
+  const QStringList unfit = FitProblems(&form, false);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+  EXPECT_FALSE(SaveScreenshot(&form, u"worker_browse_form"_s).isEmpty());
+}

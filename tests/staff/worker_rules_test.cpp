@@ -1,0 +1,102 @@
+// The staff records' server side: a worker and his contacts saved in one
+// transaction, and the keys another worker must not hold.
+#include <gtest/gtest.h>
+
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/staff/worker_rule_client.h"
+#include "staff_fixture.h"
+
+using namespace Qt::StringLiterals;
+
+class WorkerRulesTest : public StaffServerTest {
+ protected:
+  struct TSave {
+    int errors = 0;
+    QString message;
+  };
+  // A new worker and (optionally) one contact, saved together.
+  TSave NewWorker(const QString& archive, const QString& number, const QString& card, int att,
+                  const QString& contact = QString()) {
+    TClientDataSet w(u"cdsWorker"_s), c(u"cdsContactPerson"_s);
+    w.SetData(TWorkerRuleClient().GetRemoteByID(u"<none>"_s));
+    w.Append();
+    for (auto [f, v] : {std::pair{"F_ARCHIVESID", archive}, std::pair{"F_ID", number}, std::pair{"F_NAME", u"新员工"_s},
+                        std::pair{"F_SHOPID", u"001"_s}, std::pair{"F_STATE", u"正常"_s}})
+      w.FieldByName(QString::fromLatin1(f))->SetAsString(v);
+    if (!card.isEmpty()) w.FieldByName(u"F_CARDID"_s)->SetAsString(card);
+    w.FieldByName(u"F_ATTID"_s)->SetAsInteger(att);
+    w.Post();
+    Variant contacts;
+    if (!contact.isEmpty()) {
+      c.SetData(TWorkerRuleClient().GetContactPersonByWorkerID(u"<none>"_s));
+      c.Append();
+      c.FieldByName(u"F_AUTOID"_s)->SetAsInteger(archive.mid(1).toInt());
+      c.FieldByName(u"F_NAME"_s)->SetAsString(contact);
+      c.FieldByName(u"F_WORKERID"_s)->SetAsString(number);  // the window names the worker number
+      c.FieldByName(u"F_RELATIONTYPE"_s)->SetAsString(u"家人"_s);
+      c.Post();
+      contacts = c.Delta();
+    }
+    TSave r;
+    TWorkerRuleClient().Save(w.Delta(), contacts, r.errors, r.message);
+    return r;
+  }
+};
+
+TEST_F(WorkerRulesTest, AWorkerAndContactsSaveTogetherAndKeepTheirKeys) {
+  const TSave ok = NewWorker(u"A1"_s, u"101"_s, u"C1"_s, 7, u"张父"_s);
+  ASSERT_EQ(ok.errors, 0) << ok.message.toStdString();
+  EXPECT_EQ(Value("SELECT F_WORKERID FROM T_WORKERCONTACTPERSON"), u"A1"_s);
+
+  // Each key another worker holds refuses the worker and his contacts.
+  const struct {
+    const char* number;
+    const char* card;
+    int att;
+    const char* message;
+  } refused[] = {
+      {"101", "", 0, "工号:101已经被其他员工使用！"},
+      {"102", "C1", 0, "卡号:C1已经被101号员工使用！"},
+      {"102", "", 7, "【店号:001】内的【考勤号:7】已经存在！\r请重新输入"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.message);
+    const TSave s = NewWorker(u"A2"_s, QString::fromLatin1(r.number), QString::fromLatin1(r.card), r.att, u"李母"_s);
+    EXPECT_EQ(s.errors, 1);
+    EXPECT_EQ(s.message, QString::fromUtf8(r.message));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKER"), u"1"_s);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERCONTACTPERSON"), u"1"_s);
+  }
+  // Attendance number 0 is no number; another shop may use 7.
+  EXPECT_EQ(NewWorker(u"A2"_s, u"102"_s, QString(), 0).errors, 0);
+  Sql("UPDATE T_WORKER SET F_SHOPID = '002' WHERE F_ARCHIVESID = 'A2'");
+  Sql("UPDATE T_WORKER SET F_ATTID = 7 WHERE F_ARCHIVESID = 'A2'");
+
+  // A renumbered worker keeps his contacts (by archives id).
+  TClientDataSet w(u"cdsWorker"_s);
+  w.SetData(TWorkerRuleClient().GetRemoteByID(u"A1"_s));
+  w.Edit();
+  w.FieldByName(u"F_ID"_s)->SetAsString(u"201"_s);
+  w.Post();
+  int errors = 0;
+  QString message;
+  TWorkerRuleClient().Save(w.Delta(), Variant(), errors, message);
+  ASSERT_EQ(errors, 0) << message.toStdString();
+  TClientDataSet c(u"cdsContactPerson"_s);
+  c.SetData(TWorkerRuleClient().GetContactPersonByWorkerID(u"A1"_s));
+  EXPECT_EQ(c.RecordCount(), 1);
+
+  QString holder;
+  EXPECT_TRUE(TWorkerRuleClient().CheckCardIdIsUsed(u"A2"_s, u"C1"_s, holder));
+  EXPECT_EQ(holder, u"201"_s);
+  EXPECT_FALSE(TWorkerRuleClient().CheckCardIdIsUsed(u"A1"_s, u"C1"_s, holder));
+  TClientDataSet att(u"cdsAtt"_s);
+  att.SetData(TWorkerRuleClient().GetWorkerByAttId(7, u"002"_s));
+  EXPECT_EQ(att.RecordCount(), 1);
+
+  EXPECT_TRUE(TWorkerRuleClient().DeleteByID(u"A1"_s, message));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERCONTACTPERSON"), u"0"_s);
+  EXPECT_FALSE(TWorkerRuleClient().DeleteByID(u"A1"_s, message));
+  EXPECT_EQ(message, u"员工记录不存在!"_s);
+}
