@@ -1,4 +1,4 @@
-// Voice broadcast (Part 18.120): the broadcast types offered, and the
+// Voice broadcast: the broadcast types offered, and the
 // settings grid with one 0/1 column per sound card.
 #pragma once
 #include <QString>

@@ -6,8 +6,8 @@
 
 namespace {
 
-// The builder's positions are in the report units of the original's
-// designer (pixels at 96 per inch); the templates here are in millimetres.
+// The builder's positions are in the designer's units (pixels at 96 per
+// inch); the templates here are in millimetres.
 constexpr double Px = 25.4 / 96;
 
 TReportObject Memo(const QString& name, double left, double top, double width, double height, const QString& text) {

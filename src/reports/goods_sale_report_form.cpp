@@ -383,7 +383,7 @@ void TGoodsSaleReporTForm::ApplyGoodsFilter() {
   for (int i = 0; i < cccbGoodsType1->ItemCount(); ++i)
     if (cccbGoodsType1->Checked(i)) subTypes << cccbGoodsType1->Description(i);
   const QString filter = goods_sale::GoodsFilter(edtGoodsID->text().trimmed(), types, subTypes);
-  // The statistics as the original filters them, and the detail the same
+  // The statistics filtered by the boxes, and the detail the same
   // way so that the boxes act in every mode.
   for (TClientDataSet* d : {FStat.get(), FDetail.get()}) {
     d->SetFiltered(false);

@@ -1,4 +1,4 @@
-// Voice broadcast settings (Part 18.120): the sound cards, the broadcast
+// Voice broadcast settings: the sound cards, the broadcast
 // types offered and the settings grid with one column per card.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// "声音播报配置" (Part 18.120): the shop's sound cards on the first tab, the
+// "声音播报配置": the shop's sound cards on the first tab, the
 // broadcast settings (which cards speak each type, how often, how) on the
 // second.
 #pragma once

@@ -22,9 +22,8 @@ std::function<bool(const QString&)>& TExcelFile::OpenDocument() {
   return open;
 }
 
-// The original joins the folder with "\" and relies on the program folder
-// being the working folder; here a relative folder is taken under the
-// program folder, and "\" separators are accepted.
+// A relative folder is taken under the program folder; "\" separators are
+// accepted.
 QString TExcelFile::Folder() const {
   const QString path = QDir::fromNativeSeparators(QString(ExcelSavePath).replace(u'\\', u'/'));
   if (QDir::isAbsolutePath(path)) return QDir::cleanPath(path);
@@ -45,7 +44,7 @@ bool TExcelFile::NewFile(const QString& aModelFile, const QString& aFile, bool a
   if (!QFileInfo(folder.filePath(aModelFile)).isFile()) return false;
   if (QFileInfo::exists(folder.filePath(aFile)) || !aIsAwoke) return false;
   if (!AppAsk(QStringLiteral(u"该会员没有档案文件，要新建吗？"))) return false;
-  // QFile::copy refuses an existing target, as the original's copy does.
+  // QFile::copy refuses an existing target.
   return QFile::copy(folder.filePath(aModelFile), folder.filePath(aFile));
 }
 
@@ -72,8 +71,7 @@ void OpenMemberArchive(const TClientDataSet& aVClient) {
   const QString name =
       MemberFileName(aVClient.FieldByName(QStringLiteral("F_ID"))->AsString(),
                      aVClient.FieldByName(QStringLiteral("F_NAME"))->AsString(), QStringLiteral(".xls"));
-  // Left open by the Part: an existing archive is opened (the composed
-  // original opened nothing then).
+  // An existing archive is opened as it is.
   if (!excel.FindFile(name).isEmpty() || excel.NewFile(QStringLiteral("000.xls"), name, true))
     excel.OpenFile(name);
 }

@@ -1,4 +1,4 @@
-// The member archive workbooks (Part 13.113): one spreadsheet per member,
+// The member archive workbooks: one spreadsheet per member,
 // copied from the template "000.xls" of the archive folder (the system
 // parameter ExcelSavePath) and opened in the system's spreadsheet program.
 // The program writes nothing into a workbook.
@@ -26,8 +26,7 @@ class TExcelFile {
   // first, then as the folder names it; empty when neither exists.
   QString FindFile(const QString& aFile) const;
 
-  // The platform's "open this document" facility (the original's Excel
-  // automation); tests replace it. Answers whether the program started.
+  // The desktop's "open this document" facility; tests replace it. Answers whether the program started.
   static std::function<bool(const QString&)>& OpenDocument();
 
  private:
