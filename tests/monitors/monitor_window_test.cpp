@@ -82,6 +82,11 @@ TEST_F(MonitorWindowTest, TheRoomScreenShowsTheDemoAndReloadsOnTheNotice) {
   EXPECT_EQ(f->CounterLabel(QStringLiteral("lblRoomFree"))->text(), QStringLiteral(u"空闲:12"));
   EXPECT_TRUE(f->CounterLabel(QStringLiteral("lblWorkerFree"))->text().startsWith(QStringLiteral(u"空闲:")));
   EXPECT_EQ(f->WorkerTiles().size(), 11u);
+  // Without a stored height the boards share the screen.
+  QCoreApplication::processEvents();
+  const QWidget* rooms = f->findChild<QWidget*>(QStringLiteral("pnlRoom"));
+  ASSERT_TRUE(rooms);
+  EXPECT_GT(rooms->height(), f->height() / 4);
   // Room 101 calls: it takes the blinking colour, which alternates.
   const auto room101 = [f]() -> const TRoomTile& {
     for (const TRoomTile& t : f->RoomTiles())

@@ -656,6 +656,9 @@ void TRoomStateForMonitorForm::ReadLayout(const QString& aFile) {
   if (room > 0) {
     const int total = std::max(room + 1, spl->height() > 0 ? spl->height() : height());
     spl->setSizes({room, total - room});
+  } else {
+    // No stored height: the boards share the height once the screen is placed.
+    QTimer::singleShot(0, this, [this] { spl->setSizes({spl->height() / 2, spl->height() - spl->height() / 2}); });
   }
   const int top = ini.ReadInteger(s, QStringLiteral("pnlTop.Height"), 0);
   const int worker = ini.ReadInteger(s, QStringLiteral("pnlWorkerSetupTop.Height"), 0);
