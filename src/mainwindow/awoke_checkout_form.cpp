@@ -19,6 +19,7 @@
 #include "platform/field.h"
 #include "proxies/frontdesk/awoke_checkout_rule_client.h"
 #include "roomboard/room_board_cashier.h"
+#include "rotation/grid_layout_file.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ TAwokeCheckoutForm::TAwokeCheckoutForm(QWidget* aOwner)
                       {QStringLiteral("F_CLIENTID"), QStringLiteral(u"会员")},
                       {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
   grdAwokeCheckout->setModel(FModel);
+  FLayout = new TGridLayoutFile(grdAwokeCheckout, QStringLiteral("GridIni/AwokeCheckoutToCash.Ini"));
+  if (FLayout->Load()) FLayout->Apply();
   grdAwokeCheckout->setItemDelegateForColumn(3, new TRoomShowDelegate(grdAwokeCheckout));
   grdAwokeCheckout->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdAwokeCheckout->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -76,7 +79,10 @@ TAwokeCheckoutForm::TAwokeCheckoutForm(QWidget* aOwner)
   tmrMainTimer->start();
 }
 
-TAwokeCheckoutForm::~TAwokeCheckoutForm() { FModel->SetDataSet(nullptr); }
+TAwokeCheckoutForm::~TAwokeCheckoutForm() {
+  FLayout->Save();
+  FModel->SetDataSet(nullptr);
+}
 
 void TAwokeCheckoutForm::ShowOrHide() {
   if (!cdsAwokeCheckout->Active() || cdsAwokeCheckout->IsEmpty())

@@ -12,6 +12,7 @@ class QTableView;
 class QTimer;
 class TClientDataSet;
 class TDataSetModel;
+class TGridLayoutFile;
 
 class TAwokeCheckoutForm : public TBaseForm {
  public:
@@ -33,4 +34,5 @@ class TAwokeCheckoutForm : public TBaseForm {
  private:
   void ShowOrHide();
   TDataSetModel* FModel = nullptr;
+  TGridLayoutFile* FLayout = nullptr;  // "GridIni\AwokeCheckoutToCash.Ini"
 };

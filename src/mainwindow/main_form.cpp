@@ -34,6 +34,7 @@
 #include "foundation/wexo_app_info.h"
 #include "mainwindow/main_menu_items.h"
 #include "mainwindow/mi_visiable.h"
+#include "mainwindow/reminder_labels.h"
 #include "mainwindow/start_up_values.h"
 #include "mainwindow/update_parameter_form.h"
 #include "online/wexo_log.h"
@@ -767,8 +768,13 @@ bool TMainForm::eventFilter(QObject* aObject, QEvent* aEvent) {
   } else if (aEvent->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(aEvent)->button() == Qt::LeftButton) {
     // A reminder label that shows a reminder opens the window that lists them.
     auto* label = qobject_cast<QLabel*>(aObject);
-    if (label && ReminderLabels.value(label->objectName()) == label && !label->text().isEmpty()) {
-      RunCommand({label->objectName()});
+    if (label && ReminderLabels.value(label->objectName()) == label) {
+      QString refusal;
+      const QString command = ReminderClickCommand(label->objectName(), !label->text().isEmpty(), UserPopedom, refusal);
+      if (!refusal.isEmpty())
+        AppInfo(refusal);
+      else if (!command.isEmpty())
+        RunCommand({command});
       return true;
     }
   }

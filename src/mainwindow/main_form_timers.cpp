@@ -15,6 +15,7 @@
 #include "foundation/system_parameter.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/wexo_app_info.h"
+#include "mainwindow/daily_sms_jobs.h"
 #include "mainwindow/day_lock_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/server_clock.h"
@@ -84,9 +85,10 @@ void TMainForm::TimerRefreshTimer() {
     if (job.Flag) *job.Flag = true;
     // Without the module that lists its recipients the day passes unsent,
     // said once in the log.
-    if (!modules.HasJobs(job.Point))
+    if (modules.HasJobs(job.Point))
+      modules.RunJobs(job.Point, this);
+    else if (!RunDailySmsJob(job.Point, now, this))
       LogInfo(QStringLiteral(u"每日短信%1: 无接收人来源, 未发送").arg(QString::fromLatin1(job.Name)));
-    modules.RunJobs(job.Point, this);
     *job.LastDate = today;
     TimerRefresh->start();
   }
@@ -148,10 +150,27 @@ const char* const kReminderStack[] = {
 void TMainForm::RefreshReminderLabels() {
   for (QLabel* l : std::as_const(ReminderLabels)) l->clear();
   try {
+    // A module's own provider first; the other rows of the table ask the
+    // count service, and stay empty while nobody answers it.
+    QStringList provided;
     for (const TReminderCount& r : ModuleRegistry().Reminders()) {
       QLabel* label = ReminderLabels.value(r.Label);
       if (!label) label = AddReminderLabel(r.Label);
       const QString text = r.Text();
+      label->setText(text);
+      label->setVisible(!text.isEmpty());
+      provided << r.Label;
+    }
+    const TReminderCountService* counts = FindService<TReminderCountService>();
+    const auto count = [counts](const QString& aKey) -> std::optional<int> {
+      if (!counts || !counts->Count) return std::nullopt;
+      return counts->Count(aKey);
+    };
+    for (const TReminderRow& row : ReminderRows()) {
+      if (provided.contains(row.Label)) continue;
+      QLabel* label = ReminderLabels.value(row.Label);
+      if (!label) label = AddReminderLabel(row.Label);
+      const QString text = ReminderRowText(row, UserPopedom, count);
       label->setText(text);
       label->setVisible(!text.isEmpty());
     }

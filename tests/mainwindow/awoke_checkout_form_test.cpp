@@ -63,4 +63,21 @@ TEST(AwokeCheckoutFormTest, RequestsShowTheWindowOpenTheirBillAndCancelOneByOne)
   CurrentShopID.clear();
 }
 
+// The grid's column widths go to "GridIni\AwokeCheckoutToCash.Ini" as the
+// window goes and come back with the next one.
+TEST(AwokeCheckoutFormTest, TheGridLayoutIsKeptInItsFile) {
+  TProxyFixture fixture({}, 4);
+  TDialogAnswerer answers;
+  CurrentShopID = QStringLiteral("001");
+  {
+    TAwokeCheckoutForm form;
+    form.Poll();
+    form.grdAwokeCheckout->setColumnWidth(1, 173);
+  }
+  TAwokeCheckoutForm form;
+  form.Poll();
+  EXPECT_EQ(form.grdAwokeCheckout->columnWidth(1), 173);
+  EXPECT_TRUE(answers.Texts().isEmpty());
+}
+
 }  // namespace

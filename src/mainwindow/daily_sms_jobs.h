@@ -1,0 +1,46 @@
+// The main window's daily SMS jobs: birthday greetings, absence and expiry
+// reminders and the hand-over report. Each reads its recipients from the
+// module owning their list; a job whose source is empty sends nothing.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "foundation/module_registry.h"
+#include "foundation/service_slot.h"
+#include "platform/date_time.h"
+
+class QWidget;
+
+// A member whose card expires: number, card number, end date as text.
+struct TExpiringMember {
+  QString MoveTel, CardID, EndDate;
+};
+
+struct TMemberSmsSources {
+  // Mobile numbers of the members whose birthday is on aDate, and of the
+  // data cards with a birthday up to aDataCardEnd.
+  std::function<QStringList(const TDateTime& aDate, const TDateTime& aDataCardEnd)> BirthdayNumbers;
+  // Mobile numbers of the members not seen since aSince.
+  std::function<QStringList(const TDateTime& aSince)> NotComeNumbers;
+  std::function<std::vector<TExpiringMember>(const TDateTime& aDate)> ExpiringMembers;
+};
+WEXO_LATER_SERVICE_SLOT(TMemberSmsSources, "members");
+
+struct TStaffSmsSources {
+  // Phone numbers of the technicians whose birthday is on aDate.
+  std::function<QStringList(const TDateTime& aDate)> BirthdayNumbers;
+};
+WEXO_LATER_SERVICE_SLOT(TStaffSmsSources, "staff");
+
+struct THandOverReportSource {
+  // Loads the takings report unseen; it sends the hand-over to the owner
+  // and writes its send date.
+  std::function<void(QWidget* aOwner)> Send;
+};
+WEXO_LATER_SERVICE_SLOT(THandOverReportSource, "reports");
+
+// Runs the daily job of aPoint for aToday; false when its recipient source
+// is not there (nothing sent, nothing written).
+bool RunDailySmsJob(TMainFormPoint aPoint, const TDateTime& aToday, QWidget* aOwner);
