@@ -1,7 +1,10 @@
 #include "admin/grid_editor_form.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QFormLayout>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -69,11 +72,16 @@ TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVaria
   auto* hint = new QLabel(SavedHintText, pnlAWoke);
   (new QHBoxLayout(pnlAWoke))->addWidget(hint);
   pnlAWoke->hide();
+  gbEdit = new QGroupBox(QStringLiteral(u"信息编辑"), this);
+  gbEdit->setObjectName(QStringLiteral("gbEdit"));
+  FEditLayout = new QFormLayout(gbEdit);
+  gbEdit->hide();
   grid = Grid(this, FModel);
   auto* top = new QVBoxLayout(this);
   top->addLayout(buttons);
   top->addLayout(keyRow);
   top->addWidget(pnlAWoke);
+  top->addWidget(gbEdit);
   top->addWidget(grid);
 
   TMasterDataEditor& e = *FEditor;
@@ -123,6 +131,65 @@ void TGridEditorForm::ShowKey() {
   const QString key = ds->Active() && !ds->IsEmpty() ? ds->FieldByName(FEditor->Variant().KeyField)->AsString() : QString();
   if (edtKey->text() != key) edtKey->setText(key);
   edtKey->setReadOnly(!FEditor->KeyEditable());
+  const bool rows = ds->Active() && !ds->IsEmpty();
+  for (const TBoundEdit& b : FBound) {
+    const TField* f = rows ? ds->FindField(b.Field) : nullptr;
+    const QString text = f ? f->AsString() : QString();
+    if (b.Edit) {
+      if (b.Edit->text() != text) b.Edit->setText(text);
+      b.Edit->setEnabled(f != nullptr);
+    } else {
+      const int index = f && !f->IsNull() ? b.Combo->findData(text) : -1;
+      if (b.Combo->currentIndex() != index) b.Combo->setCurrentIndex(index);
+      b.Combo->setEnabled(f != nullptr);
+    }
+  }
+}
+
+QLineEdit* TGridEditorForm::BindEdit(const char* aName, const QString& aCaption, const QString& aField) {
+  auto* edit = new QLineEdit(gbEdit);
+  edit->setObjectName(QLatin1String(aName));
+  AddToEditGroup(aCaption, edit);
+  FBound.push_back({edit, nullptr, aField});
+  connect(edit, &QLineEdit::textEdited, this, [this, aField](const QString& aText) {
+    TClientDataSet* ds = FEditor->DataSet();
+    if (!ds->Active() || ds->IsEmpty()) return;
+    Guard([ds, &aField, &aText] {
+      if (ds->State() == dsBrowse) ds->Edit();
+      ds->FieldByName(aField)->SetText(aText);
+    });
+  });
+  ShowKey();
+  return edit;
+}
+
+QComboBox* TGridEditorForm::BindCombo(const char* aName, const QString& aCaption, const QString& aField) {
+  auto* combo = new QComboBox(gbEdit);
+  combo->setObjectName(QLatin1String(aName));
+  AddToEditGroup(aCaption, combo);
+  FBound.push_back({nullptr, combo, aField});
+  connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, aField](int aIndex) {
+    TClientDataSet* ds = FEditor->DataSet();
+    if (!ds->Active() || ds->IsEmpty()) return;
+    const QVariant value = aIndex >= 0 ? combo->itemData(aIndex) : QVariant();
+    Guard([ds, &aField, &value] {
+      if (ds->State() == dsBrowse) ds->Edit();
+      TField* f = ds->FieldByName(aField);
+      if (value.isValid())
+        f->SetAsString(value.toString());
+      else
+        f->Clear();
+    });
+  });
+  ShowKey();
+  return combo;
+}
+
+void TGridEditorForm::AddToEditGroup(const QString& aCaption, QWidget* aControl) {
+  aControl->setParent(gbEdit);
+  FEditLayout->addRow(aCaption, aControl);
+  aControl->installEventFilter(this);
+  gbEdit->show();
 }
 
 void TGridEditorForm::Guard(const std::function<void()>& aCommand) {

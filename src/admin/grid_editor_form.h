@@ -7,12 +7,16 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "admin/master_data_editor.h"
 #include "foundation/base_form.h"
 #include "foundation/service_slot.h"
 
+class QComboBox;
+class QFormLayout;
 class QFrame;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -50,8 +54,20 @@ class TGridEditorForm : public TBaseForm {
   QLineEdit* edtKey;
   QTableView* grid;
   QFrame* pnlAWoke;
+  // The edit group "信息编辑" bound to the current row, shown once a field
+  // is bound to it.
+  QGroupBox* gbEdit;
   // The saved hint's time; tests shorten it.
   int HintMilliseconds = 1000;
+
+  // An edit of the group showing aField of the current row; typing into it
+  // puts the row into editing and writes the field (through its text).
+  QLineEdit* BindEdit(const char* aName, const QString& aCaption, const QString& aField);
+  // A list of the group choosing aField of the current row: each item's
+  // data (a text) is the value stored, an item without data clears it.
+  QComboBox* BindCombo(const char* aName, const QString& aCaption, const QString& aField);
+  // A control of the window's own making placed in the group.
+  void AddToEditGroup(const QString& aCaption, QWidget* aControl);
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -59,6 +75,13 @@ class TGridEditorForm : public TBaseForm {
  private:
   void Guard(const std::function<void()>& aCommand);
   void ShowKey();
+  struct TBoundEdit {
+    QLineEdit* Edit;
+    QComboBox* Combo;
+    QString Field;
+  };
+  std::vector<TBoundEdit> FBound;
+  QFormLayout* FEditLayout;
   std::unique_ptr<TMasterDataEditor> FEditor;
   TDataSetModel* FModel;
   QString FTableName;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -210,6 +211,57 @@ TEST_F(RoomDeviceSetupTest, AnAdapterTypeChosenBeforeTheFirstSaveIsStored) {
 }  // namespace
 
 namespace {
+
+TEST_F(RoomDeviceSetupTest, AdaptersAreAddedAndEditedInTheEditGroup) {
+  TDialogAnswerer answerer;
+  TCanSetUpForm f;
+  f.HintMilliseconds = 1;
+  auto* address = f.findChild<QLineEdit*>(QStringLiteral("edtCANAddress"));
+  auto* channel = f.findChild<QLineEdit*>(QStringLiteral("edtChannel"));
+  ASSERT_TRUE(address && channel);
+  EXPECT_FALSE(f.gbEdit->isHidden());
+  EXPECT_EQ(f.gbEdit->title(), QStringLiteral("信息编辑"));
+  // A new row shows its defaults; typed values are what is saved.
+  f.bbtnAdd->click();
+  EXPECT_EQ(address->text(), QStringLiteral("0"));
+  EXPECT_EQ(channel->text(), QStringLiteral("0"));
+  const int id = f.cdsCAN->FieldByName(QStringLiteral("F_AutoID"))->AsInteger();
+  address->setText(QStringLiteral("192.168.1.7"));
+  emit address->textEdited(address->text());
+  channel->setText(QStringLiteral("1"));
+  emit channel->textEdited(channel->text());
+  f.bbtnSave->click();
+  const QString row = QStringLiteral("SELECT F_CANADDRESS || ':' || F_CHANNEL FROM T_CANLIST WHERE F_AutoID = %1").arg(id);
+  EXPECT_EQ(One(row), QStringLiteral("192.168.1.7:1"));
+
+  // The group follows the current row; editing it changes that row only.
+  f.cdsCAN->First();
+  EXPECT_EQ(address->text(), f.cdsCAN->FieldByName(QStringLiteral("F_CANADDRESS"))->AsString());
+  ASSERT_TRUE(f.cdsCAN->Locate(QStringLiteral("F_AutoID"), ::Variant(id)));
+  EXPECT_EQ(address->text(), QStringLiteral("192.168.1.7"));
+  channel->setText(QStringLiteral("0"));
+  emit channel->textEdited(channel->text());
+  f.bbtnSave->click();
+  EXPECT_EQ(One(row), QStringLiteral("192.168.1.7:0"));
+
+  // A text that is no number is refused and the field keeps its value.
+  channel->setText(QStringLiteral("x"));
+  emit channel->textEdited(channel->text());
+  EXPECT_EQ(f.cdsCAN->FieldByName(QStringLiteral("F_CHANNEL"))->AsInteger(), 0);
+  EXPECT_EQ(channel->text(), QStringLiteral("0"));
+  f.bbtnCancel->click();
+
+  // A refused save keeps the row typed in the group.
+  TRefusal refusal("T_CANLIST");
+  f.bbtnAdd->click();
+  address->setText(QStringLiteral("10.1.1.1"));
+  emit address->textEdited(address->text());
+  answerer.Answer(ID::OK);
+  f.bbtnSave->click();
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
+  EXPECT_EQ(f.cdsCAN->FieldByName(QStringLiteral("F_CANADDRESS"))->AsString(), QStringLiteral("10.1.1.1"));
+  EXPECT_EQ(address->text(), QStringLiteral("10.1.1.1"));
+}
 
 TEST(SmartVoiceFlows, ItemsMarkedForTheUnitAddThreeFlowsEach) {
   TClientDataSet goods;

@@ -311,11 +311,10 @@ TCanSetUpForm::TCanSetUpForm(QWidget* aOwner)
   cbbType->setObjectName(QStringLiteral("cbbType"));
   for (const auto& [value, name] : CanAdapterTypes()) cbbType->addItem(name, value);
   cbbType->setPlaceholderText(QStringLiteral("USB-CAN"));
-  auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral("设备类型"), this));
-  row->addWidget(cbbType);
-  row->addStretch();
-  static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
+  BindEdit("edtCANID", QStringLiteral("CAN序号"), QStringLiteral("F_CANID"));
+  AddToEditGroup(QStringLiteral("设备类型"), cbbType);
+  BindEdit("edtCANAddress", QStringLiteral("CAN地址"), QStringLiteral("F_CANADDRESS"));
+  BindEdit("edtChannel", QStringLiteral("通道"), QStringLiteral("F_CHANNEL"));
 
   Editor().Read = [] { return TSmartListRuleClient().GetAllCANList(CurrentShopID); };
   Editor().Send = [](const ::Variant& aDelta, int& oErrors, QString& oMessage) {
