@@ -212,6 +212,65 @@ TEST_F(RoomDeviceSetupTest, AnAdapterTypeChosenBeforeTheFirstSaveIsStored) {
 
 namespace {
 
+TEST_F(RoomDeviceSetupTest, DevicesAreAddedAndEditedInTheEditGroup) {
+  TDialogAnswerer answerer;
+  TSmartSetUpForm f;
+  f.HintMilliseconds = 1;
+  TClientDataSet* d = f.cdsSmart;
+  auto type = [](QLineEdit* aEdit, const QString& aText) {
+    aEdit->setText(aText);
+    emit aEdit->textEdited(aText);
+  };
+  auto choose = [](QComboBox* aCombo, const QString& aText) {
+    const int index = aCombo->findText(aText);
+    ASSERT_GE(index, 0) << aText.toStdString();
+    aCombo->setCurrentIndex(index);
+    emit aCombo->activated(index);
+  };
+  auto* address = f.findChild<QLineEdit*>(QStringLiteral("edtAddress"));
+  auto* ip = f.findChild<QLineEdit*>(QStringLiteral("edtRowIP"));
+  auto* remark = f.findChild<QLineEdit*>(QStringLiteral("edtRemark"));
+  auto* room = f.findChild<QComboBox*>(QStringLiteral("cbbRoom"));
+  auto* category = f.findChild<QComboBox*>(QStringLiteral("cbbRowType"));
+  auto* model = f.findChild<QComboBox*>(QStringLiteral("cbbRowSmartType"));
+  ASSERT_TRUE(address && ip && remark && room && category && model);
+
+  // A new device typed and chosen in the group.
+  f.bbtnAdd->click();
+  EXPECT_EQ(address->text(), QString());
+  EXPECT_EQ(room->currentIndex(), -1);
+  type(address, QStringLiteral("130"));
+  choose(room, QStringLiteral("102"));
+  choose(category, QStringLiteral("卫生间"));
+  choose(model, QStringLiteral("CL"));
+  type(ip, QString());
+  f.bbtnSave->click();
+  const QString row = QStringLiteral(
+      "SELECT COALESCE(F_ROOMID, 'null') || ':' || F_TYPE || ':' || F_SMARTTYPE || ':' || COALESCE(F_IP, 'null') || ':' "
+      "|| COALESCE(F_REMARK, '') FROM T_SMARTLIST WHERE F_ADDRESS = '130'");
+  EXPECT_EQ(One(row), QStringLiteral("001-R102:8:CL:null:"));
+
+  // The group shows the current row; the empty room clears it.
+  d->First();
+  ASSERT_TRUE(d->Locate(QStringLiteral("F_ADDRESS"), ::Variant(QStringLiteral("130"))));
+  EXPECT_EQ(room->currentText(), QStringLiteral("102"));
+  EXPECT_EQ(category->currentText(), QStringLiteral("卫生间"));
+  type(remark, QStringLiteral("门口"));
+  choose(room, QString());
+  f.bbtnSave->click();
+  EXPECT_EQ(One(row), QStringLiteral("null:8:CL:null:门口"));
+
+  // A refused save keeps what was typed.
+  TRefusal refusal("T_SMARTLIST");
+  f.bbtnAdd->click();
+  type(address, QStringLiteral("131"));
+  answerer.Answer(ID::OK);
+  f.bbtnSave->click();
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_ADDRESS"))->AsString(), QStringLiteral("131"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_SMARTLIST WHERE F_ADDRESS = '131'")), QStringLiteral("0"));
+}
+
 TEST_F(RoomDeviceSetupTest, AdaptersAreAddedAndEditedInTheEditGroup) {
   TDialogAnswerer answerer;
   TCanSetUpForm f;
