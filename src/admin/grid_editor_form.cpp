@@ -72,10 +72,7 @@ TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVaria
   auto* hint = new QLabel(SavedHintText, pnlAWoke);
   (new QHBoxLayout(pnlAWoke))->addWidget(hint);
   pnlAWoke->hide();
-  gbEdit = new QGroupBox(QStringLiteral(u"信息编辑"), this);
-  gbEdit->setObjectName(QStringLiteral("gbEdit"));
-  FEditLayout = new QFormLayout(gbEdit);
-  gbEdit->hide();
+  gbEdit = new TEditGroup(aDataSet, [this](const std::function<void()>& aWrite) { Guard(aWrite); }, this, this);
   grid = Grid(this, FModel);
   auto* top = new QVBoxLayout(this);
   top->addLayout(buttons);
@@ -131,65 +128,7 @@ void TGridEditorForm::ShowKey() {
   const QString key = ds->Active() && !ds->IsEmpty() ? ds->FieldByName(FEditor->Variant().KeyField)->AsString() : QString();
   if (edtKey->text() != key) edtKey->setText(key);
   edtKey->setReadOnly(!FEditor->KeyEditable());
-  const bool rows = ds->Active() && !ds->IsEmpty();
-  for (const TBoundEdit& b : FBound) {
-    const TField* f = rows ? ds->FindField(b.Field) : nullptr;
-    const QString text = f ? f->AsString() : QString();
-    if (b.Edit) {
-      if (b.Edit->text() != text) b.Edit->setText(text);
-      b.Edit->setEnabled(f != nullptr);
-    } else {
-      const int index = f && !f->IsNull() ? b.Combo->findData(text) : -1;
-      if (b.Combo->currentIndex() != index) b.Combo->setCurrentIndex(index);
-      b.Combo->setEnabled(f != nullptr);
-    }
-  }
-}
-
-QLineEdit* TGridEditorForm::BindEdit(const char* aName, const QString& aCaption, const QString& aField) {
-  auto* edit = new QLineEdit(gbEdit);
-  edit->setObjectName(QLatin1String(aName));
-  AddToEditGroup(aCaption, edit);
-  FBound.push_back({edit, nullptr, aField});
-  connect(edit, &QLineEdit::textEdited, this, [this, aField](const QString& aText) {
-    TClientDataSet* ds = FEditor->DataSet();
-    if (!ds->Active() || ds->IsEmpty()) return;
-    Guard([ds, &aField, &aText] {
-      if (ds->State() == dsBrowse) ds->Edit();
-      ds->FieldByName(aField)->SetText(aText);
-    });
-  });
-  ShowKey();
-  return edit;
-}
-
-QComboBox* TGridEditorForm::BindCombo(const char* aName, const QString& aCaption, const QString& aField) {
-  auto* combo = new QComboBox(gbEdit);
-  combo->setObjectName(QLatin1String(aName));
-  AddToEditGroup(aCaption, combo);
-  FBound.push_back({nullptr, combo, aField});
-  connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, aField](int aIndex) {
-    TClientDataSet* ds = FEditor->DataSet();
-    if (!ds->Active() || ds->IsEmpty()) return;
-    const QVariant value = aIndex >= 0 ? combo->itemData(aIndex) : QVariant();
-    Guard([ds, &aField, &value] {
-      if (ds->State() == dsBrowse) ds->Edit();
-      TField* f = ds->FieldByName(aField);
-      if (value.isValid())
-        f->SetAsString(value.toString());
-      else
-        f->Clear();
-    });
-  });
-  ShowKey();
-  return combo;
-}
-
-void TGridEditorForm::AddToEditGroup(const QString& aCaption, QWidget* aControl) {
-  aControl->setParent(gbEdit);
-  FEditLayout->addRow(aCaption, aControl);
-  aControl->installEventFilter(this);
-  gbEdit->show();
+  gbEdit->ShowRow();
 }
 
 void TGridEditorForm::Guard(const std::function<void()>& aCommand) {
@@ -211,6 +150,84 @@ bool TGridEditorForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     }
   }
   return TBaseForm::eventFilter(aWatched, aEvent);
+}
+
+// ---- TEditGroup ----
+
+TEditGroup::TEditGroup(TClientDataSet* aData, std::function<void(const std::function<void()>&)> aGuard,
+                       QObject* aEnterFilter, QWidget* aOwner)
+    : QGroupBox(QStringLiteral(u"信息编辑"), aOwner), FData(aData), FGuard(std::move(aGuard)),
+      FEnterFilter(aEnterFilter), FLayout(new QFormLayout(this)) {
+  setObjectName(QStringLiteral("gbEdit"));
+  hide();
+  FListener = FData->AddListener([this](TDataEvent, TField*) { ShowRow(); });
+}
+
+TEditGroup::~TEditGroup() { FData->RemoveListener(FListener); }
+
+void TEditGroup::ShowRow() {
+  const bool rows = FData->Active() && !FData->IsEmpty();
+  for (const TBound& b : FBound) {
+    const TField* f = rows ? FData->FindField(b.Field) : nullptr;
+    const QString text = f ? f->AsString() : QString();
+    if (b.Edit) {
+      if (b.Edit->text() != text) b.Edit->setText(text);
+      b.Edit->setEnabled(f != nullptr);
+    } else {
+      const int index = f && !f->IsNull() ? b.Combo->findData(text) : -1;
+      if (b.Combo->currentIndex() != index) b.Combo->setCurrentIndex(index);
+      b.Combo->setEnabled(f != nullptr);
+    }
+  }
+}
+
+void TEditGroup::Write(const QString& aField, const std::function<void(TField*)>& aWrite) {
+  if (!FData->Active() || FData->IsEmpty()) return;
+  const auto write = [this, &aField, &aWrite] {
+    if (FData->State() == dsBrowse) FData->Edit();
+    aWrite(FData->FieldByName(aField));
+  };
+  if (FGuard)
+    FGuard(write);
+  else
+    write();
+  ShowRow();
+}
+
+QLineEdit* TEditGroup::BindEdit(const char* aName, const QString& aCaption, const QString& aField) {
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(QLatin1String(aName));
+  AddControl(aCaption, edit);
+  FBound.push_back({edit, nullptr, aField});
+  connect(edit, &QLineEdit::textEdited, this,
+          [this, aField](const QString& aText) { Write(aField, [&aText](TField* f) { f->SetText(aText); }); });
+  ShowRow();
+  return edit;
+}
+
+QComboBox* TEditGroup::BindCombo(const char* aName, const QString& aCaption, const QString& aField) {
+  auto* combo = new QComboBox(this);
+  combo->setObjectName(QLatin1String(aName));
+  AddControl(aCaption, combo);
+  FBound.push_back({nullptr, combo, aField});
+  connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, aField](int aIndex) {
+    const QVariant value = aIndex >= 0 ? combo->itemData(aIndex) : QVariant();
+    Write(aField, [&value](TField* f) {
+      if (value.isValid())
+        f->SetAsString(value.toString());
+      else
+        f->Clear();
+    });
+  });
+  ShowRow();
+  return combo;
+}
+
+void TEditGroup::AddControl(const QString& aCaption, QWidget* aControl) {
+  aControl->setParent(this);
+  FLayout->addRow(aCaption, aControl);
+  if (FEnterFilter) aControl->installEventFilter(FEnterFilter);
+  show();
 }
 
 // ---- TListEditForm ----

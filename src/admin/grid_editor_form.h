@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include <QGroupBox>
+
 #include "admin/master_data_editor.h"
 #include "foundation/base_form.h"
 #include "foundation/service_slot.h"
@@ -16,7 +18,6 @@
 class QComboBox;
 class QFormLayout;
 class QFrame;
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -31,6 +32,40 @@ struct TChangePrimaryKeyService {
       Show;
 };
 WEXO_LATER_SERVICE_SLOT(TChangePrimaryKeyService, "members");
+
+// The edit group "信息编辑": controls showing fields of a dataset's current
+// row; changing one puts the row into editing and writes its field.
+class TEditGroup : public QGroupBox {
+ public:
+  // aGuard runs each write (it tells the refusal); aEnterFilter is
+  // installed on every control (Enter moves to the next control).
+  TEditGroup(TClientDataSet* aData, std::function<void(const std::function<void()>&)> aGuard, QObject* aEnterFilter,
+             QWidget* aOwner);
+  ~TEditGroup() override;
+
+  // An edit for aField, written through the field's text.
+  QLineEdit* BindEdit(const char* aName, const QString& aCaption, const QString& aField);
+  // A list for aField: each item's data (a text) is the value stored, an
+  // item without data clears it.
+  QComboBox* BindCombo(const char* aName, const QString& aCaption, const QString& aField);
+  // A control of the window's own making placed in the group.
+  void AddControl(const QString& aCaption, QWidget* aControl);
+  void ShowRow();
+
+ private:
+  struct TBound {
+    QLineEdit* Edit;
+    QComboBox* Combo;
+    QString Field;
+  };
+  void Write(const QString& aField, const std::function<void(TField*)>& aWrite);
+  TClientDataSet* FData;
+  std::function<void(const std::function<void()>&)> FGuard;
+  QObject* FEnterFilter;
+  QFormLayout* FLayout;
+  std::vector<TBound> FBound;
+  int FListener = 0;
+};
 
 class TGridEditorForm : public TBaseForm {
   Q_OBJECT
@@ -56,18 +91,9 @@ class TGridEditorForm : public TBaseForm {
   QFrame* pnlAWoke;
   // The edit group "信息编辑" bound to the current row, shown once a field
   // is bound to it.
-  QGroupBox* gbEdit;
-  // The saved hint's time; tests shorten it.
+  TEditGroup* gbEdit;
   int HintMilliseconds = 1000;
 
-  // An edit of the group showing aField of the current row; typing into it
-  // puts the row into editing and writes the field (through its text).
-  QLineEdit* BindEdit(const char* aName, const QString& aCaption, const QString& aField);
-  // A list of the group choosing aField of the current row: each item's
-  // data (a text) is the value stored, an item without data clears it.
-  QComboBox* BindCombo(const char* aName, const QString& aCaption, const QString& aField);
-  // A control of the window's own making placed in the group.
-  void AddToEditGroup(const QString& aCaption, QWidget* aControl);
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -75,13 +101,6 @@ class TGridEditorForm : public TBaseForm {
  private:
   void Guard(const std::function<void()>& aCommand);
   void ShowKey();
-  struct TBoundEdit {
-    QLineEdit* Edit;
-    QComboBox* Combo;
-    QString Field;
-  };
-  std::vector<TBoundEdit> FBound;
-  QFormLayout* FEditLayout;
   std::unique_ptr<TMasterDataEditor> FEditor;
   TDataSetModel* FModel;
   QString FTableName;
