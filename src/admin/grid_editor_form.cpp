@@ -172,11 +172,11 @@ void TEditGroup::ShowRow() {
     const QString text = f ? f->AsString() : QString();
     if (b.Edit) {
       if (b.Edit->text() != text) b.Edit->setText(text);
-      b.Edit->setEnabled(f != nullptr);
+      b.Edit->setEnabled(f != nullptr && b.Allowed);
     } else {
       const int index = f && !f->IsNull() ? b.Combo->findData(text) : -1;
       if (b.Combo->currentIndex() != index) b.Combo->setCurrentIndex(index);
-      b.Combo->setEnabled(f != nullptr);
+      b.Combo->setEnabled(f != nullptr && b.Allowed);
     }
   }
 }
@@ -198,7 +198,7 @@ QLineEdit* TEditGroup::BindEdit(const char* aName, const QString& aCaption, cons
   auto* edit = new QLineEdit(this);
   edit->setObjectName(QLatin1String(aName));
   AddControl(aCaption, edit);
-  FBound.push_back({edit, nullptr, aField});
+  FBound.push_back({edit, nullptr, aField, true});
   connect(edit, &QLineEdit::textEdited, this,
           [this, aField](const QString& aText) { Write(aField, [&aText](TField* f) { f->SetText(aText); }); });
   ShowRow();
@@ -209,7 +209,7 @@ QComboBox* TEditGroup::BindCombo(const char* aName, const QString& aCaption, con
   auto* combo = new QComboBox(this);
   combo->setObjectName(QLatin1String(aName));
   AddControl(aCaption, combo);
-  FBound.push_back({nullptr, combo, aField});
+  FBound.push_back({nullptr, combo, aField, true});
   connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, aField](int aIndex) {
     const QVariant value = aIndex >= 0 ? combo->itemData(aIndex) : QVariant();
     Write(aField, [&value](TField* f) {
@@ -221,6 +221,12 @@ QComboBox* TEditGroup::BindCombo(const char* aName, const QString& aCaption, con
   });
   ShowRow();
   return combo;
+}
+
+void TEditGroup::SetAllowed(QWidget* aControl, bool aAllowed) {
+  for (TBound& b : FBound)
+    if (b.Edit == aControl || b.Combo == aControl) b.Allowed = aAllowed;
+  ShowRow();
 }
 
 void TEditGroup::AddControl(const QString& aCaption, QWidget* aControl) {

@@ -50,6 +50,8 @@ class TEditGroup : public QGroupBox {
   QComboBox* BindCombo(const char* aName, const QString& aCaption, const QString& aField);
   // A control of the window's own making placed in the group.
   void AddControl(const QString& aCaption, QWidget* aControl);
+  // A bound control kept disabled while not allowed.
+  void SetAllowed(QWidget* aControl, bool aAllowed);
   void ShowRow();
 
  private:
@@ -57,6 +59,7 @@ class TEditGroup : public QGroupBox {
     QLineEdit* Edit;
     QComboBox* Combo;
     QString Field;
+    bool Allowed = true;
   };
   void Write(const QString& aField, const std::function<void(TField*)>& aWrite);
   TClientDataSet* FData;

@@ -212,6 +212,59 @@ TEST_F(RoomDeviceSetupTest, AnAdapterTypeChosenBeforeTheFirstSaveIsStored) {
 
 namespace {
 
+TEST_F(RoomDeviceSetupTest, CallTypesAndBellsAreEditedInTheirEditGroups) {
+  Sql(QStringLiteral("DELETE FROM T_CALL; DELETE FROM T_XUNLING;"));
+  TDialogAnswerer answerer;
+  {
+    TCallSetUpForm f;
+    f.HintMilliseconds = 1;
+    auto* name = f.findChild<QLineEdit*>(QStringLiteral("edtShowName"));
+    auto* code = f.findChild<QLineEdit*>(QStringLiteral("edtCallType"));
+    auto* shop = f.findChild<QComboBox*>(QStringLiteral("cbbRowShop"));
+    ASSERT_TRUE(name && code && shop);
+    EXPECT_FALSE(name->isEnabled());  // no rows yet
+    f.bbtnAdd->click();
+    EXPECT_TRUE(name->isEnabled());
+    EXPECT_EQ(shop->currentData().toString(), QStringLiteral("001"));
+    EXPECT_EQ(shop->isEnabled(), f.cbbShop->isEnabled());
+    name->setText(QStringLiteral("加水"));
+    emit name->textEdited(name->text());
+    code->setText(QStringLiteral("02"));
+    emit code->textEdited(code->text());
+    f.bbtnSave->click();
+    EXPECT_EQ(One(QStringLiteral("SELECT F_TYPE FROM T_CALL WHERE F_SHOWNAME = '加水' AND F_AUTOID > 0")), QStringLiteral("02"));
+    code->setText(QStringLiteral("03"));
+    emit code->textEdited(code->text());
+    f.bbtnSave->click();
+    EXPECT_EQ(One(QStringLiteral("SELECT F_TYPE FROM T_CALL WHERE F_SHOWNAME = '加水'")), QStringLiteral("03"));
+  }
+  TXunLingSetUpForm f;
+  f.HintMilliseconds = 1;
+  auto* ling = f.findChild<QLineEdit*>(QStringLiteral("edtLingID"));
+  auto* room = f.findChild<QComboBox*>(QStringLiteral("cbbRoom"));
+  ASSERT_TRUE(ling && room);
+  f.bbtnAdd->click();
+  ling->setText(QStringLiteral("007"));
+  emit ling->textEdited(ling->text());
+  const int index = room->findText(QStringLiteral("103"));
+  ASSERT_GE(index, 0);
+  room->setCurrentIndex(index);
+  emit room->activated(index);
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ROOMID FROM T_XUNLING WHERE F_LINGID = '007'")), QStringLiteral("001-R103"));
+  EXPECT_EQ(room->currentText(), QStringLiteral("103"));
+  // A refused save keeps the bell typed in the group.
+  TRefusal refusal("T_XUNLING");
+  f.bbtnAdd->click();
+  EXPECT_EQ(room->currentText(), QStringLiteral("103"));  // the last saved room
+  ling->setText(QStringLiteral("008"));
+  emit ling->textEdited(ling->text());
+  answerer.Answer(ID::OK);
+  f.bbtnSave->click();
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_LINGID"))->AsString(), QStringLiteral("008"));
+}
+
 TEST_F(RoomDeviceSetupTest, DevicesAreAddedAndEditedInTheEditGroup) {
   TDialogAnswerer answerer;
   TSmartSetUpForm f;
