@@ -173,6 +173,9 @@ void TEditGroup::ShowRow() {
     if (b.Edit) {
       if (b.Edit->text() != text) b.Edit->setText(text);
       b.Edit->setEnabled(f != nullptr && b.Allowed);
+    } else if (b.Text) {
+      if (b.Combo->currentText() != text) b.Combo->setCurrentText(text);
+      b.Combo->setEnabled(f != nullptr && b.Allowed);
     } else {
       const int index = f && !f->IsNull() ? b.Combo->findData(text) : -1;
       if (b.Combo->currentIndex() != index) b.Combo->setCurrentIndex(index);
@@ -219,6 +222,21 @@ QComboBox* TEditGroup::BindCombo(const char* aName, const QString& aCaption, con
         f->Clear();
     });
   });
+  ShowRow();
+  return combo;
+}
+
+QComboBox* TEditGroup::BindTextBox(const char* aName, const QString& aCaption, const QString& aField) {
+  auto* combo = new QComboBox(this);
+  combo->setObjectName(QLatin1String(aName));
+  combo->setEditable(true);
+  AddControl(aCaption, combo);
+  FBound.push_back({nullptr, combo, aField, true, true});
+  const auto write = [this, aField](const QString& aText) {
+    Write(aField, [&aText](TField* f) { f->SetText(aText); });
+  };
+  connect(combo, &QComboBox::textActivated, this, write);
+  connect(combo->lineEdit(), &QLineEdit::textEdited, this, write);
   ShowRow();
   return combo;
 }

@@ -48,6 +48,8 @@ class TEditGroup : public QGroupBox {
   // A list for aField: each item's data (a text) is the value stored, an
   // item without data clears it.
   QComboBox* BindCombo(const char* aName, const QString& aCaption, const QString& aField);
+  // An editable list for a text aField: the chosen or typed text is stored.
+  QComboBox* BindTextBox(const char* aName, const QString& aCaption, const QString& aField);
   // A control of the window's own making placed in the group.
   void AddControl(const QString& aCaption, QWidget* aControl);
   // A bound control kept disabled while not allowed.
@@ -60,6 +62,7 @@ class TEditGroup : public QGroupBox {
     QComboBox* Combo;
     QString Field;
     bool Allowed = true;
+    bool Text = false;  // an editable list showing the field's text
   };
   void Write(const QString& aField, const std::function<void(TField*)>& aWrite);
   TClientDataSet* FData;
