@@ -1,7 +1,10 @@
 #include "admin/grid_editor_form.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QFormLayout>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -69,11 +72,13 @@ TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVaria
   auto* hint = new QLabel(SavedHintText, pnlAWoke);
   (new QHBoxLayout(pnlAWoke))->addWidget(hint);
   pnlAWoke->hide();
+  gbEdit = new TEditGroup(aDataSet, [this](const std::function<void()>& aWrite) { Guard(aWrite); }, this, this);
   grid = Grid(this, FModel);
   auto* top = new QVBoxLayout(this);
   top->addLayout(buttons);
   top->addLayout(keyRow);
   top->addWidget(pnlAWoke);
+  top->addWidget(gbEdit);
   top->addWidget(grid);
 
   TMasterDataEditor& e = *FEditor;
@@ -123,6 +128,7 @@ void TGridEditorForm::ShowKey() {
   const QString key = ds->Active() && !ds->IsEmpty() ? ds->FieldByName(FEditor->Variant().KeyField)->AsString() : QString();
   if (edtKey->text() != key) edtKey->setText(key);
   edtKey->setReadOnly(!FEditor->KeyEditable());
+  gbEdit->ShowRow();
 }
 
 void TGridEditorForm::Guard(const std::function<void()>& aCommand) {
@@ -144,6 +150,108 @@ bool TGridEditorForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     }
   }
   return TBaseForm::eventFilter(aWatched, aEvent);
+}
+
+// ---- TEditGroup ----
+
+TEditGroup::TEditGroup(TClientDataSet* aData, std::function<void(const std::function<void()>&)> aGuard,
+                       QObject* aEnterFilter, QWidget* aOwner)
+    : QGroupBox(QStringLiteral(u"信息编辑"), aOwner), FData(aData), FGuard(std::move(aGuard)),
+      FEnterFilter(aEnterFilter), FLayout(new QFormLayout(this)) {
+  setObjectName(QStringLiteral("gbEdit"));
+  hide();
+  FListener = FData->AddListener([this](TDataEvent, TField*) { ShowRow(); });
+}
+
+TEditGroup::~TEditGroup() { FData->RemoveListener(FListener); }
+
+void TEditGroup::ShowRow() {
+  const bool rows = FData->Active() && !FData->IsEmpty();
+  for (const TBound& b : FBound) {
+    const TField* f = rows ? FData->FindField(b.Field) : nullptr;
+    const QString text = f ? f->AsString() : QString();
+    if (b.Edit) {
+      if (b.Edit->text() != text) b.Edit->setText(text);
+      b.Edit->setEnabled(f != nullptr && b.Allowed);
+    } else if (b.Text) {
+      if (b.Combo->currentText() != text) b.Combo->setCurrentText(text);
+      b.Combo->setEnabled(f != nullptr && b.Allowed);
+    } else {
+      const int index = f && !f->IsNull() ? b.Combo->findData(text) : -1;
+      if (b.Combo->currentIndex() != index) b.Combo->setCurrentIndex(index);
+      b.Combo->setEnabled(f != nullptr && b.Allowed);
+    }
+  }
+}
+
+void TEditGroup::Write(const QString& aField, const std::function<void(TField*)>& aWrite) {
+  if (!FData->Active() || FData->IsEmpty()) return;
+  const auto write = [this, &aField, &aWrite] {
+    if (FData->State() == dsBrowse) FData->Edit();
+    aWrite(FData->FieldByName(aField));
+  };
+  if (FGuard)
+    FGuard(write);
+  else
+    write();
+  ShowRow();
+}
+
+QLineEdit* TEditGroup::BindEdit(const char* aName, const QString& aCaption, const QString& aField) {
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(QLatin1String(aName));
+  AddControl(aCaption, edit);
+  FBound.push_back({edit, nullptr, aField, true});
+  connect(edit, &QLineEdit::textEdited, this,
+          [this, aField](const QString& aText) { Write(aField, [&aText](TField* f) { f->SetText(aText); }); });
+  ShowRow();
+  return edit;
+}
+
+QComboBox* TEditGroup::BindCombo(const char* aName, const QString& aCaption, const QString& aField) {
+  auto* combo = new QComboBox(this);
+  combo->setObjectName(QLatin1String(aName));
+  AddControl(aCaption, combo);
+  FBound.push_back({nullptr, combo, aField, true});
+  connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, aField](int aIndex) {
+    const QVariant value = aIndex >= 0 ? combo->itemData(aIndex) : QVariant();
+    Write(aField, [&value](TField* f) {
+      if (value.isValid())
+        f->SetAsString(value.toString());
+      else
+        f->Clear();
+    });
+  });
+  ShowRow();
+  return combo;
+}
+
+QComboBox* TEditGroup::BindTextBox(const char* aName, const QString& aCaption, const QString& aField) {
+  auto* combo = new QComboBox(this);
+  combo->setObjectName(QLatin1String(aName));
+  combo->setEditable(true);
+  AddControl(aCaption, combo);
+  FBound.push_back({nullptr, combo, aField, true, true});
+  const auto write = [this, aField](const QString& aText) {
+    Write(aField, [&aText](TField* f) { f->SetText(aText); });
+  };
+  connect(combo, &QComboBox::textActivated, this, write);
+  connect(combo->lineEdit(), &QLineEdit::textEdited, this, write);
+  ShowRow();
+  return combo;
+}
+
+void TEditGroup::SetAllowed(QWidget* aControl, bool aAllowed) {
+  for (TBound& b : FBound)
+    if (b.Edit == aControl || b.Combo == aControl) b.Allowed = aAllowed;
+  ShowRow();
+}
+
+void TEditGroup::AddControl(const QString& aCaption, QWidget* aControl) {
+  aControl->setParent(this);
+  FLayout->addRow(aCaption, aControl);
+  if (FEnterFilter) aControl->installEventFilter(FEnterFilter);
+  show();
 }
 
 // ---- TListEditForm ----

@@ -7,11 +7,16 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <QGroupBox>
 
 #include "admin/master_data_editor.h"
 #include "foundation/base_form.h"
 #include "foundation/service_slot.h"
 
+class QComboBox;
+class QFormLayout;
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -27,6 +32,46 @@ struct TChangePrimaryKeyService {
       Show;
 };
 WEXO_SERVICE_SLOT(TChangePrimaryKeyService);
+
+// The edit group "信息编辑": controls showing fields of a dataset's current
+// row; changing one puts the row into editing and writes its field.
+class TEditGroup : public QGroupBox {
+ public:
+  // aGuard runs each write (it tells the refusal); aEnterFilter is
+  // installed on every control (Enter moves to the next control).
+  TEditGroup(TClientDataSet* aData, std::function<void(const std::function<void()>&)> aGuard, QObject* aEnterFilter,
+             QWidget* aOwner);
+  ~TEditGroup() override;
+
+  // An edit for aField, written through the field's text.
+  QLineEdit* BindEdit(const char* aName, const QString& aCaption, const QString& aField);
+  // A list for aField: each item's data (a text) is the value stored, an
+  // item without data clears it.
+  QComboBox* BindCombo(const char* aName, const QString& aCaption, const QString& aField);
+  // An editable list for a text aField: the chosen or typed text is stored.
+  QComboBox* BindTextBox(const char* aName, const QString& aCaption, const QString& aField);
+  // A control of the window's own making placed in the group.
+  void AddControl(const QString& aCaption, QWidget* aControl);
+  // A bound control kept disabled while not allowed.
+  void SetAllowed(QWidget* aControl, bool aAllowed);
+  void ShowRow();
+
+ private:
+  struct TBound {
+    QLineEdit* Edit;
+    QComboBox* Combo;
+    QString Field;
+    bool Allowed = true;
+    bool Text = false;  // an editable list showing the field's text
+  };
+  void Write(const QString& aField, const std::function<void(TField*)>& aWrite);
+  TClientDataSet* FData;
+  std::function<void(const std::function<void()>&)> FGuard;
+  QObject* FEnterFilter;
+  QFormLayout* FLayout;
+  std::vector<TBound> FBound;
+  int FListener = 0;
+};
 
 class TGridEditorForm : public TBaseForm {
   Q_OBJECT
@@ -50,8 +95,11 @@ class TGridEditorForm : public TBaseForm {
   QLineEdit* edtKey;
   QTableView* grid;
   QFrame* pnlAWoke;
-  // The saved hint's time; tests shorten it.
+  // The edit group "信息编辑" bound to the current row, shown once a field
+  // is bound to it.
+  TEditGroup* gbEdit;
   int HintMilliseconds = 1000;
+
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;

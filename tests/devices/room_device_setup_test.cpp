@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -210,6 +211,169 @@ TEST_F(RoomDeviceSetupTest, AnAdapterTypeChosenBeforeTheFirstSaveIsStored) {
 }  // namespace
 
 namespace {
+
+TEST_F(RoomDeviceSetupTest, CallTypesAndBellsAreEditedInTheirEditGroups) {
+  Sql(QStringLiteral("DELETE FROM T_CALL; DELETE FROM T_XUNLING;"));
+  TDialogAnswerer answerer;
+  {
+    TCallSetUpForm f;
+    f.HintMilliseconds = 1;
+    auto* name = f.findChild<QLineEdit*>(QStringLiteral("edtShowName"));
+    auto* code = f.findChild<QLineEdit*>(QStringLiteral("edtCallType"));
+    auto* shop = f.findChild<QComboBox*>(QStringLiteral("cbbRowShop"));
+    ASSERT_TRUE(name && code && shop);
+    EXPECT_FALSE(name->isEnabled());  // no rows yet
+    f.bbtnAdd->click();
+    EXPECT_TRUE(name->isEnabled());
+    EXPECT_EQ(shop->currentData().toString(), QStringLiteral("001"));
+    EXPECT_EQ(shop->isEnabled(), f.cbbShop->isEnabled());
+    name->setText(QStringLiteral("加水"));
+    emit name->textEdited(name->text());
+    code->setText(QStringLiteral("02"));
+    emit code->textEdited(code->text());
+    f.bbtnSave->click();
+    EXPECT_EQ(One(QStringLiteral("SELECT F_TYPE FROM T_CALL WHERE F_SHOWNAME = '加水' AND F_AUTOID > 0")), QStringLiteral("02"));
+    code->setText(QStringLiteral("03"));
+    emit code->textEdited(code->text());
+    f.bbtnSave->click();
+    EXPECT_EQ(One(QStringLiteral("SELECT F_TYPE FROM T_CALL WHERE F_SHOWNAME = '加水'")), QStringLiteral("03"));
+  }
+  TXunLingSetUpForm f;
+  f.HintMilliseconds = 1;
+  auto* ling = f.findChild<QLineEdit*>(QStringLiteral("edtLingID"));
+  auto* room = f.findChild<QComboBox*>(QStringLiteral("cbbRoom"));
+  ASSERT_TRUE(ling && room);
+  f.bbtnAdd->click();
+  ling->setText(QStringLiteral("007"));
+  emit ling->textEdited(ling->text());
+  const int index = room->findText(QStringLiteral("103"));
+  ASSERT_GE(index, 0);
+  room->setCurrentIndex(index);
+  emit room->activated(index);
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ROOMID FROM T_XUNLING WHERE F_LINGID = '007'")), QStringLiteral("001-R103"));
+  EXPECT_EQ(room->currentText(), QStringLiteral("103"));
+  // A refused save keeps the bell typed in the group.
+  TRefusal refusal("T_XUNLING");
+  f.bbtnAdd->click();
+  EXPECT_EQ(room->currentText(), QStringLiteral("103"));  // the last saved room
+  ling->setText(QStringLiteral("008"));
+  emit ling->textEdited(ling->text());
+  answerer.Answer(ID::OK);
+  f.bbtnSave->click();
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
+  EXPECT_EQ(f.cdsXunling->FieldByName(QStringLiteral("F_LINGID"))->AsString(), QStringLiteral("008"));
+}
+
+TEST_F(RoomDeviceSetupTest, DevicesAreAddedAndEditedInTheEditGroup) {
+  TDialogAnswerer answerer;
+  TSmartSetUpForm f;
+  f.HintMilliseconds = 1;
+  TClientDataSet* d = f.cdsSmart;
+  auto type = [](QLineEdit* aEdit, const QString& aText) {
+    aEdit->setText(aText);
+    emit aEdit->textEdited(aText);
+  };
+  auto choose = [](QComboBox* aCombo, const QString& aText) {
+    const int index = aCombo->findText(aText);
+    ASSERT_GE(index, 0) << aText.toStdString();
+    aCombo->setCurrentIndex(index);
+    emit aCombo->activated(index);
+  };
+  auto* address = f.findChild<QLineEdit*>(QStringLiteral("edtAddress"));
+  auto* ip = f.findChild<QLineEdit*>(QStringLiteral("edtRowIP"));
+  auto* remark = f.findChild<QLineEdit*>(QStringLiteral("edtRemark"));
+  auto* room = f.findChild<QComboBox*>(QStringLiteral("cbbRoom"));
+  auto* category = f.findChild<QComboBox*>(QStringLiteral("cbbRowType"));
+  auto* model = f.findChild<QComboBox*>(QStringLiteral("cbbRowSmartType"));
+  ASSERT_TRUE(address && ip && remark && room && category && model);
+
+  // A new device typed and chosen in the group.
+  f.bbtnAdd->click();
+  EXPECT_EQ(address->text(), QString());
+  EXPECT_EQ(room->currentIndex(), -1);
+  type(address, QStringLiteral("130"));
+  choose(room, QStringLiteral("102"));
+  choose(category, QStringLiteral("卫生间"));
+  choose(model, QStringLiteral("CL"));
+  type(ip, QString());
+  f.bbtnSave->click();
+  const QString row = QStringLiteral(
+      "SELECT COALESCE(F_ROOMID, 'null') || ':' || F_TYPE || ':' || F_SMARTTYPE || ':' || COALESCE(F_IP, 'null') || ':' "
+      "|| COALESCE(F_REMARK, '') FROM T_SMARTLIST WHERE F_ADDRESS = '130'");
+  EXPECT_EQ(One(row), QStringLiteral("001-R102:8:CL:null:"));
+
+  // The group shows the current row; the empty room clears it.
+  d->First();
+  ASSERT_TRUE(d->Locate(QStringLiteral("F_ADDRESS"), ::Variant(QStringLiteral("130"))));
+  EXPECT_EQ(room->currentText(), QStringLiteral("102"));
+  EXPECT_EQ(category->currentText(), QStringLiteral("卫生间"));
+  type(remark, QStringLiteral("门口"));
+  choose(room, QString());
+  f.bbtnSave->click();
+  EXPECT_EQ(One(row), QStringLiteral("null:8:CL:null:门口"));
+
+  // A refused save keeps what was typed.
+  TRefusal refusal("T_SMARTLIST");
+  f.bbtnAdd->click();
+  type(address, QStringLiteral("131"));
+  answerer.Answer(ID::OK);
+  f.bbtnSave->click();
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
+  EXPECT_EQ(d->FieldByName(QStringLiteral("F_ADDRESS"))->AsString(), QStringLiteral("131"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_SMARTLIST WHERE F_ADDRESS = '131'")), QStringLiteral("0"));
+}
+
+TEST_F(RoomDeviceSetupTest, AdaptersAreAddedAndEditedInTheEditGroup) {
+  TDialogAnswerer answerer;
+  TCanSetUpForm f;
+  f.HintMilliseconds = 1;
+  auto* address = f.findChild<QLineEdit*>(QStringLiteral("edtCANAddress"));
+  auto* channel = f.findChild<QLineEdit*>(QStringLiteral("edtChannel"));
+  ASSERT_TRUE(address && channel);
+  EXPECT_FALSE(f.gbEdit->isHidden());
+  EXPECT_EQ(f.gbEdit->title(), QStringLiteral("信息编辑"));
+  // A new row shows its defaults; typed values are what is saved.
+  f.bbtnAdd->click();
+  EXPECT_EQ(address->text(), QStringLiteral("0"));
+  EXPECT_EQ(channel->text(), QStringLiteral("0"));
+  const int id = f.cdsCAN->FieldByName(QStringLiteral("F_AutoID"))->AsInteger();
+  address->setText(QStringLiteral("192.168.1.7"));
+  emit address->textEdited(address->text());
+  channel->setText(QStringLiteral("1"));
+  emit channel->textEdited(channel->text());
+  f.bbtnSave->click();
+  const QString row = QStringLiteral("SELECT F_CANADDRESS || ':' || F_CHANNEL FROM T_CANLIST WHERE F_AutoID = %1").arg(id);
+  EXPECT_EQ(One(row), QStringLiteral("192.168.1.7:1"));
+
+  // The group follows the current row; editing it changes that row only.
+  f.cdsCAN->First();
+  EXPECT_EQ(address->text(), f.cdsCAN->FieldByName(QStringLiteral("F_CANADDRESS"))->AsString());
+  ASSERT_TRUE(f.cdsCAN->Locate(QStringLiteral("F_AutoID"), ::Variant(id)));
+  EXPECT_EQ(address->text(), QStringLiteral("192.168.1.7"));
+  channel->setText(QStringLiteral("0"));
+  emit channel->textEdited(channel->text());
+  f.bbtnSave->click();
+  EXPECT_EQ(One(row), QStringLiteral("192.168.1.7:0"));
+
+  // A text that is no number is refused and the field keeps its value.
+  channel->setText(QStringLiteral("x"));
+  emit channel->textEdited(channel->text());
+  EXPECT_EQ(f.cdsCAN->FieldByName(QStringLiteral("F_CHANNEL"))->AsInteger(), 0);
+  EXPECT_EQ(channel->text(), QStringLiteral("0"));
+  f.bbtnCancel->click();
+
+  // A refused save keeps the row typed in the group.
+  TRefusal refusal("T_CANLIST");
+  f.bbtnAdd->click();
+  address->setText(QStringLiteral("10.1.1.1"));
+  emit address->textEdited(address->text());
+  answerer.Answer(ID::OK);
+  f.bbtnSave->click();
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
+  EXPECT_EQ(f.cdsCAN->FieldByName(QStringLiteral("F_CANADDRESS"))->AsString(), QStringLiteral("10.1.1.1"));
+  EXPECT_EQ(address->text(), QStringLiteral("10.1.1.1"));
+}
 
 TEST(SmartVoiceFlows, ItemsMarkedForTheUnitAddThreeFlowsEach) {
   TClientDataSet goods;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <optional>
@@ -117,6 +118,60 @@ TEST_F(SoundBrowseTest, SettingsListOnlyTheCardsTickedAndNewCardsGetNumbersAndCo
   for (int i = 6; i < 9; ++i) cards << f.cdsConfig->Fields(i)->DisplayLabel();
   EXPECT_TRUE(cards.contains(QStringLiteral("包房")));
   f.bbtnClose->click();
+}
+
+TEST_F(SoundBrowseTest, CardsAndSettingsAreEditedInTheirEditGroups) {
+  TDialogAnswerer answerer;
+  TSoundBrowseForm f;
+  f.HintMilliseconds = 1;
+  auto type = [&f](const char* aName, const QString& aText) {
+    auto* e = f.findChild<QLineEdit*>(QLatin1String(aName));
+    ASSERT_TRUE(e) << aName;
+    e->setText(aText);
+    emit e->textEdited(aText);
+  };
+  // A setting: type chosen, remark and count typed, a mode typed by hand.
+  f.bbtnAdd->click();
+  EXPECT_EQ(f.cbbPlayMode->currentText(), QStringLiteral("提示+语音"));
+  EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("edtPlayTimes"))->text(), QStringLiteral("1"));
+  emit f.cbbType->textActivated(QStringLiteral("茶水"));
+  type("edtConfigRemark", QStringLiteral("二楼"));
+  type("edtPlayTimes", QStringLiteral("4"));
+  f.cbbPlayMode->lineEdit()->setText(QStringLiteral("语音"));
+  emit f.cbbPlayMode->lineEdit()->textEdited(QStringLiteral("语音"));
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_REMARK || ':' || F_TIME || ':' || F_PALYTYPE FROM T_PLAYSOUND WHERE F_TYPE = '茶水'")),
+            QStringLiteral("二楼:4:2"));
+  // The group follows the current setting row.
+  ASSERT_TRUE(f.cdsConfig->Locate(QStringLiteral("F_TYPE"), ::Variant(QStringLiteral("报钟"))));
+  EXPECT_EQ(f.cbbType->currentText(), QStringLiteral("报钟"));
+  EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("edtPlayTimes"))->text(), QStringLiteral("2"));
+
+  // A card: name typed, source chosen; then an existing card renamed.
+  f.pcMain->setCurrentIndex(0);
+  f.bbtnAdd->click();
+  type("edtSoundCardName", QStringLiteral("包房"));
+  emit f.cbbSoundName->textActivated(QStringLiteral("扬声器 A"));
+  type("edtComputerName", QStringLiteral("PC9"));
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_SOUNDNAME || ':' || F_COMPUTERNAME FROM T_SOUND WHERE F_NAME = '包房'")),
+            QStringLiteral("扬声器 A:PC9"));
+  ASSERT_TRUE(f.cdsSound->Locate(QStringLiteral("F_AUTOID"), ::Variant(802)));
+  EXPECT_EQ(f.cbbSoundName->currentText(), QStringLiteral("耳机 B"));
+  type("edtSoundCardName", QStringLiteral("前台"));
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_NAME FROM T_SOUND WHERE F_AUTOID = 802")), QStringLiteral("前台"));
+
+  // A refused card save keeps the typed card.
+  FFixture->Server().Database().Exec(
+      QStringLiteral("CREATE TRIGGER refuse_sound BEFORE INSERT ON T_SOUND BEGIN SELECT RAISE(ABORT, 'refused'); END"), {});
+  f.bbtnAdd->click();
+  type("edtSoundCardName", QStringLiteral("走廊"));
+  answerer.Answer(ID::OK);
+  f.bbtnSave->click();
+  FFixture->Server().Database().Exec(QStringLiteral("DROP TRIGGER refuse_sound"), {});
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
+  EXPECT_EQ(f.cdsSound->FieldByName(QStringLiteral("F_NAME"))->AsString(), QStringLiteral("走廊"));
 }
 
 TEST_F(SoundBrowseTest, SavedSettingsReachTheVoiceMessagesAtTheNextDownload) {

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <optional>
 
+#include "admin/grid_editor_form.h"
 #include "devices/forms/wexo_switch_form.h"
 #include "foundation/app_info.h"
 #include "foundation/shared/system_parameter_loader.h"
@@ -117,6 +120,64 @@ TEST_F(WexoSwitchTest, SwitchesAreNumberedWhenSavedAndTheSpecialSwitchIsStoredBy
   EXPECT_EQ(f.cdsPlaySwitchConfig->FieldCount(), 8);
   EXPECT_EQ(f.cbbSpecial->count(), 5);
   EXPECT_THROW(f.SaveSwitches(), std::exception);  // nothing changed
+}
+
+TEST_F(WexoSwitchTest, SwitchesAndPatternsAreEditedInTheirEditGroups) {
+  TDialogAnswerer answerer;
+  TWexoSwitchForm f;
+  f.HintMilliseconds = 1;
+  auto type = [&f](const char* aName, const QString& aText) {
+    auto* e = f.findChild<QLineEdit*>(QLatin1String(aName));
+    ASSERT_TRUE(e) << aName;
+    e->setText(aText);
+    emit e->textEdited(aText);
+  };
+  auto choose = [&f](const char* aName, const QString& aText) {
+    auto* c = f.findChild<QComboBox*>(QLatin1String(aName));
+    ASSERT_TRUE(c) << aName;
+    const int index = c->findText(aText);
+    ASSERT_GE(index, 0) << aText.toStdString();
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+  };
+  EXPECT_EQ(f.gbSwitchEdit->title(), QStringLiteral("信息编辑"));
+  // A new switch.
+  f.bbtnAdd->click();
+  EXPECT_EQ(f.findChild<QComboBox*>(QStringLiteral("cbbDelayType"))->currentText(), QStringLiteral("00"));
+  type("edtSwitchName", QStringLiteral("雾化"));
+  choose("cbbSwitchIndex", QStringLiteral("3"));
+  choose("cbbDelayType", QStringLiteral("FF"));
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_SwitchIndex || ':' || F_DelayType FROM T_SWITCH WHERE F_NAME = '雾化'")),
+            QStringLiteral("3:FF"));
+  // An existing one, shown and renamed.
+  ASSERT_TRUE(f.cdsSwitch->Locate(QStringLiteral("F_AUTOID"), ::Variant(902)));
+  EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("edtSwitchName"))->text(), QStringLiteral("编号"));
+  EXPECT_EQ(f.findChild<QComboBox*>(QStringLiteral("cbbDelayType"))->currentText(), QStringLiteral("55"));
+  type("edtSwitchName", QStringLiteral("排风"));
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_NAME FROM T_SWITCH WHERE F_AUTOID = 902")), QStringLiteral("排风"));
+
+  // A pattern row: operation and remark from the group.
+  f.pcMain->setCurrentIndex(1);
+  f.bbtnAdd->click();
+  choose("cbbPatternType", QStringLiteral("清扫"));
+  type("edtPatternRemark", QStringLiteral("夜间"));
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_TYPE || ':' || F_REMARK FROM T_PLAYSWITCH WHERE F_SHOPID = '001'")),
+            QStringLiteral("清扫:夜间"));
+
+  // A refused switch save keeps the typed name.
+  f.pcMain->setCurrentIndex(0);
+  FFixture->Server().Database().Exec(
+      QStringLiteral("CREATE TRIGGER refuse_switch BEFORE INSERT ON T_SWITCH BEGIN SELECT RAISE(ABORT, 'refused'); END"), {});
+  f.bbtnAdd->click();
+  type("edtSwitchName", QStringLiteral("香薰"));
+  answerer.Answer(ID::OK);
+  f.bbtnSave->click();
+  FFixture->Server().Database().Exec(QStringLiteral("DROP TRIGGER refuse_switch"), {});
+  EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
+  EXPECT_EQ(f.cdsSwitch->FieldByName(QStringLiteral("F_NAME"))->AsString(), QStringLiteral("香薰"));
 }
 
 }  // namespace

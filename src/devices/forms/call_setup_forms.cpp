@@ -75,6 +75,15 @@ TCallSetUpForm::TCallSetUpForm(QWidget* aOwner)
   shopRow->addStretch();
   static_cast<QVBoxLayout*>(layout())->insertLayout(1, shopRow);
 
+  gbEdit->BindEdit("edtShowName", QStringLiteral("显示名称"), QStringLiteral("F_SHOWNAME"));
+  gbEdit->BindEdit("edtCallType", QStringLiteral("呼叫类别"), QStringLiteral("F_TYPE"));
+  gbEdit->BindEdit("edtSoundMsg", QStringLiteral("语音消息"), QStringLiteral("F_SOUNDMSG"));
+  gbEdit->BindEdit("edtBellAddress", QStringLiteral("呼叫铃地址"), QStringLiteral("F_CALLBELLADRESS"));
+  QComboBox* rowShop = gbEdit->BindCombo("cbbRowShop", QStringLiteral("店号"), QStringLiteral("F_SHOPID"));
+  for (int i = 0; i < cbbShop->count(); ++i) rowShop->addItem(cbbShop->itemText(i), cbbShop->itemData(i));
+  gbEdit->SetAllowed(rowShop, cbbShop->isEnabled());
+  gbEdit->BindEdit("edtCallRemark", QStringLiteral("备注"), QStringLiteral("F_REMARK"));
+
   Editor().Read = [this] { return TRoomRuleClient().GetAllCall(SelectedShop()); };
   Editor().Send = [](const ::Variant& aDelta, int& oErrors, QString& oMessage) {
     TRoomRuleClient().SaveCall(aDelta, oErrors, oMessage);
@@ -165,6 +174,10 @@ TXunLingSetUpForm::TXunLingSetUpForm(QWidget* aOwner)
     cbbBatchRoom->addItem(cdsRooms->FieldByName(QStringLiteral("F_SHOWID"))->AsString(),
                           cdsRooms->FieldByName(QStringLiteral("F_ID"))->AsString());
   cbbBatchRoom->setCurrentIndex(-1);
+  gbEdit->BindEdit("edtLingID", QStringLiteral("设备编号"), QStringLiteral("F_LINGID"));
+  QComboBox* room = gbEdit->BindCombo("cbbRoom", QStringLiteral("房间"), QStringLiteral("F_ROOMID"));
+  for (int i = 0; i < cbbBatchRoom->count(); ++i) room->addItem(cbbBatchRoom->itemText(i), cbbBatchRoom->itemData(i));
+  gbEdit->BindEdit("edtSmartAddress", QStringLiteral("接收设备编号"), QStringLiteral("F_SMARTADDRESS"));
 
   Editor().Read = [] { return TRoomRuleClient().GetAllXunling(CurrentShopID); };
   Editor().Send = [](const ::Variant& aDelta, int& oErrors, QString& oMessage) {

@@ -148,6 +148,25 @@ TSmartSetUpForm::TSmartSetUpForm(QWidget* aOwner)
   FillCanCombo(cbbChangeCAN, cdsCAN);
   cdsRooms->SetData(TRoomRuleClient().GetByShopID(CurrentShopID));
 
+  gbEdit->BindEdit("edtAddress", QStringLiteral("设备地址"), QStringLiteral("F_ADDRESS"));
+  gbEdit->BindEdit("edtRowComID", QStringLiteral("COM端口"), QStringLiteral("F_COMID"));
+  QComboBox* room = gbEdit->BindCombo("cbbRoom", QStringLiteral("房间"), QStringLiteral("F_ROOMID"));
+  room->addItem(QString());
+  for (cdsRooms->First(); !cdsRooms->Eof(); cdsRooms->Next())
+    room->addItem(cdsRooms->FieldByName(QStringLiteral("F_SHOWID"))->AsString(),
+                  cdsRooms->FieldByName(QStringLiteral("F_ID"))->AsString());
+  QComboBox* category = gbEdit->BindCombo("cbbRowType", QStringLiteral("设备类别"), QStringLiteral("F_TYPE"));
+  const QStringList categories = SmartDeviceCategoryNames();
+  for (int i = 0; i < categories.size(); ++i) category->addItem(categories[i], QString::number(GetTypeID(categories[i])));
+  QComboBox* model = gbEdit->BindCombo("cbbRowSmartType", QStringLiteral("设备类型"), QStringLiteral("F_SMARTTYPE"));
+  for (const QString& m : models) model->addItem(m, m);
+  gbEdit->BindEdit("edtRowIP", QStringLiteral("转换器IP"), QStringLiteral("F_IP"));
+  QComboBox* can = gbEdit->BindCombo("cbbRowCAN", QStringLiteral("CAN设备"), QStringLiteral("F_CANListID"));
+  FillCanCombo(can, cdsCAN);
+  can->insertItem(0, QString());
+  can->setCurrentIndex(-1);
+  gbEdit->BindEdit("edtRemark", QStringLiteral("备注"), QStringLiteral("F_REMARK"));
+
   Editor().Read = [] { return TSmartListRuleClient().GetAll(CurrentShopID); };
   Editor().Send = [](const ::Variant& aDelta, int& oErrors, QString& oMessage) {
     TSmartListRuleClient().Save(aDelta, oErrors, oMessage);
@@ -166,6 +185,7 @@ TSmartSetUpForm::TSmartSetUpForm(QWidget* aOwner)
     Label(d, "F_SHOPID", u"店号");
     Label(d, "F_REMARK", u"备注");
     InstallRoomShowID(d->FindField(QStringLiteral("F_ROOMID")), cdsRooms);
+    if (TField* ip = d->FindField(QStringLiteral("F_IP"))) ip->OnSetText = SetOrClear;
     if (TField* type = d->FindField(QStringLiteral("F_TYPE"))) {
       type->OnGetText = [](TField* f, QString& text, bool) { text = SmartDeviceCategoryName(f->AsString().toInt()); };
       type->OnSetText = [](TField* f, const QString& text) { f->SetAsString(QString::number(GetTypeID(text.trimmed()))); };
@@ -311,11 +331,10 @@ TCanSetUpForm::TCanSetUpForm(QWidget* aOwner)
   cbbType->setObjectName(QStringLiteral("cbbType"));
   for (const auto& [value, name] : CanAdapterTypes()) cbbType->addItem(name, value);
   cbbType->setPlaceholderText(QStringLiteral("USB-CAN"));
-  auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral("设备类型"), this));
-  row->addWidget(cbbType);
-  row->addStretch();
-  static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
+  gbEdit->BindEdit("edtCANID", QStringLiteral("CAN序号"), QStringLiteral("F_CANID"));
+  gbEdit->AddControl(QStringLiteral("设备类型"), cbbType);
+  gbEdit->BindEdit("edtCANAddress", QStringLiteral("CAN地址"), QStringLiteral("F_CANADDRESS"));
+  gbEdit->BindEdit("edtChannel", QStringLiteral("通道"), QStringLiteral("F_CHANNEL"));
 
   Editor().Read = [] { return TSmartListRuleClient().GetAllCANList(CurrentShopID); };
   Editor().Send = [](const ::Variant& aDelta, int& oErrors, QString& oMessage) {

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/grid_editor_form.h"
 #include "admin/master_data_editor.h"
 #include "devices/voice_broadcast.h"
 #include "foundation/app_info.h"
@@ -57,14 +58,6 @@ QTableView* SoundGrid(QWidget* aOwner, const char* aName, TDataSetModel* aModel)
   return g;
 }
 
-QComboBox* Box(QWidget* aOwner, const char* aName, bool aEditable) {
-  auto* b = new QComboBox(aOwner);
-  b->setObjectName(QLatin1String(aName));
-  b->setEditable(aEditable);
-  b->setMinimumWidth(160);
-  return b;
-}
-
 // Writes a text into the current row of an open, non-empty list.
 void PutText(TClientDataSet* d, const char* aField, const QString& aText) {
   if (!d->Active() || d->IsEmpty()) return;
@@ -99,34 +92,33 @@ TSoundBrowseForm::TSoundBrowseForm(QWidget* aOwner)
 
   auto* soundTab = new QWidget(pcMain);
   auto* soundLayout = new QVBoxLayout(soundTab);
-  auto* soundEditors = new QHBoxLayout;
-  cbbSoundName = Box(soundTab, "cbbSoundName", true);
+  const auto guard = [this](const std::function<void()>& aWrite) { Guard(aWrite); };
+  gbSoundEdit = new TEditGroup(cdsSound, guard, nullptr, soundTab);
+  gbSoundEdit->BindEdit("edtSoundCardName", QStringLiteral("显示名称"), QStringLiteral("F_NAME"));
+  cbbSoundName = gbSoundEdit->BindTextBox("cbbSoundName", QStringLiteral("播报声源"), QStringLiteral("F_SOUNDNAME"));
+  cbbSoundName->setMinimumWidth(160);
+  gbSoundEdit->BindEdit("edtComputerName", QStringLiteral("电脑名"), QStringLiteral("F_COMPUTERNAME"));
   btnComputer = new QPushButton(QStringLiteral("..."), soundTab);
   btnComputer->setObjectName(QStringLiteral("btnComputer"));
   btnComputer->setToolTip(QStringLiteral("改成当前电脑名"));
   btnComputer->setAutoDefault(false);
-  soundEditors->addWidget(new QLabel(QStringLiteral("播报声源:"), soundTab));
-  soundEditors->addWidget(cbbSoundName);
-  soundEditors->addWidget(new QLabel(QStringLiteral("电脑名:"), soundTab));
-  soundEditors->addWidget(btnComputer);
-  soundEditors->addStretch();
-  soundLayout->addLayout(soundEditors);
+  gbSoundEdit->AddControl(QString(), btnComputer);
+  soundLayout->addWidget(gbSoundEdit);
   gridSound = SoundGrid(soundTab, "gridSound", SoundModel);
   soundLayout->addWidget(gridSound);
   pcMain->addTab(soundTab, QStringLiteral("声卡管理"));
 
   auto* configTab = new QWidget(pcMain);
   auto* configLayout = new QVBoxLayout(configTab);
-  auto* configEditors = new QHBoxLayout;
-  cbbType = Box(configTab, "cbbType", true);
-  cbbPlayMode = Box(configTab, "cbbPlayMode", true);
+  gbConfigEdit = new TEditGroup(cdsConfig, guard, nullptr, configTab);
+  cbbType = gbConfigEdit->BindTextBox("cbbType", QStringLiteral("播报类型"), QStringLiteral("F_TYPE"));
+  cbbType->setMinimumWidth(160);
+  gbConfigEdit->BindEdit("edtConfigRemark", QStringLiteral("备注"), QStringLiteral("F_REMARK"));
+  gbConfigEdit->BindEdit("edtPlayTimes", QStringLiteral("播报遍数"), QStringLiteral("F_TIME"));
+  cbbPlayMode = gbConfigEdit->BindTextBox("cbbPlayMode", QStringLiteral("播报方式"), QStringLiteral("F_PLAYMODE"));
   cbbPlayMode->addItems({QStringLiteral("提示"), QStringLiteral("语音"), QStringLiteral("提示+语音")});
-  configEditors->addWidget(new QLabel(QStringLiteral("播报类型:"), configTab));
-  configEditors->addWidget(cbbType);
-  configEditors->addWidget(new QLabel(QStringLiteral("播报方式:"), configTab));
-  configEditors->addWidget(cbbPlayMode);
-  configEditors->addStretch();
-  configLayout->addLayout(configEditors);
+  cbbPlayMode->setMinimumWidth(160);
+  configLayout->addWidget(gbConfigEdit);
   gridConfig = SoundGrid(configTab, "gridConfig", ConfigModel);
   configLayout->addWidget(gridConfig);
   pcMain->addTab(configTab, QStringLiteral("语音配置"));
@@ -186,12 +178,6 @@ TSoundBrowseForm::TSoundBrowseForm(QWidget* aOwner)
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Guard([this] { RefreshAll(); }); });
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnComputer, &QPushButton::clicked, this, [this] { Guard([this] { UseThisComputer(); }); });
-  connect(cbbSoundName, &QComboBox::textActivated, this,
-          [this](const QString& aText) { Guard([&] { PutText(cdsSound, "F_SOUNDNAME", aText); }); });
-  connect(cbbType, &QComboBox::textActivated, this,
-          [this](const QString& aText) { Guard([&] { PutText(cdsConfig, "F_TYPE", aText); }); });
-  connect(cbbPlayMode, &QComboBox::textActivated, this,
-          [this](const QString& aText) { Guard([&] { PutText(cdsConfig, "F_PLAYMODE", aText); }); });
   gridSound->installEventFilter(this);
 
   // Opening: devices, the card grid's layout, then both lists.
@@ -207,6 +193,8 @@ TSoundBrowseForm::TSoundBrowseForm(QWidget* aOwner)
 TSoundBrowseForm::~TSoundBrowseForm() {
   SoundModel->SetDataSet(nullptr);
   ConfigModel->SetDataSet(nullptr);
+  delete gbSoundEdit;
+  delete gbConfigEdit;
   delete cdsSound;
   delete cdsPlaySound;
   delete cdsConfig;

@@ -15,6 +15,7 @@ class QTabWidget;
 class QTableView;
 class TClientDataSet;
 class TDataSetModel;
+class TEditGroup;
 class TGridLayoutFile;
 class TMasterDataEditor;
 
@@ -44,6 +45,8 @@ class TSoundBrowseForm : public QDialog {
   QTableView *gridSound, *gridConfig;
   TClientDataSet *cdsSound, *cdsPlaySound, *cdsConfig;
   TDataSetModel *SoundModel, *ConfigModel;
+  // The edit groups "信息编辑" of the current card and of the current setting.
+  TEditGroup *gbSoundEdit, *gbConfigEdit;
   QComboBox *cbbSoundName, *cbbType, *cbbPlayMode;
   QPushButton *btnComputer, *bbtnAdd, *bbtnDelete, *bbtnSave, *bbtnCancel, *bbtnRefresh, *bbtnClose;
   QFrame* pnlAWoke;

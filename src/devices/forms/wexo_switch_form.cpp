@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/grid_editor_form.h"
 #include "admin/master_data_editor.h"
 #include "devices/smart_switches.h"
 #include "foundation/app_info.h"
@@ -86,6 +87,14 @@ TWexoSwitchForm::TWexoSwitchForm(QWidget* aOwner)
   auto* special = new QAction(QStringLiteral("设置特殊开关"), gridSwitch);
   special->setObjectName(QStringLiteral("actSpecialSwitch"));
   gridSwitch->addAction(special);
+  const auto guard = [this](const std::function<void()>& aWrite) { Guard(aWrite); };
+  gbSwitchEdit = new TEditGroup(cdsSwitch, guard, nullptr, switchTab);
+  gbSwitchEdit->BindEdit("edtSwitchName", QStringLiteral("开关名称"), QStringLiteral("F_NAME"));
+  QComboBox* position = gbSwitchEdit->BindCombo("cbbSwitchIndex", QStringLiteral("开关位置"), QStringLiteral("F_SwitchIndex"));
+  for (const char* p : {"1", "2", "3", "4"}) position->addItem(QLatin1String(p), QLatin1String(p));
+  QComboBox* delay = gbSwitchEdit->BindCombo("cbbDelayType", QStringLiteral("延时命令类型"), QStringLiteral("F_DelayType"));
+  for (const char* t : {"00", "55", "FF"}) delay->addItem(QLatin1String(t), QLatin1String(t));
+  switchLayout->addWidget(gbSwitchEdit);
   switchLayout->addWidget(gridSwitch);
   gbSpecial = new QGroupBox(QStringLiteral("特殊开关设置"), switchTab);
   gbSpecial->setObjectName(QStringLiteral("gbSpecial"));
@@ -107,7 +116,13 @@ TWexoSwitchForm::TWexoSwitchForm(QWidget* aOwner)
   pcMain->addTab(switchTab, QStringLiteral("开关管理"));
   auto* patternTab = new QWidget(pcMain);
   gridPattern = SwitchGrid(patternTab, "gridPattern", PatternModel);
-  (new QVBoxLayout(patternTab))->addWidget(gridPattern);
+  gbPatternEdit = new TEditGroup(cdsPlaySwitchConfig, guard, nullptr, patternTab);
+  QComboBox* operation = gbPatternEdit->BindCombo("cbbPatternType", QStringLiteral("控制类型"), QStringLiteral("F_TYPE"));
+  for (const QString& o : {QStringLiteral("开单"), QStringLiteral("清扫")}) operation->addItem(o, o);
+  gbPatternEdit->BindEdit("edtPatternRemark", QStringLiteral("备注"), QStringLiteral("F_REMARK"));
+  auto* patternLayout = new QVBoxLayout(patternTab);
+  patternLayout->addWidget(gbPatternEdit);
+  patternLayout->addWidget(gridPattern);
   pcMain->addTab(patternTab, QStringLiteral("开关配置"));
 
   auto* buttons = new QHBoxLayout;
@@ -182,6 +197,8 @@ TWexoSwitchForm::TWexoSwitchForm(QWidget* aOwner)
 TWexoSwitchForm::~TWexoSwitchForm() {
   SwitchModel->SetDataSet(nullptr);
   PatternModel->SetDataSet(nullptr);
+  delete gbSwitchEdit;
+  delete gbPatternEdit;
   delete cdsSwitch;
   delete cdsPlaySwitch;
   delete cdsPlaySwitchConfig;

@@ -16,6 +16,7 @@ class QTabWidget;
 class QTableView;
 class TClientDataSet;
 class TDataSetModel;
+class TEditGroup;
 class TGridLayoutFile;
 class TMasterDataEditor;
 
@@ -45,6 +46,8 @@ class TWexoSwitchForm : public QDialog {
   TDataSetModel *SwitchModel, *PatternModel;
   QPushButton *bbtnAdd, *bbtnDelete, *bbtnCancel, *bbtnSave, *bbtnRefresh, *bbtnClose;
   QFrame* pnlAWoke;
+  // The edit groups "信息编辑" of the switch list and of the pattern grid.
+  TEditGroup *gbSwitchEdit, *gbPatternEdit;
   QGroupBox* gbSpecial;
   QComboBox* cbbSpecial;
   QListWidget* lstGoods;
