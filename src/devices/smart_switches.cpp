@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "devices/tick_grid.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 
@@ -103,35 +104,13 @@ void FillPatternGrid(TClientDataSet* aGrid, TClientDataSet* aSwitches, TClientDa
 
 void ApplyPatternGrid(TClientDataSet* aGrid, TClientDataSet* aSwitches, TClientDataSet* aPatterns,
                       const QString& aShopID) {
-  aGrid->CheckBrowseMode();
   const std::vector<int> positions = SwitchPositions(aSwitches);
-  std::vector<int> numbers;
-  for (aGrid->First(); !aGrid->Eof(); aGrid->Next())
-    numbers.push_back(aGrid->FieldByName(QStringLiteral("F_NO"))->AsInteger());
-  aPatterns->First();
-  while (!aPatterns->Eof()) {
-    const int id = aPatterns->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
-    if (std::find(numbers.begin(), numbers.end(), id) == numbers.end())
-      aPatterns->Delete();
-    else
-      aPatterns->Next();
-  }
-  for (aGrid->First(); !aGrid->Eof(); aGrid->Next()) {
+  ApplyTickGrid(aGrid, aPatterns, int(positions.size()), SwitchColumn, aShopID, [&](const std::vector<int>& aTicked) {
     std::vector<int> on;
-    for (std::size_t i = 0; i < positions.size(); ++i)
-      if (aGrid->FieldByName(SwitchColumn(int(i)))->AsInteger() == 1) on.push_back(positions[i]);
-    const int no = aGrid->FieldByName(QStringLiteral("F_NO"))->AsInteger();
-    if (aPatterns->Locate(QStringLiteral("F_AUTOID"), ::Variant(no))) {
-      aPatterns->Edit();
-    } else {
-      aPatterns->Append();
-      aPatterns->FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(no);
-      if (!aShopID.isEmpty()) aPatterns->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(aShopID);
-    }
+    for (const int i : aTicked) on.push_back(positions[size_t(i)]);
     aPatterns->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(aGrid->FieldByName(QStringLiteral("F_TYPE"))->AsString());
     aPatterns->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(aGrid->FieldByName(QStringLiteral("F_REMARK"))->AsString());
     aPatterns->FieldByName(QStringLiteral("F_SWITCHS"))->SetAsString(SwitchPositionsText(on));
     aPatterns->FieldByName(QStringLiteral("F_SWITCHBITSTR"))->SetAsString(SwitchBitString(on));
-    aPatterns->Post();
-  }
+  });
 }

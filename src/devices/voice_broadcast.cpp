@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/shared/shared_routines.h"
+#include "devices/tick_grid.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 
@@ -116,37 +117,15 @@ void FillSoundGrid(TClientDataSet* aGrid, TClientDataSet* aSounds, TClientDataSe
 }
 
 void ApplySoundGrid(TClientDataSet* aGrid, TClientDataSet* aSounds, TClientDataSet* aSettings, const QString& aShopID) {
-  aGrid->CheckBrowseMode();
   const std::vector<int> ids = SoundIds(aSounds);
-  std::vector<int> numbers;
-  for (aGrid->First(); !aGrid->Eof(); aGrid->Next())
-    numbers.push_back(aGrid->FieldByName(QStringLiteral("F_NO"))->AsInteger());
-  aSettings->First();
-  while (!aSettings->Eof()) {
-    const int id = aSettings->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
-    if (std::find(numbers.begin(), numbers.end(), id) == numbers.end())
-      aSettings->Delete();
-    else
-      aSettings->Next();
-  }
-  for (aGrid->First(); !aGrid->Eof(); aGrid->Next()) {
+  ApplyTickGrid(aGrid, aSettings, int(ids.size()), SoundColumn, aShopID, [&](const std::vector<int>& aTicked) {
     QStringList on;
-    for (std::size_t i = 0; i < ids.size(); ++i)
-      if (aGrid->FieldByName(SoundColumn(int(i)))->AsInteger() == 1) on << QString::number(ids[i]);
-    const int no = aGrid->FieldByName(QStringLiteral("F_NO"))->AsInteger();
-    if (aSettings->Locate(QStringLiteral("F_AUTOID"), ::Variant(no))) {
-      aSettings->Edit();
-    } else {
-      aSettings->Append();
-      aSettings->FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(no);
-      if (!aShopID.isEmpty()) aSettings->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(aShopID);
-    }
+    for (const int i : aTicked) on << QString::number(ids[size_t(i)]);
     aSettings->FieldByName(QStringLiteral("F_TIME"))->SetAsInteger(aGrid->FieldByName(QStringLiteral("F_TIME"))->AsInteger());
     aSettings->FieldByName(QStringLiteral("F_PALYTYPE"))
         ->SetAsInteger(PlayTypeOfText(aGrid->FieldByName(QStringLiteral("F_PLAYMODE"))->AsString()));
     aSettings->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(aGrid->FieldByName(QStringLiteral("F_TYPE"))->AsString());
     aSettings->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(aGrid->FieldByName(QStringLiteral("F_REMARK"))->AsString());
     aSettings->FieldByName(QStringLiteral("F_SOUNDS"))->SetAsString(on.join(u','));
-    aSettings->Post();
-  }
+  });
 }
