@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -154,6 +156,10 @@ TWorkerSaleReporTForm::~TWorkerSaleReporTForm() {
 
 QString TWorkerSaleReporTForm::KindCaption(TPrintModal aKind) { return QString::fromUtf16(Kinds[aKind].caption); }
 
+void TWorkerSaleReporTForm::FitBarHeight() {
+  sbxMain->setFixedHeight(pnlMain->maximumHeight() + sbxMain->horizontalScrollBar()->sizeHint().height());
+}
+
 void TWorkerSaleReporTForm::BuildControls() {
   auto* root = new QVBoxLayout(this);
   pnlMain = new QWidget(this);
@@ -259,7 +265,15 @@ void TWorkerSaleReporTForm::BuildControls() {
   bbtnDesign = button(QStringLiteral("设计报表&D"), "bbtnDesign");
   bbtnReportAssistant = button(QStringLiteral("报表助手"), "bbtnReportAssistant");
   bbtnReturn = button(QStringLiteral("返回(&R)"), "bbtnReturn");
-  root->addWidget(pnlMain);
+  // The bar is wider than a 1024-pixel screen: it scrolls, the window fits.
+  sbxMain = new QScrollArea(this);
+  sbxMain->setObjectName(QStringLiteral("sbxMain"));
+  sbxMain->setFrameShape(QFrame::NoFrame);
+  sbxMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sbxMain->setWidgetResizable(true);
+  sbxMain->setWidget(pnlMain);
+  FitBarHeight();
+  root->addWidget(sbxMain);
 
   cxgrd1 = new QTableView(this);
   cxgrd1->setObjectName(QStringLiteral("cxgrd1"));
@@ -421,7 +435,10 @@ void TWorkerSaleReporTForm::SetPrintModal(TPrintModal aValue) {
   }
   lblHeadShip->setVisible(!j);
   chkHeadShip->setVisible(!j);
-  if (h) pnlMain->setFixedHeight(89 / 2 + 20);
+  if (h) {
+    pnlMain->setFixedHeight(89 / 2 + 20);
+    FitBarHeight();
+  }
   const TDateTime today = TDateTime::Date();
   auto setText = [](QDateTimeEdit* e, TDateTime day, const char* time) {
     e->setDateTime(TDateTime::StrToDateTime(day.toDateString() + u' ' + QString::fromLatin1(time)).toQDateTime());

@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QScrollArea;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -184,6 +185,8 @@ class TWorkerSaleReporTForm : public TBaseForm {
   TDataSetModel* FModel = nullptr;
   QLabel* FFooter = nullptr;
   QWidget* pnlMain = nullptr;
+  QScrollArea* sbxMain = nullptr;  // scrolls the bar sideways on a narrow screen
+  void FitBarHeight();
   QGroupBox* grpWorker = nullptr;
   QGroupBox* grpBefor = nullptr;
   QGroupBox* grpAfter = nullptr;
