@@ -144,6 +144,7 @@ TWorkerSaleReporTForm::TWorkerSaleReporTForm(QWidget* aOwner) : TBaseForm(aOwner
   FSupplementCardType = make("cdsSupplementCardType");
   FReport = std::make_unique<TReport>();
   BuildControls();
+  resize(1000, 700);  // a 1024x768 screen, whatever the bar's width
   FormCreate();
 }
 
