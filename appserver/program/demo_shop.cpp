@@ -188,6 +188,13 @@ void AddGoodsSettings(TDemoWriter& w, TDateTime now) {
     w.Row("T_TASTE", {{"F_ID", Id("001-9", ++n, 5)}, {"F_NAME", QString::fromUtf16(t)}, {"F_SHOPID", ShopID}});
   w.Row("T_GOODSTASTE", {{"F_ID", QStringLiteral("001-900001")}, {"F_GOODSID", QStringLiteral("D008")},
                          {"F_TASTE", QStringLiteral("热饮;少糖")}, {"F_SHOPID", ShopID}});
+  // Custom categories the goods sales reports group by.
+  w.Row("T_GOODSCUSTOMTYPE", {{"F_ID", QStringLiteral("001-900001")}, {"F_NAME", QStringLiteral("主推项目")},
+                              {"F_SHOPID", ShopID}, {"F_REMARK", QStringLiteral("本月主推")}});
+  n = 0;
+  for (const char* g : {"D001", "D004", "D006"})
+    w.Row("T_GOODSCUSTOMTYPEDETAIL", {{"F_ID", Id("001-9", ++n, 5)}, {"F_CUSTOMTYPEID", QStringLiteral("001-900001")},
+                                      {"F_GOODSID", QString::fromLatin1(g)}});
   const QVariant at = w.Time(now);
   const struct {
     const char* id;
@@ -668,7 +675,7 @@ void AddCardAndPayTypes(TDemoWriter& w) {
     w.Row("T_CARDTYPE", {{"F_ID", QString::fromLatin1(c.id)}, {"F_NAME", QString::fromUtf16(c.name)},
                          {"F_PRICE", c.price}, {"F_CANCOSTMONEY", c.credit},
                          {"F_REBATE", double(c.price) * 100.0 / c.credit}, {"F_SERVEREBATE", 100},
-                         {"F_GOODSREBATE", 100}, {"F_ISTIME", c.isTime}, {"F_ISGENERAL", 1}, {"F_STATE", 1}});
+                         {"F_GOODSREBATE", 100}, {"F_ISTIME", c.isTime}, {"F_ISGENERAL", 1}, {"F_STATE", 0}});
   w.Row("T_CARDTYPEBYTIME", {{"F_AUTOID", 900001}, {"F_CARDTYPEID", QStringLiteral("D3")},
                              {"F_GOODSID", QStringLiteral("D001")}, {"F_AMOUNT", 10}, {"F_PRICE", 88}});
   const struct {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/client_data_set.h"
+#include "proxies/members/card_type_rule_client.h"
 #include "proxies/members/client_price_rule_client.h"
 #include "proxies/staff/duct_model_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
@@ -118,6 +119,43 @@ TEST_F(GoodsRulesServerTest, AreasSetForQuotedIdsAsBoundValues) {
   EXPECT_GE(sold.RecordCount(), 10);
   sold.SetData(rule.GetVByIsSale(S("'001'' OR ''1''=''1'"), false));
   EXPECT_EQ(sold.RecordCount(), 0);
+}
+
+// One row per category item of the shops, whichever form the shop list takes.
+TEST_F(GoodsRulesServerTest, CustomCategoryInfosByShops) {
+  Sql(S("INSERT INTO T_GOODSCUSTOMTYPE (F_ID, F_NAME, F_SHOPID) VALUES ('002-X1', 'other', '002');"
+        "INSERT INTO T_GOODSCUSTOMTYPEDETAIL (F_ID, F_CUSTOMTYPEID, F_GOODSID) VALUES ('002-X1', '002-X1', 'D008')"));
+  TGoodsRuleClient rule;
+  TClientDataSet infos;
+  infos.SetData(rule.GetAllGoodsCustomTypeInfos(S("'001'")));
+  ASSERT_EQ(infos.RecordCount(), 3);
+  EXPECT_EQ(infos.FieldByName(S("F_GOODSCUSTOMTYPENAME"))->AsString(), QStringLiteral(u"主推项目"));
+  EXPECT_EQ(infos.FieldByName(S("F_GOODSCUSTOMTYPEREMARK"))->AsString(), QStringLiteral(u"本月主推"));
+  EXPECT_EQ(infos.FieldByName(S("F_GOODSCUSTOMTYPESHOPID"))->AsString(), S("001"));
+  EXPECT_EQ(infos.FieldByName(S("F_GOODSCUSTOMTYPEGOODSID"))->AsString(), S("D001"));
+  for (const char* shops : {"'001','002'", "001;002", ""}) {
+    infos.SetData(rule.GetAllGoodsCustomTypeInfos(QString::fromLatin1(shops)));
+    EXPECT_EQ(infos.RecordCount(), 4) << shops;
+  }
+  infos.SetData(rule.GetAllGoodsCustomTypeInfos(S("'002'")));
+  ASSERT_EQ(infos.RecordCount(), 1);
+  EXPECT_EQ(infos.FieldByName(S("F_GOODSCUSTOMTYPEGOODSID"))->AsString(), S("D008"));
+  Sql(S("DELETE FROM T_GOODSCUSTOMTYPEDETAIL WHERE F_ID = '002-X1'; DELETE FROM T_GOODSCUSTOMTYPE WHERE F_ID = '002-X1'"));
+}
+
+// Card types in use (an empty state among them) apart from stopped ones.
+TEST_F(GoodsRulesServerTest, CardTypesByState) {
+  Sql(S("INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_STATE) VALUES ('X1', 'stopped', 1), ('X2', 'plain', NULL)"));
+  auto ids = [](int state) {
+    TClientDataSet d;
+    d.SetData(TCardTypeRuleClient().GetByState(state));
+    QStringList out;
+    for (d.First(); !d.Eof(); d.Next()) out << d.FieldByName(S("F_ID"))->AsString();
+    return out.join(u',');
+  };
+  EXPECT_EQ(ids(0), S("D1,D2,D3,X2"));
+  EXPECT_EQ(ids(1), S("X1"));
+  Sql(S("DELETE FROM T_CARDTYPE WHERE F_ID IN ('X1', 'X2')"));
 }
 
 TEST_F(GoodsRulesServerTest, OneDefaultTemplate) {

@@ -56,6 +56,12 @@ Variant srv::TCardTypeRule::GetVAll(bool) {
   return PlainRead(Packets(), u"SELECT * FROM T_CARDTYPE ORDER BY F_ID", u"T_CARDTYPE");
 }
 
+// 0: the card types in use (an empty state counts as in use); 1: stopped.
+Variant srv::TCardTypeRule::GetByState(int aState) {
+  return PlainRead(Packets(), QStringLiteral("SELECT * FROM T_CARDTYPE WHERE COALESCE(F_STATE, 0) = ? ORDER BY F_ID"),
+                   QStringLiteral("T_CARDTYPE"), QString(), {Variant(aState)});
+}
+
 Variant srv::TCardTypeRule::GetVCardTypeByTimeAll(bool) {
   return PlainRead(
       Packets(),

@@ -214,3 +214,14 @@ Variant srv::TTimeQuanTumRule::GetAll(const QString& aShopID) {
   return PlainRead(Packets(), u"SELECT * FROM T_TIMEQUANTUM WHERE {shop:F_SHOPID} ORDER BY F_STARTTIME, F_AUTOID",
                    u"T_TIMEQUANTUM", aShopID);
 }
+
+// One row per item of a custom category of the shops (a plain id or a
+// quoted comma list; every shop for the empty text).
+Variant srv::TGoodsRule::GetAllGoodsCustomTypeInfos(const QString& aShopID) {
+  return PlainRead(Packets(),
+                   u"SELECT c.F_NAME AS F_GOODSCUSTOMTYPENAME, c.F_REMARK AS F_GOODSCUSTOMTYPEREMARK, "
+                   u"c.F_SHOPID AS F_GOODSCUSTOMTYPESHOPID, d.F_GOODSID AS F_GOODSCUSTOMTYPEGOODSID "
+                   u"FROM T_GOODSCUSTOMTYPEDETAIL d JOIN T_GOODSCUSTOMTYPE c ON c.F_ID = d.F_CUSTOMTYPEID "
+                   u"WHERE {shop:c.F_SHOPID} ORDER BY c.F_SHOPID, c.F_ID, d.F_ID",
+                   u"T_GOODSCUSTOMTYPEDETAIL", GoodsShopList(aShopID));
+}
