@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
@@ -210,6 +211,16 @@ QString TcxGridMenuPool::GetName() const {
 
 QString TcxGridMenuPool::IniFileName() const { return WexoAppFile(QStringLiteral("GridIni/") + GetName() + ".ini"); }
 
+void TcxGridMenuPool::SetIniName(const QString& aName) {
+  FName = aName;
+  LoadIni();
+}
+
+void TcxGridMenuPool::DropIni() {
+  QFile::remove(IniFileName());
+  FDropped = true;
+}
+
 void TcxGridMenuPool::GetImgList() {
   if (!FGridFrm || !FGridMenu) return;
   const auto& png = FGridFrm->GridPng();
@@ -333,6 +344,7 @@ void TcxGridMenuPool::applySort() {
 }
 
 bool TcxGridMenuPool::SaveIni() {
+  if (FDropped) return true;
   if (FGrid && FGrid->model()) takeSnapshot();
   if (FSnapshot.empty()) return true;
   QDir().mkpath(WexoAppFile(QStringLiteral("GridIni")));

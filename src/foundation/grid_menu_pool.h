@@ -69,6 +69,10 @@ class TcxGridMenuPool : public QObject {
   bool SaveIni();
   QString GetName() const;
   QString IniFileName() const;
+  // A window's own layout name (GridIni/<aName>.ini), read at once.
+  void SetIniName(const QString& aName);
+  // Deletes the layout file; nothing is written afterwards.
+  void DropIni();
   void GetImgList();
 
   QTableView* cxGrid() const { return FGrid; }
@@ -136,6 +140,7 @@ class TcxGridMenuPool : public QObject {
   QPointer<QMenu> FHeaderMenu;
   QString FName;  // the layout name, fixed when attached
   bool FLoaded = false;
+  bool FDropped = false;
   // Group index and sort state of each model column (the view has none).
   std::vector<TGridColumnLayout> FState;
   // The last layout seen, written when the grid died before the pool.

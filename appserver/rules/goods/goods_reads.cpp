@@ -35,7 +35,7 @@ Variant srv::TGoodsRule::GetVByShop(const QString& aShopID, bool aIfAll) {
 Variant srv::TGoodsRule::GetVByIsStorage(const QString& aShopID, bool aIfAll) {
   return PlainRead(Packets(), WEXO_GOODS_VIEW u"WHERE t1.F_ISSTORAGE = 1 AND {avail:g.F_AVAILABLE = 1} AND {goods:g.F_ID} "
                                        u"ORDER BY g.F_ShowID, g.F_ID",
-                   u"T_GOODS", aShopID, aIfAll);
+                   u"T_GOODS", GoodsShopList(aShopID), aIfAll);
 }
 
 Variant srv::TGoodsRule::GetVTeaByIsSale(const QString& aShopID, bool aIfAll) {
@@ -94,7 +94,7 @@ Variant srv::TGoodsRule::GetGoodsDeductDetailByGoodsID(const QString& aGoodsID) 
 
 Variant srv::TGoodsRule::GetGoodsDeductDetailByShopID(const QString& aShopID) {
   return PlainRead(Packets(), WEXO_DEDUCT_VIEW u"WHERE {goods:g.F_ID} ORDER BY d.F_GOODSID, d.F_AUTOID",
-                   u"T_GOODSDEDUCTDETAIL", aShopID);
+                   u"T_GOODSDEDUCTDETAIL", GoodsShopList(aShopID));
 }
 
 Variant srv::TGoodsRule::GetGoodsTimeByGoodsID(const QString& aGoodsID) {

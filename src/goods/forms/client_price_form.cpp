@@ -14,6 +14,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/shared/shared_routines.h"
+#include "goods/forms/batch_add_client_price_form.h"
 #include "goods/goods_texts.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/auto_id_rule_client.h"
@@ -86,6 +87,7 @@ TClientPriceForm::TClientPriceForm(QWidget* aOwner)
   bbtnCancel = button(QStringLiteral(u"取消(&C)"));
   bbtnDelete = button(QStringLiteral(u"删除(&D)"));
   bbtnRefresh = button(QStringLiteral(u"刷新(&F)"));
+  bbtnBatch = button(QStringLiteral(u"批量新增"));
   bbtnClose = button(QStringLiteral(u"返回(&R)"));
   auto* body = new QHBoxLayout;
   body->addWidget(grdList, 3);
@@ -94,9 +96,8 @@ TClientPriceForm::TClientPriceForm(QWidget* aOwner)
   all->addLayout(body, 1);
   all->addLayout(buttons);
 
-  // Every card type of the shop list (the card types' state flag is read
-  // otherwise by the card windows).
-  FCardTypes->SetData(TCardTypeRuleClient().GetVAll(false));
+  // The card types in use.
+  FCardTypes->SetData(TCardTypeRuleClient().GetByState(0));
   FillPriceBox(cbbCardType, FCardTypes.get());
   FSlots->SetData(TTimeQuanTumRuleClient().GetAll(CurrentShopID));
   FillPriceBox(cbbTimeQuantum, FSlots.get(), "F_AUTOID");
@@ -123,6 +124,12 @@ TClientPriceForm::TClientPriceForm(QWidget* aOwner)
     LoadDataSource();
   });
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
+  connect(bbtnBatch, &QPushButton::clicked, this, [this] {
+    TBatchAddClientPriceForm batch(this);
+    batch.SetShopID(cbbShop->currentText());
+    batch.OnSaved = [this] { LoadDataSource(); };
+    batch.exec();
+  });
   connect(grdList, &QTableView::doubleClicked, this, [this] {
     if (FList->IsEmpty()) return;
     pnlEdit->setEnabled(true);

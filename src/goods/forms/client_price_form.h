@@ -29,7 +29,7 @@ class TClientPriceForm : public TBaseForm {
   QComboBox *cbbShop, *cbbGoods, *cbbCardType, *cbbTimeQuantum;
   QLineEdit *edtPrice, *edtRemark;
   QTableView* grdList;
-  QPushButton *bbtnAdd, *bbtnSave, *bbtnDelete, *bbtnRefresh, *bbtnCancel, *bbtnClose;
+  QPushButton *bbtnAdd, *bbtnSave, *bbtnDelete, *bbtnRefresh, *bbtnCancel, *bbtnBatch, *bbtnClose;
   QFrame *pnlEdit, *pnlHint;
   int HintMilliseconds = 1000;
 

@@ -1,7 +1,12 @@
 #include "goods/forms/goods_browse_form.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabBar>
@@ -11,19 +16,45 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_menu_pool.h"
+#include "foundation/popedom.h"
+#include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_memory_data_rule.h"
 #include "foundation/shared/shared_routines.h"
+#include "foundation/shared/system_parameter_loader.h"
 #include "foundation/system_parameter.h"
 #include "goods/forms/duct_model_forms.h"
+#include "goods/forms/goods_area_forms.h"
+#include "goods/forms/goods_detail_edit_form.h"
 #include "goods/forms/goods_edit_form.h"
+#include "goods/forms/taste_forms.h"
 #include "goods/forms/touch_goods_setting_form.h"
 #include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "platform/ini_file.h"
+#include "platform/message_box_host.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
+#include "serverlink/cds_dssm.h"
 #include "proxies/staff/goods_rule_client.h"
 #include "proxies/staff/worker_queue_parameter_rule_client.h"
 
 namespace {
 using S = QString;
+
+QString ChecksFile() { return WexoAppFile(QStringLiteral("GridIni/GoodsBrowse.Ini")); }
+
+// 类别: the caption the system parameters give the goods type.
+QString GoodsTypeCaption(const QString& aTypeID) {
+  const QString* captions[] = {&SystemParameter.GTServe,  &SystemParameter.GTGoods,  &SystemParameter.GTServe1,
+                               &SystemParameter.GTServe2, &SystemParameter.GTServe3, &SystemParameter.GTGoods1};
+  bool ok = false;
+  const int n = aTypeID.toInt(&ok);
+  return ok && n >= 1 && n <= 6 ? *captions[n - 1] : QString();
+}
 }  // namespace
 
 TGoodsBrowseForm::TGoodsBrowseForm(QWidget* aOwner)
@@ -31,10 +62,19 @@ TGoodsBrowseForm::TGoodsBrowseForm(QWidget* aOwner)
       FDeducts(std::make_unique<TClientDataSet>(S("cdsGoodsDeductDetail"))),
       FDetails(std::make_unique<TClientDataSet>(S("cdsVGoodsDetail"))) {
   setObjectName(S("GoodsBrowseForm"));
-  resize(1200, 720);
+  resize(1000, 700);
+  FGoods->AddField(S("F_GoodsShowCaption"), ftString, 20, fkCalculated);
+  FGoods->OnCalcFields = [](TClientDataSet* d) {
+    if (TField* type = d->FindField(S("F_GOODSTYPEID")))
+      d->FieldByName(S("F_GoodsShowCaption"))->SetAsString(GoodsTypeCaption(type->AsString()));
+  };
+  ccbShop = new TCheckComboBox(this);
+  FillShopCheckCombo(ccbShop);
+  ccbShop->setEnabled(HasPopedom(23));
   tabGoods = new QTabBar(this);
   for (const char16_t* t : {u"正常消费项目", u"默认消费项目", u"满意卡消费项目"}) tabGoods->addTab(QString::fromUtf16(t));
   grdGoods = new QTableView(this);
+  grdGoods->setObjectName(S("btvVGoods"));
   FGoodsModel = new TDataSetModel(FGoods.get(), grdGoods);
   FGoodsModel->SetReadOnly(true);
   FGoodsModel->SetCheckBoxFields({QStringLiteral("F_CANREBATE"), QStringLiteral("F_ISINPUTDEDUCT")});
@@ -42,6 +82,19 @@ TGoodsBrowseForm::TGoodsBrowseForm(QWidget* aOwner)
   grdGoods->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdGoods->setSelectionMode(QAbstractItemView::ExtendedSelection);
   new TDataSetSelectionSync(grdGoods, FGoodsModel);
+  FLayout = new TcxGridMenuPool(grdGoods, false, false, this);
+  FLayout->SetIniName(S("GoodsBrowsebtvVGoods"));
+  QMenu* menu = FLayout->GridMenu();
+  menu->addSeparator();
+  actReset = menu->addAction(QStringLiteral(u"还原表格"));
+  actExport = menu->addAction(QStringLiteral(u"导出Excel"));
+  actDefault = menu->addAction(QStringLiteral(u"设置为默认项目(&Z)"));
+  actSatisfy = menu->addAction(QStringLiteral(u"设置为满意卡项目"));
+  connect(menu, &QMenu::aboutToShow, this, [this] { PrepareMenu(); });
+  connect(actReset, &QAction::triggered, this, [this] { ResetLayout(); });
+  connect(actExport, &QAction::triggered, this, [this] { ExportExcel(); });
+  connect(actDefault, &QAction::triggered, this, [this] { ToggleDefaultItem(); });
+  connect(actSatisfy, &QAction::triggered, this, [this] { ToggleSatisfactionItem(); });
   pgcLevels = new QTabWidget(this);
   grdDeduct = new QTableView(pgcLevels);
   FDeductModel = new TDataSetModel(FDeducts.get(), grdDeduct);
@@ -61,15 +114,21 @@ TGoodsBrowseForm::TGoodsBrowseForm(QWidget* aOwner)
   pgcLevels->addTab(grdDeduct, QStringLiteral(u"提成"));
   pgcLevels->addTab(grdDetail, QStringLiteral(u"明细"));
   chkShowDeduct = new QCheckBox(QStringLiteral(u"显示提成"), this);
-  chkShowDeduct->setChecked(true);
   chkShowDetail = new QCheckBox(QStringLiteral(u"显示明细"), this);
-  chkShowDetail->setChecked(true);
+  {
+    TIniFile ini(ChecksFile());
+    chkShowDeduct->setChecked(ini.ReadBool(S("GoodsBrowse"), S("ShowDeduct"), true));
+    chkShowDetail->setChecked(ini.ReadBool(S("GoodsBrowse"), S("ShowDetail"), true));
+  }
   chkShowStopped = new QCheckBox(QStringLiteral(u"显示停用"), this);
-  auto* buttons = new QHBoxLayout;
+  // Two rows of buttons, so that the window fits a 1024-pixel screen.
+  auto* buttons = new QGridLayout;
+  int at = 0;
   auto button = [&](const QString& text) {
     auto* b = new QPushButton(text, this);
     b->setAutoDefault(false);
-    buttons->addWidget(b);
+    buttons->addWidget(b, at / 7, at % 7);
+    ++at;
     return b;
   };
   bbtnAdd = button(QStringLiteral(u"新增(&A)"));
@@ -77,12 +136,18 @@ TGoodsBrowseForm::TGoodsBrowseForm(QWidget* aOwner)
   bbtnDelete = button(QStringLiteral(u"删除(&D)"));
   bbtnRefresh = button(QStringLiteral(u"刷新(&F)"));
   bbtnDetail = button(QStringLiteral(u"明细(&S)"));
+  bbtnPrint = button(QStringLiteral(u"打印(&P)"));
+  bbtnClose = button(QStringLiteral(u"返回(&R)"));
   bbtnTemplate = button(QStringLiteral(u"提成模板"));
   bbtnArea = button(QStringLiteral(u"项目区域"));
   bbtnShopGoods = button(QStringLiteral(u"项目分店设置"));
   bbtnTouch = button(QStringLiteral(u"K5项目设置"));
-  bbtnClose = button(QStringLiteral(u"返回(&R)"));
+  bbtnTaste = button(QStringLiteral(u"口味"));
+  bbtnTasteSetting = button(QStringLiteral(u"口味设置"));
+  for (QPushButton* b : {bbtnTaste, bbtnTasteSetting}) b->setVisible(ShopParameter.IsUseRURMode);
   auto* checks = new QHBoxLayout;
+  checks->addWidget(new QLabel(QStringLiteral(u"店号"), this));
+  checks->addWidget(ccbShop);
   for (QCheckBox* c : {chkShowDeduct, chkShowDetail, chkShowStopped}) checks->addWidget(c);
   checks->addStretch();
   auto* all = new QVBoxLayout(this);
@@ -94,9 +159,18 @@ TGoodsBrowseForm::TGoodsBrowseForm(QWidget* aOwner)
 
   connect(tabGoods, &QTabBar::currentChanged, this, [this] { ApplyTab(); });
   connect(FGoodsModel, &TDataSetModel::currentRowChanged, this, [this] { ShowLevels(); });
-  connect(chkShowDeduct, &QCheckBox::toggled, this, [this] { ShowLevels(); });
-  connect(chkShowDetail, &QCheckBox::toggled, this, [this] { ShowLevels(); });
+  connect(chkShowDeduct, &QCheckBox::toggled, this, [this] {
+    StoreChecks();
+    ShowLevels();
+  });
+  connect(chkShowDetail, &QCheckBox::toggled, this, [this] {
+    StoreChecks();
+    ShowLevels();
+  });
   connect(chkShowStopped, &QCheckBox::toggled, this, [this] { Refresh(); });
+  connect(ccbShop, &TCheckComboBox::CheckedChanged, this, [this] {
+    if (!FShowType.isEmpty()) Refresh();
+  });
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
   connect(bbtnAdd, &QPushButton::clicked, this, [this] {
@@ -111,29 +185,69 @@ TGoodsBrowseForm::TGoodsBrowseForm(QWidget* aOwner)
   connect(bbtnEdit, &QPushButton::clicked, this, [this] { Edit(); });
   connect(grdGoods, &QTableView::doubleClicked, this, [this] { Edit(); });
   connect(bbtnDelete, &QPushButton::clicked, this, [this] { Delete(); });
+  connect(bbtnPrint, &QPushButton::clicked, this, [this] { Print(); });
   connect(bbtnTemplate, &QPushButton::clicked, this, [this] {
     TDuctModelBrowseoForm list(this);
     list.exec();
   });
-  connect(bbtnShopGoods, &QPushButton::clicked, this, [] {
+  connect(bbtnShopGoods, &QPushButton::clicked, this, [this] {
     if (!HasPopedom(293)) return AppInfo(QStringLiteral(u"你没有权限[消费项目编辑(所有店)]"));
-    AppInfo(QStringLiteral(u"该功能暂未开放!"));
+    TGoodsShopEditForm shops(this);
+    shops.exec();
+    Refresh();
   });
-  connect(bbtnArea, &QPushButton::clicked, this, [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); });
-  connect(bbtnDetail, &QPushButton::clicked, this, [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); });
+  connect(bbtnArea, &QPushButton::clicked, this, [this] {
+    TGoodsAreaForm areas(this);
+    areas.exec();
+  });
+  connect(bbtnDetail, &QPushButton::clicked, this, [this] {
+    if (!FGoods->Active() || FGoods->IsEmpty()) return;
+    const QString id = FGoods->FieldByName(S("F_ID"))->AsString();
+    TGoodsDetailEdiTForm detail(this);
+    detail.SetGoodsID(id);
+    detail.exec();
+    Refresh();
+    FGoods->Locate(S("F_ID"), Variant(id));
+  });
   connect(bbtnTouch, &QPushButton::clicked, this, [this] {
     TTouchGoodsSettingForm layout(this);
     layout.exec();
   });
+  connect(bbtnTaste, &QPushButton::clicked, this, [this] {
+    if (!FGoods->Active() || FGoods->IsEmpty()) return;
+    const QString type = FGoods->FieldByName(S("F_GOODSTYPEID"))->AsString();
+    if (type != QLatin1String("2") && type != QLatin1String("6")) return;
+    TGoodsTasteForm taste(this);
+    if (taste.LoadData(FGoods->FieldByName(S("F_ID"))->AsString())) taste.exec();
+  });
+  connect(bbtnTasteSetting, &QPushButton::clicked, this, [this] {
+    TTasteBrowserForm tastes(this);
+    tastes.LoadData();
+    tastes.exec();
+  });
 }
 
 TGoodsBrowseForm::~TGoodsBrowseForm() {
+  delete FLayout;  // stores the layout while the grid stands
   for (TDataSetModel* m : {FGoodsModel, FDeductModel, FDetailModel}) m->SetDataSet(nullptr);
 }
 
 TClientDataSet* TGoodsBrowseForm::cdsVGoods() const { return FGoods.get(); }
 TClientDataSet* TGoodsBrowseForm::cdsGoodsDeductDetail() const { return FDeducts.get(); }
 TClientDataSet* TGoodsBrowseForm::cdsVGoodsDetail() const { return FDetails.get(); }
+
+QString TGoodsBrowseForm::ShopText() const {
+  QStringList ids;
+  for (int i = 0; i < ccbShop->ItemCount(); ++i)
+    if (ccbShop->Checked(i)) ids << ccbShop->ShortDescription(i);
+  return ids.isEmpty() ? CurrentShopID : ids.join(u';');
+}
+
+void TGoodsBrowseForm::StoreChecks() {
+  TIniFile ini(ChecksFile());
+  ini.WriteBool(S("GoodsBrowse"), S("ShowDeduct"), chkShowDeduct->isChecked());
+  ini.WriteBool(S("GoodsBrowse"), S("ShowDetail"), chkShowDetail->isChecked());
+}
 
 void TGoodsBrowseForm::SetShowType(const QString& aKind) {
   FShowType = aKind;
@@ -147,7 +261,7 @@ void TGoodsBrowseForm::SetShowType(const QString& aKind) {
   bbtnEdit->setEnabled(HasPopedom(service ? 181 : 183));
   bbtnDelete->setEnabled(HasPopedom(service ? 182 : 184));
   std::vector<std::pair<QString, QString>> columns = {
-      {S("F_GOODSTYPENAME"), QStringLiteral(u"类别")}, {S("F_GOODSTYPE1NAME"), QStringLiteral(u"小类")}, {S("F_ShowID"), QStringLiteral(u"项目编号")},
+      {S("F_GoodsShowCaption"), QStringLiteral(u"类别")}, {S("F_GOODSTYPE1NAME"), QStringLiteral(u"小类")}, {S("F_ShowID"), QStringLiteral(u"项目编号")},
       {S("F_NAME"), QStringLiteral(u"名称")},          {S("F_UNITNAME"), QStringLiteral(u"单位")},       {S("F_PRICE"), QStringLiteral(u"单价")}};
   if (service)
     columns.insert(columns.end(), {{S("F_VIPPRICE"), QStringLiteral(u"会员价")}, {S("F_CANREBATE"), QStringLiteral(u"可打折")},
@@ -168,9 +282,20 @@ void TGoodsBrowseForm::Refresh() {
   TGoodsRuleClient rule;
   FDetails->SetData(rule.GetVDetailAll(true));
   const bool all = chkShowStopped->isChecked();
-  FGoods->SetData(FShowType == Goods::StockKind ? rule.GetVByIsStorage(CurrentShopID, all) : rule.GetVByIsSale(CurrentShopID, all));
+  const QString shops = ShopText();
+  FGoods->SetData(FShowType == Goods::StockKind ? rule.GetVByIsStorage(shops, all) : rule.GetVByIsSale(shops, all));
+  if (TField* area = FGoods->FindField(S("F_SMTTypeName")))
+    area->OnGetText = [](TField* f, QString& aText, bool aDisplay) {
+      aText = aDisplay ? Goods::AreaDisplay(f->AsString()) : f->AsString();
+    };
+  // Stock prices and costs only with right 175.
+  if (FShowType == Goods::StockKind && !HasPopedom(175))
+    for (const char* name : {"F_PRICE", "F_COST"})
+      if (TField* f = FGoods->FindField(QString::fromLatin1(name)))
+        f->OnGetText = [](TField* aField, QString& aText, bool aDisplay) { aText = aDisplay ? S("***") : aField->AsString(); };
+  FGoodsModel->Refresh();
   ApplyTab();
-  if (FShowType == Goods::ServiceKind) FDeducts->SetData(rule.GetGoodsDeductDetailByShopID(CurrentShopID));
+  if (FShowType == Goods::ServiceKind) FDeducts->SetData(rule.GetGoodsDeductDetailByShopID(shops));
   ShowLevels();
 }
 
@@ -229,13 +354,94 @@ void TGoodsBrowseForm::Delete() {
     AppError(QStringLiteral(u"删除失败！") + message);
 }
 
-void TGoodsBrowseForm::ToggleDefaultItem() {
-  if (!FGoods->Active() || FGoods->IsEmpty()) return;
-  const bool add = tabGoods->currentIndex() == 0;
-  const QString value = Goods::DefaultListValue(FDefaultQueueGoodsId, FGoods->FieldByName(S("F_ID"))->AsString(), add);
-  TWorkerQueueParameterRuleClient().UpdateValueByID(S("DefaultQueueGoodsId"), value, CurrentShopID);
-  ShopParameter.DefaultQueueGoodsId = value;
+void TGoodsBrowseForm::SaveQueueParameter(const QString& aID, const QString& aValue) {
+  TWorkerQueueParameterRuleClient rule;
+  rule.UpdateValueByID(aID, aValue, ShopText());
+  if (!CurrentShopID.isEmpty()) {
+    rule.InitWorkerQueueByShopID(CurrentShopID);
+    LoadShopParameter(CurrentShopID);
+  }
   Refresh();
+}
+
+void TGoodsBrowseForm::ToggleDefaultItem() {
+  if (!FGoods->Active() || FGoods->IsEmpty() || FShowType != Goods::ServiceKind) return;
+  const bool add = tabGoods->currentIndex() == 0;
+  SaveQueueParameter(S("DefaultQueueGoodsId"),
+                     Goods::DefaultListValue(FDefaultQueueGoodsId, FGoods->FieldByName(S("F_ID"))->AsString(), add));
+}
+
+void TGoodsBrowseForm::ToggleSatisfactionItem() {
+  if (!FGoods->Active() || FGoods->IsEmpty() || FShowType != Goods::ServiceKind) return;
+  if (tabGoods->currentIndex() == 2) return SaveQueueParameter(S("SatisfyCardGoodsID"), QString());
+  if (!FSatisfyCardGoodsID.isEmpty()) return AppInfo(QStringLiteral(u"已经有满意卡项目了,无法继续添加!"));
+  SaveQueueParameter(S("SatisfyCardGoodsID"), FGoods->FieldByName(S("F_ID"))->AsString());
+}
+
+void TGoodsBrowseForm::PrepareMenu() {
+  const bool service = FShowType == Goods::ServiceKind;
+  const int tab = tabGoods->currentIndex();
+  actDefault->setVisible(service && tab != 2);
+  actDefault->setText(tab == 1 ? QStringLiteral(u"取消默认项目(&Z)") : QStringLiteral(u"设置为默认项目(&Z)"));
+  actSatisfy->setVisible(service && tab != 1);
+  actSatisfy->setText(tab == 2 ? QStringLiteral(u"取消满意卡项目") : QStringLiteral(u"设置为满意卡项目"));
+}
+
+bool TGoodsBrowseForm::ExportExcel() {
+  const QString file = TMessageBoxHost::Current().SaveFileName(this, QStringLiteral(u"导出Excel"), FShowType + S(".xlsx"),
+                                                              QStringLiteral(u"Excel文件(*.xlsx)|*.xlsx"));
+  if (file.isEmpty()) return false;
+  QString error;
+  const bool done = FLayout->ExportXlsx(file, &error);
+  QDir::setCurrent(WexoAppPath());
+  if (!done) AppError(error);
+  return done;
+}
+
+void TGoodsBrowseForm::Print() {
+  const bool stock = FShowType == Goods::StockKind;
+  TReport report;
+  try {
+    report.LoadFromFile(WexoAppFile(stock ? S("Report/GoodsStocks.fr3") : S("Report/GoodsDeduct.fr3")));
+  } catch (const std::exception& e) {
+    AppError(QString::fromUtf8(e.what()));
+    return;
+  }
+  // The commission lines of every listed item, linked while printing.
+  const QString filter = FDeducts->Filter();
+  const bool filtered = FDeducts->Filtered();
+  if (stock) {
+    report.BindDataSet(S("frxDBDatasetStocks"), CdsDSSM && CdsDSSM->cdsVGoods ? CdsDSSM->cdsVGoods : FGoods.get());
+  } else {
+    FDeducts->SetFiltered(false);
+    report.BindDataSet(S("frxDBDataset1"), FGoods.get());
+    report.BindDataSet(S("frxDBDatasetDetail"), FDeducts.get());
+    report.SetMasterDetail(S("frxDBDatasetDetail"), S("frxDBDataset1"), S("F_ID"), S("F_GOODSID"));
+  }
+  const QString shop = ShopText();
+  report.SetMemoText(S("MemoShopID"), shop);
+  if (!shop.isEmpty() && CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
+    TClientDataSet shops;
+    shops.CloneCursor(CdsDSSM->cdsShop);
+    if (shops.Locate(S("F_ID"), Variant(shop))) report.SetMemoText(S("MemoShopName"), shops.FieldByName(S("F_NAME"))->AsString());
+  }
+  try {
+    if (ShowPrint)
+      ShowPrint(report);
+    else
+      TReportPreviewForm::ShowReport(report, this);
+  } catch (const std::exception& e) {
+    AppError(QString::fromUtf8(e.what()));
+  }
+  report.UnbindDataSets();
+  FDeducts->SetFilter(filter);
+  FDeducts->SetFiltered(filtered);
+}
+
+void TGoodsBrowseForm::ResetLayout() {
+  if (!AppAsk(QStringLiteral(u"您真的要还原表格吗？") + S("\r") + QStringLiteral(u"还原后窗体会自动关闭!"), true)) return;
+  FLayout->DropIni();
+  close();
 }
 
 // Other windows see the changed goods.

@@ -3,18 +3,23 @@
 // and satisfaction-card items, and the commands that open the goods windows.
 #pragma once
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "foundation/base_form.h"
 #include "goods/goods_texts.h"
 
+class QAction;
 class QCheckBox;
 class QPushButton;
 class QTabBar;
 class QTabWidget;
 class QTableView;
+class TCheckComboBox;
 class TClientDataSet;
 class TDataSetModel;
+class TReport;
+class TcxGridMenuPool;
 
 class TGoodsBrowseForm : public TBaseForm {
   Q_OBJECT
@@ -28,16 +33,32 @@ class TGoodsBrowseForm : public TBaseForm {
   void Delete();
   // Adds the current item to the default items, or removes it on that tab.
   void ToggleDefaultItem();
+  // Makes the current item the satisfaction-card item, or clears it on that
+  // tab; refused while another is set.
+  void ToggleSatisfactionItem();
+  // The list into an Excel workbook (the file asked for).
+  bool ExportExcel();
+  // The show type's template with its datasets and shop memos.
+  void Print();
+  // "还原表格": the layout file goes and the window closes.
+  void ResetLayout();
+  // Prepares the pop-up's commands for the tab.
+  void PrepareMenu();
+  QString ShopText() const;  // the ticked shops' ids joined by ";"
 
   TClientDataSet* cdsVGoods() const;
   TClientDataSet* cdsGoodsDeductDetail() const;
   TClientDataSet* cdsVGoodsDetail() const;
+  TcxGridMenuPool* Layout() const { return FLayout; }
+  std::function<void(TReport&)> ShowPrint;  // the preview unless set
   QTableView *grdGoods, *grdDeduct, *grdDetail;
   QTabBar* tabGoods;
   QTabWidget* pgcLevels;
+  TCheckComboBox* ccbShop;
   QCheckBox *chkShowDeduct, *chkShowDetail, *chkShowStopped;
-  QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnRefresh, *bbtnClose, *bbtnDetail, *bbtnTemplate, *bbtnArea,
-      *bbtnShopGoods, *bbtnTouch;
+  QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnRefresh, *bbtnClose, *bbtnDetail, *bbtnPrint, *bbtnTemplate, *bbtnArea,
+      *bbtnShopGoods, *bbtnTouch, *bbtnTaste, *bbtnTasteSetting;
+  QAction *actReset, *actExport, *actDefault, *actSatisfy;
 
  protected:
   void done(int aResult) override;
@@ -45,7 +66,10 @@ class TGoodsBrowseForm : public TBaseForm {
  private:
   void ApplyTab();
   void ShowLevels();
+  void SaveQueueParameter(const QString& aID, const QString& aValue);
+  void StoreChecks();
   QString FShowType, FDefaultQueueGoodsId, FSatisfyCardGoodsID;
   std::unique_ptr<TClientDataSet> FGoods, FDeducts, FDetails;
   TDataSetModel *FGoodsModel, *FDeductModel, *FDetailModel;
+  TcxGridMenuPool* FLayout;
 };

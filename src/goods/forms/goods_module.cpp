@@ -3,6 +3,8 @@
 #include "foundation/module_registry.h"
 #include "goods/forms/client_price_form.h"
 #include "goods/forms/goods_browse_form.h"
+#include "goods/forms/goods_plus_forms.h"
+#include "goods/forms/goods_type1_form.h"
 #include "goods/forms/touch_goods_setting_form.h"
 
 namespace {
@@ -24,6 +26,24 @@ void RegisterGoodsModule(TModuleRegistry& aRegistry) {
                               TClientPriceForm prices(aOwner);
                               prices.exec();
                             }});
+  // Opens without a right test, as the other add-on settings.
+  aRegistry.AddMenuCommand({QStringLiteral("pmGoodsPlus")}, {0, QString(), [](QWidget* aOwner) {
+                              TGoodsPlusForm plus(aOwner);
+                              plus.exec();
+                            }});
+  const struct {
+    const char* item;
+    int right;
+    const char16_t* kind;
+  } types[] = {{"mmiGoodsType1", 11, u"产品"}, {"pmmiGoosType1Serve", 11, u"消费项目"}, {"pmmiGoosType1Stock", 171, u"库存产品"}};
+  for (const auto& t : types) {
+    const QString kind = QString::fromUtf16(t.kind);
+    aRegistry.AddMenuCommand({QString::fromLatin1(t.item)}, {t.right, QString(), [kind](QWidget* aOwner) {
+                                TGoodsType1Form list(aOwner);
+                                list.SetShowType(kind);
+                                list.exec();
+                              }});
+  }
   // Opens without a right test, as the main menu's other console settings.
   aRegistry.AddMenuCommand({QStringLiteral("mmTouchGoodsSetting")}, {0, QString(), [](QWidget* aOwner) {
                               TTouchGoodsSettingForm layout(aOwner);
