@@ -4,6 +4,7 @@
 #include "platform/client_data_set.h"
 #include "proxies/members/card_type_rule_client.h"
 #include "proxies/members/client_price_rule_client.h"
+#include "proxies/frontdesk/glance_desk_rule_client.h"
 #include "proxies/staff/duct_model_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
 #include "tests/goods/goods_fixture.h"
@@ -156,6 +157,27 @@ TEST_F(GoodsRulesServerTest, CardTypesByState) {
   EXPECT_EQ(ids(0), S("D1,D2,D3,X2"));
   EXPECT_EQ(ids(1), S("X1"));
   Sql(S("DELETE FROM T_CARDTYPE WHERE F_ID IN ('X1', 'X2')"));
+}
+
+// Upload replaces the shop's remote copy, download brings it back whole;
+// other shops' rows stay.
+TEST_F(GoodsRulesServerTest, TouchLayoutUploadedAndDownloaded) {
+  TGlanceDeskRuleClient rule;
+  QString message;
+  const QString categories = S("SELECT COUNT(*) FROM T_GLANCEGOODSCATEGORY WHERE F_SHOPID = '001'");
+  const QString members = S("SELECT COUNT(*) FROM T_GLANCEGOODSDETAIL WHERE F_SHOPID = '001'");
+  const QString before = One(categories) + u'/' + One(members);
+  Sql(S("INSERT INTO T_GLANCEREMOTEGOODSCATEGORY (F_ID, F_SHOPID) VALUES ('002-X1', '002'), ('001-X9', '001')"));
+  EXPECT_TRUE(rule.UploadGoodsDataToRemote(S("001"), message)) << message.toStdString();
+  EXPECT_EQ(One(S("SELECT COUNT(*) FROM T_GLANCEREMOTEGOODSCATEGORY WHERE F_SHOPID = '001'")), One(categories));
+  EXPECT_EQ(One(S("SELECT COUNT(*) FROM T_GLANCEREMOTEGOODSCATEGORY WHERE F_ID = '001-X9'")), S("0"));
+  Sql(S("DELETE FROM T_GLANCEGOODSDETAIL WHERE F_SHOPID = '001'; DELETE FROM T_GLANCEGOODSCATEGORY WHERE F_ID = '001-900001'"));
+  EXPECT_TRUE(rule.DownloadGoodsDataToLocal(S("001"), message)) << message.toStdString();
+  EXPECT_EQ(One(categories) + u'/' + One(members), before);
+  EXPECT_EQ(One(S("SELECT COUNT(*) FROM T_GLANCEREMOTEGOODSCATEGORY WHERE F_SHOPID = '002'")), S("1"));
+  EXPECT_FALSE(rule.UploadGoodsDataToRemote(S(" "), message));
+  EXPECT_EQ(message, S("店号不能为空!"));
+  Sql(S("DELETE FROM T_GLANCEREMOTEGOODSCATEGORY; DELETE FROM T_GLANCEREMOTEGOODSDETAIL"));
 }
 
 TEST_F(GoodsRulesServerTest, OneDefaultTemplate) {

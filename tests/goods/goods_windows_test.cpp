@@ -78,7 +78,7 @@ TEST_F(GoodsWindowsTest, MenuCommandsOpenTheGoodsWindowsWithTheirRights) {
 TEST_F(GoodsWindowsTest, ServiceListShowsBothLevelsOfTheCurrentItem) {
   TGoodsBrowseForm list;
   list.SetShowType(Goods::ServiceKind);
-  list.resize(1200, 720);
+  list.resize(1000, 700);
   list.show();
   EXPECT_EQ(list.windowTitle(), QStringLiteral(u"消费项目管理"));
   ASSERT_TRUE(list.cdsVGoods()->Locate(S("F_ID"), Variant(S("D006"))));

@@ -1,6 +1,7 @@
 // Member prices by card type and time slot, time slots, commission
 // templates, subcategories and the touch console's goods layout.
 #include <QSqlQuery>
+#include <functional>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
@@ -232,4 +233,47 @@ bool srv::TGlanceDeskRule::SaveGoodsData(const Variant& aGoodsCategoryData, cons
   const TApplyResult r = SaveInTransaction(steps);
   oMessage = r.message;
   return r.errorCount == 0;
+}
+
+namespace {
+
+// The shop's layout rows written over those of the other copy, named
+// columns only, in one transaction.
+bool CopyTouchGoods(TDatabase& aDb, const QString& aShopID, bool aUpload, QString& oMessage,
+                    const std::function<TApplyResult(const TSaveSteps&)>& aSave) {
+  oMessage.clear();
+  const QString shop = aShopID.trimmed();
+  if (shop.isEmpty()) {
+    oMessage = QStringLiteral("店号不能为空!");
+    return false;
+  }
+  const struct {
+    const char *local, *remote, *columns;
+  } tables[] = {{"T_GLANCEGOODSCATEGORY", "T_GLANCEREMOTEGOODSCATEGORY",
+                 "F_ID, F_TYPEID, F_CATEGORYNAME, F_INDEX, F_SHOPID, F_REMARK, F_ADDDATETIME"},
+                {"T_GLANCEGOODSDETAIL", "T_GLANCEREMOTEGOODSDETAIL",
+                 "F_ID, F_CATEGORYID, F_GOODSID, F_GOODSNAME, F_INDEX, F_REMARK, F_SHOPID, F_ADDDATETIME"}};
+  TSaveSteps steps;
+  steps.statements = [&] {
+    for (const auto& t : tables) {
+      const QString from = QString::fromLatin1(aUpload ? t.local : t.remote);
+      const QString to = QString::fromLatin1(aUpload ? t.remote : t.local);
+      const QString columns = QString::fromLatin1(t.columns);
+      aDb.Exec(QStringLiteral("DELETE FROM %1 WHERE F_SHOPID = ?").arg(to), {shop});
+      aDb.Exec(QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2 WHERE F_SHOPID = ?").arg(to, from, columns), {shop});
+    }
+  };
+  const TApplyResult r = aSave(steps);
+  oMessage = r.message;
+  return r.errorCount == 0;
+}
+
+}  // namespace
+
+bool srv::TGlanceDeskRule::UploadGoodsDataToRemote(const QString& aShopID, QString& oMessage) {
+  return CopyTouchGoods(Db(), aShopID, true, oMessage, [this](const TSaveSteps& s) { return SaveInTransaction(s); });
+}
+
+bool srv::TGlanceDeskRule::DownloadGoodsDataToLocal(const QString& aShopID, QString& oMessage) {
+  return CopyTouchGoods(Db(), aShopID, false, oMessage, [this](const TSaveSteps& s) { return SaveInTransaction(s); });
 }

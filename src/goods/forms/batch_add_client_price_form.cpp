@@ -15,6 +15,7 @@
 #include "foundation/data_set_model.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
+#include "goods/forms/goods_form_routines.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/card_type_rule_client.h"
@@ -175,7 +176,7 @@ void TBatchAddClientPriceForm::Choose(bool aAll) {
     if (prices.CheckExist(cbbShop->currentText(), id, cbbCardType->currentData().toString(), SlotID())) continue;
     FGrid->Append();
     FGrid->FieldByName(S("F_GOODSID"))->SetAsString(id);
-    FGrid->FieldByName(S("F_GOODSNAME"))->SetAsString(name);
+    WriteLockedField(FGrid->FieldByName(S("F_GOODSNAME")), Variant(name));
     FGrid->Post();
     FGoods->Delete();
   }

@@ -203,7 +203,6 @@ TGoodsShopEditForm::TGoodsShopEditForm(QWidget* aOwner)
   FMarks->FieldDefs().Add(S("F_SHOPID"), ftString, 10);
   FMarks->FieldDefs().Add(S("F_ISCHECK"), ftInteger);
   FMarks->CreateDataSet();
-  FMarks->FieldByName(S("F_SHOPID"))->ReadOnly = true;
   grdMarks = new QTableView(this);
   FMarksModel = new TDataSetModel(FMarks.get(), grdMarks);
   FMarksModel->SetCheckBoxFields({S("F_ISCHECK")});

@@ -15,6 +15,7 @@
 #include "foundation/grid_menu_pool.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/shared_routines.h"
+#include "goods/forms/goods_form_routines.h"
 #include "goods/goods_texts.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -127,7 +128,7 @@ void TGoodsDetailEdiTForm::ChooseUnit(int aUnitAutoID) {
   if (!FRows->Active() || FRows->IsEmpty() || !FUnits->Locate(S("F_AUTOID"), Variant(aUnitAutoID))) return;
   if (FRows->State() != dsInsert && FRows->State() != dsEdit) FRows->Edit();
   FRows->FieldByName(S("F_GOODUNITAUTOID"))->SetAsInteger(aUnitAutoID);
-  FRows->FieldByName(S("F_GOODSDetailID"))->SetAsString(FUnits->FieldByName(S("F_GOODID"))->AsString());
+  WriteLockedField(FRows->FieldByName(S("F_GOODSDetailID")), FUnits->FieldByName(S("F_GOODID"))->AsVariant());
   const std::pair<const char*, const char*> looked[] = {{"F_GOODSNAME", "F_GOODNAME"},
                                                         {"F_GOODSUNITNAME", "F_UNITNAME"},
                                                         {"F_UNITPRICE", "F_UNITPRICE"},
@@ -136,7 +137,7 @@ void TGoodsDetailEdiTForm::ChooseUnit(int aUnitAutoID) {
                                                         {"F_GOODUNITGOODID", "F_GOODID"}};
   for (const auto& [to, from] : looked)
     if (TField* f = FRows->FindField(QString::fromLatin1(to)))
-      f->SetAsVariant(FUnits->FieldByName(QString::fromLatin1(from))->AsVariant());
+      WriteLockedField(f, FUnits->FieldByName(QString::fromLatin1(from))->AsVariant());
   FRows->Post();
 }
 

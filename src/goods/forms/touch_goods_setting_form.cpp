@@ -18,6 +18,7 @@
 #include "goods/touch_goods_layout.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
+#include "proxies/frontdesk/glance_desk_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
 
 namespace {
@@ -61,6 +62,8 @@ TTouchGoodsSettingForm::TTouchGoodsSettingForm(QWidget* aOwner)
   buttons->addWidget(pnlHint);
   bbtnSave = button(QStringLiteral(u"保存"));
   bbtnRefresh = button(QStringLiteral(u"刷新(&R)"));
+  bbtnUpload = button(QStringLiteral(u"上传"));
+  bbtnDownload = button(QStringLiteral(u"下载"));
   bbtnClose = button(QStringLiteral(u"关闭(&C)"));
   auto* body = new QHBoxLayout;
   body->addWidget(lstCategory, 1);
@@ -111,6 +114,15 @@ TTouchGoodsSettingForm::TTouchGoodsSettingForm(QWidget* aOwner)
     for (int i = 0; i < lstCategory->count(); ++i)
       if (lstCategory->item(i)->data(Qt::UserRole).toString() == keep) lstCategory->setCurrentRow(i);
   });
+  // The server's remote copy; a download shows after 刷新.
+  for (const auto& p : {std::pair{bbtnUpload, true}, std::pair{bbtnDownload, false}})
+    connect(p.first, &QPushButton::clicked, this, [upload = p.second] {
+      QString message;
+      TGlanceDeskRuleClient rule;
+      const bool done = upload ? rule.UploadGoodsDataToRemote(CurrentShopID, message)
+                               : rule.DownloadGoodsDataToLocal(CurrentShopID, message);
+      AppInfo(done ? (upload ? QStringLiteral(u"上传成功") : QStringLiteral(u"下载成功")) : message);
+    });
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
   FLayout->Load();
   ShowCategories();

@@ -37,7 +37,7 @@ class TTouchGoodsSettingForm : public TBaseForm {
   QListWidget* lstCategory;
   QTableView* grdGoods;
   QPushButton *bbtnAddCategory, *bbtnDeleteCategory, *bbtnAddGoods, *bbtnDeleteGoods, *bbtnUp, *bbtnDown, *bbtnSave,
-      *bbtnRefresh, *bbtnClose;
+      *bbtnRefresh, *bbtnUpload, *bbtnDownload, *bbtnClose;
   QFrame* pnlHint;
   int HintMilliseconds = 1000;
 
