@@ -446,6 +446,19 @@ TGoodsEditor::TSaveAnswer TGoodsEditor::Save() {
   return a;
 }
 
+TGoodsEditor::TSecondUnit TGoodsEditor::SecondUnit() const {
+  TSecondUnit second;
+  if (FShowType != Goods::StockKind || FPreviousUnit.isEmpty()) return second;
+  TClientDataSet units;
+  units.CloneCursor(&d->units);
+  for (units.First(); !units.Eof(); units.Next())
+    if (Text(&units, "F_UNITID") != FPreviousUnit) {
+      second = {Text(&units, "F_UNITID"), Text(&units, "F_RATE"), Text(&units, "F_BARCODE")};
+      break;
+    }
+  return second;
+}
+
 bool TGoodsEditor::SaveGoods(QString& oMessage) {
   TClientDataSet* g = &d->goods;
   TClientDataSet* u = &d->units;

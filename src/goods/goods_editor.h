@@ -60,6 +60,12 @@ class TGoodsEditor {
 
   // The "条码" box: the main unit's barcode.
   QString Barcode;
+  // A stock product's secondary unit: the unit row of another unit than
+  // the main one (empty texts when there is none); kept as stored.
+  struct TSecondUnit {
+    QString Unit, Rate, Barcode;
+  };
+  TSecondUnit SecondUnit() const;
   // Touch-console category of the item: the type ("0" to "2") and name.
   QString K5Type, K5Category;
   QStringList K5CategoryNames(const QString& aType) const;

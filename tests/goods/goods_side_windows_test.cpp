@@ -27,6 +27,7 @@
 #include "goods/forms/goods_type1_form.h"
 #include "goods/forms/taste_forms.h"
 #include "goods/forms/touch_goods_setting_form.h"
+#include "goods/goods_editor.h"
 #include "goods/goods_tastes.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/base_info_rule_client.h"
@@ -309,6 +310,31 @@ TEST_F(GoodsSideWindowsTest, GoodsTastesChosenAndSaved) {
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"未设置任何口味, 请检查!"));
   CurrentShopID = S("001");
   Sql(S("DELETE FROM T_GOODSTASTE WHERE F_GOODSID = 'D009'"));
+}
+
+// The hidden boxes show the stored secondary unit; the main unit set to it
+// is refused and nothing is sent.
+TEST_F(GoodsSideWindowsTest, SecondUnitShownAndNotTakenAsTheMainUnit) {
+  TGoodsEdiTForm editor;
+  editor.SetShowType(Goods::StockKind);
+  editor.SetID(S("D011"));
+  EXPECT_EQ(editor.cbbUnit2->currentData().toString(), S("D05"));
+  EXPECT_EQ(editor.edtRate->text().toDouble(), 24);
+  EXPECT_EQ(editor.edtBarcode2->text(), S("69100000011"));
+  EXPECT_FALSE(editor.cbbUnit2->isVisibleTo(&editor));
+  TGoodsEditor& item = editor.Editor();
+  item.Goods()->Edit();
+  item.Goods()->FieldByName(S("F_UNITID"))->SetAsString(S("D05"));
+  item.Goods()->Post();
+  const TGoodsEditor::TSaveAnswer answer = item.Save();
+  EXPECT_FALSE(answer.Saved);
+  EXPECT_TRUE(answer.Message.contains(QStringLiteral(u"请不要设置相同的主副单位！"))) << answer.Message.toStdString();
+  EXPECT_EQ(One(S("SELECT F_UNITID FROM T_GOODS WHERE F_ID = 'D011'")), S("D04"));
+  // A service item has none.
+  TGoodsEdiTForm service;
+  service.SetShowType(Goods::ServiceKind);
+  service.SetID(S("D001"));
+  EXPECT_EQ(service.edtRate->text(), S(""));
 }
 
 TEST_F(GoodsSideWindowsTest, ListCaptionsHiddenPricesPrintExportAndLayout) {

@@ -66,6 +66,11 @@ TGoodsEdiTForm::TGoodsEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(std
   cbbType1 = combo(QStringLiteral(u"小类*"), "F_GOODSTYPE1ID", 2, 1);
   edtStartTimes = edit(QStringLiteral(u"项目时间"), "F_STARTTIMES", 2, 2);
   edtBarcode = edit(QStringLiteral(u"条码"), nullptr, 3, 0);
+  cbbUnit2 = new QComboBox(this);
+  edtRate = new QLineEdit(this);
+  edtBarcode2 = new QLineEdit(this);
+  for (QWidget* w : {static_cast<QWidget*>(cbbUnit2), static_cast<QWidget*>(edtRate), static_cast<QWidget*>(edtBarcode2)})
+    w->hide();
   edtRemark = edit(QStringLiteral(u"备注"), "F_REMARK", 3, 1);
   for (QLineEdit* e : {edtPrice, edtVipPrice, edtCost}) e->setMaxLength(7);
   edtStartTimes->setMaxLength(15);
@@ -184,6 +189,7 @@ void TGoodsEdiTForm::SetShowType(const QString& aKind) {
   setWindowTitle(aKind + QStringLiteral(u":带*为必填项目"));
   FEditor->SetShowType(aKind);
   FillEditBox(cbbUnit, BaseDSSM ? BaseDSSM->cdsT_UNIT : nullptr);
+  FillEditBox(cbbUnit2, BaseDSSM ? BaseDSSM->cdsT_UNIT : nullptr);
   FillEditBox(cbbType, BaseDSSM ? BaseDSSM->cdsT_GOODSTYPE : nullptr);
   TClientDataSet types;
   TGoodsType1RuleClient rule;
@@ -211,6 +217,10 @@ void TGoodsEdiTForm::ShowRecord() {
   }
   for (auto& [c, field] : FCombos) c->setCurrentIndex(c->findData(g->FieldByName(field)->AsString()));
   edtBarcode->setText(FEditor->Barcode);
+  const TGoodsEditor::TSecondUnit second = FEditor->SecondUnit();
+  cbbUnit2->setCurrentIndex(cbbUnit2->findData(second.Unit));
+  edtRate->setText(second.Rate);
+  edtBarcode2->setText(second.Barcode);
   const int type = FEditor->K5Type.isEmpty() ? -1 : FEditor->K5Type.toInt();
   cbbK5Type->setCurrentIndex(type);
   FillK5Categories();

@@ -37,6 +37,9 @@ class TGoodsEdiTForm : public TBaseForm {
   QLineEdit *edtShowID, *edtName, *edtPrice, *edtVipPrice, *edtCost, *edtStartTimes, *edtBarcode, *edtRemark,
       *edtNewCategory;
   QComboBox *cbbUnit, *cbbType, *cbbType1, *cbbK5Type, *cbbK5Category;
+  // The secondary unit's boxes (not shown; the editor keeps that row).
+  QComboBox* cbbUnit2;
+  QLineEdit *edtRate, *edtBarcode2;
   QTabWidget* pgcGoods;
   QTableView *grdDeduct, *grdTime;
   QPushButton *bbtnSave, *bbtnClose, *bbtnTemplate, *bbtnClientPrice, *bbtnSaveCategory;
