@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -345,6 +347,16 @@ TEST_F(GoodsSideWindowsTest, ListCaptionsHiddenPricesPrintExportAndLayout) {
   ASSERT_TRUE(list.cdsVGoods()->Locate(S("F_ID"), Variant(S("D001"))));
   EXPECT_EQ(list.cdsVGoods()->FieldByName(S("F_GoodsShowCaption"))->AsString(), QStringLiteral(u"足道"));
   SystemParameter.GTServe = kept;
+  // Rows of the shop's goods white, stopped ones red.
+  const int row = list.cdsVGoods()->RecNo() - 1;
+  EXPECT_EQ(list.grdGoods->model()->index(row, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+  Sql(S("UPDATE T_GOODS SET F_AVAILABLE = 0 WHERE F_ID = 'D013'"));
+  list.chkShowStopped->setChecked(true);
+  ASSERT_TRUE(list.cdsVGoods()->Locate(S("F_ID"), Variant(S("D013"))));
+  EXPECT_EQ(list.grdGoods->model()->index(list.cdsVGoods()->RecNo() - 1, 0).data(Qt::BackgroundRole).value<QColor>(),
+            QColor(Qt::red));
+  Sql(S("UPDATE T_GOODS SET F_AVAILABLE = 1 WHERE F_ID = 'D013'"));
+  list.chkShowStopped->setChecked(false);
   // Print: the goods with their commission lines.
   QDir().mkpath(WexoAppPath() + S("/Report"));
   QFile::remove(WexoAppPath() + S("/Report/GoodsDeduct.fr3"));

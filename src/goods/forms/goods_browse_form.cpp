@@ -1,6 +1,7 @@
 #include "goods/forms/goods_browse_form.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -22,6 +23,7 @@
 #include "foundation/grid_menu_pool.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
+#include "foundation/shared/search_frame.h"
 #include "foundation/shared/shared_memory_data_rule.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/system_parameter_loader.h"
@@ -55,6 +57,29 @@ QString GoodsTypeCaption(const QString& aTypeID) {
   const int n = aTypeID.toInt(&ok);
   return ok && n >= 1 && n <= 6 ? *captions[n - 1] : QString();
 }
+// The rows of the current shop's goods white, the others grey, stopped
+// ones red (the text stays black).
+class TGoodsRowsModel : public TDataSetModel {
+ public:
+  TGoodsRowsModel(TClientDataSet* aRows, const QSet<QString>* aShopGoods, QObject* aParent)
+      : TDataSetModel(aRows, aParent), FShopGoods(aShopGoods) {}
+  QVariant data(const QModelIndex& aIndex, int aRole) const override {
+    if (aRole != Qt::BackgroundRole || !aIndex.isValid() || !DataSet() || !DataSet()->Active())
+      return TDataSetModel::data(aIndex, aRole);
+    TField* available = DataSet()->FindField(S("F_AVAILABLE"));
+    if (available) {
+      const Variant stopped = DataSet()->ValueAt(aIndex.row(), available->Index());
+      if (!stopped.isEmptyOrNull() && stopped.toInt(true) == 0) return QColor(Qt::red);
+    }
+    if (FShopGoods->isEmpty()) return QVariant();
+    TField* id = DataSet()->FindField(S("F_ID"));
+    const bool own = id && FShopGoods->contains(DataSet()->ValueAt(aIndex.row(), id->Index()).toString(true));
+    return own ? QColor(Qt::white) : QColor(0xD4, 0xD0, 0xC8);
+  }
+
+ private:
+  const QSet<QString>* FShopGoods;
+};
 }  // namespace
 
 TGoodsBrowseForm::TGoodsBrowseForm(QWidget* aOwner)
@@ -75,7 +100,7 @@ TGoodsBrowseForm::TGoodsBrowseForm(QWidget* aOwner)
   for (const char16_t* t : {u"正常消费项目", u"默认消费项目", u"满意卡消费项目"}) tabGoods->addTab(QString::fromUtf16(t));
   grdGoods = new QTableView(this);
   grdGoods->setObjectName(S("btvVGoods"));
-  FGoodsModel = new TDataSetModel(FGoods.get(), grdGoods);
+  FGoodsModel = new TGoodsRowsModel(FGoods.get(), &FShopGoods, grdGoods);
   FGoodsModel->SetReadOnly(true);
   FGoodsModel->SetCheckBoxFields({QStringLiteral("F_CANREBATE"), QStringLiteral("F_ISINPUTDEDUCT")});
   grdGoods->setModel(FGoodsModel);
@@ -150,7 +175,12 @@ TGoodsBrowseForm::TGoodsBrowseForm(QWidget* aOwner)
   checks->addWidget(ccbShop);
   for (QCheckBox* c : {chkShowDeduct, chkShowDetail, chkShowStopped}) checks->addWidget(c);
   checks->addStretch();
+  // 在结果中查: the stored conditions of the goods view over the list.
+  frmSearch = new TSearchFrame(this);
+  FSearched = FGoods.get();
+  frmSearch->SetTable(S("V_GOODS"), FSearched);
   auto* all = new QVBoxLayout(this);
+  all->addWidget(frmSearch);
   all->addWidget(tabGoods);
   all->addWidget(grdGoods, 3);
   all->addWidget(pgcLevels, 2);
@@ -280,6 +310,10 @@ void TGoodsBrowseForm::Refresh() {
   FDefaultQueueGoodsId = QuoteCommaList(ShopParameter.DefaultQueueGoodsId);
   FSatisfyCardGoodsID = QuoteCommaList(ShopParameter.SatisfyCardGoodsID);
   TGoodsRuleClient rule;
+  TClientDataSet links;
+  links.SetData(rule.GetShopGoodsData(CurrentShopID));
+  FShopGoods.clear();
+  for (links.First(); !links.Eof(); links.Next()) FShopGoods.insert(links.FieldByName(S("F_GOODSID"))->AsString());
   FDetails->SetData(rule.GetVDetailAll(true));
   const bool all = chkShowStopped->isChecked();
   const QString shops = ShopText();

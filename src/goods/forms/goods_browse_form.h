@@ -2,6 +2,7 @@
 // commission ("提成") and composition ("明细") levels, the tabs of default
 // and satisfaction-card items, and the commands that open the goods windows.
 #pragma once
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@ class TCheckComboBox;
 class TClientDataSet;
 class TDataSetModel;
 class TReport;
+class TSearchFrame;
 class TcxGridMenuPool;
 
 class TGoodsBrowseForm : public TBaseForm {
@@ -55,6 +57,7 @@ class TGoodsBrowseForm : public TBaseForm {
   QTabBar* tabGoods;
   QTabWidget* pgcLevels;
   TCheckComboBox* ccbShop;
+  TSearchFrame* frmSearch;
   QCheckBox *chkShowDeduct, *chkShowDetail, *chkShowStopped;
   QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnRefresh, *bbtnClose, *bbtnDetail, *bbtnPrint, *bbtnTemplate, *bbtnArea,
       *bbtnShopGoods, *bbtnTouch, *bbtnTaste, *bbtnTasteSetting;
@@ -69,6 +72,8 @@ class TGoodsBrowseForm : public TBaseForm {
   void SaveQueueParameter(const QString& aID, const QString& aValue);
   void StoreChecks();
   QString FShowType, FDefaultQueueGoodsId, FSatisfyCardGoodsID;
+  QSet<QString> FShopGoods;
+  TClientDataSet* FSearched = nullptr;  // the search frame's dataset  // the current shop's goods, for the row colours
   std::unique_ptr<TClientDataSet> FGoods, FDeducts, FDetails;
   TDataSetModel *FGoodsModel, *FDeductModel, *FDetailModel;
   TcxGridMenuPool* FLayout;

@@ -236,7 +236,7 @@ void TGoodsPlusEditForm::WriteRow() {
   };
   if (cbbGoods->currentIndex() >= 0) {
     put("F_GOODSID", cbbGoods->currentData().toString());
-    put("F_GOODSNAME", NameOf(CdsDSSM->cdsVGoodsIsSale, S("F_ID"), cbbGoods->currentData().toString()));
+    put("F_GOODSNAME", NameOf(CdsDSSM ? CdsDSSM->cdsVGoodsIsSale : nullptr, S("F_ID"), cbbGoods->currentData().toString()));
   }
   put("F_HEADSHIPID", cbbHeadShip->currentIndex() < 0 ? QString() : cbbHeadShip->currentData().toString());
   put("F_HEADSHIPNAME", cbbHeadShip->currentIndex() < 0 ? QString() : cbbHeadShip->currentText());
