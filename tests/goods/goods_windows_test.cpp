@@ -61,7 +61,9 @@ TEST_F(GoodsWindowsTest, MenuCommandsOpenTheGoodsWindowsWithTheirRights) {
     const char16_t* title;
   } cases[] = {{"pmmiGoods", 173, u"库存产品管理"},   {"mmiGoods", 25, u"消费项目管理"},
                {"pmmiServe", 25, u"消费项目管理"},    {"pmmiClientPrice", 25, u"会员时段价管理"},
-               {"mmTouchGoodsSetting", 0, u"大屏沐铃匣项目设置"}};
+               {"mmTouchGoodsSetting", 0, u"大屏沐铃匣项目设置"}, {"pmGoodsPlus", 0, u"项目等级附加管理"},
+               {"mmiGoodsType1", 11, u"产品小类"},        {"pmmiGoosType1Serve", 11, u"消费项目小类"},
+               {"pmmiGoosType1Stock", 171, u"库存产品小类"}};
   for (const auto& c : cases) {
     EXPECT_EQ(ModalTitle([&] { EXPECT_TRUE(registry.RunCommand(QString::fromLatin1(c.item), &owner)); }),
               QString::fromUtf16(c.title))
