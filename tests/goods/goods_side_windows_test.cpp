@@ -357,6 +357,12 @@ TEST_F(GoodsSideWindowsTest, ListCaptionsHiddenPricesPrintExportAndLayout) {
             QColor(Qt::red));
   Sql(S("UPDATE T_GOODS SET F_AVAILABLE = 1 WHERE F_ID = 'D013'"));
   list.chkShowStopped->setChecked(false);
+  // 展开明细提成: the lines of every item below the list.
+  const int ownLines = list.cdsGoodsDeductDetail()->RecordCount();
+  list.actExpand->setChecked(true);
+  EXPECT_GT(list.cdsGoodsDeductDetail()->RecordCount(), ownLines);
+  list.actExpand->setChecked(false);
+  EXPECT_EQ(list.cdsGoodsDeductDetail()->RecordCount(), ownLines);
   // Print: the goods with their commission lines.
   QDir().mkpath(WexoAppPath() + S("/Report"));
   QFile::remove(WexoAppPath() + S("/Report/GoodsDeduct.fr3"));

@@ -113,6 +113,9 @@ TGoodsBrowseForm::TGoodsBrowseForm(QWidget* aOwner)
   menu->addSeparator();
   actReset = menu->addAction(QStringLiteral(u"还原表格"));
   actExport = menu->addAction(QStringLiteral(u"导出Excel"));
+  actExpand = menu->addAction(QStringLiteral(u"展开明细提成"));
+  actExpand->setCheckable(true);
+  connect(actExpand, &QAction::toggled, this, [this] { ShowLevels(); });
   actDefault = menu->addAction(QStringLiteral(u"设置为默认项目(&Z)"));
   actSatisfy = menu->addAction(QStringLiteral(u"设置为满意卡项目"));
   connect(menu, &QMenu::aboutToShow, this, [this] { PrepareMenu(); });
@@ -352,6 +355,11 @@ void TGoodsBrowseForm::ShowLevels() {
   const QString id = FGoods->Active() && !FGoods->IsEmpty() ? FGoods->FieldByName(S("F_ID"))->AsString() : QString();
   for (TClientDataSet* ds : {FDeducts.get(), FDetails.get()}) {
     if (!ds->Active()) continue;
+    // Expanded: the lines of every item.
+    if (actExpand->isChecked()) {
+      ds->SetFiltered(false);
+      continue;
+    }
     ds->SetFilter(S("F_GOODSID = ") + QuoteCommaList(id.isEmpty() ? S("-") : id));
     ds->SetFiltered(true);
   }
@@ -371,7 +379,7 @@ void TGoodsBrowseForm::Edit() {
   editor.SetCanChangeID(true);
   editor.exec();
   Refresh();
-  FGoods->Locate(S("F_ID"), Variant(id));
+  if (!actExpand->isChecked()) FGoods->Locate(S("F_ID"), Variant(id));
 }
 
 void TGoodsBrowseForm::Delete() {

@@ -61,7 +61,7 @@ class TGoodsBrowseForm : public TBaseForm {
   QCheckBox *chkShowDeduct, *chkShowDetail, *chkShowStopped;
   QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnRefresh, *bbtnClose, *bbtnDetail, *bbtnPrint, *bbtnTemplate, *bbtnArea,
       *bbtnShopGoods, *bbtnTouch, *bbtnTaste, *bbtnTasteSetting;
-  QAction *actReset, *actExport, *actDefault, *actSatisfy;
+  QAction *actReset, *actExport, *actExpand, *actDefault, *actSatisfy;
 
  protected:
   void done(int aResult) override;
