@@ -429,12 +429,72 @@ void TGoodsBrowseForm::PrepareMenu() {
   actSatisfy->setText(tab == 2 ? QStringLiteral(u"取消满意卡项目") : QStringLiteral(u"设置为满意卡项目"));
 }
 
+// The list's rows as shown, each followed by its level lines (commissions,
+// compositions) as the levels show them.
 bool TGoodsBrowseForm::ExportExcel() {
   const QString file = TMessageBoxHost::Current().SaveFileName(this, QStringLiteral(u"导出Excel"), FShowType + S(".xlsx"),
                                                               QStringLiteral(u"Excel文件(*.xlsx)|*.xlsx"));
   if (file.isEmpty()) return false;
+  const bool deduct = FShowType == Goods::ServiceKind && chkShowDeduct->isChecked();
+  const bool detail = FShowType != Goods::ServiceKind || chkShowDetail->isChecked();
+  TClientDataSet flat;
+  std::vector<std::pair<QString, QString>> columns;
+  const int masterColumns = FGoodsModel->columnCount();
+  for (int c = 0; c < masterColumns; ++c) {
+    if (grdGoods->isColumnHidden(c)) continue;
+    const QString name = S("M%1").arg(c);
+    flat.FieldDefs().Add(name, ftString, 250);
+    columns.emplace_back(name, FGoodsModel->headerData(c, Qt::Horizontal).toString());
+  }
+  const std::pair<const char*, const char16_t*> levelColumns[] = {
+      {"L0", u"层次"}, {"L1", u"职务/产品"}, {"L2", u"提成/数量"}, {"L3", u"类型/单位"}, {"L4", u"指定"}, {"L5", u"加钟"}};
+  for (const auto& [name, caption] : levelColumns) {
+    flat.FieldDefs().Add(QString::fromLatin1(name), ftString, 100);
+    columns.emplace_back(QString::fromLatin1(name), QString::fromUtf16(caption));
+  }
+  flat.CreateDataSet();
+  auto lines = [&](TClientDataSet* aLevel, const QString& aID, const QString& aKind, const std::vector<const char*>& aFields) {
+    if (!aLevel->Active()) return;
+    TClientDataSet view;
+    view.CloneCursor(aLevel);
+    view.SetFiltered(false);
+    for (view.First(); !view.Eof(); view.Next()) {
+      if (view.FieldByName(S("F_GOODSID"))->AsString() != aID) continue;
+      flat.Append();
+      flat.FieldByName(S("L0"))->SetAsString(aKind);
+      for (int i = 0; i < int(aFields.size()); ++i)
+        if (TField* f = view.FindField(QString::fromLatin1(aFields[size_t(i)])))
+          flat.FieldByName(S("L%1").arg(i + 1))->SetAsString(f->DisplayText());
+      flat.Post();
+    }
+  };
+  TField* idField = FGoods->FindField(S("F_ID"));
+  for (int r = 0; r < FGoodsModel->rowCount(); ++r) {
+    flat.Append();
+    for (int c = 0; c < masterColumns; ++c)
+      if (!grdGoods->isColumnHidden(c))
+        flat.FieldByName(S("M%1").arg(c))->SetAsString(FGoodsModel->index(r, c).data().toString());
+    flat.Post();
+    const QString id = idField ? FGoods->ValueAt(r, idField->Index()).toString(true) : QString();
+    if (deduct)
+      lines(FDeducts.get(), id, QStringLiteral(u"提成"),
+            {"F_HEADSHIPNAME", "F_DEDUCT", "F_DEDUCTTYPE", "F_NAMEDEDUCT", "F_ADDDEDUCT"});
+    if (detail) lines(FDetails.get(), id, QStringLiteral(u"明细"), {"F_NAME", "F_GOODUNITAMOUNT", "F_GOODUNITNAME"});
+  }
+  QTableView sheet;
+  sheet.setObjectName(S("btvVGoodsExport"));
+  auto* model = new TDataSetModel(&flat, &sheet);
+  model->SetReadOnly(true);
+  model->SetColumns(columns);
+  sheet.setModel(model);
   QString error;
-  const bool done = FLayout->ExportXlsx(file, &error);
+  bool done = false;
+  {
+    TcxGridMenuPool writer(&sheet, false, false);
+    writer.DropIni();  // a passing grid keeps no layout
+    done = writer.ExportXlsx(file, &error);
+  }
+  model->SetDataSet(nullptr);
   QDir::setCurrent(WexoAppPath());
   if (!done) AppError(error);
   return done;
