@@ -26,12 +26,6 @@
 namespace {
 using S = QString;
 
-void FillBatchBox(QComboBox* aBox, TClientDataSet* aRows, const char* aIdField) {
-  aBox->clear();
-  for (aRows->First(); !aRows->Eof(); aRows->Next())
-    aBox->addItem(aRows->FieldByName(S("F_NAME"))->AsString(), aRows->FieldByName(QString::fromLatin1(aIdField))->AsString());
-  aBox->setCurrentIndex(-1);
-}
 }  // namespace
 
 TBatchAddClientPriceForm::TBatchAddClientPriceForm(QWidget* aOwner)
@@ -56,11 +50,7 @@ TBatchAddClientPriceForm::TBatchAddClientPriceForm(QWidget* aOwner)
   FModel->SetColumns({{S("F_GOODSNAME"), QStringLiteral(u"项目名称")}, {S("F_VIPPRICE"), QStringLiteral(u"会员价")}});
   grdPrice->setModel(FModel);
   new TDataSetSelectionSync(grdPrice, FModel);
-  pnlHint = new QFrame(this);
-  auto* hint = new QLabel(QStringLiteral(u"恭喜,保存成功"), pnlHint);
-  hint->setStyleSheet(S("color: red"));
-  (new QHBoxLayout(pnlHint))->addWidget(hint);
-  pnlHint->hide();
+  pnlHint = NewSavedHint(this);
 
   auto button = [this](const QString& aText) {
     auto* b = new QPushButton(aText, this);
@@ -105,7 +95,7 @@ TBatchAddClientPriceForm::TBatchAddClientPriceForm(QWidget* aOwner)
   all->addLayout(buttons);
 
   FCardTypes->SetData(TCardTypeRuleClient().GetByState(0));
-  FillBatchBox(cbbCardType, FCardTypes.get(), "F_ID");
+  FillNameBox(cbbCardType, FCardTypes.get(), "F_ID");
   connect(bbtnChoose, &QPushButton::clicked, this, [this] { Choose(false); });
   connect(bbtnChooseAll, &QPushButton::clicked, this, [this] { Choose(true); });
   connect(bbtnClear, &QPushButton::clicked, this, [this] { Clear(); });
@@ -134,7 +124,7 @@ void TBatchAddClientPriceForm::SetShopID(const QString& aShopID) {
   cbbShop->addItem(aShopID);
   cbbShop->setEnabled(false);
   FSlots->SetData(TTimeQuanTumRuleClient().GetAll(aShopID));
-  FillBatchBox(cbbTimeQuantum, FSlots.get(), "F_AUTOID");
+  FillNameBox(cbbTimeQuantum, FSlots.get(), "F_AUTOID");
   LoadGoods();
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/data_set_model.h"
 #include "foundation/shared/shared_routines.h"
 #include "goods/forms/batch_add_client_price_form.h"
+#include "goods/forms/goods_form_routines.h"
 #include "goods/goods_texts.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/auto_id_rule_client.h"
@@ -26,12 +27,6 @@
 namespace {
 using S = QString;
 
-void FillPriceBox(QComboBox* box, TClientDataSet* ds, const char* idField = "F_ID") {
-  box->clear();
-  for (ds->First(); !ds->Eof(); ds->Next())
-    box->addItem(ds->FieldByName(S("F_NAME"))->AsString(), ds->FieldByName(QString::fromLatin1(idField))->AsString());
-  box->setCurrentIndex(-1);
-}
 }  // namespace
 
 TClientPriceForm::TClientPriceForm(QWidget* aOwner)
@@ -98,11 +93,11 @@ TClientPriceForm::TClientPriceForm(QWidget* aOwner)
 
   // The card types in use.
   FCardTypes->SetData(TCardTypeRuleClient().GetByState(0));
-  FillPriceBox(cbbCardType, FCardTypes.get());
+  FillNameBox(cbbCardType, FCardTypes.get());
   FSlots->SetData(TTimeQuanTumRuleClient().GetAll(CurrentShopID));
-  FillPriceBox(cbbTimeQuantum, FSlots.get(), "F_AUTOID");
+  FillNameBox(cbbTimeQuantum, FSlots.get(), "F_AUTOID");
   FGoods->SetData(TGoodsRuleClient().GetVByIsSale(CurrentShopID, false));
-  FillPriceBox(cbbGoods, FGoods.get());
+  FillNameBox(cbbGoods, FGoods.get());
 
   connect(bbtnAdd, &QPushButton::clicked, this, [this] { New(); });
   connect(bbtnSave, &QPushButton::clicked, this, [this] { Save(); });

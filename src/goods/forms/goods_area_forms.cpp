@@ -16,6 +16,7 @@
 #include "foundation/popedom.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/common_routines.h"
+#include "goods/forms/goods_form_routines.h"
 #include "goods/goods_texts.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -35,12 +36,6 @@ QString CheckedShopIDs(const TCheckComboBox* aBox) {
   return ids.join(u';');
 }
 
-QPushButton* AddButton(QBoxLayout* aTo, const QString& aText, QWidget* aOwner) {
-  auto* b = new QPushButton(aText, aOwner);
-  b->setAutoDefault(false);
-  aTo->addWidget(b);
-  return b;
-}
 }  // namespace
 
 TGoodsAreaForm::TGoodsAreaForm(QWidget* aOwner)
@@ -72,10 +67,10 @@ TGoodsAreaForm::TGoodsAreaForm(QWidget* aOwner)
   lstArea->setMaximumWidth(180);
   auto* moves = new QVBoxLayout;
   moves->addStretch();
-  bbtnRight = AddButton(moves, S("->"), this);
-  bbtnAllRight = AddButton(moves, S(">>"), this);
-  bbtnLeft = AddButton(moves, S("<-"), this);
-  bbtnAllLeft = AddButton(moves, S("<<"), this);
+  bbtnRight = AddGoodsButton(moves, S("->"), this);
+  bbtnAllRight = AddGoodsButton(moves, S(">>"), this);
+  bbtnLeft = AddGoodsButton(moves, S("<-"), this);
+  bbtnAllLeft = AddGoodsButton(moves, S("<<"), this);
   moves->addStretch();
   auto* lists = new QHBoxLayout;
   lists->addWidget(grdLeft, 1);
@@ -89,9 +84,9 @@ TGoodsAreaForm::TGoodsAreaForm(QWidget* aOwner)
   buttons->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   buttons->addWidget(ccbShop);
   buttons->addStretch();
-  bbtnSet = AddButton(buttons, QStringLiteral(u"设置所选项目的项目区域"), this);
-  bbtnRefresh = AddButton(buttons, QStringLiteral(u"刷新(&F)"), this);
-  bbtnClose = AddButton(buttons, QStringLiteral(u"返回(&R)"), this);
+  bbtnSet = AddGoodsButton(buttons, QStringLiteral(u"设置所选项目的项目区域"), this);
+  bbtnRefresh = AddGoodsButton(buttons, QStringLiteral(u"刷新(&F)"), this);
+  bbtnClose = AddGoodsButton(buttons, QStringLiteral(u"返回(&R)"), this);
   auto* all = new QVBoxLayout(this);
   all->addLayout(lists, 1);
   all->addLayout(buttons);
@@ -214,9 +209,9 @@ TGoodsShopEditForm::TGoodsShopEditForm(QWidget* aOwner)
   lists->addWidget(grdMarks, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  bbtnSave = AddButton(buttons, QStringLiteral(u"保 存"), this);
-  bbtnRefresh = AddButton(buttons, QStringLiteral(u"刷 新"), this);
-  bbtnClose = AddButton(buttons, QStringLiteral(u"返 回"), this);
+  bbtnSave = AddGoodsButton(buttons, QStringLiteral(u"保 存"), this);
+  bbtnRefresh = AddGoodsButton(buttons, QStringLiteral(u"刷 新"), this);
+  bbtnClose = AddGoodsButton(buttons, QStringLiteral(u"返 回"), this);
   auto* all = new QVBoxLayout(this);
   all->addLayout(lists, 1);
   all->addLayout(buttons);

@@ -50,11 +50,7 @@ TGoodsDetailEdiTForm::TGoodsDetailEdiTForm(QWidget* aOwner)
   FLayout->SetIniName(S("cxgrdbtvGoodsDetailEdit"));
   auto* reset = FLayout->GridMenu()->addAction(QStringLiteral(u"还原表格"));
   connect(reset, &QAction::triggered, this, [this] { ResetLayout(); });
-  pnlHint = new QFrame(this);
-  auto* hint = new QLabel(QStringLiteral(u"恭喜,保存成功"), pnlHint);
-  hint->setStyleSheet(S("color: red"));
-  (new QHBoxLayout(pnlHint))->addWidget(hint);
-  pnlHint->hide();
+  pnlHint = NewSavedHint(this);
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel(QStringLiteral(u"产品"), this));
   top->addWidget(cbbUnit, 1);

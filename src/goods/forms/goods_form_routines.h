@@ -1,7 +1,16 @@
 // Small routines the goods windows share.
 #pragma once
+#include <QString>
+
 #include "platform/field.h"
 #include "platform/variant.h"
+
+class QBoxLayout;
+class QComboBox;
+class QFrame;
+class QPushButton;
+class QWidget;
+class TClientDataSet;
 
 // Writes a value into a field the grid shows read-only.
 inline void WriteLockedField(TField* aField, const Variant& aValue) {
@@ -10,3 +19,10 @@ inline void WriteLockedField(TField* aField, const Variant& aValue) {
   aField->SetAsVariant(aValue);
   aField->ReadOnly = locked;
 }
+
+// A button of the window's button row (Enter does not press it).
+QPushButton* AddGoodsButton(QBoxLayout* aRow, const QString& aText, QWidget* aOwner);
+// The hidden red "恭喜,保存成功" panel that ShowPanelHint shows after a save.
+QFrame* NewSavedHint(QWidget* aOwner);
+// One item per row: F_NAME shown, aIdField as the data; none chosen.
+void FillNameBox(QComboBox* aBox, TClientDataSet* aRows, const char* aIdField = "F_ID");

@@ -14,6 +14,7 @@
 #include "foundation/data_set_model.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/shared_routines.h"
+#include "goods/forms/goods_form_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/staff/goods_rule_client.h"
@@ -22,13 +23,6 @@
 
 namespace {
 using S = QString;
-
-QPushButton* PlusButton(QBoxLayout* aTo, const QString& aText, QWidget* aOwner) {
-  auto* b = new QPushButton(aText, aOwner);
-  b->setAutoDefault(false);
-  aTo->addWidget(b);
-  return b;
-}
 
 // The name of a row of aList whose aKey field holds aValue.
 QString NameOf(TClientDataSet* aList, const QString& aKey, const QString& aValue) {
@@ -82,18 +76,14 @@ TGoodsPlusEditForm::TGoodsPlusEditForm(QWidget* aOwner)
   form->addRow(QStringLiteral(u"职务"), cbbHeadShip);
   form->addRow(QStringLiteral(u"等级"), cbbLevel);
   form->addRow(QStringLiteral(u"附加项目"), cbbPlus);
-  pnlHint = new QFrame(this);
-  auto* hint = new QLabel(QStringLiteral(u"恭喜,保存成功"), pnlHint);
-  hint->setStyleSheet(S("color: red"));
-  (new QHBoxLayout(pnlHint))->addWidget(hint);
-  pnlHint->hide();
+  pnlHint = NewSavedHint(this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(pnlHint);
   buttons->addStretch();
-  bbtnAdd = PlusButton(buttons, QStringLiteral(u"新增(&A)"), this);
-  bbtnDelete = PlusButton(buttons, QStringLiteral(u"删除(&D)"), this);
-  bbtnSave = PlusButton(buttons, QStringLiteral(u"保存(&S)"), this);
-  bbtnClose = PlusButton(buttons, QStringLiteral(u"返回(&R)"), this);
+  bbtnAdd = AddGoodsButton(buttons, QStringLiteral(u"新增(&A)"), this);
+  bbtnDelete = AddGoodsButton(buttons, QStringLiteral(u"删除(&D)"), this);
+  bbtnSave = AddGoodsButton(buttons, QStringLiteral(u"保存(&S)"), this);
+  bbtnClose = AddGoodsButton(buttons, QStringLiteral(u"返回(&R)"), this);
   auto* body = new QHBoxLayout;
   body->addWidget(grdPlus, 2);
   body->addLayout(form, 1);
@@ -300,11 +290,11 @@ TGoodsPlusForm::TGoodsPlusForm(QWidget* aOwner) : TBaseForm(aOwner), FList(std::
   buttons->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   buttons->addWidget(cbbShop);
   buttons->addStretch();
-  bbtnAdd = PlusButton(buttons, QStringLiteral(u"新增(&A)"), this);
-  bbtnEdit = PlusButton(buttons, QStringLiteral(u"修改(&E)"), this);
-  bbtnDelete = PlusButton(buttons, QStringLiteral(u"删除(&D)"), this);
-  bbtnRefresh = PlusButton(buttons, QStringLiteral(u"刷新(&F)"), this);
-  bbtnClose = PlusButton(buttons, QStringLiteral(u"返回(&R)"), this);
+  bbtnAdd = AddGoodsButton(buttons, QStringLiteral(u"新增(&A)"), this);
+  bbtnEdit = AddGoodsButton(buttons, QStringLiteral(u"修改(&E)"), this);
+  bbtnDelete = AddGoodsButton(buttons, QStringLiteral(u"删除(&D)"), this);
+  bbtnRefresh = AddGoodsButton(buttons, QStringLiteral(u"刷新(&F)"), this);
+  bbtnClose = AddGoodsButton(buttons, QStringLiteral(u"返回(&R)"), this);
   auto* all = new QVBoxLayout(this);
   all->addWidget(grdList, 1);
   all->addLayout(buttons);

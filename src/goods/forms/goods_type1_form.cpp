@@ -20,6 +20,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/system_parameter_loader.h"
 #include "foundation/system_parameter.h"
+#include "goods/forms/goods_form_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/staff/goods_type1_rule_client.h"
@@ -68,11 +69,7 @@ TGoodsType1Form::TGoodsType1Form(QWidget* aOwner)
   auto* checks = new QHBoxLayout;
   for (QCheckBox* c : {chkStorage, chkSale, chkPackage}) checks->addWidget(c);
   fields->addLayout(checks, 1, 4, 1, 2);
-  pnlHint = new QFrame(this);
-  auto* hint = new QLabel(QStringLiteral(u"恭喜,保存成功"), pnlHint);
-  hint->setStyleSheet(S("color: red"));
-  (new QHBoxLayout(pnlHint))->addWidget(hint);
-  pnlHint->hide();
+  pnlHint = NewSavedHint(this);
   auto* buttons = new QHBoxLayout;
   auto button = [&](const QString& text) {
     auto* b = new QPushButton(text, this);

@@ -10,6 +10,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
+#include "goods/forms/goods_form_routines.h"
 #include "goods/goods_tastes.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
@@ -17,13 +18,6 @@
 
 namespace {
 using S = QString;
-
-QPushButton* TasteButton(QBoxLayout* aTo, const QString& aText, QWidget* aOwner) {
-  auto* b = new QPushButton(aText, aOwner);
-  b->setAutoDefault(false);
-  aTo->addWidget(b);
-  return b;
-}
 
 QStringList SelectedTexts(const QListWidget* aList) {
   QStringList out;
@@ -44,10 +38,10 @@ TTasteBrowserForm::TTasteBrowserForm(QWidget* aOwner) : QDialog(aOwner), FTastes
   new TDataSetSelectionSync(grdTaste, FModel);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  bbtnAdd = TasteButton(buttons, QStringLiteral(u"新增"), this);
-  bbtnDelete = TasteButton(buttons, QStringLiteral(u"删除"), this);
-  bbtnSave = TasteButton(buttons, QStringLiteral(u"保存"), this);
-  bbtnClose = TasteButton(buttons, QStringLiteral(u"返回"), this);
+  bbtnAdd = AddGoodsButton(buttons, QStringLiteral(u"新增"), this);
+  bbtnDelete = AddGoodsButton(buttons, QStringLiteral(u"删除"), this);
+  bbtnSave = AddGoodsButton(buttons, QStringLiteral(u"保存"), this);
+  bbtnClose = AddGoodsButton(buttons, QStringLiteral(u"返回"), this);
   auto* all = new QVBoxLayout(this);
   all->addWidget(grdTaste, 1);
   all->addLayout(buttons);
@@ -101,10 +95,10 @@ TGoodsTasteForm::TGoodsTasteForm(QWidget* aOwner) : QDialog(aOwner), FTastes(std
   head->addWidget(lblName, 1);
   auto* moves = new QVBoxLayout;
   moves->addStretch();
-  bbtnAdd = TasteButton(moves, S(">"), this);
-  bbtnRemove = TasteButton(moves, S("<"), this);
-  bbtnAddAll = TasteButton(moves, S(">>"), this);
-  bbtnClear = TasteButton(moves, S("<<"), this);
+  bbtnAdd = AddGoodsButton(moves, S(">"), this);
+  bbtnRemove = AddGoodsButton(moves, S("<"), this);
+  bbtnAddAll = AddGoodsButton(moves, S(">>"), this);
+  bbtnClear = AddGoodsButton(moves, S("<<"), this);
   moves->addStretch();
   auto* left = new QVBoxLayout;
   left->addWidget(new QLabel(QStringLiteral(u"可用口味"), this));
@@ -118,9 +112,9 @@ TGoodsTasteForm::TGoodsTasteForm(QWidget* aOwner) : QDialog(aOwner), FTastes(std
   body->addLayout(right, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  bbtnTastes = TasteButton(buttons, QStringLiteral(u"口味设置"), this);
-  bbtnSave = TasteButton(buttons, QStringLiteral(u"保存"), this);
-  bbtnClose = TasteButton(buttons, QStringLiteral(u"返回"), this);
+  bbtnTastes = AddGoodsButton(buttons, QStringLiteral(u"口味设置"), this);
+  bbtnSave = AddGoodsButton(buttons, QStringLiteral(u"保存"), this);
+  bbtnClose = AddGoodsButton(buttons, QStringLiteral(u"返回"), this);
   auto* all = new QVBoxLayout(this);
   all->addLayout(head);
   all->addLayout(body, 1);
