@@ -2,12 +2,15 @@
 // refreshed again and again (the window refreshes every 10 s). The figure is
 // the user-interface thread's longest stall while the refreshes run (the
 // read is a background task; the thread only loads the packet and the
-// grid), beside the longest stall of the idle event loop in the same run.
+// grid), beside the longest stall of the idle event loop in the same run;
+// each also in the thread's processor time, which a loaded machine's
+// other programs do not lengthen.
 #include "bench/bench_run.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <ctime>
 
 #include "appserver/database.h"
 #include "appserver/program/demo_shop.h"
@@ -21,23 +24,39 @@ namespace {
 
 constexpr int Calls = 300;
 
+// The user-interface thread's processor time so far, in nanoseconds.
+qint64 ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+struct TStall {
+  double WallMs = 0;
+  double CpuMs = 0;  // the thread's own work in its longest turn, without the time other programs took
+};
+
 // The longest gap between two turns of the event loop while aWork runs
-// (aWork is polled until it answers true).
-double LongestStallMs(const std::function<bool()>& aDone) {
+// (aWork is polled until it answers true), in time and in the thread's
+// processor time.
+TStall LongestStall(const std::function<bool()>& aDone) {
   QElapsedTimer clock;
   clock.start();
   qint64 last = clock.nsecsElapsed(), longest = 0;
+  qint64 lastCpu = ThreadCpuNs(), longestCpu = 0;
   QTimer probe;
   probe.setInterval(0);
   QObject::connect(&probe, &QTimer::timeout, [&] {
-    const qint64 now = clock.nsecsElapsed();
+    const qint64 now = clock.nsecsElapsed(), cpu = ThreadCpuNs();
     longest = std::max(longest, now - last);
+    longestCpu = std::max(longestCpu, cpu - lastCpu);
     last = now;
+    lastCpu = cpu;
   });
   probe.start();
   while (!aDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   probe.stop();
-  return double(longest) / 1e6;
+  return {double(longest) / 1e6, double(longestCpu) / 1e6};
 }
 
 void BM_PopRoomCallRefresh(benchmark::State& state) {
@@ -54,21 +73,25 @@ void BM_PopRoomCallRefresh(benchmark::State& state) {
   const int rounds = BenchSmokeRun() ? 1 : 20;
   QElapsedTimer idle;
   idle.start();
-  const double idleStall = LongestStallMs([&] { return idle.elapsed() > (BenchSmokeRun() ? 50 : 1000); });
-  double stall = 0;
+  const TStall idleStall = LongestStall([&] { return idle.elapsed() > (BenchSmokeRun() ? 50 : 1000); });
+  TStall stall;
   for (auto _ : state) {
     int left = rounds;
     form.RefreshCalls();
-    stall = std::max(stall, LongestStallMs([&] {
+    const TStall round = LongestStall([&] {
       if (form.Refreshing()) return false;
       if (--left <= 0) return true;
       form.RefreshCalls();
       return false;
-    }));
+    });
+    stall.WallMs = std::max(stall.WallMs, round.WallMs);
+    stall.CpuMs = std::max(stall.CpuMs, round.CpuMs);
     if (form.cdsRoomCall->RecordCount() < Calls) state.SkipWithError("the pop-up did not load the calls");
   }
-  state.counters["longest_stall_ms"] = stall;
-  state.counters["idle_longest_stall_ms"] = idleStall;
+  state.counters["longest_stall_ms"] = stall.WallMs;
+  state.counters["longest_stall_cpu_ms"] = stall.CpuMs;
+  state.counters["idle_longest_stall_ms"] = idleStall.WallMs;
+  state.counters["idle_longest_stall_cpu_ms"] = idleStall.CpuMs;
 }
 BENCHMARK(BM_PopRoomCallRefresh)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 

@@ -769,6 +769,12 @@ void AddMemberBase(TDemoWriter& w, TDateTime now) {
     w.Row("T_CARDMANGER", {{"F_ID", QStringLiteral("M%1").arg(200 + i)}, {"F_INTERNALCARDID", QStringLiteral("5A2000%1").arg(i, 2, 10, QLatin1Char('0'))},
                            {"F_DATETIME", w.Time(now)}, {"F_TYPE", QStringLiteral(u"会员卡")},
                            {"F_STATE", QStringLiteral(u"未使用")}, {"F_SHOPID", ShopID}, {"F_USERID", QStringLiteral("admin")}});
+  // The members with the SMS fee are due at once, but M106, charged ten
+  // days ago.
+  w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_LASTMonthFeeDateTime = ? WHERE F_ID = 'M106'"), {w.Time(now.IncDay(-10))});
+  w.Row("T_SMSMONTHFEE", {{"F_AUTOID", 900001}, {"F_DATETIME", w.Time(now.IncDay(-10))}, {"F_FEE", 5},
+                          {"F_CLIENTID", QStringLiteral("M106")}, {"F_SHOPID", ShopID}, {"F_USERID", QStringLiteral(u"管理员")},
+                          {"F_REMARK", QStringLiteral(u"自动扣除")}});
 }
 
 // The lendable positions (an approver's grant rights).
@@ -993,6 +999,11 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   // The reservations' due and overdue windows.
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '30' WHERE F_ID IN ('DestineDelayMinutes', "
                         "'DestinePresetMinutes') AND F_SHOPID = ?"),
+         {ShopID});
+  // The monthly SMS fee on: 5 a month, nothing charged at 20 or below.
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = CASE F_ID WHEN 'IsOpenSMSMonthFee' THEN '1' "
+                        "WHEN 'SMSMonthFee' THEN '5' ELSE '20' END WHERE F_ID IN ('IsOpenSMSMonthFee', 'SMSMonthFee', "
+                        "'SMSMonthFeeLimitMoney') AND F_SHOPID = ?"),
          {ShopID});
   tx.Commit();
   // Three months of checked-out bills, recharges and attendance up to

@@ -1,15 +1,14 @@
 #include "mainwindow/awoke_checkout_form.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/app_info.h"
+#include "mainwindow/task_bar_place.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
@@ -68,11 +67,9 @@ TAwokeCheckoutForm::TAwokeCheckoutForm(QWidget* aOwner)
   connect(pmmiCancelRecord, &QAction::triggered, this, [this] { CancelRecord(); });
   connect(grdAwokeCheckout, &QTableView::doubleClicked, this, [this] { OpenRequest(); });
   resize(560, 220);
-  // The lower right corner of the primary display, above the task bar.
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.right() - width(), area.bottom() - height());
-  }
+  // The lower right corner of the primary display, above the task bar,
+  // set once.
+  PlaceByTaskBar(this);
   tmrMainTimer = new QTimer(this);
   tmrMainTimer->setInterval(10000);
   connect(tmrMainTimer, &QTimer::timeout, this, [this] { Poll(); });

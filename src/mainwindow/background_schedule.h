@@ -68,7 +68,7 @@ struct TBackgroundClock {
 struct TSMSMonthFeeService {
   std::function<void(TBackgroundJobContext& aContext)> Deduct;
 };
-WEXO_LATER_SERVICE_SLOT(TSMSMonthFeeService, "online services");
+WEXO_SERVICE_SLOT(TSMSMonthFeeService);
 
 class TBackgroundSchedule {
  public:

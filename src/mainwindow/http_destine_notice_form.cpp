@@ -1,13 +1,12 @@
 #include "mainwindow/http_destine_notice_form.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/app_info.h"
+#include "mainwindow/task_bar_place.h"
 #include "foundation/data_set_model.h"
 #include "foundation/wexo_logger.h"
 #include "platform/background_task.h"
@@ -43,12 +42,16 @@ THttpDestineNoticeForm::THttpDestineNoticeForm(QWidget* aOwner)
   lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
   layout->addWidget(lblCount);
   resize(560, 220);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.right() - width(), area.bottom() - height());
-  }
+  // The lower right corner of the primary display, above the task bar;
+  // the window goes back there whenever it is shown.
+  FFormPlace = PlaceByTaskBar(this);
   tmrHttpDestine = new QTimer(this);
   connect(tmrHttpDestine, &QTimer::timeout, this, [this] { PollDestines(); });
+}
+
+void THttpDestineNoticeForm::showEvent(QShowEvent* aEvent) {
+  move(FFormPlace);
+  TBaseForm::showEvent(aEvent);
 }
 
 THttpDestineNoticeForm::~THttpDestineNoticeForm() {

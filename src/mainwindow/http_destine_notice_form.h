@@ -4,6 +4,7 @@
 // never starts while the previous one runs, and a failing read leaves the
 // window as it was.
 #pragma once
+#include <QPoint>
 #include <QPointer>
 #include <memory>
 
@@ -32,9 +33,13 @@ class THttpDestineNoticeForm : public TBaseForm {
   QLabel* lblCount = nullptr;  // the footer "合计:n"
   QTimer* tmrHttpDestine = nullptr;
 
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
+
  private:
   void TaskMessage(int aId, const QVariant& aValue);
   bool FIsReLoadData = true;
+  QPoint FFormPlace;  // FFormLeft, FFormTop
   TBackgroundTask* FTask = nullptr;
   TDataSetModel* FModel = nullptr;
 };

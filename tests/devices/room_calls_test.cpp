@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QSqlQuery>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include "appserver/database.h"
@@ -117,6 +118,9 @@ TEST_F(PopRoomCallTest, TheMainWindowsJobStartsItHiddenUntilACallIsOpen) {
   for (int v = 0; v < header->count(); ++v)
     captions << f->CallModel->headerData(header->logicalIndex(v), Qt::Horizontal).toString();
   EXPECT_EQ(captions, (QStringList{"时间", "房间", "事件消息"}));
+  // The time of the call as hh:mm:ss.
+  const QString shown = f->CallModel->data(f->CallModel->index(0, 0)).toString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(shown).hasMatch()) << shown.toStdString();
 }
 
 TEST_F(PopRoomCallTest, EachKindIsClosedAsItIsClosedAndAReminderCanBeDelayed) {

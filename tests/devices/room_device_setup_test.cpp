@@ -313,6 +313,23 @@ TEST_F(RoomDeviceSetupTest, DevicesAreAddedAndEditedInTheEditGroup) {
   f.bbtnSave->click();
   EXPECT_EQ(One(row), QStringLiteral("null:8:CL:null:门口"));
 
+  // The room type is chosen by name among the shop's and stored by id;
+  // the empty entry clears it.
+  auto* roomType = f.findChild<QComboBox*>(QStringLiteral("cbbRoomType"));
+  ASSERT_TRUE(roomType);
+  EXPECT_EQ(roomType->count(), 4);
+  EXPECT_EQ(roomType->itemText(3), QStringLiteral("VIP房"));
+  const QString roomTypeRow = QStringLiteral("SELECT COALESCE(F_ROOMTYPEID, 'null') FROM T_SMARTLIST WHERE F_ADDRESS = '130'");
+  choose(roomType, QStringLiteral("双人房"));
+  f.bbtnSave->click();
+  EXPECT_EQ(One(roomTypeRow), QStringLiteral("001-DT2"));
+  f.bbtnRefresh->click();
+  ASSERT_TRUE(d->Locate(QStringLiteral("F_ADDRESS"), ::Variant(QStringLiteral("130"))));
+  EXPECT_EQ(roomType->currentText(), QStringLiteral("双人房"));
+  choose(roomType, QString());
+  f.bbtnSave->click();
+  EXPECT_EQ(One(roomTypeRow), QStringLiteral("null"));
+
   // A refused save keeps what was typed.
   TRefusal refusal("T_SMARTLIST");
   f.bbtnAdd->click();

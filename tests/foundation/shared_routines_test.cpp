@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "foundation/app_info.h"
 #include "foundation/check_combo_box.h"
+#include "foundation/log4wexo.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
@@ -340,7 +342,15 @@ TEST_F(SharedRoutinesTest, UserLogDeltaHasOneRow) {
 }
 
 TEST_F(SharedRoutinesTest, SmsHandOffFileAndSender) {
+  InitLogFolder();
+  SetLog4WexoClock([] { return QDateTime(QDate(2026, 12, 17), QTime(9, 0)); });
+  const auto logged = [this] {
+    QFile log(Path(QStringLiteral("Logs/2026-12-17.log")));
+    return log.open(QIODevice::ReadOnly) ? Gbk::decode(log.readAll()) : QString();
+  };
   SendSMSByFile(QStringLiteral(" 13800000001;13800000002 "), QStringLiteral("您的余额为100元"), 0);
+  // Each hand-off is logged with its count of numbers and the sender.
+  EXPECT_TRUE(logged().contains(QStringLiteral(u"短信交付sms.txt: 2个号码, 未找到SMS.exe"))) << logged().toStdString();
   QFile f(Path(QStringLiteral("sms.txt")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(Gbk::decode(f.readAll()), QStringLiteral("13800000001\r\n13800000002\r\n发送内容\r\n您的余额为100元\r\n"));
@@ -361,6 +371,18 @@ TEST_F(SharedRoutinesTest, SmsHandOffFileAndSender) {
   QFile started(Path(QStringLiteral("started.txt")));
   ASSERT_TRUE(started.open(QIODevice::ReadOnly));
   EXPECT_EQ(started.readAll().trimmed(), QByteArray("[auto]"));
+  ASSERT_TRUE(TCompanionPeer::WaitFor([&] { return logged().contains(QStringLiteral(u"1个号码, SMS.exe已启动")); }))
+      << logged().toStdString();
+
+  // A job off the user-interface thread hands the start to that thread.
+  QFile::remove(Path(QStringLiteral("started.txt")));
+  std::thread job([] { SendSMSByFile(QStringLiteral("13800000003"), QStringLiteral("x"), 1); });
+  job.join();
+  EXPECT_TRUE(Exists(QStringLiteral("sms.txt")));
+  ASSERT_TRUE(TCompanionPeer::WaitFor([&] { return QFile(Path(QStringLiteral("started.txt"))).size() > 0; }));
+  SetLog4WexoClock({});
+  SetWexoAppPath(QString());
+  InitLogFolder();
 }
 
 TEST_F(SharedRoutinesTest, DefaultFileIsCopiedOnce) {

@@ -10,6 +10,7 @@
 #include "appserver/database.h"
 #include "foundation/app_info.h"
 #include "mainwindow/http_destine_notice_form.h"
+#include "mainwindow/task_bar_place.h"
 #include "platform/client_data_set.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
@@ -47,6 +48,33 @@ TEST(HttpDestineNoticeFormTest, WaitingReservationsShowTheWindowAndNoneHidesIt) 
   WaitForPoll(form);
   EXPECT_TRUE(form.isHidden());
   CurrentShopID.clear();
+}
+
+TEST(HttpDestineNoticeFormTest, PopUpsSitInTheLowerRightCornerAboveTheTaskBar) {
+  const QRect screen(0, 0, 1024, 768);
+  const QSize window(560, 220);
+  const struct {
+    QRect Available, Bar;
+    QPoint Place;
+  } cases[] = {
+      {QRect(0, 0, 1024, 728), QRect(0, 728, 1024, 40), QPoint(464, 508)},  // bar at the bottom
+      {QRect(0, 30, 1024, 738), QRect(0, 0, 1024, 30), QPoint(464, 518)},   // at the top: its height counts
+      {QRect(60, 0, 964, 768), QRect(0, 0, 60, 768), QPoint(464, 548)},     // at a side: on the display
+      {screen, QRect(), QPoint(464, 548)},                                 // none
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TaskBarRect(screen, c.Available), c.Bar);
+    EXPECT_EQ(TaskBarCornerPlace(screen, TaskBarRect(screen, c.Available), window), c.Place);
+  }
+  // A second display right of the first counts from its own corner.
+  EXPECT_EQ(TaskBarCornerPlace(QRect(1024, 0, 800, 600), QRect(1024, 560, 800, 40), window), QPoint(1264, 340));
+
+  // The reservation window goes back to its place whenever it is shown.
+  THttpDestineNoticeForm form;
+  const QPoint place = form.pos();
+  form.move(place - QPoint(100, 100));
+  form.show();
+  EXPECT_EQ(form.pos(), place);
 }
 
 }  // namespace

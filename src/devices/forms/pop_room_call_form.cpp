@@ -1,5 +1,6 @@
 #include "devices/forms/pop_room_call_form.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -48,6 +49,10 @@ TPopRoomCallForm::TPopRoomCallForm(QWidget* owner) : TBaseForm(owner) {
   cdsRoomCall = new TClientDataSet(QStringLiteral("cdsRoomCall"));
   CallModel = new TDataSetModel(cdsRoomCall, this);
   CallModel->SetReadOnly(true);
+  // 时间, 房间, 事件消息, whatever else the rows carry.
+  CallModel->SetColumns({{QStringLiteral("F_DATETIME"), QStringLiteral("时间")},
+                         {QStringLiteral("F_SHOWID"), QStringLiteral("房间")},
+                         {QStringLiteral("F_MSG"), QStringLiteral("事件消息")}});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   gridCall = new QTableView(this);
@@ -82,7 +87,18 @@ TPopRoomCallForm::TPopRoomCallForm(QWidget* owner) : TBaseForm(owner) {
   tmrRefresh->setObjectName(QStringLiteral("tmrRefresh"));
   connect(tmrRefresh, &QTimer::timeout, this, [this] { RefreshCalls(); });
   PlaceAtCorner();
-  // Style, fonts and glyphs are loaded now rather than when the first calls come.
+  // Style, fonts and glyphs are loaded now rather than when the first calls
+  // come, and the grid has met one call of its columns.
+  cdsRoomCall->FieldDefs().Add(QStringLiteral("F_DATETIME"), ftDateTime);
+  cdsRoomCall->FieldDefs().Add(QStringLiteral("F_SHOWID"), ftString, 20);
+  cdsRoomCall->FieldDefs().Add(QStringLiteral("F_MSG"), ftString, 100);
+  cdsRoomCall->CreateDataSet();
+  cdsRoomCall->Append();
+  cdsRoomCall->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(TDateTime::Now());
+  cdsRoomCall->FieldByName(QStringLiteral("F_SHOWID"))->SetAsString(QStringLiteral("101"));
+  cdsRoomCall->FieldByName(QStringLiteral("F_MSG"))->SetAsString(QStringLiteral("呼叫服务"));
+  cdsRoomCall->Post();
+  cdsRoomCall->FieldByName(QStringLiteral("F_DATETIME"))->DisplayFormat = QStringLiteral("hh:nn:ss");
   ensurePolished();
   gridCall->ensurePolished();
   gridCall->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("时间房间事件消息"));
@@ -95,8 +111,14 @@ TPopRoomCallForm::TPopRoomCallForm(QWidget* owner) : TBaseForm(owner) {
   setAttribute(Qt::WA_DontShowOnScreen);
   show();
   repaint();
+  // Its pending paint too, so that none is left for the first turns of the
+  // event loop.
+  QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
   hide();
+  QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
   setAttribute(Qt::WA_DontShowOnScreen, false);
+  cdsRoomCall->Close();
+  cdsRoomCall->FieldDefs().Clear();
   QPainter painter(&warm);
   painter.setFont(gridCall->font());
   painter.drawText(warm.rect(), Qt::TextWordWrap,
@@ -174,25 +196,18 @@ void TPopRoomCallForm::TaskMessage(int id, const QVariant& value) {
         cdsRoomCall->CloneCursor(FDecoded.get(), true);
         FDecoded.reset();
         cdsRoomCall->SetIndexFieldNames(QStringLiteral("F_ROOMID"));
-        const std::pair<const char*, const char16_t*> shown[] = {
-            {"F_DATETIME", u"时间"}, {"F_SHOWID", u"房间"}, {"F_MSG", u"事件消息"}};
-        for (TField* f : cdsRoomCall->FieldList()) f->Visible = false;
-        for (const auto& [name, label] : shown)
-          if (TField* f = cdsRoomCall->FindField(QLatin1String(name))) {
-            f->Visible = true;
-            f->SetDisplayLabel(QString::fromUtf16(label));
-          }
-        if (TField* f = cdsRoomCall->FindField(QStringLiteral("F_DATETIME"))) f->DisplayFormat = QStringLiteral("hh:nn:ss");
+        if (TField* f = cdsRoomCall->FindField(QStringLiteral("F_DATETIME"))) {
+          f->DisplayFormat = QStringLiteral("hh:nn:ss");
+          // The time of the call also when it comes as text.
+          if (f->DataType() != ftDateTime)
+            f->OnGetText = [](TField* aField, QString& aText, bool) {
+              TDateTime at;
+              aText = TDateTime::TryStrToDateTime(aField->AsString(), &at) ? at.FormatDateTime(QStringLiteral("hh:nn:ss"))
+                                                                         : aField->AsString();
+            };
+        }
         cdsRoomCall->EnableControls();
         CallModel->Refresh();
-        // 时间, 房间, 事件消息 from the left.
-        int visual = 0;
-        for (const auto& entry : shown) {
-          const int column = CallModel->ColumnOf(QLatin1String(entry.first));
-          if (column < 0) continue;
-          QHeaderView* header = gridCall->horizontalHeader();
-          header->moveSection(header->visualIndex(column), visual++);
-        }
         setVisible(!cdsRoomCall->IsEmpty());
       } catch (const std::exception& e) {
         logError(QString::fromUtf8(e.what()));

@@ -17,6 +17,8 @@
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/frontdesk/smart_list_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
+#include "proxies/members/base_info_rule_client.h"
+#include "proxies/members/base_info_type.h"
 
 namespace {
 
@@ -91,6 +93,7 @@ TSmartSetUpForm::TSmartSetUpForm(QWidget* aOwner)
       TGridEditorForm(HeldData, SmartVariant("F_ID"), QString(), aOwner),
       cdsSmart(HeldData),
       cdsRooms(new TClientDataSet(QStringLiteral("cdsRooms"))),
+      cdsRoomTypes(new TClientDataSet(QStringLiteral("cdsRoomTypes"))),
       cdsCAN(new TClientDataSet(QStringLiteral("cdsCAN"))) {
   setObjectName(QStringLiteral("SmartSetUpForm"));
   setWindowTitle(QStringLiteral("设备配置"));
@@ -147,6 +150,8 @@ TSmartSetUpForm::TSmartSetUpForm(QWidget* aOwner)
   FillCanCombo(cbbCAN, cdsCAN);
   FillCanCombo(cbbChangeCAN, cdsCAN);
   cdsRooms->SetData(TRoomRuleClient().GetByShopID(CurrentShopID));
+  cdsRoomTypes->SetData(
+      TBaseInfoRuleClient().GetAllByShopID(int(TBaseInfoType::T_ROOMTYPE), true, false, CurrentShopID));
 
   gbEdit->BindEdit("edtAddress", QStringLiteral("设备地址"), QStringLiteral("F_ADDRESS"));
   gbEdit->BindEdit("edtRowComID", QStringLiteral("COM端口"), QStringLiteral("F_COMID"));
@@ -155,6 +160,11 @@ TSmartSetUpForm::TSmartSetUpForm(QWidget* aOwner)
   for (cdsRooms->First(); !cdsRooms->Eof(); cdsRooms->Next())
     room->addItem(cdsRooms->FieldByName(QStringLiteral("F_SHOWID"))->AsString(),
                   cdsRooms->FieldByName(QStringLiteral("F_ID"))->AsString());
+  QComboBox* roomType = gbEdit->BindCombo("cbbRoomType", QStringLiteral("房间类型"), QStringLiteral("F_ROOMTYPEID"));
+  roomType->addItem(QString());
+  for (cdsRoomTypes->First(); !cdsRoomTypes->Eof(); cdsRoomTypes->Next())
+    roomType->addItem(cdsRoomTypes->FieldByName(QStringLiteral("F_NAME"))->AsString(),
+                      cdsRoomTypes->FieldByName(QStringLiteral("F_ID"))->AsString());
   QComboBox* category = gbEdit->BindCombo("cbbRowType", QStringLiteral("设备类别"), QStringLiteral("F_TYPE"));
   const QStringList categories = SmartDeviceCategoryNames();
   for (int i = 0; i < categories.size(); ++i) category->addItem(categories[i], QString::number(GetTypeID(categories[i])));
@@ -213,6 +223,7 @@ TSmartSetUpForm::TSmartSetUpForm(QWidget* aOwner)
 
 TSmartSetUpForm::~TSmartSetUpForm() {
   delete cdsRooms;
+  delete cdsRoomTypes;
   delete cdsCAN;
 }
 

@@ -23,6 +23,7 @@ class TSmartSetUpForm : private TEditorDataSetHolder, public TGridEditorForm {
 
   TClientDataSet* cdsSmart;
   TClientDataSet* cdsRooms;
+  TClientDataSet* cdsRoomTypes;  // the shop's room types in use
   TClientDataSet* cdsCAN;
   QPushButton *btnBatchAdd, *btnBatchChange;
   // Batch addition.

@@ -22,6 +22,7 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/log4wexo.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/system_parameter.h"
@@ -630,6 +631,7 @@ void SendSMSByFile(const QString& aNumbers, const QString& aContent, int aMode) 
       lines << t;
   };
   add(aNumbers);
+  const qsizetype numbers = std::count_if(lines.cbegin(), lines.cend(), [](const QString& n) { return !n.trimmed().isEmpty(); });
   if (!aContent.isEmpty()) {
     lines << QStringLiteral("发送内容");
     add(aContent);
@@ -641,27 +643,48 @@ void SendSMSByFile(const QString& aNumbers, const QString& aContent, int aMode) 
     throw EWexoException(QStringLiteral("无法写入文件") + file.fileName());
   file.write(content);
   file.close();
+  // Every hand-off is logged with its count and the sender's start.
+  const QString logged = QStringLiteral(u"短信交付sms.txt: %1个号码, ").arg(numbers);
   // The sender only as a file of the program folder itself, started with
   // an argument list (no shell).
   const QString sender = ProgramFolderFile(QStringLiteral("SMS.exe"));
-  if (sender.isEmpty() || (aMode != 1 && aMode != 2)) return;
-  // The hand-off file holds numbers and text: it goes once the sender has
-  // read it and ended, unless a later message has replaced it meanwhile.
-  auto* process = new QProcess(QCoreApplication::instance());
-  auto removeHandOff = [process, handOff, content] {
-    QFile left(handOff);
-    if (left.open(QIODevice::ReadOnly) && left.readAll() == content) {
-      left.close();
-      QFile::remove(handOff);
-    }
-    process->deleteLater();
+  if (sender.isEmpty()) {
+    LogInfo(logged + QStringLiteral(u"未找到SMS.exe"));
+    return;
+  }
+  if (aMode != 1 && aMode != 2) {
+    LogInfo(logged + QStringLiteral(u"未启动SMS.exe"));
+    return;
+  }
+  // The sender's process belongs to the user-interface thread, which
+  // outlives it; a job off that thread hands the start over.
+  auto start = [sender, handOff, content, logged, aMode] {
+    // The hand-off file holds numbers and text: it goes once the sender has
+    // read it and ended, unless a later message has replaced it meanwhile.
+    auto* process = new QProcess(QCoreApplication::instance());
+    auto removeHandOff = [process, handOff, content] {
+      QFile left(handOff);
+      if (left.open(QIODevice::ReadOnly) && left.readAll() == content) {
+        left.close();
+        QFile::remove(handOff);
+      }
+      process->deleteLater();
+    };
+    QObject::connect(process, &QProcess::started, process, [logged] { LogInfo(logged + QStringLiteral(u"SMS.exe已启动")); });
+    QObject::connect(process, &QProcess::finished, process, removeHandOff);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, logged, removeHandOff](QProcess::ProcessError e) {
+      if (e != QProcess::FailedToStart) return;
+      LogInfo(logged + QStringLiteral(u"SMS.exe启动失败: ") + process->errorString());
+      removeHandOff();
+    });
+    process->setWorkingDirectory(WexoAppPath());
+    process->start(sender, aMode == 1 ? QStringList{QStringLiteral("auto")} : QStringList{});
   };
-  QObject::connect(process, &QProcess::finished, process, removeHandOff);
-  QObject::connect(process, &QProcess::errorOccurred, process, [removeHandOff](QProcess::ProcessError e) {
-    if (e == QProcess::FailedToStart) removeHandOff();
-  });
-  process->setWorkingDirectory(WexoAppPath());
-  process->start(sender, aMode == 1 ? QStringList{QStringLiteral("auto")} : QStringList{});
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app && QThread::currentThread() != app->thread())
+    QMetaObject::invokeMethod(app, start, Qt::QueuedConnection);
+  else
+    start();
 }
 
 // ---- Customer pole display ----

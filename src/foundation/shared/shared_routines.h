@@ -130,7 +130,9 @@ QList<qint64> FindProcessesByName(const QString& aName, bool aByFileName);
 // Writes "sms.txt" beside the program for the SMS sender and starts
 // "SMS.exe" when it lies in the program folder (mode 1 hidden with "auto",
 // mode 2 shown), without a shell; "sms.txt" is removed once the sender has
-// ended, unless a later message replaced it.
+// ended, unless a later message replaced it. The daily log gets the count of
+// numbers and whether "SMS.exe" started. Any thread may call: the sender is
+// started on the user-interface thread.
 void SendSMSByFile(const QString& aNumbers, const QString& aContent, int aMode);
 // The lines as GBK text, each ended by CR LF.
 QByteArray GbkLines(const QStringList& aLines);

@@ -2,8 +2,10 @@
 
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
+#include "mainwindow/background_schedule.h"
 #include "online/forms/quorna_dev_form.h"
 #include "online/quorna_auth.h"
+#include "online/sms_month_fee.h"
 
 void RegisterOnlineModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiQuorna")}, {0, QString(), [](QWidget* aOwner) {
@@ -19,4 +21,5 @@ void RegisterOnlineModule(TModuleRegistry& aRegistry) {
       AppError(QStringLiteral(u"Quorna登录失败: ") + QString::fromUtf8(e.what()));
     }
   });
+  aRegistry.Fill<TSMSMonthFeeService>().Deduct = &online::RunSMSMonthFeeJob;
 }
