@@ -9,6 +9,7 @@
 #include "platform/currency.h"
 #include "platform/field.h"
 #include "proxies/members/client_rule_client.h"
+#include "proxies/members/expense_card_rule_client.h"
 
 namespace {
 
@@ -26,25 +27,42 @@ QString MemberBrowse::ListMethod(const TRequest& r) {
   return QStringLiteral("GetVPageByShopID");
 }
 
+namespace {
+
+// One read of the list by the rights; both rules carry the same methods.
+template <class TRule>
+Variant ListOf(TRule& aRule, const MemberBrowse::TRequest& r) {
+  const QString method = MemberBrowse::ListMethod(r);
+  if (method == u"GetVByIDNamePhoneMoveTel") return aRule.GetVByIDNamePhoneMoveTel(r.SearchValue, r.CurrentShop);
+  if (method == u"GetVByIDNamePhoneMoveTelOtherShop")
+    return aRule.GetVByIDNamePhoneMoveTelOtherShop(r.SearchValue, r.CurrentShop, HasPopedomIn(r.Rights, 111));
+  if (method == u"GetVByShopID") return aRule.GetVByShopID(r.Shops);
+  if (method == u"GetVPageByShopID") return aRule.GetVPageByShopID(r.TopCount, r.NextPageCount, r.Shops, r.IsOnlyNormal);
+  return Variant::Null();
+}
+
+}  // namespace
+
 void MemberBrowse::LoadMembersTask(TTaskContext& aTask, const TRequest& r) {
   aTask.Comm(MsgStart, QStringLiteral("START"));
+  const bool totals = HasPopedomIn(r.Rights, 108);
   try {
-    TClientRuleClient rule;
-    aTask.Comm(MsgTimed, PacketOf(rule.GetVMemberByTimeAll()));
-    const QString method = ListMethod(r);
-    Variant list = Variant::Null();
-    if (method == u"GetVByIDNamePhoneMoveTel")
-      list = rule.GetVByIDNamePhoneMoveTel(r.SearchValue, r.CurrentShop);
-    else if (method == u"GetVByIDNamePhoneMoveTelOtherShop")
-      list = rule.GetVByIDNamePhoneMoveTelOtherShop(r.SearchValue, r.CurrentShop, HasPopedomIn(r.Rights, 111));
-    else if (method == u"GetVByShopID")
-      list = rule.GetVByShopID(r.Shops);
-    else if (method == u"GetVPageByShopID")
-      list = rule.GetVPageByShopID(r.TopCount, r.NextPageCount, r.Shops, r.IsOnlyNormal);
-    aTask.Comm(MsgMembers, PacketOf(list));
-    aTask.Comm(MsgTotals, HasPopedomIn(r.Rights, 108) ? PacketOf(rule.GetVTotalDataByShopID(r.Shops)) : QVariant());
+    if (r.ExpenseCards) {
+      // The consumption-card twins: list, totals, then the timed items.
+      TExpenseCardRuleClient rule;
+      aTask.Comm(MsgMembers, PacketOf(ListOf(rule, r)));
+      aTask.Comm(MsgTotals, totals ? PacketOf(rule.GetVTotalDataByShopID(r.Shops)) : QVariant());
+      aTask.Comm(MsgTimed, PacketOf(rule.GetVMemberByTimeAll()));
+    } else {
+      TClientRuleClient rule;
+      aTask.Comm(MsgTimed, PacketOf(rule.GetVMemberByTimeAll()));
+      aTask.Comm(MsgMembers, PacketOf(ListOf(rule, r)));
+      aTask.Comm(MsgTotals, totals ? PacketOf(rule.GetVTotalDataByShopID(r.Shops)) : QVariant());
+    }
   } catch (const std::exception& e) {
-    aTask.Comm(MsgFailed, QStringLiteral("TClientBrowseForm.TClientRule.LoadMembers - ") + QString::fromUtf8(e.what()));
+    aTask.Comm(MsgFailed, QStringLiteral("TClientBrowseForm.") +
+                              (r.ExpenseCards ? QStringLiteral("TExpenseCardRule") : QStringLiteral("TClientRule")) +
+                              QStringLiteral(".LoadMembers - ") + QString::fromUtf8(e.what()));
   }
   aTask.Comm(MsgFinish, QStringLiteral("FINISH"));
 }

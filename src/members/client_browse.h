@@ -22,6 +22,7 @@ struct TRequest {
   QString Shops;        // quoted comma list
   QString CurrentShop;  // the workstation's shop
   QString Rights;       // the operator's rights string
+  bool ExpenseCards = false;  // IsUseRURMode: the consumption-card twins
 };
 
 // The read of the list the rights choose: "GetVByIDNamePhoneMoveTel",

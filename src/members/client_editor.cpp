@@ -61,7 +61,9 @@ TClientEditor::TClientEditor()
       cdsCardManger(std::make_unique<TClientDataSet>()),
       cdsClientStateChangeLog(std::make_unique<TClientDataSet>()),
       cdsExpenseCard(std::make_unique<TClientDataSet>()),
-      cdsHandBrand(std::make_unique<TClientDataSet>()) {}
+      cdsHandBrand(std::make_unique<TClientDataSet>()),
+      cdsCaseHistory(std::make_unique<TClientDataSet>()),
+      cdsClientPoint(std::make_unique<TClientDataSet>()) {}
 
 TClientEditor::~TClientEditor() = default;
 
@@ -75,6 +77,7 @@ void TClientEditor::SetID(const QString& aID) {
   FID = aID.trimmed();
   FCardPending = FCardAsNew = FPhotoPending = false;
   FOld = TClientOldValues();
+  FNotices.clear();
   if (!FID.isEmpty()) {
     LoadClient(FID);
     if (cdsClient->Active() && !cdsClient->IsEmpty()) {
@@ -94,6 +97,8 @@ void TClientEditor::SetID(const QString& aID) {
       FOld.CostarPoint = Text("F_COSTARPOINT");
       FOld.AdjustPoint = Text("F_ADJUSTPOINT");
       FOld.HealthSoups = Text("F_HEALTHSOUPS");
+      FOld.Anaphylaxis = Text("F_ANAPHYLAXIS");
+      FOld.Telephone = Text("F_TELEPHONE");
       FOld.State = Text("F_STATE");
     }
   } else {
@@ -112,7 +117,9 @@ void TClientEditor::LoadClient(const QString& aID) {
     cdsClient->Close();
     AppInfo(QStringLiteral(u"会员余额校验出错,请通知管理员!"));
     if (Focus) Focus(QStringLiteral("dbeID"));
+    return;
   }
+  ConvertPoints();
 }
 
 void TClientEditor::AppendNewClient() {
@@ -516,6 +523,7 @@ bool TClientEditor::SaveClient() {
       if (!StorePhoto()) return false;
       FPhotoPending = false;
     }
+    SendNotices();
     if (Awoke) Awoke(QStringLiteral(u"恭喜,保存成功"));
     AfterSave(FCardAsNew);
     return true;
@@ -599,7 +607,11 @@ bool TClientEditor::SaveClient() {
     cdsClient->FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(TAutoIDRuleClient().GetNewAutoID(33, 1));
     cdsClient->Post();
   }
-  if (!ServerSave(upload, stateLog, stock)) return false;
+  PrepareNotices(isNew);
+  if (!ServerSave(upload, stateLog, stock)) {
+    FNotices.clear();
+    return false;
+  }
   // From here the member is on the server: a failure below leaves only the
   // card or the photo to write.
   FID = Text("F_ID");
@@ -622,6 +634,7 @@ bool TClientEditor::SaveClient() {
     FPhotoPending = true;
     return false;
   }
+  SendNotices();
   AfterSave(isNew);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,8 @@
 #include "foundation/app_path.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/key_preview.h"
+#include "foundation/shared/search_frame.h"
 #include "foundation/system_parameter.h"
 #include "members/client_browse.h"
 #include "members/forms/client_edit_form.h"
@@ -70,7 +73,13 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   bbtnReturn = ListButton(this, "bbtnReturn", QStringLiteral(u"返回(&X)"));
   chkShowAllClient = new QCheckBox(QStringLiteral(u"显示所有会员"), this);
   cbStopCard = new QCheckBox(QStringLiteral(u"不显示停用卡"), this);
-  for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnDelete, bbtnPassword, bbtnPrint, bbtnRefresh, chkShowAllClient, cbStopCard})
+  cbIsShowMonthFee = new QCheckBox(QStringLiteral(u"只显示短信月费会员"), this);
+  cbIsShowMonthFee->setObjectName(QStringLiteral("cbIsShowMonthFee"));
+  cbIsShowMonthFee->setVisible(ShopParameter.IsOpenSMSMonthFee);
+  chkShowAllClient->setObjectName(QStringLiteral("chkShowAllClient"));
+  cbStopCard->setObjectName(QStringLiteral("cbStopCard"));
+  for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnDelete, bbtnPassword, bbtnPrint, bbtnRefresh,
+                                                    chkShowAllClient, cbStopCard, cbIsShowMonthFee})
     top->addWidget(w);
   top->addStretch();
   top->addWidget(bbtnReturn);
@@ -101,12 +110,23 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   totals->addWidget(btnNext);
   totals->addWidget(lblTotalPage);
   root->addLayout(totals);
+  SearchFrame1 = new TSearchFrame(this);
+  SearchFrame1->setObjectName(QStringLiteral("SearchFrame1"));
+  FSearchView = cdsVClient.get();
+  SearchFrame1->SetTable(QStringLiteral("T_CLIENT"), FSearchView);
+  root->addWidget(SearchFrame1);
   grdMember = new QTableView(this);
   grdMember->setObjectName(QStringLiteral("grdMember"));
   grdMember->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdMember->setSelectionMode(HasPopedom(79) ? QAbstractItemView::ExtendedSelection
+                                             : QAbstractItemView::SingleSelection);
   grdMember->setContextMenuPolicy(Qt::CustomContextMenu);
   root->addWidget(grdMember);
-  FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"卡号")},
+  std::vector<std::pair<QString, QString>> columns;
+  if (ShopParameter.IsUseRURMode)
+    columns = {{QStringLiteral("F_CURRENTUSEDMONEY"), QStringLiteral(u"预扣")},
+               {QStringLiteral("F_ISSLAVECARD"), QStringLiteral(u"从卡")}};
+  columns.insert(columns.end(), {{QStringLiteral("F_ID"), QStringLiteral(u"卡号")},
                       {QStringLiteral("F_NAME"), QStringLiteral(u"姓名")},
                       {QStringLiteral("F_SEX"), QStringLiteral(u"性别")},
                       {QStringLiteral("F_MOVETEL"), QStringLiteral(u"手机")},
@@ -118,6 +138,8 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
                       {QStringLiteral("F_ISSMSAWOKE"), QStringLiteral(u"短信")},
                       {QStringLiteral("F_PASSWORD"), QStringLiteral(u"是否设置密码")},
                       {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+  FModel->SetColumns(columns);
+  FModel->SetCheckBoxFields({QStringLiteral("F_ISSLAVECARD")});
   grdMember->setModel(FModel.get());
 
   pmClient = new QMenu(this);
@@ -138,10 +160,24 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
     connect(archive, &QAction::triggered, this, [this] { OpenMemberArchive(*cdsVClient); });
   }
   {
+    QAction* selectAll = pmClient->addAction(QStringLiteral(u"全选"));
+    selectAll->setEnabled(HasPopedom(79));
+    connect(selectAll, &QAction::triggered, grdMember, &QTableView::selectAll);
+    QAction* copy = pmClient->addAction(QStringLiteral(u"复制"));
+    connect(copy, &QAction::triggered, this, [this] {
+      QGuiApplication::clipboard()->setText(SelectionText());
+      AppInfo(QStringLiteral(u"复制数据成功,请打开 Excel 或 记事本 进行[粘贴]"));
+    });
+    QAction* viewCard = pmClient->addAction(QStringLiteral(u"打印可视卡"));
+    viewCard->setVisible(ShopParameter.IsUseViewCard);
+    connect(viewCard, &QAction::triggered, this, &TClientBrowseForm::PrintViewCard);
+    QAction* designCard = pmClient->addAction(QStringLiteral(u"设计可视卡样式"));
+    designCard->setVisible(ShopParameter.IsUseViewCard);
+    connect(designCard, &QAction::triggered, this, &TClientBrowseForm::DesignViewCard);
     QAction* copyMobiles = pmClient->addAction(QStringLiteral(u"复制手机"));
     connect(copyMobiles, &QAction::triggered, this, [this] {
       QStringList mobiles;
-      const int column = 3;  // "手机"
+      const int column = FModel->ColumnOf(QStringLiteral("F_MOVETEL"));
       for (int row = 0; row < FModel->rowCount(); ++row) {
         const QString text = FModel->index(row, column).data().toString();
         if (!text.isEmpty()) mobiles << text;
@@ -201,6 +237,30 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
     btnPrevious->setVisible(!chkShowAllClient->isChecked());
     LoadMembers(QString());
   });
+  connect(cbIsShowMonthFee, &QCheckBox::toggled, this, [this](bool aOn) {
+    SetLocalFilter(aOn ? QStringLiteral("F_IsSMSMonthFee = 1") : QStringLiteral("1 = 1"));
+  });
+  connect(cbStopCard, &QCheckBox::toggled, this, [this](bool aOn) {
+    if (chkShowAllClient->isChecked()) {
+      SetLocalFilter(aOn ? QStringLiteral(u"F_State = '正常'") : QStringLiteral("1 = 1"));
+      return;
+    }
+    // Paged: the page count follows; the list at the next step or refresh.
+    if (cdsTotalData->Active() && !cdsTotalData->IsEmpty()) {
+      FMaxPage = MemberBrowse::Pages(cdsTotalData->FieldByName(QStringLiteral("F_AllCount"))->AsInteger(),
+                                     cdsTotalData->FieldByName(QStringLiteral("F_StopCount"))->AsInteger(), FTopCount,
+                                     aOn);
+      lblTotalPage->setText(QStringLiteral(u"共 %1 页").arg(FMaxPage));
+    }
+  });
+  InstallKeyPreview(this, [this](QKeyEvent* e) {
+    if (e->type() != QEvent::KeyPress || e->modifiers() != Qt::NoModifier) return false;
+    if (e->key() == Qt::Key_F5) SetLocalFilter(QStringLiteral("F_Rebate <> 0"));
+    else if (e->key() == Qt::Key_F6) SetLocalFilter(QStringLiteral("F_Rebate = 0"));
+    else if (e->key() == Qt::Key_F7) SetLocalFilter(QStringLiteral("1=1"));
+    else return false;
+    return true;
+  });
   lblTotalPage->setText(QStringLiteral(u"共 1 页"));
 }
 
@@ -239,6 +299,7 @@ void TClientBrowseForm::LoadMembers(const QString& aSearch) {
   r.Shops = DefaultShopList.isEmpty() ? TAppInfo::GetShopID(CurrentShopID) : DefaultShopList;
   r.CurrentShop = CurrentShopID;
   r.Rights = UserPopedom;
+  r.ExpenseCards = ShopParameter.IsUseRURMode;
   RunBaseTask(QStringLiteral("LoadDataSource"), [r](TTaskContext& task) { MemberBrowse::LoadMembersTask(task, r); });
 }
 

@@ -16,6 +16,7 @@ class QPushButton;
 class QTableView;
 class TClientDataSet;
 class TDataSetModel;
+class TSearchFrame;
 
 class TClientBrowseForm : public TBaseForm {
   Q_OBJECT
@@ -36,6 +37,17 @@ class TClientBrowseForm : public TBaseForm {
   void AddMember();
   void EditMember();
   void PrintMemberList();  // "打印(&P)": the shown texts of the list
+  // "打印可视卡": "Report\ViewCardClient.fr3" over the view (dataset
+  // "会员可视卡", the shown texts under their aliases) on the visual-card
+  // printer; false when the template is missing.
+  bool PrintViewCard();
+  void DesignViewCard();
+  // The local filters: F5 "F_Rebate <> 0", F6 "F_Rebate = 0", F7 "1=1", the
+  // month-fee box and the stopped cards while every member is shown.
+  void SetLocalFilter(const QString& aFilter);
+  // "复制": the shown texts of the selected cells, rows by lines and cells by
+  // tabs.
+  QString SelectionText() const;
 
   TClientDataSet& View() { return *cdsVClient; }
   int MaxPage() const { return FMaxPage; }
@@ -44,8 +56,9 @@ class TClientBrowseForm : public TBaseForm {
   QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnPassword, *bbtnPrint, *bbtnRefresh, *bbtnReturn, *btnPrevious, *btnNext;
   QLineEdit* edtPage;
   QLabel *lblTotalPage, *lblAllCount, *lblAllMoney, *lblStopCount, *lblStopMoney;
-  QCheckBox *chkShowAllClient, *cbStopCard;
+  QCheckBox *chkShowAllClient, *cbStopCard, *cbIsShowMonthFee;
   QMenu* pmClient;
+  TSearchFrame* SearchFrame1;
 
  protected:
   void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
@@ -53,6 +66,7 @@ class TClientBrowseForm : public TBaseForm {
 
  private:
   std::unique_ptr<TClientDataSet> cdsVClient, cdsVMemberByTime, cdsTotalData;
+  TClientDataSet* FSearchView = nullptr;  // the search frame's dataset
   std::unique_ptr<TDataSetModel> FModel;
   QString FFindValue;
   int FTopCount = 50, FNextPageCount = 0, FMaxPage = 1;
