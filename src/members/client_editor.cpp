@@ -13,6 +13,8 @@
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
 #include "members/primary_key.h"
+#include "online/json_converter.h"
+#include "online/quorna_client.h"
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
@@ -110,7 +112,14 @@ void TClientEditor::SetID(const QString& aID) {
 
 void TClientEditor::LoadClient(const QString& aID) {
   cdsClient->Close();
-  cdsClient->SetData(TClientRuleClient().GetByID(aID.isEmpty() ? QStringLiteral("-1") : aID));
+  cdsClient->SetData(TClientRuleClient().GetByID(aID.isEmpty() || Online() ? QStringLiteral("-1") : aID));
+  if (Online() && !aID.isEmpty()) {
+    // The cloud's member in the server's record structure.
+    const TJsonResult rows = TQuornaClient().GetClientByID(aID);
+    if (rows) LoadDataSetFromJSONArray(cdsClient.get(), &*rows);
+    cdsClient->MergeChangeLog();
+    cdsClient->First();
+  }
   if (cdsClient->IsEmpty()) return;
   if (ShopParameter.IsCompelVerificationClinetCanMoney &&
       !CheckVerificationWord(Text("F_ID"), Text("F_CANCOSTMONEY"), Text("F_VerificationWord"), VerificationKey())) {
@@ -300,7 +309,9 @@ bool TClientEditor::BuildStateLog() {
   log.FieldDefs().Add(QStringLiteral("F_SHOPID"), ftString, 10);
   log.CreateDataSet();
   log.Append();
-  log.FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(TAutoIDRuleClient().GetNewAutoID(66, 1));
+  log.FieldByName(QStringLiteral("F_AUTOID"))
+      ->SetAsInteger(Online() ? TQuornaClient().GetNewAutoId(QStringLiteral("T_CLIENTSTATECHANGELOG"), CurrentShopID)
+                              : TAutoIDRuleClient().GetNewAutoID(66, 1));
   log.FieldByName(QStringLiteral("F_CLIENTID"))->SetAsString(Text("F_ID"));
   log.FieldByName(QStringLiteral("F_USERID"))->SetAsString(LoginUserName);
   log.FieldByName(QStringLiteral("F_CONTENT"))
@@ -472,6 +483,23 @@ bool TClientEditor::ServerSave(const Variant& aUpload, const Variant& aStateLog,
   return true;
 }
 
+bool TClientEditor::Online() { return ShopParameter.EnableOnlineMemberService; }
+
+// The cloud path's one save: the member row, the state log row, the card
+// stock row and the upload log row as JSON objects (null when absent).
+bool TClientEditor::CloudSave(TClientDataSet* aUpload, TClientDataSet* aStateLog, TClientDataSet* aStock) {
+  const auto json = [](TClientDataSet* ds) { return ds && ds->Active() ? DataSetToJSONObject(ds) : TJsonResult(); };
+  const TJsonResult client = json(cdsClient.get()), change = json(aStateLog), upload = json(aUpload),
+                    stock = json(aStock);
+  if (!client) return false;
+  const TJsonResult answer = TQuornaClient().EditClient(&*client, change ? &*change : nullptr,
+                                                         upload ? &*upload : nullptr, stock ? &*stock : nullptr);
+  if (!answer) return false;
+  cdsClient->MergeChangeLog();
+  if (cdsCardManger->Active()) cdsCardManger->MergeChangeLog();
+  return true;
+}
+
 bool TClientEditor::StorePhoto() {
   if (!SystemParameter.SaveImageToDB || PhotoFile.isEmpty()) return true;
   QFile file(PhotoFile);
@@ -498,7 +526,7 @@ bool TClientEditor::StorePhoto() {
 
 void TClientEditor::AfterSave(bool aNew) {
   const QString id = Text("F_ID");
-  if (Saved) Saved(id);
+  if (Saved && !Online()) Saved(id);
   (void)aNew;
   if (CanChangeID) {
     SetID(id);
@@ -529,7 +557,7 @@ bool TClientEditor::SaveClient() {
     return true;
   }
   const QString id = Text("F_ID").trimmed();
-  if (ShopParameter.IsUseRURMode && id.size() > 10) {
+  if (!Online() && ShopParameter.IsUseRURMode && id.size() > 10) {
     AppInfo(QStringLiteral(u"会员卡长度不能超过10位数!"));
     if (Focus) Focus(QStringLiteral("dbeID"));
     return false;
@@ -604,11 +632,17 @@ bool TClientEditor::SaveClient() {
   }
   if (isNew) {
     cdsClient->Edit();
-    cdsClient->FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(TAutoIDRuleClient().GetNewAutoID(33, 1));
+    cdsClient->FieldByName(QStringLiteral("F_AUTOID"))
+        ->SetAsInteger(Online() ? TQuornaClient().GetNewAutoId(QStringLiteral("T_CLIENT"), CurrentShopID)
+                                : TAutoIDRuleClient().GetNewAutoID(33, 1));
     cdsClient->Post();
   }
   PrepareNotices(isNew);
-  if (!ServerSave(upload, stateLog, stock)) {
+  const bool saved = Online() ? CloudSave(upload.isEmptyOrNull() ? nullptr : &log.Buffer(),
+                                          stateLog.isEmptyOrNull() ? nullptr : cdsClientStateChangeLog.get(),
+                                          stock.isEmptyOrNull() ? nullptr : cdsCardManger.get())
+                              : ServerSave(upload, stateLog, stock);
+  if (!saved) {
     FNotices.clear();
     return false;
   }
@@ -630,7 +664,7 @@ bool TClientEditor::SaveClient() {
     WriteCardID();
   }
   if (Awoke) Awoke(QStringLiteral(u"恭喜,保存成功"));
-  if (IsPhoto && !StorePhoto()) {
+  if (IsPhoto && !Online() && !StorePhoto()) {
     FPhotoPending = true;
     return false;
   }

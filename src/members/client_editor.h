@@ -4,6 +4,9 @@
 // the state-log row, the card stock row and the member card in every card
 // mode (IsMoneySaveCard 0 to 3).
 //
+// With EnableOnlineMemberService the member is read from and saved to the
+// cloud member service (one EditClient call), without photo store.
+//
 // A member the server saved is merged at once: when the card write or the
 // photo store fails after the save, the next save only writes the card or
 // stores the photo and never resends the member. A new member's remembered
@@ -101,6 +104,10 @@ class TClientEditor {
   // part (split at "." or ",") found by id or by name in the point list.
   void BuildPointRows();
 
+  // Leaving the card number box of an editor opened to add members: a new
+  // number starts a new member with it (and asks for the inner card id);
+  // an existing one is loaded for editing when the operator agrees and may.
+  void CheckCardNumber(const QString& aNumber);
   // The duplicate hint of the name (2), mobile (3) or telephone (4) box:
   // empty when the value is empty, as loaded, or nobody else has it.
   QString DuplicateHint(int aKind, const QString& aValue) const;
@@ -127,6 +134,9 @@ class TClientEditor {
   bool WriteMemberCard(TICardReader& aReader, bool aNew);
   void WriteCardID();
   bool ServerSave(const Variant& aUpload, const Variant& aStateLog, const Variant& aStock);
+  bool CloudSave(TClientDataSet* aUpload, TClientDataSet* aStateLog, TClientDataSet* aStock);
+  // EnableOnlineMemberService: loads and saves go to the cloud member service.
+  static bool Online();
   bool StorePhoto();
   void AfterSave(bool aNew);
   void ConvertPoints();

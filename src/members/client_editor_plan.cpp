@@ -19,6 +19,8 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
+#include "online/json_converter.h"
+#include "online/quorna_client.h"
 #include "proxies/members/case_history_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "serverlink/base_dssm.h"
@@ -157,6 +159,42 @@ void TClientEditor::ConvertPoints() {
   cdsClient->Edit();
   for (const char* f : PointFields) ConvertIDListToNames(&look, cdsClient->FindField(QLatin1String(f)));
   cdsClient->Post();
+}
+
+void TClientEditor::CheckCardNumber(const QString& aNumber) {
+  const QString number = aNumber.trimmed();
+  if (CanChangeID || number.isEmpty()) return;
+  TClientDataSet found;
+  if (Online()) {
+    found.SetData(TClientRuleClient().GetByID(QStringLiteral("-1")));
+    if (const TJsonResult rows = TQuornaClient().GetClientByID(number)) LoadDataSetFromJSONArray(&found, &*rows);
+  } else {
+    found.SetData(TClientRuleClient().GetByID(number));
+  }
+  const auto startNew = [this, &number] {
+    const QString inner = FInternalCardId;
+    SetID(QString());
+    if (!inner.isEmpty()) PlanSet(*cdsClient, QStringLiteral("F_INTERNALCARDID"), inner);
+    PlanSet(*cdsClient, QStringLiteral("F_ID"), number);
+  };
+  if (!found.Active() || found.IsEmpty()) {
+    if (Text("F_ID") == number && FID.isEmpty()) return;  // already this new member
+    startNew();
+    InputInternalCardID(FInternalCardId);
+    return;
+  }
+  if (AppMessageBox(QStringLiteral(u"该编号已存在，要修改该会员的信息吗？"), AppCaption,
+                    MB::YESNO | MB::ICONWARNING | MB::DEFBUTTON2) != ID::YES) {
+    if (Focus) Focus(QStringLiteral("dbeID"));
+    return;
+  }
+  if (HasPopedom(95)) {
+    SetID(number);
+    return;
+  }
+  AppInfo(QStringLiteral(u"您没有修改会员的权限！"));
+  SetID(QString());
+  if (Focus) Focus(QStringLiteral("dbeID"));
 }
 
 QString TClientEditor::DuplicateHint(int aKind, const QString& aValue) const {

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +21,8 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "online/quorna_auth.h"
+#include "online/quorna_base.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/search_frame.h"
 #include "foundation/system_parameter.h"
@@ -33,6 +37,7 @@
 #include "reportengine/report.h"
 #include "serverlink/base_dssm.h"
 #include "tests/members/members_fixture.h"
+#include "tests/support/cloud_peer.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
@@ -375,6 +380,68 @@ TEST_F(MemberPlanTest, HandTagMemberModeReadsTheConsumptionCardTwins) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
   EXPECT_NE(form.View().FindField(Q("F_ISSLAVECARD")), nullptr);
   Sql(Q("DELETE FROM T_ExpenseCard WHERE F_ID = 'MTE1'; DELETE FROM T_MASTERSLAVERELATION WHERE F_ID = 'MTR1';"));
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving the card number box of an editor opened to add members.
+TEST_F(MemberPlanTest, TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt) {
+  AddMember(Q("MT001"), Q("张三"));
+  TDialogAnswerer answers;
+  TClientEditor editor;
+  editor.SetID(QString());
+  editor.CheckCardNumber(Q("MT500"));
+  EXPECT_TRUE(editor.ID().isEmpty());
+  EXPECT_EQ(Field(editor, "F_ID"), Q("MT500"));
+  answers.Answer(ID::NO);
+  editor.CheckCardNumber(Q("MT001"));
+  EXPECT_TRUE(editor.ID().isEmpty());
+  answers.Answer(ID::YES);
+  editor.CheckCardNumber(Q("MT001"));
+  EXPECT_EQ(editor.ID(), Q("MT001"));
+  EXPECT_EQ(Field(editor, "F_NAME"), Q("张三"));
+  UserPopedom[94] = u'0';
+  editor.SetID(QString());
+  answers.Answer(ID::YES);
+  answers.Answer(ID::OK);
+  editor.CheckCardNumber(Q("MT001"));
+  EXPECT_TRUE(editor.ID().isEmpty());
+  EXPECT_EQ(answers.Texts(), QStringList({Q("该编号已存在，要修改该会员的信息吗？"), Q("该编号已存在，要修改该会员的信息吗？"),
+                                          Q("该编号已存在，要修改该会员的信息吗？"), Q("您没有修改会员的权限！")}));
+}
+
+// The cloud path: the member read from the cloud service and saved there
+// in one call with its state log row.
+TEST_F(MemberPlanTest, CloudModeLoadsAndSavesThroughTheCloudService) {
+  TCloudPeer cloud;
+  ShopParameter.EnableOnlineMemberService = true;
+  ShopParameter.OnlineMemberServiceURI = cloud.MemberUri();
+  ShopParameter.OnlineAuthServiceURI = cloud.AuthUri();
+  ShopParameter.OnlineDestineTenantId = Q("tenant-9");
+  ShopParameter.OnlineDestineTenantCode = Q("code-9");
+  ResetQuornaToken();
+  QuornaReLogin();
+  cloud.Put(Q("members"), QJsonObject{{"id", "MT900"}, {"name", "云会员"}, {"state", "正常"}, {"cancostmoney", 0},
+                                       {"shopid", "001"}, {"issmsawoke", 0}});
+  cloud.Peer().ClearRequests();
+  TClientEditor editor;
+  editor.CanChangeID = true;
+  editor.SetID(Q("MT900"));
+  ASSERT_EQ(Field(editor, "F_NAME"), Q("云会员"));
+  Type(editor, "F_REMARK", Q("云备注"));
+  Type(editor, "F_STATE", Q("停用"));
+  ASSERT_TRUE(editor.SaveClient());
+  QJsonObject body;
+  for (const TWebPeer::Request& r : cloud.Peer().Requests())
+    if (r.path.find("client/editClient") != std::string::npos)
+      body = QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object();
+  EXPECT_EQ(body.value(Q("client")).toObject().value(Q("remark")).toString(), Q("云备注"));
+  EXPECT_EQ(body.value(Q("clientStateChangeLog")).toObject().value(Q("content")).toString(), Q("停卡"));
+  // The server's own member table is not written by the save.
+  EXPECT_NE(One(Q("SELECT F_REMARK FROM T_CLIENT WHERE F_ID = 'MT900'")), Q("云备注"));
+  ResetQuornaToken();
 }
 
 }  // namespace

@@ -251,8 +251,15 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
   connect(btnChangeID, &QPushButton::clicked, this, &TClientEdiTForm::ChangeCardID);
   connect(dbeID, &QLineEdit::editingFinished, this, [this] {
     if (!FEditor->ID().isEmpty() || dbeID->text().trimmed().isEmpty()) return;
+    if (bbtnReturn->hasFocus()) return;
     const QString number = FEditor->LoadCardStock(dbeID->text());
     if (number != dbeID->text()) dbeID->setText(number);
+    // The typed number: a new member with it, or the member that has it.
+    const QString typed = dbeID->text().trimmed();
+    if (typed == FCheckedNumber) return;
+    FCheckedNumber = typed;
+    FEditor->CheckCardNumber(typed);
+    ShowState();
   });
   InstallKeyPreview(this, [this](QKeyEvent* e) {
     if (e->type() != QEvent::KeyPress) return false;
@@ -287,6 +294,11 @@ bool TClientEdiTForm::Masked() const {
 
 void TClientEdiTForm::SetID(const QString& aID) {
   FEditor->SetID(aID);
+  FCheckedNumber.clear();
+  ShowState();
+}
+
+void TClientEdiTForm::ShowState() {
   const bool isNew = FEditor->ID().isEmpty();
   dbeID->setEnabled(isNew);
   dbeMoveTel->setReadOnly(!isNew && !HasPopedom(300));
@@ -377,7 +389,8 @@ bool TClientEdiTForm::SaveClient() {
   if (saved) {
     edtPassword1->clear();
     edtPassword2->clear();
-    SetID(FEditor->ID());
+    FCheckedNumber.clear();
+    ShowState();
   }
   return saved;
 }

@@ -110,6 +110,8 @@ class TClientEdiTForm : public TBaseForm {
   void TakePhoto();
   void ChangeCardID();
   void BuildPlanPage();
+  void ShowState();  // the boxes' states and texts after a load
+  QString FCheckedNumber;
   void PickPlanField(QLineEdit* aBox, const char* aField);
   void CaseHistoryChosen(const QString& aName);
   void SaveAndRecharge();

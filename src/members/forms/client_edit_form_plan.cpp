@@ -265,10 +265,7 @@ void TClientEdiTForm::ReadMemberCard() {
     reject();
     return;
   }
-  const bool isNew = FEditor->ID().isEmpty();
-  dbeID->setEnabled(isNew);
-  pgcSet->setTabVisible(1, isNew);
-  ShowRecord();
+  ShowState();
 }
 
 // "保存/充值(&B)": the save, then the recharge window for the card.
