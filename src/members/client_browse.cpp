@@ -98,3 +98,54 @@ void MemberBrowse::ApplyTexts(TClientDataSet& aView, bool aInfoBrowse, bool aRig
       text = s->AsString().isEmpty() ? QStringLiteral(u"未设置") : QStringLiteral(u"已设置");
     };
 }
+
+// The member view of the cloud path: its fields with the JSON keys the
+// cloud service uses (a field without one travels under its name without
+// "F_", in lower case).
+void MemberBrowse::CreateOnlineView(TClientDataSet& aView) {
+  struct TDef {
+    const char* name;
+    TFieldType type;
+    int size;
+    const char* key;
+  };
+  static const TDef defs[] = {
+      {"F_AUTOID", ftInteger, 0, "autoId"},         {"F_ISVIPPRICE", ftInteger, 0, "isVipPrice"},
+      {"F_AREAID", ftString, 10, "areaId"},         {"F_SOURCEID", ftString, 10, "sourceId"},
+      {"F_AREANAME", ftString, 20, "areaName"},     {"F_SOURCENAME", ftString, 20, "sourceName"},
+      {"F_SHOPID", ftString, 10, "shopId"},         {"F_MOVETEL", ftString, 50, "moveTel"},
+      {"F_HAIRMASS", ftString, 50, "hairmass"},     {"F_ANAPHYLAXIS", ftString, 50, "anaphylaxis"},
+      {"F_STARTDATE", ftDateTime, 0, "startDate"},  {"F_ENDDATE", ftDateTime, 0, "endDate"},
+      {"F_FIRSTDATE", ftDateTime, 0, "firstDate"},  {"F_LASTDATE", ftDateTime, 0, "lastDate"},
+      {"F_INTRODUCERID", ftString, 20, "introducerId"}, {"F_INTRODUCERNAME", ftString, 20, "introducerName"},
+      {"F_STATE", ftString, 10, "state"},           {"F_INTEGRAL", ftCurrency, 0, nullptr},
+      {"F_WORKERNAME", ftString, 20, "workerName"}, {"F_CARDTYPENAME", ftString, 20, "cardTypeName"},
+      {"F_BORNDATE", ftDateTime, 0, "bornDate"},    {"F_LUNARYBORNDATE", ftDateTime, 0, "lunaryBornDate"},
+      {"F_ID", ftString, 20, nullptr},              {"F_NAME", ftString, 20, nullptr},
+      {"F_SEX", ftString, 10, nullptr},             {"F_TELEPHONE", ftString, 30, nullptr},
+      {"F_ADDRESS", ftString, 50, nullptr},         {"F_CARID", ftString, 20, "carId"},
+      {"F_QQ", ftString, 50, nullptr},              {"F_CANCOSTMONEY", ftCurrency, 0, "canCostMoney"},
+      {"F_REBATE", ftCurrency, 0, nullptr},         {"F_DATE", ftDateTime, 0, nullptr},
+      {"F_REMARK", ftString, 250, nullptr},         {"F_PASSWORD", ftString, 50, nullptr},
+      {"F_GOODSREBATE", ftCurrency, 0, "goodsRebate"}, {"F_GOODSREBATE1", ftCurrency, 0, "goodsRebate1"},
+      {"F_WORKERID", ftString, 10, "workerId"},     {"F_CARDTYPEID", ftString, 10, "cardTypeId"},
+      {"F_SERVEREBATE", ftCurrency, 0, "serveRebate"}, {"F_SERVEREBATE1", ftCurrency, 0, "serveRebate1"},
+      {"F_SERVEREBATE2", ftCurrency, 0, "serveRebate2"}, {"F_SERVEREBATE3", ftCurrency, 0, "serveRebate3"},
+      {"F_ISSMSAWOKE", ftSmallint, 0, "isSmsAwoke"}, {"F_ISSMSMonthFee", ftSmallint, 0, "isSmsMonthFee"},
+      {"F_TRANSMITGROUP", ftString, 20, "transmitGroup"}, {"F_MASTERPOINT", ftString, 250, "masterPoint"},
+      {"F_COSTARPOINT", ftString, 250, "costarPoint"}, {"F_ADJUSTPOINT", ftString, 250, "adjustPoint"},
+      {"F_ADVANCEDPOINT", ftString, 250, "advancedPoint"}, {"F_LASTVISITCONNECT", ftDateTime, 0, "lastVisitConnect"},
+      {"F_ARREARAGEMONEY", ftCurrency, 0, "arrearageMoney"}, {"F_SUPPLEMENTTOTALMONEY", ftCurrency, 0, "supplementTotalMoney"},
+      {"F_SUPPLEMENTTOTALTIME", ftCurrency, 0, "supplementTotalTime"}, {"F_CONSUMETOTALMONEY", ftCurrency, 0, "consumeTitalMoney"},
+      {"F_CONSUMETOTALTIME", ftCurrency, 0, "consumeTotalTime"}, {"F_CREDITMONEY", ftCurrency, 0, "creditMoney"},
+      {"F_INTERNALCARDID", ftString, 30, "internalCardId"}, {"F_CANDEBTMONEY", ftCurrency, 0, "candebtMoney"},
+      {"F_LIMITMONEY", ftCurrency, 0, "limitMoney"}, {"F_LASTSUPPLEMENTDATETIME", ftDateTime, 0, "lastSupplementDatetime"},
+      {"F_IsAllowWeiXinCheckConsume", ftSmallint, 0, "isAllowWeixinCheckConsume"},
+      {"F_PRESENTMONEY", ftCurrency, 0, "presentMoney"}};
+  aView.Close();
+  aView.FieldDefs().Clear();
+  for (const TDef& d : defs) aView.FieldDefs().Add(QLatin1String(d.name), d.type, d.size);
+  aView.CreateDataSet();
+  for (const TDef& d : defs)
+    if (d.key) aView.FieldByName(QLatin1String(d.name))->ConstraintErrorMessage = QLatin1String(d.key);
+}

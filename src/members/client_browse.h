@@ -41,4 +41,7 @@ int TopCount(int aParameter);
 // aRight108, rebates with "%", flags as "√", the password as set or not.
 void ApplyTexts(TClientDataSet& aView, bool aInfoBrowse, bool aRight108, int aPercentage);
 
+// The member view of the cloud path, empty, with the cloud's JSON keys.
+void CreateOnlineView(TClientDataSet& aView);
+
 }  // namespace MemberBrowse

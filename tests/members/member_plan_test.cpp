@@ -441,6 +441,19 @@ TEST_F(MemberPlanTest, CloudModeLoadsAndSavesThroughTheCloudService) {
   EXPECT_EQ(body.value(Q("clientStateChangeLog")).toObject().value(Q("content")).toString(), Q("停卡"));
   // The server's own member table is not written by the save.
   EXPECT_NE(One(Q("SELECT F_REMARK FROM T_CLIENT WHERE F_ID = 'MT900'")), Q("云备注"));
+
+  // The browser pages the cloud's members, the mobiles masked without right 91.
+  cloud.Put(Q("members"), QJsonObject{{"id", "MT901"}, {"name", "云二"}, {"state", "正常"}, {"moveTel", "13900000901"},
+                                       {"canCostMoney", 12.5}});
+  UserPopedom[90] = u'0';
+  TClientBrowseForm form;
+  form.SetFindValue(QString());
+  ASSERT_TRUE(form.View().Locate(Q("F_ID"), Variant(Q("MT901"))));
+  EXPECT_EQ(form.View().FieldByName(Q("F_NAME"))->AsString(), Q("云二"));
+  EXPECT_EQ(form.View().FieldByName(Q("F_MOVETEL"))->AsString(), Q("13900000901"));
+  EXPECT_EQ(form.View().FieldByName(Q("F_MOVETEL"))->DisplayText(), Q("*********"));
+  EXPECT_EQ(form.View().FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency(), Currency::parse(Q("12.5")));
+  EXPECT_EQ(form.lblTotalPage->text(), Q("共 1 页"));
   ResetQuornaToken();
 }
 

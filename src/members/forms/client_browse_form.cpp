@@ -289,6 +289,11 @@ void TClientBrowseForm::SetFindValue(const QString& aValue) {
 
 void TClientBrowseForm::LoadMembers(const QString& aSearch) {
   if (Loading()) return;
+  // Cloud mode: the cloud service, but every member through the server.
+  if (ShopParameter.EnableOnlineMemberService && (!chkShowAllClient->isChecked() || !aSearch.trimmed().isEmpty())) {
+    LoadMembersOnline(aSearch);
+    return;
+  }
   bbtnRefresh->setEnabled(false);
   MemberBrowse::TRequest r;
   r.SearchValue = aSearch.trimmed();

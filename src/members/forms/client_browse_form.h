@@ -30,6 +30,8 @@ class TClientBrowseForm : public TBaseForm {
   // Refreshes one member in the shared member cache and reloads the list.
   void UpdateVClient(const QString& aID);
   void LoadMembers(const QString& aSearch);
+  // The cloud path's load (EnableOnlineMemberService).
+  void LoadMembersOnline(const QString& aSearch);
   bool Loading() const;
 
   void NextPage();

@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QCheckBox>
 #include <QTableView>
 #include <algorithm>
 #include <map>
@@ -12,7 +16,13 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
+#include "foundation/popedom.h"
+#include "foundation/system_parameter.h"
+#include "members/client_browse.h"
 #include "members/forms/client_browse_form.h"
+#include "online/clients_query.h"
+#include "online/json_converter.h"
+#include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "reportengine/report.h"
@@ -113,4 +123,54 @@ QString TClientBrowseForm::SelectionText() const {
     lines << texts.join(u'\t');
   }
   return lines.join(QStringLiteral("\r\n"));
+}
+
+// The cloud path (EnableOnlineMemberService), on the user-interface thread:
+// the totals, then the search's members or one page of the shops' members.
+void TClientBrowseForm::LoadMembersOnline(const QString& aSearch) {
+  const QString quoted = DefaultShopList.isEmpty() ? TAppInfo::GetShopID(CurrentShopID) : DefaultShopList;
+  QStringList shops = QString(quoted).remove(u'\'').split(u',', Qt::SkipEmptyParts);
+  const bool seeAll = HasPopedom(111);
+  TQuornaClient cloud;
+  const TJsonResult totals = cloud.GetTotalData(ClientsQuery::BuildQuery(shops, seeAll, cbStopCard->isChecked()));
+  const auto total = [&totals](const char* aKey) {
+    const TJsonValue* v = totals ? totals->Find(QLatin1String(aKey)) : nullptr;
+    return v ? v->Text() : QString();
+  };
+  lblAllCount->setText(total("allCount"));
+  lblAllMoney->setText(total("allMoney"));
+  lblStopCount->setText(total("stopCount"));
+  lblStopMoney->setText(total("stopMoney"));
+  FModel->SetDataSet(nullptr);
+  MemberBrowse::CreateOnlineView(*cdsVClient);
+  const QString search = aSearch.trimmed();
+  if (!search.isEmpty()) {
+    if (HasPopedom(6)) {
+      const TJsonResult rows = seeAll ? cloud.GetClientFuzzy(search) : cloud.GetClientFuzzyByShopId(search, CurrentShopID);
+      if (rows) LoadDataSetFromJSONArray(cdsVClient.get(), &*rows);
+    }
+  } else {
+    const int page = std::max(1, edtPage->text().toInt());
+    const ClientsQuery query = ClientsQuery::BuildQuery(shops, page, FTopCount, seeAll, cbStopCard->isChecked());
+    if (chkShowAllClient->isChecked()) {
+      TJsonResult rows;
+      cloud.Get(query, rows);
+      if (rows) LoadDataSetFromJSONArray(cdsVClient.get(), &*rows);
+    } else {
+      std::optional<PageableDTO> result;
+      cloud.GetByPage(query, result);
+      if (result) {
+        LoadDataSetFromJSONArray(cdsVClient.get(), &result->constent);
+        btnNext->setEnabled(!result->last);
+        btnPrevious->setEnabled(!result->first);
+        FMaxPage = result->totalPages;
+        lblTotalPage->setText(QStringLiteral(u"共 %1 页").arg(FMaxPage));
+      }
+    }
+  }
+  cdsVClient->MergeChangeLog();
+  cdsVClient->First();
+  MemberBrowse::ApplyTexts(*cdsVClient, HasPopedom(91), HasPopedom(108), ShopParameter.BusinessPercentage);
+  FModel->SetDataSet(cdsVClient.get());
+  grdMember->resizeColumnsToContents();
 }
