@@ -289,6 +289,7 @@ bool TClientEditor::ReadMemberCard() {
       return true;
     }
     SetID(lines[0]);
+    if (!cdsClient->Active()) return true;  // its check value failed: told, nothing taken
     const bool found = cdsClient->Active() && !cdsClient->IsEmpty() && cdsClient->State() != dsInsert;
     if (!found) {
       SetID(QString());

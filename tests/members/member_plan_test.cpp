@@ -343,7 +343,11 @@ TEST_F(MemberPlanTest, BrowserFiltersCopyViewCardAndSearchFrames) {
   TDialogAnswerer answers;
   answers.Answer(ID::OK);
   EXPECT_FALSE(form.PrintViewCard());
-  EXPECT_EQ(answers.Texts(), QStringList{Q("打印票据(可视卡)出错，报表文件 Report\\ViewCardClient.fr3 不存在！")});
+  // The recharge is the stored value's window, not there yet.
+  answers.Answer(ID::OK);
+  form.bbtnSupplement->click();
+  EXPECT_EQ(answers.Texts(), QStringList({Q("打印票据(可视卡)出错，报表文件 Report\\ViewCardClient.fr3 不存在！"),
+                                          Q("该功能暂未开放!")}));
 
   // The search frames know the members' and visits' conditions.
   EXPECT_GE(form.SearchFrame1->dblcSearchCondition->findText(Q("姓名")), 0);

@@ -23,7 +23,9 @@
 #include "foundation/shared/search_frame.h"
 #include "foundation/system_parameter.h"
 #include "members/client_browse.h"
+#include "foundation/module_registry.h"
 #include "members/forms/client_edit_form.h"
+#include "members/forms/client_visit_forms.h"
 #include "members/forms/excel_file.h"
 #include "members/member_state_operations.h"
 #include "platform/client_data_set.h"
@@ -68,6 +70,7 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   bbtnEdit = ListButton(this, "bbtnEdit", QStringLiteral(u"修改(&E)"));
   bbtnDelete = ListButton(this, "bbtnDelete", QStringLiteral(u"删除(&D)"));
   bbtnPassword = ListButton(this, "bbtnPassword", QStringLiteral(u"密码(&M)"));
+  bbtnSupplement = ListButton(this, "bbtnSupplement", QStringLiteral(u"充值(&C)"));
   bbtnPrint = ListButton(this, "bbtnPrint", QStringLiteral(u"打印(&P)"));
   bbtnRefresh = ListButton(this, "bbtnRefresh", QStringLiteral(u"刷新(&R)"));
   bbtnReturn = ListButton(this, "bbtnReturn", QStringLiteral(u"返回(&X)"));
@@ -78,7 +81,7 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   cbIsShowMonthFee->setVisible(ShopParameter.IsOpenSMSMonthFee);
   chkShowAllClient->setObjectName(QStringLiteral("chkShowAllClient"));
   cbStopCard->setObjectName(QStringLiteral("cbStopCard"));
-  for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnDelete, bbtnPassword, bbtnPrint, bbtnRefresh,
+  for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnDelete, bbtnSupplement, bbtnPassword, bbtnPrint, bbtnRefresh,
                                                     chkShowAllClient, cbStopCard, cbIsShowMonthFee})
     top->addWidget(w);
   top->addStretch();
@@ -160,6 +163,29 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
     connect(archive, &QAction::triggered, this, [this] { OpenMemberArchive(*cdsVClient); });
   }
   {
+    const auto current = [this] {
+      return cdsVClient->Active() && !cdsVClient->IsEmpty() ? cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString()
+                                                            : QString();
+    };
+    QAction* addVisit = pmClient->addAction(QStringLiteral(u"新增回访记录"));
+    connect(addVisit, &QAction::triggered, this, [this, current] {
+      if (!HasPopedom(123)) {
+        AppInfo(QStringLiteral(u"对不起，您没有该权限！"));
+        return;
+      }
+      TClientVisitEdiTForm form(this);
+      form.SetAutoID(-1);
+      if (!current().isEmpty()) form.SetClientID(current());
+      form.exec();
+    });
+    QAction* visits = pmClient->addAction(QStringLiteral(u"查看回访记录"));
+    connect(visits, &QAction::triggered, this, [this, current] {
+      if (!HasPopedom(122)) {
+        AppInfo(QStringLiteral(u"对不起，您没有该权限！"));
+        return;
+      }
+      ShowClientVisitBrowseForm(this, current());
+    });
     QAction* selectAll = pmClient->addAction(QStringLiteral(u"全选"));
     selectAll->setEnabled(HasPopedom(79));
     connect(selectAll, &QAction::triggered, grdMember, &QTableView::selectAll);
@@ -213,6 +239,13 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   bbtnDelete->setEnabled(HasPopedom(116));
   bbtnDelete->setVisible(!ShopParameter.IsUseRURMode);
   bbtnPassword->setEnabled(HasPopedom(7));
+  bbtnSupplement->setEnabled(HasPopedom(9));
+  connect(bbtnSupplement, &QPushButton::clicked, this, [this] {
+    const QString id = cdsVClient->Active() && !cdsVClient->IsEmpty()
+                           ? cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString()
+                           : QString();
+    if (auto* w = ServiceOrNotice<TMemberRechargeWindow>(); w && w->Show) w->Show(this, id, false);
+  });
   connect(bbtnDelete, &QPushButton::clicked, this, [this] {
     MemberState::DeleteMember(*cdsVClient);
     grdMember->viewport()->update();
