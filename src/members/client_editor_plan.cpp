@@ -203,7 +203,14 @@ QString TClientEditor::DuplicateHint(int aKind, const QString& aValue) const {
   const QString loaded = aKind == 2 ? FOld.Name : aKind == 3 ? FOld.Phone : FOld.Telephone;
   if (value == loaded) return QString();
   TClientDataSet found;
-  found.SetData(aKind == 2 ? TClientRuleClient().GetVByName(value) : TClientRuleClient().GetVByPhone(value));
+  if (Online()) {
+    found.SetData(TClientRuleClient().GetByID(QStringLiteral("-1")));
+    TQuornaClient cloud;
+    if (const TJsonResult rows = aKind == 2 ? cloud.GetClientByName(value) : cloud.GetClientByTelephone(value))
+      LoadDataSetFromJSONArray(&found, &*rows);
+  } else {
+    found.SetData(aKind == 2 ? TClientRuleClient().GetVByName(value) : TClientRuleClient().GetVByPhone(value));
+  }
   if (!found.Active() || found.IsEmpty()) return QString();
   found.First();
   const QString prefix = aKind == 2   ? QStringLiteral(u"会员姓名重复:")

@@ -434,6 +434,10 @@ TEST_F(MemberPlanTest, CloudModeLoadsAndSavesThroughTheCloudService) {
   editor.CanChangeID = true;
   editor.SetID(Q("MT900"));
   ASSERT_EQ(Field(editor, "F_NAME"), Q("云会员"));
+  // Duplicate hints ask the cloud too.
+  cloud.Put(Q("members"), QJsonObject{{"id", "MT902"}, {"name", "云三"}, {"state", "正常"}, {"movetel", "13900000902"}});
+  EXPECT_TRUE(editor.DuplicateHint(2, Q("云三")).contains(Q("卡号:MT902")));
+  EXPECT_TRUE(editor.DuplicateHint(3, Q("13900000902")).startsWith(Q("会员手机号码重复:")));
   Type(editor, "F_REMARK", Q("云备注"));
   Type(editor, "F_STATE", Q("停用"));
   ASSERT_TRUE(editor.SaveClient());
