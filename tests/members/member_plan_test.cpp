@@ -466,3 +466,34 @@ TEST_F(MemberPlanTest, CloudModeLoadsAndSavesThroughTheCloudService) {
 }
 
 }  // namespace
+
+namespace {
+
+// The editor's lists and dates: a card type chosen brings its rebates, a
+// date typed is stored, and a value the list lacks is kept.
+TEST_F(MemberPlanTest, CardTypeListsAndDatesOfTheEditor) {
+  AddMember(Q("MT001"), Q("张三"));
+  Sql(Q("INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_SERVEREBATE, F_GOODSREBATE, F_ISTIME) VALUES ('MTK', '金卡', 85, 90, 0);"
+        "UPDATE T_CLIENT SET F_WORKERID = 'NOBODY' WHERE F_ID = 'MT001';"));
+  const Variant types =
+      TPacketService(FFixture->Server().Database()).Query(Q("SELECT * FROM T_CARDTYPE WHERE F_ID = 'MTK'"), {}, {Q("T_CARDTYPE")});
+  FModule.cdsVCardType->SetData(types);
+  FModule.cdsCardType->SetData(types);
+  ShopParameter.IsCanModityCardType = true;
+  {
+    TClientEdiTForm form;
+    form.SetCanChangeID(true);
+    form.SetID(Q("MT001"));
+    EXPECT_EQ(form.dblcWorker->currentIndex(), -1);
+    form.cbbrF_CARDTYPEID->setCurrentIndex(form.cbbrF_CARDTYPEID->findData(Q("MTK")));
+    form.DBDateTimeEditEh2->setText(Q("1990-05-06"));
+    ASSERT_TRUE(form.SaveClient());
+  }
+  EXPECT_EQ(One(Q("SELECT F_CARDTYPEID FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("MTK"));
+  EXPECT_EQ(One(Q("SELECT F_SERVEREBATE FROM T_CLIENT WHERE F_ID = 'MT001'")).toDouble(), 85);
+  EXPECT_TRUE(One(Q("SELECT F_BORNDATE FROM T_CLIENT WHERE F_ID = 'MT001'")).startsWith(Q("1990-05-06")));
+  EXPECT_EQ(One(Q("SELECT F_WORKERID FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("NOBODY"));
+  Sql(Q("DELETE FROM T_CARDTYPE WHERE F_ID = 'MTK'"));
+}
+
+}  // namespace

@@ -132,6 +132,7 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
   otherForm->addRow(lblAnaphylaxis, cxdblcAnaphylaxis);
   pgcMain->addTab(other, QStringLiteral(u"其它信息"));
   BuildPlanPage();
+  BuildListBoxes();
   auto* pages = new QHBoxLayout;
   pages->addWidget(pgcMain, 3);
   root->addLayout(pages);
@@ -329,6 +330,7 @@ void TClientEdiTForm::ShowRecord() {
     l->setToolTip(QString());
   }
   ShowPlan();
+  ShowLists();
   // Without right 108 the balance shows scaled, as everywhere.
   Currency balance = c.FieldByName(QStringLiteral("F_CANCOSTMONEY"))->AsCurrency();
   if (!HasPopedom(108)) balance = balance * Currency(ShopParameter.BusinessPercentage) / Currency(100);
@@ -366,6 +368,7 @@ bool TClientEdiTForm::SaveClient() {
   for (const TBox& b : FBoxes)
     if (!(b.masked && masked) && b.edit->isEnabled()) put(b.field, b.edit->text().trimmed());
   put("F_SEX", dbcbSex->currentText());
+  PutLists();
   if (!cxdblcHairmass->isHidden()) put("F_HAIRMASS", cxdblcHairmass->currentText().trimmed());
   if (pgcMain->isTabVisible(pgcMain->indexOf(tslPoint))) {
     put("F_HAIRMASS", cbbCustomSkill->currentText().trimmed());

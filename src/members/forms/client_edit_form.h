@@ -98,6 +98,9 @@ class TClientEdiTForm : public TBaseForm {
   QWidget* pnlAdvancedPoint;
   QPlainTextEdit* cxdbmemAdvancedPoint;
   QPushButton* BitBtn1;  // "打印方案"
+  QComboBox *cbbrF_CARDTYPEID, *dblcSource, *dblcArea, *dblcWorker, *cbbIsAllowCheckConsume;
+  QLabel* lblCardType;
+  QLineEdit *dbeDate, *DBDateTimeEditEh2, *dbeStartDate, *dbeEndDate;
 
  private:
   struct TBox {
@@ -110,6 +113,11 @@ class TClientEdiTForm : public TBaseForm {
   void TakePhoto();
   void ChangeCardID();
   void BuildPlanPage();
+  void BuildListBoxes();
+  void ShowLists();
+  void PutLists();
+  std::vector<std::pair<QComboBox*, const char*>> FLists;
+  std::vector<std::pair<QLineEdit*, const char*>> FDates;
   void ShowState();  // the boxes' states and texts after a load
   QString FCheckedNumber;
   void PickPlanField(QLineEdit* aBox, const char* aField);

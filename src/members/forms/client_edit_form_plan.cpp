@@ -1,6 +1,7 @@
 // The member editor's plan page "理疗方案", its print, the webcam photo,
 // the duplicate hints, the card read (F12) and "保存/充值(&B)".
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
@@ -28,7 +29,10 @@
 #include "members/primary_key.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/date_time.h"
 #include "reportengine/report.h"
+#include "serverlink/base_dssm.h"
+#include "serverlink/cds_dssm.h"
 
 namespace {
 
@@ -286,4 +290,134 @@ void TClientEdiTForm::SaveAndRecharge() {
 void TClientEdiTForm::EnrolFingerPrints(const QString& aID) {
   if (!ShopParameter.IsUseClientFingerPrints || !FEditor->ID().isEmpty() || !HasPopedom(292) || aID.isEmpty()) return;
   if (auto* w = ServiceOrNotice<TMemberFingerPrintEnrol>(); w && w->Enrol) w->Enrol(this, aID);
+}
+
+namespace {
+
+// A pick list's rows as (shown text, key).
+void FillPick(QComboBox* aBox, TClientDataSet* aList, const char* aKey, const char* aShown, bool aKeyInText) {
+  aBox->clear();
+  aBox->addItem(QString(), QString());
+  if (!aList || !aList->Active()) return;
+  const TField* key = aList->FindField(QLatin1String(aKey));
+  const TField* shown = aList->FindField(QLatin1String(aShown));
+  if (!key || !shown) return;
+  const int k = key->Index(), s = shown->Index();
+  for (int row = 0; row < aList->RecordCount(); ++row) {
+    const QString id = aList->ValueAt(row, k).toString();
+    const QString text = aList->ValueAt(row, s).toString();
+    aBox->addItem(aKeyInText ? id + QStringLiteral("  ") + text : text, id);
+  }
+}
+
+}  // namespace
+
+// The member's lists and dates: card type, joining date and birthday on
+// the base page; source, area, sales person, validity and WeChat access on
+// the other page.
+void TClientEdiTForm::BuildListBoxes() {
+  auto* base = qobject_cast<QFormLayout*>(pgcMain->widget(0)->layout());
+  auto* other = qobject_cast<QFormLayout*>(pgcMain->widget(1)->layout());
+  const auto combo = [this](QWidget* aPage, const char* aName) {
+    auto* c = new QComboBox(aPage);
+    c->setObjectName(QLatin1String(aName));
+    return c;
+  };
+  const auto date = [](QWidget* aPage, const char* aName) {
+    auto* e = new QLineEdit(aPage);
+    e->setObjectName(QLatin1String(aName));
+    e->setPlaceholderText(QStringLiteral("yyyy-MM-dd"));
+    return e;
+  };
+  cbbrF_CARDTYPEID = combo(pgcMain->widget(0), "cbbrF_CARDTYPEID");
+  FillPick(cbbrF_CARDTYPEID, CdsDSSM ? CdsDSSM->cdsVCardType : nullptr, "F_ID", "F_NAME", false);
+  lblCardType = new QLabel(QStringLiteral(u"新卡类型"), pgcMain->widget(0));
+  base->addRow(lblCardType, cbbrF_CARDTYPEID);
+  lblCardType->setVisible(ShopParameter.IsCanModityCardType);
+  cbbrF_CARDTYPEID->setVisible(ShopParameter.IsCanModityCardType);
+  dbeDate = date(pgcMain->widget(0), "dbeDate");
+  DBDateTimeEditEh2 = date(pgcMain->widget(0), "DBDateTimeEditEh2");
+  // Above the photo row.
+  base->insertRow(base->rowCount() - 2, QStringLiteral(u"加入日期"), dbeDate);
+  base->insertRow(base->rowCount() - 2, QStringLiteral(u"出生日期"), DBDateTimeEditEh2);
+  dblcSource = combo(pgcMain->widget(1), "dblcSource");
+  FillPick(dblcSource, BaseDSSM ? BaseDSSM->cdsT_SOURCE : nullptr, "F_ID", "F_NAME", false);
+  dblcArea = combo(pgcMain->widget(1), "dblcArea");
+  FillPick(dblcArea, BaseDSSM ? BaseDSSM->cdsT_AREA : nullptr, "F_ID", "F_NAME", false);
+  dblcWorker = combo(pgcMain->widget(1), "dblcWorker");
+  FillPick(dblcWorker, CdsDSSM ? CdsDSSM->cdsWorkerNatural : nullptr, "F_ARCHIVESID", "F_NAME", false);
+  if (CdsDSSM && CdsDSSM->cdsWorkerNatural && CdsDSSM->cdsWorkerNatural->Active()) {
+    // Shown as the staff number and the name.
+    TClientDataSet& w = *CdsDSSM->cdsWorkerNatural;
+    const TField* id = w.FindField(QStringLiteral("F_ID"));
+    for (int row = 0; id && row < w.RecordCount(); ++row)
+      dblcWorker->setItemText(row + 1, w.ValueAt(row, id->Index()).toString() + QStringLiteral("  ") +
+                                           dblcWorker->itemText(row + 1));
+  }
+  dbeStartDate = date(pgcMain->widget(1), "dbeStartDate");
+  dbeEndDate = date(pgcMain->widget(1), "dbeEndDate");
+  cbbIsAllowCheckConsume = combo(pgcMain->widget(1), "cbbIsAllowCheckConsume");
+  cbbIsAllowCheckConsume->addItem(QStringLiteral(u"微信不能访问消费明细"), QStringLiteral("0"));
+  cbbIsAllowCheckConsume->addItem(QStringLiteral(u"微信可以访问消费明细"), QStringLiteral("1"));
+  cbbIsAllowCheckConsume->addItem(QStringLiteral(u"微信凭密码访问消费明细"), QStringLiteral("2"));
+  other->insertRow(0, QStringLiteral(u"来源"), dblcSource);
+  other->insertRow(1, QStringLiteral(u"地区"), dblcArea);
+  other->addRow(QStringLiteral(u"销售人员"), dblcWorker);
+  other->addRow(QStringLiteral(u"开始日期"), dbeStartDate);
+  other->addRow(QStringLiteral(u"结束日期"), dbeEndDate);
+  other->addRow(QStringLiteral(u"微信访问"), cbbIsAllowCheckConsume);
+  FLists = {{cbbrF_CARDTYPEID, "F_CARDTYPEID"}, {dblcSource, "F_SOURCEID"}, {dblcArea, "F_AREAID"},
+            {dblcWorker, "F_WORKERID"}, {cbbIsAllowCheckConsume, "F_IsAllowWeiXinCheckConsume"}};
+  FDates = {{dbeDate, "F_DATE"}, {DBDateTimeEditEh2, "F_BORNDATE"}, {dbeStartDate, "F_STARTDATE"},
+            {dbeEndDate, "F_ENDDATE"}};
+}
+
+void TClientEdiTForm::ShowLists() {
+  TClientDataSet& c = FEditor->Client();
+  // A value the list lacks shows blank and is kept at the save.
+  for (const auto& [box, field] : FLists) box->setCurrentIndex(box->findData(RecordText(c, field)));
+  for (const auto& [edit, field] : FDates) {
+    const TField* f = c.Active() ? c.FindField(QLatin1String(field)) : nullptr;
+    edit->setText(f && !f->IsNull() ? f->AsDateTime().toQDate().toString(QStringLiteral("yyyy-MM-dd")) : QString());
+  }
+  const bool isNew = FEditor->ID().isEmpty();
+  DBDateTimeEditEh2->setEnabled(isNew || HasPopedom(121));
+  cbbrF_CARDTYPEID->setEnabled(isNew || HasPopedom(302));
+}
+
+// The lists and dates into the record; a card type chosen brings its
+// rebates.
+void TClientEdiTForm::PutLists() {
+  TClientDataSet& c = FEditor->Client();
+  if (!c.Active()) return;
+  const auto editing = [&c] {
+    if (c.State() == dsBrowse) c.Edit();
+  };
+  const QString oldType = RecordText(c, "F_CARDTYPEID");
+  for (const auto& [box, field] : FLists) {
+    if (!box->isEnabled() || box->currentIndex() < 0 || (box == cbbrF_CARDTYPEID && box->isHidden())) continue;
+    const QString value = box->currentData().toString();
+    if (value == RecordText(c, field)) continue;
+    editing();
+    TField* f = c.FindField(QLatin1String(field));
+    if (!f) continue;
+    if (value.isEmpty())
+      f->Clear();
+    else
+      f->SetAsString(value);
+  }
+  if (RecordText(c, "F_CARDTYPEID") != oldType) FEditor->CardTypeChanged();
+  for (const auto& [edit, field] : FDates) {
+    if (!edit->isEnabled()) continue;
+    TField* f = c.FindField(QLatin1String(field));
+    if (!f) continue;
+    const QDate day = QDate::fromString(edit->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
+    const QString now = f->IsNull() ? QString() : f->AsDateTime().toQDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (edit->text().trimmed() == now || (!day.isValid() && !edit->text().trimmed().isEmpty())) continue;
+    editing();
+    if (day.isValid())
+      f->SetAsDateTime(TDateTime::fromQDate(day));
+    else
+      f->Clear();
+  }
 }
