@@ -21,6 +21,7 @@
 #include "foundation/data_set_model.h"
 #include "foundation/key_preview.h"
 #include "foundation/shared/search_frame.h"
+#include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "members/client_browse.h"
 #include "foundation/module_registry.h"
@@ -71,6 +72,7 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   bbtnDelete = ListButton(this, "bbtnDelete", QStringLiteral(u"删除(&D)"));
   bbtnPassword = ListButton(this, "bbtnPassword", QStringLiteral(u"密码(&M)"));
   bbtnSupplement = ListButton(this, "bbtnSupplement", QStringLiteral(u"充值(&C)"));
+  bbtnSMS = ListButton(this, "bbtnSMS", QStringLiteral(u"短信(&S)"));
   bbtnPrint = ListButton(this, "bbtnPrint", QStringLiteral(u"打印(&P)"));
   bbtnRefresh = ListButton(this, "bbtnRefresh", QStringLiteral(u"刷新(&R)"));
   bbtnReturn = ListButton(this, "bbtnReturn", QStringLiteral(u"返回(&X)"));
@@ -81,12 +83,15 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   cbIsShowMonthFee->setVisible(ShopParameter.IsOpenSMSMonthFee);
   chkShowAllClient->setObjectName(QStringLiteral("chkShowAllClient"));
   cbStopCard->setObjectName(QStringLiteral("cbStopCard"));
-  for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnDelete, bbtnSupplement, bbtnPassword, bbtnPrint, bbtnRefresh,
-                                                    chkShowAllClient, cbStopCard, cbIsShowMonthFee})
+  for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnDelete, bbtnSupplement, bbtnPassword, bbtnPrint, bbtnSMS, bbtnRefresh})
     top->addWidget(w);
   top->addStretch();
   top->addWidget(bbtnReturn);
   root->addLayout(top);
+  auto* checks = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{chkShowAllClient, cbStopCard, cbIsShowMonthFee}) checks->addWidget(w);
+  checks->addStretch();
+  root->addLayout(checks);
   auto* totals = new QHBoxLayout;
   lblAllCount = ListLabel(this, "lblAllCount");
   lblAllMoney = ListLabel(this, "lblAllMoney");
@@ -141,6 +146,24 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
                       {QStringLiteral("F_ISSMSAWOKE"), QStringLiteral(u"短信")},
                       {QStringLiteral("F_PASSWORD"), QStringLiteral(u"是否设置密码")},
                       {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+  // Columns by the settings: hair and allergy for hair salons (technique and
+  // treatment type for foot-bath houses), the plan's points with the case
+  // history and right 94, the credit limit and the SMS month fee.
+  const QString title = SystemParameter.ProjectCaption;
+  if (title.contains(QStringLiteral(u"美发")))
+    columns.insert(columns.end(), {{QStringLiteral("F_HAIRMASS"), QStringLiteral(u"发(肤)质")},
+                                   {QStringLiteral("F_ANAPHYLAXIS"), QStringLiteral(u"是否过敏")}});
+  else if (title.contains(QStringLiteral(u"保健沐足")))
+    columns.insert(columns.end(), {{QStringLiteral("F_HAIRMASS"), QStringLiteral(u"习惯手法")},
+                                   {QStringLiteral("F_ANAPHYLAXIS"), QStringLiteral(u"调理类型")}});
+  if (SystemParameter.IsShowCaseHistory && HasPopedom(94))
+    columns.insert(columns.end(), {{QStringLiteral("F_MASTERPOINT"), QStringLiteral(u"主穴")},
+                                   {QStringLiteral("F_COSTARPOINT"), QStringLiteral(u"配穴")},
+                                   {QStringLiteral("F_ADJUSTPOINT"), QStringLiteral(u"调整穴")},
+                                   {QStringLiteral("F_ADVANCEDPOINT"), QStringLiteral(u"高级调理")}});
+  if (SystemParameter.IsUseCredit) columns.push_back({QStringLiteral("F_CANDEBTMONEY"), QStringLiteral(u"信用额度")});
+  if (ShopParameter.IsOpenSMSMonthFee)
+    columns.push_back({QStringLiteral("F_ISSMSMonthFee"), QStringLiteral(u"开启短信月费")});
   FModel->SetColumns(columns);
   FModel->SetCheckBoxFields({QStringLiteral("F_ISSLAVECARD")});
   grdMember->setModel(FModel.get());
@@ -240,6 +263,14 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   bbtnDelete->setVisible(!ShopParameter.IsUseRURMode);
   bbtnPassword->setEnabled(HasPopedom(7));
   bbtnSupplement->setEnabled(HasPopedom(9));
+  // "短信(&S)": the shown mobiles of the list to the SMS program.
+  connect(bbtnSMS, &QPushButton::clicked, this, [this] {
+    QStringList mobiles;
+    const int column = FModel->ColumnOf(QStringLiteral("F_MOVETEL"));
+    for (int row = 0; column >= 0 && row < FModel->rowCount(); ++row)
+      mobiles << FModel->index(row, column).data().toString();
+    SendSMSByFile(mobiles.join(u';'), QString(), 2);
+  });
   connect(bbtnSupplement, &QPushButton::clicked, this, [this] {
     const QString id = cdsVClient->Active() && !cdsVClient->IsEmpty()
                            ? cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString()

@@ -55,7 +55,7 @@ class TClientBrowseForm : public TBaseForm {
   int MaxPage() const { return FMaxPage; }
 
   QTableView* grdMember;
-  QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnSupplement, *bbtnPassword, *bbtnPrint, *bbtnRefresh, *bbtnReturn, *btnPrevious, *btnNext;
+  QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnSupplement, *bbtnSMS, *bbtnPassword, *bbtnPrint, *bbtnRefresh, *bbtnReturn, *btnPrevious, *btnNext;
   QLineEdit* edtPage;
   QLabel *lblTotalPage, *lblAllCount, *lblAllMoney, *lblStopCount, *lblStopMoney;
   QCheckBox *chkShowAllClient, *cbStopCard, *cbIsShowMonthFee;
