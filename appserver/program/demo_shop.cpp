@@ -765,6 +765,28 @@ void AddMemberBase(TDemoWriter& w, TDateTime now) {
                               {"F_NEXTCONTECTDATE", w.Time(TDateTime(now.value() + 30))},
                               {"F_USERNAME", QStringLiteral(u"管理员")}, {"F_SHOPID", ShopID}});
   }
+  // Treatment plans: the points, two case-history templates, and plans on
+  // a few members (the plan page shows with IsShowCaseHistory).
+  const struct {
+    const char* id;
+    const char16_t* name;
+    const char* minutes;
+  } points[] = {{"901", u"足三里", "10"}, {"902", u"涌泉", "8"}, {"903", u"太冲", "6"},
+                {"904", u"三阴交", "10"}, {"905", u"合谷", "5"},  {"906", u"肩井", "8"}};
+  for (const auto& p : points)
+    w.Row("T_POINT", {{"F_ID", QString::fromLatin1(p.id)}, {"F_NAME", QString::fromUtf16(p.name)},
+                      {"F_MINUTES", QString::fromLatin1(p.minutes)}});
+  w.Row("T_CASEHISTORY", {{"F_ID", QStringLiteral("01")}, {"F_NAME", QStringLiteral(u"失眠调理")},
+                          {"F_MASTERPOINT", QStringLiteral(u"涌泉,三阴交")}, {"F_COSTARPOINT", QStringLiteral(u"太冲")},
+                          {"F_ADJUSTPOINT", QStringLiteral(u"足三里")}, {"F_BODYPARTS", QStringLiteral(u"足部")},
+                          {"F_MERIDIAN", QStringLiteral(u"肾经")}});
+  w.Row("T_CASEHISTORY", {{"F_ID", QStringLiteral("02")}, {"F_NAME", QStringLiteral(u"肩颈调理")},
+                          {"F_MASTERPOINT", QStringLiteral(u"肩井")}, {"F_COSTARPOINT", QStringLiteral(u"合谷")},
+                          {"F_BODYPARTS", QStringLiteral(u"肩颈")}, {"F_MERIDIAN", QStringLiteral(u"胆经")}});
+  w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_ANAPHYLAXIS = ?, F_MASTERPOINT = ?, F_COSTARPOINT = ?, "
+                        "F_ADJUSTPOINT = ?, F_BODYPARTS = ? WHERE F_ID IN ('M101', 'M104', 'M108')"),
+         {QStringLiteral(u"失眠调理"), QStringLiteral(u"涌泉,三阴交"), QStringLiteral(u"太冲"), QStringLiteral(u"足三里"),
+          QStringLiteral(u"足部")});
   for (int i = 1; i <= 10; ++i)
     w.Row("T_CARDMANGER", {{"F_ID", QStringLiteral("M%1").arg(200 + i)}, {"F_INTERNALCARDID", QStringLiteral("5A2000%1").arg(i, 2, 10, QLatin1Char('0'))},
                            {"F_DATETIME", w.Time(now)}, {"F_TYPE", QStringLiteral(u"会员卡")},

@@ -22,6 +22,7 @@ struct TRequest {
   QString Shops;        // quoted comma list
   QString CurrentShop;  // the workstation's shop
   QString Rights;       // the operator's rights string
+  bool ExpenseCards = false;  // IsUseRURMode: the consumption-card twins
 };
 
 // The read of the list the rights choose: "GetVByIDNamePhoneMoveTel",
@@ -39,5 +40,8 @@ int TopCount(int aParameter);
 // "*********" without aInfoBrowse, money × aPercentage ÷ 100 without
 // aRight108, rebates with "%", flags as "√", the password as set or not.
 void ApplyTexts(TClientDataSet& aView, bool aInfoBrowse, bool aRight108, int aPercentage);
+
+// The member view of the cloud path, empty, with the cloud's JSON keys.
+void CreateOnlineView(TClientDataSet& aView);
 
 }  // namespace MemberBrowse

@@ -13,6 +13,8 @@
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
 #include "members/primary_key.h"
+#include "online/json_converter.h"
+#include "online/quorna_client.h"
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
@@ -61,7 +63,9 @@ TClientEditor::TClientEditor()
       cdsCardManger(std::make_unique<TClientDataSet>()),
       cdsClientStateChangeLog(std::make_unique<TClientDataSet>()),
       cdsExpenseCard(std::make_unique<TClientDataSet>()),
-      cdsHandBrand(std::make_unique<TClientDataSet>()) {}
+      cdsHandBrand(std::make_unique<TClientDataSet>()),
+      cdsCaseHistory(std::make_unique<TClientDataSet>()),
+      cdsClientPoint(std::make_unique<TClientDataSet>()) {}
 
 TClientEditor::~TClientEditor() = default;
 
@@ -75,6 +79,7 @@ void TClientEditor::SetID(const QString& aID) {
   FID = aID.trimmed();
   FCardPending = FCardAsNew = FPhotoPending = false;
   FOld = TClientOldValues();
+  FNotices.clear();
   if (!FID.isEmpty()) {
     LoadClient(FID);
     if (cdsClient->Active() && !cdsClient->IsEmpty()) {
@@ -94,6 +99,8 @@ void TClientEditor::SetID(const QString& aID) {
       FOld.CostarPoint = Text("F_COSTARPOINT");
       FOld.AdjustPoint = Text("F_ADJUSTPOINT");
       FOld.HealthSoups = Text("F_HEALTHSOUPS");
+      FOld.Anaphylaxis = Text("F_ANAPHYLAXIS");
+      FOld.Telephone = Text("F_TELEPHONE");
       FOld.State = Text("F_STATE");
     }
   } else {
@@ -105,14 +112,23 @@ void TClientEditor::SetID(const QString& aID) {
 
 void TClientEditor::LoadClient(const QString& aID) {
   cdsClient->Close();
-  cdsClient->SetData(TClientRuleClient().GetByID(aID.isEmpty() ? QStringLiteral("-1") : aID));
+  cdsClient->SetData(TClientRuleClient().GetByID(aID.isEmpty() || Online() ? QStringLiteral("-1") : aID));
+  if (Online() && !aID.isEmpty()) {
+    // The cloud's member in the server's record structure.
+    const TJsonResult rows = TQuornaClient().GetClientByID(aID);
+    if (rows) LoadDataSetFromJSONArray(cdsClient.get(), &*rows);
+    cdsClient->MergeChangeLog();
+    cdsClient->First();
+  }
   if (cdsClient->IsEmpty()) return;
   if (ShopParameter.IsCompelVerificationClinetCanMoney &&
       !CheckVerificationWord(Text("F_ID"), Text("F_CANCOSTMONEY"), Text("F_VerificationWord"), VerificationKey())) {
     cdsClient->Close();
     AppInfo(QStringLiteral(u"会员余额校验出错,请通知管理员!"));
     if (Focus) Focus(QStringLiteral("dbeID"));
+    return;
   }
+  ConvertPoints();
 }
 
 void TClientEditor::AppendNewClient() {
@@ -293,7 +309,9 @@ bool TClientEditor::BuildStateLog() {
   log.FieldDefs().Add(QStringLiteral("F_SHOPID"), ftString, 10);
   log.CreateDataSet();
   log.Append();
-  log.FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(TAutoIDRuleClient().GetNewAutoID(66, 1));
+  log.FieldByName(QStringLiteral("F_AUTOID"))
+      ->SetAsInteger(Online() ? TQuornaClient().GetNewAutoId(QStringLiteral("T_CLIENTSTATECHANGELOG"), CurrentShopID)
+                              : TAutoIDRuleClient().GetNewAutoID(66, 1));
   log.FieldByName(QStringLiteral("F_CLIENTID"))->SetAsString(Text("F_ID"));
   log.FieldByName(QStringLiteral("F_USERID"))->SetAsString(LoginUserName);
   log.FieldByName(QStringLiteral("F_CONTENT"))
@@ -465,6 +483,23 @@ bool TClientEditor::ServerSave(const Variant& aUpload, const Variant& aStateLog,
   return true;
 }
 
+bool TClientEditor::Online() { return ShopParameter.EnableOnlineMemberService; }
+
+// The cloud path's one save: the member row, the state log row, the card
+// stock row and the upload log row as JSON objects (null when absent).
+bool TClientEditor::CloudSave(TClientDataSet* aUpload, TClientDataSet* aStateLog, TClientDataSet* aStock) {
+  const auto json = [](TClientDataSet* ds) { return ds && ds->Active() ? DataSetToJSONObject(ds) : TJsonResult(); };
+  const TJsonResult client = json(cdsClient.get()), change = json(aStateLog), upload = json(aUpload),
+                    stock = json(aStock);
+  if (!client) return false;
+  const TJsonResult answer = TQuornaClient().EditClient(&*client, change ? &*change : nullptr,
+                                                         upload ? &*upload : nullptr, stock ? &*stock : nullptr);
+  if (!answer) return false;
+  cdsClient->MergeChangeLog();
+  if (cdsCardManger->Active()) cdsCardManger->MergeChangeLog();
+  return true;
+}
+
 bool TClientEditor::StorePhoto() {
   if (!SystemParameter.SaveImageToDB || PhotoFile.isEmpty()) return true;
   QFile file(PhotoFile);
@@ -491,7 +526,7 @@ bool TClientEditor::StorePhoto() {
 
 void TClientEditor::AfterSave(bool aNew) {
   const QString id = Text("F_ID");
-  if (Saved) Saved(id);
+  if (Saved && !Online()) Saved(id);
   (void)aNew;
   if (CanChangeID) {
     SetID(id);
@@ -516,12 +551,13 @@ bool TClientEditor::SaveClient() {
       if (!StorePhoto()) return false;
       FPhotoPending = false;
     }
+    SendNotices();
     if (Awoke) Awoke(QStringLiteral(u"恭喜,保存成功"));
     AfterSave(FCardAsNew);
     return true;
   }
   const QString id = Text("F_ID").trimmed();
-  if (ShopParameter.IsUseRURMode && id.size() > 10) {
+  if (!Online() && ShopParameter.IsUseRURMode && id.size() > 10) {
     AppInfo(QStringLiteral(u"会员卡长度不能超过10位数!"));
     if (Focus) Focus(QStringLiteral("dbeID"));
     return false;
@@ -596,10 +632,20 @@ bool TClientEditor::SaveClient() {
   }
   if (isNew) {
     cdsClient->Edit();
-    cdsClient->FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(TAutoIDRuleClient().GetNewAutoID(33, 1));
+    cdsClient->FieldByName(QStringLiteral("F_AUTOID"))
+        ->SetAsInteger(Online() ? TQuornaClient().GetNewAutoId(QStringLiteral("T_CLIENT"), CurrentShopID)
+                                : TAutoIDRuleClient().GetNewAutoID(33, 1));
     cdsClient->Post();
   }
-  if (!ServerSave(upload, stateLog, stock)) return false;
+  PrepareNotices(isNew);
+  const bool saved = Online() ? CloudSave(upload.isEmptyOrNull() ? nullptr : &log.Buffer(),
+                                          stateLog.isEmptyOrNull() ? nullptr : cdsClientStateChangeLog.get(),
+                                          stock.isEmptyOrNull() ? nullptr : cdsCardManger.get())
+                              : ServerSave(upload, stateLog, stock);
+  if (!saved) {
+    FNotices.clear();
+    return false;
+  }
   // From here the member is on the server: a failure below leaves only the
   // card or the photo to write.
   FID = Text("F_ID");
@@ -618,10 +664,11 @@ bool TClientEditor::SaveClient() {
     WriteCardID();
   }
   if (Awoke) Awoke(QStringLiteral(u"恭喜,保存成功"));
-  if (IsPhoto && !StorePhoto()) {
+  if (IsPhoto && !Online() && !StorePhoto()) {
     FPhotoPending = true;
     return false;
   }
+  SendNotices();
   AfterSave(isNew);
   return true;
 }

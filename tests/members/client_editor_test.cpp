@@ -10,6 +10,7 @@
 #include "cards/icard_reader.h"
 #include "cards/simulated_cards.h"
 #include "cards/verification_word.h"
+#include "foundation/sync_card_balance_dialog.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
 #include "members/client_editor.h"
@@ -278,6 +279,60 @@ TEST_F(ClientEditorTest, RefusedSaveLeavesCardAndDataAndAFailedCardWriteIsRetrie
   const QStringList lines = CardLines();
   ASSERT_EQ(lines.size(), 19);
   EXPECT_EQ(lines[0], Q("MT002"));
+}
+
+}  // namespace
+
+namespace {
+
+// F12: a stored-value card read into the editor loads its member; the
+// balance question decides whether the card's values are taken, and "返回"
+// closes the editor; a card of an unknown number starts a new member.
+TEST_F(ClientEditorTest, CardReadLoadsTheMemberAndTheBalanceAnswerDecides) {
+  SystemParameter.IsMoneySaveCard = 1;
+  AddMember(Q("MT001"), Q("张三"), Q("正常"), Q("100"));
+  PutCard();
+  TDialogAnswerer answers;  // no box expected
+  const auto write = [](const QString& aNumber, const QString& aName, const QString& aBalance) {
+    QStringList lines{aNumber, aName, Q(""), Q("100"), Q("100"), Q("90"), aBalance, Q(""), Q(""), Q("0"), Q("001"),
+                      Q("100"), Q("100"), Q("100"), Q("100"), Q(""), Q(""), Q("0"), Q("33")};
+    TICardReader r;
+    ASSERT_TRUE(r.WriteEncryptAsciiData(TICardContent::Join(lines), QString()));
+  };
+  write(Q("MT001"), Q("张三卡"), Q("80"));
+  struct Case {
+    int answer;
+    bool keeps;
+    const char* name;
+    const char* balance;
+  } cases[] = {{SyncCardBalance::SystemToCard, true, "张三", "100"}, {SyncCardBalance::CardToSystem, true, "张三卡", "80"},
+               {SyncCardBalance::Back, false, "", ""}};
+  for (const Case& c : cases) {
+    TClientEditor editor;
+    editor.SetID(QString());
+    editor.SyncBalance = [&c](const QStringList& aLines, TClientDataSet*) {
+      EXPECT_EQ(aLines.size(), 19);
+      return c.answer;
+    };
+    EXPECT_EQ(editor.ReadMemberCard(), c.keeps);
+    if (!c.keeps) continue;
+    EXPECT_EQ(editor.ID(), Q("MT001"));
+    EXPECT_EQ(editor.Client().FieldByName(Q("F_NAME"))->AsString(), Q(c.name));
+    EXPECT_EQ(editor.Client().FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency(), Currency::parse(Q(c.balance)));
+  }
+  // A card no member has: a new member from its content.
+  write(Q("MT077"), Q("新卡"), Q("0"));
+  TClientEditor editor;
+  editor.SetID(QString());
+  editor.SyncBalance = [](const QStringList&, TClientDataSet*) { return SyncCardBalance::CardToSystem; };
+  ASSERT_TRUE(editor.ReadMemberCard());
+  EXPECT_TRUE(editor.ID().isEmpty());
+  EXPECT_EQ(editor.Client().FieldByName(Q("F_ID"))->AsString(), Q("MT077"));
+  EXPECT_EQ(editor.Client().FieldByName(Q("F_NAME"))->AsString(), Q("新卡"));
+  EXPECT_EQ(editor.Client().FieldByName(Q("F_INTEGRAL"))->AsString(), Q("33"));
+  answers.Answer(ID::YES);  // "该卡内已有会员数据，要覆盖吗？"
+  ASSERT_TRUE(editor.SaveClient());
+  EXPECT_EQ(One(Q("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'MT077'")), Q("正常"));
 }
 
 }  // namespace

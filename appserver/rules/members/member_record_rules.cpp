@@ -11,6 +11,7 @@
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
 #include "srv/members/client_rule.h"
+#include "srv/members/expense_card_rule.h"
 
 namespace {
 
@@ -22,6 +23,19 @@ const QString MemberViewSelect = QStringLiteral(
     "FROM T_CLIENT c LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID LEFT JOIN T_AREA a ON a.F_ID = c.F_AREAID "
     "LEFT JOIN T_SOURCE s ON s.F_ID = c.F_SOURCEID LEFT JOIN T_CLIENT i ON i.F_ID = c.F_INTRODUCERID "
     "LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = c.F_WORKERID ");
+
+// The member view of the hand-tag member mode: with the member's
+// consumption card's held money and whether the card is a slave card.
+const QString ExpenseCardViewSelect =
+    QStringLiteral("SELECT c.*, t.F_NAME AS F_CARDTYPENAME, t.F_ISVIPPRICE AS F_ISVIPPRICE, a.F_NAME AS F_AREANAME, "
+                   "s.F_NAME AS F_SOURCENAME, i.F_NAME AS F_INTRODUCERNAME, w.F_NAME AS F_WORKERNAME, "
+                   "(SELECT MAX(v.F_DATE) FROM T_CLIENTVISIT v WHERE v.F_CLIENTID = c.F_ID) AS F_LASTVISITCONNECT, "
+                   "(SELECT MAX(e.F_CURRENTUSEDMONEY) FROM T_ExpenseCard e WHERE e.F_CARDID = c.F_ID) AS F_CURRENTUSEDMONEY, "
+                   "CASE WHEN EXISTS (SELECT 1 FROM T_MASTERSLAVERELATION r WHERE r.F_SlaveCARDID = c.F_ID) "
+                   "THEN 1 ELSE 0 END AS F_ISSLAVECARD "
+                   "FROM T_CLIENT c LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID LEFT JOIN T_AREA a ON a.F_ID = c.F_AREAID "
+                   "LEFT JOIN T_SOURCE s ON s.F_ID = c.F_SOURCEID LEFT JOIN T_CLIENT i ON i.F_ID = c.F_INTRODUCERID "
+                   "LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = c.F_WORKERID ");
 
 const QString StoppedState = QStringLiteral(u"停用");
 const QString NormalState = QStringLiteral(u"正常");
@@ -269,14 +283,17 @@ Variant srv::TClientRule::GetVByPhone(const QString& aPhone) {
       {phone, phone, phone}, {QStringLiteral("T_CLIENT")});
 }
 
-Variant srv::TClientRule::GetVByShopID(const QString& aShopID) {
-  return PlainRead(Packets(), MemberViewSelect + QStringLiteral("WHERE {shop:c.F_SHOPID} ORDER BY c.F_ID"),
+namespace {
+
+Variant ViewByShop(TPacketService packets, const QString& aSelect, const QString& aShopID) {
+  return PlainRead(packets, aSelect + QStringLiteral("WHERE {shop:c.F_SHOPID} ORDER BY c.F_ID"),
                    QStringLiteral("T_CLIENT"), NotNullText(aShopID), {});
 }
 
 // One page of the shops' members in the order of their card numbers:
 // nextPageCount rows skipped, topCount given.
-Variant srv::TClientRule::GetVPageByShopID(int topCount, int nextPageCount, const QString& aShopID, bool IsOnlyNormal) {
+Variant ViewPage(TPacketService packets, const QString& aSelect, int topCount, int nextPageCount,
+                 const QString& aShopID, bool IsOnlyNormal) {
   const int top = topCount > 0 ? topCount : 50;
   const int skip = nextPageCount > 0 ? nextPageCount : 0;
   std::vector<Variant> values;
@@ -287,15 +304,15 @@ Variant srv::TClientRule::GetVPageByShopID(int topCount, int nextPageCount, cons
   }
   values.push_back(Variant(int32_t(top)));
   values.push_back(Variant(int32_t(skip)));
-  return PlainRead(Packets(), MemberViewSelect + where + QStringLiteral(" ORDER BY c.F_ID LIMIT ? OFFSET ?"),
+  return PlainRead(packets, aSelect + where + QStringLiteral(" ORDER BY c.F_ID LIMIT ? OFFSET ?"),
                    QStringLiteral("T_CLIENT"), NotNullText(aShopID), values);
 }
 
 // One row: members, balances and points of the shops, all and stopped.
-Variant srv::TClientRule::GetVTotalDataByShopID(const QString& aShopID) {
+Variant ViewTotals(TPacketService packets, const QString& aShopID) {
   const std::vector<Variant> stopped{Variant(StoppedState), Variant(StoppedState), Variant(StoppedState)};
   return PlainRead(
-      Packets(),
+      packets,
       QStringLiteral("SELECT COUNT(*) AS F_AllCount, COALESCE(SUM(F_CANCOSTMONEY), 0) AS F_AllMoney, "
                      "COALESCE(SUM(F_INTEGRAL), 0) AS F_AllIntegral, "
                      "SUM(CASE WHEN F_STATE = ? THEN 1 ELSE 0 END) AS F_StopCount, "
@@ -304,8 +321,6 @@ Variant srv::TClientRule::GetVTotalDataByShopID(const QString& aShopID) {
                      "FROM T_CLIENT WHERE {shop:F_SHOPID}"),
       QString(), NotNullText(aShopID), stopped);
 }
-
-namespace {
 
 // The shop of a typed search reads every row anyway: through the shop index
 // it would read them in random order.
@@ -319,14 +334,14 @@ QString Containing(const QString& aText) {
 
 // The typed search: the card number or inner card id itself, or a part of
 // the name, spell code, mobile or telephone; every value bound.
-Variant Search(TPacketService packets, const QString& aValue, const QString& aShopCondition,
+Variant Search(TPacketService packets, const QString& aSelect, const QString& aValue, const QString& aShopCondition,
                std::vector<Variant> aShopParams) {
   const QString value = NotNullText(aValue).trimmed();
   const Variant like(Containing(value.toUpper()));
   std::vector<Variant> params{Variant(value), Variant(value), Variant(value), like, like, like, like};
   params.insert(params.end(), aShopParams.begin(), aShopParams.end());
   return packets.Query(
-      MemberViewSelect +
+      aSelect +
           QStringLiteral("WHERE ? <> '' AND (c.F_ID = ? OR c.F_INTERNALCARDID = ? OR UPPER(c.F_NAME) LIKE ? ESCAPE '\\' "
                          "OR UPPER(c.F_NAMEABC) LIKE ? ESCAPE '\\' OR c.F_MOVETEL LIKE ? ESCAPE '\\' "
                          "OR c.F_TELEPHONE LIKE ? ESCAPE '\\') AND ") +
@@ -334,28 +349,70 @@ Variant Search(TPacketService packets, const QString& aValue, const QString& aSh
       params, {QStringLiteral("T_CLIENT")});
 }
 
-}  // namespace
-
-// The typed search in the shop's own members (every shop for an empty id).
-Variant srv::TClientRule::GetVByIDNamePhoneMoveTel(const QString& aValue, const QString& aShopID) {
+Variant SearchOwnShop(TPacketService packets, const QString& aSelect, const QString& aValue, const QString& aShopID) {
   std::vector<Variant> shop;
   const QString cond = ShopCondition(SearchShopColumn, NotNullText(aShopID), shop);
-  return Search(Packets(), aValue, cond, shop);
+  return Search(packets, aSelect, aValue, cond, shop);
 }
 
-Variant srv::TClientRule::GetVByIDNamePhoneMoveTelOtherShop(const QString& aValue, const QString& aShopID,
-                                                            bool IfShowOtherShop) {
+Variant SearchOtherShop(TPacketService packets, const QString& aSelect, const QString& aValue, const QString& aShopID,
+                        bool IfShowOtherShop) {
   std::vector<Variant> shop;
   const QString cond = IfShowOtherShop ? QStringLiteral("1 = 1")
                                        : ShopCondition(SearchShopColumn, NotNullText(aShopID), shop);
-  return Search(Packets(), aValue, cond, shop);
+  return Search(packets, aSelect, aValue, cond, shop);
 }
 
-// Every member's timed items with their goods names, for the browser's
-// detail rows.
-Variant srv::TClientRule::GetVMemberByTimeAll() {
-  return Packets().Query(
+Variant TimedItems(TPacketService packets) {
+  return packets.Query(
       QStringLiteral("SELECT m.*, g.F_NAME AS F_GOODSNAME FROM T_MEMBERBYTIME m LEFT JOIN T_GOODS g ON g.F_ID = m.F_GOODSID "
                      "ORDER BY m.F_MEMBERID, m.F_GOODSID, m.F_ID"),
       {}, {QStringLiteral("T_MEMBERBYTIME")});
 }
+
+}  // namespace
+
+Variant srv::TClientRule::GetVByShopID(const QString& aShopID) { return ViewByShop(Packets(), MemberViewSelect, aShopID); }
+
+Variant srv::TClientRule::GetVPageByShopID(int topCount, int nextPageCount, const QString& aShopID, bool IsOnlyNormal) {
+  return ViewPage(Packets(), MemberViewSelect, topCount, nextPageCount, aShopID, IsOnlyNormal);
+}
+
+Variant srv::TClientRule::GetVTotalDataByShopID(const QString& aShopID) { return ViewTotals(Packets(), aShopID); }
+
+// The typed search in the shop's own members (every shop for an empty id).
+Variant srv::TClientRule::GetVByIDNamePhoneMoveTel(const QString& aValue, const QString& aShopID) {
+  return SearchOwnShop(Packets(), MemberViewSelect, aValue, aShopID);
+}
+
+Variant srv::TClientRule::GetVByIDNamePhoneMoveTelOtherShop(const QString& aValue, const QString& aShopID,
+                                                            bool IfShowOtherShop) {
+  return SearchOtherShop(Packets(), MemberViewSelect, aValue, aShopID, IfShowOtherShop);
+}
+
+// The same reads in the hand-tag member mode (IsUseRURMode).
+Variant srv::TExpenseCardRule::GetVByShopID(const QString& aShopID) {
+  return ViewByShop(Packets(), ExpenseCardViewSelect, aShopID);
+}
+
+Variant srv::TExpenseCardRule::GetVPageByShopID(int topCount, int nextPageCount, const QString& aShopID,
+                                                bool IsOnlyNormal) {
+  return ViewPage(Packets(), ExpenseCardViewSelect, topCount, nextPageCount, aShopID, IsOnlyNormal);
+}
+
+Variant srv::TExpenseCardRule::GetVTotalDataByShopID(const QString& aShopID) { return ViewTotals(Packets(), aShopID); }
+
+Variant srv::TExpenseCardRule::GetVByIDNamePhoneMoveTel(const QString& aValue, const QString& aShopID) {
+  return SearchOwnShop(Packets(), ExpenseCardViewSelect, aValue, aShopID);
+}
+
+Variant srv::TExpenseCardRule::GetVByIDNamePhoneMoveTelOtherShop(const QString& aValue, const QString& aShopID,
+                                                                 bool IfShowOtherShop) {
+  return SearchOtherShop(Packets(), ExpenseCardViewSelect, aValue, aShopID, IfShowOtherShop);
+}
+
+Variant srv::TExpenseCardRule::GetVMemberByTimeAll() { return TimedItems(Packets()); }
+
+// Every member's timed items with their goods names, for the browser's
+// detail rows.
+Variant srv::TClientRule::GetVMemberByTimeAll() { return TimedItems(Packets()); }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,9 +19,14 @@
 #include "foundation/app_path.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/key_preview.h"
+#include "foundation/shared/search_frame.h"
+#include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "members/client_browse.h"
+#include "foundation/module_registry.h"
 #include "members/forms/client_edit_form.h"
+#include "members/forms/client_visit_forms.h"
 #include "members/forms/excel_file.h"
 #include "members/member_state_operations.h"
 #include "platform/client_data_set.h"
@@ -65,16 +71,27 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   bbtnEdit = ListButton(this, "bbtnEdit", QStringLiteral(u"修改(&E)"));
   bbtnDelete = ListButton(this, "bbtnDelete", QStringLiteral(u"删除(&D)"));
   bbtnPassword = ListButton(this, "bbtnPassword", QStringLiteral(u"密码(&M)"));
+  bbtnSupplement = ListButton(this, "bbtnSupplement", QStringLiteral(u"充值(&C)"));
+  bbtnSMS = ListButton(this, "bbtnSMS", QStringLiteral(u"短信(&S)"));
   bbtnPrint = ListButton(this, "bbtnPrint", QStringLiteral(u"打印(&P)"));
   bbtnRefresh = ListButton(this, "bbtnRefresh", QStringLiteral(u"刷新(&R)"));
   bbtnReturn = ListButton(this, "bbtnReturn", QStringLiteral(u"返回(&X)"));
   chkShowAllClient = new QCheckBox(QStringLiteral(u"显示所有会员"), this);
   cbStopCard = new QCheckBox(QStringLiteral(u"不显示停用卡"), this);
-  for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnDelete, bbtnPassword, bbtnPrint, bbtnRefresh, chkShowAllClient, cbStopCard})
+  cbIsShowMonthFee = new QCheckBox(QStringLiteral(u"只显示短信月费会员"), this);
+  cbIsShowMonthFee->setObjectName(QStringLiteral("cbIsShowMonthFee"));
+  cbIsShowMonthFee->setVisible(ShopParameter.IsOpenSMSMonthFee);
+  chkShowAllClient->setObjectName(QStringLiteral("chkShowAllClient"));
+  cbStopCard->setObjectName(QStringLiteral("cbStopCard"));
+  for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnDelete, bbtnSupplement, bbtnPassword, bbtnPrint, bbtnSMS, bbtnRefresh})
     top->addWidget(w);
   top->addStretch();
   top->addWidget(bbtnReturn);
   root->addLayout(top);
+  auto* checks = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{chkShowAllClient, cbStopCard, cbIsShowMonthFee}) checks->addWidget(w);
+  checks->addStretch();
+  root->addLayout(checks);
   auto* totals = new QHBoxLayout;
   lblAllCount = ListLabel(this, "lblAllCount");
   lblAllMoney = ListLabel(this, "lblAllMoney");
@@ -101,12 +118,23 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   totals->addWidget(btnNext);
   totals->addWidget(lblTotalPage);
   root->addLayout(totals);
+  SearchFrame1 = new TSearchFrame(this);
+  SearchFrame1->setObjectName(QStringLiteral("SearchFrame1"));
+  FSearchView = cdsVClient.get();
+  SearchFrame1->SetTable(QStringLiteral("T_CLIENT"), FSearchView);
+  root->addWidget(SearchFrame1);
   grdMember = new QTableView(this);
   grdMember->setObjectName(QStringLiteral("grdMember"));
   grdMember->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdMember->setSelectionMode(HasPopedom(79) ? QAbstractItemView::ExtendedSelection
+                                             : QAbstractItemView::SingleSelection);
   grdMember->setContextMenuPolicy(Qt::CustomContextMenu);
   root->addWidget(grdMember);
-  FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"卡号")},
+  std::vector<std::pair<QString, QString>> columns;
+  if (ShopParameter.IsUseRURMode)
+    columns = {{QStringLiteral("F_CURRENTUSEDMONEY"), QStringLiteral(u"预扣")},
+               {QStringLiteral("F_ISSLAVECARD"), QStringLiteral(u"从卡")}};
+  columns.insert(columns.end(), {{QStringLiteral("F_ID"), QStringLiteral(u"卡号")},
                       {QStringLiteral("F_NAME"), QStringLiteral(u"姓名")},
                       {QStringLiteral("F_SEX"), QStringLiteral(u"性别")},
                       {QStringLiteral("F_MOVETEL"), QStringLiteral(u"手机")},
@@ -118,6 +146,26 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
                       {QStringLiteral("F_ISSMSAWOKE"), QStringLiteral(u"短信")},
                       {QStringLiteral("F_PASSWORD"), QStringLiteral(u"是否设置密码")},
                       {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+  // Columns by the settings: hair and allergy for hair salons (technique and
+  // treatment type for foot-bath houses), the plan's points with the case
+  // history and right 94, the credit limit and the SMS month fee.
+  const QString title = SystemParameter.ProjectCaption;
+  if (title.contains(QStringLiteral(u"美发")))
+    columns.insert(columns.end(), {{QStringLiteral("F_HAIRMASS"), QStringLiteral(u"发(肤)质")},
+                                   {QStringLiteral("F_ANAPHYLAXIS"), QStringLiteral(u"是否过敏")}});
+  else if (title.contains(QStringLiteral(u"保健沐足")))
+    columns.insert(columns.end(), {{QStringLiteral("F_HAIRMASS"), QStringLiteral(u"习惯手法")},
+                                   {QStringLiteral("F_ANAPHYLAXIS"), QStringLiteral(u"调理类型")}});
+  if (SystemParameter.IsShowCaseHistory && HasPopedom(94))
+    columns.insert(columns.end(), {{QStringLiteral("F_MASTERPOINT"), QStringLiteral(u"主穴")},
+                                   {QStringLiteral("F_COSTARPOINT"), QStringLiteral(u"配穴")},
+                                   {QStringLiteral("F_ADJUSTPOINT"), QStringLiteral(u"调整穴")},
+                                   {QStringLiteral("F_ADVANCEDPOINT"), QStringLiteral(u"高级调理")}});
+  if (SystemParameter.IsUseCredit) columns.push_back({QStringLiteral("F_CANDEBTMONEY"), QStringLiteral(u"信用额度")});
+  if (ShopParameter.IsOpenSMSMonthFee)
+    columns.push_back({QStringLiteral("F_ISSMSMonthFee"), QStringLiteral(u"开启短信月费")});
+  FModel->SetColumns(columns);
+  FModel->SetCheckBoxFields({QStringLiteral("F_ISSLAVECARD")});
   grdMember->setModel(FModel.get());
 
   pmClient = new QMenu(this);
@@ -138,10 +186,47 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
     connect(archive, &QAction::triggered, this, [this] { OpenMemberArchive(*cdsVClient); });
   }
   {
+    const auto current = [this] {
+      return cdsVClient->Active() && !cdsVClient->IsEmpty() ? cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString()
+                                                            : QString();
+    };
+    QAction* addVisit = pmClient->addAction(QStringLiteral(u"新增回访记录"));
+    connect(addVisit, &QAction::triggered, this, [this, current] {
+      if (!HasPopedom(123)) {
+        AppInfo(QStringLiteral(u"对不起，您没有该权限！"));
+        return;
+      }
+      TClientVisitEdiTForm form(this);
+      form.SetAutoID(-1);
+      if (!current().isEmpty()) form.SetClientID(current());
+      form.exec();
+    });
+    QAction* visits = pmClient->addAction(QStringLiteral(u"查看回访记录"));
+    connect(visits, &QAction::triggered, this, [this, current] {
+      if (!HasPopedom(122)) {
+        AppInfo(QStringLiteral(u"对不起，您没有该权限！"));
+        return;
+      }
+      ShowClientVisitBrowseForm(this, current());
+    });
+    QAction* selectAll = pmClient->addAction(QStringLiteral(u"全选"));
+    selectAll->setEnabled(HasPopedom(79));
+    connect(selectAll, &QAction::triggered, grdMember, &QTableView::selectAll);
+    QAction* copy = pmClient->addAction(QStringLiteral(u"复制"));
+    connect(copy, &QAction::triggered, this, [this] {
+      QGuiApplication::clipboard()->setText(SelectionText());
+      AppInfo(QStringLiteral(u"复制数据成功,请打开 Excel 或 记事本 进行[粘贴]"));
+    });
+    QAction* viewCard = pmClient->addAction(QStringLiteral(u"打印可视卡"));
+    viewCard->setVisible(ShopParameter.IsUseViewCard);
+    connect(viewCard, &QAction::triggered, this, &TClientBrowseForm::PrintViewCard);
+    QAction* designCard = pmClient->addAction(QStringLiteral(u"设计可视卡样式"));
+    designCard->setVisible(ShopParameter.IsUseViewCard);
+    connect(designCard, &QAction::triggered, this, &TClientBrowseForm::DesignViewCard);
     QAction* copyMobiles = pmClient->addAction(QStringLiteral(u"复制手机"));
     connect(copyMobiles, &QAction::triggered, this, [this] {
       QStringList mobiles;
-      const int column = 3;  // "手机"
+      const int column = FModel->ColumnOf(QStringLiteral("F_MOVETEL"));
       for (int row = 0; row < FModel->rowCount(); ++row) {
         const QString text = FModel->index(row, column).data().toString();
         if (!text.isEmpty()) mobiles << text;
@@ -177,6 +262,21 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   bbtnDelete->setEnabled(HasPopedom(116));
   bbtnDelete->setVisible(!ShopParameter.IsUseRURMode);
   bbtnPassword->setEnabled(HasPopedom(7));
+  bbtnSupplement->setEnabled(HasPopedom(9));
+  // "短信(&S)": the shown mobiles of the list to the SMS program.
+  connect(bbtnSMS, &QPushButton::clicked, this, [this] {
+    QStringList mobiles;
+    const int column = FModel->ColumnOf(QStringLiteral("F_MOVETEL"));
+    for (int row = 0; column >= 0 && row < FModel->rowCount(); ++row)
+      mobiles << FModel->index(row, column).data().toString();
+    SendSMSByFile(mobiles.join(u';'), QString(), 2);
+  });
+  connect(bbtnSupplement, &QPushButton::clicked, this, [this] {
+    const QString id = cdsVClient->Active() && !cdsVClient->IsEmpty()
+                           ? cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString()
+                           : QString();
+    if (auto* w = ServiceOrNotice<TMemberRechargeWindow>(); w && w->Show) w->Show(this, id, false);
+  });
   connect(bbtnDelete, &QPushButton::clicked, this, [this] {
     MemberState::DeleteMember(*cdsVClient);
     grdMember->viewport()->update();
@@ -200,6 +300,30 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
     btnNext->setVisible(!chkShowAllClient->isChecked());
     btnPrevious->setVisible(!chkShowAllClient->isChecked());
     LoadMembers(QString());
+  });
+  connect(cbIsShowMonthFee, &QCheckBox::toggled, this, [this](bool aOn) {
+    SetLocalFilter(aOn ? QStringLiteral("F_IsSMSMonthFee = 1") : QStringLiteral("1 = 1"));
+  });
+  connect(cbStopCard, &QCheckBox::toggled, this, [this](bool aOn) {
+    if (chkShowAllClient->isChecked()) {
+      SetLocalFilter(aOn ? QStringLiteral(u"F_State = '正常'") : QStringLiteral("1 = 1"));
+      return;
+    }
+    // Paged: the page count follows; the list at the next step or refresh.
+    if (cdsTotalData->Active() && !cdsTotalData->IsEmpty()) {
+      FMaxPage = MemberBrowse::Pages(cdsTotalData->FieldByName(QStringLiteral("F_AllCount"))->AsInteger(),
+                                     cdsTotalData->FieldByName(QStringLiteral("F_StopCount"))->AsInteger(), FTopCount,
+                                     aOn);
+      lblTotalPage->setText(QStringLiteral(u"共 %1 页").arg(FMaxPage));
+    }
+  });
+  InstallKeyPreview(this, [this](QKeyEvent* e) {
+    if (e->type() != QEvent::KeyPress || e->modifiers() != Qt::NoModifier) return false;
+    if (e->key() == Qt::Key_F5) SetLocalFilter(QStringLiteral("F_Rebate <> 0"));
+    else if (e->key() == Qt::Key_F6) SetLocalFilter(QStringLiteral("F_Rebate = 0"));
+    else if (e->key() == Qt::Key_F7) SetLocalFilter(QStringLiteral("1=1"));
+    else return false;
+    return true;
   });
   lblTotalPage->setText(QStringLiteral(u"共 1 页"));
 }
@@ -229,6 +353,11 @@ void TClientBrowseForm::SetFindValue(const QString& aValue) {
 
 void TClientBrowseForm::LoadMembers(const QString& aSearch) {
   if (Loading()) return;
+  // Cloud mode: the cloud service, but every member through the server.
+  if (ShopParameter.EnableOnlineMemberService && (!chkShowAllClient->isChecked() || !aSearch.trimmed().isEmpty())) {
+    LoadMembersOnline(aSearch);
+    return;
+  }
   bbtnRefresh->setEnabled(false);
   MemberBrowse::TRequest r;
   r.SearchValue = aSearch.trimmed();
@@ -239,6 +368,7 @@ void TClientBrowseForm::LoadMembers(const QString& aSearch) {
   r.Shops = DefaultShopList.isEmpty() ? TAppInfo::GetShopID(CurrentShopID) : DefaultShopList;
   r.CurrentShop = CurrentShopID;
   r.Rights = UserPopedom;
+  r.ExpenseCards = ShopParameter.IsUseRURMode;
   RunBaseTask(QStringLiteral("LoadDataSource"), [r](TTaskContext& task) { MemberBrowse::LoadMembersTask(task, r); });
 }
 

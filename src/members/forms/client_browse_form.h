@@ -16,6 +16,7 @@ class QPushButton;
 class QTableView;
 class TClientDataSet;
 class TDataSetModel;
+class TSearchFrame;
 
 class TClientBrowseForm : public TBaseForm {
   Q_OBJECT
@@ -29,6 +30,8 @@ class TClientBrowseForm : public TBaseForm {
   // Refreshes one member in the shared member cache and reloads the list.
   void UpdateVClient(const QString& aID);
   void LoadMembers(const QString& aSearch);
+  // The cloud path's load (EnableOnlineMemberService).
+  void LoadMembersOnline(const QString& aSearch);
   bool Loading() const;
 
   void NextPage();
@@ -36,16 +39,28 @@ class TClientBrowseForm : public TBaseForm {
   void AddMember();
   void EditMember();
   void PrintMemberList();  // "打印(&P)": the shown texts of the list
+  // "打印可视卡": "Report\ViewCardClient.fr3" over the view (dataset
+  // "会员可视卡", the shown texts under their aliases) on the visual-card
+  // printer; false when the template is missing.
+  bool PrintViewCard();
+  void DesignViewCard();
+  // The local filters: F5 "F_Rebate <> 0", F6 "F_Rebate = 0", F7 "1=1", the
+  // month-fee box and the stopped cards while every member is shown.
+  void SetLocalFilter(const QString& aFilter);
+  // "复制": the shown texts of the selected cells, rows by lines and cells by
+  // tabs.
+  QString SelectionText() const;
 
   TClientDataSet& View() { return *cdsVClient; }
   int MaxPage() const { return FMaxPage; }
 
   QTableView* grdMember;
-  QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnPassword, *bbtnPrint, *bbtnRefresh, *bbtnReturn, *btnPrevious, *btnNext;
+  QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnSupplement, *bbtnSMS, *bbtnPassword, *bbtnPrint, *bbtnRefresh, *bbtnReturn, *btnPrevious, *btnNext;
   QLineEdit* edtPage;
   QLabel *lblTotalPage, *lblAllCount, *lblAllMoney, *lblStopCount, *lblStopMoney;
-  QCheckBox *chkShowAllClient, *cbStopCard;
+  QCheckBox *chkShowAllClient, *cbStopCard, *cbIsShowMonthFee;
   QMenu* pmClient;
+  TSearchFrame* SearchFrame1;
 
  protected:
   void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
@@ -53,6 +68,7 @@ class TClientBrowseForm : public TBaseForm {
 
  private:
   std::unique_ptr<TClientDataSet> cdsVClient, cdsVMemberByTime, cdsTotalData;
+  TClientDataSet* FSearchView = nullptr;  // the search frame's dataset
   std::unique_ptr<TDataSetModel> FModel;
   QString FFindValue;
   int FTopCount = 50, FNextPageCount = 0, FMaxPage = 1;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/key_preview.h"
+#include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "members/client_editor.h"
 #include "members/forms/change_primary_key_form.h"
@@ -78,10 +80,16 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
   btnChangeID->setToolTip(QStringLiteral(u"修改卡号"));
   idRow->addWidget(btnChangeID);
   baseForm->addRow(QStringLiteral(u"卡   号*"), idRow);
-  baseForm->addRow(QStringLiteral(u"姓   名*"), dbeName);
+  Label2 = new QLabel(QStringLiteral(u"姓   名*"), base);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label26 = new QLabel(QStringLiteral(u"手机"), base);
+  Label26->setObjectName(QStringLiteral("Label26"));
+  Label4 = new QLabel(QStringLiteral(u"联系电话"), base);
+  Label4->setObjectName(QStringLiteral("Label4"));
+  baseForm->addRow(Label2, dbeName);
   baseForm->addRow(QStringLiteral(u"性别"), dbcbSex);
-  baseForm->addRow(QStringLiteral(u"手机"), dbeMoveTel);
-  baseForm->addRow(QStringLiteral(u"联系电话"), dbeTelephone);
+  baseForm->addRow(Label26, dbeMoveTel);
+  baseForm->addRow(Label4, dbeTelephone);
   baseForm->addRow(QStringLiteral(u"地址"), dbeAddress);
   baseForm->addRow(QStringLiteral("QQ"), dbeF_QQ);
   baseForm->addRow(QStringLiteral(u"车牌"), dbeF_CarID);
@@ -98,6 +106,8 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
   photoRow->addWidget(imgMember);
   photoRow->addWidget(bbtnPhoto);
   photoRow->addWidget(bbtnImport);
+  bbtnCaseHistoryPhoto = Button(base, "bbtnCaseHistoryPhoto", QStringLiteral(u"病历图片(&L)"));
+  photoRow->addWidget(bbtnCaseHistoryPhoto);
   baseForm->addRow(QStringLiteral(u"照片"), photoRow);
   pgcMain->addTab(base, QStringLiteral(u"基本信息"));
 
@@ -108,7 +118,21 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
   dbeCandebtMoney = Edit(other, "dbeCandebtMoney");
   otherForm->addRow(QStringLiteral(u"介绍人"), dbeMemberID);
   otherForm->addRow(QStringLiteral(u"信用额度"), dbeCandebtMoney);
+  lblHairmass = new QLabel(QStringLiteral(u"发(肤)质"), other);
+  lblHairmass->setObjectName(QStringLiteral("lblHairmass"));
+  cxdblcHairmass = new QComboBox(other);
+  cxdblcHairmass->setObjectName(QStringLiteral("cxdblcHairmass"));
+  cxdblcHairmass->setEditable(true);
+  lblAnaphylaxis = new QLabel(QStringLiteral(u"是否过敏"), other);
+  lblAnaphylaxis->setObjectName(QStringLiteral("lblAnaphylaxis"));
+  cxdblcAnaphylaxis = new QComboBox(other);
+  cxdblcAnaphylaxis->setObjectName(QStringLiteral("cxdblcAnaphylaxis"));
+  cxdblcAnaphylaxis->setEditable(true);
+  otherForm->addRow(lblHairmass, cxdblcHairmass);
+  otherForm->addRow(lblAnaphylaxis, cxdblcAnaphylaxis);
   pgcMain->addTab(other, QStringLiteral(u"其它信息"));
+  BuildPlanPage();
+  BuildListBoxes();
   auto* pages = new QHBoxLayout;
   pages->addWidget(pgcMain, 3);
   root->addLayout(pages);
@@ -160,6 +184,9 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
   auto* buttons = new QHBoxLayout;
   bbtnSave = Button(this, "bbtnSave", QStringLiteral(u"保存(&S)"));
   bbtnReadICard = Button(this, "bbtnReadICard", QStringLiteral(u"读IC卡F12"));
+  bbtnSaveSupplement = Button(this, "bbtnSaveSupplement", QStringLiteral(u"保存/充值(&B)"));
+  bbtnWarn = Button(this, "bbtnWarn", QStringLiteral(u"提醒设定(&Z)"));
+  bbtnSaveSupplement->setEnabled(HasPopedom(9));
   bbtnReturn = Button(this, "bbtnReturn", QStringLiteral(u"返回(&R)"));
   bbtnReadICard->setEnabled(SystemParameter.IsMoneySaveCard != 0);
   btnChangeID->setVisible(!ShopParameter.IsUseRURMode && !ShopParameter.EnableOnlineMemberService);
@@ -168,7 +195,9 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
   dbeCandebtMoney->setEnabled(HasPopedom(159));
   buttons->addStretch();
   buttons->addWidget(bbtnSave);
+  buttons->addWidget(bbtnSaveSupplement);
   buttons->addWidget(bbtnReadICard);
+  buttons->addWidget(bbtnWarn);
   buttons->addWidget(bbtnReturn);
   root->addLayout(buttons);
 
@@ -191,22 +220,57 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
       AppInfo(QStringLiteral(u"姓名字段数据异常, 请检查!"));
       return;
     }
-    SaveClient();
+    const QString id = dbeID->text().trimmed();
+    if (SaveClient()) EnrolFingerPrints(id);
   });
+  connect(bbtnSaveSupplement, &QPushButton::clicked, this, &TClientEdiTForm::SaveAndRecharge);
+  connect(bbtnReadICard, &QPushButton::clicked, this, &TClientEdiTForm::ReadMemberCard);
+  connect(bbtnWarn, &QPushButton::clicked, this, [this] {
+    const QString id = FEditor->ID();
+    if (id.isEmpty()) return;
+    if (auto* w = ServiceOrNotice<TMemberCaseWindows>(); w && w->ShowImportantDates) w->ShowImportantDates(this, id);
+  });
+  connect(bbtnCaseHistoryPhoto, &QPushButton::clicked, this, [this] {
+    if (dbeID->text().trimmed().isEmpty()) {
+      AppInfo(QStringLiteral(u"请先输入编号！"));
+      dbeID->setFocus();
+      return;
+    }
+    auto* w = ServiceOrNotice<TMemberCaseWindows>();
+    if (!w || !w->ShowCasePhotos) return;
+    if (FCasePhotos) FCasePhotos->close();
+    FCasePhotos = w->ShowCasePhotos(this, dbeID->text().trimmed());
+  });
+  for (auto [box, kind] : {std::pair{dbeName, 2}, std::pair{dbeMoveTel, 3}, std::pair{dbeTelephone, 4},
+                           std::pair{dbeF_QQ, 4}, std::pair{dbeF_CarID, 4}})
+    connect(box, &QLineEdit::editingFinished, this, [this, kind = kind] {
+      if (!bbtnReturn->hasFocus()) CheckDuplicate(kind);
+    });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
   connect(bbtnImport, &QPushButton::clicked, this, &TClientEdiTForm::ImportPhoto);
-  connect(bbtnPhoto, &QPushButton::clicked, this, [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); });
+  connect(bbtnPhoto, &QPushButton::clicked, this, &TClientEdiTForm::TakePhoto);
   connect(btnChangeID, &QPushButton::clicked, this, &TClientEdiTForm::ChangeCardID);
   connect(dbeID, &QLineEdit::editingFinished, this, [this] {
     if (!FEditor->ID().isEmpty() || dbeID->text().trimmed().isEmpty()) return;
+    if (bbtnReturn->hasFocus()) return;
     const QString number = FEditor->LoadCardStock(dbeID->text());
     if (number != dbeID->text()) dbeID->setText(number);
+    // The typed number: a new member with it, or the member that has it.
+    const QString typed = dbeID->text().trimmed();
+    if (typed == FCheckedNumber) return;
+    FCheckedNumber = typed;
+    FEditor->CheckCardNumber(typed);
+    ShowState();
   });
   InstallKeyPreview(this, [this](QKeyEvent* e) {
     if (e->type() != QEvent::KeyPress) return false;
     if (e->key() == Qt::Key_F11 && e->modifiers() == Qt::NoModifier) {
       QApplication::clipboard()->setText(CopyText());
       AppInfo(QStringLiteral(u"已复制信息到剪切板"));
+      return true;
+    }
+    if (e->key() == Qt::Key_F12 && e->modifiers() == Qt::NoModifier) {
+      ReadMemberCard();
       return true;
     }
     if (e->key() == Qt::Key_Backspace && e->modifiers() == Qt::ControlModifier) {
@@ -231,6 +295,11 @@ bool TClientEdiTForm::Masked() const {
 
 void TClientEdiTForm::SetID(const QString& aID) {
   FEditor->SetID(aID);
+  FCheckedNumber.clear();
+  ShowState();
+}
+
+void TClientEdiTForm::ShowState() {
   const bool isNew = FEditor->ID().isEmpty();
   dbeID->setEnabled(isNew);
   dbeMoveTel->setReadOnly(!isNew && !HasPopedom(300));
@@ -256,6 +325,12 @@ void TClientEdiTForm::ShowRecord() {
   dbcbehState->setCurrentText(c.FieldByName(QStringLiteral("F_STATE"))->AsString());
   DBCheckBox1->setChecked(c.FieldByName(QStringLiteral("F_ISSMSAWOKE"))->AsString() == u"1");
   DBCheckBox2->setChecked(c.FieldByName(QStringLiteral("F_ISSMSMONTHFEE"))->AsString() == u"1");
+  for (QLabel* l : {Label2, Label26, Label4}) {
+    l->setStyleSheet(QString());
+    l->setToolTip(QString());
+  }
+  ShowPlan();
+  ShowLists();
   // Without right 108 the balance shows scaled, as everywhere.
   Currency balance = c.FieldByName(QStringLiteral("F_CANCOSTMONEY"))->AsCurrency();
   if (!HasPopedom(108)) balance = balance * Currency(ShopParameter.BusinessPercentage) / Currency(100);
@@ -293,6 +368,14 @@ bool TClientEdiTForm::SaveClient() {
   for (const TBox& b : FBoxes)
     if (!(b.masked && masked) && b.edit->isEnabled()) put(b.field, b.edit->text().trimmed());
   put("F_SEX", dbcbSex->currentText());
+  PutLists();
+  if (!cxdblcHairmass->isHidden()) put("F_HAIRMASS", cxdblcHairmass->currentText().trimmed());
+  if (pgcMain->isTabVisible(pgcMain->indexOf(tslPoint))) {
+    put("F_HAIRMASS", cbbCustomSkill->currentText().trimmed());
+    put("F_ADVANCEDPOINT", cxdbmemAdvancedPoint->toPlainText().trimmed());
+  } else if (!cxdblcAnaphylaxis->isHidden()) {
+    put("F_ANAPHYLAXIS", cxdblcAnaphylaxis->currentText().trimmed());
+  }
   if (dbcbehState->isEnabled()) put("F_STATE", dbcbehState->currentText());
   put("F_ISSMSAWOKE", DBCheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   if (DBCheckBox2->isVisible()) put("F_ISSMSMONTHFEE", DBCheckBox2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -309,7 +392,8 @@ bool TClientEdiTForm::SaveClient() {
   if (saved) {
     edtPassword1->clear();
     edtPassword2->clear();
-    SetID(FEditor->ID());
+    FCheckedNumber.clear();
+    ShowState();
   }
   return saved;
 }

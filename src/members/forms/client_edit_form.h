@@ -4,15 +4,47 @@
 // member card commands.
 #pragma once
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "foundation/base_form.h"
+#include "foundation/service_slot.h"
+
+// A webcam snapshot written to aPhotoFile (the devices' video window); true
+// when the operator took one and the file exists.
+struct TMemberWebcam {
+  std::function<bool(QWidget* aOwner, const QString& aPhotoFile)> TakePhoto;
+};
+WEXO_LATER_SERVICE_SLOT(TMemberWebcam, "devices");
+
+// The fingerprint window of a member, shown when it holds no fingerprint
+// yet (after a new member's save).
+struct TMemberFingerPrintEnrol {
+  std::function<void(QWidget* aOwner, const QString& aClientID)> Enrol;
+};
+WEXO_LATER_SERVICE_SLOT(TMemberFingerPrintEnrol, "devices");
+
+// The recharge window for a card number (aReadCard: it reads the card at
+// once).
+struct TMemberRechargeWindow {
+  std::function<void(QWidget* aOwner, const QString& aClientID, bool aReadCard)> Show;
+};
+WEXO_LATER_SERVICE_SLOT(TMemberRechargeWindow, "stored value");
+
+// A member's case photos, shown beside the editor, and the important-dates
+// window ("提醒设定").
+struct TMemberCaseWindows {
+  std::function<QWidget*(QWidget* aOwner, const QString& aClientID)> ShowCasePhotos;
+  std::function<void(QWidget* aOwner, const QString& aClientID)> ShowImportantDates;
+};
+WEXO_LATER_SERVICE_SLOT(TMemberCaseWindows, "members");
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TClientEditor;
@@ -34,6 +66,16 @@ class TClientEdiTForm : public TBaseForm {
   QString CopyText() const;
   // The texts the boxes show of the record.
   void ShowRecord();
+  // The plan page's boxes from the record.
+  void ShowPlan();
+  // "打印方案": "Report\会员调理.frf" on the point printer; false when
+  // the template is missing.
+  bool PrintPointPlan();
+  // F12: a member card read into the editor.
+  void ReadMemberCard();
+  // A duplicate hint checked on leaving the name (2), mobile (3) or
+  // telephone (4) box; the label turns red with the other member's data.
+  void CheckDuplicate(int aKind);
 
   QTabWidget* pgcMain;
   QTabWidget* pgcSet;
@@ -44,7 +86,21 @@ class TClientEdiTForm : public TBaseForm {
   QLabel *lblTip1, *lblTip2, *lblPassWord, *lblAwoke, *lblMoney;
   QCheckBox *DBCheckBox1, *DBCheckBox2, *IsSaveDataInCard;
   QPushButton *bbtnSave, *bbtnReadICard, *bbtnPhoto, *bbtnImport, *btnChangeID, *bbtnReturn;
+  QPushButton *bbtnSaveSupplement, *bbtnWarn, *bbtnCaseHistoryPhoto;
   QLabel* imgMember;
+  QLabel *Label2, *Label26, *Label4;  // name, mobile, telephone
+  // The plan page "理疗方案" and the other page's hair and allergy boxes.
+  QWidget* tslPoint;
+  QComboBox *cbbMedicalRecord, *cbbCustomSkill, *cxdblcHairmass, *cxdblcAnaphylaxis;
+  QLabel *lblHairmass, *lblAnaphylaxis, *lblPointDate, *lblPointUser;
+  QLineEdit *cxDBButtonEdit1, *cxDBButtonEdit2, *cxDBButtonEdit3, *btnAcupuncturepoint, *btnBodyparts, *btnMeridian,
+      *dbeF_HEALTHSOUPS;
+  QWidget* pnlAdvancedPoint;
+  QPlainTextEdit* cxdbmemAdvancedPoint;
+  QPushButton* BitBtn1;  // "打印方案"
+  QComboBox *cbbrF_CARDTYPEID, *dblcSource, *dblcArea, *dblcWorker, *cbbIsAllowCheckConsume;
+  QLabel* lblCardType;
+  QLineEdit *dbeDate, *DBDateTimeEditEh2, *dbeStartDate, *dbeEndDate;
 
  private:
   struct TBox {
@@ -54,7 +110,21 @@ class TClientEdiTForm : public TBaseForm {
   };
   bool Masked() const;
   void ImportPhoto();
+  void TakePhoto();
   void ChangeCardID();
+  void BuildPlanPage();
+  void BuildListBoxes();
+  void ShowLists();
+  void PutLists();
+  std::vector<std::pair<QComboBox*, const char*>> FLists;
+  std::vector<std::pair<QLineEdit*, const char*>> FDates;
+  void ShowState();  // the boxes' states and texts after a load
+  QString FCheckedNumber;
+  void PickPlanField(QLineEdit* aBox, const char* aField);
+  void CaseHistoryChosen(const QString& aName);
+  void SaveAndRecharge();
+  void EnrolFingerPrints(const QString& aID);
+  QWidget* FCasePhotos = nullptr;
   std::unique_ptr<TClientEditor> FEditor;
   std::vector<TBox> FBoxes;
 };

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/app_info.h"
+#include "foundation/shared/search_frame.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
@@ -206,6 +207,11 @@ TClientVisitBrowseForm::TClientVisitBrowseForm(QWidget* aOwner)
   top->addWidget(cbConnectDate);
   for (QPushButton* b : {bbtnAdd, bbtnEdit, bbtnDelete, bbtnRefresh, bbtnExport, bbtnReturn}) top->addWidget(b);
   root->addLayout(top);
+  SearchFrame1 = new TSearchFrame(this);
+  SearchFrame1->setObjectName(QStringLiteral("SearchFrame1"));
+  FSearchView = cdsVClientVisit.get();
+  SearchFrame1->SetTable(QStringLiteral("V_CLIENTVISIT"), FSearchView);
+  root->addWidget(SearchFrame1);
   grdVisit = new QTableView(this);
   grdVisit->setObjectName(QStringLiteral("grdVisit"));
   grdVisit->setSelectionBehavior(QAbstractItemView::SelectRows);

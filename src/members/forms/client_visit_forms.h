@@ -15,6 +15,7 @@ class QPushButton;
 class QTableView;
 class TClientDataSet;
 class TDataSetModel;
+class TSearchFrame;
 class TcxGridMenuPool;
 
 class TClientVisitEdiTForm : public TBaseForm {
@@ -61,9 +62,11 @@ class TClientVisitBrowseForm : public TBaseForm {
   QDateEdit *dtehStartDate, *dtehEndDate;
   QCheckBox* cbConnectDate;
   QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnRefresh, *bbtnReturn, *bbtnExport;
+  TSearchFrame* SearchFrame1;
 
  private:
   std::unique_ptr<TClientDataSet> cdsVClientVisit;
+  TClientDataSet* FSearchView = nullptr;
   std::unique_ptr<TDataSetModel> FModel;
   TcxGridMenuPool* FMenu = nullptr;
   QString FFindValue;

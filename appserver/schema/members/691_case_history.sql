@@ -1,0 +1,14 @@
+-- Case-history templates of treatment plans: the points, body parts and
+-- meridians a chosen entry copies onto the member.
+CREATE TABLE IF NOT EXISTS T_CASEHISTORY (
+  F_ID VARCHAR(10) NOT NULL,
+  F_NAME VARCHAR(50),
+  F_MASTERPOINT VARCHAR(50),
+  F_COSTARPOINT VARCHAR(50),
+  F_ADJUSTPOINT VARCHAR(50),
+  F_BODYPARTS VARCHAR(250),
+  F_ACUPUNCTUREPOINT VARCHAR(250),
+  F_MERIDIAN VARCHAR(250),
+  F_REMARK VARCHAR(250),
+  PRIMARY KEY (F_ID)
+);
