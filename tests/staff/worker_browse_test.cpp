@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QTest>
 #include <QTableView>
 
 #include "platform/client_data_set.h"
@@ -64,6 +65,10 @@ class WorkerBrowseTest : public StaffServerTest {
     Sql("UPDATE T_WORKER SET F_STARTWORKINGDATE = '2020-06-03', F_DEDUCTQUOTIETY = 12, F_DEDUCTQUOTIETYTYPE = '元', "
         "F_ISCONTRACT = 1 WHERE F_ARCHIVESID = 'A3'");
   }
+  // The background load has ended (its end message handled).
+  static bool Loaded(TWorkerBrowseForm& form) {
+    return QTest::qWaitFor([&] { return !form.Loading(); }, 20000);
+  }
   static QStringList Numbers(TClientDataSet& d) {
     QStringList out;
     for (d.First(); !d.Eof(); d.Next()) out << d.FieldByName(u"F_ID"_s)->AsString();
@@ -75,6 +80,7 @@ class WorkerBrowseTest : public StaffServerTest {
 TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
   TWorkerBrowseForm form;
   EXPECT_EQ(form.windowTitle(), u"职员管理"_s);
+  form.InitBirthdayDate();  // at once, without the background load
   EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"10"_s, u"8"_s}));  // no placeholder, no leaver
   EXPECT_EQ(form.Rows().FieldByName(u"F_HEADSHIPNAME"_s)->AsString(), u"经理"_s);
   EXPECT_EQ(form.Rows().FieldByName(u"F_WORKINGYEAR"_s)->AsInteger(), 4);
@@ -83,10 +89,6 @@ TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
   EXPECT_EQ(form.Rows().FieldByName(u"F_ISARCHIVESTEXT"_s)->AsString(), QString());
   form.Rows().Next();
   EXPECT_EQ(form.Rows().FieldByName(u"F_DISPOSEOPTIONNAME"_s)->AsString(), u"两班倒"_s);
-  // Without the editor new and edit are not available.
-  Answers.Answer(ID::OK);
-  form.NewRecord();
-  EXPECT_EQ(Answers.Texts().last(), u"该功能暂未开放!"_s);
   form.chkHideLeavers->click();
   EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"10"_s, u"8"_s, u"9"_s}));
   form.chkYear->click();
@@ -103,6 +105,7 @@ TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
     Worker("A4", "99");
   };
   form.NewRecord();
+  ASSERT_TRUE(Loaded(form));
   EXPECT_EQ(opened, QString());
   EXPECT_FALSE(canChange);
   EXPECT_EQ(form.Rows().FieldByName(u"F_ID"_s)->AsString(), u"99"_s);
@@ -114,6 +117,7 @@ TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
     Sql("UPDATE T_WORKER SET F_NAME = '改名' WHERE F_ARCHIVESID = 'A3'");
   };
   form.EditRecord();
+  ASSERT_TRUE(Loaded(form));
   EXPECT_EQ(opened, u"A3"_s);
   EXPECT_TRUE(canChange);
   EXPECT_EQ(form.Rows().FieldByName(u"F_NAME"_s)->AsString(), u"改名"_s);
@@ -131,6 +135,7 @@ TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
   Sql("DELETE FROM T_DATAUPLOADLOG");
   Sql("UPDATE T_WORKER SET F_TRANSMITGROUP = 'G1' WHERE F_ARCHIVESID = 'A3'");
   form.Refresh();
+  ASSERT_TRUE(Loaded(form));
   form.Rows().Locate(u"F_ARCHIVESID"_s, Variant(u"A3"_s));
   SystemParameter.IsDataUpLoad = true;
   Answers.Answer(ID::YES);
