@@ -13,6 +13,7 @@
 #include "staff/forms/worker_browse_form.h"
 #include "staff/forms/worker_commemorate_form.h"
 #include "staff/forms/worker_dimission_form.h"
+#include "staff/forms/worker_select_all_form.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ TDisposeOptionEdiTForm* DisposeOptionEdiTForm = nullptr;
 TWorkerDimissionForm* WorkerDimissionForm = nullptr;
 TWorkerBrowseForm* WorkerBrowseForm = nullptr;
 TWorkerCommemorateAlerTForm* WorkerCommemorateAlerTForm = nullptr;
+TWorkerSelectAllForm* WorkerSelectAllForm = nullptr;
 
 // The phone numbers of the technicians born on aDate: the staff list, not
 // shown, filtered by that day.
@@ -50,6 +52,8 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
                            {107, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerDimissionForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiWorker")},
                            {10, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerSelectAll")},
+                           {10, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerSelectAllForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("lblWorkerBirthday")}, {0, QString(), [](QWidget* aOwner) {
                                                                      ShowModalForm(WorkerBrowseForm, aOwner, [](TWorkerBrowseForm& f) {
                                                                        f.chkBirthday->setChecked(true);

@@ -47,6 +47,7 @@
 #include "staff/forms/worker_dimission_form.h"
 #include "staff/forms/worker_edit_form.h"
 #include "staff/forms/worker_import_form.h"
+#include "staff/forms/worker_select_all_form.h"
 
 namespace {
 
@@ -214,6 +215,14 @@ TWorkerBrowseForm::TWorkerBrowseForm(QWidget* aOwner)
     TWorkerDimissionEdiTForm form(this);
     form.SetAutoID(-1);
     form.SetWorkerID(aArchivesID);
+    form.exec();
+  };
+  ShowHistory = [this](const QString& aArchivesID) {
+    TWorkerSelectAllForm form(this);
+    if (!aArchivesID.isEmpty()) {
+      form.dbeArchivesId->setText(aArchivesID);
+      form.ArchivesLeft();
+    }
     form.exec();
   };
   ShowCommemorate = [this] {
