@@ -112,12 +112,8 @@ Variant srv::TWorkerRule::GetAwokeWorkerCommemoratebyDate(const QString& aStartD
 
 // aWorkerID: the worker number.
 bool srv::TWorkerRule::UpdateWorkerRecomment(const QString& aWorkerID, bool aIsRecomment) {
-  TWriteTransaction tx(Db());
-  const int n = ChangedRows(Db(), QStringLiteral("UPDATE T_WORKER SET F_ISRECOMMEND = ? WHERE F_ID = ?"),
-                            {aIsRecomment ? 1 : 0, aWorkerID});
-  if (n != 1) return false;
-  tx.Commit();
-  return true;
+  return ChangedRows(Db(), QStringLiteral("UPDATE T_WORKER SET F_ISRECOMMEND = ? WHERE F_ID = ?"),
+                     {aIsRecomment ? 1 : 0, aWorkerID}) == 1;
 }
 
 // The job titles of a kind (0: staff), in their order; without aIfAll only
