@@ -621,10 +621,12 @@ void AddStaffRecords(TDemoWriter& w, TDateTime now) {
   w.Row("T_WORKERIMAGE", {{"F_WORKERID", QStringLiteral("001-DA01")}, {"F_IMAGE", QByteArray::fromBase64(face)}});
   w.Exec(QStringLiteral(u"UPDATE T_WORKER SET F_BORNDATE = ?, F_TELEPHONE = ? WHERE F_ARCHIVESID = '001-DA02'"),
          {w.Time(now.IncDay(2).IncYear(-25)), QStringLiteral("13800000012")});
-  w.Exec(QStringLiteral(u"UPDATE T_WORKER SET F_ID = 'L12', F_STATE = '离职', F_DIMISSIONDATE = ? "
-                        "WHERE F_ARCHIVESID = '001-DA12'"),
-         {w.Time(now.IncDay(-20))});
-  w.Row("T_WORKERDIMISSION", {{"F_AUTOID", 1}, {"F_WORKERID", QStringLiteral("001-DA12")},
+  w.Row("T_WORKER", {{"F_ARCHIVESID", QStringLiteral("001-DA13")}, {"F_ID", QStringLiteral("L13")},
+                     {"F_NAME", QStringLiteral(u"郑洁")}, {"F_SEX", QStringLiteral(u"女")}, {"F_HEADSHIPID", QStringLiteral("D4")},
+                     {"F_STATE", QStringLiteral(u"离职")}, {"F_SHOPID", ShopID}, {"F_JOINDATE", w.Time(now.IncYear(-1))},
+                     {"F_DIMISSIONDATE", w.Time(now.IncDay(-20))}, {"F_INDEX", 13}, {"F_HEADSHIPTRAIT", 0},
+                     {"F_ISDEDUCTENABLE", 1}});
+  w.Row("T_WORKERDIMISSION", {{"F_AUTOID", 1}, {"F_WORKERID", QStringLiteral("001-DA13")},
                               {"F_DATE", w.Time(now.IncDay(-20))}, {"F_REASON", QStringLiteral(u"回老家发展")},
                               {"F_USERID", QStringLiteral("admin")}});
   w.Row("T_WORKERCOMMEMORATE", {{"F_AUTOID", 1}, {"F_WORKERID", QStringLiteral("001-DA03")},

@@ -5,20 +5,85 @@
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <zlib.h>
+
 #include <cmath>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
 
 namespace {
 
-bool ReadZipEntry(QuaZip& aZip, const QString& aName, QByteArray& oData) {
-  if (!aZip.setCurrentFile(aName, QuaZip::csInsensitive)) return false;
-  QuaZipFile file(&aZip);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  oData = file.readAll();
-  file.close();
-  return file.getZipError() == UNZ_OK;
+quint32 Le32(const QByteArray& b, qsizetype at) {
+  if (at < 0 || at + 4 > b.size()) return 0;
+  const auto* p = reinterpret_cast<const uchar*>(b.constData() + at);
+  return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
 }
+quint16 Le16(const QByteArray& b, qsizetype at) {
+  if (at < 0 || at + 2 > b.size()) return 0;
+  const auto* p = reinterpret_cast<const uchar*>(b.constData() + at);
+  return quint16(p[0] | p[1] << 8);
+}
+
+// The entries of a zip package (stored or deflated), read from its central
+// directory. (The zip library the spreadsheet writer carries shares its
+// symbols with other zip libraries, so the package is read here with zlib.)
+class TZipPackage {
+ public:
+  bool Open(const QByteArray& aBytes) {
+    FBytes = aBytes;
+    qsizetype end = -1;
+    for (qsizetype at = FBytes.size() - 22; at >= 0 && at >= FBytes.size() - 22 - 65535; --at)
+      if (Le32(FBytes, at) == 0x06054b50u) {
+        end = at;
+        break;
+      }
+    if (end < 0) return false;
+    const int count = Le16(FBytes, end + 10);
+    qsizetype at = Le32(FBytes, end + 16);
+    for (int i = 0; i < count; ++i) {
+      if (Le32(FBytes, at) != 0x02014b50u) return false;
+      const int nameLength = Le16(FBytes, at + 28);
+      TEntry e;
+      e.Method = Le16(FBytes, at + 10);
+      e.Packed = Le32(FBytes, at + 20);
+      e.Size = Le32(FBytes, at + 24);
+      e.Header = Le32(FBytes, at + 42);
+      const QString name = QString::fromUtf8(FBytes.mid(at + 46, nameLength));
+      FEntries.insert(name.toLower(), e);
+      at += 46 + nameLength + Le16(FBytes, at + 30) + Le16(FBytes, at + 32);
+    }
+    return !FEntries.isEmpty();
+  }
+  bool Read(const QString& aName, QByteArray& oData) const {
+    const auto it = FEntries.find(aName.toLower());
+    if (it == FEntries.end()) return false;
+    const TEntry& e = *it;
+    if (Le32(FBytes, e.Header) != 0x04034b50u) return false;
+    const qsizetype data = e.Header + 30 + Le16(FBytes, e.Header + 26) + Le16(FBytes, e.Header + 28);
+    if (data + qsizetype(e.Packed) > FBytes.size() || e.Size > 256u * 1024 * 1024) return false;
+    if (e.Method == 0) {
+      oData = FBytes.mid(data, e.Packed);
+      return true;
+    }
+    if (e.Method != 8) return false;
+    oData.resize(qsizetype(e.Size));
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(FBytes.constData() + data));
+    z.avail_in = e.Packed;
+    z.next_out = reinterpret_cast<Bytef*>(oData.data());
+    z.avail_out = e.Size;
+    const int r = inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    return r == Z_STREAM_END && z.total_out == e.Size;
+  }
+
+ private:
+  struct TEntry {
+    int Method = 0;
+    quint32 Packed = 0, Size = 0, Header = 0;
+  };
+  QByteArray FBytes;
+  QHash<QString, TEntry> FEntries;
+};
 
 // The text of an element and its runs (<t> inside <r>), the reader on its
 // start element; it ends on the element's end.
@@ -143,29 +208,27 @@ bool ReadFirstWorksheet(const QString& aFileName, std::vector<QStringList>& oRow
     oError = QStringLiteral(u"无法打开文件: %1").arg(aFileName);
     return false;
   }
-  const QByteArray head = probe.read(8);
+  const QByteArray bytes = probe.readAll();
   probe.close();
-  if (head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) {
+  if (bytes.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) {
     oError = QStringLiteral(u"不能读取旧版Excel(.xls)文件,请在Excel中另存为.xlsx后再导入: %1").arg(aFileName);
     return false;
   }
-  QuaZip zip(aFileName);
+  TZipPackage zip;
   QByteArray workbook, rels, sheet, strings, styles;
-  if (!head.startsWith("PK") || !zip.open(QuaZip::mdUnzip) ||
-      !ReadZipEntry(zip, QStringLiteral("xl/workbook.xml"), workbook)) {
+  if (!bytes.startsWith("PK") || !zip.Open(bytes) || !zip.Read(QStringLiteral("xl/workbook.xml"), workbook)) {
     oError = QStringLiteral(u"不是可以读取的Excel工作簿(.xlsx): %1").arg(aFileName);
     return false;
   }
-  ReadZipEntry(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), rels);
+  zip.Read(QStringLiteral("xl/_rels/workbook.xml.rels"), rels);
   bool is1904 = false;
   const QString sheetPath = FirstSheetPath(workbook, rels, is1904);
-  if (!ReadZipEntry(zip, sheetPath, sheet)) {
+  if (!zip.Read(sheetPath, sheet)) {
     oError = QStringLiteral(u"工作簿中没有工作表: %1").arg(aFileName);
     return false;
   }
-  ReadZipEntry(zip, QStringLiteral("xl/sharedStrings.xml"), strings);
-  ReadZipEntry(zip, QStringLiteral("xl/styles.xml"), styles);
-  zip.close();
+  zip.Read(QStringLiteral("xl/sharedStrings.xml"), strings);
+  zip.Read(QStringLiteral("xl/styles.xml"), styles);
 
   QStringList shared;
   {

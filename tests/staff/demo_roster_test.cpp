@@ -94,7 +94,7 @@ TEST(DemoRosterTest, TheDemoShopsStaffRecords) {
   SystemParameter.LocalPhotoPath.clear();
   // One who left, with his record; an important date in the next days.
   TClientDataSet leaver(u"l"_s);
-  leaver.SetData(TWorkerRuleClient().GetByID(u"001-DA12"_s));
+  leaver.SetData(TWorkerRuleClient().GetByID(u"001-DA13"_s));
   EXPECT_EQ(leaver.FieldByName(u"F_STATE"_s)->AsString(), u"离职"_s);
   TClientDataSet dates(u"d"_s);
   dates.SetData(TWorkerRuleClient().GetWorkerCommemoratebyDate(u"2024-06-24"_s, u"2024-07-01"_s, u"'001'"_s));

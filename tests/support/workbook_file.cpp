@@ -1,18 +1,46 @@
 #include "tests/support/workbook_file.h"
 
+#include <QFile>
 #include <QStringList>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include <zlib.h>
 
 namespace {
 
-bool AddEntry(QuaZip& aZip, const QString& aName, const QByteArray& aData) {
-  QuaZipFile file(&aZip);
-  if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(aName))) return false;
-  file.write(aData);
-  file.close();
-  return file.getZipError() == 0;
-}
+void Put16(QByteArray& b, quint16 v) { b.append(char(v & 0xff)).append(char(v >> 8)); }
+void Put32(QByteArray& b, quint32 v) { Put16(b, quint16(v & 0xffff)), Put16(b, quint16(v >> 16)); }
+
+// A zip package of stored entries.
+class TZipWriter {
+ public:
+  bool Add(const QString& aName, const QByteArray& aData) {
+    const QByteArray name = aName.toUtf8();
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(aData.constData()), uInt(aData.size())));
+    QByteArray common;
+    Put16(common, 20), Put16(common, 0), Put16(common, 0), Put16(common, 0), Put16(common, 0x21);
+    Put32(common, crc), Put32(common, quint32(aData.size())), Put32(common, quint32(aData.size()));
+    Put16(common, quint16(name.size())), Put16(common, 0);
+    const quint32 offset = quint32(FBody.size());
+    Put32(FBody, 0x04034b50), FBody += common, FBody += name, FBody += aData;
+    Put32(FDirectory, 0x02014b50), Put16(FDirectory, 20), FDirectory += common;
+    Put16(FDirectory, 0), Put16(FDirectory, 0), Put16(FDirectory, 0), Put32(FDirectory, 0), Put32(FDirectory, offset);
+    FDirectory += name;
+    ++FCount;
+    return true;
+  }
+  bool Write(const QString& aFileName) const {
+    QByteArray out = FBody + FDirectory;
+    Put32(out, 0x06054b50), Put16(out, 0), Put16(out, 0), Put16(out, quint16(FCount)), Put16(out, quint16(FCount));
+    Put32(out, quint32(FDirectory.size())), Put32(out, quint32(FBody.size())), Put16(out, 0);
+    QFile f(aFileName);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(out) == out.size();
+  }
+
+ private:
+  QByteArray FBody, FDirectory;
+  int FCount = 0;
+};
+
+bool AddEntry(TZipWriter& aZip, const QString& aName, const QByteArray& aData) { return aZip.Add(aName, aData); }
 
 QString Escaped(const QString& aText) { return aText.toHtmlEscaped(); }
 
@@ -54,8 +82,7 @@ bool WriteWorkbook(const QString& aFileName, const std::vector<TWorkbookRow>& aR
       "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">");
   for (const QString& s : shared) strings += QStringLiteral("<si><t>%1</t></si>").arg(Escaped(s));
   strings += QStringLiteral("</sst>");
-  QuaZip zip(aFileName);
-  if (!zip.open(QuaZip::mdCreate)) return false;
+  TZipWriter zip;
   const bool ok =
       AddEntry(zip, QStringLiteral("[Content_Types].xml"),
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
@@ -81,6 +108,5 @@ bool WriteWorkbook(const QString& aFileName, const std::vector<TWorkbookRow>& aR
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
                "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
                "<c r=\"A1\" t=\"inlineStr\"><is><t>second sheet</t></is></c></row></sheetData></worksheet>");
-  zip.close();
-  return ok && zip.getZipError() == 0;
+  return ok && zip.Write(aFileName);
 }

@@ -730,6 +730,18 @@ void TWorkerEdiTForm::PushTest() {
   }
 }
 
+void TWorkerEdiTForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) {
+    focusNextChild();
+    return;
+  }
+  if (aEvent->key() == Qt::Key_Escape) {
+    Focus(QStringLiteral("F_ID"));
+    return;
+  }
+  TBaseForm::keyPressEvent(aEvent);
+}
+
 void TWorkerEdiTForm::keyReleaseEvent(QKeyEvent* aEvent) {
   if (aEvent->key() == Qt::Key_F11) {
     if (aEvent->modifiers() & Qt::AltModifier)

@@ -94,6 +94,7 @@ class TWorkerEdiTForm : public TBaseForm {
   QLabel* lblContactCount = nullptr;
 
  protected:
+  void keyPressEvent(QKeyEvent* aEvent) override;  // Enter: next box; Esc: the number box
   void keyReleaseEvent(QKeyEvent* aEvent) override;
   void mousePressEvent(QMouseEvent* aEvent) override;
   void FormCloseQuery(bool& CanClose) override;
