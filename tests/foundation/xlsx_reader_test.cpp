@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <xlsxwriter.h>
+
 #include "foundation/xlsx_reader.h"
 #include "tests/support/workbook_file.h"
 
@@ -50,4 +52,26 @@ TEST(XlsxReaderTest, OldBinaryAndBrokenFilesAreRefusedWithTheReason) {
   std::vector<QStringList> rows;
   QString error;
   EXPECT_FALSE(ReadFirstWorksheet(dir.filePath(u"missing.xlsx"_s), rows, error));
+}
+
+// A workbook as a spreadsheet program writes it: deflated parts, shared
+// strings, a number and a date-formatted cell.
+TEST(XlsxReaderTest, ADeflatedWorkbookOfTheSpreadsheetWriter) {
+  QTemporaryDir dir;
+  const QByteArray file = dir.filePath(u"written.xlsx"_s).toLocal8Bit();
+  lxw_workbook* book = workbook_new(file.constData());
+  ASSERT_NE(book, nullptr);
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  lxw_format* date = workbook_add_format(book);
+  format_set_num_format(date, "yyyy-mm-dd");
+  worksheet_write_string(sheet, 0, 0, "工号", nullptr);
+  worksheet_write_number(sheet, 0, 1, 42, nullptr);
+  worksheet_write_number(sheet, 2, 2, 45458, date);
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+  std::vector<QStringList> rows;
+  QString error;
+  ASSERT_TRUE(ReadFirstWorksheet(QString::fromLocal8Bit(file), rows, error)) << error.toStdString();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (QStringList{u"工号"_s, u"42"_s}));
+  EXPECT_EQ(rows[2], (QStringList{QString(), QString(), u"2024-06-15"_s}));
 }
