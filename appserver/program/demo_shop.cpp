@@ -617,6 +617,30 @@ void AddRoster(TDemoWriter& w, TDateTime now) {
                                   {"F_WORKINGPLACE", QStringLiteral(u"岚舟贸易")}});
 }
 
+// The staff records: the first technician's photo (kept on the server by
+// archives id), card and trait; a worker who left, with his leave record;
+// an important date and a birthday due in the next days.
+void AddStaffRecords(TDemoWriter& w, TDateTime now) {
+  static const char face[] = "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAA0JCgsKCA0LCgsODg0PEyAVExISEyccHhcgLikxMC4pLSwzOko+MzZGNywtQFdBRkxOUlNSMj5aYVpQYEpRUk//2wBDAQ4ODhMREyYVFSZPNS01T09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT0//wAARCAAgABgDASIAAhEBAxEB/8QAFgABAQEAAAAAAAAAAAAAAAAAAAQF/8QAFRABAQAAAAAAAAAAAAAAAAAAABP/xAAYAQEAAwEAAAAAAAAAAAAAAAAAAQIEBf/EABURAQEAAAAAAAAAAAAAAAAAAAAR/9oADAMBAAIRAxEAPwDRqVQ1KujWNdUQ1CiGpVFUqpUraiKoUf/Z";
+  w.Exec(QStringLiteral(u"UPDATE T_WORKER SET F_PHOTOPATH = ?, F_CARDID = ?, F_CARDTYPE = 2, F_HEADSHIPTRAIT = 1, "
+                        "F_HEADSHIPFLAG = ?, F_ATTID = 1, F_TELEPHONE = ? WHERE F_ARCHIVESID = '001-DA01'"),
+         {QStringLiteral(u"01李娜.jpg"), QStringLiteral("S001"), QStringLiteral(u"金牌"), QStringLiteral("13800000011")});
+  w.Row("T_WORKERIMAGE", {{"F_WORKERID", QStringLiteral("001-DA01")}, {"F_IMAGE", QByteArray::fromBase64(face)}});
+  w.Exec(QStringLiteral(u"UPDATE T_WORKER SET F_BORNDATE = ?, F_TELEPHONE = ? WHERE F_ARCHIVESID = '001-DA02'"),
+         {w.Time(now.IncDay(2).IncYear(-25)), QStringLiteral("13800000012")});
+  w.Row("T_WORKER", {{"F_ARCHIVESID", QStringLiteral("001-DA13")}, {"F_ID", QStringLiteral("L13")},
+                     {"F_NAME", QStringLiteral(u"郑洁")}, {"F_SEX", QStringLiteral(u"女")}, {"F_HEADSHIPID", QStringLiteral("D4")},
+                     {"F_STATE", QStringLiteral(u"离职")}, {"F_SHOPID", ShopID}, {"F_JOINDATE", w.Time(now.IncYear(-1))},
+                     {"F_DIMISSIONDATE", w.Time(now.IncDay(-20))}, {"F_INDEX", 13}, {"F_HEADSHIPTRAIT", 0},
+                     {"F_ISDEDUCTENABLE", 1}});
+  w.Row("T_WORKERDIMISSION", {{"F_AUTOID", 1}, {"F_WORKERID", QStringLiteral("001-DA13")},
+                              {"F_DATE", w.Time(now.IncDay(-20))}, {"F_REASON", QStringLiteral(u"回老家发展")},
+                              {"F_USERID", QStringLiteral("admin")}});
+  w.Row("T_WORKERCOMMEMORATE", {{"F_AUTOID", 1}, {"F_WORKERID", QStringLiteral("001-DA03")},
+                                {"F_NAME", QStringLiteral(u"合同到期")}, {"F_DATE", w.Time(now.IncDay(3))},
+                                {"F_MESSAGE", QStringLiteral(u"续签劳动合同")}, {"F_SHOPID", ShopID}});
+}
+
 // Reservations on every page of the list (open with two technicians, due,
 // overdue, done, cancelled) and a pending online reservation with its
 // prepayment, discount and goods.
@@ -1001,6 +1025,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddRoomConsoles(w, now);
   AddStaff(w, now);
   AddRoster(w, now);
+  AddStaffRecords(w, now);
   AddCardAndPayTypes(w);
   AddMembers(w, now);
   AddOperators(w, passwords);

@@ -32,7 +32,7 @@ struct TStaffSmsSources {
   // Phone numbers of the technicians whose birthday is on aDate.
   std::function<QStringList(const TDateTime& aDate)> BirthdayNumbers;
 };
-WEXO_LATER_SERVICE_SLOT(TStaffSmsSources, "staff");
+WEXO_SERVICE_SLOT(TStaffSmsSources);
 
 struct THandOverReportSource {
   // Loads the takings report unseen; it sends the hand-over to the owner

@@ -7,6 +7,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "serverlink/cds_dssm.h"
 
 bool IsWorkerPlaceholder(const QString& aID) {
   return aID == QStringLiteral(u"男") || aID == QStringLiteral(u"女") || aID == QStringLiteral(u"随意");
@@ -62,11 +63,25 @@ void SetUpWorkerList(TClientDataSet& aList) {
   for (const char* f : {"F_DEDUCTTEXT", "F_NAMEDEDUCTTEXT"}) aList.AddField(QString::fromLatin1(f), ftString, 20, fkCalculated);
   for (const char* f : {"F_ISARCHIVESTEXT", "F_ISCONTRACTTEXT", "F_ISRECOMMENDTEXT"})
     aList.AddField(QString::fromLatin1(f), ftString, 2, fkCalculated);
+  for (const char* f : {"F_LEAVEDAYCOUNT", "F_WORKERDAYSBYLEAVE"})
+    aList.AddField(QString::fromLatin1(f), ftFloat, 0, fkCalculated)->DisplayFormat = QStringLiteral("0.0");
   aList.OnCalcFields = [](TClientDataSet* d) {
     const TWorkerFigures f = WorkerFiguresOf(WorkerDateOf(*d, "F_STARTWORKINGDATE"), WorkerDateOf(*d, "F_DIMISSIONDATE"),
                                              RoutineNow().toQDate());
     if (f.WorkingYear) d->FieldByName(QStringLiteral("F_WORKINGYEAR"))->SetAsInteger(*f.WorkingYear);
     if (f.WorkerDays) d->FieldByName(QStringLiteral("F_WORKERDAYS"))->SetAsInteger(*f.WorkerDays);
+    // Leave days of the shared leave list, by worker number.
+    TClientDataSet* leave = CdsDSSM ? CdsDSSM->cdsVLeave : nullptr;
+    double days = 0;
+    if (leave && leave->Active()) {
+      const Variant v = leave->Lookup(QStringLiteral("F_WORKERID"), d->FieldByName(QStringLiteral("F_ID"))->AsVariant(),
+                                      QStringLiteral("F_DAYCONT"));
+      if (!v.isEmptyOrNull()) {
+        days = v.toDouble();
+        d->FieldByName(QStringLiteral("F_LEAVEDAYCOUNT"))->SetAsFloat(days);
+      }
+    }
+    if (f.WorkerDays) d->FieldByName(QStringLiteral("F_WORKERDAYSBYLEAVE"))->SetAsFloat(*f.WorkerDays - days);
     d->FieldByName(QStringLiteral("F_ISYEAR"))->SetAsInteger(f.IsYear ? 1 : 0);
     d->FieldByName(QStringLiteral("F_ISYEARTEXT"))->SetAsString(f.IsYear ? QStringLiteral(u"是") : QStringLiteral(u"否"));
     // A coefficient shows with its kind; the yes/no fields show a tick for 1.

@@ -10,6 +10,9 @@
 #include "platform/field.h"
 #include "staff/batch_dispose_rule.h"
 #include "staff/roster_month.h"
+#include "staff/worker_edit.h"
+#include "foundation/system_parameter.h"
+#include "proxies/staff/worker_rule_client.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "foundation/app_info.h"
@@ -68,4 +71,35 @@ TEST(DemoRosterTest, TheDemoShopsRosterContinuesIntoTheNextMonth) {
   CurrentShopID.clear();
   SetRoutineClock(nullptr);
   SetServerNow({});
+}
+
+TEST(DemoRosterTest, TheDemoShopsStaffRecords) {
+  const TDateTime now = TDateTime::EncodeDateTime(2024, 6, 24, 10, 0, 0);
+  SetServerNow([now] { return now; });
+  SetRoutineClock([now] { return now; });
+  TProxyFixture fixture({}, 4);
+  ASSERT_TRUE(InitDemoShop(fixture.Server().Database(), {u"admin-pw"_s, u"cashier-pw"_s}).created);
+  CurrentShopID = u"001"_s;
+  // The first technician's photo comes back from the server's copy.
+  SystemParameter.LocalPhotoPath = fixture.Folder() + u"/"_s;
+  SystemParameter.SaveImageToDB = true;
+  TWorkerEdit edit;
+  edit.Load(u"001-DA01"_s);
+  EXPECT_EQ(edit.LoadedPhoto(), fixture.Folder() + u"/01李娜.jpg"_s);
+  EXPECT_EQ(edit.Worker().FieldByName(u"F_HEADSHIPFLAG"_s)->AsString(), u"金牌"_s);
+  TClientDataSet contacts(u"c"_s);
+  contacts.SetData(TWorkerRuleClient().GetContactPersonByWorkerID(u"001-DA01"_s));
+  EXPECT_EQ(contacts.RecordCount(), 1);
+  SystemParameter.SaveImageToDB = false;
+  SystemParameter.LocalPhotoPath.clear();
+  // One who left, with his record; an important date in the next days.
+  TClientDataSet leaver(u"l"_s);
+  leaver.SetData(TWorkerRuleClient().GetByID(u"001-DA13"_s));
+  EXPECT_EQ(leaver.FieldByName(u"F_STATE"_s)->AsString(), u"离职"_s);
+  TClientDataSet dates(u"d"_s);
+  dates.SetData(TWorkerRuleClient().GetWorkerCommemoratebyDate(u"2024-06-24"_s, u"2024-07-01"_s, u"'001'"_s));
+  EXPECT_EQ(dates.RecordCount(), 1);
+  SetServerNow(nullptr);
+  SetRoutineClock(nullptr);
+  CurrentShopID.clear();
 }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
 #include <QTableView>
 
 #include "platform/client_data_set.h"
@@ -10,7 +14,9 @@
 #include "staff/forms/worker_browse_form.h"
 #include "staff/worker_browse.h"
 #include "staff_fixture.h"
+#include "foundation/app_path.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
 
 using namespace Qt::StringLiterals;
@@ -64,6 +70,10 @@ class WorkerBrowseTest : public StaffServerTest {
     Sql("UPDATE T_WORKER SET F_STARTWORKINGDATE = '2020-06-03', F_DEDUCTQUOTIETY = 12, F_DEDUCTQUOTIETYTYPE = '元', "
         "F_ISCONTRACT = 1 WHERE F_ARCHIVESID = 'A3'");
   }
+  // The background load has ended (its end message handled).
+  static bool Loaded(TWorkerBrowseForm& form) {
+    return QTest::qWaitFor([&] { return !form.Loading(); }, 20000);
+  }
   static QStringList Numbers(TClientDataSet& d) {
     QStringList out;
     for (d.First(); !d.Eof(); d.Next()) out << d.FieldByName(u"F_ID"_s)->AsString();
@@ -75,6 +85,7 @@ class WorkerBrowseTest : public StaffServerTest {
 TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
   TWorkerBrowseForm form;
   EXPECT_EQ(form.windowTitle(), u"职员管理"_s);
+  form.InitBirthdayDate();  // at once, without the background load
   EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"10"_s, u"8"_s}));  // no placeholder, no leaver
   EXPECT_EQ(form.Rows().FieldByName(u"F_HEADSHIPNAME"_s)->AsString(), u"经理"_s);
   EXPECT_EQ(form.Rows().FieldByName(u"F_WORKINGYEAR"_s)->AsInteger(), 4);
@@ -83,10 +94,6 @@ TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
   EXPECT_EQ(form.Rows().FieldByName(u"F_ISARCHIVESTEXT"_s)->AsString(), QString());
   form.Rows().Next();
   EXPECT_EQ(form.Rows().FieldByName(u"F_DISPOSEOPTIONNAME"_s)->AsString(), u"两班倒"_s);
-  // Without the editor new and edit are not available.
-  Answers.Answer(ID::OK);
-  form.NewRecord();
-  EXPECT_EQ(Answers.Texts().last(), u"该功能暂未开放!"_s);
   form.chkHideLeavers->click();
   EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"10"_s, u"8"_s, u"9"_s}));
   form.chkYear->click();
@@ -103,6 +110,7 @@ TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
     Worker("A4", "99");
   };
   form.NewRecord();
+  ASSERT_TRUE(Loaded(form));
   EXPECT_EQ(opened, QString());
   EXPECT_FALSE(canChange);
   EXPECT_EQ(form.Rows().FieldByName(u"F_ID"_s)->AsString(), u"99"_s);
@@ -114,6 +122,7 @@ TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
     Sql("UPDATE T_WORKER SET F_NAME = '改名' WHERE F_ARCHIVESID = 'A3'");
   };
   form.EditRecord();
+  ASSERT_TRUE(Loaded(form));
   EXPECT_EQ(opened, u"A3"_s);
   EXPECT_TRUE(canChange);
   EXPECT_EQ(form.Rows().FieldByName(u"F_NAME"_s)->AsString(), u"改名"_s);
@@ -131,6 +140,7 @@ TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
   Sql("DELETE FROM T_DATAUPLOADLOG");
   Sql("UPDATE T_WORKER SET F_TRANSMITGROUP = 'G1' WHERE F_ARCHIVESID = 'A3'");
   form.Refresh();
+  ASSERT_TRUE(Loaded(form));
   form.Rows().Locate(u"F_ARCHIVESID"_s, Variant(u"A3"_s));
   SystemParameter.IsDataUpLoad = true;
   Answers.Answer(ID::YES);
@@ -155,4 +165,57 @@ TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
   const QStringList unfit = FitProblems(&form, false);
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, u"worker_browse_form"_s).isEmpty());
+}
+
+TEST_F(WorkerBrowseTest, PopupCommandsRecommendCopyPrintAndLeave) {
+  Sql("UPDATE T_WORKER SET F_TELEPHONE = '139' WHERE F_ARCHIVESID = 'A3'");
+  Sql("UPDATE T_WORKER SET F_SHOPID = '002' WHERE F_ARCHIVESID = 'A1'");
+  TWorkerBrowseForm form;
+  form.show();  // the first showing starts the background load
+  ASSERT_TRUE(Loaded(form));
+  ASSERT_TRUE(form.Rows().Active());
+  EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"10"_s, u"8"_s}));
+  EXPECT_EQ(form.Phones(), (QStringList{u"139"_s}));
+  // Recommend and cancel, each only in its state.
+  form.Rows().Locate(u"F_ARCHIVESID"_s, Variant(u"A3"_s));
+  form.Recommend(true);
+  EXPECT_EQ(Value("SELECT F_ISRECOMMEND FROM T_WORKER WHERE F_ARCHIVESID = 'A3'"), u"1"_s);
+  EXPECT_EQ(form.Rows().FieldByName(u"F_ISRECOMMENDTEXT"_s)->AsString(), u"√"_s);
+  Sql("UPDATE T_WORKER SET F_ISRECOMMEND = 5 WHERE F_ARCHIVESID = 'A3'");
+  form.Recommend(true);  // already recommended in the list: nothing asked of the server
+  EXPECT_EQ(Value("SELECT F_ISRECOMMEND FROM T_WORKER WHERE F_ARCHIVESID = 'A3'"), u"5"_s);
+  form.Recommend(false);
+  EXPECT_EQ(Value("SELECT F_ISRECOMMEND FROM T_WORKER WHERE F_ARCHIVESID = 'A3'"), u"0"_s);
+  // Leaving a worker of another shop needs right 290.
+  form.Rows().Locate(u"F_ARCHIVESID"_s, Variant(u"A1"_s));
+  QString leaving;
+  form.ShowDimission = [&](const QString& id) { leaving = id; };
+  UserPopedom[290 - 1] = u'0';
+  Answers.Answer(ID::OK);
+  form.Dimission();
+  EXPECT_EQ(Answers.Texts().last(), u"您没有对其他店员工进行离职操作的权限"_s);
+  EXPECT_EQ(leaving, QString());
+  UserPopedom[290 - 1] = u'6';
+  form.Dimission();
+  EXPECT_EQ(leaving, u"A1"_s);
+  ASSERT_TRUE(Loaded(form));
+  // The history opens on the current worker; the print binds the list.
+  QString history;
+  form.ShowHistory = [&](const QString& id) { history = id; };
+  form.Rows().Locate(u"F_ARCHIVESID"_s, Variant(u"A3"_s));
+  form.History();
+  EXPECT_EQ(history, u"A3"_s);
+  QDir().mkpath(WexoAppPath() + u"Report"_s);
+  QFile::remove(WexoAppPath() + u"Report/Worker.frf"_s);
+  ASSERT_TRUE(QFile::copy(TestReportDir() + u"/Worker.frf"_s, WexoAppPath() + u"Report/Worker.frf"_s));
+  int printed = -1;
+  form.ShowPrint = [&](TReport&) { printed = form.Rows().RecordCount(); };
+  form.Print();
+  EXPECT_EQ(printed, 2);
+  // 还原表格 removes the layout and closes without storing one.
+  const QString layout = FFixture->Folder() + u"/GridIni/WorkerBrowseForm.ini"_s;
+  Answers.Answer(ID::YES);
+  form.ResetGrid();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(QFileInfo::exists(layout));
 }

@@ -1,11 +1,19 @@
 #include "staff/forms/staff_module.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
+
 #include "foundation/module_registry.h"
+#include "mainwindow/daily_sms_jobs.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "staff/batch_dispose_rule.h"
 #include "staff/forms/dispose_form.h"
 #include "staff/forms/dispose_option_edit_form.h"
 #include "staff/forms/worker_browse_form.h"
+#include "staff/forms/worker_commemorate_form.h"
 #include "staff/forms/worker_dimission_form.h"
+#include "staff/forms/worker_select_all_form.h"
 
 namespace {
 
@@ -13,6 +21,25 @@ TDisposeForm* DisposeForm = nullptr;
 TDisposeOptionEdiTForm* DisposeOptionEdiTForm = nullptr;
 TWorkerDimissionForm* WorkerDimissionForm = nullptr;
 TWorkerBrowseForm* WorkerBrowseForm = nullptr;
+TWorkerCommemorateAlerTForm* WorkerCommemorateAlerTForm = nullptr;
+TWorkerSelectAllForm* WorkerSelectAllForm = nullptr;
+
+// The phone numbers of the technicians born on aDate: the staff list, not
+// shown, filtered by that day.
+QStringList WorkerBirthdayNumbers(const TDateTime& aDate) {
+  TWorkerBrowseForm form;
+  form.chkBirthday->setChecked(true);
+  form.dtStart->setDate(aDate.toQDate());
+  form.dtEnd->setDate(aDate.toQDate());
+  form.InitBirthdayDate();
+  QStringList out;
+  TClientDataSet& rows = form.Rows();
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    const QString phone = rows.FieldByName(QStringLiteral("F_TELEPHONE"))->AsString().trimmed();
+    if (!phone.isEmpty()) out << phone;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -25,6 +52,21 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
                            {107, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerDimissionForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiWorker")},
                            {10, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerSelectAll")},
+                           {10, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerSelectAllForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("lblWorkerBirthday")}, {0, QString(), [](QWidget* aOwner) {
+                                                                     ShowModalForm(WorkerBrowseForm, aOwner, [](TWorkerBrowseForm& f) {
+                                                                       f.chkBirthday->setChecked(true);
+                                                                     });
+                                                                   }});
+  aRegistry.AddMenuCommand({QStringLiteral("lblWorkerYear")}, {0, QString(), [](QWidget* aOwner) {
+                                                                 ShowModalForm(WorkerBrowseForm, aOwner, [](TWorkerBrowseForm& f) {
+                                                                   f.chkYear->setChecked(true);
+                                                                 });
+                                                               }});
+  aRegistry.AddMenuCommand({QStringLiteral("lblWorkerCommemorate")},
+                           {0, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerCommemorateAlerTForm, aOwner); }});
+  aRegistry.Fill<TStaffSmsSources>().BirthdayNumbers = WorkerBirthdayNumbers;
   // The main window picks the dates (this month, and the next in its last
   // ten days) and ignores what the roster answers.
   aRegistry.AddJob(TMainFormPoint::AutoDisposeSchedule,

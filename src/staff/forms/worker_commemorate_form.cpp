@@ -1,0 +1,238 @@
+#include "staff/forms/worker_commemorate_form.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/check_combo_box.h"
+#include "foundation/data_set_model.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/staff/worker_rule_client.h"
+#include "rotation/grid_layout_file.h"
+
+TWorkerCOMMEMORATEForm::TWorkerCOMMEMORATEForm(QWidget* aOwner) : TBaseForm(aOwner) {
+  setWindowTitle(QStringLiteral(u"员工重要提醒"));
+  auto* root = new QVBoxLayout(this);
+  grid = new QTableView(this);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  root->addWidget(grid, 1);
+  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
+  root->addWidget(lblCount);
+  auto* form = new QFormLayout();
+  root->addLayout(form);
+  edtName = new QLineEdit(this);
+  edtName->setMaxLength(50);
+  edtDate = new QLineEdit(this);
+  edtDate->setInputMask(QStringLiteral("9999-99-99; "));
+  edtMessage = new QLineEdit(this);
+  edtMessage->setMaxLength(100);
+  edtRemark = new QLineEdit(this);
+  edtRemark->setMaxLength(100);
+  form->addRow(QStringLiteral(u"名称："), edtName);
+  form->addRow(QStringLiteral(u"日期："), edtDate);
+  form->addRow(QStringLiteral(u"消息："), edtMessage);
+  form->addRow(QStringLiteral(u"备注："), edtRemark);
+  auto* bar = new QHBoxLayout();
+  root->addLayout(bar);
+  bar->addStretch();
+  for (auto [b, text] : {std::pair{&btnAdd, u"新增(&A)"}, std::pair{&btnDelete, u"删除(&D)"},
+                         std::pair{&btnSave, u"保存(&S)"}, std::pair{&btnReturn, u"返回(&E)"}}) {
+    *b = new QPushButton(QString::fromUtf16(text), this);
+    bar->addWidget(*b);
+  }
+  FModel = new TDataSetModel(&FDates.Rows(), this);
+  FModel->SetReadOnly(true);
+  FModel->SetColumns({{QStringLiteral("F_NAME"), QStringLiteral(u"名称")},
+                      {QStringLiteral("F_DATE"), QStringLiteral(u"提醒日期")},
+                      {QStringLiteral("F_MESSAGE"), QStringLiteral(u"消息")},
+                      {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+  grid->setModel(FModel);
+  new TDataSetSelectionSync(grid, FModel);
+  SetEditing(false);
+  connect(grid, &QTableView::clicked, this, [this] { RowClicked(); });
+  connect(btnAdd, &QPushButton::clicked, this, [this] { Add(); });
+  connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
+  connect(btnDelete, &QPushButton::clicked, this, [this] { Delete(); });
+  connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
+  for (QLineEdit* e : {edtName, edtDate, edtMessage, edtRemark})
+    connect(e, &QLineEdit::editingFinished, this, [this] { WriteRow(); });
+  resize(560, 460);
+}
+
+TWorkerCOMMEMORATEForm::~TWorkerCOMMEMORATEForm() { FModel->SetDataSet(nullptr); }
+
+void TWorkerCOMMEMORATEForm::SetWorkerId(const QString& aArchivesID) {
+  FWorkerId = aArchivesID;
+  Reload();
+}
+
+void TWorkerCOMMEMORATEForm::SetShopID(const QString& aShopID) {
+  FShopID = aShopID;
+  Reload();
+}
+
+void TWorkerCOMMEMORATEForm::Reload() {
+  FDates.Load(FWorkerId, FShopID);
+  FModel->Refresh();
+  lblCount->setText(QStringLiteral(u"合计:%1").arg(FDates.Rows().RecordCount()));
+  ShowRow();
+}
+
+void TWorkerCOMMEMORATEForm::SetEditing(bool aOn) {
+  for (QLineEdit* e : {edtName, edtDate, edtMessage, edtRemark}) e->setEnabled(aOn);
+}
+
+void TWorkerCOMMEMORATEForm::ShowRow() {
+  TClientDataSet& d = FDates.Rows();
+  const bool any = d.Active() && !d.IsEmpty();
+  edtName->setText(any ? d.FieldByName(QStringLiteral("F_NAME"))->AsString() : QString());
+  edtDate->setText(any && !d.FieldByName(QStringLiteral("F_DATE"))->IsNull()
+                       ? d.FieldByName(QStringLiteral("F_DATE"))->AsDateTime().toQDate().toString(QStringLiteral("yyyy-MM-dd"))
+                       : QString());
+  edtMessage->setText(any ? d.FieldByName(QStringLiteral("F_MESSAGE"))->AsString() : QString());
+  edtRemark->setText(any ? d.FieldByName(QStringLiteral("F_REMARK"))->AsString() : QString());
+}
+
+void TWorkerCOMMEMORATEForm::WriteRow() {
+  TClientDataSet& d = FDates.Rows();
+  if (!d.Active() || d.IsEmpty() || !edtName->isEnabled()) return;
+  if (d.State() != dsEdit && d.State() != dsInsert) d.Edit();
+  d.FieldByName(QStringLiteral("F_NAME"))->SetAsString(edtName->text().trimmed());
+  const QDate date = QDate::fromString(edtDate->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
+  if (date.isValid()) d.FieldByName(QStringLiteral("F_DATE"))->SetAsDateTime(TDateTime::EncodeDate(date.year(), date.month(), date.day()));
+  else d.FieldByName(QStringLiteral("F_DATE"))->Clear();
+  d.FieldByName(QStringLiteral("F_MESSAGE"))->SetAsString(edtMessage->text().trimmed());
+  d.FieldByName(QStringLiteral("F_REMARK"))->SetAsString(edtRemark->text().trimmed());
+}
+
+void TWorkerCOMMEMORATEForm::RowClicked() {
+  ShowRow();
+  SetEditing(!FDates.Rows().IsEmpty() && !FDates.Rows().FieldByName(QStringLiteral("F_NAME"))->AsString().isEmpty());
+}
+
+void TWorkerCOMMEMORATEForm::Add() {
+  if (!FDates.Add()) return;
+  SetEditing(true);
+  FModel->Refresh();
+  ShowRow();
+  edtName->setFocus();
+}
+
+void TWorkerCOMMEMORATEForm::Save() {
+  btnSave->setEnabled(false);
+  WriteRow();
+  const QString message = FDates.Save();
+  btnSave->setEnabled(true);
+  FModel->Refresh();
+  lblCount->setText(QStringLiteral(u"合计:%1").arg(FDates.Rows().RecordCount()));
+  if (message.isEmpty()) return;
+  AppMessageBox(message, AppCaption, MB::ICONINFORMATION);
+  if (message == QStringLiteral(u"保存成功！")) {
+    ShowRow();
+    SetEditing(false);
+  }
+}
+
+void TWorkerCOMMEMORATEForm::Delete() {
+  TClientDataSet& d = FDates.Rows();
+  if (!d.Active() || d.IsEmpty()) return;
+  if (AppMessageBox(QStringLiteral(u"您确定要删除名称【%1】的重要提醒吗？\r").arg(d.FieldByName(QStringLiteral("F_NAME"))->AsString()),
+                    AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
+    return;
+  const QString message = FDates.DeleteCurrent();
+  if (!message.isEmpty()) AppMessageBox(message, AppCaption, MB::ICONINFORMATION);
+  FModel->Refresh();
+  lblCount->setText(QStringLiteral(u"合计:%1").arg(d.RecordCount()));
+  ShowRow();
+}
+
+void TWorkerCOMMEMORATEForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_Escape) {
+    if (edtName->isEnabled()) edtName->setFocus();
+    return;
+  }
+  if (aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) {
+    focusNextChild();
+    return;
+  }
+  TBaseForm::keyPressEvent(aEvent);
+}
+
+TWorkerCommemorateAlerTForm::TWorkerCommemorateAlerTForm(QWidget* aOwner)
+    : TBaseForm(aOwner), FRows(std::make_unique<TClientDataSet>(QStringLiteral("cdsCommemorate"))) {
+  setWindowTitle(QStringLiteral(u"员工重要提醒"));
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout();
+  root->addLayout(top);
+  cbbShop = new TCheckComboBox(this);
+  cbbShop->setMinimumWidth(160);
+  dtStart = new QDateEdit(this);
+  dtEnd = new QDateEdit(this);
+  for (QDateEdit* d : {dtStart, dtEnd}) d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  const QDate today = RoutineNow().toQDate();
+  dtStart->setDate(today);
+  dtEnd->setDate(today.addDays(ShopParameter.AworkWorkerCommemorateDay));
+  top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
+  top->addWidget(cbbShop);
+  top->addWidget(new QLabel(QStringLiteral(u"开始日期"), this));
+  top->addWidget(dtStart);
+  top->addWidget(new QLabel(QStringLiteral(u"结束日期"), this));
+  top->addWidget(dtEnd);
+  btnQuery = new QPushButton(QStringLiteral(u"查询(&S)"), this);
+  btnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
+  top->addWidget(btnQuery);
+  top->addStretch();
+  top->addWidget(btnReturn);
+  grid = new QTableView(this);
+  grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  root->addWidget(grid, 1);
+  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
+  root->addWidget(lblCount);
+  FModel = new TDataSetModel(FRows.get(), this);
+  FModel->SetReadOnly(true);
+  FModel->SetColumns({{QStringLiteral("F_SHOWWORKERID"), QStringLiteral(u"工号")},
+                      {QStringLiteral("F_WORKERNAME"), QStringLiteral(u"员工姓名")},
+                      {QStringLiteral("F_NAME"), QStringLiteral(u"提醒名称")},
+                      {QStringLiteral("F_MESSAGE"), QStringLiteral(u"消息")},
+                      {QStringLiteral("F_DATE"), QStringLiteral(u"提醒日期")},
+                      {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+                      {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+  grid->setModel(FModel);
+  new TDataSetSelectionSync(grid, FModel);
+  FillShopCheckCombo(cbbShop);
+  FLayout = new TGridLayoutFile(grid, QStringLiteral("GridIni/WorkerCommemorateAlertGrid.ini"));
+  FLayout->Load();
+  connect(btnQuery, &QPushButton::clicked, this, [this] { Query(); });
+  connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
+  resize(860, 520);
+  Query();
+}
+
+TWorkerCommemorateAlerTForm::~TWorkerCommemorateAlerTForm() { FModel->SetDataSet(nullptr); }
+
+void TWorkerCommemorateAlerTForm::Query() {
+  FRows->SetData(TWorkerRuleClient().GetWorkerCommemoratebyDate(dtStart->date().toString(QStringLiteral("yyyy-MM-dd")),
+                                                                dtEnd->date().toString(QStringLiteral("yyyy-MM-dd")),
+                                                                TAppInfo::GetShopID(cbbShop)));
+  FModel->Refresh();
+  FLayout->Apply();
+  lblCount->setText(QStringLiteral(u"合计:%1").arg(FRows->RecordCount()));
+}
+
+void TWorkerCommemorateAlerTForm::FormCloseQuery(bool& CanClose) {
+  TBaseForm::FormCloseQuery(CanClose);
+  if (CanClose) FLayout->Save();
+}
