@@ -70,6 +70,12 @@ Variant srv::TClientRule::GetByNameByPhoneByMoveTelByNameABCOrderByShopId(const 
       {like, like, like, upper, Variant(NotNullText(aShopId))});
 }
 
+// The member's counted-use items, as the card windows change them.
+Variant srv::TClientRule::GetMemberByTimeByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_MEMBERBYTIME WHERE F_MEMBERID = ? ORDER BY F_GOODSID, F_ID"),
+                         {Variant(NotNullText(aID))}, {QStringLiteral("T_MEMBERBYTIME")});
+}
+
 // Uses of the card in the period: its checkouts.
 int srv::TClientRule::GetClientUseCountByCurDay(const QString& aClientID, const QString& aStartDate,
                                                const QString& aEndDate) {
