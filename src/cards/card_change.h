@@ -28,7 +28,7 @@ struct TCardChangeWindow {
   };
   std::function<void(const TOpen& aOpen, QWidget* aOwner)> Show;
 };
-WEXO_LATER_SERVICE_SLOT(TCardChangeWindow, "member cards");
+WEXO_SERVICE_SLOT(TCardChangeWindow);
 
 class TCardChangeEditor {
  public:

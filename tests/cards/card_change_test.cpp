@@ -5,10 +5,20 @@
 // refused save that leaves everything as it was, and the period windows
 // of card types.
 #include <gtest/gtest.h>
+#include <QGroupBox>
 #include <QSqlQuery>
 
 #include "appserver/database.h"
 #include "cards/card_change.h"
+#include "cards/forms/card_change_edit_form.h"
+#include "reportengine/report.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/window_fit.h"
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include "cards/card_content.h"
 #include "cards/icard_reader.h"
 #include "cards/simulated_cards.h"
@@ -254,4 +264,36 @@ TEST(CardChangeRules, RebateFailureAndPeriods) {
                {"22:00:00", "03:00:00", "23:00:00", "02:00:00", true}};
   for (const Case& c : cases)
     EXPECT_EQ(TCardChangeEditor::IsSamePeriodCardType(Q(c.a1), Q(c.a2), Q(c.b1), Q(c.b2)), c.same) << c.a1 << c.b1;
+}
+
+// The window over the editor: a transfer typed in and saved, the receipt's
+// four memos by the kind, the window fitting the smallest screen.
+TEST_F(CardChange, TransferWindowAndItsReceipt) {
+  QDir(FDir.path()).mkpath(Q("Report"));
+  for (const char* t : {"CardChange.frf", "ViewCardChange.frf"})
+    ASSERT_TRUE(QFile::copy(TestReportDir() + u'/' + Q(t), FDir.filePath(Q("Report/") + Q(t))));
+  Member(Q("CC-L"), 80, 100, 10);
+  Member(Q("CC-M"), 20, 100, 0);
+  TCardChangeEdiTForm form(Q("转卡"));
+  form.SetClientID(Q("CC-L"));
+  EXPECT_EQ(form.dbeMoney->text(), Q("80"));
+  form.dbeNewClientId->setText(Q("CC-M"));
+  form.dbeNewClientIdExit();
+  EXPECT_TRUE(form.grpIn->isVisibleTo(&form));
+  form.dbeMoney->setText(Q("30"));
+  EXPECT_EQ(FitProblems(&form, false), QStringList());
+  EXPECT_FALSE(SaveScreenshot(&form, Q("card_transfer")).isEmpty());
+  boxes.AnswerInput(Q("123")).Answer(ID::YES);
+  form.btnSaveClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-M'")), Q("50"));
+  TReport report;
+  form.PrepareReceipt(report, Q("CardChange.frf"));
+  const QStringList texts = report.Prepare().PageTexts(0);
+  for (const char* t : {"转卡票据", "转出卡号:", "转入卡号:", "转号金额:"}) EXPECT_TRUE(texts.contains(Q(t))) << t;
+  TCardChangeEdiTForm replacement(Q("换卡"));
+  TReport other;
+  replacement.PrepareReceipt(other, Q("ViewCardChange.frf"));
+  EXPECT_EQ(other.MemoLines(Q("TitleName")).value(0), Q("换卡票据"));
+  EXPECT_EQ(other.MemoLines(Q("money")).value(0), Q("原金额:"));
 }

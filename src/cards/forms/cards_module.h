@@ -3,6 +3,7 @@
 
 class TModuleRegistry;
 
-// Fills TICardWindow with the card reader window, opens it by "IC卡设置"
+// Fills TCardChangeWindow with the transfer and replacement window and
+// TICardWindow with the card reader window, opens it by "IC卡设置"
 // (right 20) and ejects the visual card on Ctrl+Backspace.
 void RegisterCardsModule(TModuleRegistry& aRegistry);
