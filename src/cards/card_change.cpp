@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cards/card_content.h"
+#include "cards/card_dataset_fields.h"
 #include "cards/icard_logic.h"
 #include "cards/icard_reader.h"
 #include "cards/money_log.h"
@@ -31,50 +32,13 @@ namespace cardchange {
 
 inline QString Q(const char16_t* s) { return QString::fromUtf16(s); }
 
-QString Text(const TClientDataSet* ds, const char* f) {
-  const TField* field = ds && ds->Active() ? ds->FindField(QString::fromLatin1(f)) : nullptr;
-  return field && !field->IsNull() ? field->AsString() : QString();
-}
-Currency Money(const TClientDataSet* ds, const char* f) {
-  const TField* field = ds && ds->Active() ? ds->FindField(QString::fromLatin1(f)) : nullptr;
-  return field && !field->IsNull() ? field->AsCurrency() : Currency();
-}
-bool Row(const TClientDataSet* ds) { return ds && ds->Active() && ds->RecordCount() > 0; }
-void Put(TClientDataSet* ds, const char* f, const Variant& v) {
-  if (TField* field = ds->FindField(QString::fromLatin1(f))) field->SetAsVariant(v);
-}
-void PutMoney(TClientDataSet* ds, const char* f, Currency v) {
-  if (TField* field = ds->FindField(QString::fromLatin1(f))) field->SetAsCurrency(v);
-}
-void Edit(TClientDataSet* ds) {
-  if (ds->State() != dsEdit && ds->State() != dsInsert) ds->Edit();
-}
+using namespace cardfields;
+
 Currency Amount(const QString& t, bool* ok) {
   bool good = false;
   const double v = t.trimmed().toDouble(&good);
   if (ok) *ok = good;
   return good ? Currency::fromDouble(v) : Currency();
-}
-
-// The rows of aSource added to aTarget as unchanged rows (the same fields).
-void AppendUnchanged(TClientDataSet& aTarget, const TClientDataSet& aSource) {
-  if (!aSource.Active()) return;
-  if (!aTarget.Active()) {
-    aTarget.SetData(aSource.Data());
-    return;
-  }
-  TDataPacket target = TDataPacket::Parse(aTarget.DataPacket());
-  const TDataPacket source = TDataPacket::Parse(aSource.DataPacket());
-  for (const TPacketRow& row : source.Rows) {
-    if (row.State == TPacketRowState::Deleted) continue;
-    TPacketRow added;
-    for (const TPacketField& f : target.Fields) {
-      const int i = source.FieldIndex(f.Name);
-      added.Values.push_back(i >= 0 ? row.Values[size_t(i)] : Variant::Null());
-    }
-    target.Rows.push_back(std::move(added));
-  }
-  aTarget.SetDataPacket(target.ToJson());
 }
 
 QString TimeOfType(TClientDataSet* aTypes, const QString& aType, const char* aField) {

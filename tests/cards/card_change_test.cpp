@@ -39,13 +39,8 @@ namespace {
 
 QString Cipher(const QString& plain) { return TWexoSystem::ZarnEncry(plain, SettingsKey()); }
 
-class CardChange : public ::testing::Test {
+class CardChange : public TCardsServerTest<class CardChange> {
  protected:
-  static void SetUpTestSuite() { FFixture = new TProxyFixture(nullptr); }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
   void SetUp() override {
     CdsDSSM = &FModule;
     CurrentShopID = Q("001");
@@ -70,11 +65,6 @@ class CardChange : public ::testing::Test {
           "DELETE FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'CC-%'; DELETE FROM T_CARDCHANGELOG WHERE F_CLIENTID LIKE 'CC-%';"
           "DELETE FROM T_CLIENTSTATECHANGELOG WHERE F_CLIENTID LIKE 'CC-%';"));
   }
-  static void Sql(const QString& aSql) { FFixture->Server().Database().ExecuteScript(aSql); }
-  static QString One(const QString& aSql) {
-    QSqlQuery q = FFixture->Server().Database().Exec(aSql, {});
-    return q.next() ? q.value(0).toString() : QString();
-  }
   static void Member(const QString& id, int balance, int rebate, int points) {
     Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_STATE, F_PASSWORD, F_CANCOSTMONEY, F_REBATE, F_INTEGRAL, "
           "F_ARREARAGEMONEY, F_GOODSREBATE, F_SERVEREBATE) VALUES ('%1', '赵六', '001', '正常', '%2', %3, %4, %5, 0, 95, 90)")
@@ -98,14 +88,12 @@ class CardChange : public ::testing::Test {
     e.dbeNewClientIdExit();
   }
 
-  static TProxyFixture* FFixture;
   TCdsDSSM FModule;
   TSystemParameter FSystem;
   TShopWorkerQueueParameter FShop;
   QTemporaryDir FDir;
   TDialogAnswerer boxes;
 };
-TProxyFixture* CardChange::FFixture = nullptr;
 
 }  // namespace
 

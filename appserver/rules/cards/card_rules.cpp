@@ -11,7 +11,9 @@
 #include "platform/data_packet.h"
 #include "srv/members/arrearage_rule.h"
 #include "srv/members/card_change_rule.h"
+#include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/members/client_rule.h"
+#include "srv/members/expense_card_rule.h"
 #include "srv/members/master_slave_relation_rule.h"
 
 namespace {
@@ -218,4 +220,16 @@ bool srv::TMasterSlaveRelationRule::DeleteByMasterCardID(const QString& aCardID)
   };
   SaveInTransaction(steps, errors, message);
   return errors == 0;
+}
+
+// ---- consumption cards of the master/slave windows ------------------------
+
+Variant srv::TExpenseCardRule::GetByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_ExpenseCard WHERE F_ID = ?"), {Variant(NotNullText(aID))},
+                         {QStringLiteral("T_ExpenseCard")});
+}
+
+Variant srv::THandBrandRule::GetBandByBindExpenseCardID(const QString& aExpenseCardID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_BindExpenseCardID = ? ORDER BY F_ID"),
+                         {Variant(NotNullText(aExpenseCardID))}, {QStringLiteral("T_HANDBRAND")});
 }
