@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include "admin/member_checks.h"
 #include "cards/card_change.h"
 #include "cashier/cash_check_out_commands.h"
+#include "cashier/client_input_password_form.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -81,6 +83,10 @@ void TReadCardForm::BuildControls() {
   edtPassword->setObjectName(QStringLiteral("edtPassword"));
   edtPassword->setEchoMode(QLineEdit::Password);
   edtPassword->installEventFilter(this);
+  if (QGuiApplication::screens().size() > 1) {
+    Keypad = new TClientInputPasswordForm(this);
+    Keypad->SetReadCardPasswordEdt(edtPassword);
+  }
   lblPasswordCount = new QLabel(QStringLiteral("0"), this);
   btnSendVCode = new QPushButton(this);
   grid->addWidget(btnPWD, row, 0);

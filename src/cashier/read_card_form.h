@@ -49,6 +49,8 @@ class TReadCardForm : public TBaseForm {
   void Sync();
 
   QLineEdit *edtID = nullptr, *edtPassword = nullptr;
+  // The member's keypad, bound to edtPassword, when a customer screen exists.
+  class TClientInputPasswordForm* Keypad = nullptr;
   QLabel *lblName = nullptr, *lblMoveTel = nullptr, *lblCanCostMoney = nullptr, *lblIDCount = nullptr,
          *lblPasswordCount = nullptr, *lblBuXian = nullptr, *lblInfo = nullptr;
   QPushButton *btnPWD = nullptr, *btnSendVCode = nullptr, *bbtnReadICard = nullptr, *btnSlashCode = nullptr;
