@@ -5,6 +5,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QRadioButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,6 +21,8 @@
 #include "cards/card_change.h"
 #include "cashier/cash_check_out_commands.h"
 #include "cashier/client_input_password_form.h"
+#include "cards/forms/select_card_id_form.h"
+#include "checkout/client_cash_screen.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -141,6 +146,16 @@ void TReadCardForm::BuildControls() {
   cbPriorCheckout = new QCheckBox(Q16(u"预结账"), this);
   cbPriorCheckout->hide();
   grid->addWidget(chkIsRoomCheckout, row, 0);
+  rbHouMiQRCode = new QRadioButton(Q16(u"厚米"), this);
+  rbCheckCheckoutCode = new QRadioButton(Q16(u"会员"), this);
+  imgMember = new QLabel(this);
+  imgMember->setObjectName(QStringLiteral("imgMember"));
+  imgMember->setFixedSize(120, 120);
+  imgMember->setScaledContents(true);
+  imgMember->hide();
+  grid->addWidget(rbHouMiQRCode, row, 1);
+  grid->addWidget(rbCheckCheckoutCode, row, 2);
+  grid->addWidget(imgMember, row - 3, 5, 4, 1);
   ++row;
   auto* buttons = new QHBoxLayout;
   bbtnOK = new QPushButton(Q16(u"确定&O"), this);
@@ -156,6 +171,15 @@ void TReadCardForm::BuildControls() {
   grid->addLayout(buttons, row, 0, 1, 6);
   Timer2 = new QTimer(this);
   Timer2->setInterval(1000);
+  tmrPayOrder = new QTimer(this);
+  tmrPayOrder->setInterval(4000);
+  connect(tmrPayOrder, &QTimer::timeout, this, &TReadCardForm::tmrPayOrderTimer);
+  for (QRadioButton* rb : {rbHouMiQRCode, rbCheckCheckoutCode})
+    connect(rb, &QRadioButton::clicked, this, [this] {
+      FRules.rbHouMiQRCode = rbHouMiQRCode->isChecked();
+      FRules.rbCheckCheckoutCode = rbCheckCheckoutCode->isChecked();
+      if (isVisible()) CreateQRCode();
+    });
 
   connect(bbtnOK, &QPushButton::clicked, this, &TReadCardForm::bbtnOKClick);
   connect(bbtnPriorCheckout, &QPushButton::clicked, this, &TReadCardForm::bbtnPriorCheckoutClick);
@@ -220,7 +244,34 @@ void TReadCardForm::Setup(const TReadCardRequest& aRequest) {
   if (!aRequest.CardContent.isEmpty()) FRules.ICardContentItems = QStringList{aRequest.CardContent};
   if (!aRequest.ClientID.isEmpty()) FRules.SetClientID(aRequest.ClientID);
   if (!aRequest.Password.isEmpty()) FRules.edtPassword = aRequest.Password;
+  FRules.PayOrderID = aRequest.PayOrderID;
+  FRules.ChooseCardID = [this](const QStringList& aIDs) { return ChooseCardID(aIDs.join(u','), this); };
+  FRules.InitCodeChoice();
+  if (FRules.tmrPayOrderEnabled) tmrPayOrder->start();
   Sync();
+  if (!ShopParameter.IsClientCashWeChatCode) QTimer::singleShot(0, this, [this] { CreateQRCode(); });
+}
+
+void TReadCardForm::CreateQRCode() {
+  TakeEdits();
+  QImage bitmap;
+  if (FRules.CreateQRCode(bitmap)) {
+    imgMember->setPixmap(QPixmap::fromImage(bitmap));
+    imgMember->show();
+    const bool chosen = (FRules.rbHouMiQRCodeVisible && FRules.rbHouMiQRCode) ||
+                        (FRules.rbCheckCheckoutCodeVisible && FRules.rbCheckCheckoutCode);
+    if (chosen && ClientCashScreen() && !ShopParameter.IsClientCashWeChatCode)
+      ClientCashScreen()->ShowQRCode(bitmap, QString());
+  }
+}
+
+void TReadCardForm::tmrPayOrderTimer() {
+  tmrPayOrder->stop();
+  TakeEdits();
+  FRules.IsShowing = isVisible();
+  FRules.tmrPayOrderTimer();
+  Sync();
+  if (FRules.tmrPayOrderEnabled) tmrPayOrder->start();
 }
 
 void TReadCardForm::Answer(TReadCardAnswer& oAnswer) const {
@@ -247,6 +298,10 @@ void TReadCardForm::Sync() {
   setWindowTitle(r.CardCaption.isEmpty() ? r.Caption : r.CardCaption);
   if (edtID->text() != r.edtID) edtID->setText(r.edtID);
   edtID->setEnabled(r.edtIDEnabled);
+  rbHouMiQRCode->setVisible(r.rbHouMiQRCodeVisible);
+  rbHouMiQRCode->setChecked(r.rbHouMiQRCode);
+  rbCheckCheckoutCode->setVisible(r.rbCheckCheckoutCodeVisible);
+  rbCheckCheckoutCode->setChecked(r.rbCheckCheckoutCode);
   lblIDCount->setText(QString::number(r.edtID.size()));
   if (edtPassword->text() != r.edtPassword) edtPassword->setText(r.edtPassword);
   edtPassword->setEnabled(r.edtPasswordEnabled);

@@ -45,6 +45,8 @@ class TReadCardForm : public TBaseForm {
   void bbtnChangePasswordClick();
   void bbtnSupplementClick();
   void btnSendVCodeClick();
+  void CreateQRCode();      // the chosen code into imgMember (and the customer screen)
+  void tmrPayOrderTimer();  // one polling tick
   // Applies the rules' values to the controls.
   void Sync();
 
@@ -55,6 +57,9 @@ class TReadCardForm : public TBaseForm {
          *lblPasswordCount = nullptr, *lblBuXian = nullptr, *lblInfo = nullptr;
   QPushButton *btnPWD = nullptr, *btnSendVCode = nullptr, *bbtnReadICard = nullptr, *btnSlashCode = nullptr;
   QTableView* dblcehClientName = nullptr;
+  class QRadioButton *rbHouMiQRCode = nullptr, *rbCheckCheckoutCode = nullptr;
+  QLabel* imgMember = nullptr;
+  QTimer* tmrPayOrder = nullptr;
   QLineEdit *edtVIP = nullptr, *edtPresentMoney = nullptr, *edtCash = nullptr, *edtBank = nullptr,
             *edtOther1 = nullptr;
   QWidget* grpPresentMoney = nullptr;

@@ -133,6 +133,24 @@ class TReadCardRules {
   void LoadOtherPayTypes();
   bool GiftMoneyInUse() const;
 
+  // ---- member codes and pay-order polling -----------------------------
+  bool rbHouMiQRCodeVisible = false, rbHouMiQRCode = false;
+  bool rbCheckCheckoutCodeVisible = false, rbCheckCheckoutCode = false;
+  bool tmrPayOrderEnabled = false;
+  QString NewReceiveID;          // "new" + time stamp of a bill not yet saved
+  QString* PayOrderID = nullptr;  // the caller's pay-order text
+  // The card chooser for a pay order naming several members: the chosen
+  // id, empty when closed without a choice.
+  std::function<QString(const QStringList& aIDs)> ChooseCardID;
+  // The code choice and the polling timer as the shop parameters set them.
+  void InitCodeChoice();
+  // Builds the chosen code into oBitmap; false when nothing is to be shown.
+  bool CreateQRCode(class QImage& oBitmap);
+  // The order id the code and the polling use.
+  QString CodeOrderID(bool aNewForUnsaved);
+  // One tick of the polling timer.
+  void tmrPayOrderTimer();
+
   // ---- chip card ------------------------------------------------------
   void ReadICCard();
   // The window's caption after a card read ("上次:消费日期" ...).

@@ -29,6 +29,7 @@
 #include "reception/receive_merge.h"
 #include "reportengine/report.h"
 #include "tests/cashier/check_out_pipeline_host.h"
+#include "pay/wexo_pay_library.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/screenshot.h"
@@ -552,4 +553,125 @@ TEST_F(ReadCard, DialogScreenshotWithTopUp) {
     return false;
   });
   EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
+}
+
+namespace {
+
+// A pay library whose exports record their calls and answer as told.
+struct TFakePay {
+  QStringList urls, checks, finished;
+  QString payOrder, clientIDs;
+  bool raise = false;
+  TWexoPayLibrarySource Source() {
+    return [this] {
+      auto lib = std::make_unique<TWexoPayLibrary>(BuiltInWexoPayLibrary());
+      lib->WexoPayCheckHaveOrder = [this](QString& o, const QString& aReceive, int, TDBXConnection*) {
+        checks << aReceive;
+        if (raise) throw std::runtime_error("down");
+        o = payOrder;
+      };
+      lib->WexoPayGetClientIDByPayOrderID = [this](QString& o, const QString&, TDBXConnection*) { o = clientIDs; };
+      lib->WexoPayCreateBitmap = [this](void*, const QString& aURL, void*, QImage&) { urls << aURL; };
+      lib->WexoPayFinishOrder = [this](const QString& aOrder, const QString&, const QString&, TDBXConnection*) {
+        finished << aOrder;
+        return true;
+      };
+      return lib;
+    };
+  }
+};
+
+}  // namespace
+
+// The member checkout code and the poll: the code carries the bill's order
+// id and total; a pay order confirmed on the phone enters its member with
+// the password, and the checkout finishes the pay order.
+TEST_F(ReadCard, PayOrderConfirmedOnThePhone) {
+  const TShopWorkerQueueParameter shop = ShopParameter;
+  ShopParameter.IsUseWeChatCheckout = true;
+  ShopParameter.WeChatClientPayScanQRCodeURI = Q("[BASEURI]/pay?s=[ShopID]&o=[OrderID]&m=[money]&c=[CrmID]");
+  ShopParameter.WeChatBaseURI = Q("http://wx");
+  ShopParameter.WeChatCRMID = Q("crm7");
+  TFakePay pay;
+  const TWexoPayLibrarySource old = SetWexoPayLibrarySource(pay.Source());
+  Member(Q("K-P1"));
+  Member(Q("K-P2"));
+  OpenBill(Q("K-R5"), Q("001-R108"), QString());
+  DialogDoes([&](TReadCardForm& f) {
+    TReadCardRules& r = f.Rules();
+    EXPECT_TRUE(r.rbCheckCheckoutCode);
+    EXPECT_TRUE(r.tmrPayOrderEnabled);
+    EXPECT_EQ(f.tmrPayOrder->interval(), 4000);
+    f.CreateQRCode();
+    EXPECT_FALSE(f.imgMember->isHidden());
+    EXPECT_TRUE(pay.urls.value(0).startsWith(Q("http://wx/pay?s=001&o=K-R5&m="))) << pay.urls.value(0).toStdString();
+    EXPECT_TRUE(pay.urls.value(0).endsWith(Q("&c=crm7")));
+    // Nothing confirmed yet; a failing library call is only logged.
+    r.IsShowing = true;
+    r.tmrPayOrderTimer();
+    EXPECT_TRUE(r.edtID.isEmpty());
+    pay.raise = true;
+    r.tmrPayOrderTimer();
+    EXPECT_TRUE(r.tmrPayOrderEnabled);
+    pay.raise = false;
+    // Two members confirmed: the chooser decides.
+    pay.payOrder = Q("PO-9");
+    pay.clientIDs = Q("K-P1,K-P2");
+    QStringList offered;
+    r.ChooseCardID = [&](const QStringList& aIDs) {
+      offered = aIDs;
+      return Q("K-P2");
+    };
+    r.tmrPayOrderTimer();
+    EXPECT_EQ(offered, QStringList({Q("K-P1"), Q("K-P2")}));
+    EXPECT_EQ(r.edtID, Q("K-P2"));
+    EXPECT_EQ(r.edtPassword, Q("123"));
+    EXPECT_EQ(r.Focus, TReadCardRules::TFocus::OK);
+    EXPECT_EQ(checkout::Int(CdsDSSM->cdsReceive, Q("F_CashType")), 1);
+    EXPECT_EQ(pay.checks.value(0), Q("K-R5"));
+    r.IsShowing = false;
+    f.Sync();
+    f.bbtnOKClick();
+    return f.result() == QDialog::Accepted;
+  });
+  boxes.Answer(ID::YES).Answer(ID::OK);
+  const bool saved = pipeline.SaveCheckOut(Q("储值卡"));
+  EXPECT_TRUE(saved) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(One(Q("SELECT F_CLIENTID FROM T_CHECKOUT WHERE F_ID = '%1'").arg(pipeline.LastCheckOutID())), Q("K-P2"));
+  EXPECT_EQ(pay.finished, QStringList{Q("PO-9")});
+  SetWexoPayLibrarySource(old);
+  ShopParameter = shop;
+}
+
+// Polling does nothing while the shop does not check out by WeChat; a
+// missing template or library is told and the timer keeps running.
+TEST_F(ReadCard, PollingOffTemplateOrLibraryMissing) {
+  const TShopWorkerQueueParameter shop = ShopParameter;
+  TFakePay pay;
+  const TWexoPayLibrarySource old = SetWexoPayLibrarySource(pay.Source());
+  TReadCardRules r;
+  r.FormCreate();
+  r.IsShowing = true;
+  r.rbCheckCheckoutCode = r.rbCheckCheckoutCodeVisible = true;
+  ShopParameter.IsUseWeChatCheckout = false;
+  r.tmrPayOrderTimer();
+  EXPECT_TRUE(pay.checks.isEmpty());
+  EXPECT_TRUE(r.tmrPayOrderEnabled);
+  // The template missing: told so, no code.
+  ShopParameter.IsUseWeChatCheckout = true;
+  ShopParameter.WeChatClientPayScanQRCodeURI.clear();
+  QImage bitmap;
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(r.CreateQRCode(bitmap));
+  EXPECT_EQ(boxes.Texts().value(0), Q("参数 WeChatClientPayScanQRCodeURI未设置,请检查"));
+  // No library: told so at the build and at each tick.
+  SetWexoPayLibrarySource([] { return std::unique_ptr<TWexoPayLibrary>(); });
+  ShopParameter.WeChatClientPayScanQRCodeURI = Q("x");
+  boxes.Answer(ID::OK).Answer(ID::OK);
+  EXPECT_FALSE(r.CreateQRCode(bitmap));
+  r.tmrPayOrderTimer();
+  EXPECT_EQ(boxes.Texts().value(2), WexoPayMissingText);
+  EXPECT_TRUE(r.tmrPayOrderEnabled);
+  SetWexoPayLibrarySource(old);
+  ShopParameter = shop;
 }
