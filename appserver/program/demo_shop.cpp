@@ -823,6 +823,32 @@ void AddMemberBase(TDemoWriter& w, TDateTime now) {
                           {"F_REMARK", QStringLiteral(u"自动扣除")}});
 }
 
+// The card payment's cases among the member base, with chip cards among the
+// workstation's demo cards: M120 with gift money and credit, M103 in
+// arrears, M111 a member of another shop; and consumption cards: E001 the
+// master of E002, E003 free to bind with its balance of 30.
+void AddCardPaymentRows(TDemoWriter& w, TDateTime now) {
+  w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_ARREARAGEMONEY = 80 WHERE F_ID = 'M103'"), {});
+  w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_SHOPID = '002' WHERE F_ID = 'M111'"), {});
+  const struct {
+    const char* id;
+    const char* internal;
+    int balance;
+    const char* unique;
+  } cards[] = {{"E001", "5A300001", 200, "UE001"}, {"E002", "5A300002", 0, "UE001"}, {"E003", "5A300003", 30, ""}};
+  for (const auto& c : cards)
+    w.Row("T_ExpenseCard", {{"F_ID", QString::fromLatin1(c.id)}, {"F_CARDID", QString::fromLatin1(c.id)},
+                            {"F_INTERNALCARDID", QString::fromLatin1(c.internal)},
+                            {"F_UniqueCode", QString::fromLatin1(c.unique)}, {"F_TYPE", QStringLiteral(u"消费卡")},
+                            {"F_STATE", QStringLiteral(u"可用")}, {"F_CANCOSTMONEY", c.balance},
+                            {"F_MoneyIn", c.balance}, {"F_SHOPID", ShopID}});
+  w.Row("T_MASTERSLAVERELATION", {{"F_ID", QStringLiteral("DMS1")}, {"F_MasterCARDID", QStringLiteral("E001")},
+                                  {"F_SlaveCARDID", QStringLiteral("E002")}, {"F_LimitMoney", 999999},
+                                  {"F_LimitDateTime", w.Time(TDateTime(std::floor(now.value()) + 30.5))},
+                                  {"F_SHOPID", ShopID}, {"F_UserID", QStringLiteral(u"管理员")},
+                                  {"F_DATETIME", w.Time(now)}});
+}
+
 // The lendable positions (an approver's grant rights).
 constexpr int LendableRights[] = {17,  19,  32,  35,  67,  68,  73,  74,  80,  89,  117, 118, 120, 163,
                                   166, 194, 209, 216, 217, 228, 235, 260, 270, 291, 292, 295, 303};
@@ -1064,6 +1090,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     TWriteTransaction members(db);
     TDemoWriter mw(db);
     AddMemberBase(mw, now);
+    AddCardPaymentRows(mw, now);
     members.Commit();
   }
   RegenerateRoomSnapshot(db, ShopID);

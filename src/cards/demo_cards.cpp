@@ -18,15 +18,20 @@ struct TDemoCard {
   const char16_t* name;
   const char* balance;
   bool factoryKey;
+  const char* shop = "001";
 };
 
 // The members of the demo shop (appserver/program/demo_shop.cpp) with the
-// balances the cards hold.
+// balances the cards hold and the shop written on them.
 const TDemoCard DemoCards[] = {
     {"M001", "M001", u"张三", "500", false},
     {"M002", "M002", u"李四", "300", false},
     {"M003", "M003", u"王五", "200", true},
     {"M004", "M004", u"赵六", "800", false},
+    // gift money and credit; arrears; another shop's member
+    {"M120", "M120", u"孙敏", "1000", false},
+    {"M103", "M103", u"冯伟", "150", false},
+    {"M111", "M111", u"钱磊", "550", false, "002"},
 };
 
 }  // namespace
@@ -63,7 +68,7 @@ QStringList WriteDemoCards(const QString& aFolder) {
       lines << QStringLiteral("0");
       lines[1] = QString::fromUtf16(c.name);
       lines[6] = QString::fromLatin1(c.balance);
-      lines[10] = QStringLiteral("001");
+      lines[10] = QString::fromLatin1(c.shop);
       r.WriteAsciiData(QString::fromLatin1(c.id));
       r.WriteEncryptAsciiData(TICardContent::Join(lines), QString());
     }

@@ -223,6 +223,7 @@ bool TCashCheckOutCommands::RunReadCard(const TReadCardWindow& aWindow, const TR
   if (answer.OK) {
     State().FIsRoomCheckOutState = aRequest.RoomBoxVisible && !answer.RoomChecked;
     State().FIsPriorCheckOut = answer.PriorCheckout;
+    State().IsReadICCard = answer.IsReadICCard;
   }
   return ApplyMember(answer, aOldID);
 }

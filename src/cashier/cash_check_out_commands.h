@@ -34,6 +34,7 @@ struct TReadCardAnswer {
   bool IsStrokeCard = false;
   bool RoomChecked = true;  // chkIsRoomCheckout
   bool PriorCheckout = false;
+  bool IsReadICCard = false;  // the member came from a chip card
 };
 
 // The member payment dialog of the member cards; true when a member was
@@ -41,7 +42,7 @@ struct TReadCardAnswer {
 struct TReadCardWindow {
   std::function<bool(const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer)> Show;
 };
-WEXO_LATER_SERVICE_SLOT(TReadCardWindow, "member cards");
+WEXO_SERVICE_SLOT(TReadCardWindow);
 
 // The mobile payment window of the online services; its modal result.
 struct TMobilePayWindow {

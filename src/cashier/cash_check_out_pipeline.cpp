@@ -6,6 +6,9 @@
 
 #include "cashier/cash_form_host.h"
 #include "cashier/cash_form_state.h"
+#include "cards/card_content.h"
+#include "cards/icard_logic.h"
+#include "cards/icard_reader.h"
 #include "cards/money_log.h"
 #include "cards/verification_word.h"
 #include "cashier/cashier_common.h"
@@ -114,6 +117,37 @@ void CreditStructure(TClientDataSet* ds) {
 QString NewID(int aKind, const QString& aShopID) {
   TAutoIDRuleClient ids;
   return ids.GetNewStringIDByShop(aKind, aShopID);
+}
+
+// The member's card after the checkout: balance, last visit, this shop,
+// this bill's amount and the points; the other lines as read. A card of
+// another member is left as it is.
+void RewriteMemberCard(TClientDataSet* aCheckOut, TClientDataSet* aClient) {
+  TICardReader reader;
+  const QString key = CardContentKey(SystemParameter.CardPassword);
+  auto showReader = [&reader] {
+    if (const TICardWindow* w = FindService<TICardWindow>(); w && w->ShowModal) w->ShowModal(reader);
+  };
+  QString content;
+  if (!reader.ReadEncryptAsciiData(content, key)) {
+    cashier::Info(QStringLiteral(u"读储值卡错误,请检查!"));
+    showReader();
+    return;
+  }
+  QStringList lines = TICardContent::Split(content);
+  TICardContent::Complete(lines);
+  if (lines.size() < TICardContent::LineCount || lines[0] != Str(aClient, Q("F_ID"))) return;
+  lines[6] = Money(aClient, Q("F_CANCOSTMONEY")).toString();
+  lines[7] = IsNull(aClient, Q("F_LASTDATE"))
+                 ? QString()
+                 : When(aClient, Q("F_LASTDATE")).toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  lines[8] = ComputerShopID;
+  lines[9] = Money(aCheckOut, aCheckOut->FindField(Q("F_GATHERINGSUM")) ? Q("F_GATHERINGSUM") : Q("F_GATHERING")).toString();
+  lines[18] = Money(aClient, Q("F_INTEGRAL")).toString();
+  if (!reader.WriteEncryptAsciiData(TICardContent::Join(lines.mid(0, TICardContent::LineCount)), key)) {
+    cashier::Info(QStringLiteral(u"写储值卡错误,请检查!"));
+    showReader();
+  }
 }
 
 }  // namespace
@@ -923,8 +957,10 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
       }
       if (!added) Info(QStringLiteral(u"更新推荐人积分时出错！请手工增加推荐人积分!") + message);
     }
-    // 4. The card was read for this bill; its rewrite comes with the card
-    // readers.
+    // 4. The chip card read for this bill gets the new balance.
+    if (HasRow(client) && (SystemParameter.IsMoneySaveCard == 1 || SystemParameter.IsMoneySaveCard == 3) &&
+        state.IsReadICCard)
+      RewriteMemberCard(checkout, client);
     state.IsReadICCard = false;
     // 5. The member's messages.
     if (const QString member = Str(checkout, Q("F_CLIENTID")); !member.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "cashier/cashier_module.h"
+#include "cashier/read_card_form.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -171,6 +172,7 @@ void InstallCashier(TModuleRegistry& aRegistry) {
 
 void RegisterCashierModule(TModuleRegistry& aRegistry) {
   InstallCashier(aRegistry);
+  FillReadCardWindow(aRegistry);
   // 开    单 (F3): a new bill in the cashier window, no right tested.
   aRegistry.AddMenuCommand({QStringLiteral("mmiReceiveAdd")}, {0, QString(), [](QWidget*) {
                               OpenCashForm(QString(), QString(), QString());

@@ -55,9 +55,9 @@ class DemoCards : public ::testing::Test {
 TProxyFixture* DemoCards::FFixture = nullptr;
 
 TEST_F(DemoCards, MemberCardsAgainstTheServer) {
-  EXPECT_EQ(FFiles.size(), 7);
+  EXPECT_EQ(FFiles.size(), 10);
   TDialogAnswerer answers;
-  for (const char* id : {"M001", "M002", "M003", "M004"}) {
+  for (const char* id : {"M001", "M002", "M003", "M004", "M120", "M103", "M111"}) {
     SCOPED_TRACE(id);
     OnReader(id);
     TICardReader reader;
@@ -89,6 +89,17 @@ TEST_F(DemoCards, MemberCardsAgainstTheServer) {
       EXPECT_EQ(answers.Last().caption, SyncCardBalanceCaption);
     }
   }
+  // The card payment's cases: gift money and credit, arrears, another
+  // shop's member and card; a master card with a slave and a free card.
+  QSqlQuery q = FFixture->Server().Database().Exec(
+      Q("SELECT (SELECT F_PRESENTMONEY || '/' || F_CANDEBTMONEY FROM T_CLIENT WHERE F_ID = 'M120') || ';' || "
+        "(SELECT CAST(F_ARREARAGEMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'M103') || ';' || "
+        "(SELECT F_SHOPID FROM T_CLIENT WHERE F_ID = 'M111') || ';' || "
+        "(SELECT F_SlaveCARDID FROM T_MASTERSLAVERELATION WHERE F_MasterCARDID = 'E001') || ';' || "
+        "(SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_ExpenseCard WHERE F_ID = 'E003')"),
+      {});
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toString(), Q("100/500;80;002;E002;30"));
   // A blank card holds no member.
   OnReader("blank1");
   TICardReader reader;

@@ -2,11 +2,15 @@
 
 #include <QApplication>
 
+#include "cards/forms/card_change_edit_form.h"
 #include "cards/forms/icard_form.h"
+#include "cards/forms/master_slave_forms.h"
 #include "cards/icard_reader.h"
 #include "foundation/module_registry.h"
 
 void RegisterCardsModule(TModuleRegistry& aRegistry) {
+  FillCardChangeWindow(aRegistry);
+  FillMasterSlaveWindows(aRegistry);
   TICardWindow& window = aRegistry.Fill<TICardWindow>();
   window.ShowModal = [](TICardReader& aReader) {
     TICardForm form(&aReader, QApplication::activeWindow());

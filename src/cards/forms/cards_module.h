@@ -3,6 +3,8 @@
 
 class TModuleRegistry;
 
-// Fills TICardWindow with the card reader window, opens it by "IC卡设置"
+// Fills TCardChangeWindow with the transfer and replacement window,
+// TMasterSlaveWindows with the master/slave card windows and
+// TICardWindow with the card reader window, opens it by "IC卡设置"
 // (right 20) and ejects the visual card on Ctrl+Backspace.
 void RegisterCardsModule(TModuleRegistry& aRegistry);

@@ -1,0 +1,235 @@
+// The member card rules: the card payment dialog's member search, daily
+// use count and recharge arrears; card transfers and replacements; master
+// and slave consumption cards.
+#include <QDateTime>
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "appserver/delta_tables.h"
+#include "appserver/rules/row_reader.h"
+#include "appserver/save_skeleton.h"
+#include "platform/data_packet.h"
+#include "srv/members/arrearage_rule.h"
+#include "srv/members/card_change_rule.h"
+#include "srv/frontdesk/hand_brand_rule.h"
+#include "srv/members/client_rule.h"
+#include "srv/members/expense_card_rule.h"
+#include "srv/members/master_slave_relation_rule.h"
+
+namespace {
+
+Variant CardTimeParam(const QString& text) {
+  const QDateTime d = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  return d.isValid() ? Variant(TDateTime::fromQDateTime(d)) : Variant(text);
+}
+
+// "%text%" for LIKE with the wildcards of the text taken literally.
+QString ContainsPattern(const QString& aText) {
+  QString t = aText;
+  t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+  return u'%' + t + u'%';
+}
+
+// Applies every (F_Table, F_Delta) row of a save-all packet in its order.
+void ApplySaveAll(TPacketService& aPackets, const TDataPacket& aAll) {
+  const int ft = aAll.FieldIndex(QStringLiteral("F_Table"));
+  const int fd = aAll.FieldIndex(QStringLiteral("F_Delta"));
+  if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
+  for (const TPacketRow& row : aAll.Rows) {
+    const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
+    if (v[size_t(fd)].isEmptyOrNull()) continue;
+    const TDataPacket delta = TDataPacket::Parse(v[size_t(fd)].toBytes());
+    if (!delta.Rows.empty()) aPackets.ApplyDelta(v[size_t(ft)].toString(), delta);
+  }
+}
+
+TDataPacket ParseOrEmpty(const Variant& aPacket) {
+  return aPacket.isEmptyOrNull() ? TDataPacket() : TDataPacket::Parse(aPacket.toBytes());
+}
+
+const QString MemberSearchSelect = QStringLiteral(
+    "SELECT c.F_ID, c.F_NAME, c.F_SEX, c.F_MOVETEL, c.F_TELEPHONE, c.F_ADDRESS, c.F_STATE, c.F_SHOPID, c.F_NAMEABC, "
+    "c.F_CARDTYPEID, t.F_NAME AS F_CardTypeName, c.F_CANCOSTMONEY, c.F_PRESENTMONEY FROM T_CLIENT c "
+    "LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID ");
+
+}  // namespace
+
+// ---- TClientRule -------------------------------------------------------
+
+// The members whose name, telephone, mobile or spell code holds the text,
+// the given shop's first. The text is bound, never part of the statement.
+Variant srv::TClientRule::GetByNameByPhoneByMoveTelByNameABCOrderByShopId(const QString& aValue,
+                                                                         const QString& aShopId) {
+  const QString text = NotNullText(aValue).trimmed();
+  if (text.isEmpty()) return Packets().Query(MemberSearchSelect + QStringLiteral("WHERE 1 = 0"));
+  const Variant like(ContainsPattern(text));
+  const Variant upper(ContainsPattern(text.toUpper()));
+  return Packets().Query(
+      MemberSearchSelect +
+          QStringLiteral("WHERE c.F_NAME LIKE ? ESCAPE '\\' OR c.F_TELEPHONE LIKE ? ESCAPE '\\' "
+                         "OR c.F_MOVETEL LIKE ? ESCAPE '\\' OR UPPER(c.F_NAMEABC) LIKE ? ESCAPE '\\' "
+                         "ORDER BY CASE WHEN c.F_SHOPID = ? THEN 0 ELSE 1 END, c.F_SHOPID, c.F_ID"),
+      {like, like, like, upper, Variant(NotNullText(aShopId))});
+}
+
+// The member's counted-use items, as the card windows change them.
+Variant srv::TClientRule::GetMemberByTimeByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_MEMBERBYTIME WHERE F_MEMBERID = ? ORDER BY F_GOODSID, F_ID"),
+                         {Variant(NotNullText(aID))}, {QStringLiteral("T_MEMBERBYTIME")});
+}
+
+// Uses of the card in the period: its checkouts.
+int srv::TClientRule::GetClientUseCountByCurDay(const QString& aClientID, const QString& aStartDate,
+                                               const QString& aEndDate) {
+  const QVariantList bound = {NotNullText(aClientID), Db().ToDb(CardTimeParam(aStartDate), TColumnKind::DateTime),
+                               Db().ToDb(CardTimeParam(aEndDate), TColumnKind::DateTime)};
+  return Db()
+      .Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_CLIENTID = ? AND F_DATETIME >= ? AND F_DATETIME <= ?"),
+              bound)
+      .toInt();
+}
+
+// ---- TArrearageRule ----------------------------------------------------
+
+// The member's open recharge arrears: recharged money not yet paid, which
+// the balance holds but may not spend.
+Currency srv::TArrearageRule::GetNotCostMoneyByClientID(const QString& aClientID) {
+  const QVariant v = Db().Scalar(QStringLiteral("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = ?"),
+                                 {NotNullText(aClientID)});
+  return v.isNull() ? Currency() : Db().FromDb(v, TColumnKind::Money).toCurrency();
+}
+
+// ---- TCardChangeRule ---------------------------------------------------
+
+const TDeltaTables CardChangeRuleSaveDeltaTables({u"TCardChangeRule.Save", u"TCardChangeRule.SaveAndModifyClient"},
+                                                 {u"T_CLIENT", u"T_CARDMANGER", u"T_MEMBERBYTIME", u"T_CARDCHANGELOG",
+                                                  u"T_MONEYLOG", u"T_CLIENTSTATECHANGELOG", u"T_ExpenseCard",
+                                                  u"T_HANDBRAND"});
+
+Variant srv::TCardChangeRule::GetByAutoID(int aAutoID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_CARDCHANGELOG WHERE F_AUTOID = ?"), {Variant(aAutoID)},
+                         {QStringLiteral("T_CARDCHANGELOG")});
+}
+
+// A transfer: member rows, counted-use items, the change record, the two
+// balance rows and the state row in one transaction; a member row changed
+// since it was read refuses all of it.
+void srv::TCardChangeRule::Save(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
+  TDataPacket all;
+  TSaveSteps steps;
+  steps.before = [&] {
+    all = ParseOrEmpty(aAllData);
+    CardChangeRuleSaveDeltaTables.CheckSaveAll(all);
+  };
+  steps.statements = [&] {
+    TPacketService packets = Packets();
+    ApplySaveAll(packets, all);
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+// A replacement: the packet as for a transfer (the new member row inserted:
+// a card id any member holds refuses the save), then the old card's
+// counted-use items go to the new card, in the same transaction.
+void srv::TCardChangeRule::SaveAndModifyClient(const Variant& aAllData, const QString& aUpdateOldID,
+                                               const QString& aUpdateNewId, int& oErrorCount, QString& oMessage) {
+  TDataPacket all;
+  const QString oldID = NotNullText(aUpdateOldID).trimmed(), newID = NotNullText(aUpdateNewId).trimmed();
+  TSaveSteps steps;
+  steps.before = [&] {
+    all = ParseOrEmpty(aAllData);
+    CardChangeRuleSaveDeltaTables.CheckSaveAll(all);
+    if (oldID.isEmpty() || newID.isEmpty() || oldID == newID)
+      throw ESaveRefusal(1, QStringLiteral(u"原卡号和新卡号不能为空或相同!"));
+  };
+  steps.statements = [&] {
+    if (!Db().Scalar(QStringLiteral("SELECT F_ID FROM T_CLIENT WHERE F_ID = ?"), {newID}).isNull())
+      throw ESaveRefusal(1, QStringLiteral(u"会员卡号已存在,请检查!"));
+    TPacketService packets = Packets();
+    ApplySaveAll(packets, all);
+    if (Db().Scalar(QStringLiteral("SELECT F_ID FROM T_CLIENT WHERE F_ID = ?"), {newID}).isNull())
+      throw ESaveRefusal(1, QStringLiteral(u"新卡会员[%1]不在保存的数据中!").arg(newID));
+    Db().Exec(QStringLiteral("UPDATE T_MEMBERBYTIME SET F_MEMBERID = ? WHERE F_MEMBERID = ?"), {newID, oldID});
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+// ---- TMasterSlaveRelationRule -------------------------------------------
+
+Variant srv::TMasterSlaveRelationRule::GetByMasterCardID(const QString& aCardID) {
+  return Packets().Query(
+      QStringLiteral("SELECT * FROM T_MASTERSLAVERELATION WHERE F_MasterCARDID = ? ORDER BY F_ID"),
+      {Variant(NotNullText(aCardID))}, {QStringLiteral("T_MASTERSLAVERELATION")});
+}
+
+bool srv::TMasterSlaveRelationRule::IsExistSlaveCardID(const QString& aCardID) {
+  return !Db()
+              .Scalar(QStringLiteral("SELECT F_ID FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ?"),
+                      {NotNullText(aCardID)})
+              .isNull();
+}
+
+const TDeltaTables MasterSlaveRelationRuleSaveDeltaTables({u"TMasterSlaveRelationRule.Save"},
+                                                          {u"T_MASTERSLAVERELATION", u"T_ExpenseCard",
+                                                           u"T_EXPENSECARDMONEYCHANGE"});
+
+// The bindings, the changed card rows and the balance moves together; a
+// card row changed since it was read refuses all of it.
+void srv::TMasterSlaveRelationRule::Save(const Variant& aDelta, const Variant& aExpenseCardDelta,
+                                         const Variant& aCardMoneyChangeDelta, int& oErrorCount, QString& oMessage) {
+  TDataPacket bindings, cards, moves;
+  TSaveSteps steps;
+  steps.before = [&] {
+    bindings = ParseOrEmpty(aDelta);
+    cards = ParseOrEmpty(aExpenseCardDelta);
+    moves = ParseOrEmpty(aCardMoneyChangeDelta);
+  };
+  steps.statements = [&] {
+    TPacketService packets = Packets();
+    if (!bindings.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_MASTERSLAVERELATION"), bindings);
+    if (!cards.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_ExpenseCard"), cards);
+    if (!moves.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_EXPENSECARDMONEYCHANGE"), moves);
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+// Unbinding: the slave card is disabled and loses the master's unique code.
+bool srv::TMasterSlaveRelationRule::DeleteBySlaveID(const QString& aCardID) {
+  int errors = 0;
+  QString message;
+  TSaveSteps steps;
+  steps.statements = [&] {
+    Db().Exec(QStringLiteral(u"UPDATE T_ExpenseCard SET F_STATE = '禁用', F_UniqueCode = NULL WHERE F_CARDID = ?"),
+              {NotNullText(aCardID)});
+    QSqlQuery q = Db().Exec(QStringLiteral("DELETE FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ?"), {NotNullText(aCardID)});
+    if (q.numRowsAffected() < 1) throw ESaveRefusal(1, QStringLiteral("no binding"));
+  };
+  SaveInTransaction(steps, errors, message);
+  return errors == 0;
+}
+
+bool srv::TMasterSlaveRelationRule::DeleteByMasterCardID(const QString& aCardID) {
+  int errors = 0;
+  QString message;
+  TSaveSteps steps;
+  steps.statements = [&] {
+    Db().Exec(QStringLiteral(u"UPDATE T_ExpenseCard SET F_STATE = '禁用', F_UniqueCode = NULL WHERE F_CARDID IN "
+                             "(SELECT F_SlaveCARDID FROM T_MASTERSLAVERELATION WHERE F_MasterCARDID = ?)"),
+              {NotNullText(aCardID)});
+    Db().Exec(QStringLiteral("DELETE FROM T_MASTERSLAVERELATION WHERE F_MasterCARDID = ?"), {NotNullText(aCardID)});
+  };
+  SaveInTransaction(steps, errors, message);
+  return errors == 0;
+}
+
+// ---- consumption cards of the master/slave windows ------------------------
+
+Variant srv::TExpenseCardRule::GetByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_ExpenseCard WHERE F_ID = ?"), {Variant(NotNullText(aID))},
+                         {QStringLiteral("T_ExpenseCard")});
+}
+
+Variant srv::THandBrandRule::GetBandByBindExpenseCardID(const QString& aExpenseCardID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_BindExpenseCardID = ? ORDER BY F_ID"),
+                         {Variant(NotNullText(aExpenseCardID))}, {QStringLiteral("T_HANDBRAND")});
+}

@@ -1,0 +1,3 @@
+-- The time of day a member's card may be used in (both empty: any time).
+ALTER TABLE T_CLIENT ADD COLUMN F_STARTPERIODTIME TIMESTAMP;
+ALTER TABLE T_CLIENT ADD COLUMN F_ENDPERIODTIME TIMESTAMP;

@@ -1,0 +1,104 @@
+// Card transfer and replacement: the window's slot (the card windows fill
+// it) and TCardChangeEditor, the window's rules without the window: the
+// lookups of the outgoing and incoming cards, the checks before the save,
+// and the save-all packet of a transfer or a replacement with its change
+// record, member rows, counted-use items, balance log, state log and card
+// stock row, saved in one call.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "foundation/service_slot.h"
+#include "platform/currency.h"
+#include "platform/variant.h"
+
+class QWidget;
+class TClientDataSet;
+
+// The card transfer and replacement window (TCardChangeEdiTForm), modal.
+struct TCardChangeWindow {
+  struct TOpen {
+    QString Caption;   // "转卡" or "换卡"
+    QString ClientID;  // the outgoing card, looked up at once
+    QString OldCardID;
+    bool IsCanInputMoney = false;
+    bool SaveDataInCardEnabled = true;
+  };
+  std::function<void(const TOpen& aOpen, QWidget* aOwner)> Show;
+};
+WEXO_SERVICE_SLOT(TCardChangeWindow);
+
+class TCardChangeEditor {
+ public:
+  TCardChangeEditor();
+  ~TCardChangeEditor();
+  TCardChangeEditor(const TCardChangeEditor&) = delete;
+  TCardChangeEditor& operator=(const TCardChangeEditor&) = delete;
+
+  // The kind is the caption alone: "转卡" a transfer, anything else a
+  // replacement.
+  QString Caption;
+  bool IsTransfer() const;
+  bool IsCanInputMoney = false;
+
+  enum class TFocus { None, ClientId, NewClientId, Money, Integral };
+
+  // ---- controls -----------------------------------------------------
+  QString dbeClientId, dbeNewClientId, dbeMoney = QStringLiteral("0"), dbedtIntegral = QStringLiteral("0"),
+          dbeExpense = QStringLiteral("0"), dbeRemark;
+  bool cbIsOldStop = true, cbIsOldStopEnabled = false;
+  bool chkMemberTime = true, cbPrint = false, cbViewCard = false, cbViewCardVisible = false;
+  bool IsSaveDataInCard = true, IsSaveDataInCardVisible = false;
+  bool dbeMoneyEnabled = false, dbedtIntegralEnabled = false, grpInVisible = false;
+  QString lblAwoke;
+  TFocus Focus = TFocus::None;
+  bool Closed = false;  // saved: the window closes
+
+  // ---- datasets -------------------------------------------------------
+  std::unique_ptr<TClientDataSet> cdsCardChangeLog, cdsClient, cdsClient1, cdsMemberByTime, cdsMemberByTime1,
+      cdsVCardType, cdsCardManger, cdsClientStateChangelog;
+
+  // The SMS code check of the member (0 refused, 1 passed; the window's
+  // verification dialog); empty: the code is not asked.
+  std::function<int(const QString& aClientID, const QString& aName, const QString& aOperation,
+                    const QString& aMobile)>
+      VerifyCode;
+  // The receipts after a save (aPreview false: printing).
+  std::function<void(bool aPreview)> PrintCardChange, PrintViewCardChange;
+
+  void FormCreate();
+  void dbeClientIdExit();
+  void dbeNewClientIdExit();
+  bool LoadOldClient(const QString& aCardID);
+  bool LoadNewClient(const QString& aCardID);
+  // True when any member row holds the id, whatever its check value.
+  static bool MemberExists(const QString& aCardID);
+  bool CheckPassword();
+  // The period windows of two card types ("HH:mm:ss" texts; empty when the
+  // type is not known).
+  static bool IsSamePeriodCardType(const QString& aStartA, const QString& aEndA, const QString& aStartB,
+                                   const QString& aEndB);
+  // The checks, the password and the save; true when saved.
+  bool btnSaveClick();
+  bool SaveCardChange();
+  // The balance-weighted rebate of a transfer's incoming card.
+  static Currency BlendedRebate(Currency aMoney, Currency aOutRebate, Currency aInBalance, Currency aInRebate);
+  // A failure of the server's answer (above 0 or -1).
+  static bool IsSaveFailure(int aErrorCount) { return aErrorCount > 0 || aErrorCount == -1; }
+  // The replacement's new card content (19 lines; line 2 the plain
+  // password).
+  QStringList NewCardContent(Currency aMoney) const;
+
+ private:
+  bool Fail(const QString& aText, TFocus aFocus, bool aError = false);
+  bool CheckCreditAndArrears();
+  bool ShopStopsRecharge(const TClientDataSet& aMember);
+  bool SamePeriod(const QString& aTypeA, const QString& aTypeB);
+  bool InputInternalCardID();
+  bool RewriteCard();
+  void WriteVisualCardNumber();
+  bool FSaveTried = false;
+  QStringList FOutgoing;  // the outgoing row's values, read before the save
+};

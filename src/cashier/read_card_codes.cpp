@@ -1,0 +1,146 @@
+// The card payment dialog's member codes and pay-order polling: the code a
+// guest scans (the outside platform's order code or the shop's member
+// checkout code from the pay library) and the 4-second poll for a pay order
+// confirmed on the phone, whose member is entered as if swiped.
+#include <QDateTime>
+#include <QImage>
+
+#include "cashier/read_card_rules.h"
+#include "checkout/cash_assist_behavior.h"
+#include "checkout/checkout_rows.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/log4wexo.h"
+#include "foundation/system_parameter.h"
+#include "foundation/wexo_system.h"
+#include "pay/wexo_pay_library.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "serverlink/cds_dssm.h"
+
+namespace {
+
+QString ReceiveID() {
+  TClientDataSet* r = CdsDSSM ? CdsDSSM->cdsReceive : nullptr;
+  return r && r->Active() && r->RecordCount() > 0 ? checkout::Str(r, QStringLiteral("F_ID")) : QString();
+}
+
+QString BillTotal() {
+  TClientDataSet* lines = CdsDSSM ? CdsDSSM->cdsConsume : nullptr;
+  if (!lines || !lines->Active() || lines->RecordCount() == 0) return QStringLiteral("0");
+  Currency sum;
+  checkout::TRecNoKeeper keep(lines);
+  for (lines->First(); !lines->Eof(); lines->Next()) sum = sum + checkout::Money(lines, QStringLiteral("F_GATHERINGSUM"));
+  return sum.toString();
+}
+
+}  // namespace
+
+void TReadCardRules::InitCodeChoice() {
+  rbHouMiQRCodeVisible = rbHouMiQRCode = ShopParameter.IsUseHouMiAPI;
+  rbCheckCheckoutCodeVisible = ShopParameter.IsUseWeChatCheckout;
+  if (ShopParameter.IsUseWeChatCheckout) {
+    rbCheckCheckoutCode = true;
+    rbHouMiQRCode = false;
+  }
+  TClientDataSet* lines = CdsDSSM ? CdsDSSM->cdsConsume : nullptr;
+  tmrPayOrderEnabled = !ShopParameter.IsClientCashWeChatCode && lines && lines->Active();
+}
+
+QString TReadCardRules::CodeOrderID(bool aNewForUnsaved) {
+  const QString id = ReceiveID();
+  if (id != u"新增") return id;
+  if (aNewForUnsaved || NewReceiveID.isEmpty())
+    NewReceiveID = QStringLiteral("new") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+  return NewReceiveID;
+}
+
+bool TReadCardRules::CreateQRCode(QImage& oBitmap) {
+  TClientDataSet* client = CdsDSSM->cdsClient;
+  if (client->Active() && client->RecordCount() > 0 && checkout::Str(client, QStringLiteral("F_ID")) == edtID)
+    return false;
+  oBitmap = QImage(240, 240, QImage::Format_RGB32);
+  oBitmap.fill(Qt::white);
+  if (rbHouMiQRCodeVisible && rbHouMiQRCode) {
+    TCashAssistBehavior::GetHouMiQRCodeImage(oBitmap);
+    return true;
+  }
+  if (!(rbCheckCheckoutCodeVisible && rbCheckCheckoutCode)) return false;
+  const QString uri = ShopParameter.WeChatClientPayScanQRCodeURI;
+  if (uri.isEmpty()) {
+    AppInfo(QStringLiteral(u"参数 WeChatClientPayScanQRCodeURI未设置,请检查"));
+    return false;
+  }
+  TWexoPaySession pay;
+  if (!pay.Loaded()) {
+    AppInfo(WexoPayMissingText);
+    return false;
+  }
+  QString url = uri;
+  if (pay.Exports().WexoPayCreateUrl)
+    pay.Exports().WexoPayCreateUrl(
+        url, uri,
+        {QStringLiteral("[BASEURI]"), QStringLiteral("[ShopID]"), QStringLiteral("[OrderID]"), QStringLiteral("[money]"),
+         QStringLiteral("[CrmID]")},
+        {ShopParameter.WeChatBaseURI, CurrentShopID, CodeOrderID(true), BillTotal(), ShopParameter.WeChatCRMID});
+  if (pay.Exports().WexoPayCreateBitmap) pay.Exports().WexoPayCreateBitmap(nullptr, url, nullptr, oBitmap);
+  return true;
+}
+
+void TReadCardRules::tmrPayOrderTimer() {
+  tmrPayOrderEnabled = false;
+  struct TReenable {
+    bool& flag;
+    ~TReenable() { flag = true; }
+  } reenable{tmrPayOrderEnabled};
+  if (!IsShowing || !ShopParameter.IsUseWeChatCheckout || !rbCheckCheckoutCode) return;
+  const QString order = CodeOrderID(false);
+  QString ids;
+  if (ShopParameter.EnableOnlineMemberService) {
+    // The cloud member service is not reached from here.
+    return;
+  }
+  {
+    TWexoPaySession pay;
+    if (!pay.Loaded()) {
+      AppInfo(WexoPayMissingText);
+      return;
+    }
+    QString payOrder;
+    try {
+      payOrder = pay.CheckHaveOrder(order, ShopParameter.CheckCheckoutCodeTime).value_or(QString());
+      LogError(QStringLiteral("WexoPayCheckHaveOrder ReceviceID:") + order);
+      LogError(QStringLiteral("WexoPayCheckHaveOrder FPayOrderID^:") + payOrder);
+    } catch (const std::exception& e) {
+      LogError(QStringLiteral("WexoPayCheckHaveOrder Error ") + QString::fromUtf8(e.what()));
+      payOrder.clear();
+    }
+    if (PayOrderID) *PayOrderID = payOrder;
+    if (!payOrder.isEmpty()) {
+      ids = pay.GetClientIDByPayOrderID(payOrder).value_or(QString());
+      if (ids.isEmpty()) LogInfo(QStringLiteral("RecClientID = ''"));
+    } else {
+      LogInfo(QStringLiteral("FPayOrderID^ = ''"));
+    }
+  }
+  if (ids.isEmpty() || ids == u"null") return;
+  if (ids.contains(u',') && ChooseCardID) {
+    const QString chosen = ChooseCardID(ids.split(u',', Qt::SkipEmptyParts));
+    if (!chosen.isEmpty()) ids = chosen;
+  }
+  if (ids == FClientID && !edtID.isEmpty()) return;
+  MarkCardConfirmed();
+  ICardContentItems = QStringList{ids};
+  SetClientID(ids);
+  if (!FIsCredit) InitPayDetail();
+  TClientDataSet* client = CdsDSSM->cdsClient;
+  if (client->Active() && client->RecordCount() > 0 && checkout::Str(client, QStringLiteral("F_ID")) == ids) {
+    try {
+      edtPassword = TWexoSystem::ZarnDecry(checkout::Str(client, QStringLiteral("F_PASSWORD")), SettingsKey());
+    } catch (const std::exception&) {
+      edtPassword.clear();
+    }
+    if (bbtnOKEnabled) Focus = TFocus::OK;
+  }
+  ICardContentItems.reset();
+}

@@ -1,0 +1,492 @@
+#include "cashier/read_card_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include "admin/member_checks.h"
+#include "cards/card_change.h"
+#include "cashier/cash_check_out_commands.h"
+#include "cashier/client_input_password_form.h"
+#include "cards/forms/select_card_id_form.h"
+#include "checkout/client_cash_screen.h"
+#include "checkout/checkout_rows.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/data_set_model.h"
+#include "foundation/system_parameter.h"
+#include "foundation/module_registry.h"
+#include "foundation/popedom.h"
+#include "platform/client_data_set.h"
+#include "rights/temp_accredit.h"
+#include "serverlink/cds_dssm.h"
+
+namespace {
+
+QString Q16(const char16_t* s) { return QString::fromUtf16(s); }
+
+QLineEdit* MoneyEdit(QWidget* parent) {
+  auto* e = new QLineEdit(QStringLiteral("0"), parent);
+  e->setMaxLength(15);
+  return e;
+}
+
+}  // namespace
+
+TReadCardForm::TReadCardForm(QWidget* aOwner) : TBaseForm(aOwner) {
+  setObjectName(QStringLiteral("ReadCardForm"));
+  FRules.FormCreate();
+  BuildControls();
+  Sync();
+}
+
+TReadCardForm::~TReadCardForm() {
+  // The edits still signal while the base window takes them down.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
+void TReadCardForm::BuildControls() {
+  auto* grid = new QGridLayout(this);
+  int row = 0;
+  auto label = [&](const char16_t* text, int r, int c) { grid->addWidget(new QLabel(Q16(text), this), r, c); };
+  edtID = new QLineEdit(this);
+  edtID->setObjectName(QStringLiteral("edtID"));
+  edtID->installEventFilter(this);
+  bbtnReadICard = new QPushButton(Q16(u"读IC卡F12"), this);
+  btnSlashCode = new QPushButton(Q16(u"扫码(&F11)"), this);
+  lblIDCount = new QLabel(QStringLiteral("0"), this);
+  label(u"卡    号", row, 0);
+  grid->addWidget(edtID, row, 1, 1, 2);
+  grid->addWidget(lblIDCount, row, 3);
+  grid->addWidget(bbtnReadICard, row, 4);
+  grid->addWidget(btnSlashCode, row, 5);
+  ++row;
+  grid->addWidget(new QLabel(Q16(u"您可以在会员中刷卡输入卡号/姓名/电话/手机/拼音码进行查找"), this), row, 0, 1, 6);
+  ++row;
+  dblcehClientName = new QTableView(this);
+  dblcehClientName->setObjectName(QStringLiteral("dblcehClientName"));
+  dblcehClientName->setSelectionBehavior(QAbstractItemView::SelectRows);
+  dblcehClientName->setMaximumHeight(200);
+  dblcehClientName->hide();
+  grid->addWidget(dblcehClientName, row, 0, 1, 6);
+  ++row;
+  btnPWD = new QPushButton(this);
+  edtPassword = new QLineEdit(this);
+  edtPassword->setObjectName(QStringLiteral("edtPassword"));
+  edtPassword->setEchoMode(QLineEdit::Password);
+  edtPassword->installEventFilter(this);
+  if (QGuiApplication::screens().size() > 1) {
+    Keypad = new TClientInputPasswordForm(this);
+    Keypad->SetReadCardPasswordEdt(edtPassword);
+  }
+  lblPasswordCount = new QLabel(QStringLiteral("0"), this);
+  btnSendVCode = new QPushButton(this);
+  grid->addWidget(btnPWD, row, 0);
+  grid->addWidget(edtPassword, row, 1, 1, 2);
+  grid->addWidget(lblPasswordCount, row, 3);
+  grid->addWidget(btnSendVCode, row, 4);
+  ++row;
+  lblName = new QLabel(this);
+  lblMoveTel = new QLabel(this);
+  lblCanCostMoney = new QLabel(this);
+  label(u"姓    名", row, 0);
+  grid->addWidget(lblName, row, 1);
+  label(u"手  机", row, 2);
+  grid->addWidget(lblMoveTel, row, 3);
+  label(u"余  额", row, 4);
+  grid->addWidget(lblCanCostMoney, row, 5);
+  ++row;
+  auto* pay = new QGroupBox(this);
+  auto* pg = new QGridLayout(pay);
+  edtVIP = MoneyEdit(pay);
+  edtVIP->setReadOnly(true);
+  edtCash = MoneyEdit(pay);
+  edtBank = MoneyEdit(pay);
+  edtOther1 = MoneyEdit(pay);
+  cbOther1 = new QComboBox(pay);
+  cbOther1->setEditable(false);
+  grpPresentMoney = new QWidget(pay);
+  auto* gl = new QHBoxLayout(grpPresentMoney);
+  gl->setContentsMargins(0, 0, 0, 0);
+  gl->addWidget(new QLabel(Q16(u"储值卡赠送"), grpPresentMoney));
+  edtPresentMoney = MoneyEdit(grpPresentMoney);
+  gl->addWidget(edtPresentMoney);
+  pg->addWidget(new QLabel(Q16(u"储 值 卡"), pay), 0, 0);
+  pg->addWidget(edtVIP, 0, 1);
+  pg->addWidget(grpPresentMoney, 0, 2, 1, 2);
+  pg->addWidget(new QLabel(Q16(u"现  金"), pay), 1, 0);
+  pg->addWidget(edtCash, 1, 1);
+  pg->addWidget(new QLabel(Q16(u"银行卡"), pay), 1, 2);
+  pg->addWidget(edtBank, 1, 3);
+  pg->addWidget(cbOther1, 2, 0);
+  pg->addWidget(edtOther1, 2, 1);
+  lblBuXian = new QLabel(pay);
+  lblBuXian->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+  lblInfo = new QLabel(Q16(u"会员补现不享受折扣"), pay);
+  pg->addWidget(lblBuXian, 2, 2);
+  pg->addWidget(lblInfo, 2, 3);
+  grid->addWidget(pay, row, 0, 1, 6);
+  ++row;
+  chkIsRoomCheckout = new QCheckBox(Q16(u"房间置空"), this);
+  chkIsRoomCheckout->setChecked(true);
+  chkIsRoomCheckout->hide();
+  cbPriorCheckout = new QCheckBox(Q16(u"预结账"), this);
+  cbPriorCheckout->hide();
+  grid->addWidget(chkIsRoomCheckout, row, 0);
+  rbHouMiQRCode = new QRadioButton(Q16(u"厚米"), this);
+  rbCheckCheckoutCode = new QRadioButton(Q16(u"会员"), this);
+  imgMember = new QLabel(this);
+  imgMember->setObjectName(QStringLiteral("imgMember"));
+  imgMember->setFixedSize(120, 120);
+  imgMember->setScaledContents(true);
+  imgMember->hide();
+  grid->addWidget(rbHouMiQRCode, row, 1);
+  grid->addWidget(rbCheckCheckoutCode, row, 2);
+  grid->addWidget(imgMember, row - 3, 5, 4, 1);
+  ++row;
+  auto* buttons = new QHBoxLayout;
+  bbtnOK = new QPushButton(Q16(u"确定&O"), this);
+  bbtnCancel = new QPushButton(Q16(u"取消&C"), this);
+  bbtnChangePassword = new QPushButton(Q16(u"改密码"), this);
+  bbtnSupplement = new QPushButton(Q16(u"充值(&S)"), this);
+  bbtnChangCard = new QPushButton(Q16(u"转卡(&Z)"), this);
+  bbtnPriorCheckout = new QPushButton(Q16(u"预结帐&P"), this);
+  for (QPushButton* b : {bbtnOK, bbtnPriorCheckout, bbtnChangePassword, bbtnSupplement, bbtnChangCard, bbtnCancel}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  grid->addLayout(buttons, row, 0, 1, 6);
+  Timer2 = new QTimer(this);
+  Timer2->setInterval(1000);
+  tmrPayOrder = new QTimer(this);
+  tmrPayOrder->setInterval(4000);
+  connect(tmrPayOrder, &QTimer::timeout, this, &TReadCardForm::tmrPayOrderTimer);
+  for (QRadioButton* rb : {rbHouMiQRCode, rbCheckCheckoutCode})
+    connect(rb, &QRadioButton::clicked, this, [this] {
+      FRules.rbHouMiQRCode = rbHouMiQRCode->isChecked();
+      FRules.rbCheckCheckoutCode = rbCheckCheckoutCode->isChecked();
+      if (isVisible()) CreateQRCode();
+    });
+
+  connect(bbtnOK, &QPushButton::clicked, this, &TReadCardForm::bbtnOKClick);
+  connect(bbtnPriorCheckout, &QPushButton::clicked, this, &TReadCardForm::bbtnPriorCheckoutClick);
+  connect(bbtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(bbtnReadICard, &QPushButton::clicked, this, &TReadCardForm::bbtnReadICardClick);
+  connect(bbtnChangCard, &QPushButton::clicked, this, &TReadCardForm::bbtnChangCardClick);
+  connect(bbtnChangePassword, &QPushButton::clicked, this, &TReadCardForm::bbtnChangePasswordClick);
+  connect(bbtnSupplement, &QPushButton::clicked, this, &TReadCardForm::bbtnSupplementClick);
+  connect(btnSlashCode, &QPushButton::clicked, this, [] { AppInfo(Q16(u"该功能暂未开放!")); });
+  connect(btnSendVCode, &QPushButton::clicked, this, &TReadCardForm::btnSendVCodeClick);
+  connect(btnPWD, &QPushButton::clicked, this, [this] {
+    if (!ShopParameter.UseClientVCode) return;
+    FRules.nVCodeClick(!FRules.UseVCode);
+    if (FRules.CountdownRunning()) Timer2->start();
+    Sync();
+  });
+  connect(Timer2, &QTimer::timeout, this, [this] {
+    FRules.Timer2Timer();
+    if (!FRules.CountdownRunning()) Timer2->stop();
+    Sync();
+  });
+  connect(edtID, &QLineEdit::textEdited, this, [this](const QString& t) {
+    FRules.edtID = t;
+    FRules.edtIDChange();
+    lblIDCount->setText(QString::number(t.size()));
+  });
+  connect(edtID, &QLineEdit::editingFinished, this, [this] {
+    if (!FSyncing && edtID->text() != checkout::Str(CdsDSSM->cdsClient, QStringLiteral("F_ID"))) edtIDExit();
+  });
+  connect(edtPassword, &QLineEdit::textEdited, this, [this](const QString& t) {
+    FRules.edtPassword = t;
+    lblPasswordCount->setText(QString::number(t.size()));
+  });
+  connect(cbOther1, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+    if (FSyncing) return;
+    FRules.cbOther1 = t;
+    if (t.isEmpty()) FRules.edtOther1 = QStringLiteral("0");
+    Sync();
+  });
+  const std::pair<QLineEdit*, TReadCardRules::TAmount> amounts[] = {{edtCash, TReadCardRules::TAmount::Cash},
+                                                                    {edtBank, TReadCardRules::TAmount::Bank},
+                                                                    {edtOther1, TReadCardRules::TAmount::Other},
+                                                                    {edtPresentMoney, TReadCardRules::TAmount::Present}};
+  for (const auto& [edit, kind] : amounts)
+    connect(edit, &QLineEdit::editingFinished, this, [this, k = kind] { AmountChanged(k); });
+  connect(dblcehClientName, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+    if (FRules.cdsPick) {
+      FRules.cdsPick->SetRecNo(i.row() + 1);
+      PickChosen(checkout::Str(FRules.cdsPick.get(), QStringLiteral("F_ID")));
+    }
+  });
+  resize(760, 460);
+}
+
+void TReadCardForm::Setup(const TReadCardRequest& aRequest) {
+  FRules.IsCheckOut = aRequest.IsCheckOut;
+  FRules.IsVIPCard = aRequest.IsVIPCard;
+  FRules.IsCheckOutRequestPassWord = aRequest.IsCheckOutRequestPassWord;
+  FRules.SetShowType(aRequest.ShowType);
+  FRules.SetIsOnlyPriorCheckout(aRequest.IsOnlyPriorCheckout);
+  chkIsRoomCheckout->setVisible(aRequest.RoomBoxVisible);
+  if (!aRequest.CardContent.isEmpty()) FRules.ICardContentItems = QStringList{aRequest.CardContent};
+  if (!aRequest.ClientID.isEmpty()) FRules.SetClientID(aRequest.ClientID);
+  if (!aRequest.Password.isEmpty()) FRules.edtPassword = aRequest.Password;
+  FRules.PayOrderID = aRequest.PayOrderID;
+  FRules.ChooseCardID = [this](const QStringList& aIDs) { return ChooseCardID(aIDs.join(u','), this); };
+  FRules.InitCodeChoice();
+  if (FRules.tmrPayOrderEnabled) tmrPayOrder->start();
+  Sync();
+  if (!ShopParameter.IsClientCashWeChatCode) QTimer::singleShot(0, this, [this] { CreateQRCode(); });
+}
+
+void TReadCardForm::CreateQRCode() {
+  TakeEdits();
+  QImage bitmap;
+  if (FRules.CreateQRCode(bitmap)) {
+    imgMember->setPixmap(QPixmap::fromImage(bitmap));
+    imgMember->show();
+    const bool chosen = (FRules.rbHouMiQRCodeVisible && FRules.rbHouMiQRCode) ||
+                        (FRules.rbCheckCheckoutCodeVisible && FRules.rbCheckCheckoutCode);
+    if (chosen && ClientCashScreen() && !ShopParameter.IsClientCashWeChatCode)
+      ClientCashScreen()->ShowQRCode(bitmap, QString());
+  }
+}
+
+void TReadCardForm::tmrPayOrderTimer() {
+  tmrPayOrder->stop();
+  TakeEdits();
+  FRules.IsShowing = isVisible();
+  FRules.tmrPayOrderTimer();
+  Sync();
+  if (FRules.tmrPayOrderEnabled) tmrPayOrder->start();
+}
+
+void TReadCardForm::Answer(TReadCardAnswer& oAnswer) const {
+  oAnswer.ClientID = FRules.edtID;
+  oAnswer.IsStrokeCard = FRules.FIsStrokeCard;
+  oAnswer.RoomChecked = chkIsRoomCheckout->isChecked();
+  oAnswer.PriorCheckout = FRules.cbPriorCheckout;
+  oAnswer.IsReadICCard = FRules.IsReadICCard;
+}
+
+void TReadCardForm::TakeEdits() {
+  FRules.edtID = edtID->text();
+  FRules.edtPassword = edtPassword->text();
+  FRules.edtCash = edtCash->text();
+  FRules.edtBank = edtBank->text();
+  FRules.edtOther1 = edtOther1->text();
+  FRules.edtPresentMoney = edtPresentMoney->text();
+  FRules.cbOther1 = cbOther1->currentText();
+}
+
+void TReadCardForm::Sync() {
+  FSyncing = true;
+  const TReadCardRules& r = FRules;
+  setWindowTitle(r.CardCaption.isEmpty() ? r.Caption : r.CardCaption);
+  if (edtID->text() != r.edtID) edtID->setText(r.edtID);
+  edtID->setEnabled(r.edtIDEnabled);
+  rbHouMiQRCode->setVisible(r.rbHouMiQRCodeVisible);
+  rbHouMiQRCode->setChecked(r.rbHouMiQRCode);
+  rbCheckCheckoutCode->setVisible(r.rbCheckCheckoutCodeVisible);
+  rbCheckCheckoutCode->setChecked(r.rbCheckCheckoutCode);
+  lblIDCount->setText(QString::number(r.edtID.size()));
+  if (edtPassword->text() != r.edtPassword) edtPassword->setText(r.edtPassword);
+  edtPassword->setEnabled(r.edtPasswordEnabled);
+  lblPasswordCount->setText(QString::number(r.edtPassword.size()));
+  btnPWD->setText(r.btnPWDCaption);
+  btnSendVCode->setText(r.btnSendVCodeCaption);
+  btnSendVCode->setVisible(r.btnSendVCodeVisible);
+  btnSendVCode->setEnabled(r.btnSendVCodeEnabled);
+  bbtnReadICard->setVisible(r.bbtnReadICardVisible);
+  bbtnReadICard->setEnabled(r.bbtnReadICardEnabled);
+  TClientDataSet* client = CdsDSSM->cdsClient;
+  const bool member = checkout::HasRow(client);
+  lblName->setText(member ? checkout::Str(client, QStringLiteral("F_NAME")) : QString());
+  lblMoveTel->setText(member ? checkout::Str(client, QStringLiteral("F_MOVETEL")) : QString());
+  lblCanCostMoney->setText(member ? checkout::Money(client, QStringLiteral("F_CANCOSTMONEY")).toString() : QString());
+  edtVIP->setText(r.edtVIP);
+  edtVIP->setEnabled(r.edtVIPEnabled);
+  edtCash->setText(r.edtCash);
+  edtCash->setEnabled(r.edtCashEnabled);
+  edtBank->setText(r.edtBank);
+  edtBank->setEnabled(r.edtBankEnabled);
+  if (cbOther1->count() != r.OtherPayTypes.size() + 1) {
+    cbOther1->clear();
+    cbOther1->addItem(QString());
+    cbOther1->addItems(r.OtherPayTypes);
+  }
+  cbOther1->setCurrentText(r.cbOther1);
+  cbOther1->setEnabled(r.cbOther1Enabled);
+  edtOther1->setText(r.edtOther1);
+  edtOther1->setEnabled(!r.cbOther1.isEmpty() && r.cbOther1Enabled);
+  edtPresentMoney->setText(r.edtPresentMoney);
+  grpPresentMoney->setVisible(r.grpPresentMoneyVisible);
+  grpPresentMoney->setEnabled(r.grpPresentMoneyEnabled);
+  lblBuXian->setText(r.lblBuXian);
+  lblBuXian->setVisible(r.lblBuXianVisible);
+  lblInfo->setVisible(r.lblInfoVisible);
+  bbtnOK->setEnabled(r.bbtnOKEnabled);
+  bbtnPriorCheckout->setVisible(r.bbtnPriorCheckoutVisible);
+  bbtnSupplement->setEnabled(r.bbtnSupplementEnabled);
+  bbtnChangCard->setVisible(r.bbtnChangCardVisible);
+  bbtnChangePassword->setEnabled(r.bbtnChangePasswordEnabled);
+  if (r.PickListVisible && r.cdsPick) {
+    FPickModel = std::make_unique<TDataSetModel>(r.cdsPick.get());
+    dblcehClientName->setModel(FPickModel.get());
+    dblcehClientName->show();
+  } else {
+    dblcehClientName->hide();
+  }
+  FSyncing = false;
+  ApplyFocus();
+}
+
+void TReadCardForm::ApplyFocus() {
+  QWidget* target = nullptr;
+  switch (FRules.Focus) {
+    case TReadCardRules::TFocus::ID: target = edtID; break;
+    case TReadCardRules::TFocus::Password: target = edtPassword; break;
+    case TReadCardRules::TFocus::OK: target = bbtnOK; break;
+    case TReadCardRules::TFocus::PriorCheckout: target = bbtnPriorCheckout; break;
+    case TReadCardRules::TFocus::Cash: target = edtCash; break;
+    case TReadCardRules::TFocus::Bank: target = edtBank; break;
+    case TReadCardRules::TFocus::Other: target = edtOther1; break;
+    case TReadCardRules::TFocus::Present: target = edtPresentMoney; break;
+    case TReadCardRules::TFocus::PickList: target = dblcehClientName; break;
+    case TReadCardRules::TFocus::Ticket:
+    case TReadCardRules::TFocus::None: break;
+  }
+  FRules.Focus = TReadCardRules::TFocus::None;
+  if (target && target->isEnabled() && isVisible()) target->setFocus();
+}
+
+bool TReadCardForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == edtID && aEvent->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(aEvent);
+    if (key->matches(QKeySequence::Paste)) {
+      FRules.edtIDPaste();
+    } else {
+      const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+      FRules.edtID = edtID->text();
+      FRules.edtIDKeyDown(enter, edtID->text().isEmpty() || edtID->selectedText() == edtID->text());
+    }
+  }
+  if (aWatched == edtPassword && aEvent->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(aEvent);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      TakeEdits();
+      FRules.edtPasswordEnter();
+      if (FRules.ModalResult == 1) accept();
+      Sync();
+      return true;
+    }
+  }
+  return TBaseForm::eventFilter(aWatched, aEvent);
+}
+
+void TReadCardForm::keyReleaseEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_F12 && bbtnReadICard->isEnabled()) bbtnReadICardClick();
+  TBaseForm::keyReleaseEvent(aEvent);
+}
+
+void TReadCardForm::edtIDExit(TReadCardRules::TExitTarget aTarget) {
+  TakeEdits();
+  FRules.edtIDExit(true, aTarget);
+  Sync();
+}
+
+void TReadCardForm::PickChosen(const QString& aClientID) {
+  TakeEdits();
+  FRules.PickListExit(aClientID);
+  Sync();
+}
+
+void TReadCardForm::AmountChanged(TReadCardRules::TAmount aEdit) {
+  if (FSyncing) return;
+  TakeEdits();
+  FRules.SplitPayment(aEdit);
+  Sync();
+}
+
+void TReadCardForm::bbtnOKClick() {
+  TakeEdits();
+  if (FRules.bbtnOKClick()) accept();
+  Sync();
+}
+
+void TReadCardForm::bbtnPriorCheckoutClick() {
+  TakeEdits();
+  if (FRules.bbtnPriorCheckoutClick()) accept();
+  Sync();
+}
+
+void TReadCardForm::bbtnReadICardClick() {
+  TakeEdits();
+  FRules.ReadICCard();
+  if (FRules.ModalResult == 2) {
+    reject();
+    return;
+  }
+  Sync();
+}
+
+void TReadCardForm::btnSendVCodeClick() {
+  TakeEdits();
+  FRules.btnSendVCodeClick();
+  if (FRules.CountdownRunning()) Timer2->start();
+  Sync();
+}
+
+void TReadCardForm::bbtnChangCardClick() {
+  if (!HasPopedom(117) && !IsSuccessfulTempLogin(117, Q16(u"转卡"), Q16(u"操作员:") + LoginUserName, true)) return;
+  TakeEdits();
+  if (FRules.edtID.isEmpty()) {
+    AppInfo(TReadCardRules::NoCardText);
+    FRules.Focus = TReadCardRules::TFocus::ID;
+    Sync();
+    return;
+  }
+  if (const TCardChangeWindow* w = ServiceOrNotice<TCardChangeWindow>()) {
+    TCardChangeWindow::TOpen open;
+    open.Caption = Q16(u"转卡");
+    open.ClientID = FRules.edtID;
+    w->Show(open, this);
+    FRules.SetClientID(FRules.edtID);
+  }
+  Sync();
+}
+
+void TReadCardForm::bbtnChangePasswordClick() {
+  const QString id = checkout::HasRow(CdsDSSM->cdsClient) ? checkout::Str(CdsDSSM->cdsClient, QStringLiteral("F_ID"))
+                                                            : QString();
+  if (ShowChangeClientPassword(id) && !id.isEmpty()) FRules.SetClientID(id);
+  FRules.Focus = TReadCardRules::TFocus::Password;
+  Sync();
+}
+
+// Recharge comes with the stored value.
+void TReadCardForm::bbtnSupplementClick() { AppInfo(Q16(u"该功能暂未开放!")); }
+
+void FillReadCardWindow(TModuleRegistry& aRegistry) {
+  aRegistry.Fill<TReadCardWindow>().Show = [](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
+    TReadCardForm form;
+    form.Setup(aRequest);
+    const bool ok = form.exec() == QDialog::Accepted;
+    if (ok) form.Answer(oAnswer);
+    if (!ok) CdsDSSM->cdsClient->Close();
+    return ok;
+  };
+}

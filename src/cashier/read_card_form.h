@@ -1,0 +1,87 @@
+// TReadCardForm ("请刷卡"): the member card payment dialog over
+// TReadCardRules: the member's card, number or search text with the pick
+// list, the password or SMS code, the member's name, mobile and balance,
+// the split over stored value, gift money, cash, bank card and one other
+// checkout type with the cash top-up, and the buttons. Opened by the
+// cashier's checkout through the TReadCardWindow slot.
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "cashier/read_card_rules.h"
+#include "foundation/base_form.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+class TDataSetModel;
+struct TReadCardAnswer;
+struct TReadCardRequest;
+
+class TReadCardForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TReadCardForm(QWidget* aOwner = nullptr);
+  ~TReadCardForm() override;
+
+  TReadCardRules& Rules() { return FRules; }
+  // The caller's mode and member (before showing).
+  void Setup(const TReadCardRequest& aRequest);
+  void Answer(TReadCardAnswer& oAnswer) const;
+
+  // Commands (the buttons and keys call them; tests too).
+  void edtIDExit(TReadCardRules::TExitTarget aTarget = TReadCardRules::TExitTarget::Other);
+  void PickChosen(const QString& aClientID);
+  void AmountChanged(TReadCardRules::TAmount aEdit);
+  void bbtnOKClick();
+  void bbtnPriorCheckoutClick();
+  void bbtnReadICardClick();
+  void bbtnChangCardClick();
+  void bbtnChangePasswordClick();
+  void bbtnSupplementClick();
+  void btnSendVCodeClick();
+  void CreateQRCode();      // the chosen code into imgMember (and the customer screen)
+  void tmrPayOrderTimer();  // one polling tick
+  // Applies the rules' values to the controls.
+  void Sync();
+
+  QLineEdit *edtID = nullptr, *edtPassword = nullptr;
+  // The member's keypad, bound to edtPassword, when a customer screen exists.
+  class TClientInputPasswordForm* Keypad = nullptr;
+  QLabel *lblName = nullptr, *lblMoveTel = nullptr, *lblCanCostMoney = nullptr, *lblIDCount = nullptr,
+         *lblPasswordCount = nullptr, *lblBuXian = nullptr, *lblInfo = nullptr;
+  QPushButton *btnPWD = nullptr, *btnSendVCode = nullptr, *bbtnReadICard = nullptr, *btnSlashCode = nullptr;
+  QTableView* dblcehClientName = nullptr;
+  class QRadioButton *rbHouMiQRCode = nullptr, *rbCheckCheckoutCode = nullptr;
+  QLabel* imgMember = nullptr;
+  QTimer* tmrPayOrder = nullptr;
+  QLineEdit *edtVIP = nullptr, *edtPresentMoney = nullptr, *edtCash = nullptr, *edtBank = nullptr,
+            *edtOther1 = nullptr;
+  QWidget* grpPresentMoney = nullptr;
+  QComboBox* cbOther1 = nullptr;
+  QCheckBox *chkIsRoomCheckout = nullptr, *cbPriorCheckout = nullptr;
+  QPushButton *bbtnOK = nullptr, *bbtnCancel = nullptr, *bbtnChangePassword = nullptr, *bbtnSupplement = nullptr,
+              *bbtnChangCard = nullptr, *bbtnPriorCheckout = nullptr;
+  QTimer* Timer2 = nullptr;
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  void keyReleaseEvent(QKeyEvent* aEvent) override;
+
+ private:
+  void BuildControls();
+  void TakeEdits();
+  void ApplyFocus();
+
+  TReadCardRules FRules;
+  std::unique_ptr<TDataSetModel> FPickModel;
+  bool FSyncing = false;
+};
+
+// Fills TReadCardWindow with the dialog.
+void FillReadCardWindow(class TModuleRegistry& aRegistry);

@@ -1,0 +1,1170 @@
+#include "cashier/read_card_rules.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <cmath>
+
+#include "admin/verify_code.h"
+#include "cards/card_content.h"
+#include "cards/icard_logic.h"
+#include "cards/icard_reader.h"
+#include "cards/verification_word.h"
+#include "cashier/cashier_common.h"
+#include "checkout/cash_assist_behavior.h"
+#include "checkout/cash_calc_behavior.h"
+#include "checkout/checkout_rows.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/popedom.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/sync_card_balance_dialog.h"
+#include "foundation/system_parameter.h"
+#include "foundation/wexo_system.h"
+#include "platform/client_data_set.h"
+#include "platform/data_packet.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/check_out_type_rule_client.h"
+#include "proxies/members/arrearage_rule_client.h"
+#include "proxies/members/auto_id_rule_client.h"
+#include "proxies/members/client_rule_client.h"
+#include "rights/temp_accredit.h"
+#include "serverlink/cds_dssm.h"
+
+using checkout::HasRow;
+using checkout::Int;
+using checkout::Money;
+using checkout::Str;
+
+const QString TReadCardRules::NoCardText = QStringLiteral(u"对不起！请先刷卡！");
+const QString TReadCardRules::NoMemberText = QStringLiteral(u"您输入的会员不存在，请检查后再试！");
+const QString TReadCardRules::PaidWrongText = QStringLiteral(u"客户支付的金额不正确，不能结账!");
+
+namespace readcard {
+
+inline QString Q(const char16_t* s) { return QString::fromUtf16(s); }
+const Currency CreditSpendable = Currency(9999999);
+
+Currency Abs(Currency a) { return a < Currency() ? Currency() - a : a; }
+Currency Min(Currency a, Currency b) { return a < b ? a : b; }
+
+// Upper case of the ASCII letters only.
+QString UpperAscii(const QString& s) {
+  QString r = s;
+  for (QChar& c : r)
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+  return r;
+}
+
+TClientDataSet* Client() { return CdsDSSM->cdsClient; }
+TClientDataSet* CheckOut() { return CdsDSSM->cdsCheckOut; }
+
+QString Decipher(const QString& aStored) { return TWexoSystem::ZarnDecry(aStored, SettingsKey()); }
+QString Encipher(const QString& aPlain) { return TWexoSystem::ZarnEncry(aPlain, SettingsKey()); }
+
+bool BillHasLines() { return CdsDSSM->cdsConsume->Active() && CdsDSSM->cdsConsume->RecordCount() > 0; }
+
+// The checkout's amount to collect, 0 without a bill.
+Currency BillGathering() {
+  return HasRow(CheckOut()) && BillHasLines() ? Money(CheckOut(), QStringLiteral("F_GATHERING")) : Currency();
+}
+Currency BillWithoutRebate() {
+  TClientDataSet* c = CheckOut();
+  return Money(c, QStringLiteral("F_CONSUME")) - Money(c, QStringLiteral("F_EARNEST")) - Money(c, QStringLiteral("F_TICKET"));
+}
+
+// The work fields the dialog writes into the member row: present whatever
+// the server's packet holds.
+const char* const WorkFields[] = {"F_SUPPLEMENTARREARAGEMONEY", "F_REALLIMITMONEY", "F_REALCANCOSTMONEY",
+                                  "F_CONSUMECARDMONEY"};
+const char* const WorkFlags[] = {"F_IsGrantCheckOutNoRebate", "F_IsGrantCheckOutClientPrice"};
+
+void SetMemberPacket(const Variant& aData) {
+  TDataPacket p = TDataPacket::Parse(aData.toBytes());
+  auto add = [&](const char* name, TFieldType type) {
+    const QString n = QString::fromLatin1(name);
+    if (p.FieldIndex(n) >= 0) return;
+    TPacketField f;
+    f.Name = n;
+    f.DataType = type;
+    p.Fields.push_back(f);
+    for (TPacketRow& row : p.Rows) {
+      if (row.State == TPacketRowState::Deleted) continue;
+      row.Values.push_back(type == ftInteger ? Variant(0) : Variant(Currency()));
+      if (!row.Original.empty()) row.Original.push_back(row.Values.back());
+    }
+  };
+  for (const char* f : WorkFields) add(f, ftCurrency);
+  for (const char* f : WorkFlags) add(f, ftInteger);
+  Client()->Close();
+  Client()->SetDataPacket(p.ToJson());
+}
+
+QString Money2(Currency c) { return c.toString(); }
+
+}  // namespace readcard
+
+using namespace readcard;
+
+TReadCardRules::TReadCardRules() : FCVCode(std::make_unique<TCVCode>()) {}
+TReadCardRules::~TReadCardRules() = default;
+
+qint64 TReadCardRules::Now() const {
+  if (Tick) return Tick();
+  static QElapsedTimer clock;
+  if (!clock.isValid()) clock.start();
+  return clock.elapsed() + 1;
+}
+
+Currency TReadCardRules::Amount(const QString& aText) const {
+  bool ok = false;
+  const double v = aText.trimmed().toDouble(&ok);
+  return ok ? Currency::fromDouble(v) : Currency();
+}
+
+void TReadCardRules::SetAmount(QString& oEdit, Currency aValue) { oEdit = aValue.toString(); }
+
+bool TReadCardRules::GiftMoneyInUse() const { return SystemParameter.EnableClientPresentMoney && !TmpPresentMoneyDisabled; }
+
+// ---- creation ----------------------------------------------------------
+
+void TReadCardRules::FormCreate() {
+  TmpPresentMoneyDisabled = false;
+  FIsShouQuanOK = false;
+  bbtnSupplementEnabled = HasPopedom(9);
+  IsShowCrediTForm = true;
+  switch (SystemParameter.IsMoneySaveCard) {
+    case 1:
+      bbtnReadICardEnabled = bbtnReadICardVisible = true;
+      edtIDEnabled = false;
+      break;
+    case 2:
+    case 3:
+      edtIDEnabled = true;
+      bbtnReadICardEnabled = bbtnReadICardVisible = true;
+      break;
+    default:
+      edtIDEnabled = true;
+      bbtnReadICardEnabled = bbtnReadICardVisible = false;
+  }
+  bbtnChangCardVisible = SystemParameter.IsMoneySaveCard != 1;
+  Caption = SystemParameter.DefaultPassWord.isEmpty()
+                ? Q(u"请刷卡  会员默认密码为空")
+                : Q(u"请刷卡  会员默认密码为") + SystemParameter.DefaultPassWord;
+  bbtnPriorCheckoutVisible = SystemParameter.IsPriorCheckout;
+  LoadOtherPayTypes();
+  FIsClientReLoad = false;
+  grpPresentMoneyVisible = SystemParameter.EnableClientPresentMoney;
+  // SMS code settings.
+  UseVCode = ShopParameter.UseClientVCode && ShopParameter.AutoClientVCode;
+  btnPWDCaption = UseVCode ? Q(u"验 证 码") : Q(u"密    码");
+  btnSendVCodeVisible = UseVCode;
+}
+
+void TReadCardRules::SetShowType(int aShowType) {
+  FShowType = aShowType;
+  if (aShowType == 1) {
+    edtPasswordEnabled = bbtnChangePasswordEnabled = IsCheckOut;
+    edtCashEnabled = edtBankEnabled = cbOther1Enabled = false;
+    bbtnPriorCheckoutVisible = false;
+    grpPresentMoneyVisible = false;
+  }
+  if (FIsCredit) {
+    edtPasswordEnabled = false;
+    edtIDEnabled = true;
+    edtVIPEnabled = false;
+  }
+}
+
+void TReadCardRules::LoadOtherPayTypes() {
+  OtherPayTypes.clear();
+  try {
+    TClientDataSet types;
+    types.SetData(TCheckOutTypeRuleClient().GetAll());
+    for (types.First(); !types.Eof(); types.Next()) {
+      if (Int(&types, QStringLiteral("F_IsStop")) != 0 || Int(&types, QStringLiteral("F_IsCheckout")) != 1) continue;
+      const QString name = Str(&types, QStringLiteral("F_NAME"));
+      if (name == u"现金" || name == u"挂帐" || name == u"银行卡") continue;
+      OtherPayTypes << name;
+    }
+  } catch (const std::exception&) {
+    // Without the list only the fixed pay types are offered.
+  }
+}
+
+// ---- swipe timing ---------------------------------------------------------
+
+void TReadCardRules::edtIDKeyDown(bool aEnter, bool aEmptyOrAllSelected) {
+  if ((edtID.isEmpty() || (aEmptyOrAllSelected && !aEnter)) && KeydownDatetime == 0) KeydownDatetime = Now();
+}
+
+void TReadCardRules::edtIDChange() {
+  if (edtID.isEmpty()) KeydownDatetime = 0;
+}
+
+void TReadCardRules::edtIDPaste() { KeydownDatetime = Now() - SystemParameter.ReadCardWaitMillisecond - 10; }
+
+// ---- lookup ------------------------------------------------------------------
+
+bool TReadCardRules::Refuse(const QString& aText, bool aClearID) {
+  Client()->Close();
+  if (!aText.isEmpty()) cashier::Info(aText);
+  if (aClearID) edtID.clear();
+  Focus = TFocus::ID;
+  return false;
+}
+
+void TReadCardRules::EnsureWorkFields() {
+  if (!Client()->Active()) return;
+  bool all = true;
+  for (const char* f : WorkFields) all = all && Client()->FindField(QString::fromLatin1(f));
+  for (const char* f : WorkFlags) all = all && Client()->FindField(QString::fromLatin1(f));
+  if (!all) SetMemberPacket(Client()->Data());
+}
+
+bool TReadCardRules::LoadClient() {
+  lblBuXianVisible = lblInfoVisible = false;
+  TClientDataSet* client = Client();
+  client->SetFiltered(false);
+  client->SetFilter(QString());
+  TClientRuleClient rule;
+  SetMemberPacket(rule.GetByID(edtID));
+  if (client->RecordCount() > 0) {
+    if (!HasPopedom(111) && Str(client, QStringLiteral("F_SHOPID")) != CurrentShopID) {
+      Refuse(Q(u"您无权限输入其他店会员，请检查后再试！"), false);
+      return false;
+    }
+  } else {
+    if (!edtIDEnabled) return false;
+    // The search text travels as a bound parameter only.
+    TClientDataSet found;
+    found.SetData(rule.GetByNameByPhoneByMoveTelByNameABCOrderByShopId(UpperAscii(edtID), CurrentShopID));
+    if (!HasPopedom(111)) {
+      found.SetFilter(QStringLiteral("F_SHOPID = ") + checkout::Quoted(CurrentShopID));
+      found.SetFiltered(true);
+    }
+    const int hits = found.RecordCount();
+    if (hits == 1) {
+      found.First();
+      SetMemberPacket(rule.GetByID(Str(&found, QStringLiteral("F_ID"))));
+    } else if (hits >= 2) {
+      cdsPick = std::make_unique<TClientDataSet>(QStringLiteral("cdsClient"));
+      cdsPick->SetData(found.Data());
+      if (!HasPopedom(111)) {
+        cdsPick->SetFilter(found.Filter());
+        cdsPick->SetFiltered(true);
+      }
+      client->Close();
+      PickListVisible = true;
+      Focus = TFocus::PickList;
+      return false;
+    } else {
+      Refuse(NoMemberText, false);
+      return false;
+    }
+  }
+  if (ShopParameter.IsCompelVerificationClinetCanMoney &&
+      !CheckVerificationWord(Str(client, QStringLiteral("F_ID")), Money(client, QStringLiteral("F_CANCOSTMONEY")).toString(),
+                             Str(client, QStringLiteral("F_VerificationWord")), VerificationKey())) {
+    Refuse(VerificationFailedText(), false);
+    if (PickListVisible) Focus = TFocus::PickList;
+    return false;
+  }
+  FIsClientReLoad = true;
+  FIsGrantCheckOutNoRebate = false;
+  if (SystemParameter.EnableClientPresentMoney && ShopParameter.IsClientPresentMoneyOnlyUsedCurShop) {
+    TmpPresentMoneyDisabled = Str(client, QStringLiteral("F_SHOPID")) != CurrentShopID;
+    grpPresentMoneyEnabled = !TmpPresentMoneyDisabled;
+  }
+  return true;
+}
+
+bool TReadCardRules::Authorised(int aWorkerRight, const QString& aSummary) {
+  return IsSuccessfulDelegating(aWorkerRight, Q(u"刷卡"), aSummary, false);
+}
+
+bool TReadCardRules::HandEntryAllowed(qint64 aTick) {
+  TClientDataSet* client = Client();
+  const QString entry = UpperAscii(edtID);
+  if (UpperAscii(Str(client, QStringLiteral("F_ID"))) != entry &&
+      UpperAscii(Str(client, QStringLiteral("F_INTERNALCARDID"))) != entry)
+    KeydownDatetime = aTick - SystemParameter.ReadCardWaitMillisecond - 10;
+  if (ICardContentItems && !ICardContentItems->isEmpty() && UpperAscii(ICardContentItems->value(0)) == entry) {
+    FIsStrokeCard = true;
+    return true;
+  }
+  FIsShouQuanOK = false;
+  const bool typed = !(SystemParameter.ReadCardWaitMillisecond >= aTick - KeydownDatetime);
+  if (typed) {
+    FIsStrokeCard = false;
+    const bool otherShop = Str(client, QStringLiteral("F_SHOPID")) != ComputerShopID;
+    const int right = otherShop ? 120 : 68;
+    if (!HasPopedom(right) && !IsSuccessfulTempLogin(right, Q(u"刷卡"), Q(u"会员卡号:") + edtID, false))
+      return Refuse(otherShop ? Q(u"对不起！你没有手工输入其它店卡号的权限，请刷卡！")
+                              : Q(u"对不起！你没有手工输入卡号的权限，请刷卡！"),
+                    true);
+  }
+  FIsShouQuanOK = true;
+  return true;
+}
+
+void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
+  TClientDataSet* client = Client();
+  if (aHasSender && ShopParameter.IsUseClientFingerPrints &&
+      (!client->Active() || Str(client, QStringLiteral("F_ID")) != edtID))
+    edtPassword.clear();
+  const bool skipLoad = aTarget == TExitTarget::Cancel || aTarget == TExitTarget::PickList ||
+                        aTarget == TExitTarget::ReadICard || aTarget == TExitTarget::TicketButton ||
+                        aTarget == TExitTarget::CodeChoice || aTarget == TExitTarget::SlashCode;
+  if (!FIsCredit && aTarget == TExitTarget::OptionBox) return;
+  if (aTarget == TExitTarget::OptionField && edtID.isEmpty()) return;
+  [&] {
+    if (skipLoad) return;
+    if (!edtID.isEmpty() && IsShowing && SystemParameter.IsMoneySaveCard == 3)
+      Focus = edtPasswordEnabled ? TFocus::Password : TFocus::OK;
+    if (edtID.isEmpty()) {
+      if (!ShopParameter.IsUseWeiXinPay) {
+        cashier::Info(NoCardText);
+        Focus = TFocus::ID;
+      }
+      return;
+    }
+    const QString oldID = client->Active() ? Str(client, QStringLiteral("F_ID")) : QString();
+    const qint64 b = Now();
+    if (!LoadClient()) {
+      if (!PickListVisible) Focus = TFocus::ID;
+      client->Close();
+      FIsStrokeCard = false;
+      return;
+    }
+    // Admission.
+    if (ICardContentItems && UpperAscii(edtID) == UpperAscii(ICardContentItems->value(0)))
+      FIsStrokeCard = true;
+    else
+      FIsStrokeCard = SystemParameter.ReadCardWaitMillisecond >= b - KeydownDatetime;
+    const QString card = Str(client, QStringLiteral("F_ID"));
+    const QString receiveID = Str(CdsDSSM->cdsReceive, QStringLiteral("F_ID"));
+    auto absence = [&]() {
+      const int limit = ShopParameter.ClientNotComeDayForAuthorized;
+      const QString last = Str(client, QStringLiteral("F_LASTDATE"));
+      int days = 0;
+      if (!last.isEmpty())
+        days = int(std::floor(TDateTime::Now().value() - checkout::When(client, QStringLiteral("F_LASTDATE")).value()));
+      if (limit >= 1 && days >= limit &&
+          !Authorised(8, Q(u"接待单[") + receiveID + Q(u"]会员卡号:") + card + Q(u" 超过") + QString::number(days) +
+                             Q(u"天未来消费")))
+        return Refuse(Q(u"对不起！你没有直接结账的权限，请刷卡！"), true);
+      return true;
+    };
+    if (ShopParameter.IsUseAuthorizedCheckoutByTime) {
+      if (!CheckClientUseCount(card)) return;
+      if (!Authorised(6, Q(u"接待单[") + receiveID + Q(u"]会员卡号:") + card)) {
+        Refuse(Q(u"对不起！你没有直接结账的权限，请刷卡！"), true);
+        return;
+      }
+      if (ShopParameter.ClientNotComeDayForAuthorized >= 1 && !absence()) return;
+    } else {
+      if (!absence()) return;
+      if (!CheckClientUseCount(card)) return;
+      if (!FIsCredit && !HandEntryAllowed(b)) return;
+    }
+    // Entered.
+    edtID = Str(client, QStringLiteral("F_ID"));
+    AskCreditAndArrearage();
+    if (!client->Active() || !CheckOtherShopCard(Str(client, QStringLiteral("F_SHOPID")))) {
+      Refuse(QString(), true);
+      return;
+    }
+    if (oldID != Str(client, QStringLiteral("F_ID"))) IsReadICCard = false;
+    if (!FIsCredit) InitPayDetail();
+    if (ShopParameter.UseClientVCode && ShopParameter.AutoClientVCode) btnSendVCodeClick();
+  }();
+  KeydownDatetime = 0;
+  if (aTarget != TExitTarget::Cancel && aTarget != TExitTarget::PickList && aTarget != TExitTarget::ReadICard &&
+      aTarget != TExitTarget::TicketButton && aTarget != TExitTarget::CodeChoice && IsCheckOut &&
+      IsCheckOutRequestPassWord && HasRow(client)) {
+    if (HasRow(CheckOut())) TCashCalcBehavior::CalcRoomCharge(Str(client, QStringLiteral("F_ID")));
+    if (!FIsCredit) InitPayDetail();
+  }
+}
+
+void TReadCardRules::SetClientID(const QString& aClientID) {
+  FClientID = aClientID;
+  TClientDataSet* client = Client();
+  const int cashType = Int(CdsDSSM->cdsReceive, QStringLiteral("F_CashType"));
+  if (!HasPopedom(120) && HasRow(client) && Str(client, QStringLiteral("F_SHOPID")) != CurrentShopID && cashType == 0) {
+    client->Close();
+    return;
+  }
+  if (!HasPopedom(68) && cashType == 0 && !FIsShouQuanOK) {
+    client->Close();
+    return;
+  }
+  if (edtIDEnabled) {
+    edtID = aClientID;
+    KeydownDatetime = Now();
+    edtIDExit(false);
+  } else {
+    ReadICCard();
+  }
+}
+
+void TReadCardRules::SetIDAndSave(const QString& aClientID) {
+  edtID = aClientID;
+  edtIDExit(false);
+  Focus = edtPasswordEnabled ? TFocus::Password : TFocus::OK;
+}
+
+void TReadCardRules::PickListExit(const QString& aClientID) {
+  PickListVisible = false;
+  edtID = aClientID;
+  edtIDExit(true);
+}
+
+// ---- admission rules ------------------------------------------------------
+
+bool TReadCardRules::CheckOtherShopCard(const QString& aShopID) {
+  const QString w = ComputerShopID;
+  const QString s = aShopID;
+  if (s == w) return true;
+  if (!HasRow(CheckOut())) return true;
+  TClientDataSet* client = Client();
+  if (!client->Active()) return false;
+  auto refuse = [&](const QString& text) {
+    AppError(text);
+    return false;
+  };
+  // The card type: one that is not found counts as general.
+  TClientDataSet* types = CdsDSSM->cdsVCardType;
+  const QString typeID = Str(client, QStringLiteral("F_CARDTYPEID"));
+  if (types->Active() && checkout::LocateText(types, QStringLiteral("F_ID"), typeID) &&
+      Int(types, QStringLiteral("F_ISGENERAL")) != 1)
+    return refuse(s + Q(u"店的[") + typeID + u'-' + Str(types, QStringLiteral("F_NAME")) + Q(u"]卡不能在本店使用！"));
+  // Closed shop groups keep their cards.
+  auto groupOf = [](const QString& shop) {
+    TClientDataSet* detail = CdsDSSM->cdsShopGroupDetail;
+    if (!detail->Active() || !checkout::LocateText(detail, QStringLiteral("F_SHOPID"), shop)) return QString();
+    return Str(detail, QStringLiteral("F_SHOPGROUPAUTOID"));
+  };
+  auto closed = [](const QString& group) {
+    TClientDataSet* groups = CdsDSSM->cdsShopGroup;
+    return !group.isEmpty() && groups->Active() && checkout::LocateText(groups, QStringLiteral("F_AUTOID"), group) &&
+           Int(groups, QStringLiteral("F_UNIVERSALLYTYPE")) == 1;
+  };
+  const QString gw = groupOf(w), gs = groupOf(s);
+  const bool sameGroup = !gw.isEmpty() ? (!closed(gw) || gs == gw) : !closed(gs);
+  if (!sameGroup) return refuse(s + Q(u"店的卡不能在本店使用！"));
+  const bool vip = Str(CheckOut(), QStringLiteral("F_TYPE")) == cashier::StoredValue;
+  const QString flag = vip ? QStringLiteral("F_CANVIP") : QStringLiteral("F_CANREBATE");
+  auto shopFlag = [&](const QString& shop) {
+    TClientDataSet* shops = CdsDSSM->cdsShop;
+    return shops->Active() && checkout::LocateText(shops, QStringLiteral("F_ID"), shop) && Int(shops, flag) == 1;
+  };
+  const bool allowed = SystemParameter.IsChain ? shopFlag(w) && shopFlag(s) : shopFlag(s);
+  if (!allowed) return refuse(s + Q(u"店的") + (vip ? Q(u"储值卡") : Q(u"折扣卡")) + Q(u"不能在本店使用！"));
+  return true;
+}
+
+// The business day that holds aNow: a day over midnight began yesterday
+// while its end time has not come yet.
+std::pair<QString, QString> TReadCardRules::BusinessDay(const QDateTime& aNow, const QString& aStart,
+                                                        const QString& aEnd) {
+  const QDate today = aNow.date();
+  const QString fmt = QStringLiteral("yyyy-MM-dd");
+  const QTime start = QTime::fromString(aStart, QStringLiteral("HH:mm:ss"));
+  const QTime end = QTime::fromString(aEnd, QStringLiteral("HH:mm:ss"));
+  QDate from = today, to = today;
+  if (aStart > aEnd) {
+    if (end.isValid() && aNow.time() < end)
+      from = today.addDays(-1);
+    else
+      to = today.addDays(1);
+  }
+  (void)start;
+  return {from.toString(fmt) + u' ' + aStart, to.toString(fmt) + u' ' + aEnd};
+}
+
+bool TReadCardRules::CheckClientUseCount(const QString& aCardID) {
+  const int limit = ShopParameter.ClientOneDayUseCount;
+  if (limit <= 0) return true;
+  const auto [from, to] = BusinessDay(QDateTime::currentDateTime(), SystemParameter.BusinessStartTime,
+                                      SystemParameter.BusinessEndTime);
+  const int count = TClientRuleClient().GetClientUseCountByCurDay(aCardID, from, to);
+  if (count < limit || HasPopedom(260)) return true;
+  if (ShopParameter.IsUseAuthorizedCheckoutByTime) {
+    if (Authorised(7, Q(u"接待单[") + Str(CdsDSSM->cdsReceive, QStringLiteral("F_ID")) + Q(u"]会员卡号:") + edtID))
+      return true;
+    return Refuse(Q(u"对不起！会员卡当天刷卡次数已超过设定，请授权或换卡！"), true);
+  }
+  if (IsSuccessfulTempLogin(260, Q(u"刷卡"), Q(u"会员卡号:") + aCardID, false)) return true;
+  return Refuse(Q(u"会员卡当天刷卡次数已超过设定,请授权或换卡."), true);
+}
+
+void TReadCardRules::AskCreditAndArrearage() {
+  if (!IsShowCrediTForm) {
+    IsShowCrediTForm = true;
+    return;
+  }
+  TClientDataSet* client = Client();
+  const Currency credit = Money(client, QStringLiteral("F_CREDITMONEY"));
+  const Currency arrears = Money(client, QStringLiteral("F_ARREARAGEMONEY"));
+  // The repayment windows come with the stored value.
+  if (credit > Currency() && cashier::Ask(Q(u"该会员还有挂账【") + credit.toString() + Q(u"】，是否进行还账处理？"), true))
+    cashier::Info(Q(u"该功能暂未开放!"));
+  if (arrears > Currency() &&
+      cashier::Ask(Q(u"该会员还有欠款【") + arrears.toString() + Q(u"】，是否进行还款处理？"), true))
+    cashier::Info(Q(u"该功能暂未开放!"));
+}
+
+// ---- confirmation -----------------------------------------------------------
+
+bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oMessage) {
+  oMessage.clear();
+  TClientDataSet* client = Client();
+  auto fail = [&](const QString& text, TFocus focus) {
+    oMessage = text;
+    Focus = focus;
+    return false;
+  };
+  const TFocus idFocus = edtIDEnabled ? TFocus::ID : TFocus::OK;
+  if (edtID.isEmpty()) return fail(NoCardText, idFocus);
+  if (!client->Active()) return fail(Q(u"该会员不存在！"), idFocus);
+  QString password = aEncipheredPassword;
+  if ((!edtPassword.isEmpty() || IsCheckOut) && (!IsCheckOut || IsCheckOutRequestPassWord)) {
+    if (UseVCode && btnSendVCodeVisible) {
+      QString answer;
+      if (!FCVCode->Verify(edtID, aEncipheredPassword, answer))
+        return fail(answer, edtPasswordEnabled ? TFocus::Password : idFocus);
+      password = answer;
+      FCVCode->Clear();
+    }
+    const QString stored = Str(client, QStringLiteral("F_PASSWORD"));
+    if (password != stored) return fail(Q(u"密码错误！"), edtPasswordEnabled ? TFocus::Password : idFocus);
+    if (Decipher(stored).isEmpty() && !FIsStrokeCard && !ShopParameter.IsEmptyPasswordByHandWork) {
+      edtID.clear();
+      return fail(Q(u"手工输入卡号且卡内密码为空，不能进行买单操作！"), TFocus::ID);
+    }
+  }
+  if (Str(client, QStringLiteral("F_STATE")) == u"停用") return fail(Q(u"该会员已停用,请检查！"), idFocus);
+  const QDate today = QDate::currentDate();
+  if (!checkout::IsNull(client, QStringLiteral("F_STARTDATE")) &&
+      today < checkout::When(client, QStringLiteral("F_STARTDATE")).toQDateTime().date())
+    return fail(Q(u"该会员在开始使用日期还未到,请检查！"), idFocus);
+  if (!checkout::IsNull(client, QStringLiteral("F_ENDDATE")) &&
+      today > checkout::When(client, QStringLiteral("F_ENDDATE")).toQDateTime().date())
+    return fail(Q(u"该会员在结束使用日期已到期,请检查！"), idFocus);
+  // The member's time window, tested on every reception's arrival.
+  {
+    auto timeOf = [&](const char* f) {
+      const TField* field = client->FindField(QString::fromLatin1(f));
+      if (!field || field->IsNull()) return QTime(0, 0);
+      return field->AsDateTime().toQDateTime().time();
+    };
+    const QTime s = timeOf("F_STARTPERIODTIME"), e = timeOf("F_ENDPERIODTIME");
+    TClientDataSet* receive = CdsDSSM->cdsReceive;
+    if (!(s == QTime(0, 0) && e == QTime(0, 0)) && IsCheckOut && HasRow(receive)) {
+      checkout::TRecNoKeeper keep(receive);
+      for (receive->First(); !receive->Eof(); receive->Next()) {
+        const QTime t = QTime::fromString(
+            checkout::When(receive, QStringLiteral("F_DATETIME")).toQDateTime().time().toString(QStringLiteral("HH:mm:ss")),
+            QStringLiteral("HH:mm:ss"));
+        const bool in = s < e ? (t >= s && t <= e) : s > e ? (t >= s || t <= e) : false;
+        if (!in) {
+          oMessage = Q(u"该会员只能在(") + s.toString(QStringLiteral("HH:mm:ss")) + u'~' +
+                     e.toString(QStringLiteral("HH:mm:ss")) + Q(u")时段内使用！");
+          return false;
+        }
+      }
+    }
+  }
+  TClientDataSet* co = CheckOut();
+  if (HasRow(co) && Money(co, QStringLiteral("F_CONSUME")) > Currency() &&
+      Money(co, QStringLiteral("F_TICKET")) + Money(co, QStringLiteral("F_ODDMENT")) +
+              Money(co, QStringLiteral("F_REBATEMONEY")) >
+          Money(co, QStringLiteral("F_CONSUME"))) {
+    AppError(Q(u"消费券和零头总额不能大于收款总额！"));
+    Focus = TFocus::Ticket;
+    return false;
+  }
+  if (IsVIPCard && IsCheckOut) {
+    if (FIsCredit) {
+      if (!TCashAssistBehavior::CheckAllCanGoodsType()) return false;
+      Recalculate();
+      const Currency a = GetCardDueMoney();
+      const Currency b = Currency::fromDouble(
+          std::trunc((Money(client, QStringLiteral("F_CANCOSTMONEY")).toDouble() + 0.005) * 100.0) / 100.0);
+      const Currency c = Money(client, QStringLiteral("F_CANDEBTMONEY"));
+      auto over = [&](Currency x) { return SystemParameter.IsUseCredit ? a > x + c : a > x; };
+      const Currency arrears = Money(client, QStringLiteral("F_ARREARAGEMONEY"));
+      const Currency notCost = TArrearageRuleClient().GetNotCostMoneyByClientID(Str(client, QStringLiteral("F_ID")));
+      if (arrears != Currency() && over(b - notCost))
+        return fail((SystemParameter.IsUseCredit ? Q(u"该会员没有足够信誉度！请还清欠款") : Q(u"该会员的可消费金额将不足，请还清欠款")) +
+                        arrears.toString() + Q(u"元再消费！"),
+                    idFocus);
+      if (over(b - SystemParameter.ClientAwokeMoney)) {
+        QString question;
+        if (over(b))
+          question = SystemParameter.IsUseCredit ? Q(u"该会员的信用额度已达底线，确定继续挂账吗？")
+                                                 : Q(u"该会员的可消费余额不足，确定继续挂账吗？");
+        else
+          question = (SystemParameter.IsUseCredit ? Q(u"该会员的信用额度即将到底线，请及时充值!")
+                                                  : Q(u"该会员的可消费金额即将不足，请及时充值!")) +
+                     Q(u"\r是否继续结账？");
+        if (!cashier::Ask(question, true)) return false;
+      }
+      BuildCreditPayRows(a);
+      return true;
+    }
+    QString why;
+    if (!CheckPaidMoney(why)) return fail(why, edtCashEnabled ? TFocus::Cash : TFocus::None);
+    BuildPayRows();
+  }
+  return true;
+}
+
+bool TReadCardRules::bbtnOKClick() {
+  TClientDataSet* co = CheckOut();
+  if (ShopParameter.IsUseDayReport && HasRow(co) && !IsInDayLockFreeTime(checkout::When(co, QStringLiteral("F_DATETIME")))) {
+    cashier::Info(Q(u"结账时间不能在已日结时间范围,请确认结账时间是否正确!"));
+    return false;
+  }
+  if (!ShopParameter.CanMinusCardConsumeCheckOut && Amount(edtVIP) < Currency()) {
+    cashier::Info(Q(u"不能消费负金额,请检查"));
+    return false;
+  }
+  if (SystemParameter.IsVIPCardMoneyFirst && HasRow(Client()) &&
+      Money(Client(), QStringLiteral("F_REALCANCOSTMONEY")) == Currency() &&
+      (Amount(edtCash) > Currency() || Amount(edtBank) > Currency() || Amount(edtOther1) > Currency() ||
+       Money(co, QStringLiteral("F_TICKET")) > Currency())) {
+    cashier::Info(Q(u"该会员余额可用金额为0,不允许补现买单！"));
+    return false;
+  }
+  QString message;
+  if (!CheckClient(Encipher(edtPassword), message)) {
+    if (!message.isEmpty()) cashier::Info(message);
+    return false;
+  }
+  if (!cbOther1.isEmpty() && IsCheckoutTypeNeedAuthorize(cbOther1) && !HasPopedom(303) &&
+      !IsSuccessfulTempLogin(303, Q(u"多种支付方式"),
+                             Q(u"接待单[") + Str(CdsDSSM->cdsReceive, QStringLiteral("F_ID")) + Q(u"]结账方式[") + cbOther1 +
+                                 Q(u"]操作员[") + LoginUserName + u']',
+                             true))
+    return false;
+  ModalResult = 1;
+  return true;
+}
+
+bool TReadCardRules::bbtnPriorCheckoutClick() {
+  const bool day = ShopParameter.IsUseDayReport;
+  ShopParameter.IsUseDayReport = false;
+  const bool ok = bbtnOKClick();
+  ShopParameter.IsUseDayReport = day;
+  if (ok) cbPriorCheckout = true;
+  return ok;
+}
+
+void TReadCardRules::edtPasswordEnter() {
+  switch (FShowType) {
+    case 1:
+      Focus = TFocus::OK;
+      bbtnOKClick();
+      break;
+    case 2:
+      if (bbtnOKEnabled) {
+        Focus = TFocus::OK;
+        bbtnOKClick();
+      } else {
+        Focus = TFocus::PriorCheckout;
+        bbtnPriorCheckoutClick();
+      }
+      break;
+    case 3:
+      Focus = bbtnOKEnabled ? TFocus::OK : TFocus::PriorCheckout;
+      break;
+    default:
+      break;
+  }
+}
+
+void TReadCardRules::nVCodeClick(bool aVCode) {
+  UseVCode = aVCode;
+  btnPWDCaption = aVCode ? Q(u"验 证 码") : Q(u"密    码");
+  btnSendVCodeVisible = aVCode;
+  if (ShopParameter.AutoClientVCode && btnSendVCodeVisible) btnSendVCodeClick();
+}
+
+void TReadCardRules::btnSendVCodeClick() {
+  if (!edtPasswordEnabled || !btnSendVCodeEnabled) return;
+  if (btnSendVCodeCaption != u"发送验证码" && btnSendVCodeCaption != u"重新发送") return;
+  TClientDataSet* client = Client();
+  if (!HasRow(client)) return;
+  const QString mobile = Str(client, QStringLiteral("F_MOVETEL"));
+  const QString id = Str(client, QStringLiteral("F_ID"));
+  FCVCode->Init(mobile, id, Str(client, QStringLiteral("F_PASSWORD")));
+  QString code;
+  FCVCode->NewCode(code);
+  QString text = TAppInfo().ReadText(TAppInfoKey::VCode);
+  text.replace(Q(u"[卡号]"), id);
+  text.replace(Q(u"[操作方式]"), Q(u"结账"));
+  text.replace(Q(u"[验证码]"), code);
+  SendSMSByFile(mobile, text, 1);
+  btnSendVCodeEnabled = false;
+  btnSendVCodeCaption = Q(u"重新发送");
+  FCountdown = true;
+}
+
+void TReadCardRules::Timer2Timer() {
+  if (FCVCode->IsValid()) {
+    const double seconds = (TCVCode::Now().value() - FCVCode->DateTime.value()) * 86400.0;
+    if (seconds >= 60) {
+      btnSendVCodeCaption = Q(u"重新发送");
+      btnSendVCodeEnabled = true;
+      FCountdown = false;
+    } else {
+      btnSendVCodeCaption = Q(u"重新发送(") + QString::number(int(60 - seconds)) + u')';
+    }
+  } else {
+    btnSendVCodeCaption = Q(u"发送验证码");
+    btnSendVCodeEnabled = true;
+    FCountdown = false;
+  }
+}
+
+// ---- money -------------------------------------------------------------------
+
+void TReadCardRules::Recalculate(bool aRegetClient) {
+  if (!HasRow(CheckOut())) return;
+  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
+  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  TCashCalcBehavior::CalcCheckOut(true, aRegetClient);
+}
+
+void TReadCardRules::SetClientMoney(const char* aField, Currency aValue) {
+  TClientDataSet* client = Client();
+  checkout::EnsureEdit(client);
+  checkout::SetMoney(client, QString::fromLatin1(aField), aValue);
+  client->Post();
+}
+
+void TReadCardRules::SetClientInt(const char* aField, int aValue) {
+  TClientDataSet* client = Client();
+  checkout::EnsureEdit(client);
+  checkout::Set(client, QString::fromLatin1(aField), Variant(aValue));
+  client->Post();
+}
+
+Currency TReadCardRules::GetRealLimitMoney() {
+  TClientDataSet* client = Client();
+  const Currency limit = Money(client, QStringLiteral("F_LIMITMONEY"));
+  if (!(limit > Currency())) return Currency();
+  const double now = TDateTime::Now().value();
+  const double last = checkout::IsNull(client, QStringLiteral("F_LASTSUPPLEMENTDATETIME"))
+                          ? TDateTime::fromQDateTime(QDateTime(QDate(1900, 1, 1), QTime(0, 0))).value()
+                          : checkout::When(client, QStringLiteral("F_LASTSUPPLEMENTDATETIME")).value();
+  const int type = SystemParameter.LimitSupplementMoneyType;
+  bool applies = type == 1;
+  if (type == 0) {
+    const double first = checkout::IsNull(client, QStringLiteral("F_FIRSTDATE"))
+                             ? TDateTime::fromQDateTime(QDateTime(QDate::currentDate(), QTime(0, 0))).value()
+                             : checkout::When(client, QStringLiteral("F_FIRSTDATE")).value();
+    applies = now - first < 1.0;
+  }
+  return applies && now - last < 1.0 ? limit : Currency();
+}
+
+Currency TReadCardRules::CalcRealCanCostMoney(Currency* oStored) {
+  TClientDataSet* client = Client();
+  if (FShowType == 1 || !HasRow(client)) {
+    if (oStored) *oStored = Currency();
+    return Currency();
+  }
+  EnsureWorkFields();
+  Currency r;
+  if (FIsClientReLoad) {
+    const Currency b = Money(client, QStringLiteral("F_CANCOSTMONEY"));
+    const Currency l = GetRealLimitMoney();
+    const Currency c = Money(client, QStringLiteral("F_CANDEBTMONEY"));
+    const Currency a = TArrearageRuleClient().GetNotCostMoneyByClientID(Str(client, QStringLiteral("F_ID")));
+    const Currency g = GiftMoneyInUse() ? Money(client, QStringLiteral("F_PRESENTMONEY")) : Currency();
+    r = SystemParameter.IsUseCredit ? b + g + c - Abs(a) - Abs(l) : b + g - Abs(c) - Abs(a);
+    checkout::EnsureEdit(client);
+    checkout::SetMoney(client, QStringLiteral("F_SUPPLEMENTARREARAGEMONEY"), a);
+    checkout::SetMoney(client, QStringLiteral("F_REALLIMITMONEY"), l);
+    checkout::SetMoney(client, QStringLiteral("F_REALCANCOSTMONEY"), r);
+    client->Post();
+    const QString notPayable = CalcConsumeCardMoney(true);
+    FIsClientReLoad = false;
+    if (IsShowing) {
+      Currency d = BillGathering();
+      if (d > r) {
+        SetClientInt("F_IsGrantCheckOutNoRebate", 1);
+        FIsGrantCheckOutNoRebate = true;
+        d = BillWithoutRebate();
+      }
+      QString text;
+      if (IsVIPCard && r < d) {
+        if (!SystemParameter.IsUseClientPriceGrantCheckout) {
+          if (Int(client, QStringLiteral("F_IsGrantCheckOutClientPrice")) == 0) {
+            SetClientInt("F_IsGrantCheckOutClientPrice", 1);
+            Recalculate();
+            d = BillWithoutRebate();
+          }
+          lblBuXian = Q(u"补现:") + (d - r).toString();
+          lblBuXianVisible = true;
+        }
+        text = Q(u"此卡余额不足, 余额(") + r.toString() + u')' + Q(u" 应付(") + d.toString() + Q(u")\r");
+      }
+      if (IsVIPCard && !notPayable.isEmpty()) text += Q(u"此卡不能消费以下项目:\r") + notPayable;
+      if (!text.isEmpty()) {
+        cashier::Info(text + Q(u"请用其它方式结账"));
+        if (edtCashEnabled) Focus = TFocus::Cash;
+      }
+    }
+  } else {
+    r = Money(client, QStringLiteral("F_REALCANCOSTMONEY"));
+  }
+  if (oStored) *oStored = Money(client, QStringLiteral("F_REALCANCOSTMONEY"));
+  return r;
+}
+
+Currency TReadCardRules::GetClientRealCanCostMoney() {
+  if (FShowType == 1) return Currency();
+  const bool disabled = TmpPresentMoneyDisabled;
+  const bool gift = SystemParameter.EnableClientPresentMoney;
+  SystemParameter.EnableClientPresentMoney = false;
+  const Currency r = CalcRealCanCostMoney();
+  SystemParameter.EnableClientPresentMoney = gift;
+  TmpPresentMoneyDisabled = disabled;
+  return r;
+}
+
+QString TReadCardRules::CalcConsumeCardMoney(bool aRecalculate) {
+  if (aRecalculate && HasRow(CheckOut())) {
+    if (ShopParameter.IsAutomaticSplitSingle) TCashAssistBehavior::CheckAllCanGoodsType();
+    Recalculate();
+  }
+  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  Currency sum;
+  QString list;
+  if (lines->Active()) {
+    checkout::TControlsOff off(lines);
+    checkout::TRecNoKeeper keep(lines);
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+      if (Int(lines, QStringLiteral("F_ISTIME")) == 1 || Int(lines, QStringLiteral("F_ISPRIOR")) == 1) continue;
+      if (TCashAssistBehavior::CheckCanGoodsType(Str(lines, QStringLiteral("F_GoodsTypeName"))))
+        sum = sum + Money(lines, QStringLiteral("F_GATHERINGSUM"));
+      else
+        list += Str(lines, QStringLiteral("F_GoodsName")) + QStringLiteral("   ") +
+                Money(lines, QStringLiteral("F_AMOUNT")).toString() + u'*' +
+                Money(lines, QStringLiteral("F_OLDPRICE")).toString() + u'\r';
+    }
+  }
+  SetClientMoney("F_CONSUMECARDMONEY", sum - Money(CheckOut(), QStringLiteral("F_ODDMENT")));
+  return list;
+}
+
+Currency TReadCardRules::LimitByConsumeCardMoney(Currency aAmount) {
+  return Min(aAmount, Money(Client(), QStringLiteral("F_CONSUMECARDMONEY")));
+}
+
+Currency TReadCardRules::GetCardDueMoney() {
+  TClientDataSet* client = Client();
+  const bool p = Amount(edtCash) != Currency() || Amount(edtBank) != Currency() ||
+                 (!cbOther1.isEmpty() && Amount(edtOther1) != Currency());
+  if (FIsGrantCheckOutNoRebate && !p && HasRow(client)) {
+    SetClientInt("F_IsGrantCheckOutNoRebate", 0);
+    Recalculate();
+  }
+  Currency stored;
+  CalcRealCanCostMoney(&stored);
+  const Currency m = FIsCredit ? CreditSpendable : stored;
+  Currency d = BillGathering();
+  const bool q = p && Money(client, QStringLiteral("F_CONSUMECARDMONEY")) != LimitByConsumeCardMoney(Amount(edtVIP));
+  if (!client->Active() || client->RecordCount() != 1) return Currency();
+  const bool over = d > m || q;
+  if (SystemParameter.IsGrantCheckOut == 2 && over) {
+    SetClientInt("F_IsGrantCheckOutNoRebate", 1);
+    FIsGrantCheckOutNoRebate = true;
+    d = BillWithoutRebate();
+  } else if (Int(client, QStringLiteral("F_IsGrantCheckOutNoRebate")) == 1 || FIsGrantCheckOutNoRebate) {
+    SetClientInt("F_IsGrantCheckOutNoRebate", 0);
+    FIsGrantCheckOutNoRebate = false;
+  }
+  if (!SystemParameter.IsUseClientPriceGrantCheckout) {
+    const int flag = Int(client, QStringLiteral("F_IsGrantCheckOutClientPrice"));
+    if (over && flag == 0) SetClientInt("F_IsGrantCheckOutClientPrice", 1);
+    if (!over && flag == 1) SetClientInt("F_IsGrantCheckOutClientPrice", 0);
+  }
+  lblInfoVisible = over;
+  Recalculate();
+  return d;
+}
+
+void TReadCardRules::InitPayDetail() {
+  if (FShowType == 1 || !IsVIPCard || !IsCheckOut || !HasRow(Client())) return;
+  edtCash = edtBank = edtOther1 = QStringLiteral("0");
+  Currency r;
+  Currency s = CalcRealCanCostMoney(&r);
+  if (FIsCredit) s = r = CreditSpendable;
+  const Currency d = GetCardDueMoney();
+  const Currency v = LimitByConsumeCardMoney(r);
+  if (d <= v) {
+    SetAmount(edtVIP, d);
+    lblBuXianVisible = false;
+    return;
+  }
+  SetAmount(edtVIP, v);
+  Currency o;
+  if (GiftMoneyInUse()) {
+    if (d > s) {
+      SetAmount(edtPresentMoney, s - v);
+      o = d - s;
+    } else {
+      SetAmount(edtPresentMoney, d - v);
+    }
+  } else {
+    o = d - v;
+  }
+  if (SystemParameter.IsVIPCardMoneyFirst) {
+    SetAmount(edtCash, o);
+  } else {
+    lblBuXianVisible = o > Currency();
+    if (lblBuXianVisible) lblBuXian = Q(u"补现:") + o.toString();
+  }
+}
+
+void TReadCardRules::SplitPayment(TAmount aChanged) {
+  if (!Client()->Active() || !IsVIPCard || !IsCheckOut) return;
+  Currency r;
+  Currency s = CalcRealCanCostMoney(&r);
+  if (FIsCredit) {
+    s = CreditSpendable;
+    r = Currency();
+  }
+  const Currency c = Amount(edtCash), b = Amount(edtBank);
+  const Currency g = GiftMoneyInUse() ? Amount(edtPresentMoney) : Currency();
+  if (g > s - r && g != Currency() && SystemParameter.EnableClientPresentMoney) {
+    SetAmount(edtPresentMoney, s - r);
+    SplitPayment(TAmount::None);
+    return;
+  }
+  const Currency o = cbOther1.isEmpty() ? Currency() : Amount(edtOther1);
+  const Currency d = GetCardDueMoney();
+  const Currency paid = c + b + o;
+  if (paid > Abs(d)) {
+    switch (aChanged) {
+      case TAmount::Cash: Focus = TFocus::Cash; break;
+      case TAmount::Bank: Focus = TFocus::Bank; break;
+      case TAmount::Other: Focus = TFocus::Other; break;
+      case TAmount::Present: Focus = TFocus::Present; break;
+      case TAmount::None: break;
+    }
+    lblBuXianVisible = false;
+    return;
+  }
+  const Currency v = LimitByConsumeCardMoney(Min(d - paid, s));
+  if (!SystemParameter.IsVIPCardMoneyFirst) SetAmount(edtVIP, v - g);
+  if (GiftMoneyInUse() && v != Amount(edtVIP) + g) {
+    SetAmount(edtVIP, v - g);
+    if (!(Amount(edtVIP) < r)) SetAmount(edtVIP, r);
+  }
+  const Currency rest = d - paid - v;
+  lblBuXianVisible = rest != Currency();
+  if (lblBuXianVisible) lblBuXian = Q(u"补现:") + rest.toString();
+}
+
+bool TReadCardRules::CheckPaidMoney(QString& oMessage) {
+  if (!IsVIPCard || !IsCheckOut) return true;
+  const Currency d = GetCardDueMoney();
+  Currency paid = Amount(edtVIP) + Amount(edtCash) + Amount(edtBank);
+  if (!cbOther1.isEmpty()) paid = paid + Amount(edtOther1);
+  if (GiftMoneyInUse()) paid = paid + Amount(edtPresentMoney);
+  if (d == paid) return true;
+  oMessage = PaidWrongText + QStringLiteral("\r\n") + Q(u"应付") + d.toString() + Q(u"  实付") + paid.toString();
+  return false;
+}
+
+void TReadCardRules::ResetPayRows() {
+  TClientDataSet* pay = CdsDSSM->cdsCheckOutPay;
+  pay->Close();
+  pay->FieldDefs().Clear();
+  pay->FieldDefs().Add(QStringLiteral("F_TYPE"), ftWideString, 50);
+  pay->FieldDefs().Add(QStringLiteral("F_GATHERING"), ftCurrency, 0);
+  pay->CreateDataSet();
+}
+
+void TReadCardRules::AddPayRow(const QString& aType, Currency aAmount) {
+  TClientDataSet* pay = CdsDSSM->cdsCheckOutPay;
+  if (checkout::LocateText(pay, QStringLiteral("F_TYPE"), aType)) {
+    pay->Edit();
+    checkout::SetMoney(pay, QStringLiteral("F_GATHERING"), Money(pay, QStringLiteral("F_GATHERING")) + aAmount);
+  } else {
+    pay->Append();
+    checkout::Set(pay, QStringLiteral("F_TYPE"), Variant(aType));
+    checkout::SetMoney(pay, QStringLiteral("F_GATHERING"), aAmount);
+  }
+  pay->Post();
+}
+
+void TReadCardRules::BuildPayRows() {
+  ResetPayRows();
+  auto add = [&](const QString& type, const QString& text) {
+    const Currency a = Amount(text);
+    if (a != Currency()) AddPayRow(type, a);
+  };
+  add(cashier::StoredValue, edtVIP);
+  add(cashier::Cash, edtCash);
+  add(Q(u"银行卡"), edtBank);
+  if (!cbOther1.isEmpty()) add(cbOther1, edtOther1);
+  add(Q(u"储值卡赠送"), edtPresentMoney);
+}
+
+void TReadCardRules::BuildCreditPayRows(Currency aAmount) {
+  ResetPayRows();
+  const Currency other = cbOther1.isEmpty() ? Currency() : Amount(edtOther1);
+  const Currency credit = aAmount - Amount(edtCash) - Amount(edtBank) - other;
+  if (credit != Currency()) AddPayRow(Q(u"挂账"), credit);
+  auto add = [&](const QString& type, Currency a) {
+    if (a != Currency()) AddPayRow(type, a);
+  };
+  add(cashier::Cash, Amount(edtCash));
+  add(Q(u"银行卡"), Amount(edtBank));
+  if (!cbOther1.isEmpty()) add(cbOther1, other);
+}
+
+// ---- chip card ----------------------------------------------------------------
+
+void TReadCardRules::MarkCardConfirmed() {
+  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  if (!receive->Active()) return;
+  checkout::TRecNoKeeper keep(receive);
+  for (receive->First(); !receive->Eof(); receive->Next()) {
+    receive->Edit();
+    checkout::Set(receive, QStringLiteral("F_CashType"), Variant(1));
+    receive->Post();
+  }
+}
+
+void TReadCardRules::ReadICCard() {
+  const int kind = SystemParameter.IsMoneySaveCard;
+  auto after = [&](bool aStoredValueCard) {
+    if (aStoredValueCard && HasRow(Client())) AskCreditAndArrearage();
+    if (!FIsCredit) InitPayDetail();
+    if (IsShowing) Focus = edtPasswordEnabled ? TFocus::Password : TFocus::OK;
+  };
+  TICardReader reader;
+  if (kind == 2) {
+    QString number;
+    if (reader.ReadAsciiData(number)) {
+      KeydownDatetime = Now();
+      edtID = number.trimmed();
+      FIsStrokeCard = true;
+      Focus = TFocus::ID;
+    }
+    after(false);
+    return;
+  }
+  if (kind != 1 && kind != 3) return;
+  QStringList lines;
+  bool toWrite = false;
+  QString message;
+  if (!ReadMemberCardContent(reader, lines, toWrite, message)) {
+    cashier::Info(message);
+    if (const TICardWindow* w = FindService<TICardWindow>(); w && w->ShowModal) w->ShowModal(reader);
+    if (message == Q(u"读储值卡错误,请检查!")) after(true);
+    return;
+  }
+  if (lines.size() != TICardContent::LineCount) {
+    cashier::Info(Q(u"卡内数据格式错误,请检查!"));
+    return;
+  }
+  ICardContentItems = lines;
+  edtID = lines[0];
+  FIsStrokeCard = true;
+  if (!LoadClient()) {
+    Client()->Close();
+  }
+  TClientDataSet* client = Client();
+  if (client->Active() && client->RecordCount() == 1) edtID = Str(client, QStringLiteral("F_ID"));
+  if (kind == 1) {
+    const int answer = HasRow(client) ? SyncCardBalanceDialog(lines, client, nullptr) : SyncCardBalance::CardToSystem;
+    if (answer == SyncCardBalance::Back) {
+      ModalResult = 2;
+      return;
+    }
+    if (answer == SyncCardBalance::SystemToCard) {
+      lines[6] = Money(client, QStringLiteral("F_CANCOSTMONEY")).toString();
+      toWrite = true;
+    } else {
+      const bool appended = !HasRow(client);
+      if (appended) {
+        if (!client->Active()) SetMemberPacket(TClientRuleClient().GetByID(QStringLiteral("\x01")));
+        client->Append();
+        checkout::Set(client, QStringLiteral("F_ID"), Variant(lines[0]));
+        checkout::Set(client, QStringLiteral("F_STATE"), Variant(Q(u"正常")));
+        checkout::Set(client, QStringLiteral("F_ISSMSAWOKE"), Variant(1));
+        checkout::Set(client, QStringLiteral("F_ISSMSMONTHFEE"), Variant(0));
+        for (const char* f : {"F_SUPPLEMENTTOTALMONEY", "F_SUPPLEMENTTOTALTIME", "F_CONSUMETOTALMONEY", "F_CONSUMETOTALTIME"})
+          checkout::SetIfHas(client, QString::fromLatin1(f), Variant(0));
+      } else {
+        client->Edit();
+      }
+      checkout::Set(client, QStringLiteral("F_NAME"), Variant(lines[1]));
+      checkout::Set(client, QStringLiteral("F_PASSWORD"), Variant(Encipher(lines[2])));
+      const std::pair<int, const char*> rebates[] = {{3, "F_GOODSREBATE"},   {4, "F_SERVEREBATE"},  {5, "F_REBATE"},
+                                                     {11, "F_GOODSREBATE1"}, {12, "F_SERVEREBATE1"}, {13, "F_SERVEREBATE2"},
+                                                     {14, "F_SERVEREBATE3"}};
+      for (const auto& [line, field] : rebates) checkout::SetIfHas(client, QString::fromLatin1(field), Variant(Amount(lines[line])));
+      checkout::SetMoney(client, QStringLiteral("F_CANCOSTMONEY"), Amount(lines[6]));
+      const QDateTime last = QDateTime::fromString(lines[7], QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      if (last.isValid()) checkout::SetIfHas(client, QStringLiteral("F_LASTDATE"), Variant(TDateTime::fromQDateTime(last)));
+      checkout::SetIfHas(client, QStringLiteral("F_INTEGRAL"), Variant(Amount(lines[18])));
+      if (lines[10].isEmpty()) {
+        TClientDataSet* shops = CdsDSSM->cdsShop;
+        if (shops->Active() && !lines[0].isEmpty() && checkout::LocateText(shops, QStringLiteral("F_CARDIDPREFIX"), lines[0].left(1)))
+          lines[10] = Str(shops, QStringLiteral("F_ID"));
+        else if (!Str(client, QStringLiteral("F_SHOPID")).isEmpty())
+          lines[10] = Str(client, QStringLiteral("F_SHOPID"));
+        else
+          lines[10] = ComputerShopID;
+      }
+      checkout::Set(client, QStringLiteral("F_SHOPID"), lines[10].isEmpty() ? Variant::Null() : Variant(lines[10]));
+      client->Post();
+      if (!CheckOtherShopCard(Str(client, QStringLiteral("F_SHOPID")))) {
+        Refuse(QString(), true);
+        return;
+      }
+      Recalculate(true);
+      IsReadICCard = true;
+      if (appended) {
+        client->Edit();
+        checkout::Set(client, QStringLiteral("F_AUTOID"), Variant(TAutoIDRuleClient().GetNewAutoID(33, 1)));
+        client->Post();
+      }
+      if (client->ChangeCount() > 0) {
+        int errors = 0;
+        QString why;
+        TClientRuleClient().Save(client->Delta(), Variant::Null(), Variant::Null(), Variant::Null(), errors, why);
+        if (errors > 0 || errors == -1)
+          AppError(Q(u"保存信息时有错误产生，请检查！") + why);
+        else
+          client->MergeChangeLog();
+      }
+      FIsClientReLoad = true;
+    }
+  } else {
+    if (!CheckOtherShopCard(Str(client, QStringLiteral("F_SHOPID")))) {
+      Refuse(QString(), true);
+      return;
+    }
+    Recalculate(false);
+    IsReadICCard = true;
+  }
+  if (toWrite && !reader.WriteEncryptAsciiData(TICardContent::Join(lines), CardContentKey(SystemParameter.CardPassword))) {
+    cashier::Info(Q(u"写储值卡错误,请检查!"));
+    if (const TICardWindow* w = FindService<TICardWindow>(); w && w->ShowModal) w->ShowModal(reader);
+  }
+  ICardContentItems = lines;
+  CardCaption = Q(u"上次:消费日期") + lines[7] + Q(u"店号  ") + lines[8] + Q(u"  金额  ") + lines[9];
+  after(true);
+}

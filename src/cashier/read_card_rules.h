@@ -1,0 +1,184 @@
+// TReadCardRules: the member card payment dialog without its window: the
+// member lookup by card, number, name, phone or code with the swipe timing,
+// the admission rules (other shop's cards, swipes per business day, open
+// credit and arrears), the confirmation checks with the password or SMS
+// code, the member's spendable money, the card's share of the bill, the
+// split over stored value, gift money, cash, bank card and one other type,
+// the payment rows, and the chip card read. It works on the shared datasets
+// (cdsClient, cdsCheckOut, cdsConsume, cdsReceive, cdsCheckOutPay);
+// TReadCardForm shows it. Control states are plain values the window
+// applies.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/currency.h"
+
+class TClientDataSet;
+struct TCVCode;
+
+class TReadCardRules {
+ public:
+  TReadCardRules();
+  ~TReadCardRules();
+  TReadCardRules(const TReadCardRules&) = delete;
+  TReadCardRules& operator=(const TReadCardRules&) = delete;
+
+  // Controls that take the focus after a step.
+  enum class TFocus { None, ID, Password, OK, PriorCheckout, Cash, Bank, Other, Present, Ticket, PickList };
+  // Where the focus goes when edtID is left.
+  enum class TExitTarget { Other, Cancel, PickList, ReadICard, TicketButton, CodeChoice, SlashCode, OptionBox, OptionField };
+  // The amount edits of the split.
+  enum class TAmount { None, Cash, Bank, Other, Present };
+
+  // ---- set by the caller before showing -----------------------------
+  bool IsCheckOut = false;
+  bool IsVIPCard = false;
+  bool IsCheckOutRequestPassWord = false;
+  bool FIsCredit = false;  // credit checkout in progress
+  bool IsShowing = true;   // the window is on the screen
+  int ShowType() const { return FShowType; }
+  void SetShowType(int aShowType);
+  void SetIsOnlyPriorCheckout(bool aValue) { bbtnOKEnabled = !aValue; }
+
+  // ---- controls -----------------------------------------------------
+  QString edtID, edtPassword;
+  bool edtIDEnabled = true, edtPasswordEnabled = true;
+  QString edtVIP = QStringLiteral("0"), edtPresentMoney = QStringLiteral("0"), edtCash = QStringLiteral("0"),
+          edtBank = QStringLiteral("0"), cbOther1, edtOther1 = QStringLiteral("0");
+  bool edtCashEnabled = true, edtBankEnabled = true, cbOther1Enabled = true, edtVIPEnabled = true;
+  bool grpPresentMoneyEnabled = true, grpPresentMoneyVisible = true;
+  QString lblBuXian;
+  bool lblBuXianVisible = false, lblInfoVisible = false;
+  bool bbtnOKEnabled = true, bbtnReadICardEnabled = false, bbtnReadICardVisible = false, bbtnChangCardVisible = true;
+  bool bbtnPriorCheckoutVisible = false, bbtnSupplementEnabled = false, bbtnChangePasswordEnabled = true;
+  bool cbPriorCheckout = false;
+  bool PickListVisible = false;
+  QString Caption;
+  QStringList OtherPayTypes;  // cbOther1's list
+  // SMS code instead of the password.
+  bool UseVCode = false;           // nVCode checked
+  bool btnSendVCodeVisible = false, btnSendVCodeEnabled = true;
+  QString btnSendVCodeCaption = QStringLiteral(u"发送验证码");
+  QString btnPWDCaption = QStringLiteral(u"密    码");
+  TFocus Focus = TFocus::None;
+  std::unique_ptr<TClientDataSet> cdsPick;  // the pick list's members
+
+  // ---- state --------------------------------------------------------
+  qint64 KeydownDatetime = 0;
+  bool FIsStrokeCard = false;
+  bool FIsShouQuanOK = false;
+  bool FIsClientReLoad = false;
+  bool FIsGrantCheckOutNoRebate = false;
+  bool TmpPresentMoneyDisabled = false;
+  bool IsShowCrediTForm = true;
+  bool IsReadICCard = false;  // a chip card gave the member of this bill
+  std::optional<QStringList> ICardContentItems;
+  QString FClientID;
+  // The clock of the swipe timing (milliseconds); tests set it.
+  std::function<qint64()> Tick;
+  // Closes the window with OK (set by the window; tests read ModalResult).
+  int ModalResult = 0;
+
+  // ---- creation and keys ---------------------------------------------
+  void FormCreate();
+  // A key in edtID: aEmptyOrAllSelected when edtID is empty or its text is
+  // all selected.
+  void edtIDKeyDown(bool aEnter, bool aEmptyOrAllSelected);
+  void edtIDChange();
+  // A paste into edtID counts as typed.
+  void edtIDPaste();
+
+  // ---- lookup and admission -------------------------------------------
+  // Leaving edtID; aHasSender false when called from code.
+  void edtIDExit(bool aHasSender, TExitTarget aTarget = TExitTarget::Other);
+  bool LoadClient();
+  void SetClientID(const QString& aClientID);
+  void SetIDAndSave(const QString& aClientID);
+  // The pick list's choice.
+  void PickListExit(const QString& aClientID);
+  bool CheckOtherShopCard(const QString& aShopID);
+  bool CheckClientUseCount(const QString& aCardID);
+  void AskCreditAndArrearage();
+  // The business day around aNow: from and to as "yyyy-MM-dd HH:mm:ss".
+  static std::pair<QString, QString> BusinessDay(const QDateTime& aNow, const QString& aStart, const QString& aEnd);
+
+  // ---- confirmation ---------------------------------------------------
+  bool CheckClient(const QString& aEncipheredPassword, QString& oMessage);
+  // True when the window closes with OK.
+  bool bbtnOKClick();
+  bool bbtnPriorCheckoutClick();
+  void edtPasswordEnter();
+  void nVCodeClick(bool aVCode);
+  void btnSendVCodeClick();
+  void Timer2Timer();
+  bool CountdownRunning() const { return FCountdown; }
+  const TCVCode& VCode() const { return *FCVCode; }
+
+  // ---- money ----------------------------------------------------------
+  Currency CalcRealCanCostMoney(Currency* oStored = nullptr);
+  Currency GetClientRealCanCostMoney();
+  Currency GetRealLimitMoney();
+  QString CalcConsumeCardMoney(bool aRecalculate);
+  Currency GetCardDueMoney();
+  Currency LimitByConsumeCardMoney(Currency aAmount);
+  void InitPayDetail();
+  void SplitPayment(TAmount aChanged = TAmount::None);
+  bool CheckPaidMoney(QString& oMessage);
+  void BuildPayRows();
+  void BuildCreditPayRows(Currency aAmount);
+  void LoadOtherPayTypes();
+  bool GiftMoneyInUse() const;
+
+  // ---- member codes and pay-order polling -----------------------------
+  bool rbHouMiQRCodeVisible = false, rbHouMiQRCode = false;
+  bool rbCheckCheckoutCodeVisible = false, rbCheckCheckoutCode = false;
+  bool tmrPayOrderEnabled = false;
+  QString NewReceiveID;          // "new" + time stamp of a bill not yet saved
+  QString* PayOrderID = nullptr;  // the caller's pay-order text
+  // The card chooser for a pay order naming several members: the chosen
+  // id, empty when closed without a choice.
+  std::function<QString(const QStringList& aIDs)> ChooseCardID;
+  // The code choice and the polling timer as the shop parameters set them.
+  void InitCodeChoice();
+  // Builds the chosen code into oBitmap; false when nothing is to be shown.
+  bool CreateQRCode(class QImage& oBitmap);
+  // The order id the code and the polling use.
+  QString CodeOrderID(bool aNewForUnsaved);
+  // One tick of the polling timer.
+  void tmrPayOrderTimer();
+
+  // ---- chip card ------------------------------------------------------
+  void ReadICCard();
+  // The window's caption after a card read ("上次:消费日期" ...).
+  QString CardCaption;
+
+  // Texts.
+  static const QString NoCardText;        // "对不起！请先刷卡！"
+  static const QString NoMemberText;      // "您输入的会员不存在，请检查后再试！"
+  static const QString PaidWrongText;     // "客户支付的金额不正确，不能结账!"
+
+ private:
+  bool Refuse(const QString& aText, bool aClearID);
+  bool HandEntryAllowed(qint64 aTick);
+  bool Authorised(int aWorkerRight, const QString& aSummary);
+  void Recalculate(bool aRegetClient = false);
+  void EnsureWorkFields();
+  void SetClientMoney(const char* aField, Currency aValue);
+  void SetClientInt(const char* aField, int aValue);
+  void AddPayRow(const QString& aType, Currency aAmount);
+  void ResetPayRows();
+  void MarkCardConfirmed();
+  bool EnterByCard(const QString& aClientID);
+  qint64 Now() const;
+  Currency Amount(const QString& aText) const;
+  void SetAmount(QString& oEdit, Currency aValue);
+  void EnteredFromCard(const QStringList& aLines, bool aToWrite);
+
+  int FShowType = 0;
+  bool FCountdown = false;
+  std::unique_ptr<TCVCode> FCVCode;
+};

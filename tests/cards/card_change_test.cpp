@@ -1,0 +1,287 @@
+// Card transfer and replacement over the in-process server: the rows each
+// kind writes in one save, the blended rebate and the merged counted-use
+// items of a transfer, the replacement's new card written with the plain
+// password, an existing card id refused whatever its check value, a
+// refused save that leaves everything as it was, and the period windows
+// of card types.
+#include <gtest/gtest.h>
+#include <QGroupBox>
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "cards/card_change.h"
+#include "cards/forms/card_change_edit_form.h"
+#include "reportengine/report.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/window_fit.h"
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include "cards/card_content.h"
+#include "cards/icard_reader.h"
+#include "cards/simulated_cards.h"
+#include "cards/verification_word.h"
+#include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "foundation/system_parameter.h"
+#include "foundation/wexo_system.h"
+#include "platform/client_data_set.h"
+#include "platform/ini_file.h"
+#include "platform/message_box_host.h"
+#include "serverlink/cds_dssm.h"
+#include "tests/cards/cards_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/proxy_fixture.h"
+
+namespace {
+
+QString Cipher(const QString& plain) { return TWexoSystem::ZarnEncry(plain, SettingsKey()); }
+
+class CardChange : public TCardsServerTest<class CardChange> {
+ protected:
+  void SetUp() override {
+    CdsDSSM = &FModule;
+    CurrentShopID = Q("001");
+    LoginUserName = Q("管理员");
+    UserPopedom = QString(400, u'6');
+    FSystem = SystemParameter;
+    FShop = ShopParameter;
+    SetWexoAppPath(FDir.path());
+    TIniFile ini(FDir.filePath(Q("System.ini")));
+    ini.WriteString(Q("ICard"), Q("Simulated"), Q("1"));
+    ini.WriteString(Q("ICard"), Q("Key"), Q("1"));
+    SimulatedCardReader().Reset();
+    SimulatedCardReader().PutCard(TSimulatedCard::BlankMifare(0x5A5A0002));
+  }
+  void TearDown() override {
+    SimulatedCardReader().Reset();
+    SetWexoAppPath(QString());
+    SystemParameter = FSystem;
+    ShopParameter = FShop;
+    CdsDSSM = nullptr;
+    Sql(Q("DELETE FROM T_CLIENT WHERE F_ID LIKE 'CC-%'; DELETE FROM T_MEMBERBYTIME WHERE F_MEMBERID LIKE 'CC-%';"
+          "DELETE FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'CC-%'; DELETE FROM T_CARDCHANGELOG WHERE F_CLIENTID LIKE 'CC-%';"
+          "DELETE FROM T_CLIENTSTATECHANGELOG WHERE F_CLIENTID LIKE 'CC-%';"));
+  }
+  static void Member(const QString& id, int balance, int rebate, int points) {
+    Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_STATE, F_PASSWORD, F_CANCOSTMONEY, F_REBATE, F_INTEGRAL, "
+          "F_ARREARAGEMONEY, F_GOODSREBATE, F_SERVEREBATE) VALUES ('%1', '赵六', '001', '正常', '%2', %3, %4, %5, 0, 95, 90)")
+            .arg(id, Cipher(Q("123")))
+            .arg(balance)
+            .arg(rebate)
+            .arg(points));
+  }
+  static void Item(const QString& id, const QString& member, const QString& goods, int amount) {
+    Sql(Q("INSERT INTO T_MEMBERBYTIME (F_ID, F_MEMBERID, F_GOODSID, F_AMOUNT, F_PRICE) VALUES ('%1', '%2', '%3', %4, 10)")
+            .arg(id, member, goods)
+            .arg(amount));
+  }
+  // The editor after both lookups.
+  void Open(TCardChangeEditor& e, const char* caption, const QString& from, const QString& to) {
+    e.Caption = Q(caption);
+    e.FormCreate();
+    e.dbeClientId = from;
+    e.dbeClientIdExit();
+    e.dbeNewClientId = to;
+    e.dbeNewClientIdExit();
+  }
+
+  TCdsDSSM FModule;
+  TSystemParameter FSystem;
+  TShopWorkerQueueParameter FShop;
+  QTemporaryDir FDir;
+  TDialogAnswerer boxes;
+};
+
+}  // namespace
+
+// A transfer of 100 at rebate 80 into a balance of 300 at rebate 90: one
+// save moves the balance and points, blends the rebate to 87.5, merges the
+// counted-use items (same goods summed, other goods a new row, the old rows
+// gone) and writes the change record, two balance rows and the state row.
+TEST_F(CardChange, TransferMovesMoneyPointsAndItemsInOneSave) {
+  Member(Q("CC-A"), 100, 80, 50);
+  Member(Q("CC-B"), 300, 90, 5);
+  Item(Q("CC-IA1"), Q("CC-A"), Q("D001"), 3);
+  Item(Q("CC-IA2"), Q("CC-A"), Q("D008"), 2);
+  Item(Q("CC-IB1"), Q("CC-B"), Q("D001"), 1);
+  TCardChangeEditor e;
+  Open(e, "转卡", Q("CC-A"), Q("CC-B"));
+  EXPECT_TRUE(e.grpInVisible);
+  EXPECT_EQ(e.dbeMoney, Q("100"));
+  boxes.AnswerInput(Q("123")).Answer(ID::YES);
+  ASSERT_TRUE(e.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(e.Closed);
+  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY || '|' || F_INTEGRAL || '|' || F_STATE FROM T_CLIENT WHERE F_ID = 'CC-A'")).remove(Q(".0")),
+            Q("0|0|停用"));
+  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY || '|' || F_INTEGRAL || '|' || F_REBATE FROM T_CLIENT WHERE F_ID = 'CC-B'")).remove(Q(".0")),
+            Q("400|55|87.5"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_GOODSID || ':' || CAST(F_AMOUNT AS INTEGER), ',') FROM "
+                  "(SELECT * FROM T_MEMBERBYTIME WHERE F_MEMBERID LIKE 'CC-%' ORDER BY F_MEMBERID, F_GOODSID)")),
+            Q("D001:4,D008:2"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MEMBERBYTIME WHERE F_MEMBERID = 'CC-A'")), Q("0"));
+  EXPECT_EQ(One(Q("SELECT F_TYPE || '|' || F_NEWCLIENTID || '|' || CAST(F_CLIENTCANCOSTMONEY AS INTEGER) || '|' || "
+                  "CAST(F_NewAfterIntegral AS INTEGER) FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-A'")),
+            Q("转卡|CC-B|400|55"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ACTION || ':' || F_MEMBERID, ',') FROM (SELECT * FROM T_MONEYLOG WHERE "
+                  "F_MEMBERID LIKE 'CC-%' ORDER BY F_MEMBERID)")),
+            Q("转卡转出:CC-A,转卡转入:CC-B"));
+  EXPECT_EQ(One(Q("SELECT F_CONTENT FROM T_CLIENTSTATECHANGELOG WHERE F_CLIENTID = 'CC-A'")), Q("由于[转卡]停卡"));
+  EXPECT_EQ(One(Q("SELECT F_KEYID FROM T_MONEYLOG WHERE F_MEMBERID = 'CC-B'")),
+            One(Q("SELECT F_AUTOID FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-A'")));
+}
+
+// Without "卡内次数转出" the items stay; a transfer with card kind 1 writes
+// no card.
+TEST_F(CardChange, TransferWithoutItemsWritesNoCard) {
+  SystemParameter.IsMoneySaveCard = 1;
+  Member(Q("CC-C"), 50, 100, 0);
+  Member(Q("CC-D"), 0, 100, 0);
+  Item(Q("CC-IC1"), Q("CC-C"), Q("D001"), 3);
+  TCardChangeEditor e;
+  Open(e, "转卡", Q("CC-C"), Q("CC-D"));
+  e.chkMemberTime = false;
+  e.cbIsOldStop = false;
+  SimulatedCardReader().Trace.clear();
+  boxes.AnswerInput(Q("123")).Answer(ID::YES);
+  ASSERT_TRUE(e.btnSaveClick());
+  EXPECT_EQ(One(Q("SELECT F_MEMBERID FROM T_MEMBERBYTIME WHERE F_ID = 'CC-IC1'")), Q("CC-C"));
+  EXPECT_EQ(One(Q("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'CC-C'")), Q("正常"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENTSTATECHANGELOG WHERE F_CLIENTID = 'CC-C'")), Q("0"));
+  EXPECT_TRUE(SimulatedCardReader().Trace.isEmpty()) << SimulatedCardReader().Trace.join(u' ').toStdString();
+}
+
+// A replacement: the old row keeps its points and the rest of its balance,
+// loses its arrears and is stopped; the new row has the amount, all points,
+// the arrears and the items; the new card holds the plain password.
+TEST_F(CardChange, ReplacementMakesTheNewCardAndRow) {
+  SystemParameter.IsMoneySaveCard = 1;
+  ShopParameter.IsCompelVerificationClinetCanMoney = true;
+  Member(Q("CC-E"), 100, 80, 30);
+  Sql(Q("UPDATE T_CLIENT SET F_ARREARAGEMONEY = 12, F_VerificationWord = '%1' WHERE F_ID = 'CC-E'")
+          .arg(MakeVerificationWord(Q("CC-E"), Q("100"), VerificationKey())));
+  Item(Q("CC-IE1"), Q("CC-E"), Q("D001"), 3);
+  TCardChangeEditor e;
+  boxes.Answer(ID::NO);  // the arrears
+  Open(e, "换卡", Q("CC-E"), Q("CC-F"));
+  e.dbeMoney = Q("60");
+  boxes.AnswerInput(Q("123")).Answer(ID::YES);
+  ASSERT_TRUE(e.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) || '|' || CAST(F_INTEGRAL AS INTEGER) || '|' || "
+                  "CAST(F_ARREARAGEMONEY AS INTEGER) || '|' || F_STATE FROM T_CLIENT WHERE F_ID = 'CC-E'")),
+            Q("40|30|0|停用"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) || '|' || CAST(F_INTEGRAL AS INTEGER) || '|' || "
+                  "CAST(F_ARREARAGEMONEY AS INTEGER) || '|' || F_STATE || '|' || F_NAME FROM T_CLIENT WHERE F_ID = 'CC-F'")),
+            Q("60|30|12|正常|赵六"));
+  EXPECT_EQ(One(Q("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = 'CC-F'")),
+            MakeVerificationWord(Q("CC-F"), Q("60"), VerificationKey()));
+  EXPECT_EQ(One(Q("SELECT F_MEMBERID FROM T_MEMBERBYTIME WHERE F_ID = 'CC-IE1'")), Q("CC-F"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ACTION || ':' || CAST(F_CURMONEY AS INTEGER), ',') FROM (SELECT * FROM "
+                  "T_MONEYLOG WHERE F_MEMBERID LIKE 'CC-%' ORDER BY F_MEMBERID)")),
+            Q("换卡转出:40,换卡转入:60"));
+  TICardReader reader;
+  QString content;
+  ASSERT_TRUE(reader.ReadEncryptAsciiData(content, QString()));
+  const QStringList lines = TICardContent::Split(content);
+  ASSERT_EQ(lines.size(), 19);
+  EXPECT_EQ(lines[0], Q("CC-F"));
+  EXPECT_EQ(lines[2], Q("123"));
+  EXPECT_EQ(lines[6], Q("60"));
+}
+
+// A new id that a member holds is refused at the lookup and at the save,
+// also when that member's check value does not check.
+TEST_F(CardChange, ReplacementOntoAnExistingIdIsRefused) {
+  ShopParameter.IsCompelVerificationClinetCanMoney = true;
+  Member(Q("CC-G"), 100, 100, 0);
+  Sql(Q("UPDATE T_CLIENT SET F_VerificationWord = '%1' WHERE F_ID = 'CC-G'")
+          .arg(MakeVerificationWord(Q("CC-G"), Q("100"), VerificationKey())));
+  Member(Q("CC-H"), 7, 100, 0);  // no valid check value
+  TCardChangeEditor e;
+  e.Caption = Q("换卡");
+  e.FormCreate();
+  e.dbeClientId = Q("CC-G");
+  e.dbeClientIdExit();
+  e.dbeNewClientId = Q("CC-H");
+  boxes.Answer(ID::OK);
+  e.dbeNewClientIdExit();
+  EXPECT_EQ(boxes.Texts().value(0), Q("会员卡号已存在,请检查!"));
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(e.btnSaveClick());
+  EXPECT_EQ(boxes.Texts().value(1), Q("会员卡号已存在,请检查!"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-H'")), Q("7"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-G'")), Q("0"));
+}
+
+// A member changed by another workstation meanwhile: the server refuses,
+// nothing is stored, and pressing Save again writes nothing.
+TEST_F(CardChange, RefusedSaveLeavesEverythingAndIsNotRepeated) {
+  Member(Q("CC-J"), 100, 100, 0);
+  Member(Q("CC-K"), 10, 100, 0);
+  TCardChangeEditor e;
+  Open(e, "转卡", Q("CC-J"), Q("CC-K"));
+  Sql(Q("UPDATE T_CLIENT SET F_CANCOSTMONEY = 20 WHERE F_ID = 'CC-K'"));
+  boxes.AnswerInput(Q("123")).Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(e.btnSaveClick());
+  EXPECT_TRUE(boxes.Texts().value(1).startsWith(Q("有错误产生，请检查！"))) << boxes.Texts().value(1).toStdString();
+  EXPECT_FALSE(e.Closed);
+  EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-J'")), Q("100"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'CC-%'")), Q("0"));
+  boxes.AnswerInput(Q("123")).Answer(ID::YES);
+  EXPECT_FALSE(e.btnSaveClick());
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-J'")), Q("0"));
+}
+
+// Rebates, failures and card-type windows.
+TEST(CardChangeRules, RebateFailureAndPeriods) {
+  EXPECT_EQ(TCardChangeEditor::BlendedRebate(Currency(100), Currency(80), Currency(300), Currency(90)),
+            Currency::fromDouble(87.5));
+  EXPECT_EQ(TCardChangeEditor::BlendedRebate(Currency(), Currency(80), Currency(), Currency(90)), Currency(100));
+  EXPECT_TRUE(TCardChangeEditor::IsSaveFailure(-1));
+  EXPECT_TRUE(TCardChangeEditor::IsSaveFailure(2));
+  EXPECT_FALSE(TCardChangeEditor::IsSaveFailure(0));
+  struct Case {
+    const char *a1, *a2, *b1, *b2;
+    bool same;
+  } cases[] = {{"08:00:00", "12:00:00", "09:00:00", "11:00:00", true},
+               {"22:00:00", "02:00:00", "23:00:00", "23:30:00", true},
+               {"08:00:00", "12:00:00", "22:00:00", "02:00:00", false},
+               {"09:00:00", "11:00:00", "08:00:00", "12:00:00", false},
+               {"22:00:00", "03:00:00", "23:00:00", "02:00:00", true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(TCardChangeEditor::IsSamePeriodCardType(Q(c.a1), Q(c.a2), Q(c.b1), Q(c.b2)), c.same) << c.a1 << c.b1;
+}
+
+// The window over the editor: a transfer typed in and saved, the receipt's
+// four memos by the kind, the window fitting the smallest screen.
+TEST_F(CardChange, TransferWindowAndItsReceipt) {
+  QDir(FDir.path()).mkpath(Q("Report"));
+  for (const char* t : {"CardChange.frf", "ViewCardChange.frf"})
+    ASSERT_TRUE(QFile::copy(TestReportDir() + u'/' + Q(t), FDir.filePath(Q("Report/") + Q(t))));
+  Member(Q("CC-L"), 80, 100, 10);
+  Member(Q("CC-M"), 20, 100, 0);
+  TCardChangeEdiTForm form(Q("转卡"));
+  form.SetClientID(Q("CC-L"));
+  EXPECT_EQ(form.dbeMoney->text(), Q("80"));
+  form.dbeNewClientId->setText(Q("CC-M"));
+  form.dbeNewClientIdExit();
+  EXPECT_TRUE(form.grpIn->isVisibleTo(&form));
+  form.dbeMoney->setText(Q("30"));
+  EXPECT_EQ(FitProblems(&form, false), QStringList());
+  EXPECT_FALSE(SaveScreenshot(&form, Q("card_transfer")).isEmpty());
+  boxes.AnswerInput(Q("123")).Answer(ID::YES);
+  form.btnSaveClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-M'")), Q("50"));
+  TReport report;
+  form.PrepareReceipt(report, Q("CardChange.frf"));
+  const QStringList texts = report.Prepare().PageTexts(0);
+  for (const char* t : {"转卡票据", "转出卡号:", "转入卡号:", "转号金额:"}) EXPECT_TRUE(texts.contains(Q(t))) << t;
+  TCardChangeEdiTForm replacement(Q("换卡"));
+  TReport other;
+  replacement.PrepareReceipt(other, Q("ViewCardChange.frf"));
+  EXPECT_EQ(other.MemoLines(Q("TitleName")).value(0), Q("换卡票据"));
+  EXPECT_EQ(other.MemoLines(Q("money")).value(0), Q("原金额:"));
+}

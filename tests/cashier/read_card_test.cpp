@@ -1,0 +1,677 @@
+// The member card payment dialog against the in-process server with the
+// demo shop: the spendable money and the split, the business day of the
+// swipe count, the other shop's cards, the confirmation checks in order,
+// the search text kept out of the statement, and stored-value checkouts
+// through the real checkout pipeline with a simulated chip card: a cash
+// top-up, a refused and a cancelled payment, a packet refused once, and
+// two workstations paying from one member.
+#include <QDir>
+#include <QFile>
+
+#include "appserver/database.h"
+#include "cards/card_content.h"
+#include "cards/icard_logic.h"
+#include "cards/icard_reader.h"
+#include "cards/simulated_cards.h"
+#include "cards/verification_word.h"
+#include "cashier/cash_check_out_commands.h"
+#include "cashier/cash_check_out_pipeline.h"
+#include "cashier/read_card_form.h"
+#include "cashier/read_card_rules.h"
+#include "checkout/cash_base_behavior.h"
+#include "checkout/cash_calc_behavior.h"
+#include "checkout/cash_print_behavior.h"
+#include "foundation/app_info.h"
+#include "foundation/module_registry.h"
+#include "foundation/wexo_system.h"
+#include "platform/ini_file.h"
+#include "proxies/members/client_rule_client.h"
+#include "reception/receive_merge.h"
+#include "reportengine/report.h"
+#include "tests/cashier/check_out_pipeline_host.h"
+#include "pay/wexo_pay_library.h"
+#include "tests/checkout/bill_fixture.h"
+#include "tests/reception/reception_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/window_fit.h"
+
+namespace {
+
+QString Cipher(const QString& plain) { return TWexoSystem::ZarnEncry(plain, SettingsKey()); }
+
+// The cashier window whose member entry runs the real commands, so the
+// dialog answers through the TReadCardWindow slot.
+class TCardHost : public TPipelineHost {
+ public:
+  bool InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord) override {
+    calls << QStringLiteral("InputClient");
+    TCashCheckOutCommands commands(*this);
+    return commands.InputClient(aIsCheckOut, aIsVIPCard, aShowType, aIsCheckOutRequestPassWord);
+  }
+};
+
+class ReadCard : public TReceptionTest {
+ protected:
+  void SetUp() override {
+    TReceptionTest::SetUp();
+    TCashBaseBehavior::RegisterCashForm(FContext, 0);
+    TCashBaseBehavior::SetConsumeAutoID(&host.state.consumeAutoID);
+    TCashBaseBehavior::SetIsPriorCheckOut(&host.state.FIsPriorCheckOut);
+    TCashBaseBehavior::SetSplitReceiveID(&host.state.FSplitReceiveID);
+    SystemParameter.CanCheckBeforeEndConsume = true;
+    SystemParameter.ReadCardWaitMillisecond = 100;
+    SetShopParameter(Q("IsAllowSetHandBrandNull"), Q("1"));
+    QDir(FFixture->Folder()).mkpath(Q("Report"));
+    QFile::copy(TestReportDir() + Q("/CheckOut.frf"), FFixture->Folder() + Q("/Report/CheckOut.frf"));
+    TCashPrintBehavior::SetPrintOutput([](TReport&, int, bool) {});
+    SimulatedCardReader().Reset();
+    TIniFile ini(FFixture->Folder() + Q("/System.ini"));
+    ini.WriteString(Q("ICard"), Q("Simulated"), Q("1"));
+    ini.WriteString(Q("ICard"), Q("Key"), Q("1"));
+    ComputerShopID = Q("001");
+  }
+  void TearDown() override {
+    SimulatedCardReader().Reset();
+    TCashPrintBehavior::SetPrintOutput({});
+    ModuleRegistry().Empty<TReadCardWindow>();
+    Sql(Q("DELETE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID IN (SELECT F_ID FROM T_CHECKOUT WHERE F_RECEIVEID LIKE 'K-%');"
+          "DELETE FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'K-%'; DELETE FROM T_CHECKOUT WHERE F_RECEIVEID LIKE 'K-%' OR F_CLIENTID LIKE 'K-%';"
+          "DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID LIKE 'K-%'; DELETE FROM T_CONSUME WHERE F_RECEIVEID LIKE 'K-%';"
+          "DELETE FROM T_DEPURATE WHERE F_ROOMID IN ('001-R108', '001-R109');"
+          "DELETE FROM T_DATAUPLOADLOG; DELETE FROM T_RECEIVE WHERE F_ID LIKE 'K-%'; DELETE FROM T_CLIENT WHERE F_ID LIKE 'K-%';"));
+    TRoomRuleClient().UpdateStateByID(Q("'001-R108','001-R109'"), false);
+    TCashBaseBehavior::ResetContext();
+    ComputerShopID.clear();
+    TReceptionTest::TearDown();
+  }
+
+  static void Member(const QString& id, const QString& extra = QString(), const QString& values = QString()) {
+    Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_STATE, F_PASSWORD, F_CANCOSTMONEY, F_REBATE, F_GOODSREBATE, "
+          "F_SERVEREBATE%1) VALUES ('%2', '李四', '001', '正常', '%3', 100, 100, 100, 100%4)")
+            .arg(extra, id, Cipher(Q("123")), values));
+  }
+  void OpenBill(const QString& bill, const QString& room, const QString& member) {
+    ASSERT_EQ(OpenTestBill(bill, room, QString(),
+                           {{bill + Q("-L1"), Q("D001"), Q("001-DA06")}, {bill + Q("-L2"), Q("D008"), QString()}})
+                  .first,
+              0);
+    Sql(Q("UPDATE T_RECEIVE SET F_CLIENTID = '%1' WHERE F_ID = '%2';").arg(member, bill));
+    TReceiveMerge merge;
+    ASSERT_TRUE(merge.AddToCheckOut(bill, TReceivePriorType::Bill));
+  }
+  // A card of the member on the simulated reader, with its balance.
+  static void PutCard(const QString& id, const QString& balance) {
+    SimulatedCardReader().PutCard(TSimulatedCard::BlankMifare(0x5A5A0001));
+    QStringList lines = TICardContent::NumberOnly(id);
+    lines = {id, Q("李四"), Q("123"), Q("100"), Q("100"), Q("100"), balance, QString(), QString(), Q("0"), Q("001"),
+             Q("100"), Q("100"), Q("100"), Q("100"), QString(), QString(), Q("0"), Q("0")};
+    TICardReader reader;
+    ASSERT_TRUE(reader.WriteEncryptAsciiData(TICardContent::Join(lines), QString()));
+  }
+  static QStringList CardLines() {
+    TICardReader reader;
+    QString content;
+    EXPECT_TRUE(reader.ReadEncryptAsciiData(content, QString()));
+    return TICardContent::Split(content);
+  }
+  // The dialog as the checkout opens it: the slot runs aDrive on it.
+  void DialogDoes(std::function<bool(TReadCardForm&)> aDrive) {
+    ModuleRegistry().Refill<TReadCardWindow>().Show = [aDrive](const TReadCardRequest& r, TReadCardAnswer& a) {
+      TReadCardForm form;
+      form.Rules().IsShowing = false;
+      form.Setup(r);
+      const bool ok = aDrive(form);
+      if (ok) form.Answer(a);
+      if (!ok) CdsDSSM->cdsClient->Close();
+      return ok;
+    };
+  }
+  static Currency Balance(const QString& id) {
+    return Currency::fromDouble(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = '%1'").arg(id)).toDouble());
+  }
+  static int Count(const QString& sql) { return One(sql).toInt(); }
+
+  TCashFormContext FContext;
+  TCardHost host;
+  TCashCheckOutPipeline pipeline{host};
+  TDialogAnswerer boxes;
+};
+
+// The rules loaded with a member (no bill).
+TReadCardRules& Loaded(TReadCardRules& r, const QString& id) {
+  r.FormCreate();
+  r.IsShowing = false;
+  r.IsCheckOut = r.IsVIPCard = true;
+  r.SetShowType(3);
+  r.edtID = id;
+  EXPECT_TRUE(r.LoadClient());
+  return r;
+}
+
+}  // namespace
+
+// The spendable money: stored, gift and credit line, recharge arrears and
+// the first-recharge limit, with credit lines on and off.
+TEST_F(ReadCard, SpendableMoney) {
+  const QString now = QDateTime::currentDateTime().toString(Q("yyyy-MM-dd HH:mm:ss"));
+  const QString twoHours = QDateTime::currentDateTime().addSecs(-7200).toString(Q("yyyy-MM-dd HH:mm:ss"));
+  const QString dayAgo = QDateTime::currentDateTime().addSecs(-25 * 3600).toString(Q("yyyy-MM-dd HH:mm:ss"));
+  struct Case {
+    const char* name;
+    bool gift, credit;
+    int limitType;
+    QString extra, values;
+    double spendable, limit;
+  } cases[] = {
+      {"gift money on", true, false, 2, Q(", F_PRESENTMONEY"), Q(", 20"), 120, 0},
+      {"gift money off", false, false, 2, Q(", F_PRESENTMONEY"), Q(", 20"), 100, 0},
+      {"credit line off", false, false, 2, Q(", F_CANDEBTMONEY"), Q(", 50"), 50, 0},
+      {"debt with credit on", false, true, 2, Q(", F_CANDEBTMONEY"), Q(", -50"), 50, 0},
+      {"arrears", false, false, 2, Q(", F_ARREARAGEMONEY"), Q(", 30"), 70, 0},
+      {"first recharge two hours ago", false, true, 1, Q(", F_LIMITMONEY, F_LASTSUPPLEMENTDATETIME"),
+       Q(", 300, '%1'").arg(twoHours), -200, 300},
+      {"first recharge a day ago", false, true, 1, Q(", F_LIMITMONEY, F_LASTSUPPLEMENTDATETIME"),
+       Q(", 300, '%1'").arg(dayAgo), 100, 0},
+      {"limit on the first day only", false, true, 0, Q(", F_LIMITMONEY, F_LASTSUPPLEMENTDATETIME, F_FIRSTDATE"),
+       Q(", 300, '%1', '%2'").arg(twoHours, now), -200, 300},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString id = Q("K-S%1").arg(++n);
+    Member(id, c.extra, c.values);
+    SystemParameter.EnableClientPresentMoney = c.gift;
+    SystemParameter.IsUseCredit = c.credit;
+    SystemParameter.LimitSupplementMoneyType = c.limitType;
+    TReadCardRules r;
+    Loaded(r, id);
+    Currency stored;
+    EXPECT_EQ(r.CalcRealCanCostMoney(&stored), Currency::fromDouble(c.spendable));
+    EXPECT_EQ(stored, Currency::fromDouble(c.spendable));
+    EXPECT_EQ(checkout::Money(CdsDSSM->cdsClient, Q("F_REALLIMITMONEY")), Currency::fromDouble(c.limit));
+  }
+}
+
+// The business day around midnight: after midnight, before its end, it
+// began yesterday.
+TEST(ReadCardRules, BusinessDayAroundMidnight) {
+  struct Case {
+    const char *now, *start, *end, *from, *to;
+  } cases[] = {
+      {"2026-03-02 01:00:00", "10:00:00", "02:00:00", "2026-03-01 10:00:00", "2026-03-02 02:00:00"},
+      {"2026-03-02 12:00:00", "10:00:00", "02:00:00", "2026-03-02 10:00:00", "2026-03-03 02:00:00"},
+      {"2026-03-02 03:00:00", "10:00:00", "02:00:00", "2026-03-02 10:00:00", "2026-03-03 02:00:00"},
+      {"2026-03-02 12:00:00", "09:00:00", "21:00:00", "2026-03-02 09:00:00", "2026-03-02 21:00:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.now);
+    const auto [from, to] = TReadCardRules::BusinessDay(
+        QDateTime::fromString(QString::fromLatin1(c.now), QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        QString::fromLatin1(c.start), QString::fromLatin1(c.end));
+    EXPECT_EQ(from, QString::fromLatin1(c.from));
+    EXPECT_EQ(to, QString::fromLatin1(c.to));
+  }
+}
+
+// The server counts the card's checkouts in the period; at the limit the
+// next entry is refused without right 260, and 0 never counts.
+TEST_F(ReadCard, SwipesPerBusinessDay) {
+  Member(Q("K-U1"));
+  Sql(Q("INSERT INTO T_CHECKOUT (F_ID, F_CLIENTID, F_DATETIME, F_RECEIVEID) VALUES "
+        "('K-C1', 'K-U1', '2026-03-01 23:30:00', 'K-X1'), ('K-C2', 'K-U1', '2026-03-02 01:00:00', 'K-X2'), "
+        "('K-C3', 'K-U1', '2026-03-02 10:30:00', 'K-X3')"));
+  TClientRuleClient rule;
+  EXPECT_EQ(rule.GetClientUseCountByCurDay(Q("K-U1"), Q("2026-03-01 10:00:00"), Q("2026-03-02 02:00:00")), 2);
+  EXPECT_EQ(rule.GetClientUseCountByCurDay(Q("K-U1"), Q("2026-03-02 10:00:00"), Q("2026-03-03 02:00:00")), 1);
+
+  TReadCardRules r;
+  Loaded(r, Q("K-U1"));
+  ShopParameter.ClientOneDayUseCount = 0;
+  EXPECT_TRUE(r.CheckClientUseCount(Q("K-U1")));
+  ShopParameter.ClientOneDayUseCount = 1;
+  const QString day = QDate::currentDate().toString(Q("yyyy-MM-dd"));
+  SystemParameter.BusinessStartTime = Q("00:00:00");
+  SystemParameter.BusinessEndTime = Q("23:59:59");
+  Sql(Q("INSERT INTO T_CHECKOUT (F_ID, F_CLIENTID, F_DATETIME, F_RECEIVEID) VALUES ('K-C4', 'K-U1', '%1 00:00:01', 'K-X4')").arg(day));
+  UserPopedom[259] = u'0';
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(r.CheckClientUseCount(Q("K-U1")));
+  EXPECT_EQ(boxes.Texts().value(0), Q("会员卡当天刷卡次数已超过设定,请授权或换卡."));
+  EXPECT_FALSE(CdsDSSM->cdsClient->Active());
+  EXPECT_TRUE(r.edtID.isEmpty());
+  UserPopedom[259] = u'6';
+  Loaded(r, Q("K-U1"));
+  EXPECT_TRUE(r.CheckClientUseCount(Q("K-U1")));
+}
+
+// Another shop's card: the card type, closed groups and the shop flags by
+// pay type, in chain mode for both shops.
+TEST_F(ReadCard, OtherShopCards) {
+  TClientDataSet* shops = CdsDSSM->cdsShop;
+  TClientDataSet* types = CdsDSSM->cdsVCardType;
+  TClientDataSet* groups = CdsDSSM->cdsShopGroup;
+  TClientDataSet* detail = CdsDSSM->cdsShopGroupDetail;
+  auto table = [](TClientDataSet* ds, std::vector<std::pair<const char*, TFieldType>> fields,
+                  std::vector<std::vector<Variant>> rows) {
+    ds->Close();
+    ds->FieldDefs().Clear();
+    for (const auto& [n, t] : fields) ds->FieldDefs().Add(QString::fromLatin1(n), t, t == ftWideString ? 20 : 0);
+    ds->CreateDataSet();
+    for (const auto& row : rows) {
+      ds->Append();
+      for (size_t i = 0; i < row.size(); ++i) ds->FieldByName(QString::fromLatin1(fields[i].first))->SetAsVariant(row[i]);
+      ds->Post();
+    }
+  };
+  struct Case {
+    const char* name;
+    bool general, closedGroup, sameGroup, vipFlagW, vipFlagS, chain;
+    QString payType;
+    QString refusal;  // empty: allowed
+  } cases[] = {
+      {"general card, flags set", true, false, false, false, true, false, Q("储值卡"), QString()},
+      {"card type not general", false, false, false, true, true, false, Q("储值卡"), Q("002店的[T9-本店卡]卡不能在本店使用！")},
+      {"other closed group", true, true, false, true, true, false, Q("储值卡"), Q("002店的卡不能在本店使用！")},
+      {"same closed group", true, true, true, true, true, false, Q("储值卡"), QString()},
+      {"shop flag off", true, false, false, true, false, false, Q("储值卡"), Q("002店的储值卡不能在本店使用！")},
+      {"discount card by rebate flag", true, false, false, true, false, false, Q("现金"), Q("002店的折扣卡不能在本店使用！")},
+      {"chain needs both shops", true, false, false, false, true, true, Q("储值卡"), Q("002店的储值卡不能在本店使用！")},
+  };
+  Member(Q("K-O1"), Q(", F_CARDTYPEID"), Q(", 'T9'"));
+  Sql(Q("UPDATE T_CLIENT SET F_SHOPID = '002' WHERE F_ID = 'K-O1'"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    table(types, {{"F_ID", ftWideString}, {"F_NAME", ftWideString}, {"F_ISGENERAL", ftInteger}},
+          {{Variant(Q("T9")), Variant(Q("本店卡")), Variant(c.general ? 1 : 0)}});
+    table(groups, {{"F_AUTOID", ftWideString}, {"F_UNIVERSALLYTYPE", ftInteger}}, {{Variant(Q("1")), Variant(c.closedGroup ? 1 : 0)}});
+    std::vector<std::vector<Variant>> members = {{Variant(Q("001")), Variant(Q("1"))}};
+    if (c.sameGroup) members.push_back({Variant(Q("002")), Variant(Q("1"))});
+    table(detail, {{"F_SHOPID", ftWideString}, {"F_SHOPGROUPAUTOID", ftWideString}}, members);
+    const int rebate = c.payType == u"现金" ? 0 : 1;
+    table(shops, {{"F_ID", ftWideString}, {"F_CANVIP", ftInteger}, {"F_CANREBATE", ftInteger}},
+          {{Variant(Q("001")), Variant(c.vipFlagW ? 1 : 0), Variant(1)},
+           {Variant(Q("002")), Variant(c.vipFlagS ? 1 : 0), Variant(rebate * (c.vipFlagS ? 1 : 0))}});
+    SystemParameter.IsChain = c.chain;
+    TReadCardRules r;
+    Loaded(r, Q("K-O1"));
+    TClientDataSet* co = CdsDSSM->cdsCheckOut;
+    table(co, {{"F_TYPE", ftWideString}}, {{Variant(c.payType)}});
+    if (!c.refusal.isEmpty()) boxes.Answer(ID::OK);
+    EXPECT_EQ(r.CheckOtherShopCard(Q("002")), c.refusal.isEmpty());
+    if (!c.refusal.isEmpty()) EXPECT_EQ(boxes.Texts().constLast(), c.refusal);
+    EXPECT_TRUE(r.CheckOtherShopCard(Q("001")));  // this shop's member always passes
+    co->Close();
+  }
+}
+
+// The confirmation checks in their order, each with its text.
+TEST_F(ReadCard, ConfirmationChecksInOrder) {
+  const QString tomorrow = QDate::currentDate().addDays(1).toString(Q("yyyy-MM-dd"));
+  const QString yesterday = QDate::currentDate().addDays(-1).toString(Q("yyyy-MM-dd"));
+  struct Case {
+    const char* name;
+    QString extra, values, password, message;
+  } cases[] = {
+      {"wrong password", QString(), QString(), Q("999"), Q("密码错误！")},
+      {"stopped card", Q(", F_STATE"), Q(", '停用'"), Q("123"), Q("该会员已停用,请检查！")},
+      {"not started", Q(", F_STARTDATE"), Q(", '%1'").arg(tomorrow), Q("123"), Q("该会员在开始使用日期还未到,请检查！")},
+      {"expired", Q(", F_ENDDATE"), Q(", '%1'").arg(yesterday), Q("123"), Q("该会员在结束使用日期已到期,请检查！")},
+      {"password before state", Q(", F_STATE"), Q(", '停用'"), Q("9"), Q("密码错误！")},
+      {"passes", QString(), QString(), Q("123"), QString()},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString id = Q("K-P%1").arg(++n);
+    if (c.extra == u", F_STATE") {
+      Member(id);
+      Sql(Q("UPDATE T_CLIENT SET F_STATE = '停用' WHERE F_ID = '%1'").arg(id));
+    } else {
+      Member(id, c.extra, c.values);
+    }
+    TReadCardRules r;
+    Loaded(r, id);
+    r.IsVIPCard = false;
+    r.IsCheckOutRequestPassWord = true;
+    r.edtPassword = c.password;
+    QString message;
+    EXPECT_EQ(r.CheckClient(Cipher(c.password), message), c.message.isEmpty());
+    EXPECT_EQ(message, c.message);
+  }
+  // A typed number with an empty password needs the shop's consent.
+  Member(Q("K-PE"));
+  Sql(Q("UPDATE T_CLIENT SET F_PASSWORD = '%1' WHERE F_ID = 'K-PE'").arg(Cipher(QString())));
+  TReadCardRules r;
+  Loaded(r, Q("K-PE"));
+  r.IsVIPCard = false;
+  r.IsCheckOutRequestPassWord = true;
+  QString message;
+  ShopParameter.IsEmptyPasswordByHandWork = false;
+  EXPECT_FALSE(r.CheckClient(Cipher(QString()), message));
+  EXPECT_EQ(message, Q("手工输入卡号且卡内密码为空，不能进行买单操作！"));
+  r.edtID = Q("K-PE");
+  r.FIsStrokeCard = true;
+  EXPECT_TRUE(r.CheckClient(Cipher(QString()), message));
+}
+
+// The search text is bound: quotes and wildcards match only themselves.
+TEST_F(ReadCard, SearchTextStaysOutOfTheStatement) {
+  Member(Q("K-Q1"));
+  Sql(Q("UPDATE T_CLIENT SET F_NAME = '王%''五', F_MOVETEL = '13900001111' WHERE F_ID = 'K-Q1'"));
+  Member(Q("K-Q2"));
+  TClientRuleClient rule;
+  auto ids = [&](const QString& text) { return PacketIds(rule.GetByNameByPhoneByMoveTelByNameABCOrderByShopId(text, Q("001"))); };
+  EXPECT_EQ(ids(Q("王%'五")), QStringList{Q("K-Q1")});
+  EXPECT_TRUE(ids(Q("%")).contains(Q("K-Q1")));
+  EXPECT_FALSE(ids(Q("%")).contains(Q("K-Q2")));
+  EXPECT_TRUE(ids(Q("' OR '1'='1")).isEmpty());
+  EXPECT_EQ(ids(Q("00001111")), QStringList{Q("K-Q1")});
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID LIKE 'K-Q%'")), Q("2"));
+}
+
+// A number pasted into the card field counts as typed: without right 68
+// the member is refused.
+TEST_F(ReadCard, PastedNumberCountsAsTyped) {
+  Member(Q("K-T1"));
+  qint64 clock = 1000;
+  TReadCardRules r;
+  r.Tick = [&clock] { return clock; };
+  r.FormCreate();
+  r.IsCheckOut = true;
+  r.SetShowType(3);
+  UserPopedom[67] = u'0';
+  r.edtIDKeyDown(false, true);
+  r.edtID = Q("K-T1");
+  clock += 20;
+  r.edtIDExit(true);
+  EXPECT_TRUE(r.FIsStrokeCard);
+  EXPECT_TRUE(checkout::HasRow(CdsDSSM->cdsClient));
+
+  r.edtID.clear();
+  r.edtIDChange();
+  r.edtIDPaste();
+  r.edtID = Q("K-T1");
+  boxes.Answer(ID::OK);
+  r.edtIDExit(true);
+  EXPECT_EQ(boxes.Texts().value(0), Q("对不起！你没有手工输入卡号的权限，请刷卡！"));
+  EXPECT_FALSE(CdsDSSM->cdsClient->Active());
+  EXPECT_TRUE(r.edtID.isEmpty());
+}
+
+// A stored-value checkout through the real pipeline and dialog, the chip
+// card read in the dialog: the card pays its balance, cash tops up the
+// rest; the payment rows, the server's balance, the card and the balance
+// log agree.
+TEST_F(ReadCard, StoredValueCheckoutWithCashTopUp) {
+  SystemParameter.IsMoneySaveCard = 3;
+  Member(Q("K-M1"));
+  Sql(Q("UPDATE T_CLIENT SET F_CANCOSTMONEY = 10 WHERE F_ID = 'K-M1'"));
+  OpenBill(Q("K-R1"), Q("001-R108"), Q("K-M1"));
+  PutCard(Q("K-M1"), Q("10"));
+  QString topUp;
+  DialogDoes([&](TReadCardForm& f) {
+    TReadCardRules& r = f.Rules();
+    f.bbtnReadICardClick();
+    EXPECT_EQ(r.edtID, Q("K-M1"));
+    EXPECT_TRUE(r.IsReadICCard);
+    EXPECT_EQ(r.edtVIP, Q("10"));
+    EXPECT_TRUE(r.lblBuXianVisible);
+    topUp = r.lblBuXian.mid(3);
+    f.edtPassword->setText(Q("123"));
+    f.edtCash->setText(topUp);
+    f.AmountChanged(TReadCardRules::TAmount::Cash);
+    EXPECT_FALSE(r.lblBuXianVisible);
+    f.bbtnOKClick();
+    return f.result() == QDialog::Accepted;
+  });
+  boxes.Answer(ID::YES).Answer(ID::OK);
+  ASSERT_TRUE(pipeline.SaveCheckOut(Q("储值卡"))) << boxes.Texts().join(u'|').toStdString();
+  const QString id = pipeline.LastCheckOutID();
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_TYPE || ':' || CAST(F_GATHERING AS TEXT), '|') FROM "
+                  "(SELECT * FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1' ORDER BY F_TYPE)").arg(id)),
+            Q("储值卡:10|现金:") + topUp);
+  EXPECT_EQ(Balance(Q("K-M1")), Currency());
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'K-M1'")), 1);
+  EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_MONEYLOG WHERE F_MEMBERID = 'K-M1'")), Q("通过[刷卡消费]余额从[10]变化到[0]"));
+  const QStringList card = CardLines();
+  ASSERT_EQ(card.size(), 19);
+  EXPECT_EQ(card[6], Q("0"));
+  EXPECT_EQ(card[8], Q("001"));
+  EXPECT_EQ(card[2], Q("123"));
+  EXPECT_FALSE(host.state.IsReadICCard);
+}
+
+// A wrong password keeps the dialog open; cancelling it ends the checkout:
+// server, card and log as before.
+TEST_F(ReadCard, RefusedOrCancelledPaymentChangesNothing) {
+  SystemParameter.IsMoneySaveCard = 3;
+  Member(Q("K-M2"));
+  OpenBill(Q("K-R2"), Q("001-R109"), Q("K-M2"));
+  PutCard(Q("K-M2"), Q("100"));
+  const QStringList before = CardLines();
+  DialogDoes([&](TReadCardForm& f) {
+    f.bbtnReadICardClick();
+    f.edtPassword->setText(Q("999"));
+    boxes.Answer(ID::OK);
+    f.bbtnOKClick();
+    EXPECT_EQ(boxes.Texts().constLast(), Q("密码错误！"));
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    return false;  // 取消
+  });
+  EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
+  EXPECT_EQ(pipeline.LastResult(), TCashCheckOutPipeline::TResult::Cancelled);
+  EXPECT_EQ(Balance(Q("K-M2")), Currency(100));
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'K-M2'")), 0);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'K-R2'")), 0);
+  EXPECT_EQ(CardLines(), before);
+}
+
+// The server refuses the packet once: the retry changes the balance once,
+// writes one log row and rewrites the card once.
+TEST_F(ReadCard, PacketRefusedOnceThenStoredOnce) {
+  SystemParameter.IsMoneySaveCard = 3;
+  Member(Q("K-M3"));
+  OpenBill(Q("K-R3"), Q("001-R108"), Q("K-M3"));
+  PutCard(Q("K-M3"), Q("100"));
+  auto pay = [&](TReadCardForm& f) {
+    f.bbtnReadICardClick();
+    f.edtPassword->setText(Q("123"));
+    f.bbtnOKClick();
+    return f.result() == QDialog::Accepted;
+  };
+  DialogDoes(pay);
+  Db().Exec(Q("CREATE TRIGGER K_REFUSE BEFORE INSERT ON T_CHECKOUTPAYMENT BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  boxes.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
+  EXPECT_EQ(Balance(Q("K-M3")), Currency(100));
+  EXPECT_EQ(CardLines().value(6), Q("100"));
+  Db().Exec(Q("DROP TRIGGER K_REFUSE"));
+  SimulatedCardReader().Trace.clear();
+  boxes.Answer(ID::YES).Answer(ID::OK);
+  ASSERT_TRUE(pipeline.SaveCheckOut(Q("储值卡")));
+  const Currency total = Currency::fromDouble(One(Q("SELECT SUM(F_GATHERINGSUM) FROM T_CONSUME WHERE F_RECEIVEID = 'K-R3'")).toDouble());
+  EXPECT_EQ(Balance(Q("K-M3")), Currency(100) - total);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'K-M3'")), 1);
+  EXPECT_EQ(CardLines().value(6), (Currency(100) - total).toString());
+}
+
+// A card holding a balance the server does not hold raises the question
+// of which side is right (card kind 1); "返回" closes the dialog.
+TEST_F(ReadCard, CardBalanceUnlikeTheServersAsksWhichIsRight) {
+  SystemParameter.IsMoneySaveCard = 1;
+  Member(Q("K-M4"));
+  PutCard(Q("K-M4"), Q("80"));
+  TReadCardForm form;
+  form.Rules().IsShowing = false;
+  boxes.Answer(ID::CANCEL);
+  form.bbtnReadICardClick();
+  ASSERT_GE(boxes.Texts().size(), 1);
+  EXPECT_TRUE(boxes.Calls()[0].caption.startsWith(Q("岚舟软件提示: 电脑系统中和卡上的余额不符")));
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_EQ(Balance(Q("K-M4")), Currency(100));
+}
+
+// Two workstations pay from one member at once: the second save is
+// refused and the first one's money stays.
+TEST_F(ReadCard, TwoWorkstationsPayFromOneMember) {
+  Member(Q("K-M5"));
+  TReadCardRules first, second;
+  Loaded(first, Q("K-M5"));
+  TClientDataSet copy;
+  copy.SetData(CdsDSSM->cdsClient->Data());
+  TClientRuleClient rule;
+  auto pay = [&](TClientDataSet& ds, int amount) {
+    ds.Edit();
+    checkout::SetMoney(&ds, Q("F_CANCOSTMONEY"), checkout::Money(&ds, Q("F_CANCOSTMONEY")) - Currency(amount));
+    ds.Post();
+    int errors = 0;
+    QString message;
+    rule.Save(ds.Delta(), Variant::Null(), Variant::Null(), Variant::Null(), errors, message);
+    return errors;
+  };
+  EXPECT_EQ(pay(*CdsDSSM->cdsClient, 30), 0);
+  EXPECT_NE(pay(copy, 50), 0);
+  EXPECT_EQ(Balance(Q("K-M5")), Currency(70));
+}
+
+// The dialog with a member who tops up with cash, at a size that fits the
+// smallest screen.
+TEST_F(ReadCard, DialogScreenshotWithTopUp) {
+  Member(Q("K-M6"));
+  Sql(Q("UPDATE T_CLIENT SET F_CANCOSTMONEY = 10 WHERE F_ID = 'K-M6'"));
+  OpenBill(Q("K-R6"), Q("001-R109"), Q("K-M6"));
+  DialogDoes([&](TReadCardForm& f) {
+    f.Rules().edtID = Q("K-M6");
+    f.Rules().KeydownDatetime = 1;
+    f.Rules().Tick = [] { return qint64(2); };
+    f.Rules().edtIDExit(true);
+    f.Sync();
+    EXPECT_TRUE(f.lblBuXian->isVisibleTo(&f));
+    EXPECT_EQ(FitProblems(&f, false), QStringList());
+    EXPECT_FALSE(SaveScreenshot(&f, Q("read_card_top_up")).isEmpty());
+    return false;
+  });
+  EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
+}
+
+namespace {
+
+// A pay library whose exports record their calls and answer as told.
+struct TFakePay {
+  QStringList urls, checks, finished;
+  QString payOrder, clientIDs;
+  bool raise = false;
+  TWexoPayLibrarySource Source() {
+    return [this] {
+      auto lib = std::make_unique<TWexoPayLibrary>(BuiltInWexoPayLibrary());
+      lib->WexoPayCheckHaveOrder = [this](QString& o, const QString& aReceive, int, TDBXConnection*) {
+        checks << aReceive;
+        if (raise) throw std::runtime_error("down");
+        o = payOrder;
+      };
+      lib->WexoPayGetClientIDByPayOrderID = [this](QString& o, const QString&, TDBXConnection*) { o = clientIDs; };
+      lib->WexoPayCreateBitmap = [this](void*, const QString& aURL, void*, QImage&) { urls << aURL; };
+      lib->WexoPayFinishOrder = [this](const QString& aOrder, const QString&, const QString&, TDBXConnection*) {
+        finished << aOrder;
+        return true;
+      };
+      return lib;
+    };
+  }
+};
+
+}  // namespace
+
+// The member checkout code and the poll: the code carries the bill's order
+// id and total; a pay order confirmed on the phone enters its member with
+// the password, and the checkout finishes the pay order.
+TEST_F(ReadCard, PayOrderConfirmedOnThePhone) {
+  const TShopWorkerQueueParameter shop = ShopParameter;
+  ShopParameter.IsUseWeChatCheckout = true;
+  ShopParameter.WeChatClientPayScanQRCodeURI = Q("[BASEURI]/pay?s=[ShopID]&o=[OrderID]&m=[money]&c=[CrmID]");
+  ShopParameter.WeChatBaseURI = Q("http://wx");
+  ShopParameter.WeChatCRMID = Q("crm7");
+  TFakePay pay;
+  const TWexoPayLibrarySource old = SetWexoPayLibrarySource(pay.Source());
+  Member(Q("K-P1"));
+  Member(Q("K-P2"));
+  OpenBill(Q("K-R5"), Q("001-R108"), QString());
+  DialogDoes([&](TReadCardForm& f) {
+    TReadCardRules& r = f.Rules();
+    EXPECT_TRUE(r.rbCheckCheckoutCode);
+    EXPECT_TRUE(r.tmrPayOrderEnabled);
+    EXPECT_EQ(f.tmrPayOrder->interval(), 4000);
+    f.CreateQRCode();
+    EXPECT_FALSE(f.imgMember->isHidden());
+    EXPECT_TRUE(pay.urls.value(0).startsWith(Q("http://wx/pay?s=001&o=K-R5&m="))) << pay.urls.value(0).toStdString();
+    EXPECT_TRUE(pay.urls.value(0).endsWith(Q("&c=crm7")));
+    // Nothing confirmed yet; a failing library call is only logged.
+    r.IsShowing = true;
+    r.tmrPayOrderTimer();
+    EXPECT_TRUE(r.edtID.isEmpty());
+    pay.raise = true;
+    r.tmrPayOrderTimer();
+    EXPECT_TRUE(r.tmrPayOrderEnabled);
+    pay.raise = false;
+    // Two members confirmed: the chooser decides.
+    pay.payOrder = Q("PO-9");
+    pay.clientIDs = Q("K-P1,K-P2");
+    QStringList offered;
+    r.ChooseCardID = [&](const QStringList& aIDs) {
+      offered = aIDs;
+      return Q("K-P2");
+    };
+    r.tmrPayOrderTimer();
+    EXPECT_EQ(offered, QStringList({Q("K-P1"), Q("K-P2")}));
+    EXPECT_EQ(r.edtID, Q("K-P2"));
+    EXPECT_EQ(r.edtPassword, Q("123"));
+    EXPECT_EQ(r.Focus, TReadCardRules::TFocus::OK);
+    EXPECT_EQ(checkout::Int(CdsDSSM->cdsReceive, Q("F_CashType")), 1);
+    EXPECT_EQ(pay.checks.value(0), Q("K-R5"));
+    r.IsShowing = false;
+    f.Sync();
+    f.bbtnOKClick();
+    return f.result() == QDialog::Accepted;
+  });
+  boxes.Answer(ID::YES).Answer(ID::OK);
+  const bool saved = pipeline.SaveCheckOut(Q("储值卡"));
+  EXPECT_TRUE(saved) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(One(Q("SELECT F_CLIENTID FROM T_CHECKOUT WHERE F_ID = '%1'").arg(pipeline.LastCheckOutID())), Q("K-P2"));
+  EXPECT_EQ(pay.finished, QStringList{Q("PO-9")});
+  SetWexoPayLibrarySource(old);
+  ShopParameter = shop;
+}
+
+// Polling does nothing while the shop does not check out by WeChat; a
+// missing template or library is told and the timer keeps running.
+TEST_F(ReadCard, PollingOffTemplateOrLibraryMissing) {
+  const TShopWorkerQueueParameter shop = ShopParameter;
+  TFakePay pay;
+  const TWexoPayLibrarySource old = SetWexoPayLibrarySource(pay.Source());
+  TReadCardRules r;
+  r.FormCreate();
+  r.IsShowing = true;
+  r.rbCheckCheckoutCode = r.rbCheckCheckoutCodeVisible = true;
+  ShopParameter.IsUseWeChatCheckout = false;
+  r.tmrPayOrderTimer();
+  EXPECT_TRUE(pay.checks.isEmpty());
+  EXPECT_TRUE(r.tmrPayOrderEnabled);
+  // The template missing: told so, no code.
+  ShopParameter.IsUseWeChatCheckout = true;
+  ShopParameter.WeChatClientPayScanQRCodeURI.clear();
+  QImage bitmap;
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(r.CreateQRCode(bitmap));
+  EXPECT_EQ(boxes.Texts().value(0), Q("参数 WeChatClientPayScanQRCodeURI未设置,请检查"));
+  // No library: told so at the build and at each tick.
+  SetWexoPayLibrarySource([] { return std::unique_ptr<TWexoPayLibrary>(); });
+  ShopParameter.WeChatClientPayScanQRCodeURI = Q("x");
+  boxes.Answer(ID::OK).Answer(ID::OK);
+  EXPECT_FALSE(r.CreateQRCode(bitmap));
+  r.tmrPayOrderTimer();
+  EXPECT_EQ(boxes.Texts().value(2), WexoPayMissingText);
+  EXPECT_TRUE(r.tmrPayOrderEnabled);
+  SetWexoPayLibrarySource(old);
+  ShopParameter = shop;
+}
