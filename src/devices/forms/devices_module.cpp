@@ -1,5 +1,6 @@
 #include "devices/forms/devices_module.h"
 
+#include "devices/finger_print_form.h"
 #include "devices/forms/call_setup_forms.h"
 #include "devices/forms/door_lock_rooms_form.h"
 #include "devices/forms/external_voice_form.h"
@@ -13,6 +14,10 @@
 #include "foundation/module_registry.h"
 
 void RegisterDevicesModule(TModuleRegistry& aRegistry) {
+  aRegistry.AddMenuCommand({QStringLiteral("NFingerPrint")}, {277, QString(), [](QWidget* aOwner) {
+                                                                TFingerPrinTForm form(aOwner);
+                                                                form.exec();
+                                                              }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiDoorLock")}, {27, QString(), [](QWidget* aOwner) {
                                                                TBangWeiFangHaoDuiYingForm form(aOwner);
                                                                form.exec();
