@@ -2,6 +2,7 @@
 
 #include "devices/finger_print_form.h"
 #include "devices/forms/call_setup_forms.h"
+#include "devices/forms/caller_id_forms.h"
 #include "devices/forms/door_lock_rooms_form.h"
 #include "devices/forms/external_voice_form.h"
 #include "devices/forms/sound_browse_form.h"
@@ -62,6 +63,30 @@ void RegisterDevicesModule(TModuleRegistry& aRegistry) {
                                                                   TSoundBrowseForm form(aOwner);
                                                                   form.exec();
                                                                 }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiLDTSetup")}, {0, QString(), [](QWidget*) {
+                                                              TLDTMainForm* form = TLDTMainForm::Instance();
+                                                              form->showNormal();
+                                                              form->raise();
+                                                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiPhoneLog")}, {82, QString(), [](QWidget*) {
+                                                              TPhoneLogBrowseForm* form = TPhoneLogBrowseForm::Instance();
+                                                              form->show();
+                                                              form->raise();
+                                                            }});
+  // The caller-ID box starts with the main window when so set.
+  aRegistry.AddJob(TMainFormPoint::StartCallerID, [](TMainFormContext&) {
+    TLDTMainForm* box = TLDTMainForm::Instance();
+    box->showMinimized();
+    box->hide();
+    box->BeginTel();
+    TPhoneLogBrowseForm* log = TPhoneLogBrowseForm::Instance();
+    log->show();
+    log->hide();
+  });
+  aRegistry.AddJob(TMainFormPoint::CloseCallerID, [](TMainFormContext&) {
+    TLDTMainForm::Free();
+    TPhoneLogBrowseForm::Free();
+  });
   aRegistry.AddJob(TMainFormPoint::StartRoomCallHint,
                    [](TMainFormContext& aContext) { PopRoomCallForm(aContext.Owner)->CheckRoomcall(aContext.Seconds); });
 }
