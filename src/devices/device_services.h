@@ -36,3 +36,10 @@ struct TStoredValueCardCheckout {
   std::function<void(QWidget* aOwner, const QString& aClientID)> CheckoutByCard;
 };
 WEXO_LATER_SERVICE_SLOT(TStoredValueCardCheckout, "stored value");
+
+// The webcam snapshot window, for the member and worker editors: a picture
+// saved as a JPEG file at aFileName; false when cancelled.
+struct TWebcamPhotoService {
+  std::function<bool(QWidget* aOwner, const QString& aFileName)> TakePhoto;
+};
+WEXO_SERVICE_SLOT(TWebcamPhotoService);

@@ -3,6 +3,8 @@
 #include "devices/finger_print_form.h"
 #include "devices/forms/call_setup_forms.h"
 #include "devices/forms/caller_id_forms.h"
+#include "devices/device_services.h"
+#include "devices/forms/photo_forms.h"
 #include "devices/forms/door_lock_rooms_form.h"
 #include "devices/forms/external_voice_form.h"
 #include "devices/forms/sound_browse_form.h"
@@ -63,6 +65,11 @@ void RegisterDevicesModule(TModuleRegistry& aRegistry) {
                                                                   TSoundBrowseForm form(aOwner);
                                                                   form.exec();
                                                                 }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClientPhoto")}, {6, QString(), [](QWidget* aOwner) {
+                                                                 TClientPhotoForm form(aOwner);
+                                                                 form.exec();
+                                                               }});
+  aRegistry.Fill<TWebcamPhotoService>().TakePhoto = TakeWebcamPhoto;
   aRegistry.AddMenuCommand({QStringLiteral("mmiLDTSetup")}, {0, QString(), [](QWidget*) {
                                                               TLDTMainForm* form = TLDTMainForm::Instance();
                                                               form->showNormal();
