@@ -146,7 +146,7 @@ class CallLogTest : public TDevicesTest {
     TPhoneLogBrowseForm::Free();
     ModuleRegistry().Empty<TCardPaymentNumberBox>();
     SimulatedSanduLibrary()->Reset();
-    Sql(QStringLiteral("UPDATE T_CLIENT SET F_MOVETEL = NULL, F_PHOTOPATH = NULL WHERE F_ID = 'M001'"));
+    Sql(QStringLiteral("UPDATE T_CLIENT SET F_MOVETEL = '13800000001', F_PHOTOPATH = NULL WHERE F_ID = 'M001'"));
   }
   static int Logged() { return One(QStringLiteral("SELECT COUNT(*) FROM T_PHONELOG")).toInt(); }
   TKeptValues FKeptRights{UserPopedom, SystemParameter, ShopParameter};
