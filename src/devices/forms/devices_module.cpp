@@ -1,5 +1,8 @@
 #include "devices/forms/devices_module.h"
 
+#include <QCoreApplication>
+
+#include "devices/device_control.h"
 #include "devices/finger_print_form.h"
 #include "devices/forms/call_setup_forms.h"
 #include "devices/forms/caller_id_forms.h"
@@ -17,6 +20,11 @@
 #include "foundation/module_registry.h"
 
 void RegisterDevicesModule(TModuleRegistry& aRegistry) {
+  // The simulated devices' control socket, when set.
+  if (const quint16 port = DeviceControlPort(); port != 0 && QCoreApplication::instance() != nullptr) {
+    auto* control = new TDeviceControl(QCoreApplication::instance());
+    if (!control->Listen(port)) delete control;
+  }
   aRegistry.AddMenuCommand({QStringLiteral("NFingerPrint")}, {277, QString(), [](QWidget* aOwner) {
                                                                 TFingerPrinTForm form(aOwner);
                                                                 form.exec();
