@@ -895,6 +895,27 @@ void AddOperators(TDemoWriter& w, const TDemoPasswords& passwords) {
                           {"F_FINGERPRINT", QStringLiteral("DEMO-MANAGER")}, {"F_SHOPID", ShopID}});
 }
 
+// The devices' trail: two calls of the day (a member's and a stranger's)
+// and the reading points of hand tag 001.
+void AddDeviceTrail(TDemoWriter& w, TDateTime now) {
+  const struct {
+    const char* id;
+    int minutes;
+    const char* client;
+    const char16_t* name;
+    const char* phone;
+  } calls[] = {{"DEMO-CALL-1", -90, "M001", u"张三", "13800000001"}, {"DEMO-CALL-2", -20, "", u"", "02588886666"}};
+  for (const auto& c : calls)
+    w.Row("T_PHONELOG", {{"F_ID", QString::fromLatin1(c.id)}, {"F_DATE", w.Time(TDateTime(std::floor(now.IncMinute(c.minutes).value())))},
+                         {"F_TIME", w.Time(now.IncMinute(c.minutes))}, {"F_CLIENTID", QString::fromLatin1(c.client)},
+                         {"F_NAME", QString::fromUtf16(c.name)}, {"F_PHONE", QString::fromLatin1(c.phone)}, {"F_SHOPID", ShopID}});
+  const char* points[] = {"V01", "V02", "V05"};
+  int minutes = -60;
+  for (const char* point : points)
+    w.Exec(QStringLiteral("INSERT INTO T_RFIDLOG (F_SHOPID, F_HANDBRANDID, F_POINT, F_DATETIME) VALUES (?, ?, ?, ?)"),
+           {ShopID, QStringLiteral("001-H001"), QString::fromLatin1(point), w.Time(now.IncMinute(minutes += 20))});
+}
+
 // This computer, every workstation operation shown.
 void AddComputer(TDemoWriter& w) {
   const int operations = w.Count(QStringLiteral("SELECT COUNT(*) FROM T_OPERATIONS"));
@@ -1058,6 +1079,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddComputer(w);
   AddDayAndMonth(w, now);
   AddOpenBills(w, now);
+  AddDeviceTrail(w, now);
   // Technicians on a running line are on a job, as a started clock leaves them.
   SettleWorkerStates(db, ShopID);
   AddDefaultShopParameters(db, ShopID);

@@ -1,5 +1,7 @@
 #include "devices/dp_finger_print_reader.h"
 
+#include "devices/finger_hasher.h"
+
 #include "foundation/wexo_errors.h"
 
 namespace {
@@ -61,3 +63,7 @@ void TDPFingerPrintReader::StartCapture() {
 }
 
 void TDPFingerPrintReader::StopCapture() { FCapturing = false; }
+
+bool TFingerComparer::CompareTo(const QString& aStoredTemplate) const {
+  return !FFeatures.isEmpty() && FingerHasher().Decrypt(aStoredTemplate) == FFeatures;
+}

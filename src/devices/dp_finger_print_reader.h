@@ -57,6 +57,9 @@ class TFingerComparer {
  public:
   explicit TFingerComparer(QString aFeatures) : FFeatures(std::move(aFeatures)) {}
   bool Matches(const QString& aTemplate) const { return !FFeatures.isEmpty() && aTemplate == FFeatures; }
+  // A stored (enciphered) template: deciphered by FingerHasher, then
+  // compared; a text that deciphers to nothing usable is no match.
+  bool CompareTo(const QString& aStoredTemplate) const;
   const QString& Features() const { return FFeatures; }
 
  private:

@@ -1,15 +1,79 @@
-// TFingerPrinTForm: the operators' fingerprint templates. For now only the
-// class routine that loads them; the enrolment window comes later.
+// TFingerPrinTForm "指纹识别 ": operators' ("用户授权") and workers'
+// ("管理授权") fingerprints on the reader: enrol (an operator types the
+// password first, checked by the server), test, delete and save; the class
+// routine loads the shop's templates into the shared datasets.
 #pragma once
 #include <QString>
+#include <memory>
+
+#include "devices/dp_finger_print_enroll.h"
+#include "foundation/base_form.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class TClientDataSet;
+class TDataSetModel;
+class TDPFingerPrintReader;
+class TFingerComparer;
 
 inline const QString FingerKindWorker = QStringLiteral(u"管理授权");
 inline const QString FingerKindUser = QStringLiteral(u"用户授权");
+inline const QString FingerPrintCaption = QStringLiteral(u"指纹识别 ");
 
-class TFingerPrinTForm {
+class TFingerPrinTForm : public TBaseForm {
+  Q_OBJECT
+
  public:
   // Loads the templates of CurrentShopID of both kinds from the server into
   // BaseDSSM->cdsFingerPrintsWorker ("管理授权") and cdsFingerPrintsUser
   // ("用户授权"); both are replaced together or not at all.
   static void LoadFingerPrintsData();
+
+  explicit TFingerPrinTForm(QWidget* aOwner = nullptr);
+  ~TFingerPrinTForm() override;
+
+  bool DeviceAvailable() const { return FDeviceAvailable; }
+  QString TypeText() const;
+  // "保存": false with the reason (empty when nothing was pending).
+  bool SaveData(QString& oReason);
+
+  QComboBox* cbType;
+  QComboBox* cbUser;
+  QComboBox* cbWorker;
+  QComboBox* cbShop;
+  QPushButton* btnEnroll;
+  QPushButton* btnDelete;
+  QPushButton* btnSave;
+  QPushButton* btnClose;
+  QPushButton* btnRefresh;
+  QPushButton* btnDownload;
+  QTableView* gridFinger;
+  QProgressBar* pbCompare;
+  QPlainTextEdit* memLog;
+  QLabel* lblStatus;
+  std::unique_ptr<TClientDataSet> cdsFingerPrint;
+  std::unique_ptr<TClientDataSet> cdsUser;
+  std::unique_ptr<TClientDataSet> cdsWorker;
+  TDataSetModel* FingerModel;
+  TDPFingerPrintEnroll* Enroll() const { return FEnroll; }
+
+ private:
+  void LoadData();
+  void Enrol();
+  void AfterEnroll(const TFingerPrints& aPrints, TFingerSet aFingers, bool aOk);
+  void Captured(const TFingerComparer& aFinger);
+  void TypeChanged();
+  void DeleteRow();
+  void Download();
+  void Log(const QString& aText);
+  QString WorkerName(const QString& aArchivesID) const;
+
+  TDPFingerPrintReader* FReader = nullptr;
+  TDPFingerPrintEnroll* FEnroll = nullptr;
+  bool FDeviceAvailable = false;
+  int FShownType = 0;
 };

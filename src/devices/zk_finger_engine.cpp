@@ -35,11 +35,15 @@ void TZKFingerEngine::EndEngine() {
 void TZKFingerEngine::BeginCapture() {
   if (!FDevice || FCapture) return;
   FCapture = connect(FDevice, &TFingerReaderDevice::Captured, this, &TZKFingerEngine::Captured);
+  FTouch = connect(FDevice, &TFingerReaderDevice::Touched, this, &TZKFingerEngine::FingerTouching);
+  FLeave = connect(FDevice, &TFingerReaderDevice::Gone, this, &TZKFingerEngine::FingerLeaving);
 }
 
 void TZKFingerEngine::CancelCapture() {
-  if (FCapture) disconnect(FCapture);
-  FCapture = {};
+  for (QMetaObject::Connection* c : {&FCapture, &FTouch, &FLeave}) {
+    if (*c) disconnect(*c);
+    *c = {};
+  }
 }
 
 int TZKFingerEngine::CreateFPCacheDB() {

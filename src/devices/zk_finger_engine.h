@@ -22,6 +22,9 @@ class TZKFingerEngine : public QObject {
   bool Active() const { return FDevice != nullptr; }
   // The number of connected sensors (0 when not active).
   int SensorCount() const { return Active() ? 1 : 0; }
+  // The sensor's serial text (empty when not active).
+  QString SensorSN() const { return Active() ? QStringLiteral("SIM-0001") : QString(); }
+  bool EngineValid() const { return Active(); }
   void BeginCapture();
   void CancelCapture();
 
@@ -37,8 +40,10 @@ class TZKFingerEngine : public QObject {
  signals:
   // A finger was captured while capturing.
   void Captured(const QString& aFeatures);
+  void FingerTouching();
+  void FingerLeaving();
 
  private:
   QPointer<TFingerReaderDevice> FDevice;
-  QMetaObject::Connection FCapture;
+  QMetaObject::Connection FCapture, FTouch, FLeave;
 };

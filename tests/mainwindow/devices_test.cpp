@@ -113,7 +113,8 @@ TEST_F(DevicesTest, MemberFingerprintWindowWithoutReader) {
   EXPECT_EQ(zk->windowTitle(), QStringLiteral(u"会员指纹认证  指纹仪连接失败"));
   TClientFingerVerifyZKForm::FindOtherBackGround(0, [](bool, const TFingerVerifyResult&) { FAIL(); });
   EXPECT_FALSE(zk->NotClose());
-  EXPECT_EQ(AlertTexts(), QStringList{QStringLiteral(u"初始化指纹引擎失败")});
+  // The window's creation starts the member cache build with a notice of its own.
+  EXPECT_EQ(AlertTexts().last(), QStringLiteral(u"初始化指纹引擎失败"));
   TClientFingerVerifyZKForm::FreeInstance();
   EXPECT_EQ(TClientFingerVerifyZKForm::Instance(), nullptr);
 }
@@ -134,7 +135,7 @@ TEST_F(DevicesTest, MemberFingerprintWindowSearchesTheCallersCacheWhileHeldOpen)
     found << r.rtnIndex;
   });
   EXPECT_TRUE(zk->NotClose());
-  EXPECT_EQ(AlertTexts(), QStringList{QStringLiteral(u"您可以按指纹咯O(∩_∩)O~")});
+  EXPECT_EQ(AlertTexts().last(), QStringLiteral(u"您可以按指纹咯O(∩_∩)O~"));
   // A second caller does not take the window over while it is held open.
   TClientFingerVerifyZKForm::FindOtherBackGround(0, [](bool, const TFingerVerifyResult&) { FAIL(); });
 

@@ -1,6 +1,13 @@
 #include "devices/forms/devices_module.h"
 
+#include <QCoreApplication>
+
+#include "devices/device_control.h"
+#include "devices/finger_print_form.h"
 #include "devices/forms/call_setup_forms.h"
+#include "devices/forms/caller_id_forms.h"
+#include "devices/device_services.h"
+#include "devices/forms/photo_forms.h"
 #include "devices/forms/door_lock_rooms_form.h"
 #include "devices/forms/external_voice_form.h"
 #include "devices/forms/sound_browse_form.h"
@@ -13,6 +20,15 @@
 #include "foundation/module_registry.h"
 
 void RegisterDevicesModule(TModuleRegistry& aRegistry) {
+  // The simulated devices' control socket, when set.
+  if (const quint16 port = DeviceControlPort(); port != 0 && QCoreApplication::instance() != nullptr) {
+    auto* control = new TDeviceControl(QCoreApplication::instance());
+    if (!control->Listen(port)) delete control;
+  }
+  aRegistry.AddMenuCommand({QStringLiteral("NFingerPrint")}, {277, QString(), [](QWidget* aOwner) {
+                                                                TFingerPrinTForm form(aOwner);
+                                                                form.exec();
+                                                              }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiDoorLock")}, {27, QString(), [](QWidget* aOwner) {
                                                                TBangWeiFangHaoDuiYingForm form(aOwner);
                                                                form.exec();
@@ -57,6 +73,35 @@ void RegisterDevicesModule(TModuleRegistry& aRegistry) {
                                                                   TSoundBrowseForm form(aOwner);
                                                                   form.exec();
                                                                 }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClientPhoto")}, {6, QString(), [](QWidget* aOwner) {
+                                                                 TClientPhotoForm form(aOwner);
+                                                                 form.exec();
+                                                               }});
+  aRegistry.Fill<TWebcamPhotoService>().TakePhoto = TakeWebcamPhoto;
+  aRegistry.AddMenuCommand({QStringLiteral("mmiLDTSetup")}, {0, QString(), [](QWidget*) {
+                                                              TLDTMainForm* form = TLDTMainForm::Instance();
+                                                              form->showNormal();
+                                                              form->raise();
+                                                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiPhoneLog")}, {82, QString(), [](QWidget*) {
+                                                              TPhoneLogBrowseForm* form = TPhoneLogBrowseForm::Instance();
+                                                              form->show();
+                                                              form->raise();
+                                                            }});
+  // The caller-ID box starts with the main window when so set.
+  aRegistry.AddJob(TMainFormPoint::StartCallerID, [](TMainFormContext&) {
+    TLDTMainForm* box = TLDTMainForm::Instance();
+    box->showMinimized();
+    box->hide();
+    box->BeginTel();
+    TPhoneLogBrowseForm* log = TPhoneLogBrowseForm::Instance();
+    log->show();
+    log->hide();
+  });
+  aRegistry.AddJob(TMainFormPoint::CloseCallerID, [](TMainFormContext&) {
+    TLDTMainForm::Free();
+    TPhoneLogBrowseForm::Free();
+  });
   aRegistry.AddJob(TMainFormPoint::StartRoomCallHint,
                    [](TMainFormContext& aContext) { PopRoomCallForm(aContext.Owner)->CheckRoomcall(aContext.Seconds); });
 }

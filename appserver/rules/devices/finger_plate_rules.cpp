@@ -1,0 +1,90 @@
+// The operators' and workers' enrolled fingerprints (T_FINGERPLATE): the
+// enrolment window's list and save, and the operator's password check it
+// makes before an operator enrols.
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "appserver/delta_tables.h"
+#include "appserver/login_throttle.h"
+#include "appserver/rules/operator_rights.h"
+#include "appserver/rules/password_hash.h"
+#include "platform/data_packet.h"
+#include "srv/members/finger_plate_rule.h"
+
+namespace {
+
+// The table is guarded: no save-all names it; this rule writes it itself.
+const TDeltaTables FingerPlateSaveTables({u"TFingerPlateRule.Save"}, {});
+
+const QStringList& FingerKinds() {
+  static const QStringList kinds{QStringLiteral("用户授权"), QStringLiteral("管理授权")};
+  return kinds;
+}
+
+QString RowText(const TDataPacket& aPacket, const TPacketRow& aRow, const char* aField) {
+  const int i = aPacket.FieldIndex(QLatin1String(aField));
+  const std::vector<Variant>& v = aRow.Values.empty() ? aRow.Original : aRow.Values;
+  return i < 0 || size_t(i) >= v.size() || v[size_t(i)].isEmptyOrNull() ? QString() : v[size_t(i)].toString();
+}
+
+}  // namespace
+
+// The rows of one kind usable in the shop: its own and those of every shop.
+Variant srv::TFingerPlateRule::GetAll(const QString& aType, const QString& aShopID) {
+  const QString shop = NotNullText(aShopID).trimmed();
+  return Packets().Query(
+      QStringLiteral("SELECT F_ID, F_TYPE, F_IDENTITYID, F_FINGER, F_FINGERPRINT, F_ADDTIME, F_SHOPID FROM T_FINGERPLATE "
+                     "WHERE F_TYPE = ? AND (? = '' OR F_SHOPID = ? OR F_SHOPID IS NULL OR F_SHOPID = '') ORDER BY F_ID"),
+      {Variant(NotNullText(aType)), Variant(shop), Variant(shop)}, {QStringLiteral("T_FINGERPLATE")});
+}
+
+// Rows of the two kinds with an identity only; anything else refuses the
+// whole save.
+void srv::TFingerPlateRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  if (aDelta.isEmptyOrNull()) {
+    oErrorCount = 0;
+    oMessage = QStringLiteral("");
+    return;
+  }
+  TDataPacket delta;
+  TSaveSteps steps;
+  steps.before = [&] {
+    delta = TDataPacket::Parse(aDelta.toBytes());
+    for (const TPacketRow& row : delta.Rows) {
+      if (row.State == TPacketRowState::Deleted) continue;
+      if (!FingerKinds().contains(RowText(delta, row, "F_TYPE")) || RowText(delta, row, "F_IDENTITYID").trimmed().isEmpty())
+        throw ESaveRefusal(1, QStringLiteral(u"指纹记录不正确!"));
+    }
+  };
+  steps.statements = [&] { Packets().ApplyDelta(QStringLiteral("T_FINGERPLATE"), delta); };
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+// One database serves every shop here: the shop's rows are on the server
+// already, nothing is to be copied.
+void srv::TFingerPlateRule::DownloadData(const QString&, int& oErrorCount, QString& oMessage) {
+  oErrorCount = 0;
+  oMessage = QStringLiteral("");
+}
+
+// An operator's password, checked as the login checks it (same throttle).
+bool srv::TFingerPlateRule::CheckOperatorPassword(const QString& aUser, const QString& aPassword, QString& oMessage) {
+  const QString name = aUser.trimmed();
+  oMessage = QStringLiteral(u"密码错误!");
+  if (name.isEmpty()) return false;
+  TLoginThrottle::TAttempt attempt = OperatorThrottle(Context()).Begin(name, Context().peer);
+  if (!attempt.Admitted()) {
+    oMessage = QStringLiteral(u"密码错误次数过多,请稍后再试!");
+    return false;
+  }
+  TOperatorRecord op = FindOperator(Db(), name);
+  if (op.state == UsefulRole) op = TOperatorRecord();
+  const bool matches = VerifyPassword(aPassword, op.found ? op.password : UnknownOperatorHash());
+  if (!op.found || !matches) {
+    attempt.Failed();
+    return false;
+  }
+  attempt.Succeeded();
+  oMessage = QStringLiteral("");
+  return true;
+}

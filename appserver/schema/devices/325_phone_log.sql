@@ -1,0 +1,15 @@
+-- The caller-ID call log: one row per incoming call, with the member found
+-- by its number. F_ID is a GUID the workstation gives the row.
+CREATE TABLE IF NOT EXISTS T_PHONELOG (
+  F_ID VARCHAR(40) NOT NULL,
+  F_DATE DATE NOT NULL,
+  F_TIME TIMESTAMP NOT NULL,
+  F_CLIENTID VARCHAR(50),
+  F_NAME VARCHAR(50),
+  F_PHONE VARCHAR(50),
+  F_STATE VARCHAR(10),
+  F_REMARK VARCHAR(250),
+  F_SHOPID VARCHAR(10),
+  PRIMARY KEY (F_ID)
+);
+CREATE INDEX IF NOT EXISTS IX_PHONELOG_DATE ON T_PHONELOG (F_DATE);
