@@ -121,7 +121,13 @@ TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVaria
     if (w != grid) w->installEventFilter(this);
 }
 
-TGridEditorForm::~TGridEditorForm() { FEditor->DataSet()->RemoveListener(FListener); }
+TGridEditorForm::~TGridEditorForm() {
+  FEditor->DataSet()->RemoveListener(FListener);
+  FModel->SetDataSet(nullptr);
+  delete gbEdit;
+}
+
+void TGridEditorForm::OwnDataSet() { FOwned.reset(FEditor->DataSet()); }
 
 void TGridEditorForm::ShowKey() {
   TClientDataSet* ds = FEditor->DataSet();
@@ -280,7 +286,9 @@ TListEditForm::TListEditForm(TClientDataSet* aDataSet, const QString& aKeyField,
   });
 }
 
-TListEditForm::~TListEditForm() = default;
+TListEditForm::~TListEditForm() { FModel->SetDataSet(nullptr); }
+
+void TListEditForm::OwnDataSet() { FOwned.reset(FData); }
 
 void TListEditForm::LoadData() {
   FData->DisableControls();

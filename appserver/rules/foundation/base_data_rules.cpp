@@ -455,6 +455,17 @@ Variant srv::TBaseInfoRule::GetAllByShopID(int aType, bool, bool aIfAll, const Q
   return ReadBaseTable(Db(), aType, aIfAll, true, aShopID);
 }
 
+// The delta of one kind's table; an unknown kind saves nothing.
+void srv::TBaseInfoRule::Save(int aType, const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  const QString name = BaseTableName(aType);
+  if (name.isEmpty()) {
+    oErrorCount = 1;
+    oMessage = QStringLiteral("未知的基础表类型: %1").arg(aType);
+    return;
+  }
+  SaveDelta(name, aDelta, oErrorCount, oMessage);
+}
+
 namespace {
 
 // Notice kinds as F_TYPE stores them.
