@@ -18,6 +18,7 @@
 #include "srv/members/month_rule.h"
 #include "srv/members/shop_group_rule.h"
 #include "srv/members/shop_rule.h"
+#include "srv/staff/depot_rule.h"
 
 namespace {
 
@@ -114,6 +115,12 @@ Variant srv::TMonthRule::GetMonthFinancialAll() {
       u"AND p.F_AUTOID < m.F_AUTOID ORDER BY p.F_AUTOID DESC LIMIT 1) AS F_LASTMONTH, m.F_SHOPID FROM T_MONTH m "
       u"ORDER BY m.F_SHOPID, m.F_AUTOID",
       u"T_MONTH");
+}
+
+// The depots of the quoted shop list.
+Variant srv::TDepotRule::GetAllByShopID(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_DEPOT WHERE {shop:F_SHOPID} ORDER BY F_ORDERINDEX, F_ID", u"T_DEPOT",
+                   aShopID);
 }
 
 // ---- rooms --------------------------------------------------------------
