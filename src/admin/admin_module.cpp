@@ -1,6 +1,7 @@
 #include "admin/admin_module.h"
 
 #include "admin/base_info_form.h"
+#include "admin/hand_brand_forms.h"
 #include "admin/place_forms.h"
 #include "admin/room_forms.h"
 #include "admin/temp_login_form.h"
@@ -54,6 +55,9 @@ void AddPlaceCommands(TModuleRegistry& aRegistry) {
                              else
                                TBaseInfoForm::Run(aOwner, TBaseInfoType::T_ROOMTYPE, QStringLiteral(u"房间类型"));
                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiHandBrand")}, Modal<THandBrandForm>(253));
+  aRegistry.AddMenuCommand({QStringLiteral("N96")}, Modal<THandBrandTypeEdiTForm>(11));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCabinetBrowse")}, Modal<TCabinetBrowseForm>(6));
 }
 
 void AddBaseInfoCommands(TModuleRegistry& aRegistry) {
