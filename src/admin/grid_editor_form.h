@@ -155,3 +155,19 @@ class TListEditForm : public TBaseForm {
   QString FKeyField;
   TDataSetModel* FModel;
 };
+
+// The row grid of the set-up windows: whole rows, one at a time, the current
+// row following the selection.
+QTableView* EditorGrid(QWidget* aOwner, TDataSetModel* aModel, const QString& aName = QStringLiteral("grid"));
+
+// A command of a window's button: a failure is shown, not thrown on.
+template <class TCommand>
+std::function<void()> FailureShown(TCommand aCommand) {
+  return [aCommand] {
+    try {
+      aCommand();
+    } catch (const std::exception& e) {
+      RaiseApplicationException(e);
+    }
+  };
+}

@@ -359,43 +359,22 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   QPushButton* closePanel = TagButton(pnlEdit, panelButtons, "bbtnClosePanel", QStringLiteral(u"关闭(&C)"));
   panel->addLayout(panelButtons);
   pnlEdit->hide();
-  grid = new QTableView(this);
-  grid->setModel(FModel);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->horizontalHeader()->setStretchLastSection(true);
-  connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, FModel, [this](const QModelIndex& aCurrent) {
-    if (aCurrent.isValid() && aCurrent.row() != FModel->CurrentRow()) FModel->SetCurrentRow(aCurrent.row());
-  });
+  grid = EditorGrid(this, FModel);
   pnlAWoke = TagHint(this);
   auto* top = new QVBoxLayout(this);
   top->addLayout(row);
   top->addWidget(pnlEdit);
   top->addWidget(pnlAWoke);
   top->addWidget(grid, 1);
-  auto guard = [this](void (TCabinetBrowseForm::*aCommand)()) {
-    return [this, aCommand] {
-      try {
-        (this->*aCommand)();
-      } catch (const std::exception& e) {
-        RaiseApplicationException(e);
-      }
-    };
-  };
-  connect(find, &QPushButton::clicked, this, guard(&TCabinetBrowseForm::Search));
-  connect(bbtnAdd, &QPushButton::clicked, this, guard(&TCabinetBrowseForm::Register));
-  connect(bbtnEdit, &QPushButton::clicked, this, guard(&TCabinetBrowseForm::Change));
-  connect(bbtnDelete, &QPushButton::clicked, this, guard(&TCabinetBrowseForm::DeleteRegistration));
-  connect(refresh, &QPushButton::clicked, this, guard(&TCabinetBrowseForm::LoadData));
-  connect(closePanel, &QPushButton::clicked, this, guard(&TCabinetBrowseForm::ClosePanel));
-  connect(save, &QPushButton::clicked, this, [this] {
-    try {
-      SaveRegistration();
-    } catch (const std::exception& e) {
-      RaiseApplicationException(e);
-    }
-  });
+  connect(find, &QPushButton::clicked, this, FailureShown([this] { Search(); }));
+  connect(bbtnAdd, &QPushButton::clicked, this, FailureShown([this] { Register(); }));
+  connect(bbtnEdit, &QPushButton::clicked, this, FailureShown([this] { Change(); }));
+  connect(bbtnDelete, &QPushButton::clicked, this, FailureShown([this] { DeleteRegistration(); }));
+  connect(refresh, &QPushButton::clicked, this, FailureShown([this] { LoadData(); }));
+  connect(closePanel, &QPushButton::clicked, this, FailureShown([this] { ClosePanel(); }));
+  connect(save, &QPushButton::clicked, this, FailureShown([this] { SaveRegistration(); }));
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
-  guard(&TCabinetBrowseForm::LoadData)();
+  FailureShown([this] { LoadData(); })();
   edtSearch->setFocus();
 }
 

@@ -67,19 +67,6 @@ TEditorVariant AreaVariant() {
   return v;
 }
 
-QTableView* PlaceGrid(QWidget* aOwner, TDataSetModel* aModel) {
-  auto* g = new QTableView(aOwner);
-  g->setModel(aModel);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->horizontalHeader()->setStretchLastSection(true);
-  QObject::connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, aModel,
-                   [aModel](const QModelIndex& aCurrent) {
-                     if (aCurrent.isValid() && aCurrent.row() != aModel->CurrentRow()) aModel->SetCurrentRow(aCurrent.row());
-                   });
-  return g;
-}
-
 }  // namespace
 
 // ---- TShopForm ----
@@ -258,7 +245,7 @@ TShopGroupForm::TShopGroupForm(QWidget* aOwner)
   kind->addItem(QStringLiteral(u"所有店通用"), QStringLiteral("0"));
   kind->addItem(QStringLiteral(u"店组内通用"), QStringLiteral("1"));
   gbEdit->BindEdit("edtRemark", QStringLiteral(u"备注"), QStringLiteral("F_REMARK"));
-  grid = PlaceGrid(this, FModel);
+  grid = EditorGrid(this, FModel);
   lstShops = new QListWidget(this);
   lstShops->setObjectName(QStringLiteral("lstShops"));
   lstShops->setViewMode(QListView::IconMode);

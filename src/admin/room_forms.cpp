@@ -51,19 +51,6 @@ QFrame* SavedHint(QWidget* aOwner) {
   return panel;
 }
 
-QTableView* RoomGrid(QWidget* aOwner, TDataSetModel* aModel) {
-  auto* g = new QTableView(aOwner);
-  g->setModel(aModel);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->horizontalHeader()->setStretchLastSection(true);
-  QObject::connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, aModel,
-                   [aModel](const QModelIndex& aCurrent) {
-                     if (aCurrent.isValid() && aCurrent.row() != aModel->CurrentRow()) aModel->SetCurrentRow(aCurrent.row());
-                   });
-  return g;
-}
-
 // The rows of a dataset as a list's items: the key as the item's data.
 void FillItems(QComboBox* aBox, TClientDataSet* aData, const QString& aKey, const QString& aName) {
   aBox->clear();
@@ -266,7 +253,7 @@ TRoomSeatEditForm::TRoomSeatEditForm(QWidget* aOwner)
   QPushButton* refresh = RoomButton(this, buttons, "bbtnRefresh", QStringLiteral(u"刷新"));
   QPushButton* close = RoomButton(this, buttons, "bbtnClose", QStringLiteral(u"关闭"));
   buttons->addStretch();
-  grid = RoomGrid(this, FModel);
+  grid = EditorGrid(this, FModel);
   pnlEdit = new QFrame(this);
   auto* edits = new QHBoxLayout(pnlEdit);
   auto edit_ = [this, edits](const char* aName, const QString& aCaption) {
@@ -293,20 +280,11 @@ TRoomSeatEditForm::TRoomSeatEditForm(QWidget* aOwner)
   top->addWidget(pnlEdit);
   top->addWidget(pnlAWoke);
   top->addWidget(grid);
-  auto guard = [this](void (TRoomSeatEditForm::*aCommand)()) {
-    return [this, aCommand] {
-      try {
-        (this->*aCommand)();
-      } catch (const std::exception& e) {
-        RaiseApplicationException(e);
-      }
-    };
-  };
-  connect(add, &QPushButton::clicked, this, guard(&TRoomSeatEditForm::AddSeat));
-  connect(edit, &QPushButton::clicked, this, guard(&TRoomSeatEditForm::EditSeat));
-  connect(remove, &QPushButton::clicked, this, guard(&TRoomSeatEditForm::DeleteSeat));
-  connect(refresh, &QPushButton::clicked, this, guard(&TRoomSeatEditForm::LoadDataSource));
-  connect(ok, &QPushButton::clicked, this, guard(&TRoomSeatEditForm::ConfirmSeat));
+  connect(add, &QPushButton::clicked, this, FailureShown([this] { AddSeat(); }));
+  connect(edit, &QPushButton::clicked, this, FailureShown([this] { EditSeat(); }));
+  connect(remove, &QPushButton::clicked, this, FailureShown([this] { DeleteSeat(); }));
+  connect(refresh, &QPushButton::clicked, this, FailureShown([this] { LoadDataSource(); }));
+  connect(ok, &QPushButton::clicked, this, FailureShown([this] { ConfirmSeat(); }));
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(cancel, &QPushButton::clicked, this, [this] {
     edtSeatShowID->clear();
@@ -486,7 +464,7 @@ TRoomCostTypeEditForm::TRoomCostTypeEditForm(QWidget* aOwner)
                              {QStringLiteral("F_STARTMINUTE"), QStringLiteral(u"开始时段(分)")},
                              {QStringLiteral("F_ENDMINUTE"), QStringLiteral(u"结束时段(分)")},
                              {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
-  grid = RoomGrid(this, FSegmentModel);
+  grid = EditorGrid(this, FSegmentModel);
   grid->setObjectName(QStringLiteral("gridSegments"));
   grid->setEnabled(false);
   auto* navigator = new QHBoxLayout;
@@ -632,7 +610,7 @@ TRoomTypeEdiTForm::TRoomTypeEdiTForm(QWidget* aOwner)
   static_cast<QVBoxLayout*>(layout())->insertLayout(0, row);
   auto* segments = new TDataSetModel(FSegments.get(), this);
   segments->SetReadOnly(true);
-  gridSegments = RoomGrid(this, segments);
+  gridSegments = EditorGrid(this, segments);
   layout()->addWidget(gridSegments);
   Read = [this] {
     TBaseInfoRuleClient types;

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/grid_editor_form.h"
 #include "admin/parameters/workstation_settings.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -44,19 +45,6 @@ QPushButton* Command(QWidget* aOwner, QBoxLayout* aRow, const char* aName, const
   b->setObjectName(QString::fromLatin1(aName));
   aRow->addWidget(b);
   return b;
-}
-
-QTableView* ParameterGrid(QWidget* aOwner, TDataSetModel* aModel, const char* aName) {
-  auto* g = new QTableView(aOwner);
-  g->setObjectName(QString::fromLatin1(aName));
-  g->setModel(aModel);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->horizontalHeader()->setStretchLastSection(true);
-  QObject::connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, aModel,
-                   [aModel](const QModelIndex& aCurrent) {
-                     if (aCurrent.isValid() && aCurrent.row() != aModel->CurrentRow()) aModel->SetCurrentRow(aCurrent.row());
-                   });
-  return g;
 }
 
 void Notice(const QString& aText) {
@@ -216,7 +204,7 @@ void TSystemParameterEdiTForm::BuildSystemTab() {
   CategoryButtons1 = new QListWidget(tsSystem);
   CategoryButtons1->setObjectName(QStringLiteral("CategoryButtons1"));
   CategoryButtons1->setMaximumWidth(140);
-  gridSystem = ParameterGrid(tsSystem, FSystemModel, "gridSystem");
+  gridSystem = EditorGrid(tsSystem, FSystemModel, QStringLiteral("gridSystem"));
   gridSystem->installEventFilter(this);
   body->addWidget(CategoryButtons1);
   body->addWidget(gridSystem, 1);
@@ -257,7 +245,7 @@ void TSystemParameterEdiTForm::BuildShopTab() {
   CategoryButtons2 = new QListWidget(tsShopParameter);
   CategoryButtons2->setObjectName(QStringLiteral("CategoryButtons2"));
   CategoryButtons2->setMaximumWidth(140);
-  gridShop = ParameterGrid(tsShopParameter, FShopModel, "gridShop");
+  gridShop = EditorGrid(tsShopParameter, FShopModel, QStringLiteral("gridShop"));
   gridShop->installEventFilter(this);
   body->addWidget(CategoryButtons2);
   body->addWidget(gridShop, 1);
