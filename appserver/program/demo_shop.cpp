@@ -370,6 +370,61 @@ void AddRooms(TDemoWriter& w) {
                           {"F_ISHIDE", 0}, {"F_ACTIVATED", 1}});
 }
 
+// The places an administrator edits: a second shop in the group, the rooms'
+// areas, a room divided into seats, hand tags with card ids and a locker
+// card, and two lockers.
+const QString SecondShopID = QStringLiteral("002");
+
+void AddPlaceSetup(TDemoWriter& w, TDateTime now) {
+  w.Row("T_SHOP", {{"F_ID", SecondShopID}, {"F_NAME", QStringLiteral("岚舟足道 (二店)")}, {"F_CANVIP", 1},
+                   {"F_CANREBATE", 1}, {"F_GENERALCARDTYPE", 1}, {"F_GENERALGOODS", 1}, {"F_ALLOWRECHARGED", 1},
+                   {"F_ADDRESS", QStringLiteral("演示路 2 号")}, {"F_TITLE", QStringLiteral("岚舟足道")}});
+  w.Row("T_SHOPGROUPDETAIL", {{"F_AUTOID", 900002}, {"F_SHOPGROUPAUTOID", 900001}, {"F_SHOPID", SecondShopID}});
+  w.Row("T_ROOMAREA", {{"F_ID", QStringLiteral("001-A1")}, {"F_NAME", QStringLiteral("大厅区")}, {"F_SHOPID", ShopID}});
+  w.Row("T_ROOMAREA", {{"F_ID", QStringLiteral("001-A2")}, {"F_NAME", QStringLiteral("包房区")}, {"F_SHOPID", ShopID}});
+  w.Exec(QStringLiteral("UPDATE T_ROOM SET F_ROOMAREANAME = CASE WHEN F_SHOWID < '200' THEN '大厅区' ELSE '包房区' END "
+                        "WHERE F_SHOPID = ?"),
+         {ShopID});
+  // Room 107 (two guests) is divided into two seats.
+  w.Exec(QStringLiteral("UPDATE T_ROOM SET F_ISSEAT = 1 WHERE F_ID = '001-R107'"), {});
+  for (int i = 1; i <= 2; ++i)
+    w.Row("T_ROOMSEAT", {{"F_ID", Id("001-S107-", i, 1)}, {"F_SHOPID", ShopID}, {"F_SEATID", Id("107-", i, 1)},
+                         {"F_SEATSHOWID", QStringLiteral("%1号座").arg(i)}, {"F_ROOMID", QStringLiteral("001-R107")}});
+  // The first ten tags answer a card; tag 001 opens its locker with a card too.
+  w.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_CARDID = '8800' || F_SHOWID WHERE F_SHOPID = ? AND F_SHOWID <= '010'"),
+         {ShopID});
+  w.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_CABINETLOCKCARDID = '7700001' WHERE F_ID = '001-H001'"), {});
+  w.Row("T_CABINET", {{"F_ID", QStringLiteral("G01")}, {"F_CLIENTID", QStringLiteral("M001")},
+                      {"F_NAME", QStringLiteral("张三")}, {"F_SEX", QStringLiteral("男")}, {"F_DATE", w.Time(now)},
+                      {"F_SHOPID", ShopID}, {"F_USERNAME", QStringLiteral("admin")}, {"F_STATE", QStringLiteral("使用")}});
+  w.Row("T_CABINET", {{"F_ID", QStringLiteral("G02")}, {"F_CLIENTID", QStringLiteral("M002")},
+                      {"F_NAME", QStringLiteral("李四")}, {"F_SEX", QStringLiteral("女")}, {"F_DATE", w.Time(now)},
+                      {"F_SHOPID", ShopID}, {"F_USERNAME", QStringLiteral("admin")}, {"F_STATE", QStringLiteral("使用")}});
+}
+
+// The parameter lists' categories and a few rows kept out of the ordinary
+// view (F12 shows them).
+void AddParameterCategories(TDemoWriter& w) {
+  const struct {
+    const char* pattern;
+    const char16_t* category;
+  } shop[] = {{"%HandBrand%", u"手牌"}, {"%Destine%", u"预约"}, {"%WorkerQueue%", u"排钟"},
+              {"%SatisfyCard%", u"满意卡"}, {"Awork%", u"提醒"}},
+    system[] = {{"%Oddment%", u"抹零"}, {"%Card%", u"会员卡"}, {"Business%Time", u"营业时间"}};
+  for (const auto& c : shop)
+    w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_TYPE = ? WHERE F_ID LIKE ? AND COALESCE(F_TYPE, '') = ''"),
+           {QString::fromUtf16(c.category), QString::fromLatin1(c.pattern)});
+  for (const auto& c : system)
+    w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_TYPE = ? WHERE F_ID LIKE ? AND COALESCE(F_TYPE, '') = ''"),
+           {QString::fromUtf16(c.category), QString::fromLatin1(c.pattern)});
+  w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_TYPE = 'system' WHERE F_ID IN ('Version', 'sVersionFileName', "
+                        "'CurMonth')"),
+         {});
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_ISHIDE = 1 WHERE F_ID IN ('sVersionFileName', "
+                        "'BangWeiDoorLockManagerHost', 'WEXOShortURL')"),
+         {});
+}
+
 // The room devices of the first floor: one device per room on two CAN
 // adapters, the switches with their patterns and states, the call types and
 // one bell per room; the consoles' built-in scenes and one of the shop's,
@@ -1083,6 +1138,9 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   // Technicians on a running line are on a job, as a started clock leaves them.
   SettleWorkerStates(db, ShopID);
   AddDefaultShopParameters(db, ShopID);
+  AddPlaceSetup(w, now);
+  AddDefaultShopParameters(db, SecondShopID);
+  AddParameterCategories(w);
   // Guests of the demo's rooms get no hand tag: a bill on a room is enough.
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsAllowSetHandBrandNull' AND F_SHOPID = ?"),
          {ShopID});

@@ -30,9 +30,11 @@ QPushButton* Button(QWidget* owner, QHBoxLayout* row, const char* name, const ch
   return b;
 }
 
-QTableView* Grid(QWidget* owner, TDataSetModel* model) {
+}  // namespace
+
+QTableView* EditorGrid(QWidget* owner, TDataSetModel* model, const QString& name) {
   auto* g = new QTableView(owner);
-  g->setObjectName(QStringLiteral("grid"));
+  g->setObjectName(name);
   g->setModel(model);
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -43,8 +45,6 @@ QTableView* Grid(QWidget* owner, TDataSetModel* model) {
                    });
   return g;
 }
-
-}  // namespace
 
 TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVariant, const QString& aTableName,
                                  QWidget* aOwner)
@@ -73,7 +73,7 @@ TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVaria
   (new QHBoxLayout(pnlAWoke))->addWidget(hint);
   pnlAWoke->hide();
   gbEdit = new TEditGroup(aDataSet, [this](const std::function<void()>& aWrite) { Guard(aWrite); }, this, this);
-  grid = Grid(this, FModel);
+  grid = EditorGrid(this, FModel);
   auto* top = new QVBoxLayout(this);
   top->addLayout(buttons);
   top->addLayout(keyRow);
@@ -121,7 +121,13 @@ TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVaria
     if (w != grid) w->installEventFilter(this);
 }
 
-TGridEditorForm::~TGridEditorForm() { FEditor->DataSet()->RemoveListener(FListener); }
+TGridEditorForm::~TGridEditorForm() {
+  FEditor->DataSet()->RemoveListener(FListener);
+  FModel->SetDataSet(nullptr);
+  delete gbEdit;
+}
+
+void TGridEditorForm::OwnDataSet() { FOwned.reset(FEditor->DataSet()); }
 
 void TGridEditorForm::ShowKey() {
   TClientDataSet* ds = FEditor->DataSet();
@@ -266,7 +272,7 @@ TListEditForm::TListEditForm(TClientDataSet* aDataSet, const QString& aKeyField,
   bbtnRefresh = Button(this, buttons, "bbtnRefresh", u"刷新(&F)");
   bbtnClose = Button(this, buttons, "bbtnClose", u"返回(&R)");
   buttons->addStretch();
-  grid = Grid(this, FModel);
+  grid = EditorGrid(this, FModel);
   auto* top = new QVBoxLayout(this);
   top->addLayout(buttons);
   top->addWidget(grid);
@@ -280,7 +286,9 @@ TListEditForm::TListEditForm(TClientDataSet* aDataSet, const QString& aKeyField,
   });
 }
 
-TListEditForm::~TListEditForm() = default;
+TListEditForm::~TListEditForm() { FModel->SetDataSet(nullptr); }
+
+void TListEditForm::OwnDataSet() { FOwned.reset(FData); }
 
 void TListEditForm::LoadData() {
   FData->DisableControls();

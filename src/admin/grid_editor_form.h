@@ -83,6 +83,8 @@ class TGridEditorForm : public TBaseForm {
   ~TGridEditorForm() override;
 
   TMasterDataEditor& Editor() { return *FEditor; }
+  // The window frees the dataset it was given (one made for it).
+  void OwnDataSet();
   TDataSetModel* Model() const { return FModel; }
 
   QPushButton* bbtnAdd;
@@ -107,6 +109,7 @@ class TGridEditorForm : public TBaseForm {
  private:
   void Guard(const std::function<void()>& aCommand);
   void ShowKey();
+  std::unique_ptr<TClientDataSet> FOwned;
   std::unique_ptr<TMasterDataEditor> FEditor;
   TDataSetModel* FModel;
   QString FTableName;
@@ -129,6 +132,10 @@ class TListEditForm : public TBaseForm {
   // The proxy's delete: true, or false with the message.
   std::function<bool(const QString& aKey, QString& oMessage)> Remove;
   TDeleteQuestion Question = TDeleteQuestion::YesNo;
+  TClientDataSet* DataSet() const { return FData; }
+  TDataSetModel* Model() const { return FModel; }
+  // The window frees the dataset it was given (one made for it).
+  void OwnDataSet();
 
   void LoadData();
   void AddRecord();
@@ -143,7 +150,24 @@ class TListEditForm : public TBaseForm {
   QTableView* grid;
 
  private:
+  std::unique_ptr<TClientDataSet> FOwned;
   TClientDataSet* FData;
   QString FKeyField;
   TDataSetModel* FModel;
 };
+
+// The row grid of the set-up windows: whole rows, one at a time, the current
+// row following the selection.
+QTableView* EditorGrid(QWidget* aOwner, TDataSetModel* aModel, const QString& aName = QStringLiteral("grid"));
+
+// A command of a window's button: a failure is shown, not thrown on.
+template <class TCommand>
+std::function<void()> FailureShown(TCommand aCommand) {
+  return [aCommand] {
+    try {
+      aCommand();
+    } catch (const std::exception& e) {
+      RaiseApplicationException(e);
+    }
+  };
+}

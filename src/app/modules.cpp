@@ -7,6 +7,7 @@
 #include "cards/forms/cards_module.h"
 #include "admin/cal_syc_option_form.h"
 #include "admin/scripts/cal_cyc_money_rule.h"
+#include "admin/parameters/parameters_module.h"
 #include "admin/roomdisplay/room_display_module.h"
 #include "cashier/cashier_module.h"
 #include "checkout/checkout_module.h"
@@ -34,6 +35,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_cards_forms", RegisterCardsModule},
       {"wexo_admin", RegisterScriptWindows},
       {"wexo_admin_scripts", RegisterScriptHostModule},
+      {"wexo_admin_parameters", RegisterAdminParametersModule},
       {"wexo_admin_roomdisplay", RegisterAdminRoomDisplayModule},
       {"wexo_cashier", RegisterCashierModule},
       {"wexo_checkout", RegisterCheckoutModule},

@@ -89,6 +89,19 @@ QString BuildRoomFilterText(const TRoomFilter& f) {
 
 QString FilterTabSettingsPath() { return WexoAppPath() + QStringLiteral("/RoomStateWithFilter.ini"); }
 
+void SaveFilterTabLayout(const QString& aPath, const TFilterTabSettings& aSettings) {
+  TIniFile ini(aPath);
+  ini.WriteInteger(QStringLiteral("RoomAmount"), QStringLiteral("StartAmount"), aSettings.StartAmount);
+  ini.WriteInteger(QStringLiteral("RoomAmount"), QStringLiteral("EndAmount"), aSettings.EndAmount);
+  ini.WriteString(QStringLiteral("RoomAmount"), QStringLiteral("Suffix"), aSettings.Suffix);
+  ini.WriteInteger(QStringLiteral("RoomAmount"), QStringLiteral("TabWidth"), aSettings.AmountTabHeight);
+  ini.WriteInteger(QStringLiteral("RoomType"), QStringLiteral("TabWidth"), aSettings.RoomTypeTabWidth);
+  ini.WriteInteger(QStringLiteral("Floor"), QStringLiteral("TabWidth"), aSettings.FloorTabWidth);
+  ini.WriteInteger(QStringLiteral("Headship"), QStringLiteral("TabWidth"), aSettings.HeadshipTabWidth);
+  ini.WriteInteger(QStringLiteral("WorkerRoom"), QStringLiteral("TabWidth"), aSettings.WorkerRoomTabHeight);
+  ini.WriteInteger(QStringLiteral("Option"), QStringLiteral("Floor"), aSettings.FloorOption);
+}
+
 TFilterTabSettings LoadFilterTabSettings(const QString& aPath) {
   TFilterTabSettings s;
   if (!QFile::exists(aPath)) return s;

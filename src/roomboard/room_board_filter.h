@@ -69,5 +69,9 @@ TFilterTabSettings LoadFilterTabSettings(const QString& aPath);
 // Creates the file when missing; writes the switches and the five tab
 // indexes.
 void SaveFilterTabSettings(const QString& aPath, const TFilterTabSettings& aSettings);
+// The layout that the system parameter window sets: the seat range and
+// suffix, the five tab widths and [Option] Floor (the board's own choices
+// stay).
+void SaveFilterTabLayout(const QString& aPath, const TFilterTabSettings& aSettings);
 // The room-size tabs after "全部": StartAmount..EndAmount with the suffix.
 QStringList RoomAmountTabs(const TFilterTabSettings& aSettings);

@@ -87,12 +87,13 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
 
   TClientDataSet shops;
   shops.SetData(TShopRuleClient().GetAll(true));
-  ASSERT_EQ(shops.RecordCount(), 1);
-  EXPECT_EQ(shops.FieldByName("F_ID")->AsString(), "001");
+  ASSERT_EQ(shops.RecordCount(), 2);  // the demo shop and a second one in its group
+  ASSERT_TRUE(shops.Locate("F_ID", Variant(QStringLiteral("001"))));
   EXPECT_EQ(shops.FieldByName("F_NAME")->AsString(), "岚舟足道 (演示店)");
   QString list;
   TShopGroupRuleClient().GetShopList("001", list);
-  EXPECT_EQ(list, "'001'");
+  EXPECT_EQ(list, "'001','002'");
+  EXPECT_GT(Rows(TWorkerQueueParameterRuleClient().GetByShopID("002")), 100);
 
   EXPECT_GE(Rows(TRoomRuleClient().GetByShopID("'001'")), 20);
   EXPECT_GT(Rows(TWorkerQueueParameterRuleClient().GetByShopID("001")), 100);
@@ -111,7 +112,7 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
   const TDemoShopResult again = InitDemoShopFromSettings(Settings(true));
   EXPECT_FALSE(again.created);
   EXPECT_EQ(again.message, "演示店已存在, 数据保持不变。");
-  EXPECT_EQ(Rows(TShopRuleClient().GetAll(true)), 1);
+  EXPECT_EQ(Rows(TShopRuleClient().GetAll(true)), 2);
   EXPECT_TRUE(users.Login("收银员", "env-cashier", message, popedom, shop));
   qunsetenv("WEXO_DEMO_CASHIER_PASSWORD");
 }

@@ -380,10 +380,11 @@ Variant srv::TMasterSlaveRelationRule::GetAll(const QString& aShopID) {
                    u"T_MASTERSLAVERELATION", aShopID);
 }
 
-// The base tables by kind: the name of the kind is the table's name.
+// The base tables by kind: the name of the kind is the table's name. The
+// same list is what the editor's save may write.
 namespace {
 
-const char16_t* const BaseTableNames[] = {u"T_DEPOT",
+const TDeltaTables BaseInfoTables({u"TBaseInfoRule.Save"}, {u"T_DEPOT",
                                           u"T_GOODSTYPE",
                                           u"T_HEADSHIP",
                                           u"T_UNIT",
@@ -414,13 +415,12 @@ const char16_t* const BaseTableNames[] = {u"T_DEPOT",
                                           u"T_CONSUMECASEVOICE",
                                           u"T_TEAM",
                                           u"T_RoomState",
-                                          u"T_TICKETTYPESTYLE"};
-constexpr int BaseTableCount = int(sizeof(BaseTableNames) / sizeof(BaseTableNames[0]));
+                                          u"T_TICKETTYPESTYLE"});
 
 // The table of a base-table kind (the TBaseInfoType ordinal); empty when
 // the kind is unknown.
 QString BaseTableName(int type) {
-  return type >= 0 && type < BaseTableCount ? QString::fromUtf16(BaseTableNames[type]) : QString();
+  return BaseInfoTables.Tables().value(type);
 }
 
 // TBaseInfoRule's reads: the rows of the base table of a kind. aIfAll
@@ -459,6 +459,17 @@ Variant srv::TBaseInfoRule::GetAll(int aType, bool, bool aIfAll) {
 
 Variant srv::TBaseInfoRule::GetAllByShopID(int aType, bool, bool aIfAll, const QString& aShopID) {
   return ReadBaseTable(Db(), aType, aIfAll, true, aShopID);
+}
+
+// The delta of one kind's table; an unknown kind saves nothing.
+void srv::TBaseInfoRule::Save(int aType, const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  const QString name = BaseTableName(aType);
+  if (name.isEmpty()) {
+    oErrorCount = 1;
+    oMessage = QStringLiteral("未知的基础表类型: %1").arg(aType);
+    return;
+  }
+  SaveDelta(name, aDelta, oErrorCount, oMessage);
 }
 
 namespace {

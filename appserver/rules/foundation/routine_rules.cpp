@@ -43,9 +43,6 @@ Variant srv::THandBrandRule::GetByShowID(const QString& aShowID, const QString& 
 
 const TDeltaTables HandBrandRuleSaveDeltaTables({u"THandBrandRule.Save"}, {u"T_HANDBRAND"});
 
-void srv::THandBrandRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_HANDBRAND"), aDelta, oErrorCount, oMessage);
-}
 
 // ---- TExpenseCardRule -------------------------------------------------
 

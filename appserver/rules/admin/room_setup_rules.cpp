@@ -1,0 +1,289 @@
+// The shop's places as the set-up windows keep them: shops and shop groups,
+// floors, room areas, room types with their charging segments, rooms and
+// seats. Every save is one transaction; the checks that must hold whatever
+// sends the delta (segment rules, unique seats, one group per shop) run on
+// the saved rows inside it, so a refusal leaves nothing behind.
+#include <QSet>
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "appserver/delta_tables.h"
+#include "appserver/packet_service.h"
+#include "appserver/rules/plain_read.h"
+#include "appserver/rules/row_reader.h"
+#include "appserver/save_skeleton.h"
+#include "platform/data_packet.h"
+#include "srv/frontdesk/floor_rule.h"
+#include "srv/frontdesk/hand_brand_rule.h"
+#include "srv/frontdesk/hand_brand_type_rule.h"
+#include "srv/members/client_rule.h"
+#include "srv/frontdesk/room_rule.h"
+#include "srv/members/month_rule.h"
+#include "srv/members/shop_group_rule.h"
+#include "srv/members/shop_rule.h"
+#include "srv/staff/depot_rule.h"
+
+namespace {
+
+const TDeltaTables FloorTables({u"TFloorRule.Save"}, {u"T_FLOOR"});
+const TDeltaTables ShopTables({u"TShopRule.Save"}, {u"T_SHOP"});
+const TDeltaTables ShopGroupTables({u"TShopGroupRule.Save"}, {u"T_SHOPGROUP", u"T_SHOPGROUPDETAIL"});
+const TDeltaTables AreaTables({u"TRoomRule.SaveRoomArea"}, {u"T_ROOMAREA"});
+const TDeltaTables RoomTypeTables({u"TRoomRule.SaveRoomType"}, {u"T_ROOMTYPE", u"T_ROOMCOSTTYPE"});
+const TDeltaTables HandBrandTypeTables({u"THandBrandTypeRule.Save"}, {u"T_HANDBRANDTYPE"});
+const TDeltaTables CabinetTables({u"TClientRule.SaveCabinet"}, {u"T_CABINET"});
+const TDeltaTables SeatTables({u"TRoomRule.SaveRoomSeat"}, {u"T_ROOMSEAT"});
+
+TDataPacket ParsedDelta(const Variant& aDelta) {
+  return aDelta.isEmptyOrNull() ? TDataPacket() : TDataPacket::Parse(aDelta.toBytes());
+}
+
+// A delta that came (an absent one changes nothing).
+void Apply(TDatabase& aDb, const QString& aTable, const TDataPacket& aDelta) {
+  if (!aDelta.Rows.empty()) TPacketService(aDb).ApplyDelta(aTable, aDelta);
+}
+
+// The values of a field in the rows of a delta (new and old values).
+QSet<QString> Touched(const TDataPacket& aDelta, const char* aField) {
+  QSet<QString> out;
+  const int i = aDelta.FieldIndex(QString::fromLatin1(aField));
+  if (i < 0) return out;
+  for (const TPacketRow& r : aDelta.Rows) {
+    if (size_t(i) < r.Values.size() && !r.Values[size_t(i)].isEmptyOrNull()) out << r.Values[size_t(i)].toString();
+    if (size_t(i) < r.Original.size() && !r.Original[size_t(i)].isEmptyOrNull())
+      out << r.Original[size_t(i)].toString();
+  }
+  return out;
+}
+
+// The values a delta gives a field anew: in inserted rows, and in modified
+// rows where the value changed (rows kept as they were are not asked again).
+QStringList Given(const TDataPacket& aDelta, const char* aField) {
+  QStringList out;
+  const int i = aDelta.FieldIndex(QString::fromLatin1(aField));
+  if (i < 0) return out;
+  for (const TPacketRow& r : aDelta.Rows) {
+    if (r.State != TPacketRowState::Inserted && r.State != TPacketRowState::Modified) continue;
+    if (size_t(i) >= r.Values.size() || r.Values[size_t(i)].isEmptyOrNull()) continue;
+    const QString v = r.Values[size_t(i)].toString();
+    if (r.State == TPacketRowState::Modified && size_t(i) < r.Original.size() &&
+        !r.Original[size_t(i)].isEmptyOrNull() && r.Original[size_t(i)].toString() == v)
+      continue;
+    if (!v.isEmpty()) out << v;
+  }
+  return out;
+}
+
+// The segment rules of one type in one shop, on the stored rows.
+void CheckSegments(TDatabase& db, const QString& aType, const QString& aShop) {
+  const QVariantList key{aType, aShop};
+  const QString of = QStringLiteral("F_ROOMTYPEID = ? AND COALESCE(F_SHOPID, '') = ?");
+  const int all = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_ROOMCOSTTYPE WHERE ") + of, key).toInt();
+  if (all == 0) return;
+  if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_ROOMCOSTTYPE WHERE F_STARTMINUTE = 0 AND ") + of, key).toInt() != 1)
+    throw ESaveRefusal(1, QStringLiteral(u"时间断设置错误请检测！必须只有一个开始断为0的时间段"));
+  const QString inside = QStringLiteral(
+      "(SELECT COUNT(*) FROM T_ROOMCOSTTYPE o WHERE o.F_ROOMTYPEID = s.F_ROOMTYPEID AND COALESCE(o.F_SHOPID, '') = "
+      "COALESCE(s.F_SHOPID, '') AND s.%1 BETWEEN o.F_STARTMINUTE AND o.F_ENDMINUTE)");
+  const QString broken =
+      QStringLiteral("SELECT COUNT(*) FROM T_ROOMCOSTTYPE s WHERE s.F_ROOMTYPEID = ? AND COALESCE(s.F_SHOPID, '') = ? "
+                     "AND (s.F_ENDMINUTE < s.F_STARTMINUTE OR %1 <> 1 OR %2 <> 1)")
+          .arg(inside.arg(QStringLiteral("F_STARTMINUTE")), inside.arg(QStringLiteral("F_ENDMINUTE")));
+  if (db.Scalar(broken, key).toInt() != 0) throw ESaveRefusal(1, QStringLiteral(u"时间断设置错误请检测!"));
+}
+
+}  // namespace
+
+// ---- floors and shops ---------------------------------------------------
+
+void srv::TFloorRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_FLOOR"), aDelta, oErrorCount, oMessage);
+}
+
+void srv::TShopRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_SHOP"), aDelta, oErrorCount, oMessage);
+}
+
+// A shop belongs to one group at most; the rows of a deleted group go
+// with it.
+void srv::TShopGroupRule::Save(const Variant& aDelta, const Variant& aDetailDelta, int& oErrorCount,
+                               QString& oMessage) {
+  TDataPacket groups, members;
+  TSaveSteps steps;
+  steps.before = [&] {
+    groups = ParsedDelta(aDelta);
+    members = ParsedDelta(aDetailDelta);
+  };
+  steps.statements = [&] {
+    Apply(Db(), QStringLiteral("T_SHOPGROUP"), groups);
+    Apply(Db(), QStringLiteral("T_SHOPGROUPDETAIL"), members);
+    Db().Exec(QStringLiteral("DELETE FROM T_SHOPGROUPDETAIL WHERE F_SHOPGROUPAUTOID NOT IN "
+                             "(SELECT F_AUTOID FROM T_SHOPGROUP)"),
+              {});
+    const QString twice = ScalarText(
+        Db(), QStringLiteral("SELECT F_SHOPID FROM T_SHOPGROUPDETAIL GROUP BY F_SHOPID HAVING COUNT(*) > 1"));
+    if (!twice.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"分店[%1]只能属于一个店组!").arg(twice));
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+// Each shop's open month (the first not closed) marked current, with the
+// month before it.
+Variant srv::TMonthRule::GetMonthFinancialAll() {
+  return PlainRead(
+      Packets(),
+      u"SELECT m.F_NAME, CASE WHEN m.F_AUTOID = (SELECT MIN(c.F_AUTOID) FROM T_MONTH c WHERE "
+      u"COALESCE(c.F_SHOPID, '') = COALESCE(m.F_SHOPID, '') AND COALESCE(c.F_ISFINISHED, 0) = 0) THEN 1 ELSE 0 END "
+      u"AS F_ISCURMONTH, (SELECT p.F_NAME FROM T_MONTH p WHERE COALESCE(p.F_SHOPID, '') = COALESCE(m.F_SHOPID, '') "
+      u"AND p.F_AUTOID < m.F_AUTOID ORDER BY p.F_AUTOID DESC LIMIT 1) AS F_LASTMONTH, m.F_SHOPID FROM T_MONTH m "
+      u"ORDER BY m.F_SHOPID, m.F_AUTOID",
+      u"T_MONTH");
+}
+
+// The depots of the quoted shop list.
+Variant srv::TDepotRule::GetAllByShopID(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_DEPOT WHERE {shop:F_SHOPID} ORDER BY F_ORDERINDEX, F_ID", u"T_DEPOT",
+                   aShopID);
+}
+
+// ---- rooms --------------------------------------------------------------
+
+Variant srv::TRoomRule::GetByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_ROOM WHERE F_ID = ?"), {NotNullText(aID)}, {QStringLiteral("T_ROOM")});
+}
+
+Variant srv::TRoomRule::GetVByShopIDList(const QString& aShopIDs) {
+  return PlainRead(Packets(),
+                   u"SELECT r.*, t.F_NAME AS F_ROOMTYPE, f.F_NAME AS F_FLOORNAME, g.F_NAME AS F_GOODSNAME, "
+                   u"s.F_NAME AS F_SHOPNAME FROM T_ROOM r LEFT JOIN T_ROOMTYPE t ON t.F_ID = r.F_ROOMTYPEID "
+                   u"LEFT JOIN T_FLOOR f ON f.F_AUTOID = r.F_FLOORAUTOID LEFT JOIN T_GOODS g ON g.F_ID = r.F_GOODSID "
+                   u"LEFT JOIN T_SHOP s ON s.F_ID = r.F_SHOPID WHERE {shop:r.F_SHOPID} ORDER BY r.F_SHOPID, r.F_ID",
+                   u"T_ROOM", aShopIDs);
+}
+
+// The room and its seats; the shop's boards are made anew.
+bool srv::TRoomRule::DeleteByID(const QString& aID, QString& oMessage) {
+  QString shop;
+  TSaveSteps steps;
+  steps.statements = [&] {
+    shop = ScalarText(Db(), QStringLiteral("SELECT F_SHOPID FROM T_ROOM WHERE F_ID = ?"), {NotNullText(aID)});
+    QSqlQuery q = Db().Exec(QStringLiteral("DELETE FROM T_ROOM WHERE F_ID = ?"), {NotNullText(aID)});
+    if (q.numRowsAffected() != 1) throw ESaveRefusal(1, QStringLiteral(u"房间不存在!"));
+    Db().Exec(QStringLiteral("DELETE FROM T_ROOMSEAT WHERE F_ROOMID = ?"), {NotNullText(aID)});
+  };
+  steps.afterCommit = [&] {
+    if (!shop.isEmpty()) AsyncNotifyGenerateRoom(shop);
+  };
+  const TApplyResult r = SaveInTransaction(steps);
+  oMessage = r.message;
+  return r.errorCount == 0;
+}
+
+Variant srv::TRoomRule::GetRoomTypeByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_ROOMTYPE WHERE F_ID = ?"), {NotNullText(aID)},
+                         {QStringLiteral("T_ROOMTYPE")});
+}
+
+Variant srv::TRoomRule::GetRoomCostTypeByTypeID(const QString& aShopid, const QString& aTypeId) {
+  return Packets().Query(
+      QStringLiteral("SELECT c.*, g.F_NAME AS F_GOODSNAME FROM T_ROOMCOSTTYPE c LEFT JOIN T_GOODS g ON g.F_ID = "
+                     "c.F_GOODSID WHERE COALESCE(c.F_SHOPID, '') = ? AND c.F_ROOMTYPEID = ? ORDER BY c.F_STARTMINUTE"),
+      {NotNullText(aShopid), NotNullText(aTypeId)}, {QStringLiteral("T_ROOMCOSTTYPE")});
+}
+
+// The type and its segments together; the segment rules are checked again
+// on every type and shop the segments touch.
+void srv::TRoomRule::SaveRoomType(const Variant& aDelta, const Variant& aDeltaDetail, int& oErrorCount,
+                                  QString& oMessage) {
+  TDataPacket types, segments;
+  TSaveSteps steps;
+  steps.before = [&] {
+    types = ParsedDelta(aDelta);
+    segments = ParsedDelta(aDeltaDetail);
+  };
+  steps.statements = [&] {
+    Apply(Db(), QStringLiteral("T_ROOMTYPE"), types);
+    Apply(Db(), QStringLiteral("T_ROOMCOSTTYPE"), segments);
+    const QSet<QString> shops = Touched(segments, "F_SHOPID");
+    for (const QString& type : Touched(segments, "F_ROOMTYPEID")) {
+      CheckSegments(Db(), type, QString());
+      for (const QString& shop : shops) CheckSegments(Db(), type, shop);
+    }
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+void srv::TRoomRule::SaveRoomArea(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_ROOMAREA"), aDelta, oErrorCount, oMessage);
+}
+
+Variant srv::TRoomRule::GetRoomSeat(const QString& aShopID, const QString& aRoomID) {
+  return Packets().Query(
+      QStringLiteral("SELECT * FROM T_ROOMSEAT WHERE COALESCE(F_SHOPID, '') = ? AND F_ROOMID = ? ORDER BY F_SEATID"),
+      {NotNullText(aShopID), NotNullText(aRoomID)}, {QStringLiteral("T_ROOMSEAT")});
+}
+
+// Seat codes and seat names are unique within a room.
+void srv::TRoomRule::SaveRoomSeat(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  TDataPacket seats;
+  TSaveSteps steps;
+  steps.before = [&] { seats = ParsedDelta(aDelta); };
+  steps.statements = [&] {
+    Apply(Db(), QStringLiteral("T_ROOMSEAT"), seats);
+    for (const char* column : {"F_SEATID", "F_SEATSHOWID"}) {
+      const int twice =
+          Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT F_ROOMID FROM T_ROOMSEAT GROUP BY F_ROOMID, %1 "
+                                     "HAVING COUNT(*) > 1) d")
+                          .arg(QString::fromLatin1(column)))
+              .toInt();
+      if (twice) throw ESaveRefusal(1, QStringLiteral(u"当前房间存在重复的座位号!"));
+    }
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+// ---- hand tags and lockers ----
+
+// A tag number, a card id and a locker card are each used once in a shop.
+void srv::THandBrandRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  TDataPacket tags;
+  TSaveSteps steps;
+  steps.before = [&] { tags = ParsedDelta(aDelta); };
+  steps.statements = [&] {
+    Apply(Db(), QStringLiteral("T_HANDBRAND"), tags);
+    const struct {
+      const char* column;
+      const char16_t* text;
+    } unique[] = {{"F_SHOWID", u"手牌号[%1]已经存在!"}, {"F_CARDID", u"卡号[%1]已经存在!"},
+                  {"F_CABINETLOCKCARDID", u"锁柜号码[%1]已经被使用!"}};
+    for (const auto& u : unique)
+      for (const QString& value : Given(tags, u.column)) {
+        const int rows = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_HANDBRAND WHERE %1 = ? GROUP BY F_SHOPID "
+                                                    "ORDER BY COUNT(*) DESC")
+                                         .arg(QString::fromLatin1(u.column)),
+                                     {value})
+                             .toInt();
+        if (rows > 1) throw ESaveRefusal(1, QString::fromUtf16(u.text).arg(value));
+      }
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+void srv::THandBrandTypeRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_HANDBRANDTYPE"), aDelta, oErrorCount, oMessage);
+}
+
+void srv::TClientRule::SaveCabinet(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_CABINET"), aDelta, oErrorCount, oMessage);
+}
+
+bool srv::TClientRule::DeleteCabinetByID(const QString& aID, QString& oMessage) {
+  TSaveSteps steps;
+  steps.statements = [&] {
+    QSqlQuery q = Db().Exec(QStringLiteral("DELETE FROM T_CABINET WHERE F_ID = ?"), {NotNullText(aID)});
+    if (q.numRowsAffected() != 1) throw ESaveRefusal(1, QStringLiteral(u"储物柜登记不存在!"));
+  };
+  const TApplyResult r = SaveInTransaction(steps);
+  oMessage = r.message;
+  return r.errorCount == 0;
+}

@@ -1,0 +1,20 @@
+#include "admin/parameters/parameters_module.h"
+
+#include "admin/parameters/system_parameter_form.h"
+#include "foundation/module_registry.h"
+#include "mainwindow/background_service_form.h"
+
+void RegisterAdminParametersModule(TModuleRegistry& aRegistry) {
+  aRegistry.AddMenuCommand({QStringLiteral("mmiSystemParameterEdit")}, {20, QString(), [](QWidget* aOwner) {
+                             TSystemParameterEdiTForm form(aOwner);
+                             form.exec();
+                           }});
+  // The background service window tests right 20 itself.
+  aRegistry.AddButtonCommand(BackgroundServiceSetupCommand, {0, QString(), [](QWidget* aOwner) {
+                               TSystemParameterEdiTForm form(aOwner);
+                               form.FBackgroundSetup = true;
+                               form.exec();
+                             }});
+  aRegistry.AddJob(TMainFormPoint::OpenLocalParameterDialog,
+                   [](TMainFormContext& aContext) { OpenLocalParameterDialog(aContext.Owner); });
+}

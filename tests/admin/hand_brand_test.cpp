@@ -1,0 +1,177 @@
+// Hand tags, their types and the lockers against the in-process server: the
+// continuous entry's numbering, the duplicates refused by the editor and by
+// the server, and the locker search.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "admin/hand_brand_forms.h"
+#include "admin/hand_brand_setup.h"
+#include "devices/cabinet_lock.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/hand_brand_rule_client.h"
+#include "tests/admin/admin_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
+
+namespace {
+
+class HandBrandTest : public TAdminTest {
+ protected:
+  void SetUp() override {
+    TAdminTest::SetUp();
+    UserPopedom = Rights({23, 253, 6, 11});
+    Sql(QStringLiteral("DELETE FROM T_HANDBRAND; DELETE FROM T_HANDBRANDTYPE; DELETE FROM T_CABINET; "
+                       "DELETE FROM T_AUTOID WHERE F_COUNTER IN ('117', '90'); "
+                       "INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE, F_CARDID, F_CABINETLOCKCARDID) "
+                       "VALUES ('001-H1', '001', '001', '空闲', '1234567890', 'LOCK-A')"));
+    CdsDSSM->cdsHandBrand->SetData(THandBrandRuleClient().GetByShopIDForSearch(QStringLiteral("001")));
+    CdsDSSM->cdsWorkerNameList->FieldDefs().Clear();
+    CdsDSSM->cdsWorkerNameList->AddField(QStringLiteral("F_ID"), ftString, 10);
+    CdsDSSM->cdsWorkerNameList->AddField(QStringLiteral("F_CARDID"), ftString, 20);
+    CdsDSSM->cdsWorkerNameList->CreateDataSet();
+    CdsDSSM->cdsWorkerNameList->AppendRecord({Variant(QStringLiteral("W07")), Variant(QStringLiteral("5555555555"))});
+  }
+  static void Type(QLineEdit* aEdit, const QString& aText) {
+    aEdit->setText(aText);
+    emit aEdit->textEdited(aText);
+  }
+  TDialogAnswerer FAnswerer;
+};
+
+TEST_F(HandBrandTest, ContinuousNumberingRules) {
+  const struct {
+    const char* saved;
+    bool skipFour;
+    const char* next;
+  } cases[] = {{"008", true, "009"}, {"009", true, "010"}, {"013", true, "015"}, {"039", true, "050"},
+               {"013", false, "014"}, {"99", false, "100"}, {"A12", false, ""}, {"7", true, "8"}};
+  for (const auto& c : cases) {
+    bool numeric = true;
+    EXPECT_EQ(NextHandBrandNumber(QString::fromLatin1(c.saved), c.skipFour, &numeric), QString::fromLatin1(c.next))
+        << c.saved;
+    EXPECT_EQ(numeric, *c.next != 0) << c.saved;
+  }
+}
+
+TEST_F(HandBrandTest, DuplicatesAreRefusedByTheEditorAndByTheServer) {
+  TClientDataSet* tags = CdsDSSM->cdsHandBrand;
+  EXPECT_TRUE(HandBrandNumberRefusal(tags, QStringLiteral("001"), QString()).contains(QStringLiteral("1234567890")));
+  EXPECT_TRUE(HandBrandNumberRefusal(tags, QStringLiteral("001"), QStringLiteral("001-H1")).isEmpty());  // itself
+  EXPECT_TRUE(HandBrandCardRefusal(tags, CdsDSSM->cdsWorkerNameList, QStringLiteral("1234567890"), QString())
+                  .contains(QStringLiteral(u"对应的手牌号为:001")));
+  EXPECT_EQ(HandBrandCardRefusal(tags, CdsDSSM->cdsWorkerNameList, QStringLiteral("5555555555"), QString()),
+            QStringLiteral(u"卡号:5555555555已经被员工占用！工号为:W07"));
+  EXPECT_EQ(LockerCardRefusal(tags, QStringLiteral("LOCK-A"), QString()), QStringLiteral(u"锁柜号码已经被手牌【001】使用"));
+  // Two workstations save one number: the server refuses the second.
+  for (const char* id : {"001-X1", "001-X2"}) {
+    TClientDataSet tag;
+    tag.SetData(THandBrandRuleClient().GetByID(QString()));
+    tag.Append();
+    tag.FieldByName(QStringLiteral("F_ID"))->SetAsString(QString::fromLatin1(id));
+    tag.FieldByName(QStringLiteral("F_SHOWID"))->SetAsString(QStringLiteral("077"));
+    tag.FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
+    tag.FieldByName(QStringLiteral("F_STATE"))->SetAsString(QStringLiteral(u"空闲"));
+    tag.Post();
+    int errors = 0;
+    QString message;
+    THandBrandRuleClient().Save(tag.Delta(), errors, message);
+    EXPECT_EQ(errors, QString::fromLatin1(id) == QStringLiteral("001-X1") ? 0 : 1) << id;
+    if (errors) EXPECT_EQ(message, QStringLiteral(u"手牌号[077]已经存在!"));
+  }
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_HANDBRAND WHERE F_SHOWID = '077'")), QStringLiteral("1"));
+}
+
+TEST_F(HandBrandTest, ContinuousEntryWithTheLockerCard) {
+  TCabinetLockSource previous = SetCabinetLockSource([] { return SimulatedCabinetLock(); });
+  SimulatedCabinetLock()->Reset();
+  THandBrandEditForm editor;
+  editor.SetID(QString());
+  editor.chkContinuous->setChecked(true);
+  editor.chkSkipFour->setChecked(true);
+  Type(editor.edtShowID, QStringLiteral("013"));
+  // A card of 9 characters is refused.
+  Type(editor.edtCardID, QStringLiteral("123456789"));
+  FAnswerer.Answer(ID::OK);
+  EXPECT_FALSE(editor.SaveTag());
+  EXPECT_EQ(FAnswerer.Last().text, HandBrandCardLengthText);
+  Type(editor.edtCardID, QStringLiteral("2222222222"));
+  SimulatedCabinetLock()->PutCard(QStringLiteral("LOCK-B"));
+  editor.ReadLockerCard();
+  EXPECT_EQ(editor.edtLockerCard->text(), QStringLiteral("LOCK-B"));
+  EXPECT_TRUE(editor.SaveTag());
+  // The next tag: number 015 (no 4), the type and state kept, no card.
+  EXPECT_EQ(editor.edtShowID->text(), QStringLiteral("015"));
+  EXPECT_TRUE(editor.edtCardID->text().isEmpty());
+  EXPECT_TRUE(editor.edtLockerCard->text().isEmpty());
+  EXPECT_EQ(editor.lblCount->text(), QStringLiteral("1"));
+  EXPECT_TRUE(editor.lblAdded->text().endsWith(QStringLiteral("013,")));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ID || '/' || F_CARDID || '/' || F_CABINETLOCKCARDID FROM T_HANDBRAND WHERE "
+                               "F_SHOWID = '013'")),
+            QStringLiteral("001-000001/2222222222/LOCK-B"));
+  // A locker card another tag has is refused; "清除" clears one read.
+  SimulatedCabinetLock()->PutCard(QStringLiteral("LOCK-A"));
+  FAnswerer.Answer(ID::OK);
+  editor.ReadLockerCard();
+  EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"锁柜号码已经被手牌【001】使用"));
+  EXPECT_TRUE(editor.edtLockerCard->text().isEmpty());
+  SimulatedCabinetLock()->PutCard(QStringLiteral("LOCK-C"));
+  editor.ReadLockerCard();
+  EXPECT_EQ(editor.edtLockerCard->text(), QStringLiteral("LOCK-C"));
+  editor.ClearLockerCard();
+  editor.gbEdit->ShowRow();
+  EXPECT_TRUE(editor.edtLockerCard->text().isEmpty());
+  editor.resize(520, 420);
+  EXPECT_TRUE(FitProblems(&editor, false).isEmpty()) << FitProblems(&editor, false).join(u'\n').toStdString();
+  EXPECT_FALSE(SaveScreenshot(&editor, QStringLiteral(u"手牌编辑")).isEmpty());
+  SetCabinetLockSource(previous);
+}
+
+TEST_F(HandBrandTest, TypesAreNumberedByShop) {
+  THandBrandTypeEdiTForm types;
+  for (const char* name : {"成人", "儿童"}) {
+    types.bbtnAdd->click();
+    types.Editor().DataSet()->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QString::fromUtf8(name));
+  }
+  types.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID, ' ') FROM (SELECT * FROM T_HANDBRANDTYPE ORDER BY F_ID)")),
+            QStringLiteral("001-000001 001-000002"));
+  EXPECT_EQ(One(QStringLiteral("SELECT count(DISTINCT F_NAME) FROM T_HANDBRANDTYPE")), QStringLiteral("2"));
+}
+
+TEST_F(HandBrandTest, LockerSearchQuotesTheTypedText) {
+  Sql(QStringLiteral("INSERT INTO T_CABINET (F_ID, F_CLIENTID, F_NAME, F_SHOPID, F_DATE) VALUES "
+                     "('A8', 'C1', 'B''7', '001', '2026-12-01'), ('B''7', 'C2', '王', '001', '2026-12-01'), "
+                     "('C3', 'C3', 'A8', '001', '2026-12-01')"));
+  TCabinetBrowseForm lockers;
+  EXPECT_EQ(lockers.cdsCabinet()->RecordCount(), 3);
+  auto found = [&](const QString& aText) {
+    lockers.edtSearch->setText(aText);
+    lockers.Search();
+    QStringList ids;
+    for (lockers.cdsCabinet()->First(); !lockers.cdsCabinet()->Eof(); lockers.cdsCabinet()->Next())
+      ids << lockers.cdsCabinet()->FieldByName(QStringLiteral("F_ID"))->AsString();
+    return ids;
+  };
+  EXPECT_EQ(found(QStringLiteral("A8")), QStringList{QStringLiteral("A8")});  // the locker number first
+  EXPECT_EQ(found(QStringLiteral("B'7")), QStringList{QStringLiteral("B'7")});  // a quote in the text
+  EXPECT_EQ(found(QStringLiteral(u"王")), QStringList{QStringLiteral("B'7")});
+  EXPECT_EQ(found(QStringLiteral("x' OR '1'='1")), QStringList{});
+  EXPECT_EQ(found(QString()).size(), 3);
+  // Two registrations in a row: the second starts with the defaults again.
+  lockers.Register();
+  lockers.cdsCabinet()->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("D1"));
+  EXPECT_TRUE(lockers.SaveRegistration());
+  EXPECT_EQ(lockers.cdsCabinet()->FieldByName(QStringLiteral("F_SEX"))->AsString(), QStringLiteral(u"男"));
+  EXPECT_EQ(lockers.cdsCabinet()->FieldByName(QStringLiteral("F_USERNAME"))->AsString(), QStringLiteral("cashier"));
+  lockers.ClosePanel();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_SEX || F_USERNAME || F_SHOPID FROM T_CABINET WHERE F_ID = 'D1'")),
+            QStringLiteral(u"男cashier001"));
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// The system parameter window against the in-process server: its views,
+// saves, copy, XML export and import, the bath-house tab and this
+// workstation's settings.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+
+#include "admin/parameters/parameter_lists.h"
+#include "admin/parameters/system_parameter_form.h"
+#include "admin/parameters/workstation_settings.h"
+#include "appserver/app_server.h"
+#include "appserver/callback_hub.h"
+#include "foundation/app_path.h"
+#include "mainwindow/start_up_values.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "platform/ini_file.h"
+#include "proxies/members/shop_rule_client.h"
+#include "tests/admin/admin_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
+
+namespace {
+
+class ParameterEditorTest : public TAdminTest {
+ protected:
+  void SetUp() override {
+    TAdminTest::SetUp();
+    UserPopedom = Rights({20, 23});
+    Sql(QStringLiteral(
+        "DELETE FROM T_SYSTEMPARAMETER; DELETE FROM T_WORKERQUEUEPARAMETER; DELETE FROM T_SHOP; "
+        "INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '总店'), ('002', '二店'); "
+        "INSERT INTO T_SYSTEMPARAMETER (F_ID, F_VALUE, F_REMARK, F_TYPE) VALUES "
+        "('IsChain', '1', '连锁', '前台'), ('CurMonth', '2026-12', '当前月', 'system'), "
+        "('ProjectCaption', '岚舟', '标题', NULL), ('NoFieldNamesThis', 'x', '无字段', '前台'); "
+        "INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE, F_REMARK, F_ISHIDE, F_TYPE) VALUES "
+        "('IsUseWorkerQueue', '001', '1', '排钟', 0, '排钟'), ('RoomIsLeast', '001', '0', '房间最低消费', 0, NULL), "
+        "('HandBrandIsLeast', '001', '2', '手牌最低消费', 0, '其它'), ('SecretKey', '001', 'k', '密钥', 1, '排钟'), "
+        "('IsUseWorkerQueue', '002', '0', '排钟', 0, '排钟')"));
+    CdsDSSM->cdsShop->SetData(TShopRuleClient().GetAll(true));
+  }
+  static QStringList Ids(TClientDataSet* aData) {
+    QStringList ids;
+    for (aData->First(); !aData->Eof(); aData->Next()) ids << aData->FieldByName(QStringLiteral("F_ID"))->AsString();
+    return ids;
+  }
+  TDialogAnswerer FAnswerer;
+};
+
+TEST_F(ParameterEditorTest, ViewsCategoriesSearchAndTheHiddenRows) {
+  TSystemParameterEdiTForm form;
+  TParameterLists& lists = form.Lists();
+  EXPECT_EQ(form.pcMain->currentWidget(), form.tsShopParameter);
+  // System: the ordinary view leaves out the "system" rows, F12 shows only them.
+  EXPECT_EQ(Ids(lists.System()).size(), 3);
+  form.SystemKey(Qt::Key_F12);
+  EXPECT_EQ(Ids(lists.System()), QStringList{QStringLiteral("CurMonth")});
+  lists.ShowSystemCategory(OtherCategory);  // rows without a type
+  EXPECT_EQ(Ids(lists.System()), QStringList{QStringLiteral("ProjectCaption")});
+  lists.SearchSystem(QStringLiteral("chain"));  // letter case ignored, id or remark
+  EXPECT_EQ(Ids(lists.System()), QStringList{QStringLiteral("IsChain")});
+  lists.SearchSystem(QStringLiteral(u"当前"));  // "system" rows are never found
+  EXPECT_TRUE(Ids(lists.System()).isEmpty());
+  EXPECT_TRUE(lists.SystemCategories().contains(OtherCategory));
+  EXPECT_FALSE(lists.SystemCategories().contains(SystemCategory));
+  // Shop: hidden rows out; F12 twice returns to the ordinary view.
+  EXPECT_EQ(Ids(lists.Shop()).size(), 3);
+  form.ShopKey(Qt::Key_F12);
+  EXPECT_EQ(Ids(lists.Shop()), QStringList{QStringLiteral("SecretKey")});
+  form.ShopKey(Qt::Key_F12);
+  EXPECT_EQ(Ids(lists.Shop()).size(), 3);
+  lists.ShowShopCategory(OtherCategory);  // "其它" and no type
+  EXPECT_EQ(Ids(lists.Shop()).size(), 2);
+  lists.SearchShop(QStringLiteral("secret"));  // hidden rows are not searched
+  EXPECT_TRUE(Ids(lists.Shop()).isEmpty());
+  EXPECT_EQ(lists.ShopCategories().last(), OtherCategory);
+  // F11 opens the copy panel with the workstation's shop as the target.
+  form.ShopKey(Qt::Key_F11);
+  EXPECT_TRUE(form.pnlBottom->isVisibleTo(&form));
+  EXPECT_EQ(form.cbbToShop->currentData().toString(), QStringLiteral("001"));
+  EXPECT_EQ(TParameterLists::CopyRefusal(QStringLiteral("001"), QStringLiteral("001")),
+            QStringLiteral(u"复制的店号和目标的店号不能相同！"));
+  EXPECT_EQ(TParameterLists::CopyRefusal(QString(), QStringLiteral("001")), QStringLiteral(u"选择要复制的店号"));
+
+  lists.ShowShopCategory(QStringLiteral(u"显示全部"));
+  lists.ShowSystemOrdinary();
+  for (QWidget* tab : {form.tsSystem, form.tsShopParameter, form.tsBathhouse}) {
+    form.pcMain->setCurrentWidget(tab);
+    EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral(u"系统参数设置-") + form.pcMain->tabText(form.pcMain->indexOf(tab)))
+                     .isEmpty());
+  }
+  EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
+}
+
+TEST_F(ParameterEditorTest, SavesKeepRefusedEditsAndTellTheOtherWorkstations) {
+  TCallbackHub& hub = FFixture->Server().Server().Hub();
+  const QString secret = hub.Register(QStringLiteral("LZDLAChannel"), QStringLiteral("pc2"), QStringLiteral("cb")).secret;
+  TParameterLists lists;
+  lists.ShopID = QStringLiteral("001");
+  lists.LoadShop();
+  bool saved = false;
+  EXPECT_EQ(lists.SaveShop(saved), QStringLiteral(u"【店号:001】参数未改变。"));
+  // A second row of an id the shop has is refused; the edits stay.
+  TClientDataSet* shop = lists.Shop();
+  ASSERT_TRUE(shop->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("RoomIsLeast"))));
+  shop->Edit();
+  shop->FieldByName(QStringLiteral("F_VALUE"))->SetAsString(QStringLiteral("1"));
+  shop->Append();
+  shop->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("IsUseWorkerQueue"));
+  shop->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
+  shop->Post();
+  EXPECT_TRUE(lists.SaveShop(saved).startsWith(QStringLiteral(u"有错误产生，请检查！")));
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(shop->ChangeCount(), 2);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_ID = 'RoomIsLeast'")), QStringLiteral("0"));
+  shop->Delete();  // the appended row
+  hub.Poll(QStringLiteral("LZDLAChannel"), QStringLiteral("pc2"), secret, std::chrono::milliseconds(0));
+  EXPECT_EQ(lists.SaveShop(saved), ParameterSavedText);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_ID = 'RoomIsLeast'")), QStringLiteral("1"));
+  EXPECT_TRUE(ShopParameter.RoomIsLeast);  // the record refreshed
+  QStringList told;
+  for (const QJsonValue& m :
+       hub.Poll(QStringLiteral("LZDLAChannel"), QStringLiteral("pc2"), secret, std::chrono::milliseconds(0)).messages)
+    told << m.toObject().value(QStringLiteral("arg")).toString();
+  EXPECT_EQ(told, QStringList{QStringLiteral("2")});
+  // The system list: a row without an id is refused before the server.
+  lists.LoadSystem();
+  lists.System()->Append();
+  EXPECT_EQ(lists.SaveSystem(saved), QStringLiteral(u"编号不能为空！"));
+}
+
+TEST_F(ParameterEditorTest, ExportAndImportRoundTripWithNewIds) {
+  TParameterLists lists;
+  lists.ShopID = QStringLiteral("001");
+  lists.LoadShop();
+  const QString path = WexoAppPath() + QStringLiteral("/a.xml");
+  lists.Export(path);
+  ASSERT_TRUE(QFile::exists(path + QStringLiteral(".XML")));  // ".XML" appended in every case
+  // The server changes meanwhile; the file brings the old values back and
+  // one id the shop does not have.
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '9' WHERE F_SHOPID = '001' AND F_ID = "
+                     "'IsUseWorkerQueue'; DELETE FROM T_WORKERQUEUEPARAMETER WHERE F_ID = 'HandBrandIsLeast'"));
+  lists.LoadShop();
+  EXPECT_EQ(lists.Import(path + QStringLiteral(".XML"), true), QStringLiteral(u"参数已导入到【店号:001】"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '001' AND F_ID = "
+                               "'IsUseWorkerQueue'")),
+            QStringLiteral("1"));
+  // The shop tab shows the saved value, the new id as an unsaved row.
+  TClientDataSet* shop = lists.Shop();
+  shop->SetFiltered(false);
+  ASSERT_TRUE(shop->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("IsUseWorkerQueue"))));
+  EXPECT_EQ(shop->FieldByName(QStringLiteral("F_VALUE"))->AsString(), QStringLiteral("1"));
+  EXPECT_EQ(shop->UpdateStatus(), usUnmodified);
+  ASSERT_TRUE(shop->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("HandBrandIsLeast"))));
+  EXPECT_EQ(shop->UpdateStatus(), usInserted);
+  EXPECT_EQ(shop->ChangeCount(), 1);
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUEPARAMETER WHERE F_ID = 'HandBrandIsLeast'")),
+            QStringLiteral("0"));
+  bool saved = false;
+  EXPECT_EQ(lists.SaveShop(saved), ParameterSavedText);  // the next save sends it
+  EXPECT_EQ(One(QStringLiteral("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_ID = 'HandBrandIsLeast'")),
+            QStringLiteral("2"));
+  // A file whose values are all the shop's: nothing to save.
+  lists.Export(path);
+  EXPECT_EQ(lists.Import(path + QStringLiteral(".XML"), true), QStringLiteral(u"【店号:001】参数未修改。"));
+}
+
+TEST_F(ParameterEditorTest, BathTabWritesOnlyTheParametersTheShopHas) {
+  TSystemParameterEdiTForm form;
+  auto* least = qobject_cast<QComboBox*>(form.BathControls[QStringLiteral("HandBrandIsLeast")]);
+  auto* room = qobject_cast<QCheckBox*>(form.BathControls[QStringLiteral("RoomIsLeast")]);
+  ASSERT_TRUE(least && room);
+  EXPECT_EQ(least->currentIndex(), 2);
+  EXPECT_FALSE(room->isChecked());
+  least->setCurrentIndex(1);
+  room->setChecked(true);
+  qobject_cast<QComboBox*>(form.BathControls[QStringLiteral("OverNightGoodsID")])->setCurrentText(QStringLiteral("G9"));
+  FAnswerer.Answer(ID::OK);
+  form.SaveBathhouseSettings();
+  EXPECT_EQ(FAnswerer.Last().text, ParameterSavedText);
+  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID || '=' || F_VALUE, ' ') FROM (SELECT * FROM "
+                               "T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '001' AND F_ID IN ('HandBrandIsLeast', "
+                               "'RoomIsLeast', 'OverNightGoodsID') ORDER BY F_ID)")),
+            QStringLiteral("HandBrandIsLeast=1 RoomIsLeast=1"));  // no row is made for OverNightGoodsID
+}
+
+TEST_F(ParameterEditorTest, WorkstationSettingsDefaultsLockSecondsAndRestart) {
+  const QString ini = WexoAppPath() + QStringLiteral("/System.ini");
+  TIniFile(ini).WriteString(QStringLiteral("Option"), QStringLiteral("WorkstationName"), QString());
+  TLocalValues values = LoadLocalSettings();
+  EXPECT_EQ(values[QStringLiteral("LockSec")], QStringLiteral("30"));
+  EXPECT_EQ(values[QStringLiteral("AutoUpdate")], QStringLiteral("1"));
+  EXPECT_EQ(values[QStringLiteral("WexoTTSFileName")], QStringLiteral(u"小岚辅助系统.exe"));
+  EXPECT_FALSE(values[QStringLiteral("WorkstationName")].isEmpty());  // the computer name
+  // A non-numeric LockSec writes nothing, IsLock included.
+  values[QStringLiteral("IsLock")] = QStringLiteral("1");
+  values[QStringLiteral("LockSec")] = QStringLiteral("abc");
+  bool saved = true;
+  EXPECT_TRUE(SaveLocalSettings(values, saved).contains(QStringLiteral("abc")));
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(TIniFile(ini).ReadString(QStringLiteral("SoftSet"), QStringLiteral("IsLock"), QStringLiteral("none")),
+            QStringLiteral("none"));
+  values[QStringLiteral("LockSec")] = QStringLiteral("45");
+  values[QStringLiteral("WorkstationName")] = QStringLiteral(u"前台一");
+  EXPECT_EQ(SaveLocalSettings(values, saved), QStringLiteral(u"保存成功!"));
+  EXPECT_EQ(CurrentWorkstationName, QStringLiteral(u"前台一"));
+  EXPECT_EQ(TIniFile(ini).ReadString(QStringLiteral("SoftSet"), QStringLiteral("LockSec"), QString()), QStringLiteral("45"));
+  EXPECT_EQ(TIniFile(ini).ReadString(QStringLiteral("DataBase"), QStringLiteral("File"), QStringLiteral("kept")),
+            QStringLiteral("kept"));  // shown only, never written
+  // The restart command records the server's new value.
+  EXPECT_EQ(RequestRestart(), QStringLiteral(u"命令发送成功!"));
+  EXPECT_FALSE(TIniFile(ini).ReadString(QStringLiteral("AutoUpdate"), QStringLiteral("RebootValue"), QString()).isEmpty());
+}
+
+}  // namespace

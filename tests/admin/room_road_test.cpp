@@ -1,0 +1,379 @@
+// The rooms' set-up against the in-process server: a new room from the room
+// list to every board through the server's callback, the seats, the room
+// types with their segment rules, and the shop structure's editors.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+
+#include "admin/base_info_form.h"
+#include "admin/place_forms.h"
+#include "admin/room_forms.h"
+#include "admin/room_setup.h"
+#include "appserver/app_server.h"
+#include "appserver/callback_hub.h"
+#include "foundation/check_combo_box.h"
+#include "foundation/data_set_model.h"
+#include "foundation/wexo_errors.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/floor_rule_client.h"
+#include "proxies/frontdesk/room_rule_client.h"
+#include "proxies/members/shop_rule_client.h"
+#include "tests/admin/admin_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
+
+inline void PrintTo(const QString& aText, std::ostream* aOut) { *aOut << aText.toStdString(); }
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class RoomRoadTest : public TAdminTest {
+ protected:
+  void SetUp() override {
+    TAdminTest::SetUp();
+    UserPopedom = Rights({20, 23, 26, 27, 11});
+    Sql(QStringLiteral(
+        "DELETE FROM T_ROOM; DELETE FROM T_ROOMSEAT; DELETE FROM T_ROOMTYPE; DELETE FROM T_ROOMCOSTTYPE; "
+        "DELETE FROM T_FLOOR; DELETE FROM T_SHOP; DELETE FROM T_AUTOID WHERE F_COUNTER = '113'; DELETE FROM T_SHOPGROUP; DELETE FROM T_SHOPGROUPDETAIL; "
+        "INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '总店'), ('002', '二店'), ('003', '三店'); "
+        "INSERT INTO T_ROOMTYPE (F_ID, F_NAME, F_SHOPID, F_ORDERINDEX, F_AVAILABLE) VALUES "
+        "('01', '大包', '002', 1, 1), ('02', '通用', NULL, 2, 1), ('03', '别店', '003', 3, 1); "
+        "INSERT INTO T_FLOOR (F_AUTOID, F_NAME, F_SHOPID) VALUES (1, '一楼', '002'), (2, '二楼', '001')"));
+    CdsDSSM->cdsShop->SetData(TShopRuleClient().GetAll(true));
+    CdsDSSM->cdsFloor->SetData(TFloorRuleClient().GetByShopID(QString()));
+  }
+  // The second workstation's callback on the server's channel.
+  struct TSecondWorkstation {
+    TCallbackHub& hub;
+    QString secret;
+    explicit TSecondWorkstation(TCallbackHub& aHub)
+        : hub(aHub), secret(aHub.Register(QStringLiteral("LZDLAChannel"), QStringLiteral("pc2"), QStringLiteral("cb")).secret) {}
+    QStringList Messages() {
+      QStringList out;
+      for (const QJsonValue& m : hub.Poll(QStringLiteral("LZDLAChannel"), QStringLiteral("pc2"), secret, 0ms).messages)
+        out << m.toObject().value(QStringLiteral("arg")).toString();
+      return out;
+    }
+    // The rooms the board of the shop shows.
+    static QStringList Board(const QString& aShop) {
+      int guests = 0;
+      TClientDataSet rooms;
+      rooms.SetData(TRoomRuleClient().GetVByShopIDForRoomState(aShop, QString(), QString(), guests));
+      QStringList ids;
+      for (rooms.First(); !rooms.Eof(); rooms.Next()) ids << rooms.FieldByName(QStringLiteral("F_SHOWID"))->AsString();
+      return ids;
+    }
+  };
+  static void Type(QLineEdit* aEdit, const QString& aText) {
+    aEdit->setText(aText);
+    emit aEdit->textEdited(aText);
+  }
+  static void Choose(QComboBox* aBox, const QString& aData) {
+    const int i = aBox->findData(aData);
+    ASSERT_GE(i, 0) << aData.toStdString();
+    aBox->setCurrentIndex(i);
+    emit aBox->activated(i);
+  }
+  TDialogAnswerer FAnswerer;
+};
+
+// A room of another shop, added at a workstation of shop 001, is numbered
+// and announced for its own shop; the other workstation's board shows it
+// after the callback. A refused save keeps the room and the drawn id.
+TEST_F(RoomRoadTest, NewRoomReachesEveryBoardThroughTheCallback) {
+  TSecondWorkstation second(FFixture->Server().Server().Hub());
+  EXPECT_FALSE(TSecondWorkstation::Board(QStringLiteral("002")).contains(QStringLiteral("V88")));
+  second.Messages();
+  QString drawn;
+  TRoomBrowseForm list;
+  list.RunEditor = [&](TRoomEdiTForm& aEditor) {
+    EXPECT_EQ(aEditor.cbbState->currentText(), QStringLiteral(u"空闲"));
+    Choose(aEditor.cbbShop, QStringLiteral("002"));
+    // The types of shop 002 and the shared ones, the floors of 002.
+    QStringList types;
+    for (int i = 0; i < aEditor.cbbRoomType->count(); ++i) types << aEditor.cbbRoomType->itemData(i).toString();
+    EXPECT_EQ(types, (QStringList{QStringLiteral("01"), QStringLiteral("02")}));
+    EXPECT_EQ(aEditor.cbbFloor->count(), 1);
+    Choose(aEditor.cbbRoomType, QStringLiteral("01"));
+    Choose(aEditor.cbbFloor, QStringLiteral("1"));
+    Type(aEditor.edtShowID, QStringLiteral("V88-LONGNAME"));
+    // Refused by the server: the id drawn is taken by a room saved meanwhile.
+    Sql(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID) VALUES ('002-000001', 'X', '003')"));
+    FAnswerer.Answer(ID::OK);
+    EXPECT_FALSE(aEditor.SaveRoom());
+    EXPECT_TRUE(FAnswerer.Last().text.startsWith(RoomSaveFailureText));
+    drawn = aEditor.edtID->text();
+    EXPECT_EQ(drawn, QStringLiteral("002-000001"));  // drawn for the room's shop, not the workstation's
+    EXPECT_EQ(One(QStringLiteral("SELECT F_SHOWID FROM T_ROOM")), QStringLiteral("X"));
+    EXPECT_TRUE(second.Messages().isEmpty());
+    Sql(QStringLiteral("DELETE FROM T_ROOM"));
+    EXPECT_TRUE(aEditor.SaveRoom());  // the same id again
+    // The next new room starts with the defaults.
+    EXPECT_TRUE(aEditor.edtID->text().isEmpty());
+    EXPECT_EQ(aEditor.edtShowID->text(), QString());
+    EXPECT_EQ(CdsDSSM->cdsRoom->FieldByName(QStringLiteral("F_AMOUNT"))->AsInteger(), 4);
+  };
+  for (int i = 0; i < list.cbbShop->ItemCount(); ++i) list.cbbShop->SetChecked(i, true);
+  list.bbtnAdd->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ID || '/' || F_SHOWID || '/' || F_SHOPID || '/' || F_FLOORAUTOID FROM T_ROOM")),
+            drawn + QStringLiteral("/V88-LONGNA/002/1"));  // the number cut to 10
+  EXPECT_EQ(second.Messages(), QStringList{QStringLiteral("1")});
+  EXPECT_TRUE(TSecondWorkstation::Board(QStringLiteral("002")).contains(QStringLiteral("V88-LONGNA")));
+  // The list shows the new room.
+  EXPECT_TRUE(CdsDSSM->cdsVRoom->Locate(QStringLiteral("F_ID"), Variant(drawn)));
+  EXPECT_EQ(CdsDSSM->cdsVRoom->FieldByName(QStringLiteral("F_ROOMTYPE"))->AsString(), QStringLiteral(u"大包"));
+}
+
+TEST_F(RoomRoadTest, EditedRoomIsReloadedAndDeletionTakesItsSeats) {
+  Sql(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_ROOMTYPEID, F_STATE, F_AMOUNT, F_SHOPID) "
+                     "VALUES ('001-000001', 'A1', '02', '空闲', 4, '001')"));
+  TRoomBrowseForm list;
+  list.RunEditor = [&](TRoomEdiTForm& aEditor) {
+    EXPECT_EQ(aEditor.edtShowID->text(), QStringLiteral("A1"));
+    Type(aEditor.edtShowID, QStringLiteral("A2"));
+    EXPECT_TRUE(aEditor.SaveRoom());
+    EXPECT_EQ(aEditor.edtID->text(), QStringLiteral("001-000001"));  // still on the room
+    EXPECT_EQ(aEditor.edtShowID->text(), QStringLiteral("A2"));
+  };
+  list.bbtnEdit->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_SHOWID FROM T_ROOM")), QStringLiteral("A2"));
+
+  // Seats: a code or a name twice in the room is refused before the server.
+  TRoomSeatEditForm seats;
+  seats.RoomId = QStringLiteral("001-000001");
+  seats.RoomShowId = QStringLiteral("A2");
+  seats.LoadDataSource();
+  EXPECT_EQ(seats.lblRoom->text(), QStringLiteral(u"当前设置房间:A2"));
+  auto add = [&](const QString& aName, const QString& aCode) {
+    seats.AddSeat();
+    seats.edtSeatShowID->setText(aName);
+    seats.edtSeatID->setText(aCode);
+    seats.ConfirmSeat();
+  };
+  add(QStringLiteral(u"一号"), QStringLiteral("S1"));
+  add(QStringLiteral(u"二号"), QStringLiteral("S2"));
+  EXPECT_EQ(seats.cdsRoomSeat()->RecordCount(), 2);
+  FAnswerer.Answer(ID::OK);
+  add(QStringLiteral(u"一号"), QStringLiteral("S3"));  // the name exists, the code is new
+  EXPECT_EQ(FAnswerer.Last().text, SeatTwiceText);
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ROOMSEAT")), QStringLiteral("2"));
+  // The server refuses a twice-used code whatever sends it.
+  seats.cdsRoomSeat()->Append();
+  for (const auto& [f, v] : {std::pair{"F_ID", "001-X"}, {"F_ROOMID", "001-000001"}, {"F_SEATID", "S1"},
+                             {"F_SEATSHOWID", "三号"}, {"F_SHOPID", "001"}})
+    seats.cdsRoomSeat()->FieldByName(QString::fromLatin1(f))->SetAsString(QString::fromUtf8(v));
+  seats.cdsRoomSeat()->Post();
+  int errors = 0;
+  QString message;
+  TRoomRuleClient().SaveRoomSeat(seats.cdsRoomSeat()->Delta(), errors, message);
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(message, QStringLiteral(u"当前房间存在重复的座位号!"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ROOMSEAT")), QStringLiteral("2"));
+
+  FAnswerer.Answer(ID::YES);
+  list.bbtnDelete->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ROOM")), QStringLiteral("0"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ROOMSEAT")), QStringLiteral("0"));
+}
+
+TEST_F(RoomRoadTest, SegmentRulesAsTheEditorAndTheServerCheckThem) {
+  const struct {
+    std::vector<TRoomSegment> segments;
+    QString refusal;
+  } cases[] = {
+      {{{0, 59}, {60, 120}}, QString()},
+      {{{0, 60}, {60, 120}}, SegmentOverlapText},  // minute 60 in both
+      {{{30, 59}, {60, 90}}, SegmentZeroText},
+      {{{0, 59}, {90, 120}}, QString()},  // a gap is allowed
+      {{{0, 0}}, QString()},
+      {{}, QString()},
+      {{{0, 30}, {0, 40}}, SegmentZeroText},
+      {{{0, 30}, {40, 35}}, SegmentOverlapText},  // an end below its start
+      {{{0, 100}, {20, 30}}, SegmentOverlapText}, // one inside another
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    EXPECT_EQ(CheckRoomSegments(c.segments), c.refusal) << n;
+    // The server checks the same rules on what it would store.
+    TClientDataSet segments;
+    segments.SetData(TRoomRuleClient().GetRoomCostTypeByTypeID(QStringLiteral("001"), QStringLiteral("02")));
+    int id = 100 * (n + 1);
+    for (const TRoomSegment& s : c.segments) {
+      segments.Append();
+      segments.FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(id++);
+      segments.FieldByName(QStringLiteral("F_GOODSID"))->SetAsString(QStringLiteral("G1"));
+      segments.FieldByName(QStringLiteral("F_ROOMTYPEID"))->SetAsString(QStringLiteral("02"));
+      segments.FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
+      segments.FieldByName(QStringLiteral("F_STARTMINUTE"))->SetAsInteger(s.Start);
+      segments.FieldByName(QStringLiteral("F_ENDMINUTE"))->SetAsInteger(s.End);
+      segments.Post();
+    }
+    if (c.segments.empty()) {
+      ++n;
+      continue;
+    }
+    int errors = 0;
+    QString message;
+    TRoomRuleClient().SaveRoomType(Variant::Null(), segments.Delta(), errors, message);
+    EXPECT_EQ(message, c.refusal) << n;
+    EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ROOMCOSTTYPE")),
+              QString::number(c.refusal.isEmpty() ? c.segments.size() : 0))
+        << n;  // a refused save changes nothing
+    Sql(QStringLiteral("DELETE FROM T_ROOMCOSTTYPE"));
+    ++n;
+  }
+}
+
+TEST_F(RoomRoadTest, RoomTypeWindowSavesTypeAndSegmentsTogether) {
+  SystemParameter.IsRoomCost = true;
+  TRoomTypeEdiTForm list;
+  EXPECT_EQ(list.cdsRoomType()->RecordCount(), 0);  // shop 001 has no own types
+  list.cbbShopID->setCurrentIndex(list.cbbShopID->findData(QStringLiteral("002")));
+  list.LoadTypes();
+  EXPECT_EQ(list.cdsRoomType()->RecordCount(), 1);
+  bool shot = false;
+  list.RunEditor = [&](TRoomCostTypeEditForm& aEditor) {
+    TClientDataSet* type = aEditor.cdsRoomType();
+    TClientDataSet* segments = aEditor.cdsRoomCostType();
+    EXPECT_EQ(type->FieldByName(QStringLiteral("F_ORDERINDEX"))->AsInteger(), 2);
+    Type(aEditor.dbeF_ID, QStringLiteral("09"));
+    aEditor.IdLeft();  // an unknown id: the first segment is offered
+    EXPECT_EQ(segments->State(), dsInsert);
+    EXPECT_TRUE(aEditor.grid->isEnabled());
+    Type(aEditor.findChild<QLineEdit*>(QStringLiteral("dbeF_NAME")), QStringLiteral(u"计时房"));
+    auto segment = [&](const QString& aGoods, int aStart, int aEnd) {
+      if (segments->State() == dsBrowse) segments->Append();
+      segments->FieldByName(QStringLiteral("F_GOODSID"))->SetAsString(aGoods);
+      segments->FieldByName(QStringLiteral("F_STARTMINUTE"))->SetAsInteger(aStart);
+      aEditor.Record().MinutesEntered(true);
+      if (aEnd >= 0) segments->FieldByName(QStringLiteral("F_ENDMINUTE"))->SetAsInteger(aEnd);
+      segments->Post();
+    };
+    segment(QStringLiteral("G1"), 0, 59);
+    segment(QStringLiteral("G2"), 59, -1);  // the end proposed: 119
+    EXPECT_EQ(segments->FieldByName(QStringLiteral("F_ENDMINUTE"))->AsInteger(), 119);
+    FAnswerer.Answer(ID::OK);
+    EXPECT_FALSE(aEditor.SaveType());
+    EXPECT_EQ(FAnswerer.Last().text, SegmentOverlapText);
+    EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ROOMTYPE WHERE F_ID = '09'")), QStringLiteral("0"));
+    segments->Edit();
+    segments->FieldByName(QStringLiteral("F_STARTMINUTE"))->SetAsInteger(60);
+    segments->Post();
+    segments->Append();  // a row left without an item is dropped
+    if (!shot) {
+      aEditor.resize(800, 560);
+      EXPECT_FALSE(SaveScreenshot(&aEditor, QStringLiteral(u"房间类型编辑")).isEmpty());
+      EXPECT_TRUE(FitProblems(&aEditor, false).isEmpty()) << FitProblems(&aEditor, false).join(u'\n').toStdString();
+      shot = true;
+    }
+    EXPECT_TRUE(aEditor.SaveType());
+    // A new type is offered next, with the next order index.
+    EXPECT_TRUE(type->FieldByName(QStringLiteral("F_ID"))->AsString().isEmpty());
+  };
+  list.bbtnAdd->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_GOODSID || ':' || F_STARTMINUTE || '-' || F_ENDMINUTE || ':' || "
+                               "F_SHOPID || ':' || F_ROOMTYPEID, ' ') FROM (SELECT * FROM T_ROOMCOSTTYPE ORDER BY "
+                               "F_STARTMINUTE)")),
+            QStringLiteral("G1:0-59:001:09 G2:60-119:001:09"));
+  EXPECT_EQ(One(QStringLiteral("SELECT MIN(F_AUTOID) > 0 FROM T_ROOMCOSTTYPE")), QStringLiteral("1"));
+}
+
+TEST_F(RoomRoadTest, ShopGroupsHoldAShopOnceAndResendTheirNumbers) {
+  TShopGroupForm form;
+  auto shops = [&] {
+    QStringList out;
+    for (int i = 0; i < form.lstShops->count(); ++i)
+      out << form.lstShops->item(i)->text() + (form.lstShops->item(i)->checkState() == Qt::Checked ? "+" : "");
+    return out;
+  };
+  form.AddGroup();
+  CdsDSSM->cdsShopGroup->Edit();
+  CdsDSSM->cdsShopGroup->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"甲组"));
+  CdsDSSM->cdsShopGroup->Post();
+  form.RebuildShopList();
+  form.lstShops->item(0)->setCheckState(Qt::Checked);
+  form.lstShops->item(1)->setCheckState(Qt::Checked);
+  FAnswerer.Answer(ID::OK);
+  // A second Add before the save is refused.
+  form.AddGroup();
+  EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"请您先保存或取消本次操作，再新增数据！"));
+  FAnswerer.Answer(ID::OK);
+  EXPECT_TRUE(form.SaveData());
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_SHOPGROUPDETAIL d JOIN T_SHOPGROUP g ON g.F_AUTOID = "
+                               "d.F_SHOPGROUPAUTOID WHERE g.F_NAME = '甲组'")),
+            QStringLiteral("2"));
+  EXPECT_EQ(shops(), (QStringList{QStringLiteral("001+"), QStringLiteral("002+"), QStringLiteral("003")}));
+  // A second group offers only the shop no group holds.
+  form.AddGroup();
+  EXPECT_EQ(shops(), QStringList{QStringLiteral("003")});
+  form.lstShops->item(0)->setCheckState(Qt::Checked);
+  // A shop sent to a second group behind the window's back is refused; the
+  // group keeps the number it drew and sends it again.
+  CdsDSSM->cdsShopGroupDetail->Append();
+  CdsDSSM->cdsShopGroupDetail->FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(-500);
+  CdsDSSM->cdsShopGroupDetail->FieldByName(QStringLiteral("F_SHOPGROUPAUTOID"))->SetAsInteger(-10000);
+  CdsDSSM->cdsShopGroupDetail->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
+  CdsDSSM->cdsShopGroupDetail->Post();
+  FAnswerer.Answer(ID::OK);
+  EXPECT_FALSE(form.SaveData());
+  EXPECT_TRUE(FAnswerer.Last().text.contains(QStringLiteral(u"只能属于一个店组"))) << FAnswerer.Last().text.toStdString();
+  const int number = CdsDSSM->cdsShopGroup->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
+  EXPECT_GT(number, 0);
+  CdsDSSM->cdsShopGroupDetail->SetFiltered(false);
+  ASSERT_TRUE(CdsDSSM->cdsShopGroupDetail->Locate(QStringLiteral("F_SHOPID;F_SHOPGROUPAUTOID"),
+                                                 std::vector<Variant>{Variant(QStringLiteral("001")), Variant(number)}));
+  CdsDSSM->cdsShopGroupDetail->Delete();
+  FAnswerer.Answer(ID::OK);
+  EXPECT_TRUE(form.SaveData());
+  EXPECT_EQ(One(QStringLiteral("SELECT F_SHOPGROUPAUTOID FROM T_SHOPGROUPDETAIL WHERE F_SHOPID = '003'")),
+            QString::number(number));
+  form.resize(900, 600);
+  EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral(u"店组管理")).isEmpty());
+}
+
+TEST_F(RoomRoadTest, FloorsAreNumberedInRowOrderAndShopsProposeTheNextId) {
+  Sql(QStringLiteral("INSERT OR REPLACE INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES ('48', '', 10)"));
+  {
+    TFloorForm floors;
+    EXPECT_EQ(floors.cbbQueryShop->currentData().toString(), QStringLiteral("001"));
+    EXPECT_EQ(floors.Editor().DataSet()->RecordCount(), 1);
+    floors.bbtnAdd->click();
+    floors.Editor().DataSet()->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"三楼"));
+    floors.bbtnAdd->click();
+    floors.Editor().DataSet()->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"四楼"));
+    floors.bbtnSave->click();
+    const QString a = One(QStringLiteral("SELECT F_AUTOID FROM T_FLOOR WHERE F_NAME = '三楼'"));
+    const QString b = One(QStringLiteral("SELECT F_AUTOID FROM T_FLOOR WHERE F_NAME = '四楼'"));
+    EXPECT_EQ(b.toInt(), a.toInt() + 1);
+    EXPECT_GT(a.toInt(), 0);
+    EXPECT_EQ(One(QStringLiteral("SELECT F_SHOPID FROM T_FLOOR WHERE F_NAME = '四楼'")), QStringLiteral("001"));
+  }
+  TShopForm shops;
+  shops.bbtnAdd->click();
+  TClientDataSet* ds = shops.Editor().DataSet();
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("004"));
+  for (const char* flag : {"F_CANVIP", "F_CANREBATE", "F_GENERALCARDTYPE", "F_GENERALGOODS", "F_ALLOWRECHARGED"})
+    EXPECT_EQ(ds->FieldByName(QString::fromLatin1(flag))->AsInteger(), 1) << flag;
+  ds->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"四店"));
+  FAnswerer.Answer(ID::OK);
+  shops.bbtnSave->click();
+  EXPECT_EQ(FAnswerer.Last().text, SavedBoxText);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_NAME || F_ALLOWRECHARGED FROM T_SHOP WHERE F_ID = '004'")), QStringLiteral(u"四店1"));
+  EXPECT_THROW(shops.Editor().SaveData(), EWexoException);  // nothing changed: "您未进行任何数据修改!"
+}
+
+TEST_F(RoomRoadTest, RoomEditorFitsTheScreen) {
+  TRoomEdiTForm editor;
+  editor.SetID(QString());
+  EXPECT_TRUE(FitProblems(&editor, false).isEmpty()) << FitProblems(&editor, false).join(u'\n').toStdString();
+  EXPECT_FALSE(SaveScreenshot(&editor, QStringLiteral(u"房间编辑")).isEmpty());
+}
+
+}  // namespace
