@@ -122,10 +122,6 @@ void TLineReportForm::BuildControls() {
   connect(bbtnPrint, &QPushButton::clicked, this, &TLineReportForm::PrintReport);
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
   connect(rbDayReport, &QRadioButton::toggled, cbbDate, &QWidget::setVisible);
-  connect(dbdtehStart, &QDateTimeEdit::dateTimeChanged, this,
-          [this] { LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, true); });
-  connect(dbdtehEnd, &QDateTimeEdit::dateTimeChanged, this,
-          [this] { LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, false); });
 }
 
 void TLineReportForm::FormCreate() {
@@ -139,22 +135,7 @@ void TLineReportForm::FormCreate() {
   }
   cbbDate->setVisible(rbDayReport->isChecked());
   IsCanSeeAllUserReport = HasPopedom(18);
-  cxccbShop->setEnabled(HasPopedom(23));
-  dbdtehStart->setEnabled(HasPopedom(109));
-  dbdtehEnd->setEnabled(HasPopedom(109));
-  report_period::Apply(dbdtehStart, dbdtehEnd, 0, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
-  if (HasPopedom(109))
-    cbYestDateTime->addItems({QStringLiteral("当日"), QStringLiteral("昨日"), QStringLiteral("本月")});
-  else if (HasPopedom(222))
-    cbYestDateTime->addItems({QStringLiteral("当日"), QStringLiteral("昨日")});
-  else
-    cbYestDateTime->setEnabled(false);
-  cbYestDateTime->setCurrentIndex(0);
-  connect(cbYestDateTime, qOverload<int>(&QComboBox::activated), this, [this](int aIndex) {
-    report_period::Apply(dbdtehStart, dbdtehEnd, aIndex, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
-    StartLoad();
-  });
-  FillShopCheckCombo(cxccbShop);
+  report_period::SetUpBar(this, dbdtehStart, dbdtehEnd, cbYestDateTime, cxccbShop, [this] { StartLoad(); });
   IsSaveGridIni = true;
   UpdateCaption();
 }
