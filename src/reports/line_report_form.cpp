@@ -87,8 +87,6 @@ void TLineReportForm::BuildControls() {
   bbtnSearch = button(QStringLiteral("刷新(&S)"));
   bbtnPrint = button(QStringLiteral("打印报表(&P)"));
   bbtnPrintGrid = button(QStringLiteral("打印表格(&G)"));
-  // The grid's own print preview is not built yet.
-  bbtnPrintGrid->hide();
   bbtnDesign = button(QStringLiteral("设计报表(&D)"));
   bbtnDesign->hide();
   bbtnReturn = button(QStringLiteral("返回(&R)"));
@@ -120,6 +118,7 @@ void TLineReportForm::BuildControls() {
 
   connect(bbtnSearch, &QPushButton::clicked, this, [this] { bbtnSearchClick(); });
   connect(bbtnPrint, &QPushButton::clicked, this, &TLineReportForm::PrintReport);
+  connect(bbtnPrintGrid, &QPushButton::clicked, this, [this] { report_grid::PrintGrid(this, cxgdbbtvMain, FModel); });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
   connect(rbDayReport, &QRadioButton::toggled, cbbDate, &QWidget::setVisible);
 }
