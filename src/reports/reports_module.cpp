@@ -11,6 +11,7 @@
 #include "reports/goods_sale_report_form.h"
 #include "reports/log_browse_forms.h"
 #include "reports/room_usage_report_form.h"
+#include "reports/update_report_file_forms.h"
 #include "reports/worker_queue_log_browse_form.h"
 #include "reports/worker_sale_report_form.h"
 
@@ -147,6 +148,13 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("pmmiClientStateChangeLog")}, cardStops);
+  // No right, as the system management menu has it.
+  TMenuCommand reportFiles;
+  reportFiles.Open = [](QWidget*) {
+    TUpdateReportFileManageForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiUpdateReportFileManage")}, reportFiles);
   TMenuCommand stride;
   stride.Right = 149;
   stride.Open = [](QWidget*) {

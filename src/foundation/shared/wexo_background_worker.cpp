@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
@@ -261,6 +262,26 @@ bool IsPlainRelative(const QString& name, bool allowFolders) {
   return true;
 }
 
+// A program or library: one the workstation starts or loads, by its name
+// or by its content (an executable, a shared library or a script).
+bool IsProgramOrLibrary(const QString& fileName, const QByteArray& content) {
+  const QString name = fileName.toLower();
+  static const QStringList suffixes{QStringLiteral("exe"), QStringLiteral("dll"), QStringLiteral("so"),
+                                    QStringLiteral("dylib"), QStringLiteral("com"), QStringLiteral("bat"),
+                                    QStringLiteral("cmd"), QStringLiteral("sh"), QStringLiteral("msi"),
+                                    QStringLiteral("ocx"), QStringLiteral("sys"), QStringLiteral("scr"),
+                                    QStringLiteral("bpl"), QStringLiteral("cpl"), QStringLiteral("ps1")};
+  if (suffixes.contains(QFileInfo(name).suffix()) || name.contains(QStringLiteral(".so."))) return true;
+  if (name == QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLower()) return true;
+  static const QByteArray magics[] = {QByteArrayLiteral("\x7f" "ELF"), QByteArrayLiteral("MZ"), QByteArrayLiteral("#!"),
+                                      QByteArrayLiteral("\xfe\xed\xfa\xce"), QByteArrayLiteral("\xfe\xed\xfa\xcf"),
+                                      QByteArrayLiteral("\xce\xfa\xed\xfe"), QByteArrayLiteral("\xcf\xfa\xed\xfe"),
+                                      QByteArrayLiteral("\xca\xfe\xba\xbe")};
+  for (const QByteArray& m : magics)
+    if (content.startsWith(m)) return true;
+  return false;
+}
+
 void InstallReportFile(TUpdateReportFileRuleClient& client, const QString& entryId, const QString& fileId) {
   const TDataPacket file = ParsePacket(client.GetUpdateReportFileById(fileId));
   if (file.Rows.empty()) return;
@@ -275,6 +296,11 @@ void InstallReportFile(TUpdateReportFileRuleClient& client, const QString& entry
   // The server names files inside the program folder only.
   if (fileName.isEmpty() || !IsPlainRelative(fileName, false) || !IsPlainRelative(filePath, true) ||
       !target.startsWith(root + u'/')) {
+    TWexoLogger::Info(QStringLiteral("报表文件升级：%1 替换失败").arg(fileName));
+    return;
+  }
+  const QByteArray content = RowBytes(file, row, u"F_FILE");
+  if (IsProgramOrLibrary(fileName, content)) {
     TWexoLogger::Info(QStringLiteral("报表文件升级：%1 替换失败").arg(fileName));
     return;
   }
@@ -293,7 +319,6 @@ void InstallReportFile(TUpdateReportFileRuleClient& client, const QString& entry
   }
   QDir().mkpath(folder);
   QSaveFile out(target);
-  const QByteArray content = RowBytes(file, row, u"F_FILE");
   if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {
     TWexoLogger::Info(QStringLiteral("报表文件升级：%1 替换失败").arg(fileName));
     return;
