@@ -20,14 +20,14 @@
 #include "proxies/staff/worker_rule_client.h"
 #include "reception/cashier_host.h"
 #include "reports/engines/report_lines.h"
+#include "reports/report_grid.h"
 #include "serverlink/wexo_service.h"
 
 namespace {
 
 // The columns: the fixed band first, then the main band (field, caption).
 const std::vector<std::pair<QString, QString>>& Columns() {
-  static const std::vector<std::pair<QString, QString>> columns = [] {
-    const std::pair<const char*, const char16_t*> list[] = {
+  static const std::vector<std::pair<QString, QString>> columns = report_grid::ColumnList({
         {"F_CHECKOUTID", u"结账单号"}, {"F_RECEIVEID", u"接待单号"}, {"F_CONSUMEID", u"消费序号"},
         {"F_SHOWWORKERID", u"工号"}, {"F_CONSUMEWORKERID", u"提成编号"}, {"F_GOODNAME", u"消费项目"},
         {"F_AMOUNT", u"数量"}, {"F_GATHERINGSUM", u"实收"}, {"F_DATETIME", u"日期"}, {"F_WORKERID", u"档案号"},
@@ -37,11 +37,7 @@ const std::vector<std::pair<QString, QString>>& Columns() {
         {"F_USERID", u"操作员"}, {"F_CLIENTID", u"会员卡号"}, {"F_TYPE", u"结账类型"}, {"f_outdatetime", u"响应时间"},
         {"f_backdatetime", u"待钟时间"}, {"F_HANDWORKID", u"手工单号"}, {"F_ISSATISFIED", u"满意"},
         {"F_SATISFIEDMONEY", u"满意金额"}, {"F_ENTERDATETIME", u"入单时间"}, {"F_GOODSSHOWID", u"项目编号"},
-        {"F_HANDBRANDSHOWID", u"手牌"}, {"F_ROOMSHOWID", u"房间"}};
-    std::vector<std::pair<QString, QString>> c;
-    for (const auto& [f, caption] : list) c.emplace_back(QString::fromLatin1(f), QString::fromUtf16(caption));
-    return c;
-  }();
+        {"F_HANDBRANDSHOWID", u"手牌"}, {"F_ROOMSHOWID", u"房间"}});
   return columns;
 }
 

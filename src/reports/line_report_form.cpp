@@ -162,6 +162,14 @@ void TLineReportForm::LoadPeriod(QString& aStart, QString& aEnd) const {
   if (QDateTime::fromString(aStart, LineEditFormat) > QDateTime::fromString(aEnd, LineEditFormat)) std::swap(aStart, aEnd);
 }
 
+void TLineReportForm::UsePeriodOf(const TLineReportForm& aCaller) {
+  QString start, end;
+  aCaller.LoadPeriod(start, end);
+  rbBusiness->setChecked(true);
+  dbdtehStart->setDateTime(QDateTime::fromString(start, LineEditFormat));
+  dbdtehEnd->setDateTime(QDateTime::fromString(end, LineEditFormat));
+}
+
 void TLineReportForm::StartLoad() {
   QString start, end;
   LoadPeriod(start, end);

@@ -28,12 +28,6 @@
 
 namespace {
 
-std::vector<std::pair<QString, QString>> LogColumns(std::initializer_list<std::pair<const char*, const char16_t*>> aList) {
-  std::vector<std::pair<QString, QString>> c;
-  for (const auto& [f, caption] : aList) c.emplace_back(QString::fromLatin1(f), QString::fromUtf16(caption));
-  return c;
-}
-
 // An empty box is an open end.
 QString LogBound(const QDateEdit* aEdit, bool aEnd) {
   const QString text = aEdit->text().trimmed();
@@ -78,21 +72,38 @@ QPushButton* TLogBrowseForm::AddButton(const QString& aCaption) {
   return b;
 }
 
-void TLogBrowseForm::AddShopAndPeriod(TCheckComboBox*& aShops, QDateEdit*& aStart, QDateEdit*& aEnd,
-                                      const QString& aFormat, const QString& aStartTime, const QString& aEndTime) {
-  aShops = new TCheckComboBox(this);
-  aStart = new QDateEdit(this);
-  aEnd = new QDateEdit(this);
-  for (QDateEdit* e : {aStart, aEnd}) e->setDisplayFormat(aFormat);
-  FBar->addWidget(new QLabel(QStringLiteral("店号"), this));
-  FBar->addWidget(aShops);
-  FBar->addWidget(aStart);
-  FBar->addWidget(new QLabel(QStringLiteral("-->"), this));
-  FBar->addWidget(aEnd);
-  FillShopCheckCombo(aShops);
-  aShops->setEnabled(HasPopedom(23));
-  report_period::Apply(aStart, aEnd, 0, aStartTime, aEndTime, TDateTime::Now());
+TPeriodLogBrowseForm::TPeriodLogBrowseForm(const TSetup& aSetup, const QString& aFormat, bool aRotationDay,
+                                           QWidget* aOwner)
+    : TLogBrowseForm(aSetup, aOwner) {
+  cxccbShop = new TCheckComboBox(this);
+  dbdtehStart = new QDateEdit(this);
+  dbdtehEnd = new QDateEdit(this);
+  edtWorkerID = new QLineEdit(this);
+  for (QDateEdit* e : {dbdtehStart, dbdtehEnd}) e->setDisplayFormat(aFormat);
+  Bar()->addWidget(new QLabel(QStringLiteral("店号"), this));
+  Bar()->addWidget(cxccbShop);
+  Bar()->addWidget(dbdtehStart);
+  Bar()->addWidget(new QLabel(QStringLiteral("-->"), this));
+  Bar()->addWidget(dbdtehEnd);
+  Bar()->addWidget(new QLabel(QStringLiteral("工号"), this));
+  Bar()->addWidget(edtWorkerID);
+  Bar()->addStretch();
+  bbtnQuery = AddButton(QStringLiteral("查询(&F)"));
+  bbtnPrintGrid = AddButton(QStringLiteral("打印表格"));
+  bbtnReturn = AddButton(QStringLiteral("返回(&R)"));
+  connect(bbtnQuery, &QPushButton::clicked, this, &TLogBrowseForm::LoadData);
+  connect(bbtnPrintGrid, &QPushButton::clicked, this, &TLogBrowseForm::PrintGrid);
+  connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
+  FillShopCheckCombo(cxccbShop);
+  cxccbShop->setEnabled(HasPopedom(23));
+  if (aRotationDay)
+    report_period::Apply(dbdtehStart, dbdtehEnd, 0, WorkerQueueStartTime(), WorkerQueueEndTime(), TDateTime::Now());
+  else
+    report_period::Apply(dbdtehStart, dbdtehEnd, 0, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
 }
+
+QString TPeriodLogBrowseForm::StartText() const { return LogBound(dbdtehStart, false); }
+QString TPeriodLogBrowseForm::EndText() const { return LogBound(dbdtehEnd, true); }
 
 void TLogBrowseForm::LoadData() {
   FModel->SetDataSet(nullptr);
@@ -119,7 +130,7 @@ QString TLogBrowseForm::FooterText() const { return FFooter->text(); }
 TClearHistoryBrowseForm::TClearHistoryBrowseForm(QWidget* aOwner)
     : TLogBrowseForm({QStringLiteral("ClearHistoryBrowseForm"), QStringLiteral("数据清空记录查询"),
                       QStringLiteral("cdsClearHistory"), QString(), QStringLiteral("数量："),
-                      LogColumns({{"F_AUTOID", u"序号"}, {"F_DATETIME", u"清空时间"}, {"F_STARTDATETIME", u"开始时间"},
+                      report_grid::ColumnList({{"F_AUTOID", u"序号"}, {"F_DATETIME", u"清空时间"}, {"F_STARTDATETIME", u"开始时间"},
                                   {"F_ENDDATETIME", u"结束时间"}, {"F_NOTE", u"内容"}, {"F_SHOPID", u"分店"},
                                   {"F_REMARK", u"备注"}, {"F_USERNAME", u"操作员"}})},
                      aOwner) {
@@ -147,23 +158,11 @@ void TClearHistoryBrowseForm::ShowResumeHistoryData() {
 // ---- handled reminders ------------------------------------------------
 
 TRemindNotesForm::TRemindNotesForm(QWidget* aOwner)
-    : TLogBrowseForm({QStringLiteral("RemindNotesForm"), QStringLiteral("提醒处理日志"), QStringLiteral("cdsRemindNotes"),
-                      QStringLiteral("GridIni/MinisterStatisticsForm.ini"), QStringLiteral("合计:"),
-                      LogColumns({{"F_DATETIME", u"日期"}, {"F_WORKERID", u"员工"}, {"F_TYPE", u"提醒类型"},
-                                  {"F_ROOMID", u"房间编号"}, {"F_SHOPID", u"店号"}, {"F_REMARK", u"备注"}})},
-                     aOwner) {
-  AddShopAndPeriod(cxccbShop, dbdtehStart, dbdtehEnd, QStringLiteral("yyyy-MM-dd"), WorkerQueueStartTime(),
-                   WorkerQueueEndTime());
-  edtWorkerID = new QLineEdit(this);
-  Bar()->addWidget(new QLabel(QStringLiteral("工号"), this));
-  Bar()->addWidget(edtWorkerID);
-  Bar()->addStretch();
-  bbtnQuery = AddButton(QStringLiteral("查询(&F)"));
-  bbtnPrintGrid = AddButton(QStringLiteral("打印表格"));
-  bbtnReturn = AddButton(QStringLiteral("返回(&R)"));
-  connect(bbtnQuery, &QPushButton::clicked, this, &TLogBrowseForm::LoadData);
-  connect(bbtnPrintGrid, &QPushButton::clicked, this, &TLogBrowseForm::PrintGrid);
-  connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
+    : TPeriodLogBrowseForm({QStringLiteral("RemindNotesForm"), QStringLiteral("提醒处理日志"), QStringLiteral("cdsRemindNotes"),
+                            QStringLiteral("GridIni/MinisterStatisticsForm.ini"), QStringLiteral("合计:"),
+                            report_grid::ColumnList({{"F_DATETIME", u"日期"}, {"F_WORKERID", u"员工"}, {"F_TYPE", u"提醒类型"},
+                                                     {"F_ROOMID", u"房间编号"}, {"F_SHOPID", u"店号"}, {"F_REMARK", u"备注"}})},
+                           QStringLiteral("yyyy-MM-dd"), true, aOwner) {
   RestoreLayout();
   UpdateCaption();
   LoadData();
@@ -171,8 +170,7 @@ TRemindNotesForm::TRemindNotesForm(QWidget* aOwner)
 
 Variant TRemindNotesForm::Query() {
   TRemindSchemeRuleClient rule;
-  return rule.GetRemindNotes(LogBound(dbdtehStart, false), LogBound(dbdtehEnd, true), TAppInfo::GetShopID(cxccbShop),
-                             edtWorkerID->text());
+  return rule.GetRemindNotes(StartText(), EndText(), TAppInfo::GetShopID(cxccbShop), edtWorkerID->text());
 }
 
 void TRemindNotesForm::PrepareFields() {
@@ -191,29 +189,16 @@ void TRemindNotesForm::PrepareFields() {
 // ---- card stops -------------------------------------------------------
 
 TClientStateChangeLogForm::TClientStateChangeLogForm(QWidget* aOwner)
-    : TLogBrowseForm({QStringLiteral("ClientStateChangeLogForm"), QStringLiteral("停卡日志浏览"),
-                      QStringLiteral("cdsClientStateChangeLog"), QString(), QStringLiteral("合计:"),
-                      LogColumns({{"F_AUTOID", u"序号"}, {"F_CLIENTID", u"卡号"}, {"F_DATETIME", u"操作时间"},
-                                  {"F_USERID", u"操作员"}, {"F_CONTENT", u"操作内容"}, {"F_SHOPID", u"店号"}})},
-                     aOwner) {
-  AddShopAndPeriod(cxccbShop, dbdtehStart, dbdtehEnd, QStringLiteral("yyyy/MM/dd"), BusinessStartTime(),
-                   BusinessEndTime());
-  edtWorkerID = new QLineEdit(this);
-  Bar()->addWidget(new QLabel(QStringLiteral("工号"), this));
-  Bar()->addWidget(edtWorkerID);
-  Bar()->addStretch();
-  bbtnQuery = AddButton(QStringLiteral("查询(&F)"));
-  bbtnPrintGrid = AddButton(QStringLiteral("打印表格"));
-  bbtnReturn = AddButton(QStringLiteral("返回(&R)"));
-  connect(bbtnQuery, &QPushButton::clicked, this, &TLogBrowseForm::LoadData);
-  connect(bbtnPrintGrid, &QPushButton::clicked, this, &TLogBrowseForm::PrintGrid);
-  connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
+    : TPeriodLogBrowseForm({QStringLiteral("ClientStateChangeLogForm"), QStringLiteral("停卡日志浏览"),
+                            QStringLiteral("cdsClientStateChangeLog"), QString(), QStringLiteral("合计:"),
+                            report_grid::ColumnList({{"F_AUTOID", u"序号"}, {"F_CLIENTID", u"卡号"}, {"F_DATETIME", u"操作时间"},
+                                                     {"F_USERID", u"操作员"}, {"F_CONTENT", u"操作内容"}, {"F_SHOPID", u"店号"}})},
+                           QStringLiteral("yyyy/MM/dd"), false, aOwner) {
   UpdateCaption();
   LoadData();
 }
 
 Variant TClientStateChangeLogForm::Query() {
   TClientRuleClient rule;
-  return rule.GetcClientStateChangeLog(LogBound(dbdtehStart, false), LogBound(dbdtehEnd, true),
-                                       TAppInfo::GetShopID(cxccbShop), edtWorkerID->text());
+  return rule.GetcClientStateChangeLog(StartText(), EndText(), TAppInfo::GetShopID(cxccbShop), edtWorkerID->text());
 }

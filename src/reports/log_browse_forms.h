@@ -61,9 +61,6 @@ class TLogBrowseForm : public TBaseForm {
   virtual void PrepareFields() {}
   QHBoxLayout* Bar() const { return FBar; }
   QPushButton* AddButton(const QString& aCaption);
-  // A shop box (right 23, filled) and the period boxes of a day window.
-  void AddShopAndPeriod(TCheckComboBox*& aShops, QDateEdit*& aStart, QDateEdit*& aEnd, const QString& aFormat,
-                        const QString& aStartTime, const QString& aEndTime);
   void RestoreLayout();
 
  private:
@@ -91,12 +88,14 @@ class TClearHistoryBrowseForm : public TLogBrowseForm {
   Variant Query() override;
 };
 
-class TRemindNotesForm : public TLogBrowseForm {
+// The shape of the period logs: shops (right 23), the default period of
+// the rotation day or the business day in date boxes, the "工号" box and
+// 查询, 打印表格, 返回.
+class TPeriodLogBrowseForm : public TLogBrowseForm {
   Q_OBJECT
 
  public:
-  explicit TRemindNotesForm(QWidget* aOwner = nullptr);
-  TClientDataSet* cdsRemindNotes() const { return DataSet(); }
+  TPeriodLogBrowseForm(const TSetup& aSetup, const QString& aFormat, bool aRotationDay, QWidget* aOwner);
   TCheckComboBox* cxccbShop = nullptr;
   QDateEdit* dbdtehStart = nullptr;
   QDateEdit* dbdtehEnd = nullptr;
@@ -106,23 +105,29 @@ class TRemindNotesForm : public TLogBrowseForm {
   QPushButton* bbtnReturn = nullptr;
 
  protected:
+  // The boxes' texts, empty ones as the open ends.
+  QString StartText() const;
+  QString EndText() const;
+};
+
+class TRemindNotesForm : public TPeriodLogBrowseForm {
+  Q_OBJECT
+
+ public:
+  explicit TRemindNotesForm(QWidget* aOwner = nullptr);
+  TClientDataSet* cdsRemindNotes() const { return DataSet(); }
+
+ protected:
   Variant Query() override;
   void PrepareFields() override;
 };
 
-class TClientStateChangeLogForm : public TLogBrowseForm {
+class TClientStateChangeLogForm : public TPeriodLogBrowseForm {
   Q_OBJECT
 
  public:
   explicit TClientStateChangeLogForm(QWidget* aOwner = nullptr);
   TClientDataSet* cdsClientStateChangeLog() const { return DataSet(); }
-  TCheckComboBox* cxccbShop = nullptr;
-  QDateEdit* dbdtehStart = nullptr;
-  QDateEdit* dbdtehEnd = nullptr;
-  QLineEdit* edtWorkerID = nullptr;
-  QPushButton* bbtnQuery = nullptr;
-  QPushButton* bbtnPrintGrid = nullptr;
-  QPushButton* bbtnReturn = nullptr;
 
  protected:
   Variant Query() override;

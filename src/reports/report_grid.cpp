@@ -30,6 +30,12 @@ namespace {
 const QString Caption = QStringLiteral("岚舟软件提示");
 }
 
+std::vector<std::pair<QString, QString>> ColumnList(std::initializer_list<std::pair<const char*, const char16_t*>> aList) {
+  std::vector<std::pair<QString, QString>> c;
+  for (const auto& [f, caption] : aList) c.emplace_back(QString::fromLatin1(f), QString::fromUtf16(caption));
+  return c;
+}
+
 void AddSortIndex(TClientDataSet* aDataSet, const QString& aFields, const QString& aDescFields) {
   for (const TIndexDef& d : std::vector<TIndexDef>(aDataSet->IndexDefs())) aDataSet->DeleteIndex(d.Name);
   // Index names are unique: the time and a counter.

@@ -5,6 +5,9 @@
 #pragma once
 #include <QGroupBox>
 #include <QString>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 class QListWidget;
 class QPushButton;
@@ -14,6 +17,9 @@ class TClientDataSet;
 class TDataSetModel;
 
 namespace report_grid {
+
+// A grid's columns (field, caption) from literal pairs.
+std::vector<std::pair<QString, QString>> ColumnList(std::initializer_list<std::pair<const char*, const char16_t*>> aList);
 
 // An index of the dataset over the ";"-separated fields, the descending
 // ones given apart, made current; the old definitions go. Names are unique.

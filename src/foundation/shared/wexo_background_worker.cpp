@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
@@ -21,10 +20,10 @@
 #include "foundation/app_path.h"
 #include "foundation/shared/json_db.h"
 #include "foundation/system_parameter.h"
-#include "foundation/wexo_fun_obj.h"
 #include "foundation/wexo_logger.h"
 #include "platform/background_task.h"
 #include "platform/client_data_set.h"
+#include "platform/computer_identity.h"
 #include "platform/data_packet.h"
 #include "platform/http_get.h"
 #include "proxies/frontdesk/micro_pay_rule_client.h"
@@ -242,13 +241,11 @@ void RoomStateRefresh() {
 
 // ---- 1006 -------------------------------------------------------------
 
-// The workstation as the server's computer list knows it.
+// The workstation as the server's computer list knows it (the key the
+// distribution's targets name), unless System.ini sets another.
 QString ComputerId() {
-  TAppInfo info;
-  QString id = info.ComputerID();
-  if (id.isEmpty()) id = info.WorkstationName();
-  if (id.isEmpty()) id = TWexoFunObj::GetComputerName();
-  return id;
+  const QString id = TAppInfo().ComputerID();
+  return id.isEmpty() ? ComputerIdentity() : id;
 }
 
 // A relative name whose parts are plain names: no root, drive, "." or "..".
