@@ -1,8 +1,9 @@
-// The report window over a year of a busy shop (300 bills a day of 5 lines,
-// appserver/demo_history.h) on the in-process server over loopback: a day's
-// hand-over with every read of its task loaded, and a month's technician
-// totals (kind 2) to the first screen; each beside the floor of the same
-// queries' SQL run directly on the database. The year is generated once
+// The report windows over a year of a busy shop (300 bills a day of 5
+// lines, appserver/demo_history.h) on the in-process server over loopback:
+// a day's hand-over with every read of its task loaded, a month's
+// technician totals (kind 2), staff performance journal, consumption
+// detail and goods sales (detail and ranking) to the first screen; each
+// beside the floor of the same queries' SQL run directly on the database. The year is generated once
 // into a cached database file (WEXO_BENCH_CACHE, else bench-cache beside
 // the program); a smoke run generates two days.
 #include "bench/bench_run.h"
@@ -24,10 +25,15 @@
 #include "appserver/database.h"
 #include "appserver/demo_history.h"
 #include "appserver/program/demo_shop.h"
+#include "appserver/rule_registry.h"
+#include "appserver/server_rule.h"
 #include "foundation/shared/get_local_data_form.h"
 #include "foundation/shared/system_parameter_loader.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "reports/consume_detail_report_form.h"
+#include "reports/consume_worker_report_form.h"
+#include "reports/goods_sale_report_form.h"
 #include "reports/worker_sale_report_form.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
@@ -36,6 +42,26 @@
 namespace {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
+
+// The shops' custom item types are the goods subsystem's read; the bench
+// answers none.
+class TNoCustomTypes : public TServerRule {
+ public:
+  using TServerRule::TServerRule;
+  Variant GetAllGoodsCustomTypeInfos(const QString&) {
+    TClientDataSet ds;
+    for (const char* f : {"F_GOODSCUSTOMTYPENAME", "F_GOODSCUSTOMTYPEREMARK", "F_GOODSCUSTOMTYPESHOPID", "F_GOODSCUSTOMTYPEGOODSID"})
+      ds.FieldDefs().Add(QString::fromLatin1(f), ftString, 50);
+    ds.CreateDataSet();
+    return ds.Data();
+  }
+};
+
+void BenchRules(TRuleRegistry& r) {
+  r.SetReplacing(true);
+  r.Class<TNoCustomTypes>(QStringLiteral("TGoodsRule"))
+      .Method(u"GetAllGoodsCustomTypeInfos", &TNoCustomTypes::GetAllGoodsCustomTypeInfos, {u"aShopID"});
+}
 
 // The year: 2025-01-01 to 2025-12-31.
 const TDateTime FirstDay = TDateTime::EncodeDate(2025, 1, 1);
@@ -75,7 +101,7 @@ void MakeCache(const QString& aFile) {
 }
 
 struct TShop {
-  TShop() : file((MakeCache(CacheFile()), CacheFile())), server(nullptr, 8, [this](TAppServerSettings& s) { s.database.file = file; }) {
+  TShop() : file((MakeCache(CacheFile()), CacheFile())), server(BenchRules, 8, [this](TAppServerSettings& s) { s.database.file = file; }) {
     SetWexoAppPath(server.Folder());
     // The templates as the build copies them, <build>/bin/Report, from <build>/bench.
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QCoreApplication::applicationDirPath() +
@@ -246,6 +272,110 @@ void BM_WorkerTotalsMonthFloor(benchmark::State& state) {
   state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_WorkerTotalsMonthFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5))->UseRealTime();
+
+
+// A line journal over a month, 刷新 to the grid with its footers: the
+// staff performance journal and the consumption detail.
+template <class TForm>
+void LineJournalMonth(benchmark::State& state, const char* aEmpty) {
+  Shop();
+  TForm w;
+  w.dbdtehStart->setDateTime(QDateTime::fromString(Q(MonthStart), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  w.dbdtehEnd->setDateTime(QDateTime::fromString(Q(MonthEnd), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  for (auto _ : state) {
+    w.bbtnSearchClick();
+    if (!QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 120000)) {
+      state.SkipWithError("the load did not end");
+      break;
+    }
+  }
+  if (w.DataSet()->RecordCount() == 0) state.SkipWithError(aEmpty);
+  state.counters["rows"] = w.DataSet()->RecordCount();
+}
+void BM_StaffPerformanceMonth(benchmark::State& state) {
+  LineJournalMonth<TConsumeWorkerReporTForm>(state, "no technician rows");
+}
+void BM_ConsumeDetailMonth(benchmark::State& state) { LineJournalMonth<TConsumeDetailReporTForm>(state, "no lines"); }
+BENCHMARK(BM_StaffPerformanceMonth)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+BENCHMARK(BM_ConsumeDetailMonth)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+
+// Goods sales, 1 the detail and 2 the ranking, of a month.
+void GoodsSaleMonth(benchmark::State& state, int aShowType) {
+  Shop();
+  TGoodsSaleReporTForm w;
+  w.SetShowType(aShowType);
+  const auto idle = [&] { return QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 120000); };
+  idle();
+  w.dbdtehStart->setDateTime(QDateTime::fromString(Q(MonthStart), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  w.dbdtehEnd->setDateTime(QDateTime::fromString(Q(MonthEnd), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  for (auto _ : state) {
+    w.bbtnSearchClick();
+    if (!idle()) {
+      state.SkipWithError("the load did not end");
+      break;
+    }
+  }
+  TClientDataSet* d = aShowType == 2 ? w.cdsGoodsSaleStat() : w.cdsGoodsSaleDetail();
+  if (!d->Active() || d->RecordCount() == 0) state.SkipWithError("no goods rows");
+  state.counters["rows"] = d->Active() ? d->RecordCount() : 0;
+}
+void BM_GoodsSaleDetailMonth(benchmark::State& state) { GoodsSaleMonth(state, 1); }
+void BM_GoodsRankingMonth(benchmark::State& state) { GoodsSaleMonth(state, 2); }
+BENCHMARK(BM_GoodsSaleDetailMonth)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+BENCHMARK(BM_GoodsRankingMonth)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+
+// The floors: each read's statement run directly, every column of every
+// row read.
+const QString MonthLines = QStringLiteral(
+    "FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+    "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? "
+    "AND co.F_SHOPID = ?");
+
+void BM_StaffPerformanceMonthFloor(benchmark::State& state) {
+  Shop();
+  const QVariantList month{Time(MonthStart), Time(MonthEnd), Q("001")};
+  const QString sql = QStringLiteral(
+      "SELECT co.F_CHECKOUTDATETIME, cw.F_WORKERID, c.F_ID, wk.F_NAME, h.F_NAME, cw.F_MONEYFACTOR, cw.F_DEDUCTFACTOR, "
+      "cw.F_DEDUCTTYPE, cw.F_ISNAMED, cw.F_DEDUCT, cw.F_MONEY, wk.F_STATE, c.F_AMOUNT, co.F_USERID, co.F_SHOPID, "
+      "wk.F_SHOPID, r.F_ID, co.F_ID, c.F_GOODSID, g.F_NAME, c.F_GATHERINGSUM, co.F_CLIENTID, co.F_TYPE, r.F_HANDBRANDID, "
+      "r.F_ROOMID, cw.F_BACKDATETIME, cw.F_OUTDATETIME, co.F_HANDWORKID, cw.F_ISADDCLOCK, cw.F_ID, c.F_ENTERDATETIME, "
+      "wk.F_ID, c.F_MINISTERID, c.F_STARTDATETIME, c.F_ENDDATETIME, g.F_ShowID, rm.F_SHOWID "
+      "FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+      "JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID "
+      "LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+      "LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? "
+      "AND co.F_SHOPID = ? ORDER BY 1, co.F_ID, c.F_ID, cw.F_ID");
+  int64_t rows = 0;
+  for (auto _ : state) rows = ReadAll(sql, month);
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_StaffPerformanceMonthFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+
+void BM_ConsumeDetailMonthFloor(benchmark::State& state) {
+  Shop();
+  const QVariantList month{Time(MonthStart), Time(MonthEnd), Q("001")};
+  const QString sql = QStringLiteral(
+      "SELECT co.F_ID, co.F_CHECKOUTDATETIME, r.F_ID, c.F_ID, c.F_GOODSID, g.F_NAME, c.F_OLDPRICE, c.F_PRICE, c.F_AMOUNT, "
+      "c.F_SUM, c.F_REBATE, c.F_GATHERINGSUM, c.F_COST, c.F_STARTDATETIME, c.F_ENDDATETIME, c.F_USERID, co.F_SHOPID, "
+      "g.F_STARTTIMES, c.F_TICKETMONEY, (SELECT MAX(cw.F_ISNAMED) FROM T_CONSUMEWORKER cw WHERE cw.F_CONSUMEID = c.F_ID) ") +
+      MonthLines + QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID");
+  int64_t rows = 0;
+  for (auto _ : state) rows = ReadAll(sql, month);
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ConsumeDetailMonthFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+
+void BM_GoodsRankingMonthFloor(benchmark::State& state) {
+  Shop();
+  const QVariantList month{Time(MonthStart), Time(MonthEnd), Q("001")};
+  const QString sql = QStringLiteral("SELECT c.F_GOODSID, MAX(g.F_NAME), SUM(c.F_AMOUNT), SUM(c.F_GATHERINGSUM), "
+                                     "SUM(c.F_COST * c.F_AMOUNT) ") +
+                      MonthLines + QStringLiteral(" GROUP BY c.F_GOODSID ORDER BY 4 DESC");
+  int64_t rows = 0;
+  for (auto _ : state) rows = ReadAll(sql, month);
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_GoodsRankingMonthFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
 
 }  // namespace
 

@@ -978,6 +978,33 @@ void AddComputer(TDemoWriter& w) {
                            {"F_SHOPID", ShopID}, {"F_OPERATIONSVALUE", QString(operations, u'1')}});
 }
 
+// A second shop of the chain: three members of the history become its
+// members, so that their bills and recharges in this shop are cross-shop.
+void AddChainShop(TDemoWriter& w) {
+  w.Row("T_SHOP", {{"F_ID", QStringLiteral("002")}, {"F_NAME", QStringLiteral("演示二店")}, {"F_CANVIP", 1},
+                   {"F_CANREBATE", 1}});
+  w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_SHOPID = '002' WHERE F_ID IN (SELECT DISTINCT F_CLIENTID FROM T_CHECKOUT "
+                        "WHERE F_SHOPID = ? AND F_ID LIKE 'DHC%' AND F_CLIENTID IS NOT NULL ORDER BY F_CLIENTID LIMIT 3)"),
+         {ShopID});
+}
+
+// A report template published for this workstation, installed at its next
+// start.
+void AddWaitingTemplate(TDemoWriter& w, TDateTime now) {
+  const QByteArray file = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<WexoReport version=\"1\" title=\"演示通知\">\n"
+      " <Page width=\"210\" height=\"297\" left=\"10\" top=\"10\" right=\"10\" bottom=\"10\">\n"
+      "  <Band kind=\"PageHeader\" name=\"PageHeader1\" height=\"10\">\n"
+      "   <Text name=\"mmTitle\" left=\"0\" top=\"0\" width=\"190\" height=\"8\" font=\"宋体\" size=\"14\">"
+      "报表升级演示</Text>\n  </Band>\n </Page>\n</WexoReport>\n").toUtf8();
+  w.Row("T_UPDATEREPORTFILE", {{"F_ID", QStringLiteral("001-DRF1")}, {"F_FILENAME", QStringLiteral("DemoNotice.frf")},
+                               {"F_FILEPATH", QStringLiteral("Report\\")}, {"F_INDEX", 1}, {"F_FILE", file},
+                               {"F_DATETIME", w.Time(now)}, {"F_USERID", QStringLiteral("管理员")}});
+  w.Row("T_UPDATEREPORTFILECOMPUTE", {{"F_ID", QStringLiteral("001-DRT1")}, {"F_PID", QStringLiteral("001-DRF1")},
+                                      {"F_COMPUTEID", ComputerIdentity()}, {"F_COMPUTENAME", QStringLiteral("演示收银台")},
+                                      {"F_SHOPID", ShopID}, {"F_ISDOWNLOADED", 0}});
+}
+
 // The business day in progress (from 08:00) and the month.
 void AddDayAndMonth(TDemoWriter& w, TDateTime now) {
   TDateTime start = TDateTime(std::floor(now.value())).IncHour(8);
@@ -1171,6 +1198,8 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     TDemoWriter mw(db);
     AddMemberBase(mw, now);
     AddCardPaymentRows(mw, now);
+    AddChainShop(mw);
+    AddWaitingTemplate(mw, now);
     members.Commit();
   }
   RegenerateRoomSnapshot(db, ShopID);

@@ -78,6 +78,14 @@ class TCashFormCashierHost : public TCashierHost {
     form.show();
     form.raise();
   }
+  void ModifyWorkers(const QString& aReceiveID) override {
+    TCashForm& form = EnsureCashForm();
+    form.SetIsCheckOut(true);
+    form.SetIsModifyWorker(true);
+    form.SetReceiveID(aReceiveID);
+    form.show();
+    form.raise();
+  }
   void AddToCheckOut(int aType, const QString& aValue, bool aIsElectronHandBrand) override {
     TCashForm& form = EnsureCashForm();
     form.Commands().AddToCheckOut(aType, aValue, aIsElectronHandBrand);

@@ -36,6 +36,8 @@ class TCashierHost {
   // Shows the cashier on the bill (an empty id: a new empty bill);
   // aIsCheckOut: the bill is checked out.
   virtual void ShowReceive(const QString& aReceiveID, bool aIsCheckOut) = 0;
+  // Shows the cashier on a checked-out bill to correct its technicians.
+  virtual void ModifyWorkers(const QString& aReceiveID) { ShowReceive(aReceiveID, true); }
   // Takes a bill to the checkout: 0 hand tag, 1 room, 2 bill id, 3 group
   // number.
   virtual void AddToCheckOut(int aType, const QString& aValue, bool aIsElectronHandBrand) = 0;

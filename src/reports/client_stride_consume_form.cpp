@@ -16,20 +16,18 @@
 #include "proxies/members/client_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
+#include "reports/report_grid.h"
 
 namespace {
 
 std::vector<std::pair<QString, QString>> StrideColumns() {
-  const std::pair<const char*, const char16_t*> list[] = {
+  return report_grid::ColumnList({
       {"F_DATETIME", u"日期"},          {"F_TYPE", u"类型"},         {"F_CLIENTID", u"会员卡号"},
       {"F_NAME", u"会员姓名"},          {"F_CLIENTSHOPID", u"会员店号"}, {"F_CLIENTSHOPNAME", u"会员店名"},
       {"F_MONEY", u"实际金额"},         {"F_CANCOSTMONEY", u"刷卡金额"}, {"F_USERID", u"操作员"},
       {"F_SHOPID", u"消费店号"},        {"F_SHOPNAME", u"消费店名"},  {"F_ID", u"单号"},
       {"F_REBATE", u"实际折扣"},        {"F_CLIENTCANCOSTMONEY", u"余额"}, {"F_ADDSUPPLEMENTMONEY", u"补充金额"},
-      {"F_ADDFACTSUPPLEMENTMONEY", u"补充实际金额"}};
-  std::vector<std::pair<QString, QString>> c;
-  for (const auto& [f, caption] : list) c.emplace_back(QString::fromLatin1(f), QString::fromUtf16(caption));
-  return c;
+      {"F_ADDFACTSUPPLEMENTMONEY", u"补充实际金额"}});
 }
 
 TLineReportForm::TSetup StrideSetup(std::shared_ptr<std::atomic<int>> aSearchType) {

@@ -16,13 +16,14 @@
 #include "platform/field.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "reports/consume_worker_report_form.h"
+#include "reports/report_grid.h"
 #include "reports/engines/report_lines.h"
 
 namespace {
 
 // The grid's columns: the fixed band, then the main band (field, caption).
 std::vector<std::pair<QString, QString>> DetailColumns() {
-  const std::pair<const char*, const char16_t*> list[] = {
+  return report_grid::ColumnList({
       {"F_CHECKOUTID", u"结帐单号"}, {"F_CARDNAME", u"卡类型"}, {"F_DATETIME", u"日期"}, {"F_HANDWORKID", u"手工单号"},
       {"F_RECEIVEID", u"接待单号"}, {"F_ID", u"消费序号"}, {"F_GOODSID", u"项目编号"}, {"F_GOODSNAME", u"消费项目"},
       {"F_OLDPRICE", u"原价"}, {"F_PRICE", u"单价"}, {"F_AMOUNT", u"数量"}, {"F_SUM", u"金额"}, {"F_REBATE", u"折扣"},
@@ -34,10 +35,7 @@ std::vector<std::pair<QString, QString>> DetailColumns() {
       {"F_STARTTIMES", u"钟长(分)"}, {"F_REALYMinutes", u"上钟(分)"}, {"F_GlomMinutes", u"偷钟(分)"},
       {"F_PRACTICESUM", u"实刷"}, {"F_GOODSTYPEID", u"大类"}, {"F_TICKETMONEY", u"券金额"}, {"F_ALLAMOUNT", u"浴资人数"},
       {"F_ManJianAmount", u"满减人数"}, {"F_GiveAmount", u"赠送人数"}, {"F_ROOMSHOWID", u"房间号"},
-      {"F_GOODSSHOWID", u"项目编号"}, {"F_MINISTERSHOWID", u"领班"}};
-  std::vector<std::pair<QString, QString>> c;
-  for (const auto& [f, caption] : list) c.emplace_back(QString::fromLatin1(f), QString::fromUtf16(caption));
-  return c;
+      {"F_GOODSSHOWID", u"项目编号"}, {"F_MINISTERSHOWID", u"领班"}});
 }
 
 TLineReportForm::TSetup DetailSetup() {
@@ -132,8 +130,7 @@ void TConsumeDetailReporTForm::ShowWorkerDetail() {
   TClientDataSet* d = DataSet();
   if (!d->Active() || d->RecordCount() == 0) return;
   TConsumeWorkerReporTForm form(this);
-  form.dbdtehStart->setDateTime(dbdtehStart->dateTime());
-  form.dbdtehEnd->setDateTime(dbdtehEnd->dateTime());
+  form.UsePeriodOf(*this);
   for (int i = 0; i < cxccbShop->ItemCount() && i < form.cxccbShop->ItemCount(); ++i)
     form.cxccbShop->SetChecked(i, cxccbShop->Checked(i));
   form.edtConsumeAutoID->setText(d->FieldByName(QStringLiteral("F_ID"))->AsString());

@@ -1,42 +1,33 @@
 #include "reports/consume_worker_report_form.h"
 
-#include <QComboBox>
-#include <QDateTimeEdit>
-#include <QDir>
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "foundation/app_info.h"
-#include "foundation/app_path.h"
-#include "foundation/check_combo_box.h"
-#include "foundation/data_set_model.h"
+#include "foundation/app_message_box.h"
+#include "foundation/module_registry.h"
+#include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
-#include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
-#include "foundation/wexo_logger.h"
-#include "platform/background_task.h"
 #include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/members/day_lock_rule_client.h"
+#include "proxies/members/report_print_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
-#include "reportengine/report.h"
-#include "reportengine/report_preview_form.h"
-#include "reports/engines/worker_report_rule.h"
+#include "reception/cashier_host.h"
+#include "reports/engines/report_lines.h"
 #include "reports/report_grid.h"
-#include "reports/report_period.h"
+#include "serverlink/wexo_service.h"
 
 namespace {
 
-const QString EditFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
 // The columns: the fixed band first, then the main band (field, caption).
 const std::vector<std::pair<QString, QString>>& Columns() {
-  static const std::vector<std::pair<QString, QString>> columns = [] {
-    const std::pair<const char*, const char16_t*> list[] = {
+  static const std::vector<std::pair<QString, QString>> columns = report_grid::ColumnList({
         {"F_CHECKOUTID", u"结账单号"}, {"F_RECEIVEID", u"接待单号"}, {"F_CONSUMEID", u"消费序号"},
         {"F_SHOWWORKERID", u"工号"}, {"F_CONSUMEWORKERID", u"提成编号"}, {"F_GOODNAME", u"消费项目"},
         {"F_AMOUNT", u"数量"}, {"F_GATHERINGSUM", u"实收"}, {"F_DATETIME", u"日期"}, {"F_WORKERID", u"档案号"},
@@ -46,11 +37,7 @@ const std::vector<std::pair<QString, QString>>& Columns() {
         {"F_USERID", u"操作员"}, {"F_CLIENTID", u"会员卡号"}, {"F_TYPE", u"结账类型"}, {"f_outdatetime", u"响应时间"},
         {"f_backdatetime", u"待钟时间"}, {"F_HANDWORKID", u"手工单号"}, {"F_ISSATISFIED", u"满意"},
         {"F_SATISFIEDMONEY", u"满意金额"}, {"F_ENTERDATETIME", u"入单时间"}, {"F_GOODSSHOWID", u"项目编号"},
-        {"F_HANDBRANDSHOWID", u"手牌"}, {"F_ROOMSHOWID", u"房间"}};
-    std::vector<std::pair<QString, QString>> c;
-    for (const auto& [f, caption] : list) c.emplace_back(QString::fromLatin1(f), QString::fromUtf16(caption));
-    return c;
-  }();
+        {"F_HANDBRANDSHOWID", u"手牌"}, {"F_ROOMSHOWID", u"房间"}});
   return columns;
 }
 
@@ -74,281 +61,148 @@ void SetLabels(TClientDataSet& ds) {
 
 }  // namespace
 
-TConsumeWorkerReporTForm::TConsumeWorkerReporTForm(QWidget* aOwner)
-    : TBaseForm(aOwner),
-      FData(std::make_unique<TClientDataSet>(QStringLiteral("cdsVConsumeWorker"))),
-      FReport(std::make_unique<TReport>()) {
-  setObjectName(QStringLiteral("TConsumeWorkerReporTForm"));
-  setWindowTitle(QStringLiteral("员工业绩流水报表"));
-  BuildControls();
-  FormCreate();
+namespace {
+
+const QString JournalCaption = QStringLiteral("岚舟软件提示");
+
+TLineReportForm::TSetup WorkerSetup() {
+  TLineReportForm::TSetup s;
+  s.name = QStringLiteral("ConsumeWorkerReporTForm");
+  s.caption = QStringLiteral("员工业绩流水报表");
+  s.dataSet = QStringLiteral("cdsVConsumeWorker");
+  s.report = QStringLiteral("Report/ConsumeWorkerReport.frf");
+  s.exportName = QStringLiteral("消费明细报表.xls");
+  s.failure = QStringLiteral("TConsumeWorkerReporTForm.WorkerRule.GetConsumeWorker - ");
+  s.columns = Columns();
+  s.read = [](const QString& aStart, const QString& aEnd, const QString& aShops, const QString& aUser) {
+    TWorkerRuleClient workers;
+    return workers.GetConsumeWorker(aStart, aEnd, aShops, aUser);
+  };
+  return s;
 }
 
-TConsumeWorkerReporTForm::~TConsumeWorkerReporTForm() {
-  if (IsSaveGridIni && FData->Active()) report_grid::StoreLayout(LayoutFile(), cxgdbbtvMain, FModel, false);
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-  }
-  // The grid lets go of the dataset before the dataset goes.
-  FModel->SetDataSet(nullptr);
+QString JournalText(TClientDataSet* d, const char* aField) {
+  TField* f = d->FindField(QString::fromLatin1(aField));
+  return f ? f->AsString() : QString();
 }
 
-QString TConsumeWorkerReporTForm::LayoutFile() const {
-  return WexoAppFile(QStringLiteral("GridIni/ConsumeWorkerReporTForm.ini"));
-}
+}  // namespace
 
-void TConsumeWorkerReporTForm::BuildControls() {
-  auto* root = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  auto* second = new QHBoxLayout;
-  root->addLayout(top);
-  root->addLayout(second);
-  dbdtehStart = new QDateTimeEdit(this);
-  dbdtehEnd = new QDateTimeEdit(this);
-  for (QDateTimeEdit* e : {dbdtehStart, dbdtehEnd}) e->setDisplayFormat(EditFormat);
-  rbBusiness = new QRadioButton(QStringLiteral("营业时间"), this);
-  rbDayReport = new QRadioButton(QStringLiteral("日结时间"), this);
-  cbbDate = new QComboBox(this);
-  cbYestDateTime = new QComboBox(this);
-  cxccbShop = new TCheckComboBox(this);
+TConsumeWorkerReporTForm::TConsumeWorkerReporTForm(QWidget* aOwner) : TLineReportForm(WorkerSetup(), aOwner) {
   edtCheckoutID = new QLineEdit(this);
   edtReciveID = new QLineEdit(this);
   edtConsumeAutoID = new QLineEdit(this);
   edtWorkerID = new QLineEdit(this);
-  top->addWidget(rbBusiness);
-  top->addWidget(rbDayReport);
-  top->addWidget(cbbDate);
-  top->addWidget(dbdtehStart);
-  top->addWidget(new QLabel(QStringLiteral("-->"), this));
-  top->addWidget(dbdtehEnd);
-  top->addWidget(cbYestDateTime);
-  top->addWidget(new QLabel(QStringLiteral("店号"), this));
-  top->addWidget(cxccbShop);
-  top->addStretch();
   const std::pair<const char16_t*, QLineEdit*> boxes[] = {
       {u"结账单号", edtCheckoutID}, {u"接待单号", edtReciveID}, {u"消费序号", edtConsumeAutoID}, {u"工 号", edtWorkerID}};
   for (const auto& [caption, edit] : boxes) {
-    second->addWidget(new QLabel(QString::fromUtf16(caption), this));
-    second->addWidget(edit);
+    FilterBar()->addWidget(new QLabel(QString::fromUtf16(caption), this));
+    FilterBar()->addWidget(edit);
     connect(edit, &QLineEdit::textChanged, this, [this] { ApplyClientFilter(); });
   }
-  second->addStretch();
-  auto button = [&](const QString& aCaption) {
-    auto* b = new QPushButton(aCaption, this);
-    second->addWidget(b);
-    return b;
-  };
-  bbtnSearch = button(QStringLiteral("刷新(&S)"));
-  bbtnPrint = button(QStringLiteral("打印报表(&P)"));
-  bbtnPrintGrid = button(QStringLiteral("打印表格(&G)"));
-  // The grid's own print preview is not built yet.
-  bbtnPrintGrid->hide();
-  bbtnDesign = button(QStringLiteral("设计报表(&D)"));
-  bbtnDesign->hide();
-  bbtnReturn = button(QStringLiteral("返回(&R)"));
-
-  cxgdbbtvMain = new QTableView(this);
-  FModel = new TDataSetModel(this);
-  FModel->SetReadOnly(true);
-  FModel->SetColumns(Columns());
-  cxgdbbtvMain->setModel(FModel);
-  cxgdbbtvMain->setSelectionBehavior(QAbstractItemView::SelectRows);
-  cxgdbbtvMain->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  cxgdbbtvMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FFooter = new QLabel(this);
-  root->addWidget(cxgdbbtvMain, 1);
-  root->addWidget(FFooter);
-  pnlSetup = new report_grid::TColumnChooser(cxgdbbtvMain, this);
-  root->addWidget(pnlSetup);
-  report_grid::SortByHeader(cxgdbbtvMain, FModel);
-
-  pmMain = new QMenu(cxgdbbtvMain);
-  pmMain->addAction(QStringLiteral("导出Excel"), this, &TConsumeWorkerReporTForm::ExportToExcel);
-  pmMain->addAction(QStringLiteral("全选"), cxgdbbtvMain, &QTableView::selectAll);
-  pmMain->addAction(QStringLiteral("复制"), this, &TConsumeWorkerReporTForm::CopyRows);
-  pmMain->addAction(QStringLiteral("设置"), this, &TConsumeWorkerReporTForm::ShowColumnSetup);
-  pmMain->addAction(QStringLiteral("还原表格"), this, &TConsumeWorkerReporTForm::RestoreGrid);
-  cxgdbbtvMain->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(cxgdbbtvMain, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& p) { pmMain->popup(cxgdbbtvMain->viewport()->mapToGlobal(p)); });
-
-  connect(bbtnSearch, &QPushButton::clicked, this, &TConsumeWorkerReporTForm::bbtnSearchClick);
-  connect(bbtnPrint, &QPushButton::clicked, this, &TConsumeWorkerReporTForm::PrintReport);
-  connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
-  connect(rbDayReport, &QRadioButton::toggled, cbbDate, &QWidget::setVisible);
-  connect(dbdtehStart, &QDateTimeEdit::dateTimeChanged, this,
-          [this] { LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, true); });
-  connect(dbdtehEnd, &QDateTimeEdit::dateTimeChanged, this,
-          [this] { LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, false); });
+  QMenu* menu = RowMenu();
+  QAction* first = menu->actions().value(0);
+  actModifyWorker = new QAction(QStringLiteral("修改员工"), menu);
+  actPrintSatisfyCard = new QAction(QStringLiteral("打印满意卡"), menu);
+  actPrintWorkerConsume = new QAction(QStringLiteral("打印项目核对单"), menu);
+  menu->insertActions(first, {actModifyWorker, actPrintSatisfyCard, actPrintWorkerConsume});
+  connect(actModifyWorker, &QAction::triggered, this, &TConsumeWorkerReporTForm::ModifyWorker);
+  connect(actPrintSatisfyCard, &QAction::triggered, this, &TConsumeWorkerReporTForm::PrintSatisfyCard);
+  connect(actPrintWorkerConsume, &QAction::triggered, this, &TConsumeWorkerReporTForm::PrintWorkerConsume);
+  actPrintSatisfyCard->setVisible(HasPopedom(241) && ShopParameter.IsUseSatisfyCard == 1);
 }
 
-void TConsumeWorkerReporTForm::FormCreate() {
+QString TConsumeWorkerReporTForm::ClientFilterText() const {
+  return report_lines::JournalFilter(edtConsumeAutoID->text(), edtReciveID->text(), edtCheckoutID->text(),
+                                     edtWorkerID->text());
+}
+
+QStringList TConsumeWorkerReporTForm::FooterParts() const {
+  return {QStringLiteral("提成:") + Sum("F_DEDUCT").toFixed(2), QStringLiteral("业绩:") + Sum("F_MONEY").toFixed(2),
+          QStringLiteral("数量:") + QString::number(DataSet()->RecordCount()),
+          QStringLiteral("实收:") + Sum("F_GATHERINGSUM").toFixed(2),
+          QStringLiteral("满意金额 ") + Sum("F_SATISFIEDMONEY").toFixed(2),
+          QStringLiteral("数量 ") + Sum("F_AMOUNT").toFixed(2)};
+}
+
+void TConsumeWorkerReporTForm::PrepareFields() { SetLabels(*DataSet()); }
+
+void TConsumeWorkerReporTForm::ModifyWorker() {
+  TClientDataSet* d = DataSet();
+  if (!d->Active() || d->RecordCount() == 0) return;
   if (ShopParameter.IsUseDayReport) {
-    rbDayReport->setChecked(true);
-    FillDayLockUsedTimes(cbbDate);
-  } else {
-    rbBusiness->setChecked(true);
-    rbBusiness->setEnabled(false);
-    rbDayReport->setEnabled(false);
+    TDayLockRuleClient locks;
+    if (locks.GetCheckoutIdIsLock(JournalText(d, "F_SHOPID"), JournalText(d, "F_CHECKOUTID"))) {
+      AppMessageBox(QStringLiteral("结帐单已日结,请反日结后再进行操作!"), JournalCaption, MB::OK | MB::ICONINFORMATION);
+      return;
+    }
   }
-  cbbDate->setVisible(rbDayReport->isChecked());
-  IsCanSeeAllUserReport = HasPopedom(18);
-  cxccbShop->setEnabled(HasPopedom(23));
-  dbdtehStart->setEnabled(HasPopedom(109));
-  dbdtehEnd->setEnabled(HasPopedom(109));
-  report_period::Apply(dbdtehStart, dbdtehEnd, 0, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
-  if (HasPopedom(109))
-    cbYestDateTime->addItems({QStringLiteral("当日"), QStringLiteral("昨日"), QStringLiteral("本月")});
-  else if (HasPopedom(222))
-    cbYestDateTime->addItems({QStringLiteral("当日"), QStringLiteral("昨日")});
-  else
-    cbYestDateTime->setEnabled(false);
-  cbYestDateTime->setCurrentIndex(0);
-  connect(cbYestDateTime, qOverload<int>(&QComboBox::activated), this, [this](int aIndex) {
-    report_period::Apply(dbdtehStart, dbdtehEnd, aIndex, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
-    LoadConsumeWorker();
-  });
-  FillShopCheckCombo(cxccbShop);
-  IsSaveGridIni = true;
-  UpdateCaption();
-}
-
-void TConsumeWorkerReporTForm::showEvent(QShowEvent* aEvent) {
-  TBaseForm::showEvent(aEvent);
-  if (FShown) return;
-  FShown = true;
-  LoadConsumeWorker();
-  setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-void TConsumeWorkerReporTForm::bbtnSearchClick() { LoadConsumeWorker(); }
-
-void TConsumeWorkerReporTForm::LoadPeriod(QString& aStart, QString& aEnd) const {
-  if (rbDayReport->isChecked()) {
-    const QString text = cbbDate->currentText();
-    const qsizetype arrow = text.indexOf(QStringLiteral("->"));
-    aStart = text.left(arrow).trimmed();
-    aEnd = arrow < 0 ? QString() : text.mid(arrow + 2).trimmed();
+  if (!HasPopedom(119)) {
+    AppMessageBox(QStringLiteral("对不起，您没有该权限！"), JournalCaption, MB::OK | MB::ICONINFORMATION);
     return;
   }
-  aStart = dbdtehStart->dateTime().isValid() && !dbdtehStart->text().trimmed().isEmpty() ? dbdtehStart->text()
-                                                                                          : QStringLiteral("1900-01-01 00:00:00");
-  aEnd = dbdtehEnd->dateTime().isValid() && !dbdtehEnd->text().trimmed().isEmpty() ? dbdtehEnd->text()
-                                                                                  : QStringLiteral("3000-01-01 00:00:00");
-  if (QDateTime::fromString(aStart, EditFormat) > QDateTime::fromString(aEnd, EditFormat)) std::swap(aStart, aEnd);
-}
-
-void TConsumeWorkerReporTForm::LoadConsumeWorker() {
-  QString start, end;
-  LoadPeriod(start, end);
-  if (!bbtnSearch->isEnabled()) return;
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-    SetBaseTask(nullptr);
-  }
-  bbtnSearch->setEnabled(false);
-  DataLoadShow();
-  const QString shops = TAppInfo::GetShopID(cxccbShop);
-  const QString user = IsCanSeeAllUserReport ? QString() : LoginUserName;
-  RunBaseTask(QStringLiteral("LoadDataSource"), [=](TTaskContext& t) {
-    t.Comm(998, QStringLiteral("START"));
-    try {
-      TWorkerRuleClient workers;
-      t.Comm(996, workers.GetConsumeWorker(start, end, shops, user).toBytes());
-    } catch (const std::exception& e) {
-      t.Comm(999, QStringLiteral("TConsumeWorkerReporTForm.WorkerRule.GetConsumeWorker - ") + QString::fromUtf8(e.what()));
-    }
-    t.Comm(997, QStringLiteral("FINISH"));
-  });
-}
-
-void TConsumeWorkerReporTForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) {
-  TBaseForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
-  switch (aMsgID) {
-    case 996: {
-      const bool first = !FData->Active();
-      FData->DisableControls();
-      FData->Close();
-      FData->SetIndexFieldNames(QString());
-      FData->SetFiltered(false);
-      FData->SetData(Variant(aData.toByteArray()));
-      SetLabels(*FData);
-      FData->EnableControls();
-      FModel->SetDataSet(FData.get());
-      if (first) report_grid::RestoreLayout(LayoutFile(), cxgdbbtvMain, FModel, false);
-      ApplyClientFilter();
+  if (!HasPopedom(224)) {
+    const int days = SystemParameter.InputWorkerDeductDays;
+    const TField* at = d->FieldByName(QStringLiteral("F_DATETIME"));
+    if (!at->IsNull() && TDateTime::Now().value() - at->AsDateTime().value() > days) {
+      AppMessageBox(QStringLiteral("接待单已经结帐!并且已经超过重新录入员工的期限[%1]天！请检查!").arg(days), JournalCaption,
+                    MB::OK | MB::ICONINFORMATION);
       return;
     }
-    case 997:
-      bbtnSearch->setEnabled(true);
-      DataLoadHide();
-      return;
-    default:
-      return;
   }
+  if (TCashierHost* cashier = ServiceOrNotice<TCashierHost>()) cashier->ModifyWorkers(JournalText(d, "F_RECEIVEID"));
 }
 
-void TConsumeWorkerReporTForm::ApplyClientFilter() {
-  if (!FData->Active()) return;
-  QStringList terms;
-  const std::pair<const char*, QLineEdit*> boxes[] = {
-      {"F_CONSUMEID", edtConsumeAutoID}, {"F_RECEIVEID", edtReciveID}, {"F_CHECKOUTID", edtCheckoutID},
-      {"F_SHOWWORKERID", edtWorkerID}};
-  for (const auto& [field, edit] : boxes)
-    if (!edit->text().isEmpty()) terms << QString::fromLatin1(field) + QStringLiteral(" = ") + QuotedId(edit->text());
-  FData->SetFiltered(false);
-  if (terms.isEmpty()) {
-    FData->SetFilter(QString());
-  } else {
-    FData->SetFilter(terms.join(QStringLiteral(" and ")));
-    FData->SetFiltered(true);
+void TConsumeWorkerReporTForm::PrintSatisfyCard() {
+  TClientDataSet* d = DataSet();
+  if (!d->Active() || d->RecordCount() == 0) return;
+  if (JournalText(d, "F_SHOPID") != CurrentShopID) {
+    AppMessageBox(QStringLiteral("非本店数据不能打印!"), JournalCaption, MB::OK | MB::ICONINFORMATION);
+    return;
   }
-  UpdateFooter();
+  if (ShopParameter.IsUseSatisfyCard != 1) return;
+  const QString state = JournalText(d, "F_ISNAMED") == u"0" ? QStringLiteral("排钟") : QStringLiteral("点钟");
+  TWexoService::SendSatisfyToService(GetRoomShowID(JournalText(d, "F_ROOMID")), JournalText(d, "F_CONSUMEWORKERID"),
+                                     JournalText(d, "F_SHOWWORKERID"), JournalText(d, "F_GOODNAME"), JournalText(d, "F_HANDBRANDID"), state);
 }
 
-QString TConsumeWorkerReporTForm::FooterText() const { return FFooter->text(); }
+void TConsumeWorkerReporTForm::PrintWorkerConsume() {
+  TClientDataSet* d = DataSet();
+  if (!d->Active() || d->RecordCount() == 0) return;
+  TClientDataSet sheet(QStringLiteral("cdsWorkerConsumePrint"));
+  for (const char* name : {"F_SHOWWORKERID", "F_GOODNAME", "F_CLOCKTYPE", "F_CONSUMEID", "F_ROOMSHOWID",
+                           "F_HANDBRANDSHOWID", "F_RECEIVEID", "F_MINISTERID", "f_startdatetime", "f_enddatetime"})
+    sheet.FieldDefs().Add(QString::fromLatin1(name), ftWideString, 100);
+  sheet.FieldDefs().Add(QStringLiteral("F_DATETIME"), ftDateTime);
+  sheet.FieldDefs().Add(QStringLiteral("F_ENTERDATETIME"), ftDateTime);
+  sheet.FieldDefs().Add(QStringLiteral("F_AMOUNT"), ftCurrency);
+  sheet.FieldDefs().Add(QStringLiteral("F_DEDUCT"), ftCurrency);
+  sheet.FieldDefs().Add(QStringLiteral("F_ISOVERTIME"), ftInteger);
+  sheet.FieldDefs().Add(QStringLiteral("F_PRINTCOUNT"), ftInteger);
+  sheet.CreateDataSet();
+  sheet.Append();
+  sheet.FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(TDateTime::Now());
+  for (const char* name : {"F_SHOWWORKERID", "F_GOODNAME", "F_AMOUNT", "F_DEDUCT", "F_CONSUMEID", "F_ENTERDATETIME",
+                           "F_RECEIVEID", "F_MINISTERID", "F_ISOVERTIME", "f_startdatetime", "f_enddatetime"})
+    if (TField* from = d->FindField(QString::fromLatin1(name)); from && !from->IsNull())
+      sheet.FieldByName(QString::fromLatin1(name))->SetValue(from->Value());
+  sheet.FieldByName(QStringLiteral("F_ROOMSHOWID"))->SetAsString(GetRoomShowID(JournalText(d, "F_ROOMID")));
+  sheet.FieldByName(QStringLiteral("F_HANDBRANDSHOWID"))->SetAsString(GetHandBrandShowID(JournalText(d, "F_HANDBRANDID")));
+  sheet.FieldByName(QStringLiteral("F_CLOCKTYPE"))
+      ->SetAsString(report_lines::ClockType(JournalText(d, "F_ISNAMED") == u"1", JournalText(d, "F_ISADDCLOCK") == u"1"));
+  if (ShopParameter.IsUseReportPrintCount) {
+    TReportPrintRuleClient prints;
+    sheet.FieldByName(QStringLiteral("F_PRINTCOUNT"))
+        ->SetAsInteger(prints.AddPrintLog(CurrentShopID, QStringLiteral("ConsumeWorkerID"), JournalText(d, "F_CONSUMEID"),
+                                          JournalText(d, "F_CONSUMEWORKERID"), LoginUserName));
+  }
+  sheet.Post();
+  SheetPrinter()(QStringLiteral("项目核对单"), TWexoService::EncWorkerReportPrint(sheet, QString()));
+}
 
-void TConsumeWorkerReporTForm::UpdateFooter() {
-  if (!FData->Active()) return;
-  auto sum = [&](const char* aField) {
-    const Variant v = FData->Aggregate(QStringLiteral("SUM(%1)").arg(QString::fromLatin1(aField)));
-    return v.isEmptyOrNull() ? Currency() : v.toCurrency();
+std::function<void(const QString&, const QString&)>& TConsumeWorkerReporTForm::SheetPrinter() {
+  static std::function<void(const QString&, const QString&)> printer = [](const QString& aType, const QString& aContent) {
+    TWexoService::SendMsgToPrint(aType, QString(), aContent, QString(), QString());
   };
-  FFooter->setText(QStringList{QStringLiteral("提成:") + sum("F_DEDUCT").toFixed(2),
-                               QStringLiteral("业绩:") + sum("F_MONEY").toFixed(2),
-                               QStringLiteral("数量:") + QString::number(FData->RecordCount()),
-                               QStringLiteral("实收:") + sum("F_GATHERINGSUM").toFixed(2),
-                               QStringLiteral("满意金额 ") + sum("F_SATISFIEDMONEY").toFixed(2),
-                               QStringLiteral("数量 ") + sum("F_AMOUNT").toFixed(2)}
-                       .join(QStringLiteral("    ")));
-}
-
-void TConsumeWorkerReporTForm::PrintReport() {
-  BuildReport();
-  TReportPreviewForm::ShowReport(*FReport, this);
-  QDir::setCurrent(WexoAppPath());
-}
-
-void TConsumeWorkerReporTForm::BuildReport() {
-  FReport->UnbindDataSets();
-  FReport->LoadFromFile(WexoAppFile(QStringLiteral("Report/ConsumeWorkerReport.frf")));
-  FReport->BindDataSet(QStringLiteral("frDBDataSet1"), FData.get());
-  for (const auto& [memo, edit] : {std::pair{"StartDate", dbdtehStart}, std::pair{"EndDate", dbdtehEnd}})
-    if (FReport->HasMemo(QString::fromLatin1(memo))) FReport->SetMemoFirstLine(QString::fromLatin1(memo), edit->text());
-}
-
-void TConsumeWorkerReporTForm::ExportToExcel() {
-  report_grid::ExportToExcel(this, cxgdbbtvMain, FModel, QStringLiteral("消费明细报表.xls"));
-}
-
-void TConsumeWorkerReporTForm::CopyRows() { report_grid::CopyRows(cxgdbbtvMain, FModel); }
-
-void TConsumeWorkerReporTForm::ShowColumnSetup() { pnlSetup->ShowColumns(); }
-
-void TConsumeWorkerReporTForm::RestoreGrid() {
-  if (!report_grid::AskRestore(LayoutFile())) return;
-  IsSaveGridIni = false;
-  close();
+  return printer;
 }

@@ -200,28 +200,10 @@ void TGoodsSaleReporTForm::BuildControls() {
     QDir::setCurrent(WexoAppPath());
   });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
-  connect(dbdtehStart, &QDateTimeEdit::dateTimeChanged, this,
-          [this] { LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, true); });
-  connect(dbdtehEnd, &QDateTimeEdit::dateTimeChanged, this,
-          [this] { LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, false); });
 }
 
 void TGoodsSaleReporTForm::FormCreate() {
-  dbdtehStart->setEnabled(HasPopedom(109));
-  dbdtehEnd->setEnabled(HasPopedom(109));
-  cxccbShop->setEnabled(HasPopedom(23));
-  report_period::Apply(dbdtehStart, dbdtehEnd, 0, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
-  if (HasPopedom(109))
-    cbYestDateTime->addItems({QStringLiteral("当日"), QStringLiteral("昨日"), QStringLiteral("本月")});
-  else if (HasPopedom(222))
-    cbYestDateTime->addItems({QStringLiteral("当日"), QStringLiteral("昨日")});
-  else
-    cbYestDateTime->setEnabled(false);
-  cbYestDateTime->setCurrentIndex(0);
-  connect(cbYestDateTime, qOverload<int>(&QComboBox::activated), this, [this](int aIndex) {
-    report_period::Apply(dbdtehStart, dbdtehEnd, aIndex, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
-  });
-  FillShopCheckCombo(cxccbShop);
+  report_period::SetUpBar(this, dbdtehStart, dbdtehEnd, cbYestDateTime, cxccbShop);
   if (CdsDSSM && CdsDSSM->cdsUser && CdsDSSM->cdsUser->Active())
     DBLookupComboboxEh1->addItems(FieldValuesToSortedList(CdsDSSM->cdsUser, QStringLiteral("F_USERNAME")));
   DBLookupComboboxEh1->setCurrentText(QString());

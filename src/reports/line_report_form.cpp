@@ -87,8 +87,6 @@ void TLineReportForm::BuildControls() {
   bbtnSearch = button(QStringLiteral("刷新(&S)"));
   bbtnPrint = button(QStringLiteral("打印报表(&P)"));
   bbtnPrintGrid = button(QStringLiteral("打印表格(&G)"));
-  // The grid's own print preview is not built yet.
-  bbtnPrintGrid->hide();
   bbtnDesign = button(QStringLiteral("设计报表(&D)"));
   bbtnDesign->hide();
   bbtnReturn = button(QStringLiteral("返回(&R)"));
@@ -120,12 +118,9 @@ void TLineReportForm::BuildControls() {
 
   connect(bbtnSearch, &QPushButton::clicked, this, [this] { bbtnSearchClick(); });
   connect(bbtnPrint, &QPushButton::clicked, this, &TLineReportForm::PrintReport);
+  connect(bbtnPrintGrid, &QPushButton::clicked, this, [this] { report_grid::PrintGrid(this, cxgdbbtvMain, FModel); });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
   connect(rbDayReport, &QRadioButton::toggled, cbbDate, &QWidget::setVisible);
-  connect(dbdtehStart, &QDateTimeEdit::dateTimeChanged, this,
-          [this] { LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, true); });
-  connect(dbdtehEnd, &QDateTimeEdit::dateTimeChanged, this,
-          [this] { LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, false); });
 }
 
 void TLineReportForm::FormCreate() {
@@ -139,22 +134,7 @@ void TLineReportForm::FormCreate() {
   }
   cbbDate->setVisible(rbDayReport->isChecked());
   IsCanSeeAllUserReport = HasPopedom(18);
-  cxccbShop->setEnabled(HasPopedom(23));
-  dbdtehStart->setEnabled(HasPopedom(109));
-  dbdtehEnd->setEnabled(HasPopedom(109));
-  report_period::Apply(dbdtehStart, dbdtehEnd, 0, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
-  if (HasPopedom(109))
-    cbYestDateTime->addItems({QStringLiteral("当日"), QStringLiteral("昨日"), QStringLiteral("本月")});
-  else if (HasPopedom(222))
-    cbYestDateTime->addItems({QStringLiteral("当日"), QStringLiteral("昨日")});
-  else
-    cbYestDateTime->setEnabled(false);
-  cbYestDateTime->setCurrentIndex(0);
-  connect(cbYestDateTime, qOverload<int>(&QComboBox::activated), this, [this](int aIndex) {
-    report_period::Apply(dbdtehStart, dbdtehEnd, aIndex, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
-    StartLoad();
-  });
-  FillShopCheckCombo(cxccbShop);
+  report_period::SetUpBar(this, dbdtehStart, dbdtehEnd, cbYestDateTime, cxccbShop, [this] { StartLoad(); });
   IsSaveGridIni = true;
   UpdateCaption();
 }
@@ -180,6 +160,14 @@ void TLineReportForm::LoadPeriod(QString& aStart, QString& aEnd) const {
   aStart = dbdtehStart->text().trimmed().isEmpty() ? QStringLiteral("1900-01-01 00:00:00") : dbdtehStart->text();
   aEnd = dbdtehEnd->text().trimmed().isEmpty() ? QStringLiteral("3000-01-01 00:00:00") : dbdtehEnd->text();
   if (QDateTime::fromString(aStart, LineEditFormat) > QDateTime::fromString(aEnd, LineEditFormat)) std::swap(aStart, aEnd);
+}
+
+void TLineReportForm::UsePeriodOf(const TLineReportForm& aCaller) {
+  QString start, end;
+  aCaller.LoadPeriod(start, end);
+  rbBusiness->setChecked(true);
+  dbdtehStart->setDateTime(QDateTime::fromString(start, LineEditFormat));
+  dbdtehEnd->setDateTime(QDateTime::fromString(end, LineEditFormat));
 }
 
 void TLineReportForm::StartLoad() {

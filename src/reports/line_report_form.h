@@ -68,6 +68,9 @@ class TLineReportForm : public TBaseForm {
   // The period the load asks for: the closed day chosen or the editors,
   // empty editors as 1900 and 3000, swapped when out of order.
   void LoadPeriod(QString& aStart, QString& aEnd) const;
+  // A drill-down: the period aCaller loads, set as this window's business
+  // time (not its first closed day).
+  void UsePeriodOf(const TLineReportForm& aCaller);
 
   TClientDataSet* DataSet() const { return FData.get(); }
   TReport* Report() const { return FReport.get(); }

@@ -8,7 +8,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTableView>
 #include <QTime>
 #include <QVBoxLayout>
@@ -25,6 +28,12 @@ namespace report_grid {
 
 namespace {
 const QString Caption = QStringLiteral("岚舟软件提示");
+}
+
+std::vector<std::pair<QString, QString>> ColumnList(std::initializer_list<std::pair<const char*, const char16_t*>> aList) {
+  std::vector<std::pair<QString, QString>> c;
+  for (const auto& [f, caption] : aList) c.emplace_back(QString::fromLatin1(f), QString::fromUtf16(caption));
+  return c;
 }
 
 void AddSortIndex(TClientDataSet* aDataSet, const QString& aFields, const QString& aDescFields) {
@@ -137,6 +146,37 @@ void ExportToExcel(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel, c
         worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(i), ds->DisplayTextAt(r, f->Index()).toUtf8().constData(), nullptr);
     }
   workbook_close(book);
+}
+
+QString GridHtml(QTableView* aGrid, TDataSetModel* aModel) {
+  QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>"
+                                "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+  std::vector<int> columns;
+  for (int c = 0; c < aModel->columnCount(); ++c)
+    if (!aGrid->isColumnHidden(c)) {
+      columns.push_back(c);
+      html += QStringLiteral("<th>") + aModel->headerData(c, Qt::Horizontal).toString().toHtmlEscaped() + QStringLiteral("</th>");
+    }
+  html += QStringLiteral("</tr>\n");
+  for (int r = 0; r < aModel->rowCount(); ++r) {
+    html += QStringLiteral("<tr>");
+    for (int c : columns)
+      html += QStringLiteral("<td>") + aModel->index(r, c).data().toString().toHtmlEscaped() + QStringLiteral("</td>");
+    html += QStringLiteral("</tr>\n");
+  }
+  return html + QStringLiteral("</table></body></html>\n");
+}
+
+void PrintGrid(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+  QPrintPreviewDialog preview(&printer, aParent);
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, aParent, [aGrid, aModel](QPrinter* p) {
+    QTextDocument doc;
+    doc.setHtml(GridHtml(aGrid, aModel));
+    doc.print(p);
+  });
+  preview.exec();
 }
 
 TColumnChooser::TColumnChooser(QTableView* aGrid, QWidget* aParent)

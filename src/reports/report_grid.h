@@ -5,6 +5,9 @@
 #pragma once
 #include <QGroupBox>
 #include <QString>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 class QListWidget;
 class QPushButton;
@@ -14,6 +17,9 @@ class TClientDataSet;
 class TDataSetModel;
 
 namespace report_grid {
+
+// A grid's columns (field, caption) from literal pairs.
+std::vector<std::pair<QString, QString>> ColumnList(std::initializer_list<std::pair<const char*, const char16_t*>> aList);
 
 // An index of the dataset over the ";"-separated fields, the descending
 // ones given apart, made current; the old definitions go. Names are unique.
@@ -34,6 +40,11 @@ void CopyRows(QTableView* aGrid, TDataSetModel* aModel);
 // "导出Excel": every row of the visible columns into a workbook (".xls"
 // chosen, ".xlsx" written), aDefaultName offered.
 void ExportToExcel(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel, const QString& aDefaultName);
+
+// "打印表格": the visible columns of every row as a table, shown in the
+// print preview; GridHtml is the document printed.
+QString GridHtml(QTableView* aGrid, TDataSetModel* aModel);
+void PrintGrid(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel);
 
 // "设置": the column chooser "请选择要查看/打印的列".
 class TColumnChooser : public QGroupBox {

@@ -1,7 +1,14 @@
 #include "reports/report_period.h"
 
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <cmath>
+
+#include "foundation/base_form.h"
+#include "foundation/popedom.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
 
 namespace report_period {
 
@@ -35,6 +42,30 @@ void Apply(QDateTimeEdit* aStart, QDateTimeEdit* aEnd, int aIndex, const QString
   }
   aStart->setDateTime(TDateTime::StrToDateTime(start.toDateString() + u' ' + aStartTime).toQDateTime());
   aEnd->setDateTime(TDateTime::StrToDateTime(end.toDateString() + u' ' + aEndTime).toQDateTime());
+}
+
+void SetUpBar(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QComboBox* aQuick, TCheckComboBox* aShops,
+              std::function<void()> aChosen) {
+  aStart->setEnabled(HasPopedom(109));
+  aEnd->setEnabled(HasPopedom(109));
+  Apply(aStart, aEnd, 0, aForm->BusinessStartTime(), aForm->BusinessEndTime(), TDateTime::Now());
+  if (HasPopedom(109))
+    aQuick->addItems({QStringLiteral("当日"), QStringLiteral("昨日"), QStringLiteral("本月")});
+  else if (HasPopedom(222))
+    aQuick->addItems({QStringLiteral("当日"), QStringLiteral("昨日")});
+  else
+    aQuick->setEnabled(false);
+  aQuick->setCurrentIndex(0);
+  QObject::connect(aQuick, qOverload<int>(&QComboBox::activated), aForm, [=](int aIndex) {
+    Apply(aStart, aEnd, aIndex, aForm->BusinessStartTime(), aForm->BusinessEndTime(), TDateTime::Now());
+    if (aChosen) aChosen();
+  });
+  QObject::connect(aStart, &QDateTimeEdit::dateTimeChanged, aForm,
+                   [=] { LimitDateRange(aStart, aEnd, ShopParameter.ReportLimitDay, true); });
+  QObject::connect(aEnd, &QDateTimeEdit::dateTimeChanged, aForm,
+                   [=] { LimitDateRange(aStart, aEnd, ShopParameter.ReportLimitDay, false); });
+  aShops->setEnabled(HasPopedom(23));
+  FillShopCheckCombo(aShops);
 }
 
 }  // namespace report_period

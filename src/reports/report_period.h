@@ -3,10 +3,14 @@
 // default period of that day and the quick periods "当日", "昨日", "本月".
 #pragma once
 #include <QString>
+#include <functional>
 
 #include "platform/date_time.h"
 
+class QComboBox;
 class QDateTimeEdit;
+class TBaseForm;
+class TCheckComboBox;
 
 namespace report_period {
 
@@ -16,5 +20,13 @@ TDateTime BusinessDate(const QString& aStartTime, const QString& aEndTime, TDate
 // 0 当日 (also the default period), 1 昨日, 2 本月, at the clock aNow.
 void Apply(QDateTimeEdit* aStart, QDateTimeEdit* aEnd, int aIndex, const QString& aStartTime, const QString& aEndTime,
            TDateTime aNow);
+
+// The period and shop bar of a report window: the editors (right 109) on
+// the default period of aForm's business day and kept within the shop's
+// report limit, the quick periods (all three with right 109, "当日" and
+// "昨日" with right 222, else none; a choice sets the period, then aChosen
+// runs when set) and the shop box (right 23), filled.
+void SetUpBar(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QComboBox* aQuick, TCheckComboBox* aShops,
+              std::function<void()> aChosen = {});
 
 }  // namespace report_period

@@ -9,7 +9,9 @@
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/goods_sale_report_form.h"
+#include "reports/log_browse_forms.h"
 #include "reports/room_usage_report_form.h"
+#include "reports/update_report_file_forms.h"
 #include "reports/worker_queue_log_browse_form.h"
 #include "reports/worker_sale_report_form.h"
 
@@ -124,6 +126,35 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerQueueLogBrowse")}, queueLog);
+  TMenuCommand clearings;
+  clearings.Right = 20;
+  clearings.Open = [](QWidget*) {
+    TClearHistoryBrowseForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClearHistoryBrowse")}, clearings);
+  TMenuCommand reminders;
+  reminders.Right = 31;
+  reminders.Open = [](QWidget*) {
+    TRemindNotesForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiRemindNotes")}, reminders);
+  TMenuCommand cardStops;
+  cardStops.Right = 186;
+  cardStops.Refusal = QStringLiteral("对不起，您没有停卡操作权限，您无法进行查询！");
+  cardStops.Open = [](QWidget*) {
+    TClientStateChangeLogForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiClientStateChangeLog")}, cardStops);
+  // No right, as the system management menu has it.
+  TMenuCommand reportFiles;
+  reportFiles.Open = [](QWidget*) {
+    TUpdateReportFileManageForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiUpdateReportFileManage")}, reportFiles);
   TMenuCommand stride;
   stride.Right = 149;
   stride.Open = [](QWidget*) {

@@ -16,6 +16,7 @@
 #include "proxies/members/shop_group_rule_client.h"
 #include "proxies/members/shop_rule_client.h"
 #include "proxies/members/system_rule_client.h"
+#include "proxies/members/update_report_file_rule_client.h"
 #include "proxies/members/user_rule_client.h"
 #include "proxies/staff/worker_queue_parameter_rule_client.h"
 #include "tests/support/proxy_fixture.h"
@@ -88,8 +89,14 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
   TClientDataSet shops;
   shops.SetData(TShopRuleClient().GetAll(true));
   ASSERT_EQ(shops.RecordCount(), 2);  // the demo shop and a second one in its group
+  // The demo shop and the second shop of the chain, whose members consume in it.
+  ASSERT_EQ(shops.RecordCount(), 2);
   ASSERT_TRUE(shops.Locate("F_ID", Variant(QStringLiteral("001"))));
   EXPECT_EQ(shops.FieldByName("F_NAME")->AsString(), "岚舟足道 (演示店)");
+  ASSERT_TRUE(shops.Locate("F_ID", Variant(QStringLiteral("002"))));
+  EXPECT_GT(Rows(TClientRuleClient().GetVClientConsumeNotShopID("1900-01-01 00:00:00", "3000-01-01 00:00:00", "'001'")), 0);
+  // A report template waits for this workstation.
+  EXPECT_EQ(Rows(TUpdateReportFileRuleClient().GetWaitForUpdateListByComputeId(ComputerIdentity())), 1);
   QString list;
   TShopGroupRuleClient().GetShopList("001", list);
   EXPECT_EQ(list, "'001','002'");

@@ -77,4 +77,27 @@ TEST_F(ClientStrideConsume, BothDirectionsOfTheChosenShops) {
   SaveScreenshot(&w, QStringLiteral("client_stride_consume"));
 }
 
+TEST_F(ClientStrideConsume, ARechargeInTheOtherShopFillsTheTopUpColumns) {
+  Sql("UPDATE T_CHECKOUT SET F_CLIENTREBATE = 90 WHERE F_ID = 'CX1'");
+  Sql("INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_FACTMONEY) "
+      "VALUES ('SX1', '002', ?, 'M001', '收银员', 200, 250)",
+      {Time("2024-05-02 20:00:00")});
+  TClientStrideConsumeForm w;
+  Search(w);
+  Sql("DELETE FROM T_SUPPLEMENT WHERE F_ID = 'SX1'");
+  TClientDataSet* d = w.cdsVClientConsume();
+  ASSERT_EQ(d->RecordCount(), 2);
+  d->First();
+  EXPECT_EQ(d->FieldByName("F_ID")->AsString(), QStringLiteral("CX1"));
+  EXPECT_EQ(d->FieldByName("F_REBATE")->AsCurrency(), Currency(90));
+  EXPECT_TRUE(d->FieldByName("F_ADDSUPPLEMENTMONEY")->IsNull());
+  d->Next();
+  EXPECT_EQ(d->FieldByName("F_ID")->AsString(), QStringLiteral("SX1"));
+  EXPECT_EQ(d->FieldByName("F_TYPE")->AsString(), QStringLiteral("充值"));
+  EXPECT_EQ(d->FieldByName("F_SHOPNAME")->AsString(), QStringLiteral("二店"));
+  EXPECT_EQ(d->FieldByName("F_ADDSUPPLEMENTMONEY")->AsCurrency(), Currency(200));
+  EXPECT_EQ(d->FieldByName("F_ADDFACTSUPPLEMENTMONEY")->AsCurrency(), Currency(250));
+  EXPECT_TRUE(w.FooterText().contains(QStringLiteral("补充金额:200.00    补充实际金额:250.00"))) << w.FooterText().toStdString();
+}
+
 }  // namespace

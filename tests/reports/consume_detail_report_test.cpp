@@ -208,6 +208,32 @@ TEST_F(ConsumeDetailReport, TheDetailOpensTheStaffJournalOnTheLine) {
   EXPECT_EQ(rows, 1);
 }
 
+TEST_F(ConsumeDetailReport, WithClosedDaysOnTheDrillDownKeepsTheCallersPeriod) {
+  TShopWorkerQueueParameter p;
+  p.IsUseDayReport = true;
+  ReplaceShopParameter(std::move(p));
+  TConsumeDetailReporTForm w;
+  w.rbBusiness->setChecked(true);
+  w.edtCheckOutID->setText(QStringLiteral("CB1"));
+  Load(w);
+  ASSERT_TRUE(w.cdsConsume()->Locate(QStringLiteral("F_ID"), {Variant(QStringLiteral("B1-L2"))}));
+  int rows = -1;
+  bool business = false;
+  QTimer::singleShot(0, [&] {
+    (void)QTest::qWaitFor([&] {
+      auto* j = w.findChild<TConsumeWorkerReporTForm*>();
+      if (!j || !j->isVisible() || !j->bbtnSearch->isEnabled() || j->IsBusy()) return false;
+      rows = j->cdsVConsumeWorker()->Active() ? j->cdsVConsumeWorker()->RecordCount() : 0;
+      business = j->rbBusiness->isChecked();
+      j->close();
+      return true;
+    }, 10000);
+  });
+  w.ShowWorkerDetail();
+  EXPECT_TRUE(business);
+  EXPECT_EQ(rows, 1);
+}
+
 TEST_F(ConsumeDetailReport, PrintsItsTemplateAndExports) {
   TDialogAnswerer answerer;
   TConsumeDetailReporTForm w;

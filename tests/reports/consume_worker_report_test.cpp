@@ -13,10 +13,14 @@
 
 #include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
+#include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "reportengine/report.h"
 #include "reports/consume_worker_report_form.h"
+#include "reports/engines/report_lines.h"
 #include "reports/report_grid.h"
+#include "serverlink/wexo_service.h"
+#include "tests/reception/recording_cashier.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -146,6 +150,81 @@ TEST_F(ConsumeWorkerJournal, PrintsItsTemplateExportsAndKeepsItsLayout) {
   w.RestoreGrid();
   EXPECT_FALSE(w.IsSaveGridIni);
   EXPECT_FALSE(QFile::exists(layout));
+}
+
+TEST(ConsumeWorkerSheet, ClockTypes) {
+  EXPECT_EQ(report_lines::ClockType(true, true), QStringLiteral("点加钟"));
+  EXPECT_EQ(report_lines::ClockType(true, false), QStringLiteral("点钟"));
+  EXPECT_EQ(report_lines::ClockType(false, true), QStringLiteral("加钟"));
+  EXPECT_EQ(report_lines::ClockType(false, false), QStringLiteral("排钟"));
+}
+
+TEST_F(ConsumeWorkerJournal, ModifyWorkerChecksTheDayLockTheRightsAndTheDaysAllowed) {
+  TDialogAnswerer answerer;
+  TRecordingCashForm cashier([](const QString& aSql) { Sql(aSql); });
+  ModuleRegistry().Refill<TCashierHost>(&cashier);
+  TConsumeWorkerReporTForm w;
+  w.edtCheckoutID->setText(QStringLiteral("CB2"));
+  Load(w);
+  ASSERT_EQ(w.cdsVConsumeWorker()->RecordCount(), 1);
+  const QString receive = w.cdsVConsumeWorker()->FieldByName("F_RECEIVEID")->AsString();
+  // Right 224: a bill of any age.
+  w.ModifyWorker();
+  EXPECT_EQ(cashier.Shown, QStringList{receive});
+  // Without 224 only within the days allowed after the row's date.
+  UserPopedom[223] = u'0';
+  TSystemParameter s = SystemParameter;
+  s.InputWorkerDeductDays = 3;
+  ReplaceSystemParameter(std::move(s));
+  answerer.Answer(ID::OK);
+  w.ModifyWorker();
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("接待单已经结帐!并且已经超过重新录入员工的期限[3]天！请检查!"));
+  EXPECT_EQ(cashier.Shown.size(), 1);
+  UserPopedom[118] = u'0';
+  answerer.Answer(ID::OK);
+  w.ModifyWorker();
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("对不起，您没有该权限！"));
+  // A bill of a closed business day is refused first.
+  TShopWorkerQueueParameter p;
+  p.IsUseDayReport = true;
+  ReplaceShopParameter(std::move(p));
+  Sql("INSERT INTO T_DAYLOCK (F_AUTOID, F_DAYSTARTDATETIME, F_DAYENDDATETIME, F_ISLOCKED, F_SHOPID) "
+      "VALUES (1, ?, ?, 1, '001')",
+      {Time("2024-05-01 10:00:00"), Time("2024-05-04 02:00:00")});
+  answerer.Answer(ID::OK);
+  w.ModifyWorker();
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("结帐单已日结,请反日结后再进行操作!"));
+  EXPECT_EQ(cashier.Shown.size(), 1);
+  Sql("DELETE FROM T_DAYLOCK");
+  ModuleRegistry().Empty<TCashierHost>();
+}
+
+TEST_F(ConsumeWorkerJournal, TheItemCheckSheetCarriesTheRowTheClockTypeAndThePrintCount) {
+  TShopWorkerQueueParameter p;
+  p.IsUseReportPrintCount = true;
+  ReplaceShopParameter(std::move(p));
+  QStringList sent;
+  std::unique_ptr<TClientDataSet> sheet;
+  auto saved = TConsumeWorkerReporTForm::SheetPrinter();
+  TConsumeWorkerReporTForm::SheetPrinter() = [&](const QString& aType, const QString& aContent) {
+    sent << aType;
+    sheet = TWexoService::DecWorkerReportPrint(aContent);
+  };
+  TConsumeWorkerReporTForm w;
+  w.edtCheckoutID->setText(QStringLiteral("CB2"));
+  Load(w);
+  ASSERT_EQ(w.cdsVConsumeWorker()->RecordCount(), 1);
+  w.PrintWorkerConsume();
+  w.PrintWorkerConsume();
+  TConsumeWorkerReporTForm::SheetPrinter() = saved;
+  EXPECT_EQ(sent, (QStringList{QStringLiteral("项目核对单"), QStringLiteral("项目核对单")}));
+  ASSERT_TRUE(sheet && sheet->Active());
+  TClientDataSet* d = w.cdsVConsumeWorker();
+  EXPECT_EQ(sheet->FieldByName("F_CONSUMEID")->AsString(), d->FieldByName("F_CONSUMEID")->AsString());
+  EXPECT_EQ(sheet->FieldByName("F_WORKERID")->AsString(), d->FieldByName("F_SHOWWORKERID")->AsString());
+  EXPECT_EQ(sheet->FieldByName("F_CLOCKTYPE")->AsString(), QStringLiteral("点钟"));
+  // The second print of the line is counted as such.
+  EXPECT_EQ(sheet->FieldByName("F_IsHand")->AsString(), QStringLiteral("2"));
 }
 
 }  // namespace

@@ -113,10 +113,11 @@ Variant srv::TUpdateReportFileRule::GetWaitForUpdateListByComputeId(const QStrin
       {Variant(aComputeId)});
 }
 
+// The file with its content, keyed for the editor's saves.
 Variant srv::TUpdateReportFileRule::GetUpdateReportFileById(const QString& aId) {
-  return Packets().Query(
-      QStringLiteral("SELECT F_ID, F_FILENAME, F_FILEPATH, F_INDEX, F_FILE FROM T_UPDATEREPORTFILE WHERE F_ID = ?"),
-      {Variant(aId)});
+  return Packets().Query(QStringLiteral("SELECT F_ID, F_DATETIME, F_FILE, F_FILENAME, F_FILEPATH, F_USERID, F_INDEX "
+                                        "FROM T_UPDATEREPORTFILE WHERE F_ID = ?"),
+                         {Variant(aId)}, {QStringLiteral("T_UPDATEREPORTFILE")});
 }
 
 bool srv::TUpdateReportFileRule::MarkFileIsDownLoaded(const QString& aId) {

@@ -20,10 +20,10 @@
 #include "foundation/app_path.h"
 #include "foundation/shared/json_db.h"
 #include "foundation/system_parameter.h"
-#include "foundation/wexo_fun_obj.h"
 #include "foundation/wexo_logger.h"
 #include "platform/background_task.h"
 #include "platform/client_data_set.h"
+#include "platform/computer_identity.h"
 #include "platform/data_packet.h"
 #include "platform/http_get.h"
 #include "proxies/frontdesk/micro_pay_rule_client.h"
@@ -241,13 +241,11 @@ void RoomStateRefresh() {
 
 // ---- 1006 -------------------------------------------------------------
 
-// The workstation as the server's computer list knows it.
+// The workstation as the server's computer list knows it (the key the
+// distribution's targets name), unless System.ini sets another.
 QString ComputerId() {
-  TAppInfo info;
-  QString id = info.ComputerID();
-  if (id.isEmpty()) id = info.WorkstationName();
-  if (id.isEmpty()) id = TWexoFunObj::GetComputerName();
-  return id;
+  const QString id = TAppInfo().ComputerID();
+  return id.isEmpty() ? ComputerIdentity() : id;
 }
 
 // A relative name whose parts are plain names: no root, drive, "." or "..".
@@ -259,6 +257,26 @@ bool IsPlainRelative(const QString& name, bool allowFolders) {
   for (const QString& p : parts)
     if (p == u"." || p == u"..") return false;
   return true;
+}
+
+// A program or library: one the workstation starts or loads, by its name
+// or by its content (an executable, a shared library or a script).
+bool IsProgramOrLibrary(const QString& fileName, const QByteArray& content) {
+  const QString name = fileName.toLower();
+  static const QStringList suffixes{QStringLiteral("exe"), QStringLiteral("dll"), QStringLiteral("so"),
+                                    QStringLiteral("dylib"), QStringLiteral("com"), QStringLiteral("bat"),
+                                    QStringLiteral("cmd"), QStringLiteral("sh"), QStringLiteral("msi"),
+                                    QStringLiteral("ocx"), QStringLiteral("sys"), QStringLiteral("scr"),
+                                    QStringLiteral("bpl"), QStringLiteral("cpl"), QStringLiteral("ps1")};
+  if (suffixes.contains(QFileInfo(name).suffix()) || name.contains(QStringLiteral(".so."))) return true;
+  if (name == QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLower()) return true;
+  static const QByteArray magics[] = {QByteArrayLiteral("\x7f" "ELF"), QByteArrayLiteral("MZ"), QByteArrayLiteral("#!"),
+                                      QByteArrayLiteral("\xfe\xed\xfa\xce"), QByteArrayLiteral("\xfe\xed\xfa\xcf"),
+                                      QByteArrayLiteral("\xce\xfa\xed\xfe"), QByteArrayLiteral("\xcf\xfa\xed\xfe"),
+                                      QByteArrayLiteral("\xca\xfe\xba\xbe")};
+  for (const QByteArray& m : magics)
+    if (content.startsWith(m)) return true;
+  return false;
 }
 
 void InstallReportFile(TUpdateReportFileRuleClient& client, const QString& entryId, const QString& fileId) {
@@ -278,6 +296,11 @@ void InstallReportFile(TUpdateReportFileRuleClient& client, const QString& entry
     TWexoLogger::Info(QStringLiteral("报表文件升级：%1 替换失败").arg(fileName));
     return;
   }
+  const QByteArray content = RowBytes(file, row, u"F_FILE");
+  if (IsProgramOrLibrary(fileName, content)) {
+    TWexoLogger::Info(QStringLiteral("报表文件升级：%1 替换失败").arg(fileName));
+    return;
+  }
   const QString backupFolder = folder + QStringLiteral("/Bak");
   if (QFileInfo::exists(target)) {
     QDir().mkpath(backupFolder);
@@ -293,7 +316,6 @@ void InstallReportFile(TUpdateReportFileRuleClient& client, const QString& entry
   }
   QDir().mkpath(folder);
   QSaveFile out(target);
-  const QByteArray content = RowBytes(file, row, u"F_FILE");
   if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {
     TWexoLogger::Info(QStringLiteral("报表文件升级：%1 替换失败").arg(fileName));
     return;

@@ -20,6 +20,12 @@ QString JournalFilter(const QString& aConsumeId, const QString& aReceiveId, cons
   return terms.join(QStringLiteral(" and "));
 }
 
+QString ClockType(bool aNamed, bool aAddClock) {
+  if (aNamed && aAddClock) return QStringLiteral("点加钟");
+  if (aNamed) return QStringLiteral("点钟");
+  return aAddClock ? QStringLiteral("加钟") : QStringLiteral("排钟");
+}
+
 QString ConsumeDetailFilter(const QString& aCheckoutId, bool aPriceChanged) {
   QString filter;
   if (!aCheckoutId.isEmpty()) filter = QStringLiteral("F_CHECKOUTID=") + QuotedId(aCheckoutId);

@@ -18,6 +18,9 @@ namespace report_lines {
 // none is filled.
 QString JournalFilter(const QString& aConsumeId, const QString& aReceiveId, const QString& aCheckoutId,
                       const QString& aWorkerId);
+// The clock kind of an item check sheet: "点加钟" named and added, "点钟"
+// named, "加钟" added, else "排钟".
+QString ClockType(bool aNamed, bool aAddClock);
 // The consumption detail: the bill and "只显示价格已变动"; "1=1" for neither.
 QString ConsumeDetailFilter(const QString& aCheckoutId, bool aPriceChanged);
 

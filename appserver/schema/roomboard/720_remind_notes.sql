@@ -1,0 +1,12 @@
+-- One row per handled reminder of a room: when, by which technician
+-- (archive id), the kind (0 tea service, 1 hygiene check) and a remark.
+CREATE TABLE IF NOT EXISTS T_REMINDNOTES (
+  F_AUTOID @AUTOINC_PK@,
+  F_DATETIME TIMESTAMP,
+  F_WORKERID VARCHAR(10),
+  F_TYPE INTEGER,
+  F_ROOMID VARCHAR(10),
+  F_SHOPID VARCHAR(10),
+  F_REMARK VARCHAR(100)
+);
+CREATE INDEX IF NOT EXISTS IX_REMINDNOTES_SHOPTIME ON T_REMINDNOTES (F_SHOPID, F_DATETIME);
