@@ -978,11 +978,9 @@ void AddComputer(TDemoWriter& w) {
                            {"F_SHOPID", ShopID}, {"F_OPERATIONSVALUE", QString(operations, u'1')}});
 }
 
-// A second shop of the chain: three members of the history become its
-// members, so that their bills and recharges in this shop are cross-shop.
+// Three members of the history belong to the second shop, so that their
+// bills and recharges in this shop are cross-shop.
 void AddChainShop(TDemoWriter& w) {
-  w.Row("T_SHOP", {{"F_ID", QStringLiteral("002")}, {"F_NAME", QStringLiteral("演示二店")}, {"F_CANVIP", 1},
-                   {"F_CANREBATE", 1}});
   w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_SHOPID = '002' WHERE F_ID IN (SELECT DISTINCT F_CLIENTID FROM T_CHECKOUT "
                         "WHERE F_SHOPID = ? AND F_ID LIKE 'DHC%' AND F_CLIENTID IS NOT NULL ORDER BY F_CLIENTID LIMIT 3)"),
          {ShopID});

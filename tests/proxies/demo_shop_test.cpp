@@ -88,8 +88,7 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
 
   TClientDataSet shops;
   shops.SetData(TShopRuleClient().GetAll(true));
-  ASSERT_EQ(shops.RecordCount(), 2);  // the demo shop and a second one in its group
-  // The demo shop and the second shop of the chain, whose members consume in it.
+  // The demo shop and the second shop of its group, whose members consume in it.
   ASSERT_EQ(shops.RecordCount(), 2);
   ASSERT_TRUE(shops.Locate("F_ID", Variant(QStringLiteral("001"))));
   EXPECT_EQ(shops.FieldByName("F_NAME")->AsString(), "岚舟足道 (演示店)");
