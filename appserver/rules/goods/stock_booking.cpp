@@ -1,0 +1,280 @@
+// The one booking of stock: the lines of a stock-in, take-out or adjustment
+// note (and the checkout's take-out) change the month's stock rows in the
+// transaction that stores them, as increments computed from the lines'
+// delta. A stock entry the workstation sends with its lines is checked
+// against them and never stored as it stands.
+#include <QSqlQuery>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+
+#include "appserver/database.h"
+#include "appserver/delta_tables.h"
+#include "appserver/packet_service.h"
+#include "appserver/rules/foundation/auto_id_rule.h"
+#include "appserver/rules/row_reader.h"
+#include "appserver/server_rule.h"
+#include "platform/data_packet.h"
+#include "srv/staff/stock_in_detail_rule.h"
+#include "srv/staff/storage_rule.h"
+
+namespace {
+
+// A note kind: its line table and the stock column its lines count in.
+struct TStockNoteKind {
+  const char16_t* name;
+  const char16_t* table;
+  const char16_t* column;
+};
+
+constexpr TStockNoteKind StockNoteKinds[] = {{u"STOCKINDETAIL", u"T_STOCKINDETAIL", u"F_IN"},
+                                             {u"TAKEOUTDETAIL", u"T_TAKEOUTDETAIL", u"F_OUT"},
+                                             {u"ADJUSTDETAIL", u"T_ADJUSTDETAIL", u"F_ADJUST"}};
+
+const QString RefusedNoteTable = QStringLiteral(u"不支持的库存单据: %1");
+
+const TStockNoteKind& StockNoteKind(const QString& name) {
+  for (const TStockNoteKind& k : StockNoteKinds)
+    if (name.compare(QString::fromUtf16(k.name), Qt::CaseInsensitive) == 0) return k;
+  throw EApplyError(RefusedNoteTable.arg(name));
+}
+
+using TStockRowKey = std::tuple<QString, QString, QString, QString>;  // goods, shop, month, depot
+
+QVariantList StockKeyValues(const TStockRowKey& key) {
+  return {NotNullText(std::get<0>(key)), NotNullText(std::get<1>(key)), NotNullText(std::get<2>(key)),
+          NotNullText(std::get<3>(key))};
+}
+
+// What the lines do to one stock row: an amount added (new lines, the new
+// side of a moved line, the change of an amount) and an amount removed
+// (deleted lines, the old side of a moved line), which is dropped when the
+// row is gone.
+struct TStockBooking {
+  Currency added, removed;
+};
+
+// A row's values with the unchanged fields of a modified row filled in.
+std::vector<Variant> CurrentValues(const TPacketRow& row) {
+  if (row.State == TPacketRowState::Deleted) return row.Original;
+  std::vector<Variant> now = row.Values;
+  for (size_t i = 0; i < now.size() && i < row.Original.size(); ++i)
+    if (now[i].isUnassigned()) now[i] = row.Original[i];
+  return now;
+}
+
+struct TKeyFields {
+  int goods, shop, month, depot;
+  explicit TKeyFields(const TDataPacket& p)
+      : goods(p.FieldIndex(QStringLiteral("F_GOODSID"))),
+        shop(p.FieldIndex(QStringLiteral("F_SHOPID"))),
+        month(p.FieldIndex(QStringLiteral("F_MONTH"))),
+        depot(p.FieldIndex(QStringLiteral("F_DEPOTID"))) {}
+  bool Complete() const { return goods >= 0 && month >= 0 && depot >= 0; }
+  TStockRowKey Of(const std::vector<Variant>& v) const {
+    auto text = [&](int i) { return i < 0 || size_t(i) >= v.size() ? QString() : TextOf(v[size_t(i)]); };
+    return {text(goods), text(shop), text(month), text(depot)};
+  }
+};
+
+void CollectBookings(const TDataPacket& lines, std::map<TStockRowKey, TStockBooking>& bookings) {
+  const TKeyFields key(lines);
+  const int amount = lines.FieldIndex(QStringLiteral("F_AMOUNT"));
+  if (!key.Complete() || amount < 0) throw EApplyError(QStringLiteral(u"库存单据缺少商品、月份、仓库或数量"));
+  auto amountOf = [&](const std::vector<Variant>& v) { return MoneyOf(v[size_t(amount)]); };
+  for (const TPacketRow& row : lines.Rows) {
+    switch (row.State) {
+      case TPacketRowState::Inserted:
+        bookings[key.Of(row.Values)].added += amountOf(row.Values);
+        break;
+      case TPacketRowState::Deleted:
+        bookings[key.Of(row.Original)].removed -= amountOf(row.Original);
+        break;
+      case TPacketRowState::Modified: {
+        const std::vector<Variant> now = CurrentValues(row);
+        const TStockRowKey was = key.Of(row.Original), is = key.Of(now);
+        if (was == is) {
+          bookings[is].added += amountOf(now) - amountOf(row.Original);
+        } else {
+          bookings[was].removed -= amountOf(row.Original);
+          bookings[is].added += amountOf(now);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+const char16_t* const StockQuantityColumns[] = {u"F_INITIAL", u"F_IN", u"F_OUT", u"F_ADJUST", u"F_ATTEMPER"};
+
+QString StockMismatch(const TStockRowKey& key) {
+  return QStringLiteral(u"商品%1在仓库%2的库存与单据明细不符,请重新读取库存后保存").arg(std::get<0>(key), std::get<3>(key));
+}
+
+// The workstation's stock entry must say what the lines say: its rows change
+// only the note's column, by the lines' amount (a removal from a row the
+// workstation did not have being dropped), and no row it leaves out would
+// have been made or raised.
+void CheckStockEntry(const TDataPacket& entry, const TStockNoteKind& kind,
+                     const std::map<TStockRowKey, TStockBooking>& bookings) {
+  const TKeyFields key(entry);
+  if (!key.Complete()) throw EApplyError(QStringLiteral(u"库存数据缺少商品、月份或仓库"));
+  std::map<TStockRowKey, Currency> changed;
+  std::set<TStockRowKey> made;
+  for (const TPacketRow& row : entry.Rows) {
+    if (row.State == TPacketRowState::Unmodified) continue;
+    if (row.State == TPacketRowState::Deleted) throw EApplyError(StockMismatch(key.Of(row.Original)));
+    const std::vector<Variant> now = CurrentValues(row);
+    const TStockRowKey k = key.Of(now);
+    if (row.State == TPacketRowState::Modified && key.Of(row.Original) != k) throw EApplyError(StockMismatch(k));
+    if (row.State == TPacketRowState::Inserted) made.insert(k);
+    for (const char16_t* column : StockQuantityColumns) {
+      const int i = entry.FieldIndex(QString::fromUtf16(column));
+      if (i < 0) continue;
+      const Currency before = row.State == TPacketRowState::Inserted ? Currency() : MoneyOf(row.Original[size_t(i)]);
+      const Currency delta = MoneyOf(now[size_t(i)]) - before;
+      if (QString::fromUtf16(column) == QString::fromUtf16(kind.column))
+        changed[k] += delta;
+      else if (!delta.isZero())
+        throw EApplyError(StockMismatch(k));
+    }
+  }
+  for (const auto& [k, delta] : changed) {
+    const auto it = bookings.find(k);
+    const TStockBooking b = it == bookings.end() ? TStockBooking() : it->second;
+    if (delta != b.added + b.removed && !(made.count(k) && delta == b.added)) throw EApplyError(StockMismatch(k));
+  }
+  for (const auto& [k, b] : bookings)
+    if (!changed.count(k) && !b.added.isZero()) throw EApplyError(StockMismatch(k));
+}
+
+bool StockRowExists(TDatabase& db, const TStockRowKey& key) {
+  return !db.Scalar(QStringLiteral("SELECT F_AUTOID FROM T_STORAGE WHERE F_GOODSID = ? AND F_SHOPID = ? AND F_MONTH = ? "
+                                   "AND F_DEPOTID = ?"),
+                    StockKeyValues(key))
+              .isNull();
+}
+
+// Numbers (kind 11) for the rows an addition would make, reserved before the
+// transaction as the numbering service requires.
+std::map<TStockRowKey, int> ReserveStockRows(TDatabase& db, const std::map<TStockRowKey, TStockBooking>& bookings) {
+  std::vector<TStockRowKey> missing;
+  for (const auto& [key, b] : bookings)
+    if (!b.added.isZero() && !StockRowExists(db, key)) missing.push_back(key);
+  std::map<TStockRowKey, int> out;
+  if (missing.empty()) return out;
+  const int last = AutoID::ReserveBlock(db, 11, QString(), int(missing.size()));
+  for (size_t i = 0; i < missing.size(); ++i) out[missing[i]] = last - int(missing.size()) + 1 + int(i);
+  return out;
+}
+
+// The booking as an increment of the row; a missing row is made with the
+// added amount only, and a removal alone from a missing row changes nothing.
+void BookStock(TDatabase& db, const QString& column, const TStockRowKey& key, const TStockBooking& b,
+               const std::map<TStockRowKey, int>& newRows) {
+  const Currency total = b.added + b.removed;
+  if (total.isZero() && b.added.isZero()) return;
+  if (!total.isZero()) {
+    QSqlQuery up = db.Exec(QStringLiteral("UPDATE T_STORAGE SET %1 = %1 + ? WHERE F_GOODSID = ? AND F_SHOPID = ? "
+                                          "AND F_MONTH = ? AND F_DEPOTID = ?")
+                               .arg(column),
+                           QVariantList{db.ToDb(Variant(total), TColumnKind::Money)} + StockKeyValues(key));
+    if (up.numRowsAffected() > 0) return;
+  } else if (StockRowExists(db, key)) {
+    return;
+  }
+  if (b.added.isZero()) return;
+  const auto it = newRows.find(key);
+  if (it == newRows.end()) throw EApplyError(QStringLiteral(u"库存行已被删除,请重新保存"));
+  db.Exec(QStringLiteral("INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_INITIAL, F_IN, F_OUT, "
+                         "F_ADJUST, F_ATTEMPER) VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0)"),
+          QVariantList{it->second} + StockKeyValues(key));
+  db.Exec(QStringLiteral("UPDATE T_STORAGE SET %1 = ? WHERE F_AUTOID = ?").arg(column),
+          {db.ToDb(Variant(b.added), TColumnKind::Money), it->second});
+}
+
+}  // namespace
+
+Variant srv::TStockInDetailRule::GetByAutoID(const QString& aTableName, int aAutoID) {
+  const QString table = QString::fromUtf16(StockNoteKind(aTableName).table);
+  return Packets().Query(QStringLiteral("SELECT * FROM %1 WHERE F_AUTOID = ?").arg(table), {Variant(aAutoID)}, {table});
+}
+
+Variant srv::TStockInDetailRule::GetByID(const QString& aTableName, const QString& aID) {
+  const QString table = QString::fromUtf16(StockNoteKind(aTableName).table);
+  return Packets().Query(QStringLiteral("SELECT * FROM %1 WHERE F_ID = ? ORDER BY F_AUTOID").arg(table),
+                         {Variant(NotNullText(aID))}, {table});
+}
+
+// The note's packet: its lines, the stock entry the workstation computed
+// (checked, not stored) and the change-log rows.
+const TDeltaTables StockNoteDeltaTables({u"TStockInDetailRule.SaveByAllDelta"},
+                                        {u"T_STOCKINDETAIL", u"T_TAKEOUTDETAIL", u"T_ADJUSTDETAIL", u"T_STORAGE",
+                                         u"T_DATAUPLOADLOG"},
+                                        u"%1: 库存由服务器按出库单计算,不接受此表");
+
+// The lines of one note kind and the month's stock of their goods in one
+// transaction: each line's base amount counts once in its kind's column of
+// the row of its goods, shop, month and depot.
+void srv::TStockInDetailRule::SaveByAllDelta(const QString& aTableName, const Variant& aAllData, int& oErrorCount,
+                                             QString& oMessage) {
+  oErrorCount = 0;
+  oMessage.clear();
+  if (aAllData.isEmptyOrNull()) return;
+  std::vector<std::pair<QString, TDataPacket>> tables;
+  std::map<TStockRowKey, TStockBooking> bookings;
+  std::map<TStockRowKey, int> newRows;
+  const TStockNoteKind* kind = nullptr;
+  TSaveSteps steps;
+  steps.before = [&] {
+    kind = &StockNoteKind(aTableName);
+    const QString lineTable = QString::fromUtf16(kind->table);
+    const TDataPacket all = TDataPacket::Parse(aAllData.toBytes());
+    const int ft = all.FieldIndex(QStringLiteral("F_Table")), fd = all.FieldIndex(QStringLiteral("F_Delta"));
+    if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
+    std::optional<TDataPacket> entry;
+    for (const TPacketRow& row : all.Rows) {
+      const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
+      const QString table = v[size_t(ft)].toString().toUpper();
+      StockNoteDeltaTables.Check(v[size_t(ft)].toString());
+      TDataPacket delta = TDataPacket::Parse(v[size_t(fd)].toBytes());
+      if (table == QStringLiteral("T_STORAGE"))
+        entry = std::move(delta);
+      else if (table == QStringLiteral("T_DATAUPLOADLOG") || table == lineTable)
+        tables.emplace_back(table, std::move(delta));
+      else
+        throw EApplyError(RefusedNoteTable.arg(table));
+    }
+    for (const auto& [table, delta] : tables)
+      if (table == lineTable) CollectBookings(delta, bookings);
+    if (entry) CheckStockEntry(*entry, *kind, bookings);
+    newRows = ReserveStockRows(Db(), bookings);
+  };
+  steps.statements = [&] {
+    TPacketService packets(Db());
+    for (const auto& [table, delta] : tables) packets.ApplyDelta(table, delta);
+    const QString column = QString::fromUtf16(kind->column);
+    for (const auto& [key, b] : bookings) BookStock(Db(), column, key, b, newRows);
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+// F_INITIAL + F_IN - F_OUT + F_ADJUST + F_ATTEMPER of the goods' stock row.
+double srv::TStorageRule::GetAmoutByGoodsID(const QString& aMonth, const QString& aGoodsID, const QString& aDepotID,
+                                            const QString& aShopID) {
+  const QVariant v = Db().Scalar(QStringLiteral("SELECT F_INITIAL + F_IN - F_OUT + F_ADJUST + F_ATTEMPER FROM T_STORAGE "
+                                                "WHERE F_MONTH = ? AND F_GOODSID = ? AND F_DEPOTID = ? AND F_SHOPID = ?"),
+                                 {NotNullText(aMonth), NotNullText(aGoodsID), NotNullText(aDepotID), NotNullText(aShopID)});
+  if (v.isNull()) return 0;
+  return Db().FromDb(v, TColumnKind::Money).toCurrency(true).toDouble();
+}
+
+Variant srv::TStorageRule::GetByMonthAndShopIDAndDepotID(const QString& aMonth, const QString& aShopID, const QString& aDepotID) {
+  return Packets().Query(
+      QStringLiteral("SELECT * FROM T_STORAGE WHERE F_MONTH = ? AND F_SHOPID = ? AND F_DEPOTID = ? ORDER BY F_GOODSID"),
+      {Variant(NotNullText(aMonth)), Variant(NotNullText(aShopID)), Variant(NotNullText(aDepotID))},
+      {QStringLiteral("T_STORAGE")});
+}

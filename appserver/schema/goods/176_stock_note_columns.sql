@@ -1,0 +1,6 @@
+-- The note number, supplier and note type of the take-out lines, as the
+-- other two note tables have them, and the stock row's remark.
+ALTER TABLE T_TAKEOUTDETAIL ADD COLUMN F_SNID VARCHAR(6);
+ALTER TABLE T_TAKEOUTDETAIL ADD COLUMN F_SUPPLIERID INTEGER;
+ALTER TABLE T_TAKEOUTDETAIL ADD COLUMN F_TYPE VARCHAR(10);
+ALTER TABLE T_STORAGE ADD COLUMN F_REMARK VARCHAR(250);
