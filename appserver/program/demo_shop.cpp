@@ -823,7 +823,7 @@ void AddChainShop(TDemoWriter& w) {
   w.Row("T_SHOP", {{"F_ID", QStringLiteral("002")}, {"F_NAME", QStringLiteral("演示二店")}, {"F_CANVIP", 1},
                    {"F_CANREBATE", 1}});
   w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_SHOPID = '002' WHERE F_ID IN (SELECT DISTINCT F_CLIENTID FROM T_CHECKOUT "
-                        "WHERE F_SHOPID = ? AND F_ID LIKE 'DHC%' AND F_CLIENTID IS NOT NULL ORDER BY F_CLIENTID LIMIT 3)"),
+                        "WHERE F_SHOPID = ? AND F_ID LIKE 'DHC%' AND F_CLIENTID LIKE 'DM%' ORDER BY F_CLIENTID LIMIT 3)"),
          {ShopID});
 }
 
