@@ -356,7 +356,7 @@ void BM_ConsumeDetailMonthFloor(benchmark::State& state) {
   const QVariantList month{Time(MonthStart), Time(MonthEnd), Q("001")};
   const QString sql = QStringLiteral(
       "SELECT co.F_ID, co.F_CHECKOUTDATETIME, r.F_ID, c.F_ID, c.F_GOODSID, g.F_NAME, c.F_OLDPRICE, c.F_PRICE, c.F_AMOUNT, "
-      "c.F_SUM, c.F_REBATE, c.F_GATHERINGSUM, c.F_COST, c.F_STARTDATETIME, c.F_ENDDATETIME, c.F_USERID, co.F_SHOPID, "
+      "c.F_PRICE * c.F_AMOUNT, c.F_REBATE, c.F_GATHERINGSUM, c.F_COST, c.F_STARTDATETIME, c.F_ENDDATETIME, c.F_USERID, co.F_SHOPID, "
       "g.F_STARTTIMES, c.F_TICKETMONEY, (SELECT MAX(cw.F_ISNAMED) FROM T_CONSUMEWORKER cw WHERE cw.F_CONSUMEID = c.F_ID) ") +
       MonthLines + QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID");
   int64_t rows = 0;

@@ -982,7 +982,7 @@ void AddComputer(TDemoWriter& w) {
 // bills and recharges in this shop are cross-shop.
 void AddChainShop(TDemoWriter& w) {
   w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_SHOPID = '002' WHERE F_ID IN (SELECT DISTINCT F_CLIENTID FROM T_CHECKOUT "
-                        "WHERE F_SHOPID = ? AND F_ID LIKE 'DHC%' AND F_CLIENTID IS NOT NULL ORDER BY F_CLIENTID LIMIT 3)"),
+                        "WHERE F_SHOPID = ? AND F_ID LIKE 'DHC%' AND F_CLIENTID LIKE 'DM%' ORDER BY F_CLIENTID LIMIT 3)"),
          {ShopID});
 }
 

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -61,6 +62,12 @@ TWorkerQueueLogBrowseForm::TWorkerQueueLogBrowseForm(QWidget* aOwner)
   FFooter = new QLabel(this);
   root->addWidget(cxgrdWorkerQueueLog, 1);
   root->addWidget(FFooter);
+  // The grid's pop-up "导出Excel" exports as the button does.
+  pmGrid = new QMenu(cxgrdWorkerQueueLog);
+  pmGrid->addAction(QStringLiteral("导出Excel"), this, &TWorkerQueueLogBrowseForm::ExportToExcel);
+  cxgrdWorkerQueueLog->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(cxgrdWorkerQueueLog, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { pmGrid->popup(cxgrdWorkerQueueLog->viewport()->mapToGlobal(p)); });
   connect(bbtnRefresh, &QPushButton::clicked, this, &TWorkerQueueLogBrowseForm::LoadData);
   connect(bbtnExport, &QPushButton::clicked, this, &TWorkerQueueLogBrowseForm::ExportToExcel);
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);

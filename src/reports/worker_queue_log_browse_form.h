@@ -9,6 +9,7 @@
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTableView;
 class TCheckComboBox;
@@ -36,6 +37,7 @@ class TWorkerQueueLogBrowseForm : public TBaseForm {
   QPushButton* bbtnExport = nullptr;
   QPushButton* bbtnReturn = nullptr;
   QTableView* cxgrdWorkerQueueLog = nullptr;
+  QMenu* pmGrid = nullptr;
 
  private:
   QString LayoutFile() const;

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -99,7 +100,11 @@ class TChildServer {
     options.user = QStringLiteral("wexo");
     options.password = QStringLiteral("kill-secret");
     options.connectTimeoutMs = 2000;
-    for (int i = 0; i < 400; ++i) {
+    // A fresh database's schema takes the program a while to lay out, far
+    // longer on a loaded machine: the wait is by the clock, not by tries.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
       try {
         TDBXConnection probe;
         probe.Open(options);

@@ -6,6 +6,7 @@
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 
 #include "platform/client_data_set.h"
 #include "reports/worker_queue_log_browse_form.h"
@@ -68,6 +69,13 @@ TEST_F(WorkerQueueLog, ThePeriodsOperationsOfTheShopAndTheJobNumber) {
   const QString book = FFixture->Folder() + QStringLiteral("/queue.xls");
   answerer.AnswerSaveFile(book);
   w.ExportToExcel();
+  EXPECT_TRUE(QFile::exists(book + u'x'));
+  // The grid's pop-up item exports too.
+  QFile::remove(book + u'x');
+  answerer.AnswerSaveFile(book);
+  ASSERT_EQ(w.pmGrid->actions().size(), 1);
+  EXPECT_EQ(w.pmGrid->actions().front()->text(), QStringLiteral("导出Excel"));
+  w.pmGrid->actions().front()->trigger();
   EXPECT_TRUE(QFile::exists(book + u'x'));
   w.resize(1000, 400);
   w.show();

@@ -241,10 +241,12 @@ void RoomStateRefresh() {
 
 // ---- 1006 -------------------------------------------------------------
 
-// The workstation as the server's computer list knows it (the key the
-// distribution's targets name), unless System.ini sets another.
+// The workstation as System.ini names it, else as the server's computer
+// list knows it (the key the distribution's targets name).
 QString ComputerId() {
-  const QString id = TAppInfo().ComputerID();
+  TAppInfo info;
+  QString id = info.ComputerID();
+  if (id.isEmpty()) id = info.WorkstationName();
   return id.isEmpty() ? ComputerIdentity() : id;
 }
 
