@@ -239,7 +239,7 @@ TEST_P(LoginRulesTest, DemoShopOperatorsLogInAndTheShopIsMadeOnce) {
   std::vector<int> before;
   for (const char* t : tables) before.push_back(count(t));
   EXPECT_EQ(before[1], 20);
-  EXPECT_EQ(before[2], 12);
+  EXPECT_EQ(before[2], 13);  // twelve at work and one who has left
   EXPECT_FALSE(InitDemoShop(server.Database(), {"x", "y"}).created);
   for (std::size_t i = 0; i < std::size(tables); ++i) EXPECT_EQ(count(tables[i]), before[i]) << tables[i];
   EXPECT_TRUE(Login("收银员", "cashier-pw").ok);

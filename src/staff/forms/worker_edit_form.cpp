@@ -586,23 +586,29 @@ void TWorkerEdiTForm::ShowPhoto(const QString& aFile) {
   if (!p.isNull()) lblPhoto->setPixmap(p.scaled(lblPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-void TWorkerEdiTForm::ImportPhoto(const QString& aFile) {
+QString TWorkerEdiTForm::PhotoTarget() {
   TClientDataSet& w = FEdit.Worker();
   if (w.FieldByName(QStringLiteral("F_ID"))->AsString().trimmed().isEmpty()) {
     AppMessageBox(QStringLiteral(u"请先输入编号！"), AppCaption, MB::ICONINFORMATION);
     Focus(QStringLiteral("F_ID"));
-    return;
+    return {};
   }
   if (w.FieldByName(QStringLiteral("F_NAME"))->AsString().trimmed().isEmpty()) {
     AppMessageBox(QStringLiteral(u"请先输入姓名！"), AppCaption, MB::ICONINFORMATION);
     Focus(QStringLiteral("F_ID"));
-    return;
+    return {};
   }
   const QString target = FEdit.PhotoFile();
   if (target.isEmpty()) {
     AppMessageBox(QStringLiteral(u"工号或姓名含有不能用作文件名的字符,无法保存照片！"), AppCaption, MB::ICONINFORMATION);
-    return;
+    return {};
   }
+  return target;
+}
+
+void TWorkerEdiTForm::ImportPhoto(const QString& aFile) {
+  const QString target = PhotoTarget();
+  if (target.isEmpty()) return;
   const QString thumb = WorkerThumbnailPath(aFile);
   if (thumb.isEmpty()) {
     AppMessageBox(QStringLiteral(u"图片格式不被支持！请重新选择！"), AppCaption, MB::ICONINFORMATION);
@@ -619,22 +625,8 @@ void TWorkerEdiTForm::ImportPhoto(const QString& aFile) {
 }
 
 void TWorkerEdiTForm::TakePhoto() {
-  TClientDataSet& w = FEdit.Worker();
-  if (w.FieldByName(QStringLiteral("F_ID"))->AsString().trimmed().isEmpty()) {
-    AppMessageBox(QStringLiteral(u"请先输入编号！"), AppCaption, MB::ICONINFORMATION);
-    Focus(QStringLiteral("F_ID"));
-    return;
-  }
-  if (w.FieldByName(QStringLiteral("F_NAME"))->AsString().trimmed().isEmpty()) {
-    AppMessageBox(QStringLiteral(u"请先输入姓名！"), AppCaption, MB::ICONINFORMATION);
-    Focus(QStringLiteral("F_ID"));
-    return;
-  }
-  const QString target = FEdit.PhotoFile();
-  if (target.isEmpty()) {
-    AppMessageBox(QStringLiteral(u"工号或姓名含有不能用作文件名的字符,无法保存照片！"), AppCaption, MB::ICONINFORMATION);
-    return;
-  }
+  const QString target = PhotoTarget();
+  if (target.isEmpty()) return;
   const TWorkerWebcamService* camera = ServiceOrNotice<TWorkerWebcamService>();
   if (!camera || !camera->TakePhoto) return;
   if (camera->TakePhoto(this, target) && QFileInfo::exists(target)) {

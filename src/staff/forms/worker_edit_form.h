@@ -108,6 +108,7 @@ class TWorkerEdiTForm : public TBaseForm {
   void FillLists();
   void FillCopyList(const QString& aTemplateID);
   void ShowPhoto(const QString& aFile);
+  QString PhotoTarget();  // the photo file of the number and name, or empty after a notice
   void Focus(const QString& aField);
   TWorkerEdit FEdit;
   bool FCanChangeID = false;
