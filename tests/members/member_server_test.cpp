@@ -231,7 +231,8 @@ TEST(DemoShopMembers, MembersOverTheCardTypesWithStoppedCancelledAndStockCards) 
   EXPECT_GT(one("SELECT COUNT(*) FROM T_MEMBERBYTIME").toInt(), 5);
   TClientDataSet totals;
   totals.SetData(TClientRuleClient().GetVTotalDataByShopID(Q("001")));
-  EXPECT_EQ(totals.FieldByName(Q("F_AllCount"))->AsInteger(), 60);
+  // M111 is the demo's member of another shop.
+  EXPECT_EQ(totals.FieldByName(Q("F_AllCount"))->AsInteger(), 59);
   EXPECT_EQ(totals.FieldByName(Q("F_StopCount"))->AsInteger(), 5);
 }
 
