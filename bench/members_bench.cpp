@@ -2,7 +2,8 @@
 // the browser's refresh to its first page of 50 with the shop's totals, and
 // a typed search by part of a name or a mobile number, each through the
 // proxies on loopback beside the floor of the same statements run on the
-// database alone.
+// database alone; the card payment dialog's search beside the same members
+// read by id.
 #include "bench/bench_run.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include "appserver/database.h"
 #include "foundation/app_info.h"
 #include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "proxies/members/client_rule_client.h"
 #include "tests/support/proxy_fixture.h"
 
@@ -127,6 +129,42 @@ void BM_MemberTypedSearchSqlFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MemberTypedSearchSqlFloor)->Unit(benchmark::kMillisecond);
+
+// The card payment dialog's search: part of a name, the shop's members
+// first, through the proxies.
+void BM_CardDialogSearch(benchmark::State& state) {
+  Base();
+  int rows = 0;
+  for (auto _ : state) {
+    TClientDataSet found;
+    found.SetData(TClientRuleClient().GetByNameByPhoneByMoveTelByNameABCOrderByShopId(QStringLiteral(u"会员1234"),
+                                                                                     QStringLiteral("001")));
+    rows = found.RecordCount();
+    if (rows == 0) state.SkipWithError("the search found nothing");
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_CardDialogSearch)->Unit(benchmark::kMillisecond);
+
+// The floor beside it: the same members read by id through the proxies.
+void BM_CardDialogSearchByIDFloor(benchmark::State& state) {
+  Base();
+  static QStringList ids;
+  if (ids.isEmpty()) {
+    TClientDataSet found;
+    found.SetData(TClientRuleClient().GetByNameByPhoneByMoveTelByNameABCOrderByShopId(QStringLiteral(u"会员1234"),
+                                                                                     QStringLiteral("001")));
+    for (found.First(); !found.Eof(); found.Next()) ids << found.FieldByName(QStringLiteral("F_ID"))->AsString();
+  }
+  for (auto _ : state)
+    for (const QString& id : ids) {
+      TClientDataSet one;
+      one.SetData(TClientRuleClient().GetByID(id));
+      if (one.IsEmpty()) state.SkipWithError("a member is missing");
+    }
+  state.counters["rows"] = ids.size();
+}
+BENCHMARK(BM_CardDialogSearchByIDFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -231,8 +231,8 @@ TEST(DemoShopMembers, MembersOverTheCardTypesWithStoppedCancelledAndStockCards) 
   EXPECT_GT(one("SELECT COUNT(*) FROM T_MEMBERBYTIME").toInt(), 5);
   TClientDataSet totals;
   totals.SetData(TClientRuleClient().GetVTotalDataByShopID(Q("001")));
-  // Three of the history's members belong to the chain's second shop.
-  EXPECT_EQ(totals.FieldByName(Q("F_AllCount"))->AsInteger(), 57);
+  // Three of the history's members and M111 belong to the chain's second shop.
+  EXPECT_EQ(totals.FieldByName(Q("F_AllCount"))->AsInteger(), 56);
   EXPECT_EQ(totals.FieldByName(Q("F_StopCount"))->AsInteger(), 5);
 }
 
