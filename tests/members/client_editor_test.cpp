@@ -187,6 +187,34 @@ TEST_F(ClientEditorTest, StopDuringAnEditRefusesTheEditAndAStateChangeLogsOnce) 
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENTSTATECHANGELOG")), Q("1"));
 }
 
+// Two workstations edit one member: the later save is refused with the
+// server's record-changed text and keeps its edits; after a reload it saves
+// without losing the first one's change.
+TEST_F(ClientEditorTest, TwoWorkstationsEditOneMemberTheSecondIsRefusedNothingLost) {
+  AddMember(Q("MT001"), Q("张三"));
+  TClientEditor first, second;
+  first.SetID(Q("MT001"));
+  second.SetID(Q("MT001"));
+  Type(first, "F_REMARK", Q("第一台"));
+  Type(second, "F_ADDRESS", Q("第二台地址"));
+  ASSERT_TRUE(first.SaveClient());
+  {
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    EXPECT_FALSE(second.SaveClient());
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_TRUE(answers.Texts()[0].contains(QString::fromUtf16(RecordChangedText)));
+  }
+  EXPECT_EQ(second.Client().FieldByName(Q("F_ADDRESS"))->AsString(), Q("第二台地址"));
+  EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("第一台"));
+  EXPECT_EQ(One(Q("SELECT F_ADDRESS FROM T_CLIENT WHERE F_ID = 'MT001'")), QString());
+  second.SetID(Q("MT001"));
+  Type(second, "F_ADDRESS", Q("第二台地址"));
+  ASSERT_TRUE(second.SaveClient());
+  EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("第一台"));
+  EXPECT_EQ(One(Q("SELECT F_ADDRESS FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("第二台地址"));
+}
+
 TEST_F(ClientEditorTest, StoredValueCardMemberFromNewToEditedAndReadBack) {
   SystemParameter.IsMoneySaveCard = 1;
   ShopParameter.IsCompelVerificationClinetCanMoney = true;
