@@ -72,7 +72,9 @@ QString CardContentKey(const QString& aStored) {
   }
 }
 
-bool ReadMemberCardContent(TICardReader& aReader, QStringList& oLines, bool& oToWrite, QString& oMessage) {
+bool ReadMemberCardContent(TICardReader& aReader, QStringList& oLines, bool& oToWrite, QString& oMessage,
+                           bool* oFromNumber) {
+  if (oFromNumber) *oFromNumber = false;
   oLines.clear();
   oToWrite = false;
   oMessage.clear();
@@ -100,6 +102,7 @@ bool ReadMemberCardContent(TICardReader& aReader, QStringList& oLines, bool& oTo
       return false;
     }
     oToWrite = true;
+    if (oFromNumber) *oFromNumber = true;
   }
   if (!TICardContent::IsReadable(oLines)) {
     oMessage = QStringLiteral(u"读储值卡错误,请检查!");

@@ -21,7 +21,10 @@ class TICardReader;
 // from the member record. A 10- or 18-line content is completed. oToWrite:
 // the content is to be written back. False with oMessage when nothing
 // usable was read ("读储值卡错误,请检查!", "会员不存在,请检查!").
-bool ReadMemberCardContent(TICardReader& aReader, QStringList& oLines, bool& oToWrite, QString& oMessage);
+// oFromNumber (when given): the content came from the member record of a
+// card that holds only its number, so its balance is the system's.
+bool ReadMemberCardContent(TICardReader& aReader, QStringList& oLines, bool& oToWrite, QString& oMessage,
+                           bool* oFromNumber = nullptr);
 // The content key of a stored system parameter (CardPassword,
 // OldCardPassword).
 QString CardContentKey(const QString& aStored);

@@ -362,6 +362,13 @@ bool TClientEditor::CheckCardBeforeSave(TICardReader& aReader, bool aNew) {
   return true;
 }
 
+bool TClientEditor::ConfirmNumberCardBalance(const QStringList& aLines) {
+  return AppMessageBox(QStringLiteral(u"此卡号[") + aLines.value(0) + QStringLiteral(u"]在电脑中保存的余额为[") +
+                           aLines.value(6) + QStringLiteral(u"]元,请在原系统核对卡上保存的余额是否相符?\r") +
+                           QStringLiteral(u"相符请按[是]继续,不相符则按[否]换卡后再操作"),
+                       AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES;
+}
+
 bool TClientEditor::WriteMemberCard(TICardReader& aReader, bool aNew) {
   QStringList lines;
   if (aNew) {
@@ -370,13 +377,14 @@ bool TClientEditor::WriteMemberCard(TICardReader& aReader, bool aNew) {
                         Text("F_SHOPID"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("100"),
                         QStringLiteral("100"), QString(), QString(), QStringLiteral("0"), QStringLiteral("0")};
   } else {
-    bool toWrite = false;
+    bool toWrite = false, fromNumber = false;
     QString message;
-    if (!ReadMemberCardContent(aReader, lines, toWrite, message)) {
+    if (!ReadMemberCardContent(aReader, lines, toWrite, message, &fromNumber)) {
       AppInfo(message);
       if (ShowReaderWindow) ShowReaderWindow(aReader);
       return false;
     }
+    if (fromNumber && !ConfirmNumberCardBalance(lines)) return false;
     if (lines.size() != 19) {
       AppInfo(QStringLiteral(u"卡内数据格式错误,请检查!"));
       return false;

@@ -132,6 +132,9 @@ class TClientEditor {
   bool CardWanted() const;
   bool CheckCardBeforeSave(TICardReader& aReader, bool aNew);
   bool WriteMemberCard(TICardReader& aReader, bool aNew);
+  // A card that holds only its number: the operator confirms that the card
+  // matches the balance the system keeps for it.
+  static bool ConfirmNumberCardBalance(const QStringList& aLines);
   void WriteCardID();
   bool ServerSave(const Variant& aUpload, const Variant& aStateLog, const Variant& aStock);
   bool CloudSave(TClientDataSet* aUpload, TClientDataSet* aStateLog, TClientDataSet* aStock);

@@ -284,13 +284,14 @@ bool TClientEditor::ReadMemberCard() {
   if (ShopParameter.IsUseCardManger != 0) serial = reader.ShowCardSNR();
   if (mode == 1 || mode == 3) {
     QStringList lines;
-    bool toWrite = false;
+    bool toWrite = false, fromNumber = false;
     QString message;
-    if (!ReadMemberCardContent(reader, lines, toWrite, message)) {
+    if (!ReadMemberCardContent(reader, lines, toWrite, message, &fromNumber)) {
       AppInfo(message == u"会员不存在,请检查!" ? message : QStringLiteral(u"读卡错误,请检查!"));
       if (ShowReaderWindow) ShowReaderWindow(reader);
       return true;
     }
+    if (fromNumber && !ConfirmNumberCardBalance(lines)) return true;
     if (lines.size() != 19) {
       AppInfo(QStringLiteral(u"卡内数据格式错误,请检查!"));
       return true;

@@ -187,6 +187,34 @@ TEST_F(ClientEditorTest, StopDuringAnEditRefusesTheEditAndAStateChangeLogsOnce) 
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENTSTATECHANGELOG")), Q("1"));
 }
 
+// Two workstations edit one member: the later save is refused with the
+// server's record-changed text and keeps its edits; after a reload it saves
+// without losing the first one's change.
+TEST_F(ClientEditorTest, TwoWorkstationsEditOneMemberTheSecondIsRefusedNothingLost) {
+  AddMember(Q("MT001"), Q("张三"));
+  TClientEditor first, second;
+  first.SetID(Q("MT001"));
+  second.SetID(Q("MT001"));
+  Type(first, "F_REMARK", Q("第一台"));
+  Type(second, "F_ADDRESS", Q("第二台地址"));
+  ASSERT_TRUE(first.SaveClient());
+  {
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    EXPECT_FALSE(second.SaveClient());
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_TRUE(answers.Texts()[0].contains(QString::fromUtf16(RecordChangedText)));
+  }
+  EXPECT_EQ(second.Client().FieldByName(Q("F_ADDRESS"))->AsString(), Q("第二台地址"));
+  EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("第一台"));
+  EXPECT_EQ(One(Q("SELECT F_ADDRESS FROM T_CLIENT WHERE F_ID = 'MT001'")), QString());
+  second.SetID(Q("MT001"));
+  Type(second, "F_ADDRESS", Q("第二台地址"));
+  ASSERT_TRUE(second.SaveClient());
+  EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("第一台"));
+  EXPECT_EQ(One(Q("SELECT F_ADDRESS FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("第二台地址"));
+}
+
 TEST_F(ClientEditorTest, StoredValueCardMemberFromNewToEditedAndReadBack) {
   SystemParameter.IsMoneySaveCard = 1;
   ShopParameter.IsCompelVerificationClinetCanMoney = true;
@@ -333,6 +361,48 @@ TEST_F(ClientEditorTest, CardReadLoadsTheMemberAndTheBalanceAnswerDecides) {
   answers.Answer(ID::YES);  // "该卡内已有会员数据，要覆盖吗？"
   ASSERT_TRUE(editor.SaveClient());
   EXPECT_EQ(One(Q("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'MT077'")), Q("正常"));
+}
+
+// A card that holds only its number (IsSaveDataToICCard 2): its content comes
+// from the member record, and the operator confirms the system's balance;
+// "no" takes nothing.
+TEST_F(ClientEditorTest, NumberOnlyCardAsksForTheSystemBalance) {
+  SystemParameter.IsMoneySaveCard = 1;
+  SystemParameter.IsSaveDataToICCard = 2;
+  AddMember(Q("MT001"), Q("张三"), Q("正常"), Q("100"));
+  PutCard();
+  {
+    TICardReader r;
+    ASSERT_TRUE(r.WriteEncryptAsciiData(Q("MT001"), QString()));
+    ASSERT_TRUE(r.WriteAsciiData(Q("MT001")));
+  }
+  const QString question = Q("此卡号[MT001]在电脑中保存的余额为[100]元,请在原系统核对卡上保存的余额是否相符?\r"
+                             "相符请按[是]继续,不相符则按[否]换卡后再操作");
+  for (const int answer : {ID::NO, ID::YES}) {
+    SCOPED_TRACE(answer);
+    TDialogAnswerer answers;
+    answers.Answer(answer);
+    TClientEditor editor;
+    editor.SetID(QString());
+    editor.SyncBalance = [](const QStringList&, TClientDataSet*) { return SyncCardBalance::SystemToCard; };
+    EXPECT_TRUE(editor.ReadMemberCard());
+    ASSERT_EQ(answers.Texts(), QStringList{question});
+    EXPECT_EQ(answers.Last().caption, Q("岚舟软件提示"));
+    EXPECT_EQ(editor.ID(), answer == ID::YES ? Q("MT001") : QString());
+  }
+  // A renamed member's save reads the card the same way: "yes" writes it the
+  // full content.
+  TClientEditor edit;
+  edit.SetID(Q("MT001"));
+  Type(edit, "F_NAME", Q("张三丰"));
+  TDialogAnswerer answers;
+  answers.Answer(ID::YES);
+  ASSERT_TRUE(edit.SaveClient());
+  EXPECT_EQ(answers.Texts(), QStringList{question});
+  const QStringList lines = CardLines();
+  ASSERT_EQ(lines.size(), 19);
+  EXPECT_EQ(lines[1], Q("张三丰"));
+  EXPECT_EQ(lines[6], Q("100"));
 }
 
 }  // namespace

@@ -462,6 +462,19 @@ TEST_F(MemberPlanTest, CloudModeLoadsAndSavesThroughTheCloudService) {
   EXPECT_EQ(form.View().FieldByName(Q("F_MOVETEL"))->DisplayText(), Q("*********"));
   EXPECT_EQ(form.View().FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency(), Currency::parse(Q("12.5")));
   EXPECT_EQ(form.lblTotalPage->text(), Q("共 1 页"));
+  // Its timed items come from the cloud too, in the server list's columns.
+  cloud.Put(Q("memberByTime"), QJsonObject{{"clientId", "MT901"}, {"memberid", "MT901"}, {"goodsid", "S7"},
+                                            {"goodsname", "云疗程"}, {"amount", 4}});
+  form.SetFindValue(QString());
+  TClientDataSet& timed = form.TimedItems();
+  ASSERT_EQ(timed.RecordCount(), 1);
+  EXPECT_EQ(timed.FieldByName(Q("F_MEMBERID"))->AsString(), Q("MT901"));
+  EXPECT_EQ(timed.FieldByName(Q("F_GOODSNAME"))->AsString(), Q("云疗程"));
+  EXPECT_EQ(timed.FieldByName(Q("F_AMOUNT"))->AsInteger(), 4);
+  bool asked = false;
+  for (const TWebPeer::Request& r : cloud.Peer().Requests())
+    asked = asked || r.path.find("client/getByTime") != std::string::npos;
+  EXPECT_TRUE(asked);
   ResetQuornaToken();
 }
 

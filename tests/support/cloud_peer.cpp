@@ -147,7 +147,8 @@ bool TCloudPeer::Serve(const TWebPeer::Request& req, TWebPeer::Answer& a) {
                      {"number", QString::fromStdString(req.Param("page")).toInt()}, {"size", rows.size()},
                      {"sort", "id"}, {"numberOfElements", rows.size()}, {"first", true}});
     }
-    if (is("client/(get|getByTime)")) return array(t["members"]);
+    if (is("client/get")) return array(t["members"]);
+    if (is("client/getByTime")) return array(t["memberByTime"]);
     if (is("client/getCardChange")) return array(t["cardChanges"]);
     if (is("client/(getMemberAmply|getTotalData)")) return object({{"count", t["members"].size()}});
     if (is("client/internalCardId/(.+)")) return object({{"exists", !Where(t["members"], "internalCardId", m.captured(1)).isEmpty()}});

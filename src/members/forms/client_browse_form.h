@@ -52,6 +52,7 @@ class TClientBrowseForm : public TBaseForm {
   QString SelectionText() const;
 
   TClientDataSet& View() { return *cdsVClient; }
+  TClientDataSet& TimedItems() { return *cdsVMemberByTime; }
   int MaxPage() const { return FMaxPage; }
 
   QTableView* grdMember;

@@ -24,6 +24,7 @@
 #include "online/json_converter.h"
 #include "online/quorna_client.h"
 #include "platform/client_data_set.h"
+#include "proxies/members/client_rule_client.h"
 #include "platform/field.h"
 #include "reportengine/report.h"
 #include "reportengine/report_designer_form.h"
@@ -141,6 +142,12 @@ void TClientBrowseForm::LoadMembersOnline(const QString& aSearch) {
   lblAllMoney->setText(total("allMoney"));
   lblStopCount->setText(total("stopCount"));
   lblStopMoney->setText(total("stopMoney"));
+  // The shops' timed items, in the columns of the server's list.
+  const TJsonResult timed = cloud.GetByTime(ClientsQuery::BuildQuery(shops, 1, 0, false, false));
+  cdsVMemberByTime->Close();
+  cdsVMemberByTime->SetData(TClientRuleClient().GetVMemberByTimeByID(QString()));
+  cdsVMemberByTime->EmptyDataSet();
+  LoadDataSetFromJSONArray(cdsVMemberByTime.get(), timed ? &*timed : nullptr);
   FModel->SetDataSet(nullptr);
   MemberBrowse::CreateOnlineView(*cdsVClient);
   const QString search = aSearch.trimmed();
