@@ -43,26 +43,6 @@ namespace {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
-// The shops' custom item types are the goods subsystem's read; the bench
-// answers none.
-class TNoCustomTypes : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  Variant GetAllGoodsCustomTypeInfos(const QString&) {
-    TClientDataSet ds;
-    for (const char* f : {"F_GOODSCUSTOMTYPENAME", "F_GOODSCUSTOMTYPEREMARK", "F_GOODSCUSTOMTYPESHOPID", "F_GOODSCUSTOMTYPEGOODSID"})
-      ds.FieldDefs().Add(QString::fromLatin1(f), ftString, 50);
-    ds.CreateDataSet();
-    return ds.Data();
-  }
-};
-
-void BenchRules(TRuleRegistry& r) {
-  r.SetReplacing(true);
-  r.Class<TNoCustomTypes>(QStringLiteral("TGoodsRule"))
-      .Method(u"GetAllGoodsCustomTypeInfos", &TNoCustomTypes::GetAllGoodsCustomTypeInfos, {u"aShopID"});
-}
-
 // The year: 2025-01-01 to 2025-12-31.
 const TDateTime FirstDay = TDateTime::EncodeDate(2025, 1, 1);
 const char* const DayStart = "2025-06-16 10:00:00";
@@ -101,7 +81,7 @@ void MakeCache(const QString& aFile) {
 }
 
 struct TShop {
-  TShop() : file((MakeCache(CacheFile()), CacheFile())), server(BenchRules, 8, [this](TAppServerSettings& s) { s.database.file = file; }) {
+  TShop() : file((MakeCache(CacheFile()), CacheFile())), server(nullptr, 8, [this](TAppServerSettings& s) { s.database.file = file; }) {
     SetWexoAppPath(server.Folder());
     // The templates as the build copies them, <build>/bin/Report, from <build>/bench.
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QCoreApplication::applicationDirPath() +

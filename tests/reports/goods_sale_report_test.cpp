@@ -30,29 +30,13 @@
 
 namespace {
 
-class TGoodsCustomTypeFake : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  Variant GetAllGoodsCustomTypeInfos(const QString&) {
-    TClientDataSet ds;
-    for (const char* f : {"F_GOODSCUSTOMTYPENAME", "F_GOODSCUSTOMTYPEREMARK", "F_GOODSCUSTOMTYPESHOPID", "F_GOODSCUSTOMTYPEGOODSID"})
-      ds.FieldDefs().Add(QString::fromLatin1(f), ftString, 50);
-    ds.CreateDataSet();
-    ds.AppendRecord({Variant(QStringLiteral("饮品")), Variant(QString()), Variant(QStringLiteral("001")), Variant(QStringLiteral("G1"))});
-    return ds.Data();
-  }
-};
-
 class GoodsSaleReport : public ReportServerTest {
  protected:
   static void SetUpTestSuite() {
-    ExtraRules = [](TRuleRegistry& r) {
-      r.SetReplacing(true);
-      r.Class<TGoodsCustomTypeFake>(QStringLiteral("TGoodsRule"))
-          .Method(u"GetAllGoodsCustomTypeInfos", &TGoodsCustomTypeFake::GetAllGoodsCustomTypeInfos, {u"aShopID"});
-    };
     ReportServerTest::SetUpTestSuite();
-    ExtraRules = nullptr;
+    // The custom category "饮品" holds G1.
+    Sql("INSERT INTO T_GOODSCUSTOMTYPE (F_ID, F_NAME, F_SHOPID, F_REMARK) VALUES ('001-C1', '饮品', '001', '')");
+    Sql("INSERT INTO T_GOODSCUSTOMTYPEDETAIL (F_ID, F_CUSTOMTYPEID, F_GOODSID) VALUES ('001-CD1', '001-C1', 'G1')");
     // Costs and types; one more line entered on 05-02 on a bill still open.
     Sql("UPDATE T_CONSUME SET F_COST = 30 WHERE F_GOODSID = 'S1'");
     Sql("UPDATE T_CONSUME SET F_COST = 5 WHERE F_GOODSID = 'G1'");
