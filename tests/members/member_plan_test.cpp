@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "devices/device_services.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "online/quorna_auth.h"
@@ -274,7 +275,7 @@ TEST_F(MemberPlanTest, PlanPageTheWindowAndItsPrint) {
     form.bbtnCaseHistoryPhoto->click();
     EXPECT_EQ(answers.Texts(), QStringList({Q("该功能暂未开放!"), Q("该功能暂未开放!")}));
     // A filled webcam gives the photo its file under card number and name.
-    ModuleRegistry().Refill<TMemberWebcam>().TakePhoto = [](QWidget*, const QString& aFile) {
+    ModuleRegistry().Refill<TWebcamPhotoService>().TakePhoto = [](QWidget*, const QString& aFile) {
       QImage image(40, 50, QImage::Format_RGB32);
       image.fill(Qt::blue);
       return image.save(aFile, "JPG");

@@ -11,13 +11,6 @@
 #include "foundation/base_form.h"
 #include "foundation/service_slot.h"
 
-// A webcam snapshot written to aPhotoFile (the devices' video window); true
-// when the operator took one and the file exists.
-struct TMemberWebcam {
-  std::function<bool(QWidget* aOwner, const QString& aPhotoFile)> TakePhoto;
-};
-WEXO_LATER_SERVICE_SLOT(TMemberWebcam, "devices");
-
 // The fingerprint window of a member, shown when it holds no fingerprint
 // yet (after a new member's save).
 struct TMemberFingerPrintEnrol {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "cards/icard_reader.h"
+#include "devices/device_services.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -216,7 +217,7 @@ void TClientEdiTForm::TakePhoto() {
     dbeName->setFocus();
     return;
   }
-  auto* webcam = ServiceOrNotice<TMemberWebcam>();
+  auto* webcam = ServiceOrNotice<TWebcamPhotoService>();
   if (!webcam || !webcam->TakePhoto) return;
   const QString folder = SystemParameter.LocalPhotoPath.isEmpty() ? WexoAppFile(QStringLiteral("Photo"))
                                                                   : SystemParameter.LocalPhotoPath;

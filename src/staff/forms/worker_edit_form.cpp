@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "checkout/checkout_messages.h"
+#include "devices/device_services.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -627,7 +628,7 @@ void TWorkerEdiTForm::ImportPhoto(const QString& aFile) {
 void TWorkerEdiTForm::TakePhoto() {
   const QString target = PhotoTarget();
   if (target.isEmpty()) return;
-  const TWorkerWebcamService* camera = ServiceOrNotice<TWorkerWebcamService>();
+  const TWebcamPhotoService* camera = ServiceOrNotice<TWebcamPhotoService>();
   if (!camera || !camera->TakePhoto) return;
   if (camera->TakePhoto(this, target) && QFileInfo::exists(target)) {
     ShowPhoto(target);

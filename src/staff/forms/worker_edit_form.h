@@ -24,13 +24,6 @@ class QTableView;
 class QWidget;
 class TDataSetModel;
 
-// The webcam window: takes a photo into aPhotoPath, true when it closed
-// with OK.
-struct TWorkerWebcamService {
-  std::function<bool(QWidget* aOwner, const QString& aPhotoPath)> TakePhoto;
-};
-WEXO_LATER_SERVICE_SLOT(TWorkerWebcamService, "devices");
-
 // One sample WeChat message of every kind to a worker, by cloud user id or
 // by open id.
 struct TWorkerPushTestService {
