@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -184,8 +185,13 @@ bool THandBrandEditForm::SaveTag() {
       return;
     }
     saved = true;
-    ShowPanelHint(pnlAWoke, Qt::red, 1000);
-    if (!FRecord.IsNew()) return accept();
+    if (!FRecord.IsNew()) {
+      ShowPanelHint(pnlAWoke, Qt::red, 1000);
+      return accept();
+    }
+    // The next tag is typed while the hint still shows.
+    pnlAWoke->show();
+    QTimer::singleShot(1000, pnlAWoke, &QWidget::hide);
     const QString number = FTag->FieldByName(QStringLiteral("F_SHOWID"))->AsString();
     const QString next = FRecord.StartNext(chkContinuous->isChecked(), chkSkipFour->isChecked(), text);
     if (!text.isEmpty()) AppMessageBox(text, AppCaption, MB::ICONINFORMATION);
