@@ -1184,12 +1184,14 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
                         "'SMSMonthFeeLimitMoney') AND F_SHOPID = ?"),
          {ShopID});
   tx.Commit();
-  // Three months of checked-out bills, recharges and attendance up to
-  // yesterday, for the reports.
+  // Three months of checked-out bills, recharges and attendance up to the
+  // business day before the current one, for the reports. A day's last
+  // bills close by 02:30 of the next morning, so before 03:00 the day
+  // before yesterday is the last one, and no bill lies ahead of the clock.
   TDemoHistoryOptions history;
   history.shopId = ShopID;
   history.days = 90;
-  history.firstDay = TDateTime(std::floor(now.value()) - history.days);
+  history.firstDay = TDateTime(std::floor(now.IncHour(-3).value()) - history.days);
   GenerateDemoHistory(db, history);
   {
     TWriteTransaction members(db);
