@@ -77,6 +77,7 @@ TEST_F(MemberBrowseTest, PagesTotalsAStepDuringALoadAndTheShownTexts) {
   for (int i = 1; i <= 7; ++i)
     AddMember(Q("MT%1").arg(i, 3, 10, QChar(u'0')), Q("会员%1").arg(i), i == 2 ? Q("停用") : Q("正常"),
               QString::number(i * 100));
+  Sql(Q("UPDATE T_CLIENT SET F_INTEGRAL = 10 WHERE F_ID LIKE 'MT%'"));
   ShopParameter.PageTypeTopCount = 3;
   ShopParameter.BusinessPercentage = 50;
   TClientBrowseForm form;
@@ -90,6 +91,8 @@ TEST_F(MemberBrowseTest, PagesTotalsAStepDuringALoadAndTheShownTexts) {
   EXPECT_EQ(form.lblAllCount->text(), Q("7"));
   EXPECT_EQ(form.lblAllMoney->text().toDouble(), 2800);
   EXPECT_EQ(form.lblStopMoney->text().toDouble(), 200);
+  EXPECT_EQ(form.lblAllIntegral->text().toDouble(), 70);
+  EXPECT_EQ(form.lblStopIntegral->text().toDouble(), 10);
   QTest::qWait(50);
   EXPECT_FALSE(SaveScreenshot(&form, Q("client_browse")).isEmpty());
 

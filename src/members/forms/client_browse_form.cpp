@@ -97,14 +97,20 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   lblAllMoney = ListLabel(this, "lblAllMoney");
   lblStopCount = ListLabel(this, "lblStopCount");
   lblStopMoney = ListLabel(this, "lblStopMoney");
+  lblAllIntegral = ListLabel(this, "lblAllIntegral");
+  lblStopIntegral = ListLabel(this, "lblStopIntegral");
   totals->addWidget(new QLabel(QStringLiteral(u"会员总数:"), this));
   totals->addWidget(lblAllCount);
   totals->addWidget(new QLabel(QStringLiteral(u"总余额:"), this));
   totals->addWidget(lblAllMoney);
+  totals->addWidget(new QLabel(QStringLiteral(u"总积分:"), this));
+  totals->addWidget(lblAllIntegral);
   totals->addWidget(new QLabel(QStringLiteral(u"停用数:"), this));
   totals->addWidget(lblStopCount);
   totals->addWidget(new QLabel(QStringLiteral(u"停用余额:"), this));
   totals->addWidget(lblStopMoney);
+  totals->addWidget(new QLabel(QStringLiteral(u"停用积分:"), this));
+  totals->addWidget(lblStopIntegral);
   totals->addStretch();
   btnPrevious = ListButton(this, "btnPrevious", QStringLiteral(u"上一页"));
   edtPage = new QLineEdit(QStringLiteral("1"), this);
@@ -385,10 +391,11 @@ void TClientBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int 
       grdMember->resizeColumnsToContents();
     } else if (aMsgID == MemberBrowse::MsgTotals) {
       const bool totals = !aData.isNull();
-      for (QWidget* w : std::initializer_list<QWidget*>{lblAllCount, lblAllMoney, lblStopCount, lblStopMoney, btnNext,
-                                                        btnPrevious, edtPage, lblTotalPage, chkShowAllClient})
-        w->setVisible(totals && (!chkShowAllClient->isChecked() || w == lblAllCount || w == lblAllMoney ||
-                                 w == lblStopCount || w == lblStopMoney || w == chkShowAllClient));
+      const std::initializer_list<QWidget*> figures{lblAllCount, lblAllMoney, lblAllIntegral,
+                                                    lblStopCount, lblStopMoney, lblStopIntegral};
+      for (QWidget* w : figures) w->setVisible(totals);
+      for (QWidget* w : std::initializer_list<QWidget*>{btnNext, btnPrevious, edtPage, lblTotalPage, chkShowAllClient})
+        w->setVisible(totals && (!chkShowAllClient->isChecked() || w == chkShowAllClient));
       if (!totals) return;
       cdsTotalData->SetDataPacket(aData.toByteArray());
       const auto text = [this](const char* f) { return cdsTotalData->FieldByName(QLatin1String(f))->AsString(); };
@@ -396,6 +403,8 @@ void TClientBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int 
       lblAllMoney->setText(text("F_AllMoney"));
       lblStopCount->setText(text("F_StopCount"));
       lblStopMoney->setText(text("F_StopMoney"));
+      lblAllIntegral->setText(text("F_AllIntegral"));
+      lblStopIntegral->setText(text("F_StopIntegral"));
       FMaxPage = MemberBrowse::Pages(cdsTotalData->FieldByName(QStringLiteral("F_AllCount"))->AsInteger(),
                                      cdsTotalData->FieldByName(QStringLiteral("F_StopCount"))->AsInteger(), FTopCount,
                                      cbStopCard->isChecked());

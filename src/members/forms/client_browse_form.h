@@ -58,7 +58,7 @@ class TClientBrowseForm : public TBaseForm {
   QTableView* grdMember;
   QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnSupplement, *bbtnSMS, *bbtnPassword, *bbtnPrint, *bbtnRefresh, *bbtnReturn, *btnPrevious, *btnNext;
   QLineEdit* edtPage;
-  QLabel *lblTotalPage, *lblAllCount, *lblAllMoney, *lblStopCount, *lblStopMoney;
+  QLabel *lblTotalPage, *lblAllCount, *lblAllMoney, *lblStopCount, *lblStopMoney, *lblAllIntegral, *lblStopIntegral;
   QCheckBox *chkShowAllClient, *cbStopCard, *cbIsShowMonthFee;
   QMenu* pmClient;
   TSearchFrame* SearchFrame1;

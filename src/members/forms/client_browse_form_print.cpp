@@ -142,6 +142,8 @@ void TClientBrowseForm::LoadMembersOnline(const QString& aSearch) {
   lblAllMoney->setText(total("allMoney"));
   lblStopCount->setText(total("stopCount"));
   lblStopMoney->setText(total("stopMoney"));
+  lblAllIntegral->setText(total("allIntegral"));
+  lblStopIntegral->setText(total("stopIntegral"));
   // The shops' timed items, in the columns of the server's list.
   const TJsonResult timed = cloud.GetByTime(ClientsQuery::BuildQuery(shops, 1, 0, false, false));
   cdsVMemberByTime->Close();
