@@ -18,6 +18,7 @@
 #include "appserver/rules/rotation/worker_states.h"
 #include "appserver/rules/server_now.h"
 #include "platform/computer_identity.h"
+#include "platform/finger_cipher.h"
 #include "platform/ini_file.h"
 #include "platform/zarn_des.h"
 
@@ -785,7 +786,7 @@ void AddMembers(TDemoWriter& w, TDateTime now) {
                        {"F_SHOPID", ShopID}, {"F_STATE", QStringLiteral(u"正常")}, {"F_STARTDATE", w.Time(now)}});
   // Two members with a card password (kept through the settings cipher), a
   // mobile for SMS notices and an enrolled fingerprint (the simulated
-  // reader's templates "DEMO-M001", "DEMO-M002").
+  // reader's templates "DEMO-M001", "DEMO-M002", stored enciphered).
   const struct {
     const char* id;
     const char* password;
@@ -797,7 +798,7 @@ void AddMembers(TDemoWriter& w, TDateTime now) {
     w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_PASSWORD = ?, F_MOVETEL = ?, F_ISSMSAWOKE = 1 WHERE F_ID = ?"),
            {ZarnEncryText(QString::fromLatin1(m.password), ServerCipherKey()), QString::fromLatin1(m.mobile), id});
     w.Row("T_CLIENTFINGERPLATE", {{"F_ID", QStringLiteral("C%1").arg(++print)}, {"F_CLIENTID", id},
-                                  {"F_FINGER", QStringLiteral(u"右手食指")}, {"F_FINGERPRINT", QStringLiteral("DEMO-") + id},
+                                  {"F_FINGER", QStringLiteral(u"右手食指")}, {"F_FINGERPRINT", TFingerHasher().Encrypt(QStringLiteral("DEMO-") + id)},
                                   {"F_ADDTIME", w.Time(now)}});
   }
 }
@@ -939,15 +940,15 @@ void AddOperators(TDemoWriter& w, const TDemoPasswords& passwords) {
   AddOperator(w, "D07", QStringLiteral("离职收银"), cashierHash, cashier, QString(), UsefulStopped, QString(), ShopID);
   // The approver's fingerprint, and a floor manager (staff) who approves by
   // card "M0001" or fingerprint: the demo's simulated readers give these
-  // templates.
+  // templates (stored enciphered, as an enrolment stores them).
   w.Row("T_FINGERPLATE", {{"F_ID", QStringLiteral("D01")}, {"F_TYPE", QStringLiteral("用户授权")},
                           {"F_IDENTITYID", QStringLiteral("值班经理")}, {"F_FINGER", QStringLiteral("右手食指")},
-                          {"F_FINGERPRINT", QStringLiteral("DEMO-APPROVER")}, {"F_SHOPID", ShopID}});
+                          {"F_FINGERPRINT", TFingerHasher().Encrypt(QStringLiteral("DEMO-APPROVER"))}, {"F_SHOPID", ShopID}});
   w.Exec(QStringLiteral("UPDATE T_WORKER SET F_CARDID = 'M0001', F_POPEDOMVALUE = '66666666' WHERE F_ARCHIVESID = ?"),
          {QStringLiteral("001-DA07")});
   w.Row("T_FINGERPLATE", {{"F_ID", QStringLiteral("D02")}, {"F_TYPE", QStringLiteral("管理授权")},
                           {"F_IDENTITYID", QStringLiteral("001-DA07")}, {"F_FINGER", QStringLiteral("右手食指")},
-                          {"F_FINGERPRINT", QStringLiteral("DEMO-MANAGER")}, {"F_SHOPID", ShopID}});
+                          {"F_FINGERPRINT", TFingerHasher().Encrypt(QStringLiteral("DEMO-MANAGER"))}, {"F_SHOPID", ShopID}});
 }
 
 // The devices' trail: two calls of the day (a member's and a stranger's)

@@ -186,7 +186,7 @@ void TAccreditWorkerForm::OnCaptured(const TFingerComparer& aFinger) {
     rows.CloneCursor(prints, true);
     for (rows.First(); !rows.Eof() && identity.isEmpty(); rows.Next())
       if (rows.FieldByName(QStringLiteral("F_TYPE"))->AsString() == StaffAccreditType &&
-          aFinger.Matches(rows.FieldByName(QStringLiteral("F_FINGERPRINT"))->AsString()))
+          aFinger.CompareTo(rows.FieldByName(QStringLiteral("F_FINGERPRINT"))->AsString()))
         identity = rows.FieldByName(QStringLiteral("F_IDENTITYID"))->AsString();
   }
   if (identity.isEmpty()) {

@@ -65,7 +65,7 @@ QString StaffOfFinger(const TFingerComparer& aFinger) {
   rows.CloneCursor(prints, true);
   for (rows.First(); !rows.Eof(); rows.Next())
     if (rows.FieldByName(QStringLiteral("F_TYPE"))->AsString() == StaffFingerType &&
-        aFinger.Matches(rows.FieldByName(QStringLiteral("F_FINGERPRINT"))->AsString()))
+        aFinger.CompareTo(rows.FieldByName(QStringLiteral("F_FINGERPRINT"))->AsString()))
       return rows.FieldByName(QStringLiteral("F_IDENTITYID"))->AsString();
   return QString();
 }
@@ -204,7 +204,7 @@ void TClientFingerVerifyForm::Captured(const TFingerComparer& aFinger) {
   bool matched = false;
   if (FFingerCount > 0 && cdsFingerPrints->Active())
     for (cdsFingerPrints->First(); !cdsFingerPrints->Eof() && !matched; cdsFingerPrints->Next())
-      matched = aFinger.Matches(MemberText(cdsFingerPrints.get(), "F_FINGERPRINT"));
+      matched = aFinger.CompareTo(MemberText(cdsFingerPrints.get(), "F_FINGERPRINT"));
   if (!matched) {
     SetFingerState(QStringLiteral("failed"));
     return;

@@ -58,7 +58,7 @@ QString MatchFinger(TClientDataSet* aPrints, const QString& aType, const TFinger
   rows.CloneCursor(aPrints, true);
   for (rows.First(); !rows.Eof(); rows.Next()) {
     if (rows.FieldByName(QStringLiteral("F_TYPE"))->AsString() != aType) continue;
-    if (aFinger.Matches(rows.FieldByName(QStringLiteral("F_FINGERPRINT"))->AsString()))
+    if (aFinger.CompareTo(rows.FieldByName(QStringLiteral("F_FINGERPRINT"))->AsString()))
       return rows.FieldByName(QStringLiteral("F_IDENTITYID"))->AsString();
   }
   return QString();

@@ -10,6 +10,7 @@
 
 #include "admin/temp_login_form.h"
 #include "devices/dp_finger_print_reader.h"
+#include "devices/finger_hasher.h"
 #include "devices/keyboard_wedge_reader.h"
 #include "proxies/members/popedom_client.h"
 #include "tests/admin/admin_fixture.h"
@@ -33,8 +34,8 @@ class ManagerAccreditTest : public TAdminTest {
                {V("08"), V("黄丽"), V("M0002"), V("001-DA08"), V("66660000")}});
     FillTable(BaseDSSM->cdsFingerPrintsWorker,
               {{"F_IDENTITYID", ftString, 50}, {"F_TYPE", ftString, 20}, {"F_FINGERPRINT", ftString, 0}},
-              {{V("001-DA07"), V("管理授权"), V("FP-07")}, {V("001-DA08"), V("管理授权"), V("FP-08")},
-               {V("001-DA99"), V("管理授权"), V("FP-99")}});
+              {{V("001-DA07"), V("管理授权"), Variant(FingerHasher().Encrypt(QStringLiteral("FP-07")))}, {V("001-DA08"), V("管理授权"), Variant(FingerHasher().Encrypt(QStringLiteral("FP-08")))},
+               {V("001-DA99"), V("管理授权"), Variant(FingerHasher().Encrypt(QStringLiteral("FP-99")))}});
   }
   void TearDown() override {
     TKeyboardWedgeWatch::SetTickClock({});

@@ -16,6 +16,7 @@
 #include "admin/member_checks.h"
 #include "admin/temp_login_form.h"
 #include "devices/dp_finger_print_reader.h"
+#include "devices/finger_hasher.h"
 #include "foundation/app_path.h"
 #include "foundation/wexo_system.h"
 #include "platform/client_data_set.h"
@@ -40,12 +41,14 @@ class MemberChecksTest : public TAdminTest {
     Member("M001", "张三", "ZS", "13900000001", "0571-1", Cipher(QStringLiteral("111")), 1);
     Member("M002", "张四", "ZS", "13900000002", "", Cipher(QStringLiteral("222")), 0);
     Member("M003", "李五", "LW", "13900000003", "", QString(), 0);
+    const auto print = [](const char* t) { return FingerHasher().Encrypt(QString::fromLatin1(t)); };
     Sql(QStringLiteral(u"INSERT INTO T_CLIENTFINGERPLATE (F_ID, F_CLIENTID, F_FINGER, F_FINGERPRINT) VALUES "
-                       u"('1', 'M001', '右手食指', 'FP-M1'), ('2', 'M001', '左手拇指', 'FP-STAFF'), "
-                       u"('3', 'M003', '右手食指', 'FP-M3')"));
+                       u"('1', 'M001', '右手食指', '%1'), ('2', 'M001', '左手拇指', '%2'), "
+                       u"('3', 'M003', '右手食指', '%3')")
+            .arg(print("FP-M1"), print("FP-STAFF"), print("FP-M3")));
     FillTable(BaseDSSM->cdsFingerPrintsWorker,
               {{"F_IDENTITYID", ftString, 50}, {"F_TYPE", ftString, 20}, {"F_FINGERPRINT", ftString, 0}},
-              {{Variant(QStringLiteral("001-DA07")), Variant(QStringLiteral(u"管理授权")), Variant(QStringLiteral("FP-STAFF"))}});
+              {{Variant(QStringLiteral("001-DA07")), Variant(QStringLiteral(u"管理授权")), Variant(print("FP-STAFF"))}});
     TAppInfo().WriteFlag(TAppInfoKey::IsUpdatePass, true);
     QFile::remove(WexoAppFile(QStringLiteral("sms.txt")));
     UserPopedom = Rights({});

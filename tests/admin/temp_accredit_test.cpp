@@ -10,6 +10,7 @@
 #include "admin/temp_accredit_log.h"
 #include "admin/temp_login_form.h"
 #include "devices/dp_finger_print_reader.h"
+#include "devices/finger_hasher.h"
 #include "devices/keyboard_wedge_reader.h"
 #include "proxies/members/user_rule_client.h"
 #include "proxies/staff/temp_accredit_rule_client.h"
@@ -146,12 +147,13 @@ TEST_F(TempAccreditTest, AGrantTakenAwayOnOneWorkstationRefusesTheNextApprovalOn
 
 TEST_F(TempAccreditTest, TheFingerprintWayNeedsAnEnrolledApprovalPrintAndNoPassword) {
   Sql(QStringLiteral("INSERT INTO T_FINGERPLATE (F_ID, F_TYPE, F_IDENTITYID, F_FINGERPRINT, F_SHOPID) VALUES "
-                     "('1', '用户授权', 'boss', 'FP-BOSS', '001'), ('2', '用户授权', 'ownonly', 'FP-OWN', '001')"));
+                     "('1', '用户授权', 'boss', '%1', '001'), ('2', '用户授权', 'ownonly', '%2', '001')")
+          .arg(FingerHasher().Encrypt(QStringLiteral("FP-BOSS")), FingerHasher().Encrypt(QStringLiteral("FP-OWN"))));
   FillTable(BaseDSSM->cdsFingerPrintsUser,
             {{"F_IDENTITYID", ftString, 50}, {"F_TYPE", ftString, 20}, {"F_FINGERPRINT", ftString, 0}},
-            {{Variant(QStringLiteral("boss")), Variant(QStringLiteral("用户授权")), Variant(QStringLiteral("FP-BOSS"))},
-             {Variant(QStringLiteral("ownonly")), Variant(QStringLiteral("用户授权")), Variant(QStringLiteral("FP-OWN"))},
-             {Variant(QStringLiteral("stopped")), Variant(QStringLiteral("用户授权")), Variant(QStringLiteral("FP-STOP"))}});
+            {{Variant(QStringLiteral("boss")), Variant(QStringLiteral("用户授权")), Variant(FingerHasher().Encrypt(QStringLiteral("FP-BOSS")))},
+             {Variant(QStringLiteral("ownonly")), Variant(QStringLiteral("用户授权")), Variant(FingerHasher().Encrypt(QStringLiteral("FP-OWN")))},
+             {Variant(QStringLiteral("stopped")), Variant(QStringLiteral("用户授权")), Variant(FingerHasher().Encrypt(QStringLiteral("FP-STOP")))}});
   ShopParameter.IsUseFingerPrints = true;
   TIniFile(WexoAppPath() + QStringLiteral("System.ini")).WriteString(QStringLiteral("FingerPrints"), QStringLiteral("Device"), QStringLiteral("0"));
   SimulatedFingerReader()->Attach();

@@ -19,6 +19,7 @@
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
 #include "devices/client_finger_verify_zk_form.h"
+#include "devices/dp_finger_print_enroll.h"
 #include "devices/dp_finger_print_reader.h"
 #include "devices/zk_finger_engine.h"
 #include "foundation/alert_window.h"
@@ -352,13 +353,28 @@ TEST_F(LoginFormTest, ReaderThatIsNotAttachedLeavesItsErrorInTheCaption) {
   EXPECT_EQ(form->result(), QDialog::Accepted);
 }
 
+// The stored template of a finger as the enrolment dialog gives it.
+Variant Enrolled(const char* aFeatures) {
+  TDPFingerPrintEnroll::WhenShown() = [aFeatures](TDPEnrollForm& form) {
+    form.Control()->Enroll(7, SimulatedTemplateBytes(QString::fromLatin1(aFeatures)));
+    form.accept();
+  };
+  TDPFingerPrintEnroll enroll(nullptr);
+  const bool ok = enroll.Execute(true);
+  TDPFingerPrintEnroll::WhenShown() = {};
+  EXPECT_TRUE(ok);
+  return Variant(enroll.FingerPrints()[size_t(TFinger::RightIndexFinger)]);
+}
+
 TEST_F(LoginFormTest, FingerprintLoginThroughTheReader) {
   SetDevice(0);
   SimulatedFingerReader()->Attach();
-  Templates({{T(u"wang"), T(u"用户授权"), T(u"TW")},
-             {T(u"boss"), T(u"管理授权"), T(u"TL")},
-             {T(u"ghost"), T(u"用户授权"), T(u"TG")},
-             {T(u"li"), T(u"用户授权"), T(u"TL")}});
+  // Stored enciphered, as enrolled; a plain text of the finger is no match.
+  Templates({{T(u"wang"), T(u"用户授权"), Enrolled("TW")},
+             {T(u"boss"), T(u"管理授权"), Enrolled("TL")},
+             {T(u"ghost"), T(u"用户授权"), Enrolled("TG")},
+             {T(u"zhang"), T(u"用户授权"), T(u"TL")},
+             {T(u"li"), T(u"用户授权"), Enrolled("TL")}});
   auto form = Shown();
   EXPECT_EQ(form->windowTitle(), QStringLiteral(u"欢迎登录"));
 

@@ -331,7 +331,7 @@ void TLoginForm::FingerCaptured(const TFingerComparer& aFinger) {
     rows.CloneCursor(BaseDSSM->cdsFingerPrintsUser, true);
     for (rows.First(); !rows.Eof() && !matched; rows.Next()) {
       if (rows.FieldByName(QStringLiteral("F_TYPE"))->AsString() != FingerKindUser) continue;
-      if (!aFinger.Matches(rows.FieldByName(QStringLiteral("F_FINGERPRINT"))->AsString())) continue;
+      if (!aFinger.CompareTo(rows.FieldByName(QStringLiteral("F_FINGERPRINT"))->AsString())) continue;
       identity = rows.FieldByName(QStringLiteral("F_IDENTITYID"))->AsString();
       matched = true;
     }
