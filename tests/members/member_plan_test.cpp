@@ -285,6 +285,23 @@ TEST_F(MemberPlanTest, PlanPageTheWindowAndItsPrint) {
     EXPECT_TRUE(form.Editor().IsPhoto);
     EXPECT_TRUE(QFile::exists(pdfs.path() + Q("/MT001张三.jpg")));
   }
+  // Without a photo folder set, the photo goes to "Photo" beside the
+  // program, and the saved member shows it when opened again.
+  SystemParameter.LocalPhotoPath.clear();
+  {
+    TClientEdiTForm form;
+    form.SetCanChangeID(true);
+    form.SetID(Q("MT001"));
+    form.bbtnPhoto->click();
+    EXPECT_TRUE(QFile::exists(WexoAppFile(Q("Photo/MT001张三.jpg"))));
+    ASSERT_TRUE(form.SaveClient());
+  }
+  {
+    TClientEdiTForm form;
+    form.SetCanChangeID(true);
+    form.SetID(Q("MT001"));
+    EXPECT_FALSE(form.imgMember->pixmap().isNull());
+  }
   SetNoPrinterPdfFolder(QString());
   // The plan page needs the setting and right 93 or 94.
   SystemParameter.IsShowCaseHistory = false;

@@ -338,9 +338,13 @@ void TClientEdiTForm::ShowRecord() {
   imgMember->clear();
   const QString photo = c.FieldByName(QStringLiteral("F_PHOTOPATH"))->AsString();
   if (!photo.isEmpty()) {
-    QPixmap p(QDir(SystemParameter.LocalPhotoPath).filePath(photo));
+    QPixmap p(QDir(PhotoFolder()).filePath(photo));
     if (!p.isNull()) imgMember->setPixmap(p.scaled(imgMember->size(), Qt::KeepAspectRatio));
   }
+}
+
+QString TClientEdiTForm::PhotoFolder() {
+  return SystemParameter.LocalPhotoPath.isEmpty() ? WexoAppFile(QStringLiteral("Photo")) : SystemParameter.LocalPhotoPath;
 }
 
 QString TClientEdiTForm::CopyText() const {
@@ -414,8 +418,7 @@ void TClientEdiTForm::ImportPhoto() {
   const QString chosen = TMessageBoxHost::Current().OpenFileName(this, QStringLiteral(u"导入照片"), QString(),
                                                                  QStringLiteral(u"图片 (*.jpg *.jpeg *.png *.bmp)"));
   if (chosen.isEmpty()) return;
-  const QString folder = SystemParameter.LocalPhotoPath.isEmpty() ? WexoAppFile(QStringLiteral("Photo"))
-                                                                  : SystemParameter.LocalPhotoPath;
+  const QString folder = PhotoFolder();
   QDir().mkpath(folder);
   const QString target =
       QDir(folder).filePath(MemberFileName(dbeID->text().trimmed(), dbeName->text().trimmed(), QStringLiteral(".jpg")));

@@ -102,6 +102,9 @@ class TClientEdiTForm : public TBaseForm {
     bool masked;  // mobile, telephone, address: right 91 shows them
   };
   bool Masked() const;
+  // The folder of the members' photos: the setting, else "Photo" beside
+  // the program.
+  static QString PhotoFolder();
   void ImportPhoto();
   void TakePhoto();
   void ChangeCardID();

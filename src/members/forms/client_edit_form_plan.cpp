@@ -219,8 +219,7 @@ void TClientEdiTForm::TakePhoto() {
   }
   auto* webcam = ServiceOrNotice<TWebcamPhotoService>();
   if (!webcam || !webcam->TakePhoto) return;
-  const QString folder = SystemParameter.LocalPhotoPath.isEmpty() ? WexoAppFile(QStringLiteral("Photo"))
-                                                                  : SystemParameter.LocalPhotoPath;
+  const QString folder = PhotoFolder();
   QDir().mkpath(folder);
   const QString target =
       QDir(folder).filePath(MemberFileName(dbeID->text().trimmed(), dbeName->text().trimmed(), QStringLiteral(".jpg")));
