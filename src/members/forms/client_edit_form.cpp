@@ -343,6 +343,33 @@ void TClientEdiTForm::ShowRecord() {
   }
 }
 
+// A photo needs the card number and the name it is filed under.
+bool TClientEdiTForm::PhotoNamed() {
+  if (dbeID->text().trimmed().isEmpty()) {
+    AppInfo(QStringLiteral(u"请先输入编号！"));
+    dbeID->setFocus();
+    return false;
+  }
+  if (dbeName->text().trimmed().isEmpty()) {
+    AppInfo(QStringLiteral(u"请先输入姓名！"));
+    dbeName->setFocus();
+    return false;
+  }
+  return true;
+}
+
+QString TClientEdiTForm::PhotoTarget() const {
+  const QString folder = PhotoFolder();
+  QDir().mkpath(folder);
+  return QDir(folder).filePath(MemberFileName(dbeID->text().trimmed(), dbeName->text().trimmed(), QStringLiteral(".jpg")));
+}
+
+void TClientEdiTForm::ShowPhoto(const QString& aFile) {
+  QPixmap p(aFile);
+  imgMember->setPixmap(p.scaled(imgMember->size(), Qt::KeepAspectRatio));
+  imgMember->show();
+}
+
 QString TClientEdiTForm::PhotoFolder() {
   return SystemParameter.LocalPhotoPath.isEmpty() ? WexoAppFile(QStringLiteral("Photo")) : SystemParameter.LocalPhotoPath;
 }
@@ -405,30 +432,17 @@ bool TClientEdiTForm::SaveClient() {
 // "导入(&D)": the chosen picture copied into the photo folder under the card
 // number and name (one plain file name inside the folder).
 void TClientEdiTForm::ImportPhoto() {
-  if (dbeID->text().trimmed().isEmpty()) {
-    AppInfo(QStringLiteral(u"请先输入编号！"));
-    dbeID->setFocus();
-    return;
-  }
-  if (dbeName->text().trimmed().isEmpty()) {
-    AppInfo(QStringLiteral(u"请先输入姓名！"));
-    dbeName->setFocus();
-    return;
-  }
+  if (!PhotoNamed()) return;
   const QString chosen = TMessageBoxHost::Current().OpenFileName(this, QStringLiteral(u"导入照片"), QString(),
                                                                  QStringLiteral(u"图片 (*.jpg *.jpeg *.png *.bmp)"));
   if (chosen.isEmpty()) return;
-  const QString folder = PhotoFolder();
-  QDir().mkpath(folder);
-  const QString target =
-      QDir(folder).filePath(MemberFileName(dbeID->text().trimmed(), dbeName->text().trimmed(), QStringLiteral(".jpg")));
+  const QString target = PhotoTarget();
   QFile::remove(target);
   if (!QFile::copy(chosen, target)) {
     AppInfo(QStringLiteral(u"照片导入失败,请检查!"));
     return;
   }
-  QPixmap p(target);
-  imgMember->setPixmap(p.scaled(imgMember->size(), Qt::KeepAspectRatio));
+  ShowPhoto(target);
   FEditor->PhotoFile = target;
   FEditor->IsPhoto = true;
 }

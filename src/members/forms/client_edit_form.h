@@ -105,6 +105,11 @@ class TClientEdiTForm : public TBaseForm {
   // The folder of the members' photos: the setting, else "Photo" beside
   // the program.
   static QString PhotoFolder();
+  // The card number and name are filled, else says which is missing.
+  bool PhotoNamed();
+  // The photo file under card number and name; its folder is made.
+  QString PhotoTarget() const;
+  void ShowPhoto(const QString& aFile);
   void ImportPhoto();
   void TakePhoto();
   void ChangeCardID();

@@ -207,26 +207,12 @@ void TClientEdiTForm::TakePhoto() {
     ShowBalloonHintForControl(this, bbtnPhoto, QStringLiteral(u"线上会员模式下暂不支持拍照!"));
     return;
   }
-  if (dbeID->text().trimmed().isEmpty()) {
-    AppInfo(QStringLiteral(u"请先输入编号！"));
-    dbeID->setFocus();
-    return;
-  }
-  if (dbeName->text().trimmed().isEmpty()) {
-    AppInfo(QStringLiteral(u"请先输入姓名！"));
-    dbeName->setFocus();
-    return;
-  }
+  if (!PhotoNamed()) return;
   auto* webcam = ServiceOrNotice<TWebcamPhotoService>();
   if (!webcam || !webcam->TakePhoto) return;
-  const QString folder = PhotoFolder();
-  QDir().mkpath(folder);
-  const QString target =
-      QDir(folder).filePath(MemberFileName(dbeID->text().trimmed(), dbeName->text().trimmed(), QStringLiteral(".jpg")));
+  const QString target = PhotoTarget();
   if (!webcam->TakePhoto(this, target) || !QFile::exists(target)) return;
-  QPixmap p(target);
-  imgMember->setPixmap(p.scaled(imgMember->size(), Qt::KeepAspectRatio));
-  imgMember->show();
+  ShowPhoto(target);
   FEditor->PhotoFile = target;
   FEditor->IsPhoto = true;
 }
