@@ -58,21 +58,7 @@ int FreePort() {
 class TChildServer {
  public:
   TChildServer() : FPort(FreePort()) {
-    QFile ini(FDir.filePath(QStringLiteral("wexo-appserver.ini")));
-    ini.open(QIODevice::WriteOnly);
-    ini.write(QStringLiteral("[Server]\r\nAddress=127.0.0.1\r\nPort=%1\r\nLogLevel=warn\r\n"
-                             "[DataSnap]\r\nUserName=wexo\r\nPassword=kill-secret\r\n"
-                             "[Database]\r\nFile=wexo.db\r\n")
-                  .arg(FPort)
-                  .toUtf8());
-    ini.close();
-    SetWexoAppPath(FDir.path());
-    QFile link(FDir.filePath(QStringLiteral("dsDataBase.Connection")));
-    link.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    link.write(QStringLiteral("DriverUnit=Data.DBXDataSnap\nPort=%1\nConnectTimeout=5000\nCommunicationTimeout=60000\n")
-                   .arg(FPort)
-                   .toUtf8());
-    link.close();
+    WriteConfig();
     TIniFile system(FDir.filePath(QStringLiteral("System.ini")));
     system.WriteString(QStringLiteral("DataSnap"), QStringLiteral("UserName"), QStringLiteral("wexo"));
     system.WriteString(QStringLiteral("DataSnap"), QStringLiteral("Password"), QStringLiteral("kill-secret"));
@@ -88,13 +74,50 @@ class TChildServer {
     SetWexoAppPath(QString());
   }
 
+  // The program's settings and the workstation's link, both on FPort.
+  void WriteConfig() {
+    QFile ini(FDir.filePath(QStringLiteral("wexo-appserver.ini")));
+    ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    ini.write(QStringLiteral("[Server]\r\nAddress=127.0.0.1\r\nPort=%1\r\nLogLevel=warn\r\n"
+                             "[DataSnap]\r\nUserName=wexo\r\nPassword=kill-secret\r\n"
+                             "[Database]\r\nFile=wexo.db\r\n")
+                  .arg(FPort)
+                  .toUtf8());
+    ini.close();
+    SetWexoAppPath(FDir.path());
+    QFile link(FDir.filePath(QStringLiteral("dsDataBase.Connection")));
+    link.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    link.write(QStringLiteral("DriverUnit=Data.DBXDataSnap\nPort=%1\nConnectTimeout=5000\nCommunicationTimeout=60000\n")
+                   .arg(FPort)
+                   .toUtf8());
+    link.close();
+  }
+
   // Starts the program and a fresh pool; false when it did not come up.
+  // The port was free when drawn but another process may take it before
+  // the program binds it: a program that ends at once gets a new port.
   bool Start() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      if (attempt > 0) {
+        FPort = FreePort();
+        WriteConfig();
+      }
+      switch (StartOnce()) {
+        case EStart::Up: return true;
+        case EStart::Ended: continue;
+        case EStart::Failed: return false;
+      }
+    }
+    return false;
+  }
+
+  enum class EStart { Up, Ended, Failed };
+  EStart StartOnce() {
     DropPool();
     FServer = std::make_unique<QProcess>();
     FServer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     FServer->start(TestBuildPath(QStringLiteral("bin/wexo-appserver")), {QStringLiteral("-c"), FDir.filePath(QStringLiteral("wexo-appserver.ini"))});
-    if (!FServer->waitForStarted(10000)) return false;
+    if (!FServer->waitForStarted(10000)) return EStart::Failed;
     TDBXConnectionOptions options;
     options.port = FPort;
     options.user = QStringLiteral("wexo");
@@ -111,13 +134,13 @@ class TChildServer {
         FPool = std::make_unique<TDSConnectionPool>();
         FPool->Init();
         GlobalConnectionPool = FPool.get();
-        return true;
+        return EStart::Up;
       } catch (const TDBXError&) {
         FServer->waitForFinished(25);  // returns at once when the program ended
-        if (FServer->state() != QProcess::Running) return false;
+        if (FServer->state() != QProcess::Running) return EStart::Ended;
       }
     }
-    return false;
+    return EStart::Failed;
   }
 
   // Kills the program once another connection finds the database's write
