@@ -111,7 +111,11 @@ void AddGoods(TDemoWriter& w) {
   int order = 0;
   for (const auto& u : units)
     w.Row("T_UNIT", {{"F_ID", QString::fromLatin1(u.id)}, {"F_NAME", QString::fromUtf16(u.name)}, {"F_ORDERINDEX", ++order}});
-  // The six goods types come with the schema: "1" services, "2" products.
+  // The six goods types come with the schema: "1" services, "2" products;
+  // the shop names both and uses services.
+  w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '服务' WHERE F_ID = 'GTServe'"), {});
+  w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '产品' WHERE F_ID = 'GTGoods'"), {});
+  w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '1' WHERE F_ID = 'ShowGTServe'"), {});
   const struct {
     const char* id;
     const char16_t* name;
