@@ -25,6 +25,7 @@
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_column_filter.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 
@@ -291,6 +292,17 @@ void TcxGridMenuPool::LoadIni() {
     layouts.push_back(l);
   }
   applyLayout(layouts);
+  if (FFilter) FFilter->Load(ini);
+}
+
+TGridColumnFilter* TcxGridMenuPool::ColumnFilter() {
+  if (FFilter || !FGrid) return FFilter;
+  FFilter = new TGridColumnFilter(FGrid);
+  FFiltering = true;
+  connect(FFilter, &TGridColumnFilter::FilterChanged, this, [this] { FFilterLayout = FFilter->LayoutText(); });
+  const QString fileName = IniFileName();
+  if (QFileInfo::exists(fileName)) FFilter->Load(TIniFile(fileName));
+  return FFilter;
 }
 
 void TcxGridMenuPool::applyLayout(const std::vector<TGridColumnLayout>& layouts) {
@@ -360,6 +372,7 @@ bool TcxGridMenuPool::SaveIni() {
       ini.WriteString(section, QStringLiteral("SortOrder"), sortOrderText(l));
       ini.WriteInteger(section, QStringLiteral("SortIndex"), l.Sorted ? l.SortIndex : -1);
     }
+    if (FFiltering) ini.WriteString(QStringLiteral("Filter"), QStringLiteral("Columns"), FFilterLayout);
     ini.Commit();
   } catch (const std::exception&) {
     return false;
@@ -593,6 +606,10 @@ void TcxGridMenuPool::showHeaderMenu(const QPoint& pos) {
     FHeaderMenu->addAction(cxGridPopupMenuText(QStringLiteral("cxSGridBestFit")), this, [this, c] { BestFit(c); });
   FHeaderMenu->addAction(cxGridPopupMenuText(QStringLiteral("cxSGridBestFitAllColumns")), this,
                          &TcxGridMenuPool::BestFitAll);
+  if (FFilter) {
+    FHeaderMenu->addSeparator();
+    FFilter->AddMenuItems(FHeaderMenu, c);
+  }
   FHeaderMenu->popup(h->mapToGlobal(pos));
 }
 

@@ -8,7 +8,8 @@
 // Layout file: one section "ColumnN" per model column N (the column as the
 // window designed it) with GroupIndex, Width, Index (its place in the view),
 // Visible ("1"/"0"), SortOrder ("soAscending", "soDescending", "soNone") and
-// SortIndex. A missing key takes its default; a missing Index keeps the
+// SortIndex, and with a column filter the section "Filter" of
+// grid_column_filter.h. A missing key takes its default; a missing Index keeps the
 // column in its designed place. Sorting goes through an index of the
 // grid's dataset. Grouping is not drawn by the grid; a column's group index
 // is kept and written back as it was read.
@@ -26,6 +27,7 @@
 class QAction;
 class QPrinter;
 class TDataSetModel;
+class TGridColumnFilter;
 
 // The texts of the grid's built-in header and footer menus, by resource
 // name ("cxSGridSortColumnAsc" gives "升序排序"); empty for an unknown name.
@@ -115,6 +117,10 @@ class TcxGridMenuPool : public QObject {
   // Whether the column takes edits.
   bool ColumnEditable(int aColumn) const;
 
+  // The grid's column filter, made on the first call: read from the layout
+  // file, written with the layout, its items in the header menu.
+  TGridColumnFilter* ColumnFilter();
+
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void attach();
@@ -146,6 +152,9 @@ class TcxGridMenuPool : public QObject {
   // The last layout seen, written when the grid died before the pool.
   std::vector<TGridColumnLayout> FSnapshot;
   int FHeaderColumn = -1;
+  QPointer<TGridColumnFilter> FFilter;
+  bool FFiltering = false;
+  QString FFilterLayout;  // the filter as last seen, written with the layout
 };
 
 // The look of a grid's cells: read-only columns on grey (A0A0A4).

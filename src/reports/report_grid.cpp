@@ -20,6 +20,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_column_filter.h"
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
@@ -69,6 +70,7 @@ void StoreLayout(const QString& aFile, QTableView* aGrid, TDataSetModel* aModel,
   if (aFilter && aModel->DataSet())
     ini.WriteString(QStringLiteral("Grid"), QStringLiteral("Filter"),
                     aModel->DataSet()->Filtered() ? aModel->DataSet()->Filter() : QString());
+  if (TGridColumnFilter* f = TGridColumnFilter::Of(aGrid)) f->Store(ini);
 }
 
 void RestoreLayout(const QString& aFile, QTableView* aGrid, TDataSetModel* aModel, bool aFilter) {
@@ -91,6 +93,7 @@ void RestoreLayout(const QString& aFile, QTableView* aGrid, TDataSetModel* aMode
       ds->SetFilter(QString());
     }
   }
+  if (TGridColumnFilter* f = TGridColumnFilter::Of(aGrid)) f->Load(ini);
 }
 
 bool AskRestore(const QString& aFile) {

@@ -1,5 +1,8 @@
 #include "foundation/shared/shared_routines.h"
 
+#include "foundation/grid_column_filter.h"
+#include "foundation/grid_menu_pool.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -752,6 +755,31 @@ class TEngineReportMemos : public TReportMemos {
 void SetReportShopInfo(TReport& aReport) {
   TEngineReportMemos memos(aReport);
   SetReportShopInfo(memos);
+}
+
+namespace {
+class TColumnFilterView : public TFilteredGridView {
+ public:
+  explicit TColumnFilterView(const TGridColumnFilter& f) : F(f) {}
+  QString FilterText() const override { return F.FilterText(); }
+  TClientDataSet* DataSet() const override { return F.DataSet(); }
+
+ private:
+  const TGridColumnFilter& F;
+};
+}  // namespace
+
+void ApplyGridFilterToDataSet(QTableView* aGrid) {
+  if (const TGridColumnFilter* f = TGridColumnFilter::Of(aGrid)) ApplyGridFilterToDataSet(TColumnFilterView(*f));
+}
+
+TGridColumnFilter* FilterGridByColumns(QTableView* aGrid, TcxGridMenuPool* aPool) {
+  TGridColumnFilter* f = TGridColumnFilter::Of(aGrid);
+  if (!f) f = aPool ? aPool->ColumnFilter() : new TGridColumnFilter(aGrid);
+  if (!f) return nullptr;
+  QObject::connect(f, &TGridColumnFilter::FilterChanged, f, [f] { ApplyGridFilterToDataSet(f->Grid()); });
+  if (!f->IsEmpty()) ApplyGridFilterToDataSet(aGrid);
+  return f;
 }
 
 void ApplyGridFilterToDataSet(const TFilteredGridView& aView) {

@@ -179,3 +179,13 @@ class TFilteredGridView {
 // Puts the view's filter on its dataset and turns it on; a filter the
 // dataset refuses clears the dataset's filter text.
 void ApplyGridFilterToDataSet(const TFilteredGridView& aView);
+// The same for a grid's own column filter (foundation/grid_column_filter.h);
+// nothing when the grid has none.
+class QTableView;
+class TcxGridMenuPool;
+class TGridColumnFilter;
+void ApplyGridFilterToDataSet(QTableView* aGrid);
+// Gives a grid (a QTableView over a TDataSetModel) its column filter, that
+// of its grid menu pool when given (kept in the pool's layout file), and
+// copies the filter to the dataset now and on every change.
+TGridColumnFilter* FilterGridByColumns(QTableView* aGrid, TcxGridMenuPool* aPool = nullptr);
