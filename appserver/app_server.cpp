@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include "appserver/callback_hub.h"
+#include "appserver/chain_link.h"
 #include "appserver/http_server.h"
 #include "appserver/login_throttle.h"
 #include "appserver/rule_registry.h"
@@ -114,6 +115,7 @@ struct TAppServer::Impl {
   TRuleRegistry registry;
   std::unique_ptr<TServerEndpoint> endpoint;
   std::unique_ptr<THttpServer> http;
+  std::unique_ptr<TChainLink> chain;  // on PostgreSQL: the other servers of the database
 
   Impl(const TAppServerSettings& s, std::shared_ptr<spdlog::logger> l)
       : settings(s), log(std::move(l)), db(s.database), hub(std::chrono::milliseconds(s.channelDropMs)) {}
@@ -131,6 +133,7 @@ TRuleRegistry& TAppServer::Registry() { return d->registry; }
 TDatabase& TAppServer::Database() { return d->db; }
 TCallbackHub& TAppServer::Hub() { return d->hub; }
 TLoginThrottle& TAppServer::LoginThrottle() { return d->throttle; }
+TChainLink* TAppServer::Chain() { return d->chain.get(); }
 int TAppServer::Port() const { return d->http ? d->http->Port() : 0; }
 bool TAppServer::IsRunning() const { return d->http && d->http->IsRunning(); }
 int TAppServer::ConnectionCount() const { return d->http ? d->http->ConnectionCount() : 0; }
@@ -148,6 +151,24 @@ void TAppServer::Start() {
   d->endpoint = std::make_unique<TServerEndpoint>(d->registry, d->db, d->hub, d->throttle, d->settings.dsUser,
                                                   d->settings.dsPassword, d->log);
   d->endpoint->PollMaxWaitMs = d->settings.pollMaxWaitMs;
+  // On PostgreSQL any number of servers may share the database: their
+  // callbacks, caches and login counts go through it.
+  if (d->settings.database.kind == TSqlDialect::Kind::PostgreSQL) {
+    d->chain = std::make_unique<TChainLink>(d->settings.database, d->hub, d->log);
+    d->chain->onRemoteAuthFailure = [this](const std::string& address) {
+      if (d->http) d->http->NoteAuthFailure(address);
+    };
+    try {
+      d->chain->Start();
+    } catch (...) {
+      d->chain.reset();
+      d->endpoint.reset();
+      throw;
+    }
+    TChainLink* chain = d->chain.get();
+    d->endpoint->AfterWrite = [chain] { chain->PublishWrite(); };
+    d->throttle.UseDatabase(&d->db);
+  }
 
   THttpServerSettings h;
   h.address = d->settings.address.toStdString();
@@ -163,6 +184,10 @@ void TAppServer::Start() {
   h.readTimeout = std::chrono::milliseconds(d->settings.readTimeoutMs);
   h.keepAliveTimeout = std::chrono::milliseconds(d->settings.keepAliveMs);
   h.housekeepingInterval = std::chrono::milliseconds(std::clamp(d->settings.channelDropMs / 4, 10, 1000));
+  if (d->chain) {
+    TChainLink* chain = d->chain.get();
+    h.onAuthFailure = [chain](const std::string& address) { chain->PublishAuthFailure(address); };
+  }
   TDatabase& db = d->db;
   TCallbackHub& hub = d->hub;
   auto http = std::make_unique<THttpServer>(
@@ -170,6 +195,8 @@ void TAppServer::Start() {
   try {
     http->Start();
   } catch (const std::runtime_error& e) {
+    if (d->chain) d->chain->Stop();
+    d->chain.reset();
     d->endpoint.reset();
     throw EServerSettingsError(QString::fromStdString(e.what()));
   }
@@ -179,9 +206,12 @@ void TAppServer::Start() {
 
 void TAppServer::Stop() {
   if (!d->http) return;
+  if (d->chain) d->chain->Stop();
   d->hub.Shutdown();
   d->http->Stop();
   d->http.reset();
+  d->chain.reset();
+  d->throttle.UseDatabase(nullptr);
   d->endpoint.reset();
   if (d->log) d->log->info("stopped");
 }

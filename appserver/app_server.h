@@ -38,6 +38,7 @@ class logger;
 class TRuleRegistry;
 class TCallbackHub;
 class TLoginThrottle;
+class TChainLink;
 
 class EServerSettingsError : public std::runtime_error {
  public:
@@ -94,6 +95,9 @@ class TAppServer {
   TDatabase& Database();
   TCallbackHub& Hub();
   TLoginThrottle& LoginThrottle();
+  // The link to the other servers of a PostgreSQL database while serving;
+  // null on SQLite.
+  TChainLink* Chain();
   // Open connections (for tests and benchmarks).
   int ConnectionCount() const;
 

@@ -287,6 +287,22 @@ TCallbackHub::TPollResult TCallbackHub::Poll(const QString& channel, const QStri
 }
 
 int TCallbackHub::Broadcast(const QString& channel, const QJsonValue& arg) {
+  const int count = Deliver(channel, arg);
+  std::function<void(const QString&, const QJsonValue&)> relay;
+  {
+    std::lock_guard lock(FMutex);
+    relay = FRelay;
+  }
+  if (relay) relay(channel, arg);
+  return count;
+}
+
+void TCallbackHub::SetRelay(std::function<void(const QString&, const QJsonValue&)> relay) {
+  std::lock_guard lock(FMutex);
+  FRelay = std::move(relay);
+}
+
+int TCallbackHub::Deliver(const QString& channel, const QJsonValue& arg) {
   TDone done;
   int count = 0;
   {

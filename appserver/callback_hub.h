@@ -75,6 +75,11 @@ class TCallbackHub {
   // Appends the message to the channel's log; the number of callbacks on
   // the channel.
   int Broadcast(const QString& channel, const QJsonValue& arg);
+  // The same for a message another server broadcast: not relayed again.
+  int Deliver(const QString& channel, const QJsonValue& arg);
+  // Called with every Broadcast after the local delivery (the chain's
+  // link to the other servers); none by default.
+  void SetRelay(std::function<void(const QString& channel, const QJsonValue& arg)> relay);
   // Forgets the clients that have not polled for the drop time; the
   // number forgotten. Called by the server's timer; register, poll and
   // broadcast do it too.
@@ -143,4 +148,5 @@ class TCallbackHub {
   int FMaxCallbacks = std::numeric_limits<int>::max();
   uint64_t FNextWaiter = 1;
   bool FShutdown = false;
+  std::function<void(const QString&, const QJsonValue&)> FRelay;
 };

@@ -27,9 +27,12 @@ thread_local std::unordered_map<uint64_t, QString> tConnections;
 
 std::atomic<uint64_t> gWriteGeneration{1};
 thread_local int tWritesOutside = 0;
+thread_local uint64_t tThreadWrites = 0;
 
 void RaiseWriteGeneration() {
-  if (tWritesOutside == 0) gWriteGeneration.fetch_add(1);
+  if (tWritesOutside != 0) return;
+  gWriteGeneration.fetch_add(1);
+  ++tThreadWrites;
 }
 
 // A statement that only reads: a SELECT.
@@ -316,6 +319,8 @@ void TDatabase::Exec(const QString& sql) {
 }
 
 uint64_t TDatabase::WriteGeneration() { return gWriteGeneration.load(); }
+void TDatabase::RaiseWriteGenerationFromOutside() { gWriteGeneration.fetch_add(1); }
+uint64_t TDatabase::ThreadWrites() { return tThreadWrites; }
 
 TWritesOutsideGeneration::TWritesOutsideGeneration() { ++tWritesOutside; }
 TWritesOutsideGeneration::~TWritesOutsideGeneration() { --tWritesOutside; }

@@ -124,6 +124,11 @@ class TDatabase {
   // before a computation over the data is still the current one only when
   // nothing was written since. It knows only this process's writes.
   static uint64_t WriteGeneration();
+  // Raises it for a write this process did not make (another server's).
+  static void RaiseWriteGenerationFromOutside();
+  // The writes made on the calling thread so far (those that raise the
+  // generation).
+  static uint64_t ThreadWrites();
 
  private:
   void Migrate();

@@ -242,6 +242,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     // The credentials before any byte of the body.
     if (!FSrv.endpoint.Authenticate(std::string(authorization.data(), authorization.size()), &FUser)) {
       const std::chrono::milliseconds delay = FSrv.limiter.Failed(FPeer);
+      if (FSrv.s.onAuthFailure) FSrv.s.onAuthFailure(FPeer);
       FKeepAlive = FKeepAlive && !hasBody;
       const TEndpointAnswer refusal = TServerEndpoint::Error(401, QString::fromUtf16(DBXAuthenticationRejectedText));
       if (delay.count() == 0) return Answer(refusal);
@@ -487,6 +488,8 @@ int THttpServer::ConnectionCount() const {
   std::lock_guard lock(d->connMutex);
   return int(d->conns.size());
 }
+
+void THttpServer::NoteAuthFailure(const std::string& address) { d->limiter.Failed(address); }
 
 void THttpServer::Stop() {
   if (!d->running) return;

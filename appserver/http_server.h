@@ -40,6 +40,8 @@ struct THttpServerSettings {
   std::chrono::milliseconds housekeepingInterval{1000};
   // Failed credentials from one address before answers are slowed.
   int freeAuthFailures = 5;
+  // Told of every refused credential (the chain tells the other servers).
+  std::function<void(const std::string& address)> onAuthFailure;
 };
 
 class THttpServer {
@@ -61,6 +63,9 @@ class THttpServer {
   void Stop();
 
   int ConnectionCount() const;
+  // A credential refused by another server of the chain: counted for the
+  // address's back-off as if refused here.
+  void NoteAuthFailure(const std::string& address);
 
  private:
   friend class THttpConnection;

@@ -12,6 +12,8 @@
 
 #include "platform/date_time.h"
 
+class TDatabase;
+
 class TLoginThrottle {
  public:
   static constexpr int MaxFailures = 5;
@@ -44,6 +46,12 @@ class TLoginThrottle {
   int FailureCount();
   // Forgets every count and lock.
   void Clear();
+  // Keeps the counts in the database's T_LOGINTHROTTLE instead, shared by
+  // every server of the database (a chain); each step is one statement.
+  // A check in flight that a server never ended stops counting after
+  // StaleInFlightMinutes.
+  void UseDatabase(TDatabase* db) { FDb = db; }
+  static constexpr int StaleInFlightMinutes = 2;
 
  private:
   struct TEntry {
@@ -57,4 +65,5 @@ class TLoginThrottle {
 
   std::mutex FMutex;
   std::unordered_map<QString, TEntry> FEntries;
+  TDatabase* FDb = nullptr;
 };

@@ -214,6 +214,14 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
   auto fail = [&](int status, const QString& why) { return Logged(text, started, Error(status, why), why); };
   const int n = int(m.params.size());
   TRuleContext ctx{FDb, FHub, ChannelName, user, peer, &FThrottle};
+  const uint64_t writes = TDatabase::ThreadWrites();
+  struct TWroteCheck {
+    const std::function<void()>& after;
+    uint64_t before;
+    ~TWroteCheck() {
+      if (after && TDatabase::ThreadWrites() != before) after();
+    }
+  } wrote{AfterWrite, writes};
   try {
     m.invoke(ctx, values);
   } catch (const std::exception& e) {

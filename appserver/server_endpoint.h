@@ -32,6 +32,9 @@ class TServerEndpoint {
 
   QString ChannelName = QStringLiteral("LZDLAChannel");
   int PollMaxWaitMs = 30000;
+  // Runs after a call that wrote to the database (the chain tells the
+  // other servers); none by default.
+  std::function<void()> AfterWrite;
 
   // A request whose credentials were accepted (user: the DataSnap user;
   // peer: the source address). Runs on a worker thread.

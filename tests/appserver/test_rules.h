@@ -31,7 +31,8 @@ class TTestRule : public TServerRule {
         .Method(u"CountRows", &TTestRule::CountRows)
         .Method(u"Fail", &TTestRule::Fail)
         .Method(u"NotAPacket", &TTestRule::NotAPacket)
-        .Method(u"Notify", &TTestRule::Notify);
+        .Method(u"Notify", &TTestRule::Notify)
+        .Method(u"AddLog", &TTestRule::AddLog);
   }
 
   QString EchoText(const QString& a) { return a; }
@@ -76,6 +77,7 @@ class TTestRule : public TServerRule {
   void Fail() { throw std::runtime_error("库存不足: 测试错误"); }
   double NotAPacket() { return std::numeric_limits<double>::infinity(); }
   int Notify(const QString& aMessage) { return BroadcastToChannel(aMessage); }
+  void AddLog(const QString& aText) { Db().Exec(QStringLiteral("INSERT INTO T_LOG (F_TEXT) VALUES (?)"), {aText}); }
 };
 
 // Rows of the test tables through the data services.

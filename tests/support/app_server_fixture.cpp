@@ -95,7 +95,9 @@ TAppServerFixture::TAppServerFixture(Options options) : FOptions(std::move(optio
   FSettings.maxBodyBytes = FOptions.maxBodyBytes;
   FSettings.dsUser = FUser;
   FSettings.dsPassword = FPassword;
-  if (FOptions.kind == TSqlDialect::Kind::PostgreSQL) {
+  if (FOptions.sameDatabaseAs) {
+    FSettings.database = FOptions.sameDatabaseAs->Settings().database;
+  } else if (FOptions.kind == TSqlDialect::Kind::PostgreSQL) {
     FSettings.database = TPostgresCluster::Instance().NextDatabase();
   } else {
     FSettings.database.kind = TSqlDialect::Kind::SQLite;
@@ -104,7 +106,8 @@ TAppServerFixture::TAppServerFixture(Options options) : FOptions(std::move(optio
     FSettings.database.synchronous = QStringLiteral("NORMAL");
   }
   if (FOptions.adjust) FOptions.adjust(FSettings);
-  if (FOptions.kind == TSqlDialect::Kind::PostgreSQL) {
+  if (FOptions.sameDatabaseAs) {
+  } else if (FOptions.kind == TSqlDialect::Kind::PostgreSQL) {
     TPostgresCluster::Instance().CreateDatabase(FSettings.database.name, FSettings.database.schemaDir.isEmpty());
   } else if (FSettings.database.kind == TSqlDialect::Kind::SQLite && FSettings.database.schemaDir.isEmpty() &&
              !QFile::exists(FSettings.database.file)) {

@@ -31,6 +31,9 @@ class TAppServerFixture {
     // Changes to the server's settings (time-outs, bounds) before it starts.
     std::function<void(TAppServerSettings&)> adjust;
     std::shared_ptr<spdlog::logger> logger;
+    // Serves the database of another fixture (a second server of a chain)
+    // instead of a new one.
+    const TAppServerFixture* sameDatabaseAs = nullptr;
   };
 
   TAppServerFixture();

@@ -1,0 +1,17 @@
+-- The servers of one database (a chain). T_CHAINMESSAGE holds a message
+-- too long for a notification for ten minutes; F_TIME in seconds since
+-- 1970. T_LOGINTHROTTLE keeps the failed operator logins per name and
+-- address for every server: F_LOCKEDUNTIL and F_TOUCHED are the server's
+-- date-time values (days).
+CREATE TABLE IF NOT EXISTS T_CHAINMESSAGE (
+  F_ID VARCHAR(40) NOT NULL PRIMARY KEY,
+  F_PAYLOAD TEXT NOT NULL,
+  F_TIME DOUBLE PRECISION NOT NULL
+);
+CREATE TABLE IF NOT EXISTS T_LOGINTHROTTLE (
+  F_KEY VARCHAR(300) NOT NULL PRIMARY KEY,
+  F_FAILURES INTEGER NOT NULL DEFAULT 0,
+  F_INFLIGHT INTEGER NOT NULL DEFAULT 0,
+  F_LOCKEDUNTIL DOUBLE PRECISION NOT NULL DEFAULT 0,
+  F_TOUCHED DOUBLE PRECISION NOT NULL DEFAULT 0
+);
