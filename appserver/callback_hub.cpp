@@ -227,6 +227,12 @@ uint64_t TCallbackHub::StartPoll(const QString& channel, const QString& client, 
       TPollResult r;
       r.registered = false;
       ready.emplace_back(std::move(done), std::move(r));
+    } else if (c->lost) {
+      EraseClientLocked(channel, client, ready);
+      TPollResult r;
+      r.registered = false;
+      r.lost = true;
+      ready.emplace_back(std::move(done), std::move(r));
     } else {
       TChannel& ch = FChannels[channel];
       if (c->waiter) CompleteLocked(c->waiter, true, ready);  // one poll per client waits
@@ -346,6 +352,27 @@ void TCallbackHub::Reset() {
     FCallbacksPerAddress.clear();
     FCallbacks = 0;
     FShutdown = false;
+  }
+  Run(done);
+}
+
+void TCallbackHub::Interrupt() {
+  TDone done;
+  {
+    std::lock_guard lock(FMutex);
+    std::vector<std::pair<QString, QString>> waiting;
+    for (auto& [name, ch] : FChannels)
+      for (auto& [id, c] : ch.clients) {
+        if (c.waiter)
+          waiting.emplace_back(name, id);
+        else
+          c.lost = true;
+      }
+    for (const auto& [name, id] : waiting) {
+      const size_t before = done.size();
+      EraseClientLocked(name, id, done);
+      for (size_t i = before; i < done.size(); ++i) done[i].second.lost = true;
+    }
   }
   Run(done);
 }

@@ -33,6 +33,9 @@ class TCallbackHub {
   struct TPollResult {
     bool registered = true;  // false: unknown client or wrong secret (register again)
     QJsonArray messages;     // {"id":n,"callback":id,"arg":value}
+    // The server may have missed messages (Interrupt): the client is
+    // forgotten and should act as after a lost link.
+    bool lost = false;
   };
   struct TRegistration {
     bool registered = false;
@@ -88,6 +91,10 @@ class TCallbackHub {
   void Shutdown();
   // Forgets every client and takes polls again (a restart).
   void Reset();
+  // Messages may have been missed: each client's waiting or next poll is
+  // answered as lost and the client forgotten, so that it registers again
+  // and refreshes as after a lost link.
+  void Interrupt();
 
   int ClientCount(const QString& channel) const;
   int CallbackCount(const QString& channel) const;
@@ -112,6 +119,7 @@ class TCallbackHub {
     Clock::time_point lastSeen;
     TIdleList::iterator idle;  // FIdle's end() while polling
     uint64_t waiter = 0;
+    bool lost = false;  // interrupted while not polling
   };
   struct TMessage {
     uint64_t seq;

@@ -96,7 +96,7 @@ struct TChainLink::Impl {
     // Whatever another server wrote meanwhile is read again, and the
     // workstations, made to register again, refresh in full.
     TDatabase::RaiseWriteGenerationFromOutside();
-    hub.Reset();
+    hub.Interrupt();
   }
 
   void Send(QJsonObject o) {

@@ -10,8 +10,8 @@
 // T_CHAINMESSAGE and the notification names the row. The link runs on a
 // thread of its own with a connection of its own; a lost connection is
 // opened and listened to again, and the server's workstations are then
-// made to register again, which refreshes them in full (a notification
-// missed meanwhile is never seen).
+// answered as after a lost link, so that they register again and refresh
+// in full (a notification missed meanwhile is never seen).
 #pragma once
 #include <QJsonValue>
 #include <QString>

@@ -1,5 +1,7 @@
 #include "appserver/login_throttle.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -9,6 +11,11 @@ namespace {
 
 // In-flight checks of a row not touched for the stale time count as none.
 const QString LiveInFlight = QStringLiteral("(CASE WHEN T_LOGINTHROTTLE.F_TOUCHED < ? THEN 0 ELSE T_LOGINTHROTTLE.F_INFLIGHT END)");
+
+// The database's key: text without the NUL of the process's key.
+QString DbKey(const QString& name, const QString& address) {
+  return QString::fromUtf8(QJsonDocument(QJsonArray{name, address}).toJson(QJsonDocument::Compact));
+}
 
 double StaleBefore(TDateTime now) { return now.IncMinute(-TLoginThrottle::StaleInFlightMinutes).value(); }
 
@@ -51,6 +58,7 @@ TLoginThrottle::TAttempt TLoginThrottle::Begin(const QString& name, const QStrin
   const QString key = Key(name, address);
   const TDateTime now = ServerNow();
   if (FDb) {
+    const QString dbKey = DbKey(name, address);
     // Admitted and counted in flight in one statement, whichever server asks.
     TWritesOutsideGeneration outside;
     QSqlQuery q = FDb->Exec(
@@ -59,9 +67,9 @@ TLoginThrottle::TAttempt TLoginThrottle::Begin(const QString& name, const QStrin
                        "WHERE T_LOGINTHROTTLE.F_LOCKEDUNTIL <= ? AND T_LOGINTHROTTLE.F_FAILURES + %1 < ? "
                        "RETURNING F_INFLIGHT")
             .arg(LiveInFlight),
-        {key, now.value(), StaleBefore(now), now.value(), now.value(), StaleBefore(now), MaxFailures});
+        {dbKey, now.value(), StaleBefore(now), now.value(), now.value(), StaleBefore(now), MaxFailures});
     if (!q.next()) return TAttempt(nullptr, QString());
-    return TAttempt(this, key);
+    return TAttempt(this, dbKey);
   }
   std::lock_guard lock(FMutex);
   if (FEntries.size() >= MaxEntries && !FEntries.count(key)) PruneLocked(now);
@@ -74,7 +82,7 @@ TLoginThrottle::TAttempt TLoginThrottle::Begin(const QString& name, const QStrin
 bool TLoginThrottle::IsLocked(const QString& name, const QString& address) {
   if (FDb) {
     const QVariant until = FDb->Scalar(QStringLiteral("SELECT F_LOCKEDUNTIL FROM T_LOGINTHROTTLE WHERE F_KEY = ?"),
-                                       {Key(name, address)});
+                                       {DbKey(name, address)});
     return !until.isNull() && ServerNow().value() < until.toDouble();
   }
   std::lock_guard lock(FMutex);

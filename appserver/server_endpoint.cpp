@@ -107,6 +107,7 @@ uint64_t TServerEndpoint::StartPoll(const std::string& body, std::function<void(
   }
   *wait = std::chrono::milliseconds(std::clamp(request.value(QStringLiteral("wait")).toInt(0), 0, PollMaxWaitMs));
   return FHub.StartPoll(channel, client, SecretMember(request), [done = std::move(done)](TCallbackHub::TPollResult r) {
+    if (r.lost) return done(Error(503, QStringLiteral("The server's link to the other servers was lost: register again")));
     if (!r.registered) return done(TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("unregistered"), true}})});
     done(TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("messages"), r.messages}})});
   });
