@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <atomic>
+#include <shared_mutex>
 
 #include "appserver/callback_hub.h"
 
@@ -42,9 +43,14 @@ struct TChainLink::Impl {
   Impl(const TDatabaseSettings& s, TCallbackHub& h, std::shared_ptr<spdlog::logger> l)
       : settings(s), hub(h), log(std::move(l)) {}
 
+  // Held shared by each hand-over to the link's thread, alone by Stop.
+  std::shared_mutex running;
+  bool open = false;
+
   template <typename F>
-  void Post(F&& f) {
-    if (context) QMetaObject::invokeMethod(context, std::forward<F>(f), Qt::QueuedConnection);
+  void Post(F&& f, Qt::ConnectionType type = Qt::QueuedConnection) {
+    std::shared_lock lock(running);
+    if (open) QMetaObject::invokeMethod(context, std::forward<F>(f), type);
   }
 
   // On the link's thread from here on.
@@ -179,8 +185,15 @@ void TChainLink::Start() {
     Stop();
     throw EStorageError(QStringLiteral("The chain's notifications cannot be listened to: %1").arg(error));
   }
+  {
+    std::unique_lock lock(d->running);
+    d->open = true;
+  }
+  // A broadcast returns once the other servers are told: what one
+  // workstation does after it reaches every server after it.
   d->hub.SetRelay([this](const QString& channel, const QJsonValue& arg) {
-    d->Post([this, channel, arg] { d->Send(QJsonObject{{QStringLiteral("c"), channel}, {QStringLiteral("a"), arg}}); });
+    d->Post([this, channel, arg] { d->Send(QJsonObject{{QStringLiteral("c"), channel}, {QStringLiteral("a"), arg}}); },
+            Qt::BlockingQueuedConnection);
   });
   if (d->log) d->log->info("chain: listening as server {}", d->id.toStdString());
 }
@@ -188,6 +201,10 @@ void TChainLink::Start() {
 void TChainLink::Stop() {
   if (!d->thread) return;
   d->hub.SetRelay(nullptr);
+  {
+    std::unique_lock lock(d->running);
+    d->open = false;
+  }
   QMetaObject::invokeMethod(
       d->context,
       [this] {
