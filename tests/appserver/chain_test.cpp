@@ -133,11 +133,13 @@ TEST_F(ChainTest, ABroadcastThroughOneServerReachesTheWorkstationsOfEvery) {
 
   Call(a, "TTestRule.Notify", QStringLiteral("1"));
   Call(c, "TTestRule.Notify", QStringLiteral("2"));
+  // Messages raised on two servers meet in no fixed order.
   for (TChainInbox* in : {&onA, &onB, &onC}) {
     ASSERT_TRUE(in->WaitArgs(2));
     std::lock_guard lock(in->m);
-    EXPECT_EQ(in->args[0], QJsonValue("1"));
-    EXPECT_EQ(in->args[1], QJsonValue("2"));
+    QStringList got{in->args[0].toString(), in->args[1].toString()};
+    got.sort();
+    EXPECT_EQ(got, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
   }
 
   // A message longer than a notification goes by a row of the database.
