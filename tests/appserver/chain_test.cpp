@@ -9,11 +9,13 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "appserver/callback_hub.h"
 #include "appserver/chain_link.h"
 #include "appserver/login_throttle.h"
+#include "appserver/rules/foundation/auto_id_rule.h"
 #include "platform/ds_client_callback_channel_manager.h"
 #include "tests/appserver/test_rules.h"
 #include "tests/support/app_server_fixture.h"
@@ -228,6 +230,29 @@ TEST_F(ChainTest, AServerWhoseNotificationsWereCutListensAgainAndItsWorkstations
   Call(a, "TTestRule.Notify", QStringLiteral("1"));
   ASSERT_TRUE(onC.WaitArgs(1));
   ASSERT_TRUE(onA.WaitArgs(1));
+}
+
+TEST_F(ChainTest, NumbersDrawnAtOnceThroughEveryServerNeverRepeat) {
+  TAppServerFixture* servers[] = {&a, &b, &c};
+  std::mutex m;
+  std::set<int> drawn;
+  int draws = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t)
+    threads.emplace_back([&, t] {
+      TDatabase& db = servers[t % 3]->Database();
+      for (int i = 0; i < 25; ++i) {
+        const int last = AutoID::ReserveBlock(db, 7, QStringLiteral("001"), 2);
+        std::lock_guard lock(m);
+        drawn.insert(last - 1);
+        drawn.insert(last);
+        draws += 2;
+      }
+      db.ReleaseThreadConnection();
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(int(drawn.size()), draws);
+  EXPECT_EQ(*drawn.rbegin(), draws);
 }
 
 }  // namespace
