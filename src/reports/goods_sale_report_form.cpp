@@ -18,6 +18,7 @@
 #include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_column_filter.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -181,6 +182,7 @@ void TGoodsSaleReporTForm::BuildControls() {
   cxgrdbtvGoodsSaleReport->setSelectionBehavior(QAbstractItemView::SelectRows);
   cxgrdbtvGoodsSaleReport->setSelectionMode(QAbstractItemView::ExtendedSelection);
   cxgrdbtvGoodsSaleReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  connect(FilterGridByColumns(cxgrdbtvGoodsSaleReport), &TGridColumnFilter::FilterChanged, this, &TGoodsSaleReporTForm::UpdateFooter);
   report_grid::SortByHeader(cxgrdbtvGoodsSaleReport, FModel);
   FFooter = new QLabel(this);
   root->addWidget(cxgrdbtvGoodsSaleReport, 1);

@@ -5,6 +5,7 @@
 
 #include "foundation/module_registry.h"
 #include "foundation/check_combo_box.h"
+#include "foundation/shared/bill_consume_detail.h"
 #include "reports/client_stride_consume_form.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
@@ -99,6 +100,12 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("mmiConsumeDetailReport"), QStringLiteral("pmmiConsumeDetailReport")}, detail);
+  aRegistry.Fill<TBillConsumeDetail>().Show = [](const QDateTime& aStart, const QDateTime& aEnd,
+                                                 const QStringList& aShopIDs, const QString& aCheckOutID) {
+    TConsumeDetailReporTForm form;
+    form.ShowBill(aStart, aEnd, aShopIDs, aCheckOutID);
+    form.exec();
+  };
   for (const auto& [items, mode] : {std::pair{QStringList{QStringLiteral("mmiGoodsConsumeDetail"), QStringLiteral("pmmiGoodsConsumeDetail")}, 1},
                                     std::pair{QStringList{QStringLiteral("mmiGoodsConsumeStat"), QStringLiteral("pmmiGoodsConsumeStat")}, 2},
                                     std::pair{QStringList{QStringLiteral("mmiGoodsConsumeFilterDetail"), QStringLiteral("pmmiGoodsConsumeFilterDetail")}, 3}}) {
