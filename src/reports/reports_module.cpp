@@ -6,6 +6,7 @@
 #include "foundation/module_registry.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/shared/bill_consume_detail.h"
+#include "foundation/system_parameter.h"
 #include "reports/client_stride_consume_form.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
@@ -113,6 +114,12 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     goods.Right = 62;
     const int showType = mode;
     goods.Open = [showType](QWidget*) {
+      if (ShopParameter.IsUseRURMode) {
+        TGoodsSaleReporTWithRoomAreaForm form;
+        form.SetShowType(showType);
+        form.exec();
+        return;
+      }
       TGoodsSaleReporTForm form;
       form.SetShowType(showType);
       form.exec();

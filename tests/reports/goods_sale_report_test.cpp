@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <map>
 
 #include "appserver/rule_registry.h"
 #include "appserver/server_rule.h"
@@ -151,6 +152,50 @@ TEST_F(GoodsSaleReport, TheRankingSumsPerItemAndFiltersOnTheClient) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
   Sql("UPDATE T_CONSUME SET F_PRICE = 100 WHERE F_ID = 'B3-L1'");
   EXPECT_EQ(s->RecordCount(), 3);
+}
+
+TEST_F(GoodsSaleReport, ByRoomAreaEachLineAndTotalCarriesItsArea) {
+  Sql("INSERT INTO T_ROOM (F_ID, F_ROOMAREANAME) VALUES ('R1', '一楼'), ('R2', '二楼')");
+  Sql("UPDATE T_RECEIVE SET F_ROOMID = 'R1' WHERE F_ID IN ('B1', 'B2')");
+  Sql("UPDATE T_RECEIVE SET F_ROOMID = 'R2' WHERE F_ID = 'B3'");
+  {
+    TGoodsSaleReporTWithRoomAreaForm w;
+    Open(w, 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("产品消费明细报表"));
+    TClientDataSet* d = w.cdsGoodsSaleDetail();
+    ASSERT_EQ(d->RecordCount(), 5);
+    ASSERT_TRUE(d->Locate(QStringLiteral("F_GOODSID"), Variant(QStringLiteral("G1"))));
+    EXPECT_EQ(d->FieldByName("F_ROOMAREA")->AsString(), QStringLiteral("一楼"));
+    EXPECT_EQ(d->FieldByName("F_GrossProfit")->AsCurrency(), Currency(30));
+    EXPECT_EQ(w.cxgrdbtvGoodsSaleReport->model()->headerData(15, Qt::Horizontal).toString(), QStringLiteral("区域"));
+    EXPECT_EQ(w.cxgrdbtvGoodsSaleReport->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("结账日期"));
+  }
+  {
+    // The ranking: one row per item and area.
+    TGoodsSaleReporTWithRoomAreaForm w;
+    Open(w, 2);
+    TClientDataSet* s = w.cdsGoodsSaleStat();
+    ASSERT_EQ(s->RecordCount(), 4);
+    std::map<QString, Currency> amounts;
+    for (s->First(); !s->Eof(); s->Next())
+      amounts[s->FieldByName("F_GOODSID")->AsString() + u'|' + s->FieldByName("F_ROOMAREA")->AsString()] =
+          s->FieldByName("F_AMOUNT")->AsCurrency();
+    EXPECT_EQ(amounts, (std::map<QString, Currency>{{QStringLiteral("G1|一楼"), Currency(2)},
+                                                    {QStringLiteral("S1|"), Currency(1)},
+                                                    {QStringLiteral("S1|一楼"), Currency(2)},
+                                                    {QStringLiteral("S1|二楼"), Currency(1)}}));
+    EXPECT_FALSE(w.cbOption->isVisible());
+    EXPECT_EQ(w.FooterText(), QStringLiteral("合计:4    数量:6.00    金额:440.00    实收金额:440.00    毛利:310.00"));
+  }
+  {
+    // Kind 3, the open bill without a room.
+    TGoodsSaleReporTWithRoomAreaForm w;
+    Open(w, 3);
+    ASSERT_EQ(w.cdsGoodsSaleDetail()->RecordCount(), 1);
+    EXPECT_EQ(w.cdsGoodsSaleDetail()->FieldByName("F_ROOMAREA")->AsString(), QString());
+  }
+  Sql("UPDATE T_RECEIVE SET F_ROOMID = NULL WHERE F_ID IN ('B1', 'B2', 'B3')");
+  Sql("DELETE FROM T_ROOM WHERE F_ID IN ('R1', 'R2')");
 }
 
 TEST_F(GoodsSaleReport, TheHiddenTypesAndTheTypeCaptions) {
