@@ -5,6 +5,7 @@
 // the goods subsystem: the suite answers that one method itself.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -14,16 +15,20 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <map>
 
 #include "appserver/rule_registry.h"
 #include "appserver/server_rule.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/module_registry.h"
+#include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "reportengine/report.h"
 #include "reports/engines/report_lines.h"
 #include "reports/goods_sale_report_form.h"
+#include "reports/reports_module.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -169,6 +174,30 @@ TEST_F(GoodsSaleReport, ByRoomAreaEachLineAndTotalCarriesItsArea) {
     EXPECT_EQ(d->FieldByName("F_GrossProfit")->AsCurrency(), Currency(30));
     EXPECT_EQ(w.cxgrdbtvGoodsSaleReport->model()->headerData(15, Qt::Horizontal).toString(), QStringLiteral("区域"));
     EXPECT_EQ(w.cxgrdbtvGoodsSaleReport->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("结账日期"));
+    w.resize(1200, 520);
+    w.show();
+    SaveScreenshot(&w, QStringLiteral("goods_sale_by_room_area"));
+  }
+  {
+    // In room mode the goods items open this window, else the one without areas.
+    TShopWorkerQueueParameter p;
+    p.IsUseRURMode = true;
+    ReplaceShopParameter(std::move(p));
+    TModuleRegistry registry;
+    RegisterReportsModule(registry);
+    QString opened;
+    QTimer::singleShot(0, [&] {
+      (void)QTest::qWaitFor([&] {
+        auto* w = qobject_cast<TGoodsSaleReporTForm*>(QApplication::activeModalWidget());
+        if (!w || w->IsBusy() || !w->bbtnSearch->isEnabled()) return false;
+        opened = QString::fromLatin1(w->metaObject()->className()) + u' ' + QString::number(w->ShowType());
+        w->close();
+        return true;
+      }, 10000);
+    });
+    EXPECT_TRUE(registry.RunCommand(QStringLiteral("mmiGoodsConsumeStat"), nullptr));
+    EXPECT_EQ(opened, QStringLiteral("TGoodsSaleReporTWithRoomAreaForm 2"));
+    ReplaceShopParameter(TShopWorkerQueueParameter());
   }
   {
     // The ranking: one row per item and area.
