@@ -320,37 +320,21 @@ void TGoodsSaleReporTForm::StartTask(int aMsgId) {
   const bool showAll = cbShowAllNoCheckout->isChecked(), byCheckout = ShopParameter.IsGoodsSaleReportUseCheckOutTime;
   const QString user = DBLookupComboboxEh1->currentText();
   const int option = cbOption->currentIndex(), mode = FShowType;
-  if (FWithRoomArea) {
-    // A failed read ends the task with its error, raised on the window.
-    RunBaseTask(aMsgId == 11 ? QStringLiteral("LoadGoodsSaleDetail") : QStringLiteral("LoadGoodsSaleStat"),
-                [=](TTaskContext& t) {
-                  t.Comm(998, QStringLiteral("START"));
-                  try {
-                    TConsumeRuleClient rule;
-                    Variant rows;
-                    if (aMsgId == 11)
-                      rows = mode == 3     ? rule.GetGoodsSaleDetailWithRoomArea(start, end, shops, user)
-                             : byCheckout ? rule.GetGoodsSaleFilterDetailAWithRoomArea(start, end, shops, user)
-                                          : rule.GetGoodsSaleFilterDetailWithRoomArea(start, end, shops, showAll, user);
-                    else
-                      rows = byCheckout ? rule.GetGoodsSaleStatAWithRoomArea(start, end, shops)
-                                        : rule.GetGoodsSaleStatWithRoomArea(start, end, shops, showAll);
-                    t.Comm(aMsgId, rows.toBytes());
-                  } catch (...) {
-                    t.Comm(997, QStringLiteral("FINISH"));
-                    throw;
-                  }
-                  t.Comm(997, QStringLiteral("FINISH"));
-                });
-    return;
-  }
+  const bool area = FWithRoomArea;
   RunBaseTask(aMsgId == 11 ? QStringLiteral("LoadGoodsSaleDetail") : QStringLiteral("LoadGoodsSaleStat"),
               [=](TTaskContext& t) {
                 t.Comm(998, QStringLiteral("START"));
                 try {
                   TConsumeRuleClient rule;
                   Variant rows;
-                  if (aMsgId == 11)
+                  if (area && aMsgId == 11)
+                    rows = mode == 3     ? rule.GetGoodsSaleDetailWithRoomArea(start, end, shops, user)
+                           : byCheckout ? rule.GetGoodsSaleFilterDetailAWithRoomArea(start, end, shops, user)
+                                        : rule.GetGoodsSaleFilterDetailWithRoomArea(start, end, shops, showAll, user);
+                  else if (area)
+                    rows = byCheckout ? rule.GetGoodsSaleStatAWithRoomArea(start, end, shops)
+                                      : rule.GetGoodsSaleStatWithRoomArea(start, end, shops, showAll);
+                  else if (aMsgId == 11)
                     rows = mode == 3     ? rule.GetGoodsSaleDetail(start, end, shops, user)
                            : byCheckout ? rule.GetGoodsSaleFilterDetailA(start, end, shops, user)
                                         : rule.GetGoodsSaleFilterDetail(start, end, shops, showAll, user);
@@ -359,6 +343,11 @@ void TGoodsSaleReporTForm::StartTask(int aMsgId) {
                                       : rule.GetGoodsSaleStat(start, end, shops, showAll, option);
                   t.Comm(aMsgId, rows.toBytes());
                 } catch (const std::exception& e) {
+                  // By room area a failed read ends the task with its error, raised on the window.
+                  if (area) {
+                    t.Comm(997, QStringLiteral("FINISH"));
+                    throw;
+                  }
                   t.Comm(999, QStringLiteral("TGoodsSaleReporTForm.RunRefeshData - ") + QString::fromUtf8(e.what()));
                 }
                 t.Comm(997, QStringLiteral("FINISH"));
