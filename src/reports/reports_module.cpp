@@ -14,6 +14,7 @@
 #include "reports/log_browse_forms.h"
 #include "reports/room_usage_report_form.h"
 #include "reports/update_report_file_forms.h"
+#include "reports/worker_consume_detail_form.h"
 #include "reports/worker_queue_log_browse_form.h"
 #include "reports/worker_sale_report_form.h"
 
@@ -176,5 +177,12 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("mmiClientStrideConsume"), QStringLiteral("pmmiClientStrideConsume")}, stride);
+  TMenuCommand clockCheck;
+  clockCheck.Right = 140;
+  clockCheck.Open = [](QWidget*) {
+    TWorkerConsumeDetailForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("pmiWorkerConsumeDetail")}, clockCheck);
   aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
 }
