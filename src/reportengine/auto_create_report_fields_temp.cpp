@@ -70,6 +70,7 @@ TReportTemplate TAutoCreateReportFieldsTemp::Build(TClientDataSet& dataSet, cons
     const double left = (column - 1) * 100, top = (row - 1) * 40;
     TReportObject caption = Memo(QStringLiteral("Memo%1").arg(++memo), left, top, 100, 20, f->DisplayLabel());
     caption.HAlign = THAlign::Right;
+    caption.FillColor = Qt::red;
     data.Objects.push_back(caption);
     TReportObject value = Memo(QStringLiteral("Memo%1").arg(++memo), left, top + 20, 100, 20,
                                QStringLiteral("[%1.\"%2\"]").arg(cdsName, f->FieldName()));

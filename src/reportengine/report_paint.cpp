@@ -89,6 +89,7 @@ void PaintObject(QPainter& p, const TPreparedObject& po, QPointF origin, double 
     case TObjectKind::Text: {
       QFont font = ReportFont(o.Font);
       font.setPixelSize(std::max(1, qRound(font.pointSizeF() * 25.4 / 72.0 * mm)));
+      if (o.FillColor.isValid()) p.fillRect(r, o.FillColor);
       p.setFont(font);
       p.setPen(o.Color);
       int flags = o.WordWrap ? Qt::TextWordWrap : 0;

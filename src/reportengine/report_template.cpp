@@ -173,6 +173,10 @@ class TReader {
       o.Color = QColor::fromString(Text("color"));
       if (!o.Color.isValid()) Fault(QStringLiteral(u"颜色不正确"));
     }
+    if (x.attributes().hasAttribute(QLatin1StringView("fill"))) {
+      o.FillColor = QColor::fromString(Text("fill"));
+      if (!o.FillColor.isValid()) Fault(QStringLiteral(u"颜色不正确"));
+    }
     if (x.attributes().hasAttribute(QLatin1StringView("symbology"))) o.Symbology = Text("symbology");
     const QString body = x.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
     if (x.hasError()) Fault(x.errorString());
@@ -247,6 +251,7 @@ void WriteObject(QXmlStreamWriter& w, const TReportObject& o) {
   if (o.Frame) Attr(w, "frame", frameText(o.Frame));
   if (o.FrameWidth != d.FrameWidth) Attr(w, "frameWidth", num(o.FrameWidth));
   if (o.Color != d.Color) Attr(w, "color", o.Color.name(QColor::HexArgb));
+  if (o.FillColor.isValid()) Attr(w, "fill", o.FillColor.name(QColor::HexArgb));
   if (o.Kind == TObjectKind::Picture) {
     if (!o.Picture.isNull()) {
       QByteArray png;

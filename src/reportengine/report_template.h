@@ -53,6 +53,7 @@ struct TReportObject {
   double FrameWidth = 0.2;
   QString Format;  // FormatFloat mask for numbers, FormatDateTime for dates
   QColor Color = Qt::black;
+  QColor FillColor;  // text: the box filled behind the text; invalid: none
   QString Symbology = QStringLiteral("Code128");  // barcodes: Code128, Code39, EAN13
   QImage Picture;
 

@@ -126,6 +126,17 @@ void TConsumeDetailReporTForm::PrepareFields() {
   if (TField* f = d->FindField(QStringLiteral("F_DATETIME"))) f->DisplayFormat = QStringLiteral("yyyy-mm-dd hh:nn");
 }
 
+void TConsumeDetailReporTForm::ShowBill(const QDateTime& aStart, const QDateTime& aEnd, const QStringList& aShopIDs,
+                                        const QString& aCheckOutID) {
+  rbBusiness->setChecked(true);
+  dbdtehStart->setDateTime(aStart);
+  dbdtehEnd->setDateTime(aEnd);
+  if (!aShopIDs.isEmpty() && cxccbShop->isEnabled())
+    for (int i = 0; i < cxccbShop->ItemCount(); ++i) cxccbShop->SetChecked(i, aShopIDs.contains(cxccbShop->ShortDescription(i)));
+  edtCheckOutID->setText(aCheckOutID);
+  bbtnSearchClick();
+}
+
 void TConsumeDetailReporTForm::ShowWorkerDetail() {
   TClientDataSet* d = DataSet();
   if (!d->Active() || d->RecordCount() == 0) return;

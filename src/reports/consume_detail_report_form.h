@@ -8,6 +8,7 @@
 #include "reports/line_report_form.h"
 
 class QCheckBox;
+class QDateTime;
 class QLineEdit;
 
 class TConsumeDetailReporTForm : public TLineReportForm {
@@ -20,6 +21,10 @@ class TConsumeDetailReporTForm : public TLineReportForm {
   void bbtnSearchClick() override;
   // "明细(&M)": the staff performance journal on the current line.
   void ShowWorkerDetail();
+  // One bill of another window: its period as business time, its shops
+  // (ids; none: as the window chose), the bill, loaded.
+  void ShowBill(const QDateTime& aStart, const QDateTime& aEnd, const QStringList& aShopIDs,
+                const QString& aCheckOutID);
 
   TClientDataSet* cdsConsume() const { return DataSet(); }
   QLineEdit* edtCheckOutID = nullptr;

@@ -18,6 +18,7 @@
 #include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_column_filter.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -40,7 +41,18 @@ namespace {
 
 const QString GoodsEditFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-std::vector<std::pair<QString, QString>> GoodsColumns() {
+std::vector<std::pair<QString, QString>> GoodsColumns(bool aWithRoomArea) {
+  const std::pair<const char*, const char16_t*> areaList[] = {
+      {"F_GOODSID", u"编号"}, {"F_GOODSNAME", u"名称"}, {"F_DATETIME", u"结账日期"}, {"F_PRICE", u"单价"},
+      {"F_AMOUNT", u"数量"}, {"F_SUM", u"金额"}, {"F_GrossProfit", u"毛利"}, {"F_GOODSTYPE1NAME", u"小类"},
+      {"f_enterdatetime", u"录单日期"}, {"F_HANDBRANDID", u"手牌号"}, {"F_ROOMID", u"房间号"},
+      {"F_GATHERINGSUM", u"实收金额"}, {"F_USERID", u"操作员"}, {"F_GoodsShowCaption", u"类别"},
+      {"F_GOODSCUSTOMTYPENAME", u"项目类别"}, {"F_ROOMAREA", u"区域"}};
+  if (aWithRoomArea) {
+    std::vector<std::pair<QString, QString>> c;
+    for (const auto& [f, caption] : areaList) c.emplace_back(QString::fromLatin1(f), QString::fromUtf16(caption));
+    return c;
+  }
   const std::pair<const char*, const char16_t*> list[] = {
       {"F_GOODSID", u"编号"}, {"F_GOODSNAME", u"名称"}, {"f_enterdatetime", u"录单日期"}, {"F_DATETIME", u"结账日期"},
       {"F_PRICE", u"单价"}, {"F_AMOUNT", u"数量"}, {"F_SUM", u"金额"}, {"F_GATHERINGSUM", u"实收金额"},
@@ -80,15 +92,21 @@ void CalcGoodsRow(TClientDataSet* aRows, TClientDataSet* aCustomTypes, bool aDet
 
 }  // namespace
 
-TGoodsSaleReporTForm::TGoodsSaleReporTForm(QWidget* aOwner)
+TGoodsSaleReporTForm::TGoodsSaleReporTForm(QWidget* aOwner) : TGoodsSaleReporTForm(aOwner, false) {}
+
+TGoodsSaleReporTWithRoomAreaForm::TGoodsSaleReporTWithRoomAreaForm(QWidget* aOwner)
+    : TGoodsSaleReporTForm(aOwner, true) {}
+
+TGoodsSaleReporTForm::TGoodsSaleReporTForm(QWidget* aOwner, bool aWithRoomArea)
     : TBaseForm(aOwner),
+      FWithRoomArea(aWithRoomArea),
       FDetail(std::make_unique<TClientDataSet>(QStringLiteral("cdsGoodsSaleDetail"))),
       FStat(std::make_unique<TClientDataSet>(QStringLiteral("cdsGoodsSaleStat"))),
       FGoodsType(std::make_unique<TClientDataSet>(QStringLiteral("cdsGoodsType"))),
       FGoodsType1(std::make_unique<TClientDataSet>(QStringLiteral("cdsGoodsType1"))),
       FCustomTypes(std::make_unique<TClientDataSet>(QStringLiteral("cdsGoodsTypeForShow"))),
       FReport(std::make_unique<TReport>()) {
-  setObjectName(QStringLiteral("GoodsSaleReporTForm"));
+  setObjectName(aWithRoomArea ? QStringLiteral("GoodsSaleReporTWithRoomAreaForm") : QStringLiteral("GoodsSaleReporTForm"));
   FDetail->AddField(QStringLiteral("F_GrossProfit"), ftCurrency, 0, fkCalculated);
   for (TClientDataSet* d : {FDetail.get(), FStat.get()}) {
     d->AddField(QStringLiteral("F_GoodsShowCaption"), ftString, 20, fkCalculated);
@@ -176,11 +194,12 @@ void TGoodsSaleReporTForm::BuildControls() {
   cxgrdbtvGoodsSaleReport = new QTableView(this);
   FModel = new TDataSetModel(this);
   FModel->SetReadOnly(true);
-  FModel->SetColumns(GoodsColumns());
+  FModel->SetColumns(GoodsColumns(FWithRoomArea));
   cxgrdbtvGoodsSaleReport->setModel(FModel);
   cxgrdbtvGoodsSaleReport->setSelectionBehavior(QAbstractItemView::SelectRows);
   cxgrdbtvGoodsSaleReport->setSelectionMode(QAbstractItemView::ExtendedSelection);
   cxgrdbtvGoodsSaleReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  connect(FilterGridByColumns(cxgrdbtvGoodsSaleReport), &TGridColumnFilter::FilterChanged, this, &TGoodsSaleReporTForm::UpdateFooter);
   report_grid::SortByHeader(cxgrdbtvGoodsSaleReport, FModel);
   FFooter = new QLabel(this);
   root->addWidget(cxgrdbtvGoodsSaleReport, 1);
@@ -254,8 +273,9 @@ TClientDataSet* TGoodsSaleReporTForm::Shown() const { return FShowType == 2 ? FS
 
 void TGoodsSaleReporTForm::bbtnSearchClick() {
   if (FShowType < 1 || FShowType > 3) return;
-  lblOption->setVisible(FShowType == 2);
-  cbOption->setVisible(FShowType == 2);
+  // The room-area reads have no option.
+  lblOption->setVisible(FShowType == 2 && !FWithRoomArea);
+  cbOption->setVisible(FShowType == 2 && !FWithRoomArea);
   FillGoodsTypeItems();
   LoadData();
   ApplyGoodsFilter();
@@ -300,13 +320,21 @@ void TGoodsSaleReporTForm::StartTask(int aMsgId) {
   const bool showAll = cbShowAllNoCheckout->isChecked(), byCheckout = ShopParameter.IsGoodsSaleReportUseCheckOutTime;
   const QString user = DBLookupComboboxEh1->currentText();
   const int option = cbOption->currentIndex(), mode = FShowType;
+  const bool area = FWithRoomArea;
   RunBaseTask(aMsgId == 11 ? QStringLiteral("LoadGoodsSaleDetail") : QStringLiteral("LoadGoodsSaleStat"),
               [=](TTaskContext& t) {
                 t.Comm(998, QStringLiteral("START"));
                 try {
                   TConsumeRuleClient rule;
                   Variant rows;
-                  if (aMsgId == 11)
+                  if (area && aMsgId == 11)
+                    rows = mode == 3     ? rule.GetGoodsSaleDetailWithRoomArea(start, end, shops, user)
+                           : byCheckout ? rule.GetGoodsSaleFilterDetailAWithRoomArea(start, end, shops, user)
+                                        : rule.GetGoodsSaleFilterDetailWithRoomArea(start, end, shops, showAll, user);
+                  else if (area)
+                    rows = byCheckout ? rule.GetGoodsSaleStatAWithRoomArea(start, end, shops)
+                                      : rule.GetGoodsSaleStatWithRoomArea(start, end, shops, showAll);
+                  else if (aMsgId == 11)
                     rows = mode == 3     ? rule.GetGoodsSaleDetail(start, end, shops, user)
                            : byCheckout ? rule.GetGoodsSaleFilterDetailA(start, end, shops, user)
                                         : rule.GetGoodsSaleFilterDetail(start, end, shops, showAll, user);
@@ -315,6 +343,11 @@ void TGoodsSaleReporTForm::StartTask(int aMsgId) {
                                       : rule.GetGoodsSaleStat(start, end, shops, showAll, option);
                   t.Comm(aMsgId, rows.toBytes());
                 } catch (const std::exception& e) {
+                  // By room area a failed read ends the task with its error, raised on the window.
+                  if (area) {
+                    t.Comm(997, QStringLiteral("FINISH"));
+                    throw;
+                  }
                   t.Comm(999, QStringLiteral("TGoodsSaleReporTForm.RunRefeshData - ") + QString::fromUtf8(e.what()));
                 }
                 t.Comm(997, QStringLiteral("FINISH"));

@@ -30,6 +30,7 @@ class TGoodsSaleReporTForm : public TBaseForm {
  public:
   explicit TGoodsSaleReporTForm(QWidget* aOwner = nullptr);
   ~TGoodsSaleReporTForm() override;
+  bool WithRoomArea() const { return FWithRoomArea; }
 
   int ShowType() const { return FShowType; }
   void SetShowType(int aShowType);
@@ -73,6 +74,7 @@ class TGoodsSaleReporTForm : public TBaseForm {
   QMenu* pmGrid = nullptr;
 
  protected:
+  TGoodsSaleReporTForm(QWidget* aOwner, bool aWithRoomArea);
   void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
   void showEvent(QShowEvent* aEvent) override;
 
@@ -88,10 +90,22 @@ class TGoodsSaleReporTForm : public TBaseForm {
   TClientDataSet* Shown() const;
   QString TemplateFile() const;
 
+  bool FWithRoomArea = false;
   int FShowType = 0;
   std::unique_ptr<TClientDataSet> FDetail, FStat, FGoodsType, FGoodsType1, FCustomTypes;
   std::unique_ptr<TReport> FReport;
   TDataSetModel* FModel = nullptr;
   QLabel* FFooter = nullptr;
   QString FLayoutShown;  // the layout file the grid was restored from
+};
+
+// TGoodsSaleReporTWithRoomAreaForm: the same three kinds with the room area
+// ("区域") of each line or total, read by the room-area methods; the layout
+// files are those of the window without areas. A read that fails is raised
+// to the operator.
+class TGoodsSaleReporTWithRoomAreaForm : public TGoodsSaleReporTForm {
+  Q_OBJECT
+
+ public:
+  explicit TGoodsSaleReporTWithRoomAreaForm(QWidget* aOwner = nullptr);
 };

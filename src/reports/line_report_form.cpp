@@ -15,6 +15,7 @@
 #include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_column_filter.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -99,6 +100,7 @@ void TLineReportForm::BuildControls() {
   cxgdbbtvMain->setSelectionBehavior(QAbstractItemView::SelectRows);
   cxgdbbtvMain->setSelectionMode(QAbstractItemView::ExtendedSelection);
   cxgdbbtvMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  connect(FilterGridByColumns(cxgdbbtvMain), &TGridColumnFilter::FilterChanged, this, &TLineReportForm::UpdateFooter);
   FFooter = new QLabel(this);
   root->addWidget(cxgdbbtvMain, 1);
   root->addWidget(FFooter);

@@ -2,46 +2,28 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <cmath>
 
+#include "foundation/app_info.h"
 #include "foundation/base_form.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
+#include "foundation/shared/report_periods.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 
 namespace report_period {
 
-bool Crossing(const QString& aStartTime, const QString& aEndTime) { return !(aStartTime < aEndTime); }
+bool Crossing(const QString& aStartTime, const QString& aEndTime) { return BusinessDayCrossing(aStartTime, aEndTime); }
 
 TDateTime BusinessDate(const QString& aStartTime, const QString& aEndTime, TDateTime aNow) {
-  const TDateTime today(std::floor(aNow.value()));
-  if (!Crossing(aStartTime, aEndTime)) return today;
-  TDateTime end;
-  TDateTime::TryStrToTime(aEndTime, &end);
-  return aNow.value() - today.value() > end.value() ? today : today.IncDay(-1);
+  return BusinessDayDate(aStartTime, aEndTime, aNow);
 }
 
 void Apply(QDateTimeEdit* aStart, QDateTimeEdit* aEnd, int aIndex, const QString& aStartTime, const QString& aEndTime,
            TDateTime aNow) {
-  const TDateTime d = BusinessDate(aStartTime, aEndTime, aNow);
-  const bool crossing = Crossing(aStartTime, aEndTime);
-  TDateTime start = d, end = crossing ? d.IncDay(1) : d;
-  if (aIndex == 1) {
-    start = d.IncDay(-1);
-    end = crossing ? d : d.IncDay(-1);
-  } else if (aIndex == 2) {
-    int y = 0, m = 0, day = 0;
-    aNow.DecodeDate(&y, &m, &day);
-    if (day == 1) {
-      end = d.IncDay(1);
-    } else {
-      start = TDateTime::EncodeDate(y, m, 1);
-      end = d;
-    }
-  }
-  aStart->setDateTime(TDateTime::StrToDateTime(start.toDateString() + u' ' + aStartTime).toQDateTime());
-  aEnd->setDateTime(TDateTime::StrToDateTime(end.toDateString() + u' ' + aEndTime).toQDateTime());
+  const TQuickPeriod p = QuickReportPeriod(aIndex, aStartTime, aEndTime, aNow);
+  aStart->setDateTime(p.Start.toQDateTime());
+  aEnd->setDateTime(p.End.toQDateTime());
 }
 
 void SetUpBar(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QComboBox* aQuick, TCheckComboBox* aShops,
@@ -49,12 +31,9 @@ void SetUpBar(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QCom
   aStart->setEnabled(HasPopedom(109));
   aEnd->setEnabled(HasPopedom(109));
   Apply(aStart, aEnd, 0, aForm->BusinessStartTime(), aForm->BusinessEndTime(), TDateTime::Now());
-  if (HasPopedom(109))
-    aQuick->addItems({QStringLiteral("当日"), QStringLiteral("昨日"), QStringLiteral("本月")});
-  else if (HasPopedom(222))
-    aQuick->addItems({QStringLiteral("当日"), QStringLiteral("昨日")});
-  else
-    aQuick->setEnabled(false);
+  const QStringList choices = QuickReportPeriodChoices(UserPopedom);
+  aQuick->addItems(choices);
+  aQuick->setEnabled(!choices.isEmpty());
   aQuick->setCurrentIndex(0);
   QObject::connect(aQuick, qOverload<int>(&QComboBox::activated), aForm, [=](int aIndex) {
     Apply(aStart, aEnd, aIndex, aForm->BusinessStartTime(), aForm->BusinessEndTime(), TDateTime::Now());

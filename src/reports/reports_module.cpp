@@ -5,6 +5,8 @@
 
 #include "foundation/module_registry.h"
 #include "foundation/check_combo_box.h"
+#include "foundation/shared/bill_consume_detail.h"
+#include "foundation/system_parameter.h"
 #include "reports/client_stride_consume_form.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
@@ -12,6 +14,7 @@
 #include "reports/log_browse_forms.h"
 #include "reports/room_usage_report_form.h"
 #include "reports/update_report_file_forms.h"
+#include "reports/worker_consume_detail_form.h"
 #include "reports/worker_queue_log_browse_form.h"
 #include "reports/worker_sale_report_form.h"
 
@@ -99,6 +102,12 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("mmiConsumeDetailReport"), QStringLiteral("pmmiConsumeDetailReport")}, detail);
+  aRegistry.Fill<TBillConsumeDetail>().Show = [](const QDateTime& aStart, const QDateTime& aEnd,
+                                                 const QStringList& aShopIDs, const QString& aCheckOutID) {
+    TConsumeDetailReporTForm form;
+    form.ShowBill(aStart, aEnd, aShopIDs, aCheckOutID);
+    form.exec();
+  };
   for (const auto& [items, mode] : {std::pair{QStringList{QStringLiteral("mmiGoodsConsumeDetail"), QStringLiteral("pmmiGoodsConsumeDetail")}, 1},
                                     std::pair{QStringList{QStringLiteral("mmiGoodsConsumeStat"), QStringLiteral("pmmiGoodsConsumeStat")}, 2},
                                     std::pair{QStringList{QStringLiteral("mmiGoodsConsumeFilterDetail"), QStringLiteral("pmmiGoodsConsumeFilterDetail")}, 3}}) {
@@ -106,6 +115,12 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     goods.Right = 62;
     const int showType = mode;
     goods.Open = [showType](QWidget*) {
+      if (ShopParameter.IsUseRURMode) {
+        TGoodsSaleReporTWithRoomAreaForm form;
+        form.SetShowType(showType);
+        form.exec();
+        return;
+      }
       TGoodsSaleReporTForm form;
       form.SetShowType(showType);
       form.exec();
@@ -162,5 +177,12 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("mmiClientStrideConsume"), QStringLiteral("pmmiClientStrideConsume")}, stride);
+  TMenuCommand clockCheck;
+  clockCheck.Right = 140;
+  clockCheck.Open = [](QWidget*) {
+    TWorkerConsumeDetailForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("pmiWorkerConsumeDetail")}, clockCheck);
   aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
 }

@@ -17,6 +17,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_column_filter.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
@@ -133,6 +134,8 @@ TUpdateReportFileManageEditForm::TUpdateReportFileManageEditForm(QWidget* aOwner
   FTargetModel->SetCheckBoxFields({QStringLiteral("F_ISUPGRADED")});
   right->addWidget(grdReportFileCompute);
   lists->addLayout(right, 1);
+  FilterGridByColumns(grdCompute);
+  FilterGridByColumns(grdReportFileCompute);
 
   pnlHint = new QFrame(this);
   auto* hint = new QHBoxLayout(pnlHint);
@@ -181,6 +184,7 @@ void TUpdateReportFileManageEditForm::SetID(const QString& aId) {
   } else {
     LoadReportFile(QString());
     AppendNewReportFile();
+    for (QTableView* g : {grdCompute, grdReportFileCompute}) TGridColumnFilter::Of(g)->Clear();
     for (TClientDataSet* d : {FAvailable.get(), FTargets.get()}) {
       d->SetFiltered(false);
       d->SetFilter(QString());
@@ -295,6 +299,7 @@ void TUpdateReportFileManageEditForm::MoveComputes(bool aAll, bool aToTargets) {
 }
 
 void TUpdateReportFileManageEditForm::SaveReportFile() {
+  TGridColumnFilter::Of(grdReportFileCompute)->Clear();
   FTargets->SetFiltered(false);
   FTargets->SetFilter(QString());
   if (FTargets->RecordCount() == 0) {

@@ -1,15 +1,8 @@
 #include "rotation/clock_report.h"
 
 #include "foundation/base_form.h"
+#include "foundation/shared/report_periods.h"
 #include "foundation/system_parameter.h"
-
-namespace {
-TDateTime At(TDateTime date, const QString& time) {
-  TDateTime t;
-  if (!TDateTime::TryStrToTime(time, &t)) t = TDateTime();
-  return TDateTime(date.DatePart().value() + t.TimePart().value());
-}
-}  // namespace
 
 TQueueWindow BusinessDayOfSystem() {
   TQueueWindow w;
@@ -19,22 +12,12 @@ TQueueWindow BusinessDayOfSystem() {
 }
 
 TReportPeriod QuickPeriod(const QString& choice, const TQueueWindow& day, TDateTime now) {
-  const TDateTime b = day.BusinessDate(now);
-  const bool crosses = !day.WithinOneDay();
-  if (choice == QStringLiteral("昨日"))
-    return {At(b.IncDay(-1), day.StartTime), At(crosses ? b : b.IncDay(-1), day.EndTime)};
-  if (choice == QStringLiteral("本月")) {
-    if (b.Day() == 1) return {At(b, day.StartTime), At(b.IncDay(1), day.EndTime)};
-    return {At(TDateTime::EncodeDate(b.Year(), b.Month(), 1), day.StartTime), At(b, day.EndTime)};
-  }
-  return {At(b, day.StartTime), At(crosses ? b.IncDay(1) : b, day.EndTime)};
+  const int index = choice == QStringLiteral("昨日") ? 1 : choice == QStringLiteral("本月") ? 2 : 0;
+  const TQuickPeriod p = QuickReportPeriod(index, day.StartTime, day.EndTime, now);
+  return {p.Start, p.End};
 }
 
-QStringList QuickPeriodChoices(const QString& popedom) {
-  if (HasPopedomIn(popedom, 109)) return {QStringLiteral("当日"), QStringLiteral("昨日"), QStringLiteral("本月")};
-  if (HasPopedomIn(popedom, 222)) return {QStringLiteral("当日"), QStringLiteral("昨日")};
-  return {};
-}
+QStringList QuickPeriodChoices(const QString& popedom) { return QuickReportPeriodChoices(popedom); }
 
 std::optional<int> ActualMinutes(double plannedMinutes, std::optional<TDateTime> start, std::optional<TDateTime> end,
                                  int delayMinutes) {

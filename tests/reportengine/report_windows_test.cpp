@@ -190,6 +190,16 @@ TEST(DefaultTemplateBuilder, SevenFieldsARowEachCaptionAboveItsValue) {
   EXPECT_EQ(all[2].Lines[0], u"姓名"_s);
   EXPECT_EQ(all[3].Lines[0], u"[frxDBDataset.\"F_2\"]"_s);
   EXPECT_EQ(all[3].HAlign, THAlign::Right);
+  // Captions on red, values unfilled; the fill survives the template file.
+  EXPECT_EQ(all[2].FillColor, QColor(Qt::red));
+  EXPECT_FALSE(all[3].FillColor.isValid());
+  {
+    const TReportTemplate built = TAutoCreateReportFieldsTemp::Build(ds, QStringLiteral("frxDBDataset"), false, QString());
+    TReportTemplate back;
+    back.FromXml(built.ToXml(), QStringLiteral("built"));
+    EXPECT_EQ(objects(back)[2].FillColor, QColor(Qt::red));
+    EXPECT_FALSE(objects(back)[3].FillColor.isValid());
+  }
   // A filtered field leaves no gap; names must stand between commas and
   // letter case counts.
   const struct {

@@ -4,6 +4,7 @@
 // performance journal.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFile>
@@ -15,6 +16,9 @@
 #include <QTimer>
 
 #include "foundation/app_path.h"
+#include "foundation/grid_column_filter.h"
+#include "foundation/module_registry.h"
+#include "foundation/shared/bill_consume_detail.h"
 #include "foundation/data_set_model.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -23,6 +27,7 @@
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/engines/report_lines.h"
+#include "reports/reports_module.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -97,6 +102,34 @@ TEST_F(ConsumeDetailReport, ADrillDownLoadsThePeriodAndShowsOnlyTheBill) {
   EXPECT_EQ(d->Filter(), QStringLiteral("1=1"));
   EXPECT_EQ(d->RecordCount(), 5);
   EXPECT_TRUE(w.FooterText().startsWith(QStringLiteral("合计:5    金额:440.00"))) << w.FooterText().toStdString();
+}
+
+TEST_F(ConsumeDetailReport, AnotherWindowOpensOneBillThroughTheSlotAndTheGridFilters) {
+  TModuleRegistry registry;
+  RegisterReportsModule(registry);
+  TBillConsumeDetail* slot = registry.Find<TBillConsumeDetail>();
+  ASSERT_TRUE(slot && slot->Show);
+  int rows = -1;
+  QString footer, kept;
+  QTimer::singleShot(0, [&] {
+    (void)QTest::qWaitFor([&] {
+      auto* w = qobject_cast<TConsumeDetailReporTForm*>(QApplication::activeModalWidget());
+      if (!w || !w->isVisible() || !w->bbtnSearch->isEnabled() || w->IsBusy()) return false;
+      rows = w->cdsConsume()->RecordCount();
+      footer = w->FooterText();
+      // The grid's own filter replaces the box filter and the footer follows.
+      TGridColumnFilter::Of(w->cxgdbbtvMain)->SetColumnValues(QStringLiteral("F_ID"), {QStringLiteral("B1-L2")});
+      kept = w->FooterText();
+      w->close();
+      return true;
+    }, 10000);
+  });
+  slot->Show(QDateTime::fromString(QStringLiteral("2024-05-01 10:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+             QDateTime::fromString(QStringLiteral("2024-05-04 02:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+             {QStringLiteral("001")}, QStringLiteral("CB1"));
+  EXPECT_EQ(rows, 2);
+  EXPECT_TRUE(footer.startsWith(QStringLiteral("合计:2    金额:140.00"))) << footer.toStdString();
+  EXPECT_TRUE(kept.startsWith(QStringLiteral("合计:1"))) << kept.toStdString();
 }
 
 TEST_F(ConsumeDetailReport, ThePriceChangedSwitchAndTheBillCombine) {

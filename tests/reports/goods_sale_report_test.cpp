@@ -5,6 +5,7 @@
 // the goods subsystem: the suite answers that one method itself.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -14,15 +15,20 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <map>
 
 #include "appserver/rule_registry.h"
 #include "appserver/server_rule.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/module_registry.h"
+#include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "reportengine/report.h"
 #include "reports/engines/report_lines.h"
 #include "reports/goods_sale_report_form.h"
+#include "reports/reports_module.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -151,6 +157,74 @@ TEST_F(GoodsSaleReport, TheRankingSumsPerItemAndFiltersOnTheClient) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
   Sql("UPDATE T_CONSUME SET F_PRICE = 100 WHERE F_ID = 'B3-L1'");
   EXPECT_EQ(s->RecordCount(), 3);
+}
+
+TEST_F(GoodsSaleReport, ByRoomAreaEachLineAndTotalCarriesItsArea) {
+  Sql("INSERT INTO T_ROOM (F_ID, F_ROOMAREANAME) VALUES ('R1', '一楼'), ('R2', '二楼')");
+  Sql("UPDATE T_RECEIVE SET F_ROOMID = 'R1' WHERE F_ID IN ('B1', 'B2')");
+  Sql("UPDATE T_RECEIVE SET F_ROOMID = 'R2' WHERE F_ID = 'B3'");
+  {
+    TGoodsSaleReporTWithRoomAreaForm w;
+    Open(w, 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("产品消费明细报表"));
+    TClientDataSet* d = w.cdsGoodsSaleDetail();
+    ASSERT_EQ(d->RecordCount(), 5);
+    ASSERT_TRUE(d->Locate(QStringLiteral("F_GOODSID"), Variant(QStringLiteral("G1"))));
+    EXPECT_EQ(d->FieldByName("F_ROOMAREA")->AsString(), QStringLiteral("一楼"));
+    EXPECT_EQ(d->FieldByName("F_GrossProfit")->AsCurrency(), Currency(30));
+    EXPECT_EQ(w.cxgrdbtvGoodsSaleReport->model()->headerData(15, Qt::Horizontal).toString(), QStringLiteral("区域"));
+    EXPECT_EQ(w.cxgrdbtvGoodsSaleReport->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("结账日期"));
+    w.resize(1200, 520);
+    w.show();
+    SaveScreenshot(&w, QStringLiteral("goods_sale_by_room_area"));
+  }
+  {
+    // In room mode the goods items open this window, else the one without areas.
+    TShopWorkerQueueParameter p;
+    p.IsUseRURMode = true;
+    ReplaceShopParameter(std::move(p));
+    TModuleRegistry registry;
+    RegisterReportsModule(registry);
+    QString opened;
+    QTimer::singleShot(0, [&] {
+      (void)QTest::qWaitFor([&] {
+        auto* w = qobject_cast<TGoodsSaleReporTForm*>(QApplication::activeModalWidget());
+        if (!w || w->IsBusy() || !w->bbtnSearch->isEnabled()) return false;
+        opened = QString::fromLatin1(w->metaObject()->className()) + u' ' + QString::number(w->ShowType());
+        w->close();
+        return true;
+      }, 10000);
+    });
+    EXPECT_TRUE(registry.RunCommand(QStringLiteral("mmiGoodsConsumeStat"), nullptr));
+    EXPECT_EQ(opened, QStringLiteral("TGoodsSaleReporTWithRoomAreaForm 2"));
+    ReplaceShopParameter(TShopWorkerQueueParameter());
+  }
+  {
+    // The ranking: one row per item and area.
+    TGoodsSaleReporTWithRoomAreaForm w;
+    Open(w, 2);
+    TClientDataSet* s = w.cdsGoodsSaleStat();
+    ASSERT_EQ(s->RecordCount(), 4);
+    std::map<QString, Currency> amounts;
+    for (s->First(); !s->Eof(); s->Next())
+      amounts[s->FieldByName("F_GOODSID")->AsString() + u'|' + s->FieldByName("F_ROOMAREA")->AsString()] =
+          s->FieldByName("F_AMOUNT")->AsCurrency();
+    EXPECT_EQ(amounts, (std::map<QString, Currency>{{QStringLiteral("G1|一楼"), Currency(2)},
+                                                    {QStringLiteral("S1|"), Currency(1)},
+                                                    {QStringLiteral("S1|一楼"), Currency(2)},
+                                                    {QStringLiteral("S1|二楼"), Currency(1)}}));
+    EXPECT_FALSE(w.cbOption->isVisible());
+    EXPECT_EQ(w.FooterText(), QStringLiteral("合计:4    数量:6.00    金额:440.00    实收金额:440.00    毛利:310.00"));
+  }
+  {
+    // Kind 3, the open bill without a room.
+    TGoodsSaleReporTWithRoomAreaForm w;
+    Open(w, 3);
+    ASSERT_EQ(w.cdsGoodsSaleDetail()->RecordCount(), 1);
+    EXPECT_EQ(w.cdsGoodsSaleDetail()->FieldByName("F_ROOMAREA")->AsString(), QString());
+  }
+  Sql("UPDATE T_RECEIVE SET F_ROOMID = NULL WHERE F_ID IN ('B1', 'B2', 'B3')");
+  Sql("DELETE FROM T_ROOM WHERE F_ID IN ('R1', 'R2')");
 }
 
 TEST_F(GoodsSaleReport, TheHiddenTypesAndTheTypeCaptions) {

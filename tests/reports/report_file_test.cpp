@@ -12,6 +12,7 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/grid_column_filter.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
@@ -154,11 +155,18 @@ TEST_F(ReportFileDistribution, SavedForTwoWorkstationsInstalledByOneWithItsBacku
     EXPECT_EQ(editor.edtFileName->text(), QStringLiteral("New.frf"));
     EXPECT_EQ(editor.edtFilePath->text(), QStringLiteral("Report\\Daily\\"));
     TClientDataSet* available = editor.cdsCompute();
-    for (const char* id : {"PC1", "PC2"}) {
-      ASSERT_TRUE(available->Locate(QStringLiteral("F_ID"), Variant(QString::fromLatin1(id))));
-      editor.MoveComputes(false, true);
-    }
+    // The grid's column filter narrows the list ">>" moves.
+    TGridColumnFilter* filter = TGridColumnFilter::Of(editor.grdCompute);
+    ASSERT_TRUE(filter);
+    filter->SetColumnValues(QStringLiteral("F_NAME"), {QStringLiteral("前台一")});
     EXPECT_EQ(available->RecordCount(), 1);
+    editor.MoveComputes(true, true);
+    filter->Clear();
+    EXPECT_EQ(available->RecordCount(), 2);
+    ASSERT_TRUE(available->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("PC2"))));
+    editor.MoveComputes(false, true);
+    EXPECT_EQ(available->RecordCount(), 1);
+    EXPECT_EQ(editor.cdsReportFileCompute()->RecordCount(), 2);
     editor.SaveReportFile();
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_UPDATEREPORTFILE")).toInt(), 1);
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT F_FILEPATH FROM T_UPDATEREPORTFILE")).toString(),

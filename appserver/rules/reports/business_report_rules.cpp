@@ -451,13 +451,16 @@ enum class TGoodsLines {
 // FROM and WHERE of the lines of the period in the shops (and of the
 // operator when aUserID is given), the values bound.
 QString GoodsLinesFrom(TDatabase& db, TGoodsLines aLines, const QString& aStartDate, const QString& aEndDate,
-                       const QString& aShopID, const QString& aUserID, QVariantList& aValues) {
+                       const QString& aShopID, const QString& aUserID, QVariantList& aValues, bool aRoomArea = false) {
   const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
   aValues << DbTime(db, p.start) << DbTime(db, p.end);
   QString sql = QStringLiteral(
       "FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID LEFT JOIN T_CHECKOUT co ON co.F_ID = r.F_CHECKOUTID "
       "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
-      "LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID WHERE ");
+      "LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID ");
+  // The room's area, for the reads by room area.
+  if (aRoomArea) sql += QStringLiteral("LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID ");
+  sql += QStringLiteral("WHERE ");
   switch (aLines) {
     case TGoodsLines::CheckedOut:
       sql += QStringLiteral("co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
@@ -475,8 +478,8 @@ QString GoodsLinesFrom(TDatabase& db, TGoodsLines aLines, const QString& aStartD
 
 // One row per line: what the goods sales detail shows.
 Variant GoodsSaleLines(TDatabase& db, TGoodsLines aLines, const QString& aStartDate, const QString& aEndDate,
-                       const QString& aShopID, const QString& aUserID) {
-  static const std::vector<TColumn> columns = {
+                       const QString& aShopID, const QString& aUserID, bool aRoomArea = false) {
+  static const std::vector<TColumn> plain = {
       {"F_GOODSTYPENAME", 'T', 50, "t.F_NAME"}, {"F_GOODSTYPE1ID", 'T', 10, "g.F_GOODSTYPE1ID"},
       {"F_GOODSTYPE1NAME", 'T', 50, "t1.F_NAME"}, {"F_GOODSTYPEID", 'T', 10, "g.F_GOODSTYPEID"},
       {"f_enterdatetime", 'D', 0, "c.F_ENTERDATETIME"}, {"F_DATETIME", 'D', 0, "co.F_CHECKOUTDATETIME"},
@@ -484,37 +487,48 @@ Variant GoodsSaleLines(TDatabase& db, TGoodsLines aLines, const QString& aStartD
       {"F_AMOUNT", 'M', 0, "c.F_AMOUNT"}, {"F_GATHERINGSUM", 'M', 0, "c.F_GATHERINGSUM"}, {"F_COST", 'M', 0, "c.F_COST"},
       {"F_ROOMID", 'T', 10, "r.F_ROOMID"}, {"F_SUM", 'M', 0, "c.F_PRICE * c.F_AMOUNT"},
       {"F_HANDBRANDID", 'T', 10, "r.F_HANDBRANDID"}, {"F_USERID", 'T', 50, "COALESCE(co.F_USERID, c.F_USERID)"}};
+  static const std::vector<TColumn> withArea = [] {
+    std::vector<TColumn> c = plain;
+    c.push_back({"F_ROOMAREA", 'T', 50, "COALESCE(rm.F_ROOMAREANAME, '')"});
+    return c;
+  }();
   QVariantList values;
-  const QString from = GoodsLinesFrom(db, aLines, aStartDate, aEndDate, aShopID, aUserID, values);
-  return ReadRows(db, columns, from + QStringLiteral(" ORDER BY c.F_ENTERDATETIME, c.F_ID"), values);
+  const QString from = GoodsLinesFrom(db, aLines, aStartDate, aEndDate, aShopID, aUserID, values, aRoomArea);
+  return ReadRows(db, aRoomArea ? withArea : plain, from + QStringLiteral(" ORDER BY c.F_ENTERDATETIME, c.F_ID"), values);
 }
 
 // One row per item (per item and price with option 2, "合并相同项目分离
 //单价"), summed in the statement, the largest takings first.
 Variant GoodsSaleStat(TDatabase& db, TGoodsLines aLines, const QString& aStartDate, const QString& aEndDate,
-                      const QString& aShopID, int aOption) {
+                      const QString& aShopID, int aOption, bool aRoomArea = false) {
   const bool byPrice = aOption == 2;
   QVariantList values;
-  const QString from = GoodsLinesFrom(db, aLines, aStartDate, aEndDate, aShopID, QString(), values);
+  const QString from = GoodsLinesFrom(db, aLines, aStartDate, aEndDate, aShopID, QString(), values, aRoomArea);
+  const QString area = QStringLiteral("COALESCE(rm.F_ROOMAREANAME, '')");
   QSqlQuery q = db.Exec(
       QStringLiteral("SELECT c.F_GOODSID, MAX(g.F_NAME), MAX(g.F_GOODSTYPEID), MAX(g.F_GOODSTYPE1ID), MAX(t1.F_NAME), "
-                     "MAX(t.F_NAME), %1, %2, %3, %4, %5 ")
+                     "MAX(t.F_NAME), %1, %2, %3, %4, %5%6 ")
               .arg(byPrice ? QStringLiteral("c.F_PRICE") : QStringLiteral("MAX(c.F_PRICE)"), MoneySum(QStringLiteral("c.F_AMOUNT")),
                    MoneySum(QStringLiteral("c.F_PRICE * c.F_AMOUNT")), MoneySum(QStringLiteral("c.F_GATHERINGSUM")),
-                   MoneySum(QStringLiteral("(c.F_PRICE - c.F_COST) * c.F_AMOUNT"))) +
+                   MoneySum(QStringLiteral("(c.F_PRICE - c.F_COST) * c.F_AMOUNT")), aRoomArea ? QStringLiteral(", ") + area : QString()) +
           from + QStringLiteral(" GROUP BY c.F_GOODSID") + (byPrice ? QStringLiteral(", c.F_PRICE") : QString()) +
-          QStringLiteral(" ORDER BY 10 DESC, c.F_GOODSID"),
+          (aRoomArea ? QStringLiteral(", ") + area : QString()) + QStringLiteral(" ORDER BY 10 DESC, c.F_GOODSID") +
+          (aRoomArea ? QStringLiteral(", 12") : QString()),
       values);
   TPacketBuilder b;
   b.Text(QStringLiteral("F_GOODSID"), 30).Text(QStringLiteral("F_GOODSNAME"), 100).Money(QStringLiteral("F_AMOUNT"));
   b.Money(QStringLiteral("F_MONEY")).Text(QStringLiteral("F_GOODSTYPEID"), 10).Text(QStringLiteral("F_GOODSTYPE1ID"), 10);
   b.Text(QStringLiteral("F_GOODSTYPE1NAME"), 50).Text(QStringLiteral("F_GOODSTYPENAME"), 50).Money(QStringLiteral("F_PRICE"));
   b.Money(QStringLiteral("F_SUM")).Money(QStringLiteral("F_GATHERINGSUM")).Money(QStringLiteral("F_GrossProfit"));
+  if (aRoomArea) b.Text(QStringLiteral("F_ROOMAREA"), 50);
   while (q.next()) {
     const Currency taking = MoneySumAt(q, 9);
-    b.Row({Variant(TextAt(q, 0)), Variant(TextAt(q, 1)), Variant(MoneySumAt(q, 7)), Variant(taking), Variant(TextAt(q, 2)),
-           Variant(TextAt(q, 3)), Variant(TextAt(q, 4)), Variant(TextAt(q, 5)), Variant(MoneyAt(db, q, 6)),
-           Variant(MoneySumAt(q, 8)), Variant(taking), Variant(MoneySumAt(q, 10))});
+    std::vector<Variant> row{Variant(TextAt(q, 0)), Variant(TextAt(q, 1)), Variant(MoneySumAt(q, 7)), Variant(taking),
+                             Variant(TextAt(q, 2)), Variant(TextAt(q, 3)), Variant(TextAt(q, 4)), Variant(TextAt(q, 5)),
+                             Variant(MoneyAt(db, q, 6)), Variant(MoneySumAt(q, 8)), Variant(taking),
+                             Variant(MoneySumAt(q, 10))};
+    if (aRoomArea) row.push_back(Variant(TextAt(q, 11)));
+    b.Row(row);
   }
   return b.Packet();
 }
@@ -550,6 +564,35 @@ Variant srv::TConsumeRule::GetGoodsSaleFilterDetail(const QString& aStartDate, c
 Variant srv::TConsumeRule::GetGoodsSaleDetail(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
                                               const QString& aUserID) {
   return GoodsSaleLines(Db(), TGoodsLines::EnteredOpen, aStartDate, aEndDate, aShopID, aUserID);
+}
+
+// The same reads with the room area of each line (or total).
+Variant srv::TConsumeRule::GetGoodsSaleStatAWithRoomArea(const QString& aStartDate, const QString& aEndDate,
+                                                         const QString& aShopID) {
+  return GoodsSaleStat(Db(), TGoodsLines::CheckedOut, aStartDate, aEndDate, aShopID, 0, true);
+}
+
+Variant srv::TConsumeRule::GetGoodsSaleStatWithRoomArea(const QString& aStartDate, const QString& aEndDate,
+                                                        const QString& aShopID, bool aIsShowAllNoCheckout) {
+  return GoodsSaleStat(Db(), aIsShowAllNoCheckout ? TGoodsLines::EnteredAll : TGoodsLines::CheckedOut, aStartDate,
+                       aEndDate, aShopID, 0, true);
+}
+
+Variant srv::TConsumeRule::GetGoodsSaleFilterDetailAWithRoomArea(const QString& aStartDate, const QString& aEndDate,
+                                                                 const QString& aShopID, const QString& aUserID) {
+  return GoodsSaleLines(Db(), TGoodsLines::CheckedOut, aStartDate, aEndDate, aShopID, aUserID, true);
+}
+
+Variant srv::TConsumeRule::GetGoodsSaleFilterDetailWithRoomArea(const QString& aStartDate, const QString& aEndDate,
+                                                                const QString& aShopID, bool aIsShowAllNoCheckout,
+                                                                const QString& aUserID) {
+  return GoodsSaleLines(Db(), aIsShowAllNoCheckout ? TGoodsLines::EnteredAll : TGoodsLines::CheckedOut, aStartDate,
+                        aEndDate, aShopID, aUserID, true);
+}
+
+Variant srv::TConsumeRule::GetGoodsSaleDetailWithRoomArea(const QString& aStartDate, const QString& aEndDate,
+                                                          const QString& aShopID, const QString& aUserID) {
+  return GoodsSaleLines(Db(), TGoodsLines::EnteredOpen, aStartDate, aEndDate, aShopID, aUserID, true);
 }
 
 // Recharges by card type: count, paid and credited.
