@@ -13,6 +13,7 @@
 #include "foundation/log4wexo.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
+#include "online/quorna_pay_order.h"
 #include "pay/wexo_pay_library.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -97,10 +98,8 @@ void TReadCardRules::tmrPayOrderTimer() {
   const QString order = CodeOrderID(false);
   QString ids;
   if (ShopParameter.EnableOnlineMemberService) {
-    // The cloud member service is not reached from here.
-    return;
-  }
-  {
+    ids = TQuornaPayOrder().GetClientCheckout(order, ShopParameter.CheckCheckoutCodeTime);
+  } else {
     TWexoPaySession pay;
     if (!pay.Loaded()) {
       AppInfo(WexoPayMissingText);
@@ -129,12 +128,22 @@ void TReadCardRules::tmrPayOrderTimer() {
     if (!chosen.isEmpty()) ids = chosen;
   }
   if (ids == FClientID && !edtID.isEmpty()) return;
+  EnterConfirmedMember(ids, false);
+}
+
+void TReadCardRules::FingerFound(const QString& aClientID) {
+  if (aClientID == FClientID && !edtID.isEmpty()) return;
+  EnterConfirmedMember(aClientID, true);
+}
+
+void TReadCardRules::EnterConfirmedMember(const QString& aClientID, bool aReload) {
   MarkCardConfirmed();
-  ICardContentItems = QStringList{ids};
-  SetClientID(ids);
+  ICardContentItems = QStringList{aClientID};
+  SetClientID(aClientID);
+  if (aReload) LoadMember();
   if (!FIsCredit) InitPayDetail();
   TClientDataSet* client = CdsDSSM->cdsClient;
-  if (client->Active() && client->RecordCount() > 0 && checkout::Str(client, QStringLiteral("F_ID")) == ids) {
+  if (client->Active() && client->RecordCount() > 0 && checkout::Str(client, QStringLiteral("F_ID")) == aClientID) {
     try {
       edtPassword = TWexoSystem::ZarnDecry(checkout::Str(client, QStringLiteral("F_PASSWORD")), SettingsKey());
     } catch (const std::exception&) {

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QRadioButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +24,7 @@
 #include "cashier/client_input_password_form.h"
 #include "cards/forms/select_card_id_form.h"
 #include "checkout/client_cash_screen.h"
+#include "devices/client_finger_verify_zk_form.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -48,12 +50,28 @@ QLineEdit* MoneyEdit(QWidget* parent) {
 
 TReadCardForm::TReadCardForm(QWidget* aOwner) : TBaseForm(aOwner) {
   setObjectName(QStringLiteral("ReadCardForm"));
+  FRules.Owner = this;
   FRules.FormCreate();
   BuildControls();
   Sync();
+  ReadCardByFingerPlate();
+}
+
+void TReadCardForm::ReadCardByFingerPlate() {
+  if (TAppInfo::GetUseFingerDev() != 1) return;
+  FFingerArmed = true;
+  QPointer<TReadCardForm> self(this);
+  TClientFingerVerifyZKForm::FindClientBackGround([self](bool aFound, const TFingerVerifyResult& aResult) {
+    if (!self || !aFound) return;
+    self->TakeEdits();
+    self->FRules.IsShowing = self->isVisible();
+    self->FRules.FingerFound(aResult.rtnClientID);
+    self->Sync();
+  });
 }
 
 TReadCardForm::~TReadCardForm() {
+  if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
   // The edits still signal while the base window takes them down.
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }

@@ -47,6 +47,9 @@ class TReadCardForm : public TBaseForm {
   void btnSendVCodeClick();
   void CreateQRCode();      // the chosen code into imgMember (and the customer screen)
   void tmrPayOrderTimer();  // one polling tick
+  // Arms the background member fingerprint search (fingerprint device 1);
+  // closing the dialog disarms it.
+  void ReadCardByFingerPlate();
   // Applies the rules' values to the controls.
   void Sync();
 
@@ -81,6 +84,7 @@ class TReadCardForm : public TBaseForm {
   TReadCardRules FRules;
   std::unique_ptr<TDataSetModel> FPickModel;
   bool FSyncing = false;
+  bool FFingerArmed = false;
 };
 
 // Fills TReadCardWindow with the dialog.

@@ -4,15 +4,18 @@
 #include <QElapsedTimer>
 #include <cmath>
 
+#include "admin/member_checks.h"
 #include "admin/verify_code.h"
 #include "cards/card_content.h"
 #include "cards/icard_logic.h"
 #include "cards/icard_reader.h"
 #include "cards/verification_word.h"
+#include "cards/card_change.h"
 #include "cashier/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/checkout_rows.h"
+#include "checkout/cloud_members.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/popedom.h"
@@ -21,6 +24,7 @@
 #include "foundation/sync_card_balance_dialog.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
+#include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "platform/data_packet.h"
 #include "platform/field.h"
@@ -279,6 +283,83 @@ bool TReadCardRules::LoadClient() {
   return true;
 }
 
+bool TReadCardRules::LoadClientOnline() {
+  lblBuXianVisible = lblInfoVisible = false;
+  TClientDataSet* client = Client();
+  client->SetFiltered(false);
+  client->SetFilter(QString());
+  TQuornaClient cloud;
+  // The member's columns are the shop server's; the cloud's rows fill them.
+  auto load = [&](TClientDataSet* ds, const TJsonResult& rows) {
+    LoadCloudRows(ds, rows, [] { return TClientRuleClient().GetByID(QString()); });
+  };
+  load(client, cloud.GetClientByID(edtID));
+  bool byID = true;
+  if (client->RecordCount() > 0) {
+    if (!HasPopedom(111) && Str(client, QStringLiteral("F_SHOPID")) != CurrentShopID) {
+      Refuse(Q(u"您无权限输入其他店会员，请检查后再试！"), false);
+      return false;
+    }
+  } else {
+    if (!edtIDEnabled) return false;
+    TClientDataSet found;
+    load(&found, cloud.GetClientFuzzy(edtID));
+    if (!HasPopedom(111)) {
+      found.SetFilter(QStringLiteral("F_SHOPID = ") + checkout::Quoted(CurrentShopID));
+      found.SetFiltered(true);
+    }
+    const int hits = found.RecordCount();
+    if (hits == 1) {
+      found.First();
+      load(client, cloud.GetClientByID(Str(&found, QStringLiteral("F_ID"))));
+      byID = false;
+    } else if (hits >= 2) {
+      cdsPick = std::make_unique<TClientDataSet>(QStringLiteral("cdsClient"));
+      cdsPick->SetData(found.Data());
+      if (!HasPopedom(111)) {
+        cdsPick->SetFilter(found.Filter());
+        cdsPick->SetFiltered(true);
+      }
+      client->Close();
+      PickListVisible = true;
+      Focus = TFocus::PickList;
+      return false;
+    } else {
+      Refuse(NoMemberText, false);
+      return false;
+    }
+  }
+  EnsureWorkFields();
+  if (ShopParameter.IsCompelVerificationClinetCanMoney) {
+    const QString word = Str(client, QStringLiteral("F_VerificationWord"));
+    if (!CheckVerificationWord(Str(client, QStringLiteral("F_ID")), Money(client, QStringLiteral("F_CANCOSTMONEY")).toString(),
+                               word, VerificationKey())) {
+      const QString text = !byID          ? Q(u"会员余额校验出错,请通知管理员!")
+                           : word.isEmpty() ? Q(u"会员余额校验出错,余额校验码为空!")
+                                            : Q(u"会员余额校验未通过,请通知管理员!");
+      Refuse(text, false);
+      Focus = !IsShowing ? TFocus::None : PickListVisible ? TFocus::PickList : TFocus::ID;
+      return false;
+    }
+  }
+  FIsClientReLoad = true;
+  FIsGrantCheckOutNoRebate = false;
+  if (SystemParameter.EnableClientPresentMoney && ShopParameter.IsClientPresentMoneyOnlyUsedCurShop) {
+    TmpPresentMoneyDisabled = Str(client, QStringLiteral("F_SHOPID")) != CurrentShopID;
+    grpPresentMoneyEnabled = !TmpPresentMoneyDisabled;
+  }
+  return true;
+}
+
+bool TReadCardRules::LoadMember() {
+  return ShopParameter.EnableOnlineMemberService ? LoadClientOnline() : LoadClient();
+}
+
+Currency TReadCardRules::NotCostMoney(const QString& aClientID) {
+  return ShopParameter.EnableOnlineMemberService ? TQuornaClient().GetClientNotCostMoney(aClientID)
+                                                 : TArrearageRuleClient().GetNotCostMoneyByClientID(aClientID);
+}
+
 bool TReadCardRules::Authorised(int aWorkerRight, const QString& aSummary) {
   return IsSuccessfulDelegating(aWorkerRight, Q(u"刷卡"), aSummary, false);
 }
@@ -331,7 +412,7 @@ void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
     }
     const QString oldID = client->Active() ? Str(client, QStringLiteral("F_ID")) : QString();
     const qint64 b = Now();
-    if (!LoadClient()) {
+    if (!LoadMember()) {
       if (!PickListVisible) Focus = TFocus::ID;
       client->Close();
       FIsStrokeCard = false;
@@ -382,9 +463,38 @@ void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
   KeydownDatetime = 0;
   if (aTarget != TExitTarget::Cancel && aTarget != TExitTarget::PickList && aTarget != TExitTarget::ReadICard &&
       aTarget != TExitTarget::TicketButton && aTarget != TExitTarget::CodeChoice && IsCheckOut &&
-      IsCheckOutRequestPassWord && HasRow(client)) {
+      IsCheckOutRequestPassWord) {
+    if (aHasSender && ShopParameter.IsUseClientFingerPrints && edtPassword.trimmed().isEmpty()) {
+      if (!client->Active()) return;
+      VerifyFinger();
+    }
+    if (!HasRow(client)) return;
     if (HasRow(CheckOut())) TCashCalcBehavior::CalcRoomCharge(Str(client, QStringLiteral("F_ID")));
     if (!FIsCredit) InitPayDetail();
+  }
+}
+
+void TReadCardRules::VerifyFinger() {
+  TClientDataSet* client = Client();
+  if (!HasRow(client)) return;
+  const QString id = Str(client, QStringLiteral("F_ID")).trimmed();
+  TReturnPassword answer;
+  TClientFingerVerifyForm form(Owner);
+  form.SetClientID(id);
+  if (form.FingerCount() == 0) return;  // no finger enrolled: the password is typed
+  edtPasswordEnabled = false;
+  form.SetReturnPassword(&answer);
+  form.setWindowTitle(Q(u"会员指纹认证 - 请使用已录入指纹的手指进行验证"));
+  const int result = form.exec();
+  if (result == QDialog::Accepted) {
+    edtPassword = Decipher(answer.rtnPwd);
+  } else if (result == 3) {
+    if (HasPopedom(291) || IsSuccessfulTempLogin(291, Q(u"刷卡"), Q(u"会员卡号:") + id, false)) {
+      edtPasswordEnabled = true;
+      Focus = TFocus::Password;
+    } else {
+      cashier::Info(Q(u"您没有在启用会员指纹验证时手工输入密码的权限."));
+    }
   }
 }
 
@@ -489,7 +599,8 @@ bool TReadCardRules::CheckClientUseCount(const QString& aCardID) {
   if (limit <= 0) return true;
   const auto [from, to] = BusinessDay(QDateTime::currentDateTime(), SystemParameter.BusinessStartTime,
                                       SystemParameter.BusinessEndTime);
-  const int count = TClientRuleClient().GetClientUseCountByCurDay(aCardID, from, to);
+  const int count = ShopParameter.EnableOnlineMemberService ? TQuornaClient().GetClientUseCount(aCardID, from, to)
+                                                            : TClientRuleClient().GetClientUseCountByCurDay(aCardID, from, to);
   if (count < limit || HasPopedom(260)) return true;
   if (ShopParameter.IsUseAuthorizedCheckoutByTime) {
     if (Authorised(7, Q(u"接待单[") + Str(CdsDSSM->cdsReceive, QStringLiteral("F_ID")) + Q(u"]会员卡号:") + edtID))
@@ -596,7 +707,7 @@ bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oM
       const Currency c = Money(client, QStringLiteral("F_CANDEBTMONEY"));
       auto over = [&](Currency x) { return SystemParameter.IsUseCredit ? a > x + c : a > x; };
       const Currency arrears = Money(client, QStringLiteral("F_ARREARAGEMONEY"));
-      const Currency notCost = TArrearageRuleClient().GetNotCostMoneyByClientID(Str(client, QStringLiteral("F_ID")));
+      const Currency notCost = NotCostMoney(Str(client, QStringLiteral("F_ID")));
       if (arrears != Currency() && over(b - notCost))
         return fail((SystemParameter.IsUseCredit ? Q(u"该会员没有足够信誉度！请还清欠款") : Q(u"该会员的可消费金额将不足，请还清欠款")) +
                         arrears.toString() + Q(u"元再消费！"),
@@ -784,7 +895,7 @@ Currency TReadCardRules::CalcRealCanCostMoney(Currency* oStored) {
     const Currency b = Money(client, QStringLiteral("F_CANCOSTMONEY"));
     const Currency l = GetRealLimitMoney();
     const Currency c = Money(client, QStringLiteral("F_CANDEBTMONEY"));
-    const Currency a = TArrearageRuleClient().GetNotCostMoneyByClientID(Str(client, QStringLiteral("F_ID")));
+    const Currency a = NotCostMoney(Str(client, QStringLiteral("F_ID")));
     const Currency g = GiftMoneyInUse() ? Money(client, QStringLiteral("F_PRESENTMONEY")) : Currency();
     r = SystemParameter.IsUseCredit ? b + g + c - Abs(a) - Abs(l) : b + g - Abs(c) - Abs(a);
     checkout::EnsureEdit(client);
@@ -1045,6 +1156,18 @@ void TReadCardRules::MarkCardConfirmed() {
   }
 }
 
+void TReadCardRules::OpenReplacement(const QString& aClientID) {
+  if (!HasPopedom(118) && !IsSuccessfulTempLogin(118, Q(u"换卡"), Q(u"操作员:") + LoginUserName, true)) return;
+  const TCardChangeWindow* w = ServiceOrNotice<TCardChangeWindow>();
+  if (!w) return;
+  TCardChangeWindow::TOpen open;
+  open.Caption = Q(u"换卡");
+  open.ClientID = aClientID;
+  open.IsCanInputMoney = true;
+  open.SaveDataInCardEnabled = false;
+  w->Show(open, Owner);
+}
+
 void TReadCardRules::ReadICCard() {
   const int kind = SystemParameter.IsMoneySaveCard;
   auto after = [&](bool aStoredValueCard) {
@@ -1066,12 +1189,20 @@ void TReadCardRules::ReadICCard() {
   }
   if (kind != 1 && kind != 3) return;
   QStringList lines;
-  bool toWrite = false;
+  bool toWrite = false, fromNumber = false;
   QString message;
-  if (!ReadMemberCardContent(reader, lines, toWrite, message)) {
-    cashier::Info(message);
+  if (!ReadMemberCardContent(reader, lines, toWrite, message, &fromNumber)) {
+    const bool unreadable = message == Q(u"读储值卡错误,请检查!");
+    cashier::Info(unreadable ? Q(u"读卡错误,请检查!") : message);
     if (const TICardWindow* w = FindService<TICardWindow>(); w && w->ShowModal) w->ShowModal(reader);
-    if (message == Q(u"读储值卡错误,请检查!")) after(true);
+    if (unreadable) after(true);
+    return;
+  }
+  // A card that held only its number: the cashier compares the system's
+  // balance with the old system's, else the member gets a new card.
+  if (fromNumber && !ConfirmNumberCardBalance(lines)) {
+    OpenReplacement(lines[0]);
+    ICardContentItems.reset();
     return;
   }
   if (lines.size() != TICardContent::LineCount) {
@@ -1081,7 +1212,7 @@ void TReadCardRules::ReadICCard() {
   ICardContentItems = lines;
   edtID = lines[0];
   FIsStrokeCard = true;
-  if (!LoadClient()) {
+  if (!LoadMember()) {
     Client()->Close();
   }
   TClientDataSet* client = Client();
