@@ -53,12 +53,20 @@ class TCardChangeEditor {
   bool IsSaveDataInCard = true, IsSaveDataInCardVisible = false;
   bool dbeMoneyEnabled = false, dbedtIntegralEnabled = false, grpInVisible = false;
   QString lblAwoke;
+  // The hand-tag member mode's note of the money the consumption card holds
+  // back.
+  QString lblInfo;
+  bool lblInfoVisible = false;
   TFocus Focus = TFocus::None;
   bool Closed = false;  // saved: the window closes
 
   // ---- datasets -------------------------------------------------------
   std::unique_ptr<TClientDataSet> cdsCardChangeLog, cdsClient, cdsClient1, cdsMemberByTime, cdsMemberByTime1,
       cdsVCardType, cdsCardManger, cdsClientStateChangelog;
+  // Hand-tag member mode (IsUseRURMode): the outgoing card's consumption
+  // card, and the rows a replacement writes (the old consumption card
+  // disabled, the new one and its hand tag).
+  std::unique_ptr<TClientDataSet> cdsExpenseCardInfo, cdsExpenseCard, cdsHandBrand;
 
   // The SMS code check of the member (0 refused, 1 passed; the window's
   // verification dialog); empty: the code is not asked.
@@ -97,6 +105,8 @@ class TCardChangeEditor {
   bool ShopStopsRecharge(const TClientDataSet& aMember);
   bool SamePeriod(const QString& aTypeA, const QString& aTypeB);
   bool InputInternalCardID();
+  void MakeHandTagCard(const QString& aOldCardID, const QString& aNewCardID, const QString& aInternalCardID,
+                       const QString& aName, const QString& aMobile);
   bool RewriteCard();
   void WriteVisualCardNumber();
   bool FSaveTried = false;

@@ -56,36 +56,59 @@ QString TReadCardRules::CodeOrderID(bool aNewForUnsaved) {
   return NewReceiveID;
 }
 
-bool TReadCardRules::CreateQRCode(QImage& oBitmap) {
+TReadCardRules::TCodeJob TReadCardRules::PrepareQRCode() {
+  TCodeJob job;
   TClientDataSet* client = CdsDSSM->cdsClient;
   if (client->Active() && client->RecordCount() > 0 && checkout::Str(client, QStringLiteral("F_ID")) == edtID)
-    return false;
-  oBitmap = QImage(240, 240, QImage::Format_RGB32);
-  oBitmap.fill(Qt::white);
+    return job;
   if (rbHouMiQRCodeVisible && rbHouMiQRCode) {
-    TCashAssistBehavior::GetHouMiQRCodeImage(oBitmap);
-    return true;
+    job.Kind = TCodeJob::HouMi;
+    return job;
   }
-  if (!(rbCheckCheckoutCodeVisible && rbCheckCheckoutCode)) return false;
+  if (!(rbCheckCheckoutCodeVisible && rbCheckCheckoutCode)) return job;
   const QString uri = ShopParameter.WeChatClientPayScanQRCodeURI;
   if (uri.isEmpty()) {
     AppInfo(QStringLiteral(u"参数 WeChatClientPayScanQRCodeURI未设置,请检查"));
-    return false;
+    return job;
   }
+  job.Kind = TCodeJob::Member;
+  job.Template = uri;
+  job.Values = {ShopParameter.WeChatBaseURI, CurrentShopID, CodeOrderID(true), BillTotal(), ShopParameter.WeChatCRMID};
+  return job;
+}
+
+bool TReadCardRules::DrawMemberCode(const TCodeJob& aJob, QImage& oBitmap, bool& oLibraryMissing) {
+  oLibraryMissing = false;
+  oBitmap = QImage(240, 240, QImage::Format_RGB32);
+  oBitmap.fill(Qt::white);
   TWexoPaySession pay;
   if (!pay.Loaded()) {
-    AppInfo(WexoPayMissingText);
+    oLibraryMissing = true;
     return false;
   }
-  QString url = uri;
+  QString url = aJob.Template;
   if (pay.Exports().WexoPayCreateUrl)
-    pay.Exports().WexoPayCreateUrl(
-        url, uri,
-        {QStringLiteral("[BASEURI]"), QStringLiteral("[ShopID]"), QStringLiteral("[OrderID]"), QStringLiteral("[money]"),
-         QStringLiteral("[CrmID]")},
-        {ShopParameter.WeChatBaseURI, CurrentShopID, CodeOrderID(true), BillTotal(), ShopParameter.WeChatCRMID});
+    pay.Exports().WexoPayCreateUrl(url, aJob.Template,
+                                   {QStringLiteral("[BASEURI]"), QStringLiteral("[ShopID]"), QStringLiteral("[OrderID]"),
+                                    QStringLiteral("[money]"), QStringLiteral("[CrmID]")},
+                                   aJob.Values);
   if (pay.Exports().WexoPayCreateBitmap) pay.Exports().WexoPayCreateBitmap(nullptr, url, nullptr, oBitmap);
   return true;
+}
+
+bool TReadCardRules::CreateQRCode(QImage& oBitmap) {
+  const TCodeJob job = PrepareQRCode();
+  if (job.Kind == TCodeJob::HouMi) {
+    oBitmap = QImage(240, 240, QImage::Format_RGB32);
+    oBitmap.fill(Qt::white);
+    TCashAssistBehavior::GetHouMiQRCodeImage(oBitmap);
+    return true;
+  }
+  if (job.Kind != TCodeJob::Member) return false;
+  bool missing = false;
+  const bool drawn = DrawMemberCode(job, oBitmap, missing);
+  if (missing) AppInfo(WexoPayMissingText);
+  return drawn;
 }
 
 void TReadCardRules::tmrPayOrderTimer() {

@@ -152,6 +152,16 @@ class TReadCardRules {
   void InitCodeChoice();
   // Builds the chosen code into oBitmap; false when nothing is to be shown.
   bool CreateQRCode(class QImage& oBitmap);
+  // The same in two halves, so that the pay library draws the member code
+  // off the user-interface thread: what to draw (read from the bill, with
+  // its notices), then the drawing itself (no datasets, no boxes).
+  struct TCodeJob {
+    enum { None, HouMi, Member } Kind = None;
+    QString Template;
+    QStringList Values;  // of [BASEURI], [ShopID], [OrderID], [money], [CrmID]
+  };
+  TCodeJob PrepareQRCode();
+  static bool DrawMemberCode(const TCodeJob& aJob, class QImage& oBitmap, bool& oLibraryMissing);
   // The order id the code and the polling use.
   QString CodeOrderID(bool aNewForUnsaved);
   // One tick of the polling timer.

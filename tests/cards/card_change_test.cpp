@@ -285,3 +285,49 @@ TEST_F(CardChange, TransferWindowAndItsReceipt) {
   EXPECT_EQ(other.MemoLines(Q("TitleName")).value(0), Q("换卡票据"));
   EXPECT_EQ(other.MemoLines(Q("money")).value(0), Q("原金额:"));
 }
+
+// The hand-tag member mode: the lookup moves nothing and keeps the card
+// usable, telling what the consumption card holds back; such a card is
+// not replaced, a transfer takes at most what the consumption card holds,
+// and a replacement disables the old consumption card and writes a new one
+// with its hand tag in the same save.
+TEST_F(CardChange, HandTagMemberMode) {
+  ShopParameter.IsUseRURMode = true;
+  Member(Q("CC-H1"), 100, 100, 0);
+  Member(Q("CC-H2"), 10, 100, 0);
+  Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_NAME, F_STATE, F_TYPE, F_CANCOSTMONEY, F_SHOPID) VALUES "
+        "('CC-E1', 'CC-H1', '赵六', '可用', '会员', 70, '001'), ('CC-E2', 'CC-H2', '赵六', '可用', '会员', 10, '001')"));
+  {
+    TCardChangeEditor e;
+    Open(e, "换卡", Q("CC-H1"), Q("CC-H9"));
+    EXPECT_EQ(e.dbeMoney, Q("0"));
+    EXPECT_FALSE(e.cbIsOldStop);
+    EXPECT_TRUE(e.lblInfoVisible);
+    EXPECT_EQ(e.lblInfo, Q("CC-H1预扣款[30]元\r剩余[70]元"));
+    boxes.Answer(ID::OK);
+    EXPECT_FALSE(e.btnSaveClick());
+    EXPECT_EQ(boxes.Texts().constLast(), Q("会员卡有预扣款,不允许换卡!"));
+  }
+  {
+    TCardChangeEditor e;
+    Open(e, "转卡", Q("CC-H1"), Q("CC-H2"));
+    e.dbeMoney = Q("80");
+    boxes.Answer(ID::OK);
+    EXPECT_FALSE(e.btnSaveClick());
+    EXPECT_EQ(boxes.Texts().constLast(), Q("金额不能大于70，请重新输入！"));
+    EXPECT_EQ(e.Focus, TCardChangeEditor::TFocus::Money);
+  }
+  TCardChangeEditor e;
+  Open(e, "换卡", Q("CC-H2"), Q("CC-H8"));
+  EXPECT_FALSE(e.lblInfoVisible);
+  e.dbeMoney = Q("10");
+  boxes.AnswerInput(Q("123")).Answer(ID::YES);
+  ASSERT_TRUE(e.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(One(Q("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'CC-H2'")), Q("正常"));
+  EXPECT_EQ(One(Q("SELECT F_STATE FROM T_ExpenseCard WHERE F_ID = 'CC-E2'")), Q("禁用"));
+  EXPECT_EQ(One(Q("SELECT F_STATE || '|' || F_TYPE || '|' || F_IsAvaliable FROM T_ExpenseCard WHERE F_CARDID = 'CC-H8'")),
+            Q("可用|会员|1"));
+  EXPECT_EQ(One(Q("SELECT F_STATE || '|' || F_TYPE || '|' || F_ISHIDE FROM T_HANDBRAND WHERE F_SHOWID = 'CC-H8'")),
+            Q("空闲|随意|1"));
+  Sql(Q("DELETE FROM T_ExpenseCard WHERE F_CARDID LIKE 'CC-%'; DELETE FROM T_HANDBRAND WHERE F_SHOWID LIKE 'CC-%';"));
+}

@@ -7,6 +7,7 @@
 // two workstations paying from one member.
 #include <QApplication>
 #include <QDir>
+#include <QThread>
 #include <QTimer>
 #include <QFile>
 #include <QJsonObject>
@@ -573,6 +574,7 @@ struct TFakePay {
   QStringList urls, checks, finished;
   QString payOrder, clientIDs;
   bool raise = false;
+  QThread* drawnOn = nullptr;
   TWexoPayLibrarySource Source() {
     return [this] {
       auto lib = std::make_unique<TWexoPayLibrary>(BuiltInWexoPayLibrary());
@@ -582,7 +584,10 @@ struct TFakePay {
         o = payOrder;
       };
       lib->WexoPayGetClientIDByPayOrderID = [this](QString& o, const QString&, TDBXConnection*) { o = clientIDs; };
-      lib->WexoPayCreateBitmap = [this](void*, const QString& aURL, void*, QImage&) { urls << aURL; };
+      lib->WexoPayCreateBitmap = [this](void*, const QString& aURL, void*, QImage&) {
+        urls << aURL;
+        drawnOn = QThread::currentThread();
+      };
       lib->WexoPayFinishOrder = [this](const QString& aOrder, const QString&, const QString&, TDBXConnection*) {
         finished << aOrder;
         return true;
@@ -650,6 +655,35 @@ TEST_F(ReadCard, PayOrderConfirmedOnThePhone) {
   EXPECT_TRUE(saved) << boxes.Texts().join(u'|').toStdString();
   EXPECT_EQ(One(Q("SELECT F_CLIENTID FROM T_CHECKOUT WHERE F_ID = '%1'").arg(pipeline.LastCheckOutID())), Q("K-P2"));
   EXPECT_EQ(pay.finished, QStringList{Q("PO-9")});
+  SetWexoPayLibrarySource(old);
+  ShopParameter = shop;
+}
+
+// The member code of a dialog that opens is drawn off the user-interface
+// thread and shown when it is done.
+TEST_F(ReadCard, MemberCodeDrawnInTheBackground) {
+  const TShopWorkerQueueParameter shop = ShopParameter;
+  ShopParameter.IsUseWeChatCheckout = true;
+  ShopParameter.WeChatClientPayScanQRCodeURI = Q("[BASEURI]/pay?o=[OrderID]");
+  TFakePay pay;
+  const TWexoPayLibrarySource old = SetWexoPayLibrarySource(pay.Source());
+  OpenBill(Q("K-R8"), Q("001-R109"), QString());
+  {
+    TReadCardForm form;
+    form.Rules().IsShowing = false;
+    TReadCardRequest request;
+    request.IsCheckOut = request.IsVIPCard = true;
+    request.ShowType = 3;
+    form.Setup(request);
+    for (int i = 0; i < 400 && form.imgMember->isHidden(); ++i) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    EXPECT_FALSE(form.imgMember->isHidden());
+  }
+  EXPECT_EQ(pay.urls.value(0).section(u'=', 1), Q("K-R8"));
+  ASSERT_NE(pay.drawnOn, nullptr);
+  EXPECT_NE(pay.drawnOn, QThread::currentThread());
   SetWexoPayLibrarySource(old);
   ShopParameter = shop;
 }
