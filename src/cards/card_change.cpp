@@ -306,6 +306,9 @@ bool TCardChangeEditor::CheckPassword() {
 }
 
 bool TCardChangeEditor::btnSaveClick() {
+  // The cloud member service's save of a card change is not built: the
+  // shop server's copy is not changed behind the cloud's back.
+  if (ShopParameter.EnableOnlineMemberService) return Fail(Q(u"该功能暂未开放!"), TFocus::None);
   if (dbeClientId.trimmed().isEmpty()) return Fail(Q(u"原卡号不能为空！"), TFocus::ClientId, true);
   if (dbeNewClientId.trimmed().isEmpty())
     return Fail(IsTransfer() ? Q(u"转入卡号不能为空！") : Q(u"新卡号不能为空！"), TFocus::NewClientId, true);

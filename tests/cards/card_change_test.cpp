@@ -320,6 +320,12 @@ TEST_F(CardChange, HandTagMemberMode) {
   TCardChangeEditor e;
   Open(e, "换卡", Q("CC-H2"), Q("CC-H8"));
   EXPECT_FALSE(e.lblInfoVisible);
+  // With the cloud member service nothing is saved here.
+  ShopParameter.EnableOnlineMemberService = true;
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(e.btnSaveClick());
+  EXPECT_EQ(boxes.Texts().constLast(), Q("该功能暂未开放!"));
+  ShopParameter.EnableOnlineMemberService = false;
   e.dbeMoney = Q("10");
   boxes.AnswerInput(Q("123")).Answer(ID::YES);
   ASSERT_TRUE(e.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
