@@ -49,6 +49,36 @@ QString TimeOfType(TClientDataSet* aTypes, const QString& aType, const char* aFi
   return f->AsDateTime().toQDateTime().time().toString(QStringLiteral("HH:mm:ss"));
 }
 
+// The cloud's side with EnableOnlineMemberService, else none.
+const TCardChangeCloud* Cloud() {
+  return ShopParameter.EnableOnlineMemberService ? &RequireService<TCardChangeCloud>() : nullptr;
+}
+
+// The member rows of a card id from the server, or from the cloud in the
+// shop server's member columns.
+void ReadMembers(TClientDataSet* oRows, const QString& aCardID) {
+  if (const TCardChangeCloud* cloud = Cloud()) {
+    oRows->SetData(TClientRuleClient().GetByID(QStringLiteral("\x01")));
+    cloud->GetClientByID(oRows, aCardID);
+  } else {
+    oRows->SetData(TClientRuleClient().GetByID(aCardID));
+  }
+}
+
+void ReadTimedItems(TClientDataSet* oRows, const QString& aCardID) {
+  if (const TCardChangeCloud* cloud = Cloud()) {
+    oRows->SetData(TClientRuleClient().GetMemberByTimeByID(QStringLiteral("\x01")));
+    cloud->GetClientByTimeByID(oRows, aCardID);
+  } else {
+    oRows->SetData(TClientRuleClient().GetMemberByTimeByID(aCardID));
+  }
+}
+
+int NewAutoID(int aKind, const char* aTableName) {
+  if (const TCardChangeCloud* cloud = Cloud()) return cloud->GetNewAutoId(QString::fromLatin1(aTableName));
+  return TAutoIDRuleClient().GetNewAutoID(aKind, 1);
+}
+
 }  // namespace cardchange
 
 using namespace cardchange;
@@ -97,17 +127,18 @@ void TCardChangeEditor::FormCreate() {
 
 bool TCardChangeEditor::MemberExists(const QString& aCardID) {
   TClientDataSet found;
-  found.SetData(TClientRuleClient().GetByID(aCardID));
+  ReadMembers(&found, aCardID);
   return found.RecordCount() > 0;
 }
 
 bool TCardChangeEditor::LoadOldClient(const QString& aCardID) {
-  cdsClient->SetData(TClientRuleClient().GetByID(aCardID));
+  ReadMembers(cdsClient.get(), aCardID);
   if (!Row(cdsClient.get())) {
     cdsClient->Close();
     return false;
   }
-  const bool handTags = ShopParameter.IsUseRURMode;
+  // The cloud keeps no consumption cards: its lookup has no hand-tag branch.
+  const bool handTags = ShopParameter.IsUseRURMode && !ShopParameter.EnableOnlineMemberService;
   if (handTags) cdsExpenseCardInfo->SetData(TExpenseCardRuleClient().GetExpenseCardInfoByCardID(Text(cdsClient.get(), "F_ID")));
   if (ShopParameter.IsCompelVerificationClinetCanMoney &&
       !CheckVerificationWord(Text(cdsClient.get(), "F_ID"), Money(cdsClient.get(), "F_CANCOSTMONEY").toString(),
@@ -152,7 +183,7 @@ bool TCardChangeEditor::LoadOldClient(const QString& aCardID) {
 }
 
 bool TCardChangeEditor::LoadNewClient(const QString& aCardID) {
-  cdsClient1->SetData(TClientRuleClient().GetByID(aCardID));
+  ReadMembers(cdsClient1.get(), aCardID);
   if (!Row(cdsClient1.get())) return false;
   if (ShopParameter.IsCompelVerificationClinetCanMoney &&
       !CheckVerificationWord(Text(cdsClient1.get(), "F_ID"), Money(cdsClient1.get(), "F_CANCOSTMONEY").toString(),
@@ -195,7 +226,7 @@ void TCardChangeEditor::dbeClientIdExit() {
   };
   if (!lookup()) return;
   if (CheckCreditAndArrears() && !lookup()) return;
-  cdsMemberByTime->SetData(TClientRuleClient().GetMemberByTimeByID(Text(cdsClient.get(), "F_ID")));
+  ReadTimedItems(cdsMemberByTime.get(), Text(cdsClient.get(), "F_ID"));
   const Currency balance = Money(cdsClient.get(), "F_CANCOSTMONEY");
   if (!IsTransfer()) {
     if (balance < Currency()) {
@@ -227,7 +258,12 @@ bool TCardChangeEditor::InputInternalCardID() {
     code.clear();
     if (!TMessageBoxHost::Current().InputQuery(nullptr, caption, Q(u"卡内码"), &code)) return false;
     QString holder;
-    if (TClientRuleClient().CheckInternalCardID(code, holder)) break;
+    if (const TCardChangeCloud* cloud = Cloud()) {
+      holder = cloud->CheckInternalCardId(code);
+      if (holder.isEmpty()) break;
+    } else if (TClientRuleClient().CheckInternalCardID(code, holder)) {
+      break;
+    }
     caption = Q(u"卡内码和卡号【") + holder + Q(u"】重复，请重新刷卡");
   }
   if (!cdsClient1->Active()) cdsClient1->SetData(TClientRuleClient().GetByID(QStringLiteral("\x01")));
@@ -252,7 +288,12 @@ void TCardChangeEditor::dbeNewClientIdExit() {
     }
     cdsClient1->Close();
     if (ShopParameter.IsUseCardManger != 0) {
-      cdsCardManger->SetData(TCardMangerRuleClient().GetCardDataByID(id));
+      if (const TCardChangeCloud* cloud = Cloud()) {
+        cdsCardManger->SetData(TCardMangerRuleClient().GetCardDataByID(QStringLiteral("\x01")));
+        cloud->GetCardManagerData(cdsCardManger.get(), id);
+      } else {
+        cdsCardManger->SetData(TCardMangerRuleClient().GetCardDataByID(id));
+      }
       if (Row(cdsCardManger.get())) {
         dbeNewClientId = Text(cdsCardManger.get(), "F_ID");
       } else if (ShopParameter.IsUseCardManger == 1) {
@@ -273,7 +314,7 @@ void TCardChangeEditor::dbeNewClientIdExit() {
       return;
     }
     grpInVisible = true;
-    cdsMemberByTime1->SetData(TClientRuleClient().GetMemberByTimeByID(Text(cdsClient1.get(), "F_ID")));
+    ReadTimedItems(cdsMemberByTime1.get(), Text(cdsClient1.get(), "F_ID"));
   } else {
     Fail(Q(u"您输入的会员卡号不存在或已停用,请检查!"), TFocus::NewClientId);
   }
@@ -306,9 +347,6 @@ bool TCardChangeEditor::CheckPassword() {
 }
 
 bool TCardChangeEditor::btnSaveClick() {
-  // The cloud member service's save of a card change is not built: the
-  // shop server's copy is not changed behind the cloud's back.
-  if (ShopParameter.EnableOnlineMemberService) return Fail(Q(u"该功能暂未开放!"), TFocus::None);
   if (dbeClientId.trimmed().isEmpty()) return Fail(Q(u"原卡号不能为空！"), TFocus::ClientId, true);
   if (dbeNewClientId.trimmed().isEmpty())
     return Fail(IsTransfer() ? Q(u"转入卡号不能为空！") : Q(u"新卡号不能为空！"), TFocus::NewClientId, true);
@@ -424,7 +462,7 @@ bool TCardChangeEditor::SaveCardChange() {
   TAutoIDRuleClient ids;
   if (stop) {
     state->Append();
-    Put(state, "F_AUTOID", Variant(ids.GetNewAutoID(66, 1)));
+    Put(state, "F_AUTOID", Variant(NewAutoID(66, "T_CLIENTSTATECHANGELOG")));
     Put(state, "F_CLIENTID", Variant(oldID));
     Put(state, "F_USERID", Variant(LoginUserName));
     Put(state, "F_CONTENT", Variant(Q(u"由于[") + Caption + Q(u"]停卡")));
@@ -438,7 +476,8 @@ bool TCardChangeEditor::SaveCardChange() {
   TClientDataSet* items1 = cdsMemberByTime1.get();
   const Variant keptOut = out->Data();
   const Variant keptItems = items1->Active() ? items1->Data() : Variant::Null();
-  const int changeID = ids.GetNewAutoID(32, 1);
+  const TCardChangeCloud* cloud = Cloud();
+  const int changeID = NewAutoID(32, "T_CARDCHANGELOG");
   const Currency outBalance = Money(out, "F_CANCOSTMONEY"), outPoints = Money(out, "F_INTEGRAL");
   const Currency inBalance = transfer ? Money(cdsClient1.get(), "F_CANCOSTMONEY") : Currency();
   const Currency inPoints = transfer ? Money(cdsClient1.get(), "F_INTEGRAL") : Currency();
@@ -489,7 +528,7 @@ bool TCardChangeEditor::SaveCardChange() {
   std::vector<TSaveAllDelta> parts;
   if (!transfer) {
     const QString inner = cdsClient1->Active() ? Text(cdsClient1.get(), "F_INTERNALCARDID") : QString();
-    const int memberID = ids.GetNewAutoID(33, 1);
+    const int memberID = NewAutoID(33, "T_CLIENT");
     const QStringList all = out->FieldNames();
     std::vector<Variant> values;
     for (const QString& f : all) values.push_back(out->FieldByName(f)->AsVariant());
@@ -566,7 +605,16 @@ bool TCardChangeEditor::SaveCardChange() {
           Put(items, "F_ID", Variant(ids.GetNewStringIDByShop(20, CurrentShopID)));
           items->Post();
         }
-        if (items->Locate(QStringLiteral("F_ID"), Variant(Text(source, "F_ID")))) items->Delete();
+        if (items->Locate(QStringLiteral("F_ID"), Variant(Text(source, "F_ID")))) {
+          if (cloud) {
+            // The cloud keeps the used-up row.
+            items->Edit();
+            PutMoney(items, "F_AMOUNT", Currency());
+            items->Post();
+          } else {
+            items->Delete();
+          }
+        }
       }
     }
     parts.push_back({QStringLiteral("T_CLIENT"), out->Delta()});
@@ -576,7 +624,7 @@ bool TCardChangeEditor::SaveCardChange() {
   parts.push_back({QStringLiteral("T_CARDCHANGELOG"), log->Delta()});
   parts.push_back({QStringLiteral("T_MONEYLOG"), money_log.Delta()});
   if (state->ChangeCount() > 0) parts.push_back({QStringLiteral("T_CLIENTSTATECHANGELOG"), state->Delta()});
-  if (!transfer && ShopParameter.IsUseRURMode) {
+  if (!transfer && ShopParameter.IsUseRURMode && !cloud) {
     MakeHandTagCard(oldID, newID, Text(cdsClient1.get(), "F_INTERNALCARDID"), Text(cdsClient1.get(), "F_NAME"),
                     Text(cdsClient1.get(), "F_MOVETEL"));
     if (cdsExpenseCard->ChangeCount() > 0) parts.push_back({QStringLiteral("T_ExpenseCard"), cdsExpenseCard->Delta()});
@@ -584,12 +632,27 @@ bool TCardChangeEditor::SaveCardChange() {
   }
   int errors = 0;
   QString message;
-  TCardChangeRuleClient rule;
-  const Variant packet = BuildSaveAllPacketOfDeltas(parts);
-  if (transfer)
-    rule.Save(packet, errors, message);
-  else
-    rule.SaveAndModifyClient(packet, dbeClientId.trimmed(), newID, errors, message);
+  if (cloud) {
+    TCardChangeCloudSave save;
+    save.Client = out;
+    if (transfer && chkMemberTime && items1->Active() && items1->ChangeCount() > 0) save.MemberByTime = items1;
+    if (!transfer && ShopParameter.IsUseCardManger != 0 && Row(cdsCardManger.get())) save.CardManger = cdsCardManger.get();
+    save.CardChangeLog = log;
+    if (state->ChangeCount() > 0) save.ClientStateChangeLog = state;
+    save.MoneyLog = money_log.JsonString().toString();
+    if (!transfer) {
+      save.ClientId = oldID;
+      save.NewClientId = newID;
+    }
+    if (!cloud->SaveChangeCard(save)) errors = 1;
+  } else {
+    TCardChangeRuleClient rule;
+    const Variant packet = BuildSaveAllPacketOfDeltas(parts);
+    if (transfer)
+      rule.Save(packet, errors, message);
+    else
+      rule.SaveAndModifyClient(packet, dbeClientId.trimmed(), newID, errors, message);
+  }
   if (IsSaveFailure(errors)) {
     // The members and items as looked up, for another look.
     out->SetData(keptOut);

@@ -6,11 +6,19 @@
 // of card types.
 #include <gtest/gtest.h>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
 #include <QSqlQuery>
 
 #include "appserver/database.h"
 #include "cards/card_change.h"
 #include "cards/forms/card_change_edit_form.h"
+#include "cards/forms/cards_module.h"
+#include "foundation/module_registry.h"
+#include "online/quorna_auth.h"
+#include "online/quorna_base.h"
+#include "tests/support/cloud_peer.h"
 #include "reportengine/report.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
@@ -320,12 +328,6 @@ TEST_F(CardChange, HandTagMemberMode) {
   TCardChangeEditor e;
   Open(e, "换卡", Q("CC-H2"), Q("CC-H8"));
   EXPECT_FALSE(e.lblInfoVisible);
-  // With the cloud member service nothing is saved here.
-  ShopParameter.EnableOnlineMemberService = true;
-  boxes.Answer(ID::OK);
-  EXPECT_FALSE(e.btnSaveClick());
-  EXPECT_EQ(boxes.Texts().constLast(), Q("该功能暂未开放!"));
-  ShopParameter.EnableOnlineMemberService = false;
   e.dbeMoney = Q("10");
   boxes.AnswerInput(Q("123")).Answer(ID::YES);
   ASSERT_TRUE(e.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
@@ -336,4 +338,53 @@ TEST_F(CardChange, HandTagMemberMode) {
   EXPECT_EQ(One(Q("SELECT F_STATE || '|' || F_TYPE || '|' || F_ISHIDE FROM T_HANDBRAND WHERE F_SHOWID = 'CC-H8'")),
             Q("空闲|随意|1"));
   Sql(Q("DELETE FROM T_ExpenseCard WHERE F_CARDID LIKE 'CC-%'; DELETE FROM T_HANDBRAND WHERE F_SHOWID LIKE 'CC-%';"));
+}
+
+// With the cloud member service the members and their counted uses come
+// from the cloud, and one call stores the transfer there: both member rows,
+// the used-up outgoing row kept at 0 beside the incoming card's new row,
+// the change record and the balance log; the shop server's rows stay.
+TEST_F(CardChange, TransferThroughTheCloud) {
+  TCloudPeer cloud;
+  ShopParameter.EnableOnlineMemberService = true;
+  ShopParameter.OnlineMemberServiceURI = cloud.MemberUri();
+  ShopParameter.OnlineAuthServiceURI = cloud.AuthUri();
+  ShopParameter.OnlineDestineTenantId = Q("tenant-9");
+  ShopParameter.OnlineDestineTenantCode = Q("code-9");
+  ResetQuornaToken();
+  QuornaReLogin();
+  ModuleRegistry().Empty<TCardChangeCloud>();
+  FillCardChangeCloud(ModuleRegistry());
+  cloud.Put(Q("members"), QJsonObject{{"id", "CC-K1"}, {"name", "云甲"}, {"state", "正常"}, {"cancostmoney", 100},
+                                       {"rebate", 80}, {"integral", 50}, {"shopid", "001"}, {"password", Cipher(Q("123"))}});
+  cloud.Put(Q("members"), QJsonObject{{"id", "CC-K2"}, {"name", "云乙"}, {"state", "正常"}, {"cancostmoney", 300},
+                                       {"rebate", 90}, {"integral", 5}, {"shopid", "001"}});
+  cloud.Put(Q("memberByTime"), QJsonObject{{"clientId", "CC-K1"}, {"id", "CC-T1"}, {"memberid", "CC-K1"},
+                                            {"goodsid", "D001"}, {"amount", 3}, {"price", 10}});
+  TCardChangeEditor e;
+  Open(e, "转卡", Q("CC-K1"), Q("CC-K2"));
+  ASSERT_TRUE(e.grpInVisible);
+  boxes.AnswerInput(Q("123")).Answer(ID::YES);
+  ASSERT_TRUE(e.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
+  const QJsonArray saves = cloud.Table(Q("cardChanges"));
+  ASSERT_EQ(saves.size(), 1);
+  const QJsonObject body = saves[0].toObject();
+  auto number = [](const QJsonValue& v) { return v.isString() ? v.toString().toDouble() : v.toDouble(); };
+  QMap<QString, double> balances;
+  for (const auto& row : body.value(Q("client")).toArray())
+    balances[row.toObject().value(Q("id")).toString()] = number(row.toObject().value(Q("cancostmoney")));
+  EXPECT_EQ(balances.value(Q("CC-K1")), 0.0);
+  EXPECT_EQ(balances.value(Q("CC-K2")), 400.0);
+  QStringList items;
+  for (const auto& row : body.value(Q("memberByTime")).toArray())
+    items << row.toObject().value(Q("memberid")).toString() + u':' +
+                 QString::number(number(row.toObject().value(Q("amount"))));
+  items.sort();
+  EXPECT_EQ(items, QStringList({Q("CC-K1:0"), Q("CC-K2:3")}));
+  EXPECT_EQ(body.value(Q("cardChangeLog")).toObject().value(Q("type")).toString(), Q("转卡"));
+  EXPECT_FALSE(body.value(Q("moneyLog")).toObject().isEmpty());
+  EXPECT_FALSE(body.contains(Q("clientId")));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-K1'")), Q("0"));
+  ModuleRegistry().Empty<TCardChangeCloud>();
+  ResetQuornaToken();
 }
