@@ -129,14 +129,19 @@ void OpenBill(int n) {
   merge.AddToCheckOut(bill, TReceivePriorType::Bill);
 }
 
+// The checkout engine's context of the scripted cashier window.
+void RegisterHost(TPipelineHost& aHost, TCashFormContext& aContext) {
+  TCashBaseBehavior::RegisterCashForm(aContext, 0);
+  TCashBaseBehavior::SetConsumeAutoID(&aHost.state.consumeAutoID);
+  TCashBaseBehavior::SetIsPriorCheckOut(&aHost.state.FIsPriorCheckOut);
+  TCashBaseBehavior::SetSplitReceiveID(&aHost.state.FSplitReceiveID);
+}
+
 void BM_CashCheckOut30(benchmark::State& state) {
   Shop();
   TPipelineHost host;
   TCashFormContext context;
-  TCashBaseBehavior::RegisterCashForm(context, 0);
-  TCashBaseBehavior::SetConsumeAutoID(&host.state.consumeAutoID);
-  TCashBaseBehavior::SetIsPriorCheckOut(&host.state.FIsPriorCheckOut);
-  TCashBaseBehavior::SetSplitReceiveID(&host.state.FSplitReceiveID);
+  RegisterHost(host, context);
   TCashCheckOutPipeline pipeline(host);
   int n = 0;
   for (auto _ : state) {
@@ -182,10 +187,7 @@ void BM_CardCheckOut30(benchmark::State& state) {
   TMessageBoxHost* const old = TMessageBoxHost::Install(&answers);
   TCardHost host;
   TCashFormContext context;
-  TCashBaseBehavior::RegisterCashForm(context, 0);
-  TCashBaseBehavior::SetConsumeAutoID(&host.state.consumeAutoID);
-  TCashBaseBehavior::SetIsPriorCheckOut(&host.state.FIsPriorCheckOut);
-  TCashBaseBehavior::SetSplitReceiveID(&host.state.FSplitReceiveID);
+  RegisterHost(host, context);
   ModuleRegistry().Refill<TReadCardWindow>().Show = [&state](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
     state.PauseTiming();
     TReadCardForm form;

@@ -121,7 +121,13 @@ void TReadCardRules::tmrPayOrderTimer() {
   const QString order = CodeOrderID(false);
   QString ids;
   if (ShopParameter.EnableOnlineMemberService) {
-    ids = TQuornaPayOrder().GetClientCheckout(order, ShopParameter.CheckCheckoutCodeTime);
+    try {
+      ids = TQuornaPayOrder().GetClientCheckout(order, ShopParameter.CheckCheckoutCodeTime);
+    } catch (const std::exception& e) {
+      // As a failing library call: logged, and the next tick asks again.
+      LogError(QStringLiteral("GetClientCheckout Error ") + QString::fromUtf8(e.what()));
+      return;
+    }
   } else {
     TWexoPaySession pay;
     if (!pay.Loaded()) {

@@ -226,13 +226,28 @@ void TReadCardRules::EnsureWorkFields() {
   if (!all) SetMemberPacket(Client()->Data());
 }
 
-bool TReadCardRules::LoadClient() {
+bool TReadCardRules::LoadClient() { return LoadClientFrom(false); }
+
+bool TReadCardRules::LoadClientOnline() { return LoadClientFrom(true); }
+
+bool TReadCardRules::LoadClientFrom(bool aCloud) {
   lblBuXianVisible = lblInfoVisible = false;
   TClientDataSet* client = Client();
   client->SetFiltered(false);
   client->SetFilter(QString());
   TClientRuleClient rule;
-  SetMemberPacket(rule.GetByID(edtID));
+  // The cloud's rows go into the shop server's member columns.
+  auto cloudRows = [](TClientDataSet* ds, const TJsonResult& rows) {
+    LoadCloudRows(ds, rows, [] { return TClientRuleClient().GetByID(QString()); });
+  };
+  auto byID = [&](const QString& id) {
+    if (aCloud)
+      cloudRows(client, TQuornaClient().GetClientByID(id));
+    else
+      SetMemberPacket(rule.GetByID(id));
+  };
+  byID(edtID);
+  bool foundByID = true;
   if (client->RecordCount() > 0) {
     if (!HasPopedom(111) && Str(client, QStringLiteral("F_SHOPID")) != CurrentShopID) {
       Refuse(Q(u"您无权限输入其他店会员，请检查后再试！"), false);
@@ -242,7 +257,10 @@ bool TReadCardRules::LoadClient() {
     if (!edtIDEnabled) return false;
     // The search text travels as a bound parameter only.
     TClientDataSet found;
-    found.SetData(rule.GetByNameByPhoneByMoveTelByNameABCOrderByShopId(UpperAscii(edtID), CurrentShopID));
+    if (aCloud)
+      cloudRows(&found, TQuornaClient().GetClientFuzzy(edtID));
+    else
+      found.SetData(rule.GetByNameByPhoneByMoveTelByNameABCOrderByShopId(UpperAscii(edtID), CurrentShopID));
     if (!HasPopedom(111)) {
       found.SetFilter(QStringLiteral("F_SHOPID = ") + checkout::Quoted(CurrentShopID));
       found.SetFiltered(true);
@@ -250,69 +268,8 @@ bool TReadCardRules::LoadClient() {
     const int hits = found.RecordCount();
     if (hits == 1) {
       found.First();
-      SetMemberPacket(rule.GetByID(Str(&found, QStringLiteral("F_ID"))));
-    } else if (hits >= 2) {
-      cdsPick = std::make_unique<TClientDataSet>(QStringLiteral("cdsClient"));
-      cdsPick->SetData(found.Data());
-      if (!HasPopedom(111)) {
-        cdsPick->SetFilter(found.Filter());
-        cdsPick->SetFiltered(true);
-      }
-      client->Close();
-      PickListVisible = true;
-      Focus = TFocus::PickList;
-      return false;
-    } else {
-      Refuse(NoMemberText, false);
-      return false;
-    }
-  }
-  if (ShopParameter.IsCompelVerificationClinetCanMoney &&
-      !CheckVerificationWord(Str(client, QStringLiteral("F_ID")), Money(client, QStringLiteral("F_CANCOSTMONEY")).toString(),
-                             Str(client, QStringLiteral("F_VerificationWord")), VerificationKey())) {
-    Refuse(VerificationFailedText(), false);
-    if (PickListVisible) Focus = TFocus::PickList;
-    return false;
-  }
-  FIsClientReLoad = true;
-  FIsGrantCheckOutNoRebate = false;
-  if (SystemParameter.EnableClientPresentMoney && ShopParameter.IsClientPresentMoneyOnlyUsedCurShop) {
-    TmpPresentMoneyDisabled = Str(client, QStringLiteral("F_SHOPID")) != CurrentShopID;
-    grpPresentMoneyEnabled = !TmpPresentMoneyDisabled;
-  }
-  return true;
-}
-
-bool TReadCardRules::LoadClientOnline() {
-  lblBuXianVisible = lblInfoVisible = false;
-  TClientDataSet* client = Client();
-  client->SetFiltered(false);
-  client->SetFilter(QString());
-  TQuornaClient cloud;
-  // The member's columns are the shop server's; the cloud's rows fill them.
-  auto load = [&](TClientDataSet* ds, const TJsonResult& rows) {
-    LoadCloudRows(ds, rows, [] { return TClientRuleClient().GetByID(QString()); });
-  };
-  load(client, cloud.GetClientByID(edtID));
-  bool byID = true;
-  if (client->RecordCount() > 0) {
-    if (!HasPopedom(111) && Str(client, QStringLiteral("F_SHOPID")) != CurrentShopID) {
-      Refuse(Q(u"您无权限输入其他店会员，请检查后再试！"), false);
-      return false;
-    }
-  } else {
-    if (!edtIDEnabled) return false;
-    TClientDataSet found;
-    load(&found, cloud.GetClientFuzzy(edtID));
-    if (!HasPopedom(111)) {
-      found.SetFilter(QStringLiteral("F_SHOPID = ") + checkout::Quoted(CurrentShopID));
-      found.SetFiltered(true);
-    }
-    const int hits = found.RecordCount();
-    if (hits == 1) {
-      found.First();
-      load(client, cloud.GetClientByID(Str(&found, QStringLiteral("F_ID"))));
-      byID = false;
+      byID(Str(&found, QStringLiteral("F_ID")));
+      foundByID = false;
     } else if (hits >= 2) {
       cdsPick = std::make_unique<TClientDataSet>(QStringLiteral("cdsClient"));
       cdsPick->SetData(found.Data());
@@ -330,17 +287,18 @@ bool TReadCardRules::LoadClientOnline() {
     }
   }
   EnsureWorkFields();
-  if (ShopParameter.IsCompelVerificationClinetCanMoney) {
-    const QString word = Str(client, QStringLiteral("F_VerificationWord"));
-    if (!CheckVerificationWord(Str(client, QStringLiteral("F_ID")), Money(client, QStringLiteral("F_CANCOSTMONEY")).toString(),
-                               word, VerificationKey())) {
-      const QString text = !byID          ? Q(u"会员余额校验出错,请通知管理员!")
-                           : word.isEmpty() ? Q(u"会员余额校验出错,余额校验码为空!")
-                                            : Q(u"会员余额校验未通过,请通知管理员!");
-      Refuse(text, false);
-      Focus = !IsShowing ? TFocus::None : PickListVisible ? TFocus::PickList : TFocus::ID;
-      return false;
-    }
+  const QString word = Str(client, QStringLiteral("F_VerificationWord"));
+  if (ShopParameter.IsCompelVerificationClinetCanMoney &&
+      !CheckVerificationWord(Str(client, QStringLiteral("F_ID")), Money(client, QStringLiteral("F_CANCOSTMONEY")).toString(),
+                             word, VerificationKey())) {
+    // The cloud tells an empty check value from a wrong one.
+    const QString text = !aCloud || !foundByID ? VerificationFailedText()
+                         : word.isEmpty()      ? Q(u"会员余额校验出错,余额校验码为空!")
+                                               : Q(u"会员余额校验未通过,请通知管理员!");
+    Refuse(text, false);
+    if (PickListVisible) Focus = TFocus::PickList;
+    if (aCloud && !IsShowing) Focus = TFocus::None;
+    return false;
   }
   FIsClientReLoad = true;
   FIsGrantCheckOutNoRebate = false;

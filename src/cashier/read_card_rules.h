@@ -191,6 +191,7 @@ class TReadCardRules {
 
  private:
   bool Refuse(const QString& aText, bool aClearID);
+  bool LoadClientFrom(bool aCloud);
   // The member's recharge arrears, from the cloud or the server.
   Currency NotCostMoney(const QString& aClientID);
   bool HandEntryAllowed(qint64 aTick);

@@ -18,7 +18,7 @@
 #include "foundation/module_registry.h"
 #include "online/quorna_auth.h"
 #include "online/quorna_base.h"
-#include "tests/support/cloud_peer.h"
+#include "tests/support/cloud_login.h"
 #include "reportengine/report.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
@@ -346,13 +346,7 @@ TEST_F(CardChange, HandTagMemberMode) {
 // the change record and the balance log; the shop server's rows stay.
 TEST_F(CardChange, TransferThroughTheCloud) {
   TCloudPeer cloud;
-  ShopParameter.EnableOnlineMemberService = true;
-  ShopParameter.OnlineMemberServiceURI = cloud.MemberUri();
-  ShopParameter.OnlineAuthServiceURI = cloud.AuthUri();
-  ShopParameter.OnlineDestineTenantId = Q("tenant-9");
-  ShopParameter.OnlineDestineTenantCode = Q("code-9");
-  ResetQuornaToken();
-  QuornaReLogin();
+  UseCloudMemberService(cloud);
   ModuleRegistry().Empty<TCardChangeCloud>();
   FillCardChangeCloud(ModuleRegistry());
   cloud.Put(Q("members"), QJsonObject{{"id", "CC-K1"}, {"name", "云甲"}, {"state", "正常"}, {"cancostmoney", 100},

@@ -43,7 +43,7 @@
 #include "pay/wexo_pay_library.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/reception/reception_fixture.h"
-#include "tests/support/cloud_peer.h"
+#include "tests/support/cloud_login.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
@@ -786,13 +786,7 @@ TEST_F(ReadCard, NumberOnlyCardConfirmedOrReplaced) {
 TEST_F(ReadCard, CloudMemberService) {
   const TShopWorkerQueueParameter shop = ShopParameter;
   TCloudPeer cloud;
-  ShopParameter.EnableOnlineMemberService = true;
-  ShopParameter.OnlineMemberServiceURI = cloud.MemberUri();
-  ShopParameter.OnlineAuthServiceURI = cloud.AuthUri();
-  ShopParameter.OnlineDestineTenantId = Q("tenant-9");
-  ShopParameter.OnlineDestineTenantCode = Q("code-9");
-  ResetQuornaToken();
-  QuornaReLogin();
+  UseCloudMemberService(cloud);
   for (const char* id : {"K-C1", "K-C2"})
     cloud.Put(Q("members"), QJsonObject{{"id", id}, {"name", QString(Q("云") + id)}, {"state", "正常"},
                                          {"cancostmoney", 160}, {"shopid", "001"}, {"password", Cipher(Q("123"))},
@@ -849,8 +843,11 @@ TEST_F(ReadCard, CloudMemberService) {
   EXPECT_EQ(r.edtID, Q("K-C2"));
   EXPECT_EQ(r.edtPassword, Q("123"));
   EXPECT_EQ(checkout::Int(CdsDSSM->cdsReceive, Q("F_CashType")), 1);
-  ShopParameter = shop;
+  // A tick the cloud cannot answer is only logged; the timer goes on.
   ResetQuornaToken();
+  EXPECT_NO_THROW(r.tmrPayOrderTimer());
+  EXPECT_TRUE(r.tmrPayOrderEnabled);
+  ShopParameter = shop;
 }
 
 // A member's finger in place of his password: the matched finger gives the
