@@ -2,17 +2,24 @@
 // the in-process server with the demo shop (SQLite, default durability),
 // from SaveCheckOut to the stored packet and its aftermath; beside the floor
 // of the plain save of the same tables (checkout and payment rows inserted,
-// the reception and its lines changed) in one SaveByAllDelta.
+// the reception and its lines changed) in one SaveByAllDelta. The same bill
+// paid from a member's stored value, timed from the dialog's OK.
 #include "bench/bench_run.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include "appserver/program/demo_shop.h"
+#include "cashier/cash_check_out_commands.h"
 #include "cashier/cash_check_out_pipeline.h"
+#include "cashier/read_card_form.h"
 #include "checkout/cash_base_behavior.h"
 #include "foundation/shared/get_local_data_form.h"
 #include "foundation/shared/system_parameter_loader.h"
+#include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
+#include "foundation/wexo_system.h"
+#include "platform/message_box_host.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
@@ -49,6 +56,10 @@ struct TShop {
     form.GetData();
     SystemParameter.CanCheckBeforeEndConsume = true;
     ShopParameter.IsAllowSetHandBrandNull = true;
+    server.Server().Database().Exec(
+        QStringLiteral("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_STATE, F_PASSWORD, F_CANCOSTMONEY, F_REBATE, "
+                       "F_GOODSREBATE, F_SERVEREBATE) VALUES ('B-M1', 'bench', '001', ?, ?, 1000000, 100, 100, 100)"),
+        {QStringLiteral(u"正常"), TWexoSystem::ZarnEncry(Q("123"), SettingsKey())});
   }
   ~TShop() {
     CdsDSSM = nullptr;
@@ -118,14 +129,19 @@ void OpenBill(int n) {
   merge.AddToCheckOut(bill, TReceivePriorType::Bill);
 }
 
+// The checkout engine's context of the scripted cashier window.
+void RegisterHost(TPipelineHost& aHost, TCashFormContext& aContext) {
+  TCashBaseBehavior::RegisterCashForm(aContext, 0);
+  TCashBaseBehavior::SetConsumeAutoID(&aHost.state.consumeAutoID);
+  TCashBaseBehavior::SetIsPriorCheckOut(&aHost.state.FIsPriorCheckOut);
+  TCashBaseBehavior::SetSplitReceiveID(&aHost.state.FSplitReceiveID);
+}
+
 void BM_CashCheckOut30(benchmark::State& state) {
   Shop();
   TPipelineHost host;
   TCashFormContext context;
-  TCashBaseBehavior::RegisterCashForm(context, 0);
-  TCashBaseBehavior::SetConsumeAutoID(&host.state.consumeAutoID);
-  TCashBaseBehavior::SetIsPriorCheckOut(&host.state.FIsPriorCheckOut);
-  TCashBaseBehavior::SetSplitReceiveID(&host.state.FSplitReceiveID);
+  RegisterHost(host, context);
   TCashCheckOutPipeline pipeline(host);
   int n = 0;
   for (auto _ : state) {
@@ -140,6 +156,72 @@ void BM_CashCheckOut30(benchmark::State& state) {
   TCashBaseBehavior::ResetContext();
 }
 BENCHMARK(BM_CashCheckOut30)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(40));
+
+// The cashier's questions answered as the cashier goes on: Yes, else OK.
+class TGoOnHost : public TMessageBoxHost {
+ public:
+  int MessageBox(QWidget*, const QString&, const QString&, unsigned aFlags) override {
+    return (aFlags & MB::TYPEMASK) == MB::YESNO || (aFlags & MB::TYPEMASK) == MB::YESNOCANCEL ? ID::YES : ID::OK;
+  }
+  bool InputQuery(QWidget*, const QString&, const QString&, QString*, bool) override { return false; }
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
+  QString ExistingDirectory(QWidget*, const QString&, const QString&) override { return QString(); }
+};
+
+// The cashier window whose member entry opens the card payment dialog.
+class TCardHost : public TPipelineHost {
+ public:
+  bool InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord) override {
+    TCashCheckOutCommands commands(*this);
+    return commands.InputClient(aIsCheckOut, aIsVIPCard, aShowType, aIsCheckOutRequestPassWord);
+  }
+};
+
+// The 30-line bill paid from the member's stored value: the dialog is made
+// and the card swiped outside the timing, which runs from its OK to the
+// stored packet and the steps after it.
+void BM_CardCheckOut30(benchmark::State& state) {
+  Shop();
+  TGoOnHost answers;
+  TMessageBoxHost* const old = TMessageBoxHost::Install(&answers);
+  TCardHost host;
+  TCashFormContext context;
+  RegisterHost(host, context);
+  ModuleRegistry().Refill<TReadCardWindow>().Show = [&state](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
+    state.PauseTiming();
+    TReadCardForm form;
+    form.Rules().IsShowing = false;
+    form.Setup(aRequest);
+    TReadCardRules& r = form.Rules();
+    r.Tick = [] { return qint64(2); };
+    r.KeydownDatetime = 1;
+    r.edtID = Q("B-M1");
+    r.edtIDExit(true);
+    form.Sync();
+    form.edtPassword->setText(Q("123"));
+    state.ResumeTiming();
+    form.bbtnOKClick();
+    const bool ok = form.result() == QDialog::Accepted;
+    if (ok) form.Answer(oAnswer);
+    return ok;
+  };
+  TCashCheckOutPipeline pipeline(host);
+  int n = 2000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    OpenBill(++n);
+    state.ResumeTiming();
+    if (!pipeline.SaveCheckOut(QStringLiteral(u"储值卡"))) {
+      state.SkipWithError("the card checkout was not stored");
+      break;
+    }
+  }
+  ModuleRegistry().Empty<TReadCardWindow>();
+  TCashBaseBehavior::ResetContext();
+  TMessageBoxHost::Install(old);
+}
+BENCHMARK(BM_CardCheckOut30)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(40));
 
 // The same tables saved alone: the checkout row and its payment row, the
 // reception's checkout id and the lines' end times.

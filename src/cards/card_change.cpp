@@ -25,6 +25,7 @@
 #include "proxies/members/card_manger_rule_client.h"
 #include "proxies/members/card_type_rule_client.h"
 #include "proxies/members/client_rule_client.h"
+#include "proxies/members/expense_card_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "serverlink/cds_dssm.h"
 
@@ -48,6 +49,36 @@ QString TimeOfType(TClientDataSet* aTypes, const QString& aType, const char* aFi
   return f->AsDateTime().toQDateTime().time().toString(QStringLiteral("HH:mm:ss"));
 }
 
+// The cloud's side with EnableOnlineMemberService, else none.
+const TCardChangeCloud* Cloud() {
+  return ShopParameter.EnableOnlineMemberService ? &RequireService<TCardChangeCloud>() : nullptr;
+}
+
+// The member rows of a card id from the server, or from the cloud in the
+// shop server's member columns.
+void ReadMembers(TClientDataSet* oRows, const QString& aCardID) {
+  if (const TCardChangeCloud* cloud = Cloud()) {
+    oRows->SetData(TClientRuleClient().GetByID(QStringLiteral("\x01")));
+    cloud->GetClientByID(oRows, aCardID);
+  } else {
+    oRows->SetData(TClientRuleClient().GetByID(aCardID));
+  }
+}
+
+void ReadTimedItems(TClientDataSet* oRows, const QString& aCardID) {
+  if (const TCardChangeCloud* cloud = Cloud()) {
+    oRows->SetData(TClientRuleClient().GetMemberByTimeByID(QStringLiteral("\x01")));
+    cloud->GetClientByTimeByID(oRows, aCardID);
+  } else {
+    oRows->SetData(TClientRuleClient().GetMemberByTimeByID(aCardID));
+  }
+}
+
+int NewAutoID(int aKind, const char* aTableName) {
+  if (const TCardChangeCloud* cloud = Cloud()) return cloud->GetNewAutoId(QString::fromLatin1(aTableName));
+  return TAutoIDRuleClient().GetNewAutoID(aKind, 1);
+}
+
 }  // namespace cardchange
 
 using namespace cardchange;
@@ -60,7 +91,10 @@ TCardChangeEditor::TCardChangeEditor()
       cdsMemberByTime1(std::make_unique<TClientDataSet>(QStringLiteral("cdsMemberByTime1"))),
       cdsVCardType(std::make_unique<TClientDataSet>(QStringLiteral("cdsVCardType"))),
       cdsCardManger(std::make_unique<TClientDataSet>(QStringLiteral("cdsCardManger"))),
-      cdsClientStateChangelog(std::make_unique<TClientDataSet>(QStringLiteral("cdsClientStateChangelog"))) {}
+      cdsClientStateChangelog(std::make_unique<TClientDataSet>(QStringLiteral("cdsClientStateChangelog"))),
+      cdsExpenseCardInfo(std::make_unique<TClientDataSet>(QStringLiteral("cdsExpenseCardInfo"))),
+      cdsExpenseCard(std::make_unique<TClientDataSet>(QStringLiteral("cdsExpenseCard"))),
+      cdsHandBrand(std::make_unique<TClientDataSet>(QStringLiteral("cdsHandBrand"))) {}
 
 TCardChangeEditor::~TCardChangeEditor() = default;
 
@@ -93,16 +127,19 @@ void TCardChangeEditor::FormCreate() {
 
 bool TCardChangeEditor::MemberExists(const QString& aCardID) {
   TClientDataSet found;
-  found.SetData(TClientRuleClient().GetByID(aCardID));
+  ReadMembers(&found, aCardID);
   return found.RecordCount() > 0;
 }
 
 bool TCardChangeEditor::LoadOldClient(const QString& aCardID) {
-  cdsClient->SetData(TClientRuleClient().GetByID(aCardID));
+  ReadMembers(cdsClient.get(), aCardID);
   if (!Row(cdsClient.get())) {
     cdsClient->Close();
     return false;
   }
+  // The cloud keeps no consumption cards: its lookup has no hand-tag branch.
+  const bool handTags = ShopParameter.IsUseRURMode && !ShopParameter.EnableOnlineMemberService;
+  if (handTags) cdsExpenseCardInfo->SetData(TExpenseCardRuleClient().GetExpenseCardInfoByCardID(Text(cdsClient.get(), "F_ID")));
   if (ShopParameter.IsCompelVerificationClinetCanMoney &&
       !CheckVerificationWord(Text(cdsClient.get(), "F_ID"), Money(cdsClient.get(), "F_CANCOSTMONEY").toString(),
                              Text(cdsClient.get(), "F_VerificationWord"), VerificationKey())) {
@@ -116,12 +153,28 @@ bool TCardChangeEditor::LoadOldClient(const QString& aCardID) {
   if (!Text(cdsClient.get(), "F_LASTDATE").isEmpty())
     Put(log, "F_LastDATE", cdsClient->FieldByName(QStringLiteral("F_LASTDATE"))->AsVariant());
   PutMoney(log, "F_Integral", Money(cdsClient.get(), "F_INTEGRAL"));
-  PutMoney(log, "F_MONEY", Money(cdsClient.get(), "F_CANCOSTMONEY"));
-  Put(log, "F_ISOLDSTOP", Variant(1));
+  const Currency balance = Money(cdsClient.get(), "F_CANCOSTMONEY");
+  lblInfoVisible = false;
+  if (handTags) {
+    // Nothing moves unless the operator says so; the card stays usable.
+    PutMoney(log, "F_MONEY", Currency());
+    Put(log, "F_ISOLDSTOP", Variant(0));
+    const Currency held = Money(cdsExpenseCardInfo.get(), "F_CANCOSTMONEY");
+    if (balance != held) {
+      const QString name = Text(cdsExpenseCardInfo.get(), "F_NAME");
+      lblInfo = name.contains(Q(u"子卡")) ? name + Q(u" - 剩余[") + held.toString() + Q(u"]元")
+                                          : Text(cdsClient.get(), "F_ID") + Q(u"预扣款[") + (balance - held).toString() +
+                                                Q(u"]元\r剩余[") + held.toString() + Q(u"]元");
+      lblInfoVisible = true;
+    }
+  } else {
+    PutMoney(log, "F_MONEY", balance);
+    Put(log, "F_ISOLDSTOP", Variant(1));
+  }
   log->Post();
-  dbeMoney = Money(cdsClient.get(), "F_CANCOSTMONEY").toString();
+  dbeMoney = Money(log, "F_MONEY").toString();
   dbedtIntegral = Money(cdsClient.get(), "F_INTEGRAL").toString();
-  cbIsOldStop = true;
+  cbIsOldStop = !handTags;
   if (Text(cdsClient.get(), "F_STATE") == u"停用") {
     cdsClient->Close();
     return false;
@@ -130,7 +183,7 @@ bool TCardChangeEditor::LoadOldClient(const QString& aCardID) {
 }
 
 bool TCardChangeEditor::LoadNewClient(const QString& aCardID) {
-  cdsClient1->SetData(TClientRuleClient().GetByID(aCardID));
+  ReadMembers(cdsClient1.get(), aCardID);
   if (!Row(cdsClient1.get())) return false;
   if (ShopParameter.IsCompelVerificationClinetCanMoney &&
       !CheckVerificationWord(Text(cdsClient1.get(), "F_ID"), Money(cdsClient1.get(), "F_CANCOSTMONEY").toString(),
@@ -173,7 +226,7 @@ void TCardChangeEditor::dbeClientIdExit() {
   };
   if (!lookup()) return;
   if (CheckCreditAndArrears() && !lookup()) return;
-  cdsMemberByTime->SetData(TClientRuleClient().GetMemberByTimeByID(Text(cdsClient.get(), "F_ID")));
+  ReadTimedItems(cdsMemberByTime.get(), Text(cdsClient.get(), "F_ID"));
   const Currency balance = Money(cdsClient.get(), "F_CANCOSTMONEY");
   if (!IsTransfer()) {
     if (balance < Currency()) {
@@ -205,7 +258,12 @@ bool TCardChangeEditor::InputInternalCardID() {
     code.clear();
     if (!TMessageBoxHost::Current().InputQuery(nullptr, caption, Q(u"卡内码"), &code)) return false;
     QString holder;
-    if (TClientRuleClient().CheckInternalCardID(code, holder)) break;
+    if (const TCardChangeCloud* cloud = Cloud()) {
+      holder = cloud->CheckInternalCardId(code);
+      if (holder.isEmpty()) break;
+    } else if (TClientRuleClient().CheckInternalCardID(code, holder)) {
+      break;
+    }
     caption = Q(u"卡内码和卡号【") + holder + Q(u"】重复，请重新刷卡");
   }
   if (!cdsClient1->Active()) cdsClient1->SetData(TClientRuleClient().GetByID(QStringLiteral("\x01")));
@@ -230,7 +288,12 @@ void TCardChangeEditor::dbeNewClientIdExit() {
     }
     cdsClient1->Close();
     if (ShopParameter.IsUseCardManger != 0) {
-      cdsCardManger->SetData(TCardMangerRuleClient().GetCardDataByID(id));
+      if (const TCardChangeCloud* cloud = Cloud()) {
+        cdsCardManger->SetData(TCardMangerRuleClient().GetCardDataByID(QStringLiteral("\x01")));
+        cloud->GetCardManagerData(cdsCardManger.get(), id);
+      } else {
+        cdsCardManger->SetData(TCardMangerRuleClient().GetCardDataByID(id));
+      }
       if (Row(cdsCardManger.get())) {
         dbeNewClientId = Text(cdsCardManger.get(), "F_ID");
       } else if (ShopParameter.IsUseCardManger == 1) {
@@ -251,7 +314,7 @@ void TCardChangeEditor::dbeNewClientIdExit() {
       return;
     }
     grpInVisible = true;
-    cdsMemberByTime1->SetData(TClientRuleClient().GetMemberByTimeByID(Text(cdsClient1.get(), "F_ID")));
+    ReadTimedItems(cdsMemberByTime1.get(), Text(cdsClient1.get(), "F_ID"));
   } else {
     Fail(Q(u"您输入的会员卡号不存在或已停用,请检查!"), TFocus::NewClientId);
   }
@@ -308,6 +371,9 @@ bool TCardChangeEditor::btnSaveClick() {
     if (MemberExists(dbeNewClientId.trimmed())) return Fail(Q(u"会员卡号已存在,请检查!"), TFocus::NewClientId);
     if (!HasPopedom(267) && Text(cdsClient.get(), "F_SHOPID") != CurrentShopID)
       return Fail(Q(u"对不起!您没有对其它店会员换卡的权限，请检查!"), TFocus::None);
+    if (ShopParameter.IsUseRURMode &&
+        Money(cdsClient.get(), "F_CANCOSTMONEY") != Money(cdsExpenseCardInfo.get(), "F_CANCOSTMONEY"))
+      return Fail(Q(u"会员卡有预扣款,不允许换卡!"), TFocus::None);
     if (ShopParameter.IsUseCardManger != 0 && Row(cdsCardManger.get())) {
       if (!cdsClient1->Active()) cdsClient1->SetData(TClientRuleClient().GetByID(QStringLiteral("\x01")));
       if (cdsClient1->RecordCount() == 0) cdsClient1->Append(); else Edit(cdsClient1.get());
@@ -331,6 +397,9 @@ bool TCardChangeEditor::btnSaveClick() {
         return Fail(Q(u"您输入的新卡是固定卡型，不能进行转卡！"), TFocus::None);
       if (!known && !outType.isEmpty()) return Fail(Q(u"您输入的新卡所属卡类型已停用，不能进行转卡！"), TFocus::None);
     }
+    const Currency held = Money(cdsExpenseCardInfo.get(), "F_CANCOSTMONEY");
+    if (ShopParameter.IsUseRURMode && held < money)
+      return Fail(Q(u"金额不能大于") + held.toString() + Q(u"，请重新输入！"), TFocus::Money);
   }
   if (ShopParameter.UseClientVCode && VerifyCode) {
     if (VerifyCode(Text(cdsClient.get(), "F_ID"), Text(cdsClient.get(), "F_NAME"), Caption,
@@ -393,7 +462,7 @@ bool TCardChangeEditor::SaveCardChange() {
   TAutoIDRuleClient ids;
   if (stop) {
     state->Append();
-    Put(state, "F_AUTOID", Variant(ids.GetNewAutoID(66, 1)));
+    Put(state, "F_AUTOID", Variant(NewAutoID(66, "T_CLIENTSTATECHANGELOG")));
     Put(state, "F_CLIENTID", Variant(oldID));
     Put(state, "F_USERID", Variant(LoginUserName));
     Put(state, "F_CONTENT", Variant(Q(u"由于[") + Caption + Q(u"]停卡")));
@@ -407,7 +476,8 @@ bool TCardChangeEditor::SaveCardChange() {
   TClientDataSet* items1 = cdsMemberByTime1.get();
   const Variant keptOut = out->Data();
   const Variant keptItems = items1->Active() ? items1->Data() : Variant::Null();
-  const int changeID = ids.GetNewAutoID(32, 1);
+  const TCardChangeCloud* cloud = Cloud();
+  const int changeID = NewAutoID(32, "T_CARDCHANGELOG");
   const Currency outBalance = Money(out, "F_CANCOSTMONEY"), outPoints = Money(out, "F_INTEGRAL");
   const Currency inBalance = transfer ? Money(cdsClient1.get(), "F_CANCOSTMONEY") : Currency();
   const Currency inPoints = transfer ? Money(cdsClient1.get(), "F_INTEGRAL") : Currency();
@@ -458,7 +528,7 @@ bool TCardChangeEditor::SaveCardChange() {
   std::vector<TSaveAllDelta> parts;
   if (!transfer) {
     const QString inner = cdsClient1->Active() ? Text(cdsClient1.get(), "F_INTERNALCARDID") : QString();
-    const int memberID = ids.GetNewAutoID(33, 1);
+    const int memberID = NewAutoID(33, "T_CLIENT");
     const QStringList all = out->FieldNames();
     std::vector<Variant> values;
     for (const QString& f : all) values.push_back(out->FieldByName(f)->AsVariant());
@@ -535,7 +605,16 @@ bool TCardChangeEditor::SaveCardChange() {
           Put(items, "F_ID", Variant(ids.GetNewStringIDByShop(20, CurrentShopID)));
           items->Post();
         }
-        if (items->Locate(QStringLiteral("F_ID"), Variant(Text(source, "F_ID")))) items->Delete();
+        if (items->Locate(QStringLiteral("F_ID"), Variant(Text(source, "F_ID")))) {
+          if (cloud) {
+            // The cloud keeps the used-up row.
+            items->Edit();
+            PutMoney(items, "F_AMOUNT", Currency());
+            items->Post();
+          } else {
+            items->Delete();
+          }
+        }
       }
     }
     parts.push_back({QStringLiteral("T_CLIENT"), out->Delta()});
@@ -545,14 +624,35 @@ bool TCardChangeEditor::SaveCardChange() {
   parts.push_back({QStringLiteral("T_CARDCHANGELOG"), log->Delta()});
   parts.push_back({QStringLiteral("T_MONEYLOG"), money_log.Delta()});
   if (state->ChangeCount() > 0) parts.push_back({QStringLiteral("T_CLIENTSTATECHANGELOG"), state->Delta()});
+  if (!transfer && ShopParameter.IsUseRURMode && !cloud) {
+    MakeHandTagCard(oldID, newID, Text(cdsClient1.get(), "F_INTERNALCARDID"), Text(cdsClient1.get(), "F_NAME"),
+                    Text(cdsClient1.get(), "F_MOVETEL"));
+    if (cdsExpenseCard->ChangeCount() > 0) parts.push_back({QStringLiteral("T_ExpenseCard"), cdsExpenseCard->Delta()});
+    if (cdsHandBrand->ChangeCount() > 0) parts.push_back({QStringLiteral("T_HANDBRAND"), cdsHandBrand->Delta()});
+  }
   int errors = 0;
   QString message;
-  TCardChangeRuleClient rule;
-  const Variant packet = BuildSaveAllPacketOfDeltas(parts);
-  if (transfer)
-    rule.Save(packet, errors, message);
-  else
-    rule.SaveAndModifyClient(packet, dbeClientId.trimmed(), newID, errors, message);
+  if (cloud) {
+    TCardChangeCloudSave save;
+    save.Client = out;
+    if (transfer && chkMemberTime && items1->Active() && items1->ChangeCount() > 0) save.MemberByTime = items1;
+    if (!transfer && ShopParameter.IsUseCardManger != 0 && Row(cdsCardManger.get())) save.CardManger = cdsCardManger.get();
+    save.CardChangeLog = log;
+    if (state->ChangeCount() > 0) save.ClientStateChangeLog = state;
+    save.MoneyLog = money_log.JsonString().toString();
+    if (!transfer) {
+      save.ClientId = oldID;
+      save.NewClientId = newID;
+    }
+    if (!cloud->SaveChangeCard(save)) errors = 1;
+  } else {
+    TCardChangeRuleClient rule;
+    const Variant packet = BuildSaveAllPacketOfDeltas(parts);
+    if (transfer)
+      rule.Save(packet, errors, message);
+    else
+      rule.SaveAndModifyClient(packet, dbeClientId.trimmed(), newID, errors, message);
+  }
   if (IsSaveFailure(errors)) {
     // The members and items as looked up, for another look.
     out->SetData(keptOut);
@@ -561,7 +661,8 @@ bool TCardChangeEditor::SaveCardChange() {
     AppInfo(Q(u"有错误产生，请检查！") + message);
     return false;
   }
-  for (TClientDataSet* ds : {out, log, state, cdsMemberByTime1.get(), cdsCardManger.get()})
+  for (TClientDataSet* ds : {out, log, state, cdsMemberByTime1.get(), cdsCardManger.get(), cdsExpenseCard.get(),
+                             cdsHandBrand.get()})
     if (ds->Active()) ds->MergeChangeLog();
   if (out->Active() && !RewriteCard()) return false;
   if (!transfer) WriteVisualCardNumber();
@@ -570,6 +671,53 @@ bool TCardChangeEditor::SaveCardChange() {
   if (cbViewCardVisible && cbViewCard && PrintViewCardChange) PrintViewCardChange(false);
   Closed = true;
   return true;
+}
+
+// The replacement's rows of the hand-tag member mode: the old card's
+// consumption card disabled, a new one for the new card and its hand tag.
+void TCardChangeEditor::MakeHandTagCard(const QString& aOldCardID, const QString& aNewCardID,
+                                        const QString& aInternalCardID, const QString& aName, const QString& aMobile) {
+  TAutoIDRuleClient ids;
+  TClientDataSet* cards = cdsExpenseCard.get();
+  cards->SetData(TExpenseCardRuleClient().GetByCardID(aOldCardID));
+  if (Row(cards)) {
+    cards->Edit();
+    Put(cards, "F_STATE", Variant(Q(u"禁用")));
+    cards->Post();
+  }
+  cards->Append();
+  Put(cards, "F_ID", Variant(ids.GetNewStringIDByShop(166, CurrentShopID)));
+  const QString unique = ids.GetNewStringIDByShop(169, CurrentShopID);
+  Put(cards, "F_UniqueCode", Variant(unique));
+  Put(cards, "F_UniqueCodeClone", Variant(unique));
+  Put(cards, "F_STATE", Variant(Q(u"可用")));
+  Put(cards, "F_SHOPID", Variant(CurrentShopID));
+  Put(cards, "F_TYPE", Variant(Q(u"会员")));
+  for (const char* f : {"F_CANCOSTMONEY", "F_CURRENTUSEDMONEY", "F_SUPPLEMENTTOTALMONEY", "F_MONEYIN", "F_MONEYOUT"})
+    PutMoney(cards, f, Currency());
+  Put(cards, "F_ISAVALIABLE", Variant(1));
+  Put(cards, "F_Version", Variant(0));
+  Put(cards, "F_CARDID", Variant(aNewCardID));
+  Put(cards, "F_INTERNALCARDID", Variant(aInternalCardID));
+  Put(cards, "F_NAME", Variant(aName));
+  Put(cards, "F_MOVETEL", Variant(aMobile));
+  cards->Post();
+  TClientDataSet* tags = cdsHandBrand.get();
+  tags->Close();
+  tags->FieldDefs().Clear();
+  for (const char* f : {"F_ID", "F_SHOWID", "F_CARDID", "F_STATE", "F_SHOPID", "F_TYPE"})
+    tags->FieldDefs().Add(QString::fromLatin1(f), ftWideString, 50);
+  tags->FieldDefs().Add(QStringLiteral("F_ISHIDE"), ftInteger);
+  tags->CreateDataSet();
+  tags->Append();
+  Put(tags, "F_ID", Variant(ids.GetNewStringIDByShop(117, CurrentShopID)));
+  Put(tags, "F_SHOWID", Variant(aNewCardID));
+  Put(tags, "F_CARDID", Variant(aInternalCardID));
+  Put(tags, "F_STATE", Variant(Q(u"空闲")));
+  Put(tags, "F_SHOPID", Variant(CurrentShopID));
+  Put(tags, "F_TYPE", Variant(Q(u"随意")));
+  Put(tags, "F_ISHIDE", Variant(1));
+  tags->Post();
 }
 
 bool TCardChangeEditor::RewriteCard() {

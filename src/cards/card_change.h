@@ -30,6 +30,30 @@ struct TCardChangeWindow {
 };
 WEXO_SERVICE_SLOT(TCardChangeWindow);
 
+// The cloud member service's side of a card change
+// (EnableOnlineMemberService), filled by the card windows' module: reads
+// fill the given dataset's rows (emptied first, its fields kept) from the
+// cloud, the save sends the changed rows as the cloud takes them.
+struct TCardChangeCloudSave {
+  TClientDataSet* Client = nullptr;        // every row
+  TClientDataSet* MemberByTime = nullptr;  // every row; none: not sent
+  TClientDataSet* CardManger = nullptr;    // the current row; none: not sent
+  TClientDataSet* CardChangeLog = nullptr;
+  TClientDataSet* ClientStateChangeLog = nullptr;  // none: not sent
+  QString MoneyLog;                                // JSON object text
+  QString ClientId, NewClientId;                   // a replacement's two ids
+};
+struct TCardChangeCloud {
+  std::function<void(TClientDataSet* oRows, const QString& aCardID)> GetClientByID, GetClientByTimeByID,
+      GetCardManagerData;
+  // The member id that holds the inner code; empty when it is free.
+  std::function<QString(const QString& aInternalCardID)> CheckInternalCardId;
+  std::function<int(const QString& aTableName)> GetNewAutoId;
+  // True when the cloud stored the change.
+  std::function<bool(const TCardChangeCloudSave& aSave)> SaveChangeCard;
+};
+WEXO_SERVICE_SLOT(TCardChangeCloud);
+
 class TCardChangeEditor {
  public:
   TCardChangeEditor();
@@ -53,12 +77,20 @@ class TCardChangeEditor {
   bool IsSaveDataInCard = true, IsSaveDataInCardVisible = false;
   bool dbeMoneyEnabled = false, dbedtIntegralEnabled = false, grpInVisible = false;
   QString lblAwoke;
+  // The hand-tag member mode's note of the money the consumption card holds
+  // back.
+  QString lblInfo;
+  bool lblInfoVisible = false;
   TFocus Focus = TFocus::None;
   bool Closed = false;  // saved: the window closes
 
   // ---- datasets -------------------------------------------------------
   std::unique_ptr<TClientDataSet> cdsCardChangeLog, cdsClient, cdsClient1, cdsMemberByTime, cdsMemberByTime1,
       cdsVCardType, cdsCardManger, cdsClientStateChangelog;
+  // Hand-tag member mode (IsUseRURMode): the outgoing card's consumption
+  // card, and the rows a replacement writes (the old consumption card
+  // disabled, the new one and its hand tag).
+  std::unique_ptr<TClientDataSet> cdsExpenseCardInfo, cdsExpenseCard, cdsHandBrand;
 
   // The SMS code check of the member (0 refused, 1 passed; the window's
   // verification dialog); empty: the code is not asked.
@@ -97,6 +129,9 @@ class TCardChangeEditor {
   bool ShopStopsRecharge(const TClientDataSet& aMember);
   bool SamePeriod(const QString& aTypeA, const QString& aTypeB);
   bool InputInternalCardID();
+
+  void MakeHandTagCard(const QString& aOldCardID, const QString& aNewCardID, const QString& aInternalCardID,
+                       const QString& aName, const QString& aMobile);
   bool RewriteCard();
   void WriteVisualCardNumber();
   bool FSaveTried = false;

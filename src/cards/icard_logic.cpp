@@ -5,6 +5,7 @@
 #include "foundation/system_parameter.h"
 
 #include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/wexo_system.h"
 #include "platform/zarn_des.h"
@@ -61,6 +62,13 @@ bool CheckOutExpenseCardOrders(const QString& aCardID) {
   QString message;
   TExpenseCardRuleClient().CheckOutByExpenseCard(aCardID, user->Delta(), errors, message);
   return errors == 0;
+}
+
+bool ConfirmNumberCardBalance(const QStringList& aLines) {
+  return AppMessageBox(QStringLiteral(u"此卡号[") + aLines.value(0) + QStringLiteral(u"]在电脑中保存的余额为[") +
+                           aLines.value(6) + QStringLiteral(u"]元,请在原系统核对卡上保存的余额是否相符?\r") +
+                           QStringLiteral(u"相符请按[是]继续,不相符则按[否]换卡后再操作"),
+                       AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES;
 }
 
 QString CardContentKey(const QString& aStored) {

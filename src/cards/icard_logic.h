@@ -25,6 +25,9 @@ class TICardReader;
 // card that holds only its number, so its balance is the system's.
 bool ReadMemberCardContent(TICardReader& aReader, QStringList& oLines, bool& oToWrite, QString& oMessage,
                            bool* oFromNumber = nullptr);
+// A card that held only its number (oFromNumber): the operator confirms
+// that the old system kept the balance the system holds for it ("yes").
+bool ConfirmNumberCardBalance(const QStringList& aLines);
 // The content key of a stored system parameter (CardPassword,
 // OldCardPassword).
 QString CardContentKey(const QString& aStored);

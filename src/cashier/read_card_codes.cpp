@@ -13,6 +13,7 @@
 #include "foundation/log4wexo.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
+#include "online/quorna_pay_order.h"
 #include "pay/wexo_pay_library.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -55,36 +56,59 @@ QString TReadCardRules::CodeOrderID(bool aNewForUnsaved) {
   return NewReceiveID;
 }
 
-bool TReadCardRules::CreateQRCode(QImage& oBitmap) {
+TReadCardRules::TCodeJob TReadCardRules::PrepareQRCode() {
+  TCodeJob job;
   TClientDataSet* client = CdsDSSM->cdsClient;
   if (client->Active() && client->RecordCount() > 0 && checkout::Str(client, QStringLiteral("F_ID")) == edtID)
-    return false;
-  oBitmap = QImage(240, 240, QImage::Format_RGB32);
-  oBitmap.fill(Qt::white);
+    return job;
   if (rbHouMiQRCodeVisible && rbHouMiQRCode) {
-    TCashAssistBehavior::GetHouMiQRCodeImage(oBitmap);
-    return true;
+    job.Kind = TCodeJob::HouMi;
+    return job;
   }
-  if (!(rbCheckCheckoutCodeVisible && rbCheckCheckoutCode)) return false;
+  if (!(rbCheckCheckoutCodeVisible && rbCheckCheckoutCode)) return job;
   const QString uri = ShopParameter.WeChatClientPayScanQRCodeURI;
   if (uri.isEmpty()) {
     AppInfo(QStringLiteral(u"参数 WeChatClientPayScanQRCodeURI未设置,请检查"));
-    return false;
+    return job;
   }
+  job.Kind = TCodeJob::Member;
+  job.Template = uri;
+  job.Values = {ShopParameter.WeChatBaseURI, CurrentShopID, CodeOrderID(true), BillTotal(), ShopParameter.WeChatCRMID};
+  return job;
+}
+
+bool TReadCardRules::DrawMemberCode(const TCodeJob& aJob, QImage& oBitmap, bool& oLibraryMissing) {
+  oLibraryMissing = false;
+  oBitmap = QImage(240, 240, QImage::Format_RGB32);
+  oBitmap.fill(Qt::white);
   TWexoPaySession pay;
   if (!pay.Loaded()) {
-    AppInfo(WexoPayMissingText);
+    oLibraryMissing = true;
     return false;
   }
-  QString url = uri;
+  QString url = aJob.Template;
   if (pay.Exports().WexoPayCreateUrl)
-    pay.Exports().WexoPayCreateUrl(
-        url, uri,
-        {QStringLiteral("[BASEURI]"), QStringLiteral("[ShopID]"), QStringLiteral("[OrderID]"), QStringLiteral("[money]"),
-         QStringLiteral("[CrmID]")},
-        {ShopParameter.WeChatBaseURI, CurrentShopID, CodeOrderID(true), BillTotal(), ShopParameter.WeChatCRMID});
+    pay.Exports().WexoPayCreateUrl(url, aJob.Template,
+                                   {QStringLiteral("[BASEURI]"), QStringLiteral("[ShopID]"), QStringLiteral("[OrderID]"),
+                                    QStringLiteral("[money]"), QStringLiteral("[CrmID]")},
+                                   aJob.Values);
   if (pay.Exports().WexoPayCreateBitmap) pay.Exports().WexoPayCreateBitmap(nullptr, url, nullptr, oBitmap);
   return true;
+}
+
+bool TReadCardRules::CreateQRCode(QImage& oBitmap) {
+  const TCodeJob job = PrepareQRCode();
+  if (job.Kind == TCodeJob::HouMi) {
+    oBitmap = QImage(240, 240, QImage::Format_RGB32);
+    oBitmap.fill(Qt::white);
+    TCashAssistBehavior::GetHouMiQRCodeImage(oBitmap);
+    return true;
+  }
+  if (job.Kind != TCodeJob::Member) return false;
+  bool missing = false;
+  const bool drawn = DrawMemberCode(job, oBitmap, missing);
+  if (missing) AppInfo(WexoPayMissingText);
+  return drawn;
 }
 
 void TReadCardRules::tmrPayOrderTimer() {
@@ -97,10 +121,14 @@ void TReadCardRules::tmrPayOrderTimer() {
   const QString order = CodeOrderID(false);
   QString ids;
   if (ShopParameter.EnableOnlineMemberService) {
-    // The cloud member service is not reached from here.
-    return;
-  }
-  {
+    try {
+      ids = TQuornaPayOrder().GetClientCheckout(order, ShopParameter.CheckCheckoutCodeTime);
+    } catch (const std::exception& e) {
+      // As a failing library call: logged, and the next tick asks again.
+      LogError(QStringLiteral("GetClientCheckout Error ") + QString::fromUtf8(e.what()));
+      return;
+    }
+  } else {
     TWexoPaySession pay;
     if (!pay.Loaded()) {
       AppInfo(WexoPayMissingText);
@@ -129,12 +157,22 @@ void TReadCardRules::tmrPayOrderTimer() {
     if (!chosen.isEmpty()) ids = chosen;
   }
   if (ids == FClientID && !edtID.isEmpty()) return;
+  EnterConfirmedMember(ids, false);
+}
+
+void TReadCardRules::FingerFound(const QString& aClientID) {
+  if (aClientID == FClientID && !edtID.isEmpty()) return;
+  EnterConfirmedMember(aClientID, true);
+}
+
+void TReadCardRules::EnterConfirmedMember(const QString& aClientID, bool aReload) {
   MarkCardConfirmed();
-  ICardContentItems = QStringList{ids};
-  SetClientID(ids);
+  ICardContentItems = QStringList{aClientID};
+  SetClientID(aClientID);
+  if (aReload) LoadMember();
   if (!FIsCredit) InitPayDetail();
   TClientDataSet* client = CdsDSSM->cdsClient;
-  if (client->Active() && client->RecordCount() > 0 && checkout::Str(client, QStringLiteral("F_ID")) == ids) {
+  if (client->Active() && client->RecordCount() > 0 && checkout::Str(client, QStringLiteral("F_ID")) == aClientID) {
     try {
       edtPassword = TWexoSystem::ZarnDecry(checkout::Str(client, QStringLiteral("F_PASSWORD")), SettingsKey());
     } catch (const std::exception&) {

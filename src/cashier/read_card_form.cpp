@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QRadioButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,11 +19,14 @@
 #include <QTimer>
 
 #include "admin/member_checks.h"
+#include "platform/background_task.h"
+#include "pay/wexo_pay_library.h"
 #include "cards/card_change.h"
 #include "cashier/cash_check_out_commands.h"
 #include "cashier/client_input_password_form.h"
 #include "cards/forms/select_card_id_form.h"
 #include "checkout/client_cash_screen.h"
+#include "devices/client_finger_verify_zk_form.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -48,12 +52,28 @@ QLineEdit* MoneyEdit(QWidget* parent) {
 
 TReadCardForm::TReadCardForm(QWidget* aOwner) : TBaseForm(aOwner) {
   setObjectName(QStringLiteral("ReadCardForm"));
+  FRules.Owner = this;
   FRules.FormCreate();
   BuildControls();
   Sync();
+  ReadCardByFingerPlate();
+}
+
+void TReadCardForm::ReadCardByFingerPlate() {
+  if (TAppInfo::GetUseFingerDev() != 1) return;
+  FFingerArmed = true;
+  QPointer<TReadCardForm> self(this);
+  TClientFingerVerifyZKForm::FindClientBackGround([self](bool aFound, const TFingerVerifyResult& aResult) {
+    if (!self || !aFound) return;
+    self->TakeEdits();
+    self->FRules.IsShowing = self->isVisible();
+    self->FRules.FingerFound(aResult.rtnClientID);
+    self->Sync();
+  });
 }
 
 TReadCardForm::~TReadCardForm() {
+  if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
   // The edits still signal while the base window takes them down.
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
@@ -249,20 +269,45 @@ void TReadCardForm::Setup(const TReadCardRequest& aRequest) {
   FRules.InitCodeChoice();
   if (FRules.tmrPayOrderEnabled) tmrPayOrder->start();
   Sync();
-  if (!ShopParameter.IsClientCashWeChatCode) QTimer::singleShot(0, this, [this] { CreateQRCode(); });
+  if (!ShopParameter.IsClientCashWeChatCode) QTimer::singleShot(0, this, [this] { CreateQRCodeInBackground(); });
 }
 
 void TReadCardForm::CreateQRCode() {
   TakeEdits();
   QImage bitmap;
-  if (FRules.CreateQRCode(bitmap)) {
-    imgMember->setPixmap(QPixmap::fromImage(bitmap));
-    imgMember->show();
-    const bool chosen = (FRules.rbHouMiQRCodeVisible && FRules.rbHouMiQRCode) ||
-                        (FRules.rbCheckCheckoutCodeVisible && FRules.rbCheckCheckoutCode);
-    if (chosen && ClientCashScreen() && !ShopParameter.IsClientCashWeChatCode)
-      ClientCashScreen()->ShowQRCode(bitmap, QString());
+  if (FRules.CreateQRCode(bitmap)) ShowCode(bitmap);
+}
+
+void TReadCardForm::ShowCode(const QImage& aBitmap) {
+  imgMember->setPixmap(QPixmap::fromImage(aBitmap));
+  imgMember->show();
+  const bool chosen = (FRules.rbHouMiQRCodeVisible && FRules.rbHouMiQRCode) ||
+                      (FRules.rbCheckCheckoutCodeVisible && FRules.rbCheckCheckoutCode);
+  if (chosen && ClientCashScreen() && !ShopParameter.IsClientCashWeChatCode) ClientCashScreen()->ShowQRCode(aBitmap, QString());
+}
+
+void TReadCardForm::CreateQRCodeInBackground() {
+  TakeEdits();
+  const TReadCardRules::TCodeJob job = FRules.PrepareQRCode();
+  if (job.Kind == TReadCardRules::TCodeJob::HouMi) {
+    CreateQRCode();  // the outside platform's code reads the bill's datasets
+    return;
   }
+  if (job.Kind != TReadCardRules::TCodeJob::Member) return;
+  enum { Drawn = 1, Missing = 2 };
+  TBackgroundTask* task = TBackgroundTask::Run(this, QStringLiteral("ReadCardQRCode"), [job](TTaskContext& aContext) {
+    QImage bitmap;
+    bool missing = false;
+    const bool drawn = TReadCardRules::DrawMemberCode(job, bitmap, missing);
+    if (missing) aContext.Comm(Missing);
+    else if (drawn) aContext.Comm(Drawn, QVariant::fromValue(bitmap));
+  });
+  connect(task, &TBackgroundTask::Message, this, [this](int aID, const QVariant& aValue) {
+    if (aID == Missing) AppInfo(WexoPayMissingText);
+    if (aID == Drawn) ShowCode(aValue.value<QImage>());
+  });
+  connect(task, &TBackgroundTask::Finished, task, &QObject::deleteLater);
+  connect(task, &TBackgroundTask::Failed, task, &QObject::deleteLater);
 }
 
 void TReadCardForm::tmrPayOrderTimer() {

@@ -46,7 +46,14 @@ class TReadCardForm : public TBaseForm {
   void bbtnSupplementClick();
   void btnSendVCodeClick();
   void CreateQRCode();      // the chosen code into imgMember (and the customer screen)
+  // The same as the dialog opens: the member code drawn by a background
+  // task, shown when it is done (the dialog waits for the task when it
+  // closes first).
+  void CreateQRCodeInBackground();
   void tmrPayOrderTimer();  // one polling tick
+  // Arms the background member fingerprint search (fingerprint device 1);
+  // closing the dialog disarms it.
+  void ReadCardByFingerPlate();
   // Applies the rules' values to the controls.
   void Sync();
 
@@ -77,10 +84,12 @@ class TReadCardForm : public TBaseForm {
   void BuildControls();
   void TakeEdits();
   void ApplyFocus();
+  void ShowCode(const class QImage& aBitmap);
 
   TReadCardRules FRules;
   std::unique_ptr<TDataSetModel> FPickModel;
   bool FSyncing = false;
+  bool FFingerArmed = false;
 };
 
 // Fills TReadCardWindow with the dialog.

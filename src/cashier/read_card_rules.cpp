@@ -4,15 +4,18 @@
 #include <QElapsedTimer>
 #include <cmath>
 
+#include "admin/member_checks.h"
 #include "admin/verify_code.h"
 #include "cards/card_content.h"
 #include "cards/icard_logic.h"
 #include "cards/icard_reader.h"
 #include "cards/verification_word.h"
+#include "cards/card_change.h"
 #include "cashier/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/checkout_rows.h"
+#include "checkout/cloud_members.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/popedom.h"
@@ -21,6 +24,7 @@
 #include "foundation/sync_card_balance_dialog.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
+#include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "platform/data_packet.h"
 #include "platform/field.h"
@@ -222,13 +226,28 @@ void TReadCardRules::EnsureWorkFields() {
   if (!all) SetMemberPacket(Client()->Data());
 }
 
-bool TReadCardRules::LoadClient() {
+bool TReadCardRules::LoadClient() { return LoadClientFrom(false); }
+
+bool TReadCardRules::LoadClientOnline() { return LoadClientFrom(true); }
+
+bool TReadCardRules::LoadClientFrom(bool aCloud) {
   lblBuXianVisible = lblInfoVisible = false;
   TClientDataSet* client = Client();
   client->SetFiltered(false);
   client->SetFilter(QString());
   TClientRuleClient rule;
-  SetMemberPacket(rule.GetByID(edtID));
+  // The cloud's rows go into the shop server's member columns.
+  auto cloudRows = [](TClientDataSet* ds, const TJsonResult& rows) {
+    LoadCloudRows(ds, rows, [] { return TClientRuleClient().GetByID(QString()); });
+  };
+  auto byID = [&](const QString& id) {
+    if (aCloud)
+      cloudRows(client, TQuornaClient().GetClientByID(id));
+    else
+      SetMemberPacket(rule.GetByID(id));
+  };
+  byID(edtID);
+  bool foundByID = true;
   if (client->RecordCount() > 0) {
     if (!HasPopedom(111) && Str(client, QStringLiteral("F_SHOPID")) != CurrentShopID) {
       Refuse(Q(u"您无权限输入其他店会员，请检查后再试！"), false);
@@ -238,7 +257,10 @@ bool TReadCardRules::LoadClient() {
     if (!edtIDEnabled) return false;
     // The search text travels as a bound parameter only.
     TClientDataSet found;
-    found.SetData(rule.GetByNameByPhoneByMoveTelByNameABCOrderByShopId(UpperAscii(edtID), CurrentShopID));
+    if (aCloud)
+      cloudRows(&found, TQuornaClient().GetClientFuzzy(edtID));
+    else
+      found.SetData(rule.GetByNameByPhoneByMoveTelByNameABCOrderByShopId(UpperAscii(edtID), CurrentShopID));
     if (!HasPopedom(111)) {
       found.SetFilter(QStringLiteral("F_SHOPID = ") + checkout::Quoted(CurrentShopID));
       found.SetFiltered(true);
@@ -246,7 +268,8 @@ bool TReadCardRules::LoadClient() {
     const int hits = found.RecordCount();
     if (hits == 1) {
       found.First();
-      SetMemberPacket(rule.GetByID(Str(&found, QStringLiteral("F_ID"))));
+      byID(Str(&found, QStringLiteral("F_ID")));
+      foundByID = false;
     } else if (hits >= 2) {
       cdsPick = std::make_unique<TClientDataSet>(QStringLiteral("cdsClient"));
       cdsPick->SetData(found.Data());
@@ -263,11 +286,18 @@ bool TReadCardRules::LoadClient() {
       return false;
     }
   }
+  EnsureWorkFields();
+  const QString word = Str(client, QStringLiteral("F_VerificationWord"));
   if (ShopParameter.IsCompelVerificationClinetCanMoney &&
       !CheckVerificationWord(Str(client, QStringLiteral("F_ID")), Money(client, QStringLiteral("F_CANCOSTMONEY")).toString(),
-                             Str(client, QStringLiteral("F_VerificationWord")), VerificationKey())) {
-    Refuse(VerificationFailedText(), false);
+                             word, VerificationKey())) {
+    // The cloud tells an empty check value from a wrong one.
+    const QString text = !aCloud || !foundByID ? VerificationFailedText()
+                         : word.isEmpty()      ? Q(u"会员余额校验出错,余额校验码为空!")
+                                               : Q(u"会员余额校验未通过,请通知管理员!");
+    Refuse(text, false);
     if (PickListVisible) Focus = TFocus::PickList;
+    if (aCloud && !IsShowing) Focus = TFocus::None;
     return false;
   }
   FIsClientReLoad = true;
@@ -277,6 +307,15 @@ bool TReadCardRules::LoadClient() {
     grpPresentMoneyEnabled = !TmpPresentMoneyDisabled;
   }
   return true;
+}
+
+bool TReadCardRules::LoadMember() {
+  return ShopParameter.EnableOnlineMemberService ? LoadClientOnline() : LoadClient();
+}
+
+Currency TReadCardRules::NotCostMoney(const QString& aClientID) {
+  return ShopParameter.EnableOnlineMemberService ? TQuornaClient().GetClientNotCostMoney(aClientID)
+                                                 : TArrearageRuleClient().GetNotCostMoneyByClientID(aClientID);
 }
 
 bool TReadCardRules::Authorised(int aWorkerRight, const QString& aSummary) {
@@ -331,7 +370,7 @@ void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
     }
     const QString oldID = client->Active() ? Str(client, QStringLiteral("F_ID")) : QString();
     const qint64 b = Now();
-    if (!LoadClient()) {
+    if (!LoadMember()) {
       if (!PickListVisible) Focus = TFocus::ID;
       client->Close();
       FIsStrokeCard = false;
@@ -382,9 +421,38 @@ void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
   KeydownDatetime = 0;
   if (aTarget != TExitTarget::Cancel && aTarget != TExitTarget::PickList && aTarget != TExitTarget::ReadICard &&
       aTarget != TExitTarget::TicketButton && aTarget != TExitTarget::CodeChoice && IsCheckOut &&
-      IsCheckOutRequestPassWord && HasRow(client)) {
+      IsCheckOutRequestPassWord) {
+    if (aHasSender && ShopParameter.IsUseClientFingerPrints && edtPassword.trimmed().isEmpty()) {
+      if (!client->Active()) return;
+      VerifyFinger();
+    }
+    if (!HasRow(client)) return;
     if (HasRow(CheckOut())) TCashCalcBehavior::CalcRoomCharge(Str(client, QStringLiteral("F_ID")));
     if (!FIsCredit) InitPayDetail();
+  }
+}
+
+void TReadCardRules::VerifyFinger() {
+  TClientDataSet* client = Client();
+  if (!HasRow(client)) return;
+  const QString id = Str(client, QStringLiteral("F_ID")).trimmed();
+  TReturnPassword answer;
+  TClientFingerVerifyForm form(Owner);
+  form.SetClientID(id);
+  if (form.FingerCount() == 0) return;  // no finger enrolled: the password is typed
+  edtPasswordEnabled = false;
+  form.SetReturnPassword(&answer);
+  form.setWindowTitle(Q(u"会员指纹认证 - 请使用已录入指纹的手指进行验证"));
+  const int result = form.exec();
+  if (result == QDialog::Accepted) {
+    edtPassword = Decipher(answer.rtnPwd);
+  } else if (result == 3) {
+    if (HasPopedom(291) || IsSuccessfulTempLogin(291, Q(u"刷卡"), Q(u"会员卡号:") + id, false)) {
+      edtPasswordEnabled = true;
+      Focus = TFocus::Password;
+    } else {
+      cashier::Info(Q(u"您没有在启用会员指纹验证时手工输入密码的权限."));
+    }
   }
 }
 
@@ -489,7 +557,8 @@ bool TReadCardRules::CheckClientUseCount(const QString& aCardID) {
   if (limit <= 0) return true;
   const auto [from, to] = BusinessDay(QDateTime::currentDateTime(), SystemParameter.BusinessStartTime,
                                       SystemParameter.BusinessEndTime);
-  const int count = TClientRuleClient().GetClientUseCountByCurDay(aCardID, from, to);
+  const int count = ShopParameter.EnableOnlineMemberService ? TQuornaClient().GetClientUseCount(aCardID, from, to)
+                                                            : TClientRuleClient().GetClientUseCountByCurDay(aCardID, from, to);
   if (count < limit || HasPopedom(260)) return true;
   if (ShopParameter.IsUseAuthorizedCheckoutByTime) {
     if (Authorised(7, Q(u"接待单[") + Str(CdsDSSM->cdsReceive, QStringLiteral("F_ID")) + Q(u"]会员卡号:") + edtID))
@@ -596,7 +665,7 @@ bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oM
       const Currency c = Money(client, QStringLiteral("F_CANDEBTMONEY"));
       auto over = [&](Currency x) { return SystemParameter.IsUseCredit ? a > x + c : a > x; };
       const Currency arrears = Money(client, QStringLiteral("F_ARREARAGEMONEY"));
-      const Currency notCost = TArrearageRuleClient().GetNotCostMoneyByClientID(Str(client, QStringLiteral("F_ID")));
+      const Currency notCost = NotCostMoney(Str(client, QStringLiteral("F_ID")));
       if (arrears != Currency() && over(b - notCost))
         return fail((SystemParameter.IsUseCredit ? Q(u"该会员没有足够信誉度！请还清欠款") : Q(u"该会员的可消费金额将不足，请还清欠款")) +
                         arrears.toString() + Q(u"元再消费！"),
@@ -784,7 +853,7 @@ Currency TReadCardRules::CalcRealCanCostMoney(Currency* oStored) {
     const Currency b = Money(client, QStringLiteral("F_CANCOSTMONEY"));
     const Currency l = GetRealLimitMoney();
     const Currency c = Money(client, QStringLiteral("F_CANDEBTMONEY"));
-    const Currency a = TArrearageRuleClient().GetNotCostMoneyByClientID(Str(client, QStringLiteral("F_ID")));
+    const Currency a = NotCostMoney(Str(client, QStringLiteral("F_ID")));
     const Currency g = GiftMoneyInUse() ? Money(client, QStringLiteral("F_PRESENTMONEY")) : Currency();
     r = SystemParameter.IsUseCredit ? b + g + c - Abs(a) - Abs(l) : b + g - Abs(c) - Abs(a);
     checkout::EnsureEdit(client);
@@ -1045,6 +1114,18 @@ void TReadCardRules::MarkCardConfirmed() {
   }
 }
 
+void TReadCardRules::OpenReplacement(const QString& aClientID) {
+  if (!HasPopedom(118) && !IsSuccessfulTempLogin(118, Q(u"换卡"), Q(u"操作员:") + LoginUserName, true)) return;
+  const TCardChangeWindow* w = ServiceOrNotice<TCardChangeWindow>();
+  if (!w) return;
+  TCardChangeWindow::TOpen open;
+  open.Caption = Q(u"换卡");
+  open.ClientID = aClientID;
+  open.IsCanInputMoney = true;
+  open.SaveDataInCardEnabled = false;
+  w->Show(open, Owner);
+}
+
 void TReadCardRules::ReadICCard() {
   const int kind = SystemParameter.IsMoneySaveCard;
   auto after = [&](bool aStoredValueCard) {
@@ -1066,12 +1147,20 @@ void TReadCardRules::ReadICCard() {
   }
   if (kind != 1 && kind != 3) return;
   QStringList lines;
-  bool toWrite = false;
+  bool toWrite = false, fromNumber = false;
   QString message;
-  if (!ReadMemberCardContent(reader, lines, toWrite, message)) {
-    cashier::Info(message);
+  if (!ReadMemberCardContent(reader, lines, toWrite, message, &fromNumber)) {
+    const bool unreadable = message == Q(u"读储值卡错误,请检查!");
+    cashier::Info(unreadable ? Q(u"读卡错误,请检查!") : message);
     if (const TICardWindow* w = FindService<TICardWindow>(); w && w->ShowModal) w->ShowModal(reader);
-    if (message == Q(u"读储值卡错误,请检查!")) after(true);
+    if (unreadable) after(true);
+    return;
+  }
+  // A card that held only its number: the cashier compares the system's
+  // balance with the old system's, else the member gets a new card.
+  if (fromNumber && !ConfirmNumberCardBalance(lines)) {
+    OpenReplacement(lines[0]);
+    ICardContentItems.reset();
     return;
   }
   if (lines.size() != TICardContent::LineCount) {
@@ -1081,7 +1170,7 @@ void TReadCardRules::ReadICCard() {
   ICardContentItems = lines;
   edtID = lines[0];
   FIsStrokeCard = true;
-  if (!LoadClient()) {
+  if (!LoadMember()) {
     Client()->Close();
   }
   TClientDataSet* client = Client();

@@ -17,6 +17,7 @@
 
 #include "platform/currency.h"
 
+class QWidget;
 class TClientDataSet;
 struct TCVCode;
 
@@ -96,6 +97,11 @@ class TReadCardRules {
   // Leaving edtID; aHasSender false when called from code.
   void edtIDExit(bool aHasSender, TExitTarget aTarget = TExitTarget::Other);
   bool LoadClient();
+  // The cloud member service's twin of LoadClient (the member's columns
+  // those of the shop server); no photo.
+  bool LoadClientOnline();
+  // LoadClientOnline or LoadClient by EnableOnlineMemberService.
+  bool LoadMember();
   void SetClientID(const QString& aClientID);
   void SetIDAndSave(const QString& aClientID);
   // The pick list's choice.
@@ -146,13 +152,35 @@ class TReadCardRules {
   void InitCodeChoice();
   // Builds the chosen code into oBitmap; false when nothing is to be shown.
   bool CreateQRCode(class QImage& oBitmap);
+  // The same in two halves, so that the pay library draws the member code
+  // off the user-interface thread: what to draw (read from the bill, with
+  // its notices), then the drawing itself (no datasets, no boxes).
+  struct TCodeJob {
+    enum { None, HouMi, Member } Kind = None;
+    QString Template;
+    QStringList Values;  // of [BASEURI], [ShopID], [OrderID], [money], [CrmID]
+  };
+  TCodeJob PrepareQRCode();
+  static bool DrawMemberCode(const TCodeJob& aJob, class QImage& oBitmap, bool& oLibraryMissing);
   // The order id the code and the polling use.
   QString CodeOrderID(bool aNewForUnsaved);
   // One tick of the polling timer.
   void tmrPayOrderTimer();
 
+  // ---- fingerprints -----------------------------------------------------
+  // The member the background fingerprint search identified.
+  void FingerFound(const QString& aClientID);
+  // The member's finger in place of the typed password (a member without
+  // enrolled fingers types it).
+  void VerifyFinger();
+
   // ---- chip card ------------------------------------------------------
   void ReadICCard();
+  // The replacement window ("换卡") for the member of a card that held only
+  // its number: its money entry open, its card-write box disabled.
+  void OpenReplacement(const QString& aClientID);
+  // The owner of the windows the rules open.
+  QWidget* Owner = nullptr;
   // The window's caption after a card read ("上次:消费日期" ...).
   QString CardCaption;
 
@@ -163,6 +191,9 @@ class TReadCardRules {
 
  private:
   bool Refuse(const QString& aText, bool aClearID);
+  bool LoadClientFrom(bool aCloud);
+  // The member's recharge arrears, from the cloud or the server.
+  Currency NotCostMoney(const QString& aClientID);
   bool HandEntryAllowed(qint64 aTick);
   bool Authorised(int aWorkerRight, const QString& aSummary);
   void Recalculate(bool aRegetClient = false);
@@ -177,6 +208,9 @@ class TReadCardRules {
   Currency Amount(const QString& aText) const;
   void SetAmount(QString& oEdit, Currency aValue);
   void EnteredFromCard(const QStringList& aLines, bool aToWrite);
+  // A member a pay order or a finger confirmed: entered as swiped, with
+  // his password (aReload: loaded once more after the entry).
+  void EnterConfirmedMember(const QString& aClientID, bool aReload);
 
   int FShowType = 0;
   bool FCountdown = false;

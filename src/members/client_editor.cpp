@@ -363,10 +363,7 @@ bool TClientEditor::CheckCardBeforeSave(TICardReader& aReader, bool aNew) {
 }
 
 bool TClientEditor::ConfirmNumberCardBalance(const QStringList& aLines) {
-  return AppMessageBox(QStringLiteral(u"此卡号[") + aLines.value(0) + QStringLiteral(u"]在电脑中保存的余额为[") +
-                           aLines.value(6) + QStringLiteral(u"]元,请在原系统核对卡上保存的余额是否相符?\r") +
-                           QStringLiteral(u"相符请按[是]继续,不相符则按[否]换卡后再操作"),
-                       AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES;
+  return ::ConfirmNumberCardBalance(aLines);
 }
 
 bool TClientEditor::WriteMemberCard(TICardReader& aReader, bool aNew) {

@@ -6,11 +6,19 @@
 // of card types.
 #include <gtest/gtest.h>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
 #include <QSqlQuery>
 
 #include "appserver/database.h"
 #include "cards/card_change.h"
 #include "cards/forms/card_change_edit_form.h"
+#include "cards/forms/cards_module.h"
+#include "foundation/module_registry.h"
+#include "online/quorna_auth.h"
+#include "online/quorna_base.h"
+#include "tests/support/cloud_login.h"
 #include "reportengine/report.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
@@ -284,4 +292,93 @@ TEST_F(CardChange, TransferWindowAndItsReceipt) {
   replacement.PrepareReceipt(other, Q("ViewCardChange.frf"));
   EXPECT_EQ(other.MemoLines(Q("TitleName")).value(0), Q("换卡票据"));
   EXPECT_EQ(other.MemoLines(Q("money")).value(0), Q("原金额:"));
+}
+
+// The hand-tag member mode: the lookup moves nothing and keeps the card
+// usable, telling what the consumption card holds back; such a card is
+// not replaced, a transfer takes at most what the consumption card holds,
+// and a replacement disables the old consumption card and writes a new one
+// with its hand tag in the same save.
+TEST_F(CardChange, HandTagMemberMode) {
+  ShopParameter.IsUseRURMode = true;
+  Member(Q("CC-H1"), 100, 100, 0);
+  Member(Q("CC-H2"), 10, 100, 0);
+  Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_NAME, F_STATE, F_TYPE, F_CANCOSTMONEY, F_SHOPID) VALUES "
+        "('CC-E1', 'CC-H1', '赵六', '可用', '会员', 70, '001'), ('CC-E2', 'CC-H2', '赵六', '可用', '会员', 10, '001')"));
+  {
+    TCardChangeEditor e;
+    Open(e, "换卡", Q("CC-H1"), Q("CC-H9"));
+    EXPECT_EQ(e.dbeMoney, Q("0"));
+    EXPECT_FALSE(e.cbIsOldStop);
+    EXPECT_TRUE(e.lblInfoVisible);
+    EXPECT_EQ(e.lblInfo, Q("CC-H1预扣款[30]元\r剩余[70]元"));
+    boxes.Answer(ID::OK);
+    EXPECT_FALSE(e.btnSaveClick());
+    EXPECT_EQ(boxes.Texts().constLast(), Q("会员卡有预扣款,不允许换卡!"));
+  }
+  {
+    TCardChangeEditor e;
+    Open(e, "转卡", Q("CC-H1"), Q("CC-H2"));
+    e.dbeMoney = Q("80");
+    boxes.Answer(ID::OK);
+    EXPECT_FALSE(e.btnSaveClick());
+    EXPECT_EQ(boxes.Texts().constLast(), Q("金额不能大于70，请重新输入！"));
+    EXPECT_EQ(e.Focus, TCardChangeEditor::TFocus::Money);
+  }
+  TCardChangeEditor e;
+  Open(e, "换卡", Q("CC-H2"), Q("CC-H8"));
+  EXPECT_FALSE(e.lblInfoVisible);
+  e.dbeMoney = Q("10");
+  boxes.AnswerInput(Q("123")).Answer(ID::YES);
+  ASSERT_TRUE(e.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(One(Q("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'CC-H2'")), Q("正常"));
+  EXPECT_EQ(One(Q("SELECT F_STATE FROM T_ExpenseCard WHERE F_ID = 'CC-E2'")), Q("禁用"));
+  EXPECT_EQ(One(Q("SELECT F_STATE || '|' || F_TYPE || '|' || F_IsAvaliable FROM T_ExpenseCard WHERE F_CARDID = 'CC-H8'")),
+            Q("可用|会员|1"));
+  EXPECT_EQ(One(Q("SELECT F_STATE || '|' || F_TYPE || '|' || F_ISHIDE FROM T_HANDBRAND WHERE F_SHOWID = 'CC-H8'")),
+            Q("空闲|随意|1"));
+  Sql(Q("DELETE FROM T_ExpenseCard WHERE F_CARDID LIKE 'CC-%'; DELETE FROM T_HANDBRAND WHERE F_SHOWID LIKE 'CC-%';"));
+}
+
+// With the cloud member service the members and their counted uses come
+// from the cloud, and one call stores the transfer there: both member rows,
+// the used-up outgoing row kept at 0 beside the incoming card's new row,
+// the change record and the balance log; the shop server's rows stay.
+TEST_F(CardChange, TransferThroughTheCloud) {
+  TCloudPeer cloud;
+  UseCloudMemberService(cloud);
+  ModuleRegistry().Empty<TCardChangeCloud>();
+  FillCardChangeCloud(ModuleRegistry());
+  cloud.Put(Q("members"), QJsonObject{{"id", "CC-K1"}, {"name", "云甲"}, {"state", "正常"}, {"cancostmoney", 100},
+                                       {"rebate", 80}, {"integral", 50}, {"shopid", "001"}, {"password", Cipher(Q("123"))}});
+  cloud.Put(Q("members"), QJsonObject{{"id", "CC-K2"}, {"name", "云乙"}, {"state", "正常"}, {"cancostmoney", 300},
+                                       {"rebate", 90}, {"integral", 5}, {"shopid", "001"}});
+  cloud.Put(Q("memberByTime"), QJsonObject{{"clientId", "CC-K1"}, {"id", "CC-T1"}, {"memberid", "CC-K1"},
+                                            {"goodsid", "D001"}, {"amount", 3}, {"price", 10}});
+  TCardChangeEditor e;
+  Open(e, "转卡", Q("CC-K1"), Q("CC-K2"));
+  ASSERT_TRUE(e.grpInVisible);
+  boxes.AnswerInput(Q("123")).Answer(ID::YES);
+  ASSERT_TRUE(e.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
+  const QJsonArray saves = cloud.Table(Q("cardChanges"));
+  ASSERT_EQ(saves.size(), 1);
+  const QJsonObject body = saves[0].toObject();
+  auto number = [](const QJsonValue& v) { return v.isString() ? v.toString().toDouble() : v.toDouble(); };
+  QMap<QString, double> balances;
+  for (const auto& row : body.value(Q("client")).toArray())
+    balances[row.toObject().value(Q("id")).toString()] = number(row.toObject().value(Q("cancostmoney")));
+  EXPECT_EQ(balances.value(Q("CC-K1")), 0.0);
+  EXPECT_EQ(balances.value(Q("CC-K2")), 400.0);
+  QStringList items;
+  for (const auto& row : body.value(Q("memberByTime")).toArray())
+    items << row.toObject().value(Q("memberid")).toString() + u':' +
+                 QString::number(number(row.toObject().value(Q("amount"))));
+  items.sort();
+  EXPECT_EQ(items, QStringList({Q("CC-K1:0"), Q("CC-K2:3")}));
+  EXPECT_EQ(body.value(Q("cardChangeLog")).toObject().value(Q("type")).toString(), Q("转卡"));
+  EXPECT_FALSE(body.value(Q("moneyLog")).toObject().isEmpty());
+  EXPECT_FALSE(body.contains(Q("clientId")));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-K1'")), Q("0"));
+  ModuleRegistry().Empty<TCardChangeCloud>();
+  ResetQuornaToken();
 }

@@ -5,11 +5,16 @@
 // through the real checkout pipeline with a simulated chip card: a cash
 // top-up, a refused and a cancelled payment, a packet refused once, and
 // two workstations paying from one member.
+#include <QApplication>
 #include <QDir>
+#include <QThread>
+#include <QTimer>
 #include <QFile>
+#include <QJsonObject>
 
 #include "appserver/database.h"
 #include "cards/card_content.h"
+#include "cards/forms/card_change_edit_form.h"
 #include "cards/icard_logic.h"
 #include "cards/icard_reader.h"
 #include "cards/simulated_cards.h"
@@ -21,9 +26,15 @@
 #include "checkout/cash_base_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_print_behavior.h"
+#include "admin/member_checks.h"
+#include "devices/dp_finger_print_reader.h"
+#include "devices/finger_hasher.h"
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
 #include "foundation/wexo_system.h"
+#include "online/quorna_auth.h"
+#include "online/quorna_base.h"
+#include "online/quorna_pay_order.h"
 #include "platform/ini_file.h"
 #include "proxies/members/client_rule_client.h"
 #include "reception/receive_merge.h"
@@ -32,6 +43,7 @@
 #include "pay/wexo_pay_library.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/reception/reception_fixture.h"
+#include "tests/support/cloud_login.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
@@ -145,7 +157,7 @@ TReadCardRules& Loaded(TReadCardRules& r, const QString& id) {
   r.IsCheckOut = r.IsVIPCard = true;
   r.SetShowType(3);
   r.edtID = id;
-  EXPECT_TRUE(r.LoadClient());
+  EXPECT_TRUE(r.LoadMember());
   return r;
 }
 
@@ -562,6 +574,7 @@ struct TFakePay {
   QStringList urls, checks, finished;
   QString payOrder, clientIDs;
   bool raise = false;
+  QThread* drawnOn = nullptr;
   TWexoPayLibrarySource Source() {
     return [this] {
       auto lib = std::make_unique<TWexoPayLibrary>(BuiltInWexoPayLibrary());
@@ -571,7 +584,10 @@ struct TFakePay {
         o = payOrder;
       };
       lib->WexoPayGetClientIDByPayOrderID = [this](QString& o, const QString&, TDBXConnection*) { o = clientIDs; };
-      lib->WexoPayCreateBitmap = [this](void*, const QString& aURL, void*, QImage&) { urls << aURL; };
+      lib->WexoPayCreateBitmap = [this](void*, const QString& aURL, void*, QImage&) {
+        urls << aURL;
+        drawnOn = QThread::currentThread();
+      };
       lib->WexoPayFinishOrder = [this](const QString& aOrder, const QString&, const QString&, TDBXConnection*) {
         finished << aOrder;
         return true;
@@ -643,6 +659,35 @@ TEST_F(ReadCard, PayOrderConfirmedOnThePhone) {
   ShopParameter = shop;
 }
 
+// The member code of a dialog that opens is drawn off the user-interface
+// thread and shown when it is done.
+TEST_F(ReadCard, MemberCodeDrawnInTheBackground) {
+  const TShopWorkerQueueParameter shop = ShopParameter;
+  ShopParameter.IsUseWeChatCheckout = true;
+  ShopParameter.WeChatClientPayScanQRCodeURI = Q("[BASEURI]/pay?o=[OrderID]");
+  TFakePay pay;
+  const TWexoPayLibrarySource old = SetWexoPayLibrarySource(pay.Source());
+  OpenBill(Q("K-R8"), Q("001-R109"), QString());
+  {
+    TReadCardForm form;
+    form.Rules().IsShowing = false;
+    TReadCardRequest request;
+    request.IsCheckOut = request.IsVIPCard = true;
+    request.ShowType = 3;
+    form.Setup(request);
+    for (int i = 0; i < 400 && form.imgMember->isHidden(); ++i) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    EXPECT_FALSE(form.imgMember->isHidden());
+  }
+  EXPECT_EQ(pay.urls.value(0).section(u'=', 1), Q("K-R8"));
+  ASSERT_NE(pay.drawnOn, nullptr);
+  EXPECT_NE(pay.drawnOn, QThread::currentThread());
+  SetWexoPayLibrarySource(old);
+  ShopParameter = shop;
+}
+
 // Polling does nothing while the shop does not check out by WeChat; a
 // missing template or library is told and the timer keeps running.
 TEST_F(ReadCard, PollingOffTemplateOrLibraryMissing) {
@@ -673,5 +718,199 @@ TEST_F(ReadCard, PollingOffTemplateOrLibraryMissing) {
   EXPECT_EQ(boxes.Texts().value(2), WexoPayMissingText);
   EXPECT_TRUE(r.tmrPayOrderEnabled);
   SetWexoPayLibrarySource(old);
+  ShopParameter = shop;
+}
+
+// A card that holds only its number: "yes" to the system's balance writes
+// the card its whole content and enters the member; "no" opens the
+// replacement window for him (money entry open, card write disabled) and
+// enters nobody.
+TEST_F(ReadCard, NumberOnlyCardConfirmedOrReplaced) {
+  SystemParameter.IsMoneySaveCard = 1;
+  SystemParameter.IsSaveDataToICCard = 2;
+  Member(Q("K-N1"));
+  SimulatedCardReader().PutCard(TSimulatedCard::BlankMifare(0x5A5A0002));
+  {
+    TICardReader reader;
+    ASSERT_TRUE(reader.WriteEncryptAsciiData(Q("K-N1"), QString()));
+    ASSERT_TRUE(reader.WriteAsciiData(Q("K-N1")));
+  }
+  const QString question = Q("此卡号[K-N1]在电脑中保存的余额为[100]元,请在原系统核对卡上保存的余额是否相符?\r"
+                             "相符请按[是]继续,不相符则按[否]换卡后再操作");
+  FillCardChangeWindow(ModuleRegistry());
+  QString caption, outgoing;
+  bool cardWriteEnabled = true, moneyEnabled = false;
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<TCardChangeEdiTForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    caption = w->windowTitle();
+    outgoing = w->dbeClientId->text();
+    cardWriteEnabled = w->IsSaveDataInCard->isEnabled();
+    moneyEnabled = w->dbeMoney->isEnabled();
+    w->reject();
+  });
+  {
+    TReadCardForm form;
+    form.Rules().IsShowing = false;
+    boxes.Answer(ID::NO);
+    form.bbtnReadICardClick();
+    EXPECT_EQ(boxes.Texts(), QStringList{question});
+    EXPECT_EQ(caption, Q("换卡"));
+    EXPECT_EQ(outgoing, Q("K-N1"));
+    EXPECT_FALSE(cardWriteEnabled);
+    EXPECT_TRUE(moneyEnabled);
+    EXPECT_FALSE(form.Rules().ICardContentItems.has_value());
+    EXPECT_FALSE(checkout::HasRow(CdsDSSM->cdsClient));
+  }
+  ModuleRegistry().Empty<TCardChangeWindow>();
+  boxes.Clear();
+  TReadCardForm form;
+  form.Rules().IsShowing = false;
+  boxes.Answer(ID::YES);
+  form.bbtnReadICardClick();
+  EXPECT_EQ(boxes.Texts(), QStringList{question});
+  EXPECT_EQ(form.Rules().edtID, Q("K-N1"));
+  EXPECT_TRUE(checkout::HasRow(CdsDSSM->cdsClient));
+  const QStringList lines = CardLines();
+  ASSERT_EQ(lines.size(), 19);
+  EXPECT_EQ(lines[0], Q("K-N1"));
+  EXPECT_EQ(lines[2], Q("123"));
+  EXPECT_EQ(lines[6], Q("100"));
+  EXPECT_EQ(Balance(Q("K-N1")), Currency(100));
+}
+
+// The cloud member service (EnableOnlineMemberService): the member typed,
+// found by a search with the pick list, refused by an empty check value,
+// counted by the cloud's swipes, and confirmed by a pay order the cloud
+// reports; the recharge arrears come from the cloud too.
+TEST_F(ReadCard, CloudMemberService) {
+  const TShopWorkerQueueParameter shop = ShopParameter;
+  TCloudPeer cloud;
+  UseCloudMemberService(cloud);
+  for (const char* id : {"K-C1", "K-C2"})
+    cloud.Put(Q("members"), QJsonObject{{"id", id}, {"name", QString(Q("云") + id)}, {"state", "正常"},
+                                         {"cancostmoney", 160}, {"shopid", "001"}, {"password", Cipher(Q("123"))},
+                                         {"rebate", 100}, {"serverebate", 100}, {"goodsrebate", 100}});
+  {
+    TReadCardRules r;
+    Loaded(r, Q("K-C1"));
+    EXPECT_EQ(checkout::Str(CdsDSSM->cdsClient, Q("F_NAME")), Q("云K-C1"));
+    EXPECT_EQ(checkout::Money(CdsDSSM->cdsClient, Q("F_CANCOSTMONEY")), Currency(160));
+    EXPECT_EQ(r.CalcRealCanCostMoney(), Currency(160) - Currency::fromDouble(88.5));
+    // A search naming both members drops the pick list.
+    r.edtID = Q("云");
+    EXPECT_FALSE(r.LoadMember());
+    EXPECT_TRUE(r.PickListVisible);
+    ASSERT_TRUE(r.cdsPick);
+    EXPECT_EQ(r.cdsPick->RecordCount(), 2);
+    // An empty check value is named as such.
+    ShopParameter.IsCompelVerificationClinetCanMoney = true;
+    r.edtID = Q("K-C2");
+    boxes.Answer(ID::OK);
+    EXPECT_FALSE(r.LoadMember());
+    EXPECT_EQ(boxes.Texts().constLast(), Q("会员余额校验出错,余额校验码为空!"));
+    ShopParameter.IsCompelVerificationClinetCanMoney = false;
+    // The cloud counts four swipes today.
+    Loaded(r, Q("K-C1"));
+    ShopParameter.ClientOneDayUseCount = 4;
+    UserPopedom[259] = u'0';
+    boxes.Answer(ID::OK);
+    EXPECT_FALSE(r.CheckClientUseCount(Q("K-C1")));
+    UserPopedom[259] = u'6';
+    ShopParameter.ClientOneDayUseCount = 0;
+  }
+  bool askedByID = false, searched = false, counted = false;
+  for (const TWebPeer::Request& q : cloud.Peer().Requests()) {
+    askedByID = askedByID || q.path.find("client/id/K-C1") != std::string::npos;
+    searched = searched || q.path.find("client/search/") != std::string::npos;
+    counted = counted || q.path.find("client/clientUseCount/clientId/K-C1") != std::string::npos;
+  }
+  EXPECT_TRUE(askedByID && searched && counted);
+  // The pay order of the bill, confirmed on the phone, enters its member.
+  ShopParameter.IsUseWeChatCheckout = true;
+  OpenBill(Q("K-R7"), Q("001-R108"), QString());
+  TReadCardRules r;
+  r.FormCreate();
+  r.IsCheckOut = r.IsVIPCard = true;
+  r.SetShowType(3);
+  r.InitCodeChoice();
+  r.IsShowing = true;
+  EXPECT_EQ(TQuornaPayOrder().GetClientCheckout(Q("K-R7"), 0), Q("null"));
+  r.tmrPayOrderTimer();
+  EXPECT_TRUE(r.edtID.isEmpty());
+  cloud.Put(Q("payOrders"), QJsonObject{{"orderId", "K-R7"}, {"clientId", "K-C2"}});
+  r.tmrPayOrderTimer();
+  EXPECT_EQ(r.edtID, Q("K-C2"));
+  EXPECT_EQ(r.edtPassword, Q("123"));
+  EXPECT_EQ(checkout::Int(CdsDSSM->cdsReceive, Q("F_CashType")), 1);
+  // A tick the cloud cannot answer is only logged; the timer goes on.
+  ResetQuornaToken();
+  EXPECT_NO_THROW(r.tmrPayOrderTimer());
+  EXPECT_TRUE(r.tmrPayOrderEnabled);
+  ShopParameter = shop;
+}
+
+// A member's finger in place of his password: the matched finger gives the
+// password and keeps the edit disabled; giving the finger up needs right
+// 291; a member without enrolled fingers types. The background search's
+// find enters its member with his password.
+TEST_F(ReadCard, FingerInPlaceOfThePassword) {
+  const TShopWorkerQueueParameter shop = ShopParameter;
+  ShopParameter.IsUseClientFingerPrints = true;
+  Member(Q("K-F1"));
+  Member(Q("K-F2"));
+  Sql(Q("INSERT INTO T_CLIENTFINGERPLATE (F_ID, F_CLIENTID, F_FINGER, F_FINGERPRINT) VALUES ('K-1', 'K-F1', '右手食指', '%1')")
+          .arg(FingerHasher().Encrypt(Q("FP-K1"))));
+  SimulatedFingerReader()->Attach();
+  auto enter = [](TReadCardRules& r, const QString& id) {
+    r.FormCreate();
+    r.IsShowing = false;
+    r.IsCheckOut = r.IsVIPCard = r.IsCheckOutRequestPassWord = true;
+    r.SetShowType(3);
+    r.KeydownDatetime = 1;
+    r.Tick = [] { return qint64(2); };
+    r.edtID = id;
+    r.edtIDExit(true);
+  };
+  {
+    TReadCardRules r;
+    QTimer::singleShot(0, [] { SimulatedFingerReader()->Capture(Q("FP-K1")); });
+    enter(r, Q("K-F1"));
+    EXPECT_EQ(r.edtPassword, Q("123"));
+    EXPECT_FALSE(r.edtPasswordEnabled);
+  }
+  auto giveUp = [] {
+    QTimer::singleShot(0, [] {
+      auto* w = qobject_cast<TClientFingerVerifyForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(w, nullptr);
+      w->lbAbort->click();
+    });
+  };
+  {
+    UserPopedom[290] = u'0';
+    TReadCardRules r;
+    giveUp();
+    boxes.Answer(ID::OK);
+    enter(r, Q("K-F1"));
+    EXPECT_EQ(boxes.Texts().constLast(), Q("您没有在启用会员指纹验证时手工输入密码的权限."));
+    EXPECT_FALSE(r.edtPasswordEnabled);
+    UserPopedom[290] = u'6';
+    giveUp();
+    enter(r, Q("K-F1"));
+    EXPECT_TRUE(r.edtPasswordEnabled);
+    EXPECT_TRUE(r.edtPassword.isEmpty());
+  }
+  {
+    TReadCardRules r;
+    enter(r, Q("K-F2"));
+    EXPECT_TRUE(r.edtPasswordEnabled);
+    EXPECT_TRUE(r.edtPassword.isEmpty());
+    r.FingerFound(Q("K-F1"));
+    EXPECT_EQ(r.edtID, Q("K-F1"));
+    EXPECT_EQ(r.edtPassword, Q("123"));
+    EXPECT_EQ(r.Focus, TReadCardRules::TFocus::OK);
+  }
+  SimulatedFingerReader()->Detach();
+  Sql(Q("DELETE FROM T_CLIENTFINGERPLATE WHERE F_CLIENTID LIKE 'K-%'"));
   ShopParameter = shop;
 }

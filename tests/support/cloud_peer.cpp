@@ -121,6 +121,10 @@ bool TCloudPeer::Serve(const TWebPeer::Request& req, TWebPeer::Answer& a) {
       }
       return array(out);
     }
+    if (is("client/payorder/([^/]+)/checkTime/(-?[0-9]+)")) {
+      const QJsonArray rows = Where(t["payOrders"], "orderId", m.captured(1));
+      return object({{"clientId", rows.isEmpty() ? QJsonValue() : rows[0].toObject().value("clientId")}});
+    }
     if (is("client/memberByTime/clientId/(.+)")) return array(Where(t["memberByTime"], "clientId", m.captured(1)));
     if (is("client/memberByTime/clientIds/(.+)")) {
       QJsonArray out;

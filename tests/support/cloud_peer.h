@@ -33,7 +33,8 @@ class TCloudPeer {
   // The cloud's tables; "members", "memberByTime", "supplements",
   // "supplementTimes", "supplementWorkers", "supplementPayments", "credits",
   // "consumes", "arrearages", "backArrearages", "cardManagers",
-  // "checkouts", "updateLogs", "cardChanges".
+  // "checkouts", "updateLogs", "cardChanges", "payOrders" (orderId and the
+  // clientId that confirmed it).
   void Put(const QString& table, const QJsonObject& row);
   QJsonArray Table(const QString& table) const;
 

@@ -88,6 +88,10 @@ TCardChangeEdiTForm::TCardChangeEdiTForm(const QString& aCaption, QWidget* aOwne
   options->addWidget(cbPrint, 1, 0);
   options->addWidget(cbViewCard, 1, 1);
   top->addLayout(options);
+  lblInfo = new QLabel(this);
+  lblInfo->setStyleSheet(QStringLiteral("color: blue"));
+  lblInfo->hide();
+  top->addWidget(lblInfo);
   lblAwoke = new QLabel(this);
   lblAwoke->setStyleSheet(QStringLiteral("color: red"));
   top->addWidget(lblAwoke);
@@ -190,6 +194,8 @@ void TCardChangeEdiTForm::Sync() {
   lblInName->setText(Text(e.cdsClient1.get(), "F_NAME"));
   lblInMoney->setText(Text(e.cdsClient1.get(), "F_CANCOSTMONEY"));
   lblInIntegral->setText(Text(e.cdsClient1.get(), "F_INTEGRAL"));
+  lblInfo->setText(QString(e.lblInfo).replace(u'\r', u'\n'));
+  lblInfo->setVisible(e.lblInfoVisible);
   lblAwoke->setText(e.lblAwoke);
   FSyncing = false;
   ApplyFocus();

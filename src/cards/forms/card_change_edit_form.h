@@ -42,7 +42,7 @@ class TCardChangeEdiTForm : public TBaseForm {
   QLineEdit *dbeClientId = nullptr, *dbeNewClientId = nullptr, *dbeMoney = nullptr, *dbedtIntegral = nullptr,
             *dbeExpense = nullptr, *dbeRemark = nullptr;
   QLabel *lblMoney = nullptr, *lblOutName = nullptr, *lblOutMoney = nullptr, *lblOutIntegral = nullptr,
-         *lblInName = nullptr, *lblInMoney = nullptr, *lblInIntegral = nullptr, *lblAwoke = nullptr;
+         *lblInName = nullptr, *lblInMoney = nullptr, *lblInIntegral = nullptr, *lblAwoke = nullptr, *lblInfo = nullptr;
   QGroupBox *grpOut = nullptr, *grpIn = nullptr;
   QCheckBox *cbIsOldStop = nullptr, *chkMemberTime = nullptr, *cbPrint = nullptr, *cbViewCard = nullptr,
             *IsSaveDataInCard = nullptr;
