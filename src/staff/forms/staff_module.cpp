@@ -10,6 +10,7 @@
 #include "staff/batch_dispose_rule.h"
 #include "staff/forms/dispose_form.h"
 #include "staff/forms/dispose_option_edit_form.h"
+#include "staff/forms/head_ship_forms.h"
 #include "staff/forms/worker_browse_form.h"
 #include "staff/forms/worker_commemorate_form.h"
 #include "staff/forms/worker_dimission_form.h"
@@ -23,6 +24,9 @@ TWorkerDimissionForm* WorkerDimissionForm = nullptr;
 TWorkerBrowseForm* WorkerBrowseForm = nullptr;
 TWorkerCommemorateAlerTForm* WorkerCommemorateAlerTForm = nullptr;
 TWorkerSelectAllForm* WorkerSelectAllForm = nullptr;
+THeadShipBrowseForm* HeadShipBrowseForm = nullptr;
+THeadShipTraiTForm* HeadShipTraiTForm = nullptr;
+THeadShipPlusForm* HeadShipPlusForm = nullptr;
 
 // The phone numbers of the technicians born on aDate: the staff list, not
 // shown, filtered by that day.
@@ -66,6 +70,13 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
                                                                }});
   aRegistry.AddMenuCommand({QStringLiteral("lblWorkerCommemorate")},
                            {0, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerCommemorateAlerTForm, aOwner); }});
+  // The main menu's rights table tests 11 or 10 for the title lists.
+  aRegistry.AddMenuCommand({QStringLiteral("mmiHeadship")},
+                           {0, QString(), [](QWidget* aOwner) { ShowModalForm(HeadShipBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiHeadShipTrait")},
+                           {11, QString(), [](QWidget* aOwner) { ShowModalForm(HeadShipTraiTForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiHeadShipPlus")},
+                           {11, QString(), [](QWidget* aOwner) { ShowModalForm(HeadShipPlusForm, aOwner); }});
   aRegistry.Fill<TStaffSmsSources>().BirthdayNumbers = WorkerBirthdayNumbers;
   // The main window picks the dates (this month, and the next in its last
   // ten days) and ignores what the roster answers.
