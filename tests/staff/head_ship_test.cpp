@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "foundation/wexo_errors.h"
@@ -15,6 +17,7 @@
 #include "proxies/staff/head_ship_rule_client.h"
 #include "serverlink/base_dssm.h"
 #include "staff/forms/head_ship_forms.h"
+#include "staff/forms/minister_head_ship_forms.h"
 #include "staff/head_ship.h"
 #include "staff_fixture.h"
 #include "tests/support/screenshot.h"
@@ -162,4 +165,124 @@ TEST_F(HeadShipTest, TraitsAndSurcharges) {
             u"1"_s);
   EXPECT_FALSE(plus.Editor().SaveData());  // nothing to send: silent
   EXPECT_TRUE(Answers.Texts().isEmpty());
+}
+
+class MinisterHeadShipTest : public HeadShipTest {
+ protected:
+  void SetUp() override {
+    HeadShipTest::SetUp();
+    Sql("DELETE FROM T_MINISTERHEADSHIP");
+    Sql("UPDATE T_HEADSHIP SET F_TYPE = 0 WHERE F_ID = 'H1'");
+    Sql("INSERT INTO T_HEADSHIP (F_ID, F_NAME, F_TYPE, F_ORDERINDEX) VALUES ('H3', '足浴师', 0, 8)");
+    Sql("INSERT INTO T_MINISTERHEADSHIP (F_AUTOID, F_MINISTERHEADSHIPID, F_HEADSHIPID, F_SHOPID) VALUES "
+        "(801, 'M1', 'H2', '001'), (802, 'M1', 'H1', '002')");
+    Sql("DELETE FROM T_SHOP WHERE F_ID IN ('001', '002')");
+    Sql("INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '总店'), ('002', '二店')");
+    FModule.cdsShop->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SHOP ORDER BY F_ID"_s));
+    ReloadSharedHeadShips();
+  }
+  static QStringList Items(QListWidget* l) {
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+    return out;
+  }
+};
+
+TEST_F(MinisterHeadShipTest, ListMappingPerShopAndTheDialog) {
+  TMinisterHeadShipBrowseForm list;
+  EXPECT_EQ(list.windowTitle(), u"推荐职务管理"_s);
+  ASSERT_EQ(list.Titles().RecordCount(), 1);
+  EXPECT_EQ(list.Titles().FieldByName(u"F_MAPPEDNAMES"_s)->AsString(), u"经理"_s);  // shop 001 only
+  EXPECT_EQ(list.lblCount->text(), u"合计:1"_s);
+
+  TMinisterHeadShipBrowseEdiTForm dialog;
+  EXPECT_EQ(dialog.windowTitle(), u"推荐职务编辑"_s);
+  // A new title: the staff titles not mapped in shop 001; > and < wait for a free id.
+  EXPECT_EQ(Items(dialog.lstLeft), (QStringList{u"技师"_s, u"足浴师"_s}));
+  EXPECT_EQ(dialog.Title().FieldByName(u"F_ORDERINDEX"_s)->AsInteger(), 999);
+  EXPECT_FALSE(dialog.btnRight->isEnabled());
+  // An id of a staff title is refused; one of a recommending title opens it.
+  dialog.edtID->setText(u"H1"_s);
+  Answers.Answer(ID::OK);
+  dialog.IdLeft();
+  EXPECT_EQ(Answers.Texts().value(0), u"推荐编号和员工职务编号重复"_s);
+  dialog.edtID->setText(u"M1"_s);
+  dialog.IdLeft();
+  EXPECT_EQ(dialog.ID(), u"M1"_s);
+  EXPECT_EQ(Items(dialog.lstRight), (QStringList{u"经理"_s}));
+  EXPECT_TRUE(dialog.btnRight->isEnabled());
+
+  // Several moved at once; the shop cannot change while they are unsaved.
+  dialog.lstLeft->selectAll();
+  dialog.MoveRight();
+  EXPECT_EQ(Items(dialog.lstLeft), QStringList());
+  EXPECT_EQ(Items(dialog.lstRight).size(), 3);
+  EXPECT_TRUE(dialog.edtShop->isVisibleTo(&dialog));
+  EXPECT_FALSE(dialog.cbbShop->isVisibleTo(&dialog));
+  dialog.ChooseShop(u"002"_s);
+  EXPECT_EQ(dialog.cbbShop->currentData().toString(), u"001"_s);
+  // Back before the save, the title is mappable again.
+  dialog.lstRight->clearSelection();
+  dialog.lstRight->item(0)->setSelected(true);  // 经理, saved before
+  dialog.MoveLeft();
+  EXPECT_EQ(Items(dialog.lstLeft), (QStringList{u"经理"_s}));
+  int refreshed = 0;
+  dialog.Saved = [&] { ++refreshed; };
+  dialog.Save();
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_MINISTERHEADSHIP WHERE F_MINISTERHEADSHIPID = 'M1' AND F_SHOPID = '001' "
+                  "AND F_AUTOID > 0 AND F_HEADSHIPID IN ('H1', 'H3')"),
+            u"2"_s);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_MINISTERHEADSHIP WHERE F_HEADSHIPID = 'H2'"), u"0"_s);
+  EXPECT_FALSE(dialog.edtShop->isVisibleTo(&dialog));
+  // Nothing changed: no call, nothing shown.
+  EXPECT_EQ(dialog.Title().ChangeCount() * 10 + dialog.Mapping().ChangeCount(), 0);
+  const int shown = Answers.Texts().size();
+  dialog.Save();
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_EQ(Answers.Texts().size(), shown);
+  // Another shop shows its own mapping.
+  dialog.ChooseShop(u"002"_s);
+  EXPECT_EQ(Items(dialog.lstRight), (QStringList{u"技师"_s}));
+  EXPECT_EQ(Items(dialog.lstLeft), (QStringList{u"经理"_s, u"足浴师"_s}));
+
+  // A new title saved: the next is a fresh one; one staff title per shop.
+  TMinisterHeadShipBrowseEdiTForm other;
+  other.edtID->setText(u"M2"_s);
+  emit other.edtID->textEdited(u"M2"_s);
+  other.IdLeft();
+  EXPECT_TRUE(other.btnRight->isEnabled());
+  other.edtName->setText(u"推荐乙"_s);
+  emit other.edtName->textEdited(u"推荐乙"_s);
+  other.lstLeft->selectAll();  // 经理, free in 001
+  other.MoveRight();
+  other.Save();
+  EXPECT_EQ(Value("SELECT F_NAME || F_TYPE FROM T_HEADSHIP WHERE F_ID = 'M2'"), u"推荐乙1"_s);
+  EXPECT_EQ(other.ID(), QString());
+  EXPECT_EQ(other.edtID->text(), QString());
+  EXPECT_EQ(HeadShipName(u"M2"_s), u"推荐乙"_s);  // the shared table at once
+  // A mapping another workstation made meanwhile is refused whole.
+  Sql("INSERT INTO T_MINISTERHEADSHIP (F_AUTOID, F_MINISTERHEADSHIPID, F_HEADSHIPID, F_SHOPID) VALUES (900, 'M2', 'H1', '002')");
+  TMinisterHeadShipBrowseEdiTForm late;
+  late.SetID(u"M1"_s);
+  late.ChooseShop(u"002"_s);
+  late.lstLeft->clearSelection();
+  late.MoveLeft();
+  Sql("DELETE FROM T_MINISTERHEADSHIP WHERE F_AUTOID = 900");
+  Sql("INSERT INTO T_MINISTERHEADSHIP (F_AUTOID, F_MINISTERHEADSHIPID, F_HEADSHIPID, F_SHOPID) VALUES (901, 'M2', 'H3', '002')");
+  late.lstLeft->selectAll();
+  late.MoveRight();  // 经理 and 足浴师, the second taken meanwhile
+  Answers.Answer(ID::OK);
+  late.Save();
+  EXPECT_TRUE(Answers.Texts().last().startsWith(u"保存失败请检查! 编号是否重复 "_s)) << Answers.Texts().last().toStdString();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_MINISTERHEADSHIP WHERE F_MINISTERHEADSHIPID = 'M1' AND F_SHOPID = '002'"), u"1"_s);
+
+  // Delete asks, then the title goes with its mapping.
+  list.LoadData();
+  ASSERT_TRUE(list.Titles().Locate(u"F_ID"_s, Variant(u"M2"_s)));
+  Answers.Answer(ID::YES);
+  list.DeleteRecord();
+  EXPECT_TRUE(Answers.Texts().last().startsWith(u"您真的要删除[推荐乙]"_s));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_MINISTERHEADSHIP WHERE F_MINISTERHEADSHIPID = 'M2'"), u"0"_s);
+  EXPECT_EQ(list.Titles().RecordCount(), 1);
 }

@@ -11,6 +11,7 @@
 #include "staff/forms/dispose_form.h"
 #include "staff/forms/dispose_option_edit_form.h"
 #include "staff/forms/head_ship_forms.h"
+#include "staff/forms/minister_head_ship_forms.h"
 #include "staff/forms/worker_browse_form.h"
 #include "staff/forms/worker_commemorate_form.h"
 #include "staff/forms/worker_dimission_form.h"
@@ -27,6 +28,7 @@ TWorkerSelectAllForm* WorkerSelectAllForm = nullptr;
 THeadShipBrowseForm* HeadShipBrowseForm = nullptr;
 THeadShipTraiTForm* HeadShipTraiTForm = nullptr;
 THeadShipPlusForm* HeadShipPlusForm = nullptr;
+TMinisterHeadShipBrowseForm* MinisterHeadShipBrowseForm = nullptr;
 
 // The phone numbers of the technicians born on aDate: the staff list, not
 // shown, filtered by that day.
@@ -73,6 +75,8 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
   // The main menu's rights table tests 11 or 10 for the title lists.
   aRegistry.AddMenuCommand({QStringLiteral("mmiHeadship")},
                            {0, QString(), [](QWidget* aOwner) { ShowModalForm(HeadShipBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiMinisterHeadship")},
+                           {0, QString(), [](QWidget* aOwner) { ShowModalForm(MinisterHeadShipBrowseForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiHeadShipTrait")},
                            {11, QString(), [](QWidget* aOwner) { ShowModalForm(HeadShipTraiTForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiHeadShipPlus")},
