@@ -254,6 +254,8 @@ void TBatchDisposeRule::SetSchedule(const QString& Value, TClientDataSet* cdsCur
 
 void TBatchDisposeRule::LoadRunData(const QString& aMonth) {
   FCdsWorker->SetData(TWorkerRuleClient().GetNotDisposeWorker(FShopID, aMonth));
+  // Without a worker to roster the run stops here: nothing more is read.
+  if (FCdsWorker->IsEmpty()) return;
   FCdsDispose->SetData(TDisposeRuleClient().GetDispose());
   FCdsDisposeOption->SetData(TBatchDisposeOptionRuleClient().GetByShopID(FShopID));
 }
