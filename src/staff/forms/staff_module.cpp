@@ -12,6 +12,7 @@
 #include "staff/forms/dispose_option_edit_form.h"
 #include "staff/forms/head_ship_forms.h"
 #include "staff/forms/minister_head_ship_forms.h"
+#include "staff/forms/staff_event_forms.h"
 #include "staff/forms/worker_browse_form.h"
 #include "staff/forms/worker_commemorate_form.h"
 #include "staff/forms/worker_dimission_form.h"
@@ -29,6 +30,8 @@ THeadShipBrowseForm* HeadShipBrowseForm = nullptr;
 THeadShipTraiTForm* HeadShipTraiTForm = nullptr;
 THeadShipPlusForm* HeadShipPlusForm = nullptr;
 TMinisterHeadShipBrowseForm* MinisterHeadShipBrowseForm = nullptr;
+TWorkerStudyBrowseForm* WorkerStudyBrowseForm = nullptr;
+TExpensesBrowseForm* ExpensesBrowseForm = nullptr;
 
 // The phone numbers of the technicians born on aDate: the staff list, not
 // shown, filtered by that day.
@@ -77,6 +80,15 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
                            {0, QString(), [](QWidget* aOwner) { ShowModalForm(HeadShipBrowseForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiMinisterHeadship")},
                            {0, QString(), [](QWidget* aOwner) { ShowModalForm(MinisterHeadShipBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerStudy")},
+                           {56, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerStudyBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("N85")},
+                           {199, QString(), [](QWidget* aOwner) { ShowModalForm(ExpensesBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("lblExpenses")}, {199, QString(), [](QWidget* aOwner) {
+                                                               ShowModalForm(ExpensesBrowseForm, aOwner, [](TExpensesBrowseForm& f) {
+                                                                 f.rbByReminder->setChecked(true);
+                                                               });
+                                                             }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiHeadShipTrait")},
                            {11, QString(), [](QWidget* aOwner) { ShowModalForm(HeadShipTraiTForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiHeadShipPlus")},
