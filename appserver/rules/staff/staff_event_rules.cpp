@@ -1,6 +1,6 @@
-// The server side of the staff event lists: further training and income or
-// expense items (workers by archives id), their reads by period, shop and
-// reminder, saves and deletes.
+// The server side of the staff event lists: further training, income or
+// expense items and transfers (workers by archives id), their reads by
+// period, shop and reminder, saves and deletes.
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -13,6 +13,8 @@
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
 #include "srv/staff/expenses_rule.h"
+#include "srv/staff/talk_rule.h"
+#include "srv/staff/worker_redeploy_rule.h"
 #include "srv/staff/worker_study_rule.h"
 
 namespace {
@@ -127,4 +129,88 @@ const TDeltaTables ExpensesRuleSaveDeltaTables({u"TExpensesRule.Save"}, {u"T_EXP
 
 void srv::TExpensesRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_EXPENSES"), aDelta, oErrorCount, oMessage);
+}
+
+// ---- Transfers ----
+
+
+Variant srv::TWorkerRedeployRule::GetBetweenDate(const QString& aStartDate, const QString& aEndDate,
+                                                 const QString& aShopID) {
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT r.* FROM T_WORKERREDEPLOY r WHERE r.F_DATE >= ? AND r.F_DATE <= ? AND "
+                                  "({shop:r.F_SHOPID} OR {shop:r.F_NEWSHOPID}) ORDER BY r.F_DATE, r.F_AUTOID"),
+                   QStringLiteral("T_WORKERREDEPLOY"), aShopID,
+                   {EventDay(Db(), aStartDate, false), EventDay(Db(), aEndDate, true)});
+}
+
+Variant srv::TWorkerRedeployRule::GetByAutoID(int aAutoID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_WORKERREDEPLOY WHERE F_AUTOID = ?"), {Variant(aAutoID)},
+                         {QStringLiteral("T_WORKERREDEPLOY")});
+}
+
+const TDeltaTables WorkerRedeployRuleSaveDeltaTables({u"TWorkerRedeployRule.Save"}, {u"T_WORKERREDEPLOY"});
+
+void srv::TWorkerRedeployRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_WORKERREDEPLOY"), aDelta, oErrorCount, oMessage);
+}
+
+bool srv::TWorkerRedeployRule::DeleteByAutoID(int aAutoID, QString& oMessage) {
+  oMessage.clear();
+  if (ChangedRows(Db(), QStringLiteral("DELETE FROM T_WORKERREDEPLOY WHERE F_AUTOID = ?"), {aAutoID}) > 0) return true;
+  oMessage = QStringLiteral(u"调动记录不存在!");
+  return false;
+}
+
+// ---- Talks ----
+
+namespace {
+
+const QString TalkView = QStringLiteral(
+    "SELECT t.*, w.F_ID AS F_SHOWWORKERID, w.F_NAME AS F_WORKERNAME, i.F_ID AS F_SHOWINTERVIEWEE, "
+    "i.F_NAME AS F_INTERVIEWEENAME, i.F_SHOPID AS F_INTERVIEWEESHOPID FROM T_TALK t "
+    "LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = t.F_WORKERID LEFT JOIN T_WORKER i ON i.F_ARCHIVESID = t.F_INTERVIEWEE ");
+
+}  // namespace
+
+Variant srv::TTalkRule::GetDataByAutoID(int aAutoID) {
+  return Packets().Query(TalkView + QStringLiteral("WHERE t.F_AUTOID = ?"), {Variant(aAutoID)}, {QStringLiteral("T_TALK")});
+}
+
+Variant srv::TTalkRule::GetDataByShopID(const QString& aShopID, const QString& aStartDate, const QString& aEndDate) {
+  return PlainRead(Packets(),
+                   TalkView + QStringLiteral("WHERE t.F_DATE >= ? AND t.F_DATE <= ? AND {shop:t.F_SHOPID} "
+                                             "ORDER BY t.F_DATE, t.F_AUTOID"),
+                   QStringLiteral("T_TALK"), aShopID, {EventDay(Db(), aStartDate, false), EventDay(Db(), aEndDate, true)});
+}
+
+// Open talks of the shop planned within aDay days from today (or overdue).
+Variant srv::TTalkRule::GetDataByAwoke(const QString& aShopID, int aDay) {
+  const TDateTime until = ServerNow().DatePart().IncDay(std::max(0, aDay)).EndOfTheDay();
+  return PlainRead(Packets(),
+                   TalkView + QStringLiteral("WHERE COALESCE(t.F_ISCOMMIT, 0) = 0 AND t.F_TALKDATE IS NOT NULL AND "
+                                             "t.F_TALKDATE <= ? AND {shop:t.F_SHOPID} ORDER BY t.F_TALKDATE, t.F_AUTOID"),
+                   QStringLiteral("T_TALK"), aShopID, {Variant::fromQVariant(Db().ToDb(Variant(until), TColumnKind::DateTime))});
+}
+
+Variant srv::TTalkRule::GetAwokeDataByAwoke(const QString& aShopID, int aDay) { return GetDataByAwoke(aShopID, aDay); }
+
+bool srv::TTalkRule::DelDataByAutoID(int aAutoID) {
+  return ChangedRows(Db(), QStringLiteral("DELETE FROM T_TALK WHERE F_AUTOID = ?"), {aAutoID}) > 0;
+}
+
+const TDeltaTables TalkRuleSaveDeltaTables({u"TTalkRule.Save"}, {u"T_TALK"});
+
+void srv::TTalkRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_TALK"), aDelta, oErrorCount, oMessage);
+}
+
+Variant srv::TTalkRule::GetTemplateDetailData() {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_TALKTEMPLATEDETAIL ORDER BY F_TALKTYPEID, F_DAY, F_AUTOID"), {},
+                         {QStringLiteral("T_TALKTEMPLATEDETAIL")});
+}
+
+const TDeltaTables TalkRuleTemplateDeltaTables({u"TTalkRule.TemplateDataSave"}, {u"T_TALKTEMPLATEDETAIL"});
+
+void srv::TTalkRule::TemplateDataSave(const Variant& aTemplateDetailDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_TALKTEMPLATEDETAIL"), aTemplateDetailDelta, oErrorCount, oMessage);
 }

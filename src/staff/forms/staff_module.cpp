@@ -13,6 +13,9 @@
 #include "staff/forms/head_ship_forms.h"
 #include "staff/forms/minister_head_ship_forms.h"
 #include "staff/forms/staff_event_forms.h"
+#include "staff/forms/talk_forms.h"
+#include "staff/forms/worker_card_change_forms.h"
+#include "staff/forms/worker_redeploy_forms.h"
 #include "staff/forms/worker_browse_form.h"
 #include "staff/forms/worker_commemorate_form.h"
 #include "staff/forms/worker_dimission_form.h"
@@ -32,6 +35,11 @@ THeadShipPlusForm* HeadShipPlusForm = nullptr;
 TMinisterHeadShipBrowseForm* MinisterHeadShipBrowseForm = nullptr;
 TWorkerStudyBrowseForm* WorkerStudyBrowseForm = nullptr;
 TExpensesBrowseForm* ExpensesBrowseForm = nullptr;
+TWorkerRedeployForm* WorkerRedeployForm = nullptr;
+TTalkBrowseForm* TalkBrowseForm = nullptr;
+TWorkerCardChangeForm* WorkerCardChangeForm = nullptr;
+TWorkerCardChangeBrowseForm* WorkerCardChangeBrowseForm = nullptr;
+TTalkTemplateEdiTForm* TalkTemplateEdiTForm = nullptr;
 
 // The phone numbers of the technicians born on aDate: the staff list, not
 // shown, filtered by that day.
@@ -82,6 +90,21 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
                            {0, QString(), [](QWidget* aOwner) { ShowModalForm(MinisterHeadShipBrowseForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerStudy")},
                            {56, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerStudyBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerRedeploy")},
+                           {104, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerRedeployForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("N86")},
+                           {203, QString(), [](QWidget* aOwner) { ShowModalForm(TalkBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("lblTalk")}, {203, QString(), [](QWidget* aOwner) {
+                                                           ShowModalForm(TalkBrowseForm, aOwner, [](TTalkBrowseForm& f) {
+                                                             f.rbByReminder->setChecked(true);
+                                                           });
+                                                         }});
+  aRegistry.AddMenuCommand({QStringLiteral("N87")},
+                           {11, QString(), [](QWidget* aOwner) { ShowModalForm(TalkTemplateEdiTForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerCardChangeAdd")},
+                           {246, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerCardChangeForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerCardChangeBrowse")},
+                           {249, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerCardChangeBrowseForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("N85")},
                            {199, QString(), [](QWidget* aOwner) { ShowModalForm(ExpensesBrowseForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("lblExpenses")}, {199, QString(), [](QWidget* aOwner) {
