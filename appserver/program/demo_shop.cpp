@@ -701,6 +701,35 @@ void AddStaffRecords(TDemoWriter& w, TDateTime now) {
                                 {"F_MESSAGE", QStringLiteral(u"续签劳动合同")}, {"F_SHOPID", ShopID}});
 }
 
+// The titles' flags, a second trait, a surcharge and a recommending title
+// mapped to two staff titles; a training record and two expense items, one
+// due in two days.
+void AddStaffTitlesAndEvents(TDemoWriter& w, TDateTime now) {
+  w.Exec(QStringLiteral("UPDATE T_HEADSHIP SET F_ISNAMEDSTOP = 1, F_ISNAMEDPRIOR = 1 WHERE F_ID = 'D2'"), {});
+  w.Exec(QStringLiteral("UPDATE T_HEADSHIP SET F_ISOVERTIMESTOP = 1 WHERE F_ID = 'D3'"), {});
+  w.Row("T_HEADSHIPTRAIT", {{"F_ID", 2}, {"F_NAME", QStringLiteral(u"可做推拿")}, {"F_VALUE", 2}});
+  w.Row("T_HEADSHIPPLUS", {{"F_AUTOID", 1}, {"F_HEADSHIPID", QStringLiteral("D2")}, {"F_GOODSID", QStringLiteral("D001")},
+                           {"F_SHOPID", ShopID}, {"F_TYPE", 1}, {"F_REMARK", QStringLiteral(u"高级技师附加费")}});
+  w.Row("T_HEADSHIP", {{"F_ID", QStringLiteral("M1")}, {"F_NAME", QStringLiteral(u"推荐技师")}, {"F_TYPE", 1},
+                       {"F_ISQUEUE", 0}, {"F_ORDERINDEX", 999}, {"F_AVAILABLE", 1}});
+  int n = 0;
+  for (const char* title : {"D1", "D2"})
+    w.Row("T_MINISTERHEADSHIP", {{"F_AUTOID", ++n}, {"F_MINISTERHEADSHIPID", QStringLiteral("M1")},
+                                 {"F_HEADSHIPID", QString::fromLatin1(title)}, {"F_SHOPID", ShopID}});
+  w.Row("T_WORKERSTUDY", {{"F_AUTOID", 1}, {"F_DATE", w.Time(now.IncDay(-5).DatePart())},
+                          {"F_WORKERID", QStringLiteral("001-DA01")}, {"F_CONTENT", QStringLiteral(u"足部反射区进阶")},
+                          {"F_USERNAME", QStringLiteral("admin")}, {"F_ISTRANSMIT", 0}});
+  w.Row("T_EXPENSESTYPE", {{"F_ID", QStringLiteral("E1")}, {"F_NAME", QStringLiteral(u"工服费")}, {"F_ORDERINDEX", 1}});
+  w.Row("T_EXPENSES", {{"F_AUTOID", 1}, {"F_SHOPID", ShopID}, {"F_EXPENSESTYPEID", QStringLiteral("E1")},
+                       {"F_USERNAME", QStringLiteral("admin")}, {"F_DATE", w.Time(now.IncDay(-3))},
+                       {"F_WORKERID", QStringLiteral("001-DA02")}, {"F_TRANSACTDATE", w.Time(now.IncDay(2).DatePart())},
+                       {"F_ISINCOME", 0}, {"F_MONEY", 120}, {"F_ISCOMPLETE", 0}, {"F_REMARK", QStringLiteral(u"扣工服费")}});
+  w.Row("T_EXPENSES", {{"F_AUTOID", 2}, {"F_SHOPID", ShopID}, {"F_EXPENSESTYPEID", QStringLiteral("E1")},
+                       {"F_USERNAME", QStringLiteral("admin")}, {"F_DATE", w.Time(now.IncDay(-10))},
+                       {"F_WORKERID", QStringLiteral("001-DA03")}, {"F_TRANSACTDATE", w.Time(now.IncDay(-8).DatePart())},
+                       {"F_ISINCOME", 1}, {"F_MONEY", 200}, {"F_ISCOMPLETE", 1}, {"F_REMARK", QStringLiteral(u"全勤奖")}});
+}
+
 // Reservations on every page of the list (open with two technicians, due,
 // overdue, done, cancelled) and a pending online reservation with its
 // prepayment, discount and goods.
@@ -1158,6 +1187,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddStaff(w, now);
   AddRoster(w, now);
   AddStaffRecords(w, now);
+  AddStaffTitlesAndEvents(w, now);
   AddCardAndPayTypes(w);
   AddMembers(w, now);
   AddOperators(w, passwords);

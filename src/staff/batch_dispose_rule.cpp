@@ -254,6 +254,8 @@ void TBatchDisposeRule::SetSchedule(const QString& Value, TClientDataSet* cdsCur
 
 void TBatchDisposeRule::LoadRunData(const QString& aMonth) {
   FCdsWorker->SetData(TWorkerRuleClient().GetNotDisposeWorker(FShopID, aMonth));
+  // Without a worker to roster the run stops here: nothing more is read.
+  if (FCdsWorker->IsEmpty()) return;
   FCdsDispose->SetData(TDisposeRuleClient().GetDispose());
   FCdsDisposeOption->SetData(TBatchDisposeOptionRuleClient().GetByShopID(FShopID));
 }
@@ -267,6 +269,9 @@ void TBatchDisposeRule::AppendMissingRows(TDateTime aMonth) {
     DisposeF(FCdsDispose.get(), "F_ID")->SetAsString(QString::number(tempID++));
     if (!FShopID.isEmpty()) DisposeF(FCdsDispose.get(), "F_SHOPID")->SetAsString(FShopID);
     DisposeF(FCdsDispose.get(), "F_WORKID")->SetAsString(archive);
+    // The worker number too, as the roster window shows and keeps it: its
+    // first load after a run then has nothing to save again.
+    DisposeF(FCdsDispose.get(), "F_WORKERID")->SetAsString(TextOfField(FCdsWorker.get(), "F_ID"));
     DisposeF(FCdsDispose.get(), "F_MONTH")->SetAsDateTime(aMonth);
     FCdsDispose->Post();
   }

@@ -243,6 +243,8 @@ TEST_F(RosterRunTest, CopyWorkerDisposeCopiesTheCurrentMonth) {
   Worker("A1", "101");
   Worker("A2", "102", "H2");  // no attendance: no row of its own
   ProcessWorkerDisposeByDate(TDateTime::EncodeDate(1999, 12, 30));
+  // The run keeps the worker number beside the archives id.
+  EXPECT_EQ(Value("SELECT F_WORKERID FROM T_DISPOSE WHERE F_WORKID = 'A1'"), u"101"_s);
   EXPECT_FALSE(CopyWorkerDispose(u"102"_s, u"101"_s));
   ASSERT_TRUE(CopyWorkerDispose(u"101"_s, u"102"_s));
   EXPECT_EQ(Days("A2", "2024-06-01"), Days("A1", "2024-06-01"));

@@ -15,6 +15,12 @@
 #include "staff/worker_browse.h"
 #include "staff_fixture.h"
 #include "foundation/app_path.h"
+#include "foundation/shared/search_frame.h"
+#include "foundation/xlsx_reader.h"
+#include "proxies/members/search_condition_rule_client.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QAction>
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
@@ -218,4 +224,47 @@ TEST_F(WorkerBrowseTest, PopupCommandsRecommendCopyPrintAndLeave) {
   form.ResetGrid();
   EXPECT_FALSE(form.isVisible());
   EXPECT_FALSE(QFileInfo::exists(layout));
+}
+
+TEST_F(WorkerBrowseTest, SearchFrameAndAListFilterReachPrintAndExport) {
+  FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
+  Sql("UPDATE T_WORKER SET F_NAME = '张三' WHERE F_ARCHIVESID = 'A1'");
+  TWorkerBrowseForm form;
+  form.show();
+  ASSERT_TRUE(Loaded(form));
+  TSearchFrame& search = *form.SearchFrame1;
+  search.dblcSearchCondition->setCurrentIndex(search.dblcSearchCondition->findText(u"姓名"_s));
+  ASSERT_GE(search.dblcSearchCondition->currentIndex(), 0);
+  search.dblcSearchConditionChange();
+  search.cbCondition->setCurrentText(u" like "_s);
+  search.edtContent->setText(u"张"_s);
+  search.bbtnFilterClick();
+  // The search narrows the list filter, which stays: no leaver, no placeholder.
+  EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"8"_s}));
+  form.chkHideLeavers->click();
+  EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"8"_s}));
+  form.chkHideLeavers->click();
+  form.Refresh();
+  ASSERT_TRUE(Loaded(form));
+  EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"8"_s}));
+
+  // A filter put on the list (as the grid's column filter is) reaches the
+  // print and the export alike.
+  form.Rows().SetFilter(u"F_ID = '10'"_s);
+  QDir().mkpath(WexoAppPath() + u"Report"_s);
+  QFile::remove(WexoAppPath() + u"Report/Worker.frf"_s);
+  ASSERT_TRUE(QFile::copy(TestReportDir() + u"/Worker.frf"_s, WexoAppPath() + u"Report/Worker.frf"_s));
+  QStringList printed;
+  form.ShowPrint = [&](TReport&) { printed = Numbers(form.Rows()); };
+  form.Print();
+  EXPECT_EQ(printed, (QStringList{u"10"_s}));
+  const QString file = FFixture->Folder() + u"/workers.xlsx"_s;
+  QFile::remove(file);
+  form.AskExportFile = [&] { return file; };
+  form.actExport->trigger();
+  std::vector<QStringList> sheet;
+  QString error;
+  ASSERT_TRUE(ReadFirstWorksheet(file, sheet, error)) << error.toStdString();
+  ASSERT_EQ(sheet.size(), 2u);  // the header and the one worker
+  EXPECT_EQ(sheet[1].value(0), u"10"_s);
 }

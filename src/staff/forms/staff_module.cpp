@@ -10,6 +10,12 @@
 #include "staff/batch_dispose_rule.h"
 #include "staff/forms/dispose_form.h"
 #include "staff/forms/dispose_option_edit_form.h"
+#include "staff/forms/head_ship_forms.h"
+#include "staff/forms/minister_head_ship_forms.h"
+#include "staff/forms/staff_event_forms.h"
+#include "staff/forms/talk_forms.h"
+#include "staff/forms/worker_card_change_forms.h"
+#include "staff/forms/worker_redeploy_forms.h"
 #include "staff/forms/worker_browse_form.h"
 #include "staff/forms/worker_commemorate_form.h"
 #include "staff/forms/worker_dimission_form.h"
@@ -23,6 +29,17 @@ TWorkerDimissionForm* WorkerDimissionForm = nullptr;
 TWorkerBrowseForm* WorkerBrowseForm = nullptr;
 TWorkerCommemorateAlerTForm* WorkerCommemorateAlerTForm = nullptr;
 TWorkerSelectAllForm* WorkerSelectAllForm = nullptr;
+THeadShipBrowseForm* HeadShipBrowseForm = nullptr;
+THeadShipTraiTForm* HeadShipTraiTForm = nullptr;
+THeadShipPlusForm* HeadShipPlusForm = nullptr;
+TMinisterHeadShipBrowseForm* MinisterHeadShipBrowseForm = nullptr;
+TWorkerStudyBrowseForm* WorkerStudyBrowseForm = nullptr;
+TExpensesBrowseForm* ExpensesBrowseForm = nullptr;
+TWorkerRedeployForm* WorkerRedeployForm = nullptr;
+TTalkBrowseForm* TalkBrowseForm = nullptr;
+TWorkerCardChangeForm* WorkerCardChangeForm = nullptr;
+TWorkerCardChangeBrowseForm* WorkerCardChangeBrowseForm = nullptr;
+TTalkTemplateEdiTForm* TalkTemplateEdiTForm = nullptr;
 
 // The phone numbers of the technicians born on aDate: the staff list, not
 // shown, filtered by that day.
@@ -66,6 +83,39 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
                                                                }});
   aRegistry.AddMenuCommand({QStringLiteral("lblWorkerCommemorate")},
                            {0, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerCommemorateAlerTForm, aOwner); }});
+  // The main menu's rights table tests 11 or 10 for the title lists.
+  aRegistry.AddMenuCommand({QStringLiteral("mmiHeadship")},
+                           {0, QString(), [](QWidget* aOwner) { ShowModalForm(HeadShipBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiMinisterHeadship")},
+                           {0, QString(), [](QWidget* aOwner) { ShowModalForm(MinisterHeadShipBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerStudy")},
+                           {56, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerStudyBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerRedeploy")},
+                           {104, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerRedeployForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("N86")},
+                           {203, QString(), [](QWidget* aOwner) { ShowModalForm(TalkBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("lblTalk")}, {203, QString(), [](QWidget* aOwner) {
+                                                           ShowModalForm(TalkBrowseForm, aOwner, [](TTalkBrowseForm& f) {
+                                                             f.rbByReminder->setChecked(true);
+                                                           });
+                                                         }});
+  aRegistry.AddMenuCommand({QStringLiteral("N87")},
+                           {11, QString(), [](QWidget* aOwner) { ShowModalForm(TalkTemplateEdiTForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerCardChangeAdd")},
+                           {246, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerCardChangeForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerCardChangeBrowse")},
+                           {249, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerCardChangeBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("N85")},
+                           {199, QString(), [](QWidget* aOwner) { ShowModalForm(ExpensesBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("lblExpenses")}, {199, QString(), [](QWidget* aOwner) {
+                                                               ShowModalForm(ExpensesBrowseForm, aOwner, [](TExpensesBrowseForm& f) {
+                                                                 f.rbByReminder->setChecked(true);
+                                                               });
+                                                             }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiHeadShipTrait")},
+                           {11, QString(), [](QWidget* aOwner) { ShowModalForm(HeadShipTraiTForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiHeadShipPlus")},
+                           {11, QString(), [](QWidget* aOwner) { ShowModalForm(HeadShipPlusForm, aOwner); }});
   aRegistry.Fill<TStaffSmsSources>().BirthdayNumbers = WorkerBirthdayNumbers;
   // The main window picks the dates (this month, and the next in its last
   // ten days) and ignores what the roster answers.

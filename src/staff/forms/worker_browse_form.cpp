@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -30,6 +31,7 @@
 #include "foundation/grid_menu_pool.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
+#include "foundation/shared/search_frame.h"
 #include "foundation/shared/shared_memory_data_rule.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -119,6 +121,9 @@ TWorkerBrowseForm::TWorkerBrowseForm(QWidget* aOwner)
   filters->addWidget(new QLabel(QStringLiteral(u"至"), this));
   filters->addWidget(dtEnd);
   filters->addStretch();
+  SearchFrame1 = new TSearchFrame(this);
+  SearchFrame1->setObjectName(QStringLiteral("SearchFrame1"));
+  root->addWidget(SearchFrame1);
   grid = new QTableView(this);
   grid->setObjectName(QStringLiteral("grdWorker"));
   grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -242,6 +247,8 @@ void TWorkerBrowseForm::showEvent(QShowEvent* aEvent) {
   if (FShown) return;
   FShown = true;
   Refresh();
+  FSearchView = FRows.get();
+  SearchFrame1->SetTable(QStringLiteral("T_WORKER"), FSearchView);
   grid->setFocus();
 }
 
@@ -516,6 +523,8 @@ void TWorkerBrowseForm::FormCloseQuery(bool& CanClose) {
   } catch (const std::exception&) {
     // The shared lists reload at their next refresh.
   }
+  for (QComboBox* box : {SearchFrame1->dblcSearchCondition, SearchFrame1->cbCondition, SearchFrame1->cbContent})
+    box->hidePopup();
   QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
   TIniFile(LeaversIni()).WriteBool(QStringLiteral("Option"), QStringLiteral("HideLeavers"), chkHideLeavers->isChecked());
   if (FSaveLayout) FLayout->Save();

@@ -21,6 +21,7 @@ class TClientDataSet;
 class TDataSetModel;
 class TGridLayoutFile;
 class TReport;
+class TSearchFrame;
 class TcxGridMenuPool;
 
 class TWorkerBrowseForm : public TBaseForm {
@@ -66,6 +67,8 @@ class TWorkerBrowseForm : public TBaseForm {
   QDateEdit *dtStart = nullptr, *dtEnd = nullptr;
   QPushButton *btnNew = nullptr, *btnEdit = nullptr, *btnDelete = nullptr, *btnRefresh = nullptr, *btnPrint = nullptr,
               *btnSms = nullptr, *btnCommemorate = nullptr, *btnImport = nullptr, *btnReturn = nullptr;
+  // Bound to the stored conditions of T_WORKER; filters the list.
+  TSearchFrame* SearchFrame1 = nullptr;
   QTableView* grid = nullptr;
   QLabel* lblCount = nullptr;
   QMenu* popup = nullptr;
@@ -86,6 +89,7 @@ class TWorkerBrowseForm : public TBaseForm {
   void ChooseColumns();
   QString Current(const char* aField) const;
   std::unique_ptr<TClientDataSet> FRows, FTemplates;
+  TClientDataSet* FSearchView = nullptr;  // the search frame's dataset: the list
   TDataSetModel* FModel = nullptr;
   TcxGridMenuPool* FPool = nullptr;
   TGridLayoutFile* FLayout = nullptr;

@@ -1,0 +1,370 @@
+#include "staff/forms/staff_event_forms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
+#include "foundation/data_set_model.h"
+#include "foundation/grid_menu_pool.h"
+#include "foundation/popedom.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/shared_routines.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+
+namespace {
+
+const QString NoRightText = QStringLiteral(u"对不起，您没有该权限！");
+
+template <class TCall>
+bool EventGuarded(TCall aCall) {
+  try {
+    aCall();
+    return true;
+  } catch (const std::exception& e) {
+    RaiseApplicationException(e);
+    return false;
+  }
+}
+
+QDate TodayOf() { return RoutineNow().toQDate(); }
+
+}  // namespace
+
+// ---- TStaffEventEdiTForm ----
+
+TStaffEventEdiTForm::TStaffEventEdiTForm(TStaffEventKind aKind, QWidget* aOwner)
+    : TBaseForm(aOwner), FKind(std::move(aKind)), FEdit(std::make_unique<TStaffEventEdit>(FKind)) {
+  setObjectName(FKind.EditName);
+  setWindowTitle(FKind.EditCaption);
+  auto* root = new QVBoxLayout(this);
+  pnlAWoke = new QFrame(this);
+  pnlAWoke->setFrameShape(QFrame::Box);
+  (new QHBoxLayout(pnlAWoke))->addWidget(new QLabel(QStringLiteral(u"恭喜,保存成功"), pnlAWoke));
+  pnlAWoke->hide();
+  root->addWidget(pnlAWoke);
+  auto* form = new QFormLayout;
+  root->addLayout(form);
+  for (const TStaffEventField& f : FKind.Fields) {
+    QWidget* input = nullptr;
+    switch (f.Input) {
+      case TEventInput::Worker: {
+        auto* row = new QWidget(this);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        edtWorker = new QLineEdit(row);
+        lblWorkerName = new QLabel(row);
+        h->addWidget(edtWorker);
+        h->addWidget(lblWorkerName, 1);
+        input = row;
+        connect(edtWorker, &QLineEdit::editingFinished, this, [this] {
+          if (!btnClose->hasFocus()) WorkerLeft();
+        });
+        break;
+      }
+      case TEventInput::Date:
+      case TEventInput::DateTime: {
+        auto* d = new QDateTimeEdit(this);
+        d->setDisplayFormat(f.Input == TEventInput::Date ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        d->setCalendarPopup(true);
+        const QString field = f.Field;
+        connect(d, &QDateTimeEdit::dateTimeChanged, this, [this, field, d] {
+          Write(field, d->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        });
+        input = d;
+        break;
+      }
+      case TEventInput::Choice: {
+        auto* c = new QComboBox(this);
+        for (const auto& [text, value] : f.Choices) c->addItem(text, value);
+        const QString field = f.Field;
+        connect(c, &QComboBox::activated, this, [this, field, c] { Write(field, c->currentData().toString()); });
+        input = c;
+        break;
+      }
+      default: {
+        auto* e = new QLineEdit(this);
+        if (f.MaxLength > 0) e->setMaxLength(f.MaxLength);
+        const QString field = f.Field;
+        connect(e, &QLineEdit::textEdited, this, [this, field](const QString& t) { Write(field, t); });
+        input = e;
+      }
+    }
+    input->setObjectName(f.Field);
+    Inputs[f.Field] = input;
+    form->addRow(f.Caption, input);
+  }
+  auto* buttons = new QHBoxLayout;
+  btnSave = new QPushButton(QStringLiteral(u"保存(&S)"), this);
+  btnClose = new QPushButton(QStringLiteral(u"返回(&R)"), this);
+  buttons->addStretch();
+  buttons->addWidget(btnSave);
+  buttons->addWidget(btnClose);
+  root->addLayout(buttons);
+  connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
+  connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+  SetAutoID(-1);
+}
+
+TStaffEventEdiTForm::~TStaffEventEdiTForm() = default;
+
+void TStaffEventEdiTForm::SetAutoID(int aAutoID) {
+  EventGuarded([&] { FEdit->Load(aAutoID); });
+  ShowRecord();
+}
+
+void TStaffEventEdiTForm::SetWorkerID(const QString& aArchivesID) {
+  TClientDataSet& r = FEdit->Record();
+  if (!r.Active() || r.IsEmpty() || r.FieldByName(QStringLiteral("F_WORKERID"))->AsString() != aArchivesID)
+    Write(QStringLiteral("F_WORKERID"), aArchivesID);
+  if (edtWorker) edtWorker->setEnabled(false);
+  ShowRecord();
+}
+
+void TStaffEventEdiTForm::Write(const QString& aField, const QString& aText) {
+  if (FShowing) return;
+  TClientDataSet& r = FEdit->Record();
+  if (!r.Active() || r.IsEmpty()) return;
+  EventGuarded([&] {
+    if (r.State() == dsBrowse) r.Edit();
+    TField* f = r.FieldByName(aField);
+    if (aText.isEmpty()) f->Clear(); else f->SetAsString(aText);
+  });
+}
+
+void TStaffEventEdiTForm::ShowRecord() {
+  FShowing = true;
+  TClientDataSet& r = FEdit->Record();
+  const bool rows = r.Active() && !r.IsEmpty();
+  for (const TStaffEventField& f : FKind.Fields) {
+    TField* field = rows ? r.FindField(f.Field) : nullptr;
+    const QString text = field && !field->IsNull() ? field->AsString() : QString();
+    QWidget* w = Inputs[f.Field];
+    if (f.Input == TEventInput::Worker) {
+      edtWorker->setText(EventWorkerNumber(text));
+      QString archives, name;
+      lblWorkerName->setText(FindEventWorker(edtWorker->text(), archives, name) ? name : QString());
+    } else if (auto* d = qobject_cast<QDateTimeEdit*>(w)) {
+      d->setDateTime(field && !field->IsNull() ? field->AsDateTime().toQDateTime() : RoutineNow().toQDateTime());
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+      c->setCurrentIndex(c->findData(text));
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      e->setText(text);
+    }
+  }
+  FShowing = false;
+}
+
+// A known number puts his archives id into the record; an unknown one
+// empties the box, which keeps the focus.
+void TStaffEventEdiTForm::WorkerLeft() {
+  if (!edtWorker) return;
+  QString archives, name;
+  if (!FindEventWorker(edtWorker->text(), archives, name)) {
+    edtWorker->clear();
+    lblWorkerName->clear();
+    edtWorker->setFocus();
+    return;
+  }
+  Write(QStringLiteral("F_WORKERID"), archives);
+  lblWorkerName->setText(name);
+}
+
+void TStaffEventEdiTForm::Save() {
+  TClientDataSet& r = FEdit->Record();
+  if (r.Active() && !r.IsEmpty() && r.FieldByName(QStringLiteral("F_WORKERID"))->AsString().trimmed().isEmpty()) {
+    AppMessageBox(QStringLiteral(u"工号不能为空！"), AppCaption, MB::ICONERROR);
+    if (edtWorker) edtWorker->setFocus();
+    return;
+  }
+  QString refusal;
+  bool saved = false;
+  if (!EventGuarded([&] { saved = FEdit->Save(refusal); })) return;
+  if (!saved) {
+    AppMessageBox(refusal, AppCaption, MB::ICONERROR);
+    return;
+  }
+  ShowPanelHint(pnlAWoke, Qt::red, 1000);
+  ShowRecord();
+  if (edtWorker) edtWorker->setFocus();
+}
+
+// ---- TStaffEventBrowseForm ----
+
+TStaffEventBrowseForm::TStaffEventBrowseForm(TStaffEventKind aKind, QWidget* aOwner)
+    : TBaseForm(aOwner), FKind(std::move(aKind)), FRows(std::make_unique<TClientDataSet>(QStringLiteral("cdsEvents"))) {
+  setObjectName(FKind.ListName);
+  setWindowTitle(FKind.ListCaption);
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  root->addLayout(top);
+  for (auto [b, text] : {std::pair{&btnAdd, u"新增(&A)"}, std::pair{&btnEdit, u"修改(&E)"},
+                         std::pair{&btnDelete, u"删除(&D)"}, std::pair{&btnRefresh, u"刷新(&F)"},
+                         std::pair{&btnPrint, u"打印(&P)"}, std::pair{&btnClose, u"返回(&R)"}}) {
+    *b = new QPushButton(QString::fromUtf16(text), this);
+    top->addWidget(*b);
+  }
+  top->addStretch();
+  auto* filters = new QHBoxLayout;
+  root->addLayout(filters);
+  dtStart = new QDateEdit(FKind.DefaultStart, this);
+  dtEnd = new QDateEdit(FKind.DefaultEnd, this);
+  for (QDateEdit* d : {dtStart, dtEnd}) {
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+  }
+  if (FKind.CheckedDates) {
+    chkStart = new QCheckBox(this);
+    chkEnd = new QCheckBox(this);
+    chkStart->setChecked(true);
+    chkEnd->setChecked(true);
+    filters->addWidget(chkStart);
+  }
+  filters->addWidget(new QLabel(QStringLiteral(u"开始日期"), this));
+  filters->addWidget(dtStart);
+  if (chkEnd) filters->addWidget(chkEnd);
+  filters->addWidget(new QLabel(QStringLiteral(u"结束日期"), this));
+  filters->addWidget(dtEnd);
+  if (FKind.HasReminderMode) {
+    rbByDate = new QRadioButton(QStringLiteral(u"按录入日期"), this);
+    rbByReminder = new QRadioButton(QStringLiteral(u"按提醒"), this);
+    rbByDate->setChecked(true);
+    filters->addWidget(rbByDate);
+    filters->addWidget(rbByReminder);
+  }
+  filters->addWidget(new QLabel(QStringLiteral(u"店号"), this));
+  cbbShop = new TCheckComboBox(this);
+  cbbShop->setMinimumWidth(120);
+  filters->addWidget(cbbShop);
+  filters->addStretch();
+  FillShopCheckCombo(cbbShop);
+  grid = new QTableView(this);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  root->addWidget(grid, 1);
+  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
+  root->addWidget(lblCount);
+  FModel = new TDataSetModel(FRows.get(), this);
+  FModel->SetReadOnly(true);
+  FModel->SetColumns(FKind.Columns);
+  grid->setModel(FModel);
+  new TDataSetSelectionSync(grid, FModel);
+  FPool = new TcxGridMenuPool(grid, false, false, this);
+  if (!FKind.RightsOnClick) {
+    btnAdd->setEnabled(HasPopedom(FKind.AddRight));
+    btnEdit->setEnabled(HasPopedom(FKind.EditRight));
+    btnDelete->setEnabled(HasPopedom(FKind.DeleteRight));
+  }
+  ShowEdit = [this](int aAutoID, const QString& aArchivesID) {
+    TStaffEventEdiTForm form(FKind, this);
+    form.SetAutoID(aAutoID);
+    if (aAutoID >= 0 && !aArchivesID.isEmpty() && !FKind.RightsOnClick) form.SetWorkerID(aArchivesID);
+    form.exec();
+  };
+  connect(btnAdd, &QPushButton::clicked, this, [this] { AddRecord(); });
+  connect(btnEdit, &QPushButton::clicked, this, [this] { EditRecord(); });
+  connect(grid, &QTableView::doubleClicked, this, [this] {
+    if (btnEdit->isEnabled()) EditRecord();
+  });
+  connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteRecord(); });
+  connect(btnRefresh, &QPushButton::clicked, this, [this] { LoadData(); });
+  connect(btnPrint, &QPushButton::clicked, this, [this] { FPool->DoPrintGrid(); });
+  connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+  if (rbByReminder) connect(rbByReminder, &QRadioButton::toggled, this, [this] { LoadData(); });
+  LoadData();
+}
+
+TStaffEventBrowseForm::~TStaffEventBrowseForm() { FModel->SetDataSet(nullptr); }
+
+TStaffEventQuery TStaffEventBrowseForm::Query() const {
+  TStaffEventQuery q;
+  q.Start = EventRangeText(FKind, dtStart->date(), !chkStart || chkStart->isChecked(), false);
+  q.End = EventRangeText(FKind, dtEnd->date(), !chkEnd || chkEnd->isChecked(), true);
+  q.ShopIDs = TAppInfo::GetShopID(cbbShop);
+  q.ByReminder = rbByReminder && rbByReminder->isChecked();
+  return q;
+}
+
+void TStaffEventBrowseForm::LoadData() {
+  const TStaffEventQuery q = Query();
+  EventGuarded([&] { FRows->SetData(FKind.Read(q)); });
+  if (TField* f = FRows->Active() ? FRows->FindField(QStringLiteral("F_ISINCOME")) : nullptr)
+    f->OnGetText = [](TField* x, QString& t, bool) { t = x->IsNull() ? QString() : x->AsInteger() == 1 ? QStringLiteral(u"收入") : QStringLiteral(u"支出"); };
+  if (TField* f = FRows->Active() ? FRows->FindField(QStringLiteral("F_ISCOMPLETE")) : nullptr)
+    f->OnGetText = [](TField* x, QString& t, bool) { t = x->AsInteger() == 1 ? QStringLiteral(u"完成") : QStringLiteral(u"未完成"); };
+  FModel->Refresh();
+  lblCount->setText(QStringLiteral(u"合计:%1").arg(FRows->Active() ? FRows->RecordCount() : 0));
+}
+
+bool TStaffEventBrowseForm::Allowed(int aRight) {
+  if (!FKind.RightsOnClick || HasPopedom(aRight)) return true;
+  AppMessageBox(NoRightText, AppCaption, MB::ICONINFORMATION);
+  return false;
+}
+
+void TStaffEventBrowseForm::AddRecord() {
+  if (!Allowed(FKind.AddRight)) return;
+  if (ShowEdit) ShowEdit(-1, QString());
+  LoadData();
+  if (FRows->Active() && !FRows->IsEmpty()) FRows->Last();
+}
+
+void TStaffEventBrowseForm::EditRecord() {
+  if (!FKind.RightsOnClick && !btnEdit->isEnabled()) {
+    AppMessageBox(NoRightText, AppCaption, MB::ICONINFORMATION);
+    return;
+  }
+  if (!Allowed(FKind.EditRight)) return;
+  if (!FRows->Active() || FRows->IsEmpty()) {
+    AppMessageBox(QStringLiteral(u"没有可操作的数据！"), AppCaption, MB::ICONINFORMATION);
+    return;
+  }
+  const int id = FRows->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
+  if (ShowEdit) ShowEdit(id, FRows->FieldByName(QStringLiteral("F_WORKERID"))->AsString());
+  LoadData();
+  FRows->Locate(QStringLiteral("F_AUTOID"), Variant(id));
+}
+
+void TStaffEventBrowseForm::DeleteRecord() {
+  if (!FKind.QuestionBeforeRight && !Allowed(FKind.DeleteRight)) return;
+  if (!FRows->Active() || FRows->IsEmpty()) {
+    AppMessageBox(QStringLiteral(u"没有可删除的数据！"), AppCaption, MB::ICONINFORMATION);
+    return;
+  }
+  if (AppMessageBox(FKind.DeleteQuestion, AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES) return;
+  if (FKind.QuestionBeforeRight && !Allowed(FKind.DeleteRight)) return;
+  QString message;
+  bool deleted = false;
+  if (!EventGuarded([&] { deleted = FKind.Delete(*FRows, message); })) return;
+  if (!deleted) {
+    AppMessageBox(FKind.DeleteFailure + message, AppCaption, MB::ICONERROR);
+    return;
+  }
+  if (!FKind.DeleteSuccess.isEmpty()) AppMessageBox(FKind.DeleteSuccess, AppCaption, MB::ICONINFORMATION);
+  LoadData();
+}
+
+void TStaffEventBrowseForm::FormCloseQuery(bool& CanClose) {
+  TBaseForm::FormCloseQuery(CanClose);
+  QDir::setCurrent(WexoAppPath());
+}
+
+TWorkerStudyBrowseForm::TWorkerStudyBrowseForm(QWidget* aOwner) : TStaffEventBrowseForm(StudyEventKind(TodayOf()), aOwner) {}
+TWorkerStudyEdiTForm::TWorkerStudyEdiTForm(QWidget* aOwner) : TStaffEventEdiTForm(StudyEventKind(TodayOf()), aOwner) {}
+TExpensesBrowseForm::TExpensesBrowseForm(QWidget* aOwner) : TStaffEventBrowseForm(ExpensesEventKind(TodayOf()), aOwner) {}
+TExpensesEdiTForm::TExpensesEdiTForm(QWidget* aOwner) : TStaffEventEdiTForm(ExpensesEventKind(TodayOf()), aOwner) {}

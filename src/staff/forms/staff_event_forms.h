@@ -1,0 +1,113 @@
+// The staff event windows of one design: TStaffEventBrowseForm (the list of
+// a kind by period and shops, with add, edit, delete, print and export) and
+// TStaffEventEdiTForm (one record), configured by the kind; named per kind:
+// TWorkerStudyBrowseForm/TWorkerStudyEdiTForm, TExpensesBrowseForm/
+// TExpensesEdiTForm.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "foundation/base_form.h"
+#include "staff/staff_event.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class TCheckComboBox;
+class TClientDataSet;
+class TDataSetModel;
+class TcxGridMenuPool;
+
+class TStaffEventEdiTForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  TStaffEventEdiTForm(TStaffEventKind aKind, QWidget* aOwner = nullptr);
+  ~TStaffEventEdiTForm() override;
+
+  // -1: a new record.
+  void SetAutoID(int aAutoID);
+  // Puts the worker (archives id) into the record; his box is then fixed.
+  void SetWorkerID(const QString& aArchivesID);
+  void WorkerLeft();
+  void Save();
+  TClientDataSet& Record() { return FEdit->Record(); }
+
+  std::map<QString, QWidget*> Inputs;  // by field
+  QLineEdit* edtWorker = nullptr;
+  QLabel* lblWorkerName = nullptr;
+  QPushButton *btnSave, *btnClose;
+  QFrame* pnlAWoke;
+
+ private:
+  void ShowRecord();
+  void Write(const QString& aField, const QString& aText);
+  TStaffEventKind FKind;
+  std::unique_ptr<TStaffEventEdit> FEdit;
+  bool FShowing = false;
+};
+
+class TStaffEventBrowseForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  TStaffEventBrowseForm(TStaffEventKind aKind, QWidget* aOwner = nullptr);
+  ~TStaffEventBrowseForm() override;
+
+  TStaffEventQuery Query() const;
+  void LoadData();
+  void AddRecord();
+  void EditRecord();
+  void DeleteRecord();
+  TClientDataSet& Rows() { return *FRows; }
+  const TStaffEventKind& Kind() const { return FKind; }
+  // The dialog, modal (tests replace it): -1 for a new record.
+  std::function<void(int aAutoID, const QString& aArchivesID)> ShowEdit;
+
+  QCheckBox *chkStart = nullptr, *chkEnd = nullptr;
+  QDateEdit *dtStart, *dtEnd;
+  QRadioButton *rbByDate = nullptr, *rbByReminder = nullptr;
+  TCheckComboBox* cbbShop;
+  QTableView* grid;
+  QLabel* lblCount;
+  QPushButton *btnAdd, *btnEdit, *btnDelete, *btnRefresh, *btnPrint, *btnClose;
+
+ protected:
+  void FormCloseQuery(bool& CanClose) override;
+
+ private:
+  bool Allowed(int aRight);
+  TStaffEventKind FKind;
+  std::unique_ptr<TClientDataSet> FRows;
+  TDataSetModel* FModel;
+  TcxGridMenuPool* FPool;
+};
+
+// The named windows of the kinds.
+class TWorkerStudyBrowseForm : public TStaffEventBrowseForm {
+  Q_OBJECT
+ public:
+  explicit TWorkerStudyBrowseForm(QWidget* aOwner = nullptr);
+};
+class TWorkerStudyEdiTForm : public TStaffEventEdiTForm {
+  Q_OBJECT
+ public:
+  explicit TWorkerStudyEdiTForm(QWidget* aOwner = nullptr);
+};
+class TExpensesBrowseForm : public TStaffEventBrowseForm {
+  Q_OBJECT
+ public:
+  explicit TExpensesBrowseForm(QWidget* aOwner = nullptr);
+};
+class TExpensesEdiTForm : public TStaffEventEdiTForm {
+  Q_OBJECT
+ public:
+  explicit TExpensesEdiTForm(QWidget* aOwner = nullptr);
+};

@@ -1,0 +1,213 @@
+#include "staff/staff_event.h"
+
+#include "foundation/app_info.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
+#include "online/wexo_log.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/members/auto_id_rule_client.h"
+#include "proxies/staff/expenses_rule_client.h"
+#include "proxies/staff/worker_study_rule_client.h"
+#include "serverlink/cds_dssm.h"
+
+namespace {
+
+constexpr int StudyNumberKind = 12;
+constexpr int ExpensesNumberKind = 76;
+
+TClientDataSet* SharedWorkers() {
+  TClientDataSet* w = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural : nullptr;
+  return w && w->Active() ? w : nullptr;
+}
+
+void SetField(TClientDataSet& d, const char* aField, const Variant& aValue) {
+  if (TField* f = d.FindField(QString::fromLatin1(aField))) f->SetAsVariant(aValue);
+}
+
+}  // namespace
+
+QString EventRangeText(const TStaffEventKind& aKind, const QDate& aDate, bool aUsed, bool aEnd) {
+  if (!aUsed || !aDate.isValid()) return aEnd ? aKind.EmptyEnd : aKind.EmptyStart;
+  return aDate.toString(aKind.DateFormat);
+}
+
+bool FindEventWorker(const QString& aNumber, QString& oArchivesID, QString& oName) {
+  TClientDataSet* w = SharedWorkers();
+  const QString number = aNumber.trimmed();
+  if (!w || number.isEmpty()) return false;
+  for (int r = 0; r < w->RecordCount(); ++r)
+    if (w->ValueAt(r, w->FieldByName(QStringLiteral("F_ID"))->Index()).toString().trimmed() == number) {
+      oArchivesID = w->ValueAt(r, w->FieldByName(QStringLiteral("F_ARCHIVESID"))->Index()).toString();
+      oName = w->ValueAt(r, w->FieldByName(QStringLiteral("F_NAME"))->Index()).toString();
+      return true;
+    }
+  return false;
+}
+
+QString EventWorkerNumber(const QString& aArchivesID) {
+  TClientDataSet* w = SharedWorkers();
+  for (int r = 0; w && r < w->RecordCount(); ++r)
+    if (w->ValueAt(r, w->FieldByName(QStringLiteral("F_ARCHIVESID"))->Index()).toString() == aArchivesID)
+      return w->ValueAt(r, w->FieldByName(QStringLiteral("F_ID"))->Index()).toString();
+  return QString();
+}
+
+TStaffEventKind StudyEventKind(const QDate& aToday) {
+  TStaffEventKind k;
+  k.ListCaption = QStringLiteral(u"职员进修学习查询");
+  k.EditCaption = QStringLiteral(u"职员进修学习");
+  k.ListName = QStringLiteral("WorkerStudyBrowseForm");
+  k.EditName = QStringLiteral("WorkerStudyEdiTForm");
+  k.AddRight = 54;
+  k.EditRight = k.DeleteRight = 55;
+  k.CheckedDates = true;
+  k.DefaultStart = aToday.addDays(-30);
+  k.DefaultEnd = aToday;
+  k.EmptyStart = QStringLiteral("1900-01-01");
+  k.EmptyEnd = QStringLiteral("3000-01-01");
+  k.Columns = {{QStringLiteral("F_DATE"), QStringLiteral(u"日期")},         {QStringLiteral("F_SHOWWORKERID"), QStringLiteral(u"工号")},
+               {QStringLiteral("F_NAME"), QStringLiteral(u"姓名")},         {QStringLiteral("F_SEX"), QStringLiteral(u"性别")},
+               {QStringLiteral("F_HEADSHIPNAME"), QStringLiteral(u"职务")}, {QStringLiteral("F_TELEPHONE"), QStringLiteral(u"电话")},
+               {QStringLiteral("F_JOINDATE"), QStringLiteral(u"加盟日期")}, {QStringLiteral("F_STATE"), QStringLiteral(u"状态")},
+               {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")},       {QStringLiteral("F_USERNAME"), QStringLiteral(u"操作员")},
+               {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}};
+  k.SaveFailure = QStringLiteral(u"有错误产生，请检查！");
+  k.FailureNotZero = true;
+  k.NumberKind = StudyNumberKind;
+  k.Fields = {{QStringLiteral("F_WORKERID"), QStringLiteral(u"工号"), TEventInput::Worker},
+              {QStringLiteral("F_DATE"), QStringLiteral(u"日期"), TEventInput::Date},
+              {QStringLiteral("F_CONTENT"), QStringLiteral(u"内容"), TEventInput::Text, 50},
+              {QStringLiteral("F_REMARK"), QStringLiteral(u"备注"), TEventInput::Text, 250}};
+  k.Read = [](const TStaffEventQuery& q) { return TWorkerStudyRuleClient().GetVByBetweenDate(q.Start, q.End, q.ShopIDs); };
+  k.ReadOne = [](int aAutoID) { return TWorkerStudyRuleClient().GetByAutoID(aAutoID); };
+  k.Save = [](const Variant& aDelta, int& oErrors, QString& oMessage) {
+    TWorkerStudyRuleClient().Save(aDelta, oErrors, oMessage);
+  };
+  // A record of an upload group goes with its change-log row.
+  k.Delete = [](TClientDataSet& aRow, QString& oMessage) {
+    const int id = aRow.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
+    TField* group = aRow.FindField(QStringLiteral("F_TRANSMITGROUP"));
+    if (SystemParameter.IsDataUpLoad && group && !group->IsNull()) {
+      TWexoLog log;
+      log.Start();
+      log.CreateDataUploadLog(QStringLiteral("T_WORKERSTUDY"), QString::number(id), QStringLiteral(u"删除"), QString(),
+                              QString(), QString(), QStringList());
+      return TWorkerStudyRuleClient().DeleteByAutoID(id, log.Delta(), oMessage);
+    }
+    return TWorkerStudyRuleClient().DeleteByAutoID1(id, oMessage);
+  };
+  k.NewRecord = [aToday](TClientDataSet& r) {
+    SetField(r, "F_DATE", Variant(TDateTime::EncodeDate(aToday.year(), aToday.month(), aToday.day())));
+    SetField(r, "F_USERNAME", Variant(LoginUserName));
+    SetField(r, "F_ISTRANSMIT", Variant(0));
+  };
+  k.BeforeSave = [](TClientDataSet& r) {
+    TField* group = r.FindField(QStringLiteral("F_TRANSMITGROUP"));
+    if (!SystemParameter.IsDataUpLoad || !group || group->IsNull()) return;
+    TWexoLog log;
+    log.Start();
+    log.CreateDataUploadLog(QStringLiteral("T_WORKERSTUDY"), r.FieldByName(QStringLiteral("F_AUTOID"))->AsString(),
+                            QStringLiteral(u"修改"), QString(), QString(), QString(), QStringList());
+    log.Commit();
+  };
+  return k;
+}
+
+TStaffEventKind ExpensesEventKind(const QDate& aToday) {
+  TStaffEventKind k;
+  k.ListCaption = QStringLiteral(u"员工费用浏览");
+  k.EditCaption = QStringLiteral(u"费用");
+  k.ListName = QStringLiteral("ExpensesBrowseForm");
+  k.EditName = QStringLiteral("ExpensesEdiTForm");
+  k.GridIni = QStringLiteral("ExpensesBrowseGrdExpenses.ini");
+  k.AddRight = 196;
+  k.EditRight = 198;
+  k.DeleteRight = 197;
+  k.RightsOnClick = true;
+  k.DefaultStart = aToday.addMonths(-3);
+  k.DefaultEnd = aToday;
+  k.EmptyStart = QStringLiteral("1900-01-01");
+  k.EmptyEnd = QStringLiteral("3000-01-01");
+  k.HasReminderMode = true;
+  k.Columns = {{QStringLiteral("F_AUTOID"), QStringLiteral(u"编号")},        {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+               {QStringLiteral("F_EXPENSESTYPEID"), QStringLiteral(u"费用类型")}, {QStringLiteral("F_USERNAME"), QStringLiteral(u"操作人")},
+               {QStringLiteral("F_DATE"), QStringLiteral(u"录入日期")},    {QStringLiteral("F_SHOWWORKERID"), QStringLiteral(u"员工工号")},
+               {QStringLiteral("F_TRANSACTDATE"), QStringLiteral(u"处理日期")}, {QStringLiteral("F_ISINCOME"), QStringLiteral(u"收入或支出")},
+               {QStringLiteral("F_MONEY"), QStringLiteral(u"金额")},       {QStringLiteral("F_ISCOMPLETE"), QStringLiteral(u"是否完成")},
+               {QStringLiteral("F_REMARK"), QStringLiteral(u"原因")}};
+  k.DeleteQuestion = QStringLiteral(u"确认要删除记录吗?");
+  k.QuestionBeforeRight = true;
+  k.DeleteFailure = QStringLiteral(u"删除失败!");
+  k.DeleteSuccess = QStringLiteral(u"删除成功!");
+  k.SaveFailure = QStringLiteral(u"保存失败:");
+  k.FailureNotZero = true;
+  k.ReloadAfterSave = true;
+  k.NumberKind = ExpensesNumberKind;
+  const std::vector<std::pair<QString, QString>> income{{QStringLiteral(u"支出"), QStringLiteral("0")},
+                                                        {QStringLiteral(u"收入"), QStringLiteral("1")}};
+  const std::vector<std::pair<QString, QString>> complete{{QStringLiteral(u"未完成"), QStringLiteral("0")},
+                                                          {QStringLiteral(u"完成"), QStringLiteral("1")}};
+  k.Fields = {{QStringLiteral("F_WORKERID"), QStringLiteral(u"员工"), TEventInput::Worker},
+              {QStringLiteral("F_EXPENSESTYPEID"), QStringLiteral(u"费用类型"), TEventInput::Text, 10},
+              {QStringLiteral("F_ISINCOME"), QStringLiteral(u"收入或支出"), TEventInput::Choice, 0, income},
+              {QStringLiteral("F_MONEY"), QStringLiteral(u"金额"), TEventInput::Money, 15},
+              {QStringLiteral("F_TRANSACTDATE"), QStringLiteral(u"执行日期"), TEventInput::Date},
+              {QStringLiteral("F_ISCOMPLETE"), QStringLiteral(u"是否完成"), TEventInput::Choice, 0, complete},
+              {QStringLiteral("F_REMARK"), QStringLiteral(u"原因"), TEventInput::Text, 200}};
+  k.Read = [](const TStaffEventQuery& q) {
+    return q.ByReminder ? TExpensesRuleClient().GetDataByAwoke(CurrentShopID, ShopParameter.AworkExpenses)
+                        : TExpensesRuleClient().GetDataByShopID(q.ShopIDs, q.Start, q.End);
+  };
+  k.ReadOne = [](int aAutoID) { return TExpensesRuleClient().GetDataByAutoID(aAutoID); };
+  k.Save = [](const Variant& aDelta, int& oErrors, QString& oMessage) { TExpensesRuleClient().Save(aDelta, oErrors, oMessage); };
+  k.Delete = [](TClientDataSet& aRow, QString& oMessage) {
+    oMessage.clear();
+    return TExpensesRuleClient().DelDataByAutoID(aRow.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger());
+  };
+  k.NewRecord = [](TClientDataSet& r) {
+    SetField(r, "F_ISCOMPLETE", Variant(0));
+    SetField(r, "F_SHOPID", Variant(CurrentShopID));
+    SetField(r, "F_ISINCOME", Variant(0));
+    SetField(r, "F_DATE", Variant(RoutineNow()));
+    SetField(r, "F_USERNAME", Variant(LoginUserName));
+  };
+  return k;
+}
+
+TStaffEventEdit::TStaffEventEdit(const TStaffEventKind& aKind)
+    : FKind(aKind), FRecord(std::make_unique<TClientDataSet>(QStringLiteral("cdsRecord"))) {}
+
+TStaffEventEdit::~TStaffEventEdit() = default;
+
+void TStaffEventEdit::Load(int aAutoID) {
+  FAutoID = aAutoID;
+  FRecord->SetData(FKind.ReadOne(aAutoID < 0 ? -1 : aAutoID));
+  if (aAutoID >= 0) return;
+  FRecord->Append();
+  FRecord->FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(FTempKey++);
+  if (FKind.NewRecord) FKind.NewRecord(*FRecord);
+}
+
+bool TStaffEventEdit::Save(QString& oRefusal) {
+  FRecord->CheckBrowseMode();
+  if (FRecord->ChangeCount() == 0) return true;
+  if (IsNew() && !FRecord->IsEmpty()) {
+    FRecord->Edit();
+    FRecord->FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(TAutoIDRuleClient().GetNewAutoID(FKind.NumberKind, 1));
+    FRecord->Post();
+  }
+  if (FKind.BeforeSave) FKind.BeforeSave(*FRecord);
+  int errors = 0;
+  QString message;
+  FKind.Save(FRecord->Delta(), errors, message);
+  if (FKind.FailureNotZero ? errors != 0 : (errors > 0 || errors == -1)) {
+    oRefusal = FKind.SaveFailure + message;
+    return false;
+  }
+  const int saved = FRecord->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
+  FRecord->MergeChangeLog();
+  if (IsNew()) Load(-1);
+  else if (FKind.ReloadAfterSave) Load(saved);
+  return true;
+}

@@ -1,0 +1,95 @@
+// The one design of the staff event records (a list by period and shop, an
+// edit dialog per record), configured per kind: further training and
+// income or expense items. The kind holds the server calls, rights,
+// ranges, columns, the new record's defaults and the texts; TStaffEventEdit
+// the dialog's record (new, loaded, saved).
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/variant.h"
+
+class TClientDataSet;
+
+// The list's query: the range texts as sent, the checked shops, the mode.
+struct TStaffEventQuery {
+  QString Start, End, ShopIDs;
+  bool ByReminder = false;
+};
+
+enum class TEventInput { Text, Money, Date, DateTime, Choice, Worker };
+
+struct TStaffEventField {
+  QString Field, Caption;
+  TEventInput Input = TEventInput::Text;
+  int MaxLength = 0;
+  std::vector<std::pair<QString, QString>> Choices;  // shown text, stored value
+};
+
+struct TStaffEventKind {
+  QString ListCaption, EditCaption, ListName, EditName;
+  QString GridIni;          // GridIni/<name> of the list's layout
+  int AddRight = 0, EditRight = 0, DeleteRight = 0;
+  bool RightsOnClick = false;  // tested at the click ("对不起，您没有该权限！"), else buttons disabled
+  bool CheckedDates = false;   // the range pickers carry check boxes
+  QDate DefaultStart, DefaultEnd;
+  QString EmptyStart, EmptyEnd, DateFormat = QStringLiteral("yyyy-MM-dd");
+  bool HasReminderMode = false;
+  std::vector<std::pair<QString, QString>> Columns;  // field, caption
+  QString DeleteQuestion = QStringLiteral(u"您真的要删除吗？");
+  bool QuestionBeforeRight = false;
+  QString DeleteFailure = QStringLiteral(u"删除失败！");
+  QString DeleteSuccess;  // shown after a delete when not empty
+  QString SaveFailure;    // the prefix of a refused save
+  bool FailureNotZero = false;  // any non-zero count is a refusal (else above 0 or -1)
+  bool ReloadAfterSave = false; // a saved record is read again
+  int NumberKind = 0;
+  std::vector<TStaffEventField> Fields;  // the dialog's inputs, in order
+
+  std::function<Variant(const TStaffEventQuery&)> Read;
+  std::function<Variant(int aAutoID)> ReadOne;
+  std::function<void(const Variant& aDelta, int& oErrors, QString& oMessage)> Save;
+  // The record at the row's cursor deleted; false with the message.
+  std::function<bool(TClientDataSet& aRow, QString& oMessage)> Delete;
+  std::function<void(TClientDataSet& aRecord)> NewRecord;
+  // Before the record's save (its change-log rows).
+  std::function<void(TClientDataSet& aRecord)> BeforeSave;
+};
+
+// The kinds, their dates figured from aToday.
+TStaffEventKind StudyEventKind(const QDate& aToday);
+TStaffEventKind ExpensesEventKind(const QDate& aToday);
+
+// The range texts of the list: a date left out (unchecked or empty) takes
+// the kind's empty bound.
+QString EventRangeText(const TStaffEventKind& aKind, const QDate& aDate, bool aUsed, bool aEnd);
+
+// A worker of the shared worker list by number: archives id and name; false
+// when unknown.
+bool FindEventWorker(const QString& aNumber, QString& oArchivesID, QString& oName);
+QString EventWorkerNumber(const QString& aArchivesID);
+
+class TStaffEventEdit {
+ public:
+  explicit TStaffEventEdit(const TStaffEventKind& aKind);
+  ~TStaffEventEdit();
+
+  // -1: a new record (the kind's defaults); else that record.
+  void Load(int aAutoID);
+  bool IsNew() const { return FAutoID < 0; }
+  TClientDataSet& Record() { return *FRecord; }
+  // The record saved: true, or false with the refusal text (prefix and the
+  // server's message). A new record is followed by a fresh one.
+  bool Save(QString& oRefusal);
+
+ private:
+  const TStaffEventKind& FKind;
+  std::unique_ptr<TClientDataSet> FRecord;
+  int FAutoID = -1;
+  int FTempKey = -999;
+};
