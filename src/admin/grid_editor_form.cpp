@@ -293,7 +293,13 @@ void TListEditForm::OwnDataSet() { FOwned.reset(FData); }
 void TListEditForm::LoadData() {
   FData->DisableControls();
   FData->Close();
-  if (Read) FData->SetData(Read());
+  try {
+    if (Read) FData->SetData(Read());
+    if (Loaded) Loaded(FData);
+  } catch (...) {
+    FData->EnableControls();
+    throw;
+  }
   FData->EnableControls();
 }
 

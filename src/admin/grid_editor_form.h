@@ -127,6 +127,8 @@ class TListEditForm : public TBaseForm {
   ~TListEditForm() override;
 
   std::function<::Variant()> Read;
+  // After every read (the fields are new then).
+  std::function<void(TClientDataSet*)> Loaded;
   // Shows the edit window modally for the key (empty: a new record).
   std::function<void(QWidget* aOwner, const QString& aKey)> Edit;
   // The proxy's delete: true, or false with the message.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -32,6 +33,19 @@
 #include "serverlink/dssm_fields.h"
 
 namespace {
+
+// The state cell of an occupied room is painted silver.
+class TRoomStateDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* aOption, const QModelIndex& aIndex) const override {
+    QStyledItemDelegate::initStyleOption(aOption, aIndex);
+    if (aIndex.data().toString() == QStringLiteral(u"占用")) aOption->backgroundBrush = QColor(192, 192, 192);
+  }
+};
+
 
 constexpr int RoomTypeKind = 4;
 
@@ -389,7 +403,32 @@ TRoomBrowseForm::TRoomBrowseForm(QWidget* aOwner) : TListEditForm(CdsDSSM->cdsVR
   bbtnUpdateState->setVisible(!ShopParameter.IsUseRURMode);
   bbtnDelete->setEnabled(HasPopedom(26));
   FillShopCheckCombo(cbbShop);
+  lblCount = new QLabel(this);
+  lblCount->setObjectName(QStringLiteral("lblCount"));
+  layout()->addWidget(lblCount);
   Read = [this] { return TRoomRuleClient().GetVByShopIDList(TAppInfo::GetShopID(cbbShop)); };
+  Loaded = [this](TClientDataSet* aRooms) {
+    for (const char* flag : {"F_ISCHARGE", "F_ISLEAST", "F_ISAUDIOMUTING", "F_ISAUTOTEAREMIND"})
+      TMasterDataEditor::InstallCheckMark(aRooms->FindField(QString::fromLatin1(flag)));
+    Model()->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"系统编号")},
+                         {QStringLiteral("F_SHOWID"), QStringLiteral(u"房号")},
+                         {QStringLiteral("F_ROOMTYPE"), QStringLiteral(u"房间类型")},
+                         {QStringLiteral("F_STATE"), QStringLiteral(u"状态")},
+                         {QStringLiteral("F_AMOUNT"), QStringLiteral(u"标准人数")},
+                         {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")},
+                         {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+                         {QStringLiteral("F_FLOORNAME"), QStringLiteral(u"楼层")},
+                         {QStringLiteral("F_ROOMAREANAME"), QStringLiteral(u"所属区域")},
+                         {QStringLiteral("F_ISCHARGE"), QStringLiteral(u"是否计费")},
+                         {QStringLiteral("F_GOODSNAME"), QStringLiteral(u"默认项目")},
+                         {QStringLiteral("F_ISLEAST"), QStringLiteral(u"启用最低消费")},
+                         {QStringLiteral("F_LEAST"), QStringLiteral(u"最低消费")},
+                         {QStringLiteral("F_ISAUDIOMUTING"), QStringLiteral(u"是否静音")},
+                         {QStringLiteral("F_ISAUTOTEAREMIND"), QStringLiteral(u"启用自动茶水提醒")},
+                         {QStringLiteral("F_BangWeiRoomCode"), QStringLiteral(u"邦威房间编号")}});
+    lblCount->setText(QStringLiteral(u"合计:%1").arg(aRooms->Active() ? aRooms->RecordCount() : 0));
+  };
+  grid->setItemDelegateForColumn(3, new TRoomStateDelegate(grid));
   Edit = [this](QWidget* aOwner, const QString& aKey) {
     TRoomEdiTForm editor(aOwner);
     editor.CanChangeID = !aKey.isEmpty();

@@ -16,6 +16,7 @@
 #include "admin/parameters/workstation_settings.h"
 #include "appserver/app_server.h"
 #include "appserver/callback_hub.h"
+#include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "mainwindow/start_up_values.h"
 #include "platform/client_data_set.h"
@@ -216,6 +217,43 @@ TEST_F(ParameterEditorTest, WorkstationSettingsDefaultsLockSecondsAndRestart) {
   // The restart command records the server's new value.
   EXPECT_EQ(RequestRestart(), QStringLiteral(u"命令发送成功!"));
   EXPECT_FALSE(TIniFile(ini).ReadString(QStringLiteral("AutoUpdate"), QStringLiteral("RebootValue"), QString()).isEmpty());
+}
+
+// The printer boxes list the installed printers and take a typed name; the
+// depot chooser lists the shop's depots; both write TAppInfo's keys.
+TEST_F(ParameterEditorTest, PrintersAndDepotAreTAppInfoKeys) {
+  const QString ini = WexoAppPath() + QStringLiteral("/System.ini");
+  for (const char* key : {"CheckOut", "Supplement", "ViewCard"})
+    TIniFile(ini).DeleteKey(QStringLiteral("Printer"), QString::fromLatin1(key));
+  TIniFile(ini).DeleteKey(QStringLiteral("DefaultDepotID"), QStringLiteral("DepotID"));
+  Sql(QStringLiteral("DELETE FROM T_DEPOT; INSERT INTO T_DEPOT (F_ID, F_NAME, F_SHOPID) VALUES "
+                     "('D1', '主仓', '001'), ('D2', '吧台', '001'), ('D9', '别店', '002')"));
+  SetInstalledPrinterSource([] { return QStringList{QStringLiteral("Kitchen"), QStringLiteral("Front")}; });
+  {
+    TSystemParameterEdiTForm form;
+    auto* checkout = qobject_cast<QComboBox*>(form.LocalControls[QStringLiteral("CheckOut")]);
+    ASSERT_NE(checkout, nullptr);
+    EXPECT_EQ(checkout->count(), 2);
+    EXPECT_EQ(checkout->itemText(1), QStringLiteral("Front"));
+    EXPECT_TRUE(checkout->currentText().isEmpty());
+    EXPECT_EQ(form.cxlcbDepot->currentText(), QString());  // missing: empty, not "001"
+    EXPECT_EQ(form.cxlcbDepot->count(), 3);                 // empty and the current shop's two
+    checkout->setCurrentText(QStringLiteral("Front"));
+    qobject_cast<QComboBox*>(form.LocalControls[QStringLiteral("ViewCard")])->setCurrentText(QStringLiteral("Typed"));
+    form.cxlcbDepot->setCurrentIndex(form.cxlcbDepot->findData(QStringLiteral("D2")));
+    FAnswerer.Answer(ID::OK);
+    form.SaveLocal();
+    EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"保存成功!"));
+  }
+  const TAppInfo app;
+  EXPECT_EQ(app.CheckOutPrinter(), QStringLiteral("Front"));
+  EXPECT_EQ(app.ViewCardPrinter(), QStringLiteral("Typed"));
+  EXPECT_EQ(app.SupplementPrinter(), QString());
+  EXPECT_EQ(app.DefaultDeportID(), QStringLiteral("D2"));
+  TSystemParameterEdiTForm again;
+  EXPECT_EQ(qobject_cast<QComboBox*>(again.LocalControls[QStringLiteral("CheckOut")])->currentText(), QStringLiteral("Front"));
+  EXPECT_EQ(again.cxlcbDepot->currentText(), QStringLiteral(u"吧台"));
+  SetInstalledPrinterSource(nullptr);
 }
 
 }  // namespace
