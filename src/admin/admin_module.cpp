@@ -1,6 +1,7 @@
 #include "admin/admin_module.h"
 
 #include "admin/base_info_form.h"
+#include "admin/card_type_forms.h"
 #include "admin/hand_brand_forms.h"
 #include "admin/place_forms.h"
 #include "admin/room_forms.h"
@@ -103,6 +104,7 @@ void RegisterAdminModule(TModuleRegistry& aRegistry) {
   FillAdminApprovals(aRegistry);
   AddPlaceCommands(aRegistry);
   AddBaseInfoCommands(aRegistry);
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCardType")}, Modal<TCardTypeBrowseForm>(21));
   aRegistry.AddMenuCommand({QStringLiteral("mmiUser")}, {12, QString(), [](QWidget* aOwner) {
                              TUserForm form(aOwner);
                              form.showMaximized();

@@ -36,21 +36,6 @@
 
 namespace {
 
-QFrame* TagHint(QWidget* aOwner) {
-  auto* panel = new QFrame(aOwner);
-  panel->setObjectName(QStringLiteral("pnlAWoke"));
-  panel->setFrameShape(QFrame::Box);
-  (new QHBoxLayout(panel))->addWidget(new QLabel(SavedHintText, panel));
-  panel->hide();
-  return panel;
-}
-
-QPushButton* TagButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const QString& aCaption) {
-  auto* b = new QPushButton(aCaption, aOwner);
-  b->setObjectName(QString::fromLatin1(aName));
-  aRow->addWidget(b);
-  return b;
-}
 
 void ListItems(QComboBox* aBox, const QStringList& aItems) {
   for (const QString& item : aItems) aBox->addItem(item, item);
@@ -90,8 +75,8 @@ THandBrandEditForm::THandBrandEditForm(QWidget* aOwner)
   edtLockerCard = gbEdit->BindEdit("edtLockerCard", QStringLiteral(u"锁柜号码"), QStringLiteral("F_CABINETLOCKCARDID"));
   gbEdit->SetAllowed(edtLockerCard, false);
   auto* lockerRow = new QHBoxLayout;
-  QPushButton* read = TagButton(this, lockerRow, "btnReadCard", QStringLiteral(u"读卡&/"));
-  QPushButton* clear = TagButton(this, lockerRow, "btnClear", QStringLiteral(u"清除"));
+  QPushButton* read = CommandButton(this, lockerRow, "btnReadCard", QStringLiteral(u"读卡&/"));
+  QPushButton* clear = CommandButton(this, lockerRow, "btnClear", QStringLiteral(u"清除"));
   chkContinuous = new QCheckBox(QStringLiteral(u"连续新增"), this);
   chkContinuous->setToolTip(QStringLiteral(u"连续新增时,在卡号输入后按回车(或刷ID卡后),将会自动保存并编号自动增加"));
   chkSkipFour = new QCheckBox(QStringLiteral(u"逢4跳过"), this);
@@ -103,10 +88,10 @@ THandBrandEditForm::THandBrandEditForm(QWidget* aOwner)
   lblAdded->hide();
   lblCount->hide();
   auto* buttons = new QHBoxLayout;
-  QPushButton* save = TagButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
-  QPushButton* close = TagButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
+  QPushButton* save = CommandButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
+  QPushButton* close = CommandButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
   buttons->addStretch();
-  pnlAWoke = TagHint(this);
+  pnlAWoke = SavedHintPanel(this);
   auto* top = new QVBoxLayout(this);
   top->addWidget(gbEdit);
   top->addLayout(lockerRow);
@@ -243,7 +228,7 @@ THandBrandForm::THandBrandForm(QWidget* aOwner)
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   row->addWidget(cbbShop);
-  QPushButton* update = TagButton(this, row, "bbtnUpdateState", QStringLiteral(u"更新状态"));
+  QPushButton* update = CommandButton(this, row, "bbtnUpdateState", QStringLiteral(u"更新状态"));
   row->addStretch();
   static_cast<QVBoxLayout*>(layout())->insertLayout(0, row);
   Read = [this] {
@@ -356,12 +341,12 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   FillShopCheckCombo(clcbShop);
   row->addWidget(clcbShop);
   row->addWidget(edtSearch);
-  QPushButton* find = TagButton(this, row, "bbtnSearch", QStringLiteral(u"查询(&L)"));
-  bbtnAdd = TagButton(this, row, "bbtnAdd", QStringLiteral(u"登记(&A)"));
-  bbtnEdit = TagButton(this, row, "bbtnEdit", QStringLiteral(u"修改(&E)"));
-  bbtnDelete = TagButton(this, row, "bbtnDelete", QStringLiteral(u"删除(&D)"));
-  QPushButton* refresh = TagButton(this, row, "bbtnRefresh", QStringLiteral(u"刷新(&F)"));
-  bbtnClose = TagButton(this, row, "bbtnClose", QStringLiteral(u"返回(&R)"));
+  QPushButton* find = CommandButton(this, row, "bbtnSearch", QStringLiteral(u"查询(&L)"));
+  bbtnAdd = CommandButton(this, row, "bbtnAdd", QStringLiteral(u"登记(&A)"));
+  bbtnEdit = CommandButton(this, row, "bbtnEdit", QStringLiteral(u"修改(&E)"));
+  bbtnDelete = CommandButton(this, row, "bbtnDelete", QStringLiteral(u"删除(&D)"));
+  QPushButton* refresh = CommandButton(this, row, "bbtnRefresh", QStringLiteral(u"刷新(&F)"));
+  bbtnClose = CommandButton(this, row, "bbtnClose", QStringLiteral(u"返回(&R)"));
   row->addStretch();
   pnlEdit = new QFrame(this);
   auto* panel = new QVBoxLayout(pnlEdit);
@@ -376,12 +361,12 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   gbEdit->BindEdit("edtRemark", QStringLiteral(u"备注"), QStringLiteral("F_REMARK"));
   panel->addWidget(gbEdit);
   auto* panelButtons = new QHBoxLayout;
-  QPushButton* save = TagButton(pnlEdit, panelButtons, "bbtnSave", QStringLiteral(u"保存(&S)"));
-  bbtnClosePanel = TagButton(pnlEdit, panelButtons, "bbtnClosePanel", QStringLiteral(u"关闭(&C)"));
+  QPushButton* save = CommandButton(pnlEdit, panelButtons, "bbtnSave", QStringLiteral(u"保存(&S)"));
+  bbtnClosePanel = CommandButton(pnlEdit, panelButtons, "bbtnClosePanel", QStringLiteral(u"关闭(&C)"));
   panel->addLayout(panelButtons);
   pnlEdit->hide();
   grid = EditorGrid(this, FModel);
-  pnlAWoke = TagHint(this);
+  pnlAWoke = SavedHintPanel(this);
   auto* top = new QVBoxLayout(this);
   top->addLayout(row);
   top->addWidget(pnlEdit);

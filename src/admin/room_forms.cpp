@@ -49,21 +49,6 @@ class TRoomStateDelegate : public QStyledItemDelegate {
 
 constexpr int RoomTypeKind = 4;
 
-QPushButton* RoomButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const QString& aCaption) {
-  auto* b = new QPushButton(aCaption, aOwner);
-  b->setObjectName(QString::fromLatin1(aName));
-  aRow->addWidget(b);
-  return b;
-}
-
-QFrame* SavedHint(QWidget* aOwner) {
-  auto* panel = new QFrame(aOwner);
-  panel->setObjectName(QStringLiteral("pnlAWoke"));
-  panel->setFrameShape(QFrame::Box);
-  (new QHBoxLayout(panel))->addWidget(new QLabel(SavedHintText, panel));
-  panel->hide();
-  return panel;
-}
 
 // The rows of a dataset as a list's items: the key as the item's data.
 void FillItems(QComboBox* aBox, TClientDataSet* aData, const QString& aKey, const QString& aName) {
@@ -118,10 +103,10 @@ TRoomEdiTForm::TRoomEdiTForm(QWidget* aOwner)
   gbEdit->BindEdit("edtRemark", QStringLiteral(u"备注"), QStringLiteral("F_REMARK"));
 
   auto* buttons = new QHBoxLayout;
-  bbtnSave = RoomButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
-  bbtnClose = RoomButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
+  bbtnSave = CommandButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
+  bbtnClose = CommandButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
   buttons->addStretch();
-  pnlAWoke = SavedHint(this);
+  pnlAWoke = SavedHintPanel(this);
   auto* top = new QVBoxLayout(this);
   top->addWidget(gbEdit);
   top->addWidget(pnlAWoke);
@@ -261,11 +246,11 @@ TRoomSeatEditForm::TRoomSeatEditForm(QWidget* aOwner)
   lblRoom = new QLabel(this);
   auto* hint = new QLabel(QStringLiteral(u"修改之后请更新K5信息"), this);
   auto* buttons = new QHBoxLayout;
-  QPushButton* add = RoomButton(this, buttons, "bbtnAdd", QStringLiteral(u"新增座位"));
-  QPushButton* edit = RoomButton(this, buttons, "bbtnEdit", QStringLiteral(u"修改座位"));
-  QPushButton* remove = RoomButton(this, buttons, "bbtnDelete", QStringLiteral(u"删除座位"));
-  QPushButton* refresh = RoomButton(this, buttons, "bbtnRefresh", QStringLiteral(u"刷新"));
-  QPushButton* close = RoomButton(this, buttons, "bbtnClose", QStringLiteral(u"关闭"));
+  QPushButton* add = CommandButton(this, buttons, "bbtnAdd", QStringLiteral(u"新增座位"));
+  QPushButton* edit = CommandButton(this, buttons, "bbtnEdit", QStringLiteral(u"修改座位"));
+  QPushButton* remove = CommandButton(this, buttons, "bbtnDelete", QStringLiteral(u"删除座位"));
+  QPushButton* refresh = CommandButton(this, buttons, "bbtnRefresh", QStringLiteral(u"刷新"));
+  QPushButton* close = CommandButton(this, buttons, "bbtnClose", QStringLiteral(u"关闭"));
   buttons->addStretch();
   grid = EditorGrid(this, FModel);
   pnlEdit = new QFrame(this);
@@ -286,7 +271,7 @@ TRoomSeatEditForm::TRoomSeatEditForm(QWidget* aOwner)
   edits->addWidget(ok);
   edits->addWidget(cancel);
   pnlEdit->hide();
-  pnlAWoke = SavedHint(this);
+  pnlAWoke = SavedHintPanel(this);
   auto* top = new QVBoxLayout(this);
   top->addWidget(lblRoom);
   top->addWidget(hint);
@@ -396,8 +381,8 @@ TRoomBrowseForm::TRoomBrowseForm(QWidget* aOwner) : TListEditForm(CdsDSSM->cdsVR
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   row->addWidget(cbbShop);
-  bbtnSeat = RoomButton(this, row, "bbtnSeat", QStringLiteral(u"设置座位"));
-  bbtnUpdateState = RoomButton(this, row, "bbtnUpdateState", QStringLiteral(u"更新状态"));
+  bbtnSeat = CommandButton(this, row, "bbtnSeat", QStringLiteral(u"设置座位"));
+  bbtnUpdateState = CommandButton(this, row, "bbtnUpdateState", QStringLiteral(u"更新状态"));
   row->addStretch();
   static_cast<QVBoxLayout*>(layout())->insertLayout(0, row);
   bbtnUpdateState->setVisible(!ShopParameter.IsUseRURMode);
@@ -507,17 +492,17 @@ TRoomCostTypeEditForm::TRoomCostTypeEditForm(QWidget* aOwner)
   grid->setObjectName(QStringLiteral("gridSegments"));
   grid->setEnabled(false);
   auto* navigator = new QHBoxLayout;
-  bbtnAppend = RoomButton(this, navigator, "bbtnAppend", QStringLiteral("+"));
-  bbtnRemove = RoomButton(this, navigator, "bbtnRemove", QStringLiteral("-"));
+  bbtnAppend = CommandButton(this, navigator, "bbtnAppend", QStringLiteral("+"));
+  bbtnRemove = CommandButton(this, navigator, "bbtnRemove", QStringLiteral("-"));
   navigator->addStretch();
   auto* text = new QLabel(QStringLiteral(u"房间的收费标准可以根据配置的消费项目决定。可以根据时段来配置不同的收费，\n"
                                          u"系统自动根据当前时段自动计算房费，多个时段不能重复！如果不配置系统将不计算房费"),
                           this);
   auto* buttons = new QHBoxLayout;
-  bbtnSave = RoomButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
-  QPushButton* close = RoomButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
+  bbtnSave = CommandButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
+  QPushButton* close = CommandButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
   buttons->addStretch();
-  pnlAWoke = SavedHint(this);
+  pnlAWoke = SavedHintPanel(this);
   auto* top = new QVBoxLayout(this);
   top->addWidget(heading);
   top->addWidget(gbEdit);
