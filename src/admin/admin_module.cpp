@@ -2,6 +2,7 @@
 
 #include "admin/base_info_form.h"
 #include "admin/card_type_forms.h"
+#include "admin/goods_packet_forms.h"
 #include "admin/hand_brand_forms.h"
 #include "admin/place_forms.h"
 #include "admin/room_forms.h"
@@ -105,6 +106,7 @@ void RegisterAdminModule(TModuleRegistry& aRegistry) {
   AddPlaceCommands(aRegistry);
   AddBaseInfoCommands(aRegistry);
   aRegistry.AddMenuCommand({QStringLiteral("mmiCardType")}, Modal<TCardTypeBrowseForm>(21));
+  aRegistry.AddMenuCommand({QStringLiteral("pmGoodsPacket")}, Modal<TGoodsPakcetBrowseForm>(25));
   aRegistry.AddMenuCommand({QStringLiteral("mmiUser")}, {12, QString(), [](QWidget* aOwner) {
                              TUserForm form(aOwner);
                              form.showMaximized();
