@@ -17,6 +17,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -414,8 +415,9 @@ TGoodsSchemeForm::TGoodsSchemeForm(QWidget* aOwner)
   connect(b[3], &QPushButton::clicked, this, [this] { Guard([this] { BatchAdd(); }); });
   connect(b[4], &QPushButton::clicked, this, [this] { Guard([this] { DeleteSchemesOfName(); }); });
   connect(b[5], &QPushButton::clicked, this, [this] { Guard([this] { SetTimes(); }); });
-  // The consumption gift window comes with the gift period.
-  connect(b[6], &QPushButton::clicked, this, [] { SchemeTell(QStringLiteral(u"该功能暂未开放!")); });
+  connect(b[6], &QPushButton::clicked, this, [this] {
+    if (auto* gift = ServiceOrNotice<TConsumptiveGiftWindow>()) Guard([this, gift] { gift->Show(this); });
+  });
   connect(b[7], &QPushButton::clicked, this, [this] { Guard([this] { LoadData(); }); });
   connect(b[8], &QPushButton::clicked, this, &QDialog::reject);
   connect(FModel, &TDataSetModel::currentRowChanged, this, [this] { ShowItems(); });

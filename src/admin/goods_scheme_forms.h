@@ -8,6 +8,7 @@
 #include "admin/goods_scheme_setup.h"
 #include "admin/grid_editor_form.h"
 #include "foundation/base_form.h"
+#include "foundation/service_slot.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +22,13 @@ class QRadioButton;
 class QTableView;
 class TClientDataSet;
 class TDataSetModel;
+
+// The consumption gift window "返优惠活动参数设置", which lives with the
+// shop parameters' editor.
+struct TConsumptiveGiftWindow {
+  std::function<void(QWidget* aOwner)> Show;
+};
+WEXO_SERVICE_SLOT(TConsumptiveGiftWindow);
 
 // Goods on sale of CdsDSSM.cdsVGoodsIsSale as list items (name, id as data).
 void FillSchemeGoods(QListWidget* aList, const QStringList& aOnly = {}, bool aFiltered = false);

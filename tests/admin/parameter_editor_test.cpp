@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QComboBox>
 #include <QFile>
 #include <QJsonObject>
@@ -11,6 +13,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 
+#include "admin/parameters/consumptive_gift_form.h"
 #include "admin/parameters/parameter_lists.h"
 #include "admin/parameters/system_parameter_form.h"
 #include "admin/parameters/workstation_settings.h"
@@ -254,6 +257,33 @@ TEST_F(ParameterEditorTest, PrintersAndDepotAreTAppInfoKeys) {
   EXPECT_EQ(qobject_cast<QComboBox*>(again.LocalControls[QStringLiteral("CheckOut")])->currentText(), QStringLiteral("Front"));
   EXPECT_EQ(again.cxlcbDepot->currentText(), QStringLiteral(u"吧台"));
   SetInstalledPrinterSource(nullptr);
+}
+
+// The gift offer's four shop parameters: those the shop has are saved,
+// an unchanged window sends nothing.
+TEST_F(ParameterEditorTest, ConsumptiveGiftSavesTheParametersTheShopHas) {
+  Sql(QStringLiteral("INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE, F_REMARK, F_ISHIDE) VALUES "
+                     "('EnableConsumptiveGift', '001', '1', '返优惠', 0), "
+                     "('ConsumptiveGiftStartDateTime', '001', '2026-12-01', '开始', 0), "
+                     "('ConsumptiveGiftEndtDateTime', '001', '2026-12-31', '结束', 0)"));
+  ShopParameter.EnableConsumptiveGift = true;
+  ShopParameter.ConsumptiveGiftStartDateTime = QStringLiteral("2026-12-01");
+  ShopParameter.ConsumptiveGiftEndtDateTime = QStringLiteral("2026-12-31");
+  TConsumptiveGiftForm form;
+  EXPECT_TRUE(form.chkEnableConsumptiveGift->isChecked());
+  EXPECT_EQ(form.cxdeEndTime->date(), QDate(2026, 12, 31));
+  EXPECT_FALSE(form.SaveGift());  // nothing changed: nothing sent, nothing shown
+  form.chkEnableConsumptiveGift->setChecked(false);
+  form.cxdeEndTime->setDate(QDate(2027, 1, 15));
+  form.cxteTimeNode->setTime(QTime(22, 0));
+  FAnswerer.Answer(ID::OK);
+  EXPECT_TRUE(form.SaveGift());
+  EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"保存成功！"));
+  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID || '=' || F_VALUE, ' ') FROM (SELECT * FROM T_WORKERQUEUEPARAMETER "
+                               "WHERE F_SHOPID = '001' AND F_ID LIKE '%Consumptive%' ORDER BY F_ID)")),
+            QStringLiteral("ConsumptiveGiftEndtDateTime=2027-01-15 ConsumptiveGiftStartDateTime=2026-12-01 "
+                           "EnableConsumptiveGift=0"));
+  EXPECT_FALSE(ShopParameter.EnableConsumptiveGift);  // the workstation's record refreshed
 }
 
 }  // namespace

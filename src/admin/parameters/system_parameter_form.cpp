@@ -445,7 +445,7 @@ void TSystemParameterEdiTForm::SaveBathhouseSettings() {
     }
   }
   bool saved = false;
-  Notice(FLists.SaveBath(values, saved));
+  Notice(FLists.SaveShopValues(values, saved));
 }
 
 // ---- the workstation tabs ----
