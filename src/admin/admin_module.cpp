@@ -2,6 +2,7 @@
 
 #include "admin/base_info_form.h"
 #include "admin/card_type_forms.h"
+#include "admin/goods_custom_type_forms.h"
 #include "admin/goods_packet_forms.h"
 #include "admin/goods_scheme_forms.h"
 #include "admin/hand_brand_forms.h"
@@ -108,6 +109,16 @@ void RegisterAdminModule(TModuleRegistry& aRegistry) {
   AddBaseInfoCommands(aRegistry);
   aRegistry.AddMenuCommand({QStringLiteral("mmiCardType")}, Modal<TCardTypeBrowseForm>(21));
   aRegistry.AddMenuCommand({QStringLiteral("pmGoodsPacket")}, Modal<TGoodsPakcetBrowseForm>(25));
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiGoodsCustomType")}, {0, QString(), [](QWidget* aOwner) {
+                             try {
+                               TGoodsCustomTypeForm form(aOwner);
+                               form.LoadDataSource();
+                               form.exec();
+                             } catch (const std::exception& e) {
+                               RaiseApplicationException(e);
+                             }
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiReportUseGoodsType1")}, Modal<TReportUseGoodsType1EditForm>(0));
   aRegistry.AddMenuCommand({QStringLiteral("N49")}, {0, QString(), [](QWidget* aOwner) {
                              try {
                                TGoodsSchemeForm form(aOwner);
