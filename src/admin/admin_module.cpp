@@ -1,6 +1,10 @@
 #include "admin/admin_module.h"
 
 #include "admin/base_info_form.h"
+#include "admin/card_type_forms.h"
+#include "admin/goods_custom_type_forms.h"
+#include "admin/goods_packet_forms.h"
+#include "admin/goods_scheme_forms.h"
 #include "admin/hand_brand_forms.h"
 #include "admin/place_forms.h"
 #include "admin/room_forms.h"
@@ -103,6 +107,27 @@ void RegisterAdminModule(TModuleRegistry& aRegistry) {
   FillAdminApprovals(aRegistry);
   AddPlaceCommands(aRegistry);
   AddBaseInfoCommands(aRegistry);
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCardType")}, Modal<TCardTypeBrowseForm>(21));
+  aRegistry.AddMenuCommand({QStringLiteral("pmGoodsPacket")}, Modal<TGoodsPakcetBrowseForm>(25));
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiGoodsCustomType")}, {0, QString(), [](QWidget* aOwner) {
+                             try {
+                               TGoodsCustomTypeForm form(aOwner);
+                               form.LoadDataSource();
+                               form.exec();
+                             } catch (const std::exception& e) {
+                               RaiseApplicationException(e);
+                             }
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiReportUseGoodsType1")}, Modal<TReportUseGoodsType1EditForm>(0));
+  aRegistry.AddMenuCommand({QStringLiteral("N49")}, {0, QString(), [](QWidget* aOwner) {
+                             try {
+                               TGoodsSchemeForm form(aOwner);
+                               form.LoadData();
+                               form.exec();
+                             } catch (const std::exception& e) {
+                               RaiseApplicationException(e);
+                             }
+                           }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiUser")}, {12, QString(), [](QWidget* aOwner) {
                              TUserForm form(aOwner);
                              form.showMaximized();

@@ -24,13 +24,26 @@
 namespace {
 
 QPushButton* Button(QWidget* owner, QHBoxLayout* row, const char* name, const char16_t* caption) {
-  auto* b = new QPushButton(QString::fromUtf16(caption), owner);
-  b->setObjectName(QString::fromLatin1(name));
-  row->addWidget(b);
-  return b;
+  return CommandButton(owner, row, name, QString::fromUtf16(caption));
 }
 
 }  // namespace
+
+QPushButton* CommandButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const QString& aCaption) {
+  auto* b = new QPushButton(aCaption, aOwner);
+  b->setObjectName(QString::fromLatin1(aName));
+  aRow->addWidget(b);
+  return b;
+}
+
+QFrame* SavedHintPanel(QWidget* aOwner) {
+  auto* panel = new QFrame(aOwner);
+  panel->setObjectName(QStringLiteral("pnlAWoke"));
+  panel->setFrameShape(QFrame::Box);
+  (new QHBoxLayout(panel))->addWidget(new QLabel(SavedHintText, panel));
+  panel->hide();
+  return panel;
+}
 
 QTableView* EditorGrid(QWidget* owner, TDataSetModel* model, const QString& name) {
   auto* g = new QTableView(owner);
@@ -293,7 +306,13 @@ void TListEditForm::OwnDataSet() { FOwned.reset(FData); }
 void TListEditForm::LoadData() {
   FData->DisableControls();
   FData->Close();
-  if (Read) FData->SetData(Read());
+  try {
+    if (Read) FData->SetData(Read());
+    if (Loaded) Loaded(FData);
+  } catch (...) {
+    FData->EnableControls();
+    throw;
+  }
   FData->EnableControls();
 }
 
@@ -314,7 +333,7 @@ void TListEditForm::EditRecord() {
 void TListEditForm::DeleteRecord() {
   if (!FData->Active() || FData->IsEmpty()) return;
   const bool yes = Question == TDeleteQuestion::YesNo
-                       ? AppMessageBox(QStringLiteral(u"您真的要删除该记录吗？"), AppCaption,
+                       ? AppMessageBox(QuestionText ? QuestionText() : QStringLiteral(u"您真的要删除该记录吗？"), AppCaption,
                                        MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES
                        : AppMessageBox(QStringLiteral(u"确认要删除数据吗？"), QStringLiteral(u"警告"),
                                        MB::OKCANCEL | MB::ICONWARNING | MB::DEFBUTTON2) == ID::OK;

@@ -16,6 +16,7 @@
 #include "foundation/service_slot.h"
 
 class QComboBox;
+class QHBoxLayout;
 class QFormLayout;
 class QFrame;
 class QLineEdit;
@@ -127,11 +128,15 @@ class TListEditForm : public TBaseForm {
   ~TListEditForm() override;
 
   std::function<::Variant()> Read;
+  // After every read (the fields are new then).
+  std::function<void(TClientDataSet*)> Loaded;
   // Shows the edit window modally for the key (empty: a new record).
   std::function<void(QWidget* aOwner, const QString& aKey)> Edit;
   // The proxy's delete: true, or false with the message.
   std::function<bool(const QString& aKey, QString& oMessage)> Remove;
   TDeleteQuestion Question = TDeleteQuestion::YesNo;
+  // The YesNo question's text for the current row (empty: the common one).
+  std::function<QString()> QuestionText;
   TClientDataSet* DataSet() const { return FData; }
   TDataSetModel* Model() const { return FModel; }
   // The window frees the dataset it was given (one made for it).
@@ -155,6 +160,11 @@ class TListEditForm : public TBaseForm {
   QString FKeyField;
   TDataSetModel* FModel;
 };
+
+// A command button of a set-up window, named, in its row.
+QPushButton* CommandButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const QString& aCaption);
+// The hidden hint panel "pnlAWoke" telling a good save.
+QFrame* SavedHintPanel(QWidget* aOwner);
 
 // The row grid of the set-up windows: whole rows, one at a time, the current
 // row following the selection.

@@ -1,5 +1,6 @@
 #include "admin/hand_brand_forms.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -16,6 +17,8 @@
 
 #include "devices/cabinet_lock.h"
 #include "foundation/app_info.h"
+#include "foundation/check_combo_box.h"
+#include "foundation/shared/common_routines.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/popedom.h"
@@ -33,21 +36,6 @@
 
 namespace {
 
-QFrame* TagHint(QWidget* aOwner) {
-  auto* panel = new QFrame(aOwner);
-  panel->setObjectName(QStringLiteral("pnlAWoke"));
-  panel->setFrameShape(QFrame::Box);
-  (new QHBoxLayout(panel))->addWidget(new QLabel(SavedHintText, panel));
-  panel->hide();
-  return panel;
-}
-
-QPushButton* TagButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const QString& aCaption) {
-  auto* b = new QPushButton(aCaption, aOwner);
-  b->setObjectName(QString::fromLatin1(aName));
-  aRow->addWidget(b);
-  return b;
-}
 
 void ListItems(QComboBox* aBox, const QStringList& aItems) {
   for (const QString& item : aItems) aBox->addItem(item, item);
@@ -87,8 +75,8 @@ THandBrandEditForm::THandBrandEditForm(QWidget* aOwner)
   edtLockerCard = gbEdit->BindEdit("edtLockerCard", QStringLiteral(u"锁柜号码"), QStringLiteral("F_CABINETLOCKCARDID"));
   gbEdit->SetAllowed(edtLockerCard, false);
   auto* lockerRow = new QHBoxLayout;
-  QPushButton* read = TagButton(this, lockerRow, "btnReadCard", QStringLiteral(u"读卡&/"));
-  QPushButton* clear = TagButton(this, lockerRow, "btnClear", QStringLiteral(u"清除"));
+  QPushButton* read = CommandButton(this, lockerRow, "btnReadCard", QStringLiteral(u"读卡&/"));
+  QPushButton* clear = CommandButton(this, lockerRow, "btnClear", QStringLiteral(u"清除"));
   chkContinuous = new QCheckBox(QStringLiteral(u"连续新增"), this);
   chkContinuous->setToolTip(QStringLiteral(u"连续新增时,在卡号输入后按回车(或刷ID卡后),将会自动保存并编号自动增加"));
   chkSkipFour = new QCheckBox(QStringLiteral(u"逢4跳过"), this);
@@ -100,10 +88,10 @@ THandBrandEditForm::THandBrandEditForm(QWidget* aOwner)
   lblAdded->hide();
   lblCount->hide();
   auto* buttons = new QHBoxLayout;
-  QPushButton* save = TagButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
-  QPushButton* close = TagButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
+  QPushButton* save = CommandButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
+  QPushButton* close = CommandButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
   buttons->addStretch();
-  pnlAWoke = TagHint(this);
+  pnlAWoke = SavedHintPanel(this);
   auto* top = new QVBoxLayout(this);
   top->addWidget(gbEdit);
   top->addLayout(lockerRow);
@@ -240,7 +228,7 @@ THandBrandForm::THandBrandForm(QWidget* aOwner)
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   row->addWidget(cbbShop);
-  QPushButton* update = TagButton(this, row, "bbtnUpdateState", QStringLiteral(u"更新状态"));
+  QPushButton* update = CommandButton(this, row, "bbtnUpdateState", QStringLiteral(u"更新状态"));
   row->addStretch();
   static_cast<QVBoxLayout*>(layout())->insertLayout(0, row);
   Read = [this] {
@@ -310,7 +298,15 @@ THandBrandTypeEdiTForm::THandBrandTypeEdiTForm(QWidget* aOwner)
   gbEdit->BindEdit("edtRemark", QStringLiteral(u"备注"), QStringLiteral("F_REMARK"));
   QComboBox* shop = gbEdit->BindTextBox("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
   gbEdit->SetAllowed(shop, !CurrentShopID.isEmpty());
-  Editor().Read = [] { return THandBrandTypeRuleClient().GetByShopID(TAppInfo::GetShopID(CurrentShopID)); };
+  clcbShop = new TCheckComboBox(this);
+  clcbShop->setObjectName(QStringLiteral("clcbShop"));
+  FillShopCheckCombo(clcbShop);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(QStringLiteral(u"店号"), this));
+  row->addWidget(clcbShop);
+  row->addStretch();
+  static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
+  Editor().Read = [this] { return THandBrandTypeRuleClient().GetByShopID(TAppInfo::GetShopID(clcbShop)); };
   Editor().Send = [](const Variant& aDelta, int& oErrors, QString& oMessage) {
     THandBrandTypeRuleClient().Save(aDelta, oErrors, oMessage);
   };
@@ -340,19 +336,23 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   edtSearch = new QLineEdit(this);
   edtSearch->setObjectName(QStringLiteral("edtSearch"));
   edtSearch->setPlaceholderText(QStringLiteral(u"输入卡号/手机号/姓名/储物柜编号"));
+  clcbShop = new TCheckComboBox(this);
+  clcbShop->setObjectName(QStringLiteral("clcbShop"));
+  FillShopCheckCombo(clcbShop);
+  row->addWidget(clcbShop);
   row->addWidget(edtSearch);
-  QPushButton* find = TagButton(this, row, "bbtnSearch", QStringLiteral(u"查询(&L)"));
-  bbtnAdd = TagButton(this, row, "bbtnAdd", QStringLiteral(u"登记(&A)"));
-  bbtnEdit = TagButton(this, row, "bbtnEdit", QStringLiteral(u"修改(&E)"));
-  bbtnDelete = TagButton(this, row, "bbtnDelete", QStringLiteral(u"删除(&D)"));
-  QPushButton* refresh = TagButton(this, row, "bbtnRefresh", QStringLiteral(u"刷新(&F)"));
-  QPushButton* close = TagButton(this, row, "bbtnClose", QStringLiteral(u"返回(&R)"));
+  QPushButton* find = CommandButton(this, row, "bbtnSearch", QStringLiteral(u"查询(&L)"));
+  bbtnAdd = CommandButton(this, row, "bbtnAdd", QStringLiteral(u"登记(&A)"));
+  bbtnEdit = CommandButton(this, row, "bbtnEdit", QStringLiteral(u"修改(&E)"));
+  bbtnDelete = CommandButton(this, row, "bbtnDelete", QStringLiteral(u"删除(&D)"));
+  QPushButton* refresh = CommandButton(this, row, "bbtnRefresh", QStringLiteral(u"刷新(&F)"));
+  bbtnClose = CommandButton(this, row, "bbtnClose", QStringLiteral(u"返回(&R)"));
   row->addStretch();
   pnlEdit = new QFrame(this);
   auto* panel = new QVBoxLayout(pnlEdit);
   gbEdit = new TEditGroup(FCabinet.get(), nullptr, nullptr, pnlEdit);
   gbEdit->BindEdit("edtID", QStringLiteral(u"物柜编号"), QStringLiteral("F_ID"));
-  gbEdit->BindEdit("edtClientID", QStringLiteral(u"卡号"), QStringLiteral("F_CLIENTID"));
+  gbEdit->BindEdit("edtClientID", QStringLiteral(u"卡号"), QStringLiteral("F_CLIENTID"))->installEventFilter(this);
   gbEdit->BindEdit("edtName", QStringLiteral(u"姓名"), QStringLiteral("F_NAME"));
   QComboBox* sex = gbEdit->BindCombo("cbbSex", QStringLiteral(u"性别"), QStringLiteral("F_SEX"));
   ListItems(sex, {QStringLiteral(u"男"), QStringLiteral(u"女")});
@@ -361,12 +361,12 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   gbEdit->BindEdit("edtRemark", QStringLiteral(u"备注"), QStringLiteral("F_REMARK"));
   panel->addWidget(gbEdit);
   auto* panelButtons = new QHBoxLayout;
-  QPushButton* save = TagButton(pnlEdit, panelButtons, "bbtnSave", QStringLiteral(u"保存(&S)"));
-  QPushButton* closePanel = TagButton(pnlEdit, panelButtons, "bbtnClosePanel", QStringLiteral(u"关闭(&C)"));
+  QPushButton* save = CommandButton(pnlEdit, panelButtons, "bbtnSave", QStringLiteral(u"保存(&S)"));
+  bbtnClosePanel = CommandButton(pnlEdit, panelButtons, "bbtnClosePanel", QStringLiteral(u"关闭(&C)"));
   panel->addLayout(panelButtons);
   pnlEdit->hide();
   grid = EditorGrid(this, FModel);
-  pnlAWoke = TagHint(this);
+  pnlAWoke = SavedHintPanel(this);
   auto* top = new QVBoxLayout(this);
   top->addLayout(row);
   top->addWidget(pnlEdit);
@@ -377,9 +377,9 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   connect(bbtnEdit, &QPushButton::clicked, this, FailureShown([this] { Change(); }));
   connect(bbtnDelete, &QPushButton::clicked, this, FailureShown([this] { DeleteRegistration(); }));
   connect(refresh, &QPushButton::clicked, this, FailureShown([this] { LoadData(); }));
-  connect(closePanel, &QPushButton::clicked, this, FailureShown([this] { ClosePanel(); }));
+  connect(bbtnClosePanel, &QPushButton::clicked, this, FailureShown([this] { ClosePanel(); }));
   connect(save, &QPushButton::clicked, this, FailureShown([this] { SaveRegistration(); }));
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
   FailureShown([this] { LoadData(); })();
   edtSearch->setFocus();
 }
@@ -391,7 +391,7 @@ TCabinetBrowseForm::~TCabinetBrowseForm() {
 
 void TCabinetBrowseForm::LoadData() {
   FCabinet->Close();
-  FCabinet->SetData(TClientRuleClient().GetAllCabinetByShopId(TAppInfo::GetShopID(CurrentShopID)));
+  FCabinet->SetData(TClientRuleClient().GetAllCabinetByShopId(TAppInfo::GetShopID(clcbShop)));
   FModel->SetColumns({{QStringLiteral("F_DATE"), QStringLiteral(u"存放日期")},
                       {QStringLiteral("F_ID"), QStringLiteral(u"储物柜编号")},
                       {QStringLiteral("F_NAME"), QStringLiteral(u"姓名")},
@@ -487,4 +487,42 @@ void TCabinetBrowseForm::DeleteRegistration() {
     LoadData();
   else
     AppMessageBox(QStringLiteral(u"删除失败！") + message, AppCaption, MB::ICONERROR);
+}
+
+bool TCabinetBrowseForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::FocusOut && aWatched->objectName() == QStringLiteral("edtClientID")) {
+    QWidget* next = QApplication::focusWidget();
+    QTimer::singleShot(0, this, FailureShown([this, next] { ClientIDLeft(next); }));
+  }
+  return TBaseForm::eventFilter(aWatched, aEvent);
+}
+
+bool TCabinetBrowseForm::ClientIDLeft(QWidget* aNext) {
+  if (aNext == bbtnClose || aNext == bbtnClosePanel || pnlEdit->isHidden()) return true;
+  auto* edit = gbEdit->findChild<QLineEdit*>(QStringLiteral("edtClientID"));
+  const QString card = edit->text().trimmed();
+  if (card.isEmpty()) return true;
+  TClientDataSet client;
+  client.SetData(TClientRuleClient().GetByID(card));
+  if (client.IsEmpty()) {
+    AppMessageBox(QStringLiteral(u"卡号不存在！"), AppCaption, MB::ICONINFORMATION);
+    edit->setFocus();
+    return false;
+  }
+  if (FCabinet->State() == dsBrowse) FCabinet->Edit();
+  const std::pair<const char*, const char*> taken[] = {
+      {"F_MOVETEL", "f_moveTel"}, {"F_NAME", "f_name"}, {"F_TELPHONE", "F_TELEPHONE"}, {"F_SEX", "f_sex"}};
+  for (const auto& [to, from] : taken) {
+    TField* source = client.FindField(QString::fromLatin1(from));
+    FCabinet->FieldByName(QString::fromLatin1(to))->SetAsString(source ? source->AsString() : QString());
+  }
+  gbEdit->ShowRow();
+  for (const char* name : {"edtName", "edtMoveTel", "edtTelphone", "edtRemark"}) {
+    auto* next = gbEdit->findChild<QLineEdit*>(QString::fromLatin1(name));
+    if (next && (next->text().isEmpty() || qstrcmp(name, "edtRemark") == 0)) {
+      next->setFocus();
+      break;
+    }
+  }
+  return true;
 }

@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class TCheckComboBox;
 
 class THandBrandEditForm : public TBaseForm {
   Q_OBJECT
@@ -68,6 +69,8 @@ class THandBrandTypeEdiTForm : public TGridEditorForm {
 
  public:
   explicit THandBrandTypeEdiTForm(QWidget* aOwner = nullptr);
+  // The shops whose types are listed.
+  TCheckComboBox* clcbShop;
 };
 
 class TCabinetBrowseForm : public TBaseForm {
@@ -86,9 +89,16 @@ class TCabinetBrowseForm : public TBaseForm {
   bool SaveRegistration();
   void ClosePanel();
   void DeleteRegistration();
+  // Leaving the card number towards aNext: the member's name, sex and
+  // numbers taken over; false (told "卡号不存在！") for an unknown card.
+  bool ClientIDLeft(QWidget* aNext);
 
   TClientDataSet* cdsCabinet() const { return FCabinet.get(); }
+  // The shops whose lockers are listed.
+  TCheckComboBox* clcbShop;
   QLineEdit* edtSearch;
+  QPushButton* bbtnClose;
+  QPushButton* bbtnClosePanel;
   QFrame* pnlEdit;
   TEditGroup* gbEdit;
   QPushButton* bbtnAdd;
@@ -99,6 +109,7 @@ class TCabinetBrowseForm : public TBaseForm {
 
  private:
   void Defaults();
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   std::unique_ptr<TClientDataSet> FCabinet;
   TDataSetModel* FModel;
   bool FIsAdd = false;

@@ -95,6 +95,7 @@ TShopForm::TShopForm(QWidget* aOwner)
                          {QStringLiteral("F_CARDIDPREFIX"), QStringLiteral(u"卡号前缀")},
                          {QStringLiteral("F_GENERALCARDTYPE"), QStringLiteral(u"卡类型通用")},
                          {QStringLiteral("F_GENERALGOODS"), QStringLiteral(u"消费项目通用")},
+                         {QStringLiteral("F_CURMONTH"), QStringLiteral(u"当前月份")},
                          {QStringLiteral("F_TITLE"), QStringLiteral(u"打印抬头")},
                          {QStringLiteral("F_ALLOWRECHARGED"), QStringLiteral(u"会员允许充值")}});
   };
@@ -113,6 +114,9 @@ TShopForm::TShopForm(QWidget* aOwner)
     box->addItem(CheckMark, QStringLiteral("1"));
     box->addItem(QString(), QStringLiteral("0"));
   }
+  // Each shop shows its open accounting month.
+  Editor().DataSet()->AddLookupField(QStringLiteral("F_CURMONTH"), ftString, 10, QStringLiteral("F_ID"), FMonths.get(),
+                                     QStringLiteral("F_SHOPID"), QStringLiteral("F_NAME"));
   try {
     FMonths->SetData(TMonthRuleClient().GetMonthFinancialAll());
     FMonths->SetFilter(QStringLiteral("F_ISCURMONTH = 1"));

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -33,23 +34,21 @@
 
 namespace {
 
+// The state cell of an occupied room is painted silver.
+class TRoomStateDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* aOption, const QModelIndex& aIndex) const override {
+    QStyledItemDelegate::initStyleOption(aOption, aIndex);
+    if (aIndex.data().toString() == QStringLiteral(u"占用")) aOption->backgroundBrush = QColor(192, 192, 192);
+  }
+};
+
+
 constexpr int RoomTypeKind = 4;
 
-QPushButton* RoomButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const QString& aCaption) {
-  auto* b = new QPushButton(aCaption, aOwner);
-  b->setObjectName(QString::fromLatin1(aName));
-  aRow->addWidget(b);
-  return b;
-}
-
-QFrame* SavedHint(QWidget* aOwner) {
-  auto* panel = new QFrame(aOwner);
-  panel->setObjectName(QStringLiteral("pnlAWoke"));
-  panel->setFrameShape(QFrame::Box);
-  (new QHBoxLayout(panel))->addWidget(new QLabel(SavedHintText, panel));
-  panel->hide();
-  return panel;
-}
 
 // The rows of a dataset as a list's items: the key as the item's data.
 void FillItems(QComboBox* aBox, TClientDataSet* aData, const QString& aKey, const QString& aName) {
@@ -104,10 +103,10 @@ TRoomEdiTForm::TRoomEdiTForm(QWidget* aOwner)
   gbEdit->BindEdit("edtRemark", QStringLiteral(u"备注"), QStringLiteral("F_REMARK"));
 
   auto* buttons = new QHBoxLayout;
-  bbtnSave = RoomButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
-  bbtnClose = RoomButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
+  bbtnSave = CommandButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
+  bbtnClose = CommandButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
   buttons->addStretch();
-  pnlAWoke = SavedHint(this);
+  pnlAWoke = SavedHintPanel(this);
   auto* top = new QVBoxLayout(this);
   top->addWidget(gbEdit);
   top->addWidget(pnlAWoke);
@@ -247,11 +246,11 @@ TRoomSeatEditForm::TRoomSeatEditForm(QWidget* aOwner)
   lblRoom = new QLabel(this);
   auto* hint = new QLabel(QStringLiteral(u"修改之后请更新K5信息"), this);
   auto* buttons = new QHBoxLayout;
-  QPushButton* add = RoomButton(this, buttons, "bbtnAdd", QStringLiteral(u"新增座位"));
-  QPushButton* edit = RoomButton(this, buttons, "bbtnEdit", QStringLiteral(u"修改座位"));
-  QPushButton* remove = RoomButton(this, buttons, "bbtnDelete", QStringLiteral(u"删除座位"));
-  QPushButton* refresh = RoomButton(this, buttons, "bbtnRefresh", QStringLiteral(u"刷新"));
-  QPushButton* close = RoomButton(this, buttons, "bbtnClose", QStringLiteral(u"关闭"));
+  QPushButton* add = CommandButton(this, buttons, "bbtnAdd", QStringLiteral(u"新增座位"));
+  QPushButton* edit = CommandButton(this, buttons, "bbtnEdit", QStringLiteral(u"修改座位"));
+  QPushButton* remove = CommandButton(this, buttons, "bbtnDelete", QStringLiteral(u"删除座位"));
+  QPushButton* refresh = CommandButton(this, buttons, "bbtnRefresh", QStringLiteral(u"刷新"));
+  QPushButton* close = CommandButton(this, buttons, "bbtnClose", QStringLiteral(u"关闭"));
   buttons->addStretch();
   grid = EditorGrid(this, FModel);
   pnlEdit = new QFrame(this);
@@ -272,7 +271,7 @@ TRoomSeatEditForm::TRoomSeatEditForm(QWidget* aOwner)
   edits->addWidget(ok);
   edits->addWidget(cancel);
   pnlEdit->hide();
-  pnlAWoke = SavedHint(this);
+  pnlAWoke = SavedHintPanel(this);
   auto* top = new QVBoxLayout(this);
   top->addWidget(lblRoom);
   top->addWidget(hint);
@@ -382,14 +381,39 @@ TRoomBrowseForm::TRoomBrowseForm(QWidget* aOwner) : TListEditForm(CdsDSSM->cdsVR
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   row->addWidget(cbbShop);
-  bbtnSeat = RoomButton(this, row, "bbtnSeat", QStringLiteral(u"设置座位"));
-  bbtnUpdateState = RoomButton(this, row, "bbtnUpdateState", QStringLiteral(u"更新状态"));
+  bbtnSeat = CommandButton(this, row, "bbtnSeat", QStringLiteral(u"设置座位"));
+  bbtnUpdateState = CommandButton(this, row, "bbtnUpdateState", QStringLiteral(u"更新状态"));
   row->addStretch();
   static_cast<QVBoxLayout*>(layout())->insertLayout(0, row);
   bbtnUpdateState->setVisible(!ShopParameter.IsUseRURMode);
   bbtnDelete->setEnabled(HasPopedom(26));
   FillShopCheckCombo(cbbShop);
+  lblCount = new QLabel(this);
+  lblCount->setObjectName(QStringLiteral("lblCount"));
+  layout()->addWidget(lblCount);
   Read = [this] { return TRoomRuleClient().GetVByShopIDList(TAppInfo::GetShopID(cbbShop)); };
+  Loaded = [this](TClientDataSet* aRooms) {
+    for (const char* flag : {"F_ISCHARGE", "F_ISLEAST", "F_ISAUDIOMUTING", "F_ISAUTOTEAREMIND"})
+      TMasterDataEditor::InstallCheckMark(aRooms->FindField(QString::fromLatin1(flag)));
+    Model()->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"系统编号")},
+                         {QStringLiteral("F_SHOWID"), QStringLiteral(u"房号")},
+                         {QStringLiteral("F_ROOMTYPE"), QStringLiteral(u"房间类型")},
+                         {QStringLiteral("F_STATE"), QStringLiteral(u"状态")},
+                         {QStringLiteral("F_AMOUNT"), QStringLiteral(u"标准人数")},
+                         {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")},
+                         {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+                         {QStringLiteral("F_FLOORNAME"), QStringLiteral(u"楼层")},
+                         {QStringLiteral("F_ROOMAREANAME"), QStringLiteral(u"所属区域")},
+                         {QStringLiteral("F_ISCHARGE"), QStringLiteral(u"是否计费")},
+                         {QStringLiteral("F_GOODSNAME"), QStringLiteral(u"默认项目")},
+                         {QStringLiteral("F_ISLEAST"), QStringLiteral(u"启用最低消费")},
+                         {QStringLiteral("F_LEAST"), QStringLiteral(u"最低消费")},
+                         {QStringLiteral("F_ISAUDIOMUTING"), QStringLiteral(u"是否静音")},
+                         {QStringLiteral("F_ISAUTOTEAREMIND"), QStringLiteral(u"启用自动茶水提醒")},
+                         {QStringLiteral("F_BangWeiRoomCode"), QStringLiteral(u"邦威房间编号")}});
+    lblCount->setText(QStringLiteral(u"合计:%1").arg(aRooms->Active() ? aRooms->RecordCount() : 0));
+  };
+  grid->setItemDelegateForColumn(3, new TRoomStateDelegate(grid));
   Edit = [this](QWidget* aOwner, const QString& aKey) {
     TRoomEdiTForm editor(aOwner);
     editor.CanChangeID = !aKey.isEmpty();
@@ -468,17 +492,17 @@ TRoomCostTypeEditForm::TRoomCostTypeEditForm(QWidget* aOwner)
   grid->setObjectName(QStringLiteral("gridSegments"));
   grid->setEnabled(false);
   auto* navigator = new QHBoxLayout;
-  bbtnAppend = RoomButton(this, navigator, "bbtnAppend", QStringLiteral("+"));
-  bbtnRemove = RoomButton(this, navigator, "bbtnRemove", QStringLiteral("-"));
+  bbtnAppend = CommandButton(this, navigator, "bbtnAppend", QStringLiteral("+"));
+  bbtnRemove = CommandButton(this, navigator, "bbtnRemove", QStringLiteral("-"));
   navigator->addStretch();
   auto* text = new QLabel(QStringLiteral(u"房间的收费标准可以根据配置的消费项目决定。可以根据时段来配置不同的收费，\n"
                                          u"系统自动根据当前时段自动计算房费，多个时段不能重复！如果不配置系统将不计算房费"),
                           this);
   auto* buttons = new QHBoxLayout;
-  bbtnSave = RoomButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
-  QPushButton* close = RoomButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
+  bbtnSave = CommandButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
+  QPushButton* close = CommandButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
   buttons->addStretch();
-  pnlAWoke = SavedHint(this);
+  pnlAWoke = SavedHintPanel(this);
   auto* top = new QVBoxLayout(this);
   top->addWidget(heading);
   top->addWidget(gbEdit);

@@ -105,6 +105,7 @@ class TRoomBrowseForm : public TListEditForm {
   TCheckComboBox* cbbShop;
   QPushButton* bbtnUpdateState;
   QPushButton* bbtnSeat;
+  QLabel* lblCount;  // the footer "合计:n"
   // Shows the room editor (tests answer it themselves).
   std::function<void(TRoomEdiTForm& aEditor)> RunEditor;
 

@@ -11,10 +11,13 @@
 #include "admin/hand_brand_forms.h"
 #include "admin/hand_brand_setup.h"
 #include "devices/cabinet_lock.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
+#include "proxies/members/shop_rule_client.h"
+#include "serverlink/cds_dssm.h"
 #include "tests/admin/admin_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"
@@ -36,6 +39,16 @@ class HandBrandTest : public TAdminTest {
     CdsDSSM->cdsWorkerNameList->AddField(QStringLiteral("F_CARDID"), ftString, 20);
     CdsDSSM->cdsWorkerNameList->CreateDataSet();
     CdsDSSM->cdsWorkerNameList->AppendRecord({Variant(QStringLiteral("W07")), Variant(QStringLiteral("5555555555"))});
+  }
+  // Shops 001 and 002 in the shared list; the shop check-combo then holds both.
+  static void TwoShops() {
+    Sql(QStringLiteral("INSERT OR IGNORE INTO T_SHOP (F_ID, F_NAME, F_CANVIP, F_CANREBATE) VALUES "
+                       "('001', '总店', 1, 1), ('002', '二店', 1, 1)"));
+    CdsDSSM->cdsShop->SetData(TShopRuleClient().GetAll(true));
+  }
+  static void Check(TCheckComboBox* aShops, const QString& aShop) {
+    for (int i = 0; i < aShops->ItemCount(); ++i)
+      if (aShops->ShortDescription(i) == aShop) aShops->SetChecked(i, true);
   }
   static void Type(QLineEdit* aEdit, const QString& aText) {
     aEdit->setText(aText);
@@ -142,6 +155,48 @@ TEST_F(HandBrandTest, TypesAreNumberedByShop) {
   EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID, ' ') FROM (SELECT * FROM T_HANDBRANDTYPE ORDER BY F_ID)")),
             QStringLiteral("001-000001 001-000002"));
   EXPECT_EQ(One(QStringLiteral("SELECT count(DISTINCT F_NAME) FROM T_HANDBRANDTYPE")), QStringLiteral("2"));
+}
+
+TEST_F(HandBrandTest, TypesAndLockersListTheCheckedShops) {
+  TwoShops();
+  Sql(QStringLiteral("INSERT INTO T_HANDBRANDTYPE (F_ID, F_NAME, F_MONEY, F_SHOPID) VALUES "
+                     "('001-000001', '成人', 0, '001'), ('002-000001', '儿童', 0, '002'); "
+                     "INSERT INTO T_CABINET (F_ID, F_SHOPID, F_DATE) VALUES ('A1', '001', '2026-12-01'), "
+                     "('B1', '002', '2026-12-01')"));
+  THandBrandTypeEdiTForm types;
+  EXPECT_EQ(types.Editor().DataSet()->RecordCount(), 1);  // the current shop's at first
+  Check(types.clcbShop, QStringLiteral("002"));
+  types.bbtnRefresh->click();
+  EXPECT_EQ(types.Editor().DataSet()->RecordCount(), 2);
+  TCabinetBrowseForm lockers;
+  EXPECT_EQ(lockers.cdsCabinet()->RecordCount(), 1);
+  Check(lockers.clcbShop, QStringLiteral("002"));
+  lockers.LoadData();
+  EXPECT_EQ(lockers.cdsCabinet()->RecordCount(), 2);
+}
+
+TEST_F(HandBrandTest, LockerTakesTheMemberOfTheCard) {
+  Sql(QStringLiteral("DELETE FROM T_CLIENT WHERE F_ID = 'M88'; "
+                     "INSERT INTO T_CLIENT (F_ID, F_NAME, F_MOVETEL, F_TELEPHONE, F_SEX, F_SHOPID) "
+                     "VALUES ('M88', '李梅', '13900000000', '0571-1', '女', '001')"));
+  TCabinetBrowseForm lockers;
+  lockers.Register();
+  auto* card = lockers.gbEdit->findChild<QLineEdit*>(QStringLiteral("edtClientID"));
+  Type(card, QStringLiteral(" M88 "));
+  EXPECT_TRUE(lockers.ClientIDLeft(nullptr));
+  TClientDataSet* ds = lockers.cdsCabinet();
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("F_NAME"))->AsString() + ds->FieldByName(QStringLiteral("F_MOVETEL"))->AsString() +
+                ds->FieldByName(QStringLiteral("F_TELPHONE"))->AsString() + ds->FieldByName(QStringLiteral("F_SEX"))->AsString(),
+            QStringLiteral(u"李梅139000000000571-1女"));
+  EXPECT_EQ(lockers.gbEdit->findChild<QComboBox*>(QStringLiteral("cbbSex"))->currentText(), QStringLiteral(u"女"));
+  // Leaving towards "关闭(&C)" looks nothing up; an unknown card is told.
+  Type(card, QStringLiteral("NOPE"));
+  EXPECT_TRUE(lockers.ClientIDLeft(lockers.bbtnClosePanel));
+  EXPECT_TRUE(FAnswerer.Texts().isEmpty());
+  FAnswerer.Answer(ID::OK);
+  EXPECT_FALSE(lockers.ClientIDLeft(nullptr));
+  EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"卡号不存在！"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("F_NAME"))->AsString(), QStringLiteral(u"李梅"));
 }
 
 TEST_F(HandBrandTest, LockerSearchQuotesTheTypedText) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QComboBox>
 #include <QFile>
 #include <QJsonObject>
@@ -11,11 +13,13 @@
 #include <QListWidget>
 #include <QTabWidget>
 
+#include "admin/parameters/consumptive_gift_form.h"
 #include "admin/parameters/parameter_lists.h"
 #include "admin/parameters/system_parameter_form.h"
 #include "admin/parameters/workstation_settings.h"
 #include "appserver/app_server.h"
 #include "appserver/callback_hub.h"
+#include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "mainwindow/start_up_values.h"
 #include "platform/client_data_set.h"
@@ -216,6 +220,70 @@ TEST_F(ParameterEditorTest, WorkstationSettingsDefaultsLockSecondsAndRestart) {
   // The restart command records the server's new value.
   EXPECT_EQ(RequestRestart(), QStringLiteral(u"命令发送成功!"));
   EXPECT_FALSE(TIniFile(ini).ReadString(QStringLiteral("AutoUpdate"), QStringLiteral("RebootValue"), QString()).isEmpty());
+}
+
+// The printer boxes list the installed printers and take a typed name; the
+// depot chooser lists the shop's depots; both write TAppInfo's keys.
+TEST_F(ParameterEditorTest, PrintersAndDepotAreTAppInfoKeys) {
+  const QString ini = WexoAppPath() + QStringLiteral("/System.ini");
+  for (const char* key : {"CheckOut", "Supplement", "ViewCard"})
+    TIniFile(ini).DeleteKey(QStringLiteral("Printer"), QString::fromLatin1(key));
+  TIniFile(ini).DeleteKey(QStringLiteral("DefaultDepotID"), QStringLiteral("DepotID"));
+  Sql(QStringLiteral("DELETE FROM T_DEPOT; INSERT INTO T_DEPOT (F_ID, F_NAME, F_SHOPID) VALUES "
+                     "('D1', '主仓', '001'), ('D2', '吧台', '001'), ('D9', '别店', '002')"));
+  SetInstalledPrinterSource([] { return QStringList{QStringLiteral("Kitchen"), QStringLiteral("Front")}; });
+  {
+    TSystemParameterEdiTForm form;
+    auto* checkout = qobject_cast<QComboBox*>(form.LocalControls[QStringLiteral("CheckOut")]);
+    ASSERT_NE(checkout, nullptr);
+    EXPECT_EQ(checkout->count(), 2);
+    EXPECT_EQ(checkout->itemText(1), QStringLiteral("Front"));
+    EXPECT_TRUE(checkout->currentText().isEmpty());
+    EXPECT_EQ(form.cxlcbDepot->currentText(), QString());  // missing: empty, not "001"
+    EXPECT_EQ(form.cxlcbDepot->count(), 3);                 // empty and the current shop's two
+    checkout->setCurrentText(QStringLiteral("Front"));
+    qobject_cast<QComboBox*>(form.LocalControls[QStringLiteral("ViewCard")])->setCurrentText(QStringLiteral("Typed"));
+    form.cxlcbDepot->setCurrentIndex(form.cxlcbDepot->findData(QStringLiteral("D2")));
+    FAnswerer.Answer(ID::OK);
+    form.SaveLocal();
+    EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"保存成功!"));
+  }
+  const TAppInfo app;
+  EXPECT_EQ(app.CheckOutPrinter(), QStringLiteral("Front"));
+  EXPECT_EQ(app.ViewCardPrinter(), QStringLiteral("Typed"));
+  EXPECT_EQ(app.SupplementPrinter(), QString());
+  EXPECT_EQ(app.DefaultDeportID(), QStringLiteral("D2"));
+  TSystemParameterEdiTForm again;
+  EXPECT_EQ(qobject_cast<QComboBox*>(again.LocalControls[QStringLiteral("CheckOut")])->currentText(), QStringLiteral("Front"));
+  EXPECT_EQ(again.cxlcbDepot->currentText(), QStringLiteral(u"吧台"));
+  SetInstalledPrinterSource(nullptr);
+}
+
+// The gift offer's four shop parameters: those the shop has are saved,
+// an unchanged window sends nothing.
+TEST_F(ParameterEditorTest, ConsumptiveGiftSavesTheParametersTheShopHas) {
+  Sql(QStringLiteral("INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE, F_REMARK, F_ISHIDE) VALUES "
+                     "('EnableConsumptiveGift', '001', '1', '返优惠', 0), "
+                     "('ConsumptiveGiftStartDateTime', '001', '2026-12-01', '开始', 0), "
+                     "('ConsumptiveGiftEndtDateTime', '001', '2026-12-31', '结束', 0)"));
+  ShopParameter.EnableConsumptiveGift = true;
+  ShopParameter.ConsumptiveGiftStartDateTime = QStringLiteral("2026-12-01");
+  ShopParameter.ConsumptiveGiftEndtDateTime = QStringLiteral("2026-12-31");
+  TConsumptiveGiftForm form;
+  EXPECT_TRUE(form.chkEnableConsumptiveGift->isChecked());
+  EXPECT_EQ(form.cxdeEndTime->date(), QDate(2026, 12, 31));
+  EXPECT_FALSE(form.SaveGift());  // nothing changed: nothing sent, nothing shown
+  form.chkEnableConsumptiveGift->setChecked(false);
+  form.cxdeEndTime->setDate(QDate(2027, 1, 15));
+  form.cxteTimeNode->setTime(QTime(22, 0));
+  FAnswerer.Answer(ID::OK);
+  EXPECT_TRUE(form.SaveGift());
+  EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"保存成功！"));
+  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID || '=' || F_VALUE, ' ') FROM (SELECT * FROM T_WORKERQUEUEPARAMETER "
+                               "WHERE F_SHOPID = '001' AND F_ID LIKE '%Consumptive%' ORDER BY F_ID)")),
+            QStringLiteral("ConsumptiveGiftEndtDateTime=2027-01-15 ConsumptiveGiftStartDateTime=2026-12-01 "
+                           "EnableConsumptiveGift=0"));
+  EXPECT_FALSE(ShopParameter.EnableConsumptiveGift);  // the workstation's record refreshed
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +21,7 @@
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/wexo_errors.h"
+#include "serverlink/cds_dssm.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/floor_rule_client.h"
@@ -129,6 +132,34 @@ TEST_F(RoomRoadTest, NewRoomReachesEveryBoardThroughTheCallback) {
   // The list shows the new room.
   EXPECT_TRUE(CdsDSSM->cdsVRoom->Locate(QStringLiteral("F_ID"), Variant(drawn)));
   EXPECT_EQ(CdsDSSM->cdsVRoom->FieldByName(QStringLiteral("F_ROOMTYPE"))->AsString(), QStringLiteral(u"大包"));
+}
+
+// The list counts its rooms in the footer, shows the flags as "√" and paints
+// the state of an occupied room silver.
+TEST_F(RoomRoadTest, RoomListCountsAndPaintsOccupiedRooms) {
+  Sql(QStringLiteral("DELETE FROM T_ROOM; INSERT INTO T_ROOM (F_ID, F_SHOWID, F_STATE, F_SHOPID, F_ISCHARGE, "
+                     "F_ROOMAREANAME) VALUES ('001-000001', 'A1', '空闲', '001', 1, '东区'), "
+                     "('001-000002', 'A2', '占用', '001', 0, '')"));
+  TRoomBrowseForm list;
+  EXPECT_EQ(list.lblCount->text(), QStringLiteral(u"合计:2"));
+  TDataSetModel* model = list.Model();
+  const int state = model->ColumnOf(QStringLiteral("F_STATE"));
+  EXPECT_EQ(model->headerData(state, Qt::Horizontal).toString(), QStringLiteral(u"状态"));
+  EXPECT_EQ(model->index(0, model->ColumnOf(QStringLiteral("F_ISCHARGE"))).data().toString(), CheckMark);
+  EXPECT_EQ(model->index(0, model->ColumnOf(QStringLiteral("F_ROOMAREANAME"))).data().toString(), QStringLiteral(u"东区"));
+  list.resize(1400, 400);
+  list.show();
+  list.grid->setCurrentIndex(model->index(0, 0));  // the painted row is not the selected one
+  const QImage shown = list.grid->viewport()->grab().toImage();
+  auto colour = [&](int aRow) {
+    const QRect cell = list.grid->visualRect(model->index(aRow, state));
+    return shown.pixelColor(cell.right() - 2, cell.center().y());
+  };
+  EXPECT_EQ(colour(1), QColor(192, 192, 192));
+  EXPECT_NE(colour(0), QColor(192, 192, 192));
+  CdsDSSM->cdsVRoom->Last();
+  list.bbtnRefresh->click();
+  EXPECT_EQ(list.lblCount->text(), QStringLiteral(u"合计:2"));
 }
 
 TEST_F(RoomRoadTest, EditedRoomIsReloadedAndDeletionTakesItsSeats) {
@@ -355,9 +386,20 @@ TEST_F(RoomRoadTest, FloorsAreNumberedInRowOrderAndShopsProposeTheNextId) {
     EXPECT_GT(a.toInt(), 0);
     EXPECT_EQ(One(QStringLiteral("SELECT F_SHOPID FROM T_FLOOR WHERE F_NAME = '四楼'")), QStringLiteral("001"));
   }
+  Sql(QStringLiteral("DELETE FROM T_MONTH"));
+  Sql(QStringLiteral("INSERT INTO T_MONTH (F_AUTOID, F_NAME, F_SHOPID, F_ISFINISHED) VALUES "
+                     "(1, '2026-10', '001', 1), (2, '2026-11', '001', 0), (3, '2026-12', '001', 0), (4, '2026-12', '002', 0)"));
   TShopForm shops;
-  shops.bbtnAdd->click();
   TClientDataSet* ds = shops.Editor().DataSet();
+  // The open accounting month of each shop, in its column after the sharing flags.
+  ASSERT_TRUE(ds->Locate(QStringLiteral("F_ID"), QStringLiteral("001")));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("F_CURMONTH"))->AsString(), QStringLiteral("2026-11"));
+  ASSERT_TRUE(ds->Locate(QStringLiteral("F_ID"), QStringLiteral("002")));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("F_CURMONTH"))->AsString(), QStringLiteral("2026-12"));
+  const int column = shops.Model()->ColumnOf(QStringLiteral("F_CURMONTH"));
+  EXPECT_EQ(column, shops.Model()->ColumnOf(QStringLiteral("F_GENERALGOODS")) + 1);
+  EXPECT_EQ(shops.Model()->headerData(column, Qt::Horizontal).toString(), QStringLiteral(u"当前月份"));
+  shops.bbtnAdd->click();
   EXPECT_EQ(ds->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("004"));
   for (const char* flag : {"F_CANVIP", "F_CANREBATE", "F_GENERALCARDTYPE", "F_GENERALGOODS", "F_ALLOWRECHARGED"})
     EXPECT_EQ(ds->FieldByName(QString::fromLatin1(flag))->AsInteger(), 1) << flag;

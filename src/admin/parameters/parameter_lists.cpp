@@ -261,18 +261,20 @@ QString TParameterLists::Import(const QString& aFile, bool aSave) {
   return answer;
 }
 
-std::map<QString, QString> TParameterLists::BathValues() const {
+std::map<QString, QString> TParameterLists::ShopValues(const QStringList& aIDs) const {
   std::map<QString, QString> out;
   TClientDataSet all;
   all.CloneCursor(FShop.get(), true);
   for (all.First(); !all.Eof(); all.Next()) {
     const QString id = Text(&all, "F_ID");
-    if (BathParameterIDs.contains(id)) out[id] = Text(&all, "F_VALUE");
+    if (aIDs.contains(id)) out[id] = Text(&all, "F_VALUE");
   }
   return out;
 }
 
-QString TParameterLists::SaveBath(const std::map<QString, QString>& aValues, bool& oSaved) {
+std::map<QString, QString> TParameterLists::BathValues() const { return ShopValues(BathParameterIDs); }
+
+QString TParameterLists::SaveShopValues(const std::map<QString, QString>& aValues, bool& oSaved) {
   TClientDataSet all;
   all.CloneCursor(FShop.get(), true);
   for (const auto& [id, value] : aValues)

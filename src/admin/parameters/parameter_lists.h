@@ -62,10 +62,11 @@ class TParameterLists {
   // with the appended rows still unsaved. Answers the message.
   QString Import(const QString& aFile, bool aSave);
 
-  // The bath-house values of the shop list by id; a missing id is absent.
-  std::map<QString, QString> BathValues() const;
+  // The values of the shop list by id; a missing id is absent.
+  std::map<QString, QString> ShopValues(const QStringList& aIDs) const;
+  std::map<QString, QString> BathValues() const;  // the bath-house ids
   // Writes the values of the ids the list has (none is created) and saves.
-  QString SaveBath(const std::map<QString, QString>& aValues, bool& oSaved);
+  QString SaveShopValues(const std::map<QString, QString>& aValues, bool& oSaved);
 
  private:
   void FilterShop(const std::function<bool(TClientDataSet*)>& aAccept);

@@ -1,10 +1,16 @@
 #include "admin/parameters/parameters_module.h"
 
+#include "admin/goods_scheme_forms.h"
+#include "admin/parameters/consumptive_gift_form.h"
 #include "admin/parameters/system_parameter_form.h"
 #include "foundation/module_registry.h"
 #include "mainwindow/background_service_form.h"
 
 void RegisterAdminParametersModule(TModuleRegistry& aRegistry) {
+  aRegistry.Fill<TConsumptiveGiftWindow>().Show = [](QWidget* aOwner) {
+    TConsumptiveGiftForm form(aOwner);
+    form.exec();
+  };
   aRegistry.AddMenuCommand({QStringLiteral("mmiSystemParameterEdit")}, {20, QString(), [](QWidget* aOwner) {
                              TSystemParameterEdiTForm form(aOwner);
                              form.exec();

@@ -445,7 +445,7 @@ void TSystemParameterEdiTForm::SaveBathhouseSettings() {
     }
   }
   bool saved = false;
-  Notice(FLists.SaveBath(values, saved));
+  Notice(FLists.SaveShopValues(values, saved));
 }
 
 // ---- the workstation tabs ----
@@ -467,6 +467,12 @@ void TSystemParameterEdiTForm::BuildLocalTabs() {
     if (key == QStringLiteral("DepotID")) {
       cxlcbDepot = new QComboBox(page);
       control = cxlcbDepot;
+    } else if (row.Section == QLatin1String("Printer")) {
+      // The installed printers, or a typed name.
+      auto* printers = new QComboBox(page);
+      printers->setEditable(true);
+      printers->addItems(InstalledPrinterNames());
+      control = printers;
     } else if (row.Kind == TLocalKind::Flag) {
       control = new QCheckBox(key, page);
     } else {
@@ -517,6 +523,8 @@ void TSystemParameterEdiTForm::LoadLocal() {
       edit->setText(value);
     else if (control == cxlcbDepot)
       cxlcbDepot->setCurrentIndex(std::max(0, cxlcbDepot->findData(value)));
+    else if (auto* printers = qobject_cast<QComboBox*>(control))
+      printers->setCurrentText(value);
   }
 }
 
@@ -529,6 +537,8 @@ void TSystemParameterEdiTForm::SaveLocal() {
       values[key] = edit->text();
     else if (control == cxlcbDepot)
       values[key] = cxlcbDepot->currentData().toString();
+    else if (auto* printers = qobject_cast<QComboBox*>(control))
+      values[key] = printers->currentText();
   }
   bool saved = false;
   Notice(SaveLocalSettings(values, saved));

@@ -1,5 +1,7 @@
 #include "admin/parameters/workstation_settings.h"
 
+#include <QPrinterInfo>
+
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/wexo_fun_obj.h"
@@ -19,7 +21,24 @@ bool IsNumber(const QString& aText) {
   return ok;
 }
 
+// A text key of TAppInfo's table, empty when missing.
+TLocalSetting App(TAppInfoKey aKey) {
+  const TSettingKey& row = AppInfoKeyRow(aKey);
+  return {row.Section, row.Key, TLocalKind::Text, "", true, int(aKey)};
+}
+
+std::function<QStringList()>& PrinterSource() {
+  static std::function<QStringList()> source;
+  return source;
+}
+
 }  // namespace
+
+QStringList InstalledPrinterNames() {
+  return PrinterSource() ? PrinterSource()() : QPrinterInfo::availablePrinterNames();
+}
+
+void SetInstalledPrinterSource(std::function<QStringList()> aSource) { PrinterSource() = std::move(aSource); }
 
 const std::vector<TLocalSetting>& LocalSettingTable() {
   using K = TLocalKind;
@@ -43,11 +62,11 @@ const std::vector<TLocalSetting>& LocalSettingTable() {
       {"DataBase", "AutoBak", K::Flag, "0", true},
       {"WexoTransferTcpClient", "Addr", K::Text, "127.0.0.1", true},
       {"WexoTransferTcpClient", "Port", K::Text, "5201", true},
-      {"Printer", "CheckOut", K::Text, "", true},
-      {"Printer", "Supplement", K::Text, "", true},
-      {"Printer", "ViewCard", K::Text, "", true},
-      {"DefaultDepotID", "DepotID", K::Text, "", true},
-      {"Option", "WorkstationName", K::Text, "", true},
+      App(TAppInfoKey::CheckOutPrinter),
+      App(TAppInfoKey::SupplementPrinter),
+      App(TAppInfoKey::ViewCardPrinter),
+      App(TAppInfoKey::DefaultDeportID),  // shown empty when missing, whatever its readers assume
+      App(TAppInfoKey::WorkstationName),
       {"Option", "IsRoomCallHint", K::Flag, "0", true},
       {"Option", "RoomCallHintSec", K::Text, "10", true},
       {"Speak", "MonitorDefault", K::Flag, "1", true},
@@ -85,8 +104,13 @@ QString SaveLocalSettings(const TLocalValues& aValues, bool& oSaved) {
     if (row.Written && row.Kind == TLocalKind::Integer && !IsNumber(value(row)))
       return QStringLiteral(u"\"%1\" 不是有效的数字,设置未保存!").arg(value(row));
   TIniFile ini(SystemIni());
+  const TAppInfo app;
   for (const TLocalSetting& row : LocalSettingTable()) {
     if (!row.Written) continue;
+    if (row.AppKey >= 0) {
+      app.WriteText(TAppInfoKey(row.AppKey), value(row));
+      continue;
+    }
     const QString section = QString::fromLatin1(row.Section);
     switch (row.Kind) {
       case TLocalKind::Flag: ini.WriteBool(section, Name(row), value(row) == QStringLiteral("1")); break;

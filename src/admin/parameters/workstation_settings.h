@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct TLocalSetting {
   TLocalKind Kind;
   const char* Default;  // UTF-8
   bool Written;         // false: shown only
+  int AppKey = -1;      // a TAppInfoKey: the key is TAppInfo's row, written through it
 };
 
 // The keys of "本地配置" and "其它配置", in the order they are written
@@ -30,6 +32,11 @@ TLocalValues LoadLocalSettings();
 // writes nothing and answers why; else "保存成功!". A non-empty workstation
 // name becomes CurrentWorkstationName.
 QString SaveLocalSettings(const TLocalValues& aValues, bool& oSaved);
+
+// The installed printers, in the spooler's order, for the three printer
+// boxes; tests replace the source (null: the system's).
+QStringList InstalledPrinterNames();
+void SetInstalledPrinterSource(std::function<QStringList()> aSource);
 
 // The background switches are the background service's own table
 // (mainwindow/background_schedule.h), read and written by both windows.

@@ -1,0 +1,114 @@
+// Member card types with their timed items, saved together in one
+// transaction, and the push of one of a type's discounts to its members.
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "appserver/delta_tables.h"
+#include "appserver/packet_service.h"
+#include "appserver/rules/plain_read.h"
+#include "appserver/rules/row_reader.h"
+#include "appserver/save_skeleton.h"
+#include "platform/data_packet.h"
+#include "srv/members/card_type_rule.h"
+#include "srv/members/client_rule.h"
+
+namespace {
+
+const TDeltaTables CardTypeTables({u"TCardTypeRule.Save"}, {u"T_CARDTYPE", u"T_CARDTYPEBYTIME"});
+
+// The member fields a card type's discount may be pushed into.
+const QStringList PushableRebates = {QStringLiteral("F_SERVEREBATE"),  QStringLiteral("F_SERVEREBATE1"),
+                                     QStringLiteral("F_SERVEREBATE2"), QStringLiteral("F_SERVEREBATE3"),
+                                     QStringLiteral("F_GOODSREBATE"),  QStringLiteral("F_GOODSREBATE1")};
+
+TDataPacket CardTypeDelta(const Variant& aDelta) {
+  return aDelta.isEmptyOrNull() ? TDataPacket() : TDataPacket::Parse(aDelta.toBytes());
+}
+
+}  // namespace
+
+Variant srv::TCardTypeRule::GetByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_CARDTYPE WHERE F_ID = ?"), {NotNullText(aID)},
+                         {QStringLiteral("T_CARDTYPE")});
+}
+
+Variant srv::TCardTypeRule::GetCardTypeByTimeByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_CARDTYPEBYTIME WHERE F_CARDTYPEID = ? ORDER BY F_AUTOID"),
+                         {NotNullText(aID)}, {QStringLiteral("T_CARDTYPEBYTIME")});
+}
+
+// The type and its items in one transaction; a new type whose id exists is
+// refused by name, a row changed meanwhile by the delta's originals.
+void srv::TCardTypeRule::Save(const Variant& aDelta, const Variant& aDetailDelta, int& oErrorCount,
+                              QString& oMessage) {
+  TDataPacket types, items;
+  TSaveSteps steps;
+  steps.before = [&] {
+    types = CardTypeDelta(aDelta);
+    items = CardTypeDelta(aDetailDelta);
+  };
+  steps.statements = [&] {
+    const int id = types.FieldIndex(QStringLiteral("F_ID"));
+    for (const TPacketRow& r : types.Rows) {
+      if (r.State != TPacketRowState::Inserted || id < 0 || size_t(id) >= r.Values.size()) continue;
+      const QString key = r.Values[size_t(id)].toString().trimmed();
+      if (key.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"编号不能为空！"));
+      if (Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CARDTYPE WHERE F_ID = ?"), {key}).toInt() > 0)
+        throw ESaveRefusal(1, QStringLiteral(u"卡类型编号[%1]已经存在!").arg(key));
+    }
+    TPacketService service(Db());
+    if (!types.Rows.empty()) service.ApplyDelta(QStringLiteral("T_CARDTYPE"), types);
+    if (!items.Rows.empty()) service.ApplyDelta(QStringLiteral("T_CARDTYPEBYTIME"), items);
+  };
+  steps.broadcast = QStringLiteral("2");
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+// The type and its items; members keep the type id they hold.
+bool srv::TCardTypeRule::DeleteByID(const QString& aID, QString& oMessage) {
+  TSaveSteps steps;
+  steps.statements = [&] {
+    const QString id = NotNullText(aID).trimmed();
+    Db().Exec(QStringLiteral("DELETE FROM T_CARDTYPEBYTIME WHERE F_CARDTYPEID = ?"), {id});
+    if (Db().Exec(QStringLiteral("DELETE FROM T_CARDTYPE WHERE F_ID = ?"), {id}).numRowsAffected() < 1)
+      throw ESaveRefusal(1, QStringLiteral(u"卡类型[%1]不存在!").arg(id));
+  };
+  const TApplyResult r = RunSave(Db(), steps);
+  oMessage = r.message;
+  return r.errorCount == 0;
+}
+
+// One discount of a type into its members of the ";"-separated shops, the
+// shops bound as values; the count of members changed in oMessage.
+bool srv::TClientRule::ModifyClientRebateByCardTypeAndRebateFieldName(const QString& CardType,
+                                                                       const QString& RebateFieldName,
+                                                                       Currency NewRebate, const QString& ShopID,
+                                                                       QString& oMessage) {
+  const QString field = NotNullText(RebateFieldName).trimmed().toUpper();
+  if (!PushableRebates.contains(field)) {
+    oMessage = QStringLiteral(u"不能同步的折扣字段[%1]!").arg(RebateFieldName);
+    return false;
+  }
+  QVariantList values{Db().ToDb(Variant(NewRebate), TColumnKind::Money), NotNullText(CardType).trimmed()};
+  QStringList marks;
+  for (const QString& shop : NotNullText(ShopID).split(u';', Qt::SkipEmptyParts)) {
+    if (shop.trimmed().isEmpty()) continue;
+    values << shop.trimmed();
+    marks << QStringLiteral("?");
+  }
+  if (marks.isEmpty()) {
+    oMessage = QStringLiteral(u"请选择要同步的店!");
+    return false;
+  }
+  int changed = 0;
+  TSaveSteps steps;
+  steps.statements = [&] {
+    changed = Db().Exec(QStringLiteral("UPDATE T_CLIENT SET %1 = ? WHERE F_CARDTYPEID = ? AND F_SHOPID IN (%2)")
+                            .arg(field, marks.join(u',')),
+                        values)
+                  .numRowsAffected();
+  };
+  const TApplyResult r = RunSave(Db(), steps);
+  oMessage = r.errorCount == 0 ? QStringLiteral(u"同步成功,共更新%1个会员的折扣!").arg(changed) : r.message;
+  return r.errorCount == 0;
+}

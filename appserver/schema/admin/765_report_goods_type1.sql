@@ -1,0 +1,9 @@
+-- Whether the reports of a shop show a goods sub-type (F_IsReportView 1).
+CREATE TABLE IF NOT EXISTS T_REPORTUSEGOODSTYPE1 (
+  F_ID VARCHAR(20) NOT NULL,
+  F_SHOPID VARCHAR(10),
+  F_GOODSTYPE1 VARCHAR(10),
+  F_IsReportView INTEGER DEFAULT 0,
+  F_REMARK VARCHAR(200),
+  PRIMARY KEY (F_ID)
+);
