@@ -3,6 +3,7 @@
 #include "foundation/module_registry.h"
 #include "members/forms/client_edit_form.h"
 #include "storedvalue/forms/arrearage_forms.h"
+#include "storedvalue/forms/credit_form.h"
 #include "storedvalue/forms/supplement_edit_form.h"
 
 void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
@@ -17,6 +18,11 @@ void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmArrearageBrowse")}, {126, QString(), [](QWidget* aOwner) {
                               TArrearageBrowseForm form(aOwner);
                               form.showMaximized();
+                              form.exec();
+                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCredit"), QStringLiteral("pmmiCredit")}, {157, QString(), [](QWidget* aOwner) {
+                              TCrediTForm form(aOwner);
+                              form.SetShowType(QStringLiteral("1"));
                               form.exec();
                             }});
   aRegistry.Fill<TMemberRechargeWindow>().Show = [](QWidget* aOwner, const QString& aClientID, bool) {
