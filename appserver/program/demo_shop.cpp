@@ -916,6 +916,59 @@ void AddMemberBase(TDemoWriter& w, TDateTime now) {
 // workstation's demo cards: M120 with gift money and credit, M103 in
 // arrears, M111 a member of another shop; and consumption cards: E001 the
 // master of E002, E003 free to bind with its balance of 30.
+// Stored value: recharges of two members with their pay, seller and
+// balance rows, the gold card's timed item, a credit from a checkout, and
+// arrears: one still due (M103's), one paid off.
+void AddStoredValue(TDemoWriter& w, TDateTime now) {
+  w.Exec(QStringLiteral("UPDATE T_CARDTYPE SET F_DEDUCT = 5, F_ISLEASTMONEY = 1, F_LEASTMONEY = 500, "
+                        "F_FIRSTLIMITMONEY = 200, F_CANCHANGEMONEY = 1 WHERE F_ID IN ('D1', 'D2')"),
+         {});
+  w.Row("T_CARDTYPEBYTIME", {{"F_AUTOID", 900002}, {"F_CARDTYPEID", QStringLiteral("D2")},
+                             {"F_GOODSID", QStringLiteral("D001")}, {"F_AMOUNT", 2}, {"F_PRICE", 88}});
+  const struct {
+    const char* id;
+    const char* client;
+    const char* card;
+    int money, stored, before;
+  } recharges[] = {{"001-SV000001", "M101", "D2", 2000, 2500, 0}, {"001-SV000002", "M102", "D1", 1000, 1000, 0}};
+  int row = 0;
+  for (const auto& r : recharges) {
+    const QString id = QString::fromLatin1(r.id), client = QString::fromLatin1(r.client);
+    const TDateTime at = now.IncHour(-30 - 24 * row);
+    w.Row("T_SUPPLEMENT", {{"F_ID", id}, {"F_SHOPID", ShopID}, {"F_DATETIME", w.Time(at)}, {"F_CLIENTID", client},
+                           {"F_USERID", QStringLiteral(u"管理员")}, {"F_MONEY", r.money}, {"F_FACTMONEY", r.money},
+                           {"F_CANCOSTMONEY", r.stored}, {"F_SUPPLEMENTTYPE", QStringLiteral(u"新增")},
+                           {"F_TYPE", QStringLiteral(u"现金")}, {"F_CARDTYPEID", QString::fromLatin1(r.card)},
+                           {"F_DEDUCT", r.money / 20}, {"F_CLIENTCANCOSTMONEY", r.before + r.stored}});
+    w.Row("T_SUPPLEMENTPAYMENT", {{"F_ID", QStringLiteral("001-SP%1").arg(++row)}, {"F_SupplementID", id},
+                                  {"F_TYPE", QStringLiteral(u"现金")}, {"F_Money", r.money}});
+    w.Row("T_SUPPLEMENTWORKER", {{"F_ID", QStringLiteral("001-SW%1").arg(row)}, {"F_SUPPLEMENTID", id},
+                                 {"F_SUPPLEMENTIID", id}, {"F_WORKERID", QStringLiteral("001-DA01")},
+                                 {"F_MONEYFACTOR", 100}, {"F_DEDUCTFACTOR", 5}, {"F_DEDUCT", r.money / 20}});
+    w.Row("T_MONEYLOG", {{"F_ID", QStringLiteral("001-SL%1").arg(row)}, {"F_DATETIME", w.Time(at)},
+                         {"F_ACTION", QStringLiteral(u"会员充值")}, {"F_USERID", QStringLiteral(u"管理员")},
+                         {"F_OLDMONEY", r.before}, {"F_CURMONEY", r.before + r.stored}, {"F_KEYID", id},
+                         {"F_SHOPID", ShopID}, {"F_MEMBERID", client}});
+  }
+  w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_CREDITMONEY = 120 WHERE F_ID = 'M104'"), {});
+  w.Row("T_CREDIT", {{"F_ID", QStringLiteral("001-SC1")}, {"F_CLIENTID", QStringLiteral("M104")},
+                     {"F_CREDITDATE", w.Time(now.IncHour(-5))}, {"F_USERID", QStringLiteral(u"管理员")},
+                     {"F_TYPE", QStringLiteral(u"挂账")}, {"F_CREDITMONEY", 120}, {"F_SHOPID", ShopID}});
+  w.Row("T_ARREARAGE", {{"F_ID", QStringLiteral("001-SA1")}, {"F_TYPE", QStringLiteral(u"欠款")},
+                        {"F_CLIENTID", QStringLiteral("M103")}, {"F_MONEY", 80}, {"F_ARREARAGEMONEY", 80},
+                        {"F_State", QStringLiteral(u"未还清")}, {"F_DATE", w.Time(now.IncHour(-72))},
+                        {"F_USERNAME", QStringLiteral(u"管理员")}, {"F_SHOPID", ShopID}});
+  w.Row("T_ARREARAGE", {{"F_ID", QStringLiteral("001-SA2")}, {"F_TYPE", QStringLiteral(u"欠款")},
+                        {"F_CLIENTID", QStringLiteral("M105")}, {"F_MONEY", 50}, {"F_ARREARAGEMONEY", 50},
+                        {"F_State", QStringLiteral(u"已还清")}, {"F_DATE", w.Time(now.IncHour(-96))},
+                        {"F_USERNAME", QStringLiteral(u"管理员")}, {"F_SHOPID", ShopID}});
+  w.Row("T_ARREARAGE", {{"F_ID", QStringLiteral("001-SA3")}, {"F_TYPE", QStringLiteral(u"还款")},
+                        {"F_CLIENTID", QStringLiteral("M105")}, {"F_MONEY", 50}, {"F_ARREARAGEMONEY", 0},
+                        {"F_State", QStringLiteral(u"已还清")}, {"F_BACKDATE", w.Time(now.IncHour(-48))},
+                        {"F_BACKID", QStringLiteral("001-SA2")}, {"F_USERNAME", QStringLiteral(u"管理员")},
+                        {"F_SHOPID", ShopID}});
+}
+
 void AddCardPaymentRows(TDemoWriter& w, TDateTime now) {
   w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_ARREARAGEMONEY = 80 WHERE F_ID = 'M103'"), {});
   w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_SHOPID = '002' WHERE F_ID = 'M111'"), {});
@@ -1233,6 +1286,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     TDemoWriter mw(db);
     AddMemberBase(mw, now);
     AddCardPaymentRows(mw, now);
+    AddStoredValue(mw, now);
     AddChainShop(mw);
     AddWaitingTemplate(mw, now);
     members.Commit();

@@ -25,6 +25,7 @@
 #include "rotation/dispatch/rotation_dispatch_module.h"
 #include "rotation/rotation_module.h"
 #include "staff/forms/staff_module.h"
+#include "storedvalue/forms/storedvalue_module.h"
 
 void RegisterWexoModules(TModuleRegistry& aRegistry) {
   // One registration function per module (RegisterXxxModule), by the
@@ -52,6 +53,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_rotation", RegisterRotationModule},
       {"wexo_rotation_dispatch", RegisterRotationDispatchModule},
       {"wexo_staff_forms", RegisterStaffModule},
+      {"wexo_storedvalue_forms", RegisterStoredValueModule},
   };
   for (const auto& [name, registration] : modules) aRegistry.Register(QString::fromLatin1(name), registration);
 }

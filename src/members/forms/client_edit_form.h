@@ -23,7 +23,7 @@ WEXO_LATER_SERVICE_SLOT(TMemberFingerPrintEnrol, "devices");
 struct TMemberRechargeWindow {
   std::function<void(QWidget* aOwner, const QString& aClientID, bool aReadCard)> Show;
 };
-WEXO_LATER_SERVICE_SLOT(TMemberRechargeWindow, "stored value");
+WEXO_SERVICE_SLOT(TMemberRechargeWindow);
 
 // A member's case photos, shown beside the editor, and the important-dates
 // window ("提醒设定").

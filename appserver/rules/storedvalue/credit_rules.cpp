@@ -1,0 +1,123 @@
+// Credits put on a member's account: the lists, a settlement that stamps
+// only an open credit and lowers the member's credit total with it, and
+// the cancel of a settlement, which returns a stored-value settlement's
+// money to the balance with its balance row, all in one transaction each.
+#include <QDateTime>
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "appserver/packet_service.h"
+#include "appserver/rules/foundation/auto_id_rule.h"
+#include "appserver/rules/server_now.h"
+#include "appserver/save_skeleton.h"
+#include "appserver/server_rule.h"
+#include "srv/frontdesk/credit_rule.h"
+
+namespace {
+
+const QString CreditListSelect = QStringLiteral(
+    "SELECT r.F_ID, r.F_CHECKOUTID, r.F_CREDITMONEY, r.F_CREDITDATE, r.F_CLIENTID, c.F_NAME AS F_CLIENTNAME, "
+    "r.F_CLEARCREDITDATE, r.F_USERID, r.F_SHOPID, r.F_TYPE FROM T_CREDIT r LEFT JOIN T_CLIENT c ON c.F_ID = r.F_CLIENTID ");
+
+TDateTime CreditBound(const QString& aText, const char* aDefault) {
+  QString t = aText.trimmed();
+  if (t.isEmpty()) t = QString::fromLatin1(aDefault);
+  if (t.size() == 10) t += QStringLiteral(" 00:00:00");
+  return TDateTime::fromQDateTime(QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+// The balance row kind of the numbering service.
+constexpr int MoneyLogKind = 130;
+
+}  // namespace
+
+Variant srv::TCreditRule::GetVByDate(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                                     const QString& aClientID, bool aIsOnlyShowCredit) {
+  std::vector<Variant> params;
+  QString sql = CreditListSelect + QStringLiteral("WHERE 1 = 1 ");
+  if (aIsOnlyShowCredit) {
+    // The open credits up to the end: the start does not count.
+    sql += QStringLiteral("AND r.F_CLEARCREDITDATE IS NULL AND r.F_CREDITDATE <= ? ");
+  } else {
+    sql += QStringLiteral("AND r.F_CREDITDATE >= ? AND r.F_CREDITDATE <= ? ");
+    params.push_back(Variant(CreditBound(aStartDate, "1900-01-01 00:00:00")));
+  }
+  params.push_back(Variant(CreditBound(aEndDate, "3000-01-01 00:00:00")));
+  if (!aClientID.trimmed().isEmpty()) {
+    sql += QStringLiteral("AND r.F_CLIENTID = ? ");
+    params.push_back(Variant(aClientID.trimmed()));
+  }
+  const QStringList shops = UnquotedList(aShopID);
+  if (!shops.isEmpty()) sql += QStringLiteral("AND ") + InCondition(QStringLiteral("r.F_SHOPID"), shops, params) + u' ';
+  return Packets().Query(sql + QStringLiteral("ORDER BY r.F_CREDITDATE, r.F_ID"), params);
+}
+
+Variant srv::TCreditRule::GetVByClientID(const QString& aClientID, bool aIsOnlyShowCredit) {
+  return Packets().Query(CreditListSelect + QStringLiteral("WHERE r.F_CLIENTID = ? ") +
+                             (aIsOnlyShowCredit ? QStringLiteral("AND r.F_CLEARCREDITDATE IS NULL ") : QString()) +
+                             QStringLiteral("ORDER BY r.F_CREDITDATE, r.F_ID"),
+                         {Variant(aClientID)});
+}
+
+Variant srv::TCreditRule::GetByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_CREDIT WHERE F_ID = ?"), {Variant(aID)},
+                         {QStringLiteral("T_CREDIT")});
+}
+
+// Stamps an open credit only: a second settlement of the same credit (two
+// workstations, a resent call) changes nothing and answers false.
+bool srv::TCreditRule::UpdateClearCreditDate(const QString& aID, const QString& aType, const QString& aclientId,
+                                             Currency Money) {
+  bool stamped = false;
+  TSaveSteps steps;
+  steps.statements = [&] {
+    const QVariant now = ServerNowValue(Db());
+    QSqlQuery u = Db().Exec(QStringLiteral("UPDATE T_CREDIT SET F_CLEARCREDITDATE = ?, F_TYPE = ? "
+                                           "WHERE F_ID = ? AND F_CLIENTID = ? AND F_CLEARCREDITDATE IS NULL"),
+                            {now, aType, aID, aclientId});
+    stamped = u.numRowsAffected() > 0;
+    u.finish();
+    if (!stamped) return;
+    Db().Exec(QStringLiteral("UPDATE T_CLIENT SET F_CREDITMONEY = COALESCE(F_CREDITMONEY, 0) - ? WHERE F_ID = ?"),
+              {Db().ToDb(Variant(Money), TColumnKind::Money), aclientId});
+  };
+  return RunSave(Db(), steps).errorCount == 0 && stamped;
+}
+
+// The credit open again and the member's credit total back; a settlement
+// from stored value gives its money back to the balance, with its row.
+bool srv::TCreditRule::UpdateCancelClearCreditData(const QString& aCreditID, const QString& aClientID, Currency aMoney,
+                                                   bool aIsVIPCard) {
+  bool cancelled = false;
+  QString logID, shop;
+  TSaveSteps steps;
+  steps.before = [&] {
+    shop = Db().Scalar(QStringLiteral("SELECT F_SHOPID FROM T_CREDIT WHERE F_ID = ?"), {aCreditID}).toString();
+    if (aIsVIPCard) logID = AutoID::KeyText(AutoID::ReserveBlock(Db(), MoneyLogKind, shop, 1), shop);
+  };
+  steps.statements = [&] {
+    QSqlQuery u = Db().Exec(QStringLiteral("UPDATE T_CREDIT SET F_CLEARCREDITDATE = NULL, F_TYPE = NULL "
+                                           "WHERE F_ID = ? AND F_CLIENTID = ? AND F_CLEARCREDITDATE IS NOT NULL"),
+                            {aCreditID, aClientID});
+    cancelled = u.numRowsAffected() > 0;
+    u.finish();
+    if (!cancelled) return;
+    const QVariant money = Db().ToDb(Variant(aMoney), TColumnKind::Money);
+    Db().Exec(QStringLiteral("UPDATE T_CLIENT SET F_CREDITMONEY = COALESCE(F_CREDITMONEY, 0) + ? WHERE F_ID = ?"),
+              {money, aClientID});
+    if (!aIsVIPCard) return;
+    QSqlQuery m = Db().Exec(QStringLiteral("SELECT F_CANCOSTMONEY, F_NAME FROM T_CLIENT WHERE F_ID = ?"), {aClientID});
+    if (!m.next()) throw EApplyError(QStringLiteral(u"该会员记录不存在，请检查!"));
+    const Currency old = Db().FromDb(m.value(0), TColumnKind::Money).toCurrency(true);
+    const QString name = m.value(1).toString();
+    m.finish();
+    Db().Exec(QStringLiteral("UPDATE T_CLIENT SET F_CANCOSTMONEY = ? WHERE F_ID = ?"),
+              {Db().ToDb(Variant(old + aMoney), TColumnKind::Money), aClientID});
+    Db().Exec(QStringLiteral("INSERT INTO T_MONEYLOG (F_ID, F_DATETIME, F_ACTION, F_OLDMONEY, F_CURMONEY, F_KEYID, "
+                             "F_SHOPID, F_MEMBERID, F_MEMBERNAME, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {logID, ServerNowValue(Db()), QStringLiteral(u"取消储值卡还账"), Db().ToDb(Variant(old), TColumnKind::Money),
+               Db().ToDb(Variant(old + aMoney), TColumnKind::Money), aCreditID, shop, aClientID, name,
+               QStringLiteral(u"通过[取消储值卡还账]余额从[%1]变化到[%2]").arg(old.toString(), (old + aMoney).toString())});
+  };
+  return RunSave(Db(), steps).errorCount == 0 && cancelled;
+}

@@ -1,0 +1,131 @@
+// Recharges: a recharge saved with every row it changes in one transaction
+// (the member row compared with its original values, so two workstations
+// recharging one member book once each or are refused), and the reads of
+// a saved recharge; the arrears rows' structure.
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "appserver/delta_tables.h"
+#include "appserver/packet_service.h"
+#include "appserver/save_skeleton.h"
+#include "platform/data_packet.h"
+#include "srv/members/arrearage_rule.h"
+#include "srv/members/card_type_rule.h"
+#include "srv/members/client_rule.h"
+#include "srv/members/supplement_rule.h"
+
+namespace {
+
+// The tables of a recharge packet, of a cash-back and of a change of a
+// saved recharge.
+const TDeltaTables SupplementPacketDeltaTables({u"TSupplementRule.SaveByAllDelta"},
+                                               {u"T_SUPPLEMENT", u"T_SUPPLEMENTPAYMENT", u"T_CLIENT",
+                                                u"T_SUPPLEMENTBYTIME", u"T_MEMBERBYTIME", u"T_DATAUPLOADLOG",
+                                                u"T_SUPPLEMENTWORKER", u"T_ARREARAGE", u"T_MONEYLOG"});
+
+struct TSupplementPacketRow {
+  QString table;
+  TDataPacket delta;
+};
+
+std::vector<TSupplementPacketRow> SupplementPacketRows(const TDataPacket& aAll) {
+  const int ft = aAll.FieldIndex(QStringLiteral("F_Table"));
+  const int fd = aAll.FieldIndex(QStringLiteral("F_Delta"));
+  if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
+  std::vector<TSupplementPacketRow> rows;
+  for (const TPacketRow& row : aAll.Rows) {
+    const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
+    if (v[size_t(fd)].isEmptyOrNull()) continue;
+    rows.push_back({v[size_t(ft)].toString(), TDataPacket::Parse(v[size_t(fd)].toBytes())});
+  }
+  return rows;
+}
+
+// The ids of the recharges the packet inserts.
+QStringList InsertedSupplementIDs(const std::vector<TSupplementPacketRow>& aRows) {
+  QStringList ids;
+  for (const TSupplementPacketRow& r : aRows) {
+    if (r.table.compare(QStringLiteral("T_SUPPLEMENT"), Qt::CaseInsensitive) != 0) continue;
+    const int f = r.delta.FieldIndex(QStringLiteral("F_ID"));
+    for (const TPacketRow& row : r.delta.Rows)
+      if (row.State == TPacketRowState::Inserted && f >= 0 && !row.Values[size_t(f)].isEmptyOrNull())
+        ids << row.Values[size_t(f)].toString();
+  }
+  return ids;
+}
+
+}  // namespace
+
+// ---- TSupplementRule ----------------------------------------------------
+
+// The whole recharge in one transaction. A packet whose new recharge is
+// already saved is a resent one: answered as saved, booked once.
+void srv::TSupplementRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
+  oErrorCount = 0;
+  oMessage.clear();
+  if (aAllData.isEmptyOrNull()) return;
+  std::vector<TSupplementPacketRow> rows;
+  QStringList newIDs;
+  TSaveSteps steps;
+  steps.before = [&] {
+    const TDataPacket all = TDataPacket::Parse(aAllData.toBytes());
+    SupplementPacketDeltaTables.CheckSaveAll(all);
+    rows = SupplementPacketRows(all);
+    newIDs = InsertedSupplementIDs(rows);
+  };
+  steps.statements = [&] {
+    for (const QString& id : newIDs)
+      if (!Db().Scalar(QStringLiteral("SELECT F_ID FROM T_SUPPLEMENT WHERE F_ID = ?"), {id}).isNull()) return;
+    for (const TSupplementPacketRow& r : rows)
+      if (!r.delta.Rows.empty()) Packets().ApplyDelta(r.table, r.delta);
+  };
+  const TApplyResult r = RunSave(Db(), steps);
+  oErrorCount = r.errorCount;
+  oMessage = r.message;
+}
+
+Variant srv::TSupplementRule::GetByAutoID(const QString& aAutoID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_SUPPLEMENT WHERE F_ID = ?"), {Variant(aAutoID)},
+                         {QStringLiteral("T_SUPPLEMENT")});
+}
+
+Variant srv::TSupplementRule::GetSupplementByTimeByAutoID(const QString& aAutoID) {
+  return Packets().Query(QStringLiteral("SELECT t.*, g.F_NAME AS F_GOODSNAME FROM T_SUPPLEMENTBYTIME t "
+                                        "LEFT JOIN T_GOODS g ON g.F_ID = t.F_GOODSID WHERE t.F_SUPPLEMENTID = ? "
+                                        "ORDER BY t.F_ID"),
+                         {Variant(aAutoID)}, {QStringLiteral("T_SUPPLEMENTBYTIME")});
+}
+
+Variant srv::TSupplementRule::GetSupplementWorkerByAutoID(const QString& aAutoID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_SUPPLEMENTWORKER WHERE F_SUPPLEMENTIID = ? ORDER BY F_ID"),
+                         {Variant(aAutoID)}, {QStringLiteral("T_SUPPLEMENTWORKER")});
+}
+
+Variant srv::TSupplementRule::GetSupplementPaymentDataBySupplenmentAutoID(const QString& aSupplenmentAutoID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = ? ORDER BY F_ID"),
+                         {Variant(aSupplenmentAutoID)}, {QStringLiteral("T_SUPPLEMENTPAYMENT")});
+}
+
+// ---- TArrearageRule -----------------------------------------------------
+
+Variant srv::TArrearageRule::GetByAutoID(const QString& aAutoID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_ARREARAGE WHERE F_ID = ?"), {Variant(aAutoID)},
+                         {QStringLiteral("T_ARREARAGE")});
+}
+
+// ---- TCardTypeRule, TClientRule -----------------------------------------
+
+Variant srv::TCardTypeRule::GetByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_CARDTYPE WHERE F_ID = ?"), {Variant(aID)},
+                         {QStringLiteral("T_CARDTYPE")});
+}
+
+// The member's recharges: how many and their sums.
+Variant srv::TClientRule::GetVSupplementCount(const QString& aClientID) {
+  return Packets().Query(QStringLiteral("SELECT c.F_ID AS F_CLIENTID, c.F_NAME, COUNT(s.F_ID) AS F_COUNT, "
+                                        "COALESCE(SUM(s.F_MONEY), 0) AS F_MONEY, "
+                                        "COALESCE(SUM(s.F_CANCOSTMONEY), 0) AS F_CANCOSTMONEY FROM T_CLIENT c "
+                                        "LEFT JOIN T_SUPPLEMENT s ON s.F_CLIENTID = c.F_ID WHERE c.F_ID = ? "
+                                        "GROUP BY c.F_ID, c.F_NAME"),
+                         {Variant(aClientID)});
+}

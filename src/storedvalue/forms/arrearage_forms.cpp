@@ -1,0 +1,363 @@
+#include "storedvalue/forms/arrearage_forms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "cards/card_dataset_fields.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/data_set_model.h"
+#include "foundation/popedom.h"
+#include "foundation/shared/shared_routines.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/members/arrearage_rule_client.h"
+#include "proxies/members/base_info_rule_client.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
+#include "storedvalue/credit/arrearage_editor.h"
+
+using namespace cardfields;
+
+// ---- TArrearageEdiTForm -------------------------------------------------
+
+TArrearageEdiTForm::TArrearageEdiTForm(QWidget* aOwner)
+    : TBaseForm(aOwner), FEditor(std::make_unique<TArrearageEditor>()) {
+  setObjectName(QStringLiteral("ArrearageEdiTForm"));
+  setWindowTitle(QStringLiteral(u"欠还款编辑"));
+  auto* g = new QGridLayout(this);
+  edtClientID = new QLineEdit(this);
+  lblName = new QLabel(this);
+  lblArrearageCaption = new QLabel(QStringLiteral(u"欠    款"), this);
+  lblArrearage = new QLabel(this);
+  dtpDate = new QDateTimeEdit(this);
+  dtpDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
+  dtpBackDate = new QDateTimeEdit(this);
+  dtpBackDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
+  dtpBackDate->setSpecialValueText(QStringLiteral(" "));
+  lblBackDate = new QLabel(QStringLiteral(u"还款日期"), this);
+  edtMoney = new QLineEdit(this);
+  edtMoney->setMaxLength(14);
+  cbType = new QComboBox(this);
+  cbType->addItems({QStringLiteral(u"欠款"), QStringLiteral(u"还款")});
+  cbType->setEnabled(false);
+  cbPayType = new QComboBox(this);
+  lblPayType = new QLabel(QStringLiteral(u"支付方式"), this);
+  edtRemark = new QLineEdit(this);
+  lblNowArrearage = new QLabel(this);
+  cbSavePrint = new QCheckBox(QStringLiteral(u"保存打印"), this);
+  bbtnSave = new QPushButton(QStringLiteral(u"保存(&S)"), this);
+  bbtnPrint = new QPushButton(QStringLiteral(u"打印(&P)"), this);
+  bbtnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
+  int r = 0;
+  auto row = [&](QWidget* l, QWidget* w) {
+    g->addWidget(l, r, 0);
+    g->addWidget(w, r++, 1, 1, 3);
+  };
+  row(new QLabel(QStringLiteral(u"卡号"), this), edtClientID);
+  row(new QLabel(QStringLiteral(u"姓    名"), this), lblName);
+  row(lblArrearageCaption, lblArrearage);
+  row(new QLabel(QStringLiteral(u"日    期"), this), dtpDate);
+  row(lblBackDate, dtpBackDate);
+  row(new QLabel(QStringLiteral(u"金    额"), this), edtMoney);
+  row(new QLabel(QStringLiteral(u"类    型"), this), cbType);
+  row(lblPayType, cbPayType);
+  row(new QLabel(QStringLiteral(u"备    注"), this), edtRemark);
+  g->addWidget(lblNowArrearage, r++, 0, 1, 4);
+  g->addWidget(cbSavePrint, r, 0);
+  g->addWidget(bbtnSave, r, 1);
+  g->addWidget(bbtnPrint, r, 2);
+  g->addWidget(bbtnReturn, r, 3);
+  resize(420, 360);
+  connect(edtClientID, &QLineEdit::editingFinished, this, &TArrearageEdiTForm::ClientIDExit);
+  connect(bbtnSave, &QPushButton::clicked, this, [this] {
+    if (SaveClick()) accept();
+  });
+  connect(bbtnPrint, &QPushButton::clicked, this, &TArrearageEdiTForm::PrintClick);
+  connect(bbtnReturn, &QPushButton::clicked, this, &QWidget::close);
+}
+
+TArrearageEdiTForm::~TArrearageEdiTForm() = default;
+
+void TArrearageEdiTForm::Open(const QString& aMoneyType, const QString& aAutoID) {
+  const bool repayment = aMoneyType == u"还款";
+  cbPayType->clear();
+  if (repayment) {
+    cbPayType->addItems({QStringLiteral(u"现金"), QStringLiteral(u"银行卡")});
+    TClientDataSet types;
+    types.SetData(TBaseInfoRuleClient().GetAll(9, true, false));
+    for (types.First(); types.Active() && !types.Eof(); types.Next())
+      if (Text(&types, "F_Name") != u"银行卡" && !Text(&types, "F_Name").isEmpty()) cbPayType->addItem(Text(&types, "F_Name"));
+  }
+  lblPayType->setVisible(repayment);
+  cbPayType->setVisible(repayment);
+  cbType->setCurrentIndex(repayment ? 1 : 0);
+  FEditor->Open(aMoneyType, aAutoID);
+  dtpDate->setDateTime(QDateTime::currentDateTime());
+  dtpBackDate->setDateTime(dtpBackDate->minimumDateTime());
+  edtMoney->setText(QStringLiteral("0"));
+  if (repayment) {
+    lblArrearage->hide();
+    lblArrearageCaption->hide();
+    lblBackDate->hide();
+    dtpBackDate->hide();
+    edtClientID->setEnabled(false);
+    edtClientID->setText(Text(FEditor->cdsArrearage.get(), "F_CLIENTID"));
+    lblName->setText(Text(FEditor->cdsClient.get(), "F_NAME"));
+    lblNowArrearage->setText(QStringLiteral(u"当前欠款：") + FEditor->StillOwed().toString());
+  }
+}
+
+void TArrearageEdiTForm::ClientIDExit() {
+  if (edtClientID->text().trimmed().isEmpty() || !edtClientID->isEnabled()) return;
+  const QString refusal = FEditor->LoadMember(edtClientID->text());
+  lblName->setText(Text(FEditor->cdsClient.get(), "F_NAME"));
+  lblArrearage->setText(Money(FEditor->cdsClient.get(), "F_ARREARAGEMONEY").toString());
+  if (!refusal.isEmpty()) {
+    AppInfo(refusal);
+    edtClientID->setFocus();
+  }
+}
+
+bool TArrearageEdiTForm::SaveClick() {
+  if (edtClientID->text().trimmed().isEmpty()) {
+    AppInfo(QStringLiteral(u"卡号不能为空！"));
+    edtClientID->setFocus();
+    return false;
+  }
+  if (edtMoney->text().trimmed().isEmpty()) {
+    AppInfo(QStringLiteral(u"金额不能为空！"));
+    edtMoney->setFocus();
+    return false;
+  }
+  Currency money;
+  if (!Currency::tryParse(edtMoney->text().trimmed(), &money)) {
+    AppInfo(QStringLiteral(u"您输入的数据不合法,请检查!"));
+    edtMoney->setFocus();
+    return false;
+  }
+  if (!FEditor->IsRepayment() && !Row(FEditor->cdsClient.get())) ClientIDExit();
+  TClientDataSet* a = FEditor->cdsArrearage.get();
+  Edit(a);
+  PutMoney(a, "F_MONEY", money);
+  Put(a, "F_REMARK", Variant(edtRemark->text()));
+  Put(a, "F_DATE", Variant(TDateTime::fromQDateTime(dtpDate->dateTime())));
+  if (!FEditor->IsRepayment() && dtpBackDate->dateTime() != dtpBackDate->minimumDateTime())
+    Put(a, "F_BACKDATE", Variant(TDateTime::fromQDateTime(dtpBackDate->dateTime())));
+  if (FEditor->IsRepayment()) Put(a, "F_PAYTYPE", Variant(cbPayType->currentText()));
+  a->Post();
+  const QString message = FEditor->Save();
+  if (!message.isEmpty()) {
+    AppInfo(message);
+    return false;
+  }
+  if (cbSavePrint->isChecked()) PrintClick();
+  return true;
+}
+
+void TArrearageEdiTForm::PrintClick() {
+  try {
+    TReport report;
+    report.LoadFromFile(WexoAppPath() + (FEditor->IsRepayment() ? QStringLiteral("Report/BackArrearage.frf")
+                                                                 : QStringLiteral("Report/Arrearage.frf")));
+    report.BindDataSet(QStringLiteral("cdsArrearage"), FEditor->cdsArrearage.get());
+    SetReportShopInfo(report);
+    // The repaid arrears' state after the save.
+    if (FEditor->IsRepayment())
+      report.SetMemoText(QStringLiteral("bd"), Text(FEditor->cdsOldArrearage.get(), "F_State").isEmpty()
+                                                   ? QStringLiteral(u"未还清")
+                                                   : Text(FEditor->cdsOldArrearage.get(), "F_State"));
+    TReportPreviewForm::ShowReport(report, this);
+  } catch (const std::exception&) {
+    AppInfo(QStringLiteral(u"打印转卡/售卡出错，请检查打印机是否正确！"));
+  }
+}
+
+// ---- TArrearageBrowseForm -----------------------------------------------
+
+TArrearageBrowseForm::TArrearageBrowseForm(QWidget* aOwner)
+    : TBaseForm(aOwner),
+      cdsVArrearage(std::make_unique<TClientDataSet>()),
+      cdsVBackArrearage(std::make_unique<TClientDataSet>()),
+      FArrearageModel(std::make_unique<TDataSetModel>()),
+      FBackModel(std::make_unique<TDataSetModel>()) {
+  setObjectName(QStringLiteral("ArrearageBrowseForm"));
+  setWindowTitle(QStringLiteral(u"欠还款管理"));
+  auto* root = new QVBoxLayout(this);
+  auto* filter = new QHBoxLayout;
+  editClientId = new QLineEdit(this);
+  cxdtedtStart = new QDateEdit(QDate::currentDate().addMonths(-1), this);
+  cxdtedtStart->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  cxdtedtEnd = new QDateEdit(QDate::currentDate().addDays(1), this);
+  cxdtedtEnd->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  cbIsBackArrearage = new QCheckBox(QStringLiteral(u"只显示到期欠款"), this);
+  edtAmount = new QLineEdit(QStringLiteral("1"), this);
+  edtAmount->setMaximumWidth(40);
+  filter->addWidget(new QLabel(QStringLiteral(u"卡号"), this));
+  filter->addWidget(editClientId);
+  filter->addWidget(cxdtedtStart);
+  filter->addWidget(new QLabel(QStringLiteral("-->"), this));
+  filter->addWidget(cxdtedtEnd);
+  filter->addWidget(cbIsBackArrearage);
+  filter->addWidget(new QLabel(QStringLiteral(u"提醒天数"), this));
+  filter->addWidget(edtAmount);
+  root->addLayout(filter);
+  grdArrearage = new QTableView(this);
+  grdBackArrearage = new QTableView(this);
+  FArrearageModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"编号")},
+                               {QStringLiteral("F_CLIENTID"), QStringLiteral(u"卡号")},
+                               {QStringLiteral("F_CLIENTNAME"), QStringLiteral(u"姓名")},
+                               {QStringLiteral("F_MONEY"), QStringLiteral(u"金额")},
+                               {QStringLiteral("F_ABILLARREARAGEMONEY"), QStringLiteral(u"当前欠款")},
+                               {QStringLiteral("F_FACTARREARAGEMONEY"), QStringLiteral(u"总欠款")},
+                               {QStringLiteral("F_DATE"), QStringLiteral(u"欠款日期")},
+                               {QStringLiteral("F_BACKDATE"), QStringLiteral(u"还款日期")},
+                               {QStringLiteral("F_STATE"), QStringLiteral(u"状态")},
+                               {QStringLiteral("F_ARREARAGETYPE"), QStringLiteral(u"欠款类型")},
+                               {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+  FBackModel->SetColumns({{QStringLiteral("F_BACKID"), QStringLiteral(u"欠款编号")},
+                          {QStringLiteral("F_MONEY"), QStringLiteral(u"金额")},
+                          {QStringLiteral("F_DATE"), QStringLiteral(u"还款日期")},
+                          {QStringLiteral("F_PAYTYPE"), QStringLiteral(u"支付方式")}});
+  grdArrearage->setModel(FArrearageModel.get());
+  grdBackArrearage->setModel(FBackModel.get());
+  grdArrearage->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdBackArrearage->setSelectionBehavior(QAbstractItemView::SelectRows);
+  root->addWidget(grdArrearage, 3);
+  root->addWidget(grdBackArrearage, 1);
+  auto* buttons = new QHBoxLayout;
+  btnArrearrage = new QPushButton(QStringLiteral(u"欠款(&A)"), this);
+  btnBackArrearrage = new QPushButton(QStringLiteral(u"还款(&B)"), this);
+  btnArrearageDelete = new QPushButton(QStringLiteral(u"删除欠款"), this);
+  btnBackArrearageDelete = new QPushButton(QStringLiteral(u"删除还款"), this);
+  btnRefresh = new QPushButton(QStringLiteral(u"刷新(&F)"), this);
+  btnClose = new QPushButton(QStringLiteral(u"返回(&R)"), this);
+  for (QPushButton* b : {btnArrearrage, btnBackArrearrage, btnArrearageDelete, btnBackArrearageDelete, btnRefresh, btnClose})
+    buttons->addWidget(b);
+  root->addLayout(buttons);
+  btnArrearrage->setEnabled(HasPopedom(127));
+  btnBackArrearrage->setEnabled(HasPopedom(127));
+  btnArrearageDelete->setEnabled(HasPopedom(129));
+  resize(980, 640);
+  connect(btnArrearrage, &QPushButton::clicked, this, [this] { OpenEditor(QStringLiteral(u"欠款")); });
+  connect(btnBackArrearrage, &QPushButton::clicked, this, [this] { OpenEditor(QStringLiteral(u"还款")); });
+  connect(btnArrearageDelete, &QPushButton::clicked, this, &TArrearageBrowseForm::DeleteArrearage);
+  connect(btnBackArrearageDelete, &QPushButton::clicked, this, &TArrearageBrowseForm::DeleteRepayment);
+  connect(btnRefresh, &QPushButton::clicked, this, &TArrearageBrowseForm::LoadData);
+  connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+  connect(cbIsBackArrearage, &QCheckBox::toggled, this, &TArrearageBrowseForm::ApplyDueFilter);
+  connect(edtAmount, &QLineEdit::editingFinished, this, &TArrearageBrowseForm::ApplyDueFilter);
+  LoadData();
+}
+
+TArrearageBrowseForm::~TArrearageBrowseForm() = default;
+
+void TArrearageBrowseForm::LoadData() {
+  btnRefresh->setEnabled(false);
+  TArrearageRuleClient rule;
+  const QString shops = TAppInfo::GetShopID(CurrentShopID);
+  FArrearageModel->SetDataSet(nullptr);
+  FBackModel->SetDataSet(nullptr);
+  cdsVArrearage->Close();
+  cdsVArrearage->FieldDefs().Clear();
+  cdsVArrearage->SetData(rule.GetVArrearageByShopID(cxdtedtStart->date().toString(QStringLiteral("yyyy-MM-dd")),
+                                                    cxdtedtEnd->date().toString(QStringLiteral("yyyy-MM-dd")),
+                                                    editClientId->text().trimmed(), shops));
+  cdsVBackArrearage->SetData(rule.GetVBackArrearageByShopID(editClientId->text().trimmed(), shops));
+  // The kind of the arrears: made by a recharge or by hand.
+  if (cdsVArrearage->Active()) {
+    TClientDataSet typed;
+    typed.FieldDefs().Clear();
+    for (int i = 0; i < cdsVArrearage->FieldCount(); ++i) {
+      const TField* f = cdsVArrearage->Fields(i);
+      typed.FieldDefs().Add(f->FieldName(), f->DataType(), f->Size());
+    }
+    typed.FieldDefs().Add(QStringLiteral("F_ARREARAGETYPE"), ftString, 20);
+    typed.CreateDataSet();
+    for (cdsVArrearage->First(); !cdsVArrearage->Eof(); cdsVArrearage->Next()) {
+      typed.Append();
+      for (int i = 0; i < cdsVArrearage->FieldCount(); ++i)
+        typed.Fields(i)->SetAsVariant(cdsVArrearage->Fields(i)->AsVariant());
+      Put(&typed, "F_ARREARAGETYPE", Variant(Text(cdsVArrearage.get(), "F_SUPPLEMENTID").isEmpty()
+                                                 ? QStringLiteral(u"其它")
+                                                 : QStringLiteral(u"充值欠款")));
+      typed.Post();
+    }
+    typed.MergeChangeLog();
+    cdsVArrearage->SetData(typed.Data());
+  }
+  FArrearageModel->SetDataSet(cdsVArrearage.get());
+  FBackModel->SetDataSet(cdsVBackArrearage.get());
+  ApplyDueFilter();
+  btnRefresh->setEnabled(true);
+}
+
+void TArrearageBrowseForm::ApplyDueFilter() {
+  bool ok = false;
+  int days = edtAmount->text().trimmed().toInt(&ok);
+  if (edtAmount->text().trimmed().isEmpty()) {
+    edtAmount->setText(QStringLiteral("0"));
+    days = 0;
+  } else if (!ok || days < 0) {
+    edtAmount->setText(QStringLiteral("1"));
+    days = 1;
+  }
+  if (!cdsVArrearage->Active()) return;
+  if (cbIsBackArrearage->isChecked()) {
+    cdsVArrearage->SetFilter(QStringLiteral(u"F_STATE = '未还清' and F_FACTARREARAGEMONEY <> 0 and F_BACKDATE <= '%1 23:59:59'")
+                                 .arg(QDate::currentDate().addDays(days).toString(QStringLiteral("yyyy-MM-dd"))));
+    cdsVArrearage->SetFiltered(true);
+  } else {
+    cdsVArrearage->SetFiltered(false);
+  }
+}
+
+void TArrearageBrowseForm::OpenEditor(const QString& aMoneyType) {
+  const bool repayment = aMoneyType == u"还款";
+  if (repayment && (!cdsVArrearage->Active() || cdsVArrearage->RecordCount() == 0)) return;
+  const QString id = repayment ? Text(cdsVArrearage.get(), "F_ID") : QString();
+  TArrearageEdiTForm form(this);
+  form.Open(aMoneyType, id);
+  form.exec();
+  LoadData();
+  if (cdsVArrearage->Active()) cdsVArrearage->Last();
+}
+
+void TArrearageBrowseForm::DeleteArrearage() {
+  if (!cdsVArrearage->Active() || cdsVArrearage->RecordCount() == 0) return;
+  if (AppMessageBox(QStringLiteral(u"您真的要删除吗？"), AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
+    return;
+  const QString message = TArrearageEditor::DeleteArrearage(Text(cdsVArrearage.get(), "F_ID"),
+                                                            Text(cdsVArrearage.get(), "F_CLIENTID"),
+                                                            Money(cdsVArrearage.get(), "F_MONEY"));
+  if (!message.isEmpty()) {
+    AppError(message);
+    return;
+  }
+  LoadData();
+}
+
+void TArrearageBrowseForm::DeleteRepayment() {
+  if (!cdsVBackArrearage->Active() || cdsVBackArrearage->RecordCount() == 0) return;
+  if (AppMessageBox(QStringLiteral(u"您真的要删除吗？"), AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
+    return;
+  const QString message = TArrearageEditor::DeleteRepayment(Text(cdsVBackArrearage.get(), "F_ID"),
+                                                            Text(cdsVBackArrearage.get(), "F_CLIENTID"),
+                                                            Money(cdsVBackArrearage.get(), "F_MONEY"));
+  if (!message.isEmpty()) {
+    AppError(message);
+    return;
+  }
+  LoadData();
+}

@@ -1,0 +1,229 @@
+#include "storedvalue/forms/credit_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "cards/card_dataset_fields.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/data_set_model.h"
+#include "foundation/popedom.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "reportengine/report.h"
+#include "serverlink/cds_dssm.h"
+#include "storedvalue/credit/credit_settlement.h"
+
+using namespace cardfields;
+
+TCrediTForm::TCrediTForm(QWidget* aOwner)
+    : TBaseForm(aOwner),
+      FSettlement(std::make_unique<TCreditSettlement>(
+          TCreditPrompts{[](const QString& q) { return AppAsk(q); }, [](const QString& t) { AppInfo(t); }})),
+      FModel(std::make_unique<TDataSetModel>()) {
+  setObjectName(QStringLiteral("CrediTForm"));
+  setWindowTitle(QStringLiteral(u"挂账管理"));
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  dtpStart = new QDateTimeEdit(this);
+  dtpEnd = new QDateTimeEdit(this);
+  for (QDateTimeEdit* e : {dtpStart, dtpEnd}) e->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  // The current business day.
+  const QTime start = QTime::fromString(SystemParameter.BusinessStartTime, QStringLiteral("HH:mm:ss"));
+  const QTime end = QTime::fromString(SystemParameter.BusinessEndTime, QStringLiteral("HH:mm:ss"));
+  const QTime s = start.isValid() ? start : QTime(0, 0);
+  const QTime e = end.isValid() ? end : QTime(23, 59, 59);
+  QDate base = QDate::currentDate();
+  if (s >= e) {
+    if (QTime::currentTime() <= e) base = base.addDays(-1);
+    dtpStart->setDateTime(QDateTime(base, s));
+    dtpEnd->setDateTime(QDateTime(base.addDays(1), e));
+  } else {
+    dtpStart->setDateTime(QDateTime(base, s));
+    dtpEnd->setDateTime(QDateTime(base, e));
+  }
+  edtClientId = new QLineEdit(this);
+  cbIsOnlyShowCredit = new QCheckBox(QStringLiteral(u"只显示未还账数据"), this);
+  cbIsOnlyShowCredit->setToolTip(QStringLiteral(u"勾选则开始时间无效"));
+  cbIsOnlyShowCredit->setChecked(true);
+  bbtnSearch = new QPushButton(QStringLiteral(u"刷新(&S)"), this);
+  top->addWidget(dtpStart);
+  top->addWidget(new QLabel(QStringLiteral("-->"), this));
+  top->addWidget(dtpEnd);
+  top->addWidget(new QLabel(QStringLiteral(u"卡号"), this));
+  top->addWidget(edtClientId);
+  top->addWidget(cbIsOnlyShowCredit);
+  top->addWidget(bbtnSearch);
+  root->addLayout(top);
+  grdCredit = new QTableView(this);
+  grdCredit->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"编号")},
+                      {QStringLiteral("F_CHECKOUTID"), QStringLiteral(u"结账单号")},
+                      {QStringLiteral("F_CREDITMONEY"), QStringLiteral(u"挂账金额")},
+                      {QStringLiteral("F_CREDITDATE"), QStringLiteral(u"挂账日期")},
+                      {QStringLiteral("F_CLIENTID"), QStringLiteral(u"卡号")},
+                      {QStringLiteral("F_CLIENTNAME"), QStringLiteral(u"姓名")},
+                      {QStringLiteral("F_CLEARCREDITDATE"), QStringLiteral(u"还账日期")},
+                      {QStringLiteral("F_TYPE"), QStringLiteral(u"还款类型")},
+                      {QStringLiteral("F_USERID"), QStringLiteral(u"操作员")},
+                      {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}});
+  grdCredit->setModel(FModel.get());
+  root->addWidget(grdCredit);
+
+  pnlPayType = new QFrame(this);
+  pnlPayType->setFrameShape(QFrame::Box);
+  auto* pay = new QHBoxLayout(pnlPayType);
+  lblPayInfo = new QLabel(pnlPayType);
+  btnCash = new QPushButton(QStringLiteral(u"现金"), pnlPayType);
+  btnStoredValue = new QPushButton(QStringLiteral(u"储值卡"), pnlPayType);
+  btnBank = new QPushButton(QStringLiteral(u"银行卡"), pnlPayType);
+  btnOther = new QPushButton(QStringLiteral(u"其他"), pnlPayType);
+  btnPayCancel = new QPushButton(QStringLiteral(u"取消"), pnlPayType);
+  pay->addWidget(lblPayInfo);
+  for (QPushButton* b : {btnCash, btnStoredValue, btnBank, btnOther, btnPayCancel}) pay->addWidget(b);
+  pnlPayType->hide();
+  root->addWidget(pnlPayType);
+  pnlCheckoutType = new QFrame(this);
+  pnlCheckoutType->setFrameShape(QFrame::Box);
+  auto* types = new QHBoxLayout(pnlCheckoutType);
+  cbCheckoutType = new QComboBox(pnlCheckoutType);
+  btnTypeOK = new QPushButton(QStringLiteral(u"确定"), pnlCheckoutType);
+  btnTypeCancel = new QPushButton(QStringLiteral(u"取消"), pnlCheckoutType);
+  types->addWidget(new QLabel(QStringLiteral(u"类型："), pnlCheckoutType));
+  types->addWidget(cbCheckoutType);
+  types->addWidget(btnTypeOK);
+  types->addWidget(btnTypeCancel);
+  pnlCheckoutType->hide();
+  root->addWidget(pnlCheckoutType);
+
+  auto* buttons = new QHBoxLayout;
+  bbtnClearCredit = new QPushButton(QStringLiteral(u"还账(&C)"), this);
+  btnCancelClearCredit = new QPushButton(QStringLiteral(u"取消还帐"), this);
+  btnReissue = new QPushButton(QStringLiteral(u"发票补打"), this);
+  chkAutoPrintReport = new QCheckBox(QStringLiteral(u"打印"), this);
+  edtPages = new QLineEdit(QStringLiteral("1"), this);
+  edtPages->setMaximumWidth(40);
+  bbtnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
+  for (QWidget* w : std::initializer_list<QWidget*>{bbtnClearCredit, btnCancelClearCredit, btnReissue, chkAutoPrintReport,
+                                                    edtPages})
+    buttons->addWidget(w);
+  buttons->addStretch();
+  buttons->addWidget(bbtnReturn);
+  root->addLayout(buttons);
+  bbtnClearCredit->setEnabled(HasPopedom(158));
+  resize(960, 620);
+
+  connect(bbtnSearch, &QPushButton::clicked, this, &TCrediTForm::LoadData);
+  connect(edtClientId, &QLineEdit::returnPressed, this, [this] {
+    if (!edtClientId->text().trimmed().isEmpty()) {
+      FClientID = edtClientId->text().trimmed();
+      LoadData();
+    }
+  });
+  connect(cbIsOnlyShowCredit, &QCheckBox::toggled, this, [this] {
+    if (FShowType != u"2") LoadData();
+  });
+  connect(bbtnClearCredit, &QPushButton::clicked, this, &TCrediTForm::ShowPayPanel);
+  connect(btnCash, &QPushButton::clicked, this, [this] { Settle(QStringLiteral(u"现金")); });
+  connect(btnBank, &QPushButton::clicked, this, [this] { Settle(QStringLiteral(u"银行卡")); });
+  // The stored-value settlement (card, password and balance) is not built.
+  connect(btnStoredValue, &QPushButton::clicked, this, [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); });
+  connect(btnOther, &QPushButton::clicked, this, [this] {
+    pnlPayType->hide();
+    pnlCheckoutType->show();
+  });
+  connect(btnTypeOK, &QPushButton::clicked, this, [this] { Settle(cbCheckoutType->currentText()); });
+  for (QPushButton* b : {btnPayCancel, btnTypeCancel})
+    connect(b, &QPushButton::clicked, this, [this] {
+      pnlPayType->hide();
+      pnlCheckoutType->hide();
+      grdCredit->setEnabled(true);
+    });
+  connect(btnCancelClearCredit, &QPushButton::clicked, this, &TCrediTForm::CancelSettlement);
+  connect(btnReissue, &QPushButton::clicked, this, &TCrediTForm::Reissue);
+  connect(bbtnReturn, &QPushButton::clicked, this, &QWidget::close);
+  connect(grdCredit, &QTableView::clicked, this, [this](const QModelIndex& i) { FModel->SetCurrentRow(i.row()); });
+}
+
+TCrediTForm::~TCrediTForm() = default;
+
+void TCrediTForm::SetClientID(const QString& aClientID) {
+  FClientID = aClientID;
+  edtClientId->setText(aClientID);
+  setWindowTitle(QStringLiteral(u"会员：【") + aClientID + QStringLiteral(u"】挂账信息处理"));
+}
+
+void TCrediTForm::SetShowType(const QString& aShowType) {
+  FShowType = aShowType == u"2" ? aShowType : QStringLiteral("1");
+  if (FShowType == u"2") {
+    for (QWidget* w : std::initializer_list<QWidget*>{dtpStart, dtpEnd, edtClientId}) w->setEnabled(false);
+    const QSignalBlocker block(cbIsOnlyShowCredit);
+    cbIsOnlyShowCredit->setChecked(true);
+  }
+  LoadData();
+}
+
+void TCrediTForm::LoadData() {
+  FModel->SetDataSet(nullptr);
+  const QString client = FShowType == u"2" ? FClientID : edtClientId->text().trimmed();
+  FSettlement->Load(FShowType, client, dtpStart->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                    dtpEnd->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), TAppInfo::GetShopID(CurrentShopID),
+                    cbIsOnlyShowCredit->isChecked());
+  FModel->SetDataSet(FSettlement->cdsVCredit.get());
+  if (cbCheckoutType->count() == 0 && CdsDSSM && CdsDSSM->cdsCheckoutTypeCheckout && Row(CdsDSSM->cdsCheckoutTypeCheckout)) {
+    TClientDataSet* t = CdsDSSM->cdsCheckoutTypeCheckout;
+    for (t->First(); !t->Eof(); t->Next())
+      if (!Text(t, "F_NAME").isEmpty()) cbCheckoutType->addItem(Text(t, "F_NAME"));
+  }
+}
+
+void TCrediTForm::ShowPayPanel() {
+  TClientDataSet* c = FSettlement->cdsVCredit.get();
+  if (!Row(c)) return;
+  lblPayInfo->setText(QStringLiteral(u"卡号：") + Text(c, "F_CLIENTID") + QStringLiteral(u" 金额：") +
+                      Money(c, "F_CREDITMONEY").toString());
+  grdCredit->setEnabled(false);
+  pnlPayType->show();
+}
+
+void TCrediTForm::Settle(const QString& aPayType) {
+  if (aPayType.isEmpty()) return;
+  const bool settled = FSettlement->Settle(aPayType);
+  pnlPayType->hide();
+  pnlCheckoutType->hide();
+  grdCredit->setEnabled(true);
+  // Only a credit the server stamped gets a receipt.
+  if (settled) PrintReceipt();
+}
+
+void TCrediTForm::CancelSettlement() { FSettlement->CancelSettlement(); }
+
+void TCrediTForm::Reissue() {
+  if (FSettlement->CanReprint()) PrintReceipt();
+}
+
+void TCrediTForm::PrintReceipt() {
+  if (!chkAutoPrintReport->isChecked()) return;
+  try {
+    TReport report;
+    report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/CreditReturn.frf"));
+    report.BindDataSet(QStringLiteral("cdsVCredit"), FSettlement->cdsVCredit.get());
+    SetReportShopInfo(report);
+    bool ok = false;
+    const int copies = edtPages->text().toInt(&ok);
+    report.Print(ok && copies > 0 ? copies : 1);
+  } catch (const std::exception&) {
+    AppInfo(QStringLiteral(u"打印还款票据出错，请检查打印机是否正确！"));
+  }
+}

@@ -1,0 +1,31 @@
+#include "storedvalue/forms/storedvalue_module.h"
+
+#include "foundation/module_registry.h"
+#include "members/forms/client_edit_form.h"
+#include "storedvalue/forms/arrearage_forms.h"
+#include "storedvalue/forms/credit_form.h"
+#include "storedvalue/forms/supplement_edit_form.h"
+
+void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
+  aRegistry.AddMenuCommand({QStringLiteral("mmiSupplementAdd"), QStringLiteral("pmmiSupplementAdd")},
+                           {9, QString(), [](QWidget* aOwner) {
+                              ShowSupplementEditForm(aOwner, QString(), TSupplementType::TSTDefault);
+                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiDiscount")},
+                           {252, QStringLiteral(u"对不起，您没有该权限！"), [](QWidget* aOwner) {
+                              ShowSupplementEditForm(aOwner, QString(), TSupplementType::TSTDiscount);
+                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmArrearageBrowse")}, {126, QString(), [](QWidget* aOwner) {
+                              TArrearageBrowseForm form(aOwner);
+                              form.showMaximized();
+                              form.exec();
+                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCredit"), QStringLiteral("pmmiCredit")}, {157, QString(), [](QWidget* aOwner) {
+                              TCrediTForm form(aOwner);
+                              form.SetShowType(QStringLiteral("1"));
+                              form.exec();
+                            }});
+  aRegistry.Fill<TMemberRechargeWindow>().Show = [](QWidget* aOwner, const QString& aClientID, bool) {
+    ShowSupplementEditForm(aOwner, aClientID, TSupplementType::TSTDefault);
+  };
+}

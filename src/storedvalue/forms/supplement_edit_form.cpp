@@ -1,0 +1,1020 @@
+#include "storedvalue/forms/supplement_edit_form.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "cards/card_content.h"
+#include "cards/card_dataset_fields.h"
+#include "cards/icard_logic.h"
+#include "cards/icard_reader.h"
+#include "cards/verification_word.h"
+#include "cashier/input_check_out_rules.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/log4wexo.h"
+#include "foundation/popedom.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/members/card_type_rule_client.h"
+#include "proxies/members/client_rule_client.h"
+#include "proxies/members/integral_project_rule_client.h"
+#include "proxies/members/report_print_rule_client.h"
+#include "proxies/members/supplement_rule_client.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
+#include "serverlink/cds_dssm.h"
+#include "storedvalue/recharge/supplement_completion.h"
+
+using namespace cardfields;
+
+namespace {
+
+QPointer<TSupplementEdiTForm> OpenSupplementForm;
+
+QString MoneyBoxText(Currency c) { return c.toString(); }
+
+Currency BoxMoney(const QLineEdit* e, bool* ok = nullptr) {
+  Currency c;
+  const bool good = Currency::tryParse(e->text().trimmed(), &c);
+  if (ok) *ok = good || e->text().trimmed().isEmpty();
+  return good ? c : Currency();
+}
+
+void CopyShared(TClientDataSet* aTarget, TClientDataSet* aShared, const std::function<Variant()>& aLoad) {
+  if (aShared && aShared->Active())
+    aTarget->SetData(aShared->Data());
+  else
+    aTarget->SetData(aLoad());
+  if (aTarget->Active()) aTarget->MergeChangeLog();
+}
+
+}  // namespace
+
+TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
+  OpenSupplementForm = this;
+  setObjectName(QStringLiteral("SupplementEdiTForm"));
+  setWindowTitle(QStringLiteral(u"充值"));
+  for (auto* p : {&cdsClient, &cdsSupplement, &cdsShop, &cdsSupplementByTime, &cdsVCardTypeByTime, &cdsMemberByTime,
+                  &cdsArrearage, &cdsSupplementWorker, &cdsVCardType, &cdsSupplementPayment, &cdsSupplementPay,
+                  &cdsVClientSupplementCount})
+    *p = std::make_unique<TClientDataSet>();
+
+  auto* root = new QVBoxLayout(this);
+  auto* member = new QGridLayout;
+  edtID = new QLineEdit(this);
+  edtID->setObjectName(QStringLiteral("edtID"));
+  edtID->installEventFilter(this);
+  lblName = new QLabel(this);
+  lblBalance = new QLabel(this);
+  lblCardTypeName = new QLabel(this);
+  bbtnReadICard = new QPushButton(QStringLiteral(u"读IC卡F12"), this);
+  btnSlashCode = new QPushButton(QStringLiteral(u"扫码"), this);
+  member->addWidget(new QLabel(QStringLiteral(u"卡号(客户编号)"), this), 0, 0);
+  member->addWidget(edtID, 0, 1);
+  member->addWidget(bbtnReadICard, 0, 2);
+  member->addWidget(btnSlashCode, 0, 3);
+  member->addWidget(new QLabel(QStringLiteral(u"姓名"), this), 1, 0);
+  member->addWidget(lblName, 1, 1);
+  member->addWidget(new QLabel(QStringLiteral(u"余额"), this), 1, 2);
+  member->addWidget(lblBalance, 1, 3);
+  member->addWidget(new QLabel(QStringLiteral(u"会员卡类型"), this), 2, 0);
+  member->addWidget(lblCardTypeName, 2, 1);
+  root->addLayout(member);
+
+  pcMain = new QTabWidget(this);
+  auto* page = new QWidget(pcMain);
+  auto* g = new QGridLayout(page);
+  auto box = [&](const QString& name) {
+    auto* e = new QLineEdit(page);
+    e->setObjectName(name);
+    return e;
+  };
+  dbcbCardType = new QComboBox(page);
+  dbcbCardType->setObjectName(QStringLiteral("dbcbCardType"));
+  dbedtMoney = box(QStringLiteral("dbedtMoney"));
+  dbedtCanCostMoney = box(QStringLiteral("dbedtCanCostMoney"));
+  dbedtPresentMoney = box(QStringLiteral("dbedtPresentMoney"));
+  dbedtGoodsRebate = box(QStringLiteral("dbedtGoodsRebate"));
+  dbedtServeRebate = box(QStringLiteral("dbedtServeRebate"));
+  dbedtGoodsRebate1 = box(QStringLiteral("dbedtGoodsRebate1"));
+  dbedtServeRebate1 = box(QStringLiteral("dbedtServeRebate1"));
+  dbedtServeRebate2 = box(QStringLiteral("dbedtServeRebate2"));
+  dbedtServeRebate3 = box(QStringLiteral("dbedtServeRebate3"));
+  edtArrearageMoney = box(QStringLiteral("edtArrearageMoney"));
+  dbedtNotCanCostMoney = box(QStringLiteral("dbedtNotCanCostMoney"));
+  dbedtCreditMoney = box(QStringLiteral("dbedtCreditMoney"));
+  dbedtIntegral = box(QStringLiteral("dbedtIntegral"));
+  dbedtRemark = box(QStringLiteral("dbedtRemark"));
+  edtMorePay = box(QStringLiteral("edtMorePay"));
+  edtMorePay->setReadOnly(true);
+  edtMorePay->hide();
+  dbcbType = new QComboBox(page);
+  dbcbType->setObjectName(QStringLiteral("dbcbType"));
+  btnPayment = new QPushButton(QStringLiteral("+"), page);
+  dtpDateTime = new QDateTimeEdit(page);
+  dtpDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
+  lblMoney = new QLabel(QStringLiteral(u"金额"), page);
+  lblCanCostMoney = new QLabel(QStringLiteral(u"可消费金额"), page);
+  lblGoods = new QLabel(SystemParameter.GTGoods + QStringLiteral("(%)"), page);
+  lblServe = new QLabel(SystemParameter.GTServe + QStringLiteral("(%)"), page);
+  lblGoods1 = new QLabel(SystemParameter.GTGoods1 + QStringLiteral("(%)"), page);
+  lblServe1 = new QLabel(SystemParameter.GTServe1 + QStringLiteral("(%)"), page);
+  lblServe2 = new QLabel(SystemParameter.GTServe2 + QStringLiteral("(%)"), page);
+  lblServe3 = new QLabel(SystemParameter.GTServe3 + QStringLiteral("(%)"), page);
+  int r = 0;
+  auto row2 = [&](QWidget* l1, QWidget* w1, QWidget* l2, QWidget* w2) {
+    g->addWidget(l1, r, 0);
+    g->addWidget(w1, r, 1);
+    if (l2) g->addWidget(l2, r, 2);
+    if (w2) g->addWidget(w2, r, 3);
+    ++r;
+  };
+  auto label = [&](const QString& t) { return new QLabel(t, page); };
+  row2(label(QStringLiteral(u"卡类型")), dbcbCardType, label(QStringLiteral(u"充值时间")), dtpDateTime);
+  row2(lblMoney, dbedtMoney, lblCanCostMoney, dbedtCanCostMoney);
+  row2(label(QStringLiteral(u"赠送金额")), dbedtPresentMoney, label(QStringLiteral(u"积分")), dbedtIntegral);
+  row2(lblGoods, dbedtGoodsRebate, lblServe, dbedtServeRebate);
+  row2(lblGoods1, dbedtGoodsRebate1, lblServe1, dbedtServeRebate1);
+  row2(lblServe2, dbedtServeRebate2, lblServe3, dbedtServeRebate3);
+  row2(label(QStringLiteral(u"欠款金额")), edtArrearageMoney, label(QStringLiteral(u"不可消费金额")), dbedtNotCanCostMoney);
+  QLabel* lblCreditMoney = label(QStringLiteral(u"信用额度"));
+  lblCreditMoney->setVisible(SystemParameter.IsUseCredit);
+  row2(lblCreditMoney, dbedtCreditMoney, label(QStringLiteral(u"充值类型")), dbcbType);
+  g->addWidget(btnPayment, r, 4);
+  g->addWidget(edtMorePay, r, 5);
+  row2(label(QStringLiteral(u"备注")), dbedtRemark, nullptr, nullptr);
+  grdWorker = new QTableWidget(0, 2, page);
+  grdWorker->setObjectName(QStringLiteral("grdWorker"));
+  grdWorker->setHorizontalHeaderLabels({QStringLiteral(u"工号"), QStringLiteral(u"业绩比例(%)")});
+  grdWorker->horizontalHeader()->setStretchLastSection(true);
+  grdWorker->setMaximumHeight(130);
+  g->addWidget(new QLabel(QStringLiteral(u"销售人员"), page), r, 0);
+  g->addWidget(grdWorker, r, 1, 1, 3);
+  pcMain->addTab(page, QStringLiteral(u"充值"));
+  auto* timed = new QWidget(pcMain);
+  auto* tl = new QVBoxLayout(timed);
+  grdByTime = new QTableWidget(0, 5, timed);
+  grdByTime->setHorizontalHeaderLabels({QStringLiteral(u"消费项目编号"), QStringLiteral(u"消费项目名称"),
+                                        QStringLiteral(u"价格"), QStringLiteral(u"数量"), QStringLiteral(u"备注")});
+  grdByTime->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tl->addWidget(grdByTime);
+  pcMain->addTab(timed, QStringLiteral(u"按次项目"));
+  root->addWidget(pcMain);
+
+  auto* buttons = new QHBoxLayout;
+  cbAutoPrint = new QCheckBox(QStringLiteral(u"充值打印"), this);
+  cbViewCard = new QCheckBox(QStringLiteral(u"打印可视卡"), this);
+  cbViewCard->setVisible(ShopParameter.IsUseViewCard);
+  edtPrintPages = new QLineEdit(QStringLiteral("1"), this);
+  edtPrintPages->setToolTip(QStringLiteral(u"帐单打印数量"));
+  edtPrintPages->setMaximumWidth(40);
+  edtPrintPages->setEnabled(HasPopedom(20));
+  bbtnSave = new QPushButton(QStringLiteral(u"保存(&S)"), this);
+  bbtnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
+  bbtnPrint = new QPushButton(QStringLiteral(u"打印(&P)"), this);
+  for (QWidget* w : std::initializer_list<QWidget*>{cbAutoPrint, cbViewCard, edtPrintPages})
+    buttons->addWidget(w);
+  buttons->addStretch();
+  for (QPushButton* b : {bbtnPrint, bbtnSave, bbtnReturn}) buttons->addWidget(b);
+  root->addLayout(buttons);
+  bbtnReadICard->setVisible(SystemParameter.IsMoneySaveCard != 0);
+  resize(860, 640);
+
+  // The pay types, card types, shops and points rules.
+  dbcbType->addItems({QStringLiteral(u"现金"), QStringLiteral(u"银行卡")});
+  if (CdsDSSM && CdsDSSM->cdsCheckoutTypeSuplent && Row(CdsDSSM->cdsCheckoutTypeSuplent)) {
+    TClientDataSet* t = CdsDSSM->cdsCheckoutTypeSuplent;
+    for (t->First(); !t->Eof(); t->Next())
+      if (Text(t, "F_Name") != u"银行卡" && !Text(t, "F_Name").isEmpty()) dbcbType->addItem(Text(t, "F_Name"));
+  }
+  CopyShared(cdsVCardType.get(), CdsDSSM ? CdsDSSM->cdsVCardType : nullptr,
+             [] { return TCardTypeRuleClient().GetVAll(true); });
+  CopyShared(cdsVCardTypeByTime.get(), CdsDSSM ? CdsDSSM->cdsVCardTypeByTime : nullptr,
+             [] { return TCardTypeRuleClient().GetVCardTypeByTimeAll(true); });
+  CopyShared(cdsShop.get(), CdsDSSM ? CdsDSSM->cdsShop : nullptr, [] { return Variant::Null(); });
+  dbcbCardType->addItem(QString(), QString());
+  if (Row(cdsVCardType.get()))
+    for (cdsVCardType->First(); !cdsVCardType->Eof(); cdsVCardType->Next()) {
+      if (Text(cdsVCardType.get(), "F_STATE") == u"1") continue;
+      const QString shop = Text(cdsVCardType.get(), "F_SHOPID");
+      if (!HasPopedom(151) && !shop.isEmpty() && shop != CurrentShopID) continue;
+      dbcbCardType->addItem(Text(cdsVCardType.get(), "F_NAME"), Text(cdsVCardType.get(), "F_ID"));
+    }
+  TIntegralProjectRuleClient points;
+  IntegralSupplementMoney = points.GetIntegralSupplementMoney();
+  IsIntegralMod = points.GetIntegralMod();
+  IntroducerBonusRate = points.GetIntroducerBonusRate();
+  IntroducerFirstBonusRate = points.GetIntroducerFirstBonusRate();
+  dbedtPresentMoney->setEnabled(SystemParameter.EnableClientPresentMoney);
+  dbedtCreditMoney->setEnabled(HasPopedom(159));
+  dbedtCreditMoney->setVisible(SystemParameter.IsUseCredit);
+  dtpDateTime->setEnabled(HasPopedom(205));
+  lblGoods1->setVisible(SystemParameter.ShowGTGoods1);
+  dbedtGoodsRebate1->setVisible(SystemParameter.ShowGTGoods1);
+  lblServe->setVisible(SystemParameter.ShowGTServe);
+  dbedtServeRebate->setVisible(SystemParameter.ShowGTServe);
+  lblServe1->setVisible(SystemParameter.ShowGTServe1);
+  dbedtServeRebate1->setVisible(SystemParameter.ShowGTServe1);
+  lblServe2->setVisible(SystemParameter.ShowGTServe2);
+  dbedtServeRebate2->setVisible(SystemParameter.ShowGTServe2);
+  lblServe3->setVisible(SystemParameter.ShowGTServe3);
+  dbedtServeRebate3->setVisible(SystemParameter.ShowGTServe3);
+
+  connect(bbtnSave, &QPushButton::clicked, this, &TSupplementEdiTForm::SaveClick);
+  connect(bbtnReturn, &QPushButton::clicked, this, &QWidget::close);
+  connect(bbtnPrint, &QPushButton::clicked, this, [this] { PrintClick(true); });
+  connect(btnSlashCode, &QPushButton::clicked, this, [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); });
+  connect(btnPayment, &QPushButton::clicked, this, [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); });
+  connect(edtID, &QLineEdit::editingFinished, this, [this] {
+    if (!FLoading && !edtID->text().trimmed().isEmpty() && edtID->isModified()) {
+      const bool reader = FKeyTimer.isValid() && FKeyTimer.elapsed() <= SystemParameter.ReadCardWaitMillisecond;
+      edtID->setModified(false);
+      CheckMember(reader);
+    }
+  });
+  connect(dbcbCardType, &QComboBox::currentIndexChanged, this, [this](int) {
+    if (!FLoading) ChooseCardType(dbcbCardType->currentData().toString());
+  });
+  connect(dbedtMoney, &QLineEdit::editingFinished, this, [this] {
+    if (!Row(cdsVCardType.get()) || !cdsVCardType->Locate(QStringLiteral("F_ID"), Variant(dbcbCardType->currentData().toString())))
+      return;
+    if (Text(cdsVCardType.get(), "F_ISCOPYMONEY") == u"1") dbedtCanCostMoney->setText(dbedtMoney->text());
+  });
+  SetAutoID(QString());
+  ApplyBoxRights();
+}
+
+TSupplementEdiTForm::~TSupplementEdiTForm() = default;
+
+TSupplementDataSets TSupplementEdiTForm::DataSets() const {
+  TSupplementDataSets d;
+  d.cdsClient = cdsClient.get();
+  d.cdsSupplement = cdsSupplement.get();
+  d.cdsShop = cdsShop.get();
+  d.cdsSupplementByTime = cdsSupplementByTime.get();
+  d.cdsVCardTypeByTime = cdsVCardTypeByTime.get();
+  d.cdsMemberByTime = cdsMemberByTime.get();
+  d.cdsArrearage = cdsArrearage.get();
+  d.cdsSupplementWorker = cdsSupplementWorker.get();
+  d.cdsVCardType = cdsVCardType.get();
+  d.cdsSupplementPayment = cdsSupplementPayment.get();
+  d.cdsSupplementPay = cdsSupplementPay.get();
+  return d;
+}
+
+void TSupplementEdiTForm::SetAutoID(const QString& aAutoID) {
+  FAutoID = aAutoID;
+  if (aAutoID.isEmpty())
+    NewSupplement();
+  else
+    LoadSaved();
+}
+
+void TSupplementEdiTForm::NewSupplement() {
+  FLoading = true;
+  bbtnPrint->hide();
+  dbedtNotCanCostMoney->setEnabled(false);
+  TSupplementLogic::OpenSupplementStructures(DataSets());
+  cdsSupplement->Append();
+  Put(cdsSupplement.get(), "F_ID", Variant(QStringLiteral("-999")));
+  for (const char* f : {"F_MONEY", "F_CANCOSTMONEY", "F_DEDUCT", "F_CARDCANCOSTMONEY", "F_CARDMONEY", "F_FACTMONEY",
+                        "F_CLIENTCANCOSTMONEY", "F_CREDITMONEY", "F_NOTCANCOSTMONEY", "F_INTEGRAL", "F_PRESENTMONEY"})
+    PutMoney(cdsSupplement.get(), f, Currency());
+  Put(cdsSupplement.get(), "F_DATETIME", Variant(TDateTime::Now()));
+  Put(cdsSupplement.get(), "F_USERID", Variant(LoginUserName));
+  Put(cdsSupplement.get(), "F_TYPE", Variant(QStringLiteral(u"现金")));
+  if (!CurrentShopID.isEmpty()) Put(cdsSupplement.get(), "F_SHOPID", Variant(CurrentShopID));
+  cdsSupplement->Post();
+  dtpDateTime->setDateTime(TDateTime::Now().toQDateTime());
+  dbcbCardType->setCurrentIndex(0);
+  for (QLineEdit* e : {dbedtMoney, dbedtCanCostMoney, dbedtPresentMoney, dbedtIntegral, dbedtCreditMoney})
+    e->setText(QStringLiteral("0"));
+  edtArrearageMoney->clear();
+  dbedtNotCanCostMoney->setText(QStringLiteral("0"));
+  dbedtRemark->clear();
+  grdWorker->setRowCount(1);
+  ShowDiscounts(nullptr);
+  FullValue = TFullValue();
+  FullValue.OldGoods = dbedtGoodsRebate->text();
+  FullValue.OldServe = dbedtServeRebate->text();
+  FullValue.OldGoods1 = dbedtGoodsRebate1->text();
+  FullValue.OldServe1 = dbedtServeRebate1->text();
+  FullValue.OldServe2 = dbedtServeRebate2->text();
+  FullValue.OldServe3 = dbedtServeRebate3->text();
+  cdsClient->Close();
+  cdsMemberByTime->SetData(TClientRuleClient().GetMemberByTimeByID(QString()));
+  ShowTimedItems();
+  FLoading = false;
+}
+
+void TSupplementEdiTForm::LoadSaved() {
+  FLoading = true;
+  TSupplementRuleClient rule;
+  TSupplementLogic::OpenSupplementStructures(DataSets());
+  cdsSupplement->SetData(rule.GetByAutoID(FAutoID));
+  cdsSupplementByTime->SetData(rule.GetSupplementByTimeByAutoID(FAutoID));
+  cdsSupplementWorker->SetData(rule.GetSupplementWorkerByAutoID(FAutoID));
+  cdsSupplementPayment->SetData(rule.GetSupplementPaymentDataBySupplenmentAutoID(FAutoID));
+  bbtnPrint->show();
+  edtID->setText(Text(cdsSupplement.get(), "F_CLIENTID"));
+  LoadMember(edtID->text());
+  dbedtMoney->setText(MoneyBoxText(Money(cdsSupplement.get(), "F_MONEY")));
+  dbedtCanCostMoney->setText(MoneyBoxText(Money(cdsSupplement.get(), "F_CANCOSTMONEY")));
+  dbedtPresentMoney->setText(MoneyBoxText(Money(cdsSupplement.get(), "F_PRESENTMONEY")));
+  dbedtIntegral->setText(MoneyBoxText(Money(cdsSupplement.get(), "F_INTEGRAL")));
+  dbedtCreditMoney->setText(MoneyBoxText(Money(cdsSupplement.get(), "F_CREDITMONEY")));
+  edtArrearageMoney->setText(
+      MoneyBoxText(Money(cdsSupplement.get(), "F_MONEY") - Money(cdsSupplement.get(), "F_FACTMONEY")));
+  dbedtRemark->setText(Text(cdsSupplement.get(), "F_REMARK"));
+  const int type = dbcbType->findText(Text(cdsSupplement.get(), "F_TYPE"));
+  if (type >= 0) dbcbType->setCurrentIndex(type);
+  const int cardType = dbcbCardType->findData(Text(cdsSupplement.get(), "F_CARDTYPEID"));
+  if (cardType >= 0) dbcbCardType->setCurrentIndex(cardType);
+  grdWorker->setRowCount(0);
+  for (cdsSupplementWorker->First(); !cdsSupplementWorker->Eof(); cdsSupplementWorker->Next()) {
+    const int row = grdWorker->rowCount();
+    grdWorker->insertRow(row);
+    grdWorker->setItem(row, 0, new QTableWidgetItem(GetWorkerIDByArchivesID(Text(cdsSupplementWorker.get(), "F_WORKERID"))));
+    grdWorker->setItem(row, 1, new QTableWidgetItem(Money(cdsSupplementWorker.get(), "F_MONEYFACTOR").toString()));
+  }
+  grdWorker->insertRow(grdWorker->rowCount());
+  const bool reversal = !Text(cdsSupplement.get(), "F_UNSUPPLEMENTID").isEmpty();
+  for (QWidget* w : std::initializer_list<QWidget*>{edtID, dbcbCardType, dbedtMoney, dbedtCanCostMoney, dbedtPresentMoney,
+                                                    dbedtIntegral, dbedtGoodsRebate, dbedtServeRebate, dbedtGoodsRebate1,
+                                                    dbedtServeRebate1, dbedtServeRebate2, dbedtServeRebate3,
+                                                    edtArrearageMoney, dbedtRemark, bbtnReadICard, grdByTime})
+    w->setEnabled(false);
+  dbcbType->setEnabled(HasPopedom(207) && !reversal);
+  grdWorker->setEnabled(!reversal);
+  dbedtCreditMoney->setEnabled(!reversal && HasPopedom(159));
+  FLoading = false;
+}
+
+void TSupplementEdiTForm::SetClientID(const QString& aClientID) {
+  FClientID = aClientID;
+  edtID->setText(aClientID);
+  if (!aClientID.isEmpty()) CheckMember(true);
+}
+
+void TSupplementEdiTForm::SetSupplementType(TSupplementType aType) {
+  FSupplementType = aType;
+  if (aType != TSupplementType::TSTDiscount) return;
+  setWindowTitle(QStringLiteral(u"退卡返现"));
+  pcMain->setTabText(0, QStringLiteral(u"返现"));
+  pcMain->setTabVisible(1, false);
+  lblCanCostMoney->setText(QStringLiteral(u"会员余额"));
+  lblMoney->setText(QStringLiteral(u"返现金额"));
+  cbAutoPrint->setText(QStringLiteral(u"返现打印"));
+  dbcbCardType->setEnabled(false);
+  dbcbCardType->hide();
+  grdWorker->hide();
+  cbViewCard->hide();
+  dbedtCanCostMoney->setEnabled(false);
+}
+
+void TSupplementEdiTForm::SetMorePayment(const QString& aText) {
+  edtMorePay->setText(aText);
+  edtMorePay->setVisible(!aText.isEmpty());
+  btnPayment->setStyleSheet(aText.isEmpty() ? QStringLiteral("color: black") : QStringLiteral("color: red"));
+}
+
+bool TSupplementEdiTForm::LoadMember(const QString& aID) {
+  FMicroPayID.clear();
+  // Only a found member enters the member dataset (an empty answer types
+  // its fields otherwise).
+  TClientDataSet member;
+  member.SetData(TClientRuleClient().GetByID(aID.trimmed()));
+  if (!Row(&member) && edtID->isEnabled()) {
+    TClientDataSet found;
+    found.SetData(TClientRuleClient().GetByNameByPhoneByMoveTelByNameABCOrderByShopId(aID.trimmed().toUpper(),
+                                                                                     CurrentShopID));
+    if (found.RecordCount() == 1) {
+      edtID->setText(Text(&found, "F_ID"));
+      member.SetData(TClientRuleClient().GetByID(Text(&found, "F_ID")));
+    }
+  }
+  if (!Row(&member)) {
+    cdsClient->Close();
+    return false;
+  }
+  cdsClient->SetData(member.Data());
+  if (ShopParameter.IsCompelVerificationClinetCanMoney &&
+      !CheckVerificationWord(Text(cdsClient.get(), "F_ID"), Money(cdsClient.get(), "F_CANCOSTMONEY").toString(),
+                             Text(cdsClient.get(), "F_VerificationWord"), VerificationKey())) {
+    cdsClient->Close();
+    AppInfo(VerificationFailedText());
+    return false;
+  }
+  TSupplementLogic::ProcessClient(cdsClient.get(), cdsSupplement.get(), IntegralSupplementMoney);
+  cdsSupplement->CheckBrowseMode();
+  cdsClient->Locate(QStringLiteral("F_ID"), Variant(edtID->text().trimmed()));
+  cdsMemberByTime->SetData(TClientRuleClient().GetMemberByTimeByID(Text(cdsClient.get(), "F_ID")));
+  cdsVClientSupplementCount->SetData(TClientRuleClient().GetVSupplementCount(Text(cdsClient.get(), "F_ID")));
+  ShowMember();
+  ApplyBoxRights();
+  return true;
+}
+
+void TSupplementEdiTForm::ShowMember() {
+  lblName->setText(Text(cdsClient.get(), "F_NAME"));
+  lblBalance->setText(Money(cdsClient.get(), "F_CANCOSTMONEY").toFixed(2));
+  QString typeName;
+  if (Row(cdsVCardType.get()))
+    typeName = cdsVCardType->Lookup(QStringLiteral("F_ID"), Variant(Text(cdsClient.get(), "F_CARDTYPEID")),
+                                    QStringLiteral("F_NAME"))
+                   .toString();
+  lblCardTypeName->setText(typeName);
+}
+
+void TSupplementEdiTForm::ShowDiscounts(TClientDataSet* aSource) {
+  auto text = [&](const char* f) { return aSource && Row(aSource) ? Money(aSource, f).toString() : QStringLiteral("100"); };
+  dbedtGoodsRebate->setText(text("F_GOODSREBATE"));
+  dbedtServeRebate->setText(text("F_SERVEREBATE"));
+  dbedtGoodsRebate1->setText(text("F_GOODSREBATE1"));
+  dbedtServeRebate1->setText(text("F_SERVEREBATE1"));
+  dbedtServeRebate2->setText(text("F_SERVEREBATE2"));
+  dbedtServeRebate3->setText(text("F_SERVEREBATE3"));
+}
+
+void TSupplementEdiTForm::ShowTimedItems() {
+  const QString cardType = dbcbCardType->currentData().toString();
+  cdsVCardTypeByTime->SetFilter(QStringLiteral("F_CARDTYPEID = '%1'").arg(QString(cardType).replace(u'\'', QStringLiteral("''"))));
+  cdsVCardTypeByTime->SetFiltered(true);
+  grdByTime->setRowCount(0);
+  for (cdsVCardTypeByTime->First(); !cdsVCardTypeByTime->Eof(); cdsVCardTypeByTime->Next()) {
+    const int row = grdByTime->rowCount();
+    grdByTime->insertRow(row);
+    const QString goods = Text(cdsVCardTypeByTime.get(), "F_GOODSID");
+    const QStringList cells{goods, GetGoodsName(goods), Money(cdsVCardTypeByTime.get(), "F_PRICE").toString(),
+                            Money(cdsVCardTypeByTime.get(), "F_AMOUNT").toString(),
+                            Text(cdsVCardTypeByTime.get(), "F_REMARK")};
+    for (int c = 0; c < cells.size(); ++c) grdByTime->setItem(row, c, new QTableWidgetItem(cells[c]));
+  }
+}
+
+void TSupplementEdiTForm::ApplyBoxRights() {
+  const bool rebates = HasPopedom(73);
+  for (QLineEdit* e : {dbedtGoodsRebate, dbedtServeRebate, dbedtGoodsRebate1, dbedtServeRebate1, dbedtServeRebate2,
+                       dbedtServeRebate3, dbedtIntegral})
+    e->setReadOnly(!rebates);
+  const bool money = HasPopedom(235);
+  dbedtMoney->setReadOnly(!money);
+  dbedtCanCostMoney->setReadOnly(!money);
+  dbedtPresentMoney->setReadOnly(!money);
+}
+
+bool TSupplementEdiTForm::CheckMember(bool aFromReader) {
+  const QString number = edtID->text().trimmed();
+  if (number.isEmpty()) return false;
+  FKeyTimer.invalidate();
+  const bool loaded = LoadMember(number);
+  if (loaded) {
+    const TResultValue used = TSupplementLogic::CheckClientIsUsed(cdsClient.get(), cdsShop.get());
+    if (used.ErrorType == TErrorType::etCheckUsedIsStop) {
+      AppInfo(QStringLiteral(u"该会员已停用，不能进行充值操作！"));
+      return false;
+    }
+    if (used.ErrorType == TErrorType::etCheckUsedNoSupplent) {
+      AppInfo(Text(cdsClient.get(), "F_SHOPID") + QStringLiteral(u"店会员已暂停充值，不能进行充值操作！"));
+      return false;
+    }
+  }
+  if (!FIsTmpAddSupplement && FSupplementType == TSupplementType::TSTDiscount) {
+    if (!loaded) {
+      AppInfo(QStringLiteral(u"您输入的会员不存在，请检查！"));
+      return false;
+    }
+    for (QLineEdit* e : {dbedtGoodsRebate, dbedtServeRebate, dbedtGoodsRebate1, dbedtServeRebate1, dbedtServeRebate2,
+                         dbedtServeRebate3})
+      e->setText(QStringLiteral("100"));
+    Currency factor = Money(cdsClient.get(), "F_REBATE");
+    if (factor > Currency::fromInt64(100)) factor = Currency::fromInt64(100);
+    if (factor < Currency()) factor = Currency();
+    const Currency balance = Money(cdsClient.get(), "F_CANCOSTMONEY");
+    dbedtCanCostMoney->setText((-balance).toString());
+    dbedtMoney->setText((-(balance * factor / 100)).toString());
+    return true;
+  }
+  const QString shop = Text(cdsClient.get(), "F_SHOPID");
+  const bool sameCard = !ICardContentItems.isEmpty() && ICardContentItems.first() == number;
+  if (loaded && !sameCard && !aFromReader) {
+    if (shop != ComputerShopID && !HasPopedom(153)) {
+      AppInfo(QStringLiteral(u"对不起！你没有手工输入其它店卡号的权限，请刷卡！"));
+      cdsClient->Close();
+      edtID->clear();
+      return false;
+    }
+    if (shop == ComputerShopID && !HasPopedom(152)) {
+      AppInfo(QStringLiteral(u"对不起！你没有手工输入卡号的权限，请刷卡！"));
+      cdsClient->Close();
+      edtID->clear();
+      return false;
+    }
+  }
+  if (!loaded) {
+    AppInfo(QStringLiteral(u"您输入的会员不存在，请检查！"));
+    return false;
+  }
+  if (!ComputerShopID.isEmpty() && shop != ComputerShopID && !HasPopedom(110)) {
+    AppInfo(QStringLiteral(u"对不起!您不能对") + shop + QStringLiteral(u"店的会员进行充值！"));
+    cdsClient->Close();
+    return false;
+  }
+  // A fixed card type is the recharge's; otherwise the card type by prefix.
+  const QString memberType = Text(cdsClient.get(), "F_CARDTYPEID");
+  if (!FIsTmpAddSupplement && Row(cdsVCardType.get()) && !memberType.isEmpty() &&
+      cdsVCardType->Locate(QStringLiteral("F_ID"), Variant(memberType)) &&
+      Text(cdsVCardType.get(), "F_ISFIXED") == u"1") {
+    if (Text(cdsVCardType.get(), "F_STATE") != u"0" && !Text(cdsVCardType.get(), "F_STATE").isEmpty()) {
+      AppInfo(QStringLiteral(u"您输入的会员卡类型已停用，不行进行充值！"));
+      return false;
+    }
+    const int i = dbcbCardType->findData(memberType);
+    if (i >= 0) dbcbCardType->setCurrentIndex(i);
+    dbcbCardType->setEnabled(false);
+  } else if (!FIsAddedCosts && !FIsTmpAddSupplement && Row(cdsVCardType.get())) {
+    for (cdsVCardType->First(); !cdsVCardType->Eof(); cdsVCardType->Next()) {
+      const QString prefix = Text(cdsVCardType.get(), "F_CLIENTPREFIX").trimmed();
+      if (!prefix.isEmpty() && number.startsWith(prefix)) {
+        const int i = dbcbCardType->findData(Text(cdsVCardType.get(), "F_ID"));
+        if (i >= 0) dbcbCardType->setCurrentIndex(i);
+        break;
+      }
+    }
+  }
+  Edit(cdsSupplement.get());
+  const bool again = Row(cdsVClientSupplementCount.get()) && Money(cdsVClientSupplementCount.get(), "F_COUNT") > Currency();
+  Put(cdsSupplement.get(), "F_SUPPLEMENTTYPE", Variant(again ? QStringLiteral(u"续充") : QStringLiteral(u"新增")));
+  cdsSupplement->Post();
+  if ((!SystemParameter.IsAerageRebate || FIsTmpAddSupplement) && dbcbCardType->currentData().toString().isEmpty())
+    ShowDiscounts(cdsClient.get());
+  return true;
+}
+
+void TSupplementEdiTForm::ChooseCardType(const QString& aCardTypeID) {
+  ShowTimedItems();
+  Edit(cdsSupplement.get());
+  if (aCardTypeID.isEmpty() || !Row(cdsVCardType.get()) ||
+      !cdsVCardType->Locate(QStringLiteral("F_ID"), Variant(aCardTypeID))) {
+    Put(cdsSupplement.get(), "F_CARDTYPEID", Variant::Null());
+    PutMoney(cdsSupplement.get(), "F_CREDITMONEY", Currency());
+    cdsSupplement->Post();
+    dbedtCreditMoney->setText(QStringLiteral("0"));
+    ShowDiscounts(Row(cdsClient.get()) ? cdsClient.get() : nullptr);
+    return;
+  }
+  TClientDataSet* t = cdsVCardType.get();
+  Put(cdsSupplement.get(), "F_CARDTYPEID", Variant(aCardTypeID));
+  Currency points;
+  if (!FIsAddedCosts) {
+    TClientDataSet fresh;
+    fresh.SetData(TCardTypeRuleClient().GetByID(aCardTypeID));
+    if (fresh.RecordCount() == 1 && Text(&fresh, "F_INTEGRALTYPE") == u"1") points = Money(t, "F_INTEGRAL");
+  }
+  dbedtIntegral->setText(points.toString());
+  dbedtMoney->setText(Money(t, "F_PRICE").toString());
+  if (SystemParameter.EnableClientPresentMoney) {
+    dbedtCanCostMoney->setText(Money(t, "F_PRICE").toString());
+    dbedtPresentMoney->setText((Money(t, "F_CANCOSTMONEY") - Money(t, "F_PRICE")).toString());
+  } else {
+    dbedtCanCostMoney->setText(Money(t, "F_CANCOSTMONEY").toString());
+  }
+  const bool change = Text(t, "F_CANCHANGEMONEY") != u"0" && !Text(t, "F_CANCHANGEMONEY").isEmpty();
+  dbedtMoney->setReadOnly(!(HasPopedom(235) && change));
+  dbedtCanCostMoney->setReadOnly(!(HasPopedom(235) && change) || Text(t, "F_ISCOPYMONEY") == u"1");
+  if (Text(t, "F_ISTIME") != u"1") ShowDiscounts(t);
+  dbedtCreditMoney->setText(Money(t, "F_CREDITMONEY").toString());
+  cdsSupplement->Post();
+  FullValue.OldGoods = dbedtGoodsRebate->text();
+  FullValue.OldServe = dbedtServeRebate->text();
+  FullValue.OldGoods1 = dbedtGoodsRebate1->text();
+  FullValue.OldServe1 = dbedtServeRebate1->text();
+  FullValue.OldServe2 = dbedtServeRebate2->text();
+  FullValue.OldServe3 = dbedtServeRebate3->text();
+  if (!SystemParameter.IsSupplementForDifferCardType && Row(cdsClient.get()) && !FIsAddedCosts) {
+    const QString diff = DiscountDifferences(false);
+    if (!diff.isEmpty())
+      AppInfo(QStringLiteral(u"【卡类型:") + dbcbCardType->currentText() + QStringLiteral(u"】与【会员:") +
+              edtID->text() + QStringLiteral(u"】折扣不同！") + u'\r' +
+              QStringLiteral("-----------------------------------------------") + diff + u'\r' +
+              QStringLiteral(u"不能进行充值操作。"));
+  }
+}
+
+QString TSupplementEdiTForm::DiscountDifferences(bool) const {
+  if (!Row(cdsClient.get()) || Text(cdsClient.get(), "F_CARDTYPEID").isEmpty()) return QString();
+  const QString typeID = dbcbCardType->currentData().toString();
+  if (typeID.isEmpty() || !cdsVCardType->Locate(QStringLiteral("F_ID"), Variant(typeID)) ||
+      Text(cdsVCardType.get(), "F_ISTIME") == u"1")
+    return QString();
+  const struct {
+    QLabel* label;
+    QLineEdit* box;
+    const char* field;
+  } kinds[] = {{lblGoods, dbedtGoodsRebate, "F_GOODSREBATE"},     {lblGoods1, dbedtGoodsRebate1, "F_GOODSREBATE1"},
+               {lblServe, dbedtServeRebate, "F_SERVEREBATE"},     {lblServe1, dbedtServeRebate1, "F_SERVEREBATE1"},
+               {lblServe2, dbedtServeRebate2, "F_SERVEREBATE2"},  {lblServe3, dbedtServeRebate3, "F_SERVEREBATE3"}};
+  QString lines;
+  for (const auto& k : kinds) {
+    if (!k.box->isVisibleTo(this)) continue;
+    const Currency member = Money(cdsClient.get(), k.field);
+    if (BoxMoney(k.box) != member)
+      lines += u'\r' + k.label->text() + QStringLiteral(u" 会员:") + member.toString() + QStringLiteral(u" 卡类型:") +
+               k.box->text();
+  }
+  return lines;
+}
+
+bool TSupplementEdiTForm::TakeEdits() {
+  bool ok = true;
+  const Currency money = BoxMoney(dbedtMoney, &ok);
+  bool ok2 = true;
+  const Currency stored = BoxMoney(dbedtCanCostMoney, &ok2);
+  bool ok3 = true;
+  const Currency arrears = BoxMoney(edtArrearageMoney, &ok3);
+  if (!ok || !ok2 || !ok3) {
+    AppInfo(QStringLiteral(u"您输入的数据不合法,请检查!"));
+    return false;
+  }
+  if (arrears < Currency()) {
+    AppInfo(QStringLiteral(u"请确认您输入的数据大于0!"));
+    return false;
+  }
+  TClientDataSet* s = cdsSupplement.get();
+  Edit(s);
+  PutMoney(s, "F_MONEY", money);
+  PutMoney(s, "F_CANCOSTMONEY", stored);
+  PutMoney(s, "F_PRESENTMONEY", BoxMoney(dbedtPresentMoney));
+  PutMoney(s, "F_INTEGRAL", BoxMoney(dbedtIntegral));
+  PutMoney(s, "F_CREDITMONEY", BoxMoney(dbedtCreditMoney));
+  if (!arrears.isZero()) {
+    Currency frozen = stored - (money - arrears);
+    PutMoney(s, "F_NOTCANCOSTMONEY", frozen < Currency() ? Currency() : frozen);
+  }
+  Put(s, "F_REMARK", Variant(dbedtRemark->text()));
+  Put(s, "F_TYPE", Variant(dbcbType->currentText()));
+  Put(s, "F_DATETIME", Variant(TDateTime::fromQDateTime(dtpDateTime->dateTime())));
+  Put(s, "F_CLIENTID", Variant(Text(cdsClient.get(), "F_ID").isEmpty() ? edtID->text().trimmed() : Text(cdsClient.get(), "F_ID")));
+  return true;
+}
+
+bool TSupplementEdiTForm::TakeShares() {
+  TClientDataSet* w = cdsSupplementWorker.get();
+  // The saved rows stay rows; the grid's rows replace them by position.
+  std::vector<std::pair<QString, Currency>> rows;
+  for (int r = 0; r < grdWorker->rowCount(); ++r) {
+    const QString job = grdWorker->item(r, 0) ? grdWorker->item(r, 0)->text().trimmed() : QString();
+    const QString shareText = grdWorker->item(r, 1) ? grdWorker->item(r, 1)->text().trimmed() : QString();
+    if (job.isEmpty()) continue;
+    const QString archives = GetWorkerArchivesID(job);
+    if (archives.isEmpty()) {
+      AppInfo(QStringLiteral(u"您输入的工号不存在,请检查!"));
+      return false;
+    }
+    Currency share;
+    if (!Currency::tryParse(shareText, &share) || share <= Currency()) {
+      AppInfo(QStringLiteral(u"您输入的数据不合法,请检查!"));
+      return false;
+    }
+    rows.emplace_back(archives, share);
+  }
+  const QString typeID = dbcbCardType->currentData().toString();
+  const Currency deduct = !typeID.isEmpty() && cdsVCardType->Locate(QStringLiteral("F_ID"), Variant(typeID))
+                              ? Money(cdsVCardType.get(), "F_DEDUCT")
+                              : Currency();
+  w->First();
+  size_t i = 0;
+  while (!w->Eof() && i < rows.size()) {
+    w->Edit();
+    Put(w, "F_WORKERID", Variant(rows[i].first));
+    PutMoney(w, "F_MONEYFACTOR", rows[i].second);
+    if (Text(w, "F_DEDUCTFACTOR").isEmpty()) PutMoney(w, "F_DEDUCTFACTOR", deduct);
+    w->Post();
+    w->Next();
+    ++i;
+  }
+  while (!w->Eof()) w->Delete();
+  for (; i < rows.size(); ++i) {
+    w->Append();
+    Put(w, "F_ID", Variant(QString::number(int(i) - 10000)));
+    Put(w, "F_WORKERID", Variant(rows[i].first));
+    PutMoney(w, "F_MONEYFACTOR", rows[i].second);
+    PutMoney(w, "F_DEDUCTFACTOR", deduct);
+    PutMoney(w, "F_DEDUCT", Currency::fromInt64(-10000));
+    Put(w, "F_SUPPLEMENTIID", Variant(QStringLiteral("-10000")));
+    Put(w, "F_SUPPLEMENTID", Variant(QStringLiteral("-10000")));
+    w->Post();
+  }
+  return true;
+}
+
+TUIValue TSupplementEdiTForm::FillUIValue() const {
+  TUIValue u;
+  u.ID = edtID->text().trimmed();
+  u.ServerRebate = dbedtServeRebate->text();
+  u.GoodsRebate = dbedtGoodsRebate->text();
+  u.ServerRebate1 = dbedtServeRebate1->text();
+  u.GoodsRebate1 = dbedtGoodsRebate1->text();
+  u.ServerRebate2 = dbedtServeRebate2->text();
+  u.ServerRebate3 = dbedtServeRebate3->text();
+  u.lblServe = lblServe->text();
+  u.lblGoods = lblGoods->text();
+  u.lblService1 = lblServe1->text();
+  u.lblGoods1 = lblGoods1->text();
+  u.lblService2 = lblServe2->text();
+  u.lblService3 = lblServe3->text();
+  u.ArrearageMoney = edtArrearageMoney->text().trimmed();
+  u.CardType = dbcbCardType->currentText();
+  u.MorePayVisible = edtMorePay->isVisibleTo(this);
+  u.SupplementAutoID = FAutoID;
+  return u;
+}
+
+void TSupplementEdiTForm::SaveClick() {
+  if (ShopParameter.IsUseDayReport && !IsInDayLockFreeTime(TDateTime::fromQDateTime(dtpDateTime->dateTime()))) {
+    AppInfo(QStringLiteral(u"充值时间不能在已日结时间范围,请确认充值时间是否正确!"));
+    return;
+  }
+  if (!Text(cdsSupplement.get(), "F_TRADENO").isEmpty() && !FAutoID.isEmpty()) {
+    AppInfo(QStringLiteral(u"通过微信充值的金额不允许修改!"));
+    return;
+  }
+  if (dtpDateTime->dateTime() > QDateTime::currentDateTime().addSecs(60)) {
+    AppInfo(QStringLiteral(u"充值时间不允许比当前时间更晚!"));
+    return;
+  }
+  // The guard of a mobile payment holds until the recharge is saved.
+  SaveSupplement();
+  IsPushOK = FSaved;
+}
+
+void TSupplementEdiTForm::SaveSupplement() {
+  if (edtID->text().trimmed().isEmpty()) {
+    AppError(QStringLiteral(u"卡号不能为空！"));
+    edtID->setFocus();
+    return;
+  }
+  if (!FAutoID.isEmpty()) {
+    Edit(cdsSupplement.get());
+    Put(cdsSupplement.get(), "F_TYPE", Variant(dbcbType->currentText()));
+    cdsSupplement->Post();
+    if (!TakeShares()) return;
+    const TResultValue r = TSupplementLogic::SaveDataByEdit(DataSets(), FillUIValue());
+    if (r.ErrorType == TErrorType::etSaveEditSuccess) {
+      FSaved = true;
+      accept();
+    } else {
+      AppInfo(r.ErrorMsg);
+    }
+    return;
+  }
+  if (!TakeEdits() || !TakeShares()) return;
+  if (!TSupplementLogic::CheckLeastMoney(cdsVCardType.get(), cdsSupplement.get(), FIsAddedCosts)) {
+    AppInfo(QStringLiteral(u"本卡型不允许充值金额小于最低充值额") + Money(cdsVCardType.get(), "F_LEASTMONEY").toString());
+    dbedtMoney->setFocus();
+    return;
+  }
+  if (!Row(cdsClient.get())) {
+    AppInfo(QStringLiteral(u"您输入的会员不存在，请检查！"));
+    return;
+  }
+  const QString number = edtID->text().trimmed();
+  const QString name = Text(cdsClient.get(), "F_NAME");
+  const Currency balance = Money(cdsClient.get(), "F_CANCOSTMONEY");
+  TClientDataSet* s = cdsSupplement.get();
+  if (FSupplementType == TSupplementType::TSTDiscount) {
+    Currency money = Money(s, "F_MONEY"), stored = Money(s, "F_CANCOSTMONEY");
+    auto abs = [](Currency c) { return c < Currency() ? -c : c; };
+    if (abs(money) > abs(stored)) {
+      AppInfo(QStringLiteral(u"退现金额不能大于余额！"));
+      return;
+    }
+    if (money > Currency()) money = -money;
+    if (stored > Currency()) stored = -stored;
+    PutMoney(s, "F_MONEY", money);
+    PutMoney(s, "F_CANCOSTMONEY", stored);
+    const QString q = QStringLiteral(u"      退卡返现确认     ") + QStringLiteral("\r\r") + QStringLiteral(u"卡号：") + number +
+                      u'\r' + QStringLiteral(u"姓名：") + name + QStringLiteral("\r\r") + QStringLiteral(u"余额：") +
+                      balance.toString() + QStringLiteral("\r\r") + QStringLiteral(u"返现金额：") + money.toString();
+    if (!AppAsk(q)) return;
+    const TResultValue r = TSupplementLogic::SaveDataByDiscount(DataSets(), FillUIValue());
+    if (r.ErrorType != TErrorType::etSaveDiscountSuccess) {
+      AppInfo(r.ErrorMsg);
+      return;
+    }
+    FSaved = true;
+    if (cbAutoPrint->isChecked()) PrintClick(false);
+    accept();
+    return;
+  }
+  if (!FIsTmpAddSupplement) {
+    if (!SystemParameter.IsSupplementForDifferCardType && !FIsAddedCosts) {
+      const QString diff = DiscountDifferences(true);
+      if (!diff.isEmpty()) {
+        AppInfo(QStringLiteral(u"【卡类型:") + dbcbCardType->currentText() + QStringLiteral(u"】与【会员:") + number +
+                QStringLiteral(u"】折扣不同!") + u'\r' + QString(36, u'-') + diff + u'\r' +
+                QStringLiteral(u"不能进行充值操作。"));
+        return;
+      }
+    }
+    const QString oldType = lblCardTypeName->text();
+    const QString q = QStringLiteral(u"          充值确认         ") + QStringLiteral("\r\r") + QStringLiteral(u"卡号：") +
+                      number + u'\r' + QStringLiteral(u"姓名：") + name + QStringLiteral("\r\r") +
+                      QStringLiteral(u"-----------充值前-----------") + QStringLiteral("\r\r") + QStringLiteral(u"卡类型：") +
+                      oldType + u'\r' + QStringLiteral(u"余额：") + balance.toString() + QStringLiteral("\r\r") +
+                      QStringLiteral(u"-----------充值后-----------") + QStringLiteral("\r\r") + QStringLiteral(u"卡类型：") +
+                      dbcbCardType->currentText() + u'\r' + QStringLiteral(u"本次充值：") +
+                      Money(s, "F_CANCOSTMONEY").toString() + u'\r' + QStringLiteral(u"余额：") +
+                      (balance + Money(s, "F_CANCOSTMONEY")).toString() + QStringLiteral("\r\r") +
+                      QStringLiteral(u"-----------收  款-----------") + QStringLiteral("\r\r") + QStringLiteral(u"金额：") +
+                      Money(s, "F_MONEY").toString();
+    if (!AppAsk(q)) return;
+  }
+  TSupplementAddValues v;
+  v.MicroPayID = FMicroPayID;
+  v.OldCardType = lblCardTypeName->text();
+  v.NewCardType = dbcbCardType->currentText().isEmpty() ? v.OldCardType : dbcbCardType->currentText();
+  v.IsTmpAddSupplement = FIsTmpAddSupplement;
+  v.IsAddedCosts = FIsAddedCosts;
+  v.IsIntegralMod = IsIntegralMod;
+  v.IntegralSupplementMoney = IntegralSupplementMoney;
+  v.IntroducerBonusRate = IntroducerBonusRate;
+  v.IntroducerFirstBonusRate = IntroducerFirstBonusRate;
+  Edit(s);
+  HandleAddResult(TSupplementLogic::SaveAdd(DataSets(), FillUIValue(), v, FullValue));
+}
+
+void TSupplementEdiTForm::HandleAddResult(const TResultValue& r) {
+  switch (r.ErrorType) {
+    case TErrorType::etSuccessAndClose:
+      FSaved = true;
+      Complete();
+      accept();
+      return;
+    case TErrorType::etClose:
+      AppError(r.ErrorMsg);
+      reject();
+      return;
+    case TErrorType::etArrearageMoney:
+    case TErrorType::etFactor:
+    case TErrorType::etSalesDouble:
+    case TErrorType::SaveWrong:
+    case TErrorType::etExitProcs:
+    case TErrorType::etRebate:
+      AppInfo(r.ErrorMsg);
+      Reload();
+      if (r.ErrorType == TErrorType::etArrearageMoney) edtArrearageMoney->setFocus();
+      if (r.ErrorType == TErrorType::etRebate) edtID->setFocus();
+      return;
+    default:
+      AppInfo(r.ErrorMsg);
+      return;
+  }
+}
+
+// The window as a new recharge of the same member and card type; the
+// operator's money, shares and arrears stay in the boxes.
+void TSupplementEdiTForm::Reload() {
+  const int cardType = dbcbCardType->currentIndex();
+  const QString number = edtID->text();
+  const QStringList keep{dbedtMoney->text(), dbedtCanCostMoney->text(), edtArrearageMoney->text()};
+  std::vector<QStringList> shares;
+  for (int row = 0; row < grdWorker->rowCount(); ++row)
+    shares.push_back({grdWorker->item(row, 0) ? grdWorker->item(row, 0)->text() : QString(),
+                      grdWorker->item(row, 1) ? grdWorker->item(row, 1)->text() : QString()});
+  NewSupplement();
+  edtID->setText(number);
+  CheckMember(true);
+  FLoading = true;
+  dbcbCardType->setCurrentIndex(cardType);
+  FLoading = false;
+  ChooseCardType(dbcbCardType->currentData().toString());
+  dbedtMoney->setText(keep[0]);
+  dbedtCanCostMoney->setText(keep[1]);
+  edtArrearageMoney->setText(keep[2]);
+  grdWorker->setRowCount(int(shares.size()));
+  for (int row = 0; row < int(shares.size()); ++row)
+    for (int c = 0; c < 2; ++c) grdWorker->setItem(row, c, new QTableWidgetItem(shares[size_t(row)][c]));
+}
+
+void TSupplementEdiTForm::Complete() {
+  QString kept;
+  if (SystemParameter.IsMoneySaveCard == 1 || (SystemParameter.IsMoneySaveCard == 3 && !ICardContentItems.isEmpty())) {
+    const QStringList lines =
+        SupplementCompletion::CardLines(cdsClient.get(), cdsSupplement.get(), ICardContentItems, ComputerShopID);
+    TICardReader reader;
+    if (!reader.WriteEncryptAsciiData(TICardContent::Join(lines), CardContentKey(SystemParameter.CardPassword)))
+      kept = QStringLiteral(u"写储值卡错误,请检查IC卡设置");
+  }
+  try {
+    if (cbAutoPrint->isChecked()) PrintClick(false);
+    if (cbViewCard->isVisible() && cbViewCard->isChecked() && !FIsTmpAddSupplement) {
+      // The visual card prints on its own template.
+      TReport report;
+      report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/ViewCardSupplementEdit.frf"));
+      report.BindDataSet(QStringLiteral("cdsSupplement"), cdsSupplement.get());
+      report.BindDataSet(QStringLiteral("cdsMemberByTime"), cdsMemberByTime.get());
+      report.Print(1);
+    }
+    TInputCheckOutRules::RunOpenDoor();
+    cdsClient->Locate(QStringLiteral("F_ID"), Variant(Text(cdsSupplement.get(), "F_CLIENTID")));
+    SupplementCompletion::TSupplementMsgNew msg;
+    QString shopName, shopPhone;
+    if (Row(cdsShop.get()) && cdsShop->Locate(QStringLiteral("F_ID"), Variant(CurrentShopID))) {
+      shopName = Text(cdsShop.get(), "F_NAME");
+      shopPhone = Text(cdsShop.get(), "F_PHONE");
+    }
+    if (!SupplementCompletion::WeChatNotice(cdsClient.get(), cdsSupplement.get(), dbcbCardType->currentText(), shopName,
+                                            shopPhone, msg)) {
+      FLastSmsText = SupplementCompletion::SmsText(cdsClient.get(), cdsSupplement.get(), cdsSupplementByTime.get(),
+                                                   cdsMemberByTime.get(), SupplementCompletion::TSmsSettings::Load());
+      if (!FLastSmsText.isEmpty()) SendSMSByFile(Text(cdsClient.get(), "F_MOVETEL"), FLastSmsText, 1);
+      LogInfo(QStringLiteral("[PushSupplementMsgToWeChat]CardID:") + Text(cdsClient.get(), "F_NAME") +
+              QStringLiteral(" OpenId empty "));
+    } else {
+      // The template-message service is not there yet: the notice is logged.
+      LogInfo(QStringLiteral("[PushSupplementMsgToWeChat]") + msg.Title);
+    }
+  } catch (const std::exception& e) {
+    if (!kept.isEmpty()) kept += u'\r';
+    kept += QStringLiteral(u"充值已成功。处理【打印/短信】有错误") + u'\r' + QStringLiteral(u"错误消费：") +
+            QString::fromUtf8(e.what());
+  }
+  if (!kept.isEmpty()) AppInfo(kept);
+}
+
+void TSupplementEdiTForm::PrintClick(bool aPreview) {
+  if (!cdsSupplement->Active() || edtID->text().trimmed().isEmpty()) return;
+  TReport report;
+  const QString name = FSupplementType == TSupplementType::TSTDiscount ? QStringLiteral(u"退卡返现.frf")
+                                                                       : QStringLiteral("SupplementEdit.frf");
+  report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/") + name);
+  report.BindDataSet(QStringLiteral("cdsSupplement"), cdsSupplement.get());
+  report.BindDataSet(QStringLiteral("cdsMemberByTime"), cdsMemberByTime.get());
+  report.BindDataSet(QStringLiteral("cdsSupplementWorker"), cdsSupplementWorker.get());
+  SetReportShopInfo(report);
+  if (ShopParameter.IsUseReportPrintCount) {
+    const int count = TReportPrintRuleClient().AddPrintLog(CurrentShopID, QStringLiteral("SupplentID"), QString(),
+                                                           Text(cdsSupplement.get(), "F_ID"), LoginUserName);
+    if (count > 1)
+      report.SetMemoText(QStringLiteral("PrintCount"), QStringLiteral(u"第") + QString::number(count) + QStringLiteral(u"次打印"));
+  }
+  bool ok = false;
+  const int copies = edtPrintPages->text().trimmed().toInt(&ok);
+  if (aPreview)
+    TReportPreviewForm::ShowReport(report, this);
+  else
+    report.Print(ok && copies > 0 ? copies : 1);
+}
+
+void TSupplementEdiTForm::closeEvent(QCloseEvent* aEvent) {
+  if (!FMicroPayID.isEmpty() && !IsPushOK) {
+    AppInfo(QStringLiteral(u"客人已经支付成功，必须保存数据!"));
+    aEvent->ignore();
+    return;
+  }
+  TBaseForm::closeEvent(aEvent);
+}
+
+void TSupplementEdiTForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_F12 && bbtnReadICard->isVisible()) {
+    AppInfo(QStringLiteral(u"读卡错误,请检查!"));
+    return;
+  }
+  TBaseForm::keyPressEvent(aEvent);
+}
+
+bool TSupplementEdiTForm::eventFilter(QObject* aObject, QEvent* aEvent) {
+  if (aObject == edtID && aEvent->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(aEvent);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter &&
+        (edtID->text().isEmpty() || edtID->selectedText() == edtID->text()))
+      FKeyTimer.start();
+  }
+  return TBaseForm::eventFilter(aObject, aEvent);
+}
+
+void ShowSupplementEditForm(QWidget* aOwner, const QString& aClientID, TSupplementType aType) {
+  TSupplementEdiTForm form(aOwner);
+  form.SetSupplementType(aType);
+  if (!aClientID.isEmpty()) form.SetClientID(aClientID);
+  form.exec();
+}

@@ -1,0 +1,141 @@
+// TSupplementEdiTForm ("充值"): a member's card recharged against the
+// application server: the member by card number, the card type with its
+// money, discounts and timed items, the sellers' shares, the pay type and
+// the arrears; the save is TSupplementLogic's. The same window shows the
+// card-return cash-back ("退卡返现") and a saved recharge (shares and pay
+// type only).
+#pragma once
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "foundation/base_form.h"
+#include "storedvalue/recharge/supplement_logic.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+
+enum class TSupplementType { TSTDefault, TSTDiscount };
+
+class TSupplementEdiTForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TSupplementEdiTForm(QWidget* aOwner = nullptr);
+  ~TSupplementEdiTForm() override;
+
+  // Empty: a new recharge; an id: that saved recharge.
+  void SetAutoID(const QString& aAutoID);
+  // The number into the card-number box, and the member check.
+  void SetClientID(const QString& aClientID);
+  void SetSupplementType(TSupplementType aType);
+  void SetIsAddedCosts(bool aValue) { FIsAddedCosts = aValue; }
+  void SetIsTmpAddSupplement(bool aValue) { FIsTmpAddSupplement = aValue; }
+  // The mixed payment of the payment dialog; empty hides its summary.
+  void SetMorePayment(const QString& aText);
+  QString AutoID() const { return FAutoID; }
+
+  // The member check of the number in the card-number box (leaving it);
+  // aFromReader: the number came from a card reader.
+  bool CheckMember(bool aFromReader);
+  void ChooseCardType(const QString& aCardTypeID);
+  void SaveClick();  // "保存(&S)"
+  void PrintClick(bool aPreview);
+  // The last completion's results, for the callers that look.
+  QString LastSmsText() const { return FLastSmsText; }
+  bool Saved() const { return FSaved; }
+
+  QLineEdit* edtID;
+  QLabel* lblName;
+  QLabel* lblBalance;
+  QLabel* lblCardTypeName;
+  QComboBox* dbcbCardType;
+  QLineEdit* dbedtMoney;
+  QLineEdit* dbedtCanCostMoney;
+  QLineEdit* dbedtPresentMoney;
+  QLabel* lblMoney;
+  QLabel* lblCanCostMoney;
+  QLabel* lblGoods;
+  QLabel* lblServe;
+  QLabel* lblGoods1;
+  QLabel* lblServe1;
+  QLabel* lblServe2;
+  QLabel* lblServe3;
+  QLineEdit* dbedtGoodsRebate;
+  QLineEdit* dbedtServeRebate;
+  QLineEdit* dbedtGoodsRebate1;
+  QLineEdit* dbedtServeRebate1;
+  QLineEdit* dbedtServeRebate2;
+  QLineEdit* dbedtServeRebate3;
+  QLineEdit* edtArrearageMoney;
+  QLineEdit* dbedtNotCanCostMoney;
+  QLineEdit* dbedtCreditMoney;
+  QLineEdit* dbedtIntegral;
+  QComboBox* dbcbType;
+  QLineEdit* edtMorePay;
+  QLineEdit* dbedtRemark;
+  QDateTimeEdit* dtpDateTime;
+  QTableWidget* grdWorker;
+  QTableWidget* grdByTime;
+  QTabWidget* pcMain;
+  QCheckBox* cbAutoPrint;
+  QCheckBox* cbViewCard;
+  QLineEdit* edtPrintPages;
+  QPushButton* bbtnSave;
+  QPushButton* bbtnReturn;
+  QPushButton* bbtnPrint;
+  QPushButton* bbtnReadICard;
+  QPushButton* btnSlashCode;
+  QPushButton* btnPayment;
+
+  std::unique_ptr<TClientDataSet> cdsClient, cdsSupplement, cdsShop, cdsSupplementByTime, cdsVCardTypeByTime,
+      cdsMemberByTime, cdsArrearage, cdsSupplementWorker, cdsVCardType, cdsSupplementPayment, cdsSupplementPay,
+      cdsVClientSupplementCount;
+
+ protected:
+  void closeEvent(QCloseEvent* aEvent) override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override;
+
+ private:
+  TSupplementDataSets DataSets() const;
+  void NewSupplement();
+  void LoadSaved();
+  bool LoadMember(const QString& aID);
+  void ShowMember();
+  void ShowDiscounts(TClientDataSet* aSource);
+  void ShowTimedItems();
+  void ApplyBoxRights();
+  bool TakeEdits();     // boxes into the recharge row; false on a bad value
+  bool TakeShares();    // the share grid into the share rows
+  TUIValue FillUIValue() const;
+  void SaveSupplement();
+  void HandleAddResult(const TResultValue& aResult);
+  void Reload();
+  void Complete();
+  QString DiscountDifferences(bool aShort) const;
+
+  QString FAutoID, FClientID;
+  TSupplementType FSupplementType = TSupplementType::TSTDefault;
+  bool FIsAddedCosts = false, FIsTmpAddSupplement = false;
+  QString FMicroPayID;
+  bool IsPushOK = false;
+  bool FSaved = false;
+  QElapsedTimer FKeyTimer;
+  TFullValue FullValue;
+  Currency IntegralSupplementMoney, IntroducerFirstBonusRate, IntroducerBonusRate;
+  bool IsIntegralMod = false;
+  QStringList ICardContentItems;
+  QString FLastSmsText;
+  bool FLoading = false;
+};
+
+// The one recharge window for a member (the openers' way in).
+void ShowSupplementEditForm(QWidget* aOwner, const QString& aClientID, TSupplementType aType);

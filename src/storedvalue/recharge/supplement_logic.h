@@ -1,0 +1,115 @@
+// TSupplementLogic: the rules of a member recharge made against the
+// application server: the checks that refuse it, what it changes on the
+// member (balance, discounts, arrears, credit line, limit, totals, points,
+// check value), the commission shares, the pay rows, the balance log row,
+// the data-upload rows and the one save that carries all of it. Class
+// methods only; a refusal is a TResultValue, never an exception of its own.
+#pragma once
+#include <QString>
+
+#include "platform/currency.h"
+
+class TClientDataSet;
+
+enum class TErrorType {
+  etSuccessAndClose,
+  etClose,
+  etArrearageMoney,
+  etFactor,
+  etSalesDouble,
+  etExitProcs,
+  etOtherCard,
+  etReadCard,
+  etClientNotFound,
+  etSaveEditSuccess,
+  etSaveEditWrong,
+  etRebate,
+  SaveWrong,
+  etSaveDiscountError,
+  etSaveDiscountSuccess,
+  etBuildSupplement,
+  etBuildSupplementSuccess,
+  etCheckUsedIsStop,
+  etCheckUsedNoSupplent,
+  etCheckUsedNoClient,
+  etCheckUsedSuccess,
+  etVerificationWord,
+  etUnknown,
+};
+
+struct TResultValue {
+  QString ErrorMsg;
+  TErrorType ErrorType = TErrorType::etUnknown;
+};
+
+// The window's texts just before a save.
+struct TUIValue {
+  QString ID;
+  QString StartDate, EndDate;
+  QString ServerRebate, GoodsRebate, ServerRebate1, GoodsRebate1, ServerRebate2, ServerRebate3;
+  QString lblServe, lblGoods, lblService1, lblGoods1, lblService2, lblService3;
+  QString ArrearageMoney;
+  QString CardType;
+  bool MorePayVisible = false;
+  QString SupplementAutoID;
+};
+
+// The discount texts as the window last set them (Old*) and as saved (New*).
+struct TFullValue {
+  QString OldServe, OldGoods, OldServe1, OldServe2, OldServe3, OldGoods1;
+  QString NewServe, NewGoods, NewServe1, NewServe2, NewServe3, NewGoods1;
+};
+
+// The datasets a recharge works on; the window owns them.
+struct TSupplementDataSets {
+  TClientDataSet* cdsClient = nullptr;
+  TClientDataSet* cdsSupplement = nullptr;
+  TClientDataSet* cdsShop = nullptr;
+  TClientDataSet* cdsSupplementByTime = nullptr;
+  TClientDataSet* cdsVCardTypeByTime = nullptr;
+  TClientDataSet* cdsMemberByTime = nullptr;
+  TClientDataSet* cdsArrearage = nullptr;
+  TClientDataSet* cdsSupplementWorker = nullptr;
+  TClientDataSet* cdsVCardType = nullptr;
+  TClientDataSet* cdsSupplementPayment = nullptr;
+  TClientDataSet* cdsSupplementPay = nullptr;
+  TClientDataSet* cdsDataUpLoadLog = nullptr;
+};
+
+// The values of a new recharge that come from the window.
+struct TSupplementAddValues {
+  QString MicroPayID, OldCardType, NewCardType;
+  bool IsTmpAddSupplement = false, IsAddedCosts = false, IsIntegralMod = false;
+  QString AutoID;
+  Currency IntegralSupplementMoney, IntroducerFirstBonusRate, IntroducerBonusRate;
+};
+
+class TSupplementLogic {
+ public:
+  TSupplementLogic() = delete;
+
+  static TResultValue SaveAdd(const TSupplementDataSets& d, const TUIValue& aUIValue,
+                              const TSupplementAddValues& aValues, TFullValue& aFullValue);
+  // Card return with cash back: the window made F_MONEY and F_CANCOSTMONEY
+  // negative.
+  static TResultValue SaveDataByDiscount(const TSupplementDataSets& d, const TUIValue& aUIValue);
+  // A saved recharge: its shares and pay type.
+  static TResultValue SaveDataByEdit(const TSupplementDataSets& d, const TUIValue& aUIValue);
+  static bool CheckLeastMoney(TClientDataSet* cdsVCardType, TClientDataSet* cdsSupplement, bool IsAddedCosts);
+  // Type only: etCheckUsedNoClient, etCheckUsedIsStop, etCheckUsedNoSupplent
+  // or etCheckUsedSuccess.
+  static TResultValue CheckClientIsUsed(TClientDataSet* cdsVClient, TClientDataSet* cdsShop);
+  static void ProcessClient(TClientDataSet* cdsClient, TClientDataSet* cdsSupplement,
+                            Currency IntegralSupplementMoney);
+
+  // The payment rows of the pay rows; etBuildSupplementSuccess or
+  // etBuildSupplement with the message.
+  static TResultValue BuildSupplementPayment(TClientDataSet* cdsSupplement, TClientDataSet* cdsSupplementPay,
+                                             TClientDataSet* cdsSupplementPayment);
+  // "<label>折扣变更[old]->[new];" per changed kind; fills the New* texts.
+  static QString DescribeRebateChange(const TUIValue& aUIValue, TFullValue& aFullValue);
+  // The empty structures of the recharge's datasets, from the server.
+  static void OpenSupplementStructures(const TSupplementDataSets& d);
+  // One pay row (F_TYPE, F_MONEY) dataset, empty.
+  static void CreatePayRows(TClientDataSet* cdsSupplementPay);
+};

@@ -1,0 +1,134 @@
+// Arrears and repayments against the in-process server: the editor's
+// limits, the paid-off state and the member's total after saves and
+// deletes, two workstations repaying one arrears, and the two windows.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "storedvalue/credit/arrearage_editor.h"
+#include "storedvalue/forms/arrearage_forms.h"
+#include "tests/storedvalue/storedvalue_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
+
+namespace {
+
+using Arrearage = StoredValueTest;
+
+QString SaveWith(TArrearageEditor& e, const char* aMoney) {
+  TClientDataSet* a = e.cdsArrearage.get();
+  if (a->State() != dsEdit && a->State() != dsInsert) a->Edit();
+  a->FieldByName(Q("F_MONEY"))->SetAsCurrency(Currency::parse(Q(aMoney)));
+  a->Post();
+  return e.Save();
+}
+
+QString NewArrearage(const char* aMoney) {
+  TArrearageEditor e;
+  e.Open(Q("欠款"), QString());
+  EXPECT_EQ(e.LoadMember(Q("SV1")), QString());
+  EXPECT_EQ(SaveWith(e, aMoney), QString());
+  return e.cdsArrearage->FieldByName(Q("F_ID"))->AsString();
+}
+
+TEST_F(Arrearage, LimitsStateAndTotalFollowSavesAndDeletes) {
+  AddMember(Q("SV1"), Q("0"));
+  {
+    TArrearageEditor e;
+    e.Open(Q("欠款"), QString());
+    EXPECT_EQ(e.LoadMember(Q("NONE")), Q("无此卡号，请检查！"));
+    EXPECT_EQ(e.LoadMember(Q("SV1")), QString());
+    EXPECT_EQ(SaveWith(e, "0"), Q("欠款金额不能为 0 ,请输入欠款金额！"));
+    e.cdsArrearage->Edit();
+    e.cdsArrearage->FieldByName(Q("F_BACKDATE"))->SetAsDateTime(TDateTime::Now().IncHour(-48));
+    EXPECT_EQ(SaveWith(e, "100"), Q("还款日期不能早于日期！"));
+  }
+  const QString id = NewArrearage("100");
+  EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 100);
+  EXPECT_EQ(One(Q("SELECT F_State FROM T_ARREARAGE WHERE F_ID = '%1'").arg(id)), Q("未还清"));
+  auto repay = [&](const char* aMoney) {
+    TArrearageEditor e;
+    e.Open(Q("还款"), id);
+    return SaveWith(e, aMoney);
+  };
+  EXPECT_EQ(repay("100.01"), Q("还款数不能大于欠款数！"));
+  EXPECT_EQ(repay("0"), Q("请确认您输入的数据大于0!"));
+  EXPECT_EQ(repay("-5"), Q("请确认您输入的数据大于0!"));
+  EXPECT_EQ(repay("60"), QString());
+  EXPECT_EQ(One(Q("SELECT F_State FROM T_ARREARAGE WHERE F_ID = '%1'").arg(id)), Q("未还清"));
+  {
+    TArrearageEditor e;
+    e.Open(Q("还款"), id);
+    EXPECT_EQ(e.StillOwed(), Currency::fromInt64(40));
+    EXPECT_EQ(SaveWith(e, "40.01"), Q("还款数不能大于欠款数！"));
+    EXPECT_EQ(SaveWith(e, "40"), QString());
+    EXPECT_TRUE(e.cdsArrearage->FieldByName(Q("F_BACKDATE"))->IsNull());
+  }
+  EXPECT_EQ(One(Q("SELECT F_State FROM T_ARREARAGE WHERE F_ID = '%1'").arg(id)), Q("已还清"));
+  EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 0);
+  // Deleting the last repayment reopens the arrears and restores the total.
+  const QString last = One(Q("SELECT F_ID FROM T_ARREARAGE WHERE F_TYPE = '还款' AND F_MONEY = 40"));
+  EXPECT_EQ(TArrearageEditor::DeleteRepayment(last, Q("SV1"), Currency::fromInt64(40)), QString());
+  EXPECT_EQ(One(Q("SELECT F_State FROM T_ARREARAGE WHERE F_ID = '%1'").arg(id)), Q("未还清"));
+  EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 40);
+  // Deleting the arrears takes what it still owed off the total.
+  EXPECT_EQ(TArrearageEditor::DeleteArrearage(id, Q("SV1"), Currency::fromInt64(100)), QString());
+  EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 0);
+  EXPECT_TRUE(TArrearageEditor::DeleteArrearage(id, Q("SV1"), Currency::fromInt64(100)).startsWith(Q("删除失败！")));
+  EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 0);
+}
+
+TEST_F(Arrearage, TwoWorkstationsRepayingOneArrearsBookOnce) {
+  AddMember(Q("SV1"), Q("0"));
+  const QString id = NewArrearage("100");
+  TArrearageEditor first, second;
+  first.Open(Q("还款"), id);
+  second.Open(Q("还款"), id);
+  EXPECT_EQ(SaveWith(first, "60"), QString());
+  EXPECT_TRUE(SaveWith(second, "60").startsWith(Q("有错误产生，请检查！")));
+  EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 40);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_ARREARAGE WHERE F_TYPE = '还款'")).toInt(), 1);
+}
+
+TEST_F(Arrearage, ListAndEditorWindows) {
+  AddMember(Q("SV1"), Q("0"));
+  NewArrearage("100");
+  Sql(Q("UPDATE T_ARREARAGE SET F_SUPPLEMENTID = '001-X' WHERE F_TYPE = '欠款'"));
+  AddMember(Q("SV2"), Q("0"));
+  {
+    TArrearageEditor e;
+    e.Open(Q("欠款"), QString());
+    e.LoadMember(Q("SV2"));
+    EXPECT_EQ(SaveWith(e, "30"), QString());
+  }
+  TArrearageBrowseForm list;
+  list.show();
+  ASSERT_EQ(list.cdsVArrearage->RecordCount(), 2);
+  list.cdsVArrearage->First();
+  EXPECT_EQ(list.cdsVArrearage->FieldByName(Q("F_ARREARAGETYPE"))->AsString(), Q("充值欠款"));
+  list.cdsVArrearage->Next();
+  EXPECT_EQ(list.cdsVArrearage->FieldByName(Q("F_ARREARAGETYPE"))->AsString(), Q("其它"));
+  EXPECT_EQ(list.cdsVArrearage->FieldByName(Q("F_ABILLARREARAGEMONEY"))->AsCurrency(), Currency::fromInt64(30));
+  // None of them has a due date: the due filter leaves none.
+  list.cbIsBackArrearage->setChecked(true);
+  EXPECT_EQ(list.cdsVArrearage->RecordCount(), 0);
+  list.cbIsBackArrearage->setChecked(false);
+  EXPECT_TRUE(FitProblems(&list, false).isEmpty()) << FitProblems(&list, false).join(u'\n').toStdString();
+  EXPECT_FALSE(SaveScreenshot(&list, Q("arrearage_browse")).isEmpty());
+
+  list.cdsVArrearage->First();
+  TArrearageEdiTForm edit;
+  edit.Open(Q("还款"), list.cdsVArrearage->FieldByName(Q("F_ID"))->AsString());
+  edit.show();
+  EXPECT_FALSE(edit.edtClientID->isEnabled());
+  EXPECT_TRUE(FitProblems(&edit, false).isEmpty()) << FitProblems(&edit, false).join(u'\n').toStdString();
+  EXPECT_FALSE(SaveScreenshot(&edit, Q("arrearage_edit")).isEmpty());
+  edit.edtMoney->setText(Q("100"));
+  EXPECT_TRUE(edit.SaveClick());
+  EXPECT_EQ(One(Q("SELECT F_State FROM T_ARREARAGE WHERE F_SUPPLEMENTID = '001-X' AND F_TYPE = '欠款'")), Q("已还清"));
+}
+
+}  // namespace

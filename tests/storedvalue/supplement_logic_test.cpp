@@ -1,0 +1,346 @@
+// The recharge rules against the in-process server: a recharge books its
+// rows, balance, discount, arrears, shares, timed items, points and one
+// balance row together; every refusal leaves the server as it was; a
+// resent packet books once; two workstations on one member book once each
+// or are refused; the cash-back and the change of a saved recharge.
+#include <gtest/gtest.h>
+
+#include "platform/data_packet.h"
+#include "proxies/members/save_all_packet.h"
+#include "proxies/members/supplement_rule_client.h"
+#include "tests/storedvalue/storedvalue_fixture.h"
+#include "tests/support/dialog_answerer.h"
+
+namespace {
+
+using SupplementLogic = StoredValueTest;
+
+TEST_F(SupplementLogic, RechargeBooksEveryRowWithTheBalance) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  Sql(Q("INSERT INTO T_MEMBERBYTIME (F_ID, F_MEMBERID, F_GOODSID, F_AMOUNT, F_PRICE) VALUES ('MB1', 'SV1', 'G1', 5, 50)"));
+  ShopParameter.IsCompelVerificationClinetCanMoney = true;
+  Sql(Q("UPDATE T_CLIENT SET F_VerificationWord = '%1' WHERE F_ID = 'SV1'")
+          .arg(MakeVerificationWord(Q("SV1"), Q("500"), VerificationKey())));
+  Prepare(Q("SV1"), "1000", "1250");
+  AddShare("A101", "60");
+  AddShare("A102", "40");
+  TUIValue ui = UI();
+  ui.ArrearageMoney = Q("200");
+  TSupplementAddValues v;
+  v.IntegralSupplementMoney = Currency::fromInt64(100);
+  TFullValue full;
+  const TResultValue r = TSupplementLogic::SaveAdd(Sets(), ui, v, full);
+  ASSERT_EQ(r.ErrorType, TErrorType::etSuccessAndClose) << r.ErrorMsg.toStdString();
+  EXPECT_EQ(r.ErrorMsg, Q("保存成功"));
+  const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
+  EXPECT_TRUE(id.startsWith(Q("001-"))) << id.toStdString();
+  // (400 + 1000) / (500 + 1250) * 100 = 80; balance 1750; arrears 200.
+  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 1750);
+  EXPECT_EQ(One(Q("SELECT F_REBATE FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 80);
+  EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 200);
+  EXPECT_EQ(One(Q("SELECT F_INTEGRAL FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 10);
+  EXPECT_EQ(One(Q("SELECT F_SUPPLEMENTTOTALTIME FROM T_CLIENT WHERE F_ID = 'SV1'")).toInt(), 1);
+  EXPECT_EQ(One(Q("SELECT F_CARDTYPEID FROM T_CLIENT WHERE F_ID = 'SV1'")), Q("S1"));
+  EXPECT_TRUE(CheckVerificationWord(Q("SV1"), Q("1750"), One(Q("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = 'SV1'")),
+                                    VerificationKey()));
+  EXPECT_EQ(One(Q("SELECT F_FACTMONEY FROM T_SUPPLEMENT")).toDouble(), 800);
+  EXPECT_EQ(One(Q("SELECT F_CLIENTCANCOSTMONEY FROM T_SUPPLEMENT")).toDouble(), 1750);
+  EXPECT_EQ(One(Q("SELECT F_DEDUCT FROM T_SUPPLEMENT")).toDouble(), 50);
+  EXPECT_EQ(One(Q("SELECT F_WORKERDEDUCT FROM T_SUPPLEMENT")), Q("101:业绩60%提成30元|102:业绩40%提成20元"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTWORKER WHERE F_SUPPLEMENTIID = '%1'").arg(id)).toInt(), 2);
+  EXPECT_EQ(One(Q("SELECT F_MONEY FROM T_ARREARAGE WHERE F_SUPPLEMENTID = '%1'").arg(id)).toDouble(), 200);
+  EXPECT_EQ(One(Q("SELECT F_State FROM T_ARREARAGE")), Q("未还清"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) || ':' || SUM(F_Money) FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = '%1'").arg(id)),
+            Q("1:1000"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTBYTIME WHERE F_SUPPLEMENTID = '%1'").arg(id)).toInt(), 1);
+  EXPECT_EQ(One(Q("SELECT F_AMOUNT FROM T_MEMBERBYTIME WHERE F_MEMBERID = 'SV1'")).toDouble(), 15);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MEMBERBYTIME WHERE F_MEMBERID = 'SV1'")).toInt(), 1);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) || ':' || MAX(F_OLDMONEY) || ':' || MAX(F_CURMONEY) || ':' || MAX(F_KEYID) FROM T_MONEYLOG")),
+            Q("1:500:1750:") + id);
+  // The limit: the card type's stored value, first recharge ever.
+  EXPECT_EQ(One(Q("SELECT F_LIMITMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 300);
+}
+
+// Each refusal before the save: its result and text, and nothing changed.
+TEST_F(SupplementLogic, RefusalsChangeNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(StoredValueTest&, TUIValue&)> setUp;
+    TErrorType type;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"shares over 100",
+       [](StoredValueTest& t, TUIValue&) {
+         t.AddShare("A101", "60");
+         t.AddShare("A102", "50");
+       },
+       TErrorType::etFactor, "请确认提成比例总和是100"},
+      {"one worker twice",
+       [](StoredValueTest& t, TUIValue&) {
+         t.AddShare("A101", "60");
+         t.AddShare("A101", "40");
+       },
+       TErrorType::etSalesDouble, "请确认销售人员没有重复"},
+      {"arrears above the money", [](StoredValueTest&, TUIValue& u) { u.ArrearageMoney = Q("1200"); },
+       TErrorType::etArrearageMoney, "请确认欠款金额小于充值金额"},
+      {"pay rows short",
+       [](StoredValueTest& t, TUIValue& u) {
+         u.MorePayVisible = true;
+         t.cdsSupplementPay->AppendRecord({Variant(Q("现金")), Variant(Currency::fromInt64(300))});
+         t.cdsSupplementPay->AppendRecord({Variant(Q("银行卡")), Variant(Currency::fromInt64(100))});
+       },
+       TErrorType::etExitProcs, "充值金额与实收金额不符，请检查！\r充值金额：1000\r实收金额：400"},
+      {"member of another shop without the right",
+       [](StoredValueTest&, TUIValue&) {
+         Sql(Q("UPDATE T_CLIENT SET F_SHOPID = '002' WHERE F_ID = 'SV1'"));
+         UserPopedom[110 - 1] = u'0';
+       },
+       TErrorType::etClose, "您不能对其他店的卡进行充值，请检查!"},
+      {"stored value card of a shop without them",
+       [](StoredValueTest&, TUIValue&) { Sql(Q("UPDATE T_CLIENT SET F_SHOPID = '002' WHERE F_ID = 'SV1'")); },
+       TErrorType::etClose, "002店的储值卡不能在本店进行此操作!"},
+      {"check value wrong",
+       [](StoredValueTest&, TUIValue&) {
+         ShopParameter.IsCompelVerificationClinetCanMoney = true;
+         Sql(Q("UPDATE T_CLIENT SET F_VerificationWord = 'AB' WHERE F_ID = 'SV1'"));
+       },
+       TErrorType::etVerificationWord, "会员余额校验出错,请通知管理员!"},
+      {"actual discount above 100, answered No",
+       [](StoredValueTest&, TUIValue& u) {
+         u.CardType.clear();
+         Sql(Q("UPDATE T_CLIENT SET F_REBATE = 200 WHERE F_ID = 'SV1'"));
+       },
+       TErrorType::etRebate, "会员实际折扣出现异常(小于0或大于100)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sql(Q("DELETE FROM T_CLIENT WHERE F_ID = 'SV1'"));
+    AddMember(Q("SV1"), Q("500"), Q("80"));
+    OpenDataSets();
+    Prepare(Q("SV1"), "1000", "1250");
+    TUIValue ui = UI();
+    c.setUp(*this, ui);
+    cdsClient->SetData(TClientRuleClient().GetByID(Q("SV1")));
+    const QString before = One(Q("SELECT F_CANCOSTMONEY || ':' || F_REBATE FROM T_CLIENT WHERE F_ID = 'SV1'"));
+    TDialogAnswerer answers;
+    if (c.type == TErrorType::etRebate) answers.Answer(ID::NO);
+    TFullValue full;
+    const TResultValue r = TSupplementLogic::SaveAdd(Sets(), ui, TSupplementAddValues(), full);
+    EXPECT_EQ(r.ErrorType, c.type);
+    EXPECT_EQ(r.ErrorMsg, Q(c.text));
+    EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 0);
+    EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG")).toInt(), 0);
+    EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY || ':' || F_REBATE FROM T_CLIENT WHERE F_ID = 'SV1'")), before);
+    UserPopedom = QString(400, u'6');
+    ShopParameter.IsCompelVerificationClinetCanMoney = false;
+  }
+}
+
+TEST_F(SupplementLogic, MixedPaymentTopUpAndCardModeSaves) {
+  AddMember(Q("SV1"), Q("100"), Q("100"));
+  {
+    Prepare(Q("SV1"), "500", "500", QString());
+    TUIValue ui = UI(Q("100"), QString());
+    ui.MorePayVisible = true;
+    cdsSupplementPay->AppendRecord({Variant(Q("现金")), Variant(Currency::fromInt64(300))});
+    cdsSupplementPay->AppendRecord({Variant(Q("银行卡")), Variant(Currency::fromInt64(200))});
+    TFullValue full;
+    const TResultValue r = TSupplementLogic::SaveAdd(Sets(), ui, TSupplementAddValues(), full);
+    ASSERT_EQ(r.ErrorType, TErrorType::etSuccessAndClose) << r.ErrorMsg.toStdString();
+    EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT")), Q("现金:300|银行卡:200"));
+    EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTPAYMENT")).toInt(), 2);
+    // No card type: no commission base, the limit and card type untouched.
+    EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 600);
+  }
+  {
+    OpenDataSets();
+    Sql(Q("UPDATE T_CLIENT SET F_CANDEBTMONEY = 77, F_LIMITMONEY = 9 WHERE F_ID = 'SV1'"));
+    Prepare(Q("SV1"), "50", "50", QString());
+    TSupplementAddValues v;
+    v.IsTmpAddSupplement = true;
+    TFullValue full;
+    const TResultValue r = TSupplementLogic::SaveAdd(Sets(), UI(Q("100"), QString()), v, full);
+    ASSERT_EQ(r.ErrorType, TErrorType::etSuccessAndClose) << r.ErrorMsg.toStdString();
+    EXPECT_EQ(One(Q("SELECT F_SUPPLEMENTTYPE || ':' || F_REMARK || ':' || F_CREDITMONEY FROM T_SUPPLEMENT WHERE F_MONEY = 50")),
+              Q("补充:结帐时余额不足自动补充:77"));
+    EXPECT_EQ(One(Q("SELECT F_CANDEBTMONEY || ':' || F_LIMITMONEY || ':' || F_SUPPLEMENTTOTALTIME || ':' || "
+                    "F_SUPPLEMENTTOTALMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")),
+              Q("77:9:1:550"));
+  }
+  {
+    // The card holds the stored value: nothing goes to the server.
+    OpenDataSets();
+    SystemParameter.IsMoneySaveCard = 1;
+    Prepare(Q("SV1"), "10", "10", QString());
+    TFullValue full;
+    const TResultValue r = TSupplementLogic::SaveAdd(Sets(), UI(Q("100"), QString()), TSupplementAddValues(), full);
+    EXPECT_EQ(r.ErrorType, TErrorType::etSuccessAndClose);
+    EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 2);
+  }
+}
+
+// The server's side of the once-rule: a resent packet is answered as
+// saved and booked once; a second workstation's packet on the member it
+// read before the first save is refused, and its retry after a reload books.
+TEST_F(SupplementLogic, ResentPacketAndTwoWorkstationsBookOnce) {
+  AddMember(Q("SV1"), Q("100"), Q("100"));
+  auto packet = [&](const QString& aID, Currency aAdd, TClientDataSet& aClient) {
+    TClientDataSet sup;
+    sup.SetData(TSupplementRuleClient().GetByAutoID(QString()));
+    sup.AppendRecord({});
+    sup.Edit();
+    sup.FieldByName(Q("F_ID"))->SetAsString(aID);
+    sup.FieldByName(Q("F_CLIENTID"))->SetAsString(Q("SV1"));
+    sup.FieldByName(Q("F_CANCOSTMONEY"))->SetAsCurrency(aAdd);
+    sup.Post();
+    aClient.Edit();
+    aClient.FieldByName(Q("F_CANCOSTMONEY"))->SetAsCurrency(aClient.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency() + aAdd);
+    aClient.Post();
+    return BuildSaveAllPacket({{Q("T_SUPPLEMENT"), &sup}, {Q("T_CLIENT"), &aClient}});
+  };
+  TClientDataSet first, second;
+  first.SetData(TClientRuleClient().GetByID(Q("SV1")));
+  second.SetData(TClientRuleClient().GetByID(Q("SV1")));
+  const Variant p1 = packet(Q("001-R1"), Currency::fromInt64(50), first);
+  int errors = -5;
+  QString message;
+  TSupplementRuleClient().SaveByAllDelta(p1, errors, message);
+  EXPECT_EQ(errors, 0) << message.toStdString();
+  TSupplementRuleClient().SaveByAllDelta(p1, errors, message);
+  EXPECT_EQ(errors, 0) << message.toStdString();
+  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 150);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 1);
+
+  TSupplementRuleClient().SaveByAllDelta(packet(Q("001-R2"), Currency::fromInt64(30), second), errors, message);
+  EXPECT_GT(errors, 0);
+  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 150);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 1);
+  TClientDataSet reloaded;
+  reloaded.SetData(TClientRuleClient().GetByID(Q("SV1")));
+  TSupplementRuleClient().SaveByAllDelta(packet(Q("001-R3"), Currency::fromInt64(30), reloaded), errors, message);
+  EXPECT_EQ(errors, 0) << message.toStdString();
+  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 180);
+  // A table outside the recharge's is refused whole.
+  TClientDataSet other;
+  other.SetData(TClientRuleClient().GetByID(Q("SV1")));
+  const Variant bad = BuildSaveAllPacketOfDeltas({{Q("T_USER"), Variant(other.Data())}});
+  TSupplementRuleClient().SaveByAllDelta(bad, errors, message);
+  EXPECT_EQ(errors, 1);
+}
+
+TEST_F(SupplementLogic, CashBackEmptiesTheBalanceAtFullDiscount) {
+  AddMember(Q("SV1"), Q("300"), Q("80"));
+  Prepare(Q("SV1"), "-240", "-300", QString());
+  const TResultValue r = TSupplementLogic::SaveDataByDiscount(Sets(), UI(Q("100"), QString()));
+  ASSERT_EQ(r.ErrorType, TErrorType::etSaveDiscountSuccess) << r.ErrorMsg.toStdString();
+  EXPECT_EQ(r.ErrorMsg, Q("保存成功!"));
+  const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
+  EXPECT_EQ(One(Q("SELECT F_SUPPLEMENTTYPE || ':' || F_MONEY || ':' || F_REMARK FROM T_SUPPLEMENT")),
+            Q("退卡返现:-240:会员实际折扣[80]"));
+  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY || ':' || F_REBATE || ':' || F_GOODSREBATE FROM T_CLIENT WHERE F_ID = 'SV1'")),
+            Q("0:100:100"));
+  EXPECT_EQ(One(Q("SELECT F_UNSUPPLEMENTID || ':' || COALESCE(F_KEYID, '') || ':' || F_ACTION FROM T_MONEYLOG")),
+            id + Q("::退卡返现"));
+
+  // A member gone since it was read stops the cash-back.
+  OpenDataSets();
+  Prepare(Q("SV1"), "-1", "-1", QString());
+  cdsClient->Close();
+  const TResultValue gone = TSupplementLogic::SaveDataByDiscount(Sets(), UI(Q("100"), QString()));
+  EXPECT_EQ(gone.ErrorType, TErrorType::etSaveDiscountError);
+  EXPECT_EQ(gone.ErrorMsg, Q("该会员记录不存在，请检查!"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 1);
+}
+
+TEST_F(SupplementLogic, ChangeOfASavedRechargeCarriesItsShareLog) {
+  AddMember(Q("SV1"), Q("0"), Q("100"));
+  SystemParameter.IsDataUpLoad = true;
+  Prepare(Q("SV1"), "1000", "1250");
+  AddShare("A101", "100");
+  TFullValue full;
+  ASSERT_EQ(TSupplementLogic::SaveAdd(Sets(), UI(), TSupplementAddValues(), full).ErrorType, TErrorType::etSuccessAndClose);
+  const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
+  Sql(Q("DELETE FROM T_DATAUPLOADLOG"));
+  OpenDataSets();
+  TSupplementRuleClient rule;
+  cdsSupplement->SetData(rule.GetByAutoID(id));
+  cdsSupplementWorker->SetData(rule.GetSupplementWorkerByAutoID(id));
+  cdsSupplementPayment->SetData(rule.GetSupplementPaymentDataBySupplenmentAutoID(id));
+  cdsSupplementWorker->Edit();
+  cdsSupplementWorker->FieldByName(Q("F_MONEYFACTOR"))->SetAsCurrency(Currency::fromInt64(50));
+  cdsSupplementWorker->Post();
+  TUIValue ui = UI();
+  ui.SupplementAutoID = id;
+  EXPECT_EQ(TSupplementLogic::SaveDataByEdit(Sets(), ui).ErrorMsg, Q("请确认提成比例总和是100,当前为50"));
+  AddShare("A102", "50");
+  const TResultValue r = TSupplementLogic::SaveDataByEdit(Sets(), ui);
+  ASSERT_EQ(r.ErrorType, TErrorType::etSaveEditSuccess) << r.ErrorMsg.toStdString();
+  EXPECT_EQ(One(Q("SELECT F_WORKERDEDUCT FROM T_SUPPLEMENT")), Q("101:业绩50%提成25元|102:业绩50%提成25元"));
+  EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_DATAUPLOADLOG WHERE F_OPERATION = '充值员工修改'")),
+            Q(" /新增员工:102 其提成为:50 /修改员工:101->101 其提成为:100->50"));
+}
+
+TEST(SupplementRules, LeastMoneyAndMemberUse) {
+  TClientDataSet types, sup, member, shops;
+  types.FieldDefs().Add(Q("F_ID"), ftString, 10);
+  types.FieldDefs().Add(Q("F_ISLEASTMONEY"), ftInteger);
+  types.FieldDefs().Add(Q("F_LEASTMONEY"), ftCurrency);
+  types.CreateDataSet();
+  types.AppendRecord({Variant(Q("T1")), Variant(1), Variant(Currency::fromInt64(500))});
+  types.AppendRecord({Variant(Q("T2")), Variant(0), Variant(Currency::fromInt64(500))});
+  sup.FieldDefs().Add(Q("F_CARDTYPEID"), ftString, 10);
+  sup.FieldDefs().Add(Q("F_MONEY"), ftCurrency);
+  sup.CreateDataSet();
+  struct Case {
+    const char* type;
+    int money;
+    bool added, ok;
+  } cases[] = {{"T1", 400, false, false}, {"T1", 500, false, true}, {"T1", 400, true, true},
+               {"T2", 1, false, true},    {"XX", 1, false, true},   {"", 1, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    sup.EmptyDataSet();
+    sup.AppendRecord({Variant(Q(c.type)), Variant(Currency::fromInt64(c.money))});
+    EXPECT_EQ(TSupplementLogic::CheckLeastMoney(&types, &sup, c.added), c.ok);
+  }
+  member.FieldDefs().Add(Q("F_STATE"), ftString, 10);
+  member.FieldDefs().Add(Q("F_SHOPID"), ftString, 10);
+  member.CreateDataSet();
+  shops.FieldDefs().Add(Q("F_ID"), ftString, 10);
+  shops.FieldDefs().Add(Q("F_ALLOWRECHARGED"), ftInteger);
+  shops.CreateDataSet();
+  shops.AppendRecord({Variant(Q("001")), Variant(0)});
+  shops.AppendRecord({Variant(Q("002")), Variant(1)});
+  EXPECT_EQ(TSupplementLogic::CheckClientIsUsed(&member, &shops).ErrorType, TErrorType::etCheckUsedNoClient);
+  member.AppendRecord({Variant(Q("停用")), Variant(Q("002"))});
+  EXPECT_EQ(TSupplementLogic::CheckClientIsUsed(&member, &shops).ErrorType, TErrorType::etCheckUsedIsStop);
+  member.Edit();
+  member.FieldByName(Q("F_STATE"))->SetAsString(Q("正常"));
+  member.FieldByName(Q("F_SHOPID"))->SetAsString(Q("001"));
+  member.Post();
+  EXPECT_EQ(TSupplementLogic::CheckClientIsUsed(&member, &shops).ErrorType, TErrorType::etCheckUsedNoSupplent);
+  member.Edit();
+  member.FieldByName(Q("F_SHOPID"))->SetAsString(Q("009"));
+  member.Post();
+  EXPECT_EQ(TSupplementLogic::CheckClientIsUsed(&member, &shops).ErrorType, TErrorType::etCheckUsedSuccess);
+  EXPECT_EQ(int(TErrorType::etUnknown), 22);
+  EXPECT_EQ(int(TErrorType::SaveWrong), 12);
+}
+
+TEST(SupplementRules, RebateChangeText) {
+  TUIValue ui;
+  ui.lblServe = Q("服务(%)");
+  ui.lblGoods = Q("产品(%)");
+  ui.ServerRebate = Q("80");
+  ui.GoodsRebate = Q("90");
+  ui.ServerRebate1 = Q("70");
+  TFullValue full;
+  full.OldServe = Q("85");
+  full.OldGoods = Q("90");
+  full.OldServe1 = QString();  // never set: no change told
+  EXPECT_EQ(TSupplementLogic::DescribeRebateChange(ui, full), Q("服务(%)折扣变更[85]->[80];"));
+  EXPECT_EQ(full.NewServe1, Q("70"));
+}
+
+}  // namespace
