@@ -1009,8 +1009,13 @@ void AddDayAndMonth(TDemoWriter& w, TDateTime now) {
   TDateTime start = TDateTime(std::floor(now.value())).IncHour(8);
   if (now < start) start = start.IncDay(-1);
   w.Row("T_DAYLOCK", {{"F_AUTOID", 900001}, {"F_DAYSTARTDATETIME", w.Time(start)}, {"F_ISLOCKED", 0}, {"F_SHOPID", ShopID}});
-  w.Row("T_MONTH", {{"F_AUTOID", 900001}, {"F_NAME", now.FormatDateTime(QStringLiteral("yyyy-mm"))}, {"F_SHOPID", ShopID},
-                    {"F_ISFINISHED", 0}});
+  // The month before closed, this one current.
+  const QString month = now.FormatDateTime(QStringLiteral("yyyymm")), last = now.IncMonth(-1).FormatDateTime(QStringLiteral("yyyymm")),
+                before = now.IncMonth(-2).FormatDateTime(QStringLiteral("yyyymm"));
+  w.Row("T_MONTHFINANCIAL", {{"F_NAME", last}, {"F_ISCURMONTH", 0}, {"F_LASTMONTH", before}, {"F_SHOPID", ShopID}});
+  w.Row("T_MONTHFINANCIAL", {{"F_NAME", month}, {"F_ISCURMONTH", 1}, {"F_LASTMONTH", last}, {"F_SHOPID", ShopID}});
+  w.Row("T_MONTH", {{"F_NAME", last}, {"F_ISCURMONTH", 1}, {"F_LASTMONTH", before}});
+  w.Row("T_MONTH", {{"F_NAME", month}, {"F_ISCURMONTH", 1}, {"F_LASTMONTH", last}});
 }
 
 // A few open bills, so that the room board shows every kind of tile:
