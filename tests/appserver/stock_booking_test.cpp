@@ -532,6 +532,107 @@ TEST_P(StockTransferTest, ReadsShowTheMonthsMovements) {
   EXPECT_EQ(joined(*transfers, {"F_DEPOTFROMNAME", "F_DEPOTTONAME"}), S("Main|Bar"));
 }
 
+// Random movements over two shops and months: note lines added, changed
+// and deleted, transfers added and deleted, month-ends of both shops. After
+// every step each stock row holds its opening (the previous month's
+// balance) plus its month's lines, and no row is missing or doubled.
+TEST_P(StockTransferTest, RandomMovementsAndMonthEndsKeepEveryRowEqualToItsLines) {
+  uint32_t seed = 20260318;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  const char* goods[] = {"G1", "G2"};
+  QString month = S("202603");
+  // Per row key, the movement columns as the lines sum them up.
+  const QString lineSums = S(
+      "SELECT G, SH, M, D, CAST(SUM(I) AS INTEGER), CAST(SUM(O) AS INTEGER), CAST(SUM(A) AS INTEGER), "
+      "CAST(SUM(T) AS INTEGER) FROM ("
+      "SELECT F_GOODSID G, F_SHOPID SH, F_MONTH M, F_DEPOTID D, F_AMOUNT I, 0 O, 0 A, 0 T FROM T_STOCKINDETAIL UNION ALL "
+      "SELECT F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, 0, F_AMOUNT, 0, 0 FROM T_TAKEOUTDETAIL UNION ALL "
+      "SELECT F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTIDFROM, 0, 0, 0, -F_AMOUNT FROM T_ATTEMPER UNION ALL "
+      "SELECT F_GOODSID, F_SHOPIDTO, F_MONTH, F_DEPOTIDTO, 0, 0, 0, F_AMOUNT FROM T_ATTEMPER) L "
+      "GROUP BY G, SH, M, D HAVING SUM(I) <> 0 OR SUM(O) <> 0 OR SUM(T) <> 0 ORDER BY G, SH, M, D");
+  const QString rowSums = S(
+      "SELECT F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, CAST(F_IN AS INTEGER), CAST(F_OUT AS INTEGER), "
+      "CAST(F_ADJUST AS INTEGER), CAST(F_ATTEMPER AS INTEGER) FROM T_STORAGE WHERE F_IN <> 0 OR F_OUT <> 0 OR "
+      "F_ATTEMPER <> 0 ORDER BY F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID");
+  // Rows whose opening is not the balance of the month before.
+  const QString badOpenings = S(
+      "SELECT COUNT(*) FROM T_STORAGE n LEFT JOIN T_MONTHFINANCIAL f ON f.F_SHOPID = n.F_SHOPID AND f.F_NAME = n.F_MONTH "
+      "LEFT JOIN T_STORAGE o ON o.F_GOODSID = n.F_GOODSID AND o.F_SHOPID = n.F_SHOPID AND o.F_DEPOTID = n.F_DEPOTID AND "
+      "o.F_MONTH = f.F_LASTMONTH WHERE n.F_INITIAL <> COALESCE(o.F_INITIAL + o.F_IN - o.F_OUT + o.F_ADJUST + o.F_ATTEMPER, 0)");
+  int id = 1;
+  for (int step = 0; step < 50; ++step) {
+    SCOPED_TRACE(step);
+    const uint32_t op = next(8);
+    if (op <= 2) {
+      const QString kind = op == 0 ? S("TAKEOUTDETAIL") : S("STOCKINDETAIL");
+      auto lines = Lines(kind);
+      std::vector<int> current;
+      for (lines->First(); !lines->Eof(); lines->Next())
+        if (lines->FieldByName(S("F_MONTH"))->AsString() == month) current.push_back(lines->RecNo());
+      if (current.empty() || next(2) == 0) {
+        AddLine(*lines, id++, goods[next(2)], next(2) ? "01" : "02", Currency(int(next(9)) + 1));
+        lines->Edit();
+        lines->FieldByName(S("F_MONTH"))->SetAsString(month);
+        lines->Post();
+      } else {
+        lines->SetRecNo(current[next(uint32_t(current.size()))]);
+        if (next(2)) {
+          lines->Delete();
+        } else {
+          lines->Edit();
+          lines->FieldByName(S("F_AMOUNT"))->SetAsCurrency(Currency(int(next(9)) + 1));
+          lines->Post();
+        }
+      }
+      ASSERT_EQ(BookLines(kind, *lines).errors, 0);
+    } else if (op <= 5) {
+      auto lines = Transfers();
+      std::vector<int> current;
+      for (lines->First(); !lines->Eof(); lines->Next())
+        if (lines->FieldByName(S("F_MONTH"))->AsString() == month) current.push_back(lines->RecNo());
+      if (current.empty() || op < 5) {
+        AddTransfer(*lines, id++, "01", next(2) ? "001" : "002", next(2) ? "02" : "01", Currency(int(next(5)) + 1));
+        lines->Edit();
+        lines->FieldByName(S("F_GOODSID"))->SetAsString(S::fromLatin1(goods[next(2)]));
+        lines->FieldByName(S("F_MONTH"))->SetAsString(month);
+        lines->Post();
+      } else {
+        lines->SetRecNo(current[next(uint32_t(current.size()))]);
+        lines->Delete();
+      }
+      const TAnswer a = Transfer(*lines);
+      ASSERT_EQ(a.errors, 0) << a.message.toStdString();
+    } else if (op == 7) {
+      // Both shops close the month.
+      const QString following = month.right(2) == S("12") ? QString::number(month.left(4).toInt() + 1) + S("01")
+                                                           : QString::number(month.toInt() + 1);
+      for (const char* shop : {"001", "002"}) {
+        TClientDataSet months;
+        months.SetData(Rows(S("TMonthRule.GetMonthFinancialAll"), {})->Data());
+        ASSERT_TRUE(months.Locate(S("F_SHOPID;F_ISCURMONTH"), std::vector<Variant>{S::fromLatin1(shop), Variant(1)}));
+        months.Edit();
+        months.FieldByName(S("F_ISCURMONTH"))->SetAsInteger(0);
+        months.Post();
+        months.AppendRecord({Variant(following), Variant(1), Variant(month), Variant(S::fromLatin1(shop))});
+        auto cmd = MakeCommand(*conn, "TMonthRule.SaveMonthFinished");
+        Value(*cmd, 0)->SetAsVariant(Packet({{S("T_MONTHFINANCIAL"), months.Delta()}}));
+        cmd->ExecuteUpdate();
+        ASSERT_EQ(Value(*cmd, 1)->GetInt32(), 0) << Value(*cmd, 2)->GetWideString().toStdString();
+      }
+      month = following;
+    }
+    ASSERT_EQ(Sql(rowSums), Sql(lineSums));
+    ASSERT_EQ(Sql(badOpenings), S("0"));
+    ASSERT_EQ(Sql(S("SELECT COUNT(*) FROM (SELECT 1 FROM T_STORAGE GROUP BY F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID "
+                    "HAVING COUNT(*) > 1) D")),
+              S("0"));
+  }
+  EXPECT_NE(month, S("202603"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, StockTransferTest,
                          ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL),
                          [](const ::testing::TestParamInfo<TSqlDialect::Kind>& info) {

@@ -2,9 +2,14 @@
 // stock list with money, units text and safety filters, and the ledger.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 
 #include "foundation/app_info.h"
+#include "foundation/module_registry.h"
+#include "goods/forms/depot_form.h"
+#include "goods/forms/goods_module.h"
 #include "goods/forms/storage_browse_form.h"
 #include "goods/forms/storage_detail_form.h"
 #include "platform/client_data_set.h"
@@ -83,6 +88,43 @@ TEST_F(StockWindowsTest, LedgerRunsTheBalanceFromTheOpening) {
                            u"入库单|48|0|58,出库单|0|6|52,调拨出库|0|12|40,期末结存|||40,|||")
                 .arg(CurrentMonth));
   SaveScreenshot(&ledger, S("storage_detail"));
+}
+
+// The menu opens the stock windows; a new depot takes the next id, this
+// shop, order 999 and "√"; a depot that stock rows name is not deleted.
+TEST_F(StockWindowsTest, DepotsWindowAddsAndRefusesToDeleteADepotInUse) {
+  TModuleRegistry registry;
+  RegisterGoodsModule(registry);
+  QWidget owner;
+  for (const auto& [item, title] : {std::pair{"mmiStorage", u"库存查询"}, {"mmiDepot", u"仓库管理"}}) {
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        shown = w->windowTitle();
+        w->close();
+      }
+    });
+    EXPECT_TRUE(registry.RunCommand(S::fromLatin1(item), &owner));
+    EXPECT_EQ(shown, QString::fromUtf16(title));
+  }
+  TDepoTForm depots;
+  TClientDataSet& rows = *depots.cdsDepot();
+  depots.Add();
+  EXPECT_EQ(rows.FieldByName(S("F_ID"))->AsString(), S("003"));
+  EXPECT_EQ(rows.FieldByName(S("F_AVAILABLE"))->DisplayText(), QStringLiteral(u"√"));
+  EXPECT_EQ(rows.FieldByName(S("F_ORDERINDEX"))->AsInteger(), 999);
+  rows.FieldByName(S("F_NAME"))->SetAsString(QStringLiteral(u"冷库"));
+  Answers.Answer(ID::OK);
+  ASSERT_TRUE(depots.Save());
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"保存成功！"));
+  ASSERT_TRUE(rows.Locate(S("F_SHOPID;F_ID"), std::vector<Variant>{S("001"), S("001")}));
+  depots.Delete();
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(depots.Save());
+  EXPECT_TRUE(Answers.Last().text.startsWith(QStringLiteral(u"有错误产生，请检查！仓库001已有库存或单据,不能删除")))
+      << Answers.Last().text.toStdString();
+  depots.Cancel();
+  EXPECT_TRUE(rows.Locate(S("F_SHOPID;F_ID"), std::vector<Variant>{S("001"), S("001")}));
 }
 
 }  // namespace

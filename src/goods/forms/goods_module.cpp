@@ -2,6 +2,7 @@
 
 #include "foundation/module_registry.h"
 #include "goods/forms/client_price_form.h"
+#include "goods/forms/depot_form.h"
 #include "goods/forms/goods_browse_form.h"
 #include "goods/forms/goods_plus_forms.h"
 #include "goods/forms/goods_type1_form.h"
@@ -45,6 +46,10 @@ void RegisterGoodsModule(TModuleRegistry& aRegistry) {
                                 list.exec();
                               }});
   }
+  aRegistry.AddMenuCommand({QStringLiteral("mmiDepot")}, {11, QString(), [](QWidget* aOwner) {
+                              TDepoTForm depots(aOwner);
+                              depots.exec();
+                            }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiStorage")}, {53, QString(), [](QWidget* aOwner) {
                               TStorageBrowseForm list(aOwner);
                               list.exec();
