@@ -1095,8 +1095,106 @@ void AddDayAndMonth(TDemoWriter& w, TDateTime now) {
   TDateTime start = TDateTime(std::floor(now.value())).IncHour(8);
   if (now < start) start = start.IncDay(-1);
   w.Row("T_DAYLOCK", {{"F_AUTOID", 900001}, {"F_DAYSTARTDATETIME", w.Time(start)}, {"F_ISLOCKED", 0}, {"F_SHOPID", ShopID}});
-  w.Row("T_MONTH", {{"F_AUTOID", 900001}, {"F_NAME", now.FormatDateTime(QStringLiteral("yyyy-mm"))}, {"F_SHOPID", ShopID},
-                    {"F_ISFINISHED", 0}});
+  // The month before closed, this one current.
+  const QString month = now.FormatDateTime(QStringLiteral("yyyymm")), last = now.IncMonth(-1).FormatDateTime(QStringLiteral("yyyymm")),
+                before = now.IncMonth(-2).FormatDateTime(QStringLiteral("yyyymm"));
+  w.Row("T_MONTHFINANCIAL", {{"F_NAME", last}, {"F_ISCURMONTH", 0}, {"F_LASTMONTH", before}, {"F_SHOPID", ShopID}});
+  w.Row("T_MONTHFINANCIAL", {{"F_NAME", month}, {"F_ISCURMONTH", 1}, {"F_LASTMONTH", last}, {"F_SHOPID", ShopID}});
+  w.Row("T_MONTH", {{"F_NAME", last}, {"F_ISCURMONTH", 1}, {"F_LASTMONTH", before}});
+  w.Row("T_MONTH", {{"F_NAME", month}, {"F_ISCURMONTH", 1}, {"F_LASTMONTH", last}});
+}
+
+// Stock: a bar depot beside the main one and the second shop's depot,
+// suppliers (one stopped), last month closed and this month's stock-in,
+// take-out and adjustment notes and two transfers, each stock row its
+// opening plus its month's lines; the bottled tea and the cola below their
+// safety amounts.
+void AddStock(TDemoWriter& w, TDateTime now) {
+  w.Row("T_DEPOT", {{"F_ID", QStringLiteral("002")}, {"F_NAME", QStringLiteral("吧台")}, {"F_SHOPID", ShopID}, {"F_ORDERINDEX", 2}});
+  w.Row("T_DEPOT", {{"F_ID", QStringLiteral("001")}, {"F_NAME", QStringLiteral("分店仓")}, {"F_SHOPID", SecondShopID},
+                    {"F_ORDERINDEX", 1}});
+  const struct {
+    int id;
+    const char16_t* name;
+    const char16_t* man;
+    int stopped;
+  } suppliers[] = {{900001, u"清泉饮品批发", u"周经理", 0}, {900002, u"老茶坊茶叶", u"吴老板", 0}, {900003, u"旧货源", u"郑先生", 1}};
+  for (const auto& p : suppliers)
+    w.Row("T_SUPPLIER", {{"F_AUTOID", p.id}, {"F_NAME", QString::fromUtf16(p.name)}, {"F_LINKMAN", QString::fromUtf16(p.man)},
+                         {"F_TELEPHONE", QStringLiteral("000-11112222")}, {"F_ISSTOP", p.stopped}, {"F_SHOPID", ShopID}});
+  w.Exec(QStringLiteral("UPDATE T_GOODS SET F_SAFEAMOUNT = CASE F_ID WHEN 'D009' THEN 5 WHEN 'D012' THEN 20 ELSE 10 END "
+                        "WHERE F_ID IN ('D008', 'D009', 'D010', 'D011', 'D012')"),
+         {});
+  const QString month = now.FormatDateTime(QStringLiteral("yyyymm")), last = now.IncMonth(-1).FormatDateTime(QStringLiteral("yyyymm"));
+  w.Row("T_MONTHFINANCIAL", {{"F_NAME", month}, {"F_ISCURMONTH", 1}, {"F_LASTMONTH", last}, {"F_SHOPID", SecondShopID}});
+  const TDateTime lastDay = TDateTime(std::floor(now.IncMonth(-1).value())).IncHour(10);
+  const TDateTime firstDay = TDateTime(std::floor(now.value()) - (now.Day() - 1)).IncHour(10);
+  struct TLine {
+    const char* table;
+    int id;
+    const char* sn;
+    bool thisMonth;
+    const char* goods;
+    int unit;  // the goods unit row, 0 for the main unit
+    int unitAmount, amount, unitPrice;
+    int supplier;
+  };
+  const TLine lines[] = {
+      {"T_STOCKINDETAIL", 900001, "900001", false, "D011", 0, 40, 40, 2, 900001},
+      {"T_STOCKINDETAIL", 900002, "900001", false, "D008", 0, 20, 20, 3, 900001},
+      {"T_STOCKINDETAIL", 900003, "900001", false, "D009", 0, 10, 10, 3, 900002},
+      {"T_TAKEOUTDETAIL", 900001, "900002", false, "D011", 0, 30, 30, 5, 0},
+      {"T_TAKEOUTDETAIL", 900002, "900002", false, "D008", 0, 15, 15, 20, 0},
+      {"T_TAKEOUTDETAIL", 900003, "900002", false, "D009", 0, 8, 8, 18, 0},
+      {"T_STOCKINDETAIL", 900004, "900003", true, "D011", 900101, 2, 48, 40, 900001},
+      {"T_STOCKINDETAIL", 900005, "900003", true, "D012", 900102, 1, 24, 60, 900001},
+      {"T_STOCKINDETAIL", 900006, "900003", true, "D008", 0, 30, 30, 3, 900002},
+      {"T_TAKEOUTDETAIL", 900004, "900004", true, "D011", 0, 6, 6, 5, 0},
+      {"T_ADJUSTDETAIL", 900001, "900005", true, "D012", 0, -2, -2, 8, 0},
+  };
+  for (const TLine& l : lines) {
+    TValues v{{"F_AUTOID", l.id}, {"F_SNID", QString::fromLatin1(l.sn)}, {"F_ID", QStringLiteral("P%1").arg(l.sn)},
+              {"F_MONTH", l.thisMonth ? month : last}, {"F_DATE", w.Time(l.thisMonth ? firstDay : lastDay)},
+              {"F_GOODSID", QString::fromLatin1(l.goods)}, {"F_UNITAMOUNT", l.unitAmount}, {"F_AMOUNT", l.amount},
+              {"F_GOODUNITPRICE", l.unitPrice}, {"F_PRICE", l.unit ? l.unitPrice / 24.0 : double(l.unitPrice)},
+              {"F_DEPOTID", ShopID}, {"F_SHOPID", ShopID}, {"F_USERNAME", QStringLiteral("管理员")}, {"F_TYPE", QVariant()}};
+    if (l.unit) v.push_back({"F_GOODUNITAUTOID", l.unit});
+    if (l.supplier) v.push_back({"F_SUPPLIERID", l.supplier});
+    w.Row(l.table, v);
+  }
+  const struct {
+    int id;
+    const char* goods;
+    int amount;
+    const QString& shopTo;
+    const char* depotTo;
+  } transfers[] = {{900001, "D011", 12, ShopID, "002"}, {900002, "D012", 4, SecondShopID, "001"}};
+  for (const auto& t : transfers)
+    w.Row("T_ATTEMPER", {{"F_AUTOID", t.id}, {"F_SNID", QStringLiteral("900006")}, {"F_ID", QStringLiteral("P900006")},
+                         {"F_MONTH", month}, {"F_DATE", w.Time(firstDay.IncDay(1))}, {"F_GOODSID", QString::fromLatin1(t.goods)},
+                         {"F_UNITAMOUNT", t.amount}, {"F_AMOUNT", t.amount}, {"F_GOODUNITPRICE", 0}, {"F_PRICE", 0},
+                         {"F_SHOPID", ShopID}, {"F_DEPOTIDFROM", ShopID}, {"F_SHOPIDTO", t.shopTo},
+                         {"F_DEPOTIDTO", QString::fromLatin1(t.depotTo)}, {"F_USERNAME", QStringLiteral("管理员")}});
+  // goods, shop, depot, month, initial, in, out, adjust, transfer
+  const struct {
+    const char* goods;
+    const QString& shop;
+    const char* depot;
+    bool thisMonth;
+    int initial, in, out, adjust, attemper;
+  } rows[] = {
+      {"D011", ShopID, "001", false, 0, 40, 30, 0, 0},   {"D008", ShopID, "001", false, 0, 20, 15, 0, 0},
+      {"D009", ShopID, "001", false, 0, 10, 8, 0, 0},    {"D011", ShopID, "001", true, 10, 48, 6, 0, -12},
+      {"D011", ShopID, "002", true, 0, 0, 0, 0, 12},     {"D012", ShopID, "001", true, 0, 24, 0, -2, -4},
+      {"D012", SecondShopID, "001", true, 0, 0, 0, 0, 4}, {"D008", ShopID, "001", true, 5, 30, 0, 0, 0},
+      {"D009", ShopID, "001", true, 2, 0, 0, 0, 0},
+  };
+  int key = 900001;
+  for (const auto& r : rows)
+    w.Row("T_STORAGE", {{"F_AUTOID", key++}, {"F_GOODSID", QString::fromLatin1(r.goods)}, {"F_SHOPID", r.shop},
+                        {"F_MONTH", r.thisMonth ? month : last}, {"F_DEPOTID", QString::fromLatin1(r.depot)},
+                        {"F_INITIAL", r.initial}, {"F_IN", r.in}, {"F_OUT", r.out}, {"F_ADJUST", r.adjust},
+                        {"F_ATTEMPER", r.attemper}});
 }
 
 // A few open bills, so that the room board shows every kind of tile:
@@ -1246,6 +1344,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddOperators(w, passwords);
   AddComputer(w);
   AddDayAndMonth(w, now);
+  AddStock(w, now);
   AddOpenBills(w, now);
   AddDeviceTrail(w, now);
   // Technicians on a running line are on a job, as a started clock leaves them.

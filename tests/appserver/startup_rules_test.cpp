@@ -74,18 +74,18 @@ TEST_P(StartupRulesTest, ServerTimeVersionAndReportedVersions) {
 
 TEST_P(StartupRulesTest, CurrentMonthOfAShop) {
   // No months: the server's calendar month.
-  EXPECT_EQ(Text("TSystemRule.GetCurMonthByShopId", {Variant("001")}), "2026-03");
-  // After the last closed month, the next one (December to January).
-  Sql("INSERT INTO T_MONTH (F_AUTOID, F_NAME, F_SHOPID, F_ISFINISHED) VALUES (1, '2025-11', '001', 1), "
-      "(2, '2025-12', '001', 1), (3, '2025-10', '002', 0)");
-  EXPECT_EQ(Text("TSystemRule.GetCurMonthByShopId", {Variant("001")}), "2026-01");
-  EXPECT_EQ(Text("TMonthRule.GetCurMonth", {Variant("001")}), "2026-01");
-  // The earliest open month wins.
-  Sql("INSERT INTO T_MONTH (F_AUTOID, F_NAME, F_SHOPID, F_ISFINISHED) VALUES (4, '2026-02', '001', 0), "
-      "(5, '2026-01', '001', 0)");
-  EXPECT_EQ(Text("TSystemRule.GetCurMonthByShopId", {Variant("001")}), "2026-01");
-  EXPECT_EQ(Text("TSystemRule.GetCurMonthByShopId", {Variant("002")}), "2025-10");
-  EXPECT_EQ(Text("TSystemRule.GetCurMonth", {}), "2025-10");
+  EXPECT_EQ(Text("TSystemRule.GetCurMonthByShopId", {Variant("001")}), "202603");
+  EXPECT_EQ(Text("TSystemRule.GetCurMonth", {}), "202603");
+  // The shop's row marked current; the months without shop for no shop.
+  Sql("INSERT INTO T_MONTHFINANCIAL (F_NAME, F_ISCURMONTH, F_LASTMONTH, F_SHOPID) VALUES "
+      "('202512', 0, '202511', '001'), ('202601', 1, '202512', '001'), ('202510', 1, '202509', '002')");
+  EXPECT_EQ(Text("TSystemRule.GetCurMonthByShopId", {Variant("001")}), "202601");
+  EXPECT_EQ(Text("TMonthRule.GetCurMonth", {Variant("001")}), "202601");
+  EXPECT_EQ(Text("TMonthRule.GetLastMonth", {Variant("001")}), "202512");
+  EXPECT_EQ(Text("TSystemRule.GetCurMonthByShopId", {Variant("002")}), "202510");
+  EXPECT_EQ(Text("TSystemRule.GetCurMonthByShopId", {Variant("003")}), "202603");
+  Sql("INSERT INTO T_MONTH (F_NAME, F_ISCURMONTH, F_LASTMONTH) VALUES ('202601', 1, '202512')");
+  EXPECT_EQ(Text("TSystemRule.GetCurMonth", {}), "202601");
 }
 
 TEST_P(StartupRulesTest, ShopListsAndShopGroups) {

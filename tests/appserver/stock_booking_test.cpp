@@ -324,6 +324,416 @@ TEST_P(StockBookingTest, RandomMovementsKeepEveryRowEqualToItsLines) {
   }
 }
 
+// Transfer lines and the stock of both shops, as the transfer editor and
+// list send them: (lines, stock entry, change log).
+class StockTransferTest : public StockBookingTest {
+ protected:
+  void SetUp() override {
+    StockBookingTest::SetUp();
+    Sql(S("INSERT INTO T_MONTHFINANCIAL (F_NAME, F_ISCURMONTH, F_LASTMONTH, F_SHOPID) VALUES "
+          "('202603', 1, '202602', '001'), ('202603', 1, '202602', '002'), ('202602', 1, '202601', '003')"));
+  }
+  // The note's lines as stored (all of them with paper number "T1").
+  std::unique_ptr<TClientDataSet> Transfers() { return Rows(S("TAttemperRule.GetByID"), {Variant(S("T1"))}); }
+  static void AddTransfer(TClientDataSet& ds, int id, const char* from, const char* toShop, const char* to,
+                          Currency amount) {
+    ds.Append();
+    ds.FieldByName("F_AUTOID")->SetAsInteger(id);
+    ds.FieldByName("F_ID")->SetAsString(S("T1"));
+    ds.FieldByName("F_MONTH")->SetAsString(S("202603"));
+    ds.FieldByName("F_DATE")->SetAsDateTime(TDateTime::EncodeDateTime(2026, 3, 10, 9, 0, 0, 0));
+    ds.FieldByName("F_GOODSID")->SetAsString(S("G1"));
+    ds.FieldByName("F_SHOPID")->SetAsString(S("001"));
+    ds.FieldByName("F_DEPOTIDFROM")->SetAsString(S::fromLatin1(from));
+    ds.FieldByName("F_SHOPIDTO")->SetAsString(S::fromLatin1(toShop));
+    ds.FieldByName("F_DEPOTIDTO")->SetAsString(S::fromLatin1(to));
+    ds.FieldByName("F_AMOUNT")->SetAsCurrency(amount);
+    ds.FieldByName("F_USERNAME")->SetAsString(S("admin"));
+    ds.Post();
+  }
+  TAnswer Transfer(TClientDataSet& lines, const Variant& stock = Variant::Null()) {
+    auto cmd = MakeCommand(*conn, "TAttemperRule.Save");
+    Value(*cmd, 0)->SetAsVariant(lines.Delta());
+    Value(*cmd, 1)->SetAsVariant(stock);
+    Value(*cmd, 2)->SetAsVariant(Variant::Null());
+    cmd->ExecuteUpdate();
+    return {Value(*cmd, 3)->GetInt32(), Value(*cmd, 4)->GetWideString()};
+  }
+  // Every stock row: goods|shop|depot|attemper.
+  QString Moved() {
+    return Sql(S("SELECT F_GOODSID, F_SHOPID, F_DEPOTID, CAST(F_ATTEMPER AS INTEGER), CAST(F_INITIAL AS INTEGER) "
+                 "FROM T_STORAGE ORDER BY F_SHOPID, F_DEPOTID"));
+  }
+};
+
+// Out of the source row and into the target row, in one shop or across two;
+// two lines of one goods move each row twice; a deleted line gives both back.
+TEST_P(StockTransferTest, LinesMoveStockOutOfTheSourceAndIntoTheTarget) {
+  auto lines = Transfers();
+  AddTransfer(*lines, 1, "01", "002", "01", Currency(10));
+  AddTransfer(*lines, 2, "01", "001", "02", Currency(4));
+  AddTransfer(*lines, 3, "01", "001", "02", Currency(1));
+  const TAnswer a = Transfer(*lines);
+  ASSERT_EQ(a.errors, 0) << a.message.toStdString();
+  EXPECT_EQ(Moved(), S("G1|001|01|-15|0,G1|001|02|5|0,G1|002|01|10|0"));
+  lines = Transfers();
+  lines->First();
+  lines->Delete();
+  ASSERT_EQ(Transfer(*lines).errors, 0);
+  EXPECT_EQ(Moved(), S("G1|001|01|-5|0,G1|001|02|5|0,G1|002|01|0|0"));
+  EXPECT_EQ(Sql(S("SELECT COUNT(*) FROM T_ATTEMPER")), S("2"));
+}
+
+// Refused with nothing stored: a target shop whose current month is not the
+// note's (its stock would land in a closed month), and a stock entry that
+// disagrees with the lines.
+TEST_P(StockTransferTest, TransfersThatWouldLoseStockAreRefused) {
+  auto lines = Transfers();
+  AddTransfer(*lines, 1, "01", "003", "01", Currency(10));
+  TAnswer a = Transfer(*lines);
+  EXPECT_EQ(a.errors, 1);
+  EXPECT_TRUE(a.message.contains(QStringLiteral(u"不能调拨"))) << a.message.toStdString();
+  lines = Transfers();
+  AddTransfer(*lines, 1, "01", "002", "01", Currency(10));
+  TClientDataSet stock;
+  stock.SetData(StockRows("01")->Data());
+  stock.Append();
+  stock.FieldByName("F_AUTOID")->SetAsInteger(-10000);
+  stock.FieldByName("F_GOODSID")->SetAsString(S("G1"));
+  stock.FieldByName("F_SHOPID")->SetAsString(S("001"));
+  stock.FieldByName("F_MONTH")->SetAsString(S("202603"));
+  stock.FieldByName("F_DEPOTID")->SetAsString(S("01"));
+  stock.FieldByName("F_ATTEMPER")->SetAsCurrency(Currency(-7));
+  stock.Post();
+  a = Transfer(*lines, stock.Delta());
+  EXPECT_EQ(a.errors, 1);
+  EXPECT_TRUE(a.message.contains(QStringLiteral(u"库存与单据明细不符"))) << a.message.toStdString();
+  EXPECT_EQ(Sql(S("SELECT COUNT(*) FROM T_ATTEMPER")) + Sql(S("SELECT COUNT(*) FROM T_STORAGE")), S("00"));
+}
+
+// A depot id may be used by two shops; a depot that stock rows or note lines
+// name cannot be deleted, an unused one can.
+TEST_P(StockBookingTest, DepotsInUseAreNotDeleted) {
+  Sql(S("INSERT INTO T_DEPOT (F_ID, F_NAME, F_SHOPID) VALUES ('01', 'A', '001'), ('01', 'B', '002'), ('09', 'C', '001')"));
+  auto in = Lines(S("STOCKINDETAIL"));
+  AddLine(*in, 1, "G1", "01", Currency(3));
+  ASSERT_EQ(BookLines(S("STOCKINDETAIL"), *in).errors, 0);
+  auto depotSave = [&](TClientDataSet& ds) {
+    auto cmd = MakeCommand(*conn, "TDepotRule.Save");
+    Value(*cmd, 0)->SetAsVariant(ds.Delta());
+    cmd->ExecuteUpdate();
+    return TAnswer{Value(*cmd, 1)->GetInt32(), Value(*cmd, 2)->GetWideString()};
+  };
+  auto depots = [&] {
+    auto ds = std::make_unique<TClientDataSet>();
+    auto cmd = MakeCommand(*conn, "TDepotRule.GetAll");
+    cmd->ExecuteUpdate();
+    ds->SetData(Value(*cmd, 0)->AsVariant());
+    return ds;
+  };
+  struct TCase {
+    const char* shop;
+    const char* id;
+    int errors;
+  } cases[] = {{"001", "01", 1}, {"002", "01", 0}, {"001", "09", 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.shop + std::string("/") + c.id);
+    auto ds = depots();
+    ASSERT_TRUE(ds->Locate("F_SHOPID;F_ID", {Variant(S::fromLatin1(c.shop)), Variant(S::fromLatin1(c.id))}));
+    ds->Delete();
+    const TAnswer a = depotSave(*ds);
+    EXPECT_EQ(a.errors, c.errors) << a.message.toStdString();
+    if (c.errors) EXPECT_TRUE(a.message.contains(QStringLiteral(u"不能删除"))) << a.message.toStdString();
+  }
+  EXPECT_EQ(Sql(S("SELECT F_SHOPID, F_ID FROM T_DEPOT ORDER BY F_SHOPID, F_ID")), S("001|01"));
+}
+
+// Suppliers listed with their shop's name by the quoted shop list; one that
+// a stock-in line names stays.
+TEST_P(StockBookingTest, SuppliersNamedByNotesAreNotDeleted) {
+  Sql(S("INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('001', 'Shop A'), ('002', 'Shop B')"));
+  Sql(S("INSERT INTO T_SUPPLIER (F_AUTOID, F_NAME, F_SHOPID, F_ISSTOP) VALUES (1, 'P1', '001', 0), "
+        "(2, 'P2', '001', 1), (3, 'P3', '002', 0)"));
+  auto in = Lines(S("STOCKINDETAIL"));
+  AddLine(*in, 1, "G1", "01", Currency(3));
+  in->Edit();
+  in->FieldByName("F_SUPPLIERID")->SetAsInteger(1);
+  in->Post();
+  ASSERT_EQ(BookLines(S("STOCKINDETAIL"), *in).errors, 0);
+  auto listed = Rows(S("TSupplierRule.GetVAllByShopID"), {Variant(S("'001'"))});
+  QStringList names;
+  for (listed->First(); !listed->Eof(); listed->Next())
+    names << listed->FieldByName("F_NAME")->AsString() + u'@' + listed->FieldByName("F_SHOPNAME")->AsString();
+  EXPECT_EQ(names.join(u','), S("P1@Shop A,P2@Shop A"));
+  auto drop = [&](int id) {
+    auto cmd = MakeCommand(*conn, "TSupplierRule.DeleteByID");
+    Value(*cmd, 0)->SetInt32(id);
+    cmd->ExecuteUpdate();
+    return std::pair{Value(*cmd, 2)->GetBoolean(), Value(*cmd, 1)->GetWideString()};
+  };
+  EXPECT_FALSE(drop(1).first);
+  EXPECT_TRUE(drop(2).first);
+  EXPECT_EQ(Sql(S("SELECT F_AUTOID FROM T_SUPPLIER ORDER BY F_AUTOID")), S("1,3"));
+}
+
+// The reads over one month of movements: the stock rows with their depot
+// and current stock, every movement sorted for the ledger, the two-month
+// comparison, and the note and transfer lists with their names.
+TEST_P(StockTransferTest, ReadsShowTheMonthsMovements) {
+  Sql(S("INSERT INTO T_DEPOT (F_ID, F_NAME, F_SHOPID) VALUES ('01', 'Main', '001'), ('02', 'Bar', '001'), "
+        "('01', 'Far', '002')"));
+  Sql(S("INSERT INTO T_SUPPLIER (F_AUTOID, F_NAME, F_SHOPID, F_ISSTOP) VALUES (5, 'P5', '001', 0)"));
+  Sql(S("INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_INITIAL, F_IN) VALUES "
+        "(901, 'G1', '001', '202602', '01', 0, 3)"));
+  auto in = Lines(S("STOCKINDETAIL"));
+  AddLine(*in, 1, "G1", "01", Currency(20));
+  in->Edit();
+  in->FieldByName("F_SUPPLIERID")->SetAsInteger(5);
+  in->FieldByName("F_DATE")->SetAsDateTime(TDateTime::EncodeDateTime(2026, 3, 2, 10, 0, 0, 0));
+  in->Post();
+  ASSERT_EQ(BookLines(S("STOCKINDETAIL"), *in).errors, 0);
+  auto out = Lines(S("ADJUSTDETAIL"));
+  AddLine(*out, 2, "G1", "01", Currency(-2));
+  out->Edit();
+  out->FieldByName("F_DATE")->SetAsDateTime(TDateTime::EncodeDateTime(2026, 3, 5, 10, 0, 0, 0));
+  out->Post();
+  ASSERT_EQ(BookLines(S("ADJUSTDETAIL"), *out).errors, 0);
+  auto lines = Transfers();
+  AddTransfer(*lines, 3, "01", "001", "02", Currency(5));
+  ASSERT_EQ(Transfer(*lines).errors, 0);
+
+  auto joined = [](TClientDataSet& ds, std::initializer_list<const char*> fields) {
+    QStringList rows;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      QStringList row;
+      for (const char* f : fields) row << ds.FieldByName(QString::fromLatin1(f))->AsString();
+      rows << row.join(u'|');
+    }
+    return rows.join(u',');
+  };
+  auto stock = Rows(S("TStorageRule.GetVByBetweenMonth"), {Variant(S("202603")), Variant(S("202603")), Variant(S("'001'")),
+                                                           Variant(S(""))});
+  EXPECT_EQ(joined(*stock, {"F_DEPOTNAME", "F_AMOUNT"}), S("Main|13,Bar|5"));
+  auto moves = Rows(S("TStorageRule.GetVStorageDetailByBetweenMonth"),
+                    {Variant(S("202603")), Variant(S("202603")), Variant(S("'001'")), Variant(S("")), Variant(S("G1"))});
+  EXPECT_EQ(joined(*moves, {"F_DEPOTID", "F_RULETYPE", "F_STOCKINAMOUNT", "F_TAKEOUTAMOUNT"}),
+            QStringLiteral(u"01|入库单|20|0,01|调整单|0|2,01|调拨出库|0|5,02|调拨入库|5|0"));
+  auto pair = Rows(S("TStorageRule.GetVStorageMonthAnalysis"),
+                   {Variant(S("202602")), Variant(S("202603")), Variant(S("01")), Variant(S("001"))});
+  EXPECT_EQ(joined(*pair, {"F_GOODSID", "F_IN", "F_IN2", "F_ADJUST2", "F_ATTEMPER2"}), S("G1|3|20|-2|-5"));
+  auto notes = Rows(S("TStockInDetailRule.GetVByBetweenDate"), {Variant(S("STOCKINDETAIL")), Variant(S("2026-03-01")),
+                                                               Variant(S("2026-03-02")), Variant(S("001")), Variant(S(""))});
+  EXPECT_EQ(joined(*notes, {"F_DEPOTNAME", "F_SUPPLIERNAME"}), S("Main|P5"));
+  notes = Rows(S("TStockInDetailRule.GetVByBetweenDate"), {Variant(S("STOCKINDETAIL")), Variant(S("2026-03-03")),
+                                                          Variant(S("2026-03-31")), Variant(S("001")), Variant(S(""))});
+  EXPECT_EQ(notes->RecordCount(), 0);
+  auto transfers = Rows(S("TAttemperRule.GetVByBetweenMonth"), {Variant(S("202603")), Variant(S("202603")),
+                                                               Variant(S("'001','002'"))});
+  EXPECT_EQ(joined(*transfers, {"F_DEPOTFROMNAME", "F_DEPOTTONAME"}), S("Main|Bar"));
+}
+
+// Random movements over two shops and months: note lines added, changed
+// and deleted, transfers added and deleted, month-ends of both shops. After
+// every step each stock row holds its opening (the previous month's
+// balance) plus its month's lines, and no row is missing or doubled.
+TEST_P(StockTransferTest, RandomMovementsAndMonthEndsKeepEveryRowEqualToItsLines) {
+  uint32_t seed = 20260318;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  const char* goods[] = {"G1", "G2"};
+  QString month = S("202603");
+  // Per row key, the movement columns as the lines sum them up.
+  const QString lineSums = S(
+      "SELECT G, SH, M, D, CAST(SUM(I) AS INTEGER), CAST(SUM(O) AS INTEGER), CAST(SUM(A) AS INTEGER), "
+      "CAST(SUM(T) AS INTEGER) FROM ("
+      "SELECT F_GOODSID G, F_SHOPID SH, F_MONTH M, F_DEPOTID D, F_AMOUNT I, 0 O, 0 A, 0 T FROM T_STOCKINDETAIL UNION ALL "
+      "SELECT F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, 0, F_AMOUNT, 0, 0 FROM T_TAKEOUTDETAIL UNION ALL "
+      "SELECT F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTIDFROM, 0, 0, 0, -F_AMOUNT FROM T_ATTEMPER UNION ALL "
+      "SELECT F_GOODSID, F_SHOPIDTO, F_MONTH, F_DEPOTIDTO, 0, 0, 0, F_AMOUNT FROM T_ATTEMPER) L "
+      "GROUP BY G, SH, M, D HAVING SUM(I) <> 0 OR SUM(O) <> 0 OR SUM(T) <> 0 ORDER BY G, SH, M, D");
+  const QString rowSums = S(
+      "SELECT F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, CAST(F_IN AS INTEGER), CAST(F_OUT AS INTEGER), "
+      "CAST(F_ADJUST AS INTEGER), CAST(F_ATTEMPER AS INTEGER) FROM T_STORAGE WHERE F_IN <> 0 OR F_OUT <> 0 OR "
+      "F_ATTEMPER <> 0 ORDER BY F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID");
+  // Rows whose opening is not the balance of the month before.
+  const QString badOpenings = S(
+      "SELECT COUNT(*) FROM T_STORAGE n LEFT JOIN T_MONTHFINANCIAL f ON f.F_SHOPID = n.F_SHOPID AND f.F_NAME = n.F_MONTH "
+      "LEFT JOIN T_STORAGE o ON o.F_GOODSID = n.F_GOODSID AND o.F_SHOPID = n.F_SHOPID AND o.F_DEPOTID = n.F_DEPOTID AND "
+      "o.F_MONTH = f.F_LASTMONTH WHERE n.F_INITIAL <> COALESCE(o.F_INITIAL + o.F_IN - o.F_OUT + o.F_ADJUST + o.F_ATTEMPER, 0)");
+  int id = 1;
+  for (int step = 0; step < 50; ++step) {
+    SCOPED_TRACE(step);
+    const uint32_t op = next(8);
+    if (op <= 2) {
+      const QString kind = op == 0 ? S("TAKEOUTDETAIL") : S("STOCKINDETAIL");
+      auto lines = Lines(kind);
+      std::vector<int> current;
+      for (lines->First(); !lines->Eof(); lines->Next())
+        if (lines->FieldByName(S("F_MONTH"))->AsString() == month) current.push_back(lines->RecNo());
+      if (current.empty() || next(2) == 0) {
+        AddLine(*lines, id++, goods[next(2)], next(2) ? "01" : "02", Currency(int(next(9)) + 1));
+        lines->Edit();
+        lines->FieldByName(S("F_MONTH"))->SetAsString(month);
+        lines->Post();
+      } else {
+        lines->SetRecNo(current[next(uint32_t(current.size()))]);
+        if (next(2)) {
+          lines->Delete();
+        } else {
+          lines->Edit();
+          lines->FieldByName(S("F_AMOUNT"))->SetAsCurrency(Currency(int(next(9)) + 1));
+          lines->Post();
+        }
+      }
+      ASSERT_EQ(BookLines(kind, *lines).errors, 0);
+    } else if (op <= 5) {
+      auto lines = Transfers();
+      std::vector<int> current;
+      for (lines->First(); !lines->Eof(); lines->Next())
+        if (lines->FieldByName(S("F_MONTH"))->AsString() == month) current.push_back(lines->RecNo());
+      if (current.empty() || op < 5) {
+        AddTransfer(*lines, id++, "01", next(2) ? "001" : "002", next(2) ? "02" : "01", Currency(int(next(5)) + 1));
+        lines->Edit();
+        lines->FieldByName(S("F_GOODSID"))->SetAsString(S::fromLatin1(goods[next(2)]));
+        lines->FieldByName(S("F_MONTH"))->SetAsString(month);
+        lines->Post();
+      } else {
+        lines->SetRecNo(current[next(uint32_t(current.size()))]);
+        lines->Delete();
+      }
+      const TAnswer a = Transfer(*lines);
+      ASSERT_EQ(a.errors, 0) << a.message.toStdString();
+    } else if (op == 7) {
+      // Both shops close the month.
+      const QString following = month.right(2) == S("12") ? QString::number(month.left(4).toInt() + 1) + S("01")
+                                                           : QString::number(month.toInt() + 1);
+      for (const char* shop : {"001", "002"}) {
+        TClientDataSet months;
+        months.SetData(Rows(S("TMonthRule.GetMonthFinancialAll"), {})->Data());
+        ASSERT_TRUE(months.Locate(S("F_SHOPID;F_ISCURMONTH"), std::vector<Variant>{S::fromLatin1(shop), Variant(1)}));
+        months.Edit();
+        months.FieldByName(S("F_ISCURMONTH"))->SetAsInteger(0);
+        months.Post();
+        months.AppendRecord({Variant(following), Variant(1), Variant(month), Variant(S::fromLatin1(shop))});
+        auto cmd = MakeCommand(*conn, "TMonthRule.SaveMonthFinished");
+        Value(*cmd, 0)->SetAsVariant(Packet({{S("T_MONTHFINANCIAL"), months.Delta()}}));
+        cmd->ExecuteUpdate();
+        ASSERT_EQ(Value(*cmd, 1)->GetInt32(), 0) << Value(*cmd, 2)->GetWideString().toStdString();
+      }
+      month = following;
+    }
+    ASSERT_EQ(Sql(rowSums), Sql(lineSums));
+    ASSERT_EQ(Sql(badOpenings), S("0"));
+    ASSERT_EQ(Sql(S("SELECT COUNT(*) FROM (SELECT 1 FROM T_STORAGE GROUP BY F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID "
+                    "HAVING COUNT(*) > 1) D")),
+              S("0"));
+  }
+  EXPECT_NE(month, S("202603"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, StockTransferTest,
+                         ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL),
+                         [](const ::testing::TestParamInfo<TSqlDialect::Kind>& info) {
+                           return info.param == TSqlDialect::Kind::SQLite ? std::string("SQLite")
+                                                                          : std::string("PostgreSQL");
+                         });
+
+// The month-end closing as the closing window sends it: the shop's current
+// month row unmarked and month N appended, with the month list.
+class MonthEndTest : public StockBookingTest {
+ protected:
+  void SetUp() override {
+    StockBookingTest::SetUp();
+    Sql(S("INSERT INTO T_MONTHFINANCIAL (F_NAME, F_ISCURMONTH, F_LASTMONTH, F_SHOPID) VALUES "
+          "('202603', 1, '202602', '001'), ('202603', 1, '202602', '002')"));
+    Sql(S("INSERT INTO T_MONTH (F_NAME, F_ISCURMONTH, F_LASTMONTH) VALUES ('202603', 1, '202602')"));
+  }
+  // The packet of closing shop 001 from month `last` into `next`.
+  Variant Closing(const char* last, const char* next) {
+    TClientDataSet months;
+    months.SetData(Rows(S("TMonthRule.GetMonthFinancialAll"), {})->Data());
+    if (months.Locate("F_SHOPID;F_ISCURMONTH", {Variant(S("001")), Variant(1)})) {
+      months.Edit();
+      months.FieldByName("F_ISCURMONTH")->SetAsInteger(0);
+      months.Post();
+    }
+    months.AppendRecord({Variant(S::fromLatin1(next)), Variant(1), Variant(S::fromLatin1(last)), Variant(S("001"))});
+    TClientDataSet list;
+    list.SetData(Rows(S("TMonthRule.GetAll"), {})->Data());
+    std::vector<std::pair<QString, Variant>> tables{{S("T_MONTHFINANCIAL"), months.Delta()}};
+    if (!list.Locate("F_NAME", Variant(S::fromLatin1(next)))) {
+      list.AppendRecord({Variant(S::fromLatin1(next)), Variant(1), Variant(S::fromLatin1(last))});
+      tables.emplace_back(S("T_MONTH"), list.Delta());
+    }
+    return Packet(tables);
+  }
+  TAnswer Close(const Variant& packet) {
+    auto cmd = MakeCommand(*conn, "TMonthRule.SaveMonthFinished");
+    Value(*cmd, 0)->SetAsVariant(packet);
+    cmd->ExecuteUpdate();
+    return {Value(*cmd, 1)->GetInt32(), Value(*cmd, 2)->GetWideString()};
+  }
+  // The rows of a month: goods|shop|depot|initial, and none of its movements.
+  QString Opening(const char* month) {
+    return Sql(S("SELECT F_GOODSID, F_SHOPID, F_DEPOTID, CAST(F_INITIAL AS INTEGER) FROM T_STORAGE WHERE F_MONTH = '%1' "
+                 "AND F_IN = 0 AND F_OUT = 0 AND F_ADJUST = 0 AND F_ATTEMPER = 0 ORDER BY F_GOODSID, F_SHOPID, F_DEPOTID")
+                   .arg(S::fromLatin1(month)));
+  }
+};
+
+// Every row of the shop's month is carried with its balance (negative and
+// zero ones too, whatever goods or depot it names), notes saved after the
+// workstation read the month are carried, and the shop's month moves on.
+TEST_P(MonthEndTest, ClosingOpensTheNextMonthFromEveryRowAsItStands) {
+  Sql(S("INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_INITIAL, F_IN, F_OUT, F_ADJUST, "
+        "F_ATTEMPER) VALUES (901, 'G1', '001', '202603', '01', 10, 50, 30, -2, -5), "
+        "(902, 'GONE', '001', '202603', '99', 0, 0, 4, 0, 0), (903, 'G3', '001', '202603', '01', 5, 0, 5, 0, 0), "
+        "(904, 'G1', '002', '202603', '01', 7, 0, 0, 0, 0)"));
+  const Variant packet = Closing("202603", "202604");
+  auto in = Lines(S("STOCKINDETAIL"));
+  AddLine(*in, 1, "G2", "01", Currency(6));
+  ASSERT_EQ(BookLines(S("STOCKINDETAIL"), *in).errors, 0);
+  const TAnswer a = Close(packet);
+  ASSERT_EQ(a.errors, 0) << a.message.toStdString();
+  EXPECT_EQ(Opening("202604"), S("G1|001|01|23,G2|001|01|6,G3|001|01|0,GONE|001|99|-4"));
+  EXPECT_EQ(Text(S("TSystemRule.GetCurMonthByShopId"), {Variant(S("001"))}), S("202604"));
+  EXPECT_EQ(Text(S("TSystemRule.GetCurMonthByShopId"), {Variant(S("002"))}), S("202603"));
+  EXPECT_EQ(Sql(S("SELECT F_NAME, F_LASTMONTH FROM T_MONTH ORDER BY F_NAME")), S("202603|202602,202604|202603"));
+  EXPECT_EQ(Sql(S("SELECT COUNT(*) FROM T_STORAGE WHERE F_MONTH = '202603'")), S("5"));
+}
+
+// The same closing sent twice (a second workstation, or a retry) is refused
+// and changes nothing; a forced closing, sent knowing the month is closed,
+// replaces the next month's opening balances and adds no row.
+TEST_P(MonthEndTest, ASecondClosingIsRefusedAndAForcedOneReplacesTheOpening) {
+  auto in = Lines(S("STOCKINDETAIL"));
+  AddLine(*in, 1, "G1", "01", Currency(6));
+  ASSERT_EQ(BookLines(S("STOCKINDETAIL"), *in).errors, 0);
+  const Variant packet = Closing("202603", "202604");
+  ASSERT_EQ(Close(packet).errors, 0);
+  const QString after = Sql(S("SELECT * FROM T_STORAGE ORDER BY F_AUTOID")) + Sql(S("SELECT * FROM T_MONTHFINANCIAL"));
+  const TAnswer again = Close(packet);
+  EXPECT_EQ(again.errors, 1);
+  EXPECT_TRUE(again.message.contains(QStringLiteral(u"已经月结过"))) << again.message.toStdString();
+  EXPECT_EQ(Sql(S("SELECT * FROM T_STORAGE ORDER BY F_AUTOID")) + Sql(S("SELECT * FROM T_MONTHFINANCIAL")), after);
+  // A late stock-in of the closed month, then the forced closing.
+  AddLine(*in, 2, "G1", "01", Currency(4));
+  ASSERT_EQ(BookLines(S("STOCKINDETAIL"), *in).errors, 0);
+  ASSERT_EQ(Close(Closing("202603", "202604")).errors, 0);
+  EXPECT_EQ(Opening("202604"), S("G1|001|01|10"));
+  EXPECT_EQ(Sql(S("SELECT COUNT(*) FROM T_STORAGE")), S("2"));
+  EXPECT_EQ(Sql(S("SELECT F_NAME FROM T_MONTHFINANCIAL WHERE F_SHOPID = '001' AND F_ISCURMONTH = 1")), S("202604"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, MonthEndTest,
+                         ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL),
+                         [](const ::testing::TestParamInfo<TSqlDialect::Kind>& info) {
+                           return info.param == TSqlDialect::Kind::SQLite ? std::string("SQLite")
+                                                                          : std::string("PostgreSQL");
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Databases, StockBookingTest,
                          ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL),
                          [](const ::testing::TestParamInfo<TSqlDialect::Kind>& info) {

@@ -18,7 +18,6 @@
 #include "srv/frontdesk/hand_brand_type_rule.h"
 #include "srv/members/client_rule.h"
 #include "srv/frontdesk/room_rule.h"
-#include "srv/members/month_rule.h"
 #include "srv/members/shop_group_rule.h"
 #include "srv/members/shop_rule.h"
 #include "srv/staff/depot_rule.h"
@@ -125,19 +124,6 @@ void srv::TShopGroupRule::Save(const Variant& aDelta, const Variant& aDetailDelt
     if (!twice.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"分店[%1]只能属于一个店组!").arg(twice));
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
-}
-
-// Each shop's open month (the first not closed) marked current, with the
-// month before it.
-Variant srv::TMonthRule::GetMonthFinancialAll() {
-  return PlainRead(
-      Packets(),
-      u"SELECT m.F_NAME, CASE WHEN m.F_AUTOID = (SELECT MIN(c.F_AUTOID) FROM T_MONTH c WHERE "
-      u"COALESCE(c.F_SHOPID, '') = COALESCE(m.F_SHOPID, '') AND COALESCE(c.F_ISFINISHED, 0) = 0) THEN 1 ELSE 0 END "
-      u"AS F_ISCURMONTH, (SELECT p.F_NAME FROM T_MONTH p WHERE COALESCE(p.F_SHOPID, '') = COALESCE(m.F_SHOPID, '') "
-      u"AND p.F_AUTOID < m.F_AUTOID ORDER BY p.F_AUTOID DESC LIMIT 1) AS F_LASTMONTH, m.F_SHOPID FROM T_MONTH m "
-      u"ORDER BY m.F_SHOPID, m.F_AUTOID",
-      u"T_MONTH");
 }
 
 // The depots of the quoted shop list.

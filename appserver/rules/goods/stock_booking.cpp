@@ -13,9 +13,12 @@
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
+#include "appserver/rules/goods/stock_booking.h"
 #include "appserver/rules/row_reader.h"
+#include "appserver/save_skeleton.h"
 #include "appserver/server_rule.h"
 #include "platform/data_packet.h"
+#include "srv/staff/attemper_rule.h"
 #include "srv/staff/stock_in_detail_rule.h"
 #include "srv/staff/storage_rule.h"
 
@@ -118,7 +121,7 @@ QString StockMismatch(const TStockRowKey& key) {
 // only the note's column, by the lines' amount (a removal from a row the
 // workstation did not have being dropped), and no row it leaves out would
 // have been made or raised.
-void CheckStockEntry(const TDataPacket& entry, const TStockNoteKind& kind,
+void CheckStockEntry(const TDataPacket& entry, const QString& column,
                      const std::map<TStockRowKey, TStockBooking>& bookings) {
   const TKeyFields key(entry);
   if (!key.Complete()) throw EApplyError(QStringLiteral(u"库存数据缺少商品、月份或仓库"));
@@ -131,12 +134,12 @@ void CheckStockEntry(const TDataPacket& entry, const TStockNoteKind& kind,
     const TStockRowKey k = key.Of(now);
     if (row.State == TPacketRowState::Modified && key.Of(row.Original) != k) throw EApplyError(StockMismatch(k));
     if (row.State == TPacketRowState::Inserted) made.insert(k);
-    for (const char16_t* column : StockQuantityColumns) {
-      const int i = entry.FieldIndex(QString::fromUtf16(column));
+    for (const char16_t* quantity : StockQuantityColumns) {
+      const int i = entry.FieldIndex(QString::fromUtf16(quantity));
       if (i < 0) continue;
       const Currency before = row.State == TPacketRowState::Inserted ? Currency() : MoneyOf(row.Original[size_t(i)]);
       const Currency delta = MoneyOf(now[size_t(i)]) - before;
-      if (QString::fromUtf16(column) == QString::fromUtf16(kind.column))
+      if (QString::fromUtf16(quantity) == column)
         changed[k] += delta;
       else if (!delta.isZero())
         throw EApplyError(StockMismatch(k));
@@ -198,6 +201,20 @@ void BookStock(TDatabase& db, const QString& column, const TStockRowKey& key, co
 
 }  // namespace
 
+void Goods::DeleteStockLines(TDatabase& db, const QString& kind, const QString& where, const QVariantList& values) {
+  const TStockNoteKind& k = StockNoteKind(kind);
+  const QString table = QString::fromUtf16(k.table);
+  std::map<TStockRowKey, TStockBooking> bookings;
+  QSqlQuery q = db.Exec(
+      QStringLiteral("SELECT F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_AMOUNT FROM %1 WHERE %2").arg(table, where), values);
+  while (q.next())
+    bookings[{TextOf(q.value(0)), TextOf(q.value(1)), TextOf(q.value(2)), TextOf(q.value(3))}].removed -=
+        db.FromDb(q.value(4), TColumnKind::Money).toCurrency(true);
+  q.finish();
+  for (const auto& [key, b] : bookings) BookStock(db, QString::fromUtf16(k.column), key, b, {});
+  db.Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where), values);
+}
+
 Variant srv::TStockInDetailRule::GetByAutoID(const QString& aTableName, int aAutoID) {
   const QString table = QString::fromUtf16(StockNoteKind(aTableName).table);
   return Packets().Query(QStringLiteral("SELECT * FROM %1 WHERE F_AUTOID = ?").arg(table), {Variant(aAutoID)}, {table});
@@ -250,7 +267,7 @@ void srv::TStockInDetailRule::SaveByAllDelta(const QString& aTableName, const Va
     }
     for (const auto& [table, delta] : tables)
       if (table == lineTable) CollectBookings(delta, bookings);
-    if (entry) CheckStockEntry(*entry, *kind, bookings);
+    if (entry) CheckStockEntry(*entry, QString::fromUtf16(kind->column), bookings);
     newRows = ReserveStockRows(Db(), bookings);
   };
   steps.statements = [&] {
@@ -277,4 +294,119 @@ Variant srv::TStorageRule::GetByMonthAndShopIDAndDepotID(const QString& aMonth, 
       QStringLiteral("SELECT * FROM T_STORAGE WHERE F_MONTH = ? AND F_SHOPID = ? AND F_DEPOTID = ? ORDER BY F_GOODSID"),
       {Variant(NotNullText(aMonth)), Variant(NotNullText(aShopID)), Variant(NotNullText(aDepotID))},
       {QStringLiteral("T_STORAGE")});
+}
+
+// ---- transfers ------------------------------------------------------------
+
+namespace {
+
+// What transfer lines do to the stock rows: each line's amount comes off the
+// row of its source shop and depot and onto the row of its target shop and
+// depot, in F_ATTEMPER.
+void CollectTransferBookings(const TDataPacket& lines, std::map<TStockRowKey, TStockBooking>& bookings) {
+  const int goods = lines.FieldIndex(QStringLiteral("F_GOODSID")), month = lines.FieldIndex(QStringLiteral("F_MONTH")),
+            amount = lines.FieldIndex(QStringLiteral("F_AMOUNT")), shop = lines.FieldIndex(QStringLiteral("F_SHOPID")),
+            from = lines.FieldIndex(QStringLiteral("F_DEPOTIDFROM")),
+            shopTo = lines.FieldIndex(QStringLiteral("F_SHOPIDTO")), to = lines.FieldIndex(QStringLiteral("F_DEPOTIDTO"));
+  if (goods < 0 || month < 0 || amount < 0 || from < 0 || to < 0)
+    throw EApplyError(QStringLiteral(u"调拨单缺少商品、月份、仓库或数量"));
+  auto text = [](const std::vector<Variant>& v, int i) { return i < 0 ? QString() : TextOf(v[size_t(i)]); };
+  auto source = [&](const std::vector<Variant>& v) {
+    return TStockRowKey{text(v, goods), text(v, shop), text(v, month), text(v, from)};
+  };
+  auto target = [&](const std::vector<Variant>& v) {
+    return TStockRowKey{text(v, goods), text(v, shopTo), text(v, month), text(v, to)};
+  };
+  auto amountOf = [&](const std::vector<Variant>& v) { return MoneyOf(v[size_t(amount)]); };
+  for (const TPacketRow& row : lines.Rows) {
+    switch (row.State) {
+      case TPacketRowState::Inserted:
+        bookings[source(row.Values)].added -= amountOf(row.Values);
+        bookings[target(row.Values)].added += amountOf(row.Values);
+        break;
+      case TPacketRowState::Deleted:
+        bookings[source(row.Original)].removed += amountOf(row.Original);
+        bookings[target(row.Original)].removed -= amountOf(row.Original);
+        break;
+      case TPacketRowState::Modified: {
+        const std::vector<Variant> now = CurrentValues(row);
+        // Each side as a note line of its own: out of the source, into the target.
+        auto move = [&](const TStockRowKey& before, const TStockRowKey& after, Currency was, Currency is) {
+          if (before == after) {
+            bookings[after].added += is - was;
+          } else {
+            bookings[before].removed -= was;
+            bookings[after].added += is;
+          }
+        };
+        move(source(row.Original), source(now), -amountOf(row.Original), -amountOf(now));
+        move(target(row.Original), target(now), amountOf(row.Original), amountOf(now));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+// A transfer books into the target shop's month: one whose month is not the
+// target shop's current month would land in a closed month.
+void CheckTransferMonths(TDatabase& db, const TDataPacket& lines) {
+  const int month = lines.FieldIndex(QStringLiteral("F_MONTH")), shopTo = lines.FieldIndex(QStringLiteral("F_SHOPIDTO"));
+  if (month < 0) return;
+  std::map<QString, QString> current;
+  for (const TPacketRow& row : lines.Rows) {
+    if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Modified) continue;
+    const std::vector<Variant> now = CurrentValues(row);
+    const QString shop = shopTo < 0 ? QString() : TextOf(now[size_t(shopTo)]);
+    auto it = current.find(shop);
+    if (it == current.end()) it = current.emplace(shop, Goods::CurrentStockMonth(db, shop)).first;
+    const QString lineMonth = TextOf(now[size_t(month)]);
+    if (lineMonth != it->second)
+      throw ESaveRefusal(1, QStringLiteral(u"目标店%1的当前月份是%2,与调拨单的月份%3不同,不能调拨").arg(shop, it->second, lineMonth));
+  }
+}
+
+}  // namespace
+
+const TDeltaTables AttemperSaveDeltaTables({u"TAttemperRule.Save"}, {u"T_ATTEMPER", u"T_DATAUPLOADLOG"});
+
+// The transfer lines and the stock of their goods in one transaction: each
+// line's amount counts once out of its source row and once into its target
+// row. The stock entry the workstation computed is checked, not stored.
+void srv::TAttemperRule::Save(const Variant& aDelta, const Variant& aDetailDelta, const Variant& aDataUpLoadLogDelta,
+                              int& oErrorCount, QString& oMessage) {
+  oErrorCount = 0;
+  oMessage.clear();
+  if (aDelta.isEmptyOrNull()) return;
+  TDataPacket lines;
+  std::map<TStockRowKey, TStockBooking> bookings;
+  std::map<TStockRowKey, int> newRows;
+  TSaveSteps steps;
+  steps.before = [&] {
+    lines = TDataPacket::Parse(aDelta.toBytes());
+    CollectTransferBookings(lines, bookings);
+    if (!aDetailDelta.isEmptyOrNull())
+      CheckStockEntry(TDataPacket::Parse(aDetailDelta.toBytes()), QStringLiteral("F_ATTEMPER"), bookings);
+    CheckTransferMonths(Db(), lines);
+    newRows = ReserveStockRows(Db(), bookings);
+  };
+  steps.statements = [&] {
+    TPacketService packets(Db());
+    packets.ApplyDelta(QStringLiteral("T_ATTEMPER"), lines);
+    if (!aDataUpLoadLogDelta.isEmptyOrNull())
+      packets.ApplyDelta(QStringLiteral("T_DATAUPLOADLOG"), TDataPacket::Parse(aDataUpLoadLogDelta.toBytes()));
+    for (const auto& [key, b] : bookings) BookStock(Db(), QStringLiteral("F_ATTEMPER"), key, b, newRows);
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+Variant srv::TAttemperRule::GetByAutoID(int aAutoID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_ATTEMPER WHERE F_AUTOID = ?"), {Variant(aAutoID)},
+                         {QStringLiteral("T_ATTEMPER")});
+}
+
+Variant srv::TAttemperRule::GetByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_ATTEMPER WHERE F_ID = ? ORDER BY F_AUTOID"),
+                         {Variant(NotNullText(aID))}, {QStringLiteral("T_ATTEMPER")});
 }

@@ -8,6 +8,7 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/goods/stock_booking.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/check_out_rule.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-QString ServerMonthText(TDateTime t) { return t.FormatDateTime(QStringLiteral("yyyy-mm")); }
 
 // Times as the callers send them, to the second.
 bool ParseTime(const QString& text, TDateTime* out) { return TDateTime::TryStrToDateTime(text.trimmed(), out); }
@@ -32,24 +32,6 @@ QString ComputerValue(TDatabase& db, const char16_t* column, const QString& seri
   return NotNullText(ScalarText(
       db, QStringLiteral("SELECT %1 FROM T_COMPUTERLIST WHERE F_SERIALNUMBER = ?").arg(QString::fromUtf16(column)),
       {NotNullText(serial)}));
-}
-
-// The earliest month of the shop not closed; after the last closed month
-// the one that follows it; without months the server's calendar month.
-// An empty shop id looks at the months of every shop.
-QString CurrentMonth(TDatabase& db, const QString& shopID) {
-  const QString shop = NotNullText(shopID);
-  const QVariant open = db.Scalar(
-      QStringLiteral("SELECT MIN(F_NAME) FROM T_MONTH WHERE (? = '' OR F_SHOPID = ?) AND COALESCE(F_ISFINISHED, 0) = 0"),
-      {shop, shop});
-  if (!open.isNull() && !open.toString().isEmpty()) return open.toString();
-  const QVariant closed = db.Scalar(
-      QStringLiteral("SELECT MAX(F_NAME) FROM T_MONTH WHERE (? = '' OR F_SHOPID = ?) AND F_ISFINISHED = 1"),
-      {shop, shop});
-  TDateTime first;
-  if (!closed.isNull() && TDateTime::TryStrToDate(closed.toString() + QStringLiteral("-01"), &first))
-    return ServerMonthText(first.IncMonth(1));
-  return ServerMonthText(ServerNow());
 }
 
 // The latest time of a shop in a table; day 0 (1899-12-30) when there is
@@ -100,12 +82,12 @@ QString srv::TSystemRule::GetServeVersion() {
   return out.join(u'.');
 }
 
-QString srv::TSystemRule::GetCurMonthByShopId(const QString& aShopId) { return CurrentMonth(Db(), aShopId); }
-QString srv::TSystemRule::GetCurMonth() { return CurrentMonth(Db(), QString()); }
+QString srv::TSystemRule::GetCurMonthByShopId(const QString& aShopId) { return Goods::CurrentStockMonth(Db(), aShopId); }
+QString srv::TSystemRule::GetCurMonth() { return Goods::CurrentStockMonth(Db(), QString()); }
 
 // ---- TMonthRule -------------------------------------------------------
 
-QString srv::TMonthRule::GetCurMonth(const QString& aShopID) { return CurrentMonth(Db(), aShopID); }
+QString srv::TMonthRule::GetCurMonth(const QString& aShopID) { return Goods::CurrentStockMonth(Db(), aShopID); }
 
 // ---- TShopGroupRule ---------------------------------------------------
 

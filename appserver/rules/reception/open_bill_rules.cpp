@@ -10,6 +10,7 @@
 #include <set>
 
 #include "appserver/delta_tables.h"
+#include "appserver/rules/goods/stock_booking.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/plain_read.h"
@@ -167,16 +168,7 @@ QStringList Reception::DeleteOpenBills(TDatabase& db, const Variant& aReceiveDel
                                   "F_RECEIVEID = NULL, F_REMARK = ? WHERE F_ID = ?"),
                    {Variant(remark), Variant(d)});
     }
-    if (stock) {
-      packets.Rows(QStringLiteral("UPDATE T_STORAGE SET F_OUT = F_OUT - COALESCE((SELECT SUM(t.F_AMOUNT) FROM T_TAKEOUTDETAIL t "
-                                  "WHERE t.F_ID = ? AND t.F_GOODSID = T_STORAGE.F_GOODSID AND COALESCE(t.F_SHOPID, '') = "
-                                  "T_STORAGE.F_SHOPID AND t.F_MONTH = T_STORAGE.F_MONTH AND t.F_DEPOTID = T_STORAGE.F_DEPOTID), 0) "
-                                  "WHERE EXISTS (SELECT 1 FROM T_TAKEOUTDETAIL t WHERE t.F_ID = ? AND "
-                                  "t.F_GOODSID = T_STORAGE.F_GOODSID AND COALESCE(t.F_SHOPID, '') = T_STORAGE.F_SHOPID AND "
-                                  "t.F_MONTH = T_STORAGE.F_MONTH AND t.F_DEPOTID = T_STORAGE.F_DEPOTID)"),
-                   {Variant(bill), Variant(bill)});
-      packets.Rows(QStringLiteral("DELETE FROM T_TAKEOUTDETAIL WHERE F_ID = ?"), id);
-    }
+    if (stock) Goods::DeleteStockLines(db, QStringLiteral("TAKEOUTDETAIL"), QStringLiteral("F_ID = ?"), {bill});
   }
   return bills;
 }

@@ -1,5 +1,5 @@
 -- What the workstations need at start-up and login: the computer list, the
--- reported program versions, the accounting months, operator fingerprints,
+-- reported program versions, operator fingerprints,
 -- failed logins, the parameter-update state of the running programs, and
 -- the recharge header (later schema files widen it).
 
@@ -20,17 +20,6 @@ CREATE TABLE IF NOT EXISTS T_PROGRAMVERSION (
   F_VERSION VARCHAR(100),
   F_USERNAME VARCHAR(50),
   F_DATETIME TIMESTAMP
-);
-
--- Accounting months of a shop; F_NAME "yyyy-MM", F_ISFINISHED 1 once closed.
-CREATE TABLE IF NOT EXISTS T_MONTH (
-  F_AUTOID INTEGER NOT NULL,
-  F_NAME VARCHAR(10) NOT NULL,
-  F_SHOPID VARCHAR(10),
-  F_STARTDATE TIMESTAMP,
-  F_ENDDATE TIMESTAMP,
-  F_ISFINISHED INTEGER DEFAULT 0,
-  PRIMARY KEY (F_AUTOID)
 );
 
 -- Enrolled fingerprints; F_TYPE "用户授权" (operator login), "管理授权"

@@ -2,9 +2,11 @@
 
 #include "foundation/module_registry.h"
 #include "goods/forms/client_price_form.h"
+#include "goods/forms/depot_form.h"
 #include "goods/forms/goods_browse_form.h"
 #include "goods/forms/goods_plus_forms.h"
 #include "goods/forms/goods_type1_form.h"
+#include "goods/forms/storage_browse_form.h"
 #include "goods/forms/touch_goods_setting_form.h"
 
 namespace {
@@ -44,6 +46,14 @@ void RegisterGoodsModule(TModuleRegistry& aRegistry) {
                                 list.exec();
                               }});
   }
+  aRegistry.AddMenuCommand({QStringLiteral("mmiDepot")}, {11, QString(), [](QWidget* aOwner) {
+                              TDepoTForm depots(aOwner);
+                              depots.exec();
+                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiStorage")}, {53, QString(), [](QWidget* aOwner) {
+                              TStorageBrowseForm list(aOwner);
+                              list.exec();
+                            }});
   // Opens without a right test, as the main menu's other console settings.
   aRegistry.AddMenuCommand({QStringLiteral("mmTouchGoodsSetting")}, {0, QString(), [](QWidget* aOwner) {
                               TTouchGoodsSettingForm layout(aOwner);

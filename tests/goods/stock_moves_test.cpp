@@ -3,7 +3,7 @@
 
 #include "platform/client_data_set.h"
 #include "proxies/members/save_all_packet.h"
-#include "proxies/staff/stock_moves.h"
+#include "goods/stock_moves.h"
 
 namespace {
 
@@ -125,6 +125,13 @@ TEST(StockNote, LineCheckAndPacket) {
   EXPECT_TRUE(StockLineAmountIsRight(q("24"), q("2"), 12));
   EXPECT_TRUE(StockLineAmountIsRight(q("0.5"), q("0.5"), 1));
   EXPECT_FALSE(StockLineAmountIsRight(q("23"), q("2"), 12));
+  // Exact: a product needing more than four places fails, whatever it
+  // rounds to; no double in between.
+  EXPECT_FALSE(StockLineAmountIsRight(q("0.0002"), q("0.3333"), q("0.5")));
+  EXPECT_FALSE(StockLineAmountIsRight(q("0.0001"), q("0.0001"), q("0.5")));
+  EXPECT_FALSE(StockLineAmountIsRight(q("0.1667"), q("0.3333"), q("0.5")));
+  EXPECT_TRUE(StockLineAmountIsRight(q("0.9999"), q("3"), q("0.3333")));
+  EXPECT_TRUE(StockLineAmountIsRight(q("900719925474.0993"), q("900719925474.0993"), 1));
   EXPECT_EQ(StockLineAmountErrorText(QStringLiteral("毛巾")),
             QStringLiteral("产品毛巾 计算库存出现异常！\n请检查，或重新保存。"));
 

@@ -1,6 +1,4 @@
-#include "proxies/staff/stock_moves.h"
-
-#include <cmath>
+#include "goods/stock_moves.h"
 
 #include "platform/client_data_set.h"
 #include "proxies/members/save_all_packet.h"
@@ -75,8 +73,9 @@ void MoveStockForTransferLine(TClientDataSet& s, const QString& month, const QSt
   MoveStock(s, month, goodsID, toDepot, toShop, f, a);
 }
 
-bool StockLineAmountIsRight(Currency amount, Currency unitAmount, double unitRate) {
-  return Currency::fromDouble(unitAmount.toDouble() * unitRate) == amount;
+bool StockLineAmountIsRight(Currency amount, Currency unitAmount, Currency unitRate) {
+  const __int128 product = __int128(unitAmount.raw()) * unitRate.raw();
+  return product == __int128(amount.raw()) * Currency::Scale;
 }
 
 QString StockLineAmountErrorText(const QString& goodsName) {

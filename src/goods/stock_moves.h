@@ -57,8 +57,9 @@ inline bool IsSameDepotTransfer(const QString& fromShop, const QString& fromDepo
   return fromShop == toShop && fromDepot == toDepot;
 }
 
-// F_AMOUNT must be F_UNITAMOUNT times the unit's rate.
-bool StockLineAmountIsRight(Currency amount, Currency unitAmount, double unitRate);
+// F_AMOUNT must be F_UNITAMOUNT times the unit's rate exactly: the product
+// of the two four-place values is compared unrounded, in integers.
+bool StockLineAmountIsRight(Currency amount, Currency unitAmount, Currency unitRate);
 // "产品<name> 计算库存出现异常！" a line break and "请检查，或重新保存。".
 QString StockLineAmountErrorText(const QString& goodsName);
 

@@ -1,0 +1,111 @@
+#include "goods/forms/depot_form.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/data_set_model.h"
+#include "foundation/shared/shared_routines.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/staff/depot_rule_client.h"
+
+namespace {
+using S = QString;
+}  // namespace
+
+TDepoTForm::TDepoTForm(QWidget* aOwner) : TBaseForm(aOwner), FRows(std::make_unique<TClientDataSet>(S("cdsDepot"))) {
+  setObjectName(S("DepoTForm"));
+  setWindowTitle(QStringLiteral(u"仓库管理"));
+  resize(640, 480);
+  grdDepot = new QTableView(this);
+  FModel = new TDataSetModel(FRows.get(), grdDepot);
+  FModel->SetColumns({{S("F_ID"), QStringLiteral(u"编号")},
+                      {S("F_NAME"), QStringLiteral(u"名称")},
+                      {S("F_SHOPID"), QStringLiteral(u"店号")},
+                      {S("F_ORDERINDEX"), QStringLiteral(u"顺序")},
+                      {S("F_AVAILABLE"), QStringLiteral(u"是否可用")}});
+  grdDepot->setModel(FModel);
+  new TDataSetSelectionSync(grdDepot, FModel);
+  auto* buttons = new QHBoxLayout;
+  auto button = [&](const char16_t* text) {
+    auto* b = new QPushButton(QString::fromUtf16(text), this);
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+    return b;
+  };
+  bbtnAdd = button(u"新增(&A)");
+  bbtnDelete = button(u"删除(&D)");
+  bbtnSave = button(u"保存(&S)");
+  bbtnRefresh = button(u"刷新(&F)");
+  bbtnCancel = button(u"取消(&C)");
+  bbtnClose = button(u"返回(&R)");
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(grdDepot, 1);
+  all->addLayout(buttons);
+  connect(bbtnAdd, &QPushButton::clicked, this, [this] { Add(); });
+  connect(bbtnDelete, &QPushButton::clicked, this, [this] { Delete(); });
+  connect(bbtnSave, &QPushButton::clicked, this, [this] { Save(); });
+  connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
+  connect(bbtnCancel, &QPushButton::clicked, this, [this] { Cancel(); });
+  connect(bbtnClose, &QPushButton::clicked, this, [this] { reject(); });
+  Refresh();
+}
+
+TDepoTForm::~TDepoTForm() { FModel->SetDataSet(nullptr); }
+
+void TDepoTForm::Refresh() {
+  FRows->SetData(TDepotRuleClient().GetAll());
+  // "√" for a usable depot; typing "√" stores 1, anything else 0.
+  if (TField* f = FRows->FindField(S("F_AVAILABLE"))) {
+    f->OnGetText = [](TField* aField, QString& aText, bool) {
+      aText = aField->AsInteger() == 1 ? QStringLiteral(u"√") : QStringLiteral(u"×");
+    };
+    f->OnSetText = [](TField* aField, const QString& aText) { aField->SetAsInteger(aText == QStringLiteral(u"√") ? 1 : 0); };
+  }
+  FModel->Refresh();
+}
+
+void TDepoTForm::Add() {
+  const QString id = NextNumericCode(FRows.get(), S("F_ID"));
+  FRows->Append();
+  FRows->FieldByName(S("F_ID"))->SetAsString(id);
+  if (!CurrentShopID.isEmpty()) FRows->FieldByName(S("F_SHOPID"))->SetAsString(CurrentShopID);
+  FRows->FieldByName(S("F_ORDERINDEX"))->SetAsInteger(999);
+  FRows->FieldByName(S("F_AVAILABLE"))->SetAsInteger(1);
+  FModel->Refresh();
+}
+
+void TDepoTForm::Delete() {
+  if (FRows->RecordCount() == 0) return;
+  FRows->Delete();
+  FModel->Refresh();
+}
+
+void TDepoTForm::Cancel() {
+  FRows->CancelUpdates();
+  FModel->Refresh();
+}
+
+bool TDepoTForm::Save() {
+  bbtnSave->setEnabled(false);
+  if (FRows->State() != dsBrowse) FRows->Post();
+  bool saved = true;
+  if (FRows->ChangeCount() > 0) {
+    int errors = 0;
+    QString message;
+    TDepotRuleClient().Save(FRows->Delta(), errors, message);
+    if (errors == -1 || errors > 0) {
+      AppError(QStringLiteral(u"有错误产生，请检查！") + message);
+      saved = false;
+    } else {
+      AppInfo(QStringLiteral(u"保存成功！"));
+      Refresh();
+    }
+  }
+  bbtnSave->setEnabled(true);
+  return saved;
+}

@@ -1,0 +1,37 @@
+// TStorageDetailForm "库存明细": the ledger of a range of months, per month,
+// depot and stock goods: opening balance, each movement with the balance
+// after it, closing balance.
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "foundation/base_form.h"
+
+class QComboBox;
+class QPushButton;
+class QTableView;
+class TClientDataSet;
+class TDataSetModel;
+
+class TStorageDetailForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TStorageDetailForm(QWidget* aOwner = nullptr);
+  ~TStorageDetailForm() override;
+  // Reads the inputs for the properties and builds the ledger.
+  void Build();
+  // "刷新(&F)": the controls into the properties, then Build.
+  void Refresh();
+
+  QString StartMonth, EndMonth, ShopID, DepotID, GoodsID;
+  TClientDataSet* cdsDetail() const { return FRows.get(); }
+  QComboBox *cbbStartMonth, *cbbEndMonth, *cbbDepot, *cbbGoods;
+  QTableView* grdDetail;
+  QPushButton *bbtnRefresh, *bbtnClose;
+
+ private:
+  void ShowProperties();
+  std::unique_ptr<TClientDataSet> FRows;
+  TDataSetModel* FModel;
+};

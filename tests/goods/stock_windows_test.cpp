@@ -1,0 +1,130 @@
+// The stock windows on the demo shop's month of notes and transfers: the
+// stock list with money, units text and safety filters, and the ledger.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+
+#include "foundation/app_info.h"
+#include "foundation/module_registry.h"
+#include "goods/forms/depot_form.h"
+#include "goods/forms/goods_module.h"
+#include "goods/forms/storage_browse_form.h"
+#include "goods/forms/storage_detail_form.h"
+#include "platform/client_data_set.h"
+#include "proxies/members/system_rule_client.h"
+#include "tests/goods/goods_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+using S = QString;
+
+class StockWindowsTest : public TGoodsServerTest {
+ protected:
+  void SetUp() override {
+    TGoodsServerTest::SetUp();
+    UserPopedom = QString(400, u'6');
+    CurrentMonth = TSystemRuleClient().GetCurMonthByShopId(CurrentShopID);
+  }
+  static QString Rows(TClientDataSet& ds, std::initializer_list<const char*> fields) {
+    QStringList rows;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      QStringList row;
+      for (const char* f : fields) row << ds.FieldByName(S::fromLatin1(f))->DisplayText();
+      rows << row.join(u'|');
+    }
+    return rows.join(u',');
+  }
+  TKeptValues FRights{UserPopedom, CurrentMonth};
+  TDialogAnswerer Answers;
+};
+
+TEST_F(StockWindowsTest, StockListShowsMoneyUnitsAndTheSafetyFilters) {
+  TStorageBrowseForm list;
+  list.resize(1100, 700);
+  list.show();
+  TClientDataSet& rows = *list.cdsStorage();
+  ASSERT_TRUE(rows.Locate(S("F_GOODSID;F_DEPOTID"), std::vector<Variant>{S("D011"), S("001")}));
+  EXPECT_EQ(rows.FieldByName(S("F_AMOUNT"))->AsCurrency(), Currency(40));
+  EXPECT_EQ(rows.FieldByName(S("F_TEXTAMOUNT"))->AsString(), QStringLiteral(u"1箱16瓶"));
+  EXPECT_EQ(rows.FieldByName(S("F_AMONEY"))->AsCurrency(), Currency(200));
+  SaveScreenshot(&list, S("storage_browse"));
+  list.chkLess->setChecked(true);
+  EXPECT_EQ(Rows(rows, {"F_GOODSID", "F_DEPOTID", "F_AMOUNT"}), S("D009|001|2,D012|001|18"));
+  list.chkMore->setChecked(true);
+  EXPECT_EQ(rows.RecordCount(), 0);
+  list.chkLess->setChecked(false);
+  EXPECT_EQ(Rows(rows, {"F_GOODSID", "F_DEPOTID"}), S("D008|001,D011|001,D011|002"));
+  // Last month's rows are history.
+  list.chkMore->setChecked(false);
+  list.cbbStartMonth->setCurrentIndex(0);
+  list.Refresh();
+  ASSERT_TRUE(rows.Locate(S("F_MONTH"), Variant(list.cbbStartMonth->itemText(0))));
+  ASSERT_NE(rows.FieldByName(S("F_MONTH"))->AsString(), CurrentMonth);
+  Answers.Answer(ID::OK);
+  list.Delete();
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"历史数据不能删除，请检查！"));
+  // Without right 175 the money is hidden.
+  UserPopedom[174] = u'5';
+  list.Refresh();
+  rows.First();
+  EXPECT_EQ(rows.FieldByName(S("F_AMONEY"))->DisplayText(), S("***"));
+}
+
+TEST_F(StockWindowsTest, LedgerRunsTheBalanceFromTheOpening) {
+  TStorageDetailForm ledger;
+  ledger.StartMonth = ledger.EndMonth = CurrentMonth;
+  ledger.ShopID = S("001");
+  ledger.DepotID = S("001");
+  ledger.GoodsID = S("D011");
+  ledger.Build();
+  ledger.resize(1000, 600);
+  ledger.show();
+  EXPECT_EQ(Rows(*ledger.cdsDetail(), {"F_RULETYPE", "F_STOCKINAMOUNT", "F_TAKEOUTAMOUNT", "F_BALANCE"}),
+            QStringLiteral(u"月结月份:%1    店号:001    仓库:总仓|||,|||,产品编号(D011)|||,期初结存|||10,"
+                           u"入库单|48|0|58,出库单|0|6|52,调拨出库|0|12|40,期末结存|||40,|||")
+                .arg(CurrentMonth));
+  SaveScreenshot(&ledger, S("storage_detail"));
+}
+
+// The menu opens the stock windows; a new depot takes the next id, this
+// shop, order 999 and "√"; a depot that stock rows name is not deleted.
+TEST_F(StockWindowsTest, DepotsWindowAddsAndRefusesToDeleteADepotInUse) {
+  TModuleRegistry registry;
+  RegisterGoodsModule(registry);
+  QWidget owner;
+  for (const auto& [item, title] : {std::pair{"mmiStorage", u"库存查询"}, {"mmiDepot", u"仓库管理"}}) {
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        shown = w->windowTitle();
+        w->close();
+      }
+    });
+    EXPECT_TRUE(registry.RunCommand(S::fromLatin1(item), &owner));
+    EXPECT_EQ(shown, QString::fromUtf16(title));
+  }
+  TDepoTForm depots;
+  TClientDataSet& rows = *depots.cdsDepot();
+  depots.Add();
+  EXPECT_EQ(rows.FieldByName(S("F_ID"))->AsString(), S("003"));
+  EXPECT_EQ(rows.FieldByName(S("F_AVAILABLE"))->DisplayText(), QStringLiteral(u"√"));
+  EXPECT_EQ(rows.FieldByName(S("F_ORDERINDEX"))->AsInteger(), 999);
+  rows.FieldByName(S("F_NAME"))->SetAsString(QStringLiteral(u"冷库"));
+  Answers.Answer(ID::OK);
+  ASSERT_TRUE(depots.Save());
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"保存成功！"));
+  ASSERT_TRUE(rows.Locate(S("F_SHOPID;F_ID"), std::vector<Variant>{S("001"), S("001")}));
+  depots.Delete();
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(depots.Save());
+  EXPECT_TRUE(Answers.Last().text.startsWith(QStringLiteral(u"有错误产生，请检查！仓库001已有库存或单据,不能删除")))
+      << Answers.Last().text.toStdString();
+  depots.Cancel();
+  EXPECT_TRUE(rows.Locate(S("F_SHOPID;F_ID"), std::vector<Variant>{S("001"), S("001")}));
+}
+
+}  // namespace
