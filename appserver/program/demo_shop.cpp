@@ -912,6 +912,41 @@ void AddMemberBase(TDemoWriter& w, TDateTime now) {
                           {"F_REMARK", QStringLiteral(u"自动扣除")}});
 }
 
+// Points exchanges of both kinds with their balance rows, a balance row of
+// each kind of action on M101, a birthday this week and an absence.
+void AddMemberPoints(TDemoWriter& w, TDateTime now) {
+  w.Exec(QStringLiteral("DELETE FROM T_INTEGRALPROJECT"), {});
+  w.Row("T_INTEGRALPROJECT", {{"F_ID", 1}, {"F_INTEGRALTYPE", QStringLiteral("0")}, {"F_INTEGRALMONEY", 10},
+                              {"F_INTEGRALMOD", 1}, {"F_INTEGRALTOMONEY", 10}});
+  w.Row("T_INTEGRALCHANGE", {{"F_AUTOID", 900001}, {"F_DATE", w.Time(now.IncDay(-3))}, {"F_CLIENTID", QStringLiteral("M110")},
+                             {"F_CHANGEMODE", QStringLiteral(u"兑换充值")}, {"F_INTEGRAL", 50}, {"F_CHANGEMONEY", 5},
+                             {"F_USERNAME", QStringLiteral(u"管理员")}, {"F_SHOPID", ShopID}, {"F_ISSTORAGE", 0}});
+  w.Row("T_INTEGRALCHANGE", {{"F_AUTOID", 900002}, {"F_DATE", w.Time(now.IncDay(-1))}, {"F_CLIENTID", QStringLiteral("M112")},
+                             {"F_CHANGEMODE", QStringLiteral(u"兑换礼品")}, {"F_INTEGRAL", 30}, {"F_CHANGEMONEY", 0},
+                             {"F_REMARK", QStringLiteral(u"毛巾一条")}, {"F_USERNAME", QStringLiteral(u"管理员")},
+                             {"F_SHOPID", ShopID}, {"F_ISSTORAGE", 0}});
+  const struct {
+    const char16_t* action;
+    int before, after, day;
+    const char* key;
+  } moves[] = {{u"会员充值", 0, 300, -60, "S900001"}, {u"刷卡消费", 300, 212, -40, "C900001"},
+               {u"兑换充值", 212, 217, -30, "900001"},  {u"反充值", 217, 117, -20, "S900002"},
+               {u"转卡转入", 117, 167, -10, "900003"},  {u"储值卡还账", 167, 50, -5, "R900004"}};
+  int n = 0;
+  for (const auto& m : moves) {
+    const QString action = QString::fromUtf16(m.action);
+    w.Row("T_MONEYLOG", {{"F_ID", QStringLiteral("ML9%1").arg(++n, 5, 10, QLatin1Char('0'))},
+                         {"F_DATETIME", w.Time(now.IncDay(m.day))}, {"F_ACTION", action}, {"F_USERID", QStringLiteral(u"管理员")},
+                         {"F_OLDMONEY", m.before}, {"F_CURMONEY", m.after}, {"F_KEYID", QString::fromLatin1(m.key)},
+                         {"F_SHOPID", ShopID}, {"F_MEMBERID", QStringLiteral("M101")}, {"F_MEMBERNAME", QStringLiteral(u"钱强")},
+                         {"F_REMARK", QStringLiteral(u"通过[%1]余额从[%2]变化到[%3]").arg(action).arg(m.before).arg(m.after)}});
+  }
+  w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_CANCOSTMONEY = 50 WHERE F_ID = 'M101'"), {});
+  w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_BORNDATE = ? WHERE F_ID = 'M102'"),
+         {w.Time(TDateTime::fromQDate(now.toQDateTime().date().addDays(2).addYears(-28)))});
+  w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_LASTDATE = ? WHERE F_ID = 'M105'"), {w.Time(now.IncDay(-45))});
+}
+
 // The card payment's cases among the member base, with chip cards among the
 // workstation's demo cards: M120 with gift money and credit, M103 in
 // arrears, M111 a member of another shop; and consumption cards: E001 the
@@ -1384,6 +1419,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     TWriteTransaction members(db);
     TDemoWriter mw(db);
     AddMemberBase(mw, now);
+    AddMemberPoints(mw, now);
     AddCardPaymentRows(mw, now);
     AddStoredValue(mw, now);
     AddChainShop(mw);

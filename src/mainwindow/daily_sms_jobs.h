@@ -26,7 +26,7 @@ struct TMemberSmsSources {
   std::function<QStringList(const TDateTime& aSince)> NotComeNumbers;
   std::function<std::vector<TExpiringMember>(const TDateTime& aDate)> ExpiringMembers;
 };
-WEXO_LATER_SERVICE_SLOT(TMemberSmsSources, "members");
+WEXO_SERVICE_SLOT(TMemberSmsSources);
 
 struct TStaffSmsSources {
   // Phone numbers of the technicians whose birthday is on aDate.

@@ -14,7 +14,7 @@
 struct TReminderCountService {
   std::function<int(const QString& aKey)> Count;
 };
-WEXO_LATER_SERVICE_SLOT(TReminderCountService, "members");
+WEXO_SERVICE_SLOT(TReminderCountService);
 
 // When a row's right is tested: before the count (without it the count is
 // not asked for) or after it (asked, and the label stays empty).

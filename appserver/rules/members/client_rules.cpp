@@ -86,6 +86,30 @@ Variant srv::TClientRule::GetVBirthDayAwoke(const QString& aStartMmDd, const QSt
                          {QStringLiteral("T_CLIENT")});
 }
 
+// The number of such members.
+int srv::TClientRule::GetVBirthDayAwokeCount(const QString& aStartMmDd, const QString& aEndMmDd,
+                                            const QString& aLunaryStartMmDd, const QString& aLunaryEndMmDd,
+                                            const QString& aShopID) {
+  QSqlQuery rows = PlainRows(Packets(), QStringLiteral("SELECT F_ID, F_BORNDATE, F_LUNARYBORNDATE FROM T_CLIENT WHERE {shop:F_SHOPID}"),
+                             NotNullText(aShopID));
+  return int(BirthdayIds(Db(), rows, NotNullText(aStartMmDd).trimmed(), NotNullText(aEndMmDd).trimmed(),
+                         NotNullText(aLunaryStartMmDd).trimmed(), NotNullText(aLunaryEndMmDd).trimmed())
+                 .size());
+}
+
+// The reminder's count: the members of cards in use.
+int srv::TClientRule::GetAWokeVBirthDayAwokeCount(const QString& aStartMmDd, const QString& aEndMmDd,
+                                                 const QString& aLunaryStartMmDd, const QString& aLunaryEndMmDd,
+                                                 const QString& aShopID) {
+  QSqlQuery rows = PlainRows(Packets(),
+                             QStringLiteral("SELECT F_ID, F_BORNDATE, F_LUNARYBORNDATE FROM T_CLIENT WHERE {shop:F_SHOPID} "
+                                            "AND (F_STATE IS NULL OR F_STATE = '正常')"),
+                             NotNullText(aShopID));
+  return int(BirthdayIds(Db(), rows, NotNullText(aStartMmDd).trimmed(), NotNullText(aEndMmDd).trimmed(),
+                         NotNullText(aLunaryStartMmDd).trimmed(), NotNullText(aLunaryEndMmDd).trimmed())
+                 .size());
+}
+
 Variant srv::TClientRule::GetCancostmoneyByID(const QString& aID) {
   return Packets().Query(QStringLiteral("SELECT F_ID, F_NAME, F_MOVETEL, F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?"),
                          {Variant(NotNullText(aID))});
@@ -125,4 +149,17 @@ Variant srv::TWorkerRule::GetVBirthDayAwoke(const QString& aStartMmDd, const QSt
   const QString workers = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("F_ARCHIVESID"), ids, params);
   return Packets().Query(
       QStringLiteral("SELECT F_ID, F_NAME, F_ARCHIVESID, F_SEX FROM T_WORKER WHERE %1 ORDER BY F_ID").arg(workers), params);
+}
+
+// The number of those technicians.
+int srv::TWorkerRule::GetVBirthDayAwokeCount(const QString& aStartMmDd, const QString& aEndMmDd,
+                                            const QString& aLunaryStartMmDd, const QString& aLunaryEndMmDd,
+                                            const QString& aShopID) {
+  QSqlQuery rows = PlainRows(Packets(),
+                             QStringLiteral("SELECT F_ARCHIVESID, F_BORNDATE, F_LUNARYBORNDATE FROM T_WORKER WHERE "
+                                            "{shop:F_SHOPID} AND (F_STATE IS NULL OR F_STATE = '正常')"),
+                             NotNullText(aShopID));
+  return int(BirthdayIds(Db(), rows, NotNullText(aStartMmDd).trimmed(), NotNullText(aEndMmDd).trimmed(),
+                         NotNullText(aLunaryStartMmDd).trimmed(), NotNullText(aLunaryEndMmDd).trimmed())
+                 .size());
 }

@@ -1,4 +1,6 @@
 #include "members/forms/client_browse_form.h"
+#include "foundation/popedom.h"
+#include "members/forms/member_amply_form.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -186,6 +188,20 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
       if (aRun(*cdsVClient) && !id.isEmpty()) UpdateVClient(id);
     });
   };
+  {
+    QAction* amply = pmClient->addAction(QStringLiteral(u"会员综合历程"));
+    amply->setObjectName(QStringLiteral("miMemberAmply"));
+    connect(amply, &QAction::triggered, this, [this] {
+      QString refusal;
+      if (!CheckPopedom(UserPopedom, 6, refusal)) {
+        AppInfo(refusal);
+        return;
+      }
+      ShowMemberAmply(this, cdsVClient->Active() && !cdsVClient->IsEmpty()
+                                ? cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString()
+                                : QString());
+    });
+  }
   {
     QAction* archive = pmClient->addAction(QStringLiteral(u"Excel档案"));
     archive->setObjectName(QStringLiteral("miExcelArchive"));

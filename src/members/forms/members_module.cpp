@@ -6,12 +6,20 @@
 #include "cashier/cash_check_out_commands.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
+#include "mainwindow/daily_sms_jobs.h"
+#include "mainwindow/reminder_labels.h"
+#include "members/awoke_process.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "admin/member_checks.h"
 #include "members/forms/change_primary_key_form.h"
+#include "members/forms/birthday_form.h"
 #include "members/forms/client_browse_form.h"
 #include "members/forms/client_visit_forms.h"
 #include "members/forms/client_edit_form.h"
 #include "members/forms/client_used_stat_form.h"
+#include "members/forms/integral_change_forms.h"
+#include "members/forms/member_amply_form.h"
 
 void OpenClientAdd(QWidget* aOwner) {
   TClientEdiTForm form(aOwner);
@@ -45,6 +53,33 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                              TClientUsedStaTForm form(aOwner);
                              form.exec();
                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiMembermply"), QStringLiteral("pmmiMemberAmply"),
+                            QStringLiteral("pmiMemberAmply")},
+                           {6, QString(), [](QWidget* aOwner) { ShowMemberAmply(aOwner, QString()); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiBirthDay"), QStringLiteral("lblBirthday")},
+                           {167, QString(), [](QWidget* aOwner) { ShowBirthdayForm(aOwner, BirthdayList::TFormType::Birthday); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiNotComeDays"), QStringLiteral("lblNotComeDays")},
+                           {167, QString(), [](QWidget* aOwner) { ShowBirthdayForm(aOwner, BirthdayList::TFormType::NotComeDays); }});
+  TMemberSmsSources& sms = aRegistry.Fill<TMemberSmsSources>();
+  // Members only: the data cards' birthdays are the staff's.
+  sms.BirthdayNumbers = [](const TDateTime& aDate, const TDateTime&) { return BirthdayList::BirthdayNumbers(aDate.toQDate()); };
+  sms.NotComeNumbers = [](const TDateTime& aSince) { return BirthdayList::NotComeNumbers(aSince.toQDate()); };
+  sms.ExpiringMembers = [](const TDateTime& aDate) {
+    TClientDataSet list;
+    BirthdayList::MatureMembers(aDate.toQDate(), list);
+    std::vector<TExpiringMember> members;
+    for (list.First(); !list.Eof(); list.Next()) {
+      const TField* end = list.FieldByName(QStringLiteral("F_ENDDATE"));
+      members.push_back({list.FieldByName(QStringLiteral("F_MOVETEL"))->AsString(),
+                         list.FieldByName(QStringLiteral("F_ID"))->AsString(),
+                         end->IsNull() ? QString() : end->AsDateTime().toQDate().toString(QStringLiteral("yyyy-MM-dd"))});
+    }
+    return members;
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiIntegral")}, {30, QString(), [](QWidget* aOwner) {
+                             TIntegralChangeBrowseForm form(aOwner);
+                             form.exec();
+                           }});
   aRegistry.Fill<TChangePrimaryKeyService>().Show = [](QWidget* aOwner, const QString& aTableName,
                                                       const QString& aPrimaryName, const QString& aOldKey,
                                                       const QString& aFormName) {
@@ -55,9 +90,12 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
     form.SetFormName(aFormName);
     form.exec();
   };
+  // A kind whose server query is not served yet keeps its label empty.
+  aRegistry.Fill<TReminderCountService>().Count = [](const QString& aKey) {
+    return Awoke::ServedKinds().contains(aKey) ? Awoke::GetAwokeCount(aKey) : 0;
+  };
   TCashierMemberWindows& cashier = aRegistry.Fill<TCashierMemberWindows>();
   cashier.Edit = [] { OpenClientAdd(QApplication::activeWindow()); };
   cashier.Find = [] { OpenClientFind(QApplication::activeWindow()); };
-  // The overview is not built yet.
-  cashier.Overview = [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); };
+  cashier.Overview = [] { ShowMemberAmply(QApplication::activeWindow(), QString()); };
 }

@@ -3,4 +3,4 @@ class TIntegralChangeRule
 GetByAutoID(aAutoID: int32): packet
 GetVByDate(aStartDate: text; aEndDate: text; aShopID: text): packet
 GetVByDateWithClientID(aStartDate: text; aEndDate: text; aShopID: text; aClientID: text): packet
-Save(aIntegralChangeDelta: packet; aClientDelta: packet; aMoneyLogDelta: packet; out oErrorCount: int32; out oMessage: text)
+Save(aIntegralChangeDelta: packet; aClientDelta: packet; aMoneyLogDelta: packet; aStockDelta: packet; out oErrorCount: int32; out oMessage: text)

@@ -1,0 +1,421 @@
+#include "members/forms/integral_change_forms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/data_set_model.h"
+#include "foundation/grid_menu_pool.h"
+#include "foundation/popedom.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
+#include "members/integral_change.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "platform/ini_file.h"
+#include "platform/message_box_host.h"
+#include "proxies/members/client_rule_client.h"
+#include "proxies/members/integral_change_rule_client.h"
+#include "proxies/staff/goods_rule_client.h"
+#include "proxies/staff/stock_in_detail_rule_client.h"
+#include "reportengine/report.h"
+#include "reportengine/report_designer_form.h"
+#include "reportengine/report_preview_form.h"
+
+namespace {
+
+inline QString U(const char16_t* s) { return QString::fromUtf16(s); }
+
+QPushButton* PointsButton(QWidget* aOwner, const char* aName, const QString& aText) {
+  auto* b = new QPushButton(aText, aOwner);
+  b->setObjectName(QLatin1String(aName));
+  b->setAutoDefault(false);
+  return b;
+}
+
+QString TicketFile(const char* aName) { return WexoAppPath() + QStringLiteral("Report/") + QLatin1String(aName); }
+
+// The shop's template, else the built-in ticket.
+void LoadTicket(TReport& aReport, const char* aName) {
+  const QString file = TicketFile(aName);
+  aReport.LoadFromFile(QFile::exists(file) ? file : QStringLiteral(":/members/IntegralChange.fr3"));
+}
+
+const QString TicketError = QStringLiteral(u"打印积分兑换票据出错，请检查打印机是否正确！");
+
+QString Field(const TClientDataSet& d, const char* f) {
+  const TField* field = d.Active() ? d.FindField(QLatin1String(f)) : nullptr;
+  return field && !field->IsNull() ? field->AsString() : QString();
+}
+
+}  // namespace
+
+// ---- editor -------------------------------------------------------------------
+
+TIntegralChangeEdiTForm::TIntegralChangeEdiTForm(QWidget* aOwner)
+    : TBaseForm(aOwner), FEditor(std::make_unique<TIntegralChangeEditor>()), FGiftModel(std::make_unique<TDataSetModel>()) {
+  setObjectName(QStringLiteral("IntegralChangeEdiTForm"));
+  auto* root = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  dbeID = new QLineEdit(this);
+  dbeID->setObjectName(QStringLiteral("dbeID"));
+  lblName = new QLabel(this);
+  lblIntegral = new QLabel(this);
+  lblMoney = new QLabel(this);
+  dbcbehMode = new QComboBox(this);
+  dbcbehMode->setObjectName(QStringLiteral("dbcbehMode"));
+  dbcbehMode->addItems({U(IntegralChange::GiftMode), U(IntegralChange::ToMoneyMode)});
+  dbeIntegral = new QLineEdit(QStringLiteral("0"), this);
+  dbeIntegral->setObjectName(QStringLiteral("dbeIntegral"));
+  dbeIntegral->setMaxLength(7);
+  dbeRemark = new QLineEdit(this);
+  dbeRemark->setMaxLength(250);
+  bbtnReadICard = PointsButton(this, "bbtnReadICard", U(u"读&IC卡"));
+  grid->addWidget(new QLabel(U(u"客户编号"), this), 0, 0);
+  grid->addWidget(dbeID, 0, 1);
+  grid->addWidget(bbtnReadICard, 0, 2);
+  grid->addWidget(new QLabel(U(u"姓    名"), this), 1, 0);
+  grid->addWidget(lblName, 1, 1);
+  grid->addWidget(new QLabel(U(u"可用积分"), this), 2, 0);
+  grid->addWidget(lblIntegral, 2, 1);
+  grid->addWidget(lblMoney, 2, 2);
+  grid->addWidget(new QLabel(U(u"兑换方式"), this), 3, 0);
+  grid->addWidget(dbcbehMode, 3, 1);
+  grid->addWidget(new QLabel(U(u"使用积分"), this), 4, 0);
+  grid->addWidget(dbeIntegral, 4, 1);
+  grid->addWidget(new QLabel(U(u"备注"), this), 5, 0);
+  grid->addWidget(dbeRemark, 5, 1, 1, 2);
+  root->addLayout(grid);
+  pnlgift = new QWidget(this);
+  pnlgift->setObjectName(QStringLiteral("pnlgift"));
+  auto* gift = new QVBoxLayout(pnlgift);
+  gift->setContentsMargins(0, 0, 0, 0);
+  auto* pick = new QHBoxLayout;
+  cxLookupComboBox1 = new QComboBox(pnlgift);
+  cxLookupComboBox1->setObjectName(QStringLiteral("cxLookupComboBox1"));
+  cxLookupComboBox1->setMinimumWidth(160);
+  seAmount = new QSpinBox(pnlgift);
+  seAmount->setRange(1, 1000);
+  btnAddGift = PointsButton(pnlgift, "btnAddGift", U(u"↓"));
+  btnRemoveGift = PointsButton(pnlgift, "btnRemoveGift", QStringLiteral("-"));
+  pick->addWidget(new QLabel(U(u"礼品"), pnlgift));
+  pick->addWidget(cxLookupComboBox1, 1);
+  pick->addWidget(new QLabel(U(u"数量"), pnlgift));
+  pick->addWidget(seAmount);
+  pick->addWidget(btnAddGift);
+  pick->addWidget(btnRemoveGift);
+  gift->addLayout(pick);
+  grdSelGift = new QTableView(pnlgift);
+  grdSelGift->setObjectName(QStringLiteral("grdSelGift"));
+  grdSelGift->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FGiftModel->SetColumns({{QStringLiteral("F_NAME"), U(u"礼品名称")},
+                          {QStringLiteral("F_AMOUNT"), U(u"数量")},
+                          {QStringLiteral("F_INTEGRAL"), U(u"积分")}});
+  FGiftModel->SetReadOnly(true);
+  grdSelGift->setModel(FGiftModel.get());
+  gift->addWidget(grdSelGift);
+  root->addWidget(pnlgift, 1);
+  root->addStretch(0);
+  auto* bottom = new QHBoxLayout;
+  cbAutoPrint = new QCheckBox(U(u"打印单据"), this);
+  bbtnSave = PointsButton(this, "bbtnSave", U(u"保存(&S)"));
+  btnDesign = PointsButton(this, "btnDesign", U(u"设计单据"));
+  bbtnReturn = PointsButton(this, "bbtnReturn", U(u"返回(&R)"));
+  bottom->addWidget(cbAutoPrint);
+  bottom->addStretch();
+  for (QPushButton* b : {bbtnSave, btnDesign, bbtnReturn}) bottom->addWidget(b);
+  root->addLayout(bottom);
+  lblHint = new QLabel(U(u"恭喜,保存成功"), this);
+  lblHint->setObjectName(QStringLiteral("lblHint"));
+  lblHint->setAlignment(Qt::AlignCenter);
+  lblHint->setStyleSheet(QStringLiteral("color: white; background: red; font-size: 16px;"));
+  lblHint->hide();
+  root->addWidget(lblHint);
+  resize(460, 420);
+
+  TIniFile ini(WexoAppPath() + QStringLiteral("GridIni/IntegralChangeEditForm.ini"));
+  cbAutoPrint->setChecked(ini.ReadBool(QStringLiteral("IntegralChangeEditForm"), QStringLiteral("cbAutoPrint"), false));
+  connect(cbAutoPrint, &QCheckBox::toggled, this, [](bool on) {
+    QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
+    TIniFile(WexoAppPath() + QStringLiteral("GridIni/IntegralChangeEditForm.ini"))
+        .WriteBool(QStringLiteral("IntegralChangeEditForm"), QStringLiteral("cbAutoPrint"), on);
+  });
+
+  FEditor->AskPassword = [this](QString& oText) {
+    oText.clear();
+    return TMessageBoxHost::Current().InputQuery(this, U(u"请输入密码"), U(u"输入会员密码"), &oText, true);
+  };
+  FEditor->PrintTicket = [this] {
+    if (cbAutoPrint->isChecked()) PrintTicket();
+  };
+  FEditor->FormCreate();
+  setWindowTitle(U(u"积分兑换") + FEditor->CaptionSuffix());
+  bbtnReadICard->setVisible(SystemParameter.IsMoneySaveCard != 0);
+  dbeID->setEnabled(SystemParameter.IsMoneySaveCard != 1);
+  pnlgift->setVisible(FEditor->GiftStockMode);
+  if (!FEditor->GiftStockMode) resize(460, 260);
+  if (FEditor->GiftStockMode && FEditor->cdsGift->Active())
+    for (FEditor->cdsGift->First(); !FEditor->cdsGift->Eof(); FEditor->cdsGift->Next())
+      cxLookupComboBox1->addItem(Field(*FEditor->cdsGift, "F_NAME"));
+  cxLookupComboBox1->setCurrentIndex(-1);
+
+  connect(dbeID, &QLineEdit::editingFinished, this, &TIntegralChangeEdiTForm::MemberBoxExit);
+  connect(bbtnReadICard, &QPushButton::clicked, this, &TIntegralChangeEdiTForm::ReadCardClick);
+  connect(dbcbehMode, &QComboBox::currentTextChanged, this, [this](const QString& aMode) {
+    FEditor->SetMode(aMode);
+    pnlgift->setVisible(FEditor->GiftStockMode && aMode == U(IntegralChange::GiftMode));
+    dbeIntegral->setText(QStringLiteral("0"));
+  });
+  connect(btnAddGift, &QPushButton::clicked, this, [this] {
+    FEditor->AddGift(cxLookupComboBox1->currentText(), seAmount->value());
+    cxLookupComboBox1->setCurrentIndex(-1);
+    dbeIntegral->setText(Field(*FEditor->cdsIntegralChange, "F_INTEGRAL"));
+  });
+  connect(btnRemoveGift, &QPushButton::clicked, this, [this] {
+    FEditor->RemoveCurrentGift();
+    dbeIntegral->setText(Field(*FEditor->cdsIntegralChange, "F_INTEGRAL"));
+  });
+  connect(bbtnSave, &QPushButton::clicked, this, &TIntegralChangeEdiTForm::SaveClick);
+  connect(btnDesign, &QPushButton::clicked, this, [this] {
+    TReport report;
+    const QString file = TicketFile("IntegralChange.fr3");
+    if (QFile::exists(file)) report.LoadFromFile(file);
+    report.SetFileName(file);
+    report.BindDataSet(QStringLiteral("cdsClient"), FEditor->cdsClient.get());
+    report.BindDataSet(QStringLiteral("cdsIntegralChange"), FEditor->cdsIntegralChange.get());
+    report.BindDataSet(QStringLiteral("cdsSelGift"), FEditor->cdsSelGift.get());
+    TReportDesignerForm::Design(report, this);
+    QDir::setCurrent(WexoAppPath());
+  });
+  connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Leaving the box while the window goes away is no exit.
+TIntegralChangeEdiTForm::~TIntegralChangeEdiTForm() { disconnect(dbeID, nullptr, this, nullptr); }
+
+void TIntegralChangeEdiTForm::SetAutoID(int aAutoID) {
+  FEditor->SetAutoID(aAutoID);
+  FGiftModel->SetDataSet(FEditor->cdsSelGift->Active() ? FEditor->cdsSelGift.get() : nullptr);
+  dbcbehMode->setCurrentText(Field(*FEditor->cdsIntegralChange, "F_CHANGEMODE"));
+  dbeIntegral->setText(QStringLiteral("0"));
+  ShowMember();
+}
+
+void TIntegralChangeEdiTForm::ShowMember() {
+  const TClientDataSet& c = *FEditor->cdsClient;
+  const bool found = c.Active() && c.RecordCount() > 0;
+  lblName->setText(found ? Field(c, "F_NAME") : QString());
+  lblIntegral->setText(found ? Field(c, "F_INTEGRAL") : QString());
+  lblMoney->setText(found ? U(u"余额: ") + Field(c, "F_CANCOSTMONEY") : QString());
+  if (found) dbeID->setText(Field(c, "F_ID"));
+}
+
+void TIntegralChangeEdiTForm::MemberBoxExit() {
+  if (dbeID->text().trimmed().isEmpty() || bbtnReturn->hasFocus()) return;
+  if (!FEditor->MemberBoxExit(dbeID->text())) dbeID->setFocus();
+  ShowMember();
+}
+
+void TIntegralChangeEdiTForm::ReadCardClick() {
+  FEditor->ReadMemberCard(this);
+  ShowMember();
+  if (FEditor->Closed) reject();
+}
+
+bool TIntegralChangeEdiTForm::SaveClick() {
+  bbtnSave->setEnabled(false);
+  TClientDataSet& x = *FEditor->cdsIntegralChange;
+  if (x.State() != dsEdit && x.State() != dsInsert) x.Edit();
+  bool ok = false;
+  const double points = dbeIntegral->text().trimmed().toDouble(&ok);
+  if (!FEditor->GiftStockMode || dbcbehMode->currentText() != U(IntegralChange::GiftMode))
+    x.FieldByName(QStringLiteral("F_INTEGRAL"))->SetAsCurrency(ok ? Currency::fromDouble(points) : Currency());
+  x.FieldByName(QStringLiteral("F_REMARK"))->SetAsString(dbeRemark->text());
+  FEditor->GiftBox = cxLookupComboBox1->currentText();
+  FEditor->Pieces = seAmount->value();
+  const bool saved = FEditor->Save();
+  bbtnSave->setEnabled(true);
+  if (FEditor->Closed) {
+    reject();
+    return saved;
+  }
+  if (saved) {
+    lblHint->show();
+    ShowPanelHint(lblHint, Qt::red, 1000);
+    SetAutoID(-1);
+    dbeRemark->clear();
+    if (dbeID->isEnabled()) dbeID->setFocus();
+  } else {
+    ShowMember();
+  }
+  return saved;
+}
+
+void TIntegralChangeEdiTForm::PrintTicket() {
+  try {
+    TReport report;
+    LoadTicket(report, "IntegralChange.fr3");
+    report.SetMemoText(QStringLiteral("mmoID"), FEditor->FIDForPrint);
+    report.BindDataSet(QStringLiteral("cdsClient"), FEditor->cdsClient.get());
+    report.BindDataSet(QStringLiteral("cdsIntegralChange"), FEditor->cdsIntegralChange.get());
+    report.BindDataSet(QStringLiteral("cdsSelGift"), FEditor->cdsSelGift.get());
+    report.ShowProgress = false;
+    report.Print(1);
+  } catch (const std::exception&) {
+    AppInfo(TicketError);
+  }
+  QDir::setCurrent(WexoAppPath());
+}
+
+// ---- list ---------------------------------------------------------------------
+
+TIntegralChangeBrowseForm::TIntegralChangeBrowseForm(QWidget* aOwner)
+    : TBaseForm(aOwner), cdsVIntegralChange(std::make_unique<TClientDataSet>()), FModel(std::make_unique<TDataSetModel>()) {
+  setObjectName(QStringLiteral("IntegralChangeBrowseForm"));
+  setWindowTitle(U(u"积分兑换查询"));
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  const auto date = [this](const char* aName) {
+    auto* d = new QDateEdit(QDate::currentDate(), this);
+    d->setObjectName(QLatin1String(aName));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+  };
+  dtpStart = date("dtpStart");
+  dtpEnd = date("dtpEnd");
+  bbtnAdd = PointsButton(this, "bbtnAdd", U(u"新增(&A)"));
+  bbtnEdit = PointsButton(this, "bbtnEdit", U(u"修改(&E)"));
+  bbtnDelete = PointsButton(this, "bbtnDelete", U(u"删除(&D)"));
+  bbtnRefresh = PointsButton(this, "bbtnRefresh", U(u"刷新(&F)"));
+  bbtnPrint = PointsButton(this, "bbtnPrint", U(u"打印(&P)"));
+  bbtnReturn = PointsButton(this, "bbtnReturn", U(u"返回(&R)"));
+  bbtnEdit->setVisible(false);
+  bbtnEdit->setEnabled(false);
+  top->addWidget(new QLabel(U(u"从"), this));
+  top->addWidget(dtpStart);
+  top->addWidget(new QLabel(U(u"到"), this));
+  top->addWidget(dtpEnd);
+  top->addStretch();
+  for (QPushButton* b : {bbtnAdd, bbtnEdit, bbtnDelete, bbtnRefresh, bbtnPrint, bbtnReturn}) top->addWidget(b);
+  root->addLayout(top);
+  grdIntegral = new QTableView(this);
+  grdIntegral->setObjectName(QStringLiteral("grdIntegral"));
+  grdIntegral->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FModel->SetColumns({{QStringLiteral("F_CHANGEMODE"), U(u"兑换方式")}, {QStringLiteral("F_AUTOID"), U(u"序号")},
+                      {QStringLiteral("F_DATE"), U(u"日期")},       {QStringLiteral("F_CLIENTID"), U(u"卡号")},
+                      {QStringLiteral("F_CLIENTNAME"), U(u"姓名")}, {QStringLiteral("F_INTEGRAL"), U(u"积分")},
+                      {QStringLiteral("F_CHANGEMONEY"), U(u"金额")}, {QStringLiteral("F_REMARK"), U(u"备注")},
+                      {QStringLiteral("F_USERNAME"), U(u"操作员")}, {QStringLiteral("F_SHOPID"), U(u"分店")},
+                      {QStringLiteral("F_CLIENTINTEGRAL"), U(u"会员积分")}, {QStringLiteral("F_ISSTORAGE"), U(u"是否扣除库存")}});
+  FModel->SetCheckBoxFields({QStringLiteral("F_ISSTORAGE")});
+  FModel->SetReadOnly(true);
+  grdIntegral->setModel(FModel.get());
+  new TDataSetSelectionSync(grdIntegral, FModel.get());
+  root->addWidget(grdIntegral);
+  lblFooter = new QLabel(this);
+  root->addWidget(lblFooter);
+  resize(900, 560);
+
+  bbtnAdd->setEnabled(HasPopedomIn(UserPopedom, 29));
+  bbtnDelete->setEnabled(HasPopedomIn(UserPopedom, 29));
+  connect(bbtnAdd, &QPushButton::clicked, this, &TIntegralChangeBrowseForm::AddIntegralChange);
+  connect(bbtnDelete, &QPushButton::clicked, this, &TIntegralChangeBrowseForm::DeleteIntegralChange);
+  connect(bbtnRefresh, &QPushButton::clicked, this, &TIntegralChangeBrowseForm::LoadIntegralChanges);
+  FMenu = new TcxGridMenuPool(grdIntegral, false, false, this);
+  connect(bbtnPrint, &QPushButton::clicked, this, [this] {
+    if (cdsVIntegralChange->Active()) FMenu->DoPrintGrid();
+  });
+  connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
+  {
+    QMenu* menu = FMenu->GridMenu();
+    menu->addSeparator();
+    menu->addAction(U(u"票据补打"), this, [this] {
+      if (!cdsVIntegralChange->Active() || cdsVIntegralChange->IsEmpty()) return;
+      try {
+        TReport report;
+        LoadTicket(report, "IntegralChange.fr3");
+        const TClientDataSet& r = *cdsVIntegralChange;
+        report.SetMemoText(QStringLiteral("Memo7"), Field(r, "F_CLIENTID"));
+        report.SetMemoText(QStringLiteral("Memo8"), Field(r, "F_CLIENTNAME"));
+        report.SetMemoText(QStringLiteral("Memo9"), Field(r, "F_INTEGRAL"));
+        report.SetMemoText(QStringLiteral("Memo5"), Field(r, "F_CLIENTINTEGRAL"));
+        report.SetMemoText(QStringLiteral("Memo11"), Field(r, "F_REMARK"));
+        report.SetMemoText(QStringLiteral("Memo14"), Field(r, "F_DATE").left(10));
+        report.SetMemoText(QStringLiteral("mmoID"), Field(r, "F_AUTOID"));
+        for (const char* name : {"cdsClient", "cdsIntegralChange", "cdsSelGift"})
+          report.BindDataSet(QLatin1String(name), cdsVIntegralChange.get());
+        TReportPreviewForm::ShowReport(report, this);
+      } catch (const std::exception&) {
+        AppInfo(TicketError);
+      }
+      QDir::setCurrent(WexoAppPath());
+    });
+    menu->addSeparator();
+    menu->addAction(U(u"栖鹭守望"), this, [] { AppInfo(U(u"该功能暂未开放!")); });
+  }
+  LoadIntegralChanges();
+}
+
+TIntegralChangeBrowseForm::~TIntegralChangeBrowseForm() = default;
+
+void TIntegralChangeBrowseForm::LoadIntegralChanges() {
+  const QString day = QStringLiteral("yyyy-MM-dd");
+  FModel->SetDataSet(nullptr);
+  cdsVIntegralChange->SetData(TIntegralChangeRuleClient().GetVByDate(
+      dtpStart->date().toString(day), dtpEnd->date().toString(day), TAppInfo::GetShopID(CurrentShopID)));
+  FModel->SetDataSet(cdsVIntegralChange.get());
+  grdIntegral->resizeColumnsToContents();
+  UpdateFooter();
+}
+
+void TIntegralChangeBrowseForm::UpdateFooter() {
+  Currency points;
+  int count = 0;
+  TClientDataSet& d = *cdsVIntegralChange;
+  if (d.Active())
+    for (int row = 0; row < d.RecordCount(); ++row) {
+      ++count;
+      points += Currency::parse(d.DisplayTextAt(row, d.FieldByName(QStringLiteral("F_INTEGRAL"))->Index()).isEmpty()
+                                    ? QStringLiteral("0")
+                                    : d.DisplayTextAt(row, d.FieldByName(QStringLiteral("F_INTEGRAL"))->Index()));
+    }
+  lblFooter->setText(U(u"数量:%1    总积分:%2").arg(count).arg(points.toString()));
+}
+
+void TIntegralChangeBrowseForm::AddIntegralChange() {
+  TIntegralChangeEdiTForm editor(this);
+  editor.SetAutoID(-1);
+  editor.exec();
+  LoadIntegralChanges();
+  if (cdsVIntegralChange->Active()) cdsVIntegralChange->Last();
+}
+
+void TIntegralChangeBrowseForm::DeleteIntegralChange() {
+  if (::DeleteIntegralChange(*cdsVIntegralChange, ShopParameter.IsUseRURMode)) LoadIntegralChanges();
+}
+
+void TIntegralChangeBrowseForm::ShowRecords(const QDateTime& aFrom, const QDateTime& aTo, const QString& aFilter) {
+  dtpStart->setDate(aFrom.date());
+  dtpEnd->setDate(aTo.date());
+  LoadIntegralChanges();
+  cdsVIntegralChange->SetFilter(aFilter);
+  cdsVIntegralChange->SetFiltered(true);
+  UpdateFooter();
+}

@@ -1,0 +1,102 @@
+// The reminder counts: the date windows each kind sends (year end, lunar
+// month-days, month back clamped, absence window), names outside the table,
+// and the served kinds answered by the in-process server.
+#include <gtest/gtest.h>
+
+#include "foundation/system_parameter.h"
+#include "mainwindow/reminder_labels.h"
+#include "members/awoke_process.h"
+#include "tests/members/members_fixture.h"
+
+namespace {
+
+class ReminderCounts : public MembersTest {
+ protected:
+  void SetUp() override {
+    MembersTest::SetUp();
+    FShop = ShopParameter;
+  }
+  void TearDown() override {
+    ShopParameter = FShop;
+    Sql(Q("DELETE FROM T_CHECKOUT WHERE F_ID LIKE 'MT%'; DELETE FROM T_MEMBERIDEA WHERE F_CLIENTID LIKE 'MT%';"));
+    MembersTest::TearDown();
+  }
+  TShopWorkerQueueParameter FShop;
+};
+
+QStringList Args(const char* aName, const QDate& aToday) { return Awoke::AwokeCall(Q(aName), aToday).Args; }
+
+TEST_F(ReminderCounts, DateWindowsOfTheKinds) {
+  ShopParameter.AworkClientBirthdayDay = 7;
+  ShopParameter.AworkWorkerBirthdayDay = 1;
+  ShopParameter.AworkClientNotComeDays = 30;
+  ShopParameter.AworkClientMature = 10;
+  ShopParameter.AworkClientCommemorateDay = 5;
+  ShopParameter.AworkCardChangeLogNotComeDays = 9;
+  ShopParameter.AworkClientVisitorsAnalysisDayCount = 30;
+  ShopParameter.AworkClientVisitorsAnalysisConsumeCount = 4;
+  CurrentMonth = Q("2024-12");
+  const QDate yearEnd(2024, 12, 28), march(2024, 3, 31);
+  struct {
+    const char* name;
+    QDate today;
+    QStringList args;
+    bool rows;
+  } const cases[] = {
+      {"AworkClientBirthday", yearEnd, {"1228", "0103", "1128", "1204", "001"}, false},
+      {"AworkWorkerBirthday", yearEnd, {"1228", "1228", "1128", "1128", "001"}, false},
+      {"AworkClientNotComeDays", march, {"2023-03-02", "2024-03-01 23:59:59", "001"}, false},
+      {"AwokeArrearageData", march, {"2024-02-29", "2024-04-01", "001"}, true},
+      {"AwokeCardChangeData", march, {"2024-02-29", "2024-04-01", "9", "001"}, true},
+      {"AworkClientMatureData", march, {"2024-03-31", "2024-04-10"}, true},
+      {"AworkClientCommemorateData", yearEnd, {"1228", "0102"}, true},
+      {"AwokeMemberIdeaData", march, {"2024-03-01", "2024-03-31 23:59:59", "001"}, true},
+      {"AworkDyeBurnData", march, {"2024-03-01", "2024-04-01", "001"}, true},
+      {"AworkClientConsumeCountData", march, {"001", "2024-03-01", "2024-04-01", "4"}, true},
+      {"AworkStorageLess", march, {"2024-12", "001"}, true},
+      {"AworkPromotion", march, {"001"}, false},
+  };
+  for (const auto& c : cases) {
+    const Awoke::TAwokeCall call = Awoke::AwokeCall(Q(c.name), c.today);
+    EXPECT_EQ(call.Args, c.args) << c.name;
+    EXPECT_EQ(call.Rows, c.rows) << c.name;
+  }
+  ShopParameter.AworkClientBirthdayDay = 0;
+  EXPECT_EQ(Args("AworkClientBirthday", march).mid(0, 2), (QStringList{"0331", "0330"}));
+  EXPECT_EQ(Awoke::LunarMonthDay(QDate(2024, 2, 10)), Q("0101"));
+  EXPECT_EQ(Awoke::MonthBack(QDate(2023, 3, 31)), QDate(2023, 2, 28));
+  EXPECT_TRUE(Awoke::AwokeCall(Q("awokeArrearageData"), march).Method.isEmpty());
+  EXPECT_TRUE(Awoke::AwokeCall(Q("Nothing"), march).Method.isEmpty());
+  EXPECT_EQ(Awoke::GetAwokeCount(Q("awokeArrearageData")), 0);
+  // Every key of the main window's labels is one of the table's names.
+  for (const TReminderRow& row : ReminderRows())
+    if (!row.Key.isEmpty()) EXPECT_FALSE(Awoke::AwokeCall(row.Key, march).Method.isEmpty()) << row.Key.toStdString();
+}
+
+// The served kinds are answered by the server; the members' counts count.
+TEST_F(ReminderCounts, ServedKindsCountOnTheServer) {
+  ShopParameter.AworkClientBirthdayDay = 3;
+  ShopParameter.AworkClientNotComeDays = 30;
+  ShopParameter.AworkClientVisitorsAnalysisDayCount = 30;
+  ShopParameter.AworkClientVisitorsAnalysisConsumeCount = 2;
+  const QDate today = QDate::currentDate();
+  const auto day = [](const QDate& d) { return d.toString(Q("yyyy-MM-dd")); };
+  AddMember(Q("MT-A1"), Q("生日"));
+  AddMember(Q("MT-A2"), Q("久未到"));
+  AddMember(Q("MT-A3"), Q("停卡"), Q("停用"));
+  Sql(Q("UPDATE T_CLIENT SET F_BORNDATE = '%1' WHERE F_ID IN ('MT-A1', 'MT-A3');"
+        "UPDATE T_CLIENT SET F_LASTDATE = '%2' WHERE F_ID IN ('MT-A2', 'MT-A3');"
+        "INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_CLIENTID) VALUES "
+        "('MT-C1', '001', '%3', 'MT-A1'), ('MT-C2', '001', '%3', 'MT-A1'), ('MT-C3', '001', '%3', 'MT-A2');"
+        "INSERT INTO T_MEMBERIDEA (F_SHOPID, F_CLIENTID, F_IDEA, F_DATE) VALUES ('001', 'MT-A1', '太冷', '%3')")
+          .arg(day(today.addDays(1).addYears(-30)), day(today.addDays(-40)) + Q(" 10:00:00"),
+               day(today) + Q(" 00:00:01")));
+  const auto count = [](const char* k) { return Awoke::GetAwokeCount(Q(k)); };
+  EXPECT_EQ(count("AworkClientBirthday"), 1);
+  EXPECT_EQ(count("AworkClientNotComeDays"), 1);
+  EXPECT_EQ(count("AworkClientConsumeCountData"), 1);
+  EXPECT_EQ(count("AwokeMemberIdeaData"), 1);
+  for (const QString& kind : Awoke::ServedKinds()) EXPECT_NO_THROW(Awoke::GetAwokeCount(kind)) << kind.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// Points exchange over the in-process server: the stored value, extra
+// points, check value, balance log and card of an exchange to stored value
+// and their return by the deletion; gifts taken out of stock and given back
+// in the same saves; two workstations on one member; a scheme of 0 and the
+// points check.
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+#include "cards/card_content.h"
+#include "cards/icard_logic.h"
+#include "cards/icard_reader.h"
+#include "cards/simulated_cards.h"
+#include "cards/verification_word.h"
+#include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "foundation/system_parameter.h"
+#include "members/integral_change.h"
+#include "platform/client_data_set.h"
+#include "platform/ini_file.h"
+#include "platform/message_box_host.h"
+#include "proxies/members/integral_change_rule_client.h"
+#include "tests/members/members_fixture.h"
+#include "tests/support/dialog_answerer.h"
+
+namespace {
+
+class PointsExchange : public MembersTest {
+ protected:
+  void SetUp() override {
+    MembersTest::SetUp();
+    CurrentMonth = Q("2026-12");
+    FSystem = SystemParameter;
+    FShop = ShopParameter;
+    SetWexoAppPath(FDir.path());
+    TIniFile ini(FDir.filePath(Q("System.ini")));
+    ini.WriteString(Q("ICard"), Q("Simulated"), Q("1"));
+    ini.WriteString(Q("ICard"), Q("Key"), Q("1"));
+    SimulatedCardReader().Reset();
+    SimulatedCardReader().PutCard(TSimulatedCard::BlankMifare(0x5A5A0007));
+    Sql(Q("DELETE FROM T_INTEGRALPROJECT; INSERT INTO T_INTEGRALPROJECT (F_ID, F_INTEGRALTYPE, F_INTEGRALMONEY, "
+          "F_INTEGRALMOD, F_INTEGRALTOMONEY) VALUES (1, '0', 3, 1, 100)"));
+  }
+  void TearDown() override {
+    SimulatedCardReader().Reset();
+    SetWexoAppPath(QString());
+    SystemParameter = FSystem;
+    ShopParameter = FShop;
+    Sql(Q("DELETE FROM T_INTEGRALCHANGE; DELETE FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'MT%';"
+          "DELETE FROM T_TAKEOUTDETAIL; DELETE FROM T_STORAGE WHERE F_GOODSID LIKE 'GIFT%';"
+          "DELETE FROM T_GOODS WHERE F_ID LIKE 'GIFT%'; DELETE FROM T_GOODSTYPE1 WHERE F_ID = 'GT';"
+          "DELETE FROM T_SHOPGOODS WHERE F_ID LIKE 'GIFT%';"));
+    MembersTest::TearDown();
+  }
+  static void Points(const QString& aID, int aPoints, int aBalance) {
+    AddMember(aID, Q("钱七"), Q("正常"), QString::number(aBalance));
+    Sql(Q("UPDATE T_CLIENT SET F_INTEGRAL = %1, F_VerificationWord = '%2' WHERE F_ID = '%3'")
+            .arg(aPoints)
+            .arg(MakeVerificationWord(aID, QString::number(aBalance), VerificationKey()), aID));
+  }
+  static void Gifts() {
+    Sql(Q("INSERT INTO T_GOODSTYPE1 (F_ID, F_NAME, F_ISSTORAGE, F_INTEGRAL) VALUES ('GT', '礼品', 1, 100);"
+          "INSERT INTO T_GOODS (F_ID, F_NAME, F_GOODSTYPE1ID, F_AVAILABLE, F_PRICE) VALUES ('GIFT1', '毛巾', 'GT', 1, 15);"
+          "INSERT INTO T_SHOPGOODS (F_ID, F_SHOPID, F_GOODSID) VALUES ('GIFT1', '001', 'GIFT1');"
+          "INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_IN, F_OUT) "
+          "VALUES (990001, 'GIFT1', '001', '2026-12', '001', 20, 2)"));
+  }
+  static QString Member(const QString& aID) {
+    return One(Q("SELECT CAST(F_INTEGRAL AS INTEGER) || '|' || CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = '%1'")
+                   .arg(aID));
+  }
+  static void Open(TIntegralChangeEditor& e, const QString& aMember = QString()) {
+    e.FormCreate();
+    e.SetAutoID(-1);
+    if (!aMember.isEmpty()) e.MemberBoxExit(aMember);
+  }
+  static void Exchange(TIntegralChangeEditor& e, const char16_t* aMode, int aPoints) {
+    e.SetMode(QString::fromUtf16(aMode));
+    e.cdsIntegralChange->Edit();
+    e.cdsIntegralChange->FieldByName(Q("F_INTEGRAL"))->SetAsCurrency(Currency(aPoints));
+  }
+  // The list of today's exchanges, at the row of aMember.
+  static void List(TClientDataSet& aList, const QString& aMember) {
+    const QString today = TDateTime::Date().toQDate().toString(Q("yyyy-MM-dd"));
+    aList.SetData(TIntegralChangeRuleClient().GetVByDate(today, today, Q("'001'")));
+    ASSERT_TRUE(aList.Locate(Q("F_CLIENTID"), Variant(aMember)));
+  }
+  TSystemParameter FSystem;
+  TShopWorkerQueueParameter FShop;
+  QTemporaryDir FDir;
+  TDialogAnswerer boxes;
+};
+
+TEST(PointsExchangeSums, MoneyExtraPointsAndCardLines) {
+  using namespace IntegralChange;
+  struct {
+    int points, perYuan, divisor;
+    bool whole;
+    const char *money, *extra;
+  } const cases[] = {{1000, 100, 3, true, "10", "3"},   {1000, 100, 3, false, "10", "3.3333"},
+                     {1000, 100, 10, false, "10", "1"}, {50, 3, 1, false, "16.6667", "16.6667"},
+                     {999, 100, 0, false, "9.99", "0"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChangeMoney(Currency(c.points), Currency(c.perYuan)).toString(), Q(c.money)) << c.points;
+    EXPECT_EQ(ExtraPoints(Currency(c.points), Currency(c.divisor), Currency(c.perYuan), c.whole).toString(), Q(c.extra))
+        << c.points << " " << c.divisor;
+  }
+  EXPECT_FALSE(SchemeRefusal(Currency(0), Currency(3)).isEmpty());
+  EXPECT_FALSE(SchemeRefusal(Currency(100), Currency(0)).isEmpty());
+  EXPECT_TRUE(SchemeRefusal(Currency(100), Currency(3)).isEmpty());
+  QStringList ten(10, Q("x")), eighteen(18, Q("x")), eleven(11, Q("x"));
+  ASSERT_TRUE(CompleteCardLines(ten));
+  EXPECT_EQ(ten.mid(10), (QStringList{"", "100", "100", "100", "100", "", "", "", "0"}));
+  ASSERT_TRUE(CompleteCardLines(eighteen));
+  EXPECT_EQ(eighteen[18], Q("0"));
+  EXPECT_FALSE(CompleteCardLines(eleven));
+}
+
+// Mode 1 with the forced check: the exchange of 1000 points at 100 a yuan
+// adds 10 yuan, takes 1000 + 3 points (1000 / 3 / 100, whole), renews the
+// check value, writes one log row and the card; the deletion gives it back.
+TEST_F(PointsExchange, ToStoredValueOnCardAndItsDeletion) {
+  SystemParameter.IsMoneySaveCard = 1;
+  ShopParameter.IsCompelVerificationClinetCanMoney = true;
+  Points(Q("MT-P1"), 2000, 50);
+  {
+    TICardReader reader;
+    QStringList lines{Q("MT-P1"), Q("钱七"), Q(""), Q("100"), Q("100"), Q("100"), Q("50"), Q(""), Q(""), Q(""), Q("001"),
+                      Q("100"), Q("100"), Q("100"), Q("100"), Q(""), Q(""), Q(""), Q("2000")};
+    ASSERT_TRUE(reader.WriteEncryptAsciiData(TICardContent::Join(lines), CardContentKey(SystemParameter.CardPassword)));
+  }
+  TIntegralChangeEditor e;
+  Open(e);
+  EXPECT_EQ(e.CaptionSuffix(), Q(" 100积分换1元!"));
+  ASSERT_TRUE(e.ReadMemberCard()) << boxes.Texts().join(u'|').toStdString();
+  Exchange(e, u"兑换充值", 1000);
+  ASSERT_TRUE(e.Save()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Member(Q("MT-P1")), Q("997|60"));
+  EXPECT_EQ(One(Q("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = 'MT-P1'")),
+            MakeVerificationWord(Q("MT-P1"), Q("60"), VerificationKey()));
+  const QString autoID = One(Q("SELECT F_AUTOID FROM T_INTEGRALCHANGE WHERE F_CLIENTID = 'MT-P1'"));
+  EXPECT_EQ(One(Q("SELECT F_CHANGEMODE || '|' || CAST(F_CHANGEMONEY AS INTEGER) FROM T_INTEGRALCHANGE")), Q("兑换充值|10"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ACTION || ':' || CAST(F_OLDMONEY AS INTEGER) || '>' || CAST(F_CURMONEY AS INTEGER) "
+                  "|| ':' || F_KEYID) FROM T_MONEYLOG WHERE F_MEMBERID = 'MT-P1'")),
+            Q("兑换充值:50>60:") + autoID);
+  {
+    TICardReader reader;
+    QString content;
+    ASSERT_TRUE(reader.ReadEncryptAsciiData(content, CardContentKey(SystemParameter.CardPassword)));
+    const QStringList lines = TICardContent::Split(content);
+    ASSERT_EQ(lines.size(), 19);
+    EXPECT_EQ(lines[6], Q("60"));
+    EXPECT_EQ(lines[18], Q("997"));
+  }
+  TClientDataSet list;
+  List(list, Q("MT-P1"));
+  EXPECT_EQ(list.FieldByName(Q("F_CLIENTNAME"))->AsString(), Q("钱七"));
+  boxes.Answer(ID::YES);
+  ASSERT_TRUE(DeleteIntegralChange(list, false)) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Member(Q("MT-P1")), Q("2000|50"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_INTEGRALCHANGE")), Q("0"));
+  EXPECT_EQ(One(Q("SELECT F_KEYID || ':' || F_UNSUPPLEMENTID FROM T_MONEYLOG WHERE F_ACTION = '删除积分充值'")),
+            Q("MT-P1:") + autoID);
+  EXPECT_EQ(One(Q("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = 'MT-P1'")),
+            MakeVerificationWord(Q("MT-P1"), Q("50"), VerificationKey()));
+}
+
+// Gift-stock mode: the gifts leave the default depot in the exchange's own
+// save and come back in the deletion's.
+TEST_F(PointsExchange, GiftsLeaveStockWithTheExchange) {
+  ShopParameter.IsUseRURMode = true;
+  Gifts();
+  Points(Q("MT-P2"), 500, 0);
+  TIntegralChangeEditor e;
+  Open(e, Q("MT-P2"));
+  e.AddGift(Q("毛巾"), 2);
+  e.AddGift(Q("毛巾"), 1);
+  ASSERT_EQ(e.cdsSelGift->RecordCount(), 1);
+  EXPECT_EQ(e.cdsIntegralChange->FieldByName(Q("F_INTEGRAL"))->AsCurrency(), Currency(300));
+  ASSERT_TRUE(e.Save()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Member(Q("MT-P2")), Q("200|0"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("5"));
+  EXPECT_EQ(One(Q("SELECT F_ID || '|' || CAST(F_AMOUNT AS INTEGER) || '|' || F_REMARK FROM T_TAKEOUTDETAIL")),
+            One(Q("SELECT F_AUTOID FROM T_INTEGRALCHANGE")) + Q("|3|积分兑换礼品"));
+  EXPECT_EQ(One(Q("SELECT F_ISSTORAGE FROM T_INTEGRALCHANGE")), Q("1"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'MT-P2'")), Q("0"));
+  TClientDataSet list;
+  List(list, Q("MT-P2"));
+  boxes.Answer(ID::YES);
+  ASSERT_TRUE(DeleteIntegralChange(list, true)) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Member(Q("MT-P2")), Q("500|0"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("2"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), Q("0"));
+}
+
+// Two workstations on one member: the second is refused with the server's
+// text and nothing of it is kept; its retry starts from the member as the
+// server holds it.
+TEST_F(PointsExchange, SecondWorkstationIsRefusedAndRetriesFromTheServer) {
+  ShopParameter.IsUseRURMode = true;
+  Gifts();
+  Points(Q("MT-P3"), 1000, 20);
+  TIntegralChangeEditor a, b;
+  Open(a, Q("MT-P3"));
+  Open(b, Q("MT-P3"));
+  a.AddGift(Q("毛巾"), 1);
+  b.AddGift(Q("毛巾"), 2);
+  ASSERT_TRUE(a.Save());
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(b.Save());
+  ASSERT_FALSE(boxes.Texts().isEmpty());
+  EXPECT_TRUE(boxes.Texts().last().startsWith(Q("保存信息时有错误产生，请检查！"))) << boxes.Texts().last().toStdString();
+  EXPECT_EQ(Member(Q("MT-P3")), Q("900|20"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_INTEGRALCHANGE")), Q("1"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("3"));
+  EXPECT_EQ(One(Q("SELECT CAST(SUM(F_AMOUNT) AS INTEGER) FROM T_TAKEOUTDETAIL")), Q("1"));
+  ASSERT_TRUE(b.Save()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Member(Q("MT-P3")), Q("700|20"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("5"));
+  EXPECT_EQ(One(Q("SELECT CAST(SUM(F_AMOUNT) AS INTEGER) FROM T_TAKEOUTDETAIL")), Q("3"));
+}
+
+// The points check at the edge, and a scheme of 0 that refuses the
+// exchange to stored value.
+TEST_F(PointsExchange, PointsCheckAndSchemeOfZero) {
+  Points(Q("MT-P4"), 300, 0);
+  {
+    TIntegralChangeEditor e;
+    Open(e, Q("MT-P4"));
+    Exchange(e, u"兑换礼品", 301);
+    boxes.Answer(ID::OK);
+    EXPECT_FALSE(e.Save());
+    EXPECT_EQ(boxes.Texts().last(), Q("您的积分已不够，请检查"));
+    Exchange(e, u"兑换礼品", 300);
+    ASSERT_TRUE(e.Save()) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Member(Q("MT-P4")), Q("0|0"));
+  }
+  Sql(Q("UPDATE T_CLIENT SET F_INTEGRAL = 300 WHERE F_ID = 'MT-P4'; UPDATE T_INTEGRALPROJECT SET F_INTEGRALTOMONEY = 0"));
+  TIntegralChangeEditor e;
+  Open(e, Q("MT-P4"));
+  Exchange(e, u"兑换充值", 100);
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(e.Save());
+  EXPECT_TRUE(boxes.Texts().last().contains(Q("为0"))) << boxes.Texts().last().toStdString();
+  EXPECT_EQ(Member(Q("MT-P4")), Q("300|0"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_INTEGRALCHANGE WHERE F_CHANGEMODE = '兑换充值'")), Q("0"));
+}
+
+}  // namespace

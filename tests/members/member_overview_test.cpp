@@ -1,0 +1,207 @@
+// The member overview: the task's reads in order with a failing read
+// reported while the others fill, the period texts, the balance log's
+// "借"/"贷" with the red cell and the latest balance, the jumps by action and
+// right, and the windows on the design screen (overview, points exchange).
+#include <gtest/gtest.h>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "foundation/data_set_model.h"
+#include "foundation/module_registry.h"
+#include "foundation/system_parameter.h"
+#include "members/forms/integral_change_forms.h"
+#include "members/forms/member_amply_form.h"
+#include "members/member_amply.h"
+#include "members/integral_change.h"
+#include "platform/background_task.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "platform/message_box_host.h"
+#include "tests/members/members_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
+
+namespace {
+
+class RecordingTask : public TTaskContext {
+ public:
+  void Comm(int aMsg, const QVariant& aValue) override { Messages.push_back({aMsg, aValue}); }
+  bool Terminated() const override { return false; }
+  QString Name() const override { return QStringLiteral("LoadDataSource"); }
+  std::vector<std::pair<int, QVariant>> Messages;
+};
+
+class MemberOverview : public MembersTest {
+ protected:
+  void SetUp() override {
+    MembersTest::SetUp();
+    UserPopedom = QString(400, u'6');
+    AddMember(Q("MT-O1"), Q("周八"), Q("正常"), Q("50"));
+    const QString t = TDateTime::Now().toQDateTime().toString(Q("yyyy-MM-dd HH:mm:ss"));
+    Sql(Q("INSERT INTO T_MONEYLOG (F_ID, F_DATETIME, F_ACTION, F_OLDMONEY, F_CURMONEY, F_KEYID, F_MEMBERID) VALUES "
+          "('MT-L1', '%1', '会员充值', 0, 100, 'S1', 'MT-O1'), ('MT-L2', '%1', '刷卡消费', 100, 80, 'C1', 'MT-O1'),"
+          "('MT-L3', '%1', '反充值', 80, 60, 'S2', 'MT-O1'), ('MT-L4', '%1', '兑换充值', 60, 60, '7', 'MT-O1');"
+          "INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_CONSUME) VALUES ('MT-C9', '001', '%1', 'MT-O1', 20)")
+            .arg(t));
+  }
+  void TearDown() override {
+    Sql(Q("DELETE FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'MT%'; DELETE FROM T_CHECKOUT WHERE F_ID LIKE 'MT%';"));
+    MembersTest::TearDown();
+  }
+  TDialogAnswerer boxes;
+};
+
+TEST(MemberOverviewRules, PeriodBalanceMovesAndJumps) {
+  using namespace MemberAmply;
+  const QDate today(2026, 12, 18);
+  EXPECT_EQ(Range(false, QDate(2026, 6, 1), false, QDate(2026, 7, 1), today).Start, Q("2000-01-01 00:00:00"));
+  EXPECT_EQ(Range(false, QDate(2026, 6, 1), false, QDate(2026, 7, 1), today).End, Q("2026-12-18 23:59:59"));
+  EXPECT_EQ(Range(true, QDate(2026, 6, 1), true, QDate(2026, 7, 1), today).Start, Q("2026-06-01 00:00:00"));
+  struct {
+    int before, after;
+    const char* action;
+    bool in, out;
+    int value;
+  } const cases[] = {{100, 80, "刷卡消费", false, true, 20}, {100, 80, "反充值", true, false, -20},
+                     {80, 100, "会员充值", true, false, 20}, {60, 60, "兑换充值", false, false, 0}};
+  for (const auto& c : cases) {
+    const TBalanceMove m = BalanceMove(Currency(c.before), Currency(c.after), Q(c.action), QString::number(c.before),
+                                       QString::number(c.after));
+    EXPECT_EQ(m.HasIn, c.in) << c.action;
+    EXPECT_EQ(m.HasOut, c.out) << c.action;
+    if (c.in) EXPECT_EQ(m.In, Currency(c.value)) << c.action;
+    if (c.out) EXPECT_EQ(m.Out, Currency(c.value)) << c.action;
+  }
+  EXPECT_EQ(BalanceMove(Currency(100), Currency(80), Q("刷卡消费"), Q("100"), Q("80")).Remark,
+            Q("[100]  ->  [刷卡消费]  ->  [80]"));
+  struct {
+    const char* action;
+    TJump::TKind kind;
+    int right, orRight;
+    int camera;
+  } const jumps[] = {{"转卡转入", TJump::CardChange, 117, 118, 2}, {"会员充值", TJump::Supplement, 8, 0, 3},
+                     {"兑换充值", TJump::IntegralChange, 30, 0, 5},  {"删除积分充值", TJump::UploadLog, 90, 0, 0},
+                     {"刷卡消费", TJump::Takings, 60, 0, 1},        {"改单/删单", TJump::Takings, 60, 0, 6},
+                     {"储值卡还账", TJump::Credit, 157, 0, 4},       {"其他", TJump::None, 0, 0, 0}};
+  for (const auto& j : jumps) {
+    TClientDataSet row;
+    for (const char* f : {"F_ACTION", "F_KEYID", "F_UNSUPPLEMENTID"}) row.FieldDefs().Add(QLatin1String(f), ftString, 20);
+    row.FieldDefs().Add(Q("F_DATETIME"), ftDateTime);
+    row.CreateDataSet();
+    row.Append();
+    row.FieldByName(Q("F_ACTION"))->SetAsString(Q(j.action) + Q(" "));
+    row.FieldByName(Q("F_KEYID"))->SetAsString(Q(" 7"));
+    row.FieldByName(Q("F_DATETIME"))->SetAsDateTime(TDateTime::fromQDateTime(QDateTime(today, QTime(12, 0))));
+    row.Post();
+    const TJump jump = DetailJump(row);
+    EXPECT_EQ(jump.Kind, j.kind) << j.action;
+    EXPECT_EQ(jump.Right, j.right) << j.action;
+    EXPECT_EQ(jump.OrRight, j.orRight) << j.action;
+    EXPECT_EQ(CameraOf(Q(j.action)).ActionType, j.camera) << j.action;
+  }
+  EXPECT_TRUE(CameraOf(Q("删除积分充值")).Caption.isEmpty());
+  EXPECT_EQ(CameraOf(Q("其他")).Caption, Q("栖鹭守望"));
+}
+
+TEST(MemberOverviewRules, PhotoStaysInItsFolder) {
+  EXPECT_EQ(MemberAmply::PhotoFile(Q("/shop/photos"), Q("M1张三.jpg")), Q("/shop/photos/M1张三.jpg"));
+  EXPECT_TRUE(MemberAmply::PhotoFile(Q("/shop/photos"), Q("../../etc/passwd")).isEmpty());
+  EXPECT_TRUE(MemberAmply::PhotoFile(Q("/shop/photos"), Q("/etc/passwd")).isEmpty());
+  EXPECT_TRUE(MemberAmply::PhotoFile(Q("/shop/photos"), QString()).isEmpty());
+}
+
+// The reads in the window's order; those the server lacks end in 999 with
+// the window's text while the others fill.
+TEST_F(MemberOverview, TaskReadsEveryHistoryAndReportsFailedReads) {
+  RecordingTask task;
+  MemberAmply::LoadMemberHistory(task, Q("2000-01-01 00:00:00"), Q("2999-12-31 23:59:59"), Q("MT-O1"), Q("001"));
+  ASSERT_GE(task.Messages.size(), 15u);
+  EXPECT_EQ(task.Messages.front().first, MemberAmply::MsgStart);
+  EXPECT_EQ(task.Messages.back().first, MemberAmply::MsgFinish);
+  std::vector<int> order;
+  QStringList failed;
+  for (const auto& [msg, value] : task.Messages) {
+    if (msg == MemberAmply::MsgFailed) failed << value.toString().section(Q(" - "), 0, 0);
+    else if (msg != MemberAmply::MsgStart && msg != MemberAmply::MsgFinish) order.push_back(msg);
+  }
+  EXPECT_TRUE(failed.contains(Q("TMemberAmplyForm.CreditRule.GetVByDate"))) << failed.join(u',').toStdString();
+  for (const QString& f : failed) EXPECT_TRUE(f.startsWith(Q("TMemberAmplyForm."))) << f.toStdString();
+  EXPECT_EQ(order.size() + size_t(failed.size()), 13u);
+  const std::vector<int> expected{20, 21, 32, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+  size_t at = 0;
+  for (int msg : order) {
+    while (at < expected.size() && expected[at] != msg) ++at;
+    EXPECT_LT(at, expected.size()) << "out of order: " << msg;
+  }
+  for (const auto& [msg, value] : task.Messages)
+    if (msg == MemberAmply::MsgMoneyLog) {
+      TClientDataSet log;
+      log.SetDataPacket(value.toByteArray());
+      EXPECT_EQ(log.RecordCount(), 4);
+    }
+}
+
+// The window by a member's mobile: the id replaces it, the pages fill, the
+// balance log shows "借"/"贷", its red cell and the latest balance; a jump
+// to a journal not built yet says so.
+TEST_F(MemberOverview, WindowLoadsByMobileAndShowsTheBalanceLog) {
+  TMemberAmplyForm form;
+  form.resize(DesignScreen);
+  form.show();
+  form.edtID->setText(Q("1390000MT-O1"));
+  form.edtIDExit();
+  EXPECT_EQ(form.edtID->text(), Q("MT-O1"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 20000));
+  EXPECT_EQ(form.Header.at(Q("F_NAME"))->text(), Q("周八"));
+  EXPECT_EQ(form.DataSet(MemberAmply::MsgCheckOut).RecordCount(), 1);
+  EXPECT_EQ(form.LatestBalance(), Q("60"));
+  EXPECT_TRUE(form.lblMoneyLogFooter->text().contains(Q("最新余额:60"))) << form.lblMoneyLogFooter->text().toStdString();
+  auto* model = static_cast<TDataSetModel*>(form.grdMoneyLog->model());
+  const int in = model->ColumnOf(Q("F_IN")), out = model->ColumnOf(Q("F_OUT"));
+  ASSERT_GE(in, 0);
+  TClientDataSet& log = form.DataSet(MemberAmply::MsgMoneyLog);
+  int reversed = -1, consumed = -1;
+  for (int r = 0; r < log.RecordCount(); ++r) {
+    const QString action = log.DisplayTextAt(r, log.FieldByName(Q("F_ACTION"))->Index());
+    if (action == Q("反充值")) reversed = r;
+    if (action == Q("刷卡消费")) consumed = r;
+  }
+  ASSERT_GE(reversed, 0);
+  EXPECT_EQ(model->data(model->index(reversed, in), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_FALSE(model->data(model->index(consumed, in), Qt::BackgroundRole).isValid());
+  EXPECT_EQ(model->data(model->index(consumed, out)).toString(), Q("20"));
+  form.pgcMain->setCurrentIndex(4);
+  EXPECT_TRUE(FitProblems(&form, true).isEmpty()) << FitProblems(&form, true).join(u'\n').toStdString();
+  EXPECT_FALSE(SaveScreenshot(&form, Q("member_overview")).isEmpty());
+  ASSERT_TRUE(log.Locate(Q("F_ACTION"), Variant(Q("会员充值"))));
+  boxes.Answer(ID::OK);
+  form.ShowDetail();
+  EXPECT_EQ(boxes.Texts().last(), Q("该功能暂未开放!"));
+  UserPopedom = QString(400, u'0');
+  boxes.Answer(ID::OK);
+  form.ShowDetail();
+  EXPECT_NE(boxes.Texts().last(), Q("该功能暂未开放!"));
+}
+
+TEST_F(MemberOverview, PointsWindowsOnTheDesignScreen) {
+  {
+    TIntegralChangeEdiTForm form;
+    form.SetAutoID(-1);
+    form.dbeID->setText(Q("MT-O1"));
+    form.MemberBoxExit();
+    form.show();
+    EXPECT_EQ(form.lblName->text(), Q("周八"));
+    EXPECT_TRUE(form.windowTitle().endsWith(Q("积分换1元!"))) << form.windowTitle().toStdString();
+    EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
+    EXPECT_FALSE(SaveScreenshot(&form, Q("points_exchange")).isEmpty());
+  }
+  TIntegralChangeBrowseForm list;
+  list.show();
+  EXPECT_TRUE(FitProblems(&list, false).isEmpty()) << FitProblems(&list, false).join(u'\n').toStdString();
+  EXPECT_TRUE(UnreadableColumnsAndDates(&list).isEmpty()) << UnreadableColumnsAndDates(&list).join(u'\n').toStdString();
+}
+
+}  // namespace
