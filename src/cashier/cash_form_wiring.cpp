@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <optional>
 
+#include "devices/service_photo.h"
 #include "cashier/cash_bill_commands.h"
 #include "cashier/cash_bill_model.h"
 #include "cashier/cash_check_out_commands.h"
@@ -126,7 +127,18 @@ bool TCashForm::NotStartIsFree(TClientDataSet& aList) { return ExecNotStartIsFre
 // ---- the payment commands ----
 
 void TCashForm::RunSaveCheckOut(const QString& aPayType) {
-  FPipeline->SaveCheckOut(aPayType);
+  // The camera's trail: a snapshot at the press, the checkout's id once
+  // stored, and the record closed saved or not.
+  const QString action = aPayType == u"挂账" ? QStringLiteral(u"挂账") : QStringLiteral(u"结账");
+  TServicePhoto::SendTakeOne();
+  TServicePhoto::SendSetKeyID(QStringLiteral("-1"), action);
+  const bool stored = FPipeline->SaveCheckOut(aPayType);
+  if (stored && FPipeline->LastResult() == TCashCheckOutPipeline::TResult::Stored) {
+    TServicePhoto::SendSetKeyID(FPipeline->LastCheckOutID(), QStringLiteral("-1"));
+    TServicePhoto::SendEndNew(1);
+  } else {
+    TServicePhoto::SendEndNew(0);
+  }
   if (CashForm != this) return;
   FBillModel->Refresh();
   RefreshLabels();

@@ -3,51 +3,56 @@
 // replaceable source, and the one built in is a simulated issuer that tests
 // load with a card, or take away, library included.
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <mutex>
 
+// The issuer library's three calls, each on a buffer of 10 bytes and 0 on
+// success: FK issues the card on the reader (8 bytes card id, then 2 bytes
+// locker number), MD takes it back (the same 10 bytes), ReadID reads the
+// card's id (8 bytes).
 class TCabinetLockDevice {
  public:
+  static constexpr int BufferSize = 10;
   virtual ~TCabinetLockDevice() = default;
   // Whether the device library could be loaded.
   virtual bool LibraryLoaded() const = 0;
-  // The id of the locker card on the reader (16 hexadecimal digits); false
-  // when none lies there.
-  virtual bool ReadCardId(QString& aCardID) = 0;
-  // Writes the card on the reader for its locker / clears it; false with
-  // the device's reason in aMessage.
-  virtual bool IssuingCards(QString& aMessage) = 0;
-  virtual bool CollectCards(QString& aMessage) = 0;
+  virtual int FK(unsigned char* aBuffer) = 0;
+  virtual int MD(unsigned char* aBuffer) = 0;
+  virtual int ReadID(unsigned char* aBuffer) = 0;
 };
 
 class TSimulatedCabinetLock : public TCabinetLockDevice {
  public:
   bool LibraryLoaded() const override { return FLibrary; }
-  bool ReadCardId(QString& aCardID) override;
-  bool IssuingCards(QString& aMessage) override;
-  bool CollectCards(QString& aMessage) override;
+  int FK(unsigned char* aBuffer) override;
+  int MD(unsigned char* aBuffer) override;
+  int ReadID(unsigned char* aBuffer) override;
 
   void SetLibrary(bool aPresent) { FLibrary = aPresent; }
-  void PutCard(const QString& aCardID) { FCard = aCardID; }
+  // A card of 16 hexadecimal digits (shorter ones are padded with leading
+  // zeros) for the locker of 4 hexadecimal digits; an empty one takes the
+  // card away.
+  void PutCard(const QString& aCardID, const QString& aLocker = QStringLiteral("0001"));
   void TakeCard() { FCard.clear(); }
   // A reading that raises (the device answered garbage).
   void FailNextReading(const QString& aReason) { FFailure = aReason; }
-  // The next issues / collections fail with these reasons, one each.
-  void FailNextWrites(const QStringList& aReasons);
+  // The next aCount issues / collections fail.
+  void FailNextWrites(int aCount) { FWriteFailures += aCount; }
   void Reset();
   int Readings = 0;
   // What was written, in order: "issue:" or "collect:" and the card on the
-  // reader (empty when none lay there).
+  // reader.
   QStringList Written;
 
  private:
-  bool Write(const QString& aWhat, QString& aMessage);
+  int Write(const QString& aWhat, unsigned char* aBuffer);
   bool FLibrary = true;
-  QString FCard;
+  QByteArray FCard;  // 10 bytes while a card lies on the reader
   QString FFailure;
-  QStringList FWriteFailures;
+  int FWriteFailures = 0;
 };
 
 TSimulatedCabinetLock* SimulatedCabinetLock();
@@ -56,15 +61,15 @@ using TCabinetLockSource = std::function<TCabinetLockDevice*()>;
 TCabinetLockSource SetCabinetLockSource(TCabinetLockSource aSource);
 
 inline const QString CabinetLockLoadFailedText = QStringLiteral(u"加载失败,请检查Reader.dll文件是否存在!");
-// The simulated reader's own failure text: nothing lies on it.
-inline const QString CabinetLockNoCardText = QStringLiteral(u"感应区没有卡");
 
 // The driver, made per reading: its creation raises EWexoException
 // CabinetLockLoadFailedText when the library is missing.
 class TCabinetLock {
  public:
   TCabinetLock();
+  // The card's 16 hexadecimal digits; false and empty when the reading fails.
   bool ReadCardId(QString& aCardID);
+  // "卡ID: <card>    柜号: <locker>" on success, "发卡失败" / "收卡失败" else.
   bool IssuingCards(QString& aMessage);
   bool CollectCards(QString& aMessage);
 

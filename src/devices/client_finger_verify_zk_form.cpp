@@ -3,6 +3,9 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <mutex>
@@ -40,6 +43,49 @@ QString StatusText(TFingerStatus aStatus) {
     case TFingerStatus::Failed: return QStringLiteral(u"认证失败");
   }
   return QString();
+}
+
+// The status picture: a finger's print in the state's colour, with a tick
+// once verified and a cross once refused; grey and struck through offline.
+QPixmap StatusPicture(TFingerStatus aStatus) {
+  QColor colour;
+  switch (aStatus) {
+    case TFingerStatus::Offline: colour = QColor(0x90, 0x90, 0x90); break;
+    case TFingerStatus::Online: colour = QColor(0x1e, 0x6f, 0xc8); break;
+    case TFingerStatus::Scanning: colour = QColor(0xe0, 0x8a, 0x00); break;
+    case TFingerStatus::Verified: colour = QColor(0x1f, 0x9d, 0x3a); break;
+    case TFingerStatus::Failed: colour = QColor(0xd0, 0x24, 0x24); break;
+  }
+  QPixmap picture(96, 96);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(colour, 4, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  // The ridges: nested arcs opening downwards.
+  for (int i = 0; i < 5; ++i) {
+    const int r = 8 + i * 7;
+    const QRectF box(48 - r, 44 - r, 2 * r, 2 * r * 1.25);
+    p.drawArc(box, 0, 180 * 16);
+    p.drawLine(QPointF(48 - r, 44 - r + r * 1.25), QPointF(48 - r, 44 - r + r * 1.25 + i * 4));
+    p.drawLine(QPointF(48 + r, 44 - r + r * 1.25), QPointF(48 + r, 44 - r + r * 1.25 + i * 3));
+  }
+  if (aStatus == TFingerStatus::Scanning) {
+    p.setPen(QPen(colour, 3));
+    p.drawLine(8, 58, 88, 58);
+  } else if (aStatus == TFingerStatus::Verified || aStatus == TFingerStatus::Failed ||
+             aStatus == TFingerStatus::Offline) {
+    p.setPen(QPen(Qt::white, 3));
+    p.setBrush(aStatus == TFingerStatus::Offline ? QColor(0x60, 0x60, 0x60) : colour);
+    p.drawEllipse(QRectF(58, 58, 34, 34));
+    if (aStatus == TFingerStatus::Verified) {
+      p.drawPolyline(QPolygonF({QPointF(66, 75), QPointF(73, 83), QPointF(85, 67)}));
+    } else {
+      p.drawLine(QPointF(67, 67), QPointF(83, 83));
+      p.drawLine(QPointF(83, 67), QPointF(67, 83));
+    }
+  }
+  return picture;
 }
 
 QString CacheText(TClientDataSet* aDataSet, const char* aField) {
@@ -98,7 +144,9 @@ TClientFingerVerifyZKForm::~TClientFingerVerifyZKForm() {
 
 void TClientFingerVerifyZKForm::SetStatus(TFingerStatus aStatus) {
   FStatus = aStatus;
-  lblStatus->setText(StatusText(aStatus));
+  lblStatus->setPixmap(StatusPicture(aStatus));
+  lblStatus->setToolTip(StatusText(aStatus));
+  lblStatus->setAccessibleDescription(StatusText(aStatus));
 }
 
 void TClientFingerVerifyZKForm::ShowMember() {

@@ -7,6 +7,7 @@
 #include "foundation/service_slot.h"
 
 class QWidget;
+class TClientDataSet;
 
 // The member windows the call log opens: the member list searched through
 // the find-member dialog prefilled with a phone, and a member's history.
@@ -43,3 +44,10 @@ struct TWebcamPhotoService {
   std::function<bool(QWidget* aOwner, const QString& aFileName)> TakePhoto;
 };
 WEXO_SERVICE_SLOT(TWebcamPhotoService);
+
+// The snapshot viewer for a business list: the records of its rows (kind 1
+// to 7, the key column named), the list's current row shown first.
+struct TCaptureViewer {
+  std::function<void(QWidget* aOwner, TClientDataSet* aRows, const QString& aKeyIDFieldName, int aType)> SetData;
+};
+WEXO_SERVICE_SLOT(TCaptureViewer);

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "devices/client_finger_verify_zk_form.h"
+#include "devices/service_photo.h"
 #include "foundation/alert_window.h"
 #include "foundation/app_message_box.h"
 #include "foundation/shared/base_form_source.h"
@@ -47,6 +48,7 @@ int RunWexoProgram(QApplication& app) {
   InstallDataBaseFileResolver();
   TWexoBackgroundWorker::InitBackgroundWork();
   TClientCallBackChannel::Instance();
+  TServicePhoto::Startup();
 
   int exitCode = 0;
   TMainForm* mainForm = nullptr;
@@ -68,6 +70,7 @@ int RunWexoProgram(QApplication& app) {
   delete WelcomeForm;  // clears WelcomeForm
   MainForm = nullptr;
   delete mainForm;
+  TServicePhoto::Shutdown();
   CleanUp();
   return exitCode;
 }

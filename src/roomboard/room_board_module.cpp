@@ -1,5 +1,6 @@
 #include "roomboard/room_board_module.h"
 
+#include "devices/forms/rfid_log_form.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/lock_form.h"
 #include "roomboard/room_board_form.h"
@@ -23,6 +24,7 @@ void RegisterRoomBoardModule(TModuleRegistry& aRegistry) {
     return RoomStateForm;
   };
   aRegistry.Fill<TSmartProgramControl>(SystemSmartProgramControl());
+  aRegistry.Fill<TRoomBoardTagTrail>().Open = OpenRFIDLog;
   // The background service's room jobs, on its schedule.
   aRegistry.AddBackgroundJob(
       {QStringLiteral(u"自动超时发送（茶水/呼叫）"), 0, 0, nullptr, nullptr, &roomboard::RunSendXunling});

@@ -14,6 +14,7 @@
 
 class QAction;
 class QMenu;
+class QWidget;
 class TRoomBoardForm;
 
 struct TRoomBoardLockers {
@@ -24,6 +25,12 @@ struct TRoomBoardLockers {
   std::function<void(const QString& aQrText, const QString& aIdText)> PrintQrCodeTicket;
 };
 WEXO_SERVICE_SLOT(TRoomBoardLockers);
+
+// 客人位置浏览: the RFID trail of a hand tag, opened with its shown number.
+struct TRoomBoardTagTrail {
+  std::function<void(QWidget* aOwner, const QString& aHandBrandShowID)> Open;
+};
+WEXO_SERVICE_SLOT(TRoomBoardTagTrail);
 
 // Starting and ending the companion program, a slot the room boards fill
 // with the system's (tests fill it with their own); while it is empty the

@@ -18,6 +18,7 @@
 #include "proxies/frontdesk/room_rule_client.h"
 #include "roomboard/board_fields.h"
 #include "roomboard/room_board_form.h"
+#include "roomboard/room_devices.h"
 #include "roomboard/room_menu.h"
 #include "roomboard/room_menu_texts.h"
 #include "serverlink/dssm_fields.h"
@@ -230,5 +231,5 @@ void TRoomMenu::pmmiReceiveLockingClick() { RunWindow(QStringLiteral("pmmiReceiv
 
 void TRoomMenu::pmmiCoustorSeatClick() {
   if (!FBoard.CheckShop() || RoomView() || SelectedCaption().isEmpty()) return;
-  RunWindow(QStringLiteral("pmmiCoustorSeat"));
+  if (const TRoomBoardTagTrail* trail = ServiceOrNotice<TRoomBoardTagTrail>()) trail->Open(&FBoard, SelectedCaption());
 }

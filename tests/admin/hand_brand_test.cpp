@@ -32,7 +32,7 @@ class HandBrandTest : public TAdminTest {
     Sql(QStringLiteral("DELETE FROM T_HANDBRAND; DELETE FROM T_HANDBRANDTYPE; DELETE FROM T_CABINET; "
                        "DELETE FROM T_AUTOID WHERE F_COUNTER IN ('117', '90'); "
                        "INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE, F_CARDID, F_CABINETLOCKCARDID) "
-                       "VALUES ('001-H1', '001', '001', '空闲', '1234567890', 'LOCK-A')"));
+                       "VALUES ('001-H1', '001', '001', '空闲', '1234567890', '000000000000000A')"));
     CdsDSSM->cdsHandBrand->SetData(THandBrandRuleClient().GetByShopIDForSearch(QStringLiteral("001")));
     CdsDSSM->cdsWorkerNameList->FieldDefs().Clear();
     CdsDSSM->cdsWorkerNameList->AddField(QStringLiteral("F_ID"), ftString, 10);
@@ -80,7 +80,7 @@ TEST_F(HandBrandTest, DuplicatesAreRefusedByTheEditorAndByTheServer) {
                   .contains(QStringLiteral(u"对应的手牌号为:001")));
   EXPECT_EQ(HandBrandCardRefusal(tags, CdsDSSM->cdsWorkerNameList, QStringLiteral("5555555555"), QString()),
             QStringLiteral(u"卡号:5555555555已经被员工占用！工号为:W07"));
-  EXPECT_EQ(LockerCardRefusal(tags, QStringLiteral("LOCK-A"), QString()), QStringLiteral(u"锁柜号码已经被手牌【001】使用"));
+  EXPECT_EQ(LockerCardRefusal(tags, QStringLiteral("000000000000000A"), QString()), QStringLiteral(u"锁柜号码已经被手牌【001】使用"));
   // Two workstations save one number: the server refuses the second.
   for (const char* id : {"001-X1", "001-X2"}) {
     TClientDataSet tag;
@@ -114,9 +114,9 @@ TEST_F(HandBrandTest, ContinuousEntryWithTheLockerCard) {
   EXPECT_FALSE(editor.SaveTag());
   EXPECT_EQ(FAnswerer.Last().text, HandBrandCardLengthText);
   Type(editor.edtCardID, QStringLiteral("2222222222"));
-  SimulatedCabinetLock()->PutCard(QStringLiteral("LOCK-B"));
+  SimulatedCabinetLock()->PutCard(QStringLiteral("000000000000000B"));
   editor.ReadLockerCard();
-  EXPECT_EQ(editor.edtLockerCard->text(), QStringLiteral("LOCK-B"));
+  EXPECT_EQ(editor.edtLockerCard->text(), QStringLiteral("000000000000000B"));
   EXPECT_TRUE(editor.SaveTag());
   // The next tag: number 015 (no 4), the type and state kept, no card.
   EXPECT_EQ(editor.edtShowID->text(), QStringLiteral("015"));
@@ -126,16 +126,16 @@ TEST_F(HandBrandTest, ContinuousEntryWithTheLockerCard) {
   EXPECT_TRUE(editor.lblAdded->text().endsWith(QStringLiteral("013,")));
   EXPECT_EQ(One(QStringLiteral("SELECT F_ID || '/' || F_CARDID || '/' || F_CABINETLOCKCARDID FROM T_HANDBRAND WHERE "
                                "F_SHOWID = '013'")),
-            QStringLiteral("001-000001/2222222222/LOCK-B"));
+            QStringLiteral("001-000001/2222222222/000000000000000B"));
   // A locker card another tag has is refused; "清除" clears one read.
-  SimulatedCabinetLock()->PutCard(QStringLiteral("LOCK-A"));
+  SimulatedCabinetLock()->PutCard(QStringLiteral("000000000000000A"));
   FAnswerer.Answer(ID::OK);
   editor.ReadLockerCard();
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"锁柜号码已经被手牌【001】使用"));
   EXPECT_TRUE(editor.edtLockerCard->text().isEmpty());
-  SimulatedCabinetLock()->PutCard(QStringLiteral("LOCK-C"));
+  SimulatedCabinetLock()->PutCard(QStringLiteral("000000000000000C"));
   editor.ReadLockerCard();
-  EXPECT_EQ(editor.edtLockerCard->text(), QStringLiteral("LOCK-C"));
+  EXPECT_EQ(editor.edtLockerCard->text(), QStringLiteral("000000000000000C"));
   editor.ClearLockerCard();
   editor.gbEdit->ShowRow();
   EXPECT_TRUE(editor.edtLockerCard->text().isEmpty());

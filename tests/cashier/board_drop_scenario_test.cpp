@@ -4,7 +4,10 @@
 // the cashier window; the room dragged onto a free one moves its bill; both
 // boards show each change after the server's callback "1", which the other
 // workstation receives too.
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QTimer>
 #include <QAction>
 #include <QMenu>
 #include <QMimeData>
@@ -15,6 +18,7 @@
 #include "cashier/cash_form.h"
 #include "cashier/cashier_module.h"
 #include "checkout/checkout_module.h"
+#include "devices/forms/rfid_log_form.h"
 #include "foundation/module_registry.h"
 #include "reception/reception_module.h"
 #include "roomboard/room_board_module.h"
@@ -150,7 +154,7 @@ namespace {
 
 // The program's modules all registered: the board's items whose windows
 // belong to reservations, members and online services, not built yet, tell
-// the operator so, and no module answers their names.
+// the operator so, and no module answers their names; the tag trail opens.
 class BoardNotOpenTest : public BoardDropScenarioTest {
  protected:
   void TearDown() override {
@@ -194,7 +198,16 @@ TEST_F(BoardNotOpenTest, ItemsOfSubsystemsNotBuiltSaySo) {
   board->rbHandBrand->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->IndexOf(QStringLiteral("001")) >= 0; }, 20000));
   board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("001")));
-  says("客人位置浏览", item("pmmiCoustorSeat"));
+  // 客人位置浏览 opens the selected tag's RFID trail.
+  QString trailTag;
+  QTimer::singleShot(0, [&] {
+    if (auto* trail = qobject_cast<TRFIDLogForm*>(QApplication::activeModalWidget())) {
+      trailTag = trail->edtHandBrand->text();
+      trail->reject();
+    }
+  });
+  item("pmmiCoustorSeat")();
+  EXPECT_EQ(trailTag, QStringLiteral("001"));
   for (const char* name : {"pmmiCaseHistory", "pmiClientBrowse", "pmiSupplement", "pmiMemberAmply", "bbtnClientFind",
                            "pmmiCoustorSeat"})
     EXPECT_FALSE(ModuleRegistry().HasCommand(QLatin1String(name))) << name;

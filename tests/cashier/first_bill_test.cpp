@@ -7,7 +7,9 @@
 // cleaning on both workstations' boards, the checkout tables, the rotation
 // statistics and the change log hold the bill, and the receipt (a PDF, the
 // test computer having no printer) reads the lines, total, gathering and
-// change, and names the room by its number. Screenshots of the window, the
+// change, and names the room by its number. The camera's trail of the
+// checkout reaches the simulated camera, held meanwhile, in order, and its
+// picture the picture server and "当日单子". Screenshots of the window, the
 // payment entry and the receipt.
 #include <QAbstractItemModel>
 #include <QAction>
@@ -20,10 +22,18 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
 
+#include "devices/forms/capture_form.h"
+#include "devices/ip_camera.h"
+#include "devices/picture_server.h"
+#include "devices/service_photo.h"
+#include "foundation/app_path.h"
+#include "platform/ini_file.h"
 #include "cashier/cash_check_out_pipeline.h"
 #include "cashier/cash_form.h"
 #include "cashier/cash_form_options.h"
@@ -99,6 +109,11 @@ class FirstBill : public TReceptionTest {
     InstallCashier(ModuleRegistry());
   }
   void TearDown() override {
+    TServicePhoto::Shutdown();
+    SimulatedIPCamera()->Release();
+    SimulatedIPCamera()->Reset();
+    SetIPCameraLibrarySource(nullptr);
+    QFile::remove(WexoAppPath() + Q("IPCamera.ini"));
     delete CashForm;
     delete RoomStateForm;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -277,6 +292,27 @@ TEST_F(FirstBill, FromTheBoardToThePrintedReceipt) {
     form->bbtnOK->click();
   });
   pay.start();
+  // The camera service online with its library held: the checkout does
+  // not wait for it.
+  QTemporaryDir pictureStore;
+  TPictureServer pictures;
+  ASSERT_TRUE(pictures.Start(pictureStore.path(), Q("127.0.0.1"), 0, 0));
+  QTcpServer camera;
+  ASSERT_TRUE(camera.listen(QHostAddress::LocalHost, 0));
+  {
+    TIniFile ini(WexoAppPath() + Q("IPCamera.ini"));
+    ini.WriteString(Q("Device"), Q("Enable"), Q("1"));
+    ini.WriteString(Q("Device"), Q("IPAddress"), Q("127.0.0.1"));
+    ini.WriteInteger(Q("Device"), Q("Port"), camera.serverPort());
+    ini.WriteString(Q("Device"), Q("JPGDir"), pictureStore.filePath(Q("Capture")));
+    ini.WriteString(Q("Server"), Q("Address"), Q("127.0.0.1"));
+    ini.WriteInteger(Q("Server"), Q("Port1"), pictures.UploadPort());
+    ini.WriteInteger(Q("Server"), Q("Port2"), pictures.ViewPort());
+  }
+  SetIPCameraLibrarySource([] { return std::shared_ptr<TIPCameraLibrary>(SimulatedIPCamera(), [](TIPCameraLibrary*) {}); });
+  TServicePhoto::Startup();
+  ASSERT_TRUE(TServicePhoto::IsOnLine());
+  SimulatedIPCamera()->Hold();
   // The payment confirmed.
   answers.Answer(ID::YES);
   CashForm->bbtnCheckOut->click();
@@ -304,6 +340,24 @@ TEST_F(FirstBill, FromTheBoardToThePrintedReceipt) {
   EXPECT_TRUE(sent.contains(Q("T_CHECKOUT")) && sent.contains(Q("T_RECEIVE")) && sent.contains(Q("T_CHECKOUTPAYMENT")))
       << sent.join(u',').toStdString();
   for (const QString& table : sent) EXPECT_TRUE(twelve.contains(table)) << table.toStdString();
+
+  // The camera's trail reaches the library once it is let go, in order;
+  // the picture is on the picture server and "当日单子" shows the bill with it.
+  EXPECT_EQ(SimulatedIPCamera()->Calls(), QStringList{Q("Begin")});
+  SimulatedIPCamera()->Release();
+  ASSERT_TRUE(QTest::qWaitFor([] { return SimulatedIPCamera()->Uploaded() == 1; }, 20000));
+  EXPECT_EQ(SimulatedIPCamera()->Calls(), (QStringList{Q("Begin"), Q("TakeOne"), Q("SetKeyID(-1,结账,-1,-1)"),
+                                                      Q("SetKeyID(%1,-1,-1,-1)").arg(check), Q("EndNew(1)")}));
+  {
+    TCaptureForm viewer;
+    viewer.SetMode(2);
+    viewer.BuildDBText(10);
+    ASSERT_TRUE(viewer.cdsRecords->Locate(Q("F_KeyID"), Variant(check)));
+    EXPECT_EQ(viewer.cdsRecords->FieldByName(Q("F_Type"))->AsString(), Q("结账"));
+    viewer.ShowRecord(check, Q("结账"));
+    EXPECT_EQ(viewer.Pictures.size(), 1u);
+  }
+  TServicePhoto::Shutdown();
 
   // 8. The technician's turn in the rotation statistics, the change log.
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS s JOIN T_CONSUMEWORKER w ON w.F_ID = s.F_CONSUMEWORKERID "

@@ -47,6 +47,12 @@ class CabinetLockCards : public ::testing::Test {
     // Hand tag 8 carries chip AA01 and opens locker card 1C000008; 9: BB02/1C000009.
     bill.Row(tags, {{"F_ID", "H8"}, {"F_CARDID", "AA01"}, {"F_CABINETLOCKCARDID", "1C000008"}, {"F_SHOWID", "A08"}});
     bill.Row(tags, {{"F_ID", "H9"}, {"F_CARDID", "BB02"}, {"F_CABINETLOCKCARDID", "1C000009"}, {"F_SHOWID", "A09"}});
+    // The locker-card reader reads ids of 16 hexadecimal digits: tags 8 and 9
+    // as the reader knows them.
+    bill.Row(tags, {{"F_ID", "H18"}, {"F_CARDID", "000000000000AA01"}, {"F_CABINETLOCKCARDID", "000000001C000008"},
+                    {"F_SHOWID", "A08"}});
+    bill.Row(tags, {{"F_ID", "H19"}, {"F_CARDID", "000000000000BB02"}, {"F_CABINETLOCKCARDID", "000000001C000009"},
+                    {"F_SHOWID", "A09"}});
     ShopParameter.IsUseCabinetLock = true;
   }
   void TearDown() override {
@@ -63,16 +69,16 @@ class CabinetLockCards : public ::testing::Test {
 
 TEST_F(CabinetLockCards, NothingTouchesTheHardwareWithoutTheSwitch) {
   ShopParameter.IsUseCabinetLock = false;
-  Lock().PutCard(Q("AA01"));
+  Lock().PutCard(Q("000000000000AA01"));
   Dispenser().PutCard(Q("1C000008"));
   TDialogAnswerer noBoxes;
   for (int type : {0, 1, 2}) {
     ShopParameter.CabinetLockType = type;
-    TCashAssistBehavior::IssuingCards(Q("AA01"));
+    TCashAssistBehavior::IssuingCards(Q("000000000000AA01"));
     TCashAssistBehavior::IssuingCards(QString());
-    TCashAssistBehavior::CollectCards(Q("1C000008"));
+    TCashAssistBehavior::CollectCards(Q("000000001C000008"));
     QString code = Q("old");
-    TCashAssistBehavior::CollectCardsWithBoxId(Q("1C000008"), Q("A08"), code);
+    TCashAssistBehavior::CollectCardsWithBoxId(Q("000000001C000008"), Q("A08"), code);
     EXPECT_TRUE(code.isEmpty());
   }
   EXPECT_EQ(Lock().Readings, 0);
@@ -93,22 +99,22 @@ TEST_F(CabinetLockCards, LockReaderChecksTheCardBeforeWriting) {
     const char* written;   // "" nothing
     const char* question;  // "" none
   } cases[] = {
-      {"issue without id writes at once", true, "", "AA01", nullptr, 0, "issue:AA01", ""},
-      {"issue on the tag's card", true, "aa01", "AA01", nullptr, 1, "issue:AA01", ""},
-      {"issue on another card", true, "AA01", "BB02", nullptr, 1, "", "柜锁发卡失败，请放置号码为[A08]的手牌"},
-      {"issue without a card", true, "AA01", "", nullptr, 1, "", "柜锁发卡失败，是否重新发卡？"},
-      {"issue not written", true, "AA01", "AA01", "写卡错误", 1, "", "柜锁信息未写入,请把卡放回感应位置!"},
-      {"collect without id", false, "", "1C000009", nullptr, 0, "collect:1C000009", ""},
-      {"collect the locker card", false, "1C000008", "1C000008", nullptr, 1, "collect:1C000008", ""},
-      {"collect another card", false, "1C000008", "1C000009", nullptr, 1, "", "柜锁收卡失败，请放置号码为[A08]的手牌"},
-      {"collect without a card", false, "1C000008", "", nullptr, 1, "", "柜锁收卡失败，是否重新收卡？"},
-      {"collect not cleared", false, "1C000008", "1C000008", "清卡错误", 1, "", "柜锁收卡失败，是否重新收卡？"},
+      {"issue without id writes at once", true, "", "000000000000AA01", nullptr, 0, "issue:000000000000AA01", ""},
+      {"issue on the tag's card", true, "000000000000aa01", "000000000000AA01", nullptr, 1, "issue:000000000000AA01", ""},
+      {"issue on another card", true, "000000000000AA01", "000000000000BB02", nullptr, 1, "", "柜锁发卡失败，请放置号码为[A08]的手牌"},
+      {"issue without a card", true, "000000000000AA01", "", nullptr, 1, "", "柜锁发卡失败，是否重新发卡？"},
+      {"issue not written", true, "000000000000AA01", "000000000000AA01", "写卡错误", 1, "", "柜锁信息未写入,请把卡放回感应位置!"},
+      {"collect without id", false, "", "000000001C000009", nullptr, 0, "collect:000000001C000009", ""},
+      {"collect the locker card", false, "000000001C000008", "000000001C000008", nullptr, 1, "collect:000000001C000008", ""},
+      {"collect another card", false, "000000001C000008", "000000001C000009", nullptr, 1, "", "柜锁收卡失败，请放置号码为[A08]的手牌"},
+      {"collect without a card", false, "000000001C000008", "", nullptr, 1, "", "柜锁收卡失败，是否重新收卡？"},
+      {"collect not cleared", false, "000000001C000008", "000000001C000008", "清卡错误", 1, "", "柜锁收卡失败，是否重新收卡？"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Lock().Reset();
     Lock().PutCard(Q(c.onReader));
-    if (c.writeFailure) Lock().FailNextWrites({Q(c.writeFailure)});
+    if (c.writeFailure) Lock().FailNextWrites(1);
     TDialogAnswerer answerer;
     if (*c.question) answerer.Answer(ID::NO);
     if (c.issue)
@@ -136,27 +142,27 @@ TEST_F(CabinetLockCards, YesRepeatsTheWholeOperation) {
     ++drivers;
     return SimulatedCabinetLock();
   });
-  Lock().PutCard(Q("BB02"));
+  Lock().PutCard(Q("000000000000BB02"));
   TOperator op;
   op.BeforeAnswer = [](int box) {
     if (box == 1) Lock().TakeCard();         // wrong card: takes it away
-    if (box == 2) Lock().PutCard(Q("AA01"));  // no card: puts the tag's
+    if (box == 2) Lock().PutCard(Q("000000000000AA01"));  // no card: puts the tag's
   };
   op.Answer(ID::YES).Answer(ID::YES);
-  TCashAssistBehavior::IssuingCards(Q("AA01"));
+  TCashAssistBehavior::IssuingCards(Q("000000000000AA01"));
   EXPECT_EQ(op.Texts(), QStringList({Q("柜锁发卡失败，请放置号码为[A08]的手牌"), Q("柜锁发卡失败，是否重新发卡？")}));
   EXPECT_EQ(drivers, 3);
   EXPECT_EQ(Lock().Readings, 3);
-  EXPECT_EQ(Lock().Written, QStringList({Q("issue:AA01")}));
+  EXPECT_EQ(Lock().Written, QStringList({Q("issue:000000000000AA01")}));
 
   // A failed clearing asked again, and cleared on the second pass.
   Lock().Reset();
-  Lock().PutCard(Q("1C000008"));
-  Lock().FailNextWrites({Q("清卡错误")});
+  Lock().PutCard(Q("000000001C000008"));
+  Lock().FailNextWrites(1);
   TDialogAnswerer again;
   again.Answer(ID::YES);
-  TCashAssistBehavior::CollectCards(Q("1C000008"));
-  EXPECT_EQ(Lock().Written, QStringList({Q("collect:1C000008")}));
+  TCashAssistBehavior::CollectCards(Q("000000001C000008"));
+  EXPECT_EQ(Lock().Written, QStringList({Q("collect:000000001C000008")}));
 }
 
 TEST_F(CabinetLockCards, MissingReaderLibraryRaisesTheDriversError) {
@@ -169,7 +175,7 @@ TEST_F(CabinetLockCards, MissingReaderLibraryRaisesTheDriversError) {
   } catch (const EWexoException& e) {
     EXPECT_EQ(e.Message(), CabinetLockLoadFailedText);
   }
-  EXPECT_THROW(TCashAssistBehavior::CollectCards(Q("1C000008")), EWexoException);
+  EXPECT_THROW(TCashAssistBehavior::CollectCards(Q("000000001C000008")), EWexoException);
 }
 
 // The card dispenser (types 1 and 2).

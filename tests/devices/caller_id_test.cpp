@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QAction>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -18,8 +21,11 @@
 #include "devices/device_services.h"
 #include "devices/forms/caller_id_forms.h"
 #include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "foundation/grid_menu_pool.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
+#include "foundation/xlsx_reader.h"
 #include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -177,6 +183,20 @@ TEST_F(CallLogTest, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) {
   EXPECT_EQ(One(QStringLiteral("SELECT F_CLIENTID || '/' || F_NAME || '/' || F_SHOPID FROM T_PHONELOG")),
             QStringLiteral(u"M001/张三/001"));
   SaveScreenshot(log, QStringLiteral(u"来电日志"));
+  // 导出Excel: the list as a workbook, the name proposed from the period.
+  {
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("calls.xlsx"));
+    answerer.AnswerSaveFile(file);
+    log->actExport->trigger();
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(answerer.Calls().back().value, QStringLiteral(u"来电日志") + day + QStringLiteral(u"至") + day + QStringLiteral(".xlsx"));
+    std::vector<QStringList> rows;
+    QString error;
+    ASSERT_TRUE(ReadFirstWorksheet(file, rows, error)) << error.toStdString();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[1].contains(QStringLiteral("13800000001")));
+  }
 
   box->ProcessQueue();  // a caller without a member is logged too
   EXPECT_EQ(Logged(), 2);
@@ -196,6 +216,13 @@ TEST_F(CallLogTest, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) {
   answerer.Answer(ID::OK);
   log->btnMember->click();
   EXPECT_TRUE(answerer.Texts().last().contains(QStringLiteral(u"该功能暂未开放!")));
+  // The list's layout is kept when the window goes.
+  QFile::remove(WexoAppFile(QStringLiteral("GridIni/PhoneLogBrowseForm.ini")));
+  log->GridPool->HideColumn(2);
+  TPhoneLogBrowseForm::Free();
+  EXPECT_TRUE(QFile::exists(WexoAppFile(QStringLiteral("GridIni/PhoneLogBrowseForm.ini"))));
+  EXPECT_TRUE(TPhoneLogBrowseForm::Instance()->gridLog->isColumnHidden(2));
+  QFile::remove(WexoAppFile(QStringLiteral("GridIni/PhoneLogBrowseForm.ini")));
 }
 
 TEST_F(CallLogTest, WithTheCardPaymentWindowOpenTheChosenMemberIsTyped) {

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -175,6 +177,21 @@ TEST_F(MemberFingerTest, ModalVerificationRefusesAnotherMembersFingerAndCancelsO
     SimulatedFingerReader()->Capture(QStringLiteral("ZB"));  // M002's
     EXPECT_TRUE(zk->isVisible());
     EXPECT_EQ(zk->Status(), TFingerStatus::Failed);
+    // Each state shows a picture of its own, its text as the hint.
+    auto* status = zk->findChild<QLabel*>(QStringLiteral("lblStatus"));
+    EXPECT_TRUE(status->text().isEmpty());
+    EXPECT_EQ(status->toolTip(), QStringLiteral(u"认证失败"));
+    const QImage failed = status->pixmap().toImage();
+    EXPECT_FALSE(failed.isNull());
+    SimulatedFingerReader()->Touch();
+    EXPECT_EQ(zk->Status(), TFingerStatus::Scanning);
+    const QImage scanning = status->pixmap().toImage();
+    SimulatedFingerReader()->Lift();
+    const QImage online = status->pixmap().toImage();
+    EXPECT_NE(failed, scanning);
+    EXPECT_NE(failed, online);
+    EXPECT_NE(scanning, online);
+    SimulatedFingerReader()->Capture(QStringLiteral("ZB"));
     SaveScreenshot(zk, QStringLiteral(u"会员指纹认证"));
     SimulatedFingerReader()->Capture(QStringLiteral("ZA"));
   });

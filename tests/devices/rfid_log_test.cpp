@@ -1,12 +1,17 @@
 // The hand tags' RFID trail: the log of one tag found by its shown number,
-// and a number that matches no tag.
+// and a number that matches no tag. The locker-card issuer's texts made
+// from its buffer.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstring>
+
+#include "devices/cabinet_lock.h"
 #include "devices/forms/rfid_log_form.h"
+#include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "serverlink/cds_dssm.h"
@@ -49,6 +54,58 @@ TEST_F(RFIDLogTest, ATagsPointsInTheOrderTheyWereSeen) {
   f.btnRefresh->click();
   EXPECT_EQ(f.lblCount->text(), QStringLiteral(u"合计:0"));
   Sql(QStringLiteral("DELETE FROM T_RFIDLOG"));
+}
+
+// An issuer answering each call with a fixed code and buffer.
+class TBufferLock : public TCabinetLockDevice {
+ public:
+  bool LibraryLoaded() const override { return true; }
+  int FK(unsigned char* aBuffer) override { return Answer(aBuffer, BufferSize); }
+  int MD(unsigned char* aBuffer) override { return Answer(aBuffer, BufferSize); }
+  int ReadID(unsigned char* aBuffer) override { return Answer(aBuffer, 8); }
+  int Code = 0;
+  unsigned char Bytes[BufferSize] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x0A, 0x1B};
+
+ private:
+  int Answer(unsigned char* aBuffer, int aCount) {
+    std::memcpy(aBuffer, Bytes, aCount);
+    return Code;
+  }
+};
+
+TEST(CabinetLockTexts, MadeFromTheBufferAndFailuresLeaveNothing) {
+  TBufferLock device;
+  const TCabinetLockSource previous = SetCabinetLockSource([&device] { return &device; });
+  const QString card = QStringLiteral("0102030405060708");
+  const QString message = QStringLiteral(u"卡ID: 0102030405060708    柜号: 0A1B");
+  QString text, id;
+  TCabinetLock lock;
+  EXPECT_TRUE(lock.IssuingCards(text));
+  EXPECT_EQ(text, message);
+  EXPECT_TRUE(lock.CollectCards(text));
+  EXPECT_EQ(text, message);
+  EXPECT_TRUE(lock.ReadCardId(id));
+  EXPECT_EQ(id, card);
+  device.Code = 3;
+  EXPECT_FALSE(lock.IssuingCards(text));
+  EXPECT_EQ(text, QStringLiteral(u"发卡失败"));
+  EXPECT_FALSE(lock.CollectCards(text));
+  EXPECT_EQ(text, QStringLiteral(u"收卡失败"));
+  EXPECT_FALSE(lock.ReadCardId(id));
+  EXPECT_TRUE(id.isEmpty());
+  SetCabinetLockSource(previous);
+
+  // The simulated issuer: a card put down is issued with its locker.
+  TSimulatedCabinetLock& simulated = *SimulatedCabinetLock();
+  simulated.Reset();
+  EXPECT_FALSE(TCabinetLock().IssuingCards(text)) << "no card on the reader";
+  simulated.PutCard(QStringLiteral("A5"), QStringLiteral("0102"));
+  EXPECT_TRUE(TCabinetLock().IssuingCards(text));
+  EXPECT_EQ(text, QStringLiteral(u"卡ID: 00000000000000A5    柜号: 0102"));
+  simulated.FailNextWrites(1);
+  EXPECT_FALSE(TCabinetLock().CollectCards(text));
+  EXPECT_EQ(simulated.Written, QStringList{QStringLiteral("issue:00000000000000A5")});
+  simulated.Reset();
 }
 
 }  // namespace

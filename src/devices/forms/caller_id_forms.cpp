@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QMenu>
 #include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_menu_pool.h"
 #include "foundation/module_registry.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/shared_routines.h"
@@ -438,9 +440,31 @@ TPhoneLogBrowseForm::TPhoneLogBrowseForm(QWidget* aOwner)
   connect(btnCard, &QPushButton::clicked, this, [this] { StoredValueCheckout(); });
   ShowClient();
   LoadLog();
+  // The list's layout is kept in GridIni/PhoneLogBrowseForm.ini.
+  GridPool = new TcxGridMenuPool(gridLog, false, false, this);
+  GridPool->SetIniName(QStringLiteral("PhoneLogBrowseForm"));
+  GridPool->GridMenu()->addSeparator();
+  actExport = GridPool->GridMenu()->addAction(QStringLiteral(u"导出Excel"));
+  connect(actExport, &QAction::triggered, this, [this] { ExportExcel(); });
+}
+
+bool TPhoneLogBrowseForm::ExportExcel() {
+  if (cdsPhoneLog->RecordCount() == 0) return false;
+  const QString name = QStringLiteral(u"来电日志") + dtpStart->date().toString(QStringLiteral("yyyy-MM-dd")) +
+                       QStringLiteral(u"至") + dtpEnd->date().toString(QStringLiteral("yyyy-MM-dd")) +
+                       QStringLiteral(".xlsx");
+  const QString file = TMessageBoxHost::Current().SaveFileName(this, QStringLiteral(u"导出Excel"), name,
+                                                              QStringLiteral(u"Excel文件(*.xlsx)|*.xlsx"));
+  if (file.isEmpty()) return false;
+  QString error;
+  if (GridPool->ExportXlsx(file, &error)) return true;
+  AppMessageBox(error, AppCaption, MB::ICONERROR);
+  return false;
 }
 
 TPhoneLogBrowseForm::~TPhoneLogBrowseForm() {
+  // The layout while the list still has its columns.
+  GridPool->SaveIni();
   LogModel->SetDataSet(nullptr);
   if (ThePhoneLogForm == this) ThePhoneLogForm = nullptr;
 }

@@ -9,6 +9,7 @@
 
 #include "foundation/base_form.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -19,6 +20,7 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class TCallerIDBase;
+class TcxGridMenuPool;
 class TClientDataSet;
 class TDataSetModel;
 
@@ -111,6 +113,8 @@ class TPhoneLogBrowseForm : public TBaseForm {
   void ShowMemberHistory();
   void NewReservation();
   void StoredValueCheckout();
+  // 导出Excel: the list as shown to a workbook; false when empty or cancelled.
+  bool ExportExcel();
 
   QDateEdit* dtpStart;
   QDateEdit* dtpEnd;
@@ -133,6 +137,8 @@ class TPhoneLogBrowseForm : public TBaseForm {
   std::unique_ptr<TClientDataSet> cdsPhoneLog;
   std::unique_ptr<TClientDataSet> cdsClient;
   TDataSetModel* LogModel;
+  TcxGridMenuPool* GridPool;
+  QAction* actExport;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -5,6 +5,9 @@
 #include "devices/device_control.h"
 #include "devices/finger_print_form.h"
 #include "devices/forms/call_setup_forms.h"
+#include "devices/forms/capture_form.h"
+#include "devices/forms/ip_camera_setting_form.h"
+#include "devices/picture_server.h"
 #include "devices/forms/caller_id_forms.h"
 #include "devices/device_services.h"
 #include "devices/forms/photo_forms.h"
@@ -17,7 +20,34 @@
 #include "devices/forms/smart_setup_forms.h"
 #include "devices/forms/touch_card_forms.h"
 #include "devices/forms/wexo_switch_form.h"
+#include "foundation/app_path.h"
 #include "foundation/module_registry.h"
+#include "platform/ini_file.h"
+#include "platform/message_box_host.h"
+
+namespace {
+
+// The demo's picture server (System.ini [IPCamera] PictureServer=1): on
+// loopback with the ports of IPCamera.ini [Server], pictures kept in the
+// program folder's "PictureServer".
+void StartDemoPictureServer() {
+  const TIniFile station(WexoAppPath() + QStringLiteral("System.ini"));
+  if (!station.ReadBool(QStringLiteral("IPCamera"), QStringLiteral("PictureServer"), false)) return;
+  static TPictureServer server;
+  const TIniFile camera(WexoAppPath() + QStringLiteral("IPCamera.ini"));
+  server.Start(WexoAppFile(QStringLiteral("PictureServer")), QStringLiteral("127.0.0.1"),
+               camera.ReadInteger(QStringLiteral("Server"), QStringLiteral("Port1"), 9983),
+               camera.ReadInteger(QStringLiteral("Server"), QStringLiteral("Port2"), 12138));
+}
+
+void OpenCaptureForm(QWidget* aOwner, int aMode) {
+  TCaptureForm form(aOwner);
+  form.SetMode(aMode);
+  if (aMode == 2) form.BuildDBText(10);
+  form.exec();
+}
+
+}  // namespace
 
 void RegisterDevicesModule(TModuleRegistry& aRegistry) {
   // The simulated devices' control socket, when set.
@@ -25,6 +55,24 @@ void RegisterDevicesModule(TModuleRegistry& aRegistry) {
     auto* control = new TDeviceControl(QCoreApplication::instance());
     if (!control->Listen(port)) delete control;
   }
+  if (QCoreApplication::instance() != nullptr) StartDemoPictureServer();
+  aRegistry.AddMenuCommand({QStringLiteral("mmiPhotoView")}, {273, QString(), [](QWidget* aOwner) { OpenCaptureForm(aOwner, 1); }});
+  aRegistry.AddMenuCommand({QStringLiteral("N115")}, {273, QString(), [](QWidget* aOwner) { OpenCaptureForm(aOwner, 2); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiPhotoSetting")}, {272, QString(), [](QWidget* aOwner) {
+                             QString code;
+                             if (!TMessageBoxHost::Current().InputQuery(aOwner, QStringLiteral(u"请输入管理密码"),
+                                                                        QStringLiteral(u"\r管理密码"), &code, true))
+                               return;
+                             if (TIPCameraSettingFrm::AccessCodeIndex(code) == 0) return;
+                             TIPCameraSettingFrm form(aOwner);
+                             form.Password = code;
+                             form.exec();
+                           }});
+  aRegistry.Fill<TCaptureViewer>().SetData = [](QWidget* aOwner, TClientDataSet* aRows, const QString& aKey, int aType) {
+    TCaptureForm form(aOwner);
+    form.SetData(aRows, aKey, aType);
+    form.exec();
+  };
   aRegistry.AddMenuCommand({QStringLiteral("NFingerPrint")}, {277, QString(), [](QWidget* aOwner) {
                                                                 TFingerPrinTForm form(aOwner);
                                                                 form.exec();

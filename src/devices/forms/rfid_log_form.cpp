@@ -64,3 +64,10 @@ void TRFIDLogForm::LoadData() {
   LogModel->Refresh();
   lblCount->setText(QStringLiteral(u"合计:%1").arg(cdsLog->Active() ? cdsLog->RecordCount() : 0));
 }
+
+void OpenRFIDLog(QWidget* aOwner, const QString& aHandBrandShowID) {
+  TRFIDLogForm form(aOwner);
+  form.SetHandbrandShowID(aHandBrandShowID);
+  form.LoadData();
+  form.exec();
+}

@@ -29,3 +29,6 @@ class TRFIDLogForm : public TBaseForm {
   std::unique_ptr<TClientDataSet> cdsLog;
   TDataSetModel* LogModel;
 };
+
+// Opens the window for a hand tag's shown number, loaded.
+void OpenRFIDLog(QWidget* aOwner, const QString& aHandBrandShowID);
