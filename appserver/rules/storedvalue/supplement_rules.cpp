@@ -113,12 +113,7 @@ Variant srv::TArrearageRule::GetByAutoID(const QString& aAutoID) {
                          {QStringLiteral("T_ARREARAGE")});
 }
 
-// ---- TCardTypeRule, TClientRule -----------------------------------------
-
-Variant srv::TCardTypeRule::GetByID(const QString& aID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_CARDTYPE WHERE F_ID = ?"), {Variant(aID)},
-                         {QStringLiteral("T_CARDTYPE")});
-}
+// ---- TClientRule (the card type's reads are the administration's) -----------------------------------------
 
 // The member's recharges: how many and their sums.
 Variant srv::TClientRule::GetVSupplementCount(const QString& aClientID) {
