@@ -633,12 +633,12 @@ TEST_P(StockTransferTest, RandomMovementsAndMonthEndsKeepEveryRowEqualToItsLines
   EXPECT_NE(month, S("202603"));
 }
 
+std::string DatabaseName(const ::testing::TestParamInfo<TSqlDialect::Kind>& info) {
+  return info.param == TSqlDialect::Kind::SQLite ? "SQLite" : "PostgreSQL";
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, StockTransferTest,
-                         ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL),
-                         [](const ::testing::TestParamInfo<TSqlDialect::Kind>& info) {
-                           return info.param == TSqlDialect::Kind::SQLite ? std::string("SQLite")
-                                                                          : std::string("PostgreSQL");
-                         });
+                         ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL), DatabaseName);
 
 // The month-end closing as the closing window sends it: the shop's current
 // month row unmarked and month N appended, with the month list.
@@ -728,17 +728,9 @@ TEST_P(MonthEndTest, ASecondClosingIsRefusedAndAForcedOneReplacesTheOpening) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, MonthEndTest,
-                         ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL),
-                         [](const ::testing::TestParamInfo<TSqlDialect::Kind>& info) {
-                           return info.param == TSqlDialect::Kind::SQLite ? std::string("SQLite")
-                                                                          : std::string("PostgreSQL");
-                         });
+                         ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL), DatabaseName);
 
 INSTANTIATE_TEST_SUITE_P(Databases, StockBookingTest,
-                         ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL),
-                         [](const ::testing::TestParamInfo<TSqlDialect::Kind>& info) {
-                           return info.param == TSqlDialect::Kind::SQLite ? std::string("SQLite")
-                                                                          : std::string("PostgreSQL");
-                         });
+                         ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL), DatabaseName);
 
 }  // namespace
