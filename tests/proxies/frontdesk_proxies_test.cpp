@@ -13,7 +13,6 @@
 #include "platform/dbx_error.h"
 #include "proxies/frontdesk/awoke_checkout_rule_client.h"
 #include "proxies/frontdesk/awoke_checkout_save.h"
-#include "proxies/frontdesk/capture_rule_client.h"
 #include "proxies/frontdesk/card_enable_text.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/checkout_save.h"
@@ -24,6 +23,7 @@
 #include "proxies/frontdesk/destine_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/frontdesk/remind_scheme_rule_client.h"
+#include "proxies/frontdesk/rfid_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "proxies/members/shop_group_rule_client.h"
 #include "tests/support/proxy_fixture.h"
@@ -180,13 +180,6 @@ class TShopGroupDeskRule : public TServerRule {
   }
 };
 
-// Later (devices: the capture viewer reads GetInfosByIDnType).
-class TCaptureDeskRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  Variant GetInfosByIDnType(S, S) { return Variant::Null(); }
-};
-
 class TDepurateDeskRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
@@ -229,8 +222,6 @@ void registerDeskRules(TRuleRegistry& r) {
       .Method(u"SaveAndChangeConsumeRoom", &TReceiveDeskRule::SaveAndChangeConsumeRoom);
   r.Class<TShopGroupDeskRule>(QStringLiteral("TShopGroupRule"))
       .Method(u"GetShopList", &TShopGroupDeskRule::GetShopList);
-  r.Class<TCaptureDeskRule>(QStringLiteral("TCaptureRule"))
-      .Method(u"GetInfosByIDnType", &TCaptureDeskRule::GetInfosByIDnType);
   r.Class<TDepurateDeskRule>(QStringLiteral("TDepurateRule"))
       .Method(u"AddRoom", &TDepurateDeskRule::AddRoom)
       .Method(u"AddRoomWithReceive", &TDepurateDeskRule::AddRoomWithReceive)
@@ -367,13 +358,12 @@ TEST_F(FrontDeskTest, OutPacketAndTextAreClearedOnEntryAndStayClearedWhenTheCall
 }
 
 TEST_F(FrontDeskTest, AMethodTheServerLacksIsNamedInTheError) {
-  TCaptureRuleClient capture;
-  EXPECT_TRUE(capture.GetInfosByIDnType(QStringLiteral("1"), QStringLiteral("2")).isNull());
+  TRFIDRuleClient rfid;
   try {
-    capture.GetCapturesByTime(TDateTime(45000.0), TDateTime(45001.0));
+    rfid.GetRFIDDriverByShopID(QStringLiteral("001"));
     ADD_FAILURE() << "an unimplemented method answered";
   } catch (const TDBXError& e) {
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("TCaptureRule.GetCapturesByTime")))
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("TRFIDRule.GetRFIDDriverByShopID")))
         << e.Message().toStdString();
   }
   // A class of which the server implements nothing.
