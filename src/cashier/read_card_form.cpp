@@ -32,6 +32,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/system_parameter.h"
+#include "cashier/card_dialog_stored_value.h"
 #include "foundation/module_registry.h"
 #include "foundation/popedom.h"
 #include "platform/client_data_set.h"
@@ -522,8 +523,15 @@ void TReadCardForm::bbtnChangePasswordClick() {
   Sync();
 }
 
-// Recharge comes with the stored value.
-void TReadCardForm::bbtnSupplementClick() { AppInfo(Q16(u"该功能暂未开放!")); }
+void TReadCardForm::bbtnSupplementClick() {
+  const QString id = checkout::HasRow(CdsDSSM->cdsClient) ? checkout::Str(CdsDSSM->cdsClient, QStringLiteral("F_ID"))
+                                                            : QString();
+  auto* windows = ServiceOrNotice<TCardDialogStoredValue>();
+  if (!windows || !windows->Recharge) return;
+  windows->Recharge(this, id);
+  if (!id.isEmpty()) FRules.SetClientID(id);
+  Sync();
+}
 
 void FillReadCardWindow(TModuleRegistry& aRegistry) {
   aRegistry.Fill<TReadCardWindow>().Show = [](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {

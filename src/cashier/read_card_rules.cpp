@@ -11,6 +11,7 @@
 #include "cards/icard_reader.h"
 #include "cards/verification_word.h"
 #include "cards/card_change.h"
+#include "cashier/card_dialog_stored_value.h"
 #include "cashier/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
@@ -18,6 +19,7 @@
 #include "checkout/cloud_members.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/module_registry.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
@@ -577,12 +579,23 @@ void TReadCardRules::AskCreditAndArrearage() {
   TClientDataSet* client = Client();
   const Currency credit = Money(client, QStringLiteral("F_CREDITMONEY"));
   const Currency arrears = Money(client, QStringLiteral("F_ARREARAGEMONEY"));
-  // The repayment windows come with the stored value.
-  if (credit > Currency() && cashier::Ask(Q(u"该会员还有挂账【") + credit.toString() + Q(u"】，是否进行还账处理？"), true))
-    cashier::Info(Q(u"该功能暂未开放!"));
+  const QString id = Str(client, QStringLiteral("F_ID"));
+  bool opened = false;
+  if (credit > Currency() && cashier::Ask(Q(u"该会员还有挂账【") + credit.toString() + Q(u"】，是否进行还账处理？"), true)) {
+    if (auto* windows = ServiceOrNotice<TCardDialogStoredValue>(); windows && windows->SettleCredit) {
+      windows->SettleCredit(nullptr, id);
+      opened = true;
+    }
+  }
   if (arrears > Currency() &&
-      cashier::Ask(Q(u"该会员还有欠款【") + arrears.toString() + Q(u"】，是否进行还款处理？"), true))
-    cashier::Info(Q(u"该功能暂未开放!"));
+      cashier::Ask(Q(u"该会员还有欠款【") + arrears.toString() + Q(u"】，是否进行还款处理？"), true)) {
+    if (auto* windows = ServiceOrNotice<TCardDialogStoredValue>(); windows && windows->RepayArrears) {
+      windows->RepayArrears(nullptr, id);
+      opened = true;
+    }
+  }
+  // The settlement moved the member's credit or arrears: show the member as saved.
+  if (opened) SetMemberPacket(TClientRuleClient().GetByID(id));
 }
 
 // ---- confirmation -----------------------------------------------------------

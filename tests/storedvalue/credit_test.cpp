@@ -9,12 +9,25 @@
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QApplication>
 
+#include "cashier/read_card_rules.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
+#include "foundation/app_info.h"
+#include "foundation/wexo_system.h"
+#include "checkout/checkout_rows.h"
+#include "platform/client_data_set.h"
+#include "proxies/frontdesk/credit_rule_client.h"
+#include "proxies/members/client_rule_client.h"
+#include "serverlink/cds_dssm.h"
 #include "reportengine/report.h"
 #include "storedvalue/credit/credit_settlement.h"
 #include "storedvalue/forms/credit_form.h"
+#include "storedvalue/forms/storedvalue_module.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -40,7 +53,7 @@ class Credit : public StoredValueTest {
     StoredValueTest::TearDown();
   }
   static TCreditPrompts Yes(QStringList* aTold) {
-    return {[](const QString&) { return true; }, [aTold](const QString& t) { aTold->append(t); }};
+    return {[](const QString&) { return true; }, [aTold](const QString& t) { aTold->append(t); }, nullptr};
   }
   static QString Member(const char* aField) { return One(Q("SELECT %1 FROM T_CLIENT WHERE F_ID = 'SV1'").arg(Q(aField))); }
 };
@@ -125,6 +138,7 @@ TEST_F(Credit, WindowSettlesAndPrintsOnlyAStampedCredit) {
   form.chkAutoPrintReport->setChecked(true);
   form.show();
   EXPECT_FALSE(form.edtClientId->isEnabled());
+  EXPECT_TRUE(form.bbtnBatchClearCredit->isEnabled());
   form.ShowPayPanel();
   EXPECT_TRUE(form.pnlPayType->isVisible());
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
@@ -141,6 +155,144 @@ TEST_F(Credit, WindowSettlesAndPrintsOnlyAStampedCredit) {
   form.Settle(Q("现金"));
   EXPECT_EQ(QDir(pdf.path()).entryList({Q("*.pdf")}).size(), 1);
   SetNoPrinterPdfFolder(oldPdf);
+}
+
+// The card payment dialog's question: Yes opens the member's open credit;
+// settled there, the dialog shows the member with the lowered credit.
+TEST_F(Credit, CardDialogQuestionSettlesThroughTheWindow) {
+  ModuleRegistry().Clear();
+  RegisterStoredValueModule(ModuleRegistry());
+  CdsDSSM->cdsClient->SetData(TClientRuleClient().GetByID(Q("SV1")));
+  TReadCardRules rules;
+  rules.IsShowCrediTForm = true;
+  TDialogAnswerer answers;
+  answers.Answer(ID::YES);  // 是否进行还账处理？
+  int shown = -1;
+  bool seen = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TCrediTForm*>(QApplication::activeModalWidget());
+    if (!form || seen) return;
+    seen = true;
+    shown = form->Settlement().cdsVCredit->RecordCount();
+    EXPECT_FALSE(form->edtClientId->isEnabled());
+    form->Settlement().cdsVCredit->First();
+    answers.Answer(ID::YES);
+    form->Settle(Q("现金"));
+    form->reject();
+  });
+  poll.start(20);
+  rules.AskCreditAndArrearage();
+  poll.stop();
+  ModuleRegistry().Clear();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(Member("F_CREDITMONEY").toDouble(), 200);
+  EXPECT_EQ(checkout::Money(CdsDSSM->cdsClient, Q("F_CREDITMONEY")), Currency::fromDouble(200));
+  EXPECT_EQ(answers.Pending(), 0u);
+}
+
+// The batch: the question counts and sums the ticked rows; none ticked
+// settles nothing; a row settled elsewhere meanwhile stays unmarked, and a
+// later pay type skips the rows marked "√".
+TEST_F(Credit, BatchSettlesTheTickedOpenRowsOnce) {
+  Sql(Q("UPDATE T_CREDIT SET F_CREDITMONEY = 50 WHERE F_ID = 'SVC1'"));
+  Sql(Q("UPDATE T_CREDIT SET F_CREDITMONEY = 30 WHERE F_ID = 'SVC2'"));
+  Sql(Q("UPDATE T_CREDIT SET F_CREDITMONEY = 20 WHERE F_ID = 'SVC3'"));
+  Sql(Q("UPDATE T_CLIENT SET F_CREDITMONEY = 100 WHERE F_ID = 'SV1'"));
+  QStringList told, asked;
+  TCreditSettlement list(Yes(&told));
+  list.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), true);
+  TBatchCreditSettlement batch({[&](const QString& q) {
+                                  asked << q;
+                                  return true;
+                                },
+                                [&](const QString& t) { told << t; }, nullptr});
+  batch.Open(*list.cdsVCredit);
+  ASSERT_EQ(batch.cdsVCredit->RecordCount(), 3);
+  batch.SelectAll(false);
+  EXPECT_EQ(batch.Settle(Q("现金"), false), 0);
+  EXPECT_EQ(asked.value(0), Q("共选中【0】笔挂账记录，确定用【 现金:%1 】还帐吗？").arg(Currency().toString()));
+  batch.SelectAll(true);
+  EXPECT_TRUE(TCreditRuleClient().UpdateClearCreditDate(Q("SVC2"), Q("现金"), Q("SV1"), Currency::fromDouble(30)));
+  EXPECT_EQ(batch.Settle(Q("现金"), false), 2);
+  EXPECT_EQ(asked.value(1), Q("共选中【3】笔挂账记录，确定用【 现金:%1 】还帐吗？").arg(Currency::fromDouble(100).toString()));
+  auto mark = [&](const char* id) {
+    EXPECT_TRUE(batch.cdsVCredit->Locate(Q("F_ID"), Variant(Q(id))));
+    return batch.cdsVCredit->FieldByName(Q("F_IsSucceed"))->AsInteger();
+  };
+  EXPECT_EQ(mark("SVC1"), 1);
+  EXPECT_EQ(mark("SVC2"), 0);
+  EXPECT_EQ(mark("SVC3"), 1);
+  EXPECT_EQ(Member("F_CREDITMONEY").toDouble(), 0);
+  batch.cdsVCredit->First();
+  EXPECT_EQ(batch.Settle(Q("银行卡"), true), 0);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CREDIT WHERE F_TYPE = '现金' AND F_ID LIKE 'SVC%'")).toInt(), 3);
+  EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+  // The window: a copy of the list, all ticked; unticking clears every tick.
+  list.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), false);
+  TBatchClearCreditForm form(*list.cdsVCredit);
+  form.show();
+  EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
+  EXPECT_EQ(form.Settlement().SelectedCount(), 3);
+  form.chkSelectAll->setChecked(false);
+  EXPECT_EQ(form.Settlement().SelectedCount(), 0);
+  EXPECT_TRUE(list.cdsVCredit->Active());
+}
+
+// From stored value: the password asked until right (a cancel changes
+// nothing), a balance below the credit refused, then the credit, balance,
+// member credit and one balance row saved together; the batch asks once and
+// goes on past a refused row.
+TEST_F(Credit, StoredValueSettlementChecksPasswordAndBalance) {
+  Sql(Q("UPDATE T_CLIENT SET F_PASSWORD = '%1' WHERE F_ID = 'SV1'").arg(TWexoSystem::ZarnEncry(Q("1234"), SettingsKey())));
+  Sql(Q("DELETE FROM T_MONEYLOG WHERE F_KEYID LIKE 'SVC%'"));
+  QStringList told, captions, typed;
+  TCreditPrompts prompts{[](const QString&) { return true; }, [&](const QString& t) { told << t; },
+                         [&](const QString& aCaption, const QString&, QString& oText) {
+                           captions << aCaption;
+                           if (typed.isEmpty()) return false;
+                           oText = typed.takeFirst();
+                           return true;
+                         }};
+  TCreditSettlement s(prompts);
+  s.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), true);
+  ASSERT_TRUE(s.cdsVCredit->Locate(Q("F_ID"), Variant(Q("SVC1"))));
+  typed = {Q("9999")};  // wrong, then the second prompt is cancelled
+  EXPECT_FALSE(s.SettleByStoredValue());
+  EXPECT_EQ(captions, QStringList({Q("卡号：SV1 金额：%1").arg(Currency::fromDouble(100).toString()), Q("密码错误，请重新输入")}));
+  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 500);
+  typed = {Q("9999"), Q("1234")};
+  ASSERT_TRUE(s.cdsVCredit->Locate(Q("F_ID"), Variant(Q("SVC1"))));
+  EXPECT_TRUE(s.SettleByStoredValue());
+  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 400);
+  EXPECT_EQ(Member("F_CREDITMONEY").toDouble(), 200);
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CREDIT WHERE F_ID = 'SVC1' AND F_CLEARCREDITDATE IS NOT NULL")), Q("储值卡"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_KEYID = 'SVC1' AND F_ACTION = '储值卡还账' "
+                  "AND F_OLDMONEY = 500 AND F_CURMONEY = 400")).toInt(), 1);
+  EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+  // The balance does not cover the next credit: nothing moves.
+  typed = {Q("1234")};
+  s.cdsVCredit->First();
+  const QString next = s.cdsVCredit->FieldByName(Q("F_ID"))->AsString();
+  Sql(Q("UPDATE T_CLIENT SET F_CANCOSTMONEY = 50 WHERE F_ID = 'SV1'"));
+  EXPECT_FALSE(s.SettleByStoredValue());
+  EXPECT_EQ(told.value(0), Q("您的余额已不足，请先充值！"));
+  EXPECT_TRUE(One(Q("SELECT F_CLEARCREDITDATE FROM T_CREDIT WHERE F_ID = '%1'").arg(next)).isEmpty());
+  // The batch: one password for both rows; the second finds the balance short.
+  Sql(Q("UPDATE T_CLIENT SET F_CANCOSTMONEY = 150 WHERE F_ID = 'SV1'"));
+  told.clear();
+  captions.clear();
+  TBatchCreditSettlement batch(prompts);
+  batch.Open(*s.cdsVCredit);
+  ASSERT_EQ(batch.cdsVCredit->RecordCount(), 2);
+  typed = {Q("1234")};
+  EXPECT_EQ(batch.SettleByStoredValue(), 1);
+  EXPECT_EQ(captions.size(), 1);
+  EXPECT_EQ(told, QStringList({Q("您的余额已不足，请先充值！")}));
+  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 50);
+  EXPECT_EQ(Member("F_CREDITMONEY").toDouble(), 100);
+  Sql(Q("DELETE FROM T_MONEYLOG WHERE F_KEYID LIKE 'SVC%'"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "members/forms/client_edit_form.h"
@@ -178,6 +179,17 @@ TEST(SupplementSms, TemplatesAndCardText) {
   EXPECT_EQ(SupplementCompletion::SmsText(&member, &sup, &items, &held, s), QString());
   SupplementCompletion::TSupplementMsgNew msg;
   EXPECT_FALSE(SupplementCompletion::WeChatNotice(&member, &sup, Q("金卡"), Q("店"), Q("1"), msg));
+  // A credit repaid from the balance: told only when switched on.
+  TAppInfo info;
+  const QString template_ = info.CreditReturnMsg();
+  info.SetIsCreditReturnAutoSend(false);
+  EXPECT_EQ(SupplementCompletion::CreditReturnSmsText(&member, Currency::fromInt64(50)), QString());
+  info.SetIsCreditReturnAutoSend(true);
+  info.SetCreditReturnMsg(Q("[卡号]/[姓名]还款[金额]余额[余额]"));
+  EXPECT_EQ(SupplementCompletion::CreditReturnSmsText(&member, Currency::fromInt64(50)),
+            Q("尾号5678/李四还款%1余额%2").arg(Currency::fromInt64(50).toString(), Currency::fromInt64(700).toString()));
+  info.SetIsCreditReturnAutoSend(false);
+  info.SetCreditReturnMsg(template_);
 }
 
 }  // namespace

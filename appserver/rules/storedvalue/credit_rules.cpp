@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/server_now.h"
@@ -25,6 +26,8 @@ TDateTime CreditBound(const QString& aText, const char* aDefault) {
   if (t.size() == 10) t += QStringLiteral(" 00:00:00");
   return TDateTime::fromQDateTime(QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
+
+const TDeltaTables CreditSaveDeltaTables({u"TCreditRule.Save"}, {u"T_CREDIT", u"T_CLIENT", u"T_MONEYLOG"});
 
 // The balance row kind of the numbering service.
 constexpr int MoneyLogKind = 130;
@@ -62,6 +65,34 @@ Variant srv::TCreditRule::GetVByClientID(const QString& aClientID, bool aIsOnlyS
 Variant srv::TCreditRule::GetByID(const QString& aID) {
   return Packets().Query(QStringLiteral("SELECT * FROM T_CREDIT WHERE F_ID = ?"), {Variant(aID)},
                          {QStringLiteral("T_CREDIT")});
+}
+
+// A settlement from stored value: the stamped credit, the member's lowered
+// balance and credit and the balance row in one transaction. Each changed
+// row is compared with what the workstation read: a credit settled or a
+// balance moved meanwhile refuses the whole save.
+void srv::TCreditRule::Save(const Variant& aCreditDelta, const Variant& aClientDelta, const Variant& aMoneyLogDelta,
+                            int& oErrorCount, QString& oMessage) {
+  oErrorCount = 0;
+  oMessage.clear();
+  std::vector<std::pair<QString, TDataPacket>> deltas;
+  TSaveSteps steps;
+  steps.before = [&] {
+    const std::pair<const char*, const Variant*> parts[] = {
+        {"T_CREDIT", &aCreditDelta}, {"T_CLIENT", &aClientDelta}, {"T_MONEYLOG", &aMoneyLogDelta}};
+    for (const auto& [table, delta] : parts) {
+      if (delta->isEmptyOrNull()) continue;
+      CreditSaveDeltaTables.Check(QString::fromLatin1(table));
+      deltas.emplace_back(QString::fromLatin1(table), TDataPacket::Parse(delta->toBytes()));
+    }
+  };
+  steps.statements = [&] {
+    for (const auto& [table, delta] : deltas)
+      if (!delta.Rows.empty()) Packets().ApplyDelta(table, delta);
+  };
+  const TApplyResult r = RunSave(Db(), steps);
+  oErrorCount = r.errorCount;
+  oMessage = r.message;
 }
 
 // Stamps an open credit only: a second settlement of the same credit (two

@@ -1,16 +1,26 @@
 #include "storedvalue/credit/credit_settlement.h"
 
 #include "cards/card_dataset_fields.h"
+#include "cards/money_log.h"
+#include "foundation/app_info.h"
+#include "foundation/wexo_system.h"
 #include "foundation/popedom.h"
+#include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "platform/date_time.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/credit_rule_client.h"
+#include "proxies/members/client_rule_client.h"
+#include "storedvalue/recharge/member_balance.h"
+#include "storedvalue/recharge/supplement_completion.h"
 
 using namespace cardfields;
 
 TCreditSettlement::TCreditSettlement(TCreditPrompts aPrompts)
-    : cdsVCredit(std::make_unique<TClientDataSet>()), FPrompts(std::move(aPrompts)) {}
+    : cdsVCredit(std::make_unique<TClientDataSet>()),
+      cdsClient(std::make_unique<TClientDataSet>()),
+      FPrompts(std::move(aPrompts)) {}
 
 TCreditSettlement::~TCreditSettlement() = default;
 
@@ -48,6 +58,89 @@ bool TCreditSettlement::Settle(const QString& aPayType) {
   return done;
 }
 
+namespace {
+
+// One credit row (the current row of aCredits) settled from its member's
+// stored value with the password typed; a wrong one is asked again.
+bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aClient, const TCreditPrompts& aPrompts,
+                              QString aTyped) {
+  const QString card = Text(aCredits, "F_CLIENTID").trimmed();
+  const QString creditID = Text(aCredits, "F_ID");
+  const Currency amount = Money(aCredits, "F_CREDITMONEY");
+  aClient->SetData(TClientRuleClient().GetByID(card));
+  if (!Row(aClient)) return false;
+  if (!storedvalue::MemberWordChecks(aClient)) {
+    aPrompts.Tell(QStringLiteral(u"会员余额校验出错,请通知管理员!"));
+    return false;
+  }
+  while (TWexoSystem::ZarnEncry(aTyped, SettingsKey()) != Text(aClient, "F_PASSWORD")) {
+    aTyped.clear();
+    if (!aPrompts.Password(QStringLiteral(u"密码错误，请重新输入"), QStringLiteral(u"请输入密码"), aTyped)) return false;
+  }
+  TClientDataSet credit;
+  credit.SetData(TCreditRuleClient().GetByID(creditID));
+  if (!Row(&credit)) return false;
+  if (!Text(&credit, "F_CLEARCREDITDATE").isEmpty()) {
+    aPrompts.Tell(QStringLiteral(u"当前记录已经还款！"));
+    return false;
+  }
+  const Currency balance = Money(aClient, "F_CANCOSTMONEY");
+  if (amount > balance) {
+    aPrompts.Tell(QStringLiteral(u"您的余额已不足，请先充值！"));
+    return false;
+  }
+  credit.Edit();
+  Put(&credit, "F_CLEARCREDITDATE", Variant(TDateTime::Now()));
+  Put(&credit, "F_TYPE", Variant(QStringLiteral(u"储值卡")));
+  credit.Post();
+  aClient->Edit();
+  PutMoney(aClient, "F_CANCOSTMONEY", balance - amount);
+  storedvalue::RenewMemberWord(aClient);
+  PutMoney(aClient, "F_CREDITMONEY", Money(aClient, "F_CREDITMONEY") - amount);
+  aClient->Post();
+  TMoneyLog log;
+  storedvalue::AppendMoneyLog(log, QStringLiteral(u"储值卡还账"), aClient, balance, balance - amount, creditID, QString());
+  int errors = 0;
+  QString message;
+  TCreditRuleClient().Save(storedvalue::DeltaOf(&credit), storedvalue::DeltaOf(aClient), log.Delta(), errors, message);
+  if (errors != 0) {
+    aPrompts.Tell(QStringLiteral(u"更新挂账信息有错误产生，请检查！") + message);
+    aClient->CancelUpdates();
+    return false;
+  }
+  aClient->MergeChangeLog();
+  return true;
+}
+
+// The card-authoritative mode reads and rewrites the member card first;
+// that reading is not built.
+bool CardModeRefused(const TCreditPrompts& aPrompts) {
+  if (SystemParameter.IsMoneySaveCard != 1) return false;
+  aPrompts.Tell(QStringLiteral(u"该功能暂未开放!"));
+  return true;
+}
+
+bool AskFirstPassword(const TClientDataSet* aCredits, const TCreditPrompts& aPrompts, QString& oTyped) {
+  return aPrompts.Password &&
+         aPrompts.Password(QStringLiteral(u"卡号：") + Text(aCredits, "F_CLIENTID").trimmed() + QStringLiteral(u" 金额：") +
+                               Money(aCredits, "F_CREDITMONEY").toString(),
+                           QStringLiteral(u"请输入密码"), oTyped);
+}
+
+}  // namespace
+
+bool TCreditSettlement::SettleByStoredValue() {
+  if (!Row(cdsVCredit.get()) || CardModeRefused(FPrompts)) return false;
+  QString typed;
+  if (!AskFirstPassword(cdsVCredit.get(), FPrompts, typed)) return false;
+  const Currency amount = Money(cdsVCredit.get(), "F_CREDITMONEY");
+  if (!SettleRowFromStoredValue(cdsVCredit.get(), cdsClient.get(), FPrompts, typed)) return false;
+  const QString sms = SupplementCompletion::CreditReturnSmsText(cdsClient.get(), amount);
+  if (!sms.isEmpty()) SendSMSByFile(Text(cdsClient.get(), "F_MOVETEL"), sms, 1);
+  Load(FShowType, FClientID, FStart, FEnd, FShops, FOnlyOpen);
+  return true;
+}
+
 bool TCreditSettlement::CancelSettlement() {
   if (!HasPopedom(225)) {
     FPrompts.Tell(QStringLiteral(u"对不起，您没有该权限！"));
@@ -82,4 +175,120 @@ bool TCreditSettlement::CanReprint() {
     return false;
   }
   return true;
+}
+
+TBatchCreditSettlement::TBatchCreditSettlement(TCreditPrompts aPrompts)
+    : cdsVCredit(std::make_unique<TClientDataSet>()),
+      cdsClient(std::make_unique<TClientDataSet>()),
+      FPrompts(std::move(aPrompts)) {}
+
+TBatchCreditSettlement::~TBatchCreditSettlement() = default;
+
+void TBatchCreditSettlement::Open(const TClientDataSet& aCredits) {
+  TClientDataSet* c = cdsVCredit.get();
+  c->Close();
+  c->FieldDefs().Clear();
+  for (const TField* f : aCredits.FieldList()) {
+    TFieldDef& def = c->FieldDefs().Add(f->FieldName(), f->DataType(), f->Size());
+    def.Precision = f->Precision();
+  }
+  c->FieldDefs().Add(QStringLiteral("F_selected"), ftSmallint);
+  c->FieldDefs().Add(QStringLiteral("F_IsSucceed"), ftSmallint);
+  c->CreateDataSet();
+  if (!aCredits.Active()) return;
+  // A copy by values: the credit window's cursor stays where it was.
+  TClientDataSet source;
+  source.SetData(aCredits.Data());
+  for (source.First(); !source.Eof(); source.Next()) {
+    c->Append();
+    for (const TField* f : source.FieldList()) c->FieldByName(f->FieldName())->SetAsVariant(f->AsVariant());
+    c->FieldByName(QStringLiteral("F_selected"))->SetAsInteger(1);
+    c->FieldByName(QStringLiteral("F_IsSucceed"))->SetAsInteger(0);
+    c->Post();
+  }
+  c->First();
+}
+
+void TBatchCreditSettlement::SelectAll(bool aSelected) {
+  TClientDataSet* c = cdsVCredit.get();
+  if (!Row(c)) return;
+  const int keep = c->RecNo();
+  for (c->First(); !c->Eof(); c->Next()) {
+    c->Edit();
+    c->FieldByName(QStringLiteral("F_selected"))->SetAsInteger(aSelected ? 1 : 0);
+    c->Post();
+  }
+  c->SetRecNo(keep);
+}
+
+namespace {
+void MarkSettled(TClientDataSet* aCredits) {
+  aCredits->Edit();
+  aCredits->FieldByName(QStringLiteral("F_IsSucceed"))->SetAsInteger(1);
+  aCredits->Post();
+}
+
+template <class TVisit>
+void EachTicked(TClientDataSet* aCredits, TVisit aVisit) {
+  if (!Row(aCredits)) return;
+  TClientDataSet copy;
+  copy.SetData(aCredits->Data());
+  for (copy.First(); !copy.Eof(); copy.Next())
+    if (copy.FieldByName(QStringLiteral("F_selected"))->AsInteger() == 1) aVisit(copy);
+}
+}  // namespace
+
+int TBatchCreditSettlement::SelectedCount() const {
+  int n = 0;
+  EachTicked(cdsVCredit.get(), [&](TClientDataSet&) { ++n; });
+  return n;
+}
+
+QString TBatchCreditSettlement::SelectedTotal() const {
+  Currency sum;
+  EachTicked(cdsVCredit.get(), [&](TClientDataSet& r) { sum = sum + Money(&r, "F_CREDITMONEY"); });
+  return sum.toString();
+}
+
+int TBatchCreditSettlement::Settle(const QString& aPayType, bool aTestCurrent) {
+  TClientDataSet* c = cdsVCredit.get();
+  if (aPayType.isEmpty() || !c->Active()) return 0;
+  if (aTestCurrent && Row(c) && !Text(c, "F_CLEARCREDITDATE").isEmpty()) {
+    FPrompts.Tell(QStringLiteral(u"当前记录已经还款！"));
+    return 0;
+  }
+  if (!FPrompts.Ask(QStringLiteral(u"共选中【") + QString::number(SelectedCount()) +
+                    QStringLiteral(u"】笔挂账记录，确定用【 %1 】还帐吗？").arg(aPayType + u':' + SelectedTotal())))
+    return 0;
+  int marked = 0;
+  TCreditRuleClient rule;
+  for (c->First(); !c->Eof(); c->Next()) {
+    if (c->FieldByName(QStringLiteral("F_selected"))->AsInteger() == 0 || !Text(c, "F_CLEARCREDITDATE").isEmpty() ||
+        c->FieldByName(QStringLiteral("F_IsSucceed"))->AsInteger() == 1)
+      continue;
+    if (!rule.UpdateClearCreditDate(Text(c, "F_ID"), aPayType, Text(c, "F_CLIENTID"), Money(c, "F_CREDITMONEY")))
+      continue;
+    MarkSettled(c);
+    ++marked;
+  }
+  c->First();
+  return marked;
+}
+
+int TBatchCreditSettlement::SettleByStoredValue() {
+  TClientDataSet* c = cdsVCredit.get();
+  if (!Row(c) || CardModeRefused(FPrompts)) return 0;
+  c->First();
+  QString typed;
+  if (!AskFirstPassword(c, FPrompts, typed)) return 0;
+  int marked = 0;
+  for (c->First(); !c->Eof(); c->Next()) {
+    if (c->FieldByName(QStringLiteral("F_selected"))->AsInteger() != 1 || !Text(c, "F_CLEARCREDITDATE").isEmpty()) continue;
+    // A refusal or a cancelled prompt skips this row only.
+    if (!SettleRowFromStoredValue(c, cdsClient.get(), FPrompts, typed)) continue;
+    MarkSettled(c);
+    ++marked;
+  }
+  c->First();
+  return marked;
 }

@@ -12,6 +12,8 @@ class TClientDataSet;
 struct TCreditPrompts {
   std::function<bool(const QString& aQuestion)> Ask;  // Yes/No
   std::function<void(const QString& aText)> Tell;
+  // A masked password box (caption, prompt); false when cancelled.
+  std::function<bool(const QString& aCaption, const QString& aPrompt, QString& oText)> Password;
 };
 
 class TCreditSettlement {
@@ -25,14 +27,47 @@ class TCreditSettlement {
   // The selected (current) credit settled with aPayType; true when the
   // server stamped it.
   bool Settle(const QString& aPayType);
+  // The current credit settled from the member's stored value ("储值卡"):
+  // the card password asked until it is right, the balance checked, then
+  // the credit, the member and the balance row in one save. True when saved.
+  bool SettleByStoredValue();
   bool CancelSettlement();
   // The settlement receipt may be printed for the current credit.
   bool CanReprint();
 
   std::unique_ptr<TClientDataSet> cdsVCredit;
+  std::unique_ptr<TClientDataSet> cdsClient;  // the member of the last stored-value settlement
 
  private:
   TCreditPrompts FPrompts;
   QString FShowType, FClientID, FStart, FEnd, FShops;
   bool FOnlyOpen = true;
+};
+
+// The batch window ("批量还帐"): a copy of the credit window's list, each
+// row with its tick F_selected (1 ticked) and its mark F_IsSucceed (1 once
+// settled here). One pay type settles every ticked open row not marked
+// yet; a row the server refuses stays unmarked, silently.
+class TBatchCreditSettlement {
+ public:
+  explicit TBatchCreditSettlement(TCreditPrompts aPrompts);
+  ~TBatchCreditSettlement();
+
+  void Open(const TClientDataSet& aCredits);  // every row ticked
+  void SelectAll(bool aSelected);
+  int SelectedCount() const;
+  QString SelectedTotal() const;  // currency text of the ticked rows' sum
+  // aTestCurrent ("银行卡", a chosen type): a current row settled already
+  // refuses the command. The number of rows marked by this call.
+  int Settle(const QString& aPayType, bool aTestCurrent);
+  // "储值卡": the password asked once for the first row, then each ticked
+  // open row settled from its member's stored value; a row refused or
+  // whose password prompt is cancelled stays unmarked.
+  int SettleByStoredValue();
+
+  std::unique_ptr<TClientDataSet> cdsVCredit;
+  std::unique_ptr<TClientDataSet> cdsClient;
+
+ private:
+  TCreditPrompts FPrompts;
 };

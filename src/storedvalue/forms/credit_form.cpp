@@ -20,6 +20,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "platform/message_box_host.h"
 #include "platform/field.h"
 #include "reportengine/report.h"
 #include "serverlink/cds_dssm.h"
@@ -27,10 +28,43 @@
 
 using namespace cardfields;
 
+namespace {
+// The checkout-type panel: "类型：" list, "确定", "取消"; hidden.
+QFrame* CheckoutTypePanel(QWidget* aOwner, QComboBox*& oTypes, QPushButton*& oOK, QPushButton*& oCancel) {
+  auto* panel = new QFrame(aOwner);
+  panel->setFrameShape(QFrame::Box);
+  auto* row = new QHBoxLayout(panel);
+  oTypes = new QComboBox(panel);
+  oOK = new QPushButton(QStringLiteral(u"确定"), panel);
+  oCancel = new QPushButton(QStringLiteral(u"取消"), panel);
+  row->addWidget(new QLabel(QStringLiteral(u"类型："), panel));
+  row->addWidget(oTypes, 1);
+  row->addWidget(oOK);
+  row->addWidget(oCancel);
+  panel->hide();
+  return panel;
+}
+
+// The names of the shared checkout types, once.
+void FillCheckoutTypes(QComboBox* aTypes) {
+  if (aTypes->count() > 0 || !CdsDSSM || !CdsDSSM->cdsCheckoutTypeCheckout || !Row(CdsDSSM->cdsCheckoutTypeCheckout)) return;
+  TClientDataSet* t = CdsDSSM->cdsCheckoutTypeCheckout;
+  for (t->First(); !t->Eof(); t->Next())
+    if (!Text(t, "F_NAME").isEmpty()) aTypes->addItem(Text(t, "F_NAME"));
+}
+
+TCreditPrompts CreditPrompts() {
+  return {[](const QString& q) { return AppAsk(q); }, [](const QString& t) { AppInfo(t); },
+          [](const QString& aCaption, const QString& aPrompt, QString& oText) {
+            return TMessageBoxHost::Current().InputQuery(nullptr, aCaption, aPrompt, &oText, true);
+          }};
+}
+}  // namespace
+
 TCrediTForm::TCrediTForm(QWidget* aOwner)
     : TBaseForm(aOwner),
       FSettlement(std::make_unique<TCreditSettlement>(
-          TCreditPrompts{[](const QString& q) { return AppAsk(q); }, [](const QString& t) { AppInfo(t); }})),
+          CreditPrompts())),
       FModel(std::make_unique<TDataSetModel>()) {
   setObjectName(QStringLiteral("CrediTForm"));
   setWindowTitle(QStringLiteral(u"挂账管理"));
@@ -94,17 +128,7 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
   for (QPushButton* b : {btnCash, btnStoredValue, btnBank, btnOther, btnPayCancel}) pay->addWidget(b);
   pnlPayType->hide();
   root->addWidget(pnlPayType);
-  pnlCheckoutType = new QFrame(this);
-  pnlCheckoutType->setFrameShape(QFrame::Box);
-  auto* types = new QHBoxLayout(pnlCheckoutType);
-  cbCheckoutType = new QComboBox(pnlCheckoutType);
-  btnTypeOK = new QPushButton(QStringLiteral(u"确定"), pnlCheckoutType);
-  btnTypeCancel = new QPushButton(QStringLiteral(u"取消"), pnlCheckoutType);
-  types->addWidget(new QLabel(QStringLiteral(u"类型："), pnlCheckoutType));
-  types->addWidget(cbCheckoutType);
-  types->addWidget(btnTypeOK);
-  types->addWidget(btnTypeCancel);
-  pnlCheckoutType->hide();
+  pnlCheckoutType = CheckoutTypePanel(this, cbCheckoutType, btnTypeOK, btnTypeCancel);
   root->addWidget(pnlCheckoutType);
 
   auto* buttons = new QHBoxLayout;
@@ -115,8 +139,9 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
   edtPages = new QLineEdit(QStringLiteral("1"), this);
   edtPages->setMaximumWidth(40);
   bbtnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
-  for (QWidget* w : std::initializer_list<QWidget*>{bbtnClearCredit, btnCancelClearCredit, btnReissue, chkAutoPrintReport,
-                                                    edtPages})
+  bbtnBatchClearCredit = new QPushButton(QStringLiteral(u"批量还帐"), this);
+  for (QWidget* w : std::initializer_list<QWidget*>{bbtnClearCredit, bbtnBatchClearCredit, btnCancelClearCredit, btnReissue,
+                                                    chkAutoPrintReport, edtPages})
     buttons->addWidget(w);
   buttons->addStretch();
   buttons->addWidget(bbtnReturn);
@@ -135,10 +160,10 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
     if (FShowType != u"2") LoadData();
   });
   connect(bbtnClearCredit, &QPushButton::clicked, this, &TCrediTForm::ShowPayPanel);
+  connect(bbtnBatchClearCredit, &QPushButton::clicked, this, &TCrediTForm::BatchSettle);
   connect(btnCash, &QPushButton::clicked, this, [this] { Settle(QStringLiteral(u"现金")); });
   connect(btnBank, &QPushButton::clicked, this, [this] { Settle(QStringLiteral(u"银行卡")); });
-  // The stored-value settlement (card, password and balance) is not built.
-  connect(btnStoredValue, &QPushButton::clicked, this, [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); });
+  connect(btnStoredValue, &QPushButton::clicked, this, &TCrediTForm::SettleByStoredValue);
   connect(btnOther, &QPushButton::clicked, this, [this] {
     pnlPayType->hide();
     pnlCheckoutType->show();
@@ -181,11 +206,9 @@ void TCrediTForm::LoadData() {
                     dtpEnd->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), TAppInfo::GetShopID(CurrentShopID),
                     cbIsOnlyShowCredit->isChecked());
   FModel->SetDataSet(FSettlement->cdsVCredit.get());
-  if (cbCheckoutType->count() == 0 && CdsDSSM && CdsDSSM->cdsCheckoutTypeCheckout && Row(CdsDSSM->cdsCheckoutTypeCheckout)) {
-    TClientDataSet* t = CdsDSSM->cdsCheckoutTypeCheckout;
-    for (t->First(); !t->Eof(); t->Next())
-      if (!Text(t, "F_NAME").isEmpty()) cbCheckoutType->addItem(Text(t, "F_NAME"));
-  }
+  // Only a list of open credits is settled in a batch.
+  bbtnBatchClearCredit->setEnabled(HasPopedom(158) && cbIsOnlyShowCredit->isChecked() && Row(FSettlement->cdsVCredit.get()));
+  FillCheckoutTypes(cbCheckoutType);
 }
 
 void TCrediTForm::ShowPayPanel() {
@@ -207,7 +230,109 @@ void TCrediTForm::Settle(const QString& aPayType) {
   if (settled) PrintReceipt();
 }
 
+void TCrediTForm::SettleByStoredValue() {
+  const bool settled = FSettlement->SettleByStoredValue();
+  pnlPayType->hide();
+  pnlCheckoutType->hide();
+  grdCredit->setEnabled(true);
+  if (settled) PrintReceipt();
+}
+
 void TCrediTForm::CancelSettlement() { FSettlement->CancelSettlement(); }
+
+void TCrediTForm::BatchSettle() {
+  if (!Row(FSettlement->cdsVCredit.get())) return;
+  {
+    TBatchClearCreditForm batch(*FSettlement->cdsVCredit, this);
+    batch.exec();
+  }
+  LoadData();
+}
+
+TBatchClearCreditForm::TBatchClearCreditForm(const TClientDataSet& aCredits, QWidget* aOwner)
+    : QDialog(aOwner),
+      FSettlement(std::make_unique<TBatchCreditSettlement>(
+          CreditPrompts())),
+      FModel(std::make_unique<TDataSetModel>()) {
+  setObjectName(QStringLiteral("BatchClearCreditForm"));
+  setWindowTitle(QStringLiteral(u"批量还帐"));
+  auto* root = new QVBoxLayout(this);
+  chkSelectAll = new QCheckBox(QStringLiteral(u"全选"), this);
+  chkSelectAll->setChecked(true);
+  root->addWidget(chkSelectAll);
+  grdCredit = new QTableView(this);
+  grdCredit->setModel(FModel.get());
+  grdCredit->setSelectionBehavior(QAbstractItemView::SelectRows);
+  root->addWidget(grdCredit, 1);
+  lblCount = new QLabel(this);
+  root->addWidget(lblCount);
+  pnlCheckoutType = CheckoutTypePanel(this, cbCheckoutType, btnTypeOK, btnTypeCancel);
+  root->addWidget(pnlCheckoutType);
+  auto* buttons = new QHBoxLayout;
+  bbtnCheckOut = new QPushButton(QStringLiteral(u"现金"), this);
+  bbtnCheckoutByBank = new QPushButton(QStringLiteral(u"银行卡"), this);
+  bbtnCheckOutOther = new QPushButton(QStringLiteral(u"其他"), this);
+  bbtnCheckOutByVIPCard = new QPushButton(QStringLiteral(u"储值卡"), this);
+  bbtnExit = new QPushButton(QStringLiteral(u"取消"), this);
+  for (QPushButton* b : {bbtnCheckOut, bbtnCheckoutByBank, bbtnCheckOutOther, bbtnCheckOutByVIPCard}) buttons->addWidget(b);
+  buttons->addStretch();
+  buttons->addWidget(bbtnExit);
+  root->addLayout(buttons);
+  resize(900, 560);
+
+  FillCheckoutTypes(cbCheckoutType);
+  cbCheckoutType->setCurrentIndex(-1);
+  FSettlement->Open(aCredits);
+  FModel->SetCheckBoxFields({QStringLiteral("F_selected")});
+  FModel->SetDataSet(FSettlement->cdsVCredit.get());
+  FModel->SetColumns({{QStringLiteral("F_selected"), QStringLiteral(u"选择")},
+                      {QStringLiteral("F_IsSucceed"), QStringLiteral(u"成功")},
+                      {QStringLiteral("F_ID"), QStringLiteral(u"挂账单号")},
+                      {QStringLiteral("F_CHECKOUTID"), QStringLiteral(u"结账单号")},
+                      {QStringLiteral("F_CLIENTID"), QStringLiteral(u"卡号")},
+                      {QStringLiteral("F_CLIENTNAME"), QStringLiteral(u"姓名")},
+                      {QStringLiteral("F_CREDITMONEY"), QStringLiteral(u"挂账金额")},
+                      {QStringLiteral("F_CREDITDATE"), QStringLiteral(u"挂账日期")},
+                      {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}});
+  if (TField* mark = FSettlement->cdsVCredit->FindField(QStringLiteral("F_IsSucceed")))
+    mark->OnGetText = [](TField* f, QString& text, bool) { text = f->AsInteger() == 1 ? QStringLiteral(u"√") : QString(); };
+  Refresh();
+
+  connect(chkSelectAll, &QCheckBox::toggled, this, [this](bool on) {
+    FSettlement->SelectAll(on);
+    Refresh();
+  });
+  connect(bbtnCheckOut, &QPushButton::clicked, this, [this] { Settle(QStringLiteral(u"现金"), false); });
+  connect(bbtnCheckoutByBank, &QPushButton::clicked, this, [this] { Settle(QStringLiteral(u"银行卡"), true); });
+  connect(bbtnCheckOutOther, &QPushButton::clicked, this, [this] { pnlCheckoutType->show(); });
+  connect(btnTypeOK, &QPushButton::clicked, this, [this] {
+    if (cbCheckoutType->currentText().isEmpty()) return;
+    Settle(cbCheckoutType->currentText(), true);
+    pnlCheckoutType->hide();
+    cbCheckoutType->setCurrentIndex(-1);
+  });
+  connect(btnTypeCancel, &QPushButton::clicked, pnlCheckoutType, &QWidget::hide);
+  connect(bbtnCheckOutByVIPCard, &QPushButton::clicked, this, [this] {
+    FSettlement->SettleByStoredValue();
+    Refresh();
+  });
+  connect(bbtnExit, &QPushButton::clicked, this, &QDialog::reject);
+  connect(grdCredit, &QTableView::clicked, this, [this](const QModelIndex& i) { FModel->SetCurrentRow(i.row()); });
+}
+
+TBatchClearCreditForm::~TBatchClearCreditForm() = default;
+
+void TBatchClearCreditForm::Settle(const QString& aPayType, bool aTestCurrent) {
+  const int row = FModel->CurrentRow();
+  FSettlement->Settle(aPayType, aTestCurrent);
+  Refresh();
+  if (row >= 0) FModel->SetCurrentRow(row);
+}
+
+void TBatchClearCreditForm::Refresh() {
+  FModel->Refresh();
+  lblCount->setText(QStringLiteral(u"合计：") + QString::number(FSettlement->cdsVCredit->RecordCount()));
+}
 
 void TCrediTForm::Reissue() {
   if (FSettlement->CanReprint()) PrintReceipt();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+#include <QDialog>
+
 #include "foundation/base_form.h"
 
 class QCheckBox;
@@ -15,6 +17,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class TBatchCreditSettlement;
+class TClientDataSet;
 class TCreditSettlement;
 class TDataSetModel;
 
@@ -30,7 +34,9 @@ class TCrediTForm : public TBaseForm {
   void LoadData();
   void ShowPayPanel();        // "还账(&C)"
   void Settle(const QString& aPayType);
+  void SettleByStoredValue();  // "储值卡"
   void CancelSettlement();    // "取消还帐"
+  void BatchSettle();         // "批量还帐": the batch window over a copy of the list
   void Reissue();             // "发票补打"
   void PrintReceipt();
   TCreditSettlement& Settlement() { return *FSettlement; }
@@ -42,6 +48,7 @@ class TCrediTForm : public TBaseForm {
   QTableView* grdCredit;
   QPushButton* bbtnSearch;
   QPushButton* bbtnClearCredit;
+  QPushButton* bbtnBatchClearCredit;
   QPushButton* btnCancelClearCredit;
   QPushButton* btnReissue;
   QPushButton* bbtnReturn;
@@ -63,4 +70,36 @@ class TCrediTForm : public TBaseForm {
   std::unique_ptr<TCreditSettlement> FSettlement;
   std::unique_ptr<TDataSetModel> FModel;
   QString FClientID, FShowType = QStringLiteral("1");
+};
+
+// TBatchClearCreditForm ("批量还帐"): the ticked credits of the credit
+// window's list settled in one go with one pay type; no receipts.
+class TBatchClearCreditForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TBatchClearCreditForm(const TClientDataSet& aCredits, QWidget* aOwner = nullptr);
+  ~TBatchClearCreditForm() override;
+
+  // "现金", "银行卡" or the chosen type ("确定").
+  void Settle(const QString& aPayType, bool aTestCurrent);
+  TBatchCreditSettlement& Settlement() { return *FSettlement; }
+
+  QCheckBox* chkSelectAll;
+  QTableView* grdCredit;
+  QLabel* lblCount;
+  QPushButton* bbtnCheckOut;
+  QPushButton* bbtnCheckoutByBank;
+  QPushButton* bbtnCheckOutOther;
+  QPushButton* bbtnCheckOutByVIPCard;
+  QPushButton* bbtnExit;
+  QFrame* pnlCheckoutType;
+  QComboBox* cbCheckoutType;
+  QPushButton* btnTypeOK;
+  QPushButton* btnTypeCancel;
+
+ private:
+  void Refresh();
+  std::unique_ptr<TBatchCreditSettlement> FSettlement;
+  std::unique_ptr<TDataSetModel> FModel;
 };

@@ -1,5 +1,6 @@
 #include "storedvalue/forms/storedvalue_module.h"
 
+#include "cashier/card_dialog_stored_value.h"
 #include "foundation/module_registry.h"
 #include "members/forms/client_edit_form.h"
 #include "storedvalue/forms/arrearage_forms.h"
@@ -27,5 +28,24 @@ void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
                             }});
   aRegistry.Fill<TMemberRechargeWindow>().Show = [](QWidget* aOwner, const QString& aClientID, bool) {
     ShowSupplementEditForm(aOwner, aClientID, TSupplementType::TSTDefault);
+  };
+  TCardDialogStoredValue& card = aRegistry.Fill<TCardDialogStoredValue>();
+  card.Recharge = [](QWidget* aOwner, const QString& aClientID) {
+    ShowSupplementEditForm(aOwner, aClientID, TSupplementType::TSTDefault);
+  };
+  // The member's open credit only, the dates and member fixed.
+  card.SettleCredit = [](QWidget* aOwner, const QString& aClientID) {
+    TCrediTForm form(aOwner);
+    form.SetClientID(aClientID);
+    form.SetShowType(QStringLiteral("2"));
+    form.exec();
+  };
+  // The member's due arrears, to pick the one repaid.
+  card.RepayArrears = [](QWidget* aOwner, const QString& aClientID) {
+    TArrearageBrowseForm form(aOwner);
+    form.editClientId->setText(aClientID);
+    form.cbIsBackArrearage->setChecked(false);
+    form.LoadData();
+    form.exec();
   };
 }

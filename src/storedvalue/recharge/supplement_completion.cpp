@@ -53,6 +53,20 @@ TSmsSettings TSmsSettings::Load() {
   return s;
 }
 
+QString CreditReturnSmsText(TClientDataSet* aClient, Currency aAmount) {
+  const TAppInfo info;
+  if (!info.IsCreditReturnAutoSend() || !Row(aClient)) return QString();
+  if (Text(aClient, "F_ISSMSAWOKE") != u"1" || Text(aClient, "F_MOVETEL").trimmed().isEmpty()) return QString();
+  QString text = info.CreditReturnMsg();
+  if (text.isEmpty()) return QString();
+  ReplaceAll(text, QStringLiteral(u"[卡号]"), CardText(Text(aClient, "F_ID"), info.FormatClientCardByMsg()));
+  ReplaceAll(text, QStringLiteral(u"[姓名]"), Text(aClient, "F_NAME"));
+  ReplaceAll(text, QStringLiteral(u"[时间]"), TDateTime::Now().FormatDateTime(info.FormatDateTimeByMsg()));
+  ReplaceAll(text, QStringLiteral(u"[金额]"), aAmount.toString());
+  ReplaceAll(text, QStringLiteral(u"[余额]"), Money(aClient, "F_CANCOSTMONEY").toString());
+  return text;
+}
+
 QString CardText(const QString& aCardID, int aCount) {
   return aCardID.size() > aCount && aCount > 0 ? QStringLiteral(u"尾号") + aCardID.right(aCount) : aCardID;
 }

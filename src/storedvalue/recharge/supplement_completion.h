@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/currency.h"
+
 class TClientDataSet;
 
 namespace SupplementCompletion {
@@ -28,6 +30,11 @@ struct TSmsSettings {
 // known), aHeld: the member's balances after it.
 QString SmsText(TClientDataSet* aClient, TClientDataSet* aSupplement, TClientDataSet* aTimedItems,
                 TClientDataSet* aHeld, const TSmsSettings& aSettings);
+
+// The notice of a credit repaid from aClient's balance (SMSSetup.ini
+// CreditReturnMsg); empty when none is sent (switched off, no reminder,
+// no mobile, no template).
+QString CreditReturnSmsText(TClientDataSet* aClient, Currency aAmount);
 
 // "[卡号]": the number, or "尾号" and its last n characters when longer.
 QString CardText(const QString& aCardID, int aCount);

@@ -1,5 +1,7 @@
 #include "storedvalue/recharge/supplement_logic.h"
 
+#include "storedvalue/recharge/member_balance.h"
+
 #include <set>
 
 #include "cards/card_dataset_fields.h"
@@ -24,6 +26,7 @@
 #include "proxies/frontdesk/micro_pay_rule_client.h"
 
 using namespace cardfields;
+using namespace storedvalue;
 
 namespace {
 
@@ -171,47 +174,12 @@ void SinglePayRow(const TSupplementDataSets& d) {
   d.cdsSupplementPay->Post();
 }
 
-Variant DeltaOf(const TClientDataSet* ds) {
-  return ds && ds->Active() && ds->ChangeCount() > 0 ? ds->Delta() : Variant::Null();
-}
-
 void MergeAll(std::initializer_list<TClientDataSet*> aSets) {
   for (TClientDataSet* ds : aSets)
     if (ds && ds->Active()) ds->MergeChangeLog();
 }
 
 bool SaveFailed(int aErrorCount) { return aErrorCount > 0 || aErrorCount == -1; }
-
-void AppendMoneyLog(TMoneyLog& aLog, const QString& aAction, TClientDataSet* aClient, Currency aOld, Currency aNew,
-                    const QString& aKeyID, const QString& aUnSupplementID) {
-  aLog.StartAppend();
-  aLog.SetDateTime();
-  aLog.SetAutoID(GetNewStringIDByShop(130));
-  aLog.SetAction(aAction);
-  aLog.SetOldMoney(aOld);
-  aLog.SetCurMoney(aNew);
-  aLog.SetMemberName(Text(aClient, "F_NAME"));
-  aLog.SetUserID(LoginUserName);
-  aLog.SetShopID(CurrentShopID);
-  aLog.SetMemberID(Text(aClient, "F_ID"));
-  if (!aKeyID.isEmpty()) aLog.SetKeyID(aKeyID);
-  if (!aUnSupplementID.isEmpty()) aLog.SetUnSupplementID(aUnSupplementID);
-  aLog.SetRemark();
-  aLog.StopAppend();
-}
-
-bool MemberWordChecks(TClientDataSet* aClient) {
-  return !ShopParameter.IsCompelVerificationClinetCanMoney ||
-         CheckVerificationWord(Text(aClient, "F_ID"), Money(aClient, "F_CANCOSTMONEY").toString(),
-                               Text(aClient, "F_VerificationWord"), VerificationKey());
-}
-
-void RenewMemberWord(TClientDataSet* aClient) {
-  if (ShopParameter.IsCompelVerificationClinetCanMoney)
-    Put(aClient, "F_VerificationWord",
-        Variant(MakeVerificationWord(Text(aClient, "F_ID"), Money(aClient, "F_CANCOSTMONEY").toString(),
-                                     VerificationKey())));
-}
 
 TResultValue Result(TErrorType aType, const QString& aMessage = QString()) { return {aMessage, aType}; }
 

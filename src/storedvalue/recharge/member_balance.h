@@ -1,0 +1,25 @@
+// What every stored-value save does to the member row: the balance check
+// value tested and renewed, the balance row appended, a dataset's delta.
+#pragma once
+#include <QString>
+
+#include "platform/currency.h"
+
+class TClientDataSet;
+class TMoneyLog;
+class Variant;
+
+namespace storedvalue {
+
+// Null when the dataset has no changes.
+Variant DeltaOf(const TClientDataSet* ds);
+// One balance row of aClient's member: aAction, the balance from aOld to
+// aNew, numbered by the shop's balance-row numbers.
+void AppendMoneyLog(TMoneyLog& aLog, const QString& aAction, TClientDataSet* aClient, Currency aOld, Currency aNew,
+                    const QString& aKeyID, const QString& aUnSupplementID);
+// The member's balance check value holds (or the shop does not check it).
+bool MemberWordChecks(TClientDataSet* aClient);
+// The check value of the member's new balance, when the shop checks it.
+void RenewMemberWord(TClientDataSet* aClient);
+
+}  // namespace storedvalue
