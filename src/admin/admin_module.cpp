@@ -2,6 +2,7 @@
 
 #include "admin/base_info_form.h"
 #include "admin/card_type_forms.h"
+#include "admin/goods_add_clock_rule_forms.h"
 #include "admin/goods_custom_type_forms.h"
 #include "admin/goods_packet_forms.h"
 #include "admin/goods_scheme_forms.h"
@@ -119,6 +120,7 @@ void RegisterAdminModule(TModuleRegistry& aRegistry) {
                              }
                            }});
   aRegistry.AddMenuCommand({QStringLiteral("pmmiReportUseGoodsType1")}, Modal<TReportUseGoodsType1EditForm>(0));
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiGoodsAddClockRule")}, Modal<TGoodsAddClockRuleSettingForm>(0));
   aRegistry.AddMenuCommand({QStringLiteral("N49")}, {0, QString(), [](QWidget* aOwner) {
                              try {
                                TGoodsSchemeForm form(aOwner);

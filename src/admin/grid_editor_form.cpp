@@ -95,7 +95,7 @@ TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVaria
   top->addWidget(grid);
 
   TMasterDataEditor& e = *FEditor;
-  e.Refused = [this](const QString& aText, bool aError) {
+  e.Refused = [](const QString& aText, bool aError) {
     AppMessageBox(aText, AppCaption, aError ? MB::ICONERROR : MB::ICONINFORMATION);
   };
   e.SavedNotice = [this] {

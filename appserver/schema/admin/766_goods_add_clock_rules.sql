@@ -1,0 +1,9 @@
+-- Which item a shop books when a guest extends a service already on the bill.
+CREATE TABLE IF NOT EXISTS T_GOODSADDCLOCKRULE (
+  F_ID VARCHAR(20) NOT NULL,
+  F_SHOPID VARCHAR(20),
+  F_PREGOODSID VARCHAR(20),
+  F_CURGOODSID VARCHAR(20),
+  F_NOTASNAMED SMALLINT DEFAULT 1,
+  PRIMARY KEY (F_ID)
+);
