@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "appserver/database.h"
+#include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "srv/frontdesk/check_out_rule.h"
 #include "srv/members/card_change_rule.h"
@@ -16,9 +17,10 @@
 namespace {
 
 // A period bound as "yyyy-MM-dd HH:mm:ss", or a date (the whole day at the
-// end).
+// end); an empty bound is open.
 Variant HistoryTime(const QString& aText, bool aEnd) {
-  const QString text = NotNullText(aText).trimmed().replace(u'/', u'-');
+  QString text = NotNullText(aText).trimmed().replace(u'/', u'-');
+  if (text.isEmpty()) text = aEnd ? QStringLiteral("3000-01-01") : QStringLiteral("1900-01-01");
   TDateTime t;
   if (text.size() > 10 && TDateTime::TryStrToDateTime(text, &t)) return Variant(t);
   if (!TDateTime::TryStrToDate(text.left(10), &t)) throw std::runtime_error(("日期格式错误: " + text).toStdString());
@@ -69,6 +71,16 @@ Variant srv::TCardChangeRule::GetCardChangeByClient(const QString& aStartDate, c
   return Packets().Query(QStringLiteral("SELECT * FROM T_CARDCHANGELOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND "
                                         "(F_CLIENTID = ? OR F_NEWCLIENTID = ?) ORDER BY F_DATETIME, F_AUTOID"),
                          p, {QStringLiteral("T_CARDCHANGELOG")});
+}
+
+// The transfers and replacements of a period made in the shops (a quoted
+// list; every shop when empty).
+Variant srv::TCardChangeRule::GetBetweenDate(const QString& aStartDate, const QString& aEndDate, const QString& aShopId) {
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT * FROM T_CARDCHANGELOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND "
+                                  "{shop:F_CURSHOPID} ORDER BY F_DATETIME, F_AUTOID"),
+                   QStringLiteral("T_CARDCHANGELOG"), NotNullText(aShopId),
+                   {HistoryTime(aStartDate, false), HistoryTime(aEndDate, true)});
 }
 
 Variant srv::TSMSRule::GetVMonthFeeByClientID(const QString& aStartDate, const QString& aEndDate, const QString& aClientID) {

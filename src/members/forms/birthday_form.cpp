@@ -20,6 +20,7 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
+#include "members/forms/member_form_parts.h"
 #include "members/forms/client_visit_forms.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -29,13 +30,6 @@ namespace {
 
 QString Text16(const char16_t* s) { return QString::fromUtf16(s); }
 
-QPushButton* BirthdayButton(QWidget* aOwner, const char* aName, const QString& aText) {
-  auto* b = new QPushButton(aText, aOwner);
-  b->setObjectName(QLatin1String(aName));
-  b->setAutoDefault(false);
-  return b;
-}
-
 }  // namespace
 
 TBirthdayForm::TBirthdayForm(QWidget* aOwner)
@@ -44,23 +38,16 @@ TBirthdayForm::TBirthdayForm(QWidget* aOwner)
   setWindowTitle(Text16(u"生日提醒"));
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  const auto date = [this](const char* aName) {
-    auto* d = new QDateEdit(QDate::currentDate(), this);
-    d->setObjectName(QLatin1String(aName));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
-  };
-  dtpStartDate = date("dtpStartDate");
-  dtpEndDate = date("dtpEndDate");
+  dtpStartDate = MemberFormDayEdit(this, "dtpStartDate");
+  dtpEndDate = MemberFormDayEdit(this, "dtpEndDate");
   cxccbShop = new TCheckComboBox(this);
   cxccbShop->setObjectName(QStringLiteral("cxccbShop"));
   cxccbShop->setMinimumWidth(120);
   FillShopCheckCombo(cxccbShop);
-  bbtnRefresh = BirthdayButton(this, "bbtnRefresh", Text16(u"刷新(&F)"));
-  bbtnSMS = BirthdayButton(this, "bbtnSMS", Text16(u"短信(&S)"));
-  bbtnPrint = BirthdayButton(this, "bbtnPrint", Text16(u"打印表格(&P)"));
-  bbtnReturn = BirthdayButton(this, "bbtnReturn", Text16(u"返回(&R)"));
+  bbtnRefresh = MemberFormButton(this, "bbtnRefresh", Text16(u"刷新(&F)"));
+  bbtnSMS = MemberFormButton(this, "bbtnSMS", Text16(u"短信(&S)"));
+  bbtnPrint = MemberFormButton(this, "bbtnPrint", Text16(u"打印表格(&P)"));
+  bbtnReturn = MemberFormButton(this, "bbtnReturn", Text16(u"返回(&R)"));
   top->addWidget(new QLabel(Text16(u"从"), this));
   top->addWidget(dtpStartDate);
   top->addWidget(new QLabel(Text16(u"到"), this));

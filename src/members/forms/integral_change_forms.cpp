@@ -25,6 +25,7 @@
 #include "foundation/popedom.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
+#include "members/forms/member_form_parts.h"
 #include "members/integral_change.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -41,13 +42,6 @@
 namespace {
 
 inline QString U(const char16_t* s) { return QString::fromUtf16(s); }
-
-QPushButton* PointsButton(QWidget* aOwner, const char* aName, const QString& aText) {
-  auto* b = new QPushButton(aText, aOwner);
-  b->setObjectName(QLatin1String(aName));
-  b->setAutoDefault(false);
-  return b;
-}
 
 QString TicketFile(const char* aName) { return WexoAppPath() + QStringLiteral("Report/") + QLatin1String(aName); }
 
@@ -86,7 +80,7 @@ TIntegralChangeEdiTForm::TIntegralChangeEdiTForm(QWidget* aOwner)
   dbeIntegral->setMaxLength(7);
   dbeRemark = new QLineEdit(this);
   dbeRemark->setMaxLength(250);
-  bbtnReadICard = PointsButton(this, "bbtnReadICard", U(u"读&IC卡"));
+  bbtnReadICard = MemberFormButton(this, "bbtnReadICard", U(u"读&IC卡"));
   grid->addWidget(new QLabel(U(u"客户编号"), this), 0, 0);
   grid->addWidget(dbeID, 0, 1);
   grid->addWidget(bbtnReadICard, 0, 2);
@@ -112,8 +106,8 @@ TIntegralChangeEdiTForm::TIntegralChangeEdiTForm(QWidget* aOwner)
   cxLookupComboBox1->setMinimumWidth(160);
   seAmount = new QSpinBox(pnlgift);
   seAmount->setRange(1, 1000);
-  btnAddGift = PointsButton(pnlgift, "btnAddGift", U(u"↓"));
-  btnRemoveGift = PointsButton(pnlgift, "btnRemoveGift", QStringLiteral("-"));
+  btnAddGift = MemberFormButton(pnlgift, "btnAddGift", U(u"↓"));
+  btnRemoveGift = MemberFormButton(pnlgift, "btnRemoveGift", QStringLiteral("-"));
   pick->addWidget(new QLabel(U(u"礼品"), pnlgift));
   pick->addWidget(cxLookupComboBox1, 1);
   pick->addWidget(new QLabel(U(u"数量"), pnlgift));
@@ -134,9 +128,9 @@ TIntegralChangeEdiTForm::TIntegralChangeEdiTForm(QWidget* aOwner)
   root->addStretch(0);
   auto* bottom = new QHBoxLayout;
   cbAutoPrint = new QCheckBox(U(u"打印单据"), this);
-  bbtnSave = PointsButton(this, "bbtnSave", U(u"保存(&S)"));
-  btnDesign = PointsButton(this, "btnDesign", U(u"设计单据"));
-  bbtnReturn = PointsButton(this, "bbtnReturn", U(u"返回(&R)"));
+  bbtnSave = MemberFormButton(this, "bbtnSave", U(u"保存(&S)"));
+  btnDesign = MemberFormButton(this, "btnDesign", U(u"设计单据"));
+  bbtnReturn = MemberFormButton(this, "bbtnReturn", U(u"返回(&R)"));
   bottom->addWidget(cbAutoPrint);
   bottom->addStretch();
   for (QPushButton* b : {bbtnSave, btnDesign, bbtnReturn}) bottom->addWidget(b);
@@ -291,21 +285,14 @@ TIntegralChangeBrowseForm::TIntegralChangeBrowseForm(QWidget* aOwner)
   setWindowTitle(U(u"积分兑换查询"));
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  const auto date = [this](const char* aName) {
-    auto* d = new QDateEdit(QDate::currentDate(), this);
-    d->setObjectName(QLatin1String(aName));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
-  };
-  dtpStart = date("dtpStart");
-  dtpEnd = date("dtpEnd");
-  bbtnAdd = PointsButton(this, "bbtnAdd", U(u"新增(&A)"));
-  bbtnEdit = PointsButton(this, "bbtnEdit", U(u"修改(&E)"));
-  bbtnDelete = PointsButton(this, "bbtnDelete", U(u"删除(&D)"));
-  bbtnRefresh = PointsButton(this, "bbtnRefresh", U(u"刷新(&F)"));
-  bbtnPrint = PointsButton(this, "bbtnPrint", U(u"打印(&P)"));
-  bbtnReturn = PointsButton(this, "bbtnReturn", U(u"返回(&R)"));
+  dtpStart = MemberFormDayEdit(this, "dtpStart");
+  dtpEnd = MemberFormDayEdit(this, "dtpEnd");
+  bbtnAdd = MemberFormButton(this, "bbtnAdd", U(u"新增(&A)"));
+  bbtnEdit = MemberFormButton(this, "bbtnEdit", U(u"修改(&E)"));
+  bbtnDelete = MemberFormButton(this, "bbtnDelete", U(u"删除(&D)"));
+  bbtnRefresh = MemberFormButton(this, "bbtnRefresh", U(u"刷新(&F)"));
+  bbtnPrint = MemberFormButton(this, "bbtnPrint", U(u"打印(&P)"));
+  bbtnReturn = MemberFormButton(this, "bbtnReturn", U(u"返回(&R)"));
   bbtnEdit->setVisible(false);
   bbtnEdit->setEnabled(false);
   top->addWidget(new QLabel(U(u"从"), this));

@@ -25,6 +25,7 @@
 #include "foundation/module_registry.h"
 #include "foundation/popedom.h"
 #include "foundation/system_parameter.h"
+#include "members/forms/card_change_form.h"
 #include "members/forms/integral_change_forms.h"
 #include "members/member_amply.h"
 #include "members/primary_key.h"
@@ -435,9 +436,13 @@ void TMemberAmplyForm::ShowDetail() {
     case MemberAmply::TJump::Credit:
       if (const TMemberCreditWindow* w = ServiceOrNotice<TMemberCreditWindow>(); w && w->Show) w->Show(this, j.Filter);
       return;
+    case MemberAmply::TJump::CardChange: {
+      TCardChangeForm list(this);
+      list.ShowRecords(j.From, j.To, j.Filter);
+      list.exec();
+      return;
+    }
     default:
-      // The card change log.
-      ShowNotAvailable();
       return;
   }
 }

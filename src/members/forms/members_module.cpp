@@ -14,6 +14,7 @@
 #include "admin/member_checks.h"
 #include "members/forms/change_primary_key_form.h"
 #include "members/forms/birthday_form.h"
+#include "members/forms/card_change_form.h"
 #include "members/forms/client_browse_form.h"
 #include "members/forms/client_visit_forms.h"
 #include "members/forms/client_edit_form.h"
@@ -76,6 +77,15 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
     }
     return members;
   };
+  // Either right of a change (117 transfer, 118 replacement) opens the log.
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCardChange")}, {0, QString(), [](QWidget* aOwner) {
+                             if (!HasPopedomIn(UserPopedom, 117) && !HasPopedomIn(UserPopedom, 118)) {
+                               AppInfo(QStringLiteral(u"对不起，您没有该权限！"));
+                               return;
+                             }
+                             TCardChangeForm form(aOwner);
+                             form.exec();
+                           }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiIntegral")}, {30, QString(), [](QWidget* aOwner) {
                              TIntegralChangeBrowseForm form(aOwner);
                              form.exec();
