@@ -13,6 +13,7 @@
 #include "reports/goods_sale_report_form.h"
 #include "reports/log_browse_forms.h"
 #include "reports/room_usage_report_form.h"
+#include "reports/taking_detail_report_form.h"
 #include "reports/update_report_file_forms.h"
 #include "reports/worker_consume_detail_form.h"
 #include "reports/worker_queue_log_browse_form.h"
@@ -184,5 +185,12 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("pmiWorkerConsumeDetail")}, clockCheck);
+  TMenuCommand categories;
+  categories.Right = 5;
+  categories.Open = [](QWidget*) {
+    TTakingDetailReporTForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiMZongHe"), QStringLiteral("pmmiMZongHe")}, categories);
   aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
 }
