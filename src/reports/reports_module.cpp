@@ -7,6 +7,7 @@
 #include "foundation/check_combo_box.h"
 #include "foundation/shared/bill_consume_detail.h"
 #include "foundation/system_parameter.h"
+#include "reports/account_sum_report_form.h"
 #include "reports/client_stride_consume_form.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
@@ -192,5 +193,12 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("mmiMZongHe"), QStringLiteral("pmmiMZongHe")}, categories);
+  TMenuCommand accountSums;
+  accountSums.Right = 72;
+  accountSums.Open = [](QWidget*) {
+    TAccountSumReporTForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiAcocuntCount")}, accountSums);
   aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
 }
