@@ -7,12 +7,14 @@
 #include "foundation/check_combo_box.h"
 #include "foundation/shared/bill_consume_detail.h"
 #include "foundation/system_parameter.h"
+#include "reports/account_sum_report_form.h"
 #include "reports/client_stride_consume_form.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/goods_sale_report_form.h"
 #include "reports/log_browse_forms.h"
 #include "reports/room_usage_report_form.h"
+#include "reports/taking_detail_report_form.h"
 #include "reports/update_report_file_forms.h"
 #include "reports/worker_consume_detail_form.h"
 #include "reports/worker_queue_log_browse_form.h"
@@ -184,5 +186,19 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("pmiWorkerConsumeDetail")}, clockCheck);
+  TMenuCommand categories;
+  categories.Right = 5;
+  categories.Open = [](QWidget*) {
+    TTakingDetailReporTForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiMZongHe"), QStringLiteral("pmmiMZongHe")}, categories);
+  TMenuCommand accountSums;
+  accountSums.Right = 72;
+  accountSums.Open = [](QWidget*) {
+    TAccountSumReporTForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiAcocuntCount")}, accountSums);
   aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
 }
