@@ -15,6 +15,7 @@
 #include "staff/worker_browse.h"
 #include "staff_fixture.h"
 #include "foundation/app_path.h"
+#include "foundation/grid_column_filter.h"
 #include "foundation/shared/search_frame.h"
 #include "foundation/xlsx_reader.h"
 #include "proxies/members/search_condition_rule_client.h"
@@ -248,9 +249,11 @@ TEST_F(WorkerBrowseTest, SearchFrameAndAListFilterReachPrintAndExport) {
   ASSERT_TRUE(Loaded(form));
   EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"8"_s}));
 
-  // A filter put on the list (as the grid's column filter is) reaches the
+  // The grid's column filter becomes the list's filter and reaches the
   // print and the export alike.
-  form.Rows().SetFilter(u"F_ID = '10'"_s);
+  TGridColumnFilter* columns = TGridColumnFilter::Of(form.grid);
+  ASSERT_NE(columns, nullptr);
+  columns->SetColumnValues(u"F_ID"_s, {u"10"_s});
   QDir().mkpath(WexoAppPath() + u"Report"_s);
   QFile::remove(WexoAppPath() + u"Report/Worker.frf"_s);
   ASSERT_TRUE(QFile::copy(TestReportDir() + u"/Worker.frf"_s, WexoAppPath() + u"Report/Worker.frf"_s));

@@ -155,6 +155,8 @@ TWorkerBrowseForm::TWorkerBrowseForm(QWidget* aOwner)
   grid->setItemDelegateForColumn(FModel->ColumnOf(QStringLiteral("F_CARDID")), new THandTagCardDelegate(grid));
   new TDataSetSelectionSync(grid, FModel);
   FPool = new TcxGridMenuPool(grid, false, false, this);
+  // The grid's column filter becomes the list's filter, for print and export.
+  FilterGridByColumns(grid, FPool);
   FLayout = new TGridLayoutFile(grid, QStringLiteral("GridIni/WorkerBrowseForm.ini"));
   FLayout->Load();
   FillShopCheckCombo(cbbShop);
