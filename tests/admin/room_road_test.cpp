@@ -386,16 +386,16 @@ TEST_F(RoomRoadTest, FloorsAreNumberedInRowOrderAndShopsProposeTheNextId) {
     EXPECT_GT(a.toInt(), 0);
     EXPECT_EQ(One(QStringLiteral("SELECT F_SHOPID FROM T_FLOOR WHERE F_NAME = '四楼'")), QStringLiteral("001"));
   }
-  Sql(QStringLiteral("DELETE FROM T_MONTH"));
-  Sql(QStringLiteral("INSERT INTO T_MONTH (F_AUTOID, F_NAME, F_SHOPID, F_ISFINISHED) VALUES "
-                     "(1, '2026-10', '001', 1), (2, '2026-11', '001', 0), (3, '2026-12', '001', 0), (4, '2026-12', '002', 0)"));
+  Sql(QStringLiteral("DELETE FROM T_MONTHFINANCIAL"));
+  Sql(QStringLiteral("INSERT INTO T_MONTHFINANCIAL (F_NAME, F_ISCURMONTH, F_LASTMONTH, F_SHOPID) VALUES "
+                     "('202610', 0, '202609', '001'), ('202611', 1, '202610', '001'), ('202612', 1, '202611', '002')"));
   TShopForm shops;
   TClientDataSet* ds = shops.Editor().DataSet();
   // The open accounting month of each shop, in its column after the sharing flags.
   ASSERT_TRUE(ds->Locate(QStringLiteral("F_ID"), QStringLiteral("001")));
-  EXPECT_EQ(ds->FieldByName(QStringLiteral("F_CURMONTH"))->AsString(), QStringLiteral("2026-11"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("F_CURMONTH"))->AsString(), QStringLiteral("202611"));
   ASSERT_TRUE(ds->Locate(QStringLiteral("F_ID"), QStringLiteral("002")));
-  EXPECT_EQ(ds->FieldByName(QStringLiteral("F_CURMONTH"))->AsString(), QStringLiteral("2026-12"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("F_CURMONTH"))->AsString(), QStringLiteral("202612"));
   const int column = shops.Model()->ColumnOf(QStringLiteral("F_CURMONTH"));
   EXPECT_EQ(column, shops.Model()->ColumnOf(QStringLiteral("F_GENERALGOODS")) + 1);
   EXPECT_EQ(shops.Model()->headerData(column, Qt::Horizontal).toString(), QStringLiteral(u"当前月份"));
