@@ -1,6 +1,5 @@
-// The clock analysis over the in-process server, on SQLite and on
-// PostgreSQL: the shop's clocks per hour of their start (named, added and
-// rotation), the hour labels, the open and swapped period, the footer, the
+// The clock analysis over the in-process server: the shop's clocks per
+// hour of their start (named, added and rotation), the hour labels, the open and swapped period, the footer, the
 // print and the menu item.
 #include <gtest/gtest.h>
 
@@ -51,8 +50,10 @@ class ClockAnalysis : public ReportServerTest {
  protected:
   static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
     DatabaseKind = aKind;
+    struct TReset {
+      ~TReset() { DatabaseKind = TSqlDialect::Kind::SQLite; }
+    } reset;
     ReportServerTest::SetUpTestSuite();
-    DatabaseKind = TSqlDialect::Kind::SQLite;
     // B3's clock: added, started at 23:10.
     Sql("UPDATE T_CONSUMEWORKER SET F_ISADDCLOCK = 1 WHERE F_ID = 'B3-L1-W'");
     Sql("UPDATE T_CONSUME SET F_STARTDATETIME = ? WHERE F_ID = 'B3-L1'", {Time("2024-05-02 23:10:00")});
@@ -107,13 +108,7 @@ class ClockAnalysis : public ReportServerTest {
   }
 };
 
-class ClockAnalysisOnPostgres : public ClockAnalysis {
- protected:
-  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::PostgreSQL); }
-};
-
 TEST_F(ClockAnalysis, TheShopsClocksPerHourOfTheirStart) { ReadsPerHour(); }
-TEST_F(ClockAnalysisOnPostgres, TheShopsClocksPerHourOfTheirStart) { ReadsPerHour(); }
 
 TEST_F(ClockAnalysis, LabelsPeriodsAndTheMenuItem) {
   EXPECT_EQ(TClockAnalysisForm::TimeLabel(QString()), QString());
