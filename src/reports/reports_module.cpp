@@ -9,6 +9,7 @@
 #include "foundation/system_parameter.h"
 #include "reports/account_sum_report_form.h"
 #include "reports/client_stride_consume_form.h"
+#include "reports/clock_analysis_form.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/goods_sale_report_form.h"
@@ -200,5 +201,12 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("mmiAcocuntCount")}, accountSums);
+  TMenuCommand clocks;
+  clocks.Right = 63;
+  clocks.Open = [](QWidget*) {
+    TClockAnalysisForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("pmiClockAnalysis")}, clocks);
   aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
 }

@@ -5,7 +5,7 @@
 #include "platform/date_time.h"
 
 void ReportServerTest::SetUpTestSuite() {
-  FFixture = new TProxyFixture(ExtraRules ? ExtraRules : [](TRuleRegistry&) {}, 8);
+  FFixture = new TProxyFixture(ExtraRules ? ExtraRules : [](TRuleRegistry&) {}, 8, {}, DatabaseKind);
   Sql("INSERT INTO T_HEADSHIP (F_ID, F_NAME, F_TYPE, F_ISQUEUE, F_ORDERINDEX) VALUES ('H1', '技师', 0, 1, 1)");
   const struct {
     const char *archive, *id, *name, *state, *shop;

@@ -21,6 +21,8 @@ class ReportServerTest : public ::testing::Test {
   // Server methods a suite fakes because their side belongs to another
   // subsystem; set before SetUpTestSuite.
   static inline std::function<void(TRuleRegistry&)> ExtraRules;
+  // The server's database kind; set before SetUpTestSuite.
+  static inline TSqlDialect::Kind DatabaseKind = TSqlDialect::Kind::SQLite;
   void SetUp() override;
   void TearDown() override;
 

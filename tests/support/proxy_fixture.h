@@ -21,8 +21,9 @@ class TProxyFixture {
   // adjust: changes to the server's settings before it starts (a given
   // database file, for one).
   explicit TProxyFixture(std::function<void(TRuleRegistry&)> rules, int threads = 4,
-                         std::function<void(TAppServerSettings&)> adjust = {})
-      : FServer(options(std::move(rules), threads, std::move(adjust))) {
+                         std::function<void(TAppServerSettings&)> adjust = {},
+                         TSqlDialect::Kind kind = TSqlDialect::Kind::SQLite)
+      : FServer(options(std::move(rules), threads, std::move(adjust), kind)) {
     SetWexoAppPath(FDir.path());
     QFile f(FDir.filePath(QStringLiteral("dsDataBase.Connection")));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -55,8 +56,9 @@ class TProxyFixture {
 
  private:
   static TAppServerFixture::Options options(std::function<void(TRuleRegistry&)> rules, int threads,
-                                            std::function<void(TAppServerSettings&)> adjust) {
+                                            std::function<void(TAppServerSettings&)> adjust, TSqlDialect::Kind kind) {
     TAppServerFixture::Options o;
+    o.kind = kind;
     o.registerRules = std::move(rules);
     o.threads = threads;
     o.adjust = std::move(adjust);
