@@ -254,6 +254,7 @@ TEST_F(WorkerBrowseTest, SearchFrameAndAListFilterReachPrintAndExport) {
   TGridColumnFilter* columns = TGridColumnFilter::Of(form.grid);
   ASSERT_NE(columns, nullptr);
   columns->SetColumnValues(u"F_ID"_s, {u"10"_s});
+  EXPECT_EQ(form.lblCount->text(), u"合计:1"_s);
   QDir().mkpath(WexoAppPath() + u"Report"_s);
   QFile::remove(WexoAppPath() + u"Report/Worker.frf"_s);
   ASSERT_TRUE(QFile::copy(TestReportDir() + u"/Worker.frf"_s, WexoAppPath() + u"Report/Worker.frf"_s));

@@ -33,6 +33,7 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/search_frame.h"
 #include "foundation/shared/shared_memory_data_rule.h"
+#include "foundation/grid_column_filter.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "online/wexo_log.h"
@@ -156,7 +157,8 @@ TWorkerBrowseForm::TWorkerBrowseForm(QWidget* aOwner)
   new TDataSetSelectionSync(grid, FModel);
   FPool = new TcxGridMenuPool(grid, false, false, this);
   // The grid's column filter becomes the list's filter, for print and export.
-  FilterGridByColumns(grid, FPool);
+  connect(FilterGridByColumns(grid, FPool), &TGridColumnFilter::FilterChanged, this,
+          [this] { lblCount->setText(QStringLiteral(u"合计:%1").arg(FRows->RecordCount())); });
   FLayout = new TGridLayoutFile(grid, QStringLiteral("GridIni/WorkerBrowseForm.ini"));
   FLayout->Load();
   FillShopCheckCombo(cbbShop);
