@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPolygonF>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <mutex>
 
@@ -182,7 +183,13 @@ void TClientFingerVerifyZKForm::EndFingerEngine() {
 }
 
 void TClientFingerVerifyZKForm::UpdateMem() {
-  if (FIsLoading || BaseTask() != nullptr) return;
+  if (FIsLoading) return;
+  if (BaseTask() != nullptr) {
+    // The last load has installed its cache and is only ending: the
+    // rebuild asked for now starts once it has ended, instead of being lost.
+    QTimer::singleShot(10, this, [this] { UpdateMem(); });
+    return;
+  }
   Notice(QStringLiteral(u"正在缓存指纹..."));
   auto result = std::make_shared<TMemberCache>();
   TBackgroundTask* task = TBackgroundTask::Run(this, QStringLiteral("LoadToMem"), [result](TTaskContext& aTask) {
