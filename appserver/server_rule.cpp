@@ -28,6 +28,10 @@ void TServerRule::SaveInTransaction(const TSaveSteps& steps, int& oErrorCount, Q
   oMessage = r.message;
 }
 
+TDataPacket DeltaOrEmpty(const Variant& aDelta) {
+  return aDelta.isEmptyOrNull() ? TDataPacket() : TDataPacket::Parse(aDelta.toBytes());
+}
+
 QStringList UnquotedList(const QString& text) {
   QStringList items;
   for (const QString& part : text.split(u',')) {

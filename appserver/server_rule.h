@@ -58,6 +58,8 @@ QString SystemParameterValue(TDatabase& db, const QString& id);
 // doubled quote inside stands for one): blanks, empty items and repeats
 // dropped.
 QStringList UnquotedList(const QString& text);
+// A delta sent as a packet, or an empty packet when none was sent.
+TDataPacket DeltaOrEmpty(const Variant& aDelta);
 // One item of such a list: the text in single quotes, a quote inside doubled.
 QString QuotedItem(const QString& text);
 

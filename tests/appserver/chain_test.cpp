@@ -17,6 +17,7 @@
 #include "appserver/login_throttle.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "platform/ds_client_callback_channel_manager.h"
+#include "tests/appserver/callback_inbox.h"
 #include "tests/appserver/test_rules.h"
 #include "tests/support/app_server_fixture.h"
 
@@ -24,49 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct TChainInbox {
-  std::mutex m;
-  std::condition_variable cv;
-  std::deque<QJsonValue> args;
-  std::vector<TDSChannelState> states;
-
-  bool WaitArgs(size_t n) {
-    std::unique_lock lock(m);
-    return cv.wait_for(lock, 10s, [&] { return args.size() >= n; });
-  }
-  size_t Count() {
-    std::lock_guard lock(m);
-    return args.size();
-  }
-  bool WaitState(TDSChannelState s, size_t after) {
-    std::unique_lock lock(m);
-    return cv.wait_for(lock, 15s, [&] {
-      for (size_t i = after; i < states.size(); ++i)
-        if (states[i] == s) return true;
-      return false;
-    });
-  }
-  size_t StateCount() {
-    std::lock_guard lock(m);
-    return states.size();
-  }
-};
-
-class TChainCallback : public TDBXCallback {
- public:
-  explicit TChainCallback(TChainInbox& inbox) : FInbox(inbox) {}
-  QJsonValue Execute(const QJsonValue& arg) override {
-    {
-      std::lock_guard lock(FInbox.m);
-      FInbox.args.push_back(arg);
-    }
-    FInbox.cv.notify_all();
-    return true;
-  }
-
- private:
-  TChainInbox& FInbox;
-};
 
 template <typename F>
 bool ChainWaitFor(F&& done, std::chrono::milliseconds limit = 10s) {
@@ -99,7 +57,7 @@ class ChainTest : public ::testing::Test {
   TAppServerFixture c{Next()};
 
   std::unique_ptr<TDSClientCallbackChannelManager> Workstation(TAppServerFixture& server, const QString& id,
-                                                               TChainInbox& inbox) {
+                                                               TInbox& inbox) {
     auto m = std::make_unique<TDSClientCallbackChannelManager>();
     m->ChannelName = QStringLiteral("LZDLAChannel");
     m->DSHostname = QStringLiteral("127.0.0.1");
@@ -115,7 +73,7 @@ class ChainTest : public ::testing::Test {
       }
       inbox.cv.notify_all();
     };
-    EXPECT_TRUE(m->RegisterCallback(id, new TChainCallback(inbox)));
+    EXPECT_TRUE(m->RegisterCallback(id, new TRecordingCallback(inbox)));
     return m;
   }
 
@@ -128,7 +86,7 @@ class ChainTest : public ::testing::Test {
 };
 
 TEST_F(ChainTest, ABroadcastThroughOneServerReachesTheWorkstationsOfEvery) {
-  TChainInbox onA, onB, onC;
+  TInbox onA, onB, onC;
   auto wa = Workstation(a, QStringLiteral("PC1&A"), onA);
   auto wb = Workstation(b, QStringLiteral("PC2&B"), onB);
   auto wc = Workstation(c, QStringLiteral("PC3&C"), onC);
@@ -136,7 +94,7 @@ TEST_F(ChainTest, ABroadcastThroughOneServerReachesTheWorkstationsOfEvery) {
   Call(a, "TTestRule.Notify", QStringLiteral("1"));
   Call(c, "TTestRule.Notify", QStringLiteral("2"));
   // Messages raised on two servers meet in no fixed order.
-  for (TChainInbox* in : {&onA, &onB, &onC}) {
+  for (TInbox* in : {&onA, &onB, &onC}) {
     ASSERT_TRUE(in->WaitArgs(2));
     std::lock_guard lock(in->m);
     QStringList got{in->args[0].toString(), in->args[1].toString()};
@@ -216,7 +174,7 @@ TEST_F(ChainTest, ThreeServersAllowTheWrongPasswordsOneAllows) {
 }
 
 TEST_F(ChainTest, AServerWhoseNotificationsWereCutListensAgainAndItsWorkstationsRegisterAgain) {
-  TChainInbox onA, onC;
+  TInbox onA, onC;
   auto wa = Workstation(a, QStringLiteral("PC1&A"), onA);
   auto wc = Workstation(c, QStringLiteral("PC3&C"), onC);
   TChainLink* link = c.Server().Chain();
@@ -225,7 +183,7 @@ TEST_F(ChainTest, AServerWhoseNotificationsWereCutListensAgainAndItsWorkstations
   link->BreakConnectionForTest();
   ASSERT_TRUE(ChainWaitFor([&] { return link->Listens() == 2; }));
   // Made to register again (its full refresh), the workstation goes on.
-  ASSERT_TRUE(onC.WaitState(TDSChannelState::Started, states));
+  ASSERT_TRUE(onC.WaitState(TDSChannelState::Started, states, std::chrono::seconds(15)));
   ASSERT_TRUE(ChainWaitFor([&] { return c.Server().Hub().CallbackCount(QStringLiteral("LZDLAChannel")) == 1; }));
   Call(a, "TTestRule.Notify", QStringLiteral("1"));
   ASSERT_TRUE(onC.WaitArgs(1));

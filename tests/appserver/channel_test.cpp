@@ -9,6 +9,7 @@
 
 #include "appserver/callback_hub.h"
 #include "platform/ds_client_callback_channel_manager.h"
+#include "tests/appserver/callback_inbox.h"
 #include "tests/appserver/test_rules.h"
 #include "tests/support/app_server_fixture.h"
 
@@ -16,46 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What a workstation's callbacks received, and its channel's states.
-struct TInbox {
-  std::mutex m;
-  std::condition_variable cv;
-  std::deque<QJsonValue> args;
-  std::vector<TDSChannelState> states;
-
-  bool WaitArgs(size_t n) {
-    std::unique_lock lock(m);
-    return cv.wait_for(lock, 10s, [&] { return args.size() >= n; });
-  }
-  bool WaitState(TDSChannelState s, size_t after) {
-    std::unique_lock lock(m);
-    return cv.wait_for(lock, 10s, [&] {
-      for (size_t i = after; i < states.size(); ++i)
-        if (states[i] == s) return true;
-      return false;
-    });
-  }
-  size_t StateCount() {
-    std::lock_guard lock(m);
-    return states.size();
-  }
-};
-
-class TRecordingCallback : public TDBXCallback {
- public:
-  explicit TRecordingCallback(TInbox& inbox) : FInbox(inbox) {}
-  QJsonValue Execute(const QJsonValue& arg) override {
-    {
-      std::lock_guard lock(FInbox.m);
-      FInbox.args.push_back(arg);
-    }
-    FInbox.cv.notify_all();
-    return true;
-  }
-
- private:
-  TInbox& FInbox;
-};
 
 class ChannelTest : public ::testing::Test {
  protected:

@@ -21,10 +21,6 @@ const QStringList PushableRebates = {QStringLiteral("F_SERVEREBATE"),  QStringLi
                                      QStringLiteral("F_SERVEREBATE2"), QStringLiteral("F_SERVEREBATE3"),
                                      QStringLiteral("F_GOODSREBATE"),  QStringLiteral("F_GOODSREBATE1")};
 
-TDataPacket CardTypeDelta(const Variant& aDelta) {
-  return aDelta.isEmptyOrNull() ? TDataPacket() : TDataPacket::Parse(aDelta.toBytes());
-}
-
 }  // namespace
 
 Variant srv::TCardTypeRule::GetByID(const QString& aID) {
@@ -44,8 +40,8 @@ void srv::TCardTypeRule::Save(const Variant& aDelta, const Variant& aDetailDelta
   TDataPacket types, items;
   TSaveSteps steps;
   steps.before = [&] {
-    types = CardTypeDelta(aDelta);
-    items = CardTypeDelta(aDetailDelta);
+    types = DeltaOrEmpty(aDelta);
+    items = DeltaOrEmpty(aDetailDelta);
   };
   steps.statements = [&] {
     const int id = types.FieldIndex(QStringLiteral("F_ID"));

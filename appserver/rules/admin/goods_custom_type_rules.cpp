@@ -18,10 +18,6 @@ const TDeltaTables CustomTypeTables({u"TGoodsRule.SaveGoodsCustomTypeData"},
                                     {u"T_GOODSCUSTOMTYPE", u"T_GOODSCUSTOMTYPEDETAIL"});
 const TDeltaTables ReportType1Tables({u"TGoodsType1Rule.SaveReportUseType1Data"}, {u"T_REPORTUSEGOODSTYPE1"});
 
-TDataPacket CustomDelta(const Variant& aDelta) {
-  return aDelta.isEmptyOrNull() ? TDataPacket() : TDataPacket::Parse(aDelta.toBytes());
-}
-
 }  // namespace
 
 // The empty text: the categories of every shop.
@@ -48,8 +44,8 @@ bool srv::TGoodsRule::SaveGoodsCustomTypeData(const Variant& aGoodsCustomTypeDat
   TDataPacket types, items;
   TSaveSteps steps;
   steps.before = [&] {
-    types = CustomDelta(aGoodsCustomTypeData);
-    items = CustomDelta(aGoodsCustomTypeDetailData);
+    types = DeltaOrEmpty(aGoodsCustomTypeData);
+    items = DeltaOrEmpty(aGoodsCustomTypeDetailData);
   };
   steps.statements = [&] {
     TPacketService service(Db());

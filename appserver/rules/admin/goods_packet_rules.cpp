@@ -14,10 +14,6 @@ namespace {
 
 const TDeltaTables GoodsPacketTables({u"TGoodsRule.SaveGoodsPacket"}, {u"T_GOODSPACKET", u"T_GOODSPACKETDETAIL"});
 
-TDataPacket PacketDelta(const Variant& aDelta) {
-  return aDelta.isEmptyOrNull() ? TDataPacket() : TDataPacket::Parse(aDelta.toBytes());
-}
-
 }  // namespace
 
 Variant srv::TGoodsRule::GetGoodsPacketByID(const QString& aID) {
@@ -45,8 +41,8 @@ void srv::TGoodsRule::SaveGoodsPacket(const Variant& aDelta, const Variant& aDet
   TDataPacket packets, items;
   TSaveSteps steps;
   steps.before = [&] {
-    packets = PacketDelta(aDelta);
-    items = PacketDelta(aDetailDelta);
+    packets = DeltaOrEmpty(aDelta);
+    items = DeltaOrEmpty(aDetailDelta);
   };
   steps.statements = [&] {
     TPacketService service(Db());

@@ -16,10 +16,6 @@ namespace {
 const TDeltaTables SchemeTables({u"TGoodsRule.SaveGoodsScheme"}, {u"T_GOODSSCHEME", u"T_GOODSSCHEMEDETAIL"});
 const TDeltaTables SchemeTimeTables({u"TGoodsRule.SaveSchemeDateTime"}, {u"T_GOODSSCHEMEDATETIME"});
 
-TDataPacket SchemeDelta(const Variant& aDelta) {
-  return aDelta.isEmptyOrNull() ? TDataPacket() : TDataPacket::Parse(aDelta.toBytes());
-}
-
 // The delete of a scheme and what hangs on it; false with the message.
 bool DeleteScheme(TDatabase& aDb, const QString& aID, bool aWhole, QString& oMessage) {
   TSaveSteps steps;
@@ -63,8 +59,8 @@ int srv::TGoodsRule::SaveGoodsScheme(const Variant& pvSchemeDelta, const Variant
   TDataPacket schemes, items;
   TSaveSteps steps;
   steps.before = [&] {
-    schemes = SchemeDelta(pvSchemeDelta);
-    items = SchemeDelta(pvSchemeDetailDelta);
+    schemes = DeltaOrEmpty(pvSchemeDelta);
+    items = DeltaOrEmpty(pvSchemeDetailDelta);
   };
   steps.statements = [&] {
     TPacketService service(Db());
@@ -95,7 +91,7 @@ Variant srv::TGoodsRule::GetSchemeDateTime(const QString& pvShopId, const QStrin
 int srv::TGoodsRule::SaveSchemeDateTime(const Variant& pvSchemeDTDelta, QString& oMessage) {
   TDataPacket periods;
   TSaveSteps steps;
-  steps.before = [&] { periods = SchemeDelta(pvSchemeDTDelta); };
+  steps.before = [&] { periods = DeltaOrEmpty(pvSchemeDTDelta); };
   steps.statements = [&] {
     if (!periods.Rows.empty()) TPacketService(Db()).ApplyDelta(QStringLiteral("T_GOODSSCHEMEDATETIME"), periods);
     if (Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT F_SCHEMEID FROM T_GOODSSCHEMEDATETIME "

@@ -33,10 +33,6 @@ const TDeltaTables HandBrandTypeTables({u"THandBrandTypeRule.Save"}, {u"T_HANDBR
 const TDeltaTables CabinetTables({u"TClientRule.SaveCabinet"}, {u"T_CABINET"});
 const TDeltaTables SeatTables({u"TRoomRule.SaveRoomSeat"}, {u"T_ROOMSEAT"});
 
-TDataPacket ParsedDelta(const Variant& aDelta) {
-  return aDelta.isEmptyOrNull() ? TDataPacket() : TDataPacket::Parse(aDelta.toBytes());
-}
-
 // A delta that came (an absent one changes nothing).
 void Apply(TDatabase& aDb, const QString& aTable, const TDataPacket& aDelta) {
   if (!aDelta.Rows.empty()) TPacketService(aDb).ApplyDelta(aTable, aDelta);
@@ -110,8 +106,8 @@ void srv::TShopGroupRule::Save(const Variant& aDelta, const Variant& aDetailDelt
   TDataPacket groups, members;
   TSaveSteps steps;
   steps.before = [&] {
-    groups = ParsedDelta(aDelta);
-    members = ParsedDelta(aDetailDelta);
+    groups = DeltaOrEmpty(aDelta);
+    members = DeltaOrEmpty(aDetailDelta);
   };
   steps.statements = [&] {
     Apply(Db(), QStringLiteral("T_SHOPGROUP"), groups);
@@ -184,8 +180,8 @@ void srv::TRoomRule::SaveRoomType(const Variant& aDelta, const Variant& aDeltaDe
   TDataPacket types, segments;
   TSaveSteps steps;
   steps.before = [&] {
-    types = ParsedDelta(aDelta);
-    segments = ParsedDelta(aDeltaDetail);
+    types = DeltaOrEmpty(aDelta);
+    segments = DeltaOrEmpty(aDeltaDetail);
   };
   steps.statements = [&] {
     Apply(Db(), QStringLiteral("T_ROOMTYPE"), types);
@@ -213,7 +209,7 @@ Variant srv::TRoomRule::GetRoomSeat(const QString& aShopID, const QString& aRoom
 void srv::TRoomRule::SaveRoomSeat(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   TDataPacket seats;
   TSaveSteps steps;
-  steps.before = [&] { seats = ParsedDelta(aDelta); };
+  steps.before = [&] { seats = DeltaOrEmpty(aDelta); };
   steps.statements = [&] {
     Apply(Db(), QStringLiteral("T_ROOMSEAT"), seats);
     for (const char* column : {"F_SEATID", "F_SEATSHOWID"}) {
@@ -234,7 +230,7 @@ void srv::TRoomRule::SaveRoomSeat(const Variant& aDelta, int& oErrorCount, QStri
 void srv::THandBrandRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   TDataPacket tags;
   TSaveSteps steps;
-  steps.before = [&] { tags = ParsedDelta(aDelta); };
+  steps.before = [&] { tags = DeltaOrEmpty(aDelta); };
   steps.statements = [&] {
     Apply(Db(), QStringLiteral("T_HANDBRAND"), tags);
     const struct {

@@ -43,10 +43,6 @@ void ApplySaveAll(TPacketService& aPackets, const TDataPacket& aAll) {
   }
 }
 
-TDataPacket ParseOrEmpty(const Variant& aPacket) {
-  return aPacket.isEmptyOrNull() ? TDataPacket() : TDataPacket::Parse(aPacket.toBytes());
-}
-
 const QString MemberSearchSelect = QStringLiteral(
     "SELECT c.F_ID, c.F_NAME, c.F_SEX, c.F_MOVETEL, c.F_TELEPHONE, c.F_ADDRESS, c.F_STATE, c.F_SHOPID, c.F_NAMEABC, "
     "c.F_CARDTYPEID, t.F_NAME AS F_CardTypeName, c.F_CANCOSTMONEY, c.F_PRESENTMONEY FROM T_CLIENT c "
@@ -118,7 +114,7 @@ void srv::TCardChangeRule::Save(const Variant& aAllData, int& oErrorCount, QStri
   TDataPacket all;
   TSaveSteps steps;
   steps.before = [&] {
-    all = ParseOrEmpty(aAllData);
+    all = DeltaOrEmpty(aAllData);
     CardChangeRuleSaveDeltaTables.CheckSaveAll(all);
   };
   steps.statements = [&] {
@@ -137,7 +133,7 @@ void srv::TCardChangeRule::SaveAndModifyClient(const Variant& aAllData, const QS
   const QString oldID = NotNullText(aUpdateOldID).trimmed(), newID = NotNullText(aUpdateNewId).trimmed();
   TSaveSteps steps;
   steps.before = [&] {
-    all = ParseOrEmpty(aAllData);
+    all = DeltaOrEmpty(aAllData);
     CardChangeRuleSaveDeltaTables.CheckSaveAll(all);
     if (oldID.isEmpty() || newID.isEmpty() || oldID == newID)
       throw ESaveRefusal(1, QStringLiteral(u"原卡号和新卡号不能为空或相同!"));
@@ -180,9 +176,9 @@ void srv::TMasterSlaveRelationRule::Save(const Variant& aDelta, const Variant& a
   TDataPacket bindings, cards, moves;
   TSaveSteps steps;
   steps.before = [&] {
-    bindings = ParseOrEmpty(aDelta);
-    cards = ParseOrEmpty(aExpenseCardDelta);
-    moves = ParseOrEmpty(aCardMoneyChangeDelta);
+    bindings = DeltaOrEmpty(aDelta);
+    cards = DeltaOrEmpty(aExpenseCardDelta);
+    moves = DeltaOrEmpty(aCardMoneyChangeDelta);
   };
   steps.statements = [&] {
     TPacketService packets = Packets();

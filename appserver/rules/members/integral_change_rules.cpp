@@ -31,10 +31,6 @@ const QString ExchangeListSelect = QStringLiteral(
     "i.F_ISSTORAGE FROM T_INTEGRALCHANGE i LEFT JOIN T_CLIENT c ON c.F_ID = i.F_CLIENTID "
     "WHERE i.F_DATE >= ? AND i.F_DATE <= ? AND {shop:i.F_SHOPID}");
 
-TDataPacket PacketOrEmpty(const Variant& aPacket) {
-  return aPacket.isEmptyOrNull() ? TDataPacket() : TDataPacket::Parse(aPacket.toBytes());
-}
-
 }  // namespace
 
 const TDeltaTables IntegralChangeRuleSaveDeltaTables({u"TIntegralChangeRule.Save"},
@@ -71,10 +67,10 @@ void srv::TIntegralChangeRule::Save(const Variant& aIntegralChangeDelta, const V
   TDataPacket exchange, client, moneyLog, stock;
   TSaveSteps steps;
   steps.before = [&] {
-    exchange = PacketOrEmpty(aIntegralChangeDelta);
-    client = PacketOrEmpty(aClientDelta);
-    moneyLog = PacketOrEmpty(aMoneyLogDelta);
-    stock = PacketOrEmpty(aStockDelta);
+    exchange = DeltaOrEmpty(aIntegralChangeDelta);
+    client = DeltaOrEmpty(aClientDelta);
+    moneyLog = DeltaOrEmpty(aMoneyLogDelta);
+    stock = DeltaOrEmpty(aStockDelta);
     if (!stock.Fields.empty()) IntegralChangeRuleSaveDeltaTables.CheckSaveAll(stock);
   };
   steps.statements = [&] {

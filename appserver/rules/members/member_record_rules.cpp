@@ -41,10 +41,6 @@ const QString StoppedState = QStringLiteral(u"停用");
 const QString NormalState = QStringLiteral(u"正常");
 const QString CancelState = QStringLiteral(u"注销");
 
-TDataPacket ParsedOrEmpty(const Variant& aDelta) {
-  return aDelta.isEmptyOrNull() ? TDataPacket() : TDataPacket::Parse(aDelta.toBytes());
-}
-
 // No two members hold one inner card id: each written member row with an
 // inner card id is checked against the others after the member delta.
 void CheckInnerCardIds(TDatabase& db, const TDataPacket& aMembers) {
@@ -96,12 +92,12 @@ void srv::TClientRule::SaveByExpenseCard(const Variant& aDelta, const Variant& a
   TDataPacket member, upload, stateLog, stock, card, tag;
   TSaveSteps steps;
   steps.before = [&] {
-    member = ParsedOrEmpty(aDelta);
-    upload = ParsedOrEmpty(aDataUpLoadDelta);
-    stateLog = ParsedOrEmpty(aChangeLog);
-    stock = ParsedOrEmpty(aCardMangerDelta);
-    card = ParsedOrEmpty(aExpenseCardDelta);
-    tag = ParsedOrEmpty(aHandBrandDelta);
+    member = DeltaOrEmpty(aDelta);
+    upload = DeltaOrEmpty(aDataUpLoadDelta);
+    stateLog = DeltaOrEmpty(aChangeLog);
+    stock = DeltaOrEmpty(aCardMangerDelta);
+    card = DeltaOrEmpty(aExpenseCardDelta);
+    tag = DeltaOrEmpty(aHandBrandDelta);
   };
   steps.statements = [&] {
     TPacketService packets = Packets();
@@ -130,7 +126,7 @@ bool ChangeState(TDatabase& db, TPacketService packets, const QString& aClientID
   steps.before = [&] {
     if (state != StoppedState && state != NormalState && state != CancelState)
       throw ESaveRefusal(1, QStringLiteral(u"未知的会员状态[%1]!").arg(state));
-    log = ParsedOrEmpty(aChangeLog);
+    log = DeltaOrEmpty(aChangeLog);
   };
   steps.statements = [&] {
     QSqlQuery q = db.Exec(QStringLiteral("SELECT F_STATE FROM T_CLIENT WHERE F_ID = ?") + db.Dialect().LockRowSuffix(),
