@@ -1,6 +1,6 @@
-// Recalculating an open bill of 100 lines with 3 technicians per line: the
-// line steps, the checkout totals and the commissions, beside the floor of
-// one pass that edits every line and technician row once.
+// Recalculating an open bill of n lines (10, 30, 100, 300) with 3 technicians
+// per line: the line steps, the checkout totals and the commissions, beside
+// the floor of one pass that edits every line and technician row once.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,12 +11,11 @@
 
 namespace {
 
-constexpr int LineCount = 100;
 constexpr int WorkersPerLine = 3;
 
 // Goods of both rebate classes, a member with rebates, a promotion, money
 // and discount tickets, a checkout being made and the commission scheme.
-void BuildBill(TBillFixture& bill) {
+void BuildBill(TBillFixture& bill, int lineCount) {
   SystemParameter.PriceOddmentType = 0;
   SystemParameter.OddmentType = 1;
   for (int g = 0; g < 20; ++g) {
@@ -40,7 +39,7 @@ void BuildBill(TBillFixture& bill) {
   for (const char* r : {"R1", "R2", "R3", "R4"}) bill.Reception({r});
   bill.Member({"M1", "VIP", "95", "88", "90"});
   bill.CheckOut("现金", "98");
-  for (int l = 0; l < LineCount; ++l) {
+  for (int l = 0; l < lineCount; ++l) {
     const QByteArray id = "L" + QByteArray::number(l), goods = "G" + QByteArray::number(l % 20);
     const QByteArray receive = "R" + QByteArray::number(1 + l % 4);
     bill.Line({id.constData(), goods.constData(), nullptr, l % 7 ? "1" : "2", receive.constData(), "2024-05-01 10:00:00"});
@@ -55,9 +54,9 @@ void BuildBill(TBillFixture& bill) {
   bill.Ticket({"BILL", 1, nullptr, "R1", "95"});
 }
 
-void BM_RecalcBill100x3(benchmark::State& state) {
+void BM_RecalcBill(benchmark::State& state) {
   TBillFixture bill;
-  BuildBill(bill);
+  BuildBill(bill, int(state.range(0)));
   for (auto _ : state) {
     bill.Recalc();
     TCashCalcBehavior::CalcCheckOut(true, false);
@@ -65,12 +64,12 @@ void BM_RecalcBill100x3(benchmark::State& state) {
   }
   state.counters["gathering"] = bill.CheckOutMoney("F_GATHERING").toDouble();
 }
-BENCHMARK(BM_RecalcBill100x3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcBill)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // The floor: one pass that edits every line and technician row once.
 void BM_OnePassFloor(benchmark::State& state) {
   TBillFixture bill;
-  BuildBill(bill);
+  BuildBill(bill, int(state.range(0)));
   TClientDataSet* lines = CdsDSSM->cdsConsume;
   TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
   for (auto _ : state) {
@@ -88,6 +87,6 @@ void BM_OnePassFloor(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_OnePassFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePassFloor)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -112,13 +112,18 @@ namespace {
 // ---- Tickets ----------------------------------------------------------------
 
 // Walks the rows of the ticket dataset that pass the test, unfiltered, and
-// leaves it unfiltered; false when there is no open ticket dataset.
+// leaves it unfiltered; false when there is no open ticket dataset. With a
+// key, only the rows whose text field `key` reads `id` are looked at (the
+// test must hold no others): the dataset finds them by its index.
 template <class Test, class Visit>
-bool WalkTickets(Test test, Visit visit) {
+bool WalkTickets(Test test, Visit visit, const QString& key = QString(), const QString& id = QString()) {
   TClientDataSet* ds = TCashBaseBehavior::TicketEdit();
   if (!ds || !ds->Active()) return false;
   TControlsOff off(ds);
-  ClearFilter(ds);
+  if (key.isEmpty())
+    ClearFilter(ds);
+  else
+    SetFilterOn(ds, key + F(" = ") + Quoted(id));
   for (ds->First(); !ds->Eof(); ds->Next()) {
     if (!test(ds)) continue;
     if (!visit(ds)) break;
@@ -151,7 +156,8 @@ void TicketMoneyOf(const QString& field, const QString& id, Currency& oMoney, in
                   oMoney += Money(ds, F("F_OLDMONEY"));
                 }
                 return true;
-              });
+              },
+              field, id);
 }
 
 // ---- Room charge ------------------------------------------------------------
@@ -823,7 +829,8 @@ void TCashCalcBehavior::TrimConsumeTicketMoney(const QString& aConsumeID, Curren
                 }
                 ds->Post();
                 return true;
-              });
+              },
+              F("F_CONSUMEID"), aConsumeID);
 }
 
 // ---- Promotions -----------------------------------------------------------------

@@ -152,6 +152,7 @@ class LoadSink : public packet_codec::Sink {
     if (state == TPacketRowState::Modified) st.original[size_t(slot)] = origSlot;
     st.status[size_t(slot)] = uint8_t(state);
     st.order.push_back(slot);
+    st.rowsChanged();
     if (state != TPacketRowState::Unmodified) ++st.changeCount;
     valuesSlot = origSlot = -1;
   }
@@ -522,8 +523,9 @@ void TClientDataSet::Impl::rebuildView() {
   const int32_t cur = pos >= 0 && pos < int(view.size()) ? view[size_t(pos)] : -1;
   const int oldPos = pos;
   view.clear();
-  view.reserve(store->order.size());
-  for (int32_t s : store->order) {
+  const std::vector<int32_t>& rows = filterCandidates();
+  view.reserve(rows.size());
+  for (int32_t s : rows) {
     if (!statusVisible(store->status[size_t(s)])) continue;
     if (!passes(s)) continue;
     view.push_back(s);
@@ -532,6 +534,14 @@ void TClientDataSet::Impl::rebuildView() {
     std::stable_sort(view.begin(), view.end(), [this](int32_t a, int32_t b) { return rowLess(a, b); });
   viewCanonical = true;
   keepPosition(cur, oldPos);
+}
+
+const std::vector<int32_t>& TClientDataSet::Impl::filterCandidates() {
+  if (idxField < 0 || !q->FFiltered || !exprValid || q->OnFilterRecord) return store->order;
+  const TField* f = q->FFieldPtrs[size_t(idxField)];
+  if (f->FFieldKind != fkData || f->FColumn < 0 || store->cols[size_t(f->FColumn)].storage != packet_codec::Storage::Text)
+    return store->order;
+  return store->textMatches(f->FColumn, idxText);
 }
 
 void TClientDataSet::Impl::updateViewFor(int32_t slot) {
@@ -645,6 +655,8 @@ void TClientDataSet::Impl::compileFilter() {
   // and is left to the expression.
   static const QRegularExpression textEquality(
       QStringLiteral("^\\s*\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?\\s*=\\s*'((?:[^']|'')*)'\\s*$"));
+  idxField = -1;
+  if (!expr.TextEquality(&idxField, &idxText)) idxField = -1;
   eqField = -1;
   const QRegularExpressionMatch m = textEquality.match(q->FFilter);
   if (m.hasMatch()) {
@@ -694,6 +706,7 @@ void TClientDataSet::Impl::onExternalChange(int32_t slot) {
 void TClientDataSet::Impl::removeFromOrder(int32_t slot) {
   auto it = std::find(store->order.begin(), store->order.end(), slot);
   if (it != store->order.end()) store->order.erase(it);
+  store->rowsChanged();
 }
 
 // ---- Impl: output
@@ -1278,6 +1291,7 @@ void TClientDataSet::Post() {
     auto it =
         d->insertBefore >= 0 ? std::find(st.order.begin(), st.order.end(), d->insertBefore) : st.order.end();
     st.order.insert(it, slot);
+    st.rowsChanged();
     FState = dsBrowse;
     FModified = false;
     d->placeAfterPost(slot, true);
@@ -1331,6 +1345,7 @@ void TClientDataSet::Delete() {
     d->view.erase(d->view.begin() + d->pos);
   } else {
     st.status[size_t(slot)] = usDeleted;
+    st.rowsChanged();
     if (s == usUnmodified) ++st.changeCount;
     if (!d->statusVisible(usDeleted)) d->view.erase(d->view.begin() + d->pos);
   }
@@ -1769,6 +1784,7 @@ void TClientDataSet::MergeChangeLog() {
     kept.push_back(s);
   }
   st.order.swap(kept);
+  st.rowsChanged();
   st.changeCount = 0;
   d->rebuildView();
   d->touch();
@@ -1780,6 +1796,7 @@ namespace {
 bool revertSlot(TRecordStore& st, int32_t s) {
   const uint8_t status = st.status[size_t(s)];
   if (status == usUnmodified) return true;
+  st.rowsChanged();
   --st.changeCount;
   if (status == usInserted) {
     auto it = std::find(st.order.begin(), st.order.end(), s);
@@ -1874,6 +1891,7 @@ void TClientDataSet::ApplyDelta(const Variant& delta) {
             ++st.changeCount;
           }
           st.order.push_back(s);
+          st.rowsChanged();
           break;
         }
         case TPacketRowState::Modified: {
@@ -1898,6 +1916,7 @@ void TClientDataSet::ApplyDelta(const Variant& delta) {
             if (status != usUnmodified) --st.changeCount;
           } else {
             st.status[size_t(s)] = usDeleted;
+            st.rowsChanged();
             if (status == usUnmodified) ++st.changeCount;
           }
           break;

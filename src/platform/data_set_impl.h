@@ -45,6 +45,12 @@ struct TClientDataSet::Impl {
   int eqField = -1;
   QString eqText;
   Qt::CaseSensitivity eqCase = Qt::CaseSensitive;
+  // A "field = 'text'" the filter requires of every row (idxField -1
+  // otherwise): the view is built from the store's rows with that text.
+  int idxField = -1;
+  QString idxText;
+  // The store rows that may pass the filter, in store order.
+  const std::vector<int32_t>& filterCandidates();
   struct KeyPart {
     TField* field;
     bool desc;

@@ -716,3 +716,24 @@ bool TFilterExpression::Matches(const FieldValueFn& value) const {
   if (!FProgram) return true;
   return FProgram->eval(FProgram->root, value);
 }
+
+bool TFilterExpression::TextEquality(int* fieldIndex, QString* text) const {
+  if (!FProgram || FProgram->cs != Qt::CaseSensitive) return false;
+  const Program& p = *FProgram;
+  const auto textOf = [&](const Node& n, int* field, QString* t) {
+    if (n.kind != Node::Compare || n.op != Op::Eq) return false;
+    const Operand* f = n.x.field >= 0 ? &n.x : &n.y;
+    const Operand* l = n.x.field >= 0 ? &n.y : &n.x;
+    if (f->field < 0 || l->literal < 0) return false;
+    const Literal& lit = p.literals[size_t(l->literal)];
+    if (lit.partial || lit.natural.type() != TVarType::String) return false;
+    *field = f->field;
+    *t = lit.text;
+    return true;
+  };
+  const Node& root = p.nodes[size_t(p.root)];
+  if (root.kind != Node::And) return textOf(root, fieldIndex, text);
+  for (int i = root.childBegin; i < root.childEnd; ++i)
+    if (textOf(p.nodes[size_t(p.children[size_t(i)])], fieldIndex, text)) return true;
+  return false;
+}

@@ -87,6 +87,12 @@ class TFilterExpression {
   // only for the fields the expression needs.
   bool Matches(const FieldValueFn& value) const;
 
+  // "field = 'text'" standing alone or as one of the conditions joined by
+  // and at the top: every record that matches has that text in the field
+  // (when the field holds texts). Answers the first such condition, or
+  // false; never with foCaseInsensitive or a partial text.
+  bool TextEquality(int* fieldIndex, QString* text) const;
+
   struct Program;
 
  private:

@@ -42,6 +42,7 @@ void TRecordStore::addColumn(const TPacketField& meta) {
   }
   c.nulls.assign((n + 63) / 64, ~uint64_t(0));
   cols.push_back(std::move(c));
+  columnStamps.push_back(0);
 }
 
 int TRecordStore::findColumn(const QString& name) const {
@@ -134,8 +135,10 @@ void TRecordStore::freeSlot(int32_t s) {
   freeSlots.push_back(s);
 }
 
+// The copy goes to a slot outside `order` (a changed row's original values):
+// it leaves the text indexes standing.
 void TRecordStore::copySlot(int32_t dst, int32_t src) {
-  for (int c = 0; c < int(cols.size()); ++c) setCell(c, dst, cell(c, src));
+  for (int c = 0; c < int(cols.size()); ++c) putCell(c, dst, cell(c, src));
 }
 
 void TRecordStore::clearRows() {
@@ -155,6 +158,7 @@ void TRecordStore::clearRows() {
   serial.clear();
   freeSlots.clear();
   order.clear();
+  rowsChanged();
   changeCount = 0;
   generation = nextGeneration();
   ++version;
@@ -211,6 +215,11 @@ void TRecordStore::setText(Column& col, int32_t s, const char16_t* t, qsizetype 
 }
 
 void TRecordStore::setCell(int c, int32_t s, const Cell& cell) {
+  ++columnStamps[size_t(c)];
+  putCell(c, s, cell);
+}
+
+void TRecordStore::putCell(int c, int32_t s, const Cell& cell) {
   Column& col = cols[size_t(c)];
   if (cell.kind == Cell::Null) {
     if (col.storage == Storage::Text) {
@@ -337,4 +346,25 @@ int64_t TRecordStore::maxInt(int c) const {
   for (int32_t s : order)
     if (!isNull(c, s)) m = std::max(m, cols[size_t(c)].ints[size_t(s)]);
   return m;
+}
+
+const std::vector<int32_t>& TRecordStore::textMatches(int c, const QString& key) {
+  static const std::vector<int32_t> none;
+  if (size_t(c) >= textIndexes.of.size()) textIndexes.of.resize(cols.size());
+  std::unique_ptr<TextIndex>& index = textIndexes.of[size_t(c)];
+  if (!index) index = std::make_unique<TextIndex>();
+  const uint64_t stamp = columnStamps[size_t(c)];
+  if (!index->built || index->columnStamp != stamp || index->rowsStamp != rowsStamp) {
+    index->rows.clear();
+    index->built = true;
+    index->columnStamp = stamp;
+    index->rowsStamp = rowsStamp;
+    for (int32_t s : order) {
+      const int32_t r = readSlot(s);
+      if (isNull(c, r)) continue;
+      index->rows[text(c, r).toString()].push_back(s);
+    }
+  }
+  const auto it = index->rows.constFind(key);
+  return it == index->rows.cend() ? none : it.value();
 }

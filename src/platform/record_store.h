@@ -3,9 +3,11 @@
 // bit per value. Slots hold rows and the original values of changed rows.
 #pragma once
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/data_packet.h"
@@ -42,6 +44,10 @@ class TRecordStore {
   uint64_t version = 0;
   uint64_t generation = 0;
   std::vector<TClientDataSet*> cursors;
+  // Raised when rows enter, leave or change places in `order`, or a row
+  // becomes deleted or comes back: the text indexes are made anew.
+  uint64_t rowsStamp = 0;
+  void rowsChanged() { ++rowsStamp; }
 
   TRecordStore();
   void addColumn(const TPacketField& meta);
@@ -79,6 +85,11 @@ class TRecordStore {
   }
   int64_t maxInt(int c) const;  // over row count; 0 when none
 
+  // The rows of `order`, in that order, whose text column c reads `text`
+  // (deleted rows by their original values). Built on first use per column
+  // and kept while neither the column nor the rows change.
+  const std::vector<int32_t>& textMatches(int c, const QString& text);
+
  private:
   void setNull(Column& col, int32_t s, bool null) {
     uint64_t& w = col.nulls[size_t(s) >> 6];
@@ -87,4 +98,25 @@ class TRecordStore {
   }
   void setText(Column& col, int32_t s, const char16_t* t, qsizetype n);
   void compact(Column& col);
+  void putCell(int c, int32_t s, const packet_codec::Cell& cell);
+
+  struct TextIndex {
+    uint64_t columnStamp = 0;
+    uint64_t rowsStamp = 0;
+    bool built = false;
+    QHash<QString, std::vector<int32_t>> rows;
+  };
+  std::vector<uint64_t> columnStamps;  // raised by every write of a column
+  // Not copied with the store: a copy, or a store given a copy's rows,
+  // builds its own.
+  struct TextIndexes {
+    std::vector<std::unique_ptr<TextIndex>> of;
+    TextIndexes() = default;
+    TextIndexes(const TextIndexes&) {}
+    TextIndexes& operator=(const TextIndexes&) {
+      of.clear();
+      return *this;
+    }
+  };
+  TextIndexes textIndexes;
 };

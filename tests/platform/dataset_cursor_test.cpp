@@ -381,13 +381,19 @@ TEST_F(People, OtherCursorsFollowEveryChangeAsIfOpenedAfresh) {
                                  {"", "F_AGE >= 30", 0},
                                  {"F_AGE", "", 0},  // equal ages keep the rows' order
                                  {"F_AGE;F_NAME", "F_AGE < 45", 0},
-                                 {"F_NAME", "", usfModified | usfInserted | usfDeleted}};
+                                 {"F_NAME", "", usfModified | usfInserted | usfDeleted},
+                                 // a name the rows are found by through the store's index
+                                 {"", "F_NAME = 'n1' and F_AGE >= 25", 0},
+                                 {"F_AGE", "F_NAME = 'n2'", usfModified | usfInserted | usfDeleted}};
   std::vector<std::unique_ptr<TClientDataSet>> cursors;
-  auto configure = [](TClientDataSet& c, const TCursorSetup& s) {
+  // The fresh cursor's filter is the same condition in a form no index
+  // serves: every row is tested.
+  auto configure = [](TClientDataSet& c, const TCursorSetup& s, bool everyRow = false) {
     c.SetIndexFieldNames(QString::fromUtf8(s.index));
     c.SetStatusFilter(s.statuses);
     if (*s.filter) {
-      c.SetFilter(QString::fromUtf8(s.filter));
+      const QString filter = QString::fromUtf8(s.filter);
+      c.SetFilter(everyRow ? QStringLiteral("(%1) or 1 = 0").arg(filter) : filter);
       c.SetFiltered(true);
     }
   };
@@ -400,8 +406,12 @@ TEST_F(People, OtherCursorsFollowEveryChangeAsIfOpenedAfresh) {
     for (size_t i = 0; i < cursors.size(); ++i) {
       TClientDataSet fresh;
       fresh.CloneCursor(&ds, true);
-      configure(fresh, setups[i]);
+      configure(fresh, setups[i], true);
       EXPECT_EQ(Column(*cursors[i], "F_ID"), Column(fresh, "F_ID")) << "step " << step << ", cursor " << i;
+      TClientDataSet indexed;
+      indexed.CloneCursor(&ds, true);
+      configure(indexed, setups[i]);
+      EXPECT_EQ(Column(indexed, "F_ID"), Column(fresh, "F_ID")) << "step " << step << ", opened cursor " << i;
     }
   };
   uint32_t seed = 12345;
@@ -410,8 +420,8 @@ TEST_F(People, OtherCursorsFollowEveryChangeAsIfOpenedAfresh) {
     return (seed >> 16) % n;
   };
   int id = 10;
-  for (int step = 0; step < 60; ++step) {
-    const uint32_t what = next(3);
+  for (int step = 0; step < 90; ++step) {
+    const uint32_t what = next(5);
     if (what == 0 || ds.IsEmpty()) {
       // New rows, some with the same age as others.
       ds.SetRecNo(int(next(uint32_t(std::max(1, ds.RecordCount())))) + 1);
@@ -426,9 +436,14 @@ TEST_F(People, OtherCursorsFollowEveryChangeAsIfOpenedAfresh) {
       ds.FieldByName("F_AGE")->SetAsInteger(int(20 + 5 * next(6)));
       if (next(2)) ds.FieldByName("F_NAME")->SetAsString(QStringLiteral("n%1").arg(next(5)));
       ds.Post();
-    } else {
+    } else if (what == 2) {
       ds.SetRecNo(int(next(uint32_t(ds.RecordCount()))) + 1);
       ds.Delete();
+    } else if (what == 3) {
+      ds.SetRecNo(int(next(uint32_t(ds.RecordCount()))) + 1);
+      ds.RevertRecord();
+    } else {
+      ds.MergeChangeLog();
     }
     check(step);
   }
