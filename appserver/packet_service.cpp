@@ -4,6 +4,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <unordered_map>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
@@ -217,6 +218,13 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
       throw EApplyError(QStringLiteral("%1: %2").arg(t, e.Message()));
     }
   };
+  // One statement per shape for the whole delta, its values bound anew per row.
+  std::unordered_map<QString, QSqlQuery> prepared;
+  auto statement = [&](const QString& sql) -> QSqlQuery& {
+    auto it = prepared.find(sql);
+    if (it == prepared.end()) it = prepared.emplace(sql, FDb.Prepare(sql)).first;
+    return it->second;
+  };
   auto keyText = [&](const std::vector<Variant>& values) {
     QStringList parts;
     for (const TMappedColumn& k : keys)
@@ -236,8 +244,8 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
         used.push_back(&m);
       }
       if (names.isEmpty()) throw EApplyError(QStringLiteral("%1: an inserted row has no values").arg(t));
-      QSqlQuery q = FDb.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(sqlName, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+      QSqlQuery& q = statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(sqlName, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
       for (const TMappedColumn* m : used) bind(q, row.Values[size_t(m->field)], *m->column);
       exec(q);
       continue;
@@ -249,8 +257,8 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
     QStringList names;
     for (const TMappedColumn& m : cols) names << m.column->name;
     {
-      QSqlQuery q = FDb.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
-                                    .arg(names.join(QStringLiteral(", ")), sqlName, whereSql, dialect.LockRowSuffix()));
+      QSqlQuery& q = statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+                                   .arg(names.join(QStringLiteral(", ")), sqlName, whereSql, dialect.LockRowSuffix()));
       for (const TMappedColumn& k : keys) bind(q, row.Original[size_t(k.field)], *k.column);
       exec(q);
       bool same = q.next();
@@ -265,7 +273,7 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
         throw EApplyError(
             QStringLiteral("%1: %2 (%3)").arg(t, QString::fromUtf16(RecordChangedText), keyText(row.Original)));
     }
-    QSqlQuery q(FDb.Connection());
+    QSqlQuery* pq = nullptr;
     if (row.State == TPacketRowState::Modified) {
       QStringList sets;
       std::vector<const TMappedColumn*> changed;
@@ -275,11 +283,12 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
         changed.push_back(&m);
       }
       if (sets.isEmpty()) continue;
-      q = FDb.Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(sqlName, sets.join(QStringLiteral(", ")), whereSql));
-      for (const TMappedColumn* m : changed) bind(q, row.Values[size_t(m->field)], *m->column);
+      pq = &statement(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(sqlName, sets.join(QStringLiteral(", ")), whereSql));
+      for (const TMappedColumn* m : changed) bind(*pq, row.Values[size_t(m->field)], *m->column);
     } else {
-      q = FDb.Prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlName, whereSql));
+      pq = &statement(QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlName, whereSql));
     }
+    QSqlQuery& q = *pq;
     for (const TMappedColumn& k : keys) bind(q, row.Original[size_t(k.field)], *k.column);
     exec(q);
     if (q.numRowsAffected() != 1)

@@ -168,9 +168,9 @@ BENCHMARK(BM_HttpEchoFloor)->MinTime(BenchMinTime(2.0))->UseRealTime();
 
 std::atomic<int> gSerial{0};
 
-// 12 tables, 40 inserted rows in all (four tables of four rows, eight of
-// three), with fresh keys.
-std::vector<TDataPacket> MakeDeltas() {
+// 12 tables, `total` inserted rows in all (40: four tables of four rows,
+// eight of three), with fresh keys.
+std::vector<TDataPacket> MakeDeltas(int total = 40) {
   std::vector<TDataPacket> deltas;
   const int serial = ++gSerial;
   for (int t = 1; t <= kTables; ++t) {
@@ -181,13 +181,13 @@ std::vector<TDataPacket> MakeDeltas() {
                 {"F_QTY", ftInteger},
                 {"F_TIME", ftDateTime},
                 {"F_NOTE", ftWideString, 100}};
-    const int rows = t <= 4 ? 4 : 3;
+    const int rows = total / kTables + (t <= total % kTables ? 1 : 0);
     for (int r = 0; r < rows; ++r) {
       TPacketRow row;
       row.State = TPacketRowState::Inserted;
       row.Values = {Variant(QStringLiteral("%1-%2-%3").arg(serial).arg(t).arg(r)), Variant(QStringLiteral("足浴 项目")),
                     Variant(Currency::parse("128.5")), Variant(int32_t(r + 1)),
-                    Variant(TDateTime::EncodeDateTime(2024, 5, 1, 8, 30, r, 0)), Variant::Null()};
+                    Variant(TDateTime::EncodeDateTime(2024, 5, 1, 8, r / 60 % 60, r % 60, 0)), Variant::Null()};
       p.Rows.push_back(std::move(row));
     }
     deltas.push_back(std::move(p));
@@ -207,14 +207,16 @@ Variant SaveAllPacket(const std::vector<TDataPacket>& deltas) {
   return Variant(all.ToJson());
 }
 
-// A save-all packet of 12 tables and 40 rows through the transport.
-void BM_SaveAll12Tables40Rows(benchmark::State& state) {
+// A save-all packet of 12 tables and 40, 400 or 4,000 rows through the
+// transport (arguments: durability, rows).
+void BM_SaveAll12Tables(benchmark::State& state) {
   auto conn = Server(int(state.range(0))).Connect();
+  const int total = int(state.range(1));
   auto cmd = Command(*conn, "TBenchRule.SaveAll");
   std::vector<double> us;
   for (auto _ : state) {
     state.PauseTiming();
-    const Variant packet = SaveAllPacket(MakeDeltas());
+    const Variant packet = SaveAllPacket(MakeDeltas(total));
     state.ResumeTiming();
     const auto t0 = Clock::now();
     cmd->Parameters()->GetParameterByOrdinal(0)->Value()->SetAsVariant(packet);
@@ -225,12 +227,13 @@ void BM_SaveAll12Tables40Rows(benchmark::State& state) {
   }
   ReportLatencies(state, us);
 }
-BENCHMARK(BM_SaveAll12Tables40Rows)->Arg(0)->Arg(1)->MinTime(BenchMinTime(2.0))->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAll12Tables)->ArgsProduct({{0, 1}, {40, 400, 4000}})->MinTime(BenchMinTime(2.0))->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Floor: the same 40 rows written by plain prepared INSERTs in one
+// Floor: the same rows written by plain prepared INSERTs in one
 // transaction on a connection of the same settings.
 void BM_PlainSqlFloor(benchmark::State& state) {
   TBenchServer& s = Server(int(state.range(0)));
+  const int total = int(state.range(1));
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-floor");
     db.setDatabaseName(s.settings.database.file);
@@ -241,7 +244,7 @@ void BM_PlainSqlFloor(benchmark::State& state) {
     std::vector<double> us;
     for (auto _ : state) {
       state.PauseTiming();
-      const std::vector<TDataPacket> deltas = MakeDeltas();
+      const std::vector<TDataPacket> deltas = MakeDeltas(total);
       state.ResumeTiming();
       const auto t0 = Clock::now();
       QSqlQuery(db).exec("BEGIN IMMEDIATE");
@@ -265,7 +268,7 @@ void BM_PlainSqlFloor(benchmark::State& state) {
   }
   QSqlDatabase::removeDatabase("bench-floor");
 }
-BENCHMARK(BM_PlainSqlFloor)->Arg(0)->Arg(1)->MinTime(BenchMinTime(2.0))->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSqlFloor)->ArgsProduct({{0, 1}, {40, 400, 4000}})->MinTime(BenchMinTime(2.0))->UseRealTime()->Unit(benchmark::kMillisecond);
 
 std::atomic<int> gFailures{0};
 
