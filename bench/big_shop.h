@@ -1,6 +1,7 @@
 // The demo shop grown for the benchmarks: 300 rooms, 300 hand tags, 150
 // technicians and 200 open bills, its base data downloaded into the shared
-// datasets. Header only: each benchmark executable makes one.
+// datasets; Resize(n) makes it n rooms with the others in proportion.
+// Header only: each benchmark executable makes one.
 #pragma once
 #include "appserver/database.h"
 #include "appserver/program/demo_shop.h"
@@ -32,10 +33,11 @@ inline QString Id(const char* aPrefix, int aNumber) { return QString::fromLatin1
 class TBigShop {
  public:
   TDatabase& Database() { return FFixture.Server().Database(); }
+  int RoomCount() const { return FRooms; }
   TBigShop() : FFixture(nullptr, 8) {
     TDatabase& db = FFixture.Server().Database();
     InitDemoShop(db, {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
-    Grow(db);
+    Grow(db, TSizes{});
     BaseDSSM = &FBase;
     CdsDSSM = &FCds;
     SetWexoAppPath(FFixture.Folder());
@@ -45,6 +47,26 @@ class TBigShop {
     UserPopedom = QString(400, u'6');
     LoadSystemParameter();
     LoadShopParameter(CurrentShopID);
+    TGetLocalDataForm form;
+    form.GetData();
+  }
+
+  // The grown rows made anew for `rooms` rooms (as many hand tags, half as
+  // many technicians, two open bills to three rooms), base data downloaded.
+  void Resize(int rooms) {
+    if (rooms == FRooms) return;
+    TDatabase& db = Database();
+    {
+      TWriteTransaction tx(db);
+      for (const char* sql : {"DELETE FROM T_CONSUMEWORKER WHERE F_ID LIKE 'B-W%'", "DELETE FROM T_CONSUME WHERE F_ID LIKE 'B-C%'",
+                              "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'B-R%'", "DELETE FROM T_WORKERQUEUE WHERE F_ID LIKE '001-QB%'",
+                              "DELETE FROM T_WORKER WHERE F_ARCHIVESID LIKE 'WB%'", "DELETE FROM T_HANDBRAND WHERE F_ID LIKE '001-HB%'",
+                              "DELETE FROM T_ROOM WHERE F_ID LIKE '001-RB%'"})
+        db.Exec(QString::fromLatin1(sql));
+      tx.Commit();
+    }
+    Grow(db, TSizes{rooms, rooms, rooms / 2, rooms * 2 / 3});
+    FRooms = rooms;
     TGetLocalDataForm form;
     form.GetData();
   }
@@ -67,7 +89,11 @@ class TBigShop {
   static int Count(TDatabase& aDb, const char* aSql) {
     return aDb.Scalar(QString::fromLatin1(aSql)).toInt();
   }
-  static void Grow(TDatabase& db) {
+  struct TSizes {
+    int Rooms = bench::Rooms, Tags = bench::Tags, Technicians = bench::Technicians, Bills = bench::Bills;
+  };
+  static void Grow(TDatabase& db, const TSizes& n) {
+    const int Rooms = n.Rooms, Tags = n.Tags, Technicians = n.Technicians, Bills = n.Bills;
     const QString type = db.Scalar(QStringLiteral("SELECT F_ID FROM T_ROOMTYPE ORDER BY F_ID")).toString();
     const QString goods =
         db.Scalar(QStringLiteral("SELECT F_ID FROM T_GOODS WHERE F_STARTTIMES > 0 ORDER BY F_ID")).toString();
@@ -120,6 +146,7 @@ class TBigShop {
   }
 
   TProxyFixture FFixture;
+  int FRooms = Rooms;
   TBaseDSSM FBase;
   TCdsDSSM FCds;
 };

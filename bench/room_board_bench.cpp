@@ -1,5 +1,6 @@
-// The room board of a big shop: 300 rooms, 300 hand tags, 150 technicians
-// and 200 open bills (the demo shop grown). The whole refresh (the server's
+// The room board of a big shop: 100, 300 or 1,000 rooms, as many hand tags,
+// half as many technicians and two open bills to three rooms (the demo shop
+// grown). The whole refresh (the server's
 // reads on loopback and every message loaded into the board's data), the
 // window's part (the messages applied, the tiles rebuilt and painted
 // offscreen), and the floor: the same packets loaded into datasets only;
@@ -10,6 +11,7 @@
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "appserver/rules/roomboard/room_board_rules.h"
@@ -28,15 +30,24 @@ using bench::Id;
 using bench::Rooms;
 using bench::Shop;
 using bench::Technicians;
+using bench::TBigShop;
 using bench::TKeepTask;
 
 void ApplyAll(TRoomBoardData& aData, const TKeepTask& aTask) {
   for (const auto& [id, value] : aTask.Messages) aData.Apply(id, value);
 }
 
+// The shop at the benchmark's size; the smoke run of the test build takes at
+// most 300 rooms.
+TBigShop& ShopOf(const benchmark::State& state) {
+  const int rooms = BenchSmokeRun() ? int(std::min<int64_t>(state.range(0), Rooms)) : int(state.range(0));
+  Shop().Resize(rooms);
+  return Shop();
+}
+
 // The server's reads on loopback and every message loaded.
 void BM_BoardRefresh(benchmark::State& state) {
-  const TRoomBoardRefreshInput in = Shop().Input();
+  const TRoomBoardRefreshInput in = ShopOf(state).Input();
   const uint64_t builds = RoomSnapshotBuilds();
   int tiles = 0;
   for (auto _ : state) {
@@ -50,18 +61,18 @@ void BM_BoardRefresh(benchmark::State& state) {
   state.counters["rooms"] = tiles;
   state.counters["builds"] = benchmark::Counter(double(RoomSnapshotBuilds() - builds), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BoardRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardRefresh)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The same after a write that no rule followed with a new snapshot (a room's
 // remark straight into the database): the refresh builds it once.
 void BM_BoardRefreshAfterWrite(benchmark::State& state) {
-  const TRoomBoardRefreshInput in = Shop().Input();
+  const TRoomBoardRefreshInput in = ShopOf(state).Input();
   TDatabase& db = Shop().Database();
   const uint64_t builds = RoomSnapshotBuilds();
   int n = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    db.Exec(QStringLiteral("UPDATE T_ROOM SET F_REMARK = ? WHERE F_ID = ?"), {QString::number(++n), Id("001-RB", 300)});
+    db.Exec(QStringLiteral("UPDATE T_ROOM SET F_REMARK = ? WHERE F_ID = ?"), {QString::number(++n), Id("001-RB", Shop().RoomCount())});
     state.ResumeTiming();
     TKeepTask task;
     RunRoomBoardRefresh(task, in);
@@ -71,26 +82,23 @@ void BM_BoardRefreshAfterWrite(benchmark::State& state) {
   }
   state.counters["builds"] = benchmark::Counter(double(RoomSnapshotBuilds() - builds), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BoardRefreshAfterWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardRefreshAfterWrite)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// One refresh's messages, kept.
-const TKeepTask& Recorded() {
-  static const TKeepTask task = [] {
-    TKeepTask t;
-    RunRoomBoardRefresh(t, Shop().Input());
-    return t;
-  }();
-  return task;
+// One refresh's messages at the shop's size.
+TKeepTask Recorded() {
+  TKeepTask t;
+  RunRoomBoardRefresh(t, Shop().Input());
+  return t;
 }
 
 // The window's part: datasets replaced, the tiles rebuilt and painted.
 void BM_BoardApplyToWindow(benchmark::State& state) {
-  Shop();
-  const TKeepTask& task = Recorded();
+  const int rooms = ShopOf(state).RoomCount();
+  const TKeepTask task = Recorded();
   auto board = std::make_unique<TRoomStateForm>(nullptr);
   board->resize(1600, 1000);
   board->show();
-  if (!QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() == Rooms; }, 60000)) {
+  if (!QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() == rooms; }, 60000)) {
     state.SkipWithError("the board's first refresh did not end");
     return;
   }
@@ -105,12 +113,12 @@ void BM_BoardApplyToWindow(benchmark::State& state) {
   }
   state.counters["tiles"] = painted;
 }
-BENCHMARK(BM_BoardApplyToWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardApplyToWindow)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The floor: the same packets into datasets, nothing else.
 void BM_BoardPacketsFloor(benchmark::State& state) {
-  Shop();
-  const TKeepTask& task = Recorded();
+  ShopOf(state);
+  const TKeepTask task = Recorded();
   for (auto _ : state) {
     for (const auto& [id, value] : task.Messages) {
       if (value.typeId() != QMetaType::QByteArray || value.toByteArray().isEmpty()) continue;
@@ -120,7 +128,7 @@ void BM_BoardPacketsFloor(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_BoardPacketsFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardPacketsFloor)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The rotation panel: the technicians in five headships laid out from the
 // queue (one filter per headship) and the grid painted whole, offscreen.
