@@ -9,6 +9,7 @@
 #include "admin/hand_brand_forms.h"
 #include "admin/place_forms.h"
 #include "admin/print_config_forms.h"
+#include "admin/print_template_forms.h"
 #include "admin/promotion_forms.h"
 #include "admin/room_forms.h"
 #include "admin/temp_login_form.h"
@@ -153,6 +154,7 @@ void RegisterAdminModule(TModuleRegistry& aRegistry) {
                            }});
   aRegistry.AddMenuCommand({QStringLiteral("miIntegralProject")}, Modal<TIntegralProjecTForm>(20));
   aRegistry.AddMenuCommand({QStringLiteral("mmiPrinterBrowse")}, Modal<TPrinterBrowseForm>(11));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiPrintEdit")}, Modal<TPrintParameterEdiTForm>(20));
   aRegistry.AddMenuCommand({QStringLiteral("mmiUser")}, {12, QString(), [](QWidget* aOwner) {
                              TUserForm form(aOwner);
                              form.showMaximized();

@@ -192,7 +192,8 @@ void TEditGroup::ShowRow() {
   const bool rows = FData->Active() && !FData->IsEmpty();
   for (const TBound& b : FBound) {
     const TField* f = rows ? FData->FindField(b.Field) : nullptr;
-    const QString text = f ? f->AsString() : QString();
+    // A field with an edit format shows it (dates and times of day).
+    const QString text = !f ? QString() : f->EditFormat.isEmpty() ? f->AsString() : f->Text();
     if (b.Edit) {
       if (b.Edit->text() != text) b.Edit->setText(text);
       b.Edit->setEnabled(f != nullptr && b.Allowed);

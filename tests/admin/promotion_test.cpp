@@ -124,6 +124,15 @@ TEST_F(PromotionTest, NewPromotionsSaveDefaultsOneAfterAnother) {
             QStringLiteral("00:00:00"));
   EXPECT_EQ(stored.FieldByName(QStringLiteral("F_ENDPERIODTIME"))->AsDateTime().FormatDateTime(QStringLiteral("hh:nn:ss")),
             QStringLiteral("23:59:59"));
+  // The day's window typed and shown as times of day.
+  EXPECT_EQ(editor.findChild<QLineEdit*>(QStringLiteral("cxdbtedtStartPeriod"))->text(), QStringLiteral("00:00:00"));
+  Type(editor.findChild<QLineEdit*>(QStringLiteral("cxdbtedtEndPeriod")), QStringLiteral("22:30:00"));
+  Type(editor.cxdbedtName, QStringLiteral(u"夜场"));
+  ASSERT_TRUE(editor.SaveOffer());
+  stored.SetData(TPromotionRuleClient().GetByShopID(QStringLiteral("001")));
+  ASSERT_TRUE(stored.Locate(QStringLiteral("F_NAME"), Variant(QStringLiteral(u"夜场"))));
+  EXPECT_EQ(stored.FieldByName(QStringLiteral("F_ENDPERIODTIME"))->AsDateTime().FormatDateTime(QStringLiteral("hh:nn:ss")),
+            QStringLiteral("22:30:00"));
   // The hidden discount's box and edit are not shown.
   EXPECT_FALSE(editor.findChild<QLineEdit*>(QStringLiteral("cxdbF_SERVEREBATE2"))->isVisibleTo(&editor));
   EXPECT_TRUE(editor.findChild<QLineEdit*>(QStringLiteral("cxdbF_SERVEREBATE1"))->isVisibleTo(&editor));
