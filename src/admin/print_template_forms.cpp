@@ -268,29 +268,25 @@ void TPrintParameterEdiTForm::Choose(int aKind, int aWidth) {
   Buttons();
 }
 
-void TPrintParameterEdiTForm::SaveTemplate() {
-  if (!FEditor.CanSave()) return;
+bool TPrintParameterEdiTForm::Saved(bool (TBillTemplateEditor::*aSave)(const TBillParameters&, QStringList&, int&)) {
   QStringList messages;
   int bad = -1;
-  const bool saved = FEditor.SaveTemplate(Typed(), messages, bad);
+  const bool saved = (FEditor.*aSave)(Typed(), messages, bad);
   Show(messages);
   QLineEdit* margins[] = {edtLeft, edtRight, edtTop, edtBottom};
   if (bad >= 0) margins[bad]->setText(QStringLiteral("0"));
   if (saved) ShowPanelHint(pnlAWoke, Qt::red, 1000);
+  return saved;
+}
+
+void TPrintParameterEdiTForm::SaveTemplate() {
+  if (!FEditor.CanSave()) return;
+  Saved(&TBillTemplateEditor::SaveTemplate);
   ShowPreview();
 }
 
 void TPrintParameterEdiTForm::SaveWidthAsDefault() {
-  if (!FEditor.CanSetDefault()) return;
-  QStringList messages;
-  int bad = -1;
-  const bool saved = FEditor.SaveWidthAsDefault(Typed(), messages, bad);
-  Show(messages);
-  QLineEdit* margins[] = {edtLeft, edtRight, edtTop, edtBottom};
-  if (bad >= 0) margins[bad]->setText(QStringLiteral("0"));
-  if (!saved) return;
-  ShowPanelHint(pnlAWoke, Qt::red, 1000);
-  Choose(FEditor.Kind(), 0);
+  if (FEditor.CanSetDefault() && Saved(&TBillTemplateEditor::SaveWidthAsDefault)) Choose(FEditor.Kind(), 0);
 }
 
 void TPrintParameterEdiTForm::TestPrint() {

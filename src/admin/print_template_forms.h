@@ -88,6 +88,9 @@ class TPrintParameterEdiTForm : public TBaseForm {
   void SetCustomEditsEnabled(bool aOn);
   void Buttons();
   void ShowPreview();
+  // A save of the editor: its messages told, a bad margin shown as 0, the
+  // saved hint.
+  bool Saved(bool (TBillTemplateEditor::*aSave)(const TBillParameters&, QStringList&, int&));
   std::unique_ptr<TReport> FReport;
   TBillTemplateEditor FEditor;
   TBillSampleData FSamples;

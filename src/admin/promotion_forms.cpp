@@ -94,6 +94,20 @@ void InstallFilter(QWidget* aForm) {
   for (QWidget* w : aForm->findChildren<QWidget*>()) w->installEventFilter(aForm);
 }
 
+// The window's body above its hint panel and the row "保存(&S)", "返回(&R)".
+void SaveReturnLayout(QDialog* aForm, QWidget* aBody, QPushButton*& oSave, QPushButton*& oClose, QFrame*& oHint) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  oSave = CommandButton(aForm, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
+  oClose = CommandButton(aForm, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
+  oHint = SavedHintPanel(aForm);
+  auto* top = new QVBoxLayout(aForm);
+  top->addWidget(aBody);
+  top->addWidget(oHint);
+  top->addLayout(buttons);
+  QObject::connect(oClose, &QPushButton::clicked, aForm, &QDialog::reject);
+}
+
 }  // namespace
 
 // ---- TOfferEditForm ----
@@ -107,17 +121,8 @@ TOfferEditForm::TOfferEditForm(const QString& aName, TShopOfferRecord::TKind aKi
   gbEdit->BindEdit("cxdbdedtEndTime", QStringLiteral(u"结束时间"), QStringLiteral("F_ENDTIME"));
   cxdblcbShopID = gbEdit->BindCombo("cxdblcbShopID", QStringLiteral(u"店   号"), QStringLiteral("F_SHOPID"));
   OfferShopItems(cxdblcbShopID);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  bbtnSave = CommandButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
-  bbtnClose = CommandButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
-  pnlAWoke = SavedHintPanel(this);
-  auto* top = new QVBoxLayout(this);
-  top->addWidget(gbEdit);
-  top->addWidget(pnlAWoke);
-  top->addLayout(buttons);
+  SaveReturnLayout(this, gbEdit, bbtnSave, bbtnClose, pnlAWoke);
   connect(bbtnSave, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { SaveOffer(); }); });
-  connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TOfferEditForm::~TOfferEditForm() { qDeleteAll(findChildren<TEditGroup*>()); }
@@ -436,17 +441,8 @@ TIntegralProjecTForm::TIntegralProjecTForm(QWidget* aOwner)
   type->addItem(QStringLiteral(u"所有结账方式 "), QStringLiteral("0"));
   type->addItem(QStringLiteral(u"非储值卡结账方式"), QStringLiteral("1"));
   gbEdit->BindEdit("edtToMoney", QStringLiteral(u"积分兑换现金：分等于1元"), QStringLiteral("F_INTEGRALTOMONEY"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  bbtnSave = CommandButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
-  bbtnClose = CommandButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
-  pnlAWoke = SavedHintPanel(this);
-  auto* top = new QVBoxLayout(this);
-  top->addWidget(gbEdit);
-  top->addWidget(pnlAWoke);
-  top->addLayout(buttons);
+  SaveReturnLayout(this, gbEdit, bbtnSave, bbtnClose, pnlAWoke);
   connect(bbtnSave, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { SaveProject(); }); });
-  connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
   InstallFilter(this);
   RunShowingFailure([this] {
     FRecord.Load();

@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "admin/print_template_forms.h"
 #include "admin/promotion_forms.h"
+#include "admin/therapy_forms.h"
 #include "admin/promotion_setup.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -282,6 +284,22 @@ TEST_F(PromotionTest, PointsSchemeRefusesZeroPointsPerYuan) {
   EXPECT_EQ(One(QStringLiteral("SELECT CAST(F_INTEGRALTOMONEY AS INTEGER) || ',' || F_INTEGRALTYPE FROM T_INTEGRALPROJECT")),
             QStringLiteral("-5,1"));
   EXPECT_EQ(form.cdsIntegralProject()->ChangeCount(), 0);
+}
+
+TEST_F(PromotionTest, SetUpWindowsFitTheDesignScreen) {
+  const auto fits = [](QWidget&& aWindow) {
+    const QStringList problems = FitProblems(&aWindow, false);
+    EXPECT_TRUE(problems.isEmpty()) << aWindow.windowTitle().toStdString() << ": " << problems.join(u'\n').toStdString();
+  };
+  fits(TPromotionBrowseForm());
+  fits(TManJianHouDongBrowseForm());
+  fits(TIntegralProjecTForm());
+  fits(TPointBrowseForm());
+  fits(TCaseHistoryfrom());
+  fits(TPrinterEdiTForm());
+  TManJianEditForm offer;
+  offer.SetID(NewOfferID);
+  fits(std::move(offer));
 }
 
 }  // namespace
