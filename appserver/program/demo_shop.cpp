@@ -1339,6 +1339,69 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
          {});
 }
 
+// What the shop sells together and how its tickets print: a package, two
+// combination schemes with a period, a promotion, a spend-and-save offer,
+// and two ticket printers with a configuration for each print kind.
+void AddSaleSetup(TDemoWriter& w, TDateTime now) {
+  w.Row("T_GOODSPACKET", {{"F_ID", QStringLiteral("001-D1")}, {"F_NAME", QStringLiteral(u"足浴按摩套餐")},
+                          {"F_TOTALPREFERENTIAL", 20}, {"F_ISNORMAL", 1}, {"F_ISDISABLE", 0}, {"F_SHOPID", ShopID}});
+  w.Row("T_GOODSPACKETDETAIL", {{"F_ID", QStringLiteral("001-D1")}, {"F_PACKETID", QStringLiteral("001-D1")},
+                                {"F_GOODSID", QStringLiteral("D001")}, {"F_PREFERENTIAL", 10}});
+  w.Row("T_GOODSPACKETDETAIL", {{"F_ID", QStringLiteral("001-D2")}, {"F_PACKETID", QStringLiteral("001-D1")},
+                                {"F_GOODSID", QStringLiteral("D004")}, {"F_PREFERENTIAL", 10}});
+  const struct {
+    const char* id;
+    const char16_t* name;
+    int value;
+    const char* first;
+    const char* second;
+  } schemes[] = {{"001-D1", u"足浴+按摩", 90, "D001", "D004"}, {"001-D2", u"足浴+茶水", 95, "D001", "D008"}};
+  int detail = 0;
+  for (const auto& c : schemes) {
+    w.Row("T_GOODSSCHEME", {{"F_ID", QString::fromLatin1(c.id)}, {"F_NAME", QString::fromUtf16(c.name)},
+                            {"F_VALUE", c.value}, {"F_PRIORITY", 0}, {"F_SHOPID", ShopID}, {"F_DATETIME", w.Time(now)}});
+    for (const char* goods : {c.first, c.second})
+      w.Row("T_GOODSSCHEMEDETAIL", {{"F_ID", Id("001-D", ++detail, 1)}, {"F_SCHEMEID", QString::fromLatin1(c.id)},
+                                    {"F_GOODSID", QString::fromLatin1(goods)}, {"F_SHOPID", ShopID}});
+  }
+  w.Row("T_GOODSSCHEMEDATETIME", {{"F_ID", QStringLiteral("001-D1")}, {"F_NAME", QStringLiteral(u"全年")},
+                                  {"F_SCHEMEID", QStringLiteral("001-D1")}, {"F_STARTDATETIME", w.Time(now.IncDay(-30))},
+                                  {"F_ENDDATETIME", w.Time(now.IncDay(335))}, {"F_WEEK", 127}, {"F_SHOPID", ShopID}});
+  w.Row("T_GOODSSCHEMEDATETIME", {{"F_ID", QStringLiteral("001-D2")}, {"F_NAME", QStringLiteral(u"周末")},
+                                  {"F_SCHEMEID", QStringLiteral("001-D2")}, {"F_STARTDATETIME", w.Time(now.IncDay(-30))},
+                                  {"F_ENDDATETIME", w.Time(now.IncDay(335))}, {"F_WEEK", 32 + 64}, {"F_SHOPID", ShopID}});
+  std::vector<std::pair<const char*, QVariant>> promotion = {
+      {"F_ID", QStringLiteral("001-D1")}, {"F_NAME", QStringLiteral(u"下午茶时段")},
+      {"F_STARTTIME", w.Time(now.IncDay(-7))}, {"F_ENDTIME", w.Time(now.IncDay(60))},
+      {"F_STARTPERIODTIME", w.Time(TDateTime::EncodeTime(13, 0, 0))}, {"F_ENDPERIODTIME", w.Time(TDateTime::EncodeTime(17, 0, 0))},
+      {"F_SERVEREBATE", 88}, {"F_GOODSREBATE", 90}, {"F_GOODSREBATE1", 100}, {"F_SERVEREBATE1", 100},
+      {"F_SERVEREBATE2", 100}, {"F_SERVEREBATE3", 100}, {"F_CLIENTREBATE", 100}, {"F_REBATEMODE", 2}, {"F_VIPMODE", 1},
+      {"F_CARDTYPEID", QStringLiteral(";D1;D2;")}, {"F_SHOPID", ShopID}, {"F_REMARK", QStringLiteral(u"工作日午后")}};
+  for (const char* flag : {"F_ISUSEGOODSREBATE", "F_ISUSEGOODSREBATE1", "F_ISUSESERVEREBATE", "F_ISUSESERVEREBATE1",
+                           "F_ISUSESERVEREBATE2", "F_ISUSESERVEREBATE3", "F_ISUSECLIENTREBATE", "F_ISMONDAYTOUSE",
+                           "F_ISTUESDAYTOUSE", "F_ISWEDNESDAYTOUSE", "F_ISTHURSDAYTOUSE", "F_ISFRIDAYTOUSE"})
+    promotion.emplace_back(flag, 1);
+  promotion.emplace_back("F_ISSATURDAYTOUSE", 0);
+  promotion.emplace_back("F_ISSUNDAYTOUSE", 0);
+  w.Row("T_PROMOTION", promotion);
+  w.Row("T_MANJIAN", {{"F_ID", QStringLiteral("001-D1")}, {"F_NAME", QStringLiteral(u"满二百减二十")},
+                      {"F_STARTTIME", w.Time(now.IncDay(-7))}, {"F_ENDTIME", w.Time(now.IncDay(60))}, {"F_ManJianMoney", 20},
+                      {"F_ManJianGoodsId", QStringLiteral("D001")}, {"F_GoodsTypeIds", QStringLiteral(u"足浴;按摩")},
+                      {"F_AVAILABLE", 1}, {"F_SHOPID", ShopID}});
+  w.Row("T_PRINTER", {{"F_AUTOID", 900001}, {"F_NAME", QStringLiteral(u"吧台")}, {"F_PRINTERNAME", QStringLiteral("BarPrinter")},
+                      {"F_SHOPID", ShopID}});
+  w.Row("T_PRINTER", {{"F_AUTOID", 900002}, {"F_NAME", QStringLiteral(u"楼面")}, {"F_PRINTERNAME", QStringLiteral("FloorPrinter")},
+                      {"F_SHOPID", ShopID}});
+  int config = 900000;
+  for (const char16_t* kind : {u"呼叫", u"茶水", u"满意卡", u"鞋吧结账单", u"项目核对单", u"提醒-加茶水", u"清水", u"清洁单", u"药水"}) {
+    const QString k = QString::fromUtf16(kind);
+    const bool bar = k == QStringLiteral(u"茶水") || k == QStringLiteral(u"清水") || k == QStringLiteral(u"鞋吧结账单");
+    w.Row("T_PRINTERSETUP", {{"F_AUTOID", ++config}, {"F_TYPE", k},
+                             {"F_PRINTERS", bar ? QStringLiteral("900001") : QStringLiteral("900001,900002")},
+                             {"F_AMOUNT", 1}, {"F_SHOPID", ShopID}});
+  }
+}
+
 void RequirePasswords(const TDemoPasswords& passwords) {
   if (passwords.admin.isEmpty() || passwords.cashier.isEmpty())
     throw EServerSettingsError(QStringLiteral(
@@ -1375,6 +1438,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddStaffRecords(w, now);
   AddStaffTitlesAndEvents(w, now);
   AddCardAndPayTypes(w);
+  AddSaleSetup(w, now);
   AddMembers(w, now);
   AddOperators(w, passwords);
   AddComputer(w);

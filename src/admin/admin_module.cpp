@@ -8,8 +8,12 @@
 #include "admin/goods_scheme_forms.h"
 #include "admin/hand_brand_forms.h"
 #include "admin/place_forms.h"
+#include "admin/print_config_forms.h"
+#include "admin/print_template_forms.h"
+#include "admin/promotion_forms.h"
 #include "admin/room_forms.h"
 #include "admin/temp_login_form.h"
+#include "admin/therapy_forms.h"
 #include "admin/user_form.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
@@ -130,6 +134,27 @@ void RegisterAdminModule(TModuleRegistry& aRegistry) {
                                RaiseApplicationException(e);
                              }
                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiPoint")}, Modal<TPointBrowseForm>(94));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCaseHistory")}, Modal<TCaseHistoryfrom>(94));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiPromotionBrowse")}, Modal<TPromotionBrowseForm>(85));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiManJianBrowse")}, Modal<TManJianHouDongBrowseForm>(85));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiPromotionEdit")}, {84, QString(), [](QWidget*) {
+                             RunShowingFailure([] {
+                               TPromotionEdiTForm form;
+                               form.SetAutoID(NewOfferID);
+                               form.exec();
+                             });
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiManJianEdit")}, {84, QString(), [](QWidget*) {
+                             RunShowingFailure([] {
+                               TManJianEditForm form;
+                               form.SetID(NewOfferID);
+                               form.exec();
+                             });
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("miIntegralProject")}, Modal<TIntegralProjecTForm>(20));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiPrinterBrowse")}, Modal<TPrinterBrowseForm>(11));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiPrintEdit")}, Modal<TPrintParameterEdiTForm>(20));
   aRegistry.AddMenuCommand({QStringLiteral("mmiUser")}, {12, QString(), [](QWidget* aOwner) {
                              TUserForm form(aOwner);
                              form.showMaximized();

@@ -202,11 +202,7 @@ TCardTypeEdiTForm::~TCardTypeEdiTForm() {
 }
 
 void TCardTypeEdiTForm::Guard(const std::function<void()>& aCommand) {
-  try {
-    aCommand();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
+  RunShowingFailure(aCommand);
 }
 
 void TCardTypeEdiTForm::SetID(const QString& aID) {

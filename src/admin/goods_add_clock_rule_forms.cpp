@@ -69,14 +69,6 @@ void GoodsChoices(QComboBox* aBox, TClientDataSet* aGoods) {
   aBox->blockSignals(false);
 }
 
-void RuleGuard(const std::function<void()>& aCommand) {
-  try {
-    aCommand();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
-}
-
 }  // namespace
 
 // ---- TGoodsAddClockRuleEditForm ----
@@ -128,7 +120,7 @@ TGoodsAddClockRuleEditForm::~TGoodsAddClockRuleEditForm() {
   delete gbEdit;
 }
 
-void TGoodsAddClockRuleEditForm::Guard(const std::function<void()>& aCommand) { RuleGuard(aCommand); }
+void TGoodsAddClockRuleEditForm::Guard(const std::function<void()>& aCommand) { RunShowingFailure(aCommand); }
 
 void TGoodsAddClockRuleEditForm::ShowNames() {
   const auto name = [this](const char* aField) {
@@ -180,7 +172,7 @@ TGoodsAddClockRuleSettingForm::TGoodsAddClockRuleSettingForm(QWidget* aOwner)
   bbtnRefresh->setText(QStringLiteral(u"刷新"));
   bbtnClose->setText(QStringLiteral(u"关闭"));
   disconnect(bbtnDelete, &QPushButton::clicked, nullptr, nullptr);
-  connect(bbtnDelete, &QPushButton::clicked, this, [this] { RuleGuard([this] { DeleteRule(); }); });
+  connect(bbtnDelete, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { DeleteRule(); }); });
   lblHint = new QLabel(QStringLiteral(u"修改之后请更新K5信息"), this);
   lblHint->setObjectName(QStringLiteral("lblHint"));
   static_cast<QVBoxLayout*>(layout())->insertWidget(1, lblHint);

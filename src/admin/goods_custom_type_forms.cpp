@@ -20,14 +20,6 @@
 
 namespace {
 
-void CustomGuard(const std::function<void()>& aCommand) {
-  try {
-    aCommand();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
-}
-
 void CustomShops(QComboBox* aBox) {
   aBox->addItem(QString(), QString());
   TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
@@ -106,7 +98,7 @@ TGoodsCustomTypeEditForm::~TGoodsCustomTypeEditForm() {
   delete gbEdit;
 }
 
-void TGoodsCustomTypeEditForm::Guard(const std::function<void()>& aCommand) { CustomGuard(aCommand); }
+void TGoodsCustomTypeEditForm::Guard(const std::function<void()>& aCommand) { RunShowingFailure(aCommand); }
 
 void TGoodsCustomTypeEditForm::LoadDataSource() {
   FGoods->Close();
@@ -194,7 +186,7 @@ TGoodsCustomTypeForm::~TGoodsCustomTypeForm() {
   FItemModel->SetDataSet(nullptr);
 }
 
-void TGoodsCustomTypeForm::Guard(const std::function<void()>& aCommand) { CustomGuard(aCommand); }
+void TGoodsCustomTypeForm::Guard(const std::function<void()>& aCommand) { RunShowingFailure(aCommand); }
 
 void TGoodsCustomTypeForm::LoadDataSource() {
   TGoodsRuleClient client;
@@ -325,7 +317,7 @@ TReportUseGoodsType1EditForm::TReportUseGoodsType1EditForm(QWidget* aOwner)
 
 TReportUseGoodsType1EditForm::~TReportUseGoodsType1EditForm() { FModel->SetDataSet(nullptr); }
 
-void TReportUseGoodsType1EditForm::Guard(const std::function<void()>& aCommand) { CustomGuard(aCommand); }
+void TReportUseGoodsType1EditForm::Guard(const std::function<void()>& aCommand) { RunShowingFailure(aCommand); }
 
 void TReportUseGoodsType1EditForm::Count() {
   lblCount->setText(QStringLiteral(u"总数:%1").arg(FRows->Active() ? FRows->RecordCount() : 0));

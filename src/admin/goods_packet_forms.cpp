@@ -91,11 +91,7 @@ TGoodsPacketEditForm::~TGoodsPacketEditForm() {
 }
 
 void TGoodsPacketEditForm::Guard(const std::function<void()>& aCommand) {
-  try {
-    aCommand();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
+  RunShowingFailure(aCommand);
 }
 
 void TGoodsPacketEditForm::SetID(const QString& aID) {

@@ -42,14 +42,6 @@ QDateTimeEdit* DateTimeEdit(QWidget* aOwner, const char* aName) {
 
 void SchemeTell(const QString& aText) { AppMessageBox(aText, AppCaption, MB::ICONINFORMATION); }
 
-void Guarded(const std::function<void()>& aCommand) {
-  try {
-    aCommand();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
-}
-
 }  // namespace
 
 void FillSchemeGoods(QListWidget* aList, const QStringList& aOnly, bool aFiltered) {
@@ -122,7 +114,7 @@ TGoodsSchemeEditForm::~TGoodsSchemeEditForm() {
   delete gbEdit;
 }
 
-void TGoodsSchemeEditForm::Guard(const std::function<void()>& aCommand) { Guarded(aCommand); }
+void TGoodsSchemeEditForm::Guard(const std::function<void()>& aCommand) { RunShowingFailure(aCommand); }
 
 void TGoodsSchemeEditForm::SetID(const QString& aID, int aPriority) {
   FRecord.SetID(aID, aPriority);
@@ -242,7 +234,7 @@ TGoodsSchemeMultiAddForm::TGoodsSchemeMultiAddForm(QWidget* aOwner)
 
 TGoodsSchemeMultiAddForm::~TGoodsSchemeMultiAddForm() { FPreviewModel->SetDataSet(nullptr); }
 
-void TGoodsSchemeMultiAddForm::Guard(const std::function<void()>& aCommand) { Guarded(aCommand); }
+void TGoodsSchemeMultiAddForm::Guard(const std::function<void()>& aCommand) { RunShowingFailure(aCommand); }
 
 void TGoodsSchemeMultiAddForm::AddToSequence(int aSequence) {
   QStringList* sequences[3] = {&FBatch.A, &FBatch.B, &FBatch.C};
@@ -326,12 +318,12 @@ TGoodsSchemeTimeSettingForm::TGoodsSchemeTimeSettingForm(QWidget* aOwner)
   top->addLayout(week);
   top->addLayout(buttons);
   top->addWidget(grid, 1);
-  connect(set, &QPushButton::clicked, this, [this] { Guarded([this] { SetPeriod(false); }); });
-  connect(setAll, &QPushButton::clicked, this, [this] { Guarded([this] { SetPeriod(true); }); });
-  connect(refresh, &QPushButton::clicked, this, [this] { Guarded([this] { LoadData(); }); });
-  connect(cancel, &QPushButton::clicked, this, [this] { Guarded([this] { CancelPeriod(); }); });
+  connect(set, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { SetPeriod(false); }); });
+  connect(setAll, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { SetPeriod(true); }); });
+  connect(refresh, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { LoadData(); }); });
+  connect(cancel, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { CancelPeriod(); }); });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
-  connect(FModel, &TDataSetModel::currentRowChanged, this, [this] { Guarded([this] { ShowPeriod(); }); });
+  connect(FModel, &TDataSetModel::currentRowChanged, this, [this] { RunShowingFailure([this] { ShowPeriod(); }); });
 }
 
 TGoodsSchemeTimeSettingForm::~TGoodsSchemeTimeSettingForm() {
@@ -429,7 +421,7 @@ TGoodsSchemeForm::~TGoodsSchemeForm() {
   FItemModel->SetDataSet(nullptr);
 }
 
-void TGoodsSchemeForm::Guard(const std::function<void()>& aCommand) { Guarded(aCommand); }
+void TGoodsSchemeForm::Guard(const std::function<void()>& aCommand) { RunShowingFailure(aCommand); }
 
 void TGoodsSchemeForm::LoadData() {
   TGoodsRuleClient client;

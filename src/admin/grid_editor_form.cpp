@@ -29,6 +29,14 @@ QPushButton* Button(QWidget* owner, QHBoxLayout* row, const char* name, const ch
 
 }  // namespace
 
+void RunShowingFailure(const std::function<void()>& aCommand) {
+  try {
+    aCommand();
+  } catch (const std::exception& e) {
+    RaiseApplicationException(e);
+  }
+}
+
 QPushButton* CommandButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const QString& aCaption) {
   auto* b = new QPushButton(aCaption, aOwner);
   b->setObjectName(QString::fromLatin1(aName));
@@ -151,11 +159,7 @@ void TGridEditorForm::ShowKey() {
 }
 
 void TGridEditorForm::Guard(const std::function<void()>& aCommand) {
-  try {
-    aCommand();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
+  RunShowingFailure(aCommand);
   ShowKey();
 }
 
@@ -188,7 +192,8 @@ void TEditGroup::ShowRow() {
   const bool rows = FData->Active() && !FData->IsEmpty();
   for (const TBound& b : FBound) {
     const TField* f = rows ? FData->FindField(b.Field) : nullptr;
-    const QString text = f ? f->AsString() : QString();
+    // A field with an edit format shows it (dates and times of day).
+    const QString text = !f ? QString() : f->EditFormat.isEmpty() ? f->AsString() : f->Text();
     if (b.Edit) {
       if (b.Edit->text() != text) b.Edit->setText(text);
       b.Edit->setEnabled(f != nullptr && b.Allowed);
@@ -323,7 +328,10 @@ void TListEditForm::AddRecord() {
 }
 
 void TListEditForm::EditRecord() {
-  if (!FData->Active() || FData->IsEmpty()) return;
+  if (!FData->Active() || FData->IsEmpty()) {
+    if (!EmptyEditText.isEmpty()) AppMessageBox(EmptyEditText, AppCaption, MB::ICONINFORMATION);
+    return;
+  }
   const QString key = FData->FieldByName(FKeyField)->AsString();
   if (Edit) Edit(this, key);
   LoadData();
@@ -331,7 +339,10 @@ void TListEditForm::EditRecord() {
 }
 
 void TListEditForm::DeleteRecord() {
-  if (!FData->Active() || FData->IsEmpty()) return;
+  if (!FData->Active() || FData->IsEmpty()) {
+    if (!EmptyDeleteText.isEmpty()) AppMessageBox(EmptyDeleteText, AppCaption, MB::ICONINFORMATION);
+    return;
+  }
   const bool yes = Question == TDeleteQuestion::YesNo
                        ? AppMessageBox(QuestionText ? QuestionText() : QStringLiteral(u"您真的要删除该记录吗？"), AppCaption,
                                        MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES
@@ -346,6 +357,6 @@ void TListEditForm::DeleteRecord() {
     FData->Delete();
     FData->LogChanges = logging;
   } else {
-    AppMessageBox(QStringLiteral(u"删除失败！") + message, AppCaption, MB::ICONERROR);
+    AppMessageBox(DeleteFailedText + message, AppCaption, MB::ICONERROR);
   }
 }

@@ -137,6 +137,9 @@ class TListEditForm : public TBaseForm {
   TDeleteQuestion Question = TDeleteQuestion::YesNo;
   // The YesNo question's text for the current row (empty: the common one).
   std::function<QString()> QuestionText;
+  // Told when there is no row to edit or delete (empty: nothing is said).
+  QString EmptyEditText, EmptyDeleteText;
+  QString DeleteFailedText = QStringLiteral(u"删除失败！");
   TClientDataSet* DataSet() const { return FData; }
   TDataSetModel* Model() const { return FModel; }
   // The window frees the dataset it was given (one made for it).
@@ -170,14 +173,11 @@ QFrame* SavedHintPanel(QWidget* aOwner);
 // row following the selection.
 QTableView* EditorGrid(QWidget* aOwner, TDataSetModel* aModel, const QString& aName = QStringLiteral("grid"));
 
-// A command of a window's button: a failure is shown, not thrown on.
+// Runs a command of a window: a failure is shown, not thrown on.
+void RunShowingFailure(const std::function<void()>& aCommand);
+
+// A command of a window's button, run by RunShowingFailure.
 template <class TCommand>
 std::function<void()> FailureShown(TCommand aCommand) {
-  return [aCommand] {
-    try {
-      aCommand();
-    } catch (const std::exception& e) {
-      RaiseApplicationException(e);
-    }
-  };
+  return [aCommand] { RunShowingFailure(aCommand); };
 }

@@ -110,11 +110,7 @@ THandBrandEditForm::THandBrandEditForm(QWidget* aOwner)
 THandBrandEditForm::~THandBrandEditForm() { delete gbEdit; }
 
 void THandBrandEditForm::Guard(const std::function<void()>& aCommand) {
-  try {
-    aCommand();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
+  RunShowingFailure(aCommand);
   gbEdit->ShowRow();
 }
 

@@ -34,12 +34,12 @@ void TMasterDataEditor::LoadData() {
 void TMasterDataEditor::Add() {
   FData->CheckBrowseMode();
   const QString proposal =
-      FVariant.Key == TEditorKey::Typed ? NextNumericCode(FData, FVariant.KeyField) : QString();
+      FVariant.Key == TEditorKey::Typed && FVariant.ProposeKey ? NextNumericCode(FData, FVariant.KeyField) : QString();
   FData->Append();
   if (FVariant.ShopScoped && !CurrentShopID.isEmpty())
     if (TField* shop = FData->FindField(QStringLiteral("F_SHOPID"))) shop->SetAsString(CurrentShopID);
   if (FVariant.Key == TEditorKey::Typed) {
-    FData->FieldByName(FVariant.KeyField)->SetAsString(proposal);
+    if (FVariant.ProposeKey) FData->FieldByName(FVariant.KeyField)->SetAsString(proposal);
     FKeyEditable = true;
   } else if (FVariant.Key != TEditorKey::Given) {
     TField* key = FData->FieldByName(FVariant.KeyField);

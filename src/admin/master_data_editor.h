@@ -37,6 +37,7 @@ inline const QString CheckMark = QStringLiteral(u"√");
 struct TEditorVariant {
   TEditorKey Key = TEditorKey::Typed;
   QString KeyField = QStringLiteral("F_ID");  // F_AUTOID for AutoID mode 1
+  bool ProposeKey = true;                     // Typed: NextNumericCode proposes the key
   int NumberKind = 0;                         // the numbering kind of server-numbered keys
   int NumberMode = 1;                         // AssignAutoIDs' mode: 1 F_AutoID, 2 F_ID
   bool CancelAll = true;                      // false: only the current row's edit

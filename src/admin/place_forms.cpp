@@ -289,11 +289,7 @@ TShopGroupForm::~TShopGroupForm() {
 }
 
 void TShopGroupForm::Guard(const std::function<void()>& aCommand) {
-  try {
-    aCommand();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
+  RunShowingFailure(aCommand);
   gbEdit->ShowRow();
 }
 

@@ -134,11 +134,7 @@ TRoomEdiTForm::~TRoomEdiTForm() {
 }
 
 void TRoomEdiTForm::Guard(const std::function<void()>& aCommand) {
-  try {
-    aCommand();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
+  RunShowingFailure(aCommand);
   gbEdit->ShowRow();
 }
 
@@ -544,11 +540,7 @@ TRoomCostTypeEditForm::~TRoomCostTypeEditForm() {
 }
 
 void TRoomCostTypeEditForm::Guard(const std::function<void()>& aCommand) {
-  try {
-    aCommand();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
+  RunShowingFailure(aCommand);
   gbEdit->ShowRow();
 }
 

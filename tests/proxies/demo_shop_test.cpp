@@ -10,9 +10,11 @@
 #include "platform/client_data_set.h"
 #include "platform/computer_identity.h"
 #include "platform/ini_file.h"
+#include "proxies/frontdesk/promotion_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/finger_plate_rule_client.h"
+#include "proxies/members/printer_rule_client.h"
 #include "proxies/members/shop_group_rule_client.h"
 #include "proxies/members/shop_rule_client.h"
 #include "proxies/members/system_rule_client.h"
@@ -113,6 +115,12 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
     EXPECT_FALSE(member.FieldByName("F_MOVETEL")->AsString().isEmpty());
     EXPECT_EQ(Rows(TFingerPlateRuleClient().GetClientFingerData(id)), 1);
   }
+
+  // What the shop sells together and where its tickets print.
+  EXPECT_EQ(Rows(TPromotionRuleClient().GetByShopID("001")), 1);
+  EXPECT_EQ(Rows(TPromotionRuleClient().GetManJianByShopID("001")), 1);
+  EXPECT_EQ(Rows(TPrinterRuleClient().GetAll("001")), 2);
+  EXPECT_EQ(Rows(TPrinterRuleClient().GetAllPrinterSetUp("001")), 9);
 
   // Again: nothing duplicated, nothing changed.
   const TDemoShopResult again = InitDemoShopFromSettings(Settings(true));

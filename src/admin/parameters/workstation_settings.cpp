@@ -1,6 +1,5 @@
 #include "admin/parameters/workstation_settings.h"
 
-#include <QPrinterInfo>
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
@@ -27,18 +26,7 @@ TLocalSetting App(TAppInfoKey aKey) {
   return {row.Section, row.Key, TLocalKind::Text, "", true, int(aKey)};
 }
 
-std::function<QStringList()>& PrinterSource() {
-  static std::function<QStringList()> source;
-  return source;
-}
-
 }  // namespace
-
-QStringList InstalledPrinterNames() {
-  return PrinterSource() ? PrinterSource()() : QPrinterInfo::availablePrinterNames();
-}
-
-void SetInstalledPrinterSource(std::function<QStringList()> aSource) { PrinterSource() = std::move(aSource); }
 
 const std::vector<TLocalSetting>& LocalSettingTable() {
   using K = TLocalKind;

@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+#include "admin/installed_printers.h"
+
 enum class TLocalKind { Flag, Integer, Text };
 
 struct TLocalSetting {
@@ -33,10 +35,6 @@ TLocalValues LoadLocalSettings();
 // name becomes CurrentWorkstationName.
 QString SaveLocalSettings(const TLocalValues& aValues, bool& oSaved);
 
-// The installed printers, in the spooler's order, for the three printer
-// boxes; tests replace the source (null: the system's).
-QStringList InstalledPrinterNames();
-void SetInstalledPrinterSource(std::function<QStringList()> aSource);
 
 // The background switches are the background service's own table
 // (mainwindow/background_schedule.h), read and written by both windows.
