@@ -6,7 +6,11 @@
 #include "goods/forms/goods_browse_form.h"
 #include "goods/forms/goods_plus_forms.h"
 #include "goods/forms/goods_type1_form.h"
+#include "goods/forms/monthly_financial_statement_form.h"
+#include "goods/forms/stock_in_detail_browse_form.h"
+#include "goods/forms/stock_in_detail_edit_form.h"
 #include "goods/forms/storage_browse_form.h"
+#include "goods/forms/supplier_forms.h"
 #include "goods/forms/touch_goods_setting_form.h"
 
 namespace {
@@ -53,6 +57,34 @@ void RegisterGoodsModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiStorage")}, {53, QString(), [](QWidget* aOwner) {
                               TStorageBrowseForm list(aOwner);
                               list.exec();
+                            }});
+  const struct {
+    const char* edit;
+    int editRight;
+    const char* browse;
+    int browseRight;
+    const char* table;
+  } notes[] = {{"mmiStockIn", 44, "mmiStockInBrowse", 46, "STOCKINDETAIL"},
+               {"mmiTakeOut", 47, "mmiTakeOutBrowse", 49, "TAKEOUTDETAIL"},
+               {"mmiAdjust", 50, "mmiAdjustBrowse", 52, "ADJUSTDETAIL"}};
+  for (const auto& n : notes) {
+    const QString table = QString::fromLatin1(n.table);
+    aRegistry.AddMenuCommand({QString::fromLatin1(n.edit)}, {n.editRight, QString(), [table](QWidget* aOwner) {
+                                TStockInDetailEdiTForm editor(aOwner);
+                                editor.SetTableName(table);
+                                editor.SetAutoID(-1);
+                                editor.exec();
+                              }});
+    aRegistry.AddMenuCommand({QString::fromLatin1(n.browse)}, {n.browseRight, QString(), [table](QWidget* aOwner) {
+                                TStockInDetailBrowseForm list(aOwner);
+                                list.SetTableName(table);
+                                list.exec();
+                              }});
+  }
+  aRegistry.AddMenuCommand({QStringLiteral("N9")}, {130, QString(), [](QWidget* aOwner) { TSupplierForm::ShowSingle(aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiMFS")}, {13, QString(), [](QWidget* aOwner) {
+                              TMonthlyFinancialStatemenTForm closing(aOwner);
+                              closing.exec();
                             }});
   // Opens without a right test, as the main menu's other console settings.
   aRegistry.AddMenuCommand({QStringLiteral("mmTouchGoodsSetting")}, {0, QString(), [](QWidget* aOwner) {
