@@ -16,6 +16,7 @@
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "foundation/wexo_system.h"
+#include "goods/forms/attemper_forms.h"
 #include "goods/forms/goods_module.h"
 #include "goods/forms/monthly_financial_statement_form.h"
 #include "goods/forms/stock_in_detail_browse_form.h"
@@ -23,6 +24,7 @@
 #include "goods/forms/supplier_forms.h"
 #include "goods/stock_moves.h"
 #include "goods/stock_note_editor.h"
+#include "goods/transfer_note.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/system_rule_client.h"
@@ -235,7 +237,8 @@ TEST_F(StockNotesTest, MenuOpensTheNoteWindowsAndSuppliers) {
   QWidget owner;
   for (const auto& [item, title] : {std::pair{"mmiStockIn", u"入库单"}, {"mmiTakeOut", u"出库单"}, {"mmiAdjust", u"调整单"},
                                     {"mmiStockInBrowse", u"入库单查询"}, {"mmiTakeOutBrowse", u"出库单查询"},
-                                    {"mmiAdjustBrowse", u"调整单查询"}, {"mmiMFS", u"月结(注:请勿在正常营业时间内进行此操作)"}}) {
+                                    {"mmiAdjustBrowse", u"调整单查询"}, {"mmiAttemperEdit", u"调拨单编辑"},
+                                    {"mmiAttemperBrowse", u"调拨单查询"}, {"mmiMFS", u"月结(注:请勿在正常营业时间内进行此操作)"}}) {
     QString shown;
     QTimer::singleShot(0, [&] {
       if (QWidget* w = QApplication::activeModalWidget()) {
@@ -258,6 +261,52 @@ TEST_F(StockNotesTest, MenuOpensTheNoteWindowsAndSuppliers) {
   TStockInDetailEdiTForm note;
   OpenNew(note, "STOCKINDETAIL", "001");
   EXPECT_GE(note.cbbSupplier->findText(QStringLiteral(u"新鲜果蔬")), 0);
+}
+
+// A transfer to the second shop's depot lowers the source row and makes
+// the target's; the same depot of the same shop is refused; deleting the
+// line from the list puts both rows back.
+TEST_F(StockNotesTest, TransferToAnotherShopAndBack) {
+  auto shopColumn = [](const char* shop, const char* goods, const char* depot) {
+    TClientDataSet rows;
+    rows.SetData(TStorageRuleClient().GetByGoodsID1(S::fromLatin1(goods), S::fromLatin1(depot), S::fromLatin1(shop), CurrentMonth));
+    return rows.IsEmpty() ? Currency(-1) : rows.FieldByName(S("F_ATTEMPER"))->AsCurrency();
+  };
+  const Currency source = shopColumn("001", "D011", "001");
+  ASSERT_EQ(shopColumn("002", "D011", "001"), Currency(-1));
+  TAttemperEdiTForm note;
+  note.HintMilliseconds = 0;
+  note.chkDirectPrint->setChecked(false);
+  note.resize(1000, 700);
+  note.show();
+  EXPECT_EQ(note.windowTitle(), QStringLiteral(u"调拨单编辑"));
+  TClientDataSet& units = note.Note().Units();
+  ASSERT_TRUE(units.Locate(S("F_GOODID;F_RATE"), std::vector<Variant>{S("D011"), 1}));
+  note.ChooseUnit(units.FieldByName(S("F_AUTOID"))->AsInteger());
+  TClientDataSet& l = note.Note().Lines();
+  l.Edit();
+  l.FieldByName(S("F_UNITAMOUNT"))->SetAsInteger(10);
+  l.Post();
+  note.cbbDepotTo->setCurrentIndex(note.cbbDepotTo->findData(S("001")));
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(note.Save());
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"不能对同一商店的同一仓库进行调拨！"));
+  note.cbbShopTo->setCurrentIndex(note.cbbShopTo->findData(S("002")));
+  note.cbbShopTo->activated(note.cbbShopTo->currentIndex());
+  note.cbbDepotTo->setCurrentIndex(note.cbbDepotTo->findData(S("001")));
+  SaveScreenshot(&note, S("attemper_edit"));
+  ASSERT_TRUE(note.Save());
+  EXPECT_EQ(shopColumn("001", "D011", "001"), source - Currency(10));
+  EXPECT_EQ(shopColumn("002", "D011", "001"), Currency(10));
+
+  TAttemperBrowseForm list;
+  EXPECT_EQ(list.windowTitle(), QStringLiteral(u"调拨单查询"));
+  TClientDataSet& rows = *list.cdsAttemper();
+  ASSERT_TRUE(rows.Locate(S("F_GOODSID;F_SHOPIDTO"), std::vector<Variant>{S("D011"), S("002")}));
+  Answers.Answer(ID::YES);
+  ASSERT_TRUE(list.Delete());
+  EXPECT_EQ(shopColumn("001", "D011", "001"), source);
+  EXPECT_EQ(shopColumn("002", "D011", "001"), Currency(0));
 }
 
 class MonthEndWindowTest : public StockNotesTest {};

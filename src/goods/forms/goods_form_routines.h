@@ -9,6 +9,7 @@ class QBoxLayout;
 class QComboBox;
 class QFrame;
 class QPushButton;
+class QTableView;
 class QWidget;
 class TClientDataSet;
 
@@ -26,3 +27,9 @@ QPushButton* AddGoodsButton(QBoxLayout* aRow, const QString& aText, QWidget* aOw
 QFrame* NewSavedHint(QWidget* aOwner);
 // One item per row: F_NAME shown, aIdField as the data; none chosen.
 void FillNameBox(QComboBox* aBox, TClientDataSet* aRows, const char* aIdField = "F_ID");
+// "设置(&S)": the panel "请选择要查看/打印的列" ticks the grid's visible columns.
+void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner);
+// Prices and money show "***" (the stock windows without right 175).
+void HideStockMoney(TField* aField);
+// The data of the box's chosen item; empty when none is chosen.
+QString ChosenID(const QComboBox* aBox);

@@ -1,6 +1,7 @@
 #include "goods/forms/goods_module.h"
 
 #include "foundation/module_registry.h"
+#include "goods/forms/attemper_forms.h"
 #include "goods/forms/client_price_form.h"
 #include "goods/forms/depot_form.h"
 #include "goods/forms/goods_browse_form.h"
@@ -81,6 +82,14 @@ void RegisterGoodsModule(TModuleRegistry& aRegistry) {
                                 list.exec();
                               }});
   }
+  aRegistry.AddMenuCommand({QStringLiteral("mmiAttemperEdit")}, {86, QString(), [](QWidget* aOwner) {
+                              TAttemperEdiTForm editor(aOwner);
+                              editor.exec();
+                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiAttemperBrowse")}, {88, QString(), [](QWidget* aOwner) {
+                              TAttemperBrowseForm list(aOwner);
+                              list.exec();
+                            }});
   aRegistry.AddMenuCommand({QStringLiteral("N9")}, {130, QString(), [](QWidget* aOwner) { TSupplierForm::ShowSingle(aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiMFS")}, {13, QString(), [](QWidget* aOwner) {
                               TMonthlyFinancialStatemenTForm closing(aOwner);

@@ -48,9 +48,6 @@ QString NoteCaption(const QString& table) {
   return QStringLiteral(u"入库单");
 }
 
-void HideMoney(TField* f) {
-  if (f) f->OnGetText = [](TField* aField, QString& aText, bool aDisplay) { aText = aDisplay ? S("***") : aField->AsString(); };
-}
 
 void FillBox(QComboBox* box, TClientDataSet& rows, const char* id, const char* name, bool withEmpty) {
   box->clear();
@@ -59,7 +56,6 @@ void FillBox(QComboBox* box, TClientDataSet& rows, const char* id, const char* n
     box->addItem(rows.FieldByName(S::fromLatin1(name))->AsString(), rows.FieldByName(S::fromLatin1(id))->AsString());
 }
 
-QString BoxID(const QComboBox* box) { return box->currentIndex() < 0 ? QString() : box->currentData().toString(); }
 void ChooseID(QComboBox* box, const QString& id) {
   const int i = box->findData(id);
   if (i >= 0) box->setCurrentIndex(i);
@@ -201,16 +197,16 @@ TStockInDetailEdiTForm::TStockInDetailEdiTForm(QWidget* aOwner)
   connect(edtID, &QLineEdit::editingFinished, this, [this] {
     if (!edtID->text().isEmpty()) HeaderToLine("F_ID", edtID->text());
   });
-  connect(cbbDepot, &QComboBox::activated, this, [this] { HeaderToLine("F_DEPOTID", BoxID(cbbDepot)); });
+  connect(cbbDepot, &QComboBox::activated, this, [this] { HeaderToLine("F_DEPOTID", ChosenID(cbbDepot)); });
   connect(cbbDepot, &QComboBox::currentIndexChanged, this, [this] { ShowDepotStock(); });
   connect(cbbWorker, &QComboBox::activated, this, [this] {
-    if (!BoxID(cbbWorker).isEmpty()) HeaderToLine("F_WORKERID", BoxID(cbbWorker));
+    if (!ChosenID(cbbWorker).isEmpty()) HeaderToLine("F_WORKERID", ChosenID(cbbWorker));
   });
   connect(cbbType, &QComboBox::activated, this, [this] {
-    if (!BoxID(cbbType).isEmpty()) HeaderToLine("F_TYPE", BoxID(cbbType));
+    if (!ChosenID(cbbType).isEmpty()) HeaderToLine("F_TYPE", ChosenID(cbbType));
   });
   connect(cbbSupplier, &QComboBox::activated, this, [this] {
-    if (!BoxID(cbbSupplier).isEmpty()) HeaderToLine("F_SUPPLIERID", BoxID(cbbSupplier).toInt());
+    if (!ChosenID(cbbSupplier).isEmpty()) HeaderToLine("F_SUPPLIERID", ChosenID(cbbSupplier).toInt());
   });
   SetTableName(FTableName);
 }
@@ -272,15 +268,15 @@ void TStockInDetailEdiTForm::LoadLists() {
                           units.FieldByName(S("F_UNITNAME"))->AsString() + u' ' +
                           (HasPopedom(175) ? units.FieldByName(S("F_UNITPRICE"))->AsCurrency().toString() : S("***")) +
                           QStringLiteral(u" 库存:") +
-                          FNote->StockOf(units.FieldByName(S("F_GOODID"))->AsString(), BoxID(cbbDepot)).toString(),
+                          FNote->StockOf(units.FieldByName(S("F_GOODID"))->AsString(), ChosenID(cbbDepot)).toString(),
                       units.FieldByName(S("F_AUTOID"))->AsInteger());
   cbbGoods->setCurrentIndex(-1);
   TClientDataSet& lines = FNote->Lines();
   if (TField* f = lines.FindField(S("F_GOODUNITPRICE"))) {
     f->ReadOnly = !HasPopedom(174);
-    if (!HasPopedom(175)) HideMoney(f);
+    if (!HasPopedom(175)) HideStockMoney(f);
   }
-  if (!HasPopedom(175)) HideMoney(lines.FindField(S("F_MONEY")));
+  if (!HasPopedom(175)) HideStockMoney(lines.FindField(S("F_MONEY")));
   for (const char* locked : {"F_GOODSID", "F_GOODSNAME", "F_GOODSUNITNAME", "F_MONEY"})
     if (TField* f = lines.FindField(S::fromLatin1(locked))) f->ReadOnly = true;
   FLineModel->Refresh();
@@ -328,7 +324,7 @@ void TStockInDetailEdiTForm::SetAutoID(int aAutoID) {
 }
 
 void TStockInDetailEdiTForm::ChangeShop() {
-  FNote->ShopID = BoxID(cbbShop);
+  FNote->ShopID = ChosenID(cbbShop);
   FNote->Month = TSystemRuleClient().GetCurMonthByShopId(FNote->ShopID);
   StartNew();
 }
@@ -344,7 +340,7 @@ void TStockInDetailEdiTForm::HeaderToLine(const char* aField, const Variant& aVa
 void TStockInDetailEdiTForm::ShowDepotStock() {
   TClientDataSet& s = FNote->Storage();
   if (!s.Active()) return;
-  s.SetFilter(S("F_DEPOTID = '%1'").arg(BoxID(cbbDepot).replace(u'\'', S("''"))));
+  s.SetFilter(S("F_DEPOTID = '%1'").arg(ChosenID(cbbDepot).replace(u'\'', S("''"))));
   s.SetFiltered(true);
   FStockModel->Refresh();
 }
@@ -358,7 +354,7 @@ void TStockInDetailEdiTForm::AppendLine() {
   TClientDataSet& l = FNote->Lines();
   if (!l.Active()) return;
   l.CheckBrowseMode();
-  FNote->AppendLine(BoxID(cbbDepot));
+  FNote->AppendLine(ChosenID(cbbDepot));
   FLineModel->Refresh();
 }
 
@@ -375,7 +371,7 @@ void TStockInDetailEdiTForm::DeleteLine() {
 void TStockInDetailEdiTForm::ChooseUnit(int aUnitAutoID) {
   TClientDataSet& l = FNote->Lines();
   if (!l.Active()) return;
-  if (l.IsEmpty() && l.State() != dsInsert) FNote->AppendLine(BoxID(cbbDepot));
+  if (l.IsEmpty() && l.State() != dsInsert) FNote->AppendLine(ChosenID(cbbDepot));
   FNote->SetLineUnit(aUnitAutoID);
   if (!l.FieldByName(S("F_GOODSID"))->AsString().isEmpty()) l.Post();
   FLineModel->Refresh();
@@ -391,10 +387,10 @@ bool TStockInDetailEdiTForm::Save() {
   TStockNoteHeader h;
   h.PaperID = edtID->text().trimmed();
   h.Date = dtpDate->date();
-  h.DepotID = BoxID(cbbDepot);
-  h.WorkerID = BoxID(cbbWorker);
-  h.Type = BoxID(cbbType);
-  if (cbbSupplier->isVisible() && !BoxID(cbbSupplier).isEmpty()) h.SupplierID = BoxID(cbbSupplier).toInt();
+  h.DepotID = ChosenID(cbbDepot);
+  h.WorkerID = ChosenID(cbbWorker);
+  h.Type = ChosenID(cbbType);
+  if (cbbSupplier->isVisible() && !ChosenID(cbbSupplier).isEmpty()) h.SupplierID = ChosenID(cbbSupplier).toInt();
   QString message;
   TStockNoteEditor::TSaveOutcome outcome;
   {
