@@ -21,6 +21,7 @@
 #include "goods/forms/monthly_financial_statement_form.h"
 #include "goods/forms/stock_in_detail_browse_form.h"
 #include "goods/forms/stock_in_detail_edit_form.h"
+#include "goods/forms/storage_month_analysis_form.h"
 #include "goods/forms/supplier_forms.h"
 #include "goods/stock_moves.h"
 #include "goods/stock_note_editor.h"
@@ -238,7 +239,7 @@ TEST_F(StockNotesTest, MenuOpensTheNoteWindowsAndSuppliers) {
   for (const auto& [item, title] : {std::pair{"mmiStockIn", u"入库单"}, {"mmiTakeOut", u"出库单"}, {"mmiAdjust", u"调整单"},
                                     {"mmiStockInBrowse", u"入库单查询"}, {"mmiTakeOutBrowse", u"出库单查询"},
                                     {"mmiAdjustBrowse", u"调整单查询"}, {"mmiAttemperEdit", u"调拨单编辑"},
-                                    {"mmiAttemperBrowse", u"调拨单查询"}, {"mmiMFS", u"月结(注:请勿在正常营业时间内进行此操作)"}}) {
+                                    {"mmiAttemperBrowse", u"调拨单查询"}, {"mmiMonthStorage", u"库存对比分析报表"}, {"mmiMFS", u"月结(注:请勿在正常营业时间内进行此操作)"}}) {
     QString shown;
     QTimer::singleShot(0, [&] {
       if (QWidget* w = QApplication::activeModalWidget()) {
@@ -307,6 +308,37 @@ TEST_F(StockNotesTest, TransferToAnotherShopAndBack) {
   ASSERT_TRUE(list.Delete());
   EXPECT_EQ(shopColumn("001", "D011", "001"), source);
   EXPECT_EQ(shopColumn("002", "D011", "001"), Currency(0));
+}
+
+// Last month against this one in whole numbers; the goods-id filter keeps
+// the ids starting with the text, and a quote in it filters nothing away
+// by accident.
+TEST_F(StockNotesTest, MonthlyComparisonShowsTheDifferences) {
+  TStorageMonthAnalysisForm comparison;
+  comparison.resize(1000, 640);
+  comparison.show();
+  TClientDataSet& rows = *comparison.cdsStorageMonthAnalysis();
+  ASSERT_TRUE(rows.Locate(S("F_GOODSID;F_DEPOTID"), std::vector<Variant>{S("D011"), S("001")}));
+  EXPECT_EQ(rows.FieldByName(S("F_IN_DIFF"))->AsInteger(), 8);
+  EXPECT_EQ(rows.FieldByName(S("F_OUT_DIFF"))->AsInteger(), -24);
+  EXPECT_EQ(rows.FieldByName(S("F_ATTEMPER_DIFF"))->AsInteger(), -12);
+  comparison.edtGoodsID->setText(S("D01"));
+  comparison.Filter();
+  for (rows.First(); !rows.Eof(); rows.Next()) EXPECT_TRUE(rows.FieldByName(S("F_GOODSID"))->AsString().startsWith(S("D01")));
+  EXPECT_GT(rows.RecordCount(), 0);
+  comparison.edtGoodsID->setText(S("D0' OR F_GOODSID LIKE '"));
+  comparison.Filter();
+  EXPECT_EQ(rows.RecordCount(), 0);
+  comparison.edtGoodsID->setText(S("  "));
+  comparison.Filter();
+  EXPECT_FALSE(rows.Filtered());
+  QDir().mkpath(WexoAppPath() + S("/Report"));
+  QFile::remove(WexoAppPath() + S("/Report/StorageMonthAnalysis.fr3"));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + S("/StorageMonthAnalysis.fr3"), WexoAppPath() + S("/Report/StorageMonthAnalysis.fr3")));
+  QString printed;
+  comparison.ShowPrint = [&](TReport& r) { printed = r.Prepare().PageTexts(0).join(u'|'); };
+  comparison.Print();
+  EXPECT_TRUE(printed.contains(QStringLiteral(u"本期：") + CurrentMonth)) << printed.toStdString();
 }
 
 class MonthEndWindowTest : public StockNotesTest {};

@@ -11,6 +11,7 @@
 #include "goods/forms/stock_in_detail_browse_form.h"
 #include "goods/forms/stock_in_detail_edit_form.h"
 #include "goods/forms/storage_browse_form.h"
+#include "goods/forms/storage_month_analysis_form.h"
 #include "goods/forms/supplier_forms.h"
 #include "goods/forms/touch_goods_setting_form.h"
 
@@ -89,6 +90,10 @@ void RegisterGoodsModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiAttemperBrowse")}, {88, QString(), [](QWidget* aOwner) {
                               TAttemperBrowseForm list(aOwner);
                               list.exec();
+                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiMonthStorage")}, {53, QString(), [](QWidget* aOwner) {
+                              TStorageMonthAnalysisForm comparison(aOwner);
+                              comparison.exec();
                             }});
   aRegistry.AddMenuCommand({QStringLiteral("N9")}, {130, QString(), [](QWidget* aOwner) { TSupplierForm::ShowSingle(aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiMFS")}, {13, QString(), [](QWidget* aOwner) {
