@@ -9,11 +9,13 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/module_registry.h"
 #include "foundation/wexo_system.h"
 #include "goods/forms/attemper_forms.h"
@@ -21,6 +23,7 @@
 #include "goods/forms/monthly_financial_statement_form.h"
 #include "goods/forms/stock_in_detail_browse_form.h"
 #include "goods/forms/stock_in_detail_edit_form.h"
+#include "goods/forms/storage_detail_form.h"
 #include "goods/forms/storage_month_analysis_form.h"
 #include "goods/forms/supplier_forms.h"
 #include "goods/stock_moves.h"
@@ -239,7 +242,7 @@ TEST_F(StockNotesTest, MenuOpensTheNoteWindowsAndSuppliers) {
   for (const auto& [item, title] : {std::pair{"mmiStockIn", u"入库单"}, {"mmiTakeOut", u"出库单"}, {"mmiAdjust", u"调整单"},
                                     {"mmiStockInBrowse", u"入库单查询"}, {"mmiTakeOutBrowse", u"出库单查询"},
                                     {"mmiAdjustBrowse", u"调整单查询"}, {"mmiAttemperEdit", u"调拨单编辑"},
-                                    {"mmiAttemperBrowse", u"调拨单查询"}, {"mmiMonthStorage", u"库存对比分析报表"}, {"mmiMFS", u"月结(注:请勿在正常营业时间内进行此操作)"}}) {
+                                    {"mmiAttemperBrowse", u"调拨单查询"}, {"mmiMonthStorage", u"库存对比分析报表"}, {"lblStorage", u"库存查询"}, {"mmiMFS", u"月结(注:请勿在正常营业时间内进行此操作)"}}) {
     QString shown;
     QTimer::singleShot(0, [&] {
       if (QWidget* w = QApplication::activeModalWidget()) {
@@ -339,6 +342,23 @@ TEST_F(StockNotesTest, MonthlyComparisonShowsTheDifferences) {
   comparison.ShowPrint = [&](TReport& r) { printed = r.Prepare().PageTexts(0).join(u'|'); };
   comparison.Print();
   EXPECT_TRUE(printed.contains(QStringLiteral(u"本期：") + CurrentMonth)) << printed.toStdString();
+}
+
+// The ledger's shop selector feeds its shop; its rows export as a workbook.
+TEST_F(StockNotesTest, LedgerTakesTheTickedShopAndExports) {
+  TStorageDetailForm ledger;
+  ledger.ShopID = S("001");
+  ledger.GoodsID = S("D011");
+  ledger.Build();
+  ASSERT_GT(ledger.ccbShop->ItemCount(), 0);
+  ledger.Refresh();
+  EXPECT_EQ(ledger.ShopID, S("001"));
+  EXPECT_GT(ledger.cdsDetail()->RecordCount(), 0);
+  const QString file = TestOutputFolder() + S("/stock_ledger.xlsx");
+  QFile::remove(file);
+  Answers.AnswerSaveFile(file);
+  ASSERT_TRUE(ledger.ExportExcel());
+  EXPECT_GT(QFileInfo(file).size(), 0);
 }
 
 class MonthEndWindowTest : public StockNotesTest {};

@@ -1,5 +1,7 @@
 #include "goods/forms/goods_module.h"
 
+#include <QCheckBox>
+
 #include "foundation/module_registry.h"
 #include "goods/forms/attemper_forms.h"
 #include "goods/forms/client_price_form.h"
@@ -89,6 +91,12 @@ void RegisterGoodsModule(TModuleRegistry& aRegistry) {
                             }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiAttemperBrowse")}, {88, QString(), [](QWidget* aOwner) {
                               TAttemperBrowseForm list(aOwner);
+                              list.exec();
+                            }});
+  // The low-stock reminder opens the list with the low rows ticked.
+  aRegistry.AddMenuCommand({QStringLiteral("lblStorage")}, {53, QString(), [](QWidget* aOwner) {
+                              TStorageBrowseForm list(aOwner);
+                              list.chkLess->setChecked(true);
                               list.exec();
                             }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiMonthStorage")}, {53, QString(), [](QWidget* aOwner) {
