@@ -25,14 +25,6 @@ int UnitKey(TClientDataSet& ds) {
   TField* f = ds.FieldByName(S("F_GOODUNITAUTOID"));
   return f->IsNull() ? 0 : f->AsInteger();
 }
-// Writes a field the window may show read-only.
-void Put(TClientDataSet& ds, const char* name, const Variant& value) {
-  TField* f = ds.FieldByName(S::fromLatin1(name));
-  const bool locked = f->ReadOnly;
-  f->ReadOnly = false;
-  f->SetAsVariant(value);
-  f->ReadOnly = locked;
-}
 QString QuotedShop(const QString& shop) { return shop.isEmpty() ? QString() : u'\'' + shop + u'\''; }
 const QString StorageTable = QStringLiteral("T_STORAGE");
 }  // namespace
@@ -114,26 +106,9 @@ void TStockNoteEditor::AppendLine(const QString& aDepotID) {
   l.FieldByName(S("F_AUTOID"))->SetAsInteger(FNextLineKey++);
 }
 
-void TStockNoteEditor::SetLineUnit(int aUnitAutoID) {
-  TClientDataSet& l = *FLines;
-  if (l.State() != dsInsert && l.State() != dsEdit) l.Edit();
-  if (aUnitAutoID && FUnits->Locate(S("F_AUTOID"), Variant(aUnitAutoID))) {
-    Put(l, "F_GOODUNITAUTOID", aUnitAutoID);
-    Put(l, "F_GOODSID", Text(*FUnits, "F_GOODID"));
-    Put(l, "F_GOODUNITPRICE", Amount(*FUnits, "F_UNITPRICE"));
-  } else {
-    Put(l, "F_GOODUNITAUTOID", Variant());
-    Put(l, "F_GOODUNITPRICE", Currency());
-  }
-}
+void TStockNoteEditor::SetLineUnit(int aUnitAutoID) { SetNoteLineUnit(*FLines, *FUnits, aUnitAutoID); }
 
-Currency TStockNoteEditor::SumMoney() const {
-  Currency sum;
-  TClientDataSet rows;
-  rows.CloneCursor(FLines.get());
-  for (rows.First(); !rows.Eof(); rows.Next()) sum += Amount(rows, "F_GOODUNITPRICE") * Amount(rows, "F_UNITAMOUNT");
-  return sum;
-}
+Currency TStockNoteEditor::SumMoney() const { return NoteLinesMoney(FLines.get()); }
 
 Currency TStockNoteEditor::StockOf(const QString& aGoodsID, const QString& aDepotID) const {
   TClientDataSet rows;
@@ -163,15 +138,15 @@ QString TStockNoteEditor::UnitName(int aUnitAutoID) const {
 void TStockNoteEditor::CompleteLine(const TStockNoteHeader& h) {
   TClientDataSet& l = *FLines;
   l.Edit();
-  if (!h.PaperID.isEmpty()) Put(l, "F_ID", h.PaperID);
-  Put(l, "F_DATE", TDateTime::fromQDate(h.Date));
-  Put(l, "F_DEPOTID", h.DepotID);
-  if (!h.WorkerID.isEmpty()) Put(l, "F_WORKERID", h.WorkerID);
-  Put(l, "F_TYPE", h.Type.isEmpty() ? Variant() : Variant(h.Type));
-  Put(l, "F_SUPPLIERID", h.SupplierID ? Variant(*h.SupplierID) : Variant());
+  if (!h.PaperID.isEmpty()) WriteNoteField(l, "F_ID", h.PaperID);
+  WriteNoteField(l, "F_DATE", TDateTime::fromQDate(h.Date));
+  WriteNoteField(l, "F_DEPOTID", h.DepotID);
+  if (!h.WorkerID.isEmpty()) WriteNoteField(l, "F_WORKERID", h.WorkerID);
+  WriteNoteField(l, "F_TYPE", h.Type.isEmpty() ? Variant() : Variant(h.Type));
+  WriteNoteField(l, "F_SUPPLIERID", h.SupplierID ? Variant(*h.SupplierID) : Variant());
   const Currency rate = UnitRate(UnitKey(l));
-  if (!rate.isZero()) Put(l, "F_PRICE", Amount(l, "F_GOODUNITPRICE") / rate);
-  Put(l, "F_AMOUNT", Amount(l, "F_UNITAMOUNT") * rate);
+  if (!rate.isZero()) WriteNoteField(l, "F_PRICE", Amount(l, "F_GOODUNITPRICE") / rate);
+  WriteNoteField(l, "F_AMOUNT", Amount(l, "F_UNITAMOUNT") * rate);
   l.Post();
 }
 

@@ -20,13 +20,6 @@ Currency Quantity(TClientDataSet& ds, const char* name) {
   return f->IsNull() ? Currency() : f->AsCurrency();
 }
 QString TextOf(TClientDataSet& ds, const char* name) { return ds.FieldByName(S::fromLatin1(name))->AsString(); }
-void Write(TClientDataSet& ds, const char* name, const Variant& value) {
-  TField* f = ds.FieldByName(S::fromLatin1(name));
-  const bool locked = f->ReadOnly;
-  f->ReadOnly = false;
-  f->SetAsVariant(value);
-  f->ReadOnly = locked;
-}
 QString Quoted(const QString& shop) { return shop.isEmpty() ? QString() : u'\'' + shop + u'\''; }
 }  // namespace
 
@@ -86,26 +79,9 @@ void TTransferNote::AppendLine(const QString& aFromDepot) {
   if (!CurrentShopID.isEmpty()) l.FieldByName(S("F_SHOPID"))->SetAsString(CurrentShopID);
 }
 
-void TTransferNote::SetLineUnit(int aUnitAutoID) {
-  TClientDataSet& l = *FLines;
-  if (l.State() != dsInsert && l.State() != dsEdit) l.Edit();
-  if (aUnitAutoID && FUnits->Locate(S("F_AUTOID"), Variant(aUnitAutoID))) {
-    Write(l, "F_GOODUNITAUTOID", aUnitAutoID);
-    Write(l, "F_GOODSID", TextOf(*FUnits, "F_GOODID"));
-    Write(l, "F_GOODUNITPRICE", Quantity(*FUnits, "F_UNITPRICE"));
-  } else {
-    Write(l, "F_GOODUNITAUTOID", Variant());
-    Write(l, "F_GOODUNITPRICE", Currency());
-  }
-}
+void TTransferNote::SetLineUnit(int aUnitAutoID) { SetNoteLineUnit(*FLines, *FUnits, aUnitAutoID); }
 
-Currency TTransferNote::SumMoney() const {
-  TClientDataSet rows;
-  rows.CloneCursor(FLines.get());
-  Currency sum;
-  for (rows.First(); !rows.Eof(); rows.Next()) sum += Quantity(rows, "F_GOODUNITPRICE") * Quantity(rows, "F_UNITAMOUNT");
-  return sum;
-}
+Currency TTransferNote::SumMoney() const { return NoteLinesMoney(FLines.get()); }
 
 // One side of a line: a found row is logged, a missing one made.
 void TTransferNote::MoveSide(const QString& goods, const QString& shop, const QString& depot, Currency delta,
@@ -135,18 +111,18 @@ TTransferNote::TSaveOutcome TTransferNote::Save(const TTransferHeader& h, bool i
   int k = 0;
   for (l.First(); !l.Eof(); l.Next(), ++k) {
     l.Edit();
-    Write(l, "F_AUTOID", -10000 + k);
-    if (!h.PaperID.isEmpty()) Write(l, "F_ID", h.PaperID);
-    if (!h.FromShop.isEmpty()) Write(l, "F_SHOPID", h.FromShop);
-    if (!h.ToShop.isEmpty()) Write(l, "F_SHOPIDTO", h.ToShop);
-    Write(l, "F_DEPOTIDFROM", h.FromDepot);
-    Write(l, "F_DEPOTIDTO", h.ToDepot);
-    Write(l, "F_DATE", TDateTime::fromQDate(h.Date));
-    if (!h.WorkerID.isEmpty()) Write(l, "F_WORKERID", h.WorkerID);
+    WriteNoteField(l, "F_AUTOID", -10000 + k);
+    if (!h.PaperID.isEmpty()) WriteNoteField(l, "F_ID", h.PaperID);
+    if (!h.FromShop.isEmpty()) WriteNoteField(l, "F_SHOPID", h.FromShop);
+    if (!h.ToShop.isEmpty()) WriteNoteField(l, "F_SHOPIDTO", h.ToShop);
+    WriteNoteField(l, "F_DEPOTIDFROM", h.FromDepot);
+    WriteNoteField(l, "F_DEPOTIDTO", h.ToDepot);
+    WriteNoteField(l, "F_DATE", TDateTime::fromQDate(h.Date));
+    if (!h.WorkerID.isEmpty()) WriteNoteField(l, "F_WORKERID", h.WorkerID);
     const Variant r = FUnits->Lookup(S("F_AUTOID"), l.FieldByName(S("F_GOODUNITAUTOID"))->AsVariant(), S("F_RATE"));
     const Currency rate = r.isNull() || r.isUnassigned() ? Currency() : r.toCurrency(true);
-    if (!rate.isZero()) Write(l, "F_PRICE", Quantity(l, "F_GOODUNITPRICE") / rate);
-    Write(l, "F_AMOUNT", Quantity(l, "F_UNITAMOUNT") * rate);
+    if (!rate.isZero()) WriteNoteField(l, "F_PRICE", Quantity(l, "F_GOODUNITPRICE") / rate);
+    WriteNoteField(l, "F_AMOUNT", Quantity(l, "F_UNITAMOUNT") * rate);
     l.Post();
     const QString goods = TextOf(l, "F_GOODSID");
     const Currency amount = Quantity(l, "F_AMOUNT");
@@ -157,7 +133,7 @@ TTransferNote::TSaveOutcome TTransferNote::Save(const TTransferHeader& h, bool i
     AssignAutoIDs(&l, TransferNoteKind().LineKind, 1);
     for (l.First(); !l.Eof(); l.Next()) {
       l.Edit();
-      Write(l, "F_SNID", SerialID);
+      WriteNoteField(l, "F_SNID", SerialID);
       l.Post();
     }
     AssignAutoIDs(FStorage.get(), StockRowKind, 1);

@@ -36,7 +36,6 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
-#include "platform/message_box_host.h"
 #include "proxies/members/month_rule_client.h"
 #include "proxies/members/shop_rule_client.h"
 #include "proxies/staff/attemper_rule_client.h"
@@ -53,9 +52,7 @@ using S = QString;
 void FillShops(QComboBox* box) {
   TClientDataSet shops;
   shops.SetData(TShopRuleClient().GetAll(false));
-  for (shops.First(); !shops.Eof(); shops.Next())
-    box->addItem(shops.FieldByName(S("F_ID"))->AsString() + u' ' + shops.FieldByName(S("F_NAME"))->AsString(),
-                 shops.FieldByName(S("F_ID"))->AsString());
+  FillShopBox(box, &shops);
 }
 QString ShopName(const QComboBox* box) { return box->currentIndex() < 0 ? QString() : box->currentText().section(u' ', 1); }
 void FillDepots(QComboBox* box, TClientDataSet& depots, const QString& shop) {
@@ -330,18 +327,7 @@ void TAttemperEdiTForm::Print() {
 // A failed save keeps the note open, whatever was answered.
 void TAttemperEdiTForm::done(int aResult) {
   if (!FClosing) {
-    TClientDataSet& l = FNote->Lines();
-    if (l.Active()) {
-      if ((l.State() == dsInsert || l.State() == dsEdit) && l.FieldByName(S("F_GOODSID"))->AsString().isEmpty())
-        l.Cancel();
-      l.CheckBrowseMode();
-      if (l.ChangeCount() > 0) {
-        const int answer = AppMessageBox(QStringLiteral(u"您有数据未保存, 是否先保存数据后再关闭?"), AppCaption,
-                                         MB::YESNOCANCEL | MB::ICONWARNING | MB::DEFBUTTON2);
-        if (answer == ID::CANCEL) return;
-        if (answer == ID::YES && !Save()) return;
-      }
-    }
+    if (!MayCloseNote(FNote->Lines(), [this] { return Save(); })) return;
     FClosing = true;
   }
   TBaseForm::done(aResult);
@@ -551,13 +537,4 @@ void TAttemperBrowseForm::Print() {
   report.UnbindDataSets();
 }
 
-bool TAttemperBrowseForm::ExportExcel() {
-  const QString file = TMessageBoxHost::Current().SaveFileName(this, QStringLiteral(u"导出Excel"), QStringLiteral(u"库存.xlsx"),
-                                                              QStringLiteral(u"Excel文件(*.xlsx)|*.xlsx"));
-  if (file.isEmpty()) return false;
-  QString error;
-  const bool done = FLayout->ExportXlsx(file, &error);
-  QDir::setCurrent(WexoAppPath());
-  if (!done) AppError(error);
-  return done;
-}
+bool TAttemperBrowseForm::ExportExcel() { return ExportGridXlsx(this, FLayout, QStringLiteral(u"库存.xlsx")); }

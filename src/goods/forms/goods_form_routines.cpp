@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -12,7 +13,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/grid_menu_pool.h"
 #include "platform/client_data_set.h"
+#include "platform/message_box_host.h"
 
 QPushButton* AddGoodsButton(QBoxLayout* aRow, const QString& aText, QWidget* aOwner) {
   auto* b = new QPushButton(aText, aOwner);
@@ -68,3 +73,36 @@ void HideStockMoney(TField* aField) {
 }
 
 QString ChosenID(const QComboBox* aBox) { return aBox->currentIndex() < 0 ? QString() : aBox->currentData().toString(); }
+
+bool ExportGridXlsx(QWidget* aOwner, TcxGridMenuPool* aGrid, const QString& aDefaultName) {
+  const QString file = TMessageBoxHost::Current().SaveFileName(aOwner, QStringLiteral(u"导出Excel"), aDefaultName,
+                                                              QStringLiteral(u"Excel文件(*.xlsx)|*.xlsx"));
+  if (file.isEmpty()) return false;
+  QString error;
+  const bool done = aGrid->ExportXlsx(file, &error);
+  QDir::setCurrent(WexoAppPath());
+  if (!done) AppError(error);
+  return done;
+}
+
+void FillShopBox(QComboBox* aBox, TClientDataSet* aRows) {
+  if (!aRows || !aRows->Active()) return;
+  TClientDataSet shops;
+  shops.CloneCursor(aRows);
+  for (shops.First(); !shops.Eof(); shops.Next())
+    aBox->addItem(shops.FieldByName(QStringLiteral("F_ID"))->AsString() + u' ' + shops.FieldByName(QStringLiteral("F_NAME"))->AsString(),
+                  shops.FieldByName(QStringLiteral("F_ID"))->AsString());
+}
+
+bool MayCloseNote(TClientDataSet& aLines, const std::function<bool()>& aSave) {
+  if (!aLines.Active()) return true;
+  if ((aLines.State() == dsInsert || aLines.State() == dsEdit) &&
+      aLines.FieldByName(QStringLiteral("F_GOODSID"))->AsString().isEmpty())
+    aLines.Cancel();
+  aLines.CheckBrowseMode();
+  if (aLines.ChangeCount() == 0) return true;
+  const int answer = AppMessageBox(QStringLiteral(u"您有数据未保存, 是否先保存数据后再关闭?"), AppCaption,
+                                   MB::YESNOCANCEL | MB::ICONWARNING | MB::DEFBUTTON2);
+  if (answer == ID::CANCEL) return false;
+  return answer != ID::YES || aSave();
+}

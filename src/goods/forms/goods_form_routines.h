@@ -1,6 +1,7 @@
 // Small routines the goods windows share.
 #pragma once
 #include <QString>
+#include <functional>
 
 #include "platform/field.h"
 #include "platform/variant.h"
@@ -10,6 +11,7 @@ class QComboBox;
 class QFrame;
 class QPushButton;
 class QTableView;
+class TcxGridMenuPool;
 class QWidget;
 class TClientDataSet;
 
@@ -33,3 +35,11 @@ void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner);
 void HideStockMoney(TField* aField);
 // The data of the box's chosen item; empty when none is chosen.
 QString ChosenID(const QComboBox* aBox);
+// "导出Excel": the grid as shown into the chosen workbook (.xlsx), the working
+// folder back to the program's; false when cancelled or failed (shown).
+bool ExportGridXlsx(QWidget* aOwner, TcxGridMenuPool* aGrid, const QString& aDefaultName);
+// The shops with id and name as text, the id as data (aRows: a shop list).
+void FillShopBox(QComboBox* aBox, TClientDataSet* aRows);
+// Closing a note with unsaved lines: "您有数据未保存, 是否先保存数据后再关闭?";
+// false keeps it open (Cancel, or Yes with a failed save).
+bool MayCloseNote(TClientDataSet& aLines, const std::function<bool()>& aSave);

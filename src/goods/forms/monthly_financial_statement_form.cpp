@@ -36,13 +36,7 @@ TMonthlyFinancialStatemenTForm::TMonthlyFinancialStatemenTForm(QWidget* aOwner) 
   lblHint = new QLabel(StartHint, this);
   cbbShop = new QComboBox(this);
   cbbShop->addItem(QString(), QString());
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
-    TClientDataSet shops;
-    shops.CloneCursor(CdsDSSM->cdsShop);
-    for (shops.First(); !shops.Eof(); shops.Next())
-      cbbShop->addItem(shops.FieldByName(S("F_ID"))->AsString() + u' ' + shops.FieldByName(S("F_NAME"))->AsString(),
-                       shops.FieldByName(S("F_ID"))->AsString());
-  }
+  if (CdsDSSM) FillShopBox(cbbShop, CdsDSSM->cdsShop);
   edtCurMonth = new QLineEdit(this);
   edtCurMonth->setReadOnly(true);
   edtNextMonth = new QLineEdit(this);

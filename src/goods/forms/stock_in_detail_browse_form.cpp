@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +27,6 @@
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "platform/message_box_host.h"
 #include "proxies/members/month_rule_client.h"
 #include "proxies/staff/depot_rule_client.h"
 #include "proxies/staff/stock_in_detail_rule_client.h"
@@ -338,17 +336,7 @@ void TStockInDetailBrowseForm::Print() {
   report.UnbindDataSets();
 }
 
-bool TStockInDetailBrowseForm::ExportExcel() {
-  const QString file = TMessageBoxHost::Current().SaveFileName(this, QStringLiteral(u"导出Excel"),
-                                                              QString::fromUtf16(BrowseKind(FTableName).exportName),
-                                                              QStringLiteral(u"Excel文件(*.xlsx)|*.xlsx"));
-  if (file.isEmpty()) return false;
-  QString error;
-  const bool done = FLayout->ExportXlsx(file, &error);
-  QDir::setCurrent(WexoAppPath());
-  if (!done) AppError(error);
-  return done;
-}
+bool TStockInDetailBrowseForm::ExportExcel() { return ExportGridXlsx(this, FLayout, QString::fromUtf16(BrowseKind(FTableName).exportName)); }
 
 void TStockInDetailBrowseForm::ChooseColumns() { ChooseGridColumns(grdStockInDetail, this); }
 

@@ -97,13 +97,7 @@ TStockInDetailEdiTForm::TStockInDetailEdiTForm(QWidget* aOwner)
   cbbGoods->completer()->setFilterMode(Qt::MatchContains);
   cbbGoods->completer()->setCompletionMode(QCompleter::PopupCompletion);
   cbbGoods->setMinimumWidth(320);
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
-    TClientDataSet shops;
-    shops.CloneCursor(CdsDSSM->cdsShop);
-    for (shops.First(); !shops.Eof(); shops.Next())
-      cbbShop->addItem(shops.FieldByName(S("F_ID"))->AsString() + u' ' + shops.FieldByName(S("F_NAME"))->AsString(),
-                       shops.FieldByName(S("F_ID"))->AsString());
-  }
+  if (CdsDSSM) FillShopBox(cbbShop, CdsDSSM->cdsShop);
   ChooseID(cbbShop, CurrentShopID);
   cbbShop->setEnabled(!CurrentShopID.isEmpty());
 
@@ -478,18 +472,7 @@ void TStockInDetailEdiTForm::Print() {
 // keeps the note open.
 void TStockInDetailEdiTForm::done(int aResult) {
   if (!FClosing) {
-    TClientDataSet& l = FNote->Lines();
-    if (l.Active()) {
-      if ((l.State() == dsInsert || l.State() == dsEdit) && l.FieldByName(S("F_GOODSID"))->AsString().isEmpty())
-        l.Cancel();
-      l.CheckBrowseMode();
-      if (l.ChangeCount() > 0) {
-        const int answer = AppMessageBox(QStringLiteral(u"您有数据未保存, 是否先保存数据后再关闭?"), AppCaption,
-                                         MB::YESNOCANCEL | MB::ICONWARNING | MB::DEFBUTTON2);
-        if (answer == ID::CANCEL) return;
-        if (answer == ID::YES && !Save()) return;
-      }
-    }
+    if (!MayCloseNote(FNote->Lines(), [this] { return Save(); })) return;
     FClosing = true;
   }
   TBaseForm::done(aResult);

@@ -1,7 +1,6 @@
 #include "goods/forms/storage_detail_form.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -11,15 +10,14 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
-#include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/shared/common_routines.h"
+#include "goods/forms/goods_form_routines.h"
 #include "goods/stock_views.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "platform/message_box_host.h"
 #include "proxies/members/month_rule_client.h"
 #include "proxies/staff/depot_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
@@ -116,16 +114,7 @@ TStorageDetailForm::~TStorageDetailForm() {
   FModel->SetDataSet(nullptr);
 }
 
-bool TStorageDetailForm::ExportExcel() {
-  const QString file = TMessageBoxHost::Current().SaveFileName(this, QStringLiteral(u"导出Excel"), QStringLiteral(u"库存.xlsx"),
-                                                              QStringLiteral(u"Excel文件(*.xlsx)|*.xlsx"));
-  if (file.isEmpty()) return false;
-  QString error;
-  const bool done = FLayout->ExportXlsx(file, &error);
-  QDir::setCurrent(WexoAppPath());
-  if (!done) AppError(error);
-  return done;
-}
+bool TStorageDetailForm::ExportExcel() { return ExportGridXlsx(this, FLayout, QStringLiteral(u"库存.xlsx")); }
 
 void TStorageDetailForm::ShowProperties() {
   for (int i = 0; i < ccbShop->ItemCount(); ++i) ccbShop->SetChecked(i, ccbShop->ShortDescription(i) == ShopID);

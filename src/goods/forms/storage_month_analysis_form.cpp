@@ -63,9 +63,7 @@ TStorageMonthAnalysisForm::TStorageMonthAnalysisForm(QWidget* aOwner)
   cbbShop = new QComboBox(this);
   TClientDataSet shops;
   shops.SetData(TShopRuleClient().GetAll(false));
-  for (shops.First(); !shops.Eof(); shops.Next())
-    cbbShop->addItem(shops.FieldByName(S("F_ID"))->AsString() + u' ' + shops.FieldByName(S("F_NAME"))->AsString(),
-                     shops.FieldByName(S("F_ID"))->AsString());
+  FillShopBox(cbbShop, &shops);
   cbbShop->setCurrentIndex(cbbShop->findData(CurrentShopID));
   cbbShop->setEnabled(HasPopedom(23));
   cbbDepot = new QComboBox(this);

@@ -1,7 +1,6 @@
 #include "goods/forms/supplier_forms.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,11 +12,9 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
-#include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
-#include "platform/message_box_host.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/search_frame.h"
@@ -229,13 +226,4 @@ void TSupplierForm::Delete() {
   }
 }
 
-bool TSupplierForm::ExportExcel() {
-  const QString file = TMessageBoxHost::Current().SaveFileName(this, QStringLiteral(u"导出Excel"), QStringLiteral(u"供应商.xlsx"),
-                                                              QStringLiteral(u"Excel文件(*.xlsx)|*.xlsx"));
-  if (file.isEmpty()) return false;
-  QString error;
-  const bool done = FLayout->ExportXlsx(file, &error);
-  QDir::setCurrent(WexoAppPath());
-  if (!done) AppError(error);
-  return done;
-}
+bool TSupplierForm::ExportExcel() { return ExportGridXlsx(this, FLayout, QStringLiteral(u"供应商.xlsx")); }
