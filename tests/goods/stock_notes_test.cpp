@@ -377,6 +377,27 @@ TEST_F(StockNotesTest, LedgerTakesTheTickedShopAndExports) {
   EXPECT_GT(QFileInfo(file).size(), 0);
 }
 
+// Every stock window opens within a 1,024x768 screen.
+TEST_F(StockNotesTest, WindowsFitTheSmallScreen) {
+  TStockInDetailEdiTForm note;
+  TStockInDetailBrowseForm list;
+  TAttemperEdiTForm transfer;
+  TAttemperBrowseForm transfers;
+  TSupplierForm suppliers;
+  TSupplierEdiTForm supplier;
+  TStorageMonthAnalysisForm comparison;
+  TMonthlyFinancialStatemenTForm closing;
+  TStorageDetailForm ledger;
+  for (QWidget* w : std::initializer_list<QWidget*>{&note, &list, &transfer, &transfers, &suppliers, &supplier, &comparison,
+                                                    &closing, &ledger}) {
+    const QSize need = w->minimumSizeHint().expandedTo(w->minimumSize());
+    EXPECT_LE(need.width(), 1024) << w->objectName().toStdString();
+    EXPECT_LE(need.height(), 768) << w->objectName().toStdString();
+    EXPECT_LE(w->width(), 1024) << w->objectName().toStdString();
+    EXPECT_LE(w->height(), 768) << w->objectName().toStdString();
+  }
+}
+
 class MonthEndWindowTest : public StockNotesTest {};
 
 // The next month is checked; closing shop 001 carries every stock row of
