@@ -10,10 +10,9 @@
 #include "appserver/database.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "goods/month_closing.h"
 #include "goods/stock_views.h"
 #include "platform/client_data_set.h"
-#include "proxies/members/month_rule_client.h"
-#include "proxies/members/save_all_packet.h"
 #include "proxies/staff/storage_rule_client.h"
 #include "tests/support/proxy_fixture.h"
 
@@ -95,31 +94,16 @@ QString NextMonth(const QString& month) {
 
 QString ClosedMonth = FirstMonth;
 
-// The window's packet: the current month's row unmarked, the next month
-// appended to both month tables.
-Variant ClosingPacket(const QString& last, const QString& next) {
-  TMonthRuleClient rule;
-  TClientDataSet months, list;
-  months.SetData(rule.GetMonthFinancialAll());
-  if (months.Locate(QStringLiteral("F_SHOPID;F_ISCURMONTH"), std::vector<Variant>{QStringLiteral("001"), Variant(1)})) {
-    months.Edit();
-    months.FieldByName(QStringLiteral("F_ISCURMONTH"))->SetAsInteger(0);
-    months.Post();
-  }
-  months.AppendRecord({Variant(next), Variant(1), Variant(last), Variant(QStringLiteral("001"))});
-  list.SetData(rule.GetAll());
-  list.AppendRecord({Variant(next), Variant(1), Variant(last)});
-  return BuildSaveAllPacket({{QStringLiteral("T_MONTHFINANCIAL"), &months}, {QStringLiteral("T_MONTH"), &list}});
-}
-
+// As "开始月结" runs it: the month rows read, every stock row of the month
+// read and carried into the packet, and the closing committed.
 void BM_MonthEnd(benchmark::State& state) {
   Shop();
   for (auto _ : state) {
     const QString next = NextMonth(ClosedMonth);
-    int errors = 0;
+    TMonthClosing closing;
+    closing.Load();
     QString message;
-    TMonthRuleClient().SaveMonthFinished(ClosingPacket(ClosedMonth, next), errors, message);
-    if (errors != 0) {
+    if (!closing.Close(QStringLiteral("001"), next, ClosedMonth, message)) {
       state.SkipWithError(message.toStdString().c_str());
       break;
     }

@@ -1197,6 +1197,12 @@ void AddStock(TDemoWriter& w, TDateTime now) {
     if (l.supplier) v.push_back({"F_SUPPLIERID", l.supplier});
     w.Row(l.table, v);
   }
+  // The other lines are in the goods' main unit, as the note editor enters them.
+  for (const char* table : {"T_STOCKINDETAIL", "T_TAKEOUTDETAIL", "T_ADJUSTDETAIL"})
+    w.Exec(QStringLiteral("UPDATE %1 SET F_GOODUNITAUTOID = (SELECT MIN(u.F_AUTOID) FROM T_GOODUNIT u WHERE "
+                          "u.F_GOODID = %1.F_GOODSID AND u.F_RATE IS NULL) WHERE F_GOODUNITAUTOID IS NULL")
+               .arg(QString::fromLatin1(table)),
+           {});
   const struct {
     int id;
     const char* goods;

@@ -1,6 +1,7 @@
 #include "goods/stock_moves.h"
 
 #include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "proxies/members/save_all_packet.h"
 
 namespace {
@@ -87,4 +88,33 @@ Variant StockNotePacket(const QString& tableName, const TClientDataSet* lines, c
   return BuildSaveAllPacket({{StockNoteKind(tableName).ServerTable(), lines},
                              {QStringLiteral("T_STORAGE"), storage},
                              {QStringLiteral("T_DATAUPLOADLOG"), isDataUpLoad ? dataUpLoadLog : nullptr}});
+}
+
+void WriteNoteField(TClientDataSet& ds, const char* name, const Variant& value) {
+  TField* f = ds.FieldByName(QString::fromLatin1(name));
+  const bool locked = f->ReadOnly;
+  f->ReadOnly = false;
+  f->SetAsVariant(value);
+  f->ReadOnly = locked;
+}
+
+void SetNoteLineUnit(TClientDataSet& l, TClientDataSet& units, int unitAutoID) {
+  if (l.State() != dsInsert && l.State() != dsEdit) l.Edit();
+  if (unitAutoID && units.Locate(QStringLiteral("F_AUTOID"), Variant(unitAutoID))) {
+    WriteNoteField(l, "F_GOODUNITAUTOID", unitAutoID);
+    WriteNoteField(l, "F_GOODSID", units.FieldByName(QStringLiteral("F_GOODID"))->AsString());
+    WriteNoteField(l, "F_GOODUNITPRICE", total(units, QStringLiteral("F_UNITPRICE")));
+  } else {
+    WriteNoteField(l, "F_GOODUNITAUTOID", Variant());
+    WriteNoteField(l, "F_GOODUNITPRICE", Currency());
+  }
+}
+
+Currency NoteLinesMoney(TClientDataSet* lines) {
+  TClientDataSet rows;
+  rows.CloneCursor(lines);
+  Currency sum;
+  for (rows.First(); !rows.Eof(); rows.Next())
+    sum += total(rows, QStringLiteral("F_GOODUNITPRICE")) * total(rows, QStringLiteral("F_UNITAMOUNT"));
+  return sum;
 }

@@ -67,3 +67,11 @@ QString StockLineAmountErrorText(const QString& goodsName);
 // change log while data upload is on.
 Variant StockNotePacket(const QString& tableName, const TClientDataSet* lines, const TClientDataSet* storage,
                         const TClientDataSet* dataUpLoadLog, bool isDataUpLoad);
+
+// A note line takes a goods unit (0 or one not in aUnits: none): the unit's
+// goods and price. Fields the window shows read-only are written too.
+void SetNoteLineUnit(TClientDataSet& lines, TClientDataSet& units, int unitAutoID);
+// The money of the lines: unit price times unit amount, summed.
+Currency NoteLinesMoney(TClientDataSet* lines);
+// Writes a field even while the window shows it read-only.
+void WriteNoteField(TClientDataSet& ds, const char* name, const Variant& value);

@@ -410,3 +410,41 @@ Variant srv::TAttemperRule::GetByID(const QString& aID) {
   return Packets().Query(QStringLiteral("SELECT * FROM T_ATTEMPER WHERE F_ID = ? ORDER BY F_AUTOID"),
                          {Variant(NotNullText(aID))}, {QStringLiteral("T_ATTEMPER")});
 }
+
+// One line of a note kind, with its amount off its stock row.
+bool srv::TStockInDetailRule::DeleteByAutoID(const QString& aTableName, int aAutoID, QString& oMessage) {
+  oMessage.clear();
+  TSaveSteps steps;
+  steps.statements = [&] {
+    const QString table = QString::fromUtf16(StockNoteKind(aTableName).table);
+    if (Db().Scalar(QStringLiteral("SELECT F_AUTOID FROM %1 WHERE F_AUTOID = ?").arg(table), {aAutoID}).isNull())
+      throw ESaveRefusal(1, QStringLiteral(u"该单据已被删除"));
+    Goods::DeleteStockLines(Db(), aTableName, QStringLiteral("F_AUTOID = ?"), {aAutoID});
+  };
+  const TApplyResult r = SaveInTransaction(steps);
+  oMessage = r.message;
+  return r.errorCount == 0;
+}
+
+// One transfer line, with both its stock moves undone.
+bool srv::TAttemperRule::DeleteByAutoID(int aAutoID, QString& oMessage) {
+  oMessage.clear();
+  TSaveSteps steps;
+  steps.statements = [&] {
+    QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTIDFROM, F_SHOPIDTO, F_DEPOTIDTO, "
+                                           "F_AMOUNT FROM T_ATTEMPER WHERE F_AUTOID = ?"),
+                            {aAutoID});
+    if (!q.next()) throw ESaveRefusal(1, QStringLiteral(u"该调拨单已被删除"));
+    const QString goods = TextOf(q.value(0)), month = TextOf(q.value(2));
+    const TStockRowKey source{goods, TextOf(q.value(1)), month, TextOf(q.value(3))};
+    const TStockRowKey target{goods, TextOf(q.value(4)), month, TextOf(q.value(5))};
+    const Currency amount = Db().FromDb(q.value(6), TColumnKind::Money).toCurrency(true);
+    q.finish();
+    BookStock(Db(), QStringLiteral("F_ATTEMPER"), source, {Currency(), amount}, {});
+    BookStock(Db(), QStringLiteral("F_ATTEMPER"), target, {Currency(), Currency() - amount}, {});
+    Db().Exec(QStringLiteral("DELETE FROM T_ATTEMPER WHERE F_AUTOID = ?"), {aAutoID});
+  };
+  const TApplyResult r = SaveInTransaction(steps);
+  oMessage = r.message;
+  return r.errorCount == 0;
+}

@@ -1,12 +1,23 @@
 #include "goods/forms/goods_form_routines.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
+#include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/grid_menu_pool.h"
 #include "platform/client_data_set.h"
+#include "platform/message_box_host.h"
 
 QPushButton* AddGoodsButton(QBoxLayout* aRow, const QString& aText, QWidget* aOwner) {
   auto* b = new QPushButton(aText, aOwner);
@@ -30,4 +41,68 @@ void FillNameBox(QComboBox* aBox, TClientDataSet* aRows, const char* aIdField) {
     aBox->addItem(aRows->FieldByName(QStringLiteral("F_NAME"))->AsString(),
                   aRows->FieldByName(QString::fromLatin1(aIdField))->AsString());
   aBox->setCurrentIndex(-1);
+}
+
+void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner) {
+  QAbstractItemModel* model = aGrid->model();
+  QDialog panel(aOwner);
+  panel.setWindowTitle(QStringLiteral(u"请选择要查看/打印的列"));
+  auto* layout = new QVBoxLayout(&panel);
+  auto* checks = new QGridLayout();
+  layout->addLayout(checks);
+  std::vector<QCheckBox*> boxes;
+  for (int c = 0; c < model->columnCount(); ++c) {
+    auto* box = new QCheckBox(model->headerData(c, Qt::Horizontal).toString(), &panel);
+    box->setChecked(!aGrid->isColumnHidden(c));
+    checks->addWidget(box, c / 3, c % 3);
+    boxes.push_back(box);
+  }
+  auto* buttons = new QDialogButtonBox(&panel);
+  buttons->addButton(QStringLiteral(u"确定"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral(u"取消"), QDialogButtonBox::RejectRole);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &panel, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &panel, &QDialog::reject);
+  if (panel.exec() != QDialog::Accepted) return;
+  for (int c = 0; c < int(boxes.size()); ++c) aGrid->setColumnHidden(c, !boxes[size_t(c)]->isChecked());
+}
+
+void HideStockMoney(TField* aField) {
+  if (aField)
+    aField->OnGetText = [](TField* f, QString& aText, bool aDisplay) { aText = aDisplay ? QStringLiteral("***") : f->AsString(); };
+}
+
+QString ChosenID(const QComboBox* aBox) { return aBox->currentIndex() < 0 ? QString() : aBox->currentData().toString(); }
+
+bool ExportGridXlsx(QWidget* aOwner, TcxGridMenuPool* aGrid, const QString& aDefaultName) {
+  const QString file = TMessageBoxHost::Current().SaveFileName(aOwner, QStringLiteral(u"导出Excel"), aDefaultName,
+                                                              QStringLiteral(u"Excel文件(*.xlsx)|*.xlsx"));
+  if (file.isEmpty()) return false;
+  QString error;
+  const bool done = aGrid->ExportXlsx(file, &error);
+  QDir::setCurrent(WexoAppPath());
+  if (!done) AppError(error);
+  return done;
+}
+
+void FillShopBox(QComboBox* aBox, TClientDataSet* aRows) {
+  if (!aRows || !aRows->Active()) return;
+  TClientDataSet shops;
+  shops.CloneCursor(aRows);
+  for (shops.First(); !shops.Eof(); shops.Next())
+    aBox->addItem(shops.FieldByName(QStringLiteral("F_ID"))->AsString() + u' ' + shops.FieldByName(QStringLiteral("F_NAME"))->AsString(),
+                  shops.FieldByName(QStringLiteral("F_ID"))->AsString());
+}
+
+bool MayCloseNote(TClientDataSet& aLines, const std::function<bool()>& aSave) {
+  if (!aLines.Active()) return true;
+  if ((aLines.State() == dsInsert || aLines.State() == dsEdit) &&
+      aLines.FieldByName(QStringLiteral("F_GOODSID"))->AsString().isEmpty())
+    aLines.Cancel();
+  aLines.CheckBrowseMode();
+  if (aLines.ChangeCount() == 0) return true;
+  const int answer = AppMessageBox(QStringLiteral(u"您有数据未保存, 是否先保存数据后再关闭?"), AppCaption,
+                                   MB::YESNOCANCEL | MB::ICONWARNING | MB::DEFBUTTON2);
+  if (answer == ID::CANCEL) return false;
+  return answer != ID::YES || aSave();
 }

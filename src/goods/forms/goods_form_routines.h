@@ -1,6 +1,7 @@
 // Small routines the goods windows share.
 #pragma once
 #include <QString>
+#include <functional>
 
 #include "platform/field.h"
 #include "platform/variant.h"
@@ -9,6 +10,8 @@ class QBoxLayout;
 class QComboBox;
 class QFrame;
 class QPushButton;
+class QTableView;
+class TcxGridMenuPool;
 class QWidget;
 class TClientDataSet;
 
@@ -26,3 +29,17 @@ QPushButton* AddGoodsButton(QBoxLayout* aRow, const QString& aText, QWidget* aOw
 QFrame* NewSavedHint(QWidget* aOwner);
 // One item per row: F_NAME shown, aIdField as the data; none chosen.
 void FillNameBox(QComboBox* aBox, TClientDataSet* aRows, const char* aIdField = "F_ID");
+// "设置(&S)": the panel "请选择要查看/打印的列" ticks the grid's visible columns.
+void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner);
+// Prices and money show "***" (the stock windows without right 175).
+void HideStockMoney(TField* aField);
+// The data of the box's chosen item; empty when none is chosen.
+QString ChosenID(const QComboBox* aBox);
+// "导出Excel": the grid as shown into the chosen workbook (.xlsx), the working
+// folder back to the program's; false when cancelled or failed (shown).
+bool ExportGridXlsx(QWidget* aOwner, TcxGridMenuPool* aGrid, const QString& aDefaultName);
+// The shops with id and name as text, the id as data (aRows: a shop list).
+void FillShopBox(QComboBox* aBox, TClientDataSet* aRows);
+// Closing a note with unsaved lines: "您有数据未保存, 是否先保存数据后再关闭?";
+// false keeps it open (Cancel, or Yes with a failed save).
+bool MayCloseNote(TClientDataSet& aLines, const std::function<bool()>& aSave);

@@ -3,12 +3,18 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_menu_pool.h"
+#include "foundation/shared/common_routines.h"
+#include "goods/forms/goods_form_routines.h"
 #include "goods/stock_views.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -52,6 +58,8 @@ TStorageDetailForm::TStorageDetailForm(QWidget* aOwner)
   FRows->AddField(S("F_DEPOTNAME"), ftWideString, 20);
   for (const char* f : {"F_STOCKINAMOUNT", "F_TAKEOUTAMOUNT", "F_BALANCE"}) FRows->AddField(S::fromLatin1(f), ftCurrency);
   FRows->CreateDataSet();
+  ccbShop = new TCheckComboBox(this);
+  FillShopCheckCombo(ccbShop);
   cbbStartMonth = new QComboBox(this);
   cbbEndMonth = new QComboBox(this);
   cbbDepot = new QComboBox(this);
@@ -65,10 +73,13 @@ TStorageDetailForm::TStorageDetailForm(QWidget* aOwner)
                       {S("F_SHOPID"), QStringLiteral(u"店号")},         {S("F_DEPOTNAME"), QStringLiteral(u"仓库")},
                       {S("F_AUTOID"), QStringLiteral(u"序号")},         {S("F_ID"), QStringLiteral(u"单号")}});
   grdDetail->setModel(FModel);
+  FLayout = new TcxGridMenuPool(grdDetail, false, false, this);
+  FLayout->SetIniName(S("StorageDetailbtvDetail"));
+  FLayout->GridMenu()->addAction(QStringLiteral(u"导出Excel"), this, [this] { ExportExcel(); });
   bbtnRefresh = new QPushButton(QStringLiteral(u"刷新(&F)"), this);
   bbtnClose = new QPushButton(QStringLiteral(u"返回(&R)"), this);
   auto* filters = new QHBoxLayout;
-  for (auto [label, box] : {std::pair<const char16_t*, QWidget*>{u"月份", cbbStartMonth}, {u"至", cbbEndMonth},
+  for (auto [label, box] : {std::pair<const char16_t*, QWidget*>{u"店号", ccbShop}, {u"月份", cbbStartMonth}, {u"至", cbbEndMonth},
                             {u"仓库", cbbDepot}, {u"产品", cbbGoods}}) {
     filters->addWidget(new QLabel(QString::fromUtf16(label), this));
     filters->addWidget(box);
@@ -98,9 +109,15 @@ TStorageDetailForm::TStorageDetailForm(QWidget* aOwner)
   for (const TLedgerName& g : Names(goods)) cbbGoods->addItem(g.Name, g.ID);
 }
 
-TStorageDetailForm::~TStorageDetailForm() { FModel->SetDataSet(nullptr); }
+TStorageDetailForm::~TStorageDetailForm() {
+  delete FLayout;  // stores the layout while the grid stands
+  FModel->SetDataSet(nullptr);
+}
+
+bool TStorageDetailForm::ExportExcel() { return ExportGridXlsx(this, FLayout, QStringLiteral(u"库存.xlsx")); }
 
 void TStorageDetailForm::ShowProperties() {
+  for (int i = 0; i < ccbShop->ItemCount(); ++i) ccbShop->SetChecked(i, ccbShop->ShortDescription(i) == ShopID);
   for (QComboBox* box : {cbbStartMonth, cbbEndMonth})
     if (box->findText(box == cbbStartMonth ? StartMonth : EndMonth) < 0)
       box->addItem(box == cbbStartMonth ? StartMonth : EndMonth);
@@ -111,6 +128,9 @@ void TStorageDetailForm::ShowProperties() {
 }
 
 void TStorageDetailForm::Refresh() {
+  // The first ticked shop.
+  const QString shops = TAppInfo::GetShopID(ccbShop);
+  if (!shops.isEmpty()) ShopID = shops.section(u',', 0, 0).remove(u'\'');
   StartMonth = cbbStartMonth->currentText();
   EndMonth = cbbEndMonth->currentText();
   DepotID = cbbDepot->currentData().toString();

@@ -10,6 +10,8 @@
 class QComboBox;
 class QPushButton;
 class QTableView;
+class TCheckComboBox;
+class TcxGridMenuPool;
 class TClientDataSet;
 class TDataSetModel;
 
@@ -23,9 +25,12 @@ class TStorageDetailForm : public TBaseForm {
   void Build();
   // "刷新(&F)": the controls into the properties, then Build.
   void Refresh();
+  // "导出Excel": the ledger as shown, as a workbook.
+  bool ExportExcel();
 
   QString StartMonth, EndMonth, ShopID, DepotID, GoodsID;
   TClientDataSet* cdsDetail() const { return FRows.get(); }
+  TCheckComboBox* ccbShop;
   QComboBox *cbbStartMonth, *cbbEndMonth, *cbbDepot, *cbbGoods;
   QTableView* grdDetail;
   QPushButton *bbtnRefresh, *bbtnClose;
@@ -34,4 +39,5 @@ class TStorageDetailForm : public TBaseForm {
   void ShowProperties();
   std::unique_ptr<TClientDataSet> FRows;
   TDataSetModel* FModel;
+  TcxGridMenuPool* FLayout;
 };

@@ -1,0 +1,540 @@
+#include "goods/forms/attemper_forms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
+#include "foundation/data_set_model.h"
+#include "foundation/grid_menu_pool.h"
+#include "foundation/popedom.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/search_frame.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
+#include "foundation/wexo_system.h"
+#include "goods/forms/goods_form_routines.h"
+#include "goods/transfer_note.h"
+#include "online/wexo_log.h"
+#include "platform/client_data_set.h"
+#include "platform/date_time.h"
+#include "platform/field.h"
+#include "proxies/members/month_rule_client.h"
+#include "proxies/members/shop_rule_client.h"
+#include "proxies/staff/attemper_rule_client.h"
+#include "proxies/staff/depot_rule_client.h"
+#include "proxies/staff/storage_rule_client.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
+#include "serverlink/cds_dssm.h"
+
+namespace {
+using S = QString;
+
+// Every shop: a transfer may go to a shop this workstation does not list.
+void FillShops(QComboBox* box) {
+  TClientDataSet shops;
+  shops.SetData(TShopRuleClient().GetAll(false));
+  FillShopBox(box, &shops);
+}
+QString ShopName(const QComboBox* box) { return box->currentIndex() < 0 ? QString() : box->currentText().section(u' ', 1); }
+void FillDepots(QComboBox* box, TClientDataSet& depots, const QString& shop) {
+  depots.SetData(TDepotRuleClient().GetAllByShopID(shop.isEmpty() ? QString() : u'\'' + shop + u'\''));
+  box->clear();
+  for (depots.First(); !depots.Eof(); depots.Next())
+    box->addItem(depots.FieldByName(S("F_NAME"))->AsString(), depots.FieldByName(S("F_ID"))->AsString());
+}
+const QString TransferDeleteOperation = QStringLiteral(u"删除调拨单");
+}  // namespace
+
+TAttemperEdiTForm::TAttemperEdiTForm(QWidget* aOwner)
+    : TBaseForm(aOwner),
+      FNote(std::make_unique<TTransferNote>()),
+      FDepotsFrom(std::make_unique<TClientDataSet>(S("cdsDepotFrom"))),
+      FDepotsTo(std::make_unique<TClientDataSet>(S("cdsDepotTo"))) {
+  setObjectName(S("AttemperEdiTForm"));
+  setWindowTitle(QStringLiteral(u"调拨单编辑"));
+  resize(1000, 700);
+  auto* title = new QLabel(QStringLiteral(u"调拨单"), this);
+  title->setStyleSheet(S("font-size: 22px; font-weight: bold"));
+  title->setAlignment(Qt::AlignCenter);
+  edtID = new QLineEdit(this);
+  edtSNID = new QLineEdit(this);
+  edtSNID->setReadOnly(true);
+  dtpDate = new QDateEdit(QDate::currentDate(), this);
+  dtpDate->setCalendarPopup(true);
+  dtpDate->setDisplayFormat(S("yyyy-MM-dd"));
+  cbbShopFrom = new QComboBox(this);
+  cbbShopTo = new QComboBox(this);
+  FillShops(cbbShopFrom);
+  FillShops(cbbShopTo);
+  for (QComboBox* b : {cbbShopFrom, cbbShopTo}) b->setCurrentIndex(b->findData(CurrentShopID));
+  cbbShopFrom->setEnabled(!CurrentShopID.isEmpty() && HasPopedom(23));
+  cbbShopTo->setEnabled(!CurrentShopID.isEmpty());
+  cbbDepotFrom = new QComboBox(this);
+  cbbDepotTo = new QComboBox(this);
+  cbbWorker = new QComboBox(this);
+  cbbGoods = new QComboBox(this);
+  cbbGoods->setEditable(true);
+  cbbGoods->setInsertPolicy(QComboBox::NoInsert);
+  cbbGoods->completer()->setFilterMode(Qt::MatchContains);
+  cbbGoods->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  auto* header = new QGridLayout;
+  auto put = [&](int row, int col, const char16_t* label, QWidget* w) {
+    header->addWidget(new QLabel(QString::fromUtf16(label), this), row, col * 2);
+    header->addWidget(w, row, col * 2 + 1);
+  };
+  put(0, 0, u"单号", edtID);
+  put(0, 1, u"S  N 号", edtSNID);
+  put(0, 2, u"日期", dtpDate);
+  put(0, 3, u"员工", cbbWorker);
+  put(1, 0, u"调拨店号", cbbShopFrom);
+  put(1, 1, u"调拨仓库", cbbDepotFrom);
+  put(1, 2, u"目标店号", cbbShopTo);
+  put(1, 3, u"目标仓库", cbbDepotTo);
+  grdLines = new QTableView(this);
+  grdLines->setObjectName(S("cxgrdbtvAttemperEdit"));
+  FLineModel = new TDataSetModel(&FNote->Lines(), grdLines);
+  FLineModel->SetColumns({{S("F_GOODSID"), QStringLiteral(u"产品编号")},
+                          {S("F_GOODSNAME"), QStringLiteral(u"消费项目")},
+                          {S("F_GOODSUNITNAME"), QStringLiteral(u"单位")},
+                          {S("F_UNITAMOUNT"), QStringLiteral(u"数量")},
+                          {S("F_GOODUNITPRICE"), QStringLiteral(u"单价")},
+                          {S("F_MONEY"), QStringLiteral(u"金额")},
+                          {S("F_REMARK"), QStringLiteral(u"备注")}});
+  grdLines->setModel(FLineModel);
+  new TDataSetSelectionSync(grdLines, FLineModel);
+  FLayout = new TcxGridMenuPool(grdLines, false, false, this);
+  FLayout->SetIniName(S("cxgrdbtvAttemperEdit"));
+  grdStorage = new QTableView(this);
+  FStockModel = new TDataSetModel(&FNote->Storage(), grdStorage);
+  FStockModel->SetReadOnly(true);
+  FStockModel->SetColumns({{S("F_GOODSID"), QStringLiteral(u"产品编号")}, {S("F_INITIAL"), QStringLiteral(u"上期结余")},
+                           {S("F_IN"), QStringLiteral(u"入库数量")},     {S("F_OUT"), QStringLiteral(u"出库数量")},
+                           {S("F_ADJUST"), QStringLiteral(u"调整数量")}, {S("F_ATTEMPER"), QStringLiteral(u"调拨数量")}});
+  grdStorage->setModel(FStockModel);
+  grdStorage->setMaximumHeight(160);
+  lblSum = new QLabel(this);
+  lblSum->setMinimumWidth(160);
+  auto* goods = new QHBoxLayout;
+  goods->addWidget(new QLabel(QStringLiteral(u"消费项目"), this));
+  goods->addWidget(cbbGoods, 1);
+  bbtnAddLine = AddGoodsButton(goods, QStringLiteral(u"增加行"), this);
+  goods->addWidget(lblSum);
+  auto* buttons = new QHBoxLayout;
+  pnlSaved = NewSavedHint(this);
+  buttons->addWidget(pnlSaved);
+  buttons->addStretch();
+  chkDirectPrint = new QCheckBox(QStringLiteral(u"直接打印"), this);
+  buttons->addWidget(chkDirectPrint);
+  bbtnSave = AddGoodsButton(buttons, QStringLiteral(u"保存(&S)"), this);
+  bbtnSave->setObjectName(S("bbtnSave"));
+  bbtnPrint = AddGoodsButton(buttons, QStringLiteral(u"打印(&P)"), this);
+  bbtnClose = AddGoodsButton(buttons, QStringLiteral(u"返回(&R)"), this);
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(title);
+  all->addLayout(header);
+  all->addLayout(goods);
+  all->addWidget(grdLines, 1);
+  all->addWidget(grdStorage);
+  all->addLayout(buttons);
+  QSettings ini(WexoAppPath() + S("GridIni/AttemperEdit.ini"), QSettings::IniFormat);
+  chkDirectPrint->setChecked(ini.value(S("Print/Direct"), false).toBool());
+  FSumListener = FNote->Lines().AddListener([this](TDataEvent, TField*) {
+    if (FNote->Lines().Active())
+      lblSum->setText(QStringLiteral(u"合计金额: ") + (HasPopedom(175) ? FNote->SumMoney().toString() : S("***")));
+  });
+
+  connect(bbtnSave, &QPushButton::clicked, this, [this] { Save(); });
+  connect(bbtnPrint, &QPushButton::clicked, this, [this] { Print(); });
+  connect(bbtnClose, &QPushButton::clicked, this, [this] { reject(); });
+  connect(bbtnAddLine, &QPushButton::clicked, this, [this] { AppendLine(); });
+  connect(cbbGoods, &QComboBox::activated, this, [this](int i) { ChooseUnit(cbbGoods->itemData(i).toInt()); });
+  for (QComboBox* shop : {cbbShopFrom, cbbShopTo})
+    connect(shop, &QComboBox::activated, this, [this] {
+      LoadLists();
+      FNote->Load();
+      ShowDepotStock();
+    });
+  connect(cbbDepotFrom, &QComboBox::currentIndexChanged, this, [this] { ShowDepotStock(); });
+  LoadLists();
+  SetAutoID(-1);
+}
+
+TAttemperEdiTForm::~TAttemperEdiTForm() {
+  QSettings ini(WexoAppPath() + S("GridIni/AttemperEdit.ini"), QSettings::IniFormat);
+  ini.setValue(S("Print/Direct"), chkDirectPrint->isChecked());
+  delete FLayout;
+  FLineModel->SetDataSet(nullptr);
+  FStockModel->SetDataSet(nullptr);
+  FNote->Lines().RemoveListener(FSumListener);
+}
+
+void TAttemperEdiTForm::LoadLists() {
+  FNote->FromShop = ChosenID(cbbShopFrom);
+  FNote->ToShop = ChosenID(cbbShopTo);
+  FillDepots(cbbDepotFrom, *FDepotsFrom, FNote->FromShop);
+  FillDepots(cbbDepotTo, *FDepotsTo, FNote->ToShop);
+  cbbWorker->clear();
+  cbbWorker->addItem(QString(), QString());
+  if (CdsDSSM && CdsDSSM->cdsWorkerNatural && CdsDSSM->cdsWorkerNatural->Active()) {
+    TClientDataSet workers;
+    workers.CloneCursor(CdsDSSM->cdsWorkerNatural);
+    for (workers.First(); !workers.Eof(); workers.Next())
+      cbbWorker->addItem(workers.FieldByName(S("F_ID"))->AsString() + u' ' + workers.FieldByName(S("F_NAME"))->AsString(),
+                         workers.FieldByName(S("F_ARCHIVESID"))->AsString());
+  }
+}
+
+void TAttemperEdiTForm::StartNew() {
+  FNote->StartNew();
+  edtSNID->setText(FNote->SerialID);
+  edtID->clear();
+  dtpDate->setDate(QDate::currentDate());
+  cbbDepotFrom->setCurrentIndex(cbbDepotFrom->count() ? 0 : -1);
+  cbbDepotTo->setCurrentIndex(-1);
+  cbbWorker->setCurrentIndex(0);
+  TClientDataSet& units = FNote->Units();
+  cbbGoods->clear();
+  for (units.First(); !units.Eof(); units.Next())
+    cbbGoods->addItem(units.FieldByName(S("F_GOODNAMEABC"))->AsString() + u' ' + units.FieldByName(S("F_GOODNAME"))->AsString() +
+                          u' ' + units.FieldByName(S("F_UNITNAME"))->AsString(),
+                      units.FieldByName(S("F_AUTOID"))->AsInteger());
+  cbbGoods->setCurrentIndex(-1);
+  TClientDataSet& lines = FNote->Lines();
+  if (TField* f = lines.FindField(S("F_GOODUNITPRICE"))) {
+    f->ReadOnly = !HasPopedom(174);
+    if (!HasPopedom(175)) HideStockMoney(f);
+  }
+  if (!HasPopedom(175)) HideStockMoney(lines.FindField(S("F_MONEY")));
+  for (const char* locked : {"F_GOODSID", "F_GOODSNAME", "F_GOODSUNITNAME", "F_MONEY"})
+    if (TField* f = lines.FindField(S::fromLatin1(locked))) f->ReadOnly = true;
+  FLineModel->Refresh();
+  ShowDepotStock();
+  AppendLine();
+}
+
+void TAttemperEdiTForm::SetAutoID(int aAutoID) {
+  FAutoID = aAutoID;
+  if (aAutoID == -1) StartNew();
+}
+
+void TAttemperEdiTForm::ShowDepotStock() {
+  TClientDataSet& s = FNote->Storage();
+  if (!s.Active()) return;
+  s.SetFilter(S("F_DEPOTID = '%1' AND F_SHOPID = '%2'")
+                  .arg(ChosenID(cbbDepotFrom).replace(u'\'', S("''")), FNote->FromShop.replace(u'\'', S("''"))));
+  s.SetFiltered(true);
+  FStockModel->Refresh();
+}
+
+void TAttemperEdiTForm::AppendLine() {
+  TClientDataSet& l = FNote->Lines();
+  if (!l.Active()) return;
+  l.CheckBrowseMode();
+  FNote->AppendLine(ChosenID(cbbDepotFrom));
+  FLineModel->Refresh();
+}
+
+void TAttemperEdiTForm::ChooseUnit(int aUnitAutoID) {
+  TClientDataSet& l = FNote->Lines();
+  if (!l.Active()) return;
+  if (l.IsEmpty() && l.State() != dsInsert) FNote->AppendLine(ChosenID(cbbDepotFrom));
+  FNote->SetLineUnit(aUnitAutoID);
+  if (!l.FieldByName(S("F_GOODSID"))->AsString().isEmpty()) l.Post();
+  FLineModel->Refresh();
+}
+
+bool TAttemperEdiTForm::Save() {
+  if (FAutoID != -1) return false;
+  bbtnSave->setEnabled(false);
+  struct TEnable {
+    QPushButton* b;
+    ~TEnable() { b->setEnabled(true); }
+  } enable{bbtnSave};
+  TTransferHeader h;
+  h.PaperID = edtID->text().trimmed();
+  h.WorkerID = ChosenID(cbbWorker);
+  h.Date = dtpDate->date();
+  h.FromShop = ChosenID(cbbShopFrom);
+  h.ToShop = ChosenID(cbbShopTo);
+  h.FromDepot = ChosenID(cbbDepotFrom);
+  h.ToDepot = ChosenID(cbbDepotTo);
+  QString message;
+  const TTransferNote::TSaveOutcome outcome = FNote->Save(h, SystemParameter.IsDataUpLoad, message);
+  FLineModel->Refresh();
+  ShowDepotStock();
+  if (outcome == TTransferNote::TSaveOutcome::Refused) AppInfo(message);
+  if (outcome != TTransferNote::TSaveOutcome::Saved) return false;
+  if (chkDirectPrint->isChecked()) Print();
+  ShowPanelHint(pnlSaved, Qt::red, HintMilliseconds);
+  StartNew();
+  edtID->setFocus();
+  return true;
+}
+
+void TAttemperEdiTForm::Print() {
+  TReport report;
+  try {
+    report.LoadFromFile(WexoAppFile(S("Report/AttemperEdit.frf")));
+  } catch (const std::exception& e) {
+    AppError(QString::fromUtf8(e.what()));
+    return;
+  }
+  const Currency sum = FNote->SumMoney();
+  report.BindDataSet(S("cdsAttemper"), &FNote->Lines());
+  report.SetVariable(S("ID"), edtID->text());
+  report.SetVariable(S("Worker"), cbbWorker->currentText());
+  report.SetVariable(S("SumMoney"), sum.isZero() ? QStringLiteral(u"零") : TWexoSystem::GetCapitalWord(sum, true));
+  report.SetVariable(S("DepotFrom"), cbbDepotFrom->currentText());
+  report.SetVariable(S("DepotTo"), cbbDepotTo->currentText());
+  report.SetVariable(S("FromShopID"), ChosenID(cbbShopFrom));
+  report.SetVariable(S("ToShopID"), ChosenID(cbbShopTo));
+  report.SetVariable(S("FromShop"), ShopName(cbbShopFrom));
+  report.SetVariable(S("ToShop"), ShopName(cbbShopTo));
+  const bool direct = chkDirectPrint->isChecked();
+  try {
+    if (ShowPrint)
+      ShowPrint(report, direct);
+    else if (direct)
+      report.Print();
+    else
+      TReportPreviewForm::ShowReport(report, this);
+  } catch (const std::exception& e) {
+    AppError(QString::fromUtf8(e.what()));
+  }
+  report.UnbindDataSets();
+  QDir::setCurrent(WexoAppPath());
+}
+
+// A failed save keeps the note open, whatever was answered.
+void TAttemperEdiTForm::done(int aResult) {
+  if (!FClosing) {
+    if (!MayCloseNote(FNote->Lines(), [this] { return Save(); })) return;
+    FClosing = true;
+  }
+  TBaseForm::done(aResult);
+}
+
+TAttemperBrowseForm::TAttemperBrowseForm(QWidget* aOwner)
+    : TBaseForm(aOwner), FRows(std::make_unique<TClientDataSet>(S("cdsAttemper"))) {
+  setObjectName(S("AttemperBrowseForm"));
+  setWindowTitle(QStringLiteral(u"调拨单查询"));
+  resize(1000, 680);
+  FRows->AddField(S("F_MONEY"), ftCurrency, 0, fkCalculated);
+  FRows->OnCalcFields = [](TClientDataSet* d) {
+    TField* p = d->FieldByName(S("F_GOODUNITPRICE"));
+    TField* a = d->FieldByName(S("F_UNITAMOUNT"));
+    d->FieldByName(S("F_MONEY"))->SetAsCurrency((p->IsNull() ? Currency() : p->AsCurrency()) *
+                                                (a->IsNull() ? Currency() : a->AsCurrency()));
+  };
+  rbMonth = new QRadioButton(QStringLiteral(u"按月份"), this);
+  rbDate = new QRadioButton(QStringLiteral(u"按日期"), this);
+  rbMonth->setChecked(true);
+  cbbStartMonth = new QComboBox(this);
+  cbbEndMonth = new QComboBox(this);
+  TClientDataSet months;
+  months.SetData(TMonthRuleClient().GetAll());
+  for (QComboBox* box : {cbbStartMonth, cbbEndMonth}) {
+    for (months.First(); !months.Eof(); months.Next()) box->addItem(months.FieldByName(S("F_NAME"))->AsString());
+    if (box->findText(CurrentMonth) < 0) box->addItem(CurrentMonth);
+    box->setCurrentText(CurrentMonth);
+  }
+  dtpStart = new QDateTimeEdit(QDateTime(QDate::currentDate().addMonths(-1), QTime()), this);
+  dtpEnd = new QDateTimeEdit(QDateTime(QDate::currentDate(), QTime()), this);
+  for (QDateTimeEdit* d : {dtpStart, dtpEnd}) {
+    d->setDisplayFormat(S("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+  }
+  ccbShop = new TCheckComboBox(this);
+  FillShopCheckCombo(ccbShop);
+  frmSearch = new TSearchFrame(this);
+  grdAttemper = new QTableView(this);
+  grdAttemper->setObjectName(S("cxgrdbtvAttemperBrowse"));
+  FModel = new TDataSetModel(FRows.get(), grdAttemper);
+  FModel->SetReadOnly(true);
+  FModel->SetColumns({{S("F_MONTH"), QStringLiteral(u"月份")},          {S("F_ID"), QStringLiteral(u"单据号码")},
+                      {S("F_SNID"), QStringLiteral(u"SN编号")},         {S("F_DATE"), QStringLiteral(u"日期")},
+                      {S("F_GOODSID"), QStringLiteral(u"产品编号")},    {S("F_GOODSNAME"), QStringLiteral(u"名称")},
+                      {S("F_GOODSTYPE1NAME"), QStringLiteral(u"小类")}, {S("f_unitname"), QStringLiteral(u"单位")},
+                      {S("F_UNITAMOUNT"), QStringLiteral(u"数量")},     {S("F_GOODUNITPRICE"), QStringLiteral(u"单价")},
+                      {S("F_DEPOTFROMNAME"), QStringLiteral(u"调拨仓库")}, {S("F_DEPOTTONAME"), QStringLiteral(u"目标仓库")},
+                      {S("F_WORKERID"), QStringLiteral(u"员工")},       {S("F_REMARK"), QStringLiteral(u"备注")},
+                      {S("F_SHOPNAME"), QStringLiteral(u"调拨店号")},   {S("F_USERNAME"), QStringLiteral(u"操作员")},
+                      {S("F_SHOPIDTONAME"), QStringLiteral(u"目标店号")}, {S("F_MONEY"), QStringLiteral(u"金额")}});
+  grdAttemper->setModel(FModel);
+  grdAttemper->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdAttemper->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  new TDataSetSelectionSync(grdAttemper, FModel);
+  FLayout = new TcxGridMenuPool(grdAttemper, false, false, this);
+  FLayout->SetIniName(S("cxgrdbtvAttemperBrowse"));
+  FLayout->GridMenu()->addAction(QStringLiteral(u"导出Excel"), this, [this] { ExportExcel(); });
+  auto* filters = new QGridLayout;
+  filters->addWidget(rbMonth, 0, 0);
+  filters->addWidget(cbbStartMonth, 0, 1);
+  filters->addWidget(new QLabel(QStringLiteral(u"至"), this), 0, 2);
+  filters->addWidget(cbbEndMonth, 0, 3);
+  filters->addWidget(new QLabel(QStringLiteral(u"店号"), this), 0, 4);
+  filters->addWidget(ccbShop, 0, 5);
+  filters->addWidget(rbDate, 1, 0);
+  filters->addWidget(dtpStart, 1, 1);
+  filters->addWidget(new QLabel(QStringLiteral(u"至"), this), 1, 2);
+  filters->addWidget(dtpEnd, 1, 3);
+  filters->setColumnStretch(6, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  bbtnAdd = AddGoodsButton(buttons, QStringLiteral(u"新增(&A)"), this);
+  bbtnDelete = AddGoodsButton(buttons, QStringLiteral(u"删除(&D)"), this);
+  bbtnRefresh = AddGoodsButton(buttons, QStringLiteral(u"刷新(&F)"), this);
+  bbtnPrint = AddGoodsButton(buttons, QStringLiteral(u"打印(&P)"), this);
+  bbtnSet = AddGoodsButton(buttons, QStringLiteral(u"设置(&S)"), this);
+  bbtnClose = AddGoodsButton(buttons, QStringLiteral(u"返回(&R)"), this);
+  bbtnAdd->setEnabled(HasPopedom(86));
+  bbtnDelete->setEnabled(HasPopedom(88));
+  auto* all = new QVBoxLayout(this);
+  all->addLayout(filters);
+  all->addWidget(frmSearch);
+  all->addWidget(grdAttemper, 1);
+  all->addLayout(buttons);
+  connect(bbtnAdd, &QPushButton::clicked, this, [this] { Add(); });
+  connect(bbtnDelete, &QPushButton::clicked, this, [this] { Delete(); });
+  connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
+  connect(bbtnPrint, &QPushButton::clicked, this, [this] { Print(); });
+  connect(bbtnSet, &QPushButton::clicked, this, [this] { ChooseGridColumns(grdAttemper, this); });
+  connect(bbtnClose, &QPushButton::clicked, this, [this] { reject(); });
+  Refresh();
+  FSearched = FRows.get();
+  frmSearch->SetTable(S("V_ATTEMPERBROWSE"), FSearched);
+}
+
+TAttemperBrowseForm::~TAttemperBrowseForm() {
+  delete FLayout;
+  FModel->SetDataSet(nullptr);
+}
+
+void TAttemperBrowseForm::Refresh() {
+  const QString shops = TAppInfo::GetShopID(ccbShop);
+  TAttemperRuleClient rule;
+  if (rbDate->isChecked())
+    FRows->SetData(rule.GetVByBetweenDate(dtpStart->date().toString(S("yyyy-MM-dd")),
+                                          dtpEnd->date().toString(S("yyyy-MM-dd")), shops));
+  else
+    FRows->SetData(rule.GetVByBetweenMonth(cbbStartMonth->currentText(), cbbEndMonth->currentText(), shops));
+  if (CdsDSSM)
+    if (TField* f = FRows->FindField(S("F_GOODSID")))
+      f->OnGetText = [](TField* s, QString& t, bool d) { CdsDSSM->GoodsShowIDGetText(s, t, d); };
+  if (!HasPopedom(175))
+    for (const char* name : {"F_GOODUNITPRICE", "F_MONEY"}) HideStockMoney(FRows->FindField(S::fromLatin1(name)));
+  FModel->Refresh();
+}
+
+void TAttemperBrowseForm::Add() {
+  if (OpenEditor) {
+    OpenEditor();
+  } else {
+    TAttemperEdiTForm editor(this);
+    editor.exec();
+  }
+  Refresh();
+}
+
+// The line goes with both its stock moves.
+bool TAttemperBrowseForm::Delete() {
+  if (!FRows->Active() || FRows->IsEmpty()) return false;
+  if (FRows->FieldByName(S("F_MONTH"))->AsString() != CurrentMonth) {
+    AppInfo(QStringLiteral(u"历史数据不能删除，请检查！"));
+    return false;
+  }
+  if (!AppAsk(QStringLiteral(u"您真的要删除吗？"), true)) return false;
+  const bool upload = SystemParameter.IsDataUpLoad;
+  TWexoLog log;
+  if (upload) log.Start();
+  auto text = [this](const char* name) { return FRows->FieldByName(S::fromLatin1(name))->AsString(); };
+  const Currency amount = FRows->FieldByName(S("F_AMOUNT"))->AsCurrency();
+  TClientDataSet storage, line;
+  storage.SetData(TStorageRuleClient().GetByGoodsID(text("F_GOODSID"), text("F_DEPOTIDFROM"), text("F_DEPOTIDTO"), QString(),
+                                                    CurrentMonth));
+  const std::pair<const char*, const char*> sides[] = {{"F_SHOPID", "F_DEPOTIDFROM"}, {"F_SHOPIDTO", "F_DEPOTIDTO"}};
+  for (int i = 0; i < 2; ++i) {
+    if (!storage.Locate(S("F_GOODSID;F_SHOPID;F_DEPOTID"),
+                        std::vector<Variant>{text("F_GOODSID"), text(sides[i].first), text(sides[i].second)}))
+      continue;
+    storage.Edit();
+    TField* f = storage.FieldByName(S("F_ATTEMPER"));
+    f->SetAsCurrency((f->IsNull() ? Currency() : f->AsCurrency()) + (i == 0 ? amount : Currency() - amount));
+    storage.Post();
+    if (upload && !storage.FieldByName(S("F_TRANSMITGROUP"))->IsNull())
+      log.CreateDataUploadLog(S("T_STORAGE"), storage.FieldByName(S("F_AUTOID"))->AsString(), TransferDeleteOperation, QString(),
+                              QString(), QString(), {});
+  }
+  line.SetData(TAttemperRuleClient().GetByAutoID(FRows->FieldByName(S("F_AUTOID"))->AsInteger()));
+  if (line.IsEmpty()) return false;
+  if (upload && !line.FieldByName(S("F_TRANSMITGROUP"))->IsNull())
+    log.CreateDataUploadLog(S("T_ATTEMPER"), line.FieldByName(S("F_AUTOID"))->AsString(), TransferDeleteOperation, QString(),
+                            QString(), QString(), {});
+  line.Delete();
+  int errors = 0;
+  QString message;
+  TAttemperRuleClient().Save(line.Delta(), storage.ChangeCount() ? storage.Delta() : Variant::Null(),
+                             upload && log.Count() ? log.Delta() : Variant::Null(), errors, message);
+  if (errors > 0 || errors == -1) {
+    AppError(QStringLiteral(u"删除失败！") + message);
+    return false;
+  }
+  FRows->Delete();
+  FRows->MergeChangeLog();
+  FModel->Refresh();
+  return true;
+}
+
+void TAttemperBrowseForm::Print() {
+  TReport report;
+  try {
+    report.LoadFromFile(WexoAppFile(S("Report/AttemperBrowse.frf")));
+  } catch (const std::exception& e) {
+    AppError(QString::fromUtf8(e.what()));
+    return;
+  }
+  ApplyGridFilterToDataSet(grdAttemper);
+  QString ids, names;
+  for (const QString& quoted : TAppInfo::GetShopID(ccbShop).split(u',', Qt::SkipEmptyParts)) {
+    const QString id = QString(quoted).remove(u'\'').trimmed();
+    ids += u' ' + id;
+    if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
+      TClientDataSet shops;
+      shops.CloneCursor(CdsDSSM->cdsShop);
+      if (shops.Locate(S("F_ID"), Variant(id))) names += u' ' + shops.FieldByName(S("F_NAME"))->AsString();
+    }
+  }
+  report.BindDataSet(S("cdsAttemper"), FRows.get());
+  report.SetVariable(S("ShopID"), ids);
+  report.SetVariable(S("ShopName"), names);
+  try {
+    if (ShowPrint)
+      ShowPrint(report);
+    else
+      TReportPreviewForm::ShowReport(report, this);
+  } catch (const std::exception& e) {
+    AppError(QString::fromUtf8(e.what()));
+  }
+  report.UnbindDataSets();
+}
+
+bool TAttemperBrowseForm::ExportExcel() { return ExportGridXlsx(this, FLayout, QStringLiteral(u"库存.xlsx")); }
