@@ -57,23 +57,10 @@ bool ChainWaitFor(F&& done, std::chrono::milliseconds limit = 10s) {
 }
 
 // A workstation's callback channel on a server.
+// A workstation's callback channel on a server, registered.
 std::unique_ptr<TDSClientCallbackChannelManager> Workstation(int port, const QString& user, const QString& password,
                                                              const QString& id, TInbox& inbox) {
-  auto m = std::make_unique<TDSClientCallbackChannelManager>();
-  m->ChannelName = QStringLiteral("LZDLAChannel");
-  m->DSHostname = QStringLiteral("127.0.0.1");
-  m->DSPort = QString::number(port);
-  m->UserName = user;
-  m->Password = password;
-  m->ManagerId = id;
-  m->RetryIntervalMs = 20;
-  m->OnChannelStateChange = [&inbox](const TDSClientChannelEventItem& e) {
-    {
-      std::lock_guard lock(inbox.m);
-      inbox.states.push_back(e.State);
-    }
-    inbox.cv.notify_all();
-  };
+  auto m = MakeChannelManager(port, user, password, id, inbox);
   EXPECT_TRUE(m->RegisterCallback(id, new TRecordingCallback(inbox)));
   return m;
 }
@@ -654,12 +641,22 @@ TShopSweep SweepReadsOfOneShop(TAppServerFixture& server) {
   return sweep;
 }
 
-TEST(ChainShopsApart, EveryReadOfOneShopAnswersThatShopsRowsOnly) {
-  TAppServerFixture::Options o;
-  o.kind = TSqlDialect::Kind::PostgreSQL;
-  TAppServerFixture server(o);
-  ASSERT_TRUE(InitDemoShop(server.Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")}).created);
-  server.Database().ReleaseThreadConnection();
+// One server over the demo chain on PostgreSQL.
+class ChainShopsApart : public ::testing::Test {
+ protected:
+  static TAppServerFixture::Options Options() {
+    TAppServerFixture::Options o;
+    o.kind = TSqlDialect::Kind::PostgreSQL;
+    return o;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(InitDemoShop(server.Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")}).created);
+    server.Database().ReleaseThreadConnection();
+  }
+  TAppServerFixture server{Options()};
+};
+
+TEST_F(ChainShopsApart, EveryReadOfOneShopAnswersThatShopsRowsOnly) {
   const TShopSweep sweep = SweepReadsOfOneShop(server);
   std::printf("shop sweep: %lld reads answered, %lld with rows of their shop\n", qlonglong(sweep.called.size()),
               qlonglong(sweep.verified.size()));
@@ -668,7 +665,6 @@ TEST(ChainShopsApart, EveryReadOfOneShopAnswersThatShopsRowsOnly) {
   for (const auto& [method, column] : ShopColumnOf) EXPECT_TRUE(sweep.verified.contains(method)) << method.toStdString();
   EXPECT_EQ(sweep.leaks, QStringList()) << sweep.leaks.join(u'\n').toStdString();
 }
-
 
 // A fingerprint of the first shop's rows in each table with a shop column.
 std::map<QString, QString> FirstShopRows(TDatabase& db) {
@@ -691,11 +687,7 @@ std::map<QString, QString> FirstShopRows(TDatabase& db) {
   return rows;
 }
 
-TEST(ChainShopsApart, NoWriteForOneShopChangesTheRowsOfAnother) {
-  TAppServerFixture::Options o;
-  o.kind = TSqlDialect::Kind::PostgreSQL;
-  TAppServerFixture server(o);
-  ASSERT_TRUE(InitDemoShop(server.Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")}).created);
+TEST_F(ChainShopsApart, NoWriteForOneShopChangesTheRowsOfAnother) {
   TDatabase& db = server.Database();
   std::map<QString, QString> before = FirstShopRows(db);
   ASSERT_GT(before.size(), 50u);
