@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -52,3 +53,26 @@ class TRecordingCallback : public TDBXCallback {
  private:
   TInbox& FInbox;
 };
+
+// A workstation's callback channel manager on a server, its states kept
+// in the inbox; nothing registered yet.
+inline std::unique_ptr<TDSClientCallbackChannelManager> MakeChannelManager(int port, const QString& user,
+                                                                           const QString& password,
+                                                                           const QString& id, TInbox& inbox) {
+  auto m = std::make_unique<TDSClientCallbackChannelManager>();
+  m->ChannelName = QStringLiteral("LZDLAChannel");
+  m->DSHostname = QStringLiteral("127.0.0.1");
+  m->DSPort = QString::number(port);
+  m->UserName = user;
+  m->Password = password;
+  m->ManagerId = id;
+  m->RetryIntervalMs = 20;
+  m->OnChannelStateChange = [&inbox](const TDSClientChannelEventItem& e) {
+    {
+      std::lock_guard lock(inbox.m);
+      inbox.states.push_back(e.State);
+    }
+    inbox.cv.notify_all();
+  };
+  return m;
+}

@@ -27,22 +27,7 @@ class ChannelTest : public ::testing::Test {
   }()};
 
   std::unique_ptr<TDSClientCallbackChannelManager> Manager(const QString& id, TInbox& inbox) {
-    auto m = std::make_unique<TDSClientCallbackChannelManager>();
-    m->ChannelName = QStringLiteral("LZDLAChannel");
-    m->DSHostname = QStringLiteral("127.0.0.1");
-    m->DSPort = QString::number(server.Port());
-    m->UserName = server.User();
-    m->Password = server.Password();
-    m->ManagerId = id;
-    m->RetryIntervalMs = 20;
-    m->OnChannelStateChange = [&inbox](const TDSClientChannelEventItem& e) {
-      {
-        std::lock_guard lock(inbox.m);
-        inbox.states.push_back(e.State);
-      }
-      inbox.cv.notify_all();
-    };
-    return m;
+    return MakeChannelManager(server.Port(), server.User(), server.Password(), id, inbox);
   }
 
   int Notify(const QString& text) {

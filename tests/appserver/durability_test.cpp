@@ -3,9 +3,6 @@
 // sound. Each save is a delta of two rows; a save is either entirely there
 // or not at all.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -23,36 +20,12 @@
 
 #include "platform/dbx_connection.h"
 #include "platform/dbx_error.h"
+#include "tests/appserver/killed_server.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
-QByteArray SaveOfTwoRows(const QString& id) {
-  QJsonArray fields;
-  for (const char* f : {"F_ID", "F_TABLENAME", "F_KEYID"}) fields.append(QJsonObject{{"name", f}, {"type", "string"}});
-  QJsonArray rows;
-  for (const char* part : {"a", "b"})
-    rows.append(QJsonObject{{"state", "inserted"}, {"values", QJsonArray{id + QLatin1String(part), "T_X", id}}});
-  const QJsonObject packet{{"format", "wexo-packet"}, {"version", 1}, {"fields", fields}, {"rows", rows}};
-  const QJsonObject call{{"class", "TDataUploadLogRule"},
-                         {"method", "Save"},
-                         {"params", QJsonArray{QJsonObject{{"o", 0}, {"t", "packet"}, {"v", packet}}}}};
-  return QJsonDocument(call).toJson(QJsonDocument::Compact);
-}
 
 TEST(ServerDurability, EveryAnsweredSaveSurvivesKillNine) {
   QTemporaryDir dir;
@@ -105,11 +78,10 @@ TEST(ServerDurability, EveryAnsweredSaveSurvivesKillNine) {
           for (int n = 0; !stop; ++n) {
             const QString id = QStringLiteral("K%1-%2-%3-").arg(crash).arg(w).arg(n);
             const QJsonObject a = c.Post("/datasnap/call", SaveOfTwoRows(id));
-            for (const QJsonValue& p : a.value("params").toArray())
-              if (p.toObject().value("o").toInt() == 1 && p.toObject().value("v").toInt() == 0) {
-                std::lock_guard lock(m);
-                answered.insert(id);
-              }
+            if (SavedWithoutError(a)) {
+              std::lock_guard lock(m);
+              answered.insert(id);
+            }
             ++saved;
           }
         } catch (const TDBXError&) {
