@@ -1005,6 +1005,9 @@ void AddStoredValue(TDemoWriter& w, TDateTime now) {
 }
 
 void AddCardPaymentRows(TDemoWriter& w, TDateTime now) {
+  // The workstation's demo cards are read in the card dialog (F12) and
+  // rewritten after the checkout they paid.
+  w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '3' WHERE F_ID = 'IsMoneySaveCard'"), {});
   w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_ARREARAGEMONEY = 80 WHERE F_ID = 'M103'"), {});
   w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_SHOPID = '002' WHERE F_ID = 'M111'"), {});
   const struct {

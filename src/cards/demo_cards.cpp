@@ -28,6 +28,8 @@ const TDemoCard DemoCards[] = {
     {"M002", "M002", u"李四", "300", false},
     {"M003", "M003", u"王五", "200", true},
     {"M004", "M004", u"赵六", "800", false},
+    // a balance below a bill: the rest paid otherwise
+    {"M101", "M101", u"钱强", "50", false},
     // gift money and credit; arrears; another shop's member
     {"M120", "M120", u"孙敏", "1000", false},
     {"M103", "M103", u"冯伟", "150", false},

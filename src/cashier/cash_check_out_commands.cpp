@@ -223,7 +223,8 @@ bool TCashCheckOutCommands::RunReadCard(const TReadCardWindow& aWindow, const TR
   if (answer.OK) {
     State().FIsRoomCheckOutState = aRequest.RoomBoxVisible && !answer.RoomChecked;
     State().FIsPriorCheckOut = answer.PriorCheckout;
-    State().IsReadICCard = answer.IsReadICCard;
+    // A card read earlier in the bill stays read: the checkout rewrites it.
+    if (answer.IsReadICCard) State().IsReadICCard = true;
   }
   return ApplyMember(answer, aOldID);
 }

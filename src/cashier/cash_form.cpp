@@ -658,7 +658,13 @@ void TCashForm::bbtnSaveClick() {
   FBillModel->Refresh();
   RefreshLabels();
 }
-void TCashForm::bbtnReadCardClick() { FCommands->bbtnReadCardClick(); }
+// The member entered (or taken off) shows in the header with the bill's
+// new prices.
+void TCashForm::bbtnReadCardClick() {
+  FCommands->bbtnReadCardClick();
+  FBillModel->Refresh();
+  RefreshLabels();
+}
 void TCashForm::bbtnLoadClick() { FCommands->bbtnLoadClick(); }
 void TCashForm::bbtnChangeClick() { FCommands->bbtnChangeClick(); }
 void TCashForm::bbtnPrintClick() { FCommands->bbtnPrintClick(); }

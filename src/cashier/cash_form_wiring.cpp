@@ -48,12 +48,16 @@ int TCashForm::InputCheckOutPay(QString& oMemoGathering, QString& oMemoChange) {
 }
 
 bool TCashForm::InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord) {
-  return FCommands->InputClient(aIsCheckOut, aIsVIPCard, aShowType, aIsCheckOutRequestPassWord);
+  const bool entered = FCommands->InputClient(aIsCheckOut, aIsVIPCard, aShowType, aIsCheckOutRequestPassWord);
+  RefreshLabels();
+  return entered;
 }
 
 bool TCashForm::InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCard, const QString& aClientID,
                                     bool aIsCheckOutRequestPassWord) {
-  return FCommands->InputClientByQRCode(aIsCheckOut, aIsVIPCard, aClientID, aIsCheckOutRequestPassWord);
+  const bool entered = FCommands->InputClientByQRCode(aIsCheckOut, aIsVIPCard, aClientID, aIsCheckOutRequestPassWord);
+  RefreshLabels();
+  return entered;
 }
 
 int TCashForm::InputMicroPay() { return FCommands->ShowMobilePay(); }

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -185,10 +186,16 @@ void TReadCardForm::BuildControls() {
   bbtnSupplement = new QPushButton(Q16(u"充值(&S)"), this);
   bbtnChangCard = new QPushButton(Q16(u"转卡(&Z)"), this);
   bbtnPriorCheckout = new QPushButton(Q16(u"预结帐&P"), this);
-  for (QPushButton* b : {bbtnOK, bbtnPriorCheckout, bbtnChangePassword, bbtnSupplement, bbtnChangCard, bbtnCancel}) {
-    b->setAutoDefault(false);
+  for (QPushButton* b : {bbtnOK, bbtnPriorCheckout, bbtnChangePassword, bbtnSupplement, bbtnChangCard, bbtnCancel})
     buttons->addWidget(b);
-  }
+  // Enter moves on from a field; it never presses a button by itself (the
+  // card reading and the code scan stood first in line for it).
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+  // F12 reads the card from whichever field has the focus.
+  auto* readCard = new QShortcut(QKeySequence(Qt::Key_F12), this);
+  connect(readCard, &QShortcut::activated, this, [this] {
+    if (bbtnReadICard->isVisible() && bbtnReadICard->isEnabled()) bbtnReadICardClick();
+  });
   grid->addLayout(buttons, row, 0, 1, 6);
   Timer2 = new QTimer(this);
   Timer2->setInterval(1000);
@@ -420,6 +427,13 @@ void TReadCardForm::ApplyFocus() {
 }
 
 bool TReadCardForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  // F12 in the card or password field reads the card even while the dialog
+  // is not the active window (its shortcut serves the other controls).
+  if ((aWatched == edtID || aWatched == edtPassword) && aEvent->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_F12) {
+    if (bbtnReadICard->isVisible() && bbtnReadICard->isEnabled()) bbtnReadICardClick();
+    return true;
+  }
   if (aWatched == edtID && aEvent->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(aEvent);
     if (key->matches(QKeySequence::Paste)) {
@@ -443,10 +457,6 @@ bool TReadCardForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   return TBaseForm::eventFilter(aWatched, aEvent);
 }
 
-void TReadCardForm::keyReleaseEvent(QKeyEvent* aEvent) {
-  if (aEvent->key() == Qt::Key_F12 && bbtnReadICard->isEnabled()) bbtnReadICardClick();
-  TBaseForm::keyReleaseEvent(aEvent);
-}
 
 void TReadCardForm::edtIDExit(TReadCardRules::TExitTarget aTarget) {
   TakeEdits();

@@ -78,7 +78,6 @@ class TReadCardForm : public TBaseForm {
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
-  void keyReleaseEvent(QKeyEvent* aEvent) override;
 
  private:
   void BuildControls();

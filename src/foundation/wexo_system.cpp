@@ -1,6 +1,8 @@
 #include "foundation/wexo_system.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSysInfo>
 #include <QRegularExpression>
 #include <cmath>
 #include <mutex>
@@ -124,6 +126,18 @@ TWexoFormatSettings WexoFormatSettings() {
   std::lock_guard lock(gFormatMutex);
   if (gFormats.ShortDateFormat.isEmpty()) return TWexoFormatSettings{};
   return gFormats;
+}
+
+QString TWexoSystem::GetSerialNumber() {
+  static const QString id = [] {
+    QFile file(QStringLiteral("/etc/machine-id"));
+    QString text;
+    if (file.open(QIODevice::ReadOnly)) text = QString::fromLatin1(file.readAll()).trimmed();
+    if (text.isEmpty()) text = QString::fromLatin1(QSysInfo::machineUniqueId().toHex());
+    if (text.isEmpty()) text = QSysInfo::machineHostName();
+    return text.isEmpty() ? QStringLiteral("wexo-workstation") : text;
+  }();
+  return id;
 }
 
 void TWexoSystem::CheckDateFormat() {

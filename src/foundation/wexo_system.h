@@ -29,6 +29,11 @@ class TWexoSystem {
   static QString ZarnDecry(const QString& AStr, const QString& AKey);
   // ---- end of the string cipher wrappers ----------------------------------
 
+  // The workstation's machine identifier: the same non-empty text on every
+  // call (the system's machine id, else the host's unique id or name),
+  // computed once a process.
+  static QString GetSerialNumber();
+
   // Sets the program's short date format to "yyyy-MM-dd" and its time format
   // to "HH:mm:ss" when they differ. Never raises.
   static void CheckDateFormat();

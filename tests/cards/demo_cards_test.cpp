@@ -55,9 +55,9 @@ class DemoCards : public ::testing::Test {
 TProxyFixture* DemoCards::FFixture = nullptr;
 
 TEST_F(DemoCards, MemberCardsAgainstTheServer) {
-  EXPECT_EQ(FFiles.size(), 10);
+  EXPECT_EQ(FFiles.size(), 11);
   TDialogAnswerer answers;
-  for (const char* id : {"M001", "M002", "M003", "M004", "M120", "M103", "M111"}) {
+  for (const char* id : {"M001", "M002", "M003", "M004", "M101", "M120", "M103", "M111"}) {
     SCOPED_TRACE(id);
     OnReader(id);
     TICardReader reader;
