@@ -4,6 +4,7 @@
 
 #include "admin/grid_editor_form.h"
 #include "cashier/cash_check_out_commands.h"
+#include "devices/device_services.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "mainwindow/daily_sms_jobs.h"
@@ -21,6 +22,10 @@
 #include "members/forms/client_used_stat_form.h"
 #include "members/forms/integral_change_forms.h"
 #include "members/forms/member_amply_form.h"
+#include "members/forms/case_history_photo_form.h"
+#include "members/forms/client_finger_prints_form.h"
+#include "members/forms/commemorate_form.h"
+#include "members/forms/promotion_forms.h"
 
 void OpenClientAdd(QWidget* aOwner) {
   TClientEdiTForm form(aOwner);
@@ -90,6 +95,35 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                              TIntegralChangeBrowseForm form(aOwner);
                              form.exec();
                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClientPromotionEdit")}, {11, QString(), [](QWidget* aOwner) {
+                             TClientPromotionEditForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClientPromotionProcess"), QStringLiteral("lblClinetPromotionProcess")},
+                           {264, QString(), [](QWidget* aOwner) {
+                             TClientPromotionProcessForm form(aOwner);
+                             form.exec();
+                           }});
+  TMemberCaseWindows& cases = aRegistry.Fill<TMemberCaseWindows>();
+  // One viewer beside the editor: the editor closes the last one first.
+  cases.ShowCasePhotos = [](QWidget* aOwner, const QString& aClientID) -> QWidget* {
+    auto* photos = new TCaseHistoryPhotoForm(aOwner);
+    photos->setAttribute(Qt::WA_DeleteOnClose);
+    photos->SetClientID(aClientID);
+    photos->show();
+    return photos;
+  };
+  // After a new member's save: only while the member has no fingerprint.
+  aRegistry.Fill<TMemberFingerPrintEnrol>().Enrol = [](QWidget* aOwner, const QString& aClientID) {
+    TClientFingerPrintsForm form(aOwner);
+    form.SetClientID(aClientID);
+    if (form.FingerPrints().IsEmpty()) form.exec();
+  };
+  cases.ShowImportantDates = [](QWidget* aOwner, const QString& aClientID) {
+    TCommemorateForm form(aOwner);
+    form.SetClientId(aClientID);
+    form.exec();
+  };
   aRegistry.Fill<TChangePrimaryKeyService>().Show = [](QWidget* aOwner, const QString& aTableName,
                                                       const QString& aPrimaryName, const QString& aOldKey,
                                                       const QString& aFormName) {
@@ -104,6 +138,14 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
   aRegistry.Fill<TReminderCountService>().Count = [](const QString& aKey) {
     return Awoke::ServedKinds().contains(aKey) ? Awoke::GetAwokeCount(aKey) : 0;
   };
+  TCallerMemberWindows& caller = aRegistry.Fill<TCallerMemberWindows>();
+  caller.OpenMemberInfo = [](QWidget* aOwner, const QString& aPhone) {
+    TClientBrowseForm* browse = ShowClientBrowseForm(aOwner, QStringLiteral("-1"));
+    TClientFindForm find(browse);
+    find.edtID->setText(aPhone);
+    if (find.exec() == QDialog::Accepted) browse->SetFindValue(find.edtID->text().trimmed());
+  };
+  caller.ShowMemberHistory = [](QWidget* aOwner, const QString& aClientID) { ShowMemberAmply(aOwner, aClientID); };
   TCashierMemberWindows& cashier = aRegistry.Fill<TCashierMemberWindows>();
   cashier.Edit = [] { OpenClientAdd(QApplication::activeWindow()); };
   cashier.Find = [] { OpenClientFind(QApplication::activeWindow()); };
