@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -15,6 +14,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "members/case_photos.h"
+#include "platform/message_box_host.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ bool TCaseHistoryPhotoForm::ImportFile(const QString& aFileName) {
 }
 
 void TCaseHistoryPhotoForm::Import() {
-  const QString file = QFileDialog::getOpenFileName(
+  const QString file = TMessageBoxHost::Current().OpenFileName(
       this, QString(), QString(),
       QStringLiteral("All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf);;JPEG (*.jpg;*.jpeg);;Bitmaps (*.bmp);;Icons (*.ico);;"
                      "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)"));
