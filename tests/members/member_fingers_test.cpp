@@ -43,6 +43,8 @@ class MemberFingers : public MembersTest {
     MembersTest::SetUp();
     ASSERT_TRUE(FDir.isValid());
     SetWexoAppPath(FDir.path());
+    FUseFingers = ShopParameter.IsUseClientFingerPrints;
+    ShopParameter.IsUseClientFingerPrints = true;
     AddMember(Q("MT-F1"), Q("指纹甲"));
     AddMember(Q("MT-F2"), Q("指纹乙"));
     Sql(Q("DELETE FROM T_CLIENTFINGERPLATE;"
@@ -57,6 +59,7 @@ class MemberFingers : public MembersTest {
     FreeAlert();
     Sql(Q("DELETE FROM T_CLIENTFINGERPLATE"));
     SetWexoAppPath(QString());
+    ShopParameter.IsUseClientFingerPrints = FUseFingers;
     MembersTest::TearDown();
   }
   void UseDevice(int aKind) { TIniFile(WexoAppFile(Q("System.ini"))).WriteString(Q("FingerPrints"), Q("Device"), QString::number(aKind)); }
@@ -73,6 +76,7 @@ class MemberFingers : public MembersTest {
   }
   QTemporaryDir FDir;
   TDialogAnswerer FAnswers;
+  bool FUseFingers = false;
 };
 
 TEST_F(MemberFingers, EngineEnrolsRefusesDuplicatesAndOverwrites) {

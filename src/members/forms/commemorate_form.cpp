@@ -54,7 +54,11 @@ TCommemorateForm::TCommemorateForm(QWidget* aOwner) : TBaseForm(aOwner) {
   resize(560, 460);
 }
 
-TCommemorateForm::~TCommemorateForm() { FModel->SetDataSet(nullptr); }
+TCommemorateForm::~TCommemorateForm() {
+  // Focus leaves the boxes while they go: nothing is written then.
+  for (QLineEdit* e : {edtName, edtDate, edtMessage, edtRemark}) disconnect(e, nullptr, this, nullptr);
+  FModel->SetDataSet(nullptr);
+}
 
 void TCommemorateForm::SetClientId(const QString& aClientId) {
   FDates.Load(aClientId);

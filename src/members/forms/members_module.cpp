@@ -25,6 +25,9 @@
 #include "members/forms/case_history_photo_form.h"
 #include "members/forms/client_finger_prints_form.h"
 #include "members/forms/commemorate_form.h"
+#include "members/forms/consume_case_history_form.h"
+#include "roomboard/room_board_form.h"
+#include "roomboard/room_menu.h"
 #include "members/forms/promotion_forms.h"
 
 void OpenClientAdd(QWidget* aOwner) {
@@ -103,6 +106,12 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                            {264, QString(), [](QWidget* aOwner) {
                              TClientPromotionProcessForm form(aOwner);
                              form.exec();
+                           }});
+  // The room board's "录入理疗": the selected room's open bill.
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiCaseHistory")}, {0, QString(), [](QWidget* aOwner) {
+                             auto* board = qobject_cast<TRoomBoardForm*>(aOwner);
+                             if (!board || !board->RoomMenu || board->RoomMenu->Args.TileID.isEmpty()) return;
+                             ShowConsumeCaseHistory(board, board->RoomMenu->Args.TileID);
                            }});
   TMemberCaseWindows& cases = aRegistry.Fill<TMemberCaseWindows>();
   // One viewer beside the editor: the editor closes the last one first.
