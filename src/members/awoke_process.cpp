@@ -139,6 +139,7 @@ const QStringList& Awoke::ServedKinds() {
                                  QStringLiteral("AwokeWorkerLeaveData"),   QStringLiteral("AworkClientConsumeCountData"),
                                  QStringLiteral("AworkPromotion"),         QStringLiteral("AworkClientCommemorateData"),
                                  QStringLiteral("AworkTalkData"),          QStringLiteral("AworkExpensesData"),
-                                 QStringLiteral("AworkStorageLess")};
+                                 QStringLiteral("AworkStorageLess"),       QStringLiteral("AwokeArrearageData"),
+                                 QStringLiteral("AwokeCardChangeData"),    QStringLiteral("AworkWorkerYear")};
   return kinds;
 }
