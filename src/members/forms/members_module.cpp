@@ -26,6 +26,7 @@
 #include "members/forms/client_finger_prints_form.h"
 #include "members/forms/commemorate_form.h"
 #include "members/forms/consume_case_history_form.h"
+#include "members/forms/destine_warn_form.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu.h"
 #include "members/forms/promotion_forms.h"
@@ -113,6 +114,7 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                              if (!board || !board->RoomMenu || board->RoomMenu->Args.TileID.isEmpty()) return;
                              ShowConsumeCaseHistory(board, board->RoomMenu->Args.TileID);
                            }});
+  aRegistry.AddJob(TMainFormPoint::ToggleDestineWarning, [](TMainFormContext&) { TDestineWarnFrom::ToggleDestineWarnForm(); });
   TMemberCaseWindows& cases = aRegistry.Fill<TMemberCaseWindows>();
   // One viewer beside the editor: the editor closes the last one first.
   cases.ShowCasePhotos = [](QWidget* aOwner, const QString& aClientID) -> QWidget* {
