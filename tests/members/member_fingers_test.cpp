@@ -51,6 +51,7 @@ class MemberFingers : public MembersTest {
           "INSERT INTO T_CLIENTFINGERPLATE (F_ID, F_CLIENTID, F_FINGER, F_FINGERPRINT) VALUES "
           "('MF1', 'MT-F1', '左手拇指', 'P-A'), ('MF2', 'MT-F1', '右手食指', 'P-B'), ('MF3', 'MT-F2', '左手拇指', 'P-C')"));
     SimulatedFingerReader()->Attach();
+    TClientFingerVerifyZKForm::FreeInstance();  // its cache is built from the rows above
   }
   void TearDown() override {
     TClientFingerVerifyZKForm::EndFingerVerify();
