@@ -14,7 +14,10 @@
 #include <QLabel>
 #include <QApplication>
 #include <QSqlQuery>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
 
 #include "devices/client_finger_verify_zk_form.h"
 #include "devices/dp_finger_print_enroll.h"
@@ -72,6 +75,16 @@ class MemberFingers : public MembersTest {
     list.sort();
     return list;
   }
+  // Background loads of the shared cache end on the event loop.
+  static bool WaitFor(const std::function<bool()>& aDone) {
+    QElapsedTimer t;
+    t.start();
+    while (!aDone() && t.elapsed() < 20000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+      QThread::msleep(5);
+    }
+    return aDone();
+  }
   static void Press(const QString& aFeatures, int aTimes) {
     for (int i = 0; i < aTimes; ++i) SimulatedFingerReader()->Capture(aFeatures);
   }
@@ -104,7 +117,7 @@ TEST_F(MemberFingers, EngineEnrolsRefusesDuplicatesAndOverwrites) {
   // Another member's print, found in the shared cache of all members, is refused.
   TClientFingerVerifyZKForm* all = TClientFingerVerifyZKForm::GetInstance();
   ASSERT_TRUE(all->LoadFingerEngine(false));
-  for (int i = 0; i < 500 && (all->FpcHandle() == 0 || all->IsLoading()); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(WaitFor([all] { return all->FpcHandle() != 0 && !all->IsLoading(); }));
   form.cbFinger->setCurrentText(QStringLiteral(u"右手小指"));
   form.NewFinger();
   Press(Q("P-A"), 3);
@@ -169,7 +182,7 @@ TEST_F(MemberFingers, DeleteAndTheCacheReloadOnClosing) {
   UseDevice(1);
   TClientFingerVerifyZKForm* all = TClientFingerVerifyZKForm::GetInstance();
   ASSERT_TRUE(all->LoadFingerEngine(false));
-  for (int i = 0; i < 500 && (all->FpcHandle() == 0 || all->IsLoading()); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(WaitFor([all] { return all->FpcHandle() != 0 && !all->IsLoading(); }));
   const unsigned before = all->FpcHandle();
   {
     TClientFingerPrintsForm form;
@@ -189,8 +202,7 @@ TEST_F(MemberFingers, DeleteAndTheCacheReloadOnClosing) {
     form.cbUpdate->setChecked(true);
     form.close();
   }
-  for (int i = 0; i < 500 && (all->FpcHandle() == before || all->IsLoading()); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_NE(all->FpcHandle(), before);
+  EXPECT_TRUE(WaitFor([all, before] { return all->FpcHandle() != before && !all->IsLoading(); }));
   // Without prints.
   Sql(Q("DELETE FROM T_CLIENTFINGERPLATE WHERE F_CLIENTID = 'MT-F2'"));
   TClientFingerPrintsForm none;
