@@ -293,7 +293,7 @@ void BM_MemberOverviewBusyYearSqlFloor(benchmark::State& state) {
       QStringLiteral("SELECT * FROM T_SMSMONTHFEE WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND F_CLIENTID = ?"),
       QStringLiteral("SELECT * FROM T_INTEGRALCHANGE WHERE F_DATE >= ? AND F_DATE <= ? AND F_CLIENTID = ?"),
       QStringLiteral("SELECT * FROM T_CLIENTSTATECHANGELOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND F_CLIENTID = ?"),
-      QStringLiteral("SELECT * FROM T_CREDIT WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND F_CLIENTID = ?"),
+      QStringLiteral("SELECT * FROM T_CREDIT WHERE F_CREDITDATE >= ? AND F_CREDITDATE <= ? AND F_CLIENTID = ?"),
       QStringLiteral("SELECT * FROM T_ARREARAGE WHERE F_DATE >= ? AND F_DATE <= ? AND F_CLIENTID = ?"),
   };
   int rows = 0;
