@@ -14,6 +14,8 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/client_rule_client.h"
+#include "members/member_amply.h"
+#include "platform/background_task.h"
 #include "tests/support/proxy_fixture.h"
 
 namespace {
@@ -165,6 +167,147 @@ void BM_CardDialogSearchByIDFloor(benchmark::State& state) {
   state.counters["rows"] = ids.size();
 }
 BENCHMARK(BM_CardDialogSearchByIDFloor)->Unit(benchmark::kMillisecond);
+
+// A member with a busy year: 1,000 checkouts of 5 lines each, 300
+// recharges and 2,000 balance-log rows, among 20,000 checkouts of others.
+class TBusyMember {
+ public:
+  TBusyMember() : FFixture(nullptr, 4) {
+    TDatabase& db = FFixture.Server().Database();
+    const bool smoke = BenchSmokeRun();
+    const int checkouts = smoke ? 50 : 1000, others = smoke ? 200 : 20000, recharges = smoke ? 15 : 300,
+              logs = smoke ? 100 : 2000;
+    TWriteTransaction tx(db);
+    db.Exec(QStringLiteral("INSERT INTO T_CLIENT (F_ID, F_NAME, F_STATE, F_SHOPID, F_CANCOSTMONEY) "
+                           "VALUES ('B0001', '忙碌会员', '正常', '001', 500)"),
+            {});
+    const QDateTime start = QDateTime::currentDateTime().addDays(-170);
+    const auto at = [&](int i, int n) { return db.ToDb(Variant(TDateTime::fromQDateTime(start.addSecs(qint64(i) * 86400 * 160 / n))),
+                                                       TColumnKind::DateTime); };
+    QSqlQuery checkout = db.Prepare(QStringLiteral(
+        "INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_DATETIME, F_CHECKOUTDATETIME, F_CLIENTID) VALUES (?, '001', ?, ?, ?)"));
+    QSqlQuery receive = db.Prepare(
+        QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_CHECKOUTID) VALUES (?, '001', 'R1', ?)"));
+    QSqlQuery line = db.Prepare(QStringLiteral(
+        "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_PRICE, F_GATHERINGSUM, F_ENTERDATETIME) VALUES (?, ?, 'G01', 88, 88, ?)"));
+    for (int i = 0; i < checkouts + others; ++i) {
+      const bool ours = i % ((checkouts + others) / checkouts) == 0 && i / ((checkouts + others) / checkouts) < checkouts;
+      const QString id = QStringLiteral("BC%1").arg(i, 6, 10, QChar(u'0'));
+      const QVariant time = at(i, checkouts + others);
+      for (const QVariant& v : {QVariant(id), time, time, QVariant(ours ? QStringLiteral("B0001") : QStringLiteral("O%1").arg(i % 5000))})
+        checkout.addBindValue(v);
+      db.Exec(checkout);
+      receive.addBindValue(id);
+      receive.addBindValue(id);
+      db.Exec(receive);
+      for (int l = 0; l < 5; ++l) {
+        line.addBindValue(id + u'-' + QString::number(l));
+        line.addBindValue(id);
+        line.addBindValue(time);
+        db.Exec(line);
+      }
+    }
+    QSqlQuery recharge = db.Prepare(QStringLiteral(
+        "INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_MONEY, F_FACTMONEY) VALUES (?, '001', ?, 'B0001', 100, 100)"));
+    for (int i = 0; i < recharges; ++i) {
+      recharge.addBindValue(QStringLiteral("BS%1").arg(i));
+      recharge.addBindValue(at(i, recharges));
+      db.Exec(recharge);
+    }
+    QSqlQuery log = db.Prepare(QStringLiteral(
+        "INSERT INTO T_MONEYLOG (F_ID, F_DATETIME, F_ACTION, F_OLDMONEY, F_CURMONEY, F_KEYID, F_MEMBERID) "
+        "VALUES (?, ?, '刷卡消费', 100, 90, ?, 'B0001')"));
+    for (int i = 0; i < logs; ++i) {
+      log.addBindValue(QStringLiteral("BL%1").arg(i));
+      log.addBindValue(at(i, logs));
+      log.addBindValue(QStringLiteral("BC%1").arg(i));
+      db.Exec(log);
+    }
+    tx.Commit();
+    db.Exec(QStringLiteral("ANALYZE"), {});
+    CurrentShopID = QStringLiteral("001");
+  }
+  TDatabase& Database() { return FFixture.Server().Database(); }
+  static QString Start() { return QDateTime::currentDateTime().addDays(-182).toString(QStringLiteral("yyyy-MM-dd 00:00:00")); }
+  static QString End() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd 23:59:59")); }
+
+ private:
+  TProxyFixture FFixture;
+};
+
+TBusyMember& Busy() {
+  static TBusyMember busy;
+  return busy;
+}
+
+// The overview's task body: every read posted and loaded into its page's
+// dataset, as the window fills them.
+class TFillingTask : public TTaskContext {
+ public:
+  void Comm(int aMsg, const QVariant& aValue) override {
+    if (aMsg == MemberAmply::MsgFailed) ++Failed;
+    if (aMsg >= MemberAmply::MsgFinish || aValue.typeId() != QMetaType::QByteArray) return;
+    TClientDataSet page;
+    page.SetDataPacket(aValue.toByteArray());
+    Rows += page.Active() ? page.RecordCount() : 0;
+  }
+  bool Terminated() const override { return false; }
+  QString Name() const override { return QStringLiteral("LoadDataSource"); }
+  int Rows = 0, Failed = 0;
+};
+
+void BM_MemberOverviewBusyYear(benchmark::State& state) {
+  Busy();
+  int rows = 0;
+  for (auto _ : state) {
+    TFillingTask task;
+    MemberAmply::LoadMemberHistory(task, TBusyMember::Start(), TBusyMember::End(), QStringLiteral("B0001"), QStringLiteral("001"));
+    rows = task.Rows;
+    if (rows == 0) state.SkipWithError("the overview read nothing");
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_MemberOverviewBusyYear)->Unit(benchmark::kMillisecond);
+
+// The floor: the reads' statements on the database alone (the member
+// module's own as they stand, the others' as a plain read of their table
+// by member and period).
+void BM_MemberOverviewBusyYearSqlFloor(benchmark::State& state) {
+  TDatabase& db = Busy().Database();
+  const QVariant from = db.ToDb(Variant(TDateTime::StrToDateTime(TBusyMember::Start())), TColumnKind::DateTime);
+  const QVariant to = db.ToDb(Variant(TDateTime::StrToDateTime(TBusyMember::End())), TColumnKind::DateTime);
+  const QVariantList p{from, to, QStringLiteral("B0001")};
+  const QStringList statements{
+      QStringLiteral("SELECT r.F_CHECKOUTID, g.F_NAME, c.F_PRICE, c.F_GATHERINGSUM, c.F_WORKERDEDUCT, c.F_USERID, "
+                     "r.F_HANDBRANDID, r.F_ROOMID, c.F_ENTERDATETIME, c.F_RECEIVEID, c.F_OLDPRICE, c.F_AMOUNT, c.F_ISPRESENT, "
+                     "c.F_TIMEMEMBERID, c.F_ISTIME, r.F_SHOPID, c.F_GOODSID, c.F_REMARK FROM T_CONSUME c "
+                     "JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID JOIN T_CHECKOUT o ON o.F_ID = r.F_CHECKOUTID "
+                     "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID WHERE o.F_DATETIME >= ? AND o.F_DATETIME <= ? "
+                     "AND o.F_CLIENTID = ? ORDER BY o.F_DATETIME, c.F_ID"),
+      QStringLiteral("SELECT * FROM T_CHECKOUT WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND F_CLIENTID = ? ORDER BY F_DATETIME, F_ID"),
+      QStringLiteral("SELECT s.*, c.F_NAME, t.F_NAME FROM T_SUPPLEMENT s LEFT JOIN T_CLIENT c ON c.F_ID = s.F_CLIENTID "
+                     "LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? "
+                     "AND s.F_CLIENTID = ? ORDER BY s.F_DATETIME, s.F_ID"),
+      QStringLiteral("SELECT * FROM T_MONEYLOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND F_MEMBERID = ? ORDER BY F_DATETIME, F_ID"),
+      QStringLiteral("SELECT * FROM T_CARDCHANGELOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND F_CLIENTID = ?"),
+      QStringLiteral("SELECT * FROM T_SMSMONTHFEE WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND F_CLIENTID = ?"),
+      QStringLiteral("SELECT * FROM T_INTEGRALCHANGE WHERE F_DATE >= ? AND F_DATE <= ? AND F_CLIENTID = ?"),
+      QStringLiteral("SELECT * FROM T_CLIENTSTATECHANGELOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND F_CLIENTID = ?"),
+      QStringLiteral("SELECT * FROM T_CREDIT WHERE F_CREDITDATE >= ? AND F_CREDITDATE <= ? AND F_CLIENTID = ?"),
+      QStringLiteral("SELECT * FROM T_ARREARAGE WHERE F_DATE >= ? AND F_DATE <= ? AND F_CLIENTID = ?"),
+  };
+  int rows = 0;
+  for (auto _ : state) {
+    rows = 0;
+    for (const QString& sql : statements) rows += Rows(db.Exec(sql, p));
+    rows += Rows(db.Exec(QStringLiteral("SELECT * FROM T_CONSUMECASEHISTORY WHERE F_CLIENTID = ? ORDER BY F_DATETIME DESC LIMIT 1000"),
+                         {QStringLiteral("B0001")}));
+    rows += Rows(db.Exec(QStringLiteral("SELECT * FROM T_MEMBERBYTIME WHERE F_MEMBERID = ?"), {QStringLiteral("B0001")}));
+    rows += Rows(db.Exec(QStringLiteral("SELECT * FROM T_CLIENT WHERE F_ID = ?"), {QStringLiteral("B0001")}));
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_MemberOverviewBusyYearSqlFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1111,6 +1111,44 @@ void AddChainShop(TDemoWriter& w) {
          {ShopID});
 }
 
+// Member care: a recharge promotion of the gold card due today (its
+// voucher type of this shop), important dates, treatment notes on a bill
+// line and a member's fingerprints (templates of the engine kind).
+void AddMemberCare(TDemoWriter& w, TDateTime now) {
+  const QDate today = now.toQDateTime().date();
+  w.Row("T_TICKETTYPE", {{"F_ID", QStringLiteral("Q01")}, {"F_NAME", QStringLiteral(u"充值返券20元")}, {"F_MONEY", 20},
+                         {"F_ShopID", ShopID}});
+  w.Row("T_CLIENTPROMOTION", {{"F_ID", QStringLiteral("P01")}, {"F_NAME", QStringLiteral(u"金卡充值月月返券")},
+                              {"F_SHOPID", ShopID}, {"F_STARTDATE", w.Time(TDateTime::fromQDate(today.addMonths(-2)))},
+                              {"F_ENDDATE", w.Time(TDateTime::fromQDate(today.addMonths(1)))},
+                              {"F_CARDTYPEID", QStringLiteral("D2")}, {"F_TicketTypeID", QStringLiteral("Q01")},
+                              {"F_TicketUseTiming", QStringLiteral(u"限发券当月")},
+                              {"F_RemittalTiming", QStringLiteral(u"充值当月开始")}, {"F_RemittalCount", 3},
+                              {"F_RemindDay", today.day()}, {"F_REMARK", QStringLiteral(u"充值金卡每月返一张券")}});
+  const struct {
+    int id;
+    const char* client;
+    const char16_t* name;
+    int days, years;
+    const char16_t* message;
+  } dates[] = {{900001, "M102", u"结婚纪念日", 3, -6, u"送花"}, {900002, "M101", u"孩子生日", 20, -8, u"准备小礼物"}};
+  for (const auto& d : dates)
+    w.Row("T_CLIENTCOMMEMORATE", {{"F_AUTOID", d.id}, {"F_CLIENTID", QString::fromLatin1(d.client)},
+                                  {"F_NAME", QString::fromUtf16(d.name)},
+                                  {"F_DATE", w.Time(TDateTime::fromQDate(today.addDays(d.days).addYears(d.years)))},
+                                  {"F_MESSAGE", QString::fromUtf16(d.message)}});
+  w.Exec(QStringLiteral("INSERT INTO T_CONSUMECASEHISTORY (F_ID, F_CONSUMEID, F_CLIENTID, F_HEALTHSOUPS, F_MASTERPOINT, "
+                        "F_COSTARPOINT, F_REMARK, F_DATETIME, F_USERNAME) SELECT '001-CH0001', c.F_ID, 'M101', ?, ?, ?, ?, ?, ? "
+                        "FROM T_CONSUME c ORDER BY c.F_ID LIMIT 1"),
+         {QStringLiteral(u"红枣汤"), QStringLiteral(u"涌泉,足三里"), QStringLiteral(u"太冲"), QStringLiteral(u"睡眠改善"),
+          w.Time(now.IncDay(-2)), QStringLiteral(u"管理员")});
+  for (const auto& [id, finger, print] : {std::tuple{"001-F00001", u"右手食指", "DEMO-M101-RI"},
+                                          std::tuple{"001-F00002", u"左手拇指", "DEMO-M101-LT"}})
+    w.Row("T_CLIENTFINGERPLATE", {{"F_ID", QString::fromLatin1(id)}, {"F_CLIENTID", QStringLiteral("M101")},
+                                  {"F_FINGER", QString::fromUtf16(finger)}, {"F_FINGERPRINT", QString::fromLatin1(print)},
+                                  {"F_ADDTIME", w.Time(now.IncDay(-7))}});
+}
+
 // A report template published for this workstation, installed at its next
 // start.
 void AddWaitingTemplate(TDemoWriter& w, TDateTime now) {
@@ -1495,6 +1533,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     AddMemberPoints(mw, now);
     AddCardPaymentRows(mw, now);
     AddStoredValue(mw, now);
+    AddMemberCare(mw, now);
     AddChainShop(mw);
     AddWaitingTemplate(mw, now);
     members.Commit();

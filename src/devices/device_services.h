@@ -15,7 +15,7 @@ struct TCallerMemberWindows {
   std::function<void(QWidget* aOwner, const QString& aPhone)> OpenMemberInfo;
   std::function<void(QWidget* aOwner, const QString& aClientID)> ShowMemberHistory;
 };
-WEXO_LATER_SERVICE_SLOT(TCallerMemberWindows, "members");
+WEXO_SERVICE_SLOT(TCallerMemberWindows);
 
 // A new reservation for a caller (its member number fixed when given).
 struct TCallerReservation {

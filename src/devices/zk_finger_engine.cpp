@@ -1,5 +1,6 @@
 #include "devices/zk_finger_engine.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -34,7 +35,7 @@ void TZKFingerEngine::EndEngine() {
 
 void TZKFingerEngine::BeginCapture() {
   if (!FDevice || FCapture) return;
-  FCapture = connect(FDevice, &TFingerReaderDevice::Captured, this, &TZKFingerEngine::Captured);
+  FCapture = connect(FDevice, &TFingerReaderDevice::Captured, this, &TZKFingerEngine::Pressed);
   FTouch = connect(FDevice, &TFingerReaderDevice::Touched, this, &TZKFingerEngine::FingerTouching);
   FLeave = connect(FDevice, &TFingerReaderDevice::Gone, this, &TZKFingerEngine::FingerLeaving);
 }
@@ -44,6 +45,41 @@ void TZKFingerEngine::CancelCapture() {
     if (*c) disconnect(*c);
     *c = {};
   }
+}
+
+void TZKFingerEngine::BeginEnroll() {
+  FEnrolling = true;
+  FEnrollIndex = std::max(EnrollCount, 1);
+  FFirstPress.clear();
+  FSamePresses = true;
+  BeginCapture();
+}
+
+void TZKFingerEngine::CancelEnroll() {
+  FEnrolling = false;
+  FEnrollIndex = 0;
+}
+
+// While enrolling a press counts towards the template; otherwise it is a
+// capture for identification.
+void TZKFingerEngine::Pressed(const QString& aFeatures) {
+  if (!FEnrolling) {
+    emit Captured(aFeatures);
+    return;
+  }
+  FLastQuality = aFeatures.isEmpty() ? 0 : 100;
+  if (FFirstPress.isEmpty()) FFirstPress = aFeatures;
+  else if (aFeatures != FFirstPress) FSamePresses = false;
+  const bool last = FEnrollIndex <= 1;
+  emit FeatureInfo(aFeatures.isEmpty() ? 1 : 0);
+  if (!last) {
+    --FEnrollIndex;
+    return;
+  }
+  FEnrolling = false;
+  const bool ok = FSamePresses && !FFirstPress.isEmpty();
+  if (ok) FTemplate = FFirstPress;
+  emit Enrolled(ok);
 }
 
 int TZKFingerEngine::CreateFPCacheDB() {
@@ -74,4 +110,8 @@ int TZKFingerEngine::IdentificationInFPCacheDB(int aHandle, const QString& aFeat
   for (const auto& [index, text] : it->second)
     if (finger.Matches(text)) return index;
   return -1;
+}
+
+int TZKFingerEngine::IdentificationFromStrInFPCacheDB(int aHandle, const QString& aTemplate, int) {
+  return IdentificationInFPCacheDB(aHandle, aTemplate);
 }

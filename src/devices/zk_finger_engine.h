@@ -28,6 +28,21 @@ class TZKFingerEngine : public QObject {
   void BeginCapture();
   void CancelCapture();
 
+  // Enrolment: EnrollCount presses of one finger make its template. Each
+  // press raises FeatureInfo (EnrollIndex then counts the presses still
+  // owed, plus one); the last raises Enrolled, a success when every press
+  // gave the same features.
+  int EnrollCount = 3;
+  void BeginEnroll();
+  void CancelEnroll();
+  bool IsRegister() const { return FEnrolling; }
+  int EnrollIndex() const { return FEnrollIndex; }
+  // The quality of the last press (the simulated sensor: 100, 0 for none).
+  int LastQuality() const { return FLastQuality; }
+  // The template of the last enrolment as text, empty before one.
+  QString GetTemplateAsString() const { return FTemplate; }
+  QString FPEngineVersion = QStringLiteral("10");
+
   // Template caches: a new empty cache (handle > 0); templates under a
   // record number; freed handles find nothing.
   static int CreateFPCacheDB();
@@ -36,14 +51,26 @@ class TZKFingerEngine : public QObject {
   // The record number of the first template in the cache equal to
   // aFeatures (lowest record number first), -1 for none.
   static int IdentificationInFPCacheDB(int aHandle, const QString& aFeatures);
+  // The same for a stored template text; aScore is the least match score
+  // asked (the simulated engine's matches are exact).
+  static int IdentificationFromStrInFPCacheDB(int aHandle, const QString& aTemplate, int aScore);
 
  signals:
   // A finger was captured while capturing.
   void Captured(const QString& aFeatures);
   void FingerTouching();
   void FingerLeaving();
+  // A press during enrolment; aQuality 0 good, -1 doubtful, else poor.
+  void FeatureInfo(int aQuality);
+  void Enrolled(bool aSuccess);
 
  private:
+  void Pressed(const QString& aFeatures);
   QPointer<TFingerReaderDevice> FDevice;
   QMetaObject::Connection FCapture, FTouch, FLeave;
+  bool FEnrolling = false;
+  int FEnrollIndex = 0;
+  int FLastQuality = 0;
+  QString FTemplate, FFirstPress;
+  bool FSamePresses = true;
 };

@@ -136,6 +136,10 @@ const QStringList& Awoke::ServedKinds() {
                                  QStringLiteral("AworkClientNotComeDays"), QStringLiteral("AworkClientVisit"),
                                  QStringLiteral("AworkWorkerDimission"),   QStringLiteral("AworkClientMatureData"),
                                  QStringLiteral("AworkWorkerBirthday"),
-                                 QStringLiteral("AwokeWorkerLeaveData"),   QStringLiteral("AworkClientConsumeCountData")};
+                                 QStringLiteral("AwokeWorkerLeaveData"),   QStringLiteral("AworkClientConsumeCountData"),
+                                 QStringLiteral("AworkPromotion"),         QStringLiteral("AworkClientCommemorateData"),
+                                 QStringLiteral("AworkTalkData"),          QStringLiteral("AworkExpensesData"),
+                                 QStringLiteral("AworkStorageLess"),       QStringLiteral("AwokeArrearageData"),
+                                 QStringLiteral("AwokeCardChangeData"),    QStringLiteral("AworkWorkerYear")};
   return kinds;
 }

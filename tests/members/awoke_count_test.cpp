@@ -99,4 +99,27 @@ TEST_F(ReminderCounts, ServedKindsCountOnTheServer) {
   for (const QString& kind : Awoke::ServedKinds()) EXPECT_NO_THROW(Awoke::GetAwokeCount(kind)) << kind.toStdString();
 }
 
+// Arrears still owed, card changes of long-absent members and a year of
+// service this month.
+TEST_F(ReminderCounts, ArrearsCardChangesAndServiceYears) {
+  ShopParameter.AworkCardChangeLogNotComeDays = 60;
+  const QDate today = QDate::currentDate();
+  const QString now = today.toString(Q("yyyy-MM-dd")) + Q(" 08:00:00");
+  Sql(Q("DELETE FROM T_ARREARAGE WHERE F_ID LIKE 'MTA%'; DELETE FROM T_CARDCHANGELOG WHERE F_AUTOID >= 9900;"
+        "DELETE FROM T_WORKER WHERE F_ARCHIVESID LIKE 'MTW%';"
+        "INSERT INTO T_ARREARAGE (F_ID, F_TYPE, F_CLIENTID, F_SHOPID, F_ARREARAGEMONEY, F_State, F_DATE) VALUES "
+        "('MTA1', '欠款', 'MT-X', '001', 50, '未还清', '%1'), ('MTA2', '欠款', 'MT-X', '001', 0, '已还清', '%1'),"
+        "('MTA3', '还款', 'MT-X', '001', 0, '未还清', '%1'), ('MTA4', '欠款', 'MT-X', '002', 50, '未还清', '%1');"
+        "INSERT INTO T_CARDCHANGELOG (F_AUTOID, F_CLIENTID, F_DATETIME, F_TYPE, F_CURSHOPID, F_NotComeDays) VALUES "
+        "(9901, 'MT-X', '%1', '转卡', '001', 90), (9902, 'MT-Y', '%1', '换卡', '001', 10);"
+        "INSERT INTO T_WORKER (F_ID, F_ARCHIVESID, F_NAME, F_SHOPID, F_JOINDATE, F_STATE) VALUES "
+        "('MTW1', 'MTW1', '老员工', '001', '%2', '正常'), ('MTW2', 'MTW2', '新员工', '001', '%3', '正常');")
+          .arg(now, today.addYears(-2).toString(Q("yyyy-MM-dd")), today.toString(Q("yyyy-MM-dd"))));
+  EXPECT_EQ(Awoke::GetAwokeCount(Q("AwokeArrearageData")), 1);
+  EXPECT_EQ(Awoke::GetAwokeCount(Q("AwokeCardChangeData")), 1);
+  EXPECT_EQ(Awoke::GetAwokeCount(Q("AworkWorkerYear")), 1);
+  Sql(Q("DELETE FROM T_ARREARAGE WHERE F_ID LIKE 'MTA%'; DELETE FROM T_CARDCHANGELOG WHERE F_AUTOID >= 9900;"
+        "DELETE FROM T_WORKER WHERE F_ARCHIVESID LIKE 'MTW%';"));
+}
+
 }  // namespace

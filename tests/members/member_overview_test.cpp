@@ -127,7 +127,8 @@ TEST_F(MemberOverview, TaskReadsEveryHistoryAndReportsFailedReads) {
     if (msg == MemberAmply::MsgFailed) failed << value.toString().section(Q(" - "), 0, 0);
     else if (msg != MemberAmply::MsgStart && msg != MemberAmply::MsgFinish) order.push_back(msg);
   }
-  EXPECT_TRUE(failed.contains(Q("TMemberAmplyForm.ConsumeRule.GetVConsumeCaseHistory"))) << failed.join(u',').toStdString();
+  EXPECT_TRUE(failed.contains(Q("TMemberAmplyForm.ArrearageRule.GetArrearageByClientID"))) << failed.join(u',').toStdString();
+  EXPECT_FALSE(failed.contains(Q("TMemberAmplyForm.ConsumeRule.GetVConsumeCaseHistory")));
   for (const QString& f : failed) EXPECT_TRUE(f.startsWith(Q("TMemberAmplyForm."))) << f.toStdString();
   EXPECT_EQ(order.size() + size_t(failed.size()), 13u);
   const std::vector<int> expected{20, 21, 32, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};

@@ -10,7 +10,10 @@
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "srv/members/client_rule.h"
+#include "srv/members/arrearage_rule.h"
+#include "srv/members/card_change_rule.h"
 #include "srv/members/client_visit_rule.h"
+#include "srv/staff/worker_rule.h"
 #include "srv/members/member_idea_rule.h"
 
 namespace {
@@ -86,4 +89,45 @@ Variant srv::TMemberIdeaRule::GetAwokeByBetweenDate(const QString& aStartDate, c
 // The visits whose next contact is due on the day.
 Variant srv::TClientVisitRule::GetAwokeVByNextDateShopID(const QString& aDate, const QString& aShopID) {
   return GetVByNextDateShopID(aDate, aShopID);
+}
+
+// Arrears still owed ("未还清") that were run up at the shop from aStartDate
+// to before aEndDate, with the member's name and telephone.
+Variant srv::TArrearageRule::GetAwokeVArrearageByShopID(const QString& aStartDate, const QString& aEndDate,
+                                                        const QString& aShopID) {
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT a.*, c.F_NAME AS F_CLIENTNAME, c.F_MOVETEL FROM T_ARREARAGE a "
+                                  "LEFT JOIN T_CLIENT c ON c.F_ID = a.F_CLIENTID WHERE a.F_TYPE = '欠款' AND a.F_State = '未还清' "
+                                  "AND a.F_DATE >= ? AND a.F_DATE < ? AND {shop:a.F_SHOPID} ORDER BY a.F_DATE, a.F_ID"),
+                   QStringLiteral("T_ARREARAGE"), NotNullText(aShopID),
+                   {AwokeTime(aStartDate, false), AwokeTime(aEndDate, false)});
+}
+
+// Transfers and replacements at the shop from aStartDate to before
+// aEndDate of cards whose member had not come for at least aDay days.
+Variant srv::TCardChangeRule::GetAwokeBetweenDate(const QString& aStartDate, const QString& aEndDate, int aDay,
+                                                  const QString& aShopId) {
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT * FROM T_CARDCHANGELOG WHERE F_DATETIME >= ? AND F_DATETIME < ? "
+                                  "AND COALESCE(F_NotComeDays, 0) >= ? AND {shop:F_CURSHOPID} ORDER BY F_DATETIME, F_AUTOID"),
+                   QStringLiteral("T_CARDCHANGELOG"), NotNullText(aShopId),
+                   {AwokeTime(aStartDate, false), AwokeTime(aEndDate, false), Variant(int32_t(std::max(aDay, 0)))});
+}
+
+// Staff of the shop in service who joined in this month of an earlier
+// year: a year of service completed this month.
+int srv::TWorkerRule::GetWorkerYearCountByShopId(const QString& aID) {
+  const QDate today = QDate::currentDate();
+  QSqlQuery rows = PlainRows(Packets(),
+                             QStringLiteral("SELECT F_JOINDATE FROM T_WORKER WHERE {shop:F_SHOPID} AND F_JOINDATE IS NOT NULL "
+                                            "AND (F_STATE IS NULL OR F_STATE = '正常')"),
+                             NotNullText(aID));
+  int count = 0;
+  while (rows.next()) {
+    const Variant v = Db().FromDb(rows.value(0), TColumnKind::DateTime);
+    if (v.isEmptyOrNull()) continue;
+    const QDate joined = v.toDateTime().toQDate();
+    if (joined.month() == today.month() && joined.year() < today.year()) ++count;
+  }
+  return count;
 }

@@ -3,7 +3,9 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/save_skeleton.h"
+#include "platform/data_packet.h"
 #include "srv/members/client_rule.h"
 #include "srv/members/finger_plate_rule.h"
 
@@ -13,6 +15,15 @@ QString LikeContaining(const QString& aText) {
   QString s = aText;
   s.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
   return u'%' + s + u'%';
+}
+
+// Written by SaveClient itself: no save-all names the table.
+const TDeltaTables ClientFingerSaveTables({u"TFingerPlateRule.SaveClient"}, {});
+
+QString FingerRowText(const TDataPacket& aPacket, const TPacketRow& aRow, const char* aField) {
+  const int i = aPacket.FieldIndex(QLatin1String(aField));
+  const std::vector<Variant>& v = aRow.Values.empty() ? aRow.Original : aRow.Values;
+  return i < 0 || size_t(i) >= v.size() || v[size_t(i)].isEmptyOrNull() ? QString() : v[size_t(i)].toString();
 }
 
 }  // namespace
@@ -52,4 +63,32 @@ Variant srv::TFingerPlateRule::GetClientFingerData(const QString& aClientID) {
       QStringLiteral("SELECT F_ID, F_CLIENTID, F_FINGER, F_FINGERPRINT, F_ADDTIME FROM T_CLIENTFINGERPLATE "
                      "WHERE ? = '' OR F_CLIENTID = ? ORDER BY F_CLIENTID, F_ID"),
       {Variant(id), Variant(id)}, {QStringLiteral("T_CLIENTFINGERPLATE")});
+}
+
+// A member's fingerprint rows: every row kept names a member on file and a
+// finger, one row per member and finger; anything else refuses the save.
+void srv::TFingerPlateRule::SaveClient(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  if (aDelta.isEmptyOrNull()) {
+    oErrorCount = 0;
+    oMessage = QStringLiteral("");
+    return;
+  }
+  TDataPacket delta;
+  TSaveSteps steps;
+  steps.before = [&] { delta = TDataPacket::Parse(aDelta.toBytes()); };
+  steps.statements = [&] {
+    Packets().ApplyDelta(QStringLiteral("T_CLIENTFINGERPLATE"), delta);
+    for (const TPacketRow& row : delta.Rows) {
+      if (row.State == TPacketRowState::Deleted) continue;
+      const QString client = FingerRowText(delta, row, "F_CLIENTID").trimmed();
+      const QString finger = FingerRowText(delta, row, "F_FINGER").trimmed();
+      if (client.isEmpty() || finger.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"指纹记录不正确!"));
+      QSqlQuery q = Db().Exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM T_CLIENT WHERE F_ID = ?), "
+                                             "(SELECT COUNT(*) FROM T_CLIENTFINGERPLATE WHERE F_CLIENTID = ? AND F_FINGER = ?)"),
+                              {client, client, finger});
+      if (!q.next() || q.value(0).toInt() == 0) throw ESaveRefusal(1, QStringLiteral(u"会员[%1]不存在!").arg(client));
+      if (q.value(1).toInt() > 1) throw ESaveRefusal(1, QStringLiteral(u"会员[%1]已经录入[%2]的指纹!").arg(client, finger));
+    }
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }

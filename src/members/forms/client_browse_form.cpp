@@ -28,6 +28,8 @@
 #include "members/client_browse.h"
 #include "foundation/module_registry.h"
 #include "members/forms/client_edit_form.h"
+#include "members/forms/client_finger_prints_form.h"
+#include "rights/temp_accredit.h"
 #include "members/forms/client_visit_forms.h"
 #include "members/forms/excel_file.h"
 #include "members/member_state_operations.h"
@@ -78,6 +80,8 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   bbtnPrint = ListButton(this, "bbtnPrint", QStringLiteral(u"打印(&P)"));
   bbtnRefresh = ListButton(this, "bbtnRefresh", QStringLiteral(u"刷新(&R)"));
   bbtnReturn = ListButton(this, "bbtnReturn", QStringLiteral(u"返回(&X)"));
+  btnFingerPrints = ListButton(this, "btnFingerPrints", QStringLiteral(u"修改指纹"));
+  btnFingerPrints->setVisible(ShopParameter.IsUseClientFingerPrints);
   chkShowAllClient = new QCheckBox(QStringLiteral(u"显示所有会员"), this);
   cbStopCard = new QCheckBox(QStringLiteral(u"不显示停用卡"), this);
   cbIsShowMonthFee = new QCheckBox(QStringLiteral(u"只显示短信月费会员"), this);
@@ -87,6 +91,7 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   cbStopCard->setObjectName(QStringLiteral("cbStopCard"));
   for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnDelete, bbtnSupplement, bbtnPassword, bbtnPrint, bbtnSMS, bbtnRefresh})
     top->addWidget(w);
+  top->addWidget(btnFingerPrints);
   top->addStretch();
   top->addWidget(bbtnReturn);
   root->addLayout(top);
@@ -201,6 +206,23 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
                                 ? cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString()
                                 : QString());
     });
+  }
+  {
+    // Right 292, or another operator's approval for this member.
+    const auto fingers = [this] {
+      if (!cdsVClient->Active() || cdsVClient->IsEmpty()) return;
+      const QString id = cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString();
+      if (!HasPopedom(292) && !TryTempLogin(292, QStringLiteral(u"会员浏览"), id)) {
+        AppInfo(QStringLiteral(u"您没有录入会员指纹的权限"));
+        return;
+      }
+      ShowClientFingerPrints(this, id);
+    };
+    QAction* menu = pmClient->addAction(QStringLiteral(u"指纹"));
+    menu->setObjectName(QStringLiteral("miFingerPrints"));
+    menu->setVisible(ShopParameter.IsUseClientFingerPrints);
+    connect(menu, &QAction::triggered, this, fingers);
+    connect(btnFingerPrints, &QPushButton::clicked, this, fingers);
   }
   {
     QAction* archive = pmClient->addAction(QStringLiteral(u"Excel档案"));

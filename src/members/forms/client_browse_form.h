@@ -57,6 +57,7 @@ class TClientBrowseForm : public TBaseForm {
 
   QTableView* grdMember;
   QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnSupplement, *bbtnSMS, *bbtnPassword, *bbtnPrint, *bbtnRefresh, *bbtnReturn, *btnPrevious, *btnNext;
+  QPushButton* btnFingerPrints;
   QLineEdit* edtPage;
   QLabel *lblTotalPage, *lblAllCount, *lblAllMoney, *lblStopCount, *lblStopMoney, *lblAllIntegral, *lblStopIntegral;
   QCheckBox *chkShowAllClient, *cbStopCard, *cbIsShowMonthFee;

@@ -3,6 +3,7 @@
 // balance page (read-only), the password of a new member, the photo and the
 // member card commands.
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -16,7 +17,7 @@
 struct TMemberFingerPrintEnrol {
   std::function<void(QWidget* aOwner, const QString& aClientID)> Enrol;
 };
-WEXO_LATER_SERVICE_SLOT(TMemberFingerPrintEnrol, "devices");
+WEXO_SERVICE_SLOT(TMemberFingerPrintEnrol);
 
 // The recharge window for a card number (aReadCard: it reads the card at
 // once).
@@ -31,7 +32,7 @@ struct TMemberCaseWindows {
   std::function<QWidget*(QWidget* aOwner, const QString& aClientID)> ShowCasePhotos;
   std::function<void(QWidget* aOwner, const QString& aClientID)> ShowImportantDates;
 };
-WEXO_LATER_SERVICE_SLOT(TMemberCaseWindows, "members");
+WEXO_SERVICE_SLOT(TMemberCaseWindows);
 
 class QCheckBox;
 class QComboBox;
@@ -125,7 +126,7 @@ class TClientEdiTForm : public TBaseForm {
   void CaseHistoryChosen(const QString& aName);
   void SaveAndRecharge();
   void EnrolFingerPrints(const QString& aID);
-  QWidget* FCasePhotos = nullptr;
+  QPointer<QWidget> FCasePhotos;
   std::unique_ptr<TClientEditor> FEditor;
   std::vector<TBox> FBoxes;
 };

@@ -4,6 +4,7 @@
 
 #include "admin/grid_editor_form.h"
 #include "cashier/cash_check_out_commands.h"
+#include "devices/device_services.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "mainwindow/daily_sms_jobs.h"
@@ -21,6 +22,14 @@
 #include "members/forms/client_used_stat_form.h"
 #include "members/forms/integral_change_forms.h"
 #include "members/forms/member_amply_form.h"
+#include "members/forms/case_history_photo_form.h"
+#include "members/forms/client_finger_prints_form.h"
+#include "members/forms/commemorate_form.h"
+#include "members/forms/consume_case_history_form.h"
+#include "members/forms/destine_warn_form.h"
+#include "roomboard/room_board_form.h"
+#include "roomboard/room_menu.h"
+#include "members/forms/promotion_forms.h"
 
 void OpenClientAdd(QWidget* aOwner) {
   TClientEdiTForm form(aOwner);
@@ -90,6 +99,42 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                              TIntegralChangeBrowseForm form(aOwner);
                              form.exec();
                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClientPromotionEdit")}, {11, QString(), [](QWidget* aOwner) {
+                             TClientPromotionEditForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClientPromotionProcess"), QStringLiteral("lblClinetPromotionProcess")},
+                           {264, QString(), [](QWidget* aOwner) {
+                             TClientPromotionProcessForm form(aOwner);
+                             form.exec();
+                           }});
+  // The room board's "录入理疗": the selected room's open bill.
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiCaseHistory")}, {0, QString(), [](QWidget* aOwner) {
+                             auto* board = qobject_cast<TRoomBoardForm*>(aOwner);
+                             if (!board || !board->RoomMenu || board->RoomMenu->Args.TileID.isEmpty()) return;
+                             ShowConsumeCaseHistory(board, board->RoomMenu->Args.TileID);
+                           }});
+  aRegistry.AddJob(TMainFormPoint::ToggleDestineWarning, [](TMainFormContext&) { TDestineWarnFrom::ToggleDestineWarnForm(); });
+  TMemberCaseWindows& cases = aRegistry.Fill<TMemberCaseWindows>();
+  // One viewer beside the editor: the editor closes the last one first.
+  cases.ShowCasePhotos = [](QWidget* aOwner, const QString& aClientID) -> QWidget* {
+    auto* photos = new TCaseHistoryPhotoForm(aOwner);
+    photos->setAttribute(Qt::WA_DeleteOnClose);
+    photos->SetClientID(aClientID);
+    photos->show();
+    return photos;
+  };
+  // After a new member's save: only while the member has no fingerprint.
+  aRegistry.Fill<TMemberFingerPrintEnrol>().Enrol = [](QWidget* aOwner, const QString& aClientID) {
+    TClientFingerPrintsForm form(aOwner);
+    form.SetClientID(aClientID);
+    if (form.FingerPrints().IsEmpty()) form.exec();
+  };
+  cases.ShowImportantDates = [](QWidget* aOwner, const QString& aClientID) {
+    TCommemorateForm form(aOwner);
+    form.SetClientId(aClientID);
+    form.exec();
+  };
   aRegistry.Fill<TChangePrimaryKeyService>().Show = [](QWidget* aOwner, const QString& aTableName,
                                                       const QString& aPrimaryName, const QString& aOldKey,
                                                       const QString& aFormName) {
@@ -104,6 +149,14 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
   aRegistry.Fill<TReminderCountService>().Count = [](const QString& aKey) {
     return Awoke::ServedKinds().contains(aKey) ? Awoke::GetAwokeCount(aKey) : 0;
   };
+  TCallerMemberWindows& caller = aRegistry.Fill<TCallerMemberWindows>();
+  caller.OpenMemberInfo = [](QWidget* aOwner, const QString& aPhone) {
+    TClientBrowseForm* browse = ShowClientBrowseForm(aOwner, QStringLiteral("-1"));
+    TClientFindForm find(browse);
+    find.edtID->setText(aPhone);
+    if (find.exec() == QDialog::Accepted) browse->SetFindValue(find.edtID->text().trimmed());
+  };
+  caller.ShowMemberHistory = [](QWidget* aOwner, const QString& aClientID) { ShowMemberAmply(aOwner, aClientID); };
   TCashierMemberWindows& cashier = aRegistry.Fill<TCashierMemberWindows>();
   cashier.Edit = [] { OpenClientAdd(QApplication::activeWindow()); };
   cashier.Find = [] { OpenClientFind(QApplication::activeWindow()); };
