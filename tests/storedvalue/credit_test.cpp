@@ -4,7 +4,10 @@
 // stored-value cancel returning the money with a balance row; the window.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QTableView>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -155,6 +158,74 @@ TEST_F(Credit, WindowSettlesAndPrintsOnlyAStampedCredit) {
   form.Settle(Q("现金"));
   EXPECT_EQ(QDir(pdf.path()).entryList({Q("*.pdf")}).size(), 1);
   SetNoPrinterPdfFolder(oldPdf);
+}
+
+// The lower grid shows the selected credit's consumption lines; the list
+// report takes the open credits first and the settled ones second; the
+// credited items report and the visual-card receipt.
+TEST_F(Credit, ReportsOfTheCreditWindow) {
+  Sql(Q("UPDATE T_CREDIT SET F_CLEARCREDITDATE = '2026-01-06 10:00:00', F_TYPE = '现金' WHERE F_ID = 'SVC3';"
+        "INSERT INTO T_CHECKOUT (F_ID, F_CHECKOUTDATETIME, F_SHOPID, F_USERID, F_CLIENTID)"
+        " VALUES ('CK-SVC1', '2026-01-05 10:00:00', '001', 'u', 'SV1');"
+        "INSERT INTO T_RECEIVE (F_ID, F_CHECKOUTID, F_ROOMID) VALUES ('SVR1', 'CK-SVC1', '001-R101');"
+        "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_PRICE, F_AMOUNT, F_USERID)"
+        " VALUES ('SVL1', 'SVR1', 'G1', 50, 2, 'u'), ('SVL2', 'SVR1', 'G2', 30, 1, 'u');"));
+  QTemporaryDir pdf;
+  const QString oldPdf = NoPrinterPdfFolder();
+  SetNoPrinterPdfFolder(pdf.path());
+  QDir(WexoAppPath()).mkpath(Q("Report"));
+  for (const char* t : {"CreditList.fr3", "CreditDetailList.fr3"}) {
+    const QString target = WexoAppPath() + Q("Report/") + Q(t);
+    if (!QFile::exists(target)) QFile::copy(TestReportDir() + u'/' + Q(t), target);
+  }
+  ShopParameter.IsUseViewCard = true;
+  TCrediTForm form;
+  form.dtpStart->setDateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+  form.dtpEnd->setDateTime(QDateTime(QDate(2026, 1, 31), QTime(0, 0)));
+  form.edtClientId->setText(Q("SV1"));
+  form.show();
+  form.cbIsOnlyShowCredit->setChecked(false);
+  TCreditSettlement& s = form.Settlement();
+  ASSERT_EQ(s.cdsVCredit->RecordCount(), 3);
+  s.cdsVCredit->First();
+  EXPECT_EQ(form.grdConsume->model()->rowCount(), 2);
+  TClientDataSet open, cleared, lines;
+  s.ReportLists(open, cleared);
+  EXPECT_EQ(open.RecordCount(), 2);
+  EXPECT_EQ(cleared.RecordCount(), 1);
+  form.cbIsOnlyShowCredit->setChecked(true);
+  ASSERT_EQ(s.cdsVCredit->RecordCount(), 2);
+  s.ReportLists(open, cleared);
+  EXPECT_EQ(open.RecordCount(), 2);
+  EXPECT_EQ(cleared.RecordCount(), 1);
+  s.CreditedItems(lines);
+  EXPECT_EQ(lines.RecordCount(), 2);
+  {
+    TReport list;
+    form.PrepareListReport(list);
+    list.ExportPdf(pdf.filePath(Q("list.pdf")));
+    TReport items;
+    QDir::setCurrent(WexoAppPath());
+    form.PrepareDetailReport(items);
+    items.ExportPdf(pdf.filePath(Q("items.pdf")));
+  }
+  EXPECT_TRUE(QFile::exists(pdf.filePath(Q("list.pdf"))));
+  EXPECT_TRUE(QFile::exists(pdf.filePath(Q("items.pdf"))));
+  // The visual card: refused without its template, printed with it.
+  form.cbViewCardPrint->setChecked(true);
+  QFile::remove(WexoAppPath() + Q("Report/CreditReturnViewCard.fr3"));
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  form.PrintViewCard();
+  EXPECT_EQ(answers.Texts().value(0),
+            Q("打印还款票据(可视卡)出错，报表文件 Report\\CreditReturnViewCard.fr3 不存在！"));
+  QFile::copy(TestReportDir() + Q("/CreditReturnViewCard.fr3"), WexoAppPath() + Q("Report/CreditReturnViewCard.fr3"));
+  const int before = int(QDir(pdf.path()).entryList({Q("*.pdf")}).size());
+  form.PrintViewCard();
+  EXPECT_EQ(int(QDir(pdf.path()).entryList({Q("*.pdf")}).size()), before + 1);
+  SetNoPrinterPdfFolder(oldPdf);
+  Sql(Q("DELETE FROM T_CONSUME WHERE F_ID LIKE 'SVL%'; DELETE FROM T_RECEIVE WHERE F_ID = 'SVR1';"
+        "DELETE FROM T_CHECKOUT WHERE F_ID = 'CK-SVC1';"));
 }
 
 // The card payment dialog's question: Yes opens the member's open credit;

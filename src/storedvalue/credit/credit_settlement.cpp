@@ -1,5 +1,7 @@
 #include "storedvalue/credit/credit_settlement.h"
 
+#include <functional>
+
 #include "cards/card_dataset_fields.h"
 #include "cards/money_log.h"
 #include "foundation/app_info.h"
@@ -10,6 +12,7 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
+#include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/credit_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "storedvalue/recharge/member_balance.h"
@@ -20,6 +23,8 @@ using namespace cardfields;
 TCreditSettlement::TCreditSettlement(TCreditPrompts aPrompts)
     : cdsVCredit(std::make_unique<TClientDataSet>()),
       cdsClient(std::make_unique<TClientDataSet>()),
+      cdsClearCredit(std::make_unique<TClientDataSet>()),
+      cdsConsume(std::make_unique<TClientDataSet>()),
       FPrompts(std::move(aPrompts)) {}
 
 TCreditSettlement::~TCreditSettlement() = default;
@@ -42,6 +47,75 @@ void TCreditSettlement::Load(const QString& aShowType, const QString& aClientID,
     cdsVCredit->SetData(rule.GetVByDate(FStart, FEnd, FOnlyOpen && !FClientID.isEmpty() ? QString() : FShops, FClientID,
                                         FOnlyOpen));
   if (keep > 0 && keep <= cdsVCredit->RecordCount()) cdsVCredit->SetRecNo(keep);
+  const QString shops = FShowType == u"2" || (FOnlyOpen && !FClientID.isEmpty()) ? QString() : FShops;
+  if (!FOnlyOpen)
+    cdsClearCredit->SetData(cdsVCredit->Data());
+  else if (FShowType == u"2")
+    cdsClearCredit->SetData(rule.GetVByClientID(FClientID, false));
+  else
+    cdsClearCredit->SetData(rule.GetVByDate(FStart, FEnd, shops, FClientID, false));
+  TConsumeRuleClient consume;
+  cdsConsume->SetFiltered(false);
+  cdsConsume->SetData(HasPopedom(18) ? consume.GetVByDate(FStart, FEnd, shops)
+                                     : consume.GetVByDateUserID(FStart, FEnd, shops, LoginUserName));
+  ShowCurrentLines();
+}
+
+namespace {
+
+// The rows of aSource for which aKeep holds, as unchanged rows.
+void CopyRows(const TClientDataSet& aSource, TClientDataSet& oTarget, const std::function<bool()>& aKeep) {
+  oTarget.SetData(aSource.Data());
+  for (int row = oTarget.RecordCount(); row >= 1; --row) {
+    oTarget.SetRecNo(row);
+    if (!aKeep()) oTarget.Delete();
+  }
+  oTarget.MergeChangeLog();
+  oTarget.First();
+}
+
+bool IsOpen(const TClientDataSet& aCredit) { return Text(&aCredit, "F_CLEARCREDITDATE").isEmpty(); }
+
+}  // namespace
+
+void TCreditSettlement::ReportLists(TClientDataSet& oOpen, TClientDataSet& oCleared) const {
+  // Ticked: the list holds the open credits and the copy all of them.
+  if (FOnlyOpen) {
+    CopyRows(*cdsVCredit, oOpen, [] { return true; });
+    CopyRows(*cdsClearCredit, oCleared, [&] { return !IsOpen(oCleared); });
+  } else {
+    CopyRows(*cdsClearCredit, oOpen, [&] { return IsOpen(oOpen); });
+    CopyRows(*cdsVCredit, oCleared, [&] { return !IsOpen(oCleared); });
+  }
+}
+
+void TCreditSettlement::CreditedItems(TClientDataSet& oLines) const {
+  if (!cdsConsume->Active()) return;
+  TClientDataSet all;
+  all.SetData(cdsConsume->Data());
+  oLines.SetData(all.Data());
+  oLines.EmptyDataSet();
+  const int fields = all.FieldCount();
+  const int keep = cdsVCredit->RecNo();
+  for (cdsVCredit->First(); !cdsVCredit->Eof(); cdsVCredit->Next()) {
+    const QString checkout = Text(cdsVCredit.get(), "F_CHECKOUTID");
+    for (all.First(); !all.Eof(); all.Next()) {
+      if (checkout.isEmpty() || Text(&all, "F_CHECKOUTID") != checkout) continue;
+      oLines.Append();
+      for (int f = 0; f < fields; ++f) oLines.Fields(f)->SetAsVariant(all.Fields(f)->AsVariant());
+      oLines.Post();
+    }
+  }
+  if (keep > 0) cdsVCredit->SetRecNo(keep);
+  oLines.MergeChangeLog();
+  oLines.First();
+}
+
+void TCreditSettlement::ShowCurrentLines() {
+  if (!cdsConsume->Active()) return;
+  const QString checkout = Row(cdsVCredit.get()) ? Text(cdsVCredit.get(), "F_CHECKOUTID") : QString();
+  cdsConsume->SetFilter(QStringLiteral("F_CHECKOUTID = '%1'").arg(QString(checkout).replace(u'\'', QStringLiteral("''"))));
+  cdsConsume->SetFiltered(true);
 }
 
 bool TCreditSettlement::Settle(const QString& aPayType) {

@@ -35,8 +35,19 @@ class TCreditSettlement {
   // The settlement receipt may be printed for the current credit.
   bool CanReprint();
 
+  // The two lists of the credit list report: open credits first, settled
+  // ones second (from the report copy or the list by the tick).
+  void ReportLists(TClientDataSet& oOpen, TClientDataSet& oCleared) const;
+  // The consumption lines of every listed credit, credit by credit.
+  void CreditedItems(TClientDataSet& oLines) const;
+  // The consumption lines narrowed to the current credit's checkout.
+  void ShowCurrentLines();
+
   std::unique_ptr<TClientDataSet> cdsVCredit;
   std::unique_ptr<TClientDataSet> cdsClient;  // the member of the last stored-value settlement
+  // All credits of the search, settled or not (the list report's copy),
+  // and the consumption lines of the search's period.
+  std::unique_ptr<TClientDataSet> cdsClearCredit, cdsConsume;
 
  private:
   TCreditPrompts FPrompts;
