@@ -22,7 +22,12 @@
 #include "foundation/module_registry.h"
 #include "foundation/app_info.h"
 #include "foundation/wexo_system.h"
+#include "cards/card_content.h"
+#include "cards/icard_logic.h"
+#include "cards/icard_reader.h"
+#include "cards/simulated_cards.h"
 #include "checkout/checkout_rows.h"
+#include "platform/ini_file.h"
 #include "platform/client_data_set.h"
 #include "proxies/frontdesk/credit_rule_client.h"
 #include "proxies/members/client_rule_client.h"
@@ -315,6 +320,78 @@ TEST_F(Credit, BatchSettlesTheTickedOpenRowsOnce) {
 // nothing), a balance below the credit refused, then the credit, balance,
 // member credit and one balance row saved together; the batch asks once and
 // goes on past a refused row.
+// With member fingerprints the finger stands for the password; giving it
+// up needs right 291. With the card holding the stored value the member's
+// card is read first and rewritten after the save, also in the batch.
+TEST_F(Credit, FingerAndCardBeforeAStoredValueSettlement) {
+  Sql(Q("UPDATE T_CLIENT SET F_PASSWORD = '%1' WHERE F_ID = 'SV1'").arg(TWexoSystem::ZarnEncry(Q("1234"), SettingsKey())));
+  ShopParameter.IsUseClientFingerPrints = true;
+  QStringList told;
+  int finger = 1, passwords = 0;
+  TCreditPrompts prompts{[](const QString&) { return true; }, [&](const QString& t) { told << t; },
+                         [&](const QString&, const QString&, QString& oText) {
+                           ++passwords;
+                           oText = Q("1234");
+                           return true;
+                         },
+                         [&](const QString& aCard, QString& oStored) {
+                           EXPECT_EQ(aCard, Q("SV1"));
+                           oStored = TWexoSystem::ZarnEncry(Q("1234"), SettingsKey());
+                           return finger;
+                         }};
+  TCreditSettlement s(prompts);
+  s.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), true);
+  EXPECT_TRUE(s.SettleByStoredValue());
+  EXPECT_EQ(passwords, 0);
+  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 400);
+  finger = 3;
+  UserPopedom[290] = u'0';
+  EXPECT_FALSE(s.SettleByStoredValue());
+  EXPECT_EQ(told.value(0), Q("您没有在启用会员指纹验证时手工输入密码的权限."));
+  UserPopedom[290] = u'6';
+  finger = 2;  // cancelled
+  EXPECT_FALSE(s.SettleByStoredValue());
+  EXPECT_EQ(passwords, 0);
+  finger = 0;  // no finger enrolled: typed
+  ShopParameter.IsUseClientFingerPrints = false;
+
+  TIniFile ini(WexoAppPath() + Q("System.ini"));
+  ini.WriteString(Q("ICard"), Q("Simulated"), Q("1"));
+  ini.WriteString(Q("ICard"), Q("Key"), Q("1"));
+  SystemParameter.IsMoneySaveCard = 1;
+  const auto putCard = [](const QString& aID, const QString& aBalance) {
+    SimulatedCardReader().Reset();
+    SimulatedCardReader().PutCard(TSimulatedCard::BlankMifare(0x5A5A0041));
+    const QStringList lines{aID, Q("会员") + aID, Q("1234"), Q("100"), Q("100"), Q("100"), aBalance, QString(), QString(),
+                            Q("0"), Q("001"), Q("100"), Q("100"), Q("100"), Q("100"), QString(), QString(), Q("0"), Q("0")};
+    TICardReader reader;
+    ASSERT_TRUE(reader.WriteEncryptAsciiData(TICardContent::Join(lines), CardContentKey(SystemParameter.CardPassword)));
+  };
+  const auto cardBalance = [] {
+    TICardReader reader;
+    QString content;
+    EXPECT_TRUE(reader.ReadEncryptAsciiData(content, CardContentKey(SystemParameter.CardPassword)));
+    return TICardContent::Split(content).value(6);
+  };
+  told.clear();
+  putCard(Q("SV9"), Q("400"));
+  EXPECT_FALSE(s.SettleByStoredValue());
+  EXPECT_EQ(told.value(0), Q("请先读卡!"));
+  putCard(Q("SV1"), Q("400"));
+  EXPECT_TRUE(s.SettleByStoredValue()) << told.join(u'|').toStdString();
+  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 300);
+  EXPECT_EQ(Currency::parse(cardBalance()), Currency::fromInt64(300));
+  // The batch reads the card of its row.
+  TBatchCreditSettlement batch(prompts);
+  batch.Open(*s.cdsVCredit);
+  ASSERT_EQ(batch.cdsVCredit->RecordCount(), 1);
+  EXPECT_EQ(batch.SettleByStoredValue(), 1);
+  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 200);
+  EXPECT_EQ(Currency::parse(cardBalance()), Currency::fromInt64(200));
+  SimulatedCardReader().Reset();
+  ini.WriteString(Q("ICard"), Q("Simulated"), Q("0"));
+}
+
 TEST_F(Credit, StoredValueSettlementChecksPasswordAndBalance) {
   Sql(Q("UPDATE T_CLIENT SET F_PASSWORD = '%1' WHERE F_ID = 'SV1'").arg(TWexoSystem::ZarnEncry(Q("1234"), SettingsKey())));
   Sql(Q("DELETE FROM T_MONEYLOG WHERE F_KEYID LIKE 'SVC%'"));

@@ -14,6 +14,10 @@ struct TCreditPrompts {
   std::function<void(const QString& aText)> Tell;
   // A masked password box (caption, prompt); false when cancelled.
   std::function<bool(const QString& aCaption, const QString& aPrompt, QString& oText)> Password;
+  // The member's finger for the card number, while the shop uses member
+  // fingerprints: 0 no finger enrolled, 1 matched (oStoredPassword: the
+  // member's enciphered password), 3 given up for typing, else cancelled.
+  std::function<int(const QString& aCardID, QString& oStoredPassword)> Finger;
 };
 
 class TCreditSettlement {
@@ -31,6 +35,9 @@ class TCreditSettlement {
   // the card password asked until it is right, the balance checked, then
   // the credit, the member and the balance row in one save. True when saved.
   bool SettleByStoredValue();
+  // The operator chose "返回" in the card and system balance question of
+  // the card-authoritative mode: the window closes.
+  bool CloseRequested() const { return FClose; }
   bool CancelSettlement();
   // The settlement receipt may be printed for the current credit.
   bool CanReprint();
@@ -53,6 +60,7 @@ class TCreditSettlement {
   TCreditPrompts FPrompts;
   QString FShowType, FClientID, FStart, FEnd, FShops;
   bool FOnlyOpen = true;
+  bool FClose = false;
 };
 
 // The batch window ("批量还帐"): a copy of the credit window's list, each

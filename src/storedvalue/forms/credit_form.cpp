@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/member_checks.h"
 #include "cards/card_dataset_fields.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -61,6 +62,12 @@ TCreditPrompts CreditPrompts() {
   return {[](const QString& q) { return AppAsk(q); }, [](const QString& t) { AppInfo(t); },
           [](const QString& aCaption, const QString& aPrompt, QString& oText) {
             return TMessageBoxHost::Current().InputQuery(nullptr, aCaption, aPrompt, &oText, true);
+          },
+          [](const QString& aCardID, QString& oStoredPassword) {
+            TReturnPassword answer;
+            const int result = ShowClientFingerVerify(aCardID, answer);
+            oStoredPassword = answer.rtnPwd;
+            return result == QDialog::Accepted ? 1 : result;
           }};
 }
 }  // namespace
@@ -290,6 +297,10 @@ void TCrediTForm::Settle(const QString& aPayType) {
 
 void TCrediTForm::SettleByStoredValue() {
   const bool settled = FSettlement->SettleByStoredValue();
+  if (FSettlement->CloseRequested()) {
+    close();
+    return;
+  }
   pnlPayType->hide();
   pnlCheckoutType->hide();
   grdCredit->setEnabled(true);

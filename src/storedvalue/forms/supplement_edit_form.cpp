@@ -50,6 +50,7 @@
 #include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
 #include "storedvalue/forms/supplement_edit_online_form.h"
+#include "storedvalue/recharge/member_balance.h"
 #include "storedvalue/recharge/supplement_completion.h"
 
 using namespace cardfields;
@@ -1242,20 +1243,17 @@ void TSupplementEdiTForm::ReadMemberCard() {
       if (answer == SyncCardBalance::CardToSystem && known) {
         // The card holds the stored value: its balance and discounts win.
         TClientDataSet* c = cdsClient.get();
-        Edit(c);
-        const auto money = [&](int i) {
-          Currency v;
-          return Currency::tryParse(lines[i].trimmed(), &v) ? v : Currency();
-        };
-        const std::pair<const char*, int> fields[] = {{"F_GOODSREBATE", 3},  {"F_SERVEREBATE", 4},  {"F_REBATE", 5},
-                                                      {"F_CANCOSTMONEY", 6}, {"F_GOODSREBATE1", 11}, {"F_SERVEREBATE1", 12},
-                                                      {"F_SERVEREBATE2", 13}, {"F_SERVEREBATE3", 14}, {"F_INTEGRAL", 18}};
-        Put(c, "F_NAME", Variant(lines[1]));
-        for (const auto& [field, line] : fields) PutMoney(c, field, money(line));
+        storedvalue::TakeCardIntoMember(c, lines, cdsShop.get());
         c->Post();
         ShowMember();
       }
-      if (known) CheckMember(true);
+      if (known && FSupplementType != TSupplementType::TSTDiscount && !FIsTmpAddSupplement) {
+        const bool again =
+            Row(cdsVClientSupplementCount.get()) && Money(cdsVClientSupplementCount.get(), "F_COUNT") > Currency();
+        Edit(cdsSupplement.get());
+        Put(cdsSupplement.get(), "F_SUPPLEMENTTYPE", Variant(again ? QStringLiteral(u"续充") : QStringLiteral(u"新增")));
+        cdsSupplement->Post();
+      }
     }
   } else {
     return;
