@@ -21,6 +21,8 @@
 #include "tests/support/cloud_login.h"
 #include "tests/support/cloud_peer.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
 
 namespace {
 
@@ -208,6 +210,8 @@ TEST_F(CloudRecharge, CloudWindowRechargesThroughTheCloud) {
   form.dbcbCardType->setCurrentIndex(form.dbcbCardType->findData(Q("S1")));
   form.grdWorker->setItem(0, 0, new QTableWidgetItem(Q("101")));
   form.grdWorker->setItem(0, 1, new QTableWidgetItem(Q("100")));
+  EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
+  EXPECT_FALSE(SaveScreenshot(&form, Q("supplement_edit_online")).isEmpty());
   TDialogAnswerer answers;
   // The cloud booked the recharge but its answer was lost (a 500): the
   // window shows the body and reloads the member from the cloud, so the

@@ -61,7 +61,7 @@ class Credit : public StoredValueTest {
     StoredValueTest::TearDown();
   }
   static TCreditPrompts Yes(QStringList* aTold) {
-    return {[](const QString&) { return true; }, [aTold](const QString& t) { aTold->append(t); }, nullptr};
+    return {[](const QString&) { return true; }, [aTold](const QString& t) { aTold->append(t); }, nullptr, nullptr};
   }
   static QString Member(const char* aField) { return One(Q("SELECT %1 FROM T_CLIENT WHERE F_ID = 'SV1'").arg(Q(aField))); }
 };
@@ -283,7 +283,7 @@ TEST_F(Credit, BatchSettlesTheTickedOpenRowsOnce) {
                                   asked << q;
                                   return true;
                                 },
-                                [&](const QString& t) { told << t; }, nullptr});
+                                [&](const QString& t) { told << t; }, nullptr, nullptr});
   batch.Open(*list.cdsVCredit);
   ASSERT_EQ(batch.cdsVCredit->RecordCount(), 3);
   batch.SelectAll(false);
@@ -402,7 +402,8 @@ TEST_F(Credit, StoredValueSettlementChecksPasswordAndBalance) {
                            if (typed.isEmpty()) return false;
                            oText = typed.takeFirst();
                            return true;
-                         }};
+                         },
+                         nullptr};
   TCreditSettlement s(prompts);
   s.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), true);
   ASSERT_TRUE(s.cdsVCredit->Locate(Q("F_ID"), Variant(Q("SVC1"))));

@@ -21,6 +21,7 @@
 #include "cards/simulated_cards.h"
 #include "devices/client_finger_verify_zk_form.h"
 #include "devices/dp_finger_print_reader.h"
+#include "foundation/alert_window.h"
 #include "foundation/app_info.h"
 #include "platform/ini_file.h"
 #include "rights/temp_accredit.h"
@@ -303,6 +304,7 @@ TEST_F(SupplementWindow, FingerFindsTheMember) {
   SimulatedFingerReader()->Detach();
   TIniFile(WexoAppPath() + Q("System.ini")).WriteString(Q("FingerPrints"), Q("Device"), Q("0"));
   Sql(Q("DELETE FROM T_CLIENTFINGERPLATE"));
+  FreeAlert();  // the finger window's notices
 }
 
 // A member with a WeChat binding is told through the template-message
