@@ -351,12 +351,7 @@ void TSupplementEdiTForm::NewSupplement() {
   grdWorker->setRowCount(1);
   ShowDiscounts(nullptr);
   FullValue = TFullValue();
-  FullValue.OldGoods = dbedtGoodsRebate->text();
-  FullValue.OldServe = dbedtServeRebate->text();
-  FullValue.OldGoods1 = dbedtGoodsRebate1->text();
-  FullValue.OldServe1 = dbedtServeRebate1->text();
-  FullValue.OldServe2 = dbedtServeRebate2->text();
-  FullValue.OldServe3 = dbedtServeRebate3->text();
+  KeepShownRebates();
   cdsClient->Close();
   cdsMemberByTime->SetData(TClientRuleClient().GetMemberByTimeByID(QString()));
   ShowTimedItems();
@@ -681,12 +676,7 @@ void TSupplementEdiTForm::ChooseCardType(const QString& aCardTypeID) {
     StoredValueChanged();
   else if (Text(t, "F_ISTIME") != u"1")
     ShowDiscounts(t);
-  FullValue.OldGoods = dbedtGoodsRebate->text();
-  FullValue.OldServe = dbedtServeRebate->text();
-  FullValue.OldGoods1 = dbedtGoodsRebate1->text();
-  FullValue.OldServe1 = dbedtServeRebate1->text();
-  FullValue.OldServe2 = dbedtServeRebate2->text();
-  FullValue.OldServe3 = dbedtServeRebate3->text();
+  KeepShownRebates();
   if (!SystemParameter.IsSupplementForDifferCardType && Row(cdsClient.get()) && !FIsAddedCosts) {
     const QString diff = DiscountDifferences(false);
     if (!diff.isEmpty())
@@ -1159,6 +1149,11 @@ void TSupplementEdiTForm::StoredValueChanged() {
                                            stored, typed))
         k.box->setText(*text);
   }
+  KeepShownRebates();
+}
+
+// The discounts shown become the ones a typed stored value is measured from.
+void TSupplementEdiTForm::KeepShownRebates() {
   FullValue.OldGoods = dbedtGoodsRebate->text();
   FullValue.OldServe = dbedtServeRebate->text();
   FullValue.OldGoods1 = dbedtGoodsRebate1->text();

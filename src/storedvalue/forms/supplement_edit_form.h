@@ -149,6 +149,7 @@ class TSupplementEdiTForm : public TBaseForm {
   bool ChosenCardType() const;  // the card-type row of the box, current
   bool CheckCard();             // the card on the reader is the member's
   void ShowChooser(TClientDataSet& aFound);
+  void KeepShownRebates();
   void TempGrant(int aPopedom);
   void TakeSnapshot();
 
