@@ -59,6 +59,8 @@
   /* the HouMi order service: its address and the key its order codes are signed with */ \
   X(HouMiBaseURI, Text, System, "HouMi", "BaseURI", "", AnyValue, nullptr, R) \
   X(HouMiSignKey, Text, System, "HouMi", "SignKey", "3f9c1a7e5b2d", AnyValue, nullptr, R) \
+  /* the key the cloud recharge requests are signed with (the cloud service holds the same) */ \
+  X(SupplementSignKey, Text, System, "Quorna", "SupplementSignKey", "q7z", AnyValue, nullptr, R) \
   /* "SMSSetup.ini" [SMS] */ \
   X(BadOfEvaluateMoveTel, Text, SMSSetup, "SMS", "BadOfEvaluateMoveTel", "", AnyValue, nullptr, RW) \
   X(BadOfEvaluateMsg, Text, SMSSetup, "SMS", "BadOfEvaluateMsg", "[时间]结账单号为[结账单号]的[工号消费项目]被客人评为[差评]", AnyValue, nullptr, RW) \

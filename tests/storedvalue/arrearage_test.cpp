@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <QTemporaryDir>
+#include "foundation/xlsx_reader.h"
 #include "storedvalue/credit/arrearage_editor.h"
 #include "storedvalue/forms/arrearage_forms.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
@@ -118,6 +120,19 @@ TEST_F(Arrearage, ListAndEditorWindows) {
   list.cbIsBackArrearage->setChecked(false);
   EXPECT_TRUE(FitProblems(&list, false).isEmpty()) << FitProblems(&list, false).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&list, Q("arrearage_browse")).isEmpty());
+  // "导出Excel": the grid's rows into the workbook the operator names.
+  {
+    QTemporaryDir dir;
+    TDialogAnswerer files;
+    files.AnswerSaveFile(dir.filePath(Q("欠还款报表.xlsx")));
+    list.ExportExcel();
+    std::vector<QStringList> rows;
+    QString error;
+    ASSERT_TRUE(ReadFirstWorksheet(dir.filePath(Q("欠还款报表.xlsx")), rows, error)) << error.toStdString();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0].contains(Q("欠款类型")));
+    EXPECT_TRUE(rows[2].join(u'|').contains(Q("SV2")));
+  }
 
   list.cdsVArrearage->First();
   TArrearageEdiTForm edit;

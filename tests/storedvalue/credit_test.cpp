@@ -4,7 +4,10 @@
 // stored-value cancel returning the money with a balance row; the window.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QTableView>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -19,7 +22,12 @@
 #include "foundation/module_registry.h"
 #include "foundation/app_info.h"
 #include "foundation/wexo_system.h"
+#include "cards/card_content.h"
+#include "cards/icard_logic.h"
+#include "cards/icard_reader.h"
+#include "cards/simulated_cards.h"
 #include "checkout/checkout_rows.h"
+#include "platform/ini_file.h"
 #include "platform/client_data_set.h"
 #include "proxies/frontdesk/credit_rule_client.h"
 #include "proxies/members/client_rule_client.h"
@@ -53,7 +61,7 @@ class Credit : public StoredValueTest {
     StoredValueTest::TearDown();
   }
   static TCreditPrompts Yes(QStringList* aTold) {
-    return {[](const QString&) { return true; }, [aTold](const QString& t) { aTold->append(t); }, nullptr};
+    return {[](const QString&) { return true; }, [aTold](const QString& t) { aTold->append(t); }, nullptr, nullptr};
   }
   static QString Member(const char* aField) { return One(Q("SELECT %1 FROM T_CLIENT WHERE F_ID = 'SV1'").arg(Q(aField))); }
 };
@@ -157,6 +165,74 @@ TEST_F(Credit, WindowSettlesAndPrintsOnlyAStampedCredit) {
   SetNoPrinterPdfFolder(oldPdf);
 }
 
+// The lower grid shows the selected credit's consumption lines; the list
+// report takes the open credits first and the settled ones second; the
+// credited items report and the visual-card receipt.
+TEST_F(Credit, ReportsOfTheCreditWindow) {
+  Sql(Q("UPDATE T_CREDIT SET F_CLEARCREDITDATE = '2026-01-06 10:00:00', F_TYPE = '现金' WHERE F_ID = 'SVC3';"
+        "INSERT INTO T_CHECKOUT (F_ID, F_CHECKOUTDATETIME, F_SHOPID, F_USERID, F_CLIENTID)"
+        " VALUES ('CK-SVC1', '2026-01-05 10:00:00', '001', 'u', 'SV1');"
+        "INSERT INTO T_RECEIVE (F_ID, F_CHECKOUTID, F_ROOMID) VALUES ('SVR1', 'CK-SVC1', '001-R101');"
+        "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_PRICE, F_AMOUNT, F_USERID)"
+        " VALUES ('SVL1', 'SVR1', 'G1', 50, 2, 'u'), ('SVL2', 'SVR1', 'G2', 30, 1, 'u');"));
+  QTemporaryDir pdf;
+  const QString oldPdf = NoPrinterPdfFolder();
+  SetNoPrinterPdfFolder(pdf.path());
+  QDir(WexoAppPath()).mkpath(Q("Report"));
+  for (const char* t : {"CreditList.fr3", "CreditDetailList.fr3"}) {
+    const QString target = WexoAppPath() + Q("Report/") + Q(t);
+    if (!QFile::exists(target)) QFile::copy(TestReportDir() + u'/' + Q(t), target);
+  }
+  ShopParameter.IsUseViewCard = true;
+  TCrediTForm form;
+  form.dtpStart->setDateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+  form.dtpEnd->setDateTime(QDateTime(QDate(2026, 1, 31), QTime(0, 0)));
+  form.edtClientId->setText(Q("SV1"));
+  form.show();
+  form.cbIsOnlyShowCredit->setChecked(false);
+  TCreditSettlement& s = form.Settlement();
+  ASSERT_EQ(s.cdsVCredit->RecordCount(), 3);
+  s.cdsVCredit->First();
+  EXPECT_EQ(form.grdConsume->model()->rowCount(), 2);
+  TClientDataSet open, cleared, lines;
+  s.ReportLists(open, cleared);
+  EXPECT_EQ(open.RecordCount(), 2);
+  EXPECT_EQ(cleared.RecordCount(), 1);
+  form.cbIsOnlyShowCredit->setChecked(true);
+  ASSERT_EQ(s.cdsVCredit->RecordCount(), 2);
+  s.ReportLists(open, cleared);
+  EXPECT_EQ(open.RecordCount(), 2);
+  EXPECT_EQ(cleared.RecordCount(), 1);
+  s.CreditedItems(lines);
+  EXPECT_EQ(lines.RecordCount(), 2);
+  {
+    TReport list;
+    form.PrepareListReport(list);
+    list.ExportPdf(pdf.filePath(Q("list.pdf")));
+    TReport items;
+    QDir::setCurrent(WexoAppPath());
+    form.PrepareDetailReport(items);
+    items.ExportPdf(pdf.filePath(Q("items.pdf")));
+  }
+  EXPECT_TRUE(QFile::exists(pdf.filePath(Q("list.pdf"))));
+  EXPECT_TRUE(QFile::exists(pdf.filePath(Q("items.pdf"))));
+  // The visual card: refused without its template, printed with it.
+  form.cbViewCardPrint->setChecked(true);
+  QFile::remove(WexoAppPath() + Q("Report/CreditReturnViewCard.fr3"));
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  form.PrintViewCard();
+  EXPECT_EQ(answers.Texts().value(0),
+            Q("打印还款票据(可视卡)出错，报表文件 Report\\CreditReturnViewCard.fr3 不存在！"));
+  QFile::copy(TestReportDir() + Q("/CreditReturnViewCard.fr3"), WexoAppPath() + Q("Report/CreditReturnViewCard.fr3"));
+  const int before = int(QDir(pdf.path()).entryList({Q("*.pdf")}).size());
+  form.PrintViewCard();
+  EXPECT_EQ(int(QDir(pdf.path()).entryList({Q("*.pdf")}).size()), before + 1);
+  SetNoPrinterPdfFolder(oldPdf);
+  Sql(Q("DELETE FROM T_CONSUME WHERE F_ID LIKE 'SVL%'; DELETE FROM T_RECEIVE WHERE F_ID = 'SVR1';"
+        "DELETE FROM T_CHECKOUT WHERE F_ID = 'CK-SVC1';"));
+}
+
 // The card payment dialog's question: Yes opens the member's open credit;
 // settled there, the dialog shows the member with the lowered credit.
 TEST_F(Credit, CardDialogQuestionSettlesThroughTheWindow) {
@@ -207,7 +283,7 @@ TEST_F(Credit, BatchSettlesTheTickedOpenRowsOnce) {
                                   asked << q;
                                   return true;
                                 },
-                                [&](const QString& t) { told << t; }, nullptr});
+                                [&](const QString& t) { told << t; }, nullptr, nullptr});
   batch.Open(*list.cdsVCredit);
   ASSERT_EQ(batch.cdsVCredit->RecordCount(), 3);
   batch.SelectAll(false);
@@ -244,6 +320,78 @@ TEST_F(Credit, BatchSettlesTheTickedOpenRowsOnce) {
 // nothing), a balance below the credit refused, then the credit, balance,
 // member credit and one balance row saved together; the batch asks once and
 // goes on past a refused row.
+// With member fingerprints the finger stands for the password; giving it
+// up needs right 291. With the card holding the stored value the member's
+// card is read first and rewritten after the save, also in the batch.
+TEST_F(Credit, FingerAndCardBeforeAStoredValueSettlement) {
+  Sql(Q("UPDATE T_CLIENT SET F_PASSWORD = '%1' WHERE F_ID = 'SV1'").arg(TWexoSystem::ZarnEncry(Q("1234"), SettingsKey())));
+  ShopParameter.IsUseClientFingerPrints = true;
+  QStringList told;
+  int finger = 1, passwords = 0;
+  TCreditPrompts prompts{[](const QString&) { return true; }, [&](const QString& t) { told << t; },
+                         [&](const QString&, const QString&, QString& oText) {
+                           ++passwords;
+                           oText = Q("1234");
+                           return true;
+                         },
+                         [&](const QString& aCard, QString& oStored) {
+                           EXPECT_EQ(aCard, Q("SV1"));
+                           oStored = TWexoSystem::ZarnEncry(Q("1234"), SettingsKey());
+                           return finger;
+                         }};
+  TCreditSettlement s(prompts);
+  s.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), true);
+  EXPECT_TRUE(s.SettleByStoredValue());
+  EXPECT_EQ(passwords, 0);
+  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 400);
+  finger = 3;
+  UserPopedom[290] = u'0';
+  EXPECT_FALSE(s.SettleByStoredValue());
+  EXPECT_EQ(told.value(0), Q("您没有在启用会员指纹验证时手工输入密码的权限."));
+  UserPopedom[290] = u'6';
+  finger = 2;  // cancelled
+  EXPECT_FALSE(s.SettleByStoredValue());
+  EXPECT_EQ(passwords, 0);
+  finger = 0;  // no finger enrolled: typed
+  ShopParameter.IsUseClientFingerPrints = false;
+
+  TIniFile ini(WexoAppPath() + Q("System.ini"));
+  ini.WriteString(Q("ICard"), Q("Simulated"), Q("1"));
+  ini.WriteString(Q("ICard"), Q("Key"), Q("1"));
+  SystemParameter.IsMoneySaveCard = 1;
+  const auto putCard = [](const QString& aID, const QString& aBalance) {
+    SimulatedCardReader().Reset();
+    SimulatedCardReader().PutCard(TSimulatedCard::BlankMifare(0x5A5A0041));
+    const QStringList lines{aID, Q("会员") + aID, Q("1234"), Q("100"), Q("100"), Q("100"), aBalance, QString(), QString(),
+                            Q("0"), Q("001"), Q("100"), Q("100"), Q("100"), Q("100"), QString(), QString(), Q("0"), Q("0")};
+    TICardReader reader;
+    ASSERT_TRUE(reader.WriteEncryptAsciiData(TICardContent::Join(lines), CardContentKey(SystemParameter.CardPassword)));
+  };
+  const auto cardBalance = [] {
+    TICardReader reader;
+    QString content;
+    EXPECT_TRUE(reader.ReadEncryptAsciiData(content, CardContentKey(SystemParameter.CardPassword)));
+    return TICardContent::Split(content).value(6);
+  };
+  told.clear();
+  putCard(Q("SV9"), Q("400"));
+  EXPECT_FALSE(s.SettleByStoredValue());
+  EXPECT_EQ(told.value(0), Q("请先读卡!"));
+  putCard(Q("SV1"), Q("400"));
+  EXPECT_TRUE(s.SettleByStoredValue()) << told.join(u'|').toStdString();
+  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 300);
+  EXPECT_EQ(Currency::parse(cardBalance()), Currency::fromInt64(300));
+  // The batch reads the card of its row.
+  TBatchCreditSettlement batch(prompts);
+  batch.Open(*s.cdsVCredit);
+  ASSERT_EQ(batch.cdsVCredit->RecordCount(), 1);
+  EXPECT_EQ(batch.SettleByStoredValue(), 1);
+  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 200);
+  EXPECT_EQ(Currency::parse(cardBalance()), Currency::fromInt64(200));
+  SimulatedCardReader().Reset();
+  ini.WriteString(Q("ICard"), Q("Simulated"), Q("0"));
+}
+
 TEST_F(Credit, StoredValueSettlementChecksPasswordAndBalance) {
   Sql(Q("UPDATE T_CLIENT SET F_PASSWORD = '%1' WHERE F_ID = 'SV1'").arg(TWexoSystem::ZarnEncry(Q("1234"), SettingsKey())));
   Sql(Q("DELETE FROM T_MONEYLOG WHERE F_KEYID LIKE 'SVC%'"));
@@ -254,7 +402,8 @@ TEST_F(Credit, StoredValueSettlementChecksPasswordAndBalance) {
                            if (typed.isEmpty()) return false;
                            oText = typed.takeFirst();
                            return true;
-                         }};
+                         },
+                         nullptr};
   TCreditSettlement s(prompts);
   s.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), true);
   ASSERT_TRUE(s.cdsVCredit->Locate(Q("F_ID"), Variant(Q("SVC1"))));

@@ -3,16 +3,28 @@
 // window; the member windows' slot; the SMS text of a recharge.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 
+#include "cards/card_content.h"
+#include "cards/icard_logic.h"
+#include "cards/icard_reader.h"
+#include "cards/simulated_cards.h"
+#include "devices/client_finger_verify_zk_form.h"
+#include "devices/dp_finger_print_reader.h"
+#include "foundation/alert_window.h"
 #include "foundation/app_info.h"
+#include "platform/ini_file.h"
+#include "rights/temp_accredit.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "members/forms/client_edit_form.h"
@@ -118,6 +130,206 @@ TEST_F(SupplementWindow, CashBackWindowPaysTheBalanceBack) {
   EXPECT_TRUE(form.Saved()) << answers.Texts().join(u'\n').toStdString();
   EXPECT_TRUE(answers.Texts().value(0).contains(Q("退卡返现确认")));
   EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 0);
+}
+
+// The hundred rule, the money the stored value and present money follow,
+// and the discounts averaged over the balance.
+TEST_F(SupplementWindow, MoneyBoxRulesOfTheCardType) {
+  AddMember(Q("SV1"), Q("100"), Q("90"));
+  Sql(Q("UPDATE T_CARDTYPE SET F_ISHUNDRED = 1, F_ISCOPYMONEYWITHSCALE = 1, F_CANCOSTMONEY = 1200 WHERE F_ID = 'S1'"));
+  SystemParameter.EnableClientPresentMoney = true;
+  SystemParameter.IsAerageRebate = true;
+  TSupplementEdiTForm form;
+  form.show();
+  form.edtID->setText(Q("SV1"));
+  form.CheckMember(true);
+  form.dbcbCardType->setCurrentIndex(form.dbcbCardType->findData(Q("S1")));
+  EXPECT_EQ(form.dbedtMoney->text(), Q("1000"));
+  EXPECT_EQ(form.dbedtCanCostMoney->text(), Q("1000"));
+  EXPECT_EQ(form.dbedtPresentMoney->text(), Q("200"));
+  QTest::keyClick(form.dbedtMoney, Qt::Key_5);
+  QTest::keyClick(form.dbedtMoney, Qt::Key_0);
+  EXPECT_EQ(form.dbedtMoney->text(), Q("5000"));
+  QTest::keyClick(form.dbedtMoney, Qt::Key_A);
+  EXPECT_EQ(form.dbedtMoney->text(), Q("0"));
+  QTest::keyClick(form.dbedtMoney, Qt::Key_5);
+  EXPECT_EQ(form.dbedtMoney->text(), Q("500"));
+  EXPECT_EQ(form.dbedtCanCostMoney->text(), Q("500"));
+  EXPECT_EQ(form.dbedtPresentMoney->text(), Q("100"));
+  // Balance 100 at 90 and 100 more at the card type's 80.
+  form.dbedtCanCostMoney->setText(Q("100"));
+  form.StoredValueChanged();
+  EXPECT_EQ(form.dbedtGoodsRebate->text(), Q("84.7"));
+  EXPECT_EQ(form.dbedtServeRebate3->text(), Q("84.7"));
+}
+
+// F4 asks a manager for the right the box needs; the seller's commission
+// percent follows his own rate of the card type's goods category.
+TEST_F(SupplementWindow, GrantsAndTheSellersRate) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  UserPopedom[234] = u'0';
+  UserPopedom[72] = u'0';
+  ShopParameter.IsTempAccredit = true;
+  std::vector<int> asked;
+  ModuleRegistry().Refill<TTempAccreditService>().Grant = [&](int aPopedom, const QString&, const QString& aSummary,
+                                                              QString& oUser) {
+    asked.push_back(aPopedom);
+    oUser = aSummary;
+    return aPopedom == 235;
+  };
+  Sql(Q("UPDATE T_CARDTYPE SET F_CANGOODSTYPE = '3' WHERE F_ID = 'S1'"));
+  FWorkers.Close();
+  FWorkers.FieldDefs().Clear();
+  FWorkers.FieldDefs().Add(Q("F_ID"), ftString, 10);
+  FWorkers.FieldDefs().Add(Q("F_ARCHIVESID"), ftString, 10);
+  FWorkers.FieldDefs().Add(Q("F_SERVER1DEDUCT"), ftCurrency);
+  FWorkers.CreateDataSet();
+  FWorkers.AppendRecord({Variant(Q("101")), Variant(Q("A101")), Variant(Currency::fromInt64(12))});
+  SystemParameter.CardDeductType = 1;
+  TSupplementEdiTForm form;
+  form.show();
+  form.edtID->setText(Q("SV1"));
+  form.CheckMember(true);
+  form.dbcbCardType->setCurrentIndex(form.dbcbCardType->findData(Q("S1")));
+  EXPECT_TRUE(form.dbedtMoney->isReadOnly());
+  QTest::keyClick(form.dbedtGoodsRebate, Qt::Key_F4);
+  EXPECT_TRUE(form.dbedtGoodsRebate->isReadOnly());
+  QTest::keyClick(form.dbedtMoney, Qt::Key_F4);
+  EXPECT_FALSE(form.dbedtMoney->isReadOnly());
+  EXPECT_FALSE(form.dbedtCanCostMoney->isReadOnly());
+  EXPECT_EQ(asked, (std::vector<int>{73, 235}));
+  EXPECT_EQ(TempLoginUserName(), Q("会员编号:SV1"));
+  form.grdWorker->setItem(0, 0, new QTableWidgetItem(Q("101")));
+  form.grdWorker->setItem(0, 1, new QTableWidgetItem(Q("100")));
+  TDialogAnswerer answers;
+  answers.Answer(ID::NO);
+  form.SaveClick();
+  ASSERT_EQ(form.cdsSupplementWorker->RecordCount(), 1);
+  EXPECT_EQ(form.cdsSupplementWorker->FieldByName(Q("F_DEDUCTFACTOR"))->AsCurrency(), Currency::fromInt64(12));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 0);
+  ModuleRegistry().Empty<TTempAccreditService>();
+}
+
+// A name or phone that finds several members shows the chooser; the one
+// chosen is checked.
+TEST_F(SupplementWindow, NameSearchChooser) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  AddMember(Q("SV2"), Q("700"), Q("80"));
+  TSupplementEdiTForm form;
+  form.show();
+  form.edtID->setText(Q("13900000000"));
+  EXPECT_FALSE(form.CheckMember(false));
+  ASSERT_TRUE(form.cbClientClone->isVisible());
+  ASSERT_EQ(form.cbClientClone->count(), 2);
+  const int second = form.cbClientClone->findData(Q("SV2"));
+  ASSERT_GE(second, 0);
+  EXPECT_TRUE(form.cbClientClone->itemText(second).contains(Q("会员SV2")));
+  emit form.cbClientClone->activated(second);
+  EXPECT_FALSE(form.cbClientClone->isVisible());
+  EXPECT_EQ(form.edtID->text(), Q("SV2"));
+  EXPECT_EQ(form.lblBalance->text(), Q("700.00"));
+}
+
+// A stored-value card read with F12 gives the member; the save checks the
+// card on the reader is his and writes the new balance onto it.
+TEST_F(SupplementWindow, CardReadAndWrittenBack) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  AddMember(Q("SV2"), Q("100"), Q("80"));
+  TIniFile ini(WexoAppPath() + Q("System.ini"));
+  ini.WriteString(Q("ICard"), Q("Simulated"), Q("1"));
+  ini.WriteString(Q("ICard"), Q("Key"), Q("1"));
+  SystemParameter.IsMoneySaveCard = 3;
+  const auto putCard = [](const QString& aID, const QString& aBalance) {
+    SimulatedCardReader().Reset();
+    SimulatedCardReader().PutCard(TSimulatedCard::BlankMifare(0x5A5A0031));
+    const QStringList lines{aID, Q("会员") + aID, Q("123"), Q("80"), Q("80"), Q("80"), aBalance, QString(), QString(),
+                            Q("0"), Q("001"), Q("80"), Q("80"), Q("80"), Q("80"), QString(), QString(), Q("0"), Q("0")};
+    TICardReader reader;
+    ASSERT_TRUE(reader.WriteEncryptAsciiData(TICardContent::Join(lines), CardContentKey(SystemParameter.CardPassword)));
+  };
+  putCard(Q("SV1"), Q("500"));
+  TSupplementEdiTForm form;
+  form.show();
+  ASSERT_TRUE(form.bbtnReadICard->isVisibleTo(&form));
+  QTest::keyClick(&form, Qt::Key_F12);
+  EXPECT_EQ(form.edtID->text(), Q("SV1"));
+  EXPECT_EQ(form.lblName->text(), Q("会员SV1"));
+  form.dbcbCardType->setCurrentIndex(form.dbcbCardType->findData(Q("S1")));
+  // Another member's card on the reader: refused, nothing booked.
+  putCard(Q("SV2"), Q("100"));
+  TDialogAnswerer answers;
+  answers.Answer(ID::YES).Answer(ID::OK);
+  form.SaveClick();
+  EXPECT_FALSE(form.Saved());
+  EXPECT_EQ(answers.Texts().value(1), Q("不能将其他卡的信息保存到本卡上,请检查!"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 0);
+  putCard(Q("SV1"), Q("500"));
+  answers.Answer(ID::YES);
+  form.SaveClick();
+  ASSERT_TRUE(form.Saved()) << answers.Texts().join(u'|').toStdString();
+  TICardReader reader;
+  QString content;
+  ASSERT_TRUE(reader.ReadEncryptAsciiData(content, CardContentKey(SystemParameter.CardPassword)));
+  const QStringList lines = TICardContent::Split(content);
+  EXPECT_EQ(Currency::parse(lines.value(6)), Currency::fromInt64(1750));
+  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 1750);
+  SimulatedCardReader().Reset();
+  ini.WriteString(Q("ICard"), Q("Simulated"), Q("0"));
+}
+
+// A new recharge window arms the member fingerprint search: a finger puts
+// its member into the empty number box.
+TEST_F(SupplementWindow, FingerFindsTheMember) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  ShopParameter.IsUseClientFingerPrints = true;
+  TIniFile(WexoAppPath() + Q("System.ini")).WriteString(Q("FingerPrints"), Q("Device"), Q("1"));
+  Sql(Q("DELETE FROM T_CLIENTFINGERPLATE; INSERT INTO T_CLIENTFINGERPLATE (F_ID, F_CLIENTID, F_FINGER, F_FINGERPRINT)"
+        " VALUES ('SV-1', 'SV1', '右手食指', 'ZSV1')"));
+  SimulatedFingerReader()->Attach();
+  TClientFingerVerifyZKForm* zk = TClientFingerVerifyZKForm::GetInstance();
+  ASSERT_TRUE(zk->LoadFingerEngine(false));
+  QElapsedTimer t;
+  t.start();
+  while ((zk->FpcHandle() == 0 || zk->IsLoading()) && t.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  {
+    TSupplementEdiTForm form;
+    form.show();
+    EXPECT_TRUE(zk->NotClose());
+    SimulatedFingerReader()->Capture(Q("ZSV1"));
+    EXPECT_EQ(form.edtID->text(), Q("SV1"));
+    EXPECT_EQ(form.lblName->text(), Q("会员SV1"));
+  }
+  EXPECT_FALSE(zk->NotClose());
+  TClientFingerVerifyZKForm::FreeInstance();
+  SimulatedFingerReader()->Detach();
+  TIniFile(WexoAppPath() + Q("System.ini")).WriteString(Q("FingerPrints"), Q("Device"), Q("0"));
+  Sql(Q("DELETE FROM T_CLIENTFINGERPLATE"));
+  FreeAlert();  // the finger window's notices
+}
+
+// A member with a WeChat binding is told through the template-message
+// slot, and gets no SMS.
+TEST_F(SupplementWindow, WeChatNoticeThroughItsSlot) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  Sql(Q("UPDATE T_CLIENT SET F_OPENID = 'oid-1' WHERE F_ID = 'SV1'"));
+  std::vector<SupplementCompletion::TSupplementMsgNew> sent;
+  ModuleRegistry().Refill<TSupplementWeChatPush>().Push = [&](const SupplementCompletion::TSupplementMsgNew& m) {
+    sent.push_back(m);
+  };
+  TSupplementEdiTForm form;
+  form.show();
+  form.edtID->setText(Q("SV1"));
+  form.CheckMember(true);
+  form.dbcbCardType->setCurrentIndex(form.dbcbCardType->findData(Q("S1")));
+  TDialogAnswerer answers;
+  answers.Answer(ID::YES);
+  form.SaveClick();
+  ASSERT_TRUE(form.Saved()) << answers.Texts().join(u'|').toStdString();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].UserOpenId, Q("oid-1"));
+  EXPECT_TRUE(sent[0].Title.contains(Q("充值单号:") + One(Q("SELECT F_ID FROM T_SUPPLEMENT"))));
+  EXPECT_TRUE(form.LastSmsText().isEmpty());
+  ModuleRegistry().Empty<TSupplementWeChatPush>();
 }
 
 TEST_F(SupplementWindow, MemberWindowsOpenTheRechargeThroughTheirSlot) {

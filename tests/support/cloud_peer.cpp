@@ -1,5 +1,10 @@
 #include "tests/support/cloud_peer.h"
 
+#include "platform/zarn_des.h"
+
+#include <QCryptographicHash>
+#include <algorithm>
+#include <optional>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
@@ -7,6 +12,32 @@ namespace {
 
 std::string Json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); }
 std::string Json(const QJsonArray& a) { return QJsonDocument(a).toJson(QJsonDocument::Compact).toStdString(); }
+
+// A recharge request as the program sends it: the JSON enciphered with the
+// settings key, signed over its non-empty pairs with the shared key.
+std::optional<QJsonObject> SignedSupplement(const QByteArray& aBody, bool aModify) {
+  const QJsonObject o =
+      QJsonDocument::fromJson(ZarnDecryText(QString::fromLatin1(aBody), QStringLiteral("quirm")).toUtf8()).object();
+  if (o.isEmpty()) return std::nullopt;
+  QStringList names;
+  for (auto it = o.begin(); it != o.end(); ++it)
+    if (it.key() != u"sign" && !(it.value().isString() && it.value().toString().isEmpty())) names << it.key();
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  });
+  QStringList parts;
+  for (const QString& n : names) {
+    QString v = o.value(n).isString() ? o.value(n).toString() : o.value(n).toVariant().toString();
+    if (n == u"dateTime" && v.contains(u'Z')) v.chop(aModify ? 5 : 1);
+    parts << n + u'=' + v;
+  }
+  const QByteArray sign = QCryptographicHash::hash((parts.join(u'&') + QStringLiteral("&key=q7z")).toUtf8(),
+                                                   QCryptographicHash::Md5)
+                              .toHex()
+                              .toUpper();
+  if (o.value("sign").toString().toLatin1() != sign) return std::nullopt;
+  return o;
+}
 
 QJsonArray Where(const QJsonArray& rows, const QString& key, const QString& value) {
   QJsonArray out;
@@ -199,6 +230,54 @@ bool TCloudPeer::Serve(const TWebPeer::Request& req, TWebPeer::Answer& a) {
     }
     if (is("autoId/newAutoId")) return object({{"tableName", body.value("tableName")}, {"id", FNextAutoId++}});
     if (is("supplement/changeSupplementType/autoId/([^/]+)/newType/([^/]+)")) return object({{"boolResult", true}});
+    if (is("supplement/offline-system/(add|modify)")) {
+      const bool modify = m.captured(1) == u"modify";
+      const auto r = SignedSupplement(rawBody, modify);
+      if (!r) return Error(a, 400, req.path, "Bad Request", "signature");
+      QJsonArray& sups = t["supplements"];
+      if (modify) {
+        for (int i = 0; i < sups.size(); ++i)
+          if (sups[i].toObject().value("id") == r->value("id")) {
+            QJsonObject row = sups[i].toObject();
+            row["workerDeduct"] = r->value("workerDeduct");
+            row["deduct"] = r->value("deduct");
+            sups[i] = row;
+            return object({{"boolResult", true}});
+          }
+        return Error(a, 404, req.path, "Not Found", "supplement");
+      }
+      QJsonArray& members = t["members"];
+      for (int i = 0; i < members.size(); ++i) {
+        QJsonObject row = members[i].toObject();
+        if (row.value("id") != r->value("clientId")) continue;
+        row["cancostmoney"] = row.value("cancostmoney").toDouble() + r->value("canCostMoney").toDouble();
+        row["arrearagemoney"] = row.value("arrearagemoney").toDouble() + r->value("arrearsMoney").toDouble();
+        members[i] = row;
+        QJsonObject booked = *r;
+        booked["id"] = QStringLiteral("CS-%1").arg(FNextAutoId++);
+        sups.append(booked);
+        return object({{"boolResult", true}, {"id", booked["id"]}});
+      }
+      return Error(a, 404, req.path, "Not Found", "member");
+    }
+    if (is("supplement/offline-system/cancel")) {
+      QJsonArray& sups = t["supplements"];
+      for (int i = 0; i < sups.size(); ++i) {
+        QJsonObject row = sups[i].toObject();
+        if (row.value("id") != body.value("id") || row.value("cancelled").toBool()) continue;
+        row["cancelled"] = true;
+        sups[i] = row;
+        QJsonArray& members = t["members"];
+        for (int k = 0; k < members.size(); ++k) {
+          QJsonObject member = members[k].toObject();
+          if (member.value("id") != row.value("clientId")) continue;
+          member["cancostmoney"] = member.value("cancostmoney").toDouble() - row.value("canCostMoney").toDouble();
+          members[k] = member;
+        }
+        return object({{"stringResult", QStringLiteral("UN-") + row.value("id").toString()}});
+      }
+      return Error(a, 404, req.path, "Not Found", "supplement");
+    }
     if (is("credit/save")) {
       t["credits"].append(body.value("creditDTO"));
       return object({{"saved", true}});

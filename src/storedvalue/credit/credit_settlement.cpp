@@ -1,5 +1,7 @@
 #include "storedvalue/credit/credit_settlement.h"
 
+#include <functional>
+
 #include "cards/card_dataset_fields.h"
 #include "cards/money_log.h"
 #include "foundation/app_info.h"
@@ -10,6 +12,13 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
+#include "cards/card_content.h"
+#include "cards/icard_logic.h"
+#include "cards/icard_reader.h"
+#include "foundation/module_registry.h"
+#include "foundation/sync_card_balance_dialog.h"
+#include "proxies/frontdesk/consume_rule_client.h"
+#include "rights/temp_accredit.h"
 #include "proxies/frontdesk/credit_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "storedvalue/recharge/member_balance.h"
@@ -20,6 +29,8 @@ using namespace cardfields;
 TCreditSettlement::TCreditSettlement(TCreditPrompts aPrompts)
     : cdsVCredit(std::make_unique<TClientDataSet>()),
       cdsClient(std::make_unique<TClientDataSet>()),
+      cdsClearCredit(std::make_unique<TClientDataSet>()),
+      cdsConsume(std::make_unique<TClientDataSet>()),
       FPrompts(std::move(aPrompts)) {}
 
 TCreditSettlement::~TCreditSettlement() = default;
@@ -42,6 +53,75 @@ void TCreditSettlement::Load(const QString& aShowType, const QString& aClientID,
     cdsVCredit->SetData(rule.GetVByDate(FStart, FEnd, FOnlyOpen && !FClientID.isEmpty() ? QString() : FShops, FClientID,
                                         FOnlyOpen));
   if (keep > 0 && keep <= cdsVCredit->RecordCount()) cdsVCredit->SetRecNo(keep);
+  const QString shops = FShowType == u"2" || (FOnlyOpen && !FClientID.isEmpty()) ? QString() : FShops;
+  if (!FOnlyOpen)
+    cdsClearCredit->SetData(cdsVCredit->Data());
+  else if (FShowType == u"2")
+    cdsClearCredit->SetData(rule.GetVByClientID(FClientID, false));
+  else
+    cdsClearCredit->SetData(rule.GetVByDate(FStart, FEnd, shops, FClientID, false));
+  TConsumeRuleClient consume;
+  cdsConsume->SetFiltered(false);
+  cdsConsume->SetData(HasPopedom(18) ? consume.GetVByDate(FStart, FEnd, shops)
+                                     : consume.GetVByDateUserID(FStart, FEnd, shops, LoginUserName));
+  ShowCurrentLines();
+}
+
+namespace {
+
+// The rows of aSource for which aKeep holds, as unchanged rows.
+void CopyRows(const TClientDataSet& aSource, TClientDataSet& oTarget, const std::function<bool()>& aKeep) {
+  oTarget.SetData(aSource.Data());
+  for (int row = oTarget.RecordCount(); row >= 1; --row) {
+    oTarget.SetRecNo(row);
+    if (!aKeep()) oTarget.Delete();
+  }
+  oTarget.MergeChangeLog();
+  oTarget.First();
+}
+
+bool IsOpen(const TClientDataSet& aCredit) { return Text(&aCredit, "F_CLEARCREDITDATE").isEmpty(); }
+
+}  // namespace
+
+void TCreditSettlement::ReportLists(TClientDataSet& oOpen, TClientDataSet& oCleared) const {
+  // Ticked: the list holds the open credits and the copy all of them.
+  if (FOnlyOpen) {
+    CopyRows(*cdsVCredit, oOpen, [] { return true; });
+    CopyRows(*cdsClearCredit, oCleared, [&] { return !IsOpen(oCleared); });
+  } else {
+    CopyRows(*cdsClearCredit, oOpen, [&] { return IsOpen(oOpen); });
+    CopyRows(*cdsVCredit, oCleared, [&] { return !IsOpen(oCleared); });
+  }
+}
+
+void TCreditSettlement::CreditedItems(TClientDataSet& oLines) const {
+  if (!cdsConsume->Active()) return;
+  TClientDataSet all;
+  all.SetData(cdsConsume->Data());
+  oLines.SetData(all.Data());
+  oLines.EmptyDataSet();
+  const int fields = all.FieldCount();
+  const int keep = cdsVCredit->RecNo();
+  for (cdsVCredit->First(); !cdsVCredit->Eof(); cdsVCredit->Next()) {
+    const QString checkout = Text(cdsVCredit.get(), "F_CHECKOUTID");
+    for (all.First(); !all.Eof(); all.Next()) {
+      if (checkout.isEmpty() || Text(&all, "F_CHECKOUTID") != checkout) continue;
+      oLines.Append();
+      for (int f = 0; f < fields; ++f) oLines.Fields(f)->SetAsVariant(all.Fields(f)->AsVariant());
+      oLines.Post();
+    }
+  }
+  if (keep > 0) cdsVCredit->SetRecNo(keep);
+  oLines.MergeChangeLog();
+  oLines.First();
+}
+
+void TCreditSettlement::ShowCurrentLines() {
+  if (!cdsConsume->Active()) return;
+  const QString checkout = Row(cdsVCredit.get()) ? Text(cdsVCredit.get(), "F_CHECKOUTID") : QString();
+  cdsConsume->SetFilter(QStringLiteral("F_CHECKOUTID = '%1'").arg(QString(checkout).replace(u'\'', QStringLiteral("''"))));
+  cdsConsume->SetFiltered(true);
 }
 
 bool TCreditSettlement::Settle(const QString& aPayType) {
@@ -62,17 +142,61 @@ namespace {
 
 // One credit row (the current row of aCredits) settled from its member's
 // stored value with the password typed; a wrong one is asked again.
+void ShowCardWindow(TICardReader& aReader) {
+  if (const TICardWindow* w = FindService<TICardWindow>(); w && w->ShowModal) w->ShowModal(aReader);
+}
+
+// Card-authoritative mode: the member's card read and its 19 lines kept;
+// false (told) when unreadable, malformed or another member's card.
+bool ReadCreditCard(const QString& aCard, const TCreditPrompts& aPrompts, QStringList& oLines) {
+  TICardReader reader;
+  bool toWrite = false;
+  QString message;
+  if (!ReadMemberCardContent(reader, oLines, toWrite, message)) {
+    aPrompts.Tell(QStringLiteral(u"读卡错误,请检查!"));
+    ShowCardWindow(reader);
+    return false;
+  }
+  if (oLines.size() != 19) {
+    aPrompts.Tell(QStringLiteral(u"卡内数据格式错误,请检查!"));
+    return false;
+  }
+  if (oLines[0].trimmed() != aCard) {
+    aPrompts.Tell(QStringLiteral(u"请先读卡!"));
+    return false;
+  }
+  return true;
+}
+
+// One credit row (the current row of aCredits) settled from its member's
+// stored value with the password typed; a wrong one is asked again. With
+// IsMoneySaveCard 1 the member's card is read first, reconciled with the
+// system and rewritten after the save; oClose: the operator chose to leave.
 bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aClient, const TCreditPrompts& aPrompts,
-                              QString aTyped) {
+                              QString aTyped, bool* oClose = nullptr) {
   const QString card = Text(aCredits, "F_CLIENTID").trimmed();
   const QString creditID = Text(aCredits, "F_ID");
   const Currency amount = Money(aCredits, "F_CREDITMONEY");
+  const bool cardMode = SystemParameter.IsMoneySaveCard == 1;
+  QStringList lines;
+  if (cardMode && !ReadCreditCard(card, aPrompts, lines)) return false;
   aClient->SetData(TClientRuleClient().GetByID(card));
-  if (!Row(aClient)) return false;
-  if (!storedvalue::MemberWordChecks(aClient)) {
-    aPrompts.Tell(QStringLiteral(u"会员余额校验出错,请通知管理员!"));
+  const bool wordOK = !Row(aClient) || storedvalue::MemberWordChecks(aClient);
+  if (!wordOK) aPrompts.Tell(QStringLiteral(u"会员余额校验出错,请通知管理员!"));
+  if (cardMode) {
+    const int answer = Row(aClient) ? SyncCardBalanceDialog(lines, aClient, nullptr) : SyncCardBalance::CardToSystem;
+    if (answer == SyncCardBalance::Back) {
+      if (oClose) *oClose = true;
+      return false;
+    }
+    if (answer == SyncCardBalance::CardToSystem) {
+      storedvalue::TakeCardIntoMember(aClient, lines, nullptr);
+      aClient->Post();
+    }
+  } else if (!wordOK) {
     return false;
   }
+  if (!Row(aClient)) return false;
   while (TWexoSystem::ZarnEncry(aTyped, SettingsKey()) != Text(aClient, "F_PASSWORD")) {
     aTyped.clear();
     if (!aPrompts.Password(QStringLiteral(u"密码错误，请重新输入"), QStringLiteral(u"请输入密码"), aTyped)) return false;
@@ -109,18 +233,39 @@ bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aC
     return false;
   }
   aClient->MergeChangeLog();
+  if (cardMode) {
+    // The save stands whatever the card write does.
+    TICardReader reader;
+    if (!reader.WriteEncryptAsciiData(TICardContent::Join(storedvalue::MemberCardLines(aClient, lines)),
+                                      CardContentKey(SystemParameter.CardPassword))) {
+      aPrompts.Tell(QStringLiteral(u"写储值卡错误,请检查!"));
+      ShowCardWindow(reader);
+    }
+  }
   return true;
 }
 
-// The card-authoritative mode reads and rewrites the member card first;
-// that reading is not built.
-bool CardModeRefused(const TCreditPrompts& aPrompts) {
-  if (SystemParameter.IsMoneySaveCard != 1) return false;
-  aPrompts.Tell(QStringLiteral(u"该功能暂未开放!"));
-  return true;
-}
-
+// The member's presence: his finger when the shop uses member fingerprints
+// and he has some, else the password typed.
 bool AskFirstPassword(const TClientDataSet* aCredits, const TCreditPrompts& aPrompts, QString& oTyped) {
+  const QString card = Text(aCredits, "F_CLIENTID").trimmed();
+  if (ShopParameter.IsUseClientFingerPrints && aPrompts.Finger) {
+    QString stored;
+    const int finger = aPrompts.Finger(card, stored);
+    if (finger == 1) {
+      oTyped = TWexoSystem::ZarnDecry(stored, SettingsKey());
+      return true;
+    }
+    if (finger == 3) {
+      if (!HasPopedom(291) &&
+          !TryTempLogin(291, QStringLiteral(u"还账"), QStringLiteral(u"会员卡号:") + card)) {
+        aPrompts.Tell(QStringLiteral(u"您没有在启用会员指纹验证时手工输入密码的权限."));
+        return false;
+      }
+    } else if (finger != 0) {
+      return false;
+    }
+  }
   return aPrompts.Password &&
          aPrompts.Password(QStringLiteral(u"卡号：") + Text(aCredits, "F_CLIENTID").trimmed() + QStringLiteral(u" 金额：") +
                                Money(aCredits, "F_CREDITMONEY").toString(),
@@ -130,11 +275,11 @@ bool AskFirstPassword(const TClientDataSet* aCredits, const TCreditPrompts& aPro
 }  // namespace
 
 bool TCreditSettlement::SettleByStoredValue() {
-  if (!Row(cdsVCredit.get()) || CardModeRefused(FPrompts)) return false;
+  if (!Row(cdsVCredit.get())) return false;
   QString typed;
   if (!AskFirstPassword(cdsVCredit.get(), FPrompts, typed)) return false;
   const Currency amount = Money(cdsVCredit.get(), "F_CREDITMONEY");
-  if (!SettleRowFromStoredValue(cdsVCredit.get(), cdsClient.get(), FPrompts, typed)) return false;
+  if (!SettleRowFromStoredValue(cdsVCredit.get(), cdsClient.get(), FPrompts, typed, &FClose)) return false;
   const QString sms = SupplementCompletion::CreditReturnSmsText(cdsClient.get(), amount);
   if (!sms.isEmpty()) SendSMSByFile(Text(cdsClient.get(), "F_MOVETEL"), sms, 1);
   Load(FShowType, FClientID, FStart, FEnd, FShops, FOnlyOpen);
@@ -277,15 +422,20 @@ int TBatchCreditSettlement::Settle(const QString& aPayType, bool aTestCurrent) {
 
 int TBatchCreditSettlement::SettleByStoredValue() {
   TClientDataSet* c = cdsVCredit.get();
-  if (!Row(c) || CardModeRefused(FPrompts)) return 0;
+  if (!Row(c)) return 0;
   c->First();
   QString typed;
   if (!AskFirstPassword(c, FPrompts, typed)) return 0;
   int marked = 0;
   for (c->First(); !c->Eof(); c->Next()) {
     if (c->FieldByName(QStringLiteral("F_selected"))->AsInteger() != 1 || !Text(c, "F_CLEARCREDITDATE").isEmpty()) continue;
-    // A refusal or a cancelled prompt skips this row only.
-    if (!SettleRowFromStoredValue(c, cdsClient.get(), FPrompts, typed)) continue;
+    // A refusal or a cancelled prompt skips this row only; in card mode
+    // each row's own card is read.
+    bool close = false;
+    if (!SettleRowFromStoredValue(c, cdsClient.get(), FPrompts, typed, &close)) {
+      if (close) break;
+      continue;
+    }
     MarkSettled(c);
     ++marked;
   }

@@ -14,6 +14,10 @@ struct TCreditPrompts {
   std::function<void(const QString& aText)> Tell;
   // A masked password box (caption, prompt); false when cancelled.
   std::function<bool(const QString& aCaption, const QString& aPrompt, QString& oText)> Password;
+  // The member's finger for the card number, while the shop uses member
+  // fingerprints: 0 no finger enrolled, 1 matched (oStoredPassword: the
+  // member's enciphered password), 3 given up for typing, else cancelled.
+  std::function<int(const QString& aCardID, QString& oStoredPassword)> Finger;
 };
 
 class TCreditSettlement {
@@ -31,17 +35,32 @@ class TCreditSettlement {
   // the card password asked until it is right, the balance checked, then
   // the credit, the member and the balance row in one save. True when saved.
   bool SettleByStoredValue();
+  // The operator chose "返回" in the card and system balance question of
+  // the card-authoritative mode: the window closes.
+  bool CloseRequested() const { return FClose; }
   bool CancelSettlement();
   // The settlement receipt may be printed for the current credit.
   bool CanReprint();
 
+  // The two lists of the credit list report: open credits first, settled
+  // ones second (from the report copy or the list by the tick).
+  void ReportLists(TClientDataSet& oOpen, TClientDataSet& oCleared) const;
+  // The consumption lines of every listed credit, credit by credit.
+  void CreditedItems(TClientDataSet& oLines) const;
+  // The consumption lines narrowed to the current credit's checkout.
+  void ShowCurrentLines();
+
   std::unique_ptr<TClientDataSet> cdsVCredit;
   std::unique_ptr<TClientDataSet> cdsClient;  // the member of the last stored-value settlement
+  // All credits of the search, settled or not (the list report's copy),
+  // and the consumption lines of the search's period.
+  std::unique_ptr<TClientDataSet> cdsClearCredit, cdsConsume;
 
  private:
   TCreditPrompts FPrompts;
   QString FShowType, FClientID, FStart, FEnd, FShops;
   bool FOnlyOpen = true;
+  bool FClose = false;
 };
 
 // The batch window ("批量还帐"): a copy of the credit window's list, each

@@ -6,7 +6,9 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QDir>
 #include <QHeaderView>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +20,8 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_menu_pool.h"
+#include "platform/message_box_host.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
@@ -236,6 +240,12 @@ TArrearageBrowseForm::TArrearageBrowseForm(QWidget* aOwner)
   grdBackArrearage->setSelectionBehavior(QAbstractItemView::SelectRows);
   root->addWidget(grdArrearage, 3);
   root->addWidget(grdBackArrearage, 1);
+  FMenu = new TcxGridMenuPool(grdArrearage, false, false, this);
+  FMenu->SetIniName(QStringLiteral("ArrearageBrowse"));
+  QMenu* menu = FMenu->GridMenu();
+  menu->addSeparator();
+  QAction* excel = menu->addAction(QStringLiteral(u"导出Excel"), this, &TArrearageBrowseForm::ExportExcel);
+  excel->setObjectName(QStringLiteral("pmmiExcel"));
   auto* buttons = new QHBoxLayout;
   btnArrearrage = new QPushButton(QStringLiteral(u"欠款(&A)"), this);
   btnBackArrearrage = new QPushButton(QStringLiteral(u"还款(&B)"), this);
@@ -360,4 +370,14 @@ void TArrearageBrowseForm::DeleteRepayment() {
     return;
   }
   LoadData();
+}
+
+void TArrearageBrowseForm::ExportExcel() {
+  const QString file = TMessageBoxHost::Current().SaveFileName(this, QStringLiteral(u"导出Excel"),
+                                                               QStringLiteral(u"欠还款报表.xlsx"),
+                                                               QStringLiteral(u"Excel文件(*.xlsx)|*.xlsx"));
+  if (file.isEmpty()) return;
+  QString error;
+  if (!FMenu->ExportXlsx(file, &error)) AppInfo(error);
+  QDir::setCurrent(WexoAppPath());
 }

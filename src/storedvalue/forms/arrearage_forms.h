@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class TcxGridMenuPool;
 class TArrearageEditor;
 class TDataSetModel;
 
@@ -67,6 +68,8 @@ class TArrearageBrowseForm : public TBaseForm {
   void DeleteArrearage();
   void DeleteRepayment();
   void ApplyDueFilter();
+  // "导出Excel": the arrears grid as a workbook, saved where the operator says.
+  void ExportExcel();
 
   QLineEdit* editClientId;
   QDateEdit* cxdtedtStart;
@@ -85,4 +88,5 @@ class TArrearageBrowseForm : public TBaseForm {
 
  private:
   std::unique_ptr<TDataSetModel> FArrearageModel, FBackModel;
+  TcxGridMenuPool* FMenu = nullptr;
 };

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/member_checks.h"
 #include "cards/card_dataset_fields.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -22,7 +25,9 @@
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
 #include "platform/field.h"
+#include "cards/icard_reader.h"
 #include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
 #include "storedvalue/credit/credit_settlement.h"
 
@@ -57,6 +62,12 @@ TCreditPrompts CreditPrompts() {
   return {[](const QString& q) { return AppAsk(q); }, [](const QString& t) { AppInfo(t); },
           [](const QString& aCaption, const QString& aPrompt, QString& oText) {
             return TMessageBoxHost::Current().InputQuery(nullptr, aCaption, aPrompt, &oText, true);
+          },
+          [](const QString& aCardID, QString& oStoredPassword) {
+            TReturnPassword answer;
+            const int result = ShowClientFingerVerify(aCardID, answer);
+            oStoredPassword = answer.rtnPwd;
+            return result == QDialog::Accepted ? 1 : result;
           }};
 }
 }  // namespace
@@ -113,7 +124,22 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
                       {QStringLiteral("F_USERID"), QStringLiteral(u"操作员")},
                       {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}});
   grdCredit->setModel(FModel.get());
-  root->addWidget(grdCredit);
+  root->addWidget(grdCredit, 3);
+  // The consumption lines of the selected credit's checkout.
+  grdConsume = new QTableView(this);
+  grdConsume->setObjectName(QStringLiteral("grdConsume"));
+  FConsumeModel = std::make_unique<TDataSetModel>();
+  for (auto* p : {&FReportOpen, &FReportCleared, &FCreditDetailReport}) *p = std::make_unique<TClientDataSet>();
+  FConsumeModel->SetColumns({{QStringLiteral("F_CHECKOUTID"), QStringLiteral(u"结账单号")},
+                             {QStringLiteral("F_GOODSNAME"), QStringLiteral(u"消费项目")},
+                             {QStringLiteral("F_PRICE"), QStringLiteral(u"单价")},
+                             {QStringLiteral("F_AMOUNT"), QStringLiteral(u"数量")},
+                             {QStringLiteral("F_SUM"), QStringLiteral(u"金额")},
+                             {QStringLiteral("F_DATETIME"), QStringLiteral(u"时间")},
+                             {QStringLiteral("F_ROOMID"), QStringLiteral(u"房号")}});
+  FConsumeModel->SetReadOnly(true);
+  grdConsume->setModel(FConsumeModel.get());
+  root->addWidget(grdConsume, 2);
 
   pnlPayType = new QFrame(this);
   pnlPayType->setFrameShape(QFrame::Box);
@@ -140,8 +166,13 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
   edtPages->setMaximumWidth(40);
   bbtnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
   bbtnBatchClearCredit = new QPushButton(QStringLiteral(u"批量还帐"), this);
+  bbtnReport = new QPushButton(QStringLiteral(u"打印报表"), this);
+  btnPrintDetailReport = new QPushButton(QStringLiteral(u"挂账项目明细报表"), this);
+  cbViewCardPrint = new QCheckBox(QStringLiteral(u"打印可视卡"), this);
+  cbViewCardPrint->setVisible(ShopParameter.IsUseViewCard);
   for (QWidget* w : std::initializer_list<QWidget*>{bbtnClearCredit, bbtnBatchClearCredit, btnCancelClearCredit, btnReissue,
-                                                    chkAutoPrintReport, edtPages})
+                                                    bbtnReport, btnPrintDetailReport, chkAutoPrintReport, cbViewCardPrint,
+                                                    edtPages})
     buttons->addWidget(w);
   buttons->addStretch();
   buttons->addWidget(bbtnReturn);
@@ -178,10 +209,43 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
   connect(btnCancelClearCredit, &QPushButton::clicked, this, &TCrediTForm::CancelSettlement);
   connect(btnReissue, &QPushButton::clicked, this, &TCrediTForm::Reissue);
   connect(bbtnReturn, &QPushButton::clicked, this, &QWidget::close);
-  connect(grdCredit, &QTableView::clicked, this, [this](const QModelIndex& i) { FModel->SetCurrentRow(i.row()); });
+  connect(grdCredit, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    FModel->SetCurrentRow(i.row());
+    ShowCurrentLines();
+  });
+  connect(bbtnReport, &QPushButton::clicked, this, [this] {
+    TReport report;
+    PrepareListReport(report);
+    TReportPreviewForm::ShowReport(report, this);
+    QDir::setCurrent(WexoAppPath());
+  });
+  connect(btnPrintDetailReport, &QPushButton::clicked, this, [this] {
+    TReport report;
+    PrepareDetailReport(report);
+    TReportPreviewForm::ShowReport(report, this);
+  });
 }
 
 TCrediTForm::~TCrediTForm() = default;
+
+void TCrediTForm::ShowCurrentLines() {
+  FConsumeModel->SetDataSet(nullptr);
+  FSettlement->ShowCurrentLines();
+  FConsumeModel->SetDataSet(FSettlement->cdsConsume.get());
+}
+
+void TCrediTForm::PrepareListReport(TReport& aReport) {
+  FSettlement->ReportLists(*FReportOpen, *FReportCleared);
+  aReport.LoadFromFile(WexoAppPath() + QStringLiteral("Report/CreditList.fr3"));
+  aReport.BindDataSet(QStringLiteral("frxDBDataset1"), FReportOpen.get());
+  aReport.BindDataSet(QStringLiteral("frxDBDataset2"), FReportCleared.get());
+}
+
+void TCrediTForm::PrepareDetailReport(TReport& aReport) {
+  FSettlement->CreditedItems(*FCreditDetailReport);
+  aReport.LoadFromFile(QStringLiteral("Report/CreditDetailList.fr3"));
+  aReport.BindDataSet(QStringLiteral("frxDBDataset1"), FCreditDetailReport.get());
+}
 
 void TCrediTForm::SetClientID(const QString& aClientID) {
   FClientID = aClientID;
@@ -206,6 +270,7 @@ void TCrediTForm::LoadData() {
                     dtpEnd->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), TAppInfo::GetShopID(CurrentShopID),
                     cbIsOnlyShowCredit->isChecked());
   FModel->SetDataSet(FSettlement->cdsVCredit.get());
+  ShowCurrentLines();
   // Only a list of open credits is settled in a batch.
   bbtnBatchClearCredit->setEnabled(HasPopedom(158) && cbIsOnlyShowCredit->isChecked() && Row(FSettlement->cdsVCredit.get()));
   FillCheckoutTypes(cbCheckoutType);
@@ -232,6 +297,10 @@ void TCrediTForm::Settle(const QString& aPayType) {
 
 void TCrediTForm::SettleByStoredValue() {
   const bool settled = FSettlement->SettleByStoredValue();
+  if (FSettlement->CloseRequested()) {
+    close();
+    return;
+  }
   pnlPayType->hide();
   pnlCheckoutType->hide();
   grdCredit->setEnabled(true);
@@ -339,6 +408,7 @@ void TCrediTForm::Reissue() {
 }
 
 void TCrediTForm::PrintReceipt() {
+  PrintViewCard();
   if (!chkAutoPrintReport->isChecked()) return;
   try {
     TReport report;
@@ -351,4 +421,24 @@ void TCrediTForm::PrintReceipt() {
   } catch (const std::exception&) {
     AppInfo(QStringLiteral(u"打印还款票据出错，请检查打印机是否正确！"));
   }
+}
+
+void TCrediTForm::PrintViewCard() {
+  if (!ShopParameter.IsUseViewCard || !cbViewCardPrint->isChecked() || !Row(FSettlement->cdsVCredit.get())) return;
+  const QString file = WexoAppPath() + QStringLiteral("Report/CreditReturnViewCard.fr3");
+  if (!QFile::exists(file)) {
+    AppInfo(QStringLiteral(u"打印还款票据(可视卡)出错，报表文件 Report\\CreditReturnViewCard.fr3 不存在！"));
+    return;
+  }
+  TReport report;
+  report.LoadFromFile(file);
+  const TClientDataSet* c = FSettlement->cdsVCredit.get();
+  const std::pair<const char16_t*, const char*> values[] = {
+      {u"卡号", "F_CLIENTID"},         {u"姓名", "F_CLIENTNAME"},           {u"结账单号", "F_CHECKOUTID"},
+      {u"挂账金额", "F_CREDITMONEY"},   {u"挂账日期", "F_CREDITDATE"},       {u"还账日期", "F_CLEARCREDITDATE"},
+      {u"还款类型", "F_TYPE"},          {u"店号", "F_SHOPID"},               {u"操作员", "F_USERID"}};
+  for (const auto& [name, field] : values) report.SetVariable(QString::fromUtf16(name), Variant(Text(c, field)));
+  CloseViewCardCom();
+  report.Print(1);
+  QDir::setCurrent(WexoAppPath());
 }

@@ -21,6 +21,7 @@ class TBatchCreditSettlement;
 class TClientDataSet;
 class TCreditSettlement;
 class TDataSetModel;
+class TReport;
 
 class TCrediTForm : public TBaseForm {
   Q_OBJECT
@@ -39,6 +40,12 @@ class TCrediTForm : public TBaseForm {
   void BatchSettle();         // "批量还帐": the batch window over a copy of the list
   void Reissue();             // "发票补打"
   void PrintReceipt();
+  // The receipt on a visual card ("打印可视卡").
+  void PrintViewCard();
+  // "打印报表": open credits, then settled ones; "挂账项目明细报表": the
+  // consumption lines of the listed credits.
+  void PrepareListReport(TReport& aReport);
+  void PrepareDetailReport(TReport& aReport);
   TCreditSettlement& Settlement() { return *FSettlement; }
 
   QDateTimeEdit* dtpStart;
@@ -46,6 +53,10 @@ class TCrediTForm : public TBaseForm {
   QLineEdit* edtClientId;
   QCheckBox* cbIsOnlyShowCredit;
   QTableView* grdCredit;
+  QTableView* grdConsume;
+  QPushButton* bbtnReport;
+  QPushButton* btnPrintDetailReport;
+  QCheckBox* cbViewCardPrint;
   QPushButton* bbtnSearch;
   QPushButton* bbtnClearCredit;
   QPushButton* bbtnBatchClearCredit;
@@ -67,8 +78,10 @@ class TCrediTForm : public TBaseForm {
   QPushButton* btnTypeCancel;
 
  private:
+  void ShowCurrentLines();
   std::unique_ptr<TCreditSettlement> FSettlement;
-  std::unique_ptr<TDataSetModel> FModel;
+  std::unique_ptr<TDataSetModel> FModel, FConsumeModel;
+  std::unique_ptr<TClientDataSet> FReportOpen, FReportCleared, FCreditDetailReport;
   QString FClientID, FShowType = QStringLiteral("1");
 };
 

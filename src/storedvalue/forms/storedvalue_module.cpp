@@ -6,11 +6,16 @@
 #include "storedvalue/forms/arrearage_forms.h"
 #include "storedvalue/forms/credit_form.h"
 #include "storedvalue/forms/supplement_edit_form.h"
+#include "storedvalue/forms/supplement_edit_online_form.h"
 
 void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiSupplementAdd"), QStringLiteral("pmmiSupplementAdd")},
                            {9, QString(), [](QWidget* aOwner) {
                               ShowSupplementEditForm(aOwner, QString(), TSupplementType::TSTDefault);
+                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiSupplementOnline")}, {0, QString(), [](QWidget* aOwner) {
+                              TSupplementEdiTOnlineForm form(aOwner);
+                              form.exec();
                             }});
   aRegistry.AddMenuCommand({QStringLiteral("pmmiDiscount")},
                            {252, QStringLiteral(u"对不起，您没有该权限！"), [](QWidget* aOwner) {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
@@ -23,10 +24,17 @@
 #include "cards/icard_reader.h"
 #include "cards/verification_word.h"
 #include "cashier/input_check_out_rules.h"
+#include "devices/client_finger_verify_zk_form.h"
+#include "devices/service_photo.h"
+#include "foundation/sync_card_balance_dialog.h"
+#include "foundation/wexo_system.h"
+#include "members/integral_change.h"
+#include "rights/temp_accredit.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/log4wexo.h"
+#include "foundation/module_registry.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
@@ -41,6 +49,8 @@
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
+#include "storedvalue/forms/supplement_edit_online_form.h"
+#include "storedvalue/recharge/member_balance.h"
 #include "storedvalue/recharge/supplement_completion.h"
 
 using namespace cardfields;
@@ -56,6 +66,17 @@ Currency BoxMoney(const QLineEdit* e, bool* ok = nullptr) {
   const bool good = Currency::tryParse(e->text().trimmed(), &c);
   if (ok) *ok = good || e->text().trimmed().isEmpty();
   return good ? c : Currency();
+}
+
+void ShowCardReaderWindow(TICardReader& aReader) {
+  if (const TICardWindow* w = FindService<TICardWindow>(); w && w->ShowModal) w->ShowModal(aReader);
+}
+
+// The shared workers that may be named (all of them with IsInputAllWorker).
+TClientDataSet* NamedWorkers() {
+  if (!CdsDSSM) return nullptr;
+  TClientDataSet* w = SystemParameter.IsInputAllWorker ? CdsDSSM->cdsVWorkerAllNatural : CdsDSSM->cdsVWorkerNatural;
+  return w && w->Active() ? w : CdsDSSM->cdsWorkerAllNatural;
 }
 
 void CopyShared(TClientDataSet* aTarget, TClientDataSet* aShared, const std::function<Variant()>& aLoad) {
@@ -89,6 +110,10 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   btnSlashCode = new QPushButton(QStringLiteral(u"扫码"), this);
   member->addWidget(new QLabel(QStringLiteral(u"卡号(客户编号)"), this), 0, 0);
   member->addWidget(edtID, 0, 1);
+  cbClientClone = new QComboBox(this);
+  cbClientClone->setObjectName(QStringLiteral("cbClientClone"));
+  cbClientClone->hide();
+  member->addWidget(cbClientClone, 0, 1);
   member->addWidget(bbtnReadICard, 0, 2);
   member->addWidget(btnSlashCode, 0, 3);
   member->addWidget(new QLabel(QStringLiteral(u"姓名"), this), 1, 0);
@@ -241,6 +266,19 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   connect(bbtnSave, &QPushButton::clicked, this, &TSupplementEdiTForm::SaveClick);
   connect(bbtnReturn, &QPushButton::clicked, this, &QWidget::close);
   connect(bbtnPrint, &QPushButton::clicked, this, [this] { PrintClick(true); });
+  connect(bbtnReadICard, &QPushButton::clicked, this, &TSupplementEdiTForm::ReadMemberCard);
+  connect(cbClientClone, &QComboBox::activated, this, [this](int aIndex) {
+    const QString id = cbClientClone->itemData(aIndex).toString();
+    cbClientClone->hide();
+    edtID->show();
+    edtID->setText(id);
+    edtID->setFocus();
+    CheckMember(false);
+  });
+  for (QLineEdit* e : {dbedtMoney, dbedtCanCostMoney, dbedtPresentMoney, dbedtGoodsRebate, dbedtServeRebate,
+                       dbedtGoodsRebate1, dbedtServeRebate1, dbedtServeRebate2, dbedtServeRebate3})
+    e->installEventFilter(this);
+  FHundredClock.start();
   connect(btnSlashCode, &QPushButton::clicked, this, [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); });
   connect(btnPayment, &QPushButton::clicked, this, [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); });
   connect(edtID, &QLineEdit::editingFinished, this, [this] {
@@ -253,16 +291,16 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   connect(dbcbCardType, &QComboBox::currentIndexChanged, this, [this](int) {
     if (!FLoading) ChooseCardType(dbcbCardType->currentData().toString());
   });
-  connect(dbedtMoney, &QLineEdit::editingFinished, this, [this] {
-    if (!Row(cdsVCardType.get()) || !cdsVCardType->Locate(QStringLiteral("F_ID"), Variant(dbcbCardType->currentData().toString())))
-      return;
-    if (Text(cdsVCardType.get(), "F_ISCOPYMONEY") == u"1") dbedtCanCostMoney->setText(dbedtMoney->text());
-  });
+  connect(dbedtMoney, &QLineEdit::editingFinished, this, &TSupplementEdiTForm::MoneyEntered);
+  connect(dbedtCanCostMoney, &QLineEdit::editingFinished, this, &TSupplementEdiTForm::StoredValueChanged);
   SetAutoID(QString());
   ApplyBoxRights();
 }
 
-TSupplementEdiTForm::~TSupplementEdiTForm() = default;
+TSupplementEdiTForm::~TSupplementEdiTForm() {
+  if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
 
 TSupplementDataSets TSupplementEdiTForm::DataSets() const {
   TSupplementDataSets d;
@@ -313,12 +351,7 @@ void TSupplementEdiTForm::NewSupplement() {
   grdWorker->setRowCount(1);
   ShowDiscounts(nullptr);
   FullValue = TFullValue();
-  FullValue.OldGoods = dbedtGoodsRebate->text();
-  FullValue.OldServe = dbedtServeRebate->text();
-  FullValue.OldGoods1 = dbedtGoodsRebate1->text();
-  FullValue.OldServe1 = dbedtServeRebate1->text();
-  FullValue.OldServe2 = dbedtServeRebate2->text();
-  FullValue.OldServe3 = dbedtServeRebate3->text();
+  KeepShownRebates();
   cdsClient->Close();
   cdsMemberByTime->SetData(TClientRuleClient().GetMemberByTimeByID(QString()));
   ShowTimedItems();
@@ -327,12 +360,8 @@ void TSupplementEdiTForm::NewSupplement() {
 
 void TSupplementEdiTForm::LoadSaved() {
   FLoading = true;
-  TSupplementRuleClient rule;
   TSupplementLogic::OpenSupplementStructures(DataSets());
-  cdsSupplement->SetData(rule.GetByAutoID(FAutoID));
-  cdsSupplementByTime->SetData(rule.GetSupplementByTimeByAutoID(FAutoID));
-  cdsSupplementWorker->SetData(rule.GetSupplementWorkerByAutoID(FAutoID));
-  cdsSupplementPayment->SetData(rule.GetSupplementPaymentDataBySupplenmentAutoID(FAutoID));
+  LoadSavedRows();
   bbtnPrint->show();
   edtID->setText(Text(cdsSupplement.get(), "F_CLIENTID"));
   LoadMember(edtID->text());
@@ -396,19 +425,50 @@ void TSupplementEdiTForm::SetMorePayment(const QString& aText) {
   btnPayment->setStyleSheet(aText.isEmpty() ? QStringLiteral("color: black") : QStringLiteral("color: red"));
 }
 
+void TSupplementEdiTForm::LoadSavedRows() {
+  TSupplementRuleClient rule;
+  cdsSupplement->SetData(rule.GetByAutoID(FAutoID));
+  cdsSupplementByTime->SetData(rule.GetSupplementByTimeByAutoID(FAutoID));
+  cdsSupplementWorker->SetData(rule.GetSupplementWorkerByAutoID(FAutoID));
+  cdsSupplementPayment->SetData(rule.GetSupplementPaymentDataBySupplenmentAutoID(FAutoID));
+}
+
+void TSupplementEdiTForm::FetchMember(const QString& aID, TClientDataSet& oMember) {
+  oMember.SetData(TClientRuleClient().GetByID(aID.trimmed()));
+}
+
+void TSupplementEdiTForm::SearchMembers(const QString& aText, TClientDataSet& oFound) {
+  oFound.SetData(TClientRuleClient().GetByNameByPhoneByMoveTelByNameABCOrderByShopId(aText.trimmed().toUpper(),
+                                                                                    CurrentShopID));
+}
+
+void TSupplementEdiTForm::LoadMemberDetails(const QString& aID) {
+  cdsMemberByTime->SetData(TClientRuleClient().GetMemberByTimeByID(aID));
+  cdsVClientSupplementCount->SetData(TClientRuleClient().GetVSupplementCount(aID));
+}
+
+TResultValue TSupplementEdiTForm::SaveAddRecharge(const TSupplementAddValues& aValues) {
+  return TSupplementLogic::SaveAdd(DataSets(), FillUIValue(), aValues, FullValue);
+}
+
+TResultValue TSupplementEdiTForm::SaveEditRecharge() { return TSupplementLogic::SaveDataByEdit(DataSets(), FillUIValue()); }
+
 bool TSupplementEdiTForm::LoadMember(const QString& aID) {
   FMicroPayID.clear();
   // Only a found member enters the member dataset (an empty answer types
   // its fields otherwise).
   TClientDataSet member;
-  member.SetData(TClientRuleClient().GetByID(aID.trimmed()));
+  FetchMember(aID, member);
   if (!Row(&member) && edtID->isEnabled()) {
     TClientDataSet found;
-    found.SetData(TClientRuleClient().GetByNameByPhoneByMoveTelByNameABCOrderByShopId(aID.trimmed().toUpper(),
-                                                                                     CurrentShopID));
+    SearchMembers(aID, found);
     if (found.RecordCount() == 1) {
       edtID->setText(Text(&found, "F_ID"));
-      member.SetData(TClientRuleClient().GetByID(Text(&found, "F_ID")));
+      FetchMember(Text(&found, "F_ID"), member);
+    } else if (found.RecordCount() > 1) {
+      cdsClient->Close();
+      ShowChooser(found);
+      return false;
     }
   }
   if (!Row(&member)) {
@@ -426,8 +486,7 @@ bool TSupplementEdiTForm::LoadMember(const QString& aID) {
   TSupplementLogic::ProcessClient(cdsClient.get(), cdsSupplement.get(), IntegralSupplementMoney);
   cdsSupplement->CheckBrowseMode();
   cdsClient->Locate(QStringLiteral("F_ID"), Variant(edtID->text().trimmed()));
-  cdsMemberByTime->SetData(TClientRuleClient().GetMemberByTimeByID(Text(cdsClient.get(), "F_ID")));
-  cdsVClientSupplementCount->SetData(TClientRuleClient().GetVSupplementCount(Text(cdsClient.get(), "F_ID")));
+  LoadMemberDetails(Text(cdsClient.get(), "F_ID"));
   ShowMember();
   ApplyBoxRights();
   return true;
@@ -485,7 +544,10 @@ bool TSupplementEdiTForm::CheckMember(bool aFromReader) {
   const QString number = edtID->text().trimmed();
   if (number.isEmpty()) return false;
   FKeyTimer.invalidate();
+  const QString before = Text(cdsClient.get(), "F_ID");
   const bool loaded = LoadMember(number);
+  if (!loaded && cbClientClone->isVisibleTo(this)) return false;
+  if (loaded && Text(cdsClient.get(), "F_ID") != before && !(ICardContentItems.value(0) == number)) IsReadICCard = false;
   if (loaded) {
     const TResultValue used = TSupplementLogic::CheckClientIsUsed(cdsClient.get(), cdsShop.get());
     if (used.ErrorType == TErrorType::etCheckUsedIsStop) {
@@ -584,10 +646,12 @@ void TSupplementEdiTForm::ChooseCardType(const QString& aCardTypeID) {
   TClientDataSet* t = cdsVCardType.get();
   Put(cdsSupplement.get(), "F_CARDTYPEID", Variant(aCardTypeID));
   Currency points;
-  if (!FIsAddedCosts) {
+  if (!FIsAddedCosts && !FCardTypeFromList) {
     TClientDataSet fresh;
     fresh.SetData(TCardTypeRuleClient().GetByID(aCardTypeID));
     if (fresh.RecordCount() == 1 && Text(&fresh, "F_INTEGRALTYPE") == u"1") points = Money(t, "F_INTEGRAL");
+  } else if (!FIsAddedCosts && Text(t, "F_INTEGRALTYPE") == u"1") {
+    points = Money(t, "F_INTEGRAL");
   }
   dbedtIntegral->setText(points.toString());
   dbedtMoney->setText(Money(t, "F_PRICE").toString());
@@ -600,15 +664,19 @@ void TSupplementEdiTForm::ChooseCardType(const QString& aCardTypeID) {
   const bool change = Text(t, "F_CANCHANGEMONEY") != u"0" && !Text(t, "F_CANCHANGEMONEY").isEmpty();
   dbedtMoney->setReadOnly(!(HasPopedom(235) && change));
   dbedtCanCostMoney->setReadOnly(!(HasPopedom(235) && change) || Text(t, "F_ISCOPYMONEY") == u"1");
-  if (Text(t, "F_ISTIME") != u"1") ShowDiscounts(t);
+  const QString copyHint = QStringLiteral(u"该卡类型启用了:") + u'\r';
+  dbedtCanCostMoney->setToolTip(
+      Text(t, "F_ISCOPYMONEY") == u"1"            ? copyHint + QStringLiteral(u"同步充值金额到可消费金额(可消费金额无法修改)")
+      : Text(t, "F_ISCOPYMONEYWITHSCALE") == u"1" ? copyHint + QStringLiteral(u"按比例同步充值金额到可消费金额(可消费金额无法修改)")
+                                                  : QStringLiteral(u"获取权限请按F4"));
+  if (Text(t, "F_ISCOPYMONEYWITHSCALE") == u"1") dbedtCanCostMoney->setReadOnly(true);
   dbedtCreditMoney->setText(Money(t, "F_CREDITMONEY").toString());
   cdsSupplement->Post();
-  FullValue.OldGoods = dbedtGoodsRebate->text();
-  FullValue.OldServe = dbedtServeRebate->text();
-  FullValue.OldGoods1 = dbedtGoodsRebate1->text();
-  FullValue.OldServe1 = dbedtServeRebate1->text();
-  FullValue.OldServe2 = dbedtServeRebate2->text();
-  FullValue.OldServe3 = dbedtServeRebate3->text();
+  if (SystemParameter.IsAerageRebate && !FIsTmpAddSupplement)
+    StoredValueChanged();
+  else if (Text(t, "F_ISTIME") != u"1")
+    ShowDiscounts(t);
+  KeepShownRebates();
   if (!SystemParameter.IsSupplementForDifferCardType && Row(cdsClient.get()) && !FIsAddedCosts) {
     const QString diff = DiscountDifferences(false);
     if (!diff.isEmpty())
@@ -696,17 +764,25 @@ bool TSupplementEdiTForm::TakeShares() {
     }
     rows.emplace_back(archives, share);
   }
-  const QString typeID = dbcbCardType->currentData().toString();
-  const Currency deduct = !typeID.isEmpty() && cdsVCardType->Locate(QStringLiteral("F_ID"), Variant(typeID))
-                              ? Money(cdsVCardType.get(), "F_DEDUCT")
-                              : Currency();
+  const bool typed = ChosenCardType();
+  const Currency deduct = typed ? Money(cdsVCardType.get(), "F_DEDUCT") : Currency();
+  const QString category = typed ? Text(cdsVCardType.get(), "F_CANGOODSTYPE") : QString();
+  // With the deduct type 1 the seller's own rate of the card type's goods
+  // category, else the card type's commission.
+  const auto factor = [&](const QString& aArchives) {
+    if (SystemParameter.CardDeductType != 1) return deduct;
+    TClientDataSet* workers = NamedWorkers();
+    if (!typed || !workers || !workers->Locate(QStringLiteral("F_ARCHIVESID"), Variant(aArchives))) return Currency();
+    return WorkerDeductByCategory(workers, category);
+  };
   w->First();
   size_t i = 0;
   while (!w->Eof() && i < rows.size()) {
     w->Edit();
+    const bool same = Text(w, "F_WORKERID") == rows[i].first && !Text(w, "F_DEDUCTFACTOR").isEmpty();
     Put(w, "F_WORKERID", Variant(rows[i].first));
     PutMoney(w, "F_MONEYFACTOR", rows[i].second);
-    if (Text(w, "F_DEDUCTFACTOR").isEmpty()) PutMoney(w, "F_DEDUCTFACTOR", deduct);
+    if (!same) PutMoney(w, "F_DEDUCTFACTOR", factor(rows[i].first));
     w->Post();
     w->Next();
     ++i;
@@ -717,7 +793,7 @@ bool TSupplementEdiTForm::TakeShares() {
     Put(w, "F_ID", Variant(QString::number(int(i) - 10000)));
     Put(w, "F_WORKERID", Variant(rows[i].first));
     PutMoney(w, "F_MONEYFACTOR", rows[i].second);
-    PutMoney(w, "F_DEDUCTFACTOR", deduct);
+    PutMoney(w, "F_DEDUCTFACTOR", factor(rows[i].first));
     PutMoney(w, "F_DEDUCT", Currency::fromInt64(-10000));
     Put(w, "F_SUPPLEMENTIID", Variant(QStringLiteral("-10000")));
     Put(w, "F_SUPPLEMENTID", Variant(QStringLiteral("-10000")));
@@ -762,6 +838,7 @@ void TSupplementEdiTForm::SaveClick() {
     return;
   }
   // The guard of a mobile payment holds until the recharge is saved.
+  TakeSnapshot();
   SaveSupplement();
   IsPushOK = FSaved;
 }
@@ -777,7 +854,7 @@ void TSupplementEdiTForm::SaveSupplement() {
     Put(cdsSupplement.get(), "F_TYPE", Variant(dbcbType->currentText()));
     cdsSupplement->Post();
     if (!TakeShares()) return;
-    const TResultValue r = TSupplementLogic::SaveDataByEdit(DataSets(), FillUIValue());
+    const TResultValue r = SaveEditRecharge();
     if (r.ErrorType == TErrorType::etSaveEditSuccess) {
       FSaved = true;
       accept();
@@ -815,6 +892,7 @@ void TSupplementEdiTForm::SaveSupplement() {
                       u'\r' + QStringLiteral(u"姓名：") + name + QStringLiteral("\r\r") + QStringLiteral(u"余额：") +
                       balance.toString() + QStringLiteral("\r\r") + QStringLiteral(u"返现金额：") + money.toString();
     if (!AppAsk(q)) return;
+    if (!CanSaveCashBack()) return;
     const TResultValue r = TSupplementLogic::SaveDataByDiscount(DataSets(), FillUIValue());
     if (r.ErrorType != TErrorType::etSaveDiscountSuccess) {
       AppInfo(r.ErrorMsg);
@@ -848,6 +926,8 @@ void TSupplementEdiTForm::SaveSupplement() {
                       Money(s, "F_MONEY").toString();
     if (!AppAsk(q)) return;
   }
+  if ((SystemParameter.IsMoneySaveCard == 1 || (SystemParameter.IsMoneySaveCard == 3 && IsReadICCard)) && !CheckCard())
+    return;
   TSupplementAddValues v;
   v.MicroPayID = FMicroPayID;
   v.OldCardType = lblCardTypeName->text();
@@ -859,7 +939,7 @@ void TSupplementEdiTForm::SaveSupplement() {
   v.IntroducerBonusRate = IntroducerBonusRate;
   v.IntroducerFirstBonusRate = IntroducerFirstBonusRate;
   Edit(s);
-  HandleAddResult(TSupplementLogic::SaveAdd(DataSets(), FillUIValue(), v, FullValue));
+  HandleAddResult(SaveAddRecharge(v));
 }
 
 void TSupplementEdiTForm::HandleAddResult(const TResultValue& r) {
@@ -949,8 +1029,9 @@ void TSupplementEdiTForm::Complete() {
       if (!FLastSmsText.isEmpty()) SendSMSByFile(Text(cdsClient.get(), "F_MOVETEL"), FLastSmsText, 1);
       LogInfo(QStringLiteral("[PushSupplementMsgToWeChat]CardID:") + Text(cdsClient.get(), "F_NAME") +
               QStringLiteral(" OpenId empty "));
+    } else if (const auto* push = FindService<TSupplementWeChatPush>(); push && push->Push) {
+      push->Push(msg);
     } else {
-      // The template-message service is not there yet: the notice is logged.
       LogInfo(QStringLiteral("[PushSupplementMsgToWeChat]") + msg.Title);
     }
   } catch (const std::exception& e) {
@@ -991,20 +1072,238 @@ void TSupplementEdiTForm::closeEvent(QCloseEvent* aEvent) {
     aEvent->ignore();
     return;
   }
+  if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
+  FFingerArmed = false;
   TBaseForm::closeEvent(aEvent);
 }
 
 void TSupplementEdiTForm::keyPressEvent(QKeyEvent* aEvent) {
-  if (aEvent->key() == Qt::Key_F12 && bbtnReadICard->isVisible()) {
-    AppInfo(QStringLiteral(u"读卡错误,请检查!"));
+  if (aEvent->key() == Qt::Key_F12 && SystemParameter.IsMoneySaveCard != 0) {
+    ReadMemberCard();
     return;
   }
   TBaseForm::keyPressEvent(aEvent);
 }
 
+void TSupplementEdiTForm::showEvent(QShowEvent* aEvent) {
+  TBaseForm::showEvent(aEvent);
+  if (aEvent->spontaneous() || FFingerArmed || !FClientID.isEmpty() || !FAutoID.isEmpty() ||
+      TAppInfo::GetUseFingerDev() != 1)
+    return;
+  // A member found by his finger while the number box is still empty.
+  FFingerArmed = true;
+  QPointer<TSupplementEdiTForm> self(this);
+  TClientFingerVerifyZKForm::FindClientBackGround([self](bool aFound, const TFingerVerifyResult& aResult) {
+    if (!self || !aFound || !self->edtID->text().trimmed().isEmpty()) return;
+    self->edtID->setText(aResult.rtnClientID);
+    self->CheckMember(true);
+  });
+}
+
+bool TSupplementEdiTForm::ChosenCardType() const {
+  const QString id = dbcbCardType->currentData().toString();
+  return !id.isEmpty() && Row(cdsVCardType.get()) && cdsVCardType->Locate(QStringLiteral("F_ID"), Variant(id));
+}
+
+void TSupplementEdiTForm::MoneyEntered() {
+  if (!ChosenCardType()) return;
+  TClientDataSet* t = cdsVCardType.get();
+  bool ok = false;
+  const Currency money = BoxMoney(dbedtMoney, &ok);
+  const Currency price = Money(t, "F_PRICE");
+  if (Text(t, "F_ISCOPYMONEY") == u"1") {
+    dbedtCanCostMoney->setText(dbedtMoney->text());
+    if (SystemParameter.EnableClientPresentMoney) dbedtPresentMoney->setText(QStringLiteral("0"));
+  } else if (Text(t, "F_ISCOPYMONEYWITHSCALE") == u"1") {
+    if (SystemParameter.EnableClientPresentMoney) {
+      dbedtCanCostMoney->setText(money.toString());
+      dbedtPresentMoney->setText(!price.isZero() && !money.isZero()
+                                     ? (Money(t, "F_CANCOSTMONEY") / price * money - money).toString()
+                                     : QStringLiteral("0"));
+    } else if (!price.isZero() && !money.isZero()) {
+      dbedtCanCostMoney->setText((Money(t, "F_CANCOSTMONEY") / price * money).toString());
+    }
+  } else {
+    return;
+  }
+  StoredValueChanged();
+}
+
+void TSupplementEdiTForm::StoredValueChanged() {
+  if (!SystemParameter.IsAerageRebate || FIsTmpAddSupplement) return;
+  const bool typed = ChosenCardType();
+  const QString member = Text(cdsSupplement.get(), "F_CLIENTID");
+  const struct {
+    QLineEdit* box;
+    const char* field;
+  } kinds[] = {{dbedtGoodsRebate, "F_GOODSREBATE"},   {dbedtServeRebate, "F_SERVEREBATE"},
+               {dbedtGoodsRebate1, "F_GOODSREBATE1"}, {dbedtServeRebate1, "F_SERVEREBATE1"},
+               {dbedtServeRebate2, "F_SERVEREBATE2"}, {dbedtServeRebate3, "F_SERVEREBATE3"}};
+  if (member.isEmpty()) {
+    ShowDiscounts(typed ? cdsVCardType.get() : nullptr);
+  } else if (Row(cdsClient.get()) && cdsClient->Locate(QStringLiteral("F_ID"), Variant(member))) {
+    const Currency stored = BoxMoney(dbedtCanCostMoney);
+    for (const auto& k : kinds)
+      if (const auto text = AveragedRebate(Money(cdsClient.get(), "F_CANCOSTMONEY"), Money(cdsClient.get(), k.field),
+                                           Money(cdsVCardType.get(), "F_CANCOSTMONEY"), Money(cdsVCardType.get(), k.field),
+                                           stored, typed))
+        k.box->setText(*text);
+  }
+  KeepShownRebates();
+}
+
+// The discounts shown become the ones a typed stored value is measured from.
+void TSupplementEdiTForm::KeepShownRebates() {
+  FullValue.OldGoods = dbedtGoodsRebate->text();
+  FullValue.OldServe = dbedtServeRebate->text();
+  FullValue.OldGoods1 = dbedtGoodsRebate1->text();
+  FullValue.OldServe1 = dbedtServeRebate1->text();
+  FullValue.OldServe2 = dbedtServeRebate2->text();
+  FullValue.OldServe3 = dbedtServeRebate3->text();
+}
+
+void TSupplementEdiTForm::ShowChooser(TClientDataSet& aFound) {
+  cbClientClone->clear();
+  for (aFound.First(); !aFound.Eof(); aFound.Next())
+    cbClientClone->addItem(QStringList{Text(&aFound, "F_ID"), Text(&aFound, "F_NAME"),
+                                       Money(&aFound, "F_CANCOSTMONEY").toString(), Text(&aFound, "F_CardTypeName"),
+                                       Text(&aFound, "F_MOVETEL"), Text(&aFound, "F_TELEPHONE"), Text(&aFound, "F_SHOPID")}
+                               .join(QStringLiteral("  ")),
+                           Text(&aFound, "F_ID"));
+  cbClientClone->setCurrentIndex(-1);
+  edtID->hide();
+  cbClientClone->show();
+  cbClientClone->setFocus();
+  if (isVisible()) cbClientClone->showPopup();
+}
+
+void TSupplementEdiTForm::TempGrant(int aPopedom) {
+  if (!IsSuccessfulTempLogin(aPopedom, QStringLiteral(u"充值"), QStringLiteral(u"会员编号:") + edtID->text().trimmed(), true))
+    return;
+  if (aPopedom == 235) {
+    for (QLineEdit* e : {dbedtMoney, dbedtCanCostMoney, dbedtPresentMoney}) e->setReadOnly(false);
+    return;
+  }
+  for (QLineEdit* e : {dbedtGoodsRebate, dbedtServeRebate, dbedtGoodsRebate1, dbedtServeRebate1, dbedtServeRebate2,
+                       dbedtServeRebate3})
+    e->setReadOnly(false);
+}
+
+void TSupplementEdiTForm::TakeSnapshot() {
+  if (TServicePhoto::IsEnabled()) TServicePhoto::SendTakeOne();
+}
+
+void TSupplementEdiTForm::ReadMemberCard() {
+  const int mode = SystemParameter.IsMoneySaveCard;
+  TICardReader reader;
+  if (mode == 2) {
+    QString number;
+    if (!reader.ReadAsciiData(number)) {
+      AppInfo(QStringLiteral(u"读卡错误,请检查!"));
+      ShowCardReaderWindow(reader);
+      return;
+    }
+    edtID->setText(number.trimmed());
+    CheckMember(true);
+  } else if (mode == 1 || mode == 3) {
+    QStringList lines;
+    bool toWrite = false, fromNumber = false;
+    QString message;
+    if (!ReadMemberCardContent(reader, lines, toWrite, message, &fromNumber)) {
+      ICardContentItems.clear();
+      const bool unread = message == QStringLiteral(u"读储值卡错误,请检查!");
+      AppInfo(unread ? QStringLiteral(u"读卡错误,请检查!") : message);
+      if (unread) ShowCardReaderWindow(reader);
+      return;
+    }
+    if (fromNumber && !ConfirmNumberCardBalance(lines)) return;
+    if (!IntegralChange::CompleteCardLines(lines)) {
+      AppInfo(QStringLiteral(u"卡内数据格式错误,请检查!"));
+      return;
+    }
+    ICardContentItems = lines;
+    edtID->setText(lines[0]);
+    if (mode == 3) {
+      IsReadICCard = true;
+      edtID->setFocus();
+      CheckMember(true);
+    } else {
+      const bool known = LoadMember(lines[0]);
+      if (!known && !cdsClient->Active()) return;
+      const int answer = known ? SyncCardBalanceDialog(lines, cdsClient.get(), this) : SyncCardBalance::CardToSystem;
+      if (answer == SyncCardBalance::Back) {
+        reject();
+        return;
+      }
+      if (answer == SyncCardBalance::CardToSystem && known) {
+        // The card holds the stored value: its balance and discounts win.
+        TClientDataSet* c = cdsClient.get();
+        storedvalue::TakeCardIntoMember(c, lines, cdsShop.get());
+        c->Post();
+        ShowMember();
+      }
+      if (known && FSupplementType != TSupplementType::TSTDiscount && !FIsTmpAddSupplement) {
+        const bool again =
+            Row(cdsVClientSupplementCount.get()) && Money(cdsVClientSupplementCount.get(), "F_COUNT") > Currency();
+        Edit(cdsSupplement.get());
+        Put(cdsSupplement.get(), "F_SUPPLEMENTTYPE", Variant(again ? QStringLiteral(u"续充") : QStringLiteral(u"新增")));
+        cdsSupplement->Post();
+      }
+    }
+  } else {
+    return;
+  }
+  if (isVisible() && !FIsTmpAddSupplement && FSupplementType != TSupplementType::TSTDiscount && dbcbCardType->isEnabled())
+    dbcbCardType->setFocus();
+}
+
+bool TSupplementEdiTForm::CheckCard() {
+  TICardReader reader;
+  QString content;
+  if (!reader.ReadEncryptAsciiData(content, CardContentKey(SystemParameter.CardPassword))) {
+    AppInfo(QStringLiteral(u"读储值卡错误,保存失败,请检查!"));
+    ShowCardReaderWindow(reader);
+    SetAutoID(QString());
+    edtID->clear();
+    return false;
+  }
+  const QStringList lines = TICardContent::Split(content);
+  const QString first = lines.value(0).trimmed();
+  if (first.isEmpty() ||
+      (first != edtID->text().trimmed() && first != Text(cdsClient.get(), "F_INTERNALCARDID"))) {
+    AppInfo(QStringLiteral(u"不能将其他卡的信息保存到本卡上,请检查!"));
+    return false;
+  }
+  ICardContentItems = lines;
+  while (ICardContentItems.size() < 19) ICardContentItems << QString();
+  return true;
+}
+
 bool TSupplementEdiTForm::eventFilter(QObject* aObject, QEvent* aEvent) {
+  const auto type = aEvent->type();
+  if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && aObject != edtID) {
+    auto* key = static_cast<QKeyEvent*>(aEvent);
+    const bool moneyBox = aObject == dbedtMoney || aObject == dbedtCanCostMoney || aObject == dbedtPresentMoney;
+    if (type == QEvent::KeyPress && key->key() == Qt::Key_F4) {
+      TempGrant(moneyBox ? 235 : 73);
+      return true;
+    }
+    // The money box of a hundred-rule card type collects its digits itself.
+    if (aObject == dbedtMoney && !dbedtMoney->isReadOnly() && ChosenCardType() &&
+        Text(cdsVCardType.get(), "F_ISHUNDRED") == u"1" && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+      const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+      if (type == QEvent::KeyPress) return !enter;
+      const int digit = key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9 ? key->key() - Qt::Key_0 : -1;
+      if (const auto text = FHundred.KeyReleased(digit, enter, FHundredClock.elapsed())) {
+        dbedtMoney->setText(*text);
+        MoneyEntered();
+      }
+      return !enter;
+    }
+  }
   if (aObject == edtID && aEvent->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(aEvent);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) TakeSnapshot();
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter &&
         (edtID->text().isEmpty() || edtID->selectedText() == edtID->text()))
       FKeyTimer.start();
@@ -1013,8 +1312,12 @@ bool TSupplementEdiTForm::eventFilter(QObject* aObject, QEvent* aEvent) {
 }
 
 void ShowSupplementEditForm(QWidget* aOwner, const QString& aClientID, TSupplementType aType) {
-  TSupplementEdiTForm form(aOwner);
-  form.SetSupplementType(aType);
-  if (!aClientID.isEmpty()) form.SetClientID(aClientID);
-  form.exec();
+  std::unique_ptr<TSupplementEdiTForm> form;
+  if (ShopParameter.EnableOnlineMemberService)
+    form = std::make_unique<TSupplementEdiTOnlineForm>(aOwner);
+  else
+    form = std::make_unique<TSupplementEdiTForm>(aOwner);
+  form->SetSupplementType(aType);
+  if (!aClientID.isEmpty()) form->SetClientID(aClientID);
+  form->exec();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "foundation/base_form.h"
+#include "storedvalue/recharge/recharge_typing.h"
 #include "storedvalue/recharge/supplement_logic.h"
 
 class QCheckBox;
@@ -46,6 +47,12 @@ class TSupplementEdiTForm : public TBaseForm {
   // aFromReader: the number came from a card reader.
   bool CheckMember(bool aFromReader);
   void ChooseCardType(const QString& aCardTypeID);
+  // F12: the member card read (IsMoneySaveCard 1 or 3, or 2 for its number).
+  void ReadMemberCard();
+  // The money box left: the stored value and present money follow it.
+  void MoneyEntered();
+  // The stored value changed: the discounts shown follow it.
+  void StoredValueChanged();
   void SaveClick();  // "保存(&S)"
   void PrintClick(bool aPreview);
   // The last completion's results, for the callers that look.
@@ -94,6 +101,8 @@ class TSupplementEdiTForm : public TBaseForm {
   QPushButton* bbtnReadICard;
   QPushButton* btnSlashCode;
   QPushButton* btnPayment;
+  // The name chooser: the members a name or phone search found.
+  QComboBox* cbClientClone;
 
   std::unique_ptr<TClientDataSet> cdsClient, cdsSupplement, cdsShop, cdsSupplementByTime, cdsVCardTypeByTime,
       cdsMemberByTime, cdsArrearage, cdsSupplementWorker, cdsVCardType, cdsSupplementPayment, cdsSupplementPay,
@@ -102,10 +111,27 @@ class TSupplementEdiTForm : public TBaseForm {
  protected:
   void closeEvent(QCloseEvent* aEvent) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
+  void showEvent(QShowEvent* aEvent) override;
   bool eventFilter(QObject* aObject, QEvent* aEvent) override;
 
- private:
+ protected:
+  // Where the window's member and recharge data come from and go to: the
+  // application server here, the cloud member service in the cloud twin.
+  virtual void LoadSavedRows();
+  virtual void FetchMember(const QString& aID, TClientDataSet& oMember);
+  virtual void SearchMembers(const QString& aText, TClientDataSet& oFound);
+  virtual void LoadMemberDetails(const QString& aID);
+  virtual TResultValue SaveAddRecharge(const TSupplementAddValues& aValues);
+  virtual TResultValue SaveEditRecharge();
+  // The cash-back after its confirmation (refused where none is offered).
+  virtual bool CanSaveCashBack() { return true; }
   TSupplementDataSets DataSets() const;
+  TUIValue FillUIValue() const;
+  TFullValue FullValue;
+  THundredRule FHundred;
+  bool FCardTypeFromList = false;  // a chosen card type's points from the window's list
+
+ private:
   void NewSupplement();
   void LoadSaved();
   bool LoadMember(const QString& aID);
@@ -115,12 +141,17 @@ class TSupplementEdiTForm : public TBaseForm {
   void ApplyBoxRights();
   bool TakeEdits();     // boxes into the recharge row; false on a bad value
   bool TakeShares();    // the share grid into the share rows
-  TUIValue FillUIValue() const;
   void SaveSupplement();
   void HandleAddResult(const TResultValue& aResult);
   void Reload();
   void Complete();
   QString DiscountDifferences(bool aShort) const;
+  bool ChosenCardType() const;  // the card-type row of the box, current
+  bool CheckCard();             // the card on the reader is the member's
+  void ShowChooser(TClientDataSet& aFound);
+  void KeepShownRebates();
+  void TempGrant(int aPopedom);
+  void TakeSnapshot();
 
   QString FAutoID, FClientID;
   TSupplementType FSupplementType = TSupplementType::TSTDefault;
@@ -129,13 +160,16 @@ class TSupplementEdiTForm : public TBaseForm {
   bool IsPushOK = false;
   bool FSaved = false;
   QElapsedTimer FKeyTimer;
-  TFullValue FullValue;
   Currency IntegralSupplementMoney, IntroducerFirstBonusRate, IntroducerBonusRate;
   bool IsIntegralMod = false;
   QStringList ICardContentItems;
   QString FLastSmsText;
   bool FLoading = false;
+  bool IsReadICCard = false;
+  bool FFingerArmed = false;
+  QElapsedTimer FHundredClock;
 };
 
-// The one recharge window for a member (the openers' way in).
+// The one recharge window for a member (the openers' way in): the cloud
+// twin when the shop uses the cloud member service.
 void ShowSupplementEditForm(QWidget* aOwner, const QString& aClientID, TSupplementType aType);

@@ -2,6 +2,7 @@
 // value tested and renewed, the balance row appended, a dataset's delta.
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "platform/currency.h"
 
@@ -21,5 +22,12 @@ void AppendMoneyLog(TMoneyLog& aLog, const QString& aAction, TClientDataSet* aCl
 bool MemberWordChecks(TClientDataSet* aClient);
 // The check value of the member's new balance, when the shop checks it.
 void RenewMemberWord(TClientDataSet* aClient);
+// A card that holds the stored value wins: its 19 content lines into the
+// member row (a new member row "正常" when aClient has none), left in edit
+// state. The owner shop: line 10, else the shop of aShops whose card prefix
+// is the number's first character, else the member's, else CurrentShopID.
+void TakeCardIntoMember(TClientDataSet* aClient, const QStringList& aLines, TClientDataSet* aShops);
+// The card content after a save: the member's values over the lines read.
+QStringList MemberCardLines(const TClientDataSet* aClient, const QStringList& aRead);
 
 }  // namespace storedvalue

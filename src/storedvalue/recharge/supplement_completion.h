@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+#include "foundation/service_slot.h"
 #include "platform/currency.h"
 
 class TClientDataSet;
@@ -47,3 +50,10 @@ bool WeChatNotice(TClientDataSet* aClient, TClientDataSet* aSupplement, const QS
                   const QString& aShopName, const QString& aShopPhone, TSupplementMsgNew& oMsg);
 
 }  // namespace SupplementCompletion
+
+// The WeChat template message of a recharge, posted by the online
+// services; while nothing fills the slot the notice is only logged.
+struct TSupplementWeChatPush {
+  std::function<void(const SupplementCompletion::TSupplementMsgNew& aMsg)> Push;
+};
+WEXO_LATER_SERVICE_SLOT(TSupplementWeChatPush, "online services");

@@ -14,6 +14,8 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
+#include "online/json_converter.h"
+#include "online/quorna_client.h"
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/data_packet.h"
@@ -311,8 +313,9 @@ QString TSupplementLogic::DescribeRebateChange(const TUIValue& ui, TFullValue& f
   return text;
 }
 
-TResultValue TSupplementLogic::SaveAdd(const TSupplementDataSets& d, const TUIValue& ui, const TSupplementAddValues& v,
-                                       TFullValue& aFullValue) {
+std::optional<TResultValue> TSupplementLogic::PrepareAdd(const TSupplementDataSets& d, const TUIValue& ui,
+                                                       const TSupplementAddValues& v, bool aArrearsRow,
+                                                       Currency& arrears) {
   TClientDataSet* client = d.cdsClient;
   TClientDataSet* sup = d.cdsSupplement;
   // 1. The card's shop.
@@ -395,12 +398,16 @@ TResultValue TSupplementLogic::SaveAdd(const TSupplementDataSets& d, const TUIVa
     }
   }
   // 4. Arrears.
-  Currency arrears;
+  arrears = Currency();
   if (!ui.ArrearageMoney.trimmed().isEmpty()) {
     arrears = MoneyText(ui.ArrearageMoney);
     if (arrears > Money(sup, "F_MONEY"))
       return Result(TErrorType::etArrearageMoney, QStringLiteral(u"请确认欠款金额小于充值金额"));
-    if (arrears > Currency()) {
+    if (!aArrearsRow) {
+      Edit(sup);
+      PutMoney(sup, "F_FACTMONEY", Money(sup, "F_MONEY") - arrears);
+      sup->Post();
+    } else if (arrears > Currency()) {
       OpenArrearageStructure(d.cdsArrearage);
       TClientDataSet* a = d.cdsArrearage;
       a->Append();
@@ -440,25 +447,37 @@ TResultValue TSupplementLogic::SaveAdd(const TSupplementDataSets& d, const TUIVa
   AssignAutoIDsByShop(d.cdsSupplementByTime, 19, 2, CurrentShopID);
   AssignAutoIDsByShop(d.cdsMemberByTime, 20, 2, CurrentShopID);
   AssignAutoIDsByShop(shares, 38, 2, CurrentShopID);
-  // 8.
-  if (!v.AutoID.isEmpty()) return Result(TErrorType::etUnknown, QStringLiteral(u"充值时出现未指定错误, 请重新充值!"));
+  return std::nullopt;
+}
+
+std::optional<TResultValue> TSupplementLogic::UpdateMember(const TSupplementDataSets& d, const TUIValue& ui,
+                                                         const TSupplementAddValues& v, Currency arrears, bool aCloud,
+                                                         TMoneyLog* aLog, QString& oFirstDate) {
+  TClientDataSet* client = d.cdsClient;
+  TClientDataSet* sup = d.cdsSupplement;
   // 9.
   const QString cardTypeID = Text(sup, "F_CARDTYPEID");
   const bool cardTypeFound = !cardTypeID.isEmpty() && Row(d.cdsVCardType) &&
                              d.cdsVCardType->Locate(QStringLiteral("F_ID"), Variant(cardTypeID));
   const bool isTime = cardTypeFound && Int(d.cdsVCardType, "F_ISTIME") == 1;
-  // 10. The member afresh from the server.
+  // 10. The member afresh from the server or the cloud.
   const QString memberID = Text(sup, "F_CLIENTID");
   const Variant startDate = IsNull(client, "F_STARTDATE") ? Variant::Null() : client->FieldByName(QStringLiteral("F_STARTDATE"))->AsVariant();
   const Variant endDate = IsNull(client, "F_ENDDATE") ? Variant::Null() : client->FieldByName(QStringLiteral("F_ENDDATE"))->AsVariant();
-  client->SetData(TClientRuleClient().GetByID(memberID));
+  if (aCloud) {
+    ClearCDS(client);
+    const auto found = TQuornaClient().GetClientByID(memberID);
+    LoadDataSetFromJSONArray(client, found ? &*found : nullptr);
+  } else {
+    client->SetData(TClientRuleClient().GetByID(memberID));
+  }
   if (!Row(client) || !client->Locate(QStringLiteral("F_ID"), Variant(memberID)))
     return Result(TErrorType::etClientNotFound, QStringLiteral(u"该会员记录不存在，请检查!"));
   if (!MemberWordChecks(client)) return Result(TErrorType::etVerificationWord, VerificationFailedText());
-  ProcessClient(client, sup, v.IntegralSupplementMoney);
+  if (!aCloud) ProcessClient(client, sup, v.IntegralSupplementMoney);
   client->Locate(QStringLiteral("F_ID"), Variant(memberID));
   const Currency oldBalance = Money(client, "F_CANCOSTMONEY");
-  const QString memberFirstDate = Text(client, "F_FIRSTDATE");
+  oFirstDate = Text(client, "F_FIRSTDATE");
   client->Edit();
   if (!startDate.isEmptyOrNull()) Put(client, "F_STARTDATE", startDate);
   if (!endDate.isEmptyOrNull()) Put(client, "F_ENDDATE", endDate);
@@ -498,9 +517,8 @@ TResultValue TSupplementLogic::SaveAdd(const TSupplementDataSets& d, const TUIVa
     client->Cancel();
     return Result(TErrorType::etUnknown, QStringLiteral(u"充值时出现未指定错误, 请重新充值!"));
   }
-  // 17. The balance row.
-  TMoneyLog moneyLog;
-  AppendMoneyLog(moneyLog, QStringLiteral(u"会员充值"), client, oldBalance, newBalance, supID, QString());
+  // 17. The balance row (the cloud books its own).
+  if (aLog) AppendMoneyLog(*aLog, QStringLiteral(u"会员充值"), client, oldBalance, newBalance, Text(sup, "F_ID"), QString());
   // 18 to 21.
   const bool topUp = Text(sup, "F_SUPPLEMENTTYPE") == kSupplementTypeTopUp;
   Edit(sup);
@@ -549,6 +567,23 @@ TResultValue TSupplementLogic::SaveAdd(const TSupplementDataSets& d, const TUIVa
   }
   sup->Post();
   client->Post();
+  return std::nullopt;
+}
+
+TResultValue TSupplementLogic::SaveAdd(const TSupplementDataSets& d, const TUIValue& ui, const TSupplementAddValues& v,
+                                       TFullValue& aFullValue) {
+  TClientDataSet* client = d.cdsClient;
+  TClientDataSet* sup = d.cdsSupplement;
+  TClientDataSet* shares = d.cdsSupplementWorker;
+  Currency arrears;
+  if (const auto refused = PrepareAdd(d, ui, v, true, arrears)) return *refused;
+  const QString supID = Text(sup, "F_ID");
+  // 8.
+  if (!v.AutoID.isEmpty()) return Result(TErrorType::etUnknown, QStringLiteral(u"充值时出现未指定错误, 请重新充值!"));
+  TMoneyLog moneyLog;
+  QString memberFirstDate;
+  if (const auto refused = UpdateMember(d, ui, v, arrears, false, &moneyLog, memberFirstDate)) return *refused;
+  const QString memberID = Text(sup, "F_CLIENTID");
   // 23, 24. Data-upload rows and the introducer's points.
   TWexoLog upload;
   if (SystemParameter.IsDataUpLoad) upload.Start();
@@ -655,9 +690,12 @@ TResultValue TSupplementLogic::SaveDataByDiscount(const TSupplementDataSets& d, 
   return Result(TErrorType::etSaveDiscountSuccess, QStringLiteral(u"保存成功!"));
 }
 
-TResultValue TSupplementLogic::SaveDataByEdit(const TSupplementDataSets& d, const TUIValue& ui) {
+std::optional<TResultValue> TSupplementLogic::PrepareEdit(const TSupplementDataSets& d, const TUIValue& ui,
+                                                        bool& oSharesChanged, QString& oChangeText) {
   TClientDataSet* shares = d.cdsSupplementWorker;
   TClientDataSet* sup = d.cdsSupplement;
+  oSharesChanged = false;
+  oChangeText.clear();
   DropUnfinishedShare(shares);
   if (shares->RecordCount() > 0) {
     const Currency total = TotalShare(shares);
@@ -672,11 +710,9 @@ TResultValue TSupplementLogic::SaveDataByEdit(const TSupplementDataSets& d, cons
     Put(d.cdsSupplementPayment, "F_TYPE", Variant(Text(sup, "F_TYPE")));
     d.cdsSupplementPayment->Post();
   }
-  // The change of the shares travels in the save's own packet.
-  TWexoLog upload;
-  upload.Start();
   if (shares->ChangeCount() > 0) {
-    QString text;
+    oSharesChanged = true;
+    QString& text = oChangeText;
     TDataPacket delta = TDataPacket::Parse(shares->DeltaPacket());
     const int fWorker = delta.FieldIndex(QStringLiteral("F_WORKERID"));
     const int fFactor = delta.FieldIndex(QStringLiteral("F_MONEYFACTOR"));
@@ -699,10 +735,23 @@ TResultValue TSupplementLogic::SaveDataByEdit(const TSupplementDataSets& d, cons
       text += QStringLiteral(u" /修改员工:") + job(ow) + QStringLiteral("->") + job(nw) + QStringLiteral(u" 其提成为:") +
               share(of) + QStringLiteral("->") + share(nf);
     }
-    if (!text.isEmpty())
-      upload.CreateDataUploadLog(QStringLiteral("T_SupplementWorker"), ui.SupplementAutoID,
-                                 QStringLiteral(u"充值员工修改"), text, QString(), QString(), {});
   }
+  return std::nullopt;
+}
+
+TResultValue TSupplementLogic::SaveDataByEdit(const TSupplementDataSets& d, const TUIValue& ui) {
+  TClientDataSet* shares = d.cdsSupplementWorker;
+  TClientDataSet* sup = d.cdsSupplement;
+  bool changed = false;
+  QString text;
+  if (const auto refused = PrepareEdit(d, ui, changed, text)) return *refused;
+  // The change of the shares travels in the save's own packet.
+  TWexoLog upload;
+  upload.Start();
+  if (!text.isEmpty())
+    upload.CreateDataUploadLog(QStringLiteral("T_SupplementWorker"), ui.SupplementAutoID,
+                               QStringLiteral(u"充值员工修改"), text, QString(), QString(), {});
+  QString message;
   const Variant packet = BuildSaveAllPacketOfDeltas({{QStringLiteral("T_SUPPLEMENT"), DeltaOf(sup)},
                                                      {QStringLiteral("T_SUPPLEMENTPAYMENT"), DeltaOf(d.cdsSupplementPayment)},
                                                      {QStringLiteral("T_SUPPLEMENTWORKER"), DeltaOf(shares)},

@@ -6,10 +6,12 @@
 // methods only; a refusal is a TResultValue, never an exception of its own.
 #pragma once
 #include <QString>
+#include <optional>
 
 #include "platform/currency.h"
 
 class TClientDataSet;
+class TMoneyLog;
 
 enum class TErrorType {
   etSuccessAndClose,
@@ -102,6 +104,22 @@ class TSupplementLogic {
   static void ProcessClient(TClientDataSet* cdsClient, TClientDataSet* cdsSupplement,
                             Currency IntegralSupplementMoney);
 
+  // The steps a server and a cloud recharge share. PrepareAdd: the shop
+  // check, the recharge row, timed items, arrears (an arrears row only with
+  // aArrearsRow; oArrears the amount typed), shares, payments and new ids.
+  // UpdateMember: the member read afresh (from the cloud with aCloud) and
+  // changed by the recharge, its balance row into aLog when given. Each
+  // answers a refusal, or nothing.
+  static std::optional<TResultValue> PrepareAdd(const TSupplementDataSets& d, const TUIValue& aUIValue,
+                                                const TSupplementAddValues& aValues, bool aArrearsRow,
+                                                Currency& oArrears);
+  static std::optional<TResultValue> UpdateMember(const TSupplementDataSets& d, const TUIValue& aUIValue,
+                                                  const TSupplementAddValues& aValues, Currency aArrears, bool aCloud,
+                                                  TMoneyLog* aLog, QString& oFirstDate);
+  // A saved recharge's shares recomputed and its single payment row's type;
+  // oSharesChanged with the description of the change in oChangeText.
+  static std::optional<TResultValue> PrepareEdit(const TSupplementDataSets& d, const TUIValue& aUIValue,
+                                                 bool& oSharesChanged, QString& oChangeText);
   // The payment rows of the pay rows; etBuildSupplementSuccess or
   // etBuildSupplement with the message.
   static TResultValue BuildSupplementPayment(TClientDataSet* cdsSupplement, TClientDataSet* cdsSupplementPay,
