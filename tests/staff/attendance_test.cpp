@@ -15,6 +15,7 @@
 #include "appserver/program/demo_shop.h"
 #include "appserver/rules/server_now.h"
 #include "devices/attendance_device.h"
+#include "foundation/check_combo_box.h"
 #include "staff/forms/staff_event_forms.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -216,6 +217,42 @@ TEST_F(AttendanceTest, ALeapFebruaryAndALeaveOverTheMonthEnd) {
   for (const auto& [text, mark] : {std::pair{u"早退|迟到|"_s, TAttendanceMark::Late}, std::pair{u"正常|早退"_s, TAttendanceMark::Early},
                                    std::pair{u"暂停"_s, TAttendanceMark::Leave}, std::pair{u"加班"_s, TAttendanceMark::None}})
     EXPECT_EQ(AttendanceStateMark(text), mark) << text.toStdString();
+}
+
+TEST_F(AttendanceTest, TheOverviewsTextsAndItsDetail) {
+  MonthOfClocks();
+  Sql("UPDATE T_WORKER SET F_HEADSHIPID = 'H2' WHERE F_ARCHIVESID = 'A3'");
+  Sql("UPDATE T_HEADSHIP SET F_ATTENDANCE = 1 WHERE F_ID = 'H2'");
+  TAttendanceLookForm look;
+  EXPECT_EQ(look.windowTitle(), u"考勤总报表"_s);
+  EXPECT_FALSE(look.Rows().Active());  // empty until 刷新
+  look.edtDateEhMonth->setDate(QDate(2024, 6, 1));
+  look.Refresh();
+  TClientDataSet& rows = look.Rows();
+  ASSERT_EQ(rows.RecordCount(), 3);
+  ASSERT_TRUE(rows.Locate(u"F_WorkerID"_s, Variant(u"8"_s)));
+  EXPECT_EQ(rows.FieldByName(u"F_3"_s)->AsString(), u"10:00 01:50早退"_s);
+  EXPECT_EQ(rows.FieldByName(u"F_4"_s)->AsString(), u"10:20迟到 00:30早退"_s);
+  EXPECT_TRUE(rows.FieldByName(u"F_5"_s)->AsString().isEmpty());  // an outing only
+  EXPECT_EQ(rows.FieldByName(u"F_10"_s)->AsString(), u"请假"_s);
+  EXPECT_EQ(rows.FieldByName(u"F_Remark"_s)->AsString(), u"考勤4次 迟到1次 早退2次 请假2.5天"_s);
+  // The title filter: ticked titles, else every attendance title.
+  look.cbbHeadShip->SetChecked(look.cbbHeadShip->findText(u"经理"_s), true);
+  look.HeadShipChanged();
+  EXPECT_EQ(rows.RecordCount(), 1);
+  look.cbbHeadShip->SetChecked(look.cbbHeadShip->findText(u"经理"_s), false);
+  look.HeadShipChanged();
+  EXPECT_EQ(rows.RecordCount(), 3);
+  look.Refresh();
+  EXPECT_EQ(look.cbbHeadShip->ItemCount(), 2);  // each title once after two loads
+  // The detail of the last day of a 30-day month.
+  QDateTime start, end;
+  QString worker;
+  look.ShowDetail = [&](const QDateTime& s, const QDateTime& e, const QString& w) { start = s, end = e, worker = w; };
+  rows.Locate(u"F_WorkerID"_s, Variant(u"9"_s));
+  look.OpenDetail(32);
+  EXPECT_EQ(std::tuple(start, end, worker), std::tuple(At("2024-06-30 10:00"), At("2024-07-01 02:00"), u"9"_s));
+  EXPECT_LE(look.minimumSizeHint().width(), 1024);
 }
 
 TEST_F(AttendanceTest, TheDetailOfOneWorker) {

@@ -27,6 +27,7 @@
 #include "staff/talk.h"
 #include "staff/worker_card_change.h"
 #include "staff_fixture.h"
+#include "tests/support/screenshot.h"
 #include "appserver/rules/server_now.h"
 
 using namespace Qt::StringLiterals;
@@ -328,6 +329,8 @@ TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) {
   EXPECT_EQ(talks.FieldByName(u"F_TALKDATE"_s)->AsDateTime(), now);
   talks.Next();
   EXPECT_EQ(talks.FieldByName(u"F_TALKDATE"_s)->AsDateTime(), now.IncDay(3));
+  EXPECT_LE(dialog.minimumSizeHint().width(), 1024);
+  EXPECT_FALSE(SaveScreenshot(&dialog, u"talk_edit_form"_s).isEmpty());
   EXPECT_EQ(talks.FieldByName(u"F_REMARK"_s)->AsString(), u"第3天\n\r"_s);
   dialog.Save();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_TALK WHERE F_INTERVIEWEE = 'A1' AND F_TALKTYPEID = 'K1' AND F_AUTOID > 0 "

@@ -15,10 +15,12 @@
 
 namespace {
 
-Variant HortativeMoment(TDatabase& db, const QString& text) {
+// A bound of the period: a date alone takes its whole day; a text that is no
+// moment leaves that side open (the staff reports pass their dates so).
+Variant HortativeMoment(TDatabase& db, const QString& text, bool end) {
   TDateTime d;
-  if (!TDateTime::TryStrToDateTime(text.trimmed(), &d) && !TDateTime::TryStrToDate(text.trimmed(), &d))
-    throw std::runtime_error(("日期格式错误: " + text).toStdString());
+  if (!TDateTime::TryStrToDateTime(text.trimmed(), &d)) d = end ? TDateTime(2958465.0) : TDateTime(0.0);
+  else if (text.trimmed().size() <= 10 && end) d = d.DatePart().EndOfTheDay();
   return Variant::fromQVariant(db.ToDb(Variant(d), TColumnKind::DateTime));
 }
 
@@ -57,7 +59,7 @@ Variant WithWorkstationNames(const Variant& rows) {
 // shop); aWorkerId, when given, is a worker's number or name.
 Variant srv::THortativeRule::GetVAll(const QString& aStartTime, const QString& aEndTime, const QString& aWorkerId,
                                      const QString& aShopID) {
-  std::vector<Variant> values{HortativeMoment(Db(), aStartTime), HortativeMoment(Db(), aEndTime)};
+  std::vector<Variant> values{HortativeMoment(Db(), aStartTime, false), HortativeMoment(Db(), aEndTime, true)};
   QString sql = HortativeView + QStringLiteral("WHERE h.F_DATETIME >= ? AND h.F_DATETIME <= ? AND {shop:h.F_SHOPID} ");
   if (!aWorkerId.trimmed().isEmpty()) {
     sql += QStringLiteral("AND (wk.F_ID = ? OR wk.F_NAME = ?) ");

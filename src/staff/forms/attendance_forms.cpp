@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
+#include "proxies/members/base_info_rule_client.h"
 #include "proxies/staff/attendance_rule_client.h"
 #include "proxies/staff/dispose_rule_client.h"
 #include "proxies/staff/head_ship_rule_client.h"
@@ -873,6 +875,155 @@ void TAttendanceSumForm::FormCloseQuery(bool& CanClose) {
   TIniFile ini(SumIni());
   ini.WriteBool(QStringLiteral("AttendanceSum"), QStringLiteral("Awoke"), cbAwoke->isChecked());
   ini.WriteString(QStringLiteral("AttendanceSum"), QStringLiteral("Day"), edtDay->text());
+}
+
+// ---- TAttendanceLookForm ----
+
+namespace {
+
+// Day texts in red when late, purple when early.
+class TDayTextDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+    QStyledItemDelegate::initStyleOption(o, i);
+    if (i.column() < 3) return;
+    const QString text = i.data().toString();
+    if (text.contains(u"迟到")) o->palette.setColor(QPalette::Text, Qt::red);
+    if (text.contains(u"早退")) o->palette.setColor(QPalette::Text, QColor(128, 0, 128));
+  }
+};
+
+}  // namespace
+
+TAttendanceLookForm::TAttendanceLookForm(QWidget* aOwner)
+    : TBaseForm(aOwner),
+      FRows(std::make_unique<TClientDataSet>(QStringLiteral("cdsToatlAttendance"))),
+      FHeadShip(std::make_unique<TClientDataSet>(QStringLiteral("cdsHeadShip"))) {
+  setObjectName(QStringLiteral("AttendanceLookForm"));
+  setWindowTitle(QStringLiteral(u"考勤总报表"));
+  resize(1000, 640);
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  root->addLayout(top);
+  top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
+  cbbShopId = new QComboBox(this);
+  cbbShopId->addItem(CurrentShopID);
+  cbbShopId->setEnabled(!CurrentShopID.isEmpty());
+  top->addWidget(cbbShopId);
+  top->addWidget(new QLabel(QStringLiteral(u"日期"), this));
+  edtDateEhMonth = new QDateEdit(RoutineNow().toQDate(), this);
+  edtDateEhMonth->setDisplayFormat(QStringLiteral("yyyy/MM"));
+  top->addWidget(edtDateEhMonth);
+  top->addWidget(new QLabel(QStringLiteral(u"职务"), this));
+  cbbHeadShip = new TCheckComboBox(this);
+  cbbHeadShip->setMinimumWidth(120);
+  top->addWidget(cbbHeadShip);
+  btnRefresh = new QPushButton(QStringLiteral(u"刷新(&F)"), this);
+  btnExcel = new QPushButton(QStringLiteral(u"导出Excel"), this);
+  btnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
+  for (QPushButton* b : {btnRefresh, btnExcel, btnReturn}) top->addWidget(b);
+  top->addStretch();
+  cxgrdDispose = new QTableView(this);
+  cxgrdDispose->verticalHeader()->setDefaultSectionSize(50);
+  cxgrdDispose->setItemDelegate(new TDayTextDelegate(cxgrdDispose));
+  root->addWidget(cxgrdDispose, 1);
+  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
+  root->addWidget(lblCount);
+  FModel = new TDataSetModel(FRows.get(), this);
+  FModel->SetReadOnly(true);
+  std::vector<std::pair<QString, QString>> columns{{QStringLiteral("F_WorkerID"), QStringLiteral(u"工号")},
+                                                   {QStringLiteral("F_WorkerName"), QStringLiteral(u"姓名")},
+                                                   {QStringLiteral("F_Remark"), QStringLiteral(u"合计")}};
+  for (int d = 1; d <= 31; ++d) columns.emplace_back(QStringLiteral("F_%1").arg(d), QStringLiteral(u"%1日").arg(d));
+  FModel->SetColumns(columns);
+  cxgrdDispose->setModel(FModel);
+  auto* pool = new TcxGridMenuPool(cxgrdDispose, false, false, this);
+  ShowDetail = [this](const QDateTime& aStart, const QDateTime& aEnd, const QString& aWorkerID) {
+    TAttendanceAmplyForm detail(this);
+    detail.edtStartDate->setDateTime(aStart);
+    detail.edtEndDate->setDateTime(aEnd);
+    detail.dbeWorkerID->setText(aWorkerID);
+    detail.WorkerIDExit();
+    detail.exec();
+  };
+  connect(btnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
+  connect(btnReturn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cbbHeadShip, &TCheckComboBox::CheckedChanged, this, [this] { HeadShipChanged(); });
+  connect(cxgrdDispose, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { OpenDetail(i.column()); });
+  connect(btnExcel, &QPushButton::clicked, this, [this, pool] {
+    const QString file = QFileDialog::getSaveFileName(this, QString(), windowTitle() + QStringLiteral(".xlsx"),
+                                                      QStringLiteral(u"Excel文件(*.xlsx)"));
+    QString error;
+    if (!file.isEmpty() && !pool->ExportXlsx(file, &error)) AppMessageBox(error, AppCaption, MB::ICONERROR);
+    QDir::setCurrent(WexoAppPath());
+  });
+}
+
+TAttendanceLookForm::~TAttendanceLookForm() { FModel->SetDataSet(nullptr); }
+
+void TAttendanceLookForm::Refresh() {
+  const QDate m = edtDateEhMonth->date();
+  const QDate first(m.year(), m.month(), 1), last = first.addDays(first.daysInMonth() - 1);
+  FStart = QDateTime(first, QTime(0, 0));
+  FEnd = QDateTime(last.addDays(1), QTime(23, 59, 59));
+  const QString filter = FRows->Filter();
+  AttendanceGuarded([&] {
+    FRows->SetData(TAttendanceRuleClient().GetTotalData(TDateTime::fromQDateTime(FStart), TDateTime::fromQDateTime(FEnd),
+                                                        WorkerQueueStartTime(), WorkerQueueEndTime(), cbbShopId->currentText()));
+    FHeadShip->SetData(TBaseInfoRuleClient().GetAll(2, false, false));
+  });
+  if (!FHeadShip->Active()) return;
+  FHeadShip->SetFilter(QStringLiteral("F_ATTENDANCE = 1"));
+  FHeadShip->SetFiltered(true);
+  QStringList ids;
+  const QSignalBlocker block(cbbHeadShip);
+  cbbHeadShip->ClearItems();
+  for (FHeadShip->First(); !FHeadShip->Eof(); FHeadShip->Next()) {
+    const QString id = FHeadShip->FieldByName(QStringLiteral("F_ID"))->AsString();
+    if (ids.contains(u'\'' + id + u'\'')) continue;
+    ids << u'\'' + id + u'\'';
+    const QString name = FHeadShip->FieldByName(QStringLiteral("F_NAME"))->AsString();
+    cbbHeadShip->AddItem(name, name);
+  }
+  FHeadIdList = ids.join(u',');
+  if (FRows->Active() && !filter.isEmpty()) AttendanceGuarded([&] {
+      FRows->SetFilter(filter);
+      FRows->SetFiltered(true);
+    });
+  FModel->Refresh();
+  lblCount->setText(QStringLiteral(u"合计:%1").arg(FRows->Active() ? FRows->RecordCount() : 0));
+}
+
+void TAttendanceLookForm::HeadShipChanged() {
+  QStringList ticked;
+  for (int i = 0; i < cbbHeadShip->ItemCount(); ++i) {
+    if (!cbbHeadShip->Checked(i)) continue;
+    const Variant id = FHeadShip->Lookup(QStringLiteral("F_NAME"), Variant(cbbHeadShip->itemText(i)), QStringLiteral("F_ID"));
+    if (!id.isEmptyOrNull()) ticked << u'\'' + id.toString() + u'\'';
+  }
+  const QString ids = ticked.isEmpty() ? FHeadIdList : ticked.join(u',');
+  if (!FRows->Active()) return;
+  AttendanceGuarded([&] {
+    FRows->SetFilter(ids.isEmpty() ? QString() : QStringLiteral("F_HEADSHIPID IN (") + ids + u')');
+    FRows->SetFiltered(!ids.isEmpty());
+  });
+  FModel->Refresh();
+  lblCount->setText(QStringLiteral(u"合计:%1").arg(FRows->RecordCount()));
+}
+
+void TAttendanceLookForm::OpenDetail(int aColumn) {
+  if (!FRows->Active() || FRows->IsEmpty() || !ShowDetail) return;
+  const QString worker = FRows->FieldByName(QStringLiteral("F_WorkerID"))->AsString();
+  if (worker.isEmpty()) return;
+  const QTime start = TimeOfText(WorkerQueueStartTime(), QTime(0, 0)), end = TimeOfText(WorkerQueueEndTime(), QTime(23, 59, 59));
+  const QDate m = edtDateEhMonth->date();
+  if (aColumn >= 3) {
+    const QDate day(m.year(), m.month(), aColumn - 2);
+    ShowDetail(QDateTime(day, start), QDateTime(day.addDays(1), end), worker);
+  } else {
+    ShowDetail(QDateTime(FStart.date(), start), QDateTime(FEnd.date(), end), worker);
+  }
 }
 
 // ---- TATTLogForm ----

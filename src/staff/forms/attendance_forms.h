@@ -170,6 +170,34 @@ class TAttendanceSumForm : public TBaseForm {
   bool FAttendanceMode = false;
 };
 
+class TAttendanceLookForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TAttendanceLookForm(QWidget* aOwner = nullptr);
+  ~TAttendanceLookForm() override;
+
+  void Refresh();
+  void HeadShipChanged();
+  // c: the column in display order (0 工号, 1 姓名, 2 合计, 3 on the days).
+  void OpenDetail(int aColumn);
+  TClientDataSet& Rows() { return *FRows; }
+  std::function<void(const QDateTime&, const QDateTime&, const QString& aWorkerID)> ShowDetail;
+
+  QComboBox* cbbShopId;
+  QDateEdit* edtDateEhMonth;
+  TCheckComboBox* cbbHeadShip;
+  QPushButton *btnRefresh, *btnExcel, *btnReturn;
+  QTableView* cxgrdDispose;
+  QLabel* lblCount;
+
+ private:
+  std::unique_ptr<TClientDataSet> FRows, FHeadShip;
+  TDataSetModel* FModel;
+  QDateTime FStart, FEnd;
+  QString FHeadIdList;
+};
+
 class TATTLogForm : public TBaseForm {
   Q_OBJECT
 

@@ -37,6 +37,7 @@ TMinisterHeadShipBrowseForm* MinisterHeadShipBrowseForm = nullptr;
 THortativeBrowseForm* HortativeBrowseForm = nullptr;
 TAttendanceCompositeForm* AttendanceCompositeForm = nullptr;
 TAttendanceSumForm* AttendanceSumForm = nullptr;
+TAttendanceLookForm* AttendanceLookForm = nullptr;
 TATTLogForm* ATTLogForm = nullptr;
 TWorkerStudyBrowseForm* WorkerStudyBrowseForm = nullptr;
 TExpensesBrowseForm* ExpensesBrowseForm = nullptr;
@@ -95,6 +96,8 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
                            {0, QString(), [](QWidget* aOwner) { ShowModalForm(MinisterHeadShipBrowseForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiAttendanceComposite")},
                            {16, QString(), [](QWidget* aOwner) { ShowModalForm(AttendanceCompositeForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiAttendanceLook")},
+                           {16, QString(), [](QWidget* aOwner) { ShowModalForm(AttendanceLookForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiAttendanceSum")},
                            {16, QString(), [](QWidget* aOwner) { ShowModalForm(AttendanceSumForm, aOwner); }});
   // The reminder: the summary of the workers who have not clocked lately.
