@@ -184,3 +184,9 @@ void BM_AttendanceCalendarBuiltAndPainted(benchmark::State& state) {
 BENCHMARK(BM_AttendanceCalendarBuiltAndPainted)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return RunBenchmarks(argc, argv);
+}

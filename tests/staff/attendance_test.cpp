@@ -318,6 +318,7 @@ TEST_F(AttendanceTest, TheSummaryAgainstTheExpectedClocks) {
   Clock("D2", "A1", "2024-06-10 20:00:00", "2024-06-10 22:00:00", "早退", 0);  // the day's latest clock
   Clock("D3", "A1", "2024-06-11 05:30:00", "2024-06-11 02:00:00", "迟到", 1);  // the working day of the 10th
   Clock("D4", "A2", "2024-06-18 10:00:00", "2024-06-18 10:00:00", "正常", 1);  // 50 hours back
+  Clock("D5", "A1", "2024-06-11 01:00:00", "2024-06-11 02:00:00", "正常", 0);
   TClientDataSet workers, clocks, roster;
   auto db = TPacketService(FFixture->Server().Database());
   workers.SetData(db.Query(u"SELECT F_ID, F_NAME, F_SHOPID, F_ARCHIVESID FROM T_WORKER ORDER BY F_ID"_s));
@@ -332,8 +333,14 @@ TEST_F(AttendanceTest, TheSummaryAgainstTheExpectedClocks) {
   const TAttendanceSumRow& none = rows[0];
   EXPECT_EQ(std::tuple(none.WorkTimes, none.NotWorkTimes, none.WorkingDay, none.NotAttendanceDays), std::tuple(0., 20., 0, 19.));
   const TAttendanceSumRow& a1 = rows[1];
-  EXPECT_EQ(std::tuple(a1.WorkTimes, a1.LaterTimes, a1.EarlyTimes, a1.WorkingDay), std::tuple(3., 1., 1., 1));
-  EXPECT_EQ(a1.NotAttendanceDays, 9.);  // from the 11th's 05:30
+  EXPECT_EQ(std::tuple(a1.WorkTimes, a1.LaterTimes, a1.EarlyTimes, a1.WorkingDay), std::tuple(4., 1., 1., 1));
+  EXPECT_EQ(a1.NotAttendanceDays, 9.);
+  {
+    // The last clock is the latest of the last day with clocks: 05:30, not 01:00.
+    TAttendanceSumInput early = in;
+    early.Now = At("2024-06-20 03:00");
+    EXPECT_EQ(FillAttendanceSum(early, workers, clocks, roster)[1].NotAttendanceDays, 8.);
+  }
   EXPECT_FALSE(AttendanceReminderShows(rows[2], 2));  // two whole days back
   EXPECT_TRUE(AttendanceReminderShows(rows[2], 1));
 
