@@ -702,8 +702,8 @@ void AddStaffRecords(TDemoWriter& w, TDateTime now) {
 }
 
 // The titles' flags, a second trait, a surcharge and a recommending title
-// mapped to two staff titles; a training record and two expense items, one
-// due in two days.
+// mapped to two staff titles; a training record, two expense items, one
+// due in two days, a reward and a penalty.
 void AddStaffTitlesAndEvents(TDemoWriter& w, TDateTime now) {
   w.Exec(QStringLiteral("UPDATE T_HEADSHIP SET F_ISNAMEDSTOP = 1, F_ISNAMEDPRIOR = 1 WHERE F_ID = 'D2'"), {});
   w.Exec(QStringLiteral("UPDATE T_HEADSHIP SET F_ISOVERTIMESTOP = 1 WHERE F_ID = 'D3'"), {});
@@ -728,6 +728,61 @@ void AddStaffTitlesAndEvents(TDemoWriter& w, TDateTime now) {
                        {"F_USERNAME", QStringLiteral("admin")}, {"F_DATE", w.Time(now.IncDay(-10))},
                        {"F_WORKERID", QStringLiteral("001-DA03")}, {"F_TRANSACTDATE", w.Time(now.IncDay(-8).DatePart())},
                        {"F_ISINCOME", 1}, {"F_MONEY", 200}, {"F_ISCOMPLETE", 1}, {"F_REMARK", QStringLiteral(u"全勤奖")}});
+  // A reward and a penalty.
+  w.Row("T_HORTATIVETYPE", {{"F_ID", QStringLiteral("J1")}, {"F_NAME", QStringLiteral(u"奖励")}, {"F_ORDERINDEX", 1}, {"F_AVAILABLE", 1}});
+  w.Row("T_HORTATIVETYPE", {{"F_ID", QStringLiteral("J2")}, {"F_NAME", QStringLiteral(u"处罚")}, {"F_ORDERINDEX", 2}, {"F_AVAILABLE", 1}});
+  w.Row("T_HORTATIVE", {{"F_ID", QStringLiteral("1")}, {"F_WORKERID", QStringLiteral("001-DA01")},
+                        {"F_HORTATIVETYPEID", QStringLiteral("J1")}, {"F_MONEY", 100}, {"F_INTEGRAL", 10},
+                        {"F_DATETIME", w.Time(now.IncDay(-4))}, {"F_SHOPID", ShopID}, {"F_USERID", QStringLiteral("admin")},
+                        {"F_REASON", QStringLiteral(u"客人表扬")}});
+  w.Row("T_HORTATIVE", {{"F_ID", QStringLiteral("2")}, {"F_WORKERID", QStringLiteral("001-DA03")},
+                        {"F_HORTATIVETYPEID", QStringLiteral("J2")}, {"F_MONEY", -50}, {"F_INTEGRAL", -5},
+                        {"F_DATETIME", w.Time(now.IncDay(-2))}, {"F_SHOPID", ShopID}, {"F_USERID", QStringLiteral("admin")},
+                        {"F_REASON", QStringLiteral(u"迟到")}});
+  // The numbering goes on after the demo's keys: rewards, training, items.
+  for (const char* counter : {"25", "12", "76"})
+    w.Exec(QStringLiteral("INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES (?, '', 2)"), {QString::fromLatin1(counter)});
+}
+
+// A month of clocks for technicians 04 to 06 (on at 09:00, off at 17:00 on
+// weekdays; some late, some early, an outing), a leave of two days and the
+// clock machine's records of the first technician.
+void AddAttendance(TDemoWriter& w, TDateTime now) {
+  const TDateTime thisMonth = TDateTime::EncodeDate(now.Year(), now.Month(), 1);
+  int n = 0;
+  auto clock = [&](const QString& worker, TDateTime at, TDateTime onTime, const char16_t* state, int onDuty,
+                   const char16_t* remark) {
+    w.Row("T_ATTENDANCE", {{"F_ID", Id("001-KQ", ++n, 5)}, {"F_STATE", QString::fromUtf16(state)}, {"F_SCHEDULEID", QStringLiteral("001-01")},
+                           {"F_WORKERID", worker}, {"F_DATETIME", w.Time(at)}, {"F_ONTIME", w.Time(onTime)},
+                           {"F_REMARK", QString::fromUtf16(remark)}, {"F_SHOPID", ShopID}, {"F_ISONDUTY", onDuty},
+                           {"F_ISHANDCRAFT", 0}, {"F_ISOUT", onDuty >= 0 ? 0 : 1}});
+  };
+  const QString leaver = Id("001-DA", 5, 2);
+  const TDateTime leaveDay = thisMonth.IncMonth(-1).IncDay(9);  // the 10th of last month
+  for (TDateTime day = thisMonth.IncMonth(-1); day.value() < now.DatePart().value(); day = day.IncDay(1)) {
+    if (day.DayOfWeek() == 1 || day.DayOfWeek() == 7) continue;  // Sunday and Saturday
+    for (int t = 4; t <= 6; ++t) {
+      const QString worker = Id("001-DA", t, 2);
+      if (worker == leaver && (day.value() == leaveDay.value() || day.value() == leaveDay.IncDay(1).value())) continue;
+      const TDateTime on = day.IncHour(9), off = day.IncHour(17);
+      const bool late = t == 5 && day.Day() % 5 == 0, early = t == 6 && day.Day() % 7 == 0;
+      clock(worker, late ? on.IncMinute(15) : on.IncMinute(-5), on, late ? u"迟到" : u"正常", 1, u"上班");
+      if (t == 4 && day.Day() == 12) {
+        clock(worker, day.IncHour(14), day.IncHour(14), u"正常", -1, u"外出");
+        clock(worker, day.IncHour(15), day.IncHour(15), u"正常", -1, u"外出");
+      }
+      clock(worker, early ? off.IncMinute(-20) : off.IncMinute(3), off, early ? u"早退" : u"正常", 0, u"下班");
+    }
+  }
+  w.Row("T_WORKERLEAVE", {{"F_AUTOID", 9001}, {"F_WORKERID", leaver}, {"F_SHOPID", ShopID}, {"F_BEGINTIME", w.Time(leaveDay.IncHour(9))},
+                          {"F_ENDTIME", w.Time(leaveDay.IncDay(1).IncHour(17))}, {"F_DAYCOUNT", 2}, {"F_STATE", QStringLiteral(u"请假")},
+                          {"F_REASON", QStringLiteral(u"家中有事")}, {"F_USERID", QStringLiteral("admin")}, {"F_ISLEAVE", 1}});
+  int record = 0;
+  for (int d = 3; d >= 1; --d)
+    for (int hour : {9, 17})
+      w.Row("T_ATTLOG", {{"F_ID", QString::number(++record)}, {"F_NO", QStringLiteral("1")}, {"F_ATTID", 1},
+                         {"F_DATETIME", w.Time(now.DatePart().IncDay(-d).IncHour(hour))}, {"F_SHOPID", ShopID},
+                         {"F_STATE", hour == 17 && d == 2 ? 0 : 1}});
 }
 
 // Reservations on every page of the list (open with two technicians, due,
@@ -1484,6 +1539,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddRoster(w, now);
   AddStaffRecords(w, now);
   AddStaffTitlesAndEvents(w, now);
+  AddAttendance(w, now);
   AddCardAndPayTypes(w);
   AddSaleSetup(w, now);
   AddMembers(w, now);

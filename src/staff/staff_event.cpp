@@ -6,14 +6,23 @@
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "foundation/popedom.h"
 #include "proxies/members/auto_id_rule_client.h"
+#include "proxies/members/base_info_rule_client.h"
 #include "proxies/staff/expenses_rule_client.h"
+#include "proxies/staff/hortative_rule_client.h"
+#include "proxies/staff/worker_rule_client.h"
 #include "proxies/staff/worker_study_rule_client.h"
 #include "serverlink/cds_dssm.h"
+#include "staff/worker_browse.h"
+
+#include <optional>
 
 namespace {
 
+constexpr int HortativeNumberKind = 25;
 constexpr int StudyNumberKind = 12;
+constexpr int HortativeTypeInfo = 22;
 constexpr int ExpensesNumberKind = 76;
 
 TClientDataSet* SharedWorkers() {
@@ -30,6 +39,103 @@ void SetField(TClientDataSet& d, const char* aField, const Variant& aValue) {
 QString EventRangeText(const TStaffEventKind& aKind, const QDate& aDate, bool aUsed, bool aEnd) {
   if (!aUsed || !aDate.isValid()) return aEnd ? aKind.EmptyEnd : aKind.EmptyStart;
   return aDate.toString(aKind.DateFormat);
+}
+
+QString EventRangeText(const TStaffEventKind& aKind, const QDateTime& aMoment, bool aUsed, bool aEnd) {
+  if (!aUsed || !aMoment.isValid()) return aEnd ? aKind.EmptyEnd : aKind.EmptyStart;
+  return aMoment.toString(aKind.DateFormat);
+}
+
+TStaffEventKind HortativeEventKind(const QDateTime& aNow) {
+  TStaffEventKind k;
+  k.ListCaption = QStringLiteral(u"奖惩管理");
+  k.EditCaption = QStringLiteral(u"奖罚编辑");
+  k.ListName = QStringLiteral("HortativeBrowseForm");
+  k.EditName = QStringLiteral("HortativeEdiTForm");
+  k.GridIni = QStringLiteral("HortativeBrowse.ini");
+  k.AddRight = k.EditRight = 39;
+  k.DeleteRight = 40;
+  k.DateTimes = true;
+  k.DefaultStartTime = aNow.addMonths(-1);
+  k.DefaultEndTime = aNow.addDays(1);
+  k.DefaultStart = k.DefaultStartTime.date();
+  k.DefaultEnd = k.DefaultEndTime.date();
+  k.EmptyStart = QStringLiteral("1900-01-01 00:00:00");
+  k.EmptyEnd = QStringLiteral("2200-12-12 23:59:59");
+  k.DateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+  k.WorkerFilter = true;
+  k.SumFields = {QStringLiteral("F_MONEY"), QStringLiteral("F_INTEGRAL")};
+  k.Columns = {{QStringLiteral("F_DATETIME"), QStringLiteral(u"日期")},   {QStringLiteral("F_SHOWWORKERID"), QStringLiteral(u"员工")},
+               {QStringLiteral("F_REASON"), QStringLiteral(u"原因")},     {QStringLiteral("F_MONEY"), QStringLiteral(u"金额")},
+               {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")},     {QStringLiteral("F_USERID"), QStringLiteral(u"操作员")},
+               {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},     {QStringLiteral("F_TYPENAME"), QStringLiteral(u"奖惩类型")},
+               {QStringLiteral("F_INTEGRAL"), QStringLiteral(u"积分")},   {QStringLiteral("F_TRAMNAME"), QStringLiteral(u"队名")}};
+  k.SaveFailure = QStringLiteral(u"保存时有错误产生，请检查！");
+  k.NumberKind = HortativeNumberKind;
+  auto types = [] {
+    TClientDataSet t(QStringLiteral("cdsHortativeType"));
+    t.SetData(TBaseInfoRuleClient().GetAll(HortativeTypeInfo, true, false));
+    TEventChoices out;
+    for (t.First(); !t.Eof(); t.Next())
+      out.emplace_back(t.FieldByName(QStringLiteral("F_NAME"))->AsString(), t.FieldByName(QStringLiteral("F_ID"))->AsString());
+    return out;
+  };
+  auto shops = [] {
+    TEventChoices out;
+    TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+    for (int r = 0; s && s->Active() && r < s->RecordCount(); ++r) {
+      const QString id = s->ValueAt(r, s->FieldByName(QStringLiteral("F_ID"))->Index()).toString();
+      out.emplace_back(id, id);
+    }
+    return out;
+  };
+  k.Fields = {{QStringLiteral("F_DATETIME"), QStringLiteral(u"日期"), TEventInput::DateTime},
+              {QStringLiteral("F_WORKERID"), QStringLiteral(u"员工"), TEventInput::WorkerChoice},
+              {QStringLiteral("F_MONEY"), QStringLiteral(u"金额"), TEventInput::Money, 7},
+              {QStringLiteral("F_INTEGRAL"), QStringLiteral(u"积分"), TEventInput::Money, 7},
+              {QStringLiteral("F_REASON"), QStringLiteral(u"原因"), TEventInput::Text, 200},
+              {QStringLiteral("F_REMARK"), QStringLiteral(u"备注"), TEventInput::Text, 250},
+              {QStringLiteral("F_TYPEID"), QStringLiteral(u"类型"), TEventInput::Choice, 0, {}, types},
+              {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号"), TEventInput::Shop, 0, {}, shops, 23}};
+  // Every worker with right 23, else the current shop's; then by shop.
+  auto workers = std::make_shared<std::optional<TClientDataSet>>();
+  k.Workers = [workers](const QString& aShopID) {
+    if (!*workers) {
+      workers->emplace(QStringLiteral("cdsWorker"));
+      (*workers)->SetData(HasPopedom(23) ? TWorkerRuleClient().GetAllNatural(false)
+                                         : TWorkerRuleClient().GetNaturalByShopID(CurrentShopID));
+    }
+    TClientDataSet& w = **workers;
+    std::vector<std::array<QString, 3>> out;
+    for (w.First(); !w.Eof(); w.Next()) {
+      if (w.FieldByName(QStringLiteral("F_SHOPID"))->AsString() != aShopID) continue;
+      const QString number = w.FieldByName(QStringLiteral("F_ID"))->AsString();
+      if (IsWorkerPlaceholder(number)) continue;
+      out.push_back({w.FieldByName(QStringLiteral("F_ARCHIVESID"))->AsString(), number,
+                     w.FieldByName(QStringLiteral("F_NAME"))->AsString()});
+    }
+    return out;
+  };
+  k.Read = [](const TStaffEventQuery& q) { return THortativeRuleClient().GetVAll(q.Start, q.End, q.Worker, q.ShopIDs); };
+  k.ReadOne = [](int aAutoID) { return THortativeRuleClient().GetByAutoID(aAutoID); };
+  k.Save = [](const Variant& aDelta, int& oErrors, QString& oMessage) { THortativeRuleClient().Save(aDelta, oErrors, oMessage); };
+  k.Delete = [](TClientDataSet& aRow, QString& oMessage) {
+    return THortativeRuleClient().DeleteByAutoID(aRow.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger(), oMessage);
+  };
+  k.NewRecord = [](TClientDataSet& r) {
+    SetField(r, "F_DATETIME", Variant(RoutineNow()));
+    SetField(r, "F_MONEY", Variant(0));
+    SetField(r, "F_USERID", Variant(LoginUserName));
+    if (!CurrentShopID.isEmpty()) SetField(r, "F_SHOPID", Variant(CurrentShopID));
+  };
+  // "员工": the number and the name.
+  k.AfterRead = [](TClientDataSet& rows) {
+    if (TField* f = rows.FindField(QStringLiteral("F_SHOWWORKERID")))
+      f->OnGetText = [&rows](TField* x, QString& t, bool) {
+        t = x->AsString().isEmpty() ? QString() : x->AsString() + u'-' + rows.FieldByName(QStringLiteral("F_NAME"))->AsString();
+      };
+  };
+  return k;
 }
 
 bool FindEventWorker(const QString& aNumber, QString& oArchivesID, QString& oName) {
@@ -66,6 +172,7 @@ TStaffEventKind StudyEventKind(const QDate& aToday) {
   k.DefaultEnd = aToday;
   k.EmptyStart = QStringLiteral("1900-01-01");
   k.EmptyEnd = QStringLiteral("3000-01-01");
+  k.FixWorkerOnEdit = true;
   k.Columns = {{QStringLiteral("F_DATE"), QStringLiteral(u"日期")},         {QStringLiteral("F_SHOWWORKERID"), QStringLiteral(u"工号")},
                {QStringLiteral("F_NAME"), QStringLiteral(u"姓名")},         {QStringLiteral("F_SEX"), QStringLiteral(u"性别")},
                {QStringLiteral("F_HEADSHIPNAME"), QStringLiteral(u"职务")}, {QStringLiteral("F_TELEPHONE"), QStringLiteral(u"电话")},

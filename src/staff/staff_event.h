@@ -1,12 +1,14 @@
 // The one design of the staff event records (a list by period and shop, an
-// edit dialog per record), configured per kind: further training and
-// income or expense items. The kind holds the server calls, rights,
+// edit dialog per record), configured per kind: rewards and penalties,
+// further training and income or expense items. The kind holds the server calls, rights,
 // ranges, columns, the new record's defaults and the texts; TStaffEventEdit
 // the dialog's record (new, loaded, saved).
 #pragma once
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -18,17 +20,24 @@ class TClientDataSet;
 
 // The list's query: the range texts as sent, the checked shops, the mode.
 struct TStaffEventQuery {
-  QString Start, End, ShopIDs;
+  QString Start, End, ShopIDs, Worker;
   bool ByReminder = false;
 };
 
-enum class TEventInput { Text, Money, Date, DateTime, Choice, Worker };
+// Worker: a number box; WorkerChoice: a chooser over the workers of the
+// record's shop; Shop: the record's shop, which limits that chooser.
+enum class TEventInput { Text, Money, Date, DateTime, Choice, Worker, WorkerChoice, Shop };
+
+using TEventChoices = std::vector<std::pair<QString, QString>>;  // shown text, stored value
 
 struct TStaffEventField {
   QString Field, Caption;
   TEventInput Input = TEventInput::Text;
   int MaxLength = 0;
-  std::vector<std::pair<QString, QString>> Choices;  // shown text, stored value
+  TEventChoices Choices;
+  // Choices read when the dialog opens (in place of Choices).
+  std::function<TEventChoices()> LoadChoices;
+  int EnableRight = 0;  // the input is enabled only with this right
 };
 
 struct TStaffEventKind {
@@ -38,7 +47,13 @@ struct TStaffEventKind {
   bool RightsOnClick = false;  // tested at the click ("对不起，您没有该权限！"), else buttons disabled
   bool CheckedDates = false;   // the range pickers carry check boxes
   QDate DefaultStart, DefaultEnd;
+  // The range as moments (date-time edits that may be emptied).
+  bool DateTimes = false;
+  QDateTime DefaultStartTime, DefaultEndTime;
   QString EmptyStart, EmptyEnd, DateFormat = QStringLiteral("yyyy-MM-dd");
+  bool WorkerFilter = false;    // the list's free worker text
+  bool FixWorkerOnEdit = false; // the dialog of a row keeps that row's worker
+  QStringList SumFields;        // summed in the footer
   bool HasReminderMode = false;
   std::vector<std::pair<QString, QString>> Columns;  // field, caption
   QString DeleteQuestion = QStringLiteral(u"您真的要删除吗？");
@@ -59,15 +74,21 @@ struct TStaffEventKind {
   std::function<void(TClientDataSet& aRecord)> NewRecord;
   // Before the record's save (its change-log rows).
   std::function<void(TClientDataSet& aRecord)> BeforeSave;
+  // After each read of the list (display texts).
+  std::function<void(TClientDataSet& aRows)> AfterRead;
+  // The workers a WorkerChoice offers for a shop: archives id, number, name.
+  std::function<std::vector<std::array<QString, 3>>(const QString& aShopID)> Workers;
 };
 
-// The kinds, their dates figured from aToday.
+// The kinds, their dates figured from aToday (rewards: from aNow).
+TStaffEventKind HortativeEventKind(const QDateTime& aNow);
 TStaffEventKind StudyEventKind(const QDate& aToday);
 TStaffEventKind ExpensesEventKind(const QDate& aToday);
 
 // The range texts of the list: a date left out (unchecked or empty) takes
 // the kind's empty bound.
 QString EventRangeText(const TStaffEventKind& aKind, const QDate& aDate, bool aUsed, bool aEnd);
+QString EventRangeText(const TStaffEventKind& aKind, const QDateTime& aMoment, bool aUsed, bool aEnd);
 
 // A worker of the shared worker list by number: archives id and name; false
 // when unknown.

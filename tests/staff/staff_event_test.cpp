@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,7 @@
 #include "staff/talk.h"
 #include "staff/worker_card_change.h"
 #include "staff_fixture.h"
+#include "tests/support/screenshot.h"
 #include "appserver/rules/server_now.h"
 
 using namespace Qt::StringLiterals;
@@ -327,6 +329,8 @@ TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) {
   EXPECT_EQ(talks.FieldByName(u"F_TALKDATE"_s)->AsDateTime(), now);
   talks.Next();
   EXPECT_EQ(talks.FieldByName(u"F_TALKDATE"_s)->AsDateTime(), now.IncDay(3));
+  EXPECT_LE(dialog.minimumSizeHint().width(), 1024);
+  EXPECT_FALSE(SaveScreenshot(&dialog, u"talk_edit_form"_s).isEmpty());
   EXPECT_EQ(talks.FieldByName(u"F_REMARK"_s)->AsString(), u"第3天\n\r"_s);
   dialog.Save();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_TALK WHERE F_INTERVIEWEE = 'A1' AND F_TALKTYPEID = 'K1' AND F_AUTOID > 0 "
@@ -388,4 +392,100 @@ TEST_F(StaffEventTest, ACardChangeGivesTheWorkerTheNewCardInOneSave) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERCARDCHANGE"), u"0"_s);
   EXPECT_EQ(DeleteWorkerCardChange(id), u"未找到要删除的数据,可能已经删除了!"_s);
   EXPECT_EQ(Value("SELECT F_CARDID FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"C2"_s);
+}
+
+TEST_F(StaffEventTest, RewardsAndPenaltiesThroughTheListAndTheDialog) {
+  Sql("DELETE FROM T_HORTATIVE");
+  Sql("DELETE FROM T_HORTATIVETYPE");
+  Sql("INSERT INTO T_HORTATIVETYPE (F_ID, F_NAME, F_ORDERINDEX, F_AVAILABLE) VALUES ('J1', '奖励', 1, 1), ('J2', '处罚', 2, 1)");
+  const TStaffEventKind kind = HortativeEventKind(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
+  EXPECT_EQ(EventRangeText(kind, kind.DefaultStartTime, true, false), u"2024-05-10 10:00:00"_s);
+  EXPECT_EQ(EventRangeText(kind, kind.DefaultEndTime, true, true), u"2024-06-11 10:00:00"_s);
+  EXPECT_EQ(std::tuple(kind.AddRight, kind.EditRight, kind.DeleteRight), std::tuple(39, 39, 40));
+
+  THortativeBrowseForm list;
+  EXPECT_EQ(list.windowTitle(), u"奖惩管理"_s);
+  // Emptied edits load everything.
+  list.dtStart->setDateTime(list.dtStart->minimumDateTime());
+  list.dtEnd->setDateTime(list.dtEnd->minimumDateTime());
+  EXPECT_EQ(list.Query().Start, u"1900-01-01 00:00:00"_s);
+  EXPECT_EQ(list.Query().End, u"2200-12-12 23:59:59"_s);
+  int opened = 0;
+  list.ShowEdit = [&](int, const QString&) { ++opened; };
+  Answers.Answer(ID::OK).Answer(ID::OK);
+  list.EditRecord();
+  list.DeleteRecord();
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(Answers.Texts().mid(Answers.Texts().size() - 2), (QStringList{u"没有可操作的数据！"_s, u"没有可删除的数据！"_s}));
+
+  // Two new records in a row, each with its worker, type and amount.
+  THortativeEdiTForm dialog;
+  ASSERT_NE(dialog.cbbWorker, nullptr);
+  Answers.Answer(ID::OK);
+  dialog.Save();
+  EXPECT_EQ(Answers.Texts().last(), u"工号不能为空！"_s);
+  auto* type = qobject_cast<QComboBox*>(dialog.Inputs[u"F_TYPEID"_s]);
+  ASSERT_EQ(type->count(), 2);
+  auto* money = qobject_cast<QLineEdit*>(dialog.Inputs[u"F_MONEY"_s]);
+  EXPECT_EQ(money->maxLength(), 7);
+  for (const char* archives : {"A1", "A2"}) {
+    dialog.cbbWorker->setCurrentIndex(dialog.cbbWorker->findData(QString::fromLatin1(archives)));
+    emit dialog.cbbWorker->activated(dialog.cbbWorker->currentIndex());
+    type->setCurrentIndex(archives == std::string("A1") ? 0 : 1);
+    emit type->activated(type->currentIndex());
+    money->setText(u"30"_s);
+    emit money->textEdited(u"30"_s);
+    dialog.Save();
+  }
+  list.LoadData();
+  ASSERT_EQ(list.Rows().RecordCount(), 2);
+  list.Rows().First();
+  const int first = list.Rows().FieldByName(u"F_AUTOID"_s)->AsInteger();
+  EXPECT_EQ(list.Rows().FieldByName(u"F_SHOWWORKERID"_s)->DisplayText(), u"8-员工8"_s);
+  EXPECT_EQ(list.Rows().FieldByName(u"F_TYPENAME"_s)->AsString(), u"奖励"_s);
+  EXPECT_EQ(list.Rows().FieldByName(u"F_USERID"_s)->AsString(), u"admin"_s);
+  list.Rows().Next();
+  EXPECT_GT(first, 0);
+  EXPECT_NE(list.Rows().FieldByName(u"F_AUTOID"_s)->AsInteger(), first);
+  EXPECT_EQ(list.lblCount->text(), u"合计:2  金额:60.00  积分:0.00"_s);
+  EXPECT_EQ(Value("SELECT F_HORTATIVETYPEID FROM T_HORTATIVE WHERE F_WORKERID = 'A2'"), u"J2"_s);
+
+  // The worker text reaches the server as a bound value.
+  list.edtWorker->setText(u"9"_s);
+  list.LoadData();
+  EXPECT_EQ(list.Rows().RecordCount(), 1);
+  list.edtWorker->setText(u"9' OR '1'='1"_s);
+  list.LoadData();
+  EXPECT_EQ(list.Rows().RecordCount(), 0);
+  list.edtWorker->clear();
+  list.LoadData();
+
+  // An edited record keeps its key and takes the new type.
+  THortativeEdiTForm edit;
+  edit.SetAutoID(first);
+  EXPECT_EQ(edit.cbbWorker->currentData().toString(), u"A1"_s);
+  auto* editType = qobject_cast<QComboBox*>(edit.Inputs[u"F_TYPEID"_s]);
+  editType->setCurrentIndex(1);
+  emit editType->activated(1);
+  edit.Save();
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_HORTATIVETYPEID FROM T_HORTATIVE WHERE F_ID = '%1'").arg(first)), u"J2"_s);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_HORTATIVE"), u"2"_s);
+
+  // Rights: disabled buttons.
+  for (int right : {39, 40}) UserPopedom[right - 1] = u'0';
+  THortativeBrowseForm denied;
+  EXPECT_FALSE(denied.btnAdd->isEnabled());
+  EXPECT_FALSE(denied.btnEdit->isEnabled());
+  EXPECT_FALSE(denied.btnDelete->isEnabled());
+  for (int right : {39, 40}) UserPopedom[right - 1] = u'6';
+
+  // Delete: Yes removes the row; a vanished row is refused.
+  list.Rows().First();
+  Answers.Answer(ID::YES);
+  list.DeleteRecord();
+  EXPECT_EQ(list.Rows().RecordCount(), 1);
+  Sql("DELETE FROM T_HORTATIVE");
+  Answers.Answer(ID::YES).Answer(ID::OK);
+  list.DeleteRecord();
+  EXPECT_TRUE(Answers.Texts().last().startsWith(u"删除失败！"_s));
 }

@@ -1,7 +1,7 @@
 // The technician report reads (TWorkerRule): the technician lists, the
 // performance of rotation and guest-picked services, goods, card sales and
 // satisfaction marks, one row per technician and business day, the detail
-// lines and the materials the services used; attendance and rewards. All
+// lines and the materials the services used; attendance. All
 // from the saved checkouts, their lines and technicians, and the recharges.
 #include <QSqlQuery>
 #include <map>
@@ -12,7 +12,6 @@
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/server_rule.h"
 #include "srv/staff/goods_rule.h"
-#include "srv/staff/hortative_rule.h"
 #include "srv/staff/worker_rule.h"
 
 using namespace report_rows;
@@ -360,34 +359,6 @@ Variant srv::TGoodsRule::GetExpendGoodsDetail(const QString& aShopID) {
                                   "JOIN T_GOODS m ON m.F_ID = d.F_GOODSDetailID LEFT JOIN T_GOODSTYPE1 t1 "
                                   "ON t1.F_ID = m.F_GOODSTYPE1ID WHERE {goods:d.F_GOODSID} ORDER BY d.F_AUTOID"),
                    QStringLiteral("T_GOODSDETAIL"), NotNullText(aShopID), {});
-}
-
-// Rewards of the period.
-Variant srv::THortativeRule::GetVAll(const QString& aStartTime, const QString& aEndTime, const QString& aWorkerId,
-                                     const QString& aShopID) {
-  const TPeriod p = PeriodOf(aStartTime, aEndTime, QString(), QString());
-  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
-  QString sql = QStringLiteral(
-      "SELECT h.F_ID, wk.F_ID, h.F_WORKERID, wk.F_NAME, h.F_HORTATIVETYPEID, t.F_NAME, h.F_MONEY, h.F_DATETIME, "
-      "h.F_SHOPID, h.F_REMARK FROM T_HORTATIVE h JOIN T_WORKER wk ON wk.F_ARCHIVESID = h.F_WORKERID "
-      "LEFT JOIN T_HORTATIVETYPE t ON t.F_ID = h.F_HORTATIVETYPEID WHERE h.F_DATETIME >= ? AND h.F_DATETIME <= ? AND ");
-  sql += InIds(QStringLiteral("h.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
-  if (!NotNullText(aWorkerId).isEmpty()) {
-    sql += QStringLiteral(" AND wk.F_ID = ?");
-    values << aWorkerId;
-  }
-  sql += QStringLiteral(" ORDER BY h.F_DATETIME, h.F_ID");
-  TPacketBuilder b;
-  b.Text(QStringLiteral("F_ID"), 30).Text(QStringLiteral("F_SHOWWORKERID"), 10).Text(QStringLiteral("F_WORKERID"), 10);
-  b.Text(QStringLiteral("F_NAME"), 20).Text(QStringLiteral("F_HORTATIVETYPEID"), 10).Text(QStringLiteral("F_HORTATIVETYPENAME"), 50);
-  b.Money(QStringLiteral("F_MONEY")).DateTime(QStringLiteral("F_DATETIME")).Text(QStringLiteral("F_SHOPID"), 10);
-  b.Text(QStringLiteral("F_REMARK"), 250);
-  QSqlQuery q = Db().Exec(sql, values);
-  while (q.next())
-    b.Row({Variant(TextAt(q, 0)), Variant(TextAt(q, 1)), Variant(TextAt(q, 2)), Variant(TextAt(q, 3)),
-           Variant(TextAt(q, 4)), Variant(TextAt(q, 5)), Variant(MoneyAt(Db(), q, 6)), DateAt(Db(), q, 7),
-           Variant(TextAt(q, 8)), Variant(TextAt(q, 9))});
-  return b.Packet();
 }
 
 // The technician lines of checked-out and open bills of the period (by

@@ -4,6 +4,7 @@
 // rostered.
 #include <QSqlQuery>
 #include <QStringList>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/date_time.h"
 #include "srv/staff/batch_dispose_option_rule.h"
 #include "srv/staff/dispose_rule.h"
+#include "srv/staff/schedule_rule.h"
 #include "srv/staff/worker_rule.h"
 
 namespace {
@@ -71,6 +73,12 @@ void CheckNewRosterRows(TDatabase& db, const TDataPacket& delta) {
 
 // ---- Roster rows ----
 
+// The shifts of a shop (the attendance calendar's clock slots).
+Variant srv::TScheduleRule::GetByShopId(const QString& aShopId) {
+  return PlainRead(Packets(), u"SELECT * FROM T_SCHEDULE WHERE {shop:F_SHOPID} ORDER BY F_QUEUEINDEX, F_ID", u"T_SCHEDULE",
+                   aShopId);
+}
+
 Variant srv::TDisposeRule::GetDispose() {
   return Packets().Query(QStringLiteral("SELECT * FROM T_DISPOSE WHERE 1 = 0"), {}, {RosterTable});
 }
@@ -100,10 +108,35 @@ Variant srv::TDisposeRule::GetServerByIDDate(const QString& aWorkID, TDateTime a
   return GetByIDDate(aWorkID, aDate);
 }
 
+// The rows of the months with F_TYPE1 .. F_TYPE31, the type of each day's
+// shift (empty on a rest day).
 Variant srv::TDisposeRule::GetByBetweenMonth(TDateTime aStartMonth, TDateTime aEndMonth) {
-  return RosterRows(Packets(), QStringLiteral("d.F_MONTH >= ? AND d.F_MONTH <= ?"),
-                    {MonthValue(Db(), aStartMonth), MonthValue(Db(), aEndMonth)}, QString(),
-                    QStringLiteral("d.F_MONTH, d.F_WORKERID, d.F_WORKID"));
+  const Variant rows = RosterRows(Packets(), QStringLiteral("d.F_MONTH >= ? AND d.F_MONTH <= ?"),
+                                  {MonthValue(Db(), aStartMonth), MonthValue(Db(), aEndMonth)}, QString(),
+                                  QStringLiteral("d.F_MONTH, d.F_WORKERID, d.F_WORKID"));
+  if (rows.isEmptyOrNull()) return rows;
+  std::map<QString, QString> types;
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_ID, F_TYPE FROM T_SCHEDULE"), QVariantList());
+  while (q.next()) types[q.value(0).toString()] = q.value(1).toString();
+  TDataPacket p = TDataPacket::Parse(rows.toBytes());
+  std::vector<int> days;
+  for (int n = 1; n <= 31; ++n) {
+    days.push_back(p.FieldIndex(QStringLiteral("F_%1").arg(n)));
+    TPacketField f;
+    f.Name = QStringLiteral("F_TYPE%1").arg(n);
+    f.DataType = ftString;
+    f.Size = 10;
+    p.Fields.push_back(f);
+  }
+  for (TPacketRow& r : p.Rows) {
+    if (r.Values.empty()) continue;
+    for (int n = 0; n < 31; ++n) {
+      const Variant& id = r.Values[size_t(days[size_t(n)])];
+      const auto it = id.isEmptyOrNull() ? types.end() : types.find(id.toString());
+      r.Values.push_back(it == types.end() ? Variant() : Variant(it->second));
+    }
+  }
+  return Variant(p.ToJson());
 }
 
 Variant srv::TDisposeRule::GetAll() {

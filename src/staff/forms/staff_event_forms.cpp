@@ -26,6 +26,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "rotation/grid_layout_file.h"
 
 namespace {
 
@@ -77,6 +78,12 @@ TStaffEventEdiTForm::TStaffEventEdiTForm(TStaffEventKind aKind, QWidget* aOwner)
         });
         break;
       }
+      case TEventInput::WorkerChoice: {
+        cbbWorker = new QComboBox(this);
+        connect(cbbWorker, &QComboBox::activated, this, [this] { Write(QStringLiteral("F_WORKERID"), cbbWorker->currentData().toString()); });
+        input = cbbWorker;
+        break;
+      }
       case TEventInput::Date:
       case TEventInput::DateTime: {
         auto* d = new QDateTimeEdit(this);
@@ -89,11 +96,19 @@ TStaffEventEdiTForm::TStaffEventEdiTForm(TStaffEventKind aKind, QWidget* aOwner)
         input = d;
         break;
       }
-      case TEventInput::Choice: {
+      case TEventInput::Choice:
+      case TEventInput::Shop: {
         auto* c = new QComboBox(this);
-        for (const auto& [text, value] : f.Choices) c->addItem(text, value);
+        TEventChoices choices = f.Choices;
+        if (f.LoadChoices) EventGuarded([&] { choices = f.LoadChoices(); });
+        for (const auto& [text, value] : choices) c->addItem(text, value);
         const QString field = f.Field;
-        connect(c, &QComboBox::activated, this, [this, field, c] { Write(field, c->currentData().toString()); });
+        const bool shop = f.Input == TEventInput::Shop;
+        connect(c, &QComboBox::activated, this, [this, field, c, shop] {
+          Write(field, c->currentData().toString());
+          if (shop) LimitWorkers(c->currentData().toString());
+        });
+        if (shop) c->setEnabled(HasPopedom(f.EnableRight) && !CurrentShopID.isEmpty());
         input = c;
         break;
       }
@@ -125,7 +140,25 @@ TStaffEventEdiTForm::~TStaffEventEdiTForm() = default;
 
 void TStaffEventEdiTForm::SetAutoID(int aAutoID) {
   EventGuarded([&] { FEdit->Load(aAutoID); });
+  if (cbbWorker) {
+    TClientDataSet& r = FEdit->Record();
+    TField* shop = r.Active() && !r.IsEmpty() ? r.FindField(QStringLiteral("F_SHOPID")) : nullptr;
+    LimitWorkers(shop && !shop->IsNull() ? shop->AsString() : CurrentShopID);
+  }
   ShowRecord();
+}
+
+void TStaffEventEdiTForm::LimitWorkers(const QString& aShopID) {
+  if (!cbbWorker || !FKind.Workers) return;
+  const QString chosen = cbbWorker->currentData().toString();
+  cbbWorker->clear();
+  EventGuarded([&] {
+    for (const auto& [archives, number, name] : FKind.Workers(aShopID)) {
+      cbbWorker->addItem(name, archives);
+      cbbWorker->setItemData(cbbWorker->count() - 1, number, Qt::ToolTipRole);
+    }
+  });
+  cbbWorker->setCurrentIndex(cbbWorker->findData(chosen));
 }
 
 void TStaffEventEdiTForm::SetWorkerID(const QString& aArchivesID) {
@@ -155,7 +188,9 @@ void TStaffEventEdiTForm::ShowRecord() {
     TField* field = rows ? r.FindField(f.Field) : nullptr;
     const QString text = field && !field->IsNull() ? field->AsString() : QString();
     QWidget* w = Inputs[f.Field];
-    if (f.Input == TEventInput::Worker) {
+    if (f.Input == TEventInput::WorkerChoice) {
+      cbbWorker->setCurrentIndex(cbbWorker->findData(text));
+    } else if (f.Input == TEventInput::Worker) {
       edtWorker->setText(EventWorkerNumber(text));
       QString archives, name;
       lblWorkerName->setText(FindEventWorker(edtWorker->text(), archives, name) ? name : QString());
@@ -190,6 +225,7 @@ void TStaffEventEdiTForm::Save() {
   if (r.Active() && !r.IsEmpty() && r.FieldByName(QStringLiteral("F_WORKERID"))->AsString().trimmed().isEmpty()) {
     AppMessageBox(QStringLiteral(u"工号不能为空！"), AppCaption, MB::ICONERROR);
     if (edtWorker) edtWorker->setFocus();
+    if (cbbWorker) cbbWorker->setFocus();
     return;
   }
   QString refusal;
@@ -202,6 +238,7 @@ void TStaffEventEdiTForm::Save() {
   ShowPanelHint(pnlAWoke, Qt::red, 1000);
   ShowRecord();
   if (edtWorker) edtWorker->setFocus();
+  if (cbbWorker) cbbWorker->setFocus();
 }
 
 // ---- TStaffEventBrowseForm ----
@@ -222,11 +259,21 @@ TStaffEventBrowseForm::TStaffEventBrowseForm(TStaffEventKind aKind, QWidget* aOw
   top->addStretch();
   auto* filters = new QHBoxLayout;
   root->addLayout(filters);
-  dtStart = new QDateEdit(FKind.DefaultStart, this);
-  dtEnd = new QDateEdit(FKind.DefaultEnd, this);
-  for (QDateEdit* d : {dtStart, dtEnd}) {
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  if (FKind.DateTimes) {
+    dtStart = new QDateTimeEdit(FKind.DefaultStartTime, this);
+    dtEnd = new QDateTimeEdit(FKind.DefaultEndTime, this);
+  } else {
+    dtStart = new QDateEdit(FKind.DefaultStart, this);
+    dtEnd = new QDateEdit(FKind.DefaultEnd, this);
+  }
+  for (QDateTimeEdit* d : {dtStart, dtEnd}) {
+    d->setDisplayFormat(FKind.DateTimes ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);
+    if (FKind.DateTimes) {
+      // Its minimum shows as an empty edit.
+      d->setMinimumDateTime(QDateTime(QDate(1752, 9, 14), QTime(0, 0)));
+      d->setSpecialValueText(QStringLiteral(" "));
+    }
   }
   if (FKind.CheckedDates) {
     chkStart = new QCheckBox(this);
@@ -247,6 +294,12 @@ TStaffEventBrowseForm::TStaffEventBrowseForm(TStaffEventKind aKind, QWidget* aOw
     filters->addWidget(rbByDate);
     filters->addWidget(rbByReminder);
   }
+  if (FKind.WorkerFilter) {
+    filters->addWidget(new QLabel(QStringLiteral(u"员工"), this));
+    edtWorker = new QLineEdit(this);
+    edtWorker->setMaximumWidth(90);
+    filters->addWidget(edtWorker);
+  }
   filters->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   cbbShop = new TCheckComboBox(this);
   cbbShop->setMinimumWidth(120);
@@ -265,6 +318,10 @@ TStaffEventBrowseForm::TStaffEventBrowseForm(TStaffEventKind aKind, QWidget* aOw
   grid->setModel(FModel);
   new TDataSetSelectionSync(grid, FModel);
   FPool = new TcxGridMenuPool(grid, false, false, this);
+  if (!FKind.GridIni.isEmpty()) {
+    FLayout = new TGridLayoutFile(grid, QStringLiteral("GridIni/") + FKind.GridIni);
+    FLayout->Load();
+  }
   if (!FKind.RightsOnClick) {
     btnAdd->setEnabled(HasPopedom(FKind.AddRight));
     btnEdit->setEnabled(HasPopedom(FKind.EditRight));
@@ -273,7 +330,7 @@ TStaffEventBrowseForm::TStaffEventBrowseForm(TStaffEventKind aKind, QWidget* aOw
   ShowEdit = [this](int aAutoID, const QString& aArchivesID) {
     TStaffEventEdiTForm form(FKind, this);
     form.SetAutoID(aAutoID);
-    if (aAutoID >= 0 && !aArchivesID.isEmpty() && !FKind.RightsOnClick) form.SetWorkerID(aArchivesID);
+    if (aAutoID >= 0 && !aArchivesID.isEmpty() && FKind.FixWorkerOnEdit) form.SetWorkerID(aArchivesID);
     form.exec();
   };
   connect(btnAdd, &QPushButton::clicked, this, [this] { AddRecord(); });
@@ -293,8 +350,14 @@ TStaffEventBrowseForm::~TStaffEventBrowseForm() { FModel->SetDataSet(nullptr); }
 
 TStaffEventQuery TStaffEventBrowseForm::Query() const {
   TStaffEventQuery q;
-  q.Start = EventRangeText(FKind, dtStart->date(), !chkStart || chkStart->isChecked(), false);
-  q.End = EventRangeText(FKind, dtEnd->date(), !chkEnd || chkEnd->isChecked(), true);
+  if (FKind.DateTimes) {
+    q.Start = EventRangeText(FKind, dtStart->dateTime(), dtStart->dateTime() != dtStart->minimumDateTime(), false);
+    q.End = EventRangeText(FKind, dtEnd->dateTime(), dtEnd->dateTime() != dtEnd->minimumDateTime(), true);
+  } else {
+    q.Start = EventRangeText(FKind, dtStart->date(), !chkStart || chkStart->isChecked(), false);
+    q.End = EventRangeText(FKind, dtEnd->date(), !chkEnd || chkEnd->isChecked(), true);
+  }
+  if (edtWorker) q.Worker = edtWorker->text().trimmed();
   q.ShopIDs = TAppInfo::GetShopID(cbbShop);
   q.ByReminder = rbByReminder && rbByReminder->isChecked();
   return q;
@@ -307,8 +370,19 @@ void TStaffEventBrowseForm::LoadData() {
     f->OnGetText = [](TField* x, QString& t, bool) { t = x->IsNull() ? QString() : x->AsInteger() == 1 ? QStringLiteral(u"收入") : QStringLiteral(u"支出"); };
   if (TField* f = FRows->Active() ? FRows->FindField(QStringLiteral("F_ISCOMPLETE")) : nullptr)
     f->OnGetText = [](TField* x, QString& t, bool) { t = x->AsInteger() == 1 ? QStringLiteral(u"完成") : QStringLiteral(u"未完成"); };
+  if (FKind.AfterRead && FRows->Active()) FKind.AfterRead(*FRows);
   FModel->Refresh();
-  lblCount->setText(QStringLiteral(u"合计:%1").arg(FRows->Active() ? FRows->RecordCount() : 0));
+  if (FLayout) FLayout->Apply();
+  QString footer = QStringLiteral(u"合计:%1").arg(FRows->Active() ? FRows->RecordCount() : 0);
+  for (const QString& name : FKind.SumFields) {
+    TField* f = FRows->Active() ? FRows->FindField(name) : nullptr;
+    if (!f) continue;
+    double sum = 0;
+    for (int r = 0; r < FRows->RecordCount(); ++r) sum += FRows->ValueAt(r, f->Index()).toDouble(true);
+    for (const auto& [field, caption] : FKind.Columns)
+      if (field == name) footer += QStringLiteral("  %1:%2").arg(caption, QString::number(sum, 'f', 2));
+  }
+  lblCount->setText(footer);
 }
 
 bool TStaffEventBrowseForm::Allowed(int aRight) {
@@ -361,9 +435,14 @@ void TStaffEventBrowseForm::DeleteRecord() {
 
 void TStaffEventBrowseForm::FormCloseQuery(bool& CanClose) {
   TBaseForm::FormCloseQuery(CanClose);
+  if (CanClose && FLayout) FLayout->Save();
   QDir::setCurrent(WexoAppPath());
 }
 
+THortativeBrowseForm::THortativeBrowseForm(QWidget* aOwner)
+    : TStaffEventBrowseForm(HortativeEventKind(RoutineNow().toQDateTime()), aOwner) {}
+THortativeEdiTForm::THortativeEdiTForm(QWidget* aOwner)
+    : TStaffEventEdiTForm(HortativeEventKind(RoutineNow().toQDateTime()), aOwner) {}
 TWorkerStudyBrowseForm::TWorkerStudyBrowseForm(QWidget* aOwner) : TStaffEventBrowseForm(StudyEventKind(TodayOf()), aOwner) {}
 TWorkerStudyEdiTForm::TWorkerStudyEdiTForm(QWidget* aOwner) : TStaffEventEdiTForm(StudyEventKind(TodayOf()), aOwner) {}
 TExpensesBrowseForm::TExpensesBrowseForm(QWidget* aOwner) : TStaffEventBrowseForm(ExpensesEventKind(TodayOf()), aOwner) {}

@@ -1,8 +1,8 @@
 // The staff event windows of one design: TStaffEventBrowseForm (the list of
 // a kind by period and shops, with add, edit, delete, print and export) and
 // TStaffEventEdiTForm (one record), configured by the kind; named per kind:
-// TWorkerStudyBrowseForm/TWorkerStudyEdiTForm, TExpensesBrowseForm/
-// TExpensesEdiTForm.
+// THortativeBrowseForm/THortativeEdiTForm, TWorkerStudyBrowseForm/
+// TWorkerStudyEdiTForm, TExpensesBrowseForm/TExpensesEdiTForm.
 #pragma once
 #include <functional>
 #include <map>
@@ -13,7 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -24,6 +24,7 @@ class TCheckComboBox;
 class TClientDataSet;
 class TDataSetModel;
 class TcxGridMenuPool;
+class TGridLayoutFile;
 
 class TStaffEventEdiTForm : public TBaseForm {
   Q_OBJECT
@@ -42,6 +43,7 @@ class TStaffEventEdiTForm : public TBaseForm {
 
   std::map<QString, QWidget*> Inputs;  // by field
   QLineEdit* edtWorker = nullptr;
+  QComboBox* cbbWorker = nullptr;  // the chooser of a WorkerChoice
   QLabel* lblWorkerName = nullptr;
   QPushButton *btnSave, *btnClose;
   QFrame* pnlAWoke;
@@ -49,6 +51,8 @@ class TStaffEventEdiTForm : public TBaseForm {
  private:
   void ShowRecord();
   void Write(const QString& aField, const QString& aText);
+  // The chooser's workers of the shop.
+  void LimitWorkers(const QString& aShopID);
   TStaffEventKind FKind;
   std::unique_ptr<TStaffEventEdit> FEdit;
   bool FShowing = false;
@@ -72,7 +76,9 @@ class TStaffEventBrowseForm : public TBaseForm {
   std::function<void(int aAutoID, const QString& aArchivesID)> ShowEdit;
 
   QCheckBox *chkStart = nullptr, *chkEnd = nullptr;
-  QDateEdit *dtStart, *dtEnd;
+  // Date edits; a kind of moments empties one by its minimum.
+  QDateTimeEdit *dtStart, *dtEnd;
+  QLineEdit* edtWorker = nullptr;
   QRadioButton *rbByDate = nullptr, *rbByReminder = nullptr;
   TCheckComboBox* cbbShop;
   QTableView* grid;
@@ -88,9 +94,20 @@ class TStaffEventBrowseForm : public TBaseForm {
   std::unique_ptr<TClientDataSet> FRows;
   TDataSetModel* FModel;
   TcxGridMenuPool* FPool;
+  TGridLayoutFile* FLayout = nullptr;
 };
 
 // The named windows of the kinds.
+class THortativeBrowseForm : public TStaffEventBrowseForm {
+  Q_OBJECT
+ public:
+  explicit THortativeBrowseForm(QWidget* aOwner = nullptr);
+};
+class THortativeEdiTForm : public TStaffEventEdiTForm {
+  Q_OBJECT
+ public:
+  explicit THortativeEdiTForm(QWidget* aOwner = nullptr);
+};
 class TWorkerStudyBrowseForm : public TStaffEventBrowseForm {
   Q_OBJECT
  public:

@@ -8,6 +8,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "staff/batch_dispose_rule.h"
+#include "staff/forms/attendance_forms.h"
 #include "staff/forms/dispose_form.h"
 #include "staff/forms/dispose_option_edit_form.h"
 #include "staff/forms/head_ship_forms.h"
@@ -33,6 +34,11 @@ THeadShipBrowseForm* HeadShipBrowseForm = nullptr;
 THeadShipTraiTForm* HeadShipTraiTForm = nullptr;
 THeadShipPlusForm* HeadShipPlusForm = nullptr;
 TMinisterHeadShipBrowseForm* MinisterHeadShipBrowseForm = nullptr;
+THortativeBrowseForm* HortativeBrowseForm = nullptr;
+TAttendanceCompositeForm* AttendanceCompositeForm = nullptr;
+TAttendanceSumForm* AttendanceSumForm = nullptr;
+TAttendanceLookForm* AttendanceLookForm = nullptr;
+TATTLogForm* ATTLogForm = nullptr;
 TWorkerStudyBrowseForm* WorkerStudyBrowseForm = nullptr;
 TExpensesBrowseForm* ExpensesBrowseForm = nullptr;
 TWorkerRedeployForm* WorkerRedeployForm = nullptr;
@@ -88,6 +94,21 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
                            {0, QString(), [](QWidget* aOwner) { ShowModalForm(HeadShipBrowseForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiMinisterHeadship")},
                            {0, QString(), [](QWidget* aOwner) { ShowModalForm(MinisterHeadShipBrowseForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiAttendanceComposite")},
+                           {16, QString(), [](QWidget* aOwner) { ShowModalForm(AttendanceCompositeForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiAttendanceLook")},
+                           {16, QString(), [](QWidget* aOwner) { ShowModalForm(AttendanceLookForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiAttendanceSum")},
+                           {16, QString(), [](QWidget* aOwner) { ShowModalForm(AttendanceSumForm, aOwner); }});
+  // The reminder: the summary of the workers who have not clocked lately.
+  aRegistry.AddMenuCommand({QStringLiteral("lblWorkerNotAttendanceDays")},
+                           {0, QString(), [](QWidget* aOwner) {
+                              ShowModalForm(AttendanceSumForm, aOwner, [](TAttendanceSumForm& f) { f.IsAWokeShow = true; });
+                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiExLog")},
+                           {31, QString(), [](QWidget* aOwner) { ShowModalForm(ATTLogForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiHortativeBrowse")},
+                           {38, QString(), [](QWidget* aOwner) { ShowModalForm(HortativeBrowseForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerStudy")},
                            {56, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerStudyBrowseForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerRedeploy")},

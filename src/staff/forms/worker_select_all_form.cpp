@@ -23,6 +23,8 @@
 #include "proxies/members/base_info_rule_client.h"
 #include "rotation/grid_layout_file.h"
 #include "rotation/worker_leave_form.h"
+#include "staff/forms/staff_event_forms.h"
+#include "staff/forms/worker_redeploy_forms.h"
 
 namespace {
 
@@ -186,8 +188,15 @@ TWorkerSelectAllForm::TWorkerSelectAllForm(QWidget* aOwner)
         } else if (which == TWorkerHistory::Leave) {
           TWorkerLeaveForm leave(this);
           leave.exec();
+        } else if (which == TWorkerHistory::Redeploy) {
+          TWorkerRedeployForm list(this);
+          list.exec();
+        } else if (which == TWorkerHistory::Study) {
+          TWorkerStudyBrowseForm list(this);
+          list.exec();
         } else {
-          AppMessageBox(QStringLiteral(u"该功能暂未开放!"), AppCaption, MB::ICONINFORMATION);
+          THortativeBrowseForm list(this);
+          list.exec();
         }
       });
     }

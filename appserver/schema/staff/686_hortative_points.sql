@@ -1,0 +1,2 @@
+-- The points of a reward or penalty.
+ALTER TABLE T_HORTATIVE ADD COLUMN F_INTEGRAL NUMERIC(18,4) DEFAULT 0;
