@@ -54,7 +54,7 @@ TCustomBrowseForm::TCustomBrowseForm(QWidget* aOwner)
   dtpEndDate = new QDateTimeEdit(this);
   for (QDateTimeEdit* e : {dtpStartDate, dtpEndDate}) e->setDisplayFormat(CustomBrowseFormat);
   cxLookupComboBox1 = new QComboBox(this);
-  cxLookupComboBox1->setMinimumWidth(140);
+  cxLookupComboBox1->setMinimumWidth(80);
   bar->addWidget(cbYestDateTime);
   bar->addWidget(dtpStartDate);
   bar->addWidget(new QLabel(QStringLiteral("-->"), this));
