@@ -650,3 +650,42 @@ void TcxGridMenuPool::BestFit(int aColumn) {
 void TcxGridMenuPool::BestFitAll() {
   if (FGrid) FGrid->resizeColumnsToContents();
 }
+
+bool ExportDataSetXlsx(TClientDataSet* aDataSet, const QString& aFileName, QString* aError) {
+  lxw_workbook* book = workbook_new(QFile::encodeName(aFileName).constData());
+  if (!book) {
+    if (aError) *aError = QStringLiteral("Cannot create file %1").arg(aFileName);
+    return false;
+  }
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  lxw_format* bold = workbook_add_format(book);
+  format_set_bold(bold);
+  if (aDataSet && aDataSet->Active()) {
+    std::vector<int> columns;
+    for (int i = 0; i < aDataSet->FieldCount(); ++i)
+      if (aDataSet->Fields(i)->Visible) {
+        worksheet_write_string(sheet, 0, lxw_col_t(columns.size()),
+                               aDataSet->Fields(i)->DisplayLabel().toUtf8().constData(), bold);
+        columns.push_back(i);
+      }
+    for (int r = 0; r < aDataSet->RecordCount(); ++r)
+      for (size_t i = 0; i < columns.size(); ++i) {
+        const int c = columns[i];
+        const TFieldType t = aDataSet->Fields(c)->DataType();
+        const Variant v = aDataSet->ValueAt(r, c);
+        const bool number = t == ftInteger || t == ftSmallint || t == ftLargeint || t == ftFloat || t == ftCurrency ||
+                            t == ftBCD;
+        if (number && !v.isEmptyOrNull() && !aDataSet->Fields(c)->OnGetText)
+          worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(i), v.toDouble(), nullptr);
+        else
+          worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(i),
+                                 aDataSet->DisplayTextAt(r, c).toUtf8().constData(), nullptr);
+      }
+  }
+  const lxw_error rc = workbook_close(book);
+  if (rc != LXW_NO_ERROR) {
+    if (aError) *aError = QString::fromUtf8(lxw_strerror(rc));
+    return false;
+  }
+  return true;
+}

@@ -184,3 +184,9 @@ class TGridMenuHeader : public QHeaderView {
  private:
   QPointer<TcxGridMenuPool> FPool;
 };
+
+class TClientDataSet;
+// The visible fields of a dataset as an .xlsx workbook: a bold line of the
+// display labels, then every row of the current view (numbers as numbers,
+// other values as their display texts); false with the reason in aError.
+bool ExportDataSetXlsx(TClientDataSet* aDataSet, const QString& aFileName, QString* aError);

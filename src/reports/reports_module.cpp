@@ -11,6 +11,7 @@
 #include "reports/client_stride_consume_form.h"
 #include "reports/clock_analysis_form.h"
 #include "reports/consume_detail_report_form.h"
+#include "reports/custom_browse_form.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/goods_sale_report_form.h"
 #include "reports/log_browse_forms.h"
@@ -201,6 +202,14 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("mmiAcocuntCount")}, accountSums);
+  TMenuCommand customQueries;
+  customQueries.Right = 142;
+  customQueries.Open = [](QWidget*) {
+    TCustomBrowseForm form;
+    form.showMaximized();
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCostomReport"), QStringLiteral("pmmiCostomReport")}, customQueries);
   TMenuCommand clocks;
   clocks.Right = 63;
   clocks.Open = [](QWidget*) {

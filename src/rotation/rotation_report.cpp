@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "foundation/app_message_box.h"
+#include "foundation/grid_menu_pool.h"
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -44,29 +45,14 @@ bool ShowRotationReport(const QString& file, const std::vector<std::pair<QString
 
 void ExportRotationGrid(TClientDataSet* ds, const QString& defaultName, QWidget* owner) {
   if (!ds || !ds->Active()) return;
-  const QString file = TMessageBoxHost::Current().SaveFileName(owner, QStringLiteral("导出Excel"), defaultName,
-                                                               QStringLiteral("Excel文件(*.xls)|*.xls"));
+  QString file = TMessageBoxHost::Current().SaveFileName(owner, QStringLiteral("导出Excel"), defaultName,
+                                                         QStringLiteral("Excel文件(*.xlsx)|*.xlsx"));
   if (file.isEmpty()) return;
-  QFile f(file);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    AppMessageBox(QStringLiteral("导出失败:") + f.errorString(), AppCaption, MB::ICONERROR);
-    return;
-  }
-  // A table spreadsheet programs open as a workbook; the visible rows in
-  // their current order.
-  QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><table border=\"1\"><tr>");
-  std::vector<int> cols;
-  for (int i = 0; i < ds->FieldCount(); ++i)
-    if (ds->Fields(i)->Visible) {
-      cols.push_back(i);
-      html += QStringLiteral("<th>") + ds->Fields(i)->DisplayLabel().toHtmlEscaped() + QStringLiteral("</th>");
-    }
-  html += QStringLiteral("</tr>");
-  for (int r = 0; r < ds->RecordCount(); ++r) {
-    html += QStringLiteral("<tr>");
-    for (int c : cols) html += QStringLiteral("<td>") + ds->DisplayTextAt(r, c).toHtmlEscaped() + QStringLiteral("</td>");
-    html += QStringLiteral("</tr>");
-  }
-  html += QStringLiteral("</table></body></html>");
-  f.write(html.toUtf8());
+  // Written as a workbook of today's format: the visible rows in their
+  // current order.
+  if (file.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) file += u'x';
+  else if (!file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) file += QStringLiteral(".xlsx");
+  QString error;
+  if (!ExportDataSetXlsx(ds, file, &error))
+    AppMessageBox(QStringLiteral("导出失败:") + error, AppCaption, MB::ICONERROR);
 }

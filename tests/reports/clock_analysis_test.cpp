@@ -1,6 +1,7 @@
-// The clock analysis over the in-process server: the shop's clocks per
-// hour of their start (named, added and rotation), the hour labels, the open and swapped period, the footer, the
-// print and the menu item.
+// The clock analysis over the in-process server, on SQLite and PostgreSQL:
+// the shop's clocks per hour of their start (named, added and rotation), the
+// hour labels, the open and swapped period, the footer, the print and the
+// menu item.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -109,6 +110,14 @@ class ClockAnalysis : public ReportServerTest {
 };
 
 TEST_F(ClockAnalysis, TheShopsClocksPerHourOfTheirStart) { ReadsPerHour(); }
+
+// The same read on PostgreSQL, whose statement groups by hour its own way.
+class ClockAnalysisOnPostgres : public ClockAnalysis {
+ protected:
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::PostgreSQL); }
+};
+
+TEST_F(ClockAnalysisOnPostgres, TheShopsClocksPerHourOfTheirStart) { ReadsPerHour(); }
 
 TEST_F(ClockAnalysis, LabelsPeriodsAndTheMenuItem) {
   EXPECT_EQ(TClockAnalysisForm::TimeLabel(QString()), QString());

@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include "foundation/check_combo_box.h"
+#include "foundation/xlsx_reader.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
@@ -22,10 +24,12 @@
 #include "rotation/clock_report.h"
 #include "rotation/clock_by_date_form.h"
 #include "rotation/grid_layout_file.h"
+#include "rotation/rotation_report.h"
 #include "rotation/worker_queue_detail_form.h"
 #include "rotation/worker_queue_on_time_form.h"
 #include "rotation/worker_queue_statistics_detail_form.h"
 #include "tests/rotation/server_fixture.h"
+#include "tests/support/dialog_answerer.h"
 #include "tests/support/table_fill.h"
 
 namespace {
@@ -161,6 +165,21 @@ TEST_F(ClockReportServerTest, TheClockDetailShowsActualAndMissingMinutes) {
     EXPECT_EQ(d.FieldByName(QStringLiteral("F_REALYMinutes"))->AsString(), w.actual);
     EXPECT_EQ(d.FieldByName(QStringLiteral("F_GlomMinutes"))->AsString(), w.missing);
     d.Next();
+  }
+  // 导出Excel writes a workbook of the rows shown, numbers as numbers.
+  {
+    QTemporaryDir dir;
+    TDialogAnswerer answers;
+    answers.AnswerSaveFile(dir.filePath(QStringLiteral("员工上下钟.xls")));
+    ExportRotationGrid(&d, QStringLiteral("员工上下钟.xls"), &form);
+    std::vector<QStringList> rows;
+    QString error;
+    ASSERT_TRUE(ReadFirstWorksheet(dir.filePath(QStringLiteral("员工上下钟.xlsx")), rows, error)) << error.toStdString();
+    ASSERT_EQ(rows.size(), 4u);
+    const int minutes = int(rows[0].indexOf(d.FieldByName(QStringLiteral("F_REALYMinutes"))->DisplayLabel()));
+    ASSERT_GE(minutes, 0);
+    EXPECT_EQ(rows[1][minutes], QStringLiteral("50"));
+    EXPECT_TRUE(rows[1].contains(QStringLiteral("排钟")));
   }
   form.edtWorkerID->setText(QStringLiteral("02"));
   form.Refresh();

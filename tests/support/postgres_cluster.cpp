@@ -50,6 +50,8 @@ int Run(const std::vector<std::string>& argv, unsigned uid, unsigned gid, const 
   if (pid == 0) {
     if (gid && ::setgid(gid) != 0) ::_exit(126);
     if (uid && ::setuid(uid) != 0) ::_exit(126);
+    // Not the test's folder, which a test may have left for one since removed.
+    if (::chdir("/") != 0) ::_exit(126);
     FILE* log = std::fopen(logFile.c_str(), "a");
     if (log) {
       ::dup2(::fileno(log), 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "appserver/rules/row_reader.h"
+#include "platform/packet_codec.h"
 
 namespace report_rows {
 
@@ -105,35 +106,111 @@ Variant DateAt(TDatabase& db, const QSqlQuery& q, int i) {
   return db.FromDb(v, TColumnKind::DateTime);
 }
 
-Variant ReadRows(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aFromWhere, const QVariantList& aValues) {
-  TPacketBuilder b;
-  QStringList select;
+// "yyyy-mm-dd hh:nn:ss[.zzz]" (or the date alone), as SQLite keeps moments,
+// without the general parser; false for any other text.
+bool SqliteMoment(const QString& s, double* out) {
+  const qsizetype n = s.size();
+  if (n != 10 && n != 19 && n != 23) return false;
+  const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
+  auto digits = [&](int at, int count, int* v) {
+    *v = 0;
+    for (int i = at; i < at + count; ++i) {
+      if (p[i] < u'0' || p[i] > u'9') return false;
+      *v = *v * 10 + (p[i] - u'0');
+    }
+    return true;
+  };
+  int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
+  if (p[4] != u'-' || p[7] != u'-' || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d)) return false;
+  if (n > 10 && (p[10] != u' ' || p[13] != u':' || p[16] != u':' || !digits(11, 2, &h) || !digits(14, 2, &mi) ||
+                 !digits(17, 2, &sec)))
+    return false;
+  if (n == 23 && (p[19] != u'.' || !digits(20, 3, &ms))) return false;
+  TDateTime t;
+  if (!TDateTime::TryEncodeDateTime(y, mo, d, h, mi, sec, ms, &t)) return false;
+  *out = t.value();
+  return true;
+}
+
+QString SelectList(const std::vector<TColumn>& aColumns) {
+  QString out;
   for (const TColumn& c : aColumns) {
-    const QString name = QString::fromLatin1(c.name);
+    if (!out.isEmpty()) out += QStringLiteral(", ");
+    out += QLatin1String(c.expression);
+  }
+  return out;
+}
+
+Variant ReadRows(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aFromWhere, const QVariantList& aValues) {
+  return ReadStatement(db, aColumns, QStringLiteral("SELECT ") + SelectList(aColumns) + u' ' + aFromWhere, aValues);
+}
+
+// The rows go straight from the query into the packet text, cell by cell.
+Variant ReadStatement(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aSql, const QVariantList& aValues) {
+  std::vector<TPacketField> fields;
+  fields.reserve(aColumns.size());
+  for (const TColumn& c : aColumns) {
+    TPacketField f;
+    f.Name = QString::fromLatin1(c.name);
     switch (c.kind) {
-      case 'T': b.Text(name, c.size); break;
-      case 'D': b.DateTime(name); break;
-      case 'I': b.Integer(name); break;
-      default: b.Money(name); break;
+      case 'T': f.DataType = ftWideString; f.Size = c.size; break;
+      case 'D': f.DataType = ftDateTime; break;
+      case 'I': f.DataType = ftInteger; break;
+      default: f.DataType = ftCurrency; break;
     }
-    select << QString::fromLatin1(c.expression);
+    fields.push_back(f);
   }
-  QSqlQuery q = db.Exec(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + u' ' + aFromWhere, aValues);
+  packet_codec::Writer w(fields);
+  QSqlQuery q = db.Exec(aSql, aValues);
+  const int n = int(aColumns.size());
+  packet_codec::Cell cell;
+  QString text;
   while (q.next()) {
-    std::vector<Variant> row;
-    row.reserve(aColumns.size());
-    for (int i = 0; i < int(aColumns.size()); ++i) {
+    w.BeginRow(TPacketRowState::Unmodified);
+    w.BeginValues(false);
+    for (int i = 0; i < n; ++i) {
       const QVariant v = q.value(i);
+      cell.kind = packet_codec::Cell::Null;
       switch (aColumns[size_t(i)].kind) {
-        case 'T': row.push_back(Variant(TextAt(q, i))); break;
-        case 'D': row.push_back(DateAt(db, q, i)); break;
-        case 'I': row.push_back(v.isNull() ? Variant::Null() : Variant(int32_t(v.toInt()))); break;
-        default: row.push_back(v.isNull() ? Variant::Null() : Variant(MoneyAt(db, q, i))); break;
+        case 'T':
+          text = v.isNull() ? QString() : v.toString();
+          cell.kind = packet_codec::Cell::Text;
+          cell.text = reinterpret_cast<const char16_t*>(text.utf16());
+          cell.textLen = text.size();
+          break;
+        case 'D': {
+          if (v.isNull()) break;
+          if (v.typeId() == QMetaType::QString) {
+            text = v.toString();
+            if (text.isEmpty()) break;
+            if (SqliteMoment(text, &cell.d)) {
+              cell.kind = packet_codec::Cell::Double;
+              break;
+            }
+          }
+          const Variant d = db.FromDb(v, TColumnKind::DateTime);
+          cell = packet_codec::CellFromVariant(ftDateTime, d);
+          break;
+        }
+        case 'I':
+          if (v.isNull()) break;
+          cell.kind = packet_codec::Cell::Int;
+          cell.i = v.toInt();
+          break;
+        default:
+          if (v.isNull()) break;
+          cell.kind = packet_codec::Cell::Money;
+          if (v.typeId() == QMetaType::Double) cell.i = Currency::fromDouble(v.toDouble()).raw();
+          else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) cell.i = Currency::fromInt64(v.toLongLong()).raw();
+          else cell.i = MoneyAt(db, q, i).raw();
+          break;
       }
+      w.Value(cell);
     }
-    b.Row(std::move(row));
+    w.EndValues();
+    w.EndRow();
   }
-  return b.Packet();
+  return Variant(w.Finish());
 }
 
 QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aValues) {

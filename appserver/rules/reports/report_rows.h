@@ -43,6 +43,7 @@ class TPacketBuilder {
  public:
   TPacketBuilder& Text(const QString& aName, int aSize = 50) { return Field(aName, ftWideString, aSize); }
   TPacketBuilder& Integer(const QString& aName) { return Field(aName, ftInteger); }
+  TPacketBuilder& Largeint(const QString& aName) { return Field(aName, ftLargeint); }
   TPacketBuilder& Money(const QString& aName) { return Field(aName, ftCurrency); }
   TPacketBuilder& DateTime(const QString& aName) { return Field(aName, ftDateTime); }
   TPacketBuilder& Double(const QString& aName) { return Field(aName, ftFloat); }
@@ -63,6 +64,14 @@ struct TColumn {
   const char* expression;
 };
 Variant ReadRows(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aFromWhere, const QVariantList& aValues);
+// The same of a whole statement whose select lists are SelectList(aColumns)
+// (a UNION of several).
+Variant ReadStatement(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aSql, const QVariantList& aValues);
+QString SelectList(const std::vector<TColumn>& aColumns);
+
+// A moment as SQLite keeps it ("yyyy-mm-dd hh:nn:ss.zzz", the date alone
+// or without the milliseconds); false for any other text.
+bool SqliteMoment(const QString& aText, double* aValue);
 
 // Reads of a query's columns.
 QString TextAt(const QSqlQuery& q, int i);

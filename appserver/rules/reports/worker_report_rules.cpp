@@ -392,22 +392,42 @@ Variant srv::TWorkerRule::GetConsumeWorker(const QString& aStartDate, const QStr
       {"F_GOODSSHOWID", 'T', 30, "g.F_ShowID"}, {"F_HANDBRANDSHOWID", 'T', 10, "hb.F_SHOWID"},
       {"F_ROOMSHOWID", 'T', 10, "rm.F_SHOWID"}};
   const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
-  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
-  QString sql = QStringLiteral(
-      "FROM T_RECEIVE r LEFT JOIN T_CHECKOUT co ON co.F_ID = r.F_CHECKOUTID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+  const QStringList shops = UnquotedList(NotNullText(aShopID));
+  const QString user = NotNullText(aUserID);
+  const QString joins = QStringLiteral(
+      "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
       "JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID "
       "LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID LEFT JOIN T_HEADSHIP ch ON ch.F_ID = cw.F_HEADSHIPID "
       "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_HANDBRAND hb ON hb.F_ID = r.F_HANDBRANDID "
       "LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID LEFT JOIN T_WORKERSATISFIED ws ON ws.F_CONSUMEWORKERID = cw.F_ID "
+      // The satisfaction items summed per technician row they name (the few
+      // lines that name one, through their index).
       "LEFT JOIN (SELECT F_SATISFYCOMSUMEWORKERID AS F_ID, SUM(F_GATHERINGSUM) AS F_MONEY FROM T_CONSUME WHERE "
-      "COALESCE(F_SATISFYCOMSUMEWORKERID, '') <> '' GROUP BY F_SATISFYCOMSUMEWORKERID) sl ON sl.F_ID = cw.F_ID "
-      "WHERE COALESCE(co.F_CHECKOUTDATETIME, c.F_STARTDATETIME, c.F_ENTERDATETIME, r.F_DATETIME) >= ? AND "
-      "COALESCE(co.F_CHECKOUTDATETIME, c.F_STARTDATETIME, c.F_ENTERDATETIME, r.F_DATETIME) <= ? AND ");
-  sql += InIds(QStringLiteral("COALESCE(co.F_SHOPID, r.F_SHOPID)"), UnquotedList(NotNullText(aShopID)), values);
-  if (!NotNullText(aUserID).isEmpty()) {
-    sql += QStringLiteral(" AND COALESCE(co.F_USERID, c.F_USERID) = ?");
-    values << aUserID;
-  }
-  sql += QStringLiteral(" ORDER BY 1, co.F_ID, c.F_ID, cw.F_ID");
-  return ReadRows(Db(), columns, sql, values);
+      "F_SATISFYCOMSUMEWORKERID IS NOT NULL AND F_SATISFYCOMSUMEWORKERID <> '' GROUP BY F_SATISFYCOMSUMEWORKERID) sl "
+      "ON sl.F_ID = cw.F_ID ");
+  QVariantList values;
+  // The shops and the operator of one branch, their values bound.
+  const auto shopAndUser = [&] {
+    QString sql = QStringLiteral(" AND ") + InIds(QStringLiteral("COALESCE(co.F_SHOPID, r.F_SHOPID)"), shops, values);
+    if (!user.isEmpty()) {
+      sql += QStringLiteral(" AND COALESCE(co.F_USERID, c.F_USERID) = ?");
+      values << user;
+    }
+    return sql;
+  };
+  // Checked-out bills by their checkout time (the time index), then the
+  // others by the time of the line.
+  const QString select = QStringLiteral("SELECT ") + SelectList(columns);
+  values << DbTime(Db(), p.start) << DbTime(Db(), p.end);
+  QString sql = select + QStringLiteral(" FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID ") + joins +
+                QStringLiteral("WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ?") + shopAndUser();
+  values << DbTime(Db(), p.start) << DbTime(Db(), p.end);
+  sql += QStringLiteral(" UNION ALL ") + select +
+         QStringLiteral(" FROM T_RECEIVE r LEFT JOIN T_CHECKOUT co ON co.F_ID = r.F_CHECKOUTID ") + joins +
+         QStringLiteral("WHERE co.F_CHECKOUTDATETIME IS NULL AND COALESCE(c.F_STARTDATETIME, c.F_ENTERDATETIME, "
+                        "r.F_DATETIME) >= ? AND COALESCE(c.F_STARTDATETIME, c.F_ENTERDATETIME, r.F_DATETIME) <= ?") +
+         shopAndUser();
+  // The period's moment, the checkout, the line and the technician's row.
+  sql += QStringLiteral(" ORDER BY 1, 18, 3, 32");
+  return ReadStatement(Db(), columns, sql, values);
 }

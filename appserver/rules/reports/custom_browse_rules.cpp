@@ -1,0 +1,266 @@
+// The administrator's own queries: one reading statement of the query text,
+// run on a connection that cannot write (SQLite opened read-only, a
+// read-only transaction on PostgreSQL) under a time limit, the period bound
+// as the named parameters :StartDate and :EndDate.
+#include <sqlite3.h>
+
+#include <QAtomicInteger>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QThread>
+#include <atomic>
+#include <map>
+#include <stdexcept>
+
+#include "appserver/database.h"
+#include "appserver/rules/reports/custom_browse.h"
+#include "appserver/rules/reports/report_rows.h"
+#include "appserver/server_rule.h"
+#include "srv/members/custom_browse_rule.h"
+
+using namespace report_rows;
+
+namespace {
+
+// The longest a query may run.
+std::atomic<int> QueryLimitMs{10000};
+
+[[noreturn]] void RefuseQuery(const char16_t* aText) { throw std::runtime_error(QString::fromUtf16(aText).toStdString()); }
+
+// The text without a last ";" and blanks; refused when a ";" outside
+// quotes and comments leaves more than one statement.
+QString OneQueryStatement(const QString& aSql) {
+  QString sql = aSql.trimmed();
+  while (sql.endsWith(u';')) sql = sql.chopped(1).trimmed();
+  if (sql.isEmpty()) RefuseQuery(u"自定义查询语句为空");
+  const qsizetype n = sql.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = sql[i];
+    if (c == u'\'' || c == u'"') {
+      // 'text' with '' inside, "name" with "" inside; E'...' takes \'.
+      const bool escapes = c == u'\'' && i > 0 && (sql[i - 1] == u'E' || sql[i - 1] == u'e');
+      for (++i; i < n; ++i) {
+        if (escapes && sql[i] == u'\\') {
+          ++i;
+        } else if (sql[i] == c) {
+          if (i + 1 < n && sql[i + 1] == c) ++i;
+          else break;
+        }
+      }
+    } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+      while (i < n && sql[i] != u'\n') ++i;
+    } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+      int depth = 1;
+      for (i += 2; i < n && depth > 0; ++i) {
+        if (sql[i] == u'/' && i + 1 < n && sql[i + 1] == u'*') ++depth, ++i;
+        else if (sql[i] == u'*' && i + 1 < n && sql[i + 1] == u'/') --depth, ++i;
+      }
+      --i;
+    } else if (c == u'$') {
+      // $tag$ ... $tag$
+      qsizetype j = i + 1;
+      while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_')) ++j;
+      if (j < n && sql[j] == u'$') {
+        const QString tag = sql.mid(i, j - i + 1);
+        const qsizetype end = sql.indexOf(tag, j + 1);
+        i = end < 0 ? n : end + tag.size() - 1;
+      }
+    } else if (c == u';') {
+      RefuseQuery(u"自定义查询只能是一条查询语句");
+    }
+  }
+  return sql;
+}
+
+// The period's bound of a text; an empty or unreadable one is open.
+QVariant QueryBound(TDatabase& db, const QString& aText, bool aEnd) {
+  TDateTime t;
+  if (!TDateTime::TryStrToDateTime(NotNullText(aText).trimmed(), &t))
+    t = aEnd ? TDateTime::EncodeDate(3000, 1, 1) : TDateTime::EncodeDate(1900, 1, 1);
+  return DbTime(db, t);
+}
+
+void BindQueryPeriod(QSqlQuery& q, TDatabase& db, const QString& aSql, const QString& aStart, const QString& aEnd,
+                bool aIsFilterDate) {
+  // Without the period the bounds are open, so that one text serves both.
+  const QVariant start = aIsFilterDate ? QueryBound(db, aStart, false) : QueryBound(db, QString(), false);
+  const QVariant end = aIsFilterDate ? QueryBound(db, aEnd, true) : QueryBound(db, QString(), true);
+  if (aSql.contains(QStringLiteral(":StartDate"))) q.bindValue(QStringLiteral(":StartDate"), start);
+  if (aSql.contains(QStringLiteral(":EndDate"))) q.bindValue(QStringLiteral(":EndDate"), end);
+}
+
+int QueryProgress(void* aDeadline) {
+  return static_cast<QElapsedTimer*>(aDeadline)->hasExpired(QueryLimitMs) ? 1 : 0;
+}
+
+// The packet of the rows read: each column typed by its values (integers,
+// numbers, moments, else text as long as its longest value).
+Variant QueryPacket(TDatabase& db, QSqlQuery& q) {
+  const QSqlRecord record = q.record();
+  const int columns = record.count();
+  std::vector<std::vector<QVariant>> rows;
+  while (q.next()) {
+    std::vector<QVariant>& row = rows.emplace_back();
+    row.reserve(size_t(columns));
+    for (int i = 0; i < columns; ++i) row.push_back(q.value(i));
+  }
+  if (q.lastError().isValid()) throw EStorageError(q.lastError().text());
+  TPacketBuilder b;
+  std::vector<char> kinds(size_t(columns), 'T');
+  std::map<QString, int> names;
+  for (int i = 0; i < columns; ++i) {
+    bool ints = false, numbers = false, moments = false, texts = false;
+    int longest = 1;
+    for (const auto& row : rows) {
+      const QVariant& v = row[size_t(i)];
+      if (v.isNull()) continue;
+      switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong: ints = true; break;
+        case QMetaType::Double: numbers = true; break;
+        case QMetaType::QDateTime:
+        case QMetaType::QDate: moments = true; break;
+        default: {
+          double moment = 0;
+          if (v.typeId() == QMetaType::QString && SqliteMoment(v.toString(), &moment)) moments = true;
+          else texts = true;
+          break;
+        }
+      }
+      longest = std::max(longest, int(v.toString().size()));
+    }
+    char& kind = kinds[size_t(i)];
+    if (texts || (moments && (ints || numbers))) kind = 'T';
+    else if (moments) kind = 'D';
+    else if (numbers) kind = 'F';
+    else if (ints) kind = 'I';
+    // One field per column: a repeated or empty name gets a number.
+    QString name = record.fieldName(i);
+    if (name.isEmpty()) name = QStringLiteral("COLUMN%1").arg(i + 1);
+    const int seen = names[name.toUpper()]++;
+    if (seen) name += QStringLiteral("_%1").arg(seen);
+    switch (kinds[size_t(i)]) {
+      case 'I': b.Largeint(name); break;
+      case 'F': b.Double(name); break;
+      case 'D': b.DateTime(name); break;
+      default: b.Text(name, longest); break;
+    }
+  }
+  for (const auto& row : rows) {
+    std::vector<Variant> values;
+    values.reserve(size_t(columns));
+    for (int i = 0; i < columns; ++i) {
+      const QVariant& v = row[size_t(i)];
+      if (v.isNull()) {
+        values.push_back(Variant::Null());
+        continue;
+      }
+      switch (kinds[size_t(i)]) {
+        case 'I': values.push_back(Variant(int64_t(v.toLongLong()))); break;
+        case 'F': values.push_back(Variant(v.toDouble())); break;
+        case 'D': {
+          double moment = 0;
+          values.push_back(v.typeId() == QMetaType::QString && SqliteMoment(v.toString(), &moment)
+                               ? Variant(TDateTime(moment))
+                               : db.FromDb(v, TColumnKind::DateTime));
+          break;
+        }
+        default: values.push_back(Variant(v.toString())); break;
+      }
+    }
+    b.Row(std::move(values));
+  }
+  return b.Packet();
+}
+
+QAtomicInteger<quint64> QueryConnections;
+
+Variant RunOnSqlite(TDatabase& db, const QString& aSql, const QString& aStart, const QString& aEnd, bool aIsFilterDate) {
+  const QString name = QStringLiteral("custom-browse-%1").arg(QueryConnections.fetchAndAddRelaxed(1));
+  Variant out;
+  {
+    struct TRemove {
+      QString name;
+      ~TRemove() { QSqlDatabase::removeDatabase(name); }
+    } remove{name};
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    c.setDatabaseName(db.Settings().file);
+    c.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(db.Settings().busyTimeoutMs));
+    if (!c.open()) throw EStorageError(c.lastError().text());
+    sqlite3* handle = *static_cast<sqlite3* const*>(c.driver()->handle().constData());
+    // No other database files, and a stop at the time limit.
+    sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
+    QElapsedTimer started;
+    started.start();
+    sqlite3_progress_handler(handle, 1000, QueryProgress, &started);
+    {
+      QSqlQuery q(c);
+      q.setForwardOnly(true);
+      if (!q.prepare(aSql)) throw EStorageError(q.lastError().text());
+      auto* statement = *static_cast<sqlite3_stmt* const*>(q.result()->handle().constData());
+      if (!statement || !sqlite3_stmt_readonly(statement) || sqlite3_column_count(statement) == 0)
+        RefuseQuery(u"自定义查询只能是一条查询语句");
+      BindQueryPeriod(q, db, aSql, aStart, aEnd, aIsFilterDate);
+      if (!q.exec()) {
+        if (started.hasExpired(QueryLimitMs)) RefuseQuery(u"自定义查询超时，已停止");
+        throw EStorageError(q.lastError().text());
+      }
+      try {
+        out = QueryPacket(db, q);
+      } catch (const EStorageError&) {
+        if (started.hasExpired(QueryLimitMs)) RefuseQuery(u"自定义查询超时，已停止");
+        throw;
+      }
+    }
+    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    c.close();
+  }
+  return out;
+}
+
+Variant RunOnPostgres(TDatabase& db, const QString& aSql, const QString& aStart, const QString& aEnd, bool aIsFilterDate) {
+  QSqlDatabase c = db.Connection();
+  // Destroyed after the rollback, so that its statement is freed outside
+  // the failed transaction.
+  QSqlQuery q(c);
+  QSqlQuery control(c);
+  if (!control.exec(QStringLiteral("BEGIN READ ONLY"))) throw EStorageError(control.lastError().text());
+  struct TRollback {
+    QSqlQuery& q;
+    ~TRollback() { q.exec(QStringLiteral("ROLLBACK")); }
+  } rollback{control};
+  if (!control.exec(QStringLiteral("SET LOCAL statement_timeout = %1").arg(QueryLimitMs.load())))
+    throw EStorageError(control.lastError().text());
+  q.setForwardOnly(true);
+  q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+  if (!q.prepare(aSql)) throw EStorageError(q.lastError().text());
+  BindQueryPeriod(q, db, aSql, aStart, aEnd, aIsFilterDate);
+  if (!q.exec()) {
+    const QString error = q.lastError().text();
+    if (error.contains(QStringLiteral("statement timeout"))) RefuseQuery(u"自定义查询超时，已停止");
+    throw EStorageError(error);
+  }
+  if (!q.isSelect()) RefuseQuery(u"自定义查询只能是一条查询语句");
+  return QueryPacket(db, q);
+}
+
+}  // namespace
+
+int custom_browse::TimeLimitMs() { return QueryLimitMs; }
+void custom_browse::SetTimeLimitMs(int aMs) { QueryLimitMs = aMs; }
+
+Variant srv::TCustomBrowseRule::GetData(const QString& aStartDate, const QString& aEndDate, const QString& aSelectSql,
+                                        bool aIsFilterDate) {
+  const QString sql = OneQueryStatement(NotNullText(aSelectSql));
+  if (Db().Dialect().DialectKind() == TSqlDialect::Kind::SQLite)
+    return RunOnSqlite(Db(), sql, aStartDate, aEndDate, aIsFilterDate);
+  return RunOnPostgres(Db(), sql, aStartDate, aEndDate, aIsFilterDate);
+}
