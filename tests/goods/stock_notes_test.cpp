@@ -179,8 +179,12 @@ TEST_F(StockNotesTest, TakeOutNoteAndTheListKeepsHistory) {
   TClientDataSet& rows = *list.cdsStockInDetail();
   const int before = rows.RecordCount();
   ASSERT_TRUE(rows.Locate(S("F_GOODSID;F_UNITAMOUNT"), std::vector<Variant>{S("D011"), 5}));
+  EXPECT_EQ(rows.FieldByName(S("F_GOODSID"))->DisplayText(), S("011"));
+  EXPECT_TRUE(list.FooterText().startsWith(QStringLiteral(u"合计:%1    数量:").arg(before))) << list.FooterText().toStdString();
+  EXPECT_TRUE(list.FooterText().contains(QStringLiteral(u"金额:")));
   Answers.Answer(ID::YES);
   ASSERT_TRUE(list.Delete());
+  EXPECT_TRUE(list.FooterText().startsWith(QStringLiteral(u"合计:%1").arg(before - 1)));
   EXPECT_EQ(Column("D011", "001", "F_OUT"), out);
   list.Refresh();
   EXPECT_EQ(rows.RecordCount(), before - 1);

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -70,6 +71,18 @@ void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner) {
 void HideStockMoney(TField* aField) {
   if (aField)
     aField->OnGetText = [](TField* f, QString& aText, bool aDisplay) { aText = aDisplay ? QStringLiteral("***") : f->AsString(); };
+}
+
+QString ListFooterText(TClientDataSet* aRows, const std::vector<TFooterSum>& aSums) {
+  const bool active = aRows && aRows->Active();
+  QStringList parts{QStringLiteral(u"合计:%1").arg(active ? aRows->RecordCount() : 0)};
+  for (const TFooterSum& s : aSums) {
+    const QString field = QString::fromLatin1(s.Field);
+    const Variant v = active && aRows->FindField(field) ? aRows->Aggregate(QStringLiteral("SUM(%1)").arg(field)) : Variant();
+    const Currency sum = v.isEmptyOrNull() ? Currency() : v.toCurrency();
+    parts << QString::fromUtf16(s.Caption) + u':' + (s.Money ? sum.toFixed(2) : sum.toString());
+  }
+  return parts.join(QStringLiteral("    "));
 }
 
 QString ChosenID(const QComboBox* aBox) { return aBox->currentIndex() < 0 ? QString() : aBox->currentData().toString(); }

@@ -123,6 +123,8 @@ TStockInDetailBrowseForm::TStockInDetailBrowseForm(QWidget* aOwner)
   FLayout->SetIniName(S("StockInDetailBrowsebtvStockInDetail"));
   FLayout->GridMenu()->addAction(QStringLiteral(u"导出Excel"), this, [this] { ExportExcel(); });
   FLayout->GridMenu()->addAction(QStringLiteral(u"还原表格"), this, [this] { ResetLayout(); });
+  lblFooter = new QLabel(QStringLiteral(u"合计:0"), this);
+  lblFooter->setObjectName(S("lblFooter"));
 
   auto* filters = new QGridLayout;
   filters->addWidget(rbMonth, 0, 0);
@@ -158,6 +160,7 @@ TStockInDetailBrowseForm::TStockInDetailBrowseForm(QWidget* aOwner)
   all->addLayout(filters);
   all->addWidget(frmSearch);
   all->addWidget(grdStockInDetail, 1);
+  all->addWidget(lblFooter);
   all->addLayout(buttons);
 
   connect(bbtnAdd, &QPushButton::clicked, this, [this] { Add(); });
@@ -221,9 +224,17 @@ void TStockInDetailBrowseForm::Refresh() {
       f->OnGetText = [](TField* s, QString& t, bool d) { CdsDSSM->GoodsShowIDGetText(s, t, d); };
   if (!HasPopedom(175))
     for (const char* name : {"F_GOODUNITPRICE", "F_MONEY"})
-      if (TField* f = FRows->FindField(S::fromLatin1(name)))
-        f->OnGetText = [](TField* aField, QString& aText, bool aDisplay) { aText = aDisplay ? S("***") : aField->AsString(); };
+      HideStockMoney(FRows->FindField(S::fromLatin1(name)));
   FModel->Refresh();
+  UpdateFooter();
+}
+
+QString TStockInDetailBrowseForm::FooterText() const { return lblFooter->text(); }
+
+void TStockInDetailBrowseForm::UpdateFooter() {
+  std::vector<TFooterSum> sums{{"F_UNITAMOUNT", u"数量"}};
+  if (HasPopedom(175)) sums.push_back({"F_MONEY", u"金额", true});
+  lblFooter->setText(ListFooterText(FRows.get(), sums));
 }
 
 void TStockInDetailBrowseForm::Add() {
@@ -308,6 +319,7 @@ bool TStockInDetailBrowseForm::Delete() {
   FRows->Delete();
   FRows->MergeChangeLog();
   FModel->Refresh();
+  UpdateFooter();
   return true;
 }
 
