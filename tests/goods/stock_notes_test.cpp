@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "checkout/cash_storage_behavior.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
@@ -36,6 +37,7 @@
 #include "proxies/staff/stock_in_detail_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
 #include "reportengine/report.h"
+#include "tests/checkout/bill_fixture.h"
 #include "tests/goods/goods_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -400,6 +402,52 @@ TEST_F(StockNotesTest, WindowsFitTheSmallScreen) {
     EXPECT_LE(w->width(), 1024) << w->objectName().toStdString();
     EXPECT_LE(w->height(), 768) << w->objectName().toStdString();
   }
+}
+
+// A checkout takes 3 bottles out of the cashier's depot: the stock row, the
+// take-out list and the ledger show it; the bill without the line gives
+// them back.
+TEST_F(StockNotesTest, CheckoutTakeOutReachesTheStockRowAndTheLedger) {
+  const Currency out = Column("D011", "001", "F_OUT");
+  const QString month = CurrentMonth, depot = TCashBaseBehavior::DefaultDepotID();
+  const auto takeOut = [&](bool withLine) {
+    TBillFixture bill;
+    CurrentMonth = month;
+    SystemParameter.AutoUpdateStorageType = 1;
+    TCashBaseBehavior::SetDefaultDepotID(S("001"));
+    TGoodsSpec water{"D011", "5"};
+    water.IsStorage = 1;
+    bill.Goods(water);
+    bill.Reception({"TK-R1"});
+    if (withLine) bill.Line({"TK-L1", "D011", nullptr, "3"});
+    TCashStorageBehavior::CalcStorage(false);
+  };
+  takeOut(true);
+  TCashBaseBehavior::SetDefaultDepotID(depot);
+  EXPECT_EQ(Column("D011", "001", "F_OUT"), out + Currency(3));
+  TStockInDetailBrowseForm list;
+  list.SetTableName(S("TAKEOUTDETAIL"));
+  ASSERT_TRUE(list.cdsStockInDetail()->Locate(S("F_ID"), Variant(S("TK-R1"))));
+  EXPECT_EQ(list.cdsStockInDetail()->FieldByName(S("F_AMOUNT"))->AsCurrency(), Currency(3));
+  TStorageDetailForm ledger;
+  ledger.StartMonth = ledger.EndMonth = month;
+  ledger.ShopID = ledger.DepotID = S("001");
+  ledger.GoodsID = S("D011");
+  ledger.Build();
+  TClientDataSet& rows = *ledger.cdsDetail();
+  QStringList moves;
+  for (rows.First(); !rows.Eof(); rows.Next())
+    moves << rows.FieldByName(S("F_RULETYPE"))->AsString() + u'|' + rows.FieldByName(S("F_TAKEOUTAMOUNT"))->AsString();
+  EXPECT_TRUE(moves.contains(QStringLiteral(u"出库单|3"))) << moves.join(u',').toStdString();
+  ASSERT_TRUE(rows.Locate(S("F_RULETYPE"), Variant(QStringLiteral(u"期末结存"))));
+  EXPECT_EQ(rows.FieldByName(S("F_BALANCE"))->AsCurrency(), Column("D011", "001", "F_INITIAL") +
+                                                               Column("D011", "001", "F_IN") -
+                                                               Column("D011", "001", "F_OUT") +
+                                                               Column("D011", "001", "F_ADJUST") +
+                                                               Column("D011", "001", "F_ATTEMPER"));
+  takeOut(false);
+  TCashBaseBehavior::SetDefaultDepotID(depot);
+  EXPECT_EQ(Column("D011", "001", "F_OUT"), out);
 }
 
 class MonthEndWindowTest : public StockNotesTest {};
