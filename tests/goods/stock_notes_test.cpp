@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include "checkout/cash_storage_behavior.h"
@@ -475,8 +477,15 @@ TEST_F(MonthEndWindowTest, ClosesTheShopIntoTheNextMonth) {
   closing.edtNextMonth->setText(next);
   TClientDataSet before;
   before.SetData(TStorageRuleClient().GetByMonthAndShopID(month, S("001"), QString()));
+  // The window stays live while the closing runs on its task, and will not close.
+  bool live = false;
+  QTimer::singleShot(0, &closing, [&] {
+    live = !closing.bbtnStart->isEnabled() && closing.lblHint->text() == QStringLiteral(u"正在计算当前库存，请稍等！");
+    EXPECT_FALSE(closing.close());
+  });
   Answers.Answer(ID::YES).Answer(ID::OK);
   closing.Start();
+  EXPECT_TRUE(live);
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"恭喜，月结成功，为了保证数据的正确性，请退出本系统重新登陆！"));
   EXPECT_EQ(CurrentMonth, next);
   EXPECT_EQ(TSystemRuleClient().GetCurMonthByShopId(S("001")), next);
