@@ -19,6 +19,8 @@
 #include "foundation/grid_menu_pool.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
 
 QPushButton* AddGoodsButton(QBoxLayout* aRow, const QString& aText, QWidget* aOwner) {
   auto* b = new QPushButton(aText, aOwner);
@@ -71,6 +73,34 @@ void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner) {
 void HideStockMoney(TField* aField) {
   if (aField)
     aField->OnGetText = [](TField* f, QString& aText, bool aDisplay) { aText = aDisplay ? QStringLiteral("***") : f->AsString(); };
+}
+
+bool LoadGoodsReport(TReport& aReport, const QString& aFile) {
+  try {
+    aReport.LoadFromFile(WexoAppFile(aFile));
+  } catch (const std::exception& e) {
+    AppError(QString::fromUtf8(e.what()));
+    return false;
+  }
+  return true;
+}
+
+void ShowGoodsReport(TReport& aReport, const std::function<void(TReport&)>& aShow, QWidget* aOwner) {
+  try {
+    if (aShow)
+      aShow(aReport);
+    else
+      TReportPreviewForm::ShowReport(aReport, aOwner);
+  } catch (const std::exception& e) {
+    AppError(QString::fromUtf8(e.what()));
+  }
+  aReport.UnbindDataSets();
+}
+
+void ResetGridLayout(TcxGridMenuPool* aLayout, QWidget* aWindow) {
+  if (!AppAsk(QStringLiteral(u"您真的要还原表格吗？") + u'\r' + QStringLiteral(u"还原后窗体会自动关闭!"), true)) return;
+  aLayout->DropIni();
+  aWindow->close();
 }
 
 QString ListFooterText(TClientDataSet* aRows, const std::vector<TFooterSum>& aSums) {

@@ -15,6 +15,7 @@ class QTableView;
 class TcxGridMenuPool;
 class QWidget;
 class TClientDataSet;
+class TReport;
 
 // Writes a value into a field the grid shows read-only.
 inline void WriteLockedField(TField* aField, const Variant& aValue) {
@@ -34,6 +35,13 @@ void FillNameBox(QComboBox* aBox, TClientDataSet* aRows, const char* aIdField = 
 void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner);
 // Prices and money show "***" (the stock windows without right 175).
 void HideStockMoney(TField* aField);
+// A template beside the program into aReport; false when it fails (shown).
+bool LoadGoodsReport(TReport& aReport, const QString& aFile);
+// The report in aShow when set, else in the preview; a failure is shown and
+// the datasets are unbound afterwards.
+void ShowGoodsReport(TReport& aReport, const std::function<void(TReport&)>& aShow, QWidget* aOwner);
+// "还原表格": asks, then drops the layout file and closes the window.
+void ResetGridLayout(TcxGridMenuPool* aLayout, QWidget* aWindow);
 // A summed column of a list's footer; money shows as "0.00".
 struct TFooterSum {
   const char* Field;

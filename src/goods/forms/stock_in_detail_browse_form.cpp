@@ -14,7 +14,6 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
-#include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/popedom.h"
@@ -32,7 +31,6 @@
 #include "proxies/staff/stock_in_detail_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
 #include "reportengine/report.h"
-#include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
 
 namespace {
@@ -325,27 +323,14 @@ bool TStockInDetailBrowseForm::Delete() {
 
 void TStockInDetailBrowseForm::Print() {
   TReport report;
-  try {
-    report.LoadFromFile(WexoAppFile(S("Report/StockInBrowse.frf")));
-  } catch (const std::exception& e) {
-    AppError(QString::fromUtf8(e.what()));
-    return;
-  }
+  if (!LoadGoodsReport(report, S("Report/StockInBrowse.frf"))) return;
   ApplyGridFilterToDataSet(grdStockInDetail);
   report.BindDataSet(S("cdsStockInDetail"), FRows.get());
   report.SetVariable(S("ShopID"), cbbShop->currentText());
   report.SetVariable(S("ShopName"), cbbShop->currentData().toString());
   report.SetVariable(S("Title"), windowTitle());
   report.SetVariable(S("Depot"), cbbDepot->currentText());
-  try {
-    if (ShowPrint)
-      ShowPrint(report);
-    else
-      TReportPreviewForm::ShowReport(report, this);
-  } catch (const std::exception& e) {
-    AppError(QString::fromUtf8(e.what()));
-  }
-  report.UnbindDataSets();
+  ShowGoodsReport(report, ShowPrint, this);
 }
 
 bool TStockInDetailBrowseForm::ExportExcel() { return ExportGridXlsx(this, FLayout, QString::fromUtf16(BrowseKind(FTableName).exportName)); }
@@ -353,7 +338,5 @@ bool TStockInDetailBrowseForm::ExportExcel() { return ExportGridXlsx(this, FLayo
 void TStockInDetailBrowseForm::ChooseColumns() { ChooseGridColumns(grdStockInDetail, this); }
 
 void TStockInDetailBrowseForm::ResetLayout() {
-  if (!AppAsk(QStringLiteral(u"您真的要还原表格吗？") + S("\r") + QStringLiteral(u"还原后窗体会自动关闭!"), true)) return;
-  FLayout->DropIni();
-  close();
+  ResetGridLayout(FLayout, this);
 }

@@ -11,7 +11,6 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
-#include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_column_filter.h"
@@ -30,7 +29,6 @@
 #include "proxies/staff/goods_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
 #include "reportengine/report.h"
-#include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
 
 namespace {
@@ -246,23 +244,10 @@ void TStorageBrowseForm::ShowDetail() {
 
 void TStorageBrowseForm::Print() {
   TReport report;
-  try {
-    report.LoadFromFile(WexoAppFile(S("Report/StorageReport.frf")));
-  } catch (const std::exception& e) {
-    AppError(QString::fromUtf8(e.what()));
-    return;
-  }
+  if (!LoadGoodsReport(report, S("Report/StorageReport.frf"))) return;
   // The rows as filtered: a grid filter is already on the dataset.
   report.BindDataSet(S("cdsStorage"), FRows.get());
-  try {
-    if (ShowPrint)
-      ShowPrint(report);
-    else
-      TReportPreviewForm::ShowReport(report, this);
-  } catch (const std::exception& e) {
-    AppError(QString::fromUtf8(e.what()));
-  }
-  report.UnbindDataSets();
+  ShowGoodsReport(report, ShowPrint, this);
 }
 
 bool TStorageBrowseForm::ExportExcel() { return ExportGridXlsx(this, FLayout, QStringLiteral(u"库存.xlsx")); }
@@ -270,7 +255,5 @@ bool TStorageBrowseForm::ExportExcel() { return ExportGridXlsx(this, FLayout, QS
 void TStorageBrowseForm::ChooseColumns() { ChooseGridColumns(grdStorage, this); }
 
 void TStorageBrowseForm::ResetLayout() {
-  if (!AppAsk(QStringLiteral(u"您真的要还原表格吗？") + S("\r") + QStringLiteral(u"还原后窗体会自动关闭!"), true)) return;
-  FLayout->DropIni();
-  close();
+  ResetGridLayout(FLayout, this);
 }
