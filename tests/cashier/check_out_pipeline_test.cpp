@@ -23,6 +23,7 @@
 #include "pay/wexo_pay_library.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
+#include "proxies/staff/storage_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "reception/receive_merge.h"
@@ -402,6 +403,42 @@ TEST_F(CheckOutPipeline, BankCardIsNoCashReceived) {
   EXPECT_DOUBLE_EQ(One(Q("SELECT F_GATHERING FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)).toDouble(), 0);
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)), Q("银行卡"));
   EXPECT_DOUBLE_EQ(One(Q("SELECT F_GATHERING FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)).toDouble(), total);
+}
+
+// With stock taken out at the checkout, the bill's tea leaves the cashier's
+// depot: one take-out line under the checkout's id, and the month's stock
+// row of the depot goes out by it, as the stock list reads it.
+TEST_F(CheckOutPipeline, CheckoutTakesTheStockGoodsOutOfTheDepot) {
+  const TSystemParameter system = SystemParameter;
+  const QString month = One(Q("SELECT F_NAME FROM T_MONTHFINANCIAL WHERE F_SHOPID = '001' AND F_ISCURMONTH = 1"));
+  const QString oldMonth = CurrentMonth, oldDepot = TCashBaseBehavior::DefaultDepotID();
+  CurrentMonth = month;
+  TCashBaseBehavior::SetDefaultDepotID(Q("001"));
+  SystemParameter.AutoUpdateStorageType = 2;
+  SystemParameter.IsCheckOutMustCheckIn = true;
+  const QString row = Q("F_GOODSID = 'D008' AND F_DEPOTID = '001' AND F_SHOPID = '001' AND F_MONTH = '%1'").arg(month);
+  const double before = One(Q("SELECT F_OUT FROM T_STORAGE WHERE ") + row).toDouble();
+  OpenBill(Q("P-R10"), Q("001-R208"));
+  // The tea's line as the door's input marks a stock goods.
+  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  ASSERT_TRUE(lines->Locate(Q("F_GOODSID"), Variant(Q("D008"))));
+  lines->Edit();
+  lines->FieldByName(Q("F_ISSTORAGE"))->SetAsInteger(1);
+  lines->Post();
+  EXPECT_TRUE(pipeline.SaveCheckOut(Q("现金")));
+  const QString id = pipeline.LastCheckOutID();
+  ASSERT_FALSE(id.isEmpty());
+  EXPECT_EQ(One(Q("SELECT F_GOODSID || '|' || CAST(F_AMOUNT AS INTEGER) || '|' || F_MONTH FROM T_TAKEOUTDETAIL WHERE F_ID = '%1'").arg(id)),
+            Q("D008|1|") + month);
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_OUT FROM T_STORAGE WHERE ") + row).toDouble(), before + 1);
+  TClientDataSet stock;
+  stock.SetData(TStorageRuleClient().GetVByBetweenMonth(month, month, Q("'001'"), Q("001")));
+  ASSERT_TRUE(stock.Locate(Q("F_GOODSID"), Variant(Q("D008"))));
+  EXPECT_DOUBLE_EQ(stock.FieldByName(Q("F_OUT"))->AsCurrency().toDouble(), before + 1);
+  Sql(Q("DELETE FROM T_TAKEOUTDETAIL WHERE F_ID = '%1'; UPDATE T_STORAGE SET F_OUT = %2 WHERE ").arg(id).arg(before) + row);
+  TCashBaseBehavior::SetDefaultDepotID(oldDepot);
+  CurrentMonth = oldMonth;
+  SystemParameter = system;
 }
 
 // Credit: the member takes the bill on account: one credit row of the

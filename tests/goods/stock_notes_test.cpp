@@ -10,9 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
+#include "checkout/cash_storage_behavior.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
@@ -36,6 +39,7 @@
 #include "proxies/staff/stock_in_detail_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
 #include "reportengine/report.h"
+#include "tests/checkout/bill_fixture.h"
 #include "tests/goods/goods_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -179,8 +183,12 @@ TEST_F(StockNotesTest, TakeOutNoteAndTheListKeepsHistory) {
   TClientDataSet& rows = *list.cdsStockInDetail();
   const int before = rows.RecordCount();
   ASSERT_TRUE(rows.Locate(S("F_GOODSID;F_UNITAMOUNT"), std::vector<Variant>{S("D011"), 5}));
+  EXPECT_EQ(rows.FieldByName(S("F_GOODSID"))->DisplayText(), S("011"));
+  EXPECT_TRUE(list.FooterText().startsWith(QStringLiteral(u"合计:%1    数量:").arg(before))) << list.FooterText().toStdString();
+  EXPECT_TRUE(list.FooterText().contains(QStringLiteral(u"金额:")));
   Answers.Answer(ID::YES);
   ASSERT_TRUE(list.Delete());
+  EXPECT_TRUE(list.FooterText().startsWith(QStringLiteral(u"合计:%1").arg(before - 1)));
   EXPECT_EQ(Column("D011", "001", "F_OUT"), out);
   list.Refresh();
   EXPECT_EQ(rows.RecordCount(), before - 1);
@@ -398,6 +406,52 @@ TEST_F(StockNotesTest, WindowsFitTheSmallScreen) {
   }
 }
 
+// A checkout takes 3 bottles out of the cashier's depot: the stock row, the
+// take-out list and the ledger show it; the bill without the line gives
+// them back.
+TEST_F(StockNotesTest, CheckoutTakeOutReachesTheStockRowAndTheLedger) {
+  const Currency out = Column("D011", "001", "F_OUT");
+  const QString month = CurrentMonth, depot = TCashBaseBehavior::DefaultDepotID();
+  const auto takeOut = [&](bool withLine) {
+    TBillFixture bill;
+    CurrentMonth = month;
+    SystemParameter.AutoUpdateStorageType = 1;
+    TCashBaseBehavior::SetDefaultDepotID(S("001"));
+    TGoodsSpec water{"D011", "5"};
+    water.IsStorage = 1;
+    bill.Goods(water);
+    bill.Reception({"TK-R1"});
+    if (withLine) bill.Line({"TK-L1", "D011", nullptr, "3"});
+    TCashStorageBehavior::CalcStorage(false);
+  };
+  takeOut(true);
+  TCashBaseBehavior::SetDefaultDepotID(depot);
+  EXPECT_EQ(Column("D011", "001", "F_OUT"), out + Currency(3));
+  TStockInDetailBrowseForm list;
+  list.SetTableName(S("TAKEOUTDETAIL"));
+  ASSERT_TRUE(list.cdsStockInDetail()->Locate(S("F_ID"), Variant(S("TK-R1"))));
+  EXPECT_EQ(list.cdsStockInDetail()->FieldByName(S("F_AMOUNT"))->AsCurrency(), Currency(3));
+  TStorageDetailForm ledger;
+  ledger.StartMonth = ledger.EndMonth = month;
+  ledger.ShopID = ledger.DepotID = S("001");
+  ledger.GoodsID = S("D011");
+  ledger.Build();
+  TClientDataSet& rows = *ledger.cdsDetail();
+  QStringList moves;
+  for (rows.First(); !rows.Eof(); rows.Next())
+    moves << rows.FieldByName(S("F_RULETYPE"))->AsString() + u'|' + rows.FieldByName(S("F_TAKEOUTAMOUNT"))->AsString();
+  EXPECT_TRUE(moves.contains(QStringLiteral(u"出库单|3"))) << moves.join(u',').toStdString();
+  ASSERT_TRUE(rows.Locate(S("F_RULETYPE"), Variant(QStringLiteral(u"期末结存"))));
+  EXPECT_EQ(rows.FieldByName(S("F_BALANCE"))->AsCurrency(), Column("D011", "001", "F_INITIAL") +
+                                                               Column("D011", "001", "F_IN") -
+                                                               Column("D011", "001", "F_OUT") +
+                                                               Column("D011", "001", "F_ADJUST") +
+                                                               Column("D011", "001", "F_ATTEMPER"));
+  takeOut(false);
+  TCashBaseBehavior::SetDefaultDepotID(depot);
+  EXPECT_EQ(Column("D011", "001", "F_OUT"), out);
+}
+
 class MonthEndWindowTest : public StockNotesTest {};
 
 // The next month is checked; closing shop 001 carries every stock row of
@@ -423,8 +477,15 @@ TEST_F(MonthEndWindowTest, ClosesTheShopIntoTheNextMonth) {
   closing.edtNextMonth->setText(next);
   TClientDataSet before;
   before.SetData(TStorageRuleClient().GetByMonthAndShopID(month, S("001"), QString()));
+  // The window stays live while the closing runs on its task, and will not close.
+  bool live = false;
+  QTimer::singleShot(0, &closing, [&] {
+    live = !closing.bbtnStart->isEnabled() && closing.lblHint->text() == QStringLiteral(u"正在计算当前库存，请稍等！");
+    EXPECT_FALSE(closing.close());
+  });
   Answers.Answer(ID::YES).Answer(ID::OK);
   closing.Start();
+  EXPECT_TRUE(live);
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"恭喜，月结成功，为了保证数据的正确性，请退出本系统重新登陆！"));
   EXPECT_EQ(CurrentMonth, next);
   EXPECT_EQ(TSystemRuleClient().GetCurMonthByShopId(S("001")), next);

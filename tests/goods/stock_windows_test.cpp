@@ -4,9 +4,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include "foundation/app_info.h"
+#include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "goods/forms/depot_form.h"
 #include "goods/forms/goods_module.h"
@@ -14,9 +19,11 @@
 #include "goods/forms/storage_detail_form.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/system_rule_client.h"
+#include "reportengine/report.h"
 #include "tests/goods/goods_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -51,13 +58,32 @@ TEST_F(StockWindowsTest, StockListShowsMoneyUnitsAndTheSafetyFilters) {
   EXPECT_EQ(rows.FieldByName(S("F_AMOUNT"))->AsCurrency(), Currency(40));
   EXPECT_EQ(rows.FieldByName(S("F_TEXTAMOUNT"))->AsString(), QStringLiteral(u"1箱16瓶"));
   EXPECT_EQ(rows.FieldByName(S("F_AMONEY"))->AsCurrency(), Currency(200));
+  // The goods' display id; the footer counts and sums what is shown.
+  EXPECT_EQ(rows.FieldByName(S("F_GOODSID"))->DisplayText(), S("011"));
+  Currency money;
+  for (rows.First(); !rows.Eof(); rows.Next()) money += rows.FieldByName(S("F_AMONEY"))->AsCurrency();
+  EXPECT_TRUE(list.FooterText().startsWith(QStringLiteral(u"合计:%1    上期结余:").arg(rows.RecordCount())))
+      << list.FooterText().toStdString();
+  EXPECT_TRUE(list.FooterText().contains(QStringLiteral(u"金额:") + money.toFixed(2))) << list.FooterText().toStdString();
   SaveScreenshot(&list, S("storage_browse"));
   list.chkLess->setChecked(true);
-  EXPECT_EQ(Rows(rows, {"F_GOODSID", "F_DEPOTID", "F_AMOUNT"}), S("D009|001|2,D012|001|18"));
+  EXPECT_EQ(Rows(rows, {"F_GOODSID", "F_DEPOTID", "F_AMOUNT"}), S("009|001|2,012|001|18"));
+  EXPECT_TRUE(list.FooterText().startsWith(QStringLiteral(u"合计:2"))) << list.FooterText().toStdString();
+  EXPECT_TRUE(list.FooterText().contains(QStringLiteral(u"当前库存:20"))) << list.FooterText().toStdString();
+  // The print follows the filter and shows display ids.
+  QDir().mkpath(WexoAppPath() + S("/Report"));
+  QFile::remove(WexoAppPath() + S("/Report/StorageReport.frf"));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + S("/StorageReport.frf"), WexoAppPath() + S("/Report/StorageReport.frf")));
+  QStringList printed;
+  list.ShowPrint = [&](TReport& r) { printed = r.Prepare().PageTexts(0); };
+  list.Print();
+  EXPECT_TRUE(printed.contains(S("009")) && printed.contains(S("012"))) << printed.join(u'|').toStdString();
+  EXPECT_FALSE(printed.contains(S("011")));
+  EXPECT_TRUE(printed.contains(QStringLiteral(u"合计:2"))) << printed.join(u'|').toStdString();
   list.chkMore->setChecked(true);
   EXPECT_EQ(rows.RecordCount(), 0);
   list.chkLess->setChecked(false);
-  EXPECT_EQ(Rows(rows, {"F_GOODSID", "F_DEPOTID"}), S("D008|001,D011|001,D011|002"));
+  EXPECT_EQ(Rows(rows, {"F_GOODSID", "F_DEPOTID"}), S("008|001,011|001,011|002"));
   // Last month's rows are history.
   list.chkMore->setChecked(false);
   list.cbbStartMonth->setCurrentIndex(0);
@@ -72,6 +98,21 @@ TEST_F(StockWindowsTest, StockListShowsMoneyUnitsAndTheSafetyFilters) {
   list.Refresh();
   rows.First();
   EXPECT_EQ(rows.FieldByName(S("F_AMONEY"))->DisplayText(), S("***"));
+  EXPECT_TRUE(list.FooterText().contains(QStringLiteral(u"当前库存:")));
+  for (const char16_t* money : {u"金额", u"成本价", u"成本总价"}) EXPECT_FALSE(list.FooterText().contains(QString::fromUtf16(money)));
+  // "设置(&S)": an unticked column is hidden.
+  QTimer::singleShot(0, [] {
+    QWidget* panel = QApplication::activeModalWidget();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral(u"请选择要查看/打印的列"));
+    for (QCheckBox* box : panel->findChildren<QCheckBox*>())
+      if (box->text() == QStringLiteral(u"单价")) box->setChecked(false);
+    for (QPushButton* b : panel->findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral(u"确定")) b->click();
+  });
+  list.ChooseColumns();
+  EXPECT_TRUE(list.grdStorage->isColumnHidden(4));
+  EXPECT_FALSE(list.grdStorage->isColumnHidden(5));
 }
 
 TEST_F(StockWindowsTest, LedgerRunsTheBalanceFromTheOpening) {

@@ -292,12 +292,7 @@ bool TAttemperEdiTForm::Save() {
 
 void TAttemperEdiTForm::Print() {
   TReport report;
-  try {
-    report.LoadFromFile(WexoAppFile(S("Report/AttemperEdit.frf")));
-  } catch (const std::exception& e) {
-    AppError(QString::fromUtf8(e.what()));
-    return;
-  }
+  if (!LoadGoodsReport(report, S("Report/AttemperEdit.frf"))) return;
   const Currency sum = FNote->SumMoney();
   report.BindDataSet(S("cdsAttemper"), &FNote->Lines());
   report.SetVariable(S("ID"), edtID->text());
@@ -506,12 +501,7 @@ bool TAttemperBrowseForm::Delete() {
 
 void TAttemperBrowseForm::Print() {
   TReport report;
-  try {
-    report.LoadFromFile(WexoAppFile(S("Report/AttemperBrowse.frf")));
-  } catch (const std::exception& e) {
-    AppError(QString::fromUtf8(e.what()));
-    return;
-  }
+  if (!LoadGoodsReport(report, S("Report/AttemperBrowse.frf"))) return;
   ApplyGridFilterToDataSet(grdAttemper);
   QString ids, names;
   for (const QString& quoted : TAppInfo::GetShopID(ccbShop).split(u',', Qt::SkipEmptyParts)) {
@@ -526,15 +516,7 @@ void TAttemperBrowseForm::Print() {
   report.BindDataSet(S("cdsAttemper"), FRows.get());
   report.SetVariable(S("ShopID"), ids);
   report.SetVariable(S("ShopName"), names);
-  try {
-    if (ShowPrint)
-      ShowPrint(report);
-    else
-      TReportPreviewForm::ShowReport(report, this);
-  } catch (const std::exception& e) {
-    AppError(QString::fromUtf8(e.what()));
-  }
-  report.UnbindDataSets();
+  ShowGoodsReport(report, ShowPrint, this);
 }
 
 bool TAttemperBrowseForm::ExportExcel() { return ExportGridXlsx(this, FLayout, QStringLiteral(u"库存.xlsx")); }

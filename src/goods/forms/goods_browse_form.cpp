@@ -32,6 +32,7 @@
 #include "goods/forms/goods_area_forms.h"
 #include "goods/forms/goods_detail_edit_form.h"
 #include "goods/forms/goods_edit_form.h"
+#include "goods/forms/goods_form_routines.h"
 #include "goods/forms/taste_forms.h"
 #include "goods/forms/touch_goods_setting_form.h"
 #include "platform/client_data_set.h"
@@ -39,7 +40,6 @@
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
 #include "reportengine/report.h"
-#include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
 #include "proxies/staff/goods_rule_client.h"
 #include "proxies/staff/worker_queue_parameter_rule_client.h"
@@ -503,12 +503,7 @@ bool TGoodsBrowseForm::ExportExcel() {
 void TGoodsBrowseForm::Print() {
   const bool stock = FShowType == Goods::StockKind;
   TReport report;
-  try {
-    report.LoadFromFile(WexoAppFile(stock ? S("Report/GoodsStocks.fr3") : S("Report/GoodsDeduct.fr3")));
-  } catch (const std::exception& e) {
-    AppError(QString::fromUtf8(e.what()));
-    return;
-  }
+  if (!LoadGoodsReport(report, stock ? S("Report/GoodsStocks.fr3") : S("Report/GoodsDeduct.fr3"))) return;
   // The commission lines of every listed item, linked while printing.
   const QString filter = FDeducts->Filter();
   const bool filtered = FDeducts->Filtered();
@@ -527,23 +522,13 @@ void TGoodsBrowseForm::Print() {
     shops.CloneCursor(CdsDSSM->cdsShop);
     if (shops.Locate(S("F_ID"), Variant(shop))) report.SetMemoText(S("MemoShopName"), shops.FieldByName(S("F_NAME"))->AsString());
   }
-  try {
-    if (ShowPrint)
-      ShowPrint(report);
-    else
-      TReportPreviewForm::ShowReport(report, this);
-  } catch (const std::exception& e) {
-    AppError(QString::fromUtf8(e.what()));
-  }
-  report.UnbindDataSets();
+  ShowGoodsReport(report, ShowPrint, this);
   FDeducts->SetFilter(filter);
   FDeducts->SetFiltered(filtered);
 }
 
 void TGoodsBrowseForm::ResetLayout() {
-  if (!AppAsk(QStringLiteral(u"您真的要还原表格吗？") + S("\r") + QStringLiteral(u"还原后窗体会自动关闭!"), true)) return;
-  FLayout->DropIni();
-  close();
+  ResetGridLayout(FLayout, this);
 }
 
 // Other windows see the changed goods.

@@ -12,12 +12,15 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/grid_menu_pool.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
 
 QPushButton* AddGoodsButton(QBoxLayout* aRow, const QString& aText, QWidget* aOwner) {
   auto* b = new QPushButton(aText, aOwner);
@@ -70,6 +73,46 @@ void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner) {
 void HideStockMoney(TField* aField) {
   if (aField)
     aField->OnGetText = [](TField* f, QString& aText, bool aDisplay) { aText = aDisplay ? QStringLiteral("***") : f->AsString(); };
+}
+
+bool LoadGoodsReport(TReport& aReport, const QString& aFile) {
+  try {
+    aReport.LoadFromFile(WexoAppFile(aFile));
+  } catch (const std::exception& e) {
+    AppError(QString::fromUtf8(e.what()));
+    return false;
+  }
+  return true;
+}
+
+void ShowGoodsReport(TReport& aReport, const std::function<void(TReport&)>& aShow, QWidget* aOwner) {
+  try {
+    if (aShow)
+      aShow(aReport);
+    else
+      TReportPreviewForm::ShowReport(aReport, aOwner);
+  } catch (const std::exception& e) {
+    AppError(QString::fromUtf8(e.what()));
+  }
+  aReport.UnbindDataSets();
+}
+
+void ResetGridLayout(TcxGridMenuPool* aLayout, QWidget* aWindow) {
+  if (!AppAsk(QStringLiteral(u"您真的要还原表格吗？") + u'\r' + QStringLiteral(u"还原后窗体会自动关闭!"), true)) return;
+  aLayout->DropIni();
+  aWindow->close();
+}
+
+QString ListFooterText(TClientDataSet* aRows, const std::vector<TFooterSum>& aSums) {
+  const bool active = aRows && aRows->Active();
+  QStringList parts{QStringLiteral(u"合计:%1").arg(active ? aRows->RecordCount() : 0)};
+  for (const TFooterSum& s : aSums) {
+    const QString field = QString::fromLatin1(s.Field);
+    const Variant v = active && aRows->FindField(field) ? aRows->Aggregate(QStringLiteral("SUM(%1)").arg(field)) : Variant();
+    const Currency sum = v.isEmptyOrNull() ? Currency() : v.toCurrency();
+    parts << QString::fromUtf16(s.Caption) + u':' + (s.Money ? sum.toFixed(2) : sum.toString());
+  }
+  return parts.join(QStringLiteral("    "));
 }
 
 QString ChosenID(const QComboBox* aBox) { return aBox->currentIndex() < 0 ? QString() : aBox->currentData().toString(); }

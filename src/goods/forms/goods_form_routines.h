@@ -2,6 +2,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "platform/field.h"
 #include "platform/variant.h"
@@ -14,6 +15,7 @@ class QTableView;
 class TcxGridMenuPool;
 class QWidget;
 class TClientDataSet;
+class TReport;
 
 // Writes a value into a field the grid shows read-only.
 inline void WriteLockedField(TField* aField, const Variant& aValue) {
@@ -33,6 +35,22 @@ void FillNameBox(QComboBox* aBox, TClientDataSet* aRows, const char* aIdField = 
 void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner);
 // Prices and money show "***" (the stock windows without right 175).
 void HideStockMoney(TField* aField);
+// A template beside the program into aReport; false when it fails (shown).
+bool LoadGoodsReport(TReport& aReport, const QString& aFile);
+// The report in aShow when set, else in the preview; a failure is shown and
+// the datasets are unbound afterwards.
+void ShowGoodsReport(TReport& aReport, const std::function<void(TReport&)>& aShow, QWidget* aOwner);
+// "还原表格": asks, then drops the layout file and closes the window.
+void ResetGridLayout(TcxGridMenuPool* aLayout, QWidget* aWindow);
+// A summed column of a list's footer; money shows as "0.00".
+struct TFooterSum {
+  const char* Field;
+  const char16_t* Caption;
+  bool Money = false;
+};
+// The footer under a list: "合计:n" and each column's sum over the rows the
+// filter passes.
+QString ListFooterText(TClientDataSet* aRows, const std::vector<TFooterSum>& aSums);
 // The data of the box's chosen item; empty when none is chosen.
 QString ChosenID(const QComboBox* aBox);
 // "导出Excel": the grid as shown into the chosen workbook (.xlsx), the working

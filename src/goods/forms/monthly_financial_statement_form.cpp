@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/app_info.h"
@@ -18,6 +20,7 @@
 #include "goods/forms/goods_form_routines.h"
 #include "goods/month_closing.h"
 #include "goods/stock_views.h"
+#include "platform/background_task.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/month_rule_client.h"
@@ -177,12 +180,7 @@ bool TMonthlyFinancialStatemenTForm::CloseShop(const QString& aShopID, const QSt
     if (!force) return false;
   }
   QString message;
-  bool saved = false;
-  try {
-    saved = closing.Close(aShopID, next, aCurrent, message);
-  } catch (const std::exception& e) {
-    message = QString::fromUtf8(e.what());
-  }
+  const bool saved = RunClosing(closing, aShopID, next, aCurrent, message);
   if (aBatch) {
     mmoShops->appendPlainText(QStringLiteral(u"店号") + aShopID +
                               (saved ? QStringLiteral(u":月结成功") : QStringLiteral(u":保存信息时有错误产生，请检查")));
@@ -200,4 +198,35 @@ bool TMonthlyFinancialStatemenTForm::CloseShop(const QString& aShopID, const QSt
   AppInfo(QStringLiteral(u"恭喜，月结成功，为了保证数据的正确性，请退出本系统重新登陆！"));
   accept();
   return true;
+}
+
+bool TMonthlyFinancialStatemenTForm::RunClosing(TMonthClosing& aClosing, const QString& aShopID, const QString& aNext,
+                                                const QString& aCurrent, QString& oMessage) {
+  bool saved = false;
+  QString message;
+  QEventLoop wait;
+  QTimer step;
+  // One step of ten, back to the start after the end.
+  connect(&step, &QTimer::timeout, this, [this] { pbProgress->setValue(pbProgress->value() >= 100 ? 0 : pbProgress->value() + 10); });
+  step.start(StepMilliseconds);
+  FRunning = true;
+  TBackgroundTask* task = TBackgroundTask::Run(this, S("MonthFinished"), [&](TTaskContext&) {
+    saved = aClosing.Close(aShopID, aNext, aCurrent, message);
+  });
+  connect(task, &TBackgroundTask::Finished, &wait, &QEventLoop::quit);
+  connect(task, &TBackgroundTask::Failed, &wait, [&](const QString& aError) {
+    message = aError;
+    wait.quit();
+  });
+  wait.exec();
+  step.stop();
+  FRunning = false;
+  delete task;
+  oMessage = message;
+  return saved;
+}
+
+void TMonthlyFinancialStatemenTForm::FormCloseQuery(bool& CanClose) {
+  TBaseForm::FormCloseQuery(CanClose);
+  if (FRunning) CanClose = false;
 }

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class TMonthClosing;
 
 class TMonthlyFinancialStatemenTForm : public TBaseForm {
   Q_OBJECT
@@ -36,12 +37,21 @@ class TMonthlyFinancialStatemenTForm : public TBaseForm {
   QPlainTextEdit* mmoShops;
   QLabel* lblHint;
   QPushButton *bbtnStart, *bbtnClose;
+  // The progress bar's step while a closing runs.
+  int StepMilliseconds = 200;
 
  protected:
   bool eventFilter(QObject* aObject, QEvent* aEvent) override;
+  // Refused while a closing runs.
+  void FormCloseQuery(bool& CanClose) override;
 
  private:
   void ShowShopMonth();
   // False when the closing of an interactive shop stops.
   bool CloseShop(const QString& aShopID, const QString& aCurrent, bool aBatch);
+  // The closing on a background task while the progress bar steps and the
+  // window repaints; false with the message when refused or failed.
+  bool RunClosing(TMonthClosing& aClosing, const QString& aShopID, const QString& aNext, const QString& aCurrent,
+                  QString& oMessage);
+  bool FRunning = false;
 };

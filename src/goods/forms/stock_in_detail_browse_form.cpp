@@ -14,7 +14,6 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
-#include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/popedom.h"
@@ -32,7 +31,6 @@
 #include "proxies/staff/stock_in_detail_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
 #include "reportengine/report.h"
-#include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
 
 namespace {
@@ -123,6 +121,8 @@ TStockInDetailBrowseForm::TStockInDetailBrowseForm(QWidget* aOwner)
   FLayout->SetIniName(S("StockInDetailBrowsebtvStockInDetail"));
   FLayout->GridMenu()->addAction(QStringLiteral(u"导出Excel"), this, [this] { ExportExcel(); });
   FLayout->GridMenu()->addAction(QStringLiteral(u"还原表格"), this, [this] { ResetLayout(); });
+  lblFooter = new QLabel(QStringLiteral(u"合计:0"), this);
+  lblFooter->setObjectName(S("lblFooter"));
 
   auto* filters = new QGridLayout;
   filters->addWidget(rbMonth, 0, 0);
@@ -158,6 +158,7 @@ TStockInDetailBrowseForm::TStockInDetailBrowseForm(QWidget* aOwner)
   all->addLayout(filters);
   all->addWidget(frmSearch);
   all->addWidget(grdStockInDetail, 1);
+  all->addWidget(lblFooter);
   all->addLayout(buttons);
 
   connect(bbtnAdd, &QPushButton::clicked, this, [this] { Add(); });
@@ -221,9 +222,17 @@ void TStockInDetailBrowseForm::Refresh() {
       f->OnGetText = [](TField* s, QString& t, bool d) { CdsDSSM->GoodsShowIDGetText(s, t, d); };
   if (!HasPopedom(175))
     for (const char* name : {"F_GOODUNITPRICE", "F_MONEY"})
-      if (TField* f = FRows->FindField(S::fromLatin1(name)))
-        f->OnGetText = [](TField* aField, QString& aText, bool aDisplay) { aText = aDisplay ? S("***") : aField->AsString(); };
+      HideStockMoney(FRows->FindField(S::fromLatin1(name)));
   FModel->Refresh();
+  UpdateFooter();
+}
+
+QString TStockInDetailBrowseForm::FooterText() const { return lblFooter->text(); }
+
+void TStockInDetailBrowseForm::UpdateFooter() {
+  std::vector<TFooterSum> sums{{"F_UNITAMOUNT", u"数量"}};
+  if (HasPopedom(175)) sums.push_back({"F_MONEY", u"金额", true});
+  lblFooter->setText(ListFooterText(FRows.get(), sums));
 }
 
 void TStockInDetailBrowseForm::Add() {
@@ -308,32 +317,20 @@ bool TStockInDetailBrowseForm::Delete() {
   FRows->Delete();
   FRows->MergeChangeLog();
   FModel->Refresh();
+  UpdateFooter();
   return true;
 }
 
 void TStockInDetailBrowseForm::Print() {
   TReport report;
-  try {
-    report.LoadFromFile(WexoAppFile(S("Report/StockInBrowse.frf")));
-  } catch (const std::exception& e) {
-    AppError(QString::fromUtf8(e.what()));
-    return;
-  }
+  if (!LoadGoodsReport(report, S("Report/StockInBrowse.frf"))) return;
   ApplyGridFilterToDataSet(grdStockInDetail);
   report.BindDataSet(S("cdsStockInDetail"), FRows.get());
   report.SetVariable(S("ShopID"), cbbShop->currentText());
   report.SetVariable(S("ShopName"), cbbShop->currentData().toString());
   report.SetVariable(S("Title"), windowTitle());
   report.SetVariable(S("Depot"), cbbDepot->currentText());
-  try {
-    if (ShowPrint)
-      ShowPrint(report);
-    else
-      TReportPreviewForm::ShowReport(report, this);
-  } catch (const std::exception& e) {
-    AppError(QString::fromUtf8(e.what()));
-  }
-  report.UnbindDataSets();
+  ShowGoodsReport(report, ShowPrint, this);
 }
 
 bool TStockInDetailBrowseForm::ExportExcel() { return ExportGridXlsx(this, FLayout, QString::fromUtf16(BrowseKind(FTableName).exportName)); }
@@ -341,7 +338,5 @@ bool TStockInDetailBrowseForm::ExportExcel() { return ExportGridXlsx(this, FLayo
 void TStockInDetailBrowseForm::ChooseColumns() { ChooseGridColumns(grdStockInDetail, this); }
 
 void TStockInDetailBrowseForm::ResetLayout() {
-  if (!AppAsk(QStringLiteral(u"您真的要还原表格吗？") + S("\r") + QStringLiteral(u"还原后窗体会自动关闭!"), true)) return;
-  FLayout->DropIni();
-  close();
+  ResetGridLayout(FLayout, this);
 }

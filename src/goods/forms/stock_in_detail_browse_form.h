@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -38,6 +39,8 @@ class TStockInDetailBrowseForm : public TBaseForm {
   bool ExportExcel();
   void ChooseColumns();
   void ResetLayout();
+  // "合计:n", the amount and (with right 175) the money.
+  QString FooterText() const;
 
   TClientDataSet* cdsStockInDetail() const { return FRows.get(); }
   // Opens the note editor (table name, line key); the window unless set.
@@ -49,10 +52,12 @@ class TStockInDetailBrowseForm : public TBaseForm {
   QCheckBox *chkStart, *chkEnd;
   TSearchFrame* frmSearch;
   QTableView* grdStockInDetail;
+  QLabel* lblFooter;
   QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnRefresh, *bbtnPrint, *bbtnPrintGrid, *bbtnSet, *bbtnClose;
 
  private:
   void FilterDepots();
+  void UpdateFooter();
   QString FTableName = QStringLiteral("STOCKINDETAIL");
   std::unique_ptr<TClientDataSet> FRows, FDepots;
   TClientDataSet* FSearched = nullptr;

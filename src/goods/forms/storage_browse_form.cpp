@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -12,11 +13,14 @@
 #include "foundation/app_message_box.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_column_filter.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/search_frame.h"
+#include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
+#include "goods/forms/goods_form_routines.h"
 #include "goods/forms/storage_detail_form.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -24,6 +28,8 @@
 #include "proxies/staff/depot_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
+#include "reportengine/report.h"
+#include "serverlink/cds_dssm.h"
 
 namespace {
 using S = QString;
@@ -79,11 +85,20 @@ TStorageBrowseForm::TStorageBrowseForm(QWidget* aOwner)
   new TDataSetSelectionSync(grdStorage, FModel);
   FLayout = new TcxGridMenuPool(grdStorage, false, false, this);
   FLayout->SetIniName(S("StorageBrowsebtvStorage"));
+  FLayout->GridMenu()->addAction(QStringLiteral(u"导出Excel"), this, [this] { ExportExcel(); });
+  FLayout->GridMenu()->addAction(QStringLiteral(u"还原表格"), this, [this] { ResetLayout(); });
+  lblFooter = new QLabel(QStringLiteral(u"合计:0"), this);
+  lblFooter->setObjectName(S("lblFooter"));
+  // A filter typed in the grid replaces the safety filter until the next refresh or tick.
+  connect(FilterGridByColumns(grdStorage, FLayout), &TGridColumnFilter::FilterChanged, this, [this] { UpdateFooter(); });
   frmSearch = new TSearchFrame(this);
 
   bbtnRefresh = new QPushButton(QStringLiteral(u"刷新(&F)"), this);
   bbtnDelete = new QPushButton(QStringLiteral(u"删除(&D)"), this);
   bbtnDetail = new QPushButton(QStringLiteral(u"明细"), this);
+  bbtnSet = new QPushButton(QStringLiteral(u"设置(&S)"), this);
+  bbtnPrint = new QPushButton(QStringLiteral(u"打印(&P)"), this);
+  bbtnPrintGrid = new QPushButton(QStringLiteral(u"打印表格"), this);
   bbtnClose = new QPushButton(QStringLiteral(u"返回(&R)"), this);
   bbtnDelete->setEnabled(HasPopedom(66));
   auto* filters = new QHBoxLayout;
@@ -97,7 +112,7 @@ TStorageBrowseForm::TStorageBrowseForm(QWidget* aOwner)
   filters->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  for (QPushButton* b : {bbtnRefresh, bbtnDetail, bbtnDelete, bbtnClose}) {
+  for (QPushButton* b : {bbtnRefresh, bbtnDetail, bbtnDelete, bbtnSet, bbtnPrint, bbtnPrintGrid, bbtnClose}) {
     b->setAutoDefault(false);
     buttons->addWidget(b);
   }
@@ -105,11 +120,17 @@ TStorageBrowseForm::TStorageBrowseForm(QWidget* aOwner)
   all->addLayout(filters);
   all->addWidget(frmSearch);
   all->addWidget(grdStorage, 1);
+  all->addWidget(lblFooter);
   all->addLayout(buttons);
 
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
   connect(bbtnDelete, &QPushButton::clicked, this, [this] { Delete(); });
   connect(bbtnDetail, &QPushButton::clicked, this, [this] { ShowDetail(); });
+  connect(bbtnSet, &QPushButton::clicked, this, [this] { ChooseColumns(); });
+  connect(bbtnPrint, &QPushButton::clicked, this, [this] { Print(); });
+  connect(bbtnPrintGrid, &QPushButton::clicked, this, [this] {
+    if (FLayout->PrintGrid) FLayout->PrintGrid->trigger();
+  });
   connect(bbtnClose, &QPushButton::clicked, this, [this] { reject(); });
   connect(chkLess, &QCheckBox::toggled, this, [this] { ApplySafetyFilter(); });
   connect(chkMore, &QCheckBox::toggled, this, [this] { ApplySafetyFilter(); });
@@ -159,11 +180,12 @@ void TStorageBrowseForm::Refresh() {
   const QString depot = cbbDepot->currentText().isEmpty() ? QString() : cbbDepot->currentData().toString();
   FRows->SetData(TStorageRuleClient().GetVByBetweenMonth(cbbStartMonth->currentText(), cbbEndMonth->currentText(),
                                                          TAppInfo::GetShopID(ccbShop), depot));
+  if (CdsDSSM)
+    if (TField* f = FRows->FindField(S("F_GOODSID")))
+      f->OnGetText = [](TField* s, QString& t, bool d) { CdsDSSM->GoodsShowIDGetText(s, t, d); };
   // Prices, money and costs only with right 175.
   if (!HasPopedom(175))
-    for (const char* name : {"F_PRICE", "F_AMONEY", "F_ACOST", "F_TOTALCOST"})
-      if (TField* f = FRows->FindField(S::fromLatin1(name)))
-        f->OnGetText = [](TField* aField, QString& aText, bool aDisplay) { aText = aDisplay ? S("***") : aField->AsString(); };
+    for (const char* name : {"F_PRICE", "F_AMONEY", "F_ACOST", "F_TOTALCOST"}) HideStockMoney(FRows->FindField(S::fromLatin1(name)));
   ApplySafetyFilter();
 }
 
@@ -172,6 +194,16 @@ void TStorageBrowseForm::ApplySafetyFilter() {
   FRows->SetFilter(SafetyFilter(chkLess->isChecked(), chkMore->isChecked()));
   FRows->SetFiltered(true);
   FModel->Refresh();
+  UpdateFooter();
+}
+
+QString TStorageBrowseForm::FooterText() const { return lblFooter->text(); }
+
+void TStorageBrowseForm::UpdateFooter() {
+  std::vector<TFooterSum> sums{{"F_INITIAL", u"上期结余"}, {"F_IN", u"入库数量"},  {"F_OUT", u"出库数量"},
+                               {"F_ADJUST", u"调整数量"},  {"F_ATTEMPER", u"调拨数量"}, {"F_AMOUNT", u"当前库存"}};
+  if (HasPopedom(175)) sums.insert(sums.end(), {{"F_ACOST", u"成本价", true}, {"F_AMONEY", u"金额", true}, {"F_TOTALCOST", u"成本总价", true}});
+  lblFooter->setText(ListFooterText(FRows.get(), sums));
 }
 
 void TStorageBrowseForm::Delete() {
@@ -187,6 +219,7 @@ void TStorageBrowseForm::Delete() {
     FRows->Delete();
     FRows->MergeChangeLog();
     FModel->Refresh();
+    UpdateFooter();
   } else {
     AppError(QStringLiteral(u"删除失败！") + message);
   }
@@ -207,4 +240,20 @@ void TStorageBrowseForm::ShowDetail() {
   detail.GoodsID = goods;
   detail.Build();
   detail.exec();
+}
+
+void TStorageBrowseForm::Print() {
+  TReport report;
+  if (!LoadGoodsReport(report, S("Report/StorageReport.frf"))) return;
+  // The rows as filtered: a grid filter is already on the dataset.
+  report.BindDataSet(S("cdsStorage"), FRows.get());
+  ShowGoodsReport(report, ShowPrint, this);
+}
+
+bool TStorageBrowseForm::ExportExcel() { return ExportGridXlsx(this, FLayout, QStringLiteral(u"库存.xlsx")); }
+
+void TStorageBrowseForm::ChooseColumns() { ChooseGridColumns(grdStorage, this); }
+
+void TStorageBrowseForm::ResetLayout() {
+  ResetGridLayout(FLayout, this);
 }

@@ -13,11 +13,13 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableView;
 class TCheckComboBox;
 class TClientDataSet;
 class TDataSetModel;
+class TReport;
 class TSearchFrame;
 class TcxGridMenuPool;
 
@@ -34,19 +36,29 @@ class TStorageBrowseForm : public TBaseForm {
   void Delete();
   // "明细": the ledger of the current row.
   void ShowDetail();
+  // "打印(&P)": "Report\StorageReport.frf" over the rows.
+  void Print();
+  bool ExportExcel();
+  void ChooseColumns();
+  void ResetLayout();
+  // "合计:n" and the sums of the amounts (and, with right 175, the money).
+  QString FooterText() const;
 
   TClientDataSet* cdsStorage() const { return FRows.get(); }
   // Opens the ledger; the window unless set (tests).
   std::function<void(const QString& month, const QString& shop, const QString& depot, const QString& goods)> OpenDetail;
+  std::function<void(TReport&)> ShowPrint;  // the preview unless set
   TCheckComboBox* ccbShop;
   QComboBox *cbbStartMonth, *cbbEndMonth, *cbbDepot;
   QCheckBox *chkLess, *chkMore;
   TSearchFrame* frmSearch;
   QTableView* grdStorage;
-  QPushButton *bbtnRefresh, *bbtnDelete, *bbtnDetail, *bbtnClose;
+  QLabel* lblFooter;
+  QPushButton *bbtnRefresh, *bbtnDelete, *bbtnDetail, *bbtnSet, *bbtnPrint, *bbtnPrintGrid, *bbtnClose;
 
  private:
   void CalcRow(TClientDataSet* aRows);
+  void UpdateFooter();
   std::unique_ptr<TClientDataSet> FRows;
   TClientDataSet* FSearched = nullptr;
   std::map<QString, std::vector<TStockUnit>> FUnits;  // by goods

@@ -10,7 +10,6 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
-#include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/popedom.h"
@@ -24,7 +23,6 @@
 #include "proxies/staff/storage_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_designer_form.h"
-#include "reportengine/report_preview_form.h"
 
 namespace {
 using S = QString;
@@ -141,12 +139,7 @@ void TStorageMonthAnalysisForm::Filter() {
 }
 
 bool TStorageMonthAnalysisForm::PrepareReport(TReport& aReport) {
-  try {
-    aReport.LoadFromFile(WexoAppFile(S("Report/StorageMonthAnalysis.fr3")));
-  } catch (const std::exception& e) {
-    AppError(QString::fromUtf8(e.what()));
-    return false;
-  }
+  if (!LoadGoodsReport(aReport, S("Report/StorageMonthAnalysis.fr3"))) return false;
   const QString texts[] = {cbbMonth1->currentText(), cbbMonth2->currentText(), cbbDepot->currentText().section(u' ', 1),
                            cbbShop->currentText().section(u' ', 1)};
   const char* const memos[] = {"mmMONTH1", "mmMONTH2", "mmDEPOT", "mmSHOP"};
@@ -161,15 +154,7 @@ bool TStorageMonthAnalysisForm::PrepareReport(TReport& aReport) {
 void TStorageMonthAnalysisForm::Print() {
   TReport report;
   if (!PrepareReport(report)) return;
-  try {
-    if (ShowPrint)
-      ShowPrint(report);
-    else
-      TReportPreviewForm::ShowReport(report, this);
-  } catch (const std::exception& e) {
-    AppError(QString::fromUtf8(e.what()));
-  }
-  report.UnbindDataSets();
+  ShowGoodsReport(report, ShowPrint, this);
 }
 
 void TStorageMonthAnalysisForm::Design() {
