@@ -62,7 +62,11 @@ QString TWorkerCommemorate::DeleteCurrent() {
   if (!TWorkerRuleClient().DeleteWorkerCommemorateByAutoId(FRows->FieldByName(QStringLiteral("F_AUTOID"))->AsString(),
                                                           message))
     return message.isEmpty() ? QStringLiteral(u"删除失败！") : message;
+  // Gone on the server: out of the list without a change of its own, so a
+  // later save neither sends it nor loses the other rows' edits.
+  if (FRows->UpdateStatus() != usUnmodified) FRows->RevertRecord();
+  FRows->LogChanges = false;
   FRows->Delete();
-  FRows->MergeChangeLog();
+  FRows->LogChanges = true;
   return QString();
 }

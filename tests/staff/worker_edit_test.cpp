@@ -19,6 +19,8 @@
 #include "platform/field.h"
 #include "staff/forms/worker_commemorate_form.h"
 #include "staff/forms/worker_edit_form.h"
+#include "proxies/staff/worker_rule_client.h"
+#include "staff/worker_commemorate.h"
 #include "staff/worker_edit.h"
 #include "staff_fixture.h"
 #include "tests/support/screenshot.h"
@@ -318,4 +320,45 @@ TEST_F(WorkerEditTest, ImportantDatesOfAWorkerAndTheReminderList) {
   form.Delete();
   EXPECT_EQ(Answers.Texts().last(), u"您确定要删除名称【合同到期】的重要提醒吗？\r"_s);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERCOMMEMORATE WHERE F_NAME = '合同到期'"), u"0"_s);
+}
+
+// Deleting one date keeps the other rows' unsaved edits; the reminder count
+// takes the "MMDD" texts the main window sends, also over the new year.
+TEST_F(WorkerEditTest, ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays) {
+  Sql("DELETE FROM T_WORKERCOMMEMORATE");
+  for (const char* r : {"(-1, 'A1', '生日', '2000-12-30', '001')", "(-2, 'A1', '入职', '2020-01-03', '001')",
+                        "(-3, 'A1', '合同', '2024-06-20', '001')", "(-4, 'A1', '他店', '2024-12-31', '002')"})
+    Sql(QStringLiteral("INSERT INTO T_WORKERCOMMEMORATE (F_AUTOID, F_WORKERID, F_NAME, F_DATE, F_SHOPID) VALUES %1")
+            .arg(QString::fromUtf8(r)));
+  TWorkerCommemorate dates;
+  dates.Load(u"A1"_s, u"001"_s);
+  ASSERT_EQ(dates.Rows().RecordCount(), 4);
+  ASSERT_TRUE(dates.Rows().Locate(u"F_NAME"_s, Variant(u"生日"_s)));
+  dates.Rows().Edit();
+  dates.Rows().FieldByName(u"F_MESSAGE"_s)->SetAsString(u"买蛋糕"_s);
+  dates.Rows().Post();
+  ASSERT_TRUE(dates.Rows().Locate(u"F_NAME"_s, Variant(u"入职"_s)));
+  dates.Rows().Edit();
+  dates.Rows().FieldByName(u"F_MESSAGE"_s)->SetAsString(u"不存"_s);
+  dates.Rows().Post();
+  EXPECT_EQ(dates.DeleteCurrent(), QString());
+  EXPECT_EQ(dates.Rows().RecordCount(), 3);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERCOMMEMORATE WHERE F_AUTOID = -2"), u"0"_s);
+  EXPECT_EQ(dates.Save(), u"保存成功！"_s);
+  EXPECT_EQ(Value("SELECT F_MESSAGE FROM T_WORKERCOMMEMORATE WHERE F_AUTOID = -1"), u"买蛋糕"_s);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERCOMMEMORATE"), u"3"_s);
+
+  auto names = [](const QString& aStart, const QString& aEnd, const QString& aShop) {
+    TClientDataSet rows;
+    rows.SetData(TWorkerRuleClient().GetAwokeWorkerCommemoratebyDate(aStart, aEnd, aShop));
+    QStringList n;
+    for (rows.First(); !rows.Eof(); rows.Next()) n << rows.FieldByName(u"F_NAME"_s)->AsString();
+    n.sort();
+    return n.join(u',');
+  };
+  EXPECT_EQ(names(u"1228"_s, u"0104"_s, u"001"_s), u"生日"_s);
+  EXPECT_EQ(names(u"1228"_s, u"0104"_s, u"'001','002'"_s), u"他店,生日"_s);
+  EXPECT_EQ(names(u"0615"_s, u"0622"_s, u"001"_s), u"合同"_s);
+  EXPECT_EQ(names(u"2024-06-15"_s, u"2024-06-22"_s, u"001"_s), u"合同"_s);
+  EXPECT_EQ(names(u"0701"_s, u"0710"_s, u"001"_s), QString());
 }

@@ -1,6 +1,7 @@
 // The server side of a worker's further records: the stored photo (kept by
 // archives id, so a renumbered worker keeps it), the important dates and
 // their reminder list, recommending, the staff job titles of a kind.
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -31,6 +32,17 @@ Variant CommemorateDay(TDatabase& db, const QString& text, bool end) {
   if (!TDateTime::TryStrToDate(text.trimmed(), &d) && !TDateTime::TryStrToDateTime(text.trimmed(), &d))
     throw std::runtime_error(("日期格式错误: " + text).toStdString());
   return Variant::fromQVariant(db.ToDb(Variant(end ? d.DatePart().EndOfTheDay() : d.DatePart()), TColumnKind::DateTime));
+}
+
+// "MMDD" as sent, or the month and day of a date text.
+QString CommemorateMonthDay(const QString& aText) {
+  const QString t = aText.trimmed();
+  static const QRegularExpression monthDay(QStringLiteral("^\\d{4}$"));
+  if (monthDay.match(t).hasMatch()) return t;
+  TDateTime d;
+  if (!TDateTime::TryStrToDate(t, &d) && !TDateTime::TryStrToDateTime(t, &d))
+    throw std::runtime_error(("日期格式错误: " + aText).toStdString());
+  return d.toQDate().toString(QStringLiteral("MMdd"));
 }
 
 bool HasPacketRows(const Variant& packet) { return !packet.isEmptyOrNull() && !packet.toBytes().isEmpty(); }
@@ -105,9 +117,31 @@ Variant srv::TWorkerRule::GetWorkerCommemoratebyDate(const QString& aStartDate, 
                    {CommemorateDay(Db(), aStartDate, false), CommemorateDay(Db(), aEndDate, true)});
 }
 
+// The dates whose month and day fall between two "MMDD" texts (a date text
+// counts by its month and day), over the new year when the start is later.
 Variant srv::TWorkerRule::GetAwokeWorkerCommemoratebyDate(const QString& aStartDate, const QString& aEndDate,
                                                           const QString& aShopID) {
-  return GetWorkerCommemoratebyDate(aStartDate, aEndDate, aShopID);
+  const QString start = CommemorateMonthDay(aStartDate), end = CommemorateMonthDay(aEndDate);
+  QSqlQuery rows = PlainRows(Packets(), QStringLiteral("SELECT F_AUTOID, F_DATE FROM T_WORKERCOMMEMORATE WHERE {shop:F_SHOPID}"),
+                             aShopID);
+  std::vector<Variant> ids;
+  QStringList marks;
+  while (rows.next()) {
+    const Variant d = Db().FromDb(rows.value(1), TColumnKind::DateTime);
+    if (d.isEmptyOrNull()) continue;
+    const QString md = d.toDateTime().toQDate().toString(QStringLiteral("MMdd"));
+    if (start <= end ? start <= md && md <= end : md >= start || md <= end) {
+      ids.push_back(Variant(rows.value(0).toInt()));
+      marks << QStringLiteral("?");
+    }
+  }
+  if (ids.empty()) marks << QStringLiteral("NULL");
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT c.*, w.F_NAME AS F_WORKERNAME, w.F_TELEPHONE, w.F_ID AS F_SHOWWORKERID "
+                                  "FROM T_WORKERCOMMEMORATE c LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = c.F_WORKERID "
+                                  "WHERE c.F_AUTOID IN (%1) ORDER BY c.F_DATE, c.F_AUTOID")
+                       .arg(marks.join(u',')),
+                   QStringLiteral("T_WORKERCOMMEMORATE"), QString(), ids);
 }
 
 // aWorkerID: the worker number.

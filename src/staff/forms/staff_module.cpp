@@ -16,6 +16,7 @@
 #include "staff/forms/staff_event_forms.h"
 #include "staff/forms/talk_forms.h"
 #include "staff/forms/worker_card_change_forms.h"
+#include "staff/forms/day_clock_statistics_form.h"
 #include "staff/forms/worker_redeploy_forms.h"
 #include "staff/forms/worker_browse_form.h"
 #include "staff/forms/worker_commemorate_form.h"
@@ -38,6 +39,7 @@ THortativeBrowseForm* HortativeBrowseForm = nullptr;
 TAttendanceCompositeForm* AttendanceCompositeForm = nullptr;
 TAttendanceSumForm* AttendanceSumForm = nullptr;
 TAttendanceLookForm* AttendanceLookForm = nullptr;
+TDayClockStatisticsForm* DayClockStatisticsForm = nullptr;
 TATTLogForm* ATTLogForm = nullptr;
 TWorkerStudyBrowseForm* WorkerStudyBrowseForm = nullptr;
 TExpensesBrowseForm* ExpensesBrowseForm = nullptr;
@@ -105,6 +107,8 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
                            {0, QString(), [](QWidget* aOwner) {
                               ShowModalForm(AttendanceSumForm, aOwner, [](TAttendanceSumForm& f) { f.IsAWokeShow = true; });
                             }});
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiDayClockStatistics")},
+                           {140, QString(), [](QWidget* aOwner) { ShowModalForm(DayClockStatisticsForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("pmmiExLog")},
                            {31, QString(), [](QWidget* aOwner) { ShowModalForm(ATTLogForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiHortativeBrowse")},
