@@ -101,16 +101,17 @@ class TBigShop {
     const TDateTime now = TDateTime::Now();
     const auto time = [&](int aMinutesAgo) { return db.ToDb(Variant(now.IncMinute(-aMinutesAgo)), TColumnKind::DateTime); };
     TWriteTransaction tx(db);
-    for (int i = Count(db, "SELECT COUNT(*) FROM T_ROOM") + 1; i <= Rooms; ++i)
+    for (int i = Count(db, "SELECT COUNT(*) FROM T_ROOM WHERE F_SHOPID = '001'") + 1; i <= Rooms; ++i)
       db.Exec(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_ROOMTYPEID, F_STATE, F_AMOUNT, F_CHECKINAMOUNT, "
                              "F_SHOPID, F_FLOORAUTOID, F_ISCHARGE, F_ISTAKE, F_ISAUDIOMUTING) "
                              "VALUES (?, ?, ?, '空闲', 2, 0, '001', ?, 0, 0, 0)"),
               {Id("001-RB", i), Id("B", i), type, 900001 + i % 3});
-    for (int i = Count(db, "SELECT COUNT(*) FROM T_HANDBRAND") + 1; i <= Tags; ++i)
+    for (int i = Count(db, "SELECT COUNT(*) FROM T_HANDBRAND WHERE F_SHOPID = '001'") + 1; i <= Tags; ++i)
       db.Exec(QStringLiteral("INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE, F_HANDBRANDTYPEID, F_ISHIDE, "
                              "F_ACTIVATED) VALUES (?, ?, '001', '空闲', '001-DH1', 0, 1)"),
               {Id("001-HB", i), Id("T", i)});
-    for (int i = Count(db, "SELECT COUNT(*) FROM T_WORKER") + 1; i <= Technicians; ++i) {
+    for (int i = Count(db, "SELECT COUNT(*) FROM T_WORKER WHERE F_SHOPID = '001'") + 1; i <= Technicians;
+         ++i) {
       const QString archives = Id("WB", i);
       db.Exec(QStringLiteral("INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_NAME, F_SEX, F_HEADSHIPID, F_STATE, F_SHOPID, "
                              "F_INDEX, F_HEADSHIPTRAIT, F_ISDEDUCTENABLE) VALUES (?, ?, ?, ?, ?, '正常', '001', ?, 0, 1)"),
@@ -122,7 +123,9 @@ class TBigShop {
               {Id("001-QB", i), archives, title, i, i, i, i});
     }
     // Open bills on free rooms and tags, two lines each with a technician.
-    const int open = Count(db, "SELECT COUNT(*) FROM T_RECEIVE WHERE F_CHECKOUTID IS NULL OR F_CHECKOUTID = ''");
+    const int open = Count(db,
+                           "SELECT COUNT(*) FROM T_RECEIVE WHERE F_SHOPID = '001' AND (F_CHECKOUTID IS NULL "
+                           "OR F_CHECKOUTID = '')");
     for (int i = 1; i <= Bills - open; ++i) {
       const bool room = i % 2;
       const QString bill = Id("B-R", i);

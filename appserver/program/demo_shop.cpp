@@ -385,6 +385,62 @@ void AddPlaceSetup(TDemoWriter& w, TDateTime now) {
                    {"F_CANREBATE", 1}, {"F_GENERALCARDTYPE", 1}, {"F_GENERALGOODS", 1}, {"F_ALLOWRECHARGED", 1},
                    {"F_ADDRESS", QStringLiteral("演示路 2 号")}, {"F_TITLE", QStringLiteral("岚舟足道")}});
   w.Row("T_SHOPGROUPDETAIL", {{"F_AUTOID", 900002}, {"F_SHOPGROUPAUTOID", 900001}, {"F_SHOPID", SecondShopID}});
+  // The second shop's own floor of six rooms, so that its workstations
+  // have a board of their own.
+  w.Row("T_FLOOR", {{"F_AUTOID", 900003},
+                    {"F_NAME", QStringLiteral("一楼")},
+                    {"F_SHOPID", SecondShopID},
+                    {"F_IndependentVoice", 0}});
+  w.Row("T_ROOMTYPE", {{"F_ID", QStringLiteral("002-DT1")},
+                       {"F_NAME", QStringLiteral("普通房")},
+                       {"F_SHOPID", SecondShopID},
+                       {"F_ORDERINDEX", 1}});
+  for (int i = 1; i <= 6; ++i) {
+    const QString show = QString::number(100 + i);
+    w.Row("T_ROOM", {{"F_ID", QStringLiteral("002-R") + show},
+                     {"F_SHOWID", show},
+                     {"F_ROOMTYPEID", QStringLiteral("002-DT1")},
+                     {"F_STATE", QStringLiteral("空闲")},
+                     {"F_AMOUNT", 1},
+                     {"F_CHECKINAMOUNT", 0},
+                     {"F_SHOPID", SecondShopID},
+                     {"F_FLOORAUTOID", 900003},
+                     {"F_ISCHARGE", 0},
+                     {"F_ISTAKE", 0},
+                     {"F_ISAUDIOMUTING", 0},
+                     {"F_ISAUTOTEAREMIND", 0},
+                     {"F_ISSEAT", 0}});
+  }
+  // Its two technicians in its queue, numbered apart from the first shop's.
+  const char16_t* technicians[] = {u"何静", u"林涛"};
+  for (int n = 1; n <= 2; ++n) {
+    const QString archives = Id("002-DA", n, 2);
+    const TDateTime joined = now.IncMonth(-6);
+    w.Row("T_WORKER", {{"F_ARCHIVESID", archives},
+                       {"F_ID", Id("", 20 + n, 2)},
+                       {"F_NAME", QString::fromUtf16(technicians[n - 1])},
+                       {"F_SEX", n == 1 ? QStringLiteral("女") : QStringLiteral("男")},
+                       {"F_HEADSHIPID", QStringLiteral("D1")},
+                       {"F_STATE", QStringLiteral("正常")},
+                       {"F_SHOPID", SecondShopID},
+                       {"F_JOINDATE", w.Time(joined)},
+                       {"F_STARTWORKINGDATE", w.Time(joined)},
+                       {"F_INDEX", n},
+                       {"F_HEADSHIPTRAIT", 0},
+                       {"F_ISDEDUCTENABLE", 1}});
+    w.Row("T_WORKERQUEUE", {{"F_ID", Id("002-DQ", n, 2)},
+                            {"F_SHOPID", SecondShopID},
+                            {"F_WORKERID", archives},
+                            {"F_HEADSHIPID", QStringLiteral("D1")},
+                            {"F_INDEX", n},
+                            {"F_STATE", 0},
+                            {"F_ISOVERTIME", 0},
+                            {"F_CURRENTINDEX", n},
+                            {"F_ORIGINALINDEX", n},
+                            {"F_NEXTINDEX", n},
+                            {"F_WORKERSTATE", 1},
+                            {"F_QUEUESTATE", 2}});
+  }
   w.Row("T_ROOMAREA", {{"F_ID", QStringLiteral("001-A1")}, {"F_NAME", QStringLiteral("大厅区")}, {"F_SHOPID", ShopID}});
   w.Row("T_ROOMAREA", {{"F_ID", QStringLiteral("001-A2")}, {"F_NAME", QStringLiteral("包房区")}, {"F_SHOPID", ShopID}});
   w.Exec(QStringLiteral("UPDATE T_ROOM SET F_ROOMAREANAME = CASE WHEN F_SHOWID < '200' THEN '大厅区' ELSE '包房区' END "
@@ -1556,8 +1612,11 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddDefaultShopParameters(db, SecondShopID);
   AddParameterCategories(w);
   // Guests of the demo's rooms get no hand tag: a bill on a room is enough.
-  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsAllowSetHandBrandNull' AND F_SHOPID = ?"),
-         {ShopID});
+  for (const QString& shop : {ShopID, SecondShopID})
+    w.Exec(QStringLiteral(
+               "UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsAllowSetHandBrandNull' "
+               "AND F_SHOPID = ?"),
+           {shop});
   // Satisfaction cards on: commissions, and the ear cleaning as the item of a statistic card.
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = CASE F_ID WHEN 'IsUseSatisfyCard' THEN '1' "
                         "WHEN 'SatisfyCardGoodsID' THEN 'D007' ELSE '0' END WHERE F_ID IN ('IsUseSatisfyCard', "
@@ -1595,6 +1654,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     members.Commit();
   }
   RegenerateRoomSnapshot(db, ShopID);
+  RegenerateRoomSnapshot(db, SecondShopID);
   result.created = true;
   result.message = QStringLiteral("演示店「%1」已创建 (店号 %2)。").arg(ShopName, ShopID);
   return result;

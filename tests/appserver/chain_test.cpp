@@ -247,13 +247,13 @@ class ChainShopTest : public ::testing::Test {
   TAppServerFixture b{Over(&a)};
   TAppServerFixture c{Over(&a)};
 
-  // "id:state" of every room of the board a server serves.
-  static QStringList Board(TAppServerFixture& server) {
+  // "id:state" of every room of the board a server serves a shop.
+  static QStringList Board(TAppServerFixture& server, const QString& shop = QStringLiteral("001")) {
     auto conn = server.Connect();
     int guests = 0;
     TClientDataSet ds;
     ds.SetData(TRoomRuleClient(conn->DBXConnection(), false)
-                   .GetVByShopIDForRoomState(QStringLiteral("001"), QString(), QString(), guests));
+                   .GetVByShopIDForRoomState(shop, QString(), QString(), guests));
     QStringList rooms;
     for (ds.First(); !ds.Eof(); ds.Next())
       rooms << ds.FieldByName(QStringLiteral("F_ID"))->AsString() + u':' + ds.FieldByName(QStringLiteral("F_State"))->AsString();
@@ -367,6 +367,19 @@ TEST_F(ChainShopTest, ABillThroughOneServerShowsOnTheBoardsOfTheOthersAndItsChec
   EXPECT_EQ(Board(c), closed);
 }
 
+// Each shop of the demo chain has a board of its own rooms, whichever
+// server serves it.
+TEST_F(ChainShopTest, EachShopOfTheDemoChainHasABoardOfItsOwnRooms) {
+  ASSERT_TRUE(demo);
+  for (const QString& shop : {QStringLiteral("001"), QStringLiteral("002")}) {
+    const QStringList board = Board(b, shop);
+    EXPECT_FALSE(board.isEmpty()) << shop.toStdString();
+    for (const QString& room : board)
+      EXPECT_TRUE(room.startsWith(shop + QStringLiteral("-R"))) << room.toStdString();
+    EXPECT_EQ(Board(c, shop), board);
+  }
+  EXPECT_EQ(RoomOn(Board(a, QStringLiteral("002")), QStringLiteral("002-R101")), QStringLiteral("空闲"));
+}
 
 // The server program over the database of an in-process server, on a port
 // of its own, started again on it after a kill.

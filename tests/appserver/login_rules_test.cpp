@@ -238,8 +238,8 @@ TEST_P(LoginRulesTest, DemoShopOperatorsLogInAndTheShopIsMadeOnce) {
                           "T_WORKERQUEUEPARAMETER", "T_DAYLOCK"};
   std::vector<int> before;
   for (const char* t : tables) before.push_back(count(t));
-  EXPECT_EQ(before[1], 20);
-  EXPECT_EQ(before[2], 13);  // twelve at work and one who has left
+  EXPECT_EQ(before[1], 26);  // twenty of the first shop, six of the second
+  EXPECT_EQ(before[2], 15);  // the first shop's twelve at work and one who has left, the second's two
   EXPECT_FALSE(InitDemoShop(server.Database(), {"x", "y"}).created);
   for (std::size_t i = 0; i < std::size(tables); ++i) EXPECT_EQ(count(tables[i]), before[i]) << tables[i];
   EXPECT_TRUE(Login("收银员", "cashier-pw").ok);
