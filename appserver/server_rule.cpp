@@ -32,6 +32,12 @@ TDataPacket DeltaOrEmpty(const Variant& aDelta) {
   return aDelta.isEmptyOrNull() ? TDataPacket() : TDataPacket::Parse(aDelta.toBytes());
 }
 
+QString PacketRowText(const TDataPacket& aPacket, const TPacketRow& aRow, const char* aField) {
+  const int i = aPacket.FieldIndex(QLatin1String(aField));
+  const std::vector<Variant>& v = aRow.Values.empty() ? aRow.Original : aRow.Values;
+  return i < 0 || size_t(i) >= v.size() || v[size_t(i)].isEmptyOrNull() ? QString() : v[size_t(i)].toString();
+}
+
 QStringList UnquotedList(const QString& text) {
   QStringList items;
   for (const QString& part : text.split(u',')) {

@@ -9,6 +9,8 @@
 #include "appserver/packet_service.h"
 #include "appserver/save_skeleton.h"
 
+struct TPacketRow;
+
 class TDatabase;
 class TCallbackHub;
 class TLoginThrottle;
@@ -60,6 +62,9 @@ QString SystemParameterValue(TDatabase& db, const QString& id);
 QStringList UnquotedList(const QString& text);
 // A delta sent as a packet, or an empty packet when none was sent.
 TDataPacket DeltaOrEmpty(const Variant& aDelta);
+// A row's text in the named field: its values, or a deleted row's original
+// ones; empty for a null value or a field the packet lacks.
+QString PacketRowText(const TDataPacket& aPacket, const TPacketRow& aRow, const char* aField);
 // One item of such a list: the text in single quotes, a quote inside doubled.
 QString QuotedItem(const QString& text);
 

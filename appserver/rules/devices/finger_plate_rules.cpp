@@ -8,6 +8,7 @@
 #include "appserver/login_throttle.h"
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
+#include "appserver/server_rule.h"
 #include "platform/data_packet.h"
 #include "srv/members/finger_plate_rule.h"
 
@@ -19,12 +20,6 @@ const TDeltaTables FingerPlateSaveTables({u"TFingerPlateRule.Save"}, {});
 const QStringList& FingerKinds() {
   static const QStringList kinds{QStringLiteral("用户授权"), QStringLiteral("管理授权")};
   return kinds;
-}
-
-QString RowText(const TDataPacket& aPacket, const TPacketRow& aRow, const char* aField) {
-  const int i = aPacket.FieldIndex(QLatin1String(aField));
-  const std::vector<Variant>& v = aRow.Values.empty() ? aRow.Original : aRow.Values;
-  return i < 0 || size_t(i) >= v.size() || v[size_t(i)].isEmptyOrNull() ? QString() : v[size_t(i)].toString();
 }
 
 }  // namespace
@@ -52,7 +47,8 @@ void srv::TFingerPlateRule::Save(const Variant& aDelta, int& oErrorCount, QStrin
     delta = TDataPacket::Parse(aDelta.toBytes());
     for (const TPacketRow& row : delta.Rows) {
       if (row.State == TPacketRowState::Deleted) continue;
-      if (!FingerKinds().contains(RowText(delta, row, "F_TYPE")) || RowText(delta, row, "F_IDENTITYID").trimmed().isEmpty())
+      if (!FingerKinds().contains(PacketRowText(delta, row, "F_TYPE")) ||
+          PacketRowText(delta, row, "F_IDENTITYID").trimmed().isEmpty())
         throw ESaveRefusal(1, QStringLiteral(u"指纹记录不正确!"));
     }
   };

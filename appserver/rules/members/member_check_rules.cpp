@@ -5,6 +5,7 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/save_skeleton.h"
+#include "appserver/server_rule.h"
 #include "platform/data_packet.h"
 #include "srv/members/client_rule.h"
 #include "srv/members/finger_plate_rule.h"
@@ -19,12 +20,6 @@ QString LikeContaining(const QString& aText) {
 
 // Written by SaveClient itself: no save-all names the table.
 const TDeltaTables ClientFingerSaveTables({u"TFingerPlateRule.SaveClient"}, {});
-
-QString FingerRowText(const TDataPacket& aPacket, const TPacketRow& aRow, const char* aField) {
-  const int i = aPacket.FieldIndex(QLatin1String(aField));
-  const std::vector<Variant>& v = aRow.Values.empty() ? aRow.Original : aRow.Values;
-  return i < 0 || size_t(i) >= v.size() || v[size_t(i)].isEmptyOrNull() ? QString() : v[size_t(i)].toString();
-}
 
 }  // namespace
 
@@ -80,8 +75,8 @@ void srv::TFingerPlateRule::SaveClient(const Variant& aDelta, int& oErrorCount, 
     Packets().ApplyDelta(QStringLiteral("T_CLIENTFINGERPLATE"), delta);
     for (const TPacketRow& row : delta.Rows) {
       if (row.State == TPacketRowState::Deleted) continue;
-      const QString client = FingerRowText(delta, row, "F_CLIENTID").trimmed();
-      const QString finger = FingerRowText(delta, row, "F_FINGER").trimmed();
+      const QString client = PacketRowText(delta, row, "F_CLIENTID").trimmed();
+      const QString finger = PacketRowText(delta, row, "F_FINGER").trimmed();
       if (client.isEmpty() || finger.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"指纹记录不正确!"));
       QSqlQuery q = Db().Exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM T_CLIENT WHERE F_ID = ?), "
                                              "(SELECT COUNT(*) FROM T_CLIENTFINGERPLATE WHERE F_CLIENTID = ? AND F_FINGER = ?)"),
