@@ -1339,6 +1339,22 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
          {});
 }
 
+// The office lists: a reminder scheme of each kind (the cleaning one for
+// two rooms), and a notice that has expired beside the valid ones.
+void AddOfficeSetup(TDemoWriter& w, TDateTime now) {
+  w.Row("T_REMINDSCHEME", {{"F_AUTOID", 900001}, {"F_TYPE", 0}, {"F_INTERVALMINUTE", 30}, {"F_FIRSTMINUTE", 20},
+                           {"F_MSGMASTERPLATE", QStringLiteral(u"[房间]房间需要加茶水")}, {"F_STATE", 1}, {"F_SHOPID", ShopID}});
+  w.Row("T_REMINDSCHEME", {{"F_AUTOID", 900002}, {"F_TYPE", 1}, {"F_INTERVALMINUTE", 60}, {"F_FIRSTMINUTE", 0},
+                           {"F_MSGMASTERPLATE", QStringLiteral(u"[房间]房间需要打扫")}, {"F_ROOMTRAIT", QStringLiteral("10,11")},
+                           {"F_ROOMID", QStringLiteral("'001-R201','001-R202'")}, {"F_STATE", 1}, {"F_SHOPID", ShopID}});
+  w.Row("T_REMINDSCHEME", {{"F_AUTOID", 900003}, {"F_TYPE", 2}, {"F_INTERVALMINUTE", 15}, {"F_FIRSTMINUTE", 10},
+                           {"F_MSGMASTERPLATE", QStringLiteral(u"[房间]房间的项目请尽快上钟")}, {"F_STATE", 0}, {"F_SHOPID", ShopID},
+                           {"F_REMARK", QStringLiteral(u"高峰时启用")}});
+  w.Row("T_NOTICE", {{"F_AUTOID", 900003}, {"F_TITLE", QStringLiteral(u"国庆排班")}, {"F_CONTENT", QStringLiteral(u"国庆期间排班已公布。")},
+                     {"F_BEGINTIME", w.Time(now.IncDay(-40))}, {"F_ENDTIME", w.Time(now.IncDay(-10))}, {"F_ISSHOW", 1},
+                     {"F_TYPE", 1}, {"F_SHOPID", ShopID}, {"F_USERNAME", QStringLiteral(u"管理员")}});
+}
+
 // What the shop sells together and how its tickets print: a package, two
 // combination schemes with a period, a promotion, a spend-and-save offer,
 // and two ticket printers with a configuration for each print kind.
@@ -1450,6 +1466,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   SettleWorkerStates(db, ShopID);
   AddDefaultShopParameters(db, ShopID);
   AddPlaceSetup(w, now);
+  AddOfficeSetup(w, now);
   AddDefaultShopParameters(db, SecondShopID);
   AddParameterCategories(w);
   // Guests of the demo's rooms get no hand tag: a bill on a room is enough.

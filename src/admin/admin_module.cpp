@@ -7,6 +7,7 @@
 #include "admin/goods_packet_forms.h"
 #include "admin/goods_scheme_forms.h"
 #include "admin/hand_brand_forms.h"
+#include "admin/office_forms.h"
 #include "admin/place_forms.h"
 #include "admin/print_config_forms.h"
 #include "admin/print_template_forms.h"
@@ -160,6 +161,9 @@ void RegisterAdminModule(TModuleRegistry& aRegistry) {
                              form.showMaximized();
                              form.exec();
                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiRemindScheme")}, Modal<TRemindSchemeBrowseForm>(11));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiNotice")}, Modal<TNoticeBrowseForm>(134));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiAbout")}, Modal<TAbouTForm>(0));
   aRegistry.AddMenuCommand({QStringLiteral("mmiCheckoutRebate")}, {12, QString(), [](QWidget* aOwner) {
                              TCheckoutRebateForm form(aOwner);
                              form.exec();
