@@ -1353,6 +1353,15 @@ void AddOfficeSetup(TDemoWriter& w, TDateTime now) {
   w.Row("T_NOTICE", {{"F_AUTOID", 900003}, {"F_TITLE", QStringLiteral(u"国庆排班")}, {"F_CONTENT", QStringLiteral(u"国庆期间排班已公布。")},
                      {"F_BEGINTIME", w.Time(now.IncDay(-40))}, {"F_ENDTIME", w.Time(now.IncDay(-10))}, {"F_ISSHOW", 1},
                      {"F_TYPE", 1}, {"F_SHOPID", ShopID}, {"F_USERNAME", QStringLiteral(u"管理员")}});
+  // The showcases: two goods under the signature items, two technicians as stars.
+  w.Row("T_SHOWGOODSTYPE", {{"F_ID", QStringLiteral("DS1")}, {"F_NAME", QStringLiteral(u"招牌项目")}});
+  w.Row("T_SHOWGOODSTYPE", {{"F_ID", QStringLiteral("DS2")}, {"F_NAME", QStringLiteral(u"新品推荐")}});
+  w.Row("T_SHOWWORKERTYPE", {{"F_ID", QStringLiteral("DW1")}, {"F_NAME", QStringLiteral(u"明星技师")}});
+  w.Row("T_SHOWGOODS", {{"F_AUTOID", 900001}, {"F_TYPEID", QStringLiteral("DS1")}, {"F_GOODSID", QStringLiteral("D001")}, {"F_SHOPID", ShopID}});
+  w.Row("T_SHOWGOODS", {{"F_AUTOID", 900002}, {"F_TYPEID", QStringLiteral("DS1")}, {"F_GOODSID", QStringLiteral("D002")}, {"F_SHOPID", ShopID}});
+  w.Row("T_SHOWWORKER", {{"F_AUTOID", 900001}, {"F_TYPEID", QStringLiteral("DW1")}, {"F_WORKERID", QStringLiteral("001-DA01")}, {"F_SHOPID", ShopID}});
+  w.Row("T_SHOWWORKER", {{"F_AUTOID", 900002}, {"F_TYPEID", QStringLiteral("DW1")}, {"F_WORKERID", QStringLiteral("001-DA02")}, {"F_SHOPID", ShopID},
+                         {"F_REMARK", QStringLiteral(u"十年经验")}});
 }
 
 // What the shop sells together and how its tickets print: a package, two

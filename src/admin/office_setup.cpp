@@ -1,5 +1,8 @@
 #include "admin/office_setup.h"
 
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+
 TNoticeDeletion NoticeDeletion(bool aExpired, const QString& aAuthor, const QString& aOperator) {
   if (aExpired) return TNoticeDeletion::AtOnce;
   return aAuthor == aOperator ? TNoticeDeletion::Ask : TNoticeDeletion::Refuse;
@@ -39,4 +42,15 @@ QStringList RoomListIds(const QString& aList) {
     if (!item.isEmpty()) ids << item;
   }
   return ids;
+}
+
+bool CategoryHolds(TClientDataSet* aEntries, const QString& aKeyField, const QString& aTypeID, const QString& aKey) {
+  if (!aEntries->Active()) return false;
+  TClientDataSet all;
+  all.CloneCursor(aEntries, true);
+  all.SetFiltered(false);
+  for (all.First(); !all.Eof(); all.Next())
+    if (all.FieldByName(QStringLiteral("F_TYPEID"))->AsString() == aTypeID && all.FieldByName(aKeyField)->AsString() == aKey)
+      return true;
+  return false;
 }

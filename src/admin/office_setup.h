@@ -33,3 +33,8 @@ QString RemindKindText(int aType);
 QString QuotedRoomList(const QStringList& aIds);
 // The ids of a stored F_ROOMID, in its order.
 QStringList RoomListIds(const QString& aList);
+
+class TClientDataSet;
+// Whether the category aTypeID already lists aKey in aKeyField (every row
+// of the dataset, whatever its filter).
+bool CategoryHolds(TClientDataSet* aEntries, const QString& aKeyField, const QString& aTypeID, const QString& aKey);
