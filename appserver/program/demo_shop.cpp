@@ -1353,6 +1353,10 @@ void AddOfficeSetup(TDemoWriter& w, TDateTime now) {
   w.Row("T_NOTICE", {{"F_AUTOID", 900003}, {"F_TITLE", QStringLiteral(u"国庆排班")}, {"F_CONTENT", QStringLiteral(u"国庆期间排班已公布。")},
                      {"F_BEGINTIME", w.Time(now.IncDay(-40))}, {"F_ENDTIME", w.Time(now.IncDay(-10))}, {"F_ISSHOW", 1},
                      {"F_TYPE", 1}, {"F_SHOPID", ShopID}, {"F_USERNAME", QStringLiteral(u"管理员")}});
+  // The kinds of money outside the bills.
+  w.Row("T_ACCOUNTTYPE", {{"F_ID", QStringLiteral("D01")}, {"F_NAME", QStringLiteral(u"房租")}, {"F_TYPE", QStringLiteral(u"支出")}});
+  w.Row("T_ACCOUNTTYPE", {{"F_ID", QStringLiteral("D02")}, {"F_NAME", QStringLiteral(u"水电费")}, {"F_TYPE", QStringLiteral(u"支出")}});
+  w.Row("T_ACCOUNTTYPE", {{"F_ID", QStringLiteral("D03")}, {"F_NAME", QStringLiteral(u"废品回收")}, {"F_TYPE", QStringLiteral(u"收入")}});
   // The showcases: two goods under the signature items, two technicians as stars.
   w.Row("T_SHOWGOODSTYPE", {{"F_ID", QStringLiteral("DS1")}, {"F_NAME", QStringLiteral(u"招牌项目")}});
   w.Row("T_SHOWGOODSTYPE", {{"F_ID", QStringLiteral("DS2")}, {"F_NAME", QStringLiteral(u"新品推荐")}});

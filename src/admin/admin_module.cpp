@@ -176,6 +176,14 @@ void RegisterAdminModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiRemindScheme")}, Modal<TRemindSchemeBrowseForm>(11));
   aRegistry.AddMenuCommand({QStringLiteral("mmiNotice")}, Modal<TNoticeBrowseForm>(134));
   aRegistry.AddMenuCommand({QStringLiteral("mmiAbout")}, Modal<TAbouTForm>(0));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiAccountType")}, Modal<TAccountTypeForm>(69));
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiImprest")}, Modal<TImprestEdiTForm>(0));
+  aRegistry.AddJob(TMainFormPoint::ShowImprest, [](TMainFormContext& aContext) {
+    RunShowingFailure([&aContext] {
+      TImprestEdiTForm form(aContext.Owner);
+      form.exec();
+    });
+  });
   aRegistry.AddMenuCommand({QStringLiteral("mmiShowGoods")}, Showcase<TShowGoodsForm>(226));
   aRegistry.AddMenuCommand({QStringLiteral("mmiShowWorker")}, Showcase<TShowWorkerForm>(227));
   aRegistry.AddMenuCommand({QStringLiteral("mmiCheckoutRebate")}, {12, QString(), [](QWidget* aOwner) {

@@ -25,13 +25,16 @@
 #include "foundation/picture_resource.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
+#include "foundation/shared/report_periods.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/wexo_app_info.h"
 #include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/remind_scheme_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
+#include "proxies/members/account_type_rule_client.h"
 #include "proxies/members/notice_rule_client.h"
 #include "proxies/members/system_rule_client.h"
 #include "serverlink/cds_dssm.h"
@@ -504,6 +507,135 @@ void TNoticeBrowseForm::UpdateMenu() {
   actDelete->setEnabled(own);
   actPublish->setEnabled(row && !shown);
   actUnpublish->setEnabled(row && shown);
+}
+
+// ---- TAccountTypeForm ----
+
+namespace {
+
+TEditorVariant AccountTypeVariant() {
+  TEditorVariant v;
+  v.Key = TEditorKey::Typed;
+  v.ProposeKey = false;
+  v.NothingToSave = TNothingToSave::Silent;
+  v.Failure = TSaveFailure::PositiveOrMinusOne;
+  v.FailureIsError = false;
+  v.Saved = TSavedNotice::HintPanel;
+  v.ReloadAfterSave = true;
+  return v;
+}
+
+}  // namespace
+
+TAccountTypeForm::TAccountTypeForm(QWidget* aOwner)
+    : TGridEditorForm(new TClientDataSet(QStringLiteral("cdsAccountType")), AccountTypeVariant(), QString(), aOwner) {
+  OwnDataSet();
+  setWindowTitle(QStringLiteral(u"收支类型"));
+  gbEdit->BindEdit("edtName", QStringLiteral(u"名  称"), QStringLiteral("F_NAME"))->setMaxLength(20);
+  cbbType = gbEdit->BindCombo("cbbType", QStringLiteral(u"类  型"), QStringLiteral("F_TYPE"));
+  for (const QString& kind : {QStringLiteral(u"支出"), QStringLiteral(u"收入")}) cbbType->addItem(kind, kind);
+  gbEdit->BindEdit("edtRemark", QStringLiteral(u"备  注"), QStringLiteral("F_REMARK"));
+  TMasterDataEditor& e = Editor();
+  e.Read = [] { return TAccountTypeRuleClient().GetAll(); };
+  e.Send = [](const Variant& aDelta, int& oErrors, QString& oMessage) {
+    TAccountTypeRuleClient().Save(aDelta, oErrors, oMessage);
+  };
+  e.Defaults = [](TClientDataSet* aType) { aType->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(QStringLiteral(u"收入")); };
+  e.Loaded = [this](TClientDataSet*) {
+    Model()->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"编号")},
+                         {QStringLiteral("F_NAME"), QStringLiteral(u"名称")},
+                         {QStringLiteral("F_TYPE"), QStringLiteral(u"类型")},
+                         {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+  };
+  RunShowingFailure([this] { Editor().LoadData(); });
+}
+
+// ---- TImprestEdiTForm ----
+
+TImprestEdiTForm::TImprestEdiTForm(QWidget* aOwner)
+    : TBaseForm(aOwner), FImprest(std::make_unique<TClientDataSet>(QStringLiteral("cdsImprest"))) {
+  setWindowTitle(QStringLiteral(u"备用金"));
+  lblDateTime = new QLabel(this);
+  lblDateTime->setObjectName(QStringLiteral("lblDateTime"));
+  lblMoney = new QLabel(QStringLiteral("0"), this);
+  lblMoney->setObjectName(QStringLiteral("lblMoney"));
+  edtMoney = new QLineEdit(this);
+  edtMoney->setObjectName(QStringLiteral("edtMoney"));
+  auto* form = new QFormLayout;
+  auto* last = new QHBoxLayout;
+  last->addWidget(lblDateTime);
+  last->addWidget(lblMoney);
+  last->addStretch();
+  form->addRow(QStringLiteral(u"上次备用金:"), last);
+  form->addRow(QStringLiteral(u"本次备用金"), edtMoney);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  btnOK = CommandButton(this, buttons, "btnOK", QStringLiteral(u"确定(&O)"));
+  btnCancel = CommandButton(this, buttons, "btnCancel", QStringLiteral(u"取消(&C)"));
+  auto* top = new QVBoxLayout(this);
+  top->addLayout(form);
+  top->addLayout(buttons);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnOK, &QPushButton::clicked, this, [this] {
+    RunShowingFailure([this] {
+      if (SaveImprest()) accept();
+    });
+  });
+  RunShowingFailure([this] {
+    // The previous and the current business day.
+    const TQuickPeriod today = QuickReportPeriod(0, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
+    const QString format = QStringLiteral("yyyy-mm-dd hh:nn:ss");
+    FImprest->SetData(TCheckOutRuleClient().GetOneDayImprestData(today.Start.IncDay(-1).FormatDateTime(format),
+                                                                  today.End.FormatDateTime(format), LoginUserName,
+                                                                  CurrentShopID));
+    CurrentImprestMoney = Currency();
+    if (FImprest->IsEmpty()) return;
+    FImprest->First();
+    const TDateTime at = FImprest->FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime();
+    const Currency money = FImprest->FieldByName(QStringLiteral("F_MONEY"))->AsCurrency();
+    lblDateTime->setText(QStringLiteral(u"日期:") + at.FormatDateTime(QStringLiteral("mm-dd hh:nn")));
+    lblMoney->setText(money.toString());
+    FToday = at.value() >= today.Start.value();
+    if (FToday) {
+      edtMoney->setText(money.toString());
+      CurrentImprestMoney = money;
+    }
+  });
+}
+
+TImprestEdiTForm::~TImprestEdiTForm() = default;
+
+bool TImprestEdiTForm::SaveImprest() {
+  Currency money;
+  if (!Currency::tryParse(edtMoney->text().trimmed(), &money)) {
+    AppMessageBox(QStringLiteral(u"金额输入有误！"), AppCaption, MB::ICONINFORMATION);
+    edtMoney->setText(QStringLiteral("0"));
+    edtMoney->setFocus();
+    return false;
+  }
+  TClientDataSet* d = FImprest.get();
+  if (FToday) {
+    d->First();
+    d->Edit();
+  } else {
+    d->Append();
+    if (!CurrentShopID.isEmpty()) d->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
+    d->FieldByName(QStringLiteral("F_USERNAME"))->SetAsString(LoginUserName);
+  }
+  d->FieldByName(QStringLiteral("F_MONEY"))->SetAsCurrency(money);
+  d->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(TDateTime::Now());
+  d->Post();
+  int errors = 0;
+  QString message;
+  TCheckOutRuleClient().SaveImprestDelta(d->Delta(), errors, message);
+  if (errors > 0 || errors == -1) {
+    AppMessageBox(QStringLiteral(u"保存发生异常！请检查") + message, AppCaption, MB::ICONINFORMATION);
+    return false;
+  }
+  d->MergeChangeLog();
+  FToday = true;
+  CurrentImprestMoney = money;
+  return true;
 }
 
 // ---- TAbouTForm ----

@@ -1,7 +1,7 @@
 // The office windows: the reminder schemes "提醒方案设置" (a grid editor of
 // the set-up shape), the notices "公告管理" with their editor "公告编辑"
-// over the shared CdsDSSM.cdsNotice, and the about box "关于". Thin above
-// office_setup.h.
+// over the shared CdsDSSM.cdsNotice, the income and expense types "收支类型",
+// the petty cash "备用金" and the about box "关于". Thin above office_setup.h.
 #pragma once
 #include <QString>
 #include <memory>
@@ -114,6 +114,39 @@ class TNoticeBrowseForm : public TListEditForm {
  private:
   bool CurrentExpired() const;
   QString Current(const char* aField) const;
+};
+
+// The income and expense types "收支类型": a grid editor of the set-up shape
+// with a typed key.
+class TAccountTypeForm : public TGridEditorForm {
+  Q_OBJECT
+
+ public:
+  explicit TAccountTypeForm(QWidget* aOwner = nullptr);
+  QComboBox* cbbType;
+};
+
+// The operator's petty cash of the business day: read once at creation
+// (the previous and the current business day), overwritten on the same day.
+class TImprestEdiTForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TImprestEdiTForm(QWidget* aOwner = nullptr);
+  ~TImprestEdiTForm() override;
+  TClientDataSet* cdsImprest() const { return FImprest.get(); }
+  // "确定(&O)": true when stored (the window then closes).
+  bool SaveImprest();
+
+  QLabel* lblDateTime;
+  QLabel* lblMoney;
+  QLineEdit* edtMoney;
+  QPushButton* btnOK;
+  QPushButton* btnCancel;
+
+ private:
+  std::unique_ptr<TClientDataSet> FImprest;
+  bool FToday = false;  // today's record is the first row
 };
 
 class TAbouTForm : public TBaseForm {

@@ -3,6 +3,8 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 
+Currency CurrentImprestMoney;
+
 TNoticeDeletion NoticeDeletion(bool aExpired, const QString& aAuthor, const QString& aOperator) {
   if (aExpired) return TNoticeDeletion::AtOnce;
   return aAuthor == aOperator ? TNoticeDeletion::Ask : TNoticeDeletion::Refuse;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/currency.h"
 #include "platform/date_time.h"
 
 inline const QString NoticeUnchangedText = QStringLiteral(u"内容没有改变无需保存");
@@ -38,3 +39,7 @@ class TClientDataSet;
 // Whether the category aTypeID already lists aKey in aKeyField (every row
 // of the dataset, whatever its filter).
 bool CategoryHolds(TClientDataSet* aEntries, const QString& aKeyField, const QString& aTypeID, const QString& aKey);
+
+// The current operator's petty cash of the business day, 0 when none; set
+// by the petty-cash window, read by the shift hand-over report.
+extern Currency CurrentImprestMoney;

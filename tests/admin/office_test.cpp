@@ -239,6 +239,64 @@ TEST_F(OfficeTest, NoticeEditorSavesNewAndChangedNoticesAndRefusesMinusOne) {
   EXPECT_FALSE(SaveScreenshot(&editor, QStringLiteral(u"公告编辑")).isEmpty());
 }
 
+TEST_F(OfficeTest, AccountTypesAreTypedIncomeByDefaultAndARefusalKeepsThem) {
+  Sql(QStringLiteral("DELETE FROM T_ACCOUNTTYPE; INSERT INTO T_ACCOUNTTYPE (F_ID, F_NAME, F_TYPE) VALUES ('01', '房租', '支出')"));
+  TAccountTypeForm form;
+  EXPECT_EQ(form.windowTitle(), QStringLiteral(u"收支类型"));
+  TClientDataSet* types = form.Editor().DataSet();
+  form.bbtnAdd->click();
+  EXPECT_TRUE(form.edtKey->text().isEmpty());
+  EXPECT_EQ(types->FieldByName(QStringLiteral("F_TYPE"))->AsString(), QStringLiteral(u"收入"));
+  Type(form.edtKey, QStringLiteral("01"));
+  Type(form.findChild<QLineEdit*>(QStringLiteral("edtName")), QStringLiteral(u"回收"));
+  // A taken key: the server's refusal, the information icon, the row kept.
+  FAnswerer.Answer(ID::OK);
+  form.bbtnSave->click();
+  EXPECT_TRUE(FAnswerer.Last().text.startsWith(QStringLiteral(u"有错误产生，请检查！")));
+  EXPECT_TRUE(FAnswerer.Last().flags & MB::ICONINFORMATION);
+  EXPECT_EQ(types->ChangeCount(), 1);
+  types->Edit();
+  types->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("02"));
+  form.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_NAME || F_TYPE FROM T_ACCOUNTTYPE WHERE F_ID = '02'")), QStringLiteral(u"回收收入"));
+  EXPECT_EQ(types->RecordCount(), 2);
+  EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
+}
+
+TEST_F(OfficeTest, PettyCashIsOneRecordPerBusinessDayOverwrittenOnTheSameDay) {
+  Sql(QStringLiteral("DELETE FROM T_IMPREST"));
+  const QString format = QStringLiteral("yyyy-mm-dd hh:nn:ss");
+  // Another operator's and a record of three days ago do not count.
+  Sql(QStringLiteral("INSERT INTO T_IMPREST (F_USERNAME, F_SHOPID, F_DATETIME, F_MONEY) VALUES "
+                     "('boss', '001', '%1', 50), ('cashier', '001', '%2', 80)")
+          .arg(TDateTime::Now().FormatDateTime(format), TDateTime::Now().IncDay(-3).FormatDateTime(format)));
+  {
+    TImprestEdiTForm form;
+    EXPECT_EQ(form.lblMoney->text(), QStringLiteral("0"));
+    EXPECT_TRUE(form.edtMoney->text().isEmpty());
+    EXPECT_EQ(CurrentImprestMoney, Currency());
+    FAnswerer.Answer(ID::OK);
+    form.edtMoney->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(form.SaveImprest());
+    EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"金额输入有误！"));
+    EXPECT_EQ(form.edtMoney->text(), QStringLiteral("0"));
+    form.edtMoney->setText(QStringLiteral("200"));
+    EXPECT_TRUE(form.SaveImprest());
+    EXPECT_EQ(CurrentImprestMoney, Currency::fromInt64(200));
+  }
+  // Opened again on the same day: the amount shown and overwritten.
+  TImprestEdiTForm again;
+  EXPECT_EQ(again.edtMoney->text(), Currency::fromInt64(200).toString());
+  EXPECT_TRUE(again.lblDateTime->text().startsWith(QStringLiteral(u"日期:")));
+  again.edtMoney->setText(QStringLiteral("350.5"));
+  EXPECT_TRUE(again.SaveImprest());
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) || ':' || MAX(F_MONEY) FROM T_IMPREST WHERE F_USERNAME = 'cashier' "
+                               "AND F_MONEY <> 80")),
+            QStringLiteral("1:350.5"));
+  EXPECT_EQ(CurrentImprestMoney, Currency::parse(QStringLiteral("350.5")));
+  CurrentImprestMoney = Currency();
+}
+
 TEST_F(OfficeTest, AboutBoxShowsTheServerVersion) {
   TAbouTForm about;
   EXPECT_FALSE(about.lblServerVersion->text().isEmpty());

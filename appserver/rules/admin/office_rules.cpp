@@ -1,6 +1,6 @@
 // The office lists: the shop's notices, its reminder schemes and its
-// showcase lists of goods and staff, each one saved delta; the notices'
-// numbers and deletes.
+// showcase lists of goods and staff and the income and expense types, each
+// one saved delta; the notices' numbers and deletes.
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -9,7 +9,9 @@
 #include "appserver/rules/plain_read.h"
 #include "appserver/save_skeleton.h"
 #include "platform/date_time.h"
+#include "srv/frontdesk/check_out_rule.h"
 #include "srv/frontdesk/remind_scheme_rule.h"
+#include "srv/members/account_type_rule.h"
 #include "srv/members/notice_rule.h"
 #include "srv/staff/goods_rule.h"
 #include "srv/staff/worker_rule.h"
@@ -20,6 +22,8 @@ const TDeltaTables NoticeTables({u"TNoticeRule.Save"}, {u"T_NOTICE"});
 const TDeltaTables RemindSchemeTables({u"TRemindSchemeRule.Save"}, {u"T_REMINDSCHEME"});
 const TDeltaTables ShowGoodsTables({u"TGoodsRule.SaveShowGoods"}, {u"T_SHOWGOODS"});
 const TDeltaTables ShowWorkerTables({u"TWorkerRule.SaveShowWorker"}, {u"T_SHOWWORKER"});
+const TDeltaTables ImprestTables({u"TCheckOutRule.SaveImprestDelta"}, {u"T_IMPREST"});
+const TDeltaTables AccountTypeTables({u"TAccountTypeRule.Save"}, {u"T_ACCOUNTTYPE"});
 
 }  // namespace
 
@@ -98,4 +102,38 @@ Variant srv::TWorkerRule::GetShowWorker(const QString& aShopID) {
 
 void srv::TWorkerRule::SaveShowWorker(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_SHOWWORKER"), aDelta, oErrorCount, oMessage);
+}
+
+// ---- income and expense types ----
+
+Variant srv::TAccountTypeRule::GetAll() {
+  return PlainRead(Packets(), u"SELECT * FROM T_ACCOUNTTYPE ORDER BY F_ID", u"T_ACCOUNTTYPE");
+}
+
+Variant srv::TAccountTypeRule::GetByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_ACCOUNTTYPE WHERE F_ID = ?"), {NotNullText(aID)},
+                         {QStringLiteral("T_ACCOUNTTYPE")});
+}
+
+void srv::TAccountTypeRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_ACCOUNTTYPE"), aDelta, oErrorCount, oMessage);
+}
+
+// ---- petty cash ----
+
+// The operator's records of the shop in the period, newest first (the
+// window takes the first as the latest).
+Variant srv::TCheckOutRule::GetOneDayImprestData(const QString& aStartDate, const QString& aEndDate,
+                                                 const QString& aUserName, const QString& aShopID) {
+  TDateTime start, end;
+  if (!TDateTime::TryStrToDateTime(aStartDate.trimmed(), &start)) start = TDateTime::EncodeDate(1900, 1, 1);
+  if (!TDateTime::TryStrToDateTime(aEndDate.trimmed(), &end)) end = TDateTime::EncodeDate(3000, 1, 1);
+  return Packets().Query(QStringLiteral("SELECT * FROM T_IMPREST WHERE F_USERNAME = ? AND COALESCE(F_SHOPID, '') = ? "
+                                        "AND F_DATETIME >= ? AND F_DATETIME <= ? ORDER BY F_DATETIME DESC"),
+                         {NotNullText(aUserName), NotNullText(aShopID), Variant(start), Variant(end)},
+                         {QStringLiteral("T_IMPREST")});
+}
+
+void srv::TCheckOutRule::SaveImprestDelta(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_IMPREST"), aDelta, oErrorCount, oMessage);
 }
