@@ -1497,6 +1497,35 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
          {});
 }
 
+// The office lists: a reminder scheme of each kind (the cleaning one for
+// two rooms), and a notice that has expired beside the valid ones.
+void AddOfficeSetup(TDemoWriter& w, TDateTime now) {
+  w.Row("T_REMINDSCHEME", {{"F_AUTOID", 900001}, {"F_TYPE", 0}, {"F_INTERVALMINUTE", 30}, {"F_FIRSTMINUTE", 20},
+                           {"F_MSGMASTERPLATE", QStringLiteral(u"[房间]房间需要加茶水")}, {"F_STATE", 1}, {"F_SHOPID", ShopID}});
+  w.Row("T_REMINDSCHEME", {{"F_AUTOID", 900002}, {"F_TYPE", 1}, {"F_INTERVALMINUTE", 60}, {"F_FIRSTMINUTE", 0},
+                           {"F_MSGMASTERPLATE", QStringLiteral(u"[房间]房间需要打扫")}, {"F_ROOMTRAIT", QStringLiteral("10,11")},
+                           {"F_ROOMID", QStringLiteral("'001-R201','001-R202'")}, {"F_STATE", 1}, {"F_SHOPID", ShopID}});
+  w.Row("T_REMINDSCHEME", {{"F_AUTOID", 900003}, {"F_TYPE", 2}, {"F_INTERVALMINUTE", 15}, {"F_FIRSTMINUTE", 10},
+                           {"F_MSGMASTERPLATE", QStringLiteral(u"[房间]房间的项目请尽快上钟")}, {"F_STATE", 0}, {"F_SHOPID", ShopID},
+                           {"F_REMARK", QStringLiteral(u"高峰时启用")}});
+  w.Row("T_NOTICE", {{"F_AUTOID", 900003}, {"F_TITLE", QStringLiteral(u"国庆排班")}, {"F_CONTENT", QStringLiteral(u"国庆期间排班已公布。")},
+                     {"F_BEGINTIME", w.Time(now.IncDay(-40))}, {"F_ENDTIME", w.Time(now.IncDay(-10))}, {"F_ISSHOW", 1},
+                     {"F_TYPE", 1}, {"F_SHOPID", ShopID}, {"F_USERNAME", QStringLiteral(u"管理员")}});
+  // The kinds of money outside the bills.
+  w.Row("T_ACCOUNTTYPE", {{"F_ID", QStringLiteral("D01")}, {"F_NAME", QStringLiteral(u"房租")}, {"F_TYPE", QStringLiteral(u"支出")}});
+  w.Row("T_ACCOUNTTYPE", {{"F_ID", QStringLiteral("D02")}, {"F_NAME", QStringLiteral(u"水电费")}, {"F_TYPE", QStringLiteral(u"支出")}});
+  w.Row("T_ACCOUNTTYPE", {{"F_ID", QStringLiteral("D03")}, {"F_NAME", QStringLiteral(u"废品回收")}, {"F_TYPE", QStringLiteral(u"收入")}});
+  // The showcases: two goods under the signature items, two technicians as stars.
+  w.Row("T_SHOWGOODSTYPE", {{"F_ID", QStringLiteral("DS1")}, {"F_NAME", QStringLiteral(u"招牌项目")}});
+  w.Row("T_SHOWGOODSTYPE", {{"F_ID", QStringLiteral("DS2")}, {"F_NAME", QStringLiteral(u"新品推荐")}});
+  w.Row("T_SHOWWORKERTYPE", {{"F_ID", QStringLiteral("DW1")}, {"F_NAME", QStringLiteral(u"明星技师")}});
+  w.Row("T_SHOWGOODS", {{"F_AUTOID", 900001}, {"F_TYPEID", QStringLiteral("DS1")}, {"F_GOODSID", QStringLiteral("D001")}, {"F_SHOPID", ShopID}});
+  w.Row("T_SHOWGOODS", {{"F_AUTOID", 900002}, {"F_TYPEID", QStringLiteral("DS1")}, {"F_GOODSID", QStringLiteral("D002")}, {"F_SHOPID", ShopID}});
+  w.Row("T_SHOWWORKER", {{"F_AUTOID", 900001}, {"F_TYPEID", QStringLiteral("DW1")}, {"F_WORKERID", QStringLiteral("001-DA01")}, {"F_SHOPID", ShopID}});
+  w.Row("T_SHOWWORKER", {{"F_AUTOID", 900002}, {"F_TYPEID", QStringLiteral("DW1")}, {"F_WORKERID", QStringLiteral("001-DA02")}, {"F_SHOPID", ShopID},
+                         {"F_REMARK", QStringLiteral(u"十年经验")}});
+}
+
 // What the shop sells together and how its tickets print: a package, two
 // combination schemes with a period, a promotion, a spend-and-save offer,
 // and two ticket printers with a configuration for each print kind.
@@ -1609,6 +1638,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   SettleWorkerStates(db, ShopID);
   AddDefaultShopParameters(db, ShopID);
   AddPlaceSetup(w, now);
+  AddOfficeSetup(w, now);
   AddDefaultShopParameters(db, SecondShopID);
   AddParameterCategories(w);
   // Guests of the demo's rooms get no hand tag: a bill on a room is enough.

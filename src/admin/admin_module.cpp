@@ -7,11 +7,13 @@
 #include "admin/goods_packet_forms.h"
 #include "admin/goods_scheme_forms.h"
 #include "admin/hand_brand_forms.h"
+#include "admin/office_forms.h"
 #include "admin/place_forms.h"
 #include "admin/print_config_forms.h"
 #include "admin/print_template_forms.h"
 #include "admin/promotion_forms.h"
 #include "admin/room_forms.h"
+#include "admin/showcase_forms.h"
 #include "admin/temp_login_form.h"
 #include "admin/therapy_forms.h"
 #include "admin/user_form.h"
@@ -42,6 +44,17 @@ TMenuCommand Modal(int aRight) {
             } catch (const std::exception& e) {
               RaiseApplicationException(e);
             }
+          }};
+}
+
+// A showcase window opens only when its categories are set up.
+template <class TForm>
+TMenuCommand Showcase(int aRight) {
+  return {aRight, QString(), [](QWidget* aOwner) {
+            RunShowingFailure([aOwner] {
+              TForm form(aOwner);
+              if (form.Ready()) form.exec();
+            });
           }};
 }
 
@@ -160,6 +173,19 @@ void RegisterAdminModule(TModuleRegistry& aRegistry) {
                              form.showMaximized();
                              form.exec();
                            }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiRemindScheme")}, Modal<TRemindSchemeBrowseForm>(11));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiNotice")}, Modal<TNoticeBrowseForm>(134));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiAbout")}, Modal<TAbouTForm>(0));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiAccountType")}, Modal<TAccountTypeForm>(69));
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiImprest")}, Modal<TImprestEdiTForm>(0));
+  aRegistry.AddJob(TMainFormPoint::ShowImprest, [](TMainFormContext& aContext) {
+    RunShowingFailure([&aContext] {
+      TImprestEdiTForm form(aContext.Owner);
+      form.exec();
+    });
+  });
+  aRegistry.AddMenuCommand({QStringLiteral("mmiShowGoods")}, Showcase<TShowGoodsForm>(226));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiShowWorker")}, Showcase<TShowWorkerForm>(227));
   aRegistry.AddMenuCommand({QStringLiteral("mmiCheckoutRebate")}, {12, QString(), [](QWidget* aOwner) {
                              TCheckoutRebateForm form(aOwner);
                              form.exec();

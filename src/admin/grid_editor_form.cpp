@@ -15,11 +15,14 @@
 #include <QVBoxLayout>
 
 #include "foundation/app_message_box.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
+#include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "serverlink/cds_dssm.h"
 
 namespace {
 
@@ -146,6 +149,18 @@ TGridEditorForm::~TGridEditorForm() {
   FEditor->DataSet()->RemoveListener(FListener);
   FModel->SetDataSet(nullptr);
   delete gbEdit;
+}
+
+TCheckComboBox* TGridEditorForm::AddShopCheckRow() {
+  auto* shops = new TCheckComboBox(this);
+  shops->setObjectName(QStringLiteral("clcbShop"));
+  FillShopCheckCombo(shops);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(QStringLiteral(u"店号"), this));
+  row->addWidget(shops);
+  row->addStretch();
+  static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
+  return shops;
 }
 
 void TGridEditorForm::OwnDataSet() { FOwned.reset(FEditor->DataSet()); }
@@ -359,4 +374,14 @@ void TListEditForm::DeleteRecord() {
   } else {
     AppMessageBox(DeleteFailedText + message, AppCaption, MB::ICONERROR);
   }
+}
+
+void ShopNameItems(QComboBox* aBox) {
+  aBox->addItem(QString(), QString());
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+  if (!shops || !shops->Active()) return;
+  TClientDataSet copy;
+  copy.CloneCursor(shops, true);
+  for (copy.First(); !copy.Eof(); copy.Next())
+    aBox->addItem(copy.FieldByName(QStringLiteral("F_NAME"))->AsString(), copy.FieldByName(QStringLiteral("F_ID"))->AsString());
 }

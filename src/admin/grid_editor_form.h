@@ -22,6 +22,7 @@ class QFrame;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class TCheckComboBox;
 class TClientDataSet;
 class TDataSetModel;
 
@@ -84,6 +85,9 @@ class TGridEditorForm : public TBaseForm {
   ~TGridEditorForm() override;
 
   TMasterDataEditor& Editor() { return *FEditor; }
+  // The shop check-combo "clcbShop" (FillShopCheckCombo) in a row of its own
+  // under the commands.
+  TCheckComboBox* AddShopCheckRow();
   // The window frees the dataset it was given (one made for it).
   void OwnDataSet();
   TDataSetModel* Model() const { return FModel; }
@@ -172,6 +176,10 @@ QFrame* SavedHintPanel(QWidget* aOwner);
 // The row grid of the set-up windows: whole rows, one at a time, the current
 // row following the selection.
 QTableView* EditorGrid(QWidget* aOwner, TDataSetModel* aModel, const QString& aName = QStringLiteral("grid"));
+
+// An empty item, then each shop of CdsDSSM.cdsShop by its name, its id
+// the item's data.
+void ShopNameItems(QComboBox* aBox);
 
 // Runs a command of a window: a failure is shown, not thrown on.
 void RunShowingFailure(const std::function<void()>& aCommand);

@@ -294,14 +294,7 @@ THandBrandTypeEdiTForm::THandBrandTypeEdiTForm(QWidget* aOwner)
   gbEdit->BindEdit("edtRemark", QStringLiteral(u"备注"), QStringLiteral("F_REMARK"));
   QComboBox* shop = gbEdit->BindTextBox("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
   gbEdit->SetAllowed(shop, !CurrentShopID.isEmpty());
-  clcbShop = new TCheckComboBox(this);
-  clcbShop->setObjectName(QStringLiteral("clcbShop"));
-  FillShopCheckCombo(clcbShop);
-  auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral(u"店号"), this));
-  row->addWidget(clcbShop);
-  row->addStretch();
-  static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
+  clcbShop = AddShopCheckRow();
   Editor().Read = [this] { return THandBrandTypeRuleClient().GetByShopID(TAppInfo::GetShopID(clcbShop)); };
   Editor().Send = [](const Variant& aDelta, int& oErrors, QString& oMessage) {
     THandBrandTypeRuleClient().Save(aDelta, oErrors, oMessage);

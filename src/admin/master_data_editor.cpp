@@ -8,7 +8,7 @@
 #include "platform/field.h"
 
 TMasterDataEditor::TMasterDataEditor(TClientDataSet* aDataSet, TEditorVariant aVariant)
-    : FData(aDataSet), FVariant(std::move(aVariant)) {}
+    : FData(aDataSet), FVariant(std::move(aVariant)), FAutoID(FVariant.FirstAutoID) {}
 
 void TMasterDataEditor::InstallCheckMark(TField* aField) {
   if (!aField) return;

@@ -40,6 +40,7 @@ struct TEditorVariant {
   bool ProposeKey = true;                     // Typed: NextNumericCode proposes the key
   int NumberKind = 0;                         // the numbering kind of server-numbered keys
   int NumberMode = 1;                         // AssignAutoIDs' mode: 1 F_AutoID, 2 F_ID
+  int FirstAutoID = -10000;                   // the window counter's first temporary number
   bool CancelAll = true;                      // false: only the current row's edit
   TNothingToSave NothingToSave = TNothingToSave::Message;
   TSaveFailure Failure = TSaveFailure::PositiveOrMinusOne;

@@ -36,16 +36,6 @@ void Formatted(TClientDataSet* aData, const char* aField, const QString& aFormat
   }
 }
 
-void OfferShopItems(QComboBox* aBox) {
-  aBox->addItem(QString(), QString());
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
-  if (!shops || !shops->Active()) return;
-  TClientDataSet copy;
-  copy.CloneCursor(shops, true);
-  for (copy.First(); !copy.Eof(); copy.Next())
-    aBox->addItem(copy.FieldByName(QStringLiteral("F_NAME"))->AsString(), copy.FieldByName(QStringLiteral("F_ID"))->AsString());
-}
-
 QComboBox* FlagBox(TEditGroup* aGroup, const QString& aName, const QString& aCaption, const QString& aField) {
   QComboBox* box = aGroup->BindCombo(aName.toLatin1().constData(), aCaption, aField);
   box->addItem(CheckMark, QStringLiteral("1"));
@@ -120,7 +110,7 @@ TOfferEditForm::TOfferEditForm(const QString& aName, TShopOfferRecord::TKind aKi
   gbEdit->BindEdit("cxdbdedtStartTime", QStringLiteral(u"开始时间"), QStringLiteral("F_STARTTIME"));
   gbEdit->BindEdit("cxdbdedtEndTime", QStringLiteral(u"结束时间"), QStringLiteral("F_ENDTIME"));
   cxdblcbShopID = gbEdit->BindCombo("cxdblcbShopID", QStringLiteral(u"店   号"), QStringLiteral("F_SHOPID"));
-  OfferShopItems(cxdblcbShopID);
+  ShopNameItems(cxdblcbShopID);
   SaveReturnLayout(this, gbEdit, bbtnSave, bbtnClose, pnlAWoke);
   connect(bbtnSave, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { SaveOffer(); }); });
 }

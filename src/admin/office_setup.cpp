@@ -1,0 +1,58 @@
+#include "admin/office_setup.h"
+
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+
+Currency CurrentImprestMoney;
+
+TNoticeDeletion NoticeDeletion(bool aExpired, const QString& aAuthor, const QString& aOperator) {
+  if (aExpired) return TNoticeDeletion::AtOnce;
+  return aAuthor == aOperator ? TNoticeDeletion::Ask : TNoticeDeletion::Refuse;
+}
+
+QString NoticeDeleteQuestion(const QString& aTitle) {
+  return QStringLiteral(u"此公告还没过期！\n您真的要删除【") + aTitle + QStringLiteral(u"】公告吗？");
+}
+
+QString NoticeDeleteRefusal(const QString& aTitle) {
+  return QStringLiteral(u"公告：【") + aTitle + QStringLiteral(u"】还没有过期！\n需要发布人本人才能删除");
+}
+
+QString NoticeExpiredPublishText(const QString& aTitle) {
+  return QStringLiteral(u"公告【") + aTitle +
+         QStringLiteral(u"】结束时间已过期！\n想继续发布！请把结束时间修改成有效日期再发布！\n或者请检查您的系统时间是否有效");
+}
+
+const QStringList& RemindKindTexts() {
+  static const QStringList texts{QStringLiteral(u"茶水提醒"), QStringLiteral(u"打扫提醒"), QStringLiteral(u"催单提醒")};
+  return texts;
+}
+
+QString RemindKindText(int aType) { return aType >= 0 && aType < RemindKindTexts().size() ? RemindKindTexts().at(aType) : QString(); }
+
+QString QuotedRoomList(const QStringList& aIds) {
+  QStringList quoted;
+  for (const QString& id : aIds) quoted << u'\'' + id + u'\'';
+  return quoted.join(u',');
+}
+
+QStringList RoomListIds(const QString& aList) {
+  QStringList ids;
+  for (QString item : aList.split(u',', Qt::SkipEmptyParts)) {
+    item = item.trimmed();
+    if (item.size() >= 2 && item.startsWith(u'\'') && item.endsWith(u'\'')) item = item.mid(1, item.size() - 2);
+    if (!item.isEmpty()) ids << item;
+  }
+  return ids;
+}
+
+bool CategoryHolds(TClientDataSet* aEntries, const QString& aKeyField, const QString& aTypeID, const QString& aKey) {
+  if (!aEntries->Active()) return false;
+  TClientDataSet all;
+  all.CloneCursor(aEntries, true);
+  all.SetFiltered(false);
+  for (all.First(); !all.Eof(); all.Next())
+    if (all.FieldByName(QStringLiteral("F_TYPEID"))->AsString() == aTypeID && all.FieldByName(aKeyField)->AsString() == aKey)
+      return true;
+  return false;
+}

@@ -1,0 +1,45 @@
+// The rules of the office lists that need no window: a notice's expiry and
+// who may delete it, the notice saves' failure test, and the reminder
+// schemes' room lists. Widget free: office_forms.h is thin above.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "platform/currency.h"
+#include "platform/date_time.h"
+
+inline const QString NoticeUnchangedText = QStringLiteral(u"内容没有改变无需保存");
+inline const QString NoticeDeleteFailedText = QStringLiteral(u"删除失败请检查！");
+inline const QString NoticePublishFailedText = QStringLiteral(u"发布失败！，请检查！");
+
+// A notice has expired once its end has come.
+inline bool NoticeExpired(const TDateTime& aEnd, const TDateTime& aNow) { return aNow.value() >= aEnd.value(); }
+
+// What "删除(&D)" does with a notice: an expired one goes at once, a valid
+// one of the operator's own after a question, another's valid one is
+// refused.
+enum class TNoticeDeletion { AtOnce, Ask, Refuse };
+TNoticeDeletion NoticeDeletion(bool aExpired, const QString& aAuthor, const QString& aOperator);
+QString NoticeDeleteQuestion(const QString& aTitle);
+QString NoticeDeleteRefusal(const QString& aTitle);
+QString NoticeExpiredPublishText(const QString& aTitle);
+
+// The notices' saves fail on an error count above 0 and on -1.
+inline bool NoticeSaveFailed(int aErrorCount) { return aErrorCount > 0 || aErrorCount == -1; }
+
+// The reminder kinds by F_TYPE; an unknown kind shows nothing.
+const QStringList& RemindKindTexts();
+QString RemindKindText(int aType);
+// F_ROOMID of the checked rooms: each id in single quotes, joined by ",".
+QString QuotedRoomList(const QStringList& aIds);
+// The ids of a stored F_ROOMID, in its order.
+QStringList RoomListIds(const QString& aList);
+
+class TClientDataSet;
+// Whether the category aTypeID already lists aKey in aKeyField (every row
+// of the dataset, whatever its filter).
+bool CategoryHolds(TClientDataSet* aEntries, const QString& aKeyField, const QString& aTypeID, const QString& aKey);
+
+// The current operator's petty cash of the business day, 0 when none; set
+// by the petty-cash window, read by the shift hand-over report.
+extern Currency CurrentImprestMoney;
