@@ -16,13 +16,6 @@ class TCashFormHost;
 class TClientDataSet;
 struct TCashFormState;
 
-// The coupon entry of the stored value for the bill's current line (the
-// cashier's FCurReceiveID names its reception).
-struct TConsumeTicketWindow {
-  std::function<void()> Show;
-};
-WEXO_LATER_SERVICE_SLOT(TConsumeTicketWindow, "stored value");
-
 // The line menu as pmConsumePopup leaves it.
 struct TConsumeMenuState {
   bool IsPresentChecked = false;

@@ -5,6 +5,7 @@
 #include "cashier/cash_form_host.h"
 #include "cashier/cash_form_state.h"
 #include "cashier/input_check_out_rules.h"
+#include "cashier/micro_pay_wexo_form.h"
 #include "cashier/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/checkout_rows.h"
@@ -18,6 +19,7 @@
 #include "foundation/module_registry.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
+#include "pay/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/consume_rule_client.h"
@@ -156,6 +158,14 @@ int TCashCheckOutCommands::ShowInputCheckOut(QString& oGathering, QString& oChan
 }
 
 int TCashCheckOutCommands::ShowMobilePay() {
+  if (TWexoPayRule::WexoPayCheckIsUse()) {
+    // The gateway's order numbers and the pending order are the reception's.
+    if (State().FReceiveID.isEmpty()) {
+      Info(QStringLiteral(u"请先保存接待单,再进行微支付."));
+      return 0;
+    }
+    return ExecMicroPayWexoForm(nullptr, &State().FMicroPayID);
+  }
   const TMobilePayWindow* window = ServiceOrNotice<TMobilePayWindow>();
   return window ? window->Show() : 0;
 }

@@ -6,6 +6,7 @@
 #include "cashier/cash_form_state.h"
 #include "cashier/not_start_is_free_edit_form.h"
 #include "cashier/cashier_common.h"
+#include "cashier/fast_input_ticket_form.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"
@@ -383,7 +384,7 @@ void TCashBillCommands::InputConsumeTicket() {
     }
   }
   State().FCurReceiveID = Str(CdsDSSM->cdsReceive, F("F_ID"));
-  if (const TConsumeTicketWindow* window = ServiceOrNotice<TConsumeTicketWindow>()) window->Show();
+  ExecFastInputTicketForm(nullptr, State().FTicketAutoId, State().FCurReceiveID);
 }
 
 // ---- Never-started free lines ----

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "cashier/cash_check_out_commands.h"
+#include "pay/wexo_pay_rule.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
@@ -330,3 +331,16 @@ TEST_F(CashCheckOutCommandsTest, MemberConfirmedByQRCode) {
 }
 
 }  // namespace
+
+TEST_F(CashCheckOutCommandsTest, MobilePayNeedsASavedReceptionOnTheShopsGateway) {
+  // The aggregator's window is not there yet.
+  Answers.Answer(ID::OK);
+  EXPECT_EQ(Commands.ShowMobilePay(), 0);
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"该功能暂未开放!"));
+  // The gateway's orders belong to a saved reception.
+  TWexoPayRule::WexoPayCheckIsUse(QStringLiteral("1"));
+  Host.Form.FReceiveID.clear();
+  Answers.Answer(ID::OK);
+  EXPECT_EQ(Commands.ShowMobilePay(), 0);
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"请先保存接待单,再进行微支付."));
+}

@@ -43,7 +43,13 @@ void TWexoPayPeer::SetECouponKey(const QString& aKey) {
 
 void TWexoPayPeer::AddECoupon(const QString& aCode, const QString& aName, const QString& aAmount) {
   std::lock_guard lock(FLock);
-  FECoupons[aCode] = QJsonObject{{"ticketCode", aCode}, {"itemName", aName}, {"receiptAmount", aAmount}};
+  FECoupons[aCode] = QJsonObject{{"ticketCode", aCode}, {"itemName", aName}, {"receiptAmount", aAmount},
+                                 {"originalPrice", aAmount}};
+}
+
+bool TWexoPayPeer::ECouponUsed(const QString& aCode) const {
+  std::lock_guard lock(FLock);
+  return FUsedECoupons.count(aCode) > 0;
 }
 
 void TWexoPayPeer::SetPendingPrefix(const QString& aPrefix) {
@@ -127,7 +133,9 @@ bool TWexoPayPeer::Serve(const TWebPeer::Request& req, TWebPeer::Answer& a) {
       return true;
     }
     FUsedECoupons.insert(code);
-    a.body = Answer("SUCCESS", FECoupons[code]);
+    QJsonObject used = FECoupons[code];
+    used.insert("ticketTransId", QStringLiteral("TR%1").arg(FUsedECoupons.size()));
+    a.body = Answer("SUCCESS", used);
     return true;
   }
   const auto issued = FIssued.find(terminal);

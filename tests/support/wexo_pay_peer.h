@@ -27,7 +27,9 @@ class TWexoPayPeer {
   QString TerminalKey(const QString& aTerminalSn) const;  // the last issued
   int CheckIns() const;
   void SetECouponKey(const QString& aKey);
+  // A coupon whose receipt and original price are aAmount.
   void AddECoupon(const QString& aCode, const QString& aName, const QString& aAmount);
+  bool ECouponUsed(const QString& aCode) const;
   // Scanned codes starting with this text stay IN_PROGRESS until Pay().
   void SetPendingPrefix(const QString& aPrefix);
   void Pay(const QString& aOrderSn);

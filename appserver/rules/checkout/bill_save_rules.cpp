@@ -143,6 +143,14 @@ bool srv::TTicketRule::CheckIDByID(const QString& aId) {
   return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_TICKET WHERE F_ID = ? OR F_SNID = ?"), {id, id}).toInt() > 0;
 }
 
+// The voucher of that number (F_SNID); an empty number gives the columns
+// without rows.
+Variant srv::TTicketRule::GetByID(const QString& aFID) {
+  const QString id = S(aFID).trimmed();
+  return Packets().Query(QStringLiteral("SELECT * FROM T_TICKET WHERE F_SNID = ? AND ? <> '' ORDER BY F_ID"),
+                         {Variant(id), Variant(id)}, {QStringLiteral("T_TICKET")});
+}
+
 // False when the voucher is already entered on an open bill.
 bool srv::TTicketRule::CheckReceiveIDBySNID(const QString& aid) {
   const QString id = S(aid).trimmed();

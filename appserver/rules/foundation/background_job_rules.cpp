@@ -102,6 +102,13 @@ bool srv::TMicroPayRule::SetProcessID(const QString& aMicroPayID, const QString&
                 {ASupplentID, ACheckoutID, ServerNowValue(Db()), aMicroPayID}) > 0;
 }
 
+const TDeltaTables MicroPayRuleSaveDeltaTables({u"TMicroPayRule.Save"}, {u"T_MICROPAY"});
+
+// A pay order of the mobile payment windows as they record it.
+void srv::TMicroPayRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_MICROPAY"), aDelta, oErrorCount, oMessage);
+}
+
 // ---- TUpdateReportFileRule --------------------------------------------
 
 // The entries waiting for the workstation, in the files' order.

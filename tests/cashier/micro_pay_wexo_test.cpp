@@ -1,0 +1,250 @@
+// A bill paid through the shop's pay gateway (its test peer) on the
+// in-process server: scanned codes paid at once or after the guest's
+// confirmation, QR orders polled, the pay record saved and the bill marked
+// paid; a retry while an order waits (paid: completed with it; otherwise
+// cancelled at the gateway); pending orders kept per reception across a
+// restart; and the window.
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include "cashier/micro_pay_wexo.h"
+#include "cashier/micro_pay_wexo_form.h"
+#include "checkout/checkout_rows.h"
+#include "pay/wexo_pay_rule.h"
+#include "platform/ini_file.h"
+#include "platform/message_box_host.h"
+#include "foundation/app_path.h"
+#include "tests/reception/reception_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/wexo_pay_peer.h"
+#include "tests/support/window_fit.h"
+
+namespace {
+
+QString PayField(TClientDataSet* ds, const char* name) { return checkout::Str(ds, QString::fromLatin1(name)); }
+
+class MicroPayWexo : public TReceptionTest {
+ protected:
+  void SetUp() override {
+    TReceptionTest::SetUp();
+    FPeer.AddTerminal(QStringLiteral("T9"), QStringLiteral("act-9"));
+    // Each test's gateway issues its own key: the workstation checks in afresh.
+    TIniFile(WexoAppPath() + QStringLiteral("System.ini")).EraseSection(QStringLiteral("WexoPay"));
+    ShopParameter.WexoPayBaseURI = TWexoPayRule::Encry(FPeer.BaseUrl());
+    TWexoPayRule::WexoPayCheckIsUse(QStringLiteral("1"));
+    TWexoPayRule::WexoPayTerminalSn(QStringLiteral("T9"));
+    TWexoPayRule::WexoPayTerminalKey(QStringLiteral("act-9"));
+    TWexoPayRule rule(QStringLiteral("T9"), QStringLiteral("act-9"), ShopParameter.WexoPayBaseURI);
+    ASSERT_TRUE(rule.TerminalCheckin(QStringLiteral("linux")));
+    Bill(QStringLiteral("R-A"));
+    Sql(QStringLiteral("DELETE FROM T_MICROPAY WHERE F_CarrierOperator = 'WEXO'"));
+  }
+  // The saved bill on the cashier: its reception and a checkout of 123.45.
+  void Bill(const QString& id) {
+    TClientDataSet* r = CdsDSSM->cdsReceive;
+    r->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
+    r->Append();
+    r->FieldByName(QStringLiteral("F_ID"))->SetAsString(id);
+    r->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
+    r->FieldByName(QStringLiteral("F_AMOUNT"))->SetAsInteger(1);
+    r->Post();
+    TClientDataSet* c = CdsDSSM->cdsCheckOut;
+    c->Close();
+    c->FieldDefs().Clear();
+    for (const char* f : {"F_CONSUME", "F_EARNEST", "F_REBATEMONEY", "F_ODDMENT", "F_TICKET"})
+      c->FieldDefs().Add(QString::fromLatin1(f), ftCurrency);
+    c->FieldDefs().Add(QStringLiteral("F_REMARK"), ftWideString, 200);
+    c->FieldDefs().Add(QStringLiteral("F_TYPE"), ftWideString, 20);
+    c->CreateDataSet();
+    c->Append();
+    c->FieldByName(QStringLiteral("F_CONSUME"))->SetAsCurrency(Currency::parse(QStringLiteral("133.45")));
+    c->FieldByName(QStringLiteral("F_ODDMENT"))->SetAsCurrency(Currency(10));
+    c->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(QStringLiteral(u"备注"));
+    c->Post();
+    CdsDSSM->cdsCheckOutPay->Close();
+  }
+  QString Order() { return PayField(CdsDSSM->cdsMicroPay, "F_RECEIVEID"); }
+  QString Journal(const QString& id, const char* field) {
+    return One(QStringLiteral("SELECT %1 FROM T_MICROPAY WHERE F_ID = '%2'").arg(QString::fromLatin1(field), id));
+  }
+  void ExpectPaid(const QString& payId, const QString& type) {
+    TClientDataSet* c = CdsDSSM->cdsCheckOut;
+    EXPECT_EQ(PayField(c, "F_TYPE"), type);
+    EXPECT_EQ(PayField(c, "F_REMARK"), QStringLiteral(u"备注 移动支付单号:") + payId);
+    TClientDataSet* pay = CdsDSSM->cdsCheckOutPay;
+    ASSERT_EQ(pay->RecordCount(), 1);
+    EXPECT_EQ(PayField(pay, "F_TYPE"), type);
+    EXPECT_EQ(checkout::Money(pay, QStringLiteral("F_GATHERING")), Currency::parse(QStringLiteral("123.45")));
+    EXPECT_EQ(Journal(payId, "F_STATE"), QStringLiteral(u"支付成功"));
+    EXPECT_EQ(Journal(payId, "F_CarrierOperator"), QStringLiteral("WEXO"));
+    EXPECT_FALSE(Journal(payId, "F_SHOUQIANBAID").isEmpty());
+  }
+  int Journals() { return One(QStringLiteral("SELECT COUNT(*) FROM T_MICROPAY WHERE F_CarrierOperator = 'WEXO'")).toInt(); }
+
+  TWexoPayPeer FPeer;
+  QString FPayID;
+};
+
+}  // namespace
+
+TEST(MicroPayWexoFen, HalvesGoToTheEvenFen) {
+  for (auto [yuan, fen] : {std::pair{"123.45", "12345"}, {"0.005", "0"}, {"0.015", "2"}, {"0.0051", "1"}, {"", "0"}})
+    EXPECT_EQ(TMicroPayWexo::FenText(QString::fromLatin1(yuan)), QString::fromLatin1(fen)) << yuan;
+}
+
+TEST_F(MicroPayWexo, ScannedCodesPaidAtOnceOrAfterTheGuestConfirms) {
+  TDialogAnswerer answers;
+  {
+    TMicroPayWexo pay(&FPayID);
+    pay.ScanPayCode(3, QStringLiteral("2880001"));
+    ASSERT_TRUE(pay.Paid()) << pay.StateText().toStdString();
+    EXPECT_EQ(pay.StateText(), QStringLiteral(u"保存支付信息成功"));
+    EXPECT_FALSE(FPayID.isEmpty());
+    ExpectPaid(FPayID, QStringLiteral(u"支付宝支付"));
+    EXPECT_EQ(Journal(FPayID, "F_PAYCOMPANY"), QStringLiteral("ALIPAY"));
+    EXPECT_EQ(Journal(FPayID, "F_PAYTYPE"), QStringLiteral(u"扫描枪"));
+    EXPECT_TRUE(Journal(FPayID, "F_RECEIVEID").startsWith(QStringLiteral("R-A_")));
+    answers.Answer(ID::OK);
+    pay.ScanPayCode(3, QStringLiteral("2880002"));
+    EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"已经支付成功,请勿再申请支付！"));
+  }
+  EXPECT_EQ(Journals(), 1);
+  Bill(QStringLiteral("R-B"));
+  FPeer.SetPendingPrefix(QStringLiteral("P"));
+  TMicroPayWexo pay(&FPayID);
+  pay.ScanPayCode(4, QStringLiteral("P-1"));
+  EXPECT_EQ(pay.StateText(), QStringLiteral(u"等待客人确认支付..."));
+  EXPECT_FALSE(pay.Paid());
+  pay.PollTick();
+  EXPECT_FALSE(pay.Paid());
+  FPeer.Pay(Order());
+  pay.PollTick();
+  ASSERT_TRUE(pay.Paid());
+  ExpectPaid(FPayID, QStringLiteral(u"微信支付"));
+  EXPECT_EQ(Journals(), 2);
+  EXPECT_EQ(FPeer.BadSignatures(), 0);
+  EXPECT_EQ(answers.Pending(), 0u);
+}
+
+TEST_F(MicroPayWexo, ARetryCompletesWithAPaidWaitingOrderOrCancelsIt) {
+  TDialogAnswerer answers;
+  TMicroPayWexo pay(&FPayID);
+  pay.CreatePrecreateOrder(1);
+  EXPECT_EQ(pay.StateText(), QStringLiteral(u"请用手机刷码"));
+  EXPECT_FALSE(pay.QRCode().isNull());
+  const QString first = Order();
+  EXPECT_TRUE(QFile::exists(TMicroPayWexo::PendingFile(QStringLiteral("R-A"))));
+  // Not paid: cancelled at the gateway before the new code.
+  pay.CreatePrecreateOrder(2);
+  EXPECT_EQ(FPeer.OrderStatus(first), QStringLiteral("PAY_CANCELED"));
+  const QString second = Order();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(FPeer.OrderStatus(second), QStringLiteral("CREATED"));
+  // The guest pays the shown code just before the cashier tries again: the
+  // bill is completed with it, once, and no new order is made.
+  FPeer.Pay(second);
+  pay.ScanPayCode(3, QStringLiteral("2880003"));
+  ASSERT_TRUE(pay.Paid());
+  EXPECT_EQ(Order(), second);
+  ExpectPaid(FPayID, QStringLiteral(u"微信支付"));
+  EXPECT_EQ(Journals(), 1);
+  EXPECT_FALSE(QFile::exists(TMicroPayWexo::PendingFile(QStringLiteral("R-A"))));
+  EXPECT_EQ(FPeer.BadSignatures(), 0);
+}
+
+TEST_F(MicroPayWexo, PendingOrdersAreKeptPerReceptionAcrossARestart) {
+  TDialogAnswerer answers;
+  QString orderA, orderB;
+  {
+    TMicroPayWexo pay(&FPayID);
+    pay.CreatePrecreateOrder(1);
+    orderA = Order();
+  }
+  Bill(QStringLiteral("R-B"));
+  {
+    TMicroPayWexo pay(&FPayID);
+    pay.CreatePrecreateOrder(2);
+    orderB = Order();
+  }
+  const QString fileA = TMicroPayWexo::PendingFile(QStringLiteral("R-A"));
+  const QString fileB = TMicroPayWexo::PendingFile(QStringLiteral("R-B"));
+  ASSERT_TRUE(QFile::exists(fileA));
+  ASSERT_TRUE(QFile::exists(fileB));
+  // The guest of bill A pays while no window is open.
+  FPeer.Pay(orderA);
+  Bill(QStringLiteral("R-A"));
+  CdsDSSM->cdsMicroPay->Close();
+  {
+    TMicroPayWexo pay(&FPayID);
+    ASSERT_TRUE(pay.RestorePendingMicroPay());
+    EXPECT_EQ(pay.StateText(), QStringLiteral(u"恢复上次接待单数据,查询支付结果..."));
+    EXPECT_EQ(Order(), orderA);
+    pay.PollTick();
+    ASSERT_TRUE(pay.Paid());
+    ExpectPaid(FPayID, QStringLiteral(u"支付宝支付"));
+  }
+  EXPECT_FALSE(QFile::exists(fileA));
+  ASSERT_TRUE(QFile::exists(fileB));
+  // Bill B's order is its own; cancelled at the gateway it ends the poll
+  // and the file.
+  Bill(QStringLiteral("R-B"));
+  {
+    TMicroPayWexo pay(&FPayID);
+    ASSERT_TRUE(pay.RestorePendingMicroPay());
+    EXPECT_EQ(Order(), orderB);
+    TWexoPayRule rule(QStringLiteral("T9"), QString(), ShopParameter.WexoPayBaseURI);
+    rule.TerminalSn = QStringLiteral("T9");
+    rule.PayKey = TWexoPayRule::WexoPayPayKey();
+    ASSERT_TRUE(rule.cancel(orderB, QStringLiteral("op")).isSuccess);
+    pay.PollTick();
+    EXPECT_FALSE(pay.Paid());
+    EXPECT_FALSE(pay.Polling());
+    EXPECT_EQ(pay.StateText(), QStringLiteral(u"支付取消...请重新发起支付..."));
+  }
+  EXPECT_FALSE(QFile::exists(fileB));
+  // An order of an earlier day is neither used nor removed.
+  {
+    TMicroPayWexo pay(&FPayID);
+    pay.CreatePrecreateOrder(1);
+  }
+  TClientDataSet old;
+  old.LoadFromFile(fileB);
+  old.Edit();
+  old.FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(QStringLiteral("R-B_000101120000000"));
+  old.Post();
+  old.SaveToFile(fileB);
+  TMicroPayWexo pay(&FPayID);
+  EXPECT_FALSE(pay.RestorePendingMicroPay());
+  EXPECT_TRUE(QFile::exists(fileB));
+}
+
+TEST_F(MicroPayWexo, TheWindowKeepsAPaidBillUntilItIsCheckedOut) {
+  TDialogAnswerer answers;
+  TMicroPayWexoForm form(&FPayID);
+  form.show();
+  EXPECT_EQ(form.windowTitle(), QStringLiteral(u"岚舟 移动支付 请使用手机刷旁边的二维码支付"));
+  EXPECT_EQ(form.lblGathering->text(), QStringLiteral("123.45"));
+  form.ChoosePayMode(2);
+  EXPECT_EQ(form.lblState->text(), QStringLiteral(u"请用手机刷码"));
+  EXPECT_EQ(FitProblems(&form, false), QStringList());
+  SaveScreenshot(&form, QStringLiteral("micro_pay_wexo"));
+  form.tmrGetPayStateTimer();
+  EXPECT_FALSE(form.bbtnOK->isEnabled());
+  FPeer.Pay(Order());
+  form.tmrGetPayStateTimer();
+  EXPECT_TRUE(form.bbtnOK->isEnabled());
+  EXPECT_FALSE(form.bbtnCancel->isEnabled());
+  answers.Answer(ID::OK);
+  form.ChoosePayMode(1);
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"已经支付成功,请勿再申请支付！"));
+  answers.Answer(ID::OK);
+  form.reject();
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"客人已经支付成功，必须买单或者预结帐!"));
+  EXPECT_TRUE(form.isVisible());
+  form.bbtnOK->click();
+  EXPECT_EQ(form.result(), int(QDialog::Accepted));
+  ExpectPaid(FPayID, QStringLiteral(u"微信支付"));
+  EXPECT_EQ(answers.Pending(), 0u);
+}
