@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "devices/device_services.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -32,7 +33,9 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
+#include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/members/client_rule_client.h"
+#include "proxies/members/expense_card_rule_client.h"
 #include "proxies/members/member_image_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
@@ -78,7 +81,11 @@ const std::pair<const char*, const char16_t*> HeaderFields[] = {
 
 }  // namespace
 
-TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner) : TBaseForm(aOwner), cdsVClient(std::make_unique<TClientDataSet>()) {
+TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner)
+    : TBaseForm(aOwner),
+      cdsVClient(std::make_unique<TClientDataSet>()),
+      cdsConsume(std::make_unique<TClientDataSet>()),
+      cdsConsumeWorker(std::make_unique<TClientDataSet>()) {
   using namespace MemberAmply;
   setObjectName(QStringLiteral("MemberAmplyForm"));
   setWindowTitle(Wide(u"会员消费综合历程 - 日期默认为六个月,如有需要请自行修改日期"));
@@ -167,6 +174,34 @@ TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner) : TBaseForm(aOwner), cdsVCli
           {{F("F_ID"), Wide(u"充值单号")}, {F("F_DATETIME"), Wide(u"充值时间")}, {F("F_MONEY"), Wide(u"充值金额")},
            {F("F_CANCOSTMONEY"), Wide(u"到账金额")}, {F("F_CARDTYPENAME"), Wide(u"卡类型")}, {F("F_REMARK"), Wide(u"备注")},
            {F("F_SHOPID"), Wide(u"分店")}, {F("F_USERID"), Wide(u"操作员")}});
+  if (ShopParameter.IsUseRURMode) {
+    tabConsume = page(u"消费明细");
+    cdsConsume->AddField(QStringLiteral("F_PayMoney"), ftCurrency, 0, fkCalculated);
+    cdsConsume->OnCalcFields = [](TClientDataSet* d) {
+      const TField* due = d->FindField(QStringLiteral("F_RECEIVABLESUM"));
+      const TField* ticket = d->FindField(QStringLiteral("F_TICKETMONEY"));
+      if (due && ticket) d->FieldByName(QStringLiteral("F_PayMoney"))->SetAsCurrency(due->AsCurrency() - ticket->AsCurrency());
+    };
+    FConsumeModel = std::make_unique<TDataSetModel>();
+    FConsumeModel->SetColumns({{F("F_ExpenseCardID"), Wide(u"消费卡")},     {F("F_GoodsName"), Wide(u"项目")},
+                               {F("F_AMOUNT"), Wide(u"数量")},             {F("F_GATHERINGSUM"), Wide(u"金额")},
+                               {F("F_WORKERDEDUCT"), Wide(u"技师")},       {F("F_HANDBRANDSHOWID"), Wide(u"手牌")},
+                               {F("F_ROOMSHOWID"), Wide(u"房间")},         {F("F_PRICE"), Wide(u"单价")},
+                               {F("F_REBATE"), Wide(u"折扣")},             {F("F_RECEIVABLESUM"), Wide(u"应收金额")},
+                               {F("F_TICKETMONEY"), Wide(u"券金额")},      {F("F_PayMoney"), Wide(u"实收金额")},
+                               {F("F_ENTERDATETIME"), Wide(u"时间")},      {F("F_CHECKOUTID"), Wide(u"结账单号")}});
+    FConsumeModel->SetReadOnly(true);
+    auto* grid = new QTableView(tabConsume);
+    grid->setObjectName(QStringLiteral("grdExpenseCardConsume"));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setModel(FConsumeModel.get());
+    new TDataSetSelectionSync(grid, FConsumeModel.get());
+    tabConsume->layout()->addWidget(grid);
+    Menus.push_back(new TcxGridMenuPool(grid, false, false, this));
+    lblConsumeFooter = new QLabel(tabConsume);
+    lblConsumeFooter->setObjectName(QStringLiteral("lblConsumeFooter"));
+    tabConsume->layout()->addWidget(lblConsumeFooter);
+  }
   QWidget* card = page(u"卡记录");
   AddGrid(card, MsgArrearage, "grdArrearage",
           {{F("F_TYPE"), Wide(u"类型")}, {F("F_DATE"), Wide(u"日期")}, {F("F_MONEY"), Wide(u"金额")}, {F("F_SHOPID"), Wide(u"分店")},
@@ -235,10 +270,7 @@ TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner) : TBaseForm(aOwner), cdsVCli
   connect(bbntPrint, &QPushButton::clicked, this, &TMemberAmplyForm::Print);
   connect(btnExport, &QPushButton::clicked, this, &TMemberAmplyForm::ExportMoneyLog);
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
-  connect(pgcMain, &QTabWidget::currentChanged, this, [this] {
-    dtpStart->setDate(QDate::currentDate().addMonths(-6));
-    dtpEnd->setDate(QDate::currentDate());
-  });
+  connect(pgcMain, &QTabWidget::currentChanged, this, &TMemberAmplyForm::PageChanged);
   resize(1000, 700);
 }
 
@@ -314,6 +346,7 @@ void TMemberAmplyForm::LoadMemberOverview() {
   const QString memberID = cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString();
   if (memberID != id) edtID->setText(memberID);
   ShowHeader();
+  if (ShopParameter.IsUseRURMode) ShowExpenseCardNote();
   FLoading = true;
   edtID->setEnabled(false);
   bbtnRefresh->setEnabled(false);
@@ -321,8 +354,80 @@ void TMemberAmplyForm::LoadMemberOverview() {
   RunBaseTask(QStringLiteral("LoadDataSource"), [start, end, memberID, shop](TTaskContext& aTask) {
     MemberAmply::LoadMemberHistory(aTask, start, end, memberID, shop);
   });
+  if (ShopParameter.IsUseRURMode) LoadConsumeDetail(memberID, FStartDateTime, FEndDateTime);
   const TField* photo = cdsVClient->FindField(QStringLiteral("F_PHOTOPATH"));
   LoadMemberPhoto(memberID, photo ? photo->AsString() : QString());
+}
+
+// The member's consumption card: a balance apart from the member's is shown
+// as the sub-card's rest or as the amount held back.
+void TMemberAmplyForm::ShowExpenseCardNote() {
+  lblInfo->hide();
+  TClientDataSet card;
+  card.SetData(TExpenseCardRuleClient().GetExpenseCardInfoByCardID(edtID->text().trimmed()));
+  if (!card.Active() || card.IsEmpty()) return;
+  const Currency rest = card.FieldByName(QStringLiteral("F_CANCOSTMONEY"))->AsCurrency();
+  const Currency member = cdsVClient->FieldByName(QStringLiteral("F_CANCOSTMONEY"))->AsCurrency();
+  if (rest == member) return;
+  const TField* nameField = card.FindField(QStringLiteral("F_NAME"));
+  const QString name = nameField ? nameField->AsString() : QString();
+  lblInfo->setText(name.contains(Wide(u"子卡"))
+                       ? name + Wide(u" - 剩余[") + rest.toString() + Wide(u"]元")
+                       : Wide(u"预扣款[") + (member - rest).toString() + Wide(u"]元") + QChar(u'\r') + Wide(u"剩余[") +
+                             rest.toString() + Wide(u"]元"));
+  lblInfo->show();
+}
+
+void TMemberAmplyForm::LoadConsumeDetail(const QString& aID, const QString& aStart, const QString& aEnd) {
+  if (!FConsumeModel) return;
+  FConsumeModel->SetDataSet(nullptr);
+  TConsumeRuleClient rule;
+  cdsConsume->SetData(rule.GetInExpenseCardIDByDate(aID, aStart, aEnd));
+  cdsConsumeWorker->SetData(rule.GetConsumeWorkerByExpenseCardIDAndDate(aID, aStart, aEnd));
+  Currency sum, ticket, paid;
+  if (cdsConsume->Active()) {
+    for (cdsConsume->First(); !cdsConsume->Eof(); cdsConsume->Next()) {
+      sum += cdsConsume->FieldByName(QStringLiteral("F_GATHERINGSUM"))->AsCurrency();
+      ticket += cdsConsume->FieldByName(QStringLiteral("F_TICKETMONEY"))->AsCurrency();
+      paid += cdsConsume->FieldByName(QStringLiteral("F_PayMoney"))->AsCurrency();
+    }
+    cdsConsume->First();
+    FConsumeModel->SetDataSet(cdsConsume.get());
+  }
+  lblConsumeFooter->setText(Wide(u"合计:%1    券金额: %2    实收金额: %3").arg(sum.toString(), ticket.toString(), paid.toString()));
+}
+
+// The consumption card's page loads the last day; the others go back to
+// six months without a reload.
+void TMemberAmplyForm::PageChanged() {
+  const QDate today = QDate::currentDate();
+  if (tabConsume && pgcMain->currentWidget() == tabConsume) {
+    if (edtID->text().trimmed().isEmpty()) return;
+    dtpStart->setDate(today.addDays(-1));
+    dtpEnd->setDate(today);
+    const MemberAmply::TRange range = MemberAmply::Range(cbStart->isChecked(), dtpStart->date(), cbEnd->isChecked(), dtpEnd->date(), today);
+    FStartDateTime = range.Start;
+    FEndDateTime = range.End;
+    LoadConsumeDetail(edtID->text().trimmed(), range.Start, range.End);
+    return;
+  }
+  dtpStart->setDate(today.addMonths(-6));
+  dtpEnd->setDate(today);
+}
+
+void TMemberAmplyForm::PrintConsumeDetail() {
+  const QString file = WexoAppPath() + QStringLiteral("Report/ExpenseClientCardConsume.frf");
+  if (!QFile::exists(file)) {
+    AppInfo(Wide(u"报表文件不存在, Report\\ExpenseClientCardConsume.frf"));
+    return;
+  }
+  TReport report;
+  report.LoadFromFile(file);
+  report.SetVariable(Wide(u"开始日期"), Variant(FStartDateTime));
+  report.SetVariable(Wide(u"结束日期"), Variant(FEndDateTime));
+  report.BindDataSet(QStringLiteral("cdsConsume"), cdsConsume.get());
+  TReportPreviewForm::ShowReport(report, this);
+  QDir::setCurrent(WexoAppPath());
 }
 
 void TMemberAmplyForm::ShowHeader() {
@@ -457,18 +562,22 @@ void TMemberAmplyForm::ShowCamera() {
     AppInfo(refusal);
     return;
   }
-  const TMemberCaptureCentre* centre = ServiceOrNotice<TMemberCaptureCentre>();
-  if (!centre || !centre->Show) return;
+  const TCaptureViewer* centre = ServiceOrNotice<TCaptureViewer>();
+  if (!centre || !centre->SetData) return;
   QStringList filter;
   for (const QString& a : c.Actions) filter << QStringLiteral("F_ACTION = '%1'").arg(a);
   log.SetFilter(filter.join(QStringLiteral(" or ")));
   log.SetFiltered(true);
-  centre->Show(this, log, QStringLiteral("F_KEYID"), c.ActionType);
+  centre->SetData(this, &log, QStringLiteral("F_KEYID"), c.ActionType);
   log.SetFiltered(false);
 }
 
 void TMemberAmplyForm::Print() {
   using namespace MemberAmply;
+  if (tabConsume && pgcMain->currentWidget() == tabConsume) {
+    if (cdsConsume->Active()) PrintConsumeDetail();
+    return;
+  }
   const QString file = WexoAppPath() + QStringLiteral("Report/MemberAmply.fr3");
   if (!QFile::exists(file)) {
     AppInfo(Wide(u"报表文件不存在, Report\\MemberAmply.fr3"));

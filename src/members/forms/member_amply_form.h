@@ -38,13 +38,6 @@ struct TMemberCreditWindow {
 };
 WEXO_LATER_SERVICE_SLOT(TMemberCreditWindow, "stored value");
 
-// The camera capture centre over rows of a list: the key field and the
-// action type of the records.
-struct TMemberCaptureCentre {
-  std::function<void(QWidget* aOwner, TClientDataSet& aRows, const QString& aKeyField, int aActionType)> Show;
-};
-WEXO_LATER_SERVICE_SLOT(TMemberCaptureCentre, "devices");
-
 class TMemberAmplyForm : public TBaseForm {
   Q_OBJECT
 
@@ -65,6 +58,12 @@ class TMemberAmplyForm : public TBaseForm {
   QString LatestBalance() const { return FLatestBalance; }
   TClientDataSet& DataSet(int aMsg) { return *FData.at(aMsg); }
   TClientDataSet& Member() { return *cdsVClient; }
+  // The consumption card's page (consumption-card mode): its lines and
+  // their technicians, loaded by id and period.
+  TClientDataSet& ConsumeDetail() { return *cdsConsume; }
+  TClientDataSet& ConsumeWorkers() { return *cdsConsumeWorker; }
+  QWidget* tabConsume = nullptr;
+  QLabel* lblConsumeFooter = nullptr;
 
   QLineEdit* edtID;
   QCheckBox *cbStart, *cbEnd;
@@ -84,9 +83,14 @@ class TMemberAmplyForm : public TBaseForm {
   bool LoadClient();
   void LoadMemberOverview();
   void LoadMemberPhoto(const QString& aID, const QString& aPhotoPath);
+  void LoadConsumeDetail(const QString& aID, const QString& aStart, const QString& aEnd);
+  void PrintConsumeDetail();
+  void ShowExpenseCardNote();
+  void PageChanged();
   void ShowHeader();
   void UpdateMoneyLogFooter();
-  std::unique_ptr<TClientDataSet> cdsVClient;
+  std::unique_ptr<TClientDataSet> cdsVClient, cdsConsume, cdsConsumeWorker;
+  std::unique_ptr<TDataSetModel> FConsumeModel;
   std::map<int, std::unique_ptr<TClientDataSet>> FData;
   std::map<int, std::unique_ptr<TDataSetModel>> FModels;
   std::map<int, QTableView*> FGrids;
