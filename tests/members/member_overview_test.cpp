@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
+#include "devices/client_finger_verify_zk_form.h"
 #include "devices/device_services.h"
+#include "devices/dp_finger_print_reader.h"
+#include "foundation/alert_window.h"
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
@@ -24,6 +28,8 @@
 #include "platform/message_box_host.h"
 #include "reportengine/report.h"
 #include "tests/members/members_fixture.h"
+#include "tests/support/cloud_login.h"
+#include "tests/support/cloud_peer.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
@@ -258,6 +264,81 @@ TEST_F(MemberOverview, ConsumptionCardPageLoadsAndPrintsTheLastDay) {
   ShopParameter.IsUseRURMode = mode;
   Sql(Q("DELETE FROM T_CONSUMEWORKER WHERE F_ID LIKE 'MT%'; DELETE FROM T_CONSUME WHERE F_ID LIKE 'MT%';"
         "DELETE FROM T_ExpenseCard WHERE F_ID = 'MT-O1';"));
+}
+
+// The cloud member service: the member found by a search of the cloud, its
+// histories from one call with the balance log's columns and latest balance,
+// SMS fees and treatment history from the server.
+TEST_F(MemberOverview, CloudPathFillsThePagesFromOneCall) {
+  const TShopWorkerQueueParameter shop = ShopParameter;
+  TCloudPeer cloud;
+  UseCloudMemberService(cloud);
+  cloud.Put(Q("members"), QJsonObject{{"id", "K-O1"}, {"name", "云周"}, {"movetel", "13700000001"}, {"state", "正常"},
+                                       {"cancostmoney", 60}, {"shopid", "001"}});
+  cloud.Put(Q("checkouts"), QJsonObject{{"id", "K-C1"}, {"clientId", "K-O1"}, {"consume", 20}, {"datetime", "2026-12-01T10:00:00"}});
+  cloud.Put(Q("checkouts"), QJsonObject{{"id", "K-C2"}, {"clientId", "K-O9"}, {"consume", 5}});
+  cloud.Put(Q("moneyLogs"), QJsonObject{{"id", "K-L1"}, {"memberId", "K-O1"}, {"action", "会员充值"}, {"oldmoney", 0},
+                                         {"curmoney", 100}, {"keyid", "S1"}, {"datetime", "2026-12-01T09:00:00"}});
+  cloud.Put(Q("moneyLogs"), QJsonObject{{"id", "K-L2"}, {"memberId", "K-O1"}, {"action", "反充值"}, {"oldmoney", 100},
+                                         {"curmoney", 60}, {"keyid", "S2"}, {"datetime", "2026-12-02T09:00:00"}});
+  {
+    TMemberAmplyForm form;
+    form.edtID->setText(Q("13700000001"));
+    form.edtIDExit();
+    EXPECT_EQ(form.edtID->text(), Q("K-O1"));
+    EXPECT_TRUE(form.edtID->isEnabled());
+    EXPECT_EQ(form.Header.at(Q("F_NAME"))->text(), Q("云周"));
+    EXPECT_EQ(form.DataSet(MemberAmply::MsgCheckOut).RecordCount(), 1);
+    TClientDataSet& log = form.DataSet(MemberAmply::MsgMoneyLog);
+    ASSERT_EQ(log.RecordCount(), 2);
+    log.Last();
+    EXPECT_EQ(log.FieldByName(Q("F_IN"))->AsCurrency(), Currency(-40));
+    EXPECT_EQ(form.LatestBalance(), Q("60"));
+    EXPECT_TRUE(form.DataSet(MemberAmply::MsgSMSFee).Active());
+    EXPECT_TRUE(form.DataSet(MemberAmply::MsgCaseHistory).Active());
+    // Unknown to the cloud: said so, the box keeps the focus.
+    boxes.Answer(ID::OK);
+    form.edtID->setText(Q("无此人"));
+    form.edtIDExit();
+    EXPECT_EQ(boxes.Texts().last(), Q("您输入的会员不存在，请检查后再试！"));
+  }
+  ResetQuornaToken();
+  ShopParameter = shop;
+}
+
+// With no member given, the member's finger on the reader loads the
+// overview; closing ends the search.
+TEST_F(MemberOverview, FingerOnTheReaderOpensTheMember) {
+  const bool fingers = ShopParameter.IsUseClientFingerPrints;
+  ShopParameter.IsUseClientFingerPrints = true;
+  Sql(Q("DELETE FROM T_CLIENTFINGERPLATE; INSERT INTO T_CLIENTFINGERPLATE (F_ID, F_CLIENTID, F_FINGER, F_FINGERPRINT) "
+        "VALUES ('MF9', 'MT-O1', '左手拇指', 'P-O')"));
+  SimulatedFingerReader()->Attach();
+  TClientFingerVerifyZKForm::FreeInstance();
+  TClientFingerVerifyZKForm* zk = TClientFingerVerifyZKForm::GetInstance();
+  ASSERT_TRUE(zk->LoadFingerEngine(false));
+  ASSERT_TRUE(QTest::qWaitFor([zk] { return zk->FpcHandle() != 0 && !zk->IsLoading(); }, 20000));
+  {
+    TMemberAmplyForm form;
+    form.show();
+    EXPECT_TRUE(zk->NotClose());
+    SimulatedFingerReader()->Capture(Q("P-O"));
+    EXPECT_EQ(form.edtID->text(), Q("MT-O1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 20000));
+    EXPECT_EQ(form.Header.at(Q("F_NAME"))->text(), Q("周八"));
+  }
+  EXPECT_FALSE(zk->NotClose());
+  {
+    TMemberAmplyForm form;  // a member given: nothing is armed
+    form.edtID->setText(Q("MT-O1"));
+    form.show();
+    EXPECT_FALSE(zk->NotClose());
+  }
+  TClientFingerVerifyZKForm::FreeInstance();
+  SimulatedFingerReader()->Detach();
+  FreeAlert();
+  Sql(Q("DELETE FROM T_CLIENTFINGERPLATE"));
+  ShopParameter.IsUseClientFingerPrints = fingers;
 }
 
 TEST_F(MemberOverview, PointsWindowsOnTheDesignScreen) {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,12 +31,17 @@
 #include "members/forms/integral_change_forms.h"
 #include "members/member_amply.h"
 #include "members/primary_key.h"
+#include "online/clients_query.h"
+#include "online/json_converter.h"
+#include "online/quorna_client.h"
+#include "devices/client_finger_verify_zk_form.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
+#include "proxies/members/sms_rule_client.h"
 #include "proxies/members/member_image_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
@@ -46,6 +52,10 @@ namespace {
 inline QString Wide(const char16_t* s) { return QString::fromUtf16(s); }
 using TColumns = std::vector<std::pair<QString, QString>>;
 QString F(const char* a) { return QString::fromLatin1(a); }
+QByteArray PacketOf(const Variant& aData) {
+  if (aData.isEmptyOrNull()) return {};
+  return aData.type() == TVarType::String ? aData.toString().toUtf8() : aData.toBytes();
+}
 
 QPushButton* AmplyButton(QWidget* aOwner, const char* aName, const QString& aText) {
   auto* b = new QPushButton(aText, aOwner);
@@ -275,7 +285,24 @@ TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner)
 }
 
 // Leaving the box while the window goes away is no exit.
-TMemberAmplyForm::~TMemberAmplyForm() { disconnect(edtID, nullptr, this, nullptr); }
+TMemberAmplyForm::~TMemberAmplyForm() {
+  disconnect(edtID, nullptr, this, nullptr);
+  if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
+}
+
+// Without a member the member's finger on the reader opens its overview.
+void TMemberAmplyForm::showEvent(QShowEvent* aEvent) {
+  TBaseForm::showEvent(aEvent);
+  if (!edtID->text().trimmed().isEmpty() || FFingerArmed) return;
+  edtID->setFocus();
+  FFingerArmed = true;
+  QPointer<TMemberAmplyForm> self(this);
+  TClientFingerVerifyZKForm::FindClientBackGround([self](bool aFound, const TFingerVerifyResult& aResult) {
+    if (!self || !aFound || !self->edtID->text().trimmed().isEmpty()) return;
+    self->edtID->setText(aResult.rtnClientID);
+    self->bbtnRefreshClick();
+  });
+}
 
 QTableView* TMemberAmplyForm::AddGrid(QWidget* aPage, int aMsg, const char* aName, const TColumns& aColumns) {
   auto* grid = new QTableView(aPage);
@@ -303,13 +330,78 @@ void TMemberAmplyForm::SetClientID(const QString& aID) {
 void TMemberAmplyForm::bbtnRefreshClick() {
   for (int msg : {MemberAmply::MsgConsume, MemberAmply::MsgSupplementByTime})
     if (FData[msg]->Active()) FData[msg]->SetFiltered(false);
-  LoadMemberOverview();
+  if (ShopParameter.EnableOnlineMemberService) LoadMemberOverviewOnline();
+  else LoadMemberOverview();
 }
 
 void TMemberAmplyForm::edtIDExit() {
   if (edtID->text().trimmed().isEmpty() || bbtnReturn->hasFocus() || FLoading) return;
-  if (LoadClient()) LoadMemberOverview();
-  else edtID->setFocus();
+  const bool online = ShopParameter.EnableOnlineMemberService;
+  if (!(online ? LoadClientOnline() : LoadClient())) edtID->setFocus();
+  else if (online) LoadMemberOverviewOnline();
+  else LoadMemberOverview();
+}
+
+// The cloud's member by id, else by a search of the upper-cased text.
+bool TMemberAmplyForm::LoadClientOnline() {
+  TQuornaClient cloud;
+  const QString text = edtID->text().trimmed();
+  const TJsonResult byID = cloud.GetClientByID(text);
+  if (byID && byID->IsArray() && byID->Count() == 1) return true;
+  if (byID && byID->IsArray() && byID->Count() > 1) return false;
+  const TJsonResult found = cloud.GetClientFuzzy(text.toUpper());
+  if (!found || !found->IsArray()) return false;
+  if (found->Count() == 1) {
+    const TJsonValue* id = found->At(0).Find(QStringLiteral("id"));
+    edtID->setText(id ? id->Text() : QString());
+    return !edtID->text().isEmpty();
+  }
+  if (found->Count() == 0) AppInfo(Wide(u"您输入的会员不存在，请检查后再试！"));
+  return false;
+}
+
+// One call of the cloud fills the histories it keeps; SMS fees and the
+// treatment history still come from the server.
+void TMemberAmplyForm::LoadMemberOverviewOnline() {
+  using namespace MemberAmply;
+  const QString id = edtID->text().trimmed();
+  if (id.isEmpty() || FLoading) return;
+  const TRange range = Range(cbStart->isChecked(), dtpStart->date(), cbEnd->isChecked(), dtpEnd->date(), QDate::currentDate());
+  FStartDateTime = range.Start;
+  FEndDateTime = range.End;
+  TQuornaClient cloud;
+  cdsVClient->SetDataPacket(CloudStructure(0));
+  if (const TJsonResult member = cloud.GetVClientByID(id); member && member->IsArray())
+    LoadDataSetFromJSONArray(cdsVClient.get(), &*member);
+  if (cdsVClient->IsEmpty()) {
+    AppInfo(Wide(u"您输入的会员不存在，请检查！"));
+    edtID->setFocus();
+    return;
+  }
+  cdsVClient->First();
+  const QString memberID = cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString();
+  if (memberID != id) edtID->setText(memberID);
+  ShowHeader();
+  edtID->setEnabled(false);
+  bbtnRefresh->setEnabled(false);
+  ShowDataWating();
+  try {
+    ClientsQuery query = ClientsQuery::BuildQuery(memberID, TWexoList(QStringList{CurrentShopID}), range.Start, range.End, false, false);
+    if (const TJsonResult amply = cloud.GetMemberAmply(query); amply && amply->IsObject())
+      for (int msg = MsgConsume; msg <= MsgStateLog; ++msg) {
+        const QString name = CloudArrayName(msg);
+        const TJsonValue* rows = name.isEmpty() ? nullptr : amply->Find(name);
+        if (rows && rows->IsArray()) FillHistory(msg, CloudStructure(msg), rows);
+      }
+    FillHistory(MsgSMSFee, PacketOf(TSMSRuleClient().GetVMonthFeeByClientID(range.Start, range.End, memberID)));
+    FillHistory(MsgCaseHistory, PacketOf(TConsumeRuleClient().GetVConsumeCaseHistory(
+                                    QStringLiteral("F_CLIENTID"), memberID, CurrentShopID, QStringLiteral("1000"))));
+  } catch (const std::exception& e) {
+    AppInfo(QString::fromUtf8(e.what()));
+  }
+  HideDataWating();
+  edtID->setEnabled(true);
+  bbtnRefresh->setEnabled(true);
 }
 
 // The member by id, else by name, phone or spell code: one found puts its
@@ -462,11 +554,23 @@ void TMemberAmplyForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int a
   using namespace MemberAmply;
   TBaseForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
   if (aMsgID >= MsgConsume && aMsgID <= MsgStateLog) {
+    FillHistory(aMsgID, aData.isNull() ? QByteArray() : aData.toByteArray());
+  } else if (aMsgID == MsgFinish) {
+    FLoading = false;
+    edtID->setEnabled(true);
+    bbtnRefresh->setEnabled(true);
+  }
+}
+
+void TMemberAmplyForm::FillHistory(int aMsgID, const QByteArray& aPacket, const TJsonValue* aCloudRows) {
+  using namespace MemberAmply;
+  {
     TClientDataSet& d = *FData[aMsgID];
     TDataSetModel& model = *FModels[aMsgID];
     model.SetDataSet(nullptr);
     d.Close();
-    if (!aData.isNull()) d.SetDataPacket(aData.toByteArray());
+    if (!aPacket.isEmpty()) d.SetDataPacket(aPacket);
+    if (aCloudRows && d.Active()) LoadDataSetFromJSONArray(&d, aCloudRows);
     if (d.Active()) d.First();
     if (aMsgID == MsgMoneyLog && d.Active() && !d.IsEmpty()) {
       d.Last();
@@ -476,10 +580,6 @@ void TMemberAmplyForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int a
     model.SetDataSet(d.Active() ? &d : nullptr);
     if (QTableView* grid = FGrids[aMsgID]) grid->resizeColumnsToContents();
     if (aMsgID == MsgMoneyLog) UpdateMoneyLogFooter();
-  } else if (aMsgID == MsgFinish) {
-    FLoading = false;
-    edtID->setEnabled(true);
-    bbtnRefresh->setEnabled(true);
   }
 }
 

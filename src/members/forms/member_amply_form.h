@@ -21,6 +21,7 @@ class QTabWidget;
 class QTableView;
 class TClientDataSet;
 class TDataSetModel;
+class TJsonValue;
 class TcxGridMenuPool;
 
 // The journals a balance row leads to: recharges and takings of a period
@@ -77,11 +78,16 @@ class TMemberAmplyForm : public TBaseForm {
 
  protected:
   void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
+  void showEvent(QShowEvent* aEvent) override;
 
  private:
   QTableView* AddGrid(QWidget* aPage, int aMsg, const char* aName, const std::vector<std::pair<QString, QString>>& aColumns);
   bool LoadClient();
+  bool LoadClientOnline();
   void LoadMemberOverview();
+  void LoadMemberOverviewOnline();
+  // A history's dataset from a packet (the cloud's rows on top, when given).
+  void FillHistory(int aMsgID, const QByteArray& aPacket, const TJsonValue* aCloudRows = nullptr);
   void LoadMemberPhoto(const QString& aID, const QString& aPhotoPath);
   void LoadConsumeDetail(const QString& aID, const QString& aStart, const QString& aEnd);
   void PrintConsumeDetail();
@@ -97,6 +103,7 @@ class TMemberAmplyForm : public TBaseForm {
   std::vector<TcxGridMenuPool*> Menus;
   QString FStartDateTime, FEndDateTime, FLatestBalance;
   bool FLoading = false;
+  bool FFingerArmed = false;
 };
 
 // Opens the overview modally, on aClientID when given.
