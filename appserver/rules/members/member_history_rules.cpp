@@ -107,9 +107,8 @@ Variant srv::TMoneyLogRule::GetLogByDateTimeWithMemberID(TDateTime aStartTime, T
 namespace {
 
 // The lines on the card (their own card id, else their bill's) entered in
-// the period.
-const char16_t* const ExpenseCardLinesFrom =
-    u"FROM T_CONSUME c LEFT JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
+// the period; c the line, r its bill.
+const char16_t* const ExpenseCardLinesWhere =
     u"WHERE COALESCE(c.F_ExpenseCardID, r.F_ExpenseCardID) = ? AND c.F_ENTERDATETIME >= ? AND c.F_ENTERDATETIME <= ? ";
 
 std::vector<Variant> ExpenseCardParams(const QString& aCardID, const QString& aStart, const QString& aEnd) {
@@ -127,9 +126,8 @@ Variant srv::TConsumeRule::GetInExpenseCardIDByDate(const QString& aExpenseCardI
                      "c.F_ExpenseCardCode, c.F_RECEIVEID, r.F_CHECKOUTID, c.F_ENTERDATETIME, h.F_SHOWID AS F_HANDBRANDSHOWID, "
                      "m.F_SHOWID AS F_ROOMSHOWID, c.F_ID AS F_CONSUMEID ") +
           QStringLiteral("FROM T_CONSUME c LEFT JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
-                         "LEFT JOIN T_HANDBRAND h ON h.F_ID = r.F_HANDBRANDID LEFT JOIN T_ROOM m ON m.F_ID = r.F_ROOMID "
-                         "WHERE COALESCE(c.F_ExpenseCardID, r.F_ExpenseCardID) = ? AND c.F_ENTERDATETIME >= ? AND "
-                         "c.F_ENTERDATETIME <= ? ORDER BY c.F_ENTERDATETIME, c.F_ID"),
+                         "LEFT JOIN T_HANDBRAND h ON h.F_ID = r.F_HANDBRANDID LEFT JOIN T_ROOM m ON m.F_ID = r.F_ROOMID ") +
+          QString::fromUtf16(ExpenseCardLinesWhere) + QStringLiteral("ORDER BY c.F_ENTERDATETIME, c.F_ID"),
       ExpenseCardParams(aExpenseCardID, aStartDate, aEndDate));
 }
 
@@ -139,7 +137,8 @@ Variant srv::TConsumeRule::GetConsumeWorkerByExpenseCardIDAndDate(const QString&
       QStringLiteral("SELECT w.F_ID, w.F_CONSUMEID, w.F_RECEIVEID, w.F_HEADSHIPID, w.F_WORKERID, w.F_ISNAMED, w.F_MONEYFACTOR, "
                      "w.F_DEDUCTFACTOR, w.F_DEDUCTTYPE, w.F_GOODSDEDUCTAUTOID, w.F_DEDUCT, w.F_MONEY, w.F_ISADDCLOCK, "
                      "w.F_OUTDATETIME, w.F_BACKDATETIME, w.F_ENTERDATETIME, w.F_WALKTHROUGHINDEX, w.F_ISSTOPWALKTHROUGH, "
-                     "w.F_SelClock, w.F_DONTWORKER FROM T_CONSUMEWORKER w WHERE w.F_CONSUMEID IN (SELECT c.F_ID ") +
-          QString::fromUtf16(ExpenseCardLinesFrom) + QStringLiteral(") ORDER BY w.F_CONSUMEID, w.F_HEADSHIPID"),
+                     "w.F_SelClock, w.F_DONTWORKER FROM T_CONSUMEWORKER w WHERE w.F_CONSUMEID IN (SELECT c.F_ID FROM T_CONSUME c "
+                     "LEFT JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID ") +
+          QString::fromUtf16(ExpenseCardLinesWhere) + QStringLiteral(") ORDER BY w.F_CONSUMEID, w.F_HEADSHIPID"),
       ExpenseCardParams(aCardID, aStartDate, aEndDate));
 }

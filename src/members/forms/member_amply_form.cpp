@@ -52,6 +52,17 @@ namespace {
 inline QString Wide(const char16_t* s) { return QString::fromUtf16(s); }
 using TColumns = std::vector<std::pair<QString, QString>>;
 QString F(const char* a) { return QString::fromLatin1(a); }
+// A template of the program's Report folder; a missing one is said.
+bool LoadTemplate(TReport& aReport, const QString& aName) {
+  const QString file = WexoAppPath() + QStringLiteral("Report/") + aName;
+  if (!QFile::exists(file)) {
+    AppInfo(QStringLiteral(u"报表文件不存在, Report\\") + aName);
+    return false;
+  }
+  aReport.LoadFromFile(file);
+  return true;
+}
+
 QByteArray PacketOf(const Variant& aData) {
   if (aData.isEmptyOrNull()) return {};
   return aData.type() == TVarType::String ? aData.toString().toUtf8() : aData.toBytes();
@@ -508,13 +519,8 @@ void TMemberAmplyForm::PageChanged() {
 }
 
 void TMemberAmplyForm::PrintConsumeDetail() {
-  const QString file = WexoAppPath() + QStringLiteral("Report/ExpenseClientCardConsume.frf");
-  if (!QFile::exists(file)) {
-    AppInfo(Wide(u"报表文件不存在, Report\\ExpenseClientCardConsume.frf"));
-    return;
-  }
   TReport report;
-  report.LoadFromFile(file);
+  if (!LoadTemplate(report, QStringLiteral("ExpenseClientCardConsume.frf"))) return;
   report.SetVariable(Wide(u"开始日期"), Variant(FStartDateTime));
   report.SetVariable(Wide(u"结束日期"), Variant(FEndDateTime));
   report.BindDataSet(QStringLiteral("cdsConsume"), cdsConsume.get());
@@ -678,13 +684,8 @@ void TMemberAmplyForm::Print() {
     if (cdsConsume->Active()) PrintConsumeDetail();
     return;
   }
-  const QString file = WexoAppPath() + QStringLiteral("Report/MemberAmply.fr3");
-  if (!QFile::exists(file)) {
-    AppInfo(Wide(u"报表文件不存在, Report\\MemberAmply.fr3"));
-    return;
-  }
   TReport report;
-  report.LoadFromFile(file);
+  if (!LoadTemplate(report, QStringLiteral("MemberAmply.fr3"))) return;
   report.BindDataSet(QStringLiteral("frxVClient"), cdsVClient.get());
   const std::pair<const char*, int> sets[] = {{"frxVSupplement", MsgSupplement},   {"frxVMemberByTime", MsgMemberByTime},
                                               {"frxVSupplementByTime", MsgSupplementByTime}, {"frxArrearrage", MsgArrearage},
