@@ -113,7 +113,11 @@ TClientPromotionProcess::TClientPromotionProcess()
     : FRules(std::make_unique<TClientDataSet>(QStringLiteral("cdsClientPromotion"))),
       FCardTypes(std::make_unique<TClientDataSet>(QStringLiteral("cdsCardType"))),
       FTicketTypes(std::make_unique<TClientDataSet>(QStringLiteral("cdsTicketType"))),
-      FTickets(std::make_unique<TClientDataSet>(QStringLiteral("cdsTicket"))) {}
+      FTickets(std::make_unique<TClientDataSet>(QStringLiteral("cdsTicket"))) {
+  // The voucher type's name beside its id.
+  FTickets->AddLookupField(QStringLiteral("F_TYPENAME"), ftString, 50, QStringLiteral("F_TYPE"), FTicketTypes.get(),
+                           QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
+}
 
 TClientPromotionProcess::~TClientPromotionProcess() = default;
 

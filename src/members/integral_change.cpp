@@ -223,10 +223,16 @@ bool TIntegralChangeEditor::ReadMemberCard(QWidget* aOwner) {
   QStringList lines;
   bool toWrite = false;
   QString message;
-  if (!ReadMemberCardContent(reader, lines, toWrite, message)) {
+  bool fromNumber = false;
+  if (!ReadMemberCardContent(reader, lines, toWrite, message, &fromNumber)) {
     ICardContentItems.clear();
     AppInfo(message == Q(u"读储值卡错误,请检查!") ? Q(u"读卡错误,请检查!") : message);
     if (message == Q(u"读储值卡错误,请检查!")) ShowCardWindow(reader);
+    return false;
+  }
+  // A card holding only its number: the operator confirms the system's balance.
+  if (fromNumber && !ConfirmNumberCardBalance(lines)) {
+    ICardContentItems.clear();
     return false;
   }
   if (!IntegralChange::CompleteCardLines(lines)) {

@@ -212,3 +212,75 @@ QString MemberAmply::PhotoFile(const QString& aPhotoFolder, const QString& aPhot
   if (QFileInfo(aPhotoPath.trimmed()).isAbsolute() || !file.startsWith(folder + u'/')) return {};
   return file;
 }
+
+namespace {
+
+// Field lists by dataset: ":m" money, ":d" date-time, ":i" integer, else text.
+const char* CloudFields(int aMsg) {
+  using namespace MemberAmply;
+  switch (aMsg) {
+    case 0:
+      return "F_ID F_NAME F_SEX F_TELEPHONE F_MOVETEL F_ADDRESS F_STATE F_INTEGRAL:m F_CANCOSTMONEY:m F_REBATE:m "
+             "F_GOODSREBATE:m F_GOODSREBATE1:m F_SERVEREBATE:m F_SERVEREBATE1:m F_SERVEREBATE2:m F_SERVEREBATE3:m "
+             "F_CARDTYPENAME F_CARDTYPEID F_WORKERNAME F_WORKERID F_INTRODUCERID F_INTRODUCERNAME F_BORNDATE:d F_DATE:d "
+             "F_FIRSTDATE:d F_LASTDATE:d F_STARTDATE:d F_ENDDATE:d F_REMARK F_SHOPID F_HAIRMASS F_ANAPHYLAXIS F_PHOTOPATH "
+             "F_PASSWORD F_SUPPLEMENTTOTALMONEY:m F_SUPPLEMENTTOTALTIME:i F_CONSUMETOTALMONEY:m F_CONSUMETOTALTIME:i "
+             "F_CREDITMONEY:m F_CANDEBTMONEY:m F_LASTSUPPLEMENTDATETIME:d";
+    case MsgConsume:
+      return "F_CheckoutID F_GOODSNAME F_PRICE:m F_SUM:m F_WORKERDEDUCT F_USERID F_HANDBRANDID F_ROOMID F_DATETIME:d "
+             "F_RECEIVEID F_OLDPRICE:m F_AMOUNT:m F_ISPRESENT:i F_TIMEMEMBERID F_ISTIME:i F_SHOPID F_GOODSID F_REMARK";
+    case MsgMemberByTime: return "F_MEMBERID F_GOODSID F_GOODSNAME F_PRICE:m F_AMOUNT:m F_GOODSTYPENAME F_REMARK";
+    case MsgStateLog: return "F_DATETIME:d F_USERID F_CONTENT F_SHOPID";
+    case MsgSupplement:
+      return "F_ID F_CLIENTID F_NAME F_CARDTYPENAME F_DATETIME:d F_MONEY:m F_CANCOSTMONEY:m F_CLIENTCANCOSTMONEY:m "
+             "F_WORKERDEDUCT F_REMARK F_SHOPID F_USERID";
+    case MsgSupplementByTime: return "F_SUPPLEMENTID F_GOODSID F_GOODSNAME F_PRICE:m F_AMOUNT:m F_REMARK";
+    case MsgCheckOut:
+      return "F_ID F_DATETIME:d F_CONSUME:m F_EARNEST:m F_REBATE:m F_REBATEMONEY:m F_ODDMENT:m F_TICKET:m "
+             "F_GATHERINGSUM:m F_GATHERING:m F_CLIENTID F_CLIENTCANCOSTMONEY:m F_TYPE F_INTEGRAL:m F_INTRODUCERID "
+             "F_INTRODUCERINTEGRAL:m F_EFFECT F_HANDWORKID F_REMARK F_SHOPID F_USERID";
+    case MsgArrearage: return "F_CLIENTID F_TYPE F_DATE:d F_MONEY:m F_SHOPID F_USERNAME F_REMARK";
+    case MsgCardChange: return "F_AUTOID:i F_DATETIME:d F_TYPE F_CLIENTID F_NEWCLIENTID F_MONEY:m F_USERID F_REMARK";
+    case MsgIntegral:
+      return "F_AUTOID:i F_CLIENTID F_CHANGEMODE F_DATE:d F_INTEGRAL:m F_CHANGEMONEY:m F_REMARK F_USERNAME F_SHOPID";
+    case MsgMoneyLog:
+      return "F_ID F_DATETIME:d F_ACTION F_OLDMONEY:m F_CURMONEY:m F_KEYID F_UNSUPPLEMENTID F_SHOPID F_MEMBERID "
+             "F_MEMBERNAME F_OLDDATETIME:d F_USERID";
+    case MsgCredit:
+      return "F_ID F_CHECKOUTID F_CREDITMONEY:m F_CREDITDATE:d F_CLIENTID F_CLIENTNAME F_CLEARCREDITDATE:d F_USERID "
+             "F_SHOPID F_TYPE";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+QByteArray MemberAmply::CloudStructure(int aMsg) {
+  TClientDataSet d;
+  for (const QString& item : QString::fromLatin1(CloudFields(aMsg)).split(u' ', Qt::SkipEmptyParts)) {
+    const QString name = item.section(u':', 0, 0), kind = item.section(u':', 1);
+    if (kind == u"m") d.FieldDefs().Add(name, ftCurrency);
+    else if (kind == u"d") d.FieldDefs().Add(name, ftDateTime);
+    else if (kind == u"i") d.FieldDefs().Add(name, ftInteger);
+    else d.FieldDefs().Add(name, ftWideString, 200);
+  }
+  d.CreateDataSet();
+  return d.DataPacket();
+}
+
+QString MemberAmply::CloudArrayName(int aMsg) {
+  switch (aMsg) {
+    case MsgConsume: return QStringLiteral("consumes");
+    case MsgMemberByTime: return QStringLiteral("memberByTimes");
+    case MsgStateLog: return QStringLiteral("clientStateChangeLogs");
+    case MsgSupplement: return QStringLiteral("supplements");
+    case MsgSupplementByTime: return QStringLiteral("supplementByTimes");
+    case MsgCheckOut: return QStringLiteral("checkOuts");
+    case MsgArrearage: return QStringLiteral("arrearages");
+    case MsgCardChange: return QStringLiteral("cardChangeLogs");
+    case MsgIntegral: return QStringLiteral("integralChanges");
+    case MsgMoneyLog: return QStringLiteral("moneyLogs");
+    case MsgCredit: return QStringLiteral("credits");
+    default: return QString();
+  }
+}

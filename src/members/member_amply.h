@@ -74,6 +74,14 @@ struct TCamera {
 };
 TCamera CameraOf(const QString& aAction);
 
+// The record structure of a dataset of the cloud path (the header with
+// aMsg 0, else a history's message), as an empty packet: the cloud's rows
+// fill the fields of these names.
+QByteArray CloudStructure(int aMsg);
+// The cloud answer's array of a history, "" for those the cloud lacks (SMS
+// fees, treatment history).
+QString CloudArrayName(int aMsg);
+
 // The photo file of a member: the photo folder + the stored path; a path
 // that leaves the folder gives "".
 QString PhotoFile(const QString& aPhotoFolder, const QString& aPhotoPath);

@@ -2,6 +2,9 @@
 // the server with its days not come, the mobiles the SMS button and the
 // daily jobs take, and the window on the design screen.
 #include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QTableView>
 
 #include "foundation/system_parameter.h"
 #include "members/birthday_list.h"
@@ -78,6 +81,22 @@ TEST_F(BirthdayLists, WindowOnTheDesignScreen) {
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
   EXPECT_TRUE(UnreadableColumnsAndDates(&form).isEmpty()) << UnreadableColumnsAndDates(&form).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, Q("birthday_list")).isEmpty());
+
+  // "设置": every column ticked as shown; unticked ones hide on "确定" and
+  // stay ticked off the next time.
+  form.ShowColumnSetup();
+  EXPECT_TRUE(form.pnlSetup->isVisible());
+  ASSERT_EQ(int(form.clbSetup.size()), form.cxgrdBirthday->model()->columnCount());
+  EXPECT_EQ(form.clbSetup[4]->text(), Q("手机"));
+  for (QCheckBox* box : form.clbSetup) EXPECT_TRUE(box->isChecked());
+  form.clbSetup[4]->setChecked(false);
+  form.ApplyColumnSetup();
+  EXPECT_FALSE(form.pnlSetup->isVisible());
+  EXPECT_TRUE(form.cxgrdBirthday->isColumnHidden(4));
+  EXPECT_FALSE(form.cxgrdBirthday->isColumnHidden(3));
+  form.ShowColumnSetup();
+  EXPECT_FALSE(form.clbSetup[4]->isChecked());
+  EXPECT_EQ(form.clbSetup.size(), size_t(form.cxgrdBirthday->model()->columnCount()));
 }
 
 }  // namespace

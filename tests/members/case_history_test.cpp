@@ -3,6 +3,16 @@
 // empty items of the line's kind, the templates behind right 94, and the
 // point sheet's point ids.
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "checkout/cash_print_behavior.h"
+#include "foundation/app_path.h"
+#include "platform/ini_file.h"
+#include "reportengine/report.h"
+#include "tests/support/test_paths.h"
 
 #include "members/consume_case_history.h"
 #include "members/forms/consume_case_history_form.h"
@@ -98,6 +108,36 @@ TEST_F(CaseNotes, NotesOfTheRoomsBill) {
   EXPECT_EQ(n.State(), dsEdit);
   EXPECT_EQ(notes.Course().RecordCount(), 1);
   EXPECT_EQ(notes.Course().FieldByName(Q("F_GOODNAME"))->AsString(), QStringLiteral(u"足疗"));
+}
+
+// The point sheet goes to the point printer, the default one when that is
+// not installed, and the printer chosen before comes back.
+TEST_F(CaseNotes, PointSheetOnThePointPrinterAndBack) {
+  QTemporaryDir dir;
+  SetWexoAppPath(dir.path());
+  QDir(dir.path()).mkpath(Q("Report"));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + QStringLiteral(u"/会员调理2.frf"), dir.filePath(QStringLiteral(u"Report/会员调理2.frf"))));
+  TPrinterSelection::SetPrinterSource([] { return QStringList{Q("P1"), Q("理疗打印机"), Q("卡机")}; }, [] { return Q("P1"); });
+  {
+    TConsumeCaseHistoryForm form;
+    form.SetCaseHistoryType({Q("F_ROOMID"), Q("MTROOM")});
+    form.edtClientID->setText(Q("MT-H1"));
+    form.MemberEntered();
+    QStringList printers;
+    form.PrintOutput = [&](TReport& aReport) {
+      aReport.Prepare();
+      printers << aReport.PrinterName;
+    };
+    for (const char* point : {"理疗打印机", "没装的打印机"}) {
+      TIniFile(dir.filePath(Q("System.ini"))).WriteString(Q("Printer"), Q("Point"), Q(point));
+      TPrinterSelection::SetPrinterIndex(2);
+      EXPECT_TRUE(form.Print());  // the sheet of the first line's note
+      EXPECT_EQ(TPrinterSelection::PrinterIndex(), 2);
+    }
+    EXPECT_EQ(printers, (QStringList{Q("理疗打印机"), Q("P1")}));
+  }
+  TPrinterSelection::SetPrinterSource({}, {});
+  SetWexoAppPath(QString());
 }
 
 TEST_F(CaseNotes, WindowFitsTheDesignScreen) {

@@ -164,6 +164,33 @@ TEST_F(PointsExchange, ToStoredValueOnCardAndItsDeletion) {
             MakeVerificationWord(Q("MT-P1"), Q("50"), VerificationKey()));
 }
 
+// A card holding only its number (IsSaveDataToICCard 2): the operator
+// confirms the system's balance; "no" takes no member.
+TEST_F(PointsExchange, NumberOnlyCardAsksForTheSystemBalance) {
+  SystemParameter.IsMoneySaveCard = 1;
+  SystemParameter.IsSaveDataToICCard = 2;
+  Points(Q("MT-P4"), 500, 70);
+  {
+    TICardReader reader;
+    ASSERT_TRUE(reader.WriteEncryptAsciiData(Q("MT-P4"), QString()));
+    ASSERT_TRUE(reader.WriteAsciiData(Q("MT-P4")));
+  }
+  const QString question = Q("此卡号[MT-P4]在电脑中保存的余额为[70]元,请在原系统核对卡上保存的余额是否相符?\r"
+                             "相符请按[是]继续,不相符则按[否]换卡后再操作");
+  for (const int answer : {ID::NO, ID::YES}) {
+    SCOPED_TRACE(answer);
+    TDialogAnswerer answers;
+    answers.Answer(answer);
+    TIntegralChangeEditor e;
+    Open(e);
+    EXPECT_EQ(e.ReadMemberCard(), answer == ID::YES) << answers.Texts().join(u'|').toStdString();
+    ASSERT_FALSE(answers.Texts().isEmpty());
+    EXPECT_EQ(answers.Texts().first(), question);
+    EXPECT_EQ(e.ICardContentItems.isEmpty(), answer == ID::NO);
+    EXPECT_EQ(e.cdsIntegralChange->FieldByName(Q("F_CLIENTID"))->AsString(), answer == ID::YES ? Q("MT-P4") : QString());
+  }
+}
+
 // Gift-stock mode: the gifts leave the default depot in the exchange's own
 // save and come back in the deletion's.
 TEST_F(PointsExchange, GiftsLeaveStockWithTheExchange) {

@@ -3,11 +3,18 @@
 // "借"/"贷" with the red cell and the latest balance, the jumps by action and
 // right, and the windows on the design screen (overview, points exchange).
 #include <gtest/gtest.h>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
+#include "devices/client_finger_verify_zk_form.h"
+#include "devices/device_services.h"
+#include "devices/dp_finger_print_reader.h"
+#include "foundation/alert_window.h"
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
@@ -19,9 +26,13 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
+#include "reportengine/report.h"
 #include "tests/members/members_fixture.h"
+#include "tests/support/cloud_login.h"
+#include "tests/support/cloud_peer.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
 
 namespace {
@@ -178,6 +189,18 @@ TEST_F(MemberOverview, WindowLoadsByMobileAndShowsTheBalanceLog) {
   EXPECT_TRUE(FitProblems(&form, true).isEmpty()) << FitProblems(&form, true).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, Q("member_overview")).isEmpty());
   ASSERT_TRUE(log.Locate(Q("F_ACTION"), Variant(Q("会员充值"))));
+  // The camera item opens the devices' viewer on the recharge rows only.
+  int shownType = 0, shownRows = 0;
+  ModuleRegistry().Refill<TCaptureViewer>().SetData = [&](QWidget*, TClientDataSet* aRows, const QString& aKey, int aType) {
+    shownType = aType;
+    shownRows = aRows->RecordCount();
+    EXPECT_EQ(aKey, Q("F_KEYID"));
+  };
+  form.ShowCamera();
+  EXPECT_EQ(shownType, 3);
+  EXPECT_EQ(shownRows, 2);
+  EXPECT_EQ(log.RecordCount(), 4);
+  ModuleRegistry().Empty<TCaptureViewer>();
   boxes.Answer(ID::OK);
   form.ShowDetail();
   EXPECT_EQ(boxes.Texts().last(), Q("该功能暂未开放!"));
@@ -185,6 +208,137 @@ TEST_F(MemberOverview, WindowLoadsByMobileAndShowsTheBalanceLog) {
   boxes.Answer(ID::OK);
   form.ShowDetail();
   EXPECT_NE(boxes.Texts().last(), Q("该功能暂未开放!"));
+}
+
+// Consumption-card mode: the page "消费明细" holds the card's lines of the
+// last day with the paid amount and their technicians, and prints them on
+// the shipped template; the header notes the money held back on the card.
+TEST_F(MemberOverview, ConsumptionCardPageLoadsAndPrintsTheLastDay) {
+  const bool mode = ShopParameter.IsUseRURMode;
+  ShopParameter.IsUseRURMode = true;
+  const QString now = TDateTime::Now().toQDateTime().toString(Q("yyyy-MM-dd HH:mm:ss"));
+  const QString old = TDateTime::Now().toQDateTime().addDays(-3).toString(Q("yyyy-MM-dd HH:mm:ss"));
+  Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_NAME, F_CANCOSTMONEY) VALUES ('MT-O1', 'MT-O1', '周八', 30);"
+        "INSERT INTO T_RECEIVE (F_ID, F_CLIENTID, F_CHECKOUTID, F_ExpenseCardID) VALUES ('MT-R7', 'MT-O1', 'MT-C9', 'MT-O1');"
+        "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_ENTERDATETIME, F_PRICE, F_AMOUNT, F_RECEIVABLESUM, "
+        "F_GATHERINGSUM, F_TICKETMONEY, F_ExpenseCardID) VALUES "
+        "('MT-K1', 'MT-R7', 'G1', '%1', 98, 1, 98, 98, 18.5, 'MT-O1'), ('MT-K2', 'MT-R7', 'G2', '%1', 40, 2, 80, 80, 0, NULL),"
+        "('MT-K3', 'MT-R7', 'G1', '%2', 98, 1, 98, 98, 0, 'MT-O1'), ('MT-K4', 'MT-X', 'G1', '%1', 5, 1, 5, 5, 0, 'MT-O2');"
+        "INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_HEADSHIPID, F_WORKERID) VALUES ('MT-W1', 'MT-K1', '02', '8'),"
+        "('MT-W2', 'MT-K1', '01', '9'), ('MT-W3', 'MT-K3', '01', '9'), ('MT-W4', 'MT-K4', '01', '9');")
+          .arg(now, old));
+  {
+    TMemberAmplyForm form;
+    ASSERT_NE(form.tabConsume, nullptr);
+    form.SetClientID(Q("MT-O1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 20000));
+    EXPECT_TRUE(form.lblInfo->text().startsWith(Q("预扣款[20]元"))) << form.lblInfo->text().toStdString();
+    EXPECT_EQ(form.ConsumeDetail().RecordCount(), 3);  // six months: the bill's untagged line counts too
+    form.pgcMain->setCurrentWidget(form.tabConsume);
+    EXPECT_EQ(form.dtpStart->date(), QDate::currentDate().addDays(-1));
+    TClientDataSet& lines = form.ConsumeDetail();
+    ASSERT_EQ(lines.RecordCount(), 2);
+    ASSERT_TRUE(lines.Locate(Q("F_CONSUMEID"), Variant(Q("MT-K1"))));
+    EXPECT_EQ(lines.FieldByName(Q("F_PayMoney"))->AsCurrency(), Currency::parse(Q("79.5")));
+    EXPECT_EQ(lines.FieldByName(Q("F_CHECKOUTID"))->AsString(), Q("MT-C9"));
+    EXPECT_TRUE(form.lblConsumeFooter->text().startsWith(Q("合计:178"))) << form.lblConsumeFooter->text().toStdString();
+    TClientDataSet& workers = form.ConsumeWorkers();
+    ASSERT_EQ(workers.RecordCount(), 2);
+    workers.First();
+    EXPECT_EQ(workers.FieldByName(Q("F_ID"))->AsString(), Q("MT-W2"));  // by line, then headship
+
+    TReport report;
+    report.LoadFromFile(TestReportDir() + Q("/ExpenseClientCardConsume.frf"));
+    report.SetVariable(Q("开始日期"), Variant(Q("2026-12-17 00:00:00")));
+    report.SetVariable(Q("结束日期"), Variant(Q("2026-12-18 23:59:59")));
+    report.BindDataSet(Q("cdsConsume"), &lines);
+    const QStringList texts = report.Prepare().PageTexts(0);
+    EXPECT_TRUE(texts.contains(Q("日期: 2026-12-17 00:00:00 至 2026-12-18 23:59:59"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(Q("79.50"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(Q("159.50"))) << texts.join(u'|').toStdString();
+    const QString pdf = TestBuildPath(Q("tests/members/expense_card_consume.pdf"));
+    QFile::remove(pdf);
+    report.ExportPdf(pdf);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+  }
+  ShopParameter.IsUseRURMode = mode;
+  Sql(Q("DELETE FROM T_CONSUMEWORKER WHERE F_ID LIKE 'MT%'; DELETE FROM T_CONSUME WHERE F_ID LIKE 'MT%';"
+        "DELETE FROM T_ExpenseCard WHERE F_ID = 'MT-O1';"));
+}
+
+// The cloud member service: the member found by a search of the cloud, its
+// histories from one call with the balance log's columns and latest balance,
+// SMS fees and treatment history from the server.
+TEST_F(MemberOverview, CloudPathFillsThePagesFromOneCall) {
+  const TShopWorkerQueueParameter shop = ShopParameter;
+  TCloudPeer cloud;
+  UseCloudMemberService(cloud);
+  cloud.Put(Q("members"), QJsonObject{{"id", "K-O1"}, {"name", "云周"}, {"movetel", "13700000001"}, {"state", "正常"},
+                                       {"cancostmoney", 60}, {"shopid", "001"}});
+  cloud.Put(Q("checkouts"), QJsonObject{{"id", "K-C1"}, {"clientId", "K-O1"}, {"consume", 20}, {"datetime", "2026-12-01T10:00:00"}});
+  cloud.Put(Q("checkouts"), QJsonObject{{"id", "K-C2"}, {"clientId", "K-O9"}, {"consume", 5}});
+  cloud.Put(Q("moneyLogs"), QJsonObject{{"id", "K-L1"}, {"memberId", "K-O1"}, {"action", "会员充值"}, {"oldmoney", 0},
+                                         {"curmoney", 100}, {"keyid", "S1"}, {"datetime", "2026-12-01T09:00:00"}});
+  cloud.Put(Q("moneyLogs"), QJsonObject{{"id", "K-L2"}, {"memberId", "K-O1"}, {"action", "反充值"}, {"oldmoney", 100},
+                                         {"curmoney", 60}, {"keyid", "S2"}, {"datetime", "2026-12-02T09:00:00"}});
+  {
+    TMemberAmplyForm form;
+    form.edtID->setText(Q("13700000001"));
+    form.edtIDExit();
+    EXPECT_EQ(form.edtID->text(), Q("K-O1"));
+    EXPECT_TRUE(form.edtID->isEnabled());
+    EXPECT_EQ(form.Header.at(Q("F_NAME"))->text(), Q("云周"));
+    EXPECT_EQ(form.DataSet(MemberAmply::MsgCheckOut).RecordCount(), 1);
+    TClientDataSet& log = form.DataSet(MemberAmply::MsgMoneyLog);
+    ASSERT_EQ(log.RecordCount(), 2);
+    log.Last();
+    EXPECT_EQ(log.FieldByName(Q("F_IN"))->AsCurrency(), Currency(-40));
+    EXPECT_EQ(form.LatestBalance(), Q("60"));
+    EXPECT_TRUE(form.DataSet(MemberAmply::MsgSMSFee).Active());
+    EXPECT_TRUE(form.DataSet(MemberAmply::MsgCaseHistory).Active());
+    // Unknown to the cloud: said so, the box keeps the focus.
+    boxes.Answer(ID::OK);
+    form.edtID->setText(Q("无此人"));
+    form.edtIDExit();
+    EXPECT_EQ(boxes.Texts().last(), Q("您输入的会员不存在，请检查后再试！"));
+  }
+  ResetQuornaToken();
+  ShopParameter = shop;
+}
+
+// With no member given, the member's finger on the reader loads the
+// overview; closing ends the search.
+TEST_F(MemberOverview, FingerOnTheReaderOpensTheMember) {
+  const bool fingers = ShopParameter.IsUseClientFingerPrints;
+  ShopParameter.IsUseClientFingerPrints = true;
+  Sql(Q("DELETE FROM T_CLIENTFINGERPLATE; INSERT INTO T_CLIENTFINGERPLATE (F_ID, F_CLIENTID, F_FINGER, F_FINGERPRINT) "
+        "VALUES ('MF9', 'MT-O1', '左手拇指', 'P-O')"));
+  SimulatedFingerReader()->Attach();
+  TClientFingerVerifyZKForm::FreeInstance();
+  TClientFingerVerifyZKForm* zk = TClientFingerVerifyZKForm::GetInstance();
+  ASSERT_TRUE(zk->LoadFingerEngine(false));
+  ASSERT_TRUE(QTest::qWaitFor([zk] { return zk->FpcHandle() != 0 && !zk->IsLoading(); }, 20000));
+  {
+    TMemberAmplyForm form;
+    form.show();
+    EXPECT_TRUE(zk->NotClose());
+    SimulatedFingerReader()->Capture(Q("P-O"));
+    EXPECT_EQ(form.edtID->text(), Q("MT-O1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 20000));
+    EXPECT_EQ(form.Header.at(Q("F_NAME"))->text(), Q("周八"));
+  }
+  EXPECT_FALSE(zk->NotClose());
+  {
+    TMemberAmplyForm form;  // a member given: nothing is armed
+    form.edtID->setText(Q("MT-O1"));
+    form.show();
+    EXPECT_FALSE(zk->NotClose());
+  }
+  TClientFingerVerifyZKForm::FreeInstance();
+  SimulatedFingerReader()->Detach();
+  FreeAlert();
+  Sql(Q("DELETE FROM T_CLIENTFINGERPLATE"));
+  ShopParameter.IsUseClientFingerPrints = fingers;
 }
 
 TEST_F(MemberOverview, PointsWindowsOnTheDesignScreen) {

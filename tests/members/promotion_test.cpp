@@ -86,6 +86,7 @@ TEST_F(Promotions, DayRunIssuesOnceAndGuardsTheDay) {
   ASSERT_EQ(t.RecordCount(), 1);
   EXPECT_EQ(t.FieldByName(Q("F_CLIENTID"))->AsString(), Q("MT-P1"));
   EXPECT_EQ(t.FieldByName(Q("F_MONEY"))->AsCurrency(), Currency(20));
+  EXPECT_EQ(t.FieldByName(Q("F_TYPENAME"))->AsString(), Q("返券"));
   EXPECT_EQ(t.FieldByName(Q("F_SNID"))->AsString(), Q("P") + t.FieldByName(Q("F_ID"))->AsString().remove(u'-'));
   EXPECT_EQ(t.FieldByName(Q("F_ENDDATE"))->AsDateTime().toQDate(), QDate(today.year(), today.month(), today.daysInMonth()));
   EXPECT_EQ(run.Save(), QStringLiteral(u"保存成功!"));

@@ -185,7 +185,21 @@ bool TCloudPeer::Serve(const TWebPeer::Request& req, TWebPeer::Answer& a) {
     if (is("client/get")) return array(t["members"]);
     if (is("client/getByTime")) return array(t["memberByTime"]);
     if (is("client/getCardChange")) return array(t["cardChanges"]);
-    if (is("client/(getMemberAmply|getTotalData)")) return object({{"count", t["members"].size()}});
+    if (is("client/getTotalData")) return object({{"count", t["members"].size()}});
+    if (is("client/getMemberAmply")) {
+      // The member's rows of each history (by clientId, the balance log by memberId).
+      QJsonObject o{{"count", t["members"].size()}};
+      for (const auto& [key, table] : {std::pair{"consumes", "consumes"}, {"memberByTimes", "memberByTime"},
+                                       {"clientStateChangeLogs", "clientStateChangeLogs"}, {"supplements", "supplements"},
+                                       {"supplementByTimes", "supplementTimes"}, {"checkOuts", "checkouts"},
+                                       {"arrearages", "arrearages"}, {"cardChangeLogs", "cardChanges"},
+                                       {"integralChanges", "integralChanges"}, {"moneyLogs", "moneyLogs"},
+                                       {"credits", "credits"}}) {
+        const QString name = QString::fromLatin1(table);
+        o[QString::fromLatin1(key)] = Where(t[name], name == u"moneyLogs" ? "memberId" : "clientId", client);
+      }
+      return object(o);
+    }
     if (is("client/internalCardId/(.+)")) return object({{"exists", !Where(t["members"], "internalCardId", m.captured(1)).isEmpty()}});
     if (is("cardManager/id/(.+)")) return array(Where(t["cardManagers"], "id", m.captured(1)));
     if (is("supplement/(getSupplements|getSupplementByTime)")) return array(client.isEmpty() ? t["supplements"] : Where(t["supplements"], "clientId", client));

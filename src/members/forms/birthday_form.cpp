@@ -1,9 +1,13 @@
 #include "members/forms/birthday_form.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -71,6 +75,22 @@ TBirthdayForm::TBirthdayForm(QWidget* aOwner)
   cxgrdBirthday->setModel(FModel.get());
   new TDataSetSelectionSync(cxgrdBirthday, FModel.get());
   root->addWidget(cxgrdBirthday);
+  pnlSetup = new QGroupBox(Text16(u"请选择要查看/打印的列"), this);
+  pnlSetup->setObjectName(QStringLiteral("pnlSetup"));
+  auto* setup = new QVBoxLayout(pnlSetup);
+  FSetupChecks = new QGridLayout;
+  setup->addLayout(FSetupChecks);
+  auto* setupButtons = new QHBoxLayout;
+  QPushButton* setupOk = MemberFormButton(pnlSetup, "btnSetupOk", Text16(u"确定"));
+  QPushButton* setupCancel = MemberFormButton(pnlSetup, "btnSetupCancel", Text16(u"取消"));
+  setupButtons->addStretch();
+  setupButtons->addWidget(setupOk);
+  setupButtons->addWidget(setupCancel);
+  setup->addLayout(setupButtons);
+  pnlSetup->hide();
+  root->addWidget(pnlSetup);
+  connect(setupOk, &QPushButton::clicked, this, &TBirthdayForm::ApplyColumnSetup);
+  connect(setupCancel, &QPushButton::clicked, pnlSetup, &QWidget::hide);
   FMenu = new TcxGridMenuPool(cxgrdBirthday, false, false, this);
   FMenu->SetIniName(QStringLiteral("Birthday"));
   QMenu* menu = FMenu->GridMenu();
@@ -104,6 +124,8 @@ TBirthdayForm::TBirthdayForm(QWidget* aOwner)
       editor.SetClientID(cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString());
     editor.exec();
   });
+  menu->addAction(Text16(u"设置"), this, &TBirthdayForm::ShowColumnSetup);
+  menu->addAction(Text16(u"还原手机"), this, &TBirthdayForm::RenewGrid);
   BirthdayList::AddNotComeDays(*cdsVClient);
   connect(bbtnRefresh, &QPushButton::clicked, this, &TBirthdayForm::bbtnRefreshClick);
   connect(bbtnSMS, &QPushButton::clicked, this, &TBirthdayForm::bbtnSMSClick);
@@ -113,6 +135,31 @@ TBirthdayForm::TBirthdayForm(QWidget* aOwner)
 }
 
 TBirthdayForm::~TBirthdayForm() = default;
+
+void TBirthdayForm::ShowColumnSetup() {
+  for (QCheckBox* box : clbSetup) delete box;
+  clbSetup.clear();
+  for (int c = 0; c < FModel->columnCount(); ++c) {
+    auto* box = new QCheckBox(FModel->headerData(c, Qt::Horizontal).toString(), pnlSetup);
+    box->setChecked(!cxgrdBirthday->isColumnHidden(c));
+    FSetupChecks->addWidget(box, c / 3, c % 3);
+    clbSetup.push_back(box);
+  }
+  pnlSetup->show();
+}
+
+void TBirthdayForm::ApplyColumnSetup() {
+  for (int c = 0; c < int(clbSetup.size()); ++c) cxgrdBirthday->setColumnHidden(c, !clbSetup[size_t(c)]->isChecked());
+  pnlSetup->hide();
+}
+
+void TBirthdayForm::RenewGrid() {
+  if (AppMessageBox(Text16(u"你真的要还原表格吗?\r还原后窗体会自动关闭!"), AppCaption,
+                    MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
+    return;
+  FMenu->DropIni();
+  reject();
+}
 
 void TBirthdayForm::SetFormType(BirthdayList::TFormType aType) {
   FFormType = aType;

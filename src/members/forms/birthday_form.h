@@ -2,13 +2,17 @@
 // or who have not come for a time, with their mobiles handed to the SMS
 // program, copied or exported, and their follow-up visits.
 #pragma once
+#include <vector>
 #include <QString>
 #include <memory>
 
 #include "foundation/base_form.h"
 #include "members/birthday_list.h"
 
+class QCheckBox;
 class QDateEdit;
+class QGridLayout;
+class QGroupBox;
 class QPushButton;
 class QTableView;
 class TCheckComboBox;
@@ -31,16 +35,25 @@ class TBirthdayForm : public TBaseForm {
   // "复制手机": the shown mobiles, one a line.
   void CopyMobiles();
   TClientDataSet& List() { return *cdsVClient; }
+  // "设置": the columns' captions to tick under "请选择要查看/打印的列";
+  // "确定" shows the ticked ones.
+  void ShowColumnSetup();
+  void ApplyColumnSetup();
+  // "还原手机": after a yes the layout files go and the window closes.
+  void RenewGrid();
 
   QDateEdit *dtpStartDate, *dtpEndDate;
   TCheckComboBox* cxccbShop;
   QPushButton *bbtnRefresh, *bbtnSMS, *bbtnPrint, *bbtnReturn;
   QTableView* cxgrdBirthday;
+  QGroupBox* pnlSetup;
+  std::vector<QCheckBox*> clbSetup;
 
  private:
   std::unique_ptr<TClientDataSet> cdsVClient;
   std::unique_ptr<TDataSetModel> FModel;
   TcxGridMenuPool* FMenu = nullptr;
+  QGridLayout* FSetupChecks = nullptr;
   BirthdayList::TFormType FFormType = BirthdayList::TFormType::Birthday;
 };
 

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "admin/grid_editor_form.h"
+#include "checkout/cash_print_behavior.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -272,15 +273,23 @@ bool TConsumeCaseHistoryForm::Print() {
     AppInfo(QStringLiteral(u"报表文件 Report\\会员调理2.frf 不存在！"));
     return false;
   }
+  // The point printer (the default one when not installed) for this print
+  // only; the printer chosen before comes back afterwards.
+  struct TPrinterBack {
+    int Index = TPrinterSelection::PrinterIndex();
+    ~TPrinterBack() { TPrinterSelection::SetPrinterIndex(Index); }
+  } printerBack;
+  TPrinterSelection::SelectByName(TAppInfo().PointPrinter());
   FNotes.BuildPointRows();
   TReport report;
   report.LoadFromFile(file);
   report.BindDataSet(QStringLiteral("frdbdtstClient"), &FNotes.Client());
   report.BindDataSet(QStringLiteral("frdbdtsConsumeCaseHistory"), &FNotes.Note());
   report.BindDataSet(QStringLiteral("frdbdtstClientPoint"), &FNotes.ClientPoint());
-  report.PrinterName = TAppInfo().PointPrinter();
+  report.PrinterName = TPrinterSelection::CurrentPrinter();
   report.ShowProgress = false;
-  report.Print(1);
+  if (PrintOutput) PrintOutput(report);
+  else report.Print(1);
   QDir::setCurrent(WexoAppPath());
   return true;
 }

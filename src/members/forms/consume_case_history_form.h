@@ -1,9 +1,11 @@
 // TConsumeCaseHistoryForm ("消费理疗"): the treatment notes of an open bill's
 // lines (TConsumeCaseHistory holds the rules), opened by the room board.
 #pragma once
+#include <functional>
 #include "foundation/base_form.h"
 #include "members/consume_case_history.h"
 
+class TReport;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -27,6 +29,8 @@ class TConsumeCaseHistoryForm : public TBaseForm {
   void TemplateLeft();
   void Save();
   bool Print();
+  // Where the point sheet goes (tests); unset: the printer.
+  std::function<void(TReport&)> PrintOutput;
   TConsumeCaseHistory& Notes() { return FNotes; }
 
   QLabel* lblTitle;

@@ -12,11 +12,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "devices/device_services.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -29,10 +31,17 @@
 #include "members/forms/integral_change_forms.h"
 #include "members/member_amply.h"
 #include "members/primary_key.h"
+#include "online/clients_query.h"
+#include "online/json_converter.h"
+#include "online/quorna_client.h"
+#include "devices/client_finger_verify_zk_form.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
+#include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/members/client_rule_client.h"
+#include "proxies/members/expense_card_rule_client.h"
+#include "proxies/members/sms_rule_client.h"
 #include "proxies/members/member_image_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
@@ -43,6 +52,21 @@ namespace {
 inline QString Wide(const char16_t* s) { return QString::fromUtf16(s); }
 using TColumns = std::vector<std::pair<QString, QString>>;
 QString F(const char* a) { return QString::fromLatin1(a); }
+// A template of the program's Report folder; a missing one is said.
+bool LoadTemplate(TReport& aReport, const QString& aName) {
+  const QString file = WexoAppPath() + QStringLiteral("Report/") + aName;
+  if (!QFile::exists(file)) {
+    AppInfo(QStringLiteral(u"报表文件不存在, Report\\") + aName);
+    return false;
+  }
+  aReport.LoadFromFile(file);
+  return true;
+}
+
+QByteArray PacketOf(const Variant& aData) {
+  if (aData.isEmptyOrNull()) return {};
+  return aData.type() == TVarType::String ? aData.toString().toUtf8() : aData.toBytes();
+}
 
 QPushButton* AmplyButton(QWidget* aOwner, const char* aName, const QString& aText) {
   auto* b = new QPushButton(aText, aOwner);
@@ -78,7 +102,11 @@ const std::pair<const char*, const char16_t*> HeaderFields[] = {
 
 }  // namespace
 
-TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner) : TBaseForm(aOwner), cdsVClient(std::make_unique<TClientDataSet>()) {
+TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner)
+    : TBaseForm(aOwner),
+      cdsVClient(std::make_unique<TClientDataSet>()),
+      cdsConsume(std::make_unique<TClientDataSet>()),
+      cdsConsumeWorker(std::make_unique<TClientDataSet>()) {
   using namespace MemberAmply;
   setObjectName(QStringLiteral("MemberAmplyForm"));
   setWindowTitle(Wide(u"会员消费综合历程 - 日期默认为六个月,如有需要请自行修改日期"));
@@ -167,6 +195,34 @@ TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner) : TBaseForm(aOwner), cdsVCli
           {{F("F_ID"), Wide(u"充值单号")}, {F("F_DATETIME"), Wide(u"充值时间")}, {F("F_MONEY"), Wide(u"充值金额")},
            {F("F_CANCOSTMONEY"), Wide(u"到账金额")}, {F("F_CARDTYPENAME"), Wide(u"卡类型")}, {F("F_REMARK"), Wide(u"备注")},
            {F("F_SHOPID"), Wide(u"分店")}, {F("F_USERID"), Wide(u"操作员")}});
+  if (ShopParameter.IsUseRURMode) {
+    tabConsume = page(u"消费明细");
+    cdsConsume->AddField(QStringLiteral("F_PayMoney"), ftCurrency, 0, fkCalculated);
+    cdsConsume->OnCalcFields = [](TClientDataSet* d) {
+      const TField* due = d->FindField(QStringLiteral("F_RECEIVABLESUM"));
+      const TField* ticket = d->FindField(QStringLiteral("F_TICKETMONEY"));
+      if (due && ticket) d->FieldByName(QStringLiteral("F_PayMoney"))->SetAsCurrency(due->AsCurrency() - ticket->AsCurrency());
+    };
+    FConsumeModel = std::make_unique<TDataSetModel>();
+    FConsumeModel->SetColumns({{F("F_ExpenseCardID"), Wide(u"消费卡")},     {F("F_GoodsName"), Wide(u"项目")},
+                               {F("F_AMOUNT"), Wide(u"数量")},             {F("F_GATHERINGSUM"), Wide(u"金额")},
+                               {F("F_WORKERDEDUCT"), Wide(u"技师")},       {F("F_HANDBRANDSHOWID"), Wide(u"手牌")},
+                               {F("F_ROOMSHOWID"), Wide(u"房间")},         {F("F_PRICE"), Wide(u"单价")},
+                               {F("F_REBATE"), Wide(u"折扣")},             {F("F_RECEIVABLESUM"), Wide(u"应收金额")},
+                               {F("F_TICKETMONEY"), Wide(u"券金额")},      {F("F_PayMoney"), Wide(u"实收金额")},
+                               {F("F_ENTERDATETIME"), Wide(u"时间")},      {F("F_CHECKOUTID"), Wide(u"结账单号")}});
+    FConsumeModel->SetReadOnly(true);
+    auto* grid = new QTableView(tabConsume);
+    grid->setObjectName(QStringLiteral("grdExpenseCardConsume"));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setModel(FConsumeModel.get());
+    new TDataSetSelectionSync(grid, FConsumeModel.get());
+    tabConsume->layout()->addWidget(grid);
+    Menus.push_back(new TcxGridMenuPool(grid, false, false, this));
+    lblConsumeFooter = new QLabel(tabConsume);
+    lblConsumeFooter->setObjectName(QStringLiteral("lblConsumeFooter"));
+    tabConsume->layout()->addWidget(lblConsumeFooter);
+  }
   QWidget* card = page(u"卡记录");
   AddGrid(card, MsgArrearage, "grdArrearage",
           {{F("F_TYPE"), Wide(u"类型")}, {F("F_DATE"), Wide(u"日期")}, {F("F_MONEY"), Wide(u"金额")}, {F("F_SHOPID"), Wide(u"分店")},
@@ -235,15 +291,29 @@ TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner) : TBaseForm(aOwner), cdsVCli
   connect(bbntPrint, &QPushButton::clicked, this, &TMemberAmplyForm::Print);
   connect(btnExport, &QPushButton::clicked, this, &TMemberAmplyForm::ExportMoneyLog);
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
-  connect(pgcMain, &QTabWidget::currentChanged, this, [this] {
-    dtpStart->setDate(QDate::currentDate().addMonths(-6));
-    dtpEnd->setDate(QDate::currentDate());
-  });
+  connect(pgcMain, &QTabWidget::currentChanged, this, &TMemberAmplyForm::PageChanged);
   resize(1000, 700);
 }
 
 // Leaving the box while the window goes away is no exit.
-TMemberAmplyForm::~TMemberAmplyForm() { disconnect(edtID, nullptr, this, nullptr); }
+TMemberAmplyForm::~TMemberAmplyForm() {
+  disconnect(edtID, nullptr, this, nullptr);
+  if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
+}
+
+// Without a member the member's finger on the reader opens its overview.
+void TMemberAmplyForm::showEvent(QShowEvent* aEvent) {
+  TBaseForm::showEvent(aEvent);
+  if (!edtID->text().trimmed().isEmpty() || FFingerArmed) return;
+  edtID->setFocus();
+  FFingerArmed = true;
+  QPointer<TMemberAmplyForm> self(this);
+  TClientFingerVerifyZKForm::FindClientBackGround([self](bool aFound, const TFingerVerifyResult& aResult) {
+    if (!self || !aFound || !self->edtID->text().trimmed().isEmpty()) return;
+    self->edtID->setText(aResult.rtnClientID);
+    self->bbtnRefreshClick();
+  });
+}
 
 QTableView* TMemberAmplyForm::AddGrid(QWidget* aPage, int aMsg, const char* aName, const TColumns& aColumns) {
   auto* grid = new QTableView(aPage);
@@ -271,13 +341,78 @@ void TMemberAmplyForm::SetClientID(const QString& aID) {
 void TMemberAmplyForm::bbtnRefreshClick() {
   for (int msg : {MemberAmply::MsgConsume, MemberAmply::MsgSupplementByTime})
     if (FData[msg]->Active()) FData[msg]->SetFiltered(false);
-  LoadMemberOverview();
+  if (ShopParameter.EnableOnlineMemberService) LoadMemberOverviewOnline();
+  else LoadMemberOverview();
 }
 
 void TMemberAmplyForm::edtIDExit() {
   if (edtID->text().trimmed().isEmpty() || bbtnReturn->hasFocus() || FLoading) return;
-  if (LoadClient()) LoadMemberOverview();
-  else edtID->setFocus();
+  const bool online = ShopParameter.EnableOnlineMemberService;
+  if (!(online ? LoadClientOnline() : LoadClient())) edtID->setFocus();
+  else if (online) LoadMemberOverviewOnline();
+  else LoadMemberOverview();
+}
+
+// The cloud's member by id, else by a search of the upper-cased text.
+bool TMemberAmplyForm::LoadClientOnline() {
+  TQuornaClient cloud;
+  const QString text = edtID->text().trimmed();
+  const TJsonResult byID = cloud.GetClientByID(text);
+  if (byID && byID->IsArray() && byID->Count() == 1) return true;
+  if (byID && byID->IsArray() && byID->Count() > 1) return false;
+  const TJsonResult found = cloud.GetClientFuzzy(text.toUpper());
+  if (!found || !found->IsArray()) return false;
+  if (found->Count() == 1) {
+    const TJsonValue* id = found->At(0).Find(QStringLiteral("id"));
+    edtID->setText(id ? id->Text() : QString());
+    return !edtID->text().isEmpty();
+  }
+  if (found->Count() == 0) AppInfo(Wide(u"您输入的会员不存在，请检查后再试！"));
+  return false;
+}
+
+// One call of the cloud fills the histories it keeps; SMS fees and the
+// treatment history still come from the server.
+void TMemberAmplyForm::LoadMemberOverviewOnline() {
+  using namespace MemberAmply;
+  const QString id = edtID->text().trimmed();
+  if (id.isEmpty() || FLoading) return;
+  const TRange range = Range(cbStart->isChecked(), dtpStart->date(), cbEnd->isChecked(), dtpEnd->date(), QDate::currentDate());
+  FStartDateTime = range.Start;
+  FEndDateTime = range.End;
+  TQuornaClient cloud;
+  cdsVClient->SetDataPacket(CloudStructure(0));
+  if (const TJsonResult member = cloud.GetVClientByID(id); member && member->IsArray())
+    LoadDataSetFromJSONArray(cdsVClient.get(), &*member);
+  if (cdsVClient->IsEmpty()) {
+    AppInfo(Wide(u"您输入的会员不存在，请检查！"));
+    edtID->setFocus();
+    return;
+  }
+  cdsVClient->First();
+  const QString memberID = cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString();
+  if (memberID != id) edtID->setText(memberID);
+  ShowHeader();
+  edtID->setEnabled(false);
+  bbtnRefresh->setEnabled(false);
+  ShowDataWating();
+  try {
+    ClientsQuery query = ClientsQuery::BuildQuery(memberID, TWexoList(QStringList{CurrentShopID}), range.Start, range.End, false, false);
+    if (const TJsonResult amply = cloud.GetMemberAmply(query); amply && amply->IsObject())
+      for (int msg = MsgConsume; msg <= MsgStateLog; ++msg) {
+        const QString name = CloudArrayName(msg);
+        const TJsonValue* rows = name.isEmpty() ? nullptr : amply->Find(name);
+        if (rows && rows->IsArray()) FillHistory(msg, CloudStructure(msg), rows);
+      }
+    FillHistory(MsgSMSFee, PacketOf(TSMSRuleClient().GetVMonthFeeByClientID(range.Start, range.End, memberID)));
+    FillHistory(MsgCaseHistory, PacketOf(TConsumeRuleClient().GetVConsumeCaseHistory(
+                                    QStringLiteral("F_CLIENTID"), memberID, CurrentShopID, QStringLiteral("1000"))));
+  } catch (const std::exception& e) {
+    AppInfo(QString::fromUtf8(e.what()));
+  }
+  HideDataWating();
+  edtID->setEnabled(true);
+  bbtnRefresh->setEnabled(true);
 }
 
 // The member by id, else by name, phone or spell code: one found puts its
@@ -314,6 +449,7 @@ void TMemberAmplyForm::LoadMemberOverview() {
   const QString memberID = cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString();
   if (memberID != id) edtID->setText(memberID);
   ShowHeader();
+  if (ShopParameter.IsUseRURMode) ShowExpenseCardNote();
   FLoading = true;
   edtID->setEnabled(false);
   bbtnRefresh->setEnabled(false);
@@ -321,8 +457,75 @@ void TMemberAmplyForm::LoadMemberOverview() {
   RunBaseTask(QStringLiteral("LoadDataSource"), [start, end, memberID, shop](TTaskContext& aTask) {
     MemberAmply::LoadMemberHistory(aTask, start, end, memberID, shop);
   });
+  if (ShopParameter.IsUseRURMode) LoadConsumeDetail(memberID, FStartDateTime, FEndDateTime);
   const TField* photo = cdsVClient->FindField(QStringLiteral("F_PHOTOPATH"));
   LoadMemberPhoto(memberID, photo ? photo->AsString() : QString());
+}
+
+// The member's consumption card: a balance apart from the member's is shown
+// as the sub-card's rest or as the amount held back.
+void TMemberAmplyForm::ShowExpenseCardNote() {
+  lblInfo->hide();
+  TClientDataSet card;
+  card.SetData(TExpenseCardRuleClient().GetExpenseCardInfoByCardID(edtID->text().trimmed()));
+  if (!card.Active() || card.IsEmpty()) return;
+  const Currency rest = card.FieldByName(QStringLiteral("F_CANCOSTMONEY"))->AsCurrency();
+  const Currency member = cdsVClient->FieldByName(QStringLiteral("F_CANCOSTMONEY"))->AsCurrency();
+  if (rest == member) return;
+  const TField* nameField = card.FindField(QStringLiteral("F_NAME"));
+  const QString name = nameField ? nameField->AsString() : QString();
+  lblInfo->setText(name.contains(Wide(u"子卡"))
+                       ? name + Wide(u" - 剩余[") + rest.toString() + Wide(u"]元")
+                       : Wide(u"预扣款[") + (member - rest).toString() + Wide(u"]元") + QChar(u'\r') + Wide(u"剩余[") +
+                             rest.toString() + Wide(u"]元"));
+  lblInfo->show();
+}
+
+void TMemberAmplyForm::LoadConsumeDetail(const QString& aID, const QString& aStart, const QString& aEnd) {
+  if (!FConsumeModel) return;
+  FConsumeModel->SetDataSet(nullptr);
+  TConsumeRuleClient rule;
+  cdsConsume->SetData(rule.GetInExpenseCardIDByDate(aID, aStart, aEnd));
+  cdsConsumeWorker->SetData(rule.GetConsumeWorkerByExpenseCardIDAndDate(aID, aStart, aEnd));
+  Currency sum, ticket, paid;
+  if (cdsConsume->Active()) {
+    for (cdsConsume->First(); !cdsConsume->Eof(); cdsConsume->Next()) {
+      sum += cdsConsume->FieldByName(QStringLiteral("F_GATHERINGSUM"))->AsCurrency();
+      ticket += cdsConsume->FieldByName(QStringLiteral("F_TICKETMONEY"))->AsCurrency();
+      paid += cdsConsume->FieldByName(QStringLiteral("F_PayMoney"))->AsCurrency();
+    }
+    cdsConsume->First();
+    FConsumeModel->SetDataSet(cdsConsume.get());
+  }
+  lblConsumeFooter->setText(Wide(u"合计:%1    券金额: %2    实收金额: %3").arg(sum.toString(), ticket.toString(), paid.toString()));
+}
+
+// The consumption card's page loads the last day; the others go back to
+// six months without a reload.
+void TMemberAmplyForm::PageChanged() {
+  const QDate today = QDate::currentDate();
+  if (tabConsume && pgcMain->currentWidget() == tabConsume) {
+    if (edtID->text().trimmed().isEmpty()) return;
+    dtpStart->setDate(today.addDays(-1));
+    dtpEnd->setDate(today);
+    const MemberAmply::TRange range = MemberAmply::Range(cbStart->isChecked(), dtpStart->date(), cbEnd->isChecked(), dtpEnd->date(), today);
+    FStartDateTime = range.Start;
+    FEndDateTime = range.End;
+    LoadConsumeDetail(edtID->text().trimmed(), range.Start, range.End);
+    return;
+  }
+  dtpStart->setDate(today.addMonths(-6));
+  dtpEnd->setDate(today);
+}
+
+void TMemberAmplyForm::PrintConsumeDetail() {
+  TReport report;
+  if (!LoadTemplate(report, QStringLiteral("ExpenseClientCardConsume.frf"))) return;
+  report.SetVariable(Wide(u"开始日期"), Variant(FStartDateTime));
+  report.SetVariable(Wide(u"结束日期"), Variant(FEndDateTime));
+  report.BindDataSet(QStringLiteral("cdsConsume"), cdsConsume.get());
+  TReportPreviewForm::ShowReport(report, this);
+  QDir::setCurrent(WexoAppPath());
 }
 
 void TMemberAmplyForm::ShowHeader() {
@@ -357,11 +560,23 @@ void TMemberAmplyForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int a
   using namespace MemberAmply;
   TBaseForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
   if (aMsgID >= MsgConsume && aMsgID <= MsgStateLog) {
+    FillHistory(aMsgID, aData.isNull() ? QByteArray() : aData.toByteArray());
+  } else if (aMsgID == MsgFinish) {
+    FLoading = false;
+    edtID->setEnabled(true);
+    bbtnRefresh->setEnabled(true);
+  }
+}
+
+void TMemberAmplyForm::FillHistory(int aMsgID, const QByteArray& aPacket, const TJsonValue* aCloudRows) {
+  using namespace MemberAmply;
+  {
     TClientDataSet& d = *FData[aMsgID];
     TDataSetModel& model = *FModels[aMsgID];
     model.SetDataSet(nullptr);
     d.Close();
-    if (!aData.isNull()) d.SetDataPacket(aData.toByteArray());
+    if (!aPacket.isEmpty()) d.SetDataPacket(aPacket);
+    if (aCloudRows && d.Active()) LoadDataSetFromJSONArray(&d, aCloudRows);
     if (d.Active()) d.First();
     if (aMsgID == MsgMoneyLog && d.Active() && !d.IsEmpty()) {
       d.Last();
@@ -371,10 +586,6 @@ void TMemberAmplyForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int a
     model.SetDataSet(d.Active() ? &d : nullptr);
     if (QTableView* grid = FGrids[aMsgID]) grid->resizeColumnsToContents();
     if (aMsgID == MsgMoneyLog) UpdateMoneyLogFooter();
-  } else if (aMsgID == MsgFinish) {
-    FLoading = false;
-    edtID->setEnabled(true);
-    bbtnRefresh->setEnabled(true);
   }
 }
 
@@ -457,25 +668,24 @@ void TMemberAmplyForm::ShowCamera() {
     AppInfo(refusal);
     return;
   }
-  const TMemberCaptureCentre* centre = ServiceOrNotice<TMemberCaptureCentre>();
-  if (!centre || !centre->Show) return;
+  const TCaptureViewer* centre = ServiceOrNotice<TCaptureViewer>();
+  if (!centre || !centre->SetData) return;
   QStringList filter;
   for (const QString& a : c.Actions) filter << QStringLiteral("F_ACTION = '%1'").arg(a);
   log.SetFilter(filter.join(QStringLiteral(" or ")));
   log.SetFiltered(true);
-  centre->Show(this, log, QStringLiteral("F_KEYID"), c.ActionType);
+  centre->SetData(this, &log, QStringLiteral("F_KEYID"), c.ActionType);
   log.SetFiltered(false);
 }
 
 void TMemberAmplyForm::Print() {
   using namespace MemberAmply;
-  const QString file = WexoAppPath() + QStringLiteral("Report/MemberAmply.fr3");
-  if (!QFile::exists(file)) {
-    AppInfo(Wide(u"报表文件不存在, Report\\MemberAmply.fr3"));
+  if (tabConsume && pgcMain->currentWidget() == tabConsume) {
+    if (cdsConsume->Active()) PrintConsumeDetail();
     return;
   }
   TReport report;
-  report.LoadFromFile(file);
+  if (!LoadTemplate(report, QStringLiteral("MemberAmply.fr3"))) return;
   report.BindDataSet(QStringLiteral("frxVClient"), cdsVClient.get());
   const std::pair<const char*, int> sets[] = {{"frxVSupplement", MsgSupplement},   {"frxVMemberByTime", MsgMemberByTime},
                                               {"frxVSupplementByTime", MsgSupplementByTime}, {"frxArrearrage", MsgArrearage},

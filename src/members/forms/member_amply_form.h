@@ -21,6 +21,7 @@ class QTabWidget;
 class QTableView;
 class TClientDataSet;
 class TDataSetModel;
+class TJsonValue;
 class TcxGridMenuPool;
 
 // The journals a balance row leads to: recharges and takings of a period
@@ -37,13 +38,6 @@ struct TMemberCreditWindow {
   std::function<void(QWidget* aOwner, const QString& aFilter)> Show;
 };
 WEXO_LATER_SERVICE_SLOT(TMemberCreditWindow, "stored value");
-
-// The camera capture centre over rows of a list: the key field and the
-// action type of the records.
-struct TMemberCaptureCentre {
-  std::function<void(QWidget* aOwner, TClientDataSet& aRows, const QString& aKeyField, int aActionType)> Show;
-};
-WEXO_LATER_SERVICE_SLOT(TMemberCaptureCentre, "devices");
 
 class TMemberAmplyForm : public TBaseForm {
   Q_OBJECT
@@ -65,6 +59,12 @@ class TMemberAmplyForm : public TBaseForm {
   QString LatestBalance() const { return FLatestBalance; }
   TClientDataSet& DataSet(int aMsg) { return *FData.at(aMsg); }
   TClientDataSet& Member() { return *cdsVClient; }
+  // The consumption card's page (consumption-card mode): its lines and
+  // their technicians, loaded by id and period.
+  TClientDataSet& ConsumeDetail() { return *cdsConsume; }
+  TClientDataSet& ConsumeWorkers() { return *cdsConsumeWorker; }
+  QWidget* tabConsume = nullptr;
+  QLabel* lblConsumeFooter = nullptr;
 
   QLineEdit* edtID;
   QCheckBox *cbStart, *cbEnd;
@@ -78,21 +78,32 @@ class TMemberAmplyForm : public TBaseForm {
 
  protected:
   void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
+  void showEvent(QShowEvent* aEvent) override;
 
  private:
   QTableView* AddGrid(QWidget* aPage, int aMsg, const char* aName, const std::vector<std::pair<QString, QString>>& aColumns);
   bool LoadClient();
+  bool LoadClientOnline();
   void LoadMemberOverview();
+  void LoadMemberOverviewOnline();
+  // A history's dataset from a packet (the cloud's rows on top, when given).
+  void FillHistory(int aMsgID, const QByteArray& aPacket, const TJsonValue* aCloudRows = nullptr);
   void LoadMemberPhoto(const QString& aID, const QString& aPhotoPath);
+  void LoadConsumeDetail(const QString& aID, const QString& aStart, const QString& aEnd);
+  void PrintConsumeDetail();
+  void ShowExpenseCardNote();
+  void PageChanged();
   void ShowHeader();
   void UpdateMoneyLogFooter();
-  std::unique_ptr<TClientDataSet> cdsVClient;
+  std::unique_ptr<TClientDataSet> cdsVClient, cdsConsume, cdsConsumeWorker;
+  std::unique_ptr<TDataSetModel> FConsumeModel;
   std::map<int, std::unique_ptr<TClientDataSet>> FData;
   std::map<int, std::unique_ptr<TDataSetModel>> FModels;
   std::map<int, QTableView*> FGrids;
   std::vector<TcxGridMenuPool*> Menus;
   QString FStartDateTime, FEndDateTime, FLatestBalance;
   bool FLoading = false;
+  bool FFingerArmed = false;
 };
 
 // Opens the overview modally, on aClientID when given.

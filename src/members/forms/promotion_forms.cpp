@@ -172,6 +172,7 @@ TClientPromotionProcessForm::TClientPromotionProcessForm(QWidget* aOwner) : TBas
   FTicketModel->SetReadOnly(true);
   FTicketModel->SetColumns({{QStringLiteral("F_SNID"), QStringLiteral(u"券号")},
                             {QStringLiteral("F_TYPE"), QStringLiteral(u"类型")},
+                            {QStringLiteral("F_TYPENAME"), QStringLiteral(u"类型名称")},
                             {QStringLiteral("F_MONEY"), QStringLiteral(u"金额")},
                             {QStringLiteral("F_STARTDATE"), QStringLiteral(u"开始日期")},
                             {QStringLiteral("F_ENDDATE"), QStringLiteral(u"结束日期")},
