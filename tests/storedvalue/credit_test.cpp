@@ -18,7 +18,10 @@
 #include <QApplication>
 
 #include "cashier/read_card_rules.h"
+#include "devices/device_services.h"
 #include "foundation/app_path.h"
+#include "foundation/shared/bill_consume_detail.h"
+#include "foundation/system_parameter.h"
 #include "foundation/module_registry.h"
 #include "foundation/app_info.h"
 #include "foundation/wexo_system.h"
@@ -231,6 +234,77 @@ TEST_F(Credit, ReportsOfTheCreditWindow) {
   SetNoPrinterPdfFolder(oldPdf);
   Sql(Q("DELETE FROM T_CONSUME WHERE F_ID LIKE 'SVL%'; DELETE FROM T_RECEIVE WHERE F_ID = 'SVR1';"
         "DELETE FROM T_CHECKOUT WHERE F_ID = 'CK-SVC1';"));
+}
+
+// "消费明细" opens the selected credit's bill over its business day;
+// "栖鹭守望" needs right 273 and hands the list to the snapshot viewer;
+// the designer gets the visual card's template with the credit's values.
+TEST_F(Credit, BillCameraAndVisualCardDesignerOfACredit) {
+  ModuleRegistry().Clear();
+  const QString oldStart = SystemParameter.BusinessStartTime, oldEnd = SystemParameter.BusinessEndTime;
+  SystemParameter.BusinessStartTime = Q("10:00:00");
+  SystemParameter.BusinessEndTime = Q("02:00:00");
+  ShopParameter.IsUseViewCard = true;
+  TCrediTForm form;
+  form.SetClientID(Q("SV1"));
+  form.SetShowType(Q("2"));
+  EXPECT_TRUE(form.designViewCard->isVisibleTo(&form));
+  form.show();
+  EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
+  form.Settlement().cdsVCredit->First();
+  {
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    answers.Answer(ID::OK);
+    form.ShowConsumeDetail();
+    form.ShowCaptures();
+    EXPECT_EQ(answers.Texts(), QStringList({Q("该功能暂未开放!"), Q("该功能暂未开放!")}));
+  }
+  QDateTime start, end;
+  QString bill;
+  ModuleRegistry().Refill<TBillConsumeDetail>().Show = [&](const QDateTime& s, const QDateTime& e, const QStringList&,
+                                                          const QString& aBill) {
+    start = s;
+    end = e;
+    bill = aBill;
+  };
+  form.bbtnTakingReport->click();
+  EXPECT_EQ(start, QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+  EXPECT_EQ(end, QDateTime(QDate(2026, 1, 6), QTime(2, 0)));
+  EXPECT_EQ(bill, Q("CK-SVC1"));
+  TClientDataSet* shown = nullptr;
+  QString key;
+  int type = 0;
+  ModuleRegistry().Refill<TCaptureViewer>().SetData = [&](QWidget*, TClientDataSet* aRows, const QString& aKey, int aType) {
+    shown = aRows;
+    key = aKey;
+    type = aType;
+  };
+  UserPopedom[273 - 1] = u'0';
+  {
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    form.ShowCaptures();
+    EXPECT_EQ(answers.Texts().size(), 1);
+    EXPECT_EQ(shown, nullptr);
+  }
+  UserPopedom[273 - 1] = u'6';
+  form.ShowCaptures();
+  EXPECT_EQ(shown, form.Settlement().cdsVCredit.get());
+  EXPECT_EQ(key, Q("F_ID"));
+  EXPECT_EQ(type, 4);
+  QString designed, name;
+  form.OpenDesigner = [&](TReport& r) {
+    designed = r.FileName();
+    name = r.Variable(Q("结账单号")).toString();
+  };
+  form.designViewCard->click();
+  EXPECT_EQ(designed, WexoAppPath() + Q("Report/CreditReturnViewCard.fr3"));
+  EXPECT_EQ(name, Q("CK-SVC1"));
+  SystemParameter.BusinessStartTime = oldStart;
+  SystemParameter.BusinessEndTime = oldEnd;
+  ShopParameter.IsUseViewCard = false;
+  ModuleRegistry().Clear();
 }
 
 // The card payment dialog's question: Yes opens the member's open credit;
