@@ -20,6 +20,7 @@
 #include "cashier/read_card_rules.h"
 #include "devices/device_services.h"
 #include "foundation/app_path.h"
+#include "online/quorna_base.h"
 #include "foundation/shared/bill_consume_detail.h"
 #include "foundation/system_parameter.h"
 #include "foundation/module_registry.h"
@@ -40,6 +41,8 @@
 #include "storedvalue/forms/credit_form.h"
 #include "storedvalue/forms/storedvalue_module.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
+#include "tests/support/cloud_login.h"
+#include "tests/support/cloud_peer.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
@@ -234,6 +237,47 @@ TEST_F(Credit, ReportsOfTheCreditWindow) {
   SetNoPrinterPdfFolder(oldPdf);
   Sql(Q("DELETE FROM T_CONSUME WHERE F_ID LIKE 'SVL%'; DELETE FROM T_RECEIVE WHERE F_ID = 'SVR1';"
         "DELETE FROM T_CHECKOUT WHERE F_ID = 'CK-SVC1';"));
+}
+
+// A cloud shop's credits: listed and settled in the cloud (the server's
+// credits untouched), once; the report copy holds all of them; no
+// settlement from the server's copy of the stored value.
+TEST_F(Credit, CloudCreditsListedAndSettledInTheCloud) {
+  TCloudPeer cloud;
+  UseCloudMemberService(cloud);
+  cloud.Put(Q("credits"), QJsonObject{{"id", "CC1"}, {"checkoutId", "CK-CC1"}, {"clientId", "SV1"}, {"clientName", "云会员"},
+                                      {"creditMoney", 60}, {"creditDate", "2026-01-05T10:00:00"}, {"shopId", "001"}});
+  cloud.Put(Q("credits"), QJsonObject{{"id", "CC2"}, {"checkoutId", "CK-CC2"}, {"clientId", "SV1"}, {"creditMoney", 40},
+                                      {"creditDate", "2026-01-04T10:00:00"}, {"clearCreditDate", "2026-01-04T12:00:00"},
+                                      {"type", "现金"}, {"shopId", "001"}});
+  cloud.Put(Q("consumes"), QJsonObject{{"checkoutId", "CK-CC1"}, {"goodsName", "足浴"}, {"sum", 60}});
+  QStringList told;
+  TCreditSettlement s(Yes(&told));
+  s.Load(Q("2"), Q("SV1"), QString(), QString(), Q("'001'"), true);
+  ASSERT_EQ(s.cdsVCredit->RecordCount(), 1);
+  EXPECT_EQ(cardfields::Text(s.cdsVCredit.get(), "F_ID"), Q("CC1"));
+  EXPECT_EQ(cardfields::Money(s.cdsVCredit.get(), "F_CREDITMONEY"), Currency::fromInt64(60));
+  EXPECT_EQ(s.cdsClearCredit->RecordCount(), 2);
+  EXPECT_EQ(s.cdsConsume->RecordCount(), 1);
+  TCreditSettlement other(Yes(&told));
+  other.Load(Q("2"), Q("SV1"), QString(), QString(), Q("'001'"), true);
+  EXPECT_TRUE(s.Settle(Q("银行卡")));
+  const QJsonObject first = cloud.Table(Q("credits"))[0].toObject();
+  EXPECT_EQ(first.value("type").toString(), Q("银行卡"));
+  EXPECT_EQ(s.cdsVCredit->RecordCount(), 0);
+  EXPECT_TRUE(One(Q("SELECT F_CLEARCREDITDATE FROM T_CREDIT WHERE F_ID = 'SVC1'")).isEmpty());
+  // A second workstation still listing it open: refused by the cloud.
+  ASSERT_EQ(other.cdsVCredit->RecordCount(), 1);
+  EXPECT_FALSE(other.Settle(Q("现金")));
+  // The search with settled ones: both.
+  other.Load(Q("1"), QString(), Q("2026-01-01 00:00:00"), Q("2026-01-31 00:00:00"), Q("'001'"), false);
+  EXPECT_EQ(other.cdsVCredit->RecordCount(), 2);
+  EXPECT_EQ(cloud.Table(Q("credits"))[0].toObject().value("type").toString(), Q("银行卡"));
+  told.clear();
+  EXPECT_FALSE(other.SettleByStoredValue());
+  EXPECT_EQ(told, QStringList{Q("该功能暂未开放!")});
+  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 500);
+  ResetQuornaToken();
 }
 
 // "消费明细" opens the selected credit's bill over its business day;

@@ -17,6 +17,8 @@
 #include "cards/icard_reader.h"
 #include "foundation/module_registry.h"
 #include "foundation/sync_card_balance_dialog.h"
+#include "online/json_converter.h"
+#include "online/quorna_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "rights/temp_accredit.h"
 #include "proxies/frontdesk/credit_rule_client.h"
@@ -44,6 +46,10 @@ void TCreditSettlement::Load(const QString& aShowType, const QString& aClientID,
   if (FStart > FEnd) std::swap(FStart, FEnd);
   FShops = aShops;
   FOnlyOpen = aOnlyOpen;
+  if (ShopParameter.EnableOnlineMemberService) {
+    LoadCloud();
+    return;
+  }
   TCreditRuleClient rule;
   const int keep = cdsVCredit->Active() ? cdsVCredit->RecNo() : 0;
   if (FShowType == u"2")
@@ -64,6 +70,55 @@ void TCreditSettlement::Load(const QString& aShowType, const QString& aClientID,
   cdsConsume->SetFiltered(false);
   cdsConsume->SetData(HasPopedom(18) ? consume.GetVByDate(FStart, FEnd, shops)
                                      : consume.GetVByDateUserID(FStart, FEnd, shops, LoginUserName));
+  ShowCurrentLines();
+}
+
+namespace {
+
+// A cloud answer into aTarget emptied with its own structure; the first
+// time the structure is an empty read of the application server.
+void LoadCloudRows(TClientDataSet& aTarget, const std::function<Variant()>& aStructure, const TJsonResult& aRows) {
+  if (!aTarget.Active()) aTarget.SetData(aStructure());
+  ClearCDS(&aTarget);
+  LoadDataSetFromJSONArray(&aTarget, aRows ? &*aRows : nullptr);
+}
+
+// The shop ids of a quoted comma list ("'001','002'").
+QStringList ShopIDs(const QString& aShops) {
+  QStringList ids;
+  for (QString id : aShops.split(u',', Qt::SkipEmptyParts))
+    if (!(id = id.remove(u'\'').trimmed()).isEmpty()) ids.append(id);
+  return ids;
+}
+
+}  // namespace
+
+void TCreditSettlement::LoadCloud() {
+  TQuornaClient cloud;
+  const QStringList shops = FOnlyOpen && !FClientID.isEmpty() && FShowType != u"2" ? QStringList() : ShopIDs(FShops);
+  auto read = [&](bool aSeeAll) {
+    const ClientsQuery query = ClientsQuery::BuildQuery(shops, FStart, FEnd, FClientID, aSeeAll, false);
+    return FShowType == u"2" ? cloud.GetCreditsByClient(query) : cloud.GetCredits(query);
+  };
+  const auto creditStructure = [] { return TCreditRuleClient().GetVByClientID(QString(), true); };
+  const int keep = cdsVCredit->Active() ? cdsVCredit->RecNo() : 0;
+  LoadCloudRows(*cdsVCredit, creditStructure, read(!FOnlyOpen));
+  if (keep > 0 && keep <= cdsVCredit->RecordCount()) cdsVCredit->SetRecNo(keep);
+  if (FOnlyOpen)
+    LoadCloudRows(*cdsClearCredit, creditStructure, read(true));
+  else
+    cdsClearCredit->SetData(cdsVCredit->Data());
+  const QStringList lineShops = FShowType == u"2" ? QStringList() : shops;
+  const ClientsQuery lines = HasPopedom(18) ? ClientsQuery::BuildQuery(lineShops, FStart, FEnd)
+                                            : ClientsQuery::BuildQuery(lineShops, FStart, FEnd, LoginUserName);
+  cdsConsume->SetFiltered(false);
+  LoadCloudRows(
+      *cdsConsume,
+      [] {
+        const QString never = QStringLiteral("3000-01-01 00:00:00");
+        return TConsumeRuleClient().GetVByDate(never, never, QString());
+      },
+      cloud.GetConsumes(lines));
   ShowCurrentLines();
 }
 
@@ -132,8 +187,10 @@ bool TCreditSettlement::Settle(const QString& aPayType) {
   }
   const Currency money = Money(cdsVCredit.get(), "F_CREDITMONEY");
   if (!FPrompts.Ask(QStringLiteral(u"确定用【 %1 】还帐吗？").arg(aPayType + u':' + money.toString()))) return false;
-  const bool done = TCreditRuleClient().UpdateClearCreditDate(Text(cdsVCredit.get(), "F_ID"), aPayType,
-                                                              Text(cdsVCredit.get(), "F_CLIENTID"), money);
+  const QString id = Text(cdsVCredit.get(), "F_ID"), card = Text(cdsVCredit.get(), "F_CLIENTID");
+  const bool done = ShopParameter.EnableOnlineMemberService
+                        ? TQuornaClient().ClearCredit(id, aPayType, card, money)
+                        : TCreditRuleClient().UpdateClearCreditDate(id, aPayType, card, money);
   if (done) Load(FShowType, FClientID, FStart, FEnd, FShops, FOnlyOpen);
   return done;
 }
@@ -274,8 +331,18 @@ bool AskFirstPassword(const TClientDataSet* aCredits, const TCreditPrompts& aPro
 
 }  // namespace
 
+namespace {
+// The cloud's members are not settled from their stored value here: the
+// server's copy of the member is not the balance of record.
+bool CloudStoredValueRefused(const TCreditPrompts& aPrompts) {
+  if (!ShopParameter.EnableOnlineMemberService) return false;
+  aPrompts.Tell(QStringLiteral(u"该功能暂未开放!"));
+  return true;
+}
+}  // namespace
+
 bool TCreditSettlement::SettleByStoredValue() {
-  if (!Row(cdsVCredit.get())) return false;
+  if (!Row(cdsVCredit.get()) || CloudStoredValueRefused(FPrompts)) return false;
   QString typed;
   if (!AskFirstPassword(cdsVCredit.get(), FPrompts, typed)) return false;
   const Currency amount = Money(cdsVCredit.get(), "F_CREDITMONEY");
@@ -411,7 +478,10 @@ int TBatchCreditSettlement::Settle(const QString& aPayType, bool aTestCurrent) {
     if (c->FieldByName(QStringLiteral("F_selected"))->AsInteger() == 0 || !Text(c, "F_CLEARCREDITDATE").isEmpty() ||
         c->FieldByName(QStringLiteral("F_IsSucceed"))->AsInteger() == 1)
       continue;
-    if (!rule.UpdateClearCreditDate(Text(c, "F_ID"), aPayType, Text(c, "F_CLIENTID"), Money(c, "F_CREDITMONEY")))
+    const QString id = Text(c, "F_ID"), card = Text(c, "F_CLIENTID");
+    const Currency money = Money(c, "F_CREDITMONEY");
+    if (!(ShopParameter.EnableOnlineMemberService ? TQuornaClient().ClearCredit(id, aPayType, card, money)
+                                                   : rule.UpdateClearCreditDate(id, aPayType, card, money)))
       continue;
     MarkSettled(c);
     ++marked;
@@ -422,7 +492,7 @@ int TBatchCreditSettlement::Settle(const QString& aPayType, bool aTestCurrent) {
 
 int TBatchCreditSettlement::SettleByStoredValue() {
   TClientDataSet* c = cdsVCredit.get();
-  if (!Row(c)) return 0;
+  if (!Row(c) || CloudStoredValueRefused(FPrompts)) return 0;
   c->First();
   QString typed;
   if (!AskFirstPassword(c, FPrompts, typed)) return 0;

@@ -57,6 +57,8 @@ class TCreditSettlement {
   std::unique_ptr<TClientDataSet> cdsClearCredit, cdsConsume;
 
  private:
+  // The same lists from the cloud member service.
+  void LoadCloud();
   TCreditPrompts FPrompts;
   QString FShowType, FClientID, FStart, FEnd, FShops;
   bool FOnlyOpen = true;
