@@ -305,7 +305,11 @@ bool TCloudPeer::Serve(const TWebPeer::Request& req, TWebPeer::Answer& a) {
     }
     if (is("arrearage/(delArrearage|delBackArrearage)")) return object(body);
     if (is("arrearage/saveArrearage")) {
-      t["arrearages"].append(body.value("arrearage"));
+      // Stored typed: the amounts come as texts and go out as numbers.
+      QJsonObject row = body.value("arrearage").toObject();
+      for (const char* money : {"money", "arrearagemoney"})
+        if (row.value(money).isString()) row[money] = row.value(money).toString().toDouble();
+      t[row.value("type").toString() == QStringLiteral(u"还款") ? "backArrearages" : "arrearages"].append(row);
       return object({{"boolResult", true}});
     }
     if (is("client/checkout/save")) {

@@ -73,39 +73,40 @@ void TCreditSettlement::Load(const QString& aShowType, const QString& aClientID,
   ShowCurrentLines();
 }
 
-namespace {
-
-// A cloud answer into aTarget emptied with its own structure; the first
-// time the structure is an empty read of the application server.
-void LoadCloudRows(TClientDataSet& aTarget, const std::function<Variant()>& aStructure, const TJsonResult& aRows) {
+void LoadCloudRows(TClientDataSet& aTarget, const std::function<Variant()>& aStructure, const TJsonValue* aRows) {
   if (!aTarget.Active()) aTarget.SetData(aStructure());
   ClearCDS(&aTarget);
-  LoadDataSetFromJSONArray(&aTarget, aRows ? &*aRows : nullptr);
+  if (aRows && aRows->IsObject()) {
+    TJsonValue one = TJsonValue::MakeArray();
+    one.Append(*aRows);
+    LoadDataSetFromJSONArray(&aTarget, &one);
+  } else {
+    LoadDataSetFromJSONArray(&aTarget, aRows);
+  }
 }
 
-// The shop ids of a quoted comma list ("'001','002'").
-QStringList ShopIDs(const QString& aShops) {
+const TJsonValue* CloudRows(const std::optional<TJsonValue>& aRows) { return aRows ? &*aRows : nullptr; }
+
+QStringList CloudShopIDs(const QString& aShops) {
   QStringList ids;
   for (QString id : aShops.split(u',', Qt::SkipEmptyParts))
     if (!(id = id.remove(u'\'').trimmed()).isEmpty()) ids.append(id);
   return ids;
 }
 
-}  // namespace
-
 void TCreditSettlement::LoadCloud() {
   TQuornaClient cloud;
-  const QStringList shops = FOnlyOpen && !FClientID.isEmpty() && FShowType != u"2" ? QStringList() : ShopIDs(FShops);
+  const QStringList shops = FOnlyOpen && !FClientID.isEmpty() && FShowType != u"2" ? QStringList() : CloudShopIDs(FShops);
   auto read = [&](bool aSeeAll) {
     const ClientsQuery query = ClientsQuery::BuildQuery(shops, FStart, FEnd, FClientID, aSeeAll, false);
     return FShowType == u"2" ? cloud.GetCreditsByClient(query) : cloud.GetCredits(query);
   };
   const auto creditStructure = [] { return TCreditRuleClient().GetVByClientID(QString(), true); };
   const int keep = cdsVCredit->Active() ? cdsVCredit->RecNo() : 0;
-  LoadCloudRows(*cdsVCredit, creditStructure, read(!FOnlyOpen));
+  LoadCloudRows(*cdsVCredit, creditStructure, CloudRows(read(!FOnlyOpen)));
   if (keep > 0 && keep <= cdsVCredit->RecordCount()) cdsVCredit->SetRecNo(keep);
   if (FOnlyOpen)
-    LoadCloudRows(*cdsClearCredit, creditStructure, read(true));
+    LoadCloudRows(*cdsClearCredit, creditStructure, CloudRows(read(true)));
   else
     cdsClearCredit->SetData(cdsVCredit->Data());
   const QStringList lineShops = FShowType == u"2" ? QStringList() : shops;
@@ -118,7 +119,7 @@ void TCreditSettlement::LoadCloud() {
         const QString never = QStringLiteral("3000-01-01 00:00:00");
         return TConsumeRuleClient().GetVByDate(never, never, QString());
       },
-      cloud.GetConsumes(lines));
+      CloudRows(cloud.GetConsumes(lines)));
   ShowCurrentLines();
 }
 
