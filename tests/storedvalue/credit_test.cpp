@@ -240,8 +240,8 @@ TEST_F(Credit, ReportsOfTheCreditWindow) {
 }
 
 // A cloud shop's credits: listed and settled in the cloud (the server's
-// credits untouched), once; the report copy holds all of them; no
-// settlement from the server's copy of the stored value.
+// credits untouched), once; the report copy holds all of them; a
+// stored-value settlement saved in the cloud with its member and log row.
 TEST_F(Credit, CloudCreditsListedAndSettledInTheCloud) {
   TCloudPeer cloud;
   UseCloudMemberService(cloud);
@@ -273,10 +273,34 @@ TEST_F(Credit, CloudCreditsListedAndSettledInTheCloud) {
   other.Load(Q("1"), QString(), Q("2026-01-01 00:00:00"), Q("2026-01-31 00:00:00"), Q("'001'"), false);
   EXPECT_EQ(other.cdsVCredit->RecordCount(), 2);
   EXPECT_EQ(cloud.Table(Q("credits"))[0].toObject().value("type").toString(), Q("银行卡"));
+  // From the cloud member's stored value: the password, then the member,
+  // the credit and the balance row in one request to the cloud.
+  cloud.Put(Q("members"), QJsonObject{{"id", "SV1"}, {"name", "云会员"}, {"state", "正常"}, {"cancostmoney", 80},
+                                      {"creditmoney", 110}, {"shopid", "001"},
+                                      {"password", TWexoSystem::ZarnEncry(Q("1234"), SettingsKey())}});
+  cloud.Put(Q("credits"), QJsonObject{{"id", "CC3"}, {"checkoutId", "CK-CC3"}, {"clientId", "SV1"}, {"creditMoney", 50},
+                                      {"creditDate", "2026-01-06T10:00:00"}, {"shopId", "001"}});
   told.clear();
-  EXPECT_FALSE(other.SettleByStoredValue());
-  EXPECT_EQ(told, QStringList{Q("该功能暂未开放!")});
-  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 500);
+  TCreditSettlement stored({[](const QString&) { return true; }, [&](const QString& t) { told << t; },
+                            [](const QString&, const QString&, QString& oText) {
+                              oText = Q("1234");
+                              return true;
+                            },
+                            nullptr});
+  stored.Load(Q("2"), Q("SV1"), QString(), QString(), Q("'001'"), true);
+  ASSERT_TRUE(stored.cdsVCredit->Locate(Q("F_ID"), Variant(Q("CC3"))));
+  EXPECT_TRUE(stored.SettleByStoredValue()) << told.join(u'\n').toStdString();
+  QJsonObject member, settled;
+  for (const auto& r : cloud.Table(Q("members"))) member = r.toObject();
+  for (const auto& r : cloud.Table(Q("credits")))
+    if (r.toObject().value("id") == Q("CC3")) settled = r.toObject();
+  EXPECT_EQ(member.value("cancostmoney").toDouble(), 30);
+  EXPECT_EQ(member.value("creditmoney").toDouble(), 60);
+  EXPECT_EQ(settled.value("type").toString(), Q("储值卡"));
+  EXPECT_EQ(cloud.Table(Q("moneyLogs")).size(), 1);
+  // The server keeps the copy the cloud read gave it, and books nothing.
+  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 80);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_KEYID = 'CC3'")).toInt(), 0);
   ResetQuornaToken();
 }
 

@@ -287,7 +287,26 @@ bool TCloudPeer::Serve(const TWebPeer::Request& req, TWebPeer::Answer& a) {
       return Error(a, 404, req.path, "Not Found", "supplement");
     }
     if (is("credit/save")) {
-      t["credits"].append(body.value("creditDTO"));
+      // The credit replaces the one of its id; the member's balance and
+      // credit follow its record; the log row is kept.
+      const QJsonObject credit = body.value("creditDTO").toObject();
+      QJsonArray& credits = t["credits"];
+      bool replaced = false;
+      for (auto&& r : credits)
+        if (!replaced && r.toObject().value("id") == credit.value("id")) {
+          r = credit;
+          replaced = true;
+        }
+      if (!replaced) credits.append(credit);
+      const QJsonObject client = body.value("clientDTO").toObject();
+      for (auto&& r : t["members"]) {
+        QJsonObject member = r.toObject();
+        if (client.isEmpty() || member.value("id") != client.value("id")) continue;
+        for (const char* money : {"cancostmoney", "creditmoney"})
+          if (client.contains(money)) member[money] = client.value(money).toVariant().toDouble();
+        r = member;
+      }
+      if (body.contains("moneyLog")) t["moneyLogs"].append(body.value("moneyLog"));
       return object({{"saved", true}});
     }
     if (is("credit/clearCredit/id/([^/]+)/type/([^/]+)/clientId/([^/]+)/money/([^/]+)")) {

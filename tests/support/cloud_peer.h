@@ -33,7 +33,7 @@ class TCloudPeer {
   // The cloud's tables; "members", "memberByTime", "supplements",
   // "supplementTimes", "supplementWorkers", "supplementPayments", "credits",
   // "consumes", "arrearages", "backArrearages", "cardManagers",
-  // "checkouts", "updateLogs", "cardChanges", "payOrders" (orderId and the
+  // "checkouts", "updateLogs", "moneyLogs", "cardChanges", "payOrders" (orderId and the
   // clientId that confirmed it).
   void Put(const QString& table, const QJsonObject& row);
   QJsonArray Table(const QString& table) const;

@@ -236,9 +236,17 @@ bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aC
   const QString creditID = Text(aCredits, "F_ID");
   const Currency amount = Money(aCredits, "F_CREDITMONEY");
   const bool cardMode = SystemParameter.IsMoneySaveCard == 1;
+  const bool cloud = ShopParameter.EnableOnlineMemberService;
   QStringList lines;
   if (cardMode && !ReadCreditCard(card, aPrompts, lines)) return false;
-  aClient->SetData(TClientRuleClient().GetByID(card));
+  if (cloud) {
+    // The cloud's member (copied to the server by the read) in the server's structure.
+    const auto member = TQuornaClient().GetClientByID(card);
+    aClient->SetData(TClientRuleClient().GetByID(card));
+    if (Row(aClient)) LoadCloudRows(*aClient, nullptr, CloudRows(member));
+  } else {
+    aClient->SetData(TClientRuleClient().GetByID(card));
+  }
   const bool wordOK = !Row(aClient) || storedvalue::MemberWordChecks(aClient);
   if (!wordOK) aPrompts.Tell(QStringLiteral(u"会员余额校验出错,请通知管理员!"));
   if (cardMode) {
@@ -260,7 +268,8 @@ bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aC
     if (!aPrompts.Password(QStringLiteral(u"密码错误，请重新输入"), QStringLiteral(u"请输入密码"), aTyped)) return false;
   }
   TClientDataSet credit;
-  credit.SetData(TCreditRuleClient().GetByID(creditID));
+  credit.SetData(TCreditRuleClient().GetByID(cloud ? QString() : creditID));
+  if (cloud) LoadCloudRows(credit, nullptr, CloudRows(TQuornaClient().GetCreditById(creditID)));
   if (!Row(&credit)) return false;
   if (!Text(&credit, "F_CLEARCREDITDATE").isEmpty()) {
     aPrompts.Tell(QStringLiteral(u"当前记录已经还款！"));
@@ -284,7 +293,16 @@ bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aC
   storedvalue::AppendMoneyLog(log, QStringLiteral(u"储值卡还账"), aClient, balance, balance - amount, creditID, QString());
   int errors = 0;
   QString message;
-  TCreditRuleClient().Save(storedvalue::DeltaOf(&credit), storedvalue::DeltaOf(aClient), log.Delta(), errors, message);
+  if (cloud) {
+    if (!TQuornaClient().SaveCredit(DataSetToJSONObjectText(aClient), DataSetToJSONObjectText(&credit),
+                                    log.JsonString().toString())) {
+      aPrompts.Tell(QStringLiteral(u"更新挂账信息有错误产生，请检查！"));
+      aClient->CancelUpdates();
+      return false;
+    }
+  } else {
+    TCreditRuleClient().Save(storedvalue::DeltaOf(&credit), storedvalue::DeltaOf(aClient), log.Delta(), errors, message);
+  }
   if (errors != 0) {
     aPrompts.Tell(QStringLiteral(u"更新挂账信息有错误产生，请检查！") + message);
     aClient->CancelUpdates();
@@ -332,18 +350,9 @@ bool AskFirstPassword(const TClientDataSet* aCredits, const TCreditPrompts& aPro
 
 }  // namespace
 
-namespace {
-// The cloud's members are not settled from their stored value here: the
-// server's copy of the member is not the balance of record.
-bool CloudStoredValueRefused(const TCreditPrompts& aPrompts) {
-  if (!ShopParameter.EnableOnlineMemberService) return false;
-  aPrompts.Tell(QStringLiteral(u"该功能暂未开放!"));
-  return true;
-}
-}  // namespace
 
 bool TCreditSettlement::SettleByStoredValue() {
-  if (!Row(cdsVCredit.get()) || CloudStoredValueRefused(FPrompts)) return false;
+  if (!Row(cdsVCredit.get())) return false;
   QString typed;
   if (!AskFirstPassword(cdsVCredit.get(), FPrompts, typed)) return false;
   const Currency amount = Money(cdsVCredit.get(), "F_CREDITMONEY");
@@ -493,7 +502,7 @@ int TBatchCreditSettlement::Settle(const QString& aPayType, bool aTestCurrent) {
 
 int TBatchCreditSettlement::SettleByStoredValue() {
   TClientDataSet* c = cdsVCredit.get();
-  if (!Row(c) || CloudStoredValueRefused(FPrompts)) return 0;
+  if (!Row(c)) return 0;
   c->First();
   QString typed;
   if (!AskFirstPassword(c, FPrompts, typed)) return 0;
