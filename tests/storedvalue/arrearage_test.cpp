@@ -11,7 +11,14 @@
 #include "foundation/xlsx_reader.h"
 #include "storedvalue/credit/arrearage_editor.h"
 #include "storedvalue/forms/arrearage_forms.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "cards/card_dataset_fields.h"
+#include "online/quorna_base.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
+#include "tests/support/cloud_login.h"
+#include "tests/support/cloud_peer.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"
@@ -93,6 +100,58 @@ TEST_F(Arrearage, TwoWorkstationsRepayingOneArrearsBookOnce) {
   EXPECT_TRUE(SaveWith(second, "60").startsWith(Q("有错误产生，请检查！")));
   EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 40);
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_ARREARAGE WHERE F_TYPE = '还款'")).toInt(), 1);
+}
+
+// A cloud shop's arrears: the member and the lists from the cloud, the new
+// arrears and a repayment saved there with the member's total in one
+// request, the deletes sent there; the server's arrears untouched.
+TEST_F(Arrearage, CloudShopKeepsItsArrearsInTheCloud) {
+  TCloudPeer cloud;
+  UseCloudMemberService(cloud);
+  AddMember(Q("SV1"), Q("0"));
+  cloud.Put(Q("members"), QJsonObject{{"id", "SV1"}, {"name", "云会员"}, {"state", "正常"}, {"cancostmoney", 0},
+                                      {"arrearagemoney", 50}, {"shopid", "001"}});
+  auto sent = [&] { return QJsonDocument::fromJson(QByteArray::fromStdString(cloud.Peer().LastRequest()->body)).object(); };
+  {
+    TArrearageEditor e;
+    e.Open(Q("欠款"), QString());
+    EXPECT_EQ(e.LoadMember(Q("SV1")), QString());
+    EXPECT_EQ(cardfields::Money(e.cdsClient.get(), "F_ARREARAGEMONEY"), Currency::fromInt64(50));
+    EXPECT_EQ(SaveWith(e, "30"), QString());
+    const QJsonObject body = sent();
+    EXPECT_EQ(body.value("client").toObject().value("arrearagemoney").toString(), Q("80.00"));
+    EXPECT_EQ(body.value("arrearage").toObject().value("money").toString(), Q("30.00"));
+    EXPECT_TRUE(body.value("oldArrearage").isUndefined() || body.value("oldArrearage").isNull());
+  }
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_ARREARAGE")), Q("0"));
+  ASSERT_EQ(cloud.Table(Q("arrearages")).size(), 1);
+  const QString id = Q("001-A9");
+  cloud.Put(Q("arrearages"), QJsonObject{{"id", id}, {"clientId", "SV1"}, {"money", 30}, {"type", "欠款"},
+                                         {"state", "未还清"}, {"shopId", "001"}});
+  cloud.Put(Q("backArrearages"), QJsonObject{{"id", "B1"}, {"backId", id}, {"clientId", "SV1"}, {"money", 20.25},
+                                             {"type", "还款"}});
+  {
+    // What the cloud says was repaid before: 20.25 of 30.
+    TArrearageEditor e;
+    e.Open(Q("还款"), id);
+    EXPECT_EQ(e.StillOwed(), Currency::parse(Q("9.75")));
+    EXPECT_EQ(SaveWith(e, "9.76"), Q("还款数不能大于欠款数！"));
+    EXPECT_EQ(SaveWith(e, "9.75"), QString());
+    const QJsonObject body = sent();
+    EXPECT_EQ(body.value("oldArrearage").toObject().value("state").toString(), Q("已还清"));
+    EXPECT_EQ(body.value("arrearage").toObject().value("backid").toString(), id);
+  }
+  TArrearageBrowseForm list;
+  EXPECT_EQ(list.cdsVArrearage->RecordCount(), 2);
+  EXPECT_EQ(list.cdsVBackArrearage->RecordCount(), 2);
+  EXPECT_EQ(list.cdsVArrearage->FieldByName(Q("F_ARREARAGETYPE"))->AsString(), Q("其它"));
+  EXPECT_EQ(TArrearageEditor::DeleteRepayment(Q("B1"), Q("SV1"), Currency::parse(Q("20.25")), id), QString());
+  EXPECT_EQ(sent().value("arrearageId").toString(), id);
+  EXPECT_EQ(TArrearageEditor::DeleteArrearage(id, Q("SV1"), Currency::fromInt64(30)), QString());
+  EXPECT_EQ(cloud.Peer().LastRequest()->path, "/member/arrearage/delArrearage");
+  cloud.Peer().SetScript("/member/arrearage/delArrearage", {200, std::string(), {}, {}, true});
+  EXPECT_EQ(TArrearageEditor::DeleteArrearage(id, Q("SV1"), Currency::fromInt64(30)), Q("删除失败"));
+  ResetQuornaToken();
 }
 
 TEST_F(Arrearage, ListAndEditorWindows) {

@@ -18,7 +18,11 @@
 #include <QApplication>
 
 #include "cashier/read_card_rules.h"
+#include "devices/device_services.h"
 #include "foundation/app_path.h"
+#include "online/quorna_base.h"
+#include "foundation/shared/bill_consume_detail.h"
+#include "foundation/system_parameter.h"
 #include "foundation/module_registry.h"
 #include "foundation/app_info.h"
 #include "foundation/wexo_system.h"
@@ -37,6 +41,8 @@
 #include "storedvalue/forms/credit_form.h"
 #include "storedvalue/forms/storedvalue_module.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
+#include "tests/support/cloud_login.h"
+#include "tests/support/cloud_peer.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
@@ -231,6 +237,142 @@ TEST_F(Credit, ReportsOfTheCreditWindow) {
   SetNoPrinterPdfFolder(oldPdf);
   Sql(Q("DELETE FROM T_CONSUME WHERE F_ID LIKE 'SVL%'; DELETE FROM T_RECEIVE WHERE F_ID = 'SVR1';"
         "DELETE FROM T_CHECKOUT WHERE F_ID = 'CK-SVC1';"));
+}
+
+// A cloud shop's credits: listed and settled in the cloud (the server's
+// credits untouched), once; the report copy holds all of them; a
+// stored-value settlement saved in the cloud with its member and log row.
+TEST_F(Credit, CloudCreditsListedAndSettledInTheCloud) {
+  TCloudPeer cloud;
+  UseCloudMemberService(cloud);
+  cloud.Put(Q("credits"), QJsonObject{{"id", "CC1"}, {"checkoutId", "CK-CC1"}, {"clientId", "SV1"}, {"clientName", "云会员"},
+                                      {"creditMoney", 60}, {"creditDate", "2026-01-05T10:00:00"}, {"shopId", "001"}});
+  cloud.Put(Q("credits"), QJsonObject{{"id", "CC2"}, {"checkoutId", "CK-CC2"}, {"clientId", "SV1"}, {"creditMoney", 40},
+                                      {"creditDate", "2026-01-04T10:00:00"}, {"clearCreditDate", "2026-01-04T12:00:00"},
+                                      {"type", "现金"}, {"shopId", "001"}});
+  cloud.Put(Q("consumes"), QJsonObject{{"checkoutId", "CK-CC1"}, {"goodsName", "足浴"}, {"sum", 60}});
+  QStringList told;
+  TCreditSettlement s(Yes(&told));
+  s.Load(Q("2"), Q("SV1"), QString(), QString(), Q("'001'"), true);
+  ASSERT_EQ(s.cdsVCredit->RecordCount(), 1);
+  EXPECT_EQ(cardfields::Text(s.cdsVCredit.get(), "F_ID"), Q("CC1"));
+  EXPECT_EQ(cardfields::Money(s.cdsVCredit.get(), "F_CREDITMONEY"), Currency::fromInt64(60));
+  EXPECT_EQ(s.cdsClearCredit->RecordCount(), 2);
+  EXPECT_EQ(s.cdsConsume->RecordCount(), 1);
+  TCreditSettlement other(Yes(&told));
+  other.Load(Q("2"), Q("SV1"), QString(), QString(), Q("'001'"), true);
+  EXPECT_TRUE(s.Settle(Q("银行卡")));
+  const QJsonObject first = cloud.Table(Q("credits"))[0].toObject();
+  EXPECT_EQ(first.value("type").toString(), Q("银行卡"));
+  EXPECT_EQ(s.cdsVCredit->RecordCount(), 0);
+  EXPECT_TRUE(One(Q("SELECT F_CLEARCREDITDATE FROM T_CREDIT WHERE F_ID = 'SVC1'")).isEmpty());
+  // A second workstation still listing it open: refused by the cloud.
+  ASSERT_EQ(other.cdsVCredit->RecordCount(), 1);
+  EXPECT_FALSE(other.Settle(Q("现金")));
+  // The search with settled ones: both.
+  other.Load(Q("1"), QString(), Q("2026-01-01 00:00:00"), Q("2026-01-31 00:00:00"), Q("'001'"), false);
+  EXPECT_EQ(other.cdsVCredit->RecordCount(), 2);
+  EXPECT_EQ(cloud.Table(Q("credits"))[0].toObject().value("type").toString(), Q("银行卡"));
+  // From the cloud member's stored value: the password, then the member,
+  // the credit and the balance row in one request to the cloud.
+  cloud.Put(Q("members"), QJsonObject{{"id", "SV1"}, {"name", "云会员"}, {"state", "正常"}, {"cancostmoney", 80},
+                                      {"creditmoney", 110}, {"shopid", "001"},
+                                      {"password", TWexoSystem::ZarnEncry(Q("1234"), SettingsKey())}});
+  cloud.Put(Q("credits"), QJsonObject{{"id", "CC3"}, {"checkoutId", "CK-CC3"}, {"clientId", "SV1"}, {"creditMoney", 50},
+                                      {"creditDate", "2026-01-06T10:00:00"}, {"shopId", "001"}});
+  told.clear();
+  TCreditSettlement stored({[](const QString&) { return true; }, [&](const QString& t) { told << t; },
+                            [](const QString&, const QString&, QString& oText) {
+                              oText = Q("1234");
+                              return true;
+                            },
+                            nullptr});
+  stored.Load(Q("2"), Q("SV1"), QString(), QString(), Q("'001'"), true);
+  ASSERT_TRUE(stored.cdsVCredit->Locate(Q("F_ID"), Variant(Q("CC3"))));
+  EXPECT_TRUE(stored.SettleByStoredValue()) << told.join(u'\n').toStdString();
+  QJsonObject member, settled;
+  for (const auto& r : cloud.Table(Q("members"))) member = r.toObject();
+  for (const auto& r : cloud.Table(Q("credits")))
+    if (r.toObject().value("id") == Q("CC3")) settled = r.toObject();
+  EXPECT_EQ(member.value("cancostmoney").toDouble(), 30);
+  EXPECT_EQ(member.value("creditmoney").toDouble(), 60);
+  EXPECT_EQ(settled.value("type").toString(), Q("储值卡"));
+  EXPECT_EQ(cloud.Table(Q("moneyLogs")).size(), 1);
+  // The server keeps the copy the cloud read gave it, and books nothing.
+  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 80);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_KEYID = 'CC3'")).toInt(), 0);
+  ResetQuornaToken();
+}
+
+// "消费明细" opens the selected credit's bill over its business day;
+// "栖鹭守望" needs right 273 and hands the list to the snapshot viewer;
+// the designer gets the visual card's template with the credit's values.
+TEST_F(Credit, BillCameraAndVisualCardDesignerOfACredit) {
+  ModuleRegistry().Clear();
+  const QString oldStart = SystemParameter.BusinessStartTime, oldEnd = SystemParameter.BusinessEndTime;
+  SystemParameter.BusinessStartTime = Q("10:00:00");
+  SystemParameter.BusinessEndTime = Q("02:00:00");
+  ShopParameter.IsUseViewCard = true;
+  TCrediTForm form;
+  form.SetClientID(Q("SV1"));
+  form.SetShowType(Q("2"));
+  EXPECT_TRUE(form.designViewCard->isVisibleTo(&form));
+  form.show();
+  EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
+  form.Settlement().cdsVCredit->First();
+  {
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    answers.Answer(ID::OK);
+    form.ShowConsumeDetail();
+    form.ShowCaptures();
+    EXPECT_EQ(answers.Texts(), QStringList({Q("该功能暂未开放!"), Q("该功能暂未开放!")}));
+  }
+  QDateTime start, end;
+  QString bill;
+  ModuleRegistry().Refill<TBillConsumeDetail>().Show = [&](const QDateTime& s, const QDateTime& e, const QStringList&,
+                                                          const QString& aBill) {
+    start = s;
+    end = e;
+    bill = aBill;
+  };
+  form.bbtnTakingReport->click();
+  EXPECT_EQ(start, QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+  EXPECT_EQ(end, QDateTime(QDate(2026, 1, 6), QTime(2, 0)));
+  EXPECT_EQ(bill, Q("CK-SVC1"));
+  TClientDataSet* shown = nullptr;
+  QString key;
+  int type = 0;
+  ModuleRegistry().Refill<TCaptureViewer>().SetData = [&](QWidget*, TClientDataSet* aRows, const QString& aKey, int aType) {
+    shown = aRows;
+    key = aKey;
+    type = aType;
+  };
+  UserPopedom[273 - 1] = u'0';
+  {
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    form.ShowCaptures();
+    EXPECT_EQ(answers.Texts().size(), 1);
+    EXPECT_EQ(shown, nullptr);
+  }
+  UserPopedom[273 - 1] = u'6';
+  form.ShowCaptures();
+  EXPECT_EQ(shown, form.Settlement().cdsVCredit.get());
+  EXPECT_EQ(key, Q("F_ID"));
+  EXPECT_EQ(type, 4);
+  QString designed, name;
+  form.OpenDesigner = [&](TReport& r) {
+    designed = r.FileName();
+    name = r.Variable(Q("结账单号")).toString();
+  };
+  form.designViewCard->click();
+  EXPECT_EQ(designed, WexoAppPath() + Q("Report/CreditReturnViewCard.fr3"));
+  EXPECT_EQ(name, Q("CK-SVC1"));
+  SystemParameter.BusinessStartTime = oldStart;
+  SystemParameter.BusinessEndTime = oldEnd;
+  ShopParameter.IsUseViewCard = false;
+  ModuleRegistry().Clear();
 }
 
 // The card payment dialog's question: Yes opens the member's open credit;

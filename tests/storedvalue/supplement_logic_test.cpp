@@ -5,15 +5,28 @@
 // or are refused; the cash-back and the change of a saved recharge.
 #include <gtest/gtest.h>
 
+#include "foundation/module_registry.h"
 #include "platform/data_packet.h"
 #include "proxies/members/save_all_packet.h"
 #include "proxies/members/supplement_rule_client.h"
+#include "storedvalue/recharge/supplement_logic.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/dialog_answerer.h"
 
 namespace {
 
 using SupplementLogic = StoredValueTest;
+
+// The camera's record keys asked for while the test runs.
+struct CameraKeys {
+  CameraKeys() {
+    ModuleRegistry().Refill<TCameraRecordKey>().SetKeyID = [this](const QString& aKey, const QString& aAction) {
+      Keys.append(aKey + u':' + aAction);
+    };
+  }
+  ~CameraKeys() { ModuleRegistry().Empty<TCameraRecordKey>(); }
+  QStringList Keys;
+};
 
 TEST_F(SupplementLogic, RechargeBooksEveryRowWithTheBalance) {
   AddMember(Q("SV1"), Q("500"), Q("80"));
@@ -29,11 +42,13 @@ TEST_F(SupplementLogic, RechargeBooksEveryRowWithTheBalance) {
   TSupplementAddValues v;
   v.IntegralSupplementMoney = Currency::fromInt64(100);
   TFullValue full;
+  CameraKeys camera;
   const TResultValue r = TSupplementLogic::SaveAdd(Sets(), ui, v, full);
   ASSERT_EQ(r.ErrorType, TErrorType::etSuccessAndClose) << r.ErrorMsg.toStdString();
   EXPECT_EQ(r.ErrorMsg, Q("保存成功"));
   const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
   EXPECT_TRUE(id.startsWith(Q("001-"))) << id.toStdString();
+  EXPECT_EQ(camera.Keys, QStringList{id + Q(":充值")});
   // (400 + 1000) / (500 + 1250) * 100 = 80; balance 1750; arrears 200.
   EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 1750);
   EXPECT_EQ(One(Q("SELECT F_REBATE FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 80);
@@ -232,10 +247,12 @@ TEST_F(SupplementLogic, ResentPacketAndTwoWorkstationsBookOnce) {
 TEST_F(SupplementLogic, CashBackEmptiesTheBalanceAtFullDiscount) {
   AddMember(Q("SV1"), Q("300"), Q("80"));
   Prepare(Q("SV1"), "-240", "-300", QString());
+  CameraKeys camera;
   const TResultValue r = TSupplementLogic::SaveDataByDiscount(Sets(), UI(Q("100"), QString()));
   ASSERT_EQ(r.ErrorType, TErrorType::etSaveDiscountSuccess) << r.ErrorMsg.toStdString();
   EXPECT_EQ(r.ErrorMsg, Q("保存成功!"));
   const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
+  EXPECT_EQ(camera.Keys, QStringList{id + Q(":充值")});
   EXPECT_EQ(One(Q("SELECT F_SUPPLEMENTTYPE || ':' || F_MONEY || ':' || F_REMARK FROM T_SUPPLEMENT")),
             Q("退卡返现:-240:会员实际折扣[80]"));
   EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY || ':' || F_REBATE || ':' || F_GOODSREBATE FROM T_CLIENT WHERE F_ID = 'SV1'")),

@@ -214,7 +214,15 @@ bool TCloudPeer::Serve(const TWebPeer::Request& req, TWebPeer::Answer& a) {
       const QJsonArray rows = Where(t["credits"], "id", m.captured(1));
       return rows.isEmpty() ? Error(a, 404, req.path, "Not Found", "credit") : object(rows[0].toObject());
     }
-    if (is("credit/(getCredits|getCreditsByClient)")) return array(client.isEmpty() ? t["credits"] : Where(t["credits"], "clientId", client));
+    if (is("credit/(getCredits|getCreditsByClient)")) {
+      // Without ifSeeAll only the open credits.
+      const QJsonArray rows = client.isEmpty() ? t["credits"] : Where(t["credits"], "clientId", client);
+      if (req.Param("ifSeeAll") == "True") return array(rows);
+      QJsonArray open;
+      for (const auto& r : rows)
+        if (r.toObject().value("clearCreditDate").isNull() || r.toObject().value("clearCreditDate").isUndefined()) open.append(r);
+      return array(open);
+    }
     if (is("consume/getConsumes")) return array(t["consumes"]);
     if (is("arrearage/getArrearages")) {
       const bool back = req.Param("typeString") == "还款";
@@ -293,14 +301,48 @@ bool TCloudPeer::Serve(const TWebPeer::Request& req, TWebPeer::Answer& a) {
       return Error(a, 404, req.path, "Not Found", "supplement");
     }
     if (is("credit/save")) {
-      t["credits"].append(body.value("creditDTO"));
+      // The credit replaces the one of its id; the member's balance and
+      // credit follow its record; the log row is kept.
+      const QJsonObject credit = body.value("creditDTO").toObject();
+      QJsonArray& credits = t["credits"];
+      bool replaced = false;
+      for (auto&& r : credits)
+        if (!replaced && r.toObject().value("id") == credit.value("id")) {
+          r = credit;
+          replaced = true;
+        }
+      if (!replaced) credits.append(credit);
+      const QJsonObject client = body.value("clientDTO").toObject();
+      for (auto&& r : t["members"]) {
+        QJsonObject member = r.toObject();
+        if (client.isEmpty() || member.value("id") != client.value("id")) continue;
+        for (const char* money : {"cancostmoney", "creditmoney"})
+          if (client.contains(money)) member[money] = client.value(money).toVariant().toDouble();
+        r = member;
+      }
+      if (body.contains("moneyLog")) t["moneyLogs"].append(body.value("moneyLog"));
       return object({{"saved", true}});
     }
-    if (is("credit/clearCredit/id/([^/]+)/type/([^/]+)/clientId/([^/]+)/money/([^/]+)"))
+    if (is("credit/clearCredit/id/([^/]+)/type/([^/]+)/clientId/([^/]+)/money/([^/]+)")) {
+      // A listed credit is stamped once; a settled one answers no date.
+      for (auto&& r : t["credits"]) {
+        QJsonObject credit = r.toObject();
+        if (credit.value("id").toString() != m.captured(1)) continue;
+        const QJsonValue date = credit.value("clearCreditDate");
+        if (!date.isNull() && !date.isUndefined()) return object({{"clearCreditDate", QJsonValue()}});
+        credit["clearCreditDate"] = "2024-03-05T14:30:00";
+        credit["type"] = m.captured(2);
+        r = credit;
+      }
       return object({{"clearCreditDate", "2024-03-05T14:30:00"}, {"money", m.captured(4)}});
+    }
     if (is("arrearage/(delArrearage|delBackArrearage)")) return object(body);
     if (is("arrearage/saveArrearage")) {
-      t["arrearages"].append(body.value("arrearage"));
+      // Stored typed: the amounts come as texts and go out as numbers.
+      QJsonObject row = body.value("arrearage").toObject();
+      for (const char* money : {"money", "arrearagemoney"})
+        if (row.value(money).isString()) row[money] = row.value(money).toString().toDouble();
+      t[row.value("type").toString() == QStringLiteral(u"还款") ? "backArrearages" : "arrearages"].append(row);
       return object({{"boolResult", true}});
     }
     if (is("client/checkout/save")) {

@@ -10,6 +10,7 @@
 #include "devices/picture_server.h"
 #include "devices/forms/caller_id_forms.h"
 #include "devices/device_services.h"
+#include "devices/service_photo.h"
 #include "devices/forms/photo_forms.h"
 #include "devices/forms/door_lock_rooms_form.h"
 #include "devices/forms/external_voice_form.h"
@@ -24,6 +25,7 @@
 #include "foundation/module_registry.h"
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
+#include "storedvalue/recharge/supplement_logic.h"
 
 namespace {
 
@@ -68,6 +70,9 @@ void RegisterDevicesModule(TModuleRegistry& aRegistry) {
                              form.Password = code;
                              form.exec();
                            }});
+  aRegistry.Fill<TCameraRecordKey>().SetKeyID = [](const QString& aKeyID, const QString& aAction) {
+    TServicePhoto::SendSetKeyID(aKeyID, aAction);
+  };
   aRegistry.Fill<TCaptureViewer>().SetData = [](QWidget* aOwner, TClientDataSet* aRows, const QString& aKey, int aType) {
     TCaptureForm form(aOwner);
     form.SetData(aRows, aKey, aType);

@@ -5,14 +5,26 @@
 #include "foundation/app_info.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/system_parameter.h"
+#include "online/json_converter.h"
+#include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
 #include "proxies/members/arrearage_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/save_all_packet.h"
+#include "storedvalue/credit/credit_settlement.h"
 
 using namespace cardfields;
+
+namespace {
+// A cloud delete's answer: its messages shown; none at all: the refusal.
+QString CloudDeleted(const std::optional<TJsonValue>& aReply) {
+  if (!aReply) return QStringLiteral(u"删除失败");
+  TQuornaBase::HandleQuornaMessage(&*aReply);
+  return QString();
+}
+}  // namespace
 
 TArrearageEditor::TArrearageEditor()
     : cdsArrearage(std::make_unique<TClientDataSet>()),
@@ -25,11 +37,18 @@ void TArrearageEditor::Open(const QString& aMoneyType, const QString& aAutoID) {
   FMoneyType = aMoneyType;
   FAutoID = aAutoID;
   TArrearageRuleClient rule;
-  if (!aAutoID.isEmpty()) {
+  const auto structure = [] { return TArrearageRuleClient().GetByAutoID(QString()); };
+  FCloud = ShopParameter.EnableOnlineMemberService;
+  if (!aAutoID.isEmpty() && FCloud) {
+    TQuornaClient cloud;
+    cdsOldArrearage->Close();
+    LoadCloudRows(*cdsOldArrearage, structure, CloudRows(cloud.GetArrearage(aAutoID)));
+    FStillOwed = Money(cdsOldArrearage.get(), "F_MONEY") - cloud.GetAlreadyBackMoney(aAutoID);
+  } else if (!aAutoID.isEmpty()) {
     cdsOldArrearage->SetData(rule.GetByAutoID(aAutoID));
     FStillOwed = Money(cdsOldArrearage.get(), "F_MONEY") - rule.GetAlreadyBackMoneyByAutoID(aAutoID);
   }
-  cdsArrearage->SetData(rule.GetByAutoID(QString()));
+  cdsArrearage->SetData(structure());
   TClientDataSet* a = cdsArrearage.get();
   a->Append();
   Put(a, "F_ID", Variant(QStringLiteral("0")));
@@ -55,7 +74,14 @@ QString TArrearageEditor::LoadMember(const QString& aClientID) {
   // An empty answer types its fields otherwise than one with a row: the
   // member dataset takes only a found member.
   TClientDataSet found;
-  found.SetData(TClientRuleClient().GetByID(aClientID.trimmed()));
+  if (ShopParameter.EnableOnlineMemberService) {
+    // The cloud's one member is copied to the server first: its structure.
+    const auto member = TQuornaClient().GetClientByID(aClientID.trimmed());
+    found.SetData(TClientRuleClient().GetByID(aClientID.trimmed()));
+    if (Row(&found)) LoadCloudRows(found, nullptr, CloudRows(member));
+  } else {
+    found.SetData(TClientRuleClient().GetByID(aClientID.trimmed()));
+  }
   if (!Row(&found)) {
     cdsClient->Close();
     return QStringLiteral(u"无此卡号，请检查！");
@@ -105,6 +131,19 @@ QString TArrearageEditor::Save() {
     Put(cdsOldArrearage.get(), "F_State", Variant(QStringLiteral(u"已还清")));
     cdsOldArrearage->Post();
   }
+  if (FCloud) {
+    const auto changed = [](TClientDataSet* ds) {
+      return ds->Active() && ds->ChangeCount() > 0 ? DataSetToJSONObjectText(ds) : QString();
+    };
+    if (!TQuornaClient().SaveArrearage(changed(cdsOldArrearage.get()), changed(a), changed(c))) {
+      c->CancelUpdates();
+      if (cdsOldArrearage->Active()) cdsOldArrearage->CancelUpdates();
+      return QStringLiteral(u"保存失败!");
+    }
+    for (TClientDataSet* ds : {a, c, cdsOldArrearage.get()})
+      if (ds->Active()) ds->MergeChangeLog();
+    return QString();
+  }
   const Variant packet = BuildSaveAllPacket(
       {{QStringLiteral("T_OLDARREARAGE"), cdsOldArrearage.get()}, {QStringLiteral("T_CLIENT"), c}, {QStringLiteral("T_ARREARAGE"), a}});
   int errors = 0;
@@ -122,6 +161,7 @@ QString TArrearageEditor::Save() {
 }
 
 QString TArrearageEditor::DeleteArrearage(const QString& aID, const QString& aClientID, Currency aMoney) {
+  if (ShopParameter.EnableOnlineMemberService) return CloudDeleted(TQuornaClient().DelArrearage(aID, aClientID, aMoney));
   TArrearageRuleClient rule;
   const Currency owed = aMoney - rule.GetAlreadyBackMoneyByAutoID(aID);
   QString message;
@@ -130,7 +170,10 @@ QString TArrearageEditor::DeleteArrearage(const QString& aID, const QString& aCl
 
 // The server sets the arrears' state from the repayments left, in the
 // delete's own transaction.
-QString TArrearageEditor::DeleteRepayment(const QString& aID, const QString& aClientID, Currency aMoney) {
+QString TArrearageEditor::DeleteRepayment(const QString& aID, const QString& aClientID, Currency aMoney,
+                                          const QString& aArrearageID) {
+  if (ShopParameter.EnableOnlineMemberService)
+    return CloudDeleted(TQuornaClient().DelBackArrearage(aArrearageID, aID, aClientID, aMoney));
   QString message;
   return TArrearageRuleClient().DeleteByAutoID(aID, aClientID, -aMoney, message) ? QString()
                                                                                   : QStringLiteral(u"删除失败！") + message;

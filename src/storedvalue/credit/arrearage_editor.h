@@ -30,11 +30,15 @@ class TArrearageEditor {
 
   // The list's deletions; empty when done, else the message.
   static QString DeleteArrearage(const QString& aID, const QString& aClientID, Currency aMoney);
-  static QString DeleteRepayment(const QString& aID, const QString& aClientID, Currency aMoney);
+  // aArrearageID: the repaid arrears as found in the list (the cloud's
+  // delete names it; empty when not listed).
+  static QString DeleteRepayment(const QString& aID, const QString& aClientID, Currency aMoney,
+                                 const QString& aArrearageID = QString());
 
   std::unique_ptr<TClientDataSet> cdsArrearage, cdsOldArrearage, cdsClient;
 
  private:
   QString FMoneyType, FAutoID;
+  bool FCloud = false;
   Currency FStillOwed;
 };

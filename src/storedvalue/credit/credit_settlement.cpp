@@ -17,6 +17,8 @@
 #include "cards/icard_reader.h"
 #include "foundation/module_registry.h"
 #include "foundation/sync_card_balance_dialog.h"
+#include "online/json_converter.h"
+#include "online/quorna_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "rights/temp_accredit.h"
 #include "proxies/frontdesk/credit_rule_client.h"
@@ -44,6 +46,10 @@ void TCreditSettlement::Load(const QString& aShowType, const QString& aClientID,
   if (FStart > FEnd) std::swap(FStart, FEnd);
   FShops = aShops;
   FOnlyOpen = aOnlyOpen;
+  if (ShopParameter.EnableOnlineMemberService) {
+    LoadCloud();
+    return;
+  }
   TCreditRuleClient rule;
   const int keep = cdsVCredit->Active() ? cdsVCredit->RecNo() : 0;
   if (FShowType == u"2")
@@ -64,6 +70,56 @@ void TCreditSettlement::Load(const QString& aShowType, const QString& aClientID,
   cdsConsume->SetFiltered(false);
   cdsConsume->SetData(HasPopedom(18) ? consume.GetVByDate(FStart, FEnd, shops)
                                      : consume.GetVByDateUserID(FStart, FEnd, shops, LoginUserName));
+  ShowCurrentLines();
+}
+
+void LoadCloudRows(TClientDataSet& aTarget, const std::function<Variant()>& aStructure, const TJsonValue* aRows) {
+  if (!aTarget.Active()) aTarget.SetData(aStructure());
+  ClearCDS(&aTarget);
+  if (aRows && aRows->IsObject()) {
+    TJsonValue one = TJsonValue::MakeArray();
+    one.Append(*aRows);
+    LoadDataSetFromJSONArray(&aTarget, &one);
+  } else {
+    LoadDataSetFromJSONArray(&aTarget, aRows);
+  }
+}
+
+const TJsonValue* CloudRows(const std::optional<TJsonValue>& aRows) { return aRows ? &*aRows : nullptr; }
+
+QStringList CloudShopIDs(const QString& aShops) {
+  QStringList ids;
+  for (QString id : aShops.split(u',', Qt::SkipEmptyParts))
+    if (!(id = id.remove(u'\'').trimmed()).isEmpty()) ids.append(id);
+  return ids;
+}
+
+void TCreditSettlement::LoadCloud() {
+  TQuornaClient cloud;
+  const QStringList shops = FOnlyOpen && !FClientID.isEmpty() && FShowType != u"2" ? QStringList() : CloudShopIDs(FShops);
+  auto read = [&](bool aSeeAll) {
+    const ClientsQuery query = ClientsQuery::BuildQuery(shops, FStart, FEnd, FClientID, aSeeAll, false);
+    return FShowType == u"2" ? cloud.GetCreditsByClient(query) : cloud.GetCredits(query);
+  };
+  const auto creditStructure = [] { return TCreditRuleClient().GetVByClientID(QString(), true); };
+  const int keep = cdsVCredit->Active() ? cdsVCredit->RecNo() : 0;
+  LoadCloudRows(*cdsVCredit, creditStructure, CloudRows(read(!FOnlyOpen)));
+  if (keep > 0 && keep <= cdsVCredit->RecordCount()) cdsVCredit->SetRecNo(keep);
+  if (FOnlyOpen)
+    LoadCloudRows(*cdsClearCredit, creditStructure, CloudRows(read(true)));
+  else
+    cdsClearCredit->SetData(cdsVCredit->Data());
+  const QStringList lineShops = FShowType == u"2" ? QStringList() : shops;
+  const ClientsQuery lines = HasPopedom(18) ? ClientsQuery::BuildQuery(lineShops, FStart, FEnd)
+                                            : ClientsQuery::BuildQuery(lineShops, FStart, FEnd, LoginUserName);
+  cdsConsume->SetFiltered(false);
+  LoadCloudRows(
+      *cdsConsume,
+      [] {
+        const QString never = QStringLiteral("3000-01-01 00:00:00");
+        return TConsumeRuleClient().GetVByDate(never, never, QString());
+      },
+      CloudRows(cloud.GetConsumes(lines)));
   ShowCurrentLines();
 }
 
@@ -132,8 +188,10 @@ bool TCreditSettlement::Settle(const QString& aPayType) {
   }
   const Currency money = Money(cdsVCredit.get(), "F_CREDITMONEY");
   if (!FPrompts.Ask(QStringLiteral(u"确定用【 %1 】还帐吗？").arg(aPayType + u':' + money.toString()))) return false;
-  const bool done = TCreditRuleClient().UpdateClearCreditDate(Text(cdsVCredit.get(), "F_ID"), aPayType,
-                                                              Text(cdsVCredit.get(), "F_CLIENTID"), money);
+  const QString id = Text(cdsVCredit.get(), "F_ID"), card = Text(cdsVCredit.get(), "F_CLIENTID");
+  const bool done = ShopParameter.EnableOnlineMemberService
+                        ? TQuornaClient().ClearCredit(id, aPayType, card, money)
+                        : TCreditRuleClient().UpdateClearCreditDate(id, aPayType, card, money);
   if (done) Load(FShowType, FClientID, FStart, FEnd, FShops, FOnlyOpen);
   return done;
 }
@@ -178,9 +236,17 @@ bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aC
   const QString creditID = Text(aCredits, "F_ID");
   const Currency amount = Money(aCredits, "F_CREDITMONEY");
   const bool cardMode = SystemParameter.IsMoneySaveCard == 1;
+  const bool cloud = ShopParameter.EnableOnlineMemberService;
   QStringList lines;
   if (cardMode && !ReadCreditCard(card, aPrompts, lines)) return false;
-  aClient->SetData(TClientRuleClient().GetByID(card));
+  if (cloud) {
+    // The cloud's member (copied to the server by the read) in the server's structure.
+    const auto member = TQuornaClient().GetClientByID(card);
+    aClient->SetData(TClientRuleClient().GetByID(card));
+    if (Row(aClient)) LoadCloudRows(*aClient, nullptr, CloudRows(member));
+  } else {
+    aClient->SetData(TClientRuleClient().GetByID(card));
+  }
   const bool wordOK = !Row(aClient) || storedvalue::MemberWordChecks(aClient);
   if (!wordOK) aPrompts.Tell(QStringLiteral(u"会员余额校验出错,请通知管理员!"));
   if (cardMode) {
@@ -202,7 +268,8 @@ bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aC
     if (!aPrompts.Password(QStringLiteral(u"密码错误，请重新输入"), QStringLiteral(u"请输入密码"), aTyped)) return false;
   }
   TClientDataSet credit;
-  credit.SetData(TCreditRuleClient().GetByID(creditID));
+  credit.SetData(TCreditRuleClient().GetByID(cloud ? QString() : creditID));
+  if (cloud) LoadCloudRows(credit, nullptr, CloudRows(TQuornaClient().GetCreditById(creditID)));
   if (!Row(&credit)) return false;
   if (!Text(&credit, "F_CLEARCREDITDATE").isEmpty()) {
     aPrompts.Tell(QStringLiteral(u"当前记录已经还款！"));
@@ -226,7 +293,16 @@ bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aC
   storedvalue::AppendMoneyLog(log, QStringLiteral(u"储值卡还账"), aClient, balance, balance - amount, creditID, QString());
   int errors = 0;
   QString message;
-  TCreditRuleClient().Save(storedvalue::DeltaOf(&credit), storedvalue::DeltaOf(aClient), log.Delta(), errors, message);
+  if (cloud) {
+    if (!TQuornaClient().SaveCredit(DataSetToJSONObjectText(aClient), DataSetToJSONObjectText(&credit),
+                                    log.JsonString().toString())) {
+      aPrompts.Tell(QStringLiteral(u"更新挂账信息有错误产生，请检查！"));
+      aClient->CancelUpdates();
+      return false;
+    }
+  } else {
+    TCreditRuleClient().Save(storedvalue::DeltaOf(&credit), storedvalue::DeltaOf(aClient), log.Delta(), errors, message);
+  }
   if (errors != 0) {
     aPrompts.Tell(QStringLiteral(u"更新挂账信息有错误产生，请检查！") + message);
     aClient->CancelUpdates();
@@ -273,6 +349,7 @@ bool AskFirstPassword(const TClientDataSet* aCredits, const TCreditPrompts& aPro
 }
 
 }  // namespace
+
 
 bool TCreditSettlement::SettleByStoredValue() {
   if (!Row(cdsVCredit.get())) return false;
@@ -411,7 +488,10 @@ int TBatchCreditSettlement::Settle(const QString& aPayType, bool aTestCurrent) {
     if (c->FieldByName(QStringLiteral("F_selected"))->AsInteger() == 0 || !Text(c, "F_CLEARCREDITDATE").isEmpty() ||
         c->FieldByName(QStringLiteral("F_IsSucceed"))->AsInteger() == 1)
       continue;
-    if (!rule.UpdateClearCreditDate(Text(c, "F_ID"), aPayType, Text(c, "F_CLIENTID"), Money(c, "F_CREDITMONEY")))
+    const QString id = Text(c, "F_ID"), card = Text(c, "F_CLIENTID");
+    const Currency money = Money(c, "F_CREDITMONEY");
+    if (!(ShopParameter.EnableOnlineMemberService ? TQuornaClient().ClearCredit(id, aPayType, card, money)
+                                                   : rule.UpdateClearCreditDate(id, aPayType, card, money)))
       continue;
     MarkSettled(c);
     ++marked;

@@ -4,10 +4,23 @@
 // each. Its questions go through TCreditPrompts, so tests answer them.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TClientDataSet;
+class TJsonValue;
+class Variant;
+
+// A cloud answer (an array, or one object) into aTarget emptied with its
+// own structure; while aTarget is closed the structure is aStructure's
+// (an empty read of the application server).
+void LoadCloudRows(TClientDataSet& aTarget, const std::function<Variant()>& aStructure, const TJsonValue* aRows);
+// The answer of a cloud read, null when there was none.
+const TJsonValue* CloudRows(const std::optional<TJsonValue>& aRows);
+// The shop ids of a quoted comma list ("'001','002'").
+QStringList CloudShopIDs(const QString& aShops);
 
 struct TCreditPrompts {
   std::function<bool(const QString& aQuestion)> Ask;  // Yes/No
@@ -57,6 +70,8 @@ class TCreditSettlement {
   std::unique_ptr<TClientDataSet> cdsClearCredit, cdsConsume;
 
  private:
+  // The same lists from the cloud member service.
+  void LoadCloud();
   TCreditPrompts FPrompts;
   QString FShowType, FClientID, FStart, FEnd, FShops;
   bool FOnlyOpen = true;

@@ -23,10 +23,13 @@
 #include "foundation/grid_menu_pool.h"
 #include "platform/message_box_host.h"
 #include "foundation/popedom.h"
+#include "foundation/system_parameter.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "online/quorna_client.h"
 #include "proxies/members/arrearage_rule_client.h"
+#include "storedvalue/credit/credit_settlement.h"
 #include "proxies/members/base_info_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
@@ -281,10 +284,28 @@ void TArrearageBrowseForm::LoadData() {
   FBackModel->SetDataSet(nullptr);
   cdsVArrearage->Close();
   cdsVArrearage->FieldDefs().Clear();
-  cdsVArrearage->SetData(rule.GetVArrearageByShopID(cxdtedtStart->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                                    cxdtedtEnd->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                                    editClientId->text().trimmed(), shops));
-  cdsVBackArrearage->SetData(rule.GetVBackArrearageByShopID(editClientId->text().trimmed(), shops));
+  const QString start = cxdtedtStart->date().toString(QStringLiteral("yyyy-MM-dd"));
+  const QString end = cxdtedtEnd->date().toString(QStringLiteral("yyyy-MM-dd"));
+  const QString client = editClientId->text().trimmed();
+  if (ShopParameter.EnableOnlineMemberService) {
+    // The cloud's lists over the business days, in the server's structure.
+    TQuornaClient cloud;
+    auto read = [&](const QString& aType) {
+      ClientsQuery query = ClientsQuery::BuildQuery(CloudShopIDs(shops), start + u' ' + SystemParameter.BusinessStartTime,
+                                                    end + u' ' + SystemParameter.BusinessEndTime, client, false, false);
+      query.typeString = aType;
+      return aType == u"还款" ? cloud.GetBackArrearages(query) : cloud.GetArrearages(query);
+    };
+    const QString never = QStringLiteral("1900-01-01");
+    LoadCloudRows(*cdsVArrearage, [&] { return rule.GetVArrearageByShopID(never, never, QStringLiteral("-"), shops); },
+                  CloudRows(read(QStringLiteral(u"欠款"))));
+    cdsVBackArrearage->Close();
+    LoadCloudRows(*cdsVBackArrearage, [&] { return rule.GetVBackArrearageByShopID(QStringLiteral("-"), shops); },
+                  CloudRows(read(QStringLiteral(u"还款"))));
+  } else {
+    cdsVArrearage->SetData(rule.GetVArrearageByShopID(start, end, client, shops));
+    cdsVBackArrearage->SetData(rule.GetVBackArrearageByShopID(client, shops));
+  }
   // The kind of the arrears: made by a recharge or by hand.
   if (cdsVArrearage->Active()) {
     TClientDataSet typed;
@@ -362,9 +383,13 @@ void TArrearageBrowseForm::DeleteRepayment() {
   if (!cdsVBackArrearage->Active() || cdsVBackArrearage->RecordCount() == 0) return;
   if (AppMessageBox(QStringLiteral(u"您真的要删除吗？"), AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
     return;
+  const QString backID = Text(cdsVBackArrearage.get(), "F_BACKID");
+  const bool listed = !backID.isEmpty() && cdsVArrearage->Active() &&
+                      cdsVArrearage->Locate(QStringLiteral("F_ID"), Variant(backID));
   const QString message = TArrearageEditor::DeleteRepayment(Text(cdsVBackArrearage.get(), "F_ID"),
                                                             Text(cdsVBackArrearage.get(), "F_CLIENTID"),
-                                                            Money(cdsVBackArrearage.get(), "F_MONEY"));
+                                                            Money(cdsVBackArrearage.get(), "F_MONEY"),
+                                                            listed ? backID : QString());
   if (!message.isEmpty()) {
     AppError(message);
     return;

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -18,6 +19,10 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/base_form.h"
+#include "foundation/module_registry.h"
+#include "foundation/shared/bill_consume_detail.h"
+#include "devices/device_services.h"
 #include "foundation/data_set_model.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/shared_routines.h"
@@ -27,6 +32,7 @@
 #include "platform/field.h"
 #include "cards/icard_reader.h"
 #include "reportengine/report.h"
+#include "reportengine/report_designer_form.h"
 #include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
 #include "storedvalue/credit/credit_settlement.h"
@@ -168,17 +174,39 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
   bbtnBatchClearCredit = new QPushButton(QStringLiteral(u"批量还帐"), this);
   bbtnReport = new QPushButton(QStringLiteral(u"打印报表"), this);
   btnPrintDetailReport = new QPushButton(QStringLiteral(u"挂账项目明细报表"), this);
+  bbtnTakingReport = new QPushButton(QStringLiteral(u"消费明细"), this);
+  designViewCard = new QPushButton(QStringLiteral(u"设计可视卡打印样式"), this);
   cbViewCardPrint = new QCheckBox(QStringLiteral(u"打印可视卡"), this);
   cbViewCardPrint->setVisible(ShopParameter.IsUseViewCard);
+  designViewCard->setVisible(ShopParameter.IsUseViewCard);
   for (QWidget* w : std::initializer_list<QWidget*>{bbtnClearCredit, bbtnBatchClearCredit, btnCancelClearCredit, btnReissue,
-                                                    bbtnReport, btnPrintDetailReport, chkAutoPrintReport, cbViewCardPrint,
-                                                    edtPages})
+                                                    chkAutoPrintReport, edtPages, cbViewCardPrint})
     buttons->addWidget(w);
   buttons->addStretch();
   buttons->addWidget(bbtnReturn);
+  auto* reports = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{bbtnTakingReport, bbtnReport, btnPrintDetailReport, designViewCard})
+    reports->addWidget(w);
+  reports->addStretch();
+  root->addLayout(reports);
   root->addLayout(buttons);
   bbtnClearCredit->setEnabled(HasPopedom(158));
-  resize(960, 620);
+  resize(1000, 620);
+  OpenDesigner = [this](TReport& aReport) { TReportDesignerForm::Design(aReport, this); };
+
+  // The list's popup.
+  grdCredit->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto* popup = new QMenu(this);
+  QAction* pmmiClearCredit = popup->addAction(QStringLiteral(u"还账"), this, &TCrediTForm::ShowPayPanel);
+  pmmiClearCredit->setEnabled(HasPopedom(158));
+  popup->addAction(QStringLiteral(u"取消还帐"), this, &TCrediTForm::CancelSettlement);
+  popup->addAction(QStringLiteral(u"发票补打"), this, &TCrediTForm::Reissue);
+  popup->addAction(QStringLiteral(u"消费明细"), this, &TCrediTForm::ShowConsumeDetail);
+  popup->addAction(QStringLiteral(u"栖鹭守望"), this, &TCrediTForm::ShowCaptures);
+  connect(grdCredit, &QWidget::customContextMenuRequested, this,
+          [this, popup](const QPoint& p) { popup->popup(grdCredit->viewport()->mapToGlobal(p)); });
+  connect(bbtnTakingReport, &QPushButton::clicked, this, &TCrediTForm::ShowConsumeDetail);
+  connect(designViewCard, &QPushButton::clicked, this, &TCrediTForm::DesignViewCard);
 
   connect(bbtnSearch, &QPushButton::clicked, this, &TCrediTForm::LoadData);
   connect(edtClientId, &QLineEdit::returnPressed, this, [this] {
@@ -432,13 +460,52 @@ void TCrediTForm::PrintViewCard() {
   }
   TReport report;
   report.LoadFromFile(file);
+  BindViewCard(report);
+  CloseViewCardCom();
+  report.Print(1);
+  QDir::setCurrent(WexoAppPath());
+}
+
+// The visual card's variables, from the selected credit as text.
+void TCrediTForm::BindViewCard(TReport& aReport) const {
   const TClientDataSet* c = FSettlement->cdsVCredit.get();
   const std::pair<const char16_t*, const char*> values[] = {
       {u"卡号", "F_CLIENTID"},         {u"姓名", "F_CLIENTNAME"},           {u"结账单号", "F_CHECKOUTID"},
       {u"挂账金额", "F_CREDITMONEY"},   {u"挂账日期", "F_CREDITDATE"},       {u"还账日期", "F_CLEARCREDITDATE"},
       {u"还款类型", "F_TYPE"},          {u"店号", "F_SHOPID"},               {u"操作员", "F_USERID"}};
-  for (const auto& [name, field] : values) report.SetVariable(QString::fromUtf16(name), Variant(Text(c, field)));
-  CloseViewCardCom();
-  report.Print(1);
+  const bool any = c && Row(c);
+  for (const auto& [name, field] : values)
+    aReport.SetVariable(QString::fromUtf16(name), Variant(any ? Text(c, field) : QString()));
+}
+
+void TCrediTForm::DesignViewCard() {
+  const QString file = WexoAppPath() + QStringLiteral("Report/CreditReturnViewCard.fr3");
+  TReport report;
+  if (QFile::exists(file)) report.LoadFromFile(file);
+  report.SetFileName(file);
+  BindViewCard(report);
+  OpenDesigner(report);
   QDir::setCurrent(WexoAppPath());
+}
+
+void TCrediTForm::ShowConsumeDetail() {
+  TClientDataSet* c = FSettlement->cdsVCredit.get();
+  if (!Row(c)) return;
+  TBillConsumeDetail* detail = ServiceOrNotice<TBillConsumeDetail>();
+  if (!detail) return;
+  const QDate day = c->FieldByName(QStringLiteral("F_CREDITDATE"))->AsDateTime().toQDate();
+  const QTime start = QTime::fromString(SystemParameter.BusinessStartTime, QStringLiteral("HH:mm:ss"));
+  const QTime end = QTime::fromString(SystemParameter.BusinessEndTime, QStringLiteral("HH:mm:ss"));
+  detail->Show(QDateTime(day, start.isValid() ? start : QTime(0, 0)),
+               QDateTime(day.addDays(1), end.isValid() ? end : QTime(23, 59, 59)), {}, Text(c, "F_CHECKOUTID"));
+}
+
+void TCrediTForm::ShowCaptures() {
+  QString refusal;
+  if (!CheckPopedom(UserPopedom, 273, refusal)) {
+    AppInfo(refusal);
+    return;
+  }
+  if (TCaptureViewer* viewer = ServiceOrNotice<TCaptureViewer>())
+    viewer->SetData(this, FSettlement->cdsVCredit.get(), QStringLiteral("F_ID"), 4);
 }

@@ -3,6 +3,7 @@
 // settlement and the settlement receipt, over TCreditSettlement.
 #pragma once
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include <QDialog>
@@ -46,7 +47,15 @@ class TCrediTForm : public TBaseForm {
   // consumption lines of the listed credits.
   void PrepareListReport(TReport& aReport);
   void PrepareDetailReport(TReport& aReport);
+  // "消费明细": the selected credit's bill over its business day.
+  void ShowConsumeDetail();
+  // "设计可视卡打印样式": the visual-card receipt in the designer.
+  void DesignViewCard();
+  // "栖鹭守望": the camera snapshots of the listed credits (right 273).
+  void ShowCaptures();
   TCreditSettlement& Settlement() { return *FSettlement; }
+  // Opens the designer on a prepared template (tests look instead).
+  std::function<void(TReport&)> OpenDesigner;
 
   QDateTimeEdit* dtpStart;
   QDateTimeEdit* dtpEnd;
@@ -56,6 +65,8 @@ class TCrediTForm : public TBaseForm {
   QTableView* grdConsume;
   QPushButton* bbtnReport;
   QPushButton* btnPrintDetailReport;
+  QPushButton* bbtnTakingReport;
+  QPushButton* designViewCard;
   QCheckBox* cbViewCardPrint;
   QPushButton* bbtnSearch;
   QPushButton* bbtnClearCredit;
@@ -79,6 +90,7 @@ class TCrediTForm : public TBaseForm {
 
  private:
   void ShowCurrentLines();
+  void BindViewCard(TReport& aReport) const;
   std::unique_ptr<TCreditSettlement> FSettlement;
   std::unique_ptr<TDataSetModel> FModel, FConsumeModel;
   std::unique_ptr<TClientDataSet> FReportOpen, FReportCleared, FCreditDetailReport;

@@ -7,6 +7,7 @@
 #include "platform/client_data_set.h"
 #include "proxies/members/client_rule_client.h"
 #include "storedvalue/cloudrecharge/supplement_logic_online.h"
+#include "storedvalue/credit/credit_settlement.h"
 
 namespace {
 
@@ -14,14 +15,7 @@ namespace {
 // empty read of the application server).
 void LoadRows(TClientDataSet& aTarget, const Variant& aStructure, const TJsonResult& aRows) {
   aTarget.SetData(aStructure);
-  ClearCDS(&aTarget);
-  if (aRows && aRows->IsObject()) {
-    TJsonValue one = TJsonValue::MakeArray();
-    one.Append(*aRows);
-    LoadDataSetFromJSONArray(&aTarget, &one);
-  } else {
-    LoadDataSetFromJSONArray(&aTarget, aRows ? &*aRows : nullptr);
-  }
+  LoadCloudRows(aTarget, nullptr, CloudRows(aRows));
 }
 
 }  // namespace

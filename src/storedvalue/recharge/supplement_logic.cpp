@@ -17,6 +17,7 @@
 #include "online/json_converter.h"
 #include "online/quorna_client.h"
 #include "online/wexo_log.h"
+#include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
@@ -34,6 +35,12 @@ namespace {
 
 const QString kSupplementTypeTopUp = QStringLiteral(u"补充");
 const QString kSupplementTypeCashBack = QStringLiteral(u"退卡返现");
+
+// The camera files its next snapshots under the recharge.
+void FileSnapshotsUnder(const QString& aSupplementID) {
+  if (const TCameraRecordKey* camera = FindService<TCameraRecordKey>(); camera && camera->SetKeyID)
+    camera->SetKeyID(aSupplementID, QStringLiteral(u"充值"));
+}
 
 bool Editing(const TClientDataSet* ds) { return ds->State() == dsEdit || ds->State() == dsInsert; }
 
@@ -519,6 +526,7 @@ std::optional<TResultValue> TSupplementLogic::UpdateMember(const TSupplementData
   }
   // 17. The balance row (the cloud books its own).
   if (aLog) AppendMoneyLog(*aLog, QStringLiteral(u"会员充值"), client, oldBalance, newBalance, Text(sup, "F_ID"), QString());
+  FileSnapshotsUnder(Text(sup, "F_ID"));
   // 18 to 21.
   const bool topUp = Text(sup, "F_SUPPLEMENTTYPE") == kSupplementTypeTopUp;
   Edit(sup);
@@ -671,6 +679,7 @@ TResultValue TSupplementLogic::SaveDataByDiscount(const TSupplementDataSets& d, 
   TMoneyLog moneyLog;
   AppendMoneyLog(moneyLog, kSupplementTypeCashBack, client, oldBalance, Money(client, "F_CANCOSTMONEY"), QString(),
                  Text(sup, "F_ID"));
+  FileSnapshotsUnder(Text(sup, "F_ID"));
   Put(client, "F_REMARK", Variant(Text(client, "F_REMARK") + QStringLiteral(u" 退卡返现")));
   client->Post();
   if (!ui.MorePayVisible) SinglePayRow(d);

@@ -6,12 +6,21 @@
 // methods only; a refusal is a TResultValue, never an exception of its own.
 #pragma once
 #include <QString>
+#include <functional>
 #include <optional>
 
+#include "foundation/service_slot.h"
 #include "platform/currency.h"
 
 class TClientDataSet;
 class TMoneyLog;
+
+// The camera's snapshot trail: the next snapshots are filed under the
+// business record aKeyID with aAction. Empty: no camera, nothing to do.
+struct TCameraRecordKey {
+  std::function<void(const QString& aKeyID, const QString& aAction)> SetKeyID;
+};
+WEXO_SERVICE_SLOT(TCameraRecordKey);
 
 enum class TErrorType {
   etSuccessAndClose,
