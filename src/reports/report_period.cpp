@@ -26,8 +26,8 @@ void Apply(QDateTimeEdit* aStart, QDateTimeEdit* aEnd, int aIndex, const QString
   aEnd->setDateTime(p.End.toQDateTime());
 }
 
-void SetUpBar(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QComboBox* aQuick, TCheckComboBox* aShops,
-              std::function<void()> aChosen) {
+void SetUpPeriod(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QComboBox* aQuick,
+                 std::function<void()> aChosen) {
   aStart->setEnabled(HasPopedom(109));
   aEnd->setEnabled(HasPopedom(109));
   Apply(aStart, aEnd, 0, aForm->BusinessStartTime(), aForm->BusinessEndTime(), TDateTime::Now());
@@ -39,6 +39,11 @@ void SetUpBar(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QCom
     Apply(aStart, aEnd, aIndex, aForm->BusinessStartTime(), aForm->BusinessEndTime(), TDateTime::Now());
     if (aChosen) aChosen();
   });
+}
+
+void SetUpBar(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QComboBox* aQuick, TCheckComboBox* aShops,
+              std::function<void()> aChosen) {
+  SetUpPeriod(aForm, aStart, aEnd, aQuick, std::move(aChosen));
   QObject::connect(aStart, &QDateTimeEdit::dateTimeChanged, aForm,
                    [=] { LimitDateRange(aStart, aEnd, ShopParameter.ReportLimitDay, true); });
   QObject::connect(aEnd, &QDateTimeEdit::dateTimeChanged, aForm,

@@ -26,6 +26,9 @@ void Apply(QDateTimeEdit* aStart, QDateTimeEdit* aEnd, int aIndex, const QString
 // report limit, the quick periods (all three with right 109, "当日" and
 // "昨日" with right 222, else none; a choice sets the period, then aChosen
 // runs when set) and the shop box (right 23), filled.
+// The same without the report limit and the shop box.
+void SetUpPeriod(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QComboBox* aQuick,
+                 std::function<void()> aChosen = {});
 void SetUpBar(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QComboBox* aQuick, TCheckComboBox* aShops,
               std::function<void()> aChosen = {});
 

@@ -17,6 +17,8 @@
 #include "reports/log_browse_forms.h"
 #include "reports/room_usage_report_form.h"
 #include "reports/taking_detail_report_form.h"
+#include "reports/worker_price_report_form.h"
+#include "reports/ladder_worker_deduct_form.h"
 #include "reports/update_report_file_forms.h"
 #include "reports/worker_consume_detail_form.h"
 #include "reports/worker_queue_log_browse_form.h"
@@ -188,6 +190,29 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("pmiWorkerConsumeDetail")}, clockCheck);
+  TMenuCommand prices;
+  prices.Right = 140;
+  prices.Open = [](QWidget*) {
+    TWorkerPriceReportilForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerPriceReport"), QStringLiteral("pmmiWorkerPriceReport")}, prices);
+  const struct {
+    const char *item, *popup;
+    TLadderWorkerSaleReportType type;
+  } ladders[] = {{"N73", "N68", TLadderWorkerSaleReportType::WorkerSale},
+                 {"N74", "N71", TLadderWorkerSaleReportType::WorkerCash},
+                 {"N76", "N75", TLadderWorkerSaleReportType::ServiceType}};
+  for (const auto& l : ladders) {
+    TMenuCommand ladder;
+    ladder.Right = 140;
+    ladder.Open = [type = l.type](QWidget*) {
+      TLadderWorkerDeducTForm form;
+      form.SetLadderWorkerSaleReportType(type);
+      form.exec();
+    };
+    aRegistry.AddMenuCommand({QString::fromLatin1(l.item), QString::fromLatin1(l.popup)}, ladder);
+  }
   TMenuCommand categories;
   categories.Right = 5;
   categories.Open = [](QWidget*) {

@@ -81,6 +81,8 @@ Variant srv::TBusinessReportRule::GetWorkerDeductReport(
   TPacketBuilder b;
   for (const char* f : {"工作店", "档案号", "工号", "姓名", "性别", "职务", "所属店", "队名"}) b.Text(QString::fromUtf8(f), 20);
   b.Money(QStringLiteral("基本工资"));
+  // Filled on the workstation from the start-of-work dates.
+  b.DateTime(QStringLiteral("上岗日期")).Integer(QStringLiteral("工龄"));
   for (const QString& s : stems)
     for (const char* part : {"|次数", "|业绩", "|提成"}) b.Money(s + QString::fromUtf8(part));
   for (const QString& s : singles) b.Money(s);
@@ -266,6 +268,7 @@ Variant srv::TBusinessReportRule::GetWorkerDeductReport(
     for (const QString& t : {work.join(u','), r->archive, r->id, r->name, r->sex, r->headship, r->shop, r->team})
       v.push_back(Variant(t));
     v.push_back(Variant(r->salary));
+    v.insert(v.end(), {Variant::Null(), Variant(0)});
     for (const QString& s : stems) {
       const auto f = r->figures.find(s);
       const TFigure figure = f == r->figures.end() ? TFigure() : f->second;

@@ -6,7 +6,7 @@ GetConsumeAnalyse(aStartDate: datetime; aEndDate: datetime; aStratTime: text; aE
 GetWorkerDeductReport(aStartDate: text; aEndDate: text; aStartTime: text; aEndTime: text; aShopID: text; aWorkerID: text; IsWorkerShopID: bool; aIsChain: bool; AttendanceMode: bool; AUserName: text; aJiShiChaZhongShiJian: int32; aIsOnlyGetStructure: bool; aIsGetAllFields: bool; aIsNotShowDimission: bool): packet
 GetReportForGoodsType(aStartDate: text; aEndDate: text; aShopId: text; aUserId: text; aIsCanSeeAllUserReport: bool): packet
 GetWorkerClockReport(aStartDate: text; aEndDate: text; aStartTime: text; aEndTime: text; aShopID: text; aWorkerID: text; IsWorkerShopID: bool; aIsChain: bool; AttendanceMode: bool; aJiShiChaZhongShiJian: int32; aIsTotal: bool; aIsNotShowDimission: bool): packet
-GetWorkerPriceReport(aStartDate: text; aEndDate: text; aStartTime: text; aEndTime: text; aShopID: text; aWorkerID: text; IsWorkerShopID: bool; aIsChain: bool; AttendanceMode: bool; AUserName: text; aIsOnlyGetStructure: bool; aIsGetAllFields: bool; aIsNotShowDimission: bool): packet
+GetWorkerPriceReport(aStartDate: text; aEndDate: text; aStartTime: text; aEndTime: text; aShopID: text; aWorkerID: text; IsWorkerShopID: bool; aIsChain: bool; AttendanceMode: bool; AUserName: text; aIsOnlyGetStructure: bool; aIsGetAllFields: bool; aIsNotShowDimission: bool): text
 GetWorkerConsumesStata(aStartDate: text; aEndDate: text; aShopId: text): packet
 GetWorkerConsumesGoodsStata(aStartDate: text; aEndDate: text; aShopId: text; aWorkerId: text): packet
 GetWorkerConsumesGoodsDetailStata(aStartDate: text; aEndDate: text; aShopId: text; aGoodsId: text; aWorkerId: text): packet

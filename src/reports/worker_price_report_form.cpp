@@ -1,0 +1,351 @@
+#include "reports/worker_price_report_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
+#include "foundation/module_registry.h"
+#include "foundation/popedom.h"
+#include "foundation/shared/json_db.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
+#include "foundation/wexo_logger.h"
+#include "platform/background_task.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/members/base_info_rule_client.h"
+#include "proxies/members/business_report_rule_client.h"
+#include "proxies/staff/goods_rule_client.h"
+#include "reportengine/auto_create_report_fields_temp.h"
+#include "reportengine/report.h"
+#include "reportengine/report_assistant_form.h"
+#include "reportengine/report_designer_form.h"
+#include "reportengine/report_preview_form.h"
+#include "reports/engines/worker_report_rule.h"
+#include "reports/report_period.h"
+
+namespace {
+const QString PriceTemplateFolder = QStringLiteral("Report/单价分类");
+const QString PriceFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+}  // namespace
+
+TWorkerPriceReportilForm::TWorkerPriceReportilForm(QWidget* aOwner)
+    : TBaseForm(aOwner),
+      FData(std::make_unique<TClientDataSet>(QStringLiteral("cdsMain"))),
+      FReport(std::make_unique<TReport>()) {
+  setObjectName(QStringLiteral("WorkerPriceReportilForm"));
+  setWindowTitle(QStringLiteral("技师单价分类统计报表"));
+  auto* root = new QVBoxLayout(this);
+  auto* bar = new QHBoxLayout;
+  auto* filters = new QHBoxLayout;
+  auto* buttons = new QHBoxLayout;
+  root->addLayout(bar);
+  root->addLayout(filters);
+  root->addLayout(buttons);
+  cxccbShop = new TCheckComboBox(this);
+  dbdtehStart = new QDateTimeEdit(this);
+  dbdtehEnd = new QDateTimeEdit(this);
+  for (QDateTimeEdit* e : {dbdtehStart, dbdtehEnd}) e->setDisplayFormat(PriceFormat);
+  cbYestDateTime = new QComboBox(this);
+  bar->addWidget(new QLabel(QStringLiteral("店号"), this));
+  bar->addWidget(cxccbShop);
+  bar->addWidget(new QLabel(QStringLiteral("时间"), this));
+  bar->addWidget(dbdtehStart);
+  bar->addWidget(new QLabel(QStringLiteral("-->"), this));
+  bar->addWidget(dbdtehEnd);
+  bar->addWidget(cbYestDateTime);
+  bar->addStretch();
+  rbAllWorkers = new QRadioButton(QStringLiteral("所有店员工在当前店业绩"), this);
+  rbShopWorkers = new QRadioButton(QStringLiteral("当前店员工在所有店业绩"), this);
+  rbAllWorkers->setChecked(true);
+  edtWorkerID = new QLineEdit(this);
+  edtWorkerID->setMaximumWidth(80);
+  cbIsNotShowDimission = new QCheckBox(QStringLiteral("显示离职员工"), this);
+  cbIsNotShowDimission->setChecked(true);
+  cbbHeadShip = new TCheckComboBox(this);
+  cbbHeadShip->setMinimumWidth(120);
+  filters->addWidget(rbAllWorkers);
+  filters->addWidget(rbShopWorkers);
+  filters->addWidget(new QLabel(QStringLiteral("工号"), this));
+  filters->addWidget(edtWorkerID);
+  filters->addWidget(cbIsNotShowDimission);
+  filters->addWidget(new QLabel(QStringLiteral("职务"), this));
+  filters->addWidget(cbbHeadShip);
+  filters->addStretch();
+  cbReportFile = new QComboBox(this);
+  cbReportFile->setMinimumWidth(140);
+  buttons->addWidget(new QLabel(QStringLiteral("报表模板"), this));
+  buttons->addWidget(cbReportFile);
+  buttons->addStretch();
+  bbtnSearch = new QPushButton(QStringLiteral("查询(&F)"), this);
+  bbtnPrint = new QPushButton(QStringLiteral("打印报表"), this);
+  bbtnDesign = new QPushButton(QStringLiteral("设计报表"), this);
+  bbtnReportTemp = new QPushButton(QStringLiteral("生成模板"), this);
+  bbtnReportAssistant = new QPushButton(QStringLiteral("报表助手"), this);
+  btnFieldEdit = new QPushButton(QStringLiteral("日结字段编辑"), this);
+  bbtnReturn = new QPushButton(QStringLiteral("返回(&R)"), this);
+  for (QPushButton* b : {bbtnSearch, bbtnPrint, bbtnDesign, bbtnReportTemp, bbtnReportAssistant, btnFieldEdit, bbtnReturn})
+    buttons->addWidget(b);
+  frxPreview1 = new TReportPreview(this);
+  frPreview1 = new TReportPreview(this);
+  frPreview1->hide();
+  root->addWidget(frxPreview1, 1);
+  root->addWidget(frPreview1, 1);
+  connect(bbtnSearch, &QPushButton::clicked, this, &TWorkerPriceReportilForm::StartPriceReportQuery);
+  connect(bbtnPrint, &QPushButton::clicked, this, &TWorkerPriceReportilForm::bbtnPrintClick);
+  connect(bbtnDesign, &QPushButton::clicked, this, &TWorkerPriceReportilForm::bbtnDesignClick);
+  connect(bbtnReportTemp, &QPushButton::clicked, this, &TWorkerPriceReportilForm::bbtnReportTempClick);
+  connect(bbtnReportAssistant, &QPushButton::clicked, this, &TWorkerPriceReportilForm::bbtnReportAssistantClick);
+  connect(btnFieldEdit, &QPushButton::clicked, this, &TWorkerPriceReportilForm::btnFieldEditClick);
+  connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
+  connect(cbbHeadShip, &TCheckComboBox::CheckedChanged, this, &TWorkerPriceReportilForm::ApplyHeadShipFilter);
+
+  ListPriceReportTemplates();
+  report_period::SetUpBar(this, dbdtehStart, dbdtehEnd, cbYestDateTime, cxccbShop,
+                          [this] { StartPriceReportQuery(); });
+  LoadPriceReportLists();
+  BuildPriceReportColumns(FData.get(), FPrices, ClockNamedText.isEmpty() ? QStringLiteral("点钟") : ClockNamedText,
+                          ClockRankText.isEmpty() ? QStringLiteral("排钟") : ClockRankText);
+  UpdateCaption();
+  StartPriceReportQuery();
+}
+
+TWorkerPriceReportilForm::~TWorkerPriceReportilForm() {
+  if (TBackgroundTask* t = BaseTask()) {
+    t->Terminate();
+    t->WaitFor(-1);
+  }
+  frxPreview1->SetReport(nullptr);
+  frPreview1->SetReport(nullptr);
+  if (TReportAssistantForm* a = TReportAssistantForm::Existing()) a->close();
+}
+
+void TWorkerPriceReportilForm::BuildPriceReportColumns(TClientDataSet* aData, const QStringList& aPrices,
+                                                       const QString& aNamed, const QString& aRank) {
+  aData->Close();
+  aData->FieldDefs().Clear();
+  for (const auto& [name, size] : {std::pair{"工作店", 20}, {"档案号", 10}, {"工号", 10}, {"姓名", 10}, {"性别", 10},
+                                   {"职务", 20}, {"所属店", 20}})
+    aData->FieldDefs().Add(QString::fromUtf8(name), ftWideString, size);
+  for (const char* name : {"工龄", "基本工资", "售卡|次数", "售卡|业绩", "售卡|提成"})
+    aData->FieldDefs().Add(QString::fromUtf8(name), ftCurrency);
+  for (const QString& p : aPrices)
+    for (const QString& suffix :
+         {QStringLiteral("|次数"), QStringLiteral("|推荐数量"), u'|' + aNamed + QStringLiteral("|次数"),
+          u'|' + aRank + QStringLiteral("|次数"), u'|' + aNamed + QStringLiteral("&加钟|次数"),
+          u'|' + aRank + QStringLiteral("&加钟|次数"), QStringLiteral("|加班|次数")})
+      aData->FieldDefs().Add(p + suffix, ftCurrency);
+  aData->FieldDefs().Add(QStringLiteral("排序工号"), ftWideString, 10);
+  aData->CreateDataSet();
+  for (int i = 0; i < aData->FieldCount(); ++i)
+    if (aData->Fields(i)->DataType() == ftCurrency) aData->Fields(i)->DisplayFormat = QStringLiteral("0.00");
+}
+
+QString TWorkerPriceReportilForm::HeadShipFilter(const QStringList& aTitles) {
+  QString filter = QStringLiteral("1=1");
+  if (aTitles.isEmpty()) return filter;
+  QStringList quoted;
+  for (const QString& t : aTitles) quoted << QuotedId(t);
+  return u'(' + filter + QStringLiteral(") and 职务 in ( ") + quoted.join(u',') + QStringLiteral(" )");
+}
+
+bool TWorkerPriceReportilForm::IsNewerTemplate(const QString& aName) {
+  return aName.right(3).toLower() == QStringLiteral("fr3");
+}
+
+void TWorkerPriceReportilForm::ListPriceReportTemplates() {
+  QStringList files = QDir(WexoAppFile(PriceTemplateFolder)).entryList({QStringLiteral("*.fr*")}, QDir::Files);
+  files.removeIf([](const QString& f) { return f.startsWith(u'.'); });
+  files.sort();
+  cbReportFile->clear();
+  cbReportFile->addItems(files);
+  cbReportFile->setCurrentIndex(files.isEmpty() ? -1 : 0);
+}
+
+void TWorkerPriceReportilForm::LoadPriceReportLists() {
+  FPrices.clear();
+  try {
+    TClientDataSet prices(QStringLiteral("cdsGoodsPrice"));
+    prices.SetData(TGoodsRuleClient().GetGoodsPrice());
+    for (prices.First(); !prices.Eof(); prices.Next()) FPrices << prices.FieldByName(QStringLiteral("F_PRICE"))->AsString();
+    TClientDataSet headships(QStringLiteral("cdsHeadship"));
+    headships.SetData(TBaseInfoRuleClient().GetAll(2, false, false));
+    for (headships.First(); !headships.Eof(); headships.Next()) {
+      const QString name = headships.FieldByName(QStringLiteral("F_NAME"))->AsString();
+      cbbHeadShip->AddItem(name, name);
+    }
+  } catch (const std::exception& e) {
+    TWexoLogger::Error(QStringLiteral("TWorkerPriceReportilForm.LoadPriceReportLists ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TWorkerPriceReportilForm::Period(QString& aStart, QString& aEnd) const {
+  aStart = dbdtehStart->text().trimmed().isEmpty() ? QStringLiteral("1900-01-01 00:00:00") : dbdtehStart->text();
+  aEnd = dbdtehEnd->text().trimmed().isEmpty() ? QStringLiteral("3000-01-01 00:00:00") : dbdtehEnd->text();
+  if (QDateTime::fromString(aStart, PriceFormat) > QDateTime::fromString(aEnd, PriceFormat)) std::swap(aStart, aEnd);
+}
+
+void TWorkerPriceReportilForm::StartPriceReportQuery() {
+  QString start, end;
+  Period(start, end);
+  const QString shops = TAppInfo::GetShopID(cxccbShop), worker = edtWorkerID->text();
+  const bool workerShop = rbShopWorkers->isChecked(), notShowLeft = !cbIsNotShowDimission->isChecked();
+  const QString bs = BusinessStartTime(), be = BusinessEndTime();
+  const bool chain = SystemParameter.Chain, attendance = ShopParameter.AttendanceMode;
+  // A running read is stopped first, so an older answer cannot replace a newer one.
+  if (TBackgroundTask* t = BaseTask()) {
+    t->Terminate();
+    t->WaitFor(-1);
+    SetBaseTask(nullptr);
+  }
+  bbtnSearch->setEnabled(false);
+  DataLoadShow();
+  RunBaseTask(QStringLiteral("LoadDataSource"), [=](TTaskContext& t) {
+    t.Comm(998, QStringLiteral("START"));
+    try {
+      TBusinessReportRuleClient rule;
+      const QString rows = rule.GetWorkerPriceReport(start, end, bs, be, shops, worker, workerShop, chain, attendance,
+                                                     QString(), false, false, notShowLeft);
+      if (!t.Terminated()) t.Comm(110, rows);
+    } catch (const std::exception& e) {
+      t.Comm(999, QString::fromUtf8(e.what()));
+    }
+    t.Comm(997, QStringLiteral("FINISH"));
+  });
+}
+
+void TWorkerPriceReportilForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) {
+  // Messages of a stopped read are dropped.
+  if (aTask != BaseTask()) return;
+  switch (aMsgID) {
+    case 110:
+      ApplyResult(aData.toString());
+      break;
+    case 999:
+      TWexoLogger::Error(QStringLiteral("TWorkerPriceReportilForm.LoadDataSource ") + aData.toString());
+      break;
+    case 997:
+      bbtnSearch->setEnabled(true);
+      DataLoadHide();
+      break;
+    default:
+      break;
+  }
+}
+
+void TWorkerPriceReportilForm::ApplyResult(const QString& aJson) {
+  TClientDataSet* d = FData.get();
+  d->DisableControls();
+  try {
+    d->SetFiltered(false);
+    d->SetIndexFieldNames(QString());
+    d->SetIndexName(QString());
+    for (const TIndexDef& i : std::vector<TIndexDef>(d->IndexDefs())) d->DeleteIndex(i.Name);
+    d->EmptyDataSet();
+    d->MergeChangeLog();
+    TJSONDB::ZeroDataToCds(aJson, d);
+    d->AddIndex(QStringLiteral("INDEX"), QStringLiteral("排序工号"));
+    d->SetIndexName(QStringLiteral("INDEX"));
+    for (int i = 0; i < d->FieldCount(); ++i) d->Fields(i)->DisplayWidth = 10;
+    for (const char* key : {"男", "女", "随意"})
+      if (d->Locate(QStringLiteral("工号"), Variant(QString::fromUtf8(key)))) d->Delete();
+    // Before the filter, so that no hidden row keeps its salary.
+    if (!HasPopedom(254)) {
+      for (d->First(); !d->Eof(); d->Next()) {
+        d->Edit();
+        d->FieldByName(QStringLiteral("基本工资"))->SetAsString(QStringLiteral("0"));
+        d->Post();
+      }
+    }
+    ApplyHeadShipFilter();
+    d->First();
+  } catch (const std::exception& e) {
+    d->EnableControls();
+    TWexoLogger::Error(QStringLiteral("TWorkerPriceReportilForm.LoadDataSource ") + QString::fromUtf8(e.what()));
+    return;
+  }
+  d->EnableControls();
+  ShowReport();
+}
+
+void TWorkerPriceReportilForm::ApplyHeadShipFilter() {
+  QStringList titles;
+  for (int i = 0; i < cbbHeadShip->ItemCount(); ++i)
+    if (cbbHeadShip->Checked(i)) titles << cbbHeadShip->Description(i);
+  FData->SetFiltered(false);
+  FData->SetFilter(HeadShipFilter(titles));
+  FData->SetFiltered(true);
+}
+
+bool TWorkerPriceReportilForm::LoadTemplate() {
+  const QString name = cbReportFile->currentText();
+  if (name.isEmpty()) return false;
+  QString start, end;
+  Period(start, end);
+  frxPreview1->SetReport(nullptr);
+  frPreview1->SetReport(nullptr);
+  FReport->UnbindDataSets();
+  FReport->ClearVariables();
+  FReport->LoadFromFile(WexoAppFile(PriceTemplateFolder + u'/' + name));
+  if (IsNewerTemplate(name)) {
+    FReport->BindDataSet(QStringLiteral("frxDBDataset"), FData.get());
+    FReport->SetVariable(QStringLiteral("ShopID"), Variant(QStringLiteral("店号:") + cxccbShop->CheckedText()));
+    FReport->SetVariable(QStringLiteral("DateTime"), Variant(QStringLiteral("日期:") + start + QStringLiteral("->") + end));
+  } else {
+    FReport->BindDataSet(QStringLiteral("frDBDataSet1"), FData.get());
+    FReport->SetMemoFirstLine(QStringLiteral("StartDate"), dbdtehStart->text());
+    FReport->SetMemoFirstLine(QStringLiteral("EndDate"), dbdtehEnd->text());
+  }
+  QDir::setCurrent(WexoAppPath());
+  return true;
+}
+
+void TWorkerPriceReportilForm::ShowReport() {
+  if (!LoadTemplate()) return;
+  const bool newer = IsNewerTemplate(cbReportFile->currentText());
+  frxPreview1->setVisible(newer);
+  frPreview1->setVisible(!newer);
+  TReportPreview* preview = newer ? frxPreview1 : frPreview1;
+  preview->SetReport(FReport.get());
+  preview->PrepareAndShow();
+}
+
+void TWorkerPriceReportilForm::bbtnPrintClick() {
+  TReportPreview* preview = frPreview1->isVisible() ? frPreview1 : frxPreview1;
+  if (preview->Report()) preview->PrintReport();
+}
+
+void TWorkerPriceReportilForm::bbtnDesignClick() {
+  if (!LoadTemplate()) return;
+  TReportDesignerForm::Design(*FReport, this);
+  QDir::setCurrent(WexoAppPath());
+}
+
+void TWorkerPriceReportilForm::bbtnReportTempClick() {
+  TAutoCreateReportFieldsTemp temp(this);
+  temp.IsHaveShopIDField = true;
+  temp.CdsName = QStringLiteral("frxDBDataset");
+  temp.SetClientDataSet(FData.get());
+}
+
+void TWorkerPriceReportilForm::bbtnReportAssistantClick() {
+  const bool created = TReportAssistantForm::Existing() == nullptr;
+  TReportAssistantForm* a = TReportAssistantForm::Instance(this);
+  if (created) a->AddCds(FData.get(), QStringLiteral("cdsMain"));
+  a->show();
+}
+
+void TWorkerPriceReportilForm::btnFieldEditClick() {
+  if (const auto* editor = ServiceOrNotice<TReportDayFieldsEditor>())
+    editor->Edit(FData.get(), QStringLiteral("技师单价分类_所有技师在当前店"), this);
+}
