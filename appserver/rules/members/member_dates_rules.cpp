@@ -143,7 +143,3 @@ Variant srv::TClientRule::GetAwokeCommemoratebyDate(const QString& aStartDate, c
   return GetCommemoratebyDate(aStartDate, aEndDate);
 }
 
-Variant srv::TTicketRule::GetByID(const QString& aFID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_TICKET WHERE F_ID = ?"), {Variant(NotNullText(aFID))},
-                         {QStringLiteral("T_TICKET")});
-}
