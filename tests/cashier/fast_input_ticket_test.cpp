@@ -45,7 +45,9 @@ class FastInputTicket : public TReceptionTest {
     CdsDSSM->cdsTicketEdit->Close();
     CdsDSSM->cdsTicketClone->Close();
     TClientDataSet* types = BaseDSSM->cdsT_TICKETTYPE;
+    // Only this fixture's types, whatever the shop holds.
     if (!types->Active()) types->CreateDataSet();
+    types->EmptyDataSet();
     struct TType {
       const char *id, *name;
       int money, factor, stop, checkShop;
