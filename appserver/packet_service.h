@@ -46,6 +46,19 @@ struct TApplyResult {
 // The text of a row that changed or vanished since it was read.
 inline constexpr const char16_t* RecordChangedText = u"Record not found or changed by another user";
 
+// One row of a save-all packet: its F_Table and its F_Delta (Null when the
+// row carries none).
+struct TSaveAllRow {
+  QString table;
+  Variant delta;
+  // The delta parsed; a broken one raises EApplyError naming the table.
+  TDataPacket Parse() const;
+};
+
+// The rows of a save-all packet in order; raises EApplyError when the packet
+// lacks either field.
+std::vector<TSaveAllRow> SaveAllRows(const TDataPacket& all);
+
 class TPacketService {
  public:
   explicit TPacketService(TDatabase& db) : FDb(db) {}

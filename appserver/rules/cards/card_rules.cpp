@@ -32,14 +32,10 @@ QString ContainsPattern(const QString& aText) {
 
 // Applies every (F_Table, F_Delta) row of a save-all packet in its order.
 void ApplySaveAll(TPacketService& aPackets, const TDataPacket& aAll) {
-  const int ft = aAll.FieldIndex(QStringLiteral("F_Table"));
-  const int fd = aAll.FieldIndex(QStringLiteral("F_Delta"));
-  if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
-  for (const TPacketRow& row : aAll.Rows) {
-    const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
-    if (v[size_t(fd)].isEmptyOrNull()) continue;
-    const TDataPacket delta = TDataPacket::Parse(v[size_t(fd)].toBytes());
-    if (!delta.Rows.empty()) aPackets.ApplyDelta(v[size_t(ft)].toString(), delta);
+  for (const TSaveAllRow& row : SaveAllRows(aAll)) {
+    if (row.delta.isEmptyOrNull()) continue;
+    const TDataPacket delta = row.Parse();
+    if (!delta.Rows.empty()) aPackets.ApplyDelta(row.table, delta);
   }
 }
 

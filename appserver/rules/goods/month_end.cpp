@@ -152,13 +152,8 @@ void srv::TMonthRule::SaveMonthFinished(const Variant& aAllData, int& oErrorCoun
     if (aAllData.isEmptyOrNull()) throw EApplyError(QStringLiteral(u"月结数据缺少月份"));
     const TDataPacket all = TDataPacket::Parse(aAllData.toBytes());
     MonthFinishedDeltaTables.CheckSaveAll(all);
-    const int ft = all.FieldIndex(QStringLiteral("F_Table")), fd = all.FieldIndex(QStringLiteral("F_Delta"));
-    if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
-    for (const TPacketRow& row : all.Rows) {
-      const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
-      if (v[size_t(ft)].toString().toUpper() == QStringLiteral("T_MONTHFINANCIAL"))
-        closings = ClosingsOf(TDataPacket::Parse(v[size_t(fd)].toBytes()));
-    }
+    for (const TSaveAllRow& row : SaveAllRows(all))
+      if (row.table.toUpper() == QStringLiteral("T_MONTHFINANCIAL")) closings = ClosingsOf(row.Parse());
     if (closings.empty()) throw EApplyError(QStringLiteral(u"月结数据缺少月份"));
     for (TClosing& c : closings) {
       c.keys = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_STORAGE WHERE F_MONTH = ? AND F_SHOPID = ?"),

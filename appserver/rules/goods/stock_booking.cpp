@@ -250,14 +250,11 @@ void srv::TStockInDetailRule::SaveByAllDelta(const QString& aTableName, const Va
     kind = &StockNoteKind(aTableName);
     const QString lineTable = QString::fromUtf16(kind->table);
     const TDataPacket all = TDataPacket::Parse(aAllData.toBytes());
-    const int ft = all.FieldIndex(QStringLiteral("F_Table")), fd = all.FieldIndex(QStringLiteral("F_Delta"));
-    if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
     std::optional<TDataPacket> entry;
-    for (const TPacketRow& row : all.Rows) {
-      const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
-      const QString table = v[size_t(ft)].toString().toUpper();
-      StockNoteDeltaTables.Check(v[size_t(ft)].toString());
-      TDataPacket delta = TDataPacket::Parse(v[size_t(fd)].toBytes());
+    for (const TSaveAllRow& row : SaveAllRows(all)) {
+      const QString table = row.table.toUpper();
+      StockNoteDeltaTables.Check(row.table);
+      TDataPacket delta = row.Parse();
       if (table == QStringLiteral("T_STORAGE"))
         entry = std::move(delta);
       else if (table == QStringLiteral("T_DATAUPLOADLOG") || table == lineTable)

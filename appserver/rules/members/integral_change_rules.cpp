@@ -79,14 +79,10 @@ void srv::TIntegralChangeRule::Save(const Variant& aIntegralChangeDelta, const V
     if (!client.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_CLIENT"), client);
     if (!moneyLog.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_MONEYLOG"), moneyLog);
     if (stock.Fields.empty()) return;
-    const int ft = stock.FieldIndex(QStringLiteral("F_Table"));
-    const int fd = stock.FieldIndex(QStringLiteral("F_Delta"));
-    if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
-    for (const TPacketRow& row : stock.Rows) {
-      const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
-      if (v[size_t(fd)].isEmptyOrNull()) continue;
-      const TDataPacket delta = TDataPacket::Parse(v[size_t(fd)].toBytes());
-      if (!delta.Rows.empty()) packets.ApplyDelta(v[size_t(ft)].toString(), delta);
+    for (const TSaveAllRow& row : SaveAllRows(stock)) {
+      if (row.delta.isEmptyOrNull()) continue;
+      const TDataPacket delta = row.Parse();
+      if (!delta.Rows.empty()) packets.ApplyDelta(row.table, delta);
     }
   };
   SaveInTransaction(steps, oErrorCount, oMessage);

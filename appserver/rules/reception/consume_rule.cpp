@@ -108,25 +108,20 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
   oMessage.clear();
   if (aAllData.isEmptyOrNull()) return;
   QStringList shops;
-  TDataPacket all;
-  int ft = -1, fd = -1;
+  std::vector<TSaveAllRow> rows;
   TSaveSteps steps;
   steps.before = [&] {
-    all = TDataPacket::Parse(aAllData.toBytes());
-    ft = all.FieldIndex(QStringLiteral("F_Table"));
-    fd = all.FieldIndex(QStringLiteral("F_Delta"));
-    if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
+    const TDataPacket all = TDataPacket::Parse(aAllData.toBytes());
+    rows = SaveAllRows(all);
     ConsumeSaveDeltaTables.CheckSaveAll(all);
   };
   steps.statements = [&] {
-    for (const TPacketRow& row : all.Rows) {
-      const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
-      const QString table = v[size_t(ft)].toString();
-      if (v[size_t(fd)].isEmptyOrNull()) throw EApplyError(QStringLiteral("%1: the row has no delta").arg(table));
-      if (!aIsSaveReceiveData && table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0)
+    for (const TSaveAllRow& row : rows) {
+      if (row.delta.isEmptyOrNull()) row.Parse();  // raises: the row has no delta
+      if (!aIsSaveReceiveData && row.table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0)
         throw EApplyError(QStringLiteral("此操作不能保存接待单"));
-      const TDataPacket delta = TDataPacket::Parse(v[size_t(fd)].toBytes());
-      ApplyTable(Db(), Packets(), table, delta);
+      const TDataPacket delta = row.Parse();
+      ApplyTable(Db(), Packets(), row.table, delta);
       CollectShops(Db(), delta, shops);
     }
   };

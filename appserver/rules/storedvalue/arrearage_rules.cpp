@@ -64,15 +64,12 @@ void srv::TArrearageRule::Save(const Variant& aAllData, int& oErrorCount, QStrin
   TSaveSteps steps;
   steps.before = [&] {
     const TDataPacket all = TDataPacket::Parse(aAllData.toBytes());
-    const int ft = all.FieldIndex(QStringLiteral("F_Table")), fd = all.FieldIndex(QStringLiteral("F_Delta"));
-    if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
-    for (const TPacketRow& row : all.Rows) {
-      const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
-      QString table = v[size_t(ft)].toString();
+    for (const TSaveAllRow& row : SaveAllRows(all)) {
+      QString table = row.table;
       if (table.compare(QStringLiteral("T_OLDARREARAGE"), Qt::CaseInsensitive) == 0) table = QStringLiteral("T_ARREARAGE");
       ArrearageSaveDeltaTables.Check(table);
-      if (v[size_t(fd)].isEmptyOrNull()) continue;
-      TDataPacket delta = TDataPacket::Parse(v[size_t(fd)].toBytes());
+      if (row.delta.isEmptyOrNull()) continue;
+      TDataPacket delta = row.Parse();
       if (table == u"T_ARREARAGE") {
         const int fType = delta.FieldIndex(QStringLiteral("F_TYPE")), fBack = delta.FieldIndex(QStringLiteral("F_BACKID"));
         const int fMoney = delta.FieldIndex(QStringLiteral("F_MONEY"));

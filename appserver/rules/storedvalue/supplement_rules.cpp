@@ -29,15 +29,9 @@ struct TSupplementPacketRow {
 };
 
 std::vector<TSupplementPacketRow> SupplementPacketRows(const TDataPacket& aAll) {
-  const int ft = aAll.FieldIndex(QStringLiteral("F_Table"));
-  const int fd = aAll.FieldIndex(QStringLiteral("F_Delta"));
-  if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
   std::vector<TSupplementPacketRow> rows;
-  for (const TPacketRow& row : aAll.Rows) {
-    const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
-    if (v[size_t(fd)].isEmptyOrNull()) continue;
-    rows.push_back({v[size_t(ft)].toString(), TDataPacket::Parse(v[size_t(fd)].toBytes())});
-  }
+  for (const TSaveAllRow& row : SaveAllRows(aAll))
+    if (!row.delta.isEmptyOrNull()) rows.push_back({row.table, row.Parse()});
   return rows;
 }
 
