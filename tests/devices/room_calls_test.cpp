@@ -82,11 +82,18 @@ class PopRoomCallTest : public TDevicesTest {
   static void Select(TPopRoomCallForm& f, const char* room) {
     ASSERT_TRUE(f.cdsRoomCall->Locate(QStringLiteral("F_ROOMID"), Variant(QLatin1String(room))));
   }
-  QStringList CancelledRooms() {
+  // The rooms whose calls the companion was told to cancel: waits for the
+  // first when one is expected, then briefly for any more.
+  QStringList CancelledRooms(bool aExpectOne = true) {
+    auto cancelled = [this] {
+      QStringList out;
+      for (const QString& r : TCompanionLink::Reminders(FPeer))
+        if (r.startsWith(QString::number(int(TSmartRemindType::SRTRoomCanelCall)) + u'|')) out << r.section(u'|', 1, 1);
+      return out;
+    };
+    if (aExpectOne) TCompanionPeer::WaitFor([&] { return !cancelled().isEmpty(); });
     TCompanionPeer::Pump(100);
-    QStringList out;
-    for (const QString& r : TCompanionLink::Reminders(FPeer))
-      if (r.startsWith(QString::number(int(TSmartRemindType::SRTRoomCanelCall)) + u'|')) out << r.section(u'|', 1, 1);
+    const QStringList out = cancelled();
     FPeer.ClearRecord();
     return out;
   }
@@ -164,7 +171,7 @@ TEST_F(PopRoomCallTest, EachKindIsClosedAsItIsClosedAndAReminderCanBeDelayed) {
   f.actFinish->trigger();
   EXPECT_EQ(answerer.Last().text, QStringLiteral("请直接在房态上【设为空闲】"));
   EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_ROOMCALL WHERE F_ROOMID = '001-R104'")), QStringLiteral("0"));
-  EXPECT_TRUE(CancelledRooms().isEmpty());
+  EXPECT_TRUE(CancelledRooms(false).isEmpty());
 
   // A reminder delayed: a bad number is refused, a cancelled question does nothing.
   Select(f, "001-R105");
