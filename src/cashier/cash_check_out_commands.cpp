@@ -164,7 +164,15 @@ int TCashCheckOutCommands::ShowMobilePay() {
       Info(QStringLiteral(u"请先保存接待单,再进行微支付."));
       return 0;
     }
-    return ExecMicroPayWexoForm(nullptr, &State().FMicroPayID);
+    TInputCheckOutRules rules(&State());
+    rules.FormCreate(cashier::Cash);
+    rules.chkIsRoomCheckoutVisible = TCashAssistBehavior::CheckIsRoomCheckout();
+    rules.SetIsOnlyPriorCheckout(ShopParameter.IsUseWorkerOnWithPriorCheckOut && State().FIsWorkerOn);
+    const int result = ExecMicroPayWexoForm(nullptr, rules, &State().FMicroPayID);
+    // A prior checkout through the mobile window stays a prior checkout.
+    State().FIsRoomCheckOutState = result == 1 && rules.chkIsRoomCheckoutVisible && !rules.chkIsRoomCheckout;
+    State().FIsPriorCheckOut = result == 1 && rules.cbPriorCheckout;
+    return result;
   }
   const TMobilePayWindow* window = ServiceOrNotice<TMobilePayWindow>();
   return window ? window->Show() : 0;

@@ -4,10 +4,14 @@
 // paid; a retry while an order waits (paid: completed with it; otherwise
 // cancelled at the gateway); pending orders kept per reception across a
 // restart; and the window.
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
+#include "cashier/cashier_common.h"
+#include "cashier/input_check_out_rules.h"
+#include "cashier/micro_pay_bill_panel.h"
 #include "cashier/micro_pay_wexo.h"
 #include "cashier/micro_pay_wexo_form.h"
 #include "checkout/checkout_rows.h"
@@ -55,13 +59,20 @@ class MicroPayWexo : public TReceptionTest {
     c->FieldDefs().Clear();
     for (const char* f : {"F_CONSUME", "F_EARNEST", "F_REBATEMONEY", "F_ODDMENT", "F_TICKET"})
       c->FieldDefs().Add(QString::fromLatin1(f), ftCurrency);
+    c->FieldDefs().Add(QStringLiteral("F_REBATE"), ftCurrency);
     c->FieldDefs().Add(QStringLiteral("F_REMARK"), ftWideString, 200);
     c->FieldDefs().Add(QStringLiteral("F_TYPE"), ftWideString, 20);
+    for (const char* f : {"F_SHOPID", "F_CLIENTID", "F_EFFECT", "F_HANDWORKID"})
+      c->FieldDefs().Add(QString::fromLatin1(f), ftWideString, 40);
+    c->FieldDefs().Add(QStringLiteral("F_DATETIME"), ftDateTime);
     c->CreateDataSet();
     c->Append();
     c->FieldByName(QStringLiteral("F_CONSUME"))->SetAsCurrency(Currency::parse(QStringLiteral("133.45")));
     c->FieldByName(QStringLiteral("F_ODDMENT"))->SetAsCurrency(Currency(10));
+    c->FieldByName(QStringLiteral("F_REBATE"))->SetAsCurrency(Currency(100));
     c->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(QStringLiteral(u"备注"));
+    c->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
+    c->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(TDateTime::Now().IncSecond(-60));
     c->Post();
     CdsDSSM->cdsCheckOutPay->Close();
   }
@@ -222,10 +233,13 @@ TEST_F(MicroPayWexo, PendingOrdersAreKeptPerReceptionAcrossARestart) {
 
 TEST_F(MicroPayWexo, TheWindowKeepsAPaidBillUntilItIsCheckedOut) {
   TDialogAnswerer answers;
-  TMicroPayWexoForm form(&FPayID);
+  TInputCheckOutRules bill;
+  bill.FormCreate(cashier::Cash);
+  TMicroPayWexoForm form(bill, &FPayID);
   form.show();
   EXPECT_EQ(form.windowTitle(), QStringLiteral(u"岚舟 移动支付 请使用手机刷旁边的二维码支付"));
-  EXPECT_EQ(form.lblGathering->text(), QStringLiteral("123.45"));
+  EXPECT_EQ(form.pnlBill->lblGathering->text(), QStringLiteral("123.45"));
+  EXPECT_EQ(form.pnlBill->dbeOddment->text(), QStringLiteral("10"));
   form.ChoosePayMode(2);
   EXPECT_EQ(form.lblState->text(), QStringLiteral(u"请用手机刷码"));
   EXPECT_EQ(FitProblems(&form, false), QStringList());
@@ -236,6 +250,8 @@ TEST_F(MicroPayWexo, TheWindowKeepsAPaidBillUntilItIsCheckedOut) {
   form.tmrGetPayStateTimer();
   EXPECT_TRUE(form.bbtnOK->isEnabled());
   EXPECT_FALSE(form.bbtnCancel->isEnabled());
+  EXPECT_FALSE(form.pnlBill->dbeRemark->isEnabled());
+  EXPECT_TRUE(form.pnlBill->dbeOddment->isReadOnly());
   answers.Answer(ID::OK);
   form.ChoosePayMode(1);
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"已经支付成功,请勿再申请支付！"));
@@ -243,8 +259,58 @@ TEST_F(MicroPayWexo, TheWindowKeepsAPaidBillUntilItIsCheckedOut) {
   form.reject();
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"客人已经支付成功，必须买单或者预结帐!"));
   EXPECT_TRUE(form.isVisible());
+  // 安排清洁 after payment leaves only the prior checkout.
+  form.pnlBill->cbDispatchCleanWorker->setChecked(true);
+  EXPECT_FALSE(form.bbtnOK->isEnabled());
+  form.pnlBill->cbDispatchCleanWorker->setChecked(false);
   form.bbtnOK->click();
   EXPECT_EQ(form.result(), int(QDialog::Accepted));
+  EXPECT_FALSE(bill.cbPriorCheckout);
   ExpectPaid(FPayID, QStringLiteral(u"微信支付"));
+  EXPECT_EQ(answers.Pending(), 0u);
+}
+
+TEST_F(MicroPayWexo, AChangedDueAmountMakesANewCodeAndTheBillGuardsHold) {
+  TDialogAnswerer answers;
+  TInputCheckOutRules bill;
+  bill.FormCreate(cashier::Cash);
+  TMicroPayWexoForm form(bill, &FPayID);
+  form.show();
+  form.ChoosePayMode(1);
+  const QString first = Order();
+  TClientDataSet* c = CdsDSSM->cdsCheckOut;
+  auto oddment = [&](int yuan) {
+    c->Edit();
+    c->FieldByName(QStringLiteral("F_ODDMENT"))->SetAsCurrency(Currency(yuan));
+    c->Post();
+  };
+  // The new code comes after the change returned, for the new amount; the
+  // old order is cancelled at the gateway.
+  oddment(20);
+  EXPECT_EQ(Order(), first);
+  QCoreApplication::processEvents();
+  const QString second = Order();
+  ASSERT_NE(second, first);
+  EXPECT_EQ(PayField(CdsDSSM->cdsMicroPay, "F_MONEY"), QStringLiteral("113.45"));
+  EXPECT_EQ(FPeer.OrderStatus(first), QStringLiteral("PAY_CANCELED"));
+  // Back to the amount of the shown code: no new one.
+  oddment(20);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Order(), second);
+  // A checkout time in the future is refused once paid.
+  FPeer.Pay(second);
+  form.tmrGetPayStateTimer();
+  ASSERT_TRUE(form.bbtnOK->isEnabled());
+  c->Edit();
+  c->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(TDateTime::Now().IncSecond(3600));
+  c->Post();
+  answers.Answer(ID::OK);
+  form.bbtnOKClick();
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"结帐时间不允许比当前时间更晚!"));
+  EXPECT_TRUE(form.isVisible());
+  form.bbtnPriorCheckoutClick();
+  EXPECT_EQ(form.result(), int(QDialog::Accepted));
+  EXPECT_TRUE(bill.cbPriorCheckout);
+  EXPECT_FALSE(bill.chkIsRoomCheckout);
   EXPECT_EQ(answers.Pending(), 0u);
 }
