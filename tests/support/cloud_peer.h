@@ -34,7 +34,8 @@ class TCloudPeer {
   // "supplementTimes", "supplementWorkers", "supplementPayments", "credits",
   // "consumes", "arrearages", "backArrearages", "cardManagers",
   // "checkouts", "updateLogs", "cardChanges", "payOrders" (orderId and the
-  // clientId that confirmed it).
+  // clientId that confirmed it), "nonces" (a recharge's nonceStr and the
+  // clientId that confirmed it), "finishedPayOrders" (the bodies posted).
   void Put(const QString& table, const QJsonObject& row);
   QJsonArray Table(const QString& table) const;
 
