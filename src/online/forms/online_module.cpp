@@ -4,6 +4,8 @@
 #include "foundation/module_registry.h"
 #include "mainwindow/background_schedule.h"
 #include "online/forms/quorna_dev_form.h"
+#include "online/forms/slash_bar_code_form.h"
+#include "online/member_code.h"
 #include "online/quorna_auth.h"
 #include "online/sms_month_fee.h"
 
@@ -22,4 +24,5 @@ void RegisterOnlineModule(TModuleRegistry& aRegistry) {
     }
   });
   aRegistry.Fill<TSMSMonthFeeService>().Deduct = &online::RunSMSMonthFeeJob;
+  aRegistry.Fill<TMemberCodeWindow>().Scan = &ExecSlashBarCodeForm;
 }
