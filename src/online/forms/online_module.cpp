@@ -8,6 +8,10 @@
 #include "online/member_code.h"
 #include "online/quorna_auth.h"
 #include "online/sms_month_fee.h"
+#include "foundation/app_info.h"
+#include "foundation/wexo_system.h"
+#include "pay/shouqianba_terminal.h"
+#include "pay/wexo_pay_rule.h"
 
 void RegisterOnlineModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiQuorna")}, {0, QString(), [](QWidget* aOwner) {
@@ -25,4 +29,9 @@ void RegisterOnlineModule(TModuleRegistry& aRegistry) {
   });
   aRegistry.Fill<TSMSMonthFeeService>().Deduct = &online::RunSMSMonthFeeJob;
   aRegistry.Fill<TMemberCodeWindow>().Scan = &ExecSlashBarCodeForm;
+  // A checkout computer paying through the aggregator keeps its terminal
+  // activated and checked in today.
+  aRegistry.AddJob(TMainFormPoint::PaymentTerminalCheckIn, [](TMainFormContext&) {
+    if (!TWexoPayRule::WexoPayCheckIsUse()) RunShouQianBaStartUp(CurrentShopID, TWexoSystem::GetSerialNumber());
+  });
 }
