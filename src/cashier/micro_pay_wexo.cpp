@@ -9,6 +9,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
+#include "pay/pay_amount.h"
 #include "pay/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
@@ -65,21 +66,7 @@ QString TMicroPayWexo::PendingFile(const QString& aReceiveID) {
   return WexoAppPath() + QStringLiteral("MicroPayTmp_") + name + QStringLiteral(".Dat");
 }
 
-QString TMicroPayWexo::FenText(const QString& aYuan) {
-  Currency yuan;
-  try {
-    yuan = Currency::parse(aYuan.trimmed().isEmpty() ? QStringLiteral("0") : aYuan.trimmed());
-  } catch (const std::exception&) {
-    return QStringLiteral("0");
-  }
-  const int64_t raw = yuan.raw();  // ten-thousandths
-  const bool negative = raw < 0;
-  const int64_t a = negative ? -raw : raw;
-  int64_t fen = a / 100;
-  const int64_t rest = a % 100;
-  if (rest > 50 || (rest == 50 && fen % 2 == 1)) ++fen;
-  return QString::number(negative ? -fen : fen);
-}
+QString TMicroPayWexo::FenText(const QString& aYuan) { return PayFenText(aYuan); }
 
 void TMicroPayWexo::SetState(const QString& aText) {
   FState = aText;

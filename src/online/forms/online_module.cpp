@@ -3,6 +3,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "mainwindow/background_schedule.h"
+#include "online/forms/payment_form.h"
 #include "online/forms/quorna_dev_form.h"
 #include "online/forms/slash_bar_code_form.h"
 #include "online/member_code.h"
@@ -29,6 +30,7 @@ void RegisterOnlineModule(TModuleRegistry& aRegistry) {
   });
   aRegistry.Fill<TSMSMonthFeeService>().Deduct = &online::RunSMSMonthFeeJob;
   aRegistry.Fill<TMemberCodeWindow>().Scan = &ExecSlashBarCodeForm;
+  aRegistry.Fill<TRechargePaymentWindow>().Show = &ExecPaymentForm;
   // A checkout computer paying through the aggregator keeps its terminal
   // activated and checked in today.
   aRegistry.AddJob(TMainFormPoint::PaymentTerminalCheckIn, [](TMainFormContext&) {
