@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 
 #include "cashier/input_check_out_rules.h"
+#include "cashier/micro_pay_aggregator.h"
 #include "cashier/micro_pay_bill_panel.h"
+#include "checkout/client_cash_screen.h"
 #include "checkout/cash_assist_behavior.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -50,10 +52,11 @@ void SaveMicroPayMode(int aMode, const TInputCheckOutRules& aBill) {
   }
 }
 
-TMicroPayWexoForm::TMicroPayWexoForm(TInputCheckOutRules& aBill, QString* aMicroPayID, QWidget* aOwner)
-    : TBaseForm(aOwner), FBill(aBill), FRules(std::make_unique<TMicroPayWexo>(aMicroPayID)) {
-  setObjectName(QStringLiteral("MicroPayWexoForm"));
-  setWindowTitle(QStringLiteral(u"岚舟 移动支付 请使用手机刷旁边的二维码支付"));
+TMicroPayWindow::TMicroPayWindow(TInputCheckOutRules& aBill, std::unique_ptr<TMicroPayCarrier> aCarrier,
+                                 const QString& aCaption, const QString& aName, QWidget* aOwner)
+    : TBaseForm(aOwner), FBill(aBill), FRules(std::move(aCarrier)) {
+  setObjectName(aName);
+  setWindowTitle(aCaption);
   setWindowFlag(Qt::WindowStaysOnTopHint);
   // Checkout time with right 32 here, copies with right 20.
   FBill.Controls.CheckoutTimeEnabled = HasPopedom(32);
@@ -141,18 +144,18 @@ TMicroPayWexoForm::TMicroPayWexoForm(TInputCheckOutRules& aBill, QString* aMicro
   Refresh();
 }
 
-TMicroPayWexoForm::~TMicroPayWexoForm() {
+TMicroPayWindow::~TMicroPayWindow() {
   FRules->OnChanged = nullptr;
   FBill.OnDueChanged = nullptr;
 }
 
-void TMicroPayWexoForm::UpdateOkButton() {
+void TMicroPayWindow::UpdateOkButton() {
   // Before payment the checkout stays closed whatever 安排清洁 says.
   bbtnOK->setEnabled(FRules->Paid() && !FBill.cbDispatchCleanWorker && !FBill.IsOnlyPriorCheckout());
   bbtnPriorCheckout->setEnabled(FRules->Paid());
 }
 
-void TMicroPayWexoForm::Refresh() {
+void TMicroPayWindow::Refresh() {
   pnlBill->Refresh();
   lblState->setText(FRules->StateText());
   QPushButton* modes[] = {imgAli, imgWeixin, imgShao, imgShaoWei};
@@ -174,7 +177,7 @@ void TMicroPayWexoForm::Refresh() {
 
 // A changed due amount while a code is shown: a new code for it, made
 // after the field change that caused it has returned.
-void TMicroPayWexoForm::DueChanged() {
+void TMicroPayWindow::DueChanged() {
   const Currency due = FBill.Due();
   if (due == FCurrGathering || FRules->QRCode().isNull() || FRules->Paid()) return;
   FCurrGathering = due;
@@ -189,7 +192,7 @@ void TMicroPayWexoForm::DueChanged() {
       Qt::QueuedConnection);
 }
 
-void TMicroPayWexoForm::ChoosePayMode(int aMode) {
+void TMicroPayWindow::ChoosePayMode(int aMode) {
   if (FRules->Paid()) {
     AppMessageBox(QStringLiteral(u"已经支付成功,请勿再申请支付！"), AppCaption, MB::OK | MB::ICONINFORMATION);
     Refresh();
@@ -199,7 +202,7 @@ void TMicroPayWexoForm::ChoosePayMode(int aMode) {
   GeneratePayCode();
 }
 
-void TMicroPayWexoForm::GeneratePayCode() {
+void TMicroPayWindow::GeneratePayCode() {
   // After payment F8 is refused as a mode click is.
   if (FRules->Paid()) {
     AppMessageBox(QStringLiteral(u"已经支付成功,请勿再申请支付！"), AppCaption, MB::OK | MB::ICONINFORMATION);
@@ -209,7 +212,10 @@ void TMicroPayWexoForm::GeneratePayCode() {
     pnlInputPayCode->hide();
     FCurrGathering = FBill.Due();
     FRules->CreatePrecreateOrder(FPayMode);
-    if (FRules->Polling()) tmrGetPayState->start();
+    if (FRules->Polling()) {
+      tmrGetPayState->start();
+      ShowOnSecondScreen();
+    }
   } else {
     Refresh();
     edtInputPayCode->clear();
@@ -221,7 +227,7 @@ void TMicroPayWexoForm::GeneratePayCode() {
   Refresh();
 }
 
-void TMicroPayWexoForm::EnterPayCode(const QString& aCode) {
+void TMicroPayWindow::EnterPayCode(const QString& aCode) {
   FCurrGathering = FBill.Due();
   FRules->ScanPayCode(FPayMode, aCode);
   if (FRules->Polling()) {
@@ -231,21 +237,21 @@ void TMicroPayWexoForm::EnterPayCode(const QString& aCode) {
   Refresh();
 }
 
-void TMicroPayWexoForm::tmrGetPayStateTimer() {
+void TMicroPayWindow::tmrGetPayStateTimer() {
   tmrGetPayState->stop();
   FRules->PollTick();
   if (FRules->Polling()) tmrGetPayState->start();
   Refresh();
 }
 
-void TMicroPayWexoForm::bbtnOKClick() {
+void TMicroPayWindow::bbtnOKClick() {
   if (!FRules->Paid() || !FBill.CheckShopAndTime(true)) return;
   FBill.cbPriorCheckout = false;
   FIsPushOK = true;
   accept();
 }
 
-void TMicroPayWexoForm::bbtnPriorCheckoutClick() {
+void TMicroPayWindow::bbtnPriorCheckoutClick() {
   if (!FRules->Paid()) return;
   if (FBill.cbDispatchCleanWorker) TCashAssistBehavior::AutoDispatchCleanWorker();
   FBill.cbPriorCheckout = true;
@@ -254,7 +260,7 @@ void TMicroPayWexoForm::bbtnPriorCheckoutClick() {
   accept();
 }
 
-void TMicroPayWexoForm::keyPressEvent(QKeyEvent* aEvent) {
+void TMicroPayWindow::keyPressEvent(QKeyEvent* aEvent) {
   switch (aEvent->key()) {
     case Qt::Key_F8:
       GeneratePayCode();
@@ -272,7 +278,7 @@ void TMicroPayWexoForm::keyPressEvent(QKeyEvent* aEvent) {
   TBaseForm::keyPressEvent(aEvent);
 }
 
-void TMicroPayWexoForm::done(int r) {
+void TMicroPayWindow::done(int r) {
   if (!FIsPushOK) {
     if (FRules->Paid()) {
       AppMessageBox(QStringLiteral(u"客人已经支付成功，必须买单或者预结帐!"), AppCaption, MB::OK | MB::ICONINFORMATION);
@@ -285,7 +291,25 @@ void TMicroPayWexoForm::done(int r) {
   TBaseForm::done(r);
 }
 
+void TMicroPayWindow::ShowOnSecondScreen() {
+  if (TClientCashScreen* screen = ClientCashScreen()) screen->ShowQRCode(FRules->QRCode(), FRules->QRCodeFile());
+}
+
+TMicroPayWexoForm::TMicroPayWexoForm(TInputCheckOutRules& aBill, QString* aMicroPayID, QWidget* aOwner)
+    : TMicroPayWindow(aBill, std::make_unique<TMicroPayWexo>(aMicroPayID),
+                      QStringLiteral(u"岚舟 移动支付 请使用手机刷旁边的二维码支付"), QStringLiteral("MicroPayWexoForm"),
+                      aOwner) {}
+
+TMicroPayForm::TMicroPayForm(TInputCheckOutRules& aBill, QString* aMicroPayID, QWidget* aOwner)
+    : TMicroPayWindow(aBill, std::make_unique<TMicroPayAggregator>(aMicroPayID),
+                      QStringLiteral(u"移动支付 请使用手机刷旁边的二维码支付"), QStringLiteral("MicroPayForm"), aOwner) {}
+
 int ExecMicroPayWexoForm(QWidget* aOwner, TInputCheckOutRules& aBill, QString* aMicroPayID) {
   TMicroPayWexoForm form(aBill, aMicroPayID, aOwner);
+  return form.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+int ExecMicroPayForm(QWidget* aOwner, TInputCheckOutRules& aBill, QString* aMicroPayID) {
+  TMicroPayForm form(aBill, aMicroPayID, aOwner);
   return form.exec() == QDialog::Accepted ? 1 : 2;
 }

@@ -1,8 +1,10 @@
-// TMicroPayWexoForm ("岚舟 移动支付 请使用手机刷旁边的二维码支付"): the bill
-// paid by the shop's own pay gateway. Four pay modes (Alipay or WeChat QR
+// The cashier's mobile payment windows: TMicroPayForm ("移动支付 请使用手机刷旁
+// 边的二维码支付", the payment aggregator) and TMicroPayWexoForm ("岚舟 移动支付
+// 请使用手机刷旁边的二维码支付", the shop's own pay gateway), one window over
+// a carrier (TMicroPayCarrier). Four pay modes (Alipay or WeChat QR
 // code shown to the guest, the guest's Alipay or WeChat code scanned), the
 // code, the state, the bill edits (TMicroPayBillPanel) and 结账 / 预结帐
-// once paid; the payment rules are TMicroPayWexo's, the bill's
+// once paid; the payment rules are the carrier's, the bill's
 // TInputCheckOutRules'. A paid window cannot be cancelled.
 #pragma once
 #include <memory>
@@ -19,15 +21,16 @@ class QWidget;
 class TInputCheckOutRules;
 class TMicroPayBillPanel;
 
-class TMicroPayWexoForm : public TBaseForm {
+class TMicroPayWindow : public TBaseForm {
   Q_OBJECT
 
  public:
   // The rules are set up (FormCreate) by the caller and outlive the window.
-  TMicroPayWexoForm(TInputCheckOutRules& aBill, QString* aMicroPayID, QWidget* aOwner = nullptr);
-  ~TMicroPayWexoForm() override;
+  TMicroPayWindow(TInputCheckOutRules& aBill, std::unique_ptr<TMicroPayCarrier> aCarrier, const QString& aCaption,
+                  const QString& aName, QWidget* aOwner);
+  ~TMicroPayWindow() override;
 
-  TMicroPayWexo& Rules() { return *FRules; }
+  TMicroPayCarrier& Rules() { return *FRules; }
   void ChoosePayMode(int aMode);  // a click on one of the four modes
   void GeneratePayCode();         // F8
   void EnterPayCode(const QString& aCode);
@@ -54,10 +57,26 @@ class TMicroPayWexoForm : public TBaseForm {
   void UpdateOkButton();
 
   TInputCheckOutRules& FBill;
-  std::unique_ptr<TMicroPayWexo> FRules;
+  void ShowOnSecondScreen();
+
+  std::unique_ptr<TMicroPayCarrier> FRules;
   Currency FCurrGathering;
   int FPayMode = 1;
   bool FIsPushOK = false, FRegenerating = false;
+};
+
+class TMicroPayWexoForm : public TMicroPayWindow {
+  Q_OBJECT
+
+ public:
+  TMicroPayWexoForm(TInputCheckOutRules& aBill, QString* aMicroPayID, QWidget* aOwner = nullptr);
+};
+
+class TMicroPayForm : public TMicroPayWindow {
+  Q_OBJECT
+
+ public:
+  TMicroPayForm(TInputCheckOutRules& aBill, QString* aMicroPayID, QWidget* aOwner = nullptr);
 };
 
 // The pay mode and the prior-checkout and room boxes of the mobile windows
@@ -69,3 +88,4 @@ void SaveMicroPayMode(int aMode, const TInputCheckOutRules& aBill);
 // (1 for OK). The rules' cbPriorCheckout tells whether it was left through
 // 预结帐.
 int ExecMicroPayWexoForm(QWidget* aOwner, TInputCheckOutRules& aBill, QString* aMicroPayID);
+int ExecMicroPayForm(QWidget* aOwner, TInputCheckOutRules& aBill, QString* aMicroPayID);

@@ -12,7 +12,12 @@
 #include "cashier/cashier_common.h"
 #include "cashier/input_check_out_rules.h"
 #include "cashier/micro_pay_bill_panel.h"
+#include "cashier/micro_pay_aggregator.h"
 #include "cashier/micro_pay_wexo.h"
+#include "checkout/client_cash_screen.h"
+#include "foundation/module_registry.h"
+#include "pay/shouqianba_api.h"
+#include "pay/shouqianba_terminal.h"
 #include "cashier/micro_pay_wexo_form.h"
 #include "checkout/checkout_rows.h"
 #include "pay/wexo_pay_rule.h"
@@ -22,6 +27,7 @@
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/shouqianba_peer.h"
 #include "tests/support/wexo_pay_peer.h"
 #include "tests/support/window_fit.h"
 
@@ -80,7 +86,8 @@ class MicroPayWexo : public TReceptionTest {
   QString Journal(const QString& id, const char* field) {
     return One(QStringLiteral("SELECT %1 FROM T_MICROPAY WHERE F_ID = '%2'").arg(QString::fromLatin1(field), id));
   }
-  void ExpectPaid(const QString& payId, const QString& type) {
+  void ExpectPaid(const QString& payId, const QString& type) { ExpectPaidBy(payId, type, QStringLiteral("WEXO")); }
+  void ExpectPaidBy(const QString& payId, const QString& type, const QString& carrier) {
     TClientDataSet* c = CdsDSSM->cdsCheckOut;
     EXPECT_EQ(PayField(c, "F_TYPE"), type);
     EXPECT_EQ(PayField(c, "F_REMARK"), QStringLiteral(u"备注 移动支付单号:") + payId);
@@ -89,7 +96,7 @@ class MicroPayWexo : public TReceptionTest {
     EXPECT_EQ(PayField(pay, "F_TYPE"), type);
     EXPECT_EQ(checkout::Money(pay, QStringLiteral("F_GATHERING")), Currency::parse(QStringLiteral("123.45")));
     EXPECT_EQ(Journal(payId, "F_STATE"), QStringLiteral(u"支付成功"));
-    EXPECT_EQ(Journal(payId, "F_CarrierOperator"), QStringLiteral("WEXO"));
+    EXPECT_EQ(Journal(payId, "F_CarrierOperator"), carrier);
     EXPECT_FALSE(Journal(payId, "F_SHOUQIANBAID").isEmpty());
   }
   int Journals() { return One(QStringLiteral("SELECT COUNT(*) FROM T_MICROPAY WHERE F_CarrierOperator = 'WEXO'")).toInt(); }
@@ -313,4 +320,92 @@ TEST_F(MicroPayWexo, AChangedDueAmountMakesANewCodeAndTheBillGuardsHold) {
   EXPECT_TRUE(bill.cbPriorCheckout);
   EXPECT_FALSE(bill.chkIsRoomCheckout);
   EXPECT_EQ(answers.Pending(), 0u);
+}
+
+namespace {
+
+// The same bill paid through the payment aggregator.
+class MicroPayAggregator : public MicroPayWexo {
+ protected:
+  void SetUp() override {
+    MicroPayWexo::SetUp();
+    TWexoPayRule::WexoPayCheckIsUse(QStringLiteral("0"));
+    ShopParameter.ShouQianBaVendor_sn = QStringLiteral("vendor-1");
+    ShopParameter.ShouQianBaVendor_key = QStringLiteral("vkey-1");
+    ShopParameter.ShouQianBaCode = QStringLiteral("code-1");
+    TShouQianBaApi::SetApiBase(FAggregator.BaseUrl());
+    for (const char* t : {"T_SHOUQIANBACOMPUTERLIST", "T_SHOUQIANBA_TERMINAL", "T_SHOUQIANBACOMPUTERCHECKIN"})
+      Sql(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+    Sql(QStringLiteral("DELETE FROM T_MICROPAY WHERE F_CarrierOperator = 'ShouQianBa'"));
+    RunShouQianBaStartUp(QStringLiteral("001"), QStringLiteral("CPU-9"));
+    ASSERT_FALSE(ShouQianBaTerminalSn.isEmpty());
+  }
+  int Aggregated() {
+    return One(QStringLiteral("SELECT COUNT(*) FROM T_MICROPAY WHERE F_CarrierOperator = 'ShouQianBa'")).toInt();
+  }
+  TShouQianBaPeer FAggregator{QStringLiteral("vendor-1"), QStringLiteral("vkey-1"), QStringLiteral("code-1")};
+};
+
+}  // namespace
+
+TEST_F(MicroPayAggregator, ScannedCodeQrCodeAndARetryWhileAnOrderWaits) {
+  TDialogAnswerer answers;
+  {
+    TMicroPayAggregator pay(&FPayID);
+    pay.ScanPayCode(3, QStringLiteral("2880001"));
+    ASSERT_TRUE(pay.Paid()) << pay.StateText().toStdString();
+    ExpectPaidBy(FPayID, QStringLiteral(u"微信支付"), QStringLiteral("ShouQianBa"));
+    EXPECT_FALSE(Journal(FPayID, "F_BUYORDERID").isEmpty());
+    EXPECT_EQ(FAggregator.LastBody(QStringLiteral("/upay/v2/pay")).value("total_amount").toString(),
+              QStringLiteral("12345"));
+  }
+  Bill(QStringLiteral("R-B"));
+  TMicroPayAggregator pay(&FPayID);
+  pay.CreatePrecreateOrder(1);
+  ASSERT_TRUE(pay.Polling()) << pay.StateText().toStdString();
+  EXPECT_TRUE(pay.QRCodeFile().startsWith(TMicroPayAggregator::QRCodeFolder()));
+  EXPECT_TRUE(QFile::exists(pay.QRCodeFile()));
+  const QString first = FAggregator.LastClientSn();
+  pay.PollTick();
+  EXPECT_FALSE(pay.Paid());
+  // Not paid: cancelled at the aggregator before the new code.
+  pay.CreatePrecreateOrder(2);
+  EXPECT_EQ(FAggregator.OrderStatus(first), QStringLiteral("CANCELED"));
+  const QString second = FAggregator.LastClientSn();
+  // The guest pays the shown code as the cashier scans another: recorded once.
+  FAggregator.Pay(second);
+  pay.ScanPayCode(4, QStringLiteral("2880002"));
+  ASSERT_TRUE(pay.Paid());
+  ExpectPaidBy(FPayID, QStringLiteral(u"微信支付"), QStringLiteral("ShouQianBa"));
+  EXPECT_EQ(Aggregated(), 2);
+  EXPECT_EQ(FAggregator.BadSignatures(), 0);
+}
+
+TEST_F(MicroPayAggregator, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) {
+  TDialogAnswerer answers;
+  struct TScreen : TClientCashScreen {
+    void ShowQRCode(const QImage&, const QString& aPath) override { Paths << aPath; }
+    QStringList Paths;
+  } screen;
+  ModuleRegistry().Refill<TClientCashScreenWindow>().Current = [&] { return &screen; };
+  TInputCheckOutRules bill;
+  bill.FormCreate(cashier::Cash);
+  {
+    TMicroPayForm form(bill, &FPayID);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral(u"移动支付 请使用手机刷旁边的二维码支付"));
+    form.ChoosePayMode(2);
+    EXPECT_EQ(form.lblState->text(), QStringLiteral(u"请用手机刷码"));
+    ASSERT_EQ(screen.Paths.size(), 1);
+    EXPECT_TRUE(QFile::exists(screen.Paths[0]));
+    EXPECT_EQ(FitProblems(&form, false), QStringList());
+    SaveScreenshot(&form, QStringLiteral("micro_pay_aggregator"));
+    FAggregator.Pay(FAggregator.LastClientSn());
+    form.tmrGetPayStateTimer();
+    ASSERT_TRUE(form.bbtnOK->isEnabled());
+    form.bbtnOK->click();
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+  }
+  ExpectPaidBy(FPayID, QStringLiteral(u"微信支付"), QStringLiteral("ShouQianBa"));
+  ModuleRegistry().Empty<TClientCashScreenWindow>();
 }
