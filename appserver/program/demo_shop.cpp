@@ -1395,6 +1395,38 @@ void AddStock(TDemoWriter& w, TDateTime now) {
 // pre-checked-out, a group of two rooms with a technician still missing,
 // a checked-out room to clean, a reservation, an extra room state, a room
 // call, hand tags on bills and a locked one.
+// The mobile payment journal: one payment by each carrier, a scanned code
+// through the shop's gateway and a QR code through the aggregator.
+void AddMobilePayments(TDemoWriter& w, TDateTime now) {
+  struct {
+    const char *id, *company, *payType, *receive, *carrier, *serverId, *buyer, *buyOrder;
+    int money;
+  } rows[] = {
+      {"001-MP0001", "WECHAT", "扫描枪", "001-R0001_250102030405006", "WEXO", "WX7001", "收银", "", 88},
+      {"001-MP0002", "ALIPAY", "客户刷码", "001-M0001_250102031005001", "ShouQianBa", "SQB7002", "payer-2088",
+       "TN20250102", 200},
+  };
+  int minutes = 90;
+  for (const auto& r : rows) {
+    const TDateTime at = now.IncSecond(-60 * int64_t(minutes));
+    minutes -= 30;
+    w.Row("T_MICROPAY", {{"F_ID", QString::fromUtf8(r.id)},
+                         {"F_SHOPID", ShopID},
+                         {"F_MONEY", r.money},
+                         {"F_DATETIME", w.Time(at)},
+                         {"F_PAYCOMPANY", QString::fromUtf8(r.company)},
+                         {"F_PAYTYPE", QString::fromUtf8(r.payType)},
+                         {"F_RECEIVEID", QString::fromUtf8(r.receive)},
+                         {"F_STATE", QStringLiteral(u"支付成功")},
+                         {"F_SHOUQIANBAID", QString::fromUtf8(r.serverId)},
+                         {"F_PAYTIME", w.Time(at.IncSecond(20))},
+                         {"F_BUYER", QString::fromUtf8(r.buyer)},
+                         {"F_BUYORDERID", QString::fromUtf8(r.buyOrder)},
+                         {"F_UpdateState", 0},
+                         {"F_CarrierOperator", QString::fromUtf8(r.carrier)}});
+  }
+}
+
 void AddOpenBills(TDemoWriter& w, TDateTime now) {
   struct TBill {
     const char* id;
@@ -1633,6 +1665,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddDayAndMonth(w, now);
   AddStock(w, now);
   AddOpenBills(w, now);
+  AddMobilePayments(w, now);
   AddDeviceTrail(w, now);
   // Technicians on a running line are on a job, as a started clock leaves them.
   SettleWorkerStates(db, ShopID);

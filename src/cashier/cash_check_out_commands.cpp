@@ -158,16 +158,22 @@ int TCashCheckOutCommands::ShowInputCheckOut(QString& oGathering, QString& oChan
 }
 
 int TCashCheckOutCommands::ShowMobilePay() {
-  if (TWexoPayRule::WexoPayCheckIsUse()) {
-    // The gateway's order numbers and the pending order are the reception's.
-    if (State().FReceiveID.isEmpty()) {
-      Info(QStringLiteral(u"请先保存接待单,再进行微支付."));
-      return 0;
-    }
-    return ExecMicroPayWexoForm(nullptr, &State().FMicroPayID);
+  const bool gateway = TWexoPayRule::WexoPayCheckIsUse();
+  // The gateway's order numbers and the pending order are the reception's.
+  if (gateway && State().FReceiveID.isEmpty()) {
+    Info(QStringLiteral(u"请先保存接待单,再进行微支付."));
+    return 0;
   }
-  const TMobilePayWindow* window = ServiceOrNotice<TMobilePayWindow>();
-  return window ? window->Show() : 0;
+  TInputCheckOutRules rules(&State());
+  rules.FormCreate(cashier::Cash);
+  rules.chkIsRoomCheckoutVisible = TCashAssistBehavior::CheckIsRoomCheckout();
+  rules.SetIsOnlyPriorCheckout(ShopParameter.IsUseWorkerOnWithPriorCheckOut && State().FIsWorkerOn);
+  const int result = gateway ? ExecMicroPayWexoForm(nullptr, rules, &State().FMicroPayID)
+                             : ExecMicroPayForm(nullptr, rules, &State().FMicroPayID);
+  // A prior checkout through the mobile window stays a prior checkout.
+  State().FIsRoomCheckOutState = result == 1 && rules.chkIsRoomCheckoutVisible && !rules.chkIsRoomCheckout;
+  State().FIsPriorCheckOut = result == 1 && rules.cbPriorCheckout;
+  return result;
 }
 
 bool TCashCheckOutCommands::ApplyMember(const TReadCardAnswer& aAnswer, const QString& aOldID) {

@@ -44,12 +44,6 @@ struct TReadCardWindow {
 };
 WEXO_SERVICE_SLOT(TReadCardWindow);
 
-// The mobile payment window of the online services; its modal result.
-struct TMobilePayWindow {
-  std::function<int()> Show;
-};
-WEXO_LATER_SERVICE_SLOT(TMobilePayWindow, "online services");
-
 // The member windows the cashier opens: the editor (会员新增), the browser
 // (查找会员) and the overview (综合信息).
 struct TCashierMemberWindows {

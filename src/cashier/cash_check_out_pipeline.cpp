@@ -25,6 +25,7 @@
 #include "foundation/base_form.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
+#include "online/quorna_pay_order.h"
 #include "pay/wexo_pay_library.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -848,6 +849,20 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
   // is shown and the steps that need no library still run.
   auto payOrder = [&] {
     if (state.FPayOrderID.isEmpty()) return;
+    if (ShopParameter.EnableOnlineMemberService) {
+      PayOrderDTO order;
+      order.orderId = state.FPayOrderID;
+      order.finishUserId = LoginUserName;
+      order.finishId = checkoutID;
+      QString failed;
+      try {
+        failed = TQuornaPayOrder().FinishPayOrder(MapObjectToJson(order));
+      } catch (const std::exception& e) {
+        failed = QString::fromUtf8(e.what());
+      }
+      if (!failed.isEmpty()) Info(PayOrderFinishFailedText + failed);
+      return;
+    }
     FinishPayOrderAfterCheckOut(state.FPayOrderID, LoginUserName, checkoutID, QString());
   };
   auto awokeCheckouts = [&] {

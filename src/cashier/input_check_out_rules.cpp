@@ -272,6 +272,7 @@ void TInputCheckOutRules::SetPayTypeMoney(const QString& aPayType, Currency aAmo
 }
 
 void TInputCheckOutRules::CheckOutMoneyFieldChange() {
+  if (OnDueChanged) OnDueChanged();
   if (Controls.SplitShown) return;
   SetPayTypeMoney(Str(CheckOut(), "F_TYPE"), Due());
 }
@@ -510,23 +511,33 @@ int TInputCheckOutRules::Confirm(bool aPrior, TFocus& oFocus) {
   return InputCheckOutOK;
 }
 
-int TInputCheckOutRules::ConfirmCheckOut(TFocus& oFocus) {
-  oFocus = TFocus::None;
+bool TInputCheckOutRules::CheckShopAndTime(bool aShopFirst) {
   TClientDataSet* co = CheckOut();
-  if (!HasRow(co)) return InputCheckOutNone;
+  if (!HasRow(co)) return false;
   const TDateTime when = co->FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime();
+  const bool noShop = ShopText.trimmed().isEmpty();
+  if (aShopFirst && noShop) {
+    Info(QStringLiteral(u"结帐店号不允许为空!"));
+    return false;
+  }
   if (ShopParameter.IsUseDayReport && !IsInDayLockFreeTime(when)) {
     Info(QStringLiteral(u"结账时间不能在已日结时间范围,请确认结账时间是否正确!"));
-    return InputCheckOutNone;
+    return false;
   }
-  if (ShopText.trimmed().isEmpty()) {
+  if (!aShopFirst && noShop) {
     Info(QStringLiteral(u"结帐店号不允许为空!"));
-    return InputCheckOutNone;
+    return false;
   }
   if (when > RoutineNow()) {
     Info(QStringLiteral(u"结帐时间不允许比当前时间更晚!"));
-    return InputCheckOutNone;
+    return false;
   }
+  return true;
+}
+
+int TInputCheckOutRules::ConfirmCheckOut(TFocus& oFocus) {
+  oFocus = TFocus::None;
+  if (!CheckShopAndTime(false)) return InputCheckOutNone;
   cbPriorCheckout = false;
   if (!CheckInputMoney(oFocus)) return InputCheckOutNone;
   return Confirm(false, oFocus);

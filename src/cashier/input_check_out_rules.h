@@ -95,6 +95,8 @@ class TInputCheckOutRules {
     bool OkEnabled = true;
   };
   TControls Controls;
+  // Called after one of the money fields of the due amount changed.
+  std::function<void()> OnDueChanged;
   // The shop's checkout types offered in the list (F_IsStop 0, F_IsCheckout 1).
   QStringList CheckoutTypeNames;
 
@@ -148,6 +150,9 @@ class TInputCheckOutRules {
   // 结账, 预结帐 and 取消: the modal result (InputCheckOutNone keeps the
   // window open); oFocus where a refusal puts the focus.
   int ConfirmCheckOut(TFocus& oFocus);
+  // The shop, day-end and checkout-time guards of 结账 (a message and
+  // false on the first that fails); aShopFirst: the shop is checked first.
+  bool CheckShopAndTime(bool aShopFirst);
   int ConfirmPriorCheckout(TFocus& oFocus);
   int Cancel();
 

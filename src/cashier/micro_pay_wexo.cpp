@@ -9,6 +9,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
+#include "pay/pay_amount.h"
 #include "pay/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
@@ -45,11 +46,11 @@ void CreateMicroPay(TClientDataSet* ds) {
 }  // namespace
 
 TMicroPayWexo::TMicroPayWexo(QString* aMicroPayID)
-    : FMicroPayID(aMicroPayID),
-      FWexoPay(std::make_unique<TWexoPayRule>(TWexoPayRule::WexoPayTerminalSn(), TWexoPayRule::WexoPayTerminalKey(),
+    : FWexoPay(std::make_unique<TWexoPayRule>(TWexoPayRule::WexoPayTerminalSn(), TWexoPayRule::WexoPayTerminalKey(),
                                               ShopParameter.WexoPayBaseURI)) {
   FWexoPay->TerminalSn = TWexoPayRule::WexoPayTerminalSn();
   FWexoPay->PayKey = TWexoPayRule::WexoPayPayKey();
+  FMicroPayID = aMicroPayID;
   if (HasRow(CdsDSSM->cdsReceive)) FReceiveID = Str(CdsDSSM->cdsReceive, M("F_ID"));
   FState = QStringLiteral(u"按F8生成支付码");
 }
@@ -65,28 +66,14 @@ QString TMicroPayWexo::PendingFile(const QString& aReceiveID) {
   return WexoAppPath() + QStringLiteral("MicroPayTmp_") + name + QStringLiteral(".Dat");
 }
 
-QString TMicroPayWexo::FenText(const QString& aYuan) {
-  Currency yuan;
-  try {
-    yuan = Currency::parse(aYuan.trimmed().isEmpty() ? QStringLiteral("0") : aYuan.trimmed());
-  } catch (const std::exception&) {
-    return QStringLiteral("0");
-  }
-  const int64_t raw = yuan.raw();  // ten-thousandths
-  const bool negative = raw < 0;
-  const int64_t a = negative ? -raw : raw;
-  int64_t fen = a / 100;
-  const int64_t rest = a % 100;
-  if (rest > 50 || (rest == 50 && fen % 2 == 1)) ++fen;
-  return QString::number(negative ? -fen : fen);
-}
+QString TMicroPayWexo::FenText(const QString& aYuan) { return PayFenText(aYuan); }
 
-void TMicroPayWexo::SetState(const QString& aText) {
+void TMicroPayCarrier::SetState(const QString& aText) {
   FState = aText;
   if (OnChanged) OnChanged();
 }
 
-QString TMicroPayWexo::Subject() const {
+QString TMicroPayCarrier::Subject() const {
   QString shop = CurrentShopID;
   if (TClientDataSet* shops = CdsDSSM->cdsShop; shops && shops->Active()) {
     const Variant name = shops->Lookup(M("F_ID"), Variant(CurrentShopID), M("F_NAME"));
@@ -114,7 +101,7 @@ bool TMicroPayWexo::RestorePendingMicroPay() {
   return true;
 }
 
-void TMicroPayWexo::NewOrderRow(const QString& aPayType) {
+void TMicroPayCarrier::NewOrderRow(const QString& aPayType, const QString& aCarrier) {
   CreateMicroPay(PayOrder());
   TClientDataSet* p = PayOrder();
   p->Append();
@@ -132,7 +119,7 @@ void TMicroPayWexo::NewOrderRow(const QString& aPayType) {
   Set(p, M("F_RECEIVEID"), order);
   SetMoney(p, M("F_MONEY"), Money(CdsDSSM->cdsCheckOut, M("F_Gatheringed")));
   Set(p, M("F_STATE"), QStringLiteral(u"生成"));
-  Set(p, M("F_CarrierOperator"), QStringLiteral("WEXO"));
+  Set(p, M("F_CarrierOperator"), aCarrier);
   Set(p, M("F_UpdateState"), 0);
   p->Post();
 }
@@ -177,7 +164,7 @@ void TMicroPayWexo::CreatePrecreateOrder(int aMode) {
     return;
   }
   if (SettleWaitingOrder()) return;
-  NewOrderRow(QStringLiteral(u"客户刷码"));
+  NewOrderRow(QStringLiteral(u"客户刷码"), QStringLiteral("WEXO"));
   TClientDataSet* p = PayOrder();
   const bool ali = aMode != 2;
   const TPrecreateInfo info = FWexoPay->precreate(
@@ -207,7 +194,7 @@ void TMicroPayWexo::ScanPayCode(int aMode, const QString& aCode) {
   }
   if (SettleWaitingOrder()) return;
   const bool weixin = aMode == 4;
-  NewOrderRow(QStringLiteral(u"扫描枪"));
+  NewOrderRow(QStringLiteral(u"扫描枪"), QStringLiteral("WEXO"));
   TClientDataSet* p = PayOrder();
   const TScanPayOrderInfo info = FWexoPay->ScanPay(
       Str(p, M("F_RECEIVEID")), FenText(Str(p, M("F_MONEY"))), aCode.trimmed(), Subject(), LoginUserName,
@@ -257,7 +244,7 @@ void TMicroPayWexo::PollTick() {
   }
 }
 
-void TMicroPayWexo::SaveMicroPay() {
+void SaveMicroPayRow(QString& oState) {
   TClientDataSet* p = PayOrder();
   PostIfEditing(p);
   if (Str(p, M("F_ID")) == u"-1") {
@@ -270,20 +257,24 @@ void TMicroPayWexo::SaveMicroPay() {
   QString message;
   TMicroPayRuleClient().Save(p->Delta(), errors, message);
   if (errors > 0) {
-    FState = QStringLiteral(u"保存支付信息失败：") + message;
+    oState = QStringLiteral(u"保存支付信息失败：") + message;
   } else {
     p->MergeChangeLog();
-    FState = QStringLiteral(u"保存支付信息成功");
+    oState = QStringLiteral(u"保存支付信息成功");
   }
 }
 
 void TMicroPayWexo::PaymentReceived() {
-  SaveMicroPay();
+  QFile::remove(PendingFile(FReceiveID));
+  TMicroPayCarrier::PaymentReceived();
+}
+
+void TMicroPayCarrier::PaymentReceived() {
+  SaveMicroPayRow(FState);
   TClientDataSet* p = PayOrder();
   if (FMicroPayID) *FMicroPayID = Str(p, M("F_ID"));
   FPaid = true;
   FPolling = false;
-  QFile::remove(PendingFile(FReceiveID));
   const QString type = Str(p, M("F_PAYCOMPANY")) == u"WECHAT" ? QStringLiteral(u"微信支付") : QStringLiteral(u"支付宝支付");
   TClientDataSet* co = CdsDSSM->cdsCheckOut;
   if (HasRow(co)) {

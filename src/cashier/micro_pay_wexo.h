@@ -15,7 +15,43 @@
 class TClientDataSet;
 class TWexoPayRule;
 
-class TMicroPayWexo {
+// One carrier of the cashier's mobile payment windows, as the window drives
+// it. Modes: 1 Alipay QR, 2 WeChat QR, 3 scanned Alipay code, 4 WeChat.
+class TMicroPayCarrier {
+ public:
+  virtual ~TMicroPayCarrier() = default;
+  virtual bool RestorePendingMicroPay() { return false; }
+  virtual void CreatePrecreateOrder(int aMode) = 0;
+  virtual void ScanPayCode(int aMode, const QString& aCode) = 0;
+  virtual void PollTick() = 0;
+  bool Paid() const { return FPaid; }
+  bool Polling() const { return FPolling; }
+  QString StateText() const { return FState; }
+  QImage QRCode() const { return FQRCode; }
+  // The code's picture file, when the carrier gave one.
+  virtual QString QRCodeFile() const { return QString(); }
+  std::function<void()> OnChanged;  // state, QR code or payment changed
+
+ protected:
+  void SetState(const QString& aText);
+  // A new journal row of the reception in cdsMicroPay, posted.
+  void NewOrderRow(const QString& aPayType, const QString& aCarrier);
+  // Saves the row, puts its id into the caller's id and marks the bill paid
+  // ("微信支付"/"支付宝支付", one row of cdsCheckOutPay).
+  void PaymentReceived();
+  QString Subject() const;
+
+  QString* FMicroPayID = nullptr;
+  QString FReceiveID, FState, FLastOrder;
+  QImage FQRCode;
+  bool FPaid = false, FPolling = false;
+};
+
+// Saves the journal row of cdsMicroPay (a new id of kind 129 first);
+// oState "保存支付信息成功", or "保存支付信息失败：" and the server's message.
+void SaveMicroPayRow(QString& oState);
+
+class TMicroPayWexo : public TMicroPayCarrier {
  public:
   // Modes: 1 Alipay QR, 2 WeChat QR, 3 scanned Alipay code, 4 scanned
   // WeChat code. aMicroPayID receives the saved pay record's id.
@@ -24,38 +60,25 @@ class TMicroPayWexo {
 
   // The pending order of this reception made today, polled again; false
   // when there is none.
-  bool RestorePendingMicroPay();
+  bool RestorePendingMicroPay() override;
   // Modes 1 and 2.
-  void CreatePrecreateOrder(int aMode);
+  void CreatePrecreateOrder(int aMode) override;
   // Enter in the pay-code edit (modes 3 and 4).
-  void ScanPayCode(int aMode, const QString& aCode);
+  void ScanPayCode(int aMode, const QString& aCode) override;
   // One tick of the pay-state poll (the caller runs it every 2 s while the
   // window is active).
-  void PollTick();
+  void PollTick() override;
 
-  bool Paid() const { return FPaid; }
-  bool Polling() const { return FPolling; }
-  QString StateText() const { return FState; }
-  QImage QRCode() const { return FQRCode; }
   TClientDataSet* MicroPay() const;
   // "MicroPayTmp_<reception>.Dat" in the program folder.
   static QString PendingFile(const QString& aReceiveID);
   // Fen as decimal text, halves to the even fen.
   static QString FenText(const QString& aYuan);
 
-  std::function<void()> OnChanged;  // state, QR code or payment changed
+  void PaymentReceived();
 
  private:
   bool SettleWaitingOrder();
-  void NewOrderRow(const QString& aPayType);
-  void PaymentReceived();
-  void SaveMicroPay();
-  void SetState(const QString& aText);
-  QString Subject() const;
 
-  QString* FMicroPayID;
-  QString FReceiveID, FState, FLastOrder;
-  QImage FQRCode;
-  bool FPaid = false, FPolling = false;
   std::unique_ptr<TWexoPayRule> FWexoPay;
 };

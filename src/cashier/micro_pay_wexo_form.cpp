@@ -1,5 +1,8 @@
 #include "cashier/micro_pay_wexo_form.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,43 +13,81 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "checkout/checkout_rows.h"
+#include "cashier/input_check_out_rules.h"
+#include "cashier/micro_pay_aggregator.h"
+#include "cashier/micro_pay_bill_panel.h"
+#include "checkout/client_cash_screen.h"
+#include "checkout/cash_assist_behavior.h"
 #include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/popedom.h"
 #include "foundation/system_parameter.h"
-#include "platform/client_data_set.h"
-#include "serverlink/cds_dssm.h"
+#include "platform/ini_file.h"
 
-using namespace checkout;
+namespace {
 
-TMicroPayWexoForm::TMicroPayWexoForm(QString* aMicroPayID, QWidget* aOwner)
-    : TBaseForm(aOwner), FRules(std::make_unique<TMicroPayWexo>(aMicroPayID)) {
-  setObjectName(QStringLiteral("MicroPayWexoForm"));
-  setWindowTitle(QStringLiteral(u"岚舟 移动支付 请使用手机刷旁边的二维码支付"));
+QString MicroPayIni() { return WexoAppFile(QStringLiteral("GridIni/MicroPayForm.ini")); }
+
+}  // namespace
+
+int LoadMicroPayMode(TInputCheckOutRules& aBill) {
+  const TIniFile ini(MicroPayIni());
+  const QString s = QStringLiteral("MicroPay");
+  aBill.cbPriorCheckout = ini.ReadBool(s, QStringLiteral("cbPriorCheckout"), aBill.cbPriorCheckout);
+  aBill.chkIsRoomCheckout = ini.ReadBool(s, QStringLiteral("chkIsRoomCheckout"), aBill.chkIsRoomCheckout);
+  const int mode = ini.ReadInteger(s, QStringLiteral("PayMode"), 0);
+  return mode >= 1 && mode <= 4 ? mode : 1;
+}
+
+void SaveMicroPayMode(int aMode, const TInputCheckOutRules& aBill) {
+  try {
+    QDir().mkpath(QFileInfo(MicroPayIni()).absolutePath());
+    TIniFile ini(MicroPayIni());
+    const QString s = QStringLiteral("MicroPay");
+    ini.WriteInteger(s, QStringLiteral("PayMode"), aMode);
+    ini.WriteBool(s, QStringLiteral("cbPriorCheckout"), aBill.cbPriorCheckout);
+    ini.WriteBool(s, QStringLiteral("chkIsRoomCheckout"), aBill.chkIsRoomCheckout);
+  } catch (const std::exception&) {
+    // A settings file that cannot be written keeps the mode of last time.
+  }
+}
+
+TMicroPayWindow::TMicroPayWindow(TInputCheckOutRules& aBill, std::unique_ptr<TMicroPayCarrier> aCarrier,
+                                 const QString& aCaption, const QString& aName, QWidget* aOwner)
+    : TBaseForm(aOwner), FBill(aBill), FRules(std::move(aCarrier)) {
+  setObjectName(aName);
+  setWindowTitle(aCaption);
   setWindowFlag(Qt::WindowStaysOnTopHint);
+  // Checkout time with right 32 here, copies with right 20.
+  FBill.Controls.CheckoutTimeEnabled = HasPopedom(32);
+  FBill.Controls.PrintPagesEnabled = HasPopedom(20);
+  FPayMode = LoadMicroPayMode(FBill);
   auto* v = new QVBoxLayout(this);
   auto* top = new QHBoxLayout();
-  auto* money = new QGridLayout();
-  lblConsume = new QLabel(this);
-  lblGathering = new QLabel(this);
-  money->addWidget(new QLabel(QStringLiteral(u"总消费"), this), 0, 0);
-  money->addWidget(lblConsume, 0, 1);
-  money->addWidget(new QLabel(QStringLiteral(u"应  收"), this), 1, 0);
-  money->addWidget(lblGathering, 1, 1);
+  auto* left = new QVBoxLayout();
+  pnlBill = new TMicroPayBillPanel(FBill, this);
+  left->addWidget(pnlBill);
+  auto* modes = new QGridLayout();
   imgAli = new QPushButton(QStringLiteral(u"支付宝二维码"), this);
   imgWeixin = new QPushButton(QStringLiteral(u"微信二维码"), this);
   imgShao = new QPushButton(QStringLiteral(u"扫客人支付宝"), this);
   imgShaoWei = new QPushButton(QStringLiteral(u"扫客人微信"), this);
-  int row = 2;
+  int i = 0;
   for (QPushButton* b : {imgAli, imgWeixin, imgShao, imgShaoWei}) {
     b->setCheckable(true);
     b->setAutoDefault(false);
-    money->addWidget(b, row++, 0, 1, 2);
+    b->setFocusPolicy(Qt::NoFocus);
+    modes->addWidget(b, i / 2, i % 2);
+    ++i;
   }
-  top->addLayout(money);
+  left->addLayout(modes);
+  top->addLayout(left, 1);
   imgMember = new QLabel(this);
-  imgMember->setFixedSize(240, 240);
+  imgMember->setObjectName(QStringLiteral("imgMember"));
+  imgMember->setFixedSize(260, 260);
   imgMember->setFrameShape(QFrame::Box);
-  top->addWidget(imgMember);
+  imgMember->setToolTip(QStringLiteral(u"照片"));
+  top->addWidget(imgMember, 0, Qt::AlignTop);
   v->addLayout(top);
   auto* state = new QHBoxLayout();
   state->addWidget(new QLabel(QStringLiteral(u"支付状态:"), this));
@@ -61,16 +102,19 @@ TMicroPayWexoForm::TMicroPayWexoForm(QString* aMicroPayID, QWidget* aOwner)
   pnlInputPayCode->hide();
   v->addWidget(pnlInputPayCode);
   auto* buttons = new QHBoxLayout();
+  buttons->addWidget(pnlBill->pnlOptions);
+  buttons->addStretch(1);
   bbtnOK = new QPushButton(QStringLiteral(u"结账&O"), this);
-  bbtnPriorCheckout = new QPushButton(QStringLiteral(u"预结帐&P"), this);
   bbtnCancel = new QPushButton(QStringLiteral(u"取消&C"), this);
-  for (QPushButton* b : {bbtnOK, bbtnPriorCheckout, bbtnCancel}) {
+  bbtnPriorCheckout = new QPushButton(QStringLiteral(u"预结帐&P"), this);
+  for (QPushButton* b : {bbtnOK, bbtnCancel, bbtnPriorCheckout}) {
     b->setAutoDefault(false);
     buttons->addWidget(b);
   }
+  pnlBill->CancelButton = bbtnCancel;
   bbtnOK->setEnabled(false);
   bbtnPriorCheckout->setEnabled(false);
-  bbtnPriorCheckout->setVisible(SystemParameter.IsPriorCheckout);
+  bbtnPriorCheckout->setVisible(FBill.Controls.PriorButtonVisible);
   v->addLayout(buttons);
   tmrGetPayState = new QTimer(this);
   tmrGetPayState->setInterval(2000);
@@ -83,27 +127,36 @@ TMicroPayWexoForm::TMicroPayWexoForm(QString* aMicroPayID, QWidget* aOwner)
   connect(tmrGetPayState, &QTimer::timeout, this, [this] {
     if (isActiveWindow()) tmrGetPayStateTimer();
   });
-  connect(bbtnOK, &QPushButton::clicked, this, [this] {
-    FIsPushOK = true;
-    accept();
+  connect(bbtnOK, &QPushButton::clicked, this, [this] { bbtnOKClick(); });
+  connect(bbtnPriorCheckout, &QPushButton::clicked, this, [this] { bbtnPriorCheckoutClick(); });
+  connect(bbtnCancel, &QPushButton::clicked, this, [this] {
+    FBill.cbPriorCheckout = false;
+    reject();
   });
-  connect(bbtnPriorCheckout, &QPushButton::clicked, this, [this] {
-    FPriorCheckout = true;
-    FIsPushOK = true;
-    accept();
+  connect(pnlBill->cbDispatchCleanWorker, &QCheckBox::toggled, this, [this](bool on) {
+    FBill.cbDispatchCleanWorker = on;
+    UpdateOkButton();
   });
-  connect(bbtnCancel, &QPushButton::clicked, this, [this] { reject(); });
+  FCurrGathering = FBill.Due();
+  FBill.OnDueChanged = [this] { DueChanged(); };
   FRules->OnChanged = [this] { Refresh(); };
   if (FRules->RestorePendingMicroPay()) tmrGetPayState->start();
   Refresh();
 }
 
-TMicroPayWexoForm::~TMicroPayWexoForm() { FRules->OnChanged = nullptr; }
+TMicroPayWindow::~TMicroPayWindow() {
+  FRules->OnChanged = nullptr;
+  FBill.OnDueChanged = nullptr;
+}
 
-void TMicroPayWexoForm::Refresh() {
-  TClientDataSet* co = CdsDSSM->cdsCheckOut;
-  lblConsume->setText(HasRow(co) ? Money(co, QStringLiteral("F_CONSUME")).toString() : QString());
-  lblGathering->setText(HasRow(co) ? Money(co, QStringLiteral("F_Gatheringed")).toString() : QString());
+void TMicroPayWindow::UpdateOkButton() {
+  // Before payment the checkout stays closed whatever 安排清洁 says.
+  bbtnOK->setEnabled(FRules->Paid() && !FBill.cbDispatchCleanWorker && !FBill.IsOnlyPriorCheckout());
+  bbtnPriorCheckout->setEnabled(FRules->Paid());
+}
+
+void TMicroPayWindow::Refresh() {
+  pnlBill->Refresh();
   lblState->setText(FRules->StateText());
   QPushButton* modes[] = {imgAli, imgWeixin, imgShao, imgShaoWei};
   for (int i = 0; i < 4; ++i) modes[i]->setChecked(FPayMode == i + 1);
@@ -115,14 +168,31 @@ void TMicroPayWexoForm::Refresh() {
     tmrGetPayState->stop();
     pnlInputPayCode->hide();
     bbtnCancel->setEnabled(false);
-    bbtnOK->setEnabled(true);
-    bbtnPriorCheckout->setEnabled(true);
+    pnlBill->Lock();
     for (QPushButton* b : modes) b->setEnabled(false);
   }
+  UpdateOkButton();
   repaint();
 }
 
-void TMicroPayWexoForm::ChoosePayMode(int aMode) {
+// A changed due amount while a code is shown: a new code for it, made
+// after the field change that caused it has returned.
+void TMicroPayWindow::DueChanged() {
+  const Currency due = FBill.Due();
+  if (due == FCurrGathering || FRules->QRCode().isNull() || FRules->Paid()) return;
+  FCurrGathering = due;
+  if (FRegenerating) return;
+  FRegenerating = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FRegenerating = false;
+        GeneratePayCode();
+      },
+      Qt::QueuedConnection);
+}
+
+void TMicroPayWindow::ChoosePayMode(int aMode) {
   if (FRules->Paid()) {
     AppMessageBox(QStringLiteral(u"已经支付成功,请勿再申请支付！"), AppCaption, MB::OK | MB::ICONINFORMATION);
     Refresh();
@@ -132,7 +202,7 @@ void TMicroPayWexoForm::ChoosePayMode(int aMode) {
   GeneratePayCode();
 }
 
-void TMicroPayWexoForm::GeneratePayCode() {
+void TMicroPayWindow::GeneratePayCode() {
   // After payment F8 is refused as a mode click is.
   if (FRules->Paid()) {
     AppMessageBox(QStringLiteral(u"已经支付成功,请勿再申请支付！"), AppCaption, MB::OK | MB::ICONINFORMATION);
@@ -140,8 +210,12 @@ void TMicroPayWexoForm::GeneratePayCode() {
   }
   if (FPayMode <= 2) {
     pnlInputPayCode->hide();
+    FCurrGathering = FBill.Due();
     FRules->CreatePrecreateOrder(FPayMode);
-    if (FRules->Polling()) tmrGetPayState->start();
+    if (FRules->Polling()) {
+      tmrGetPayState->start();
+      ShowOnSecondScreen();
+    }
   } else {
     Refresh();
     edtInputPayCode->clear();
@@ -153,7 +227,8 @@ void TMicroPayWexoForm::GeneratePayCode() {
   Refresh();
 }
 
-void TMicroPayWexoForm::EnterPayCode(const QString& aCode) {
+void TMicroPayWindow::EnterPayCode(const QString& aCode) {
+  FCurrGathering = FBill.Due();
   FRules->ScanPayCode(FPayMode, aCode);
   if (FRules->Polling()) {
     pnlInputPayCode->hide();
@@ -162,22 +237,48 @@ void TMicroPayWexoForm::EnterPayCode(const QString& aCode) {
   Refresh();
 }
 
-void TMicroPayWexoForm::tmrGetPayStateTimer() {
+void TMicroPayWindow::tmrGetPayStateTimer() {
   tmrGetPayState->stop();
   FRules->PollTick();
   if (FRules->Polling()) tmrGetPayState->start();
   Refresh();
 }
 
-void TMicroPayWexoForm::keyPressEvent(QKeyEvent* aEvent) {
-  if (aEvent->key() == Qt::Key_F8) {
-    GeneratePayCode();
-    return;
+void TMicroPayWindow::bbtnOKClick() {
+  if (!FRules->Paid() || !FBill.CheckShopAndTime(true)) return;
+  FBill.cbPriorCheckout = false;
+  FIsPushOK = true;
+  accept();
+}
+
+void TMicroPayWindow::bbtnPriorCheckoutClick() {
+  if (!FRules->Paid()) return;
+  if (FBill.cbDispatchCleanWorker) TCashAssistBehavior::AutoDispatchCleanWorker();
+  FBill.cbPriorCheckout = true;
+  FBill.chkIsRoomCheckout = false;
+  FIsPushOK = true;
+  accept();
+}
+
+void TMicroPayWindow::keyPressEvent(QKeyEvent* aEvent) {
+  switch (aEvent->key()) {
+    case Qt::Key_F8:
+      GeneratePayCode();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (pnlInputPayCode->isVisible() || focusWidget() == bbtnOK || focusWidget() == bbtnPriorCheckout ||
+          focusWidget() == bbtnCancel)
+        break;
+      focusNextChild();
+      return;
+    default:
+      break;
   }
   TBaseForm::keyPressEvent(aEvent);
 }
 
-void TMicroPayWexoForm::done(int r) {
+void TMicroPayWindow::done(int r) {
   if (!FIsPushOK) {
     if (FRules->Paid()) {
       AppMessageBox(QStringLiteral(u"客人已经支付成功，必须买单或者预结帐!"), AppCaption, MB::OK | MB::ICONINFORMATION);
@@ -186,12 +287,29 @@ void TMicroPayWexoForm::done(int r) {
     if (!AppAsk(QStringLiteral(u"请确认客人不再支付再关闭此窗口,如窗口关闭后客人付款将导致结帐单无法生成!"), true)) return;
   }
   tmrGetPayState->stop();
+  SaveMicroPayMode(FPayMode, FBill);
   TBaseForm::done(r);
 }
 
-int ExecMicroPayWexoForm(QWidget* aOwner, QString* aMicroPayID, bool* aPriorCheckout) {
-  TMicroPayWexoForm form(aMicroPayID, aOwner);
-  const int result = form.exec() == QDialog::Accepted ? 1 : 2;
-  if (aPriorCheckout) *aPriorCheckout = form.IsPriorCheckout();
-  return result;
+void TMicroPayWindow::ShowOnSecondScreen() {
+  if (TClientCashScreen* screen = ClientCashScreen()) screen->ShowQRCode(FRules->QRCode(), FRules->QRCodeFile());
+}
+
+TMicroPayWexoForm::TMicroPayWexoForm(TInputCheckOutRules& aBill, QString* aMicroPayID, QWidget* aOwner)
+    : TMicroPayWindow(aBill, std::make_unique<TMicroPayWexo>(aMicroPayID),
+                      QStringLiteral(u"岚舟 移动支付 请使用手机刷旁边的二维码支付"), QStringLiteral("MicroPayWexoForm"),
+                      aOwner) {}
+
+TMicroPayForm::TMicroPayForm(TInputCheckOutRules& aBill, QString* aMicroPayID, QWidget* aOwner)
+    : TMicroPayWindow(aBill, std::make_unique<TMicroPayAggregator>(aMicroPayID),
+                      QStringLiteral(u"移动支付 请使用手机刷旁边的二维码支付"), QStringLiteral("MicroPayForm"), aOwner) {}
+
+int ExecMicroPayWexoForm(QWidget* aOwner, TInputCheckOutRules& aBill, QString* aMicroPayID) {
+  TMicroPayWexoForm form(aBill, aMicroPayID, aOwner);
+  return form.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+int ExecMicroPayForm(QWidget* aOwner, TInputCheckOutRules& aBill, QString* aMicroPayID) {
+  TMicroPayForm form(aBill, aMicroPayID, aOwner);
+  return form.exec() == QDialog::Accepted ? 1 : 2;
 }

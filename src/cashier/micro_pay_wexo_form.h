@@ -1,37 +1,47 @@
-// TMicroPayWexoForm ("岚舟 移动支付 请使用手机刷旁边的二维码支付"): the bill
-// paid by the shop's own pay gateway. Four pay modes (Alipay or WeChat QR
+// The cashier's mobile payment windows: TMicroPayForm ("移动支付 请使用手机刷旁
+// 边的二维码支付", the payment aggregator) and TMicroPayWexoForm ("岚舟 移动支付
+// 请使用手机刷旁边的二维码支付", the shop's own pay gateway), one window over
+// a carrier (TMicroPayCarrier). Four pay modes (Alipay or WeChat QR
 // code shown to the guest, the guest's Alipay or WeChat code scanned), the
-// code, the state, and 结账 / 预结帐 once paid; the rules are
-// TMicroPayWexo's. A paid window cannot be cancelled.
+// code, the state, the bill edits (TMicroPayBillPanel) and 结账 / 预结帐
+// once paid; the payment rules are the carrier's, the bill's
+// TInputCheckOutRules'. A paid window cannot be cancelled.
 #pragma once
 #include <memory>
 
 #include "cashier/micro_pay_wexo.h"
 #include "foundation/base_form.h"
+#include "platform/currency.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
 class QWidget;
+class TInputCheckOutRules;
+class TMicroPayBillPanel;
 
-class TMicroPayWexoForm : public TBaseForm {
+class TMicroPayWindow : public TBaseForm {
   Q_OBJECT
 
  public:
-  TMicroPayWexoForm(QString* aMicroPayID, QWidget* aOwner = nullptr);
-  ~TMicroPayWexoForm() override;
+  // The rules are set up (FormCreate) by the caller and outlive the window.
+  TMicroPayWindow(TInputCheckOutRules& aBill, std::unique_ptr<TMicroPayCarrier> aCarrier, const QString& aCaption,
+                  const QString& aName, QWidget* aOwner);
+  ~TMicroPayWindow() override;
 
-  TMicroPayWexo& Rules() { return *FRules; }
+  TMicroPayCarrier& Rules() { return *FRules; }
   void ChoosePayMode(int aMode);  // a click on one of the four modes
   void GeneratePayCode();         // F8
   void EnterPayCode(const QString& aCode);
   void tmrGetPayStateTimer();
-  bool IsPriorCheckout() const { return FPriorCheckout; }
+  void bbtnOKClick();
+  void bbtnPriorCheckoutClick();
   int PayMode() const { return FPayMode; }
 
   QPushButton *imgAli, *imgWeixin, *imgShao, *imgShaoWei;
-  QLabel *imgMember, *lblConsume, *lblGathering, *lblState;
+  QLabel *imgMember, *lblState;
+  TMicroPayBillPanel* pnlBill;
   QWidget* pnlInputPayCode;
   QLineEdit* edtInputPayCode;
   QPushButton *bbtnOK, *bbtnCancel, *bbtnPriorCheckout;
@@ -43,12 +53,39 @@ class TMicroPayWexoForm : public TBaseForm {
 
  private:
   void Refresh();
+  void DueChanged();
+  void UpdateOkButton();
 
-  std::unique_ptr<TMicroPayWexo> FRules;
+  TInputCheckOutRules& FBill;
+  void ShowOnSecondScreen();
+
+  std::unique_ptr<TMicroPayCarrier> FRules;
+  Currency FCurrGathering;
   int FPayMode = 1;
-  bool FIsPushOK = false, FPriorCheckout = false;
+  bool FIsPushOK = false, FRegenerating = false;
 };
 
-// Opens the window modally; its modal result (1 for OK). aPriorCheckout
-// tells whether it was left through 预结帐.
-int ExecMicroPayWexoForm(QWidget* aOwner, QString* aMicroPayID, bool* aPriorCheckout = nullptr);
+class TMicroPayWexoForm : public TMicroPayWindow {
+  Q_OBJECT
+
+ public:
+  TMicroPayWexoForm(TInputCheckOutRules& aBill, QString* aMicroPayID, QWidget* aOwner = nullptr);
+};
+
+class TMicroPayForm : public TMicroPayWindow {
+  Q_OBJECT
+
+ public:
+  TMicroPayForm(TInputCheckOutRules& aBill, QString* aMicroPayID, QWidget* aOwner = nullptr);
+};
+
+// The pay mode and the prior-checkout and room boxes of the mobile windows
+// (GridIni\MicroPayForm.ini); mode 0 (none yet) reads as 1.
+int LoadMicroPayMode(TInputCheckOutRules& aBill);
+void SaveMicroPayMode(int aMode, const TInputCheckOutRules& aBill);
+
+// Opens the window modally over the set-up bill rules; its modal result
+// (1 for OK). The rules' cbPriorCheckout tells whether it was left through
+// 预结帐.
+int ExecMicroPayWexoForm(QWidget* aOwner, TInputCheckOutRules& aBill, QString* aMicroPayID);
+int ExecMicroPayForm(QWidget* aOwner, TInputCheckOutRules& aBill, QString* aMicroPayID);

@@ -128,6 +128,8 @@ void TReadCardRules::tmrPayOrderTimer() {
       LogError(QStringLiteral("GetClientCheckout Error ") + QString::fromUtf8(e.what()));
       return;
     }
+    // The cloud's pay order is the bill's order id; finished after the checkout.
+    if (PayOrderID && !ids.isEmpty() && ids != u"null") *PayOrderID = order;
   } else {
     TWexoPaySession pay;
     if (!pay.Loaded()) {

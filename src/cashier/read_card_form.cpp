@@ -1,5 +1,8 @@
 #include "cashier/read_card_form.h"
 
+#include "online/member_code.h"
+#include "foundation/module_registry.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -216,7 +219,13 @@ void TReadCardForm::BuildControls() {
   connect(bbtnChangCard, &QPushButton::clicked, this, &TReadCardForm::bbtnChangCardClick);
   connect(bbtnChangePassword, &QPushButton::clicked, this, &TReadCardForm::bbtnChangePasswordClick);
   connect(bbtnSupplement, &QPushButton::clicked, this, &TReadCardForm::bbtnSupplementClick);
-  connect(btnSlashCode, &QPushButton::clicked, this, [] { AppInfo(Q16(u"该功能暂未开放!")); });
+  connect(btnSlashCode, &QPushButton::clicked, this, [this] {
+    const TMemberCodeWindow* window = ServiceOrNotice<TMemberCodeWindow>();
+    const QString id = window ? window->Scan(this) : QString();
+    if (id.isEmpty()) return;
+    FRules.FingerFound(id);
+    Sync();
+  });
   connect(btnSendVCode, &QPushButton::clicked, this, &TReadCardForm::btnSendVCodeClick);
   connect(btnPWD, &QPushButton::clicked, this, [this] {
     if (!ShopParameter.UseClientVCode) return;

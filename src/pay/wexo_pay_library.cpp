@@ -1,9 +1,13 @@
 #include "pay/wexo_pay_library.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QImage>
 #include <algorithm>
 
 #include "foundation/app_message_box.h"
+#include "foundation/system_parameter.h"
+#include "online/quorna_pay_order.h"
 #include "pay/qr_code_image.h"
 #include "proxies/frontdesk/pay_order_rule_client.h"
 #include "serverlink/ds_connection.h"
@@ -78,6 +82,16 @@ bool WexoPayFinishOrder(const QString& aPayOrderID, const QString& aUserName, co
   return client.FinishOrder(aPayOrderID, aUserName, aCheckOutID);
 }
 
+void WexoPayMd5(QString& oResult, const QString& aText) {
+  oResult = QString::fromLatin1(QCryptographicHash::hash(aText.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+void WexoPayCheckClientID(QString& oClientIDs, const QString& aNonce, TDBXConnection* aConnection) {
+  oClientIDs.clear();
+  TPayOrderRuleClient client(aConnection, false);
+  oClientIDs = client.GetClientIDByWeiXin(aNonce);
+}
+
 TWexoPayLibrary BuiltInWexoPayLibrary() {
   TWexoPayLibrary lib;
   lib.WexoPayCreateUrl = &WexoPayCreateUrl;
@@ -85,6 +99,8 @@ TWexoPayLibrary BuiltInWexoPayLibrary() {
   lib.WexoPayCheckHaveOrder = &WexoPayCheckHaveOrder;
   lib.WexoPayGetClientIDByPayOrderID = &WexoPayGetClientIDByPayOrderID;
   lib.WexoPayFinishOrder = &WexoPayFinishOrder;
+  lib.WexoPayMd5 = &WexoPayMd5;
+  lib.WexoPayCheckClientID = &WexoPayCheckClientID;
   return lib;
 }
 
@@ -126,6 +142,14 @@ std::optional<bool> TWexoPaySession::FinishOrder(const QString& aPayOrderID, con
   return FLibrary->WexoPayFinishOrder(aPayOrderID, aUserName, aCheckOutID, conn.Get());
 }
 
+std::optional<QString> TWexoPaySession::CheckClientID(const QString& aNonce) {
+  if (!FLibrary || !FLibrary->WexoPayCheckClientID) return std::nullopt;
+  TPooledConnection conn;
+  QString ids;
+  FLibrary->WexoPayCheckClientID(ids, aNonce, conn.Get());
+  return ids;
+}
+
 bool FinishPayOrderAfterCheckOut(const QString& aPayOrderID, const QString& aUserName, const QString& aCheckOutID,
                                  const QString& aMessage) {
   TWexoPaySession pay;
@@ -137,4 +161,51 @@ bool FinishPayOrderAfterCheckOut(const QString& aPayOrderID, const QString& aUse
   if (finished && !*finished)
     AppMessageBox(PayOrderFinishFailedText + aMessage, AppCaption, MB::OK | MB::ICONINFORMATION);
   return true;
+}
+
+QString WeiXinSupplementStamp(const QDateTime& aNow) { return aNow.toString(QStringLiteral("yyyyMMddHHmmsszzz")); }
+
+void NewWeiXinSupplementID(QString& oResult) {
+  const std::unique_ptr<TWexoPayLibrary> lib = LoadWexoPayLibrary();
+  if (!lib) {
+    AppMessageBox(WexoPayMissingText, AppCaption, MB::OK | MB::ICONINFORMATION);
+    return;
+  }
+  if (lib->WexoPayMd5) lib->WexoPayMd5(oResult, WeiXinSupplementStamp(QDateTime::currentDateTime()));
+}
+
+QString WeiXinSupplementURL(const QString& aNonceStr, const QString& aShopID, const QString& aSource) {
+  const QString pattern = ShopParameter.WeChatSupplemenetScanQRCodeURI;
+  if (pattern.isEmpty()) return QString();
+  const std::unique_ptr<TWexoPayLibrary> lib = LoadWexoPayLibrary();
+  if (!lib) {
+    AppMessageBox(WexoPayMissingText, AppCaption, MB::OK | MB::ICONINFORMATION);
+    return QString();
+  }
+  QString url = pattern;
+  if (lib->WexoPayCreateUrl)
+    lib->WexoPayCreateUrl(url, pattern,
+                          {QStringLiteral("[BASEURI]"), QStringLiteral("[ShopID]"), QStringLiteral("[noncestr]"),
+                           QStringLiteral("[source]"), QStringLiteral("[state]"), QStringLiteral("[CrmID]")},
+                          {ShopParameter.WeChatBaseURI, aShopID, aNonceStr, aSource, QStringLiteral("8"),
+                           ShopParameter.WeChatCRMID});
+  return url;
+}
+
+void CreateWeiXinSupplementQRCode(const QString& aNonceStr, const QString& aShopID, const QString& aSource,
+                                  QImage& aBitmap) {
+  if (ShopParameter.WeChatSupplemenetScanQRCodeURI.isEmpty()) return;
+  const QString url = WeiXinSupplementURL(aNonceStr, aShopID, aSource);
+  if (url.isEmpty()) return;
+  const std::unique_ptr<TWexoPayLibrary> lib = LoadWexoPayLibrary();
+  if (lib && lib->WexoPayCreateBitmap) lib->WexoPayCreateBitmap(nullptr, url, nullptr, aBitmap);
+}
+
+void GetWeiXinSupplementClientIDOnline(const QString& aNonce, QString& oResult) {
+  oResult = TQuornaPayOrder().GetClientSupplement(aNonce);
+}
+
+void GetWeiXinSupplementClientID(const QString& aNonce, QString& oResult) {
+  TWexoPaySession pay;
+  if (std::optional<QString> ids = pay.CheckClientID(aNonce)) oResult = *ids;
 }

@@ -39,6 +39,10 @@ struct TWexoPayLibrary {
   std::function<bool(const QString& aPayOrderID, const QString& aUserName, const QString& aCheckOutID,
                      TDBXConnection* aConnection)>
       WexoPayFinishOrder;
+  // oResult: the digest (MD5, lower-case hex) of aText.
+  std::function<void(QString& oResult, const QString& aText)> WexoPayMd5;
+  // oClientIDs: the member id(s) that confirmed a recharge nonce.
+  std::function<void(QString& oClientIDs, const QString& aNonce, TDBXConnection* aConnection)> WexoPayCheckClientID;
 };
 
 // The library of this program.
@@ -59,6 +63,8 @@ void WexoPayCheckHaveOrder(QString& oPayOrderID, const QString& aReceiveID, int 
 void WexoPayGetClientIDByPayOrderID(QString& oClientIDs, const QString& aPayOrderID, TDBXConnection* aConnection);
 bool WexoPayFinishOrder(const QString& aPayOrderID, const QString& aUserName, const QString& aCheckOutID,
                         TDBXConnection* aConnection);
+void WexoPayMd5(QString& oResult, const QString& aText);
+void WexoPayCheckClientID(QString& oClientIDs, const QString& aNonce, TDBXConnection* aConnection);
 
 // One use of the library: loaded when made, released when destroyed. The
 // calls that need the server borrow a connection from the pool for the call
@@ -78,6 +84,7 @@ class TWexoPaySession {
   std::optional<QString> CheckHaveOrder(const QString& aReceiveID, int aCheckTime);
   std::optional<QString> GetClientIDByPayOrderID(const QString& aPayOrderID);
   std::optional<bool> FinishOrder(const QString& aPayOrderID, const QString& aUserName, const QString& aCheckOutID);
+  std::optional<QString> CheckClientID(const QString& aNonce);
 
  private:
   std::unique_ptr<TWexoPayLibrary> FLibrary;
@@ -90,3 +97,23 @@ class TWexoPaySession {
 bool FinishPayOrderAfterCheckOut(const QString& aPayOrderID, const QString& aUserName, const QString& aCheckOutID,
                                  const QString& aMessage);
 inline const QString PayOrderFinishFailedText = QStringLiteral(u"微信确认会员结帐成功保存失败:");
+
+// ---- the recharge's member confirmation by WeChat ----------------------
+// A new recharge nonce: the library's digest of now as 17 digits
+// ("yyyyMMddHHmmsszzz"); without the library WexoPayMissingText is shown
+// and oResult stays as it was.
+void NewWeiXinSupplementID(QString& oResult);
+// The digits NewWeiXinSupplementID digests for a moment.
+QString WeiXinSupplementStamp(const class QDateTime& aNow);
+// The recharge QR code of the nonce into aBitmap: the shop parameter
+// WeChatSupplemenetScanQRCodeURI filled ([BASEURI] [ShopID] [noncestr]
+// [source] [state] [CrmID]) and drawn; an empty template draws nothing.
+void CreateWeiXinSupplementQRCode(const QString& aNonceStr, const QString& aShopID, const QString& aSource,
+                                  QImage& aBitmap);
+// The URL CreateWeiXinSupplementQRCode draws (the template when the
+// library cannot fill it; empty without a template).
+QString WeiXinSupplementURL(const QString& aNonceStr, const QString& aShopID, const QString& aSource);
+// Who confirmed the nonce: cloud mode through the member service, server
+// mode through the library (no message when it is missing).
+void GetWeiXinSupplementClientIDOnline(const QString& aNonce, QString& oResult);
+void GetWeiXinSupplementClientID(const QString& aNonce, QString& oResult);

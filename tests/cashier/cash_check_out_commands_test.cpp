@@ -333,10 +333,6 @@ TEST_F(CashCheckOutCommandsTest, MemberConfirmedByQRCode) {
 }  // namespace
 
 TEST_F(CashCheckOutCommandsTest, MobilePayNeedsASavedReceptionOnTheShopsGateway) {
-  // The aggregator's window is not there yet.
-  Answers.Answer(ID::OK);
-  EXPECT_EQ(Commands.ShowMobilePay(), 0);
-  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"该功能暂未开放!"));
   // The gateway's orders belong to a saved reception.
   TWexoPayRule::WexoPayCheckIsUse(QStringLiteral("1"));
   Host.Form.FReceiveID.clear();

@@ -4,11 +4,20 @@
 // paid; a retry while an order waits (paid: completed with it; otherwise
 // cancelled at the gateway); pending orders kept per reception across a
 // restart; and the window.
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
+#include "cashier/cashier_common.h"
+#include "cashier/input_check_out_rules.h"
+#include "cashier/micro_pay_bill_panel.h"
+#include "cashier/micro_pay_aggregator.h"
 #include "cashier/micro_pay_wexo.h"
+#include "checkout/client_cash_screen.h"
+#include "foundation/module_registry.h"
+#include "pay/shouqianba_api.h"
+#include "pay/shouqianba_terminal.h"
 #include "cashier/micro_pay_wexo_form.h"
 #include "checkout/checkout_rows.h"
 #include "pay/wexo_pay_rule.h"
@@ -18,6 +27,7 @@
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/shouqianba_peer.h"
 #include "tests/support/wexo_pay_peer.h"
 #include "tests/support/window_fit.h"
 
@@ -55,13 +65,20 @@ class MicroPayWexo : public TReceptionTest {
     c->FieldDefs().Clear();
     for (const char* f : {"F_CONSUME", "F_EARNEST", "F_REBATEMONEY", "F_ODDMENT", "F_TICKET"})
       c->FieldDefs().Add(QString::fromLatin1(f), ftCurrency);
+    c->FieldDefs().Add(QStringLiteral("F_REBATE"), ftCurrency);
     c->FieldDefs().Add(QStringLiteral("F_REMARK"), ftWideString, 200);
     c->FieldDefs().Add(QStringLiteral("F_TYPE"), ftWideString, 20);
+    for (const char* f : {"F_SHOPID", "F_CLIENTID", "F_EFFECT", "F_HANDWORKID"})
+      c->FieldDefs().Add(QString::fromLatin1(f), ftWideString, 40);
+    c->FieldDefs().Add(QStringLiteral("F_DATETIME"), ftDateTime);
     c->CreateDataSet();
     c->Append();
     c->FieldByName(QStringLiteral("F_CONSUME"))->SetAsCurrency(Currency::parse(QStringLiteral("133.45")));
     c->FieldByName(QStringLiteral("F_ODDMENT"))->SetAsCurrency(Currency(10));
+    c->FieldByName(QStringLiteral("F_REBATE"))->SetAsCurrency(Currency(100));
     c->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(QStringLiteral(u"备注"));
+    c->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
+    c->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(TDateTime::Now().IncSecond(-60));
     c->Post();
     CdsDSSM->cdsCheckOutPay->Close();
   }
@@ -69,7 +86,8 @@ class MicroPayWexo : public TReceptionTest {
   QString Journal(const QString& id, const char* field) {
     return One(QStringLiteral("SELECT %1 FROM T_MICROPAY WHERE F_ID = '%2'").arg(QString::fromLatin1(field), id));
   }
-  void ExpectPaid(const QString& payId, const QString& type) {
+  void ExpectPaid(const QString& payId, const QString& type) { ExpectPaidBy(payId, type, QStringLiteral("WEXO")); }
+  void ExpectPaidBy(const QString& payId, const QString& type, const QString& carrier) {
     TClientDataSet* c = CdsDSSM->cdsCheckOut;
     EXPECT_EQ(PayField(c, "F_TYPE"), type);
     EXPECT_EQ(PayField(c, "F_REMARK"), QStringLiteral(u"备注 移动支付单号:") + payId);
@@ -78,7 +96,7 @@ class MicroPayWexo : public TReceptionTest {
     EXPECT_EQ(PayField(pay, "F_TYPE"), type);
     EXPECT_EQ(checkout::Money(pay, QStringLiteral("F_GATHERING")), Currency::parse(QStringLiteral("123.45")));
     EXPECT_EQ(Journal(payId, "F_STATE"), QStringLiteral(u"支付成功"));
-    EXPECT_EQ(Journal(payId, "F_CarrierOperator"), QStringLiteral("WEXO"));
+    EXPECT_EQ(Journal(payId, "F_CarrierOperator"), carrier);
     EXPECT_FALSE(Journal(payId, "F_SHOUQIANBAID").isEmpty());
   }
   int Journals() { return One(QStringLiteral("SELECT COUNT(*) FROM T_MICROPAY WHERE F_CarrierOperator = 'WEXO'")).toInt(); }
@@ -222,10 +240,13 @@ TEST_F(MicroPayWexo, PendingOrdersAreKeptPerReceptionAcrossARestart) {
 
 TEST_F(MicroPayWexo, TheWindowKeepsAPaidBillUntilItIsCheckedOut) {
   TDialogAnswerer answers;
-  TMicroPayWexoForm form(&FPayID);
+  TInputCheckOutRules bill;
+  bill.FormCreate(cashier::Cash);
+  TMicroPayWexoForm form(bill, &FPayID);
   form.show();
   EXPECT_EQ(form.windowTitle(), QStringLiteral(u"岚舟 移动支付 请使用手机刷旁边的二维码支付"));
-  EXPECT_EQ(form.lblGathering->text(), QStringLiteral("123.45"));
+  EXPECT_EQ(form.pnlBill->lblGathering->text(), QStringLiteral("123.45"));
+  EXPECT_EQ(form.pnlBill->dbeOddment->text(), QStringLiteral("10"));
   form.ChoosePayMode(2);
   EXPECT_EQ(form.lblState->text(), QStringLiteral(u"请用手机刷码"));
   EXPECT_EQ(FitProblems(&form, false), QStringList());
@@ -236,6 +257,8 @@ TEST_F(MicroPayWexo, TheWindowKeepsAPaidBillUntilItIsCheckedOut) {
   form.tmrGetPayStateTimer();
   EXPECT_TRUE(form.bbtnOK->isEnabled());
   EXPECT_FALSE(form.bbtnCancel->isEnabled());
+  EXPECT_FALSE(form.pnlBill->dbeRemark->isEnabled());
+  EXPECT_TRUE(form.pnlBill->dbeOddment->isReadOnly());
   answers.Answer(ID::OK);
   form.ChoosePayMode(1);
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"已经支付成功,请勿再申请支付！"));
@@ -243,8 +266,146 @@ TEST_F(MicroPayWexo, TheWindowKeepsAPaidBillUntilItIsCheckedOut) {
   form.reject();
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"客人已经支付成功，必须买单或者预结帐!"));
   EXPECT_TRUE(form.isVisible());
+  // 安排清洁 after payment leaves only the prior checkout.
+  form.pnlBill->cbDispatchCleanWorker->setChecked(true);
+  EXPECT_FALSE(form.bbtnOK->isEnabled());
+  form.pnlBill->cbDispatchCleanWorker->setChecked(false);
   form.bbtnOK->click();
   EXPECT_EQ(form.result(), int(QDialog::Accepted));
+  EXPECT_FALSE(bill.cbPriorCheckout);
   ExpectPaid(FPayID, QStringLiteral(u"微信支付"));
   EXPECT_EQ(answers.Pending(), 0u);
+}
+
+TEST_F(MicroPayWexo, AChangedDueAmountMakesANewCodeAndTheBillGuardsHold) {
+  TDialogAnswerer answers;
+  TInputCheckOutRules bill;
+  bill.FormCreate(cashier::Cash);
+  TMicroPayWexoForm form(bill, &FPayID);
+  form.show();
+  form.ChoosePayMode(1);
+  const QString first = Order();
+  TClientDataSet* c = CdsDSSM->cdsCheckOut;
+  auto oddment = [&](int yuan) {
+    c->Edit();
+    c->FieldByName(QStringLiteral("F_ODDMENT"))->SetAsCurrency(Currency(yuan));
+    c->Post();
+  };
+  // The new code comes after the change returned, for the new amount; the
+  // old order is cancelled at the gateway.
+  oddment(20);
+  EXPECT_EQ(Order(), first);
+  QCoreApplication::processEvents();
+  const QString second = Order();
+  ASSERT_NE(second, first);
+  EXPECT_EQ(PayField(CdsDSSM->cdsMicroPay, "F_MONEY"), QStringLiteral("113.45"));
+  EXPECT_EQ(FPeer.OrderStatus(first), QStringLiteral("PAY_CANCELED"));
+  // Back to the amount of the shown code: no new one.
+  oddment(20);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Order(), second);
+  // A checkout time in the future is refused once paid.
+  FPeer.Pay(second);
+  form.tmrGetPayStateTimer();
+  ASSERT_TRUE(form.bbtnOK->isEnabled());
+  c->Edit();
+  c->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(TDateTime::Now().IncSecond(3600));
+  c->Post();
+  answers.Answer(ID::OK);
+  form.bbtnOKClick();
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"结帐时间不允许比当前时间更晚!"));
+  EXPECT_TRUE(form.isVisible());
+  form.bbtnPriorCheckoutClick();
+  EXPECT_EQ(form.result(), int(QDialog::Accepted));
+  EXPECT_TRUE(bill.cbPriorCheckout);
+  EXPECT_FALSE(bill.chkIsRoomCheckout);
+  EXPECT_EQ(answers.Pending(), 0u);
+}
+
+namespace {
+
+// The same bill paid through the payment aggregator.
+class MicroPayAggregator : public MicroPayWexo {
+ protected:
+  void SetUp() override {
+    MicroPayWexo::SetUp();
+    TWexoPayRule::WexoPayCheckIsUse(QStringLiteral("0"));
+    ShopParameter.ShouQianBaVendor_sn = QStringLiteral("vendor-1");
+    ShopParameter.ShouQianBaVendor_key = QStringLiteral("vkey-1");
+    ShopParameter.ShouQianBaCode = QStringLiteral("code-1");
+    TShouQianBaApi::SetApiBase(FAggregator.BaseUrl());
+    for (const char* t : {"T_SHOUQIANBACOMPUTERLIST", "T_SHOUQIANBA_TERMINAL", "T_SHOUQIANBACOMPUTERCHECKIN"})
+      Sql(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+    Sql(QStringLiteral("DELETE FROM T_MICROPAY WHERE F_CarrierOperator = 'ShouQianBa'"));
+    RunShouQianBaStartUp(QStringLiteral("001"), QStringLiteral("CPU-9"));
+    ASSERT_FALSE(ShouQianBaTerminalSn.isEmpty());
+  }
+  int Aggregated() {
+    return One(QStringLiteral("SELECT COUNT(*) FROM T_MICROPAY WHERE F_CarrierOperator = 'ShouQianBa'")).toInt();
+  }
+  TShouQianBaPeer FAggregator{QStringLiteral("vendor-1"), QStringLiteral("vkey-1"), QStringLiteral("code-1")};
+};
+
+}  // namespace
+
+TEST_F(MicroPayAggregator, ScannedCodeQrCodeAndARetryWhileAnOrderWaits) {
+  TDialogAnswerer answers;
+  {
+    TMicroPayAggregator pay(&FPayID);
+    pay.ScanPayCode(3, QStringLiteral("2880001"));
+    ASSERT_TRUE(pay.Paid()) << pay.StateText().toStdString();
+    ExpectPaidBy(FPayID, QStringLiteral(u"微信支付"), QStringLiteral("ShouQianBa"));
+    EXPECT_FALSE(Journal(FPayID, "F_BUYORDERID").isEmpty());
+    EXPECT_EQ(FAggregator.LastBody(QStringLiteral("/upay/v2/pay")).value("total_amount").toString(),
+              QStringLiteral("12345"));
+  }
+  Bill(QStringLiteral("R-B"));
+  TMicroPayAggregator pay(&FPayID);
+  pay.CreatePrecreateOrder(1);
+  ASSERT_TRUE(pay.Polling()) << pay.StateText().toStdString();
+  EXPECT_TRUE(pay.QRCodeFile().startsWith(TMicroPayAggregator::QRCodeFolder()));
+  EXPECT_TRUE(QFile::exists(pay.QRCodeFile()));
+  const QString first = FAggregator.LastClientSn();
+  pay.PollTick();
+  EXPECT_FALSE(pay.Paid());
+  // Not paid: cancelled at the aggregator before the new code.
+  pay.CreatePrecreateOrder(2);
+  EXPECT_EQ(FAggregator.OrderStatus(first), QStringLiteral("CANCELED"));
+  const QString second = FAggregator.LastClientSn();
+  // The guest pays the shown code as the cashier scans another: recorded once.
+  FAggregator.Pay(second);
+  pay.ScanPayCode(4, QStringLiteral("2880002"));
+  ASSERT_TRUE(pay.Paid());
+  ExpectPaidBy(FPayID, QStringLiteral(u"微信支付"), QStringLiteral("ShouQianBa"));
+  EXPECT_EQ(Aggregated(), 2);
+  EXPECT_EQ(FAggregator.BadSignatures(), 0);
+}
+
+TEST_F(MicroPayAggregator, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) {
+  TDialogAnswerer answers;
+  struct TScreen : TClientCashScreen {
+    void ShowQRCode(const QImage&, const QString& aPath) override { Paths << aPath; }
+    QStringList Paths;
+  } screen;
+  ModuleRegistry().Refill<TClientCashScreenWindow>().Current = [&] { return &screen; };
+  TInputCheckOutRules bill;
+  bill.FormCreate(cashier::Cash);
+  {
+    TMicroPayForm form(bill, &FPayID);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral(u"移动支付 请使用手机刷旁边的二维码支付"));
+    form.ChoosePayMode(2);
+    EXPECT_EQ(form.lblState->text(), QStringLiteral(u"请用手机刷码"));
+    ASSERT_EQ(screen.Paths.size(), 1);
+    EXPECT_TRUE(QFile::exists(screen.Paths[0]));
+    EXPECT_EQ(FitProblems(&form, false), QStringList());
+    SaveScreenshot(&form, QStringLiteral("micro_pay_aggregator"));
+    FAggregator.Pay(FAggregator.LastClientSn());
+    form.tmrGetPayStateTimer();
+    ASSERT_TRUE(form.bbtnOK->isEnabled());
+    form.bbtnOK->click();
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+  }
+  ExpectPaidBy(FPayID, QStringLiteral(u"微信支付"), QStringLiteral("ShouQianBa"));
+  ModuleRegistry().Empty<TClientCashScreenWindow>();
 }

@@ -118,4 +118,23 @@ TEST_F(PayOrders, CompletionAfterACheckoutTellsWhatFailed) {
   EXPECT_EQ(Value(PayQ("SELECT F_PAYSTATE FROM T_PAYORDER WHERE F_ID = 'P2'")), PayQ("1"));
 }
 
+TEST_F(PayOrders, TheMembersWhoConfirmedARechargeNonce) {
+  Sql(PayQ("INSERT INTO T_PAYORDER (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_ORDERID, F_MONEY, F_PAYSTATE) VALUES "
+           "('N1', '001', '2024-05-01 11:50:00', 'M7', 'nonce-a', 0, 1),"
+           "('N2', '001', '2024-05-01 11:55:00', 'M8,M9', 'nonce-a', 0, 1),"
+           "('N3', '001', '2024-05-01 11:55:00', 'M10', 'nonce-b', 0, 0)"));
+  for (auto [nonce, ids] : {std::pair{"nonce-a", "M8,M9"}, {"nonce-b", ""}, {"nonce-z", ""}, {"", ""}}) {
+    QString found = PayQ("old");
+    GetWeiXinSupplementClientID(PayQ(nonce), found);
+    EXPECT_EQ(found, PayQ(ids)) << nonce;
+  }
+  // Without the library the lookup stays as it was, and nothing is said.
+  SetWexoPayLibrarySource([] { return std::unique_ptr<TWexoPayLibrary>(); });
+  TDialogAnswerer answerer;
+  QString found = PayQ("old");
+  GetWeiXinSupplementClientID(PayQ("nonce-a"), found);
+  EXPECT_EQ(found, PayQ("old"));
+  EXPECT_TRUE(answerer.Texts().isEmpty());
+}
+
 }  // namespace

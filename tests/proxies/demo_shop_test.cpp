@@ -122,6 +122,13 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
   EXPECT_EQ(Rows(TPrinterRuleClient().GetAll("001")), 2);
   EXPECT_EQ(Rows(TPrinterRuleClient().GetAllPrinterSetUp("001")), 9);
 
+  // The mobile payment journal holds a payment of each carrier.
+  EXPECT_EQ(fixture.Server()
+                .Database()
+                .Scalar("SELECT COUNT(DISTINCT F_CarrierOperator) FROM T_MICROPAY WHERE F_STATE = '支付成功'")
+                .toInt(),
+            2);
+
   // Again: nothing duplicated, nothing changed.
   const TDemoShopResult again = InitDemoShopFromSettings(Settings(true));
   EXPECT_FALSE(again.created);

@@ -152,6 +152,10 @@ bool TCloudPeer::Serve(const TWebPeer::Request& req, TWebPeer::Answer& a) {
       }
       return array(out);
     }
+    if (is("client/getClientId/nonceStr/(.+)")) {
+      const QJsonArray rows = Where(t["nonces"], "nonceStr", m.captured(1));
+      return object({{"clientId", rows.isEmpty() ? QJsonValue() : rows[0].toObject().value("clientId")}});
+    }
     if (is("client/payorder/([^/]+)/checkTime/(-?[0-9]+)")) {
       const QJsonArray rows = Where(t["payOrders"], "orderId", m.captured(1));
       return object({{"clientId", rows.isEmpty() ? QJsonValue() : rows[0].toObject().value("clientId")}});
@@ -244,6 +248,13 @@ bool TCloudPeer::Serve(const TWebPeer::Request& req, TWebPeer::Answer& a) {
           return object(row);
         }
       return Error(a, 404, req.path, "Not Found", "member");
+    }
+    if (is("client/payorder/finish")) {
+      if (Where(t["payOrders"], "orderId", body.value("orderId").toString()).isEmpty())
+        return Error(a, 400, req.path, "Bad Request", "no such pay order");
+      t["finishedPayOrders"].append(body);
+      a.body.clear();
+      return true;
     }
     if (is("client/(changeCardState|editClient)")) return object(body);
     if (is("client/saveCardChange")) {

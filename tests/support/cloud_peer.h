@@ -35,7 +35,8 @@ class TCloudPeer {
   // "consumes", "arrearages", "backArrearages", "cardManagers",
   // "checkouts", "updateLogs", "cardChanges", "payOrders" (orderId and the
   // clientId that confirmed it), "moneyLogs", "integralChanges",
-  // "clientStateChangeLogs".
+  // "clientStateChangeLogs", "nonces" (a recharge's nonceStr and the
+  // clientId that confirmed it), "finishedPayOrders" (the bodies posted).
   void Put(const QString& table, const QJsonObject& row);
   QJsonArray Table(const QString& table) const;
 

@@ -43,6 +43,16 @@ QString srv::TPayOrderRule::GetClientIDByPayOrderID(const QString& APayOrderId) 
   return ids.join(u',');
 }
 
+// The member ids that confirmed a recharge's one-time text: the newest
+// confirmed order under that text (F_ORDERID), its ids as above.
+QString srv::TPayOrderRule::GetClientIDByWeiXin(const QString& ANonceStr) {
+  if (ANonceStr.trimmed().isEmpty()) return QString();
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_ID FROM T_PAYORDER WHERE F_ORDERID = ? AND F_PAYSTATE = ? AND "
+                                         "F_CLIENTID IS NOT NULL AND F_CLIENTID <> '' ORDER BY F_DATETIME DESC, F_ID DESC"),
+                          {ANonceStr, Confirmed});
+  return q.next() ? GetClientIDByPayOrderID(q.value(0).toString()) : QString();
+}
+
 // The order's state; -1 when there is no such order.
 int srv::TPayOrderRule::CheckOrderState(const QString& APayOrderId) {
   const QVariant state = Db().Scalar(QStringLiteral("SELECT F_PAYSTATE FROM T_PAYORDER WHERE F_ID = ?"), {APayOrderId});

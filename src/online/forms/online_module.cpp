@@ -3,9 +3,16 @@
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "mainwindow/background_schedule.h"
+#include "online/forms/payment_form.h"
 #include "online/forms/quorna_dev_form.h"
+#include "online/forms/slash_bar_code_form.h"
+#include "online/member_code.h"
 #include "online/quorna_auth.h"
 #include "online/sms_month_fee.h"
+#include "foundation/app_info.h"
+#include "foundation/wexo_system.h"
+#include "pay/shouqianba_terminal.h"
+#include "pay/wexo_pay_rule.h"
 
 void RegisterOnlineModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiQuorna")}, {0, QString(), [](QWidget* aOwner) {
@@ -22,4 +29,11 @@ void RegisterOnlineModule(TModuleRegistry& aRegistry) {
     }
   });
   aRegistry.Fill<TSMSMonthFeeService>().Deduct = &online::RunSMSMonthFeeJob;
+  aRegistry.Fill<TMemberCodeWindow>().Scan = &ExecSlashBarCodeForm;
+  aRegistry.Fill<TRechargePaymentWindow>().Show = &ExecPaymentForm;
+  // A checkout computer paying through the aggregator keeps its terminal
+  // activated and checked in today.
+  aRegistry.AddJob(TMainFormPoint::PaymentTerminalCheckIn, [](TMainFormContext&) {
+    if (!TWexoPayRule::WexoPayCheckIsUse()) RunShouQianBaStartUp(CurrentShopID, TWexoSystem::GetSerialNumber());
+  });
 }

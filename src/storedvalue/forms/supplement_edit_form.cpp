@@ -39,6 +39,9 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
+#include "foundation/module_registry.h"
+#include "online/member_code.h"
+#include "pay/recharge_payment.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/card_type_rule_client.h"
@@ -279,8 +282,37 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
                        dbedtGoodsRebate1, dbedtServeRebate1, dbedtServeRebate2, dbedtServeRebate3})
     e->installEventFilter(this);
   FHundredClock.start();
-  connect(btnSlashCode, &QPushButton::clicked, this, [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); });
-  connect(btnPayment, &QPushButton::clicked, this, [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); });
+  connect(btnSlashCode, &QPushButton::clicked, this, [this] {
+    const TMemberCodeWindow* window = ServiceOrNotice<TMemberCodeWindow>();
+    const QString id = window ? window->Scan(this) : QString();
+    if (!id.isEmpty()) SetClientID(id);
+  });
+  // "+": the recharge paid in the payment dialog, split or by one mobile payment.
+  connect(btnPayment, &QPushButton::clicked, this, [this] {
+    const TRechargePaymentWindow* window = ServiceOrNotice<TRechargePaymentWindow>();
+    if (!window) return;
+    dbedtMoney->setEnabled(false);
+    FMicroPayID.clear();
+    TRechargePaymentRequest request;
+    request.MicroPayID = &FMicroPayID;
+    request.ClientCardID = Text(cdsClient.get(), "F_ID");
+    request.SupplementMoney = dbedtMoney->text();
+    request.SupplementPay = cdsSupplementPay.get();
+    const TRechargePaymentAnswer answer = window->Show(this, request);
+    if (!answer.OK) {
+      dbedtMoney->setEnabled(true);
+      return;
+    }
+    if (answer.Mobile) {
+      if (dbcbType->findText(answer.PayType) < 0) dbcbType->addItem(answer.PayType);
+      dbcbType->setCurrentText(answer.PayType);
+      dbedtRemark->setText(dbedtRemark->text() + QStringLiteral(u" 移动支付单号:") + FMicroPayID);
+      dbedtRemark->setEnabled(false);
+      SetMorePayment(QStringLiteral(u"微支付") + request.SupplementMoney);
+    } else {
+      SetMorePayment(answer.MorePayment);
+    }
+  });
   connect(edtID, &QLineEdit::editingFinished, this, [this] {
     if (!FLoading && !edtID->text().trimmed().isEmpty() && edtID->isModified()) {
       const bool reader = FKeyTimer.isValid() && FKeyTimer.elapsed() <= SystemParameter.ReadCardWaitMillisecond;
