@@ -9,6 +9,7 @@
 #include "appserver/database.h"
 #include "cards/verification_word.h"
 #include "foundation/app_info.h"
+#include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -19,6 +20,19 @@
 #include "tests/support/proxy_fixture.h"
 
 inline QString Q(const char* a) { return QString::fromUtf8(a); }
+
+// The camera trail asked for while the test runs: "<key>:<action>" for a
+// record key, "snap" for a snapshot, "end:saved" / "end:failed".
+struct CameraKeys {
+  CameraKeys() {
+    TCameraRecordKey& camera = ModuleRegistry().Refill<TCameraRecordKey>();
+    camera.SetKeyID = [this](const QString& aKey, const QString& aAction) { Keys.append(aKey + u':' + aAction); };
+    camera.TakeOne = [this] { Keys.append(QStringLiteral("snap")); };
+    camera.EndNew = [this](bool aSaved) { Keys.append(aSaved ? QStringLiteral("end:saved") : QStringLiteral("end:failed")); };
+  }
+  ~CameraKeys() { ModuleRegistry().Empty<TCameraRecordKey>(); }
+  QStringList Keys;
+};
 
 class StoredValueTest : public ::testing::Test {
  public:

@@ -1,7 +1,6 @@
 #include "storedvalue/forms/supplement_edit_form.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QShowEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -25,7 +24,6 @@
 #include "cards/verification_word.h"
 #include "cashier/input_check_out_rules.h"
 #include "devices/client_finger_verify_zk_form.h"
-#include "devices/service_photo.h"
 #include "foundation/sync_card_balance_dialog.h"
 #include "foundation/wexo_system.h"
 #include "members/integral_change.h"
@@ -1066,15 +1064,19 @@ void TSupplementEdiTForm::PrintClick(bool aPreview) {
     report.Print(ok && copies > 0 ? copies : 1);
 }
 
-void TSupplementEdiTForm::closeEvent(QCloseEvent* aEvent) {
-  if (!FMicroPayID.isEmpty() && !IsPushOK) {
+void TSupplementEdiTForm::FormCloseQuery(bool& CanClose) {
+  TBaseForm::FormCloseQuery(CanClose);
+  if (!CanClose) return;
+  // Every way out (Escape too) is refused while a mobile payment waits for
+  // its recharge.
+  if (!FMicroPayID.isEmpty() && !IsPushOK && !FSaved) {
     AppInfo(QStringLiteral(u"客人已经支付成功，必须保存数据!"));
-    aEvent->ignore();
+    CanClose = false;
     return;
   }
   if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
   FFingerArmed = false;
-  TBaseForm::closeEvent(aEvent);
+  CameraRecord::EndNew(false);
 }
 
 void TSupplementEdiTForm::keyPressEvent(QKeyEvent* aEvent) {
@@ -1189,9 +1191,7 @@ void TSupplementEdiTForm::TempGrant(int aPopedom) {
     e->setReadOnly(false);
 }
 
-void TSupplementEdiTForm::TakeSnapshot() {
-  if (TServicePhoto::IsEnabled()) TServicePhoto::SendTakeOne();
-}
+void TSupplementEdiTForm::TakeSnapshot() { CameraRecord::TakeOne(); }
 
 void TSupplementEdiTForm::ReadMemberCard() {
   const int mode = SystemParameter.IsMoneySaveCard;

@@ -109,7 +109,7 @@ class TSupplementEdiTForm : public TBaseForm {
       cdsVClientSupplementCount;
 
  protected:
-  void closeEvent(QCloseEvent* aEvent) override;
+  void FormCloseQuery(bool& CanClose) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
   void showEvent(QShowEvent* aEvent) override;
   bool eventFilter(QObject* aObject, QEvent* aEvent) override;
