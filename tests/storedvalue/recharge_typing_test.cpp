@@ -84,3 +84,10 @@ TEST(WorkerDeductByCategory, TheRateOfTheCardTypesCategory) {
 }
 
 }  // namespace
+
+TEST(MixedPaymentSummary, TheOtherPayType) {
+  EXPECT_EQ(OtherPayTypeOfSummary(QStringLiteral(u"现金100微信200")), QStringLiteral(u"微信"));
+  EXPECT_EQ(OtherPayTypeOfSummary(QStringLiteral(u" 现金 100 银行卡 50.5 ")), QString());
+  EXPECT_EQ(OtherPayTypeOfSummary(QStringLiteral(u"银行卡50支付宝30.25现金1")), QStringLiteral(u"支付宝"));
+  EXPECT_EQ(OtherPayTypeOfSummary(QString()), QString());
+}

@@ -31,6 +31,7 @@
 #include "reportengine/report.h"
 #include "storedvalue/forms/storedvalue_module.h"
 #include "storedvalue/forms/supplement_edit_form.h"
+#include "storedvalue/forms/supplement_pay_services.h"
 #include "storedvalue/recharge/supplement_completion.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/dialog_answerer.h"
@@ -330,6 +331,155 @@ TEST_F(SupplementWindow, WeChatNoticeThroughItsSlot) {
   EXPECT_TRUE(sent[0].Title.contains(Q("充值单号:") + One(Q("SELECT F_ID FROM T_SUPPLEMENT"))));
   EXPECT_TRUE(form.LastSmsText().isEmpty());
   ModuleRegistry().Empty<TSupplementWeChatPush>();
+}
+
+// "+" through the payment dialog: its pay rows are saved as they are and
+// the other pay type of the summary is handed back to it; a mobile payment
+// fixes pay type, remark and money, holds the window until saved and is
+// marked used by the recharge.
+TEST_F(SupplementWindow, MixedAndMobilePaymentThroughThePaymentDialog) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  TDialogAnswerer answers;
+  {
+    TSupplementEdiTForm form;
+    form.show();
+    answers.Answer(ID::OK);
+    form.btnPayment->click();
+    EXPECT_EQ(answers.Texts().last(), Q("该功能暂未开放!"));
+  }
+  std::vector<TSupplementPaymentRequest> asked;
+  ModuleRegistry().Refill<TSupplementPaymentDialog>().Show = [&](QWidget*, TSupplementPaymentRequest& r) {
+    asked.push_back(r);
+    r.PayRows->Close();
+    r.PayRows->FieldDefs().Clear();
+    r.PayRows->FieldDefs().Add(Q("F_TYPE"), ftString, 20);
+    r.PayRows->FieldDefs().Add(Q("F_MONEY"), ftCurrency);
+    r.PayRows->CreateDataSet();
+    if (r.ClientCardID == u"SV1") {
+      r.PayRows->AppendRecord({Variant(Q("现金")), Variant(Currency::fromInt64(600))});
+      r.PayRows->AppendRecord({Variant(Q("微信")), Variant(Currency::fromInt64(400))});
+      r.MorePayment = Q("现金600微信400");
+      r.CashPayType = Q("600");
+      r.OtherPayType = Q("400");
+    } else {
+      r.PayRows->AppendRecord({Variant(Q("微信支付")), Variant(Currency::fromInt64(1000))});
+      *r.MicroPayID = Q("MP1");
+      r.PayCompany = Q("WECHAT");
+    }
+    return true;
+  };
+  TSupplementEdiTForm form;
+  form.show();
+  form.edtID->setText(Q("SV1"));
+  form.CheckMember(true);
+  form.dbcbCardType->setCurrentIndex(form.dbcbCardType->findData(Q("S1")));
+  form.btnPayment->click();
+  form.btnPayment->click();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].OtherType, QString());
+  EXPECT_EQ(asked[0].CashPayMoney, Q("0"));
+  EXPECT_EQ(asked[1].OtherType, Q("微信"));
+  EXPECT_EQ(asked[1].CashPayMoney, Q("600"));
+  EXPECT_EQ(asked[1].BankPayMoney, Q("0"));
+  EXPECT_EQ(asked[1].SupplementMoney, Q("1000"));
+  EXPECT_TRUE(form.edtMorePay->isVisible());
+  EXPECT_FALSE(form.dbedtMoney->isEnabled());
+  answers.Answer(ID::YES);
+  form.SaveClick();
+  ASSERT_TRUE(form.Saved()) << answers.Texts().join(u'|').toStdString();
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT")), Q("现金:600|微信:400"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) || ':' || SUM(F_MONEY) FROM T_SUPPLEMENTPAYMENT")), Q("2:1000"));
+
+  Sql(Q("DELETE FROM T_SUPPLEMENT; DELETE FROM T_SUPPLEMENTPAYMENT; DELETE FROM T_MICROPAY;"
+        "INSERT INTO T_MICROPAY (F_ID, F_SHOPID, F_MONEY, F_ISPROCESS) VALUES ('MP1', '001', 1000, 0)"));
+  AddMember(Q("SV2"), Q("0"), Q("80"));
+  TSupplementEdiTForm mobile;
+  mobile.show();
+  mobile.edtID->setText(Q("SV2"));
+  mobile.CheckMember(true);
+  mobile.dbcbCardType->setCurrentIndex(mobile.dbcbCardType->findData(Q("S1")));
+  mobile.btnPayment->click();
+  EXPECT_EQ(mobile.dbcbType->currentText(), Q("微信支付"));
+  EXPECT_TRUE(mobile.dbedtRemark->text().endsWith(Q(" 移动支付单号:MP1")));
+  EXPECT_FALSE(mobile.dbedtRemark->isEnabled());
+  EXPECT_EQ(mobile.edtMorePay->text(), Q("微支付1000"));
+  // Escape and the close button alike are refused.
+  answers.Answer(ID::OK);
+  mobile.reject();
+  EXPECT_EQ(answers.Texts().last(), Q("客人已经支付成功，必须保存数据!"));
+  EXPECT_TRUE(mobile.isVisible());
+  answers.Answer(ID::YES);
+  mobile.SaveClick();
+  ASSERT_TRUE(mobile.Saved()) << answers.Texts().join(u'|').toStdString();
+  EXPECT_FALSE(mobile.isVisible());
+  const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT")), Q("微信支付"));
+  EXPECT_EQ(One(Q("SELECT F_ISPROCESS || ':' || F_SUPPLENTID FROM T_MICROPAY WHERE F_ID = 'MP1'")), Q("1:") + id);
+  ModuleRegistry().Empty<TSupplementPaymentDialog>();
+}
+
+// The member of a scanned code, and the member who confirmed the window's
+// code on his phone (one id, or the chosen of several; the cloud's "null"
+// is nobody), enter as if read by a card reader.
+TEST_F(SupplementWindow, ScannedCodeAndPhoneConfirmationNameTheMember) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  AddMember(Q("SV2"), Q("100"), Q("80"));
+  ShopParameter.IsUseWeChatGetClientID = true;
+  TDialogAnswerer answers;
+  {
+    TSupplementEdiTForm form;
+    form.show();
+    EXPECT_EQ(form.imgWeChat->text(), Q("该功能暂未开放!"));
+    form.WeChatConfirmTick();
+    EXPECT_TRUE(form.edtID->text().isEmpty());
+    answers.Answer(ID::OK);
+    form.btnSlashCode->click();
+    EXPECT_EQ(answers.Texts().last(), Q("该功能暂未开放!"));
+    ModuleRegistry().Refill<TSupplementSlashCode>().Scan = [](QWidget*) { return Q("SV1"); };
+    form.btnSlashCode->click();
+    EXPECT_EQ(form.lblName->text(), Q("会员SV1"));
+    EXPECT_EQ(cardfields::Text(form.cdsSupplement.get(), "F_CLIENTID"), Q("SV1"));
+    ModuleRegistry().Empty<TSupplementSlashCode>();
+  }
+  QString answer;
+  std::vector<bool> cloudAsked;
+  TSupplementWeChatConfirm& confirm = ModuleRegistry().Refill<TSupplementWeChatConfirm>();
+  confirm.NewNonce = [] { return Q("N1"); };
+  confirm.QrCode = [](const QString&, const QString&) {
+    QImage code(40, 40, QImage::Format_RGB32);
+    code.fill(Qt::black);
+    return code;
+  };
+  confirm.ClientIDs = [&](const QString& aNonce, bool aCloud) {
+    cloudAsked.push_back(aCloud);
+    return aNonce == u"N1" ? answer : QString();
+  };
+  TSupplementEdiTForm form;
+  form.show();
+  EXPECT_EQ(form.WeiXinSupplementID(), Q("N1"));
+  EXPECT_FALSE(form.imgWeChat->pixmap().isNull());
+  EXPECT_TRUE(form.tmrWeChat->isActive());
+  ShopParameter.EnableOnlineMemberService = true;
+  answer = Q("null");
+  form.WeChatConfirmTick();
+  EXPECT_TRUE(form.edtID->text().isEmpty());
+  ShopParameter.EnableOnlineMemberService = false;
+  QString offered;
+  form.ChooseCard = [&](const QString& aIDs) {
+    offered = aIDs;
+    return Q("SV2");
+  };
+  answer = Q("SV1,SV2");
+  form.WeChatConfirmTick();
+  EXPECT_EQ(offered, Q("SV1,SV2"));
+  EXPECT_EQ(form.edtID->text(), Q("SV2"));
+  EXPECT_EQ(form.lblName->text(), Q("会员SV2"));
+  EXPECT_TRUE(form.dbedtRemark->text().startsWith(Q("微信扫码确认会员 ")));
+  EXPECT_TRUE(form.tmrWeChat->isActive());
+  // A member named, the timer asks no more.
+  form.WeChatConfirmTick();
+  EXPECT_EQ(cloudAsked, (std::vector<bool>{true, false}));
+  ModuleRegistry().Empty<TSupplementWeChatConfirm>();
 }
 
 TEST_F(SupplementWindow, MemberWindowsOpenTheRechargeThroughTheirSlot) {

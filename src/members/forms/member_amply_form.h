@@ -36,7 +36,7 @@ WEXO_LATER_SERVICE_SLOT(TMemberJournalWindows, "reports");
 struct TMemberCreditWindow {
   std::function<void(QWidget* aOwner, const QString& aFilter)> Show;
 };
-WEXO_LATER_SERVICE_SLOT(TMemberCreditWindow, "stored value");
+WEXO_SERVICE_SLOT(TMemberCreditWindow);
 
 // The camera capture centre over rows of a list: the key field and the
 // action type of the records.

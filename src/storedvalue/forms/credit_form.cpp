@@ -304,6 +304,20 @@ void TCrediTForm::LoadData() {
   FillCheckoutTypes(cbCheckoutType);
 }
 
+void TCrediTForm::ShowFiltered(const QString& aFilter) {
+  SetShowType(QStringLiteral("1"));
+  {
+    const QSignalBlocker block(cbIsOnlyShowCredit);
+    cbIsOnlyShowCredit->setChecked(false);
+  }
+  bbtnSearch->click();
+  FModel->SetDataSet(nullptr);
+  FSettlement->cdsVCredit->SetFilter(aFilter);
+  FSettlement->cdsVCredit->SetFiltered(true);
+  FModel->SetDataSet(FSettlement->cdsVCredit.get());
+  ShowCurrentLines();
+}
+
 void TCrediTForm::ShowPayPanel() {
   TClientDataSet* c = FSettlement->cdsVCredit.get();
   if (!Row(c)) return;

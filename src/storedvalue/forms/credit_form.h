@@ -34,6 +34,9 @@ class TCrediTForm : public TBaseForm {
   void SetClientID(const QString& aClientID);
   void SetShowType(const QString& aShowType);
   void LoadData();
+  // The member history's way in: every credit of the search, settled or
+  // not, narrowed to aFilter (the balance row's credit).
+  void ShowFiltered(const QString& aFilter);
   void ShowPayPanel();        // "还账(&C)"
   void Settle(const QString& aPayType);
   void SettleByStoredValue();  // "储值卡"

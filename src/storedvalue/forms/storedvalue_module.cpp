@@ -3,6 +3,7 @@
 #include "cashier/card_dialog_stored_value.h"
 #include "foundation/module_registry.h"
 #include "members/forms/client_edit_form.h"
+#include "members/forms/member_amply_form.h"
 #include "storedvalue/forms/arrearage_forms.h"
 #include "storedvalue/forms/credit_form.h"
 #include "storedvalue/forms/supplement_edit_form.h"
@@ -33,6 +34,11 @@ void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
                             }});
   aRegistry.Fill<TMemberRechargeWindow>().Show = [](QWidget* aOwner, const QString& aClientID, bool) {
     ShowSupplementEditForm(aOwner, aClientID, TSupplementType::TSTDefault);
+  };
+  aRegistry.Fill<TMemberCreditWindow>().Show = [](QWidget* aOwner, const QString& aFilter) {
+    TCrediTForm form(aOwner);
+    form.ShowFiltered(aFilter);
+    form.exec();
   };
   TCardDialogStoredValue& card = aRegistry.Fill<TCardDialogStoredValue>();
   card.Recharge = [](QWidget* aOwner, const QString& aClientID) {

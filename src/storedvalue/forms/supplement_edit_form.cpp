@@ -11,10 +11,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "cards/card_content.h"
@@ -22,7 +25,9 @@
 #include "cards/icard_logic.h"
 #include "cards/icard_reader.h"
 #include "cards/verification_word.h"
+#include "cards/forms/select_card_id_form.h"
 #include "cashier/input_check_out_rules.h"
+#include "checkout/client_cash_screen.h"
 #include "devices/client_finger_verify_zk_form.h"
 #include "foundation/sync_card_balance_dialog.h"
 #include "foundation/wexo_system.h"
@@ -48,6 +53,7 @@
 #include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
 #include "storedvalue/forms/supplement_edit_online_form.h"
+#include "storedvalue/forms/supplement_pay_services.h"
 #include "storedvalue/recharge/member_balance.h"
 #include "storedvalue/recharge/supplement_completion.h"
 
@@ -120,7 +126,16 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   member->addWidget(lblBalance, 1, 3);
   member->addWidget(new QLabel(QStringLiteral(u"会员卡类型"), this), 2, 0);
   member->addWidget(lblCardTypeName, 2, 1);
+  imgWeChat = new QLabel(this);
+  imgWeChat->setObjectName(QStringLiteral("imgWeChat"));
+  imgWeChat->setAlignment(Qt::AlignCenter);
+  imgWeChat->setFixedSize(96, 96);
+  imgWeChat->setWordWrap(true);
+  imgWeChat->setVisible(ShopParameter.IsUseWeChatGetClientID);
+  member->addWidget(imgWeChat, 0, 4, 3, 1);
   root->addLayout(member);
+  tmrWeChat = new QTimer(this);
+  tmrWeChat->setInterval(1000);
 
   pcMain = new QTabWidget(this);
   auto* page = new QWidget(pcMain);
@@ -181,8 +196,9 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   QLabel* lblCreditMoney = label(QStringLiteral(u"信用额度"));
   lblCreditMoney->setVisible(SystemParameter.IsUseCredit);
   row2(lblCreditMoney, dbedtCreditMoney, label(QStringLiteral(u"充值类型")), dbcbType);
-  g->addWidget(btnPayment, r, 4);
-  g->addWidget(edtMorePay, r, 5);
+  // "+" and the mixed payment's summary beside the pay type.
+  g->addWidget(btnPayment, r - 1, 4);
+  g->addWidget(edtMorePay, r, 3);
   row2(label(QStringLiteral(u"备注")), dbedtRemark, nullptr, nullptr);
   grdWorker = new QTableWidget(0, 2, page);
   grdWorker->setObjectName(QStringLiteral("grdWorker"));
@@ -277,8 +293,11 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
                        dbedtGoodsRebate1, dbedtServeRebate1, dbedtServeRebate2, dbedtServeRebate3})
     e->installEventFilter(this);
   FHundredClock.start();
-  connect(btnSlashCode, &QPushButton::clicked, this, [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); });
-  connect(btnPayment, &QPushButton::clicked, this, [] { AppInfo(QStringLiteral(u"该功能暂未开放!")); });
+  connect(btnSlashCode, &QPushButton::clicked, this, &TSupplementEdiTForm::SlashCodeClick);
+  connect(btnPayment, &QPushButton::clicked, this, &TSupplementEdiTForm::PaymentClick);
+  ChooseCard = [this](const QString& aIDs) { return ChooseCardID(aIDs, this); };
+  connect(tmrWeChat, &QTimer::timeout, this, &TSupplementEdiTForm::WeChatConfirmTick);
+  if (ShopParameter.IsUseWeChatGetClientID) tmrWeChat->start();
   connect(edtID, &QLineEdit::editingFinished, this, [this] {
     if (!FLoading && !edtID->text().trimmed().isEmpty() && edtID->isModified()) {
       const bool reader = FKeyTimer.isValid() && FKeyTimer.elapsed() <= SystemParameter.ReadCardWaitMillisecond;
@@ -353,6 +372,7 @@ void TSupplementEdiTForm::NewSupplement() {
   cdsClient->Close();
   cdsMemberByTime->SetData(TClientRuleClient().GetMemberByTimeByID(QString()));
   ShowTimedItems();
+  if (ShopParameter.IsUseWeChatGetClientID) MakeWeChatCode();
   FLoading = false;
 }
 
@@ -421,6 +441,104 @@ void TSupplementEdiTForm::SetMorePayment(const QString& aText) {
   edtMorePay->setText(aText);
   edtMorePay->setVisible(!aText.isEmpty());
   btnPayment->setStyleSheet(aText.isEmpty() ? QStringLiteral("color: black") : QStringLiteral("color: red"));
+}
+
+void TSupplementEdiTForm::PaymentClick() {
+  TSupplementPaymentDialog* dialog = ServiceOrNotice<TSupplementPaymentDialog>();
+  if (!dialog || !dialog->Show) return;
+  dbedtMoney->setEnabled(false);
+  FMicroPayID.clear();
+  TSupplementPaymentRequest request;
+  request.MicroPayID = &FMicroPayID;
+  request.PayRows = cdsSupplementPay.get();
+  request.ClientCardID = Text(cdsClient.get(), "F_ID");
+  request.SupplementMoney = dbedtMoney->text();
+  request.OtherType = OtherPayTypeOfSummary(edtMorePay->text());
+  request.OtherPayMoney = FOtherMoney;
+  request.CashPayMoney = FCashMoney;
+  request.BankPayMoney = FBankMoney;
+  if (dialog->Show(this, request)) {
+    const auto zeroWhenEmpty = [](const QString& t) { return t.isEmpty() ? QStringLiteral("0") : t; };
+    FCashMoney = zeroWhenEmpty(request.CashPayType);
+    FBankMoney = zeroWhenEmpty(request.BankPayType);
+    FOtherMoney = zeroWhenEmpty(request.OtherPayType);
+    SetMorePayment(request.MorePayment);
+  }
+  if (!FMicroPayID.isEmpty()) {
+    // A mobile payment fixes the pay type, the remark and the money.
+    const QString type = request.PayCompany == u"WECHAT" ? QStringLiteral(u"微信支付") : QStringLiteral(u"支付宝支付");
+    if (dbcbType->findText(type) < 0) dbcbType->addItem(type);
+    dbcbType->setCurrentIndex(dbcbType->findText(type));
+    Edit(cdsSupplement.get());
+    Put(cdsSupplement.get(), "F_TYPE", Variant(type));
+    cdsSupplement->Post();
+    dbedtRemark->setText(dbedtRemark->text() + QStringLiteral(u" 移动支付单号:") + FMicroPayID);
+    dbedtRemark->setEnabled(false);
+    dbedtMoney->setEnabled(false);
+    SetMorePayment(QStringLiteral(u"微支付") + request.SupplementMoney);
+  }
+  if (grdWorker->isVisible() && grdWorker->isEnabled()) grdWorker->setFocus();
+}
+
+void TSupplementEdiTForm::SlashCodeClick() {
+  TSupplementSlashCode* scanner = ServiceOrNotice<TSupplementSlashCode>();
+  if (!scanner || !scanner->Scan) return;
+  const QString id = scanner->Scan(this);
+  if (id.isEmpty()) return;
+  FClientID = id;
+  EnterConfirmedMember(id);
+}
+
+void TSupplementEdiTForm::MakeWeChatCode() {
+  FWeiXinSupplementID.clear();
+  const TSupplementWeChatConfirm* confirm = FindService<TSupplementWeChatConfirm>();
+  if (!confirm || !confirm->NewNonce) {
+    imgWeChat->setText(QStringLiteral(u"该功能暂未开放!"));
+    return;
+  }
+  FWeiXinSupplementID = confirm->NewNonce();
+  const QImage code = confirm->QrCode ? confirm->QrCode(FWeiXinSupplementID, CurrentShopID) : QImage();
+  imgWeChat->setPixmap(QPixmap::fromImage(code).scaled(imgWeChat->size(), Qt::KeepAspectRatio));
+  if (TClientCashScreen* screen = ClientCashScreen()) screen->ShowQRCode(code, QString());
+}
+
+void TSupplementEdiTForm::WeChatConfirmTick() {
+  tmrWeChat->stop();
+  const auto restart = qScopeGuard([this] {
+    if (ShopParameter.IsUseWeChatGetClientID) tmrWeChat->start();
+  });
+  if (!Text(cdsSupplement.get(), "F_CLIENTID").isEmpty() || !edtID->text().trimmed().isEmpty()) return;
+  if (FWeiXinSupplementID.isEmpty()) {
+    LogInfo(QStringLiteral("微信确认会员 FWeiXinSupplementID = '' "));
+    return;
+  }
+  const TSupplementWeChatConfirm* confirm = FindService<TSupplementWeChatConfirm>();
+  if (!confirm || !confirm->ClientIDs) return;
+  const bool cloud = ShopParameter.EnableOnlineMemberService;
+  QString ids = confirm->ClientIDs(FWeiXinSupplementID, cloud).trimmed();
+  // The cloud answers "null" while nobody has confirmed.
+  if (cloud && ids == u"null") ids.clear();
+  if (ids.isEmpty()) {
+    LogInfo(QStringLiteral("微信确认会员 ClientID = '' "));
+    return;
+  }
+  if (ids.contains(u',')) {
+    ids = ChooseCard ? ChooseCard(ids) : QString();
+    if (ids.isEmpty()) return;
+    dbedtRemark->setText(QStringLiteral(u"微信扫码确认会员 ") + dbedtRemark->text());
+  }
+  EnterConfirmedMember(ids);
+}
+
+// A member named by a scanned code or a confirmation counts as read by a
+// card reader.
+void TSupplementEdiTForm::EnterConfirmedMember(const QString& aClientID) {
+  Edit(cdsSupplement.get());
+  Put(cdsSupplement.get(), "F_CLIENTID", Variant(aClientID));
+  cdsSupplement->Post();
+  edtID->setText(aClientID);
+  FKeyTimer.start();
+  CheckMember(true);
 }
 
 void TSupplementEdiTForm::LoadSavedRows() {

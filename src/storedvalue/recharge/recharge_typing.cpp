@@ -1,5 +1,6 @@
 #include "storedvalue/recharge/recharge_typing.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 #include "cards/card_dataset_fields.h"
@@ -54,4 +55,13 @@ Currency WorkerDeductByCategory(const TClientDataSet* aWorker, const QString& aC
                       : c == u"5" ? "F_SERVER3DEDUCT"
                                   : "F_MULDEDUCT";
   return Money(aWorker, field);
+}
+
+QString OtherPayTypeOfSummary(const QString& aSummary) {
+  static const QRegularExpression entry(QStringLiteral("([^0-9.\\-\\s]+)\\s*-?[0-9]+(?:\\.[0-9]+)?"));
+  for (auto it = entry.globalMatch(aSummary.trimmed()); it.hasNext();) {
+    const QString name = it.next().captured(1);
+    if (name != u"现金" && name != u"银行卡") return name;
+  }
+  return QString();
 }
