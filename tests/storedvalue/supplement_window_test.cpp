@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "cards/card_content.h"
@@ -25,6 +26,7 @@
 #include "foundation/app_info.h"
 #include "platform/ini_file.h"
 #include "rights/temp_accredit.h"
+#include "serverlink/base_dssm.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "members/forms/client_edit_form.h"
@@ -209,6 +211,67 @@ TEST_F(SupplementWindow, GrantsAndTheSellersRate) {
   EXPECT_EQ(form.cdsSupplementWorker->FieldByName(Q("F_DEDUCTFACTOR"))->AsCurrency(), Currency::fromInt64(12));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 0);
   ModuleRegistry().Empty<TTempAccreditService>();
+}
+
+// Before the confirmation: a discount typed over the member's own is shown
+// and No puts his back; a pay type that needs a grant asks a manager. The
+// copies box takes integers, and the receipt ticks are kept.
+TEST_F(SupplementWindow, SaveQuestionsAndKeptTicks) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  TBaseDSSM base;
+  BaseDSSM = &base;
+  const auto restore = qScopeGuard([] {
+    BaseDSSM = nullptr;
+    ModuleRegistry().Empty<TTempAccreditService>();
+  });
+  TClientDataSet* types = base.cdsT_CHECKOUTTYPE;
+  if (!types->Active()) types->CreateDataSet();
+  types->Append();
+  types->FieldByName(Q("F_ID"))->SetAsString(Q("9"));
+  types->FieldByName(Q("F_NAME"))->SetAsString(Q("挂账"));
+  types->FieldByName(Q("F_IsNeedAuthorize"))->SetAsInteger(1);
+  types->Post();
+  UserPopedom[303 - 1] = u'0';
+  ShopParameter.IsTempAccredit = true;
+  QStringList asked;
+  ModuleRegistry().Refill<TTempAccreditService>().Grant = [&](int aPopedom, const QString&, const QString& aSummary,
+                                                              QString&) {
+    asked << QString::number(aPopedom) + u':' + aSummary;
+    return false;
+  };
+  TDialogAnswerer answers;
+  {
+    TSupplementEdiTForm form;
+    form.show();
+    form.edtID->setText(Q("SV1"));
+    form.CheckMember(true);
+    form.dbedtMoney->setText(Q("100"));
+    form.dbedtCanCostMoney->setText(Q("100"));
+    form.dbedtGoodsRebate->setText(Q("90"));
+    answers.Answer(ID::NO);
+    form.SaveClick();
+    ASSERT_FALSE(answers.Texts().isEmpty());
+    EXPECT_TRUE(answers.Texts().last().startsWith(Q("该会员的折扣发生以下变化："))) << answers.Texts().last().toStdString();
+    EXPECT_TRUE(answers.Texts().last().contains(Q("产品(%)：80->90"))) << answers.Texts().last().toStdString();
+    EXPECT_EQ(form.dbedtGoodsRebate->text(), Q("80"));
+    form.dbcbType->addItem(Q("挂账"));
+    form.dbcbType->setCurrentText(Q("挂账"));
+    const int shown = answers.Texts().size();
+    form.SaveClick();
+    EXPECT_EQ(asked, QStringList{Q("303:支付方式[挂账]操作员[管理员]")});
+    EXPECT_EQ(answers.Texts().size(), shown);
+    EXPECT_FALSE(form.Saved());
+    EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 0);
+    form.edtPrintPages->setText(Q("x"));
+    answers.Answer(ID::OK);
+    emit form.edtPrintPages->editingFinished();
+    EXPECT_EQ(answers.Texts().last(), Q("请输入整数!"));
+    form.edtPrintPages->setText(Q("2"));
+    form.cbAutoPrint->setChecked(true);
+  }
+  TSupplementEdiTForm again;
+  EXPECT_TRUE(again.cbAutoPrint->isChecked());
+  EXPECT_EQ(again.edtPrintPages->text(), Q("2"));
 }
 
 // A name or phone that finds several members shows the chooser; the one

@@ -71,6 +71,7 @@ class TCrediTForm : public TBaseForm {
   QPushButton* bbtnTakingReport;
   QPushButton* designViewCard;
   QCheckBox* cbViewCardPrint;
+  QLabel* lblViewCardHint;  // shown while the visual card prints
   QPushButton* bbtnSearch;
   QPushButton* bbtnClearCredit;
   QPushButton* bbtnBatchClearCredit;
@@ -93,6 +94,7 @@ class TCrediTForm : public TBaseForm {
 
  private:
   void ShowCurrentLines();
+  void RestoreProperties();
   void BindViewCard(TReport& aReport) const;
   std::unique_ptr<TCreditSettlement> FSettlement;
   std::unique_ptr<TDataSetModel> FModel, FConsumeModel;

@@ -4,6 +4,7 @@
 #include <QShowEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,6 +45,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/ini_file.h"
 #include "proxies/members/card_type_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/integral_project_rule_client.h"
@@ -62,6 +64,8 @@ using namespace cardfields;
 namespace {
 
 QPointer<TSupplementEdiTForm> OpenSupplementForm;
+
+QString SupplementEditStore() { return WexoAppPath() + QStringLiteral("GridIni/SupplementEdit.ini"); }
 
 QString MoneyBoxText(Currency c) { return c.toString(); }
 
@@ -310,11 +314,34 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   });
   connect(dbedtMoney, &QLineEdit::editingFinished, this, &TSupplementEdiTForm::MoneyEntered);
   connect(dbedtCanCostMoney, &QLineEdit::editingFinished, this, &TSupplementEdiTForm::StoredValueChanged);
+  connect(edtPrintPages, &QLineEdit::editingFinished, this, [this] {
+    bool ok = false;
+    if (edtPrintPages->text().trimmed().isEmpty()) edtPrintPages->setText(QStringLiteral("1"));
+    edtPrintPages->text().trimmed().toInt(&ok);
+    if (!ok) {
+      AppInfo(QStringLiteral(u"请输入整数!"));
+      edtPrintPages->setFocus();
+    }
+  });
+  {
+    // The ticks and copies of the receipt, kept between openings.
+    const TIniFile ini(SupplementEditStore());
+    const QString section = QStringLiteral("SupplementEdiTForm");
+    cbAutoPrint->setChecked(ini.ReadBool(section, QStringLiteral("cbAutoPrint.Checked"), false));
+    cbViewCard->setChecked(ShopParameter.IsUseViewCard && ini.ReadBool(section, QStringLiteral("cbViewCard.Checked"), false));
+    edtPrintPages->setText(ini.ReadString(section, QStringLiteral("edtPrintPages.Text"), QStringLiteral("1")));
+  }
   SetAutoID(QString());
   ApplyBoxRights();
 }
 
 TSupplementEdiTForm::~TSupplementEdiTForm() {
+  QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
+  TIniFile ini(SupplementEditStore());
+  const QString section = QStringLiteral("SupplementEdiTForm");
+  ini.WriteBool(section, QStringLiteral("cbAutoPrint.Checked"), cbAutoPrint->isChecked());
+  ini.WriteBool(section, QStringLiteral("cbViewCard.Checked"), cbViewCard->isChecked());
+  ini.WriteString(section, QStringLiteral("edtPrintPages.Text"), edtPrintPages->text());
   if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
@@ -711,7 +738,9 @@ bool TSupplementEdiTForm::CheckMember(bool aFromReader) {
     AppInfo(QStringLiteral(u"您输入的会员不存在，请检查！"));
     return false;
   }
-  if (!ComputerShopID.isEmpty() && shop != ComputerShopID && !HasPopedom(110)) {
+  const bool groupAllows =
+      CdsDSSM && ShopGroupAllows(CdsDSSM->cdsShopGroup, CdsDSSM->cdsShopGroupDetail, ComputerShopID, shop);
+  if (!ComputerShopID.isEmpty() && shop != ComputerShopID && !(HasPopedom(110) && groupAllows)) {
     AppInfo(QStringLiteral(u"对不起!您不能对") + shop + QStringLiteral(u"店的会员进行充值！"));
     cdsClient->Close();
     return false;
@@ -980,6 +1009,12 @@ void TSupplementEdiTForm::SaveSupplement() {
     return;
   }
   if (!TakeEdits() || !TakeShares()) return;
+  if (IsCheckoutTypeNeedAuthorize(dbcbType->currentText()) && !HasPopedom(303) &&
+      !IsSuccessfulTempLogin(303, QStringLiteral(u"充值"),
+                             QStringLiteral(u"支付方式[") + dbcbType->currentText() + QStringLiteral(u"]操作员[") +
+                                 LoginUserName + u']',
+                             true))
+    return;
   if (!TSupplementLogic::CheckLeastMoney(cdsVCardType.get(), cdsSupplement.get(), FIsAddedCosts)) {
     AppInfo(QStringLiteral(u"本卡型不允许充值金额小于最低充值额") + Money(cdsVCardType.get(), "F_LEASTMONEY").toString());
     dbedtMoney->setFocus();
@@ -1026,6 +1061,29 @@ void TSupplementEdiTForm::SaveSupplement() {
         AppInfo(QStringLiteral(u"【卡类型:") + dbcbCardType->currentText() + QStringLiteral(u"】与【会员:") + number +
                 QStringLiteral(u"】折扣不同!") + u'\r' + QString(36, u'-') + diff + u'\r' +
                 QStringLiteral(u"不能进行充值操作。"));
+        return;
+      }
+    }
+    if (!SystemParameter.IsAerageRebate && Row(cdsClient.get()) && dbcbCardType->currentData().toString().isEmpty()) {
+      // The operator sees each discount he changed by hand.
+      QString lines;
+      const std::pair<QLabel*, QLineEdit*> boxes[] = {{lblGoods, dbedtGoodsRebate},   {lblGoods1, dbedtGoodsRebate1},
+                                                      {lblServe, dbedtServeRebate},   {lblServe1, dbedtServeRebate1},
+                                                      {lblServe2, dbedtServeRebate2}, {lblServe3, dbedtServeRebate3}};
+      const char* fields[] = {"F_GOODSREBATE", "F_GOODSREBATE1", "F_SERVEREBATE", "F_SERVEREBATE1", "F_SERVEREBATE2",
+                              "F_SERVEREBATE3"};
+      for (int i = 0; i < 6; ++i) {
+        if (!boxes[i].second->isVisibleTo(this)) continue;
+        const Currency member = Money(cdsClient.get(), fields[i]);
+        if (BoxMoney(boxes[i].second) == member) continue;
+        lines += boxes[i].first->text() + QStringLiteral(u"：") + member.toString() + QStringLiteral("->") +
+                 boxes[i].second->text() + QStringLiteral("\n\r");
+      }
+      if (!lines.isEmpty() &&
+          AppMessageBox(QStringLiteral(u"该会员的折扣发生以下变化：") + QStringLiteral("\n\r") + lines +
+                            QStringLiteral(u"是否继续保存信息？"),
+                        AppCaption, MB::YESNO | MB::ICONWARNING | MB::DEFBUTTON2) != ID::YES) {
+        ShowDiscounts(cdsClient.get());
         return;
       }
     }
@@ -1143,8 +1201,11 @@ void TSupplementEdiTForm::Complete() {
       FLastSmsText = SupplementCompletion::SmsText(cdsClient.get(), cdsSupplement.get(), cdsSupplementByTime.get(),
                                                    cdsMemberByTime.get(), SupplementCompletion::TSmsSettings::Load());
       if (!FLastSmsText.isEmpty()) SendSMSByFile(Text(cdsClient.get(), "F_MOVETEL"), FLastSmsText, 1);
-      LogInfo(QStringLiteral("[PushSupplementMsgToWeChat]CardID:") + Text(cdsClient.get(), "F_NAME") +
-              QStringLiteral(" OpenId empty "));
+      if (FCardTypeFromList)
+        LogInfo(QStringLiteral(u"[微信推送]卡号:") + Text(cdsClient.get(), "F_NAME") + QStringLiteral(u" OpenId.WexoUserID为空 "));
+      else
+        LogInfo(QStringLiteral("[PushSupplementMsgToWeChat]CardID:") + Text(cdsClient.get(), "F_NAME") +
+                QStringLiteral(" OpenId empty "));
     } else if (const auto* push = FindService<TSupplementWeChatPush>(); push && push->Push) {
       push->Push(msg);
     } else {

@@ -144,7 +144,9 @@ class TSupplementEdiTForm : public TBaseForm {
   TUIValue FillUIValue() const;
   TFullValue FullValue;
   THundredRule FHundred;
-  bool FCardTypeFromList = false;  // a chosen card type's points from the window's list
+  // The cloud twin: a chosen card type's points from the window's list,
+  // and its own log line for a member without WeChat.
+  bool FCardTypeFromList = false;
 
  private:
   void NewSupplement();

@@ -65,3 +65,19 @@ QString OtherPayTypeOfSummary(const QString& aSummary) {
   }
   return QString();
 }
+
+bool ShopGroupAllows(TClientDataSet* aGroups, TClientDataSet* aDetail, const QString& aOwn, const QString& aOther) {
+  const auto groupOf = [aDetail](const QString& aShop) {
+    if (!Row(aDetail)) return QString();
+    const Variant g = aDetail->Lookup(QStringLiteral("F_SHOPID"), Variant(aShop), QStringLiteral("F_SHOPGROUPAUTOID"));
+    return g.isEmptyOrNull() ? QString() : g.toString();
+  };
+  const auto closed = [aGroups](const QString& aGroup) {
+    if (aGroup.isEmpty() || !Row(aGroups)) return false;
+    const Variant t = aGroups->Lookup(QStringLiteral("F_AUTOID"), Variant(aGroup), QStringLiteral("F_UNIVERSALLYTYPE"));
+    return !t.isEmptyOrNull() && t.toInt() == 1;
+  };
+  const QString own = groupOf(aOwn), other = groupOf(aOther);
+  if (!own.isEmpty()) return !closed(own) || other == own;
+  return !closed(other);
+}

@@ -48,3 +48,10 @@ Currency WorkerDeductByCategory(const TClientDataSet* aWorker, const QString& aC
 // followed by its amount): the first name that is neither "现金" nor
 // "银行卡"; empty when there is none.
 QString OtherPayTypeOfSummary(const QString& aSummary);
+
+// Whether the shop groups let workstation shop aOwn recharge a member of
+// aOther: aOwn in a group allows aOther unless the group is closed
+// (F_UNIVERSALLYTYPE 1) and aOther is outside it; aOwn in none allows
+// aOther unless aOther's group is closed. aGroups: F_AUTOID,
+// F_UNIVERSALLYTYPE; aDetail: F_SHOPGROUPAUTOID, F_SHOPID.
+bool ShopGroupAllows(TClientDataSet* aGroups, TClientDataSet* aDetail, const QString& aOwn, const QString& aOther);
