@@ -274,6 +274,36 @@ TEST_F(SupplementWindow, SaveQuestionsAndKeptTicks) {
   EXPECT_EQ(again.edtPrintPages->text(), Q("2"));
 }
 
+// In card-centred member mode a slave card's number asks to recharge its
+// master card: Yes takes the master, No empties the box.
+TEST_F(SupplementWindow, SlaveCardRechargesItsMaster) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  AddMember(Q("SV2"), Q("0"), Q("80"));
+  Sql(Q("DELETE FROM T_ExpenseCard WHERE F_ID LIKE 'SVE%'; DELETE FROM T_MASTERSLAVERELATION WHERE F_ID LIKE 'SVM%';"
+        "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_UniqueCode, F_TYPE) VALUES ('SVE1', 'SV1', 'U1', '会员'),"
+        " ('SVE2', 'SV2', 'U1', '会员');"
+        "INSERT INTO T_MASTERSLAVERELATION (F_ID, F_MasterCARDID, F_SlaveCARDID) VALUES ('SVM1', 'SV1', 'SV2')"));
+  ShopParameter.IsUseRURMode = true;
+  TSupplementEdiTForm form;
+  form.show();
+  TDialogAnswerer answers;
+  answers.Answer(ID::NO);
+  form.edtID->setText(Q("SV2"));
+  EXPECT_FALSE(form.CheckMember(true));
+  EXPECT_EQ(answers.Texts().last(), Q("消费卡[SV2] 是从卡,充值将会把金额充入主卡,确认要给主卡充值么？"));
+  EXPECT_TRUE(form.edtID->text().isEmpty());
+  answers.Answer(ID::YES);
+  form.edtID->setText(Q("SV2"));
+  EXPECT_TRUE(form.CheckMember(true));
+  EXPECT_EQ(form.edtID->text(), Q("SV1"));
+  EXPECT_EQ(form.lblName->text(), Q("会员SV1"));
+  // The master itself asks nothing.
+  const int asked = answers.Texts().size();
+  EXPECT_TRUE(form.CheckMember(true));
+  EXPECT_EQ(answers.Texts().size(), asked);
+  Sql(Q("DELETE FROM T_ExpenseCard WHERE F_ID LIKE 'SVE%'; DELETE FROM T_MASTERSLAVERELATION WHERE F_ID LIKE 'SVM%'"));
+}
+
 // A name or phone that finds several members shows the chooser; the one
 // chosen is checked.
 TEST_F(SupplementWindow, NameSearchChooser) {

@@ -48,6 +48,7 @@
 #include "platform/ini_file.h"
 #include "proxies/members/card_type_rule_client.h"
 #include "proxies/members/client_rule_client.h"
+#include "proxies/members/expense_card_rule_client.h"
 #include "proxies/members/integral_project_rule_client.h"
 #include "proxies/members/report_print_rule_client.h"
 #include "proxies/members/supplement_rule_client.h"
@@ -684,9 +685,25 @@ void TSupplementEdiTForm::ApplyBoxRights() {
 }
 
 bool TSupplementEdiTForm::CheckMember(bool aFromReader) {
-  const QString number = edtID->text().trimmed();
+  QString number = edtID->text().trimmed();
   if (number.isEmpty()) return false;
   FKeyTimer.invalidate();
+  if (ShopParameter.IsUseRURMode) {
+    // A slave card's recharge goes onto its master card (a card with a
+    // master is one of a group).
+    TClientDataSet card;
+    card.SetData(TExpenseCardRuleClient().GetByCardID(number));
+    const QString master = Row(&card) ? GetMasterIDBySlaveID(number) : QString();
+    if (!master.isEmpty() && master != number) {
+      if (AppMessageBox(QStringLiteral(u"消费卡[") + number + QStringLiteral(u"] 是从卡,充值将会把金额充入主卡,确认要给主卡充值么？"),
+                        AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES) {
+        edtID->clear();
+        return false;
+      }
+      number = master;
+      edtID->setText(master);
+    }
+  }
   const QString before = Text(cdsClient.get(), "F_ID");
   const bool loaded = LoadMember(number);
   if (!loaded && cbClientClone->isVisibleTo(this)) return false;
