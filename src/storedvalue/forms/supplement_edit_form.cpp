@@ -32,6 +32,7 @@
 #include "devices/client_finger_verify_zk_form.h"
 #include "foundation/sync_card_balance_dialog.h"
 #include "foundation/wexo_system.h"
+#include "members/forms/client_browse_form.h"
 #include "members/integral_change.h"
 #include "rights/temp_accredit.h"
 #include "foundation/app_info.h"
@@ -1068,6 +1069,7 @@ void TSupplementEdiTForm::SaveSupplement() {
     }
     FSaved = true;
     if (cbAutoPrint->isChecked()) PrintClick(false);
+    if (ShopParameter.IsUseViewCard && !cbViewCard->isChecked()) EjectViewCard();
     accept();
     return;
   }
@@ -1204,7 +1206,10 @@ void TSupplementEdiTForm::Complete() {
       report.BindDataSet(QStringLiteral("cdsSupplement"), cdsSupplement.get());
       report.BindDataSet(QStringLiteral("cdsMemberByTime"), cdsMemberByTime.get());
       report.Print(1);
+    } else if (ShopParameter.IsUseViewCard && !cbViewCard->isChecked()) {
+      EjectViewCard();
     }
+    if (ClientBrowseForm) ClientBrowseForm->UpdateVClient(Text(cdsSupplement.get(), "F_CLIENTID"));
     TInputCheckOutRules::RunOpenDoor();
     cdsClient->Locate(QStringLiteral("F_ID"), Variant(Text(cdsSupplement.get(), "F_CLIENTID")));
     SupplementCompletion::TSupplementMsgNew msg;
@@ -1278,6 +1283,10 @@ void TSupplementEdiTForm::FormCloseQuery(bool& CanClose) {
 void TSupplementEdiTForm::keyPressEvent(QKeyEvent* aEvent) {
   if (aEvent->key() == Qt::Key_F12 && SystemParameter.IsMoneySaveCard != 0) {
     ReadMemberCard();
+    return;
+  }
+  if (aEvent->key() == Qt::Key_Backspace && aEvent->modifiers() == Qt::ControlModifier) {
+    EjectViewCard();
     return;
   }
   TBaseForm::keyPressEvent(aEvent);
