@@ -502,6 +502,7 @@ void TCrediTForm::PrintViewCard() {
   report.LoadFromFile(file);
   BindViewCard(report);
   CloseViewCardCom();
+  report.PrinterName = TAppInfo().ViewCardPrinter();
   // The operator is asked for the card while it prints.
   lblViewCardHint->show();
   const auto hide = qScopeGuard([this] { lblViewCardHint->hide(); });

@@ -1205,6 +1205,8 @@ void TSupplementEdiTForm::Complete() {
       report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/ViewCardSupplementEdit.frf"));
       report.BindDataSet(QStringLiteral("cdsSupplement"), cdsSupplement.get());
       report.BindDataSet(QStringLiteral("cdsMemberByTime"), cdsMemberByTime.get());
+      CloseViewCardCom();
+      report.PrinterName = TAppInfo().ViewCardPrinter();
       report.Print(1);
     } else if (ShopParameter.IsUseViewCard && !cbViewCard->isChecked()) {
       EjectViewCard();
@@ -1257,12 +1259,14 @@ void TSupplementEdiTForm::PrintClick(bool aPreview) {
     if (count > 1)
       report.SetMemoText(QStringLiteral("PrintCount"), QStringLiteral(u"第") + QString::number(count) + QStringLiteral(u"次打印"));
   }
+  report.PrinterName = TAppInfo().SupplementPrinter();
   bool ok = false;
   const int copies = edtPrintPages->text().trimmed().toInt(&ok);
   if (aPreview)
     TReportPreviewForm::ShowReport(report, this);
   else
     report.Print(ok && copies > 0 ? copies : 1);
+  QDir::setCurrent(WexoAppPath());
 }
 
 void TSupplementEdiTForm::FormCloseQuery(bool& CanClose) {
