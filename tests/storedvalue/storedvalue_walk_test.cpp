@@ -127,6 +127,15 @@ TEST_F(StoredValueWalk, MenusOpenEveryWindowOnTheDesignScreen) {
             [list] { list->btnArrearrage->click(); }));
       },
       [] { Run("mmArrearageBrowse"); }));
+  // The reminder label of arrears soon due opens the list of the due ones.
+  EXPECT_TRUE(WhenShown(
+      Q("欠还款管理"),
+      [](QWidget* w) {
+        auto* list = qobject_cast<TArrearageBrowseForm*>(w);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->cbIsBackArrearage->isChecked());
+      },
+      [] { Run("lblBackArrearage"); }));
   EXPECT_FALSE(answers.Texts().contains(Q("该功能暂未开放!"))) << answers.Texts().join(u'|').toStdString();
 }
 

@@ -27,6 +27,14 @@ void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
                               form.showMaximized();
                               form.exec();
                             }});
+  // The reminder of arrears soon due: the list of the due ones (the main
+  // window tests right 126).
+  aRegistry.AddMenuCommand({QStringLiteral("lblBackArrearage")}, {0, QString(), [](QWidget* aOwner) {
+                              TArrearageBrowseForm form(aOwner);
+                              form.cbIsBackArrearage->setChecked(true);
+                              form.showMaximized();
+                              form.exec();
+                            }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiCredit"), QStringLiteral("pmmiCredit")}, {157, QString(), [](QWidget* aOwner) {
                               TCrediTForm form(aOwner);
                               form.SetShowType(QStringLiteral("1"));
