@@ -35,6 +35,17 @@ struct TRechargePaymentWindow {
 };
 WEXO_SERVICE_SLOT(TRechargePaymentWindow);
 
+// The member's confirmation of a recharge on his phone: a new nonce, its QR
+// code for the shop ("AddSupplement"), and the member ids ("," between
+// them) that confirmed it, asked of the cloud with aCloud, else of the
+// shop's pay library; empty while nobody has.
+struct TSupplementWeChatConfirm {
+  std::function<QString()> NewNonce;
+  std::function<QImage(const QString& aNonce, const QString& aShopID)> QrCode;
+  std::function<QString(const QString& aNonce, bool aCloud)> ClientIDs;
+};
+WEXO_SERVICE_SLOT(TSupplementWeChatConfirm);
+
 class TRechargePayment {
  public:
   explicit TRechargePayment(const TRechargePaymentRequest& aRequest);

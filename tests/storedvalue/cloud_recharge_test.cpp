@@ -196,6 +196,46 @@ TEST_F(CloudRecharge, ModifyLogsTheShareChangeOnceTaken) {
   EXPECT_EQ(refused.ErrorType, TErrorType::etFactor);
 }
 
+// The recharge journal's cloud reversal of one row: a top-up refused, No
+// changes nothing, Yes reverses once and files the camera under the key; a
+// second reversal of the same recharge fails and moves no money.
+TEST_F(CloudRecharge, JournalRowReversedOnceInTheCloud) {
+  FCloud.Put(Q("supplements"), QJsonObject{{"id", "001-000088"}, {"clientId", "SV1"}, {"canCostMoney", 100}});
+  TClientDataSet row;
+  for (const char* f : {"F_ID", "F_SHOPID", "F_SUPPLEMENTTYPE"}) row.FieldDefs().Add(Q(f), ftString, 20);
+  row.FieldDefs().Add(Q("F_DATETIME"), ftDateTime);
+  row.CreateDataSet();
+  row.AppendRecord({Variant(Q("001-000088")), Variant(Q("001")), Variant(Q("补充")), Variant(At(9, 0, 0))});
+  CameraKeys camera;
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  EXPECT_TRUE(TSupplementLogicOnline::CancelSupplementOfRow(&row).isEmpty());
+  EXPECT_EQ(answers.Texts().last(), Q("补充充值单不能反充值！请到营业流水报表中删除结账单"));
+  row.Edit();
+  row.FieldByName(Q("F_SUPPLEMENTTYPE"))->SetAsString(Q("续充"));
+  row.Post();
+  answers.Answer(ID::NO);
+  EXPECT_TRUE(TSupplementLogicOnline::CancelSupplementOfRow(&row).isEmpty());
+  EXPECT_TRUE(FCloud.Peer().Requests().empty());
+  EXPECT_TRUE(camera.Keys.isEmpty());
+
+  answers.Answer(ID::YES);
+  EXPECT_EQ(TSupplementLogicOnline::CancelSupplementOfRow(&row), Q("UN-001-000088"));
+  EXPECT_EQ(Member().value("cancostmoney").toDouble(), 400);
+  EXPECT_EQ(camera.Keys, (QStringList{Q("UN-001-000088:充值"), Q("end:saved")}));
+  const auto sent = FCloud.Peer().LastRequest();
+  ASSERT_TRUE(sent.has_value());
+  EXPECT_EQ(sent->path, "/member/supplement/offline-system/cancel");
+  EXPECT_NE(sent->body.find("\"userId\":\"" + LoginUserName.toStdString() + "\""), std::string::npos) << sent->body;
+
+  answers.Answer(ID::YES).Answer(ID::OK).Answer(ID::OK);
+  EXPECT_TRUE(TSupplementLogicOnline::CancelSupplementOfRow(&row).isEmpty());
+  EXPECT_TRUE(answers.Texts().last(2).first().contains(Q("supplement"))) << answers.Texts().join(u'|').toStdString();
+  EXPECT_EQ(answers.Texts().last(), Q("反充值失败"));
+  EXPECT_EQ(camera.Keys.last(), Q("end:failed"));
+  EXPECT_EQ(Member().value("cancostmoney").toDouble(), 400);
+}
+
 // The cloud twin: the member shown is the cloud's, the save goes there, a
 // refusal shows the cloud's body and reloads, and no cash-back is offered.
 TEST_F(CloudRecharge, CloudWindowRechargesThroughTheCloud) {

@@ -84,3 +84,33 @@ TEST(WorkerDeductByCategory, TheRateOfTheCardTypesCategory) {
 }
 
 }  // namespace
+
+TEST(MixedPaymentSummary, TheOtherPayType) {
+  EXPECT_EQ(OtherPayTypeOfSummary(QStringLiteral(u"现金100微信200")), QStringLiteral(u"微信"));
+  EXPECT_EQ(OtherPayTypeOfSummary(QStringLiteral(u" 现金 100 银行卡 50.5 ")), QString());
+  EXPECT_EQ(OtherPayTypeOfSummary(QStringLiteral(u"银行卡50支付宝30.25现金1")), QStringLiteral(u"支付宝"));
+  EXPECT_EQ(OtherPayTypeOfSummary(QString()), QString());
+}
+
+TEST(ShopGroups, WhoMayRechargeAMemberOfAnotherShop) {
+  TClientDataSet groups, detail;
+  groups.FieldDefs().Add(QStringLiteral("F_AUTOID"), ftString, 10);
+  groups.FieldDefs().Add(QStringLiteral("F_UNIVERSALLYTYPE"), ftInteger);
+  groups.CreateDataSet();
+  groups.AppendRecord({Variant(QStringLiteral("G1")), Variant(0)});
+  groups.AppendRecord({Variant(QStringLiteral("G2")), Variant(1)});
+  detail.FieldDefs().Add(QStringLiteral("F_SHOPGROUPAUTOID"), ftString, 10);
+  detail.FieldDefs().Add(QStringLiteral("F_SHOPID"), ftString, 10);
+  detail.CreateDataSet();
+  for (const auto& [g, shop] : {std::pair{"G1", "001"}, {"G2", "002"}, {"G2", "003"}})
+    detail.AppendRecord({Variant(QString::fromLatin1(g)), Variant(QString::fromLatin1(shop))});
+  const struct {
+    const char *own, *other;
+    bool allowed;
+  } cases[] = {{"001", "002", true},  {"002", "003", true},  {"002", "001", false}, {"002", "004", false},
+               {"004", "002", false}, {"004", "001", true}, {"004", "005", true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ShopGroupAllows(&groups, &detail, QString::fromLatin1(c.own), QString::fromLatin1(c.other)), c.allowed)
+        << c.own << " " << c.other;
+  EXPECT_TRUE(ShopGroupAllows(nullptr, nullptr, QStringLiteral("001"), QStringLiteral("002")));
+}

@@ -1,6 +1,7 @@
 // The in-process server with a shop, card types, workers and members for
 // the recharge tests, and the recharge's datasets as a window holds them.
 #pragma once
+#include <QFile>
 #include <QSqlQuery>
 #include <QString>
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include "appserver/database.h"
 #include "cards/verification_word.h"
 #include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -19,6 +22,19 @@
 #include "tests/support/proxy_fixture.h"
 
 inline QString Q(const char* a) { return QString::fromUtf8(a); }
+
+// The camera trail asked for while the test runs: "<key>:<action>" for a
+// record key, "snap" for a snapshot, "end:saved" / "end:failed".
+struct CameraKeys {
+  CameraKeys() {
+    TCameraRecordKey& camera = ModuleRegistry().Refill<TCameraRecordKey>();
+    camera.SetKeyID = [this](const QString& aKey, const QString& aAction) { Keys.append(aKey + u':' + aAction); };
+    camera.TakeOne = [this] { Keys.append(QStringLiteral("snap")); };
+    camera.EndNew = [this](bool aSaved) { Keys.append(aSaved ? QStringLiteral("end:saved") : QStringLiteral("end:failed")); };
+  }
+  ~CameraKeys() { ModuleRegistry().Empty<TCameraRecordKey>(); }
+  QStringList Keys;
+};
 
 class StoredValueTest : public ::testing::Test {
  public:
@@ -36,6 +52,9 @@ class StoredValueTest : public ::testing::Test {
     CurrentShopID = Q("001");
     ComputerShopID = Q("001");
     LoginUserName = Q("管理员");
+    // The windows' kept ticks and copies start afresh in every test.
+    for (const char* store : {"GridIni/SupplementEdit.ini", "GridIni/CreditForm.ini"})
+      QFile::remove(WexoAppPath() + QString::fromLatin1(store));
     SystemParameter.IsMoneySaveCard = 0;
     SystemParameter.CardDeductType = 0;
     SystemParameter.DeductOddmentType = 1;

@@ -17,17 +17,6 @@ namespace {
 
 using SupplementLogic = StoredValueTest;
 
-// The camera's record keys asked for while the test runs.
-struct CameraKeys {
-  CameraKeys() {
-    ModuleRegistry().Refill<TCameraRecordKey>().SetKeyID = [this](const QString& aKey, const QString& aAction) {
-      Keys.append(aKey + u':' + aAction);
-    };
-  }
-  ~CameraKeys() { ModuleRegistry().Empty<TCameraRecordKey>(); }
-  QStringList Keys;
-};
-
 TEST_F(SupplementLogic, RechargeBooksEveryRowWithTheBalance) {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   Sql(Q("INSERT INTO T_MEMBERBYTIME (F_ID, F_MEMBERID, F_GOODSID, F_AMOUNT, F_PRICE) VALUES ('MB1', 'SV1', 'G1', 5, 50)"));
@@ -48,7 +37,7 @@ TEST_F(SupplementLogic, RechargeBooksEveryRowWithTheBalance) {
   EXPECT_EQ(r.ErrorMsg, Q("保存成功"));
   const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
   EXPECT_TRUE(id.startsWith(Q("001-"))) << id.toStdString();
-  EXPECT_EQ(camera.Keys, QStringList{id + Q(":充值")});
+  EXPECT_EQ(camera.Keys, (QStringList{id + Q(":充值"), Q("end:saved")}));
   // (400 + 1000) / (500 + 1250) * 100 = 80; balance 1750; arrears 200.
   EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 1750);
   EXPECT_EQ(One(Q("SELECT F_REBATE FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 80);
@@ -152,6 +141,28 @@ TEST_F(SupplementLogic, RefusalsChangeNothing) {
   }
 }
 
+// The server refuses the packet: nothing of it is booked, the window keeps
+// its rows for another try, and the camera record ends as failed.
+TEST_F(SupplementLogic, ServerRefusalBooksNothingAndEndsTheCameraRecord) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  Prepare(Q("SV1"), "1000", "1250");
+  AddShare("A101", "100");
+  FFixture->Server().Database().Exec(
+      Q("CREATE TRIGGER sv_refuse BEFORE INSERT ON T_MONEYLOG BEGIN SELECT RAISE(ABORT, 'disk full'); END"), {});
+  CameraKeys camera;
+  TFullValue full;
+  const TResultValue r = TSupplementLogic::SaveAdd(Sets(), UI(), TSupplementAddValues(), full);
+  FFixture->Server().Database().Exec(Q("DROP TRIGGER sv_refuse"), {});
+  EXPECT_EQ(r.ErrorType, TErrorType::SaveWrong);
+  EXPECT_TRUE(r.ErrorMsg.startsWith(Q("保存失败:"))) << r.ErrorMsg.toStdString();
+  ASSERT_EQ(camera.Keys.size(), 2);
+  EXPECT_EQ(camera.Keys.last(), Q("end:failed"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 0);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTWORKER")).toInt(), 0);
+  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 500);
+  EXPECT_GT(cdsSupplement->ChangeCount(), 0);
+}
+
 TEST_F(SupplementLogic, MixedPaymentTopUpAndCardModeSaves) {
   AddMember(Q("SV1"), Q("100"), Q("100"));
   {
@@ -252,7 +263,7 @@ TEST_F(SupplementLogic, CashBackEmptiesTheBalanceAtFullDiscount) {
   ASSERT_EQ(r.ErrorType, TErrorType::etSaveDiscountSuccess) << r.ErrorMsg.toStdString();
   EXPECT_EQ(r.ErrorMsg, Q("保存成功!"));
   const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
-  EXPECT_EQ(camera.Keys, QStringList{id + Q(":充值")});
+  EXPECT_EQ(camera.Keys, (QStringList{Q("snap"), id + Q(":充值"), Q("snap"), Q("end:saved")}));
   EXPECT_EQ(One(Q("SELECT F_SUPPLEMENTTYPE || ':' || F_MONEY || ':' || F_REMARK FROM T_SUPPLEMENT")),
             Q("退卡返现:-240:会员实际折扣[80]"));
   EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY || ':' || F_REBATE || ':' || F_GOODSREBATE FROM T_CLIENT WHERE F_ID = 'SV1'")),

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "cards/card_content.h"
@@ -25,12 +26,15 @@
 #include "foundation/app_info.h"
 #include "platform/ini_file.h"
 #include "rights/temp_accredit.h"
+#include "serverlink/base_dssm.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "members/forms/client_edit_form.h"
 #include "reportengine/report.h"
 #include "storedvalue/forms/storedvalue_module.h"
 #include "storedvalue/forms/supplement_edit_form.h"
+#include "online/member_code.h"
+#include "pay/recharge_payment.h"
 #include "storedvalue/recharge/supplement_completion.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/dialog_answerer.h"
@@ -210,6 +214,97 @@ TEST_F(SupplementWindow, GrantsAndTheSellersRate) {
   ModuleRegistry().Empty<TTempAccreditService>();
 }
 
+// Before the confirmation: a discount typed over the member's own is shown
+// and No puts his back; a pay type that needs a grant asks a manager. The
+// copies box takes integers, and the receipt ticks are kept.
+TEST_F(SupplementWindow, SaveQuestionsAndKeptTicks) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  TBaseDSSM base;
+  BaseDSSM = &base;
+  const auto restore = qScopeGuard([] {
+    BaseDSSM = nullptr;
+    ModuleRegistry().Empty<TTempAccreditService>();
+  });
+  TClientDataSet* types = base.cdsT_CHECKOUTTYPE;
+  if (!types->Active()) types->CreateDataSet();
+  types->Append();
+  types->FieldByName(Q("F_ID"))->SetAsString(Q("9"));
+  types->FieldByName(Q("F_NAME"))->SetAsString(Q("挂账"));
+  types->FieldByName(Q("F_IsNeedAuthorize"))->SetAsInteger(1);
+  types->Post();
+  UserPopedom[303 - 1] = u'0';
+  ShopParameter.IsTempAccredit = true;
+  QStringList asked;
+  ModuleRegistry().Refill<TTempAccreditService>().Grant = [&](int aPopedom, const QString&, const QString& aSummary,
+                                                              QString&) {
+    asked << QString::number(aPopedom) + u':' + aSummary;
+    return false;
+  };
+  TDialogAnswerer answers;
+  {
+    TSupplementEdiTForm form;
+    form.show();
+    form.edtID->setText(Q("SV1"));
+    form.CheckMember(true);
+    form.dbedtMoney->setText(Q("100"));
+    form.dbedtCanCostMoney->setText(Q("100"));
+    form.dbedtGoodsRebate->setText(Q("90"));
+    answers.Answer(ID::NO);
+    form.SaveClick();
+    ASSERT_FALSE(answers.Texts().isEmpty());
+    EXPECT_TRUE(answers.Texts().last().startsWith(Q("该会员的折扣发生以下变化："))) << answers.Texts().last().toStdString();
+    EXPECT_TRUE(answers.Texts().last().contains(Q("产品(%)：80->90"))) << answers.Texts().last().toStdString();
+    EXPECT_EQ(form.dbedtGoodsRebate->text(), Q("80"));
+    form.dbcbType->addItem(Q("挂账"));
+    form.dbcbType->setCurrentText(Q("挂账"));
+    const int shown = answers.Texts().size();
+    form.SaveClick();
+    EXPECT_EQ(asked, QStringList{Q("303:支付方式[挂账]操作员[管理员]")});
+    EXPECT_EQ(answers.Texts().size(), shown);
+    EXPECT_FALSE(form.Saved());
+    EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 0);
+    form.edtPrintPages->setText(Q("x"));
+    answers.Answer(ID::OK);
+    emit form.edtPrintPages->editingFinished();
+    EXPECT_EQ(answers.Texts().last(), Q("请输入整数!"));
+    form.edtPrintPages->setText(Q("2"));
+    form.cbAutoPrint->setChecked(true);
+  }
+  TSupplementEdiTForm again;
+  EXPECT_TRUE(again.cbAutoPrint->isChecked());
+  EXPECT_EQ(again.edtPrintPages->text(), Q("2"));
+}
+
+// In card-centred member mode a slave card's number asks to recharge its
+// master card: Yes takes the master, No empties the box.
+TEST_F(SupplementWindow, SlaveCardRechargesItsMaster) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  AddMember(Q("SV2"), Q("0"), Q("80"));
+  Sql(Q("DELETE FROM T_ExpenseCard WHERE F_ID LIKE 'SVE%'; DELETE FROM T_MASTERSLAVERELATION WHERE F_ID LIKE 'SVM%';"
+        "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_UniqueCode, F_TYPE) VALUES ('SVE1', 'SV1', 'U1', '会员'),"
+        " ('SVE2', 'SV2', 'U1', '会员');"
+        "INSERT INTO T_MASTERSLAVERELATION (F_ID, F_MasterCARDID, F_SlaveCARDID) VALUES ('SVM1', 'SV1', 'SV2')"));
+  ShopParameter.IsUseRURMode = true;
+  TSupplementEdiTForm form;
+  form.show();
+  TDialogAnswerer answers;
+  answers.Answer(ID::NO);
+  form.edtID->setText(Q("SV2"));
+  EXPECT_FALSE(form.CheckMember(true));
+  EXPECT_EQ(answers.Texts().last(), Q("消费卡[SV2] 是从卡,充值将会把金额充入主卡,确认要给主卡充值么？"));
+  EXPECT_TRUE(form.edtID->text().isEmpty());
+  answers.Answer(ID::YES);
+  form.edtID->setText(Q("SV2"));
+  EXPECT_TRUE(form.CheckMember(true));
+  EXPECT_EQ(form.edtID->text(), Q("SV1"));
+  EXPECT_EQ(form.lblName->text(), Q("会员SV1"));
+  // The master itself asks nothing.
+  const int asked = answers.Texts().size();
+  EXPECT_TRUE(form.CheckMember(true));
+  EXPECT_EQ(answers.Texts().size(), asked);
+  Sql(Q("DELETE FROM T_ExpenseCard WHERE F_ID LIKE 'SVE%'; DELETE FROM T_MASTERSLAVERELATION WHERE F_ID LIKE 'SVM%'"));
+}
+
 // A name or phone that finds several members shows the chooser; the one
 // chosen is checked.
 TEST_F(SupplementWindow, NameSearchChooser) {
@@ -330,6 +425,160 @@ TEST_F(SupplementWindow, WeChatNoticeThroughItsSlot) {
   EXPECT_TRUE(sent[0].Title.contains(Q("充值单号:") + One(Q("SELECT F_ID FROM T_SUPPLEMENT"))));
   EXPECT_TRUE(form.LastSmsText().isEmpty());
   ModuleRegistry().Empty<TSupplementWeChatPush>();
+}
+
+// "+" through the payment dialog: its pay rows are saved as they are and
+// the other pay type of the summary is handed back to it; a mobile payment
+// fixes pay type, remark and money, holds the window until saved and is
+// marked used by the recharge.
+TEST_F(SupplementWindow, MixedAndMobilePaymentThroughThePaymentDialog) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  TDialogAnswerer answers;
+  {
+    TSupplementEdiTForm form;
+    form.show();
+    answers.Answer(ID::OK);
+    form.btnPayment->click();
+    EXPECT_EQ(answers.Texts().last(), Q("该功能暂未开放!"));
+  }
+  // The dialog itself is tested with the online services; here it answers
+  // as it does.
+  std::vector<TRechargePaymentRequest> asked;
+  ModuleRegistry().Refill<TRechargePaymentWindow>().Show = [&](QWidget*, const TRechargePaymentRequest& r) {
+    asked.push_back(r);
+    r.SupplementPay->Close();
+    r.SupplementPay->FieldDefs().Clear();
+    r.SupplementPay->FieldDefs().Add(Q("F_TYPE"), ftString, 20);
+    r.SupplementPay->FieldDefs().Add(Q("F_MONEY"), ftCurrency);
+    r.SupplementPay->CreateDataSet();
+    TRechargePaymentAnswer a;
+    a.OK = true;
+    if (r.ClientCardID == u"SV1") {
+      r.SupplementPay->AppendRecord({Variant(Q("现金")), Variant(Currency::fromInt64(600))});
+      r.SupplementPay->AppendRecord({Variant(Q("微信")), Variant(Currency::fromInt64(400))});
+      a.MorePayment = Q("现金600微信400");
+      a.CashPayType = Q("600");
+      a.OtherPayType = Q("400");
+    } else {
+      r.SupplementPay->AppendRecord({Variant(Q("微信支付")), Variant(Currency::fromInt64(1000))});
+      *r.MicroPayID = Q("MP1");
+      a.Mobile = true;
+      a.PayType = Q("微信支付");
+    }
+    return a;
+  };
+  TSupplementEdiTForm form;
+  form.show();
+  form.edtID->setText(Q("SV1"));
+  form.CheckMember(true);
+  form.dbcbCardType->setCurrentIndex(form.dbcbCardType->findData(Q("S1")));
+  form.btnPayment->click();
+  form.btnPayment->click();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].OtherType, QString());
+  EXPECT_EQ(asked[0].CashPayMoney, Q("0"));
+  EXPECT_EQ(asked[1].OtherType, Q("微信"));
+  EXPECT_EQ(asked[1].CashPayMoney, Q("600"));
+  EXPECT_EQ(asked[1].BankPayMoney, Q("0"));
+  EXPECT_EQ(asked[1].SupplementMoney, Q("1000"));
+  EXPECT_TRUE(form.edtMorePay->isVisible());
+  EXPECT_FALSE(form.dbedtMoney->isEnabled());
+  answers.Answer(ID::YES);
+  form.SaveClick();
+  ASSERT_TRUE(form.Saved()) << answers.Texts().join(u'|').toStdString();
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT")), Q("现金:600|微信:400"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) || ':' || SUM(F_MONEY) FROM T_SUPPLEMENTPAYMENT")), Q("2:1000"));
+
+  Sql(Q("DELETE FROM T_SUPPLEMENT; DELETE FROM T_SUPPLEMENTPAYMENT; DELETE FROM T_MICROPAY;"
+        "INSERT INTO T_MICROPAY (F_ID, F_SHOPID, F_MONEY, F_ISPROCESS) VALUES ('MP1', '001', 1000, 0)"));
+  AddMember(Q("SV2"), Q("0"), Q("80"));
+  TSupplementEdiTForm mobile;
+  mobile.show();
+  mobile.edtID->setText(Q("SV2"));
+  mobile.CheckMember(true);
+  mobile.dbcbCardType->setCurrentIndex(mobile.dbcbCardType->findData(Q("S1")));
+  mobile.btnPayment->click();
+  EXPECT_EQ(mobile.dbcbType->currentText(), Q("微信支付"));
+  EXPECT_TRUE(mobile.dbedtRemark->text().endsWith(Q(" 移动支付单号:MP1")));
+  EXPECT_FALSE(mobile.dbedtRemark->isEnabled());
+  EXPECT_EQ(mobile.edtMorePay->text(), Q("微支付1000"));
+  // Escape and the close button alike are refused.
+  answers.Answer(ID::OK);
+  mobile.reject();
+  EXPECT_EQ(answers.Texts().last(), Q("客人已经支付成功，必须保存数据!"));
+  EXPECT_TRUE(mobile.isVisible());
+  answers.Answer(ID::YES);
+  mobile.SaveClick();
+  ASSERT_TRUE(mobile.Saved()) << answers.Texts().join(u'|').toStdString();
+  EXPECT_FALSE(mobile.isVisible());
+  const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT")), Q("微信支付"));
+  EXPECT_EQ(One(Q("SELECT F_ISPROCESS || ':' || F_SUPPLENTID FROM T_MICROPAY WHERE F_ID = 'MP1'")), Q("1:") + id);
+  ModuleRegistry().Empty<TRechargePaymentWindow>();
+}
+
+// The member of a scanned code, and the member who confirmed the window's
+// code on his phone (one id, or the chosen of several; the cloud's "null"
+// is nobody), enter as if read by a card reader.
+TEST_F(SupplementWindow, ScannedCodeAndPhoneConfirmationNameTheMember) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  AddMember(Q("SV2"), Q("100"), Q("80"));
+  ShopParameter.IsUseWeChatGetClientID = true;
+  TDialogAnswerer answers;
+  {
+    TSupplementEdiTForm form;
+    form.show();
+    EXPECT_EQ(form.imgWeChat->text(), Q("该功能暂未开放!"));
+    form.WeChatConfirmTick();
+    EXPECT_TRUE(form.edtID->text().isEmpty());
+    answers.Answer(ID::OK);
+    form.btnSlashCode->click();
+    EXPECT_EQ(answers.Texts().last(), Q("该功能暂未开放!"));
+    ModuleRegistry().Refill<TMemberCodeWindow>().Scan = [](QWidget*) { return Q("SV1"); };
+    form.btnSlashCode->click();
+    EXPECT_EQ(form.lblName->text(), Q("会员SV1"));
+    EXPECT_EQ(cardfields::Text(form.cdsSupplement.get(), "F_CLIENTID"), Q("SV1"));
+    ModuleRegistry().Empty<TMemberCodeWindow>();
+  }
+  QString answer;
+  std::vector<bool> cloudAsked;
+  TSupplementWeChatConfirm& confirm = ModuleRegistry().Refill<TSupplementWeChatConfirm>();
+  confirm.NewNonce = [] { return Q("N1"); };
+  confirm.QrCode = [](const QString&, const QString&) {
+    QImage code(40, 40, QImage::Format_RGB32);
+    code.fill(Qt::black);
+    return code;
+  };
+  confirm.ClientIDs = [&](const QString& aNonce, bool aCloud) {
+    cloudAsked.push_back(aCloud);
+    return aNonce == u"N1" ? answer : QString();
+  };
+  TSupplementEdiTForm form;
+  form.show();
+  EXPECT_EQ(form.WeiXinSupplementID(), Q("N1"));
+  EXPECT_FALSE(form.imgWeChat->pixmap().isNull());
+  EXPECT_TRUE(form.tmrWeChat->isActive());
+  ShopParameter.EnableOnlineMemberService = true;
+  answer = Q("null");
+  form.WeChatConfirmTick();
+  EXPECT_TRUE(form.edtID->text().isEmpty());
+  ShopParameter.EnableOnlineMemberService = false;
+  QString offered;
+  form.ChooseCard = [&](const QString& aIDs) {
+    offered = aIDs;
+    return Q("SV2");
+  };
+  answer = Q("SV1,SV2");
+  form.WeChatConfirmTick();
+  EXPECT_EQ(offered, Q("SV1,SV2"));
+  EXPECT_EQ(form.edtID->text(), Q("SV2"));
+  EXPECT_EQ(form.lblName->text(), Q("会员SV2"));
+  EXPECT_TRUE(form.dbedtRemark->text().startsWith(Q("微信扫码确认会员 ")));
+  EXPECT_TRUE(form.tmrWeChat->isActive());
+  // A member named, the timer asks no more.
+  form.WeChatConfirmTick();
+  EXPECT_EQ(cloudAsked, (std::vector<bool>{true, false}));
+  ModuleRegistry().Empty<TSupplementWeChatConfirm>();
 }
 
 TEST_F(SupplementWindow, MemberWindowsOpenTheRechargeThroughTheirSlot) {

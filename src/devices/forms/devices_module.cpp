@@ -70,9 +70,10 @@ void RegisterDevicesModule(TModuleRegistry& aRegistry) {
                              form.Password = code;
                              form.exec();
                            }});
-  aRegistry.Fill<TCameraRecordKey>().SetKeyID = [](const QString& aKeyID, const QString& aAction) {
-    TServicePhoto::SendSetKeyID(aKeyID, aAction);
-  };
+  TCameraRecordKey& camera = aRegistry.Fill<TCameraRecordKey>();
+  camera.SetKeyID = [](const QString& aKeyID, const QString& aAction) { TServicePhoto::SendSetKeyID(aKeyID, aAction); };
+  camera.TakeOne = [] { TServicePhoto::SendTakeOne(); };
+  camera.EndNew = [](bool aSaved) { TServicePhoto::SendEndNew(aSaved ? 1 : 0); };
   aRegistry.Fill<TCaptureViewer>().SetData = [](QWidget* aOwner, TClientDataSet* aRows, const QString& aKey, int aType) {
     TCaptureForm form(aOwner);
     form.SetData(aRows, aKey, aType);

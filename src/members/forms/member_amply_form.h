@@ -37,7 +37,7 @@ WEXO_LATER_SERVICE_SLOT(TMemberJournalWindows, "reports");
 struct TMemberCreditWindow {
   std::function<void(QWidget* aOwner, const QString& aFilter)> Show;
 };
-WEXO_LATER_SERVICE_SLOT(TMemberCreditWindow, "stored value");
+WEXO_SERVICE_SLOT(TMemberCreditWindow);
 
 class TMemberAmplyForm : public TBaseForm {
   Q_OBJECT

@@ -11,7 +11,9 @@
 #include "online/sms_month_fee.h"
 #include "foundation/app_info.h"
 #include "foundation/wexo_system.h"
+#include "pay/recharge_payment.h"
 #include "pay/shouqianba_terminal.h"
+#include "pay/wexo_pay_library.h"
 #include "pay/wexo_pay_rule.h"
 
 void RegisterOnlineModule(TModuleRegistry& aRegistry) {
@@ -31,6 +33,25 @@ void RegisterOnlineModule(TModuleRegistry& aRegistry) {
   aRegistry.Fill<TSMSMonthFeeService>().Deduct = &online::RunSMSMonthFeeJob;
   aRegistry.Fill<TMemberCodeWindow>().Scan = &ExecSlashBarCodeForm;
   aRegistry.Fill<TRechargePaymentWindow>().Show = &ExecPaymentForm;
+  TSupplementWeChatConfirm& confirm = aRegistry.Fill<TSupplementWeChatConfirm>();
+  confirm.NewNonce = [] {
+    QString nonce;
+    NewWeiXinSupplementID(nonce);
+    return nonce;
+  };
+  confirm.QrCode = [](const QString& aNonce, const QString& aShopID) {
+    QImage code;
+    CreateWeiXinSupplementQRCode(aNonce, aShopID, QStringLiteral("AddSupplement"), code);
+    return code;
+  };
+  confirm.ClientIDs = [](const QString& aNonce, bool aCloud) {
+    QString ids;
+    if (aCloud)
+      GetWeiXinSupplementClientIDOnline(aNonce, ids);
+    else
+      GetWeiXinSupplementClientID(aNonce, ids);
+    return ids;
+  };
   // A checkout computer paying through the aggregator keeps its terminal
   // activated and checked in today.
   aRegistry.AddJob(TMainFormPoint::PaymentTerminalCheckIn, [](TMainFormContext&) {

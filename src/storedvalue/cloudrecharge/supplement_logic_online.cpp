@@ -6,6 +6,7 @@
 
 #include "cards/card_dataset_fields.h"
 #include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
 #include "foundation/wexo_system.h"
 #include "online/cloud_http.h"
 #include "online/json_value.h"
@@ -274,4 +275,35 @@ QString TSupplementLogicOnline::CancelSupplement(const CancelSupplementDTO& aDTO
   const auto reply = result.GetJsonObject();
   const TJsonValue* key = reply ? reply->Find(QStringLiteral("stringResult")) : nullptr;
   return key ? key->Text().trimmed() : QString();
+}
+
+QString TSupplementLogicOnline::CancelSupplementOfRow(TClientDataSet* aRecharge, bool aIsAWoker) {
+  if (!Row(aRecharge)) return QString();
+  if (aIsAWoker) {
+    if (Text(aRecharge, "F_SUPPLEMENTTYPE") == u"补充") {
+      AppInfo(QStringLiteral(u"补充充值单不能反充值！请到营业流水报表中删除结账单"));
+      return QString();
+    }
+    if (!AppAsk(QStringLiteral(u"您真的要反充值吗？"), true)) return QString();
+  }
+  CancelSupplementDTO dto;
+  dto.id = Text(aRecharge, "F_ID");
+  const TField* at = aRecharge->FindField(QStringLiteral("F_DATETIME"));
+  dto.dateTime = at && !at->IsNull() ? at->AsDateTime() : TDateTime();
+  dto.userId = LoginUserName;
+  dto.shopId = Text(aRecharge, "F_SHOPID");
+  QString key;
+  try {
+    key = CancelSupplement(dto);
+  } catch (const EQuornaException& e) {
+    AppError(e.Message());
+  }
+  if (key.isEmpty()) {
+    if (aIsAWoker) AppError(QStringLiteral(u"反充值失败"));
+    CameraRecord::EndNew(false);
+    return QString();
+  }
+  CameraRecord::SetKeyID(key, QStringLiteral(u"充值"));
+  CameraRecord::EndNew(true);
+  return key;
 }

@@ -74,6 +74,12 @@ class TSupplementLogicOnline {
   // The reversal's key ("stringResult"); empty when the reply has none.
   // Another status than 200 raises EQuornaException.
   static QString CancelSupplement(const CancelSupplementDTO& aDTO);
+  // The cloud reversal of the recharge journal's current row (aRecharge):
+  // with aIsAWoker a top-up is refused and the operator asked first. The
+  // reversal's key, the camera's next snapshots filed under it and its
+  // record ended; empty after a refusal, or after the cloud's error and
+  // "反充值失败" (that text with aIsAWoker only).
+  static QString CancelSupplementOfRow(TClientDataSet* aRecharge, bool aIsAWoker = true);
 
   // The signed text ("name=value&...&key=<key>") and its MD5 (upper-case).
   static QString SignText(const TJsonValue& aPairs, bool aModify, const QString& aKey);

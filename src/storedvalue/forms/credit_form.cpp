@@ -1,5 +1,7 @@
 #include "storedvalue/forms/credit_form.h"
 
+#include <QScopeGuard>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -25,6 +27,7 @@
 #include "devices/device_services.h"
 #include "foundation/data_set_model.h"
 #include "foundation/popedom.h"
+#include "platform/ini_file.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -86,6 +89,10 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
   setObjectName(QStringLiteral("CrediTForm"));
   setWindowTitle(QStringLiteral(u"挂账管理"));
   auto* root = new QVBoxLayout(this);
+  lblViewCardHint = new QLabel(QStringLiteral(u"请将可视卡放置在打印机口"), this);
+  lblViewCardHint->setStyleSheet(QStringLiteral("color: red"));
+  lblViewCardHint->hide();
+  root->addWidget(lblViewCardHint);
   auto* top = new QHBoxLayout;
   dtpStart = new QDateTimeEdit(this);
   dtpEnd = new QDateTimeEdit(this);
@@ -252,9 +259,28 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
     PrepareDetailReport(report);
     TReportPreviewForm::ShowReport(report, this);
   });
+  RestoreProperties();
 }
 
-TCrediTForm::~TCrediTForm() = default;
+// The ticks and copies of the receipt, kept between openings.
+QString CreditFormStore() { return WexoAppPath() + QStringLiteral("GridIni/CreditForm.ini"); }
+
+void TCrediTForm::RestoreProperties() {
+  const TIniFile ini(CreditFormStore());
+  const QString section = QStringLiteral("CrediTForm");
+  chkAutoPrintReport->setChecked(ini.ReadBool(section, QStringLiteral("chkAutoPrintReport.Checked"), chkAutoPrintReport->isChecked()));
+  cbViewCardPrint->setChecked(ini.ReadBool(section, QStringLiteral("cbViewCardPrint.Checked"), cbViewCardPrint->isChecked()));
+  edtPages->setText(ini.ReadString(section, QStringLiteral("edtPages.Text"), edtPages->text()));
+}
+
+TCrediTForm::~TCrediTForm() {
+  QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
+  TIniFile ini(CreditFormStore());
+  const QString section = QStringLiteral("CrediTForm");
+  ini.WriteBool(section, QStringLiteral("chkAutoPrintReport.Checked"), chkAutoPrintReport->isChecked());
+  ini.WriteBool(section, QStringLiteral("cbViewCardPrint.Checked"), cbViewCardPrint->isChecked());
+  ini.WriteString(section, QStringLiteral("edtPages.Text"), edtPages->text());
+}
 
 void TCrediTForm::ShowCurrentLines() {
   FConsumeModel->SetDataSet(nullptr);
@@ -302,6 +328,20 @@ void TCrediTForm::LoadData() {
   // Only a list of open credits is settled in a batch.
   bbtnBatchClearCredit->setEnabled(HasPopedom(158) && cbIsOnlyShowCredit->isChecked() && Row(FSettlement->cdsVCredit.get()));
   FillCheckoutTypes(cbCheckoutType);
+}
+
+void TCrediTForm::ShowFiltered(const QString& aFilter) {
+  SetShowType(QStringLiteral("1"));
+  {
+    const QSignalBlocker block(cbIsOnlyShowCredit);
+    cbIsOnlyShowCredit->setChecked(false);
+  }
+  bbtnSearch->click();
+  FModel->SetDataSet(nullptr);
+  FSettlement->cdsVCredit->SetFilter(aFilter);
+  FSettlement->cdsVCredit->SetFiltered(true);
+  FModel->SetDataSet(FSettlement->cdsVCredit.get());
+  ShowCurrentLines();
 }
 
 void TCrediTForm::ShowPayPanel() {
@@ -462,6 +502,10 @@ void TCrediTForm::PrintViewCard() {
   report.LoadFromFile(file);
   BindViewCard(report);
   CloseViewCardCom();
+  report.PrinterName = TAppInfo().ViewCardPrinter();
+  // The operator is asked for the card while it prints.
+  lblViewCardHint->show();
+  const auto hide = qScopeGuard([this] { lblViewCardHint->hide(); });
   report.Print(1);
   QDir::setCurrent(WexoAppPath());
 }

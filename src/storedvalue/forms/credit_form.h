@@ -34,6 +34,9 @@ class TCrediTForm : public TBaseForm {
   void SetClientID(const QString& aClientID);
   void SetShowType(const QString& aShowType);
   void LoadData();
+  // The member history's way in: every credit of the search, settled or
+  // not, narrowed to aFilter (the balance row's credit).
+  void ShowFiltered(const QString& aFilter);
   void ShowPayPanel();        // "还账(&C)"
   void Settle(const QString& aPayType);
   void SettleByStoredValue();  // "储值卡"
@@ -68,6 +71,7 @@ class TCrediTForm : public TBaseForm {
   QPushButton* bbtnTakingReport;
   QPushButton* designViewCard;
   QCheckBox* cbViewCardPrint;
+  QLabel* lblViewCardHint;  // shown while the visual card prints
   QPushButton* bbtnSearch;
   QPushButton* bbtnClearCredit;
   QPushButton* bbtnBatchClearCredit;
@@ -90,6 +94,7 @@ class TCrediTForm : public TBaseForm {
 
  private:
   void ShowCurrentLines();
+  void RestoreProperties();
   void BindViewCard(TReport& aReport) const;
   std::unique_ptr<TCreditSettlement> FSettlement;
   std::unique_ptr<TDataSetModel> FModel, FConsumeModel;

@@ -3,6 +3,7 @@
 #include "cashier/card_dialog_stored_value.h"
 #include "foundation/module_registry.h"
 #include "members/forms/client_edit_form.h"
+#include "members/forms/member_amply_form.h"
 #include "storedvalue/forms/arrearage_forms.h"
 #include "storedvalue/forms/credit_form.h"
 #include "storedvalue/forms/supplement_edit_form.h"
@@ -26,6 +27,14 @@ void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
                               form.showMaximized();
                               form.exec();
                             }});
+  // The reminder of arrears soon due: the list of the due ones (the main
+  // window tests right 126).
+  aRegistry.AddMenuCommand({QStringLiteral("lblBackArrearage")}, {0, QString(), [](QWidget* aOwner) {
+                              TArrearageBrowseForm form(aOwner);
+                              form.cbIsBackArrearage->setChecked(true);
+                              form.showMaximized();
+                              form.exec();
+                            }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiCredit"), QStringLiteral("pmmiCredit")}, {157, QString(), [](QWidget* aOwner) {
                               TCrediTForm form(aOwner);
                               form.SetShowType(QStringLiteral("1"));
@@ -33,6 +42,11 @@ void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
                             }});
   aRegistry.Fill<TMemberRechargeWindow>().Show = [](QWidget* aOwner, const QString& aClientID, bool) {
     ShowSupplementEditForm(aOwner, aClientID, TSupplementType::TSTDefault);
+  };
+  aRegistry.Fill<TMemberCreditWindow>().Show = [](QWidget* aOwner, const QString& aFilter) {
+    TCrediTForm form(aOwner);
+    form.ShowFiltered(aFilter);
+    form.exec();
   };
   TCardDialogStoredValue& card = aRegistry.Fill<TCardDialogStoredValue>();
   card.Recharge = [](QWidget* aOwner, const QString& aClientID) {

@@ -1,10 +1,10 @@
 #include "storedvalue/forms/supplement_edit_form.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QShowEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,10 +12,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "cards/card_content.h"
@@ -23,11 +26,13 @@
 #include "cards/icard_logic.h"
 #include "cards/icard_reader.h"
 #include "cards/verification_word.h"
+#include "cards/forms/select_card_id_form.h"
 #include "cashier/input_check_out_rules.h"
+#include "checkout/client_cash_screen.h"
 #include "devices/client_finger_verify_zk_form.h"
-#include "devices/service_photo.h"
 #include "foundation/sync_card_balance_dialog.h"
 #include "foundation/wexo_system.h"
+#include "members/forms/client_browse_form.h"
 #include "members/integral_change.h"
 #include "rights/temp_accredit.h"
 #include "foundation/app_info.h"
@@ -39,13 +44,12 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
-#include "foundation/module_registry.h"
-#include "online/member_code.h"
-#include "pay/recharge_payment.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/ini_file.h"
 #include "proxies/members/card_type_rule_client.h"
 #include "proxies/members/client_rule_client.h"
+#include "proxies/members/expense_card_rule_client.h"
 #include "proxies/members/integral_project_rule_client.h"
 #include "proxies/members/report_print_rule_client.h"
 #include "proxies/members/supplement_rule_client.h"
@@ -61,6 +65,8 @@ using namespace cardfields;
 namespace {
 
 QPointer<TSupplementEdiTForm> OpenSupplementForm;
+
+QString SupplementEditStore() { return WexoAppPath() + QStringLiteral("GridIni/SupplementEdit.ini"); }
 
 QString MoneyBoxText(Currency c) { return c.toString(); }
 
@@ -125,7 +131,16 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   member->addWidget(lblBalance, 1, 3);
   member->addWidget(new QLabel(QStringLiteral(u"会员卡类型"), this), 2, 0);
   member->addWidget(lblCardTypeName, 2, 1);
+  imgWeChat = new QLabel(this);
+  imgWeChat->setObjectName(QStringLiteral("imgWeChat"));
+  imgWeChat->setAlignment(Qt::AlignCenter);
+  imgWeChat->setFixedSize(96, 96);
+  imgWeChat->setWordWrap(true);
+  imgWeChat->setVisible(ShopParameter.IsUseWeChatGetClientID);
+  member->addWidget(imgWeChat, 0, 4, 3, 1);
   root->addLayout(member);
+  tmrWeChat = new QTimer(this);
+  tmrWeChat->setInterval(1000);
 
   pcMain = new QTabWidget(this);
   auto* page = new QWidget(pcMain);
@@ -186,8 +201,9 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   QLabel* lblCreditMoney = label(QStringLiteral(u"信用额度"));
   lblCreditMoney->setVisible(SystemParameter.IsUseCredit);
   row2(lblCreditMoney, dbedtCreditMoney, label(QStringLiteral(u"充值类型")), dbcbType);
-  g->addWidget(btnPayment, r, 4);
-  g->addWidget(edtMorePay, r, 5);
+  // "+" and the mixed payment's summary beside the pay type.
+  g->addWidget(btnPayment, r - 1, 4);
+  g->addWidget(edtMorePay, r, 3);
   row2(label(QStringLiteral(u"备注")), dbedtRemark, nullptr, nullptr);
   grdWorker = new QTableWidget(0, 2, page);
   grdWorker->setObjectName(QStringLiteral("grdWorker"));
@@ -282,37 +298,11 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
                        dbedtGoodsRebate1, dbedtServeRebate1, dbedtServeRebate2, dbedtServeRebate3})
     e->installEventFilter(this);
   FHundredClock.start();
-  connect(btnSlashCode, &QPushButton::clicked, this, [this] {
-    const TMemberCodeWindow* window = ServiceOrNotice<TMemberCodeWindow>();
-    const QString id = window ? window->Scan(this) : QString();
-    if (!id.isEmpty()) SetClientID(id);
-  });
-  // "+": the recharge paid in the payment dialog, split or by one mobile payment.
-  connect(btnPayment, &QPushButton::clicked, this, [this] {
-    const TRechargePaymentWindow* window = ServiceOrNotice<TRechargePaymentWindow>();
-    if (!window) return;
-    dbedtMoney->setEnabled(false);
-    FMicroPayID.clear();
-    TRechargePaymentRequest request;
-    request.MicroPayID = &FMicroPayID;
-    request.ClientCardID = Text(cdsClient.get(), "F_ID");
-    request.SupplementMoney = dbedtMoney->text();
-    request.SupplementPay = cdsSupplementPay.get();
-    const TRechargePaymentAnswer answer = window->Show(this, request);
-    if (!answer.OK) {
-      dbedtMoney->setEnabled(true);
-      return;
-    }
-    if (answer.Mobile) {
-      if (dbcbType->findText(answer.PayType) < 0) dbcbType->addItem(answer.PayType);
-      dbcbType->setCurrentText(answer.PayType);
-      dbedtRemark->setText(dbedtRemark->text() + QStringLiteral(u" 移动支付单号:") + FMicroPayID);
-      dbedtRemark->setEnabled(false);
-      SetMorePayment(QStringLiteral(u"微支付") + request.SupplementMoney);
-    } else {
-      SetMorePayment(answer.MorePayment);
-    }
-  });
+  connect(btnSlashCode, &QPushButton::clicked, this, &TSupplementEdiTForm::SlashCodeClick);
+  connect(btnPayment, &QPushButton::clicked, this, &TSupplementEdiTForm::PaymentClick);
+  ChooseCard = [this](const QString& aIDs) { return ChooseCardID(aIDs, this); };
+  connect(tmrWeChat, &QTimer::timeout, this, &TSupplementEdiTForm::WeChatConfirmTick);
+  if (ShopParameter.IsUseWeChatGetClientID) tmrWeChat->start();
   connect(edtID, &QLineEdit::editingFinished, this, [this] {
     if (!FLoading && !edtID->text().trimmed().isEmpty() && edtID->isModified()) {
       const bool reader = FKeyTimer.isValid() && FKeyTimer.elapsed() <= SystemParameter.ReadCardWaitMillisecond;
@@ -325,11 +315,34 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   });
   connect(dbedtMoney, &QLineEdit::editingFinished, this, &TSupplementEdiTForm::MoneyEntered);
   connect(dbedtCanCostMoney, &QLineEdit::editingFinished, this, &TSupplementEdiTForm::StoredValueChanged);
+  connect(edtPrintPages, &QLineEdit::editingFinished, this, [this] {
+    bool ok = false;
+    if (edtPrintPages->text().trimmed().isEmpty()) edtPrintPages->setText(QStringLiteral("1"));
+    edtPrintPages->text().trimmed().toInt(&ok);
+    if (!ok) {
+      AppInfo(QStringLiteral(u"请输入整数!"));
+      edtPrintPages->setFocus();
+    }
+  });
+  {
+    // The ticks and copies of the receipt, kept between openings.
+    const TIniFile ini(SupplementEditStore());
+    const QString section = QStringLiteral("SupplementEdiTForm");
+    cbAutoPrint->setChecked(ini.ReadBool(section, QStringLiteral("cbAutoPrint.Checked"), false));
+    cbViewCard->setChecked(ShopParameter.IsUseViewCard && ini.ReadBool(section, QStringLiteral("cbViewCard.Checked"), false));
+    edtPrintPages->setText(ini.ReadString(section, QStringLiteral("edtPrintPages.Text"), QStringLiteral("1")));
+  }
   SetAutoID(QString());
   ApplyBoxRights();
 }
 
 TSupplementEdiTForm::~TSupplementEdiTForm() {
+  QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
+  TIniFile ini(SupplementEditStore());
+  const QString section = QStringLiteral("SupplementEdiTForm");
+  ini.WriteBool(section, QStringLiteral("cbAutoPrint.Checked"), cbAutoPrint->isChecked());
+  ini.WriteBool(section, QStringLiteral("cbViewCard.Checked"), cbViewCard->isChecked());
+  ini.WriteString(section, QStringLiteral("edtPrintPages.Text"), edtPrintPages->text());
   if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
@@ -387,6 +400,7 @@ void TSupplementEdiTForm::NewSupplement() {
   cdsClient->Close();
   cdsMemberByTime->SetData(TClientRuleClient().GetMemberByTimeByID(QString()));
   ShowTimedItems();
+  if (ShopParameter.IsUseWeChatGetClientID) MakeWeChatCode();
   FLoading = false;
 }
 
@@ -455,6 +469,105 @@ void TSupplementEdiTForm::SetMorePayment(const QString& aText) {
   edtMorePay->setText(aText);
   edtMorePay->setVisible(!aText.isEmpty());
   btnPayment->setStyleSheet(aText.isEmpty() ? QStringLiteral("color: black") : QStringLiteral("color: red"));
+}
+
+void TSupplementEdiTForm::PaymentClick() {
+  const TRechargePaymentWindow* dialog = ServiceOrNotice<TRechargePaymentWindow>();
+  if (!dialog || !dialog->Show) return;
+  dbedtMoney->setEnabled(false);
+  FMicroPayID.clear();
+  TRechargePaymentRequest request;
+  request.MicroPayID = &FMicroPayID;
+  request.SupplementPay = cdsSupplementPay.get();
+  request.ClientCardID = Text(cdsClient.get(), "F_ID");
+  request.SupplementMoney = dbedtMoney->text();
+  request.OtherType = OtherPayTypeOfSummary(edtMorePay->text());
+  request.OtherPayMoney = FOtherMoney;
+  request.CashPayMoney = FCashMoney;
+  request.BankPayMoney = FBankMoney;
+  const TRechargePaymentAnswer answer = dialog->Show(this, request);
+  if (answer.OK) {
+    const auto zeroWhenEmpty = [](const QString& t) { return t.isEmpty() ? QStringLiteral("0") : t; };
+    FCashMoney = zeroWhenEmpty(answer.CashPayType);
+    FBankMoney = zeroWhenEmpty(answer.BankPayType);
+    FOtherMoney = zeroWhenEmpty(answer.OtherPayType);
+    SetMorePayment(answer.MorePayment);
+  }
+  if (!FMicroPayID.isEmpty()) {
+    // A mobile payment fixes the pay type, the remark and the money.
+    const QString type = answer.PayType.isEmpty() ? QStringLiteral(u"支付宝支付") : answer.PayType;
+    if (dbcbType->findText(type) < 0) dbcbType->addItem(type);
+    dbcbType->setCurrentIndex(dbcbType->findText(type));
+    Edit(cdsSupplement.get());
+    Put(cdsSupplement.get(), "F_TYPE", Variant(type));
+    cdsSupplement->Post();
+    dbedtRemark->setText(dbedtRemark->text() + QStringLiteral(u" 移动支付单号:") + FMicroPayID);
+    dbedtRemark->setEnabled(false);
+    dbedtMoney->setEnabled(false);
+    SetMorePayment(QStringLiteral(u"微支付") + request.SupplementMoney);
+  }
+  if (grdWorker->isVisible() && grdWorker->isEnabled()) grdWorker->setFocus();
+}
+
+void TSupplementEdiTForm::SlashCodeClick() {
+  const TMemberCodeWindow* scanner = ServiceOrNotice<TMemberCodeWindow>();
+  if (!scanner || !scanner->Scan) return;
+  const QString id = scanner->Scan(this);
+  if (id.isEmpty()) return;
+  FClientID = id;
+  EnterConfirmedMember(id);
+}
+
+void TSupplementEdiTForm::MakeWeChatCode() {
+  FWeiXinSupplementID.clear();
+  const TSupplementWeChatConfirm* confirm = FindService<TSupplementWeChatConfirm>();
+  if (!confirm || !confirm->NewNonce) {
+    imgWeChat->setText(QStringLiteral(u"该功能暂未开放!"));
+    return;
+  }
+  FWeiXinSupplementID = confirm->NewNonce();
+  const QImage code = confirm->QrCode ? confirm->QrCode(FWeiXinSupplementID, CurrentShopID) : QImage();
+  imgWeChat->setPixmap(QPixmap::fromImage(code).scaled(imgWeChat->size(), Qt::KeepAspectRatio));
+  if (TClientCashScreen* screen = ClientCashScreen()) screen->ShowQRCode(code, QString());
+}
+
+void TSupplementEdiTForm::WeChatConfirmTick() {
+  tmrWeChat->stop();
+  const auto restart = qScopeGuard([this] {
+    if (ShopParameter.IsUseWeChatGetClientID) tmrWeChat->start();
+  });
+  if (!Text(cdsSupplement.get(), "F_CLIENTID").isEmpty() || !edtID->text().trimmed().isEmpty()) return;
+  if (FWeiXinSupplementID.isEmpty()) {
+    LogInfo(QStringLiteral("微信确认会员 FWeiXinSupplementID = '' "));
+    return;
+  }
+  const TSupplementWeChatConfirm* confirm = FindService<TSupplementWeChatConfirm>();
+  if (!confirm || !confirm->ClientIDs) return;
+  const bool cloud = ShopParameter.EnableOnlineMemberService;
+  QString ids = confirm->ClientIDs(FWeiXinSupplementID, cloud).trimmed();
+  // The cloud answers "null" while nobody has confirmed.
+  if (cloud && ids == u"null") ids.clear();
+  if (ids.isEmpty()) {
+    LogInfo(QStringLiteral("微信确认会员 ClientID = '' "));
+    return;
+  }
+  if (ids.contains(u',')) {
+    ids = ChooseCard ? ChooseCard(ids) : QString();
+    if (ids.isEmpty()) return;
+    dbedtRemark->setText(QStringLiteral(u"微信扫码确认会员 ") + dbedtRemark->text());
+  }
+  EnterConfirmedMember(ids);
+}
+
+// A member named by a scanned code or a confirmation counts as read by a
+// card reader.
+void TSupplementEdiTForm::EnterConfirmedMember(const QString& aClientID) {
+  Edit(cdsSupplement.get());
+  Put(cdsSupplement.get(), "F_CLIENTID", Variant(aClientID));
+  cdsSupplement->Post();
+  edtID->setText(aClientID);
+  FKeyTimer.start();
+  CheckMember(true);
 }
 
 void TSupplementEdiTForm::LoadSavedRows() {
@@ -573,9 +686,25 @@ void TSupplementEdiTForm::ApplyBoxRights() {
 }
 
 bool TSupplementEdiTForm::CheckMember(bool aFromReader) {
-  const QString number = edtID->text().trimmed();
+  QString number = edtID->text().trimmed();
   if (number.isEmpty()) return false;
   FKeyTimer.invalidate();
+  if (ShopParameter.IsUseRURMode) {
+    // A slave card's recharge goes onto its master card (a card with a
+    // master is one of a group).
+    TClientDataSet card;
+    card.SetData(TExpenseCardRuleClient().GetByCardID(number));
+    const QString master = Row(&card) ? GetMasterIDBySlaveID(number) : QString();
+    if (!master.isEmpty() && master != number) {
+      if (AppMessageBox(QStringLiteral(u"消费卡[") + number + QStringLiteral(u"] 是从卡,充值将会把金额充入主卡,确认要给主卡充值么？"),
+                        AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES) {
+        edtID->clear();
+        return false;
+      }
+      number = master;
+      edtID->setText(master);
+    }
+  }
   const QString before = Text(cdsClient.get(), "F_ID");
   const bool loaded = LoadMember(number);
   if (!loaded && cbClientClone->isVisibleTo(this)) return false;
@@ -627,7 +756,9 @@ bool TSupplementEdiTForm::CheckMember(bool aFromReader) {
     AppInfo(QStringLiteral(u"您输入的会员不存在，请检查！"));
     return false;
   }
-  if (!ComputerShopID.isEmpty() && shop != ComputerShopID && !HasPopedom(110)) {
+  const bool groupAllows =
+      CdsDSSM && ShopGroupAllows(CdsDSSM->cdsShopGroup, CdsDSSM->cdsShopGroupDetail, ComputerShopID, shop);
+  if (!ComputerShopID.isEmpty() && shop != ComputerShopID && !(HasPopedom(110) && groupAllows)) {
     AppInfo(QStringLiteral(u"对不起!您不能对") + shop + QStringLiteral(u"店的会员进行充值！"));
     cdsClient->Close();
     return false;
@@ -896,6 +1027,12 @@ void TSupplementEdiTForm::SaveSupplement() {
     return;
   }
   if (!TakeEdits() || !TakeShares()) return;
+  if (IsCheckoutTypeNeedAuthorize(dbcbType->currentText()) && !HasPopedom(303) &&
+      !IsSuccessfulTempLogin(303, QStringLiteral(u"充值"),
+                             QStringLiteral(u"支付方式[") + dbcbType->currentText() + QStringLiteral(u"]操作员[") +
+                                 LoginUserName + u']',
+                             true))
+    return;
   if (!TSupplementLogic::CheckLeastMoney(cdsVCardType.get(), cdsSupplement.get(), FIsAddedCosts)) {
     AppInfo(QStringLiteral(u"本卡型不允许充值金额小于最低充值额") + Money(cdsVCardType.get(), "F_LEASTMONEY").toString());
     dbedtMoney->setFocus();
@@ -932,6 +1069,7 @@ void TSupplementEdiTForm::SaveSupplement() {
     }
     FSaved = true;
     if (cbAutoPrint->isChecked()) PrintClick(false);
+    if (ShopParameter.IsUseViewCard && !cbViewCard->isChecked()) EjectViewCard();
     accept();
     return;
   }
@@ -942,6 +1080,29 @@ void TSupplementEdiTForm::SaveSupplement() {
         AppInfo(QStringLiteral(u"【卡类型:") + dbcbCardType->currentText() + QStringLiteral(u"】与【会员:") + number +
                 QStringLiteral(u"】折扣不同!") + u'\r' + QString(36, u'-') + diff + u'\r' +
                 QStringLiteral(u"不能进行充值操作。"));
+        return;
+      }
+    }
+    if (!SystemParameter.IsAerageRebate && Row(cdsClient.get()) && dbcbCardType->currentData().toString().isEmpty()) {
+      // The operator sees each discount he changed by hand.
+      QString lines;
+      const std::pair<QLabel*, QLineEdit*> boxes[] = {{lblGoods, dbedtGoodsRebate},   {lblGoods1, dbedtGoodsRebate1},
+                                                      {lblServe, dbedtServeRebate},   {lblServe1, dbedtServeRebate1},
+                                                      {lblServe2, dbedtServeRebate2}, {lblServe3, dbedtServeRebate3}};
+      const char* fields[] = {"F_GOODSREBATE", "F_GOODSREBATE1", "F_SERVEREBATE", "F_SERVEREBATE1", "F_SERVEREBATE2",
+                              "F_SERVEREBATE3"};
+      for (int i = 0; i < 6; ++i) {
+        if (!boxes[i].second->isVisibleTo(this)) continue;
+        const Currency member = Money(cdsClient.get(), fields[i]);
+        if (BoxMoney(boxes[i].second) == member) continue;
+        lines += boxes[i].first->text() + QStringLiteral(u"：") + member.toString() + QStringLiteral("->") +
+                 boxes[i].second->text() + QStringLiteral("\n\r");
+      }
+      if (!lines.isEmpty() &&
+          AppMessageBox(QStringLiteral(u"该会员的折扣发生以下变化：") + QStringLiteral("\n\r") + lines +
+                            QStringLiteral(u"是否继续保存信息？"),
+                        AppCaption, MB::YESNO | MB::ICONWARNING | MB::DEFBUTTON2) != ID::YES) {
+        ShowDiscounts(cdsClient.get());
         return;
       }
     }
@@ -1044,8 +1205,13 @@ void TSupplementEdiTForm::Complete() {
       report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/ViewCardSupplementEdit.frf"));
       report.BindDataSet(QStringLiteral("cdsSupplement"), cdsSupplement.get());
       report.BindDataSet(QStringLiteral("cdsMemberByTime"), cdsMemberByTime.get());
+      CloseViewCardCom();
+      report.PrinterName = TAppInfo().ViewCardPrinter();
       report.Print(1);
+    } else if (ShopParameter.IsUseViewCard && !cbViewCard->isChecked()) {
+      EjectViewCard();
     }
+    if (ClientBrowseForm) ClientBrowseForm->UpdateVClient(Text(cdsSupplement.get(), "F_CLIENTID"));
     TInputCheckOutRules::RunOpenDoor();
     cdsClient->Locate(QStringLiteral("F_ID"), Variant(Text(cdsSupplement.get(), "F_CLIENTID")));
     SupplementCompletion::TSupplementMsgNew msg;
@@ -1059,8 +1225,11 @@ void TSupplementEdiTForm::Complete() {
       FLastSmsText = SupplementCompletion::SmsText(cdsClient.get(), cdsSupplement.get(), cdsSupplementByTime.get(),
                                                    cdsMemberByTime.get(), SupplementCompletion::TSmsSettings::Load());
       if (!FLastSmsText.isEmpty()) SendSMSByFile(Text(cdsClient.get(), "F_MOVETEL"), FLastSmsText, 1);
-      LogInfo(QStringLiteral("[PushSupplementMsgToWeChat]CardID:") + Text(cdsClient.get(), "F_NAME") +
-              QStringLiteral(" OpenId empty "));
+      if (FCardTypeFromList)
+        LogInfo(QStringLiteral(u"[微信推送]卡号:") + Text(cdsClient.get(), "F_NAME") + QStringLiteral(u" OpenId.WexoUserID为空 "));
+      else
+        LogInfo(QStringLiteral("[PushSupplementMsgToWeChat]CardID:") + Text(cdsClient.get(), "F_NAME") +
+                QStringLiteral(" OpenId empty "));
     } else if (const auto* push = FindService<TSupplementWeChatPush>(); push && push->Push) {
       push->Push(msg);
     } else {
@@ -1090,28 +1259,38 @@ void TSupplementEdiTForm::PrintClick(bool aPreview) {
     if (count > 1)
       report.SetMemoText(QStringLiteral("PrintCount"), QStringLiteral(u"第") + QString::number(count) + QStringLiteral(u"次打印"));
   }
+  report.PrinterName = TAppInfo().SupplementPrinter();
   bool ok = false;
   const int copies = edtPrintPages->text().trimmed().toInt(&ok);
   if (aPreview)
     TReportPreviewForm::ShowReport(report, this);
   else
     report.Print(ok && copies > 0 ? copies : 1);
+  QDir::setCurrent(WexoAppPath());
 }
 
-void TSupplementEdiTForm::closeEvent(QCloseEvent* aEvent) {
-  if (!FMicroPayID.isEmpty() && !IsPushOK) {
+void TSupplementEdiTForm::FormCloseQuery(bool& CanClose) {
+  TBaseForm::FormCloseQuery(CanClose);
+  if (!CanClose) return;
+  // Every way out (Escape too) is refused while a mobile payment waits for
+  // its recharge.
+  if (!FMicroPayID.isEmpty() && !IsPushOK && !FSaved) {
     AppInfo(QStringLiteral(u"客人已经支付成功，必须保存数据!"));
-    aEvent->ignore();
+    CanClose = false;
     return;
   }
   if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
   FFingerArmed = false;
-  TBaseForm::closeEvent(aEvent);
+  CameraRecord::EndNew(false);
 }
 
 void TSupplementEdiTForm::keyPressEvent(QKeyEvent* aEvent) {
   if (aEvent->key() == Qt::Key_F12 && SystemParameter.IsMoneySaveCard != 0) {
     ReadMemberCard();
+    return;
+  }
+  if (aEvent->key() == Qt::Key_Backspace && aEvent->modifiers() == Qt::ControlModifier) {
+    EjectViewCard();
     return;
   }
   TBaseForm::keyPressEvent(aEvent);
@@ -1221,9 +1400,7 @@ void TSupplementEdiTForm::TempGrant(int aPopedom) {
     e->setReadOnly(false);
 }
 
-void TSupplementEdiTForm::TakeSnapshot() {
-  if (TServicePhoto::IsEnabled()) TServicePhoto::SendTakeOne();
-}
+void TSupplementEdiTForm::TakeSnapshot() { CameraRecord::TakeOne(); }
 
 void TSupplementEdiTForm::ReadMemberCard() {
   const int mode = SystemParameter.IsMoneySaveCard;

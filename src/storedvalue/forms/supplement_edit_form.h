@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "foundation/base_form.h"
@@ -22,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTabWidget;
+class QTimer;
 
 enum class TSupplementType { TSTDefault, TSTDiscount };
 
@@ -54,6 +56,16 @@ class TSupplementEdiTForm : public TBaseForm {
   // The stored value changed: the discounts shown follow it.
   void StoredValueChanged();
   void SaveClick();  // "保存(&S)"
+  // "+": the mixed payment through the online services' dialog.
+  void PaymentClick();
+  // "扫码": the member of the code the guest shows, as if read by a reader.
+  void SlashCodeClick();
+  // The confirmation timer's tick (IsUseWeChatGetClientID): the member who
+  // confirmed this recharge's code on his phone becomes the recharge's.
+  void WeChatConfirmTick();
+  QString WeiXinSupplementID() const { return FWeiXinSupplementID; }
+  // The card chooser "选择卡号" over ids joined by ","; the chosen id.
+  std::function<QString(const QString& aIDs)> ChooseCard;
   void PrintClick(bool aPreview);
   // The last completion's results, for the callers that look.
   QString LastSmsText() const { return FLastSmsText; }
@@ -103,13 +115,16 @@ class TSupplementEdiTForm : public TBaseForm {
   QPushButton* btnPayment;
   // The name chooser: the members a name or phone search found.
   QComboBox* cbClientClone;
+  // The member-confirmation code and its timer (IsUseWeChatGetClientID).
+  QLabel* imgWeChat;
+  QTimer* tmrWeChat;
 
   std::unique_ptr<TClientDataSet> cdsClient, cdsSupplement, cdsShop, cdsSupplementByTime, cdsVCardTypeByTime,
       cdsMemberByTime, cdsArrearage, cdsSupplementWorker, cdsVCardType, cdsSupplementPayment, cdsSupplementPay,
       cdsVClientSupplementCount;
 
  protected:
-  void closeEvent(QCloseEvent* aEvent) override;
+  void FormCloseQuery(bool& CanClose) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
   void showEvent(QShowEvent* aEvent) override;
   bool eventFilter(QObject* aObject, QEvent* aEvent) override;
@@ -129,7 +144,9 @@ class TSupplementEdiTForm : public TBaseForm {
   TUIValue FillUIValue() const;
   TFullValue FullValue;
   THundredRule FHundred;
-  bool FCardTypeFromList = false;  // a chosen card type's points from the window's list
+  // The cloud twin: a chosen card type's points from the window's list,
+  // and its own log line for a member without WeChat.
+  bool FCardTypeFromList = false;
 
  private:
   void NewSupplement();
@@ -152,11 +169,15 @@ class TSupplementEdiTForm : public TBaseForm {
   void KeepShownRebates();
   void TempGrant(int aPopedom);
   void TakeSnapshot();
+  void MakeWeChatCode();
+  void EnterConfirmedMember(const QString& aClientID);
 
   QString FAutoID, FClientID;
   TSupplementType FSupplementType = TSupplementType::TSTDefault;
   bool FIsAddedCosts = false, FIsTmpAddSupplement = false;
   QString FMicroPayID;
+  QString FWeiXinSupplementID;
+  QString FCashMoney = QStringLiteral("0"), FBankMoney = QStringLiteral("0"), FOtherMoney;
   bool IsPushOK = false;
   bool FSaved = false;
   QElapsedTimer FKeyTimer;

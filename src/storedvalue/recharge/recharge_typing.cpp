@@ -1,5 +1,6 @@
 #include "storedvalue/recharge/recharge_typing.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 #include "cards/card_dataset_fields.h"
@@ -54,4 +55,29 @@ Currency WorkerDeductByCategory(const TClientDataSet* aWorker, const QString& aC
                       : c == u"5" ? "F_SERVER3DEDUCT"
                                   : "F_MULDEDUCT";
   return Money(aWorker, field);
+}
+
+QString OtherPayTypeOfSummary(const QString& aSummary) {
+  static const QRegularExpression entry(QStringLiteral("([^0-9.\\-\\s]+)\\s*-?[0-9]+(?:\\.[0-9]+)?"));
+  for (auto it = entry.globalMatch(aSummary.trimmed()); it.hasNext();) {
+    const QString name = it.next().captured(1);
+    if (name != u"现金" && name != u"银行卡") return name;
+  }
+  return QString();
+}
+
+bool ShopGroupAllows(TClientDataSet* aGroups, TClientDataSet* aDetail, const QString& aOwn, const QString& aOther) {
+  const auto groupOf = [aDetail](const QString& aShop) {
+    if (!Row(aDetail)) return QString();
+    const Variant g = aDetail->Lookup(QStringLiteral("F_SHOPID"), Variant(aShop), QStringLiteral("F_SHOPGROUPAUTOID"));
+    return g.isEmptyOrNull() ? QString() : g.toString();
+  };
+  const auto closed = [aGroups](const QString& aGroup) {
+    if (aGroup.isEmpty() || !Row(aGroups)) return false;
+    const Variant t = aGroups->Lookup(QStringLiteral("F_AUTOID"), Variant(aGroup), QStringLiteral("F_UNIVERSALLYTYPE"));
+    return !t.isEmptyOrNull() && t.toInt() == 1;
+  };
+  const QString own = groupOf(aOwn), other = groupOf(aOther);
+  if (!own.isEmpty()) return !closed(own) || other == own;
+  return !closed(other);
 }

@@ -43,3 +43,15 @@ std::optional<QString> AveragedRebate(Currency aMemberBalance, Currency aMemberR
 // service, "3" to "5" services 1 to 3, any other the mixed rate); 0 for an
 // empty category.
 Currency WorkerDeductByCategory(const TClientDataSet* aWorker, const QString& aCategory);
+
+// The other pay type of a mixed payment's summary (pay-type names, each
+// followed by its amount): the first name that is neither "现金" nor
+// "银行卡"; empty when there is none.
+QString OtherPayTypeOfSummary(const QString& aSummary);
+
+// Whether the shop groups let workstation shop aOwn recharge a member of
+// aOther: aOwn in a group allows aOther unless the group is closed
+// (F_UNIVERSALLYTYPE 1) and aOther is outside it; aOwn in none allows
+// aOther unless aOther's group is closed. aGroups: F_AUTOID,
+// F_UNIVERSALLYTYPE; aDetail: F_SHOPGROUPAUTOID, F_SHOPID.
+bool ShopGroupAllows(TClientDataSet* aGroups, TClientDataSet* aDetail, const QString& aOwn, const QString& aOther);

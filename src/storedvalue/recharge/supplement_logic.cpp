@@ -31,16 +31,26 @@
 using namespace cardfields;
 using namespace storedvalue;
 
+void CameraRecord::SetKeyID(const QString& aKeyID, const QString& aAction) {
+  if (const TCameraRecordKey* camera = FindService<TCameraRecordKey>(); camera && camera->SetKeyID)
+    camera->SetKeyID(aKeyID, aAction);
+}
+
+void CameraRecord::TakeOne() {
+  if (const TCameraRecordKey* camera = FindService<TCameraRecordKey>(); camera && camera->TakeOne) camera->TakeOne();
+}
+
+void CameraRecord::EndNew(bool aSaved) {
+  if (const TCameraRecordKey* camera = FindService<TCameraRecordKey>(); camera && camera->EndNew) camera->EndNew(aSaved);
+}
+
 namespace {
 
 const QString kSupplementTypeTopUp = QStringLiteral(u"补充");
 const QString kSupplementTypeCashBack = QStringLiteral(u"退卡返现");
 
 // The camera files its next snapshots under the recharge.
-void FileSnapshotsUnder(const QString& aSupplementID) {
-  if (const TCameraRecordKey* camera = FindService<TCameraRecordKey>(); camera && camera->SetKeyID)
-    camera->SetKeyID(aSupplementID, QStringLiteral(u"充值"));
-}
+void FileSnapshotsUnder(const QString& aSupplementID) { CameraRecord::SetKeyID(aSupplementID, QStringLiteral(u"充值")); }
 
 bool Editing(const TClientDataSet* ds) { return ds->State() == dsEdit || ds->State() == dsInsert; }
 
@@ -650,9 +660,13 @@ TResultValue TSupplementLogic::SaveAdd(const TSupplementDataSets& d, const TUIVa
   int errors = 0;
   QString message;
   TSupplementRuleClient().SaveByAllDelta(packet, errors, message);
-  if (SaveFailed(errors)) return Result(TErrorType::SaveWrong, QStringLiteral(u"保存失败:") + message);
+  if (SaveFailed(errors)) {
+    CameraRecord::EndNew(false);
+    return Result(TErrorType::SaveWrong, QStringLiteral(u"保存失败:") + message);
+  }
   if (!v.MicroPayID.isEmpty()) TMicroPayRuleClient().SetProcessID(v.MicroPayID, supID, QString());
   MergeAll({sup, d.cdsSupplementPayment, d.cdsSupplementByTime, client, d.cdsMemberByTime, shares, d.cdsArrearage});
+  CameraRecord::EndNew(true);
   return Result(TErrorType::etSuccessAndClose, QStringLiteral(u"保存成功"));
 }
 
@@ -676,6 +690,7 @@ TResultValue TSupplementLogic::SaveDataByDiscount(const TSupplementDataSets& d, 
     PutMoney(client, f, Currency::fromInt64(100));
   PutMoney(client, "F_CANCOSTMONEY", oldBalance + Money(sup, "F_CANCOSTMONEY"));
   RenewMemberWord(client);
+  CameraRecord::TakeOne();
   TMoneyLog moneyLog;
   AppendMoneyLog(moneyLog, kSupplementTypeCashBack, client, oldBalance, Money(client, "F_CANCOSTMONEY"), QString(),
                  Text(sup, "F_ID"));
@@ -694,8 +709,13 @@ TResultValue TSupplementLogic::SaveDataByDiscount(const TSupplementDataSets& d, 
   int errors = 0;
   QString message;
   TSupplementRuleClient().SaveByAllDelta(packet, errors, message);
-  if (SaveFailed(errors)) return Result(TErrorType::etSaveDiscountError, QStringLiteral(u"保存失败:") + message);
+  if (SaveFailed(errors)) {
+    CameraRecord::EndNew(false);
+    return Result(TErrorType::etSaveDiscountError, QStringLiteral(u"保存失败:") + message);
+  }
   MergeAll({sup, d.cdsSupplementPayment, client});
+  CameraRecord::TakeOne();
+  CameraRecord::EndNew(true);
   return Result(TErrorType::etSaveDiscountSuccess, QStringLiteral(u"保存成功!"));
 }
 

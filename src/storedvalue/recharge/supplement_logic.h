@@ -16,11 +16,21 @@ class TClientDataSet;
 class TMoneyLog;
 
 // The camera's snapshot trail: the next snapshots are filed under the
-// business record aKeyID with aAction. Empty: no camera, nothing to do.
+// business record aKeyID with aAction, one snapshot taken, the record
+// ended (aSaved: the operation was saved). Empty: no camera, nothing to do.
 struct TCameraRecordKey {
   std::function<void(const QString& aKeyID, const QString& aAction)> SetKeyID;
+  std::function<void()> TakeOne;
+  std::function<void(bool aSaved)> EndNew;
 };
 WEXO_SERVICE_SLOT(TCameraRecordKey);
+
+// The trail through the slot; each does nothing while it is empty.
+namespace CameraRecord {
+void SetKeyID(const QString& aKeyID, const QString& aAction);
+void TakeOne();
+void EndNew(bool aSaved);
+}  // namespace CameraRecord
 
 enum class TErrorType {
   etSuccessAndClose,
