@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -106,7 +108,8 @@ TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner)
     : TBaseForm(aOwner),
       cdsVClient(std::make_unique<TClientDataSet>()),
       cdsConsume(std::make_unique<TClientDataSet>()),
-      cdsConsumeWorker(std::make_unique<TClientDataSet>()) {
+      cdsConsumeWorker(std::make_unique<TClientDataSet>()),
+      cdsClient(std::make_unique<TClientDataSet>()) {
   using namespace MemberAmply;
   setObjectName(QStringLiteral("MemberAmplyForm"));
   setWindowTitle(Wide(u"会员消费综合历程 - 日期默认为六个月,如有需要请自行修改日期"));
@@ -120,7 +123,26 @@ TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner)
   edtID->setMaxLength(20);
   data->addWidget(new QLabel(Wide(u"会员编号"), this), 0, 0);
   data->addWidget(edtID, 0, 1);
-  int i = 1;
+  // The drop-down: the member id in the box, the list's columns below it.
+  dblcehClientName = new QComboBox(this);
+  dblcehClientName->setObjectName(QStringLiteral("dblcehClientName"));
+  dblcehClientName->setMaxVisibleItems(10);
+  FPickModel = std::make_unique<TDataSetModel>();
+  FPickModel->SetColumns({{F("F_ID"), Wide(u"编号")}, {F("F_NAME"), Wide(u"姓名")}, {F("F_CANCOSTMONEY"), Wide(u"余额")},
+                          {F("F_CardTypeName"), Wide(u"卡类型")}, {F("F_MOVETEL"), Wide(u"手机")},
+                          {F("F_TELEPHONE"), Wide(u"电话")}, {F("F_SHOPID"), Wide(u"分店")}, {F("F_NAMEABC"), F("")}});
+  FPickModel->SetReadOnly(true);
+  auto* pickView = new QTableView(dblcehClientName);
+  pickView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  pickView->verticalHeader()->hide();
+  pickView->setMinimumWidth(560);
+  dblcehClientName->setModel(FPickModel.get());
+  dblcehClientName->setView(pickView);
+  dblcehClientName->setModelColumn(0);
+  dblcehClientName->installEventFilter(this);
+  dblcehClientName->hide();
+  data->addWidget(dblcehClientName, 0, 2, 1, 2);
+  int i = 2;
   const bool hair = QApplication::applicationName().contains(Wide(u"美发")) || windowTitle().contains(Wide(u"美发"));
   for (const auto& [field, caption] : HeaderFields) {
     const QString name = F(field);
@@ -287,6 +309,7 @@ TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner)
   });
 
   connect(edtID, &QLineEdit::editingFinished, this, &TMemberAmplyForm::edtIDExit);
+  connect(dblcehClientName, &QComboBox::activated, this, &TMemberAmplyForm::PickListChosen);
   connect(bbtnRefresh, &QPushButton::clicked, this, &TMemberAmplyForm::bbtnRefreshClick);
   connect(bbntPrint, &QPushButton::clicked, this, &TMemberAmplyForm::Print);
   connect(btnExport, &QPushButton::clicked, this, &TMemberAmplyForm::ExportMoneyLog);
@@ -298,6 +321,7 @@ TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner)
 // Leaving the box while the window goes away is no exit.
 TMemberAmplyForm::~TMemberAmplyForm() {
   disconnect(edtID, nullptr, this, nullptr);
+  dblcehClientName->removeEventFilter(this);
   if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
 }
 
@@ -348,8 +372,9 @@ void TMemberAmplyForm::bbtnRefreshClick() {
 void TMemberAmplyForm::edtIDExit() {
   if (edtID->text().trimmed().isEmpty() || bbtnReturn->hasFocus() || FLoading) return;
   const bool online = ShopParameter.EnableOnlineMemberService;
-  if (!(online ? LoadClientOnline() : LoadClient())) edtID->setFocus();
-  else if (online) LoadMemberOverviewOnline();
+  if (!(online ? LoadClientOnline() : LoadClient())) {
+    if (!dblcehClientName->isVisible()) edtID->setFocus();
+  } else if (online) LoadMemberOverviewOnline();
   else LoadMemberOverview();
 }
 
@@ -367,7 +392,14 @@ bool TMemberAmplyForm::LoadClientOnline() {
     edtID->setText(id ? id->Text() : QString());
     return !edtID->text().isEmpty();
   }
-  if (found->Count() == 0) AppInfo(Wide(u"您输入的会员不存在，请检查后再试！"));
+  if (found->Count() == 0) {
+    AppInfo(Wide(u"您输入的会员不存在，请检查后再试！"));
+    return false;
+  }
+  TClientDataSet matches;
+  matches.SetDataPacket(MemberAmply::CloudStructure(MemberAmply::MsgPickList));
+  LoadDataSetFromJSONArray(&matches, &*found);
+  ShowPickList(matches);
   return false;
 }
 
@@ -422,15 +454,55 @@ bool TMemberAmplyForm::LoadClient() {
   TClientDataSet found;
   found.SetData(rule.GetByID(edtID->text().trimmed()));
   if (found.RecordCount() == 1) return true;
-  if (found.RecordCount() > 1) return false;
+  if (found.RecordCount() > 1 || !edtID->isEnabled()) return false;
   TClientDataSet matches;
   matches.SetData(rule.GetByNamePhoneMoveTelNameABC(edtID->text().trimmed().toUpper()));
   if (matches.RecordCount() == 1) {
     edtID->setText(matches.FieldByName(QStringLiteral("F_ID"))->AsString());
     return true;
   }
-  if (matches.RecordCount() == 0) AppInfo(Wide(u"您输入的会员不存在，请检查后再试！"));
+  if (matches.RecordCount() == 0) {
+    AppInfo(Wide(u"您输入的会员不存在，请检查后再试！"));
+    return false;
+  }
+  ShowPickList(matches);
   return false;
+}
+
+void TMemberAmplyForm::ShowPickList(TClientDataSet& aMatches) {
+  FPickModel->SetDataSet(nullptr);
+  MemberAmply::PickList(aMatches, CdsDSSM ? CdsDSSM->cdsCardType : nullptr, *cdsClient);
+  FPickModel->SetDataSet(cdsClient.get());
+  if (auto* view = qobject_cast<QTableView*>(dblcehClientName->view())) {
+    view->resizeColumnsToContents();
+    view->setColumnWidth(FPickModel->ColumnOf(QStringLiteral("F_NAMEABC")), 0);
+  }
+  dblcehClientName->setCurrentIndex(-1);
+  dblcehClientName->show();
+  dblcehClientName->setFocus();
+  if (isVisible()) dblcehClientName->showPopup();
+}
+
+// The member chosen: its id into the box, then as if the box was left.
+void TMemberAmplyForm::PickListChosen(int aRow) {
+  if (aRow < 0 || aRow >= cdsClient->RecordCount()) return;
+  cdsClient->SetRecNo(aRow + 1);
+  const QString id = cdsClient->FieldByName(QStringLiteral("F_ID"))->AsString();
+  dblcehClientName->hidePopup();
+  dblcehClientName->hide();
+  edtID->setText(id);
+  edtIDExit();
+}
+
+// Leaving the drop-down with a member chosen loads that member.
+bool TMemberAmplyForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == dblcehClientName && aEvent->type() == QEvent::FocusOut && dblcehClientName->isVisible() &&
+      !dblcehClientName->view()->isVisible()) {
+    const int row = dblcehClientName->currentIndex();
+    if (row >= 0) QMetaObject::invokeMethod(this, [this, row] { PickListChosen(row); }, Qt::QueuedConnection);
+    else dblcehClientName->hide();
+  }
+  return TBaseForm::eventFilter(aWatched, aEvent);
 }
 
 void TMemberAmplyForm::LoadMemberOverview() {
