@@ -258,9 +258,11 @@ const char* CloudFields(int aMsg) {
 
 }  // namespace
 
-QByteArray MemberAmply::CloudStructure(int aMsg) {
+QByteArray MemberAmply::CloudStructure(int aMsg) { return RecordStructure(CloudFields(aMsg)); }
+
+QByteArray MemberAmply::RecordStructure(const char* aFields) {
   TClientDataSet d;
-  for (const QString& item : QString::fromLatin1(CloudFields(aMsg)).split(u' ', Qt::SkipEmptyParts)) {
+  for (const QString& item : QString::fromLatin1(aFields).split(u' ', Qt::SkipEmptyParts)) {
     const QString name = item.section(u':', 0, 0), kind = item.section(u':', 1);
     if (kind == u"m") d.FieldDefs().Add(name, ftCurrency);
     else if (kind == u"d") d.FieldDefs().Add(name, ftDateTime);

@@ -80,6 +80,9 @@ TCamera CameraOf(const QString& aAction);
 // empty packet: the cloud's rows
 // fill the fields of these names.
 QByteArray CloudStructure(int aMsg);
+// An empty packet of the fields named in aFields, apart by blanks, each
+// "name" (text), "name:m" (money), "name:d" (date-time) or "name:i".
+QByteArray RecordStructure(const char* aFields);
 // The cloud answer's array of a history, "" for those the cloud lacks (SMS
 // fees, treatment history).
 QString CloudArrayName(int aMsg);
