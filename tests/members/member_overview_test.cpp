@@ -314,6 +314,10 @@ TEST_F(MemberOverview, CloudPathFillsThePagesFromOneCall) {
                                          {"curmoney", 100}, {"keyid", "S1"}, {"datetime", "2026-12-01T09:00:00"}});
   cloud.Put(Q("moneyLogs"), QJsonObject{{"id", "K-L2"}, {"memberId", "K-O1"}, {"action", "反充值"}, {"oldmoney", 100},
                                          {"curmoney", 60}, {"keyid", "S2"}, {"datetime", "2026-12-02T09:00:00"}});
+  for (const char* recharge : {"K-S1", "K-S2"}) {
+    cloud.Put(Q("supplements"), QJsonObject{{"id", recharge}, {"clientId", "K-O1"}, {"money", 100}});
+    cloud.Put(Q("supplementTimes"), QJsonObject{{"supplementid", recharge}, {"clientId", "K-O1"}, {"goodsname", "足疗"}});
+  }
   {
     TMemberAmplyForm form;
     form.edtID->setText(Q("13700000001"));
@@ -327,6 +331,15 @@ TEST_F(MemberOverview, CloudPathFillsThePagesFromOneCall) {
     log.Last();
     EXPECT_EQ(log.FieldByName(Q("F_IN"))->AsCurrency(), Currency(-40));
     EXPECT_EQ(form.LatestBalance(), Q("60"));
+    // A recharge clicked: its timed items only; a refresh shows all again.
+    TClientDataSet& items = form.DataSet(MemberAmply::MsgSupplementByTime);
+    ASSERT_EQ(items.RecordCount(), 2);
+    ASSERT_TRUE(form.DataSet(MemberAmply::MsgSupplement).Locate(Q("F_ID"), Variant(Q("K-S2"))));
+    form.FilterSupplementByTime();
+    ASSERT_EQ(items.RecordCount(), 1);
+    EXPECT_EQ(items.FieldByName(Q("F_SUPPLEMENTID"))->AsString(), Q("K-S2"));
+    form.bbtnRefreshClick();
+    EXPECT_EQ(form.DataSet(MemberAmply::MsgSupplementByTime).RecordCount(), 2);
     EXPECT_TRUE(form.DataSet(MemberAmply::MsgSMSFee).Active());
     EXPECT_TRUE(form.DataSet(MemberAmply::MsgCaseHistory).Active());
     // Two of one name: the drop-down, then the member chosen.

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,13 @@ QByteArray PacketOf(const Variant& aData) {
   if (aData.isEmptyOrNull()) return {};
   return aData.type() == TVarType::String ? aData.toString().toUtf8() : aData.toBytes();
 }
+
+struct SystemParameterRebates {
+  const char* Field;
+  bool Shown;
+  QString Name;
+  const char16_t* Default;
+};
 
 QPushButton* AmplyButton(QWidget* aOwner, const char* aName, const QString& aText) {
   auto* b = new QPushButton(aText, aOwner);
@@ -141,21 +149,34 @@ TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner)
   dblcehClientName->setModelColumn(0);
   dblcehClientName->installEventFilter(this);
   dblcehClientName->hide();
-  data->addWidget(dblcehClientName, 0, 2, 1, 2);
-  int i = 2;
+  data->addWidget(dblcehClientName, 0, 2, 1, 4);
+  int i = 3;
   const bool hair = QApplication::applicationName().contains(Wide(u"美发")) || windowTitle().contains(Wide(u"美发"));
+  // The rebates of the item types in use, under the types' names.
+  const SystemParameterRebates rebates[] = {
+      {"F_GOODSREBATE", true, SystemParameter.GTGoods, u"商品折扣"},
+      {"F_GOODSREBATE1", SystemParameter.ShowGTGoods1, SystemParameter.GTGoods1, u"商品折扣1"},
+      {"F_SERVEREBATE", SystemParameter.ShowGTServe, SystemParameter.GTServe, u"服务折扣"},
+      {"F_SERVEREBATE1", SystemParameter.ShowGTServe1, SystemParameter.GTServe1, u"服务折扣1"},
+      {"F_SERVEREBATE2", SystemParameter.ShowGTServe2, SystemParameter.GTServe2, u"服务折扣2"},
+      {"F_SERVEREBATE3", SystemParameter.ShowGTServe3, SystemParameter.GTServe3, u"服务折扣3"}};
+  const auto add = [&](const QString& aName, const QString& aLabel) {
+    auto* value = new QLabel(this);
+    value->setObjectName(QStringLiteral("lbl") + aName);
+    value->setMinimumWidth(80);
+    Header[aName] = value;
+    data->addWidget(new QLabel(aLabel, this), i / 5, (i % 5) * 2);
+    data->addWidget(value, i / 5, (i % 5) * 2 + 1);
+    ++i;
+  };
   for (const auto& [field, caption] : HeaderFields) {
     const QString name = F(field);
     if (name == u"F_ANAPHYLAXIS" && !hair) continue;
     if (name == u"F_CANDEBTMONEY" && !SystemParameter.IsUseCredit) continue;
-    auto* value = new QLabel(this);
-    value->setObjectName(QStringLiteral("lbl") + name);
-    value->setMinimumWidth(90);
-    Header[name] = value;
-    const QString label = name == u"F_HAIRMASS" && !hair ? Wide(u"习惯手法") : QString::fromUtf16(caption);
-    data->addWidget(new QLabel(label, this), i / 4, (i % 4) * 2);
-    data->addWidget(value, i / 4, (i % 4) * 2 + 1);
-    ++i;
+    add(name, name == u"F_HAIRMASS" && !hair ? Wide(u"习惯手法") : QString::fromUtf16(caption));
+    if (name == u"F_REBATE")
+      for (const SystemParameterRebates& r : rebates)
+        if (r.Shown) add(F(r.Field), r.Name.trimmed().isEmpty() ? QString::fromUtf16(r.Default) : r.Name.trimmed());
   }
   head->addLayout(data, 1);
   imgMember = new QLabel(this);
@@ -315,6 +336,8 @@ TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner)
   connect(btnExport, &QPushButton::clicked, this, &TMemberAmplyForm::ExportMoneyLog);
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
   connect(pgcMain, &QTabWidget::currentChanged, this, &TMemberAmplyForm::PageChanged);
+  for (int msg : {MsgSupplement, MsgSMSFee})
+    connect(FGrids[msg], &QTableView::clicked, this, &TMemberAmplyForm::FilterSupplementByTime);
   resize(1000, 700);
 }
 
@@ -357,6 +380,30 @@ QTableView* TMemberAmplyForm::AddGrid(QWidget* aPage, int aMsg, const char* aNam
 
 bool TMemberAmplyForm::Loading() const { return FLoading; }
 
+// The timed items of the current recharge only; a refresh shows all again.
+void TMemberAmplyForm::FilterSupplementByTime() {
+  TClientDataSet& recharges = *FData[MemberAmply::MsgSupplement];
+  TClientDataSet& items = *FData[MemberAmply::MsgSupplementByTime];
+  if (!recharges.Active() || recharges.IsEmpty() || !items.Active()) return;
+  const QString id = recharges.FieldByName(QStringLiteral("F_ID"))->AsString();
+  items.SetFilter(QStringLiteral("F_SUPPLEMENTID = '%1'").arg(QString(id).replace(u'\'', QStringLiteral("''"))));
+  items.SetFiltered(true);
+  FModels[MemberAmply::MsgSupplementByTime]->Refresh();
+}
+
+// Enter moves on; Esc goes back to the member box.
+void TMemberAmplyForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) {
+    focusNextChild();
+    return;
+  }
+  if (aEvent->key() == Qt::Key_Escape) {
+    edtID->setFocus();
+    return;
+  }
+  TBaseForm::keyPressEvent(aEvent);
+}
+
 void TMemberAmplyForm::SetClientID(const QString& aID) {
   edtID->setText(aID);
   bbtnRefreshClick();
@@ -364,7 +411,10 @@ void TMemberAmplyForm::SetClientID(const QString& aID) {
 
 void TMemberAmplyForm::bbtnRefreshClick() {
   for (int msg : {MemberAmply::MsgConsume, MemberAmply::MsgSupplementByTime})
-    if (FData[msg]->Active()) FData[msg]->SetFiltered(false);
+    if (FData[msg]->Active()) {
+      FData[msg]->SetFiltered(false);
+      FModels[msg]->Refresh();
+    }
   if (ShopParameter.EnableOnlineMemberService) LoadMemberOverviewOnline();
   else LoadMemberOverview();
 }

@@ -57,6 +57,8 @@ class TMemberAmplyForm : public TBaseForm {
   void ShowCamera();
   void Print();
   void ExportMoneyLog();
+  // A click in the recharges (or the SMS fees): the recharge's timed items.
+  void FilterSupplementByTime();
   QString LatestBalance() const { return FLatestBalance; }
   TClientDataSet& DataSet(int aMsg) { return *FData.at(aMsg); }
   TClientDataSet& Member() { return *cdsVClient; }
@@ -85,6 +87,7 @@ class TMemberAmplyForm : public TBaseForm {
   void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
   void showEvent(QShowEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
   QTableView* AddGrid(QWidget* aPage, int aMsg, const char* aName, const std::vector<std::pair<QString, QString>>& aColumns);
