@@ -21,6 +21,7 @@
 #include "proxies/frontdesk/destine_rule_client.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ TEST_F(DestineWarnings, AlertWindowTogglesAndOpensThePages) {
   alert->lblBeCome->setText(QStringLiteral(u"将到:%1").arg(alert->Warn().BeCome()));
   alert->lblTotal->setText(QString::number(alert->Warn().Total()));
   alert->show();
+  EXPECT_EQ(FitProblems(alert, false), QStringList());
   SaveScreenshot(alert, Q("destine_alert"));
   alert->OpenPage(3);
   alert->OpenPage(4);

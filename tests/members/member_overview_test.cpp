@@ -229,6 +229,8 @@ TEST_F(MemberOverview, SeveralMatchesOpenTheDropDown) {
   EXPECT_EQ(form.edtID->text(), Q("周八"));
   EXPECT_FALSE(form.Loading());
   EXPECT_TRUE(form.dblcehClientName->isVisible());
+  form.dblcehClientName->hidePopup();
+  EXPECT_TRUE(FitProblems(&form, true).isEmpty()) << FitProblems(&form, true).join(u'\n').toStdString();
   TClientDataSet& list = form.PickList();
   ASSERT_EQ(list.RecordCount(), 2);
   ASSERT_TRUE(list.Locate(Q("F_ID"), Variant(Q("MT-O2"))));
