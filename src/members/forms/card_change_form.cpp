@@ -14,7 +14,6 @@
 #include "cards/card_change.h"
 #include "cards/icard_reader.h"
 #include "checkout/cash_print_behavior.h"
-#include "devices/device_services.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -209,13 +208,7 @@ void TCardChangeForm::LoadDataSourceOnline() {
 
 // The capture centre on the list, the change's id as key (action type 2).
 void TCardChangeForm::ShowCamera() {
-  QString refusal;
-  if (!CheckPopedom(UserPopedom, 273, refusal)) {
-    AppInfo(refusal);
-    return;
-  }
-  if (const TCaptureViewer* centre = ServiceOrNotice<TCaptureViewer>(); centre && centre->SetData)
-    centre->SetData(this, cdsCardChangeLog.get(), QStringLiteral("F_AUTOID"), 2);
+  ShowListCaptureCentre(this, cdsCardChangeLog.get(), 2);
 }
 
 void TCardChangeForm::NewChange(bool aTransfer) {

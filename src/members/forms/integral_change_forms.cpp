@@ -17,10 +17,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "devices/device_services.h"
 #include "foundation/app_info.h"
 #include "foundation/check_combo_box.h"
-#include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -433,13 +431,7 @@ void TIntegralChangeBrowseForm::DesignGiftTicket() {
 
 // Right 273: the capture centre on the list, the exchange's number as key.
 void TIntegralChangeBrowseForm::ShowCamera() {
-  QString refusal;
-  if (!CheckPopedom(UserPopedom, 273, refusal)) {
-    AppInfo(refusal);
-    return;
-  }
-  if (const TCaptureViewer* centre = ServiceOrNotice<TCaptureViewer>(); centre && centre->SetData)
-    centre->SetData(this, cdsVIntegralChange.get(), QStringLiteral("F_AUTOID"), 5);
+  ShowListCaptureCentre(this, cdsVIntegralChange.get(), 5);
 }
 
 void TIntegralChangeBrowseForm::UpdateFooter() {

@@ -8,6 +8,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "devices/device_services.h"
+#include "foundation/app_message_box.h"
+#include "foundation/module_registry.h"
+#include "foundation/popedom.h"
+
 QPushButton* MemberFormButton(QWidget* aOwner, const char* aName, const QString& aText) {
   auto* b = new QPushButton(aText, aOwner);
   b->setObjectName(QLatin1String(aName));
@@ -56,4 +61,14 @@ void TColumnSetupPanel::Open() {
 void TColumnSetupPanel::Apply() {
   for (int c = 0; c < int(Checks.size()); ++c) FGrid->setColumnHidden(c, !Checks[size_t(c)]->isChecked());
   hide();
+}
+
+void ShowListCaptureCentre(QWidget* aOwner, TClientDataSet* aRows, int aActionType) {
+  QString refusal;
+  if (!CheckPopedom(UserPopedom, 273, refusal)) {
+    AppInfo(refusal);
+    return;
+  }
+  if (const TCaptureViewer* centre = ServiceOrNotice<TCaptureViewer>(); centre && centre->SetData)
+    centre->SetData(aOwner, aRows, QStringLiteral("F_AUTOID"), aActionType);
 }

@@ -12,10 +12,15 @@ class QGridLayout;
 class QPushButton;
 class QTableView;
 class QWidget;
+class TClientDataSet;
 
 QPushButton* MemberFormButton(QWidget* aOwner, const char* aName, const QString& aText);
 // Today, shown as yyyy-MM-dd.
 QDateEdit* MemberFormDayEdit(QWidget* aOwner, const char* aName);
+
+// "栖鹭守望" of a list: right 273 (its refusal said), then the devices'
+// capture centre on aRows, the record's F_AUTOID as key.
+void ShowListCaptureCentre(QWidget* aOwner, TClientDataSet* aRows, int aActionType);
 
 // "请选择要查看/打印的列" (hidden till opened): every column's caption of the
 // grid, three a row, ticked when shown; "确定" shows and hides the columns as
