@@ -14,6 +14,7 @@
 #include "checkout/cash_print_behavior.h"
 #include "devices/device_services.h"
 #include "foundation/app_path.h"
+#include "foundation/grid_column_filter.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
@@ -132,6 +133,19 @@ TEST_F(CardChangeLogs, ColumnsReminderCameraAndVisualCardReceipt) {
     EXPECT_TRUE(form.cxgrdCardChange->isColumnHidden(3));
     EXPECT_FALSE(form.pnlSetup->isVisible());
     form.cbCardChange->setChecked(true);
+    // The grid's column filter goes to the list (prints and exports follow it).
+    form.ShowRecords(QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59)), QString());
+    TGridColumnFilter* filter = TGridColumnFilter::Of(form.cxgrdCardChange);
+    ASSERT_NE(filter, nullptr);
+    filter->SetColumnValues(Q("F_TYPE"), {Q("换卡")});
+    int replacements = 0;
+    for (form.List().First(); !form.List().Eof(); form.List().Next()) {
+      EXPECT_EQ(form.List().FieldByName(Q("F_TYPE"))->AsString(), Q("换卡"));
+      ++replacements;
+    }
+    EXPECT_GE(replacements, 1);
+    filter->Clear();
+    form.ShowRecords(QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59)), Q("F_CLIENTID = 'MT-C1'"));
 
     int type = 0;
     QString key;

@@ -22,6 +22,7 @@
 #include "foundation/grid_menu_pool.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
+#include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "online/clients_query.h"
 #include "online/json_converter.h"
@@ -137,6 +138,7 @@ TCardChangeForm::TCardChangeForm(QWidget* aOwner)
   root->addWidget(pnlSetup);
   FMenu = new TcxGridMenuPool(cxgrdCardChange, false, false, this);
   FMenu->SetIniName(QStringLiteral("CardChange"));
+  FilterGridByColumns(cxgrdCardChange, FMenu);
   const auto exportList = [this] {
     const QString file = TMessageBoxHost::Current().SaveFileName(this, Text16c(u"导出Excel"), windowTitle() + QStringLiteral(".xlsx"),
                                                                  Text16c(u"Excel文件(*.xlsx)|*.xlsx"));
