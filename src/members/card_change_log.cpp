@@ -1,5 +1,6 @@
 #include "members/card_change_log.h"
 
+#include "members/member_amply.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/card_change_rule_client.h"
@@ -33,4 +34,11 @@ void CardChangeLog::AddCalcFields(TClientDataSet& aList) {
 
 void CardChangeLog::Load(const QString& aStart, const QString& aEnd, const QString& aShops, TClientDataSet& oList) {
   oList.SetData(TCardChangeRuleClient().GetBetweenDate(aStart, aEnd, aShops));
+}
+
+QByteArray CardChangeLog::Structure() {
+  return MemberAmply::RecordStructure(
+      "F_AUTOID:i F_CURSHOPID F_CLIENTID F_OLDNAME F_NEWCLIENTID F_NEWNAME F_DATETIME:d F_TYPE F_MONEY:m F_Integral:m "
+      "F_OLDCANCOSTMONEY:m F_CLIENTCANCOSTMONEY:m F_OldBeforeIntegral:m F_OldAfterIntegral:m F_NewBeforeIntegral:m "
+      "F_NewAfterIntegral:m F_ISOLDSTOP:i F_USERID F_NotComeDays:i F_EXPENSE:m F_REMARK");
 }

@@ -2,6 +2,7 @@
 // business day, the list of a period and shops with its calculated
 // columns.
 #pragma once
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -18,6 +19,8 @@ TPeriod DefaultPeriod(const QString& aStartTime, const QString& aEndTime, const 
 // F_NOLDCANCOSTMONEY, F_PNEWCANCOSTMONEY and F_ISSTOPFLAG, added before the
 // packet is loaded.
 void AddCalcFields(TClientDataSet& aList);
+// The list's record structure, for the cloud's rows.
+QByteArray Structure();
 void Load(const QString& aStart, const QString& aEnd, const QString& aShops, TClientDataSet& oList);
 
 }  // namespace CardChangeLog

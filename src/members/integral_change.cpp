@@ -102,6 +102,38 @@ QString IntegralChange::SchemeRefusal(Currency aPointsPerYuan, Currency aIntegra
   return {};
 }
 
+void IntegralChange::CreateGiftList(TClientDataSet& oGifts) {
+  oGifts.Close();
+  oGifts.FieldDefs().Clear();
+  for (const char* f : {"F_ID", "F_NAME"}) oGifts.FieldDefs().Add(QString::fromLatin1(f), ftWideString, 50);
+  oGifts.FieldDefs().Add(QStringLiteral("F_AMOUNT"), ftInteger);
+  oGifts.FieldDefs().Add(QStringLiteral("F_INTEGRAL"), ftCurrency);
+  oGifts.FieldDefs().Add(QStringLiteral("F_PRICE"), ftCurrency);
+  oGifts.CreateDataSet();
+}
+
+bool IntegralChange::LoadGiftTicketData(const QString& aAutoID, const QString& aClientID, TClientDataSet& oClient,
+                                        TClientDataSet& oGifts) {
+  TClientDataSet catalogue, detail;
+  catalogue.SetData(TGoodsRuleClient().GetVByIsStorage(CurrentShopID, false));
+  oClient.SetData(TClientRuleClient().GetByID(aClientID));
+  detail.SetData(TStockInDetailRuleClient().GetByID(QStringLiteral("TAKEOUTDETAIL"), aAutoID));
+  CreateGiftList(oGifts);
+  if (catalogue.Active() && detail.Active())
+    for (detail.First(); !detail.Eof(); detail.Next()) {
+      if (!catalogue.Locate(QStringLiteral("F_ID"), Variant(Text(&detail, "F_GOODSID")))) continue;
+      oGifts.Append();
+      Put(&oGifts, "F_ID", Variant(Text(&catalogue, "F_ID")));
+      Put(&oGifts, "F_NAME", Variant(Text(&catalogue, "F_NAME")));
+      PutMoney(&oGifts, "F_INTEGRAL", Money(&catalogue, "F_INTEGRAL"));
+      PutMoney(&oGifts, "F_PRICE", Money(&catalogue, "F_PRICE"));
+      Put(&oGifts, "F_AMOUNT", Variant(int(std::lround(Money(&detail, "F_AMOUNT").toDouble()))));
+      oGifts.Post();
+    }
+  oGifts.First();
+  return oClient.Active() && !oClient.IsEmpty() && !oGifts.IsEmpty();
+}
+
 // ---- editor -------------------------------------------------------------------
 
 TIntegralChangeEditor::TIntegralChangeEditor()
@@ -153,13 +185,7 @@ void TIntegralChangeEditor::NewIntegralChange() {
   Put(x, "F_ISSTORAGE", Variant(0));
   if (GiftStockMode) {
     GiftBox.clear();
-    cdsSelGift->Close();
-    cdsSelGift->FieldDefs().Clear();
-    for (const char* f : {"F_ID", "F_NAME"}) cdsSelGift->FieldDefs().Add(QString::fromLatin1(f), ftWideString, 50);
-    cdsSelGift->FieldDefs().Add(QStringLiteral("F_AMOUNT"), ftInteger);
-    cdsSelGift->FieldDefs().Add(QStringLiteral("F_INTEGRAL"), ftCurrency);
-    cdsSelGift->FieldDefs().Add(QStringLiteral("F_PRICE"), ftCurrency);
-    cdsSelGift->CreateDataSet();
+    IntegralChange::CreateGiftList(*cdsSelGift);
   }
 }
 

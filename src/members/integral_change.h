@@ -19,6 +19,12 @@ namespace IntegralChange {
 
 inline constexpr const char16_t* ToMoneyMode = u"兑换充值";
 inline constexpr const char16_t* GiftMode = u"兑换礼品";
+// The chosen gifts' list: F_ID, F_NAME, F_AMOUNT, F_INTEGRAL, F_PRICE.
+void CreateGiftList(TClientDataSet& oGifts);
+// The gift ticket of a saved exchange: its member and its gift lines, the
+// stock-out rows whose goods the catalogue still holds, with the
+// catalogue's points and prices; false without the member or a line.
+bool LoadGiftTicketData(const QString& aAutoID, const QString& aClientID, TClientDataSet& oClient, TClientDataSet& oGifts);
 
 // Stored value of aPoints at aPointsPerYuan points per yuan (4 decimals).
 Currency ChangeMoney(Currency aPoints, Currency aPointsPerYuan);

@@ -249,15 +249,20 @@ const char* CloudFields(int aMsg) {
     case MsgCredit:
       return "F_ID F_CHECKOUTID F_CREDITMONEY:m F_CREDITDATE:d F_CLIENTID F_CLIENTNAME F_CLEARCREDITDATE:d F_USERID "
              "F_SHOPID F_TYPE";
+    case MsgPickList:
+      return "F_ID F_NAME F_SEX F_MOVETEL F_TELEPHONE F_ADDRESS F_STATE F_SHOPID F_NAMEABC F_CARDTYPEID F_CardTypeName "
+             "F_CANCOSTMONEY:m";
     default: return "";
   }
 }
 
 }  // namespace
 
-QByteArray MemberAmply::CloudStructure(int aMsg) {
+QByteArray MemberAmply::CloudStructure(int aMsg) { return RecordStructure(CloudFields(aMsg)); }
+
+QByteArray MemberAmply::RecordStructure(const char* aFields) {
   TClientDataSet d;
-  for (const QString& item : QString::fromLatin1(CloudFields(aMsg)).split(u' ', Qt::SkipEmptyParts)) {
+  for (const QString& item : QString::fromLatin1(aFields).split(u' ', Qt::SkipEmptyParts)) {
     const QString name = item.section(u':', 0, 0), kind = item.section(u':', 1);
     if (kind == u"m") d.FieldDefs().Add(name, ftCurrency);
     else if (kind == u"d") d.FieldDefs().Add(name, ftDateTime);
@@ -283,4 +288,26 @@ QString MemberAmply::CloudArrayName(int aMsg) {
     case MsgCredit: return QStringLiteral("credits");
     default: return QString();
   }
+}
+
+void MemberAmply::PickList(TClientDataSet& aMatches, TClientDataSet* aCardTypes, TClientDataSet& oList) {
+  oList.Close();
+  oList.SetDataPacket(CloudStructure(MsgPickList));
+  TClientDataSet types;
+  if (aCardTypes && aCardTypes->Active()) types.CloneCursor(aCardTypes, true);
+  if (!aMatches.Active()) return;
+  for (aMatches.First(); !aMatches.Eof(); aMatches.Next()) {
+    oList.Append();
+    for (int i = 0; i < oList.FieldCount(); ++i) {
+      TField* f = oList.Fields(i);
+      const TField* from = aMatches.FindField(f->FieldName());
+      if (from && !from->IsNull()) f->SetAsVariant(from->AsVariant());
+    }
+    const TField* type = aMatches.FindField(QStringLiteral("F_CARDTYPEID"));
+    if (type && types.Active() && types.Locate(QStringLiteral("F_ID"), Variant(type->AsString())))
+      oList.FieldByName(QStringLiteral("F_CardTypeName"))->SetAsString(types.FieldByName(QStringLiteral("F_NAME"))->AsString());
+    oList.Post();
+  }
+  aMatches.First();
+  oList.First();
 }

@@ -28,6 +28,7 @@ enum : int {
   MsgMoneyLog = 30,
   MsgCredit = 31,
   MsgStateLog = 32,
+  MsgPickList = 40,  // not a message: the drop-down's structure
   MsgFinish = 997,
   MsgStart = 998,
   MsgFailed = 999
@@ -75,12 +76,22 @@ struct TCamera {
 TCamera CameraOf(const QString& aAction);
 
 // The record structure of a dataset of the cloud path (the header with
-// aMsg 0, else a history's message), as an empty packet: the cloud's rows
+// aMsg 0, the drop-down with MsgPickList, else a history's message), as an
+// empty packet: the cloud's rows
 // fill the fields of these names.
 QByteArray CloudStructure(int aMsg);
+// An empty packet of the fields named in aFields, apart by blanks, each
+// "name" (text), "name:m" (money), "name:d" (date-time) or "name:i".
+QByteArray RecordStructure(const char* aFields);
 // The cloud answer's array of a history, "" for those the cloud lacks (SMS
 // fees, treatment history).
 QString CloudArrayName(int aMsg);
+
+// The drop-down of several members matching a search: the list's fields of
+// aMatches (the server's rows or the cloud's, loaded on CloudStructure of
+// MsgPickList), the card type's name looked up by F_CARDTYPEID in aCardTypes
+// (the row's own name when the list lacks the type).
+void PickList(TClientDataSet& aMatches, TClientDataSet* aCardTypes, TClientDataSet& oList);
 
 // The photo file of a member: the photo folder + the stored path; a path
 // that leaves the folder gives "".

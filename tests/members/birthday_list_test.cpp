@@ -9,6 +9,7 @@
 #include "foundation/system_parameter.h"
 #include "members/birthday_list.h"
 #include "members/forms/birthday_form.h"
+#include "members/forms/member_form_parts.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "tests/members/members_fixture.h"

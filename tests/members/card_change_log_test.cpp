@@ -2,6 +2,29 @@
 // of a period and shop with the calculated balances, and the window on the
 // design screen.
 #include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "checkout/cash_print_behavior.h"
+#include "devices/device_services.h"
+#include "foundation/app_path.h"
+#include "foundation/grid_column_filter.h"
+#include "foundation/grid_menu_pool.h"
+#include "foundation/module_registry.h"
+#include "foundation/system_parameter.h"
+#include "members/forms/member_form_parts.h"
+#include "platform/ini_file.h"
+#include "reportengine/report.h"
+#include "tests/support/cloud_login.h"
+#include "tests/support/cloud_peer.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/test_paths.h"
 
 #include "members/card_change_log.h"
 #include "members/forms/card_change_form.h"
@@ -82,6 +105,108 @@ TEST_F(CardChangeLogs, WindowOnTheDesignScreen) {
   form.show();
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, Q("card_change_log")).isEmpty());
+}
+
+// The popup's commands: the column chooser, the remembered reminder box,
+// the camera on the list (right 273) and the visual-card receipt on its
+// printer with the printer chosen before coming back.
+TEST_F(CardChangeLogs, ColumnsReminderCameraAndVisualCardReceipt) {
+  QTemporaryDir dir;
+  SetWexoAppPath(dir.path());
+  QDir(dir.path()).mkpath(Q("Report"));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + Q("/ViewCardChange.frf"), dir.filePath(Q("Report/ViewCardChange.frf"))));
+  TIniFile(dir.filePath(Q("System.ini"))).WriteString(Q("Printer"), Q("ViewCard"), Q("可视卡机"));
+  TPrinterSelection::SetPrinterSource([] { return QStringList{Q("P1"), Q("可视卡机")}; }, [] { return Q("P1"); });
+  const bool viewCard = ShopParameter.IsUseViewCard;
+  ShopParameter.IsUseViewCard = true;
+  {
+    TCardChangeForm form;
+    const QDate today = QDate::currentDate();
+    form.ShowRecords(QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59)), Q("F_CLIENTID = 'MT-C1'"));
+    form.show();
+    form.bbtnSetUp->click();
+    ASSERT_TRUE(form.pnlSetup->isVisible());
+    ASSERT_EQ(int(form.pnlSetup->Checks.size()), form.cxgrdCardChange->model()->columnCount());
+    EXPECT_EQ(form.pnlSetup->Checks[3]->text(), Q("原持卡人姓名"));
+    form.pnlSetup->Checks[3]->setChecked(false);
+    form.pnlSetup->Apply();
+    EXPECT_TRUE(form.cxgrdCardChange->isColumnHidden(3));
+    EXPECT_FALSE(form.pnlSetup->isVisible());
+    form.cbCardChange->setChecked(true);
+    // The grid's column filter goes to the list (prints and exports follow it).
+    form.ShowRecords(QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59)), QString());
+    TGridColumnFilter* filter = TGridColumnFilter::Of(form.cxgrdCardChange);
+    ASSERT_NE(filter, nullptr);
+    filter->SetColumnValues(Q("F_TYPE"), {Q("换卡")});
+    int replacements = 0;
+    for (form.List().First(); !form.List().Eof(); form.List().Next()) {
+      EXPECT_EQ(form.List().FieldByName(Q("F_TYPE"))->AsString(), Q("换卡"));
+      ++replacements;
+    }
+    EXPECT_GE(replacements, 1);
+    filter->Clear();
+    form.ShowRecords(QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59)), Q("F_CLIENTID = 'MT-C1'"));
+
+    int type = 0;
+    QString key;
+    ModuleRegistry().Refill<TCaptureViewer>().SetData = [&](QWidget*, TClientDataSet* aRows, const QString& aKey, int aType) {
+      type = aType;
+      key = aKey + u'/' + aRows->FieldByName(Q("F_AUTOID"))->AsString();
+    };
+    form.ShowCamera();
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(key, Q("F_AUTOID/9101"));
+    UserPopedom = QString(400, u'0');
+    TDialogAnswerer boxes;
+    boxes.Answer(ID::OK);
+    type = 0;
+    form.ShowCamera();
+    EXPECT_EQ(type, 0);
+    EXPECT_TRUE(boxes.Texts().last().contains(Q("没有"))) << boxes.Texts().last().toStdString();
+    ModuleRegistry().Empty<TCaptureViewer>();
+
+    QStringList printed;
+    form.PreviewOutput = [&](TReport& aReport) {
+      aReport.Prepare();
+      printed << aReport.PrinterName << aReport.Prepare().PageTexts(0).join(u'|');
+    };
+    TPrinterSelection::SetPrinterIndex(0);
+    form.ReprintViewCardChange();
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed[0], Q("可视卡机"));
+    EXPECT_TRUE(printed[1].contains(Q("转卡票据"))) << printed[1].toStdString();
+    EXPECT_EQ(TPrinterSelection::PrinterIndex(), 0);
+  }
+  {
+    TCardChangeForm again;
+    EXPECT_TRUE(again.cbCardChange->isChecked());
+  }
+  ShopParameter.IsUseViewCard = viewCard;
+  TPrinterSelection::SetPrinterSource({}, {});
+  SetWexoAppPath(QString());
+}
+
+// The cloud member service's changes fill the list with its calculated
+// columns.
+TEST_F(CardChangeLogs, CloudPathListsTheCloudsChanges) {
+  const TShopWorkerQueueParameter shop = ShopParameter;
+  TCloudPeer cloud;
+  UseCloudMemberService(cloud);
+  cloud.Put(Q("cardChanges"), QJsonObject{{"autoid", 77}, {"clientid", "K-C1"}, {"newclientid", "K-C2"}, {"type", "转卡"},
+                                           {"money", 30}, {"oldcancostmoney", 100}, {"clientcancostmoney", 80},
+                                           {"isoldstop", 1}, {"datetime", "2026-12-01T10:00:00"}});
+  {
+    TCardChangeForm form;
+    TClientDataSet& list = form.List();
+    ASSERT_EQ(list.RecordCount(), 1);
+    EXPECT_EQ(list.FieldByName(Q("F_NEWCLIENTID"))->AsString(), Q("K-C2"));
+    EXPECT_EQ(list.FieldByName(Q("F_NOLDCANCOSTMONEY"))->AsCurrency(), Currency(70));
+    EXPECT_EQ(list.FieldByName(Q("F_PNEWCANCOSTMONEY"))->AsCurrency(), Currency(50));
+    EXPECT_EQ(list.FieldByName(Q("F_ISSTOPFLAG"))->AsString(), QStringLiteral(u"√"));
+    EXPECT_TRUE(form.bbtnRefresh->isEnabled());
+  }
+  ResetQuornaToken();
+  ShopParameter = shop;
 }
 
 }  // namespace

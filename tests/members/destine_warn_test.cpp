@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTimer>
 #include <QLabel>
+#include <QRegion>
 #include <QTemporaryDir>
 
 #include "foundation/app_info.h"
@@ -20,6 +21,7 @@
 #include "proxies/frontdesk/destine_rule_client.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
 
 namespace {
 
@@ -109,6 +111,10 @@ TEST_F(DestineWarnings, AlertWindowTogglesAndOpensThePages) {
   EXPECT_EQ(alert->Timer1->interval(), 30000);
   EXPECT_TRUE(alert->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(alert->windowFlags() & Qt::FramelessWindowHint);
+  // White is left out of its shape (the corners); any drag is taken as a copy.
+  EXPECT_FALSE(alert->mask().contains(QPoint(0, 0)));
+  EXPECT_TRUE(alert->mask().contains(QPoint(60, 20)));
+  EXPECT_TRUE(alert->acceptDrops());
   alert->Warn().Destine().SetData(
       TDestineRuleClient().GetOneDayAllDestineData(Q("2030-05-01 00:00:00"), Q("2030-05-01 23:59:59"), Q("001")));
   alert->Warn().Recount(QDateTime(QDate(2030, 5, 1), QTime(14, 40)));
@@ -116,6 +122,7 @@ TEST_F(DestineWarnings, AlertWindowTogglesAndOpensThePages) {
   alert->lblBeCome->setText(QStringLiteral(u"将到:%1").arg(alert->Warn().BeCome()));
   alert->lblTotal->setText(QString::number(alert->Warn().Total()));
   alert->show();
+  EXPECT_EQ(FitProblems(alert, false), QStringList());
   SaveScreenshot(alert, Q("destine_alert"));
   alert->OpenPage(3);
   alert->OpenPage(4);

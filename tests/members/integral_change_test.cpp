@@ -14,11 +14,13 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
+#include "members/forms/integral_change_forms.h"
 #include "members/integral_change.h"
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
 #include "proxies/members/integral_change_rule_client.h"
+#include "reportengine/report.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/dialog_answerer.h"
 
@@ -210,6 +212,26 @@ TEST_F(PointsExchange, GiftsLeaveStockWithTheExchange) {
             One(Q("SELECT F_AUTOID FROM T_INTEGRALCHANGE")) + Q("|3|积分兑换礼品"));
   EXPECT_EQ(One(Q("SELECT F_ISSTORAGE FROM T_INTEGRALCHANGE")), Q("1"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'MT-P2'")), Q("0"));
+  {
+    // The gift ticket again: the member and the pieces taken out.
+    TIntegralChangeBrowseForm form;
+    ASSERT_TRUE(form.List().Locate(Q("F_CLIENTID"), Variant(Q("MT-P2"))));
+    QStringList texts;
+    form.PrintOutput = [&](TReport& aReport) { texts = aReport.Prepare().PageTexts(0); };
+    form.ReprintGiftTicket();
+    EXPECT_TRUE(texts.contains(Q("毛巾"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(Q("MT-P2"))) << texts.join(u'|').toStdString();
+    TClientDataSet client, gifts;
+    ASSERT_TRUE(IntegralChange::LoadGiftTicketData(form.List().FieldByName(Q("F_AUTOID"))->AsString(), Q("MT-P2"), client, gifts));
+    EXPECT_EQ(gifts.FieldByName(Q("F_AMOUNT"))->AsInteger(), 3);
+    EXPECT_EQ(gifts.FieldByName(Q("F_INTEGRAL"))->AsCurrency(), Currency(100));
+    // A gift gone from the catalogue leaves no line: nothing to print.
+    Sql(Q("UPDATE T_GOODS SET F_ID = 'GIFT9' WHERE F_ID = 'GIFT1'"));
+    boxes.Answer(ID::OK);
+    form.ReprintGiftTicket();
+    EXPECT_EQ(boxes.Texts().last(), Q("未找到会员或其他错误"));
+    Sql(Q("UPDATE T_GOODS SET F_ID = 'GIFT1' WHERE F_ID = 'GIFT9'"));
+  }
   TClientDataSet list;
   List(list, Q("MT-P2"));
   boxes.Answer(ID::YES);

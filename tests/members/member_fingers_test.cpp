@@ -228,6 +228,7 @@ TEST_F(MemberFingers, CasePhotosStayInTheMembersFolder) {
   EXPECT_TRUE(QFile::exists(FDir.filePath(Q("Photo/MT-F1/case1.png"))));
   EXPECT_EQ(viewer.lstFiles->count(), 1);
   EXPECT_FALSE(viewer.imgPhoto->pixmap().isNull());
+  EXPECT_EQ(FitProblems(&viewer, false), QStringList());
   EXPECT_TRUE(viewer.ImportFile(source)) << "the same name replaces the copy";
   EXPECT_EQ(CasePhotos::Files(Q("MT-F1")), QStringList{Q("case1.png")});
   EXPECT_FALSE(CasePhotos::Remove(Q("MT-F1"), Q("../case1.png")));

@@ -3,6 +3,7 @@
 // "借"/"贷" with the red cell and the latest balance, the jumps by action and
 // right, and the windows on the design screen (overview, points exchange).
 #include <gtest/gtest.h>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -210,6 +211,40 @@ TEST_F(MemberOverview, WindowLoadsByMobileAndShowsTheBalanceLog) {
   EXPECT_NE(boxes.Texts().last(), Q("该功能暂未开放!"));
 }
 
+// Several members matching the typed name open the drop-down, the card
+// type's name from the shared list; choosing one loads that member.
+TEST_F(MemberOverview, SeveralMatchesOpenTheDropDown) {
+  AddMember(Q("MT-O2"), Q("周八"), Q("正常"), Q("70"));
+  Sql(Q("UPDATE T_CLIENT SET F_CARDTYPEID = 'MTC' WHERE F_ID = 'MT-O2'"));
+  TClientDataSet types;
+  types.FieldDefs().Add(Q("F_ID"), ftString, 10);
+  types.FieldDefs().Add(Q("F_NAME"), ftString, 20);
+  types.CreateDataSet();
+  types.AppendRecord({Variant(Q("MTC")), Variant(Q("金卡"))});
+  FModule.cdsCardType->SetDataPacket(types.DataPacket());
+  TMemberAmplyForm form;
+  form.show();
+  form.edtID->setText(Q("周八"));
+  form.edtIDExit();
+  EXPECT_EQ(form.edtID->text(), Q("周八"));
+  EXPECT_FALSE(form.Loading());
+  EXPECT_TRUE(form.dblcehClientName->isVisible());
+  form.dblcehClientName->hidePopup();
+  EXPECT_TRUE(FitProblems(&form, true).isEmpty()) << FitProblems(&form, true).join(u'\n').toStdString();
+  TClientDataSet& list = form.PickList();
+  ASSERT_EQ(list.RecordCount(), 2);
+  ASSERT_TRUE(list.Locate(Q("F_ID"), Variant(Q("MT-O2"))));
+  EXPECT_EQ(list.FieldByName(Q("F_CardTypeName"))->AsString(), Q("金卡"));
+  EXPECT_EQ(list.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency(), Currency(70));
+  const int row = list.RecNo() - 1;
+  emit form.dblcehClientName->activated(row);
+  EXPECT_FALSE(form.dblcehClientName->isVisible());
+  EXPECT_EQ(form.edtID->text(), Q("MT-O2"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 20000));
+  EXPECT_EQ(form.Header.at(Q("F_ID"))->text(), Q("MT-O2"));
+  FModule.cdsCardType->Close();
+}
+
 // Consumption-card mode: the page "消费明细" holds the card's lines of the
 // last day with the paid amount and their technicians, and prints them on
 // the shipped template; the header notes the money held back on the card.
@@ -281,6 +316,10 @@ TEST_F(MemberOverview, CloudPathFillsThePagesFromOneCall) {
                                          {"curmoney", 100}, {"keyid", "S1"}, {"datetime", "2026-12-01T09:00:00"}});
   cloud.Put(Q("moneyLogs"), QJsonObject{{"id", "K-L2"}, {"memberId", "K-O1"}, {"action", "反充值"}, {"oldmoney", 100},
                                          {"curmoney", 60}, {"keyid", "S2"}, {"datetime", "2026-12-02T09:00:00"}});
+  for (const char* recharge : {"K-S1", "K-S2"}) {
+    cloud.Put(Q("supplements"), QJsonObject{{"id", recharge}, {"clientId", "K-O1"}, {"money", 100}});
+    cloud.Put(Q("supplementTimes"), QJsonObject{{"supplementid", recharge}, {"clientId", "K-O1"}, {"goodsname", "足疗"}});
+  }
   {
     TMemberAmplyForm form;
     form.edtID->setText(Q("13700000001"));
@@ -294,8 +333,28 @@ TEST_F(MemberOverview, CloudPathFillsThePagesFromOneCall) {
     log.Last();
     EXPECT_EQ(log.FieldByName(Q("F_IN"))->AsCurrency(), Currency(-40));
     EXPECT_EQ(form.LatestBalance(), Q("60"));
+    // A recharge clicked: its timed items only; a refresh shows all again.
+    TClientDataSet& items = form.DataSet(MemberAmply::MsgSupplementByTime);
+    ASSERT_EQ(items.RecordCount(), 2);
+    ASSERT_TRUE(form.DataSet(MemberAmply::MsgSupplement).Locate(Q("F_ID"), Variant(Q("K-S2"))));
+    form.FilterSupplementByTime();
+    ASSERT_EQ(items.RecordCount(), 1);
+    EXPECT_EQ(items.FieldByName(Q("F_SUPPLEMENTID"))->AsString(), Q("K-S2"));
+    form.bbtnRefreshClick();
+    EXPECT_EQ(form.DataSet(MemberAmply::MsgSupplementByTime).RecordCount(), 2);
     EXPECT_TRUE(form.DataSet(MemberAmply::MsgSMSFee).Active());
     EXPECT_TRUE(form.DataSet(MemberAmply::MsgCaseHistory).Active());
+    // Two of one name: the drop-down, then the member chosen.
+    cloud.Put(Q("members"), QJsonObject{{"id", "K-O2"}, {"name", "云周"}, {"movetel", "13700000002"}, {"state", "正常"},
+                                         {"cancostmoney", 5}, {"shopid", "001"}, {"cardtypename", "云卡"}});
+    form.edtID->setText(Q("云周"));
+    form.edtIDExit();
+    ASSERT_EQ(form.PickList().RecordCount(), 2);
+    ASSERT_TRUE(form.PickList().Locate(Q("F_ID"), Variant(Q("K-O2"))));
+    EXPECT_EQ(form.PickList().FieldByName(Q("F_CardTypeName"))->AsString(), Q("云卡"));
+    emit form.dblcehClientName->activated(form.PickList().RecNo() - 1);
+    EXPECT_EQ(form.Header.at(Q("F_NAME"))->text(), Q("云周"));
+    EXPECT_EQ(form.edtID->text(), Q("K-O2"));
     // Unknown to the cloud: said so, the box keeps the focus.
     boxes.Answer(ID::OK);
     form.edtID->setText(Q("无此人"));

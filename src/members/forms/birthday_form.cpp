@@ -6,8 +6,6 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -75,22 +73,8 @@ TBirthdayForm::TBirthdayForm(QWidget* aOwner)
   cxgrdBirthday->setModel(FModel.get());
   new TDataSetSelectionSync(cxgrdBirthday, FModel.get());
   root->addWidget(cxgrdBirthday);
-  pnlSetup = new QGroupBox(Text16(u"请选择要查看/打印的列"), this);
-  pnlSetup->setObjectName(QStringLiteral("pnlSetup"));
-  auto* setup = new QVBoxLayout(pnlSetup);
-  FSetupChecks = new QGridLayout;
-  setup->addLayout(FSetupChecks);
-  auto* setupButtons = new QHBoxLayout;
-  QPushButton* setupOk = MemberFormButton(pnlSetup, "btnSetupOk", Text16(u"确定"));
-  QPushButton* setupCancel = MemberFormButton(pnlSetup, "btnSetupCancel", Text16(u"取消"));
-  setupButtons->addStretch();
-  setupButtons->addWidget(setupOk);
-  setupButtons->addWidget(setupCancel);
-  setup->addLayout(setupButtons);
-  pnlSetup->hide();
+  pnlSetup = new TColumnSetupPanel(cxgrdBirthday, this);
   root->addWidget(pnlSetup);
-  connect(setupOk, &QPushButton::clicked, this, &TBirthdayForm::ApplyColumnSetup);
-  connect(setupCancel, &QPushButton::clicked, pnlSetup, &QWidget::hide);
   FMenu = new TcxGridMenuPool(cxgrdBirthday, false, false, this);
   FMenu->SetIniName(QStringLiteral("Birthday"));
   QMenu* menu = FMenu->GridMenu();
@@ -137,21 +121,11 @@ TBirthdayForm::TBirthdayForm(QWidget* aOwner)
 TBirthdayForm::~TBirthdayForm() = default;
 
 void TBirthdayForm::ShowColumnSetup() {
-  for (QCheckBox* box : clbSetup) delete box;
-  clbSetup.clear();
-  for (int c = 0; c < FModel->columnCount(); ++c) {
-    auto* box = new QCheckBox(FModel->headerData(c, Qt::Horizontal).toString(), pnlSetup);
-    box->setChecked(!cxgrdBirthday->isColumnHidden(c));
-    FSetupChecks->addWidget(box, c / 3, c % 3);
-    clbSetup.push_back(box);
-  }
-  pnlSetup->show();
+  pnlSetup->Open();
+  clbSetup = pnlSetup->Checks;
 }
 
-void TBirthdayForm::ApplyColumnSetup() {
-  for (int c = 0; c < int(clbSetup.size()); ++c) cxgrdBirthday->setColumnHidden(c, !clbSetup[size_t(c)]->isChecked());
-  pnlSetup->hide();
-}
+void TBirthdayForm::ApplyColumnSetup() { pnlSetup->Apply(); }
 
 void TBirthdayForm::RenewGrid() {
   if (AppMessageBox(Text16(u"你真的要还原表格吗?\r还原后窗体会自动关闭!"), AppCaption,

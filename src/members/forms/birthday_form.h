@@ -11,8 +11,7 @@
 
 class QCheckBox;
 class QDateEdit;
-class QGridLayout;
-class QGroupBox;
+class TColumnSetupPanel;
 class QPushButton;
 class QTableView;
 class TCheckComboBox;
@@ -46,14 +45,13 @@ class TBirthdayForm : public TBaseForm {
   TCheckComboBox* cxccbShop;
   QPushButton *bbtnRefresh, *bbtnSMS, *bbtnPrint, *bbtnReturn;
   QTableView* cxgrdBirthday;
-  QGroupBox* pnlSetup;
+  TColumnSetupPanel* pnlSetup;
   std::vector<QCheckBox*> clbSetup;
 
  private:
   std::unique_ptr<TClientDataSet> cdsVClient;
   std::unique_ptr<TDataSetModel> FModel;
   TcxGridMenuPool* FMenu = nullptr;
-  QGridLayout* FSetupChecks = nullptr;
   BirthdayList::TFormType FFormType = BirthdayList::TFormType::Birthday;
 };
 

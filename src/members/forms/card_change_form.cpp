@@ -1,5 +1,6 @@
 #include "members/forms/card_change_form.h"
 
+#include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "cards/card_change.h"
+#include "cards/icard_reader.h"
+#include "checkout/cash_print_behavior.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -19,7 +22,13 @@
 #include "foundation/grid_menu_pool.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
+#include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
+#include "online/clients_query.h"
+#include "online/json_converter.h"
+#include "online/quorna_base.h"
+#include "online/quorna_client.h"
+#include "platform/ini_file.h"
 #include "members/forms/member_form_parts.h"
 #include "members/card_change_log.h"
 #include "platform/client_data_set.h"
@@ -44,6 +53,7 @@ void ReceiptMemos(TReport& aReport, const QString& aType) {
 }
 
 const QString PeriodFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+QString CardChangeFormIni() { return WexoAppPath() + QStringLiteral("GridIni/CardChangeForm.ini"); }
 
 }  // namespace
 
@@ -72,6 +82,7 @@ TCardChangeForm::TCardChangeForm(QWidget* aOwner)
   bbtnEdit = MemberFormButton(this, "bbtnEdit", Text16c(u"转卡(&M)"));
   bbtnRefresh = MemberFormButton(this, "bbtnRefresh", Text16c(u"刷新(&F)"));
   bbtnPrint = MemberFormButton(this, "bbtnPrint", Text16c(u"打印(&P)"));
+  bbtnSetUp = MemberFormButton(this, "bbtnSetUp", Text16c(u"设置(&S)"));
   bbtnImportExcel = MemberFormButton(this, "bbtnImportExcel", Text16c(u"导出&Excel"));
   bbtnReturn = MemberFormButton(this, "bbtnReturn", Text16c(u"返回(&R)"));
   bbtnEdit->setEnabled(SystemParameter.IsMoneySaveCard != 1);
@@ -79,10 +90,18 @@ TCardChangeForm::TCardChangeForm(QWidget* aOwner)
   top->addWidget(new QLabel(Text16c(u"到"), this));
   top->addWidget(dbDateEhEnd);
   top->addWidget(cxccbShop);
+  cbCardChange = new QCheckBox(Text16c(u"转卡/换卡提醒"), this);
+  cbCardChange->setObjectName(QStringLiteral("cbCardChange"));
+  cbCardChange->setChecked(TIniFile(CardChangeFormIni()).ReadBool(QStringLiteral("CardChangeForm"), QStringLiteral("cbCardChange"), false));
+  connect(cbCardChange, &QCheckBox::toggled, this, [](bool aOn) {
+    QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
+    TIniFile(CardChangeFormIni()).WriteBool(QStringLiteral("CardChangeForm"), QStringLiteral("cbCardChange"), aOn);
+  });
+  top->addWidget(cbCardChange);
   top->addStretch();
   root->addLayout(top);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {bbtnAdd, bbtnEdit, bbtnRefresh, bbtnPrint, bbtnImportExcel, bbtnReturn}) buttons->addWidget(b);
+  for (QPushButton* b : {bbtnAdd, bbtnEdit, bbtnRefresh, bbtnPrint, bbtnSetUp, bbtnImportExcel, bbtnReturn}) buttons->addWidget(b);
   buttons->addStretch();
   root->addLayout(buttons);
   cxgrdCardChange = new QTableView(this);
@@ -115,8 +134,11 @@ TCardChangeForm::TCardChangeForm(QWidget* aOwner)
   cxgrdCardChange->setModel(FModel.get());
   new TDataSetSelectionSync(cxgrdCardChange, FModel.get());
   root->addWidget(cxgrdCardChange);
+  pnlSetup = new TColumnSetupPanel(cxgrdCardChange, this);
+  root->addWidget(pnlSetup);
   FMenu = new TcxGridMenuPool(cxgrdCardChange, false, false, this);
   FMenu->SetIniName(QStringLiteral("CardChange"));
+  FilterGridByColumns(cxgrdCardChange, FMenu);
   const auto exportList = [this] {
     const QString file = TMessageBoxHost::Current().SaveFileName(this, Text16c(u"导出Excel"), windowTitle() + QStringLiteral(".xlsx"),
                                                                  Text16c(u"Excel文件(*.xlsx)|*.xlsx"));
@@ -127,20 +149,20 @@ TCardChangeForm::TCardChangeForm(QWidget* aOwner)
   };
   QMenu* menu = FMenu->GridMenu();
   menu->addSeparator();
+  menu->addAction(Text16c(u"导出Excel"), this, exportList);
   menu->addAction(Text16c(u"单据补打"), this, &TCardChangeForm::ReprintCardChange);
-  menu->addAction(Text16c(u"栖鹭守望"), this, [] {
-    if (!HasPopedom(273)) {
-      AppInfo(Text16c(u"对不起，您没有该权限！"));
-      return;
-    }
-    ShowNotAvailable();
-  });
+  QAction* viewCard = menu->addAction(Text16c(u"可视卡补打"), this, &TCardChangeForm::ReprintViewCardChange);
+  viewCard->setObjectName(QStringLiteral("mniViewCardPrint"));
+  viewCard->setVisible(ShopParameter.IsUseViewCard);
+  menu->addAction(Text16c(u"设置"), pnlSetup, &TColumnSetupPanel::Open);
+  menu->addAction(Text16c(u"栖鹭守望"), this, &TCardChangeForm::ShowCamera);
   CardChangeLog::AddCalcFields(*cdsCardChangeLog);
   connect(bbtnAdd, &QPushButton::clicked, this, [this] { NewChange(false); });
   connect(bbtnEdit, &QPushButton::clicked, this, [this] { NewChange(true); });
   connect(bbtnRefresh, &QPushButton::clicked, this, &TCardChangeForm::LoadDataSource);
   connect(bbtnPrint, &QPushButton::clicked, this, &TCardChangeForm::PrintList);
   connect(bbtnImportExcel, &QPushButton::clicked, this, exportList);
+  connect(bbtnSetUp, &QPushButton::clicked, pnlSetup, &TColumnSetupPanel::Open);
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
   resize(1000, 600);
   LoadDataSource();
@@ -149,12 +171,46 @@ TCardChangeForm::TCardChangeForm(QWidget* aOwner)
 TCardChangeForm::~TCardChangeForm() = default;
 
 void TCardChangeForm::LoadDataSource() {
+  if (ShopParameter.EnableOnlineMemberService) {
+    LoadDataSourceOnline();
+    return;
+  }
   FModel->SetDataSet(nullptr);
   cdsCardChangeLog->Close();
   CardChangeLog::Load(dbDateEhStart->dateTime().toString(PeriodFormat), dbDateEhEnd->dateTime().toString(PeriodFormat),
                       TAppInfo::GetShopID(cxccbShop), *cdsCardChangeLog);
   FModel->SetDataSet(cdsCardChangeLog.get());
   cxgrdCardChange->resizeColumnsToContents();
+}
+
+// The cloud's changes of the checked shops (the default list when none is
+// checked) and the period.
+void TCardChangeForm::LoadDataSourceOnline() {
+  FModel->SetDataSet(nullptr);
+  bbtnRefresh->setEnabled(false);
+  ShowDataWating();
+  cdsCardChangeLog->Close();
+  cdsCardChangeLog->SetDataPacket(CardChangeLog::Structure());
+  try {
+    const ClientsQuery query =
+        ClientsQuery::BuildQuery(QString(), TWexoList(TQuornaBase::GetShopID(cxccbShop)),
+                                 dbDateEhStart->dateTime().toString(PeriodFormat), dbDateEhEnd->dateTime().toString(PeriodFormat),
+                                 false, false);
+    if (const TJsonResult rows = TQuornaClient().GetCardChage(query); rows && rows->IsArray())
+      LoadDataSetFromJSONArray(cdsCardChangeLog.get(), &*rows);
+  } catch (const std::exception& e) {
+    AppInfo(QString::fromUtf8(e.what()));
+  }
+  cdsCardChangeLog->First();
+  FModel->SetDataSet(cdsCardChangeLog.get());
+  cxgrdCardChange->resizeColumnsToContents();
+  HideDataWating();
+  bbtnRefresh->setEnabled(true);
+}
+
+// The capture centre on the list, the change's id as key (action type 2).
+void TCardChangeForm::ShowCamera() {
+  ShowListCaptureCentre(this, cdsCardChangeLog.get(), 2);
 }
 
 void TCardChangeForm::NewChange(bool aTransfer) {
@@ -181,6 +237,31 @@ void TCardChangeForm::ReprintCardChange() {
     TReportPreviewForm::ShowReport(report, this);
   } catch (const std::exception&) {
     AppInfo(Text16c(u"打印转卡/售卡出错，请检查打印机是否正确！"));
+  }
+  QDir::setCurrent(WexoAppPath());
+}
+
+// The visual-card receipt on the visual-card printer when it is installed;
+// the printer chosen before comes back afterwards.
+void TCardChangeForm::ReprintViewCardChange() {
+  if (!cdsCardChangeLog->Active() || cdsCardChangeLog->IsEmpty()) return;
+  struct TPrinterBack {
+    int Index = TPrinterSelection::PrinterIndex();
+    ~TPrinterBack() { TPrinterSelection::SetPrinterIndex(Index); }
+  } printerBack;
+  CloseViewCardCom();
+  const QString printer = TAppInfo().ViewCardPrinter();
+  if (TPrinterSelection::Printers().contains(printer, Qt::CaseInsensitive)) TPrinterSelection::SelectByName(printer);
+  try {
+    TReport report;
+    report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/ViewCardChange.frf"));
+    report.BindDataSet(QStringLiteral("cdsCardChangeLog"), cdsCardChangeLog.get());
+    ReceiptMemos(report, cdsCardChangeLog->FieldByName(QStringLiteral("F_TYPE"))->AsString());
+    report.PrinterName = TPrinterSelection::CurrentPrinter();
+    if (PreviewOutput) PreviewOutput(report);
+    else TReportPreviewForm::ShowReport(report, this);
+  } catch (const std::exception&) {
+    AppInfo(Text16c(u"打印换卡出错，请检查可视卡打印机是否正确！"));
   }
   QDir::setCurrent(WexoAppPath());
 }

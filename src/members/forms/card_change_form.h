@@ -3,15 +3,19 @@
 // the receipts reprinted, the list printed and exported.
 #pragma once
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "foundation/base_form.h"
 
+class QCheckBox;
 class QDateTimeEdit;
 class QPushButton;
 class QTableView;
 class TCheckComboBox;
+class TReport;
 class TClientDataSet;
+class TColumnSetupPanel;
 class TDataSetModel;
 class TcxGridMenuPool;
 
@@ -22,11 +26,15 @@ class TCardChangeForm : public TBaseForm {
   explicit TCardChangeForm(QWidget* aOwner = nullptr);
   ~TCardChangeForm() override;
 
+  // The server's list, or the cloud's with EnableOnlineMemberService.
   void LoadDataSource();
   // "换卡(&C)" (aTransfer false) and "转卡(&M)": the right or an approval,
   // the change window, the list again.
   void NewChange(bool aTransfer);
   void ReprintCardChange();
+  void ReprintViewCardChange();
+  // "栖鹭守望": right 273, the capture centre on the list.
+  void ShowCamera();
   void PrintList();
   // The overview's jump: the period and a filter of the list.
   void ShowRecords(const QDateTime& aFrom, const QDateTime& aTo, const QString& aFilter);
@@ -34,10 +42,15 @@ class TCardChangeForm : public TBaseForm {
 
   QDateTimeEdit *dbDateEhStart, *dbDateEhEnd;
   TCheckComboBox* cxccbShop;
-  QPushButton *bbtnAdd, *bbtnEdit, *bbtnRefresh, *bbtnPrint, *bbtnImportExcel, *bbtnReturn;
+  QPushButton *bbtnAdd, *bbtnEdit, *bbtnRefresh, *bbtnPrint, *bbtnSetUp, *bbtnImportExcel, *bbtnReturn;
+  QCheckBox* cbCardChange;
+  // The receipts' preview (tests look at the report instead).
+  std::function<void(TReport&)> PreviewOutput;
   QTableView* cxgrdCardChange;
+  TColumnSetupPanel* pnlSetup;
 
  private:
+  void LoadDataSourceOnline();
   std::unique_ptr<TClientDataSet> cdsCardChangeLog;
   std::unique_ptr<TDataSetModel> FModel;
   TcxGridMenuPool* FMenu = nullptr;

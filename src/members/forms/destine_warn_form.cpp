@@ -1,10 +1,14 @@
 #include "members/forms/destine_warn_form.h"
 
+#include <QBitmap>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -19,6 +23,19 @@ namespace {
 TDestineWarnFrom* DestineWarnInstance = nullptr;
 
 QString AwokeIni() { return WexoAppFile(QStringLiteral("GridIni/DestineAwoke.ini")); }
+
+// The alert's picture: a rounded note on white; white is left out of the
+// window's shape.
+QPixmap AlertPicture(const QSize& aSize) {
+  QPixmap picture(aSize);
+  picture.fill(Qt::white);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QColor(0xc0, 0x80, 0x00));
+  p.setBrush(QColor(0xff, 0xf4, 0xd6));
+  p.drawRoundedRect(QRect(QPoint(0, 0), aSize - QSize(1, 1)), 8, 8);
+  return picture;
+}
 
 }  // namespace
 
@@ -49,7 +66,9 @@ TDestineWarnFrom::TDestineWarnFrom()
   setObjectName(QStringLiteral("DestineWarnFrom"));
   setFixedSize(125, 45);
   setCursor(Qt::PointingHandCursor);
-  setStyleSheet(QStringLiteral("#DestineWarnFrom { background: #fff4d6; border: 1px solid #c08000; }"));
+  FPicture = AlertPicture(size());
+  setMask(FPicture.createMaskFromColor(Qt::white, Qt::MaskInColor));
+  setAcceptDrops(true);
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(4, 2, 4, 2);
   root->setSpacing(0);
@@ -117,6 +136,19 @@ void TDestineWarnFrom::OpenPage(int aPage) {
 }
 
 void TDestineWarnFrom::mouseDoubleClickEvent(QMouseEvent*) { OpenPage(5); }
+
+void TDestineWarnFrom::paintEvent(QPaintEvent*) { QPainter(this).drawPixmap(0, 0, FPicture); }
+
+// Any drag is taken as a copy; a drop does nothing.
+void TDestineWarnFrom::dragEnterEvent(QDragEnterEvent* aEvent) {
+  aEvent->setDropAction(Qt::CopyAction);
+  aEvent->accept();
+}
+
+void TDestineWarnFrom::dropEvent(QDropEvent* aEvent) {
+  aEvent->setDropAction(Qt::CopyAction);
+  aEvent->accept();
+}
 
 bool TDestineWarnFrom::eventFilter(QObject* aWatched, QEvent* aEvent) {
   switch (aEvent->type()) {

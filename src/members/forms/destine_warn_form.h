@@ -2,6 +2,7 @@
 // "将到" and the day's total), refreshed every 30 seconds; a double click
 // opens the reservation window on the matching page.
 #pragma once
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -33,12 +34,16 @@ class TDestineWarnFrom : public QWidget {
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   void mouseDoubleClickEvent(QMouseEvent* aEvent) override;
   void closeEvent(QCloseEvent* aEvent) override;
+  void paintEvent(QPaintEvent* aEvent) override;
+  void dragEnterEvent(QDragEnterEvent* aEvent) override;
+  void dropEvent(QDropEvent* aEvent) override;
 
  private:
   TDestineWarnFrom();
   ~TDestineWarnFrom() override;
   void KeepOnScreen();
   std::unique_ptr<TDestineWarn> FWarn;
+  QPixmap FPicture;
   QPoint FDragFrom;
   bool FDragging = false;
 };

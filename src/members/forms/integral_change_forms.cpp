@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include "foundation/app_info.h"
+#include "foundation/check_combo_box.h"
+#include "foundation/shared/common_routines.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
@@ -39,6 +41,13 @@
 #include "reportengine/report_designer_form.h"
 #include "reportengine/report_preview_form.h"
 
+// Registers the built-in templates of this static library (outside any
+// namespace, as Q_INIT_RESOURCE needs); the linker keeps them only so.
+static int InitMemberTemplates() {
+  Q_INIT_RESOURCE(member_templates);
+  return 0;
+}
+
 namespace {
 
 inline QString U(const char16_t* s) { return QString::fromUtf16(s); }
@@ -47,6 +56,8 @@ QString TicketFile(const char* aName) { return WexoAppPath() + QStringLiteral("R
 
 // The shop's template, else the built-in ticket.
 void LoadTicket(TReport& aReport, const char* aName) {
+  static const int registered = InitMemberTemplates();
+  (void)registered;
   const QString file = TicketFile(aName);
   aReport.LoadFromFile(QFile::exists(file) ? file : QStringLiteral(":/members/IntegralChange.fr3"));
 }
@@ -295,6 +306,11 @@ TIntegralChangeBrowseForm::TIntegralChangeBrowseForm(QWidget* aOwner)
   bbtnReturn = MemberFormButton(this, "bbtnReturn", U(u"返回(&R)"));
   bbtnEdit->setVisible(false);
   bbtnEdit->setEnabled(false);
+  cxccbShop = new TCheckComboBox(this);
+  cxccbShop->setObjectName(QStringLiteral("cxccbShop"));
+  cxccbShop->setMinimumWidth(110);
+  FillShopCheckCombo(cxccbShop);
+  top->addWidget(cxccbShop);
   top->addWidget(new QLabel(U(u"从"), this));
   top->addWidget(dtpStart);
   top->addWidget(new QLabel(U(u"到"), this));
@@ -333,6 +349,9 @@ TIntegralChangeBrowseForm::TIntegralChangeBrowseForm(QWidget* aOwner)
   {
     QMenu* menu = FMenu->GridMenu();
     menu->addSeparator();
+    menu->addAction(U(u"设计票据(礼品)"), this, &TIntegralChangeBrowseForm::DesignGiftTicket);
+    menu->addAction(U(u"票据补打(礼品)"), this, &TIntegralChangeBrowseForm::ReprintGiftTicket);
+    menu->addSeparator();
     menu->addAction(U(u"票据补打"), this, [this] {
       if (!cdsVIntegralChange->Active() || cdsVIntegralChange->IsEmpty()) return;
       try {
@@ -355,7 +374,7 @@ TIntegralChangeBrowseForm::TIntegralChangeBrowseForm(QWidget* aOwner)
       QDir::setCurrent(WexoAppPath());
     });
     menu->addSeparator();
-    menu->addAction(U(u"栖鹭守望"), this, [] { AppInfo(U(u"该功能暂未开放!")); });
+    menu->addAction(U(u"栖鹭守望"), this, &TIntegralChangeBrowseForm::ShowCamera);
   }
   LoadIntegralChanges();
 }
@@ -366,10 +385,53 @@ void TIntegralChangeBrowseForm::LoadIntegralChanges() {
   const QString day = QStringLiteral("yyyy-MM-dd");
   FModel->SetDataSet(nullptr);
   cdsVIntegralChange->SetData(TIntegralChangeRuleClient().GetVByDate(
-      dtpStart->date().toString(day), dtpEnd->date().toString(day), TAppInfo::GetShopID(CurrentShopID)));
+      dtpStart->date().toString(day), dtpEnd->date().toString(day), TAppInfo::GetShopID(cxccbShop)));
   FModel->SetDataSet(cdsVIntegralChange.get());
   grdIntegral->resizeColumnsToContents();
   UpdateFooter();
+}
+
+// The gift ticket of the current exchange: its member and the gifts still
+// in the catalogue, one copy without preview.
+void TIntegralChangeBrowseForm::ReprintGiftTicket() {
+  if (!cdsVIntegralChange->Active() || cdsVIntegralChange->IsEmpty()) return;
+  TClientDataSet client, gifts;
+  if (!IntegralChange::LoadGiftTicketData(Field(*cdsVIntegralChange, "F_AUTOID"), Field(*cdsVIntegralChange, "F_CLIENTID"),
+                                          client, gifts)) {
+    AppInfo(U(u"未找到会员或其他错误"));
+    return;
+  }
+  try {
+    TReport report;
+    LoadTicket(report, "IntegralChangeFix.fr3");
+    report.BindDataSet(QStringLiteral("cdsIntegralChange"), cdsVIntegralChange.get());
+    report.BindDataSet(QStringLiteral("cdsClient"), &client);
+    report.BindDataSet(QStringLiteral("cdsSelGift"), &gifts);
+    report.ShowProgress = false;
+    if (PrintOutput) PrintOutput(report);
+    else report.Print(1);
+  } catch (const std::exception&) {
+    AppInfo(TicketError);
+  }
+  QDir::setCurrent(WexoAppPath());
+}
+
+void TIntegralChangeBrowseForm::DesignGiftTicket() {
+  const QString file = TicketFile("IntegralChangeFix.fr3");
+  if (!QFile::exists(file)) {
+    AppInfo(U(u"报表文件不存在, Report\\IntegralChangeFix.fr3"));
+    return;
+  }
+  TReport report;
+  report.LoadFromFile(file);
+  report.BindDataSet(QStringLiteral("cdsIntegralChange"), cdsVIntegralChange.get());
+  TReportDesignerForm::Design(report, this);
+  QDir::setCurrent(WexoAppPath());
+}
+
+// Right 273: the capture centre on the list, the exchange's number as key.
+void TIntegralChangeBrowseForm::ShowCamera() {
+  ShowListCaptureCentre(this, cdsVIntegralChange.get(), 5);
 }
 
 void TIntegralChangeBrowseForm::UpdateFooter() {

@@ -3,6 +3,7 @@
 // ("积分兑换查询") with its deletion and tickets.
 #pragma once
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "foundation/base_form.h"
@@ -16,7 +17,9 @@ class QPushButton;
 class QSpinBox;
 class QTableView;
 class QWidget;
+class TCheckComboBox;
 class TClientDataSet;
+class TReport;
 class TDataSetModel;
 class TIntegralChangeEditor;
 class TcxGridMenuPool;
@@ -64,8 +67,15 @@ class TIntegralChangeBrowseForm : public TBaseForm {
   // The overview's jump: the pickers and a filter of the list.
   void ShowRecords(const QDateTime& aFrom, const QDateTime& aTo, const QString& aFilter);
   TClientDataSet& List() { return *cdsVIntegralChange; }
+  // "票据补打(礼品)", "设计票据(礼品)" and "栖鹭守望" of the popup.
+  void ReprintGiftTicket();
+  void DesignGiftTicket();
+  void ShowCamera();
+  // The gift ticket's print (tests look at the report instead).
+  std::function<void(TReport&)> PrintOutput;
 
   QDateEdit *dtpStart, *dtpEnd;
+  TCheckComboBox* cxccbShop;
   QTableView* grdIntegral;
   QLabel* lblFooter;
   QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnRefresh, *bbtnPrint, *bbtnReturn;

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -68,6 +71,13 @@ QByteArray PacketOf(const Variant& aData) {
   return aData.type() == TVarType::String ? aData.toString().toUtf8() : aData.toBytes();
 }
 
+struct SystemParameterRebates {
+  const char* Field;
+  bool Shown;
+  QString Name;
+  const char16_t* Default;
+};
+
 QPushButton* AmplyButton(QWidget* aOwner, const char* aName, const QString& aText) {
   auto* b = new QPushButton(aText, aOwner);
   b->setObjectName(QLatin1String(aName));
@@ -106,7 +116,8 @@ TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner)
     : TBaseForm(aOwner),
       cdsVClient(std::make_unique<TClientDataSet>()),
       cdsConsume(std::make_unique<TClientDataSet>()),
-      cdsConsumeWorker(std::make_unique<TClientDataSet>()) {
+      cdsConsumeWorker(std::make_unique<TClientDataSet>()),
+      cdsClient(std::make_unique<TClientDataSet>()) {
   using namespace MemberAmply;
   setObjectName(QStringLiteral("MemberAmplyForm"));
   setWindowTitle(Wide(u"会员消费综合历程 - 日期默认为六个月,如有需要请自行修改日期"));
@@ -120,20 +131,52 @@ TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner)
   edtID->setMaxLength(20);
   data->addWidget(new QLabel(Wide(u"会员编号"), this), 0, 0);
   data->addWidget(edtID, 0, 1);
-  int i = 1;
+  // The drop-down: the member id in the box, the list's columns below it.
+  dblcehClientName = new QComboBox(this);
+  dblcehClientName->setObjectName(QStringLiteral("dblcehClientName"));
+  dblcehClientName->setMaxVisibleItems(10);
+  FPickModel = std::make_unique<TDataSetModel>();
+  FPickModel->SetColumns({{F("F_ID"), Wide(u"编号")}, {F("F_NAME"), Wide(u"姓名")}, {F("F_CANCOSTMONEY"), Wide(u"余额")},
+                          {F("F_CardTypeName"), Wide(u"卡类型")}, {F("F_MOVETEL"), Wide(u"手机")},
+                          {F("F_TELEPHONE"), Wide(u"电话")}, {F("F_SHOPID"), Wide(u"分店")}, {F("F_NAMEABC"), F("")}});
+  FPickModel->SetReadOnly(true);
+  auto* pickView = new QTableView(dblcehClientName);
+  pickView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  pickView->verticalHeader()->hide();
+  pickView->setMinimumWidth(560);
+  dblcehClientName->setModel(FPickModel.get());
+  dblcehClientName->setView(pickView);
+  dblcehClientName->setModelColumn(0);
+  dblcehClientName->installEventFilter(this);
+  dblcehClientName->hide();
+  data->addWidget(dblcehClientName, 0, 2, 1, 4);
+  int i = 3;
   const bool hair = QApplication::applicationName().contains(Wide(u"美发")) || windowTitle().contains(Wide(u"美发"));
+  // The rebates of the item types in use, under the types' names.
+  const SystemParameterRebates rebates[] = {
+      {"F_GOODSREBATE", true, SystemParameter.GTGoods, u"商品折扣"},
+      {"F_GOODSREBATE1", SystemParameter.ShowGTGoods1, SystemParameter.GTGoods1, u"商品折扣1"},
+      {"F_SERVEREBATE", SystemParameter.ShowGTServe, SystemParameter.GTServe, u"服务折扣"},
+      {"F_SERVEREBATE1", SystemParameter.ShowGTServe1, SystemParameter.GTServe1, u"服务折扣1"},
+      {"F_SERVEREBATE2", SystemParameter.ShowGTServe2, SystemParameter.GTServe2, u"服务折扣2"},
+      {"F_SERVEREBATE3", SystemParameter.ShowGTServe3, SystemParameter.GTServe3, u"服务折扣3"}};
+  const auto add = [&](const QString& aName, const QString& aLabel) {
+    auto* value = new QLabel(this);
+    value->setObjectName(QStringLiteral("lbl") + aName);
+    value->setMinimumWidth(80);
+    Header[aName] = value;
+    data->addWidget(new QLabel(aLabel, this), i / 5, (i % 5) * 2);
+    data->addWidget(value, i / 5, (i % 5) * 2 + 1);
+    ++i;
+  };
   for (const auto& [field, caption] : HeaderFields) {
     const QString name = F(field);
     if (name == u"F_ANAPHYLAXIS" && !hair) continue;
     if (name == u"F_CANDEBTMONEY" && !SystemParameter.IsUseCredit) continue;
-    auto* value = new QLabel(this);
-    value->setObjectName(QStringLiteral("lbl") + name);
-    value->setMinimumWidth(90);
-    Header[name] = value;
-    const QString label = name == u"F_HAIRMASS" && !hair ? Wide(u"习惯手法") : QString::fromUtf16(caption);
-    data->addWidget(new QLabel(label, this), i / 4, (i % 4) * 2);
-    data->addWidget(value, i / 4, (i % 4) * 2 + 1);
-    ++i;
+    add(name, name == u"F_HAIRMASS" && !hair ? Wide(u"习惯手法") : QString::fromUtf16(caption));
+    if (name == u"F_REBATE")
+      for (const SystemParameterRebates& r : rebates)
+        if (r.Shown) add(F(r.Field), r.Name.trimmed().isEmpty() ? QString::fromUtf16(r.Default) : r.Name.trimmed());
   }
   head->addLayout(data, 1);
   imgMember = new QLabel(this);
@@ -287,17 +330,21 @@ TMemberAmplyForm::TMemberAmplyForm(QWidget* aOwner)
   });
 
   connect(edtID, &QLineEdit::editingFinished, this, &TMemberAmplyForm::edtIDExit);
+  connect(dblcehClientName, &QComboBox::activated, this, &TMemberAmplyForm::PickListChosen);
   connect(bbtnRefresh, &QPushButton::clicked, this, &TMemberAmplyForm::bbtnRefreshClick);
   connect(bbntPrint, &QPushButton::clicked, this, &TMemberAmplyForm::Print);
   connect(btnExport, &QPushButton::clicked, this, &TMemberAmplyForm::ExportMoneyLog);
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
   connect(pgcMain, &QTabWidget::currentChanged, this, &TMemberAmplyForm::PageChanged);
+  for (int msg : {MsgSupplement, MsgSMSFee})
+    connect(FGrids[msg], &QTableView::clicked, this, &TMemberAmplyForm::FilterSupplementByTime);
   resize(1000, 700);
 }
 
 // Leaving the box while the window goes away is no exit.
 TMemberAmplyForm::~TMemberAmplyForm() {
   disconnect(edtID, nullptr, this, nullptr);
+  dblcehClientName->removeEventFilter(this);
   if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
 }
 
@@ -333,6 +380,30 @@ QTableView* TMemberAmplyForm::AddGrid(QWidget* aPage, int aMsg, const char* aNam
 
 bool TMemberAmplyForm::Loading() const { return FLoading; }
 
+// The timed items of the current recharge only; a refresh shows all again.
+void TMemberAmplyForm::FilterSupplementByTime() {
+  TClientDataSet& recharges = *FData[MemberAmply::MsgSupplement];
+  TClientDataSet& items = *FData[MemberAmply::MsgSupplementByTime];
+  if (!recharges.Active() || recharges.IsEmpty() || !items.Active()) return;
+  const QString id = recharges.FieldByName(QStringLiteral("F_ID"))->AsString();
+  items.SetFilter(QStringLiteral("F_SUPPLEMENTID = '%1'").arg(QString(id).replace(u'\'', QStringLiteral("''"))));
+  items.SetFiltered(true);
+  FModels[MemberAmply::MsgSupplementByTime]->Refresh();
+}
+
+// Enter moves on; Esc goes back to the member box.
+void TMemberAmplyForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) {
+    focusNextChild();
+    return;
+  }
+  if (aEvent->key() == Qt::Key_Escape) {
+    edtID->setFocus();
+    return;
+  }
+  TBaseForm::keyPressEvent(aEvent);
+}
+
 void TMemberAmplyForm::SetClientID(const QString& aID) {
   edtID->setText(aID);
   bbtnRefreshClick();
@@ -340,7 +411,10 @@ void TMemberAmplyForm::SetClientID(const QString& aID) {
 
 void TMemberAmplyForm::bbtnRefreshClick() {
   for (int msg : {MemberAmply::MsgConsume, MemberAmply::MsgSupplementByTime})
-    if (FData[msg]->Active()) FData[msg]->SetFiltered(false);
+    if (FData[msg]->Active()) {
+      FData[msg]->SetFiltered(false);
+      FModels[msg]->Refresh();
+    }
   if (ShopParameter.EnableOnlineMemberService) LoadMemberOverviewOnline();
   else LoadMemberOverview();
 }
@@ -348,8 +422,9 @@ void TMemberAmplyForm::bbtnRefreshClick() {
 void TMemberAmplyForm::edtIDExit() {
   if (edtID->text().trimmed().isEmpty() || bbtnReturn->hasFocus() || FLoading) return;
   const bool online = ShopParameter.EnableOnlineMemberService;
-  if (!(online ? LoadClientOnline() : LoadClient())) edtID->setFocus();
-  else if (online) LoadMemberOverviewOnline();
+  if (!(online ? LoadClientOnline() : LoadClient())) {
+    if (!dblcehClientName->isVisible()) edtID->setFocus();
+  } else if (online) LoadMemberOverviewOnline();
   else LoadMemberOverview();
 }
 
@@ -367,7 +442,14 @@ bool TMemberAmplyForm::LoadClientOnline() {
     edtID->setText(id ? id->Text() : QString());
     return !edtID->text().isEmpty();
   }
-  if (found->Count() == 0) AppInfo(Wide(u"您输入的会员不存在，请检查后再试！"));
+  if (found->Count() == 0) {
+    AppInfo(Wide(u"您输入的会员不存在，请检查后再试！"));
+    return false;
+  }
+  TClientDataSet matches;
+  matches.SetDataPacket(MemberAmply::CloudStructure(MemberAmply::MsgPickList));
+  LoadDataSetFromJSONArray(&matches, &*found);
+  ShowPickList(matches);
   return false;
 }
 
@@ -422,15 +504,55 @@ bool TMemberAmplyForm::LoadClient() {
   TClientDataSet found;
   found.SetData(rule.GetByID(edtID->text().trimmed()));
   if (found.RecordCount() == 1) return true;
-  if (found.RecordCount() > 1) return false;
+  if (found.RecordCount() > 1 || !edtID->isEnabled()) return false;
   TClientDataSet matches;
   matches.SetData(rule.GetByNamePhoneMoveTelNameABC(edtID->text().trimmed().toUpper()));
   if (matches.RecordCount() == 1) {
     edtID->setText(matches.FieldByName(QStringLiteral("F_ID"))->AsString());
     return true;
   }
-  if (matches.RecordCount() == 0) AppInfo(Wide(u"您输入的会员不存在，请检查后再试！"));
+  if (matches.RecordCount() == 0) {
+    AppInfo(Wide(u"您输入的会员不存在，请检查后再试！"));
+    return false;
+  }
+  ShowPickList(matches);
   return false;
+}
+
+void TMemberAmplyForm::ShowPickList(TClientDataSet& aMatches) {
+  FPickModel->SetDataSet(nullptr);
+  MemberAmply::PickList(aMatches, CdsDSSM ? CdsDSSM->cdsCardType : nullptr, *cdsClient);
+  FPickModel->SetDataSet(cdsClient.get());
+  if (auto* view = qobject_cast<QTableView*>(dblcehClientName->view())) {
+    view->resizeColumnsToContents();
+    view->setColumnWidth(FPickModel->ColumnOf(QStringLiteral("F_NAMEABC")), 0);
+  }
+  dblcehClientName->setCurrentIndex(-1);
+  dblcehClientName->show();
+  dblcehClientName->setFocus();
+  if (isVisible()) dblcehClientName->showPopup();
+}
+
+// The member chosen: its id into the box, then as if the box was left.
+void TMemberAmplyForm::PickListChosen(int aRow) {
+  if (aRow < 0 || aRow >= cdsClient->RecordCount()) return;
+  cdsClient->SetRecNo(aRow + 1);
+  const QString id = cdsClient->FieldByName(QStringLiteral("F_ID"))->AsString();
+  dblcehClientName->hidePopup();
+  dblcehClientName->hide();
+  edtID->setText(id);
+  edtIDExit();
+}
+
+// Leaving the drop-down with a member chosen loads that member.
+bool TMemberAmplyForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == dblcehClientName && aEvent->type() == QEvent::FocusOut && dblcehClientName->isVisible() &&
+      !dblcehClientName->view()->isVisible()) {
+    const int row = dblcehClientName->currentIndex();
+    if (row >= 0) QMetaObject::invokeMethod(this, [this, row] { PickListChosen(row); }, Qt::QueuedConnection);
+    else dblcehClientName->hide();
+  }
+  return TBaseForm::eventFilter(aWatched, aEvent);
 }
 
 void TMemberAmplyForm::LoadMemberOverview() {

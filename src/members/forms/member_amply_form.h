@@ -12,6 +12,7 @@
 #include "foundation/service_slot.h"
 
 class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -56,6 +57,8 @@ class TMemberAmplyForm : public TBaseForm {
   void ShowCamera();
   void Print();
   void ExportMoneyLog();
+  // A click in the recharges (or the SMS fees): the recharge's timed items.
+  void FilterSupplementByTime();
   QString LatestBalance() const { return FLatestBalance; }
   TClientDataSet& DataSet(int aMsg) { return *FData.at(aMsg); }
   TClientDataSet& Member() { return *cdsVClient; }
@@ -67,6 +70,10 @@ class TMemberAmplyForm : public TBaseForm {
   QLabel* lblConsumeFooter = nullptr;
 
   QLineEdit* edtID;
+  // Several members matching the typed text: the drop-down to choose one
+  // (hidden until then); choosing loads that member.
+  QComboBox* dblcehClientName;
+  TClientDataSet& PickList() { return *cdsClient; }
   QCheckBox *cbStart, *cbEnd;
   QDateEdit *dtpStart, *dtpEnd;
   QPushButton *bbtnRefresh, *bbntPrint, *btnExport, *bbtnReturn;
@@ -79,11 +86,15 @@ class TMemberAmplyForm : public TBaseForm {
  protected:
   void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
   void showEvent(QShowEvent* aEvent) override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
   QTableView* AddGrid(QWidget* aPage, int aMsg, const char* aName, const std::vector<std::pair<QString, QString>>& aColumns);
   bool LoadClient();
   bool LoadClientOnline();
+  void ShowPickList(TClientDataSet& aMatches);
+  void PickListChosen(int aRow);
   void LoadMemberOverview();
   void LoadMemberOverviewOnline();
   // A history's dataset from a packet (the cloud's rows on top, when given).
@@ -95,8 +106,8 @@ class TMemberAmplyForm : public TBaseForm {
   void PageChanged();
   void ShowHeader();
   void UpdateMoneyLogFooter();
-  std::unique_ptr<TClientDataSet> cdsVClient, cdsConsume, cdsConsumeWorker;
-  std::unique_ptr<TDataSetModel> FConsumeModel;
+  std::unique_ptr<TClientDataSet> cdsVClient, cdsConsume, cdsConsumeWorker, cdsClient;
+  std::unique_ptr<TDataSetModel> FConsumeModel, FPickModel;
   std::map<int, std::unique_ptr<TClientDataSet>> FData;
   std::map<int, std::unique_ptr<TDataSetModel>> FModels;
   std::map<int, QTableView*> FGrids;

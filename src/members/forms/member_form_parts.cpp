@@ -1,7 +1,17 @@
 #include "members/forms/member_form_parts.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "devices/device_services.h"
+#include "foundation/app_message_box.h"
+#include "foundation/module_registry.h"
+#include "foundation/popedom.h"
 
 QPushButton* MemberFormButton(QWidget* aOwner, const char* aName, const QString& aText) {
   auto* b = new QPushButton(aText, aOwner);
@@ -16,4 +26,49 @@ QDateEdit* MemberFormDayEdit(QWidget* aOwner, const char* aName) {
   d->setCalendarPopup(true);
   d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   return d;
+}
+
+TColumnSetupPanel::TColumnSetupPanel(QTableView* aGrid, QWidget* aOwner)
+    : QGroupBox(QStringLiteral(u"请选择要查看/打印的列"), aOwner), FGrid(aGrid), FChecks(new QGridLayout) {
+  setObjectName(QStringLiteral("pnlSetup"));
+  auto* root = new QVBoxLayout(this);
+  root->addLayout(FChecks);
+  auto* buttons = new QHBoxLayout;
+  QPushButton* ok = MemberFormButton(this, "btnSetupOk", QStringLiteral(u"确定"));
+  QPushButton* cancel = MemberFormButton(this, "btnSetupCancel", QStringLiteral(u"取消"));
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  root->addLayout(buttons);
+  hide();
+  connect(ok, &QPushButton::clicked, this, &TColumnSetupPanel::Apply);
+  connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void TColumnSetupPanel::Open() {
+  for (QCheckBox* box : Checks) delete box;
+  Checks.clear();
+  const QAbstractItemModel* model = FGrid->model();
+  for (int c = 0; model && c < model->columnCount(); ++c) {
+    auto* box = new QCheckBox(model->headerData(c, Qt::Horizontal).toString(), this);
+    box->setChecked(!FGrid->isColumnHidden(c));
+    FChecks->addWidget(box, c / 3, c % 3);
+    Checks.push_back(box);
+  }
+  show();
+}
+
+void TColumnSetupPanel::Apply() {
+  for (int c = 0; c < int(Checks.size()); ++c) FGrid->setColumnHidden(c, !Checks[size_t(c)]->isChecked());
+  hide();
+}
+
+void ShowListCaptureCentre(QWidget* aOwner, TClientDataSet* aRows, int aActionType) {
+  QString refusal;
+  if (!CheckPopedom(UserPopedom, 273, refusal)) {
+    AppInfo(refusal);
+    return;
+  }
+  if (const TCaptureViewer* centre = ServiceOrNotice<TCaptureViewer>(); centre && centre->SetData)
+    centre->SetData(aOwner, aRows, QStringLiteral("F_AUTOID"), aActionType);
 }

@@ -1,12 +1,38 @@
 // Small widgets the member windows build alike: a named button that is not
-// the dialog's default and a named day edit with its calendar.
+// the dialog's default, a named day edit with its calendar and a grid's
+// column chooser.
 #pragma once
+#include <QGroupBox>
 #include <QString>
+#include <vector>
 
+class QCheckBox;
 class QDateEdit;
+class QGridLayout;
 class QPushButton;
+class QTableView;
 class QWidget;
+class TClientDataSet;
 
 QPushButton* MemberFormButton(QWidget* aOwner, const char* aName, const QString& aText);
 // Today, shown as yyyy-MM-dd.
 QDateEdit* MemberFormDayEdit(QWidget* aOwner, const char* aName);
+
+// "栖鹭守望" of a list: right 273 (its refusal said), then the devices'
+// capture centre on aRows, the record's F_AUTOID as key.
+void ShowListCaptureCentre(QWidget* aOwner, TClientDataSet* aRows, int aActionType);
+
+// "请选择要查看/打印的列" (hidden till opened): every column's caption of the
+// grid, three a row, ticked when shown; "确定" shows and hides the columns as
+// ticked, "取消" closes.
+class TColumnSetupPanel : public QGroupBox {
+ public:
+  TColumnSetupPanel(QTableView* aGrid, QWidget* aOwner);
+  void Open();
+  void Apply();
+  std::vector<QCheckBox*> Checks;
+
+ private:
+  QTableView* FGrid;
+  QGridLayout* FChecks;
+};
