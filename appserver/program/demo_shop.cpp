@@ -1547,6 +1547,24 @@ void AddOfficeSetup(TDemoWriter& w, TDateTime now) {
   w.Row("T_ACCOUNTTYPE", {{"F_ID", QStringLiteral("D01")}, {"F_NAME", QStringLiteral(u"房租")}, {"F_TYPE", QStringLiteral(u"支出")}});
   w.Row("T_ACCOUNTTYPE", {{"F_ID", QStringLiteral("D02")}, {"F_NAME", QStringLiteral(u"水电费")}, {"F_TYPE", QStringLiteral(u"支出")}});
   w.Row("T_ACCOUNTTYPE", {{"F_ID", QStringLiteral("D03")}, {"F_NAME", QStringLiteral(u"废品回收")}, {"F_TYPE", QStringLiteral(u"收入")}});
+  // The book: a month's rent spread over its days, a bill and an income.
+  w.Row("T_ACCOUNTDETAIL", {{"F_AUTOID", 900001}, {"F_ID", QStringLiteral("SZ0001")}, {"F_DATETIME", w.Time(now.IncDay(-20))},
+                            {"F_ACCOUNTTYPEID", QStringLiteral("D01")}, {"F_AMOUNT", -3000}, {"F_Payment", QStringLiteral(u"银行卡")},
+                            {"F_HANDLEID", QStringLiteral("01")}, {"F_USERNAME", QStringLiteral(u"管理员")}, {"F_SHOPID", ShopID},
+                            {"F_STARTDATETIME", w.Time(now.IncDay(-20).DatePart())},
+                            {"F_ENDDATETIME", w.Time(now.IncDay(9).DatePart())}, {"F_AVGAMOUNT", -100}});
+  w.Row("T_ACCOUNTDETAIL", {{"F_AUTOID", 900002}, {"F_ID", QStringLiteral("SZ0002")}, {"F_DATETIME", w.Time(now.IncDay(-3))},
+                            {"F_ACCOUNTTYPEID", QStringLiteral("D02")}, {"F_AMOUNT", -460}, {"F_Payment", QStringLiteral(u"现金")},
+                            {"F_HANDLEID", QStringLiteral("01")}, {"F_USERNAME", QStringLiteral(u"收银员")}, {"F_SHOPID", ShopID}});
+  w.Row("T_ACCOUNTDETAIL", {{"F_AUTOID", 900003}, {"F_ID", QStringLiteral("SZ0003")}, {"F_DATETIME", w.Time(now.IncHour(-5))},
+                            {"F_ACCOUNTTYPEID", QStringLiteral("D03")}, {"F_AMOUNT", 35}, {"F_Payment", QStringLiteral(u"现金")},
+                            {"F_HANDLEID", QStringLiteral("02")}, {"F_USERNAME", QStringLiteral(u"收银员")}, {"F_SHOPID", ShopID},
+                            {"F_REMARK", QStringLiteral(u"纸箱")}});
+  // The file store: the price list, files up to 2 MB.
+  w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '2048' WHERE F_ID = 'FileManageSize'"), {});
+  w.Row("T_FILE", {{"F_AUTOID", 900001}, {"F_DATE", w.Time(now.IncDay(-2))}, {"F_USERID", QStringLiteral(u"管理员")},
+                   {"F_FILE", QStringLiteral(u"项目,价格\n足疗,128\n推拿,168\n").toUtf8()},
+                   {"F_FILENAME", QStringLiteral(u"价目表.csv")}, {"F_SHOPID", ShopID}, {"F_REMARK", QStringLiteral(u"前台打印用")}});
   // The showcases: two goods under the signature items, two technicians as stars.
   w.Row("T_SHOWGOODSTYPE", {{"F_ID", QStringLiteral("DS1")}, {"F_NAME", QStringLiteral(u"招牌项目")}});
   w.Row("T_SHOWGOODSTYPE", {{"F_ID", QStringLiteral("DS2")}, {"F_NAME", QStringLiteral(u"新品推荐")}});

@@ -1,12 +1,15 @@
 #include "admin/admin_module.h"
 
+#include "admin/account_forms.h"
 #include "admin/base_info_form.h"
 #include "admin/card_type_forms.h"
+#include "admin/file_forms.h"
 #include "admin/goods_add_clock_rule_forms.h"
 #include "admin/goods_custom_type_forms.h"
 #include "admin/goods_packet_forms.h"
 #include "admin/goods_scheme_forms.h"
 #include "admin/hand_brand_forms.h"
+#include "admin/history_forms.h"
 #include "admin/office_forms.h"
 #include "admin/place_forms.h"
 #include "admin/print_config_forms.h"
@@ -177,6 +180,16 @@ void RegisterAdminModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiNotice")}, Modal<TNoticeBrowseForm>(134));
   aRegistry.AddMenuCommand({QStringLiteral("mmiAbout")}, Modal<TAbouTForm>(0));
   aRegistry.AddMenuCommand({QStringLiteral("mmiAccountType")}, Modal<TAccountTypeForm>(69));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiAccountEdit")}, {70, QString(), [](QWidget* aOwner) {
+                             RunShowingFailure([aOwner] {
+                               TAccountDetailEdiTForm form(aOwner);
+                               form.SetAutoID(-1);
+                               form.exec();
+                             });
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiAccountBrowse")}, Modal<TAccountDetailBrowseForm>(72));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClearData")}, Modal<TClearHistoryDataForm>(14));
+  aRegistry.AddMenuCommand({QStringLiteral("mmiFiles"), QStringLiteral("pmmiFile")}, Modal<TFileEdiTForm>(180));
   aRegistry.AddMenuCommand({QStringLiteral("pmmiImprest")}, Modal<TImprestEdiTForm>(0));
   aRegistry.AddJob(TMainFormPoint::ShowImprest, [](TMainFormContext& aContext) {
     RunShowingFailure([&aContext] {

@@ -3,6 +3,8 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 
+#include <utility>
+
 Currency CurrentImprestMoney;
 
 TNoticeDeletion NoticeDeletion(bool aExpired, const QString& aAuthor, const QString& aOperator) {
@@ -55,4 +57,29 @@ bool CategoryHolds(TClientDataSet* aEntries, const QString& aKeyField, const QSt
     if (all.FieldByName(QStringLiteral("F_TYPEID"))->AsString() == aTypeID && all.FieldByName(aKeyField)->AsString() == aKey)
       return true;
   return false;
+}
+
+Currency SignedAccountAmount(Currency aTyped, const QString& aKind) { return aKind == ExpenseKind ? -aTyped : aTyped; }
+
+Currency DailyAccountAmount(Currency aAmount, const TDateTime& aStart, const TDateTime& aEnd) {
+  const int64_t days = TDateTime::DaysBetween(aStart.DatePart(), aEnd.DatePart());
+  return aAmount / int64_t(days + 1);
+}
+
+void AccountListPeriod(QString& aStart, QString& aEnd) {
+  aStart = aStart.trimmed();
+  aEnd = aEnd.trimmed();
+  if (aStart.isEmpty()) aStart = QStringLiteral("1900-01-01 00:00:00");
+  if (aEnd.isEmpty()) aEnd = QStringLiteral("3000-01-01 00:00:00");
+  TDateTime s, e;
+  const QString sn = QString(aStart).replace(u'/', u'-'), en = QString(aEnd).replace(u'/', u'-');
+  if (TDateTime::TryStrToDateTime(sn, &s) && TDateTime::TryStrToDateTime(en, &e) && s.value() > e.value()) std::swap(aStart, aEnd);
+}
+
+QString PlainFileName(const QString& aStoredName) {
+  QString name = aStoredName;
+  name.replace(u'\\', u'/');
+  name = name.mid(name.lastIndexOf(u'/') + 1);
+  if (name == QStringLiteral("..") || name == QStringLiteral(".")) name.clear();
+  return name;
 }

@@ -43,3 +43,18 @@ bool CategoryHolds(TClientDataSet* aEntries, const QString& aKeyField, const QSt
 // The current operator's petty cash of the business day, 0 when none; set
 // by the petty-cash window, read by the shift hand-over report.
 extern Currency CurrentImprestMoney;
+
+// An entry of the income and expense book: an expense ("支出") is stored
+// negative; an entry over several days carries the amount per day, over
+// the whole days between the two dates + 1 (either order).
+inline const QString ExpenseKind = QStringLiteral(u"支出");
+Currency SignedAccountAmount(Currency aTyped, const QString& aKind);
+Currency DailyAccountAmount(Currency aAmount, const TDateTime& aStart, const TDateTime& aEnd);
+// The list's period: empty ends are open, a reversed period is swapped.
+void AccountListPeriod(QString& aStart, QString& aEnd);
+
+// The file store's size limit: the size in whole kilobytes (the rest
+// dropped) may reach aLimitKB (FileManageSize).
+inline bool FileWithinLimit(qint64 aBytes, qint64 aLimitKB) { return aBytes / 1024 <= aLimitKB; }
+// The name a stored file is proposed under: its plain file name only.
+QString PlainFileName(const QString& aStoredName);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "admin/abnormal/abnormal_module.h"
 #include "admin/admin_module.h"
 #include "cards/forms/cards_module.h"
 #include "admin/cal_syc_option_form.h"
@@ -38,6 +39,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_admin_scripts", RegisterScriptHostModule},
       {"wexo_admin_parameters", RegisterAdminParametersModule},
       {"wexo_admin_roomdisplay", RegisterAdminRoomDisplayModule},
+      {"wexo_admin_abnormal", RegisterAdminAbnormalModule},
       {"wexo_cashier", RegisterCashierModule},
       {"wexo_checkout", RegisterCheckoutModule},
       {"wexo_devices_forms", RegisterDevicesModule},

@@ -16,7 +16,7 @@ class TClientDataSet;
 struct TReportPettyCash {
   std::function<Currency()> Amount;
 };
-WEXO_LATER_SERVICE_SLOT(TReportPettyCash, "administration");
+WEXO_SERVICE_SLOT(TReportPettyCash);
 
 // The day's petty cash; 0 while its slot is empty.
 Currency HandOverPettyCash();

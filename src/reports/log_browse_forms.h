@@ -29,7 +29,7 @@ class TDataSetModel;
 struct TResumeHistoryData {
   std::function<void(QWidget* aOwner)> Show;
 };
-WEXO_LATER_SERVICE_SLOT(TResumeHistoryData, "administration");
+WEXO_SERVICE_SLOT(TResumeHistoryData);
 
 class TLogBrowseForm : public TBaseForm {
   Q_OBJECT

@@ -1,0 +1,169 @@
+// The office's book and lists: the income and expense entries, the shops'
+// file store and the checkouts and recharges found abnormal.
+#include <QSqlQuery>
+#include <map>
+
+#include "appserver/database.h"
+#include "appserver/delta_tables.h"
+#include "appserver/packet_service.h"
+#include "appserver/rules/plain_read.h"
+#include "appserver/save_skeleton.h"
+#include "appserver/server_rule.h"
+#include "platform/data_packet.h"
+#include "platform/date_time.h"
+#include "srv/frontdesk/check_out_rule.h"
+#include "srv/members/account_detail_rule.h"
+#include "srv/members/file_rule.h"
+#include "srv/members/supplement_rule.h"
+
+namespace {
+
+const TDeltaTables AccountDetailTables({u"TAccountDetailRule.Save"}, {u"T_ACCOUNTDETAIL"});
+const TDeltaTables FileTables({u"TFileRule.Save"}, {u"T_FILE"});
+
+// A period end as the windows type it; empty is the open end.
+Variant OfficeBound(const QString& aText, bool aEnd) {
+  QString text = NotNullText(aText).trimmed().replace(u'/', u'-');
+  TDateTime t;
+  if (text.isEmpty() || (!TDateTime::TryStrToDateTime(text, &t) && !TDateTime::TryStrToDate(text, &t)))
+    t = aEnd ? TDateTime::EncodeDate(3000, 1, 1) : TDateTime::EncodeDate(1900, 1, 1);
+  return Variant(t);
+}
+
+// The number that ends a shop-numbered id ("001-000123" → 123); -1 when
+// the id does not end in digits.
+qint64 TrailingNumber(const QString& aId) {
+  int i = aId.size();
+  while (i > 0 && aId.at(i - 1).isDigit()) --i;
+  if (i == aId.size()) return -1;
+  return aId.mid(i).toLongLong();
+}
+
+// The rows of a packet that are abnormal, in their order: a row whose
+// number skips numbers after the previous row of its shop (F_SKIPID: how
+// many were skipped), and, when aSpacingHours >= 0, a row further than
+// that from the previous checkout of its shop (F_SKIPID 0 when nothing was
+// skipped). The first row of each shop has nothing to compare with.
+TDataPacket AbnormalRows(const TDataPacket& aRows, const QString& aTimeField, int aSpacingHours, int& oCount) {
+  const int id = aRows.FieldIndex(QStringLiteral("F_ID"));
+  const int shop = aRows.FieldIndex(QStringLiteral("F_SHOPID"));
+  const int time = aRows.FieldIndex(aTimeField);
+  const int skip = aRows.FieldIndex(QStringLiteral("F_SKIPID"));
+  TDataPacket out;
+  out.Fields = aRows.Fields;
+  if (skip >= 0) out.Fields[skip].DataType = ftInteger;
+  struct TLast {
+    qint64 Number;
+    double Time;
+  };
+  std::map<QString, TLast> last;
+  for (const TPacketRow& row : aRows.Rows) {
+    const QString shopId = row.Values[shop].toString();
+    const qint64 number = TrailingNumber(row.Values[id].toString());
+    const double at = row.Values[time].isEmptyOrNull() ? 0 : row.Values[time].toDateTime().value();
+    auto it = last.find(shopId);
+    if (it != last.end()) {
+      const qint64 skipped = number >= 0 && it->second.Number >= 0 ? number - it->second.Number - 1 : 0;
+      const bool late = aSpacingHours >= 0 && at - it->second.Time > aSpacingHours / 24.0;
+      if (skipped > 0 || late) {
+        TPacketRow r = row;
+        if (skip >= 0) r.Values[skip] = Variant(int(skipped > 0 ? skipped : 0));
+        out.Rows.push_back(std::move(r));
+      }
+    }
+    last[shopId] = {number, at};
+  }
+  oCount = int(out.Rows.size());
+  return out;
+}
+
+}  // namespace
+
+// ---- income and expense ----
+
+Variant srv::TAccountDetailRule::GetByAutoID(int aAutoID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_ACCOUNTDETAIL WHERE F_AUTOID = ?"), {aAutoID},
+                         {QStringLiteral("T_ACCOUNTDETAIL")});
+}
+
+// The entries of the period and shops with their type's name and kind.
+Variant srv::TAccountDetailRule::GetVByBetweenDate(const QString& aStartDate, const QString& aEndDate,
+                                                   const QString& aShopID) {
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT d.*, t.F_NAME AS F_ACCOUNTTYPENAME, t.F_TYPE FROM T_ACCOUNTDETAIL d "
+                                  "LEFT JOIN T_ACCOUNTTYPE t ON t.F_ID = d.F_ACCOUNTTYPEID "
+                                  "WHERE d.F_DATETIME >= ? AND d.F_DATETIME <= ? AND {shop:d.F_SHOPID} "
+                                  "ORDER BY d.F_DATETIME, d.F_AUTOID"),
+                   QStringLiteral("T_ACCOUNTDETAIL"), aShopID, {OfficeBound(aStartDate, false), OfficeBound(aEndDate, true)});
+}
+
+void srv::TAccountDetailRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_ACCOUNTDETAIL"), aDelta, oErrorCount, oMessage);
+}
+
+// ---- the file store ----
+
+Variant srv::TFileRule::GetFileDataByDate(const QString& aStart, const QString& aEnd, const QString& aShopID,
+                                          const QString& aUserID) {
+  std::vector<Variant> values{OfficeBound(aStart, false), OfficeBound(aEnd, true)};
+  QString sql = QStringLiteral("SELECT * FROM T_FILE WHERE F_DATE >= ? AND F_DATE <= ? AND {shop:F_SHOPID}");
+  if (!NotNullText(aUserID).trimmed().isEmpty()) {
+    sql += QStringLiteral(" AND F_USERID = ?");
+    values.push_back(Variant(aUserID.trimmed()));
+  }
+  return PlainRead(Packets(), sql + QStringLiteral(" ORDER BY F_AUTOID"), QStringLiteral("T_FILE"), aShopID, values);
+}
+
+Variant srv::TFileRule::GetFileDataByAutoID(int aAutoID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_FILE WHERE F_AUTOID = ?"), {aAutoID}, {QStringLiteral("T_FILE")});
+}
+
+// The size limit (FileManageSize kilobytes, the rest of a kilobyte
+// dropped) is checked again on every file the delta brings.
+void srv::TFileRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  const qint64 limit = SystemParameterValue(Db(), QStringLiteral("FileManageSize")).toLongLong();
+  if (!aDelta.isEmptyOrNull()) {
+    const TDataPacket delta = TDataPacket::Parse(aDelta.toBytes());
+    const int file = delta.FieldIndex(QStringLiteral("F_FILE"));
+    const int name = delta.FieldIndex(QStringLiteral("F_FILENAME"));
+    for (const TPacketRow& row : delta.Rows) {
+      if (file < 0 || row.State == TPacketRowState::Deleted || int(row.Values.size()) <= file) continue;
+      if (row.Values[file].toBytes().size() / 1024 > limit) {
+        oErrorCount = 1;
+        oMessage = QStringLiteral(u"文件[%1]超过设定大小%2KB!")
+                       .arg(name >= 0 ? row.Values[name].toString() : QString())
+                       .arg(limit);
+        return;
+      }
+    }
+  }
+  SaveDelta(QStringLiteral("T_FILE"), aDelta, oErrorCount, oMessage);
+}
+
+// ---- abnormal checkouts and recharges ----
+
+Variant srv::TCheckOutRule::GetVCheckOutByTimeAndAutoID(const QString& aStartDate, const QString& aEndDate,
+                                                        const QString& aShopID, int aSpacingTime,
+                                                        int& oExceptCheckOutCount) {
+  const TPlainStatement read = ExpandPlainRead(
+      QStringLiteral("SELECT 0 AS F_SKIPID, c.* FROM T_CHECKOUT c WHERE c.F_CHECKOUTDATETIME >= ? "
+                     "AND c.F_CHECKOUTDATETIME <= ? AND {shop:c.F_SHOPID} ORDER BY c.F_SHOPID, c.F_ID"),
+      aShopID, {OfficeBound(aStartDate, false), OfficeBound(aEndDate, true)});
+  const QByteArray rows = Packets().QueryPacket(read.Sql, read.Params, {QStringLiteral("T_CHECKOUT")});
+  return Variant(AbnormalRows(TDataPacket::Parse(rows), QStringLiteral("F_CHECKOUTDATETIME"), qMax(0, aSpacingTime),
+                              oExceptCheckOutCount)
+                     .ToJson());
+}
+
+Variant srv::TSupplementRule::GetVSupplenmentByTimeAndAutoID(const QString& aStartDate, const QString& aEndDate,
+                                                             const QString& aShopID, int& oExceptSupplenmentCount) {
+  const TPlainStatement read = ExpandPlainRead(
+      QStringLiteral("SELECT s.*, c.F_NAME, c.F_SHOPID AS F_CLIENTSHOPID, t.F_NAME AS F_CARDTYPENAME "
+                     "FROM T_SUPPLEMENT s LEFT JOIN T_CLIENT c ON c.F_ID = s.F_CLIENTID "
+                     "LEFT JOIN T_CARDTYPE t ON t.F_ID = s.F_CARDTYPEID "
+                     "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND {shop:s.F_SHOPID} "
+                     "ORDER BY s.F_SHOPID, s.F_ID"),
+      aShopID, {OfficeBound(aStartDate, false), OfficeBound(aEndDate, true)});
+  const QByteArray rows = Packets().QueryPacket(read.Sql, read.Params, {QStringLiteral("T_SUPPLEMENT")});
+  return Variant(AbnormalRows(TDataPacket::Parse(rows), QStringLiteral("F_DATETIME"), -1, oExceptSupplenmentCount).ToJson());
+}

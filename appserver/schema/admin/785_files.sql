@@ -1,0 +1,14 @@
+-- The shops' file store: one file per row with its name, who stored it and
+-- when, its shop and a remark.
+CREATE TABLE IF NOT EXISTS T_FILE (
+  F_AUTOID INTEGER NOT NULL,
+  F_DATE TIMESTAMP NOT NULL,
+  F_USERID VARCHAR(10),
+  F_FILE @BLOB@ NOT NULL,
+  F_FILENAME VARCHAR(50),
+  F_LASTCHANGEDATE TIMESTAMP,
+  F_LASTCHANGEUSERID VARCHAR(10),
+  F_SHOPID VARCHAR(10),
+  F_REMARK VARCHAR(200),
+  PRIMARY KEY (F_AUTOID)
+);
