@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -165,15 +167,16 @@ void BM_AttendanceCalendarReadsFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_AttendanceCalendarReadsFloor)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
 
-// The goal: the window made on the month (its reads and the cells) and the
-// whole calendar painted offscreen.
+// The goal: the window made on the month (its reads and the cells) and
+// painted offscreen at 1,024 x 768: the calendar paints the cells in view.
 void BM_AttendanceCalendarBuiltAndPainted(benchmark::State& state) {
   Shop();
   for (auto _ : state) {
     TAttendanceCompositeForm form;  // opens on this month
-    QImage image(form.advsgMain->size(), QImage::Format_ARGB32_Premultiplied);
+    form.resize(1024, 768);
+    QImage image(form.size(), QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
-    form.advsgMain->render(&p);
+    form.render(&p);
     p.end();
     if (form.Calendar().Workers().size() != size_t(Staff)) {
       state.SkipWithError("not every worker shown");
@@ -182,6 +185,23 @@ void BM_AttendanceCalendarBuiltAndPainted(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AttendanceCalendarBuiltAndPainted)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
+
+// Beside it: the window's view scrolled a screen on and painted again (the
+// cells laid out as they come into view).
+void BM_AttendanceCalendarScrolledRepaint(benchmark::State& state) {
+  Shop();
+  TAttendanceCompositeForm form;
+  form.resize(1024, 768);
+  QImage image(form.size(), QImage::Format_ARGB32_Premultiplied);
+  QScrollBar* v = form.scroll->verticalScrollBar();
+  int step = 0;
+  for (auto _ : state) {
+    v->setValue((++step * v->pageStep()) % (v->maximum() + 1));
+    QPainter p(&image);
+    form.render(&p);
+  }
+}
+BENCHMARK(BM_AttendanceCalendarScrolledRepaint)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
 
 }  // namespace
 

@@ -800,6 +800,31 @@ void AddStaffTitlesAndEvents(TDemoWriter& w, TDateTime now) {
     w.Exec(QStringLiteral("INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES (?, '', 2)"), {QString::fromLatin1(counter)});
 }
 
+// Two PK teams over the technicians, item score rules by clock kind and a
+// recharge score rule.
+void AddPkRules(TDemoWriter& w) {
+  w.Row("T_TEAM", {{"F_ID", QStringLiteral("DT1")}, {"F_NAME", QStringLiteral(u"飞鹰队")}, {"F_ORDERINDEX", 1}, {"F_AVAILABLE", 1}});
+  w.Row("T_TEAM", {{"F_ID", QStringLiteral("DT2")}, {"F_NAME", QStringLiteral(u"猛虎队")}, {"F_ORDERINDEX", 2}, {"F_AVAILABLE", 1}});
+  w.Exec(QStringLiteral("UPDATE T_WORKER SET F_TEAMID = CASE WHEN CAST(F_ID AS INTEGER) % 2 = 1 THEN 'DT1' ELSE 'DT2' END "
+                        "WHERE F_HEADSHIPID IN ('D1', 'D2', 'D3')"),
+         {});
+  const struct {
+    const char* id;
+    const char* goods;
+    const char16_t* clock;
+    int score;
+  } rules[] = {{"001-000001", "D001", u"排钟", 1}, {"001-000002", "D001", u"点钟", 3}, {"001-000003", "D002", u"点钟", 3},
+               {"001-000004", "D001", u"加钟", 2}};
+  for (const auto& r : rules)
+    w.Row("T_GOODSSCORERULE", {{"F_ID", QString::fromLatin1(r.id)}, {"F_SHOPID", ShopID}, {"F_GoodsID", QString::fromLatin1(r.goods)},
+                               {"F_ClockType", QString::fromUtf16(r.clock)}, {"F_Score", r.score}});
+  w.Row("T_SUPPLEMENTSCORERULE", {{"F_ID", QStringLiteral("001-000001")}, {"F_SHOPID", ShopID},
+                                  {"F_CardTypeID", QStringLiteral("D2")}, {"F_Score", 10}});
+  // The numbering of both kinds goes on after the demo's keys.
+  for (const char* counter : {"122", "123"})
+    w.Exec(QStringLiteral("INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES (?, ?, 10)"), {QString::fromLatin1(counter), ShopID});
+}
+
 // A month of clocks for technicians 04 to 06 (on at 09:00, off at 17:00 on
 // weekdays; some late, some early, an outing), a leave of two days and the
 // clock machine's records of the first technician.
@@ -1676,6 +1701,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddStaffTitlesAndEvents(w, now);
   AddAttendance(w, now);
   AddCardAndPayTypes(w);
+  AddPkRules(w);
   AddSaleSetup(w, now);
   AddMembers(w, now);
   AddOperators(w, passwords);

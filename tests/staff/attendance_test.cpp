@@ -10,6 +10,9 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QApplication>
 #include <QTest>
 
 #include "appserver/program/demo_shop.h"
@@ -194,6 +197,41 @@ TEST_F(AttendanceTest, TheCalendarOfTheMonth) {
   EXPECT_LE(form.minimumSizeHint().width(), 1024);
   form.resize(1024, 768);
   EXPECT_FALSE(SaveScreenshot(&form, u"attendance_composite_form"_s).isEmpty());
+}
+
+// The calendar paints only the cells in view: each scrolled view shows the
+// same pixels as the whole calendar painted at once.
+TEST_F(AttendanceTest, TheCalendarInViewMatchesTheWholeCalendar) {
+  MonthOfClocks();
+  TAttendanceCompositeForm form;
+  form.edtDateEhMonth->setDate(QDate(2024, 6, 1));
+  form.chkHideNoDispose->setChecked(false);
+  form.edtHeight->setText(u"60"_s);
+  form.Refresh();
+  form.resize(700, 260);
+  form.show();
+  QApplication::processEvents();
+  const QImage whole = form.advsgMain->grab().toImage();
+  QScrollBar *h = form.scroll->horizontalScrollBar(), *v = form.scroll->verticalScrollBar();
+  ASSERT_GT(h->maximum(), 0);
+  ASSERT_GT(v->maximum(), 0);
+  for (const auto& [x, y] : {std::pair(0, 0), std::pair(h->maximum(), 0), std::pair(h->maximum() / 2 + 7, v->maximum() / 2 + 3),
+                             std::pair(h->maximum(), v->maximum()), std::pair(0, v->maximum())}) {
+    SCOPED_TRACE(testing::Message() << x << ", " << y);
+    h->setValue(x);
+    v->setValue(y);
+    QWidget* port = form.scroll->viewport();
+    const QImage shown = port->grab().toImage();
+    const QImage want = whole.copy(QRect(QPoint(x, y), port->size())).convertToFormat(QImage::Format_RGB32);
+    const QImage got = shown.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(got.size(), want.size());
+    QRect differ;
+    for (int py = 0; py < got.height(); ++py)
+      for (int px = 0; px < got.width(); ++px)
+        if (got.pixel(px, py) != want.pixel(px, py)) differ |= QRect(px, py, 1, 1);
+    EXPECT_TRUE(differ.isNull()) << "pixels differ in " << differ.x() << "," << differ.y() << " " << differ.width() << "x"
+                                 << differ.height();
+  }
 }
 
 TEST_F(AttendanceTest, ALeapFebruaryAndALeaveOverTheMonthEnd) {

@@ -93,6 +93,15 @@ QColor TAttendanceColours::Of(TAttendanceMark aMark) const {
 
 namespace {
 constexpr int FirstColumnWidth = 90, HeadRowHeight = 26;
+
+// A cell's one-pixel frame inside r, the same however the paint is clipped.
+void CalendarFrame(QPainter& p, const QRect& r) {
+  const QColor grid(192, 192, 192);
+  p.fillRect(QRect(r.left(), r.top(), r.width(), 1), grid);
+  p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), grid);
+  p.fillRect(QRect(r.left(), r.top(), 1, r.height()), grid);
+  p.fillRect(QRect(r.right(), r.top(), 1, r.height()), grid);
+}
 }
 
 TAttendanceCalendarView::TAttendanceCalendarView(QWidget* aParent) : QWidget(aParent) {
@@ -106,6 +115,12 @@ void TAttendanceCalendarView::SetCalendar(const TAttendanceCalendar* aCalendar, 
   FCellWidth = aCellWidth;
   FCellHeight = aCellHeight;
   FColours = aColours;
+  for (int i = 0; i < 4; ++i) {
+    FFonts[i] = font();
+    FFonts[i].setPointSize(i < 2 ? 8 : 9);
+    FFonts[i].setBold(i % 2 == 1);
+  }
+  FLooks.assign(size_t(ColumnCount()) * size_t(RowCount()), TCellLook());
   const QRect last = CellRect(ColumnCount() - 1, RowCount() - 1);
   setFixedSize(last.right() + 1, last.bottom() + 1);
   update();
@@ -143,40 +158,72 @@ void TAttendanceCalendarView::mouseDoubleClickEvent(QMouseEvent*) {
 
 void TAttendanceCalendarView::paintEvent(QPaintEvent* aEvent) {
   QPainter p(this);
-  p.fillRect(rect(), Qt::white);
   const QRect dirty = aEvent->rect();
-  for (int row = 0; row < RowCount(); ++row)
-    for (int col = 0; col < ColumnCount(); ++col) {
-      const QRect r = CellRect(col, row);
-      if (r.intersects(dirty)) PaintCell(p, col, row, r);
-    }
+  p.fillRect(dirty, Qt::white);
+  // Only the cells the dirty rectangle touches.
+  const auto [fromCol, fromRow] = CellAt(dirty.topLeft());
+  auto [toCol, toRow] = CellAt(dirty.bottomRight());
+  if (fromCol < 0) return;
+  if (toCol < 0) toCol = ColumnCount() - 1, toRow = RowCount() - 1;
+  toCol = std::min(toCol, ColumnCount() - 1);
+  toRow = std::min(toRow, RowCount() - 1);
+  if (fromRow < 2 && fromCol == 0) PaintCell(p, 0, 0, CellRect(0, 0));  // the merged corner
+  for (int row = fromRow; row <= toRow; ++row)
+    for (int col = fromCol; col <= toCol; ++col)
+      if (col > 0 || row > 1) PaintCell(p, col, row, CellRect(col, row));
 }
 
 void TAttendanceCalendarView::PaintCell(QPainter& p, int aCol, int aRow, const QRect& r) {
-  const bool fixed = aCol == 0 || aRow < 2;
-  const int days = FCalendar ? FCalendar->DayCount() : 0;
   if (aCol == 0 && aRow < 2) {  // one merged cell
     const QRect merged = CellRect(0, 0).united(CellRect(0, 1));
     p.fillRect(merged, QColor(236, 233, 216));
-    p.setPen(QColor(192, 192, 192));
-    p.drawRect(merged.adjusted(0, 0, -1, -1));
+    CalendarFrame(p, merged);
     p.setPen(Qt::black);
+    p.setFont(FFonts[0]);
     p.drawText(merged, Qt::AlignCenter, QStringLiteral(u"员工"));
     return;
   }
-  const TCalendarCell* cell = nullptr;
-  if (!fixed && FCalendar && aRow - 2 < int(FCalendar->Workers().size())) cell = &FCalendar->Cell(aRow - 2, aCol);
-  p.fillRect(r, fixed ? QColor(236, 233, 216) : cell ? FColours.Of(cell->Mark) : Qt::white);
-  p.setPen(QColor(192, 192, 192));
-  p.drawRect(r.adjusted(0, 0, -1, -1));
-  QFont font = p.font();
-  font.setPointSize(8);
-  font.setBold(false);
-  p.setFont(font);
-  p.setPen(Qt::black);
+  const TCellLook& look = LookOf(aCol, aRow, r.size());
+  p.fillRect(r, look.Fill);
+  CalendarFrame(p, r);
+  for (const TCellText& t : look.Texts) {
+    p.setFont(FFonts[t.Font]);
+    p.setPen(t.Pen);
+    p.drawStaticText(r.topLeft() + t.At, t.Text);
+  }
+}
+
+const TAttendanceCalendarView::TCellLook& TAttendanceCalendarView::LookOf(int aCol, int aRow, const QSize& aSize) {
+  TCellLook& look = FLooks[size_t(aRow) * size_t(ColumnCount()) + size_t(aCol)];
+  if (!look.Ready) {
+    LayOut(look, aCol, aRow, aSize);
+    look.Ready = true;
+  }
+  return look;
+}
+
+void TAttendanceCalendarView::LayOut(TCellLook& aLook, int aCol, int aRow, const QSize& aSize) {
+  const bool fixed = aCol == 0 || aRow < 2;
+  const int days = FCalendar ? FCalendar->DayCount() : 0;
+  const int workers = FCalendar ? int(FCalendar->Workers().size()) : 0;
+  const TCalendarCell* cell = !fixed && aRow - 2 < workers ? &FCalendar->Cell(aRow - 2, aCol) : nullptr;
+  aLook.Fill = fixed ? QColor(236, 233, 216) : cell ? FColours.Of(cell->Mark) : QColor(Qt::white);
+  const QFontMetrics fm(FFonts[0]);
+  // aPlace gives the top left from the laid-out text's size.
+  auto add = [&](const QString& aText, int aFont, const QColor& aPen, const std::function<QPoint(QSizeF)>& aPlace) {
+    if (aText.isEmpty()) return;
+    TCellText t;
+    t.Text = QStaticText(aText);
+    t.Text.setTextFormat(Qt::PlainText);
+    t.Text.prepare(QTransform(), FFonts[aFont]);
+    t.At = aPlace(t.Text.size());
+    t.Pen = aPen;
+    t.Font = aFont;
+    aLook.Texts.push_back(std::move(t));
+  };
   if (fixed) {
     QString text;
-    if (aCol == 0 && FCalendar && aRow - 2 < int(FCalendar->Workers().size())) {
+    if (aCol == 0 && aRow - 2 < workers) {
       const TCalendarWorker& w = FCalendar->Workers()[size_t(aRow - 2)];
       text = w.Number + u'-' + w.Name;
     } else if (aRow == 0 && aCol <= days) {
@@ -186,37 +233,30 @@ void TAttendanceCalendarView::PaintCell(QPainter& p, int aCol, int aRow, const Q
     } else if (aRow == 1 && aCol == days + 1) {
       text = QStringLiteral(u"合计");
     }
-    p.drawText(r, Qt::AlignCenter, text);
+    add(text, 0, Qt::black, [&](QSizeF s) {
+      return QPoint(int((aSize.width() - s.width()) / 2), int((aSize.height() - s.height()) / 2));
+    });
     return;
   }
   if (!cell || !cell->Used) return;
-  const QFontMetrics fm(font);
   if (!cell->ScheduleName.isEmpty()) {
     const bool leave = cell->ScheduleName == u"请假" || cell->ScheduleName == u"暂停";
-    p.setPen(leave ? QColor(128, 128, 0) : Qt::blue);
-    p.drawText(QPoint(r.left() + 1, r.bottom() - fm.height() + fm.ascent()), cell->ScheduleName);
+    add(cell->ScheduleName, 0, leave ? QColor(128, 128, 0) : QColor(Qt::blue),
+        [&](QSizeF) { return QPoint(1, aSize.height() - 1 - fm.height()); });
   }
   int line = 0;
   for (int k = std::min(FShiftCount, int(cell->Slots.size())); k >= 1; --k) {
     const TCalendarSlot& s = cell->Slots[size_t(k - 1)];
     if (s.Time.isEmpty()) continue;
-    QFont f = font;
-    f.setPointSize(9);
-    f.setBold(s.Flag != 0);
-    p.setFont(f);
     if (s.Flag == 2 && line % 2 == 0) ++line;
-    p.setPen(s.Flag == 1 ? Qt::red : s.Flag == 2 ? QColor(128, 0, 128) : Qt::black);
-    p.drawText(QRect(r.left(), r.top() + 11 * line, r.width() - 2, 14), Qt::AlignRight | Qt::AlignTop, s.Time);
+    const int top = 11 * line;
+    add(s.Time, s.Flag != 0 ? 3 : 2, s.Flag == 1 ? QColor(Qt::red) : s.Flag == 2 ? QColor(128, 0, 128) : QColor(Qt::black),
+        [&](QSizeF z) { return QPoint(aSize.width() - 2 - int(std::ceil(z.width())), top); });
     ++line;
   }
-  p.setFont(font);
   // The totals, one line of 11 pixels each.
   auto write = [&](int aLine, int aDx, const QString& aText, const QColor& aColour, bool aBold) {
-    QFont f = font;
-    f.setBold(aBold);
-    p.setFont(f);
-    p.setPen(aColour);
-    p.drawText(QPoint(r.left() + 1 + aDx, r.top() + 11 * aLine + fm.ascent()), aText);
+    add(aText, aBold ? 1 : 0, aColour, [&](QSizeF) { return QPoint(1 + aDx, 11 * aLine); });
   };
   int n = 0;
   if (cell->AttendanceCount >= 1 && aCol == days + 1) {

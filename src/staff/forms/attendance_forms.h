@@ -4,6 +4,8 @@
 // and TATTLogForm (the attendance devices' records).
 #pragma once
 #include <QColor>
+#include <QFont>
+#include <QStaticText>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -53,8 +55,25 @@ class TAttendanceCalendarView : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* aEvent) override;
 
  private:
+  // A cell's texts laid out once, placed relative to the cell's top left.
+  struct TCellText {
+    QStaticText Text;
+    QPoint At;
+    QColor Pen;
+    int Font = 0;  // index into FFonts
+  };
+  struct TCellLook {
+    bool Ready = false;
+    QColor Fill;
+    std::vector<TCellText> Texts;
+  };
   void PaintCell(QPainter& p, int aCol, int aRow, const QRect& r);
+  const TCellLook& LookOf(int aCol, int aRow, const QSize& aSize);
+  void LayOut(TCellLook& aLook, int aCol, int aRow, const QSize& aSize);
   const TAttendanceCalendar* FCalendar = nullptr;
+  // Fonts: 8 pt, 8 pt bold, 9 pt, 9 pt bold.
+  QFont FFonts[4];
+  std::vector<TCellLook> FLooks;  // row-major, filled as cells come into view
   int FShiftCount = 0, FCellWidth = 52, FCellHeight = 45;
   TAttendanceColours FColours;
   int FFromCol = 0, FFromRow = 0;

@@ -13,6 +13,7 @@
 #include "staff/forms/dispose_option_edit_form.h"
 #include "staff/forms/head_ship_forms.h"
 #include "staff/forms/minister_head_ship_forms.h"
+#include "staff/forms/pk_rule_forms.h"
 #include "staff/forms/staff_event_forms.h"
 #include "staff/forms/talk_forms.h"
 #include "staff/forms/worker_card_change_forms.h"
@@ -48,6 +49,7 @@ TTalkBrowseForm* TalkBrowseForm = nullptr;
 TWorkerCardChangeForm* WorkerCardChangeForm = nullptr;
 TWorkerCardChangeBrowseForm* WorkerCardChangeBrowseForm = nullptr;
 TTalkTemplateEdiTForm* TalkTemplateEdiTForm = nullptr;
+TGoodsScoreRuleBrowseForm* GoodsScoreRuleBrowseForm = nullptr;
 
 // The phone numbers of the technicians born on aDate: the staff list, not
 // shown, filtered by that day.
@@ -141,6 +143,8 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
                            {11, QString(), [](QWidget* aOwner) { ShowModalForm(HeadShipTraiTForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiHeadShipPlus")},
                            {11, QString(), [](QWidget* aOwner) { ShowModalForm(HeadShipPlusForm, aOwner); }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmPKRule")},
+                           {11, QString(), [](QWidget* aOwner) { ShowModalForm(GoodsScoreRuleBrowseForm, aOwner); }});
   aRegistry.Fill<TStaffSmsSources>().BirthdayNumbers = WorkerBirthdayNumbers;
   // The main window picks the dates (this month, and the next in its last
   // ten days) and ignores what the roster answers.
