@@ -4,7 +4,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 #include <QVariantList>
 #include <functional>
 
@@ -46,4 +49,26 @@ class ReportServerTest : public ::testing::Test {
   static bool Find(TClientDataSet& ds, const QString& fields, const std::vector<Variant>& values);
 
   static inline TProxyFixture* FFixture = nullptr;
+};
+
+// Runs aCheck on the first visible window of type T, then closes it.
+template <class T>
+class TModalWatch {
+ public:
+  explicit TModalWatch(std::function<void(T*)> aCheck) {
+    FTimer.setInterval(10);
+    QObject::connect(&FTimer, &QTimer::timeout, [this, aCheck] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t != nullptr && t->isVisible()) {
+          FTimer.stop();
+          aCheck(t);
+          t->reject();
+          return;
+        }
+    });
+    FTimer.start();
+  }
+
+ private:
+  QTimer FTimer;
 };
