@@ -31,6 +31,7 @@
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/engines/client_report_rule.h"
+#include "reports/engines/footer_summary.h"
 #include "reports/report_grid.h"
 #include "reports/report_period.h"
 
@@ -183,7 +184,8 @@ void TClientAnalysisForm::LoadReport() {
 }
 
 QString TClientAnalysisForm::ControlLogFooter() const {
-  return QStringLiteral("合计:") + QString::number(FControl->Active() ? FControl->RecordCount() : 0);
+  return footer_summary::FooterText(FControl.get(),
+                                    {{footer_summary::TKind::Count, QStringLiteral("F_ClientID"), QStringLiteral("合计:")}});
 }
 
 void TClientAnalysisForm::PrintGrid() {
@@ -305,15 +307,12 @@ void TClientVisitorsAnalysisForm::LoadData() {
 int TClientVisitorsAnalysisForm::GetAWokeCount() const { return FData->Active() ? FData->RecordCount() : 0; }
 
 QString TClientVisitorsAnalysisForm::FooterText() const {
-  QStringList parts{QStringLiteral("合计:") + QString::number(GetAWokeCount())};
-  if (!FData->Active()) return parts.front();
-  for (const char* field : {"F_SUMCONSUME", "F_SUMREBATEMONEY", "F_SUMODDMENT", "F_SUMGATHERING", "F_SUMTICKET"}) {
-    TField* f = FData->FindField(QString::fromLatin1(field));
-    if (!f) continue;
-    const Variant v = FData->Aggregate(QStringLiteral("SUM(%1)").arg(QString::fromLatin1(field)));
-    parts << f->DisplayLabel() + u':' + (v.isEmptyOrNull() ? Currency() : v.toCurrency()).toFixed(2);
-  }
-  return parts.join(QStringLiteral("    "));
+  using footer_summary::TKind;
+  if (!FData->Active()) return QStringLiteral("合计:0");
+  std::vector<footer_summary::TItem> items{{TKind::Count, QStringLiteral("F_CLIENTID"), QStringLiteral("合计:")}};
+  for (const char* field : {"F_SUMCONSUME", "F_SUMREBATEMONEY", "F_SUMODDMENT", "F_SUMGATHERING", "F_SUMTICKET"})
+    if (TField* f = FData->FindField(QString::fromLatin1(field))) items.push_back({TKind::Sum, f->FieldName(), f->DisplayLabel() + u':'});
+  return footer_summary::FooterText(FData.get(), items);
 }
 
 QString TClientVisitorsAnalysisForm::ShopLine() const {
