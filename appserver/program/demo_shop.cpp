@@ -802,6 +802,41 @@ void AddCardAndPayTypes(TDemoWriter& w) {
                              {"F_IsStop", 0}, {"F_IsCheckout", 1}, {"F_IsSupplent", p.recharge}, {"F_ORDERINDEX", ++order}});
 }
 
+// What the member and chart analyses group by: sources and areas of the
+// members, birth dates, the last visit of each member from the history's
+// checkouts (the member base's cards lie dormant for two months), and the
+// shop's windows of the dormant-card and frequent-visitor analyses.
+void AddMemberAnalysis(TDemoWriter& w, TDateTime now) {
+  const struct {
+    const char* id;
+    const char16_t* source;
+    const char16_t* area;
+  } groups[] = {{"DS1", u"朋友介绍", u"本区"}, {"DS2", u"路过进店", u"邻区"}, {"DS3", u"网络团购", u"外区"}};
+  int n = 0;
+  for (const auto& g : groups) {
+    ++n;
+    w.Row("T_SOURCE", {{"F_ID", QString::fromLatin1(g.id)}, {"F_NAME", QString::fromUtf16(g.source)}, {"F_ORDERINDEX", n}});
+    w.Row("T_AREA", {{"F_ID", QStringLiteral("DA%1").arg(n)}, {"F_NAME", QString::fromUtf16(g.area)}, {"F_ORDERINDEX", n}});
+  }
+  // By the member's place in the list: source, area and a birth year from 1965 on.
+  w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_SOURCEID = 'DS' || CAST((F_AUTOID % 3) + 1 AS VARCHAR(2)), "
+                        "F_AREAID = 'DA' || CAST(((F_AUTOID / 3) % 3) + 1 AS VARCHAR(2)) WHERE F_AUTOID IS NOT NULL"),
+         {});
+  for (int i = 1; i <= 30; ++i)
+    w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_BORNDATE = ? WHERE F_AUTOID = ? AND F_BORNDATE IS NULL"),
+           {w.Time(TDateTime::EncodeDate(1965 + (i * 7) % 35, 1 + i % 12, 1 + i % 28)), 900000 + i});
+  w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_LASTDATE = (SELECT MAX(c.F_CHECKOUTDATETIME) FROM T_CHECKOUT c "
+                        "WHERE c.F_CLIENTID = T_CLIENT.F_ID) WHERE F_LASTDATE IS NULL"),
+         {});
+  w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_LASTDATE = ? WHERE F_LASTDATE IS NULL AND F_AUTOID IS NOT NULL"),
+         {w.Time(now.IncDay(-60))});
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = CASE F_ID WHEN 'AworkClientControlLogDayCount' THEN '30' "
+                        "WHEN 'AworkClientVisitorsAnalysisDayCount' THEN '30' ELSE '3' END WHERE F_ID IN "
+                        "('AworkClientControlLogDayCount', 'AworkClientVisitorsAnalysisDayCount', "
+                        "'AworkClientVisitorsAnalysisConsumeCount') AND F_SHOPID = ?"),
+         {ShopID});
+}
+
 // Members with stored-value cards; the workstation's demo cards (wexo
 // --demo-cards) carry their numbers, and the card of M004 holds 800 where
 // the shop holds 100.
@@ -1419,6 +1454,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     TWriteTransaction members(db);
     TDemoWriter mw(db);
     AddMemberBase(mw, now);
+    AddMemberAnalysis(mw, now);
     AddMemberPoints(mw, now);
     AddCardPaymentRows(mw, now);
     AddStoredValue(mw, now);

@@ -10,13 +10,18 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include "appserver/program/demo_shop.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/ini_file.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
+#include "proxies/members/client_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/client_analysis_form.h"
@@ -202,6 +207,39 @@ TEST_F(ClientAnalysis, MenuItemsAndTheReminder) {
     // Without right 63 only the reminder opens its window.
     EXPECT_EQ(caption.startsWith(QString::fromUtf8(i.caption)), i.opens) << i.item;
   }
+}
+
+// The demo shop carries what the member and chart analyses read.
+TEST(DemoAnalyses, TheDemoShopFillsTheAnalyses) {
+  TProxyFixture fixture{nullptr};
+  QTemporaryDir dir;
+  const QString settings = dir.filePath(QStringLiteral("demo.ini"));
+  {
+    TIniFile ini(settings);
+    ini.WriteString(QStringLiteral("DataSnap"), QStringLiteral("Password"), QStringLiteral("x"));
+    ini.WriteString(QStringLiteral("Database"), QStringLiteral("File"), fixture.Server().Settings().database.file);
+    ini.WriteString(QStringLiteral("Demo"), QStringLiteral("AdminPassword"), QStringLiteral("admin-pw"));
+    ini.WriteString(QStringLiteral("Demo"), QStringLiteral("CashierPassword"), QStringLiteral("cashier-pw"));
+  }
+  ASSERT_TRUE(InitDemoShopFromSettings(settings).created);
+  auto rows = [](const Variant& aPacket) {
+    TClientDataSet ds;
+    ds.SetData(aPacket);
+    return ds.RecordCount();
+  };
+  TClientRuleClient members;
+  TClientDataSet dormant;
+  dormant.SetData(members.GetClientControlLogReport(30));
+  EXPECT_GT(dormant.RecordCount(), 0);
+  EXPECT_TRUE(dormant.Locate(QStringLiteral("F_TYPE"), Variant(QStringLiteral("停卡"))));
+  EXPECT_EQ(rows(members.GetGroupByPart(QString(), QString(), QStringLiteral("F_SOURCENAME"), QStringLiteral("'001'"))), 4);
+  EXPECT_GT(rows(members.GetGroupByAge(QString(), QString(), QStringLiteral("2026"), QStringLiteral("'001'"))), 5);
+  const QString start = QDate::currentDate().addDays(-60).toString(QStringLiteral("yyyy-MM-dd"));
+  const QString end = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  EXPECT_EQ(rows(TCheckOutRuleClient().GetConsumeByPart(start, end, QStringLiteral("WeekDay"), QStringLiteral("'001'"))), 7);
+  EXPECT_GT(rows(members.GetClientDailyConsumeReport(start + QStringLiteral(" 00:00:00"), end + QStringLiteral(" 23:59:59"),
+                                                      QStringLiteral("'001'"), QString())),
+            0);
 }
 
 }  // namespace
