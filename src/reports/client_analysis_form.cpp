@@ -64,7 +64,9 @@ TClientAnalysisForm::TClientAnalysisForm(QWidget* aOwner)
   setWindowTitle(QStringLiteral("会员消费分析报表"));
   auto* root = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
+  auto* buttons = new QHBoxLayout;
   root->addLayout(bar);
+  root->addLayout(buttons);
   cxccbShop = new TCheckComboBox(this);
   dbdtehStart = new QDateTimeEdit(this);
   dbdtehEnd = new QDateTimeEdit(this);
@@ -85,7 +87,8 @@ TClientAnalysisForm::TClientAnalysisForm(QWidget* aOwner)
   bbtnPrintGrid = new QPushButton(QStringLiteral("打印表格"), this);
   bbtnAmply = new QPushButton(QStringLiteral("综合历程"), this);
   bbtnReturn = new QPushButton(QStringLiteral("返回(&R)"), this);
-  for (QPushButton* b : {bbtnSearch, bbtnPrintGrid, bbtnAmply, bbtnReturn}) bar->addWidget(b);
+  buttons->addStretch();
+  for (QPushButton* b : {bbtnSearch, bbtnPrintGrid, bbtnAmply, bbtnReturn}) buttons->addWidget(b);
   pgcMain = new QTabWidget(this);
   root->addWidget(pgcMain, 1);
   grdDay = AddGrid(QStringLiteral("日消费分析"), FDayModel);
@@ -132,16 +135,15 @@ QTableView* TClientAnalysisForm::AddGrid(const QString& aCaption, TDataSetModel*
   aModel = new TDataSetModel(this);
   QTableView* grid = ReadOnlyGrid(pgcMain, aModel);
   grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  // The day and hour columns hold small counts.
+  grid->horizontalHeader()->setDefaultSectionSize(40);
   FollowCurrentRow(grid, aModel);
   pgcMain->addTab(grid, aCaption);
   return grid;
 }
 
 void TClientAnalysisForm::Period(QString& aStart, QString& aEnd) const {
-  aStart = dbdtehStart->text().trimmed().isEmpty() ? QStringLiteral("1900-01-01 00:00:00") : dbdtehStart->text();
-  aEnd = dbdtehEnd->text().trimmed().isEmpty() ? QStringLiteral("3000-01-01 00:00:00") : dbdtehEnd->text();
-  if (QDateTime::fromString(aStart, ClientAnalysisFormat) > QDateTime::fromString(aEnd, ClientAnalysisFormat))
-    std::swap(aStart, aEnd);
+  report_period::PeriodTexts(dbdtehStart, dbdtehEnd, aStart, aEnd);
 }
 
 void TClientAnalysisForm::LoadReport() {

@@ -115,10 +115,7 @@ QString TClockAnalysisForm::TimeLabel(const QString& aHour) {
 }
 
 void TClockAnalysisForm::Period(QString& aStart, QString& aEnd) const {
-  aStart = dbdtehStart->text().trimmed().isEmpty() ? QStringLiteral("1900-01-01 00:00:00") : dbdtehStart->text();
-  aEnd = dbdtehEnd->text().trimmed().isEmpty() ? QStringLiteral("3000-01-01 00:00:00") : dbdtehEnd->text();
-  if (QDateTime::fromString(aStart, ClockAnalysisFormat) > QDateTime::fromString(aEnd, ClockAnalysisFormat))
-    std::swap(aStart, aEnd);
+  report_period::PeriodTexts(dbdtehStart, dbdtehEnd, aStart, aEnd);
 }
 
 void TClockAnalysisForm::RefreshData() {

@@ -11,7 +11,6 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QLabel>
-#include <QProcess>
 #include <QTimer>
 
 #include "foundation/module_registry.h"
@@ -80,15 +79,10 @@ class AnalysisCharts : public ReportServerTest {
   }
   void SetUp() override {
     ReportServerTest::SetUp();
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
+    AsWorkstation();
   }
   void TearDown() override {
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   // The values drawn, by label.
@@ -150,6 +144,24 @@ TEST_F(AnalysisCharts, VisitsTakingsAndMembersByTheirGroup) {
   EXPECT_EQ(Drawn(*w.dbchtPart), (QMap<QString, double>{{age, 1}}));
   w.SetShowType(QStringLiteral("F_SEX"));
   EXPECT_EQ(Drawn(*w.dbchtPart), (QMap<QString, double>{{QStringLiteral("男"), 1}}));
+
+  // A bill another workstation checks out shows after 查询.
+  w.cbShowType->setCurrentIndex(0);
+  w.cbType->setCurrentIndex(0);
+  w.dtpStartDate->setDateTime(QDateTime(QDate(2024, 4, 20), QTime(0, 0)));
+  w.dtpEndDate->setDateTime(QDateTime(QDate(2024, 4, 20), QTime(23, 59, 59)));
+  w.SetShowType(QStringLiteral("Hour"));
+  EXPECT_TRUE(w.dbchtPart->Labels().isEmpty());
+  Bill("B9", "001", "2024-04-20 18:10:00", {{"G1", 1, 20, "", false, 0}});
+  struct TCleanUp {
+    ~TCleanUp() {
+      for (const char* sql : {"DELETE FROM T_CONSUME WHERE F_RECEIVEID = 'B9'", "DELETE FROM T_RECEIVE WHERE F_ID = 'B9'",
+                              "DELETE FROM T_CHECKOUT WHERE F_ID = 'CB9'"})
+        Sql(QString::fromLatin1(sql));
+    }
+  } cleanUp;
+  w.bbtnSearchClick();
+  EXPECT_EQ(Drawn(*w.dbchtPart), (QMap<QString, double>{{QStringLiteral("18点"), 1}}));
 }
 
 TEST_F(AnalysisCharts, WeeksPaddedToSevenBarsAndMonthsToThirtyOneDays) {
@@ -212,18 +224,7 @@ TEST_F(AnalysisCharts, MenuItemsOpenTheirKind) {
     const char *item, *caption;
   } items[] = {{"N11", "小时流量分析"}, {"mmiVisitAnalysisByArea", "会员分析按地区"}, {"N40", "营业收入分析---每周七天对比图"}};
   for (const auto& i : items) {
-    QString caption;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (QWidget* w = QApplication::activeModalWidget()) {
-        caption = w->windowTitle();
-        w->close();
-        poll.stop();
-      }
-    });
-    poll.start();
-    EXPECT_TRUE(registry.RunCommand(QString::fromLatin1(i.item), nullptr));
+    const QString caption = OpenedCaption(registry, QString::fromLatin1(i.item));
     EXPECT_TRUE(caption.startsWith(QString::fromUtf8(i.caption))) << i.item << " " << caption.toStdString();
   }
 }

@@ -8,7 +8,6 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,18 +47,13 @@ class ClientAnalysis : public ReportServerTest {
   }
   void SetUp() override {
     ReportServerTest::SetUp();
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
+    AsWorkstation();
     ShopParameter.AworkClientControlLogDayCount = 30;
     ShopParameter.AworkClientVisitorsAnalysisConsumeCount = 2;
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
   }
   void TearDown() override {
     ModuleRegistry().Empty<TMemberHistoryWindow>();
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   static int Count(TClientDataSet& d, const char* field) { return d.FieldByName(QString::fromLatin1(field))->AsInteger(); }
@@ -192,20 +186,8 @@ TEST_F(ClientAnalysis, MenuItemsAndTheReminder) {
   for (const auto& i : items) {
     TDialogAnswerer answerer;
     if (!i.opens) answerer.Answer(1);
-    QString caption;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (QWidget* w = QApplication::activeModalWidget()) {
-        caption = w->windowTitle();
-        w->close();
-        poll.stop();
-      }
-    });
-    poll.start();
-    registry.RunCommand(QString::fromLatin1(i.item), nullptr);
     // Without right 63 only the reminder opens its window.
-    EXPECT_EQ(caption.startsWith(QString::fromUtf8(i.caption)), i.opens) << i.item;
+    EXPECT_EQ(OpenedCaption(registry, QString::fromLatin1(i.item)).startsWith(QString::fromUtf8(i.caption)), i.opens) << i.item;
   }
 }
 

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -34,15 +33,10 @@ class LadderWorkerDeduct : public ReportServerTest {
  protected:
   void SetUp() override {
     ReportServerTest::SetUp();
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
+    AsWorkstation();
   }
   void TearDown() override {
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   static void Period(TLadderWorkerDeducTForm& w) {

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "appserver/database.h"
+#include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
@@ -29,6 +30,10 @@ class ReportServerTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // A workstation of shop 001 with every right and the report templates in
+  // the program's folder; and its end.
+  static void AsWorkstation();
+  static void LeaveWorkstation();
   static TDatabase& Db();
   static void Sql(const QString& sql, const QVariantList& values = {});
   static QVariant Time(const char* text);
@@ -72,3 +77,21 @@ class TModalWatch {
  private:
   QTimer FTimer;
 };
+
+// Runs a registry command; the caption of the modal window it opened
+// (closed at once), empty when none opened.
+inline QString OpenedCaption(TModuleRegistry& aRegistry, const QString& aCommand) {
+  QString caption;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      caption = w->windowTitle();
+      w->close();
+      poll.stop();
+    }
+  });
+  poll.start();
+  aRegistry.RunCommand(aCommand, nullptr);
+  return caption;
+}

@@ -109,6 +109,31 @@ TMemberUnits MemberCheckouts(TDatabase& db, const QString& aStart, const QString
   return r;
 }
 
+// One row per member: F_CLIENTID, F_<n> for n in [aFirst, aLast], F_TOTAL
+// and, with aAverage, F_AVG (the total over the units with a checkout).
+Variant MemberUnitRows(const TMemberUnits& aUnits, int aFirst, int aLast, bool aAverage) {
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_CLIENTID"), 20);
+  for (int n = aFirst; n <= aLast; ++n) b.Integer(QStringLiteral("F_%1").arg(n));
+  b.Integer(QStringLiteral("F_TOTAL"));
+  if (aAverage) b.Money(QStringLiteral("F_AVG"));
+  for (const auto& [client, counts] : aUnits.counts) {
+    std::vector<Variant> row{Variant(client)};
+    int total = 0;
+    for (int n = aFirst; n <= aLast; ++n) {
+      const auto it = counts.find(n);
+      const int count = it == counts.end() ? 0 : it->second;
+      total += count;
+      row.emplace_back(int32_t(count));
+    }
+    row.emplace_back(int32_t(total));
+    if (aAverage)
+      row.emplace_back(Currency::fromDouble(counts.empty() ? 0.0 : std::round(total * 100.0 / double(counts.size())) / 100.0));
+    b.Row(std::move(row));
+  }
+  return b.Packet();
+}
+
 }  // namespace
 
 // Receptions opened in the period per time unit.
@@ -194,48 +219,13 @@ Variant srv::TClientRule::GetGroupByAge(const QString& aStartDate, const QString
 // total and the average over the days with a checkout.
 Variant srv::TClientRule::GetClientDailyConsumeReport(const QString& aStartDate, const QString& aEndDate,
                                                       const QString& aShopID, const QString& aClientId) {
-  const TMemberUnits units = MemberCheckouts(Db(), aStartDate, aEndDate, aShopID, aClientId, QStringLiteral("Day"));
-  TPacketBuilder b;
-  b.Text(QStringLiteral("F_CLIENTID"), 20);
-  for (int d = 1; d <= 31; ++d) b.Integer(QStringLiteral("F_%1").arg(d));
-  b.Integer(QStringLiteral("F_TOTAL")).Money(QStringLiteral("F_AVG"));
-  for (const auto& [client, days] : units.counts) {
-    std::vector<Variant> row{Variant(client)};
-    int total = 0;
-    for (int d = 1; d <= 31; ++d) {
-      const auto it = days.find(d);
-      const int n = it == days.end() ? 0 : it->second;
-      total += n;
-      row.emplace_back(int32_t(n));
-    }
-    row.emplace_back(int32_t(total));
-    row.emplace_back(Currency::fromDouble(days.empty() ? 0.0 : std::round(total * 100.0 / double(days.size())) / 100.0));
-    b.Row(std::move(row));
-  }
-  return b.Packet();
+  return MemberUnitRows(MemberCheckouts(Db(), aStartDate, aEndDate, aShopID, aClientId, QStringLiteral("Day")), 1, 31, true);
 }
 
 // Per member, the checkouts in each hour of the day (F_0 .. F_23) and their total.
 Variant srv::TClientRule::GetClientTimeConsumeReport(const QString& aStartDate, const QString& aEndDate,
                                                      const QString& aShopID, const QString& aClientId) {
-  const TMemberUnits units = MemberCheckouts(Db(), aStartDate, aEndDate, aShopID, aClientId, QStringLiteral("Hour"));
-  TPacketBuilder b;
-  b.Text(QStringLiteral("F_CLIENTID"), 20);
-  for (int h = 0; h <= 23; ++h) b.Integer(QStringLiteral("F_%1").arg(h));
-  b.Integer(QStringLiteral("F_TOTAL"));
-  for (const auto& [client, hours] : units.counts) {
-    std::vector<Variant> row{Variant(client)};
-    int total = 0;
-    for (int h = 0; h <= 23; ++h) {
-      const auto it = hours.find(h);
-      const int n = it == hours.end() ? 0 : it->second;
-      total += n;
-      row.emplace_back(int32_t(n));
-    }
-    row.emplace_back(int32_t(total));
-    b.Row(std::move(row));
-  }
-  return b.Packet();
+  return MemberUnitRows(MemberCheckouts(Db(), aStartDate, aEndDate, aShopID, aClientId, QStringLiteral("Hour")), 0, 23, false);
 }
 
 // The dormant cards: members whose last visit lies at least aDayCount days
