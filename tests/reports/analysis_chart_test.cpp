@@ -72,11 +72,18 @@ TEST(ChartRules, TrendMonthsByMonthNumber) {
 
 class AnalysisCharts : public ReportServerTest {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
+    DatabaseKind = aKind;
+    struct TReset {
+      ~TReset() { DatabaseKind = TSqlDialect::Kind::SQLite; }
+    } reset;
     ReportServerTest::SetUpTestSuite();
     Sql("UPDATE T_CLIENT SET F_SEX = '男', F_BORNDATE = ? WHERE F_ID = 'M001'", {Time("1990-06-01 00:00:00")});
     Sql("UPDATE T_CHECKOUT SET F_TYPE = '储值卡' WHERE F_ID = 'CB1'");
   }
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
+  void VisitsTakingsAndMembers();
+  void WeeksAndMonths();
   void SetUp() override {
     ReportServerTest::SetUp();
     AsWorkstation();
@@ -94,7 +101,7 @@ class AnalysisCharts : public ReportServerTest {
   }
 };
 
-TEST_F(AnalysisCharts, VisitsTakingsAndMembersByTheirGroup) {
+void AnalysisCharts::VisitsTakingsAndMembers() {
   TVisitAnalysisForm w;
   // Unticked pickers send no bound.
   EXPECT_FALSE(w.chkStartDate->isChecked());
@@ -114,8 +121,7 @@ TEST_F(AnalysisCharts, VisitsTakingsAndMembersByTheirGroup) {
                                                          {QStringLiteral("15点"), 1}, {QStringLiteral("16点"), 1}}));
   w.resize(1024, 768);
   w.show();
-  QApplication::processEvents();
-  SaveScreenshot(&w, QStringLiteral("visit_analysis_bar"));
+  Screenshot(&w, QStringLiteral("visit_analysis_bar"));
 
   // Takings per day drawn as a line, card sales per weekday as a pie.
   w.cbShowType->setCurrentIndex(2);
@@ -124,16 +130,14 @@ TEST_F(AnalysisCharts, VisitsTakingsAndMembersByTheirGroup) {
   w.bbtnSearchClick();
   EXPECT_EQ(w.dbchtPart->Kind(), TAnalysisChart::TKind::Line);
   EXPECT_EQ(Drawn(*w.dbchtPart), (QMap<QString, double>{{QStringLiteral("1日"), 140}, {QStringLiteral("2日"), 300}}));
-  QApplication::processEvents();
-  SaveScreenshot(&w, QStringLiteral("visit_analysis_line"));
+  Screenshot(&w, QStringLiteral("visit_analysis_line"));
   w.cbShowType->setCurrentIndex(1);
   w.cbType->setCurrentIndex(2);
   w.SetShowType(QStringLiteral("WeekDay"));
   w.bbtnSearchClick();
   EXPECT_EQ(w.dbchtPart->Kind(), TAnalysisChart::TKind::Pie);
   EXPECT_EQ(Drawn(*w.dbchtPart), (QMap<QString, double>{{QStringLiteral("星期三"), 140}}));
-  QApplication::processEvents();
-  SaveScreenshot(&w, QStringLiteral("visit_analysis_pie"));
+  Screenshot(&w, QStringLiteral("visit_analysis_pie"));
 
   // The members by attribute and by age; the measure box is hidden.
   w.SetShowType(QStringLiteral("F_CARDTYPENAME"));
@@ -164,7 +168,7 @@ TEST_F(AnalysisCharts, VisitsTakingsAndMembersByTheirGroup) {
   EXPECT_EQ(Drawn(*w.dbchtPart), (QMap<QString, double>{{QStringLiteral("18点"), 1}}));
 }
 
-TEST_F(AnalysisCharts, WeeksPaddedToSevenBarsAndMonthsToThirtyOneDays) {
+void AnalysisCharts::WeeksAndMonths() {
   TCheckOutAnalysisForm w;
   w.SetShowType(QStringLiteral("WeekDay"));
   EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("营业收入分析---每周七天对比图")));
@@ -184,8 +188,7 @@ TEST_F(AnalysisCharts, WeeksPaddedToSevenBarsAndMonthsToThirtyOneDays) {
   EXPECT_EQ(w.cdsAnalysis2()->RecordCount(), 7);
   w.resize(1024, 768);
   w.show();
-  QApplication::processEvents();
-  SaveScreenshot(&w, QStringLiteral("check_out_analysis_week"));
+  Screenshot(&w, QStringLiteral("check_out_analysis_week"));
 
   w.SetShowType(QStringLiteral("Day"));
   w.dtehStartDate->setDate(QDate(2024, 5, 1));
@@ -202,8 +205,7 @@ TEST_F(AnalysisCharts, WeeksPaddedToSevenBarsAndMonthsToThirtyOneDays) {
   for (const auto& l : lines) EXPECT_EQ(l.values.size(), 31);
   EXPECT_EQ(lines[0].values.mid(0, 3), (QList<double>{1, 3, 0}));
   EXPECT_EQ(lines[1].values.mid(28), (QList<double>{0, 0, 0}));
-  QApplication::processEvents();
-  SaveScreenshot(&w, QStringLiteral("check_out_analysis_month"));
+  Screenshot(&w, QStringLiteral("check_out_analysis_month"));
 
   // The print puts the chart into the template's picture.
   bool pictured = false;
@@ -216,6 +218,18 @@ TEST_F(AnalysisCharts, WeeksPaddedToSevenBarsAndMonthsToThirtyOneDays) {
   }
   EXPECT_TRUE(pictured);
 }
+
+TEST_F(AnalysisCharts, VisitsTakingsAndMembersByTheirGroup) { VisitsTakingsAndMembers(); }
+TEST_F(AnalysisCharts, WeeksPaddedToSevenBarsAndMonthsToThirtyOneDays) { WeeksAndMonths(); }
+
+// The same groupings on PostgreSQL, whose statements take the time units their own way.
+class AnalysisChartsOnPostgres : public AnalysisCharts {
+ protected:
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::PostgreSQL); }
+};
+
+TEST_F(AnalysisChartsOnPostgres, VisitsTakingsAndMembersByTheirGroup) { VisitsTakingsAndMembers(); }
+TEST_F(AnalysisChartsOnPostgres, WeeksPaddedToSevenBarsAndMonthsToThirtyOneDays) { WeeksAndMonths(); }
 
 TEST_F(AnalysisCharts, MenuItemsOpenTheirKind) {
   TModuleRegistry registry;

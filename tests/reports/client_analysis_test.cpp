@@ -36,7 +36,11 @@ namespace {
 
 class ClientAnalysis : public ReportServerTest {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
+    DatabaseKind = aKind;
+    struct TReset {
+      ~TReset() { DatabaseKind = TSqlDialect::Kind::SQLite; }
+    } reset;
     ReportServerTest::SetUpTestSuite();
     // M002 came yesterday; M001 never (no last date): only M001 is dormant.
     Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CARDTYPEID, F_LASTDATE) VALUES ('M002', '李女士', '001', 'K1', ?)",
@@ -45,6 +49,8 @@ class ClientAnalysis : public ReportServerTest {
         "VALUES (1, 'M001', '收银员', '挂失', ?, '001')",
         {Time("2024-05-03 09:00:00")});
   }
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
+  void DaysHoursAndDormantCards();
   void SetUp() override {
     ReportServerTest::SetUp();
     AsWorkstation();
@@ -59,7 +65,7 @@ class ClientAnalysis : public ReportServerTest {
   static int Count(TClientDataSet& d, const char* field) { return d.FieldByName(QString::fromLatin1(field))->AsInteger(); }
 };
 
-TEST_F(ClientAnalysis, DaysHoursAndDormantCards) {
+void ClientAnalysis::DaysHoursAndDormantCards() {
   TClientAnalysisForm w;
   w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 3), QTime(23, 59, 59)));
   w.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
@@ -78,7 +84,7 @@ TEST_F(ClientAnalysis, DaysHoursAndDormantCards) {
   EXPECT_EQ(days.FieldByName(QStringLiteral("F_31"))->DisplayLabel(), QStringLiteral("31"));
   w.resize(1024, 768);
   w.show();
-  SaveScreenshot(&w, QStringLiteral("client_analysis_days"));
+  Screenshot(&w, QStringLiteral("client_analysis_days"));
 
   w.pgcMain->setCurrentIndex(1);
   TClientDataSet& hours = *w.cdsClientTimeConsume();
@@ -100,6 +106,15 @@ TEST_F(ClientAnalysis, DaysHoursAndDormantCards) {
   EXPECT_EQ(cards.FieldByName(QStringLiteral("F_TYPE"))->AsString(), QStringLiteral("挂失"));
   EXPECT_EQ(w.ControlLogFooter(), QStringLiteral("合计:1"));
 }
+
+TEST_F(ClientAnalysis, DaysHoursAndDormantCards) { DaysHoursAndDormantCards(); }
+
+class ClientAnalysisOnPostgres : public ClientAnalysis {
+ protected:
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::PostgreSQL); }
+};
+
+TEST_F(ClientAnalysisOnPostgres, DaysHoursAndDormantCards) { DaysHoursAndDormantCards(); }
 
 TEST_F(ClientAnalysis, MemberHistoryByRightSix) {
   struct {
@@ -163,7 +178,7 @@ TEST_F(ClientAnalysis, VisitorsOverTheLeastCount) {
   EXPECT_TRUE(page.contains(QStringLiteral("M001"))) << page.toStdString();
   w.resize(1024, 768);
   w.show();
-  SaveScreenshot(&w, QStringLiteral("client_visitors_analysis"));
+  Screenshot(&w, QStringLiteral("client_visitors_analysis"));
   // Under the least count the member is neither shown nor counted.
   ShopParameter.AworkClientVisitorsAnalysisConsumeCount = 3;
   w.LoadData();

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "platform/date_time.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 
 void ReportServerTest::SetUpTestSuite() {
@@ -137,4 +138,10 @@ void ReportServerTest::LeaveWorkstation() {
   CurrentShopID.clear();
   DefaultShopList.clear();
   UserPopedom.clear();
+}
+
+void ReportServerTest::Screenshot(QWidget* aWindow, const QString& aName) {
+  if (Db().Dialect().DialectKind() != TSqlDialect::Kind::SQLite) return;
+  QApplication::processEvents();
+  SaveScreenshot(aWindow, aName);
 }

@@ -35,6 +35,9 @@ class ReportServerTest : public ::testing::Test {
   static void AsWorkstation();
   static void LeaveWorkstation();
   static TDatabase& Db();
+  // The window's picture into the screenshots, from the SQLite suites only
+  // (their PostgreSQL twins show the same), once pending paints are done.
+  static void Screenshot(QWidget* aWindow, const QString& aName);
   static void Sql(const QString& sql, const QVariantList& values = {});
   static QVariant Time(const char* text);
   // A checked-out bill of one line per entry: goods, amount, sum, the
