@@ -803,10 +803,9 @@ void AddCardAndPayTypes(TDemoWriter& w) {
 }
 
 // What the member and chart analyses group by: sources and areas of the
-// members, birth dates, the last visit of each member from the history's
-// checkouts (the member base's cards lie dormant for two months), and the
-// shop's windows of the dormant-card and frequent-visitor analyses.
-void AddMemberAnalysis(TDemoWriter& w, TDateTime now) {
+// members and birth dates (the member base, without visits, lies dormant),
+// and the shop's windows of the dormant-card and frequent-visitor analyses.
+void AddMemberAnalysis(TDemoWriter& w) {
   const struct {
     const char* id;
     const char16_t* source;
@@ -825,11 +824,6 @@ void AddMemberAnalysis(TDemoWriter& w, TDateTime now) {
   for (int i = 1; i <= 30; ++i)
     w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_BORNDATE = ? WHERE F_AUTOID = ? AND F_BORNDATE IS NULL"),
            {w.Time(TDateTime::EncodeDate(1965 + (i * 7) % 35, 1 + i % 12, 1 + i % 28)), 900000 + i});
-  w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_LASTDATE = (SELECT MAX(c.F_CHECKOUTDATETIME) FROM T_CHECKOUT c "
-                        "WHERE c.F_CLIENTID = T_CLIENT.F_ID) WHERE F_LASTDATE IS NULL"),
-         {});
-  w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_LASTDATE = ? WHERE F_LASTDATE IS NULL AND F_AUTOID IS NOT NULL"),
-         {w.Time(now.IncDay(-60))});
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = CASE F_ID WHEN 'AworkClientControlLogDayCount' THEN '30' "
                         "WHEN 'AworkClientVisitorsAnalysisDayCount' THEN '30' ELSE '3' END WHERE F_ID IN "
                         "('AworkClientControlLogDayCount', 'AworkClientVisitorsAnalysisDayCount', "
@@ -1454,7 +1448,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     TWriteTransaction members(db);
     TDemoWriter mw(db);
     AddMemberBase(mw, now);
-    AddMemberAnalysis(mw, now);
+    AddMemberAnalysis(mw);
     AddMemberPoints(mw, now);
     AddCardPaymentRows(mw, now);
     AddStoredValue(mw, now);

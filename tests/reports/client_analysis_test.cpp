@@ -42,9 +42,10 @@ class ClientAnalysis : public ReportServerTest {
       ~TReset() { DatabaseKind = TSqlDialect::Kind::SQLite; }
     } reset;
     ReportServerTest::SetUpTestSuite();
-    // M002 came yesterday; M001 never (no last date): only M001 is dormant.
-    Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CARDTYPEID, F_LASTDATE) VALUES ('M002', '李女士', '001', 'K1', ?)",
-        {Db().ToDb(Variant(TDateTime::Now().IncDay(-1)), TColumnKind::DateTime)});
+    // M002 came yesterday, M001 last in 2024: only M001 is dormant.
+    Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CARDTYPEID) VALUES ('M002', '李女士', '001', 'K1')");
+    const QByteArray yesterday = TDateTime::Now().IncDay(-1).FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss")).toLatin1();
+    Bill("B8", "001", yesterday.constData(), {{"G1", 1, 20, "", false, 0}}, "M002");
     Sql("INSERT INTO T_CLIENTSTATECHANGELOG (F_AUTOID, F_CLIENTID, F_USERID, F_CONTENT, F_DATETIME, F_SHOPID) "
         "VALUES (1, 'M001', '收银员', '挂失', ?, '001')",
         {Time("2024-05-03 09:00:00")});
@@ -104,6 +105,8 @@ void ClientAnalysis::DaysHoursAndDormantCards() {
   EXPECT_EQ(cards.RecordCount(), 1);
   EXPECT_EQ(cards.FieldByName(QStringLiteral("F_ClientID"))->AsString(), QStringLiteral("M001"));
   EXPECT_EQ(cards.FieldByName(QStringLiteral("F_TYPE"))->AsString(), QStringLiteral("挂失"));
+  EXPECT_EQ(cards.FieldByName(QStringLiteral("F_LastDATE"))->AsDateTime().FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn")),
+            QStringLiteral("2024-05-02 01:30"));
   EXPECT_EQ(w.ControlLogFooter(), QStringLiteral("合计:1"));
 }
 

@@ -228,16 +228,19 @@ Variant srv::TClientRule::GetClientTimeConsumeReport(const QString& aStartDate, 
   return MemberUnitRows(MemberCheckouts(Db(), aStartDate, aEndDate, aShopID, aClientId, QStringLiteral("Hour")), 0, 23, false);
 }
 
-// The dormant cards: members whose last visit lies at least aDayCount days
-// back (or who never came), each with the operations of its state log (one
-// row without an operation when it has none), latest first.
+// The dormant cards: members whose last visit (their latest checkout) lies
+// at least aDayCount days back, or who never came, each with the operations
+// of its state log (one row without an operation when it has none), latest
+// first.
 Variant srv::TClientRule::GetClientControlLogReport(int aDayCount) {
   TDatabase& db = Db();
   const TDateTime now = ServerNow();
   const TDateTime limit = now.IncDay(-std::max(0, aDayCount));
-  QSqlQuery q = db.Exec(QStringLiteral("SELECT m.F_ID, m.F_LASTDATE, l.F_CONTENT, l.F_DATETIME, l.F_USERID FROM T_CLIENT m "
+  QSqlQuery q = db.Exec(QStringLiteral("SELECT m.F_ID, v.F_LAST, l.F_CONTENT, l.F_DATETIME, l.F_USERID FROM T_CLIENT m "
+                                       "LEFT JOIN (SELECT F_CLIENTID, MAX(F_CHECKOUTDATETIME) AS F_LAST FROM T_CHECKOUT "
+                                       "WHERE F_CLIENTID IS NOT NULL GROUP BY F_CLIENTID) v ON v.F_CLIENTID = m.F_ID "
                                        "LEFT JOIN T_CLIENTSTATECHANGELOG l ON l.F_CLIENTID = m.F_ID "
-                                       "WHERE m.F_LASTDATE IS NULL OR m.F_LASTDATE <= ? "
+                                       "WHERE v.F_LAST IS NULL OR v.F_LAST <= ? "
                                        "ORDER BY m.F_ID, l.F_DATETIME DESC"),
                         {DbTime(db, limit)});
   TPacketBuilder b;
