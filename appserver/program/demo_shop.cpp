@@ -324,7 +324,7 @@ void AddCalculationScripts(TDemoWriter& w) {
     const char16_t* remark;
   } params[] = {
       {u"业绩", "yj", u"数值", u"|业绩", 0, u"小类业绩"},
-      {u"点钟业绩", "dz", u"数值", u"|N|业绩", 0, u"小类点钟业绩"},
+      {u"点钟业绩", "dz", u"数值", u"|点钟|业绩", 0, u"小类点钟业绩"},
       {u"阶梯点钟提成", "djtc", u"数值", u"|阶梯点钟", 1, u"写入点钟|阶梯提成"},
       {u"阶梯总提成", "zjtc", u"数值", u"|阶梯提成", 1, u"写入阶梯总提成"},
       {u"性别", "xb", u"文字", u"性别", 0, u"技师性别"},
@@ -936,6 +936,35 @@ void AddCardAndPayTypes(TDemoWriter& w) {
   for (const auto& p : pays)
     w.Row("T_CHECKOUTTYPE", {{"F_ID", QString::fromLatin1(p.id)}, {"F_NAME", QString::fromUtf16(p.name)},
                              {"F_IsStop", 0}, {"F_IsCheckout", 1}, {"F_IsSupplent", p.recharge}, {"F_ORDERINDEX", ++order}});
+}
+
+// What the member and chart analyses group by: sources and areas of the
+// members and birth dates (the member base, without visits, lies dormant),
+// and the shop's windows of the dormant-card and frequent-visitor analyses.
+void AddMemberAnalysis(TDemoWriter& w) {
+  const struct {
+    const char* id;
+    const char16_t* source;
+    const char16_t* area;
+  } groups[] = {{"DS1", u"朋友介绍", u"本区"}, {"DS2", u"路过进店", u"邻区"}, {"DS3", u"网络团购", u"外区"}};
+  int n = 0;
+  for (const auto& g : groups) {
+    ++n;
+    w.Row("T_SOURCE", {{"F_ID", QString::fromLatin1(g.id)}, {"F_NAME", QString::fromUtf16(g.source)}, {"F_ORDERINDEX", n}});
+    w.Row("T_AREA", {{"F_ID", QStringLiteral("DA%1").arg(n)}, {"F_NAME", QString::fromUtf16(g.area)}, {"F_ORDERINDEX", n}});
+  }
+  // By the member's place in the list: source, area and a birth year from 1965 on.
+  w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_SOURCEID = 'DS' || CAST((F_AUTOID % 3) + 1 AS VARCHAR(2)), "
+                        "F_AREAID = 'DA' || CAST(((F_AUTOID / 3) % 3) + 1 AS VARCHAR(2)) WHERE F_AUTOID IS NOT NULL"),
+         {});
+  for (int i = 1; i <= 30; ++i)
+    w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_BORNDATE = ? WHERE F_AUTOID = ? AND F_BORNDATE IS NULL"),
+           {w.Time(TDateTime::EncodeDate(1965 + (i * 7) % 35, 1 + i % 12, 1 + i % 28)), 900000 + i});
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = CASE F_ID WHEN 'AworkClientControlLogDayCount' THEN '30' "
+                        "WHEN 'AworkClientVisitorsAnalysisDayCount' THEN '30' ELSE '3' END WHERE F_ID IN "
+                        "('AworkClientControlLogDayCount', 'AworkClientVisitorsAnalysisDayCount', "
+                        "'AworkClientVisitorsAnalysisConsumeCount') AND F_SHOPID = ?"),
+         {ShopID});
 }
 
 // Members with stored-value cards; the workstation's demo cards (wexo
@@ -1752,6 +1781,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     TWriteTransaction members(db);
     TDemoWriter mw(db);
     AddMemberBase(mw, now);
+    AddMemberAnalysis(mw);
     AddMemberPoints(mw, now);
     AddCardPaymentRows(mw, now);
     AddStoredValue(mw, now);

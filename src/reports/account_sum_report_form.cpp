@@ -78,10 +78,7 @@ TAccountSumReporTForm::~TAccountSumReporTForm() {
 }
 
 void TAccountSumReporTForm::Period(QString& aStart, QString& aEnd) const {
-  aStart = dbdtehStart->text().trimmed().isEmpty() ? QStringLiteral("1900-01-01 00:00:00") : dbdtehStart->text();
-  aEnd = dbdtehEnd->text().trimmed().isEmpty() ? QStringLiteral("3000-01-01 00:00:00") : dbdtehEnd->text();
-  if (QDateTime::fromString(aStart, AccountSumFormat) > QDateTime::fromString(aEnd, AccountSumFormat))
-    std::swap(aStart, aEnd);
+  report_period::PeriodTexts(dbdtehStart, dbdtehEnd, aStart, aEnd);
 }
 
 void TAccountSumReporTForm::StartAccountSumLoad() {

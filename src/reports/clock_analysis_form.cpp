@@ -23,6 +23,7 @@
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
+#include "reports/engines/footer_summary.h"
 #include "reports/report_grid.h"
 #include "reports/report_period.h"
 
@@ -114,10 +115,7 @@ QString TClockAnalysisForm::TimeLabel(const QString& aHour) {
 }
 
 void TClockAnalysisForm::Period(QString& aStart, QString& aEnd) const {
-  aStart = dbdtehStart->text().trimmed().isEmpty() ? QStringLiteral("1900-01-01 00:00:00") : dbdtehStart->text();
-  aEnd = dbdtehEnd->text().trimmed().isEmpty() ? QStringLiteral("3000-01-01 00:00:00") : dbdtehEnd->text();
-  if (QDateTime::fromString(aStart, ClockAnalysisFormat) > QDateTime::fromString(aEnd, ClockAnalysisFormat))
-    std::swap(aStart, aEnd);
+  report_period::PeriodTexts(dbdtehStart, dbdtehEnd, aStart, aEnd);
 }
 
 void TClockAnalysisForm::RefreshData() {
@@ -144,14 +142,11 @@ void TClockAnalysisForm::RefreshData() {
 }
 
 QString TClockAnalysisForm::FooterText() const {
-  if (!FData->Active()) return QStringLiteral("合计:0");
-  int named = 0, added = 0, paid = 0;
-  for (int r = 0; r < FData->RecordCount(); ++r) {
-    named += FData->ValueAt(r, FData->FieldByName(QStringLiteral("F_NamedCount"))->Index()).toInt();
-    added += FData->ValueAt(r, FData->FieldByName(QStringLiteral("F_AddCount"))->Index()).toInt();
-    paid += FData->ValueAt(r, FData->FieldByName(QStringLiteral("F_PaidCount"))->Index()).toInt();
-  }
-  return QStringLiteral("合计:%1    点钟数:%2    加钟数:%3    排钟数:%4").arg(FData->RecordCount()).arg(named).arg(added).arg(paid);
+  using footer_summary::TKind;
+  return footer_summary::FooterText(FData.get(), {{TKind::Count, QStringLiteral("F_TIME"), QStringLiteral("合计:")},
+                                                  {TKind::Sum, QStringLiteral("F_NamedCount"), QStringLiteral("点钟数:")},
+                                                  {TKind::Sum, QStringLiteral("F_AddCount"), QStringLiteral("加钟数:")},
+                                                  {TKind::Sum, QStringLiteral("F_PaidCount"), QStringLiteral("排钟数:")}});
 }
 
 void TClockAnalysisForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) {

@@ -180,9 +180,7 @@ void TLadderWorkerDeducTForm::LoadLadderHeadShips() {
 }
 
 void TLadderWorkerDeducTForm::Period(QString& aStart, QString& aEnd) const {
-  aStart = dbdtehStart->text().trimmed().isEmpty() ? QStringLiteral("1900-01-01 00:00:00") : dbdtehStart->text();
-  aEnd = dbdtehEnd->text().trimmed().isEmpty() ? QStringLiteral("3000-01-01 00:00:00") : dbdtehEnd->text();
-  if (QDateTime::fromString(aStart, LadderFormat) > QDateTime::fromString(aEnd, LadderFormat)) std::swap(aStart, aEnd);
+  report_period::PeriodTexts(dbdtehStart, dbdtehEnd, aStart, aEnd);
 }
 
 void TLadderWorkerDeducTForm::LoadLadderReport() {

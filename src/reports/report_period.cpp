@@ -41,6 +41,13 @@ void SetUpPeriod(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, Q
   });
 }
 
+void PeriodTexts(const QDateTimeEdit* aStart, const QDateTimeEdit* aEnd, QString& oStart, QString& oEnd) {
+  oStart = aStart->text().trimmed().isEmpty() ? QStringLiteral("1900-01-01 00:00:00") : aStart->text();
+  oEnd = aEnd->text().trimmed().isEmpty() ? QStringLiteral("3000-01-01 00:00:00") : aEnd->text();
+  const QString format = aStart->displayFormat();
+  if (QDateTime::fromString(oStart, format) > QDateTime::fromString(oEnd, format)) std::swap(oStart, oEnd);
+}
+
 void SetUpBar(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QComboBox* aQuick, TCheckComboBox* aShops,
               std::function<void()> aChosen) {
   SetUpPeriod(aForm, aStart, aEnd, aQuick, std::move(aChosen));

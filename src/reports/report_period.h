@@ -29,6 +29,10 @@ void Apply(QDateTimeEdit* aStart, QDateTimeEdit* aEnd, int aIndex, const QString
 // The same without the report limit and the shop box.
 void SetUpPeriod(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QComboBox* aQuick,
                  std::function<void()> aChosen = {});
+// The period texts of two editors as a report sends them: an empty editor
+// is the open bound ("1900-01-01 00:00:00", "3000-01-01 00:00:00"); the
+// two change places when the start lies after the end.
+void PeriodTexts(const QDateTimeEdit* aStart, const QDateTimeEdit* aEnd, QString& oStart, QString& oEnd);
 void SetUpBar(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QComboBox* aQuick, TCheckComboBox* aShops,
               std::function<void()> aChosen = {});
 

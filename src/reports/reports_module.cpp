@@ -9,6 +9,8 @@
 #include "foundation/system_parameter.h"
 #include "reports/account_sum_report_form.h"
 #include "reports/client_stride_consume_form.h"
+#include "reports/check_out_analysis_form.h"
+#include "reports/client_analysis_form.h"
 #include "reports/clock_analysis_form.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/custom_browse_form.h"
@@ -20,6 +22,7 @@
 #include "reports/worker_price_report_form.h"
 #include "reports/ladder_worker_deduct_form.h"
 #include "reports/update_report_file_forms.h"
+#include "reports/visit_analysis_form.h"
 #include "reports/worker_consume_detail_form.h"
 #include "reports/worker_queue_log_browse_form.h"
 #include "reports/worker_sale_report_form.h"
@@ -242,5 +245,56 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("pmiClockAnalysis")}, clocks);
+  // The charts: main menu item, its twin in the analysis pop-up, kind, right.
+  const struct {
+    const char *item, *popup, *kind;
+    int right;
+  } visits[] = {{"mmiVisitAnalysisByHour", "N11", "Hour", 63},         {"mmiVisitAnalysisByWeek", "N12", "WeekDay", 63},
+                {"mmiVisitAnalysisByMonth", "N13", "Month", 63},       {"mmiVisitAnalysisByYear", "N14", "Year", 63},
+                {"mmiCheckOutAnalysisByEffect", "N23", "Effect", 63},  {"mmiVisitAnalysisByShop", "pmmiN78", "F_SHOPID", 6},
+                {"mmiVisitAnalysisByAge", "pmmiN79", "Age", 6},        {"mmiVisitAnalysisBySex", "pmmiN80", "F_SEX", 6},
+                {"mmiVisitAnalysisBySource", "pmmiN81", "F_SOURCENAME", 6}, {"mmiVisitAnalysisByCardType", "N27", "F_CARDTYPENAME", 6},
+                {"mmiVisitAnalysisByArea", "pmmiN82", "F_AREANAME", 6}};
+  for (const auto& v : visits) {
+    TMenuCommand chart;
+    chart.Right = v.right;
+    chart.Open = [kind = QString::fromLatin1(v.kind)](QWidget*) {
+      TVisitAnalysisForm form;
+      form.SetShowType(kind);
+      form.exec();
+    };
+    aRegistry.AddMenuCommand({QString::fromLatin1(v.item), QString::fromLatin1(v.popup)}, chart);
+  }
+  const struct {
+    const char *item, *popup, *kind;
+  } takings[] = {{"mmiCheckOutAnalysisMonth", "N39", "Day"}, {"mmiCheckOutAnalysisWeek", "N40", "WeekDay"}};
+  for (const auto& t : takings) {
+    TMenuCommand chart;
+    chart.Right = 63;
+    chart.Open = [kind = QString::fromLatin1(t.kind)](QWidget*) {
+      TCheckOutAnalysisForm form;
+      form.SetShowType(kind);
+      form.exec();
+    };
+    aRegistry.AddMenuCommand({QString::fromLatin1(t.item), QString::fromLatin1(t.popup)}, chart);
+  }
+  TMenuCommand memberFrequency;
+  memberFrequency.Right = 63;
+  memberFrequency.Open = [](QWidget*) {
+    TClientAnalysisForm form;
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClientFrequencyAnalysis"), QStringLiteral("pmmiClientFrequencyAnalysis")},
+                           memberFrequency);
+  TMenuCommand visitors;
+  visitors.Right = 63;
+  visitors.Open = [](QWidget* aOwner) {
+    TClientVisitorsAnalysisForm form(aOwner);
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiVCallIn"), QStringLiteral("pmmiVCallIn")}, visitors);
+  // The reminder "会员高频率消费提醒" opens it without a right.
+  visitors.Right = 0;
+  aRegistry.AddMenuCommand({QStringLiteral("lblClientVisitiorsAnalysis")}, visitors);
   aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
 }

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,17 +9,12 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
-#include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/business_report_rule_client.h"
-#include "reportengine/auto_create_report_fields_temp.h"
-#include "reportengine/report.h"
-#include "reportengine/report_assistant_form.h"
-#include "reportengine/report_designer_form.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/report_period.h"
 
@@ -31,7 +25,8 @@ const QString TakingTemplateFolder = QStringLiteral("Report/营业分类");
 TTakingDetailReporTForm::TTakingDetailReporTForm(QWidget* aOwner)
     : TBaseForm(aOwner),
       FData(std::make_unique<TClientDataSet>(QStringLiteral("cdsTakingDetail"))),
-      FReport(std::make_unique<TReport>()) {
+      FPane(std::make_unique<TTemplateReportPane>(this, TakingTemplateFolder, FData.get(),
+                                                  QStringLiteral("cdsTakingDetail"))) {
   setObjectName(QStringLiteral("TakingDetailReporTForm"));
   setWindowTitle(QStringLiteral("营业分类统计报表"));
   auto* root = new QVBoxLayout(this);
@@ -65,9 +60,8 @@ TTakingDetailReporTForm::TTakingDetailReporTForm(QWidget* aOwner)
   bbtnReturn = new QPushButton(QStringLiteral("返回(&R)"), this);
   for (QPushButton* b : {bbtnSearch, bbtnPrint, bbtnDesign, bbtnReportTemp, bbtnReportAssistant, bbtnReturn})
     buttons->addWidget(b);
-  frxPreview1 = new TReportPreview(this);
-  frPreview1 = new TReportPreview(this);
-  frPreview1->hide();
+  frxPreview1 = FPane->frxPreview1;
+  frPreview1 = FPane->frPreview1;
   root->addWidget(frxPreview1, 1);
   root->addWidget(frPreview1, 1);
   connect(bbtnSearch, &QPushButton::clicked, this, &TTakingDetailReporTForm::bbtnSearchClick);
@@ -80,28 +74,11 @@ TTakingDetailReporTForm::TTakingDetailReporTForm(QWidget* aOwner)
   report_period::SetUpBar(this, dbdtehStart, dbdtehEnd, cbYestDateTime, cxccbShop,
                           [this] { LoadTakingCategoryReport(); });
   LoadTakingCategoryReport();
-  ListTakingTemplates();
+  FPane->ListTemplates(cbReportFile);
   UpdateCaption();
 }
 
-TTakingDetailReporTForm::~TTakingDetailReporTForm() {
-  frxPreview1->SetReport(nullptr);
-  frPreview1->SetReport(nullptr);
-  if (TReportAssistantForm* a = TReportAssistantForm::Existing()) a->close();
-}
-
-bool TTakingDetailReporTForm::IsNewerTemplate(const QString& aName) {
-  return aName.toLower().endsWith(QStringLiteral("fr3"));
-}
-
-void TTakingDetailReporTForm::ListTakingTemplates() {
-  QStringList files = QDir(WexoAppFile(TakingTemplateFolder)).entryList({QStringLiteral("*.fr*")}, QDir::Files);
-  files.removeIf([](const QString& f) { return f.startsWith(u'.'); });
-  files.sort();
-  cbReportFile->clear();
-  cbReportFile->addItems(files);
-  cbReportFile->setCurrentIndex(files.isEmpty() ? -1 : 0);
-}
+TTakingDetailReporTForm::~TTakingDetailReporTForm() = default;
 
 void TTakingDetailReporTForm::LoadTakingCategoryReport() {
   FData->DisableControls();
@@ -124,66 +101,24 @@ void TTakingDetailReporTForm::LoadTakingCategoryReport() {
   FData->EnableControls();
 }
 
-bool TTakingDetailReporTForm::LoadTemplate() {
-  const QString name = cbReportFile->currentText();
-  if (name.isEmpty()) return false;
-  frxPreview1->SetReport(nullptr);
-  frPreview1->SetReport(nullptr);
-  FReport->UnbindDataSets();
-  FReport->ClearVariables();
-  FReport->LoadFromFile(WexoAppFile(TakingTemplateFolder + u'/' + name));
-  if (IsNewerTemplate(name)) {
-    FReport->BindDataSet(QStringLiteral("frxDBDataset"), FData.get());
-    FReport->SetVariable(QStringLiteral("ShopID"), Variant(QStringLiteral("店号:") + cxccbShop->CheckedText()));
-    FReport->SetVariable(QStringLiteral("DateTime"),
-                         Variant(QStringLiteral("日期:") + dbdtehStart->text() + QStringLiteral("->") + dbdtehEnd->text()));
-  } else {
-    FReport->BindDataSet(QStringLiteral("frDBDataSet1"), FData.get());
-    // A missing object is skipped.
-    FReport->SetMemoFirstLine(QStringLiteral("StartDate"), dbdtehStart->text());
-    FReport->SetMemoFirstLine(QStringLiteral("EndDate"), dbdtehEnd->text());
-  }
-  QDir::setCurrent(WexoAppPath());
-  return true;
+TTemplateReportPane::TTexts TTakingDetailReporTForm::TemplateTexts() const {
+  const QString start = dbdtehStart->text(), end = dbdtehEnd->text();
+  return {cxccbShop->CheckedText(), start, end, start, end};
 }
 
-void TTakingDetailReporTForm::ShowReport() {
-  if (!LoadTemplate()) return;
-  const bool newer = IsNewerTemplate(cbReportFile->currentText());
-  frxPreview1->setVisible(newer);
-  frPreview1->setVisible(!newer);
-  TReportPreview* preview = newer ? frxPreview1 : frPreview1;
-  preview->SetReport(FReport.get());
-  preview->PrepareAndShow();
-}
+void TTakingDetailReporTForm::ShowReport() { FPane->Show(cbReportFile->currentText(), TemplateTexts()); }
 
 void TTakingDetailReporTForm::bbtnSearchClick() {
   LoadTakingCategoryReport();
   ShowReport();
 }
 
-void TTakingDetailReporTForm::bbtnPrintClick() {
-  TReportPreview* preview = frPreview1->isVisible() ? frPreview1 : frxPreview1;
-  if (preview->Report()) preview->PrintReport();
-}
+void TTakingDetailReporTForm::bbtnPrintClick() { FPane->Print(); }
 
-void TTakingDetailReporTForm::bbtnDesignClick() {
-  if (!LoadTemplate()) return;
-  TReportDesignerForm::Design(*FReport, this);
-  QDir::setCurrent(WexoAppPath());
-}
+void TTakingDetailReporTForm::bbtnDesignClick() { FPane->Design(cbReportFile->currentText(), TemplateTexts()); }
 
 void TTakingDetailReporTForm::bbtnReportTempClick() {
-  if (!FData->Active()) return;
-  TAutoCreateReportFieldsTemp temp(this);
-  temp.IsHaveShopIDField = true;
-  temp.CdsName = QStringLiteral("frxDBDataset");
-  temp.SetClientDataSet(FData.get());
+  if (FData->Active()) FPane->MakeDefaultTemplate();
 }
 
-void TTakingDetailReporTForm::bbtnReportAssistantClick() {
-  const bool created = TReportAssistantForm::Existing() == nullptr;
-  TReportAssistantForm* a = TReportAssistantForm::Instance(this);
-  if (created) a->AddCds(FData.get(), QStringLiteral("cdsTakingDetail"));
-  a->show();
-}
+void TTakingDetailReporTForm::bbtnReportAssistantClick() { FPane->ShowAssistant(); }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/base_form.h"
+#include "reports/template_report_pane.h"
 
 class QComboBox;
 class QDateTimeEdit;
@@ -33,11 +34,9 @@ class TTakingDetailReporTForm : public TBaseForm {
   // "生成模板": a default template for the dataset, in the designer.
   void bbtnReportTempClick();
   void bbtnReportAssistantClick();
-  // Whether the template is shown by the newer engine (".fr3", any case).
-  static bool IsNewerTemplate(const QString& aName);
 
   TClientDataSet* cdsTakingDetail() const { return FData.get(); }
-  TReport* Report() const { return FReport.get(); }
+  TReport* Report() const { return FPane->Report(); }
   // Whether the last read asked for the total of the shops.
   bool LastIsTotal = false;
   TCheckComboBox* cxccbShop = nullptr;
@@ -55,10 +54,8 @@ class TTakingDetailReporTForm : public TBaseForm {
   TReportPreview* frPreview1 = nullptr;
 
  private:
-  void ListTakingTemplates();
-  // Loads the chosen template with the period and shop texts; false without one.
-  bool LoadTemplate();
+  TTemplateReportPane::TTexts TemplateTexts() const;
 
   std::unique_ptr<TClientDataSet> FData;
-  std::unique_ptr<TReport> FReport;
+  std::unique_ptr<TTemplateReportPane> FPane;
 };

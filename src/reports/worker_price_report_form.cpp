@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,10 +25,6 @@
 #include "proxies/members/base_info_rule_client.h"
 #include "proxies/members/business_report_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
-#include "reportengine/auto_create_report_fields_temp.h"
-#include "reportengine/report.h"
-#include "reportengine/report_assistant_form.h"
-#include "reportengine/report_designer_form.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/engines/worker_report_rule.h"
 #include "reports/report_period.h"
@@ -42,7 +37,7 @@ const QString PriceFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 TWorkerPriceReportilForm::TWorkerPriceReportilForm(QWidget* aOwner)
     : TBaseForm(aOwner),
       FData(std::make_unique<TClientDataSet>(QStringLiteral("cdsMain"))),
-      FReport(std::make_unique<TReport>()) {
+      FPane(std::make_unique<TTemplateReportPane>(this, PriceTemplateFolder, FData.get(), QStringLiteral("cdsMain"))) {
   setObjectName(QStringLiteral("WorkerPriceReportilForm"));
   setWindowTitle(QStringLiteral("技师单价分类统计报表"));
   auto* root = new QVBoxLayout(this);
@@ -96,9 +91,8 @@ TWorkerPriceReportilForm::TWorkerPriceReportilForm(QWidget* aOwner)
   bbtnReturn = new QPushButton(QStringLiteral("返回(&R)"), this);
   for (QPushButton* b : {bbtnSearch, bbtnPrint, bbtnDesign, bbtnReportTemp, bbtnReportAssistant, btnFieldEdit, bbtnReturn})
     buttons->addWidget(b);
-  frxPreview1 = new TReportPreview(this);
-  frPreview1 = new TReportPreview(this);
-  frPreview1->hide();
+  frxPreview1 = FPane->frxPreview1;
+  frPreview1 = FPane->frPreview1;
   root->addWidget(frxPreview1, 1);
   root->addWidget(frPreview1, 1);
   connect(bbtnSearch, &QPushButton::clicked, this, &TWorkerPriceReportilForm::StartPriceReportQuery);
@@ -110,7 +104,7 @@ TWorkerPriceReportilForm::TWorkerPriceReportilForm(QWidget* aOwner)
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
   connect(cbbHeadShip, &TCheckComboBox::CheckedChanged, this, &TWorkerPriceReportilForm::ApplyHeadShipFilter);
 
-  ListPriceReportTemplates();
+  FPane->ListTemplates(cbReportFile);
   report_period::SetUpBar(this, dbdtehStart, dbdtehEnd, cbYestDateTime, cxccbShop,
                           [this] { StartPriceReportQuery(); });
   LoadPriceReportLists();
@@ -125,10 +119,9 @@ TWorkerPriceReportilForm::~TWorkerPriceReportilForm() {
     t->Terminate();
     t->WaitFor(-1);
   }
-  frxPreview1->SetReport(nullptr);
-  frPreview1->SetReport(nullptr);
-  if (TReportAssistantForm* a = TReportAssistantForm::Existing()) a->close();
 }
+
+TReport* TWorkerPriceReportilForm::Report() const { return FPane->Report(); }
 
 void TWorkerPriceReportilForm::BuildPriceReportColumns(TClientDataSet* aData, const QStringList& aPrices,
                                                        const QString& aNamed, const QString& aRank) {
@@ -159,19 +152,6 @@ QString TWorkerPriceReportilForm::HeadShipFilter(const QStringList& aTitles) {
   return u'(' + filter + QStringLiteral(") and 职务 in ( ") + quoted.join(u',') + QStringLiteral(" )");
 }
 
-bool TWorkerPriceReportilForm::IsNewerTemplate(const QString& aName) {
-  return aName.right(3).toLower() == QStringLiteral("fr3");
-}
-
-void TWorkerPriceReportilForm::ListPriceReportTemplates() {
-  QStringList files = QDir(WexoAppFile(PriceTemplateFolder)).entryList({QStringLiteral("*.fr*")}, QDir::Files);
-  files.removeIf([](const QString& f) { return f.startsWith(u'.'); });
-  files.sort();
-  cbReportFile->clear();
-  cbReportFile->addItems(files);
-  cbReportFile->setCurrentIndex(files.isEmpty() ? -1 : 0);
-}
-
 void TWorkerPriceReportilForm::LoadPriceReportLists() {
   FPrices.clear();
   try {
@@ -190,9 +170,7 @@ void TWorkerPriceReportilForm::LoadPriceReportLists() {
 }
 
 void TWorkerPriceReportilForm::Period(QString& aStart, QString& aEnd) const {
-  aStart = dbdtehStart->text().trimmed().isEmpty() ? QStringLiteral("1900-01-01 00:00:00") : dbdtehStart->text();
-  aEnd = dbdtehEnd->text().trimmed().isEmpty() ? QStringLiteral("3000-01-01 00:00:00") : dbdtehEnd->text();
-  if (QDateTime::fromString(aStart, PriceFormat) > QDateTime::fromString(aEnd, PriceFormat)) std::swap(aStart, aEnd);
+  report_period::PeriodTexts(dbdtehStart, dbdtehEnd, aStart, aEnd);
 }
 
 void TWorkerPriceReportilForm::StartPriceReportQuery() {
@@ -287,64 +265,24 @@ void TWorkerPriceReportilForm::ApplyHeadShipFilter() {
   FData->SetFiltered(true);
 }
 
-bool TWorkerPriceReportilForm::LoadTemplate() {
-  const QString name = cbReportFile->currentText();
-  if (name.isEmpty()) return false;
-  QString start, end;
-  Period(start, end);
-  frxPreview1->SetReport(nullptr);
-  frPreview1->SetReport(nullptr);
-  FReport->UnbindDataSets();
-  FReport->ClearVariables();
-  FReport->LoadFromFile(WexoAppFile(PriceTemplateFolder + u'/' + name));
-  if (IsNewerTemplate(name)) {
-    FReport->BindDataSet(QStringLiteral("frxDBDataset"), FData.get());
-    FReport->SetVariable(QStringLiteral("ShopID"), Variant(QStringLiteral("店号:") + cxccbShop->CheckedText()));
-    FReport->SetVariable(QStringLiteral("DateTime"), Variant(QStringLiteral("日期:") + start + QStringLiteral("->") + end));
-  } else {
-    FReport->BindDataSet(QStringLiteral("frDBDataSet1"), FData.get());
-    FReport->SetMemoFirstLine(QStringLiteral("StartDate"), dbdtehStart->text());
-    FReport->SetMemoFirstLine(QStringLiteral("EndDate"), dbdtehEnd->text());
-  }
-  QDir::setCurrent(WexoAppPath());
-  return true;
+TTemplateReportPane::TTexts TWorkerPriceReportilForm::TemplateTexts() const {
+  TTemplateReportPane::TTexts t;
+  t.shop = cxccbShop->CheckedText();
+  Period(t.start, t.end);
+  t.editStart = dbdtehStart->text();
+  t.editEnd = dbdtehEnd->text();
+  return t;
 }
 
-void TWorkerPriceReportilForm::ShowReport() {
-  if (!LoadTemplate()) return;
-  const bool newer = IsNewerTemplate(cbReportFile->currentText());
-  frxPreview1->setVisible(newer);
-  frPreview1->setVisible(!newer);
-  TReportPreview* preview = newer ? frxPreview1 : frPreview1;
-  preview->SetReport(FReport.get());
-  preview->PrepareAndShow();
-}
+void TWorkerPriceReportilForm::ShowReport() { FPane->Show(cbReportFile->currentText(), TemplateTexts()); }
 
-void TWorkerPriceReportilForm::bbtnPrintClick() {
-  TReportPreview* preview = frPreview1->isVisible() ? frPreview1 : frxPreview1;
-  if (preview->Report()) preview->PrintReport();
-}
+void TWorkerPriceReportilForm::bbtnPrintClick() { FPane->Print(); }
 
-void TWorkerPriceReportilForm::bbtnDesignClick() {
-  if (!LoadTemplate()) return;
-  TReportDesignerForm::Design(*FReport, this);
-  QDir::setCurrent(WexoAppPath());
-}
+void TWorkerPriceReportilForm::bbtnDesignClick() { FPane->Design(cbReportFile->currentText(), TemplateTexts()); }
 
-void TWorkerPriceReportilForm::bbtnReportTempClick() {
-  TAutoCreateReportFieldsTemp temp(this);
-  temp.IsHaveShopIDField = true;
-  temp.CdsName = QStringLiteral("frxDBDataset");
-  temp.SetClientDataSet(FData.get());
-}
+void TWorkerPriceReportilForm::bbtnReportTempClick() { FPane->MakeDefaultTemplate(); }
 
-void TWorkerPriceReportilForm::bbtnReportAssistantClick() {
-  const bool created = TReportAssistantForm::Existing() == nullptr;
-  TReportAssistantForm* a = TReportAssistantForm::Instance(this);
-  if (created) a->AddCds(FData.get(), QStringLiteral("cdsMain"));
-  a->show();
-}
-
+void TWorkerPriceReportilForm::bbtnReportAssistantClick() { FPane->ShowAssistant(); }
 void TWorkerPriceReportilForm::btnFieldEditClick() {
   if (const auto* editor = ServiceOrNotice<TReportDayFieldsEditor>())
     editor->Edit(FData.get(), QStringLiteral("技师单价分类_所有技师在当前店"), this);

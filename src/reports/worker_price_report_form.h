@@ -11,6 +11,7 @@
 
 #include "foundation/base_form.h"
 #include "foundation/service_slot.h"
+#include "reports/template_report_pane.h"
 
 class QComboBox;
 class QCheckBox;
@@ -43,7 +44,6 @@ class TWorkerPriceReportilForm : public TBaseForm {
                                       const QString& aRank);
   // "职务 in (...)" over the checked titles, each in quotes (its own quotes doubled).
   static QString HeadShipFilter(const QStringList& aTitles);
-  static bool IsNewerTemplate(const QString& aName);
 
   void StartPriceReportQuery();
   void ApplyHeadShipFilter();
@@ -57,7 +57,7 @@ class TWorkerPriceReportilForm : public TBaseForm {
   void Period(QString& aStart, QString& aEnd) const;
 
   TClientDataSet* cdsMain() const { return FData.get(); }
-  TReport* Report() const { return FReport.get(); }
+  TReport* Report() const;
   QStringList Prices() const { return FPrices; }
   TCheckComboBox* cxccbShop = nullptr;
   QDateTimeEdit* dbdtehStart = nullptr;
@@ -83,12 +83,12 @@ class TWorkerPriceReportilForm : public TBaseForm {
   void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
 
  private:
-  void ListPriceReportTemplates();
   void LoadPriceReportLists();
   void ApplyResult(const QString& aJson);
-  bool LoadTemplate();
+  // The shop and period texts the template gets.
+  TTemplateReportPane::TTexts TemplateTexts() const;
 
   std::unique_ptr<TClientDataSet> FData;
-  std::unique_ptr<TReport> FReport;
+  std::unique_ptr<TTemplateReportPane> FPane;
   QStringList FPrices;
 };

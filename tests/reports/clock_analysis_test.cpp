@@ -25,28 +25,6 @@
 
 namespace {
 
-// Runs aCheck on the first visible window of type T, then closes it.
-template <class T>
-class TModalWatch {
- public:
-  explicit TModalWatch(std::function<void(T*)> aCheck) {
-    FTimer.setInterval(10);
-    QObject::connect(&FTimer, &QTimer::timeout, [this, aCheck] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<T*>(w); t != nullptr && t->isVisible()) {
-          FTimer.stop();
-          aCheck(t);
-          t->reject();
-          return;
-        }
-    });
-    FTimer.start();
-  }
-
- private:
-  QTimer FTimer;
-};
-
 class ClockAnalysis : public ReportServerTest {
  protected:
   static void SetUpSuiteOn(TSqlDialect::Kind aKind) {

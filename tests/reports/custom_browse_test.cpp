@@ -22,6 +22,7 @@
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -104,9 +105,27 @@ class CustomBrowse : public ReportServerTest {
     custom_browse::SetTimeLimitMs(limit);
     EXPECT_EQ(Checkouts(), before);
   }
+
+  // The demo workstation's queries all read, with their sum columns.
+  void DemoQueriesRead() {
+    const TDataPacket list = custom_report_file::Read(TestBuildPath(QStringLiteral("bin/demo/CustomReport.xml")));
+    ASSERT_EQ(list.Rows.size(), 4u);
+    auto text = [&](const TPacketRow& aRow, const char* aField) {
+      return aRow.Values.at(list.FieldIndex(QString::fromLatin1(aField))).toString();
+    };
+    for (const TPacketRow& row : list.Rows) {
+      const QString name = text(row, "F_NAME");
+      TClientDataSet ds;
+      Load(ds, text(row, "F_SELECTSQL"), text(row, "F_ISFILTERDATE") == QStringLiteral("是"));
+      EXPECT_GT(ds.RecordCount(), 0) << name.toStdString();
+      for (const QString& sum : text(row, "F_SUMFIELDNAMES").split(u';'))
+        EXPECT_NE(ds.FindField(sum), nullptr) << name.toStdString() << " " << sum.toStdString();
+    }
+  }
 };
 
 TEST_F(CustomBrowse, ReadsWithAndWithoutThePeriodAndRefusesWhatIsNoOneRead) { ReadsAndRefuses(); }
+TEST_F(CustomBrowse, TheDemoQueriesRead) { DemoQueriesRead(); }
 
 // A definitions file as a list that kept its change log: an unchanged row,
 // a deleted one, a modified one (its original, then the changed value) and
@@ -198,5 +217,6 @@ class CustomBrowseOnPostgres : public CustomBrowse {
 };
 
 TEST_F(CustomBrowseOnPostgres, ReadsWithAndWithoutThePeriodAndRefusesWhatIsNoOneRead) { ReadsAndRefuses(); }
+TEST_F(CustomBrowseOnPostgres, TheDemoQueriesRead) { DemoQueriesRead(); }
 
 }  // namespace

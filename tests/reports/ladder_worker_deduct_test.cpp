@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -19,8 +18,13 @@
 #include "reportengine/report_preview_form.h"
 #include "reports/ladder_worker_deduct_form.h"
 #include "reports/reports_module.h"
+#include "admin/scripts/cal_cyc_money_rule.h"
+#include "foundation/shared/common_routines.h"
 #include "tests/reports/report_fixture.h"
+#include "serverlink/cds_dssm.h"
+#include "tests/scripts/ladder_script.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/table_fill.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -29,15 +33,10 @@ class LadderWorkerDeduct : public ReportServerTest {
  protected:
   void SetUp() override {
     ReportServerTest::SetUp();
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
+    AsWorkstation();
   }
   void TearDown() override {
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   static void Period(TLadderWorkerDeducTForm& w) {
@@ -95,6 +94,56 @@ TEST_F(LadderWorkerDeduct, KindsTemplatesAndFilters) {
   w.resize(1024, 768);
   w.show();
   SaveScreenshot(&w, QStringLiteral("ladder_worker_deduct"));
+}
+
+// The shop's ladder script through the script host on each technician's
+// row, with the start-of-work date and seniority filled beside it.
+TEST_F(LadderWorkerDeduct, TheScriptResultsAndTheSeniority) {
+  TModuleRegistry host;
+  RegisterScriptHostModule(host);
+  ModuleRegistry().Refill<TCalMoneyScript>(host.Find<TCalMoneyScript>());
+  TCdsDSSM module;
+  CdsDSSM = &module;
+  FillTable(module.cdsShop, {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}}, {{"001", "一店"}});
+  FillTable(module.cdsGoodsType1, {{"F_Name", ftWideString, 10}, {"F_ISSALE", ftInteger}}, {{"足浴", 1}});
+  const QString clockNamed = ClockNamedText;
+  ClockNamedText = QStringLiteral("点钟");
+  struct TReset {
+    QString clockNamed;
+    ~TReset() {
+      ClockNamedText = clockNamed;
+      CdsDSSM = nullptr;
+      ModuleRegistry().Empty<TCalMoneyScript>();
+      Sql("DELETE FROM T_CALMONEYFUNCTION");
+      Sql("DELETE FROM T_CALMONEYPARAMETER");
+      Sql("UPDATE T_WORKER SET F_STARTWORKINGDATE = NULL");
+    }
+  } reset{clockNamed};
+  Sql("INSERT INTO T_CALMONEYFUNCTION (F_AUTOID, F_SHOPID, F_TYPE, F_ISLADDERDEDUCT, F_LADDERMAXDEDUCT, F_DEFAULTSERVERTYPE, "
+      "F_FUNCTION) VALUES (1, '001', '自定义', 1, 3000, 0, ?)",
+      {QString::fromUtf8(LadderScript)});
+  Sql("INSERT INTO T_CALMONEYPARAMETER (F_AUTOID, F_FIELDDISPLAYNAME, F_FIELDVARNAME, F_VARTYPE, F_LINKFIELDNAME, F_ISRESULT) VALUES"
+      " (1, '业绩', 'yj', '数值', '|业绩', 0), (2, '点钟业绩', 'dz', '数值', '|点钟|业绩', 0),"
+      " (3, '阶梯点钟提成', 'djtc', '数值', '|阶梯点钟', 1), (4, '阶梯总提成', 'zjtc', '数值', '|阶梯提成', 1),"
+      " (5, '最大提成', 'max', '数值', '最大提成', 0)");
+  Sql("UPDATE T_WORKER SET F_STARTWORKINGDATE = ? WHERE F_ID = '01'", {Time("2020-01-15 00:00:00")});
+  TLadderWorkerDeducTForm w;
+  Period(w);
+  w.chkNoYeji->setChecked(true);
+  w.LoadLadderReport();
+  TClientDataSet& d = *w.cdsMain();
+  ASSERT_TRUE(Find(d, QStringLiteral("工号"), {Variant(QStringLiteral("01"))}));
+  EXPECT_FALSE(d.FieldByName(QStringLiteral("上岗日期"))->AsString().isEmpty());
+  EXPECT_GT(d.FieldByName(QStringLiteral("工龄"))->AsFloat(), 0.0);
+  ASSERT_NE(d.FindField(QStringLiteral("足浴|业绩")), nullptr);
+  const Currency sales = d.FieldByName(QStringLiteral("足浴|业绩"))->AsCurrency();
+  ASSERT_GT(sales, Currency());
+  // Below 10000: 8 % of the sales, and 2 % of the named clocks' besides.
+  const Currency named = d.FieldByName(QStringLiteral("足浴|点钟|业绩"))->AsCurrency();
+  const Currency ladder = Currency::fromDouble(sales.toDouble() * 0.08 + named.toDouble() * 0.02);
+  EXPECT_EQ(d.FieldByName(QStringLiteral("足浴|阶梯提成"))->AsCurrency(), ladder);
+  EXPECT_EQ(d.FieldByName(QStringLiteral("阶梯总提成"))->AsCurrency(), ladder);
+  EXPECT_EQ(d.FieldByName(QStringLiteral("点钟|阶梯提成"))->AsCurrency(), Currency::fromDouble(named.toDouble() * 0.02));
 }
 
 TEST_F(LadderWorkerDeduct, ShopBoxByRightAndTheMenuItems) {

@@ -1,8 +1,11 @@
 #include "tests/reports/report_fixture.h"
 
+#include <QProcess>
 #include <QSqlQuery>
 
 #include "platform/date_time.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 
 void ReportServerTest::SetUpTestSuite() {
   FFixture = new TProxyFixture(ExtraRules ? ExtraRules : [](TRuleRegistry&) {}, 8, {}, DatabaseKind);
@@ -122,4 +125,23 @@ bool ReportServerTest::Find(TClientDataSet& ds, const QString& fields, const std
   const bool found = ds.Locate(fields, values);
   EXPECT_TRUE(found) << fields.toStdString() << " " << values[0].toString().toStdString();
   return found;
+}
+
+void ReportServerTest::AsWorkstation() {
+  UserPopedom = QString(300, u'6');
+  CurrentShopID = QStringLiteral("001");
+  DefaultShopList = QStringLiteral("'001'");
+  QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
+}
+
+void ReportServerTest::LeaveWorkstation() {
+  CurrentShopID.clear();
+  DefaultShopList.clear();
+  UserPopedom.clear();
+}
+
+void ReportServerTest::Screenshot(QWidget* aWindow, const QString& aName) {
+  if (Db().Dialect().DialectKind() != TSqlDialect::Kind::SQLite) return;
+  QApplication::processEvents();
+  SaveScreenshot(aWindow, aName);
 }

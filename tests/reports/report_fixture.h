@@ -4,11 +4,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 #include <QVariantList>
 #include <functional>
 
 #include "appserver/database.h"
+#include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
@@ -26,7 +30,14 @@ class ReportServerTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // A workstation of shop 001 with every right and the report templates in
+  // the program's folder; and its end.
+  static void AsWorkstation();
+  static void LeaveWorkstation();
   static TDatabase& Db();
+  // The window's picture into the screenshots, from the SQLite suites only
+  // (their PostgreSQL twins show the same), once pending paints are done.
+  static void Screenshot(QWidget* aWindow, const QString& aName);
   static void Sql(const QString& sql, const QVariantList& values = {});
   static QVariant Time(const char* text);
   // A checked-out bill of one line per entry: goods, amount, sum, the
@@ -47,3 +58,43 @@ class ReportServerTest : public ::testing::Test {
 
   static inline TProxyFixture* FFixture = nullptr;
 };
+
+// Runs aCheck on the first visible window of type T, then closes it.
+template <class T>
+class TModalWatch {
+ public:
+  explicit TModalWatch(std::function<void(T*)> aCheck) {
+    FTimer.setInterval(10);
+    QObject::connect(&FTimer, &QTimer::timeout, [this, aCheck] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t != nullptr && t->isVisible()) {
+          FTimer.stop();
+          aCheck(t);
+          t->reject();
+          return;
+        }
+    });
+    FTimer.start();
+  }
+
+ private:
+  QTimer FTimer;
+};
+
+// Runs a registry command; the caption of the modal window it opened
+// (closed at once), empty when none opened.
+inline QString OpenedCaption(TModuleRegistry& aRegistry, const QString& aCommand) {
+  QString caption;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      caption = w->windowTitle();
+      w->close();
+      poll.stop();
+    }
+  });
+  poll.start();
+  aRegistry.RunCommand(aCommand, nullptr);
+  return caption;
+}

@@ -77,9 +77,9 @@ TEST_F(TakingDetailReport, ReadsByCategoryAndShowsTheTemplateOnSearchOnly) {
 }
 
 TEST_F(TakingDetailReport, TheEngineByExtensionAndTheShopTotal) {
-  EXPECT_TRUE(TTakingDetailReporTForm::IsNewerTemplate(QStringLiteral("A.FR3")));
-  EXPECT_TRUE(TTakingDetailReporTForm::IsNewerTemplate(QStringLiteral("a.fr3")));
-  EXPECT_FALSE(TTakingDetailReporTForm::IsNewerTemplate(QStringLiteral("a.frf")));
+  EXPECT_TRUE(TTemplateReportPane::IsNewerTemplate(QStringLiteral("A.FR3")));
+  EXPECT_TRUE(TTemplateReportPane::IsNewerTemplate(QStringLiteral("a.fr3")));
+  EXPECT_FALSE(TTemplateReportPane::IsNewerTemplate(QStringLiteral("a.frf")));
   TSystemParameter s;
   s.Chain = true;
   ReplaceSystemParameter(std::move(s));

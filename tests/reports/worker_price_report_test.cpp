@@ -75,8 +75,8 @@ TEST(WorkerPriceColumns, SevenPerPriceBetweenCardSalesAndTheSortKey) {
   EXPECT_EQ(TWorkerPriceReportilForm::HeadShipFilter({}), QStringLiteral("1=1"));
   EXPECT_EQ(TWorkerPriceReportilForm::HeadShipFilter({QStringLiteral("技师"), QStringLiteral("O'领班")}),
             QStringLiteral("(1=1) and 职务 in ( '技师','O''领班' )"));
-  EXPECT_TRUE(TWorkerPriceReportilForm::IsNewerTemplate(QStringLiteral("A.FR3")));
-  EXPECT_FALSE(TWorkerPriceReportilForm::IsNewerTemplate(QStringLiteral("a.frf")));
+  EXPECT_TRUE(TTemplateReportPane::IsNewerTemplate(QStringLiteral("A.FR3")));
+  EXPECT_FALSE(TTemplateReportPane::IsNewerTemplate(QStringLiteral("a.frf")));
 }
 
 TEST_F(WorkerPriceReport, ClocksPerPriceByShopReadingWithTheTemplate) {

@@ -73,10 +73,14 @@ Variant srv::TBusinessReportRule::GetWorkerDeductReport(
   for (const QString& t : types)
     for (const QString& s : {QString(), named, rank, add}) stems << (s.isEmpty() ? t : t + u'|' + s);
   QStringList singles;
-  for (const QString& t : types) singles << t + QStringLiteral("|现金业绩") << t + QStringLiteral("|储值卡业绩");
+  // The ladder script's results ("T|阶梯提成", "T|阶梯点钟", N "|阶梯提成", "阶梯总提成") start at 0.
+  for (const QString& t : types)
+    singles << t + QStringLiteral("|现金业绩") << t + QStringLiteral("|储值卡业绩") << t + QStringLiteral("|阶梯提成")
+            << t + QStringLiteral("|阶梯点钟");
   for (const QString& h : rewards) singles << QStringLiteral("奖罚|") + h + QStringLiteral("|次数") << QStringLiteral("奖罚|") + h + QStringLiteral("|金额");
   singles << QStringLiteral("奖罚次数") << QStringLiteral("奖罚金额") << QStringLiteral("出勤天数") << QStringLiteral("迟到次数")
-          << QStringLiteral("早退次数") << QStringLiteral("现金业绩") << QStringLiteral("储值卡业绩") << QStringLiteral("满意次数")
+          << QStringLiteral("早退次数") << QStringLiteral("现金业绩") << QStringLiteral("储值卡业绩") << named + QStringLiteral("|阶梯提成")
+          << QStringLiteral("阶梯总提成") << QStringLiteral("满意次数")
           << QStringLiteral("满意提成") << QStringLiteral("总提成");
   TPacketBuilder b;
   for (const char* f : {"工作店", "档案号", "工号", "姓名", "性别", "职务", "所属店", "队名"}) b.Text(QString::fromUtf8(f), 20);
