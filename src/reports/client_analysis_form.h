@@ -31,7 +31,7 @@ class TDataSetModel;
 struct TMemberHistoryWindow {
   std::function<void(QWidget* aOwner, const QString& aClientID, const QString& aStart, const QString& aEnd)> Show;
 };
-WEXO_LATER_SERVICE_SLOT(TMemberHistoryWindow, "members");
+WEXO_SERVICE_SLOT(TMemberHistoryWindow);
 
 class TClientAnalysisForm : public TBaseForm {
   Q_OBJECT

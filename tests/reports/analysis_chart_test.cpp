@@ -148,6 +148,11 @@ void AnalysisCharts::VisitsTakingsAndMembers() {
   EXPECT_EQ(Drawn(*w.dbchtPart), (QMap<QString, double>{{age, 1}}));
   w.SetShowType(QStringLiteral("F_SEX"));
   EXPECT_EQ(Drawn(*w.dbchtPart), (QMap<QString, double>{{QStringLiteral("男"), 1}}));
+  // The guests' feedback kept with the checkout; bills without one are left out.
+  Sql("UPDATE T_CHECKOUT SET F_EFFECT = '满意' WHERE F_ID = 'CB1'");
+  w.SetShowType(QStringLiteral("Effect"));
+  EXPECT_EQ(Drawn(*w.dbchtPart), (QMap<QString, double>{{QStringLiteral("满意"), 1}}));
+  Sql("UPDATE T_CHECKOUT SET F_EFFECT = NULL WHERE F_ID = 'CB1'");
 
   // A bill another workstation checks out shows after 查询.
   w.cbShowType->setCurrentIndex(0);

@@ -164,6 +164,19 @@ Variant srv::TCheckOutRule::GetCardSaleByPart(const QString& aStartDate, const Q
                          QStringLiteral(" AND F_TYPE = ?"), {NotNullText(aCardType)}, QStringLiteral("F_AMOUNT"), false);
 }
 
+// The guests' feedback of the period's checkouts: each name chosen
+// (F_NAME) and how many checkouts chose it (F_AMOUNT).
+Variant srv::TCheckOutRule::GetGroupByEffect(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
+  TDatabase& db = Db();
+  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
+  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
+  const QString sql = QStringLiteral("SELECT F_EFFECT, COUNT(*) FROM T_CHECKOUT WHERE F_CHECKOUTDATETIME >= ? AND "
+                                     "F_CHECKOUTDATETIME <= ? AND ") +
+                      InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
+                      QStringLiteral(" AND COALESCE(F_EFFECT, '') <> '' GROUP BY F_EFFECT ORDER BY 1");
+  return GroupRows(db, sql, values, QStringLiteral("F_AMOUNT"), false);
+}
+
 // Takings per weekday (0 Sunday) or day of the month, in hundreds of yuan
 // (rounded); F_NAME and F_SUM integers.
 Variant srv::TCheckOutRule::GetConsumeByPart(const QString& aStartDate, const QString& aEndDate, const QString& aPart,

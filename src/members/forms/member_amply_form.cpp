@@ -844,9 +844,17 @@ void TMemberAmplyForm::ExportMoneyLog() {
   QDir::setCurrent(WexoAppPath());
 }
 
-void ShowMemberAmply(QWidget* aOwner, const QString& aClientID) {
+void ShowMemberAmply(QWidget* aOwner, const QString& aClientID, const QString& aStart, const QString& aEnd) {
   TMemberAmplyForm form(aOwner);
   form.setWindowState(form.windowState() | Qt::WindowMaximized);
+  const auto setDate = [](QCheckBox* aBox, QDateEdit* aEdit, const QString& aText) {
+    const QDate d = QDate::fromString(aText.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) return;
+    aBox->setChecked(true);
+    aEdit->setDate(d);
+  };
+  setDate(form.cbStart, form.dtpStart, aStart);
+  setDate(form.cbEnd, form.dtpEnd, aEnd);
   if (!aClientID.trimmed().isEmpty()) form.SetClientID(aClientID.trimmed());
   form.exec();
 }

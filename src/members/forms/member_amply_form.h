@@ -118,4 +118,7 @@ class TMemberAmplyForm : public TBaseForm {
 };
 
 // Opens the overview modally, on aClientID when given.
-void ShowMemberAmply(QWidget* aOwner, const QString& aClientID);
+// A period given ("yyyy-MM-dd HH:mm:ss"; empty: the window's own) sets the
+// window's dates before the member is loaded.
+void ShowMemberAmply(QWidget* aOwner, const QString& aClientID, const QString& aStart = QString(),
+                     const QString& aEnd = QString());

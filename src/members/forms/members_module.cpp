@@ -30,6 +30,7 @@
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu.h"
 #include "members/forms/promotion_forms.h"
+#include "reports/client_analysis_form.h"
 
 void OpenClientAdd(QWidget* aOwner) {
   TClientEdiTForm form(aOwner);
@@ -157,6 +158,8 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
     if (find.exec() == QDialog::Accepted) browse->SetFindValue(find.edtID->text().trimmed());
   };
   caller.ShowMemberHistory = [](QWidget* aOwner, const QString& aClientID) { ShowMemberAmply(aOwner, aClientID); };
+  aRegistry.Fill<TMemberHistoryWindow>().Show = [](QWidget* aOwner, const QString& aClientID, const QString& aStart,
+                                                   const QString& aEnd) { ShowMemberAmply(aOwner, aClientID, aStart, aEnd); };
   TCashierMemberWindows& cashier = aRegistry.Fill<TCashierMemberWindows>();
   cashier.Edit = [] { OpenClientAdd(QApplication::activeWindow()); };
   cashier.Find = [] { OpenClientFind(QApplication::activeWindow()); };
