@@ -292,7 +292,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
           [self](TEndpointAnswer a) {
             asio::post(self->FSocket.get_executor(), [self, a = std::move(a)]() mutable {
               self->FPollWaiter = 0;
-              self->Answer(a);
+              self->Answer(std::move(a));
             });
           },
           &wait);
@@ -309,7 +309,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
           self->FPath, self->FUser, body, QString::fromStdString(self->FPeer),
           [impl = &self->FSrv](std::function<void()> job) { impl->passwordWorkers->Post(std::move(job)); },
           [self](TEndpointAnswer a) {
-            asio::post(self->FSocket.get_executor(), [self, a = std::move(a)]() mutable { self->Answer(a); });
+            asio::post(self->FSocket.get_executor(), [self, a = std::move(a)]() mutable { self->Answer(std::move(a)); });
           });
     });
   }
@@ -320,7 +320,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     Answer(TServerEndpoint::Error(status, text));
   }
 
-  void Answer(const TEndpointAnswer& a) {
+  void Answer(TEndpointAnswer a) {
     FBusy = false;
     const bool keep = FKeepAlive && !FCloseAfterAnswer && !FSrv.stopping;
     FResponse = {};
@@ -329,7 +329,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     FResponse.set(http::field::content_type, ServerMethodWire::ContentType);
     FResponse.set(http::field::server, "wexo-appserver");
     FResponse.keep_alive(keep);
-    FResponse.body() = a.body;
+    FResponse.body() = std::move(a.body);
     FResponse.prepare_payload();
     Arm(FSrv.s.writeTimeout);
     http::async_write(FSocket, FResponse, [self = shared_from_this(), keep](error_code ec, size_t) {

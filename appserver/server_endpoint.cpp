@@ -231,16 +231,34 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
     return fail(500, QStringLiteral("%1 failed with an unknown error").arg(text));
   }
 
-  // Written as text, so that a packet goes in as its own text.
-  std::string out = R"({"params":[)";
+  // Written as text, so that a packet goes in as its own text, into one
+  // buffer of the packets' size.
+  const auto answered = [&](int i) {
+    return !(i < n && m.params[size_t(i)].mode == TRuleParamMode::In) && !(i == n && m.result == TDBXKind::Unknown);
+  };
+  const auto packet = [&](int i) {
+    const TDBXValue& v = values[size_t(i)];
+    return v.Kind() == TDBXKind::Packet && !v.IsNull() ? v.AsVariant().toBytes() : QByteArray();
+  };
+  size_t size = 16;
+  for (int i = 0; i <= n; ++i)
+    if (answered(i)) size += 64 + size_t(packet(i).size());
+  std::string out;
+  out.reserve(size);
+  out.append(R"({"params":[)");
   try {
     bool first = true;
     for (int i = 0; i <= n; ++i) {
-      if (i < n && m.params[size_t(i)].mode == TRuleParamMode::In) continue;
-      if (i == n && m.result == TDBXKind::Unknown) continue;
-      const QByteArray param = values[size_t(i)].WireText(i);
+      if (!answered(i)) continue;
       if (!first) out += ',';
       first = false;
+      const QByteArray bytes = packet(i);
+      if (ServerMethodWire::IsJsonObject(bytes)) {
+        out.append(R"({"o":)").append(std::to_string(i)).append(R"(,"t":"packet","v":)");
+        out.append(bytes.constData(), size_t(bytes.size())).append("}");
+        continue;
+      }
+      const QByteArray param = values[size_t(i)].WireText(i);
       out.append(param.constData(), size_t(param.size()));
     }
   } catch (const std::exception& e) {

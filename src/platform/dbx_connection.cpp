@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 
@@ -104,14 +105,30 @@ QByteArray TDBXConnection::PostText(const char* path, const QByteArray& body, in
   const int timeout = readTimeoutMs >= 0 ? readTimeoutMs : options.communicationTimeoutMs;
   if (readTimeoutMs >= 0) SetTimeout(c, &httplib::Client::set_read_timeout, readTimeoutMs);
   const auto started = std::chrono::steady_clock::now();
-  httplib::Result res = c.Post(path, body.constData(), size_t(body.size()), ServerMethodWire::ContentType);
+  // The answer goes into one buffer of its announced length: a month's
+  // packet is tens of megabytes, and each further copy costs its pages.
+  QByteArray answer;
+  httplib::Request req;
+  req.method = "POST";
+  req.path = path;
+  req.headers.emplace("Content-Type", ServerMethodWire::ContentType);
+  req.body.assign(body.constData(), size_t(body.size()));
+  req.content_receiver = [&answer](const char* data, size_t n, uint64_t offset, uint64_t length) {
+    if (offset == 0) {
+      answer.clear();
+      // The announced length is the peer's word: reserve no more than a bound.
+      if (length > 0) answer.reserve(qsizetype(std::min<uint64_t>(length, uint64_t(256) << 20)));
+    }
+    answer.append(data, qsizetype(n));
+    return true;
+  };
+  httplib::Result res = c.send(req);
   if (readTimeoutMs >= 0) SetTimeout(c, &httplib::Client::set_read_timeout, options.communicationTimeoutMs);
   if (!res) {
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     RaiseNetworkError(res.error(), timeout > 0 && elapsed >= timeout);
   }
-  QByteArray answer = QByteArray::fromStdString(res->body);
   if (res->status != 200) {
     QString text = QJsonDocument::fromJson(answer).object().value(QStringLiteral("error")).toString();
     if (text.isEmpty())

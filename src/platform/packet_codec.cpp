@@ -1,5 +1,6 @@
 #include "platform/packet_codec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -76,12 +77,12 @@ void civilFromDays(int64_t z, int* y, int* m, int* d) {
 }
 constexpr int64_t Epoch1899 = -25569;  // 1899-12-30 in days since 1970-01-01
 
-void put2(std::string& out, int v) {
+void put2(TextOut& out, int v) {
   out.push_back(char('0' + v / 10));
   out.push_back(char('0' + v % 10));
 }
 
-void appendDate(std::string& out, TFieldType type, double value) {
+void appendDate(TextOut& out, TFieldType type, double value) {
   const int64_t ms = TDateTime(value).toMilliseconds();
   int64_t days = ms / TDateTime::MSecsPerDay;
   int64_t rest = ms % TDateTime::MSecsPerDay;
@@ -732,7 +733,7 @@ void Read(const QByteArray& json, Sink& sink) {
   p.Document();
 }
 
-void AppendMoney(std::string& out, int64_t raw) {
+void AppendMoney(TextOut& out, int64_t raw) {
   uint64_t u = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
   if (raw < 0) out.push_back('-');
   const uint64_t whole = u / 10000;
@@ -797,7 +798,7 @@ bool ParseMoney(const char16_t* s, qsizetype n, int64_t* raw) {
 // ---- Writer
 
 namespace {
-void appendEscaped(std::string& out, const char16_t* s, qsizetype n) {
+void appendEscaped(TextOut& out, const char16_t* s, qsizetype n) {
   out.push_back('"');
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = s[i];
@@ -861,13 +862,12 @@ void appendEscaped(std::string& out, const char16_t* s, qsizetype n) {
   out.push_back('"');
 }
 
-void appendAscii(std::string& out, const QString& s) {
+void appendAscii(TextOut& out, const QString& s) {
   appendEscaped(out, reinterpret_cast<const char16_t*>(s.utf16()), s.size());
 }
 }  // namespace
 
 Writer::Writer(const std::vector<TPacketField>& fields) : FFields(fields) {
-  FOut.reserve(256);
   FOut.append(R"({"format":"wexo-packet","version":1,"fields":[)");
   bool first = true;
   for (const TPacketField& f : fields) {
@@ -929,6 +929,26 @@ void Writer::Value(const Cell& cell) {
   ++FColumn;
 }
 
+void Writer::AsciiValue(const char* s, size_t n) {
+  if (FColumn) FOut.push_back(',');
+  ++FColumn;
+  FOut.push_back('"');
+  size_t from = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const char c = s[i];
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    FOut.append(s + from, i - from);
+    const char16_t one = char16_t(uchar(c));
+    TextOut escaped;
+    appendEscaped(escaped, &one, 1);  // "\x"
+    const QByteArray e = escaped.Take();
+    FOut.append(e.constData() + 1, size_t(e.size() - 2));
+    from = i + 1;
+  }
+  FOut.append(s + from, n - from);
+  FOut.push_back('"');
+}
+
 void Writer::text(const char16_t* s, qsizetype n) { appendEscaped(FOut, s, n); }
 
 void Writer::cellFor(TFieldType type, const Cell& c) {
@@ -980,7 +1000,22 @@ void Writer::cellFor(TFieldType type, const Cell& c) {
 
 QByteArray Writer::Finish() {
   FOut.append("]}");
-  return QByteArray(FOut.data(), qsizetype(FOut.size()));
+  return FOut.Take();
+}
+
+void TextOut::grow(size_t n) {
+  FCap = std::max(FSize + n, std::max<size_t>(FCap * 2, 4096));
+  FBytes.resize(qsizetype(FCap));  // the new bytes are left as they are
+  FData = FBytes.data();
+}
+
+QByteArray TextOut::Take() {
+  FBytes.resize(qsizetype(FSize));
+  QByteArray out = std::move(FBytes);
+  FBytes = QByteArray();
+  FData = nullptr;
+  FSize = FCap = 0;
+  return out;
 }
 
 // ---- Conversions

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,41 @@ class Sink {
 // Reads the whole document into the sink; raises EDataPacketError.
 void Read(const QByteArray& json, Sink& sink);
 
+// The text a writer makes, grown in place (realloc keeps a large block's
+// pages where they are) and handed over without a copy.
+class TextOut {
+ public:
+  void push_back(char c) {
+    if (FSize == FCap) grow(1);
+    FData[FSize++] = c;
+  }
+  TextOut& append(const char* s, size_t n) {
+    if (FCap - FSize < n) grow(n);
+    std::memcpy(FData + FSize, s, n);
+    FSize += n;
+    return *this;
+  }
+  TextOut& append(const char* s, const char* e) { return append(s, size_t(e - s)); }
+  TextOut& append(const char* s) { return append(s, std::strlen(s)); }
+  TextOut& append(const std::string& s) { return append(s.data(), s.size()); }
+  size_t size() const { return FSize; }
+  QByteArray Take();
+
+ private:
+  void grow(size_t n);
+  QByteArray FBytes;
+  char* FData = nullptr;
+  size_t FSize = 0, FCap = 0;
+};
+
 class Writer {
  public:
   explicit Writer(const std::vector<TPacketField>& fields);
   void BeginRow(TPacketRowState state);
   void BeginValues(bool original);  // after BeginRow, for object rows
   void Value(const Cell& cell);
+  // A text cell of ASCII bytes (of a text field).
+  void AsciiValue(const char* s, size_t n);
   void EndValues();
   void EndRow();
   QByteArray Finish();
@@ -58,7 +88,7 @@ class Writer {
   void text(const char16_t* s, qsizetype n);
   void cellFor(TFieldType type, const Cell& cell);
   const std::vector<TPacketField>& FFields;
-  std::string FOut;
+  TextOut FOut;
   TPacketRowState FState = TPacketRowState::Unmodified;
   int FColumn = 0;
   bool FFirstRow = true;
@@ -72,7 +102,7 @@ Variant VariantFromCell(TFieldType type, const Cell& cell);
 // type than the dataset's field); false when they do not convert.
 bool ConvertCell(TFieldType from, TFieldType to, Cell& cell, QString* scratch);
 // Exact money text, trailing fraction zeros dropped.
-void AppendMoney(std::string& out, int64_t raw);
+void AppendMoney(TextOut& out, int64_t raw);
 bool ParseMoney(const char16_t* s, qsizetype n, int64_t* raw);
 
 }  // namespace packet_codec

@@ -22,10 +22,12 @@
 #include "foundation/module_registry.h"
 #include "foundation/wexo_system.h"
 #include "goods/forms/attemper_forms.h"
+#include "goods/forms/depot_form.h"
 #include "goods/forms/goods_module.h"
 #include "goods/forms/monthly_financial_statement_form.h"
 #include "goods/forms/stock_in_detail_browse_form.h"
 #include "goods/forms/stock_in_detail_edit_form.h"
+#include "goods/forms/storage_browse_form.h"
 #include "goods/forms/storage_detail_form.h"
 #include "goods/forms/storage_month_analysis_form.h"
 #include "goods/forms/supplier_forms.h"
@@ -396,8 +398,10 @@ TEST_F(StockNotesTest, WindowsFitTheSmallScreen) {
   TStorageMonthAnalysisForm comparison;
   TMonthlyFinancialStatemenTForm closing;
   TStorageDetailForm ledger;
+  TStorageBrowseForm stock;
+  TDepoTForm depots;
   for (QWidget* w : std::initializer_list<QWidget*>{&note, &list, &transfer, &transfers, &suppliers, &supplier, &comparison,
-                                                    &closing, &ledger}) {
+                                                    &closing, &ledger, &stock, &depots}) {
     const QSize need = w->minimumSizeHint().expandedTo(w->minimumSize());
     EXPECT_LE(need.width(), 1024) << w->objectName().toStdString();
     EXPECT_LE(need.height(), 768) << w->objectName().toStdString();

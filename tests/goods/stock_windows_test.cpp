@@ -24,6 +24,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_fit.h"
 
 namespace {
 
@@ -51,7 +52,6 @@ class StockWindowsTest : public TGoodsServerTest {
 
 TEST_F(StockWindowsTest, StockListShowsMoneyUnitsAndTheSafetyFilters) {
   TStorageBrowseForm list;
-  list.resize(1100, 700);
   list.show();
   TClientDataSet& rows = *list.cdsStorage();
   ASSERT_TRUE(rows.Locate(S("F_GOODSID;F_DEPOTID"), std::vector<Variant>{S("D011"), S("001")}));
@@ -166,6 +166,38 @@ TEST_F(StockWindowsTest, DepotsWindowAddsAndRefusesToDeleteADepotInUse) {
       << Answers.Last().text.toStdString();
   depots.Cancel();
   EXPECT_TRUE(rows.Locate(S("F_SHOPID;F_ID"), std::vector<Variant>{S("001"), S("001")}));
+}
+
+// Every goods window the menu opens fits a 1,024x768 screen: no control
+// outside it or cut, none narrower than its text.
+TEST_F(StockWindowsTest, MenuWindowsFitTheSmallScreen) {
+  TModuleRegistry registry;
+  RegisterGoodsModule(registry);
+  QWidget owner;
+  for (const char* item : {"pmmiGoods", "mmiGoods", "pmmiClientPrice", "pmGoodsPlus", "mmiGoodsType1", "pmmiGoosType1Serve",
+                           "pmmiGoosType1Stock", "mmiDepot", "mmiStorage", "lblStorage", "mmiStockIn", "mmiTakeOut", "mmiAdjust",
+                           "mmiStockInBrowse", "mmiTakeOutBrowse", "mmiAdjustBrowse", "mmiAttemperEdit", "mmiAttemperBrowse",
+                           "mmiMonthStorage", "N9", "mmiMFS", "mmTouchGoodsSetting"}) {
+    const std::string name(item);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w) return;
+      seen = true;
+      EXPECT_EQ(FitProblems(w, false).join(u'\n'), QString()) << name;
+      if (name == "mmiStorage") SaveScreenshot(w, S("storage_browse_small_screen"));
+      w->close();
+    });
+    ASSERT_TRUE(registry.RunCommand(S::fromLatin1(item), &owner)) << name;
+    for (QWidget* w : QApplication::topLevelWidgets())  // the one non-modal window
+      if (!seen && w->isVisible() && w->parentWidget() == &owner) {
+        seen = true;
+        EXPECT_EQ(FitProblems(w, false).join(u'\n'), QString()) << name;
+        w->close();
+      }
+    QApplication::processEvents();
+    EXPECT_TRUE(seen) << name;
+  }
 }
 
 }  // namespace

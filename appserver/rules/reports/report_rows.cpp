@@ -1,6 +1,8 @@
 #include "appserver/rules/reports/report_rows.h"
 
 #include <QDate>
+#include <QSqlResult>
+#include <sqlite3.h>
 #include <cmath>
 
 #include "appserver/rules/row_reader.h"
@@ -145,6 +147,131 @@ Variant ReadRows(TDatabase& db, const std::vector<TColumn>& aColumns, const QStr
   return ReadStatement(db, aColumns, QStringLiteral("SELECT ") + SelectList(aColumns) + u' ' + aFromWhere, aValues);
 }
 
+namespace {
+
+// A value bound as Qt's SQLite driver binds it.
+void BindSqlite(sqlite3_stmt* st, int i, const QVariant& v) {
+  if (v.isNull()) {
+    sqlite3_bind_null(st, i);
+    return;
+  }
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Bool: sqlite3_bind_int64(st, i, v.toLongLong()); return;
+    case QMetaType::Double: sqlite3_bind_double(st, i, v.toDouble()); return;
+    case QMetaType::QByteArray: {
+      const QByteArray b = v.toByteArray();
+      sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+      return;
+    }
+    default: {
+      const QString t = v.toString();
+      sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+    }
+  }
+}
+
+// A column's value as Qt's SQLite driver gives it.
+QVariant SqliteValue(sqlite3_stmt* st, int i) {
+  switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_BLOB:
+      return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    case SQLITE_NULL: return QVariant();
+    default:
+      return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+  }
+}
+
+bool Ascii(const char* s, int n) {
+  for (int i = 0; i < n; ++i)
+    if (uchar(s[i]) >= 0x80) return false;
+  return true;
+}
+
+// SQLite: the statement stepped directly, its ASCII texts and moments read
+// as SQLite keeps them, without a QVariant per cell.
+void ReadSqliteRows(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aSql, const QVariantList& aValues,
+                    packet_codec::Writer& w) {
+  QSqlQuery q = db.Prepare(aSql);
+  sqlite3_stmt* st = *static_cast<sqlite3_stmt* const*>(q.result()->handle().constData());
+  if (!st) throw EStorageError(QStringLiteral("no statement for ") + aSql);
+  for (int i = 0; i < aValues.size(); ++i) BindSqlite(st, i + 1, aValues[i]);
+  struct TReset {
+    sqlite3_stmt* st;
+    ~TReset() {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+    }
+  } reset{st};
+  const int n = int(aColumns.size());
+  packet_codec::Cell cell;
+  QString text;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    w.BeginRow(TPacketRowState::Unmodified);
+    w.BeginValues(false);
+    for (int i = 0; i < n; ++i) {
+      const int type = sqlite3_column_type(st, i);
+      cell.kind = packet_codec::Cell::Null;
+      switch (aColumns[size_t(i)].kind) {
+        case 'T':
+          if (type == SQLITE_TEXT) {
+            const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const int bytes = sqlite3_column_bytes(st, i);
+            if (Ascii(s, bytes)) {
+              w.AsciiValue(s, size_t(bytes));
+              continue;
+            }
+          }
+          text = type == SQLITE_NULL ? QString() : SqliteValue(st, i).toString();
+          cell.kind = packet_codec::Cell::Text;
+          cell.text = reinterpret_cast<const char16_t*>(text.utf16());
+          cell.textLen = text.size();
+          break;
+        case 'D': {
+          if (type == SQLITE_NULL) break;
+          if (type == SQLITE_TEXT) {
+            const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const int bytes = sqlite3_column_bytes(st, i);
+            if (bytes == 0) break;
+            if (Ascii(s, bytes)) {
+              text = QString::fromLatin1(s, bytes);
+              if (SqliteMoment(text, &cell.d)) {
+                cell.kind = packet_codec::Cell::Double;
+                break;
+              }
+            }
+          }
+          cell = packet_codec::CellFromVariant(ftDateTime, db.FromDb(SqliteValue(st, i), TColumnKind::DateTime));
+          break;
+        }
+        case 'I':
+          if (type == SQLITE_NULL) break;
+          cell.kind = packet_codec::Cell::Int;
+          cell.i = type == SQLITE_INTEGER ? int(sqlite3_column_int64(st, i)) : SqliteValue(st, i).toInt();
+          break;
+        default:
+          if (type == SQLITE_NULL) break;
+          cell.kind = packet_codec::Cell::Money;
+          if (type == SQLITE_FLOAT) cell.i = Currency::fromDouble(sqlite3_column_double(st, i)).raw();
+          else if (type == SQLITE_INTEGER) cell.i = Currency::fromInt64(sqlite3_column_int64(st, i)).raw();
+          else cell.i = db.FromDb(SqliteValue(st, i), TColumnKind::Money).toCurrency(true).raw();
+          break;
+      }
+      w.Value(cell);
+    }
+    w.EndValues();
+    w.EndRow();
+  }
+  if (rc != SQLITE_DONE) throw EStorageError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))));
+}
+
+}  // namespace
+
 // The rows go straight from the query into the packet text, cell by cell.
 Variant ReadStatement(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aSql, const QVariantList& aValues) {
   std::vector<TPacketField> fields;
@@ -161,6 +288,10 @@ Variant ReadStatement(TDatabase& db, const std::vector<TColumn>& aColumns, const
     fields.push_back(f);
   }
   packet_codec::Writer w(fields);
+  if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) {
+    ReadSqliteRows(db, aColumns, aSql, aValues, w);
+    return Variant(w.Finish());
+  }
   QSqlQuery q = db.Exec(aSql, aValues);
   const int n = int(aColumns.size());
   packet_codec::Cell cell;

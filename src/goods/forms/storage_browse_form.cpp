@@ -39,6 +39,21 @@ std::optional<Currency> Optional(TField* f) {
   return f->AsCurrency();
 }
 
+// The footer as shown: a word joiner between the characters of each sum
+// keeps it on one line when the footer wraps.
+QString StorageFooterShown(const QString& aText) {
+  QStringList items = aText.split(QStringLiteral("    "));
+  for (QString& item : items) {
+    QString joined;
+    for (qsizetype i = 0; i < item.size(); ++i) {
+      if (i) joined += QChar(0x2060);
+      joined += item[i];
+    }
+    item = joined;
+  }
+  return items.join(QStringLiteral("    "));
+}
+
 void FillMonths(QComboBox* aBox, TClientDataSet& aMonths) {
   for (aMonths.First(); !aMonths.Eof(); aMonths.Next()) aBox->addItem(aMonths.FieldByName(S("F_NAME"))->AsString());
   if (aBox->findText(CurrentMonth) < 0) aBox->addItem(CurrentMonth);
@@ -50,7 +65,7 @@ TStorageBrowseForm::TStorageBrowseForm(QWidget* aOwner)
     : TBaseForm(aOwner), FRows(std::make_unique<TClientDataSet>(S("cdsStorage"))) {
   setObjectName(S("StorageBrowseForm"));
   setWindowTitle(QStringLiteral(u"库存查询"));
-  resize(1100, 700);
+  resize(1000, 700);
   for (const auto& [name, size] : {std::pair{"F_GoodsShowCaption", 20}, {"F_AMONEY", 0}, {"F_ACOST", 0},
                                    {"F_TOTALCOST", 0}, {"F_TEXTAMOUNT", 50}})
     FRows->AddField(S::fromLatin1(name), size ? ftString : ftCurrency, size, fkCalculated);
@@ -87,8 +102,9 @@ TStorageBrowseForm::TStorageBrowseForm(QWidget* aOwner)
   FLayout->SetIniName(S("StorageBrowsebtvStorage"));
   FLayout->GridMenu()->addAction(QStringLiteral(u"导出Excel"), this, [this] { ExportExcel(); });
   FLayout->GridMenu()->addAction(QStringLiteral(u"还原表格"), this, [this] { ResetLayout(); });
-  lblFooter = new QLabel(QStringLiteral(u"合计:0"), this);
+  lblFooter = new QLabel(StorageFooterShown(FFooter), this);
   lblFooter->setObjectName(S("lblFooter"));
+  lblFooter->setWordWrap(true);  // the sums with money run past a small screen's width
   // A filter typed in the grid replaces the safety filter until the next refresh or tick.
   connect(FilterGridByColumns(grdStorage, FLayout), &TGridColumnFilter::FilterChanged, this, [this] { UpdateFooter(); });
   frmSearch = new TSearchFrame(this);
@@ -197,13 +213,14 @@ void TStorageBrowseForm::ApplySafetyFilter() {
   UpdateFooter();
 }
 
-QString TStorageBrowseForm::FooterText() const { return lblFooter->text(); }
+QString TStorageBrowseForm::FooterText() const { return FFooter; }
 
 void TStorageBrowseForm::UpdateFooter() {
   std::vector<TFooterSum> sums{{"F_INITIAL", u"上期结余"}, {"F_IN", u"入库数量"},  {"F_OUT", u"出库数量"},
                                {"F_ADJUST", u"调整数量"},  {"F_ATTEMPER", u"调拨数量"}, {"F_AMOUNT", u"当前库存"}};
   if (HasPopedom(175)) sums.insert(sums.end(), {{"F_ACOST", u"成本价", true}, {"F_AMONEY", u"金额", true}, {"F_TOTALCOST", u"成本总价", true}});
-  lblFooter->setText(ListFooterText(FRows.get(), sums));
+  FFooter = ListFooterText(FRows.get(), sums);
+  lblFooter->setText(StorageFooterShown(FFooter));
 }
 
 void TStorageBrowseForm::Delete() {

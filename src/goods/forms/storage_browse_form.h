@@ -60,6 +60,7 @@ class TStorageBrowseForm : public TBaseForm {
   void CalcRow(TClientDataSet* aRows);
   void UpdateFooter();
   std::unique_ptr<TClientDataSet> FRows;
+  QString FFooter = QStringLiteral(u"合计:0");
   TClientDataSet* FSearched = nullptr;
   std::map<QString, std::vector<TStockUnit>> FUnits;  // by goods
   TDataSetModel* FModel;
