@@ -177,12 +177,14 @@ TEST(QuickCallTest, PingAnsweredWhileEveryWorkerIsHeld) {
   TAppServerFixture server(o);
   THoldRule::Holding = 0;
   THoldRule::Released = false;
+  // Every connection is opened first (opening one asks a worker).
+  std::vector<std::unique_ptr<TSQLConnection>> conns;
+  for (int i = 0; i < 4; ++i) conns.push_back(server.Connect());
   std::vector<std::thread> holders;
   std::atomic<int> held{0};
   for (int i = 0; i < 2; ++i)
-    holders.emplace_back([&] {
-      auto c = server.Connect();
-      auto cmd = MakeCommand(*c, "THoldRule.Hold");
+    holders.emplace_back([&, i] {
+      auto cmd = MakeCommand(*conns[size_t(i)], "THoldRule.Hold");
       cmd->Parameters()->GetParameterByOrdinal(0)->Value()->SetInt32(7);
       cmd->ExecuteUpdate();
       held += cmd->Parameters()->GetParameterByOrdinal(1)->Value()->GetInt32();
@@ -193,15 +195,13 @@ TEST(QuickCallTest, PingAnsweredWhileEveryWorkerIsHeld) {
   }
   std::atomic<bool> added{false};
   std::thread other([&] {
-    auto c = server.Connect();
-    auto cmd = MakeCommand(*c, "TTestRule.Add");
+    auto cmd = MakeCommand(*conns[2], "TTestRule.Add");
     cmd->Parameters()->GetParameterByOrdinal(0)->Value()->SetInt32(1);
     cmd->Parameters()->GetParameterByOrdinal(1)->Value()->SetInt32(2);
     cmd->ExecuteUpdate();
     added = true;
   });
-  auto c = server.Connect();
-  auto ping = MakeCommand(*c, "TConnectAliveRule.CheckSum");
+  auto ping = MakeCommand(*conns[3], "TConnectAliveRule.CheckSum");
   ping->Parameters()->GetParameterByOrdinal(0)->Value()->SetInt32(40);
   ping->Parameters()->GetParameterByOrdinal(1)->Value()->SetInt32(2);
   ping->ExecuteUpdate();
