@@ -12,7 +12,10 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <unordered_map>
 
 #include "platform/date_time.h"
@@ -29,10 +32,114 @@ std::atomic<uint64_t> gWriteGeneration{1};
 thread_local int tWritesOutside = 0;
 thread_local uint64_t tThreadWrites = 0;
 
-void RaiseWriteGeneration() {
+// The generation of each table's last write, and of the last statement
+// whose table is not known (it counts for every table).
+std::mutex gTablesMutex;
+std::unordered_map<QString, uint64_t> gTableWrites;
+uint64_t gUnknownWrite = 1;
+// The tables this thread wrote in its open transaction: their readers on
+// other connections see the writes only after the commit.
+thread_local std::set<QString> tTransactionTables;
+thread_local bool tInTransaction = false;
+
+const QChar* SkipSpaceAndComments(const QChar* p, const QChar* end) {
+  while (p < end) {
+    if (p->isSpace()) {
+      ++p;
+    } else if (end - p >= 2 && p[0] == u'-' && p[1] == u'-') {
+      while (p < end && *p != u'\n') ++p;
+    } else if (end - p >= 2 && p[0] == u'/' && p[1] == u'*') {
+      p += 2;
+      while (end - p >= 2 && !(p[0] == u'*' && p[1] == u'/')) ++p;
+      p = end - p >= 2 ? p + 2 : end;
+    } else {
+      break;
+    }
+  }
+  return p;
+}
+
+// The next word (letters, digits, underscores; a quoted name without its
+// quotes), upper-case.
+QString NextWord(const QChar*& p, const QChar* end) {
+  p = SkipSpaceAndComments(p, end);
+  QString w;
+  if (p < end && (*p == u'"' || *p == u'`' || *p == u'[')) {
+    const QChar close = *p == u'[' ? QChar(u']') : *p;
+    ++p;
+    while (p < end && *p != close) w += (p++)->toUpper();
+    if (p < end) ++p;
+    return w;
+  }
+  while (p < end && (p->isLetterOrNumber() || *p == u'_')) w += (p++)->toUpper();
+  return w;
+}
+
+enum class TStatementKind { Write, TransactionBegin, TransactionEnd, TransactionStep, Unknown };
+
+// What a statement that is not a plain read does, and the table it writes.
+TStatementKind ClassifyStatement(const QString& sql, QString* table) {
+  const QChar* p = sql.constData();
+  const QChar* end = p + sql.size();
+  const QString first = NextWord(p, end);
+  if (first == u"COMMIT" || first == u"END") return TStatementKind::TransactionEnd;
+  if (first == u"ROLLBACK") return NextWord(p, end) == u"TO" ? TStatementKind::TransactionStep : TStatementKind::TransactionEnd;
+  if (first == u"BEGIN" || first == u"SAVEPOINT") return TStatementKind::TransactionBegin;
+  if (first == u"RELEASE") return TStatementKind::TransactionStep;
+  QString w;
+  if (first == u"INSERT" || first == u"REPLACE") {
+    do w = NextWord(p, end);
+    while (!w.isEmpty() && w != u"INTO");
+    if (w.isEmpty()) return TStatementKind::Unknown;
+  } else if (first == u"UPDATE") {
+    // UPDATE [OR x] table
+    const QChar* at = p;
+    if (NextWord(p, end) == u"OR")
+      NextWord(p, end);
+    else
+      p = at;
+  } else if (first == u"DELETE") {
+    if (NextWord(p, end) != u"FROM") return TStatementKind::Unknown;
+  } else {
+    return TStatementKind::Unknown;
+  }
+  *table = NextWord(p, end);
+  // schema.table
+  const QChar* dot = SkipSpaceAndComments(p, end);
+  if (dot < end && *dot == u'.') {
+    p = dot + 1;
+    *table = NextWord(p, end);
+  }
+  return table->isEmpty() ? TStatementKind::Unknown : TStatementKind::Write;
+}
+
+void RaiseWriteGeneration(const QString& sql, bool ok) {
   if (tWritesOutside != 0) return;
-  gWriteGeneration.fetch_add(1);
+  const uint64_t generation = gWriteGeneration.fetch_add(1) + 1;
   ++tThreadWrites;
+  QString table;
+  const TStatementKind kind = ClassifyStatement(sql, &table);
+  std::lock_guard lock(gTablesMutex);
+  switch (kind) {
+    case TStatementKind::Write:
+      gTableWrites[table] = generation;
+      if (tInTransaction) tTransactionTables.insert(table);
+      break;
+    case TStatementKind::TransactionBegin:
+      if (ok) tInTransaction = true;
+      break;
+    case TStatementKind::TransactionEnd:
+    case TStatementKind::TransactionStep:
+      for (const QString& t : tTransactionTables) gTableWrites[t] = generation;
+      if (kind == TStatementKind::TransactionEnd && ok) {
+        tTransactionTables.clear();
+        tInTransaction = false;
+      }
+      break;
+    case TStatementKind::Unknown:
+      gUnknownWrite = generation;
+      break;
+  }
 }
 
 // A statement that only reads: a SELECT.
@@ -307,19 +414,34 @@ QSqlQuery TDatabase::Prepare(const QString& sql) {
 
 void TDatabase::Exec(QSqlQuery& query) {
   const bool ok = query.exec();
-  if (!IsPlainRead(query)) RaiseWriteGeneration();
+  if (!IsPlainRead(query)) RaiseWriteGeneration(query.lastQuery(), ok);
   if (!ok) throw EStorageError(ErrorText(query.lastError()));
 }
 
 void TDatabase::Exec(const QString& sql) {
   QSqlQuery q(Connection());
   const bool ok = q.exec(sql);
-  if (!IsPlainRead(q)) RaiseWriteGeneration();
+  if (!IsPlainRead(q)) RaiseWriteGeneration(sql, ok);
   if (!ok) throw EStorageError(ErrorText(q.lastError()));
 }
 
 uint64_t TDatabase::WriteGeneration() { return gWriteGeneration.load(); }
-void TDatabase::RaiseWriteGenerationFromOutside() { gWriteGeneration.fetch_add(1); }
+
+uint64_t TDatabase::WriteGenerationOf(const QStringList& tables) {
+  std::lock_guard lock(gTablesMutex);
+  uint64_t last = gUnknownWrite;
+  for (const QString& t : tables) {
+    const auto it = gTableWrites.find(t);
+    if (it != gTableWrites.end()) last = std::max(last, it->second);
+  }
+  return last;
+}
+
+void TDatabase::RaiseWriteGenerationFromOutside() {
+  const uint64_t generation = gWriteGeneration.fetch_add(1) + 1;
+  std::lock_guard lock(gTablesMutex);
+  gUnknownWrite = generation;
+}
 uint64_t TDatabase::ThreadWrites() { return tThreadWrites; }
 
 TWritesOutsideGeneration::TWritesOutsideGeneration() { ++tWritesOutside; }

@@ -124,6 +124,10 @@ class TDatabase {
   // before a computation over the data is still the current one only when
   // nothing was written since. It knows only this process's writes.
   static uint64_t WriteGeneration();
+  // The same for the reads of these tables (upper-case names): the
+  // generation of the last write into one of them, of a statement whose
+  // table is not known, or of a transaction's end that held such a write.
+  static uint64_t WriteGenerationOf(const QStringList& aTables);
   // Raises it for a write this process did not make (another server's).
   static void RaiseWriteGenerationFromOutside();
   // The writes made on the calling thread so far (those that raise the

@@ -79,6 +79,8 @@ class TWorkerPool {
 };
 
 constexpr size_t HeaderLimit = 64 * 1024;
+// Calls up to this size are decoded on the connection's strand.
+constexpr size_t QuickBodyBytes = 8 * 1024;
 // After a refusal that leaves a body unread, what the server still reads
 // and discards so that the client sees the answer before the socket closes.
 constexpr size_t LingerBytes = 4 * 1024 * 1024;
@@ -304,13 +306,25 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
       }
       return;
     }
-    FSrv.workers->Post([self, body = std::move(body)] {
-      self->FSrv.endpoint.Handle(
-          self->FPath, self->FUser, body, QString::fromStdString(self->FPeer),
-          [impl = &self->FSrv](std::function<void()> job) { impl->passwordWorkers->Post(std::move(job)); },
-          [self](TEndpointAnswer a) {
-            asio::post(self->FSocket.get_executor(), [self, a = std::move(a)]() mutable { self->Answer(std::move(a)); });
-          });
+    const TServerEndpoint::TDefer toPasswordPool = [impl = &FSrv](std::function<void()> job) {
+      impl->passwordWorkers->Post(std::move(job));
+    };
+    // The answer of a call carried out on this strand is written at once;
+    // one from a worker goes back to the strand.
+    auto done = [self, strandThread = std::this_thread::get_id()](TEndpointAnswer a) {
+      if (std::this_thread::get_id() == strandThread) return self->Answer(std::move(a));
+      asio::post(self->FSocket.get_executor(), [self, a = std::move(a)]() mutable { self->Answer(std::move(a)); });
+    };
+    // A small call is decoded here: a quick method is answered without the
+    // two hand-overs between threads, any other goes on to the workers.
+    if (FPath == ServerMethodWire::CallPath && body.size() <= QuickBodyBytes) {
+      FSrv.endpoint.Handle(FPath, FUser, body, QString::fromStdString(FPeer), toPasswordPool, std::move(done),
+                           [impl = &FSrv](std::function<void()> job) { impl->workers->Post(std::move(job)); });
+      return;
+    }
+    FSrv.workers->Post([self, body = std::move(body), toPasswordPool, done = std::move(done)]() mutable {
+      self->FSrv.endpoint.Handle(self->FPath, self->FUser, body, QString::fromStdString(self->FPeer), toPasswordPool,
+                                 std::move(done));
     });
   }
 

@@ -109,4 +109,11 @@ bool TRuleRegistry::MarkPasswordCheck(const QString& className, const QString& m
   return true;
 }
 
+bool TRuleRegistry::MarkQuick(const QString& className, const QString& methodName) {
+  auto it = FMethods.find(className + QLatin1Char('.') + methodName);
+  if (it == FMethods.end()) return false;
+  it->second.quick = true;
+  return true;
+}
+
 bool TRuleRegistry::HasClass(const QString& className) const { return FClasses.count(className) > 0; }

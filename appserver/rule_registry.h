@@ -62,6 +62,9 @@ struct TRuleMethod {
   // Checks an operator's password (PBKDF2): runs on the server's small
   // pool of password checks, not among the other calls.
   bool checksPassword = false;
+  // Neither reads the database nor waits: carried out on the connection's
+  // own thread, without the hand-over to a worker and back.
+  bool quick = false;
 };
 
 namespace RuleBinding {
@@ -242,6 +245,9 @@ class TRuleRegistry {
   // Marks a registered method as one that checks a password; false when
   // there is no such method.
   bool MarkPasswordCheck(const QString& className, const QString& methodName);
+  // Marks a registered method as quick (TRuleMethod::quick); false when
+  // there is no such method.
+  bool MarkQuick(const QString& className, const QString& methodName);
 
   const TRuleMethod* Find(const QString& className, const QString& methodName) const;
   bool HasClass(const QString& className) const;

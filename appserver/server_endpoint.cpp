@@ -79,11 +79,17 @@ TEndpointAnswer TServerEndpoint::Handle(const std::string& path, const QString& 
 }
 
 void TServerEndpoint::Handle(const std::string& path, const QString& user, const std::string& body, const QString& peer,
-                             const TDefer& toPasswordPool, TDone done) {
+                             const TDefer& toPasswordPool, TDone done, const TDefer& toWorkers) {
+  if (toWorkers && path != ServerMethodWire::CallPath) {
+    toWorkers([this, path, user, body, peer, toPasswordPool, done = std::move(done)]() mutable {
+      Handle(path, user, body, peer, toPasswordPool, std::move(done));
+    });
+    return;
+  }
   QJsonObject request;
   QString error;
   if (!CallRequest::ParseBody(body, &request, &error)) return done(Error(400, error));
-  if (path == ServerMethodWire::CallPath) return Call(request, user, peer, toPasswordPool, std::move(done));
+  if (path == ServerMethodWire::CallPath) return Call(request, user, peer, toPasswordPool, toWorkers, std::move(done));
   if (path == ServerMethodWire::ConnectPath)
     return done(TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("server"), QStringLiteral("wexo-appserver")},
                                                       {QStringLiteral("version"), QStringLiteral(WEXO_VERSION)}})});
@@ -182,7 +188,7 @@ TEndpointAnswer TServerEndpoint::Logged(const QString& call, std::chrono::steady
 }
 
 void TServerEndpoint::Call(const QJsonObject& request, const QString& user, const QString& peer,
-                           const TDefer& toPasswordPool, TDone done) {
+                           const TDefer& toPasswordPool, const TDefer& toWorkers, TDone done) {
   const auto started = std::chrono::steady_clock::now();
   QString cls, method, error;
   if (!NameMember(request, "class", &cls, &error) || !NameMember(request, "method", &method, &error))
@@ -202,6 +208,12 @@ void TServerEndpoint::Call(const QJsonObject& request, const QString& user, cons
   if (!CallRequest::DecodeParams(request, m->params, text, values.get(), &error)) return fail(400, error);
   if (m->checksPassword && toPasswordPool) {
     toPasswordPool([this, m, values, user, peer, started, done = std::move(done)] {
+      done(Run(*m, *values, user, peer, started));
+    });
+    return;
+  }
+  if (toWorkers && !m->quick) {
+    toWorkers([this, m, values, user, peer, started, done = std::move(done)] {
       done(Run(*m, *values, user, peer, started));
     });
     return;

@@ -43,10 +43,12 @@ class TServerEndpoint {
   using TDefer = std::function<void(std::function<void()>)>;
   using TDone = std::function<void(TEndpointAnswer)>;
   // Handle, except that a call of a method that checks a password is
-  // decoded here and carried out by toPasswordPool (null: here too); done
-  // runs once with the answer, on the thread that carried the call out.
+  // decoded here and carried out by toPasswordPool (null: here too), and,
+  // with toWorkers, any other request but a call of a quick method is
+  // carried out by toWorkers; done runs once with the answer, on the thread
+  // that carried the call out.
   void Handle(const std::string& path, const QString& user, const std::string& body, const QString& peer,
-              const TDefer& toPasswordPool, TDone done);
+              const TDefer& toPasswordPool, TDone done, const TDefer& toWorkers = nullptr);
   // A channel poll: done runs once with the answer, at once or when a
   // message arrives; *wait is how long the poll may wait, after which the
   // server calls EndPoll with the number answered (0: done already ran).
@@ -63,7 +65,7 @@ class TServerEndpoint {
 
  private:
   void Call(const QJsonObject& request, const QString& user, const QString& peer, const TDefer& toPasswordPool,
-            TDone done);
+            const TDefer& toWorkers, TDone done);
   // Calls a decoded method: the answer, logged.
   TEndpointAnswer Run(const TRuleMethod& m, std::vector<TDBXValue>& values, const QString& user, const QString& peer,
                       std::chrono::steady_clock::time_point started);

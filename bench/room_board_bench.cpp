@@ -8,6 +8,8 @@
 #include "bench/bench_run.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +19,9 @@
 #include "appserver/rules/roomboard/room_board_rules.h"
 #include "bench/big_shop.h"
 #include "platform/client_data_set.h"
+#include "proxies/system/connect_alive_rule_client.h"
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include "roomboard/room_board_data.h"
 #include "roomboard/room_board_refresh.h"
 #include "roomboard/room_state_form.h"
@@ -68,7 +73,7 @@ BENCHMARK(BM_BoardRefresh)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMill
 void BM_BoardRefreshAfterWrite(benchmark::State& state) {
   const TRoomBoardRefreshInput in = ShopOf(state).Input();
   TDatabase& db = Shop().Database();
-  const uint64_t builds = RoomSnapshotBuilds();
+  const uint64_t builds = RoomSnapshotBuilds(), made = RoomSnapshotRowsMade();
   int n = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -81,8 +86,50 @@ void BM_BoardRefreshAfterWrite(benchmark::State& state) {
     ApplyAll(data, task);
   }
   state.counters["builds"] = benchmark::Counter(double(RoomSnapshotBuilds() - builds), benchmark::Counter::kAvgIterations);
+  state.counters["rows made"] = benchmark::Counter(double(RoomSnapshotRowsMade() - made), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BoardRefreshAfterWrite)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The refresh's floor: its biggest reads as plain SQL in-process (rooms,
+// open bills, open lines with their technicians, hand tags, the rotation
+// queue; every value read), plus a bare round trip (the keep-alive ping) for
+// each message of the refresh that carries the server's data.
+void BM_BoardRefreshFloor(benchmark::State& state) {
+  const TRoomBoardRefreshInput in = ShopOf(state).Input();
+  TDatabase& db = Shop().Database();
+  int trips = 0;
+  {
+    TKeepTask task;
+    RunRoomBoardRefresh(task, in);
+    for (const auto& [id, value] : task.Messages)
+      if (id != RoomBoardMsg::Start && id != RoomBoardMsg::Finish && id != RoomBoardMsg::CreatePriorQueue &&
+          id != RoomBoardMsg::TotalCheckIn)
+        ++trips;
+  }
+  const char* reads[] = {
+      "SELECT rm.*, rt.F_NAME FROM T_ROOM rm LEFT JOIN T_ROOMTYPE rt ON rt.F_ID = rm.F_ROOMTYPEID WHERE rm.F_SHOPID = ? "
+      "ORDER BY rm.F_SHOWID",
+      "SELECT r.* FROM T_RECEIVE r WHERE r.F_SHOPID = ? AND (r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '')",
+      "SELECT c.*, cw.*, g.F_NAME FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID LEFT JOIN T_GOODS g ON "
+      "g.F_ID = c.F_GOODSID LEFT JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID WHERE r.F_SHOPID = ? AND "
+      "(r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '') ORDER BY c.F_RECEIVEID, c.F_ID",
+      "SELECT * FROM T_HANDBRAND WHERE F_SHOPID = ? ORDER BY F_SHOWID",
+      "SELECT * FROM T_WORKERQUEUE WHERE F_SHOPID = ?"};
+  TConnectAliveRuleClient ping;
+  for (auto _ : state) {
+    qint64 values = 0;
+    for (const char* sql : reads) {
+      QSqlQuery q = db.Exec(QString::fromLatin1(sql), {QStringLiteral("001")});
+      const int columns = q.record().count();
+      while (q.next())
+        for (int i = 0; i < columns; ++i) values += q.value(i).isNull() ? 0 : 1;
+    }
+    for (int i = 0; i < trips; ++i) benchmark::DoNotOptimize(ping.CheckSum(i, 1));
+    benchmark::DoNotOptimize(values);
+  }
+  state.counters["round trips"] = trips;
+}
+BENCHMARK(BM_BoardRefreshFloor)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One refresh's messages at the shop's size.
 TKeepTask Recorded() {
@@ -103,17 +150,116 @@ void BM_BoardApplyToWindow(benchmark::State& state) {
     return;
   }
   board->Timer1->stop();
-  int painted = 0;
+  int tiles = 0;
+  size_t painted = 0;
+  board->lvRoom->TakePaintedTiles();
   for (auto _ : state) {
     for (const auto& [id, value] : task.Messages) board->Data().Apply(id, value);
     board->RedrawRoomList();
     const QPixmap picture = board->lvRoom->viewport()->grab();
-    painted = board->lvRoom->Count();
+    tiles = board->lvRoom->Count();
+    painted += board->lvRoom->TakePaintedTiles().size();
     benchmark::DoNotOptimize(picture.cacheKey());
   }
-  state.counters["tiles"] = painted;
+  state.counters["tiles"] = tiles;
+  state.counters["tiles painted"] = benchmark::Counter(double(painted), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BoardApplyToWindow)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A board window of the shop after its first refresh, its timers stopped.
+std::unique_ptr<TRoomStateForm> OpenBoard(benchmark::State& state, int rooms) {
+  auto board = std::make_unique<TRoomStateForm>(nullptr);
+  board->resize(1600, 1000);
+  board->show();
+  if (!QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() == rooms; }, 60000)) {
+    state.SkipWithError("the board's first refresh did not end");
+    return nullptr;
+  }
+  board->Timer1->stop();
+  board->tmrRoomCallColor->stop();
+  return board;
+}
+
+// The window's part after another workstation's write to one room (its
+// extra state, which its tile shows): the messages of the refresh applied
+// and the tiles whose face changed painted on the screen, the refreshes
+// before and after the write taking turns.
+void BM_BoardApplyAfterWrite(benchmark::State& state) {
+  const int rooms = ShopOf(state).RoomCount();
+  TDatabase& db = Shop().Database();
+  const QString room = QStringLiteral("001-R108");  // in sight
+  const TKeepTask plain = Recorded();
+  db.Exec(QStringLiteral("UPDATE T_ROOM SET F_STATEPLUS = '维修' WHERE F_ID = ?"), {room});
+  const TKeepTask written = Recorded();
+  db.Exec(QStringLiteral("UPDATE T_ROOM SET F_STATEPLUS = NULL WHERE F_ID = ?"), {room});
+  auto board = OpenBoard(state, rooms);
+  if (!board) return;
+  QCoreApplication::processEvents();
+  board->lvRoom->TakePaintedTiles();
+  size_t painted = 0;
+  bool odd = false;
+  for (auto _ : state) {
+    odd = !odd;
+    for (const auto& [id, value] : (odd ? written : plain).Messages) board->Data().Apply(id, value);
+    board->RedrawRoomList();
+    QCoreApplication::processEvents();
+    painted += board->lvRoom->TakePaintedTiles().size();
+  }
+  state.counters["tiles painted"] = benchmark::Counter(double(painted), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BoardApplyAfterWrite)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The apply's floor: the same packets loaded into datasets, and the frames
+// and texts of as many tiles as the window paints (those in its sight, or
+// the one a write changed: the second argument) drawn into a picture.
+void BM_BoardApplyFloor(benchmark::State& state) {
+  const int rooms = ShopOf(state).RoomCount();
+  int tiles = int(state.range(1));
+  if (tiles == 0) {
+    auto board = OpenBoard(state, rooms);
+    if (!board) return;
+    board->lvRoom->TakePaintedTiles();
+    board->lvRoom->viewport()->repaint();
+    tiles = int(board->lvRoom->TakePaintedTiles().size());
+  }
+  const TKeepTask task = Recorded();
+  const TTileSettings settings;
+  const TTileFonts& fonts = settings.FontsOf(TTileFontSet::CheckIn);
+  QPixmap picture(1600, 1000);
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<TClientDataSet>> loaded;
+    for (const auto& [id, value] : task.Messages) {
+      if (value.typeId() != QMetaType::QByteArray || value.toByteArray().isEmpty()) continue;
+      loaded.push_back(std::make_unique<TClientDataSet>());
+      ReplaceBoardData(loaded.back().get(), value.toByteArray());
+    }
+    QPainter p(&picture);
+    const int perRow = 1600 / (settings.RoomWidth + 6);
+    for (int i = 0; i < tiles; ++i) {
+      const QRect box(6 + i % perRow * (settings.RoomWidth + 6), 6 + i / perRow % 10 * (settings.RoomHeight + 6),
+                      settings.RoomWidth, settings.RoomHeight);
+      QPainterPath path;
+      path.addRoundedRect(QRectF(box.adjusted(3, 3, -3, -3)), 5, 5);
+      p.fillPath(path, settings.RoomCheckInColor);
+      p.setPen(QColor(0, 0, 0, 60));
+      p.drawPath(path);
+      const std::pair<const TTileFont*, QString> texts[] = {{&fonts.Number, QString::number(i + 1)},
+                                                            {&fonts.Guest, QStringLiteral("2")},
+                                                            {&fonts.State, QStringLiteral("使用中")},
+                                                            {&fonts.Counter, QStringLiteral("45")}};
+      int y = box.top() + 2;
+      for (const auto& [font, text] : texts) {
+        p.setFont(font->Font);
+        p.setPen(font->Color);
+        p.drawText(QPoint(box.left() + 10, y + p.fontMetrics().ascent()), text);
+        y += p.fontMetrics().height();
+      }
+    }
+    benchmark::DoNotOptimize(picture.cacheKey());
+  }
+  state.counters["tiles"] = tiles;
+}
+BENCHMARK(BM_BoardApplyFloor)->ArgsProduct({{100, 300, 1000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The floor: the same packets into datasets, nothing else.
 void BM_BoardPacketsFloor(benchmark::State& state) {
@@ -202,6 +348,9 @@ BENCHMARK(BM_PanelPaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A window's asked-for paint comes with the next round of events, not
+  // after a 5 ms timer.
+  qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
   QApplication app(argc, argv);
   return RunBenchmarks(argc, argv);
 }

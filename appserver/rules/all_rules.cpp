@@ -7,4 +7,6 @@ void RegisterAllRules(TRuleRegistry& registry) {
   registry.MarkPasswordCheck(QStringLiteral("TUserRule"), QStringLiteral("UpdatePassword"));
   registry.MarkPasswordCheck(QStringLiteral("TUserRule"), QStringLiteral("ResetPassword"));
   registry.MarkPasswordCheck(QStringLiteral("TTempAccreditRule"), QStringLiteral("SaveChecked"));
+  // The connection pool's keep-alive ping.
+  registry.MarkQuick(QStringLiteral("TConnectAliveRule"), QStringLiteral("CheckSum"));
 }

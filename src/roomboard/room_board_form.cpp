@@ -681,7 +681,7 @@ void TRoomBoardForm::RedrawRoomList() {
     lvRoom->setFocus();
     if (FCurrentSelectIndex >= 0) lvRoom->SetSelectedIndex(FCurrentSelectIndex);
   }
-  lvRoom->viewport()->update();
+  lvRoom->UpdateChangedTiles();
 }
 
 void TRoomBoardForm::FilterRoomTiles(const QString& aFilter) {

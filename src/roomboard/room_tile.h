@@ -96,6 +96,7 @@ struct TTileFace {
   bool StateLineInFreeFont = false;  // a call text
   int PrepayPicture = 0;        // 0 none, 1 未结清, 2 已结清
   bool Activated = true;
+  friend bool operator==(const TTileFace&, const TTileFace&) = default;
 };
 
 QColor TileStateColor(const QString& aState, const TTileSettings& aSettings);

@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -61,11 +62,16 @@ void TRoomTileList::SetSettings(const TTileSettings& s) {
 }
 
 void TRoomTileList::SetTiles(TTileKind kind, std::vector<TTileRow> rows) {
+  const bool sameKind = kind == FKind;
   FKind = kind;
   FRows = std::move(rows);
   if (FSelected >= Count()) FSelected = -1;
   UpdateScroll();
-  viewport()->update();
+  if (sameKind) {
+    UpdateChangedTiles();
+  } else {
+    viewport()->update();
+  }
 }
 
 void TRoomTileList::Clear() {
@@ -74,6 +80,34 @@ void TRoomTileList::Clear() {
   UpdateScroll();
   viewport()->update();
 }
+
+void TRoomTileList::UpdateChangedTiles() {
+  QRegion region;
+  int changed = 0;
+  const int n = std::max(Count(), int(FPainted.size()));
+  const QRect view = viewport()->rect();
+  for (int i = 0; i < n; ++i) {
+    const TPainted* was = i < int(FPainted.size()) && FPainted[size_t(i)].Valid ? &FPainted[size_t(i)] : nullptr;
+    if (i >= Count()) {
+      if (was) region += was->Box;
+      continue;
+    }
+    const QRect box = TileRect(i);
+    if (!box.intersects(view)) continue;
+    if (was && was->Box == box && was->Face == Face(i)) continue;
+    region += box;
+    if (was && was->Box != box) region += was->Box;
+    ++changed;
+  }
+  if (region.isEmpty()) return;
+  if (changed * 2 > Count()) {
+    viewport()->update();
+  } else {
+    viewport()->update(region);
+  }
+}
+
+std::vector<int> TRoomTileList::TakePaintedTiles() { return std::exchange(FPaintLog, {}); }
 
 int TRoomTileList::IndexOf(const QString& caption) const {
   for (int i = 0; i < Count(); ++i)
@@ -85,7 +119,7 @@ void TRoomTileList::SetSelectedIndex(int index) {
   if (index < -1 || index >= Count()) index = -1;
   if (index == FSelected) return;
   FSelected = index;
-  viewport()->update();
+  UpdateChangedTiles();
   Q_EMIT SelectionChanged(index);
 }
 
@@ -125,8 +159,7 @@ void TRoomTileList::PaintCallBlink(const QStringList& captions) {
   FBlink.clear();
 }
 
-void TRoomTileList::PaintTile(QPainter& p, int index, bool callBlink) const {
-  const TTileFace f = Face(index, callBlink);
+void TRoomTileList::PaintTile(QPainter& p, int index, const TTileFace& f) const {
   const QRect box = TileRect(index);
   const int L = box.left(), T = box.top(), W = box.width(), H = box.height();
   const bool room = FKind == TTileKind::Room;
@@ -217,15 +250,28 @@ void TRoomTileList::PaintTile(QPainter& p, int index, bool callBlink) const {
   }
 }
 
-void TRoomTileList::paintEvent(QPaintEvent*) {
+void TRoomTileList::paintEvent(QPaintEvent* e) {
   if (FNotDrawItem) return;
   QPainter p(viewport());
-  p.fillRect(viewport()->rect(), palette().base());
+  const QRegion& region = e->region();
+  for (const QRect& r : region) p.fillRect(r, palette().base());
+  FPainted.resize(size_t(Count()));
   for (int i = 0; i < Count(); ++i) {
     const QRect r = TileRect(i);
-    if (r.bottom() < 0 || r.top() > viewport()->height()) continue;
-    PaintTile(p, i, FBlink.contains(FRows[size_t(i)].ShowID));
+    TPainted& painted = FPainted[size_t(i)];
+    if (r.bottom() < 0 || r.top() > viewport()->height()) {
+      painted.Valid = false;
+      continue;
+    }
+    if (!region.intersects(r)) continue;
+    painted.Face = Face(i, FBlink.contains(FRows[size_t(i)].ShowID));
+    painted.Box = r;
+    // A tile cut by the region shows only part of its new face.
+    painted.Valid = QRegion(r.intersected(viewport()->rect())).subtracted(region).isEmpty();
+    PaintTile(p, i, painted.Face);
+    FPaintLog.push_back(i);
   }
+  if (FPaintLog.size() > 100000) FPaintLog.clear();
 }
 
 void TRoomTileList::resizeEvent(QResizeEvent* e) {

@@ -26,8 +26,15 @@ class TRoomTileList : public QAbstractScrollArea {
   void SetFilterBoard(bool aValue) { FFilterBoard = aValue; }
   const TTileSettings& Settings() const { return FSettings; }
 
-  // Replaces the tiles (the rows in display order).
+  // Replaces the tiles (the rows in display order); only the tiles whose
+  // face changed are painted again.
   void SetTiles(TTileKind aKind, std::vector<TTileRow> aRows);
+  // Asks for a paint of each tile whose face or place differs from what was
+  // painted last (a full paint when most of them do). A grab of the list
+  // counts as a paint.
+  void UpdateChangedTiles();
+  // The indexes of the tiles painted since the last call (tests, benchmarks).
+  std::vector<int> TakePaintedTiles();
   void Clear();
   TTileKind Kind() const { return FKind; }
   int Count() const { return int(FRows.size()); }
@@ -77,7 +84,7 @@ class TRoomTileList : public QAbstractScrollArea {
 
  private:
   void UpdateScroll();
-  void PaintTile(QPainter& p, int index, bool callBlink) const;
+  void PaintTile(QPainter& p, int index, const TTileFace& f) const;
   int Columns() const;
   // The fonts of the small marks, made once (the texts' fonts are settings).
   struct TFonts {
@@ -88,6 +95,14 @@ class TRoomTileList : public QAbstractScrollArea {
   TContextSource FContext;
   TTileKind FKind = TTileKind::Room;
   std::vector<TTileRow> FRows;
+  // What each tile showed at its last paint, and where.
+  struct TPainted {
+    bool Valid = false;
+    QRect Box;
+    TTileFace Face;
+  };
+  std::vector<TPainted> FPainted;
+  std::vector<int> FPaintLog;
   int FSelected = -1;
   int FPressed = -1;
   bool FNotDrawItem = false;

@@ -281,6 +281,46 @@ TEST_P(StorageTest, ConcurrentSavesAllSucceed) {
   EXPECT_EQ(Count("T_LINE"), 40);
 }
 
+// A cache of reads keeps its value while no table it reads was written: each
+// kind of statement raises the generation of the tables it writes, a
+// statement whose table is not known raises every table's, and a commit
+// raises the transaction's tables again (other connections see the rows only
+// then).
+TEST_P(StorageTest, WritesRaiseTheGenerationOfTheTablesTheyWrite) {
+  TDatabase& db = server.Database();
+  struct TCase {
+    const char* sql;
+    bool item, line;
+  };
+  const TCase cases[] = {
+      {"INSERT INTO T_ITEM (F_ID, F_NAME) VALUES ('g1', 'a')", true, false},
+      {"  /* a note */ update t_item SET F_NAME = 'b' WHERE F_ID = 'g1'", true, false},
+      {"-- a note\nDELETE FROM T_ITEM WHERE F_ID = 'g1'", true, false},
+      {"INSERT INTO T_LINE (F_ID, F_ITEMID) VALUES ('g1', 'x')", false, true},
+      {"DELETE FROM T_LINE WHERE F_ID = 'g1'", false, true},
+      {"SELECT F_ID FROM T_ITEM", false, false},
+      {"CREATE TABLE T_GENERATIONTEST (F_ID INTEGER)", true, true},
+      {"DROP TABLE T_GENERATIONTEST", true, true},
+  };
+  const QStringList item{QStringLiteral("T_ITEM")}, line{QStringLiteral("T_LINE")};
+  for (const TCase& c : cases) {
+    const uint64_t itemBefore = TDatabase::WriteGenerationOf(item), lineBefore = TDatabase::WriteGenerationOf(line);
+    db.Exec(QString::fromUtf8(c.sql));
+    EXPECT_EQ(TDatabase::WriteGenerationOf(item) != itemBefore, c.item) << c.sql;
+    EXPECT_EQ(TDatabase::WriteGenerationOf(line) != lineBefore, c.line) << c.sql;
+  }
+
+  TWriteTransaction tx(db);
+  db.Exec(QStringLiteral("INSERT INTO T_ITEM (F_ID, F_NAME) VALUES ('g2', 'a')"));
+  const uint64_t inside = TDatabase::WriteGenerationOf(item), lineInside = TDatabase::WriteGenerationOf(line);
+  tx.Commit();
+  EXPECT_GT(TDatabase::WriteGenerationOf(item), inside);
+  EXPECT_EQ(TDatabase::WriteGenerationOf(line), lineInside);
+  const uint64_t before = TDatabase::WriteGenerationOf(line);
+  TDatabase::RaiseWriteGenerationFromOutside();
+  EXPECT_GT(TDatabase::WriteGenerationOf(line), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, StorageTest,
                          ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL),
                          [](const auto& info) {

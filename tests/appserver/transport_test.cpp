@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/data_packet.h"
@@ -143,6 +145,77 @@ TEST_F(TransportTest, KeepAlivePingByParameterNames) {
   EXPECT_EQ(c->Parameters()->GetParameterByOrdinal(2)->Value()->GetInt32(), 3);
   EXPECT_EQ(c->Parameters()->GetParameterByOrdinal(2)->ParameterDirection(), TDBXParameterDirection::ReturnValue);
   EXPECT_THROW(c->Parameters()->GetParameterByName("c"), TDBXError);
+}
+
+// Holds a worker thread until the test lets every holder go.
+class THoldRule : public TServerRule {
+ public:
+  using TServerRule::TServerRule;
+  static void Register(TRuleRegistry& r) { r.Class<THoldRule>(QStringLiteral("THoldRule")).Method(u"Hold", &THoldRule::Hold); }
+  int Hold(int a) {
+    std::unique_lock lock(Mutex);
+    ++Holding;
+    Wake.notify_all();
+    Wake.wait(lock, [] { return Released; });
+    return a;
+  }
+  inline static std::mutex Mutex;
+  inline static std::condition_variable Wake;
+  inline static int Holding = 0;
+  inline static bool Released = false;
+};
+
+// The keep-alive ping is answered on the connection's own thread while every
+// worker is held; another call waits for a worker.
+TEST(QuickCallTest, PingAnsweredWhileEveryWorkerIsHeld) {
+  TAppServerFixture::Options o = TestOptions();
+  o.threads = 2;
+  o.registerRules = [](TRuleRegistry& r) {
+    RegisterTestRules(r);
+    THoldRule::Register(r);
+  };
+  TAppServerFixture server(o);
+  THoldRule::Holding = 0;
+  THoldRule::Released = false;
+  // Every connection is opened first (opening one asks a worker).
+  std::vector<std::unique_ptr<TSQLConnection>> conns;
+  for (int i = 0; i < 4; ++i) conns.push_back(server.Connect());
+  std::vector<std::thread> holders;
+  std::atomic<int> held{0};
+  for (int i = 0; i < 2; ++i)
+    holders.emplace_back([&, i] {
+      auto cmd = MakeCommand(*conns[size_t(i)], "THoldRule.Hold");
+      cmd->Parameters()->GetParameterByOrdinal(0)->Value()->SetInt32(7);
+      cmd->ExecuteUpdate();
+      held += cmd->Parameters()->GetParameterByOrdinal(1)->Value()->GetInt32();
+    });
+  {
+    std::unique_lock lock(THoldRule::Mutex);
+    ASSERT_TRUE(THoldRule::Wake.wait_for(lock, std::chrono::seconds(20), [] { return THoldRule::Holding == 2; }));
+  }
+  std::atomic<bool> added{false};
+  std::thread other([&] {
+    auto cmd = MakeCommand(*conns[2], "TTestRule.Add");
+    cmd->Parameters()->GetParameterByOrdinal(0)->Value()->SetInt32(1);
+    cmd->Parameters()->GetParameterByOrdinal(1)->Value()->SetInt32(2);
+    cmd->ExecuteUpdate();
+    added = true;
+  });
+  auto ping = MakeCommand(*conns[3], "TConnectAliveRule.CheckSum");
+  ping->Parameters()->GetParameterByOrdinal(0)->Value()->SetInt32(40);
+  ping->Parameters()->GetParameterByOrdinal(1)->Value()->SetInt32(2);
+  ping->ExecuteUpdate();
+  EXPECT_EQ(ping->Parameters()->GetParameterByOrdinal(2)->Value()->GetInt32(), 42);
+  EXPECT_FALSE(added.load());
+  {
+    std::lock_guard lock(THoldRule::Mutex);
+    THoldRule::Released = true;
+  }
+  THoldRule::Wake.notify_all();
+  for (auto& t : holders) t.join();
+  other.join();
+  EXPECT_EQ(held.load(), 14);
+  EXPECT_TRUE(added.load());
 }
 
 TEST_F(TransportTest, FailuresCarryTheServersText) {

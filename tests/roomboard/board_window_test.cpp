@@ -14,12 +14,17 @@
 #include <QTableView>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
+#include <algorithm>
 #include <cstdlib>
 
 #include "foundation/shared/wexo_background_worker.h"
 #include "platform/field.h"
 #include "platform/ds_client_callback_channel_manager.h"
 #include "proxies/frontdesk/room_call_rule_client.h"
+#include "proxies/frontdesk/room_rule_client.h"
+#include "appserver/rules/roomboard/room_board_rules.h"
+#include "appserver/rules/server_now.h"
 #include "admin/roomdisplay/room_display_module.h"
 #include "admin/roomdisplay/room_state_setup_form.h"
 #include "foundation/app_message_box.h"
@@ -269,6 +274,79 @@ TEST_F(BoardWindowTest, CallbackOneFromAnotherSaveRefreshesTheBoard) {
   channel.UnregisterCallback(QStringLiteral("board-test-cb"));
   TWexoBackgroundWorker::CleanBackgroundWork();
   TWexoBackgroundWorker::SetPause({});
+}
+
+// The pixels the screen shows of a widget now (the window's backing store,
+// not a new paint).
+QImage OnScreen(QWidget* w) {
+  QWidget* top = w->window();
+  const QPixmap shot = top->screen()->grabWindow(top->winId());
+  return shot.copy(QRect(w->mapTo(top, QPoint(0, 0)), w->size())).toImage();
+}
+
+// Two workstations on one server: one sets a room's extra state through its
+// own connection, as its room menu does; the other's board, called back,
+// makes only that room's row anew on the server and paints only that tile,
+// and a full paint afterwards shows the same board.
+TEST_F(BoardWindowTest, AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile) {
+  const TDateTime now = TDateTime::Now();
+  SetServerNow([now] { return now; });
+  SetRoutineClock([now] { return now; });
+  TWexoBackgroundWorker::SetPause([](int) {});
+  TWexoBackgroundWorker::InitBackgroundWork();
+  TDSClientCallbackChannelManager channel;
+  channel.ChannelName = QStringLiteral("LZDLAChannel");
+  channel.DSHostname = QStringLiteral("127.0.0.1");
+  channel.DSPort = QString::number(FFixture->Server().Port());
+  channel.UserName = FFixture->Server().User();
+  channel.Password = FFixture->Server().Password();
+  channel.ManagerId = QStringLiteral("board-b");
+  channel.PollWaitMs = 1000;
+  ASSERT_TRUE(channel.RegisterCallback(QStringLiteral("board-b-cb"), new TRoomsChanged));
+
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_TRUE(Settled(board, 20));
+  board->Timer1->stop();
+  board->tmrRoomCallColor->stop();
+  const int i108 = board->lvRoom->IndexOf(QStringLiteral("108"));
+  ASSERT_GE(i108, 0);
+  std::vector<TTileFace> before;
+  for (int i = 0; i < board->lvRoom->Count(); ++i) before.push_back(board->lvRoom->Face(i));
+  QTest::qWait(50);
+  board->lvRoom->TakePaintedTiles();
+  const uint64_t rowsMade = RoomSnapshotRowsMade();
+
+  // The first workstation: the extra state of room 108, then the snapshot
+  // made and every workstation called back.
+  TRoomRuleClient other;
+  ASSERT_TRUE(other.SetRoomStatePlus(QStringLiteral("001"), QStringLiteral("001-R108"), QStringLiteral("维修")));
+  other.AsyncNotifyGenerateRoom(QStringLiteral("001"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return board->lvRoom->Row(i108).StatePlus == u"维修"; }, 20000));
+  ASSERT_TRUE(Settled(board, 20));
+  QTest::qWait(50);
+  EXPECT_EQ(RoomSnapshotRowsMade() - rowsMade, 1u);
+  std::vector<int> painted = board->lvRoom->TakePaintedTiles();
+  std::sort(painted.begin(), painted.end());
+  painted.erase(std::unique(painted.begin(), painted.end()), painted.end());
+  EXPECT_EQ(painted, std::vector<int>{i108});
+  for (int i = 0; i < board->lvRoom->Count(); ++i)
+    if (i != i108) EXPECT_EQ(board->lvRoom->Face(i), before[size_t(i)]) << board->lvRoom->Caption(i).toStdString();
+  EXPECT_NE(board->lvRoom->Face(i108), before[size_t(i108)]);
+
+  // What the screen shows is what a paint of every tile shows.
+  const QImage partial = OnScreen(board->lvRoom->viewport());
+  board->lvRoom->viewport()->repaint();
+  EXPECT_EQ(board->lvRoom->TakePaintedTiles().size(), size_t(board->lvRoom->Count()));
+  EXPECT_TRUE(partial == OnScreen(board->lvRoom->viewport()));
+
+  ASSERT_TRUE(other.SetRoomStatePlus(QStringLiteral("001"), QStringLiteral("001-R108"), QString()));
+  other.AsyncNotifyGenerateRoom(QStringLiteral("001"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return board->lvRoom->Face(i108) == before[size_t(i108)]; }, 20000));
+  channel.UnregisterCallback(QStringLiteral("board-b-cb"));
+  TWexoBackgroundWorker::CleanBackgroundWork();
+  TWexoBackgroundWorker::SetPause({});
+  SetRoutineClock({});
+  SetServerNow({});
 }
 
 TEST_F(BoardWindowTest, DisplaySettingsReachTheBoardAfterOK) {

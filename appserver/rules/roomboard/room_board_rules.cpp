@@ -71,6 +71,7 @@ struct TAggregate {
   // The started lines: start and minutes booked (with the delay).
   std::vector<std::pair<TDateTime, double>> running;
   std::optional<TDateTime> firstOpen, firstWait, lastEnd;
+  bool operator==(const TAggregate&) const = default;
 };
 
 std::vector<TOpenReceive> LoadReceives(TDatabase& db, const QString& shop) {
@@ -98,22 +99,26 @@ std::vector<TOpenReceive> LoadReceives(TDatabase& db, const QString& shop) {
 }
 
 // The last read of each shop of each database. A read serves every call
-// until anything is written to the database: the saves that change what the
-// boards show are seen by the next call, and a board's refresh, which only
-// reads, makes each read once at most.
+// until one of the tables it reads is written: the saves that change what
+// the boards show are seen by the next call, and a board's refresh, which
+// only reads, makes each read once at most. The read is handed the last
+// value, to keep what the writes left as it was.
 template <typename T>
 class TGenerationCache {
  public:
+  explicit TGenerationCache(QStringList aTables) : FTables(std::move(aTables)) {}
   template <typename F>
   std::shared_ptr<const T> Current(TDatabase& db, const QString& shop, F&& read) {
     const std::pair<uint64_t, QString> key{db.Instance(), shop};
-    const uint64_t generation = TDatabase::WriteGeneration();
+    const uint64_t generation = TDatabase::WriteGenerationOf(FTables);
+    std::shared_ptr<const T> last;
     {
       std::lock_guard lock(FMutex);
       auto it = FEntries.find(key);
       if (it != FEntries.end() && it->second.generation == generation) return it->second.value;
+      if (it != FEntries.end()) last = it->second.value;
     }
-    auto value = std::make_shared<const T>(read());
+    auto value = std::make_shared<const T>(read(last.get()));
     std::lock_guard lock(FMutex);
     TEntry& entry = FEntries[key];
     if (!entry.value || entry.generation <= generation) entry = {generation, value};
@@ -129,6 +134,7 @@ class TGenerationCache {
     uint64_t generation = 0;
     std::shared_ptr<const T> value;
   };
+  const QStringList FTables;
   std::mutex FMutex;
   std::map<std::pair<uint64_t, QString>, TEntry> FEntries;
 };
@@ -170,10 +176,18 @@ std::vector<TOpenLine> ReadOpenLines(TDatabase& db, const QString& shop) {
 
 }  // namespace
 
+namespace {
+// The tables the open lines are read from.
+QStringList OpenLineTables() {
+  return {QStringLiteral("T_CONSUME"), QStringLiteral("T_RECEIVE"), QStringLiteral("T_GOODS"),
+          QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("T_WORKER")};
+}
+}  // namespace
+
 // Shared by the snapshot and the rotation panel's reads of one refresh.
 std::vector<TOpenLine> LoadOpenLines(TDatabase& db, const QString& shop) {
-  static TGenerationCache<std::vector<TOpenLine>> cache;
-  return *cache.Current(db, shop, [&] { return ReadOpenLines(db, shop); });
+  static TGenerationCache<std::vector<TOpenLine>> cache(OpenLineTables());
+  return *cache.Current(db, shop, [&](const std::vector<TOpenLine>*) { return ReadOpenLines(db, shop); });
 }
 
 namespace {
@@ -264,22 +278,41 @@ void PutCounts(QJsonObject& o, const TAggregate* a) {
 
 QJsonValue TextOrNull(const QString& s) { return s.isEmpty() ? QJsonValue() : QJsonValue(s); }
 
+// What a room row is made from: its room record, what its open bills add
+// up to, its reservation and cleaning texts.
+struct TRoomInputs {
+  QVariantList record;
+  std::optional<TAggregate> bills;
+  QString destine, depurate;
+  bool operator==(const TRoomInputs&) const = default;
+};
+
 // One build of a shop's snapshot: the room rows with their minute counters
 // as at the build, what those counters come from, and the hand tags' part.
 struct TSnapshot {
   QJsonArray rows;
   std::vector<TTimedRow> timed;  // one per row
+  std::vector<TRoomInputs> inputs;  // one per row
+  // Each row as compact JSON, without and with its minute counters.
+  std::vector<QByteArray> stableJson, rowJson;
+  std::map<QString, size_t> rowOfRoom;
   int totalCheckIn = 0;
   std::map<QString, TAggregate> tags;
   TDateTime builtAt;
   QByteArray json, digest;
   Variant packet;  // the rows as a packet
+  int rowsMade = 0;  // rows made anew, not kept from the build before
 };
 
-QByteArray Digest(const QJsonArray& rows);
+QByteArray JsonArrayOf(const std::vector<QByteArray>& items);
 Variant RowsPacket(const QJsonArray& rows);
+QByteArray CompactJson(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
-TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now) {
+std::atomic<uint64_t> gRoomRowsMade{0};
+
+// The rows of the rooms whose inputs are those of aLast's build are kept
+// from it (their minute counters put anew); the others are made.
+TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now, const TSnapshot* aLast = nullptr) {
   const std::vector<TOpenReceive> receives = LoadReceives(db, shop);
   const std::vector<TOpenLine> lines = LoadOpenLines(db, shop);
   const std::map<QString, TAggregate> rooms = Aggregate(receives, lines, true);
@@ -313,6 +346,28 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now) {
     const QString id = FieldText(r, "F_ID");
     auto it = rooms.find(id);
     const TAggregate* a = it == rooms.end() ? nullptr : &it->second;
+    TRoomInputs inputs;
+    inputs.record.reserve(r.count());
+    for (int i = 0; i < r.count(); ++i) inputs.record.push_back(r.value(i));
+    if (a) inputs.bills = *a;
+    if (auto d = destine.find(id); d != destine.end()) inputs.destine = d->second;
+    if (auto d = depurate.find(id); d != depurate.end()) inputs.depurate = d->second;
+    s.rowOfRoom[id] = size_t(s.rows.size());
+    if (aLast) {
+      const auto kept = aLast->rowOfRoom.find(id);
+      if (kept != aLast->rowOfRoom.end() && aLast->inputs[kept->second] == inputs) {
+        const size_t k = kept->second;
+        QJsonObject o = aLast->rows.at(qsizetype(k)).toObject();
+        const bool moved = PutTimed(o, aLast->timed[k], now);
+        s.rows.append(o);
+        s.timed.push_back(aLast->timed[k]);
+        s.inputs.push_back(std::move(inputs));
+        s.stableJson.push_back(aLast->stableJson[k]);
+        s.rowJson.push_back(moved ? CompactJson(o) : aLast->rowJson[k]);
+        continue;
+      }
+    }
+    ++s.rowsMade;
     const bool open = a && a->open;
     QString state = FieldText(r, "F_STATE");
     if (open)
@@ -358,11 +413,18 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now) {
     o.insert(QStringLiteral("F_DEPURATESTR"), TextOrNull(depurate[id]));
     o.insert(QStringLiteral("F_TEABILLSTR"), QJsonValue());
     o.insert(QStringLiteral("F_PREPAYSTATE"), QStringLiteral("0"));
+    QJsonObject stable = o;
+    for (const char* counter : {"F_RoomAwokeTime", "F_NODOTIME", "F_CHECKOUTMINUTES"})
+      stable.remove(QString::fromLatin1(counter));
+    s.stableJson.push_back(CompactJson(stable));
+    s.rowJson.push_back(CompactJson(o));
     s.rows.append(o);
     s.timed.push_back(std::move(timed));
+    s.inputs.push_back(std::move(inputs));
   }
-  s.json = QJsonDocument(s.rows).toJson(QJsonDocument::Compact);
-  s.digest = Digest(s.rows);
+  gRoomRowsMade += uint64_t(s.rowsMade);
+  s.json = JsonArrayOf(s.rowJson);
+  s.digest = QCryptographicHash::hash(JsonArrayOf(s.stableJson), QCryptographicHash::Sha1).toHex();
   s.packet = RowsPacket(s.rows);
   return s;
 }
@@ -370,10 +432,11 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now) {
 std::atomic<uint64_t> gSnapshotBuilds{0};
 
 std::shared_ptr<const TSnapshot> CurrentSnapshot(TDatabase& db, const QString& shop) {
-  static TGenerationCache<TSnapshot> cache;
-  return cache.Current(db, shop, [&] {
+  static TGenerationCache<TSnapshot> cache(OpenLineTables() << QStringLiteral("T_DESTINE") << QStringLiteral("T_DEPURATE")
+                                                            << QStringLiteral("T_ROOM") << QStringLiteral("T_ROOMTYPE"));
+  return cache.Current(db, shop, [&](const TSnapshot* last) {
     ++gSnapshotBuilds;
-    return BuildSnapshot(db, shop, ServerNow());
+    return BuildSnapshot(db, shop, ServerNow(), last);
   });
 }
 
@@ -400,17 +463,23 @@ Variant PacketAt(const TSnapshot& s, TDateTime now) {
 }  // namespace
 
 uint64_t RoomSnapshotBuilds() { return gSnapshotBuilds.load(); }
+uint64_t RoomSnapshotRowsMade() { return gRoomRowsMade.load(); }
 
 namespace {
 
-QByteArray Digest(const QJsonArray& rows) {
-  QJsonArray stable;
-  for (const QJsonValue& v : rows) {
-    QJsonObject o = v.toObject();
-    for (const char* timed : {"F_RoomAwokeTime", "F_NODOTIME", "F_CHECKOUTMINUTES"}) o.remove(QString::fromLatin1(timed));
-    stable.append(o);
+// Compact JSON items as one compact array (what QJsonDocument writes).
+QByteArray JsonArrayOf(const std::vector<QByteArray>& items) {
+  qsizetype size = 2;
+  for (const QByteArray& i : items) size += i.size() + 1;
+  QByteArray out;
+  out.reserve(size);
+  out += '[';
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ',';
+    out += items[i];
   }
-  return QCryptographicHash::hash(QJsonDocument(stable).toJson(QJsonDocument::Compact), QCryptographicHash::Sha1).toHex();
+  out += ']';
+  return out;
 }
 
 // The rows as a packet of text columns (every row has the same members).

@@ -31,5 +31,7 @@ QByteArray BuildRoomSnapshotJson(TDatabase& db, const QString& aShopID, TDateTim
 // Rebuilds the shop's stored snapshot; true when its states changed (the
 // workstations are then to be called back with "1").
 bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID);
-// How many times this process built a room snapshot (tests and benchmarks).
+// How many times this process built a room snapshot, and how many room rows
+// those builds made anew rather than kept (tests and benchmarks).
 uint64_t RoomSnapshotBuilds();
+uint64_t RoomSnapshotRowsMade();
