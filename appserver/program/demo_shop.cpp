@@ -940,7 +940,7 @@ void AddCardAndPayTypes(TDemoWriter& w) {
 
 // What the member and chart analyses group by: sources and areas of the
 // members and birth dates (the member base, without visits, lies dormant),
-// and the shop's windows of the dormant-card and frequent-visitor analyses.
+// the bills' feedback, and the shop's windows of the dormant-card and frequent-visitor analyses.
 void AddMemberAnalysis(TDemoWriter& w) {
   const struct {
     const char* id;
@@ -960,6 +960,16 @@ void AddMemberAnalysis(TDemoWriter& w) {
   for (int i = 1; i <= 30; ++i)
     w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_BORNDATE = ? WHERE F_AUTOID = ? AND F_BORNDATE IS NULL"),
            {w.Time(TDateTime::EncodeDate(1965 + (i * 7) % 35, 1 + i % 12, 1 + i % 28)), 900000 + i});
+  // The feedback names the cashier chooses from, and a feedback on about
+  // four bills in ten, by the last digit of their number.
+  const char16_t* effects[] = {u"满意", u"一般", u"不满意"};
+  for (int i = 0; i < 3; ++i)
+    w.Row("T_EFFECT", {{"F_ID", QStringLiteral("E%1").arg(i + 1)}, {"F_NAME", QString::fromUtf16(effects[i])},
+                       {"F_ORDERINDEX", i + 1}});
+  w.Exec(QStringLiteral("UPDATE T_CHECKOUT SET F_EFFECT = CASE SUBSTR(F_ID, LENGTH(F_ID), 1) WHEN '1' THEN '满意' "
+                        "WHEN '4' THEN '满意' WHEN '7' THEN '一般' ELSE '不满意' END WHERE F_SHOPID = ? AND "
+                        "SUBSTR(F_ID, LENGTH(F_ID), 1) IN ('1', '4', '7', '9')"),
+         {ShopID});
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = CASE F_ID WHEN 'AworkClientControlLogDayCount' THEN '30' "
                         "WHEN 'AworkClientVisitorsAnalysisDayCount' THEN '30' ELSE '3' END WHERE F_ID IN "
                         "('AworkClientControlLogDayCount', 'AworkClientVisitorsAnalysisDayCount', "
