@@ -27,22 +27,6 @@ namespace {
 using TFocus = TInputCheckOutRules::TFocus;
 using TAmountEdit = TInputCheckOutRules::TAmountEdit;
 
-TField* Field(const char* aName) {
-  TClientDataSet* co = CdsDSSM->cdsCheckOut;
-  return co && co->Active() && !co->IsEmpty() ? co->FindField(QString::fromLatin1(aName)) : nullptr;
-}
-QString FieldText(const char* aName) {
-  TField* f = Field(aName);
-  return f ? f->AsString() : QString();
-}
-QStringList Names(TClientDataSet* aTable, const char* aField) {
-  QStringList names;
-  if (!aTable || !aTable->Active() || !aTable->FindField(QString::fromLatin1(aField))) return names;
-  TClientDataSet walk;
-  walk.CloneCursor(aTable);
-  for (walk.First(); !walk.Eof(); walk.Next()) names << walk.FieldByName(QString::fromLatin1(aField))->AsString();
-  return names;
-}
 void SetTextQuiet(QLineEdit* aEdit, const QString& aText) {
   if (aEdit->text() == aText) return;
   const QSignalBlocker block(aEdit);
@@ -246,11 +230,11 @@ void TInputCheckOuTForm::Build() {
   pnlPayType->setVisible(false);
   root->addWidget(pnlPayType);
 
-  Fill(dblcehEffect, Names(BaseDSSM ? BaseDSSM->cdsT_EFFECT : nullptr, "F_NAME"));
-  Fill(dblcehOtherInfo, Names(BaseDSSM ? BaseDSSM->cdsT_GOODSREMARK : nullptr, "F_NAME"));
+  Fill(dblcehEffect, TInputCheckOutRules::ColumnTexts(BaseDSSM ? BaseDSSM->cdsT_EFFECT : nullptr, "F_NAME"));
+  Fill(dblcehOtherInfo, TInputCheckOutRules::ColumnTexts(BaseDSSM ? BaseDSSM->cdsT_GOODSREMARK : nullptr, "F_NAME"));
   Fill(dblcehCheckOutType, FRules.CheckoutTypeNames);
-  const QStringList shopIDs = Names(CdsDSSM->cdsShop, "F_ID");
-  const QStringList shopNames = Names(CdsDSSM->cdsShop, "F_NAME");
+  const QStringList shopIDs = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop, "F_ID");
+  const QStringList shopNames = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop, "F_NAME");
   for (int i = 0; i < shopIDs.size(); ++i)
     dblcehShop->addItem(i < shopNames.size() && !shopNames[i].isEmpty() ? shopNames[i] : shopIDs[i], shopIDs[i]);
   if (!FRules.ShopText.isEmpty() && dblcehShop->findData(FRules.ShopText) < 0) dblcehShop->addItem(FRules.ShopText, FRules.ShopText);
@@ -316,23 +300,23 @@ void TInputCheckOuTForm::Fill(QComboBox* aBox, const QStringList& aItems) {
 void TInputCheckOuTForm::Refresh() {
   FRefreshing = true;
   const TInputCheckOutRules::TControls& c = FRules.Controls;
-  SetTextQuiet(dbeConsume, FieldText("F_CONSUME"));
-  DBText1->setText(FieldText("F_Gatheringed"));
-  SetTextQuiet(dbeRebate, FieldText("F_REBATE"));
-  SetTextQuiet(dbeOddment, FieldText("F_ODDMENT"));
-  SetTextQuiet(dbeTicket, FieldText("F_TICKET"));
+  SetTextQuiet(dbeConsume, TInputCheckOutRules::CheckOutText("F_CONSUME"));
+  DBText1->setText(TInputCheckOutRules::CheckOutText("F_Gatheringed"));
+  SetTextQuiet(dbeRebate, TInputCheckOutRules::CheckOutText("F_REBATE"));
+  SetTextQuiet(dbeOddment, TInputCheckOutRules::CheckOutText("F_ODDMENT"));
+  SetTextQuiet(dbeTicket, TInputCheckOutRules::CheckOutText("F_TICKET"));
   SetTextQuiet(edtRebate, FRules.TicketRebateText);
-  SetTextQuiet(dbeRemark, FieldText("F_REMARK"));
-  SetTextQuiet(dbeHandWorkId, FieldText("F_HANDWORKID"));
+  SetTextQuiet(dbeRemark, TInputCheckOutRules::CheckOutText("F_REMARK"));
+  SetTextQuiet(dbeHandWorkId, TInputCheckOutRules::CheckOutText("F_HANDWORKID"));
   SetTextQuiet(edtCheckoutType, FRules.PayType);
   SetTextQuiet(edtGathering, FRules.GatheringText);
   SetTextQuiet(edtPrintPages, FRules.edtPrintPages);
   lblChange->setText(FRules.ChangeText);
-  dblcehEffect->setCurrentText(FieldText("F_EFFECT"));
-  dblcehOtherInfo->setCurrentText(FieldText("F_OTHERINFO"));
-  dblcehCheckOutType->setCurrentText(FieldText("F_TYPE"));
+  dblcehEffect->setCurrentText(TInputCheckOutRules::CheckOutText("F_EFFECT"));
+  dblcehOtherInfo->setCurrentText(TInputCheckOutRules::CheckOutText("F_OTHERINFO"));
+  dblcehCheckOutType->setCurrentText(TInputCheckOutRules::CheckOutText("F_TYPE"));
   if (const int i = dblcehShop->findData(FRules.ShopText); i >= 0) dblcehShop->setCurrentIndex(i);
-  if (TField* f = Field("F_DATETIME"); f && !f->IsNull())
+  if (TField* f = TInputCheckOutRules::CheckOutField("F_DATETIME"); f && !f->IsNull())
     cxdbDataDateEHCheckoutDate->setDateTime(f->AsDateTime().toQDateTime());
   for (auto& [type, edit] : PayTypeEdits)
     if (TPayTypeRec* r = FRules.FindPayType(type)) {
@@ -396,7 +380,7 @@ void TInputCheckOuTForm::SetInputTabStops() {
 }
 
 void TInputCheckOuTForm::WriteField(const char* aField, const QString& aText) {
-  TField* f = Field(aField);
+  TField* f = TInputCheckOutRules::CheckOutField(aField);
   if (!f || f->AsString() == aText) return;
   TClientDataSet* co = CdsDSSM->cdsCheckOut;
   try {
@@ -416,7 +400,7 @@ void TInputCheckOuTForm::AmountEdited(QLineEdit* aEdit) {
   WriteField(field, aEdit->text());
   FRules.AmountEditChanged(aEdit == dbeConsume ? TAmountEdit::Consume : aEdit == dbeRebate ? TAmountEdit::Rebate
                            : aEdit == dbeOddment ? TAmountEdit::Oddment : TAmountEdit::Ticket);
-  DBText1->setText(FieldText("F_Gatheringed"));
+  DBText1->setText(TInputCheckOutRules::CheckOutText("F_Gatheringed"));
 }
 
 void TInputCheckOuTForm::AmountLeft(QLineEdit* aEdit) {

@@ -70,6 +70,25 @@ TInputCheckOutRules::~TInputCheckOutRules() { UnhookFields(); }
 
 TClientDataSet* TInputCheckOutRules::CheckOut() const { return CdsDSSM->cdsCheckOut; }
 
+TField* TInputCheckOutRules::CheckOutField(const char* aName) {
+  TClientDataSet* co = CdsDSSM->cdsCheckOut;
+  return co && co->Active() && !co->IsEmpty() ? co->FindField(QString::fromLatin1(aName)) : nullptr;
+}
+
+QString TInputCheckOutRules::CheckOutText(const char* aName) {
+  TField* f = CheckOutField(aName);
+  return f ? f->AsString() : QString();
+}
+
+QStringList TInputCheckOutRules::ColumnTexts(TClientDataSet* aTable, const char* aField) {
+  QStringList texts;
+  if (!aTable || !aTable->Active() || !aTable->FindField(QString::fromLatin1(aField))) return texts;
+  TClientDataSet walk;
+  walk.CloneCursor(aTable);
+  for (walk.First(); !walk.Eof(); walk.Next()) texts << walk.FieldByName(QString::fromLatin1(aField))->AsString();
+  return texts;
+}
+
 void TInputCheckOutRules::FormCreate(const QString& aPayType) {
   PayType = aPayType;
   PayTypeDict.clear();

@@ -167,6 +167,12 @@ class TInputCheckOutRules {
   // starter is replaceable (tests record the path).
   static void RunOpenDoor();
   static std::function<bool(const QString& aPath)>& OpenDoorStarter();
+  // A field of the bill's checkout row (cdsCheckOut); null without a row.
+  static TField* CheckOutField(const char* aName);
+  static QString CheckOutText(const char* aName);
+  // The texts of one column over all rows, walked on a clone so the
+  // table's cursor stays; empty without the table or the column.
+  static QStringList ColumnTexts(TClientDataSet* aTable, const char* aField);
 
  private:
   TClientDataSet* CheckOut() const;

@@ -24,22 +24,6 @@ namespace {
 
 using TAmountEdit = TInputCheckOutRules::TAmountEdit;
 
-TField* BillField(const char* aName) {
-  TClientDataSet* co = CdsDSSM->cdsCheckOut;
-  return co && co->Active() && !co->IsEmpty() ? co->FindField(QString::fromLatin1(aName)) : nullptr;
-}
-QString BillText(const char* aName) {
-  TField* f = BillField(aName);
-  return f ? f->AsString() : QString();
-}
-QStringList Column(TClientDataSet* aTable, const char* aField) {
-  QStringList names;
-  if (!aTable || !aTable->Active() || !aTable->FindField(QString::fromLatin1(aField))) return names;
-  TClientDataSet walk;
-  walk.CloneCursor(aTable);
-  for (walk.First(); !walk.Eof(); walk.Next()) names << walk.FieldByName(QString::fromLatin1(aField))->AsString();
-  return names;
-}
 void SetQuiet(QLineEdit* aEdit, const QString& aText) {
   if (aEdit->text() == aText) return;
   const QSignalBlocker block(aEdit);
@@ -147,12 +131,12 @@ TMicroPayBillPanel::TMicroPayBillPanel(TInputCheckOutRules& aRules, QWidget* aPa
 
   {
     const QSignalBlocker block(dblcehEffect);
-    dblcehEffect->addItems(Column(BaseDSSM ? BaseDSSM->cdsT_EFFECT : nullptr, "F_NAME"));
+    dblcehEffect->addItems(TInputCheckOutRules::ColumnTexts(BaseDSSM ? BaseDSSM->cdsT_EFFECT : nullptr, "F_NAME"));
   }
   {
     const QSignalBlocker block(dblcehShop);
-    const QStringList ids = Column(CdsDSSM->cdsShop, "F_ID");
-    const QStringList names = Column(CdsDSSM->cdsShop, "F_NAME");
+    const QStringList ids = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop, "F_ID");
+    const QStringList names = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop, "F_NAME");
     for (int i = 0; i < ids.size(); ++i)
       dblcehShop->addItem(i < names.size() && !names[i].isEmpty() ? names[i] : ids[i], ids[i]);
     if (!FRules.ShopText.isEmpty() && dblcehShop->findData(FRules.ShopText) < 0)
@@ -198,18 +182,18 @@ TMicroPayBillPanel::TMicroPayBillPanel(TInputCheckOutRules& aRules, QWidget* aPa
 void TMicroPayBillPanel::Refresh() {
   FRefreshing = true;
   const TInputCheckOutRules::TControls& c = FRules.Controls;
-  lblConsume->setText(BillText("F_CONSUME"));
-  lblGathering->setText(BillText("F_Gatheringed"));
-  SetQuiet(dbeTicket, BillText("F_TICKET"));
+  lblConsume->setText(TInputCheckOutRules::CheckOutText("F_CONSUME"));
+  lblGathering->setText(TInputCheckOutRules::CheckOutText("F_Gatheringed"));
+  SetQuiet(dbeTicket, TInputCheckOutRules::CheckOutText("F_TICKET"));
   SetQuiet(edtRebate, FRules.TicketRebateText);
-  SetQuiet(dbeRebate, BillText("F_REBATE"));
-  SetQuiet(dbeOddment, BillText("F_ODDMENT"));
-  SetQuiet(dbeHandWorkId, BillText("F_HANDWORKID"));
-  SetQuiet(dbeRemark, BillText("F_REMARK"));
+  SetQuiet(dbeRebate, TInputCheckOutRules::CheckOutText("F_REBATE"));
+  SetQuiet(dbeOddment, TInputCheckOutRules::CheckOutText("F_ODDMENT"));
+  SetQuiet(dbeHandWorkId, TInputCheckOutRules::CheckOutText("F_HANDWORKID"));
+  SetQuiet(dbeRemark, TInputCheckOutRules::CheckOutText("F_REMARK"));
   SetQuiet(edtPrintPages, FRules.edtPrintPages);
-  dblcehEffect->setCurrentText(BillText("F_EFFECT"));
+  dblcehEffect->setCurrentText(TInputCheckOutRules::CheckOutText("F_EFFECT"));
   if (const int i = dblcehShop->findData(FRules.ShopText); i >= 0) dblcehShop->setCurrentIndex(i);
-  if (TField* f = BillField("F_DATETIME"); f && !f->IsNull())
+  if (TField* f = TInputCheckOutRules::CheckOutField("F_DATETIME"); f && !f->IsNull())
     cxdbDataDateEHCheckoutDate->setDateTime(f->AsDateTime().toQDateTime());
   cxdbDataDateEHCheckoutDate->setEnabled(c.CheckoutTimeEnabled && !FLocked);
   edtPrintPages->setEnabled(c.PrintPagesEnabled);
@@ -251,7 +235,7 @@ void TMicroPayBillPanel::bbtnTicketClick() {
 }
 
 void TMicroPayBillPanel::WriteField(const char* aField, const QString& aText) {
-  TField* f = BillField(aField);
+  TField* f = TInputCheckOutRules::CheckOutField(aField);
   if (!f || f->AsString() == aText) return;
   TClientDataSet* co = CdsDSSM->cdsCheckOut;
   try {

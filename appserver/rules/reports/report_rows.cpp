@@ -97,6 +97,22 @@ void TPacketBuilder::Row(std::vector<Variant> aValues) {
 Variant TPacketBuilder::Packet() const { return Variant(FPacket.ToJson()); }
 
 QString TextAt(const QSqlQuery& q, int i) { return TextOf(q.value(i)); }
+
+void ReadTechnicians(TDatabase& db, const QString& aWhere, QVariantList aValues, const QString& aWorker,
+                     bool aNotDeparted, const std::function<void(const TTechnician&)>& aRow) {
+  QString sql = QStringLiteral(
+      "SELECT w.F_ARCHIVESID, w.F_ID, w.F_NAME, w.F_SEX, h.F_NAME, w.F_SHOPID, t.F_NAME, w.F_SALARY FROM T_WORKER w "
+      "LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID LEFT JOIN T_TEAM t ON t.F_ID = w.F_TEAMID WHERE ") + aWhere;
+  if (!aWorker.isEmpty()) {
+    sql += QStringLiteral(" AND w.F_ID = ?");
+    aValues << aWorker;
+  }
+  if (aNotDeparted) sql += QStringLiteral(" AND COALESCE(w.F_STATE, '') <> '离职'");
+  QSqlQuery q = db.Exec(sql, aValues);
+  while (q.next())
+    aRow({TextAt(q, 0), TextAt(q, 1), TextAt(q, 2), TextAt(q, 3), TextAt(q, 4), TextAt(q, 5), TextAt(q, 6),
+          MoneyAt(db, q, 7)});
+}
 Currency MoneyAt(TDatabase& db, const QSqlQuery& q, int i) {
   const QVariant v = q.value(i);
   if (v.isNull()) return Currency();

@@ -4,9 +4,11 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "appserver/database.h"
+#include "platform/currency.h"
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
 #include "platform/variant.h"
@@ -77,6 +79,16 @@ bool SqliteMoment(const QString& aText, double* aValue);
 QString TextAt(const QSqlQuery& q, int i);
 Currency MoneyAt(TDatabase& db, const QSqlQuery& q, int i);
 Variant DateAt(TDatabase& db, const QSqlQuery& q, int i);
+// A technician of the commission reports, with the names of his title and team.
+struct TTechnician {
+  QString archive, id, name, sex, headship, shop, team;
+  Currency salary;
+};
+// The technicians whose aWhere (on T_WORKER w) holds, only aWorker when
+// given, without the departed with aNotDeparted; each handed to aRow.
+void ReadTechnicians(TDatabase& db, const QString& aWhere, QVariantList aValues, const QString& aWorker,
+                     bool aNotDeparted, const std::function<void(const TTechnician&)>& aRow);
+
 inline QVariant DbTime(TDatabase& db, TDateTime t) { return db.ToDb(Variant(t), TColumnKind::DateTime); }
 // "SUM(...)" of a money expression in ten-thousandths, exact on both
 // databases, and its read.

@@ -39,9 +39,7 @@ struct TFigure {
   }
 };
 
-struct TRow {
-  QString archive, id, name, sex, headship, shop, team;
-  Currency salary;
+struct TRow : TTechnician {
   std::set<QString> workShops;
   std::map<QString, TFigure> figures;   // by column stem: "服务", "足浴|点钟" ...
   std::map<QString, Currency> amounts;  // single columns: "现金业绩", "奖罚|H|金额" ...
@@ -95,27 +93,10 @@ Variant srv::TBusinessReportRule::GetWorkerDeductReport(
 
   // The technicians, by archive id.
   std::map<QString, TRow> rows;
-  auto readWorkers = [&](const QString& aWhere, QVariantList aValues) {
-    QString sql = QStringLiteral(
-        "SELECT w.F_ARCHIVESID, w.F_ID, w.F_NAME, w.F_SEX, h.F_NAME, w.F_SHOPID, t.F_NAME, w.F_SALARY FROM T_WORKER w "
-        "LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID LEFT JOIN T_TEAM t ON t.F_ID = w.F_TEAMID WHERE ") + aWhere;
-    if (!worker.isEmpty()) {
-      sql += QStringLiteral(" AND w.F_ID = ?");
-      aValues << worker;
-    }
-    if (aIsNotShowDimission) sql += QStringLiteral(" AND COALESCE(w.F_STATE, '') <> '离职'");
-    QSqlQuery q = db.Exec(sql, aValues);
-    while (q.next()) {
-      TRow& r = rows[TextAt(q, 0)];
-      r.archive = TextAt(q, 0);
-      r.id = TextAt(q, 1);
-      r.name = TextAt(q, 2);
-      r.sex = TextAt(q, 3);
-      r.headship = TextAt(q, 4);
-      r.shop = TextAt(q, 5);
-      r.team = TextAt(q, 6);
-      r.salary = MoneyAt(db, q, 7);
-    }
+  auto readWorkers = [&](const QString& aWhere, const QVariantList& aValues) {
+    ReadTechnicians(db, aWhere, aValues, worker, aIsNotShowDimission, [&](const TTechnician& t) {
+      static_cast<TTechnician&>(rows[t.archive]) = t;
+    });
   };
   {
     QVariantList values;

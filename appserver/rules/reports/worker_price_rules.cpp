@@ -27,9 +27,7 @@ QString PriceParam(TDatabase& db, const char* aId, const char* aDefault) {
 
 const QString PriceGoods = QStringLiteral("COALESCE(F_TIMEKEEPING, 0) > 0 AND F_PRICE IS NOT NULL");
 
-struct TPriceRow {
-  QString archive, id, name, sex, headship, shop;
-  Currency salary;
+struct TPriceRow : TTechnician {
   QStringList workShops;
   std::map<QString, Currency> values;  // by column name
 };
@@ -61,26 +59,10 @@ QString srv::TBusinessReportRule::GetWorkerPriceReport(
   std::map<QString, TPriceRow> rows;
   auto readWorkers = [&](const QString& aColumn, const QStringList& aIds) {
     QVariantList values;
-    QString sql = QStringLiteral(
-                      "SELECT w.F_ARCHIVESID, w.F_ID, w.F_NAME, w.F_SEX, h.F_NAME, w.F_SHOPID, w.F_SALARY FROM T_WORKER w "
-                      "LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID WHERE ") +
-                  InIds(aColumn, aIds, values);
-    if (!worker.isEmpty()) {
-      sql += QStringLiteral(" AND w.F_ID = ?");
-      values << worker;
-    }
-    if (aIsNotShowDimission) sql += QStringLiteral(" AND COALESCE(w.F_STATE, '') <> '离职'");
-    QSqlQuery q = db.Exec(sql, values);
-    while (q.next()) {
-      TPriceRow& r = rows[TextAt(q, 0)];
-      r.archive = TextAt(q, 0);
-      r.id = TextAt(q, 1);
-      r.name = TextAt(q, 2);
-      r.sex = TextAt(q, 3);
-      r.headship = TextAt(q, 4);
-      r.shop = TextAt(q, 5);
-      r.salary = MoneyAt(db, q, 6);
-    }
+    const QString where = InIds(aColumn, aIds, values);
+    ReadTechnicians(db, where, values, worker, aIsNotShowDimission, [&](const TTechnician& t) {
+      static_cast<TTechnician&>(rows[t.archive]) = t;
+    });
   };
   readWorkers(QStringLiteral("w.F_SHOPID"), shops);
   QStringList others;  // technicians of other shops who served here

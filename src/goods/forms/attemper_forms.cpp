@@ -42,7 +42,6 @@
 #include "proxies/staff/depot_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
 #include "reportengine/report.h"
-#include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
 
 namespace {
@@ -304,18 +303,7 @@ void TAttemperEdiTForm::Print() {
   report.SetVariable(S("ToShopID"), ChosenID(cbbShopTo));
   report.SetVariable(S("FromShop"), ShopName(cbbShopFrom));
   report.SetVariable(S("ToShop"), ShopName(cbbShopTo));
-  const bool direct = chkDirectPrint->isChecked();
-  try {
-    if (ShowPrint)
-      ShowPrint(report, direct);
-    else if (direct)
-      report.Print();
-    else
-      TReportPreviewForm::ShowReport(report, this);
-  } catch (const std::exception& e) {
-    AppError(QString::fromUtf8(e.what()));
-  }
-  report.UnbindDataSets();
+  ShowGoodsReport(report, ShowPrint, chkDirectPrint->isChecked(), this);
   QDir::setCurrent(WexoAppPath());
 }
 

@@ -97,6 +97,21 @@ void ShowGoodsReport(TReport& aReport, const std::function<void(TReport&)>& aSho
   aReport.UnbindDataSets();
 }
 
+void ShowGoodsReport(TReport& aReport, const std::function<void(TReport&, bool)>& aShow, bool aDirect,
+                     QWidget* aOwner) {
+  ShowGoodsReport(
+      aReport,
+      [&](TReport& r) {
+        if (aShow)
+          aShow(r, aDirect);
+        else if (aDirect)
+          r.Print();
+        else
+          TReportPreviewForm::ShowReport(r, aOwner);
+      },
+      aOwner);
+}
+
 void ResetGridLayout(TcxGridMenuPool* aLayout, QWidget* aWindow) {
   if (!AppAsk(QStringLiteral(u"您真的要还原表格吗？") + u'\r' + QStringLiteral(u"还原后窗体会自动关闭!"), true)) return;
   aLayout->DropIni();

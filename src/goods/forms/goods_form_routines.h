@@ -40,6 +40,9 @@ bool LoadGoodsReport(TReport& aReport, const QString& aFile);
 // The report in aShow when set, else in the preview; a failure is shown and
 // the datasets are unbound afterwards.
 void ShowGoodsReport(TReport& aReport, const std::function<void(TReport&)>& aShow, QWidget* aOwner);
+// The same for a note: printed at once with aDirect, and aShow told which.
+void ShowGoodsReport(TReport& aReport, const std::function<void(TReport&, bool aDirect)>& aShow, bool aDirect,
+                     QWidget* aOwner);
 // "还原表格": asks, then drops the layout file and closes the window.
 void ResetGridLayout(TcxGridMenuPool* aLayout, QWidget* aWindow);
 // A summed column of a list's footer; money shows as "0.00".

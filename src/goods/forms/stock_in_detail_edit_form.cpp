@@ -36,7 +36,6 @@
 #include "proxies/staff/depot_rule_client.h"
 #include "proxies/staff/supplier_rule_client.h"
 #include "reportengine/report.h"
-#include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
 
 namespace {
@@ -453,18 +452,7 @@ void TStockInDetailEdiTForm::Print() {
   report.SetVariable(S("Worker"), cbbWorker->currentText());
   report.SetVariable(S("SumMoney"), sum.isZero() ? QStringLiteral(u"零") : TWexoSystem::GetCapitalWord(sum, true));
   report.SetVariable(S("ShopName"), shopName);
-  const bool direct = chkDirectPrint->isChecked();
-  try {
-    if (ShowPrint)
-      ShowPrint(report, direct);
-    else if (direct)
-      report.Print();
-    else
-      TReportPreviewForm::ShowReport(report, this);
-  } catch (const std::exception& e) {
-    AppError(QString::fromUtf8(e.what()));
-  }
-  report.UnbindDataSets();
+  ShowGoodsReport(report, ShowPrint, chkDirectPrint->isChecked(), this);
   QDir::setCurrent(WexoAppPath());
 }
 
