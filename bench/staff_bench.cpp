@@ -1,14 +1,21 @@
 // The roster's goal: a month's roster of 150 staff run from their templates,
 // saved on loopback and shown in 考勤排班表, beside the floor of loading the
 // same packets (workers, templates, shifts, the month's and last month's
-// rows) into datasets.
+// rows) into datasets. The PK board's goal: its refresh over the default
+// eight days of a shop of 150 technicians in 10 teams with 20,000 scoring
+// events, beside the floor of its three reads' SQL run on the database.
 #include "bench/bench_run.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 
 #include "appserver/database.h"
+#include "appserver/demo_history.h"
+#include "appserver/program/demo_shop.h"
+#include "appserver/rules/server_now.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/shared_routines.h"
@@ -17,11 +24,14 @@
 #include "proxies/members/base_info_rule_client.h"
 #include "proxies/staff/batch_dispose_option_rule_client.h"
 #include "proxies/staff/dispose_rule_client.h"
+#include "proxies/staff/pk_score_rule_client.h"
 #include "proxies/staff/schedule_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "staff/batch_dispose_rule.h"
 #include "staff/forms/dispose_form.h"
+#include "staff/forms/pk_for_monitor_form.h"
+#include "staff/pk_rules.h"
 #include "tests/support/proxy_fixture.h"
 
 namespace {
@@ -148,6 +158,187 @@ void BM_RosterRunThenShown(benchmark::State& state) {
 }
 BENCHMARK(BM_RosterRunThenShown)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
 BENCHMARK(BM_RosterShownAlreadyRostered)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
+
+// ---- The PK board ----
+//
+// Runs after the roster's cases (its server is the last one made). The
+// demo shop grown to 150 technicians in 10 teams, a rule for every item and
+// clock kind and for every card type, and 68 days of bills: 60 before the
+// board's period and its 8 days of about 20,000 scoring events.
+const TDateTime PkNow = TDateTime::EncodeDateTime(2025, 3, 10, 12, 0, 0);
+
+class TPkShop {
+ public:
+  TPkShop() : FFixture(nullptr, 8) {
+    TDatabase& db = FFixture.Server().Database();
+    SetServerNow([] { return PkNow; });
+    SetRoutineClock([] { return PkNow; });
+    InitDemoShop(db, {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
+    Grow(db);
+    CdsDSSM = &FCds;
+    SetWexoAppPath(FFixture.Folder());
+    CurrentShopID = QStringLiteral("001");
+    LoginUserName = QStringLiteral("admin");
+    const auto [from, to] = PkDefaultPeriod(PkNow.toQDateTime(), QTime(10, 0), QTime(2, 0));
+    From = from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    To = to.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    Teams.SetData(TBaseInfoRuleClient().GetAll(29, false, false));
+    QString message;
+    RecalcTeamDailyScore(From, To, CurrentShopID, Teams, QTime(10, 0), QTime(2, 0), message);
+    TClientDataSet events;
+    events.SetData(TPKScoreRuleClient().GetPKScoreDetailData(From, To, CurrentShopID));
+    Events = events.RecordCount();
+    db.ReleaseThreadConnection();
+  }
+  TDatabase& Db() { return FFixture.Server().Database(); }
+  QString From, To;
+  TClientDataSet Teams;
+  int Events = 0;
+
+ private:
+  static void Grow(TDatabase& db) {
+    const int days = BenchSmokeRun() ? 2 : 68, period = BenchSmokeRun() ? 1 : 8;
+    {
+      TWriteTransaction tx(db);
+      QSqlQuery count = db.Exec(QStringLiteral("SELECT COUNT(*) FROM T_WORKER w JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID "
+                                               "WHERE h.F_ISQUEUE = 1"),
+                                {});
+      count.next();
+      for (int i = count.value(0).toInt(); i < 150; ++i)
+        db.Exec(QStringLiteral("INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_NAME, F_HEADSHIPID, F_STATE, F_SHOPID) "
+                               "VALUES (?, ?, ?, 'D1', '正常', '001')"),
+                {QStringLiteral("PKA%1").arg(i), QStringLiteral("P%1").arg(i), QStringLiteral(u"技师%1").arg(i)});
+      db.Exec(QStringLiteral("DELETE FROM T_TEAM"), {});
+      for (int t = 1; t <= 10; ++t)
+        db.Exec(QStringLiteral("INSERT INTO T_TEAM (F_ID, F_NAME, F_ORDERINDEX, F_AVAILABLE) VALUES (?, ?, ?, 1)"),
+                {QStringLiteral("PK%1").arg(t), QStringLiteral(u"第%1队").arg(t), t});
+      db.Exec(QStringLiteral("UPDATE T_WORKER SET F_TEAMID = 'PK' || (1 + rowid % 10) WHERE F_HEADSHIPID IN "
+                             "(SELECT F_ID FROM T_HEADSHIP WHERE F_ISQUEUE = 1)"),
+              {});
+      db.Exec(QStringLiteral("DELETE FROM T_GOODSSCORERULE"), {});
+      db.Exec(QStringLiteral("DELETE FROM T_SUPPLEMENTSCORERULE"), {});
+      int n = 0;
+      QSqlQuery goods = db.Exec(QStringLiteral("SELECT F_ID FROM T_GOODS"), {});
+      QStringList ids;
+      while (goods.next()) ids << goods.value(0).toString();
+      for (const QString& id : ids)
+        for (const QString& clock : {QStringLiteral(u"排钟"), QStringLiteral(u"点钟"), QStringLiteral(u"加钟")})
+          db.Exec(QStringLiteral("INSERT INTO T_GOODSSCORERULE (F_ID, F_SHOPID, F_GoodsID, F_ClockType, F_Score) "
+                                 "VALUES (?, '001', ?, ?, ?)"),
+                  {QStringLiteral("PKG%1").arg(++n), id, clock, 1 + n % 3});
+      QSqlQuery cards = db.Exec(QStringLiteral("SELECT F_ID FROM T_CARDTYPE"), {});
+      QStringList cardIds;
+      while (cards.next()) cardIds << cards.value(0).toString();
+      for (const QString& id : cardIds)
+        db.Exec(QStringLiteral("INSERT INTO T_SUPPLEMENTSCORERULE (F_ID, F_SHOPID, F_CardTypeID, F_Score) VALUES (?, '001', ?, 10)"),
+                {QStringLiteral("PKS%1").arg(++n), id});
+      tx.Commit();
+    }
+    TDemoHistoryOptions o;
+    o.firstDay = PkNow.DatePart().IncDay(1 - days);
+    o.days = days - period;
+    o.billsPerDay = BenchSmokeRun() ? 20 : 600;
+    o.linesPerBill = 5;
+    o.keyPrefix = QStringLiteral("PKH");
+    GenerateDemoHistory(db, o);
+    o.firstDay = PkNow.DatePart().IncDay(1 - period);
+    o.days = period;
+    o.keyPrefix = QStringLiteral("PKP");
+    GenerateDemoHistory(db, o);
+    db.Exec(QStringLiteral("ANALYZE"), {});
+  }
+
+  TProxyFixture FFixture;
+  TCdsDSSM FCds;
+};
+
+TPkShop& PkShop() {
+  static TPkShop shop;
+  return shop;
+}
+
+// The board's refresh: the events and the totals read, the chart and the
+// podium built.
+void BM_PkBoardRefresh(benchmark::State& state) {
+  TPkShop& shop = PkShop();
+  TPKForMonitorForm board;
+  board.setWindowTitle(QStringLiteral(u"PK扩展屏"));
+  board.show();
+  QApplication::processEvents();
+  if (board.edtStart->text() != shop.From || board.Details().RecordCount() != shop.Events || shop.Events == 0) {
+    state.SkipWithError("the board does not show the period's events");
+    return;
+  }
+  for (auto _ : state) {
+    board.Timer1Timer();
+    benchmark::DoNotOptimize(board.Details().RecordCount());
+  }
+  state.counters["events"] = shop.Events;
+}
+BENCHMARK(BM_PkBoardRefresh)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
+
+// The three period reads through the proxies: the events, a day's window
+// totals and the teams' totals.
+void BM_PkBoardThreeReads(benchmark::State& state) {
+  TPkShop& shop = PkShop();
+  const auto day = PkDayWindows(PkNow.toQDateTime().addDays(-1), PkNow.toQDateTime().addDays(-1), QTime(10, 0), QTime(2, 0));
+  for (auto _ : state) {
+    TClientDataSet events, window, totals;
+    events.SetData(TPKScoreRuleClient().GetPKScoreDetailData(shop.From, shop.To, CurrentShopID));
+    window.SetData(TPKScoreRuleClient().GetScoreToTeamPkTable(day[0].first, day[0].second, CurrentShopID));
+    totals.SetData(TPKScoreRuleClient().GetTeamTotalScore(shop.From, shop.To, CurrentShopID));
+    benchmark::DoNotOptimize(events.RecordCount() + window.RecordCount() + totals.RecordCount());
+  }
+}
+BENCHMARK(BM_PkBoardThreeReads)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
+
+// The floor: the reads' statements run on the database, every column of
+// every row read.
+int64_t PkReadAll(TDatabase& db, const QString& aSql, const QVariantList& aValues) {
+  QSqlQuery q = db.Exec(aSql, aValues);
+  int64_t n = 0;
+  const int columns = q.record().count();
+  while (q.next()) {
+    for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
+    ++n;
+  }
+  return n;
+}
+
+void BM_PkBoardReadsFloor(benchmark::State& state) {
+  TPkShop& shop = PkShop();
+  TDatabase& db = shop.Db();
+  const auto time = [&](const QString& t) { return db.ToDb(Variant(TDateTime::StrToDateTime(t)), TColumnKind::DateTime); };
+  const QVariant from = time(shop.From), to = time(shop.To);
+  const QString lines = QStringLiteral(
+      "SELECT co.F_CHECKOUTDATETIME, cw.F_WORKERID, wk.F_ID, wk.F_NAME, wk.F_TEAMID, sr.F_ClockType, c.F_GOODSID, "
+      "co.F_SHOPID, sr.F_Score * COALESCE(c.F_AMOUNT, 1) FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID "
+      "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID "
+      "JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID JOIN T_GOODSSCORERULE sr ON sr.F_GoodsID = c.F_GOODSID "
+      "AND sr.F_ClockType = CASE WHEN cw.F_ISADDCLOCK <> 0 THEN '加钟' WHEN cw.F_ISNAMED <> 0 THEN '点钟' ELSE '排钟' END "
+      "WHERE co.F_SHOPID = '001' AND co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME < ?");
+  const QString recharges = QStringLiteral(
+      "SELECT s.F_DATETIME, sw.F_WORKERID, wk.F_ID, wk.F_NAME, wk.F_TEAMID, s.F_SHOPID, ssr.F_Score FROM T_SUPPLEMENT s "
+      "JOIN T_SUPPLEMENTWORKER sw ON sw.F_SUPPLEMENTID = s.F_ID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
+      "LEFT JOIN T_CLIENT cl ON cl.F_ID = s.F_CLIENTID JOIN T_SUPPLEMENTSCORERULE ssr "
+      "ON ssr.F_CardTypeID = COALESCE(NULLIF(s.F_CARDTYPEID, ''), cl.F_CARDTYPEID) "
+      "WHERE s.F_SHOPID = '001' AND s.F_DATETIME >= ? AND s.F_DATETIME < ?");
+  const QString totals = QStringLiteral(
+      "SELECT MAX(F_TEAMNAME), SUM(F_TotalScore) FROM T_TEAMDAILYSCORE WHERE F_ShopID = '001' AND F_Date >= ? AND F_Date <= ? "
+      "GROUP BY F_TEAMID ORDER BY 2 DESC");
+  const auto day = PkDayWindows(PkNow.toQDateTime().addDays(-1), PkNow.toQDateTime().addDays(-1), QTime(10, 0), QTime(2, 0));
+  const QVariant dayFrom = time(day[0].first), dayTo = time(day[0].second);
+  int64_t events = 0;
+  for (auto _ : state) {
+    events = PkReadAll(db, lines, {from, to}) + PkReadAll(db, recharges, {from, to});
+    benchmark::DoNotOptimize(PkReadAll(db, lines, {dayFrom, dayTo}) + PkReadAll(db, recharges, {dayFrom, dayTo}));
+    benchmark::DoNotOptimize(PkReadAll(db, totals, {time(shop.From.left(10) + QStringLiteral(" 00:00:00")),
+                                                    time(shop.To.left(10) + QStringLiteral(" 00:00:00"))}));
+  }
+  state.counters["events"] = double(events);
+  db.ReleaseThreadConnection();
+}
+BENCHMARK(BM_PkBoardReadsFloor)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
 
 }  // namespace
 

@@ -49,6 +49,16 @@ QString PkText(TClientDataSet& d, const char* aField) {
   return f ? f->AsString().trimmed() : QString();
 }
 
+QFrame* PkHintPanel(QWidget* aParent) {
+  auto* panel = new QFrame(aParent);
+  panel->setFrameShape(QFrame::Box);
+  (new QHBoxLayout(panel))->addWidget(new QLabel(QStringLiteral(u"恭喜,保存成功"), panel));
+  panel->hide();
+  return panel;
+}
+
+}  // namespace
+
 void PkShops(QComboBox* aBox) {
   aBox->clear();
   TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
@@ -67,16 +77,6 @@ void PkShops(QComboBox* aBox) {
 }
 
 QString PkShopOf(QComboBox* aBox) { return aBox->isEnabled() ? aBox->currentData().toString() : QString(); }
-
-QFrame* PkHintPanel(QWidget* aParent) {
-  auto* panel = new QFrame(aParent);
-  panel->setFrameShape(QFrame::Box);
-  (new QHBoxLayout(panel))->addWidget(new QLabel(QStringLiteral(u"恭喜,保存成功"), panel));
-  panel->hide();
-  return panel;
-}
-
-}  // namespace
 
 // ---- TItemPickerBox ----
 

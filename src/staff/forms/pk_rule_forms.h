@@ -21,6 +21,11 @@ class QTableWidget;
 class TClientDataSet;
 class TDataSetModel;
 
+// A shop box of the shop list, on the current shop (disabled when there is
+// none), and its chosen shop (empty when disabled).
+void PkShops(QComboBox* aBox);
+QString PkShopOf(QComboBox* aBox);
+
 class TItemPickerBox : public QWidget {
   Q_OBJECT
 

@@ -13,6 +13,7 @@
 #include "staff/forms/dispose_option_edit_form.h"
 #include "staff/forms/head_ship_forms.h"
 #include "staff/forms/minister_head_ship_forms.h"
+#include "staff/forms/pk_for_monitor_form.h"
 #include "staff/forms/pk_rule_forms.h"
 #include "staff/forms/staff_event_forms.h"
 #include "staff/forms/talk_forms.h"
@@ -145,6 +146,7 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
                            {11, QString(), [](QWidget* aOwner) { ShowModalForm(HeadShipPlusForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmPKRule")},
                            {11, QString(), [](QWidget* aOwner) { ShowModalForm(GoodsScoreRuleBrowseForm, aOwner); }});
+  RegisterPkBoard(aRegistry);
   aRegistry.Fill<TStaffSmsSources>().BirthdayNumbers = WorkerBirthdayNumbers;
   // The main window picks the dates (this month, and the next in its last
   // ten days) and ignores what the roster answers.
