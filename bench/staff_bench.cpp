@@ -19,6 +19,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/shared_routines.h"
+#include "foundation/shared/system_parameter_loader.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/base_info_rule_client.h"
@@ -179,12 +180,18 @@ class TPkShop {
     SetWexoAppPath(FFixture.Folder());
     CurrentShopID = QStringLiteral("001");
     LoginUserName = QStringLiteral("admin");
-    const auto [from, to] = PkDefaultPeriod(PkNow.toQDateTime(), QTime(10, 0), QTime(2, 0));
+    LoadSystemParameter();
+    LoadShopParameter(CurrentShopID);
+    // The business day as the board takes it.
+    const TPKForMonitorForm probe;
+    Start = QTime::fromString(probe.WorkerQueueStartTime(), QStringLiteral("HH:mm:ss"));
+    End = QTime::fromString(probe.WorkerQueueEndTime(), QStringLiteral("HH:mm:ss"));
+    const auto [from, to] = PkDefaultPeriod(PkNow.toQDateTime(), Start, End);
     From = from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     To = to.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     Teams.SetData(TBaseInfoRuleClient().GetAll(29, false, false));
     QString message;
-    RecalcTeamDailyScore(From, To, CurrentShopID, Teams, QTime(10, 0), QTime(2, 0), message);
+    RecalcTeamDailyScore(From, To, CurrentShopID, Teams, Start, End, message);
     TClientDataSet events;
     events.SetData(TPKScoreRuleClient().GetPKScoreDetailData(From, To, CurrentShopID));
     Events = events.RecordCount();
@@ -192,6 +199,7 @@ class TPkShop {
   }
   TDatabase& Db() { return FFixture.Server().Database(); }
   QString From, To;
+  QTime Start, End;
   TClientDataSet Teams;
   int Events = 0;
 
@@ -281,7 +289,7 @@ BENCHMARK(BM_PkBoardRefresh)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTim
 // totals and the teams' totals.
 void BM_PkBoardThreeReads(benchmark::State& state) {
   TPkShop& shop = PkShop();
-  const auto day = PkDayWindows(PkNow.toQDateTime().addDays(-1), PkNow.toQDateTime().addDays(-1), QTime(10, 0), QTime(2, 0));
+  const auto day = PkDayWindows(PkNow.toQDateTime().addDays(-1), PkNow.toQDateTime().addDays(-1), shop.Start, shop.End);
   for (auto _ : state) {
     TClientDataSet events, window, totals;
     events.SetData(TPKScoreRuleClient().GetPKScoreDetailData(shop.From, shop.To, CurrentShopID));
@@ -291,6 +299,20 @@ void BM_PkBoardThreeReads(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PkBoardThreeReads)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
+
+// "重新计算" over the period: a window read per business day, a number per
+// daily row and the save.
+void BM_PkBoardRecalc(benchmark::State& state) {
+  TPkShop& shop = PkShop();
+  for (auto _ : state) {
+    QString message;
+    if (!RecalcTeamDailyScore(shop.From, shop.To, CurrentShopID, shop.Teams, shop.Start, shop.End, message)) {
+      state.SkipWithError("the recalculation failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_PkBoardRecalc)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
 
 // The floor: the reads' statements run on the database, every column of
 // every row read.
@@ -326,7 +348,7 @@ void BM_PkBoardReadsFloor(benchmark::State& state) {
   const QString totals = QStringLiteral(
       "SELECT MAX(F_TEAMNAME), SUM(F_TotalScore) FROM T_TEAMDAILYSCORE WHERE F_ShopID = '001' AND F_Date >= ? AND F_Date <= ? "
       "GROUP BY F_TEAMID ORDER BY 2 DESC");
-  const auto day = PkDayWindows(PkNow.toQDateTime().addDays(-1), PkNow.toQDateTime().addDays(-1), QTime(10, 0), QTime(2, 0));
+  const auto day = PkDayWindows(PkNow.toQDateTime().addDays(-1), PkNow.toQDateTime().addDays(-1), shop.Start, shop.End);
   const QVariant dayFrom = time(day[0].first), dayTo = time(day[0].second);
   int64_t events = 0;
   for (auto _ : state) {

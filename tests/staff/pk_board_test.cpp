@@ -140,6 +140,7 @@ TEST_F(PkBoardTest, ThePodiumAndTheBarsFollowTheServersOrder) {
   EXPECT_EQ(first.FieldByName(u"分数"_s)->AsFloat(), 20.5);
   EXPECT_EQ(first.FieldByName(u"日期"_s)->AsDateTime().DatePart().toMilliseconds(), PkNow.DatePart().toMilliseconds());
   EXPECT_FALSE(board.pnlRanking->isVisible());
+  QCoreApplication::processEvents();
   SaveScreenshot(&board, u"pk_for_monitor_form_bars"_s);
 
   // The podium: the first three rows as the server sent them (the tie of
@@ -324,4 +325,39 @@ TEST_F(PkBoardTest, OpenedByTheMenuAndAtStartUpOnTheirDisplays) {
   PKForMonitorForm2->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(PKForMonitorForm2);
+}
+
+// The events and the window totals agree team by team; the events come by
+// team, newest first; a worker named twice on one recharge is one event of
+// both scores.
+TEST_F(PkBoardTest, TheWindowTotalsAreTheEventsSumsByTeam) {
+  Sql("INSERT INTO T_SUPPLEMENTWORKER (F_ID, F_SUPPLEMENTID, F_WORKERID, F_MONEY, F_DEDUCT) "
+      "SELECT sw.F_ID || 'B', sw.F_SUPPLEMENTID, sw.F_WORKERID, sw.F_MONEY, sw.F_DEDUCT FROM T_SUPPLEMENTWORKER sw "
+      "JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID WHERE s.F_DATETIME >= '2024-06-17' ORDER BY sw.F_ID LIMIT 1");
+  const QString from = u"2024-06-17 08:00:00"_s, to = u"2024-06-25 08:00:00"_s;
+  TClientDataSet events, totals;
+  events.SetData(TPKScoreRuleClient().GetPKScoreDetailData(from, to, u"001"_s));
+  totals.SetData(TPKScoreRuleClient().GetScoreToTeamPkTable(from, to, u"001"_s));
+  std::map<QString, Currency> byTeam;
+  QString lastTeam;
+  double lastAt = 1e18;
+  int doubled = 0;
+  for (events.First(); !events.Eof(); events.Next()) {
+    const QString team = events.FieldByName(u"F_TeamName"_s)->AsString();
+    const double at = events.FieldByName(u"F_DateTime"_s)->AsDateTime().value();
+    if (team == lastTeam) EXPECT_LE(at, lastAt);
+    else EXPECT_LT(lastTeam, team);
+    lastTeam = team;
+    lastAt = at;
+    byTeam[events.FieldByName(u"F_TeamID"_s)->AsString()] += events.FieldByName(u"F_Score"_s)->AsCurrency();
+    if (events.FieldByName(u"F_Type"_s)->AsString() == u"充值"_s && events.FieldByName(u"F_Score"_s)->AsCurrency() == Currency(20))
+      ++doubled;
+  }
+  EXPECT_EQ(doubled, 1);
+  ASSERT_EQ(totals.RecordCount(), int(byTeam.size()));
+  for (totals.First(); !totals.Eof(); totals.Next()) {
+    const QString team = totals.FieldByName(u"F_TEAMID"_s)->AsString();
+    EXPECT_EQ(totals.FieldByName(u"F_TotalScore"_s)->AsCurrency(), byTeam[team]) << team.toStdString();
+  }
+  Sql("DELETE FROM T_SUPPLEMENTWORKER WHERE F_ID LIKE '%B'");
 }

@@ -107,6 +107,9 @@ struct TPkEvent {
   TDateTime at;
   QString archives, number, name, team, teamName, type, content, shop;
   Currency score;
+  // The order the events' statements gave them, after team and moment:
+  // the checkout moment's text, the line technician's and the rule's keys.
+  QString atText, workerLine, rule;
 };
 
 TDateTime PkMoment(const QString& aText, bool aEnd) {
@@ -115,58 +118,118 @@ TDateTime PkMoment(const QString& aText, bool aEnd) {
   return d;
 }
 
+// The period's bounds and shops, bound in the order of PkLinesFrom and
+// PkRechargesFrom.
+struct TPkPeriod {
+  QVariant start, end;
+  QStringList shops;
+  TPkPeriod(TDatabase& db, const QString& aStart, const QString& aEnd, const QString& aShopID)
+      : start(DbTime(db, PkMoment(aStart, false))), end(DbTime(db, PkMoment(aEnd, true))),
+        shops(UnquotedList(NotNullText(aShopID))) {}
+};
+
+// A line technician scores once per rule of his line's item and clock kind
+// ("加钟" for an added clock, "点钟" when named, else "排钟"; "加班" rules for
+// overtime items). Each joined row is one (line technician, rule) pair: the
+// technician, team and item are looked up by their keys.
+QString PkLinesFrom(const TPkPeriod& aPeriod, QVariantList& aValues) {
+  aValues << aPeriod.start << aPeriod.end;
+  return QStringLiteral(
+             " FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+             "JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID "
+             "LEFT JOIN T_TEAM tm ON tm.F_ID = wk.F_TEAMID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+             "JOIN T_GOODSSCORERULE sr ON sr.F_GoodsID = c.F_GOODSID AND COALESCE(sr.F_SHOPID, co.F_SHOPID) = co.F_SHOPID "
+             "AND (sr.F_ClockType = CASE WHEN COALESCE(cw.F_ISADDCLOCK, 0) <> 0 THEN '加钟' "
+             "WHEN COALESCE(cw.F_ISNAMED, 0) <> 0 THEN '点钟' ELSE '排钟' END "
+             "OR (sr.F_ClockType = '加班' AND COALESCE(g.F_ISOVERTIME, 0) <> 0)) "
+             "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME < ? AND ") +
+         InIds(QStringLiteral("co.F_SHOPID"), aPeriod.shops, aValues);
+}
+
+// Each worker a recharge records scores when the card type (the recharge's,
+// else its card's) has a rule.
+QString PkRechargesFrom(const TPkPeriod& aPeriod, QVariantList& aValues) {
+  aValues << aPeriod.start << aPeriod.end;
+  return QStringLiteral(
+             " FROM T_SUPPLEMENT s JOIN T_SUPPLEMENTWORKER sw ON sw.F_SUPPLEMENTID = s.F_ID "
+             "JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID LEFT JOIN T_TEAM tm ON tm.F_ID = wk.F_TEAMID "
+             "LEFT JOIN T_CLIENT cl ON cl.F_ID = s.F_CLIENTID "
+             "LEFT JOIN T_CARDTYPE ct ON ct.F_ID = COALESCE(NULLIF(s.F_CARDTYPEID, ''), cl.F_CARDTYPEID) "
+             "JOIN T_SUPPLEMENTSCORERULE ssr ON ssr.F_CardTypeID = ct.F_ID "
+             "AND COALESCE(ssr.F_SHOPID, s.F_SHOPID) = s.F_SHOPID "
+             "WHERE s.F_DATETIME >= ? AND s.F_DATETIME < ? AND ") +
+         InIds(QStringLiteral("s.F_SHOPID"), aPeriod.shops, aValues);
+}
+
+// The events grouped by team (newest first in a team), so the list's
+// shading changes where the team does; ties keep the statements' order.
 std::vector<TPkEvent> PkEvents(TDatabase& db, const QString& aStart, const QString& aEnd, const QString& aShopID) {
   std::vector<TPkEvent> out;
-  const QStringList shops = UnquotedList(NotNullText(aShopID));
-  const QVariant start = DbTime(db, PkMoment(aStart, false)), end = DbTime(db, PkMoment(aEnd, true));
+  const TPkPeriod period(db, aStart, aEnd, aShopID);
   {
-    QVariantList values{start, end};
-    const QString sql =
-        QStringLiteral(
-            "SELECT co.F_CHECKOUTDATETIME, cw.F_WORKERID, wk.F_ID, wk.F_NAME, wk.F_TEAMID, tm.F_NAME, sr.F_ClockType, "
-            "g.F_NAME, co.F_SHOPID, ") +
-        MoneySum(QStringLiteral("sr.F_Score * COALESCE(c.F_AMOUNT, 1)")) +
-        QStringLiteral(
-            " FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-            "JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID "
-            "LEFT JOIN T_TEAM tm ON tm.F_ID = wk.F_TEAMID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
-            "JOIN T_GOODSSCORERULE sr ON sr.F_GoodsID = c.F_GOODSID AND COALESCE(sr.F_SHOPID, co.F_SHOPID) = co.F_SHOPID "
-            "AND (sr.F_ClockType = CASE WHEN COALESCE(cw.F_ISADDCLOCK, 0) <> 0 THEN '加钟' "
-            "WHEN COALESCE(cw.F_ISNAMED, 0) <> 0 THEN '点钟' ELSE '排钟' END "
-            "OR (sr.F_ClockType = '加班' AND COALESCE(g.F_ISOVERTIME, 0) <> 0)) "
-            "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME < ? AND ") +
-        InIds(QStringLiteral("co.F_SHOPID"), shops, values) +
-        QStringLiteral(" GROUP BY co.F_CHECKOUTDATETIME, cw.F_ID, cw.F_WORKERID, wk.F_ID, wk.F_NAME, wk.F_TEAMID, tm.F_NAME, "
-                       "sr.F_ID, sr.F_ClockType, g.F_NAME, co.F_SHOPID");
-    QSqlQuery q = db.Exec(sql, values);
+    // One row per (line technician, rule): no grouping, the order comes
+    // from the sort below.
+    QVariantList values;
+    const QString from = PkLinesFrom(period, values);
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT co.F_CHECKOUTDATETIME, cw.F_WORKERID, wk.F_ID, wk.F_NAME, wk.F_TEAMID, tm.F_NAME, "
+                                         "sr.F_ClockType, g.F_NAME, co.F_SHOPID, ROUND(sr.F_Score * COALESCE(c.F_AMOUNT, 1) * 10000), "
+                                         "cw.F_ID, sr.F_ID") +
+                              from,
+                          values);
+    while (q.next()) {
+      const QVariant at = q.value(0);
+      out.push_back({TDateTime::fromQDateTime(at.toDateTime()), TextAt(q, 1), TextAt(q, 2), TextAt(q, 3), TextAt(q, 4),
+                     TextAt(q, 5), TextAt(q, 6), TextAt(q, 7), TextAt(q, 8), MoneySumAt(q, 9), TextOf(at), TextAt(q, 10),
+                     TextAt(q, 11)});
+    }
+  }
+  const size_t lines = out.size();
+  {
+    // A worker recorded twice on one recharge scores once, with the sum.
+    // Grouped by the worker row's recharge key (the recharge's own): by
+    // s.F_ID the planner walked every recharge in key order.
+    QVariantList values;
+    const QString from = PkRechargesFrom(period, values);
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT s.F_DATETIME, sw.F_WORKERID, wk.F_ID, wk.F_NAME, wk.F_TEAMID, tm.F_NAME, ct.F_NAME, "
+                                         "s.F_SHOPID, ") +
+                              MoneySum(QStringLiteral("ssr.F_Score")) + from +
+                              QStringLiteral(" GROUP BY sw.F_SUPPLEMENTID, s.F_DATETIME, sw.F_WORKERID, wk.F_ID, wk.F_NAME, wk.F_TEAMID, "
+                                             "tm.F_NAME, ct.F_NAME, s.F_SHOPID"),
+                          values);
     while (q.next())
       out.push_back({TDateTime::fromQDateTime(q.value(0).toDateTime()), TextAt(q, 1), TextAt(q, 2), TextAt(q, 3), TextAt(q, 4),
-                     TextAt(q, 5), TextAt(q, 6), TextAt(q, 7), TextAt(q, 8), MoneySumAt(q, 9)});
+                     TextAt(q, 5), QStringLiteral(u"充值"), TextAt(q, 6), TextAt(q, 7), MoneySumAt(q, 8), {}, {}, {}});
   }
-  {
-    QVariantList values{start, end};
-    const QString sql =
-        QStringLiteral("SELECT s.F_DATETIME, sw.F_WORKERID, wk.F_ID, wk.F_NAME, wk.F_TEAMID, tm.F_NAME, ct.F_NAME, s.F_SHOPID, ") +
-        MoneySum(QStringLiteral("ssr.F_Score")) +
-        QStringLiteral(
-            " FROM T_SUPPLEMENT s JOIN T_SUPPLEMENTWORKER sw ON sw.F_SUPPLEMENTID = s.F_ID "
-            "JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID LEFT JOIN T_TEAM tm ON tm.F_ID = wk.F_TEAMID "
-            "LEFT JOIN T_CLIENT cl ON cl.F_ID = s.F_CLIENTID "
-            "LEFT JOIN T_CARDTYPE ct ON ct.F_ID = COALESCE(NULLIF(s.F_CARDTYPEID, ''), cl.F_CARDTYPEID) "
-            "JOIN T_SUPPLEMENTSCORERULE ssr ON ssr.F_CardTypeID = ct.F_ID "
-            "AND COALESCE(ssr.F_SHOPID, s.F_SHOPID) = s.F_SHOPID "
-            "WHERE s.F_DATETIME >= ? AND s.F_DATETIME < ? AND ") +
-        InIds(QStringLiteral("s.F_SHOPID"), shops, values) +
-        QStringLiteral(" GROUP BY s.F_ID, s.F_DATETIME, sw.F_WORKERID, wk.F_ID, wk.F_NAME, wk.F_TEAMID, tm.F_NAME, ct.F_NAME, s.F_SHOPID");
-    QSqlQuery q = db.Exec(sql, values);
-    while (q.next())
-      out.push_back({TDateTime::fromQDateTime(q.value(0).toDateTime()), TextAt(q, 1), TextAt(q, 2), TextAt(q, 3), TextAt(q, 4),
-                     TextAt(q, 5), QStringLiteral(u"充值"), TextAt(q, 6), TextAt(q, 7), MoneySumAt(q, 8)});
-  }
-  std::stable_sort(out.begin(), out.end(), [](const TPkEvent& a, const TPkEvent& b) {
-    return a.teamName != b.teamName ? a.teamName < b.teamName : a.at.toMilliseconds() > b.at.toMilliseconds();
+  // Sorted by index: team (by its rank among the names), newest first, the
+  // lines before the recharges, and lines of one moment in the order of
+  // their keys.
+  std::map<QString, int> teamRank;
+  for (const TPkEvent& e : out) teamRank.emplace(e.teamName, 0);
+  int rank = 0;
+  for (auto& [name, r] : teamRank) r = rank++;
+  struct TKey {
+    int team;
+    int64_t at;
+  };
+  std::vector<TKey> keys;
+  keys.reserve(out.size());
+  for (const TPkEvent& e : out) keys.push_back({teamRank[e.teamName], e.at.toMilliseconds()});
+  std::vector<size_t> order(out.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+    if (keys[x].team != keys[y].team) return keys[x].team < keys[y].team;
+    if (keys[x].at != keys[y].at) return keys[x].at > keys[y].at;
+    const TPkEvent &a = out[x], &b = out[y];
+    if ((x < lines) != (y < lines)) return x < lines;
+    if (x >= lines) return false;
+    if (a.atText != b.atText) return a.atText < b.atText;
+    if (a.workerLine != b.workerLine) return a.workerLine < b.workerLine;
+    return a.rule < b.rule;
   });
-  return out;
+  std::vector<TPkEvent> sorted;
+  sorted.reserve(out.size());
+  for (size_t i : order) sorted.push_back(std::move(out[i]));
+  return sorted;
 }
 
 }  // namespace
@@ -180,18 +243,37 @@ Variant srv::TPKScoreRule::GetPKScoreDetailData(const QString& aStartDateTime, c
   b.Text(QStringLiteral("F_TeamID"), 10).Text(QStringLiteral("F_TeamName"), 30).Text(QStringLiteral("F_Type"), 30);
   b.Text(QStringLiteral("F_Content"), 500).Text(QStringLiteral("F_ShopID"), 10).DateTime(QStringLiteral("F_DateTime"));
   b.Money(QStringLiteral("F_Score"));
-  for (const TPkEvent& e : PkEvents(Db(), aStartDateTime, aEndDateTime, aShopID))
-    b.Row({Variant(e.number), Variant(e.archives), Variant(e.name), Variant(e.team), Variant(e.teamName), Variant(e.type),
-           Variant(e.content), Variant(e.shop), Variant(e.at), Variant(e.score)});
+  for (TPkEvent& e : PkEvents(Db(), aStartDateTime, aEndDateTime, aShopID))
+    b.Row({Variant(std::move(e.number)), Variant(std::move(e.archives)), Variant(std::move(e.name)), Variant(std::move(e.team)),
+           Variant(std::move(e.teamName)), Variant(std::move(e.type)), Variant(std::move(e.content)), Variant(std::move(e.shop)),
+           Variant(e.at), Variant(e.score)});
   return b.Packet();
 }
 
-// Each team's total of the window (events without a team left out).
+// Each team's total of the window (events without a team left out), summed
+// by the database: a line's event is its rounded score, a recharge's the
+// sum of its rounded scores, so the totals are the events' sums.
 Variant srv::TPKScoreRule::GetScoreToTeamPkTable(const QString& aStartDateTime, const QString& aEndDateTime,
                                                  const QString& aShopID) {
   std::map<std::pair<QString, QString>, Currency> totals;  // shop, team
-  for (const TPkEvent& e : PkEvents(Db(), aStartDateTime, aEndDateTime, aShopID))
-    if (!e.team.isEmpty()) totals[{e.shop, e.team}] += e.score;
+  const TPkPeriod period(Db(), aStartDateTime, aEndDateTime, aShopID);
+  const auto add = [&](const QString& aSelect, const QString& aShop, const QString& aFrom, const QVariantList& aValues) {
+    QSqlQuery q = Db().Exec(QStringLiteral("SELECT %1, wk.F_TEAMID, %2").arg(aShop, aSelect) + aFrom +
+                                QStringLiteral(" GROUP BY %1, wk.F_TEAMID").arg(aShop),
+                            aValues);
+    while (q.next())
+      if (const QString team = TextAt(q, 1); !team.isEmpty()) totals[{TextAt(q, 0), team}] += MoneySumAt(q, 2);
+  };
+  {
+    QVariantList values;
+    const QString from = PkLinesFrom(period, values);
+    add(MoneySum(QStringLiteral("sr.F_Score * COALESCE(c.F_AMOUNT, 1)")), QStringLiteral("co.F_SHOPID"), from, values);
+  }
+  {
+    QVariantList values;
+    const QString from = PkRechargesFrom(period, values);
+    add(MoneySum(QStringLiteral("ssr.F_Score")), QStringLiteral("s.F_SHOPID"), from, values);
+  }
   TPacketBuilder b;
   b.Text(QStringLiteral("F_ShopID"), 10).Text(QStringLiteral("F_TEAMID"), 10).Money(QStringLiteral("F_TotalScore"));
   for (const auto& [key, total] : totals) b.Row({Variant(key.first), Variant(key.second), Variant(total)});

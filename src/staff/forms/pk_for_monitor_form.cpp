@@ -103,6 +103,12 @@ class TPkPodium : public QWidget {
     }
   }
   void contextMenuEvent(QContextMenuEvent* aEvent) override { FMenu(aEvent->globalPos()); }
+  void resizeEvent(QResizeEvent*) override {
+    if (OnResize) OnResize();
+  }
+
+ public:
+  std::function<void()> OnResize;
 
  private:
   std::function<void(QPoint)> FMenu;
@@ -131,6 +137,12 @@ void PkSetFontStyle(QFont& f, int aStyle) {
   f.setItalic(aStyle & 2);
   f.setUnderline(aStyle & 4);
   f.setStrikeOut(aStyle & 8);
+}
+
+// A podium label at least as large as its text, its place kept.
+void FitLabel(QLabel* aLabel) {
+  const QSize hint = aLabel->sizeHint();
+  aLabel->resize(std::max(aLabel->width(), hint.width()), std::max(aLabel->height(), hint.height()));
 }
 
 template <class TCall>
@@ -204,6 +216,7 @@ TPKForMonitorForm::TPKForMonitorForm(QWidget* aOwner)
   FPodium = new TPkPodium(left, [this](QPoint at) { pmPodium->popup(at); });
   pnlRanking = FPodium;
   pnlRanking->setObjectName(QStringLiteral("pnlRanking"));
+  pnlRanking->setMinimumSize(400, 300);
   leftLayout->addWidget(pnlRanking);
   for (int k = 0; k < 3; ++k) {
     lblScore[k] = new QLabel(pnlRanking);
@@ -227,6 +240,7 @@ TPKForMonitorForm::TPKForMonitorForm(QWidget* aOwner)
   chartView = new QChartView(chart, left);
   chartView->setObjectName(QStringLiteral("chartView"));
   chartView->setRenderHint(QPainter::Antialiasing);
+  chartView->setMinimumSize(400, 300);
   leftLayout->addWidget(chartView);
 
   auto* right = new QWidget(spl);
@@ -299,7 +313,9 @@ TPKForMonitorForm::TPKForMonitorForm(QWidget* aOwner)
     SetLayoutMode(btnFont->text() == QStringLiteral(u"修改字体") ? TLayoutStep::ChangeFont : TLayoutStep::FontDone);
   });
   chartView->hide();
-  DefaultLabelPlaces();
+  FPodium->OnResize = [this] {
+    if (!FLabelsPlaced) DefaultLabelPlaces();
+  };
 }
 
 TPKForMonitorForm::~TPKForMonitorForm() {
@@ -347,9 +363,9 @@ void TPKForMonitorForm::showEvent(QShowEvent* aEvent) {
     const auto [from, to] = PkDefaultPeriod(RoutineNow().toQDateTime(), s, e);
     edtStart->setText(from.toString(PkDateFormat));
     edtEnd->setText(to.toString(PkDateFormat));
+    if (FMonitorIndex >= 0) Place(DisplayRect(FMonitorIndex));
     ReadLayout();
     StartTimer();
-    if (FMonitorIndex >= 0) Place(DisplayRect(FMonitorIndex));
     ClearRanking();
     InitShop();
     LoadTeams();
@@ -456,8 +472,8 @@ void TPKForMonitorForm::ShowRanking() {
   for (int k = 0; k < 3 && k < FTotals->RecordCount(); ++k) {
     lblTeam[k]->setText(FTotals->ValueAt(k, name->Index()).toString());
     lblScore[k]->setText(FTotals->ValueAt(k, sum->Index()).toCurrency().toString());
-    lblTeam[k]->adjustSize();
-    lblScore[k]->adjustSize();
+    FitLabel(lblTeam[k]);
+    FitLabel(lblScore[k]);
   }
 }
 
@@ -504,8 +520,8 @@ void TPKForMonitorForm::ShowSamples() {
   for (int k = 0; k < 3; ++k) {
     lblTeam[k]->setText(QStringLiteral(u"队伍%1").arg(k + 1));
     lblScore[k]->setText(QStringLiteral(u"总分%1").arg(k + 1));
-    lblTeam[k]->adjustSize();
-    lblScore[k]->adjustSize();
+    FitLabel(lblTeam[k]);
+    FitLabel(lblScore[k]);
   }
 }
 
@@ -519,6 +535,7 @@ void TPKForMonitorForm::ShowLayoutPanel() {
 void TPKForMonitorForm::SetLayoutMode(TLayoutStep aStep) {
   switch (aStep) {
     case TLayoutStep::BeginSet: {
+      FLabelsPlaced = true;
       const QScopedValueRollback quiet(FReshowing, true);
       BeginLayoutDesign(pnlRanking);
       ShowSamples();
@@ -560,7 +577,7 @@ void TPKForMonitorForm::ChangeLabelFont(QLabel* aLabel) {
   QPalette pal = aLabel->palette();
   pal.setColor(QPalette::WindowText, chosen->second);
   aLabel->setPalette(pal);
-  aLabel->adjustSize();
+  FitLabel(aLabel);
 }
 
 void TPKForMonitorForm::SyncFontSize() {
@@ -572,7 +589,7 @@ void TPKForMonitorForm::SyncFontSize() {
     f.setPointSizeF(source.pointSizeF());
     PkSetFontStyle(f, PkFontStyle(source));
     l->setFont(f);
-    l->adjustSize();
+    FitLabel(l);
   }
 }
 
@@ -598,11 +615,14 @@ bool TPKForMonitorForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
 }
 
 void TPKForMonitorForm::DefaultLabelPlaces() {
-  // Above and below the steps of a 600 x 500 podium: second, first, third.
-  const int xs[3] = {260, 110, 410}, scoreYs[3] = {150, 215, 265}, teamY = 460;
+  // The totals above the steps of the podium as painted, the names below.
+  const int w = pnlRanking->width(), h = pnlRanking->height(), step = w / 4;
+  const int lefts[3] = {w / 2 - step / 2, w / 2 - step * 3 / 2, w / 2 + step / 2};
+  const int tops[3] = {h * 45 / 100, h * 58 / 100, h * 68 / 100};
   for (int k = 0; k < 3; ++k) {
-    lblScore[k]->move(xs[k], scoreYs[k]);
-    lblTeam[k]->move(xs[k], teamY);
+    for (QLabel* l : {lblScore[k], lblTeam[k]}) l->resize(step, l->sizeHint().height());
+    lblScore[k]->move(lefts[k], tops[k] - lblScore[k]->height() - 4);
+    lblTeam[k]->move(lefts[k], std::min(h * 90 / 100 + 4, h - lblTeam[k]->height()));
   }
 }
 
@@ -627,13 +647,15 @@ void TPKForMonitorForm::ReadLayout() {
     if (const QColor c(ini.ReadString(s, QStringLiteral("Font.Color"), QString())); c.isValid()) pal.setColor(QPalette::WindowText, c);
     if (const QColor c(ini.ReadString(s, QStringLiteral("Color"), QString())); c.isValid()) pal.setColor(QPalette::Window, c);
     l->setPalette(pal);
-    l->move(ini.ReadInteger(s, QStringLiteral("Left"), l->x()), ini.ReadInteger(s, QStringLiteral("Top"), l->y()));
+    if (ini.ValueExists(s, QStringLiteral("Left"))) {
+      FLabelsPlaced = true;
+      l->move(ini.ReadInteger(s, QStringLiteral("Left"), l->x()), ini.ReadInteger(s, QStringLiteral("Top"), l->y()));
+    }
   }
-  const int splitLeft = ini.ReadInteger(PkSection(spl), QStringLiteral("Left"), 0);
-  if (splitLeft > 0) {
-    const int total = std::max(splitLeft + 1, spl->width());
-    spl->setSizes({splitLeft, total - splitLeft});
-  }
+  // No stored splitter: the podium or chart takes three fifths.
+  const int total = std::max(spl->width(), width());
+  const int splitLeft = ini.ReadInteger(PkSection(spl), QStringLiteral("Left"), total * 3 / 5);
+  if (splitLeft > 0) spl->setSizes({splitLeft, std::max(1, total - splitLeft)});
 }
 
 void TPKForMonitorForm::WriteLayout() const {

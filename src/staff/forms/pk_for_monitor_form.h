@@ -118,6 +118,9 @@ class TPKForMonitorForm : public TMonitorForm {
   TPkPodium* FPodium = nullptr;
   QPointer<QLabel> FCurFont;
   bool FReshowing = false;
+  // The labels stand where the layout file or the designer put them, not
+  // at the podium's default places.
+  bool FLabelsPlaced = false;
 };
 
 // mmPKForMonitor's board and the start-up boards "PK扩展屏 (二)" and
