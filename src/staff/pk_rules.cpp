@@ -56,7 +56,8 @@ std::pair<QDateTime, QDateTime> PkDefaultPeriod(const QDateTime& aNow, const QTi
 std::vector<std::pair<QString, QString>> PkDayWindows(const QDateTime& aFrom, const QDateTime& aTo, const QTime& aStart,
                                                       const QTime& aEnd) {
   const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-  const qint64 days = std::abs(aFrom.date().daysTo(aTo.date())) + 1;
+  // The whole days between the two moments, plus one.
+  const qint64 days = std::abs(aFrom.msecsTo(aTo)) / 86400000 + 1;
   const bool sameDay = aStart < aEnd;
   std::vector<std::pair<QString, QString>> out;
   QDateTime start = aFrom;

@@ -35,6 +35,7 @@
 #include "proxies/staff/pk_score_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "staff/forms/pk_for_monitor_form.h"
+#include "staff/pk_rules.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
@@ -360,4 +361,42 @@ TEST_F(PkBoardTest, TheWindowTotalsAreTheEventsSumsByTeam) {
     EXPECT_EQ(totals.FieldByName(u"F_TotalScore"_s)->AsCurrency(), byTeam[team]) << team.toStdString();
   }
   Sql("DELETE FROM T_SUPPLEMENTWORKER WHERE F_ID LIKE '%B'");
+}
+
+// The default period and the recalculation's day windows by the shape of
+// the business day.
+TEST(PkBoardCalendar, PeriodsAndDayWindows) {
+  const QString f = u"yyyy-MM-dd HH:mm:ss"_s;
+  const QDate d(2024, 6, 24);
+  struct Case {
+    const char* what;
+    QTime now, start, end;
+    const char *from, *to, *firstEnd, *lastStart;
+    size_t windows;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"past midnight, shown at 01:00", QTime(1, 0), QTime(10, 0), QTime(2, 0), "2024-06-16 10:00:00", "2024-06-24 02:00:00",
+            "2024-06-17 02:00:00", "2024-06-23 10:00:00", 8},
+           {"past midnight, shown at 03:00", QTime(3, 0), QTime(10, 0), QTime(2, 0), "2024-06-17 10:00:00", "2024-06-25 02:00:00",
+            "2024-06-18 02:00:00", "2024-06-24 10:00:00", 8},
+           {"within the day", QTime(12, 0), QTime(8, 0), QTime(22, 0), "2024-06-17 08:00:00", "2024-06-24 22:00:00",
+            "2024-06-17 22:00:00", "2024-06-24 08:00:00", 8},
+           {"24 hours from the start", QTime(12, 0), QTime(8, 0), QTime(8, 0), "2024-06-17 08:00:00", "2024-06-25 08:00:00",
+            "2024-06-18 08:00:00", "2024-06-25 08:00:00", 9},
+       }) {
+    SCOPED_TRACE(c.what);
+    const auto [from, to] = PkDefaultPeriod(QDateTime(d, c.now), c.start, c.end);
+    EXPECT_EQ(from.toString(f), QString::fromLatin1(c.from));
+    EXPECT_EQ(to.toString(f), QString::fromLatin1(c.to));
+    const auto windows = PkDayWindows(from, to, c.start, c.end);
+    ASSERT_EQ(windows.size(), c.windows);
+    EXPECT_EQ(windows.front().first, QString::fromLatin1(c.from));
+    EXPECT_EQ(windows.front().second, QString::fromLatin1(c.firstEnd));
+    EXPECT_EQ(windows.back().first, QString::fromLatin1(c.lastStart));
+  }
+  // The shading changes where the team does, and only there.
+  TPkShading shading;
+  std::vector<unsigned> shades;
+  for (const char16_t* team : {u"A队", u"A队 ", u"B队", u"B队", u"A队"}) shades.push_back(shading.Rgb(QString::fromUtf16(team)));
+  EXPECT_EQ(shades, (std::vector<unsigned>{0xEFE4B0u, 0xEFE4B0u, 0x99D9EAu, 0x99D9EAu, 0xEFE4B0u}));
 }
