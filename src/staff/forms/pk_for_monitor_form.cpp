@@ -319,6 +319,7 @@ TPKForMonitorForm::TPKForMonitorForm(QWidget* aOwner)
 }
 
 TPKForMonitorForm::~TPKForMonitorForm() {
+  FReshowing = true;
   if (LayoutDesigning()) EndLayoutDesign();
   FDetailModel->SetDataSet(nullptr);
   if (QChart* c = Chart()) c->removeAllSeries();
