@@ -459,7 +459,9 @@ void TClientCashForm::FormShow() {
   setGeometry(ClientCashScreenGeometry(FMonitorIndex, screens, mainFrame));
   CheckClientISBirthday(QString());
   if (IsOnlyShowAD) pmmiSet->setEnabled(false);
-  RestoreLayout();
+  // Once: the design switches the focus flag, which shows the window again.
+  if (!FLayoutRestored) RestoreLayout();
+  FLayoutRestored = true;
 }
 
 void TClientCashForm::resizeEvent(QResizeEvent* aEvent) {
@@ -541,7 +543,8 @@ QList<QPushButton*> TClientCashForm::EffectButtons() const {
 }
 
 void TClientCashForm::ClearEffectPanel() {
-  for (QObject* o : pnlEffect->children())
+  const QObjectList children = pnlEffect->children();
+  for (QObject* o : children)
     if (o != lblEffectCaption && o->isWidgetType()) delete o;
 }
 

@@ -133,7 +133,7 @@ class TClientCashForm : public QWidget, public TClientCashScreen {
   QStringList FFileNameList, FEffectNameList;
   QString FFilePath, FCheckOutID;
   qint64 FEffectTimerByCheckOut = 10000;
-  bool FIsShowEffect = true, FFontMode = false, FRefreshPending = false, FShowPriceList = false;
+  bool FIsShowEffect = true, FFontMode = false, FLayoutRestored = false, FRefreshPending = false, FShowPriceList = false;
   int BtnEffectWidth = 100, BtnEffectHeight = 100;
   QPointer<QLabel> CurFont;
   QString* FPayOrderID = nullptr;

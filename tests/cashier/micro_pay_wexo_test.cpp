@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "cashier/cashier_common.h"
+#include "cashier/client_cash_form.h"
 #include "cashier/input_check_out_rules.h"
 #include "cashier/micro_pay_bill_panel.h"
 #include "cashier/micro_pay_aggregator.h"
@@ -383,10 +384,9 @@ TEST_F(MicroPayAggregator, ScannedCodeQrCodeAndARetryWhileAnOrderWaits) {
 
 TEST_F(MicroPayAggregator, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) {
   TDialogAnswerer answers;
-  struct TScreen : TClientCashScreen {
-    void ShowQRCode(const QImage&, const QString& aPath) override { Paths << aPath; }
-    QStringList Paths;
-  } screen;
+  // The real second screen: the code shows there while the window polls.
+  TClientCashForm screen;
+  screen.show();
   ModuleRegistry().Refill<TClientCashScreenWindow>().Current = [&] { return &screen; };
   TInputCheckOutRules bill;
   bill.FormCreate(cashier::Cash);
@@ -396,10 +396,12 @@ TEST_F(MicroPayAggregator, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral(u"移动支付 请使用手机刷旁边的二维码支付"));
     form.ChoosePayMode(2);
     EXPECT_EQ(form.lblState->text(), QStringLiteral(u"请用手机刷码"));
-    ASSERT_EQ(screen.Paths.size(), 1);
-    EXPECT_TRUE(QFile::exists(screen.Paths[0]));
+    EXPECT_TRUE(screen.pnlWeiXin->isVisible());
+    EXPECT_FALSE(screen.imgWeiXinQRCode->pixmap().isNull());
     EXPECT_EQ(FitProblems(&form, false), QStringList());
     SaveScreenshot(&form, QStringLiteral("micro_pay_aggregator"));
+    form.tmrGetPayStateTimer();  // not paid yet: the code stays
+    EXPECT_TRUE(screen.pnlWeiXin->isVisible());
     FAggregator.Pay(FAggregator.LastClientSn());
     form.tmrGetPayStateTimer();
     ASSERT_TRUE(form.bbtnOK->isEnabled());
