@@ -219,6 +219,7 @@ void TClientCashForm::BuildControls() {
   pnlAWoke = new QWidget(this);
   pnlAWoke->setObjectName(QStringLiteral("pnlAWoke"));
   pnlAWoke->setAutoFillBackground(true);
+  pnlAWoke->setPalette(QPalette(QColor(0xf4, 0xf4, 0xf4)));
   pnlAWoke->resize(560, 90);
   lblAwoke = new QLabel(QStringLiteral(u"请输入密码"), pnlAWoke);
   lblAwoke->setObjectName(QStringLiteral("lblAwoke"));
@@ -233,6 +234,7 @@ void TClientCashForm::BuildControls() {
   pnlEffect = new QWidget(this);
   pnlEffect->setObjectName(QStringLiteral("pnlEffect"));
   pnlEffect->setAutoFillBackground(true);
+  pnlEffect->setPalette(QPalette(QColor(0xf4, 0xf4, 0xf4)));
   lblEffectCaption = new QLabel(QStringLiteral(u"请您对本次服务评价"), pnlEffect);
   lblEffectCaption->setObjectName(QStringLiteral("lblEffectCaption"));
   lblEffectCaption->setAlignment(Qt::AlignCenter);

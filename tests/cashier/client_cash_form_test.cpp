@@ -26,8 +26,11 @@
 #include "foundation/module_registry.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
+#include "pay/qr_code_image.h"
 #include "pay/wexo_pay_library.h"
+#include "checkout/checkout_rows.h"
 #include "platform/client_data_set.h"
+#include "roomboard/room_board_cashier.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "proxies/frontdesk/receive_rule_client.h"
@@ -307,6 +310,7 @@ class ClientCashScreenTest : public TReceptionTest {
 };
 
 TEST_F(ClientCashScreenTest, MadeAtStartOnItsMonitorWithoutTakingTheFocus) {
+  TDialogAnswerer answers;
   Picture(CS("ShowPhoto/a.jpg"), Qt::darkGreen);
   Picture(CS("ShowPhoto/b.jpg"), Qt::darkBlue);
   Picture(CS("ShowPhoto/Surface/PriceList.png"), Qt::darkYellow);
@@ -347,10 +351,20 @@ TEST_F(ClientCashScreenTest, MadeAtStartOnItsMonitorWithoutTakingTheFocus) {
   TWexoWindowMessage message(WM_MINIAPP_QRCODE, FFixture->Folder() + CS("/MiniAppQRCode/R1.jpg"));
   QCoreApplication::sendEvent(ClientCashForm, &message);
   EXPECT_FALSE(ClientCashForm->imgWxAppQrCode->pixmap().isNull());
+  // The cashier's bill: its values and lines follow the cashier's datasets.
+  ASSERT_EQ(OpenTestBill(CS("EV-R"), CS("001-R109"), QString(),
+                         {{CS("EV-L1"), CS("D001"), CS("001-DA06")}, {CS("EV-L2"), CS("D008"), QString()}})
+                .first,
+            0);
+  RequireService<TRoomBoardCashier>().OpenCashForm(CS("EV-R"), CS("001-R109"), QString());
+  ASSERT_TRUE(CashForm);
+  ClientCashForm->RefreshValues();
+  EXPECT_EQ(ClientCashForm->Values[2]->text(), checkout::Str(CdsDSSM->cdsReceive, CS("F_ROOMSHOWID")));
+  EXPECT_FALSE(ClientCashForm->Values[1]->text().isEmpty());
+  EXPECT_TRUE(ClientCashForm->dbgehDetail->isVisible());  // the cashier shows its lines
+  EXPECT_EQ(ClientCashForm->dbgehDetail->model()->rowCount(), 2);
   // The bill's pay code, then the notice; both go away again.
-  QImage code(120, 120, QImage::Format_RGB32);
-  code.fill(Qt::white);
-  ClientCashForm->ShowQRCode(code, QString());
+  ClientCashForm->ShowQRCode(QRCodeImage(CS("https://pay.example/order/EV-R")), QString());
   EXPECT_TRUE(ClientCashForm->pnlWeiXin->isVisible());
   ClientCashForm->ShowAndHide(CS("请您输入密码"));
   EXPECT_TRUE(ClientCashForm->pnlAWoke->isVisible());
@@ -360,6 +374,9 @@ TEST_F(ClientCashScreenTest, MadeAtStartOnItsMonitorWithoutTakingTheFocus) {
   EXPECT_FALSE(ClientCashForm->pnlAWoke->isVisible());
   ClientCashForm->HideQRCode();
   EXPECT_FALSE(ClientCashForm->pnlWeiXin->isVisible());
+  // The cashier closing takes its lines away.
+  CashForm->close();
+  EXPECT_FALSE(ClientCashForm->dbgehDetail->isVisible());
   // The main window's other start-ups make no second one.
   TClientCashForm* made = ClientCashForm;
   CreateClientCashForm(&main);
