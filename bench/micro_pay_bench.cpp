@@ -1,7 +1,7 @@
-// A scanned payment through the shop's pay gateway (its test peer on
-// loopback) against the in-process server with the demo shop: from the
-// scanned code's Enter (TMicroPayWexo::ScanPayCode) to the saved journal
-// row; beside the floor of the gateway's answer to the same request
+// A scanned payment of a bill of 123.45 through the shop's pay gateway (its
+// test peer on loopback) against the in-process server with the demo shop:
+// from the scanned code's Enter (TMicroPayWexo::ScanPayCode) to the saved
+// journal row; beside the floor of the gateway's answer to the same request
 // (TWexoPayRule::ScanPay) plus the plain save of one journal row.
 #include "bench/bench_run.h"
 
@@ -18,10 +18,10 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
-#include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/frontdesk/micro_pay_rule_client.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
+#include "tests/cashier/micro_pay_bill.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/wexo_pay_peer.h"
 
@@ -57,34 +57,8 @@ struct TPayShop {
     CdsDSSM = nullptr;
     BaseDSSM = nullptr;
   }
-  // A saved reception with a checkout of 123.45, as the cashier holds it.
-  void Bill() {
-    TClientDataSet* r = CdsDSSM->cdsReceive;
-    r->SetData(TReceiveRuleClient().GetByID(Q("-1")));
-    r->Append();
-    r->FieldByName(Q("F_ID"))->SetAsString(Q("B-R1"));
-    r->FieldByName(Q("F_SHOPID"))->SetAsString(Q("001"));
-    r->FieldByName(Q("F_AMOUNT"))->SetAsInteger(1);
-    r->Post();
-    TClientDataSet* c = CdsDSSM->cdsCheckOut;
-    c->Close();
-    c->FieldDefs().Clear();
-    for (const char* f : {"F_CONSUME", "F_EARNEST", "F_REBATEMONEY", "F_ODDMENT", "F_TICKET", "F_REBATE"})
-      c->FieldDefs().Add(QString::fromLatin1(f), ftCurrency);
-    c->FieldDefs().Add(Q("F_REMARK"), ftWideString, 200);
-    c->FieldDefs().Add(Q("F_TYPE"), ftWideString, 20);
-    for (const char* f : {"F_SHOPID", "F_CLIENTID", "F_EFFECT", "F_HANDWORKID"})
-      c->FieldDefs().Add(QString::fromLatin1(f), ftWideString, 40);
-    c->FieldDefs().Add(Q("F_DATETIME"), ftDateTime);
-    c->CreateDataSet();
-    c->Append();
-    c->FieldByName(Q("F_CONSUME"))->SetAsCurrency(Currency::parse(Q("123.45")));
-    c->FieldByName(Q("F_REBATE"))->SetAsCurrency(Currency(100));
-    c->FieldByName(Q("F_SHOPID"))->SetAsString(Q("001"));
-    c->FieldByName(Q("F_DATETIME"))->SetAsDateTime(TDateTime::Now().IncSecond(-60));
-    c->Post();
-    CdsDSSM->cdsCheckOutPay->Close();
-  }
+  // A saved reception with 123.45 to pay, as the cashier holds it.
+  void Bill() { MicroPayTestBill(Q("B-R1")); }
   TProxyFixture server;
   TBaseDSSM base;
   TCdsDSSM cds;

@@ -25,6 +25,7 @@
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
 #include "foundation/app_path.h"
+#include "tests/cashier/micro_pay_bill.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -53,36 +54,7 @@ class MicroPayWexo : public TReceptionTest {
     Sql(QStringLiteral("DELETE FROM T_MICROPAY WHERE F_CarrierOperator = 'WEXO'"));
   }
   // The saved bill on the cashier: its reception and a checkout of 123.45.
-  void Bill(const QString& id) {
-    TClientDataSet* r = CdsDSSM->cdsReceive;
-    r->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
-    r->Append();
-    r->FieldByName(QStringLiteral("F_ID"))->SetAsString(id);
-    r->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
-    r->FieldByName(QStringLiteral("F_AMOUNT"))->SetAsInteger(1);
-    r->Post();
-    TClientDataSet* c = CdsDSSM->cdsCheckOut;
-    c->Close();
-    c->FieldDefs().Clear();
-    for (const char* f : {"F_CONSUME", "F_EARNEST", "F_REBATEMONEY", "F_ODDMENT", "F_TICKET"})
-      c->FieldDefs().Add(QString::fromLatin1(f), ftCurrency);
-    c->FieldDefs().Add(QStringLiteral("F_REBATE"), ftCurrency);
-    c->FieldDefs().Add(QStringLiteral("F_REMARK"), ftWideString, 200);
-    c->FieldDefs().Add(QStringLiteral("F_TYPE"), ftWideString, 20);
-    for (const char* f : {"F_SHOPID", "F_CLIENTID", "F_EFFECT", "F_HANDWORKID"})
-      c->FieldDefs().Add(QString::fromLatin1(f), ftWideString, 40);
-    c->FieldDefs().Add(QStringLiteral("F_DATETIME"), ftDateTime);
-    c->CreateDataSet();
-    c->Append();
-    c->FieldByName(QStringLiteral("F_CONSUME"))->SetAsCurrency(Currency::parse(QStringLiteral("133.45")));
-    c->FieldByName(QStringLiteral("F_ODDMENT"))->SetAsCurrency(Currency(10));
-    c->FieldByName(QStringLiteral("F_REBATE"))->SetAsCurrency(Currency(100));
-    c->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(QStringLiteral(u"备注"));
-    c->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
-    c->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(TDateTime::Now().IncSecond(-60));
-    c->Post();
-    CdsDSSM->cdsCheckOutPay->Close();
-  }
+  void Bill(const QString& id) { MicroPayTestBill(id); }
   QString Order() { return PayField(CdsDSSM->cdsMicroPay, "F_RECEIVEID"); }
   QString Journal(const QString& id, const char* field) {
     return One(QStringLiteral("SELECT %1 FROM T_MICROPAY WHERE F_ID = '%2'").arg(QString::fromLatin1(field), id));
