@@ -18,6 +18,7 @@
 #include "cashier/cashier_module.h"
 #include "cashier/client_cash_form.h"
 #include "cashier/client_cash_rules.h"
+#include "cashier/cash_check_out_commands.h"
 #include "cashier/read_card_form.h"
 #include "checkout/cash_assist_behavior.h"
 #include "foundation/affiche_form.h"
@@ -425,6 +426,13 @@ TEST_F(ClientCashScreenTest, ThePollFillsTheCardDialogOrChecksOut) {
 
   {
     TReadCardForm dialog;
+    // At a checkout the dialog asks the guest for the password on the screen.
+    TReadCardRequest request;
+    request.IsCheckOut = true;
+    request.ShowType = 3;
+    dialog.Setup(request);
+    EXPECT_TRUE(ClientCashForm->pnlAWoke->isVisible());
+    EXPECT_EQ(ClientCashForm->lblAwoke->text(), CS("请您输入密码"));
     dialog.show();
     ClientCashForm->tmrPayOrderTimer();
     EXPECT_EQ(payOrder, CS("PO-9"));
