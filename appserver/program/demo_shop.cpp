@@ -1459,6 +1459,22 @@ void AddStock(TDemoWriter& w, TDateTime now) {
 // pre-checked-out, a group of two rooms with a technician still missing,
 // a checked-out room to clean, a reservation, an extra room state, a room
 // call, hand tags on bills and a locked one.
+// The money a guest's evaluation on the second screen gives the technicians
+// of the foot baths and massages, by the demo's evaluation names.
+void AddEvaluationMoney(TDemoWriter& w) {
+  const struct {
+    const char* id;
+    const char16_t* effect;
+    int money;
+  } rows[] = {{"D-S11", u"满意", 5}, {"D-S12", u"一般", 2}, {"D-S13", u"不满意", 0}};
+  int order = 10;
+  for (const auto& r : rows)
+    w.Row("T_SATISFYCARD", {{"F_ID", QString::fromLatin1(r.id)}, {"F_NAME", QStringLiteral(u"评价提成")},
+                            {"F_CONTACTITEM", QStringLiteral("D001&D002&D003&D004")},
+                            {"F_EFFECT", QString::fromUtf16(r.effect)}, {"F_ORDERINDEX", ++order},
+                            {"F_SHOPID", ShopID}, {"F_MONEY", r.money}});
+}
+
 // The mobile payment journal: one payment by each carrier, a scanned code
 // through the shop's gateway and a QR code through the aggregator.
 void AddMobilePayments(TDemoWriter& w, TDateTime now) {
@@ -1749,6 +1765,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddStock(w, now);
   AddOpenBills(w, now);
   AddMobilePayments(w, now);
+  AddEvaluationMoney(w);
   AddDeviceTrail(w, now);
   // Technicians on a running line are on a job, as a started clock leaves them.
   SettleWorkerStates(db, ShopID);

@@ -449,7 +449,11 @@ void TCashCheckOutCommands::AddToCheckOut(int aType, const QString& aValue, bool
       s.FIsUseHandBrand = true;
     }
   }
-  if (ShopParameter.IsClientCashWeChatCode && HasRow(consume) && ClientCashScreen()) TCashAssistBehavior::CreateQRCode();
+  if (ShopParameter.IsClientCashWeChatCode && HasRow(consume) && ClientCashScreen()) {
+    TCashAssistBehavior::CreateQRCode();
+    State().FPayOrderID.clear();
+    if (TClientCashScreen* screen = ClientCashScreen()) screen->HandPayOrderID(&State().FPayOrderID);
+  }
   FHost.ShowMergeForm(kind, value, useHandBrand);
   FHost.RefreshCommandState();
   if (OneReceive()) {

@@ -35,12 +35,14 @@
 #include "cashier/cash_form_options.h"
 #include "cashier/cash_pole_display.h"
 #include "cashier/cashier_common.h"
+#include "cashier/client_cash_form.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_print_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "checkout/online_member_service.h"
+#include "checkout/client_cash_screen.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -140,6 +142,8 @@ TCashForm::TCashForm(QWidget* aOwner) : TBaseForm(aOwner) {
 }
 
 TCashForm::~TCashForm() {
+  // The second screen's poll no longer writes into this window.
+  if (ClientCashForm && ClientCashForm->PayOrderID() == &FState.FPayOrderID) ClientCashForm->HandPayOrderID(nullptr);
   // The fields leave the focus as the window goes: no longer this window's.
   for (QLineEdit* e : {edtGoodsID, edtTimeGoodsID}) e->disconnect(this);
   try {
@@ -1070,10 +1074,13 @@ void TCashForm::AddOtherShopGoods() {
 void TCashForm::CheckClientBirthday(const QString& aClientID) {
   if (aClientID.isEmpty()) {
     lblBirthday->hide();
+    if (TClientCashScreen* screen = ClientCashScreen()) screen->CheckClientISBirthday(QString());
     return;
   }
   QString message;
-  if (TCashAssistBehavior::CheckClientISBirthday(aClientID, message)) {
+  const bool birthday = TCashAssistBehavior::CheckClientISBirthday(aClientID, message);
+  if (TClientCashScreen* screen = ClientCashScreen()) screen->CheckClientISBirthday(birthday ? message : QString());
+  if (birthday) {
     lblBirthday->setText(QStringLiteral(u"客户生日"));
     lblBirthday->setStyleSheet(QStringLiteral("color: red; background: red;"));
     lblBirthday->show();
@@ -1728,6 +1735,10 @@ void TCashForm::ReleaseBill() {
   if (const TPoleDisplayPort* port = FindService<TPoleDisplayPort>(); FState.IsShowKeXian && port && port->Reset)
     port->Reset();
   CheckClientBirthday(QString());
+  if (TClientCashScreen* screen = ClientCashScreen()) {
+    screen->SetShowPriceList(false);
+    screen->HideQRCode();
+  }
   TCashAssistBehavior::CreateMiniAppQRCode(QString());
   FBillModel->Refresh();
   // The board's tiles take input again.
@@ -1740,6 +1751,7 @@ void TCashForm::ReleaseBill() {
 void TCashForm::showEvent(QShowEvent* aEvent) {
   TBaseForm::showEvent(aEvent);
   FState.FIsShowForm = true;
+  if (TClientCashScreen* screen = ClientCashScreen()) screen->SetShowPriceList(true);
   CheckClientBirthday(Txt(CdsDSSM->cdsClient, "F_ID"));
   const QString bill = Txt(CdsDSSM->cdsReceive, "F_ID");
   if (!bill.isEmpty() && bill != u"新增") TCashAssistBehavior::CreateMiniAppQRCode(bill);

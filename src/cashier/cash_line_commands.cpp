@@ -321,6 +321,7 @@ void TCashBillCommands::RefreshPayQRCode() {
   if (!ShopParameter.IsClientCashWeChatCode || !LinesPresent() || !ClientCashScreen()) return;
   TCashAssistBehavior::CreateQRCode();
   State().FPayOrderID.clear();
+  if (TClientCashScreen* screen = ClientCashScreen()) screen->HandPayOrderID(&State().FPayOrderID);
 }
 
 // ---- Amount and price, coupons ----

@@ -8,6 +8,7 @@
 #include "cashier/cash_bill_commands.h"
 #include "cashier/cash_check_out_commands.h"
 #include "cashier/cash_form.h"
+#include "cashier/client_cash_form.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
@@ -181,6 +182,7 @@ void InstallCashier(TModuleRegistry& aRegistry) {
 void RegisterCashierModule(TModuleRegistry& aRegistry) {
   InstallCashier(aRegistry);
   FillReadCardWindow(aRegistry);
+  RegisterClientCashScreen(aRegistry);
   // 开    单 (F3): a new bill in the cashier window, no right tested.
   aRegistry.AddMenuCommand({QStringLiteral("mmiReceiveAdd")}, {0, QString(), [](QWidget*) {
                               OpenCashForm(QString(), QString(), QString());

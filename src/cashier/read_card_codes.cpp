@@ -167,6 +167,11 @@ void TReadCardRules::FingerFound(const QString& aClientID) {
   EnterConfirmedMember(aClientID, true);
 }
 
+void TReadCardRules::ScreenConfirmed(const QString& aClientID) {
+  if (aClientID == FClientID && !edtID.isEmpty()) return;
+  EnterConfirmedMember(aClientID, false);
+}
+
 void TReadCardRules::EnterConfirmedMember(const QString& aClientID, bool aReload) {
   MarkCardConfirmed();
   ICardContentItems = QStringList{aClientID};

@@ -53,9 +53,20 @@ QLineEdit* MoneyEdit(QWidget* parent) {
   return e;
 }
 
+QPointer<TReadCardForm> OpenReadCardForm;
+
 }  // namespace
 
+TReadCardForm* TReadCardForm::Current() { return OpenReadCardForm.data(); }
+
+void TReadCardForm::TakeConfirmedMember(const QString& aClientID) {
+  TakeEdits();
+  FRules.ScreenConfirmed(aClientID);
+  Sync();
+}
+
 TReadCardForm::TReadCardForm(QWidget* aOwner) : TBaseForm(aOwner) {
+  OpenReadCardForm = this;
   setObjectName(QStringLiteral("ReadCardForm"));
   FRules.Owner = this;
   FRules.FormCreate();
@@ -78,6 +89,7 @@ void TReadCardForm::ReadCardByFingerPlate() {
 }
 
 TReadCardForm::~TReadCardForm() {
+  if (TClientCashScreen* screen = ClientCashScreen()) screen->HideQRCode();
   if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
   // The edits still signal while the base window takes them down.
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
@@ -287,6 +299,8 @@ void TReadCardForm::Setup(const TReadCardRequest& aRequest) {
   if (FRules.tmrPayOrderEnabled) tmrPayOrder->start();
   Sync();
   if (!ShopParameter.IsClientCashWeChatCode) QTimer::singleShot(0, this, [this] { CreateQRCodeInBackground(); });
+  if (TClientCashScreen* screen = ClientCashScreen(); screen && FRules.IsCheckOut && FRules.ShowType() != 1)
+    screen->ShowAndHide(QStringLiteral(u"请您输入密码"));
 }
 
 void TReadCardForm::CreateQRCode() {

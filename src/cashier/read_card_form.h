@@ -51,6 +51,10 @@ class TReadCardForm : public TBaseForm {
   // closes first).
   void CreateQRCodeInBackground();
   void tmrPayOrderTimer();  // one polling tick
+  // The dialog while it is open, null otherwise.
+  static TReadCardForm* Current();
+  // The member the second screen's poll found (TReadCardRules::ScreenConfirmed).
+  void TakeConfirmedMember(const QString& aClientID);
   // Arms the background member fingerprint search (fingerprint device 1);
   // closing the dialog disarms it.
   void ReadCardByFingerPlate();

@@ -17,6 +17,7 @@
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "checkout/cloud_members.h"
+#include "checkout/client_cash_screen.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
@@ -416,6 +417,8 @@ void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
       Refuse(QString(), true);
       return;
     }
+    if (TClientCashScreen* screen = ClientCashScreen(); screen && IsCheckOut)
+      screen->ShowAndHide(QStringLiteral(u"请您输入密码"));
     if (oldID != Str(client, QStringLiteral("F_ID"))) IsReadICCard = false;
     if (!FIsCredit) InitPayDetail();
     if (ShopParameter.UseClientVCode && ShopParameter.AutoClientVCode) btnSendVCodeClick();

@@ -170,6 +170,10 @@ class TReadCardRules {
   // ---- fingerprints -----------------------------------------------------
   // The member the background fingerprint search identified.
   void FingerFound(const QString& aClientID);
+  // The member who confirmed the bill's code on the second screen: as a
+  // confirmation of this dialog's own poll (the same member with a number
+  // entered changes nothing).
+  void ScreenConfirmed(const QString& aClientID);
   // The member's finger in place of the typed password (a member without
   // enrolled fingers types it).
   void VerifyFinger();

@@ -22,6 +22,10 @@
 #include "cashier/cash_form.h"
 #include "cashier/cashier_module.h"
 #include "cashier/read_card_form.h"
+#include "cashier/client_cash_form.h"
+#include "checkout/cash_assist_behavior.h"
+#include "foundation/app_info.h"
+#include "pay/wexo_pay_library.h"
 #include "checkout/cash_base_behavior.h"
 #include "checkout/cash_print_behavior.h"
 #include "checkout/checkout_module.h"
@@ -56,6 +60,9 @@ class CardCheckoutWindow : public TReceptionTest {
     ComputerShopID = QStringLiteral("001");
   }
   void TearDown() override {
+    delete ClientCashForm;
+    SetWexoPayLibrarySource({});
+    TAppInfo().WriteFlag(TAppInfoKey::IsShowCheckOut, false);
     ReleaseInstalledCashier();
     SimulatedCardReader().Reset();
     ComputerShopID.clear();
@@ -208,3 +215,69 @@ void CardCheckoutWindow::Road(bool aCardAtEntry) {
 
 TEST_F(CardCheckoutWindow, MemberTypedThenCardReadAtThePayment) { Road(false); }
 TEST_F(CardCheckoutWindow, CardReadAtTheEntryThenPaid) { Road(true); }
+
+// The member who confirmed the bill's code on the phone: the second screen's
+// poll finds his pay order and checks the bill out against his stored value
+// in the cashier, and the checkout finishes the pay order.
+TEST_F(CardCheckoutWindow, TheSecondScreensPollChecksTheConfirmedMemberOut) {
+  TDialogAnswerer answers;
+  ShopParameter.IsClientCashWeChatCode = true;
+  ShopParameter.EnableOnlineMemberService = false;
+  ShopParameter.WeChatClientPayScanQRCodeURI = QStringLiteral("https://pay.example/[OrderID]/[money]");
+  TAppInfo().WriteFlag(TAppInfoKey::IsShowCheckOut, true);
+  TAppInfo().WriteInteger(TAppInfoKey::MonitorByCheckOut, 0);
+  QWidget main;
+  CreateClientCashForm(&main);
+  ASSERT_TRUE(ClientCashForm);
+  RequireService<TRoomBoardCashier>().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+  ASSERT_TRUE(CashForm);
+  CashForm->edtGoodsID->setText(QStringLiteral("008"));  // 绿茶 20
+  QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
+  ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  QAction* allDone = CashForm->pmConsume->findChild<QAction*>(QStringLiteral("pmiAllDone"));
+  ASSERT_TRUE(allDone);
+  allDone->trigger();
+  // The bill's code on the screen, the cashier's pay-order id handed over.
+  TCashAssistBehavior::CreateQRCode();
+  ClientCashForm->HandPayOrderID(&CashForm->State().FPayOrderID);
+  ASSERT_TRUE(ClientCashForm->pnlWeiXin->isVisible());
+  const QString order = TCashAssistBehavior::UnsavedOrderID();
+  QStringList finished;
+  SetWexoPayLibrarySource([&] {
+    auto l = std::make_unique<TWexoPayLibrary>(BuiltInWexoPayLibrary());
+    l->WexoPayCheckHaveOrder = [order](QString& o, const QString& receive, int, TDBXConnection*) {
+      o = receive == order ? QStringLiteral("PO-7") : QString();
+    };
+    l->WexoPayGetClientIDByPayOrderID = [](QString& o, const QString& payOrder, TDBXConnection*) {
+      o = payOrder == u"PO-7" ? QStringLiteral("M101") : QString();
+    };
+    l->WexoPayFinishOrder = [&finished](const QString& payOrder, const QString&, const QString& checkOut,
+                                        TDBXConnection*) {
+      finished << payOrder + u'|' + checkOut;
+      return true;
+    };
+    return l;
+  });
+  bool seen = false;
+  QString dialogMember;
+  auto confirm = OnCardDialog([&](TReadCardForm& f) {
+    dialogMember = f.edtID->text();
+    f.bbtnOK->click();
+    if (f.isVisible()) f.reject();
+  }, seen);
+  answers.Answer(ID::YES).Answer(ID::OK);
+  ClientCashForm->tmrPayOrderTimer();
+  confirm->stop();
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(dialogMember, QStringLiteral("M101"));
+  FBill = One(QStringLiteral("SELECT F_ID FROM T_RECEIVE WHERE F_ROOMID = '001-R108' AND F_CLIENTID = 'M101'"));
+  const QString check = One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = '%1'").arg(FBill));
+  ASSERT_NE(check, QStringLiteral("<none>"));
+  ASSERT_FALSE(check.isEmpty()) << answers.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(One(QStringLiteral("SELECT F_REMARK FROM T_CHECKOUT WHERE F_ID = '%1'").arg(check))
+                  .startsWith(QStringLiteral(u"微信确认会员 ")));
+  EXPECT_EQ(One(QStringLiteral("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'M101'")),
+            QStringLiteral("30"));
+  EXPECT_EQ(finished, QStringList{QStringLiteral("PO-7|") + check});
+  EXPECT_TRUE(ClientCashForm->tmrPayOrder->isActive());
+}

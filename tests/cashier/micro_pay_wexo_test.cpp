@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "cashier/cashier_common.h"
+#include "cashier/client_cash_form.h"
 #include "cashier/input_check_out_rules.h"
 #include "cashier/micro_pay_bill_panel.h"
 #include "cashier/micro_pay_aggregator.h"
@@ -24,6 +25,7 @@
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
 #include "foundation/app_path.h"
+#include "tests/cashier/micro_pay_bill.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -52,36 +54,7 @@ class MicroPayWexo : public TReceptionTest {
     Sql(QStringLiteral("DELETE FROM T_MICROPAY WHERE F_CarrierOperator = 'WEXO'"));
   }
   // The saved bill on the cashier: its reception and a checkout of 123.45.
-  void Bill(const QString& id) {
-    TClientDataSet* r = CdsDSSM->cdsReceive;
-    r->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
-    r->Append();
-    r->FieldByName(QStringLiteral("F_ID"))->SetAsString(id);
-    r->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
-    r->FieldByName(QStringLiteral("F_AMOUNT"))->SetAsInteger(1);
-    r->Post();
-    TClientDataSet* c = CdsDSSM->cdsCheckOut;
-    c->Close();
-    c->FieldDefs().Clear();
-    for (const char* f : {"F_CONSUME", "F_EARNEST", "F_REBATEMONEY", "F_ODDMENT", "F_TICKET"})
-      c->FieldDefs().Add(QString::fromLatin1(f), ftCurrency);
-    c->FieldDefs().Add(QStringLiteral("F_REBATE"), ftCurrency);
-    c->FieldDefs().Add(QStringLiteral("F_REMARK"), ftWideString, 200);
-    c->FieldDefs().Add(QStringLiteral("F_TYPE"), ftWideString, 20);
-    for (const char* f : {"F_SHOPID", "F_CLIENTID", "F_EFFECT", "F_HANDWORKID"})
-      c->FieldDefs().Add(QString::fromLatin1(f), ftWideString, 40);
-    c->FieldDefs().Add(QStringLiteral("F_DATETIME"), ftDateTime);
-    c->CreateDataSet();
-    c->Append();
-    c->FieldByName(QStringLiteral("F_CONSUME"))->SetAsCurrency(Currency::parse(QStringLiteral("133.45")));
-    c->FieldByName(QStringLiteral("F_ODDMENT"))->SetAsCurrency(Currency(10));
-    c->FieldByName(QStringLiteral("F_REBATE"))->SetAsCurrency(Currency(100));
-    c->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(QStringLiteral(u"备注"));
-    c->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
-    c->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(TDateTime::Now().IncSecond(-60));
-    c->Post();
-    CdsDSSM->cdsCheckOutPay->Close();
-  }
+  void Bill(const QString& id) { MicroPayTestBill(id); }
   QString Order() { return PayField(CdsDSSM->cdsMicroPay, "F_RECEIVEID"); }
   QString Journal(const QString& id, const char* field) {
     return One(QStringLiteral("SELECT %1 FROM T_MICROPAY WHERE F_ID = '%2'").arg(QString::fromLatin1(field), id));
@@ -383,10 +356,9 @@ TEST_F(MicroPayAggregator, ScannedCodeQrCodeAndARetryWhileAnOrderWaits) {
 
 TEST_F(MicroPayAggregator, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) {
   TDialogAnswerer answers;
-  struct TScreen : TClientCashScreen {
-    void ShowQRCode(const QImage&, const QString& aPath) override { Paths << aPath; }
-    QStringList Paths;
-  } screen;
+  // The real second screen: the code shows there while the window polls.
+  TClientCashForm screen;
+  screen.show();
   ModuleRegistry().Refill<TClientCashScreenWindow>().Current = [&] { return &screen; };
   TInputCheckOutRules bill;
   bill.FormCreate(cashier::Cash);
@@ -396,10 +368,12 @@ TEST_F(MicroPayAggregator, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral(u"移动支付 请使用手机刷旁边的二维码支付"));
     form.ChoosePayMode(2);
     EXPECT_EQ(form.lblState->text(), QStringLiteral(u"请用手机刷码"));
-    ASSERT_EQ(screen.Paths.size(), 1);
-    EXPECT_TRUE(QFile::exists(screen.Paths[0]));
+    EXPECT_TRUE(screen.pnlWeiXin->isVisible());
+    EXPECT_FALSE(screen.imgWeiXinQRCode->pixmap().isNull());
     EXPECT_EQ(FitProblems(&form, false), QStringList());
     SaveScreenshot(&form, QStringLiteral("micro_pay_aggregator"));
+    form.tmrGetPayStateTimer();  // not paid yet: the code stays
+    EXPECT_TRUE(screen.pnlWeiXin->isVisible());
     FAggregator.Pay(FAggregator.LastClientSn());
     form.tmrGetPayStateTimer();
     ASSERT_TRUE(form.bbtnOK->isEnabled());

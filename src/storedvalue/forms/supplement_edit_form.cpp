@@ -346,6 +346,8 @@ TSupplementEdiTForm::~TSupplementEdiTForm() {
   ini.WriteBool(section, QStringLiteral("cbViewCard.Checked"), cbViewCard->isChecked());
   ini.WriteString(section, QStringLiteral("edtPrintPages.Text"), edtPrintPages->text());
   if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
+  // The member confirmation code leaves the second screen with the window.
+  if (TClientCashScreen* screen = ClientCashScreen()) screen->HideQRCode();
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
