@@ -33,8 +33,14 @@ namespace {
 
 constexpr int GoodsScoreKind = 122, SupplementScoreKind = 123;
 
-template <class TCall>
-bool PkGuarded(TCall aCall) {
+QString PkText(TClientDataSet& d, const char* aField) {
+  TField* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromLatin1(aField)) : nullptr;
+  return f ? f->AsString().trimmed() : QString();
+}
+
+}  // namespace
+
+bool PkGuarded(const std::function<void()>& aCall) {
   try {
     aCall();
     return true;
@@ -42,11 +48,6 @@ bool PkGuarded(TCall aCall) {
     RaiseApplicationException(e);
     return false;
   }
-}
-
-QString PkText(TClientDataSet& d, const char* aField) {
-  TField* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromLatin1(aField)) : nullptr;
-  return f ? f->AsString().trimmed() : QString();
 }
 
 void PkShops(QComboBox* aBox) {
@@ -76,7 +77,6 @@ QFrame* PkHintPanel(QWidget* aParent) {
   return panel;
 }
 
-}  // namespace
 
 // ---- TItemPickerBox ----
 

@@ -21,6 +21,15 @@ class QTableWidget;
 class TClientDataSet;
 class TDataSetModel;
 
+// Runs a command; a failure goes to the application's error handler.
+bool PkGuarded(const std::function<void()>& aCall);
+// The shop box of the rule lists: the current shop chosen, disabled on a
+// workstation without one; its shop (empty when disabled).
+void PkShops(QComboBox* aBox);
+QString PkShopOf(QComboBox* aBox);
+// The hidden hint panel "恭喜,保存成功".
+QFrame* PkHintPanel(QWidget* aParent);
+
 class TItemPickerBox : public QWidget {
   Q_OBJECT
 

@@ -1,0 +1,306 @@
+#include "staff/forms/satisfy_card_forms.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/data_set_model.h"
+#include "foundation/shared/shared_memory_data_rule.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/currency.h"
+#include "platform/field.h"
+#include "proxies/members/satisfy_card_rule_client.h"
+#include "proxies/staff/goods_rule_client.h"
+#include "serverlink/base_dssm.h"
+#include "staff/forms/pk_rule_forms.h"
+#include "staff/item_picker.h"
+#include "staff/staff_settings.h"
+
+namespace {
+
+QString CardText(TClientDataSet& d, const char* aField) {
+  TField* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromLatin1(aField)) : nullptr;
+  return f ? f->AsString().trimmed() : QString();
+}
+
+QPushButton* CardButton(QWidget* aOwner, QBoxLayout* aRow, const char16_t* aText) {
+  auto* b = new QPushButton(QString::fromUtf16(aText), aOwner);
+  b->setAutoDefault(false);
+  aRow->addWidget(b);
+  return b;
+}
+
+}  // namespace
+
+// ---- TSatisfyCardEdiTForm ----
+
+TSatisfyCardEdiTForm::TSatisfyCardEdiTForm(TSatisfyCardBrowseForm* aBrowse, QWidget* aOwner)
+    : TBaseForm(aOwner),
+      FBrowse(aBrowse),
+      FItems(std::make_unique<TClientDataSet>(QStringLiteral("cdsGoods"))),
+      FRule(std::make_unique<TClientDataSet>(QStringLiteral("cdsSatisfyCard"))) {
+  setObjectName(QStringLiteral("SatisfyCardEdiTForm"));
+  setWindowTitle(QStringLiteral(u"满意卡提成编辑"));
+  resize(760, 520);
+  auto* root = new QVBoxLayout(this);
+  pnlAWoke = PkHintPanel(this);
+  root->addWidget(pnlAWoke);
+  auto* form = new QFormLayout;
+  root->addLayout(form);
+  edtID = new QLineEdit(this);
+  edtID->setMaxLength(20);
+  edtMoney = new QLineEdit(this);
+  edtMoney->setMaxLength(9);
+  cbbEffect = new QComboBox(this);
+  lblEffect = new QLabel(QStringLiteral(u"反馈意见"), this);
+  form->addRow(QStringLiteral(u"编号"), edtID);
+  form->addRow(QStringLiteral(u"奖励金额"), edtMoney);
+  form->addRow(lblEffect, cbbEffect);
+  // The feedback box only where the guest's feedback counts in commissions.
+  const bool effect = ShopParameter.IsEvaluationCombineDeduct;
+  lblEffect->setVisible(effect);
+  cbbEffect->setVisible(effect);
+  cbbEffect->addItem(QString());
+  if (TClientDataSet* effects = BaseDSSM ? BaseDSSM->cdsT_EFFECT : nullptr; effects && effects->Active())
+    for (effects->First(); !effects->Eof(); effects->Next()) cbbEffect->addItem(CardText(*effects, "F_NAME"));
+  picker = new TItemPickerBox(this);
+  root->addWidget(picker, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  btnSave = CardButton(this, buttons, u"保存(&S)");
+  btnClose = CardButton(this, buttons, u"返回(&R)");
+  root->addLayout(buttons);
+  picker->IsFree = [this](const QString& n) { return Free(n, false); };
+  picker->IsFreeButEdited = [this](const QString& n) { return Free(n, true); };
+  connect(cbbEffect, &QComboBox::currentTextChanged, this, [this] { EffectChanged(); });
+  connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
+  connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TSatisfyCardEdiTForm::~TSatisfyCardEdiTForm() = default;
+
+QString TSatisfyCardEdiTForm::Effect() const { return cbbEffect->isVisibleTo(this) ? cbbEffect->currentText().trimmed() : QString(); }
+
+bool TSatisfyCardEdiTForm::Free(const QString& aName, bool aButEdited) const {
+  if (!FBrowse) return true;
+  return IsSatisfyGoodsFree(const_cast<TItemPickerBox*>(picker)->Picker(), aName, FBrowse->Rules(), Effect(),
+                            aButEdited ? edtID->text().trimmed() : QString());
+}
+
+void TSatisfyCardEdiTForm::LoadCardData(const QString& aID) {
+  PkGuarded([&] {
+    FItems->SetData(TGoodsRuleClient().GetVGoodsHeadShipDeductByIsSale(shopID));
+    picker->Picker().Load(*FItems);
+    FRule->SetData(TSatisfyCardRuleClient().GetByID(aID));
+  });
+}
+
+void TSatisfyCardEdiTForm::AppendSatisfyCard() {
+  if (!FRule->Active()) return;
+  FRule->Append();
+  if (!shopID.isEmpty()) FRule->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(shopID);
+  FRule->FieldByName(QStringLiteral("F_MONEY"))->SetAsCurrency(Currency());
+  edtMoney->setText(QStringLiteral("0"));
+}
+
+void TSatisfyCardEdiTForm::SetID(const QString& aID) {
+  FID = aID.trimmed();
+  LoadCardData(FID);
+  if (!FID.isEmpty() && FRule->Active() && !FRule->IsEmpty()) {
+    ShowContactItem();
+  } else {
+    AppendSatisfyCard();
+  }
+  // A new rule too is offered only the items its feedback leaves free.
+  picker->Picker().RemoveUsedGoods(picker->IsFree);
+  picker->ShowLists();
+}
+
+void TSatisfyCardEdiTForm::ShowContactItem() {
+  {
+    const QSignalBlocker block(cbbEffect);
+    const QString effect = CardText(*FRule, "F_EFFECT");
+    if (cbbEffect->findText(effect) < 0) cbbEffect->addItem(effect);
+    cbbEffect->setCurrentText(effect);
+  }
+  edtID->setText(CardText(*FRule, "F_ID"));
+  edtMoney->setText(QString::number(FRule->FieldByName(QStringLiteral("F_MONEY"))->AsFloat(), 'f', 0));
+  for (const QString& id : CardText(*FRule, "F_CONTACTITEM").split(u'&', Qt::SkipEmptyParts)) {
+    const QString name = picker->Picker().NameOfId(id.trimmed());
+    if (!name.isEmpty()) picker->Picker().AddSelected(name);
+  }
+}
+
+void TSatisfyCardEdiTForm::EffectChanged() {
+  picker->Picker().Restore();
+  picker->Picker().RemoveUsedGoods(picker->IsFree);
+  picker->ShowLists();
+}
+
+bool TSatisfyCardEdiTForm::Save() {
+  if (edtID->text().trimmed().isEmpty()) {
+    edtID->setFocus();
+    AppMessageBox(QStringLiteral(u"编号不能为空！"), AppCaption, MB::ICONINFORMATION);
+    return false;
+  }
+  if (picker->Picker().Selected().isEmpty()) {
+    AppMessageBox(QStringLiteral(u"已选项目不能为空！\r如要删除全部项目,请在浏览界面删除！"), AppCaption, MB::ICONINFORMATION);
+    return false;
+  }
+  if (!FRule->Active() || FRule->IsEmpty()) return false;
+  bool saved = false;
+  PkGuarded([&] {
+    const Currency money = Currency::parse(edtMoney->text().trimmed().isEmpty() ? QStringLiteral("0") : edtMoney->text().trimmed());
+    if (FRule->State() == dsBrowse) FRule->Edit();
+    auto set = [&](const char* aField, const QString& aValue) {
+      TField* f = FRule->FieldByName(QString::fromLatin1(aField));
+      if (f->AsString() != aValue) f->SetAsString(aValue);
+    };
+    set("F_ID", edtID->text().trimmed());
+    set("F_CONTACTITEM", SatisfyContactItems(picker->Picker()));
+    if (cbbEffect->isVisibleTo(this)) set("F_EFFECT", Effect());
+    TField* m = FRule->FieldByName(QStringLiteral("F_MONEY"));
+    if (m->IsNull() || m->AsCurrency() != money) m->SetAsCurrency(money);
+    FRule->CheckBrowseMode();
+    if (FRule->ChangeCount() == 0) {
+      AppMessageBox(QStringLiteral(u"内容没有改变无需保存"), AppCaption, MB::ICONINFORMATION);
+      return;
+    }
+    int errors = 0;
+    QString message;
+    TSatisfyCardRuleClient().Save(FRule->Delta(), errors, message);
+    if (errors > 0 || errors == -1) {  // -1 is a refusal too
+      AppMessageBox(QStringLiteral(u"有错误产生，请检查！") + message, AppCaption, MB::ICONINFORMATION);
+      return;
+    }
+    saved = true;
+  });
+  if (!saved) return false;
+  if (FID.isEmpty()) {
+    picker->edtSearch->clear();
+    picker->Picker().ClearSelected();
+    LoadCardData(QString());
+    AppendSatisfyCard();
+  } else {
+    FRule->MergeChangeLog();
+  }
+  ShowPanelHint(pnlAWoke, Qt::red, 1000);
+  if (FBrowse) FBrowse->LoadDataSource();
+  if (FID.isEmpty()) picker->Picker().RemoveUsedGoods(picker->IsFree);
+  picker->ShowLists();
+  edtID->setFocus();
+  return true;
+}
+
+// ---- TSatisfyCardBrowseForm ----
+
+TSatisfyCardBrowseForm::TSatisfyCardBrowseForm(QWidget* aOwner)
+    : TBaseForm(aOwner), FRules(std::make_unique<TClientDataSet>(QStringLiteral("cdsSatisfyCard"))) {
+  setObjectName(QStringLiteral("SatisfyCardBrowseForm"));
+  setWindowTitle(QStringLiteral(u"满意卡浏览"));
+  resize(820, 520);
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  btnAdd = CardButton(this, top, u"新增(&A)");
+  btnEdit = CardButton(this, top, u"编辑(&E)");
+  btnDelete = CardButton(this, top, u"删除(&D)");
+  btnRefresh = CardButton(this, top, u"刷新(&F)");
+  btnClose = CardButton(this, top, u"返回(&R)");
+  top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
+  cbbShop = new QComboBox(this);
+  top->addWidget(cbbShop);
+  top->addStretch();
+  root->addLayout(top);
+  grid = new QTableView(this);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  root->addWidget(grid, 1);
+  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
+  root->addWidget(lblCount);
+
+  FRules->AddField(QStringLiteral("F_CONTACTNAMES"), ftString, 400, fkCalculated);
+  FRules->OnCalcFields = [](TClientDataSet* d) {
+    d->FieldByName(QStringLiteral("F_CONTACTNAMES"))->SetAsString(SatisfyContactNames(CardText(*d, "F_CONTACTITEM")));
+  };
+  FModel = new TDataSetModel(FRules.get(), this);
+  FModel->SetReadOnly(true);
+  FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"编号")},
+                      {QStringLiteral("F_CONTACTNAMES"), QStringLiteral(u"对应项目")},
+                      {QStringLiteral("F_EFFECT"), QStringLiteral(u"反馈意见")},
+                      {QStringLiteral("F_MONEY"), QStringLiteral(u"金额")},
+                      {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}});
+  grid->setModel(FModel);
+  new TDataSetSelectionSync(grid, FModel);
+
+  ShowEdit = [this](const QString& aShopID, const QString& aID) {
+    TSatisfyCardEdiTForm form(this, this);
+    form.shopID = aShopID;
+    form.SetID(aID);
+    form.exec();
+  };
+  connect(btnAdd, &QPushButton::clicked, this, [this] { AddSatisfyCard(); });
+  connect(btnEdit, &QPushButton::clicked, this, [this] { EditSatisfyCard(); });
+  connect(grid, &QTableView::doubleClicked, this, [this] { EditSatisfyCard(); });
+  connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteSatisfyCard(); });
+  connect(btnRefresh, &QPushButton::clicked, this, [this] { LoadDataSource(); });
+  connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cbbShop, &QComboBox::activated, this, [this] { LoadDataSource(); });
+  PkShops(cbbShop);
+  LoadDataSource();
+}
+
+TSatisfyCardBrowseForm::~TSatisfyCardBrowseForm() { FModel->SetDataSet(nullptr); }
+
+QString TSatisfyCardBrowseForm::ShopID() const { return PkShopOf(cbbShop); }
+
+void TSatisfyCardBrowseForm::done(int r) {
+  TBaseForm::done(r);
+  if (!isVisible()) PkGuarded([] { TSharedMemoryDataRule::PushSatisfyCardToMemoryData(); });
+}
+
+void TSatisfyCardBrowseForm::LoadDataSource() {
+  PkGuarded([this] { FRules->SetData(TSatisfyCardRuleClient().GetByShopID(ShopID())); });
+  FModel->Refresh();
+  lblCount->setText(QStringLiteral(u"合计:%1").arg(FRules->Active() ? FRules->RecordCount() : 0));
+}
+
+void TSatisfyCardBrowseForm::AddSatisfyCard() {
+  if (ShowEdit) ShowEdit(ShopID(), QString());
+  LoadDataSource();
+}
+
+void TSatisfyCardBrowseForm::EditSatisfyCard() {
+  if (!FRules->Active() || FRules->IsEmpty()) return;
+  if (ShowEdit) ShowEdit(ShopID(), CardText(*FRules, "F_ID"));
+  LoadDataSource();
+}
+
+void TSatisfyCardBrowseForm::DeleteSatisfyCard() {
+  if (!FRules->Active() || FRules->IsEmpty()) {
+    AppMessageBox(QStringLiteral(u"没有可删除的数据！"), AppCaption, MB::ICONINFORMATION);
+    return;
+  }
+  const QString id = CardText(*FRules, "F_ID");
+  if (AppMessageBox(QStringLiteral(u"您真的要删除[") + id + QStringLiteral(u"]的对应项目吗？"), AppCaption,
+                    MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
+    return;
+  QString message;
+  bool deleted = false;
+  if (!PkGuarded([&] { deleted = TSatisfyCardRuleClient().DeleteByID(id, message); })) return;
+  if (!deleted) {
+    AppMessageBox(QStringLiteral(u"删除失败!") + message, AppCaption, MB::ICONINFORMATION);
+    return;
+  }
+  LoadDataSource();
+}
