@@ -18,6 +18,18 @@
 #include "srv/staff/head_ship_rule.h"
 #include "srv/staff/worker_room_rule.h"
 
+namespace {
+
+// Deletes the rows of the key; false with aMissing when there were none.
+bool DeleteByKey(TDatabase& aDb, const QString& aSql, const QString& aKey, const QString& aMissing, QString& oMessage) {
+  oMessage.clear();
+  if (ChangedRows(aDb, aSql, {aKey.trimmed()}) > 0) return true;
+  oMessage = aMissing;
+  return false;
+}
+
+}  // namespace
+
 // ---- Mixed rotation rules ----
 
 Variant srv::THeadShipRule::GetMixedAll(const QString& aShopId) {
@@ -53,10 +65,8 @@ void srv::THeadShipRule::SaveMixed(const Variant& aDelta, int& oErrorCount, QStr
 }
 
 bool srv::THeadShipRule::DeleteByGOODSID(const QString& aID, QString& oMessage) {
-  oMessage.clear();
-  if (ChangedRows(Db(), QStringLiteral("DELETE FROM T_HEADSHIPMIXED WHERE F_GOODSID = ?"), {aID.trimmed()}) > 0) return true;
-  oMessage = QStringLiteral(u"混排规则不存在!");
-  return false;
+  return DeleteByKey(Db(), QStringLiteral("DELETE FROM T_HEADSHIPMIXED WHERE F_GOODSID = ?"), aID,
+                     QStringLiteral(u"混排规则不存在!"), oMessage);
 }
 
 // ---- Satisfaction-card rules ----
@@ -91,10 +101,8 @@ void srv::TSatisfyCardRule::Save(const Variant& aDelta, int& oErrorCount, QStrin
 }
 
 bool srv::TSatisfyCardRule::DeleteByID(const QString& aID, QString& oMessage) {
-  oMessage.clear();
-  if (ChangedRows(Db(), QStringLiteral("DELETE FROM T_SATISFYCARD WHERE F_ID = ?"), {aID.trimmed()}) > 0) return true;
-  oMessage = QStringLiteral(u"满意卡规则不存在!");
-  return false;
+  return DeleteByKey(Db(), QStringLiteral("DELETE FROM T_SATISFYCARD WHERE F_ID = ?"), aID,
+                     QStringLiteral(u"满意卡规则不存在!"), oMessage);
 }
 
 // ---- Technician rooms ----

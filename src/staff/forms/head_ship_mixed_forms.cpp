@@ -23,6 +23,7 @@
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "staff/forms/pk_rule_forms.h"
+#include "staff/forms/rule_list_parts.h"
 #include "staff/staff_settings.h"
 
 namespace {
@@ -30,18 +31,6 @@ namespace {
 constexpr int MixedAutoIDKind = 88;
 
 TClientDataSet* HeadShips() { return BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr; }
-
-QString MixedText(TClientDataSet& d, const char* aField) {
-  TField* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromLatin1(aField)) : nullptr;
-  return f ? f->AsString().trimmed() : QString();
-}
-
-QPushButton* MixedButton(QWidget* aOwner, QBoxLayout* aRow, const char16_t* aText) {
-  auto* b = new QPushButton(QString::fromUtf16(aText), aOwner);
-  b->setAutoDefault(false);
-  aRow->addWidget(b);
-  return b;
-}
 
 }  // namespace
 
@@ -68,10 +57,10 @@ THeadShipMixedEdiTForm::THeadShipMixedEdiTForm(QWidget* aOwner)
   lists->addLayout(left, 1);
   auto* moves = new QVBoxLayout;
   moves->addStretch();
-  btnOne = MixedButton(this, moves, u">");
-  btnAll = MixedButton(this, moves, u">>");
-  btnBack = MixedButton(this, moves, u"<");
-  btnAllBack = MixedButton(this, moves, u"<<");
+  btnOne = RuleButton(this, moves, u">");
+  btnAll = RuleButton(this, moves, u">>");
+  btnBack = RuleButton(this, moves, u"<");
+  btnAllBack = RuleButton(this, moves, u"<<");
   moves->addStretch();
   lists->addLayout(moves);
   auto* right = new QVBoxLayout;
@@ -82,8 +71,8 @@ THeadShipMixedEdiTForm::THeadShipMixedEdiTForm(QWidget* aOwner)
   root->addLayout(lists, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  btnSave = MixedButton(this, buttons, u"保存(&S)");
-  btnClose = MixedButton(this, buttons, u"返回(&R)");
+  btnSave = RuleButton(this, buttons, u"保存(&S)");
+  btnClose = RuleButton(this, buttons, u"返回(&R)");
   root->addLayout(buttons);
 
   // The items sold directly, from the shared list.
@@ -95,11 +84,11 @@ THeadShipMixedEdiTForm::THeadShipMixedEdiTForm(QWidget* aOwner)
     goods->SetFilter(QString());
     goods->SetFiltered(false);
     for (goods->First(); !goods->Eof(); goods->Next())
-      cbbGoods->addItem(MixedText(*goods, "F_NAME"), MixedText(*goods, "F_ID"));
+      cbbGoods->addItem(RuleText(*goods, "F_NAME"), RuleText(*goods, "F_ID"));
   }
   cbbGoods->setCurrentIndex(-1);
   if (TClientDataSet* titles = HeadShips(); titles && titles->Active())
-    for (titles->First(); !titles->Eof(); titles->Next()) lstAll->addItem(MixedText(*titles, "F_NAME"));
+    for (titles->First(); !titles->Eof(); titles->Next()) lstAll->addItem(RuleText(*titles, "F_NAME"));
 
   connect(cbbGoods, &QComboBox::activated, this, [this] { GoodsChosen(); });
   auto addCurrent = [this] {
@@ -134,7 +123,7 @@ void THeadShipMixedEdiTForm::SetID(const QString& aID) {
   if (!FRule->Active()) return;
   if (!FID.isEmpty() && !FRule->IsEmpty()) {
     ShowCascade();
-    cbbGoods->setCurrentIndex(cbbGoods->findData(MixedText(*FRule, "F_GOODSID")));
+    cbbGoods->setCurrentIndex(cbbGoods->findData(RuleText(*FRule, "F_GOODSID")));
     return;
   }
   FRule->Append();
@@ -143,7 +132,7 @@ void THeadShipMixedEdiTForm::SetID(const QString& aID) {
 
 void THeadShipMixedEdiTForm::ShowCascade() {
   lstSelected->clear();
-  for (const QString& name : CascadeHeadShipNames(MixedText(*FRule, "F_CASCADEHEADSHIP"), HeadShips())) AddHeadShip(name);
+  for (const QString& name : CascadeHeadShipNames(RuleText(*FRule, "F_CASCADEHEADSHIP"), HeadShips())) AddHeadShip(name);
 }
 
 void THeadShipMixedEdiTForm::GoodsChosen() {
@@ -168,18 +157,10 @@ bool THeadShipMixedEdiTForm::Save() {
       if (FRule->State() == dsBrowse) FRule->Edit();
       autoID->SetAsInteger(TAutoIDRuleClient().GetNewAutoID(MixedAutoIDKind, 1));
     }
-    FRule->CheckBrowseMode();
-    if (FRule->ChangeCount() == 0) {
-      AppMessageBox(QStringLiteral(u"内容没有改变无需保存"), AppCaption, MB::ICONINFORMATION);
+    if (!SendRuleDelta(*FRule, [](const Variant& aDelta, int& oErrors, QString& oMessage) {
+          THeadShipRuleClient().SaveMixed(aDelta, oErrors, oMessage);
+        }))
       return;
-    }
-    int errors = 0;
-    QString message;
-    THeadShipRuleClient().SaveMixed(FRule->Delta(), errors, message);
-    if (errors > 0 || errors == -1) {  // -1 is a refusal too
-      AppMessageBox(QStringLiteral(u"有错误产生，请检查！") + message, AppCaption, MB::ICONINFORMATION);
-      return;
-    }
     // Saved: the next save sends only what changes after it.
     FRule->MergeChangeLog();
     saved = true;
@@ -191,64 +172,30 @@ bool THeadShipMixedEdiTForm::Save() {
 // ---- THeadShipMixedBrowseForm ----
 
 THeadShipMixedBrowseForm::THeadShipMixedBrowseForm(QWidget* aOwner)
-    : TBaseForm(aOwner), FMixed(std::make_unique<TClientDataSet>(QStringLiteral("cdsHeadShipMixed"))) {
+    : TRuleListForm(aOwner, QStringLiteral("cdsHeadShipMixed")) {
   setObjectName(QStringLiteral("HeadShipMixedBrowseForm"));
   setWindowTitle(QStringLiteral(u"混排规则管理"));
   resize(760, 520);
-  auto* root = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  btnAdd = MixedButton(this, top, u"新增(&A)");
-  btnEdit = MixedButton(this, top, u"编辑(&E)");
-  btnDelete = MixedButton(this, top, u"删除(&D)");
-  btnRefresh = MixedButton(this, top, u"刷新(&F)");
-  btnClose = MixedButton(this, top, u"返回(&R)");
-  top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
-  cbbShop = new QComboBox(this);
-  top->addWidget(cbbShop);
-  top->addStretch();
-  root->addLayout(top);
-  grid = new QTableView(this);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  root->addWidget(grid, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-
-  FMixed->AddField(QStringLiteral("F_GOODSSHOWID"), ftString, 30, fkCalculated);
-  FMixed->AddField(QStringLiteral("F_CASCADENAMES"), ftString, 200, fkCalculated);
-  FMixed->OnCalcFields = [](TClientDataSet* d) {
-    const QString goods = MixedText(*d, "F_GOODSID");
+  FRows->AddField(QStringLiteral("F_GOODSSHOWID"), ftString, 30, fkCalculated);
+  FRows->AddField(QStringLiteral("F_CASCADENAMES"), ftString, 200, fkCalculated);
+  FRows->OnCalcFields = [](TClientDataSet* d) {
+    const QString goods = RuleText(*d, "F_GOODSID");
     const QString shown = GetGoodsShowID(goods);
     d->FieldByName(QStringLiteral("F_GOODSSHOWID"))->SetAsString(shown.isEmpty() ? goods : shown);
     d->FieldByName(QStringLiteral("F_CASCADENAMES"))
-        ->SetAsString(CascadeHeadShipNames(MixedText(*d, "F_CASCADEHEADSHIP"), HeadShips()).join(u','));
+        ->SetAsString(CascadeHeadShipNames(RuleText(*d, "F_CASCADEHEADSHIP"), HeadShips()).join(u','));
   };
-  FModel = new TDataSetModel(FMixed.get(), this);
-  FModel->SetReadOnly(true);
-  FModel->SetColumns({{QStringLiteral("F_GOODSSHOWID"), QStringLiteral(u"项目编号")},
-                      {QStringLiteral("F_GOODSNAME"), QStringLiteral(u"项目名")},
-                      {QStringLiteral("F_CASCADENAMES"), QStringLiteral(u"关联职务")},
-                      {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}});
-  grid->setModel(FModel);
-  new TDataSetSelectionSync(grid, FModel);
-
   ShowEdit = [this](const QString& aID) {
     THeadShipMixedEdiTForm form(this);
     form.SetID(aID);
     form.exec();
   };
-  connect(btnAdd, &QPushButton::clicked, this, [this] { AddMixed(); });
-  connect(btnEdit, &QPushButton::clicked, this, [this] { EditMixed(); });
-  connect(grid, &QTableView::doubleClicked, this, [this] { EditMixed(); });
-  connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteMixed(); });
-  connect(btnRefresh, &QPushButton::clicked, this, [this] { LoadMixed(); });
-  connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-  connect(cbbShop, &QComboBox::activated, this, [this] { LoadMixed(); });
-  PkShops(cbbShop);
-  LoadMixed();
+  Start({{QStringLiteral("F_GOODSSHOWID"), QStringLiteral(u"项目编号")},
+         {QStringLiteral("F_GOODSNAME"), QStringLiteral(u"项目名")},
+         {QStringLiteral("F_CASCADENAMES"), QStringLiteral(u"关联职务")},
+         {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}},
+        [this] { AddMixed(); }, [this] { EditMixed(); }, [this] { DeleteMixed(); }, [this] { LoadMixed(); });
 }
-
-THeadShipMixedBrowseForm::~THeadShipMixedBrowseForm() { FModel->SetDataSet(nullptr); }
 
 void THeadShipMixedBrowseForm::done(int r) {
   TBaseForm::done(r);
@@ -257,9 +204,8 @@ void THeadShipMixedBrowseForm::done(int r) {
 }
 
 void THeadShipMixedBrowseForm::LoadMixed() {
-  PkGuarded([this] { FMixed->SetData(THeadShipRuleClient().GetMixedAll(PkShopOf(cbbShop))); });
-  FModel->Refresh();
-  lblCount->setText(QStringLiteral(u"合计:%1").arg(FMixed->Active() ? FMixed->RecordCount() : 0));
+  PkGuarded([this] { FRows->SetData(THeadShipRuleClient().GetMixedAll(PkShopOf(cbbShop))); });
+  ShowRows();
 }
 
 void THeadShipMixedBrowseForm::AddMixed() {
@@ -268,25 +214,14 @@ void THeadShipMixedBrowseForm::AddMixed() {
 }
 
 void THeadShipMixedBrowseForm::EditMixed() {
-  if (!FMixed->Active() || FMixed->IsEmpty()) return;
-  if (ShowEdit) ShowEdit(MixedText(*FMixed, "F_GOODSID"));
+  if (!FRows->Active() || FRows->IsEmpty()) return;
+  if (ShowEdit) ShowEdit(RuleText(*FRows, "F_GOODSID"));
   LoadMixed();
 }
 
 void THeadShipMixedBrowseForm::DeleteMixed() {
-  if (!FMixed->Active() || FMixed->IsEmpty()) {
-    AppMessageBox(QStringLiteral(u"没有可删除的数据！"), AppCaption, MB::ICONINFORMATION);
-    return;
-  }
-  if (AppMessageBox(QStringLiteral(u"您真的要删除[") + MixedText(*FMixed, "F_GOODSNAME") + QStringLiteral(u"]的职务关联吗？"),
-                    AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
-    return;
-  QString message;
-  bool deleted = false;
-  if (!PkGuarded([&] { deleted = THeadShipRuleClient().DeleteByGOODSID(MixedText(*FMixed, "F_GOODSID"), message); })) return;
-  if (!deleted) {
-    AppMessageBox(QStringLiteral(u"删除失败!") + message, AppCaption, MB::ICONINFORMATION);
-    return;
-  }
-  LoadMixed();
+  const QString question = QStringLiteral(u"您真的要删除[") + RuleText(*FRows, "F_GOODSNAME") + QStringLiteral(u"]的职务关联吗？");
+  const QString goods = RuleText(*FRows, "F_GOODSID");
+  if (DeleteRuleAsked(*FRows, question, [&](QString& oMessage) { return THeadShipRuleClient().DeleteByGOODSID(goods, oMessage); }))
+    LoadMixed();
 }

@@ -7,15 +7,13 @@
 #include <memory>
 
 #include "foundation/base_form.h"
+#include "staff/forms/rule_list_parts.h"
 
 class QComboBox;
 class QFrame;
-class QLabel;
 class QListWidget;
 class QPushButton;
-class QTableView;
 class TClientDataSet;
-class TDataSetModel;
 
 class THeadShipMixedEdiTForm : public TBaseForm {
   Q_OBJECT
@@ -43,28 +41,18 @@ class THeadShipMixedEdiTForm : public TBaseForm {
   QString FID;
 };
 
-class THeadShipMixedBrowseForm : public TBaseForm {
+class THeadShipMixedBrowseForm : public TRuleListForm {
   Q_OBJECT
 
  public:
   explicit THeadShipMixedBrowseForm(QWidget* aOwner = nullptr);
-  ~THeadShipMixedBrowseForm() override;
 
   void LoadMixed();
   void AddMixed();
   void EditMixed();
   void DeleteMixed();
-  TClientDataSet& Rules() { return *FMixed; }
+  TClientDataSet& Rules() { return *FRows; }
   // The editor, modal (tests replace it).
   std::function<void(const QString& aID)> ShowEdit;
   void done(int r) override;
-
-  QComboBox* cbbShop;
-  QTableView* grid;
-  QLabel* lblCount;
-  QPushButton *btnAdd, *btnEdit, *btnDelete, *btnRefresh, *btnClose;
-
- private:
-  std::unique_ptr<TClientDataSet> FMixed;
-  TDataSetModel* FModel;
 };

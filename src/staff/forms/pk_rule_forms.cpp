@@ -27,6 +27,7 @@
 #include "proxies/staff/goods_rule_client.h"
 #include "proxies/staff/pk_score_rule_client.h"
 #include "serverlink/cds_dssm.h"
+#include "staff/forms/rule_list_parts.h"
 #include "staff/pk_rules.h"
 
 namespace {
@@ -476,22 +477,10 @@ void TGoodsScoreRuleBrowseForm::EditGoodsScoreRule() {
 }
 
 void TGoodsScoreRuleBrowseForm::DeleteGoodsScoreRule() {
-  if (!FGoods->Active() || FGoods->IsEmpty()) {
-    AppMessageBox(QStringLiteral(u"没有可删除的数据！"), AppCaption, MB::ICONINFORMATION);
-    return;
-  }
   const QString id = PkText(*FGoods, "F_ID");
-  if (AppMessageBox(QStringLiteral(u"您真的要删除[") + id + QStringLiteral(u"]的对应项目吗？"), AppCaption,
-                    MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
-    return;
-  QString message;
-  bool deleted = false;
-  if (!PkGuarded([&] { deleted = TPKScoreRuleClient().DeleteGoodsScoreByID(id, message); })) return;
-  if (!deleted) {
-    AppMessageBox(QStringLiteral(u"删除失败!") + message, AppCaption, MB::ICONINFORMATION);
-    return;
-  }
-  LoadDataSource();
+  if (DeleteRuleAsked(*FGoods, QStringLiteral(u"您真的要删除[") + id + QStringLiteral(u"]的对应项目吗？"),
+                      [&](QString& oMessage) { return TPKScoreRuleClient().DeleteGoodsScoreByID(id, oMessage); }))
+    LoadDataSource();
 }
 
 void TGoodsScoreRuleBrowseForm::ShowSupplementRow() {

@@ -24,22 +24,11 @@
 #include "proxies/staff/goods_rule_client.h"
 #include "serverlink/base_dssm.h"
 #include "staff/forms/pk_rule_forms.h"
+#include "staff/forms/rule_list_parts.h"
 #include "staff/item_picker.h"
 #include "staff/staff_settings.h"
 
 namespace {
-
-QString CardText(TClientDataSet& d, const char* aField) {
-  TField* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromLatin1(aField)) : nullptr;
-  return f ? f->AsString().trimmed() : QString();
-}
-
-QPushButton* CardButton(QWidget* aOwner, QBoxLayout* aRow, const char16_t* aText) {
-  auto* b = new QPushButton(QString::fromUtf16(aText), aOwner);
-  b->setAutoDefault(false);
-  aRow->addWidget(b);
-  return b;
-}
 
 }  // namespace
 
@@ -73,13 +62,13 @@ TSatisfyCardEdiTForm::TSatisfyCardEdiTForm(TSatisfyCardBrowseForm* aBrowse, QWid
   cbbEffect->setVisible(effect);
   cbbEffect->addItem(QString());
   if (TClientDataSet* effects = BaseDSSM ? BaseDSSM->cdsT_EFFECT : nullptr; effects && effects->Active())
-    for (effects->First(); !effects->Eof(); effects->Next()) cbbEffect->addItem(CardText(*effects, "F_NAME"));
+    for (effects->First(); !effects->Eof(); effects->Next()) cbbEffect->addItem(RuleText(*effects, "F_NAME"));
   picker = new TItemPickerBox(this);
   root->addWidget(picker, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  btnSave = CardButton(this, buttons, u"保存(&S)");
-  btnClose = CardButton(this, buttons, u"返回(&R)");
+  btnSave = RuleButton(this, buttons, u"保存(&S)");
+  btnClose = RuleButton(this, buttons, u"返回(&R)");
   root->addLayout(buttons);
   picker->IsFree = [this](const QString& n) { return Free(n, false); };
   picker->IsFreeButEdited = [this](const QString& n) { return Free(n, true); };
@@ -130,13 +119,13 @@ void TSatisfyCardEdiTForm::SetID(const QString& aID) {
 void TSatisfyCardEdiTForm::ShowContactItem() {
   {
     const QSignalBlocker block(cbbEffect);
-    const QString effect = CardText(*FRule, "F_EFFECT");
+    const QString effect = RuleText(*FRule, "F_EFFECT");
     if (cbbEffect->findText(effect) < 0) cbbEffect->addItem(effect);
     cbbEffect->setCurrentText(effect);
   }
-  edtID->setText(CardText(*FRule, "F_ID"));
+  edtID->setText(RuleText(*FRule, "F_ID"));
   edtMoney->setText(QString::number(FRule->FieldByName(QStringLiteral("F_MONEY"))->AsFloat(), 'f', 0));
-  for (const QString& id : CardText(*FRule, "F_CONTACTITEM").split(u'&', Qt::SkipEmptyParts)) {
+  for (const QString& id : RuleText(*FRule, "F_CONTACTITEM").split(u'&', Qt::SkipEmptyParts)) {
     const QString name = picker->Picker().NameOfId(id.trimmed());
     if (!name.isEmpty()) picker->Picker().AddSelected(name);
   }
@@ -172,19 +161,9 @@ bool TSatisfyCardEdiTForm::Save() {
     if (cbbEffect->isVisibleTo(this)) set("F_EFFECT", Effect());
     TField* m = FRule->FieldByName(QStringLiteral("F_MONEY"));
     if (m->IsNull() || m->AsCurrency() != money) m->SetAsCurrency(money);
-    FRule->CheckBrowseMode();
-    if (FRule->ChangeCount() == 0) {
-      AppMessageBox(QStringLiteral(u"内容没有改变无需保存"), AppCaption, MB::ICONINFORMATION);
-      return;
-    }
-    int errors = 0;
-    QString message;
-    TSatisfyCardRuleClient().Save(FRule->Delta(), errors, message);
-    if (errors > 0 || errors == -1) {  // -1 is a refusal too
-      AppMessageBox(QStringLiteral(u"有错误产生，请检查！") + message, AppCaption, MB::ICONINFORMATION);
-      return;
-    }
-    saved = true;
+    saved = SendRuleDelta(*FRule, [](const Variant& aDelta, int& oErrors, QString& oMessage) {
+      TSatisfyCardRuleClient().Save(aDelta, oErrors, oMessage);
+    });
   });
   if (!saved) return false;
   if (FID.isEmpty()) {
@@ -205,62 +184,28 @@ bool TSatisfyCardEdiTForm::Save() {
 
 // ---- TSatisfyCardBrowseForm ----
 
-TSatisfyCardBrowseForm::TSatisfyCardBrowseForm(QWidget* aOwner)
-    : TBaseForm(aOwner), FRules(std::make_unique<TClientDataSet>(QStringLiteral("cdsSatisfyCard"))) {
+TSatisfyCardBrowseForm::TSatisfyCardBrowseForm(QWidget* aOwner) : TRuleListForm(aOwner, QStringLiteral("cdsSatisfyCard")) {
   setObjectName(QStringLiteral("SatisfyCardBrowseForm"));
   setWindowTitle(QStringLiteral(u"满意卡浏览"));
   resize(820, 520);
-  auto* root = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  btnAdd = CardButton(this, top, u"新增(&A)");
-  btnEdit = CardButton(this, top, u"编辑(&E)");
-  btnDelete = CardButton(this, top, u"删除(&D)");
-  btnRefresh = CardButton(this, top, u"刷新(&F)");
-  btnClose = CardButton(this, top, u"返回(&R)");
-  top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
-  cbbShop = new QComboBox(this);
-  top->addWidget(cbbShop);
-  top->addStretch();
-  root->addLayout(top);
-  grid = new QTableView(this);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  root->addWidget(grid, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-
-  FRules->AddField(QStringLiteral("F_CONTACTNAMES"), ftString, 400, fkCalculated);
-  FRules->OnCalcFields = [](TClientDataSet* d) {
-    d->FieldByName(QStringLiteral("F_CONTACTNAMES"))->SetAsString(SatisfyContactNames(CardText(*d, "F_CONTACTITEM")));
+  FRows->AddField(QStringLiteral("F_CONTACTNAMES"), ftString, 400, fkCalculated);
+  FRows->OnCalcFields = [](TClientDataSet* d) {
+    d->FieldByName(QStringLiteral("F_CONTACTNAMES"))->SetAsString(SatisfyContactNames(RuleText(*d, "F_CONTACTITEM")));
   };
-  FModel = new TDataSetModel(FRules.get(), this);
-  FModel->SetReadOnly(true);
-  FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"编号")},
-                      {QStringLiteral("F_CONTACTNAMES"), QStringLiteral(u"对应项目")},
-                      {QStringLiteral("F_EFFECT"), QStringLiteral(u"反馈意见")},
-                      {QStringLiteral("F_MONEY"), QStringLiteral(u"金额")},
-                      {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}});
-  grid->setModel(FModel);
-  new TDataSetSelectionSync(grid, FModel);
-
   ShowEdit = [this](const QString& aShopID, const QString& aID) {
     TSatisfyCardEdiTForm form(this, this);
     form.shopID = aShopID;
     form.SetID(aID);
     form.exec();
   };
-  connect(btnAdd, &QPushButton::clicked, this, [this] { AddSatisfyCard(); });
-  connect(btnEdit, &QPushButton::clicked, this, [this] { EditSatisfyCard(); });
-  connect(grid, &QTableView::doubleClicked, this, [this] { EditSatisfyCard(); });
-  connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteSatisfyCard(); });
-  connect(btnRefresh, &QPushButton::clicked, this, [this] { LoadDataSource(); });
-  connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-  connect(cbbShop, &QComboBox::activated, this, [this] { LoadDataSource(); });
-  PkShops(cbbShop);
-  LoadDataSource();
+  Start({{QStringLiteral("F_ID"), QStringLiteral(u"编号")},
+         {QStringLiteral("F_CONTACTNAMES"), QStringLiteral(u"对应项目")},
+         {QStringLiteral("F_EFFECT"), QStringLiteral(u"反馈意见")},
+         {QStringLiteral("F_MONEY"), QStringLiteral(u"金额")},
+         {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}},
+        [this] { AddSatisfyCard(); }, [this] { EditSatisfyCard(); }, [this] { DeleteSatisfyCard(); },
+        [this] { LoadDataSource(); });
 }
-
-TSatisfyCardBrowseForm::~TSatisfyCardBrowseForm() { FModel->SetDataSet(nullptr); }
 
 QString TSatisfyCardBrowseForm::ShopID() const { return PkShopOf(cbbShop); }
 
@@ -270,9 +215,8 @@ void TSatisfyCardBrowseForm::done(int r) {
 }
 
 void TSatisfyCardBrowseForm::LoadDataSource() {
-  PkGuarded([this] { FRules->SetData(TSatisfyCardRuleClient().GetByShopID(ShopID())); });
-  FModel->Refresh();
-  lblCount->setText(QStringLiteral(u"合计:%1").arg(FRules->Active() ? FRules->RecordCount() : 0));
+  PkGuarded([this] { FRows->SetData(TSatisfyCardRuleClient().GetByShopID(ShopID())); });
+  ShowRows();
 }
 
 void TSatisfyCardBrowseForm::AddSatisfyCard() {
@@ -281,26 +225,14 @@ void TSatisfyCardBrowseForm::AddSatisfyCard() {
 }
 
 void TSatisfyCardBrowseForm::EditSatisfyCard() {
-  if (!FRules->Active() || FRules->IsEmpty()) return;
-  if (ShowEdit) ShowEdit(ShopID(), CardText(*FRules, "F_ID"));
+  if (!FRows->Active() || FRows->IsEmpty()) return;
+  if (ShowEdit) ShowEdit(ShopID(), RuleText(*FRows, "F_ID"));
   LoadDataSource();
 }
 
 void TSatisfyCardBrowseForm::DeleteSatisfyCard() {
-  if (!FRules->Active() || FRules->IsEmpty()) {
-    AppMessageBox(QStringLiteral(u"没有可删除的数据！"), AppCaption, MB::ICONINFORMATION);
-    return;
-  }
-  const QString id = CardText(*FRules, "F_ID");
-  if (AppMessageBox(QStringLiteral(u"您真的要删除[") + id + QStringLiteral(u"]的对应项目吗？"), AppCaption,
-                    MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
-    return;
-  QString message;
-  bool deleted = false;
-  if (!PkGuarded([&] { deleted = TSatisfyCardRuleClient().DeleteByID(id, message); })) return;
-  if (!deleted) {
-    AppMessageBox(QStringLiteral(u"删除失败!") + message, AppCaption, MB::ICONINFORMATION);
-    return;
-  }
-  LoadDataSource();
+  const QString id = RuleText(*FRows, "F_ID");
+  if (DeleteRuleAsked(*FRows, QStringLiteral(u"您真的要删除[") + id + QStringLiteral(u"]的对应项目吗？"),
+                      [&](QString& oMessage) { return TSatisfyCardRuleClient().DeleteByID(id, oMessage); }))
+    LoadDataSource();
 }

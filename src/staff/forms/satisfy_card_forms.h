@@ -7,15 +7,14 @@
 #include <memory>
 
 #include "foundation/base_form.h"
+#include "staff/forms/rule_list_parts.h"
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 class TClientDataSet;
-class TDataSetModel;
 class TItemPickerBox;
 class TSatisfyCardBrowseForm;
 
@@ -52,29 +51,19 @@ class TSatisfyCardEdiTForm : public TBaseForm {
   QString FID;
 };
 
-class TSatisfyCardBrowseForm : public TBaseForm {
+class TSatisfyCardBrowseForm : public TRuleListForm {
   Q_OBJECT
 
  public:
   explicit TSatisfyCardBrowseForm(QWidget* aOwner = nullptr);
-  ~TSatisfyCardBrowseForm() override;
 
   void LoadDataSource();
   void AddSatisfyCard();
   void EditSatisfyCard();
   void DeleteSatisfyCard();
   QString ShopID() const;
-  TClientDataSet& Rules() { return *FRules; }
+  TClientDataSet& Rules() { return *FRows; }
   // The editor, modal (tests replace it).
   std::function<void(const QString& aShopID, const QString& aID)> ShowEdit;
   void done(int r) override;
-
-  QComboBox* cbbShop;
-  QTableView* grid;
-  QLabel* lblCount;
-  QPushButton *btnAdd, *btnEdit, *btnDelete, *btnRefresh, *btnClose;
-
- private:
-  std::unique_ptr<TClientDataSet> FRules;
-  TDataSetModel* FModel;
 };
