@@ -20,6 +20,7 @@
 #include "devices/dp_finger_print_reader.h"
 #include "devices/zk_finger_engine.h"
 #include "foundation/alert_window.h"
+#include "foundation/module_registry.h"
 #include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
@@ -32,6 +33,7 @@
 #include "staff/forms/head_ship_mixed_forms.h"
 #include "staff/forms/pk_rule_forms.h"
 #include "staff/forms/satisfy_card_forms.h"
+#include "staff/forms/staff_setting_commands.h"
 #include "staff/forms/worker_room_form.h"
 #include "staff/head_ship.h"
 #include "staff/staff_settings.h"
@@ -358,6 +360,19 @@ TEST_F(StaffSettingsTest, RoomCodesPerShop) {
   workers.SetData(TWorkerRuleClient().GetVNaturalByShopID(u"001"_s));
   ASSERT_EQ(workers.RecordCount(), 1);
   EXPECT_EQ(workers.FieldByName(u"F_WORKERROOMNAME"_s)->AsString(), u"三号"_s);
+}
+
+TEST_F(StaffSettingsTest, CommandsTestTheirRights) {
+  TModuleRegistry registry;
+  RegisterStaffSettingCommands(registry);
+  for (const char* name : {"mniHeadShipMixed", "mmiSatisfyCard", "N77", "NFingerPrintZK"})
+    EXPECT_TRUE(registry.HasCommand(QString::fromLatin1(name))) << name;
+  UserPopedom = QString(300, u'6');
+  UserPopedom[180] = u'0';
+  QString refusal;
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(registry.RunCommand({u"mmiSatisfyCard"_s}, nullptr, refusal)) << "right 181";
+  EXPECT_FALSE(refusal.isEmpty());
 }
 
 // ---- The ZK fingerprint window ----

@@ -164,6 +164,12 @@ void TItemPickerBox::ShowLists() {
   lstSelected->addItems(FPicker.Selected());
 }
 
+void TItemPickerBox::Renew() {
+  FPicker.Restore();
+  if (IsFree) FPicker.RemoveUsedGoods(IsFree);
+  ShowLists();
+}
+
 // ---- TGoodsScoreRuleEditForm ----
 
 TGoodsScoreRuleEditForm::TGoodsScoreRuleEditForm(TGoodsScoreRuleBrowseForm* aBrowse, QWidget* aOwner)
@@ -239,11 +245,7 @@ void TGoodsScoreRuleEditForm::ShowRule() {
   edtScore->setText(PkText(*FRules, "F_Score"));
 }
 
-void TGoodsScoreRuleEditForm::ClockTypeChanged() {
-  picker->Picker().Restore();
-  picker->Picker().RemoveUsedGoods(picker->IsFree);
-  picker->ShowLists();
-}
+void TGoodsScoreRuleEditForm::ClockTypeChanged() { picker->Renew(); }
 
 bool TGoodsScoreRuleEditForm::Save() {
   const QString clock = cbbClockType->currentText().trimmed();

@@ -38,6 +38,9 @@ class TItemPickerBox : public QWidget {
   TItemPicker& Picker() { return FPicker; }
   // Shows the picker's lists again.
   void ShowLists();
+  // A change of the rule's kind: the list restored from the pristine copy,
+  // the selection emptied, the items IsFree refuses removed, shown.
+  void Renew();
   // Runs RemoveUsedGoods with the editor's availability test.
   std::function<bool(const QString& aName)> IsFree;
   // "<<" leaves out the rule being edited: the editor's test for it.

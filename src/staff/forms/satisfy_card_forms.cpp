@@ -131,11 +131,7 @@ void TSatisfyCardEdiTForm::ShowContactItem() {
   }
 }
 
-void TSatisfyCardEdiTForm::EffectChanged() {
-  picker->Picker().Restore();
-  picker->Picker().RemoveUsedGoods(picker->IsFree);
-  picker->ShowLists();
-}
+void TSatisfyCardEdiTForm::EffectChanged() { picker->Renew(); }
 
 bool TSatisfyCardEdiTForm::Save() {
   if (edtID->text().trimmed().isEmpty()) {
