@@ -222,6 +222,7 @@ void TFingerPrinTForm::LoadData() {
       }
     if (TField* id = cdsFingerPrint->FindField(QStringLiteral("F_IDENTITYID")))
       id->OnGetText = [this](TField* f, QString& text, bool) {
+        text = f->AsString();
         if (cbType->currentIndex() == 1) {
           const QString name = WorkerName(f->AsString());
           if (!name.isEmpty()) text = f->AsString() + QStringLiteral("  ") + name;

@@ -235,9 +235,14 @@ TEST_F(StaffSettingsTest, SatisfactionRulesWithoutFeedbackAndTheScansCheck) {
   EXPECT_EQ(browse.Rules().RecordCount(), 1);
   browse.Rules().First();
   EXPECT_EQ(browse.Rules().FieldByName(u"F_CONTACTNAMES"_s)->AsString(), u"足疗,SPA护理"_s);
-  edit.edtID->setText(u"S2"_s);
+  // The number box keeps "S1": the server refuses it in words, and the row
+  // waits for another number.
   Pick(edit.picker, u"G2"_s);
   edit.edtMoney->setText(u"3"_s);
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(edit.Save());
+  EXPECT_EQ(Answers.Texts().last(), u"有错误产生，请检查！编号[S1]已存在!"_s);
+  edit.edtID->setText(u"S2"_s);
   ASSERT_TRUE(edit.Save());
 
   // The scan asks the server about the served item.

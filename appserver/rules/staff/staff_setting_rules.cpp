@@ -82,7 +82,16 @@ const TDeltaTables SatisfyCardSaveDeltaTables({u"TSatisfyCardRule.Save"}, {u"T_S
 void srv::TSatisfyCardRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   TSaveSteps steps;
   steps.statements = [&] {
-    Packets().ApplyDelta(QStringLiteral("T_SATISFYCARD"), TDataPacket::Parse(aDelta.toBytes()));
+    const TDataPacket delta = TDataPacket::Parse(aDelta.toBytes());
+    // A typed number already in use is told in words.
+    const int idColumn = delta.FieldIndex(QStringLiteral("F_ID"));
+    for (const TPacketRow& row : delta.Rows)
+      if (row.State == TPacketRowState::Inserted && idColumn >= 0 && size_t(idColumn) < row.Values.size()) {
+        const QString id = TextOf(row.Values[size_t(idColumn)]).trimmed();
+        if (Db().Exec(QStringLiteral("SELECT 1 FROM T_SATISFYCARD WHERE F_ID = ?"), {id}).next())
+          throw ESaveRefusal(1, QStringLiteral(u"编号[%1]已存在!").arg(id));
+      }
+    Packets().ApplyDelta(QStringLiteral("T_SATISFYCARD"), delta);
     std::map<QString, QString> owner;  // shop, feedback and item -> rule
     QSqlQuery rules = Db().Exec(
         QStringLiteral("SELECT F_ID, F_SHOPID, F_EFFECT, F_CONTACTITEM FROM T_SATISFYCARD ORDER BY F_ID"), QVariantList());
