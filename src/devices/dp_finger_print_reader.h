@@ -38,7 +38,8 @@ class TSimulatedFingerReader : public TFingerReaderDevice {
   // Events reach the listeners only while attached.
   void Touch();
   void Lift();
-  // A press of the finger; aQuality is what the sensor rates it (0 to 100).
+  // A press of the finger; aQuality is what the sensor rates it (up to 100,
+  // 0 and below a doubtful press).
   void Capture(const QString& aFeatures, int aQuality = 100);
   int Quality() const override { return FQuality; }
 

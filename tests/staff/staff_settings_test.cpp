@@ -341,6 +341,7 @@ TEST_F(StaffSettingsTest, RoomCodesPerShop) {
   EXPECT_EQ(form.windowTitle(), u"技师房编辑"_s);
   TClientDataSet* rooms = form.Editor().DataSet();
   EXPECT_EQ(rooms->RecordCount(), 3) << "the ticked shop's rooms only";
+  EXPECT_EQ(form.lblCount->text(), u"合计:3"_s);
   try {
     form.Editor().SaveData();
     ADD_FAILURE() << "nothing to save";
@@ -358,6 +359,7 @@ TEST_F(StaffSettingsTest, RoomCodesPerShop) {
   EXPECT_EQ(Value("SELECT F_NAME FROM T_WORKERROOM WHERE F_ID = '003' AND F_SHOPID = '001'"), u"三号"_s);
   EXPECT_EQ(Value("SELECT F_NAME FROM T_WORKERROOM WHERE F_ID = '003' AND F_SHOPID = '002'"), u"分店三号"_s);
   EXPECT_EQ(rooms->RecordCount(), 4);
+  EXPECT_EQ(form.lblCount->text(), u"合计:4"_s);
   // A technician's room is the room of the technician's own shop.
   Worker("A1", "01");
   Sql("UPDATE T_WORKER SET F_WORKERROOMID = '003' WHERE F_ARCHIVESID = 'A1'");

@@ -1,8 +1,10 @@
 #include "staff/forms/worker_room_form.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "foundation/app_info.h"
 #include "foundation/popedom.h"
@@ -65,5 +67,15 @@ TWorkerRoomForm::TWorkerRoomForm(QWidget* aOwner)
     });
     edtName->setFocus();
   });
+  // The count of the listed rooms under the list.
+  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
+  lblCount->setObjectName(QStringLiteral("lblCount"));
+  static_cast<QVBoxLayout*>(layout())->addWidget(lblCount);
+  FCountListener = Editor().DataSet()->AddListener([this](TDataEvent, TField*) {
+    TClientDataSet* rooms = Editor().DataSet();
+    lblCount->setText(QStringLiteral(u"合计:%1").arg(rooms->Active() ? rooms->RecordCount() : 0));
+  });
   RunShowingFailure([this] { Editor().LoadData(); });
 }
+
+TWorkerRoomForm::~TWorkerRoomForm() { Editor().DataSet()->RemoveListener(FCountListener); }

@@ -4,6 +4,7 @@
 #pragma once
 #include "admin/grid_editor_form.h"
 
+class QLabel;
 class TCheckComboBox;
 
 class TWorkerRoomForm : public TGridEditorForm {
@@ -11,11 +12,14 @@ class TWorkerRoomForm : public TGridEditorForm {
 
  public:
   explicit TWorkerRoomForm(QWidget* aOwner = nullptr);
+  ~TWorkerRoomForm() override;
 
   TCheckComboBox* clcbShop;
+  QLabel* lblCount;
   QLineEdit* edtName;
   QComboBox* cbbShop;
 
  private:
   QString FNextCode;
+  int FCountListener = 0;
 };
