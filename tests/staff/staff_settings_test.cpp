@@ -26,6 +26,8 @@
 #include "platform/currency.h"
 #include "platform/field.h"
 #include "proxies/members/satisfy_card_rule_client.h"
+#include "proxies/staff/head_ship_rule_client.h"
+#include "proxies/staff/worker_room_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "rotation/worker_queue_statistics_rule.h"
 #include "serverlink/base_dssm.h"
@@ -529,5 +531,97 @@ TEST(ZkFeatureText, PressTexts) {
   EXPECT_EQ(ZkFeatureText(false, 0, 1, 20), u" 指纹质量 不是很好, 质量=20"_s);
   EXPECT_EQ(ZkFeatureText(true, 2, -1, 0), u"注册状态: 请继续按手指 2 次! 指纹质量 不是很好, 可疑的指纹, 质量=0"_s);
 }
+
+}  // namespace
+
+// ---- The settings' server rules on both databases ----
+
+namespace {
+
+class StaffSettingRulesTest : public ::testing::TestWithParam<TSqlDialect::Kind> {
+ protected:
+  StaffSettingRulesTest() : FFixture({}, 4, {}, GetParam()) {}
+  TProxyFixture FFixture;
+};
+
+std::string DialectName(const ::testing::TestParamInfo<TSqlDialect::Kind>& info) {
+  return info.param == TSqlDialect::Kind::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+TEST_P(StaffSettingRulesTest, RoomsByShopAndCodeOneMixedRuleAnItemAndTheScansRules) {
+  // One code in two shops; the same code twice in one shop is refused.
+  TClientDataSet rooms;
+  rooms.SetData(TWorkerRoomRuleClient().GetWorkerRoomData(u"001"_s));
+  for (auto [id, shop] : {std::pair{"1", "001"}, std::pair{"1", "002"}})
+    rooms.AppendRecord({Variant(QString::fromLatin1(id)), Variant(QString::fromLatin1(shop)), Variant(u"技师房"_s)});
+  int errors = 0;
+  QString message;
+  TWorkerRoomRuleClient().Save(rooms.Delta(), errors, message);
+  EXPECT_EQ(errors, 0) << message.toStdString();
+  rooms.SetData(TWorkerRoomRuleClient().GetWorkerRoomData(u"'001','002'"_s));
+  EXPECT_EQ(rooms.RecordCount(), 2);
+  rooms.AppendRecord({Variant(u"1"_s), Variant(u"001"_s), Variant(u"重复"_s)});
+  TWorkerRoomRuleClient().Save(rooms.Delta(), errors, message);
+  EXPECT_GT(errors, 0);
+
+  // A second mixed rule of an item is refused; deleting goes by the item.
+  TClientDataSet mixed;
+  mixed.SetData(THeadShipRuleClient().GetMixedByGoodID(QString()));
+  mixed.Append();
+  mixed.FieldByName(u"F_AUTOID"_s)->SetAsInteger(1);
+  mixed.FieldByName(u"F_GOODSID"_s)->SetAsString(u"G1"_s);
+  mixed.FieldByName(u"F_CASCADEHEADSHIP"_s)->SetAsString(u"H1,H2"_s);
+  mixed.Post();
+  THeadShipRuleClient().SaveMixed(mixed.Delta(), errors, message);
+  ASSERT_EQ(errors, 0) << message.toStdString();
+  mixed.MergeChangeLog();
+  mixed.Append();
+  mixed.FieldByName(u"F_AUTOID"_s)->SetAsInteger(2);
+  mixed.FieldByName(u"F_GOODSID"_s)->SetAsString(u"G1"_s);
+  mixed.Post();
+  THeadShipRuleClient().SaveMixed(mixed.Delta(), errors, message);
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(message, u"项目[G1]已有混排规则!"_s);
+  EXPECT_FALSE(THeadShipRuleClient().DeleteByGOODSID(u"G9"_s, message));
+  EXPECT_EQ(message, u"混排规则不存在!"_s);
+  EXPECT_TRUE(THeadShipRuleClient().DeleteByGOODSID(u"G1"_s, message));
+
+  // Satisfaction rules: an item once per feedback text; the scan's answer.
+  TClientDataSet cards;
+  cards.SetData(TSatisfyCardRuleClient().GetByID(QString()));
+  auto card = [&](const char* id, const char* items, const char* effect, int money) {
+    cards.Append();
+    cards.FieldByName(u"F_ID"_s)->SetAsString(QString::fromLatin1(id));
+    cards.FieldByName(u"F_CONTACTITEM"_s)->SetAsString(QString::fromLatin1(items));
+    cards.FieldByName(u"F_EFFECT"_s)->SetAsString(QString::fromUtf8(effect));
+    cards.FieldByName(u"F_SHOPID"_s)->SetAsString(u"001"_s);
+    cards.FieldByName(u"F_MONEY"_s)->SetAsCurrency(Currency::parse(QString::number(money)));
+    cards.Post();
+  };
+  card("S1", "G1&G2", "满意", 8);
+  card("S2", "G2", "", 5);
+  TSatisfyCardRuleClient().Save(cards.Delta(), errors, message);
+  ASSERT_EQ(errors, 0) << message.toStdString();
+  cards.MergeChangeLog();
+  card("S3", "G3&G1", "满意", 9);
+  TSatisfyCardRuleClient().Save(cards.Delta(), errors, message);
+  EXPECT_EQ(message, u"项目[G1]已在满意卡规则[S1]中!"_s);
+  cards.CancelUpdates();
+  card("S1", "G3", "", 1);
+  TSatisfyCardRuleClient().Save(cards.Delta(), errors, message);
+  EXPECT_EQ(message, u"编号[S1]已存在!"_s);
+  Currency money;
+  EXPECT_TRUE(TSatisfyCardRuleClient().CheckByGoodID(u"G2"_s, money));
+  EXPECT_EQ(money, Currency::parse(u"5"_s)) << "the rule without feedback first";
+  EXPECT_TRUE(TSatisfyCardRuleClient().CheckByGoodID(u"G1"_s, money));
+  EXPECT_EQ(money, Currency::parse(u"8"_s));
+  EXPECT_FALSE(TSatisfyCardRuleClient().CheckByGoodID(u"G"_s, money));
+  EXPECT_TRUE(TSatisfyCardRuleClient().DeleteByID(u"S1"_s, message));
+  EXPECT_FALSE(TSatisfyCardRuleClient().DeleteByID(u"S1"_s, message));
+  EXPECT_EQ(message, u"满意卡规则不存在!"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, StaffSettingRulesTest,
+                         ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL), DialectName);
 
 }  // namespace
