@@ -170,6 +170,28 @@ void TItemPickerBox::Renew() {
   ShowLists();
 }
 
+TPickerEditParts BuildPickerEditor(QDialog* aOwner, std::function<bool(const QString& aName, bool aButEdited)> aFree,
+                                   std::function<void()> aSave) {
+  TPickerEditParts p;
+  auto* root = new QVBoxLayout(aOwner);
+  p.pnlAWoke = PkHintPanel(aOwner);
+  root->addWidget(p.pnlAWoke);
+  p.form = new QFormLayout;
+  root->addLayout(p.form);
+  p.picker = new TItemPickerBox(aOwner);
+  root->addWidget(p.picker, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  p.btnSave = RuleButton(aOwner, buttons, u"保存(&S)");
+  p.btnClose = RuleButton(aOwner, buttons, u"返回(&R)");
+  root->addLayout(buttons);
+  p.picker->IsFree = [aFree](const QString& n) { return aFree(n, false); };
+  p.picker->IsFreeButEdited = [aFree](const QString& n) { return aFree(n, true); };
+  QObject::connect(p.btnSave, &QPushButton::clicked, aOwner, aSave);
+  QObject::connect(p.btnClose, &QPushButton::clicked, aOwner, &QDialog::reject);
+  return p;
+}
+
 // ---- TGoodsScoreRuleEditForm ----
 
 TGoodsScoreRuleEditForm::TGoodsScoreRuleEditForm(TGoodsScoreRuleBrowseForm* aBrowse, QWidget* aOwner)
@@ -180,32 +202,20 @@ TGoodsScoreRuleEditForm::TGoodsScoreRuleEditForm(TGoodsScoreRuleBrowseForm* aBro
   setObjectName(QStringLiteral("GoodsScoreRuleEditForm"));
   setWindowTitle(QStringLiteral(u"PK项目积分设置"));
   resize(760, 520);
-  auto* root = new QVBoxLayout(this);
-  pnlAWoke = PkHintPanel(this);
-  root->addWidget(pnlAWoke);
-  auto* form = new QFormLayout;
-  root->addLayout(form);
+  const TPickerEditParts parts =
+      BuildPickerEditor(this, [this](const QString& n, bool aButEdited) { return Free(n, aButEdited); }, [this] { Save(); });
+  pnlAWoke = parts.pnlAWoke;
+  picker = parts.picker;
+  btnSave = parts.btnSave;
+  btnClose = parts.btnClose;
   cbbClockType = new QComboBox(this);
   cbbClockType->setEditable(true);
   cbbClockType->addItems(PkClockTypes());
   cbbClockType->setCurrentIndex(-1);
   edtScore = new QLineEdit(this);
-  form->addRow(QStringLiteral(u"钟　　态"), cbbClockType);
-  form->addRow(QStringLiteral(u"奖励积分"), edtScore);
-  picker = new TItemPickerBox(this);
-  root->addWidget(picker, 1);
-  auto* buttons = new QHBoxLayout;
-  btnSave = new QPushButton(QStringLiteral(u"保存(&S)"), this);
-  btnClose = new QPushButton(QStringLiteral(u"返回(&R)"), this);
-  buttons->addStretch();
-  buttons->addWidget(btnSave);
-  buttons->addWidget(btnClose);
-  root->addLayout(buttons);
-  picker->IsFree = [this](const QString& n) { return Free(n, false); };
-  picker->IsFreeButEdited = [this](const QString& n) { return Free(n, true); };
+  parts.form->addRow(QStringLiteral(u"钟　　态"), cbbClockType);
+  parts.form->addRow(QStringLiteral(u"奖励积分"), edtScore);
   connect(cbbClockType, &QComboBox::currentTextChanged, this, [this] { ClockTypeChanged(); });
-  connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
-  connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TGoodsScoreRuleEditForm::~TGoodsScoreRuleEditForm() = default;

@@ -10,6 +10,8 @@
 #include "staff/item_picker.h"
 
 class QComboBox;
+class QDialog;
+class QFormLayout;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -54,6 +56,19 @@ class TItemPickerBox : public QWidget {
  private:
   TItemPicker FPicker;
 };
+
+// The frame of the editors on the item picker: the hidden hint panel, the
+// form for the rule's own fields, the picker (its availability test
+// aFree(name, leaving out the edited rule)), "保存(&S)" running aSave and
+// "返回(&R)".
+struct TPickerEditParts {
+  QFrame* pnlAWoke;
+  QFormLayout* form;
+  TItemPickerBox* picker;
+  QPushButton *btnSave, *btnClose;
+};
+TPickerEditParts BuildPickerEditor(QDialog* aOwner, std::function<bool(const QString& aName, bool aButEdited)> aFree,
+                                   std::function<void()> aSave);
 
 class TGoodsScoreRuleBrowseForm;
 

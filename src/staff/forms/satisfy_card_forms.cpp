@@ -42,20 +42,21 @@ TSatisfyCardEdiTForm::TSatisfyCardEdiTForm(TSatisfyCardBrowseForm* aBrowse, QWid
   setObjectName(QStringLiteral("SatisfyCardEdiTForm"));
   setWindowTitle(QStringLiteral(u"满意卡提成编辑"));
   resize(760, 520);
-  auto* root = new QVBoxLayout(this);
-  pnlAWoke = PkHintPanel(this);
-  root->addWidget(pnlAWoke);
-  auto* form = new QFormLayout;
-  root->addLayout(form);
+  const TPickerEditParts parts =
+      BuildPickerEditor(this, [this](const QString& n, bool aButEdited) { return Free(n, aButEdited); }, [this] { Save(); });
+  pnlAWoke = parts.pnlAWoke;
+  picker = parts.picker;
+  btnSave = parts.btnSave;
+  btnClose = parts.btnClose;
   edtID = new QLineEdit(this);
   edtID->setMaxLength(20);
   edtMoney = new QLineEdit(this);
   edtMoney->setMaxLength(9);
   cbbEffect = new QComboBox(this);
   lblEffect = new QLabel(QStringLiteral(u"反馈意见"), this);
-  form->addRow(QStringLiteral(u"编号"), edtID);
-  form->addRow(QStringLiteral(u"奖励金额"), edtMoney);
-  form->addRow(lblEffect, cbbEffect);
+  parts.form->addRow(QStringLiteral(u"编号"), edtID);
+  parts.form->addRow(QStringLiteral(u"奖励金额"), edtMoney);
+  parts.form->addRow(lblEffect, cbbEffect);
   // The feedback box only where the guest's feedback counts in commissions.
   const bool effect = ShopParameter.IsEvaluationCombineDeduct;
   lblEffect->setVisible(effect);
@@ -63,18 +64,7 @@ TSatisfyCardEdiTForm::TSatisfyCardEdiTForm(TSatisfyCardBrowseForm* aBrowse, QWid
   cbbEffect->addItem(QString());
   if (TClientDataSet* effects = BaseDSSM ? BaseDSSM->cdsT_EFFECT : nullptr; effects && effects->Active())
     for (effects->First(); !effects->Eof(); effects->Next()) cbbEffect->addItem(RuleText(*effects, "F_NAME"));
-  picker = new TItemPickerBox(this);
-  root->addWidget(picker, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  btnSave = RuleButton(this, buttons, u"保存(&S)");
-  btnClose = RuleButton(this, buttons, u"返回(&R)");
-  root->addLayout(buttons);
-  picker->IsFree = [this](const QString& n) { return Free(n, false); };
-  picker->IsFreeButEdited = [this](const QString& n) { return Free(n, true); };
   connect(cbbEffect, &QComboBox::currentTextChanged, this, [this] { EffectChanged(); });
-  connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
-  connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TSatisfyCardEdiTForm::~TSatisfyCardEdiTForm() = default;
