@@ -1250,6 +1250,36 @@ void AddOperators(TDemoWriter& w, const TDemoPasswords& passwords) {
                           {"F_FINGERPRINT", TFingerHasher().Encrypt(QStringLiteral("DEMO-MANAGER"))}, {"F_SHOPID", ShopID}});
 }
 
+// Staff settings: the foot bath counts in the senior technicians' queue too,
+// satisfaction rules without and with the guest's feedback, technician
+// rooms of both shops (codes per shop) and prints of the ZK engine (its
+// template texts, kept as the engine gives them) of an operator and a
+// technician.
+void AddStaffSettings(TDemoWriter& w) {
+  w.Row("T_HEADSHIPMIXED", {{"F_AUTOID", 900001}, {"F_GOODSID", QStringLiteral("D001")}, {"F_SHOPID", ShopID},
+                            {"F_CASCADEHEADSHIP", QStringLiteral("D1,D2")}});
+  w.Exec(QStringLiteral("UPDATE T_SATISFYCARD SET F_CONTACTITEM = 'D001' WHERE F_ID = 'D-S01'"), {});
+  w.Row("T_SATISFYCARD", {{"F_ID", QStringLiteral("D-S02")}, {"F_NAME", QStringLiteral(u"按摩满意卡")},
+                          {"F_CONTACTITEM", QStringLiteral("D004&D005")}, {"F_EFFECT", QStringLiteral(u"满意")},
+                          {"F_ORDERINDEX", 2}, {"F_SHOPID", ShopID}, {"F_MONEY", 8}});
+  const struct {
+    const QString& shop;
+    const char* id;
+    const char16_t* name;
+  } rooms[] = {{ShopID, "1", u"一号技师房"}, {ShopID, "2", u"二号技师房"}, {SecondShopID, "1", u"技师休息室"}};
+  for (const auto& r : rooms)
+    w.Row("T_WORKERROOM", {{"F_ID", QString::fromLatin1(r.id)}, {"F_SHOPID", r.shop}, {"F_NAME", QString::fromUtf16(r.name)}});
+  w.Exec(QStringLiteral("UPDATE T_WORKER SET F_WORKERROOMID = CASE WHEN CAST(F_ID AS INTEGER) <= 6 THEN '1' ELSE '2' END "
+                        "WHERE F_SHOPID = ? AND F_HEADSHIPID IN ('D1', 'D2', 'D3')"),
+         {ShopID});
+  w.Row("T_FINGERPLATE", {{"F_ID", QStringLiteral("D03")}, {"F_TYPE", QStringLiteral("用户授权")},
+                          {"F_IDENTITYID", QStringLiteral("管理员")}, {"F_FINGER", QStringLiteral("左手拇指")},
+                          {"F_FINGERPRINT", QStringLiteral("DEMO-ZK-ADMIN")}, {"F_SHOPID", ShopID}});
+  w.Row("T_FINGERPLATE", {{"F_ID", QStringLiteral("D04")}, {"F_TYPE", QStringLiteral("管理授权")},
+                          {"F_IDENTITYID", QStringLiteral("001-DA01")}, {"F_FINGER", QStringLiteral("左手拇指")},
+                          {"F_FINGERPRINT", QStringLiteral("DEMO-ZK-WORKER")}, {"F_SHOPID", ShopID}});
+}
+
 // The devices' trail: two calls of the day (a member's and a stranger's)
 // and the reading points of hand tag 001.
 void AddDeviceTrail(TDemoWriter& w, TDateTime now) {
@@ -1767,6 +1797,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddMobilePayments(w, now);
   AddEvaluationMoney(w);
   AddDeviceTrail(w, now);
+  AddStaffSettings(w);
   // Technicians on a running line are on a job, as a started clock leaves them.
   SettleWorkerStates(db, ShopID);
   AddDefaultShopParameters(db, ShopID);

@@ -21,7 +21,8 @@ void TSimulatedFingerReader::Lift() {
   if (FAttached) emit Gone();
 }
 
-void TSimulatedFingerReader::Capture(const QString& aFeatures) {
+void TSimulatedFingerReader::Capture(const QString& aFeatures, int aQuality) {
+  FQuality = aQuality;
   if (FAttached) emit Captured(aFeatures);
 }
 

@@ -15,6 +15,8 @@ class TFingerReaderDevice : public QObject {
  public:
   using QObject::QObject;
   virtual bool IsAttached() const = 0;
+  // The quality of the last capture, 0 to 100.
+  virtual int Quality() const { return 100; }
 
  signals:
   void Touched();
@@ -36,10 +38,14 @@ class TSimulatedFingerReader : public TFingerReaderDevice {
   // Events reach the listeners only while attached.
   void Touch();
   void Lift();
-  void Capture(const QString& aFeatures);
+  // A press of the finger; aQuality is what the sensor rates it (up to 100,
+  // 0 and below a doubtful press).
+  void Capture(const QString& aFeatures, int aQuality = 100);
+  int Quality() const override { return FQuality; }
 
  private:
   bool FAttached = false;
+  int FQuality = 100;
 };
 
 TSimulatedFingerReader* SimulatedFingerReader();

@@ -67,7 +67,9 @@ void TFingerPrinTForm::LoadFingerPrintsData() {
   });
 }
 
-TFingerPrinTForm::TFingerPrinTForm(QWidget* aOwner)
+TFingerPrinTForm::TFingerPrinTForm(QWidget* aOwner) : TFingerPrinTForm(aOwner, true) {}
+
+TFingerPrinTForm::TFingerPrinTForm(QWidget* aOwner, bool aWithReader)
     : TBaseForm(aOwner),
       cdsFingerPrint(std::make_unique<TClientDataSet>(QStringLiteral("cdsFingerPrint"))),
       cdsUser(std::make_unique<TClientDataSet>(QStringLiteral("cdsUser"))),
@@ -163,6 +165,7 @@ TFingerPrinTForm::TFingerPrinTForm(QWidget* aOwner)
     return;
   }
   cbUser->setCurrentIndex(std::max(0, cbUser->findData(LoginUserName)));
+  if (!aWithReader) return;
   try {
     FReader = new TDPFingerPrintReader(this);
     FReader->OnCaptured = [this](const TFingerComparer& finger) { Captured(finger); };
@@ -219,6 +222,7 @@ void TFingerPrinTForm::LoadData() {
       }
     if (TField* id = cdsFingerPrint->FindField(QStringLiteral("F_IDENTITYID")))
       id->OnGetText = [this](TField* f, QString& text, bool) {
+        text = f->AsString();
         if (cbType->currentIndex() == 1) {
           const QString name = WorkerName(f->AsString());
           if (!name.isEmpty()) text = f->AsString() + QStringLiteral("  ") + name;
@@ -228,34 +232,74 @@ void TFingerPrinTForm::LoadData() {
   FingerModel->Refresh();
 }
 
+bool TFingerPrinTForm::WorkerType() const { return cbType->currentIndex() == 1; }
+
+bool TFingerPrinTForm::CheckOperatorPassword() {
+  QString password;
+  if (!TMessageBoxHost::Current().InputQuery(this, QStringLiteral(u"请输入操作员密码"), QStringLiteral(u"\r密码"), &password, true))
+    return false;
+  QString message;
+  if (!TFingerPlateRuleClient().CheckOperatorPassword(cbUser->currentData().toString(), password, message)) {
+    AppMessageBox(QStringLiteral(u"密码错误!"), AppCaption, MB::ICONINFORMATION);
+    return false;
+  }
+  return true;
+}
+
 void TFingerPrinTForm::Enrol() {
   if (!FDeviceAvailable) return;
-  if (cbType->currentIndex() == 1) {
+  if (WorkerType()) {
     if (cbWorker->currentData().toString().isEmpty()) {
       AppMessageBox(QStringLiteral(u"请选择一名员工!"), AppCaption, MB::ICONINFORMATION);
       return;
     }
   } else {
-    const QString user = cbUser->currentData().toString();
-    if (user.isEmpty()) {
+    if (cbUser->currentData().toString().isEmpty()) {
       AppMessageBox(QStringLiteral(u"请选择一个操作员!"), AppCaption, MB::ICONINFORMATION);
       return;
     }
-    QString password;
-    if (!TMessageBoxHost::Current().InputQuery(this, QStringLiteral(u"请输入操作员密码"), QStringLiteral(u"\r密码"), &password, true))
-      return;
-    QString message;
-    if (!TFingerPlateRuleClient().CheckOperatorPassword(user, password, message)) {
-      AppMessageBox(QStringLiteral(u"密码错误!"), AppCaption, MB::ICONINFORMATION);
-      return;
-    }
+    if (!CheckOperatorPassword()) return;
   }
   FEnroll->Execute(true);
 }
 
+bool TFingerPrinTForm::HasPrint(const QString& aIdentity, const QString& aType, const QString& aLabel) {
+  if (!cdsFingerPrint->Active()) return false;
+  for (cdsFingerPrint->First(); !cdsFingerPrint->Eof(); cdsFingerPrint->Next())
+    if (PlateText(cdsFingerPrint.get(), "F_IDENTITYID") == aIdentity && PlateText(cdsFingerPrint.get(), "F_TYPE") == aType &&
+        PlateText(cdsFingerPrint.get(), "F_FINGER") == aLabel)
+      return true;
+  return false;
+}
+
+void TFingerPrinTForm::StorePrint(const QString& aIdentity, const QString& aType, const QString& aLabel, const QString& aPrint) {
+  if (HasPrint(aIdentity, aType, aLabel)) {
+    const QString question =
+        QStringLiteral(u"操作员[%1]已经录入用于[%2]的[%3]的指纹,需要覆盖吗?\r\n\r\n是: 覆盖旧指纹  否:使用原指纹")
+            .arg(aIdentity, aType, aLabel);
+    if (AppMessageBox(question, AppCaption, MB::YESNO | MB::ICONQUESTION) == ID::YES) {
+      cdsFingerPrint->Edit();
+      cdsFingerPrint->FieldByName(QStringLiteral("F_FINGERPRINT"))->SetAsString(aPrint);
+      cdsFingerPrint->Post();
+      Log(QStringLiteral(u"[%1]的用于[%2]的[%3]指纹已更新!").arg(aIdentity, aType, aLabel));
+    }
+    return;
+  }
+  cdsFingerPrint->Append();
+  cdsFingerPrint->FieldByName(QStringLiteral("F_ID"))->SetAsString(GetNewStringIDByShop(FingerPlateIDKind));
+  cdsFingerPrint->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(aType);
+  cdsFingerPrint->FieldByName(QStringLiteral("F_IDENTITYID"))->SetAsString(aIdentity);
+  cdsFingerPrint->FieldByName(QStringLiteral("F_FINGER"))->SetAsString(aLabel);
+  cdsFingerPrint->FieldByName(QStringLiteral("F_FINGERPRINT"))->SetAsString(aPrint);
+  cdsFingerPrint->FieldByName(QStringLiteral("F_ADDTIME"))->SetAsDateTime(TDateTime::Now());
+  cdsFingerPrint->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
+  cdsFingerPrint->Post();
+  Log(QStringLiteral(u"添加[%1]的用于[%2]的[%3]指纹成功!").arg(aIdentity, aType, aLabel));
+}
+
 void TFingerPrinTForm::AfterEnroll(const TFingerPrints& aPrints, TFingerSet aFingers, bool aOk) {
   if (!aOk) return;
-  const bool worker = cbType->currentIndex() == 1;
+  const bool worker = WorkerType();
   const QString type = worker ? FingerKindWorker : FingerKindUser;
   const QString identity = worker ? cbWorker->currentData().toString() : cbUser->currentData().toString();
   if (identity.isEmpty()) {
@@ -266,34 +310,7 @@ void TFingerPrinTForm::AfterEnroll(const TFingerPrints& aPrints, TFingerSet aFin
     const TFinger finger = TFinger(i);
     const QString print = aPrints[size_t(i)];
     if ((aFingers & FingerBit(finger)) == 0 || print.isEmpty()) continue;
-    const QString label = FingerNameToText(finger);
-    bool found = false;
-    for (cdsFingerPrint->First(); !cdsFingerPrint->Eof() && !found; cdsFingerPrint->Next())
-      found = PlateText(cdsFingerPrint.get(), "F_IDENTITYID") == identity && PlateText(cdsFingerPrint.get(), "F_TYPE") == type &&
-              PlateText(cdsFingerPrint.get(), "F_FINGER") == label;
-    if (found) {
-      cdsFingerPrint->Prior();
-      const QString question =
-          QStringLiteral(u"操作员[%1]已经录入用于[%2]的[%3]的指纹,需要覆盖吗?\r\n\r\n是: 覆盖旧指纹  否:使用原指纹")
-              .arg(identity, type, label);
-      if (AppMessageBox(question, AppCaption, MB::YESNO | MB::ICONQUESTION) == ID::YES) {
-        cdsFingerPrint->Edit();
-        cdsFingerPrint->FieldByName(QStringLiteral("F_FINGERPRINT"))->SetAsString(print);
-        cdsFingerPrint->Post();
-        Log(QStringLiteral(u"[%1]的用于[%2]的[%3]指纹已更新!").arg(identity, type, label));
-      }
-      continue;
-    }
-    cdsFingerPrint->Append();
-    cdsFingerPrint->FieldByName(QStringLiteral("F_ID"))->SetAsString(GetNewStringIDByShop(FingerPlateIDKind));
-    cdsFingerPrint->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(type);
-    cdsFingerPrint->FieldByName(QStringLiteral("F_IDENTITYID"))->SetAsString(identity);
-    cdsFingerPrint->FieldByName(QStringLiteral("F_FINGER"))->SetAsString(label);
-    cdsFingerPrint->FieldByName(QStringLiteral("F_FINGERPRINT"))->SetAsString(print);
-    cdsFingerPrint->FieldByName(QStringLiteral("F_ADDTIME"))->SetAsDateTime(TDateTime::Now());
-    cdsFingerPrint->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
-    cdsFingerPrint->Post();
-    Log(QStringLiteral(u"添加[%1]的用于[%2]的[%3]指纹成功!").arg(identity, type, label));
+    StorePrint(identity, type, FingerNameToText(finger), print);
   }
   FingerModel->Refresh();
 }

@@ -61,19 +61,34 @@ class TFingerPrinTForm : public TBaseForm {
   TDataSetModel* FingerModel;
   TDPFingerPrintEnroll* Enroll() const { return FEnroll; }
 
+ protected:
+  // The window without its reader: a variant on another device opens that
+  // itself.
+  TFingerPrinTForm(QWidget* aOwner, bool aWithReader);
+  // The window data: operators, workers and the rows of the shown type.
+  virtual void LoadData();
+  virtual void Enrol();
+  bool WorkerType() const;
+  // The typed password of the chosen operator, checked by the server;
+  // "密码错误!" on refusal.
+  bool CheckOperatorPassword();
+  // Whether a row of the identity, type and finger label is listed (the
+  // current row then).
+  bool HasPrint(const QString& aIdentity, const QString& aType, const QString& aLabel);
+  // A new row, or the overwrite question for a listed one.
+  void StorePrint(const QString& aIdentity, const QString& aType, const QString& aLabel, const QString& aPrint);
+  void Log(const QString& aText);
+  QString WorkerName(const QString& aArchivesID) const;
+  bool FDeviceAvailable = false;
+
  private:
-  void LoadData();
-  void Enrol();
   void AfterEnroll(const TFingerPrints& aPrints, TFingerSet aFingers, bool aOk);
   void Captured(const TFingerComparer& aFinger);
   void TypeChanged();
   void DeleteRow();
   void Download();
-  void Log(const QString& aText);
-  QString WorkerName(const QString& aArchivesID) const;
 
   TDPFingerPrintReader* FReader = nullptr;
   TDPFingerPrintEnroll* FEnroll = nullptr;
-  bool FDeviceAvailable = false;
   int FShownType = 0;
 };

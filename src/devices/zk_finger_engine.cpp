@@ -67,11 +67,12 @@ void TZKFingerEngine::Pressed(const QString& aFeatures) {
     emit Captured(aFeatures);
     return;
   }
-  FLastQuality = aFeatures.isEmpty() ? 0 : 100;
+  FLastQuality = aFeatures.isEmpty() || !FDevice ? 0 : FDevice->Quality();
   if (FFirstPress.isEmpty()) FFirstPress = aFeatures;
   else if (aFeatures != FFirstPress) FSamePresses = false;
   const bool last = FEnrollIndex <= 1;
-  emit FeatureInfo(aFeatures.isEmpty() ? 1 : 0);
+  // Good from 60, doubtful at 0 and below, poor between.
+  emit FeatureInfo(aFeatures.isEmpty() ? 1 : FLastQuality >= 60 ? 0 : FLastQuality <= 0 ? -1 : 1);
   if (!last) {
     --FEnrollIndex;
     return;

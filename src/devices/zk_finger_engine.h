@@ -37,7 +37,7 @@ class TZKFingerEngine : public QObject {
   void CancelEnroll();
   bool IsRegister() const { return FEnrolling; }
   int EnrollIndex() const { return FEnrollIndex; }
-  // The quality of the last press (the simulated sensor: 100, 0 for none).
+  // The quality of the last press as the sensor rates it (0 for none).
   int LastQuality() const { return FLastQuality; }
   // The template of the last enrolment as text, empty before one.
   QString GetTemplateAsString() const { return FTemplate; }

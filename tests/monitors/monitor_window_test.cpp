@@ -195,7 +195,9 @@ TEST_F(MonitorWindowTest, SettingsPanelWritesOnOKKeepsOnCloseAndTheNextStartRest
   ASSERT_EQ(floors->count(), 2);
   EXPECT_FALSE(floors->isHidden());
   EXPECT_EQ(floors->item(1)->text(), QStringLiteral(u"900002  -  二楼"));
-  EXPECT_TRUE(f->CheckList(QStringLiteral("cbbWorkerRoom"))->isHidden());  // no technician rooms
+  // The demo's two technician rooms of the shop.
+  EXPECT_FALSE(f->CheckList(QStringLiteral("cbbWorkerRoom"))->isHidden());
+  EXPECT_EQ(f->CheckList(QStringLiteral("cbbWorkerRoom"))->count(), 2);
   floors->item(1)->setCheckState(Qt::Checked);
   EXPECT_EQ(f->Data().Settings.Floors, QStringList{QStringLiteral("900002")});
   ASSERT_FALSE(f->RoomTiles().empty());

@@ -48,7 +48,8 @@ namespace {
 
 #define WEXO_WORKER_VIEW                                                                                     \
   u"SELECT w.*, h.F_NAME AS F_HEADSHIPNAME, r.F_NAME AS F_WORKERROOMNAME FROM T_WORKER w "                   \
-  u"LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID LEFT JOIN T_WORKERROOM r ON r.F_ID = w.F_WORKERROOMID "
+  u"LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID LEFT JOIN T_WORKERROOM r ON r.F_ID = w.F_WORKERROOMID "         \
+  u"AND r.F_SHOPID = w.F_SHOPID "
 
 }  // namespace
 

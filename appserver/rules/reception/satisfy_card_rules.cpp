@@ -2,6 +2,7 @@
 // line technician and the browser's line technician rows.
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QStringList>
 
 #include "appserver/database.h"
 #include "appserver/rules/plain_read.h"
@@ -20,14 +21,24 @@ bool SatisfyRowExists(TDatabase& db, const QString& sql, const QVariantList& val
 
 }  // namespace
 
+// The rules that name the item among their "&"-joined items (or as their
+// single item): those without a feedback text first, then by order and id.
 bool srv::TSatisfyCardRule::CheckByGoodID(const QString& aGoodID, Currency& oMoney) {
   oMoney = Currency();
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_MONEY FROM T_SATISFYCARD WHERE F_GOODSID = ? ORDER BY "
-                                         "F_ORDERINDEX, F_ID"),
-                          {QVariant(NotNullText(aGoodID))});
-  if (!q.next()) return false;
-  oMoney = Db().FromDb(q.value(0), TColumnKind::Money).toCurrency();
-  return true;
+  const QString goods = aGoodID.trimmed();
+  if (goods.isEmpty()) return false;
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_GOODSID, F_CONTACTITEM, F_MONEY FROM T_SATISFYCARD ORDER BY "
+                                         "CASE WHEN COALESCE(F_EFFECT, '') = '' THEN 0 ELSE 1 END, F_ORDERINDEX, F_ID"),
+                          QVariantList());
+  while (q.next()) {
+    const QStringList items = q.value(1).toString().split(u'&', Qt::SkipEmptyParts);
+    bool covered = q.value(0).toString().trimmed() == goods;
+    for (const QString& item : items) covered = covered || item.trimmed() == goods;
+    if (!covered) continue;
+    oMoney = Db().FromDb(q.value(2), TColumnKind::Money).toCurrency();
+    return true;
+  }
+  return false;
 }
 
 bool srv::TSatisfyCardRule::CheckByConsumeWorkerID(const QString& aConsumeWorkerID) {

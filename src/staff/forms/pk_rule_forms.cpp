@@ -27,14 +27,21 @@
 #include "proxies/staff/goods_rule_client.h"
 #include "proxies/staff/pk_score_rule_client.h"
 #include "serverlink/cds_dssm.h"
+#include "staff/forms/rule_list_parts.h"
 #include "staff/pk_rules.h"
 
 namespace {
 
 constexpr int GoodsScoreKind = 122, SupplementScoreKind = 123;
 
-template <class TCall>
-bool PkGuarded(TCall aCall) {
+QString PkText(TClientDataSet& d, const char* aField) {
+  TField* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromLatin1(aField)) : nullptr;
+  return f ? f->AsString().trimmed() : QString();
+}
+
+}  // namespace
+
+bool PkGuarded(const std::function<void()>& aCall) {
   try {
     aCall();
     return true;
@@ -43,21 +50,6 @@ bool PkGuarded(TCall aCall) {
     return false;
   }
 }
-
-QString PkText(TClientDataSet& d, const char* aField) {
-  TField* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromLatin1(aField)) : nullptr;
-  return f ? f->AsString().trimmed() : QString();
-}
-
-QFrame* PkHintPanel(QWidget* aParent) {
-  auto* panel = new QFrame(aParent);
-  panel->setFrameShape(QFrame::Box);
-  (new QHBoxLayout(panel))->addWidget(new QLabel(QStringLiteral(u"恭喜,保存成功"), panel));
-  panel->hide();
-  return panel;
-}
-
-}  // namespace
 
 void PkShops(QComboBox* aBox) {
   aBox->clear();
@@ -77,6 +69,15 @@ void PkShops(QComboBox* aBox) {
 }
 
 QString PkShopOf(QComboBox* aBox) { return aBox->isEnabled() ? aBox->currentData().toString() : QString(); }
+
+QFrame* PkHintPanel(QWidget* aParent) {
+  auto* panel = new QFrame(aParent);
+  panel->setFrameShape(QFrame::Box);
+  (new QHBoxLayout(panel))->addWidget(new QLabel(QStringLiteral(u"恭喜,保存成功"), panel));
+  panel->hide();
+  return panel;
+}
+
 
 // ---- TItemPickerBox ----
 
@@ -163,6 +164,34 @@ void TItemPickerBox::ShowLists() {
   lstSelected->addItems(FPicker.Selected());
 }
 
+void TItemPickerBox::Renew() {
+  FPicker.Restore();
+  if (IsFree) FPicker.RemoveUsedGoods(IsFree);
+  ShowLists();
+}
+
+TPickerEditParts BuildPickerEditor(QDialog* aOwner, std::function<bool(const QString& aName, bool aButEdited)> aFree,
+                                   std::function<void()> aSave) {
+  TPickerEditParts p;
+  auto* root = new QVBoxLayout(aOwner);
+  p.pnlAWoke = PkHintPanel(aOwner);
+  root->addWidget(p.pnlAWoke);
+  p.form = new QFormLayout;
+  root->addLayout(p.form);
+  p.picker = new TItemPickerBox(aOwner);
+  root->addWidget(p.picker, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  p.btnSave = RuleButton(aOwner, buttons, u"保存(&S)");
+  p.btnClose = RuleButton(aOwner, buttons, u"返回(&R)");
+  root->addLayout(buttons);
+  p.picker->IsFree = [aFree](const QString& n) { return aFree(n, false); };
+  p.picker->IsFreeButEdited = [aFree](const QString& n) { return aFree(n, true); };
+  QObject::connect(p.btnSave, &QPushButton::clicked, aOwner, aSave);
+  QObject::connect(p.btnClose, &QPushButton::clicked, aOwner, &QDialog::reject);
+  return p;
+}
+
 // ---- TGoodsScoreRuleEditForm ----
 
 TGoodsScoreRuleEditForm::TGoodsScoreRuleEditForm(TGoodsScoreRuleBrowseForm* aBrowse, QWidget* aOwner)
@@ -173,32 +202,20 @@ TGoodsScoreRuleEditForm::TGoodsScoreRuleEditForm(TGoodsScoreRuleBrowseForm* aBro
   setObjectName(QStringLiteral("GoodsScoreRuleEditForm"));
   setWindowTitle(QStringLiteral(u"PK项目积分设置"));
   resize(760, 520);
-  auto* root = new QVBoxLayout(this);
-  pnlAWoke = PkHintPanel(this);
-  root->addWidget(pnlAWoke);
-  auto* form = new QFormLayout;
-  root->addLayout(form);
+  const TPickerEditParts parts =
+      BuildPickerEditor(this, [this](const QString& n, bool aButEdited) { return Free(n, aButEdited); }, [this] { Save(); });
+  pnlAWoke = parts.pnlAWoke;
+  picker = parts.picker;
+  btnSave = parts.btnSave;
+  btnClose = parts.btnClose;
   cbbClockType = new QComboBox(this);
   cbbClockType->setEditable(true);
   cbbClockType->addItems(PkClockTypes());
   cbbClockType->setCurrentIndex(-1);
   edtScore = new QLineEdit(this);
-  form->addRow(QStringLiteral(u"钟　　态"), cbbClockType);
-  form->addRow(QStringLiteral(u"奖励积分"), edtScore);
-  picker = new TItemPickerBox(this);
-  root->addWidget(picker, 1);
-  auto* buttons = new QHBoxLayout;
-  btnSave = new QPushButton(QStringLiteral(u"保存(&S)"), this);
-  btnClose = new QPushButton(QStringLiteral(u"返回(&R)"), this);
-  buttons->addStretch();
-  buttons->addWidget(btnSave);
-  buttons->addWidget(btnClose);
-  root->addLayout(buttons);
-  picker->IsFree = [this](const QString& n) { return Free(n, false); };
-  picker->IsFreeButEdited = [this](const QString& n) { return Free(n, true); };
+  parts.form->addRow(QStringLiteral(u"钟　　态"), cbbClockType);
+  parts.form->addRow(QStringLiteral(u"奖励积分"), edtScore);
   connect(cbbClockType, &QComboBox::currentTextChanged, this, [this] { ClockTypeChanged(); });
-  connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
-  connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TGoodsScoreRuleEditForm::~TGoodsScoreRuleEditForm() = default;
@@ -238,11 +255,7 @@ void TGoodsScoreRuleEditForm::ShowRule() {
   edtScore->setText(PkText(*FRules, "F_Score"));
 }
 
-void TGoodsScoreRuleEditForm::ClockTypeChanged() {
-  picker->Picker().Restore();
-  picker->Picker().RemoveUsedGoods(picker->IsFree);
-  picker->ShowLists();
-}
+void TGoodsScoreRuleEditForm::ClockTypeChanged() { picker->Renew(); }
 
 bool TGoodsScoreRuleEditForm::Save() {
   const QString clock = cbbClockType->currentText().trimmed();
@@ -476,22 +489,10 @@ void TGoodsScoreRuleBrowseForm::EditGoodsScoreRule() {
 }
 
 void TGoodsScoreRuleBrowseForm::DeleteGoodsScoreRule() {
-  if (!FGoods->Active() || FGoods->IsEmpty()) {
-    AppMessageBox(QStringLiteral(u"没有可删除的数据！"), AppCaption, MB::ICONINFORMATION);
-    return;
-  }
   const QString id = PkText(*FGoods, "F_ID");
-  if (AppMessageBox(QStringLiteral(u"您真的要删除[") + id + QStringLiteral(u"]的对应项目吗？"), AppCaption,
-                    MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
-    return;
-  QString message;
-  bool deleted = false;
-  if (!PkGuarded([&] { deleted = TPKScoreRuleClient().DeleteGoodsScoreByID(id, message); })) return;
-  if (!deleted) {
-    AppMessageBox(QStringLiteral(u"删除失败!") + message, AppCaption, MB::ICONINFORMATION);
-    return;
-  }
-  LoadDataSource();
+  if (DeleteRuleAsked(*FGoods, QStringLiteral(u"您真的要删除[") + id + QStringLiteral(u"]的对应项目吗？"),
+                      [&](QString& oMessage) { return TPKScoreRuleClient().DeleteGoodsScoreByID(id, oMessage); }))
+    LoadDataSource();
 }
 
 void TGoodsScoreRuleBrowseForm::ShowSupplementRow() {

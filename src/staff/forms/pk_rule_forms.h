@@ -10,6 +10,8 @@
 #include "staff/item_picker.h"
 
 class QComboBox;
+class QDialog;
+class QFormLayout;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -21,10 +23,14 @@ class QTableWidget;
 class TClientDataSet;
 class TDataSetModel;
 
-// A shop box of the shop list, on the current shop (disabled when there is
-// none), and its chosen shop (empty when disabled).
+// Runs a command; a failure goes to the application's error handler.
+bool PkGuarded(const std::function<void()>& aCall);
+// The shop box of the rule lists: the current shop chosen, disabled on a
+// workstation without one; its shop (empty when disabled).
 void PkShops(QComboBox* aBox);
 QString PkShopOf(QComboBox* aBox);
+// The hidden hint panel "恭喜,保存成功".
+QFrame* PkHintPanel(QWidget* aParent);
 
 class TItemPickerBox : public QWidget {
   Q_OBJECT
@@ -34,6 +40,9 @@ class TItemPickerBox : public QWidget {
   TItemPicker& Picker() { return FPicker; }
   // Shows the picker's lists again.
   void ShowLists();
+  // A change of the rule's kind: the list restored from the pristine copy,
+  // the selection emptied, the items IsFree refuses removed, shown.
+  void Renew();
   // Runs RemoveUsedGoods with the editor's availability test.
   std::function<bool(const QString& aName)> IsFree;
   // "<<" leaves out the rule being edited: the editor's test for it.
@@ -47,6 +56,19 @@ class TItemPickerBox : public QWidget {
  private:
   TItemPicker FPicker;
 };
+
+// The frame of the editors on the item picker: the hidden hint panel, the
+// form for the rule's own fields, the picker (its availability test
+// aFree(name, leaving out the edited rule)), "保存(&S)" running aSave and
+// "返回(&R)".
+struct TPickerEditParts {
+  QFrame* pnlAWoke;
+  QFormLayout* form;
+  TItemPickerBox* picker;
+  QPushButton *btnSave, *btnClose;
+};
+TPickerEditParts BuildPickerEditor(QDialog* aOwner, std::function<bool(const QString& aName, bool aButEdited)> aFree,
+                                   std::function<void()> aSave);
 
 class TGoodsScoreRuleBrowseForm;
 

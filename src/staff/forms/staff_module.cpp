@@ -24,6 +24,7 @@
 #include "staff/forms/worker_commemorate_form.h"
 #include "staff/forms/worker_dimission_form.h"
 #include "staff/forms/worker_select_all_form.h"
+#include "staff/forms/staff_setting_commands.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmPKRule")},
                            {11, QString(), [](QWidget* aOwner) { ShowModalForm(GoodsScoreRuleBrowseForm, aOwner); }});
   RegisterPkBoard(aRegistry);
+  RegisterStaffSettingCommands(aRegistry);
   aRegistry.Fill<TStaffSmsSources>().BirthdayNumbers = WorkerBirthdayNumbers;
   // The main window picks the dates (this month, and the next in its last
   // ten days) and ignores what the roster answers.

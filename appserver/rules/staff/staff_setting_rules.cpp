@@ -1,0 +1,123 @@
+// The server side of three staff settings: the mixed rotation rules (the
+// job titles an item also counts in), the satisfaction-card commission
+// rules and the technician rooms.
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <map>
+#include <set>
+
+#include "appserver/database.h"
+#include "appserver/delta_tables.h"
+#include "appserver/packet_service.h"
+#include "appserver/rules/plain_read.h"
+#include "appserver/rules/row_reader.h"
+#include "appserver/save_skeleton.h"
+#include "appserver/server_rule.h"
+#include "platform/data_packet.h"
+#include "srv/members/satisfy_card_rule.h"
+#include "srv/staff/head_ship_rule.h"
+#include "srv/staff/worker_room_rule.h"
+
+namespace {
+
+// Deletes the rows of the key; false with aMissing when there were none.
+bool DeleteByKey(TDatabase& aDb, const QString& aSql, const QString& aKey, const QString& aMissing, QString& oMessage) {
+  oMessage.clear();
+  if (ChangedRows(aDb, aSql, {aKey.trimmed()}) > 0) return true;
+  oMessage = aMissing;
+  return false;
+}
+
+}  // namespace
+
+// ---- Mixed rotation rules ----
+
+Variant srv::THeadShipRule::GetMixedAll(const QString& aShopId) {
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT m.F_AUTOID, m.F_GOODSID, g.F_NAME AS F_GOODSNAME, m.F_SHOPID, m.F_CASCADEHEADSHIP "
+                                  "FROM T_HEADSHIPMIXED m LEFT JOIN T_GOODS g ON g.F_ID = m.F_GOODSID "
+                                  "WHERE {shop:m.F_SHOPID} ORDER BY m.F_SHOPID, m.F_GOODSID"),
+                   QStringLiteral("T_HEADSHIPMIXED"), aShopId, {});
+}
+
+// An empty id gives no row, only the columns a new rule is appended to.
+Variant srv::THeadShipRule::GetMixedByGoodID(const QString& aGoodID) {
+  return PlainRead(Packets(), QStringLiteral("SELECT * FROM T_HEADSHIPMIXED WHERE F_GOODSID = ? ORDER BY F_AUTOID"),
+                   QStringLiteral("T_HEADSHIPMIXED"), QString(), {Variant(aGoodID.trimmed())});
+}
+
+const TDeltaTables HeadShipMixedSaveDeltaTables({u"THeadShipRule.SaveMixed"}, {u"T_HEADSHIPMIXED"});
+
+// One rule per item: a rule without an item, or a second rule of an item,
+// refuses the save.
+void srv::THeadShipRule::SaveMixed(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  TSaveSteps steps;
+  steps.statements = [&] {
+    Packets().ApplyDelta(QStringLiteral("T_HEADSHIPMIXED"), TDataPacket::Parse(aDelta.toBytes()));
+    if (Db().Exec(QStringLiteral("SELECT 1 FROM T_HEADSHIPMIXED WHERE COALESCE(F_GOODSID, '') = ''"), QVariantList()).next())
+      throw ESaveRefusal(1, QStringLiteral(u"请选择项目!"));
+    QSqlQuery twice = Db().Exec(
+        QStringLiteral("SELECT F_GOODSID FROM T_HEADSHIPMIXED GROUP BY F_GOODSID HAVING COUNT(*) > 1"), QVariantList());
+    if (twice.next())
+      throw ESaveRefusal(1, QStringLiteral(u"项目[%1]已有混排规则!").arg(twice.value(0).toString()));
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+bool srv::THeadShipRule::DeleteByGOODSID(const QString& aID, QString& oMessage) {
+  return DeleteByKey(Db(), QStringLiteral("DELETE FROM T_HEADSHIPMIXED WHERE F_GOODSID = ?"), aID,
+                     QStringLiteral(u"混排规则不存在!"), oMessage);
+}
+
+// ---- Satisfaction-card rules ----
+
+Variant srv::TSatisfyCardRule::GetByID(const QString& aID) {
+  return PlainRead(Packets(), QStringLiteral("SELECT * FROM T_SATISFYCARD WHERE F_ID = ?"), QStringLiteral("T_SATISFYCARD"),
+                   QString(), {Variant(aID.trimmed())});
+}
+
+const TDeltaTables SatisfyCardSaveDeltaTables({u"TSatisfyCardRule.Save"}, {u"T_SATISFYCARD"});
+
+// An item belongs to at most one rule of a shop and feedback text.
+void srv::TSatisfyCardRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  TSaveSteps steps;
+  steps.statements = [&] {
+    const TDataPacket delta = TDataPacket::Parse(aDelta.toBytes());
+    // A typed number already in use is told in words.
+    const int idColumn = delta.FieldIndex(QStringLiteral("F_ID"));
+    for (const TPacketRow& row : delta.Rows)
+      if (row.State == TPacketRowState::Inserted && idColumn >= 0 && size_t(idColumn) < row.Values.size()) {
+        const QString id = TextOf(row.Values[size_t(idColumn)]).trimmed();
+        if (Db().Exec(QStringLiteral("SELECT 1 FROM T_SATISFYCARD WHERE F_ID = ?"), {id}).next())
+          throw ESaveRefusal(1, QStringLiteral(u"编号[%1]已存在!").arg(id));
+      }
+    Packets().ApplyDelta(QStringLiteral("T_SATISFYCARD"), delta);
+    std::map<QString, QString> owner;  // shop, feedback and item -> rule
+    QSqlQuery rules = Db().Exec(
+        QStringLiteral("SELECT F_ID, F_SHOPID, F_EFFECT, F_CONTACTITEM FROM T_SATISFYCARD ORDER BY F_ID"), QVariantList());
+    while (rules.next()) {
+      const QString id = rules.value(0).toString();
+      for (const QString& item : rules.value(3).toString().split(u'&', Qt::SkipEmptyParts)) {
+        const QString key = rules.value(1).toString().trimmed() + u'\x1f' + rules.value(2).toString().trimmed() + u'\x1f' +
+                            item.trimmed();
+        const auto [at, fresh] = owner.emplace(key, id);
+        if (!fresh && at->second != id)
+          throw ESaveRefusal(1, QStringLiteral(u"项目[%1]已在满意卡规则[%2]中!").arg(item.trimmed(), at->second));
+      }
+    }
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+bool srv::TSatisfyCardRule::DeleteByID(const QString& aID, QString& oMessage) {
+  return DeleteByKey(Db(), QStringLiteral("DELETE FROM T_SATISFYCARD WHERE F_ID = ?"), aID,
+                     QStringLiteral(u"满意卡规则不存在!"), oMessage);
+}
+
+// ---- Technician rooms ----
+
+const TDeltaTables WorkerRoomSaveDeltaTables({u"TWorkerRoomRule.Save"}, {u"T_WORKERROOM"});
+
+void srv::TWorkerRoomRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_WORKERROOM"), aDelta, oErrorCount, oMessage);
+}
