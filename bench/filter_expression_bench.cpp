@@ -1,6 +1,7 @@
-// A three-condition room filter over 10,000 rows: the compiled expression
-// against the same test written out by hand. Goal: 5 ms or less, within 3x
-// of the plain loop.
+// A three-condition room filter over 10,000 rows held column by column as a
+// dataset's store holds them: the compiled expression reading the columns in
+// their own types, the same expression reading Variants, and the same test
+// written out by hand over the columns. Goal: within 3x of the plain loop.
 #include <benchmark/benchmark.h>
 
 #include <QStringList>
@@ -11,48 +12,94 @@
 namespace {
 
 const QStringList Names{"F_ID", "F_State", "F_FLOORAUTOID", "F_AMOUNT"};
+const QString Filter = QStringLiteral("F_State='空闲' and F_FLOORAUTOID in ('01','03') and F_AMOUNT > 2");
 
-const std::vector<std::vector<Variant>>& Rows() {
-  static const std::vector<std::vector<Variant>> rows = [] {
+struct TColumns {
+  std::vector<QString> ids, states, floors;
+  std::vector<int64_t> amounts;
+  std::vector<bool> amountNull;
+  std::vector<std::vector<Variant>> rows;  // the same rows as Variants
+};
+
+const TColumns& Rows() {
+  static const TColumns c = [] {
     const QString states[] = {QStringLiteral("空闲"), QStringLiteral("使用中"), QStringLiteral("已完成"),
                               QStringLiteral("已结账"), QStringLiteral("未点单")};
-    std::vector<std::vector<Variant>> r;
-    r.reserve(10000);
-    for (int i = 0; i < 10000; ++i)
-      r.push_back({QString::number(i), states[i % 5],
-                   QStringLiteral("%1").arg(i % 7, 2, 10, QLatin1Char('0')),
-                   i % 4 == 0 ? Variant::Null() : Variant(i % 9)});
+    TColumns r;
+    for (int i = 0; i < 10000; ++i) {
+      r.ids.push_back(QString::number(i));
+      r.states.push_back(states[i % 5]);
+      r.floors.push_back(QStringLiteral("%1").arg(i % 7, 2, 10, QLatin1Char('0')));
+      r.amountNull.push_back(i % 4 == 0);
+      r.amounts.push_back(i % 9);
+      r.rows.push_back({r.ids.back(), r.states.back(), r.floors.back(),
+                        r.amountNull.back() ? Variant::Null() : Variant(int(i % 9))});
+    }
     return r;
   }();
-  return rows;
+  return c;
+}
+
+class TColumnRow final : public TFilterExpression::TRow {
+ public:
+  TColumnRow(const TColumns& aColumns, size_t aRow) : c(aColumns), r(aRow) {}
+  bool Text(int f, QStringView& oText) const override {
+    oText = f == 0 ? c.ids[r] : f == 1 ? c.states[r] : c.floors[r];
+    return true;
+  }
+  bool Int(int, int64_t& oValue) const override {
+    if (c.amountNull[r]) return false;
+    oValue = c.amounts[r];
+    return true;
+  }
+  bool Double(int, double&) const override { return false; }
+  Variant Value(int f) const override { return c.rows[r][size_t(f)]; }
+
+ private:
+  const TColumns& c;
+  size_t r;
+};
+
+TFilterExpression::TKind KindOf(int f) {
+  return f == 3 ? TFilterExpression::TKind::Integer : TFilterExpression::TKind::Text;
 }
 
 void BM_FilterExpression(benchmark::State& state) {
-  const auto& rows = Rows();
+  const TColumns& c = Rows();
   const TFilterExpression e = TFilterExpression::Compile(
-      QStringLiteral("F_State='空闲' and F_FLOORAUTOID in ('01','03') and F_AMOUNT > 2"),
-      [](const QString& n) { return int(Names.indexOf(n)); });
+      Filter, [](const QString& n) { return int(Names.indexOf(n)); }, {}, KindOf);
   for (auto _ : state) {
     int n = 0;
-    for (const auto& row : rows)
-      if (e.Matches([&row](int i) { return row[size_t(i)]; })) ++n;
+    for (size_t r = 0; r < c.ids.size(); ++r)
+      if (e.Matches(TColumnRow(c, r))) ++n;
     benchmark::DoNotOptimize(n);
   }
 }
 BENCHMARK(BM_FilterExpression)->Unit(benchmark::kMillisecond);
 
+void BM_FilterExpressionVariants(benchmark::State& state) {
+  const TColumns& c = Rows();
+  const TFilterExpression e =
+      TFilterExpression::Compile(Filter, [](const QString& n) { return int(Names.indexOf(n)); });
+  for (auto _ : state) {
+    int n = 0;
+    for (const auto& row : c.rows)
+      if (e.Matches([&row](int i) { return row[size_t(i)]; })) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_FilterExpressionVariants)->Unit(benchmark::kMillisecond);
+
 void BM_PlainLoop(benchmark::State& state) {
-  const auto& rows = Rows();
+  const TColumns& c = Rows();
   const QString free = QStringLiteral("空闲"), f1 = QStringLiteral("01"), f3 = QStringLiteral("03");
   for (auto _ : state) {
     int n = 0;
-    for (const auto& row : rows) {
-      const Variant s = row[1];
-      if (s.isEmptyOrNull() || s.toString() != free) continue;
-      const Variant f = row[2];
-      if (f.isEmptyOrNull() || (f.toString() != f1 && f.toString() != f3)) continue;
-      const Variant a = row[3];
-      if (a.isEmptyOrNull() || a.toInt64() <= 2) continue;
+    for (size_t r = 0; r < c.ids.size(); ++r) {
+      if (QStringView(c.states[r]) != free) continue;
+      const QStringView f = c.floors[r];
+      if (f != f1 && f != f3) continue;
+      if (c.amountNull[r] || c.amounts[r] <= 2) continue;
       ++n;
     }
     benchmark::DoNotOptimize(n);

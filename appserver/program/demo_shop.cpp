@@ -1686,6 +1686,28 @@ void AddOfficeSetup(TDemoWriter& w, TDateTime now) {
                          {"F_REMARK", QStringLiteral(u"十年经验")}});
 }
 
+// Timed cards: two members' uses of the foot bath bought in past months,
+// one of them partly consumed, for the history clearing.
+void AddTimedCards(TDemoWriter& w, TDateTime now) {
+  const struct {
+    int id, days;
+    const char* member;
+    int price, amount, present;
+  } purchases[] = {{900001, -60, "M101", 80, 10, 0}, {900002, -35, "M102", 0, 5, 1}};
+  for (const auto& p : purchases)
+    w.Row("T_SUPPLEMENTAMOUNT", {{"F_AUTOID", p.id}, {"F_DATE", w.Time(now.IncDay(p.days).DatePart())},
+                                 {"F_MEMBERID", QLatin1String(p.member)}, {"F_GOODSID", QStringLiteral("D001")},
+                                 {"F_PRICE", p.price}, {"F_AMOUNT", p.amount}, {"F_ISPRESENT", p.present}, {"F_DEDUCT", 0},
+                                 {"F_USERNAME", QStringLiteral(u"收银员")}, {"F_SHOPID", ShopID}});
+  const std::pair<int, int> costs[] = {{900001, -40}, {900002, -5}};
+  for (const auto& [id, days] : costs)
+    w.Row("T_MEMBERCOST", {{"F_AUTOID", id}, {"F_DATE", w.Time(now.IncDay(days).DatePart())}, {"F_MEMBERID", QStringLiteral("M101")},
+                           {"F_GOODSID", QStringLiteral("D001")}, {"F_AMOUNT", 1}, {"F_USERNAME", QStringLiteral(u"收银员")},
+                           {"F_SHOPID", ShopID}});
+  w.Row("T_MEMBERAMOUNT", {{"F_AUTOID", 900001}, {"F_MEMBERID", QStringLiteral("M101")}, {"F_GOODSID", QStringLiteral("D001")}, {"F_AMOUNT", 8}});
+  w.Row("T_MEMBERAMOUNT", {{"F_AUTOID", 900002}, {"F_MEMBERID", QStringLiteral("M102")}, {"F_GOODSID", QStringLiteral("D001")}, {"F_AMOUNT", 5}});
+}
+
 // What the shop sells together and how its tickets print: a package, two
 // combination schemes with a period, a promotion, a spend-and-save offer,
 // and two ticket printers with a configuration for each print kind.
@@ -1803,6 +1825,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddDefaultShopParameters(db, ShopID);
   AddPlaceSetup(w, now);
   AddOfficeSetup(w, now);
+  AddTimedCards(w, now);
   AddDefaultShopParameters(db, SecondShopID);
   AddParameterCategories(w);
   // Guests of the demo's rooms get no hand tag: a bill on a room is enough.

@@ -141,16 +141,21 @@ TRemindSchemeBrowseForm::TRemindSchemeBrowseForm(QWidget* aOwner)
     aScheme->FieldByName(QStringLiteral("F_FIRSTMINUTE"))->SetAsInteger(0);
     aScheme->FieldByName(QStringLiteral("F_STATE"))->SetAsInteger(1);
   };
+  // The columns are fixed before the first read, so that the layout read
+  // from GridIni/RemindSchemeBrowse.ini (never written here) meets them.
+  Model()->SetColumns({{QStringLiteral("F_TYPE"), QStringLiteral(u"方案名称")},
+                       {QStringLiteral("F_MSGMASTERPLATE"), QStringLiteral(u"消息模板")},
+                       {QStringLiteral("F_INTERVALMINUTE"), QStringLiteral(u"间隔分钟")},
+                       {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+                       {QStringLiteral("F_ROOMID"), QStringLiteral(u"房间")},
+                       {QStringLiteral("F_STATE"), QStringLiteral(u"是否启用")},
+                       {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+  GridMenu = new TcxGridMenuPool(grid, false, false, this);
+  GridMenu->SetIniName(QStringLiteral("RemindSchemeBrowse"), false);
+  GridMenu->ColumnFilter();
   e.Loaded = [this](TClientDataSet* aSchemes) {
     if (TField* type = aSchemes->FindField(QStringLiteral("F_TYPE")))
       type->OnGetText = [](TField* f, QString& aText, bool) { aText = RemindKindText(f->IsNull() ? -1 : f->AsInteger()); };
-    Model()->SetColumns({{QStringLiteral("F_TYPE"), QStringLiteral(u"方案名称")},
-                         {QStringLiteral("F_MSGMASTERPLATE"), QStringLiteral(u"消息模板")},
-                         {QStringLiteral("F_INTERVALMINUTE"), QStringLiteral(u"间隔分钟")},
-                         {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
-                         {QStringLiteral("F_ROOMID"), QStringLiteral(u"房间")},
-                         {QStringLiteral("F_STATE"), QStringLiteral(u"是否启用")},
-                         {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
     ShowRow();
   };
   FListener = FSchemes->AddListener([this](TDataEvent aEvent, TField*) {

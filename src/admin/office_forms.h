@@ -42,6 +42,7 @@ class TRemindSchemeBrowseForm : public TGridEditorForm {
   QComboBox* cbbType;
   QListWidget* lstRoom;
   QCheckBox* chkState;
+  TcxGridMenuPool* GridMenu;
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;

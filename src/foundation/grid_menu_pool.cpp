@@ -212,8 +212,9 @@ QString TcxGridMenuPool::GetName() const {
 
 QString TcxGridMenuPool::IniFileName() const { return WexoAppFile(QStringLiteral("GridIni/") + GetName() + ".ini"); }
 
-void TcxGridMenuPool::SetIniName(const QString& aName) {
+void TcxGridMenuPool::SetIniName(const QString& aName, bool aStore) {
   FName = aName;
+  FStore = aStore;
   LoadIni();
 }
 
@@ -356,7 +357,7 @@ void TcxGridMenuPool::applySort() {
 }
 
 bool TcxGridMenuPool::SaveIni() {
-  if (FDropped) return true;
+  if (FDropped || !FStore) return true;
   if (FGrid && FGrid->model()) takeSnapshot();
   if (FSnapshot.empty()) return true;
   QDir().mkpath(WexoAppFile(QStringLiteral("GridIni")));

@@ -71,8 +71,9 @@ class TcxGridMenuPool : public QObject {
   bool SaveIni();
   QString GetName() const;
   QString IniFileName() const;
-  // A window's own layout name (GridIni/<aName>.ini), read at once.
-  void SetIniName(const QString& aName);
+  // A window's own layout name (GridIni/<aName>.ini), read at once; with
+  // aStore false the layout is only read, never written.
+  void SetIniName(const QString& aName, bool aStore = true);
   // Deletes the layout file; nothing is written afterwards.
   void DropIni();
   void GetImgList();
@@ -147,6 +148,7 @@ class TcxGridMenuPool : public QObject {
   QString FName;  // the layout name, fixed when attached
   bool FLoaded = false;
   bool FDropped = false;
+  bool FStore = true;
   // Group index and sort state of each model column (the view has none).
   std::vector<TGridColumnLayout> FState;
   // The last layout seen, written when the grid died before the pool.

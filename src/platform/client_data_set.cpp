@@ -480,12 +480,41 @@ bool TClientDataSet::Impl::passes(int32_t slot) {
   bool ok = true;
   try {
     if (useExpr) {
-      const int32_t rs = store->readSlot(slot);
-      ok = expr.Matches([&](int fi) -> Variant {
-        TField* f = q->FFieldPtrs[size_t(fi)];
-        if (f->FFieldKind == fkData && f->FColumn >= 0) return store->getRaw(f->FColumn, rs);
-        return value(f);
-      });
+      // The row as the expression reads it: stored columns in their own
+      // types, the other fields as values.
+      class TStoreRow final : public TFilterExpression::TRow {
+       public:
+        TStoreRow(Impl& aImpl, int32_t aSlot) : d(aImpl), rs(aSlot) {}
+        bool Text(int fi, QStringView& oText) const override {
+          const int c = column(fi);
+          if (d.store->isNull(c, rs)) return false;
+          oText = d.store->text(c, rs);
+          return true;
+        }
+        bool Int(int fi, int64_t& oValue) const override {
+          const int c = column(fi);
+          if (d.store->isNull(c, rs)) return false;
+          oValue = d.store->cols[size_t(c)].ints[size_t(rs)];
+          return true;
+        }
+        bool Double(int fi, double& oValue) const override {
+          const int c = column(fi);
+          if (d.store->isNull(c, rs)) return false;
+          oValue = d.store->cols[size_t(c)].dbls[size_t(rs)];
+          return true;
+        }
+        Variant Value(int fi) const override {
+          TField* f = d.q->FFieldPtrs[size_t(fi)];
+          if (f->FFieldKind == fkData && f->FColumn >= 0) return d.store->getRaw(f->FColumn, rs);
+          return d.value(f);
+        }
+
+       private:
+        int column(int fi) const { return d.q->FFieldPtrs[size_t(fi)]->FColumn; }
+        Impl& d;
+        int32_t rs;
+      };
+      ok = expr.Matches(TStoreRow(*this, store->readSlot(slot)));
     }
     if (ok && q->OnFilterRecord) q->OnFilterRecord(q, ok);
   } catch (...) {
@@ -642,13 +671,34 @@ void TClientDataSet::Impl::resolveKeys() {
 }
 
 void TClientDataSet::Impl::compileFilter() {
+  using TKind = TFilterExpression::TKind;
   expr = TFilterExpression::Compile(
       q->FFilter,
       [this](const QString& name) {
         TField* f = q->FindField(name);
         return f ? f->Index() : -1;
       },
-      q->FFilterOptions);
+      q->FFilterOptions,
+      [this](int fi) {
+        // The kinds of the store's columns, as VariantFromCell reads them.
+        const TField* f = q->FFieldPtrs[size_t(fi)];
+        if (f->FFieldKind != fkData || f->FColumn < 0 || !store) return TKind::Other;
+        const TRecordStore::Column& c = store->cols[size_t(f->FColumn)];
+        const TFieldType type = c.meta.DataType;
+        switch (c.storage) {
+          case packet_codec::Storage::Text:
+            return TKind::Text;
+          case packet_codec::Storage::Int:
+            return type == ftBoolean ? TKind::Boolean : type == ftLargeint ? TKind::Largeint : TKind::Integer;
+          case packet_codec::Storage::Money:
+            return TKind::Money;
+          case packet_codec::Storage::Double:
+            return type == ftDate || type == ftTime || type == ftDateTime ? TKind::DateTime : TKind::Double;
+          case packet_codec::Storage::Bytes:
+            break;
+        }
+        return TKind::Other;
+      });
   exprValid = true;
   // "F_X = 'text'" alone (the filter the engines set per key): its rows can
   // be told from the stored texts. A text ending in '*' compares partially

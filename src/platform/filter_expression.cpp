@@ -242,10 +242,92 @@ bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_');
 // ---- compiled form ----
 
 namespace {
+using TKind = TFilterExpression::TKind;
+
 struct Operand {
   int field = -1;    // field index, or
   int literal = -1;  // index into literals
+  TKind kind = TKind::Other;  // the field's, when compiled with kinds
 };
+
+// A field's stored value, read once in its kind.
+struct Stored {
+  QStringView text;  // Text
+  int64_t i = 0;     // Integer (as a 32-bit value), Largeint, Boolean, Money
+  double d = 0;      // Double, DateTime
+};
+
+// False for a null field.
+bool readStored(const TFilterExpression::TRow& r, const Operand& f, Stored& v) {
+  switch (f.kind) {
+    case TKind::Text:
+      return r.Text(f.field, v.text);
+    case TKind::Integer:
+      if (!r.Int(f.field, v.i)) return false;
+      v.i = int32_t(v.i);
+      return true;
+    case TKind::Largeint:
+    case TKind::Boolean:
+    case TKind::Money:
+      return r.Int(f.field, v.i);
+    case TKind::Double:
+    case TKind::DateTime:
+      return r.Double(f.field, v.d);
+    case TKind::Other:
+      break;
+  }
+  return false;
+}
+
+// A stored value against a constant: compareWithLiteral of the Variant the
+// field would give, without making it.
+int compareStored(const Operand& f, const Stored& v, const Literal& l, Qt::CaseSensitivity cs) {
+  switch (f.kind) {
+    case TKind::Text:
+      if (l.partial) return compareText(v.text.left(l.prefix.size()), l.prefix, cs);
+      return compareText(v.text, l.text, cs);
+    case TKind::Integer:
+    case TKind::Largeint:
+      if (l.asInt) return order(v.i, *l.asInt);
+      if (l.asDouble) return order(double(v.i), *l.asDouble);
+      return Unknown;
+    case TKind::Boolean:
+      if (l.asBool) return order(int(v.i != 0), int(*l.asBool));
+      return Unknown;
+    case TKind::Money: {
+      const Currency c = Currency::fromRaw(v.i);
+      if (l.asCurrency) return order(c, *l.asCurrency);
+      if (l.asDouble) return order(c.toDouble(), *l.asDouble);
+      return Unknown;
+    }
+    case TKind::Double:
+      if (!l.asDouble || std::isnan(v.d)) return Unknown;
+      return order(v.d, *l.asDouble);
+    case TKind::DateTime: {
+      if (!l.asDate) return Unknown;
+      const std::partial_ordering o = TDateTime(v.d) <=> *l.asDate;
+      if (o == std::partial_ordering::unordered) return Unknown;
+      return o < 0 ? -1 : (o > 0 ? 1 : 0);
+    }
+    case TKind::Other:
+      break;
+  }
+  return Unknown;
+}
+
+// Whether a comparison that is 0 is all the test needs of a text: then
+// equality decides it, without ordering the texts.
+bool equalityOnly(const Operand& f, const Literal& l, Qt::CaseSensitivity cs) {
+  return f.kind == TKind::Text && cs == Qt::CaseSensitive && !l.partial;
+}
+
+// A field against a constant, in the field's kind (Other as a Variant).
+int compareTyped(const TFilterExpression::TRow& r, const Operand& f, const Literal& l, Qt::CaseSensitivity cs) {
+  if (f.kind == TKind::Other) return compareWithLiteral(r.Value(f.field), l, cs);
+  Stored v;
+  if (!readStored(r, f, v)) return Unknown;
+  return compareStored(f, v, l, cs);
+}
 
 struct Node {
   enum Kind : uint8_t { And, Or, Not, Compare, Like, In, IsNull } kind = Compare;
@@ -270,67 +352,96 @@ struct TFilterExpression::Program {
   std::vector<LikePattern> patterns;
   int root = -1;
 
-  bool eval(int n, const FieldValueFn& value) const;
-  int compare(const Operand& x, const Operand& y, const Variant* xValue, const FieldValueFn& value) const;
+  bool eval(int n, const TRow& row, bool typed) const;
 };
 
-int TFilterExpression::Program::compare(const Operand& x, const Operand& y, const Variant* xValue,
-                                        const FieldValueFn& value) const {
-  if (xValue) {
-    if (y.field >= 0) return compareValues(*xValue, value(y.field), cs);
-    return compareWithLiteral(*xValue, literals[y.literal], cs);
-  }
-  const Literal& lx = literals[x.literal];
-  if (y.field >= 0) return flip(compareWithLiteral(value(y.field), lx, cs));
-  return compareWithLiteral(lx.natural, literals[y.literal], cs);
-}
-
-bool TFilterExpression::Program::eval(int n, const FieldValueFn& value) const {
+// Fields of kind Other (and every field, untyped) are read as Variants,
+// in the order of the operands.
+bool TFilterExpression::Program::eval(int n, const TRow& row, bool typed) const {
   const Node& node = nodes[n];
+  const auto kindOf = [typed](const Operand& o) { return typed ? o.kind : TKind::Other; };
   switch (node.kind) {
     case Node::And:
       for (int i = node.childBegin; i < node.childEnd; ++i)
-        if (!eval(children[size_t(i)], value)) return false;
+        if (!eval(children[size_t(i)], row, typed)) return false;
       return true;
     case Node::Or:
       for (int i = node.childBegin; i < node.childEnd; ++i)
-        if (eval(children[size_t(i)], value)) return true;
+        if (eval(children[size_t(i)], row, typed)) return true;
       return false;
     case Node::Not:
-      return !eval(node.left, value);
+      return !eval(node.left, row, typed);
     case Node::IsNull: {
-      const bool isNull = node.x.field >= 0 ? value(node.x.field).isEmptyOrNull() : false;
+      if (node.x.field < 0) return node.negate;
+      const Operand x{node.x.field, -1, kindOf(node.x)};
+      Stored v;
+      const bool isNull = x.kind == TKind::Other ? row.Value(x.field).isEmptyOrNull() : !readStored(row, x, v);
       return isNull != node.negate;
     }
     case Node::Compare: {
-      if (node.x.field >= 0) {
-        const Variant v = value(node.x.field);
-        return holds(node.op, compare(node.x, node.y, &v, value));
+      const Operand x{node.x.field, node.x.literal, kindOf(node.x)};
+      const Operand y{node.y.field, node.y.literal, kindOf(node.y)};
+      if (x.field >= 0 && y.literal >= 0) {
+        const Literal& l = literals[y.literal];
+        if ((node.op == Op::Eq || node.op == Op::Ne) && equalityOnly(x, l, cs)) {
+          QStringView text;
+          return row.Text(x.field, text) && (text == l.text) == (node.op == Op::Eq);
+        }
+        return holds(node.op, compareTyped(row, x, l, cs));
       }
-      return holds(node.op, compare(node.x, node.y, nullptr, value));
+      if (x.literal >= 0 && y.field >= 0) return holds(node.op, flip(compareTyped(row, y, literals[x.literal], cs)));
+      if (x.field >= 0) {
+        const Variant v = row.Value(x.field);
+        return holds(node.op, compareValues(v, row.Value(y.field), cs));
+      }
+      return holds(node.op, compareWithLiteral(literals[x.literal].natural, literals[y.literal], cs));
     }
     case Node::In: {
+      const Operand x{node.x.field, node.x.literal, kindOf(node.x)};
+      // The tested value: a field read once (typed, or as a Variant), or a constant.
+      Stored stored;
       Variant v;
-      const Variant* pv = nullptr;
-      if (node.x.field >= 0) {
-        v = value(node.x.field);
+      if (x.field >= 0 && x.kind != TKind::Other) {
+        if (!readStored(row, x, stored)) return node.negate;
+      } else if (x.field >= 0) {
+        v = row.Value(x.field);
         if (v.isEmptyOrNull()) return node.negate;
-        pv = &v;
+      } else {
+        v = literals[x.literal].natural;
       }
       bool found = false;
-      for (int i = node.listBegin; i < node.listEnd && !found; ++i)
-        found = compare(node.x, lists[i], pv, value) == 0;
+      for (int i = node.listBegin; i < node.listEnd && !found; ++i) {
+        const Operand& item = lists[i];
+        if (item.literal >= 0) {
+          const Literal& l = literals[item.literal];
+          if (x.field < 0 || x.kind == TKind::Other)
+            found = compareWithLiteral(v, l, cs) == 0;
+          else if (equalityOnly(x, l, cs))
+            found = stored.text == l.text;
+          else
+            found = compareStored(x, stored, l, cs) == 0;
+        } else if (x.field >= 0) {
+          found = compareValues(x.kind != TKind::Other ? row.Value(x.field) : v, row.Value(item.field), cs) == 0;
+        } else {
+          found = flip(compareWithLiteral(row.Value(item.field), literals[x.literal], cs)) == 0;
+        }
+      }
       return found != node.negate;
     }
     case Node::Like: {
-      const Variant v = node.x.field >= 0 ? value(node.x.field) : literals[node.x.literal].natural;
+      if (node.x.field >= 0 && kindOf(node.x) == TKind::Text && node.pattern >= 0) {
+        QStringView text;
+        if (!row.Text(node.x.field, text)) return node.negate;
+        return matchLike(text, patterns[node.pattern], cs) != node.negate;
+      }
+      const Variant v = node.x.field >= 0 ? row.Value(node.x.field) : literals[node.x.literal].natural;
       if (v.isEmptyOrNull() || v.type() == TVarType::Bytes) return node.negate;
       const QString s = v.toString();
       bool matched;
       if (node.pattern >= 0) {
         matched = matchLike(s, patterns[node.pattern], cs);
       } else {
-        const Variant p = value(node.y.field);
+        const Variant p = row.Value(node.y.field);
         if (p.isEmptyOrNull() || p.type() == TVarType::Bytes) return node.negate;
         matched = matchLike(s, compileLike(p.toString()), cs);
       }
@@ -347,8 +458,8 @@ namespace {
 class Parser {
  public:
   Parser(const QString& text, const TFilterExpression::FieldIndexFn& fieldIndex,
-         TFilterExpression::Program& prog)
-      : FText(text), FFieldIndex(fieldIndex), FProg(prog) {}
+         const TFilterExpression::FieldKindFn& fieldKind, TFilterExpression::Program& prog)
+      : FText(text), FFieldIndex(fieldIndex), FFieldKind(fieldKind), FProg(prog) {}
 
   int parseAll() {
     next();
@@ -639,6 +750,7 @@ class Parser {
         const int index = FFieldIndex ? FFieldIndex(FTok.text) : -1;
         if (index < 0) fail(QStringLiteral("Field '%1' not found").arg(FTok.text));
         o.field = index;
+        if (FFieldKind) o.kind = FFieldKind(index);
         break;
       }
       case Tok::String:
@@ -667,6 +779,7 @@ class Parser {
 
   const QString& FText;
   const TFilterExpression::FieldIndexFn& FFieldIndex;
+  const TFilterExpression::FieldKindFn& FFieldKind;
   TFilterExpression::Program& FProg;
   qsizetype FPos = 0;
   Token FTok;
@@ -695,12 +808,17 @@ TFilterExpression::TFilterExpression(std::shared_ptr<const Program> program) : F
 
 TFilterExpression TFilterExpression::Compile(const QString& text, const FieldIndexFn& fieldIndex,
                                              TFilterOptions options) {
+  return Compile(text, fieldIndex, options, FieldKindFn());
+}
+
+TFilterExpression TFilterExpression::Compile(const QString& text, const FieldIndexFn& fieldIndex,
+                                             TFilterOptions options, const FieldKindFn& fieldKind) {
   if (text.trimmed().isEmpty()) return TFilterExpression();
   auto prog = std::make_shared<Program>();
   prog->text = text;
   prog->options = options;
   prog->cs = options.testFlag(foCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-  Parser parser(text, fieldIndex, *prog);
+  Parser parser(text, fieldIndex, fieldKind, *prog);
   prog->root = parser.parseAll();
   return TFilterExpression(std::move(prog));
 }
@@ -712,9 +830,29 @@ const QString& TFilterExpression::text() const {
 
 TFilterOptions TFilterExpression::options() const { return FProgram ? FProgram->options : TFilterOptions(); }
 
+namespace {
+// The values of a FieldValueFn as a row of fields of kind Other.
+class TValueRow final : public TFilterExpression::TRow {
+ public:
+  explicit TValueRow(const TFilterExpression::FieldValueFn& aValue) : FValue(aValue) {}
+  bool Text(int, QStringView&) const override { return false; }
+  bool Int(int, int64_t&) const override { return false; }
+  bool Double(int, double&) const override { return false; }
+  Variant Value(int fieldIndex) const override { return FValue(fieldIndex); }
+
+ private:
+  const TFilterExpression::FieldValueFn& FValue;
+};
+}  // namespace
+
 bool TFilterExpression::Matches(const FieldValueFn& value) const {
   if (!FProgram) return true;
-  return FProgram->eval(FProgram->root, value);
+  return FProgram->eval(FProgram->root, TValueRow(value), false);
+}
+
+bool TFilterExpression::Matches(const TRow& row) const {
+  if (!FProgram) return true;
+  return FProgram->eval(FProgram->root, row, true);
 }
 
 bool TFilterExpression::TextEquality(int* fieldIndex, QString* text) const {

@@ -26,9 +26,16 @@
 //
 // A compiled expression is immutable: copies share it, and Matches may run
 // on several threads at once.
+//
+// Compiled with the fields' kinds, an expression also reads a record through
+// TRow in the fields' own types: a field against a constant compares the
+// stored value with the constant's reading in that kind, made at compile
+// time, with the same results as the Variant path.
 #pragma once
 #include <QFlags>
 #include <QString>
+#include <QStringView>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -66,6 +73,28 @@ class TFilterExpression {
   // Answers the current record's value of a field index given by FieldIndexFn.
   using FieldValueFn = std::function<Variant(int fieldIndex)>;
 
+  // How a field's values are stored, for the typed reads of TRow. Other:
+  // read only through TRow::Value.
+  enum class TKind : uint8_t { Other, Text, Integer, Largeint, Boolean, Money, Double, DateTime };
+  using FieldKindFn = std::function<TKind(int fieldIndex)>;
+
+  // A record read in its fields' kinds. The typed reads answer false for
+  // a null field and are asked only of fields of their kinds: Text for
+  // Text, Int for Integer, Largeint, Boolean (0 or 1) and Money
+  // (ten-thousandths), Double for Double and DateTime. Value answers any
+  // field as the FieldValueFn of Matches would (an Integer as a 32-bit
+  // Variant).
+  class TRow {
+   public:
+    virtual bool Text(int fieldIndex, QStringView& oText) const = 0;
+    virtual bool Int(int fieldIndex, int64_t& oValue) const = 0;
+    virtual bool Double(int fieldIndex, double& oValue) const = 0;
+    virtual Variant Value(int fieldIndex) const = 0;
+
+   protected:
+    ~TRow() = default;
+  };
+
   // The empty expression: matches every record.
   TFilterExpression();
   ~TFilterExpression();
@@ -78,6 +107,9 @@ class TFilterExpression {
   // only gives the empty expression. Raises EFilterError.
   static TFilterExpression Compile(const QString& text, const FieldIndexFn& fieldIndex,
                                    TFilterOptions options = {});
+  // The same, with each field's kind for Matches(const TRow&).
+  static TFilterExpression Compile(const QString& text, const FieldIndexFn& fieldIndex, TFilterOptions options,
+                                   const FieldKindFn& fieldKind);
 
   bool isEmpty() const { return !FProgram; }
   const QString& text() const;
@@ -86,6 +118,9 @@ class TFilterExpression {
   // Whether the record whose values `value` gives passes the filter. Asks
   // only for the fields the expression needs.
   bool Matches(const FieldValueFn& value) const;
+  // The same over a record read in its fields' kinds (the kinds given to
+  // Compile; without them every field is read through Value).
+  bool Matches(const TRow& row) const;
 
   // "field = 'text'" standing alone or as one of the conditions joined by
   // and at the top: every record that matches has that text in the field

@@ -22,6 +22,7 @@
 #include "foundation/data_set_model.h"
 #include "foundation/grid_column_filter.h"
 #include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
 
@@ -182,8 +183,8 @@ void PrintGrid(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel) {
   preview.exec();
 }
 
-TColumnChooser::TColumnChooser(QTableView* aGrid, QWidget* aParent)
-    : QGroupBox(QStringLiteral("请选择要查看/打印的列"), aParent), FGrid(aGrid) {
+TColumnChooser::TColumnChooser(QTableView* aGrid, QWidget* aParent, std::vector<std::pair<QString, QString>> aColumns)
+    : QGroupBox(QStringLiteral("请选择要查看/打印的列"), aParent), FGrid(aGrid), FColumns(std::move(aColumns)) {
   setObjectName(QStringLiteral("pnlSetup"));
   auto* setup = new QVBoxLayout(this);
   clbSetup = new QListWidget(this);
@@ -201,20 +202,60 @@ TColumnChooser::TColumnChooser(QTableView* aGrid, QWidget* aParent)
   setup->addLayout(buttons);
   hide();
   connect(btnSetupOk, &QPushButton::clicked, this, [this] {
-    for (int i = 0; i < clbSetup->count(); ++i) FGrid->setColumnHidden(i, clbSetup->item(i)->checkState() != Qt::Checked);
+    if (FColumns.empty()) {
+      for (int i = 0; i < clbSetup->count(); ++i) FGrid->setColumnHidden(i, clbSetup->item(i)->checkState() != Qt::Checked);
+    } else {
+      for (int i = 0; i < clbSetup->count() && i < int(FColumns.size()); ++i) {
+        const QString name = FColumns[size_t(i)].first.toUpper();
+        if (clbSetup->item(i)->checkState() == Qt::Checked)
+          FHidden.remove(name);
+        else
+          FHidden.insert(name);
+      }
+      ApplyHidden();
+    }
     hide();
   });
   connect(btnSetupCancel, &QPushButton::clicked, this, &QWidget::hide);
+  if (QAbstractItemModel* m = FGrid->model(); m && !FColumns.empty()) {
+    // A reset (the grid emptied for a read) would show every column again.
+    connect(m, &QAbstractItemModel::modelAboutToBeReset, this, &TColumnChooser::TakeHidden);
+    connect(m, &QAbstractItemModel::modelReset, this, &TColumnChooser::ApplyHidden);
+  }
+}
+
+void TColumnChooser::TakeHidden() {
+  auto* m = qobject_cast<TDataSetModel*>(FGrid->model());
+  if (!m) return;
+  for (int c = 0; c < m->columnCount(); ++c)
+    if (TField* f = m->FieldAt(c)) {
+      if (FGrid->isColumnHidden(c))
+        FHidden.insert(f->FieldName().toUpper());
+      else
+        FHidden.remove(f->FieldName().toUpper());
+    }
+}
+
+void TColumnChooser::ApplyHidden() {
+  auto* m = qobject_cast<TDataSetModel*>(FGrid->model());
+  if (!m) return;
+  for (int c = 0; c < m->columnCount(); ++c)
+    if (TField* f = m->FieldAt(c)) FGrid->setColumnHidden(c, FHidden.contains(f->FieldName().toUpper()));
 }
 
 void TColumnChooser::ShowColumns() {
   clbSetup->clear();
-  if (QAbstractItemModel* m = FGrid->model())
-    for (int i = 0; i < m->columnCount(); ++i) {
-      auto* item = new QListWidgetItem(m->headerData(i, Qt::Horizontal).toString(), clbSetup);
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(FGrid->isColumnHidden(i) ? Qt::Unchecked : Qt::Checked);
-    }
+  const auto add = [this](const QString& aCaption, bool aShown) {
+    auto* item = new QListWidgetItem(aCaption, clbSetup);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(aShown ? Qt::Checked : Qt::Unchecked);
+  };
+  if (!FColumns.empty()) {
+    TakeHidden();
+    for (const auto& [field, caption] : FColumns) add(caption, !FHidden.contains(field.toUpper()));
+  } else if (QAbstractItemModel* m = FGrid->model()) {
+    for (int i = 0; i < m->columnCount(); ++i) add(m->headerData(i, Qt::Horizontal).toString(), !FGrid->isColumnHidden(i));
+  }
   show();
 }
 

@@ -4,6 +4,7 @@
 // and the pop-up commands 导出Excel, 全选, 复制, 设置 and 还原表格.
 #pragma once
 #include <QGroupBox>
+#include <QSet>
 #include <QString>
 #include <initializer_list>
 #include <utility>
@@ -46,17 +47,26 @@ void ExportToExcel(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel, c
 QString GridHtml(QTableView* aGrid, TDataSetModel* aModel);
 void PrintGrid(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel);
 
-// "设置": the column chooser "请选择要查看/打印的列".
+// "设置": the column chooser "请选择要查看/打印的列". Without aColumns it
+// lists the model's columns. With the grid's designed columns (field,
+// caption) it lists every one of them, whether the data read holds it or
+// not, and keeps the choice by field name through the model's resets (a
+// new read).
 class TColumnChooser : public QGroupBox {
  public:
-  TColumnChooser(QTableView* aGrid, QWidget* aParent);
+  TColumnChooser(QTableView* aGrid, QWidget* aParent, std::vector<std::pair<QString, QString>> aColumns = {});
   void ShowColumns();
   QListWidget* clbSetup = nullptr;
   QPushButton* btnSetupOk = nullptr;
   QPushButton* btnSetupCancel = nullptr;
 
  private:
+  // The grid's hidden columns into FHidden, and FHidden onto the grid.
+  void TakeHidden();
+  void ApplyHidden();
   QTableView* FGrid;
+  std::vector<std::pair<QString, QString>> FColumns;
+  QSet<QString> FHidden;  // upper-case field names
 };
 
 }  // namespace report_grid

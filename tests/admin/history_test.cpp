@@ -15,6 +15,8 @@
 
 #include "admin/history_forms.h"
 #include "admin/history_setup.h"
+#include "appserver/database.h"
+#include "platform/date_time.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/month_rule_client.h"
 #include "tests/admin/admin_fixture.h"
@@ -158,6 +160,62 @@ TEST_F(HistoryTest, MemberAndTypeNarrowTheTakingsAndRechargesComeBackWithTheirPa
   EXPECT_EQ(Snapshot(), live);
   EXPECT_EQ(Ids(QStringLiteral("T_CHECKOUT_BAK")).size(), 2);
   EXPECT_EQ(Ids(QStringLiteral("T_CONSUME_BAK")).size(), 4);
+}
+
+TEST_F(HistoryTest, TimedCardPurchasesAndConsumptionsGoByPeriodShopAndMember) {
+  using TClear = bool (TMonthRuleClient::*)(const QString&, const QString&, const QString&, const QString&, bool, QString&);
+  const struct {
+    const char* table;
+    TClear clear;
+  } kinds[] = {{"T_SUPPLEMENTAMOUNT", &TMonthRuleClient::ClearSupplementAmount},
+               {"T_MEMBERCOST", &TMonthRuleClient::ClearMemberCost}};
+  // Start, end, shop, member; the numbers left.
+  const struct {
+    const char *start, *end, *shop, *member, *left;
+  } cases[] = {{"2025-01-01 00:00:00", "2025-01-31 23:59:59", "001", "", "3,4,5"},
+               {"1900-01-01", "3000-01-01", "", "M1", "2,4"},
+               {"2025-01-01", "2025-01-31 23:59:59", "", "", "4,5"},
+               {"2025-02-01", "2025-02-28 23:59:59", "'001','002'", "M2", "1,2,3,5"}};
+  TMonthRuleClient month;
+  for (const auto& k : kinds)
+    for (const auto& c : cases) {
+      const QString table = QLatin1String(k.table);
+      Sql(QStringLiteral("DELETE FROM T_MEMBERAMOUNT; DELETE FROM ") + table);
+      // The counts left are balances, never cleared.
+      Sql(QStringLiteral("INSERT INTO T_MEMBERAMOUNT (F_AUTOID, F_MEMBERID, F_GOODSID, F_AMOUNT) VALUES (1, 'M1', 'G1', 3)"));
+      // Days as the windows store them, midnight on the bounds.
+      const struct {
+        int id;
+        int month, day;
+        const char *member, *shop;
+      } rows[] = {{1, 1, 10, "M1", "001"}, {2, 1, 31, "M2", "001"}, {3, 1, 20, "M1", "002"},
+                  {4, 2, 1, "M2", "001"},  {5, 2, 1, "M1", "002"}};
+      TDatabase& db = FFixture->Server().Database();
+      for (const auto& r : rows)
+        db.Exec(QStringLiteral("INSERT INTO %1 (F_AUTOID, F_DATE, F_MEMBERID, F_SHOPID, F_GOODSID, F_AMOUNT, F_USERNAME) "
+                               "VALUES (?, ?, ?, ?, 'G1', 1, 'u')")
+                    .arg(table),
+                {r.id, db.ToDb(Variant(TDateTime::EncodeDate(2025, r.month, r.day)), TColumnKind::DateTime),
+                 QLatin1String(r.member), QLatin1String(r.shop)});
+      QString message;
+      ASSERT_TRUE((month.*k.clear)(QLatin1String(c.start), QLatin1String(c.end), QLatin1String(c.shop),
+                                   QLatin1String(c.member), false, message))
+          << k.table << ' ' << message.toStdString();
+      EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_AUTOID) FROM (SELECT F_AUTOID FROM %1 ORDER BY F_AUTOID)").arg(table)),
+                QLatin1String(c.left))
+          << k.table << ' ' << c.start << ' ' << c.shop << ' ' << c.member;
+      EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_MEMBERAMOUNT")), QStringLiteral("1"));
+    }
+  // A bad bound is refused and clears nothing.
+  QString message;
+  EXPECT_FALSE(month.ClearMemberCost(QStringLiteral("soon"), QString(), QString(), QString(), false, message));
+  EXPECT_FALSE(message.isEmpty());
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_MEMBERCOST")), QStringLiteral("4"));
+  // Counted-use items paid at the checkout are lines of their bills: the
+  // kind leaves the bills whole.
+  ASSERT_TRUE(month.ClearConsumeByTime(QStringLiteral("1900-01-01"), QStringLiteral("3000-01-01"), QString(), QString(),
+                                       false, message));
+  EXPECT_EQ(Ids(QStringLiteral("T_CONSUME")).size(), 9);
 }
 
 TEST_F(HistoryTest, NoteWordsFollowTheWindowsOrder) {

@@ -271,11 +271,23 @@ TEST_F(OfficeBookTest, SkippedNumbersAndLateCheckoutsAreAbnormal) {
     EXPECT_EQ(form.DataSet()->RecordCount(), 2);
     EXPECT_TRUE(form.lblFooter->text().startsWith(QStringLiteral(u"合计:2")));
     EXPECT_TRUE(form.lblFooter->text().contains(QStringLiteral(u"实收: 70")));
-    // "设置": the receipt number column hidden.
+    // "设置": every grid column, whether the rows read hold it or not; the
+    // receipt number column hidden, and kept hidden by the next read.
     form.pnlSetup->ShowColumns();
+    ASSERT_EQ(form.pnlSetup->clbSetup->count(), 29);
+    EXPECT_EQ(form.pnlSetup->clbSetup->item(28)->text(), QStringLiteral(u"是否套票"));
     form.pnlSetup->clbSetup->item(1)->setCheckState(Qt::Unchecked);
     form.pnlSetup->btnSetupOk->click();
     EXPECT_TRUE(form.grid->isColumnHidden(1));
+    form.bbtnSearch->click();
+    form.pnlSetup->ShowColumns();  // while the list is emptied for the read
+    EXPECT_EQ(form.pnlSetup->clbSetup->count(), 29);
+    EXPECT_EQ(form.pnlSetup->clbSetup->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(form.pnlSetup->clbSetup->item(0)->checkState(), Qt::Checked);
+    form.pnlSetup->btnSetupCancel->click();
+    ASSERT_TRUE(wait(form));
+    EXPECT_TRUE(form.grid->isColumnHidden(1));
+    EXPECT_FALSE(form.grid->isColumnHidden(0));
     EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral(u"结帐异常")).isEmpty());
   }
   TExceptCheckOuTForm again;
@@ -288,6 +300,9 @@ TEST_F(OfficeBookTest, SkippedNumbersAndLateCheckoutsAreAbnormal) {
   again.edtDay->setText(QStringLiteral("2"));
 
   TExceptSupplemenTForm recharges;
+  recharges.pnlSetup->ShowColumns();  // before any read
+  EXPECT_EQ(recharges.pnlSetup->clbSetup->count(), 19);
+  recharges.pnlSetup->btnSetupCancel->click();
   recharges.dtpStart->setDate(QDate(2025, 3, 1));
   recharges.RefreshData();
   ASSERT_TRUE(wait(recharges));

@@ -5,6 +5,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,6 +15,7 @@
 
 #include "admin/office_forms.h"
 #include "admin/office_setup.h"
+#include "foundation/app_path.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/remind_scheme_rule_client.h"
@@ -122,6 +126,33 @@ TEST_F(OfficeTest, ReminderKindsKeepTheirRoomListsAndSaveServerNumbered) {
   form.bbtnRefresh->click();
   EXPECT_EQ(schemes->RecordCount(), 1);
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
+}
+
+TEST_F(OfficeTest, ReminderGridLayoutIsRestoredAndNeverStored) {
+  QDir().mkpath(WexoAppFile(QStringLiteral("GridIni")));
+  const QString file = WexoAppFile(QStringLiteral("GridIni/RemindSchemeBrowse.ini"));
+  const QByteArray layout = "[Column0]\nWidth=222\nIndex=1\n[Column1]\nIndex=0\nVisible=0\n[Column4]\nWidth=77\n";
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(layout);
+  }
+  Sql(QStringLiteral("INSERT INTO T_REMINDSCHEME (F_AUTOID, F_TYPE, F_INTERVALMINUTE, F_STATE, F_SHOPID) VALUES (1, 0, 30, 1, '001')"));
+  {
+    TRemindSchemeBrowseForm form;
+    QHeaderView* header = form.grid->horizontalHeader();
+    ASSERT_EQ(form.grid->model()->columnCount(), 7);
+    EXPECT_EQ(form.grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral(u"方案名称"));
+    EXPECT_EQ(header->sectionSize(0), 222);
+    EXPECT_EQ(header->visualIndex(0), 1);
+    EXPECT_TRUE(form.grid->isColumnHidden(1));
+    EXPECT_EQ(header->sectionSize(4), 77);
+    header->resizeSection(0, 90);
+  }
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), layout);
+  f.remove();
 }
 
 TEST_F(OfficeTest, ReminderRoomListIsReadAsValuesByTheReminderJob) {

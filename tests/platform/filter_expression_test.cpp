@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QStringView>
 #include <vector>
 
 namespace {
@@ -38,16 +39,76 @@ struct Table {
     return -1;
   }
 
+  // A column's kind, from its values' type (one per column here).
+  TFilterExpression::TKind kindOf(int column) const {
+    using K = TFilterExpression::TKind;
+    for (const auto& row : rows) switch (row[size_t(column)].type()) {
+        case TVarType::String: return K::Text;
+        case TVarType::Integer: return K::Integer;
+        case TVarType::Int64: return K::Largeint;
+        case TVarType::Boolean: return K::Boolean;
+        case TVarType::Currency: return K::Money;
+        case TVarType::Double: return K::Double;
+        case TVarType::DateTime: return K::DateTime;
+        default: continue;
+      }
+    return K::Other;
+  }
+
   TFilterExpression compile(const QString& text, TFilterOptions options = {}) const {
     return TFilterExpression::Compile(
         text, [this](const QString& n) { return indexOf(n); }, options);
   }
+  TFilterExpression compileTyped(const QString& text, TFilterOptions options = {}) const {
+    return TFilterExpression::Compile(
+        text, [this](const QString& n) { return indexOf(n); }, options, [this](int i) { return kindOf(i); });
+  }
 
-  // Ids of the matching rows, comma-joined.
+  // A row read in its columns' kinds, as a dataset's store gives it.
+  class TypedRow final : public TFilterExpression::TRow {
+   public:
+    TypedRow(const std::vector<Variant>& aRow, const std::vector<QString>& aTexts) : FRow(aRow), FTexts(aTexts) {}
+    bool Text(int i, QStringView& oText) const override {
+      if (FRow[size_t(i)].isEmptyOrNull()) return false;
+      oText = FTexts[size_t(i)];
+      return true;
+    }
+    bool Int(int i, int64_t& oValue) const override {
+      const Variant& v = FRow[size_t(i)];
+      if (v.isEmptyOrNull()) return false;
+      oValue = v.type() == TVarType::Boolean ? (v.toBool() ? 1 : 0)
+               : v.type() == TVarType::Currency ? v.toCurrency().raw()
+                                                 : v.toInt64();
+      return true;
+    }
+    bool Double(int i, double& oValue) const override {
+      const Variant& v = FRow[size_t(i)];
+      if (v.isEmptyOrNull()) return false;
+      oValue = v.type() == TVarType::DateTime ? v.toDateTime().value() : v.toDouble();
+      return true;
+    }
+    Variant Value(int i) const override { return FRow[size_t(i)]; }
+
+   private:
+    const std::vector<Variant>& FRow;
+    const std::vector<QString>& FTexts;
+  };
+
+  // Ids of the matching rows, comma-joined. The typed reads, with and
+  // without the columns' kinds, must match the same rows.
   QString matching(const TFilterExpression& e) const {
-    QStringList ids;
-    for (const auto& row : rows)
+    const TFilterExpression typed = compileTyped(e.text(), e.options());
+    QStringList ids, typedIds, untypedIds;
+    for (const auto& row : rows) {
+      std::vector<QString> texts;
+      for (const Variant& v : row) texts.push_back(v.type() == TVarType::String ? v.toString() : QString());
+      const TypedRow typedRow(row, texts);
       if (e.Matches([&row](int i) { return row.at(i); })) ids << row[0].toString();
+      if (typed.Matches(typedRow)) typedIds << row[0].toString();
+      if (e.Matches(typedRow)) untypedIds << row[0].toString();
+    }
+    EXPECT_EQ(typedIds, ids) << e.text().toStdString();
+    EXPECT_EQ(untypedIds, ids) << e.text().toStdString();
     return ids.join(QLatin1Char(','));
   }
 };
@@ -155,12 +216,23 @@ TEST(FilterExpression, MatchesTheFormsTheSystemWrites) {
   }
 }
 
+// Filters compiled with options and the rows they match.
+struct OptionCase {
+  const char* filter;
+  TFilterOptions options;
+  const char* ids;
+};
+
+template <size_t N>
+void ExpectMatches(const OptionCase (&cases)[N]) {
+  const Table t;
+  for (const OptionCase& c : cases)
+    EXPECT_EQ(t.matching(t.compile(QString::fromUtf8(c.filter), c.options)), QString::fromUtf8(c.ids))
+        << c.filter << " options " << c.options.toInt();
+}
+
 TEST(FilterExpression, CaseAndPartialCompareFollowTheOptions) {
-  const struct {
-    const char* filter;
-    TFilterOptions options;
-    const char* ids;
-  } cases[] = {
+  const OptionCase cases[] = {
       {"F_NAME = 'ABC'", {}, ""},
       {"F_NAME = 'ABC'", foCaseInsensitive, "4"},
       {"F_NAME like 'abc%'", {}, "4"},
@@ -173,10 +245,52 @@ TEST(FilterExpression, CaseAndPartialCompareFollowTheOptions) {
       {"F_NAME = 'AB*'", foNoPartialCompare, ""},
       {"F_NAME like 'AB*'", {}, ""},
   };
-  const Table t;
-  for (const auto& c : cases)
-    EXPECT_EQ(t.matching(t.compile(QString::fromUtf8(c.filter), c.options)), QString::fromUtf8(c.ids))
-        << c.filter << " options " << c.options.toInt();
+  ExpectMatches(cases);
+}
+
+TEST(FilterExpression, TypedReadsCompareAsTheVariantPath) {
+  // Each kind against constants of every reading, nulls, the constant
+  // first, text order code unit by code unit or without letter case.
+  const OptionCase cases[] = {
+      {"F_PRICE = '12.50'", {}, "1"},
+      {"F_PRICE > 100", {}, "5"},
+      {"F_PRICE >= 100.0001", {}, "5"},
+      {"F_PRICE < 100.00005", {}, "1,2,3"},
+      {"F_PRICE <> 'x'", {}, ""},
+      {"12.5 = F_PRICE", {}, "1"},
+      {"F_PRICE in (0, 8, '100.0001')", {}, "2,3,5"},
+      {"not F_PRICE in (0)", {}, "1,2,4,5"},
+      {"F_ENDDATETIME = '2024-05-02 00:00:00'", {}, "3"},
+      {"'2024-05-01' < F_ENDDATETIME", {}, "2,3"},
+      {"F_ENDDATETIME > 45000", {}, "2,3,4"},
+      {"F_ENDDATETIME <> 'x'", {}, ""},
+      {"F_ENDDATETIME in ('2024-04-30 23:59:59', '2024-05-02')", {}, "3,4"},
+      {"F_AMOUNT > 2.5", {}, "1,3,5"},
+      {"F_AMOUNT <= '3'", {}, "2,3"},
+      {"F_AMOUNT in (2, '10', 'x')", {}, "2,5"},
+      {"-2 > F_RATE", {}, ""},
+      {"F_RATE > '0.5'", {}, "2,4"},
+      {"F_RATE in (2)", {}, "4"},
+      {"F_ISSALE = 'true'", {}, "1,3"},
+      {"F_ISSALE = 'x'", {}, ""},
+      {"F_ISSALE in (0)", {}, "2,5"},
+      {"F_NAME > 'O'", {}, "1,2,3,4"},
+      {"F_NAME > 'O'", foCaseInsensitive, "1,2,3"},
+      {"F_NAME >= 'ab'", {}, "1,2,4"},
+      {"F_State < '空闲'", {}, "2,4,5"},
+      {"'abc' = F_NAME", foCaseInsensitive, "4"},
+      {"F_NAME = 'aBC*'", foCaseInsensitive, "4,5"},
+      {"F_Remark = '*'", {}, "1,3,4,5"},
+      {"F_Remark in ('', '88')", {}, "3,4"},
+      {"F_Remark like '%'", {}, "1,3,4,5"},
+      {"F_Remark not like '8%'", {}, "1,2,4,5"},
+      {"F_NAME like F_Remark", {}, ""},
+      {"F_ID in (F_WORKERSTATE, '3')", {}, "1,3"},
+      {"F_AMOUNT like '%0'", {}, "5"},
+      {"F_FLOORAUTOID is null or F_RATE is null", {}, "3,4"},
+      {"F_PRICE = null or F_ISSALE = null", {}, "4"},
+  };
+  ExpectMatches(cases);
 }
 
 TEST(FilterExpression, MalformedTextNamesReasonAndPosition) {

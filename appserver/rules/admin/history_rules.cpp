@@ -62,8 +62,7 @@ TRowFilter KindFilter(TDatabase& aDb, const QString& aTimeColumn, const QString&
 }
 
 // The kinds that are deleted: table, period column, shop and member
-// columns (empty: none). A table the server does not hold yet has nothing
-// to clear.
+// columns (empty: none).
 struct TDeletedKind {
   const char16_t* Table;
   const char16_t* Time;
@@ -74,7 +73,7 @@ struct TDeletedKind {
 void DeleteKind(TDatabase& aDb, const TDeletedKind& aKind, const QString& aStart, const QString& aEnd,
                 const QString& aShop, const QString& aMember) {
   const TTableInfo* table = aDb.Catalog().Table(QString::fromUtf16(aKind.Table));
-  if (!table) return;
+  if (!table) throw ESaveRefusal(1, QStringLiteral(u"找不到表%1!").arg(QString::fromUtf16(aKind.Table)));
   const QString time = QString::fromUtf16(aKind.Time);
   if (!table->Column(time)) throw ESaveRefusal(1, QStringLiteral(u"表%1没有时间列%2!").arg(table->name, time));
   const QString shop = aKind.Shop && table->Column(QString::fromUtf16(aKind.Shop)) ? QString::fromUtf16(aKind.Shop) : QString();
@@ -198,9 +197,8 @@ const TDeletedKind DestineKind{u"T_DESTINE", u"F_STARTDATETIME", u"F_SHOPID", nu
 const TDeletedKind AttendanceKind{u"T_ATTENDANCE", u"F_DATETIME", u"F_SHOPID", nullptr};
 const TDeletedKind StopCardKind{u"T_CLIENTSTATECHANGELOG", u"F_DATETIME", u"F_SHOPID", u"F_CLIENTID"};
 const TDeletedKind IntegralChangeKind{u"T_INTEGRALCHANGE", u"F_DATE", u"F_SHOPID", u"F_CLIENTID"};
-const TDeletedKind MemberCostKind{u"T_MEMBERCOST", u"F_DATETIME", u"F_SHOPID", u"F_CLIENTID"};
-const TDeletedKind SupplementAmountKind{u"T_SUPPLEMENTAMOUNT", u"F_DATETIME", u"F_SHOPID", u"F_CLIENTID"};
-const TDeletedKind ConsumeByTimeKind{u"T_CONSUMEBYTIME", u"F_DATETIME", u"F_SHOPID", u"F_CLIENTID"};
+const TDeletedKind MemberCostKind{u"T_MEMBERCOST", u"F_DATE", u"F_SHOPID", u"F_MEMBERID"};
+const TDeletedKind SupplementAmountKind{u"T_SUPPLEMENTAMOUNT", u"F_DATE", u"F_SHOPID", u"F_MEMBERID"};
 const TDeletedKind StockInKind{u"T_STOCKINDETAIL", u"F_DATE", u"F_SHOPID", nullptr};
 const TDeletedKind TakeOutKind{u"T_TAKEOUTDETAIL", u"F_DATE", u"F_SHOPID", nullptr};
 const TDeletedKind AdjustKind{u"T_ADJUSTDETAIL", u"F_DATE", u"F_SHOPID", nullptr};
@@ -255,9 +253,14 @@ bool srv::TMonthRule::ClearSupplementAmount(const QString& aStartDateTime, const
   WEXO_CLEAR_KIND(DeleteKind(Db(), SupplementAmountKind, aStartDateTime, aEndDateTime, aShopID, aMemberID));
 }
 
-bool srv::TMonthRule::ClearConsumeByTime(const QString& aStartDateTime, const QString& aEndDateTime,
-                                         const QString& aShopID, const QString& aMemberID, bool, QString& oMessage) {
-  WEXO_CLEAR_KIND(DeleteKind(Db(), ConsumeByTimeKind, aStartDateTime, aEndDateTime, aShopID, aMemberID));
+// Uses of counted-use items paid at the checkout are lines of their bills
+// (F_ISTIME 1), which go with the takings; deleting them alone would break
+// the bills, and the uses left are the members' balances. Nothing of its
+// own to clear.
+bool srv::TMonthRule::ClearConsumeByTime(const QString&, const QString&, const QString&, const QString&, bool,
+                                         QString& oMessage) {
+  oMessage.clear();
+  return true;
 }
 
 bool srv::TMonthRule::ClearStockIn(const QString& aStartDateTime, const QString& aEndDateTime, const QString& aShopID,

@@ -1,6 +1,7 @@
 // The office's book and lists: the income and expense entries, the shops'
 // file store and the checkouts and recharges found abnormal.
 #include <QSqlQuery>
+#include <cmath>
 #include <map>
 
 #include "appserver/database.h"
@@ -9,6 +10,7 @@
 #include "appserver/rules/plain_read.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/server_rule.h"
+#include "platform/currency.h"
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
 #include "srv/frontdesk/check_out_rule.h"
@@ -95,6 +97,36 @@ Variant srv::TAccountDetailRule::GetVByBetweenDate(const QString& aStartDate, co
                                   "WHERE d.F_DATETIME >= ? AND d.F_DATETIME <= ? AND {shop:d.F_SHOPID} "
                                   "ORDER BY d.F_DATETIME, d.F_AUTOID"),
                    QStringLiteral("T_ACCOUNTDETAIL"), aShopID, {OfficeBound(aStartDate, false), OfficeBound(aEndDate, true)});
+}
+
+// The entries of the period and shops totalled per type, in type order;
+// Null when there is nothing to total. The sum runs in ten-thousandths, exact
+// on both databases.
+Variant srv::TAccountDetailRule::GetSumByBetweenDate(const QString& aStartDate, const QString& aEndDate,
+                                                     const QString& aShopID) {
+  QSqlQuery q = PlainRows(Packets(),
+                          QStringLiteral("SELECT d.F_ACCOUNTTYPEID, t.F_NAME, t.F_TYPE, SUM(ROUND(d.F_AMOUNT * 10000)) "
+                                         "FROM T_ACCOUNTDETAIL d LEFT JOIN T_ACCOUNTTYPE t ON t.F_ID = d.F_ACCOUNTTYPEID "
+                                         "WHERE d.F_DATETIME >= ? AND d.F_DATETIME <= ? AND {shop:d.F_SHOPID} "
+                                         "GROUP BY d.F_ACCOUNTTYPEID, t.F_NAME, t.F_TYPE ORDER BY d.F_ACCOUNTTYPEID"),
+                          aShopID, {OfficeBound(aStartDate, false), OfficeBound(aEndDate, true)});
+  TDataPacket sums;
+  const std::pair<const char*, int> fields[] = {
+      {"F_ACCOUNTTYPEID", 10}, {"F_ACCOUNTTYPENAME", 50}, {"F_TYPE", 10}, {"F_SUM", 0}};
+  for (const auto& [name, size] : fields) {
+    TPacketField f;
+    f.Name = QLatin1String(name);
+    f.DataType = size ? ftWideString : ftCurrency;
+    f.Size = size;
+    sums.Fields.push_back(f);
+  }
+  while (q.next()) {
+    TPacketRow row;
+    for (int i = 0; i < 3; ++i) row.Values.push_back(q.value(i).isNull() ? Variant::Null() : Variant(q.value(i).toString()));
+    row.Values.push_back(Variant(Currency::fromRaw(std::llround(q.value(3).toDouble()))));
+    sums.Rows.push_back(std::move(row));
+  }
+  return sums.Rows.empty() ? Variant::Null() : Variant(sums.ToJson());
 }
 
 void srv::TAccountDetailRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {

@@ -128,13 +128,14 @@ TExceptListForm::TExceptListForm(TKind aKind, QWidget* aOwner)
   bar->addStretch();
   FModel = new TDataSetModel(this);
   FModel->SetReadOnly(true);
-  FModel->SetColumns(checkOut ? CheckOutColumns() : SupplementColumns());
+  const auto columns = checkOut ? CheckOutColumns() : SupplementColumns();
+  FModel->SetColumns(columns);
   grid = new QTableView(this);
   grid->setObjectName(QStringLiteral("grid"));
   grid->setModel(FModel);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  pnlSetup = new report_grid::TColumnChooser(grid, this);
+  pnlSetup = new report_grid::TColumnChooser(grid, this, columns);
   pmGrid = new QMenu(this);
   pmGrid->addAction(QStringLiteral(u"设置"), this, [this] { pnlSetup->ShowColumns(); });
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
