@@ -26,7 +26,8 @@
 
 namespace {
 
-constexpr int Members = 100000;
+// The smoke run of the test build makes 2,000.
+const int Members = BenchSmokeRun() ? 2000 : 100000;
 
 QString Phone(int i) { return QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0')); }
 

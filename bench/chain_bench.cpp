@@ -22,7 +22,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int Workstations = 1000;
+// A tenth of them in the smoke run of the test build.
+const int Workstations = BenchSmokeRun() ? 100 : 1000;
 const QString Channel = QStringLiteral("LZDLAChannel");
 const std::string CheckSum = R"({"class":"TConnectAliveRule","method":"CheckSum","params":[{"o":0,"v":2},{"o":1,"v":3}]})";
 

@@ -32,7 +32,6 @@
 namespace {
 
 using bench::Id;
-using bench::Rooms;
 using bench::Shop;
 using bench::Technicians;
 using bench::TBigShop;
@@ -42,10 +41,11 @@ void ApplyAll(TRoomBoardData& aData, const TKeepTask& aTask) {
   for (const auto& [id, value] : aTask.Messages) aData.Apply(id, value);
 }
 
-// The shop at the benchmark's size; the smoke run of the test build takes at
-// most 300 rooms.
+// The shop at the benchmark's size; the smoke run of the test build takes
+// the smallest, 100 rooms, for every size (each change of size makes the
+// rows anew).
 TBigShop& ShopOf(const benchmark::State& state) {
-  const int rooms = BenchSmokeRun() ? int(std::min<int64_t>(state.range(0), Rooms)) : int(state.range(0));
+  const int rooms = BenchSmokeRun() ? int(std::min<int64_t>(state.range(0), 100)) : int(state.range(0));
   Shop().Resize(rooms);
   return Shop();
 }

@@ -100,9 +100,11 @@ void BM_WrongCredentialsFromOneAddress(benchmark::State& state) {
   const std::string request =
       TRawHttpClient::Post("/datasnap/call", CheckSum, TRawHttpClient::BasicAuth(QStringLiteral("bench"), QStringLiteral("guess")));
   long long answered = 0;
+  // Half a second in the smoke run of the test build.
+  const auto span = std::chrono::milliseconds(BenchSmokeRun() ? 500 : 5000);
   for (auto _ : state) {
     std::atomic<long long> n{0};
-    const auto end = Clock::now() + std::chrono::seconds(5);
+    const auto end = Clock::now() + span;
     std::vector<std::thread> threads;
     for (int t = 0; t < 16; ++t)
       threads.emplace_back([&] {
@@ -116,7 +118,7 @@ void BM_WrongCredentialsFromOneAddress(benchmark::State& state) {
     for (auto& t : threads) t.join();
     answered += n;
   }
-  state.counters["refusals_per_s"] = double(answered) / (5.0 * double(state.iterations()));
+  state.counters["refusals_per_s"] = double(answered) * 1000.0 / (double(span.count()) * double(state.iterations()));
   s.server->Stop();
 }
 BENCHMARK(BM_WrongCredentialsFromOneAddress)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -124,7 +126,8 @@ BENCHMARK(BM_WrongCredentialsFromOneAddress)->Iterations(1)->UseRealTime()->Unit
 // Registrations per second with `range(0)` clients already registered.
 void BM_ChannelRegistrations(benchmark::State& state) {
   TCallbackHub hub;
-  const int existing = int(state.range(0));
+  // At most 2,000 in the smoke run of the test build.
+  const int existing = BenchSmokeRun() ? int(std::min<int64_t>(state.range(0), 2000)) : int(state.range(0));
   for (int i = 0; i < existing; ++i) {
     const QString id = QStringLiteral("PC%1").arg(i);
     hub.Register(QStringLiteral("LZDLAChannel"), id, id);

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr int Goods = 5000, Movements = 30000;
+// A tenth of that in the smoke run of the test build.
+const int Goods = BenchSmokeRun() ? 500 : 5000, Movements = BenchSmokeRun() ? 3000 : 30000;
 const QString FirstMonth = QStringLiteral("202601");
 
 QString GoodsID(int i) { return QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0')); }

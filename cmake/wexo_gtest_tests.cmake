@@ -70,8 +70,15 @@ foreach(wexo_case IN LISTS wexo_cases)
   endif()
   # (CTest runs this file without policies: no IN_LIST.)
   list(FIND wexo_test_case_suites "${wexo_suite}" wexo_case_suite)
-  if(wexo_each_case OR NOT wexo_case_suite EQUAL -1)
+  if(wexo_each_case)
     wexo_add_gtest("${wexo_case}" "${wexo_case}" 1)
+    continue()
+  endif()
+  if(NOT wexo_case_suite EQUAL -1)
+    # A case run alone is one of the heavy ones (several servers, a
+    # cluster): the cost of a shard, so that a fresh tree starts it early
+    # rather than at the end beside idle cores.
+    wexo_add_gtest("${wexo_case}" "${wexo_case}" ${wexo_shard_cases})
     continue()
   endif()
   string(MAKE_C_IDENTIFIER "${wexo_suite}" wexo_suite_id)

@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
-#include "appserver/program/demo_shop.h"
+#include "tests/support/test_demo_shop.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "tests/foundation/routine_test_data.h"
@@ -16,7 +16,7 @@ class TDevicesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     FFixture = new TProxyFixture(nullptr);
-    InitDemoShop(FFixture->Server().Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
+    InitTestDemoShop(FFixture->Server(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
   }
   static void TearDownTestSuite() {
     delete FFixture;

@@ -3,7 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "appserver/program/demo_shop.h"
+#include "tests/support/test_demo_shop.h"
 #include "foundation/app_info.h"
 #include "foundation/shared/get_local_data_form.h"
 #include "foundation/shared/system_parameter_loader.h"
@@ -18,7 +18,7 @@ class TGoodsServerTest : public TRoutineServerTest {
  protected:
   static void SetUpTestSuite() {
     StartServer(nullptr);
-    InitDemoShop(FFixture->Server().Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
+    InitTestDemoShop(FFixture->Server(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
   }
   void SetUp() override {
     TRoutineServerTest::SetUp();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "appserver/database.h"
-#include "appserver/program/demo_shop.h"
+#include "tests/support/test_demo_shop.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/get_local_data_form.h"
@@ -42,7 +42,7 @@ class TBoardTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     FFixture = new TProxyFixture(nullptr, 8);
-    InitDemoShop(FFixture->Server().Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
+    InitTestDemoShop(FFixture->Server(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
   }
   static void TearDownTestSuite() {
     delete FFixture;
