@@ -18,6 +18,7 @@
 #include "reports/goods_sale_report_form.h"
 #include "reports/log_browse_forms.h"
 #include "reports/room_usage_report_form.h"
+#include "reports/supplement_browse_form.h"
 #include "reports/taking_detail_report_form.h"
 #include "reports/worker_price_report_form.h"
 #include "reports/ladder_worker_deduct_form.h"
@@ -97,6 +98,14 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     command.Open = [kind](QWidget*) { OpenReport(kind); };
     aRegistry.AddMenuCommand(c.items, command);
   }
+  TMenuCommand recharges;
+  recharges.Right = 8;
+  recharges.Open = [](QWidget* aOwner) {
+    TSupplementBrowseForm form(aOwner);
+    form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiSupplement"), QStringLiteral("pmmiSupplement")}, recharges);
   TMenuCommand journal;
   journal.Right = 140;
   journal.Open = [](QWidget*) {

@@ -514,6 +514,7 @@ TEST_F(SupplementWindow, MixedAndMobilePaymentThroughThePaymentDialog) {
   const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT")), Q("微信支付"));
   EXPECT_EQ(One(Q("SELECT F_ISPROCESS || ':' || F_SUPPLENTID FROM T_MICROPAY WHERE F_ID = 'MP1'")), Q("1:") + id);
+  EXPECT_EQ(One(Q("SELECT F_TRADENO FROM T_SUPPLEMENT")), Q("MP1"));
   ModuleRegistry().Empty<TRechargePaymentWindow>();
 }
 

@@ -8,6 +8,10 @@
 #include "storedvalue/forms/credit_form.h"
 #include "storedvalue/forms/supplement_edit_form.h"
 #include "storedvalue/forms/supplement_edit_online_form.h"
+#include "storedvalue/recharge/supplement_logic.h"
+#include "foundation/system_parameter.h"
+
+#include <memory>
 
 void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiSupplementAdd"), QStringLiteral("pmmiSupplementAdd")},
@@ -42,6 +46,16 @@ void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
                             }});
   aRegistry.Fill<TMemberRechargeWindow>().Show = [](QWidget* aOwner, const QString& aClientID, bool) {
     ShowSupplementEditForm(aOwner, aClientID, TSupplementType::TSTDefault);
+  };
+  aRegistry.Fill<TSupplementEditWindow>().Show = [](QWidget* aOwner, const QString& aAutoID) {
+    std::unique_ptr<TSupplementEdiTForm> form;
+    if (ShopParameter.EnableOnlineMemberService)
+      form = std::make_unique<TSupplementEdiTOnlineForm>(aOwner);
+    else
+      form = std::make_unique<TSupplementEdiTForm>(aOwner);
+    if (!aAutoID.isEmpty()) form->SetAutoID(aAutoID);
+    form->exec();
+    return form->Saved();
   };
   aRegistry.Fill<TMemberCreditWindow>().Show = [](QWidget* aOwner, const QString& aFilter) {
     TCrediTForm form(aOwner);

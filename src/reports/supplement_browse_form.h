@@ -1,0 +1,82 @@
+// TSupplementBrowseForm "充值管理": the recharges of a period, one row per
+// recharge with a column per pay type (from the server, or the cloud in
+// cloud mode); a new recharge, a saved one opened, and the reversal of one
+// on its date panel.
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "foundation/base_form.h"
+#include "reports/engines/supplement_journal.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class TCheckComboBox;
+class TClientDataSet;
+class TDataSetModel;
+
+class TSupplementBrowseForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TSupplementBrowseForm(QWidget* aOwner = nullptr);
+  ~TSupplementBrowseForm() override;
+
+  // Reloads from the server or the cloud.
+  void LoadData();
+  // "反充值(&D)": the checks, then the date panel.
+  void bbtnDeleteClick();
+  // The date panel's "确定".
+  void bbtnUpdateDateClick();
+  void bbtnNoDateClick();
+  void bbtnAddClick();
+  void bbtnEditClick();
+  // Makes the recharge current; false when it is not listed.
+  bool Locate(const QString& aID);
+
+  TClientDataSet* cdsVSupplement() const { return FList.get(); }
+  TClientDataSet* cdsVSupplementByTime() const { return FByTime.get(); }
+  supplement_journal::TPointScheme Points;
+  bool IsAWoker = true;
+  bool IsSaveSucc = false;
+
+  TCheckComboBox* cxccbShop = nullptr;
+  QComboBox* cbYestDateTime = nullptr;
+  QDateTimeEdit* dbdtehStart = nullptr;
+  QDateTimeEdit* dbdtehEnd = nullptr;
+  QRadioButton* rbBusinessTime = nullptr;
+  QRadioButton* rbDayLock = nullptr;
+  QComboBox* cbbDate = nullptr;
+  QTableView* cxGrid1 = nullptr;
+  QPushButton* bbtnAdd = nullptr;
+  QPushButton* bbtnEdit = nullptr;
+  QPushButton* bbtnDelete = nullptr;
+  QPushButton* bbtnRefresh = nullptr;
+  QPushButton* bbtnReturn = nullptr;
+  QFrame* pnlDate = nullptr;
+  QLabel* lblDate = nullptr;
+  QDateTimeEdit* tedtDate = nullptr;
+  QCheckBox* chkDate = nullptr;
+  QCheckBox* cbRememberUser = nullptr;
+  QPushButton* bbtnUpdateDate = nullptr;
+  QPushButton* bbtnNoDate = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* aEvent) override;
+
+ private:
+  void PeriodTexts(QString& oStart, QString& oEnd) const;
+  void ShowDatePanel();
+  QString CurrentID() const;
+
+  std::unique_ptr<TClientDataSet> FList;
+  std::unique_ptr<TClientDataSet> FByTime;
+  std::unique_ptr<TDataSetModel> FModel;
+  QStringList FPayTypes;
+};

@@ -1,0 +1,160 @@
+// The recharge journal against the in-process server: a recharge paid two
+// ways listed as one row, and its reversal saved in one call (balance,
+// discount, payments, shares, timed items, balance rows), refused a second
+// time and left whole when the server refuses it.
+#include <gtest/gtest.h>
+
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QTableView>
+
+#include "foundation/app_info.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "reports/engines/supplement_journal.h"
+#include "reports/supplement_browse_form.h"
+#include "tests/storedvalue/storedvalue_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+TEST(SupplementJournalRules, RebateAfterReversal) {
+  const struct {
+    const char *balance, *rebate, *paid, *credited, *expected;
+  } cases[] = {
+      {"1000", "80", "400", "500", "80"},  // (1000 × 0.8 − 400) / 500 × 100
+      {"500", "80", "400", "500", "0"},    // the whole balance goes
+      {"1000", "80", "900", "500", "0"},   // would be negative
+      {"1000", "100", "0", "500", "100"},  // would be 200
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(supplement_journal::RebateAfterReversal(Currency::parse(Q(c.balance)), Currency::parse(Q(c.rebate)),
+                                                      Currency::parse(Q(c.paid)), Currency::parse(Q(c.credited))),
+              Currency::parse(Q(c.expected)))
+        << c.balance << ' ' << c.paid;
+}
+
+class SupplementJournal : public StoredValueTest {
+ protected:
+  // A recharge of 1000 (cash 600, bank card 400) for 1250 with a share and
+  // the card type's timed items; its id.
+  QString Recharge() {
+    Prepare(Q("SV1"), "1000", "1250");
+    AddShare("A101", "100");
+    cdsSupplementPay->AppendRecord({Variant(Q("现金")), Variant(Currency::fromInt64(600))});
+    cdsSupplementPay->AppendRecord({Variant(Q("银行卡")), Variant(Currency::fromInt64(400))});
+    TUIValue ui = UI();
+    ui.MorePayVisible = true;
+    TFullValue full;
+    const TResultValue r = TSupplementLogic::SaveAdd(Sets(), ui, TSupplementAddValues(), full);
+    EXPECT_EQ(r.ErrorType, TErrorType::etSuccessAndClose) << r.ErrorMsg.toStdString();
+    return One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
+  }
+  static void Period(TSupplementBrowseForm& aForm) {
+    aForm.dbdtehStart->setDateTime(QDateTime::currentDateTime().addDays(-1));
+    aForm.dbdtehEnd->setDateTime(QDateTime::currentDateTime().addSecs(60));
+    aForm.LoadData();
+  }
+  static QString State() {
+    return One(Q("SELECT printf('%g:%g:%d', F_CANCOSTMONEY, F_REBATE, F_SUPPLEMENTTOTALTIME) FROM T_CLIENT "
+                 "WHERE F_ID = 'SV1'")) +
+           u'|' + One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")) + u'|' + One(Q("SELECT COUNT(*) FROM T_MONEYLOG")) +
+           u'|' + One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTWORKER")) + u'|' +
+           One(Q("SELECT printf('%g', COALESCE(SUM(F_AMOUNT), 0)) FROM T_MEMBERBYTIME WHERE F_MEMBERID = 'SV1'"));
+  }
+};
+
+TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  const QString id = Recharge();
+  ASSERT_FALSE(id.isEmpty());
+  const QString recharged = State();
+  TSupplementBrowseForm form;
+  form.resize(1024, 700);
+  form.show();
+  Period(form);
+  TClientDataSet* list = form.cdsVSupplement();
+  ASSERT_EQ(list->RecordCount(), 1);
+  ASSERT_TRUE(form.Locate(id));
+  EXPECT_EQ(list->FieldByName(Q("F_MONEY"))->AsCurrency(), Currency::fromInt64(1000));
+  EXPECT_EQ(list->FieldByName(Q("现金"))->AsCurrency(), Currency::fromInt64(600));
+  EXPECT_EQ(list->FieldByName(Q("银行卡"))->AsCurrency(), Currency::fromInt64(400));
+  EXPECT_EQ(list->FieldByName(Q("F_MOVETEL"))->AsString(), Q("13900000000"));
+
+  // A reversal time in the future is refused.
+  TDialogAnswerer answers;
+  form.bbtnDeleteClick();
+  ASSERT_TRUE(form.pnlDate->isVisible());
+  EXPECT_FALSE(form.cxGrid1->isEnabled());
+  EXPECT_FALSE(SaveScreenshot(&form, Q("supplement_browse_reversal")).isEmpty());
+  form.tedtDate->setDateTime(QDateTime::currentDateTime().addDays(1));
+  answers.Answer(ID::OK);
+  form.bbtnUpdateDateClick();
+  EXPECT_EQ(answers.Texts().last(), Q("反充时间不允许比当前时间更晚!"));
+  EXPECT_EQ(State(), recharged);
+
+  // No to the question changes nothing; Yes reverses.
+  form.bbtnDeleteClick();
+  answers.Answer(ID::NO);
+  form.bbtnUpdateDateClick();
+  EXPECT_FALSE(form.IsSaveSucc);
+  EXPECT_EQ(State(), recharged);
+  form.bbtnDeleteClick();
+  answers.Answer(ID::YES);
+  form.bbtnUpdateDateClick();
+  ASSERT_TRUE(form.IsSaveSucc) << answers.Texts().join(u'|').toStdString();
+  // Balance back, discount (1750 × 0.8 − 1000) / 500 = 80, one recharge
+  // fewer, shares gone, the timed items taken back, two balance rows.
+  EXPECT_EQ(State(), Q("500:80:0|2|2|0|0"));
+  const QString reversal = One(Q("SELECT F_ID FROM T_SUPPLEMENT WHERE F_SUPPLEMENTTYPE = '反充值'"));
+  EXPECT_EQ(One(Q("SELECT F_UNSUPPLEMENTID FROM T_SUPPLEMENT WHERE F_ID = '%1'").arg(id)), reversal);
+  EXPECT_EQ(One(Q("SELECT printf('%s:%g:%g', F_UNSUPPLEMENTID, F_MONEY, F_CANCOSTMONEY) FROM T_SUPPLEMENT "
+                  "WHERE F_ID = '%1'").arg(reversal)),
+            id + Q(":-1000:-1250"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(printf('%s%g', F_TYPE, F_Money), ',') FROM (SELECT * FROM T_SUPPLEMENTPAYMENT "
+                  "WHERE F_SupplementID = '%1' ORDER BY F_TYPE)").arg(reversal)),
+            Q("现金-600,银行卡-400"));
+  EXPECT_EQ(One(Q("SELECT F_AMOUNT FROM T_SUPPLEMENTBYTIME WHERE F_SUPPLEMENTID = '%1'").arg(reversal)).toDouble(), -10);
+  EXPECT_EQ(One(Q("SELECT printf('%g:%g', F_OLDMONEY, F_CURMONEY) FROM T_MONEYLOG WHERE F_UNSUPPLEMENTID = '%1'").arg(reversal)),
+            Q("1750:500"));
+  // The list shows both rows; a second reversal of either is refused.
+  ASSERT_EQ(list->RecordCount(), 2);
+  EXPECT_FALSE(SaveScreenshot(&form, Q("supplement_browse")).isEmpty());
+  const QString reversed = State();
+  form.Locate(id);
+  answers.Answer(ID::OK);
+  form.bbtnDeleteClick();
+  EXPECT_EQ(answers.Texts().last(), Q("被反充值过的记录,不允许操作!"));
+  EXPECT_FALSE(form.pnlDate->isVisible());
+  EXPECT_EQ(State(), reversed);
+}
+
+// Two workstations reversing one recharge: the second one's fresh read
+// refuses; a refusal of the server half way leaves everything as it was.
+TEST_F(SupplementJournal, SecondReversalAndServerRefusalChangeNothing) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  const QString id = Recharge();
+  const QString recharged = State();
+  TSupplementBrowseForm first, second;
+  Period(first);
+  Period(second);
+  ASSERT_TRUE(first.Locate(id) && second.Locate(id));
+  TDialogAnswerer answers;
+  FFixture->Server().Database().Exec(
+      Q("CREATE TRIGGER sj_refuse BEFORE INSERT ON T_MONEYLOG BEGIN SELECT RAISE(ABORT, 'disk full'); END"), {});
+  answers.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(supplement_journal::ReverseOnServer(first.cdsVSupplement(), TDateTime::Now(), first.Points, true, false));
+  FFixture->Server().Database().Exec(Q("DROP TRIGGER sj_refuse"), {});
+  EXPECT_TRUE(answers.Texts().last().startsWith(Q("保存信息时有错误产生，请检查！")));
+  EXPECT_EQ(State(), recharged);
+  answers.Answer(ID::YES);
+  ASSERT_TRUE(supplement_journal::ReverseOnServer(first.cdsVSupplement(), TDateTime::Now(), first.Points, true, false));
+  const QString reversed = State();
+  answers.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(supplement_journal::ReverseOnServer(second.cdsVSupplement(), TDateTime::Now(), second.Points, true, false));
+  EXPECT_EQ(answers.Texts().last(), Q("该记录已经被反充值，请刷新检查！"));
+  EXPECT_EQ(State(), reversed);
+}
+
+}  // namespace
