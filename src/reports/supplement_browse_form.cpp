@@ -8,14 +8,21 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "cards/card_dataset_fields.h"
+#include "devices/device_services.h"
 #include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "foundation/base_form.h"
+#include "foundation/shared/bill_consume_detail.h"
 #include "foundation/app_message_box.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
@@ -25,11 +32,20 @@
 #include "foundation/system_parameter.h"
 #include "online/clients_query.h"
 #include "online/quorna_client.h"
+#include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "cards/icard_reader.h"
+#include "proxies/members/card_type_rule_client.h"
+#include "proxies/members/client_rule_client.h"
 #include "proxies/members/day_lock_rule_client.h"
 #include "proxies/members/integral_project_rule_client.h"
 #include "proxies/members/supplement_rule_client.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
+#include "reports/change_checkout_type_form.h"
+#include "reports/report_grid.h"
+#include "reports/supplement_receipt.h"
 #include "reports/report_period.h"
 #include "rights/temp_accredit.h"
 #include "serverlink/base_dssm.h"
@@ -155,9 +171,38 @@ TSupplementBrowseForm::TSupplementBrowseForm(QWidget* aOwner)
   bbtnEdit = new QPushButton(QStringLiteral(u"修改(&E)"), this);
   bbtnDelete = new QPushButton(QStringLiteral(u"反充值(&D)"), this);
   bbtnRefresh = new QPushButton(QStringLiteral(u"刷新(&F)"), this);
+  bbtnPrint = new QPushButton(QStringLiteral(u"打印(&P)"), this);
+  bbtnFillPrint = new QPushButton(QStringLiteral(u"充值补打"), this);
+  btnViewCardPrint = new QPushButton(QStringLiteral(u"可视卡补打"), this);
   bbtnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
   buttons->addStretch();
-  for (QPushButton* b : {bbtnAdd, bbtnEdit, bbtnDelete, bbtnRefresh, bbtnReturn}) buttons->addWidget(b);
+  for (QPushButton* b : {bbtnAdd, bbtnEdit, bbtnDelete, bbtnRefresh, bbtnPrint, bbtnFillPrint, btnViewCardPrint,
+                         bbtnReturn})
+    buttons->addWidget(b);
+  pmMain = new QMenu(this);
+  mniEdittype = pmMain->addAction(QStringLiteral(u"修改付款方式"));
+  QAction* separator = pmMain->addSeparator();
+  mniEdittype->setVisible(HasPopedom(207));
+  separator->setVisible(HasPopedom(207));
+  connect(mniEdittype, &QAction::triggered, this, &TSupplementBrowseForm::ChangePayType);
+  QAction* miFillPrint = pmMain->addAction(QStringLiteral(u"充值补打"));
+  miFillPrint->setEnabled(HasPopedom(92));
+  bbtnFillPrint->setEnabled(HasPopedom(92));
+  btnViewCardPrint->setVisible(ShopParameter.IsUseViewCard);
+  connect(miFillPrint, &QAction::triggered, this, [this] { FillPrint(false); });
+  connect(bbtnFillPrint, &QPushButton::clicked, this, [this] { FillPrint(false); });
+  connect(btnViewCardPrint, &QPushButton::clicked, this, [this] { FillPrint(true); });
+  connect(pmMain->addAction(QStringLiteral(u"导出Excel")), &QAction::triggered, this, [this] {
+    report_grid::ExportToExcel(this, cxGrid1, FModel.get(), QStringLiteral(u"充值记录.xls"));
+    QDir::setCurrent(WexoAppPath());
+  });
+  connect(pmMain->addAction(QStringLiteral(u"栖鹭守望")), &QAction::triggered, this, &TSupplementBrowseForm::ShowCaptures);
+  connect(pmMain->addAction(QStringLiteral(u"查看消费明细")), &QAction::triggered, this,
+          &TSupplementBrowseForm::ShowConsumeDetail);
+  cxGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(cxGrid1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { pmMain->popup(cxGrid1->viewport()->mapToGlobal(p)); });
+  connect(bbtnPrint, &QPushButton::clicked, this, &TSupplementBrowseForm::bbtnPrintClick);
 
   connect(bbtnAdd, &QPushButton::clicked, this, &TSupplementBrowseForm::bbtnAddClick);
   connect(bbtnEdit, &QPushButton::clicked, this, &TSupplementBrowseForm::bbtnEditClick);
@@ -205,7 +250,77 @@ TSupplementBrowseForm::TSupplementBrowseForm(QWidget* aOwner)
   UpdateCaption();
 }
 
-TSupplementBrowseForm::~TSupplementBrowseForm() = default;
+namespace {
+QString LayoutFile() { return WexoAppPath() + QStringLiteral("GridIni/SupplementBrowse.ini"); }
+}  // namespace
+
+TSupplementBrowseForm::~TSupplementBrowseForm() {
+  if (!FLayoutRestored) return;
+  QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
+  report_grid::StoreLayout(LayoutFile(), cxGrid1, FModel.get(), true);
+}
+
+void TSupplementBrowseForm::PrepareListReport(TReport& aReport) {
+  aReport.LoadFromFile(WexoAppFile(QStringLiteral("Report/Supplement.frf")));
+  aReport.BindDataSet(QStringLiteral("frDBDataSet1"), FList.get());
+  aReport.SetMemoFirstLine(QStringLiteral("StartDate"), dbdtehStart->text());
+  aReport.SetMemoFirstLine(QStringLiteral("EndDate"), dbdtehEnd->text());
+}
+
+void TSupplementBrowseForm::bbtnPrintClick() {
+  TReport report;
+  PrepareListReport(report);
+  TReportPreviewForm::ShowReport(report, this);
+  QDir::setCurrent(WexoAppPath());
+}
+
+void TSupplementBrowseForm::FillPrint(bool aViewCard) {
+  if (!FList->Active() || FList->IsEmpty()) return;
+  const QString id = CurrentID(), member = Text(FList.get(), "F_CLIENTID");
+  const auto back = qScopeGuard([] { QDir::setCurrent(WexoAppPath()); });
+  TSupplementRuleClient rule;
+  TClientDataSet supplement, byTime, workers, memberByTime, client, cardType;
+  supplement.SetData(rule.GetByAutoID(id));
+  byTime.SetData(rule.GetSupplementByTimeByAutoID(id));
+  workers.SetData(rule.GetSupplementWorkerByAutoID(id));
+  memberByTime.SetData(TClientRuleClient().GetMemberByTimeByID(member));
+  client.SetData(TClientRuleClient().GetByID(member));
+  cardType.SetData(TCardTypeRuleClient().GetByID(Text(FList.get(), "F_CARDTYPEID")));
+  QString name = QStringLiteral("SupplementEdit.frf");
+  if (Text(FList.get(), "F_SUPPLEMENTTYPE") == u"退卡返现")
+    name = QStringLiteral(u"退卡返现.frf");
+  else if (aViewCard)
+    name = QStringLiteral("ViewCardSupplementEdit.frf");
+  TReport report;
+  report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/") + name);
+  BindSupplementReceipt(report, &supplement, &memberByTime, &workers);
+  report.BindDataSet(QStringLiteral("cdsSupplementByTime"), &byTime);
+  report.BindDataSet(QStringLiteral("cdsClient"), &client);
+  report.BindDataSet(QStringLiteral("cdsVCardType"), &cardType);
+  if (aViewCard) CloseViewCardCom();
+  report.PrinterName = aViewCard ? TAppInfo().ViewCardPrinter() : TAppInfo().SupplementPrinter();
+  TReportPreviewForm::ShowReport(report, this);
+}
+
+void TSupplementBrowseForm::ShowCaptures() {
+  QString refusal;
+  if (!CheckPopedom(UserPopedom, 273, refusal)) {
+    AppInfo(refusal);
+    return;
+  }
+  if (TCaptureViewer* viewer = ServiceOrNotice<TCaptureViewer>()) viewer->SetData(this, FList.get(), QStringLiteral("F_ID"), 3);
+}
+
+void TSupplementBrowseForm::ShowConsumeDetail() {
+  const QString bill = FList->Active() && !FList->IsEmpty() ? Text(FList.get(), "F_TRANSMITGROUP") : QString();
+  if (bill.isEmpty()) return;
+  const TBillConsumeDetail* detail = ServiceOrNotice<TBillConsumeDetail>();
+  if (!detail || !detail->Show) return;
+  QStringList shops;
+  for (int i = 0; i < cxccbShop->ItemCount(); ++i)
+    if (cxccbShop->Checked(i)) shops << cxccbShop->ShortDescription(i);
+  detail->Show(dbdtehStart->dateTime(), dbdtehEnd->dateTime(), shops, bill);
+}
 
 void TSupplementBrowseForm::PeriodTexts(QString& oStart, QString& oEnd) const {
   if (rbDayLock->isChecked() && cbbDate->isVisible()) {
@@ -254,6 +369,10 @@ void TSupplementBrowseForm::LoadData() {
     if (f->DataType() == ftCurrency && !f->FieldName().startsWith(QStringLiteral("F_")))
       columns.emplace_back(f->FieldName(), f->FieldName());
   FModel->SetColumns(columns);
+  if (!FLayoutRestored) {
+    report_grid::RestoreLayout(LayoutFile(), cxGrid1, FModel.get(), true);
+    FLayoutRestored = true;
+  }
   if (!current.isEmpty()) Locate(current);
 }
 
@@ -273,21 +392,78 @@ void TSupplementBrowseForm::bbtnAddClick() {
   FList->Last();
 }
 
+bool TSupplementBrowseForm::DayLocked() {
+  if (!ShopParameter.IsUseDayReport ||
+      !TDayLockRuleClient().GetSupplentIdIsLock(Text(FList.get(), "F_SHOPID"), CurrentID()))
+    return false;
+  AppInfo(QStringLiteral(u"结帐单已日结,请反日结后再进行操作!"));
+  return true;
+}
+
 void TSupplementBrowseForm::bbtnEditClick() {
   const QString id = CurrentID();
-  if (id.isEmpty()) return;
+  if (id.isEmpty() || DayLocked()) return;
+  const QString type = Text(FList.get(), "F_SUPPLEMENTTYPE");
+  if (type == u"补充") {
+    AppInfo(QStringLiteral(u"您不能修改补充类型的充值记录！"));
+    return;
+  }
+  if (type == u"退卡返现") {
+    AppInfo(QStringLiteral(u"您不能修改退卡返现记录！"));
+    return;
+  }
+  if (!bbtnEdit->isEnabled()) {
+    AppInfo(QStringLiteral(u"对不起，您没有该权限！"));
+    return;
+  }
+  const TField* at = FList->FindField(QStringLiteral("F_DATETIME"));
+  if (!HasPopedom(224) && at && !at->IsNull() &&
+      TDateTime::Now().value() > at->AsDateTime().value() + SystemParameter.InputWorkerDeductDays) {
+    AppInfo(QStringLiteral(u"您输入的充值单已经超过重新录入员工的期限[%1]天！请检查!")
+                .arg(SystemParameter.InputWorkerDeductDays));
+    return;
+  }
   const TSupplementEditWindow* window = ServiceOrNotice<TSupplementEditWindow>();
   if (!window || !window->Show) return;
-  if (window->Show(this, id)) LoadData();
+  window->Show(this, id);
+  LoadData();
+  Locate(id);
+}
+
+void TSupplementBrowseForm::ChangePayType() {
+  const QString id = CurrentID();
+  if (id.isEmpty() || DayLocked()) return;
+  const QString old = Text(FList.get(), "F_TYPE");
+  if (old.contains(u'|')) {
+    AppInfo(supplement_journal::SeveralPayTypesText);
+    return;
+  }
+  const QString chosen = ShowChangeCheckoutType(
+      this, QStringLiteral(u"卡号:") + Text(FList.get(), "F_CLIENTID") + u'-' + Text(FList.get(), "F_NAME"),
+      Money(FList.get(), "F_MONEY").toString(), old);
+  if (chosen.isEmpty()) return;
+  if (ShopParameter.EnableOnlineMemberService) {
+    if (!TQuornaClient().ChangeSupplementType(id, chosen)) {
+      AppInfo(QStringLiteral(u"修改付款方式失败"));
+      return;
+    }
+  } else if (!TSupplementRuleClient().UpDateSupplementType(id, chosen)) {
+    AppInfo(QStringLiteral(u"保存失败："));
+    return;
+  }
+  TWexoLog log;
+  log.Start();
+  log.CreateDataUploadLog(QStringLiteral("T_Supplement"), id, QStringLiteral(u"修改充值付款方式"),
+                          QStringLiteral(u"/充值修改付款方式:") + old + QStringLiteral("->") + chosen, QString(), QString(),
+                          {});
+  log.Commit();
+  LoadData();
+  Locate(id);
 }
 
 void TSupplementBrowseForm::bbtnDeleteClick() {
   if (!FList->Active() || FList->IsEmpty()) return;
-  if (ShopParameter.IsUseDayReport &&
-      TDayLockRuleClient().GetSupplentIdIsLock(Text(FList.get(), "F_SHOPID"), CurrentID())) {
-    AppInfo(QStringLiteral(u"结帐单已日结,请反日结后再进行操作!"));
-    return;
-  }
+  if (DayLocked()) return;
   CameraRecord::TakeOne();
   if (!Text(FList.get(), "F_UNSUPPLEMENTIID").isEmpty()) {
     AppInfo(QStringLiteral(u"被反充值过的记录,不允许操作!"));

@@ -9,17 +9,20 @@
 #include "foundation/base_form.h"
 #include "reports/engines/supplement_journal.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTableView;
 class TCheckComboBox;
 class TClientDataSet;
 class TDataSetModel;
+class TReport;
 
 class TSupplementBrowseForm : public TBaseForm {
   Q_OBJECT
@@ -37,6 +40,17 @@ class TSupplementBrowseForm : public TBaseForm {
   void bbtnNoDateClick();
   void bbtnAddClick();
   void bbtnEditClick();
+  // "打印(&P)": the list through "Report/Supplement.frf".
+  void bbtnPrintClick();
+  void PrepareListReport(TReport& aReport);
+  // "修改付款方式": the recharge paid another way (right 207).
+  void ChangePayType();
+  // "充值补打" / "可视卡补打": the recharge's receipt again.
+  void FillPrint(bool aViewCard);
+  // "栖鹭守望": the snapshots of the listed recharges (right 273).
+  void ShowCaptures();
+  // "查看消费明细": the lines of the recharge's bill, when it has one.
+  void ShowConsumeDetail();
   // Makes the recharge current; false when it is not listed.
   bool Locate(const QString& aID);
 
@@ -58,6 +72,11 @@ class TSupplementBrowseForm : public TBaseForm {
   QPushButton* bbtnEdit = nullptr;
   QPushButton* bbtnDelete = nullptr;
   QPushButton* bbtnRefresh = nullptr;
+  QPushButton* bbtnPrint = nullptr;
+  QPushButton* bbtnFillPrint = nullptr;
+  QPushButton* btnViewCardPrint = nullptr;
+  QAction* mniEdittype = nullptr;
+  QMenu* pmMain = nullptr;
   QPushButton* bbtnReturn = nullptr;
   QFrame* pnlDate = nullptr;
   QLabel* lblDate = nullptr;
@@ -74,9 +93,11 @@ class TSupplementBrowseForm : public TBaseForm {
   void PeriodTexts(QString& oStart, QString& oEnd) const;
   void ShowDatePanel();
   QString CurrentID() const;
+  bool DayLocked();
 
   std::unique_ptr<TClientDataSet> FList;
   std::unique_ptr<TClientDataSet> FByTime;
   std::unique_ptr<TDataSetModel> FModel;
   QStringList FPayTypes;
+  bool FLayoutRestored = false;
 };

@@ -5,17 +5,31 @@
 #include <gtest/gtest.h>
 
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 
 #include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "reportengine/report.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "reports/engines/supplement_journal.h"
 #include "reports/supplement_browse_form.h"
+#include "proxies/members/supplement_rule_client.h"
+#include "foundation/module_registry.h"
+#include "storedvalue/recharge/supplement_logic.h"
+#include "reports/change_checkout_type_form.h"
+#include "reportengine/report_preview_form.h"
+#include "tests/reports/report_fixture.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -118,8 +132,18 @@ TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) {
   EXPECT_EQ(One(Q("SELECT F_AMOUNT FROM T_SUPPLEMENTBYTIME WHERE F_SUPPLEMENTID = '%1'").arg(reversal)).toDouble(), -10);
   EXPECT_EQ(One(Q("SELECT printf('%g:%g', F_OLDMONEY, F_CURMONEY) FROM T_MONEYLOG WHERE F_UNSUPPLEMENTID = '%1'").arg(reversal)),
             Q("1750:500"));
-  // The list shows both rows; a second reversal of either is refused.
+  // The list shows both rows and prints them; a second reversal of either
+  // is refused.
   ASSERT_EQ(list->RecordCount(), 2);
+  QDir(WexoAppPath()).mkpath(Q("Report"));
+  QFile::remove(WexoAppPath() + Q("Report/Supplement.frf"));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + Q("/Supplement.frf"), WexoAppPath() + Q("Report/Supplement.frf")));
+  TReport report;
+  form.PrepareListReport(report);
+  const QString page = report.Prepare().PageTexts(0).join(u'\n');
+  EXPECT_TRUE(page.contains(Q("数量：2"))) << page.toStdString();
+  EXPECT_TRUE(page.contains(reversal)) << page.toStdString();
+  EXPECT_TRUE(page.contains(form.dbdtehStart->text())) << page.toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, Q("supplement_browse")).isEmpty());
   const QString reversed = State();
   form.Locate(id);
@@ -155,6 +179,135 @@ TEST_F(SupplementJournal, SecondReversalAndServerRefusalChangeNothing) {
   EXPECT_FALSE(supplement_journal::ReverseOnServer(second.cdsVSupplement(), TDateTime::Now(), second.Points, true, false));
   EXPECT_EQ(answers.Texts().last(), Q("该记录已经被反充值，请刷新检查！"));
   EXPECT_EQ(State(), reversed);
+}
+
+// The pay-type dialog refuses stored value and credit, and the same type;
+// nothing chosen is no change.
+TEST_F(SupplementJournal, PayTypeDialogRefusals) {
+  const struct {
+    const char *current, *chosen, *refusal;
+  } cases[] = {{"储值卡", "现金", "此类型不能修改！"}, {"储值卡:100", "现金", "此类型不能修改！"},
+               {"挂账", "现金", "此类型不能修改！"},   {"现金", "现金", "类型相同！无需修改"},
+               {"现金", "银行卡", ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(supplement_journal::PayTypeChangeRefusal(Q(c.current), Q(c.chosen)), Q(c.refusal)) << c.current;
+  TChangeCheckoutTypeForm form;
+  EXPECT_EQ(form.cbCheckOutType->itemText(0), Q("现金"));
+  EXPECT_EQ(form.cbCheckOutType->itemText(1), Q("银行卡"));
+  form.lblatype->setText(Q("现金"));
+  form.cbCheckOutType->setCurrentIndex(0);
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  form.bbtnOtherSave->click();
+  EXPECT_EQ(answers.Texts().last(), Q("类型相同！无需修改"));
+  EXPECT_TRUE(form.NewType.isEmpty());
+  form.cbCheckOutType->setCurrentIndex(1);
+  form.bbtnOtherSave->click();
+  EXPECT_EQ(form.NewType, Q("银行卡"));
+}
+
+// "修改付款方式": the recharge and its payment row take the new type in one
+// call with one change-log row; the server refuses several types, stored
+// value, credit and an unknown recharge.
+TEST_F(SupplementJournal, PayTypeChangedWithItsPaymentRow) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  Prepare(Q("SV1"), "1000", "1250");
+  AddShare("A101", "100");
+  TFullValue full;
+  ASSERT_EQ(TSupplementLogic::SaveAdd(Sets(), UI(), TSupplementAddValues(), full).ErrorType,
+            TErrorType::etSuccessAndClose);
+  const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
+  TSupplementBrowseForm form;
+  Period(form);
+  ASSERT_TRUE(form.Locate(id));
+  {
+    TModalWatch<TChangeCheckoutTypeForm> watch([](TChangeCheckoutTypeForm* d) {
+      EXPECT_EQ(d->lblCheckOutID->text(), Q("卡号:SV1-会员SV1"));
+      EXPECT_EQ(d->lblCheckInfo->text(), Q("金额: 1000"));
+      d->cbCheckOutType->setCurrentIndex(1);
+      d->bbtnOtherSave->click();
+    });
+    form.ChangePayType();
+  }
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT WHERE F_ID = '%1'").arg(id)), Q("银行卡"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_TYPE) FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = '%1'").arg(id)), Q("银行卡"));
+  EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_DATAUPLOADLOG WHERE F_KEYID = '%1'").arg(id)), Q("/充值修改付款方式:现金->银行卡"));
+  ASSERT_TRUE(form.Locate(id));
+  EXPECT_EQ(form.cdsVSupplement()->FieldByName(Q("银行卡"))->AsCurrency(), Currency::fromInt64(1000));
+  TSupplementRuleClient rule;
+  EXPECT_FALSE(rule.UpDateSupplementType(Q("none"), Q("现金")));
+  EXPECT_FALSE(rule.UpDateSupplementType(id, Q("银行卡")));
+  for (const char* refused : {"现金:600|银行卡:400", "储值卡", "挂账"}) {
+    Sql(Q("UPDATE T_SUPPLEMENT SET F_TYPE = '%1' WHERE F_ID = '%2'").arg(Q(refused), id));
+    EXPECT_FALSE(rule.UpDateSupplementType(id, Q("现金"))) << refused;
+    EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = '%1'").arg(id)), Q("银行卡"));
+  }
+  // Several types are refused before the dialog.
+  Sql(Q("UPDATE T_SUPPLEMENT SET F_TYPE = '现金:600|银行卡:400' WHERE F_ID = '%1'").arg(id));
+  form.LoadData();
+  ASSERT_TRUE(form.Locate(id));
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  form.ChangePayType();
+  EXPECT_EQ(answers.Texts().last(), Q("不允许修改多种付款方式的充值类型！"));
+}
+
+// "修改(&E)" refuses a top-up and a recharge past the re-entry days
+// (unless right 224), and opens the others; "充值补打" prints the receipt
+// with its print count from the second time on.
+TEST_F(SupplementJournal, EditRefusalsAndReceiptReprint) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  Prepare(Q("SV1"), "1000", "1250");
+  AddShare("A101", "100");
+  TFullValue full;
+  ASSERT_EQ(TSupplementLogic::SaveAdd(Sets(), UI(), TSupplementAddValues(), full).ErrorType,
+            TErrorType::etSuccessAndClose);
+  const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
+  QStringList opened;
+  ModuleRegistry().Refill<TSupplementEditWindow>().Show = [&](QWidget*, const QString& aAutoID) {
+    opened << aAutoID;
+    return true;
+  };
+  SystemParameter.InputWorkerDeductDays = 1;
+  UserPopedom[223] = u'0';
+  Sql(Q("UPDATE T_SUPPLEMENT SET F_DATETIME = '%1' WHERE F_ID = '%2'")
+          .arg(QDateTime::currentDateTime().addDays(-3).toString(Q("yyyy-MM-dd HH:mm:ss.zzz")), id));
+  TSupplementBrowseForm form;
+  form.dbdtehStart->setDateTime(QDateTime::currentDateTime().addDays(-5));
+  form.dbdtehEnd->setDateTime(QDateTime::currentDateTime().addSecs(60));
+  form.LoadData();
+  ASSERT_TRUE(form.Locate(id));
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  form.bbtnEditClick();
+  EXPECT_EQ(answers.Texts().last(), Q("您输入的充值单已经超过重新录入员工的期限[1]天！请检查!"));
+  UserPopedom[223] = u'6';
+  form.bbtnEditClick();
+  EXPECT_EQ(opened, QStringList{id});
+  Sql(Q("UPDATE T_SUPPLEMENT SET F_SUPPLEMENTTYPE = '补充' WHERE F_ID = '%1'").arg(id));
+  form.LoadData();
+  ASSERT_TRUE(form.Locate(id));
+  answers.Answer(ID::OK);
+  form.bbtnEditClick();
+  EXPECT_EQ(answers.Texts().last(), Q("您不能修改补充类型的充值记录！"));
+  EXPECT_EQ(opened.size(), 1);
+  ModuleRegistry().Empty<TSupplementEditWindow>();
+
+  QDir(WexoAppPath()).mkpath(Q("Report"));
+  QFile::remove(WexoAppPath() + Q("Report/SupplementEdit.frf"));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + Q("/SupplementEdit.frf"), WexoAppPath() + Q("Report/SupplementEdit.frf")));
+  ShopParameter.IsUseReportPrintCount = true;
+  QStringList pages;
+  for (int i = 0; i < 2; ++i) {
+    TModalWatch<TReportPreviewForm> watch([&](TReportPreviewForm* preview) {
+      pages << preview->Preview()->Report()->Prepared()->PageTexts(0).join(u'\n');
+    });
+    form.FillPrint(false);
+  }
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_TRUE(pages[0].contains(id)) << pages[0].toStdString();
+  EXPECT_FALSE(pages[0].contains(Q("次打印"))) << pages[0].toStdString();
+  EXPECT_TRUE(pages[1].contains(Q("第2次打印"))) << pages[1].toStdString();
 }
 
 }  // namespace

@@ -214,6 +214,63 @@ TEST_F(SupplementWindow, GrantsAndTheSellersRate) {
   ModuleRegistry().Empty<TTempAccreditService>();
 }
 
+// The sellers' grid checks each box as the cursor leaves it: an unknown
+// number keeps the cursor, a known one moves it to the share; a share
+// leaves the rest to a new row (60 then 40), more than is free or 0 is
+// refused, and a share whose number was emptied asks for the number first.
+TEST_F(SupplementWindow, SellersGridChecksEachBoxAsTheCursorLeaves) {
+  TSupplementEdiTForm form;
+  form.show();
+  QTableWidget* grid = form.grdWorker;
+  const auto set = [&](int r, int c, const char* t) {
+    if (grid->item(r, c))
+      grid->item(r, c)->setText(Q(t));
+    else
+      grid->setItem(r, c, new QTableWidgetItem(Q(t)));
+  };
+  const auto text = [&](int r, int c) { return grid->item(r, c) ? grid->item(r, c)->text() : QString(); };
+  EXPECT_EQ(text(0, 1), Q("100"));
+  TDialogAnswerer answers;
+  grid->setCurrentCell(0, 0);
+  set(0, 0, "999");
+  answers.Answer(ID::OK);
+  grid->setCurrentCell(0, 1);
+  EXPECT_EQ(answers.Texts().last(), Q("您输入的工号不存在,请检查!"));
+  EXPECT_EQ(grid->currentColumn(), 0);
+  set(0, 0, "101");
+  grid->setCurrentCell(0, 1);
+  EXPECT_EQ(grid->currentColumn(), 1);
+  set(0, 1, "60");
+  grid->setCurrentCell(0, 0);
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(text(1, 1), Q("40"));
+  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(grid->currentColumn(), 0);
+  set(1, 0, "102");
+  grid->setCurrentCell(1, 1);
+  for (const char* bad : {"70", "0", "x"}) {
+    set(1, 1, bad);
+    answers.Answer(ID::OK);
+    form.ShareGridLeft(form.bbtnSave);
+    EXPECT_EQ(answers.Texts().last(), Q("您输入的数据不合法,请检查!")) << bad;
+  }
+  set(1, 1, "40");
+  form.ShareGridLeft(form.bbtnSave);
+  EXPECT_EQ(grid->rowCount(), 2);
+  // Leaving towards 返回(&R) checks nothing.
+  set(1, 1, "70");
+  form.ShareGridLeft(form.bbtnReturn);
+  set(1, 0, "");
+  set(1, 1, "40");
+  grid->setCurrentCell(1, 1);
+  answers.Answer(ID::OK);
+  form.ShareGridLeft(form.bbtnSave);
+  EXPECT_EQ(answers.Texts().last(), Q("您先输入员工编号，再输入提成比例"));
+  EXPECT_EQ(text(1, 1), QString());
+  EXPECT_EQ(grid->currentColumn(), 0);
+  EXPECT_EQ(answers.Texts().size(), 5);
+}
+
 // Before the confirmation: a discount typed over the member's own is shown
 // and No puts his back; a pay type that needs a grant asks a manager. The
 // copies box takes integers, and the receipt ticks are kept.

@@ -117,3 +117,24 @@ Variant srv::TArrearageRule::GetSupplementDataBySupplementID(const QString& aSup
                          {Variant(aSupplementID), Variant(QStringLiteral(u"欠款")), Variant(QStringLiteral(u"已还清"))},
                          {QStringLiteral("T_ARREARAGE")});
 }
+
+// A recharge paid one way gets another pay type, on the recharge and on its
+// payment row together; a recharge paid several ways, by stored value or on
+// credit, and an unknown one, are refused (false, nothing changes).
+bool srv::TSupplementRule::UpDateSupplementType(const QString& aSupplementAutoID, const QString& aSupplementType) {
+  const QString type = NotNullText(aSupplementType).trimmed();
+  if (type.isEmpty()) return false;
+  TWriteTransaction tx(Db());
+  const QVariant current = Db().Scalar(QStringLiteral("SELECT F_TYPE FROM T_SUPPLEMENT WHERE F_ID = ?"), {aSupplementAutoID});
+  if (current.isNull()) return false;
+  const QString old = current.toString();
+  if (old.contains(u'|') || old.contains(QStringLiteral(u"储值卡")) || old == u"挂账" || old == type) return false;
+  const int payments =
+      Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = ?"), {aSupplementAutoID})
+          .toInt();
+  if (payments > 1) return false;
+  Db().Exec(QStringLiteral("UPDATE T_SUPPLEMENT SET F_TYPE = ? WHERE F_ID = ?"), {type, aSupplementAutoID});
+  Db().Exec(QStringLiteral("UPDATE T_SUPPLEMENTPAYMENT SET F_TYPE = ? WHERE F_SupplementID = ?"), {type, aSupplementAutoID});
+  tx.Commit();
+  return true;
+}

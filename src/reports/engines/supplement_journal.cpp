@@ -414,3 +414,13 @@ bool ReverseOnServer(TClientDataSet* aRow, const TDateTime& aAt, const TPointSch
 }
 
 }  // namespace supplement_journal
+
+namespace supplement_journal {
+
+QString PayTypeChangeRefusal(const QString& aCurrent, const QString& aChosen) {
+  if (aCurrent.contains(QStringLiteral(u"储值卡")) || aCurrent == u"挂账") return QStringLiteral(u"此类型不能修改！");
+  if (aChosen == aCurrent) return QStringLiteral(u"类型相同！无需修改");
+  return QString();
+}
+
+}  // namespace supplement_journal

@@ -43,3 +43,14 @@ bool ReverseOnServer(TClientDataSet* aRow, const TDateTime& aAt, const TPointSch
                      bool aRememberUser);
 
 }  // namespace supplement_journal
+
+namespace supplement_journal {
+
+// The pay-type dialog's refusal of a change from aCurrent to aChosen
+// ("此类型不能修改！" for a stored-value or credit type, "类型相同！无需修改");
+// empty when the change may be made.
+QString PayTypeChangeRefusal(const QString& aCurrent, const QString& aChosen);
+// A recharge's pay type that cannot be changed to one type (several types).
+inline const QString SeveralPayTypesText = QStringLiteral(u"不允许修改多种付款方式的充值类型！");
+
+}  // namespace supplement_journal
