@@ -19,6 +19,7 @@
 #include "reports/log_browse_forms.h"
 #include "reports/room_usage_report_form.h"
 #include "reports/supplement_browse_form.h"
+#include "reports/taking_report_form.h"
 #include "reports/taking_detail_report_form.h"
 #include "reports/worker_price_report_form.h"
 #include "reports/ladder_worker_deduct_form.h"
@@ -55,6 +56,20 @@ void SendDailyHandOverSms() {
     for (int i = 0; i < form->cxccbShop->ItemCount(); ++i) form->cxccbShop->SetChecked(i, false);
   form->SetIsAutoSendSMS(true);
   form->SetPrintModal(cTakingReport);
+}
+
+// A journal window shown maximised and modal by its menu items (aRight
+// tested by the registry).
+template <class TForm>
+void AddMaximisedJournal(TModuleRegistry& aRegistry, const QStringList& aItems, int aRight) {
+  TMenuCommand command;
+  command.Right = aRight;
+  command.Open = [](QWidget* aOwner) {
+    TForm form(aOwner);
+    form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    form.exec();
+  };
+  aRegistry.AddMenuCommand(aItems, command);
 }
 
 }  // namespace
@@ -98,14 +113,8 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     command.Open = [kind](QWidget*) { OpenReport(kind); };
     aRegistry.AddMenuCommand(c.items, command);
   }
-  TMenuCommand recharges;
-  recharges.Right = 8;
-  recharges.Open = [](QWidget* aOwner) {
-    TSupplementBrowseForm form(aOwner);
-    form.setWindowState(form.windowState() | Qt::WindowMaximized);
-    form.exec();
-  };
-  aRegistry.AddMenuCommand({QStringLiteral("mmiSupplement"), QStringLiteral("pmmiSupplement")}, recharges);
+  AddMaximisedJournal<TSupplementBrowseForm>(aRegistry, {QStringLiteral("mmiSupplement"), QStringLiteral("pmmiSupplement")}, 8);
+  AddMaximisedJournal<TTakingReporTForm>(aRegistry, {QStringLiteral("mmiTakingReport"), QStringLiteral("pmmiMLiuShui")}, 60);
   TMenuCommand journal;
   journal.Right = 140;
   journal.Open = [](QWidget*) {

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFrame>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QDir>
@@ -44,11 +43,12 @@
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/change_checkout_type_form.h"
+#include "reports/journal_period_bar.h"
+#include "reports/engines/pay_type_rows.h"
 #include "reports/report_grid.h"
 #include "reports/supplement_receipt.h"
 #include "reports/report_period.h"
 #include "rights/temp_accredit.h"
-#include "serverlink/base_dssm.h"
 #include "storedvalue/cloudrecharge/supplement_logic_online.h"
 #include "storedvalue/credit/credit_settlement.h"
 #include "storedvalue/recharge/supplement_logic.h"
@@ -96,7 +96,7 @@ const std::vector<std::pair<QString, QString>>& ListColumns() {
 }  // namespace
 
 TSupplementBrowseForm::TSupplementBrowseForm(QWidget* aOwner)
-    : TBaseForm(aOwner),
+    : TJournalPeriodForm(aOwner),
       FList(std::make_unique<TClientDataSet>(QStringLiteral("cdsVSupplement"))),
       FByTime(std::make_unique<TClientDataSet>(QStringLiteral("cdsVSupplementByTime"))) {
   setObjectName(QStringLiteral("SupplementBrowseForm"));
@@ -104,29 +104,7 @@ TSupplementBrowseForm::TSupplementBrowseForm(QWidget* aOwner)
   auto* root = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
   root->addLayout(bar);
-  cxccbShop = new TCheckComboBox(this);
-  cbYestDateTime = new QComboBox(this);
-  dbdtehStart = new QDateTimeEdit(this);
-  dbdtehEnd = new QDateTimeEdit(this);
-  for (QDateTimeEdit* e : {dbdtehStart, dbdtehEnd}) e->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  auto* grpDayLock = new QGroupBox(this);
-  auto* lockRow = new QHBoxLayout(grpDayLock);
-  rbBusinessTime = new QRadioButton(QStringLiteral(u"营业时间"), grpDayLock);
-  rbDayLock = new QRadioButton(QStringLiteral(u"日结时间"), grpDayLock);
-  lockRow->addWidget(rbBusinessTime);
-  lockRow->addWidget(rbDayLock);
-  cbbDate = new QComboBox(this);
-  cbbDate->setMinimumWidth(300);
-  bar->addWidget(new QLabel(QStringLiteral(u"店号"), this));
-  bar->addWidget(cxccbShop);
-  bar->addWidget(new QLabel(QStringLiteral(u"日    期"), this));
-  bar->addWidget(cbYestDateTime);
-  bar->addWidget(dbdtehStart);
-  bar->addWidget(new QLabel(QStringLiteral("-->"), this));
-  bar->addWidget(dbdtehEnd);
-  bar->addWidget(grpDayLock);
-  bar->addWidget(cbbDate);
-  bar->addStretch();
+  BuildPeriodBar(bar);
 
   cxGrid1 = new QTableView(this);
   cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -215,19 +193,7 @@ TSupplementBrowseForm::TSupplementBrowseForm(QWidget* aOwner)
     const QDateTime now = QDateTime::currentDateTime();
     tedtDate->setDateTime(aYesterday ? now.addSecs(-24 * 3600) : now);
   });
-  for (QRadioButton* r : {rbBusinessTime, rbDayLock})
-    connect(r, &QRadioButton::toggled, this, [this] { cbbDate->setVisible(rbDayLock->isChecked()); });
 
-  // Period kind.
-  if (ShopParameter.IsUseDayReport) {
-    rbDayLock->setChecked(true);
-    FillDayLockUsedTimes(cbbDate);
-    cbbDate->setCurrentIndex(0);
-  } else {
-    rbBusinessTime->setChecked(true);
-    grpDayLock->setEnabled(false);
-    cbbDate->hide();
-  }
   // Rights and switches.
   bbtnAdd->setEnabled(HasPopedom(9));
   bbtnEdit->setEnabled(HasPopedom(154));
@@ -238,26 +204,20 @@ TSupplementBrowseForm::TSupplementBrowseForm(QWidget* aOwner)
   Points.FirstBonusRate = points.GetIntroducerFirstBonusRate();
   Points.BonusRate = points.GetIntroducerBonusRate();
   // The pay-type columns: 现金, 银行卡, then the pay-type table's.
-  if (BaseDSSM && BaseDSSM->cdsT_CHECKOUTTYPE && BaseDSSM->cdsT_CHECKOUTTYPE->Active()) {
-    TClientDataSet* types = BaseDSSM->cdsT_CHECKOUTTYPE;
-    const bool filtered = types->Filtered();
-    types->SetFiltered(false);
-    for (types->First(); !types->Eof(); types->Next()) FPayTypes << Text(types, "F_NAME");
-    types->SetFiltered(filtered);
-  }
+  FPayTypes = PayTypeTableNames();
   report_period::SetUpBar(this, dbdtehStart, dbdtehEnd, cbYestDateTime, cxccbShop, [this] { LoadData(); });
   LoadData();
   UpdateCaption();
 }
 
 namespace {
-QString LayoutFile() { return WexoAppPath() + QStringLiteral("GridIni/SupplementBrowse.ini"); }
+QString SupplementLayoutFile() { return WexoAppPath() + QStringLiteral("GridIni/SupplementBrowse.ini"); }
 }  // namespace
 
 TSupplementBrowseForm::~TSupplementBrowseForm() {
   if (!FLayoutRestored) return;
   QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
-  report_grid::StoreLayout(LayoutFile(), cxGrid1, FModel.get(), true);
+  report_grid::StoreLayout(SupplementLayoutFile(), cxGrid1, FModel.get(), true);
 }
 
 void TSupplementBrowseForm::PrepareListReport(TReport& aReport) {
@@ -323,12 +283,7 @@ void TSupplementBrowseForm::ShowConsumeDetail() {
 }
 
 void TSupplementBrowseForm::PeriodTexts(QString& oStart, QString& oEnd) const {
-  if (rbDayLock->isChecked() && cbbDate->isVisible()) {
-    const QString text = cbbDate->currentText();
-    oStart = text.section(QStringLiteral("->"), 0, 0).trimmed();
-    oEnd = text.section(QStringLiteral("->"), 1).trimmed();
-    return;
-  }
+  if (DayLockPeriod(oStart, oEnd)) return;
   oStart = dbdtehStart->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   oEnd = dbdtehEnd->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -365,12 +320,10 @@ void TSupplementBrowseForm::LoadData() {
   auto columns = ListColumns();
   if (!present) std::erase_if(columns, [](const auto& c) { return c.first == u"F_PRESENTMONEY"; });
   if (!SystemParameter.IsUseCredit) std::erase_if(columns, [](const auto& c) { return c.first == u"F_CREDITMONEY"; });
-  for (const TField* f : FList->FieldList())
-    if (f->DataType() == ftCurrency && !f->FieldName().startsWith(QStringLiteral("F_")))
-      columns.emplace_back(f->FieldName(), f->FieldName());
+  for (const QString& type : pay_type_rows::PayTypeFields(*FList)) columns.emplace_back(type, type);
   FModel->SetColumns(columns);
   if (!FLayoutRestored) {
-    report_grid::RestoreLayout(LayoutFile(), cxGrid1, FModel.get(), true);
+    report_grid::RestoreLayout(SupplementLayoutFile(), cxGrid1, FModel.get(), true);
     FLayoutRestored = true;
   }
   if (!current.isEmpty()) Locate(current);
@@ -514,5 +467,5 @@ void TSupplementBrowseForm::bbtnUpdateDateClick() {
 
 void TSupplementBrowseForm::closeEvent(QCloseEvent* aEvent) {
   CameraRecord::EndNew(false);
-  TBaseForm::closeEvent(aEvent);
+  TJournalPeriodForm::closeEvent(aEvent);
 }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-#include "foundation/base_form.h"
+#include "reports/journal_period_bar.h"
 #include "reports/engines/supplement_journal.h"
 
 class QAction;
@@ -24,7 +24,7 @@ class TClientDataSet;
 class TDataSetModel;
 class TReport;
 
-class TSupplementBrowseForm : public TBaseForm {
+class TSupplementBrowseForm : public TJournalPeriodForm {
   Q_OBJECT
 
  public:
@@ -60,13 +60,6 @@ class TSupplementBrowseForm : public TBaseForm {
   bool IsAWoker = true;
   bool IsSaveSucc = false;
 
-  TCheckComboBox* cxccbShop = nullptr;
-  QComboBox* cbYestDateTime = nullptr;
-  QDateTimeEdit* dbdtehStart = nullptr;
-  QDateTimeEdit* dbdtehEnd = nullptr;
-  QRadioButton* rbBusinessTime = nullptr;
-  QRadioButton* rbDayLock = nullptr;
-  QComboBox* cbbDate = nullptr;
   QTableView* cxGrid1 = nullptr;
   QPushButton* bbtnAdd = nullptr;
   QPushButton* bbtnEdit = nullptr;

@@ -30,6 +30,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_fit.h"
 
 namespace {
 
@@ -53,13 +54,16 @@ class SupplementJournal : public StoredValueTest {
  protected:
   // A recharge of 1000 (cash 600, bank card 400) for 1250 with a share and
   // the card type's timed items; its id.
-  QString Recharge() {
+  // aMixed false: all in cash.
+  QString Recharge(bool aMixed = true) {
     Prepare(Q("SV1"), "1000", "1250");
     AddShare("A101", "100");
-    cdsSupplementPay->AppendRecord({Variant(Q("现金")), Variant(Currency::fromInt64(600))});
-    cdsSupplementPay->AppendRecord({Variant(Q("银行卡")), Variant(Currency::fromInt64(400))});
     TUIValue ui = UI();
-    ui.MorePayVisible = true;
+    if (aMixed) {
+      cdsSupplementPay->AppendRecord({Variant(Q("现金")), Variant(Currency::fromInt64(600))});
+      cdsSupplementPay->AppendRecord({Variant(Q("银行卡")), Variant(Currency::fromInt64(400))});
+      ui.MorePayVisible = true;
+    }
     TFullValue full;
     const TResultValue r = TSupplementLogic::SaveAdd(Sets(), ui, TSupplementAddValues(), full);
     EXPECT_EQ(r.ErrorType, TErrorType::etSuccessAndClose) << r.ErrorMsg.toStdString();
@@ -144,6 +148,7 @@ TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) {
   EXPECT_TRUE(page.contains(Q("数量：2"))) << page.toStdString();
   EXPECT_TRUE(page.contains(reversal)) << page.toStdString();
   EXPECT_TRUE(page.contains(form.dbdtehStart->text())) << page.toStdString();
+  EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, Q("supplement_browse")).isEmpty());
   const QString reversed = State();
   form.Locate(id);
@@ -211,12 +216,7 @@ TEST_F(SupplementJournal, PayTypeDialogRefusals) {
 // value, credit and an unknown recharge.
 TEST_F(SupplementJournal, PayTypeChangedWithItsPaymentRow) {
   AddMember(Q("SV1"), Q("500"), Q("80"));
-  Prepare(Q("SV1"), "1000", "1250");
-  AddShare("A101", "100");
-  TFullValue full;
-  ASSERT_EQ(TSupplementLogic::SaveAdd(Sets(), UI(), TSupplementAddValues(), full).ErrorType,
-            TErrorType::etSuccessAndClose);
-  const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
+  const QString id = Recharge(false);
   TSupplementBrowseForm form;
   Period(form);
   ASSERT_TRUE(form.Locate(id));
@@ -257,12 +257,7 @@ TEST_F(SupplementJournal, PayTypeChangedWithItsPaymentRow) {
 // with its print count from the second time on.
 TEST_F(SupplementJournal, EditRefusalsAndReceiptReprint) {
   AddMember(Q("SV1"), Q("500"), Q("80"));
-  Prepare(Q("SV1"), "1000", "1250");
-  AddShare("A101", "100");
-  TFullValue full;
-  ASSERT_EQ(TSupplementLogic::SaveAdd(Sets(), UI(), TSupplementAddValues(), full).ErrorType,
-            TErrorType::etSuccessAndClose);
-  const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
+  const QString id = Recharge(false);
   QStringList opened;
   ModuleRegistry().Refill<TSupplementEditWindow>().Show = [&](QWidget*, const QString& aAutoID) {
     opened << aAutoID;

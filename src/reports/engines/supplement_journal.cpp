@@ -1,5 +1,7 @@
 #include "reports/engines/supplement_journal.h"
 
+#include "reports/engines/pay_type_rows.h"
+
 #include <algorithm>
 
 #include "cards/card_dataset_fields.h"
@@ -81,45 +83,21 @@ void CreateListFields(TClientDataSet& aList, const QStringList& aOtherTypes, boo
 
 void SpreadPayments(TClientDataSet& aList, TClientDataSet& aRows, bool aShowMobile, bool aPresentMoney) {
   // A pay type without a field gets one, so its amount is not lost.
-  QStringList missing;
-  for (aRows.First(); !aRows.Eof(); aRows.Next()) {
-    const QString type = Text(&aRows, "F_PAYMENTTYPE");
-    if (!type.isEmpty() && !aList.FindField(type) && !missing.contains(type, Qt::CaseInsensitive)) missing << type;
-  }
-  if (!missing.isEmpty()) {
-    QStringList types;
-    for (const TField* f : aList.FieldList())
-      if (f->DataType() == ftCurrency && !QString(f->FieldName()).startsWith(QStringLiteral("F_"))) types << f->FieldName();
-    types.removeAll(QStringLiteral(u"现金"));
-    types.removeAll(QStringLiteral(u"银行卡"));
-    CreateListFields(aList, types + missing, aPresentMoney);
-  }
-  QString previous;
-  for (aRows.First(); !aRows.Eof(); aRows.Next()) {
-    const QString id = Text(&aRows, "F_SUPPLEMENTID");
-    if (id != previous || aList.IsEmpty()) {
-      aList.Append();
-      for (const TField* f : aRows.FieldList()) {
-        const QString name = f->FieldName();
-        if (name.compare(QStringLiteral("F_MONEY"), Qt::CaseInsensitive) == 0 ||
-            name.compare(QStringLiteral("F_PAYMENTTYPE"), Qt::CaseInsensitive) == 0)
-          continue;
-        if (!aPresentMoney && name.compare(QStringLiteral("F_PRESENTMONEY"), Qt::CaseInsensitive) == 0) continue;
-        if (TField* t = aList.FindField(name)) t->SetValue(f->Value());
-      }
-      Put(&aList, "F_ID", Variant(id));
-      PutMoney(&aList, "F_MONEY", Money(&aRows, "F_MONEYSUM"));
-      if (!aShowMobile) Put(&aList, "F_MOVETEL", Variant(QStringLiteral("*********")));
-      previous = id;
-    } else {
-      aList.Edit();
+  const QStringList missing = pay_type_rows::MissingPayTypes(aList, aRows, "F_PAYMENTTYPE");
+  if (!missing.isEmpty()) CreateListFields(aList, pay_type_rows::PayTypeFields(aList) + missing, aPresentMoney);
+  pay_type_rows::Spread(aList, aRows, "F_SUPPLEMENTID", "F_PAYMENTTYPE", "F_MONEY", [&] {
+    for (const TField* f : aRows.FieldList()) {
+      const QString name = f->FieldName();
+      if (name.compare(QStringLiteral("F_MONEY"), Qt::CaseInsensitive) == 0 ||
+          name.compare(QStringLiteral("F_PAYMENTTYPE"), Qt::CaseInsensitive) == 0)
+        continue;
+      if (!aPresentMoney && name.compare(QStringLiteral("F_PRESENTMONEY"), Qt::CaseInsensitive) == 0) continue;
+      if (TField* t = aList.FindField(name)) t->SetValue(f->Value());
     }
-    const QString type = Text(&aRows, "F_PAYMENTTYPE");
-    // Two rows of one type add up.
-    if (TField* t = type.isEmpty() ? nullptr : aList.FindField(type))
-      t->SetValue(Variant(Money(&aList, type.toUtf8().constData()) + Money(&aRows, "F_MONEY")));
-    aList.Post();
-  }
+    Put(&aList, "F_ID", Variant(Text(&aRows, "F_SUPPLEMENTID")));
+    PutMoney(&aList, "F_MONEY", Money(&aRows, "F_MONEYSUM"));
+    if (!aShowMobile) Put(&aList, "F_MOVETEL", Variant(QStringLiteral("*********")));
+  });
 }
 
 Currency RebateAfterReversal(Currency aBalance, Currency aRebate, Currency aPaid, Currency aCredited) {

@@ -1,0 +1,50 @@
+// TTakingReporTForm "营业流水报表": the checked-out bills of a period, one row
+// per bill with a column per pay type; the bills still waiting as prior
+// checkouts are highlighted.
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "reports/journal_period_bar.h"
+
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class TCheckComboBox;
+class TClientDataSet;
+class TDataSetModel;
+
+class TTakingReporTForm : public TJournalPeriodForm {
+  Q_OBJECT
+
+ public:
+  explicit TTakingReporTForm(QWidget* aOwner = nullptr);
+  ~TTakingReporTForm() override;
+
+  // "刷新(&S)": the period's bills read and spread.
+  void SearchCheckOut();
+  // The period sent: the closed day's ends, or the editors' texts (open
+  // ends for empty ones, the end to ".998"), swapped when reversed.
+  void PeriodTexts(QString& oStart, QString& oEnd) const;
+  QString FooterText() const;
+  bool IsPending(int aRow) const;  // the row is a prior checkout not yet final
+
+  TClientDataSet* cdsCheckOut() const { return FJournal.get(); }
+  TClientDataSet* cdsPriorReceive() const { return FPrior.get(); }
+  bool IsCanSeeAllUserReport = false;
+  bool IsSaveGridIni = false;
+
+  QTableView* dxgdbbtvMain = nullptr;
+  QLabel* lblFooter = nullptr;
+  QPushButton* bbtnSearch = nullptr;
+  QPushButton* bbtnPrintGrid = nullptr;
+  QPushButton* bbtnReturn = nullptr;
+
+ private:
+  std::unique_ptr<TClientDataSet> FJournal, FPrior;
+  std::unique_ptr<TDataSetModel> FModel;
+  QStringList FPayTypes;
+};

@@ -1,0 +1,82 @@
+// The takings journal against the in-process server: one row per bill with
+// a column per pay type (two payments of one type add up, a type without a
+// column gets one), the share shown without right 108, and the bills still
+// waiting as prior checkouts.
+#include <gtest/gtest.h>
+
+#include <QDateTimeEdit>
+
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "reports/taking_report_form.h"
+#include "tests/storedvalue/storedvalue_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
+
+namespace {
+
+class TakingJournal : public StoredValueTest {
+ protected:
+  void SetUp() override {
+    StoredValueTest::SetUp();
+    Sql(Q("DELETE FROM T_CHECKOUT WHERE F_ID LIKE 'TJ%'; DELETE FROM T_CHECKOUTPAYMENT WHERE F_ID LIKE 'TJ%';"
+          "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'TJ%';"));
+    const QString at = QDateTime::currentDateTime().addSecs(-600).toString(Q("yyyy-MM-dd HH:mm:ss.zzz"));
+    Sql(Q("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_CONSUME, F_GATHERING, F_EARNEST,"
+          " F_TYPE, F_ISSTROKECARD) VALUES"
+          " ('TJ1', '001', '%1', '管理员', 100, 100, 10, '现金', 1),"
+          " ('TJ2', '001', '%1', '管理员', 80, 80, 0, '现金|美团', 0);"
+          "INSERT INTO T_CHECKOUTPAYMENT (F_ID, F_CHECKOUTID, F_TYPE, F_GATHERING) VALUES"
+          " ('TJ1-1', 'TJ1', '现金', 30), ('TJ1-2', 'TJ1', '现金', 70),"
+          " ('TJ2-1', 'TJ2', '现金', 50), ('TJ2-2', 'TJ2', '美团', 30);"
+          "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ISPRIORCHECKOUT, F_PRIORCHECKOUTID) VALUES ('TJR', '001', 1, 'TJ2');")
+            .arg(at));
+  }
+  static void Period(TTakingReporTForm& aForm) {
+    aForm.dbdtehStart->setDateTime(QDateTime::currentDateTime().addDays(-1));
+    aForm.dbdtehEnd->setDateTime(QDateTime::currentDateTime().addSecs(60));
+    aForm.SearchCheckOut();
+  }
+};
+
+TEST_F(TakingJournal, OneRowPerBillWithItsPayTypes) {
+  TTakingReporTForm form;
+  form.resize(1024, 700);
+  form.show();
+  Period(form);
+  TClientDataSet* journal = form.cdsCheckOut();
+  ASSERT_EQ(journal->RecordCount(), 2);
+  ASSERT_TRUE(journal->Locate(Q("F_ID"), Variant(Q("TJ1"))));
+  EXPECT_EQ(journal->FieldByName(Q("现金"))->AsCurrency(), Currency::fromInt64(100));
+  EXPECT_EQ(journal->FieldByName(Q("F_PRACTICESUM"))->AsCurrency(), Currency::fromInt64(100));
+  EXPECT_EQ(journal->FieldByName(Q("F_ISSTROKECARD"))->AsString(), Q("√"));
+  ASSERT_TRUE(journal->Locate(Q("F_ID"), Variant(Q("TJ2"))));
+  EXPECT_EQ(journal->FieldByName(Q("美团"))->AsCurrency(), Currency::fromInt64(30));
+  EXPECT_EQ(journal->FieldByName(Q("现金"))->AsCurrency(), Currency::fromInt64(50));
+  EXPECT_TRUE(form.IsPending(journal->RecNo() - 1));
+  EXPECT_FALSE(form.IsPending(0) && form.IsPending(1));
+  EXPECT_TRUE(form.FooterText().startsWith(Q("数量:2"))) << form.FooterText().toStdString();
+  EXPECT_TRUE(form.FooterText().contains(Q("实收:180.00"))) << form.FooterText().toStdString();
+  EXPECT_TRUE(form.FooterText().contains(Q("现金:150.00"))) << form.FooterText().toStdString();
+  EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
+  EXPECT_FALSE(SaveScreenshot(&form, Q("taking_report")).isEmpty());
+}
+
+// Without right 108 the takings show the shop's share; the deposit stays.
+TEST_F(TakingJournal, ShareOfTheTakingsWithoutRight108) {
+  ShopParameter.BusinessPercentage = 80;
+  UserPopedom[107] = u'0';
+  TTakingReporTForm form;
+  Period(form);
+  TClientDataSet* journal = form.cdsCheckOut();
+  ASSERT_TRUE(journal->Locate(Q("F_ID"), Variant(Q("TJ1"))));
+  EXPECT_EQ(journal->FieldByName(Q("F_GATHERING"))->AsCurrency(), Currency::fromInt64(80));
+  EXPECT_EQ(journal->FieldByName(Q("F_EARNEST"))->AsCurrency(), Currency::fromInt64(10));
+  EXPECT_EQ(journal->FieldByName(Q("现金"))->AsCurrency(), Currency::fromInt64(80));
+  UserPopedom[107] = u'6';
+  form.SearchCheckOut();
+  ASSERT_TRUE(journal->Locate(Q("F_ID"), Variant(Q("TJ1"))));
+  EXPECT_EQ(journal->FieldByName(Q("F_GATHERING"))->AsCurrency(), Currency::fromInt64(100));
+}
+
+}  // namespace
