@@ -14,6 +14,7 @@
 #include "reports/clock_analysis_form.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/custom_browse_form.h"
+#include "reports/data_upload_log_browse_form.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/goods_sale_report_form.h"
 #include "reports/log_browse_forms.h"
@@ -115,6 +116,13 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
   }
   AddMaximisedJournal<TSupplementBrowseForm>(aRegistry, {QStringLiteral("mmiSupplement"), QStringLiteral("pmmiSupplement")}, 8);
   AddMaximisedJournal<TTakingReporTForm>(aRegistry, {QStringLiteral("mmiTakingReport"), QStringLiteral("pmmiMLiuShui")}, 60);
+  TMenuCommand changeLog;
+  changeLog.Right = 90;
+  changeLog.Open = [](QWidget* aOwner) {
+    TDataUpLoadLogBrowseForm form(aOwner);
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiDataUpLoadLog")}, changeLog);
   TMenuCommand journal;
   journal.Right = 140;
   journal.Open = [](QWidget*) {

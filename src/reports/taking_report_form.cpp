@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -12,6 +13,7 @@
 
 #include "cards/card_dataset_fields.h"
 #include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
@@ -23,6 +25,9 @@
 #include "platform/field.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
+#include "online/wexo_log.h"
+#include "proxies/members/day_lock_rule_client.h"
+#include "reports/change_checkout_type_form.h"
 #include "reports/engines/footer_summary.h"
 #include "reports/engines/pay_type_rows.h"
 #include "reports/engines/taking_journal.h"
@@ -101,6 +106,20 @@ TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
   connect(bbtnPrintGrid, &QPushButton::clicked, this,
           [this] { report_grid::PrintGrid(this, dxgdbbtvMain, FModel.get()); });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
+  pmMain = new QMenu(this);
+  connect(pmMain->addAction(QStringLiteral(u"导出Excel")), &QAction::triggered, this, [this] {
+    report_grid::ExportToExcel(this, dxgdbbtvMain, FModel.get(), QStringLiteral(u"营业流水报表.xls"));
+    QDir::setCurrent(WexoAppPath());
+  });
+  connect(pmMain->addAction(QStringLiteral(u"打印表格")), &QAction::triggered, bbtnPrintGrid, &QPushButton::click);
+  QAction* changeType = pmMain->addAction(QStringLiteral(u"修改结账类型"));
+  changeType->setEnabled(HasPopedom(207));
+  connect(changeType, &QAction::triggered, this, &TTakingReporTForm::ChangeCheckOutType);
+  connect(pmMain->addAction(QStringLiteral(u"复制")), &QAction::triggered, this,
+          [this] { report_grid::CopyRows(dxgdbbtvMain, FModel.get()); });
+  dxgdbbtvMain->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(dxgdbbtvMain, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { pmMain->popup(dxgdbbtvMain->viewport()->mapToGlobal(p)); });
 
   IsCanSeeAllUserReport = HasPopedom(18);
   FPayTypes = PayTypeTableNames();
@@ -171,4 +190,25 @@ bool TTakingReporTForm::IsPending(int aRow) const {
   if (!id || !FPrior->Active() || FPrior->IsEmpty() || aRow < 0 || aRow >= FJournal->RecordCount()) return false;
   const QString bill = FJournal->ValueAt(aRow, id->Index()).toString(true);
   return !FPrior->Lookup(QStringLiteral("F_PRIORCHECKOUTID"), Variant(bill), QStringLiteral("F_ID")).isNull();
+}
+
+void TTakingReporTForm::ChangeCheckOutType() {
+  if (!FJournal->Active() || FJournal->IsEmpty()) return;
+  const QString bill = Text(FJournal.get(), "F_ID");
+  if (ShopParameter.IsUseDayReport && TDayLockRuleClient().GetCheckoutIdIsLock(Text(FJournal.get(), "F_SHOPID"), bill)) {
+    AppInfo(QStringLiteral(u"结帐单已日结,请反日结后再进行操作!"));
+    return;
+  }
+  const QString old = Text(FJournal.get(), "F_TYPE");
+  const QString chosen =
+      ShowChangeCheckoutType(this, QStringLiteral(u"单号:") + bill, Money(FJournal.get(), "F_GATHERING").toString(), old);
+  if (chosen.isEmpty() || !TCheckOutRuleClient().UpDateCheckOutType(bill, chosen)) return;
+  TWexoLog log;
+  log.Start();
+  log.CreateDataUploadLog(QStringLiteral("T_CHECKOUT"), bill, QStringLiteral(u"修改结账类型"),
+                          QStringLiteral(u"/营业流水改结账类型:") + old + QStringLiteral("->") + chosen, QString(),
+                          QString(), {});
+  log.Commit();
+  SearchCheckOut();
+  FJournal->Locate(QStringLiteral("F_ID"), Variant(bill));
 }

@@ -10,6 +10,7 @@
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -31,6 +32,8 @@ class TTakingReporTForm : public TJournalPeriodForm {
   void PeriodTexts(QString& oStart, QString& oEnd) const;
   QString FooterText() const;
   bool IsPending(int aRow) const;  // the row is a prior checkout not yet final
+  // "修改结账类型" (right 207): the bill paid another way, logged.
+  void ChangeCheckOutType();
 
   TClientDataSet* cdsCheckOut() const { return FJournal.get(); }
   TClientDataSet* cdsPriorReceive() const { return FPrior.get(); }
@@ -42,6 +45,7 @@ class TTakingReporTForm : public TJournalPeriodForm {
   QPushButton* bbtnSearch = nullptr;
   QPushButton* bbtnPrintGrid = nullptr;
   QPushButton* bbtnReturn = nullptr;
+  QMenu* pmMain = nullptr;
 
  private:
   std::unique_ptr<TClientDataSet> FJournal, FPrior;

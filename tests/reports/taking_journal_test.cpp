@@ -4,11 +4,17 @@
 // waiting as prior checkouts.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
+#include <QPushButton>
 
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
+#include "reports/change_checkout_type_form.h"
 #include "reports/taking_report_form.h"
+#include "tests/reports/report_fixture.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"
@@ -77,6 +83,33 @@ TEST_F(TakingJournal, ShareOfTheTakingsWithoutRight108) {
   form.SearchCheckOut();
   ASSERT_TRUE(journal->Locate(Q("F_ID"), Variant(Q("TJ1"))));
   EXPECT_EQ(journal->FieldByName(Q("F_GATHERING"))->AsCurrency(), Currency::fromInt64(100));
+}
+
+// "修改结账类型": a bill paid one way gets the chosen type with its payment
+// row and one change-log row; a bill paid several ways is refused by the
+// server and nothing changes.
+TEST_F(TakingJournal, BillPayTypeChangedOnlyWhenPaidOneWay) {
+  Sql(Q("DELETE FROM T_CHECKOUTPAYMENT WHERE F_ID = 'TJ1-2'; UPDATE T_CHECKOUTPAYMENT SET F_GATHERING = 100 "
+        "WHERE F_ID = 'TJ1-1'; DELETE FROM T_DATAUPLOADLOG WHERE F_KEYID LIKE 'TJ%'"));
+  TTakingReporTForm form;
+  Period(form);
+  ASSERT_TRUE(form.cdsCheckOut()->Locate(Q("F_ID"), Variant(Q("TJ1"))));
+  {
+    TModalWatch<TChangeCheckoutTypeForm> watch([](TChangeCheckoutTypeForm* d) {
+      EXPECT_EQ(d->lblCheckOutID->text(), Q("单号:TJ1"));
+      d->cbCheckOutType->setCurrentIndex(1);
+      d->bbtnOtherSave->click();
+    });
+    form.ChangeCheckOutType();
+  }
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CHECKOUT WHERE F_ID = 'TJ1'")), Q("银行卡"));
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = 'TJ1'")), Q("银行卡"));
+  EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_DATAUPLOADLOG WHERE F_KEYID = 'TJ1'")), Q("/营业流水改结账类型:现金->银行卡"));
+  ASSERT_TRUE(form.cdsCheckOut()->Locate(Q("F_ID"), Variant(Q("TJ1"))));
+  EXPECT_EQ(form.cdsCheckOut()->FieldByName(Q("银行卡"))->AsCurrency(), Currency::fromInt64(100));
+  EXPECT_FALSE(TCheckOutRuleClient().UpDateCheckOutType(Q("TJ2"), Q("银行卡")));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_TYPE) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = 'TJ2'")), Q("现金,美团"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_DATAUPLOADLOG WHERE F_KEYID = 'TJ2'")).toInt(), 0);
 }
 
 }  // namespace
