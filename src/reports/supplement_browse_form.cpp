@@ -44,6 +44,7 @@
 #include "reportengine/report_preview_form.h"
 #include "reports/change_checkout_type_form.h"
 #include "reports/journal_period_bar.h"
+#include "reports/engines/footer_summary.h"
 #include "reports/engines/pay_type_rows.h"
 #include "reports/report_grid.h"
 #include "reports/supplement_receipt.h"
@@ -114,7 +115,22 @@ TSupplementBrowseForm::TSupplementBrowseForm(QWidget* aOwner)
   FModel->SetReadOnly(true);
   cxGrid1->setModel(FModel.get());
   new TDataSetSelectionSync(cxGrid1, FModel.get());
-  root->addWidget(cxGrid1, 1);
+  root->addWidget(cxGrid1, 3);
+  cxGrid1DBTableView2 = new QTableView(this);
+  cxGrid1DBTableView2->setObjectName(QStringLiteral("cxGrid1DBTableView2"));
+  cxGrid1DBTableView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FByTimeModel = std::make_unique<TDataSetModel>(FByTime.get());
+  FByTimeModel->SetReadOnly(true);
+  FByTimeModel->SetColumns(report_grid::ColumnList({{"F_ID", u"编号"}, {"F_GOODSID", u"消费项目编号"},
+                                                    {"F_GOODSNAME", u"消费项目名称"}, {"F_PRICE", u"价格"},
+                                                    {"F_AMOUNT", u"数量"}, {"F_REMARK", u"备注"}}));
+  cxGrid1DBTableView2->setModel(FByTimeModel.get());
+  root->addWidget(cxGrid1DBTableView2, 1);
+  lblFooter = new QLabel(this);
+  lblFooter->setWordWrap(true);
+  lblFooter->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  root->addWidget(lblFooter);
+  connect(FModel.get(), &TDataSetModel::currentRowChanged, this, [this] { ShowTimedItems(); });
 
   // The reversal's date panel, over the grid.
   pnlDate = new QFrame(this);
@@ -327,6 +343,24 @@ void TSupplementBrowseForm::LoadData() {
     FLayoutRestored = true;
   }
   if (!current.isEmpty()) Locate(current);
+  lblFooter->setText(FooterText());
+  ShowTimedItems();
+}
+
+void TSupplementBrowseForm::ShowTimedItems() {
+  if (!FByTime->Active()) return;
+  QString id = CurrentID();
+  FByTime->SetFilter(QStringLiteral("F_SUPPLEMENTID = '") + id.replace(u'\'', QStringLiteral("''")) + u'\'');
+  FByTime->SetFiltered(true);
+}
+
+QString TSupplementBrowseForm::FooterText() const {
+  using footer_summary::TKind;
+  std::vector<footer_summary::TItem> items{{TKind::Count, QStringLiteral("F_CLIENTID"), QStringLiteral(u"数量：")},
+                                           {TKind::Sum, QStringLiteral("F_MONEY"), QStringLiteral(u"充值金额:")},
+                                           {TKind::Sum, QStringLiteral("F_CANCOSTMONEY"), QStringLiteral(u"可消费金额:")}};
+  for (const QString& type : pay_type_rows::PayTypeFields(*FList)) items.push_back({TKind::Sum, type, type + u':'});
+  return footer_summary::FooterText(FList.get(), items);
 }
 
 bool TSupplementBrowseForm::Locate(const QString& aID) {

@@ -53,6 +53,8 @@ class TSupplementBrowseForm : public TJournalPeriodForm {
   void ShowConsumeDetail();
   // Makes the recharge current; false when it is not listed.
   bool Locate(const QString& aID);
+  // "数量：n" and the sums of the money and pay-type columns.
+  QString FooterText() const;
 
   TClientDataSet* cdsVSupplement() const { return FList.get(); }
   TClientDataSet* cdsVSupplementByTime() const { return FByTime.get(); }
@@ -61,6 +63,9 @@ class TSupplementBrowseForm : public TJournalPeriodForm {
   bool IsSaveSucc = false;
 
   QTableView* cxGrid1 = nullptr;
+  // The current recharge's timed items.
+  QTableView* cxGrid1DBTableView2 = nullptr;
+  QLabel* lblFooter = nullptr;
   QPushButton* bbtnAdd = nullptr;
   QPushButton* bbtnEdit = nullptr;
   QPushButton* bbtnDelete = nullptr;
@@ -86,11 +91,12 @@ class TSupplementBrowseForm : public TJournalPeriodForm {
   void PeriodTexts(QString& oStart, QString& oEnd) const;
   void ShowDatePanel();
   QString CurrentID() const;
+  void ShowTimedItems();
   bool DayLocked();
 
   std::unique_ptr<TClientDataSet> FList;
   std::unique_ptr<TClientDataSet> FByTime;
-  std::unique_ptr<TDataSetModel> FModel;
+  std::unique_ptr<TDataSetModel> FModel, FByTimeModel;
   QStringList FPayTypes;
   bool FLayoutRestored = false;
 };

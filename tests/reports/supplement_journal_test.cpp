@@ -99,6 +99,11 @@ TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) {
   EXPECT_EQ(list->FieldByName(Q("现金"))->AsCurrency(), Currency::fromInt64(600));
   EXPECT_EQ(list->FieldByName(Q("银行卡"))->AsCurrency(), Currency::fromInt64(400));
   EXPECT_EQ(list->FieldByName(Q("F_MOVETEL"))->AsString(), Q("13900000000"));
+  // Under the row: its timed items; the footer counts and sums.
+  ASSERT_EQ(form.cdsVSupplementByTime()->RecordCount(), 1);
+  EXPECT_EQ(form.cdsVSupplementByTime()->FieldByName(Q("F_GOODSID"))->AsString(), Q("G1"));
+  EXPECT_TRUE(form.FooterText().startsWith(Q("数量：1"))) << form.FooterText().toStdString();
+  EXPECT_TRUE(form.FooterText().contains(Q("银行卡:400.00"))) << form.FooterText().toStdString();
 
   // A reversal time in the future is refused.
   TDialogAnswerer answers;
