@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 #include "cards/card_content.h"
 #include "cards/icard_logic.h"
@@ -36,6 +37,7 @@
 #include "online/member_code.h"
 #include "pay/recharge_payment.h"
 #include "storedvalue/recharge/supplement_completion.h"
+#include "storedvalue/recharge/supplement_logic.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -645,6 +647,39 @@ TEST_F(SupplementWindow, MemberWindowsOpenTheRechargeThroughTheirSlot) {
   auto* slot = FindService<TMemberRechargeWindow>();
   ASSERT_NE(slot, nullptr);
   EXPECT_TRUE(bool(slot->Show));
+}
+
+// A saved recharge opened for correction keeps how it was paid: a summary
+// of several types is shown and not retyped, "+" is off, and a mobile-paid
+// one says first that its amount stays.
+TEST_F(SupplementWindow, SavedRechargeOpenedForCorrectionKeepsItsPayment) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  Sql(Q("INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_CANCOSTMONEY, F_TYPE,"
+        " F_SUPPLEMENTTYPE, F_TRADENO) VALUES ('001-SVX', '001', '2026-01-05 10:00:00', 'SV1', 'u', 1000, 1000,"
+        " '现金:600|银行卡:400', '续充', 'MP7')"));
+  RegisterStoredValueModule(ModuleRegistry());
+  const TSupplementEditWindow* window = FindService<TSupplementEditWindow>();
+  ASSERT_TRUE(window && window->Show);
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TSupplementEdiTForm*>(QApplication::activeModalWidget());
+    if (!form) return;
+    poll.stop();
+    seen = true;
+    EXPECT_TRUE(form->edtMorePay->isVisible());
+    EXPECT_EQ(form->edtMorePay->text(), Q("现金:600|银行卡:400"));
+    EXPECT_FALSE(form->dbcbType->isEnabled());
+    EXPECT_FALSE(form->btnPayment->isEnabled());
+    form->reject();
+  });
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  poll.start();
+  EXPECT_FALSE(window->Show(nullptr, Q("001-SVX")));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(answers.Texts().value(0), Q("当前编辑充值单为微信充值，将不能进行修改!"));
 }
 
 TEST(SupplementSms, TemplatesAndCardText) {
