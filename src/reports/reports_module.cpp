@@ -15,6 +15,7 @@
 #include "reports/consume_detail_report_form.h"
 #include "reports/custom_browse_form.h"
 #include "reports/data_upload_log_browse_form.h"
+#include "reports/invoice_manage_form.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/goods_sale_report_form.h"
 #include "reports/log_browse_forms.h"
@@ -123,6 +124,12 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("mmiDataUpLoadLog")}, changeLog);
+  TMenuCommand invoices;
+  invoices.Open = [](QWidget* aOwner) {
+    TInvoiceManageForm form(aOwner);
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiInvoiceManage")}, invoices);
   TMenuCommand journal;
   journal.Right = 140;
   journal.Open = [](QWidget*) {

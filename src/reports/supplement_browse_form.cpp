@@ -45,7 +45,9 @@
 #include "reports/change_checkout_type_form.h"
 #include "reports/journal_period_bar.h"
 #include "reports/engines/footer_summary.h"
+#include "reports/invoice_manage_form.h"
 #include "reports/engines/pay_type_rows.h"
+#include "reports/engines/worker_report_rule.h"
 #include "reports/report_grid.h"
 #include "reports/supplement_receipt.h"
 #include "reports/report_period.h"
@@ -191,6 +193,15 @@ TSupplementBrowseForm::TSupplementBrowseForm(QWidget* aOwner)
     QDir::setCurrent(WexoAppPath());
   });
   connect(pmMain->addAction(QStringLiteral(u"栖鹭守望")), &QAction::triggered, this, &TSupplementBrowseForm::ShowCaptures);
+  QAction* invoices = pmMain->addAction(QStringLiteral(u" 查看发票"));
+  invoices->setVisible(ShopParameter.IsUseRURMode);
+  connect(invoices, &QAction::triggered, this, [this] {
+    if (!FList->Active() || FList->IsEmpty()) return;
+    TInvoiceManageForm form(this);
+    form.SupplementID = CurrentID();
+    form.ClientID = Text(FList.get(), "F_CLIENTID");
+    form.exec();
+  });
   connect(pmMain->addAction(QStringLiteral(u"查看消费明细")), &QAction::triggered, this,
           &TSupplementBrowseForm::ShowConsumeDetail);
   cxGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -349,8 +360,7 @@ void TSupplementBrowseForm::LoadData() {
 
 void TSupplementBrowseForm::ShowTimedItems() {
   if (!FByTime->Active()) return;
-  QString id = CurrentID();
-  FByTime->SetFilter(QStringLiteral("F_SUPPLEMENTID = '") + id.replace(u'\'', QStringLiteral("''")) + u'\'');
+  FByTime->SetFilter(QStringLiteral("F_SUPPLEMENTID = ") + QuotedId(CurrentID()));
   FByTime->SetFiltered(true);
 }
 
