@@ -10,6 +10,7 @@
 #include "cards/card_dataset_fields.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/shared/common_routines.h"
+#include "foundation/shared/search_frame.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "serverlink/base_dssm.h"
@@ -49,6 +50,13 @@ void TJournalPeriodForm::BuildPeriodBar(QHBoxLayout* aBar) {
     grpDayLock->setEnabled(false);
     cbbDate->hide();
   }
+}
+
+void TJournalPeriodForm::BuildSearchFrame(QBoxLayout* aRoot, const QString& aTable, TClientDataSet* aList) {
+  SearchFrame1 = new TSearchFrame(this);
+  aRoot->addWidget(SearchFrame1);
+  FSearched = aList;
+  SearchFrame1->SetTable(aTable, FSearched);
 }
 
 bool TJournalPeriodForm::DayLockPeriod(QString& oStart, QString& oEnd) const {

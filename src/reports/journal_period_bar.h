@@ -7,6 +7,7 @@
 
 #include "foundation/base_form.h"
 
+class QBoxLayout;
 class QComboBox;
 class QDateTimeEdit;
 class QGroupBox;
@@ -14,6 +15,8 @@ class QHBoxLayout;
 class QRadioButton;
 class QWidget;
 class TCheckComboBox;
+class TClientDataSet;
+class TSearchFrame;
 
 // A journal window with the bar; its controls stay reachable from the
 // windows that open it on one record.
@@ -31,6 +34,7 @@ class TJournalPeriodForm : public TBaseForm {
   QRadioButton* rbBusinessTime = nullptr;
   QRadioButton* rbDayLock = nullptr;
   QComboBox* cbbDate = nullptr;  // the closed days, "start -> end"
+  TSearchFrame* SearchFrame1 = nullptr;
 
  protected:
   // The controls made and laid into aBar; the kind chosen by the shop's
@@ -38,6 +42,12 @@ class TJournalPeriodForm : public TBaseForm {
   void BuildPeriodBar(QHBoxLayout* aBar);
   // With 日结时间: the chosen closed day's two ends, trimmed; false otherwise.
   bool DayLockPeriod(QString& oStart, QString& oEnd) const;
+  // The search frame in its own row of aRoot, over aList by the stored
+  // conditions of aTable.
+  void BuildSearchFrame(QBoxLayout* aRoot, const QString& aTable, TClientDataSet* aList);
+
+ private:
+  TClientDataSet* FSearched = nullptr;
 };
 
 // The names of the shared pay-type table, read with its filter off.

@@ -108,6 +108,7 @@ TSupplementBrowseForm::TSupplementBrowseForm(QWidget* aOwner)
   auto* bar = new QHBoxLayout;
   root->addLayout(bar);
   BuildPeriodBar(bar);
+  BuildSearchFrame(root, QStringLiteral("V_Supplement"), FList.get());
 
   cxGrid1 = new QTableView(this);
   cxGrid1->setObjectName(QStringLiteral("cxGrid1"));

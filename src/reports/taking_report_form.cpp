@@ -82,6 +82,7 @@ TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
   auto* bar = new QHBoxLayout;
   root->addLayout(bar);
   BuildPeriodBar(bar);
+  BuildSearchFrame(root, QStringLiteral("T_CHECKOUT"), FJournal.get());
   dxgdbbtvMain = new QTableView(this);
   dxgdbbtvMain->setObjectName(QStringLiteral("dxgdbbtvMain"));
   dxgdbbtvMain->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -20,6 +20,8 @@
 #include "platform/field.h"
 #include "reports/engines/supplement_journal.h"
 #include "reports/supplement_browse_form.h"
+#include "foundation/shared/search_frame.h"
+#include "proxies/members/search_condition_rule_client.h"
 #include "proxies/members/supplement_rule_client.h"
 #include "foundation/module_registry.h"
 #include "storedvalue/recharge/supplement_logic.h"
@@ -88,6 +90,8 @@ TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) {
   const QString id = Recharge();
   ASSERT_FALSE(id.isEmpty());
   const QString recharged = State();
+  // The search conditions as the start-up download keeps them.
+  FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
   TSupplementBrowseForm form;
   form.resize(1024, 700);
   form.show();
@@ -99,6 +103,7 @@ TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) {
   EXPECT_EQ(list->FieldByName(Q("现金"))->AsCurrency(), Currency::fromInt64(600));
   EXPECT_EQ(list->FieldByName(Q("银行卡"))->AsCurrency(), Currency::fromInt64(400));
   EXPECT_EQ(list->FieldByName(Q("F_MOVETEL"))->AsString(), Q("13900000000"));
+  EXPECT_GE(form.SearchFrame1->dblcSearchCondition->count(), 7);
   // Under the row: its timed items; the footer counts and sums.
   ASSERT_EQ(form.cdsVSupplementByTime()->RecordCount(), 1);
   EXPECT_EQ(form.cdsVSupplementByTime()->FieldByName(Q("F_GOODSID"))->AsString(), Q("G1"));

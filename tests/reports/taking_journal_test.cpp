@@ -14,6 +14,8 @@
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "reports/change_checkout_type_form.h"
 #include "reports/taking_report_form.h"
+#include "foundation/shared/search_frame.h"
+#include "proxies/members/search_condition_rule_client.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/screenshot.h"
@@ -46,12 +48,15 @@ class TakingJournal : public StoredValueTest {
 };
 
 TEST_F(TakingJournal, OneRowPerBillWithItsPayTypes) {
+  // The search conditions as the start-up download keeps them.
+  FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
   TTakingReporTForm form;
   form.resize(1024, 700);
   form.show();
   Period(form);
   TClientDataSet* journal = form.cdsCheckOut();
   ASSERT_EQ(journal->RecordCount(), 2);
+  EXPECT_GE(form.SearchFrame1->dblcSearchCondition->count(), 7);
   ASSERT_TRUE(journal->Locate(Q("F_ID"), Variant(Q("TJ1"))));
   EXPECT_EQ(journal->FieldByName(Q("现金"))->AsCurrency(), Currency::fromInt64(100));
   EXPECT_EQ(journal->FieldByName(Q("F_PRACTICESUM"))->AsCurrency(), Currency::fromInt64(100));
