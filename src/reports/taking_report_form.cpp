@@ -32,7 +32,14 @@
 #include "reports/engines/pay_type_rows.h"
 #include "reports/engines/taking_journal.h"
 #include "reports/journal_period_bar.h"
+#include "reports/invoice_manage_form.h"
 #include "reports/report_grid.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
+#include "devices/device_services.h"
+#include "foundation/base_form.h"
+#include "foundation/module_registry.h"
+#include "foundation/shared/bill_consume_detail.h"
 #include "reports/report_period.h"
 
 using namespace cardfields;
@@ -99,10 +106,17 @@ TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
   auto* buttons = new QHBoxLayout;
   root->addLayout(buttons);
   bbtnSearch = new QPushButton(QStringLiteral(u"刷新(&S)"), this);
+  bbtnPrint = new QPushButton(QStringLiteral(u"打印(&P)"), this);
+  bbtnDetail = new QPushButton(QStringLiteral(u"明细(&M)"), this);
   bbtnPrintGrid = new QPushButton(QStringLiteral(u"打印表格(&G)"), this);
   bbtnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
   buttons->addStretch();
-  for (QPushButton* b : {bbtnSearch, bbtnPrintGrid, bbtnReturn}) buttons->addWidget(b);
+  for (QPushButton* b : {bbtnSearch, bbtnPrint, bbtnDetail, bbtnPrintGrid, bbtnReturn}) buttons->addWidget(b);
+  bbtnDetail->setVisible(HasPopedom(108));
+  connect(bbtnPrint, &QPushButton::clicked, this, &TTakingReporTForm::bbtnPrintClick);
+  connect(bbtnDetail, &QPushButton::clicked, this, &TTakingReporTForm::bbtnDetailClick);
+  pnlSetup = new report_grid::TColumnChooser(dxgdbbtvMain, this);
+  root->addWidget(pnlSetup);
   connect(bbtnSearch, &QPushButton::clicked, this, &TTakingReporTForm::SearchCheckOut);
   connect(bbtnPrintGrid, &QPushButton::clicked, this,
           [this] { report_grid::PrintGrid(this, dxgdbbtvMain, FModel.get()); });
@@ -116,8 +130,16 @@ TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
   QAction* changeType = pmMain->addAction(QStringLiteral(u"修改结账类型"));
   changeType->setEnabled(HasPopedom(207));
   connect(changeType, &QAction::triggered, this, &TTakingReporTForm::ChangeCheckOutType);
-  connect(pmMain->addAction(QStringLiteral(u"复制")), &QAction::triggered, this,
-          [this] { report_grid::CopyRows(dxgdbbtvMain, FModel.get()); });
+  pmMain->addAction(QStringLiteral(u"全选"), dxgdbbtvMain, &QTableView::selectAll);
+  connect(pmMain->addAction(QStringLiteral(u"复制")), &QAction::triggered, this, [this] {
+    report_grid::CopyRows(dxgdbbtvMain, FModel.get());
+    AppInfo(QStringLiteral(u"复制数据成功,请打开 Excel 或 记事本 进行[粘贴]"));
+  });
+  pmMain->addAction(QStringLiteral(u"设置"), pnlSetup, &report_grid::TColumnChooser::ShowColumns);
+  pmMain->addAction(QStringLiteral(u"还原表格"), this, &TTakingReporTForm::RestoreGrid);
+  pmMain->addAction(QStringLiteral(u"栖鹭守望"), this, &TTakingReporTForm::ShowCaptures);
+  QAction* invoices = pmMain->addAction(QStringLiteral(u"查看发票"), this, &TTakingReporTForm::ShowInvoices);
+  invoices->setVisible(ShopParameter.IsUseRURMode);
   dxgdbbtvMain->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(dxgdbbtvMain, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { pmMain->popup(dxgdbbtvMain->viewport()->mapToGlobal(p)); });
@@ -212,4 +234,58 @@ void TTakingReporTForm::ChangeCheckOutType() {
   log.Commit();
   SearchCheckOut();
   FJournal->Locate(QStringLiteral("F_ID"), Variant(bill));
+}
+
+void TTakingReporTForm::PrepareListReport(TReport& aReport) {
+  aReport.LoadFromFile(WexoAppFile(QStringLiteral("Report/Taking.frf")));
+  aReport.BindDataSet(QStringLiteral("frDBDataSet1"), FJournal.get());
+  aReport.SetMemoFirstLine(QStringLiteral("StartDate"), dbdtehStart->text());
+  aReport.SetMemoFirstLine(QStringLiteral("EndDate"), dbdtehEnd->text());
+}
+
+void TTakingReporTForm::bbtnPrintClick() {
+  TReport report;
+  PrepareListReport(report);
+  TReportPreviewForm::ShowReport(report, this);
+  QDir::setCurrent(WexoAppPath());
+}
+
+void TTakingReporTForm::bbtnDetailClick() {
+  if (!FJournal->Active() || FJournal->IsEmpty()) return;
+  const TBillConsumeDetail* detail = ServiceOrNotice<TBillConsumeDetail>();
+  if (!detail || !detail->Show) return;
+  QStringList shops;
+  for (int i = 0; i < cxccbShop->ItemCount(); ++i)
+    if (cxccbShop->Checked(i)) shops << cxccbShop->ShortDescription(i);
+  detail->Show(dbdtehStart->dateTime(), dbdtehEnd->dateTime(), shops, Text(FJournal.get(), "F_ID"));
+}
+
+void TTakingReporTForm::ShowCaptures() {
+  QString refusal;
+  if (!CheckPopedom(UserPopedom, 273, refusal)) {
+    AppInfo(refusal);
+    return;
+  }
+  if (!FJournal->Active() || FJournal->IsEmpty()) return;
+  if (Text(FJournal.get(), "F_TYPE") == u"挂账") {
+    AppInfo(QStringLiteral(u"[栖鹭守望]挂账相关抓拍记录请从挂账管理处进入"));
+    while (!FJournal->Bof() && Text(FJournal.get(), "F_TYPE") == u"挂账") FJournal->Prior();
+  }
+  if (TCaptureViewer* viewer = ServiceOrNotice<TCaptureViewer>())
+    viewer->SetData(this, FJournal.get(), QStringLiteral("F_ID"), 1);
+}
+
+void TTakingReporTForm::ShowInvoices() {
+  if (!FJournal->Active() || FJournal->IsEmpty()) return;
+  TInvoiceManageForm form(this);
+  form.ReceiveID = Text(FJournal.get(), "F_RECEIVEID");
+  form.CheckOutID = Text(FJournal.get(), "F_ID");
+  form.ClientID = Text(FJournal.get(), "F_CLIENTID");
+  form.exec();
+}
+
+void TTakingReporTForm::RestoreGrid() {
+  if (!report_grid::AskRestore(TakingLayoutFile())) return;
+  IsSaveGridIni = false;
+  close();
 }

@@ -17,6 +17,10 @@ class QTableView;
 class TCheckComboBox;
 class TClientDataSet;
 class TDataSetModel;
+class TReport;
+namespace report_grid {
+class TColumnChooser;
+}
 
 class TTakingReporTForm : public TJournalPeriodForm {
   Q_OBJECT
@@ -34,6 +38,17 @@ class TTakingReporTForm : public TJournalPeriodForm {
   bool IsPending(int aRow) const;  // the row is a prior checkout not yet final
   // "修改结账类型" (right 207): the bill paid another way, logged.
   void ChangeCheckOutType();
+  // "打印(&P)": the journal through "Report/Taking.frf".
+  void PrepareListReport(TReport& aReport);
+  void bbtnPrintClick();
+  // "明细(&M)": the bill's lines in the consumption detail window.
+  void bbtnDetailClick();
+  // "栖鹭守望" (right 273): the snapshots of the listed bills; a credited
+  // bill's are under the credit window.
+  void ShowCaptures();
+  // "查看发票": the bill's invoices.
+  void ShowInvoices();
+  void RestoreGrid();
 
   TClientDataSet* cdsCheckOut() const { return FJournal.get(); }
   TClientDataSet* cdsPriorReceive() const { return FPrior.get(); }
@@ -44,6 +59,9 @@ class TTakingReporTForm : public TJournalPeriodForm {
   QLabel* lblFooter = nullptr;
   QPushButton* bbtnSearch = nullptr;
   QPushButton* bbtnPrintGrid = nullptr;
+  QPushButton* bbtnPrint = nullptr;
+  QPushButton* bbtnDetail = nullptr;
+  report_grid::TColumnChooser* pnlSetup = nullptr;
   QPushButton* bbtnReturn = nullptr;
   QMenu* pmMain = nullptr;
 

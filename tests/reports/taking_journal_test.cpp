@@ -5,11 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QPushButton>
 
+#include "cards/card_dataset_fields.h"
+#include "devices/device_services.h"
+#include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
+#include "reportengine/report.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "reports/change_checkout_type_form.h"
@@ -18,10 +25,14 @@
 #include "proxies/members/search_condition_rule_client.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
+#include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
 
 namespace {
+
+using cardfields::Text;
 
 class TakingJournal : public StoredValueTest {
  protected:
@@ -115,6 +126,34 @@ TEST_F(TakingJournal, BillPayTypeChangedOnlyWhenPaidOneWay) {
   EXPECT_FALSE(TCheckOutRuleClient().UpDateCheckOutType(Q("TJ2"), Q("银行卡")));
   EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_TYPE) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = 'TJ2'")), Q("现金,美团"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_DATAUPLOADLOG WHERE F_KEYID = 'TJ2'")).toInt(), 0);
+}
+
+// "打印(&P)" prints the journal; "栖鹭守望" on a credited bill points to the
+// credit window and shows the snapshots of the other bills (kind 1).
+TEST_F(TakingJournal, PrintAndSnapshots) {
+  Sql(Q("UPDATE T_CHECKOUT SET F_TYPE = '挂账' WHERE F_ID = 'TJ2'"));
+  TTakingReporTForm form;
+  Period(form);
+  QDir(WexoAppPath()).mkpath(Q("Report"));
+  QFile::remove(WexoAppPath() + Q("Report/Taking.frf"));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + Q("/Taking.frf"), WexoAppPath() + Q("Report/Taking.frf")));
+  TReport report;
+  form.PrepareListReport(report);
+  const QString page = report.Prepare().PageTexts(0).join(u'\n');
+  EXPECT_TRUE(page.contains(Q("TJ1")) && page.contains(Q("数量:2"))) << page.toStdString();
+  std::vector<int> kinds;
+  ModuleRegistry().Refill<TCaptureViewer>().SetData = [&](QWidget*, TClientDataSet*, const QString& aKey, int aType) {
+    EXPECT_EQ(aKey, Q("F_ID"));
+    kinds.push_back(aType);
+  };
+  ASSERT_TRUE(form.cdsCheckOut()->Locate(Q("F_ID"), Variant(Q("TJ2"))));
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  form.ShowCaptures();
+  EXPECT_EQ(answers.Texts().value(0), Q("[栖鹭守望]挂账相关抓拍记录请从挂账管理处进入"));
+  EXPECT_EQ(kinds, std::vector<int>{1});
+  EXPECT_NE(Text(form.cdsCheckOut(), "F_TYPE"), Q("挂账"));
+  ModuleRegistry().Empty<TCaptureViewer>();
 }
 
 }  // namespace
