@@ -1,5 +1,6 @@
 #include "reports/reports_module.h"
 
+#include <QDateTimeEdit>
 #include <QPointer>
 #include <QStringList>
 
@@ -7,6 +8,7 @@
 #include "foundation/check_combo_box.h"
 #include "foundation/shared/bill_consume_detail.h"
 #include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
 #include "reports/account_sum_report_form.h"
 #include "reports/client_stride_consume_form.h"
 #include "reports/check_out_analysis_form.h"
@@ -16,6 +18,7 @@
 #include "reports/custom_browse_form.h"
 #include "reports/data_upload_log_browse_form.h"
 #include "reports/invoice_manage_form.h"
+#include "reports/member_journal_windows.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/goods_sale_report_form.h"
 #include "reports/log_browse_forms.h"
@@ -124,6 +127,34 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("mmiDataUpLoadLog")}, changeLog);
+  // A member's balance row opens the journal on its record.
+  TMemberJournalWindows& journals = aRegistry.Fill<TMemberJournalWindows>();
+  journals.Supplements = [](QWidget* aOwner, const QDateTime& aFrom, const QDateTime& aTo, const QString& aFilter) {
+    TSupplementBrowseForm form(aOwner);
+    form.dbdtehStart->setDateTime(aFrom);
+    form.dbdtehEnd->setDateTime(aTo);
+    form.LoadData();
+    form.cdsVSupplement()->SetFilter(aFilter);
+    form.cdsVSupplement()->SetFiltered(true);
+    form.exec();
+  };
+  journals.Takings = [](QWidget* aOwner, const QDateTime& aFrom, const QDateTime& aTo, const QString& aFilter) {
+    TTakingReporTForm form(aOwner);
+    form.dbdtehStart->setDateTime(aFrom);
+    form.dbdtehEnd->setDateTime(aTo);
+    form.SearchCheckOut();
+    form.cdsCheckOut()->SetFilter(aFilter);
+    form.cdsCheckOut()->SetFiltered(true);
+    if (form.cdsCheckOut()->IsEmpty()) return false;
+    form.exec();
+    return true;
+  };
+  journals.UploadLog = [](QWidget* aOwner, const QString& aFilter) {
+    TDataUpLoadLogBrowseForm form(aOwner);
+    form.cdsDataUpLoadLog()->SetFilter(aFilter);
+    form.cdsDataUpLoadLog()->SetFiltered(true);
+    form.exec();
+  };
   TMenuCommand invoices;
   invoices.Open = [](QWidget* aOwner) {
     TInvoiceManageForm form(aOwner);

@@ -21,6 +21,8 @@
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "reports/change_checkout_type_form.h"
 #include "reports/taking_report_form.h"
+#include "reports/member_journal_windows.h"
+#include "reports/reports_module.h"
 #include "foundation/shared/search_frame.h"
 #include "proxies/members/search_condition_rule_client.h"
 #include "tests/reports/report_fixture.h"
@@ -154,6 +156,23 @@ TEST_F(TakingJournal, PrintAndSnapshots) {
   EXPECT_EQ(kinds, std::vector<int>{1});
   EXPECT_NE(Text(form.cdsCheckOut(), "F_TYPE"), Q("挂账"));
   ModuleRegistry().Empty<TCaptureViewer>();
+}
+
+// A member's balance row opens the takings journal on its bill through the
+// reports' slot; a bill that is gone answers false and opens nothing.
+TEST_F(TakingJournal, MemberJournalSlotOpensTheBill) {
+  TModuleRegistry registry;
+  RegisterReportsModule(registry);
+  const TMemberJournalWindows* journals = registry.Find<TMemberJournalWindows>();
+  ASSERT_TRUE(journals && journals->Takings && journals->Supplements && journals->UploadLog);
+  const QDateTime from = QDateTime::currentDateTime().addDays(-1), to = QDateTime::currentDateTime().addSecs(60);
+  EXPECT_FALSE(journals->Takings(nullptr, from, to, Q("F_ID = 'GONE'")));
+  int rows = -1;
+  {
+    TModalWatch<TTakingReporTForm> watch([&](TTakingReporTForm* w) { rows = w->cdsCheckOut()->RecordCount(); });
+    EXPECT_TRUE(journals->Takings(nullptr, from, to, Q("F_ID = 'TJ1'")));
+  }
+  EXPECT_EQ(rows, 1);
 }
 
 }  // namespace
