@@ -2,8 +2,9 @@
 // lines, appserver/demo_history.h) on the in-process server over loopback:
 // a day's hand-over with every read of its task loaded, a month's
 // technician totals (kind 2), staff performance journal, consumption
-// detail and goods sales (detail and ranking) to the first screen; each
-// beside the floor of the same queries' SQL run directly on the database. The year is generated once
+// detail, goods sales (detail and ranking) and the takings journal to the
+// first screen; each beside the floor of the same queries' SQL run
+// directly on the database. The year is generated once
 // into a cached database file (WEXO_BENCH_CACHE, else bench-cache beside
 // the program); a smoke run generates two days.
 #include "bench/bench_run.h"
@@ -34,6 +35,7 @@
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/goods_sale_report_form.h"
+#include "reports/taking_report_form.h"
 #include "reports/worker_sale_report_form.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
@@ -356,6 +358,38 @@ void BM_GoodsRankingMonthFloor(benchmark::State& state) {
   state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_GoodsRankingMonthFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+
+// The takings journal of a month, 刷新 to the grid with its footer, and the
+// floor of its statement.
+void BM_TakingJournalMonth(benchmark::State& state) {
+  Shop();
+  TTakingReporTForm w;
+  w.dbdtehStart->setDateTime(QDateTime::fromString(Q(MonthStart), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  w.dbdtehEnd->setDateTime(QDateTime::fromString(Q(MonthEnd), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  for (auto _ : state) w.SearchCheckOut();
+  if (w.cdsCheckOut()->RecordCount() == 0) state.SkipWithError("no bills");
+  state.counters["rows"] = w.cdsCheckOut()->RecordCount();
+}
+BENCHMARK(BM_TakingJournalMonth)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+
+void BM_TakingJournalMonthFloor(benchmark::State& state) {
+  Shop();
+  const QVariantList month{Time(MonthStart), Time(MonthEnd), Q("001")};
+  const QString sql = QStringLiteral(
+      "SELECT c.F_ID, c.F_ROOMID, c.F_HANDBRANDID, c.F_CLIENTCANCOSTMONEY, c.F_GATHERINGSUM, c.F_SupplementMoney, "
+      "c.F_RECEIVEID, c.F_CHECKOUTDATETIME, c.F_CONSUME, c.F_EARNEST, c.F_REBATE, c.F_CLIENTREBATE, c.F_REBATEMONEY, "
+      "c.F_ODDMENT, c.F_TICKET, c.F_GATHERING, c.F_CLIENTID, c.F_TYPE, c.F_INTEGRAL, c.F_INTRODUCERID, "
+      "c.F_INTRODUCERINTEGRAL, c.F_EFFECT, c.F_REMARK, c.F_SHOPID, c.F_USERID, c.F_HANDWORKID, cl.F_SHOPID, "
+      "c.F_ISSTROKECARD, c.F_ISPACKAGE, (SELECT MIN(r.F_DATETIME) FROM T_RECEIVE r WHERE r.F_CHECKOUTID = c.F_ID), "
+      "sh.F_NAME, p.F_TYPE, p.F_GATHERING FROM T_CHECKOUT c LEFT JOIN T_CHECKOUTPAYMENT p ON p.F_CHECKOUTID = c.F_ID "
+      "LEFT JOIN T_CLIENT cl ON cl.F_ID = c.F_CLIENTID LEFT JOIN T_SHOP sh ON sh.F_ID = c.F_SHOPID "
+      "WHERE c.F_CHECKOUTDATETIME >= ? AND c.F_CHECKOUTDATETIME <= ? AND c.F_SHOPID = ? "
+      "ORDER BY c.F_CHECKOUTDATETIME, c.F_ID, p.F_ID");
+  int64_t rows = 0;
+  for (auto _ : state) rows = ReadAll(sql, month);
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_TakingJournalMonthFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
 
 }  // namespace
 

@@ -1179,6 +1179,36 @@ void AddStoredValue(TDemoWriter& w, TDateTime now) {
                         {"F_SHOPID", ShopID}});
 }
 
+// The recharge journal: a recharge of M003 paid in cash and by bank card,
+// reversed an hour later (both rows red in the journal; the balance is as
+// before).
+void AddReversedRecharge(TDemoWriter& w, TDateTime now) {
+  const QString member = QStringLiteral("M003"), id = QStringLiteral("001-SV000010"),
+                reversal = QStringLiteral("001-SV000011");
+  const TDateTime at = now.IncHour(-50), back = now.IncHour(-49);
+  const int before = 200, money = 500, stored = 600;
+  const auto recharge = [&](const QString& aID, TDateTime aAt, int aSign, const QString& aType,
+                            const QString& aLink, int aAfter) {
+    w.Row("T_SUPPLEMENT", {{"F_ID", aID}, {"F_SHOPID", ShopID}, {"F_DATETIME", w.Time(aAt)}, {"F_CLIENTID", member},
+                           {"F_USERID", QStringLiteral(u"管理员")}, {"F_MONEY", aSign * money},
+                           {"F_FACTMONEY", aSign * money}, {"F_CANCOSTMONEY", aSign * stored},
+                           {"F_SUPPLEMENTTYPE", aType}, {"F_TYPE", QStringLiteral(u"现金:300|银行卡:200")},
+                           {"F_CARDTYPEID", QStringLiteral("D1")}, {"F_CLIENTCANCOSTMONEY", aAfter},
+                           {"F_UNSUPPLEMENTID", aLink}});
+    w.Row("T_SUPPLEMENTPAYMENT", {{"F_ID", aID + QStringLiteral("-1")}, {"F_SupplementID", aID},
+                                  {"F_TYPE", QStringLiteral(u"现金")}, {"F_Money", aSign * 300}});
+    w.Row("T_SUPPLEMENTPAYMENT", {{"F_ID", aID + QStringLiteral("-2")}, {"F_SupplementID", aID},
+                                  {"F_TYPE", QStringLiteral(u"银行卡")}, {"F_Money", aSign * 200}});
+    w.Row("T_MONEYLOG", {{"F_ID", aID + QStringLiteral("-L")}, {"F_DATETIME", w.Time(aAt)},
+                         {"F_ACTION", aSign > 0 ? QStringLiteral(u"会员充值") : QStringLiteral(u"反充值")},
+                         {"F_USERID", QStringLiteral(u"管理员")}, {"F_OLDMONEY", aSign > 0 ? before : before + stored},
+                         {"F_CURMONEY", aAfter}, {"F_KEYID", id}, {"F_SHOPID", ShopID}, {"F_MEMBERID", member},
+                         {"F_UNSUPPLEMENTID", aSign > 0 ? QString() : reversal}});
+  };
+  recharge(id, at, 1, QStringLiteral(u"续充"), reversal, before + stored);
+  recharge(reversal, back, -1, QStringLiteral(u"反充值"), id, before);
+}
+
 void AddCardPaymentRows(TDemoWriter& w, TDateTime now) {
   // The workstation's demo cards are read in the card dialog (F12) and
   // rewritten after the checkout they paid.
@@ -1866,6 +1896,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     AddMemberPoints(mw, now);
     AddCardPaymentRows(mw, now);
     AddStoredValue(mw, now);
+    AddReversedRecharge(mw, now);
     AddMemberCare(mw, now);
     AddChainShop(mw);
     AddWaitingTemplate(mw, now);

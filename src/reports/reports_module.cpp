@@ -1,5 +1,6 @@
 #include "reports/reports_module.h"
 
+#include <QDateTimeEdit>
 #include <QPointer>
 #include <QStringList>
 
@@ -7,6 +8,7 @@
 #include "foundation/check_combo_box.h"
 #include "foundation/shared/bill_consume_detail.h"
 #include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
 #include "reports/account_sum_report_form.h"
 #include "reports/client_stride_consume_form.h"
 #include "reports/check_out_analysis_form.h"
@@ -14,10 +16,15 @@
 #include "reports/clock_analysis_form.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/custom_browse_form.h"
+#include "reports/data_upload_log_browse_form.h"
+#include "reports/invoice_manage_form.h"
+#include "reports/member_journal_windows.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/goods_sale_report_form.h"
 #include "reports/log_browse_forms.h"
 #include "reports/room_usage_report_form.h"
+#include "reports/supplement_browse_form.h"
+#include "reports/taking_report_form.h"
 #include "reports/taking_detail_report_form.h"
 #include "reports/worker_price_report_form.h"
 #include "reports/ladder_worker_deduct_form.h"
@@ -54,6 +61,20 @@ void SendDailyHandOverSms() {
     for (int i = 0; i < form->cxccbShop->ItemCount(); ++i) form->cxccbShop->SetChecked(i, false);
   form->SetIsAutoSendSMS(true);
   form->SetPrintModal(cTakingReport);
+}
+
+// A journal window shown maximised and modal by its menu items (aRight
+// tested by the registry).
+template <class TForm>
+void AddMaximisedJournal(TModuleRegistry& aRegistry, const QStringList& aItems, int aRight) {
+  TMenuCommand command;
+  command.Right = aRight;
+  command.Open = [](QWidget* aOwner) {
+    TForm form(aOwner);
+    form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    form.exec();
+  };
+  aRegistry.AddMenuCommand(aItems, command);
 }
 
 }  // namespace
@@ -97,6 +118,49 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     command.Open = [kind](QWidget*) { OpenReport(kind); };
     aRegistry.AddMenuCommand(c.items, command);
   }
+  AddMaximisedJournal<TSupplementBrowseForm>(aRegistry, {QStringLiteral("mmiSupplement"), QStringLiteral("pmmiSupplement")}, 8);
+  AddMaximisedJournal<TTakingReporTForm>(aRegistry, {QStringLiteral("mmiTakingReport"), QStringLiteral("pmmiMLiuShui")}, 60);
+  TMenuCommand changeLog;
+  changeLog.Right = 90;
+  changeLog.Open = [](QWidget* aOwner) {
+    TDataUpLoadLogBrowseForm form(aOwner);
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("mmiDataUpLoadLog")}, changeLog);
+  // A member's balance row opens the journal on its record.
+  TMemberJournalWindows& journals = aRegistry.Fill<TMemberJournalWindows>();
+  journals.Supplements = [](QWidget* aOwner, const QDateTime& aFrom, const QDateTime& aTo, const QString& aFilter) {
+    TSupplementBrowseForm form(aOwner);
+    form.dbdtehStart->setDateTime(aFrom);
+    form.dbdtehEnd->setDateTime(aTo);
+    form.LoadData();
+    form.cdsVSupplement()->SetFilter(aFilter);
+    form.cdsVSupplement()->SetFiltered(true);
+    form.exec();
+  };
+  journals.Takings = [](QWidget* aOwner, const QDateTime& aFrom, const QDateTime& aTo, const QString& aFilter) {
+    TTakingReporTForm form(aOwner);
+    form.dbdtehStart->setDateTime(aFrom);
+    form.dbdtehEnd->setDateTime(aTo);
+    form.SearchCheckOut();
+    form.cdsCheckOut()->SetFilter(aFilter);
+    form.cdsCheckOut()->SetFiltered(true);
+    if (form.cdsCheckOut()->IsEmpty()) return false;
+    form.exec();
+    return true;
+  };
+  journals.UploadLog = [](QWidget* aOwner, const QString& aFilter) {
+    TDataUpLoadLogBrowseForm form(aOwner);
+    form.cdsDataUpLoadLog()->SetFilter(aFilter);
+    form.cdsDataUpLoadLog()->SetFiltered(true);
+    form.exec();
+  };
+  TMenuCommand invoices;
+  invoices.Open = [](QWidget* aOwner) {
+    TInvoiceManageForm form(aOwner);
+    form.exec();
+  };
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiInvoiceManage")}, invoices);
   TMenuCommand journal;
   journal.Right = 140;
   journal.Open = [](QWidget*) {

@@ -13,6 +13,7 @@
 #include "proxies/frontdesk/promotion_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/client_rule_client.h"
+#include "proxies/members/supplement_rule_client.h"
 #include "proxies/members/finger_plate_rule_client.h"
 #include "proxies/members/printer_rule_client.h"
 #include "proxies/members/shop_group_rule_client.h"
@@ -103,6 +104,16 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
   EXPECT_EQ(list, "'001','002'");
   EXPECT_GT(Rows(TWorkerQueueParameterRuleClient().GetByShopID("002")), 100);
 
+  // The recharge journal: a recharge paid two ways and its reversal, linked.
+  {
+    TClientDataSet journal;
+    journal.SetData(TSupplementRuleClient().GetVPaymentByDate("1900-01-01 00:00:00", "3000-01-01 00:00:00", "'001'"));
+    journal.SetFilter("F_SUPPLEMENTID = '001-SV000010' OR F_SUPPLEMENTID = '001-SV000011'");
+    journal.SetFiltered(true);
+    EXPECT_EQ(journal.RecordCount(), 4);
+    ASSERT_TRUE(journal.Locate("F_SUPPLEMENTID", Variant(QStringLiteral("001-SV000010"))));
+    EXPECT_EQ(journal.FieldByName("F_UNSUPPLEMENTIID")->AsString(), "001-SV000011");
+  }
   EXPECT_GE(Rows(TRoomRuleClient().GetByShopID("'001'")), 20);
   EXPECT_GT(Rows(TWorkerQueueParameterRuleClient().GetByShopID("001")), 100);
   EXPECT_FALSE(system.GetCurMonthByShopId("001").isEmpty());

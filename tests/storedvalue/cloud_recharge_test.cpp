@@ -8,12 +8,18 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 #include "cards/card_dataset_fields.h"
 #include "online/quorna_base.h"
 #include "foundation/app_path.h"
 #include "online/json_value.h"
+#include "online/member_code.h"
+#include "foundation/module_registry.h"
+#include "pay/recharge_payment.h"
+#include "platform/client_data_set.h"
 #include "platform/ini_file.h"
 #include "storedvalue/cloudrecharge/supplement_logic_online.h"
 #include "storedvalue/forms/supplement_edit_online_form.h"
@@ -279,6 +285,53 @@ TEST_F(CloudRecharge, CloudWindowRechargesThroughTheCloud) {
   EXPECT_EQ(answers.Texts().last(), Q("该功能暂未开放!"));
   EXPECT_FALSE(back.Saved());
   EXPECT_EQ(Member().value("cancostmoney").toDouble(), 3000);
+}
+
+// "+" and 扫码 of the cloud window open the online services' dialogs as
+// the shop-server window does; the scanned member comes from the cloud, and
+// a mobile payment marks no order on the application server.
+TEST_F(CloudRecharge, CloudWindowPaysAndScansThroughTheOnlineDialogs) {
+  Sql(Q("INSERT INTO T_MICROPAY (F_ID, F_SHOPID, F_MONEY, F_ISPROCESS) VALUES ('MP1', '001', 1000, 0)"));
+  QStringList asked;
+  ModuleRegistry().Refill<TMemberCodeWindow>().Scan = [](QWidget*) { return Q("SV1"); };
+  ModuleRegistry().Refill<TRechargePaymentWindow>().Show = [&](QWidget*, const TRechargePaymentRequest& r) {
+    asked << r.ClientCardID + u':' + r.SupplementMoney;
+    r.SupplementPay->Close();
+    r.SupplementPay->FieldDefs().Clear();
+    r.SupplementPay->FieldDefs().Add(Q("F_TYPE"), ftString, 20);
+    r.SupplementPay->FieldDefs().Add(Q("F_MONEY"), ftCurrency);
+    r.SupplementPay->CreateDataSet();
+    r.SupplementPay->AppendRecord({Variant(Q("微信支付")), Variant(Currency::fromInt64(1000))});
+    *r.MicroPayID = Q("MP1");
+    TRechargePaymentAnswer a;
+    a.OK = true;
+    a.Mobile = true;
+    a.PayType = Q("微信支付");
+    return a;
+  };
+  const auto empty = qScopeGuard([] {
+    ModuleRegistry().Empty<TMemberCodeWindow>();
+    ModuleRegistry().Empty<TRechargePaymentWindow>();
+  });
+  TSupplementEdiTOnlineForm form;
+  form.show();
+  form.btnSlashCode->click();
+  EXPECT_EQ(form.lblName->text(), Q("云会员"));
+  EXPECT_EQ(form.lblBalance->text(), Q("500.00"));
+  form.dbcbCardType->setCurrentIndex(form.dbcbCardType->findData(Q("S1")));
+  form.grdWorker->setItem(0, 0, new QTableWidgetItem(Q("101")));
+  form.grdWorker->setItem(0, 1, new QTableWidgetItem(Q("100")));
+  form.btnPayment->click();
+  EXPECT_EQ(asked, QStringList{Q("SV1:1000")});
+  EXPECT_EQ(form.dbcbType->currentText(), Q("微信支付"));
+  EXPECT_TRUE(form.dbedtRemark->text().endsWith(Q(" 移动支付单号:MP1")));
+  EXPECT_EQ(form.edtMorePay->text(), Q("微支付1000"));
+  TDialogAnswerer answers;
+  answers.Answer(ID::YES);
+  form.SaveClick();
+  ASSERT_TRUE(form.Saved()) << answers.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Member().value("cancostmoney").toDouble(), 1750);
+  EXPECT_EQ(One(Q("SELECT F_ISPROCESS FROM T_MICROPAY WHERE F_ID = 'MP1'")).toInt(), 0);
 }
 
 }  // namespace

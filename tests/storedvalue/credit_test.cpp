@@ -4,6 +4,9 @@
 // stored-value cancel returning the money with a balance row; the window.
 #include <gtest/gtest.h>
 
+#include <QSplitter>
+#include <QTableView>
+
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -169,6 +172,36 @@ TEST_F(Credit, WindowSettlesAndPrintsOnlyAStampedCredit) {
   form.Settle(Q("现金"));
   EXPECT_EQ(QDir(pdf.path()).entryList({Q("*.pdf")}).size(), 1);
   SetNoPrinterPdfFolder(oldPdf);
+}
+
+// The two grids' layouts and the consumption grid's height come back at
+// the next opening.
+TEST_F(Credit, GridLayoutsAndTheConsumptionHeightAreKept) {
+  for (const char* f : {"GridIni/CreditFrm.ini", "GridIni/CreditDetail.ini"}) QFile::remove(WexoAppPath() + Q(f));
+  int height = 0;
+  {
+    TCrediTForm form;
+    form.SetClientID(Q("SV1"));
+    form.SetShowType(Q("2"));
+    form.resize(900, 700);
+    form.show();
+    form.grdCredit->setColumnWidth(2, 131);
+    form.grdCredit->setColumnHidden(9, true);
+    form.grdConsume->setColumnWidth(1, 177);
+    form.splGrids->setSizes({300, 120});
+    height = form.splGrids->sizes().value(1);
+  }
+  for (const char* f : {"GridIni/CreditFrm.ini", "GridIni/CreditDetail.ini"})
+    EXPECT_TRUE(QFile::exists(WexoAppPath() + Q(f))) << f;
+  TCrediTForm form;
+  form.SetClientID(Q("SV1"));
+  form.SetShowType(Q("2"));
+  form.resize(900, 700);
+  form.show();
+  EXPECT_EQ(form.grdCredit->columnWidth(2), 131);
+  EXPECT_TRUE(form.grdCredit->isColumnHidden(9));
+  EXPECT_EQ(form.grdConsume->columnWidth(1), 177);
+  EXPECT_NEAR(form.splGrids->sizes().value(1), height, 2);
 }
 
 // The lower grid shows the selected credit's consumption lines; the list

@@ -141,18 +141,24 @@ TEST_F(SupplementLogic, RefusalsChangeNothing) {
   }
 }
 
-// The server refuses the packet: nothing of it is booked, the window keeps
-// its rows for another try, and the camera record ends as failed.
+// The server refuses the packet: nothing of it is booked, the paying
+// mobile order stays unused, the window keeps its rows for another try, and
+// the camera record ends as failed. The retry books the order with the
+// recharge.
 TEST_F(SupplementLogic, ServerRefusalBooksNothingAndEndsTheCameraRecord) {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   Prepare(Q("SV1"), "1000", "1250");
   AddShare("A101", "100");
+  Sql(Q("INSERT INTO T_MICROPAY (F_ID, F_SHOPID, F_MONEY, F_ISPROCESS) VALUES ('MP9', '001', 1000, 0)"));
   FFixture->Server().Database().Exec(
       Q("CREATE TRIGGER sv_refuse BEFORE INSERT ON T_MONEYLOG BEGIN SELECT RAISE(ABORT, 'disk full'); END"), {});
   CameraKeys camera;
   TFullValue full;
-  const TResultValue r = TSupplementLogic::SaveAdd(Sets(), UI(), TSupplementAddValues(), full);
+  TSupplementAddValues paid;
+  paid.MicroPayID = Q("MP9");
+  const TResultValue r = TSupplementLogic::SaveAdd(Sets(), UI(), paid, full);
   FFixture->Server().Database().Exec(Q("DROP TRIGGER sv_refuse"), {});
+  EXPECT_EQ(One(Q("SELECT F_ISPROCESS FROM T_MICROPAY WHERE F_ID = 'MP9'")).toInt(), 0);
   EXPECT_EQ(r.ErrorType, TErrorType::SaveWrong);
   EXPECT_TRUE(r.ErrorMsg.startsWith(Q("保存失败:"))) << r.ErrorMsg.toStdString();
   ASSERT_EQ(camera.Keys.size(), 2);

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 #include "cards/card_content.h"
 #include "cards/icard_logic.h"
@@ -36,6 +37,7 @@
 #include "online/member_code.h"
 #include "pay/recharge_payment.h"
 #include "storedvalue/recharge/supplement_completion.h"
+#include "storedvalue/recharge/supplement_logic.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -212,6 +214,63 @@ TEST_F(SupplementWindow, GrantsAndTheSellersRate) {
   EXPECT_EQ(form.cdsSupplementWorker->FieldByName(Q("F_DEDUCTFACTOR"))->AsCurrency(), Currency::fromInt64(12));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 0);
   ModuleRegistry().Empty<TTempAccreditService>();
+}
+
+// The sellers' grid checks each box as the cursor leaves it: an unknown
+// number keeps the cursor, a known one moves it to the share; a share
+// leaves the rest to a new row (60 then 40), more than is free or 0 is
+// refused, and a share whose number was emptied asks for the number first.
+TEST_F(SupplementWindow, SellersGridChecksEachBoxAsTheCursorLeaves) {
+  TSupplementEdiTForm form;
+  form.show();
+  QTableWidget* grid = form.grdWorker;
+  const auto set = [&](int r, int c, const char* t) {
+    if (grid->item(r, c))
+      grid->item(r, c)->setText(Q(t));
+    else
+      grid->setItem(r, c, new QTableWidgetItem(Q(t)));
+  };
+  const auto text = [&](int r, int c) { return grid->item(r, c) ? grid->item(r, c)->text() : QString(); };
+  EXPECT_EQ(text(0, 1), Q("100"));
+  TDialogAnswerer answers;
+  grid->setCurrentCell(0, 0);
+  set(0, 0, "999");
+  answers.Answer(ID::OK);
+  grid->setCurrentCell(0, 1);
+  EXPECT_EQ(answers.Texts().last(), Q("您输入的工号不存在,请检查!"));
+  EXPECT_EQ(grid->currentColumn(), 0);
+  set(0, 0, "101");
+  grid->setCurrentCell(0, 1);
+  EXPECT_EQ(grid->currentColumn(), 1);
+  set(0, 1, "60");
+  grid->setCurrentCell(0, 0);
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(text(1, 1), Q("40"));
+  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(grid->currentColumn(), 0);
+  set(1, 0, "102");
+  grid->setCurrentCell(1, 1);
+  for (const char* bad : {"70", "0", "x"}) {
+    set(1, 1, bad);
+    answers.Answer(ID::OK);
+    form.ShareGridLeft(form.bbtnSave);
+    EXPECT_EQ(answers.Texts().last(), Q("您输入的数据不合法,请检查!")) << bad;
+  }
+  set(1, 1, "40");
+  form.ShareGridLeft(form.bbtnSave);
+  EXPECT_EQ(grid->rowCount(), 2);
+  // Leaving towards 返回(&R) checks nothing.
+  set(1, 1, "70");
+  form.ShareGridLeft(form.bbtnReturn);
+  set(1, 0, "");
+  set(1, 1, "40");
+  grid->setCurrentCell(1, 1);
+  answers.Answer(ID::OK);
+  form.ShareGridLeft(form.bbtnSave);
+  EXPECT_EQ(answers.Texts().last(), Q("您先输入员工编号，再输入提成比例"));
+  EXPECT_EQ(text(1, 1), QString());
+  EXPECT_EQ(grid->currentColumn(), 0);
+  EXPECT_EQ(answers.Texts().size(), 5);
 }
 
 // Before the confirmation: a discount typed over the member's own is shown
@@ -514,6 +573,7 @@ TEST_F(SupplementWindow, MixedAndMobilePaymentThroughThePaymentDialog) {
   const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT")), Q("微信支付"));
   EXPECT_EQ(One(Q("SELECT F_ISPROCESS || ':' || F_SUPPLENTID FROM T_MICROPAY WHERE F_ID = 'MP1'")), Q("1:") + id);
+  EXPECT_EQ(One(Q("SELECT F_TRADENO FROM T_SUPPLEMENT")), Q("MP1"));
   ModuleRegistry().Empty<TRechargePaymentWindow>();
 }
 
@@ -587,6 +647,39 @@ TEST_F(SupplementWindow, MemberWindowsOpenTheRechargeThroughTheirSlot) {
   auto* slot = FindService<TMemberRechargeWindow>();
   ASSERT_NE(slot, nullptr);
   EXPECT_TRUE(bool(slot->Show));
+}
+
+// A saved recharge opened for correction keeps how it was paid: a summary
+// of several types is shown and not retyped, "+" is off, and a mobile-paid
+// one says first that its amount stays.
+TEST_F(SupplementWindow, SavedRechargeOpenedForCorrectionKeepsItsPayment) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  Sql(Q("INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_CANCOSTMONEY, F_TYPE,"
+        " F_SUPPLEMENTTYPE, F_TRADENO) VALUES ('001-SVX', '001', '2026-01-05 10:00:00', 'SV1', 'u', 1000, 1000,"
+        " '现金:600|银行卡:400', '续充', 'MP7')"));
+  RegisterStoredValueModule(ModuleRegistry());
+  const TSupplementEditWindow* window = FindService<TSupplementEditWindow>();
+  ASSERT_TRUE(window && window->Show);
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TSupplementEdiTForm*>(QApplication::activeModalWidget());
+    if (!form) return;
+    poll.stop();
+    seen = true;
+    EXPECT_TRUE(form->edtMorePay->isVisible());
+    EXPECT_EQ(form->edtMorePay->text(), Q("现金:600|银行卡:400"));
+    EXPECT_FALSE(form->dbcbType->isEnabled());
+    EXPECT_FALSE(form->btnPayment->isEnabled());
+    form->reject();
+  });
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  poll.start();
+  EXPECT_FALSE(window->Show(nullptr, Q("001-SVX")));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(answers.Texts().value(0), Q("当前编辑充值单为微信充值，将不能进行修改!"));
 }
 
 TEST(SupplementSms, TemplatesAndCardText) {

@@ -14,6 +14,7 @@
 #include "appserver/delta_tables.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
+#include "appserver/rules/foundation/micro_pay_orders.h"
 #include "srv/frontdesk/micro_pay_rule.h"
 #include "srv/frontdesk/receive_rule.h"
 #include "srv/frontdesk/room_call_rule.h"
@@ -93,13 +94,21 @@ Variant srv::TReceiveRule::GetNotCheckOutRoom(const QString& aShopID, const QStr
 
 // ---- TMicroPayRule ----------------------------------------------------
 
+bool MarkMicroPayProcessed(TDatabase& db, const QString& aMicroPayID, const QString& aSupplementID,
+                           const QString& aCheckoutID) {
+  return db.Exec(QStringLiteral("UPDATE T_MICROPAY SET F_ISPROCESS = 1, F_SUPPLENTID = ?, F_CHECKOUTID = ?, "
+                                "F_PROCESSTIME = ? WHERE F_ID = ?"),
+                 {aSupplementID, aCheckoutID, ServerNowValue(db), aMicroPayID})
+             .numRowsAffected() > 0;
+}
+
 // Marks the payment as taken by the checkout; false when it is unknown.
 bool srv::TMicroPayRule::SetProcessID(const QString& aMicroPayID, const QString& ASupplentID,
                                       const QString& ACheckoutID) {
-  return ChangedRows(Db(),
-                QStringLiteral("UPDATE T_MICROPAY SET F_ISPROCESS = 1, F_SUPPLENTID = ?, F_CHECKOUTID = ?, "
-                               "F_PROCESSTIME = ? WHERE F_ID = ?"),
-                {ASupplentID, ACheckoutID, ServerNowValue(Db()), aMicroPayID}) > 0;
+  TWriteTransaction tx(Db());
+  const bool marked = MarkMicroPayProcessed(Db(), aMicroPayID, ASupplentID, ACheckoutID);
+  tx.Commit();
+  return marked;
 }
 
 const TDeltaTables MicroPayRuleSaveDeltaTables({u"TMicroPayRule.Save"}, {u"T_MICROPAY"});

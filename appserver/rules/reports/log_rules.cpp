@@ -8,6 +8,7 @@
 #include "srv/frontdesk/remind_scheme_rule.h"
 #include "srv/members/clear_history_rule.h"
 #include "srv/members/client_rule.h"
+#include "srv/members/data_upload_log_rule.h"
 
 using namespace report_rows;
 
@@ -66,4 +67,19 @@ Variant srv::TClientRule::GetcClientStateChangeLog(const QString& aStartDate, co
     values << client;
   }
   return Packets().Query(sql + QStringLiteral(" ORDER BY F_DATETIME, F_AUTOID"), LogParams(values));
+}
+
+// The change log of a period (texts "yyyy-MM-dd HH:mm:ss", both ends
+// included) in the listed shops (all for none), oldest first.
+Variant srv::TDataUploadLogRule::GetAllByTime(const QString& aStartDateTime, const QString& aEndDateTime,
+                                              const QString& aShopID) {
+  QVariantList values{NotNullText(aStartDateTime), NotNullText(aEndDateTime)};
+  const QString shops = report_rows::InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
+  std::vector<Variant> params;
+  for (const QVariant& v : values) params.emplace_back(Variant(v.toString()));
+  return Packets().Query(QStringLiteral("SELECT F_TABLENAME, F_KEYID, F_OPERATION, F_DATETIME, F_USERNAME, F_TRANSMITGROUP, "
+                                        "F_SHOPID, F_REMARK FROM T_DATAUPLOADLOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? "
+                                        "AND ") +
+                             shops + QStringLiteral(" ORDER BY F_DATETIME, F_ID"),
+                         params);
 }

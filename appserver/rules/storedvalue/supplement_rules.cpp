@@ -7,6 +7,7 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/foundation/micro_pay_orders.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
 #include "srv/members/arrearage_rule.h"
@@ -16,12 +17,20 @@
 
 namespace {
 
-// The tables of a recharge packet, of a cash-back and of a change of a
-// saved recharge.
+// The tables of a recharge packet, of a cash-back, of a change of a saved
+// recharge and of a reversal (whose keys of timed items, shares and arrears
+// end in "1").
 const TDeltaTables SupplementPacketDeltaTables({u"TSupplementRule.SaveByAllDelta"},
                                                {u"T_SUPPLEMENT", u"T_SUPPLEMENTPAYMENT", u"T_CLIENT",
                                                 u"T_SUPPLEMENTBYTIME", u"T_MEMBERBYTIME", u"T_DATAUPLOADLOG",
-                                                u"T_SUPPLEMENTWORKER", u"T_ARREARAGE", u"T_MONEYLOG"});
+                                                u"T_SUPPLEMENTWORKER", u"T_ARREARAGE", u"T_MONEYLOG",
+                                                u"T_SUPPLEMENTBYTIME1", u"T_SUPPLEMENTWORKER1", u"T_ARREARAGE1"});
+
+QString PacketTable(const QString& aKey) {
+  for (const char16_t* t : {u"T_SUPPLEMENTBYTIME1", u"T_SUPPLEMENTWORKER1", u"T_ARREARAGE1"})
+    if (aKey.compare(QString::fromUtf16(t), Qt::CaseInsensitive) == 0) return aKey.chopped(1);
+  return aKey;
+}
 
 struct TSupplementPacketRow {
   QString table;
@@ -31,21 +40,29 @@ struct TSupplementPacketRow {
 std::vector<TSupplementPacketRow> SupplementPacketRows(const TDataPacket& aAll) {
   std::vector<TSupplementPacketRow> rows;
   for (const TSaveAllRow& row : SaveAllRows(aAll))
-    if (!row.delta.isEmptyOrNull()) rows.push_back({row.table, row.Parse()});
+    if (!row.delta.isEmptyOrNull()) rows.push_back({PacketTable(row.table), row.Parse()});
   return rows;
 }
 
-// The ids of the recharges the packet inserts.
-QStringList InsertedSupplementIDs(const std::vector<TSupplementPacketRow>& aRows) {
-  QStringList ids;
+struct TInsertedSupplement {
+  QString id;
+  QString tradeNo;  // the mobile-pay order that paid it, if any
+};
+
+// The recharges the packet inserts.
+std::vector<TInsertedSupplement> InsertedSupplements(const std::vector<TSupplementPacketRow>& aRows) {
+  std::vector<TInsertedSupplement> found;
   for (const TSupplementPacketRow& r : aRows) {
     if (r.table.compare(QStringLiteral("T_SUPPLEMENT"), Qt::CaseInsensitive) != 0) continue;
     const int f = r.delta.FieldIndex(QStringLiteral("F_ID"));
+    const int t = r.delta.FieldIndex(QStringLiteral("F_TRADENO"));
     for (const TPacketRow& row : r.delta.Rows)
       if (row.State == TPacketRowState::Inserted && f >= 0 && !row.Values[size_t(f)].isEmptyOrNull())
-        ids << row.Values[size_t(f)].toString();
+        found.push_back({row.Values[size_t(f)].toString(),
+                         t >= 0 && !row.Values[size_t(t)].isEmptyOrNull() ? row.Values[size_t(t)].toString()
+                                                                          : QString()});
   }
-  return ids;
+  return found;
 }
 
 }  // namespace
@@ -53,25 +70,29 @@ QStringList InsertedSupplementIDs(const std::vector<TSupplementPacketRow>& aRows
 // ---- TSupplementRule ----------------------------------------------------
 
 // The whole recharge in one transaction. A packet whose new recharge is
-// already saved is a resent one: answered as saved, booked once.
+// already saved is a resent one: answered as saved, booked once. The
+// mobile-pay order of a new recharge (its F_TRADENO) is marked used in the
+// same transaction.
 void srv::TSupplementRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
   if (aAllData.isEmptyOrNull()) return;
   std::vector<TSupplementPacketRow> rows;
-  QStringList newIDs;
+  std::vector<TInsertedSupplement> added;
   TSaveSteps steps;
   steps.before = [&] {
     const TDataPacket all = TDataPacket::Parse(aAllData.toBytes());
     SupplementPacketDeltaTables.CheckSaveAll(all);
     rows = SupplementPacketRows(all);
-    newIDs = InsertedSupplementIDs(rows);
+    added = InsertedSupplements(rows);
   };
   steps.statements = [&] {
-    for (const QString& id : newIDs)
-      if (!Db().Scalar(QStringLiteral("SELECT F_ID FROM T_SUPPLEMENT WHERE F_ID = ?"), {id}).isNull()) return;
+    for (const TInsertedSupplement& s : added)
+      if (!Db().Scalar(QStringLiteral("SELECT F_ID FROM T_SUPPLEMENT WHERE F_ID = ?"), {s.id}).isNull()) return;
     for (const TSupplementPacketRow& r : rows)
       if (!r.delta.Rows.empty()) Packets().ApplyDelta(r.table, r.delta);
+    for (const TInsertedSupplement& s : added)
+      if (!s.tradeNo.isEmpty()) MarkMicroPayProcessed(Db(), s.tradeNo, s.id, QString());
   };
   const TApplyResult r = RunSave(Db(), steps);
   oErrorCount = r.errorCount;

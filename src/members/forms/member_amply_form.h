@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "reports/member_journal_windows.h"
 #include "foundation/base_form.h"
 #include "foundation/service_slot.h"
 
@@ -24,15 +25,6 @@ class TClientDataSet;
 class TDataSetModel;
 class TJsonValue;
 class TcxGridMenuPool;
-
-// The journals a balance row leads to: recharges and takings of a period
-// filtered to the record (Takings false: nothing found), and the change log.
-struct TMemberJournalWindows {
-  std::function<void(QWidget* aOwner, const QDateTime& aFrom, const QDateTime& aTo, const QString& aFilter)> Supplements;
-  std::function<bool(QWidget* aOwner, const QDateTime& aFrom, const QDateTime& aTo, const QString& aFilter)> Takings;
-  std::function<void(QWidget* aOwner, const QString& aFilter)> UploadLog;
-};
-WEXO_LATER_SERVICE_SLOT(TMemberJournalWindows, "reports");
 
 // The credit window on one repayment ("ShowType" 1, searched).
 struct TMemberCreditWindow {

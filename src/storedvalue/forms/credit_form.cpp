@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -28,6 +30,7 @@
 #include "foundation/data_set_model.h"
 #include "foundation/popedom.h"
 #include "platform/ini_file.h"
+#include "reports/report_grid.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -137,7 +140,9 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
                       {QStringLiteral("F_USERID"), QStringLiteral(u"操作员")},
                       {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}});
   grdCredit->setModel(FModel.get());
-  root->addWidget(grdCredit, 3);
+  splGrids = new QSplitter(Qt::Vertical, this);
+  splGrids->addWidget(grdCredit);
+  root->addWidget(splGrids, 1);
   // The consumption lines of the selected credit's checkout.
   grdConsume = new QTableView(this);
   grdConsume->setObjectName(QStringLiteral("grdConsume"));
@@ -152,7 +157,9 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
                              {QStringLiteral("F_ROOMID"), QStringLiteral(u"房号")}});
   FConsumeModel->SetReadOnly(true);
   grdConsume->setModel(FConsumeModel.get());
-  root->addWidget(grdConsume, 2);
+  splGrids->addWidget(grdConsume);
+  splGrids->setStretchFactor(0, 3);
+  splGrids->setStretchFactor(1, 2);
 
   pnlPayType = new QFrame(this);
   pnlPayType->setFrameShape(QFrame::Box);
@@ -271,7 +278,22 @@ void TCrediTForm::RestoreProperties() {
   chkAutoPrintReport->setChecked(ini.ReadBool(section, QStringLiteral("chkAutoPrintReport.Checked"), chkAutoPrintReport->isChecked()));
   cbViewCardPrint->setChecked(ini.ReadBool(section, QStringLiteral("cbViewCardPrint.Checked"), cbViewCardPrint->isChecked()));
   edtPages->setText(ini.ReadString(section, QStringLiteral("edtPages.Text"), edtPages->text()));
+  FConsumeHeight = ini.ReadInteger(section, QStringLiteral("grdConsume.Height"), 0);
 }
+
+void TCrediTForm::showEvent(QShowEvent* aEvent) {
+  TBaseForm::showEvent(aEvent);
+  if (FConsumeHeight <= 0) return;
+  if (layout()) layout()->activate();
+  const int total = splGrids->sizes().value(0) + splGrids->sizes().value(1);
+  if (total > FConsumeHeight) splGrids->setSizes({total - FConsumeHeight, FConsumeHeight});
+  FConsumeHeight = 0;
+}
+
+namespace {
+const QString CreditListLayout = QStringLiteral("GridIni/CreditFrm.ini");
+const QString CreditDetailLayout = QStringLiteral("GridIni/CreditDetail.ini");
+}  // namespace
 
 TCrediTForm::~TCrediTForm() {
   QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
@@ -280,12 +302,20 @@ TCrediTForm::~TCrediTForm() {
   ini.WriteBool(section, QStringLiteral("chkAutoPrintReport.Checked"), chkAutoPrintReport->isChecked());
   ini.WriteBool(section, QStringLiteral("cbViewCardPrint.Checked"), cbViewCardPrint->isChecked());
   ini.WriteString(section, QStringLiteral("edtPages.Text"), edtPages->text());
+  ini.WriteInteger(section, QStringLiteral("grdConsume.Height"), splGrids->sizes().value(1));
+  if (FListLayoutRestored) report_grid::StoreLayout(WexoAppPath() + CreditListLayout, grdCredit, FModel.get(), true);
+  if (FDetailLayoutRestored)
+    report_grid::StoreLayout(WexoAppPath() + CreditDetailLayout, grdConsume, FConsumeModel.get(), true);
 }
 
 void TCrediTForm::ShowCurrentLines() {
   FConsumeModel->SetDataSet(nullptr);
   FSettlement->ShowCurrentLines();
   FConsumeModel->SetDataSet(FSettlement->cdsConsume.get());
+  if (!FDetailLayoutRestored && FSettlement->cdsConsume->Active()) {
+    report_grid::RestoreLayout(WexoAppPath() + CreditDetailLayout, grdConsume, FConsumeModel.get(), true);
+    FDetailLayoutRestored = true;
+  }
 }
 
 void TCrediTForm::PrepareListReport(TReport& aReport) {
@@ -324,6 +354,10 @@ void TCrediTForm::LoadData() {
                     dtpEnd->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), TAppInfo::GetShopID(CurrentShopID),
                     cbIsOnlyShowCredit->isChecked());
   FModel->SetDataSet(FSettlement->cdsVCredit.get());
+  if (!FListLayoutRestored && FSettlement->cdsVCredit->Active()) {
+    report_grid::RestoreLayout(WexoAppPath() + CreditListLayout, grdCredit, FModel.get(), true);
+    FListLayoutRestored = true;
+  }
   ShowCurrentLines();
   // Only a list of open credits is settled in a batch.
   bbtnBatchClearCredit->setEnabled(HasPopedom(158) && cbIsOnlyShowCredit->isChecked() && Row(FSettlement->cdsVCredit.get()));

@@ -17,6 +17,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class TBatchCreditSettlement;
 class TClientDataSet;
@@ -66,6 +67,8 @@ class TCrediTForm : public TBaseForm {
   QCheckBox* cbIsOnlyShowCredit;
   QTableView* grdCredit;
   QTableView* grdConsume;
+  // The two grids, the consumption grid's height kept.
+  QSplitter* splGrids;
   QPushButton* bbtnReport;
   QPushButton* btnPrintDetailReport;
   QPushButton* bbtnTakingReport;
@@ -92,9 +95,14 @@ class TCrediTForm : public TBaseForm {
   QPushButton* btnTypeOK;
   QPushButton* btnTypeCancel;
 
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
+
  private:
   void ShowCurrentLines();
   void RestoreProperties();
+  bool FListLayoutRestored = false, FDetailLayoutRestored = false;
+  int FConsumeHeight = 0;  // kept height, applied once the window is laid out
   void BindViewCard(TReport& aReport) const;
   std::unique_ptr<TCreditSettlement> FSettlement;
   std::unique_ptr<TDataSetModel> FModel, FConsumeModel;

@@ -1,6 +1,8 @@
 #include "storedvalue/forms/storedvalue_module.h"
 
+#include "cards/card_dataset_fields.h"
 #include "cashier/card_dialog_stored_value.h"
+#include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "members/forms/client_edit_form.h"
 #include "members/forms/member_amply_form.h"
@@ -8,6 +10,13 @@
 #include "storedvalue/forms/credit_form.h"
 #include "storedvalue/forms/supplement_edit_form.h"
 #include "storedvalue/forms/supplement_edit_online_form.h"
+#include "storedvalue/recharge/supplement_logic.h"
+#include "foundation/system_parameter.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
 
 void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiSupplementAdd"), QStringLiteral("pmmiSupplementAdd")},
@@ -42,6 +51,29 @@ void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
                             }});
   aRegistry.Fill<TMemberRechargeWindow>().Show = [](QWidget* aOwner, const QString& aClientID, bool) {
     ShowSupplementEditForm(aOwner, aClientID, TSupplementType::TSTDefault);
+  };
+  aRegistry.Fill<TSupplementEditWindow>().Show = [](QWidget* aOwner, const QString& aAutoID) {
+    std::unique_ptr<TSupplementEdiTForm> form;
+    if (ShopParameter.EnableOnlineMemberService)
+      form = std::make_unique<TSupplementEdiTOnlineForm>(aOwner);
+    else
+      form = std::make_unique<TSupplementEdiTForm>(aOwner);
+    if (!aAutoID.isEmpty()) {
+      // A saved recharge keeps how it was paid: a summary of several types
+      // is shown and not retyped, and no new payment is taken.
+      form->SetAutoID(aAutoID);
+      const QString type = cardfields::Text(form->cdsSupplement.get(), "F_TYPE");
+      if (type != u"现金" && type != u"银行卡" && type != u"走单") {
+        form->edtMorePay->setText(type);
+        form->edtMorePay->show();
+        form->dbcbType->setEnabled(false);
+      }
+      form->btnPayment->setEnabled(false);
+      if (!cardfields::Text(form->cdsSupplement.get(), "F_TRADENO").isEmpty())
+        AppInfo(QStringLiteral(u"当前编辑充值单为微信充值，将不能进行修改!"));
+    }
+    form->exec();
+    return form->Saved();
   };
   aRegistry.Fill<TMemberCreditWindow>().Show = [](QWidget* aOwner, const QString& aFilter) {
     TCrediTForm form(aOwner);

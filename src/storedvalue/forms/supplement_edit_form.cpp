@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QApplication>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -53,12 +56,12 @@
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "proxies/members/integral_project_rule_client.h"
-#include "proxies/members/report_print_rule_client.h"
 #include "proxies/members/supplement_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
 #include "storedvalue/forms/supplement_edit_online_form.h"
+#include "reports/supplement_receipt.h"
 #include "storedvalue/recharge/member_balance.h"
 #include "storedvalue/recharge/supplement_completion.h"
 
@@ -301,6 +304,18 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
     e->installEventFilter(this);
   FHundredClock.start();
   connect(btnSlashCode, &QPushButton::clicked, this, &TSupplementEdiTForm::SlashCodeClick);
+  // The share grid's boxes are checked as the cursor leaves them.
+  grdWorker->installEventFilter(this);
+  connect(grdWorker, &QTableWidget::currentCellChanged, this, [this](int aRow, int aColumn, int aOldRow, int aOldColumn) {
+    if (!FShareCheck || FLoading || aOldRow < 0 || aOldColumn < 0) return;
+    LeaveShareBox(aOldRow, aOldColumn, aRow, aColumn, grdWorker);
+  });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* aOld, QWidget* aNow) {
+    if (!aOld || !aNow || (aOld != grdWorker && !grdWorker->isAncestorOf(aOld))) return;
+    // A message box of the check itself takes the focus out of the window.
+    if (aNow == grdWorker || grdWorker->isAncestorOf(aNow) || aNow->window() != this) return;
+    ShareGridLeft(aNow);
+  });
   connect(btnPayment, &QPushButton::clicked, this, &TSupplementEdiTForm::PaymentClick);
   ChooseCard = [this](const QString& aIDs) { return ChooseCardID(aIDs, this); };
   connect(tmrWeChat, &QTimer::timeout, this, &TSupplementEdiTForm::WeChatConfirmTick);
@@ -398,6 +413,7 @@ void TSupplementEdiTForm::NewSupplement() {
   dbedtNotCanCostMoney->setText(QStringLiteral("0"));
   dbedtRemark->clear();
   grdWorker->setRowCount(1);
+  grdWorker->setItem(0, 1, new QTableWidgetItem(QStringLiteral("100")));
   ShowDiscounts(nullptr);
   FullValue = TFullValue();
   KeepShownRebates();
@@ -911,6 +927,110 @@ bool TSupplementEdiTForm::TakeEdits() {
   return true;
 }
 
+void TSupplementEdiTForm::ShareGridLeft(QWidget* aTo) {
+  if (!FShareCheck || FLoading) return;
+  const int row = grdWorker->currentRow(), column = grdWorker->currentColumn();
+  if (row >= 0 && column >= 0) LeaveShareBox(row, column, -1, -1, aTo);
+}
+
+bool TSupplementEdiTForm::LeaveShareBox(int aRow, int aColumn, int aToRow, int, QWidget* aTo) {
+  if (aTo == bbtnReturn) return true;
+  if (aRow >= grdWorker->rowCount()) return true;
+  // Moving between the two boxes of a row checks the box left.
+  const bool keep = aColumn == 0 ? LeaveWorkerBox(aRow, aToRow < 0 ? aTo : nullptr)
+                                 : LeaveShareValueBox(aRow, aToRow < 0 ? aTo : nullptr);
+  if (!keep) {
+    const QScopedValueRollback<bool> quiet(FShareCheck, false);
+    grdWorker->setCurrentCell(aRow, aColumn);
+    grdWorker->setFocus();
+  }
+  return keep;
+}
+
+static QString CellText(const QTableWidget* aGrid, int aRow, int aColumn) {
+  const QTableWidgetItem* item = aGrid->item(aRow, aColumn);
+  return item ? item->text().trimmed() : QString();
+}
+
+// The worker number: known, or the box keeps the cursor; a known one moves
+// it to the share box, an empty one to the save button.
+bool TSupplementEdiTForm::LeaveWorkerBox(int aRow, QWidget* aTo) {
+  const QString job = CellText(grdWorker, aRow, 0);
+  QTableWidgetItem* item = grdWorker->item(aRow, 0);
+  if (job.isEmpty()) {
+    if (!aTo) bbtnSave->setFocus();
+    return true;
+  }
+  const QString archives = GetWorkerArchivesID(job);
+  if (archives.isEmpty()) {
+    AppInfo(QStringLiteral(u"您输入的工号不存在,请检查!"));
+    if (item) item->setData(Qt::UserRole, QVariant());
+    return false;
+  }
+  if (item) item->setData(Qt::UserRole, archives);
+  if (!aTo) {
+    const QScopedValueRollback<bool> quiet(FShareCheck, false);
+    grdWorker->setCurrentCell(aRow, 1);
+  }
+  return true;
+}
+
+Currency TSupplementEdiTForm::GivenShares(int aExceptRow) const {
+  Currency given;
+  for (int r = 0; r < grdWorker->rowCount(); ++r) {
+    Currency share;
+    if (r != aExceptRow && !CellText(grdWorker, r, 0).isEmpty() && Currency::tryParse(CellText(grdWorker, r, 1), &share))
+      given = given + share;
+  }
+  return given;
+}
+
+// The share: a number above 0 within what the other sellers leave; the
+// rest goes to a new row, or the cursor to the save button.
+bool TSupplementEdiTForm::LeaveShareValueBox(int aRow, QWidget* aTo) {
+  const QString text = CellText(grdWorker, aRow, 1);
+  if (text.isEmpty()) return true;
+  Currency share;
+  if (!Currency::tryParse(text, &share)) {
+    AppInfo(QStringLiteral(u"您输入的数据不合法,请检查!"));
+    return false;
+  }
+  const QString job = CellText(grdWorker, aRow, 0);
+  const QTableWidgetItem* worker = grdWorker->item(aRow, 0);
+  if (job.isEmpty() && worker && !worker->data(Qt::UserRole).toString().isEmpty()) {
+    AppInfo(QStringLiteral(u"您先输入员工编号，再输入提成比例"));
+    grdWorker->item(aRow, 1)->setText(QString());
+    const QScopedValueRollback<bool> quiet(FShareCheck, false);
+    grdWorker->setCurrentCell(aRow, 0);
+    return true;
+  }
+  const Currency hundred = Currency::fromInt64(100);
+  const Currency free = hundred - GivenShares(aRow);
+  if (share <= Currency() || share > free) {
+    AppInfo(QStringLiteral(u"您输入的数据不合法,请检查!"));
+    return false;
+  }
+  if (job.isEmpty() || share == free) {
+    if (!aTo) bbtnSave->setFocus();
+    return true;
+  }
+  if (aRow == grdWorker->rowCount() - 1) AppendShareRow();
+  if (!aTo) {
+    const QScopedValueRollback<bool> quiet(FShareCheck, false);
+    grdWorker->setCurrentCell(aRow + 1, 0);
+  }
+  return true;
+}
+
+// A new seller's row with the share still free (100 for the first).
+void TSupplementEdiTForm::AppendShareRow() {
+  const Currency rest = Currency::fromInt64(100) - GivenShares(-1);
+  if (rest <= Currency()) return;
+  const int row = grdWorker->rowCount();
+  grdWorker->insertRow(row);
+  grdWorker->setItem(row, 1, new QTableWidgetItem(rest.toString()));
+}
+
 bool TSupplementEdiTForm::TakeShares() {
   TClientDataSet* w = cdsSupplementWorker.get();
   // The saved rows stay rows; the grid's rows replace them by position.
@@ -1253,16 +1373,7 @@ void TSupplementEdiTForm::PrintClick(bool aPreview) {
   const QString name = FSupplementType == TSupplementType::TSTDiscount ? QStringLiteral(u"退卡返现.frf")
                                                                        : QStringLiteral("SupplementEdit.frf");
   report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/") + name);
-  report.BindDataSet(QStringLiteral("cdsSupplement"), cdsSupplement.get());
-  report.BindDataSet(QStringLiteral("cdsMemberByTime"), cdsMemberByTime.get());
-  report.BindDataSet(QStringLiteral("cdsSupplementWorker"), cdsSupplementWorker.get());
-  SetReportShopInfo(report);
-  if (ShopParameter.IsUseReportPrintCount) {
-    const int count = TReportPrintRuleClient().AddPrintLog(CurrentShopID, QStringLiteral("SupplentID"), QString(),
-                                                           Text(cdsSupplement.get(), "F_ID"), LoginUserName);
-    if (count > 1)
-      report.SetMemoText(QStringLiteral("PrintCount"), QStringLiteral(u"第") + QString::number(count) + QStringLiteral(u"次打印"));
-  }
+  BindSupplementReceipt(report, cdsSupplement.get(), cdsMemberByTime.get(), cdsSupplementWorker.get());
   report.PrinterName = TAppInfo().SupplementPrinter();
   bool ok = false;
   const int copies = edtPrintPages->text().trimmed().toInt(&ok);
@@ -1493,6 +1604,14 @@ bool TSupplementEdiTForm::CheckCard() {
 }
 
 bool TSupplementEdiTForm::eventFilter(QObject* aObject, QEvent* aEvent) {
+  // Entering the share grid puts the cursor on a worker box.
+  if (aObject == grdWorker && aEvent->type() == QEvent::FocusIn && isVisible() && grdWorker->isEnabled() &&
+      grdWorker->rowCount() > 0 && grdWorker->currentColumn() != 0 &&
+      (static_cast<QFocusEvent*>(aEvent)->reason() == Qt::TabFocusReason ||
+       static_cast<QFocusEvent*>(aEvent)->reason() == Qt::BacktabFocusReason)) {
+    const QScopedValueRollback<bool> quiet(FShareCheck, false);
+    grdWorker->setCurrentCell(std::max(0, grdWorker->currentRow()), 0);
+  }
   const auto type = aEvent->type();
   if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && aObject != edtID) {
     auto* key = static_cast<QKeyEvent*>(aEvent);

@@ -60,6 +60,8 @@ class TSupplementEdiTForm : public TBaseForm {
   void PaymentClick();
   // "扫码": the member of the code the guest shows, as if read by a reader.
   void SlashCodeClick();
+  // The cursor leaves the share grid for aTo (a click on another control).
+  void ShareGridLeft(QWidget* aTo);
   // The confirmation timer's tick (IsUseWeChatGetClientID): the member who
   // confirmed this recharge's code on his phone becomes the recharge's.
   void WeChatConfirmTick();
@@ -171,6 +173,15 @@ class TSupplementEdiTForm : public TBaseForm {
   void TakeSnapshot();
   void MakeWeChatCode();
   void EnterConfirmedMember(const QString& aClientID);
+  // The share grid's checks as the cursor leaves a box (aRow, aColumn 0
+  // the worker number, 1 the share) for aToRow, aToColumn (-1: out of the
+  // grid, to aTo). False when the box keeps the cursor.
+  bool LeaveShareBox(int aRow, int aColumn, int aToRow, int aToColumn, QWidget* aTo);
+  bool LeaveWorkerBox(int aRow, QWidget* aTo);
+  bool LeaveShareValueBox(int aRow, QWidget* aTo);
+  Currency GivenShares(int aExceptRow) const;
+  void AppendShareRow();
+  bool FShareCheck = true;  // off while the grid's cursor is moved here
 
   QString FAutoID, FClientID;
   TSupplementType FSupplementType = TSupplementType::TSTDefault;

@@ -26,7 +26,6 @@
 #include "proxies/members/arrearage_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/supplement_rule_client.h"
-#include "proxies/frontdesk/micro_pay_rule_client.h"
 
 using namespace cardfields;
 using namespace storedvalue;
@@ -595,7 +594,6 @@ TResultValue TSupplementLogic::SaveAdd(const TSupplementDataSets& d, const TUIVa
   TClientDataSet* shares = d.cdsSupplementWorker;
   Currency arrears;
   if (const auto refused = PrepareAdd(d, ui, v, true, arrears)) return *refused;
-  const QString supID = Text(sup, "F_ID");
   // 8.
   if (!v.AutoID.isEmpty()) return Result(TErrorType::etUnknown, QStringLiteral(u"充值时出现未指定错误, 请重新充值!"));
   TMoneyLog moneyLog;
@@ -647,6 +645,13 @@ TResultValue TSupplementLogic::SaveAdd(const TSupplementDataSets& d, const TUIVa
   }
   // 25. The save.
   if (SystemParameter.IsMoneySaveCard == 1) return Result(TErrorType::etSuccessAndClose, QStringLiteral(u"保存成功"));
+  // The mobile-pay order rides on the recharge: the server marks it used in
+  // the recharge's own transaction.
+  if (!v.MicroPayID.isEmpty()) {
+    Edit(sup);
+    Put(sup, "F_TRADENO", Variant(v.MicroPayID));
+    sup->Post();
+  }
   const Variant packet = BuildSaveAllPacketOfDeltas({{QStringLiteral("T_SUPPLEMENT"), DeltaOf(sup)},
                                                      {QStringLiteral("T_SUPPLEMENTPAYMENT"), DeltaOf(d.cdsSupplementPayment)},
                                                      {QStringLiteral("T_CLIENT"), DeltaOf(client)},
@@ -664,7 +669,6 @@ TResultValue TSupplementLogic::SaveAdd(const TSupplementDataSets& d, const TUIVa
     CameraRecord::EndNew(false);
     return Result(TErrorType::SaveWrong, QStringLiteral(u"保存失败:") + message);
   }
-  if (!v.MicroPayID.isEmpty()) TMicroPayRuleClient().SetProcessID(v.MicroPayID, supID, QString());
   MergeAll({sup, d.cdsSupplementPayment, d.cdsSupplementByTime, client, d.cdsMemberByTime, shares, d.cdsArrearage});
   CameraRecord::EndNew(true);
   return Result(TErrorType::etSuccessAndClose, QStringLiteral(u"保存成功"));

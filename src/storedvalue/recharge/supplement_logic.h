@@ -12,6 +12,7 @@
 #include "foundation/service_slot.h"
 #include "platform/currency.h"
 
+class QWidget;
 class TClientDataSet;
 class TMoneyLog;
 
@@ -24,6 +25,13 @@ struct TCameraRecordKey {
   std::function<void(bool aSaved)> EndNew;
 };
 WEXO_SERVICE_SLOT(TCameraRecordKey);
+
+// The recharge window (the cloud one in cloud mode) on a saved recharge
+// (aAutoID), or a new one when aAutoID is empty; true when it saved.
+struct TSupplementEditWindow {
+  std::function<bool(QWidget* aOwner, const QString& aAutoID)> Show;
+};
+WEXO_SERVICE_SLOT(TSupplementEditWindow);
 
 // The trail through the slot; each does nothing while it is empty.
 namespace CameraRecord {

@@ -1,0 +1,80 @@
+// The takings journal: the checked-out bills of a period with one row per
+// bill and payment, and the receptions whose prior checkout is still open.
+#include "appserver/database.h"
+#include "appserver/packet_service.h"
+#include "appserver/rules/reports/report_rows.h"
+#include "appserver/server_rule.h"
+#include "srv/frontdesk/check_out_rule.h"
+#include "srv/frontdesk/receive_rule.h"
+
+using namespace report_rows;
+
+// One row per bill and payment (a bill without payment rows once), the rows
+// of a bill adjacent; aUserID limits the bills to one operator's.
+Variant srv::TCheckOutRule::GetCheckOutByDateForShow(const QString& aStartDate, const QString& aEndDate,
+                                                     const QString& aShopID, const QString& aUserID,
+                                                     const QString& /*aSkipNum*/, bool /*aIsFilteredBankBusinessData*/) {
+  static const std::vector<TColumn> columns = {
+      {"F_ID", 'T', 30, "c.F_ID"},
+      {"F_ROOMID", 'T', 50, "c.F_ROOMID"},
+      {"F_HANDBRANDID", 'T', 50, "c.F_HANDBRANDID"},
+      {"F_CLIENTCANCOSTMONEY", 'M', 0, "c.F_CLIENTCANCOSTMONEY"},
+      {"F_GATHERINGSUM", 'M', 0, "c.F_GATHERINGSUM"},
+      {"F_SUPPLEMENTMONEY", 'M', 0, "c.F_SupplementMoney"},
+      {"F_RECEIVEID", 'T', 500, "c.F_RECEIVEID"},
+      {"F_DATETIME", 'D', 0, "c.F_CHECKOUTDATETIME"},
+      {"F_CONSUME", 'M', 0, "c.F_CONSUME"},
+      {"F_EARNEST", 'M', 0, "c.F_EARNEST"},
+      {"F_REBATE", 'M', 0, "c.F_REBATE"},
+      {"F_CLIENTREBATE", 'M', 0, "c.F_CLIENTREBATE"},
+      {"F_REBATEMONEY", 'M', 0, "c.F_REBATEMONEY"},
+      {"F_ODDMENT", 'M', 0, "c.F_ODDMENT"},
+      {"F_TICKET", 'M', 0, "c.F_TICKET"},
+      {"F_GATHERING", 'M', 0, "c.F_GATHERING"},
+      {"F_CLIENTID", 'T', 50, "c.F_CLIENTID"},
+      {"F_TYPE", 'T', 200, "c.F_TYPE"},
+      {"F_INTEGRAL", 'M', 0, "c.F_INTEGRAL"},
+      {"F_INTRODUCERID", 'T', 20, "c.F_INTRODUCERID"},
+      {"F_INTRODUCERINTEGRAL", 'M', 0, "c.F_INTRODUCERINTEGRAL"},
+      {"F_EFFECT", 'T', 50, "c.F_EFFECT"},
+      {"F_REMARK", 'T', 250, "c.F_REMARK"},
+      {"F_OTHERINFO", 'T', 50, "NULL"},
+      {"F_SHOPID", 'T', 10, "c.F_SHOPID"},
+      {"F_USERID", 'T', 20, "c.F_USERID"},
+      {"F_SUPPLEMENTAUTOID", 'T', 30,
+       "(SELECT MIN(s.F_ID) FROM T_SUPPLEMENT s WHERE s.F_CLIENTID = c.F_CLIENTID AND s.F_SUPPLEMENTTYPE = '补充' "
+       "AND s.F_DATETIME = c.F_CHECKOUTDATETIME)"},
+      {"F_HANDWORKID", 'T', 50, "c.F_HANDWORKID"},
+      {"F_CLIENTSHOPID", 'T', 10, "cl.F_SHOPID"},
+      {"F_PRACTICESUM", 'M', 0, "p.F_GATHERING"},
+      {"F_ISSTROKECARD", 'I', 0, "c.F_ISSTROKECARD"},
+      {"F_ISPACKAGE", 'I', 0, "c.F_ISPACKAGE"},
+      {"F_RECEIVEDATETIME", 'D', 0, "(SELECT MIN(r.F_DATETIME) FROM T_RECEIVE r WHERE r.F_CHECKOUTID = c.F_ID)"},
+      {"F_SHOPNAME", 'T', 50, "sh.F_NAME"},
+      {"F_PAYTYPE", 'T', 50, "p.F_TYPE"},
+      {"F_PAYMONEY", 'M', 0, "p.F_GATHERING"},
+  };
+  TDatabase& db = Db();
+  const TPeriod period = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
+  QVariantList values{DbTime(db, period.start), DbTime(db, period.end)};
+  QString where = QStringLiteral("c.F_CHECKOUTDATETIME >= ? AND c.F_CHECKOUTDATETIME <= ? AND ") +
+                  InIds(QStringLiteral("c.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
+  if (!NotNullText(aUserID).isEmpty()) {
+    where += QStringLiteral(" AND c.F_USERID = ?");
+    values << aUserID;
+  }
+  return ReadRows(db, columns,
+                  QStringLiteral("FROM T_CHECKOUT c LEFT JOIN T_CHECKOUTPAYMENT p ON p.F_CHECKOUTID = c.F_ID "
+                                 "LEFT JOIN T_CLIENT cl ON cl.F_ID = c.F_CLIENTID "
+                                 "LEFT JOIN T_SHOP sh ON sh.F_ID = c.F_SHOPID WHERE ") +
+                      where + QStringLiteral(" ORDER BY c.F_CHECKOUTDATETIME, c.F_ID, p.F_ID"),
+                  values);
+}
+
+// The receptions of the shop whose prior checkout has no final checkout yet.
+Variant srv::TReceiveRule::GetPriorNotCheckOutPart(const QString& aShopID) {
+  return Packets().Query(QStringLiteral("SELECT F_PRIORCHECKOUTID, F_ID FROM T_RECEIVE WHERE F_SHOPID = ? "
+                                        "AND F_ISPRIORCHECKOUT = 1 AND COALESCE(F_PRIORCHECKOUTID, '') <> '' "
+                                        "AND COALESCE(F_CHECKOUTID, '') = '' ORDER BY F_ID"),
+                         {Variant(NotNullText(aShopID))});
+}

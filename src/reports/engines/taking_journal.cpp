@@ -1,0 +1,84 @@
+#include "reports/engines/taking_journal.h"
+
+#include "cards/card_dataset_fields.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "reports/engines/pay_type_rows.h"
+
+using namespace cardfields;
+
+namespace taking_journal {
+
+namespace {
+
+struct TJournalField {
+  const char* name;
+  TFieldType type;
+  int size;
+};
+
+const TJournalField kFields[] = {
+    {"F_ROOMID", ftString, 50},         {"F_HANDBRANDID", ftString, 50},     {"F_CLIENTCANCOSTMONEY", ftCurrency, 0},
+    {"F_GATHERINGSUM", ftCurrency, 0},  {"F_SUPPLEMENTMONEY", ftCurrency, 0}, {"F_RECEIVEID", ftString, 500},
+    {"F_ID", ftString, 30},             {"F_DATETIME", ftDateTime, 0},       {"F_CONSUME", ftCurrency, 0},
+    {"F_EARNEST", ftCurrency, 0},       {"F_REBATE", ftCurrency, 0},         {"F_CLIENTREBATE", ftCurrency, 0},
+    {"F_REBATEMONEY", ftCurrency, 0},   {"F_ODDMENT", ftCurrency, 0},        {"F_TICKET", ftCurrency, 0},
+    {"F_GATHERING", ftCurrency, 0},     {"F_CLIENTID", ftString, 50},        {"F_TYPE", ftString, 200},
+    {"F_INTEGRAL", ftCurrency, 0},      {"F_INTRODUCERID", ftString, 20},    {"F_INTRODUCERINTEGRAL", ftCurrency, 0},
+    {"F_EFFECT", ftString, 50},         {"F_REMARK", ftString, 250},         {"F_OTHERINFO", ftString, 50},
+    {"F_SHOPID", ftString, 10},         {"F_USERID", ftString, 20},          {"F_MONTH", ftString, 10},
+    {"F_SUPPLEMENTAUTOID", ftString, 30}, {"F_HANDWORKID", ftString, 50},    {"F_CLIENTSHOPID", ftString, 10},
+    {"F_PRACTICESUM", ftCurrency, 0},   {"F_ISSTROKECARD", ftString, 2},     {"F_ISPACKAGE", ftString, 2},
+    {"F_RECEIVEDATETIME", ftDateTime, 0}, {"F_SHOPNAME", ftString, 50},
+};
+
+const char* const kScaled[] = {"F_CONSUME",     "F_REBATEMONEY", "F_ODDMENT",  "F_TICKET",
+                               "F_GATHERINGSUM", "F_GATHERING",   "F_PAYMONEY", "F_PRACTICESUM"};
+
+}  // namespace
+
+void CreateCheckOutFields(TClientDataSet& aJournal, const QStringList& aOtherTypes) {
+  aJournal.Close();
+  aJournal.FieldDefs().Clear();
+  for (const TJournalField& f : kFields) aJournal.FieldDefs().Add(QString::fromLatin1(f.name), f.type, f.size);
+  QStringList types{QStringLiteral(u"现金"), QStringLiteral(u"储值卡"), QStringLiteral(u"银行卡")};
+  for (const QString& t : aOtherTypes)
+    if (!t.isEmpty() && !types.contains(t, Qt::CaseInsensitive)) types << t;
+  for (const QString& t : types) aJournal.FieldDefs().Add(t, ftCurrency);
+  aJournal.CreateDataSet();
+}
+
+void ApplyBusinessPercentage(TClientDataSet& aRows, Currency aPercentage) {
+  const Currency factor = aPercentage / Currency::fromInt64(100);
+  if (factor == Currency::fromInt64(1)) return;
+  for (aRows.First(); !aRows.Eof(); aRows.Next()) {
+    aRows.Edit();
+    for (const char* f : kScaled)
+      if (aRows.FindField(QString::fromLatin1(f))) PutMoney(&aRows, f, Money(&aRows, f) * factor);
+    aRows.Post();
+  }
+}
+
+void FillCheckOutRows(TClientDataSet& aJournal, TClientDataSet& aRows) {
+  const QStringList missing = pay_type_rows::MissingPayTypes(aJournal, aRows, "F_PAYTYPE");
+  if (!missing.isEmpty()) CreateCheckOutFields(aJournal, pay_type_rows::PayTypeFields(aJournal) + missing);
+  const auto flag = [&](const char* f) {
+    const TField* field = aRows.FindField(QString::fromLatin1(f));
+    return field && field->Value().toString(true) == u"1" ? QStringLiteral(u"√") : QString();
+  };
+  pay_type_rows::Spread(
+      aJournal, aRows, "F_ID", "F_PAYTYPE", "F_PAYMONEY",
+      [&] {
+        for (const TJournalField& f : kFields) {
+          const QString name = QString::fromLatin1(f.name);
+          const TField* from = aRows.FindField(name);
+          if (!from || name == u"F_ISSTROKECARD" || name == u"F_ISPACKAGE") continue;
+          aJournal.FieldByName(name)->SetValue(from->Value());
+        }
+        Put(&aJournal, "F_ISSTROKECARD", Variant(flag("F_ISSTROKECARD")));
+        Put(&aJournal, "F_ISPACKAGE", Variant(flag("F_ISPACKAGE")));
+      },
+      [&] { PutMoney(&aJournal, "F_PRACTICESUM", Money(&aJournal, "F_PRACTICESUM") + Money(&aRows, "F_PRACTICESUM")); });
+}
+
+}  // namespace taking_journal

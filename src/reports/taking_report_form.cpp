@@ -1,0 +1,291 @@
+#include "reports/taking_report_form.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "cards/card_dataset_fields.h"
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
+#include "foundation/data_set_model.h"
+#include "foundation/popedom.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "platform/date_time.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
+#include "proxies/frontdesk/receive_rule_client.h"
+#include "online/wexo_log.h"
+#include "proxies/members/day_lock_rule_client.h"
+#include "reports/change_checkout_type_form.h"
+#include "reports/engines/footer_summary.h"
+#include "reports/engines/pay_type_rows.h"
+#include "reports/engines/taking_journal.h"
+#include "reports/journal_period_bar.h"
+#include "reports/invoice_manage_form.h"
+#include "reports/report_grid.h"
+#include "reportengine/report.h"
+#include "reportengine/report_preview_form.h"
+#include "devices/device_services.h"
+#include "foundation/base_form.h"
+#include "foundation/module_registry.h"
+#include "foundation/shared/bill_consume_detail.h"
+#include "reports/report_period.h"
+
+using namespace cardfields;
+
+namespace {
+
+QString TakingLayoutFile() { return WexoAppPath() + QStringLiteral("GridIni/TakingReporTForm.ini"); }
+
+const QColor PendingColour(241, 199, 109);
+
+// Pending prior checkouts on the journal's colour.
+class TTakingModel : public TDataSetModel {
+ public:
+  TTakingModel(TClientDataSet* aJournal, const TTakingReporTForm* aForm) : TDataSetModel(aJournal), FForm(aForm) {}
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::BackgroundRole) return FForm->IsPending(index.row()) ? QVariant(PendingColour) : QVariant();
+    return TDataSetModel::data(index, role);
+  }
+
+ private:
+  const TTakingReporTForm* FForm;
+};
+
+const std::vector<std::pair<QString, QString>>& JournalColumns() {
+  static const auto columns = report_grid::ColumnList({
+      {"F_ID", u"结账单号"}, {"F_RECEIVEID", u"接待单号"}, {"F_HANDWORKID", u"手工单号"}, {"F_DATETIME", u"结账时间"},
+      {"F_CONSUME", u"总消费"}, {"F_EARNEST", u"定金"}, {"F_REBATE", u"折扣"}, {"F_REBATEMONEY", u"折扣金额"},
+      {"F_ODDMENT", u"零头"}, {"F_TICKET", u"消费券"}, {"F_GATHERINGSUM", u"应收"}, {"F_GATHERING", u"实收"},
+      {"F_CLIENTID", u"卡号"}, {"F_CLIENTSHOPID", u"会员店号"}, {"F_INTEGRAL", u"积分"}, {"F_INTRODUCERID", u"推荐人"},
+      {"F_INTRODUCERINTEGRAL", u"推荐人积分"}, {"F_EFFECT", u"反馈意见"}, {"F_REMARK", u"备注"},
+      {"F_OTHERINFO", u"其他信息"}, {"F_SHOPID", u"店号"}, {"F_USERID", u"操作员"}, {"F_CLIENTREBATE", u"实际折扣"},
+      {"F_SUPPLEMENTMONEY", u"补充金额"}, {"F_ROOMID", u"房间"}, {"F_HANDBRANDID", u"手牌"}, {"F_TYPE", u"结账类型"},
+      {"F_PRACTICESUM", u"实刷"}, {"F_ISSTROKECARD", u"带卡消费"}, {"F_ISPACKAGE", u"是否套票"},
+      {"F_RECEIVEDATETIME", u"接待时间"}, {"F_SHOPNAME", u"店名"}, {"F_CLIENTCANCOSTMONEY", u"会员余额"}});
+  return columns;
+}
+
+}  // namespace
+
+TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
+    : TJournalPeriodForm(aOwner),
+      FJournal(std::make_unique<TClientDataSet>(QStringLiteral("cdsCheckOut"))),
+      FPrior(std::make_unique<TClientDataSet>(QStringLiteral("cdsPriorReceive"))) {
+  setObjectName(QStringLiteral("TakingReporTForm"));
+  setWindowTitle(QStringLiteral(u"营业流水报表"));
+  auto* root = new QVBoxLayout(this);
+  auto* bar = new QHBoxLayout;
+  root->addLayout(bar);
+  BuildPeriodBar(bar);
+  BuildSearchFrame(root, QStringLiteral("T_CHECKOUT"), FJournal.get());
+  dxgdbbtvMain = new QTableView(this);
+  dxgdbbtvMain->setObjectName(QStringLiteral("dxgdbbtvMain"));
+  dxgdbbtvMain->setSelectionBehavior(QAbstractItemView::SelectRows);
+  dxgdbbtvMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FModel = std::make_unique<TTakingModel>(FJournal.get(), this);
+  FModel->SetReadOnly(true);
+  dxgdbbtvMain->setModel(FModel.get());
+  new TDataSetSelectionSync(dxgdbbtvMain, FModel.get());
+  root->addWidget(dxgdbbtvMain, 1);
+  lblFooter = new QLabel(this);
+  lblFooter->setWordWrap(true);
+  lblFooter->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  root->addWidget(lblFooter);
+  auto* buttons = new QHBoxLayout;
+  root->addLayout(buttons);
+  bbtnSearch = new QPushButton(QStringLiteral(u"刷新(&S)"), this);
+  bbtnPrint = new QPushButton(QStringLiteral(u"打印(&P)"), this);
+  bbtnDetail = new QPushButton(QStringLiteral(u"明细(&M)"), this);
+  bbtnPrintGrid = new QPushButton(QStringLiteral(u"打印表格(&G)"), this);
+  bbtnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
+  buttons->addStretch();
+  for (QPushButton* b : {bbtnSearch, bbtnPrint, bbtnDetail, bbtnPrintGrid, bbtnReturn}) buttons->addWidget(b);
+  bbtnDetail->setVisible(HasPopedom(108));
+  connect(bbtnPrint, &QPushButton::clicked, this, &TTakingReporTForm::bbtnPrintClick);
+  connect(bbtnDetail, &QPushButton::clicked, this, &TTakingReporTForm::bbtnDetailClick);
+  pnlSetup = new report_grid::TColumnChooser(dxgdbbtvMain, this);
+  root->addWidget(pnlSetup);
+  connect(bbtnSearch, &QPushButton::clicked, this, &TTakingReporTForm::SearchCheckOut);
+  connect(bbtnPrintGrid, &QPushButton::clicked, this,
+          [this] { report_grid::PrintGrid(this, dxgdbbtvMain, FModel.get()); });
+  connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
+  pmMain = new QMenu(this);
+  connect(pmMain->addAction(QStringLiteral(u"导出Excel")), &QAction::triggered, this, [this] {
+    report_grid::ExportToExcel(this, dxgdbbtvMain, FModel.get(), QStringLiteral(u"营业流水报表.xls"));
+    QDir::setCurrent(WexoAppPath());
+  });
+  connect(pmMain->addAction(QStringLiteral(u"打印表格")), &QAction::triggered, bbtnPrintGrid, &QPushButton::click);
+  QAction* changeType = pmMain->addAction(QStringLiteral(u"修改结账类型"));
+  changeType->setEnabled(HasPopedom(207));
+  connect(changeType, &QAction::triggered, this, &TTakingReporTForm::ChangeCheckOutType);
+  pmMain->addAction(QStringLiteral(u"全选"), dxgdbbtvMain, &QTableView::selectAll);
+  connect(pmMain->addAction(QStringLiteral(u"复制")), &QAction::triggered, this, [this] {
+    report_grid::CopyRows(dxgdbbtvMain, FModel.get());
+    AppInfo(QStringLiteral(u"复制数据成功,请打开 Excel 或 记事本 进行[粘贴]"));
+  });
+  pmMain->addAction(QStringLiteral(u"设置"), pnlSetup, &report_grid::TColumnChooser::ShowColumns);
+  pmMain->addAction(QStringLiteral(u"还原表格"), this, &TTakingReporTForm::RestoreGrid);
+  pmMain->addAction(QStringLiteral(u"栖鹭守望"), this, &TTakingReporTForm::ShowCaptures);
+  QAction* invoices = pmMain->addAction(QStringLiteral(u"查看发票"), this, &TTakingReporTForm::ShowInvoices);
+  invoices->setVisible(ShopParameter.IsUseRURMode);
+  dxgdbbtvMain->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(dxgdbbtvMain, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { pmMain->popup(dxgdbbtvMain->viewport()->mapToGlobal(p)); });
+
+  IsCanSeeAllUserReport = HasPopedom(18);
+  FPayTypes = PayTypeTableNames();
+  taking_journal::CreateCheckOutFields(*FJournal, FPayTypes);
+  report_period::SetUpBar(this, dbdtehStart, dbdtehEnd, cbYestDateTime, cxccbShop, [this] { SearchCheckOut(); });
+  SearchCheckOut();
+  IsSaveGridIni = true;
+  report_grid::RestoreLayout(TakingLayoutFile(), dxgdbbtvMain, FModel.get(), true);
+  UpdateCaption();
+}
+
+TTakingReporTForm::~TTakingReporTForm() {
+  if (!IsSaveGridIni) return;
+  QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
+  report_grid::StoreLayout(TakingLayoutFile(), dxgdbbtvMain, FModel.get(), true);
+}
+
+void TTakingReporTForm::PeriodTexts(QString& oStart, QString& oEnd) const {
+  if (!DayLockPeriod(oStart, oEnd)) {
+    report_period::PeriodTexts(dbdtehStart, dbdtehEnd, oStart, oEnd);
+    oEnd += QStringLiteral(".998");
+  }
+  TDateTime start, end;
+  if (TDateTime::TryStrToDateTime(oStart, &start) && TDateTime::TryStrToDateTime(oEnd.section(u'.', 0, 0), &end) &&
+      start.value() > end.value())
+    std::swap(oStart, oEnd);
+}
+
+void TTakingReporTForm::SearchCheckOut() {
+  if (!bbtnSearch->isEnabled()) return;
+  QString start, end;
+  PeriodTexts(start, end);
+  const QString skip = HasPopedom(108) ? QString() : QString::number(ShopParameter.SkipNum);
+  bbtnSearch->setEnabled(false);
+  FJournal->DisableControls();
+  TClientDataSet rows;
+  rows.SetData(TCheckOutRuleClient().GetCheckOutByDateForShow(start, end, TAppInfo::GetShopID(cxccbShop),
+                                                              IsCanSeeAllUserReport ? QString() : LoginUserName, skip,
+                                                              ShopParameter.IsFilteredBankBusinessData));
+  FPrior->SetData(TReceiveRuleClient().GetPriorNotCheckOutPart(CurrentShopID));
+  FJournal->SetFilter(QString());
+  taking_journal::CreateCheckOutFields(*FJournal, FPayTypes);
+  if (!HasPopedom(108)) taking_journal::ApplyBusinessPercentage(rows, Currency::fromInt64(ShopParameter.BusinessPercentage));
+  taking_journal::FillCheckOutRows(*FJournal, rows);
+  FJournal->First();
+  FJournal->EnableControls();
+  auto columns = JournalColumns();
+  for (const QString& type : pay_type_rows::PayTypeFields(*FJournal)) columns.emplace_back(type, type);
+  FModel->SetColumns(columns);
+  lblFooter->setText(FooterText());
+  bbtnSearch->setEnabled(true);
+}
+
+QString TTakingReporTForm::FooterText() const {
+  using footer_summary::TKind;
+  std::vector<footer_summary::TItem> items{{TKind::Count, QStringLiteral("F_ID"), QStringLiteral(u"数量:")}};
+  for (const auto& [field, caption] : JournalColumns())
+    if (field == u"F_CONSUME" || field == u"F_EARNEST" || field == u"F_REBATEMONEY" || field == u"F_ODDMENT" ||
+        field == u"F_TICKET" || field == u"F_GATHERINGSUM" || field == u"F_GATHERING" || field == u"F_INTEGRAL" ||
+        field == u"F_INTRODUCERINTEGRAL" || field == u"F_SUPPLEMENTMONEY" || field == u"F_PRACTICESUM")
+      items.push_back({TKind::Sum, field, caption + u':'});
+  for (const QString& type : pay_type_rows::PayTypeFields(*FJournal)) items.push_back({TKind::Sum, type, type + u':'});
+  return footer_summary::FooterText(FJournal.get(), items);
+}
+
+bool TTakingReporTForm::IsPending(int aRow) const {
+  const TField* id = FJournal->FindField(QStringLiteral("F_ID"));
+  if (!id || !FPrior->Active() || FPrior->IsEmpty() || aRow < 0 || aRow >= FJournal->RecordCount()) return false;
+  const QString bill = FJournal->ValueAt(aRow, id->Index()).toString(true);
+  return !FPrior->Lookup(QStringLiteral("F_PRIORCHECKOUTID"), Variant(bill), QStringLiteral("F_ID")).isNull();
+}
+
+void TTakingReporTForm::ChangeCheckOutType() {
+  if (!FJournal->Active() || FJournal->IsEmpty()) return;
+  const QString bill = Text(FJournal.get(), "F_ID");
+  if (ShopParameter.IsUseDayReport && TDayLockRuleClient().GetCheckoutIdIsLock(Text(FJournal.get(), "F_SHOPID"), bill)) {
+    AppInfo(QStringLiteral(u"结帐单已日结,请反日结后再进行操作!"));
+    return;
+  }
+  const QString old = Text(FJournal.get(), "F_TYPE");
+  const QString chosen =
+      ShowChangeCheckoutType(this, QStringLiteral(u"单号:") + bill, Money(FJournal.get(), "F_GATHERING").toString(), old);
+  if (chosen.isEmpty() || !TCheckOutRuleClient().UpDateCheckOutType(bill, chosen)) return;
+  TWexoLog log;
+  log.Start();
+  log.CreateDataUploadLog(QStringLiteral("T_CHECKOUT"), bill, QStringLiteral(u"修改结账类型"),
+                          QStringLiteral(u"/营业流水改结账类型:") + old + QStringLiteral("->") + chosen, QString(),
+                          QString(), {});
+  log.Commit();
+  SearchCheckOut();
+  FJournal->Locate(QStringLiteral("F_ID"), Variant(bill));
+}
+
+void TTakingReporTForm::PrepareListReport(TReport& aReport) {
+  aReport.LoadFromFile(WexoAppFile(QStringLiteral("Report/Taking.frf")));
+  aReport.BindDataSet(QStringLiteral("frDBDataSet1"), FJournal.get());
+  aReport.SetMemoFirstLine(QStringLiteral("StartDate"), dbdtehStart->text());
+  aReport.SetMemoFirstLine(QStringLiteral("EndDate"), dbdtehEnd->text());
+}
+
+void TTakingReporTForm::bbtnPrintClick() {
+  TReport report;
+  PrepareListReport(report);
+  TReportPreviewForm::ShowReport(report, this);
+  QDir::setCurrent(WexoAppPath());
+}
+
+void TTakingReporTForm::bbtnDetailClick() {
+  if (!FJournal->Active() || FJournal->IsEmpty()) return;
+  const TBillConsumeDetail* detail = ServiceOrNotice<TBillConsumeDetail>();
+  if (!detail || !detail->Show) return;
+  QStringList shops;
+  for (int i = 0; i < cxccbShop->ItemCount(); ++i)
+    if (cxccbShop->Checked(i)) shops << cxccbShop->ShortDescription(i);
+  detail->Show(dbdtehStart->dateTime(), dbdtehEnd->dateTime(), shops, Text(FJournal.get(), "F_ID"));
+}
+
+void TTakingReporTForm::ShowCaptures() {
+  QString refusal;
+  if (!CheckPopedom(UserPopedom, 273, refusal)) {
+    AppInfo(refusal);
+    return;
+  }
+  if (!FJournal->Active() || FJournal->IsEmpty()) return;
+  if (Text(FJournal.get(), "F_TYPE") == u"挂账") {
+    AppInfo(QStringLiteral(u"[栖鹭守望]挂账相关抓拍记录请从挂账管理处进入"));
+    while (!FJournal->Bof() && Text(FJournal.get(), "F_TYPE") == u"挂账") FJournal->Prior();
+  }
+  if (TCaptureViewer* viewer = ServiceOrNotice<TCaptureViewer>())
+    viewer->SetData(this, FJournal.get(), QStringLiteral("F_ID"), 1);
+}
+
+void TTakingReporTForm::ShowInvoices() {
+  if (!FJournal->Active() || FJournal->IsEmpty()) return;
+  TInvoiceManageForm form(this);
+  form.ReceiveID = Text(FJournal.get(), "F_RECEIVEID");
+  form.CheckOutID = Text(FJournal.get(), "F_ID");
+  form.ClientID = Text(FJournal.get(), "F_CLIENTID");
+  form.exec();
+}
+
+void TTakingReporTForm::RestoreGrid() {
+  if (!report_grid::AskRestore(TakingLayoutFile())) return;
+  IsSaveGridIni = false;
+  close();
+}

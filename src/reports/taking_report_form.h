@@ -1,0 +1,72 @@
+// TTakingReporTForm "营业流水报表": the checked-out bills of a period, one row
+// per bill with a column per pay type; the bills still waiting as prior
+// checkouts are highlighted.
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "reports/journal_period_bar.h"
+
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class TCheckComboBox;
+class TClientDataSet;
+class TDataSetModel;
+class TReport;
+namespace report_grid {
+class TColumnChooser;
+}
+
+class TTakingReporTForm : public TJournalPeriodForm {
+  Q_OBJECT
+
+ public:
+  explicit TTakingReporTForm(QWidget* aOwner = nullptr);
+  ~TTakingReporTForm() override;
+
+  // "刷新(&S)": the period's bills read and spread.
+  void SearchCheckOut();
+  // The period sent: the closed day's ends, or the editors' texts (open
+  // ends for empty ones, the end to ".998"), swapped when reversed.
+  void PeriodTexts(QString& oStart, QString& oEnd) const;
+  QString FooterText() const;
+  bool IsPending(int aRow) const;  // the row is a prior checkout not yet final
+  // "修改结账类型" (right 207): the bill paid another way, logged.
+  void ChangeCheckOutType();
+  // "打印(&P)": the journal through "Report/Taking.frf".
+  void PrepareListReport(TReport& aReport);
+  void bbtnPrintClick();
+  // "明细(&M)": the bill's lines in the consumption detail window.
+  void bbtnDetailClick();
+  // "栖鹭守望" (right 273): the snapshots of the listed bills; a credited
+  // bill's are under the credit window.
+  void ShowCaptures();
+  // "查看发票": the bill's invoices.
+  void ShowInvoices();
+  void RestoreGrid();
+
+  TClientDataSet* cdsCheckOut() const { return FJournal.get(); }
+  TClientDataSet* cdsPriorReceive() const { return FPrior.get(); }
+  bool IsCanSeeAllUserReport = false;
+  bool IsSaveGridIni = false;
+
+  QTableView* dxgdbbtvMain = nullptr;
+  QLabel* lblFooter = nullptr;
+  QPushButton* bbtnSearch = nullptr;
+  QPushButton* bbtnPrintGrid = nullptr;
+  QPushButton* bbtnPrint = nullptr;
+  QPushButton* bbtnDetail = nullptr;
+  report_grid::TColumnChooser* pnlSetup = nullptr;
+  QPushButton* bbtnReturn = nullptr;
+  QMenu* pmMain = nullptr;
+
+ private:
+  std::unique_ptr<TClientDataSet> FJournal, FPrior;
+  std::unique_ptr<TDataSetModel> FModel;
+  QStringList FPayTypes;
+};

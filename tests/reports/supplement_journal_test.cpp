@@ -1,0 +1,318 @@
+// The recharge journal against the in-process server: a recharge paid two
+// ways listed as one row, and its reversal saved in one call (balance,
+// discount, payments, shares, timed items, balance rows), refused a second
+// time and left whole when the server refuses it.
+#include <gtest/gtest.h>
+
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+#include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "reportengine/report.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "reports/engines/supplement_journal.h"
+#include "reports/supplement_browse_form.h"
+#include "foundation/shared/search_frame.h"
+#include "proxies/members/search_condition_rule_client.h"
+#include "proxies/members/supplement_rule_client.h"
+#include "foundation/module_registry.h"
+#include "storedvalue/recharge/supplement_logic.h"
+#include "reports/change_checkout_type_form.h"
+#include "reportengine/report_preview_form.h"
+#include "tests/reports/report_fixture.h"
+#include "tests/storedvalue/storedvalue_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/window_fit.h"
+
+namespace {
+
+TEST(SupplementJournalRules, RebateAfterReversal) {
+  const struct {
+    const char *balance, *rebate, *paid, *credited, *expected;
+  } cases[] = {
+      {"1000", "80", "400", "500", "80"},  // (1000 × 0.8 − 400) / 500 × 100
+      {"500", "80", "400", "500", "0"},    // the whole balance goes
+      {"1000", "80", "900", "500", "0"},   // would be negative
+      {"1000", "100", "0", "500", "100"},  // would be 200
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(supplement_journal::RebateAfterReversal(Currency::parse(Q(c.balance)), Currency::parse(Q(c.rebate)),
+                                                      Currency::parse(Q(c.paid)), Currency::parse(Q(c.credited))),
+              Currency::parse(Q(c.expected)))
+        << c.balance << ' ' << c.paid;
+}
+
+class SupplementJournal : public StoredValueTest {
+ protected:
+  // A recharge of 1000 (cash 600, bank card 400) for 1250 with a share and
+  // the card type's timed items; its id.
+  // aMixed false: all in cash.
+  QString Recharge(bool aMixed = true) {
+    Prepare(Q("SV1"), "1000", "1250");
+    AddShare("A101", "100");
+    TUIValue ui = UI();
+    if (aMixed) {
+      cdsSupplementPay->AppendRecord({Variant(Q("现金")), Variant(Currency::fromInt64(600))});
+      cdsSupplementPay->AppendRecord({Variant(Q("银行卡")), Variant(Currency::fromInt64(400))});
+      ui.MorePayVisible = true;
+    }
+    TFullValue full;
+    const TResultValue r = TSupplementLogic::SaveAdd(Sets(), ui, TSupplementAddValues(), full);
+    EXPECT_EQ(r.ErrorType, TErrorType::etSuccessAndClose) << r.ErrorMsg.toStdString();
+    return One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
+  }
+  static void Period(TSupplementBrowseForm& aForm) {
+    aForm.dbdtehStart->setDateTime(QDateTime::currentDateTime().addDays(-1));
+    aForm.dbdtehEnd->setDateTime(QDateTime::currentDateTime().addSecs(60));
+    aForm.LoadData();
+  }
+  static QString State() {
+    return One(Q("SELECT printf('%g:%g:%d', F_CANCOSTMONEY, F_REBATE, F_SUPPLEMENTTOTALTIME) FROM T_CLIENT "
+                 "WHERE F_ID = 'SV1'")) +
+           u'|' + One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")) + u'|' + One(Q("SELECT COUNT(*) FROM T_MONEYLOG")) +
+           u'|' + One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTWORKER")) + u'|' +
+           One(Q("SELECT printf('%g', COALESCE(SUM(F_AMOUNT), 0)) FROM T_MEMBERBYTIME WHERE F_MEMBERID = 'SV1'"));
+  }
+};
+
+TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  const QString id = Recharge();
+  ASSERT_FALSE(id.isEmpty());
+  const QString recharged = State();
+  // The search conditions as the start-up download keeps them.
+  FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
+  TSupplementBrowseForm form;
+  form.resize(1024, 700);
+  form.show();
+  Period(form);
+  TClientDataSet* list = form.cdsVSupplement();
+  ASSERT_EQ(list->RecordCount(), 1);
+  ASSERT_TRUE(form.Locate(id));
+  EXPECT_EQ(list->FieldByName(Q("F_MONEY"))->AsCurrency(), Currency::fromInt64(1000));
+  EXPECT_EQ(list->FieldByName(Q("现金"))->AsCurrency(), Currency::fromInt64(600));
+  EXPECT_EQ(list->FieldByName(Q("银行卡"))->AsCurrency(), Currency::fromInt64(400));
+  EXPECT_EQ(list->FieldByName(Q("F_MOVETEL"))->AsString(), Q("13900000000"));
+  EXPECT_GE(form.SearchFrame1->dblcSearchCondition->count(), 7);
+  // Under the row: its timed items; the footer counts and sums.
+  ASSERT_EQ(form.cdsVSupplementByTime()->RecordCount(), 1);
+  EXPECT_EQ(form.cdsVSupplementByTime()->FieldByName(Q("F_GOODSID"))->AsString(), Q("G1"));
+  EXPECT_TRUE(form.FooterText().startsWith(Q("数量：1"))) << form.FooterText().toStdString();
+  EXPECT_TRUE(form.FooterText().contains(Q("银行卡:400.00"))) << form.FooterText().toStdString();
+
+  // A reversal time in the future is refused.
+  TDialogAnswerer answers;
+  form.bbtnDeleteClick();
+  ASSERT_TRUE(form.pnlDate->isVisible());
+  EXPECT_FALSE(form.cxGrid1->isEnabled());
+  EXPECT_FALSE(SaveScreenshot(&form, Q("supplement_browse_reversal")).isEmpty());
+  form.tedtDate->setDateTime(QDateTime::currentDateTime().addDays(1));
+  answers.Answer(ID::OK);
+  form.bbtnUpdateDateClick();
+  EXPECT_EQ(answers.Texts().last(), Q("反充时间不允许比当前时间更晚!"));
+  EXPECT_EQ(State(), recharged);
+
+  // No to the question changes nothing; Yes reverses.
+  form.bbtnDeleteClick();
+  answers.Answer(ID::NO);
+  form.bbtnUpdateDateClick();
+  EXPECT_FALSE(form.IsSaveSucc);
+  EXPECT_EQ(State(), recharged);
+  form.bbtnDeleteClick();
+  answers.Answer(ID::YES);
+  form.bbtnUpdateDateClick();
+  ASSERT_TRUE(form.IsSaveSucc) << answers.Texts().join(u'|').toStdString();
+  // Balance back, discount (1750 × 0.8 − 1000) / 500 = 80, one recharge
+  // fewer, shares gone, the timed items taken back, two balance rows.
+  EXPECT_EQ(State(), Q("500:80:0|2|2|0|0"));
+  const QString reversal = One(Q("SELECT F_ID FROM T_SUPPLEMENT WHERE F_SUPPLEMENTTYPE = '反充值'"));
+  EXPECT_EQ(One(Q("SELECT F_UNSUPPLEMENTID FROM T_SUPPLEMENT WHERE F_ID = '%1'").arg(id)), reversal);
+  EXPECT_EQ(One(Q("SELECT printf('%s:%g:%g', F_UNSUPPLEMENTID, F_MONEY, F_CANCOSTMONEY) FROM T_SUPPLEMENT "
+                  "WHERE F_ID = '%1'").arg(reversal)),
+            id + Q(":-1000:-1250"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(printf('%s%g', F_TYPE, F_Money), ',') FROM (SELECT * FROM T_SUPPLEMENTPAYMENT "
+                  "WHERE F_SupplementID = '%1' ORDER BY F_TYPE)").arg(reversal)),
+            Q("现金-600,银行卡-400"));
+  EXPECT_EQ(One(Q("SELECT F_AMOUNT FROM T_SUPPLEMENTBYTIME WHERE F_SUPPLEMENTID = '%1'").arg(reversal)).toDouble(), -10);
+  EXPECT_EQ(One(Q("SELECT printf('%g:%g', F_OLDMONEY, F_CURMONEY) FROM T_MONEYLOG WHERE F_UNSUPPLEMENTID = '%1'").arg(reversal)),
+            Q("1750:500"));
+  // The list shows both rows and prints them; a second reversal of either
+  // is refused.
+  ASSERT_EQ(list->RecordCount(), 2);
+  QDir(WexoAppPath()).mkpath(Q("Report"));
+  QFile::remove(WexoAppPath() + Q("Report/Supplement.frf"));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + Q("/Supplement.frf"), WexoAppPath() + Q("Report/Supplement.frf")));
+  TReport report;
+  form.PrepareListReport(report);
+  const QString page = report.Prepare().PageTexts(0).join(u'\n');
+  EXPECT_TRUE(page.contains(Q("数量：2"))) << page.toStdString();
+  EXPECT_TRUE(page.contains(reversal)) << page.toStdString();
+  EXPECT_TRUE(page.contains(form.dbdtehStart->text())) << page.toStdString();
+  EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
+  EXPECT_FALSE(SaveScreenshot(&form, Q("supplement_browse")).isEmpty());
+  const QString reversed = State();
+  form.Locate(id);
+  answers.Answer(ID::OK);
+  form.bbtnDeleteClick();
+  EXPECT_EQ(answers.Texts().last(), Q("被反充值过的记录,不允许操作!"));
+  EXPECT_FALSE(form.pnlDate->isVisible());
+  EXPECT_EQ(State(), reversed);
+}
+
+// Two workstations reversing one recharge: the second one's fresh read
+// refuses; a refusal of the server half way leaves everything as it was.
+TEST_F(SupplementJournal, SecondReversalAndServerRefusalChangeNothing) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  const QString id = Recharge();
+  const QString recharged = State();
+  TSupplementBrowseForm first, second;
+  Period(first);
+  Period(second);
+  ASSERT_TRUE(first.Locate(id) && second.Locate(id));
+  TDialogAnswerer answers;
+  FFixture->Server().Database().Exec(
+      Q("CREATE TRIGGER sj_refuse BEFORE INSERT ON T_MONEYLOG BEGIN SELECT RAISE(ABORT, 'disk full'); END"), {});
+  answers.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(supplement_journal::ReverseOnServer(first.cdsVSupplement(), TDateTime::Now(), first.Points, true, false));
+  FFixture->Server().Database().Exec(Q("DROP TRIGGER sj_refuse"), {});
+  EXPECT_TRUE(answers.Texts().last().startsWith(Q("保存信息时有错误产生，请检查！")));
+  EXPECT_EQ(State(), recharged);
+  answers.Answer(ID::YES);
+  ASSERT_TRUE(supplement_journal::ReverseOnServer(first.cdsVSupplement(), TDateTime::Now(), first.Points, true, false));
+  const QString reversed = State();
+  answers.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(supplement_journal::ReverseOnServer(second.cdsVSupplement(), TDateTime::Now(), second.Points, true, false));
+  EXPECT_EQ(answers.Texts().last(), Q("该记录已经被反充值，请刷新检查！"));
+  EXPECT_EQ(State(), reversed);
+}
+
+// The pay-type dialog refuses stored value and credit, and the same type;
+// nothing chosen is no change.
+TEST_F(SupplementJournal, PayTypeDialogRefusals) {
+  const struct {
+    const char *current, *chosen, *refusal;
+  } cases[] = {{"储值卡", "现金", "此类型不能修改！"}, {"储值卡:100", "现金", "此类型不能修改！"},
+               {"挂账", "现金", "此类型不能修改！"},   {"现金", "现金", "类型相同！无需修改"},
+               {"现金", "银行卡", ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(supplement_journal::PayTypeChangeRefusal(Q(c.current), Q(c.chosen)), Q(c.refusal)) << c.current;
+  TChangeCheckoutTypeForm form;
+  EXPECT_EQ(form.cbCheckOutType->itemText(0), Q("现金"));
+  EXPECT_EQ(form.cbCheckOutType->itemText(1), Q("银行卡"));
+  form.lblatype->setText(Q("现金"));
+  form.cbCheckOutType->setCurrentIndex(0);
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  form.bbtnOtherSave->click();
+  EXPECT_EQ(answers.Texts().last(), Q("类型相同！无需修改"));
+  EXPECT_TRUE(form.NewType.isEmpty());
+  form.cbCheckOutType->setCurrentIndex(1);
+  form.bbtnOtherSave->click();
+  EXPECT_EQ(form.NewType, Q("银行卡"));
+}
+
+// "修改付款方式": the recharge and its payment row take the new type in one
+// call with one change-log row; the server refuses several types, stored
+// value, credit and an unknown recharge.
+TEST_F(SupplementJournal, PayTypeChangedWithItsPaymentRow) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  const QString id = Recharge(false);
+  TSupplementBrowseForm form;
+  Period(form);
+  ASSERT_TRUE(form.Locate(id));
+  {
+    TModalWatch<TChangeCheckoutTypeForm> watch([](TChangeCheckoutTypeForm* d) {
+      EXPECT_EQ(d->lblCheckOutID->text(), Q("卡号:SV1-会员SV1"));
+      EXPECT_EQ(d->lblCheckInfo->text(), Q("金额: 1000"));
+      d->cbCheckOutType->setCurrentIndex(1);
+      d->bbtnOtherSave->click();
+    });
+    form.ChangePayType();
+  }
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT WHERE F_ID = '%1'").arg(id)), Q("银行卡"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_TYPE) FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = '%1'").arg(id)), Q("银行卡"));
+  EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_DATAUPLOADLOG WHERE F_KEYID = '%1'").arg(id)), Q("/充值修改付款方式:现金->银行卡"));
+  ASSERT_TRUE(form.Locate(id));
+  EXPECT_EQ(form.cdsVSupplement()->FieldByName(Q("银行卡"))->AsCurrency(), Currency::fromInt64(1000));
+  TSupplementRuleClient rule;
+  EXPECT_FALSE(rule.UpDateSupplementType(Q("none"), Q("现金")));
+  EXPECT_FALSE(rule.UpDateSupplementType(id, Q("银行卡")));
+  for (const char* refused : {"现金:600|银行卡:400", "储值卡", "挂账"}) {
+    Sql(Q("UPDATE T_SUPPLEMENT SET F_TYPE = '%1' WHERE F_ID = '%2'").arg(Q(refused), id));
+    EXPECT_FALSE(rule.UpDateSupplementType(id, Q("现金"))) << refused;
+    EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = '%1'").arg(id)), Q("银行卡"));
+  }
+  // Several types are refused before the dialog.
+  Sql(Q("UPDATE T_SUPPLEMENT SET F_TYPE = '现金:600|银行卡:400' WHERE F_ID = '%1'").arg(id));
+  form.LoadData();
+  ASSERT_TRUE(form.Locate(id));
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  form.ChangePayType();
+  EXPECT_EQ(answers.Texts().last(), Q("不允许修改多种付款方式的充值类型！"));
+}
+
+// "修改(&E)" refuses a top-up and a recharge past the re-entry days
+// (unless right 224), and opens the others; "充值补打" prints the receipt
+// with its print count from the second time on.
+TEST_F(SupplementJournal, EditRefusalsAndReceiptReprint) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  const QString id = Recharge(false);
+  QStringList opened;
+  ModuleRegistry().Refill<TSupplementEditWindow>().Show = [&](QWidget*, const QString& aAutoID) {
+    opened << aAutoID;
+    return true;
+  };
+  SystemParameter.InputWorkerDeductDays = 1;
+  UserPopedom[223] = u'0';
+  Sql(Q("UPDATE T_SUPPLEMENT SET F_DATETIME = '%1' WHERE F_ID = '%2'")
+          .arg(QDateTime::currentDateTime().addDays(-3).toString(Q("yyyy-MM-dd HH:mm:ss.zzz")), id));
+  TSupplementBrowseForm form;
+  form.dbdtehStart->setDateTime(QDateTime::currentDateTime().addDays(-5));
+  form.dbdtehEnd->setDateTime(QDateTime::currentDateTime().addSecs(60));
+  form.LoadData();
+  ASSERT_TRUE(form.Locate(id));
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  form.bbtnEditClick();
+  EXPECT_EQ(answers.Texts().last(), Q("您输入的充值单已经超过重新录入员工的期限[1]天！请检查!"));
+  UserPopedom[223] = u'6';
+  form.bbtnEditClick();
+  EXPECT_EQ(opened, QStringList{id});
+  Sql(Q("UPDATE T_SUPPLEMENT SET F_SUPPLEMENTTYPE = '补充' WHERE F_ID = '%1'").arg(id));
+  form.LoadData();
+  ASSERT_TRUE(form.Locate(id));
+  answers.Answer(ID::OK);
+  form.bbtnEditClick();
+  EXPECT_EQ(answers.Texts().last(), Q("您不能修改补充类型的充值记录！"));
+  EXPECT_EQ(opened.size(), 1);
+  ModuleRegistry().Empty<TSupplementEditWindow>();
+
+  QDir(WexoAppPath()).mkpath(Q("Report"));
+  QFile::remove(WexoAppPath() + Q("Report/SupplementEdit.frf"));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + Q("/SupplementEdit.frf"), WexoAppPath() + Q("Report/SupplementEdit.frf")));
+  ShopParameter.IsUseReportPrintCount = true;
+  QStringList pages;
+  for (int i = 0; i < 2; ++i) {
+    TModalWatch<TReportPreviewForm> watch([&](TReportPreviewForm* preview) {
+      pages << preview->Preview()->Report()->Prepared()->PageTexts(0).join(u'\n');
+    });
+    form.FillPrint(false);
+  }
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_TRUE(pages[0].contains(id)) << pages[0].toStdString();
+  EXPECT_FALSE(pages[0].contains(Q("次打印"))) << pages[0].toStdString();
+  EXPECT_TRUE(pages[1].contains(Q("第2次打印"))) << pages[1].toStdString();
+}
+
+}  // namespace

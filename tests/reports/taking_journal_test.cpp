@@ -1,0 +1,178 @@
+// The takings journal against the in-process server: one row per bill with
+// a column per pay type (two payments of one type add up, a type without a
+// column gets one), the share shown without right 108, and the bills still
+// waiting as prior checkouts.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QPushButton>
+
+#include "cards/card_dataset_fields.h"
+#include "devices/device_services.h"
+#include "foundation/app_path.h"
+#include "foundation/module_registry.h"
+#include "platform/client_data_set.h"
+#include "reportengine/report.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
+#include "reports/change_checkout_type_form.h"
+#include "reports/taking_report_form.h"
+#include "reports/member_journal_windows.h"
+#include "reports/reports_module.h"
+#include "foundation/shared/search_frame.h"
+#include "proxies/members/search_condition_rule_client.h"
+#include "tests/reports/report_fixture.h"
+#include "tests/storedvalue/storedvalue_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/window_fit.h"
+
+namespace {
+
+using cardfields::Text;
+
+class TakingJournal : public StoredValueTest {
+ protected:
+  void SetUp() override {
+    StoredValueTest::SetUp();
+    Sql(Q("DELETE FROM T_CHECKOUT WHERE F_ID LIKE 'TJ%'; DELETE FROM T_CHECKOUTPAYMENT WHERE F_ID LIKE 'TJ%';"
+          "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'TJ%';"));
+    const QString at = QDateTime::currentDateTime().addSecs(-600).toString(Q("yyyy-MM-dd HH:mm:ss.zzz"));
+    Sql(Q("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_CONSUME, F_GATHERING, F_EARNEST,"
+          " F_TYPE, F_ISSTROKECARD) VALUES"
+          " ('TJ1', '001', '%1', '管理员', 100, 100, 10, '现金', 1),"
+          " ('TJ2', '001', '%1', '管理员', 80, 80, 0, '现金|美团', 0);"
+          "INSERT INTO T_CHECKOUTPAYMENT (F_ID, F_CHECKOUTID, F_TYPE, F_GATHERING) VALUES"
+          " ('TJ1-1', 'TJ1', '现金', 30), ('TJ1-2', 'TJ1', '现金', 70),"
+          " ('TJ2-1', 'TJ2', '现金', 50), ('TJ2-2', 'TJ2', '美团', 30);"
+          "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ISPRIORCHECKOUT, F_PRIORCHECKOUTID) VALUES ('TJR', '001', 1, 'TJ2');")
+            .arg(at));
+  }
+  static void Period(TTakingReporTForm& aForm) {
+    aForm.dbdtehStart->setDateTime(QDateTime::currentDateTime().addDays(-1));
+    aForm.dbdtehEnd->setDateTime(QDateTime::currentDateTime().addSecs(60));
+    aForm.SearchCheckOut();
+  }
+};
+
+TEST_F(TakingJournal, OneRowPerBillWithItsPayTypes) {
+  // The search conditions as the start-up download keeps them.
+  FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
+  TTakingReporTForm form;
+  form.resize(1024, 700);
+  form.show();
+  Period(form);
+  TClientDataSet* journal = form.cdsCheckOut();
+  ASSERT_EQ(journal->RecordCount(), 2);
+  EXPECT_GE(form.SearchFrame1->dblcSearchCondition->count(), 7);
+  ASSERT_TRUE(journal->Locate(Q("F_ID"), Variant(Q("TJ1"))));
+  EXPECT_EQ(journal->FieldByName(Q("现金"))->AsCurrency(), Currency::fromInt64(100));
+  EXPECT_EQ(journal->FieldByName(Q("F_PRACTICESUM"))->AsCurrency(), Currency::fromInt64(100));
+  EXPECT_EQ(journal->FieldByName(Q("F_ISSTROKECARD"))->AsString(), Q("√"));
+  ASSERT_TRUE(journal->Locate(Q("F_ID"), Variant(Q("TJ2"))));
+  EXPECT_EQ(journal->FieldByName(Q("美团"))->AsCurrency(), Currency::fromInt64(30));
+  EXPECT_EQ(journal->FieldByName(Q("现金"))->AsCurrency(), Currency::fromInt64(50));
+  EXPECT_TRUE(form.IsPending(journal->RecNo() - 1));
+  EXPECT_FALSE(form.IsPending(0) && form.IsPending(1));
+  EXPECT_TRUE(form.FooterText().startsWith(Q("数量:2"))) << form.FooterText().toStdString();
+  EXPECT_TRUE(form.FooterText().contains(Q("实收:180.00"))) << form.FooterText().toStdString();
+  EXPECT_TRUE(form.FooterText().contains(Q("现金:150.00"))) << form.FooterText().toStdString();
+  EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
+  EXPECT_FALSE(SaveScreenshot(&form, Q("taking_report")).isEmpty());
+}
+
+// Without right 108 the takings show the shop's share; the deposit stays.
+TEST_F(TakingJournal, ShareOfTheTakingsWithoutRight108) {
+  ShopParameter.BusinessPercentage = 80;
+  UserPopedom[107] = u'0';
+  TTakingReporTForm form;
+  Period(form);
+  TClientDataSet* journal = form.cdsCheckOut();
+  ASSERT_TRUE(journal->Locate(Q("F_ID"), Variant(Q("TJ1"))));
+  EXPECT_EQ(journal->FieldByName(Q("F_GATHERING"))->AsCurrency(), Currency::fromInt64(80));
+  EXPECT_EQ(journal->FieldByName(Q("F_EARNEST"))->AsCurrency(), Currency::fromInt64(10));
+  EXPECT_EQ(journal->FieldByName(Q("现金"))->AsCurrency(), Currency::fromInt64(80));
+  UserPopedom[107] = u'6';
+  form.SearchCheckOut();
+  ASSERT_TRUE(journal->Locate(Q("F_ID"), Variant(Q("TJ1"))));
+  EXPECT_EQ(journal->FieldByName(Q("F_GATHERING"))->AsCurrency(), Currency::fromInt64(100));
+}
+
+// "修改结账类型": a bill paid one way gets the chosen type with its payment
+// row and one change-log row; a bill paid several ways is refused by the
+// server and nothing changes.
+TEST_F(TakingJournal, BillPayTypeChangedOnlyWhenPaidOneWay) {
+  Sql(Q("DELETE FROM T_CHECKOUTPAYMENT WHERE F_ID = 'TJ1-2'; UPDATE T_CHECKOUTPAYMENT SET F_GATHERING = 100 "
+        "WHERE F_ID = 'TJ1-1'; DELETE FROM T_DATAUPLOADLOG WHERE F_KEYID LIKE 'TJ%'"));
+  TTakingReporTForm form;
+  Period(form);
+  ASSERT_TRUE(form.cdsCheckOut()->Locate(Q("F_ID"), Variant(Q("TJ1"))));
+  {
+    TModalWatch<TChangeCheckoutTypeForm> watch([](TChangeCheckoutTypeForm* d) {
+      EXPECT_EQ(d->lblCheckOutID->text(), Q("单号:TJ1"));
+      d->cbCheckOutType->setCurrentIndex(1);
+      d->bbtnOtherSave->click();
+    });
+    form.ChangeCheckOutType();
+  }
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CHECKOUT WHERE F_ID = 'TJ1'")), Q("银行卡"));
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = 'TJ1'")), Q("银行卡"));
+  EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_DATAUPLOADLOG WHERE F_KEYID = 'TJ1'")), Q("/营业流水改结账类型:现金->银行卡"));
+  ASSERT_TRUE(form.cdsCheckOut()->Locate(Q("F_ID"), Variant(Q("TJ1"))));
+  EXPECT_EQ(form.cdsCheckOut()->FieldByName(Q("银行卡"))->AsCurrency(), Currency::fromInt64(100));
+  EXPECT_FALSE(TCheckOutRuleClient().UpDateCheckOutType(Q("TJ2"), Q("银行卡")));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_TYPE) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = 'TJ2'")), Q("现金,美团"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_DATAUPLOADLOG WHERE F_KEYID = 'TJ2'")).toInt(), 0);
+}
+
+// "打印(&P)" prints the journal; "栖鹭守望" on a credited bill points to the
+// credit window and shows the snapshots of the other bills (kind 1).
+TEST_F(TakingJournal, PrintAndSnapshots) {
+  Sql(Q("UPDATE T_CHECKOUT SET F_TYPE = '挂账' WHERE F_ID = 'TJ2'"));
+  TTakingReporTForm form;
+  Period(form);
+  QDir(WexoAppPath()).mkpath(Q("Report"));
+  QFile::remove(WexoAppPath() + Q("Report/Taking.frf"));
+  ASSERT_TRUE(QFile::copy(TestReportDir() + Q("/Taking.frf"), WexoAppPath() + Q("Report/Taking.frf")));
+  TReport report;
+  form.PrepareListReport(report);
+  const QString page = report.Prepare().PageTexts(0).join(u'\n');
+  EXPECT_TRUE(page.contains(Q("TJ1")) && page.contains(Q("数量:2"))) << page.toStdString();
+  std::vector<int> kinds;
+  ModuleRegistry().Refill<TCaptureViewer>().SetData = [&](QWidget*, TClientDataSet*, const QString& aKey, int aType) {
+    EXPECT_EQ(aKey, Q("F_ID"));
+    kinds.push_back(aType);
+  };
+  ASSERT_TRUE(form.cdsCheckOut()->Locate(Q("F_ID"), Variant(Q("TJ2"))));
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  form.ShowCaptures();
+  EXPECT_EQ(answers.Texts().value(0), Q("[栖鹭守望]挂账相关抓拍记录请从挂账管理处进入"));
+  EXPECT_EQ(kinds, std::vector<int>{1});
+  EXPECT_NE(Text(form.cdsCheckOut(), "F_TYPE"), Q("挂账"));
+  ModuleRegistry().Empty<TCaptureViewer>();
+}
+
+// A member's balance row opens the takings journal on its bill through the
+// reports' slot; a bill that is gone answers false and opens nothing.
+TEST_F(TakingJournal, MemberJournalSlotOpensTheBill) {
+  TModuleRegistry registry;
+  RegisterReportsModule(registry);
+  const TMemberJournalWindows* journals = registry.Find<TMemberJournalWindows>();
+  ASSERT_TRUE(journals && journals->Takings && journals->Supplements && journals->UploadLog);
+  const QDateTime from = QDateTime::currentDateTime().addDays(-1), to = QDateTime::currentDateTime().addSecs(60);
+  EXPECT_FALSE(journals->Takings(nullptr, from, to, Q("F_ID = 'GONE'")));
+  int rows = -1;
+  {
+    TModalWatch<TTakingReporTForm> watch([&](TTakingReporTForm* w) { rows = w->cdsCheckOut()->RecordCount(); });
+    EXPECT_TRUE(journals->Takings(nullptr, from, to, Q("F_ID = 'TJ1'")));
+  }
+  EXPECT_EQ(rows, 1);
+}
+
+}  // namespace
