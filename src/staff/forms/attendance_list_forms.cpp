@@ -1,0 +1,5 @@
+#include "staff/forms/attendance_list_forms.h"
+
+#include "foundation/module_registry.h"
+
+void RegisterAttendanceLists(TModuleRegistry&) {}

@@ -1,0 +1,109 @@
+// The attendance windows under the offscreen platform on the in-process
+// server: the one clock-in window, a card swiped into it, a number typed by
+// hand without right 68, and the set-up windows' saves and refusals.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "devices/keyboard_wedge_reader.h"
+#include "foundation/module_registry.h"
+#include "staff/attendance/clock_in.h"
+#include "staff/forms/attendance_setup_forms.h"
+#include "staff/forms/clock_in_form.h"
+#include "tests/staff/staff_fixture.h"
+#include "tests/support/screenshot.h"
+
+using namespace Qt::StringLiterals;
+
+class AttendanceWindowTest : public StaffServerTest {
+ protected:
+  void SetUp() override {
+    StaffServerTest::SetUp();
+    FSaved = ShopParameterCopy();
+    TShopWorkerQueueParameter p = ShopParameterCopy();
+    p.AttendanceMode = false;
+    p.IsOutWithAtt = false;
+    p.IsAttendanceJoinWorkerQueue = false;
+    ReplaceShopParameter(std::move(p));
+    for (const char* t : {"T_ATTENDANCE", "T_SCHEDULETIME", "T_WORKERQUEUE"})
+      Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    Sql("UPDATE T_SCHEDULE SET F_TYPE = '上下班', F_TIME = '1899-12-30 09:00:00.000', F_TIMEOFF = '1899-12-30 17:00:00.000', "
+        "F_DISTANCEMINUTE = 60");
+    Worker("A1", "01");
+    Sql("UPDATE T_WORKER SET F_CARDID = 'C9' WHERE F_ARCHIVESID = 'A1'");
+    TKeyboardWedgeWatch::SetTickClock([this] { return FTicks; });
+    FWait = SystemParameter.ReadCardWaitMillisecond;
+    SystemParameter.ReadCardWaitMillisecond = 300;
+  }
+  void TearDown() override {
+    TKeyboardWedgeWatch::SetTickClock({});
+    SystemParameter.ReadCardWaitMillisecond = FWait;
+    ReplaceShopParameter(std::move(FSaved));
+    StaffServerTest::TearDown();
+  }
+  TShopWorkerQueueParameter FSaved;
+  qint64 FTicks = 1000;
+  int FWait = 0;
+};
+
+TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
+  SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 8, 55, 0));
+  UserPopedom = QString(300, u'6');
+  UserPopedom[67] = u'0';  // no right 68: numbers may not be typed by hand
+  TAttendanceForm* form = TAttendanceForm::ShowSingle();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(TAttendanceForm::ShowSingle(), form);
+  EXPECT_EQ(form->windowTitle(), u"考勤"_s);
+  EXPECT_TRUE(form->isWindow());
+  EXPECT_FALSE(form->parentWidget());
+  EXPECT_TRUE(form->dblcbehSchedule->isVisible());
+  form->HintMilliseconds = 0;
+  // Typed slowly: refused with our own box that closes itself.
+  Answers.Answer(ID::OK);
+  TSimulatedWedgeReader::Swipe(form->edtCardID, u"01"_s, true, [this](int ms) { FTicks += ms; }, 400);
+  EXPECT_EQ(Answers.Last().text, u"对不起！您没有手工输入卡号的权限，请刷卡！\r\r5秒后自动关闭"_s);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCE"), u"0"_s);
+  // The card reader: fast keys and Enter.
+  form->edtCardID->clear();
+  TSimulatedWedgeReader::Swipe(form->edtCardID, u"C9"_s, true, [this](int ms) { FTicks += ms; });
+  EXPECT_EQ(Value("SELECT F_WORKERID || '|' || F_STATE FROM T_ATTENDANCE"), u"A1|正常"_s);
+  EXPECT_EQ(form->lblName->text(), u"员工01"_s);
+  EXPECT_TRUE(form->edtCardID->text().isEmpty());
+  EXPECT_EQ(form->DayRows().RecordCount(), 1);
+  SaveScreenshot(form, u"考勤"_s);
+  form->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(TAttendanceForm::Single());
+}
+
+TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
+  TScheduleForm form;
+  form.resize(900, 600);
+  form.HintMilliseconds = 0;
+  form.show();
+  ASSERT_EQ(form.Editor().DataSet()->RecordCount(), 4);
+  // Not in roster mode: the off time shows only for an on-and-off shift.
+  form.bbtnAdd->click();
+  EXPECT_EQ(form.Editor().DataSet()->FieldByName(u"F_TYPE"_s)->AsString(), u"上班"_s);
+  EXPECT_FALSE(form.edtTimeOff->isVisible());
+  form.edtKey->setText(u"S9"_s);
+  emit form.edtKey->textEdited(u"S9"_s);
+  form.edtName->setText(u"早班"_s);
+  emit form.edtName->textEdited(u"早班"_s);
+  Answers.Answer(ID::OK);
+  form.bbtnSave->click();
+  EXPECT_EQ(Answers.Last().text, u"当前记录是重复的名称!请修改后再保存."_s);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_SCHEDULE WHERE F_ID = 'S9'"), u"0"_s);
+  form.edtName->setText(u"夜班"_s);
+  emit form.edtName->textEdited(u"夜班"_s);
+  form.bbtnSave->click();
+  EXPECT_EQ(Value("SELECT F_NAME || '|' || F_TYPE || '|' || F_DISTANCEMINUTE FROM T_SCHEDULE WHERE F_ID = 'S9'"),
+            u"夜班|上班|60"_s);
+  SaveScreenshot(&form, u"班次管理"_s);
+  // Deleting asks first; No keeps the shift.
+  Answers.Answer(ID::NO);
+  form.bbtnDelete->click();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_SCHEDULE"), u"5"_s);
+}
