@@ -2,6 +2,8 @@
 // server: the one clock-in window, a card swiped into it, a number typed by
 // hand without right 68, and the set-up windows' saves and refusals.
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,10 +12,13 @@
 #include "devices/keyboard_wedge_reader.h"
 #include "foundation/module_registry.h"
 #include "staff/attendance/clock_in.h"
+#include "reportengine/report.h"
+#include "staff/forms/attendance_list_forms.h"
 #include "staff/forms/attendance_setup_forms.h"
 #include "staff/forms/clock_in_form.h"
 #include "tests/staff/staff_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 
 using namespace Qt::StringLiterals;
 
@@ -106,4 +111,74 @@ TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   Answers.Answer(ID::NO);
   form.bbtnDelete->click();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_SCHEDULE"), u"5"_s);
+}
+
+// A manual row of another day takes that day's shift from the roster (it
+// took today's); with the box ticked an off row suspends the technician.
+TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) {
+  SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0));
+  Sql("INSERT INTO T_DISPOSE (F_ID, F_SHOPID, F_WORKID, F_WORKERID, F_MONTH, F_5, F_10) "
+      "VALUES ('P1', '001', 'A1', '01', '2024-06-01 00:00:00.000', 'S2', 'S1')");
+  Sql("UPDATE T_SCHEDULE SET F_TIME = '1899-12-30 17:00:00.000' WHERE F_ID = 'S2'");
+  Sql("INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_INDEX, F_WORKERSTATE, F_QUEUESTATE) "
+      "VALUES ('Q1', '001', 'A1', 'H1', 1, 1, 2)");
+  FModule.cdsWorkerNameList->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_WORKER"_s));
+  FModule.cdsSchedule->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SCHEDULE"_s));
+  TAttendanceHandcraftAddEdiTForm form;
+  form.SetAutoID(QString());
+  form.dtTime->setDateTime(QDateTime(QDate(2024, 6, 5), QTime(21, 30)));
+  form.cbbWorker->setCurrentIndex(form.cbbWorker->findData(u"A1"_s));
+  form.TakeRosterShift();
+  EXPECT_EQ(form.cbbSchedule->currentData().toString(), u"S2"_s);
+  EXPECT_EQ(form.Row().FieldByName(u"F_ONTIME"_s)->AsDateTime().toQDateTime(), QDateTime(QDate(2024, 6, 5), QTime(17, 0)));
+  form.cbbOnDuty->setCurrentIndex(form.cbbOnDuty->findData(0));
+  ASSERT_TRUE(form.Confirm());
+  EXPECT_EQ(Value("SELECT F_SCHEDULEID || '|' || F_ISONDUTY || '|' || F_ISHANDCRAFT FROM T_ATTENDANCE"), u"S2|0|1"_s);
+  EXPECT_EQ(Value("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_ID = 'Q1'"), u"3"_s);
+
+  // The report lists it with both dates unchecked, and prints the period.
+  TAttendanceBrowseForm list;
+  list.chkStart->setChecked(false);
+  list.chkEnd->setChecked(false);
+  list.LoadData();
+  EXPECT_EQ(list.Rows().RecordCount(), 1);
+  list.chkStart->setChecked(true);
+  list.dtStart->setDate(QDate(2024, 6, 1));
+  QDir().mkpath(WexoAppPath() + u"/Report"_s);
+  QFile::remove(WexoAppPath() + u"/Report/Attendance.frf"_s);
+  ASSERT_TRUE(QFile::copy(TestReportDir() + u"/Attendance.frf"_s, WexoAppPath() + u"/Report/Attendance.frf"_s));
+  QStringList printed;
+  list.ShowPrint = [&](TReport& r) { printed = r.MemoLines(u"MemoBetweenDate"_s); };
+  list.Print();
+  EXPECT_EQ(printed, QStringList{u"2024-06-01~"_s});
+}
+
+// A defer's minutes follow its two times in either order; a second defer
+// of the worker and day, entered as new, asks and then edits the first.
+TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) {
+  SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0));
+  Sql("DELETE FROM T_ATTENDANCEDEFER");
+  TAttenDanceDeferEdiTForm form;
+  form.HintMilliseconds = 0;
+  form.SetID(QString());
+  const QDateTime pre(QDate(2024, 6, 9), QTime(21, 0));
+  form.dtPre->setDateTime(pre);
+  form.dtPreWorker->setDateTime(pre.addSecs(30 * 60));
+  EXPECT_EQ(form.edtMinute->text(), u"30"_s);
+  form.dtPreWorker->setDateTime(pre.addSecs(-30 * 60));
+  EXPECT_EQ(form.edtMinute->text(), u"30"_s);
+  form.edtWorker->setText(u"01"_s);
+  ASSERT_TRUE(form.CheckWorker());
+  ASSERT_TRUE(form.Save());
+  EXPECT_EQ(Value("SELECT F_WORKERID || '|' || F_MINUTE || '|' || F_USERNAME FROM T_ATTENDANCEDEFER"), u"A1|30|admin"_s);
+  // Ready for the next one, with today as the day.
+  EXPECT_EQ(form.dtNext->date(), QDate(2024, 6, 10));
+  EXPECT_TRUE(form.edtWorker->text().isEmpty());
+  form.edtWorker->setText(u"01"_s);
+  form.edtMinute->setText(u"5"_s);
+  Answers.Answer(ID::YES);
+  EXPECT_FALSE(form.Save());
+  EXPECT_EQ(Answers.Last().text, u"【员工:01】2024-06-10延时有重复！ 是否修改"_s);
+  EXPECT_EQ(form.edtMinute->text(), u"30"_s);  // the existing defer, for editing
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCEDEFER"), u"1"_s);
 }

@@ -13,6 +13,7 @@
 #include "platform/ds_client_callback_channel_manager.h"
 #include "platform/field.h"
 #include "serverlink/cds_dssm.h"
+#include "staff/attendance/attendance_lists.h"
 #include "staff/attendance/clock_in.h"
 #include "staff/attendance/out_back_rule.h"
 #include "tests/staff/staff_fixture.h"
@@ -521,4 +522,30 @@ TEST(ClockInDemoTest, TheDemoCardFreesTheTechnicianOnEveryBoard) {
   CurrentShopID.clear();
   SetRoutineClock(nullptr);
   SetServerNow(nullptr);
+}
+
+TEST(ClockInRules, ListMinutesAndThePrintedPeriod) {
+  const QDate d(2024, 6, 10);
+  const struct {
+    QDateTime at, onTime;
+    const char* state;
+    QTime shift, off;
+    bool roster;
+    int minutes;
+  } cases[] = {
+      {QDateTime(d, QTime(7, 50)), QDateTime(d, QTime(8, 0)), "正常", {}, {}, false, 10},  // either order, any state
+      {QDateTime(d, QTime(0, 10)), {}, "迟到", QTime(23, 50), {}, false, 20},             // late over midnight
+      {QDateTime(d, QTime(9, 20)), {}, "迟到", QTime(9, 0), {}, false, 20},
+      {QDateTime(d, QTime(16, 30)), {}, "早退", QTime(9, 0), QTime(17, 0), true, 30},
+      {QDateTime(d, QTime(16, 30)), {}, "早退", QTime(9, 0), QTime(17, 0), false, 990},  // the shift's time, over midnight
+      {QDateTime(d, QTime(9, 0)), {}, "正常", QTime(9, 0), {}, false, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LateEarlyMinutes(c.at, c.onTime, QString::fromUtf8(c.state), c.shift, c.off, c.roster), c.minutes)
+        << c.at.toString().toStdString();
+  const QDate s(2024, 6, 1), e(2024, 6, 30);
+  EXPECT_EQ(AttendancePrintRange(true, s, true, e), u"2024-06-01~2024-06-30"_s);
+  EXPECT_EQ(AttendancePrintRange(true, s, false, e), u"2024-06-01~"_s);
+  EXPECT_EQ(AttendancePrintRange(false, s, true, e), u"~2024-06-30"_s);
+  EXPECT_EQ(AttendancePrintRange(false, s, false, e), QString());
 }

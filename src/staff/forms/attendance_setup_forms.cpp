@@ -29,12 +29,12 @@
 
 namespace {
 
-TScheduleForm* ScheduleForm = nullptr;
-TScheduleTimeForm* ScheduleTimeForm = nullptr;
-THeadShipScheduleForm* HeadShipScheduleForm = nullptr;
-TTimeQuantumForm* TimeQuantumForm = nullptr;
+TScheduleForm* AttScheduleForm = nullptr;
+TScheduleTimeForm* AttScheduleTimeForm = nullptr;
+THeadShipScheduleForm* AttHeadShipScheduleForm = nullptr;
+TTimeQuantumForm* AttTimeQuantumForm = nullptr;
 
-TEditorVariant SetupVariant(TEditorKey aKey, const QString& aKeyField, int aKind, int aMode) {
+TEditorVariant AttSetupVariant(TEditorKey aKey, const QString& aKeyField, int aKind, int aMode) {
   TEditorVariant v;
   v.Key = aKey;
   v.KeyField = aKeyField;
@@ -45,27 +45,27 @@ TEditorVariant SetupVariant(TEditorKey aKey, const QString& aKeyField, int aKind
   return v;
 }
 
-QString FieldText(TClientDataSet* d, const char* aField) {
+QString AttFieldText(TClientDataSet* d, const char* aField) {
   TField* f = d->Active() && !d->IsEmpty() ? d->FindField(QString::fromLatin1(aField)) : nullptr;
   return f && !f->IsNull() ? f->AsString().trimmed() : QString();
 }
 
 // Times of day shown and typed as "hh:mm:ss".
-void TimeFields(TClientDataSet* d, std::initializer_list<const char*> aFields) {
+void AttTimeFields(TClientDataSet* d, std::initializer_list<const char*> aFields) {
   for (const char* name : aFields)
     if (TField* f = d->FindField(QString::fromLatin1(name))) f->DisplayFormat = QStringLiteral("hh:nn:ss");
 }
 
-void SetTime(TClientDataSet* d, const char* aField, int h, int m = 0, int s = 0) {
+void AttSetTime(TClientDataSet* d, const char* aField, int h, int m = 0, int s = 0) {
   d->FieldByName(QString::fromLatin1(aField))->SetAsDateTime(TDateTime::EncodeTime(h, m, s));
 }
 
-void Items(QComboBox* aBox, TClientDataSet& aRows, const char* aKey, const char* aName) {
+void AttItems(QComboBox* aBox, TClientDataSet& aRows, const char* aKey, const char* aName) {
   aBox->clear();
   aBox->addItem(QString(), QString());
   if (!aRows.Active()) return;
   for (aRows.First(); !aRows.Eof(); aRows.Next())
-    aBox->addItem(FieldText(&aRows, aName), FieldText(&aRows, aKey));
+    aBox->addItem(AttFieldText(&aRows, aName), AttFieldText(&aRows, aKey));
 }
 
 }  // namespace
@@ -136,8 +136,8 @@ void TShopFilteredEditorForm::Reload() { RunShowingFailure([this] { Editor().Loa
 
 TScheduleForm::TScheduleForm(QWidget* aOwner)
     : TShopFilteredEditorForm(new TClientDataSet(QStringLiteral("cdsSchedule")),
-                              SetupVariant(TEditorKey::Typed, QStringLiteral("F_ID"), 0, 1), aOwner) {
-  setObjectName(QStringLiteral("ScheduleForm"));
+                              AttSetupVariant(TEditorKey::Typed, QStringLiteral("F_ID"), 0, 1), aOwner) {
+  setObjectName(QStringLiteral("AttScheduleForm"));
   setWindowTitle(QStringLiteral("班次管理"));
   const bool roster = ShopParameter.AttendanceMode;
   edtID = edtKey;
@@ -161,10 +161,10 @@ TScheduleForm::TScheduleForm(QWidget* aOwner)
   gbEdit->BindEdit("edtRemark", QStringLiteral("备注"), QStringLiteral("F_REMARK"));
   TClientDataSet windows;
   RunShowingFailure([&] { windows.SetData(TScheduleRuleClient().GetAllTime(QString())); });
-  Items(cbbScheduleTime, windows, "F_AUTOID", "F_NAME");
+  AttItems(cbbScheduleTime, windows, "F_AUTOID", "F_NAME");
   TClientDataSet shifts;
   RunShowingFailure([&] { shifts.SetData(TScheduleRuleClient().GetAll(CurrentShopID)); });
-  Items(cbbQueueSchedule, shifts, "F_ID", "F_NAME");
+  AttItems(cbbQueueSchedule, shifts, "F_ID", "F_NAME");
 
   Editor().Read = [this] { return TScheduleRuleClient().GetAll(FilterShop()); };
   Editor().Send = [](const Variant& aDelta, int& oErrors, QString& oMessage) {
@@ -172,11 +172,11 @@ TScheduleForm::TScheduleForm(QWidget* aOwner)
   };
   Editor().Defaults = [this, roster](TClientDataSet* d) {
     d->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(QStringLiteral("上班"));
-    SetTime(d, "F_TIME", 8);
+    AttSetTime(d, "F_TIME", 8);
     if (roster) {
-      SetTime(d, "F_TIMEOFF", 17);
-      SetTime(d, "F_OUTTIME", 17);
-      SetTime(d, "F_OUTTIMEOFF", 19);
+      AttSetTime(d, "F_TIMEOFF", 17);
+      AttSetTime(d, "F_OUTTIME", 17);
+      AttSetTime(d, "F_OUTTIMEOFF", 19);
     }
     if (!FilterShop().isEmpty()) d->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(FilterShop());
     d->FieldByName(QStringLiteral("F_DISTANCEMINUTE"))->SetAsInteger(60);
@@ -184,7 +184,7 @@ TScheduleForm::TScheduleForm(QWidget* aOwner)
     d->FieldByName(QStringLiteral("F_QUEUEINDEX"))->SetAsInteger(0);
   };
   Editor().Loaded = [this](TClientDataSet* d) {
-    TimeFields(d, {"F_TIME", "F_TIMEOFF", "F_OUTTIME", "F_OUTTIMEOFF"});
+    AttTimeFields(d, {"F_TIME", "F_TIMEOFF", "F_OUTTIME", "F_OUTTIMEOFF"});
     Model()->SetColumns({{QStringLiteral("F_ID"), QStringLiteral("编号")},
                          {QStringLiteral("F_NAME"), QStringLiteral("名称")},
                          {QStringLiteral("F_TYPE"), QStringLiteral("类型")},
@@ -226,12 +226,12 @@ TScheduleForm::~TScheduleForm() { Editor().DataSet()->RemoveListener(FListener);
 
 QString TScheduleForm::SaveRefusal() const {
   TClientDataSet* d = const_cast<TScheduleForm*>(this)->Editor().DataSet();
-  if (d->State() != dsBrowse && FieldText(d, "F_ID").isEmpty()) return QStringLiteral("请输入班次编号！");
+  if (d->State() != dsBrowse && AttFieldText(d, "F_ID").isEmpty()) return QStringLiteral("请输入班次编号！");
   d->CheckBrowseMode();
   std::set<QString> names;
   const TBookmark here = d->GetBookmark();
   bool twice = false;
-  for (d->First(); !d->Eof() && !twice; d->Next()) twice = !names.insert(FieldText(d, "F_NAME")).second;
+  for (d->First(); !d->Eof() && !twice; d->Next()) twice = !names.insert(AttFieldText(d, "F_NAME")).second;
   if (d->BookmarkValid(here)) d->GotoBookmark(here);
   return twice ? QStringLiteral("当前记录是重复的名称!请修改后再保存.") : QString();
 }
@@ -239,7 +239,7 @@ QString TScheduleForm::SaveRefusal() const {
 // Outside roster mode only an on-and-off shift shows its off time.
 void TScheduleForm::FollowType() {
   if (ShopParameter.AttendanceMode) return;
-  const bool both = FieldText(Editor().DataSet(), "F_TYPE") == QStringLiteral("上下班");
+  const bool both = AttFieldText(Editor().DataSet(), "F_TYPE") == QStringLiteral("上下班");
   edtTimeOff->setVisible(both);
   if (auto* form = qobject_cast<QFormLayout*>(gbEdit->layout()))
     if (QWidget* label = form->labelForField(edtTimeOff)) label->setVisible(both);
@@ -249,8 +249,8 @@ void TScheduleForm::FollowType() {
 
 TScheduleTimeForm::TScheduleTimeForm(QWidget* aOwner)
     : TShopFilteredEditorForm(new TClientDataSet(QStringLiteral("cdsScheduleTime")),
-                              SetupVariant(TEditorKey::AutoID, QStringLiteral("F_AUTOID"), 115, 1), aOwner) {
-  setObjectName(QStringLiteral("ScheduleTimeForm"));
+                              AttSetupVariant(TEditorKey::AutoID, QStringLiteral("F_AUTOID"), 115, 1), aOwner) {
+  setObjectName(QStringLiteral("AttScheduleTimeForm"));
   setWindowTitle(QStringLiteral("考勤时段管理"));
   edtName = gbEdit->BindEdit("edtName", QStringLiteral("名称"), QStringLiteral("F_NAME"));
   gbEdit->BindEdit("edtOnStart", QStringLiteral("上班开始时间"), QStringLiteral("F_ONSTARTTIME"));
@@ -268,16 +268,16 @@ TScheduleTimeForm::TScheduleTimeForm(QWidget* aOwner)
     TScheduleRuleClient().SaveTime(aDelta, oErrors, oMessage);
   };
   Editor().Defaults = [this](TClientDataSet* d) {
-    SetTime(d, "F_ONSTARTTIME", 9);
-    SetTime(d, "F_ONENDTIME", 14);
-    SetTime(d, "F_OFFSTARTTIME", 21);
-    SetTime(d, "F_OFFENDTIME", 2);
+    AttSetTime(d, "F_ONSTARTTIME", 9);
+    AttSetTime(d, "F_ONENDTIME", 14);
+    AttSetTime(d, "F_OFFSTARTTIME", 21);
+    AttSetTime(d, "F_OFFENDTIME", 2);
     if (!FilterShop().isEmpty()) d->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(FilterShop());
     d->FieldByName(QStringLiteral("F_ONCOSTMINUTE"))->SetAsInteger(5);
     d->FieldByName(QStringLiteral("F_OFFCOSTMINUTE"))->SetAsInteger(5);
   };
   Editor().Loaded = [this](TClientDataSet* d) {
-    TimeFields(d, {"F_ONSTARTTIME", "F_ONENDTIME", "F_OFFSTARTTIME", "F_OFFENDTIME"});
+    AttTimeFields(d, {"F_ONSTARTTIME", "F_ONENDTIME", "F_OFFSTARTTIME", "F_OFFENDTIME"});
     Model()->SetColumns({{QStringLiteral("F_AUTOID"), QStringLiteral("编号")},
                          {QStringLiteral("F_NAME"), QStringLiteral("名称")},
                          {QStringLiteral("F_ONSTARTTIME"), QStringLiteral("上班开始时间")},
@@ -292,7 +292,7 @@ TScheduleTimeForm::TScheduleTimeForm(QWidget* aOwner)
   TClientDataSet* d = Editor().DataSet();
   OnSave([this, d] {
     // An empty list saves its deletions without asking for a name.
-    if (d->Active() && !d->IsEmpty() && FieldText(d, "F_NAME").isEmpty()) {
+    if (d->Active() && !d->IsEmpty() && AttFieldText(d, "F_NAME").isEmpty()) {
       AppMessageBox(QStringLiteral("请输入班次时段名称！"), AppCaption, MB::ICONINFORMATION);
       edtName->setFocus();
       return;
@@ -308,11 +308,11 @@ TScheduleTimeForm::TScheduleTimeForm(QWidget* aOwner)
 
 THeadShipScheduleForm::THeadShipScheduleForm(QWidget* aOwner)
     : TShopFilteredEditorForm(new TClientDataSet(QStringLiteral("cdsHeadShipSchedule")), [] {
-        TEditorVariant v = SetupVariant(TEditorKey::AutoIDByShop, QStringLiteral("F_ID"), 128, 2);
+        TEditorVariant v = AttSetupVariant(TEditorKey::AutoIDByShop, QStringLiteral("F_ID"), 128, 2);
         v.FocusAddAfterSave = true;
         return v;
       }(), aOwner) {
-  setObjectName(QStringLiteral("HeadShipScheduleForm"));
+  setObjectName(QStringLiteral("AttHeadShipScheduleForm"));
   setWindowTitle(QStringLiteral("职务班次规则"));
   BindRowShop(QStringLiteral("店号"));
   cbbHeadShip = gbEdit->BindCombo("cbbHeadShip", QStringLiteral("职务"), QStringLiteral("F_HEADSHIPID"));
@@ -326,8 +326,8 @@ THeadShipScheduleForm::THeadShipScheduleForm(QWidget* aOwner)
     shifts.SetData(TScheduleRuleClient().GetAll(CurrentShopID));
     if (shifts.Active()) shifts.SetIndexFieldNames(QStringLiteral("F_TIME"));
   });
-  Items(cbbHeadShip, titles, "F_ID", "F_NAME");
-  Items(cbbSchedule, shifts, "F_ID", "F_NAME");
+  AttItems(cbbHeadShip, titles, "F_ID", "F_NAME");
+  AttItems(cbbSchedule, shifts, "F_ID", "F_NAME");
   Editor().Read = [this] { return THeadShipRuleClient().GetHeadShipSchedule(FilterShop()); };
   Editor().Send = [](const Variant& aDelta, int& oErrors, QString& oMessage) {
     THeadShipRuleClient().SaveHeadShipSchedule(aDelta, oErrors, oMessage);
@@ -352,8 +352,8 @@ THeadShipScheduleForm::THeadShipScheduleForm(QWidget* aOwner)
 
 TTimeQuantumForm::TTimeQuantumForm(QWidget* aOwner)
     : TShopFilteredEditorForm(new TClientDataSet(QStringLiteral("cdsTimeQuantum")),
-                              SetupVariant(TEditorKey::Given, QStringLiteral("F_AUTOID"), 100, 1), aOwner) {
-  setObjectName(QStringLiteral("TimeQuantumForm"));
+                              AttSetupVariant(TEditorKey::Given, QStringLiteral("F_AUTOID"), 100, 1), aOwner) {
+  setObjectName(QStringLiteral("AttTimeQuantumForm"));
   setWindowTitle(QStringLiteral("时段管理"));
   edtName = gbEdit->BindEdit("edtName", QStringLiteral("名称"), QStringLiteral("F_NAME"));
   gbEdit->BindEdit("edtStartTime", QStringLiteral("开始时间"), QStringLiteral("F_STARTTIME"));
@@ -366,12 +366,12 @@ TTimeQuantumForm::TTimeQuantumForm(QWidget* aOwner)
   // The id comes from the server at once: ids of cancelled rows are not reused.
   Editor().Defaults = [this](TClientDataSet* d) {
     d->FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(TAutoIDRuleClient().GetNewAutoID(100, 1));
-    SetTime(d, "F_STARTTIME", 0);
-    SetTime(d, "F_ENDTIME", 23, 59, 59);
+    AttSetTime(d, "F_STARTTIME", 0);
+    AttSetTime(d, "F_ENDTIME", 23, 59, 59);
     if (!FilterShop().isEmpty()) d->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(FilterShop());
   };
   Editor().Loaded = [this](TClientDataSet* d) {
-    TimeFields(d, {"F_STARTTIME", "F_ENDTIME"});
+    AttTimeFields(d, {"F_STARTTIME", "F_ENDTIME"});
     Model()->SetColumns({{QStringLiteral("F_AUTOID"), QStringLiteral("编号")},
                          {QStringLiteral("F_NAME"), QStringLiteral("名称")},
                          {QStringLiteral("F_STARTTIME"), QStringLiteral("开始时间")},
@@ -401,12 +401,12 @@ TTimeQuantumForm::TTimeQuantumForm(QWidget* aOwner)
 
 void RegisterAttendanceSetup(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiSchedule")},
-                           {169, QString(), [](QWidget* aOwner) { ShowModalForm(ScheduleForm, aOwner); }});
+                           {169, QString(), [](QWidget* aOwner) { ShowModalForm(AttScheduleForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiScheduleTime")},
-                           {169, QString(), [](QWidget* aOwner) { ShowModalForm(ScheduleTimeForm, aOwner); }});
+                           {169, QString(), [](QWidget* aOwner) { ShowModalForm(AttScheduleTimeForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mniHeadShipSchedule")},
-                           {11, QString(), [](QWidget* aOwner) { ShowModalForm(HeadShipScheduleForm, aOwner); }});
+                           {11, QString(), [](QWidget* aOwner) { ShowModalForm(AttHeadShipScheduleForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiGoodsTimeModel")},
-                           {11, QString(), [](QWidget* aOwner) { ShowModalForm(TimeQuantumForm, aOwner); }});
+                           {11, QString(), [](QWidget* aOwner) { ShowModalForm(AttTimeQuantumForm, aOwner); }});
   RegisterAttendanceLists(aRegistry);
 }

@@ -30,8 +30,8 @@
 
 namespace {
 
-TAttendanceForm* SingleForm = nullptr;
-const QString StampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+TAttendanceForm* ClockSingleForm = nullptr;
+const QString ClockStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 }  // namespace
 
@@ -124,7 +124,7 @@ TAttendanceForm::TAttendanceForm(QWidget* aOwner)
   TimerNow->setInterval(1000);
   auto tick = [this] {
     const QDateTime now = FClock->Clock ? FClock->Clock() : RoutineNow().toQDateTime();
-    lbNowTime->setText(now.toString(StampFormat));
+    lbNowTime->setText(now.toString(ClockStampFormat));
   };
   connect(TimerNow, &QTimer::timeout, this, tick);
   TimerNow->start();
@@ -145,24 +145,24 @@ TAttendanceForm::TAttendanceForm(QWidget* aOwner)
 
 TAttendanceForm::~TAttendanceForm() {
   FModel->SetDataSet(nullptr);
-  if (SingleForm == this) SingleForm = nullptr;
+  if (ClockSingleForm == this) ClockSingleForm = nullptr;
 }
 
 TAttendanceForm* TAttendanceForm::ShowSingle() {
-  if (!SingleForm) {
+  if (!ClockSingleForm) {
     // Top-level with its own taskbar button, owned by no window.
-    SingleForm = new TAttendanceForm(nullptr);
-    SingleForm->setWindowFlag(Qt::Window);
-    SingleForm->setAttribute(Qt::WA_DeleteOnClose);
-    SingleForm->setModal(false);
+    ClockSingleForm = new TAttendanceForm(nullptr);
+    ClockSingleForm->setWindowFlag(Qt::Window);
+    ClockSingleForm->setAttribute(Qt::WA_DeleteOnClose);
+    ClockSingleForm->setModal(false);
   }
-  SingleForm->show();
-  SingleForm->raise();
-  SingleForm->activateWindow();
-  return SingleForm;
+  ClockSingleForm->show();
+  ClockSingleForm->raise();
+  ClockSingleForm->activateWindow();
+  return ClockSingleForm;
 }
 
-TAttendanceForm* TAttendanceForm::Single() { return SingleForm; }
+TAttendanceForm* TAttendanceForm::Single() { return ClockSingleForm; }
 
 void TAttendanceForm::LoadDayList() {
   FDay->SetData(TAttendanceRuleClient().GetVByDate(FClock->AttendanceDate.toString(QStringLiteral("yyyy-MM-dd")),
@@ -212,7 +212,7 @@ void TAttendanceForm::DoAttendance(bool aFromCard) {
   QString message;
   const bool ok = FClock->Swipe(edtCardID->text(), typed, message);
   ShowWorker();
-  if (FClock->SwipeTime.isValid() && !ok) lbTime->setText(FClock->SwipeTime.toString(StampFormat));
+  if (FClock->SwipeTime.isValid() && !ok) lbTime->setText(FClock->SwipeTime.toString(ClockStampFormat));
   if (!ok) {
     if (!FClock->Worker.ArchivesID.isEmpty() || message != QStringLiteral("没有选择班次!")) Refused(message);
     else {
