@@ -54,13 +54,6 @@ const QString AttNoRightText = QStringLiteral("对不起，您没有该权限！
 const QString AttDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString AttStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-QPushButton* AttButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const QString& aCaption) {
-  auto* b = new QPushButton(aCaption, aOwner);
-  b->setObjectName(QString::fromLatin1(aName));
-  aRow->addWidget(b);
-  return b;
-}
-
 QTableView* AttListGrid(QWidget* aOwner, TDataSetModel* aModel) {
   auto* g = new QTableView(aOwner);
   g->setObjectName(QStringLiteral("grid"));
@@ -115,12 +108,12 @@ TAttenDanceDeferBrowseForm::TAttenDanceDeferBrowseForm(QWidget* aOwner)
   filter->addWidget(clcbShop);
   auto* buttons = new QHBoxLayout;
   root->addLayout(buttons);
-  bbtnRefresh = AttButton(this, buttons, "bbtnRefresh", QStringLiteral("刷新(&F)"));
-  bbtnAdd = AttButton(this, buttons, "bbtnAdd", QStringLiteral("新增(&A)"));
-  bbtnEdit = AttButton(this, buttons, "bbtnEdit", QStringLiteral("编辑(&E)"));
-  bbtnDelete = AttButton(this, buttons, "bbtnDelete", QStringLiteral("删除(&D)"));
-  bbtnPrint = AttButton(this, buttons, "bbtnPrint", QStringLiteral("打印表格(&P)"));
-  bbtnClose = AttButton(this, buttons, "bbtnClose", QStringLiteral("返回(&R)"));
+  bbtnRefresh = CommandButton(this, buttons, "bbtnRefresh", QStringLiteral("刷新(&F)"));
+  bbtnAdd = CommandButton(this, buttons, "bbtnAdd", QStringLiteral("新增(&A)"));
+  bbtnEdit = CommandButton(this, buttons, "bbtnEdit", QStringLiteral("编辑(&E)"));
+  bbtnDelete = CommandButton(this, buttons, "bbtnDelete", QStringLiteral("删除(&D)"));
+  bbtnPrint = CommandButton(this, buttons, "bbtnPrint", QStringLiteral("打印表格(&P)"));
+  bbtnClose = CommandButton(this, buttons, "bbtnClose", QStringLiteral("返回(&R)"));
   buttons->addStretch();
   FModel = new TDataSetModel(FRows.get(), this);
   FModel->SetReadOnly(true);
@@ -209,8 +202,8 @@ TAttenDanceDeferEdiTForm::TAttenDanceDeferEdiTForm(QWidget* aOwner)
   auto* buttons = new QHBoxLayout;
   root->addLayout(buttons);
   buttons->addStretch();
-  bbtnSave = AttButton(this, buttons, "bbtnSave", QStringLiteral("保存(&S)"));
-  bbtnClose = AttButton(this, buttons, "bbtnClose", QStringLiteral("返回(&R)"));
+  bbtnSave = CommandButton(this, buttons, "bbtnSave", QStringLiteral("保存(&S)"));
+  bbtnClose = CommandButton(this, buttons, "bbtnClose", QStringLiteral("返回(&R)"));
   connect(bbtnSave, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { Save(); }); });
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
   connect(edtWorker, &QLineEdit::editingFinished, this, [this] {
@@ -375,9 +368,9 @@ TAttendanceBrowseForm::TAttendanceBrowseForm(QWidget* aOwner)
   filter->addStretch();
   auto* buttons = new QHBoxLayout;
   root->addLayout(buttons);
-  bbtnRefresh = AttButton(this, buttons, "bbtnRefresh", QStringLiteral("刷新(&F)"));
-  bbtnPrint = AttButton(this, buttons, "bbtnPrint", QStringLiteral("打印(&P)"));
-  bbtnClose = AttButton(this, buttons, "bbtnClose", QStringLiteral("返回(&R)"));
+  bbtnRefresh = CommandButton(this, buttons, "bbtnRefresh", QStringLiteral("刷新(&F)"));
+  bbtnPrint = CommandButton(this, buttons, "bbtnPrint", QStringLiteral("打印(&P)"));
+  bbtnClose = CommandButton(this, buttons, "bbtnClose", QStringLiteral("返回(&R)"));
   buttons->addStretch();
   FModel = new TDataSetModel(FRows.get(), this);
   FModel->SetReadOnly(true);
@@ -567,8 +560,8 @@ TAttendanceHandcraftAddEdiTForm::TAttendanceHandcraftAddEdiTForm(QWidget* aOwner
   auto* buttons = new QHBoxLayout;
   root->addLayout(buttons);
   buttons->addStretch();
-  bbtnOK = AttButton(this, buttons, "bbtnOK", QStringLiteral("确 定"));
-  bbtnCancel = AttButton(this, buttons, "bbtnCancel", QStringLiteral("取 消"));
+  bbtnOK = CommandButton(this, buttons, "bbtnOK", QStringLiteral("确 定"));
+  bbtnCancel = CommandButton(this, buttons, "bbtnCancel", QStringLiteral("取 消"));
   connect(bbtnOK, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { if (Confirm()) accept(); }); });
   connect(bbtnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(cbbWorker, &QComboBox::activated, this, [this] { RunShowingFailure([this] { TakeRosterShift(); }); });

@@ -1,6 +1,7 @@
 #include "staff/forms/attendance_setup_forms.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,7 +54,13 @@ QString AttFieldText(TClientDataSet* d, const char* aField) {
 // Times of day shown and typed as "hh:mm:ss".
 void AttTimeFields(TClientDataSet* d, std::initializer_list<const char*> aFields) {
   for (const char* name : aFields)
-    if (TField* f = d->FindField(QString::fromLatin1(name))) f->DisplayFormat = QStringLiteral("hh:nn:ss");
+    if (TField* f = d->FindField(QString::fromLatin1(name))) {
+      f->DisplayFormat = QStringLiteral("hh:nn:ss");
+      f->EditFormat = QStringLiteral("hh:nn:ss");
+      f->OnGetText = [](TField* aField, QString& aText, bool) {
+        aText = aField->IsNull() ? QString() : aField->AsDateTime().FormatDateTime(QStringLiteral("hh:nn:ss"));
+      };
+    }
 }
 
 void AttSetTime(TClientDataSet* d, const char* aField, int h, int m = 0, int s = 0) {
@@ -156,6 +163,8 @@ TScheduleForm::TScheduleForm(QWidget* aOwner)
   cbbScheduleTime = gbEdit->BindCombo("cbbScheduleTime", QStringLiteral("考勤时段"), QStringLiteral("F_SCHEDULETIMEAUTOID"));
   cbbQueueSchedule = gbEdit->BindCombo("cbbQueueSchedule", QStringLiteral("排钟班次"), QStringLiteral("F_WORKERQUEUESHEDULEID"));
   cbbQueueSchedule->setVisible(ShopParameter.WorkerQueueType == 1);
+  if (auto* form = qobject_cast<QFormLayout*>(gbEdit->layout()))
+    if (QWidget* label = form->labelForField(cbbQueueSchedule)) label->setVisible(ShopParameter.WorkerQueueType == 1);
   gbEdit->BindEdit("edtQueueIndex", QStringLiteral("排钟序列"), QStringLiteral("F_QUEUEINDEX"));
   BindRowShop(QStringLiteral("店号"));
   gbEdit->BindEdit("edtRemark", QStringLiteral("备注"), QStringLiteral("F_REMARK"));

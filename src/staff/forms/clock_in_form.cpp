@@ -54,7 +54,7 @@ TAttendanceForm::TAttendanceForm(QWidget* aOwner)
   lbNowTime = new QLabel(this);
   lbNowTime->setObjectName(QStringLiteral("lbNowTime"));
   QFont big = lbNowTime->font();
-  big.setPointSize(big.pointSize() + 6);
+  big.setPixelSize(22);
   lbNowTime->setFont(big);
   fields->addWidget(new QLabel(QStringLiteral("当前时间:"), this), 0, 0);
   fields->addWidget(lbNowTime, 0, 1);
@@ -103,6 +103,7 @@ TAttendanceForm::TAttendanceForm(QWidget* aOwner)
   grid->setObjectName(QStringLiteral("grid"));
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->horizontalHeader()->setStretchLastSection(true);
+  grid->horizontalHeader()->setDefaultSectionSize(140);
   FModel = new TDataSetModel(FDay.get(), this);
   FModel->SetReadOnly(true);
   FModel->SetColumns({{QStringLiteral("F_WORKERNAME"), QStringLiteral("姓名")},
