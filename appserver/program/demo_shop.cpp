@@ -868,10 +868,9 @@ void AddAttendance(TDemoWriter& w, TDateTime now) {
 
 // The clock-in's set-up: a time window, shifts of each type (the full-day
 // shift with its out window and time window, an out-type, an on-only and an
-// off-only shift), a shift rule per job title, technician 01 rostered on the
-// full-day shift this month and the next (her card S001 clocks her), a
-// clock-in and an outing of hers yesterday, a defer, and attendance joined
-// to the rotation queue in roster mode.
+// off-only shift), a shift rule per job title, a clock-in and an outing of
+// technician 01 (card S001) yesterday, a defer, and attendance joined to the
+// rotation queue in roster mode.
 void AddClockInSetup(TDemoWriter& w, TDateTime now) {
   const TDateTime t0(0.0);
   auto time = [&](int h, int m = 0) { return w.Time(t0.IncHour(h).IncMinute(m)); };
@@ -899,19 +898,6 @@ void AddClockInSetup(TDemoWriter& w, TDateTime now) {
   w.Row("T_HEADSHIPSCHEDULE", {{"F_ID", QStringLiteral("001-000001")}, {"F_SHOPID", ShopID}, {"F_HEADSHIPID", QStringLiteral("D1")},
                                {"F_SCHEDULEID", QStringLiteral("001-04")}, {"F_CONDITION", 3}, {"F_PLUSTURN", 1},
                                {"F_ACTIVETIME", QStringLiteral("18:00:00")}});
-  static const char* dayFields[] = {"F_1",  "F_2",  "F_3",  "F_4",  "F_5",  "F_6",  "F_7",  "F_8",  "F_9",  "F_10", "F_11",
-                                    "F_12", "F_13", "F_14", "F_15", "F_16", "F_17", "F_18", "F_19", "F_20", "F_21", "F_22",
-                                    "F_23", "F_24", "F_25", "F_26", "F_27", "F_28", "F_29", "F_30", "F_31"};
-  const TDateTime thisMonth = TDateTime::EncodeDate(now.Year(), now.Month(), 1);
-  int row = 0;
-  for (const TDateTime month : {thisMonth, thisMonth.IncMonth(1)}) {
-    TValues values{{"F_ID", Id("001-PC", ++row, 4)}, {"F_SHOPID", ShopID}, {"F_WORKID", QStringLiteral("001-DA01")},
-                   {"F_WORKERID", QStringLiteral("01")}, {"F_MONTH", w.Time(month)},
-                   {"F_REMARK", QStringLiteral(u"全天班")}, {"F_USER", QStringLiteral(u"admin")}};
-    for (int d = 1; d <= TDateTime::DaysInAMonth(month.Year(), month.Month()); ++d)
-      values.push_back({dayFields[d - 1], QStringLiteral("001-04")});
-    w.Row("T_DISPOSE", values);
-  }
   const TDateTime yesterday = now.DatePart().IncDay(-1);
   int n = 0;
   auto clock = [&](TDateTime at, TDateTime due, int onDuty, int isOut, const char16_t* remark, const char16_t* state) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 
 #include "foundation/check_combo_box.h"
 #include <QDateTimeEdit>
@@ -17,6 +19,7 @@
 #include "appserver/program/demo_shop.h"
 #include "appserver/rules/server_now.h"
 #include "foundation/app_info.h"
+#include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
@@ -31,6 +34,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 
 using namespace Qt::StringLiterals;
 
@@ -100,8 +104,12 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
   module.cdsGoodsType1->SetData(packets.Query(u"SELECT * FROM T_GOODSTYPE1 WHERE F_ID LIKE 'D%' ORDER BY F_ORDERINDEX"_s));
   module.cdsWorkerAllNatural->SetData(packets.Query(u"SELECT * FROM T_WORKER"_s));
   TDialogAnswerer answers;
+  SetWexoAppPath(fixture.Folder());
+  QDir().mkpath(WexoAppPath() + u"/Report/业绩分类"_s);
+  QFile::copy(TestReportDir() + u"/业绩分类/业绩分类.frf"_s, WexoAppPath() + u"/Report/业绩分类/业绩分类.frf"_s);
   {
     TWorkerDeductDetailForm form;
+    EXPECT_EQ(form.cbReportFile->currentText(), u"业绩分类.frf"_s);
     form.resize(1024, 768);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 30000));
     for (int i = 0; i < form.cxccbShop->ItemCount(); ++i) form.cxccbShop->SetChecked(i, form.cxccbShop->ShortDescription(i) == u"001");
@@ -131,6 +139,24 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     form.ApplyReportFilter();
     EXPECT_GE(d.RecordCount(), withSales);
 
+    // The wage check: a refused save and its retry write one record.
+    TCheckDeductForm check;
+    check.SetUp(u"01"_s, u"1280.50"_s, u"001"_s, u"2024-06-01 16:00:00"_s);
+    db.Exec(u"ALTER TABLE T_CHECKDEDUCT RENAME TO T_CHECKDEDUCT_X"_s);
+    answers.Answer(ID::OK);
+    EXPECT_FALSE(check.ShenHe());
+    db.Exec(u"ALTER TABLE T_CHECKDEDUCT_X RENAME TO T_CHECKDEDUCT"_s);
+    EXPECT_TRUE(check.ShenHe());
+    EXPECT_TRUE(check.ShenHe());
+    EXPECT_EQ(db.Scalar(u"SELECT COUNT(*) || '|' || MIN(F_WORKERID) || '|' || MIN(F_DEDUCT) FROM T_CHECKDEDUCT"_s).toString(),
+              u"1|001-DA01|1280.5"_s);
+    // The report counts the check.
+    form.StartReportQuery();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 30000));
+    ASSERT_TRUE(d.Locate(u"工号"_s, Variant(u"01"_s)));
+    EXPECT_EQ(d.FieldByName(u"核对次数"_s)->AsInteger(), 1);
+    EXPECT_FALSE(d.FieldByName(u"核对时间"_s)->AsString().isEmpty());
+
     // The day-end fields: the filter box narrows, ">>" takes what it lists.
     TDayReportStructureForm fields;
     fields.TableName = u"业绩分类"_s;
@@ -148,17 +174,6 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     EXPECT_EQ(db.Scalar(u"SELECT COUNT(*) FROM T_DAYREPORTSTRUCTURE"_s).toInt(), 1);
     EXPECT_TRUE(db.Scalar(u"SELECT F_VALUE FROM T_DAYREPORTSTRUCTURE"_s).toString().endsWith(u",工作店"_s));
   }
-  // The wage check: a refused save and its retry write one record.
-  TCheckDeductForm check;
-  check.SetUp(u"01"_s, u"1280.50"_s, u"001"_s, u"2024-06-01 16:00:00"_s);
-  db.Exec(u"ALTER TABLE T_CHECKDEDUCT RENAME TO T_CHECKDEDUCT_X"_s);
-  answers.Answer(ID::OK);
-  EXPECT_FALSE(check.ShenHe());
-  db.Exec(u"ALTER TABLE T_CHECKDEDUCT_X RENAME TO T_CHECKDEDUCT"_s);
-  EXPECT_TRUE(check.ShenHe());
-  EXPECT_TRUE(check.ShenHe());
-  EXPECT_EQ(db.Scalar(u"SELECT COUNT(*) || '|' || MIN(F_WORKERID) || '|' || MIN(F_DEDUCT) FROM T_CHECKDEDUCT"_s).toString(),
-            u"1|001-DA01|1280.5"_s);
   // The consumables of the month, per line and per technician.
   {
     TWorkerExpendGoodsReportFrom expend;
