@@ -111,6 +111,7 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     TWorkerDeductDetailForm form;
     EXPECT_EQ(form.cbReportFile->currentText(), u"业绩分类.frf"_s);
     form.resize(1024, 768);
+    form.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 30000));
     for (int i = 0; i < form.cxccbShop->ItemCount(); ++i) form.cxccbShop->SetChecked(i, form.cxccbShop->ShortDescription(i) == u"001");
     form.dbdtehStart->setDateTime(QDateTime(QDate(2024, 6, 1), QTime(8, 0)));
@@ -126,7 +127,6 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     // The ladder columns the demo's script fills are in the field set.
     for (const char16_t* name : {u"阶梯总提成", u"点钟|阶梯提成", u"足浴|阶梯提成", u"足浴|阶梯点钟"})
       EXPECT_TRUE(d.FindField(QString::fromUtf16(name)));
-    form.show();
     SaveScreenshot(&form, u"员工业绩分类统计"_s);
     // A job title outside the demo keeps no row; zero rows hidden.
     form.chkNoYeji->setChecked(false);

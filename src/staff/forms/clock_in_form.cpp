@@ -103,7 +103,7 @@ TAttendanceForm::TAttendanceForm(QWidget* aOwner)
   grid->setObjectName(QStringLiteral("grid"));
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->horizontalHeader()->setStretchLastSection(true);
-  grid->horizontalHeader()->setDefaultSectionSize(140);
+  grid->horizontalHeader()->setDefaultSectionSize(112);
   FModel = new TDataSetModel(FDay.get(), this);
   FModel->SetReadOnly(true);
   FModel->SetColumns({{QStringLiteral("F_WORKERNAME"), QStringLiteral("姓名")},
