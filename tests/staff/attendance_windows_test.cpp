@@ -182,3 +182,40 @@ TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) {
   EXPECT_EQ(form.edtMinute->text(), u"30"_s);  // the existing defer, for editing
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCEDEFER"), u"1"_s);
 }
+
+// A time period takes its id from the server when it is added (a cancelled
+// one's id is not used again) and covers the whole day; a time window gets
+// its default spans and a server number at the save.
+TEST_F(AttendanceWindowTest, TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults) {
+  const int periods = Value("SELECT COUNT(*) FROM T_TIMEQUANTUM").toInt();
+  TTimeQuantumForm quantum;
+  quantum.HintMilliseconds = 0;
+  quantum.bbtnAdd->click();
+  TClientDataSet* q = quantum.Editor().DataSet();
+  const int first = q->FieldByName(u"F_AUTOID"_s)->AsInteger();
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(q->FieldByName(u"F_STARTTIME"_s)->AsDateTime().FormatDateTime(u"hh:nn:ss"_s), u"00:00:00"_s);
+  EXPECT_EQ(q->FieldByName(u"F_ENDTIME"_s)->AsDateTime().FormatDateTime(u"hh:nn:ss"_s), u"23:59:59"_s);
+  quantum.bbtnCancel->click();
+  quantum.bbtnAdd->click();
+  EXPECT_NE(q->FieldByName(u"F_AUTOID"_s)->AsInteger(), first);
+  Answers.Answer(ID::OK);
+  quantum.bbtnSave->click();
+  EXPECT_EQ(Answers.Last().text, u"请输入时段名称！"_s);
+  quantum.edtName->setText(u"午场"_s);
+  emit quantum.edtName->textEdited(u"午场"_s);
+  quantum.bbtnSave->click();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_TIMEQUANTUM").toInt(), periods + 1);
+
+  TScheduleTimeForm windows;
+  windows.HintMilliseconds = 0;
+  windows.bbtnAdd->click();
+  TClientDataSet* w = windows.Editor().DataSet();
+  EXPECT_EQ(w->FieldByName(u"F_OFFENDTIME"_s)->AsDateTime().FormatDateTime(u"hh:nn:ss"_s), u"02:00:00"_s);
+  EXPECT_EQ(w->FieldByName(u"F_ONCOSTMINUTE"_s)->AsInteger(), 5);
+  windows.edtName->setText(u"白班时段"_s);
+  emit windows.edtName->textEdited(u"白班时段"_s);
+  windows.bbtnSave->click();
+  EXPECT_GT(Value("SELECT F_AUTOID FROM T_SCHEDULETIME WHERE F_NAME = '白班时段'").toInt(), 0);
+  EXPECT_EQ(windows.lblCount->text(), u"合计:1"_s);
+}
