@@ -27,6 +27,7 @@
 #include "platform/client_data_set.h"
 #include "platform/data_packet.h"
 #include "platform/field.h"
+#include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
 #include "staff/forms/worker_deduct_detail_form.h"
 #include "staff/forms/worker_expend_goods_form.h"
@@ -75,6 +76,14 @@ TEST(WorkerDeductDetail, FieldSetPourAndFilter) {
   ZeroBaseWage(d);
   EXPECT_TRUE(d.Locate(u"工号"_s, Variant(u"02"_s)));
   EXPECT_EQ(d.FieldByName(u"基本工资"_s)->AsCurrency(), Currency());
+  // The shipped template prints the rows.
+  TReport report;
+  report.LoadFromFile(TestReportDir() + u"/业绩分类/业绩分类.frf"_s);
+  report.BindDataSet(u"frDBDataSet1"_s, &d);
+  report.SetMemoFirstLine(u"StartDate"_s, u"2024-06-01 08:00:00"_s);
+  report.Prepare();
+  ASSERT_TRUE(report.PreparedShared());
+  EXPECT_EQ(report.PreparedShared()->PageCount(), 1);
   EXPECT_EQ(DeductFilter(true, {}, QString()), u"1=1"_s);
   EXPECT_EQ(DeductFilter(false, {u"技师"_s, u"领班"_s}, u"A'队"_s),
             u"(总提成<>0) and 职务 in ( '技师','领班' ) and 队名 = 'A''队'"_s);
@@ -127,6 +136,7 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     // The ladder columns the demo's script fills are in the field set.
     for (const char16_t* name : {u"阶梯总提成", u"点钟|阶梯提成", u"足浴|阶梯提成", u"足浴|阶梯点钟"})
       EXPECT_TRUE(d.FindField(QString::fromUtf16(name)));
+    EXPECT_GT(form.frxPreview->PageCount(), 0);
     SaveScreenshot(&form, u"员工业绩分类统计"_s);
     // A job title outside the demo keeps no row; zero rows hidden.
     form.chkNoYeji->setChecked(false);
