@@ -866,6 +866,62 @@ void AddAttendance(TDemoWriter& w, TDateTime now) {
                          {"F_STATE", hour == 17 && d == 2 ? 0 : 1}});
 }
 
+// The clock-in's set-up: a time window, shifts of each type (the full-day
+// shift with its out window and time window, an out-type, an on-only and an
+// off-only shift), a shift rule per job title, a clock-in and an outing of
+// technician 01 (card S001) yesterday, a defer, and attendance joined to the
+// rotation queue in roster mode.
+void AddClockInSetup(TDemoWriter& w, TDateTime now) {
+  const TDateTime t0(0.0);
+  auto time = [&](int h, int m = 0) { return w.Time(t0.IncHour(h).IncMinute(m)); };
+  w.Row("T_SCHEDULETIME", {{"F_AUTOID", 1}, {"F_NAME", QStringLiteral(u"全天班时段")}, {"F_ONSTARTTIME", time(7)},
+                           {"F_ONENDTIME", time(13)}, {"F_OFFSTARTTIME", time(19)}, {"F_OFFENDTIME", time(2)},
+                           {"F_ONCOSTMINUTE", 5}, {"F_OFFCOSTMINUTE", 5}, {"F_SHOPID", ShopID}});
+  const struct {
+    const char* id;
+    const char16_t* name;
+    const char16_t* type;
+    int on, off;
+  } shifts[] = {{"001-04", u"全天班", u"上下班", 9, 21}, {"001-05", u"外出登记", u"外出", 0, 0},
+                {"001-06", u"签到班", u"上班", 10, 10}, {"001-07", u"签退班", u"下班", 22, 22}};
+  int index = 3;
+  for (const auto& s : shifts) {
+    const bool full = QString::fromLatin1(s.id) == u"001-04";
+    w.Row("T_SCHEDULE", {{"F_ID", QString::fromLatin1(s.id)}, {"F_NAME", QString::fromUtf16(s.name)},
+                         {"F_TYPE", QString::fromUtf16(s.type)},
+                         {"F_TIME", full || s.on ? time(s.on) : time(0, 30)}, {"F_TIMEOFF", time(s.off)},
+                         {"F_DISTANCEMINUTE", 60}, {"F_OUTDISTANCEMINUTE", 10},
+                         {"F_OUTTIME", full ? time(14) : QVariant()}, {"F_OUTTIMEOFF", full ? time(16) : QVariant()},
+                         {"F_SCHEDULETIMEAUTOID", full ? QVariant(1) : QVariant()}, {"F_QUEUEINDEX", ++index},
+                         {"F_SHOPID", ShopID}});
+  }
+  w.Row("T_HEADSHIPSCHEDULE", {{"F_ID", QStringLiteral("001-000001")}, {"F_SHOPID", ShopID}, {"F_HEADSHIPID", QStringLiteral("D1")},
+                               {"F_SCHEDULEID", QStringLiteral("001-04")}, {"F_CONDITION", 3}, {"F_PLUSTURN", 1},
+                               {"F_ACTIVETIME", QStringLiteral("18:00:00")}});
+  const TDateTime yesterday = now.DatePart().IncDay(-1);
+  int n = 0;
+  auto clock = [&](TDateTime at, TDateTime due, int onDuty, int isOut, const char16_t* remark, const char16_t* state) {
+    w.Row("T_ATTENDANCE", {{"F_ID", Id("001-KD", ++n, 5)}, {"F_STATE", QString::fromUtf16(state)},
+                           {"F_SCHEDULEID", QStringLiteral("001-04")}, {"F_WORKERID", QStringLiteral("001-DA01")},
+                           {"F_DATETIME", w.Time(at)}, {"F_ONTIME", w.Time(due)}, {"F_REMARK", QString::fromUtf16(remark)},
+                           {"F_SHOPID", ShopID}, {"F_ISONDUTY", onDuty}, {"F_ISHANDCRAFT", 0}, {"F_ISOUT", isOut}});
+  };
+  clock(yesterday.IncHour(8).IncMinute(50), yesterday.IncHour(9), 1, 0, u"上班 上班考勤 钟态:待钟", u"正常");
+  clock(yesterday.IncHour(14).IncMinute(5), yesterday.IncHour(14), 0, 1, u"外出考勤-出去 外出考勤 钟态:挂牌", u"正常");
+  clock(yesterday.IncHour(16).IncMinute(10), yesterday.IncHour(16), 1, 1, u"外出考勤-回来 回来考勤 钟态:待钟", u"迟到");
+  clock(yesterday.IncHour(21).IncMinute(15), yesterday.IncHour(21), 0, 0, u"下班 下班考勤 钟态:挂牌", u"正常");
+  w.Row("T_ATTENDANCEDEFER", {{"F_ID", QStringLiteral("001-YS0001")}, {"F_WORKERID", QStringLiteral("001-DA01")},
+                              {"F_USERNAME", QStringLiteral("admin")}, {"F_MINUTE", 15},
+                              {"F_PREDATETIME", w.Time(yesterday.IncHour(21))},
+                              {"F_PREWORKERDATATIME", w.Time(yesterday.IncHour(21).IncMinute(15))},
+                              {"F_NEXTWROKERDATE", w.Time(now.DatePart())},
+                              {"F_CAUSE", QStringLiteral(u"考勤加班，自动上班考勤延时")}});
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = CASE F_ID WHEN 'AttendanceDeferMinutes' THEN '10' "
+                        "ELSE '1' END WHERE F_ID IN ('IsAttendanceJoinWorkerQueue', 'AttendanceMode', 'IsChangedStopState', "
+                        "'AttendanceDeferMinutes') AND F_SHOPID = ?"),
+         {ShopID});
+}
+
 // Reservations on every page of the list (open with two technicians, due,
 // overdue, done, cancelled) and a pending online reservation with its
 // prepayment, discount and goods.
@@ -1873,6 +1929,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '30' WHERE F_ID IN ('DestineDelayMinutes', "
                         "'DestinePresetMinutes') AND F_SHOPID = ?"),
          {ShopID});
+  AddClockInSetup(w, now);
   // The monthly SMS fee on: 5 a month, nothing charged at 20 or below.
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = CASE F_ID WHEN 'IsOpenSMSMonthFee' THEN '1' "
                         "WHEN 'SMSMonthFee' THEN '5' ELSE '20' END WHERE F_ID IN ('IsOpenSMSMonthFee', 'SMSMonthFee', "

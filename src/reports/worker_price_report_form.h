@@ -29,7 +29,7 @@ class TReportPreview;
 struct TReportDayFieldsEditor {
   std::function<void(TClientDataSet* aData, const QString& aTableName, QWidget* aOwner)> Edit;
 };
-WEXO_LATER_SERVICE_SLOT(TReportDayFieldsEditor, "staff");
+WEXO_SERVICE_SLOT(TReportDayFieldsEditor);
 
 class TWorkerPriceReportilForm : public TBaseForm {
   Q_OBJECT

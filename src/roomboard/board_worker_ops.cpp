@@ -33,6 +33,7 @@
 #include "rotation/worker_leave_form.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
+#include "staff/attendance/out_back_rule.h"
 
 using namespace BoardFields;
 
@@ -77,14 +78,15 @@ TOutRow OutRowOf(const QString& id, const QString& worker, const QString& schedu
                  const QDateTime& now, const QDateTime& onTime) {
   TOutRow row;
   row.ID = id;
-  row.State = !isOut && now > onTime ? QStringLiteral("迟到") : QStringLiteral("正常");
+  const TOutBackRow shared = OutBackRow(isOut, now, onTime);
+  row.State = shared.State;
   row.ScheduleID = schedule;
   row.WorkerID = worker;
   row.Time = TDateTime::fromQDateTime(now);
   row.OnTime = TDateTime::fromQDateTime(onTime);
   row.Remark = (isOut ? QStringLiteral("外出 操作员:") : QStringLiteral("外出回来 操作员:")) + LoginUserName;
   row.ShopID = shop;
-  row.IsOnDuty = isOut ? 0 : 1;
+  row.IsOnDuty = shared.IsOnDuty;
   return row;
 }
 
@@ -322,11 +324,11 @@ bool TBoardWorkerOps::ChangeWorkerOutState(const QString& aShowWorkerId, const Q
   int attendance = 0, outCount = 0;
   TAttendanceRuleClient().GetCountByWorkerId(start, end, id, aScheduleId, shop, attendance, outCount);
   const QString who = QStringLiteral("【员工:") + aShowWorkerId;
-  if (aIsOut && outCount % 2 != 0) {
+  if (aIsOut && IsWorkerOut(outCount)) {
     BoardTechnician::Info(who + QStringLiteral("】已经外出！"));
     return false;
   }
-  if (!aIsOut && !(outCount > 0 && outCount % 2 != 0)) {
+  if (!aIsOut && !IsWorkerOut(outCount)) {
     BoardTechnician::Info(who + QStringLiteral("】没有外出！"));
     return false;
   }
@@ -338,9 +340,8 @@ bool TBoardWorkerOps::ChangeWorkerOutState(const QString& aShowWorkerId, const Q
   AppendOutRow(a, OutRowOf(TAutoIDRuleClient().GetNewStringIDByShop(2, shop), id, aScheduleId, shop,
                            aIsOut, now, onTime));
   if (!SaveAttendance(a)) return false;
-  const bool queued = TWorkerQueueRuleClient()
-                          .UpdateWorkerState(id, aIsOut ? QStringLiteral("3") : QStringLiteral("1"),
-                                             aIsOut ? QStringLiteral("1") : QStringLiteral("0"));
+  const TAttendanceQueueState q = OutBackQueueState(aIsOut);
+  const bool queued = TWorkerQueueRuleClient().UpdateWorkerState(id, q.State, q.IsOut);
   RefreshAllBoards();
   if (!queued) {
     BoardTechnician::Info(QStringLiteral("更新员工状态失败~！"));
@@ -378,7 +379,7 @@ bool TBoardWorkerOps::ChangeScheduleOutState(const QString& aScheduleId, bool aI
   int n = 0;
   for (const QString& w : workers) {
     const int c = counts[w];
-    if (aIsOut ? c % 2 != 0 : !(c > 0 && c % 2 != 0)) continue;
+    if (aIsOut == IsWorkerOut(c)) continue;
     AppendOutRow(a, OutRowOf(QStringLiteral("-%1").arg(++n), w, aScheduleId, shop, aIsOut, now, onTime));
     list << QLatin1Char('\'') + w + QLatin1Char('\'');
   }
@@ -389,10 +390,8 @@ bool TBoardWorkerOps::ChangeScheduleOutState(const QString& aScheduleId, bool aI
   }
   AssignAutoIDsByShop(&a, 2, 2, shop);
   if (!SaveAttendance(a)) return false;
-  const bool queued = TWorkerQueueRuleClient()
-                          .UpdateWorkerStateByListID(shop, list.join(QLatin1Char(',')),
-                                                     aIsOut ? QStringLiteral("3") : QStringLiteral("1"),
-                                                     aIsOut ? QStringLiteral("1") : QStringLiteral("0"));
+  const TAttendanceQueueState q = OutBackQueueState(aIsOut);
+  const bool queued = TWorkerQueueRuleClient().UpdateWorkerStateByListID(shop, list.join(QLatin1Char(',')), q.State, q.IsOut);
   RefreshAllBoards();
   if (!queued) {
     BoardTechnician::Info(QStringLiteral("更新员工状态失败~！"));

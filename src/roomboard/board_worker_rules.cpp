@@ -91,56 +91,22 @@ QString OperationOfCommand(TWorkerStateCommand aCommand) {
          BoardWorkerStateName(StateOfCommand(aCommand).toInt());
 }
 
-namespace {
-
-int SecondsOfDay(QTime t) { return t.msecsSinceStartOfDay() / 1000; }
-
-// Seconds from a to b going forward over midnight.
-int SecondsForward(int a, int b) { return ((b - a) % 86400 + 86400) % 86400; }
-
-}  // namespace
-
 TOutWindowCheck CheckOutWindow(const QString& aScheduleName, QTime aOut, QTime aOff, QTime aNow, bool aIsOut) {
   const QString shift = QStringLiteral("【班次:") + aScheduleName;
   if (!aOut.isValid() || !aOff.isValid())
     return {TOutWindowVerdict::Refused, shift + QStringLiteral("】不允许外出！")};
-  const int out = SecondsOfDay(aOut), off = SecondsOfDay(aOff), now = SecondsOfDay(aNow);
-  // The window's length; an end not after the start runs into the next day.
-  int length = SecondsForward(out, off);
-  if (length == 0) length = 86400;
-  const int since = SecondsForward(out, now);  // time since the window's last start
+  const int length = OutWindowSeconds(aOut, aOff);
+  const int since = SecondsForwardOfDay(aOut, aNow);  // time since the window's last start
   if (aIsOut) {
     if (since < length) return {};
     return {TOutWindowVerdict::Refused, shift + QStringLiteral("】没到外出时间！")};
   }
-  if (since == 0 || (off > out && now < out))
+  if (since == 0 || (aOff > aOut && aNow < aOut))
     return {TOutWindowVerdict::Refused, shift + QStringLiteral("】当前时间不能外出回来！")};
   if (since > length)
     return {TOutWindowVerdict::AskLate,
             QStringLiteral("超过【班次:") + aScheduleName + QStringLiteral("】外出回来时间!\r是否继续操作？")};
   return {};
-}
-
-QDateTime OutWindowOnTime(QTime aOut, QTime aOff, const QDateTime& aNow) {
-  const int out = SecondsOfDay(aOut);
-  int length = SecondsForward(out, SecondsOfDay(aOff));
-  if (length == 0) length = 86400;
-  QDateTime start(aNow.date(), aOut);
-  if (start > aNow) start = start.addDays(-1);
-  return start.addSecs(length);
-}
-
-QTime ScheduleTimeOfDay(const QString& aText) {
-  const QString t = aText.trimmed();
-  if (t.isEmpty()) return QTime();
-  for (const char* f : {"HH:mm:ss", "HH:mm", "H:mm:ss", "H:mm"}) {
-    const QTime v = QTime::fromString(t, QString::fromLatin1(f));
-    if (v.isValid()) return v;
-  }
-  QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
-  if (!dt.isValid()) dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  if (!dt.isValid()) dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm"));
-  return dt.isValid() ? dt.time() : QTime();
 }
 
 bool IsBoardCommandKey(QChar aKey) {

@@ -9,6 +9,8 @@
 #include <QTime>
 #include <vector>
 
+#include "staff/attendance/out_back_rule.h"
+
 class TClientDataSet;
 
 // A queue row of a technician: his state in one job title and his shift.
@@ -40,7 +42,8 @@ bool IsCancelCommand(TWorkerStateCommand aCommand);
 QString OperationOfCommand(TWorkerStateCommand aCommand);  // "挂牌", "取消加班", ...
 
 // The out window of a shift [aOut, aOff); a window whose end is not after
-// its start runs over midnight.
+// its start runs over midnight (the staff engine's out-and-back rule, with
+// OutWindowOnTime and ScheduleTimeOfDay).
 enum class TOutWindowVerdict { Allowed, Refused, AskLate };
 struct TOutWindowCheck {
   TOutWindowVerdict Verdict = TOutWindowVerdict::Allowed;
@@ -48,11 +51,6 @@ struct TOutWindowCheck {
 };
 // aOut/aOff invalid: the shift allows no going out.
 TOutWindowCheck CheckOutWindow(const QString& aScheduleName, QTime aOut, QTime aOff, QTime aNow, bool aIsOut);
-// The latest punctual return of the window that began last at or before
-// aNow: its start plus its length.
-QDateTime OutWindowOnTime(QTime aOut, QTime aOff, const QDateTime& aNow);
-// A time of day from a dataset value: "hh:mm[:ss]" or a date-time text.
-QTime ScheduleTimeOfDay(const QString& aText);
 
 // A typed command: the technician's number and the command key (upper
 // case; null when the text has no command character).

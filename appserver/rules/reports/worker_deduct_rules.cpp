@@ -79,7 +79,7 @@ Variant srv::TBusinessReportRule::GetWorkerDeductReport(
   singles << QStringLiteral("奖罚次数") << QStringLiteral("奖罚金额") << QStringLiteral("出勤天数") << QStringLiteral("迟到次数")
           << QStringLiteral("早退次数") << QStringLiteral("现金业绩") << QStringLiteral("储值卡业绩") << named + QStringLiteral("|阶梯提成")
           << QStringLiteral("阶梯总提成") << QStringLiteral("满意次数")
-          << QStringLiteral("满意提成") << QStringLiteral("总提成");
+          << QStringLiteral("满意提成") << QStringLiteral("总提成") << QStringLiteral("核对次数");
   TPacketBuilder b;
   for (const char* f : {"工作店", "档案号", "工号", "姓名", "性别", "职务", "所属店", "队名"}) b.Text(QString::fromUtf8(f), 20);
   b.Money(QStringLiteral("基本工资"));
@@ -88,6 +88,7 @@ Variant srv::TBusinessReportRule::GetWorkerDeductReport(
   for (const QString& s : stems)
     for (const char* part : {"|次数", "|业绩", "|提成"}) b.Money(s + QString::fromUtf8(part));
   for (const QString& s : singles) b.Money(s);
+  b.Text(QStringLiteral("核对时间"), 20);
   b.Text(QStringLiteral("排序工号"), 10);
   if (aIsOnlyGetStructure) return b.Packet();
 
@@ -241,6 +242,22 @@ Variant srv::TBusinessReportRule::GetWorkerDeductReport(
     for (const auto& [archive, set] : days) rows[archive].amounts[QStringLiteral("出勤天数")] = Currency(int(set.size()));
   }
 
+  // Wage checks of the period's business days: how many, and the latest.
+  std::map<QString, QString> checked;
+  {
+    QVariantList values;
+    QString sql = QStringLiteral("SELECT F_WORKERID, COUNT(*), MAX(F_CHECKDATETIME) FROM T_CHECKDEDUCT WHERE ");
+    sql += period(QStringLiteral("F_DATETIME"), values);
+    sql += QStringLiteral(" GROUP BY F_WORKERID");
+    QSqlQuery q = db.Exec(sql, values);
+    while (q.next()) {
+      const auto r = rows.find(TextAt(q, 0));
+      if (r == rows.end()) continue;
+      r->second.amounts[QStringLiteral("核对次数")] += Currency(q.value(1).toInt());
+      checked[TextAt(q, 0)] = TextAt(q, 2).left(19);
+    }
+  }
+
   std::vector<const TRow*> ordered;
   for (const auto& [archive, r] : rows)
     if (!r.id.isEmpty()) ordered.push_back(&r);
@@ -272,6 +289,8 @@ Variant srv::TBusinessReportRule::GetWorkerDeductReport(
       const auto a = r->amounts.find(s);
       v.push_back(Variant(a == r->amounts.end() ? Currency() : a->second));
     }
+    const auto check = checked.find(r->archive);
+    v.push_back(Variant(check == checked.end() ? QString() : check->second));
     v.push_back(Variant(r->id));
     b.Row(std::move(v));
   }

@@ -1,20 +1,18 @@
 // The server side of the board's technician commands: 挂牌, 停牌 and 加班
 // of one technician, of a shift or of a list, their cancellation, the
 // shop's pause of automatic arrangement, the pause of one guest line, the
-// turn changes (优钟, 排钟, 奖钟, 罚钟) and the out and back attendance rows.
+// turn changes (优钟, 排钟, 奖钟, 罚钟). The out and back attendance rows are
+// the staff rules' (appserver/rules/staff/attendance_rules.cpp).
 // Every value reaches the SQL as a bound parameter.
 #include <QSqlQuery>
 #include <QUuid>
 
 #include "appserver/database.h"
-#include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/roomboard/worker_turn_rules.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
-#include "platform/date_time.h"
 #include "srv/frontdesk/consume_rule.h"
-#include "srv/staff/attendance_rule.h"
 #include "srv/staff/worker_queue_rule.h"
 
 namespace {
@@ -82,32 +80,6 @@ QString ScheduleRows(const QString& shop, const QString& schedule, QVariantList&
   QString c = StateShop(shop, values);
   if (!schedule.trimmed().isEmpty()) {
     values << schedule.trimmed();
-    c += QStringLiteral(" AND F_SCHEDULEID = ?");
-  }
-  return c;
-}
-
-QVariant AttendanceDate(TDatabase& db, const QString& text) {
-  TDateTime dt;
-  if (!TDateTime::TryStrToDateTime(text, &dt) && !TDateTime::TryStrToDate(text, &dt))
-    throw std::runtime_error(("日期格式错误: " + text).toStdString());
-  return db.ToDb(Variant(dt), TColumnKind::DateTime);
-}
-
-// The out and back rows of a business day: of a technician (when given),
-// of a shift (when given), of a shop. On/off-duty punches (F_ISOUT 0) are
-// not counted.
-QString OutRows(TDatabase& db, const QString& start, const QString& end, const QString& worker, const QString& schedule,
-                const QString& shop, QVariantList& values) {
-  values << AttendanceDate(db, start) << AttendanceDate(db, end);
-  QString c = QStringLiteral("F_DATETIME >= ? AND F_DATETIME <= ? AND COALESCE(F_ISOUT, 1) = 1 AND ") +
-              StateShop(shop, values);
-  if (!worker.isEmpty()) {
-    values << worker;
-    c += QStringLiteral(" AND F_WORKERID = ?");
-  }
-  if (!schedule.isEmpty()) {
-    values << schedule;
     c += QStringLiteral(" AND F_SCHEDULEID = ?");
   }
   return c;
@@ -261,37 +233,4 @@ bool srv::TConsumeRule::UpdateIsStopWalkthrough(const QString& aUpdateAutoId, in
   tx.Commit();
   if (n == 0) oMessage = QStringLiteral("该客人的排钟记录不存在!");
   return n > 0;
-}
-
-// ---- Out and back ----
-
-void srv::TAttendanceRule::GetCountByWorkerId(const QString& aStartDate, const QString& aEndDate, const QString& aWorkerID,
-                                              const QString& aScheduleID, const QString& aShopID, int& oAttendanceCount,
-                                              int& oOutCount) {
-  QVariantList v;
-  const QString c = OutRows(Db(), aStartDate, aEndDate, aWorkerID, aScheduleID, aShopID, v);
-  oOutCount = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_ATTENDANCE WHERE ") + c, v).toInt();
-  QVariantList a{AttendanceDate(Db(), aStartDate), AttendanceDate(Db(), aEndDate), NotNullText(aWorkerID)};
-  oAttendanceCount =
-      Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_ATTENDANCE WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND "
-                                 "F_WORKERID = ? AND ") + StateShop(aShopID, a),
-                  a)
-          .toInt();
-}
-
-Variant srv::TAttendanceRule::GetByDateID(const QString& aStartDate, const QString& aEndDate, const QString& aWorkerID,
-                                          const QString& aScheduleID, const QString& aShopID, bool IsOut) {
-  QVariantList v;
-  QString c = OutRows(Db(), aStartDate, aEndDate, aWorkerID, aScheduleID, aShopID, v);
-  if (!IsOut) c.replace(QStringLiteral("COALESCE(F_ISOUT, 1) = 1 AND "), QString());
-  std::vector<Variant> p;
-  for (const QVariant& x : v) p.push_back(Variant::fromQVariant(x));
-  return Packets().Query(QStringLiteral("SELECT * FROM T_ATTENDANCE WHERE ") + c + QStringLiteral(" ORDER BY F_DATETIME, F_ID"),
-                         p, {QStringLiteral("T_ATTENDANCE")});
-}
-
-const TDeltaTables AttendanceRuleSaveDeltaTables({u"TAttendanceRule.Save"}, {u"T_ATTENDANCE"});
-
-void srv::TAttendanceRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_ATTENDANCE"), aDelta, oErrorCount, oMessage);
 }

@@ -366,10 +366,17 @@ bool srv::TWorkerQueueRule::UpdateStateByTime(const QString& aShopID, const QStr
   return UpdateState(aShopID);
 }
 
+int ApplyWorkerState(TDatabase& aDb, const QString& aWorkerID, const QString& aState, const QString& aIsOut,
+                     bool aKeepOnJob) {
+  return Affected(aDb,
+                  QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = ?, F_ISOUT = ? WHERE F_WORKERID = ?") +
+                      (aKeepOnJob ? QStringLiteral(" AND F_WORKERSTATE <> 2") : QString()),
+                  {Variant(aState.toInt()), Variant(aIsOut.toInt()), Variant(NotNullText(aWorkerID))});
+}
+
 bool srv::TWorkerQueueRule::UpdateWorkerState(const QString& aWorkerID, const QString& aState, const QString& aIsOut) {
   TWriteTransaction tx(Db());
-  const int n = Affected(Db(), QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = ?, F_ISOUT = ? WHERE F_WORKERID = ?"),
-                         {Variant(aState.toInt()), Variant(aIsOut.toInt()), Variant(NotNullText(aWorkerID))});
+  const int n = ApplyWorkerState(Db(), aWorkerID, aState, aIsOut, false);
   tx.Commit();
   return n > 0;
 }
@@ -706,14 +713,23 @@ Variant MinutesPastOnTime(const Variant& aAt, const Variant& aOnTime) {
 // list of archive ids (every technician when empty).
 Variant srv::TAttendanceRule::GetVByDateID(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
                                            const QString& aWorkerId) {
-  std::vector<Variant> p{DateParam(Db(), aStartDate), DateParam(Db(), aEndDate)};
+  // An empty bound leaves that side of the period open.
+  std::vector<Variant> p;
   QString sql = QStringLiteral(
       "SELECT a.F_ID, wk.F_ID AS F_SHOWWORKERID, wk.F_NAME AS F_WORKERNAME, a.F_DATETIME, a.F_ONTIME, a.F_STATE, "
       "a.F_SCHEDULEID, s.F_NAME AS F_SCHEDULENAME, s.F_TYPE AS F_SCHEDULETYPE, 0 AS F_MINUTES, a.F_REMARK, "
-      "a.F_WORKERID, a.F_ISONDUTY, a.F_ISOUT, a.F_SHOPID, wk.F_NAME, s.F_TIME AS F_SCHEDULETIME, "
+      "a.F_WORKERID, a.F_ISONDUTY, a.F_ISOUT, a.F_ISHANDCRAFT, a.F_SHOPID, wk.F_NAME, s.F_TIME AS F_SCHEDULETIME, "
       "s.F_TIMEOFF AS F_SCHEDULETIMEOFF FROM T_ATTENDANCE a "
       "LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = a.F_WORKERID LEFT JOIN T_SCHEDULE s ON s.F_ID = a.F_SCHEDULEID "
-      "WHERE a.F_DATETIME >= ? AND a.F_DATETIME <= ? AND ");
+      "WHERE ");
+  if (!aStartDate.trimmed().isEmpty()) {
+    p.push_back(DateParam(Db(), aStartDate));
+    sql += QStringLiteral("a.F_DATETIME >= ? AND ");
+  }
+  if (!aEndDate.trimmed().isEmpty()) {
+    p.push_back(DateParam(Db(), aEndDate));
+    sql += QStringLiteral("a.F_DATETIME <= ? AND ");
+  }
   sql += ShopCondition(QStringLiteral("a.F_SHOPID"), aShopID, p);
   // The technicians by archive id or by job number.
   if (!UnquotedList(aWorkerId).isEmpty()) {

@@ -15,6 +15,12 @@ class TDatabase;
 // rows without a shop. Answers the rows changed.
 int SettleWorkerStates(TDatabase& aDb, const QString& aShopID);
 
+// Within the caller's write transaction: the state and out flag of every
+// queue row of the technician (aKeepOnJob: a row on a job, state 2, keeps
+// its state). Answers the rows changed.
+int ApplyWorkerState(TDatabase& aDb, const QString& aWorkerID, const QString& aState, const QString& aIsOut,
+                     bool aKeepOnJob);
+
 // Within a write transaction of its own: with the shop parameter
 // IsDestineCombineWorkerQueue on, a free technician (1) with an open
 // reservation due at aCurTime ("hh:nn:ss" of today on the server's clock)

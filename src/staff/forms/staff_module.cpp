@@ -9,6 +9,10 @@
 #include "platform/field.h"
 #include "staff/batch_dispose_rule.h"
 #include "staff/forms/attendance_forms.h"
+#include "staff/forms/attendance_setup_forms.h"
+#include "staff/forms/clock_in_form.h"
+#include "staff/forms/worker_deduct_detail_form.h"
+#include "staff/forms/worker_expend_goods_form.h"
 #include "staff/forms/dispose_form.h"
 #include "staff/forms/dispose_option_edit_form.h"
 #include "staff/forms/head_ship_forms.h"
@@ -149,6 +153,11 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
                            {11, QString(), [](QWidget* aOwner) { ShowModalForm(GoodsScoreRuleBrowseForm, aOwner); }});
   RegisterPkBoard(aRegistry);
   RegisterStaffSettingCommands(aRegistry);
+  aRegistry.AddMenuCommand({QStringLiteral("mmiAttendance")},
+                           {15, QString(), [](QWidget*) { TAttendanceForm::ShowSingle(); }});
+  RegisterAttendanceSetup(aRegistry);
+  RegisterWorkerDeductDetail(aRegistry);
+  RegisterWorkerExpendGoods(aRegistry);
   aRegistry.Fill<TStaffSmsSources>().BirthdayNumbers = WorkerBirthdayNumbers;
   // The main window picks the dates (this month, and the next in its last
   // ten days) and ignores what the roster answers.

@@ -1,0 +1,221 @@
+// The attendance windows under the offscreen platform on the in-process
+// server: the one clock-in window, a card swiped into it, a number typed by
+// hand without right 68, and the set-up windows' saves and refusals.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "devices/keyboard_wedge_reader.h"
+#include "foundation/module_registry.h"
+#include "staff/attendance/clock_in.h"
+#include "reportengine/report.h"
+#include "staff/forms/attendance_list_forms.h"
+#include "staff/forms/attendance_setup_forms.h"
+#include "staff/forms/clock_in_form.h"
+#include "tests/staff/staff_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+
+using namespace Qt::StringLiterals;
+
+class AttendanceWindowTest : public StaffServerTest {
+ protected:
+  void SetUp() override {
+    StaffServerTest::SetUp();
+    FSaved = ShopParameterCopy();
+    TShopWorkerQueueParameter p = ShopParameterCopy();
+    p.AttendanceMode = false;
+    p.IsOutWithAtt = false;
+    p.IsAttendanceJoinWorkerQueue = false;
+    ReplaceShopParameter(std::move(p));
+    for (const char* t : {"T_ATTENDANCE", "T_SCHEDULETIME", "T_WORKERQUEUE"})
+      Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    Sql("UPDATE T_SCHEDULE SET F_TYPE = '上下班', F_TIME = '1899-12-30 09:00:00.000', F_TIMEOFF = '1899-12-30 17:00:00.000', "
+        "F_DISTANCEMINUTE = 60");
+    Worker("A1", "01");
+    Sql("UPDATE T_WORKER SET F_CARDID = 'C9' WHERE F_ARCHIVESID = 'A1'");
+    TKeyboardWedgeWatch::SetTickClock([this] { return FTicks; });
+    FWait = SystemParameter.ReadCardWaitMillisecond;
+    SystemParameter.ReadCardWaitMillisecond = 300;
+  }
+  void TearDown() override {
+    TKeyboardWedgeWatch::SetTickClock({});
+    SystemParameter.ReadCardWaitMillisecond = FWait;
+    ReplaceShopParameter(std::move(FSaved));
+    StaffServerTest::TearDown();
+  }
+  TShopWorkerQueueParameter FSaved;
+  qint64 FTicks = 1000;
+  int FWait = 0;
+};
+
+TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
+  SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 8, 55, 0));
+  UserPopedom = QString(300, u'6');
+  UserPopedom[67] = u'0';  // no right 68: numbers may not be typed by hand
+  TAttendanceForm* form = TAttendanceForm::ShowSingle();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(TAttendanceForm::ShowSingle(), form);
+  EXPECT_EQ(form->windowTitle(), u"考勤"_s);
+  EXPECT_TRUE(form->isWindow());
+  EXPECT_FALSE(form->parentWidget());
+  EXPECT_TRUE(form->dblcbehSchedule->isVisible());
+  form->HintMilliseconds = 0;
+  // Typed slowly: refused with our own box that closes itself.
+  Answers.Answer(ID::OK);
+  TSimulatedWedgeReader::Swipe(form->edtCardID, u"01"_s, true, [this](int ms) { FTicks += ms; }, 400);
+  EXPECT_EQ(Answers.Last().text, u"对不起！您没有手工输入卡号的权限，请刷卡！\r\r5秒后自动关闭"_s);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCE"), u"0"_s);
+  // The card reader: fast keys and Enter.
+  form->edtCardID->clear();
+  TSimulatedWedgeReader::Swipe(form->edtCardID, u"C9"_s, true, [this](int ms) { FTicks += ms; });
+  EXPECT_EQ(Value("SELECT F_WORKERID || '|' || F_STATE FROM T_ATTENDANCE"), u"A1|正常"_s);
+  EXPECT_EQ(form->lblName->text(), u"员工01"_s);
+  EXPECT_TRUE(form->edtCardID->text().isEmpty());
+  EXPECT_EQ(form->DayRows().RecordCount(), 1);
+  SaveScreenshot(form, u"考勤"_s);
+  form->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(TAttendanceForm::Single());
+}
+
+TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
+  TScheduleForm form;
+  form.resize(900, 600);
+  form.HintMilliseconds = 0;
+  form.show();
+  ASSERT_EQ(form.Editor().DataSet()->RecordCount(), 4);
+  // Not in roster mode: the off time shows only for an on-and-off shift.
+  form.bbtnAdd->click();
+  EXPECT_EQ(form.Editor().DataSet()->FieldByName(u"F_TYPE"_s)->AsString(), u"上班"_s);
+  EXPECT_FALSE(form.edtTimeOff->isVisible());
+  form.edtKey->setText(u"S9"_s);
+  emit form.edtKey->textEdited(u"S9"_s);
+  form.edtName->setText(u"早班"_s);
+  emit form.edtName->textEdited(u"早班"_s);
+  Answers.Answer(ID::OK);
+  form.bbtnSave->click();
+  EXPECT_EQ(Answers.Last().text, u"当前记录是重复的名称!请修改后再保存."_s);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_SCHEDULE WHERE F_ID = 'S9'"), u"0"_s);
+  form.edtName->setText(u"夜班"_s);
+  emit form.edtName->textEdited(u"夜班"_s);
+  form.bbtnSave->click();
+  EXPECT_EQ(Value("SELECT F_NAME || '|' || F_TYPE || '|' || F_DISTANCEMINUTE FROM T_SCHEDULE WHERE F_ID = 'S9'"),
+            u"夜班|上班|60"_s);
+  SaveScreenshot(&form, u"班次管理"_s);
+  // Deleting asks first; No keeps the shift.
+  Answers.Answer(ID::NO);
+  form.bbtnDelete->click();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_SCHEDULE"), u"5"_s);
+}
+
+// A manual row of another day takes that day's shift from the roster (it
+// took today's); with the box ticked an off row suspends the technician.
+TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) {
+  SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0));
+  Sql("INSERT INTO T_DISPOSE (F_ID, F_SHOPID, F_WORKID, F_WORKERID, F_MONTH, F_5, F_10) "
+      "VALUES ('P1', '001', 'A1', '01', '2024-06-01 00:00:00.000', 'S2', 'S1')");
+  Sql("UPDATE T_SCHEDULE SET F_TIME = '1899-12-30 17:00:00.000' WHERE F_ID = 'S2'");
+  Sql("INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_INDEX, F_WORKERSTATE, F_QUEUESTATE) "
+      "VALUES ('Q1', '001', 'A1', 'H1', 1, 1, 2)");
+  FModule.cdsWorkerNameList->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_WORKER"_s));
+  FModule.cdsSchedule->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SCHEDULE"_s));
+  TAttendanceHandcraftAddEdiTForm form;
+  form.SetAutoID(QString());
+  form.dtTime->setDateTime(QDateTime(QDate(2024, 6, 5), QTime(21, 30)));
+  form.cbbWorker->setCurrentIndex(form.cbbWorker->findData(u"A1"_s));
+  form.TakeRosterShift();
+  EXPECT_EQ(form.cbbSchedule->currentData().toString(), u"S2"_s);
+  EXPECT_EQ(form.Row().FieldByName(u"F_ONTIME"_s)->AsDateTime().toQDateTime(), QDateTime(QDate(2024, 6, 5), QTime(17, 0)));
+  form.cbbOnDuty->setCurrentIndex(form.cbbOnDuty->findData(0));
+  ASSERT_TRUE(form.Confirm());
+  EXPECT_EQ(Value("SELECT F_SCHEDULEID || '|' || F_ISONDUTY || '|' || F_ISHANDCRAFT FROM T_ATTENDANCE"), u"S2|0|1"_s);
+  EXPECT_EQ(Value("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_ID = 'Q1'"), u"3"_s);
+
+  // The report lists it with both dates unchecked, and prints the period.
+  TAttendanceBrowseForm list;
+  list.chkStart->setChecked(false);
+  list.chkEnd->setChecked(false);
+  list.LoadData();
+  EXPECT_EQ(list.Rows().RecordCount(), 1);
+  list.chkStart->setChecked(true);
+  list.dtStart->setDate(QDate(2024, 6, 1));
+  QDir().mkpath(WexoAppPath() + u"/Report"_s);
+  QFile::remove(WexoAppPath() + u"/Report/Attendance.frf"_s);
+  ASSERT_TRUE(QFile::copy(TestReportDir() + u"/Attendance.frf"_s, WexoAppPath() + u"/Report/Attendance.frf"_s));
+  QStringList printed;
+  list.ShowPrint = [&](TReport& r) { printed = r.MemoLines(u"MemoBetweenDate"_s); };
+  list.Print();
+  EXPECT_EQ(printed, QStringList{u"2024-06-01~"_s});
+}
+
+// A defer's minutes follow its two times in either order; a second defer
+// of the worker and day, entered as new, asks and then edits the first.
+TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) {
+  SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0));
+  Sql("DELETE FROM T_ATTENDANCEDEFER");
+  TAttenDanceDeferEdiTForm form;
+  form.HintMilliseconds = 0;
+  form.SetID(QString());
+  const QDateTime pre(QDate(2024, 6, 9), QTime(21, 0));
+  form.dtPre->setDateTime(pre);
+  form.dtPreWorker->setDateTime(pre.addSecs(30 * 60));
+  EXPECT_EQ(form.edtMinute->text(), u"30"_s);
+  form.dtPreWorker->setDateTime(pre.addSecs(-30 * 60));
+  EXPECT_EQ(form.edtMinute->text(), u"30"_s);
+  form.edtWorker->setText(u"01"_s);
+  ASSERT_TRUE(form.CheckWorker());
+  ASSERT_TRUE(form.Save());
+  EXPECT_EQ(Value("SELECT F_WORKERID || '|' || F_MINUTE || '|' || F_USERNAME FROM T_ATTENDANCEDEFER"), u"A1|30|admin"_s);
+  // Ready for the next one, with today as the day.
+  EXPECT_EQ(form.dtNext->date(), QDate(2024, 6, 10));
+  EXPECT_TRUE(form.edtWorker->text().isEmpty());
+  form.edtWorker->setText(u"01"_s);
+  form.edtMinute->setText(u"5"_s);
+  Answers.Answer(ID::YES);
+  EXPECT_FALSE(form.Save());
+  EXPECT_EQ(Answers.Last().text, u"【员工:01】2024-06-10延时有重复！ 是否修改"_s);
+  EXPECT_EQ(form.edtMinute->text(), u"30"_s);  // the existing defer, for editing
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCEDEFER"), u"1"_s);
+}
+
+// A time period takes its id from the server when it is added (a cancelled
+// one's id is not used again) and covers the whole day; a time window gets
+// its default spans and a server number at the save.
+TEST_F(AttendanceWindowTest, TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults) {
+  const int periods = Value("SELECT COUNT(*) FROM T_TIMEQUANTUM").toInt();
+  TTimeQuantumForm quantum;
+  quantum.HintMilliseconds = 0;
+  quantum.bbtnAdd->click();
+  TClientDataSet* q = quantum.Editor().DataSet();
+  const int first = q->FieldByName(u"F_AUTOID"_s)->AsInteger();
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(q->FieldByName(u"F_STARTTIME"_s)->AsDateTime().FormatDateTime(u"hh:nn:ss"_s), u"00:00:00"_s);
+  EXPECT_EQ(q->FieldByName(u"F_ENDTIME"_s)->AsDateTime().FormatDateTime(u"hh:nn:ss"_s), u"23:59:59"_s);
+  quantum.bbtnCancel->click();
+  quantum.bbtnAdd->click();
+  EXPECT_NE(q->FieldByName(u"F_AUTOID"_s)->AsInteger(), first);
+  Answers.Answer(ID::OK);
+  quantum.bbtnSave->click();
+  EXPECT_EQ(Answers.Last().text, u"请输入时段名称！"_s);
+  quantum.edtName->setText(u"午场"_s);
+  emit quantum.edtName->textEdited(u"午场"_s);
+  quantum.bbtnSave->click();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_TIMEQUANTUM").toInt(), periods + 1);
+
+  TScheduleTimeForm windows;
+  windows.HintMilliseconds = 0;
+  windows.bbtnAdd->click();
+  TClientDataSet* w = windows.Editor().DataSet();
+  EXPECT_EQ(w->FieldByName(u"F_OFFENDTIME"_s)->AsDateTime().FormatDateTime(u"hh:nn:ss"_s), u"02:00:00"_s);
+  EXPECT_EQ(w->FieldByName(u"F_ONCOSTMINUTE"_s)->AsInteger(), 5);
+  windows.edtName->setText(u"白班时段"_s);
+  emit windows.edtName->textEdited(u"白班时段"_s);
+  windows.bbtnSave->click();
+  EXPECT_GT(Value("SELECT F_AUTOID FROM T_SCHEDULETIME WHERE F_NAME = '白班时段'").toInt(), 0);
+  EXPECT_EQ(windows.lblCount->text(), u"合计:1"_s);
+}
