@@ -34,14 +34,6 @@ QString TicketRemark(int aFactor) {
   }
 }
 
-// Copies the data fields both rows have; aTo is being edited.
-void CopyDataFields(const TClientDataSet* aFrom, TClientDataSet* aTo) {
-  for (TField* f : aTo->FieldList()) {
-    if (f->FieldKind() != fkData) continue;
-    if (const TField* from = aFrom->FindField(f->FieldName())) f->SetAsVariant(from->AsVariant());
-  }
-}
-
 // Appends every row of aFrom to aTo (aTo's content when it is closed).
 void AppendAll(TClientDataSet* aFrom, TClientDataSet* aTo) {
   if (!aTo->Active()) {

@@ -29,14 +29,6 @@ bool Ask(const QString& aText) {
   return AppMessageBox(aText, AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES;
 }
 
-// Copies the data fields both rows have; aTo is being edited.
-void CopyDataFields(const TClientDataSet* aFrom, TClientDataSet* aTo) {
-  for (TField* f : aTo->FieldList()) {
-    if (f->FieldKind() != fkData) continue;
-    if (const TField* from = aFrom->FindField(f->FieldName())) f->SetAsVariant(from->AsVariant());
-  }
-}
-
 // The bill's voucher list, opened with the voucher columns when closed.
 TClientDataSet* OpenTickets(TClientDataSet* ds) {
   if (ds && !ds->Active()) ds->SetData(TTicketRuleClient().GetByID(QString()));
