@@ -12,6 +12,7 @@
 #include "proxies/members/ticket_rule_client.h"
 #include "storedvalue/vouchers/forms/ticket_browse_form.h"
 #include "storedvalue/vouchers/ticket_browse.h"
+#include "storedvalue/vouchers/ticket_edit.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -131,6 +132,71 @@ TEST_F(VoucherListServer, TheWindowListsTheDemoVouchers) {
   EXPECT_EQ(Ids(form.Rules().Tickets()).split(u',').filter(U8("001-TK")),
             (QStringList{U8("001-TK0001:正常"), U8("001-TK0002:正常"), U8("001-TK0003:使用"), U8("001-TK0004:过期")}));
   SaveScreenshot(&form, U8("voucher_list"));
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's saves: a batch asked once and numbered together, refused
+// boxes, a No that saves nothing; numbers entered one after another; one
+// voucher with the type's amount and a new id.
+TEST_F(VoucherListServer, EditorBatchContinuationAndSingle) {
+  Sql(U8("DELETE FROM T_TICKET WHERE F_SNID LIKE 'VB%' OR F_SNID LIKE 'VC%' OR F_SNID = 'VS1';"));
+  TTicketEdit edit;
+  edit.SetModel(TTicketEditMode::BatchAdd, QString());
+  EXPECT_EQ(edit.Caption(), U8("消费券批量增加"));
+  edit.ChooseType(U8("Q10"));
+  EXPECT_EQ(checkout::Money(edit.Ticket(), U8("F_MONEY")), Currency(50));
+  EXPECT_EQ(edit.AmountLabel(), U8("金额:"));
+  edit.Prefix = U8("VB");
+  edit.LengthText = U8("2");
+  edit.FirstText = U8("1");
+  edit.CountText = U8("3");
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(edit.Save());
+  EXPECT_EQ(boxes.Texts().value(0), U8("号码长度必须比前缀位数大！"));
+  edit.LengthText = U8("5");
+  boxes.Clear();
+  boxes.Answer(ID::NO);
+  EXPECT_FALSE(edit.Save());
+  ASSERT_EQ(boxes.Texts().size(), 1);
+  EXPECT_TRUE(boxes.Texts()[0].startsWith(U8("共增加了3个【消费券:VB001到VB003】\r类型:[足浴抵金券50元]\r开始时间:[")))
+      << boxes.Texts()[0].toStdString();
+  EXPECT_TRUE(boxes.Texts()[0].endsWith(U8("金额:[50]\r真的要保存数据吗？")));
+  EXPECT_EQ(One(U8("SELECT COUNT(*) FROM T_TICKET WHERE F_SNID LIKE 'VB%'")), U8("0"));
+  boxes.Answer(ID::YES);
+  EXPECT_TRUE(edit.Save());
+  EXPECT_EQ(One(U8("SELECT COUNT(*) FROM T_TICKET WHERE F_SNID LIKE 'VB%' AND F_ID LIKE '001-%' AND F_MONEY = 50 "
+                   "AND F_OLDMONEY = 50 AND F_STATE = 0 AND F_TYPE = 'Q10'")),
+            U8("3"));
+  // The same numbers again: the first one taken refuses the batch.
+  edit.Prefix = U8("VB");
+  edit.LengthText = U8("5");
+  edit.FirstText = U8("3");
+  edit.CountText = U8("2");
+  boxes.Clear();
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(edit.Save());
+  EXPECT_EQ(boxes.Texts(), QStringList{U8("【消费券:VB003】已经存在!请重新设置!")});
+
+  TTicketEdit next;
+  next.SetModel(TTicketEditMode::Continuation, QString());
+  EXPECT_TRUE(next.SaveNumber(U8(" VC1 ")));
+  boxes.Clear();
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(next.SaveNumber(U8("VC1")));
+  EXPECT_EQ(boxes.Texts(), QStringList{U8("【消费券:VC1】已经存在!")});
+  EXPECT_EQ(One(U8("SELECT COUNT(*) FROM T_TICKET WHERE F_SNID = 'VC1' AND F_ID LIKE '001-%'")), U8("1"));
+
+  TTicketEdit one;
+  one.SetModel(TTicketEditMode::Add, QString());
+  one.ChooseType(U8("Q11"));
+  EXPECT_EQ(one.AmountLabel(), U8("折扣%:"));
+  checkout::Set(one.Ticket(), U8("F_SNID"), U8("VS1"));
+  EXPECT_TRUE(one.Save());
+  EXPECT_EQ(One(U8("SELECT F_MONEY || '|' || F_OLDMONEY || '|' || F_TYPE FROM T_TICKET WHERE F_SNID = 'VS1'")), U8("90|90|Q11"));
+  Sql(U8("DELETE FROM T_TICKET WHERE F_SNID LIKE 'VB%' OR F_SNID LIKE 'VC%' OR F_SNID = 'VS1';"));
 }
 
 }  // namespace
