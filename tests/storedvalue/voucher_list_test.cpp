@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QGroupBox>
 
 #include "checkout/checkout_rows.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/ticket_rule_client.h"
 #include "storedvalue/vouchers/forms/ticket_browse_form.h"
+#include "storedvalue/vouchers/forms/ticket_edit_form.h"
 #include "storedvalue/vouchers/ticket_browse.h"
 #include "storedvalue/vouchers/ticket_edit.h"
 #include "tests/reception/reception_fixture.h"
@@ -99,11 +101,13 @@ TEST_F(VoucherListServer, PeriodShopsStatesAndDeleting) {
   EXPECT_EQ(checkout::Str(list.Tickets(), U8("F_FACTORNAME")), U8("抵金"));
   EXPECT_EQ(checkout::Str(list.Tickets(), U8("F_TYPENAME")), U8("足浴抵金券50元"));
 
-  // A used voucher: nothing happens, nothing is asked.
+  // A used voucher: not edited; deleting it does nothing and asks nothing.
   ASSERT_TRUE(checkout::LocateText(list.Tickets(), U8("F_ID"), U8("VL-2")));
+  EXPECT_EQ(list.EditRefusal(), U8("【消费券:L2】已经使用，不能编辑操作！"));
   EXPECT_FALSE(list.DeleteCurrent());
   EXPECT_TRUE(boxes.Texts().isEmpty());
   ASSERT_TRUE(checkout::LocateText(list.Tickets(), U8("F_ID"), U8("VL-3")));
+  EXPECT_EQ(list.EditRefusal(), QString());
   boxes.Answer(ID::OK);
   EXPECT_FALSE(list.DeleteCurrent());
   EXPECT_EQ(boxes.Texts(), QStringList{U8("套票券不允许删除!")});
@@ -196,7 +200,42 @@ TEST_F(VoucherListServer, EditorBatchContinuationAndSingle) {
   checkout::Set(one.Ticket(), U8("F_SNID"), U8("VS1"));
   EXPECT_TRUE(one.Save());
   EXPECT_EQ(One(U8("SELECT F_MONEY || '|' || F_OLDMONEY || '|' || F_TYPE FROM T_TICKET WHERE F_SNID = 'VS1'")), U8("90|90|Q11"));
+  // Edited again by its id: the amount becomes the issued amount too.
+  TTicketEdit again;
+  again.SetModel(TTicketEditMode::Add, One(U8("SELECT F_ID FROM T_TICKET WHERE F_SNID = 'VS1'")));
+  EXPECT_EQ(checkout::Str(again.Ticket(), U8("F_SNID")), U8("VS1"));
+  again.Ticket()->Edit();
+  checkout::SetMoney(again.Ticket(), U8("F_MONEY"), Currency(80));
+  EXPECT_TRUE(again.Save());
+  EXPECT_EQ(One(U8("SELECT F_MONEY || '|' || F_OLDMONEY || '|' || COUNT(*) FROM T_TICKET WHERE F_SNID = 'VS1'")), U8("80|80|1"));
   Sql(U8("DELETE FROM T_TICKET WHERE F_SNID LIKE 'VB%' OR F_SNID LIKE 'VC%' OR F_SNID = 'VS1';"));
+}
+
+}  // namespace
+
+namespace {
+
+// The batch window: the boxes typed, the preview built, the save asked and
+// done; the list shows the new vouchers.
+TEST_F(VoucherListServer, TheBatchWindowSavesItsPreview) {
+  Sql(U8("DELETE FROM T_TICKET WHERE F_SNID LIKE 'VW%';"));
+  TTicketEdiTForm form;
+  form.SeTFormModel(TTicketEditMode::BatchAdd, QString());
+  EXPECT_EQ(form.windowTitle(), U8("消费券批量增加"));
+  form.edtPrefix->setText(U8("VW"));
+  form.edtLength->setText(U8("4"));
+  form.edtFirst->setText(U8("1"));
+  form.edtCount->setText(U8("2"));
+  form.btnPreviewClick();
+  EXPECT_EQ(form.gbPreview->title(), U8("消费券预览[2]"));
+  form.show();
+  QApplication::processEvents();
+  SaveScreenshot(&form, U8("voucher_batch"));
+  boxes.Answer(ID::YES);
+  form.btnSaveClick();
+  EXPECT_EQ(One(U8("SELECT COUNT(*) FROM T_TICKET WHERE F_SNID IN ('VW01', 'VW02')")), U8("2"));
+  EXPECT_TRUE(form.edtPrefix->text().isEmpty());
+  Sql(U8("DELETE FROM T_TICKET WHERE F_SNID LIKE 'VW%';"));
 }
 
 }  // namespace

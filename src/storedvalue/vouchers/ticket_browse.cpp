@@ -86,6 +86,11 @@ void TTicketBrowse::Load(const QString& aShops, const QString& aStart, const QSt
   FTickets->SetData(TTicketRuleClient().GetByBetweenDate(aShops, aStart, aEnd, aIsSend, aIsUse));
 }
 
+QString TTicketBrowse::EditRefusal() const {
+  if (!HasRow(FTickets.get()) || Int(FTickets.get(), Col("F_STATE")) != 1) return QString();
+  return QStringLiteral(u"【消费券:") + Str(FTickets.get(), Col("F_SNID")) + QStringLiteral(u"】已经使用，不能编辑操作！");
+}
+
 bool TTicketBrowse::DeleteCurrent() {
   TClientDataSet* t = FTickets.get();
   if (!HasRow(t) || !Str(t, Col("F_CHECKOUTID")).isEmpty()) return false;

@@ -40,6 +40,9 @@ class TTicketBrowse {
   TClientDataSet* Tickets() const { return FTickets.get(); }
   void Load(const QString& aShops, const QString& aStart, const QString& aEnd, bool aIsSend, bool aIsUse);
 
+  // The refusal of editing the current voucher (a used one); empty when it
+  // may be edited or there is none.
+  QString EditRefusal() const;
   // Deletes the current voucher after the question; false when nothing was
   // deleted (a used voucher says nothing, a package voucher refuses).
   bool DeleteCurrent();

@@ -29,6 +29,11 @@ bool WholeNumber(const QString& aText, int& oValue) {
 
 }  // namespace
 
+QString TicketTimeText(const TClientDataSet* aTicket, const QString& aField) {
+  if (IsNull(aTicket, aField)) return QString();
+  return When(aTicket, aField).toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 TTicketEdit::TTicketEdit()
     : FTicket(std::make_unique<TClientDataSet>(QStringLiteral("cdsTicket"))), FTypes(std::make_unique<TClientDataSet>()) {
   FTypes->SetData(TBaseInfoRuleClient().GetAll(14, false, false));
@@ -183,8 +188,8 @@ bool TTicketEdit::Save() {
   const QString question = QStringLiteral(u"共增加了") + QString::number(Preview.size()) + QStringLiteral(u"个【消费券:") +
                            Preview.first() + QStringLiteral(u"到") + Preview.last() + QStringLiteral(u"】") + cr +
                            QStringLiteral(u"类型:[") + typeName + u']' + cr + QStringLiteral(u"开始时间:[") +
-                           TimeText(t, Fd("F_STARTDATE")) + u']' + cr + QStringLiteral(u"结束时间:[") +
-                           TimeText(t, Fd("F_ENDDATE")) + u']' + cr + AmountLabel() + u'[' +
+                           TicketTimeText(t, Fd("F_STARTDATE")) + u']' + cr + QStringLiteral(u"结束时间:[") +
+                           TicketTimeText(t, Fd("F_ENDDATE")) + u']' + cr + AmountLabel() + u'[' +
                            Money(t, Fd("F_MONEY")).toString() + u']' + cr + QStringLiteral(u"真的要保存数据吗？");
   if (AppMessageBox(question, AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES) return false;
   AssignAutoIDsByShop(&rows, TicketKind, 2, CurrentShopID);

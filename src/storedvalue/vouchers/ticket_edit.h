@@ -14,6 +14,9 @@ class TClientDataSet;
 
 enum class TTicketEditMode { Add, BatchAdd, Continuation };
 
+// "yyyy-MM-dd HH:mm:ss" of a date field; empty when null.
+QString TicketTimeText(const TClientDataSet* aTicket, const QString& aField);
+
 class TTicketEdit {
  public:
   TTicketEdit();

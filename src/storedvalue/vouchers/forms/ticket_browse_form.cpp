@@ -21,6 +21,7 @@
 #include "foundation/shared/report_periods.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "storedvalue/vouchers/forms/ticket_edit_form.h"
 
 TTicketBrowseFrom::TTicketBrowseFrom(QWidget* aOwner) : QDialog(aOwner), FRules(std::make_unique<TTicketBrowse>()) {
   setObjectName(QStringLiteral("TicketBrowseFrom"));
@@ -80,14 +81,20 @@ TTicketBrowseFrom::TTicketBrowseFrom(QWidget* aOwner) : QDialog(aOwner), FRules(
 
   auto* bottom = new QHBoxLayout();
   lblFooter = new QLabel(this);
+  btnAdd = new QPushButton(QStringLiteral(u"新增(&A)"), this);
+  btnBatchAdd = new QPushButton(QStringLiteral(u"批量新增(&B)"), this);
+  btnNextAdd = new QPushButton(QStringLiteral(u"连续新增(&L)"), this);
+  for (QPushButton* b : {btnAdd, btnBatchAdd, btnNextAdd}) b->setEnabled(HasPopedomIn(UserPopedom, 146));
+  btnEdit = new QPushButton(QStringLiteral(u"编辑(&E)"), this);
+  btnEdit->setEnabled(HasPopedomIn(UserPopedom, 148));
   btnDelete = new QPushButton(QStringLiteral(u"删除(&D)"), this);
   btnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
   btnDelete->setEnabled(HasPopedomIn(UserPopedom, 147));
   bottom->addWidget(lblFooter);
   bottom->addStretch();
-  for (QPushButton* b : {btnDelete, btnReturn}) bottom->addWidget(b);
+  for (QPushButton* b : {btnAdd, btnBatchAdd, btnNextAdd, btnEdit, btnDelete, btnReturn}) bottom->addWidget(b);
   v->addLayout(bottom);
-  for (QPushButton* b : {btnRefresh, btnDelete, btnReturn}) b->setAutoDefault(false);
+  for (QPushButton* b : {btnRefresh, btnAdd, btnBatchAdd, btnNextAdd, btnEdit, btnDelete, btnReturn}) b->setAutoDefault(false);
   resize(980, 520);
 
   // The period: seven days before the current business day to its end.
@@ -102,6 +109,11 @@ TTicketBrowseFrom::TTicketBrowseFrom(QWidget* aOwner) : QDialog(aOwner), FRules(
   connect(btnRefresh, &QPushButton::clicked, this, [this] { LoadData(); });
   connect(cbSend, &QCheckBox::toggled, this, [this] { LoadData(); });
   connect(cbUse, &QCheckBox::toggled, this, [this] { LoadData(); });
+  connect(btnAdd, &QPushButton::clicked, this, [this] { OpenEditor(TTicketEditMode::Add); });
+  connect(btnBatchAdd, &QPushButton::clicked, this, [this] { OpenEditor(TTicketEditMode::BatchAdd); });
+  connect(btnNextAdd, &QPushButton::clicked, this, [this] { OpenEditor(TTicketEditMode::Continuation); });
+  connect(btnEdit, &QPushButton::clicked, this, [this] { btnEditClick(); });
+  connect(grdTicket, &QTableView::doubleClicked, this, [this] { btnEditClick(); });
   connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
   connect(btnReturn, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -113,6 +125,33 @@ void TTicketBrowseFrom::LoadData() {
                cbUse->isChecked());
   FModel->Refresh();
   lblFooter->setText(FRules->FooterText());
+}
+
+void TTicketBrowseFrom::OpenEditor(TTicketEditMode aMode) {
+  {
+    TTicketEdiTForm editor(this);
+    editor.SeTFormModel(aMode, QString());
+    editor.exec();
+  }
+  LoadData();
+  if (FRules->Tickets()->Active()) FRules->Tickets()->First();
+}
+
+void TTicketBrowseFrom::btnEditClick() {
+  TClientDataSet* t = FRules->Tickets();
+  if (!btnEdit->isEnabled() || !t->Active() || t->IsEmpty()) return;
+  if (const QString refusal = FRules->EditRefusal(); !refusal.isEmpty()) {
+    AppInfo(refusal);
+    return;
+  }
+  const QString id = t->FieldByName(QStringLiteral("F_ID"))->AsString();
+  {
+    TTicketEdiTForm editor(this);
+    editor.SeTFormModel(TTicketEditMode::Add, id);
+    editor.exec();
+  }
+  LoadData();
+  t->Locate(QStringLiteral("F_ID"), Variant(id));
 }
 
 void TTicketBrowseFrom::btnDeleteClick() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "storedvalue/vouchers/ticket_browse.h"
+#include "storedvalue/vouchers/ticket_edit.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,12 +25,14 @@ class TTicketBrowseFrom : public QDialog {
 
   TTicketBrowse& Rules() { return *FRules; }
   void LoadData();
+  void btnEditClick();
   void btnDeleteClick();
+  void OpenEditor(TTicketEditMode aMode);
 
   TCheckComboBox* clcbShop;
   QLineEdit *edtStart, *edtEnd;
   QCheckBox *cbSend, *cbUse;
-  QPushButton *btnRefresh, *btnDelete, *btnReturn;
+  QPushButton *btnRefresh, *btnAdd, *btnBatchAdd, *btnNextAdd, *btnEdit, *btnDelete, *btnReturn;
   QTableView* grdTicket;
   QLabel* lblFooter;
 
