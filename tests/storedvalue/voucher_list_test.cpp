@@ -200,6 +200,15 @@ TEST_F(VoucherListServer, EditorBatchContinuationAndSingle) {
   checkout::Set(one.Ticket(), U8("F_SNID"), U8("VS1"));
   EXPECT_TRUE(one.Save());
   EXPECT_EQ(One(U8("SELECT F_MONEY || '|' || F_OLDMONEY || '|' || F_TYPE FROM T_TICKET WHERE F_SNID = 'VS1'")), U8("90|90|Q11"));
+  // Its number typed into a new voucher opens it; a used number is refused.
+  TTicketEdit typed;
+  typed.SetModel(TTicketEditMode::Add, QString());
+  EXPECT_TRUE(typed.NumberEntered(U8("VS1")));
+  EXPECT_EQ(checkout::Str(typed.Ticket(), U8("F_ID")), One(U8("SELECT F_ID FROM T_TICKET WHERE F_SNID = 'VS1'")));
+  boxes.Clear();
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(typed.NumberEntered(U8("QJ0003")));
+  EXPECT_EQ(boxes.Texts(), QStringList{U8("【消费券:QJ0003】已存在！并且已经使用过。\r请换个号码")});
   // Edited again by its id: the amount becomes the issued amount too.
   TTicketEdit again;
   again.SetModel(TTicketEditMode::Add, One(U8("SELECT F_ID FROM T_TICKET WHERE F_SNID = 'VS1'")));

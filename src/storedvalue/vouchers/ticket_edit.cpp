@@ -114,6 +114,21 @@ bool TTicketEdit::CardEntered(const QString& aCard) {
   return true;
 }
 
+bool TTicketEdit::NumberEntered(const QString& aNumber) {
+  const QString number = aNumber.trimmed();
+  if (number.isEmpty()) return true;
+  TClientDataSet found;
+  found.SetData(TTicketRuleClient().GetByID(number));
+  if (!HasRow(&found)) return true;
+  if (Int(&found, Fd("F_STATE")) == 1) {
+    AppInfo(QStringLiteral(u"【消费券:") + number + QStringLiteral(u"】已存在！并且已经使用过。") + u'\r' +
+            QStringLiteral(u"请换个号码"));
+    return false;
+  }
+  SetModel(TTicketEditMode::Add, Str(&found, Fd("F_ID")));
+  return true;
+}
+
 bool TTicketEdit::BuildPreview() {
   Preview.clear();
   int length = 0, first = 0, count = 0;

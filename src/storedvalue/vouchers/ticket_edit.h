@@ -35,6 +35,10 @@ class TTicketEdit {
   // The card box left: the member's id, name and phone, or "卡号不存在！".
   bool CardEntered(const QString& aCard);
 
+  // The number box left with a number (one voucher): a used voucher of that
+  // number refuses it (false); another one is opened for editing instead.
+  bool NumberEntered(const QString& aNumber);
+
   // The batch: its boxes and preview.
   QString Prefix, LengthText, FirstText, CountText;
   QStringList Preview;

@@ -102,6 +102,15 @@ TTicketEdiTForm::TTicketEdiTForm(QWidget* aOwner) : QDialog(aOwner), FRules(std:
     if (FRules->CardEntered(edtCard->text())) FromRules();
     else edtCard->setFocus();
   });
+  connect(edtNumber, &QLineEdit::editingFinished, this, [this] {
+    if (!edtNumber->isEnabled() || !isVisible() || btnReturn->hasFocus() || edtNumber->text().trimmed().isEmpty()) return;
+    const QString before = Str(FRules->Ticket(), Fe("F_ID"));
+    if (!FRules->NumberEntered(edtNumber->text())) {
+      edtNumber->setFocus();
+      return;
+    }
+    if (Str(FRules->Ticket(), Fe("F_ID")) != before) SeTFormModel(TTicketEditMode::Add, Str(FRules->Ticket(), Fe("F_ID")));
+  });
   connect(btnPreview, &QPushButton::clicked, this, [this] { btnPreviewClick(); });
   connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
   connect(btnReturn, &QPushButton::clicked, this, [this] { reject(); });
