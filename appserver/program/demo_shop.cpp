@@ -1440,6 +1440,45 @@ void AddMemberCare(TDemoWriter& w, TDateTime now) {
                                   {"F_ADDTIME", w.Time(now.IncDay(-7))}});
 }
 
+// Voucher types of each use kind and their vouchers: two usable, one used
+// on an old bill, one expired.
+void AddVouchers(TDemoWriter& w, TDateTime now) {
+  const struct {
+    const char* id;
+    const char16_t* name;
+    int kind, money, costType;
+    const char* goodsType;
+  } types[] = {{"Q10", u"足浴抵金券50元", 0, 50, 2, "D11"},
+               {"Q11", u"整单九折券", 1, 90, 1, nullptr},
+               {"Q12", u"单品八折券", 2, 80, 1, "D12"}};
+  for (const auto& t : types)
+    w.Row("T_TICKETTYPE", {{"F_ID", QString::fromLatin1(t.id)}, {"F_NAME", QString::fromUtf16(t.name)},
+                           {"F_FACTORTYPE", t.kind}, {"F_MONEY", t.money}, {"F_COSTTYPE", QString::number(t.costType)},
+                           {"F_GoodsType1ID", t.goodsType ? QVariant(QString::fromLatin1(t.goodsType)) : QVariant()},
+                           {"F_ShopID", ShopID}});
+  const struct {
+    const char* id;
+    const char* sn;
+    const char* type;
+    int money, state, endDays;
+    const char16_t* holder;
+    const char* phone;
+  } tickets[] = {{"001-TK0001", "QJ0001", "Q10", 50, 0, 30, u"王芳", "13900001111"},
+                 {"001-TK0002", "QJ0002", "Q11", 90, 0, 30, nullptr, nullptr},
+                 {"001-TK0003", "QJ0003", "Q10", 50, 1, 30, nullptr, nullptr},
+                 {"001-TK0004", "QJ0004", "Q10", 50, 0, -1, nullptr, nullptr}};
+  for (const auto& t : tickets)
+    w.Row("T_TICKET", {{"F_ID", QString::fromLatin1(t.id)}, {"F_SNID", QString::fromLatin1(t.sn)},
+                       {"F_TYPE", QString::fromLatin1(t.type)}, {"F_MONEY", t.money}, {"F_OLDMONEY", t.money},
+                       {"F_STATE", t.state}, {"F_STARTDATE", w.Time(now.IncDay(-40))},
+                       {"F_ENDDATE", w.Time(now.IncDay(t.endDays))}, {"F_SENDUSER", QStringLiteral(u"管理员")},
+                       {"F_SENDDATE", w.Time(now.IncDay(-40))}, {"F_SENDSHOPID", ShopID},
+                       {"F_NAME", t.holder ? QVariant(QString::fromUtf16(t.holder)) : QVariant()},
+                       {"F_PHONE", t.phone ? QVariant(QString::fromLatin1(t.phone)) : QVariant()},
+                       {"F_CHECKOUTTIME", t.state == 1 ? w.Time(now.IncDay(-3)) : QVariant()},
+                       {"F_CHECKOUTSHOPID", t.state == 1 ? QVariant(ShopID) : QVariant()}});
+}
+
 // A report template published for this workstation, installed at its next
 // start.
 void AddWaitingTemplate(TDemoWriter& w, TDateTime now) {
@@ -1904,6 +1943,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddOpenBills(w, now);
   AddMobilePayments(w, now);
   AddEvaluationMoney(w);
+  AddVouchers(w, now);
   AddDeviceTrail(w, now);
   AddStaffSettings(w);
   // Technicians on a running line are on a job, as a started clock leaves them.

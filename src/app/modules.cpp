@@ -27,6 +27,7 @@
 #include "rotation/rotation_module.h"
 #include "staff/forms/staff_module.h"
 #include "storedvalue/forms/storedvalue_module.h"
+#include "storedvalue/vouchers/forms/vouchers_module.h"
 
 void RegisterWexoModules(TModuleRegistry& aRegistry) {
   // One registration function per module (RegisterXxxModule), by the
@@ -56,6 +57,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_rotation_dispatch", RegisterRotationDispatchModule},
       {"wexo_staff_forms", RegisterStaffModule},
       {"wexo_storedvalue_forms", RegisterStoredValueModule},
+      {"wexo_storedvalue_vouchers_forms", RegisterVouchersModule},
   };
   for (const auto& [name, registration] : modules) aRegistry.Register(QString::fromLatin1(name), registration);
 }

@@ -14,6 +14,7 @@
 #include "proxies/members/ticket_rule_client.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
+#include "storedvalue/vouchers/voucher_check.h"
 
 using namespace checkout;
 using cashier::Info;
@@ -30,14 +31,6 @@ QString TicketRemark(int aFactor) {
       return QStringLiteral(u"开单录入单品折扣劵");
     default:
       return QStringLiteral(u"开单录入抵金劵");
-  }
-}
-
-// Copies the data fields both rows have; aTo is being edited.
-void CopyDataFields(const TClientDataSet* aFrom, TClientDataSet* aTo) {
-  for (TField* f : aTo->FieldList()) {
-    if (f->FieldKind() != fkData) continue;
-    if (const TField* from = aFrom->FindField(f->FieldName())) f->SetAsVariant(from->AsVariant());
   }
 }
 
@@ -351,9 +344,8 @@ bool TFastInputTicket::CheckLocalTicket(const QString& aNumber, TClientDataSet& 
   if (!HasRow(&oRows)) return refuse(head + aNumber + QStringLiteral(u"】不存在，请检查！"));
   oRows.First();
   const QString sn = Str(&oRows, N("F_SNID"));
-  if (Int(&oRows, N("F_STATE")) == 1) return refuse(head + sn + QStringLiteral(u"】已经使用！"));
-  if (!IsNull(&oRows, N("F_ENDDATE")) && TDateTime::Now() > When(&oRows, N("F_ENDDATE")))
-    return refuse(head + sn + QStringLiteral(u"】已经过期！"));
+  if (const TVoucherStateCheck state = CheckVoucherState(&oRows, TDateTime::Now()); !state.Refusal.isEmpty())
+    return refuse(state.Refusal);
   if (!rule.CheckReceiveIDBySNID(sn)) return refuse(head + sn + QStringLiteral(u"】已经输入！"));
   if (const QString why = TicketTypeRefusal(Str(&oRows, N("F_TYPE")), oRows); !why.isEmpty())
     return refuse(QStringLiteral(u"折扣类消费券不需要加入项目！") + why);

@@ -33,7 +33,7 @@ enum : int { InputCheckOutNone = 0, InputCheckOutOK = 1, InputCheckOutClose = 11
 struct TTicketWindow {
   std::function<void()> Show;
 };
-WEXO_LATER_SERVICE_SLOT(TTicketWindow, "stored value");
+WEXO_SERVICE_SLOT(TTicketWindow);
 
 class TInputCheckOutRules {
  public:

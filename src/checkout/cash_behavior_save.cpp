@@ -60,14 +60,6 @@ QString CurrentLineValue(const char* field) {
   return HasRow(c) ? Str(c, SaveName(field)) : QString();
 }
 
-// Copies every data field the target has.
-void CopyDataFields(TClientDataSet* from, TClientDataSet* to) {
-  for (TField* f : from->FieldList()) {
-    if (f->FieldKind() != fkData) continue;
-    if (TField* t = to->FindField(f->FieldName()); t && t->FieldKind() == fkData) t->SetAsVariant(f->AsVariant());
-  }
-}
-
 TWorkerClockMessage ClockNotice(const QString& worker, const QString& room, const QString& goods,
                                 const QString& amount, const QString& clockInfo) {
   TWorkerClockMessage m;

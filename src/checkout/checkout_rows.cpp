@@ -5,6 +5,13 @@
 
 namespace checkout {
 
+void CopyDataFields(const TClientDataSet* aFrom, TClientDataSet* aTo) {
+  for (TField* f : aTo->FieldList()) {
+    if (f->FieldKind() != fkData) continue;
+    if (const TField* from = aFrom->FindField(f->FieldName())) f->SetAsVariant(from->AsVariant());
+  }
+}
+
 QString Quoted(const QString& aText) { return QuotedFilterText(aText); }
 
 QString Str(const TClientDataSet* ds, const QString& name) {

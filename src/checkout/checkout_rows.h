@@ -38,6 +38,8 @@ void Set(TClientDataSet* ds, const QString& name, const Variant& value);
 void SetMoney(TClientDataSet* ds, const QString& name, Currency value);
 // Writes when the dataset has the field.
 void SetIfHas(TClientDataSet* ds, const QString& name, const Variant& value);
+// Copies into the row being edited in aTo the data fields both rows have.
+void CopyDataFields(const TClientDataSet* aFrom, TClientDataSet* aTo);
 // Edit, unless already editing or inserting.
 void EnsureEdit(TClientDataSet* ds);
 // Post when editing or inserting.

@@ -177,6 +177,7 @@ TEST_F(FastInputTicket, NumberedVouchersAreCheckedOnTheServer) {
   Voucher(QStringLiteral("FT-2"), QStringLiteral("S-2"), QStringLiteral("TM"), 1, 10);
   Voucher(QStringLiteral("FT-3"), QStringLiteral("S-3"), QStringLiteral("TM"), 0, -1);
   Voucher(QStringLiteral("FT-4"), QStringLiteral("S-4"), QStringLiteral("TM"), 0, 10, QStringLiteral("002"));
+  Voucher(QStringLiteral("FT-5"), QStringLiteral("S-5"), QStringLiteral("TM"), 2, 10);
   TDialogAnswerer answers;
   struct TCase {
     const char* number;
@@ -185,6 +186,7 @@ TEST_F(FastInputTicket, NumberedVouchersAreCheckedOnTheServer) {
       {"S-9", "【消费券:S-9】不存在，请检查！"},
       {"S-2", "【消费券:S-2】已经使用！"},
       {"S-3", "【消费券:S-3】已经过期！"},
+      {"S-5", "【消费券:S-5】已经作废！"},
       {"S-4", "折扣类消费券不需要加入项目！002店【消费券:FT-4】不能在本店使用！"},
   };
   On(FTea);

@@ -10,6 +10,7 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/server_now.h"
+#include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/server_rule.h"
 #include "srv/frontdesk/credit_rule.h"
@@ -19,13 +20,6 @@ namespace {
 const QString CreditListSelect = QStringLiteral(
     "SELECT r.F_ID, r.F_CHECKOUTID, r.F_CREDITMONEY, r.F_CREDITDATE, r.F_CLIENTID, c.F_NAME AS F_CLIENTNAME, "
     "r.F_CLEARCREDITDATE, r.F_USERID, r.F_SHOPID, r.F_TYPE FROM T_CREDIT r LEFT JOIN T_CLIENT c ON c.F_ID = r.F_CLIENTID ");
-
-TDateTime CreditBound(const QString& aText, const char* aDefault) {
-  QString t = aText.trimmed();
-  if (t.isEmpty()) t = QString::fromLatin1(aDefault);
-  if (t.size() == 10) t += QStringLiteral(" 00:00:00");
-  return TDateTime::fromQDateTime(QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-}
 
 const TDeltaTables CreditSaveDeltaTables({u"TCreditRule.Save"}, {u"T_CREDIT", u"T_CLIENT", u"T_MONEYLOG"});
 
@@ -43,9 +37,9 @@ Variant srv::TCreditRule::GetVByDate(const QString& aStartDate, const QString& a
     sql += QStringLiteral("AND r.F_CLEARCREDITDATE IS NULL AND r.F_CREDITDATE <= ? ");
   } else {
     sql += QStringLiteral("AND r.F_CREDITDATE >= ? AND r.F_CREDITDATE <= ? ");
-    params.push_back(Variant(CreditBound(aStartDate, "1900-01-01 00:00:00")));
+    params.push_back(Variant(PeriodBound(aStartDate, "1900-01-01 00:00:00")));
   }
-  params.push_back(Variant(CreditBound(aEndDate, "3000-01-01 00:00:00")));
+  params.push_back(Variant(PeriodBound(aEndDate, "3000-01-01 00:00:00")));
   if (!aClientID.trimmed().isEmpty()) {
     sql += QStringLiteral("AND r.F_CLIENTID = ? ");
     params.push_back(Variant(aClientID.trimmed()));

@@ -1,0 +1,183 @@
+#include "storedvalue/vouchers/forms/ticket_browse_form.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/check_combo_box.h"
+#include "foundation/data_set_model.h"
+#include "foundation/popedom.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/report_periods.h"
+#include "foundation/system_parameter.h"
+#include "platform/client_data_set.h"
+#include "storedvalue/vouchers/forms/ticket_edit_form.h"
+
+TTicketBrowseFrom::TTicketBrowseFrom(QWidget* aOwner) : QDialog(aOwner), FRules(std::make_unique<TTicketBrowse>()) {
+  setObjectName(QStringLiteral("TicketBrowseFrom"));
+  setWindowTitle(QStringLiteral(u"消费券管理"));
+  auto* v = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout();
+  clcbShop = new TCheckComboBox(this);
+  FillShopCheckCombo(clcbShop);
+  clcbShop->setEnabled(HasPopedomIn(UserPopedom, 23));
+  edtStart = new QLineEdit(this);
+  edtEnd = new QLineEdit(this);
+  cbSend = new QCheckBox(QStringLiteral(u"按发出时间"), this);
+  cbUse = new QCheckBox(QStringLiteral(u"按结账时间"), this);
+  cbSend->setChecked(true);
+  btnRefresh = new QPushButton(QStringLiteral(u"刷新(&F)"), this);
+  top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
+  top->addWidget(clcbShop);
+  top->addWidget(new QLabel(QStringLiteral(u"从"), this));
+  top->addWidget(edtStart);
+  top->addWidget(new QLabel(QStringLiteral(u"到"), this));
+  top->addWidget(edtEnd);
+  top->addWidget(cbSend);
+  top->addWidget(cbUse);
+  top->addWidget(btnRefresh);
+  v->addLayout(top);
+
+  grdTicket = new QTableView(this);
+  grdTicket->setObjectName(QStringLiteral("grdTicket"));
+  FModel = std::make_unique<TDataSetModel>(FRules->Tickets());
+  FModel->SetReadOnly(true);
+  FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"序号")},
+                      {QStringLiteral("F_SNID"), QStringLiteral(u"消费券号")},
+                      {QStringLiteral("F_TYPE"), QStringLiteral(u"类型")},
+                      {QStringLiteral("F_TYPENAME"), QStringLiteral(u"类型名称")},
+                      {QStringLiteral("F_FACTORNAME"), QStringLiteral(u"使用方式")},
+                      {QStringLiteral("F_MONEY"), QStringLiteral(u"金额")},
+                      {QStringLiteral("F_STATENAME"), QStringLiteral(u"使用状态")},
+                      {QStringLiteral("F_STARTDATE"), QStringLiteral(u"开始时间")},
+                      {QStringLiteral("F_ENDDATE"), QStringLiteral(u"过期时间")},
+                      {QStringLiteral("F_SENDUSER"), QStringLiteral(u"发出人")},
+                      {QStringLiteral("F_SENDDATE"), QStringLiteral(u"发出时间")},
+                      {QStringLiteral("F_SENDSHOPID"), QStringLiteral(u"发出店号")},
+                      {QStringLiteral("F_CHECKOUTID"), QStringLiteral(u"结账单号")},
+                      {QStringLiteral("F_CHECKOUTSHOPID"), QStringLiteral(u"消费店号")},
+                      {QStringLiteral("F_CHECKOUTTIME"), QStringLiteral(u"消费时间")},
+                      {QStringLiteral("F_CLIENTID"), QStringLiteral(u"所属卡号")},
+                      {QStringLiteral("F_NAME"), QStringLiteral(u"姓名")},
+                      {QStringLiteral("F_PHONE"), QStringLiteral(u"电话")},
+                      {QStringLiteral("F_PACKAGEMARK"), QStringLiteral(u"是否套票券")},
+                      {QStringLiteral("F_ECOUPONMARK"), QStringLiteral(u"团购券")},
+                      {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+  grdTicket->setModel(FModel.get());
+  grdTicket->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdTicket->horizontalHeader()->setStretchLastSection(true);
+  grdTicket->installEventFilter(this);
+  v->addWidget(grdTicket, 1);
+
+  auto* bottom = new QHBoxLayout();
+  lblFooter = new QLabel(this);
+  btnAdd = new QPushButton(QStringLiteral(u"新增(&A)"), this);
+  btnBatchAdd = new QPushButton(QStringLiteral(u"批量新增(&B)"), this);
+  btnNextAdd = new QPushButton(QStringLiteral(u"连续新增(&L)"), this);
+  for (QPushButton* b : {btnAdd, btnBatchAdd, btnNextAdd}) b->setEnabled(HasPopedomIn(UserPopedom, 146));
+  btnEdit = new QPushButton(QStringLiteral(u"编辑(&E)"), this);
+  btnEdit->setEnabled(HasPopedomIn(UserPopedom, 148));
+  btnDelete = new QPushButton(QStringLiteral(u"删除(&D)"), this);
+  btnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
+  btnDelete->setEnabled(HasPopedomIn(UserPopedom, 147));
+  bottom->addWidget(lblFooter);
+  bottom->addStretch();
+  for (QPushButton* b : {btnAdd, btnBatchAdd, btnNextAdd, btnEdit, btnDelete, btnReturn}) bottom->addWidget(b);
+  v->addLayout(bottom);
+  for (QPushButton* b : {btnRefresh, btnAdd, btnBatchAdd, btnNextAdd, btnEdit, btnDelete, btnReturn}) b->setAutoDefault(false);
+  resize(980, 520);
+
+  // The period: seven days before the current business day to its end.
+  const QString s = SystemParameter.BusinessStartTime, e = SystemParameter.BusinessEndTime;
+  const TDateTime day = BusinessDayDate(s, e, TDateTime::Now());
+  const QString startTime = s.isEmpty() ? QStringLiteral("00:00:00") : s;
+  const QString endTime = e.isEmpty() ? QStringLiteral("23:59:59") : e;
+  edtStart->setText(day.IncDay(-7).toQDateTime().date().toString(QStringLiteral("yyyy-MM-dd")) + u' ' + startTime);
+  const TDateTime endDay = BusinessDayCrossing(s, e) ? day.IncDay(1) : day;
+  edtEnd->setText(endDay.toQDateTime().date().toString(QStringLiteral("yyyy-MM-dd")) + u' ' + endTime);
+
+  connect(btnRefresh, &QPushButton::clicked, this, [this] { LoadData(); });
+  connect(cbSend, &QCheckBox::toggled, this, [this] { LoadData(); });
+  connect(cbUse, &QCheckBox::toggled, this, [this] { LoadData(); });
+  connect(btnAdd, &QPushButton::clicked, this, [this] { OpenEditor(TTicketEditMode::Add); });
+  connect(btnBatchAdd, &QPushButton::clicked, this, [this] { OpenEditor(TTicketEditMode::BatchAdd); });
+  connect(btnNextAdd, &QPushButton::clicked, this, [this] { OpenEditor(TTicketEditMode::Continuation); });
+  connect(btnEdit, &QPushButton::clicked, this, [this] { btnEditClick(); });
+  connect(grdTicket, &QTableView::doubleClicked, this, [this] { btnEditClick(); });
+  connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
+  connect(btnReturn, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+TTicketBrowseFrom::~TTicketBrowseFrom() = default;
+
+void TTicketBrowseFrom::LoadData() {
+  FRules->Load(TAppInfo::GetShopID(clcbShop), edtStart->text().trimmed(), edtEnd->text().trimmed(), cbSend->isChecked(),
+               cbUse->isChecked());
+  FModel->Refresh();
+  lblFooter->setText(FRules->FooterText());
+}
+
+void TTicketBrowseFrom::OpenEditor(TTicketEditMode aMode) {
+  {
+    TTicketEdiTForm editor(this);
+    editor.SeTFormModel(aMode, QString());
+    editor.exec();
+  }
+  LoadData();
+  if (FRules->Tickets()->Active()) FRules->Tickets()->First();
+}
+
+void TTicketBrowseFrom::btnEditClick() {
+  TClientDataSet* t = FRules->Tickets();
+  if (!btnEdit->isEnabled() || !t->Active() || t->IsEmpty()) return;
+  if (const QString refusal = FRules->EditRefusal(); !refusal.isEmpty()) {
+    AppInfo(refusal);
+    return;
+  }
+  const QString id = t->FieldByName(QStringLiteral("F_ID"))->AsString();
+  {
+    TTicketEdiTForm editor(this);
+    editor.SeTFormModel(TTicketEditMode::Add, id);
+    editor.exec();
+  }
+  LoadData();
+  t->Locate(QStringLiteral("F_ID"), Variant(id));
+}
+
+void TTicketBrowseFrom::btnDeleteClick() {
+  if (!btnDelete->isEnabled()) return;
+  FRules->DeleteCurrent();
+  FModel->Refresh();
+  lblFooter->setText(FRules->FooterText());
+}
+
+bool TTicketBrowseFrom::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == grdTicket && aEvent->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Delete) {
+    btnDeleteClick();
+    return true;
+  }
+  return QDialog::eventFilter(aWatched, aEvent);
+}
+
+void ShowTicketBrowseForm(QWidget* aOwner, bool aBySend, bool aByUse) {
+  TTicketBrowseFrom form(aOwner);
+  {
+    const QSignalBlocker b1(form.cbSend), b2(form.cbUse);
+    form.cbSend->setChecked(aBySend);
+    form.cbUse->setChecked(aByUse);
+  }
+  form.LoadData();
+  form.showMaximized();
+  form.exec();
+}

@@ -1,0 +1,327 @@
+// The voucher entry at checkout against the in-process server with the
+// demo shop's vouchers: the state test (a voided voucher refused like a used
+// one), lookups by number and holder, vouchers created on the spot with
+// their amount rules, the line a voucher pays, the totals; end to end, a
+// voucher entered from the payment entry's window, the bill recalculated and
+// the checkout saving it used; two workstations checking out two bills
+// holding one voucher: the second is refused and nothing is lost.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "cashier/cash_check_out_pipeline.h"
+#include "cashier/input_check_out_rules.h"
+#include "checkout/cash_base_behavior.h"
+#include "checkout/checkout_module.h"
+#include "checkout/checkout_rows.h"
+#include "foundation/module_registry.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "reception/receive_merge.h"
+#include "serverlink/cds_dssm.h"
+#include "storedvalue/vouchers/forms/input_ticket_form.h"
+#include "storedvalue/vouchers/forms/vouchers_module.h"
+#include "storedvalue/vouchers/input_ticket.h"
+#include "storedvalue/vouchers/voucher_check.h"
+#include "tests/cashier/check_out_pipeline_host.h"
+#include "tests/reception/reception_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+TEST(VoucherState, UsedVoidedAndExpiredAreRefusedInOrder) {
+  const TDateTime now = TDateTime::EncodeDateTime(2026, 5, 1, 12, 0, 0, 0);
+  struct TCase {
+    int state;
+    double endOffsetSeconds;  // from now; 0: no end date
+    const char* refusal;
+    bool spent;
+  } cases[] = {
+      {0, 3600, "", false},
+      {0, 0, "", false},
+      {1, 3600, "【消费券:S1】已经使用！", true},
+      {2, 3600, "【消费券:S1】已经作废！", true},
+      {2, -3600, "【消费券:S1】已经作废！", true},
+      {0, -1, "【消费券:S1】已经过期！", false},
+  };
+  for (const TCase& c : cases) {
+    TClientDataSet t;
+    t.FieldDefs().Add(Q("F_SNID"), ftWideString, 20);
+    t.FieldDefs().Add(Q("F_STATE"), ftInteger);
+    t.FieldDefs().Add(Q("F_ENDDATE"), ftDateTime);
+    t.CreateDataSet();
+    t.Append();
+    t.FieldByName(Q("F_SNID"))->SetAsString(Q("S1"));
+    t.FieldByName(Q("F_STATE"))->SetAsInteger(c.state);
+    if (c.endOffsetSeconds != 0) t.FieldByName(Q("F_ENDDATE"))->SetAsVariant(Variant(now.IncSecond(int64_t(c.endOffsetSeconds))));
+    t.Post();
+    const TVoucherStateCheck r = CheckVoucherState(&t, now);
+    EXPECT_EQ(r.Refusal, Q(c.refusal)) << c.state << ' ' << c.endOffsetSeconds;
+    EXPECT_EQ(r.Spent, c.spent) << c.state;
+  }
+}
+
+// The payment entry's host: the voucher entry is used from the payment
+// entry before the payment rows are filled.
+class TVoucherHost : public TPipelineHost {
+ public:
+  std::function<void()> AtPayment;
+  int InputCheckOutPay(QString& oMemoGathering, QString& oMemoChange) override {
+    if (AtPayment) AtPayment();
+    return TPipelineHost::InputCheckOutPay(oMemoGathering, oMemoChange);
+  }
+};
+
+class VoucherEntry : public TReceptionTest {
+ protected:
+  void SetUp() override {
+    TReceptionTest::SetUp();
+    TCashBaseBehavior::RegisterCashForm(FContext, 0);
+    TCashBaseBehavior::SetConsumeAutoID(&host.state.consumeAutoID);
+    TCashBaseBehavior::SetIsPriorCheckOut(&host.state.FIsPriorCheckOut);
+    TCashBaseBehavior::SetSplitReceiveID(&host.state.FSplitReceiveID);
+    SystemParameter.CanCheckBeforeEndConsume = true;
+    FHandBrand = One(Q("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '001' AND F_ID = 'IsAllowSetHandBrandNull'"));
+    SetShopParameter(Q("IsAllowSetHandBrandNull"), Q("1"));
+    ModuleRegistry().Clear();
+    RegisterCheckoutModule(ModuleRegistry());
+    RegisterVouchersModule(ModuleRegistry());
+  }
+  void TearDown() override {
+    ModuleRegistry().Clear();
+    if (FHandBrand != u"<none>") SetShopParameter(Q("IsAllowSetHandBrandNull"), FHandBrand);
+    Sql(Q("UPDATE T_TICKET SET F_STATE = CASE F_ID WHEN '001-TK0003' THEN 1 ELSE 0 END, F_CHECKOUTID = NULL, F_RECEIVEID = NULL, "
+          "F_CONSUMEID = NULL WHERE F_ID LIKE '001-TK%';"
+          "DELETE FROM T_TICKET WHERE F_ID NOT LIKE '001-TK%'; DELETE FROM T_TICKETTYPE WHERE F_ID LIKE 'VT%';"
+          "DELETE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID IN (SELECT F_ID FROM T_CHECKOUT WHERE F_RECEIVEID LIKE 'V-%');"
+          "DELETE FROM T_CHECKOUT WHERE F_RECEIVEID LIKE 'V-%';"
+          "DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID LIKE 'V-%'; DELETE FROM T_CONSUME WHERE F_RECEIVEID LIKE 'V-%';"
+          "DELETE FROM T_DEPURATE WHERE F_ROOMID IN ('001-R108', '001-R109');"
+          "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'V-%';"));
+    TRoomRuleClient().UpdateStateByID(Q("'001-R108','001-R109'"), false);
+    TCashBaseBehavior::ResetContext();
+    TReceptionTest::TearDown();
+  }
+  // A bill with a foot bath (D001, a technician) and a tea (D008), loaded
+  // for the checkout.
+  void OpenBill(const QString& bill, const QString& room) {
+    ASSERT_EQ(OpenTestBill(bill, room, QString(), {{bill + Q("-L1"), Q("D001"), Q("001-DA06")}, {bill + Q("-L2"), Q("D008"), QString()}})
+                  .first,
+              0);
+    LoadBill(bill);
+  }
+  static void LoadBill(const QString& bill) {
+    TReceiveMerge merge;
+    ASSERT_TRUE(merge.AddToCheckOut(bill, TReceivePriorType::Bill));
+  }
+  // The voucher entry from the payment entry's 券, its window driven as the
+  // cashier does: the number typed, 添加, 确定.
+  void EnterFromPayment(const QString& aNumber, bool aShot = false) {
+    host.AtPayment = [this, aNumber, aShot] {
+      TInputCheckOutRules rules(&host.state);
+      rules.FormCreate(Q("现金"));
+      QTimer::singleShot(0, [aNumber, aShot] {
+        auto* form = qobject_cast<TInputTicketFrom*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->edtNumber->setText(aNumber);
+        form->btnAddClick();
+        if (aShot) SaveScreenshot(form, Q("voucher_entry"));
+        form->btnOKClick();
+      });
+      rules.TicketClick();
+      FTicketText = rules.TicketRebateText;
+    };
+  }
+  // The bill's datasets closed, as a new bill starts.
+  static void NewBill() {
+    for (TClientDataSet* ds : {CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker, CdsDSSM->cdsCheckOut,
+                               CdsDSSM->cdsTicketEdit, CdsDSSM->cdsTicketClone, CdsDSSM->cdsCheckOutPay})
+      ds->Close();
+  }
+  static int Count(const QString& sql) { return One(sql).toInt(); }
+  static QString Ids(TClientDataSet* ds) { return PacketIds(ds->Data()).join(u','); }
+
+  QString FHandBrand, FTicketText;
+  TCashFormContext FContext;
+  TVoucherHost host;
+  TCashCheckOutPipeline pipeline{host};
+  TDialogAnswerer boxes;
+};
+
+// Lookups by number and by holder, each refusal in the system's words; a
+// refused voucher leaves the bill's vouchers as they were.
+TEST_F(VoucherEntry, LookupsAndRefusals) {
+  OpenBill(Q("V-R1"), Q("001-R108"));
+  Sql(Q("INSERT INTO T_TICKET (F_ID, F_SNID, F_TYPE, F_MONEY, F_OLDMONEY, F_STATE, F_ENDDATE) "
+        "VALUES ('V-T5', 'QJ0005', 'Q10', 50, 50, 2, '3000-01-01 00:00:00')"));
+  struct TCase {
+    const char* number;
+    std::vector<const char*> texts;
+  } cases[] = {
+      {"QJ0003", {"【消费券:QJ0003】已经使用！"}},
+      {"QJ0005", {"【消费券:QJ0005】已经作废！"}},
+      {"QJ0004", {"【消费券:QJ0004】已经过期！", "【消费券:QJ0004】不存在，请检查！"}},
+      {"NOPE", {"【消费券:NOPE】不存在，请检查！"}},
+  };
+  for (const TCase& c : cases) {
+    TInputTicket entry;
+    boxes.Clear();
+    for (size_t i = 0; i < c.texts.size(); ++i) boxes.Answer(ID::OK);
+    entry.NumberText = Q(c.number);
+    entry.Add();
+    QStringList want;
+    for (const char* t : c.texts) want << Q(t);
+    EXPECT_EQ(boxes.Texts(), want) << c.number;
+    EXPECT_EQ(CdsDSSM->cdsTicketEdit->RecordCount(), 0) << c.number;
+  }
+  // The holder's telephone finds the one voucher; the same again is refused.
+  TInputTicket entry;
+  boxes.Clear();
+  entry.NumberText = Q("13900001111");
+  entry.Add();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+  EXPECT_EQ(Ids(CdsDSSM->cdsTicketEdit), Q("001-TK0001"));
+  EXPECT_EQ(entry.TotalText(), Q("50"));
+  EXPECT_EQ(entry.RebateText(), Q("100"));
+  // As the server has it: the checkout marks it used from there.
+  ASSERT_TRUE(checkout::LocateText(CdsDSSM->cdsTicketClone, Q("F_ID"), Q("001-TK0001")));
+  EXPECT_EQ(CdsDSSM->cdsTicketClone->UpdateStatus(), usUnmodified);
+  entry.NumberText = Q("QJ0001");
+  boxes.Answer(ID::OK);
+  entry.Add();
+  EXPECT_EQ(boxes.Texts().value(0), Q("【消费券:QJ0001】已加入，请不要重复使用消费券！"));
+  EXPECT_EQ(CdsDSSM->cdsTicketEdit->RecordCount(), 1);
+  // A whole-bill discount shows its percentage; a second one is refused.
+  entry.NumberText = Q("QJ0002");
+  entry.Add();
+  EXPECT_EQ(entry.RebateText(), Q("90"));
+  boxes.Clear();
+  entry.SetMode(TInputTicket::TMode::New);
+  entry.TypeName = Q("整单九折券");
+  entry.AmountText = Q("90");
+  boxes.Answer(ID::OK);
+  entry.Add();
+  EXPECT_EQ(boxes.Texts(), QStringList{Q("打折券不能使用多张！")});
+  EXPECT_EQ(CdsDSSM->cdsTicketEdit->RecordCount(), 2);
+}
+
+// Vouchers created on the spot follow their type's amount rule, carry a
+// temporary id and are deleted by the Delete key without a question.
+TEST_F(VoucherEntry, CreatedVouchersAndTheirAmounts) {
+  OpenBill(Q("V-R2"), Q("001-R108"));
+  TInputTicket entry;
+  entry.SetMode(TInputTicket::TMode::New);
+  const struct {
+    const char* entered;
+    const char* kept;
+  } amounts[] = {{"80", "50"}, {"30", "30"}};
+  for (const auto& a : amounts) {
+    entry.TypeName = Q("足浴抵金券50元");
+    entry.AmountText = Q(a.entered);
+    entry.Add();
+  }
+  TClientDataSet* edit = CdsDSSM->cdsTicketEdit;
+  ASSERT_EQ(edit->RecordCount(), 2);
+  edit->First();
+  EXPECT_EQ(checkout::Str(edit, Q("F_ID")), Q("-10000"));
+  EXPECT_EQ(checkout::Money(edit, Q("F_MONEY")), Currency(50));
+  EXPECT_EQ(checkout::Str(edit, Q("F_REMARK")), Q("结账界面录入抵金劵"));
+  EXPECT_EQ(checkout::Str(edit, Q("F_ConsumeID")), Q("V-R2-L1"));  // the foot bath fits the type best
+  edit->Next();
+  EXPECT_EQ(checkout::Str(edit, Q("F_ID")), Q("-10001"));
+  EXPECT_EQ(checkout::Money(edit, Q("F_MONEY")), Currency(30));
+  EXPECT_EQ(entry.TotalText(), Q("80"));
+  // The bill's lines carry the voucher money.
+  EXPECT_EQ(checkout::LineTotals(CdsDSSM->cdsConsume).Ticket, Currency(80));
+  EXPECT_TRUE(entry.Delete(Q("-10000"), false));
+  EXPECT_EQ(entry.TotalText(), Q("30"));
+  EXPECT_EQ(checkout::LineTotals(CdsDSSM->cdsConsume).Ticket, Currency(30));
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// The line a voucher pays: the free line of the type's subcategory whose
+// price is closest to the face value, else the closest of any.
+TEST_F(VoucherEntry, TheLineClosestToTheFaceValue) {
+  OpenBill(Q("V-R3"), Q("001-R108"));  // a foot bath (足浴, D11) and a tea (茶水, D21)
+  Sql(Q("INSERT INTO T_TICKETTYPE (F_ID, F_NAME, F_MONEY, F_FACTORTYPE, F_GoodsType1ID, F_ShopID) VALUES "
+        "('VT1', '百元券', 100, 0, 'D11', '001'), ('VT2', '二十元券', 20, 0, 'K9', '001')"));
+  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  const auto line = [lines](const char* id, int price, int ticket) {
+    ASSERT_TRUE(checkout::LocateText(lines, Q("F_ID"), Q(id)));
+    lines->Edit();
+    checkout::SetMoney(lines, Q("F_PRICE"), Currency(price));
+    checkout::SetMoney(lines, Q("F_TICKETMONEY"), Currency(ticket));
+    lines->Post();
+  };
+  line("V-R3-L1", 120, 0);
+  line("V-R3-L2", 98, 0);
+  {
+    TInputTicket entry;
+    EXPECT_EQ(entry.ChooseLine(Q("VT1")), Q("V-R3-L1"));  // its subcategory first, though the tea is closer
+    EXPECT_EQ(entry.ChooseLine(Q("VT2")), Q("V-R3-L2"));  // none of its subcategory: the closest of all
+    EXPECT_EQ(entry.ChooseLine(Q("NONE")), QString());
+  }
+  line("V-R3-L1", 120, 5);
+  TInputTicket entry;
+  EXPECT_EQ(entry.ChooseLine(Q("VT1")), Q("V-R3-L2"));  // the foot bath already carries voucher money
+}
+
+// From the payment entry's 券 to the saved checkout: the voucher entered in
+// the window, the bill recalculated, the checkout saving the voucher used.
+TEST_F(VoucherEntry, EnteredAtThePaymentAndSavedUsedWithTheCheckout) {
+  OpenBill(Q("V-R4"), Q("001-R108"));
+  EnterFromPayment(Q("QJ0001"), true);
+
+  ASSERT_TRUE(pipeline.SaveCheckOut(Q("现金"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString id = pipeline.LastCheckOutID();
+  ASSERT_FALSE(id.isEmpty());
+  EXPECT_EQ(One(Q("SELECT F_STATE || '|' || F_CHECKOUTID || '|' || COALESCE(F_CONSUMEID, '-') || '|' || F_RECEIVEID "
+                  "FROM T_TICKET WHERE F_ID = '001-TK0001'")),
+            Q("1|") + id + Q("|V-R4-L1|V-R4"));
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_TICKET FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)).toDouble(), 50);
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_TICKETMONEY FROM T_CONSUME WHERE F_ID = 'V-R4-L1'")).toDouble(), 50);
+  EXPECT_DOUBLE_EQ(One(Q("SELECT SUM(F_GATHERING) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)).toDouble(),
+                   One(Q("SELECT SUM(F_GATHERINGSUM) FROM T_CONSUME WHERE F_RECEIVEID = 'V-R4'")).toDouble() - 50);
+}
+
+// Two workstations with one voucher on two bills: the first checkout uses
+// it, the second is refused by the server and leaves its bill open, the
+// voucher on the first bill.
+TEST_F(VoucherEntry, OneVoucherOnTwoBillsIsUsedOnce) {
+  // Workstation B enters the voucher on its bill and keeps it in memory.
+  OpenBill(Q("V-R6"), Q("001-R109"));
+  {
+    TInputTicket entry;
+    entry.NumberText = Q("QJ0001");
+    entry.Add();
+  }
+  ASSERT_EQ(Ids(CdsDSSM->cdsTicketEdit), Q("001-TK0001"));
+  const Variant heldEdit = CdsDSSM->cdsTicketEdit->Data(), heldClone = CdsDSSM->cdsTicketClone->Data();
+  NewBill();
+
+  // Workstation A checks out its bill with the same voucher.
+  OpenBill(Q("V-R5"), Q("001-R108"));
+  EnterFromPayment(Q("QJ0001"));
+  ASSERT_TRUE(pipeline.SaveCheckOut(Q("现金"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString first = pipeline.LastCheckOutID();
+  host.AtPayment = nullptr;
+
+  // B checks out with what it holds.
+  NewBill();
+  LoadBill(Q("V-R6"));
+  CdsDSSM->cdsTicketEdit->SetData(heldEdit);
+  CdsDSSM->cdsTicketClone->SetData(heldClone);
+  boxes.Clear();
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(pipeline.SaveCheckOut(Q("现金")));
+  EXPECT_EQ(pipeline.LastResult(), TCashCheckOutPipeline::TResult::SaveFailed);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'V-R6'")), 0);
+  EXPECT_EQ(One(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'V-R6'")), QString());
+  EXPECT_EQ(One(Q("SELECT F_STATE || '|' || F_CHECKOUTID FROM T_TICKET WHERE F_ID = '001-TK0001'")), Q("1|") + first);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'V-R5'")), 1);
+}
+
+}  // namespace
