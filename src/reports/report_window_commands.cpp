@@ -1,0 +1,42 @@
+// The menu items of the report windows of one grid and their twins, each
+// with its right (0: none).
+#include <QStringList>
+#include <functional>
+
+#include "foundation/module_registry.h"
+#include "reports/reports_module.h"
+#include "reports/settlement_report_forms.h"
+
+namespace {
+
+template <class TForm>
+std::function<void(QWidget*)> Modal() {
+  return [](QWidget* aOwner) {
+    TForm form(aOwner);
+    form.exec();
+  };
+}
+
+std::function<void(QWidget*)> Modal(TReportDefinition (*aDefinition)()) {
+  return [aDefinition](QWidget* aOwner) { ShowReportWindow(aDefinition(), aOwner); };
+}
+
+}  // namespace
+
+void RegisterReportWindowCommands(TModuleRegistry& aRegistry) {
+  const struct {
+    QStringList items;
+    int right;
+    std::function<void(QWidget*)> open;
+  } commands[] = {
+      {{"mmiClientMonthSettlement", "pmmiClientMonthSettlement"}, 22, Modal<TClientMonthSettlementReportForm>()},
+      {{"pmmiClientSettlementReport"}, 150, Modal(&ClientSettlementReportDefinition)},
+      {{"mmiEverySingleDay", "pmmiEverySingleDay1"}, 22, Modal<TEverySingleDayForm>()},
+  };
+  for (const auto& c : commands) {
+    TMenuCommand command;
+    command.Right = c.right;
+    command.Open = c.open;
+    aRegistry.AddMenuCommand(c.items, command);
+  }
+}
