@@ -136,6 +136,8 @@ class TReportWindow : public TBaseForm {
   QVBoxLayout* Body() const { return FBody; }
   QPushButton* AddButton(const QString& aCaption);
   void UpdateFooter();
+  // The read, for windows whose read needs their own controls.
+  void SetRead(std::function<Variant(const TReportArgs&)> aRead) { FDef.read = std::move(aRead); }
   // A dataset's grid and model kept by the window beside its own.
   bool FStoreLayout = true;
 

@@ -5,6 +5,7 @@
 
 #include "foundation/module_registry.h"
 #include "reports/reports_module.h"
+#include "reports/operation_log_forms.h"
 #include "reports/settlement_report_forms.h"
 
 namespace {
@@ -32,6 +33,12 @@ void RegisterReportWindowCommands(TModuleRegistry& aRegistry) {
       {{"mmiClientMonthSettlement", "pmmiClientMonthSettlement"}, 22, Modal<TClientMonthSettlementReportForm>()},
       {{"pmmiClientSettlementReport"}, 150, Modal(&ClientSettlementReportDefinition)},
       {{"mmiEverySingleDay", "pmmiEverySingleDay1"}, 22, Modal<TEverySingleDayForm>()},
+      {{"mmiLoginLog"}, 12, Modal(&LoginLogDefinition)},
+      {{"N79"}, 192, Modal<TTempLoginReporTForm>()},
+      {{"mmiReportPrintLog"}, 275, Modal<TReportPrintLogForm>()},
+      {{"mmiConsumeChangeLog"}, 0, Modal(&ConsumeChangeLogDefinition)},
+      // The main window starts the viewer itself when it is there.
+      {{"NExceptionLogViewer"}, 0, Modal<TDownloadLogViewerForm>()},
   };
   for (const auto& c : commands) {
     TMenuCommand command;

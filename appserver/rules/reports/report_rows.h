@@ -98,4 +98,10 @@ Currency MoneySumAt(const QSqlQuery& q, int i);
 // "COL IN (?, ...)" with the ids bound, "1 = 1" for no id.
 QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aValues);
 
+// A period bound as the log windows type it ("yyyy-MM-dd", "yyyy/MM/dd",
+// with or without a time); an empty text is the open end.
+QVariant LogTime(TDatabase& db, const QString& aText, bool aEnd);
+// Bound values as the packet service takes them.
+std::vector<Variant> LogParams(const QVariantList& aValues);
+
 }  // namespace report_rows

@@ -1,0 +1,192 @@
+// The operation logs over the in-process server: logins of the period and
+// shops, temporary grants and their deletion by right 193 (seen alike by a
+// second workstation), the print log's documents and prints with its end
+// date included and its detail filter, the line moves of the shown shops,
+// and the log viewer's download window.
+#include <gtest/gtest.h>
+
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "foundation/data_set_model.h"
+#include "foundation/module_registry.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/members/report_print_rule_client.h"
+#include "reports/operation_log_forms.h"
+#include "reports/reports_module.h"
+#include "tests/reports/report_fixture.h"
+#include "tests/support/dialog_answerer.h"
+
+namespace {
+
+class OperationLog : public ReportServerTest {
+ protected:
+  static void SetUpTestSuite() {
+    ReportServerTest::SetUpTestSuite();
+    const struct {
+      const char *user, *at, *shop;
+    } logins[] = {{"张三", "2024-05-01 09:00:00", "001"}, {"李四", "2024-05-02 09:00:00", "001"},
+                  {"王五", "2024-05-02 10:00:00", "002"}};
+    for (const auto& l : logins)
+      Sql("INSERT INTO T_LOGINLOG (F_USERNAME, F_OPERATION, F_DATETIME, F_SHOPID) VALUES (?, '登录', ?, ?)",
+          {QString::fromUtf8(l.user), Time(l.at), l.shop});
+    const struct {
+      const char *id, *at, *shop;
+    } grants[] = {{"TA1", "2024-05-01 12:00:00", "001"}, {"TA2", "2024-05-01 13:00:00", "002"},
+                  {"TA3", "2024-05-03 12:00:00", "001"}};
+    for (const auto& g : grants)
+      Sql("INSERT INTO T_TEMPACCREDIT (F_ID, F_DATETIME, F_SHOPID, F_USERID, F_USERNAME, F_POPEDOMNAME) "
+          "VALUES (?, ?, ?, '收银员', '经理', '打折')",
+          {g.id, Time(g.at), g.shop});
+    const struct {
+      const char *id, *at, *shop;
+    } moves[] = {{"CL1", "2024-05-01 12:00:00", "001"}, {"CL2", "2024-05-02 12:00:00", "002"},
+                 {"CL3", "2024-05-04 12:00:00", "001"}};
+    for (const auto& m : moves)
+      Sql("INSERT INTO T_CONSUMECHANGELOG (F_ID, F_SHOPID, F_DATETIME, F_CONSUMEID, F_OLDRECEIVEID, F_NEWRECEIVEID, F_TYPE) "
+          "VALUES (?, ?, ?, 'L1', 'R1', 'R2', '转单')",
+          {m.id, m.shop, Time(m.at)});
+  }
+  void SetUp() override {
+    ReportServerTest::SetUp();
+    AsWorkstation();
+  }
+  void TearDown() override {
+    LeaveWorkstation();
+    ReportServerTest::TearDown();
+  }
+  static QStringList Ids(TClientDataSet& d, const char* aField = "F_ID") {
+    QStringList ids;
+    for (d.First(); !d.Eof(); d.Next()) ids << d.FieldByName(QString::fromLatin1(aField))->AsString();
+    return ids;
+  }
+};
+
+TEST_F(OperationLog, LoginsOfThePeriodAndShopsFromThreeMonthsBack) {
+  TReportWindow w(LoginLogDefinition(), nullptr);
+  // Three months back at the same time of day.
+  const QDateTime start = w.dbdtehStart->dateTime(), end = w.dbdtehEnd->dateTime();
+  EXPECT_EQ(start.date(), end.date().addMonths(-3));
+  EXPECT_EQ(start.time().hour(), end.time().hour());
+  w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+  w.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 2), QTime(9, 0)));
+  w.LoadReport();
+  EXPECT_EQ(Ids(*w.DataSet(), "F_USERNAME"), (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
+  Screenshot(&w, QStringLiteral("登录日志"));
+}
+
+TEST_F(OperationLog, GrantsGoOnlyWithRight193AndOnlyThoseOfThePeriodAndShops) {
+  TDialogAnswerer answers;
+  TTempLoginReporTForm w;
+  w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+  w.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 2), QTime(0, 0)));
+  w.LoadReport();
+  EXPECT_EQ(Ids(*w.DataSet()), QStringList{QStringLiteral("TA1")});
+  EXPECT_EQ(w.FooterText(), QStringLiteral("合计:1"));
+  // Without 193: the refusal, then the list read again, unchanged.
+  UserPopedom[192] = u'5';
+  answers.Answer(ID::OK);
+  Sql("UPDATE T_TEMPACCREDIT SET F_REMARK = '改' WHERE F_ID = 'TA1'");
+  w.DeleteData();
+  EXPECT_EQ(answers.Last().text, QStringLiteral("对不起，您没有该权限！"));
+  EXPECT_EQ(w.DataSet()->FieldByName(QStringLiteral("F_REMARK"))->AsString(), QStringLiteral("改"));
+  // Cancelled: nothing goes.
+  UserPopedom[192] = u'6';
+  answers.Answer(ID::NO);
+  w.DeleteData();
+  EXPECT_EQ(answers.Last().text, QStringLiteral("数据删除后不能恢复,确定要删除日志吗？"));
+  EXPECT_EQ(w.DataSet()->RecordCount(), 1);
+  // With it: the period's grant of shop 001 goes; 002's and a later one stay.
+  TTempLoginReporTForm other;
+  other.dbdtehStart->setDateTime(QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
+  other.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 6, 1), QTime(0, 0)));
+  other.LoadReport();
+  EXPECT_EQ(other.DataSet()->RecordCount(), 2);
+  answers.Answer(ID::YES).Answer(ID::OK);
+  w.DeleteData();
+  EXPECT_EQ(answers.Last().text, QStringLiteral("删除成功!"));
+  EXPECT_EQ(w.DataSet()->RecordCount(), 0);
+  EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_TEMPACCREDIT WHERE F_ID IN ('TA2', 'TA3')")).toInt(), 2);
+  // A second workstation sees the same after 刷新.
+  other.bbtnRefresh->click();
+  EXPECT_EQ(Ids(*other.DataSet()), QStringList{QStringLiteral("TA3")});
+}
+
+TEST_F(OperationLog, PrintLogCoversTheEndDayAndFiltersPrintsByDocument) {
+  TReportPrintRuleClient prints;
+  EXPECT_EQ(prints.AddPrintLog(QStringLiteral("001"), QStringLiteral("CheckOutID"), QString(), QStringLiteral("CO1"),
+                               QStringLiteral("收银员")),
+            1);
+  EXPECT_EQ(prints.AddPrintLog(QStringLiteral("001"), QStringLiteral("CheckOutID"), QString(), QStringLiteral("CO1"),
+                               QStringLiteral("经理")),
+            2);
+  prints.AddPrintLog(QStringLiteral("001"), QStringLiteral("SupplentID"), QString(), QStringLiteral("SV1"),
+                     QStringLiteral("收银员"));
+  TReportPrintLogForm w;
+  // It opens empty, on today.
+  EXPECT_FALSE(w.DataSet()->Active());
+  EXPECT_EQ(w.dbdtehStart->date(), QDate::currentDate());
+  EXPECT_EQ(w.Args().end, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+  w.bbtnRefresh->click();
+  TClientDataSet& master = *w.DataSet();
+  ASSERT_EQ(master.RecordCount(), 2);
+  EXPECT_EQ(w.cdsReportPrintDetail()->RecordCount(), 3);
+  ASSERT_TRUE(Find(master, QStringLiteral("F_CheckOutID"), {Variant(QStringLiteral("CO1"))}));
+  EXPECT_EQ(master.FieldByName(QStringLiteral("F_Count"))->AsInteger(), 2);
+  EXPECT_TRUE(master.FieldByName(QStringLiteral("F_SupplentID"))->IsNull());
+  const int row = w.Model()->CurrentRow();
+  w.ShowPrintsOf(row);
+  EXPECT_EQ(w.cdsReportPrintDetail()->RecordCount(), 2);
+  EXPECT_EQ(w.DetailFooterText(), QStringLiteral("合计:2"));
+  // 刷新 shows every print again; a number narrows to its document.
+  w.bbtnRefresh->click();
+  EXPECT_EQ(w.cdsReportPrintDetail()->RecordCount(), 3);
+  w.edtAnyID->setText(QStringLiteral("SV1"));
+  w.bbtnRefresh->click();
+  EXPECT_EQ(master.RecordCount(), 1);
+  EXPECT_EQ(w.cdsReportPrintDetail()->RecordCount(), 1);
+  // Yesterday alone holds none.
+  w.edtAnyID->clear();
+  w.dbdtehStart->setDate(QDate::currentDate().addDays(-1));
+  w.dbdtehEnd->setDate(QDate::currentDate().addDays(-1));
+  w.bbtnRefresh->click();
+  EXPECT_EQ(master.RecordCount(), 0);
+  Screenshot(&w, QStringLiteral("报表打印日志"));
+}
+
+TEST_F(OperationLog, LineMovesOfTheShownShopsByDate) {
+  TReportWindow w(ConsumeChangeLogDefinition(), nullptr);
+  w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(18, 0)));
+  w.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 2), QTime(1, 0)));
+  // Dates only: both days whole.
+  w.LoadReport();
+  EXPECT_EQ(Ids(*w.DataSet()), (QStringList{QStringLiteral("CL1"), QStringLiteral("CL2")}));
+  EXPECT_EQ(w.Args().shops, QString());
+  EXPECT_EQ(w.FooterText(), QStringLiteral("合计:2"));
+}
+
+TEST_F(OperationLog, LogViewerDownloadAddressAndMenuItems) {
+  EXPECT_EQ(LogViewerDownloadUrl(QStringLiteral("https://dl.example.com/")),
+            QStringLiteral("https://dl.example.com/%E5%B8%B8%E7%94%A8%E5%B7%A5%E5%85%B7%E5%8C%85/"
+                           "%E6%97%A5%E5%BF%97%E6%9F%A5%E7%9C%8B%E5%99%A8.exe"));
+  for (const char* refused : {"http://dl.example.com", "", "file:///tmp", "https://"})
+    EXPECT_TRUE(LogViewerDownloadUrl(QString::fromLatin1(refused)).isEmpty()) << refused;
+  // Without the setting the link says why it leads nowhere.
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  TDownloadLogViewerForm viewer;
+  viewer.OpenLink();
+  EXPECT_TRUE(answers.Last().text.startsWith(QStringLiteral("未设置下载服务器地址")));
+  TModuleRegistry registry;
+  RegisterReportWindowCommands(registry);
+  EXPECT_EQ(OpenedCaption(registry, QStringLiteral("NExceptionLogViewer")), QStringLiteral("下载日志查看器"));
+  EXPECT_EQ(OpenedCaption(registry, QStringLiteral("N79")), QStringLiteral("临时授权日志"));
+  EXPECT_EQ(OpenedCaption(registry, QStringLiteral("mmiReportPrintLog")), QStringLiteral("报表打印日志"));
+  EXPECT_EQ(OpenedCaption(registry, QStringLiteral("mmiConsumeChangeLog")), QStringLiteral("项目拆单转单日志"));
+  EXPECT_EQ(OpenedCaption(registry, QStringLiteral("mmiLoginLog")), QStringLiteral("登录日志"));
+}
+
+}  // namespace
