@@ -6,6 +6,7 @@
 #include "foundation/module_registry.h"
 #include "reports/reports_module.h"
 #include "reports/operation_log_forms.h"
+#include "reports/service_report_forms.h"
 #include "reports/settlement_report_forms.h"
 
 namespace {
@@ -37,6 +38,12 @@ void RegisterReportWindowCommands(TModuleRegistry& aRegistry) {
       {{"N79"}, 192, Modal<TTempLoginReporTForm>()},
       {{"mmiReportPrintLog"}, 275, Modal<TReportPrintLogForm>()},
       {{"mmiConsumeChangeLog"}, 0, Modal(&ConsumeChangeLogDefinition)},
+      {{"mmiDepurateReport"}, 234, Modal(&DepurateReportDefinition)},
+      {{"mmiDepurateEfficiency"}, 234, Modal(&DepurateEfficiencyDefinition)},
+      {{"N97"}, 234, Modal(&RoomCallReportDefinition)},
+      {{"N98"}, 234, Modal(&RoomCallEfficiencyDefinition)},
+      {{"mmiGratistConsume"}, 234, Modal(&TeabillDetailDefinition)},
+      {{"mmiTeaBill"}, 234, Modal(&TeabillEfficiencyDefinition)},
       // The main window starts the viewer itself when it is there.
       {{"NExceptionLogViewer"}, 0, Modal<TDownloadLogViewerForm>()},
   };

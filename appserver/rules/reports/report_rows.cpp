@@ -382,6 +382,12 @@ QVariant LogTime(TDatabase& db, const QString& aText, bool aEnd) {
   return DbTime(db, t);
 }
 
+QString SecondsBetween(TDatabase& db, const QString& aFrom, const QString& aTo) {
+  if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite)
+    return QStringLiteral("CAST(ROUND((julianday(%2) - julianday(%1)) * 86400) AS INTEGER)").arg(aFrom, aTo);
+  return QStringLiteral("CAST(ROUND(EXTRACT(EPOCH FROM (%2 - %1))) AS INTEGER)").arg(aFrom, aTo);
+}
+
 std::vector<Variant> LogParams(const QVariantList& aValues) {
   std::vector<Variant> params;
   for (const QVariant& v : aValues) params.push_back(Variant::fromQVariant(v));

@@ -101,6 +101,8 @@ QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aVa
 // A period bound as the log windows type it ("yyyy-MM-dd", "yyyy/MM/dd",
 // with or without a time); an empty text is the open end.
 QVariant LogTime(TDatabase& db, const QString& aText, bool aEnd);
+// The whole seconds from moment column aFrom to aTo (NULL when either is).
+QString SecondsBetween(TDatabase& db, const QString& aFrom, const QString& aTo);
 // Bound values as the packet service takes them.
 std::vector<Variant> LogParams(const QVariantList& aValues);
 
