@@ -146,9 +146,7 @@ void TTempLoginReporTForm::DeleteData() {
   LoadReport();
 }
 
-TReportPrintLogForm::TReportPrintLogForm(QWidget* aOwner)
-    : TReportWindow(ReportPrintLogDefinition(), aOwner),
-      FDetail(std::make_unique<TClientDataSet>(QStringLiteral("cdsReportPrintDetail"))) {
+TReportPrintLogForm::TReportPrintLogForm(QWidget* aOwner) : TReportWindow(ReportPrintLogDefinition(), aOwner) {
   edtAnyID = new QLineEdit(this);
   Bar()->insertWidget(2, new QLabel(QStringLiteral("查询编号"), this));
   Bar()->insertWidget(3, edtAnyID);
@@ -159,20 +157,13 @@ TReportPrintLogForm::TReportPrintLogForm(QWidget* aOwner)
   auto* masterLayout = new QVBoxLayout(master);
   masterLayout->addWidget(new QLabel(QStringLiteral("报表编号"), master));
   masterLayout->addWidget(cxGrid);
-  auto* detail = new QWidget(split);
-  auto* detailLayout = new QVBoxLayout(detail);
-  detailLayout->addWidget(new QLabel(QStringLiteral("打印时间明细"), detail));
-  cxGridDetail = new QTableView(detail);
-  FDetailModel = new TDataSetModel(this);
-  FDetailModel->SetReadOnly(true);
-  FDetailModel->SetColumns(report_grid::ColumnList(
-      {{"F_ID", u"编号"}, {"F_PrintLogID", u"报表编号"}, {"F_DateTime", u"打印时间"}, {"F_UserID", u"打印帐号"}, {"F_ShopID", u"店号"}}));
-  cxGridDetail->setModel(FDetailModel);
-  cxGridDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FDetailFooter = new QLabel(detail);
-  detailLayout->addWidget(cxGridDetail, 1);
-  detailLayout->addWidget(FDetailFooter);
-  report_grid::RestoreLayout(WexoAppFile(QStringLiteral("GridIni/ReportPrintLogFormDetail.Ini")), cxGridDetail, FDetailModel, true);
+  FDetail = new TReportGridPane(
+      QStringLiteral("cdsReportPrintDetail"), QStringLiteral("打印时间明细"),
+      report_grid::ColumnList({{"F_ID", u"编号"}, {"F_PrintLogID", u"报表编号"}, {"F_DateTime", u"打印时间"},
+                               {"F_UserID", u"打印帐号"}, {"F_ShopID", u"店号"}}),
+      {{TKind::Count, QStringLiteral("F_ID"), QStringLiteral("合计:")}}, QStringLiteral("GridIni/ReportPrintLogFormDetail.Ini"),
+      split);
+  cxGridDetail = FDetail->Grid();
   connect(cxGrid, &QTableView::clicked, this, [this](const QModelIndex& aAt) { ShowPrintsOf(aAt.row()); });
   // Both reads through one proxy: the documents, then their prints.
   SetRead([this](const TReportArgs& a) {
@@ -184,41 +175,26 @@ TReportPrintLogForm::TReportPrintLogForm(QWidget* aOwner)
   });
 }
 
-TReportPrintLogForm::~TReportPrintLogForm() {
-  if (FStoreLayout && FDetail->Active())
-    report_grid::StoreLayout(WexoAppFile(QStringLiteral("GridIni/ReportPrintLogFormDetail.Ini")), cxGridDetail,
-                             FDetailModel, true);
-  FDetailModel->SetDataSet(nullptr);
-}
-
 void TReportPrintLogForm::AfterLoad() {
-  FDetailModel->SetDataSet(nullptr);
-  FDetail->Close();
-  FDetail->SetData(FDetailPacket);
-  FDetailPacket = Variant();
   // First the prints of every listed document.
-  FDetail->SetFiltered(false);
-  FDetail->SetFilter(QString());
-  FDetailModel->SetDataSet(FDetail.get());
-  FDetailFooter->setText(DetailFooterText());
+  FDetail->Load(FDetailPacket);
+  FDetailPacket = Variant();
 }
 
 void TReportPrintLogForm::ShowPrintsOf(int aRow) {
   TClientDataSet* master = DataSet();
-  if (!master->Active() || master->RecordCount() == 0 || !FDetail->Active() || aRow < 0) return;
+  TClientDataSet* prints = FDetail->DataSet();
+  if (!master->Active() || master->RecordCount() == 0 || !prints->Active() || aRow < 0) return;
   Model()->SetCurrentRow(aRow);
   const QString id = master->FieldByName(QStringLiteral("F_ID"))->AsString();
-  FDetail->SetFiltered(false);
-  FDetail->SetFilter(QStringLiteral("F_PrintLogID = '") + QString(id).replace(u'\'', QStringLiteral("''")) + u'\'');
-  FDetail->SetFiltered(true);
-  FDetailModel->Refresh();
-  FDetailFooter->setText(DetailFooterText());
+  prints->SetFiltered(false);
+  prints->SetFilter(QStringLiteral("F_PrintLogID = '") + QString(id).replace(u'\'', QStringLiteral("''")) + u'\'');
+  prints->SetFiltered(true);
+  FDetail->Refresh();
 }
 
-QString TReportPrintLogForm::DetailFooterText() const {
-  if (!FDetail->Active()) return QString();
-  return footer_summary::FooterText(FDetail.get(), {{TKind::Count, QStringLiteral("F_ID"), QStringLiteral("合计:")}});
-}
+TClientDataSet* TReportPrintLogForm::cdsReportPrintDetail() const { return FDetail->DataSet(); }
+QString TReportPrintLogForm::DetailFooterText() const { return FDetail->FooterText(); }
 
 // ---- the log viewer's download ----
 

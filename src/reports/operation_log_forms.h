@@ -33,10 +33,9 @@ class TReportPrintLogForm : public TReportWindow {
 
  public:
   explicit TReportPrintLogForm(QWidget* aOwner = nullptr);
-  ~TReportPrintLogForm() override;
   // A click on a document: its prints only.
   void ShowPrintsOf(int aRow);
-  TClientDataSet* cdsReportPrintDetail() const { return FDetail.get(); }
+  TClientDataSet* cdsReportPrintDetail() const;
   QString DetailFooterText() const;
   QLineEdit* edtAnyID = nullptr;
   QTableView* cxGridDetail = nullptr;
@@ -45,10 +44,8 @@ class TReportPrintLogForm : public TReportWindow {
   void AfterLoad() override;
 
  private:
-  std::unique_ptr<TClientDataSet> FDetail;
+  TReportGridPane* FDetail = nullptr;
   Variant FDetailPacket;
-  TDataSetModel* FDetailModel = nullptr;
-  QLabel* FDetailFooter = nullptr;
 };
 
 // The download address of the log viewer from "System.ini" [Download]

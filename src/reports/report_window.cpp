@@ -352,6 +352,55 @@ void TReportWindow::RestoreGrid() {
   close();
 }
 
+TReportGridPane::TReportGridPane(const QString& aDataSet, const QString& aTitle,
+                                 std::vector<std::pair<QString, QString>> aColumns,
+                                 std::vector<footer_summary::TItem> aFooter, const QString& aLayout, QWidget* aParent)
+    : QWidget(aParent), FData(std::make_unique<TClientDataSet>(aDataSet)), FFooterItems(std::move(aFooter)), FLayout(aLayout) {
+  setObjectName(aDataSet);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (!aTitle.isEmpty()) layout->addWidget(new QLabel(aTitle, this));
+  FGrid = new QTableView(this);
+  FModel = new TDataSetModel(this);
+  FModel->SetReadOnly(true);
+  FModel->SetColumns(aColumns);
+  FGrid->setModel(FModel);
+  FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  report_grid::SortByHeader(FGrid, FModel);
+  FFooter = new QLabel(this);
+  layout->addWidget(FGrid, 1);
+  layout->addWidget(FFooter);
+  FFooter->setVisible(!FFooterItems.empty());
+}
+
+TReportGridPane::~TReportGridPane() {
+  if (StoreLayout && !FLayout.isEmpty() && FData->Active()) report_grid::StoreLayout(WexoAppFile(FLayout), FGrid, FModel, true);
+  FModel->SetDataSet(nullptr);
+}
+
+void TReportGridPane::Load(const Variant& aPacket, const std::function<void(TClientDataSet*)>& aPrepare) {
+  FModel->SetDataSet(nullptr);
+  FData->Close();
+  FData->SetFiltered(false);
+  FData->SetFilter(QString());
+  FData->SetData(aPacket);
+  if (aPrepare) aPrepare(FData.get());
+  FModel->SetDataSet(FData.get());
+  if (!FRestored && !FLayout.isEmpty()) report_grid::RestoreLayout(WexoAppFile(FLayout), FGrid, FModel, true);
+  FRestored = true;
+  FFooter->setText(FooterText());
+}
+
+void TReportGridPane::Refresh() {
+  FModel->Refresh();
+  FFooter->setText(FooterText());
+}
+
+QString TReportGridPane::FooterText() const {
+  return FData->Active() ? footer_summary::FooterText(FData.get(), FFooterItems) : QString();
+}
+
 void ShowReportWindow(const TReportDefinition& aDefinition, QWidget* aOwner) {
   TReportWindow form(aDefinition, aOwner);
   form.exec();

@@ -157,5 +157,33 @@ class TReportWindow : public TBaseForm {
   bool FDefined = false;
 };
 
+// A further grid of a window: its dataset, columns, footer items and
+// layout file (stored when the pane goes, unless StoreLayout is cleared).
+class TReportGridPane : public QWidget {
+  Q_OBJECT
+
+ public:
+  TReportGridPane(const QString& aDataSet, const QString& aTitle, std::vector<std::pair<QString, QString>> aColumns,
+                  std::vector<footer_summary::TItem> aFooter, const QString& aLayout, QWidget* aParent);
+  ~TReportGridPane() override;
+  // The packet replaces the rows, unfiltered; aPrepare sets display texts.
+  void Load(const Variant& aPacket, const std::function<void(TClientDataSet*)>& aPrepare = {});
+  // After a change of the dataset's filter.
+  void Refresh();
+  QString FooterText() const;
+  TClientDataSet* DataSet() const { return FData.get(); }
+  QTableView* Grid() const { return FGrid; }
+  bool StoreLayout = true;
+
+ private:
+  std::unique_ptr<TClientDataSet> FData;
+  std::vector<footer_summary::TItem> FFooterItems;
+  QString FLayout;
+  QTableView* FGrid = nullptr;
+  TDataSetModel* FModel = nullptr;
+  QLabel* FFooter = nullptr;
+  bool FRestored = false;
+};
+
 // A window of a definition, shown modally and freed (the menu commands).
 void ShowReportWindow(const TReportDefinition& aDefinition, QWidget* aOwner);

@@ -5,6 +5,7 @@
 
 #include "foundation/module_registry.h"
 #include "reports/reports_module.h"
+#include "reports/deleted_data_log_form.h"
 #include "reports/operation_log_forms.h"
 #include "reports/service_report_forms.h"
 #include "reports/settlement_report_forms.h"
@@ -44,6 +45,7 @@ void RegisterReportWindowCommands(TModuleRegistry& aRegistry) {
       {{"N98"}, 234, Modal(&RoomCallEfficiencyDefinition)},
       {{"mmiGratistConsume"}, 234, Modal(&TeabillDetailDefinition)},
       {{"mmiTeaBill"}, 234, Modal(&TeabillEfficiencyDefinition)},
+      {{"mmiDelBusiness"}, 274, Modal<TBusinessDeleteDataLogForm>()},
       // The main window starts the viewer itself when it is there.
       {{"NExceptionLogViewer"}, 0, Modal<TDownloadLogViewerForm>()},
   };

@@ -14,7 +14,10 @@
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "appserver/rules/reports/deleted_data.h"
+#include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/report_print_rule_client.h"
+#include "reports/deleted_data_log_form.h"
 #include "reports/operation_log_forms.h"
 #include "reports/reports_module.h"
 #include "tests/reports/report_fixture.h"
@@ -187,6 +190,55 @@ TEST_F(OperationLog, LogViewerDownloadAddressAndMenuItems) {
   EXPECT_EQ(OpenedCaption(registry, QStringLiteral("mmiReportPrintLog")), QStringLiteral("报表打印日志"));
   EXPECT_EQ(OpenedCaption(registry, QStringLiteral("mmiConsumeChangeLog")), QStringLiteral("项目拆单转单日志"));
   EXPECT_EQ(OpenedCaption(registry, QStringLiteral("mmiLoginLog")), QStringLiteral("登录日志"));
+}
+
+TEST_F(OperationLog, DeletedCheckoutInFourListsWithoutTheBillsPassword) {
+  Sql("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_CONSUME, F_RECEIVEID) "
+      "VALUES ('CDEL', '001', ?, '收银员', 300, 'RD1,RD2')",
+      {Time("2024-05-01 12:00:00")});
+  for (const char* bill : {"RD1", "RD2"})
+    Sql("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_CHECKOUTID, F_STATE, F_DATETIME, F_PASSWORD) VALUES (?, '001', 'CDEL', "
+        "'已结账', ?, 'SECRET-1234')",
+        {bill, Time("2024-05-01 11:00:00")});
+  Sql("INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_PRICE, F_AMOUNT) VALUES ('LD1', 'RD1', 'S1', 100, 1), "
+      "('LD2', 'RD1', 'G1', 100, 1), ('LD3', 'RD2', 'S1', 100, 1)");
+  Sql("INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_RECEIVEID, F_HEADSHIPID, F_WORKERID, F_MONEY, F_DEDUCT) "
+      "VALUES ('WD1', 'LD1', 'RD1', 'H1', 'A01', 100, 20)");
+  WriteCheckoutBackup(Db(), QStringLiteral("001"), QStringLiteral("CDEL"), QStringLiteral("管理员"), QStringLiteral("删除"));
+  // The password never leaves the server.
+  const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+  const QByteArray packet = TReceiveRuleClient().GetBuckupBusinessDataReceive(QStringLiteral("001"), today, tomorrow).toBytes();
+  EXPECT_FALSE(packet.contains("SECRET-1234"));
+  EXPECT_FALSE(packet.contains("F_PASSWORD"));
+  TBusinessDeleteDataLogForm w;
+  EXPECT_EQ(w.Args().start, today);
+  EXPECT_EQ(w.Args().end, tomorrow);
+  EXPECT_EQ(w.Args().shops, QString());
+  EXPECT_EQ(w.cdsCheckOut()->RecordCount(), 1);
+  EXPECT_EQ(w.Receive()->DataSet()->RecordCount(), 2);
+  EXPECT_EQ(w.Consume()->DataSet()->RecordCount(), 3);
+  EXPECT_EQ(w.ConsumeWorker()->DataSet()->RecordCount(), 1);
+  EXPECT_EQ(w.Receive()->DataSet()->FindField(QStringLiteral("F_PASSWORD")), nullptr);
+  // Every row of the deletion carries its number, time and operator.
+  const QString deletion = w.cdsCheckOut()->FieldByName(QStringLiteral("F_DELETEID"))->AsString();
+  for (TClientDataSet* d : {w.Receive()->DataSet(), w.Consume()->DataSet(), w.ConsumeWorker()->DataSet()})
+    for (d->First(); !d->Eof(); d->Next()) {
+      EXPECT_EQ(d->FieldByName(QStringLiteral("F_DELETEID"))->AsString(), deletion);
+      EXPECT_EQ(d->FieldByName(QStringLiteral("F_DELETE_USERID"))->AsString(), QStringLiteral("管理员"));
+      EXPECT_EQ(d->FieldByName(QStringLiteral("F_DELETE_TYPE"))->AsString(), QStringLiteral("删除"));
+    }
+  EXPECT_EQ(w.cdsCheckOut()->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("CDEL"));
+  // The end date is excluded: from tomorrow on nothing.
+  w.dbdtehStart->setDate(QDate::currentDate().addDays(1));
+  w.dbdtehEnd->setDate(QDate::currentDate().addDays(2));
+  w.LoadReport();
+  EXPECT_EQ(w.cdsCheckOut()->RecordCount(), 0);
+  EXPECT_EQ(w.Receive()->DataSet()->RecordCount(), 0);
+  w.dbdtehStart->setDate(QDate::currentDate());
+  w.dbdtehEnd->setDate(QDate::currentDate().addDays(1));
+  w.LoadReport();
+  Screenshot(&w, QStringLiteral("营业数据删除日志"));
 }
 
 }  // namespace

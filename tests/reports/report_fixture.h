@@ -89,9 +89,9 @@ inline QString OpenedCaption(TModuleRegistry& aRegistry, const QString& aCommand
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (QWidget* w = QApplication::activeModalWidget()) {
-      caption = w->windowTitle();
-      w->close();
-      poll.stop();
+      if (caption.isEmpty()) caption = w->windowTitle();
+      // A window busy with its background read refuses to close until it ends.
+      if (w->close()) poll.stop();
     }
   });
   poll.start();
