@@ -9,6 +9,7 @@
 #include "reports/operation_log_forms.h"
 #include "reports/service_report_forms.h"
 #include "reports/settlement_report_forms.h"
+#include "reports/ticket_detail_form.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void RegisterReportWindowCommands(TModuleRegistry& aRegistry) {
       {{"mmiGratistConsume"}, 234, Modal(&TeabillDetailDefinition)},
       {{"mmiTeaBill"}, 234, Modal(&TeabillEfficiencyDefinition)},
       {{"mmiDelBusiness"}, 274, Modal<TBusinessDeleteDataLogForm>()},
+      {{"pmiCheckoutTicketBrowseFrm"}, 145, Modal<TCheckoutTicketDetailForm>()},
       // The main window starts the viewer itself when it is there.
       {{"NExceptionLogViewer"}, 0, Modal<TDownloadLogViewerForm>()},
   };

@@ -19,6 +19,7 @@
 #include "reports/engines/service_figures.h"
 #include "reports/reports_module.h"
 #include "reports/service_report_forms.h"
+#include "reports/ticket_detail_form.h"
 #include "tests/reports/report_fixture.h"
 
 namespace {
@@ -95,8 +96,16 @@ class ServiceReports : public ReportServerTest {
         "'001', 'A02'), ('T3', 'TR1', 'G1', 0, 1, ?, ?, '001', 'A02')",
         {Time("2024-05-01 20:00:00"), Time("2024-05-01 20:07:30"), Time("2024-05-01 20:10:00"), Time("2024-05-01 21:00:00"),
          Time("2024-05-01 21:02:30")});
+    Vouchers();
   }
   static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
+  // B1 of the fixture paid with two vouchers, one a group-buying e-coupon.
+  static void Vouchers() {
+    Sql("INSERT INTO T_TICKETTYPE (F_ID, F_NAME) VALUES ('TT1', '代金券')");
+    Sql("INSERT INTO T_TICKET (F_ID, F_TYPE, F_SNID, F_TYPEID, F_MONEY, F_OLDMONEY, F_SENDSHOPID, F_CHECKOUTID, F_CONSUMEID, "
+        "F_IsECoupon, F_BUYERPAYMONEY) VALUES ('K1', '代金券', 'SN001', 'TT1', 50, 50, '002', 'CB1', 'B1-L1', 0, 0), "
+        "('K2', '代金券', 'SN002', 'TT1', 30, 40, '001', 'CB1', 'B1-L2', 1, 25)");
+  }
   void SetUp() override {
     ReportServerTest::SetUp();
     AsWorkstation();
@@ -205,8 +214,32 @@ class ServiceReports : public ReportServerTest {
     EXPECT_EQ(efficiency.DataSet()->FieldByName(QStringLiteral("F_SHOWWORKERID"))->AsString(), QStringLiteral("02"));
     Screenshot(&detail, QStringLiteral("茶水记录明细"));
   }
+  void VoucherUse() {
+    TCheckoutTicketDetailForm w;
+    w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+    w.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(23, 59, 59)));
+    w.LoadReport();
+    TClientDataSet& d = *w.DataSet();
+    ASSERT_EQ(d.RecordCount(), 2);
+    for (d.First(); !d.Eof(); d.Next()) EXPECT_EQ(d.FieldByName(QStringLiteral("F_CHECKOUTID"))->AsString(), QStringLiteral("CB1"));
+    ASSERT_TRUE(Find(d, QStringLiteral("F_SNID"), {Variant(QStringLiteral("SN002"))}));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("F_IsECoupon"))->DisplayText(), QStringLiteral("√"));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("T_TYPENAME"))->AsString(), QStringLiteral("代金券"));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("F_GOODSNAME"))->AsString(), QStringLiteral("可乐"));
+    // The e-coupon column's sum counts the e-coupons.
+    EXPECT_EQ(w.FooterText(), QStringLiteral("数量:2    抵用金额:80.00    原金额:90.00    团购券:1    支付金额:25.00"));
+    w.GroupBy(QStringLiteral("F_SENDSHOPID"));
+    EXPECT_EQ(w.GroupText(), QStringLiteral("001: 数量:1    抵用金额:30.00    原金额:40.00\n002: 数量:1    抵用金额:50.00    原金额:50.00"));
+    // The template with its period objects.
+    w.Report()->LoadFromFile(QStringLiteral("%1/Report/CheckoutTicket.fr3").arg(FFixture->Folder()));
+    w.Report()->BindDataSet(QStringLiteral("frxDBDataset1"), w.DataSet());
+    EXPECT_TRUE(w.Report()->SetMemoText(QStringLiteral("StartDate"), w.dbdtehStart->text()));
+    EXPECT_TRUE(w.Report()->Prepare().PageTexts(0).contains(QStringLiteral("SN001")));
+    Screenshot(&w, QStringLiteral("消费券使用明细"));
+  }
 };
 
+TEST_F(ServiceReports, VouchersOfTheCheckoutsWithTheirGroupsAndTemplate) { VoucherUse(); }
 TEST_F(ServiceReports, CleaningsTheirMinutesAndTheCleanersEfficiency) { Cleanings(); }
 TEST_F(ServiceReports, CallsTheirResponseAndTheStaffsEfficiency) { Calls(); }
 TEST_F(ServiceReports, TeaLinesTheirServiceMinutesAndTheDeliverersEfficiency) { Tea(); }
@@ -219,7 +252,8 @@ TEST_F(ServiceReports, MenuItemsOpenTheirWindowsWithRight234) {
     const char16_t* caption;
   } items[] = {{"mmiDepurateReport", u"清扫记录查询"}, {"mmiDepurateEfficiency", u"清扫效率统计"},
                {"N97", u"房间服务查询"},             {"N98", u"房间服务效率统计"},
-               {"mmiGratistConsume", u"茶水记录明细"}, {"mmiTeaBill", u"茶水效率统计"}};
+               {"mmiGratistConsume", u"茶水记录明细"}, {"mmiTeaBill", u"茶水效率统计"},
+               {"pmiCheckoutTicketBrowseFrm", u"消费券使用明细"}};
   for (const auto& i : items)
     EXPECT_EQ(OpenedCaption(registry, QString::fromLatin1(i.item)), QString::fromUtf16(i.caption)) << i.item;
 }
@@ -230,6 +264,7 @@ class ServiceReportsOnPostgres : public ServiceReports {
 };
 
 TEST_F(ServiceReportsOnPostgres, CleaningsTheirMinutesAndTheCleanersEfficiency) { Cleanings(); }
+TEST_F(ServiceReportsOnPostgres, VouchersOfTheCheckoutsWithTheirGroupsAndTemplate) { VoucherUse(); }
 TEST_F(ServiceReportsOnPostgres, CallsTheirResponseAndTheStaffsEfficiency) { Calls(); }
 TEST_F(ServiceReportsOnPostgres, TeaLinesTheirServiceMinutesAndTheDeliverersEfficiency) { Tea(); }
 
