@@ -266,7 +266,7 @@ void TReportWindow::LoadReport() {
   DataLoadShow();
   const auto read = FDef.read;
   const QString failure = FDef.failure;
-  RunBaseTask(QStringLiteral("LoadDataSource"), [=](TTaskContext& t) {
+  RunBaseTask(FDef.taskName, [=](TTaskContext& t) {
     t.Comm(998, QStringLiteral("START"));
     try {
       t.Comm(996, read(args).toBytes());

@@ -73,6 +73,7 @@ struct TReportDefinition {
   QString report;             // "Report/…" printed instead of the grid
   bool design = false;        // "设置报表(&S)" designs the template
   bool background = false;
+  QString taskName = QStringLiteral("LoadDataSource");
   QString failure;            // the 999 text's prefix
   bool readAtOpen = true;
   bool gridFilterToDataSet = false;

@@ -6,6 +6,7 @@
 #include "foundation/module_registry.h"
 #include "reports/reports_module.h"
 #include "reports/deleted_data_log_form.h"
+#include "reports/member_course_forms.h"
 #include "reports/operation_log_forms.h"
 #include "reports/service_report_forms.h"
 #include "reports/settlement_report_forms.h"
@@ -48,6 +49,10 @@ void RegisterReportWindowCommands(TModuleRegistry& aRegistry) {
       {{"mmiTeaBill"}, 234, Modal(&TeabillEfficiencyDefinition)},
       {{"mmiDelBusiness"}, 274, Modal<TBusinessDeleteDataLogForm>()},
       {{"pmiCheckoutTicketBrowseFrm"}, 145, Modal<TCheckoutTicketDetailForm>()},
+      // Offered under 报表管理 › 会员分析.
+      {{"mmiClientCourse"}, 167, Modal<TClientCourseForm>()},
+      {{"N81"}, 167, Modal<TMenberByTimeBrowseForm>()},
+      {{"mmiMemberAmount"}, 37, Modal(&MemberAmountDefinition)},
       // The main window starts the viewer itself when it is there.
       {{"NExceptionLogViewer"}, 0, Modal<TDownloadLogViewerForm>()},
   };
