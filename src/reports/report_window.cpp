@@ -221,7 +221,7 @@ TReportArgs TReportWindow::Args() const {
   if (FDef.shops == TShops::Quoted) a.shops = TAppInfo::GetShopID(cxccbShop);
   if (FDef.shops == TShops::Shown) a.shops = cxccbShop->CheckedText();
   if (FDef.shops == TShops::Single) a.shops = cbbShop->currentData().toString();
-  if (dbdtehStart) {
+  if (dbdtehStart && dbdtehEnd) {
     if (FDef.period == TReportDefinition::TPeriod::Pickers) {
       a.start = chkStart->isChecked() ? dbdtehStart->date().toString(QStringLiteral("yyyy-MM-dd")) : FDef.openStart;
       a.end = chkEnd->isChecked() ? dbdtehEnd->date().toString(QStringLiteral("yyyy-MM-dd")) : FDef.openEnd;

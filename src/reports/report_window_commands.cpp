@@ -8,6 +8,7 @@
 #include "reports/deleted_data_log_form.h"
 #include "reports/member_course_forms.h"
 #include "reports/operation_log_forms.h"
+#include "reports/room_log_forms.h"
 #include "reports/service_report_forms.h"
 #include "reports/settlement_report_forms.h"
 #include "reports/ticket_detail_form.h"
@@ -53,6 +54,8 @@ void RegisterReportWindowCommands(TModuleRegistry& aRegistry) {
       {{"mmiClientCourse"}, 167, Modal<TClientCourseForm>()},
       {{"N81"}, 167, Modal<TMenberByTimeBrowseForm>()},
       {{"mmiMemberAmount"}, 37, Modal(&MemberAmountDefinition)},
+      {{"mmiRoomLog"}, 144, Modal<TRoomLogForm>()},
+      {{"mmiCheckCheckoutCodeBrowseForm"}, 22, Modal(&PayOrderDefinition)},
       // The main window starts the viewer itself when it is there.
       {{"NExceptionLogViewer"}, 0, Modal<TDownloadLogViewerForm>()},
   };

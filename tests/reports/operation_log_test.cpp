@@ -18,6 +18,9 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/report_print_rule_client.h"
 #include "reports/deleted_data_log_form.h"
+#include "reports/room_log_forms.h"
+#include "pay/wexo_pay_library.h"
+#include <QTabWidget>
 #include "reports/operation_log_forms.h"
 #include "reports/reports_module.h"
 #include "tests/reports/report_fixture.h"
@@ -239,6 +242,76 @@ TEST_F(OperationLog, DeletedCheckoutInFourListsWithoutTheBillsPassword) {
   w.dbdtehEnd->setDate(QDate::currentDate().addDays(1));
   w.LoadReport();
   Screenshot(&w, QStringLiteral("营业数据删除日志"));
+}
+
+TEST_F(OperationLog, RoomLogOfThePickedBusinessDayAndTheBillLookup) {
+  TSystemParameter p;
+  p.BusinessStartTime = QStringLiteral("10:00:00");
+  p.BusinessEndTime = QStringLiteral("02:00:00");
+  ReplaceSystemParameter(std::move(p));
+  Sql("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID) VALUES ('RL1', '801', '001')");
+  const struct {
+    const char *id, *at, *room, *bill;
+  } log[] = {{"U1", "2024-06-01 09:59:59", "RL1", "RB1"}, {"U2", "2024-06-01 10:00:00", "RL1", "RB1"},
+             {"U3", "2024-06-02 01:59:00", "RL9", "RB2"}, {"U4", "2024-06-02 02:00:01", "RL1", "RB1"}};
+  for (const auto& l : log)
+    Sql("INSERT INTO T_DATAUPLOADLOG (F_ID, F_KEYID, F_OPERATION, F_DATETIME, F_SHOPID, F_RECEIVEID, F_ROOMID) "
+        "VALUES (?, ?, '开单', ?, '001', ?, ?)",
+        {l.id, l.id, l.at, l.bill, l.room});
+  Sql("INSERT INTO T_SMARTCONTROLLOG (F_ID, F_SHOPID, F_DATETIME, F_ROOMID, F_WORKERID, F_TYPE) VALUES "
+      "('S1', '001', ?, 'RL1', 'A01', '呼叫'), ('S2', '001', ?, 'RL1', 'A01', '呼叫')",
+      {Time("2024-06-01 12:00:00"), Time("2024-06-03 12:00:00")});
+  Sql("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_CHECKOUTID, F_STATE, F_DATETIME, F_PASSWORD) VALUES "
+      "('RB1', '001', 'RL1', 'CRB', '已结账', ?, 'PW'), ('RB2', '001', 'RL9', 'CRB', '已结账', ?, 'PW')",
+      {Time("2024-06-01 11:00:00"), Time("2024-06-01 12:00:00")});
+  TRoomLogForm w;
+  w.dbdtehStart->setDate(QDate(2024, 6, 1));
+  w.bbtnRefresh->click();
+  EXPECT_EQ(Ids(*w.DataSet(), "F_KEYID"), (QStringList{QStringLiteral("U2"), QStringLiteral("U3")}));
+  EXPECT_EQ(Ids(*w.SmartLog()->DataSet()), QStringList{QStringLiteral("S1")});
+  EXPECT_EQ(w.SmartLog()->DataSet()->FieldByName(QStringLiteral("F_RoomShowID"))->AsString(), QStringLiteral("801"));
+  EXPECT_EQ(w.SmartLog()->DataSet()->FieldByName(QStringLiteral("F_WorkerShowID"))->AsString(), QStringLiteral("01"));
+  // One room by its shown number.
+  w.edtRoomID->setText(QStringLiteral("801"));
+  w.bbtnRefresh->click();
+  EXPECT_EQ(Ids(*w.DataSet(), "F_KEYID"), QStringList{QStringLiteral("U2")});
+  // The lookup: the reception number wins over the checkout.
+  w.edtFindReceiveID->setText(QStringLiteral("RB2"));
+  w.edtFindCheckoutID->setText(QStringLiteral("CRB"));
+  w.FindBills();
+  EXPECT_EQ(Ids(*w.Receive()->DataSet()), QStringList{QStringLiteral("RB2")});
+  EXPECT_EQ(w.Receive()->DataSet()->FindField(QStringLiteral("F_PASSWORD")), nullptr);
+  w.edtFindReceiveID->clear();
+  w.FindBills();
+  EXPECT_EQ(w.Receive()->DataSet()->RecordCount(), 2);
+  EXPECT_EQ(w.Receive()->FooterText(), QStringLiteral("数量:2    人数:2"));
+  w.pcMain->setCurrentIndex(2);
+  Screenshot(&w, QStringLiteral("房间操作日志"));
+}
+
+TEST_F(OperationLog, PayOrdersThroughThePayLibraryWithTheirStateNames) {
+  Sql("INSERT INTO T_PAYORDER (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_MONEY, F_PAYSTATE) VALUES "
+      "('P1', '001', ?, 'M001', 50, 1), ('P2', '001', ?, 'M001', 30, 7), ('P3', '002', ?, 'M001', 20, 2)",
+      {Time("2024-05-01 12:00:00"), Time("2024-05-01 13:00:00"), Time("2024-05-01 13:00:00")});
+  {
+    TReportWindow w(PayOrderDefinition(), nullptr);
+    w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+    w.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 2), QTime(0, 0)));
+    w.LoadReport();
+    ASSERT_EQ(w.DataSet()->RecordCount(), 2);
+    EXPECT_EQ(w.Shown(0, QStringLiteral("F_PayState")), QStringLiteral("付款流程中"));
+    EXPECT_EQ(w.Shown(1, QStringLiteral("F_PayState")), QString());
+    EXPECT_EQ(w.FooterText(), QStringLiteral("合计:2    金额:80.00"));
+    Screenshot(&w, QStringLiteral("微信确认会员结帐"));
+  }
+  // Without the library: its message and an empty list.
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  const TWexoPayLibrarySource old = SetWexoPayLibrarySource([] { return std::unique_ptr<TWexoPayLibrary>(); });
+  TReportWindow w(PayOrderDefinition(), nullptr);
+  SetWexoPayLibrarySource(old);
+  EXPECT_EQ(answers.Last().text, QStringLiteral("DLL文件:[WexoPayLocal.dll]不存在"));
+  EXPECT_FALSE(w.DataSet()->Active());
 }
 
 }  // namespace

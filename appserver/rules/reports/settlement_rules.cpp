@@ -9,6 +9,7 @@
 
 #include "appserver/database.h"
 #include "appserver/rules/reports/report_rows.h"
+#include "appserver/rules/reports/settlement_sql.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/server_rule.h"
 #include "srv/members/client_rule.h"
@@ -52,17 +53,13 @@ TDateTime Moment(const QString& aText, bool aEnd) {
 
 }  // namespace
 
-// Per card of the shops: the balance before the start, the period's
-// recharges (increase), checkouts (spent) and card conversions (net), and
-// the balance at the end; closing = opening + recharges - checkouts +
-// conversions whenever the card's log rows chain.
-Variant srv::TClientRule::GetClientMonthSettlement(const QString& aShopID, const QString& aStartDateTime,
-                                                   const QString& aEndDateTime) {
-  const QVariant start = DbTime(Db(), Moment(aStartDateTime, false)), end = DbTime(Db(), Moment(aEndDateTime, true));
+QString MonthSettlementSql(TDatabase& aDb, const QString& aShopID, const QString& aStartDateTime,
+                           const QString& aEndDateTime, QVariantList& oValues) {
+  const QVariant start = DbTime(aDb, Moment(aStartDateTime, false)), end = DbTime(aDb, Moment(aEndDateTime, true));
   const QString other = QStringLiteral("l.F_ACTION NOT IN %1 AND l.F_ACTION NOT IN %2")
                             .arg(QString::fromUtf8(CardChangeActions), QString::fromUtf8(CheckoutActions));
   // In the order of the marks: opening, three movements, closing, the log row.
-  QVariantList values{start, start, start, end, start, end, start, end, end, end, end};
+  oValues = {start, start, start, end, start, end, start, end, end, end, end};
   const QString sql =
       QStringLiteral("SELECT c.F_ID, c.F_SHOPID, %1, %2, %3, %4, %5 FROM T_CLIENT c WHERE EXISTS (SELECT 1 FROM "
                      "T_MONEYLOG l WHERE l.F_MEMBERID = c.F_ID AND l.F_DATETIME <= ?) AND ")
@@ -70,15 +67,26 @@ Variant srv::TClientRule::GetClientMonthSettlement(const QString& aShopID, const
                Money(Movement(QStringLiteral("l.F_ACTION IN ") + QString::fromUtf8(CheckoutActions), true)),
                Money(Movement(QStringLiteral("l.F_ACTION IN ") + QString::fromUtf8(CardChangeActions), false)),
                // The closing balance: the last row up to the end.
-               Money(BalanceAt(QStringLiteral("c.F_ID"), QStringLiteral("?")).replace(
-                   QStringLiteral("l.F_DATETIME < ?"), QStringLiteral("l.F_DATETIME <= ?")).replace(
-                   QStringLiteral("l.F_DATETIME >= ?"), QStringLiteral("l.F_DATETIME > ?"))));
-  const QString where = InIds(QStringLiteral("c.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
+               Money(BalanceAt(QStringLiteral("c.F_ID"), QStringLiteral("?"))
+                         .replace(QStringLiteral("l.F_DATETIME < ?"), QStringLiteral("l.F_DATETIME <= ?"))
+                         .replace(QStringLiteral("l.F_DATETIME >= ?"), QStringLiteral("l.F_DATETIME > ?"))));
+  return sql + InIds(QStringLiteral("c.F_SHOPID"), UnquotedList(NotNullText(aShopID)), oValues) +
+         QStringLiteral(" ORDER BY c.F_SHOPID, c.F_ID");
+}
+
+// Per card of the shops: the balance before the start, the period's
+// recharges (increase), checkouts (spent) and card conversions (net), and
+// the balance at the end; closing = opening + recharges - checkouts +
+// conversions whenever the card's log rows chain.
+Variant srv::TClientRule::GetClientMonthSettlement(const QString& aShopID, const QString& aStartDateTime,
+                                                   const QString& aEndDateTime) {
+  QVariantList values;
+  const QString sql = MonthSettlementSql(Db(), aShopID, aStartDateTime, aEndDateTime, values);
   return ReadStatement(Db(),
                        {{"F_ID", 'T', 20, ""}, {"F_SHOPID", 'T', 10, ""}, {"F_OPENINGBALANCE", 'M', 0, ""},
                         {"F_SUPPLEMENTSUM", 'M', 0, ""}, {"F_CHECKOUTSUM", 'M', 0, ""}, {"F_CARDCHANGE", 'M', 0, ""},
                         {"F_BALANCE", 'M', 0, ""}},
-                       sql + where + QStringLiteral(" ORDER BY c.F_SHOPID, c.F_ID"), values);
+                       sql, values);
 }
 
 // The members' checkouts and recharges taken in one shop, per card type and
