@@ -30,11 +30,7 @@ TColumns Deletion(const char* aLink, const char16_t* aLinkCaption, const TColumn
 }
 
 TReportDefinition DeletedDataDefinition() {
-  TDef d;
-  d.name = QStringLiteral("BusinessDeleteDataLogForm");
-  d.caption = QStringLiteral("营业数据删除日志");
-  d.dataSet = QStringLiteral("cdsCheckOut");
-  d.layout = QStringLiteral("GridIni/BusinessDeleteDataLogFormCheckOut.Ini");
+  TDef d = ReportDefinition("BusinessDeleteDataLogForm", u"营业数据删除日志", "cdsCheckOut", "GridIni/BusinessDeleteDataLogFormCheckOut.Ini");
   d.columns = Deletion("F_RECEIVEID_DELETEID", u"接待单删除编号",
                        report_grid::ColumnList(
                            {{"F_ROOMID", u"房间"}, {"F_HANDBRANDID", u"手牌"}, {"F_CLIENTCANCOSTMONEY", u"会员余额"},

@@ -30,10 +30,7 @@ using footer_summary::TKind;
 using TDef = TReportDefinition;
 
 TReportDefinition ClientCourseDefinition() {
-  TDef d;
-  d.name = QStringLiteral("ClientCourseForm");
-  d.caption = QStringLiteral("会员消费历程");
-  d.dataSet = QStringLiteral("cdsVClientCourse");
+  TDef d = ReportDefinition("ClientCourseForm", u"会员消费历程", "cdsVClientCourse");
   d.columns = report_grid::ColumnList(
       {{"F_CHECKOUTDATETIME", u"结帐时间"}, {"F_CLIENTID", u"卡号"}, {"F_CLIENTNAME", u"姓名"}, {"F_CARDTYPENAME", u"卡类型"},
        {"F_CLIENTMOVETEL", u"手机"}, {"F_CLIENTTELEPHONE", u"联系电话"}, {"F_NAME", u"消费项目"}, {"F_SUM", u"金额"},
@@ -107,11 +104,7 @@ void TClientCourseForm::BrowseVisits() {
 namespace {
 
 TReportDefinition MenberByTimeDefinition() {
-  TDef d;
-  d.name = QStringLiteral("MenberByTimeBrowseForm");
-  d.caption = QStringLiteral("会员次卡剩余次数浏览");
-  d.dataSet = QStringLiteral("cdsVMemberByTime");
-  d.layout = QStringLiteral("GridIni/MenberByTimeBrowseForm1.ini");
+  TDef d = ReportDefinition("MenberByTimeBrowseForm", u"会员次卡剩余次数浏览", "cdsVMemberByTime", "GridIni/MenberByTimeBrowseForm1.ini");
   d.columns = report_grid::ColumnList(
       {{"F_SHOPID", u"店号"}, {"F_CLIENTID", u"卡号"}, {"F_STATE", u"状态"}, {"F_CLIENTNAME", u"姓名"}, {"F_TELEPHONE", u"电话"},
        {"F_MOVETEL", u"手机"}, {"F_GOODSNAME", u"项目"}, {"F_PRICE", u"价格"}, {"F_AMOUNT", u"数量"},
@@ -157,10 +150,7 @@ TMenberByTimeBrowseForm::~TMenberByTimeBrowseForm() {
 }
 
 TReportDefinition MemberAmountDefinition() {
-  TDef d;
-  d.name = QStringLiteral("MemberAmounTForm");
-  d.caption = QStringLiteral("会员次卡查询");
-  d.dataSet = QStringLiteral("cdsVMemberAmount");
+  TDef d = ReportDefinition("MemberAmounTForm", u"会员次卡查询", "cdsVMemberAmount");
   d.columns = report_grid::ColumnList({{"F_MEMBERID", u"卡号"}, {"F_NAME", u"姓名"}, {"F_GOODSNAME", u"消费项目"},
                                        {"F_AMOUNT", u"数量"}, {"F_WORKERID", u"工号"}, {"F_WORKERNAME", u"职员"},
                                        {"F_REMARK", u"备注"}});

@@ -33,10 +33,7 @@ TDef::TPeriod const DateTime = TDef::TPeriod::DateTime;
 }  // namespace
 
 TReportDefinition LoginLogDefinition() {
-  TDef d;
-  d.name = QStringLiteral("LoginLogBrowseForm");
-  d.caption = QStringLiteral("登录日志");
-  d.dataSet = QStringLiteral("cdsLoginLog");
+  TDef d = ReportDefinition("LoginLogBrowseForm", u"登录日志", "cdsLoginLog");
   d.columns = report_grid::ColumnList(
       {{"F_USERNAME", u"操作员"}, {"F_OPERATION", u"操作"}, {"F_DATETIME", u"时间"}, {"F_SHOPID", u"店号"}, {"F_REMARK", u"备注"}});
   d.period = DateTime;
@@ -54,10 +51,7 @@ TReportDefinition LoginLogDefinition() {
 }
 
 TReportDefinition ConsumeChangeLogDefinition() {
-  TDef d;
-  d.name = QStringLiteral("ConsumeChangeLogBrowseForm");
-  d.caption = QStringLiteral("项目拆单转单日志");
-  d.dataSet = QStringLiteral("cdsConsumeChangeLog");
+  TDef d = ReportDefinition("ConsumeChangeLogBrowseForm", u"项目拆单转单日志", "cdsConsumeChangeLog");
   d.columns = report_grid::ColumnList({{"F_ID", u"编号"}, {"F_SHOPID", u"店号"}, {"F_DATETIME", u"日期"},
                                        {"F_CONSUMEID", u"项目编号"}, {"F_OLDRECEIVEID", u"旧接待单"},
                                        {"F_NEWRECEIVEID", u"新接待单"}, {"F_TYPE", u"类型"}, {"F_USERNAME", u"操作员"},
@@ -82,11 +76,7 @@ TReportDefinition ConsumeChangeLogDefinition() {
 namespace {
 
 TReportDefinition TempLoginDefinition() {
-  TDef d;
-  d.name = QStringLiteral("TempLoginReporTForm");
-  d.caption = QStringLiteral("临时授权日志");
-  d.dataSet = QStringLiteral("cdsTempAccredit");
-  d.layout = QStringLiteral("GridIni/cxgrdTempLoginReporTForm.ini");
+  TDef d = ReportDefinition("TempLoginReporTForm", u"临时授权日志", "cdsTempAccredit", "GridIni/cxgrdTempLoginReporTForm.ini");
   d.columns = report_grid::ColumnList({{"F_ID", u"编号"}, {"F_SHOPID", u"店号"}, {"F_DATETIME", u"日期"},
                                        {"F_ACCREDITTYPE", u"类型"}, {"F_USERID", u"被授权用户"}, {"F_USERNAME", u"授权用户"},
                                        {"F_WORKERID", u"授权管理"}, {"F_POPEDOMNAME", u"授权权限"}, {"F_FORM", u"来自窗体"},
@@ -98,11 +88,7 @@ TReportDefinition TempLoginDefinition() {
 }
 
 TReportDefinition ReportPrintLogDefinition() {
-  TDef d;
-  d.name = QStringLiteral("ReportPrintLogForm");
-  d.caption = QStringLiteral("报表打印日志");
-  d.dataSet = QStringLiteral("cdsReportPrintMaster");
-  d.layout = QStringLiteral("GridIni/ReportPrintLogFormMaster.Ini");
+  TDef d = ReportDefinition("ReportPrintLogForm", u"报表打印日志", "cdsReportPrintMaster", "GridIni/ReportPrintLogFormMaster.Ini");
   d.columns = report_grid::ColumnList({{"F_ID", u"编号"}, {"F_CONSUMEID", u"项目编号"}, {"F_ReceiveID", u"接待单号"},
                                        {"F_ConsumeWorkerID", u"提成编号"}, {"F_CheckOutID", u"结帐单号"},
                                        {"F_SupplentID", u"充值编号"}, {"F_Count", u"打印次数"}, {"F_ShopID", u"店号"},

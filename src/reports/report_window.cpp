@@ -42,6 +42,15 @@ QString PeriodFormat(TReportDefinition::TPeriod aPeriod) {
 
 }  // namespace
 
+TReportDefinition ReportDefinition(const char* aName, const char16_t* aCaption, const char* aDataSet, const char* aLayout) {
+  TReportDefinition d;
+  d.name = QString::fromLatin1(aName);
+  d.caption = QString::fromUtf16(aCaption);
+  d.dataSet = QString::fromLatin1(aDataSet);
+  d.layout = QString::fromLatin1(aLayout);
+  return d;
+}
+
 TReportWindow::TReportWindow(TReportDefinition aDefinition, QWidget* aOwner)
     : TBaseForm(aOwner),
       FDef(std::move(aDefinition)),

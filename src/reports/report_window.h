@@ -85,6 +85,10 @@ struct TReportDefinition {
   std::function<void(TClientDataSet*)> prepare;
 };
 
+// A definition of its object name, caption, dataset and layout file.
+TReportDefinition ReportDefinition(const char* aName, const char16_t* aCaption, const char* aDataSet,
+                                   const char* aLayout = "");
+
 class TReportWindow : public TBaseForm {
   Q_OBJECT
 

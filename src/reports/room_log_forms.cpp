@@ -26,11 +26,7 @@ using footer_summary::TKind;
 using TDef = TReportDefinition;
 
 TReportDefinition RoomLogDefinition() {
-  TDef d;
-  d.name = QStringLiteral("RoomLogForm");
-  d.caption = QStringLiteral("房间操作日志");
-  d.dataSet = QStringLiteral("cdsDataUpLoadLog");
-  d.layout = QStringLiteral("GridIni/RoomLoggrdDataUpLoadLog.ini");
+  TDef d = ReportDefinition("RoomLogForm", u"房间操作日志", "cdsDataUpLoadLog", "GridIni/RoomLoggrdDataUpLoadLog.ini");
   d.columns = report_grid::ColumnList(
       {{"F_KEYID", u"编号"}, {"F_OPERATION", u"操作"}, {"F_DATETIME", u"时间"}, {"F_TRANSMITGROUP", u"上传批号"},
        {"F_USERNAME", u"操作员"}, {"F_SHOPID", u"店号"}, {"F_REMARK", u"备注"}, {"F_CHECKOUTID", u"结帐单"},
@@ -135,11 +131,7 @@ void TRoomLogForm::PrintActiveGrid() {
 }
 
 TReportDefinition PayOrderDefinition() {
-  TDef d;
-  d.name = QStringLiteral("PayOrderBrowseForm");
-  d.caption = QStringLiteral("微信确认会员结帐");
-  d.dataSet = QStringLiteral("cdsPayOrder");
-  d.layout = QStringLiteral("GridIni/CheckCheckoutCodeBrowseForm.Ini");
+  TDef d = ReportDefinition("PayOrderBrowseForm", u"微信确认会员结帐", "cdsPayOrder", "GridIni/CheckCheckoutCodeBrowseForm.Ini");
   d.columns = report_grid::ColumnList(
       {{"F_ID", u"编号"}, {"F_ShopID", u"店号"}, {"F_DateTime", u"时间"}, {"F_ClientID", u"会员"}, {"F_OpenID", u"微信号"},
        {"F_OrderID", u"订单号"}, {"F_Money", u"金额"}, {"F_PayType", u"付款方式"}, {"F_FinishTime", u"完成时间"},

@@ -41,11 +41,7 @@ TField* Computed(TClientDataSet* d, const char* aField) {
 }
 
 TDef Efficiency(const char* aName, const char16_t* aCaption, const char* aDataSet, const char* aLayout) {
-  TDef d;
-  d.name = QString::fromLatin1(aName);
-  d.caption = QString::fromUtf16(aCaption);
-  d.dataSet = QString::fromLatin1(aDataSet);
-  d.layout = QString::fromLatin1(aLayout);
+  TDef d = ReportDefinition(aName, aCaption, aDataSet, aLayout);
   d.period = TDef::TPeriod::Date;
   d.workerBox = true;
   d.gridFilterToDataSet = true;
@@ -55,11 +51,7 @@ TDef Efficiency(const char* aName, const char16_t* aCaption, const char* aDataSe
 }  // namespace
 
 TReportDefinition DepurateReportDefinition() {
-  TDef d;
-  d.name = QStringLiteral("DepurateReporTForm");
-  d.caption = QStringLiteral("清扫记录查询");
-  d.dataSet = QStringLiteral("cdsDepurate");
-  d.layout = QStringLiteral("GridIni/DepurateReporTForm.ini");
+  TDef d = ReportDefinition("DepurateReporTForm", u"清扫记录查询", "cdsDepurate", "GridIni/DepurateReporTForm.ini");
   d.columns = report_grid::ColumnList({{"F_ID", u"编号"}, {"F_DATETIME", u"时间"}, {"F_ROOMID", u"房间"}, {"F_WORKERID", u"工号"},
                                        {"F_STARTTIME", u"开始时间"}, {"F_ENDTIME", u"结束时间"}, {"F_MINUTE", u"分钟"},
                                        {"F_SHOPID", u"店名"}, {"F_RECEIVEIDS", u"接待单"}, {"F_RECEIVEAMOUNT", u"接待单人数"},
@@ -107,11 +99,7 @@ TReportDefinition DepurateEfficiencyDefinition() {
 }
 
 TReportDefinition RoomCallReportDefinition() {
-  TDef d;
-  d.name = QStringLiteral("RoomCallReporTForm");
-  d.caption = QStringLiteral("房间服务查询");
-  d.dataSet = QStringLiteral("cdsRoomCall");
-  d.layout = QStringLiteral("GridIni/RoomCallReporTForm.ini");
+  TDef d = ReportDefinition("RoomCallReporTForm", u"房间服务查询", "cdsRoomCall", "GridIni/RoomCallReporTForm.ini");
   d.columns = report_grid::ColumnList({{"F_ID", u"编号"}, {"F_SHOPID", u"店号"}, {"F_ROOMID", u"房间"}, {"F_TYPE", u"呼叫类型"},
                                        {"F_WORKERID", u"职员"}, {"F_DATETIME", u"呼叫时间"}, {"F_OFFDATETIME", u"完成时间"},
                                        {"F_TimeCount", u"响应时间(分钟)"}});
@@ -170,11 +158,7 @@ TReportDefinition RoomCallEfficiencyDefinition() {
 }
 
 TReportDefinition TeabillDetailDefinition() {
-  TDef d;
-  d.name = QStringLiteral("TeabillDetailReporTForm");
-  d.caption = QStringLiteral("茶水记录明细");
-  d.dataSet = QStringLiteral("cdsVGratistConsume");
-  d.layout = QStringLiteral("GridIni/TeabillDetailReporTForm.ini");
+  TDef d = ReportDefinition("TeabillDetailReporTForm", u"茶水记录明细", "cdsVGratistConsume", "GridIni/TeabillDetailReporTForm.ini");
   d.columns = report_grid::ColumnList({{"F_RECEIVEID", u"接单号"}, {"F_RECEIVEDATETIME", u"接待时间"}, {"F_GOODSID", u"项目"},
                                        {"F_GOODSTYPENAME", u"类别"}, {"F_GOODSTYPE1NAME", u"小类"}, {"F_PRICE", u"单价"},
                                        {"F_AMOUNT", u"数量"}, {"F_REMARK", u"备注"}, {"F_USERID", u"操作员"}, {"F_SHOPID", u"店号"},

@@ -26,10 +26,7 @@ using footer_summary::TKind;
 using TDef = TReportDefinition;
 
 TReportDefinition MonthSettlementDefinition() {
-  TDef d;
-  d.name = QStringLiteral("ClientMonthSettlementReportForm");
-  d.caption = QStringLiteral("会员每月结算报表");
-  d.dataSet = QStringLiteral("cdsClientMonthSettlement");
+  TDef d = ReportDefinition("ClientMonthSettlementReportForm", u"会员每月结算报表", "cdsClientMonthSettlement");
   d.columns = report_grid::ColumnList({{"F_ID", u"会员卡号"}, {"F_SHOPID", u"店号"}, {"F_OPENINGBALANCE", u"期初"},
                                        {"F_SUPPLEMENTSUM", u"充值合计"}, {"F_CHECKOUTSUM", u"结帐合计"},
                                        {"F_CARDCHANGE", u"转换卡合计"}, {"F_BALANCE", u"余额"}});
@@ -71,11 +68,7 @@ void TClientMonthSettlementReportForm::ShowMemberHistory() {
 }
 
 TReportDefinition ClientSettlementReportDefinition() {
-  TDef d;
-  d.name = QStringLiteral("ClientSettlementReportForm");
-  d.caption = QStringLiteral("会员消费分店汇总");
-  d.dataSet = QStringLiteral("cdsClientSettlement");
-  d.layout = QStringLiteral("GridIni/ClientSettlementReport.ini");
+  TDef d = ReportDefinition("ClientSettlementReportForm", u"会员消费分店汇总", "cdsClientSettlement", "GridIni/ClientSettlementReport.ini");
   d.columns = report_grid::ColumnList({{"F_TYPE", u"类型"}, {"F_SHOPID", u"店号"}, {"F_ConsuemGatheringed", u"消费金额"},
                                        {"F_ConsumeFactGatheringed", u"实际消费金额"}, {"F_SupplementMoney", u"充值金额"}});
   d.footer = {{TKind::Sum, QStringLiteral("F_ConsuemGatheringed"), QStringLiteral("消费金额:")},
@@ -94,10 +87,7 @@ TReportDefinition ClientSettlementReportDefinition() {
 namespace {
 
 TReportDefinition EverySingleDayDefinition() {
-  TDef d;
-  d.name = QStringLiteral("EverySingleDayForm");
-  d.caption = QStringLiteral("会员每日余额");
-  d.dataSet = QStringLiteral("cdsEverySingleDay");
+  TDef d = ReportDefinition("EverySingleDayForm", u"会员每日余额", "cdsEverySingleDay");
   d.columns = report_grid::ColumnList({{"F_DATE", u"日期"}, {"F_SHOPID", u"店号"}, {"F_STARTMONEY", u"登录余额"},
                                        {"F_ENDMONEY", u"退出余额"}, {"F_STARTTIMEMONEY", u"登录次卡余额"},
                                        {"F_ENDTIMEMONEY", u"退出次卡余额"}, {"F_STARTFACTMONEY", u"登陆折后余额"},

@@ -17,11 +17,7 @@ using footer_summary::TKind;
 using TDef = TReportDefinition;
 
 TReportDefinition TicketDetailDefinition() {
-  TDef d;
-  d.name = QStringLiteral("CheckoutTicketDetailForm");
-  d.caption = QStringLiteral("消费券使用明细");
-  d.dataSet = QStringLiteral("cdsMain");
-  d.layout = QStringLiteral("GridIni/CheckoutTicketDetailForm.ini");
+  TDef d = ReportDefinition("CheckoutTicketDetailForm", u"消费券使用明细", "cdsMain", "GridIni/CheckoutTicketDetailForm.ini");
   d.columns = report_grid::ColumnList({{"F_DATETIME", u"结账时间"}, {"F_CHECKOUTID", u"结账编号"}, {"F_SHOPID", u"店号"},
                                        {"F_SNID", u"券号"}, {"F_SENDSHOPID", u"所属店"}, {"F_MONEY", u"抵用金额"},
                                        {"F_OLDMONEY", u"原金额"}, {"T_TYPENAME", u"券类型"}, {"F_USERID", u"操作员"},

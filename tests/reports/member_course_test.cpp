@@ -20,27 +20,15 @@
 
 namespace {
 
-class MemberCourse : public ReportServerTest {
+class MemberCourse : public ReportWorkstationTest {
  protected:
   static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
-    DatabaseKind = aKind;
-    struct TReset {
-      ~TReset() { DatabaseKind = TSqlDialect::Kind::SQLite; }
-    } reset;
-    ReportServerTest::SetUpTestSuite();
+    ReportServerTest::SetUpTestSuiteOn(aKind);
     Sql("UPDATE T_CONSUME SET F_ISPRESENT = 1 WHERE F_ID = 'B1-L2'");
     Sql("INSERT INTO T_MEMBERBYTIME (F_ID, F_MEMBERID, F_GOODSID, F_AMOUNT, F_PRICE, F_STATE) VALUES "
         "('MT1', 'M001', 'S1', 2, 88, '正常'), ('MT2', 'M001', 'G1', 0.5, 20, '正常'), ('MT3', 'M001', 'M1', 1, 12345.67, '正常')");
   }
   static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
-  void SetUp() override {
-    ReportServerTest::SetUp();
-    AsWorkstation();
-  }
-  void TearDown() override {
-    LeaveWorkstation();
-    ReportServerTest::TearDown();
-  }
   static void Settle(TReportWindow& w) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.BaseTask() || !w.BaseTask()->Running(); }, 10000));
     QCoreApplication::sendPostedEvents();

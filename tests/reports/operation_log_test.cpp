@@ -28,7 +28,7 @@
 
 namespace {
 
-class OperationLog : public ReportServerTest {
+class OperationLog : public ReportWorkstationTest {
  protected:
   static void SetUpTestSuite() {
     ReportServerTest::SetUpTestSuite();
@@ -55,14 +55,6 @@ class OperationLog : public ReportServerTest {
       Sql("INSERT INTO T_CONSUMECHANGELOG (F_ID, F_SHOPID, F_DATETIME, F_CONSUMEID, F_OLDRECEIVEID, F_NEWRECEIVEID, F_TYPE) "
           "VALUES (?, ?, ?, 'L1', 'R1', 'R2', '转单')",
           {m.id, m.shop, Time(m.at)});
-  }
-  void SetUp() override {
-    ReportServerTest::SetUp();
-    AsWorkstation();
-  }
-  void TearDown() override {
-    LeaveWorkstation();
-    ReportServerTest::TearDown();
   }
   static QStringList Ids(TClientDataSet& d, const char* aField = "F_ID") {
     QStringList ids;

@@ -21,6 +21,8 @@
 class ReportServerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
+  // The same on a database kind; later suites are on SQLite again.
+  static void SetUpTestSuiteOn(TSqlDialect::Kind aKind);
   static void TearDownTestSuite();
   // Server methods a suite fakes because their side belongs to another
   // subsystem; set before SetUpTestSuite.
@@ -57,6 +59,19 @@ class ReportServerTest : public ::testing::Test {
   static bool Find(TClientDataSet& ds, const QString& fields, const std::vector<Variant>& values);
 
   static inline TProxyFixture* FFixture = nullptr;
+};
+
+// A suite whose tests run as the workstation of AsWorkstation.
+class ReportWorkstationTest : public ReportServerTest {
+ protected:
+  void SetUp() override {
+    ReportServerTest::SetUp();
+    AsWorkstation();
+  }
+  void TearDown() override {
+    LeaveWorkstation();
+    ReportServerTest::TearDown();
+  }
 };
 
 // Runs aCheck on the first visible window of type T, then closes it.

@@ -59,14 +59,10 @@ TEST(ServiceFigures, MinutesEfficienciesMarksAndDays) {
   EXPECT_EQ(end, QStringLiteral("2024-06-01 23:00:00"));
 }
 
-class ServiceReports : public ReportServerTest {
+class ServiceReports : public ReportWorkstationTest {
  protected:
   static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
-    DatabaseKind = aKind;
-    struct TReset {
-      ~TReset() { DatabaseKind = TSqlDialect::Kind::SQLite; }
-    } reset;
-    ReportServerTest::SetUpTestSuite();
+    ReportServerTest::SetUpTestSuiteOn(aKind);
     const struct {
       const char *id, *at, *worker, *start, *end, *shop;
     } cleanings[] = {{"D1", "2024-05-01 11:00:00", "A01", "2024-05-01 11:05:00", "2024-05-01 11:17:30", "001"},
@@ -105,14 +101,6 @@ class ServiceReports : public ReportServerTest {
     Sql("INSERT INTO T_TICKET (F_ID, F_TYPE, F_SNID, F_TYPEID, F_MONEY, F_OLDMONEY, F_SENDSHOPID, F_CHECKOUTID, F_CONSUMEID, "
         "F_IsECoupon, F_BUYERPAYMONEY) VALUES ('K1', '代金券', 'SN001', 'TT1', 50, 50, '002', 'CB1', 'B1-L1', 0, 0), "
         "('K2', '代金券', 'SN002', 'TT1', 30, 40, '001', 'CB1', 'B1-L2', 1, 25)");
-  }
-  void SetUp() override {
-    ReportServerTest::SetUp();
-    AsWorkstation();
-  }
-  void TearDown() override {
-    LeaveWorkstation();
-    ReportServerTest::TearDown();
   }
   // The day 2024-05-01 in the window, read, and its background task ended.
   static void Read(TReportWindow& w) {

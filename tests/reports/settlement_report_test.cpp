@@ -31,14 +31,10 @@ struct TLogRow {
   QString action;
 };
 
-class Settlement : public ReportServerTest {
+class Settlement : public ReportWorkstationTest {
  protected:
   static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
-    DatabaseKind = aKind;
-    struct TReset {
-      ~TReset() { DatabaseKind = TSqlDialect::Kind::SQLite; }
-    } reset;
-    ReportServerTest::SetUpTestSuite();
+    ReportServerTest::SetUpTestSuiteOn(aKind);
     TDemoHistoryOptions o;
     o.firstDay = TDateTime::StrToDateTime(QStringLiteral("2024-04-01 00:00:00"));
     o.days = 21;
@@ -48,14 +44,6 @@ class Settlement : public ReportServerTest {
     Sql("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '02:00:00' WHERE F_ID = 'BusinessEndTime'");
   }
   static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
-  void SetUp() override {
-    ReportServerTest::SetUp();
-    AsWorkstation();
-  }
-  void TearDown() override {
-    LeaveWorkstation();
-    ReportServerTest::TearDown();
-  }
 
   // Every card's money log in time order, and the cards' balances now.
   static std::map<QString, std::vector<TLogRow>> Log() {
