@@ -53,31 +53,29 @@ struct TMoneyMove {
   Currency change;
 };
 
-// The money log of the moves: per member a chain from the balance it had
-// (its old balance the one before), and the member's balance the last.
+// The money log of the moves: per member a chain (each row's old balance
+// the one before's new) that ends at the balance the member has now.
 void WriteMoneyLog(TDatabase& db, std::vector<TMoneyMove>& moves, const QString& shop, const QString& user,
                    const QString& prefix) {
   std::stable_sort(moves.begin(), moves.end(), [](const TMoneyMove& a, const TMoneyMove& b) { return a.at < b.at; });
   std::map<QString, Currency> balance;
+  for (const TMoneyMove& m : moves) balance[m.member] -= m.change;
+  for (auto& [member, start] : balance) {
+    const QVariant v = db.Scalar(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?"), {member});
+    if (!v.isNull()) start += db.FromDb(v, TColumnKind::Money).toCurrency(true);
+  }
   TInserter log(db, "T_MONEYLOG",
                 Cols("F_ID F_DATETIME F_ACTION F_USERID F_OLDMONEY F_CURMONEY F_KEYID F_SHOPID F_MEMBERID F_REMARK"));
   int n = 0;
   for (const TMoneyMove& m : moves) {
-    auto it = balance.find(m.member);
-    if (it == balance.end()) {
-      const QVariant v = db.Scalar(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?"), {m.member});
-      it = balance.emplace(m.member, v.isNull() ? Currency() : db.FromDb(v, TColumnKind::Money).toCurrency(true)).first;
-    }
-    const Currency before = it->second, after = before + m.change;
-    it->second = after;
+    Currency& b = balance[m.member];
+    const Currency before = b, after = before + m.change;
+    b = after;
     log.Row({QStringLiteral("DHM") + prefix + QString::number(++n), db.ToDb(Variant(m.at), TColumnKind::DateTime), m.action,
              user, db.ToDb(Variant(before), TColumnKind::Money), db.ToDb(Variant(after), TColumnKind::Money), m.key, shop,
              m.member,
              QStringLiteral("通过[%1]余额从[%2]变化到[%3]").arg(m.action, before.toString(), after.toString())});
   }
-  for (const auto& [member, money] : balance)
-    db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_CANCOSTMONEY = ? WHERE F_ID = ?"),
-            {db.ToDb(Variant(money), TColumnKind::Money), member});
 }
 
 }  // namespace

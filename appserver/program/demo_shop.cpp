@@ -1722,14 +1722,14 @@ void AddServiceAndLogs(TDemoWriter& w, TDatabase& db, TDateTime now) {
   for (int i = 0; i < 6; ++i) {
     const TDateTime at = day.IncHour(i * 2), start = at.IncMinute(3 + i), end = start.IncMinute(10 + 3 * i);
     w.Row("T_DEPURATE", {{"F_ID", Id("001-DP", i + 1, 4)}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R10%1").arg(i + 1)},
-                         {"F_WORKERID", Id("001-DA", 11 + i % 2, 2)}, {"F_STATE", i < 5 ? 1 : 0}, {"F_DATETIME", w.Time(at)},
-                         {"F_STARTDATETIME", w.Time(start)}, {"F_ENDDATETIME", i < 5 ? w.Time(end) : QVariant()},
+                         {"F_WORKERID", Id("001-DA", 11 + i % 2, 2)}, {"F_STATE", 1}, {"F_DATETIME", w.Time(at)},
+                         {"F_STARTDATETIME", w.Time(start)}, {"F_ENDDATETIME", w.Time(end)},
                          {"F_RECEIVEAMOUNT", 2}, {"F_NAMEDAMOUNT", i % 2}, {"F_NORMALAMOUNT", 1}, {"F_ADDAMOUNT", 0}});
-    w.Row("T_ROOMCALL", {{"F_AUTOID", 900001 + i}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R20%1").arg(i + 1)},
-                         {"F_TYPE", i % 2 ? QStringLiteral("加水") : QStringLiteral("服务")}, {"F_STATE", i < 5 ? 1 : 0},
-                         {"F_DATETIME", w.Time(at.IncMinute(30))},
-                         {"F_SUCCEEDTIME", i < 5 ? w.Time(at.IncMinute(32 + i)) : QVariant()},
-                         {"F_WORKERID", i < 5 ? Id("001-DA", 11 + i % 2, 2) : QString()}});
+    // Answered calls only: the open ones are the room board's.
+    w.Row("T_ROOMCALL", {{"F_AUTOID", 910001 + i}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R20%1").arg(i + 1)},
+                         {"F_TYPE", i % 2 ? QStringLiteral("加水") : QStringLiteral("服务")}, {"F_STATE", 1},
+                         {"F_DATETIME", w.Time(at.IncMinute(30))}, {"F_SUCCEEDTIME", w.Time(at.IncMinute(32 + i))},
+                         {"F_WORKERID", Id("001-DA", 11 + i % 2, 2)}});
     w.Row("T_GRATISCONSUME", {{"F_ID", Id("001-GC", i + 1, 4)}, {"F_RECEIVEID", QStringLiteral("DHR00000000")},
                               {"F_GOODSID", QStringLiteral("D011")}, {"F_PRICE", 0}, {"F_AMOUNT", 1}, {"F_STATE", QStringLiteral("已送")},
                               {"F_STARTDATETIME", w.Time(at.IncMinute(10))},
@@ -1762,7 +1762,7 @@ void AddServiceAndLogs(TDemoWriter& w, TDatabase& db, TDateTime now) {
                            {"F_POPEDOMNAME", QStringLiteral("打折")}, {"F_FORM", QStringLiteral("收银")},
                            {"F_SUMMARY", QStringLiteral("帐单DHC00000000打九折")}, {"F_ACCREDITTYPE", QStringLiteral("密码")}});
   w.Row("T_PRINTLOG", {{"F_ID", QStringLiteral("001-PL0001")}, {"F_SHOPID", ShopID}, {"F_PRINTTYPE", QStringLiteral("CheckOutID")},
-                       {"F_CONSUMEID", QString()}, {"F_KEYID", QStringLiteral("DHC00000000")}, {"F_COUNT", 2},
+                       {"F_CONSUMEID", QStringLiteral("")}, {"F_KEYID", QStringLiteral("DHC00000000")}, {"F_COUNT", 2},
                        {"F_DATE", w.Time(day.IncHour(4))}});
   for (int i = 0; i < 2; ++i)
     w.Row("T_PRINTLOGDETAIL", {{"F_ID", Id("001-PD", i + 1, 4)}, {"F_PRINTLOGID", QStringLiteral("001-PL0001")},
