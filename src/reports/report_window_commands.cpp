@@ -7,6 +7,7 @@
 #include "reports/reports_module.h"
 #include "reports/deleted_data_log_form.h"
 #include "reports/member_course_forms.h"
+#include "reports/minister_report_forms.h"
 #include "reports/operation_log_forms.h"
 #include "reports/room_log_forms.h"
 #include "reports/service_report_forms.h"
@@ -56,6 +57,10 @@ void RegisterReportWindowCommands(TModuleRegistry& aRegistry) {
       {{"mmiMemberAmount"}, 37, Modal(&MemberAmountDefinition)},
       {{"mmiRoomLog"}, 144, Modal<TRoomLogForm>()},
       {{"mmiCheckCheckoutCodeBrowseForm"}, 22, Modal(&PayOrderDefinition)},
+      {{"mmiMinisterReport"}, 31, Modal(&MinisterDetailDefinition)},
+      {{"mmiMinisterStatistics"}, 31, Modal(&MinisterStatisticsDefinition)},
+      {{"N58"}, 0, Modal<TMinisterAnalysisForm>()},
+      {{"mmiMinisterName"}, 0, Modal<TMinisterAnalysis2Form>()},
       // The main window starts the viewer itself when it is there.
       {{"NExceptionLogViewer"}, 0, Modal<TDownloadLogViewerForm>()},
   };

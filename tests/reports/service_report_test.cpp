@@ -18,6 +18,7 @@
 #include "reportengine/report.h"
 #include "reports/engines/service_figures.h"
 #include "reports/reports_module.h"
+#include "reports/minister_report_forms.h"
 #include "reports/service_report_forms.h"
 #include "reports/ticket_detail_form.h"
 #include "tests/reports/report_fixture.h"
@@ -93,6 +94,9 @@ class ServiceReports : public ReportWorkstationTest {
         {Time("2024-05-01 20:00:00"), Time("2024-05-01 20:07:30"), Time("2024-05-01 20:10:00"), Time("2024-05-01 21:00:00"),
          Time("2024-05-01 21:02:30")});
     Vouchers();
+    // A02 the foreman of two lines: B1's (A01's clock) and B3's (B01's).
+    Sql("UPDATE T_CONSUME SET F_MINISTERID = 'A02', F_MINISTERGOODSID = 'S1', F_CLOCKINFO = '排钟' WHERE F_ID IN "
+        "('B1-L1', 'B3-L1')");
   }
   static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
   // B1 of the fixture paid with two vouchers, one a group-buying e-coupon.
@@ -225,9 +229,46 @@ class ServiceReports : public ReportWorkstationTest {
     EXPECT_TRUE(w.Report()->Prepare().PageTexts(0).contains(QStringLiteral("SN001")));
     Screenshot(&w, QStringLiteral("消费券使用明细"));
   }
+  void Foremen() {
+    TReportWindow detail(MinisterDetailDefinition(), nullptr);
+    detail.dbdtehStart->setDate(QDate(2024, 5, 1));
+    detail.dbdtehEnd->setDate(QDate(2024, 5, 2));
+    detail.LoadReport();
+    ASSERT_EQ(detail.DataSet()->RecordCount(), 2);
+    EXPECT_EQ(detail.DataSet()->FieldByName(QStringLiteral("F_SHOWMINISTERID"))->AsString(), QStringLiteral("02"));
+    EXPECT_EQ(detail.DataSet()->FieldByName(QStringLiteral("F_MINISTERGOODSNAME"))->AsString(), QStringLiteral("足浴"));
+    TReportWindow statistics(MinisterStatisticsDefinition(), nullptr);
+    statistics.dbdtehStart->setDate(QDate(2024, 5, 1));
+    statistics.dbdtehEnd->setDate(QDate(2024, 5, 2));
+    statistics.LoadReport();
+    ASSERT_EQ(statistics.DataSet()->RecordCount(), 1);
+    EXPECT_EQ(statistics.FooterText(), QStringLiteral("合计:1    排钟数:2    选钟数:0    点钟数:0"));
+    TMinisterAnalysisForm analysis;
+    analysis.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+    analysis.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 2), QTime(23, 59, 59)));
+    // An unknown foreman number: the box emptied, every foreman read.
+    analysis.edtWorkerID->setText(QStringLiteral("99"));
+    analysis.LoadReport();
+    EXPECT_TRUE(analysis.edtWorkerID->text().isEmpty());
+    EXPECT_EQ(analysis.DataSet()->RecordCount(), 2);
+    EXPECT_EQ(analysis.Statistics()->DataSet()->RecordCount(), 2);
+    EXPECT_FALSE(analysis.Statistics()->isVisibleTo(&analysis));
+    // No type-1 headship known: the filter changes nothing.
+    analysis.chkHeadship->setChecked(true);
+    analysis.LoadReport();
+    EXPECT_EQ(analysis.DataSet()->RecordCount(), 2);
+    TMinisterAnalysis2Form second;
+    second.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+    second.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 2), QTime(23, 59, 59)));
+    second.LoadReport();
+    EXPECT_EQ(second.Statistics()->DataSet()->RecordCount(), 2);
+    EXPECT_TRUE(second.Statistics()->isVisibleTo(&second));
+    Screenshot(&second, QStringLiteral("领班点钟分析"));
+  }
 };
 
 TEST_F(ServiceReports, VouchersOfTheCheckoutsWithTheirGroupsAndTemplate) { VoucherUse(); }
+TEST_F(ServiceReports, ForemenOperationsCountsAndAnalyses) { Foremen(); }
 TEST_F(ServiceReports, CleaningsTheirMinutesAndTheCleanersEfficiency) { Cleanings(); }
 TEST_F(ServiceReports, CallsTheirResponseAndTheStaffsEfficiency) { Calls(); }
 TEST_F(ServiceReports, TeaLinesTheirServiceMinutesAndTheDeliverersEfficiency) { Tea(); }
@@ -253,6 +294,7 @@ class ServiceReportsOnPostgres : public ServiceReports {
 
 TEST_F(ServiceReportsOnPostgres, CleaningsTheirMinutesAndTheCleanersEfficiency) { Cleanings(); }
 TEST_F(ServiceReportsOnPostgres, VouchersOfTheCheckoutsWithTheirGroupsAndTemplate) { VoucherUse(); }
+TEST_F(ServiceReportsOnPostgres, ForemenOperationsCountsAndAnalyses) { Foremen(); }
 TEST_F(ServiceReportsOnPostgres, CallsTheirResponseAndTheStaffsEfficiency) { Calls(); }
 TEST_F(ServiceReportsOnPostgres, TeaLinesTheirServiceMinutesAndTheDeliverersEfficiency) { Tea(); }
 

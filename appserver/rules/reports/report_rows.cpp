@@ -382,6 +382,13 @@ QVariant LogTime(TDatabase& db, const QString& aText, bool aEnd) {
   return DbTime(db, t);
 }
 
+QVariantList BusinessPeriod(TDatabase& db, const QString& aStart, const QString& aEnd) {
+  const TPeriod p = PeriodOf(NotNullText(aStart).trimmed(), NotNullText(aEnd).trimmed(),
+                             SystemParameterValue(db, QStringLiteral("BusinessStartTime")).trimmed(),
+                             SystemParameterValue(db, QStringLiteral("BusinessEndTime")).trimmed());
+  return {DbTime(db, p.start), DbTime(db, p.end)};
+}
+
 QString SecondsBetween(TDatabase& db, const QString& aFrom, const QString& aTo) {
   if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite)
     return QStringLiteral("CAST(ROUND((julianday(%2) - julianday(%1)) * 86400) AS INTEGER)").arg(aFrom, aTo);

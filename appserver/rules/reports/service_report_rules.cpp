@@ -15,14 +15,6 @@ using namespace report_rows;
 
 namespace {
 
-// The period of the texts: a date alone spans the business day(s).
-QVariantList Period(TDatabase& db, const QString& aStart, const QString& aEnd) {
-  const TPeriod p = PeriodOf(NotNullText(aStart).trimmed(), NotNullText(aEnd).trimmed(),
-                             SystemParameterValue(db, QStringLiteral("BusinessStartTime")).trimmed(),
-                             SystemParameterValue(db, QStringLiteral("BusinessEndTime")).trimmed());
-  return {DbTime(db, p.start), DbTime(db, p.end)};
-}
-
 // The staff member as typed: his archive id or his job number.
 QString WorkerIs(const QString& aColumn, const QString& aWorker, QVariantList& values) {
   const QString worker = NotNullText(aWorker).trimmed();
@@ -44,7 +36,7 @@ QString Minutes(const QString& aSeconds) { return QStringLiteral("(%1) / 60.0").
 
 // The cleanings registered in the period, with their start and end.
 Variant srv::TDepurateRule::GetDepurateDataByDate(const QString& aStart, const QString& aEnd, const QString& aShopID) {
-  QVariantList values = Period(Db(), aStart, aEnd);
+  QVariantList values = BusinessPeriod(Db(), aStart, aEnd);
   const QString where = QStringLiteral("FROM T_DEPURATE WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
                         InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
                         QStringLiteral(" ORDER BY F_DATETIME, F_ID");
@@ -62,7 +54,7 @@ Variant srv::TDepurateRule::GetDepurateDataByDate(const QString& aStart, const Q
 // those he ended and the minutes per ended cleaning.
 Variant srv::TDepurateRule::GetDepurateEfficiency(const QString& aStart, const QString& aEnd, const QString& aShopID,
                                                   const QString& aWorkerID) {
-  QVariantList values = Period(Db(), aStart, aEnd);
+  QVariantList values = BusinessPeriod(Db(), aStart, aEnd);
   const QString seconds = SecondsBetween(Db(), QStringLiteral("F_STARTDATETIME"), QStringLiteral("F_ENDDATETIME"));
   QString sql = QStringLiteral("SELECT F_WORKERID, %2, COUNT(*), %1, %1 / NULLIF(SUM(CASE WHEN F_ENDDATETIME IS NULL THEN 0 "
                                "ELSE 1 END), 0) FROM T_DEPURATE WHERE F_STARTDATETIME IS NOT NULL AND F_WORKERID <> '' AND "
@@ -78,7 +70,7 @@ Variant srv::TDepurateRule::GetDepurateEfficiency(const QString& aStart, const Q
 
 // The calls made in the period, answered or open.
 Variant srv::TRoomCallRule::GetRoomCallDataByDate(const QString& aStart, const QString& aEnd, const QString& aShopID) {
-  QVariantList values = Period(Db(), aStart, aEnd);
+  QVariantList values = BusinessPeriod(Db(), aStart, aEnd);
   const QString where = QStringLiteral("FROM T_ROOMCALL WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
                         InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
                         QStringLiteral(" ORDER BY F_DATETIME, F_AUTOID");
@@ -94,7 +86,7 @@ Variant srv::TRoomCallRule::GetRoomCallDataByDate(const QString& aStart, const Q
 // response minutes.
 Variant srv::TRoomCallRule::GetRoomCallEfficiencyDataByDate(const QString& aStart, const QString& aEnd,
                                                             const QString& aShopID, const QString& aWorkerID) {
-  QVariantList values = Period(Db(), aStart, aEnd);
+  QVariantList values = BusinessPeriod(Db(), aStart, aEnd);
   const QString seconds = SecondsBetween(Db(), QStringLiteral("F_DATETIME"), QStringLiteral("F_SUCCEEDTIME"));
   QString sql = QStringLiteral("SELECT F_WORKERID, %2, COUNT(*), F_SHOPID, %1 FROM T_ROOMCALL WHERE F_SUCCEEDTIME IS NOT NULL "
                                "AND F_WORKERID <> '' AND F_DATETIME >= ? AND F_DATETIME <= ? AND ")
@@ -123,7 +115,7 @@ const char* const TeaColumns[][4] = {
 // The lines entered in the period in the shops, of one deliverer when given.
 QString TeaWhere(TDatabase& db, const QString& aStart, const QString& aEnd, const QString& aShopID,
                  const QString& aWorkerID, QVariantList& values) {
-  values = Period(db, aStart, aEnd);
+  values = BusinessPeriod(db, aStart, aEnd);
   return QStringLiteral(" FROM V_TEABILL WHERE F_STARTDATETIME >= ? AND F_STARTDATETIME <= ? AND ") +
          InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
          WorkerIs(QStringLiteral("F_WORKERID"), aWorkerID, values);
