@@ -1714,7 +1714,7 @@ void RequirePasswords(const TDemoPasswords& passwords) {
 }  // namespace
 
 // The floor's service and the logs the later report windows read:
-// cleanings, room calls, tea lines with their deliverer, vouchers, logins,
+// cleanings, room calls, tea lines with their deliverer, room visits, logins,
 // grants, prints, line moves, a room's day of changes and device
 // operations, pay orders and the backup of a deleted checkout.
 void AddServiceAndLogs(TDemoWriter& w, TDatabase& db, TDateTime now) {
@@ -1753,6 +1753,10 @@ void AddServiceAndLogs(TDemoWriter& w, TDatabase& db, TDateTime now) {
                                 {"F_RECEIVEID", QStringLiteral("DHR00000000")}, {"F_ROOMID", QStringLiteral("001-R101")},
                                 {"F_WORKERID", Id("001-DA", 1 + i, 2)}, {"F_TYPE", QStringLiteral("呼叫")},
                                 {"F_REMARK", QStringLiteral("房间呼叫服务")}});
+    w.Row("T_ROOMCHECKLOG", {{"F_ID", Id("001-RV", i + 1, 4)}, {"F_TYPE", i % 2 ? QStringLiteral("送水") : QStringLiteral("回访")},
+                             {"F_ROOMID", QStringLiteral("001-R10%1").arg(i + 1)}, {"F_WORKERID", Id("001-DA", 11 + i % 2, 2)},
+                             {"F_STARTDATETIME", w.Time(at.IncMinute(50))}, {"F_ENDDATETIME", w.Time(at.IncMinute(55))},
+                             {"F_SHOPID", ShopID}});
     w.Row("T_PAYORDER", {{"F_ID", Id("001-PO", i + 1, 4)}, {"F_SHOPID", ShopID}, {"F_DATETIME", w.Time(at)},
                          {"F_CLIENTID", QStringLiteral("M101")}, {"F_ORDERID", Id("WX", 90001 + i, 6)}, {"F_MONEY", 50 + 10 * i},
                          {"F_PAYTYPE", 1}, {"F_PAYSTATE", i % 3}, {"F_FINISHTIME", i % 3 == 2 ? w.Time(at.IncMinute(2)) : QVariant()}});

@@ -61,6 +61,7 @@ void RegisterReportWindowCommands(TModuleRegistry& aRegistry) {
       {{"mmiMinisterStatistics"}, 31, Modal(&MinisterStatisticsDefinition)},
       {{"N58"}, 0, Modal<TMinisterAnalysisForm>()},
       {{"mmiMinisterName"}, 0, Modal<TMinisterAnalysis2Form>()},
+      {{"mmiRoomCheckLog"}, 31, Modal(&RoomCheckLogDefinition)},
       // The main window starts the viewer itself when it is there.
       {{"NExceptionLogViewer"}, 0, Modal<TDownloadLogViewerForm>()},
   };

@@ -7,6 +7,7 @@
 
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/ticket_rule_client.h"
 #include "reports/engines/service_figures.h"
 #include "reports/report_grid.h"
@@ -83,4 +84,16 @@ QString TCheckoutTicketDetailForm::GroupText() const {
                                        {TKind::Sum, QStringLiteral("F_OLDMONEY"), QStringLiteral("原金额:")}}))
     lines << group + QStringLiteral(": ") + text;
   return lines.join(u'\n');
+}
+
+TReportDefinition RoomCheckLogDefinition() {
+  TDef d = ReportDefinition("RoomCheckTypeReportForm", u"房间记录日志", "cdsRoomCheckTypeLog",
+                            "GridIni/RoomCheckTypeReportForm.ini");
+  d.columns = report_grid::ColumnList({{"F_WORKERSHOWID", u"工号"}, {"F_WORKERNAME", u"姓名"}, {"F_ROOMSHOWID", u"房间"},
+                                       {"F_TYPE", u"回访类型"}, {"F_STARTDATETIME", u"回访时间"}, {"F_SHOPID", u"店号"}});
+  d.footer = {{TKind::Count, QStringLiteral("F_WORKERSHOWID"), QStringLiteral("合计:")}};
+  d.exportName = QStringLiteral("房间记录日志.xls");
+  d.day = TDef::TDay::Rotation;
+  d.read = [](const TReportArgs& a) { return TRoomRuleClient().GetAllRoomCheckLog(a.start, a.end, a.shops); };
+  return d;
 }

@@ -7,6 +7,9 @@
 class QComboBox;
 class QLabel;
 
+// TRoomCheckTypeReportForm "房间记录日志": the staff's return visits to rooms.
+TReportDefinition RoomCheckLogDefinition();
+
 class TCheckoutTicketDetailForm : public TReportWindow {
   Q_OBJECT
 

@@ -94,6 +94,11 @@ class ServiceReports : public ReportWorkstationTest {
         {Time("2024-05-01 20:00:00"), Time("2024-05-01 20:07:30"), Time("2024-05-01 20:10:00"), Time("2024-05-01 21:00:00"),
          Time("2024-05-01 21:02:30")});
     Vouchers();
+    Sql("INSERT INTO T_ROOMCHECKTYPE (F_ID, F_NAME) VALUES ('RC1', '卫生检查')");
+    Sql("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID) VALUES ('R1', '101', '001')");
+    Sql("INSERT INTO T_ROOMCHECKLOG (F_ID, F_TYPE, F_ROOMID, F_WORKERID, F_STARTDATETIME, F_SHOPID) VALUES "
+        "('V1', 'RC1', 'R1', 'A01', ?, '001'), ('V2', '送水', 'R1', 'A02', ?, '001'), ('V3', 'RC1', 'R1', 'A01', ?, '002')",
+        {Time("2024-05-01 15:00:00"), Time("2024-05-01 16:00:00"), Time("2024-05-01 16:00:00")});
     // A02 the foreman of two lines: B1's (A01's clock) and B3's (B01's).
     Sql("UPDATE T_CONSUME SET F_MINISTERID = 'A02', F_MINISTERGOODSID = 'S1', F_CLOCKINFO = '排钟' WHERE F_ID IN "
         "('B1-L1', 'B3-L1')");
@@ -229,6 +234,18 @@ class ServiceReports : public ReportWorkstationTest {
     EXPECT_TRUE(w.Report()->Prepare().PageTexts(0).contains(QStringLiteral("SN001")));
     Screenshot(&w, QStringLiteral("消费券使用明细"));
   }
+  void Visits() {
+    TReportWindow w(RoomCheckLogDefinition(), nullptr);
+    w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+    w.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(23, 59, 59)));
+    w.LoadReport();
+    TClientDataSet& d = *w.DataSet();
+    ASSERT_EQ(d.RecordCount(), 2);
+    EXPECT_EQ(d.FieldByName(QStringLiteral("F_TYPE"))->AsString(), QStringLiteral("卫生检查"));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("F_ROOMSHOWID"))->AsString(), QStringLiteral("101"));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("F_WORKERNAME"))->AsString(), QStringLiteral("李娜"));
+    EXPECT_EQ(w.FooterText(), QStringLiteral("合计:2"));
+  }
   void Foremen() {
     TReportWindow detail(MinisterDetailDefinition(), nullptr);
     detail.dbdtehStart->setDate(QDate(2024, 5, 1));
@@ -269,6 +286,7 @@ class ServiceReports : public ReportWorkstationTest {
 
 TEST_F(ServiceReports, VouchersOfTheCheckoutsWithTheirGroupsAndTemplate) { VoucherUse(); }
 TEST_F(ServiceReports, ForemenOperationsCountsAndAnalyses) { Foremen(); }
+TEST_F(ServiceReports, ReturnVisitsOfThePeriodAndShops) { Visits(); }
 TEST_F(ServiceReports, CleaningsTheirMinutesAndTheCleanersEfficiency) { Cleanings(); }
 TEST_F(ServiceReports, CallsTheirResponseAndTheStaffsEfficiency) { Calls(); }
 TEST_F(ServiceReports, TeaLinesTheirServiceMinutesAndTheDeliverersEfficiency) { Tea(); }
@@ -295,6 +313,7 @@ class ServiceReportsOnPostgres : public ServiceReports {
 TEST_F(ServiceReportsOnPostgres, CleaningsTheirMinutesAndTheCleanersEfficiency) { Cleanings(); }
 TEST_F(ServiceReportsOnPostgres, VouchersOfTheCheckoutsWithTheirGroupsAndTemplate) { VoucherUse(); }
 TEST_F(ServiceReportsOnPostgres, ForemenOperationsCountsAndAnalyses) { Foremen(); }
+TEST_F(ServiceReportsOnPostgres, ReturnVisitsOfThePeriodAndShops) { Visits(); }
 TEST_F(ServiceReportsOnPostgres, CallsTheirResponseAndTheStaffsEfficiency) { Calls(); }
 TEST_F(ServiceReportsOnPostgres, TeaLinesTheirServiceMinutesAndTheDeliverersEfficiency) { Tea(); }
 
