@@ -1721,7 +1721,7 @@ void AddServiceAndLogs(TDemoWriter& w, TDatabase& db, TDateTime now) {
   const TDateTime day = TDateTime(std::floor(now.IncHour(-3).value())).IncDay(-1).IncHour(10);
   for (int i = 0; i < 6; ++i) {
     const TDateTime at = day.IncHour(i * 2), start = at.IncMinute(3 + i), end = start.IncMinute(10 + 3 * i);
-    w.Row("T_DEPURATE", {{"F_ID", Id("001-DP", i + 1, 4)}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R10%1").arg(i + 1)},
+    w.Row("T_DEPURATE", {{"F_ID", Id("001-DP", i + 1, 4)}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R%1").arg(205 + i)},
                          {"F_WORKERID", Id("001-DA", 11 + i % 2, 2)}, {"F_STATE", 1}, {"F_DATETIME", w.Time(at)},
                          {"F_STARTDATETIME", w.Time(start)}, {"F_ENDDATETIME", w.Time(end)},
                          {"F_RECEIVEAMOUNT", 2}, {"F_NAMEDAMOUNT", i % 2}, {"F_NORMALAMOUNT", 1}, {"F_ADDAMOUNT", 0}});
