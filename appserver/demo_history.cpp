@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -43,6 +44,39 @@ class TInserter {
 };
 
 QStringList Cols(const char* text) { return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts); }
+
+// A change of a member's stored value, written to the money log in time
+// order once the history is made.
+struct TMoneyMove {
+  TDateTime at;
+  QString member, action, key;
+  Currency change;
+};
+
+// The money log of the moves: per member a chain (each row's old balance
+// the one before's new) that ends at the balance the member has now.
+void WriteMoneyLog(TDatabase& db, std::vector<TMoneyMove>& moves, const QString& shop, const QString& user,
+                   const QString& prefix) {
+  std::stable_sort(moves.begin(), moves.end(), [](const TMoneyMove& a, const TMoneyMove& b) { return a.at < b.at; });
+  std::map<QString, Currency> balance;
+  for (const TMoneyMove& m : moves) balance[m.member] -= m.change;
+  for (auto& [member, start] : balance) {
+    const QVariant v = db.Scalar(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?"), {member});
+    if (!v.isNull()) start += db.FromDb(v, TColumnKind::Money).toCurrency(true);
+  }
+  TInserter log(db, "T_MONEYLOG",
+                Cols("F_ID F_DATETIME F_ACTION F_USERID F_OLDMONEY F_CURMONEY F_KEYID F_SHOPID F_MEMBERID F_REMARK"));
+  int n = 0;
+  for (const TMoneyMove& m : moves) {
+    Currency& b = balance[m.member];
+    const Currency before = b, after = before + m.change;
+    b = after;
+    log.Row({QStringLiteral("DHM") + prefix + QString::number(++n), db.ToDb(Variant(m.at), TColumnKind::DateTime), m.action,
+             user, db.ToDb(Variant(before), TColumnKind::Money), db.ToDb(Variant(after), TColumnKind::Money), m.key, shop,
+             m.member,
+             QStringLiteral("通过[%1]余额从[%2]变化到[%3]").arg(m.action, before.toString(), after.toString())});
+  }
+}
 
 }  // namespace
 
@@ -153,6 +187,10 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
   TInserter attendance(db, "T_ATTENDANCE", Cols("F_ID F_STATE F_SCHEDULEID F_WORKERID F_DATETIME F_SHOPID F_ISHANDCRAFT"));
   TInserter reward(db, "T_HORTATIVE", Cols("F_ID F_WORKERID F_HORTATIVETYPEID F_MONEY F_DATETIME F_SHOPID F_USERID F_REMARK"));
 
+  // The money log's moves; card conversions drawn apart, so that the rest
+  // of the history stays as the seed makes it.
+  std::vector<TMoneyMove> moves;
+  std::mt19937 conversions(o.seed + 1);
   const double day0 = std::floor(o.firstDay.value());
   int lineNo = 0;
   for (int d = 0; d < o.days; ++d) {
@@ -204,6 +242,7 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
                     money(Currency()), money(Currency()), money(total), money(total),
                     member ? money(Currency(500)) : QVariant()});
       payment.Row({QStringLiteral("DHP") + tag, checkoutId, pay, money(total)});
+      if (member) moves.push_back({paid, client, QStringLiteral("刷卡消费"), checkoutId, -total});
       ++result.bills;
     }
     // Recharges, each sold by a technician.
@@ -211,8 +250,10 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
       const QString id = QStringLiteral("DHS") + dayTag + QString::number(r);
       const Currency amount = Currency(500 * (1 + pick(4)));
       const TDateTime at = open.IncMinute(int64_t(pick(14 * 60)));
-      supplement.Row({id, shop, time(at), members[pick(int(members.size()))], o.userName, money(amount),
-                      money(amount + amount / 10), QStringLiteral("充值"), outsidePays[pick(int(outsidePays.size()))]});
+      const QString payer = members[pick(int(members.size()))];
+      supplement.Row({id, shop, time(at), payer, o.userName, money(amount), money(amount + amount / 10),
+                      QStringLiteral("充值"), outsidePays[pick(int(outsidePays.size()))]});
+      moves.push_back({at, payer, QStringLiteral("会员充值"), id, amount + amount / 10});
       const TTech& t = techs[size_t(pick(int(techs.size())))];
       seller.Row({id + QStringLiteral("W"), id, t.archive, money(amount), money(amount * Currency::fromRaw(250))});
       ++result.recharges;
@@ -226,6 +267,16 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
                       schedule, t.archive, time(at), shop, 0});
       ++result.attendances;
     }
+    // Now and then a member moves 100 to another card.
+    if (d % 7 == 3) {
+      const QString from = members[int(conversions() % uint32_t(members.size()))];
+      const QString to = members[int(conversions() % uint32_t(members.size()))];
+      const TDateTime at = open.IncHour(3);
+      if (from != to) {
+        moves.push_back({at, from, QStringLiteral("转卡转出"), QStringLiteral("DHT") + dayTag, Currency(-100)});
+        moves.push_back({at, to, QStringLiteral("转卡转入"), QStringLiteral("DHT") + dayTag, Currency(100)});
+      }
+    }
     if (d % 3 == 0) {
       const TTech& t = techs[size_t(pick(int(techs.size())))];
       reward.Row({QStringLiteral("DHH") + dayTag, t.archive, rewardType, money(Currency(50)), time(open.IncHour(6)), shop,
@@ -233,6 +284,7 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
       ++result.rewards;
     }
   }
+  WriteMoneyLog(db, moves, o.shopId, o.userName, o.keyPrefix);
   tx.Commit();
   return result;
 }

@@ -32,10 +32,13 @@
 #include "foundation/shared/system_parameter_loader.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "appserver/rules/reports/settlement_sql.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/goods_sale_report_form.h"
 #include "reports/taking_report_form.h"
+#include "reports/member_course_forms.h"
+#include "reports/settlement_report_forms.h"
 #include "reports/worker_sale_report_form.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
@@ -56,7 +59,7 @@ QString CacheFile() {
   QString dir = qEnvironmentVariable("WEXO_BENCH_CACHE");
   if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-cache");
   QDir().mkpath(dir);
-  return dir + (BenchSmokeRun() ? QStringLiteral("/reports_smoke_v2.db") : QStringLiteral("/reports_year_v2.db"));
+  return dir + (BenchSmokeRun() ? QStringLiteral("/reports_smoke_v3.db") : QStringLiteral("/reports_year_v3.db"));
 }
 
 // Makes the cached database once: the demo shop and the year's history.
@@ -390,6 +393,61 @@ void BM_TakingJournalMonthFloor(benchmark::State& state) {
   state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_TakingJournalMonthFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+
+// The members' lines of a month (会员消费历程), 刷新 to the rows shown.
+void BM_ClientCourseMonth(benchmark::State& state) {
+  Shop();
+  TClientCourseForm w;
+  w.dbdtehStart->setDateTime(QDateTime::fromString(Q(MonthStart), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  w.dbdtehEnd->setDateTime(QDateTime::fromString(Q(MonthEnd), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  const auto idle = [&] { return QTest::qWaitFor([&] { return w.bbtnRefresh->isEnabled() && !w.IsBusy(); }, 120000); };
+  idle();
+  for (auto _ : state) {
+    w.LoadReport();
+    if (!idle()) {
+      state.SkipWithError("the load did not end");
+      break;
+    }
+  }
+  if (!w.DataSet()->Active() || w.DataSet()->RecordCount() == 0) state.SkipWithError("no member lines");
+  state.counters["rows"] = w.DataSet()->Active() ? w.DataSet()->RecordCount() : 0;
+}
+BENCHMARK(BM_ClientCourseMonth)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+
+void BM_ClientCourseMonthFloor(benchmark::State& state) {
+  Shop();
+  int64_t rows = 0;
+  for (auto _ : state)
+    rows = ReadAll(QStringLiteral("SELECT * FROM V_ClientCourse WHERE F_CHECKOUTDATETIME >= ? AND F_CHECKOUTDATETIME <= ? "
+                                  "ORDER BY F_CHECKOUTDATETIME, F_CHECKOUTID, F_ID"),
+                   {Time(MonthStart), Time(MonthEnd)});
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ClientCourseMonthFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+
+// The cards' settlement of a month (会员每月结算报表), 刷新 to the rows shown.
+void BM_ClientMonthSettlement(benchmark::State& state) {
+  Shop();
+  TClientMonthSettlementReportForm w;
+  w.dbdtehStart->setDateTime(QDateTime::fromString(Q(MonthStart), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  w.dbdtehEnd->setDateTime(QDateTime::fromString(Q(MonthEnd), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  for (auto _ : state) w.LoadReport();
+  if (!w.DataSet()->Active() || w.DataSet()->RecordCount() == 0) state.SkipWithError("no cards");
+  state.counters["rows"] = w.DataSet()->Active() ? w.DataSet()->RecordCount() : 0;
+}
+BENCHMARK(BM_ClientMonthSettlement)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+
+void BM_ClientMonthSettlementFloor(benchmark::State& state) {
+  Shop();
+  int64_t rows = 0;
+  for (auto _ : state) {
+    QVariantList values;
+    const QString sql = MonthSettlementSql(Shop().Db(), Q("'001'"), Q(MonthStart), Q(MonthEnd), values);
+    rows = ReadAll(sql, values);
+  }
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ClientMonthSettlementFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "appserver/rules/foundation/parameter_rules.h"
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
+#include "appserver/rules/reports/deleted_data.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
 #include "appserver/rules/rotation/worker_states.h"
 #include "appserver/rules/server_now.h"
@@ -1905,6 +1906,68 @@ void RequirePasswords(const TDemoPasswords& passwords) {
 
 }  // namespace
 
+// The floor's service and the logs the later report windows read:
+// cleanings, room calls, tea lines with their deliverer, room visits, logins,
+// grants, prints, line moves, a room's day of changes and device
+// operations, pay orders and the backup of a deleted checkout.
+void AddServiceAndLogs(TDemoWriter& w, TDatabase& db, TDateTime now) {
+  const TDateTime day = TDateTime(std::floor(now.IncHour(-3).value())).IncDay(-1).IncHour(10);
+  for (int i = 0; i < 6; ++i) {
+    const TDateTime at = day.IncHour(i * 2), start = at.IncMinute(3 + i), end = start.IncMinute(10 + 3 * i);
+    w.Row("T_DEPURATE", {{"F_ID", Id("001-DP", i + 1, 4)}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R%1").arg(205 + i)},
+                         {"F_WORKERID", Id("001-DA", 11 + i % 2, 2)}, {"F_STATE", 1}, {"F_DATETIME", w.Time(at)},
+                         {"F_STARTDATETIME", w.Time(start)}, {"F_ENDDATETIME", w.Time(end)},
+                         {"F_RECEIVEAMOUNT", 2}, {"F_NAMEDAMOUNT", i % 2}, {"F_NORMALAMOUNT", 1}, {"F_ADDAMOUNT", 0}});
+    // Answered calls only: the open ones are the room board's.
+    w.Row("T_ROOMCALL", {{"F_AUTOID", 910001 + i}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R20%1").arg(i + 1)},
+                         {"F_TYPE", i % 2 ? QStringLiteral("加水") : QStringLiteral("服务")}, {"F_STATE", 1},
+                         {"F_DATETIME", w.Time(at.IncMinute(30))}, {"F_SUCCEEDTIME", w.Time(at.IncMinute(32 + i))},
+                         {"F_WORKERID", Id("001-DA", 11 + i % 2, 2)}});
+    w.Row("T_GRATISCONSUME", {{"F_ID", Id("001-GC", i + 1, 4)}, {"F_RECEIVEID", QStringLiteral("DHR00000000")},
+                              {"F_GOODSID", QStringLiteral("D011")}, {"F_PRICE", 0}, {"F_AMOUNT", 1}, {"F_STATE", QStringLiteral("已送")},
+                              {"F_STARTDATETIME", w.Time(at.IncMinute(10))},
+                              {"F_ENDDATETIME", i < 5 ? w.Time(at.IncMinute(15 + i)) : QVariant()}, {"F_SHOPID", ShopID},
+                              {"F_USERID", QStringLiteral("收银员")}, {"F_WORKERID", Id("001-DA", 11 + i % 2, 2)}});
+    w.Row("T_LOGINLOG", {{"F_USERNAME", i % 2 ? QStringLiteral("收银员") : QStringLiteral("admin")},
+                         {"F_OPERATION", QStringLiteral("登录")}, {"F_DATETIME", w.Time(at)}, {"F_SHOPID", ShopID}});
+    w.Row("T_CONSUMECHANGELOG", {{"F_ID", Id("001-CL", i + 1, 4)}, {"F_SHOPID", ShopID}, {"F_DATETIME", w.Time(at.IncMinute(40))},
+                                 {"F_CONSUMEID", QStringLiteral("DHL00000000%1").arg(i % 3)},
+                                 {"F_OLDRECEIVEID", QStringLiteral("DHR00000000")}, {"F_NEWRECEIVEID", QStringLiteral("DHR00000001")},
+                                 {"F_TYPE", i % 2 ? QStringLiteral("拆单") : QStringLiteral("转单")},
+                                 {"F_USERNAME", QStringLiteral("收银员")}});
+    w.Row("T_DATAUPLOADLOG", {{"F_ID", Id("001-UL", i + 1, 4)}, {"F_TABLENAME", QStringLiteral("T_RECEIVE")},
+                              {"F_KEYID", QStringLiteral("DHR00000000")},
+                              {"F_OPERATION", i == 0 ? QStringLiteral("开单") : QStringLiteral("加单")},
+                              {"F_DATETIME", at.IncMinute(5).toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                              {"F_USERNAME", QStringLiteral("收银员")}, {"F_SHOPID", ShopID},
+                              {"F_RECEIVEID", QStringLiteral("DHR00000000")}, {"F_ROOMID", QStringLiteral("001-R101")},
+                              {"F_PLATFORMTYPE", QStringLiteral("收银台")}});
+    w.Row("T_SMARTCONTROLLOG", {{"F_ID", Id("001-SC", i + 1, 4)}, {"F_SHOPID", ShopID}, {"F_DATETIME", w.Time(at.IncMinute(6))},
+                                {"F_RECEIVEID", QStringLiteral("DHR00000000")}, {"F_ROOMID", QStringLiteral("001-R101")},
+                                {"F_WORKERID", Id("001-DA", 1 + i, 2)}, {"F_TYPE", QStringLiteral("呼叫")},
+                                {"F_REMARK", QStringLiteral("房间呼叫服务")}});
+    w.Row("T_ROOMCHECKLOG", {{"F_ID", Id("001-RV", i + 1, 4)}, {"F_TYPE", i % 2 ? QStringLiteral("送水") : QStringLiteral("回访")},
+                             {"F_ROOMID", QStringLiteral("001-R10%1").arg(i + 1)}, {"F_WORKERID", Id("001-DA", 11 + i % 2, 2)},
+                             {"F_STARTDATETIME", w.Time(at.IncMinute(50))}, {"F_ENDDATETIME", w.Time(at.IncMinute(55))},
+                             {"F_SHOPID", ShopID}});
+    w.Row("T_PAYORDER", {{"F_ID", Id("001-PO", i + 1, 4)}, {"F_SHOPID", ShopID}, {"F_DATETIME", w.Time(at)},
+                         {"F_CLIENTID", QStringLiteral("M101")}, {"F_ORDERID", Id("WX", 90001 + i, 6)}, {"F_MONEY", 50 + 10 * i},
+                         {"F_PAYTYPE", 1}, {"F_PAYSTATE", i % 3}, {"F_FINISHTIME", i % 3 == 2 ? w.Time(at.IncMinute(2)) : QVariant()}});
+  }
+  w.Row("T_TEMPACCREDIT", {{"F_ID", QStringLiteral("001-TA0001")}, {"F_DATETIME", w.Time(day.IncHour(3))}, {"F_SHOPID", ShopID},
+                           {"F_USERID", QStringLiteral("收银员")}, {"F_USERNAME", QStringLiteral("admin")},
+                           {"F_POPEDOMNAME", QStringLiteral("打折")}, {"F_FORM", QStringLiteral("收银")},
+                           {"F_SUMMARY", QStringLiteral("帐单DHC00000000打九折")}, {"F_ACCREDITTYPE", QStringLiteral("密码")}});
+  w.Row("T_PRINTLOG", {{"F_ID", QStringLiteral("001-PL0001")}, {"F_SHOPID", ShopID}, {"F_PRINTTYPE", QStringLiteral("CheckOutID")},
+                       {"F_CONSUMEID", QStringLiteral("")}, {"F_KEYID", QStringLiteral("DHC00000000")}, {"F_COUNT", 2},
+                       {"F_DATE", w.Time(day.IncHour(4))}});
+  for (int i = 0; i < 2; ++i)
+    w.Row("T_PRINTLOGDETAIL", {{"F_ID", Id("001-PD", i + 1, 4)}, {"F_PRINTLOGID", QStringLiteral("001-PL0001")},
+                               {"F_DATETIME", w.Time(day.IncHour(3 + i))}, {"F_USERID", QStringLiteral("收银员")}, {"F_SHOPID", ShopID}});
+  // A checkout of the history deleted from the takings journal, kept in its backup.
+  WriteCheckoutBackup(db, ShopID, QStringLiteral("DHC00000000"), QStringLiteral("admin"), QStringLiteral("删除结帐单"));
+}
+
 TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   RequirePasswords(passwords);
   TWriteTransaction tx(db);
@@ -1997,6 +2060,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     AddMemberCare(mw, now);
     AddChainShop(mw);
     AddWaitingTemplate(mw, now);
+    AddServiceAndLogs(mw, db, now);
     members.Commit();
   }
   RegenerateRoomSnapshot(db, ShopID);

@@ -92,6 +92,12 @@ void WexoPayCheckClientID(QString& oClientIDs, const QString& aNonce, TDBXConnec
   oClientIDs = client.GetClientIDByWeiXin(aNonce);
 }
 
+void WexoPayGetPayOrderDataByDate(Variant& oData, const QString& aStart, const QString& aEnd, const QString& aShopID,
+                                  TDBXConnection* aConnection) {
+  TPayOrderRuleClient client(aConnection, false);
+  oData = client.GetPayOrderDataByDate(aStart, aEnd, aShopID);
+}
+
 TWexoPayLibrary BuiltInWexoPayLibrary() {
   TWexoPayLibrary lib;
   lib.WexoPayCreateUrl = &WexoPayCreateUrl;
@@ -101,6 +107,7 @@ TWexoPayLibrary BuiltInWexoPayLibrary() {
   lib.WexoPayFinishOrder = &WexoPayFinishOrder;
   lib.WexoPayMd5 = &WexoPayMd5;
   lib.WexoPayCheckClientID = &WexoPayCheckClientID;
+  lib.WexoPayGetPayOrderDataByDate = &WexoPayGetPayOrderDataByDate;
   return lib;
 }
 
@@ -125,6 +132,15 @@ std::optional<QString> TWexoPaySession::CheckHaveOrder(const QString& aReceiveID
   QString id;
   FLibrary->WexoPayCheckHaveOrder(id, aReceiveID, aCheckTime, conn.Get());
   return id;
+}
+
+std::optional<Variant> TWexoPaySession::GetPayOrderDataByDate(const QString& aStart, const QString& aEnd,
+                                                              const QString& aShopID) {
+  if (!FLibrary || !FLibrary->WexoPayGetPayOrderDataByDate) return std::nullopt;
+  TPooledConnection conn;
+  Variant data;
+  FLibrary->WexoPayGetPayOrderDataByDate(data, aStart, aEnd, aShopID, conn.Get());
+  return data;
 }
 
 std::optional<QString> TWexoPaySession::GetClientIDByPayOrderID(const QString& aPayOrderID) {

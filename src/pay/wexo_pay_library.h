@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/variant.h"
+
 class QImage;
 class TDBXConnection;
 
@@ -43,6 +45,10 @@ struct TWexoPayLibrary {
   std::function<void(QString& oResult, const QString& aText)> WexoPayMd5;
   // oClientIDs: the member id(s) that confirmed a recharge nonce.
   std::function<void(QString& oClientIDs, const QString& aNonce, TDBXConnection* aConnection)> WexoPayCheckClientID;
+  // oData: the pay orders of the period (texts) and the quoted shop list.
+  std::function<void(Variant& oData, const QString& aStart, const QString& aEnd, const QString& aShopID,
+                     TDBXConnection* aConnection)>
+      WexoPayGetPayOrderDataByDate;
 };
 
 // The library of this program.
@@ -65,6 +71,8 @@ bool WexoPayFinishOrder(const QString& aPayOrderID, const QString& aUserName, co
                         TDBXConnection* aConnection);
 void WexoPayMd5(QString& oResult, const QString& aText);
 void WexoPayCheckClientID(QString& oClientIDs, const QString& aNonce, TDBXConnection* aConnection);
+void WexoPayGetPayOrderDataByDate(Variant& oData, const QString& aStart, const QString& aEnd, const QString& aShopID,
+                                  TDBXConnection* aConnection);
 
 // One use of the library: loaded when made, released when destroyed. The
 // calls that need the server borrow a connection from the pool for the call
@@ -85,6 +93,7 @@ class TWexoPaySession {
   std::optional<QString> GetClientIDByPayOrderID(const QString& aPayOrderID);
   std::optional<bool> FinishOrder(const QString& aPayOrderID, const QString& aUserName, const QString& aCheckOutID);
   std::optional<QString> CheckClientID(const QString& aNonce);
+  std::optional<Variant> GetPayOrderDataByDate(const QString& aStart, const QString& aEnd, const QString& aShopID);
 
  private:
   std::unique_ptr<TWexoPayLibrary> FLibrary;

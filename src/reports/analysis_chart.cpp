@@ -36,14 +36,18 @@ void TAnalysisChart::ShowSeries(TKind aKind, const QStringList& aLabels, const s
   setChart(c);
   delete previous;
   if (aSeries.empty()) return;
-  double top = 0;
+  // Values below zero (a balance in debt) get room below the axis.
+  double top = 0, bottom = 0;
   for (const TChartSeriesData& s : aSeries)
-    for (double v : s.values) top = std::max(top, v);
+    for (double v : s.values) {
+      top = std::max(top, v);
+      bottom = std::min(bottom, v);
+    }
   auto addAxes = [&](QAbstractSeries* aSeriesOnAxes) {
     auto* x = new QBarCategoryAxis(c);
     x->append(aLabels);
     auto* y = new QValueAxis(c);
-    y->setRange(0, top > 0 ? top * 1.1 : 1);
+    y->setRange(bottom * 1.1, top > 0 ? top * 1.1 : 1);
     y->applyNiceNumbers();
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
@@ -88,7 +92,7 @@ void TAnalysisChart::ShowSeries(TKind aKind, const QStringList& aLabels, const s
       // The 31 days of the trend fit under the lines standing.
       if (aLabels.size() > 12) x->setLabelsAngle(-90);
       auto* y = new QValueAxis(c);
-      y->setRange(0, top > 0 ? top * 1.1 : 1);
+      y->setRange(bottom * 1.1, top > 0 ? top * 1.1 : 1);
       y->applyNiceNumbers();
       c->addAxis(x, Qt::AlignBottom);
       c->addAxis(y, Qt::AlignLeft);

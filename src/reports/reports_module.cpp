@@ -361,4 +361,5 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
   visitors.Right = 0;
   aRegistry.AddMenuCommand({QStringLiteral("lblClientVisitiorsAnalysis")}, visitors);
   aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
+  RegisterReportWindowCommands(aRegistry);
 }

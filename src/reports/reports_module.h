@@ -4,3 +4,5 @@
 class TModuleRegistry;
 
 void RegisterReportsModule(TModuleRegistry& aRegistry);
+// The windows of one grid (reports/report_window.h) and their menu items.
+void RegisterReportWindowCommands(TModuleRegistry& aRegistry);

@@ -66,6 +66,14 @@ void ReportServerTest::SetUpTestSuite() {
       {Time("2024-05-02 18:00:00")});
 }
 
+void ReportServerTest::SetUpTestSuiteOn(TSqlDialect::Kind aKind) {
+  DatabaseKind = aKind;
+  struct TReset {
+    ~TReset() { DatabaseKind = TSqlDialect::Kind::SQLite; }
+  } reset;
+  SetUpTestSuite();
+}
+
 void ReportServerTest::TearDownTestSuite() {
   delete FFixture;
   FFixture = nullptr;

@@ -21,6 +21,8 @@
 class ReportServerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
+  // The same on a database kind; later suites are on SQLite again.
+  static void SetUpTestSuiteOn(TSqlDialect::Kind aKind);
   static void TearDownTestSuite();
   // Server methods a suite fakes because their side belongs to another
   // subsystem; set before SetUpTestSuite.
@@ -59,6 +61,19 @@ class ReportServerTest : public ::testing::Test {
   static inline TProxyFixture* FFixture = nullptr;
 };
 
+// A suite whose tests run as the workstation of AsWorkstation.
+class ReportWorkstationTest : public ReportServerTest {
+ protected:
+  void SetUp() override {
+    ReportServerTest::SetUp();
+    AsWorkstation();
+  }
+  void TearDown() override {
+    LeaveWorkstation();
+    ReportServerTest::TearDown();
+  }
+};
+
 // Runs aCheck on the first visible window of type T, then closes it.
 template <class T>
 class TModalWatch {
@@ -89,9 +104,9 @@ inline QString OpenedCaption(TModuleRegistry& aRegistry, const QString& aCommand
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (QWidget* w = QApplication::activeModalWidget()) {
-      caption = w->windowTitle();
-      w->close();
-      poll.stop();
+      if (caption.isEmpty()) caption = w->windowTitle();
+      // A window busy with its background read refuses to close until it ends.
+      if (w->close()) poll.stop();
     }
   });
   poll.start();

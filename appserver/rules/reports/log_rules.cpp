@@ -12,26 +12,6 @@
 
 using namespace report_rows;
 
-namespace {
-
-// A period bound as the browsers type it ("yyyy-MM-dd", "yyyy/MM/dd", with
-// or without a time); empty texts are the open ends.
-QVariant LogTime(TDatabase& db, const QString& aText, bool aEnd) {
-  QString text = NotNullText(aText).trimmed().replace(u'/', u'-');
-  if (text.isEmpty()) text = aEnd ? QStringLiteral("3000-01-01 00:00:00") : QStringLiteral("1900-01-01 00:00:00");
-  TDateTime t;
-  if (!TDateTime::TryStrToDateTime(text, &t) && !TDateTime::TryStrToDate(text, &t))
-    throw std::runtime_error(("日期格式错误: " + text).toStdString());
-  return DbTime(db, t);
-}
-
-std::vector<Variant> LogParams(const QVariantList& aValues) {
-  std::vector<Variant> params;
-  for (const QVariant& v : aValues) params.push_back(Variant::fromQVariant(v));
-  return params;
-}
-
-}  // namespace
 
 Variant srv::TClearHistoryRule::GetAll() {
   return Packets().Query(QStringLiteral("SELECT F_AUTOID, F_DATETIME, F_STARTDATETIME, F_ENDDATETIME, F_NOTE, F_SHOPID, "

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "appserver/rules/row_reader.h"
+#include "appserver/server_rule.h"
 #include "platform/packet_codec.h"
 
 namespace report_rows {
@@ -369,5 +370,36 @@ QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aVa
   }
   return aColumn + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + u')';
 }
+
+// A period bound as the browsers type it ("yyyy-MM-dd", "yyyy/MM/dd", with
+// or without a time); empty texts are the open ends.
+QVariant LogTime(TDatabase& db, const QString& aText, bool aEnd) {
+  QString text = NotNullText(aText).trimmed().replace(u'/', u'-');
+  if (text.isEmpty()) text = aEnd ? QStringLiteral("3000-01-01 00:00:00") : QStringLiteral("1900-01-01 00:00:00");
+  TDateTime t;
+  if (!TDateTime::TryStrToDateTime(text, &t) && !TDateTime::TryStrToDate(text, &t))
+    throw std::runtime_error(("日期格式错误: " + text).toStdString());
+  return DbTime(db, t);
+}
+
+QVariantList BusinessPeriod(TDatabase& db, const QString& aStart, const QString& aEnd) {
+  const TPeriod p = PeriodOf(NotNullText(aStart).trimmed(), NotNullText(aEnd).trimmed(),
+                             SystemParameterValue(db, QStringLiteral("BusinessStartTime")).trimmed(),
+                             SystemParameterValue(db, QStringLiteral("BusinessEndTime")).trimmed());
+  return {DbTime(db, p.start), DbTime(db, p.end)};
+}
+
+QString SecondsBetween(TDatabase& db, const QString& aFrom, const QString& aTo) {
+  if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite)
+    return QStringLiteral("CAST(ROUND((julianday(%2) - julianday(%1)) * 86400) AS INTEGER)").arg(aFrom, aTo);
+  return QStringLiteral("CAST(ROUND(EXTRACT(EPOCH FROM (%2 - %1))) AS INTEGER)").arg(aFrom, aTo);
+}
+
+std::vector<Variant> LogParams(const QVariantList& aValues) {
+  std::vector<Variant> params;
+  for (const QVariant& v : aValues) params.push_back(Variant::fromQVariant(v));
+  return params;
+}
+
 
 }  // namespace report_rows

@@ -98,4 +98,15 @@ Currency MoneySumAt(const QSqlQuery& q, int i);
 // "COL IN (?, ...)" with the ids bound, "1 = 1" for no id.
 QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aValues);
 
+// A period bound as the log windows type it ("yyyy-MM-dd", "yyyy/MM/dd",
+// with or without a time); an empty text is the open end.
+QVariant LogTime(TDatabase& db, const QString& aText, bool aEnd);
+// The bound values of a period's texts: a date alone spans the business
+// day(s) of the system parameters' times.
+QVariantList BusinessPeriod(TDatabase& db, const QString& aStart, const QString& aEnd);
+// The whole seconds from moment column aFrom to aTo (NULL when either is).
+QString SecondsBetween(TDatabase& db, const QString& aFrom, const QString& aTo);
+// Bound values as the packet service takes them.
+std::vector<Variant> LogParams(const QVariantList& aValues);
+
 }  // namespace report_rows

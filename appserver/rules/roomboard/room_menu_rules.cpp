@@ -52,9 +52,9 @@ bool srv::TDepurateRule::SetDepurateState(const QString& aRoomID, const QString&
   if (aType == u"S")
     return ChangedRows(Db(),
                       QStringLiteral("INSERT INTO T_DEPURATE (F_ID, F_SHOPID, F_ROOMID, F_WORKERID, F_WORKERIDS, F_STATE, "
-                                     "F_DATETIME) VALUES (?, ?, ?, ?, ?, 0, ?)"),
+                                     "F_DATETIME, F_STARTDATETIME) VALUES (?, ?, ?, ?, ?, 0, ?, ?)"),
                       {QUuid::createUuid().toString(QUuid::WithoutBraces), aShopID, aRoomID, aWorkerID, aWorkerID,
-                       ServerNowValue(Db())}) > 0;
+                       ServerNowValue(Db()), ServerNowValue(Db())}) > 0;
   if (aType == u"E")
     return ChangedRows(Db(),
                       QStringLiteral("UPDATE T_DEPURATE SET F_STATE = 1, F_ENDDATETIME = ? WHERE F_ROOMID = ? AND "

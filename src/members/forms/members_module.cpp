@@ -31,6 +31,7 @@
 #include "roomboard/room_menu.h"
 #include "members/forms/promotion_forms.h"
 #include "reports/client_analysis_form.h"
+#include "reports/member_course_forms.h"
 
 void OpenClientAdd(QWidget* aOwner) {
   TClientEdiTForm form(aOwner);
@@ -160,6 +161,14 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
   caller.ShowMemberHistory = [](QWidget* aOwner, const QString& aClientID) { ShowMemberAmply(aOwner, aClientID); };
   aRegistry.Fill<TMemberHistoryWindow>().Show = [](QWidget* aOwner, const QString& aClientID, const QString& aStart,
                                                    const QString& aEnd) { ShowMemberAmply(aOwner, aClientID, aStart, aEnd); };
+  TClientVisitWindows& visits = aRegistry.Fill<TClientVisitWindows>();
+  visits.Add = [](QWidget* aOwner, const QString& aClientID) {
+    TClientVisitEdiTForm form(aOwner);
+    form.SetAutoID(-1);
+    if (!aClientID.isEmpty()) form.SetClientID(aClientID);
+    form.exec();
+  };
+  visits.Browse = [](QWidget* aOwner, const QString& aFindValue) { ShowClientVisitBrowseForm(aOwner, aFindValue); };
   TCashierMemberWindows& cashier = aRegistry.Fill<TCashierMemberWindows>();
   cashier.Edit = [] { OpenClientAdd(QApplication::activeWindow()); };
   cashier.Find = [] { OpenClientFind(QApplication::activeWindow()); };

@@ -1,0 +1,151 @@
+// The floor service reads: room cleanings, room calls and tea deliveries,
+// each as a list of the period and as per staff member counts, total
+// minutes and minutes per job, computed in the database.
+#include <QString>
+#include <QStringList>
+
+#include "appserver/database.h"
+#include "appserver/rules/reports/report_rows.h"
+#include "appserver/server_rule.h"
+#include "srv/frontdesk/depurate_rule.h"
+#include "srv/frontdesk/room_call_rule.h"
+#include "srv/frontdesk/teabill_rule.h"
+
+using namespace report_rows;
+
+namespace {
+
+// The staff member as typed: his archive id or his job number.
+QString WorkerIs(const QString& aColumn, const QString& aWorker, QVariantList& values) {
+  const QString worker = NotNullText(aWorker).trimmed();
+  if (worker.isEmpty()) return QString();
+  values << worker << worker;
+  return QStringLiteral(" AND (%1 = ? OR %1 IN (SELECT F_ARCHIVESID FROM T_WORKER WHERE F_ID = ?))").arg(aColumn);
+}
+
+// The name of the staff member of the row's archive id.
+QString WorkerName(const char* aTable) {
+  return QStringLiteral("(SELECT MAX(w.F_NAME) FROM T_WORKER w WHERE w.F_ARCHIVESID = %1.F_WORKERID)").arg(QString::fromLatin1(aTable));
+}
+const char* const WorkerNameOf = "(SELECT MAX(w.F_NAME) FROM T_WORKER w WHERE w.F_ARCHIVESID = T_ROOMCALL.F_WORKERID)";
+
+// Minutes of seconds, to nine places as the grids keep them.
+QString Minutes(const QString& aSeconds) { return QStringLiteral("(%1) / 60.0").arg(aSeconds); }
+
+}  // namespace
+
+// The cleanings registered in the period, with their start and end.
+Variant srv::TDepurateRule::GetDepurateDataByDate(const QString& aStart, const QString& aEnd, const QString& aShopID) {
+  QVariantList values = BusinessPeriod(Db(), aStart, aEnd);
+  const QString where = QStringLiteral("FROM T_DEPURATE WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
+                        InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
+                        QStringLiteral(" ORDER BY F_DATETIME, F_ID");
+  return ReadRows(Db(),
+                  {{"F_ID", 'T', 50, "F_ID"}, {"F_DATETIME", 'D', 0, "F_DATETIME"}, {"F_ROOMID", 'T', 10, "F_ROOMID"},
+                   {"F_WORKERID", 'T', 10, "F_WORKERID"}, {"F_STARTTIME", 'D', 0, "F_STARTDATETIME"},
+                   {"F_ENDTIME", 'D', 0, "F_ENDDATETIME"}, {"F_SHOPID", 'T', 10, "F_SHOPID"},
+                   {"F_RECEIVEIDS", 'T', 1000, "F_RECEIVEIDS"}, {"F_RECEIVEAMOUNT", 'I', 0, "COALESCE(F_RECEIVEAMOUNT, 0)"},
+                   {"F_NAMEDAMOUNT", 'I', 0, "COALESCE(F_NAMEDAMOUNT, 0)"}, {"F_NORMALAMOUNT", 'I', 0, "COALESCE(F_NORMALAMOUNT, 0)"},
+                   {"F_ADDAMOUNT", 'I', 0, "COALESCE(F_ADDAMOUNT, 0)"}},
+                  where, values);
+}
+
+// Per cleaner: the cleanings he started in the period, the minutes of
+// those he ended and the minutes per ended cleaning.
+Variant srv::TDepurateRule::GetDepurateEfficiency(const QString& aStart, const QString& aEnd, const QString& aShopID,
+                                                  const QString& aWorkerID) {
+  QVariantList values = BusinessPeriod(Db(), aStart, aEnd);
+  const QString seconds = SecondsBetween(Db(), QStringLiteral("F_STARTDATETIME"), QStringLiteral("F_ENDDATETIME"));
+  QString sql = QStringLiteral("SELECT F_WORKERID, %2, COUNT(*), %1, %1 / NULLIF(SUM(CASE WHEN F_ENDDATETIME IS NULL THEN 0 "
+                               "ELSE 1 END), 0) FROM T_DEPURATE WHERE F_STARTDATETIME IS NOT NULL AND F_WORKERID <> '' AND "
+                               "F_DATETIME >= ? AND F_DATETIME <= ? AND ")
+                    .arg(Minutes(QStringLiteral("COALESCE(SUM(%1), 0)").arg(seconds)), WorkerName("T_DEPURATE"));
+  sql += InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
+  sql += WorkerIs(QStringLiteral("F_WORKERID"), aWorkerID, values);
+  return ReadStatement(Db(),
+                       {{"F_WORKERID", 'T', 10, ""}, {"F_LINKNAME", 'T', 30, ""}, {"F_COUNT", 'I', 0, ""},
+                        {"F_TIMECOUNT", 'M', 0, ""}, {"F_EFFICIENCY", 'M', 0, ""}},
+                       sql + QStringLiteral(" GROUP BY F_WORKERID ORDER BY F_WORKERID"), values);
+}
+
+// The calls made in the period, answered or open.
+Variant srv::TRoomCallRule::GetRoomCallDataByDate(const QString& aStart, const QString& aEnd, const QString& aShopID) {
+  QVariantList values = BusinessPeriod(Db(), aStart, aEnd);
+  const QString where = QStringLiteral("FROM T_ROOMCALL WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
+                        InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
+                        QStringLiteral(" ORDER BY F_DATETIME, F_AUTOID");
+  return ReadRows(Db(),
+                  {{"F_ID", 'T', 20, "CAST(F_AUTOID AS VARCHAR(20))"}, {"F_DATETIME", 'D', 0, "F_DATETIME"},
+                   {"F_ROOMID", 'T', 10, "F_ROOMID"}, {"F_OFFDATETIME", 'D', 0, "F_SUCCEEDTIME"},
+                   {"F_SHOPID", 'T', 10, "F_SHOPID"}, {"F_TYPE", 'T', 20, "F_TYPE"}, {"F_WORKERID", 'T', 10, "F_WORKERID"},
+                   {"F_WORKERNAME", 'T', 30, WorkerNameOf}},
+                  where, values);
+}
+
+// Per staff member and shop: the calls he answered in the period and their
+// response minutes.
+Variant srv::TRoomCallRule::GetRoomCallEfficiencyDataByDate(const QString& aStart, const QString& aEnd,
+                                                            const QString& aShopID, const QString& aWorkerID) {
+  QVariantList values = BusinessPeriod(Db(), aStart, aEnd);
+  const QString seconds = SecondsBetween(Db(), QStringLiteral("F_DATETIME"), QStringLiteral("F_SUCCEEDTIME"));
+  QString sql = QStringLiteral("SELECT F_WORKERID, %2, COUNT(*), F_SHOPID, %1 FROM T_ROOMCALL WHERE F_SUCCEEDTIME IS NOT NULL "
+                               "AND F_WORKERID <> '' AND F_DATETIME >= ? AND F_DATETIME <= ? AND ")
+                    .arg(Minutes(QStringLiteral("SUM(ABS(%1))").arg(seconds)), WorkerName("T_ROOMCALL"));
+  sql += InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
+  sql += WorkerIs(QStringLiteral("F_WORKERID"), aWorkerID, values);
+  return ReadStatement(Db(),
+                       {{"F_WORKERID", 'T', 10, ""}, {"F_LINKNAME", 'T', 30, ""}, {"F_COUNT", 'I', 0, ""},
+                        {"F_SHOPID", 'T', 10, ""}, {"F_TIMECOUNT", 'M', 0, ""}},
+                       sql + QStringLiteral(" GROUP BY F_WORKERID, F_SHOPID ORDER BY F_SHOPID, F_WORKERID"), values);
+}
+
+namespace {
+
+const char* const TeaColumns[][4] = {
+    {"F_RECEIVEID", "T", "50", "F_RECEIVEID"},         {"F_RECEIVEDATETIME", "D", "0", "F_RECEIVEDATETIME"},
+    {"F_GOODSID", "T", "30", "F_GOODSID"},             {"F_GOODSNAME", "T", "100", "F_GOODSNAME"},
+    {"F_GOODSTYPENAME", "T", "50", "F_GOODSTYPENAME"}, {"F_GOODSTYPE1NAME", "T", "50", "F_GOODSTYPE1NAME"},
+    {"F_PRICE", "M", "0", "F_PRICE"},                  {"F_AMOUNT", "M", "0", "F_AMOUNT"},
+    {"F_REMARK", "T", "250", "F_REMARK"},              {"F_USERID", "T", "50", "F_USERID"},
+    {"F_SHOPID", "T", "10", "F_SHOPID"},               {"F_STATE", "T", "10", "F_STATE"},
+    {"F_HANDBRANDID", "T", "10", "F_HANDBRANDID"},     {"F_ROOMID", "T", "10", "F_ROOMID"},
+    {"F_STARTDATETIME", "D", "0", "F_STARTDATETIME"}, {"F_ENDDATETIME", "D", "0", "F_ENDDATETIME"},
+    {"F_WORKERID", "T", "10", "F_WORKERID"},           {"F_SHOWWORKERID", "T", "10", "F_SHOWWORKERID"}};
+
+// The lines entered in the period in the shops, of one deliverer when given.
+QString TeaWhere(TDatabase& db, const QString& aStart, const QString& aEnd, const QString& aShopID,
+                 const QString& aWorkerID, QVariantList& values) {
+  values = BusinessPeriod(db, aStart, aEnd);
+  return QStringLiteral(" FROM V_TEABILL WHERE F_STARTDATETIME >= ? AND F_STARTDATETIME <= ? AND ") +
+         InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
+         WorkerIs(QStringLiteral("F_WORKERID"), aWorkerID, values);
+}
+
+}  // namespace
+
+Variant srv::TTeabillRule::GetTeabillDetail(const QString& aStart, const QString& aEnd, const QString& aShopID,
+                                            const QString& aWorkerID) {
+  std::vector<TColumn> columns;
+  for (const auto& c : TeaColumns) columns.push_back({c[0], c[1][0], QString::fromLatin1(c[2]).toInt(), c[3]});
+  QVariantList values;
+  const QString where = TeaWhere(Db(), aStart, aEnd, aShopID, aWorkerID, values);
+  return ReadRows(Db(), columns, where.mid(1) + QStringLiteral(" ORDER BY F_STARTDATETIME, F_ID"), values);
+}
+
+// Per deliverer: the delivered lines, their minutes from entry to
+// delivery and the minutes per delivery.
+Variant srv::TTeabillRule::GetTeabillEfficiency(const QString& aStart, const QString& aEnd, const QString& aShopID,
+                                                const QString& aWorkerID) {
+  QVariantList values;
+  const QString where = TeaWhere(Db(), aStart, aEnd, aShopID, aWorkerID, values);
+  const QString minutes = Minutes(QStringLiteral("SUM(ABS(%1))").arg(
+      SecondsBetween(Db(), QStringLiteral("F_STARTDATETIME"), QStringLiteral("F_ENDDATETIME"))));
+  const QString sql = QStringLiteral("SELECT F_WORKERID, MAX(F_WORKERNAME), COUNT(*), %1, %1 / COUNT(*), MAX(F_SHOWWORKERID)")
+                          .arg(minutes) +
+                      where + QStringLiteral(" AND F_ENDDATETIME IS NOT NULL AND F_WORKERID <> '' GROUP BY F_WORKERID "
+                                             "ORDER BY F_WORKERID");
+  return ReadStatement(Db(),
+                       {{"F_WORKERID", 'T', 10, ""}, {"F_WORKERNAME", 'T', 30, ""}, {"F_COUNT", 'I', 0, ""},
+                        {"F_TIMECOUNT", 'M', 0, ""}, {"F_EFFICIENCY", 'M', 0, ""}, {"F_SHOWWORKERID", 'T', 10, ""}},
+                       sql, values);
+}

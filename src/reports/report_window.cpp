@@ -1,0 +1,416 @@
+#include "reports/report_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
+#include "foundation/data_set_model.h"
+#include "foundation/grid_column_filter.h"
+#include "foundation/popedom.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/report_periods.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
+#include "platform/background_task.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "serverlink/cds_dssm.h"
+#include "reportengine/report.h"
+#include "reportengine/report_designer_form.h"
+#include "reportengine/report_preview_form.h"
+#include "reports/report_grid.h"
+#include "reports/report_period.h"
+
+namespace {
+
+QString PeriodFormat(TReportDefinition::TPeriod aPeriod) {
+  return aPeriod == TReportDefinition::TPeriod::DateTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
+                                                         : QStringLiteral("yyyy-MM-dd");
+}
+
+}  // namespace
+
+TReportDefinition ReportDefinition(const char* aName, const char16_t* aCaption, const char* aDataSet, const char* aLayout) {
+  TReportDefinition d;
+  d.name = QString::fromLatin1(aName);
+  d.caption = QString::fromUtf16(aCaption);
+  d.dataSet = QString::fromLatin1(aDataSet);
+  d.layout = QString::fromLatin1(aLayout);
+  return d;
+}
+
+TReportWindow::TReportWindow(TReportDefinition aDefinition, QWidget* aOwner)
+    : TBaseForm(aOwner),
+      FDef(std::move(aDefinition)),
+      FData(std::make_unique<TClientDataSet>(FDef.dataSet)),
+      FReport(std::make_unique<TReport>()) {
+  setObjectName(FDef.name);
+  setWindowTitle(FDef.caption);
+  FBody = new QVBoxLayout(this);
+  FBar = new QHBoxLayout;
+  FBody->addLayout(FBar);
+  BuildBar();
+  BuildGrid();
+  if (FDef.define) FDef.define(FData.get());
+  UpdateCaption();
+  if (FDef.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  if (FDef.readAtOpen && FDef.read) LoadReport();
+}
+
+TReportWindow::~TReportWindow() {
+  if (TBackgroundTask* t = BaseTask()) {
+    t->Terminate();
+    t->WaitFor(-1);
+  }
+  if (FStoreLayout && !FDef.layout.isEmpty() && FData->Active())
+    report_grid::StoreLayout(WexoAppFile(FDef.layout), cxGrid, FModel, true);
+  FModel->SetDataSet(nullptr);
+}
+
+void TReportWindow::BuildBar() {
+  using TShops = TReportDefinition::TShops;
+  using TPeriod = TReportDefinition::TPeriod;
+  if (FDef.shops == TShops::Quoted || FDef.shops == TShops::Shown) {
+    cxccbShop = new TCheckComboBox(this);
+    FBar->addWidget(new QLabel(QStringLiteral("店号"), this));
+    FBar->addWidget(cxccbShop);
+    FillShopCheckCombo(cxccbShop);
+  } else if (FDef.shops == TShops::Single) {
+    cbbShop = new QComboBox(this);
+    FBar->addWidget(new QLabel(QStringLiteral("店号"), this));
+    FBar->addWidget(cbbShop);
+    if (TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr; shops && shops->Active()) {
+      const int idCol = shops->FieldByName(QStringLiteral("F_ID"))->Index();
+      const int nameCol = shops->FieldByName(QStringLiteral("F_NAME"))->Index();
+      for (int row = 0; row < shops->RecordCount(); ++row) {
+        const QString id = shops->ValueAt(row, idCol).toString();
+        cbbShop->addItem(id + u' ' + shops->ValueAt(row, nameCol).toString(), id);
+      }
+    }
+    if (cbbShop->findData(CurrentShopID) < 0 && !CurrentShopID.isEmpty()) cbbShop->addItem(CurrentShopID, CurrentShopID);
+    const int at = cbbShop->findData(CurrentShopID);
+    cbbShop->setCurrentIndex(at);
+    cbbShop->setEnabled(HasPopedom(23) && !CurrentShopID.isEmpty());
+  }
+  if (FDef.period != TPeriod::None) {
+    dbdtehStart = new QDateTimeEdit(this);
+    dbdtehEnd = new QDateTimeEdit(this);
+    for (QDateTimeEdit* e : {dbdtehStart, dbdtehEnd}) {
+      e->setDisplayFormat(PeriodFormat(FDef.period));
+      e->setCalendarPopup(true);
+    }
+    if (FDef.period == TPeriod::Pickers) {
+      chkStart = new QCheckBox(this);
+      chkEnd = new QCheckBox(this);
+      chkStart->setChecked(true);
+      chkEnd->setChecked(true);
+      FBar->addWidget(chkStart);
+    }
+    FBar->addWidget(dbdtehStart);
+    FBar->addWidget(new QLabel(QStringLiteral("-->"), this));
+    if (chkEnd) FBar->addWidget(chkEnd);
+    FBar->addWidget(dbdtehEnd);
+    SetDefaultPeriod();
+  }
+  if (FDef.quickPeriods) {
+    cbYestDateTime = new QComboBox(this);
+    FBar->addWidget(cbYestDateTime);
+    const QStringList choices = QuickReportPeriodChoices(UserPopedom);
+    cbYestDateTime->addItems(choices);
+    cbYestDateTime->setEnabled(!choices.isEmpty());
+    cbYestDateTime->setCurrentIndex(0);
+    dbdtehStart->setEnabled(HasPopedom(109));
+    dbdtehEnd->setEnabled(HasPopedom(109));
+    connect(cbYestDateTime, qOverload<int>(&QComboBox::activated), this, [this](int aIndex) {
+      const bool rotation = FDef.day == TReportDefinition::TDay::Rotation;
+      report_period::Apply(dbdtehStart, dbdtehEnd, aIndex, rotation ? WorkerQueueStartTime() : BusinessStartTime(),
+                           rotation ? WorkerQueueEndTime() : BusinessEndTime(), TDateTime::Now());
+      if (FDef.quickReads) LoadReport();
+    });
+    if (FDef.period == TPeriod::DateTime) {
+      connect(dbdtehStart, &QDateTimeEdit::dateTimeChanged, this,
+              [this] { LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, true); });
+      connect(dbdtehEnd, &QDateTimeEdit::dateTimeChanged, this,
+              [this] { LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, false); });
+    }
+  }
+  if (FDef.workerBox) {
+    edtWorkerID = new QLineEdit(this);
+    FBar->addWidget(new QLabel(QStringLiteral("工号"), this));
+    FBar->addWidget(edtWorkerID);
+  }
+  FBar->addStretch();
+  bbtnRefresh = AddButton(FDef.refreshCaption);
+  connect(bbtnRefresh, &QPushButton::clicked, this, &TReportWindow::LoadReport);
+  if (edtWorkerID) connect(edtWorkerID, &QLineEdit::returnPressed, bbtnRefresh, &QPushButton::click);
+  if (!FDef.printCaption.isEmpty()) {
+    bbtnPrint = AddButton(FDef.printCaption);
+    connect(bbtnPrint, &QPushButton::clicked, this, &TReportWindow::Print);
+  }
+  if (FDef.design) {
+    bbtnDesign = AddButton(QStringLiteral("设置报表(&S)"));
+    connect(bbtnDesign, &QPushButton::clicked, this, &TReportWindow::Design);
+  }
+  if (!FDef.exportButton.isEmpty()) {
+    bbtnExport = AddButton(FDef.exportButton);
+    connect(bbtnExport, &QPushButton::clicked, this, &TReportWindow::ExportToExcel);
+  }
+  bbtnReturn = AddButton(QStringLiteral("返回(&R)"));
+  connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TReportWindow::SetDefaultPeriod() {
+  switch (FDef.day) {
+    case TReportDefinition::TDay::Business:
+      report_period::Apply(dbdtehStart, dbdtehEnd, 0, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
+      break;
+    case TReportDefinition::TDay::Rotation:
+      report_period::Apply(dbdtehStart, dbdtehEnd, 0, WorkerQueueStartTime(), WorkerQueueEndTime(), TDateTime::Now());
+      break;
+    case TReportDefinition::TDay::Custom:
+      if (FDef.defaultPeriod) FDef.defaultPeriod(dbdtehStart, dbdtehEnd);
+      break;
+  }
+}
+
+void TReportWindow::BuildGrid() {
+  cxGrid = new QTableView(this);
+  FModel = new TDataSetModel(this);
+  FModel->SetReadOnly(true);
+  FModel->SetColumns(FDef.columns);
+  cxGrid->setModel(FModel);
+  cxGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  cxGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  report_grid::SortByHeader(cxGrid, FModel);
+  FBody->addWidget(cxGrid, 1);
+  FFooter = new QLabel(this);
+  FBody->addWidget(FFooter);
+  pnlSetup = new report_grid::TColumnChooser(cxGrid, this);
+  pnlSetup->hide();
+  FBody->addWidget(pnlSetup);
+  pmGrid = new QMenu(this);
+  if (!FDef.exportName.isEmpty())
+    connect(pmGrid->addAction(FDef.exportCaption), &QAction::triggered, this, &TReportWindow::ExportToExcel);
+  connect(pmGrid->addAction(QStringLiteral("设置")), &QAction::triggered, this, &TReportWindow::ShowColumnSetup);
+  if (!FDef.layout.isEmpty())
+    connect(pmGrid->addAction(QStringLiteral("还原表格")), &QAction::triggered, this, &TReportWindow::RestoreGrid);
+  cxGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(cxGrid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& aAt) { pmGrid->popup(cxGrid->viewport()->mapToGlobal(aAt)); });
+  if (FDef.gridFilterToDataSet)
+    connect(FilterGridByColumns(cxGrid), &TGridColumnFilter::FilterChanged, this, &TReportWindow::UpdateFooter);
+}
+
+QPushButton* TReportWindow::AddButton(const QString& aCaption) {
+  auto* b = new QPushButton(aCaption, this);
+  FBar->addWidget(b);
+  return b;
+}
+
+void TReportWindow::showEvent(QShowEvent* aEvent) {
+  TBaseForm::showEvent(aEvent);
+  FShown = true;
+}
+
+TReportArgs TReportWindow::Args() const {
+  using TShops = TReportDefinition::TShops;
+  TReportArgs a;
+  if (FDef.shops == TShops::Quoted) a.shops = TAppInfo::GetShopID(cxccbShop);
+  if (FDef.shops == TShops::Shown) a.shops = cxccbShop->CheckedText();
+  if (FDef.shops == TShops::Single) a.shops = cbbShop->currentData().toString();
+  if (dbdtehStart && dbdtehEnd) {
+    if (FDef.period == TReportDefinition::TPeriod::Pickers) {
+      a.start = chkStart->isChecked() ? dbdtehStart->date().toString(QStringLiteral("yyyy-MM-dd")) : FDef.openStart;
+      a.end = chkEnd->isChecked() ? dbdtehEnd->date().toString(QStringLiteral("yyyy-MM-dd")) : FDef.openEnd;
+    } else {
+      a.start = dbdtehStart->text().trimmed();
+      a.end = dbdtehEnd->text().trimmed();
+      if (a.start.isEmpty()) a.start = FDef.openStart;
+      if (a.end.isEmpty()) a.end = FDef.openEnd;
+      if (FDef.swap && dbdtehStart->dateTime() > dbdtehEnd->dateTime() && !dbdtehStart->text().trimmed().isEmpty() &&
+          !dbdtehEnd->text().trimmed().isEmpty())
+        std::swap(a.start, a.end);
+    }
+  }
+  if (edtWorkerID) a.worker = FDef.workerTyped ? edtWorkerID->text().trimmed() : GetWorkerArchivesID(edtWorkerID->text().trimmed());
+  return a;
+}
+
+void TReportWindow::LoadReport() {
+  if (!FDef.read) return;
+  const TReportArgs args = Args();
+  if (!FDef.background) {
+    FModel->SetDataSet(nullptr);
+    FData->Close();
+    FFooter->clear();
+    try {
+      LoadPacket(FDef.read(args));
+    } catch (const std::exception& e) {
+      // The list stays empty until a read succeeds.
+      FModel->SetDataSet(FData->Active() ? FData.get() : nullptr);
+      AppError(QString::fromUtf8(e.what()));
+      return;
+    }
+    AfterLoad();
+    return;
+  }
+  if (TBackgroundTask* t = BaseTask()) {
+    t->Terminate();
+    t->WaitFor(-1);
+    SetBaseTask(nullptr);
+  }
+  bbtnRefresh->setEnabled(false);
+  DataLoadShow();
+  const auto read = FDef.read;
+  const QString failure = FDef.failure;
+  RunBaseTask(FDef.taskName, [=](TTaskContext& t) {
+    t.Comm(998, QStringLiteral("START"));
+    try {
+      t.Comm(996, read(args).toBytes());
+    } catch (const std::exception& e) {
+      t.Comm(999, failure + QString::fromUtf8(e.what()));
+    }
+    t.Comm(997, QStringLiteral("FINISH"));
+  });
+}
+
+void TReportWindow::LoadPacket(const Variant& aPacket) {
+  FModel->SetDataSet(nullptr);
+  FData->Close();
+  FData->SetData(aPacket);
+  if (FDef.prepare) FDef.prepare(FData.get());
+  if (!FDefined) {
+    FDefined = true;
+    if (!FDef.layout.isEmpty()) report_grid::RestoreLayout(WexoAppFile(FDef.layout), cxGrid, FModel, true);
+  }
+  FModel->SetDataSet(FData.get());
+  if (FDef.gridFilterToDataSet) ApplyGridFilterToDataSet(cxGrid);
+  UpdateFooter();
+}
+
+void TReportWindow::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) {
+  TBaseForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
+  if (aTask != BaseTask()) return;
+  switch (aMsgID) {
+    case 998: bbtnRefresh->setEnabled(false); break;
+    case 996:
+      LoadPacket(Variant(aData.toByteArray()));
+      AfterLoad();
+      break;
+    case 997:
+      bbtnRefresh->setEnabled(true);
+      DataLoadHide();
+      break;
+    default: break;
+  }
+}
+
+void TReportWindow::UpdateFooter() { FFooter->setText(FooterText()); }
+
+QString TReportWindow::FooterText() const {
+  if (!FData->Active()) return QString();
+  return footer_summary::FooterText(FData.get(), FDef.footer);
+}
+
+QString TReportWindow::Shown(int aRow, const QString& aField) const {
+  return FModel->index(aRow, FModel->ColumnOf(aField)).data().toString();
+}
+
+void TReportWindow::Print() {
+  if (FDef.report.isEmpty()) {
+    report_grid::PrintGrid(this, cxGrid, FModel);
+    return;
+  }
+  const TReportArgs args = Args();
+  FReport->UnbindDataSets();
+  FReport->LoadFromFile(WexoAppFile(FDef.report));
+  FReport->BindDataSet(QStringLiteral("frxDBDataset1"), FData.get());
+  FReport->SetMemoText(QStringLiteral("StartDate"), dbdtehStart ? dbdtehStart->text() : args.start);
+  FReport->SetMemoText(QStringLiteral("EndDate"), dbdtehEnd ? dbdtehEnd->text() : args.end);
+  TReportPreviewForm::ShowReport(*FReport, this);
+  QDir::setCurrent(WexoAppPath());
+}
+
+void TReportWindow::Design() {
+  FReport->UnbindDataSets();
+  FReport->LoadFromFile(WexoAppFile(FDef.report));
+  FReport->BindDataSet(QStringLiteral("frxDBDataset1"), FData.get());
+  TReportDesignerForm::Design(*FReport, this);
+  QDir::setCurrent(WexoAppPath());
+}
+
+void TReportWindow::ExportToExcel() { report_grid::ExportToExcel(this, cxGrid, FModel, FDef.exportName); }
+
+void TReportWindow::ShowColumnSetup() { pnlSetup->ShowColumns(); }
+
+void TReportWindow::RestoreGrid() {
+  if (!report_grid::AskRestore(WexoAppFile(FDef.layout))) return;
+  FStoreLayout = false;
+  close();
+}
+
+TReportGridPane::TReportGridPane(const QString& aDataSet, const QString& aTitle,
+                                 std::vector<std::pair<QString, QString>> aColumns,
+                                 std::vector<footer_summary::TItem> aFooter, const QString& aLayout, QWidget* aParent)
+    : QWidget(aParent), FData(std::make_unique<TClientDataSet>(aDataSet)), FFooterItems(std::move(aFooter)), FLayout(aLayout) {
+  setObjectName(aDataSet);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (!aTitle.isEmpty()) layout->addWidget(new QLabel(aTitle, this));
+  FGrid = new QTableView(this);
+  FModel = new TDataSetModel(this);
+  FModel->SetReadOnly(true);
+  FModel->SetColumns(aColumns);
+  FGrid->setModel(FModel);
+  FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  report_grid::SortByHeader(FGrid, FModel);
+  FFooter = new QLabel(this);
+  layout->addWidget(FGrid, 1);
+  layout->addWidget(FFooter);
+  FFooter->setVisible(!FFooterItems.empty());
+}
+
+TReportGridPane::~TReportGridPane() {
+  if (StoreLayout && !FLayout.isEmpty() && FData->Active()) report_grid::StoreLayout(WexoAppFile(FLayout), FGrid, FModel, true);
+  FModel->SetDataSet(nullptr);
+}
+
+void TReportGridPane::Load(const Variant& aPacket, const std::function<void(TClientDataSet*)>& aPrepare) {
+  FModel->SetDataSet(nullptr);
+  FData->Close();
+  FData->SetFiltered(false);
+  FData->SetFilter(QString());
+  FData->SetData(aPacket);
+  if (aPrepare) aPrepare(FData.get());
+  FModel->SetDataSet(FData.get());
+  if (!FRestored && !FLayout.isEmpty()) report_grid::RestoreLayout(WexoAppFile(FLayout), FGrid, FModel, true);
+  FRestored = true;
+  FFooter->setText(FooterText());
+}
+
+void TReportGridPane::Refresh() {
+  FModel->Refresh();
+  FFooter->setText(FooterText());
+}
+
+QString TReportGridPane::FooterText() const {
+  return FData->Active() ? footer_summary::FooterText(FData.get(), FFooterItems) : QString();
+}
+
+void ShowReportWindow(const TReportDefinition& aDefinition, QWidget* aOwner) {
+  TReportWindow form(aDefinition, aOwner);
+  form.exec();
+}

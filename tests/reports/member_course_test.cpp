@@ -1,0 +1,141 @@
+// The member follow-up windows over the in-process server, on SQLite and
+// PostgreSQL: the member lines of the period with "送", 短信(&S) handing the
+// shown numbers in their order to a stand-in sender, the visit commands'
+// rights, and the timed-card holdings with their value.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "foundation/module_registry.h"
+#include "platform/background_task.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "reports/member_course_forms.h"
+#include "tests/reports/report_fixture.h"
+#include "tests/support/dialog_answerer.h"
+
+namespace {
+
+class MemberCourse : public ReportWorkstationTest {
+ protected:
+  static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
+    ReportServerTest::SetUpTestSuiteOn(aKind);
+    Sql("UPDATE T_CONSUME SET F_ISPRESENT = 1 WHERE F_ID = 'B1-L2'");
+    Sql("INSERT INTO T_MEMBERBYTIME (F_ID, F_MEMBERID, F_GOODSID, F_AMOUNT, F_PRICE, F_STATE) VALUES "
+        "('MT1', 'M001', 'S1', 2, 88, '正常'), ('MT2', 'M001', 'G1', 0.5, 20, '正常'), ('MT3', 'M001', 'M1', 1, 12345.67, '正常')");
+  }
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
+  static void Settle(TReportWindow& w) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.BaseTask() || !w.BaseTask()->Running(); }, 10000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+
+  void Course() {
+    TClientCourseForm w;
+    // Today from 00:00:00 to 23:59:59 at opening.
+    EXPECT_EQ(w.dbdtehStart->time(), QTime(0, 0));
+    EXPECT_EQ(w.dbdtehEnd->time(), QTime(23, 59, 59));
+    w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+    w.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 2), QTime(23, 59, 59)));
+    w.LoadReport();
+    EXPECT_FALSE(w.bbtnRefresh->isEnabled());
+    Settle(w);
+    EXPECT_TRUE(w.bbtnRefresh->isEnabled());
+    TClientDataSet& d = *w.DataSet();
+    ASSERT_EQ(d.RecordCount(), 3);
+    ASSERT_TRUE(Find(d, QStringLiteral("F_CHECKOUTID"), {Variant(QStringLiteral("CB1"))}));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("F_CLIENTNAME"))->AsString(), QStringLiteral("王先生"));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("F_CARDTYPENAME"))->AsString(), QStringLiteral("储值卡"));
+    int free = 0;
+    for (d.First(); !d.Eof(); d.Next()) free += d.FieldByName(QStringLiteral("F_ISPRESENT"))->DisplayText() == u"送";
+    EXPECT_EQ(free, 1);
+    Screenshot(&w, QStringLiteral("会员消费历程"));
+  }
+};
+
+TEST_F(MemberCourse, MemberLinesOfThePeriodInTheBackground) { Course(); }
+
+TEST_F(MemberCourse, SmsHandsTheShownNumbersToTheSender) {
+  // The stand-in sender keeps a copy of what it was handed.
+  const QString folder = FFixture->Folder();
+  QFile sender(QDir(folder).filePath(QStringLiteral("SMS.exe")));
+  ASSERT_TRUE(sender.open(QIODevice::WriteOnly));
+  sender.write(QStringLiteral("#!/bin/sh\ncp \"%1/sms.txt\" \"%1/sms.copy\"\n").arg(folder).toUtf8());
+  sender.close();
+  sender.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile::remove(QDir(folder).filePath(QStringLiteral("sms.copy")));
+  TClientCourseForm w;
+  w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+  w.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 2), QTime(23, 59, 59)));
+  w.LoadReport();
+  Settle(w);
+  // Filtered to two rows: two numbers.
+  w.DataSet()->SetFilter(QStringLiteral("F_GOODSID = 'S1'"));
+  w.DataSet()->SetFiltered(true);
+  w.Model()->Refresh();
+  w.SendSMS();
+  const QString copy = QDir(folder).filePath(QStringLiteral("sms.copy"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(copy) && QFileInfo(copy).size() > 0; }, 10000));
+  QFile f(copy);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromLatin1(f.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts),
+            (QStringList{QStringLiteral("13900000001"), QStringLiteral("13900000001")}));
+  sender.remove();
+}
+
+TEST_F(MemberCourse, VisitCommandsNeedTheirRights) {
+  TDialogAnswerer answers;
+  TClientCourseForm w;
+  UserPopedom[122] = u'5';
+  answers.Answer(ID::OK);
+  w.AddVisit();
+  EXPECT_EQ(answers.Last().text, QStringLiteral("对不起，您没有该权限！"));
+  UserPopedom[121] = u'5';
+  answers.Answer(ID::OK);
+  w.BrowseVisits();
+  EXPECT_EQ(answers.Last().text, QStringLiteral("对不起，您没有该权限！"));
+}
+
+TEST_F(MemberCourse, TimedCardsWithAndWithoutTheUsedUp) {
+  {
+    TMenberByTimeBrowseForm w;
+    w.chkAll->setChecked(false);
+    w.LoadReport();
+    TClientDataSet& d = *w.DataSet();
+    EXPECT_EQ(d.RecordCount(), 2);  // 0.5 left is not listed
+    ASSERT_TRUE(Find(d, QStringLiteral("F_GOODSID"), {Variant(QStringLiteral("M1"))}));
+    EXPECT_EQ(Money(d, "F_CALMONEY").toFixed(2), QStringLiteral("12345.67"));
+    EXPECT_EQ(w.FooterText(), QStringLiteral("共:2    金额:12521.67"));
+    w.chkAll->setChecked(true);
+    w.LoadReport();
+    EXPECT_EQ(d.RecordCount(), 3);
+    ASSERT_TRUE(Find(d, QStringLiteral("F_GOODSID"), {Variant(QStringLiteral("G1"))}));
+    EXPECT_EQ(Money(d, "F_CALMONEY"), Currency(10));
+    Screenshot(&w, QStringLiteral("会员次卡剩余次数浏览"));
+  }
+  // The tick is kept for the next opening.
+  TMenberByTimeBrowseForm again;
+  EXPECT_TRUE(again.chkAll->isChecked());
+  again.chkAll->setChecked(false);
+  TReportWindow amounts(MemberAmountDefinition(), nullptr);
+  EXPECT_EQ(amounts.DataSet()->RecordCount(), 3);
+  EXPECT_EQ(amounts.FooterText(), QStringLiteral("合计:3"));
+  TModuleRegistry registry;
+  RegisterReportWindowCommands(registry);
+  EXPECT_EQ(OpenedCaption(registry, QStringLiteral("mmiMemberAmount")), QStringLiteral("会员次卡查询"));
+  EXPECT_EQ(OpenedCaption(registry, QStringLiteral("N81")), QStringLiteral("会员次卡剩余次数浏览"));
+}
+
+class MemberCourseOnPostgres : public MemberCourse {
+ protected:
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::PostgreSQL); }
+};
+
+TEST_F(MemberCourseOnPostgres, MemberLinesOfThePeriodInTheBackground) { Course(); }
+
+}  // namespace
