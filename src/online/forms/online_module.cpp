@@ -6,6 +6,7 @@
 #include "online/forms/payment_form.h"
 #include "online/forms/quorna_dev_form.h"
 #include "online/forms/slash_bar_code_form.h"
+#include "online/forms/system_setup_form.h"
 #include "online/member_code.h"
 #include "online/quorna_auth.h"
 #include "online/sms_month_fee.h"
@@ -19,6 +20,10 @@
 void RegisterOnlineModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiQuorna")}, {0, QString(), [](QWidget* aOwner) {
                              TQuornaDevForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiSystemSetup")}, {20, QString(), [](QWidget* aOwner) {
+                             TSystemSetupForm form(aOwner);
                              form.exec();
                            }});
   // The start-up login; a failure to reach the service is shown and the
