@@ -6,6 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 
 #include "appserver/database.h"
 #include "cards/verification_word.h"
@@ -15,12 +19,15 @@
 #include "foundation/system_parameter.h"
 #include "mainwindow/background_schedule.h"
 #include "online/forms/online_module.h"
+#include "online/forms/sms_month_fee_form.h"
 #include "online/sms_month_fee.h"
 #include "platform/client_data_set.h"
 #include "platform/gbk.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/sms_rule_client.h"
 #include "tests/support/companion_peer.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/proxy_fixture.h"
 
 namespace {
@@ -273,6 +280,58 @@ TEST_F(SMSMonthFeeWindowTest, OneMemberAtTheLimitPaysAndTwoWorkstationsChargeOnc
   found.SetData(TClientRuleClient().GetSMSByNamePhoneMoveTelNameABC(Q("丙"), Q("001")));
   ASSERT_EQ(found.RecordCount(), 1);
   EXPECT_EQ(found.FieldByName(Q("F_ID"))->AsString(), Q("K3"));
+}
+
+TEST_F(SMSMonthFeeWindowTest, TheWindowChargesOneOrAllAndDeletesAFee) {
+  // Today's dates: the fixture's members are due whatever the day.
+  Db.Exec(Q("UPDATE T_CLIENT SET F_LASTMonthFeeDateTime = NULL WHERE F_ID IN ('K1', 'K3')"));
+  TDialogAnswerer boxes;
+  TSMSMonthFeeBrowseForm form;
+  EXPECT_EQ(form.windowTitle(), Q("会员短信月费管理"));
+  EXPECT_EQ(form.cdsVSMSMonthFee->RecordCount(), 0);
+  EXPECT_EQ(form.SMSMonthFee, 5);
+
+  // One member: the checks, then the charge at the limit.
+  form.btnAdd->click();
+  boxes.Answer(1);
+  form.btnOKClick();
+  EXPECT_EQ(boxes.Last().text, Q("请输入会员！"));
+  form.edtID->setText(Q("K9"));
+  boxes.Answer(1);
+  form.btnOKClick();
+  EXPECT_EQ(boxes.Last().text, Q("您输入的会员不存在，请检查后再试！"));
+  form.edtID->setText(Q("乙"));
+  form.FindMember();  // one match by name: its card number
+  EXPECT_EQ(form.edtID->text(), Q("K2"));
+  form.btnOKClick();
+  EXPECT_EQ(Member("K2", "F_CANCOSTMONEY").toDouble(), 5.0);
+  EXPECT_TRUE(form.grpAdd->isHidden());
+  EXPECT_EQ(form.cdsVSMSMonthFee->RecordCount(), 1);
+  form.edtID->setText(Q("K2"));
+  boxes.Answer(1);
+  form.btnOKClick();
+  EXPECT_EQ(boxes.Last().text, Q("会员:K2本月月费已扣除，不能重复扣！"));
+
+  // All members: K1, K3 and K4 pay.
+  form.btnDeductFee->click();
+  EXPECT_EQ(form.cdsVSMSMonthFee->RecordCount(), 4);
+  EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 95.0);
+  form.show();
+  EXPECT_FALSE(SaveScreenshot(&form, Q("sms_month_fee_form")).isEmpty());
+
+  // Deleting the first row (K2's) after a Yes gives the fee back.
+  form.cxgrdFee->setCurrentIndex(form.cxgrdFee->model()->index(0, 0));
+  ASSERT_EQ(form.cdsVSMSMonthFee->FieldByName(Q("F_CLIENTID"))->AsString(), Q("K2"));
+  boxes.Answer(7);
+  form.btnDeleteClick();
+  EXPECT_EQ(FeeRows(), 4);
+  boxes.Answer(6);
+  form.btnDeleteClick();
+  EXPECT_TRUE(boxes.Last().text.startsWith(Q("您真的要删除")));
+  EXPECT_TRUE(boxes.Last().text.endsWith(Q("\r卡号:[K2]的短信月费记录吗？")));
+  EXPECT_EQ(FeeRows(), 3);
+  EXPECT_EQ(Member("K2", "F_CANCOSTMONEY").toDouble(), 10.0);
+  EXPECT_EQ(form.cdsVSMSMonthFee->RecordCount(), 3);
 }
 
 }  // namespace

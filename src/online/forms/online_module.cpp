@@ -6,6 +6,7 @@
 #include "online/forms/payment_form.h"
 #include "online/forms/quorna_dev_form.h"
 #include "online/forms/slash_bar_code_form.h"
+#include "online/forms/sms_month_fee_form.h"
 #include "online/forms/system_setup_form.h"
 #include "online/member_code.h"
 #include "online/quorna_auth.h"
@@ -24,6 +25,10 @@ void RegisterOnlineModule(TModuleRegistry& aRegistry) {
                            }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiSystemSetup")}, {20, QString(), [](QWidget* aOwner) {
                              TSystemSetupForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiSMSMonthFee")}, {7, QString(), [](QWidget* aOwner) {
+                             TSMSMonthFeeBrowseForm form(aOwner);
                              form.exec();
                            }});
   // The start-up login; a failure to reach the service is shown and the
