@@ -938,6 +938,11 @@ void AddCardAndPayTypes(TDemoWriter& w) {
                              {"F_IsStop", 0}, {"F_IsCheckout", 1}, {"F_IsSupplent", p.recharge}, {"F_ORDERINDEX", ++order}});
 }
 
+// The checkout types' order texts, "000" for the first.
+void AddCheckoutTypeOrder(TDemoWriter& w) {
+  w.Exec(QStringLiteral("UPDATE T_CHECKOUTTYPE SET F_OrderID = substr('000' || (F_ORDERINDEX - 1), -3, 3)"), {});
+}
+
 // What the member and chart analyses group by: sources and areas of the
 // members and birth dates (the member base, without visits, lies dormant),
 // the bills' feedback, and the shop's windows of the dormant-card and frequent-visitor analyses.
@@ -1740,6 +1745,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddStaffTitlesAndEvents(w, now);
   AddAttendance(w, now);
   AddCardAndPayTypes(w);
+  AddCheckoutTypeOrder(w);
   AddPkRules(w);
   AddSaleSetup(w, now);
   AddMembers(w, now);

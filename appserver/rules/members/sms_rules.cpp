@@ -8,6 +8,8 @@
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/save_skeleton.h"
+#include "platform/currency.h"
+#include "platform/data_packet.h"
 #include "srv/members/client_rule.h"
 #include "srv/members/sms_rule.h"
 

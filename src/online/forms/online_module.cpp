@@ -3,6 +3,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "mainwindow/background_schedule.h"
+#include "online/forms/checkout_type_form.h"
 #include "online/forms/payment_form.h"
 #include "online/forms/quorna_dev_form.h"
 #include "online/forms/slash_bar_code_form.h"
@@ -29,6 +30,10 @@ void RegisterOnlineModule(TModuleRegistry& aRegistry) {
                            }});
   aRegistry.AddMenuCommand({QStringLiteral("pmmiSMSMonthFee")}, {7, QString(), [](QWidget* aOwner) {
                              TSMSMonthFeeBrowseForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCheckOutType")}, {11, QString(), [](QWidget* aOwner) {
+                             TCheckoutTypeEditForm form(aOwner);
                              form.exec();
                            }});
   // The start-up login; a failure to reach the service is shown and the
