@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
 #include "appserver/database.h"
 #include "online/forms/checkout_type_form.h"
+#include "online/forms/get_client_id_browse_form.h"
+#include "foundation/app_info.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "tests/support/dialog_answerer.h"
@@ -104,6 +107,31 @@ TEST_F(CheckoutTypeTest, TwoNewTypesOfOneNamePassTheWindowButNotTheServer) {
   form.edtID->setText(Q("07"));
   form.edtName->setText(Q("  "));
   EXPECT_EQ(Saved(form), Q("名称不能为空!!!!!"));
+}
+
+TEST_F(CheckoutTypeTest, TheMemberCodeBrowserListsThePeriodsRecordsOfTheShops) {
+  const QString today = QDate::currentDate().toString(Q("yyyy-MM-dd"));
+  const QString yesterday = QDate::currentDate().addDays(-1).toString(Q("yyyy-MM-dd"));
+  Db.Exec(Q("INSERT INTO T_WEIXINGETCLIENTID (F_ID, F_SHOPID, F_OPENID, F_CLIENTID, F_SOURCE, F_NONCESTR, F_DATETIME, "
+            "F_USER) VALUES ('A', '001', 'o1', 'K1', '扫码', 'n1', ?, 'admin'), ('B', '002', 'o2', 'K2', '扫码', 'n2', ?, "
+            "'admin'), ('C', '001', 'o3', 'K3', '扫码', 'n3', ?, 'admin')"),
+          {today + Q(" 10:00:00"), today + Q(" 11:00:00"), yesterday + Q(" 10:00:00")});
+  const QString shops = DefaultShopList;
+  DefaultShopList = Q("'001'");
+  TGetClientIdBrowseForm form;
+  EXPECT_EQ(form.windowTitle(), Q("微信获取会"));
+  EXPECT_EQ(form.dtpEnd->date(), QDate::currentDate().addDays(1));
+  ASSERT_EQ(form.cdsGetClientIdBrowse->RecordCount(), 1);
+  EXPECT_EQ(form.cdsGetClientIdBrowse->FieldByName(Q("F_NONCESTR"))->AsString(), Q("n1"));
+  form.show();
+  EXPECT_FALSE(SaveScreenshot(&form, Q("get_client_id_browse_form")).isEmpty());
+  form.dtpStart->setDate(QDate::currentDate().addDays(-1));
+  form.btnRefresh->click();
+  EXPECT_EQ(form.cdsGetClientIdBrowse->RecordCount(), 2);
+  DefaultShopList = QString();  // every shop
+  form.btnRefresh->click();
+  EXPECT_EQ(form.cdsGetClientIdBrowse->RecordCount(), 3);
+  DefaultShopList = shops;
 }
 
 }  // namespace checkout_type_test

@@ -4,6 +4,7 @@
 #include "foundation/module_registry.h"
 #include "mainwindow/background_schedule.h"
 #include "online/forms/checkout_type_form.h"
+#include "online/forms/get_client_id_browse_form.h"
 #include "online/forms/payment_form.h"
 #include "online/forms/quorna_dev_form.h"
 #include "online/forms/slash_bar_code_form.h"
@@ -34,6 +35,10 @@ void RegisterOnlineModule(TModuleRegistry& aRegistry) {
                            }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiCheckOutType")}, {11, QString(), [](QWidget* aOwner) {
                              TCheckoutTypeEditForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiGetClientIdBrowse")}, {22, QString(), [](QWidget* aOwner) {
+                             TGetClientIdBrowseForm form(aOwner);
                              form.exec();
                            }});
   // The start-up login; a failure to reach the service is shown and the
