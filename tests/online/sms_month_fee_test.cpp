@@ -334,4 +334,20 @@ TEST_F(SMSMonthFeeWindowTest, TheWindowChargesOneOrAllAndDeletesAFee) {
   EXPECT_EQ(form.cdsVSMSMonthFee->RecordCount(), 3);
 }
 
+TEST_F(SMSMonthFeeWindowTest, ARefusedChargeShowsTheServersMessageAndReloadsTheMembers) {
+  Db.Exec(Q("UPDATE T_CLIENT SET F_LASTMonthFeeDateTime = NULL WHERE F_ID IN ('K1', 'K3')"));
+  TDialogAnswerer boxes;
+  TSMSMonthFeeBrowseForm form;
+  // A payment at the cashier after the window read the members.
+  Db.Exec(Q("UPDATE T_CLIENT SET F_CANCOSTMONEY = 60 WHERE F_ID = 'K1'"));
+  boxes.Answer(1);
+  form.btnDeductFee->click();
+  EXPECT_TRUE(boxes.Last().text.startsWith(Q("有错误产生，请检查！")));
+  EXPECT_EQ(FeeRows(), 0);
+  // The members were read again: the next charge goes through, from 60.
+  form.btnDeductFee->click();
+  EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 55.0);
+  EXPECT_EQ(FeeRows(), 3);  // K1, K3, K4; K2 at the limit is switched out
+}
+
 }  // namespace
