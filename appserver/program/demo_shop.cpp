@@ -995,6 +995,25 @@ void AddCardAndPayTypes(TDemoWriter& w) {
                              {"F_IsStop", 0}, {"F_IsCheckout", 1}, {"F_IsSupplent", p.recharge}, {"F_ORDERINDEX", ++order}});
 }
 
+// The checkout types' order texts, "000" for the first.
+void AddCheckoutTypeOrder(TDemoWriter& w) {
+  w.Exec(QStringLiteral("UPDATE T_CHECKOUTTYPE SET F_OrderID = substr('000' || (F_ORDERINDEX - 1), -3, 3)"), {});
+}
+
+// Three guests who named their card through WeChat today and yesterday.
+void AddWeChatClientCodes(TDemoWriter& w, TDateTime now) {
+  const struct {
+    const char *id, *client, *source;
+    int days;
+  } rows[] = {{"WX0001", "M101", "扫码", 0}, {"WX0002", "M102", "公众号", 0}, {"WX0003", "M103", "扫码", -1}};
+  for (const auto& r : rows)
+    w.Row("T_WEIXINGETCLIENTID",
+          {{"F_ID", QString::fromLatin1(r.id)}, {"F_SHOPID", ShopID}, {"F_OPENID", QStringLiteral("oDemo") + r.id},
+           {"F_CLIENTID", QString::fromLatin1(r.client)}, {"F_SOURCE", QString::fromUtf8(r.source)},
+           {"F_NONCESTR", QStringLiteral("N") + r.id}, {"F_DATETIME", w.Time(now.IncDay(r.days))},
+           {"F_ENDTIME", w.Time(now.IncDay(r.days).IncHour(1)).toString()}, {"F_USER", QStringLiteral(u"管理员")}});
+}
+
 // What the member and chart analyses group by: sources and areas of the
 // members and birth dates (the member base, without visits, lies dormant),
 // the bills' feedback, and the shop's windows of the dormant-card and frequent-visitor analyses.
@@ -1996,6 +2015,8 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddStaffTitlesAndEvents(w, now);
   AddAttendance(w, now);
   AddCardAndPayTypes(w);
+  AddCheckoutTypeOrder(w);
+  AddWeChatClientCodes(w, now);
   AddPkRules(w);
   AddSaleSetup(w, now);
   AddMembers(w, now);

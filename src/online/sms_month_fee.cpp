@@ -34,7 +34,7 @@ void ChargeMonthFee(TClientDataSet& aClients, TClientDataSet& aFees, const TMont
   Field(aFees, "F_CLIENTID")->SetAsString(id);
   if (!aTerms.ShopID.isEmpty()) Field(aFees, "F_SHOPID")->SetAsString(aTerms.ShopID);
   Field(aFees, "F_USERID")->SetAsString(aTerms.UserID);
-  Field(aFees, "F_REMARK")->SetAsString(QStringLiteral(u"自动扣除"));
+  if (!aTerms.Remark.isEmpty()) Field(aFees, "F_REMARK")->SetAsString(aTerms.Remark);
   aFees.Post();
 
   aClients.Edit();
@@ -72,9 +72,9 @@ bool IsMonthFeeDue(bool aHasLastFee, TDateTime aLastFee, TDateTime aToday) {
   return aToday.toDateString() >= from.IncMonth(1).toDateString();
 }
 
-void DeductSMSMonthFee(TClientDataSet& aClients, const TMonthFeeTerms& aTerms, TDateTime aNow,
+bool DeductSMSMonthFee(TClientDataSet& aClients, const TMonthFeeTerms& aTerms, TDateTime aNow,
                        const std::function<void(const QString&, const QString&)>& aLog) {
-  if (!aClients.Active() || aClients.IsEmpty()) return;
+  if (!aClients.Active() || aClients.IsEmpty()) return true;
   TClientDataSet fees;
   fees.FieldDefs().Add(QStringLiteral("F_AUTOID"), ftInteger);
   fees.FieldDefs().Add(QStringLiteral("F_DATETIME"), ftDateTime);
@@ -86,9 +86,13 @@ void DeductSMSMonthFee(TClientDataSet& aClients, const TMonthFeeTerms& aTerms, T
   fees.CreateDataSet();
   std::vector<TCharged> charged;
   for (aClients.First(); !aClients.Eof(); aClients.Next()) {
+    if (!aTerms.OnlyClientID.isEmpty() && Field(aClients, "F_ID")->AsString() != aTerms.OnlyClientID) continue;
     TField* last = Field(aClients, "F_LASTMonthFeeDateTime");
     if (!IsMonthFeeDue(!last->IsNull(), last->IsNull() ? TDateTime() : last->AsDateTime(), aNow)) continue;
-    if (Field(aClients, "F_CANCOSTMONEY")->AsCurrency() <= aTerms.LimitMoney) {
+    const Currency balance = Field(aClients, "F_CANCOSTMONEY")->AsCurrency();
+    // A balance that cannot pay the fee would go below zero: out as well.
+    if (balance < aTerms.LimitMoney || (aTerms.SwitchOutAtLimit && balance == aTerms.LimitMoney) ||
+        balance < aTerms.Fee) {
       aClients.Edit();
       Field(aClients, "F_ISSMSMONTHFEE")->SetAsInteger(0);
       Field(aClients, "F_ISSMSAWOKE")->SetAsInteger(0);
@@ -97,17 +101,18 @@ void DeductSMSMonthFee(TClientDataSet& aClients, const TMonthFeeTerms& aTerms, T
       ChargeMonthFee(aClients, fees, aTerms, aNow, charged);
     }
   }
-  if (fees.ChangeCount() == 0 && aClients.ChangeCount() == 0) return;
+  if (fees.ChangeCount() == 0 && aClients.ChangeCount() == 0) return true;
   int errors = 0;
   QString message;
   TSMSRuleClient().Save(fees.ChangeCount() ? fees.Delta() : Variant::Null(),
                         aClients.ChangeCount() ? aClients.Delta() : Variant::Null(), errors, message);
   if (errors != 0) {
     if (aLog) aLog(QStringLiteral(u"有错误产生，请检查！") + message, QStringLiteral(u"短信月费扣除失败！"));
-    return;
+    return false;
   }
   SendMonthFeeSMS(charged);
   if (!charged.empty() && aLog) aLog(QStringLiteral(u"自动扣除短信月费"), QStringLiteral(u"执行成功！"));
+  return true;
 }
 
 void RunSMSMonthFeeJob(TBackgroundJobContext& aContext) {
@@ -119,8 +124,41 @@ void RunSMSMonthFeeJob(TBackgroundJobContext& aContext) {
   terms.IsVerification = ShopParameter.IsCompelVerificationClinetCanMoney;
   terms.ShopID = CurrentShopID;
   terms.UserID = LoginUserName;
+  terms.Remark = QStringLiteral(u"自动扣除");
   terms.NewAutoID = [] { return TAutoIDRuleClient().GetNewAutoID(103, 1); };
   DeductSMSMonthFee(clients, terms, aContext.Now, aContext.Log);
+}
+
+bool DeleteSMSMonthFee(TClientDataSet& aClients, int aAutoID, const QString& aClientID, Currency aFee,
+                       bool aIsVerification, QString& oMessage) {
+  TClientDataSet latest;
+  latest.SetData(TSMSRuleClient().GetMaxMonthFeeDataByClientID(aClientID, aAutoID));
+  // A member no longer in the list (switched out meanwhile) gets the fee
+  // back as well.
+  TClientDataSet single;
+  TClientDataSet* member = &aClients;
+  if (!aClients.Active() || !aClients.Locate(QStringLiteral("F_ID"), Variant(aClientID))) {
+    single.SetData(TClientRuleClient().GetByID(aClientID));
+    member = single.IsEmpty() ? nullptr : &single;
+  }
+  Variant delta = Variant::Null();
+  if (member != nullptr) {
+    member->Edit();
+    TField* balance = Field(*member, "F_CANCOSTMONEY");
+    balance->SetAsCurrency(balance->AsCurrency() + aFee);
+    TDateTime last = TDateTime::EncodeDate(1900, 1, 1);
+    if (!latest.IsEmpty()) {
+      last = Field(latest, "F_DATETIME")->AsDateTime();
+      if (last.FormatDateTime(QStringLiteral("mm-dd")) == QStringLiteral("02-29")) last = last.IncHour(-24);
+    }
+    Field(*member, "F_LASTMonthFeeDateTime")->SetAsDateTime(last);
+    if (aIsVerification)
+      Field(*member, "F_VerificationWord")
+          ->SetAsString(MakeVerificationWord(aClientID, balance->AsString(), VerificationKey()));
+    member->Post();
+    delta = member->Delta();
+  }
+  return TSMSRuleClient().DeleteByAutoID(aAutoID, delta, oMessage);
 }
 
 }  // namespace online

@@ -7,6 +7,7 @@
 
 #include "foundation/app_info.h"
 #include "foundation/shared/shared_routines.h"
+#include "online/json_converter.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/data_upload_log_rule_client.h"
 #include "serverlink/proxy_base.h"
@@ -34,6 +35,28 @@ void Define(TClientDataSet& log) {
   d.Add(QStringLiteral("F_PLATFORMTYPE"), ftString, 20);
   for (const char* f : kOldIdFields) d.Add(QString::fromLatin1(f), ftString, 50);
   log.CreateDataSet();
+  // The cloud's keys ("0": not sent).
+  const std::pair<const char*, const char*> keys[] = {
+      {"F_ID", "0"},
+      {"F_TABLENAME", "tableName"},
+      {"F_KEYID", "keyId"},
+      {"F_OPERATION", "operation"},
+      {"F_DATETIME", "dateTime"},
+      {"F_USERNAME", "userName"},
+      {"F_SHOPID", "shopId"},
+      {"F_CHECKOUTID", "checkoutId"},
+      {"F_RECEIVEID", "receiveId"},
+      {"F_CONSUMEID", "consumeId"},
+      {"F_ROOMID", "roomId"},
+      {"F_HANDBRANDID", "handbrandId"},
+      {"F_CONSUMEWORKERID", "consumeWorkerId"},
+      {"F_WORKERID", "workerId"},
+      {"F_REMARK", "remark"},
+      {"F_PLATFORMTYPE", "platformType"},
+      {"F_OLDRECEIVEID", "oldReceiveId"},
+      {"F_OLDROOMID", "oldRoomId"}};
+  for (const auto& [field, key] : keys)
+    log.FieldByName(QString::fromLatin1(field))->ConstraintErrorMessage = QString::fromLatin1(key);
 }
 
 void Put(TClientDataSet& log, const char* name, const QString& value) {
@@ -73,6 +96,50 @@ void TWexoLog::CreateDataUploadLog(const QString& aTableName, const QString& aKe
     log.Cancel();
     throw;
   }
+}
+
+void TWexoLog::CreateDataUploadLog(const QString& aTableName, const QString& aKeyID, const QString& aOperation,
+                                   const QString& aRemark, const QStringList& aIdList,
+                                   const QStringList& aOldIdList) {
+  CreateDataUploadLog(aTableName, aKeyID, aOperation, aRemark, QString(), QString(), aIdList, aOldIdList);
+}
+
+Variant TWexoLog::GetDataUploadLog(const QString& aTableName, const QString& aKeyID, const QString& aOperation,
+                                   const QString& aRemark, const QStringList& aIdList,
+                                   const QStringList& aOldIdList) {
+  CreateDataUploadLog(aTableName, aKeyID, aOperation, aRemark, aIdList, aOldIdList);
+  Variant delta;
+  try {
+    delta = FBuffer->Delta();
+  } catch (...) {
+    FBuffer->MergeChangeLog();
+    throw;
+  }
+  FBuffer->MergeChangeLog();
+  return delta;
+}
+
+TJsonValue TWexoLog::GetDataUploadLogOnline(const QString& aTableName, const QString& aKeyID,
+                                            const QString& aOperation, const QString& aRemark,
+                                            const QStringList& aIdList, const QStringList& aOldIdList) {
+  CreateDataUploadLog(aTableName, aKeyID, aOperation, aRemark, aIdList, aOldIdList);
+  std::optional<TJsonValue> row;
+  try {
+    row = DataSetToJSONObject(FBuffer.get());
+  } catch (...) {
+    FBuffer->MergeChangeLog();
+    throw;
+  }
+  FBuffer->MergeChangeLog();
+  // The time is kept as text; the cloud reads it as yyyy-mm-ddThh:nn:ss.
+  TJsonValue object = TJsonValue::MakeObject();
+  for (int i = 0; row && i < row->Count(); ++i) {
+    if (row->NameAt(i) == QStringLiteral("dateTime"))
+      object.Add(row->NameAt(i), QString(row->At(i).AsString()).replace(u' ', u'T'));
+    else
+      object.Add(row->NameAt(i), row->At(i));
+  }
+  return object;
 }
 
 int TWexoLog::Count() const { return FBuffer->RecordCount(); }

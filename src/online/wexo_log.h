@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "online/json_value.h"
 #include "platform/variant.h"
 
 class TClientDataSet;
@@ -29,6 +30,20 @@ class TWexoLog {
   void CreateDataUploadLog(const QString& aTableName, const QString& aKeyID, const QString& aOperation,
                            const QString& aRemark, const QString& aUserName, const QString& aRemarkPrefix,
                            const QStringList& aIdList, const QStringList& aOldIdList = QStringList());
+  // The shorter forms: the logged-in operator, no remark prefix.
+  void CreateDataUploadLog(const QString& aTableName, const QString& aKeyID, const QString& aOperation,
+                           const QString& aRemark, const QStringList& aIdList = QStringList(),
+                           const QStringList& aOldIdList = QStringList());
+  // Appends one record, then answers every buffered record as a delta and
+  // accepts them, so that Commit does not send them again.
+  Variant GetDataUploadLog(const QString& aTableName, const QString& aKeyID, const QString& aOperation,
+                           const QString& aRemark, const QStringList& aIdList, const QStringList& aOldIdList);
+  // Appends one record and answers it as a JSON object under the fields'
+  // JSON keys (tableName, keyId, ...; dateTime as yyyy-mm-ddThh:nn:ss);
+  // accepted as above.
+  TJsonValue GetDataUploadLogOnline(const QString& aTableName, const QString& aKeyID, const QString& aOperation,
+                                    const QString& aRemark, const QStringList& aIdList,
+                                    const QStringList& aOldIdList);
   // Stores the buffered records, when there are any, and empties the
   // buffer; a refused save raises with the server's message and keeps them.
   void Commit();

@@ -6,6 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 
 #include "appserver/database.h"
 #include "cards/verification_word.h"
@@ -15,11 +19,15 @@
 #include "foundation/system_parameter.h"
 #include "mainwindow/background_schedule.h"
 #include "online/forms/online_module.h"
+#include "online/forms/sms_month_fee_form.h"
 #include "online/sms_month_fee.h"
 #include "platform/client_data_set.h"
 #include "platform/gbk.h"
 #include "proxies/members/client_rule_client.h"
+#include "proxies/members/sms_rule_client.h"
 #include "tests/support/companion_peer.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/proxy_fixture.h"
 
 namespace {
@@ -171,6 +179,175 @@ TEST_F(SMSMonthFeeServerTest, ABalanceChangedMeanwhileRefusesTheWholeSave) {
   EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 60.0);
   EXPECT_EQ(Member("K4", "F_CANCOSTMONEY").toDouble(), 20.5);
   EXPECT_EQ(Member("K2", "F_ISSMSMONTHFEE || F_ISSMSAWOKE"), Q("11"));
+}
+
+struct SMSMonthFeeWindowTest : SMSMonthFeeServerTest {
+  online::TMonthFeeTerms Terms() {
+    online::TMonthFeeTerms terms;
+    terms.Fee = Currency(5);
+    terms.LimitMoney = Currency(10);
+    terms.IsVerification = true;
+    terms.ShopID = Q("001");
+    terms.UserID = Q("admin");
+    terms.NewAutoID = [this] { return ++Next; };
+    return terms;
+  }
+  void Read(TClientDataSet& aClients) { aClients.SetData(TClientRuleClient().GetMonthFeeDataByShopID(Q("001"))); }
+  int Next = 900;
+};
+
+TEST_F(SMSMonthFeeWindowTest, ChargesLeaveLogRowsAndADeleteGivesTheFeeBack) {
+  // K7 is above the limit but cannot pay the fee: out, never below zero.
+  Db.Exec(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CANCOSTMONEY, F_ISSMSMONTHFEE, F_ISSMSAWOKE) "
+              "VALUES ('K7', '庚', '001', 12, 1, 1)"));
+  TClientDataSet clients;
+  Read(clients);
+  online::TMonthFeeTerms terms = Terms();
+  terms.Fee = Currency(15);
+  ASSERT_TRUE(online::DeductSMSMonthFee(clients, terms, Now, nullptr));
+  EXPECT_EQ(Member("K7", "F_ISSMSMONTHFEE || F_ISSMSAWOKE"), Q("00"));
+  EXPECT_EQ(Member("K7", "F_CANCOSTMONEY").toDouble(), 12.0);
+  EXPECT_EQ(Member("K4", "F_CANCOSTMONEY").toDouble(), 5.5);
+  EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 85.0);
+  EXPECT_EQ(Db.Scalar(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'K1' AND F_ACTION = '短信月费扣除' "
+                          "AND F_OLDMONEY = 100 AND F_CURMONEY = 85 AND F_MEMBERNAME = '甲'"))
+                .toInt(),
+            1);
+  EXPECT_EQ(Db.Scalar(Q("SELECT COUNT(*) FROM T_MONEYLOG")).toInt(), 2);
+
+  // The period's list names the member.
+  TClientDataSet list;
+  list.SetData(TSMSRuleClient().GetVMonthFeeByDateTime(Q("2026-12-01 00:00:00"), Q("2026-12-17 23:59:59"), Q("001")));
+  ASSERT_EQ(list.RecordCount(), 2);
+  ASSERT_TRUE(list.Locate(Q("F_CLIENTID"), Variant(Q("K1"))));
+  EXPECT_EQ(list.FieldByName(Q("F_NAME"))->AsString(), Q("甲"));
+  EXPECT_EQ(list.FieldByName(Q("f_movetel"))->AsString(), Q("13900000001"));
+  list.SetData(TSMSRuleClient().GetVMonthFeeByDateTime(Q("2026-12-18 00:00:00"), Q("2026-12-31 23:59:59"), Q("001")));
+  EXPECT_EQ(list.RecordCount(), 0);
+
+  // K1 switched out meanwhile is no longer in the list: the delete still
+  // gives the fee back, with the check value and the first of all times.
+  Db.Exec(Q("UPDATE T_CLIENT SET F_ISSMSMONTHFEE = 0 WHERE F_ID = 'K1'"));
+  Read(clients);
+  QString message;
+  const int fee = Db.Scalar(Q("SELECT F_AUTOID FROM T_SMSMONTHFEE WHERE F_CLIENTID = 'K1'")).toInt();
+  ASSERT_TRUE(online::DeleteSMSMonthFee(clients, fee, Q("K1"), Currency(15), true, message)) << message.toStdString();
+  EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 100.0);
+  EXPECT_TRUE(Member("K1", "F_LASTMonthFeeDateTime").startsWith(Q("1900-01-01")));
+  EXPECT_TRUE(CheckVerificationWord(Q("K1"), Q("100"), Member("K1", "F_VerificationWord"), VerificationKey()) ||
+              CheckVerificationWord(Q("K1"), Q("100.00"), Member("K1", "F_VerificationWord"), VerificationKey()));
+  EXPECT_EQ(FeeRows(), 1);
+  EXPECT_EQ(Db.Scalar(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'K1' AND F_ACTION = '删除短信月费记录' "
+                          "AND F_OLDMONEY = 85 AND F_CURMONEY = 100"))
+                .toInt(),
+            1);
+  // A row deleted already: refused, nothing given back twice.
+  EXPECT_FALSE(online::DeleteSMSMonthFee(clients, fee, Q("K1"), Currency(15), true, message));
+  EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 100.0);
+}
+
+TEST_F(SMSMonthFeeWindowTest, OneMemberAtTheLimitPaysAndTwoWorkstationsChargeOnce) {
+  // The single charge switches out only below the limit.
+  TClientDataSet clients;
+  Read(clients);
+  online::TMonthFeeTerms terms = Terms();
+  terms.SwitchOutAtLimit = false;
+  terms.OnlyClientID = Q("K2");
+  ASSERT_TRUE(online::DeductSMSMonthFee(clients, terms, Now, nullptr));
+  EXPECT_EQ(Member("K2", "F_CANCOSTMONEY").toDouble(), 5.0);
+  EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 100.0);
+  EXPECT_EQ(FeeRows(), 1);
+  EXPECT_TRUE(Db.Scalar(Q("SELECT F_REMARK FROM T_SMSMONTHFEE")).isNull());
+
+  // Two workstations read the members, both charge: the second is refused.
+  TClientDataSet first, second;
+  Read(first);
+  Read(second);
+  ASSERT_TRUE(online::DeductSMSMonthFee(first, Terms(), Now, nullptr));
+  QStringList refused;
+  EXPECT_FALSE(online::DeductSMSMonthFee(second, Terms(), Now,
+                                         [&](const QString& aText, const QString&) { refused << aText; }));
+  ASSERT_EQ(refused.size(), 1);
+  EXPECT_TRUE(refused[0].startsWith(Q("有错误产生，请检查！")));
+  EXPECT_EQ(FeeRows(), 3);  // K2, then K1 and K4 once
+  EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 95.0);
+  EXPECT_EQ(Db.Scalar(Q("SELECT COUNT(*) FROM T_MONEYLOG")).toInt(), 3);
+
+  // The member search by a part of the name, phone or spell code.
+  TClientDataSet found;
+  found.SetData(TClientRuleClient().GetSMSByNamePhoneMoveTelNameABC(Q("0000000"), Q("001")));
+  EXPECT_EQ(found.RecordCount(), 3);  // K1 to K3 with a mobile, K4 without; K5 not liable
+  found.SetData(TClientRuleClient().GetSMSByNamePhoneMoveTelNameABC(Q("丙"), Q("001")));
+  ASSERT_EQ(found.RecordCount(), 1);
+  EXPECT_EQ(found.FieldByName(Q("F_ID"))->AsString(), Q("K3"));
+}
+
+TEST_F(SMSMonthFeeWindowTest, TheWindowChargesOneOrAllAndDeletesAFee) {
+  // Today's dates: the fixture's members are due whatever the day.
+  Db.Exec(Q("UPDATE T_CLIENT SET F_LASTMonthFeeDateTime = NULL WHERE F_ID IN ('K1', 'K3')"));
+  TDialogAnswerer boxes;
+  TSMSMonthFeeBrowseForm form;
+  EXPECT_EQ(form.windowTitle(), Q("会员短信月费管理"));
+  EXPECT_EQ(form.cdsVSMSMonthFee->RecordCount(), 0);
+  EXPECT_EQ(form.SMSMonthFee, 5);
+
+  // One member: the checks, then the charge at the limit.
+  form.btnAdd->click();
+  boxes.Answer(1);
+  form.btnOKClick();
+  EXPECT_EQ(boxes.Last().text, Q("请输入会员！"));
+  form.edtID->setText(Q("K9"));
+  boxes.Answer(1);
+  form.btnOKClick();
+  EXPECT_EQ(boxes.Last().text, Q("您输入的会员不存在，请检查后再试！"));
+  form.edtID->setText(Q("乙"));
+  form.FindMember();  // one match by name: its card number
+  EXPECT_EQ(form.edtID->text(), Q("K2"));
+  form.btnOKClick();
+  EXPECT_EQ(Member("K2", "F_CANCOSTMONEY").toDouble(), 5.0);
+  EXPECT_TRUE(form.grpAdd->isHidden());
+  EXPECT_EQ(form.cdsVSMSMonthFee->RecordCount(), 1);
+  form.edtID->setText(Q("K2"));
+  boxes.Answer(1);
+  form.btnOKClick();
+  EXPECT_EQ(boxes.Last().text, Q("会员:K2本月月费已扣除，不能重复扣！"));
+
+  // All members: K1, K3 and K4 pay.
+  form.btnDeductFee->click();
+  EXPECT_EQ(form.cdsVSMSMonthFee->RecordCount(), 4);
+  EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 95.0);
+  form.show();
+  EXPECT_FALSE(SaveScreenshot(&form, Q("sms_month_fee_form")).isEmpty());
+
+  // Deleting the first row (K2's) after a Yes gives the fee back.
+  form.cxgrdFee->setCurrentIndex(form.cxgrdFee->model()->index(0, 0));
+  ASSERT_EQ(form.cdsVSMSMonthFee->FieldByName(Q("F_CLIENTID"))->AsString(), Q("K2"));
+  boxes.Answer(7);
+  form.btnDeleteClick();
+  EXPECT_EQ(FeeRows(), 4);
+  boxes.Answer(6);
+  form.btnDeleteClick();
+  EXPECT_TRUE(boxes.Last().text.startsWith(Q("您真的要删除")));
+  EXPECT_TRUE(boxes.Last().text.endsWith(Q("\r卡号:[K2]的短信月费记录吗？")));
+  EXPECT_EQ(FeeRows(), 3);
+  EXPECT_EQ(Member("K2", "F_CANCOSTMONEY").toDouble(), 10.0);
+  EXPECT_EQ(form.cdsVSMSMonthFee->RecordCount(), 3);
+}
+
+TEST_F(SMSMonthFeeWindowTest, ARefusedChargeShowsTheServersMessageAndReloadsTheMembers) {
+  Db.Exec(Q("UPDATE T_CLIENT SET F_LASTMonthFeeDateTime = NULL WHERE F_ID IN ('K1', 'K3')"));
+  TDialogAnswerer boxes;
+  TSMSMonthFeeBrowseForm form;
+  // A payment at the cashier after the window read the members.
+  Db.Exec(Q("UPDATE T_CLIENT SET F_CANCOSTMONEY = 60 WHERE F_ID = 'K1'"));
+  boxes.Answer(1);
+  form.btnDeductFee->click();
+  EXPECT_TRUE(boxes.Last().text.startsWith(Q("有错误产生，请检查！")));
+  EXPECT_EQ(FeeRows(), 0);
+  // The members were read again: the next charge goes through, from 60.
+  form.btnDeductFee->click();
+  EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 55.0);
+  EXPECT_EQ(FeeRows(), 3);  // K1, K3, K4; K2 at the limit is switched out
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "mainwindow/background_schedule.h"
+#include "online/forms/checkout_type_form.h"
+#include "online/forms/get_client_id_browse_form.h"
 #include "online/forms/payment_form.h"
 #include "online/forms/quorna_dev_form.h"
 #include "online/forms/slash_bar_code_form.h"
+#include "online/forms/sms_month_fee_form.h"
+#include "online/forms/system_setup_form.h"
 #include "online/member_code.h"
 #include "online/quorna_auth.h"
 #include "online/sms_month_fee.h"
@@ -19,6 +23,22 @@
 void RegisterOnlineModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiQuorna")}, {0, QString(), [](QWidget* aOwner) {
                              TQuornaDevForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiSystemSetup")}, {20, QString(), [](QWidget* aOwner) {
+                             TSystemSetupForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiSMSMonthFee")}, {7, QString(), [](QWidget* aOwner) {
+                             TSMSMonthFeeBrowseForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCheckOutType")}, {11, QString(), [](QWidget* aOwner) {
+                             TCheckoutTypeEditForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiGetClientIdBrowse")}, {22, QString(), [](QWidget* aOwner) {
+                             TGetClientIdBrowseForm form(aOwner);
                              form.exec();
                            }});
   // The start-up login; a failure to reach the service is shown and the
