@@ -60,10 +60,10 @@ QString TWexoSMS::AccountName() {
 
 QString TWexoSMS::AccountPassword() {
   // Without a settings file the installation's default password goes as it
-  // stands (System.ini [WexoTolvikSMS] DefaultPassword).
+  // stands; it is a setting (System.ini [WexoTolvikSMS] DefaultPassword),
+  // never built in.
   if (!QFileInfo::exists(SettingsFile()))
-    return TIniFile(TAppInfo().SystemFile())
-        .ReadString(AccountSection, QStringLiteral("DefaultPassword"), QStringLiteral("3C0A9E51D46B82F7"));
+    return TIniFile(TAppInfo().SystemFile()).ReadString(AccountSection, QStringLiteral("DefaultPassword"), QString());
   const QString stored = Settings().ReadString(AccountSection, QStringLiteral("Password"), QString());
   return stored.isEmpty() ? QString() : TWexoSystem::ZarnDecry(stored, SettingsKey());
 }

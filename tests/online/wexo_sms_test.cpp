@@ -80,9 +80,10 @@ TEST_F(WexoSMSTest, TheBodyCarriesTheAccountTheTemplateCodeAndTheOtherPairsAsTex
 }
 
 TEST_F(WexoSMSTest, TheAccountComesFromTheSettingsOrItsDefaults) {
-  // No settings file: "qlsw" and the installation's password as it stands.
+  // No settings file: "qlsw" and the installation's password as it stands,
+  // which is no password of the program's own.
   EXPECT_EQ(online::TWexoSMS::AccountName(), Q("qlsw"));
-  EXPECT_EQ(online::TWexoSMS::AccountPassword(), Q("3C0A9E51D46B82F7"));
+  EXPECT_EQ(online::TWexoSMS::AccountPassword(), QString());
   TIniFile(TAppInfo().SystemFile()).WriteString(Q("WexoTolvikSMS"), Q("DefaultPassword"), Q("00AA00AA00AA00AA"));
   EXPECT_EQ(online::TWexoSMS::AccountPassword(), Q("00AA00AA00AA00AA"));
   // A file without the keys: "qlsw" and no password.
