@@ -1324,6 +1324,32 @@ void AddMemberCare(TDemoWriter& w, TDateTime now) {
                                   {"F_ADDTIME", w.Time(now.IncDay(-7))}});
 }
 
+// Complaints of this week, one replied and made good with a voucher.
+void AddComplaints(TDemoWriter& w, TDateTime now) {
+  const struct {
+    int id, days, state;
+    const char* client;
+    const char16_t *name, *idea, *reply;
+  } ideas[] = {{900002, -2, 1, "M101", u"钱强", u"技师手法太轻", u"已安排资深技师,欢迎再来"},
+               {900003, -4, 0, "M102", u"孙丽", u"包间空调太冷", nullptr},
+               {900004, -5, 0, nullptr, u"周先生", u"停车位不够", nullptr}};
+  for (const auto& i : ideas)
+    w.Row("T_MEMBERIDEA", {{"F_AUTOID", i.id}, {"F_SHOPID", ShopID},
+                           {"F_CLIENTID", i.client ? QVariant(QString::fromLatin1(i.client)) : QVariant()},
+                           {"F_NAME", QString::fromUtf16(i.name)}, {"F_MOVETEL", QStringLiteral("13900000%1").arg(i.id % 1000)},
+                           {"F_IDEA", QString::fromUtf16(i.idea)}, {"F_DATE", w.Time(now.IncDay(i.days))},
+                           {"F_USERNAME", QStringLiteral(u"管理员")}, {"F_STATE", i.state}, {"F_ISTRANSMIT", 0},
+                           {"F_REPLYMSG", i.reply ? QVariant(QString::fromUtf16(i.reply)) : QVariant()},
+                           {"F_REPLYDATE", i.reply ? w.Time(now.IncDay(i.days + 1)) : QVariant()},
+                           {"F_ISIDEAUSERSEND", 1}, {"F_ISHANDLEUSERSEND", 1}});
+  w.Row("T_TICKET", {{"F_ID", QStringLiteral("001-000900")}, {"F_SNID", QStringLiteral("Z0900002")},
+                     {"F_TYPE", QStringLiteral("Q01")}, {"F_MONEY", 20}, {"F_OLDMONEY", 20}, {"F_STATE", 0},
+                     {"F_STARTDATE", w.Time(now.IncDay(-1))}, {"F_ENDDATE", w.Time(now.IncDay(29))},
+                     {"F_SENDUSER", QStringLiteral(u"管理员")}, {"F_SENDDATE", w.Time(now.IncDay(-1))},
+                     {"F_SENDSHOPID", ShopID}, {"F_CLIENTID", QStringLiteral("M101")}, {"F_NAME", QStringLiteral(u"钱强")},
+                     {"F_PHONE", QStringLiteral("13900000002")}, {"F_REMARK", QStringLiteral(u"投诉致歉")}});
+}
+
 // A report template published for this workstation, installed at its next
 // start.
 void AddWaitingTemplate(TDemoWriter& w, TDateTime now) {
@@ -1796,6 +1822,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     AddCardPaymentRows(mw, now);
     AddStoredValue(mw, now);
     AddMemberCare(mw, now);
+    AddComplaints(mw, now);
     AddChainShop(mw);
     AddWaitingTemplate(mw, now);
     members.Commit();

@@ -27,6 +27,7 @@
 #include "members/forms/commemorate_form.h"
 #include "members/forms/consume_case_history_form.h"
 #include "members/forms/destine_warn_form.h"
+#include "members/forms/member_idea_forms.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu.h"
 #include "members/forms/promotion_forms.h"
@@ -114,6 +115,17 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                              auto* board = qobject_cast<TRoomBoardForm*>(aOwner);
                              if (!board || !board->RoomMenu || board->RoomMenu->Args.TileID.isEmpty()) return;
                              ShowConsumeCaseHistory(board, board->RoomMenu->Args.TileID);
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiMemberIdea")}, {59, QString(), [](QWidget* aOwner) {
+                             TMemberIdeaBrowseForm form(aOwner);
+                             form.exec();
+                           }});
+  // The reminder label opens the complaints without a reply.
+  aRegistry.AddMenuCommand({QStringLiteral("lblMemberIdea")}, {59, QString(), [](QWidget* aOwner) {
+                             TMemberIdeaBrowseForm form(aOwner);
+                             form.chkNotReplied->setChecked(true);
+                             form.ApplyFilter();
+                             form.exec();
                            }});
   aRegistry.AddJob(TMainFormPoint::ToggleDestineWarning, [](TMainFormContext&) { TDestineWarnFrom::ToggleDestineWarnForm(); });
   TMemberCaseWindows& cases = aRegistry.Fill<TMemberCaseWindows>();
