@@ -28,6 +28,7 @@
 #include "members/forms/consume_case_history_form.h"
 #include "members/forms/destine_warn_form.h"
 #include "members/forms/member_idea_forms.h"
+#include "members/forms/member_reminder_forms.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu.h"
 #include "members/forms/promotion_forms.h"
@@ -125,6 +126,15 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                              TMemberIdeaBrowseForm form(aOwner);
                              form.chkNotReplied->setChecked(true);
                              form.ApplyFilter();
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mnis1"), QStringLiteral("lblCommemorate")}, {167, QString(), [](QWidget* aOwner) {
+                             TCommemorateAlerTForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mniClientMature"), QStringLiteral("lblClientMature")},
+                           {167, QString(), [](QWidget* aOwner) {
+                             TClientMatureForm form(aOwner);
                              form.exec();
                            }});
   aRegistry.AddJob(TMainFormPoint::ToggleDestineWarning, [](TMainFormContext&) { TDestineWarnFrom::ToggleDestineWarnForm(); });
