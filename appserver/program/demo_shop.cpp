@@ -1324,6 +1324,17 @@ void AddMemberCare(TDemoWriter& w, TDateTime now) {
                                   {"F_ADDTIME", w.Time(now.IncDay(-7))}});
 }
 
+// A plan that moves 储值卡 members who spent 800 to the 金卡, and two members
+// (M001, M003) whose checkouts reached it.
+void AddUpgradePlans(TDemoWriter& w, TDateTime now) {
+  w.Row("T_PROMOTEPLAN", {{"F_ID", QStringLiteral("001-PP01")}, {"F_SHOPID", ShopID}, {"F_CARDTYPEID", QStringLiteral("D1")},
+                          {"F_TOCARDTYPEID", QStringLiteral("D2")}, {"F_CALWAY", QStringLiteral(u"累计消费")}, {"F_MONEY", 800}});
+  int n = 0;
+  for (const char* member : {"M001", "M001", "M003", "M003"})
+    w.Row("T_CHECKOUT", {{"F_ID", Id("001-PC", ++n, 4)}, {"F_SHOPID", ShopID}, {"F_CHECKOUTDATETIME", w.Time(now.IncDay(-10 * n))},
+                         {"F_CLIENTID", QString::fromLatin1(member)}, {"F_CONSUME", 450}, {"F_USERID", QStringLiteral(u"管理员")}});
+}
+
 // Complaints of this week, one replied and made good with a voucher.
 void AddComplaints(TDemoWriter& w, TDateTime now) {
   const struct {
@@ -1823,6 +1834,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     AddStoredValue(mw, now);
     AddMemberCare(mw, now);
     AddComplaints(mw, now);
+    AddUpgradePlans(mw, now);
     AddChainShop(mw);
     AddWaitingTemplate(mw, now);
     members.Commit();

@@ -27,6 +27,7 @@
 #include "members/forms/commemorate_form.h"
 #include "members/forms/consume_case_history_form.h"
 #include "members/forms/destine_warn_form.h"
+#include "members/forms/card_upgrade_form.h"
 #include "members/forms/member_idea_forms.h"
 #include "members/forms/member_reminder_forms.h"
 #include "roomboard/room_board_form.h"
@@ -135,6 +136,10 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mniClientMature"), QStringLiteral("lblClientMature")},
                            {167, QString(), [](QWidget* aOwner) {
                              TClientMatureForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiPromoteClient")}, {289, QString(), [](QWidget* aOwner) {
+                             TPromoteClientForm form(aOwner);
                              form.exec();
                            }});
   aRegistry.AddJob(TMainFormPoint::ToggleDestineWarning, [](TMainFormContext&) { TDestineWarnFrom::ToggleDestineWarnForm(); });
