@@ -1324,6 +1324,22 @@ void AddMemberCare(TDemoWriter& w, TDateTime now) {
                                   {"F_ADDTIME", w.Time(now.IncDay(-7))}});
 }
 
+// A month of lost guests with their reasons, spread over the day.
+void AddChurn(TDemoWriter& w, TDateTime now) {
+  const char16_t* reasons[] = {u"等候时间过长", u"没有空房", u"价格偏高"};
+  for (int i = 0; i < 3; ++i)
+    w.Row("T_FLOWAWAYTYPE", {{"F_ID", QStringLiteral("L%1").arg(i + 1)}, {"F_NAME", QString::fromUtf16(reasons[i])},
+                             {"F_ORDERINDEX", i}, {"F_AVAILABLE", 1}});
+  const QDate today = now.toQDateTime().date();
+  for (int day = 0; day < 30; ++day) {
+    const QDate d = today.addDays(-day);
+    const QTime at(12 + (day * 5) % 11, (day * 17) % 60);
+    w.Row("T_FLOWAWAY", {{"F_ID", Id("001-L", day + 1, 6)}, {"F_SHOPID", ShopID}, {"F_DATE", w.Time(TDateTime::fromQDate(d))},
+                         {"F_TIME", w.Time(TDateTime::fromQDateTime(QDateTime(d, at)))}, {"F_AMOUNT", 1 + day % 4},
+                         {"F_FLOWAWAYTYPEID", QStringLiteral("L%1").arg(day % 3 + 1)}});
+  }
+}
+
 // A plan that moves 储值卡 members who spent 800 to the 金卡, and two members
 // (M001, M003) whose checkouts reached it.
 void AddUpgradePlans(TDemoWriter& w, TDateTime now) {
@@ -1835,6 +1851,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     AddMemberCare(mw, now);
     AddComplaints(mw, now);
     AddUpgradePlans(mw, now);
+    AddChurn(mw, now);
     AddChainShop(mw);
     AddWaitingTemplate(mw, now);
     members.Commit();

@@ -3,6 +3,7 @@
 // hand-offs one at a time and a hand-off left untaken, the expiry numbers.
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>

@@ -28,6 +28,7 @@
 #include "members/forms/consume_case_history_form.h"
 #include "members/forms/destine_warn_form.h"
 #include "members/forms/card_upgrade_form.h"
+#include "members/forms/flow_away_forms.h"
 #include "members/forms/member_idea_forms.h"
 #include "members/forms/member_reminder_forms.h"
 #include "roomboard/room_board_form.h"
@@ -140,6 +141,14 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                            }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiPromoteClient")}, {289, QString(), [](QWidget* aOwner) {
                              TPromoteClientForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("N102")}, {240, QString(), [](QWidget* aOwner) {
+                             TFlowAwayBrowseForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("N103")}, {240, QString(), [](QWidget* aOwner) {
+                             TFlowAwayReporTForm form(aOwner);
                              form.exec();
                            }});
   aRegistry.AddJob(TMainFormPoint::ToggleDestineWarning, [](TMainFormContext&) { TDestineWarnFrom::ToggleDestineWarnForm(); });
