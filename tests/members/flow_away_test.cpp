@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
+#include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
 #include <QtCharts/QChartView>
@@ -27,7 +28,7 @@ class FlowAwayWindows : public MembersTest {
     Sql(Q("DELETE FROM T_FLOWAWAY"));
   }
   void TearDown() override {
-    Sql(Q("DELETE FROM T_FLOWAWAY"));
+    Sql(Q("DELETE FROM T_FLOWAWAY; DELETE FROM T_FLOWAWAYTYPE WHERE F_ID = 'MTL'"));
     UserPopedom = FRights;
     DefaultShopList = FShops;
     MembersTest::TearDown();
@@ -36,7 +37,9 @@ class FlowAwayWindows : public MembersTest {
 };
 
 TEST_F(FlowAwayWindows, EditorIdsZeroQuestionListAndShares) {
+  Sql(Q("DELETE FROM T_FLOWAWAYTYPE WHERE F_ID = 'MTL'; INSERT INTO T_FLOWAWAYTYPE (F_ID, F_NAME) VALUES ('MTL', '没有空房')"));
   TFlowAwayEdiTForm editor;
+  editor.cbType->setCurrentIndex(editor.cbType->findText(Q("没有空房")));
   EXPECT_EQ(editor.Editor().Event().FieldByName(Q("F_ID"))->AsString(), Q("-10000"));
   {
     TDialogAnswerer answers;
@@ -59,6 +62,8 @@ TEST_F(FlowAwayWindows, EditorIdsZeroQuestionListAndShares) {
   list.LoadEvents();
   EXPECT_EQ(list.Events().RecordCount(), 2);
   EXPECT_EQ(list.lblCount->text(), Q("合计:2  人数:4"));
+  list.Events().Last();  // today's event, the one saved with a reason
+  EXPECT_EQ(list.Events().FieldByName(Q("F_FLOWAWAYTYPEID"))->DisplayText(), Q("没有空房"));
   list.resize(900, 360);
   list.show();
   EXPECT_FALSE(SaveScreenshot(&list, Q("member_flow_away_browse")).isEmpty());

@@ -19,6 +19,7 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QValueAxis>
 
+#include "admin/base_info_form.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/check_combo_box.h"
@@ -89,18 +90,26 @@ TFlowAwayEdiTForm::TFlowAwayEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   edtAmount->setRange(0, 100000);
   cbType = new QComboBox(this);
   cbType->setObjectName(QStringLiteral("cbType"));
-  TClientDataSet types;
-  types.SetData(TBaseInfoRuleClient().GetAll(int(TBaseInfoType::T_FLOWAWAYTYPE), true, false));
-  cbType->addItem(QString(), QString());
-  for (types.First(); !types.Eof(); types.Next())
-    cbType->addItem(types.FieldByName(QStringLiteral("F_NAME"))->AsString(), types.FieldByName(QStringLiteral("F_ID"))->AsString());
+  FillTypes();
+  btnAddType = MemberFormButton(this, "btnAddType", QStringLiteral("+"));
+  auto* reason = new QHBoxLayout;
+  reason->addWidget(cbType, 1);
+  reason->addWidget(btnAddType);
+  connect(btnAddType, &QPushButton::clicked, this, [this] {
+    if (!HasPopedomIn(UserPopedom, 7)) {
+      AppInfo(QStringLiteral(u"对不起，您没有该权限！"));
+      return;
+    }
+    TBaseInfoForm::Run(this, TBaseInfoType::T_FLOWAWAYTYPE, QStringLiteral(u"客户流失类型"));
+    FillTypes();
+  });
   edtRemark = new QLineEdit(this);
   edtRemark->setMaxLength(200);
   form->addRow(QStringLiteral(u"店号"), edtShopID);
   form->addRow(QStringLiteral(u"日期"), dtpDate);
   form->addRow(QStringLiteral(u"时间"), dtpTime);
   form->addRow(QStringLiteral(u"人数"), edtAmount);
-  form->addRow(QStringLiteral(u"流失原因"), cbType);
+  form->addRow(QStringLiteral(u"流失原因"), reason);
   form->addRow(QStringLiteral(u"备注"), edtRemark);
   root->addLayout(form);
   auto* buttons = new QHBoxLayout;
@@ -120,6 +129,18 @@ TFlowAwayEdiTForm::TFlowAwayEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
 }
 
 TFlowAwayEdiTForm::~TFlowAwayEdiTForm() = default;
+
+// The reasons read again, the chosen one kept.
+void TFlowAwayEdiTForm::FillTypes() {
+  const QString chosen = cbType->currentData().toString();
+  cbType->clear();
+  TClientDataSet types;
+  types.SetData(TBaseInfoRuleClient().GetAll(int(TBaseInfoType::T_FLOWAWAYTYPE), true, false));
+  cbType->addItem(QString(), QString());
+  for (types.First(); !types.Eof(); types.Next())
+    cbType->addItem(types.FieldByName(QStringLiteral("F_NAME"))->AsString(), types.FieldByName(QStringLiteral("F_ID"))->AsString());
+  cbType->setCurrentIndex(std::max(0, cbType->findData(chosen)));
+}
 
 void TFlowAwayEdiTForm::SetAutoID(const QString& aID) {
   FEditor.SetAutoID(aID);

@@ -35,11 +35,12 @@ class TFlowAwayEdiTForm : public TBaseForm {
   QTimeEdit* dtpTime;
   QSpinBox* edtAmount;
   QComboBox* cbType;
-  QPushButton *btnOK, *btnCancel;
+  QPushButton *btnOK, *btnCancel, *btnAddType;
   QLabel* pnlHint;
 
  private:
   void ShowEvent();
+  void FillTypes();
   FlowAway::TEditor FEditor;
 };
 
