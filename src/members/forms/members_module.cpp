@@ -30,6 +30,7 @@
 #include "members/forms/card_upgrade_form.h"
 #include "members/forms/flow_away_forms.h"
 #include "members/forms/member_idea_forms.h"
+#include "members/forms/verification_renewal_form.h"
 #include "members/forms/member_reminder_forms.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu.h"
@@ -149,6 +150,11 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                            }});
   aRegistry.AddMenuCommand({QStringLiteral("N103")}, {240, QString(), [](QWidget* aOwner) {
                              TFlowAwayReporTForm form(aOwner);
+                             form.exec();
+                           }});
+  // The main window tests the shop parameter first.
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCompelVerificationClinetCanMoneySet")}, {269, QString(), [](QWidget* aOwner) {
+                             TCompelVerificationClinetCanMoneySetForm form(aOwner);
                              form.exec();
                            }});
   aRegistry.AddJob(TMainFormPoint::ToggleDestineWarning, [](TMainFormContext&) { TDestineWarnFrom::ToggleDestineWarnForm(); });
