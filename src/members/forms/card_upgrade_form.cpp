@@ -22,11 +22,7 @@ TPromoteClientForm::TPromoteClientForm(QWidget* aOwner) : TBaseForm(aOwner), FMo
   setWindowTitle(QStringLiteral(u"会员卡升级"));
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  cxccbShop = new TCheckComboBox(this);
-  cxccbShop->setObjectName(QStringLiteral("cxccbShop"));
-  cxccbShop->setMinimumWidth(120);
-  FillShopCheckCombo(cxccbShop);
-  cxccbShop->setEnabled(HasPopedomIn(UserPopedom, 23));
+  cxccbShop = MemberFormShopBox(this);
   btnPromote = MemberFormButton(this, "btnPromote", QStringLiteral(u"全部升级"));
   btnRefresh = MemberFormButton(this, "btnRefresh", QStringLiteral(u"刷新待升级"));
   btnReturn = MemberFormButton(this, "btnReturn", QStringLiteral(u"返回(&R)"));

@@ -440,11 +440,7 @@ TMemberIdeaBrowseForm::TMemberIdeaBrowseForm(QWidget* aOwner)
   dtpStart = MemberFormDayEdit(this, "dtpStart");
   dtpStart->setDate(QDate::currentDate().addDays(-30));
   dtpEnd = MemberFormDayEdit(this, "dtpEnd");
-  cxccbShop = new TCheckComboBox(this);
-  cxccbShop->setObjectName(QStringLiteral("cxccbShop"));
-  cxccbShop->setMinimumWidth(120);
-  FillShopCheckCombo(cxccbShop);
-  cxccbShop->setEnabled(HasPopedomIn(UserPopedom, 23));
+  cxccbShop = MemberFormShopBox(this);
   chkReplied = IdeaCheck(this, "chkReplied", IdeaQ(u"已回复"));
   chkNotReplied = IdeaCheck(this, "chkNotReplied", IdeaQ(u"未回复"));
   top->addWidget(chkStart);

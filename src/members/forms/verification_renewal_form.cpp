@@ -24,11 +24,7 @@ TCompelVerificationClinetCanMoneySetForm::TCompelVerificationClinetCanMoneySetFo
   auto* all = new QGroupBox(QStringLiteral(u"更新所有会员余额校验值"), this);
   auto* allLayout = new QVBoxLayout(all);
   auto* shopRow = new QHBoxLayout;
-  cxccbShop = new TCheckComboBox(all);
-  cxccbShop->setObjectName(QStringLiteral("cxccbShop"));
-  cxccbShop->setMinimumWidth(160);
-  FillShopCheckCombo(cxccbShop);
-  cxccbShop->setEnabled(HasPopedomIn(UserPopedom, 23));
+  cxccbShop = MemberFormShopBox(all);
   btnStart = MemberFormButton(all, "btnStart", QStringLiteral(u"开  始"));
   shopRow->addWidget(new QLabel(QStringLiteral(u"店号"), all));
   shopRow->addWidget(cxccbShop, 1);
