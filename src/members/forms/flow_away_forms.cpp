@@ -73,6 +73,18 @@ void DrawFlowBars(QChartView* aView, const QString& aTitle, const std::vector<Fl
   delete old;
 }
 
+// The lists' first row: the month so far and the shops.
+void FlowAwayPeriodRow(QWidget* aOwner, QHBoxLayout* aRow, QDateEdit*& oStart, QDateEdit*& oEnd, TCheckComboBox*& oShop) {
+  oStart = MemberFormDayEdit(aOwner, "dtpStart");
+  oStart->setDate(MonthStart());
+  oEnd = MemberFormDayEdit(aOwner, "dtpEnd");
+  oShop = MemberFormShopBox(aOwner);
+  aRow->addWidget(oStart);
+  aRow->addWidget(new QLabel(QStringLiteral(u"到"), aOwner));
+  aRow->addWidget(oEnd);
+  aRow->addWidget(oShop);
+}
+
 }  // namespace
 
 TFlowAwayEdiTForm::TFlowAwayEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
@@ -190,12 +202,7 @@ TFlowAwayBrowseForm::TFlowAwayBrowseForm(QWidget* aOwner)
   setWindowTitle(QStringLiteral(u"客户流失管理"));
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  dtpStart = MemberFormDayEdit(this, "dtpStart");
-  dtpStart->setDate(MonthStart());
-  dtpEnd = MemberFormDayEdit(this, "dtpEnd");
-  cxccbShop = new TCheckComboBox(this);
-  cxccbShop->setMinimumWidth(120);
-  FillShopCheckCombo(cxccbShop);
+  FlowAwayPeriodRow(this, top, dtpStart, dtpEnd, cxccbShop);
   btnAdd = MemberFormButton(this, "btnAdd", QStringLiteral(u"新增(&A)"));
   btnEdit = MemberFormButton(this, "btnEdit", QStringLiteral(u"编辑(&E)"));
   btnDelete = MemberFormButton(this, "btnDelete", QStringLiteral(u"删除(&D)"));
@@ -203,10 +210,6 @@ TFlowAwayBrowseForm::TFlowAwayBrowseForm(QWidget* aOwner)
   btnRefresh = MemberFormButton(this, "btnRefresh", QStringLiteral(u"刷新(&F)"));
   btnPrint = MemberFormButton(this, "btnPrint", QStringLiteral(u"打印表格(&P)"));
   btnReturn = MemberFormButton(this, "btnReturn", QStringLiteral(u"返回(&R)"));
-  top->addWidget(dtpStart);
-  top->addWidget(new QLabel(QStringLiteral(u"到"), this));
-  top->addWidget(dtpEnd);
-  top->addWidget(cxccbShop);
   for (QPushButton* b : {btnAdd, btnEdit, btnDelete, btnSave, btnRefresh, btnPrint, btnReturn}) top->addWidget(b);
   top->addStretch();
   root->addLayout(top);
@@ -301,18 +304,9 @@ TFlowAwayReporTForm::TFlowAwayReporTForm(QWidget* aOwner)
   setWindowTitle(QStringLiteral(u"客户流失率统计"));
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  dtpStart = MemberFormDayEdit(this, "dtpStart");
-  dtpStart->setDate(MonthStart());
-  dtpEnd = MemberFormDayEdit(this, "dtpEnd");
-  cxccbShop = new TCheckComboBox(this);
-  cxccbShop->setMinimumWidth(120);
-  FillShopCheckCombo(cxccbShop);
+  FlowAwayPeriodRow(this, top, dtpStart, dtpEnd, cxccbShop);
   btnRefresh = MemberFormButton(this, "btnRefresh", QStringLiteral(u"刷新(&F)"));
   btnReturn = MemberFormButton(this, "btnReturn", QStringLiteral(u"返回(&R)"));
-  top->addWidget(dtpStart);
-  top->addWidget(new QLabel(QStringLiteral(u"到"), this));
-  top->addWidget(dtpEnd);
-  top->addWidget(cxccbShop);
   top->addWidget(btnRefresh);
   top->addWidget(btnReturn);
   top->addStretch();
