@@ -1499,6 +1499,59 @@ void AddVouchers(TDemoWriter& w, TDateTime now) {
                        {"F_CHECKOUTSHOPID", t.state == 1 ? QVariant(ShopID) : QVariant()}});
 }
 
+// A month of lost guests with their reasons, spread over the day.
+void AddChurn(TDemoWriter& w, TDateTime now) {
+  const char16_t* reasons[] = {u"等候时间过长", u"没有空房", u"价格偏高"};
+  for (int i = 0; i < 3; ++i)
+    w.Row("T_FLOWAWAYTYPE", {{"F_ID", QStringLiteral("L%1").arg(i + 1)}, {"F_NAME", QString::fromUtf16(reasons[i])},
+                             {"F_ORDERINDEX", i}, {"F_AVAILABLE", 1}});
+  const QDate today = now.toQDateTime().date();
+  for (int day = 0; day < 30; ++day) {
+    const QDate d = today.addDays(-day);
+    const QTime at(12 + (day * 5) % 11, (day * 17) % 60);
+    w.Row("T_FLOWAWAY", {{"F_ID", Id("001-L", day + 1, 6)}, {"F_SHOPID", ShopID}, {"F_DATE", w.Time(TDateTime::fromQDate(d))},
+                         {"F_TIME", w.Time(TDateTime::fromQDateTime(QDateTime(d, at)))}, {"F_AMOUNT", 1 + day % 4},
+                         {"F_FLOWAWAYTYPEID", QStringLiteral("L%1").arg(day % 3 + 1)}});
+  }
+}
+
+// A plan that moves 储值卡 members who spent 800 to the 金卡, and two members
+// (M001, M003) whose checkouts reached it.
+void AddUpgradePlans(TDemoWriter& w, TDateTime now) {
+  w.Row("T_PROMOTEPLAN", {{"F_ID", QStringLiteral("001-PP01")}, {"F_SHOPID", ShopID}, {"F_CARDTYPEID", QStringLiteral("D1")},
+                          {"F_TOCARDTYPEID", QStringLiteral("D2")}, {"F_CALWAY", QStringLiteral(u"累计消费")}, {"F_MONEY", 800}});
+  int n = 0;
+  for (const char* member : {"M001", "M001", "M003", "M003"})
+    w.Row("T_CHECKOUT", {{"F_ID", Id("001-PC", ++n, 4)}, {"F_SHOPID", ShopID}, {"F_CHECKOUTDATETIME", w.Time(now.IncDay(-10 * n))},
+                         {"F_CLIENTID", QString::fromLatin1(member)}, {"F_CONSUME", 450}, {"F_USERID", QStringLiteral(u"管理员")}});
+}
+
+// Complaints of this week, one replied and made good with a voucher.
+void AddComplaints(TDemoWriter& w, TDateTime now) {
+  const struct {
+    int id, days, state;
+    const char* client;
+    const char16_t *name, *idea, *reply;
+  } ideas[] = {{900002, -2, 1, "M101", u"钱强", u"技师手法太轻", u"已安排资深技师,欢迎再来"},
+               {900003, -4, 0, "M102", u"孙丽", u"包间空调太冷", nullptr},
+               {900004, -5, 0, nullptr, u"周先生", u"停车位不够", nullptr}};
+  for (const auto& i : ideas)
+    w.Row("T_MEMBERIDEA", {{"F_AUTOID", i.id}, {"F_SHOPID", ShopID},
+                           {"F_CLIENTID", i.client ? QVariant(QString::fromLatin1(i.client)) : QVariant()},
+                           {"F_NAME", QString::fromUtf16(i.name)}, {"F_MOVETEL", QStringLiteral("13900000%1").arg(i.id % 1000)},
+                           {"F_IDEA", QString::fromUtf16(i.idea)}, {"F_DATE", w.Time(now.IncDay(i.days))},
+                           {"F_USERNAME", QStringLiteral(u"管理员")}, {"F_STATE", i.state}, {"F_ISTRANSMIT", 0},
+                           {"F_REPLYMSG", i.reply ? QVariant(QString::fromUtf16(i.reply)) : QVariant()},
+                           {"F_REPLYDATE", i.reply ? w.Time(now.IncDay(i.days + 1)) : QVariant()},
+                           {"F_ISIDEAUSERSEND", 1}, {"F_ISHANDLEUSERSEND", 1}});
+  w.Row("T_TICKET", {{"F_ID", QStringLiteral("001-000900")}, {"F_SNID", QStringLiteral("Z0900002")},
+                     {"F_TYPE", QStringLiteral("Q01")}, {"F_MONEY", 20}, {"F_OLDMONEY", 20}, {"F_STATE", 0},
+                     {"F_STARTDATE", w.Time(now.IncDay(-1))}, {"F_ENDDATE", w.Time(now.IncDay(29))},
+                     {"F_SENDUSER", QStringLiteral(u"管理员")}, {"F_SENDDATE", w.Time(now.IncDay(-1))},
+                     {"F_SENDSHOPID", ShopID}, {"F_CLIENTID", QStringLiteral("M101")}, {"F_NAME", QStringLiteral(u"钱强")},
+                     {"F_PHONE", QStringLiteral("13900000002")}, {"F_REMARK", QStringLiteral(u"投诉致歉")}});
+}
+
 // A report template published for this workstation, installed at its next
 // start.
 void AddWaitingTemplate(TDemoWriter& w, TDateTime now) {
@@ -2079,6 +2132,9 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     AddStoredValue(mw, now);
     AddReversedRecharge(mw, now);
     AddMemberCare(mw, now);
+    AddComplaints(mw, now);
+    AddUpgradePlans(mw, now);
+    AddChurn(mw, now);
     AddChainShop(mw);
     AddWaitingTemplate(mw, now);
     AddServiceAndLogs(mw, db, now);

@@ -1,8 +1,18 @@
-// Members' complaints: those still waiting for a reply or for their handler,
-// and the save of their notice flags.
+// Members' complaints: the list, one complaint, its save and delete, those
+// still waiting for their notices, and the vouchers given for them.
+#include <QDate>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QStringList>
+
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/rules/plain_read.h"
+#include "appserver/save_skeleton.h"
+#include "platform/date_time.h"
 #include "srv/members/member_idea_rule.h"
+#include "srv/members/ticket_rule.h"
 
 // The shop's complaints whose member or handler has not been told yet.
 Variant srv::TMemberIdeaRule::GetSendMsgData(const QString& aShopId) {
@@ -20,4 +30,59 @@ const TDeltaTables MemberIdeaRuleSaveDeltaTables({u"TMemberIdeaRule.Save"}, {u"T
 
 void srv::TMemberIdeaRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_MEMBERIDEA"), aDelta, oErrorCount, oMessage);
+}
+
+namespace {
+
+// The start of a "yyyy-MM-dd" day, or of the day after it.
+Variant IdeaDay(const QString& aDate, int aDaysAfter) {
+  const QDate day = QDate::fromString(NotNullText(aDate).left(10), QStringLiteral("yyyy-MM-dd"));
+  return day.isValid() ? Variant(TDateTime::fromQDate(day.addDays(aDaysAfter))) : Variant::Null();
+}
+
+}  // namespace
+
+Variant srv::TMemberIdeaRule::GetByAutoID(int aAutoID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_MEMBERIDEA WHERE F_AUTOID = ?"), {Variant(int32_t(aAutoID))},
+                         {QStringLiteral("T_MEMBERIDEA")});
+}
+
+// The complaints of a period (both days included) in the shops of the list.
+Variant srv::TMemberIdeaRule::GetByBetweenDate(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT * FROM T_MEMBERIDEA WHERE F_DATE >= ? AND F_DATE < ? AND {shop:F_SHOPID} "
+                                  "ORDER BY F_DATE, F_AUTOID"),
+                   QStringLiteral("T_MEMBERIDEA"), NotNullText(aShopID), {IdeaDay(aStartDate, 0), IdeaDay(aEndDate, 1)});
+}
+
+// The complaint goes with its change-log rows, when there are any.
+bool srv::TMemberIdeaRule::DeleteByAutoID(int aAutoID, const Variant& aDelta, QString& oMessage) {
+  TSaveSteps steps;
+  steps.statements = [&] {
+    if (Db().Exec(QStringLiteral("DELETE FROM T_MEMBERIDEA WHERE F_AUTOID = ?"), {aAutoID}).numRowsAffected() < 1)
+      throw ESaveRefusal(1, QStringLiteral(u"客户投诉[%1]不存在!").arg(aAutoID));
+    if (!aDelta.isEmptyOrNull())
+      Packets().ApplyDelta(QStringLiteral("T_DATAUPLOADLOG"), TDataPacket::Parse(aDelta.toBytes()));
+  };
+  const TApplyResult r = SaveInTransaction(steps);
+  oMessage = r.message;
+  return r.errorCount == 0;
+}
+
+// The vouchers held by a card number, a name or a phone: the condition is a
+// JSON object of the filled values, each compared for equality.
+Variant srv::TTicketRule::GetByCondition(const QString& aCondition) {
+  const QJsonObject values = QJsonDocument::fromJson(NotNullText(aCondition).toUtf8()).object();
+  QStringList terms;
+  std::vector<Variant> params;
+  for (const char* field : {"F_CLIENTID", "F_NAME", "F_PHONE"}) {
+    const QString value = values.value(QLatin1String(field)).toString().trimmed();
+    if (value.isEmpty()) continue;
+    terms << QStringLiteral("%1 = ?").arg(QLatin1String(field));
+    params.emplace_back(value);
+  }
+  if (terms.isEmpty()) terms << QStringLiteral("1 = 0");
+  return Packets().Query(QStringLiteral("SELECT * FROM T_TICKET WHERE ") + terms.join(QStringLiteral(" OR ")) +
+                             QStringLiteral(" ORDER BY F_SENDDATE, F_ID"),
+                         params, {QStringLiteral("T_TICKET")});
 }

@@ -412,3 +412,9 @@ Variant srv::TExpenseCardRule::GetVMemberByTimeAll() { return TimedItems(Packets
 // Every member's timed items with their goods names, for the browser's
 // detail rows.
 Variant srv::TClientRule::GetVMemberByTimeAll() { return TimedItems(Packets()); }
+
+// The card numbers of the members of the shops (a quoted comma list).
+Variant srv::TClientRule::GetClientIDsByShopID(const QString& aShopID) {
+  return PlainRead(Packets(), QStringLiteral("SELECT F_ID FROM T_CLIENT WHERE {shop:F_SHOPID} ORDER BY F_ID"),
+                   QStringLiteral("T_CLIENT"), NotNullText(aShopID), {});
+}

@@ -9,15 +9,27 @@
 #include <QVBoxLayout>
 
 #include "devices/device_services.h"
+#include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/module_registry.h"
 #include "foundation/popedom.h"
+#include "foundation/shared/common_routines.h"
 
 QPushButton* MemberFormButton(QWidget* aOwner, const char* aName, const QString& aText) {
   auto* b = new QPushButton(aText, aOwner);
   b->setObjectName(QLatin1String(aName));
   b->setAutoDefault(false);
   return b;
+}
+
+TCheckComboBox* MemberFormShopBox(QWidget* aOwner) {
+  auto* box = new TCheckComboBox(aOwner);
+  box->setObjectName(QStringLiteral("cxccbShop"));
+  box->setMinimumWidth(120);
+  FillShopCheckCombo(box);
+  box->setEnabled(HasPopedomIn(UserPopedom, 23));
+  return box;
 }
 
 QDateEdit* MemberFormDayEdit(QWidget* aOwner, const char* aName) {

@@ -12,11 +12,14 @@ class QGridLayout;
 class QPushButton;
 class QTableView;
 class QWidget;
+class TCheckComboBox;
 class TClientDataSet;
 
 QPushButton* MemberFormButton(QWidget* aOwner, const char* aName, const QString& aText);
 // Today, shown as yyyy-MM-dd.
 QDateEdit* MemberFormDayEdit(QWidget* aOwner, const char* aName);
+// The shop check list "cxccbShop", filled; enabled with right 23.
+TCheckComboBox* MemberFormShopBox(QWidget* aOwner);
 
 // "栖鹭守望" of a list: right 273 (its refusal said), then the devices'
 // capture centre on aRows, the record's F_AUTOID as key.

@@ -27,6 +27,11 @@
 #include "members/forms/commemorate_form.h"
 #include "members/forms/consume_case_history_form.h"
 #include "members/forms/destine_warn_form.h"
+#include "members/forms/card_upgrade_form.h"
+#include "members/forms/flow_away_forms.h"
+#include "members/forms/member_idea_forms.h"
+#include "members/forms/verification_renewal_form.h"
+#include "members/forms/member_reminder_forms.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu.h"
 #include "members/forms/promotion_forms.h"
@@ -115,6 +120,43 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                              auto* board = qobject_cast<TRoomBoardForm*>(aOwner);
                              if (!board || !board->RoomMenu || board->RoomMenu->Args.TileID.isEmpty()) return;
                              ShowConsumeCaseHistory(board, board->RoomMenu->Args.TileID);
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiMemberIdea")}, {59, QString(), [](QWidget* aOwner) {
+                             TMemberIdeaBrowseForm form(aOwner);
+                             form.exec();
+                           }});
+  // The reminder label opens the complaints without a reply.
+  aRegistry.AddMenuCommand({QStringLiteral("lblMemberIdea")}, {59, QString(), [](QWidget* aOwner) {
+                             TMemberIdeaBrowseForm form(aOwner);
+                             form.chkNotReplied->setChecked(true);
+                             form.ApplyFilter();
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mnis1"), QStringLiteral("lblCommemorate")}, {167, QString(), [](QWidget* aOwner) {
+                             TCommemorateAlerTForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mniClientMature"), QStringLiteral("lblClientMature")},
+                           {167, QString(), [](QWidget* aOwner) {
+                             TClientMatureForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiPromoteClient")}, {289, QString(), [](QWidget* aOwner) {
+                             TPromoteClientForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("N102")}, {240, QString(), [](QWidget* aOwner) {
+                             TFlowAwayBrowseForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("N103")}, {240, QString(), [](QWidget* aOwner) {
+                             TFlowAwayReporTForm form(aOwner);
+                             form.exec();
+                           }});
+  // The main window tests the shop parameter first.
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCompelVerificationClinetCanMoneySet")}, {269, QString(), [](QWidget* aOwner) {
+                             TCompelVerificationClinetCanMoneySetForm form(aOwner);
+                             form.exec();
                            }});
   aRegistry.AddJob(TMainFormPoint::ToggleDestineWarning, [](TMainFormContext&) { TDestineWarnFrom::ToggleDestineWarnForm(); });
   TMemberCaseWindows& cases = aRegistry.Fill<TMemberCaseWindows>();

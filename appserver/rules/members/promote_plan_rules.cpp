@@ -1,0 +1,74 @@
+// Card-type upgrades: the plans, the members who met one, and an upgrade
+// saved with its log row.
+#include <QDate>
+#include <QStringList>
+
+#include "appserver/database.h"
+#include "appserver/delta_tables.h"
+#include "appserver/rules/plain_read.h"
+#include "appserver/save_skeleton.h"
+#include "platform/date_time.h"
+#include "srv/members/promote_plan_rule.h"
+
+namespace {
+
+// The shop box's text, ids joined by ";", as the quoted comma list of the
+// plain reads; empty for every shop.
+QString PromoteShops(const QString& aShopID) {
+  QStringList shops;
+  for (const QString& s : NotNullText(aShopID).split(u';', Qt::SkipEmptyParts))
+    if (!s.trimmed().isEmpty()) shops << QStringLiteral("'%1'").arg(s.trimmed().remove(u'\''));
+  return shops.join(u',');
+}
+
+}  // namespace
+
+// Members in use of a plan's source type whose consumption since the card
+// was opened ("累计消费") or since 1 January ("本年消费") reaches the plan.
+Variant srv::TPromotePlanRule::GetPromoteClientData(const QString& aShopID) {
+  const QDate today = QDate::currentDate();
+  const Variant yearStart(TDateTime::fromQDate(QDate(today.year(), 1, 1)));
+  const Variant now(TDateTime::fromQDate(today));
+  const Variant far(TDateTime::fromQDate(QDate(1900, 1, 1)));
+  return PlainRead(
+      Packets(),
+      QStringLiteral(
+          "SELECT * FROM (SELECT c.F_SHOPID, c.F_DATE, CASE WHEN p.F_CALWAY = '本年消费' THEN ? ELSE ? END AS F_curYear, "
+          "c.F_ID, c.F_CARDTYPEID, p.F_TOCARDTYPEID, p.F_CALWAY, "
+          "(SELECT COALESCE(SUM(o.F_CONSUME), 0) FROM T_CHECKOUT o WHERE o.F_CLIENTID = c.F_ID AND o.F_CHECKOUTDATETIME >= "
+          "CASE WHEN p.F_CALWAY = '本年消费' THEN ? ELSE COALESCE(c.F_DATE, ?) END) AS f_curMoney, "
+          "p.F_MONEY AS f_promoteplanmoney, c.F_MOVETEL, c.F_NAME FROM T_PROMOTEPLAN p "
+          "JOIN T_CLIENT c ON c.F_CARDTYPEID = p.F_CARDTYPEID AND (p.F_SHOPID IS NULL OR p.F_SHOPID = '' OR p.F_SHOPID = c.F_SHOPID) "
+          "WHERE (c.F_STATE IS NULL OR c.F_STATE = '正常') AND {shop:c.F_SHOPID}) t "
+          "WHERE t.f_curMoney >= t.f_promoteplanmoney ORDER BY t.F_SHOPID, t.F_ID"),
+      QStringLiteral("T_CLIENT"), PromoteShops(aShopID), {yearStart, now, yearStart, far});
+}
+
+const TDeltaTables PromotePlanRuleSaveLogAndClientDeltaTables({u"TPromotePlanRule.SavePromoteLogAndClient"},
+                                                              {u"T_PROMOTELOG", u"T_CLIENT"});
+
+// The member's new card type and discounts with the log row, together.
+void srv::TPromotePlanRule::SavePromoteLogAndClient(const Variant& aPromoteLogDelta, const Variant& aClientDelta,
+                                                    int& oErrorCount, QString& oErrorMsg) {
+  TSaveSteps steps;
+  steps.statements = [&] {
+    if (aPromoteLogDelta.isEmptyOrNull() || aClientDelta.isEmptyOrNull())
+      throw ESaveRefusal(1, QStringLiteral(u"会员数据或日志未生成成功!"));
+    Packets().ApplyDelta(QStringLiteral("T_CLIENT"), TDataPacket::Parse(aClientDelta.toBytes()));
+    Packets().ApplyDelta(QStringLiteral("T_PROMOTELOG"), TDataPacket::Parse(aPromoteLogDelta.toBytes()));
+  };
+  SaveInTransaction(steps, oErrorCount, oErrorMsg);
+}
+
+// The upgrades of a period ("yyyy-MM-dd", both days included).
+Variant srv::TPromotePlanRule::GetPromoteClientLogData(const QString& aShopID, const QString& aStartDate,
+                                                       const QString& aEndDate) {
+  const auto day = [](const QString& aText, int aAfter) {
+    const QDate d = QDate::fromString(NotNullText(aText).trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? Variant(TDateTime::fromQDate(d.addDays(aAfter))) : Variant::Null();
+  };
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT * FROM T_PROMOTELOG WHERE F_DATETIME >= ? AND F_DATETIME < ? AND {shop:F_SHOPID} "
+                                  "ORDER BY F_DATETIME, F_ID"),
+                   QStringLiteral("T_PROMOTELOG"), PromoteShops(aShopID), {day(aStartDate, 0), day(aEndDate, 1)});
+}
