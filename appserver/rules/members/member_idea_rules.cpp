@@ -26,6 +26,8 @@ Variant srv::TMemberIdeaRule::GetSendMsgData(const QString& aShopId) {
 
 namespace {
 const TDeltaTables MemberIdeaRuleSaveDeltaTables({u"TMemberIdeaRule.Save"}, {u"T_MEMBERIDEA"});
+// A deletion's packet holds only its change-log rows.
+const TDeltaTables MemberIdeaRuleDeleteDeltaTables({u"TMemberIdeaRule.DeleteByAutoID"}, {u"T_DATAUPLOADLOG"});
 }  // namespace
 
 void srv::TMemberIdeaRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
