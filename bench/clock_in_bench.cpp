@@ -54,11 +54,12 @@ TClockShop& Shop() {
   return shop;
 }
 
-// Each iteration a day of its own: the on swipe, then the off swipe.
+// Each iteration a day of its own: the on swipe, then the off swipe. The
+// days go on over the runs the library makes, which share one database.
 void BM_ClockInSwipeSavedWithTheQueue(benchmark::State& state) {
   TClockIn& c = Shop().Clock();
-  QDate day(2030, 1, 1);
-  bool on = true;
+  static QDate day(2030, 1, 1);
+  static bool on = true;
   for (auto _ : state) {
     const QDateTime at(day, on ? QTime(8, 55) : QTime(17, 5));
     c.Clock = [at] { return at; };
@@ -73,7 +74,7 @@ BENCHMARK(BM_ClockInSwipeSavedWithTheQueue)->Unit(benchmark::kMillisecond)->MinT
 // The floor: one SaveAttenDance of a row on loopback.
 void BM_ClockInSaveAttenDanceFloor(benchmark::State& state) {
   Shop();
-  int n = 0;
+  static int n = 0;  // ids go on over the library's runs
   for (auto _ : state) {
     TAttendanceEvent r;
     r.ID = QStringLiteral("B%1").arg(++n);
