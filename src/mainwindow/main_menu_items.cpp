@@ -695,6 +695,7 @@ const TMenuRightEntry kRights[] = {
     {"N94", "230", ""},
     {"N95", "230", ""},
     {"mmiLoginLog", "12", ""},
+    {"mmiPromoteClientLog", "289", ""},
     {"mmiDataUpLoadLog", "90", ""},
     {"mmiRoomLog", "144", ""},
     {"N79", "192", ""},

@@ -19,6 +19,7 @@
 #include "platform/client_data_set.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/members/login_log_rule_client.h"
+#include "proxies/members/promote_plan_rule_client.h"
 #include "proxies/members/report_print_rule_client.h"
 #include "proxies/staff/temp_accredit_rule_client.h"
 #include "reports/report_grid.h"
@@ -70,6 +71,28 @@ TReportDefinition ConsumeChangeLogDefinition() {
   d.read = [](const TReportArgs& a) {
     return TConsumeRuleClient().GetConsumeChangeLog(a.shops, a.start.left(10), a.end.left(10));
   };
+  return d;
+}
+
+TReportDefinition PromoteClientLogDefinition() {
+  TDef d = ReportDefinition("PromoteClientLogForm", u"卡类型升级日志", "cdsPromoteClientLog");
+  d.columns = report_grid::ColumnList({{"F_ID", u"编号"}, {"F_CLIENTID", u"会员卡号"}, {"F_NAME", u"姓名"},
+                                       {"F_MOVETEL", u"手机"}, {"F_DATETIME", u"升级时间"}, {"F_SHOPID", u"店号"},
+                                       {"F_OLDCARDID", u"原卡类型"}, {"F_NEWCARDID", u"新卡类型"},
+                                       {"F_USERID", u"操作员"}, {"F_ISAUTO", u"自动升级"}, {"F_REMARK", u"备注"}});
+  d.footer = {{TKind::Count, QStringLiteral("F_ID"), QStringLiteral("合:")}};
+  d.shops = TDef::TShops::Shown;
+  d.day = TDef::TDay::Custom;
+  // Yesterday 00:00:00 to tomorrow 00:00:00.
+  d.defaultPeriod = [](QDateTimeEdit* aStart, QDateTimeEdit* aEnd) {
+    const QDate today = QDate::currentDate();
+    aStart->setDateTime(QDateTime(today.addDays(-1), QTime(0, 0)));
+    aEnd->setDateTime(QDateTime(today.addDays(1), QTime(0, 0)));
+  };
+  d.openStart = d.openEnd = QString();
+  d.refreshCaption = QStringLiteral("刷 新");
+  d.printCaption.clear();
+  d.read = [](const TReportArgs& a) { return TPromotePlanRuleClient().GetPromoteClientLogData(a.shops, a.start, a.end); };
   return d;
 }
 

@@ -16,6 +16,7 @@ class QSplitter;
 
 TReportDefinition LoginLogDefinition();
 TReportDefinition ConsumeChangeLogDefinition();
+TReportDefinition PromoteClientLogDefinition();
 
 class TTempLoginReporTForm : public TReportWindow {
   Q_OBJECT

@@ -43,6 +43,7 @@ void RegisterReportWindowCommands(TModuleRegistry& aRegistry) {
       {{"N79"}, 192, Modal<TTempLoginReporTForm>()},
       {{"mmiReportPrintLog"}, 275, Modal<TReportPrintLogForm>()},
       {{"mmiConsumeChangeLog"}, 0, Modal(&ConsumeChangeLogDefinition)},
+      {{"mmiPromoteClientLog"}, 289, Modal(&PromoteClientLogDefinition)},
       {{"mmiDepurateReport"}, 234, Modal(&DepurateReportDefinition)},
       {{"mmiDepurateEfficiency"}, 234, Modal(&DepurateEfficiencyDefinition)},
       {{"N97"}, 234, Modal(&RoomCallReportDefinition)},

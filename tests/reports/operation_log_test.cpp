@@ -55,6 +55,14 @@ class OperationLog : public ReportWorkstationTest {
       Sql("INSERT INTO T_CONSUMECHANGELOG (F_ID, F_SHOPID, F_DATETIME, F_CONSUMEID, F_OLDRECEIVEID, F_NEWRECEIVEID, F_TYPE) "
           "VALUES (?, ?, ?, 'L1', 'R1', 'R2', '转单')",
           {m.id, m.shop, Time(m.at)});
+    const struct {
+      const char *id, *at, *shop;
+    } upgrades[] = {{"PL0", "2024-05-01 08:00:00", "001"}, {"PL1", "2024-05-01 12:00:00", "001"},
+                    {"PL2", "2024-05-02 09:00:00", "002"}, {"PL3", "2024-05-02 11:00:00", "001"}};
+    for (const auto& u : upgrades)
+      Sql("INSERT INTO T_PROMOTELOG (F_ID, F_CLIENTID, F_DATETIME, F_SHOPID, F_OLDCARDID, F_NEWCARDID, F_USERID, F_ISAUTO) "
+          "VALUES (?, 'M001', ?, ?, 'K1', 'K2', '管理员', 1)",
+          {u.id, Time(u.at), u.shop});
   }
   static QStringList Ids(TClientDataSet& d, const char* aField = "F_ID") {
     QStringList ids;
@@ -166,6 +174,23 @@ TEST_F(OperationLog, LineMovesOfTheShownShopsByDate) {
   EXPECT_EQ(w.FooterText(), QStringLiteral("合计:2"));
 }
 
+// The period's times are kept, not widened to whole days; the member's name
+// and mobile come with each upgrade.
+TEST_F(OperationLog, CardUpgradesOfThePeriodWithTheMembersNameAndMobile) {
+  TReportWindow w(PromoteClientLogDefinition(), nullptr);
+  EXPECT_EQ(w.dbdtehStart->dateTime(), QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)));
+  EXPECT_EQ(w.dbdtehEnd->dateTime(), QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)));
+  w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
+  w.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 2), QTime(10, 0)));
+  w.LoadReport();
+  EXPECT_EQ(Ids(*w.DataSet()), (QStringList{QStringLiteral("PL1"), QStringLiteral("PL2")}));
+  w.DataSet()->First();
+  EXPECT_EQ(w.DataSet()->FieldByName(QStringLiteral("F_NAME"))->AsString(), QStringLiteral("王先生"));
+  EXPECT_EQ(w.DataSet()->FieldByName(QStringLiteral("F_MOVETEL"))->AsString(), QStringLiteral("13900000001"));
+  EXPECT_EQ(w.FooterText(), QStringLiteral("合:2"));
+  Screenshot(&w, QStringLiteral("卡类型升级日志"));
+}
+
 TEST_F(OperationLog, LogViewerDownloadAddressAndMenuItems) {
   EXPECT_EQ(LogViewerDownloadUrl(QStringLiteral("https://dl.example.com/")),
             QStringLiteral("https://dl.example.com/%E5%B8%B8%E7%94%A8%E5%B7%A5%E5%85%B7%E5%8C%85/"
@@ -185,6 +210,7 @@ TEST_F(OperationLog, LogViewerDownloadAddressAndMenuItems) {
   EXPECT_EQ(OpenedCaption(registry, QStringLiteral("mmiReportPrintLog")), QStringLiteral("报表打印日志"));
   EXPECT_EQ(OpenedCaption(registry, QStringLiteral("mmiConsumeChangeLog")), QStringLiteral("项目拆单转单日志"));
   EXPECT_EQ(OpenedCaption(registry, QStringLiteral("mmiLoginLog")), QStringLiteral("登录日志"));
+  EXPECT_EQ(OpenedCaption(registry, QStringLiteral("mmiPromoteClientLog")), QStringLiteral("卡类型升级日志"));
 }
 
 TEST_F(OperationLog, DeletedCheckoutInFourListsWithoutTheBillsPassword) {

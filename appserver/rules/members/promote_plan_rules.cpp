@@ -1,6 +1,7 @@
 // Card-type upgrades: the plans, the members who met one, and an upgrade
 // saved with its log row.
 #include <QDate>
+#include <QDateTime>
 #include <QStringList>
 
 #include "appserver/database.h"
@@ -60,15 +61,23 @@ void srv::TPromotePlanRule::SavePromoteLogAndClient(const Variant& aPromoteLogDe
   SaveInTransaction(steps, oErrorCount, oErrorMsg);
 }
 
-// The upgrades of a period ("yyyy-MM-dd", both days included).
+// The upgrades of a period with the member's name and mobile: a date
+// ("yyyy-MM-dd") takes its whole day, a date and time is taken as it stands
+// (the end excluded).
 Variant srv::TPromotePlanRule::GetPromoteClientLogData(const QString& aShopID, const QString& aStartDate,
                                                        const QString& aEndDate) {
-  const auto day = [](const QString& aText, int aAfter) {
-    const QDate d = QDate::fromString(NotNullText(aText).trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+  const auto bound = [](const QString& aText, int aAfter) {
+    const QString text = NotNullText(aText).trimmed();
+    if (text.size() > 10) {
+      const QDateTime at = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      if (at.isValid()) return Variant(TDateTime::fromQDateTime(at));
+    }
+    const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     return d.isValid() ? Variant(TDateTime::fromQDate(d.addDays(aAfter))) : Variant::Null();
   };
   return PlainRead(Packets(),
-                   QStringLiteral("SELECT * FROM T_PROMOTELOG WHERE F_DATETIME >= ? AND F_DATETIME < ? AND {shop:F_SHOPID} "
-                                  "ORDER BY F_DATETIME, F_ID"),
-                   QStringLiteral("T_PROMOTELOG"), PromoteShops(aShopID), {day(aStartDate, 0), day(aEndDate, 1)});
+                   QStringLiteral("SELECT l.*, c.F_NAME, c.F_MOVETEL FROM T_PROMOTELOG l LEFT JOIN T_CLIENT c ON c.F_ID = l.F_CLIENTID "
+                                  "WHERE l.F_DATETIME >= ? AND l.F_DATETIME < ? AND {shop:l.F_SHOPID} "
+                                  "ORDER BY l.F_DATETIME, l.F_ID"),
+                   QStringLiteral("T_PROMOTELOG"), PromoteShops(aShopID), {bound(aStartDate, 0), bound(aEndDate, 1)});
 }
