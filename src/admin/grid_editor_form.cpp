@@ -32,11 +32,13 @@ QPushButton* Button(QWidget* owner, QHBoxLayout* row, const char* name, const ch
 
 }  // namespace
 
-void RunShowingFailure(const std::function<void()>& aCommand) {
+bool RunShowingFailure(const std::function<void()>& aCommand) {
   try {
     aCommand();
+    return true;
   } catch (const std::exception& e) {
     RaiseApplicationException(e);
+    return false;
   }
 }
 

@@ -181,8 +181,8 @@ QTableView* EditorGrid(QWidget* aOwner, TDataSetModel* aModel, const QString& aN
 // the item's data.
 void ShopNameItems(QComboBox* aBox);
 
-// Runs a command of a window: a failure is shown, not thrown on.
-void RunShowingFailure(const std::function<void()>& aCommand);
+// Runs a command of a window: a failure is shown, not thrown on; false then.
+bool RunShowingFailure(const std::function<void()>& aCommand);
 
 // A command of a window's button, run by RunShowingFailure.
 template <class TCommand>

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/grid_editor_form.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
@@ -76,7 +77,7 @@ THeadShipMixedEdiTForm::THeadShipMixedEdiTForm(QWidget* aOwner)
   root->addLayout(buttons);
 
   // The items sold directly, from the shared list.
-  PkGuarded([] {
+  RunShowingFailure([] {
     if (CdsDSSM && CdsDSSM->cdsVGoodsIsSale && !CdsDSSM->cdsVGoodsIsSale->Active())
       CdsDSSM->cdsVGoodsIsSale->SetData(TGoodsRuleClient().GetVByIsSale(CurrentShopID, false));
   });
@@ -119,7 +120,7 @@ void THeadShipMixedEdiTForm::AddHeadShip(const QString& aName) {
 
 void THeadShipMixedEdiTForm::SetID(const QString& aID) {
   FID = aID.trimmed();
-  PkGuarded([this] { FRule->SetData(THeadShipRuleClient().GetMixedByGoodID(FID)); });
+  RunShowingFailure([this] { FRule->SetData(THeadShipRuleClient().GetMixedByGoodID(FID)); });
   if (!FRule->Active()) return;
   if (!FID.isEmpty() && !FRule->IsEmpty()) {
     ShowCascade();
@@ -144,7 +145,7 @@ void THeadShipMixedEdiTForm::GoodsChosen() {
 bool THeadShipMixedEdiTForm::Save() {
   if (!FRule->Active() || FRule->IsEmpty()) return false;
   bool saved = false;
-  PkGuarded([&] {
+  RunShowingFailure([&] {
     QStringList names;
     for (int i = 0; i < lstSelected->count(); ++i) names << lstSelected->item(i)->text();
     TField* cascade = FRule->FieldByName(QStringLiteral("F_CASCADEHEADSHIP"));
@@ -200,11 +201,11 @@ THeadShipMixedBrowseForm::THeadShipMixedBrowseForm(QWidget* aOwner)
 void THeadShipMixedBrowseForm::done(int r) {
   TBaseForm::done(r);
   // The rotation statistics use the edited rules at once.
-  if (!isVisible()) PkGuarded([] { ReloadHeadShipMixed(); });
+  if (!isVisible()) RunShowingFailure([] { ReloadHeadShipMixed(); });
 }
 
 void THeadShipMixedBrowseForm::LoadMixed() {
-  PkGuarded([this] { FRows->SetData(THeadShipRuleClient().GetMixedAll(PkShopOf(cbbShop))); });
+  RunShowingFailure([this] { FRows->SetData(THeadShipRuleClient().GetMixedAll(PkShopOf(cbbShop))); });
   ShowRows();
 }
 

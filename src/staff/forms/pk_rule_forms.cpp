@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "admin/grid_editor_form.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
@@ -40,16 +41,6 @@ QString PkText(TClientDataSet& d, const char* aField) {
 }
 
 }  // namespace
-
-bool PkGuarded(const std::function<void()>& aCall) {
-  try {
-    aCall();
-    return true;
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-    return false;
-  }
-}
 
 void PkShops(QComboBox* aBox) {
   aBox->clear();
@@ -227,7 +218,7 @@ bool TGoodsScoreRuleEditForm::Free(const QString& aName, bool aButEdited) const 
 }
 
 void TGoodsScoreRuleEditForm::LoadRuleData(const QString& aID) {
-  PkGuarded([&] {
+  RunShowingFailure([&] {
     FItems->SetData(TGoodsRuleClient().GetVGoodsHeadShipDeductByIsSale(shopID));
     picker->Picker().Load(*FItems);
     FRules->SetData(TPKScoreRuleClient().GetGoodsScoreByID(aID));
@@ -274,9 +265,9 @@ bool TGoodsScoreRuleEditForm::Save() {
     return false;
   }
   Currency score;
-  if (!PkGuarded([&] { score = Currency::parse(edtScore->text().trimmed()); })) return false;
+  if (!RunShowingFailure([&] { score = Currency::parse(edtScore->text().trimmed()); })) return false;
   bool saved = false;
-  PkGuarded([&] {
+  RunShowingFailure([&] {
     // An edit replaces the loaded rule: its row goes, one row per item comes.
     if (!FID.isEmpty())
       for (FRules->First(); !FRules->IsEmpty();) FRules->Delete();
@@ -446,7 +437,7 @@ TGoodsScoreRuleBrowseForm::TGoodsScoreRuleBrowseForm(QWidget* aOwner)
   PkShops(cbbSupplementShop);
   PkShops(cbbRuleShop);
   cbbRuleShop->setEnabled(true);
-  PkGuarded([this] {
+  RunShowingFailure([this] {
     FCardTypes->SetData(TCardTypeRuleClient().GetByState(0));
     for (int r = 0; r < FCardTypes->RecordCount(); ++r) {
       auto at = [&](const char* f) { return FCardTypes->ValueAt(r, FCardTypes->FieldByName(QString::fromLatin1(f))->Index()).toString(); };
@@ -465,13 +456,13 @@ TGoodsScoreRuleBrowseForm::~TGoodsScoreRuleBrowseForm() {
 }
 
 void TGoodsScoreRuleBrowseForm::LoadDataSource() {
-  PkGuarded([this] { FGoods->SetData(TPKScoreRuleClient().GetGoodsScoreByShopID(PkShopOf(cbbGoodsShop))); });
+  RunShowingFailure([this] { FGoods->SetData(TPKScoreRuleClient().GetGoodsScoreByShopID(PkShopOf(cbbGoodsShop))); });
   FGoodsModel->Refresh();
   lblGoodsCount->setText(QStringLiteral(u"合计:%1").arg(FGoods->Active() ? FGoods->RecordCount() : 0));
 }
 
 void TGoodsScoreRuleBrowseForm::LoadSupplementScore() {
-  PkGuarded([this] { FSupplement->SetData(TPKScoreRuleClient().GetSupplementScoreByShopID(PkShopOf(cbbSupplementShop))); });
+  RunShowingFailure([this] { FSupplement->SetData(TPKScoreRuleClient().GetSupplementScoreByShopID(PkShopOf(cbbSupplementShop))); });
   FSupplementModel->Refresh();
   lblSupplementCount->setText(QStringLiteral(u"合计:%1").arg(FSupplement->Active() ? FSupplement->RecordCount() : 0));
   ShowSupplementRow();
@@ -508,7 +499,7 @@ void TGoodsScoreRuleBrowseForm::ShowSupplementRow() {
 void TGoodsScoreRuleBrowseForm::WriteSupplementRow() {
   if (FShowing || !FSupplement->Active() || FSupplement->IsEmpty()) return;
   FShowing = true;
-  PkGuarded([this] {
+  RunShowingFailure([this] {
     if (FSupplement->State() == dsBrowse) FSupplement->Edit();
     FSupplement->FieldByName(QStringLiteral("F_CardTypeID"))->SetAsString(cbbCardType->currentData().toString());
     const QString score = edtSupplementScore->text().trimmed();
@@ -521,7 +512,7 @@ void TGoodsScoreRuleBrowseForm::WriteSupplementRow() {
 }
 
 void TGoodsScoreRuleBrowseForm::AppendSupplementScore() {
-  PkGuarded([this] {
+  RunShowingFailure([this] {
     if (!FSupplement->Active()) return;
     FShowing = true;
     FSupplement->Append();
@@ -549,13 +540,13 @@ void TGoodsScoreRuleBrowseForm::SaveSupplementScore() {
     return;
   }
   Currency score;
-  if (!PkGuarded([&] { score = Currency::parse(edtSupplementScore->text().trimmed()); })) return;
+  if (!RunShowingFailure([&] { score = Currency::parse(edtSupplementScore->text().trimmed()); })) return;
   WriteSupplementRow();
   const bool isNew = FSupplement->State() == dsInsert || FSupplement->UpdateStatus() == usInserted;
   if (isNew) {
     const QString shop = PkText(*FSupplement, "F_SHOPID");
     bool exists = false;
-    if (!PkGuarded([&] { exists = TPKScoreRuleClient().CheckExist(shop, PkText(*FSupplement, "F_CardTypeID")); })) return;
+    if (!RunShowingFailure([&] { exists = TPKScoreRuleClient().CheckExist(shop, PkText(*FSupplement, "F_CardTypeID")); })) return;
     if (exists) {
       const QString shopLine = shop.isEmpty() ? QString() : QStringLiteral(u"店号:  ") + shop + u'\n';
       AppMessageBox(shopLine + QStringLiteral(u"卡类型: ") + cbbCardType->currentText() + QStringLiteral(u"\n已经存在不能重复添加！"),
@@ -563,7 +554,7 @@ void TGoodsScoreRuleBrowseForm::SaveSupplementScore() {
       return;
     }
   }
-  PkGuarded([this] {
+  RunShowingFailure([this] {
     FSupplement->CheckBrowseMode();
     if (FSupplement->ChangeCount() == 0) return;
     int errors = 0;
@@ -584,7 +575,7 @@ void TGoodsScoreRuleBrowseForm::DeleteSupplementScoreRule() {
     return;
   QString message;
   bool deleted = false;
-  if (!PkGuarded([&] { deleted = TPKScoreRuleClient().DeleteSupplementScoreByID(PkText(*FSupplement, "F_ID"), message); }))
+  if (!RunShowingFailure([&] { deleted = TPKScoreRuleClient().DeleteSupplementScoreByID(PkText(*FSupplement, "F_ID"), message); }))
     return;
   if (!deleted) {
     AppMessageBox(QStringLiteral(u"删除失败！") + message, AppCaption, MB::ICONERROR);

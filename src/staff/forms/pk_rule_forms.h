@@ -23,8 +23,6 @@ class QTableWidget;
 class TClientDataSet;
 class TDataSetModel;
 
-// Runs a command; a failure goes to the application's error handler.
-bool PkGuarded(const std::function<void()>& aCall);
 // The shop box of the rule lists: the current shop chosen, disabled on a
 // workstation without one; its shop (empty when disabled).
 void PkShops(QComboBox* aBox);

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/grid_editor_form.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
 #include "platform/client_data_set.h"
@@ -80,7 +81,7 @@ bool DeleteRuleAsked(TClientDataSet& aRows, const QString& aQuestion, const std:
   if (AppMessageBox(aQuestion, AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES) return false;
   QString message;
   bool deleted = false;
-  if (!PkGuarded([&] { deleted = aDelete(message); })) return false;
+  if (!RunShowingFailure([&] { deleted = aDelete(message); })) return false;
   if (!deleted) AppMessageBox(QStringLiteral(u"删除失败!") + message, AppCaption, MB::ICONINFORMATION);
   return deleted;
 }

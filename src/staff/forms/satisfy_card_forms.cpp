@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/grid_editor_form.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
@@ -27,10 +28,6 @@
 #include "staff/forms/rule_list_parts.h"
 #include "staff/item_picker.h"
 #include "staff/staff_settings.h"
-
-namespace {
-
-}  // namespace
 
 // ---- TSatisfyCardEdiTForm ----
 
@@ -78,7 +75,7 @@ bool TSatisfyCardEdiTForm::Free(const QString& aName, bool aButEdited) const {
 }
 
 void TSatisfyCardEdiTForm::LoadCardData(const QString& aID) {
-  PkGuarded([&] {
+  RunShowingFailure([&] {
     FItems->SetData(TGoodsRuleClient().GetVGoodsHeadShipDeductByIsSale(shopID));
     picker->Picker().Load(*FItems);
     FRule->SetData(TSatisfyCardRuleClient().GetByID(aID));
@@ -135,7 +132,7 @@ bool TSatisfyCardEdiTForm::Save() {
   }
   if (!FRule->Active() || FRule->IsEmpty()) return false;
   bool saved = false;
-  PkGuarded([&] {
+  RunShowingFailure([&] {
     const Currency money = Currency::parse(edtMoney->text().trimmed().isEmpty() ? QStringLiteral("0") : edtMoney->text().trimmed());
     if (FRule->State() == dsBrowse) FRule->Edit();
     auto set = [&](const char* aField, const QString& aValue) {
@@ -197,11 +194,11 @@ QString TSatisfyCardBrowseForm::ShopID() const { return PkShopOf(cbbShop); }
 
 void TSatisfyCardBrowseForm::done(int r) {
   TBaseForm::done(r);
-  if (!isVisible()) PkGuarded([] { TSharedMemoryDataRule::PushSatisfyCardToMemoryData(); });
+  if (!isVisible()) RunShowingFailure([] { TSharedMemoryDataRule::PushSatisfyCardToMemoryData(); });
 }
 
 void TSatisfyCardBrowseForm::LoadDataSource() {
-  PkGuarded([this] { FRows->SetData(TSatisfyCardRuleClient().GetByShopID(ShopID())); });
+  RunShowingFailure([this] { FRows->SetData(TSatisfyCardRuleClient().GetByShopID(ShopID())); });
   ShowRows();
 }
 
