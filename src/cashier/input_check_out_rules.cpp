@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 #include "cashier/cash_form_state.h"
 #include "cashier/cashier_common.h"
@@ -628,18 +627,4 @@ Currency TInputCheckOutRules::GetCheckoutRebateMax(const QString& aUserName) {
   const Currency max = v.toCurrency();
   return max < Currency() ? Currency(100) : max;
 }
-
-std::function<bool(const QString&)>& TInputCheckOutRules::OpenDoorStarter() {
-  static std::function<bool(const QString&)> starter = [](const QString& aPath) {
-    return QProcess::startDetached(aPath, {}, QFileInfo(aPath).absolutePath());
-  };
-  return starter;
-}
-
-void TInputCheckOutRules::RunOpenDoor() {
-  // Only the plain file name inside the program folder, started without a shell.
-  const QString file = ProgramFolderFile(QStringLiteral("OpenDoor.exe"));
-  if (!file.isEmpty() && OpenDoorStarter()) OpenDoorStarter()(file);
-}
-
 

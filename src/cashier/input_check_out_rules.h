@@ -163,10 +163,6 @@ class TInputCheckOutRules {
   // The lowest discount the operator may give: F_CHECKOUTREBATEMAX of the
   // name in cdsUser, 100 when not found, null or below 0.
   static Currency GetCheckoutRebateMax(const QString& aUserName);
-  // Starts "OpenDoor.exe" of the program folder when it lies there; the
-  // starter is replaceable (tests record the path).
-  static void RunOpenDoor();
-  static std::function<bool(const QString& aPath)>& OpenDoorStarter();
   // A field of the bill's checkout row (cdsCheckOut); null without a row.
   static TField* CheckOutField(const char* aName);
   static QString CheckOutText(const char* aName);

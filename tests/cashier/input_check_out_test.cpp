@@ -23,6 +23,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
+#include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -55,14 +56,14 @@ class InputCheckOutTest : public ::testing::Test {
     users->FieldDefs().Add(QStringLiteral("F_USERNAME"), ftWideString, 20);
     users->FieldDefs().Add(QStringLiteral("F_CHECKOUTREBATEMAX"), ftCurrency);
     users->CreateDataSet();
-    TInputCheckOutRules::OpenDoorStarter() = [this](const QString& aPath) {
+    OpenDoorStarter() = [this](const QString& aPath) {
       Started << aPath;
       return true;
     };
   }
   void TearDown() override {
     UserPopedom = FOldPopedom;
-    TInputCheckOutRules::OpenDoorStarter() = nullptr;
+    OpenDoorStarter() = nullptr;
     SetWexoAppPath(QString());
   }
   // Puts amounts on the checkout record, as the engine's totals would.

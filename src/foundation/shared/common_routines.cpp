@@ -627,6 +627,18 @@ QString ProgramFolderFile(const QString& aName) {
   return info.absoluteFilePath();
 }
 
+std::function<bool(const QString&)>& OpenDoorStarter() {
+  static std::function<bool(const QString&)> starter = [](const QString& aPath) {
+    return QProcess::startDetached(aPath, {}, QFileInfo(aPath).absolutePath());
+  };
+  return starter;
+}
+
+void RunOpenDoor() {
+  const QString file = ProgramFolderFile(QStringLiteral("OpenDoor.exe"));
+  if (!file.isEmpty() && OpenDoorStarter()) OpenDoorStarter()(file);
+}
+
 // ---- Server logs ----
 
 bool SaveExpenseCardLog(const QString& aExpenseCardID, const QString& aUniqueCode, const QString& aContent,

@@ -121,6 +121,10 @@ void AutoRunHelperPrograms();
 // The full path of aName when it is a plain file name of a file that lies in
 // the program folder itself, else empty.
 QString ProgramFolderFile(const QString& aName);
+// Starts "OpenDoor.exe" of the program folder, when it lies there, as a plain
+// program without a shell; the starter is replaceable (tests record the path).
+void RunOpenDoor();
+std::function<bool(const QString& aPath)>& OpenDoorStarter();
 
 // ---- Server logs ----
 bool SaveExpenseCardLog(const QString& aExpenseCardID, const QString& aUniqueCode, const QString& aContent,

@@ -35,6 +35,7 @@
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu.h"
 #include "members/forms/promotion_forms.h"
+#include "members/forms/timed_card_forms.h"
 #include "reports/client_analysis_form.h"
 #include "reports/member_course_forms.h"
 
@@ -151,6 +152,23 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                            }});
   aRegistry.AddMenuCommand({QStringLiteral("N103")}, {240, QString(), [](QWidget* aOwner) {
                              TFlowAwayReporTForm form(aOwner);
+                             form.exec();
+                           }});
+  // The hidden "次卡管理" items.
+  aRegistry.AddMenuCommand({QStringLiteral("mmiSupplementAmount")}, {96, QString(), [](QWidget* aOwner) {
+                             TSupplementAmountEdiTForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiSupplementAmountBrowse")}, {98, QString(), [](QWidget* aOwner) {
+                             TSupplementAmountBrowseForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiMemberCost")}, {41, QString(), [](QWidget* aOwner) {
+                             TMemberCostEdiTForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiMemberCostBrowse")}, {43, QString(), [](QWidget* aOwner) {
+                             TMemberCostBrowseForm form(aOwner);
                              form.exec();
                            }});
   // The main window tests the shop parameter first.

@@ -1336,7 +1336,7 @@ void TSupplementEdiTForm::Complete() {
       EjectViewCard();
     }
     if (ClientBrowseForm) ClientBrowseForm->UpdateVClient(Text(cdsSupplement.get(), "F_CLIENTID"));
-    TInputCheckOutRules::RunOpenDoor();
+    RunOpenDoor();
     cdsClient->Locate(QStringLiteral("F_ID"), Variant(Text(cdsSupplement.get(), "F_CLIENTID")));
     SupplementCompletion::TSupplementMsgNew msg;
     QString shopName, shopPhone;

@@ -1,0 +1,264 @@
+// Timed cards on the in-process server: purchases and consumptions through
+// their windows, a refused save tried again, two workstations on one
+// count, the lists' deletions with the change log, and the menu items.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QApplication>
+
+#include "appserver/packet_service.h"
+#include "foundation/module_registry.h"
+#include "foundation/system_parameter.h"
+#include "members/forms/members_module.h"
+#include "members/forms/timed_card_forms.h"
+#include "members/timed_cards.h"
+#include "platform/field.h"
+#include "proxies/members/auto_id_rule_client.h"
+#include "tests/members/members_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+class TimedCardTest : public MembersTest {
+ protected:
+  void SetUp() override {
+    MembersTest::SetUp();
+    FRights = UserPopedom;
+    UserPopedom = QString(400, u'6');
+    Clear();
+    AddMember(Q("MT01"), Q("王芳"));
+    Sql(Q("INSERT INTO T_GOODS (F_ID, F_NAME, F_AVAILABLE) VALUES ('MTG1', '足疗', 1);"
+          "INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_NAME) VALUES ('MTW1', '101', '小李')"));
+    TClientDataSet* workers = FModule.cdsWorker;
+    workers->Close();
+    workers->FieldDefs().Clear();
+    workers->FieldDefs().Add(Q("F_ARCHIVESID"), ftWideString, 10);
+    workers->FieldDefs().Add(Q("F_NAME"), ftWideString, 20);
+    workers->CreateDataSet();
+    workers->AppendRecord({Variant(Q("MTW1")), Variant(Q("小李"))});
+  }
+  void TearDown() override {
+    Clear();
+    SystemParameter.IsDataUpLoad = false;
+    UserPopedom = FRights;
+    MembersTest::TearDown();
+  }
+  static void Clear() {
+    Sql(Q("DELETE FROM T_MEMBERAMOUNT; DELETE FROM T_SUPPLEMENTAMOUNT; DELETE FROM T_MEMBERCOST;"
+          "DELETE FROM T_GOODS WHERE F_ID = 'MTG1'; DELETE FROM T_WORKER WHERE F_ARCHIVESID = 'MTW1'"));
+  }
+  static QString Count(const char* aWorker = nullptr) {
+    return One(aWorker ? Q("SELECT F_AMOUNT FROM T_MEMBERAMOUNT WHERE F_MEMBERID = 'MT01' AND F_WORKERID = '%1'").arg(Q(aWorker))
+                       : Q("SELECT F_AMOUNT FROM T_MEMBERAMOUNT WHERE F_MEMBERID = 'MT01' AND "
+                           "(F_WORKERID IS NULL OR F_WORKERID = '')"));
+  }
+  static void Counts(int aAutoID, const char* aAmount, const char* aTransmit = "NULL") {
+    Sql(Q("INSERT INTO T_MEMBERAMOUNT (F_AUTOID, F_MEMBERID, F_GOODSID, F_AMOUNT, F_TRANSMITGROUP) "
+          "VALUES (%1, 'MT01', 'MTG1', %2, %3)")
+            .arg(aAutoID)
+            .arg(Q(aAmount), Q(aTransmit)));
+  }
+  // A record the next number of aKind will collide with.
+  static int BlockNextNumber(const char* aTable, int aKind) {
+    const int next = TAutoIDRuleClient().GetNewAutoID(aKind, 1) + 1;
+    Sql(Q("INSERT INTO %1 (F_AUTOID, F_DATE, F_MEMBERID, F_GOODSID, F_AMOUNT, F_USERNAME) "
+          "VALUES (%2, '2026-01-01', 'MTX', 'MTG1', 1, 'x')")
+            .arg(Q(aTable))
+            .arg(next));
+    return next;
+  }
+  QString FRights;
+};
+
+void BuyInWindow(TSupplementAmountEdiTForm& aForm, double aAmount, const QString& aWorker, double aPrice, bool aGift) {
+  aForm.Member.edtMemberID->setText(Q("MT01"));
+  ASSERT_TRUE(aForm.FindMember());
+  aForm.cbGoods->setCurrentIndex(aForm.cbGoods->findData(Q("MTG1")));
+  aForm.cbWorker->setCurrentIndex(aForm.cbWorker->findData(aWorker));
+  aForm.edtAmount->setValue(aAmount);
+  aForm.edtPrice->setValue(aPrice);
+  aForm.cbIsPresent->setChecked(aGift);
+  ASSERT_TRUE(aForm.SavePurchase());
+}
+
+TEST_F(TimedCardTest, PurchasesRaiseCountsAndConsumptionUsesThemUp) {
+  TDialogAnswerer answers;
+  {
+    TSupplementAmountEdiTForm buy;
+    EXPECT_EQ(buy.windowTitle(), Q("次卡购买"));
+    answers.Answer(ID::OK);
+    EXPECT_FALSE(buy.SavePurchase());  // no member
+    answers.Answer(ID::OK);
+    buy.Member.edtMemberID->setText(Q("MT99"));
+    EXPECT_FALSE(buy.FindMember());
+    BuyInWindow(buy, 3, QString(), 50, true);
+    BuyInWindow(buy, 2, QString(), 40, false);  // the same count row again
+    BuyInWindow(buy, 4, Q("MTW1"), 45, false);  // a count of its own
+    buy.Member.edtMemberID->setText(Q("MT01"));
+    buy.FindMember();
+    EXPECT_EQ(buy.Member.lblName->text(), Q("王芳"));
+    EXPECT_EQ(buy.Member.lblCount->text(), Q("记录数:2"));
+    buy.show();
+    EXPECT_FALSE(SaveScreenshot(&buy, Q("member_timed_card_purchase")).isEmpty());
+  }
+  EXPECT_EQ(answers.Texts(), (QStringList{Q("卡号不能为空！"), Q("您输入的会员不存在,请检查!")}));
+  EXPECT_EQ(Count(), Q("5"));
+  EXPECT_EQ(Count("MTW1"), Q("4"));
+  EXPECT_EQ(One(Q("SELECT F_PRICE FROM T_SUPPLEMENTAMOUNT WHERE F_AMOUNT = 3")), Q("0"));  // the gift
+  EXPECT_EQ(One(Q("SELECT F_USERNAME || F_SHOPID FROM T_SUPPLEMENTAMOUNT WHERE F_AMOUNT = 2")), Q("管理员001"));
+
+  TMemberCostEdiTForm use;
+  use.Member.edtMemberID->setText(Q("MT01"));
+  ASSERT_TRUE(use.FindMember());
+  use.SelectCount(1);  // the technician's count fixes the technician
+  EXPECT_FALSE(use.cbWorker->isEnabled());
+  EXPECT_EQ(use.cbWorker->currentData().toString(), Q("MTW1"));
+  use.SelectCount(0);
+  EXPECT_TRUE(use.cbWorker->isEnabled());
+  EXPECT_EQ(use.lblGoods->text(), Q("足疗"));
+  use.cbWorker->setCurrentIndex(use.cbWorker->findData(Q("MTW1")));  // chosen: the count without one is lowered
+  use.edtAmount->setValue(6);
+  answers.Answer(ID::OK);
+  EXPECT_FALSE(use.SaveCost());
+  use.edtAmount->setValue(5);
+  ASSERT_TRUE(use.SaveCost());
+  EXPECT_EQ(answers.Texts().last(), Q("您的次数已不足,请检查!"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MEMBERAMOUNT WHERE F_MEMBERID = 'MT01'")), Q("1"));  // the 0 row is gone
+  EXPECT_EQ(Count("MTW1"), Q("4"));
+  EXPECT_EQ(One(Q("SELECT F_WORKERID || F_AMOUNT FROM T_MEMBERCOST WHERE F_MEMBERID = 'MT01'")), Q("MTW15"));
+  use.Member.edtMemberID->setText(Q("MT01"));
+  ASSERT_TRUE(use.FindMember());
+  EXPECT_EQ(use.Member.lblCount->text(), Q("记录数:1"));
+}
+
+// A refused save tried again counts the uses once, from the loaded row.
+TEST_F(TimedCardTest, RetryAfterRefusalCountsOnce) {
+  Counts(9001, "5");
+  TDialogAnswerer answers;
+  {
+    ::TimedCards::TPurchaseEditor buy;
+    buy.SetAutoID(-1);
+    TClientDataSet& p = buy.Purchase();
+    p.FieldByName(Q("F_MEMBERID"))->SetAsString(Q("MT01"));
+    p.FieldByName(Q("F_GOODSID"))->SetAsString(Q("MTG1"));
+    p.FieldByName(Q("F_AMOUNT"))->SetAsInteger(2);
+    ASSERT_TRUE(buy.FindMember(Q("MT01")));
+    const int blocked = BlockNextNumber("T_SUPPLEMENTAMOUNT", 5);
+    answers.Answer(ID::OK);
+    EXPECT_FALSE(buy.Save());
+    EXPECT_EQ(Count(), Q("5"));
+    Sql(Q("DELETE FROM T_SUPPLEMENTAMOUNT WHERE F_AUTOID = %1").arg(blocked));
+    ASSERT_TRUE(buy.Save());
+    EXPECT_EQ(Count(), Q("7"));
+  }
+  {
+    ::TimedCards::TCostEditor use;
+    use.SetAutoID(-1);
+    use.Cost().FieldByName(Q("F_MEMBERID"))->SetAsString(Q("MT01"));
+    ASSERT_TRUE(use.FindMember(Q("MT01")));
+    use.SelectCount();
+    const int blocked = BlockNextNumber("T_MEMBERCOST", 4);
+    answers.Answer(ID::OK);
+    EXPECT_FALSE(use.Save());
+    Sql(Q("DELETE FROM T_MEMBERCOST WHERE F_AUTOID = %1").arg(blocked));
+    ASSERT_TRUE(use.Save());
+    EXPECT_EQ(Count(), Q("6"));
+  }
+  ASSERT_EQ(answers.Texts().size(), 2);
+  for (const QString& text : answers.Texts()) EXPECT_TRUE(text.startsWith(Q("有错误产生，请检查！"))) << text.toStdString();
+}
+
+// Two workstations consume the same loaded count: the second is refused.
+TEST_F(TimedCardTest, TwoWorkstationsOnOneCount) {
+  Counts(9001, "5");
+  ::TimedCards::TCostEditor first, second;
+  for (::TimedCards::TCostEditor* e : {&first, &second}) {
+    e->SetAutoID(-1);
+    e->Cost().FieldByName(Q("F_MEMBERID"))->SetAsString(Q("MT01"));
+    ASSERT_TRUE(e->FindMember(Q("MT01")));
+    e->SelectCount();
+  }
+  ASSERT_TRUE(first.Save());
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  EXPECT_FALSE(second.Save());
+  ASSERT_EQ(answers.Texts().size(), 1);
+  EXPECT_TRUE(answers.Texts()[0].startsWith(Q("有错误产生，请检查！")));
+  EXPECT_TRUE(answers.Texts()[0].contains(QString::fromUtf16(RecordChangedText)));
+  EXPECT_EQ(Count(), Q("4"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MEMBERCOST")), Q("1"));
+}
+
+// Deleting from the lists: uses taken back (even below 0) or given back
+// (to a new row when the count was removed), change-log rows only for
+// uploaded rows, and a record the server lost leaves the list unsent.
+TEST_F(TimedCardTest, ListDeletionsUndoTheCounts) {
+  SystemParameter.IsDataUpLoad = true;
+  Counts(9001, "1", "'G1'");
+  Sql(Q("INSERT INTO T_SUPPLEMENTAMOUNT (F_AUTOID, F_DATE, F_MEMBERID, F_GOODSID, F_PRICE, F_AMOUNT, F_USERNAME, F_TRANSMITGROUP) "
+        "VALUES (9101, CURRENT_TIMESTAMP, 'MT01', 'MTG1', 30, 3, 'x', 'G1');"
+        "INSERT INTO T_MEMBERCOST (F_AUTOID, F_DATE, F_MEMBERID, F_GOODSID, F_AMOUNT, F_WORKERID, F_USERNAME, F_TRANSMITGROUP) "
+        "VALUES (9201, CURRENT_TIMESTAMP, 'MT01', 'MTG1', 2, 'MTW1', 'x', 'G1')"));
+  TDialogAnswerer answers;
+  TSupplementAmountBrowseForm purchases;
+  EXPECT_EQ(purchases.windowTitle(), Q("次卡购买记录"));
+  ASSERT_EQ(purchases.Records().RecordCount(), 1);
+  EXPECT_EQ(purchases.Records().FieldByName(Q("F_MEMBERNAME"))->AsString(), Q("王芳"));
+  EXPECT_EQ(purchases.Records().FieldByName(Q("F_SUM"))->DisplayText(), Q("90.0000"));
+  answers.Answer(ID::YES);
+  ASSERT_TRUE(purchases.DeleteRecord());
+  EXPECT_EQ(Count(), Q("-2"));
+  EXPECT_EQ(purchases.Records().RecordCount(), 0);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_DATAUPLOADLOG WHERE F_OPERATION = '删除护理购买'")), Q("2"));
+
+  Sql(Q("DELETE FROM T_MEMBERAMOUNT"));
+  TMemberCostBrowseForm costs;
+  ASSERT_EQ(costs.Records().RecordCount(), 1);
+  answers.Answer(ID::YES);
+  ASSERT_TRUE(costs.DeleteRecord());
+  EXPECT_EQ(Count("MTW1"), Q("2"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MEMBERCOST")), Q("0"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_DATAUPLOADLOG WHERE F_OPERATION = '删除护理消费'")), Q("1"));  // in the same call
+
+  // Gone on the server: nothing sent, the row still leaves.
+  Sql(Q("INSERT INTO T_MEMBERCOST (F_AUTOID, F_DATE, F_MEMBERID, F_GOODSID, F_AMOUNT, F_USERNAME) "
+        "VALUES (9202, CURRENT_TIMESTAMP, 'MT01', 'MTG1', 1, 'x')"));
+  costs.LoadRecords();
+  Sql(Q("DELETE FROM T_MEMBERCOST"));
+  answers.Answer(ID::YES);
+  ASSERT_TRUE(costs.DeleteRecord());
+  EXPECT_EQ(costs.Records().RecordCount(), 0);
+  EXPECT_EQ(Count("MTW1"), Q("2"));
+  EXPECT_EQ(answers.Texts(), (QStringList{Q("您真的要删除吗？"), Q("您真的要删除吗？"), Q("您真的要删除吗？")}));
+}
+
+TEST_F(TimedCardTest, MenuItemsOpenTheWindows) {
+  RegisterMembersModule(ModuleRegistry());
+  const struct {
+    const char* item;
+    const char* caption;
+  } items[] = {{"mmiSupplementAmount", "次卡购买"},
+               {"mmiSupplementAmountBrowse", "次卡购买记录"},
+               {"mmiMemberCost", "次卡消费"},
+               {"mmiMemberCostBrowse", "次卡消费记录"}};
+  for (const auto& i : items) {
+    QString caption;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        caption = w->windowTitle();
+        w->close();
+      }
+    });
+    EXPECT_TRUE(ModuleRegistry().RunCommand(Q(i.item), nullptr));
+    EXPECT_EQ(caption, Q(i.caption)) << i.item;
+  }
+}
+
+}  // namespace
