@@ -1906,6 +1906,23 @@ void AddTimedCards(TDemoWriter& w, TDateTime now) {
   w.Row("T_MEMBERAMOUNT", {{"F_AUTOID", 900002}, {"F_MEMBERID", QStringLiteral("M102")}, {"F_GOODSID", QStringLiteral("D001")}, {"F_AMOUNT", 5}});
 }
 
+// A technician's timed card half used: M103 bought six massages from
+// 001-DA01 and has had three of them.
+void AddTimedCardsOfTechnician(TDemoWriter& w, TDateTime now) {
+  w.Row("T_SUPPLEMENTAMOUNT", {{"F_AUTOID", 900003}, {"F_DATE", w.Time(now.IncDay(-20).DatePart())},
+                               {"F_MEMBERID", QStringLiteral("M103")}, {"F_GOODSID", QStringLiteral("D002")},
+                               {"F_PRICE", 150}, {"F_AMOUNT", 6}, {"F_ISPRESENT", 0}, {"F_DEDUCT", 30},
+                               {"F_USERNAME", QStringLiteral(u"收银员")}, {"F_SHOPID", ShopID},
+                               {"F_WORKERID", QStringLiteral("001-DA01")}});
+  for (int i = 0; i < 3; ++i)
+    w.Row("T_MEMBERCOST", {{"F_AUTOID", 900003 + i}, {"F_DATE", w.Time(now.IncDay(-15 + 5 * i).DatePart())},
+                           {"F_MEMBERID", QStringLiteral("M103")}, {"F_GOODSID", QStringLiteral("D002")}, {"F_AMOUNT", 1},
+                           {"F_WORKERID", QStringLiteral("001-DA01")}, {"F_USERNAME", QStringLiteral(u"收银员")},
+                           {"F_SHOPID", ShopID}});
+  w.Row("T_MEMBERAMOUNT", {{"F_AUTOID", 900003}, {"F_MEMBERID", QStringLiteral("M103")}, {"F_GOODSID", QStringLiteral("D002")},
+                           {"F_AMOUNT", 3}, {"F_WORKERID", QStringLiteral("001-DA01")}});
+}
+
 // What the shop sells together and how its tickets print: a package, two
 // combination schemes with a period, a promotion, a spend-and-save offer,
 // and two ticket printers with a configuration for each print kind.
@@ -2089,6 +2106,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddPlaceSetup(w, now);
   AddOfficeSetup(w, now);
   AddTimedCards(w, now);
+  AddTimedCardsOfTechnician(w, now);
   AddDefaultShopParameters(db, SecondShopID);
   AddParameterCategories(w);
   // Guests of the demo's rooms get no hand tag: a bill on a room is enough.
