@@ -3,10 +3,13 @@
 // report's shares by day and hour (screenshots).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTest>
+#include <QTimeEdit>
 #include <QtCharts/QChartView>
 
 #include "members/forms/flow_away_forms.h"
@@ -93,6 +96,20 @@ TEST_F(FlowAwayWindows, EditorIdsZeroQuestionListAndShares) {
   ASSERT_TRUE(list.SaveEvents());
   EXPECT_EQ(answers.Texts(), QStringList{Q("保存成功")});
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_FLOWAWAY")), Q("1"));
+}
+
+// Enter walks the editor's controls; Escape goes to the people box and
+// leaves the window open.
+TEST_F(FlowAwayWindows, EnterMovesOnEscapeGoesToThePeople) {
+  TFlowAwayEdiTForm editor;
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  editor.dtpDate->setFocus();
+  QTest::keyClick(editor.dtpDate, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), editor.dtpTime);
+  QTest::keyClick(editor.dtpTime, Qt::Key_Escape);
+  EXPECT_EQ(QApplication::focusWidget(), editor.edtAmount);
+  EXPECT_TRUE(editor.isVisible());
 }
 
 }  // namespace

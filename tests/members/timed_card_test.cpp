@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QApplication>
 
@@ -259,6 +260,19 @@ TEST_F(TimedCardTest, MenuItemsOpenTheWindows) {
     EXPECT_TRUE(ModuleRegistry().RunCommand(Q(i.item), nullptr));
     EXPECT_EQ(caption, Q(i.caption)) << i.item;
   }
+}
+
+// Enter walks the entry window; Escape goes back into "会员", open.
+TEST_F(TimedCardTest, EnterMovesOnEscapeGoesToTheMember) {
+  TMemberCostEdiTForm use;
+  use.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&use));
+  use.dtpDate->setFocus();
+  QTest::keyClick(use.dtpDate, Qt::Key_Return);
+  EXPECT_NE(QApplication::focusWidget(), use.dtpDate);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(QApplication::focusWidget(), use.Member.edtMemberID);
+  EXPECT_TRUE(use.isVisible());
 }
 
 }  // namespace

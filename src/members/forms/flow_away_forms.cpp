@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -192,6 +193,19 @@ bool TFlowAwayEdiTForm::SaveEvent() {
   ShowPanelHint(pnlHint, Qt::red, 1000);
   ShowEvent();
   return true;
+}
+
+void TFlowAwayEdiTForm::keyPressEvent(QKeyEvent* aEvent) {
+  switch (MemberFormEntryKey(aEvent)) {
+    case TMemberFormKey::Next:
+      focusNextChild();
+      return;
+    case TMemberFormKey::Escape:
+      if (edtAmount->isEnabled()) edtAmount->setFocus();
+      return;
+    default:
+      TBaseForm::keyPressEvent(aEvent);
+  }
 }
 
 TFlowAwayBrowseForm::TFlowAwayBrowseForm(QWidget* aOwner)

@@ -38,6 +38,10 @@ class TFlowAwayEdiTForm : public TBaseForm {
   QPushButton *btnOK, *btnCancel, *btnAddType;
   QLabel* pnlHint;
 
+ protected:
+  // Enter to the next control, Escape to the people box when enabled.
+  void keyPressEvent(QKeyEvent* aEvent) override;
+
  private:
   void ShowEvent();
   void FillTypes();

@@ -1,9 +1,11 @@
 #include "members/forms/member_form_parts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -15,6 +17,12 @@
 #include "foundation/module_registry.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
+
+TMemberFormKey MemberFormEntryKey(const QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_Escape) return TMemberFormKey::Escape;
+  if (aEvent->key() != Qt::Key_Return && aEvent->key() != Qt::Key_Enter) return TMemberFormKey::Other;
+  return qobject_cast<QPushButton*>(QApplication::focusWidget()) ? TMemberFormKey::Other : TMemberFormKey::Next;
+}
 
 QPushButton* MemberFormButton(QWidget* aOwner, const char* aName, const QString& aText) {
   auto* b = new QPushButton(aText, aOwner);

@@ -9,6 +9,7 @@
 class QCheckBox;
 class QDateEdit;
 class QGridLayout;
+class QKeyEvent;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -20,6 +21,11 @@ QPushButton* MemberFormButton(QWidget* aOwner, const char* aName, const QString&
 QDateEdit* MemberFormDayEdit(QWidget* aOwner, const char* aName);
 // The shop check list "cxccbShop", filled; enabled with right 23.
 TCheckComboBox* MemberFormShopBox(QWidget* aOwner);
+
+// The entry windows' keys: Enter outside a button moves to the next control,
+// Escape puts the focus somewhere of the window's choosing.
+enum class TMemberFormKey { Other, Next, Escape };
+TMemberFormKey MemberFormEntryKey(const QKeyEvent* aEvent);
 
 // "栖鹭守望" of a list: right 273 (its refusal said), then the devices'
 // capture centre on aRows, the record's F_AUTOID as key.

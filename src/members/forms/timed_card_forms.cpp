@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "cards/card_dataset_fields.h"
 #include "foundation/app_info.h"
@@ -125,20 +126,19 @@ bool LeavingMemberBox(QObject* aWatched, QEvent* aEvent, const TTimedCardMemberP
   return !aPanel.edtMemberID->text().trimmed().isEmpty();
 }
 
-// Escape puts the focus into "会员"; Enter outside a button answers true:
-// the focus goes to the next control.
-bool EntryKey(QKeyEvent* aEvent, QLineEdit* aMemberBox, bool& oTaken) {
-  oTaken = false;
-  if (aEvent->key() == Qt::Key_Escape) {
-    aMemberBox->setFocus();
-    aMemberBox->selectAll();
-    oTaken = true;
-    return false;
+// Enter to the next control, Escape into "会员"; false when not taken.
+bool EntryKey(QKeyEvent* aEvent, QLineEdit* aMemberBox, const std::function<void()>& aNext) {
+  switch (MemberFormEntryKey(aEvent)) {
+    case TMemberFormKey::Escape:
+      aMemberBox->setFocus();
+      aMemberBox->selectAll();
+      return true;
+    case TMemberFormKey::Next:
+      aNext();
+      return true;
+    default:
+      return false;
   }
-  if (aEvent->key() != Qt::Key_Return && aEvent->key() != Qt::Key_Enter) return false;
-  if (qobject_cast<QPushButton*>(QApplication::focusWidget())) return false;
-  oTaken = true;
-  return true;
 }
 
 void EntryButtons(QWidget* aOwner, QVBoxLayout* aRoot, QLabel*& oHint, QPushButton*& oAdd, QPushButton*& oSave,
@@ -269,9 +269,7 @@ bool TSupplementAmountEdiTForm::SavePurchase() {
 }
 
 void TSupplementAmountEdiTForm::keyPressEvent(QKeyEvent* aEvent) {
-  bool taken = false;
-  if (EntryKey(aEvent, Member.edtMemberID, taken)) focusNextChild();
-  if (!taken) TBaseForm::keyPressEvent(aEvent);
+  if (!EntryKey(aEvent, Member.edtMemberID, [this] { focusNextChild(); })) TBaseForm::keyPressEvent(aEvent);
 }
 
 bool TSupplementAmountEdiTForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
@@ -374,9 +372,7 @@ bool TMemberCostEdiTForm::SaveCost() {
 }
 
 void TMemberCostEdiTForm::keyPressEvent(QKeyEvent* aEvent) {
-  bool taken = false;
-  if (EntryKey(aEvent, Member.edtMemberID, taken)) focusNextChild();
-  if (!taken) TBaseForm::keyPressEvent(aEvent);
+  if (!EntryKey(aEvent, Member.edtMemberID, [this] { focusNextChild(); })) TBaseForm::keyPressEvent(aEvent);
 }
 
 bool TMemberCostEdiTForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
