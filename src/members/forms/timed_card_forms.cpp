@@ -12,8 +12,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -157,6 +161,21 @@ void EntryButtons(QWidget* aOwner, QVBoxLayout* aRoot, QLabel*& oHint, QPushButt
   row->addWidget(oSave);
   row->addWidget(oReturn);
   aRoot->addLayout(row);
+}
+
+// The consumption list's print: A4 portrait, 12.7 mm margins, grey
+// headings, numbered pages.
+void PreviewCostGrid(QWidget* aOwner, const TcxGridMenuPool& aMenu) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12.7, 12.7, 12.7, 12.7),
+                                    QPageLayout::Millimeter));
+  QPrintPreviewDialog preview(&printer, aOwner);
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, aOwner, [&aMenu](QPrinter* aPrinter) {
+    QTextDocument doc;
+    doc.setHtml(aMenu.GridHtml().replace(QStringLiteral("<th>"), QStringLiteral("<th bgcolor=\"#d3d3d3\">")));
+    doc.print(aPrinter);  // without a page size of its own the document numbers its pages
+  });
+  preview.exec();
 }
 
 void SavedHint(QLabel* aHint) {
@@ -453,7 +472,12 @@ TTimedCardBrowseForm::TTimedCardBrowseForm(TKind aKind, QWidget* aOwner)
   connect(btnAdd, &QPushButton::clicked, this, &TTimedCardBrowseForm::AddRecord);
   connect(btnDelete, &QPushButton::clicked, this, &TTimedCardBrowseForm::DeleteRecord);
   connect(btnRefresh, &QPushButton::clicked, this, &TTimedCardBrowseForm::LoadRecords);
-  connect(btnPrint, &QPushButton::clicked, this, [this] { FMenu->DoPrintGrid(); });
+  connect(btnPrint, &QPushButton::clicked, this, [this] {
+    if (FKind == TKind::Purchase)
+      FMenu->DoPrintGrid();
+    else
+      PreviewCostGrid(this, *FMenu);
+  });
   connect(btnReturn, &QPushButton::clicked, this, &QDialog::close);
   resize(960, 480);
   LoadRecords();
