@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
+#include <QCoreApplication>
 
 #include "appserver/packet_service.h"
 #include "foundation/module_registry.h"
@@ -262,16 +263,29 @@ TEST_F(TimedCardTest, MenuItemsOpenTheWindows) {
   }
 }
 
-// Enter walks the entry window; Escape goes back into "会员", open.
-TEST_F(TimedCardTest, EnterMovesOnEscapeGoesToTheMember) {
+// Leaving "会员" loads the member and goes to the counts, unless for
+// "返回(&R)"; Enter walks the controls; Escape goes back into "会员".
+TEST_F(TimedCardTest, LeavingTheMemberBoxAndTheKeys) {
+  Counts(9001, "5");
   TMemberCostEdiTForm use;
   use.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&use));
+  use.Member.edtMemberID->setFocus();
+  use.Member.edtMemberID->setText(Q("MT01"));
+  QTest::keyClick(use.Member.edtMemberID, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(use.Member.lblName->text(), Q("王芳"));
+  EXPECT_EQ(use.lblGoods->text(), Q("足疗"));
+  EXPECT_EQ(QApplication::focusWidget(), use.Member.grdAmount);
   use.dtpDate->setFocus();
   QTest::keyClick(use.dtpDate, Qt::Key_Return);
   EXPECT_NE(QApplication::focusWidget(), use.dtpDate);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_EQ(QApplication::focusWidget(), use.Member.edtMemberID);
+  use.Member.edtMemberID->setText(Q("MT99"));
+  use.btnReturn->setFocus(Qt::MouseFocusReason);  // no lookup: no box
+  QCoreApplication::processEvents();
+  EXPECT_EQ(use.Member.lblName->text(), Q("王芳"));
   EXPECT_TRUE(use.isVisible());
 }
 

@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <functional>
@@ -126,6 +128,9 @@ void ShowMemberPanel(TTimedCardMemberPanel& aPanel, TimedCards::TMemberCounts& a
 // be looked up.
 bool LeavingMemberBox(QObject* aWatched, QEvent* aEvent, const TTimedCardMemberPanel& aPanel, QPushButton* aReturn) {
   if (aWatched != aPanel.edtMemberID || aEvent->type() != QEvent::FocusOut) return false;
+  // A message box or a pop-up taking the focus is no leaving.
+  const Qt::FocusReason reason = static_cast<QFocusEvent*>(aEvent)->reason();
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
   if (QApplication::focusWidget() == aReturn) return false;
   return !aPanel.edtMemberID->text().trimmed().isEmpty();
 }
@@ -292,7 +297,8 @@ void TSupplementAmountEdiTForm::keyPressEvent(QKeyEvent* aEvent) {
 }
 
 bool TSupplementAmountEdiTForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (LeavingMemberBox(aWatched, aEvent, Member, btnReturn)) FindMember();
+  // Looked up once the focus has moved, so that the lookup may move it on.
+  if (LeavingMemberBox(aWatched, aEvent, Member, btnReturn)) QTimer::singleShot(0, this, [this] { FindMember(); });
   return TBaseForm::eventFilter(aWatched, aEvent);
 }
 
@@ -395,7 +401,8 @@ void TMemberCostEdiTForm::keyPressEvent(QKeyEvent* aEvent) {
 }
 
 bool TMemberCostEdiTForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (LeavingMemberBox(aWatched, aEvent, Member, btnReturn)) FindMember();
+  // Looked up once the focus has moved, so that the lookup may move it on.
+  if (LeavingMemberBox(aWatched, aEvent, Member, btnReturn)) QTimer::singleShot(0, this, [this] { FindMember(); });
   return TBaseForm::eventFilter(aWatched, aEvent);
 }
 
