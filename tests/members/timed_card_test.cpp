@@ -198,6 +198,28 @@ TEST_F(TimedCardTest, TwoWorkstationsOnOneCount) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MEMBERCOST")), Q("1"));
 }
 
+// Two workstations sell a member the first uses of an item at once: the
+// second may not open a second count row of the same key.
+TEST_F(TimedCardTest, TwoWorkstationsOpenOneCount) {
+  ::TimedCards::TPurchaseEditor first, second;
+  for (::TimedCards::TPurchaseEditor* e : {&first, &second}) {
+    e->SetAutoID(-1);
+    e->Purchase().FieldByName(Q("F_MEMBERID"))->SetAsString(Q("MT01"));
+    e->Purchase().FieldByName(Q("F_GOODSID"))->SetAsString(Q("MTG1"));
+    ASSERT_TRUE(e->FindMember(Q("MT01")));
+  }
+  ASSERT_TRUE(first.Save());
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  EXPECT_FALSE(second.Save());
+  ASSERT_EQ(answers.Texts().size(), 1);
+  EXPECT_TRUE(answers.Texts()[0].contains(QString::fromUtf16(RecordChangedText)));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) || '/' || SUM(F_AMOUNT) FROM T_MEMBERAMOUNT")), Q("1/1"));
+  ASSERT_TRUE(second.FindMember(Q("MT01")));  // entered again: the count is raised
+  ASSERT_TRUE(second.Save());
+  EXPECT_EQ(Count(), Q("2"));
+}
+
 // Deleting from the lists: uses taken back (even below 0) or given back
 // (to a new row when the count was removed), change-log rows only for
 // uploaded rows, and a record the server lost leaves the list unsent.

@@ -35,10 +35,30 @@ Variant TimedCardRow(TPacketService aPackets, const QString& aTable, int aAutoID
   return aPackets.Query(QStringLiteral("SELECT * FROM %1 WHERE F_AUTOID = ?").arg(aTable), {Variant(aAutoID)}, {aTable});
 }
 
+// A new count row is the workstation's belief that the member has none of
+// its item and technician: a row of that key saved meanwhile refuses it, as
+// a changed row does. The member's row is locked first, so that two such
+// saves follow one another.
+void RefuseTakenCountKeys(TDatabase& aDb, TPacketService aPackets, const TDataPacket& aCounts) {
+  for (const TPacketRow& row : aCounts.Rows) {
+    if (row.State != TPacketRowState::Inserted) continue;
+    const QString member = PacketRowText(aCounts, row, "F_MEMBERID"), goods = PacketRowText(aCounts, row, "F_GOODSID"),
+                  worker = PacketRowText(aCounts, row, "F_WORKERID");
+    aPackets.Rows(QStringLiteral("SELECT F_ID FROM T_CLIENT WHERE F_ID = ?") + aDb.Dialect().LockRowSuffix(), {Variant(member)});
+    QSqlQuery q = aPackets.Rows(QStringLiteral("SELECT COUNT(*) FROM T_MEMBERAMOUNT WHERE F_MEMBERID = ? AND F_GOODSID = ? "
+                                               "AND COALESCE(F_WORKERID, '') = ?"),
+                                {Variant(member), Variant(goods), Variant(NotNullText(worker))});
+    if (q.next() && q.value(0).toInt() > 0)
+      throw EApplyError(QStringLiteral("T_MEMBERAMOUNT: %1 (%2, %3, %4)")
+                            .arg(QString::fromUtf16(RecordChangedText), member, goods, worker));
+  }
+}
+
 // The count rows' delta, then the record's: the count refusal names the
 // count table first.
-void ApplyTimedCard(TPacketService aPackets, const QString& aTable, const TDataPacket& aRecord, const TDataPacket& aCounts,
-                    const TDataPacket& aLog) {
+void ApplyTimedCard(TDatabase& aDb, TPacketService aPackets, const QString& aTable, const TDataPacket& aRecord,
+                    const TDataPacket& aCounts, const TDataPacket& aLog) {
+  RefuseTakenCountKeys(aDb, aPackets, aCounts);
   if (!aCounts.Rows.empty()) aPackets.ApplyDelta(QStringLiteral("T_MEMBERAMOUNT"), aCounts);
   if (!aRecord.Rows.empty()) aPackets.ApplyDelta(aTable, aRecord);
   if (!aLog.Rows.empty()) aPackets.ApplyDelta(QStringLiteral("T_DATAUPLOADLOG"), aLog);
@@ -81,7 +101,7 @@ void srv::TSupplementAmountRule::Save(const Variant& aDelta, const Variant& aDet
     counts = DeltaOrEmpty(aDetailDelta);
   };
   steps.statements = [&] {
-    ApplyTimedCard(Packets(), QStringLiteral("T_SUPPLEMENTAMOUNT"), purchase, counts, TDataPacket());
+    ApplyTimedCard(Db(), Packets(), QStringLiteral("T_SUPPLEMENTAMOUNT"), purchase, counts, TDataPacket());
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }
@@ -112,7 +132,7 @@ void srv::TMemberCostRule::Save(const Variant& aDelta, const Variant& aDetailDel
     log = DeltaOrEmpty(aDataUpLoadLogDelta);
   };
   steps.statements = [&] {
-    ApplyTimedCard(Packets(), QStringLiteral("T_MEMBERCOST"), cost, counts, log);
+    ApplyTimedCard(Db(), Packets(), QStringLiteral("T_MEMBERCOST"), cost, counts, log);
     if (!HasInsertedRow(cost)) return;
     for (const TPacketRow& row : counts.Rows) {
       const QString id = PacketRowText(counts, row, "F_AUTOID");
