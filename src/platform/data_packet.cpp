@@ -70,14 +70,18 @@ TDataPacket TDataPacket::Parse(const QByteArray& json) {
   return p;
 }
 
-QByteArray TDataPacket::ToJson() const {
-  for (size_t i = 0; i < Fields.size(); ++i) {
-    if (Fields[i].Name.isEmpty() || PacketTypeName(Fields[i].DataType).isEmpty())
+void CheckPacketFields(const std::vector<TPacketField>& fields) {
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].Name.isEmpty() || PacketTypeName(fields[i].DataType).isEmpty())
       throw EDataPacketError(QStringLiteral("field without name or type"));
     for (size_t j = 0; j < i; ++j)
-      if (Fields[j].Name.compare(Fields[i].Name, Qt::CaseInsensitive) == 0)
-        throw EDataPacketError(QStringLiteral("duplicate field name '%1'").arg(Fields[i].Name));
+      if (fields[j].Name.compare(fields[i].Name, Qt::CaseInsensitive) == 0)
+        throw EDataPacketError(QStringLiteral("duplicate field name '%1'").arg(fields[i].Name));
   }
+}
+
+QByteArray TDataPacket::ToJson() const {
+  CheckPacketFields(Fields);
   packet_codec::Writer w(Fields);
   auto values = [&](const std::vector<Variant>& vs, bool original) {
     if (vs.size() != Fields.size())

@@ -62,6 +62,9 @@ struct TDataPacket {
   QByteArray ToJson() const;
 };
 
+// Raises EDataPacketError on a field without name or type, or on two of
+// one name.
+void CheckPacketFields(const std::vector<TPacketField>& fields);
 // The packet type names of docs/PACKET_FORMAT.md ("string", "integer" ...).
 QString PacketTypeName(TFieldType type);
 TFieldType PacketTypeFromName(const QString& name);  // ftUnknown when unknown

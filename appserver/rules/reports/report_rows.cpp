@@ -79,23 +79,41 @@ Currency MoneySumAt(const QSqlQuery& q, int i) {
   return Currency::fromRaw(std::llround(v.toDouble()));
 }
 
+TPacketBuilder::TPacketBuilder() = default;
+TPacketBuilder::~TPacketBuilder() = default;
+
 TPacketBuilder& TPacketBuilder::Field(const QString& aName, TFieldType aType, int aSize) {
   TPacketField f;
   f.Name = aName;
   f.DataType = aType;
   f.Size = aSize;
-  FPacket.Fields.push_back(f);
+  FFields.push_back(f);
   return *this;
 }
-void TPacketBuilder::Row(std::vector<Variant> aValues) {
-  TPacketRow r;
-  r.Values = std::move(aValues);
-  r.Values.resize(FPacket.Fields.size());
-  for (Variant& v : r.Values)
-    if (v.isUnassigned()) v = Variant::Null();
-  FPacket.Rows.push_back(std::move(r));
+
+packet_codec::Writer& TPacketBuilder::Out() {
+  if (!FWriter) {
+    CheckPacketFields(FFields);
+    FWriter = std::make_unique<packet_codec::Writer>(FFields);
+  }
+  return *FWriter;
 }
-Variant TPacketBuilder::Packet() const { return Variant(FPacket.ToJson()); }
+
+void TPacketBuilder::Row(const std::vector<Variant>& aValues) {
+  packet_codec::Writer& w = Out();
+  w.BeginRow(TPacketRowState::Unmodified);
+  w.BeginValues(false);
+  for (size_t i = 0; i < FFields.size(); ++i) {
+    if (i < aValues.size() && !aValues[i].isUnassigned())
+      w.Value(packet_codec::CellFromVariant(FFields[i].DataType, aValues[i]));
+    else
+      w.Value(packet_codec::Cell());
+  }
+  w.EndValues();
+  w.EndRow();
+}
+
+Variant TPacketBuilder::Packet() { return Variant(Out().Finish()); }
 
 QString TextAt(const QSqlQuery& q, int i) { return TextOf(q.value(i)); }
 

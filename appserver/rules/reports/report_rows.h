@@ -5,11 +5,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "appserver/database.h"
 #include "platform/currency.h"
 #include "platform/data_packet.h"
+#include "platform/packet_codec.h"
 #include "platform/date_time.h"
 #include "platform/variant.h"
 
@@ -40,21 +42,28 @@ class TBusinessDay {
   double FEnd = 0;  // time of day
 };
 
-// A packet built row by row.
+// A packet built row by row, written out as the rows come: the fields are
+// all named before the first row.
 class TPacketBuilder {
  public:
+  TPacketBuilder();
+  ~TPacketBuilder();
   TPacketBuilder& Text(const QString& aName, int aSize = 50) { return Field(aName, ftWideString, aSize); }
   TPacketBuilder& Integer(const QString& aName) { return Field(aName, ftInteger); }
   TPacketBuilder& Largeint(const QString& aName) { return Field(aName, ftLargeint); }
   TPacketBuilder& Money(const QString& aName) { return Field(aName, ftCurrency); }
   TPacketBuilder& DateTime(const QString& aName) { return Field(aName, ftDateTime); }
   TPacketBuilder& Double(const QString& aName) { return Field(aName, ftFloat); }
-  void Row(std::vector<Variant> aValues);
-  Variant Packet() const;
+  // Values in field order; missing or unassigned ones are null.
+  void Row(const std::vector<Variant>& aValues);
+  // The packet; the builder takes no rows after it.
+  Variant Packet();
 
  private:
   TPacketBuilder& Field(const QString& aName, TFieldType aType, int aSize = 0);
-  TDataPacket FPacket;
+  packet_codec::Writer& Out();
+  std::vector<TPacketField> FFields;
+  std::unique_ptr<packet_codec::Writer> FWriter;
 };
 
 // A packet of one row per row of a statement: each column its field name,

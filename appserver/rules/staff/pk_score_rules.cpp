@@ -178,7 +178,7 @@ std::vector<TPkEvent> PkEvents(TDatabase& db, const QString& aStart, const QStri
                           values);
     while (q.next()) {
       const QVariant at = q.value(0);
-      out.push_back({TDateTime::fromQDateTime(at.toDateTime()), TextAt(q, 1), TextAt(q, 2), TextAt(q, 3), TextAt(q, 4),
+      out.push_back({db.FromDb(at, TColumnKind::DateTime).toDateTime(), TextAt(q, 1), TextAt(q, 2), TextAt(q, 3), TextAt(q, 4),
                      TextAt(q, 5), TextAt(q, 6), TextAt(q, 7), TextAt(q, 8), MoneySumAt(q, 9), TextOf(at), TextAt(q, 10),
                      TextAt(q, 11)});
     }
@@ -197,8 +197,8 @@ std::vector<TPkEvent> PkEvents(TDatabase& db, const QString& aStart, const QStri
                                              "tm.F_NAME, ct.F_NAME, s.F_SHOPID"),
                           values);
     while (q.next())
-      out.push_back({TDateTime::fromQDateTime(q.value(0).toDateTime()), TextAt(q, 1), TextAt(q, 2), TextAt(q, 3), TextAt(q, 4),
-                     TextAt(q, 5), QStringLiteral(u"充值"), TextAt(q, 6), TextAt(q, 7), MoneySumAt(q, 8), {}, {}, {}});
+      out.push_back({db.FromDb(q.value(0), TColumnKind::DateTime).toDateTime(), TextAt(q, 1), TextAt(q, 2), TextAt(q, 3),
+                     TextAt(q, 4), TextAt(q, 5), QStringLiteral(u"充值"), TextAt(q, 6), TextAt(q, 7), MoneySumAt(q, 8), {}, {}, {}});
   }
   // Sorted by index: team (by its rank among the names), newest first, the
   // lines before the recharges, and lines of one moment in the order of
