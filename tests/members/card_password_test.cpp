@@ -16,6 +16,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
+#include "proxies/members/card_manger_rule_client.h"
 #include "tests/members/members_fixture.h"
 #include "tests/members/qstring_print.h"
 #include "tests/support/dialog_answerer.h"
@@ -151,6 +152,31 @@ TEST_F(CardPassWordImport, WithoutTheSaltSettingNothingIsSent) {
   EXPECT_EQ(answers.Texts(), QStringList{Q("卡密钥的加密设置(System.ini [CardPassWord] Salt)为空,不能导入!")});
   EXPECT_EQ(form.Rows.size(), 1u);
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDPASSWORD")), Q("0"));
+}
+
+}  // namespace
+
+#include "tests/support/test_demo_shop.h"
+
+namespace {
+
+TEST(DemoShopCardStock, StockCardsOfEachKindAndKeysUnderTheDemoSalt) {
+  TProxyFixture fixture(nullptr);
+  ASSERT_TRUE(InitTestDemoShop(fixture.Server(), {Q("admin-pw"), Q("cashier-pw")}).created);
+  TClientDataSet stock, keys, issued;
+  TCardMangerRuleClient rule;
+  stock.SetData(rule.GetByShop(Q("001")));
+  QStringList kinds;
+  for (stock.First(); !stock.Eof(); stock.Next())
+    if (stock.FieldByName(Q("F_STATE"))->AsString() == Q("正常")) kinds << stock.FieldByName(Q("F_TYPE"))->AsString();
+  kinds.removeDuplicates();
+  kinds.sort();
+  EXPECT_EQ(kinds, (QStringList{Q("IC卡"), Q("ID卡"), Q("M1卡")}));
+  keys.SetData(rule.GetPassWordByShop(Q("001")));
+  issued.SetData(rule.GetVByShop(Q("001")));
+  EXPECT_EQ(keys.RecordCount(), 5);
+  EXPECT_EQ(issued.RecordCount(), 3);
+  EXPECT_EQ(keys.FieldByName(Q("F_PASSWORD"))->AsString(), CardPassWords::Digest(Q("123456"), Q("qjv")));
 }
 
 }  // namespace

@@ -222,6 +222,8 @@ void TCardPassWordForm::LoadKeys() {
   FIssued->SetDataSet(cdsVCardManger.get());
   lblKeys->setText(QStringLiteral(u"合计:%1").arg(cdsCardPassWord->RecordCount()));
   lblIssued->setText(QStringLiteral(u"合计:%1").arg(cdsVCardManger->RecordCount()));
+  grdKeys->resizeColumnsToContents();
+  grdIssued->resizeColumnsToContents();
 }
 
 void TCardPassWordForm::OpenImport() {

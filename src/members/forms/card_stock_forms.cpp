@@ -76,6 +76,10 @@ QString StockRowText(const TClientDataSet& aData, const char* aField) {
   return f && !f->IsNull() ? f->AsString() : QString();
 }
 
+bool StockIsEnter(const QKeyEvent* aEvent) {
+  return aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter;
+}
+
 // A label that answers clicks.
 class TStockClickLabel : public QLabel {
  public:
@@ -202,6 +206,14 @@ void TBatchCardMangerForm::showEvent(QShowEvent* aEvent) {
   CardStock::Load(Stock(), cbbShop->currentText());
   Issue().UseViewCard = ShopParameter.IsUseViewCard;
   edtPrefix->setFocus();
+}
+
+void TBatchCardMangerForm::keyPressEvent(QKeyEvent* aEvent) {
+  // Enter moves to the next control.
+  if (StockIsEnter(aEvent))
+    focusNextChild();
+  else
+    TBaseForm::keyPressEvent(aEvent);
 }
 
 bool TBatchCardMangerForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
@@ -435,6 +447,14 @@ void TCardMangerForm::showEvent(QShowEvent* aEvent) {
   TBaseForm::showEvent(aEvent);
   if (!FShowing) LoadCardStock();
   FShowing = true;
+}
+
+void TCardMangerForm::keyPressEvent(QKeyEvent* aEvent) {
+  // Enter moves to the next control.
+  if (StockIsEnter(aEvent))
+    focusNextChild();
+  else
+    TBaseForm::keyPressEvent(aEvent);
 }
 
 void TCardMangerForm::LoadCardStock() {

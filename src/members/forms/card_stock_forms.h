@@ -50,6 +50,7 @@ class TBatchCardMangerForm : public TBaseForm {
 
  protected:
   void showEvent(QShowEvent* aEvent) override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
@@ -93,6 +94,7 @@ class TCardMangerForm : public TBaseForm {
 
  protected:
   void showEvent(QShowEvent* aEvent) override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
   void ShowRow();
