@@ -16,6 +16,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
+#include "foundation/system_parameter.h"
 #include "members/card_stock.h"
 #include "members/forms/card_stock_forms.h"
 #include "members/forms/members_module.h"
@@ -168,6 +169,29 @@ TEST_F(CardStockTest, HandRunOfIDCardsDropsARefusedRowAndRetriesOnlyTheUnissued)
   form.btnStart->click();
   EXPECT_EQ(form.lblPosition->text(), Q("1/1"));
   EXPECT_EQ(form.edtCurrent->text(), Q("MT90002"));
+  {
+    // A countdown that ends on an empty serial ends the run.
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    form.chkTimer->setChecked(true);
+    form.btnStart->click();
+    for (int i = 0; i < 10; ++i) form.TimerTick();
+    EXPECT_EQ(answers.Texts(), QStringList{Q("ID卡序列号不能为空！")});
+    EXPECT_FALSE(form.tmrWrite->isActive());
+    EXPECT_FALSE(form.btnPause->isEnabled());
+  }
+  {
+    // Visual cards: the run is hand-driven.
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    const bool visual = ShopParameter.IsUseViewCard;
+    ShopParameter.IsUseViewCard = true;
+    form.btnStart->click();
+    ShopParameter.IsUseViewCard = visual;
+    EXPECT_EQ(answers.Texts(), QStringList{Q("当前店内设置使用可视卡，需要【手工发卡】切换到下一张卡的写卡!")});
+    EXPECT_FALSE(form.chkTimer->isChecked());
+    EXPECT_FALSE(form.tmrWrite->isActive());
+  }
   form.resize(620, 560);
   EXPECT_FALSE(SaveScreenshot(&form, Q("member_batch_card_issue")).isEmpty());
 }

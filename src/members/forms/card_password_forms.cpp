@@ -146,20 +146,7 @@ TCardPassWordForm::TCardPassWordForm(QWidget* aOwner)
   setWindowTitle(QStringLiteral(u"卡密钥管理"));
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  cbbShop = new QComboBox(this);
-  cbbShop->setObjectName(QStringLiteral("cbbShop"));
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
-    TClientDataSet* shops = CdsDSSM->cdsShop;
-    for (shops->First(); !shops->Eof(); shops->Next()) cbbShop->addItem(shops->FieldByName(QStringLiteral("F_ID"))->AsString());
-  }
-  if (CurrentShopID.isEmpty()) {
-    cbbShop->setCurrentIndex(-1);
-    cbbShop->setEnabled(false);
-  } else {
-    if (cbbShop->findText(CurrentShopID) < 0) cbbShop->addItem(CurrentShopID);
-    cbbShop->setCurrentIndex(cbbShop->findText(CurrentShopID));
-    cbbShop->setEnabled(HasPopedomIn(UserPopedom, 23));
-  }
+  cbbShop = MemberFormShopLookup(this, "cbbShop");
   btnRefresh = MemberFormButton(this, "btnRefresh", QStringLiteral(u"刷新(&F)"));
   btnImport = MemberFormButton(this, "btnImport", QStringLiteral(u"Excel导入"));
   btnReturn = MemberFormButton(this, "btnReturn", QStringLiteral(u"返回(&R)"));

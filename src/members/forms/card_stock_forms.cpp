@@ -37,26 +37,6 @@
 
 namespace {
 
-// The shop list of the shared shops; the current shop chosen, or none and
-// disabled when the workstation has none; with right 23 only enabled.
-QComboBox* StockShopLookup(QWidget* aOwner, const char* aName) {
-  auto* box = new QComboBox(aOwner);
-  box->setObjectName(QLatin1String(aName));
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
-    TClientDataSet* shops = CdsDSSM->cdsShop;
-    for (shops->First(); !shops->Eof(); shops->Next()) box->addItem(shops->FieldByName(QStringLiteral("F_ID"))->AsString());
-  }
-  if (CurrentShopID.isEmpty()) {
-    box->setCurrentIndex(-1);
-    box->setEnabled(false);
-    return box;
-  }
-  if (box->findText(CurrentShopID) < 0) box->addItem(CurrentShopID);
-  box->setCurrentIndex(box->findText(CurrentShopID));
-  box->setEnabled(HasPopedomIn(UserPopedom, 23));
-  return box;
-}
-
 QComboBox* StockKindList(QWidget* aOwner, const char* aName) {
   auto* box = new QComboBox(aOwner);
   box->setObjectName(QLatin1String(aName));
@@ -128,7 +108,7 @@ TBatchCardMangerForm::TBatchCardMangerForm(QWidget* aOwner)
   grid->addWidget(edtMantissa1, 3, 1);
   grid->addWidget(edtMantissa2, 3, 2);
   grid->addWidget(new QLabel(QStringLiteral(u"注意: 建议少量多批次新增发卡（每次50张最佳）"), numbers), 4, 0, 1, 4);
-  cbbShop = StockShopLookup(numbers, "cbbShop");
+  cbbShop = MemberFormShopLookup(numbers, "cbbShop");
   cbbKind = StockKindList(numbers, "cbbKind");
   grid->addWidget(new QLabel(QStringLiteral(u"店号"), numbers), 5, 0);
   grid->addWidget(cbbShop, 5, 1);
@@ -354,7 +334,7 @@ TCardMangerForm::TCardMangerForm(QWidget* aOwner) : TBaseForm(aOwner), FModel(st
   if (!CdsDSSM || !CdsDSSM->cdsCardManger) FOwnStock = std::make_unique<TClientDataSet>(QStringLiteral("cdsCardManger"));
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  cbbFilterShop = StockShopLookup(this, "cbbFilterShop");
+  cbbFilterShop = MemberFormShopLookup(this, "cbbFilterShop");
   chkNormal = new QCheckBox(QStringLiteral(u"只显示正常"), this);
   chkNormal->setObjectName(QStringLiteral("chkNormal"));
   top->addWidget(new QLabel(QStringLiteral(u"查询店号"), this));
@@ -364,7 +344,7 @@ TCardMangerForm::TCardMangerForm(QWidget* aOwner) : TBaseForm(aOwner), FModel(st
   root->addLayout(top);
   auto* fields = new QGridLayout;
   edtState = StockEdit(this, "edtState", false);
-  cbbShop = StockShopLookup(this, "cbbShop");
+  cbbShop = MemberFormShopLookup(this, "cbbShop");
   edtID = StockEdit(this, "edtID", false);
   edtID->setMaxLength(20);
   cbbKind = StockKindList(this, "cbbKind");
