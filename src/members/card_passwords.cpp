@@ -9,7 +9,8 @@
 #include "proxies/members/card_manger_rule_client.h"
 
 QString CardPassWords::Salt() {
-  return TIniFile(TAppInfo().SystemFile()).ReadString(QStringLiteral("CardPassWord"), QStringLiteral("Salt"), QString());
+  return TIniFile(TAppInfo().SystemFile())
+      .ReadString(QStringLiteral("CardPassWord"), QStringLiteral("Salt"), QString());
 }
 
 QString CardPassWords::Digest(const QString& aPassword, const QString& aSalt) {
@@ -40,7 +41,8 @@ bool CardPassWords::Import(std::vector<TKeyRow>& ioRows, QStringList& oDone, QSt
   int index = 0;
   for (const TKeyRow& row : ioRows) {
     if (aProgress) aProgress(index++);
-    if (rule.AddCardPassWord(row.CardID, Digest(row.PassWord, salt), row.ShopID, row.CardTypeID, row.Remark) == -1) {
+    if (rule.AddCardPassWord(row.CardID, Digest(row.PassWord, salt), row.ShopID, row.CardTypeID,
+                             row.Remark) == -1) {
       oErrors << u'(' + row.CardID + QStringLiteral(u")导入失败");
       refused.push_back(row);
     } else {

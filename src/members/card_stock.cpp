@@ -44,14 +44,16 @@ void CardStock::Load(TClientDataSet& aStock, const QString& aShopID) {
   aStock.SetData(TCardMangerRuleClient().GetByShop(aShopID));
 }
 
-bool CardStock::HasNumber(const TClientDataSet& aStock, const QString& aID) { return StockHasValue(aStock, "F_ID", aID); }
+bool CardStock::HasNumber(const TClientDataSet& aStock, const QString& aID) {
+  return StockHasValue(aStock, "F_ID", aID);
+}
 
 bool CardStock::HasSerial(const TClientDataSet& aStock, const QString& aSerial) {
   return StockHasValue(aStock, "F_INTERNALCARDID", aSerial);
 }
 
-void CardStock::AppendRow(TClientDataSet& aStock, const QString& aID, const QString& aKind, const QString& aShop,
-                          const QString& aSerial) {
+void CardStock::AppendRow(TClientDataSet& aStock, const QString& aID, const QString& aKind,
+                          const QString& aShop, const QString& aSerial) {
   aStock.Append();
   StockPut(aStock, "F_ID", aID);
   StockPut(aStock, "F_SHOPID", aShop);
@@ -74,7 +76,8 @@ bool CardStock::Save(TClientDataSet& aStock, QString& oMessage) {
 }
 
 void CardStock::DropNewRow(TClientDataSet& aStock, const QString& aID) {
-  if (aStock.Locate(QStringLiteral("F_ID"), Variant(aID)) && aStock.UpdateStatus() == usInserted) aStock.RevertRecord();
+  if (aStock.Locate(QStringLiteral("F_ID"), Variant(aID)) && aStock.UpdateStatus() == usInserted)
+    aStock.RevertRecord();
 }
 
 TBatchCardIssue::TBatchCardIssue(TClientDataSet& aStock)
@@ -100,15 +103,20 @@ bool TBatchCardIssue::Goto(int aPos) const {
   return true;
 }
 
-QString TBatchCardIssue::NumberAt(int aPos) const { return Goto(aPos) ? StockText(*FList, "F_ID") : QString(); }
+QString TBatchCardIssue::NumberAt(int aPos) const {
+  return Goto(aPos) ? StockText(*FList, "F_ID") : QString();
+}
 
-bool TBatchCardIssue::IssuedAt(int aPos) const { return Goto(aPos) && StockText(*FList, "F_ISSucceed") == u"1"; }
+bool TBatchCardIssue::IssuedAt(int aPos) const {
+  return Goto(aPos) && StockText(*FList, "F_ISSucceed") == u"1";
+}
 
-QString TBatchCardIssue::Generate(const TCardNumberBatch& aBatch, const QString& aShop, const QString& aKind) {
+QString TBatchCardIssue::Generate(const TCardNumberBatch& aBatch, const QString& aShop,
+                                  const QString& aKind) {
   FList->EmptyDataSet();
   QStringList numbers;
-  const QString failure =
-      CardNumberRun(aBatch, numbers, [this](const QString& aNumber) { return CardStock::HasNumber(FStock, aNumber); });
+  const QString failure = CardNumberRun(
+      aBatch, numbers, [this](const QString& aNumber) { return CardStock::HasNumber(FStock, aNumber); });
   const TDateTime now = TDateTime::Now();
   for (const QString& n : numbers) {
     FList->Append();
@@ -173,8 +181,8 @@ bool TBatchCardIssue::WrittenCardStep(int aPos, const QString& aKind, QString& i
   QString onCard;
   if (reader.ReadAsciiData(onCard) && !IsBlankCardText(onCard) &&
       TCardMangerRuleClient().CheckInternalCardID(onCard.trimmed())) {
-    AppInfo((UseViewCard ? QStringLiteral(u"可视卡") : aKind) + QStringLiteral(u"内已存在卡号[") + onCard.trimmed() +
-            QStringLiteral(u"],请检查!"));
+    AppInfo((UseViewCard ? QStringLiteral(u"可视卡") : aKind) + QStringLiteral(u"内已存在卡号[") +
+            onCard.trimmed() + QStringLiteral(u"],请检查!"));
     return true;
   }
   if (!UseViewCard) {
@@ -210,7 +218,8 @@ bool TBatchCardIssue::SaveRow(int aPos, const QString& aKind, const QString& aSe
     // The refused row is dropped, so that the next card's save does not
     // send it again.
     CardStock::DropNewRow(FStock, number);
-    return AppAsk(QStringLiteral(u"有错误产生，请检查！") + message + QStringLiteral(u"是否继续发卡？"), true);
+    return AppAsk(QStringLiteral(u"有错误产生，请检查！") + message + QStringLiteral(u"是否继续发卡？"),
+                  true);
   }
   Goto(aPos);
   FList->Edit();

@@ -35,7 +35,8 @@ TEST(CardPassWordDigest, SaltedUpperCaseMD5OfTheAnsiText) {
       {"", "qjv", "2D19FFDFFEF2B2636D1ADD252A155F32"},
       {"123456", "xyz", "3C7A71E1B859A94A35BE988B0E7A633C"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CardPassWords::Digest(Q(c.password), Q(c.salt)), Q(c.digest)) << c.password;
+  for (const auto& c : cases)
+    EXPECT_EQ(CardPassWords::Digest(Q(c.password), Q(c.salt)), Q(c.digest)) << c.password;
 }
 
 class CardPassWordImport : public MembersTest {
@@ -73,20 +74,21 @@ class CardPassWordImport : public MembersTest {
 };
 
 TEST_F(CardPassWordImport, RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry) {
-  Sql(Q("INSERT INTO T_CARDPASSWORD (F_CARDID, F_PASSWORD, F_SHOPID) VALUES ('K009', "
+  Sql(
+      Q("INSERT INTO T_CARDPASSWORD (F_CARDID, F_PASSWORD, F_SHOPID) VALUES ('K009', "
         "'5D187B46F96AA1319A8375F43A863486', '001');"
         "INSERT INTO T_CARDMANGER (F_ID, F_TYPE, F_STATE, F_SHOPID, F_USERID) VALUES "
         "('K001', 'IC卡', '正常', '001', 'admin'), ('K003', 'ID卡', '正常', '001', 'admin'),"
         "('K777', 'ID卡', '正常', '002', 'admin')"));
   const QString book = FDir.filePath(Q("keys.xlsx"));
   const QString quoteCard = Q("K' OR '1'='1");
-  ASSERT_TRUE(WriteWorkbook(book, {Row({"K001", "123456", "001", "T1", "首批"}),
-                                   Row({"K002", "abc", "", "T1", "没有店号"}),  // not read
-                                   Row({"", "abc", "001", "T1"}),               // not read
-                                   Row({"K009", "888", "001", "T1"}),           // has a key: refused
-                                   Row({"K003", "密码", "001", "T2"}),
-                                   Row({"K' OR '1'='1", "1", "001", "T1"}),
-                                   Row({"K0123456789012345678901234567890", "1", "001", "T1"})}));  // too long
+  ASSERT_TRUE(WriteWorkbook(
+      book,
+      {Row({"K001", "123456", "001", "T1", "首批"}), Row({"K002", "abc", "", "T1", "没有店号"}),  // not read
+       Row({"", "abc", "001", "T1"}),                                                             // not read
+       Row({"K009", "888", "001", "T1"}),  // has a key: refused
+       Row({"K003", "密码", "001", "T2"}), Row({"K' OR '1'='1", "1", "001", "T1"}),
+       Row({"K0123456789012345678901234567890", "1", "001", "T1"})}));  // too long
   TAddCardPassWordByReadxlsForm form;
   {
     TDialogAnswerer answers;
@@ -96,19 +98,22 @@ TEST_F(CardPassWordImport, RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry)
   }
   ASSERT_EQ(form.grdRows->rowCount(), 5);
   form.btnImport->click();
-  EXPECT_EQ(Items(form.lstDone), (QStringList{Q("(K001)导入成功"), Q("(K003)导入成功"), Q("(") + quoteCard + Q(")导入成功"),
-                                              Q("3张卡导入成功！")}));
+  EXPECT_EQ(Items(form.lstDone), (QStringList{Q("(K001)导入成功"), Q("(K003)导入成功"),
+                                              Q("(") + quoteCard + Q(")导入成功"), Q("3张卡导入成功！")}));
   EXPECT_EQ(Items(form.lstError),
-            (QStringList{Q("(K009)导入失败"), Q("(K0123456789012345678901234567890)导入失败"), Q("2张卡导入失败！")}));
+            (QStringList{Q("(K009)导入失败"), Q("(K0123456789012345678901234567890)导入失败"),
+                         Q("2张卡导入失败！")}));
   ASSERT_EQ(form.grdRows->rowCount(), 2);
   EXPECT_EQ(form.grdRows->item(0, 0)->text(), Q("K009"));
-  EXPECT_EQ(One(Q("SELECT F_PASSWORD || '|' || F_SHOPID || '|' || F_CARDTYPEID || '|' || F_REMARK FROM T_CARDPASSWORD "
+  EXPECT_EQ(One(Q("SELECT F_PASSWORD || '|' || F_SHOPID || '|' || F_CARDTYPEID || '|' || F_REMARK FROM "
+                  "T_CARDPASSWORD "
                   "WHERE F_CARDID = 'K001'")),
             Q("5D187B46F96AA1319A8375F43A863486|001|T1|首批"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDPASSWORD WHERE F_CARDID = 'K003' AND F_REMARK IS NULL "
                   "AND F_DATETIME IS NOT NULL AND F_PASSWORD = 'BF62C0C6C2125248E5461F19D044880A'")),
             Q("1"));
-  EXPECT_EQ(One(Q("SELECT F_PASSWORD FROM T_CARDPASSWORD WHERE F_CARDID = 'K009'")), Q("5D187B46F96AA1319A8375F43A863486"));
+  EXPECT_EQ(One(Q("SELECT F_PASSWORD FROM T_CARDPASSWORD WHERE F_CARDID = 'K009'")),
+            Q("5D187B46F96AA1319A8375F43A863486"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDPASSWORD")), Q("4"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDPASSWORD WHERE F_CARDID = 'K'' OR ''1''=''1'")), Q("1"));
   // The second try sends only the refused rows; a grid emptied adds no line.
@@ -126,7 +131,8 @@ TEST_F(CardPassWordImport, RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry)
   EXPECT_EQ(keys.lblKeys->text(), Q("合计:4"));
   EXPECT_EQ(keys.lblIssued->text(), Q("合计:2"));
   ASSERT_TRUE(keys.cdsVCardManger->Locate(Q("F_CARDID"), Variant(Q("K003"))));
-  EXPECT_EQ(keys.cdsVCardManger->FieldByName(Q("F_PASSWORD"))->AsString(), Q("BF62C0C6C2125248E5461F19D044880A"));
+  EXPECT_EQ(keys.cdsVCardManger->FieldByName(Q("F_PASSWORD"))->AsString(),
+            Q("BF62C0C6C2125248E5461F19D044880A"));
   EXPECT_EQ(keys.cdsVCardManger->FieldByName(Q("F_TYPE"))->AsString(), Q("ID卡"));
   keys.resize(760, 420);
   keys.show();
@@ -138,7 +144,8 @@ TEST_F(CardPassWordImport, RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry)
   keys.OnImport = [&](TAddCardPassWordByReadxlsForm&) { opened = true; };
   keys.btnImport->click();
   EXPECT_FALSE(opened);
-  EXPECT_TRUE(answers.Texts().value(0).startsWith(Q("对不起，您没有"))) << answers.Texts().value(0).toStdString();
+  EXPECT_TRUE(answers.Texts().value(0).startsWith(Q("对不起，您没有")))
+      << answers.Texts().value(0).toStdString();
 }
 
 TEST_F(CardPassWordImport, WithoutTheSaltSettingNothingIsSent) {
@@ -149,7 +156,8 @@ TEST_F(CardPassWordImport, WithoutTheSaltSettingNothingIsSent) {
   TDialogAnswerer answers;
   answers.Answer(ID::OK);
   form.Import();
-  EXPECT_EQ(answers.Texts(), QStringList{Q("卡密钥的加密设置(System.ini [CardPassWord] Salt)为空,不能导入!")});
+  EXPECT_EQ(answers.Texts(),
+            QStringList{Q("卡密钥的加密设置(System.ini [CardPassWord] Salt)为空,不能导入!")});
   EXPECT_EQ(form.Rows.size(), 1u);
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDPASSWORD")), Q("0"));
 }
@@ -168,7 +176,8 @@ TEST(DemoShopCardStock, StockCardsOfEachKindAndKeysUnderTheDemoSalt) {
   stock.SetData(rule.GetByShop(Q("001")));
   QStringList kinds;
   for (stock.First(); !stock.Eof(); stock.Next())
-    if (stock.FieldByName(Q("F_STATE"))->AsString() == Q("正常")) kinds << stock.FieldByName(Q("F_TYPE"))->AsString();
+    if (stock.FieldByName(Q("F_STATE"))->AsString() == Q("正常"))
+      kinds << stock.FieldByName(Q("F_TYPE"))->AsString();
   kinds.removeDuplicates();
   kinds.sort();
   EXPECT_EQ(kinds, (QStringList{Q("IC卡"), Q("ID卡"), Q("M1卡")}));

@@ -49,8 +49,8 @@ class CardStockTest : public MembersTest {
     UserPopedom = FOldRights;
     MembersTest::TearDown();
   }
-  static TCardNumberBatch Run(const char* aAmount, const char* aPrefix, const char* aLength, const char* aStart,
-                              const char* aSkip = "", const char* aEnding = "") {
+  static TCardNumberBatch Run(const char* aAmount, const char* aPrefix, const char* aLength,
+                              const char* aStart, const char* aSkip = "", const char* aEnding = "") {
     TCardNumberBatch b;
     b.Amount = Q(aAmount);
     b.Prefix = Q(aPrefix);
@@ -75,8 +75,8 @@ class CardStockTest : public MembersTest {
     SimulatedCardReader().PutCard(TSimulatedCard::BlankMifare(aSerial));
   }
   // The batch window shown over the shared stock of shop 001, with a run made.
-  static void Generate(TBatchCardMangerForm& aForm, const char* aAmount, const char* aPrefix, const char* aLength,
-                       const QString& aKind) {
+  static void Generate(TBatchCardMangerForm& aForm, const char* aAmount, const char* aPrefix,
+                       const char* aLength, const QString& aKind) {
     aForm.show();
     aForm.cbbKind->setCurrentText(aKind);
     aForm.edtAmount->setText(Q(aAmount));
@@ -134,7 +134,8 @@ TEST_F(CardStockTest, HandRunOfIDCardsDropsARefusedRowAndRetriesOnlyTheUnissued)
   EXPECT_EQ(form.lblPosition->text(), Q("0/3"));
   EXPECT_EQ(form.lblWrite->text(), Q("序列号"));
   // Another workstation issued the second number meanwhile.
-  Sql(Q("INSERT INTO T_CARDMANGER (F_ID, F_INTERNALCARDID, F_TYPE, F_STATE, F_USERID) VALUES "
+  Sql(
+      Q("INSERT INTO T_CARDMANGER (F_ID, F_INTERNALCARDID, F_TYPE, F_STATE, F_USERID) VALUES "
         "('MT90002', 'SN-OTHER', 'ID卡', '正常', '收银')"));
   form.btnStart->click();
   EXPECT_EQ(form.lblPosition->text(), Q("1/3"));
@@ -188,7 +189,8 @@ TEST_F(CardStockTest, HandRunOfIDCardsDropsARefusedRowAndRetriesOnlyTheUnissued)
     ShopParameter.IsUseViewCard = true;
     form.btnStart->click();
     ShopParameter.IsUseViewCard = visual;
-    EXPECT_EQ(answers.Texts(), QStringList{Q("当前店内设置使用可视卡，需要【手工发卡】切换到下一张卡的写卡!")});
+    EXPECT_EQ(answers.Texts(),
+              QStringList{Q("当前店内设置使用可视卡，需要【手工发卡】切换到下一张卡的写卡!")});
     EXPECT_FALSE(form.chkTimer->isChecked());
     EXPECT_FALSE(form.tmrWrite->isActive());
   }
@@ -255,7 +257,8 @@ TEST_F(CardStockTest, AWrittenCardIsCheckedAgainstTheStockBeforeItIsWritten) {
   EXPECT_EQ(form.lblPosition->text(), Q("2/2"));
   Enter(form, "");
   EXPECT_EQ(OnCard(), Q("MT7002"));
-  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CARDMANGER WHERE F_ID = 'MT7002' AND F_INTERNALCARDID IS NULL")), Q("IC卡"));
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CARDMANGER WHERE F_ID = 'MT7002' AND F_INTERNALCARDID IS NULL")),
+            Q("IC卡"));
   // No card on the reader: the step stops on the same row.
   SimulatedCardReader().PutCard(nullptr);
   form.Issue().List().Edit();
@@ -269,8 +272,10 @@ TEST_F(CardStockTest, AWrittenCardIsCheckedAgainstTheStockBeforeItIsWritten) {
 }
 
 TEST_F(CardStockTest, StockWindowSavesDeletesRefusesAndWritesAnM1Card) {
-  Sql(Q("INSERT INTO T_CARDMANGER (F_ID, F_INTERNALCARDID, F_TYPE, F_STATE, F_SHOPID, F_USERID) VALUES "
-        "('MT6001', 'SN-U', 'ID卡', '使用', '001', 'admin'), ('MT6002', 'SN-N', 'ID卡', '正常', '001', 'admin'),"
+  Sql(
+      Q("INSERT INTO T_CARDMANGER (F_ID, F_INTERNALCARDID, F_TYPE, F_STATE, F_SHOPID, F_USERID) VALUES "
+        "('MT6001', 'SN-U', 'ID卡', '使用', '001', 'admin'), ('MT6002', 'SN-N', 'ID卡', '正常', '001', "
+        "'admin'),"
         "('MT6009', NULL, 'IC卡', '正常', '002', 'admin')"));
   TCardMangerForm form;
   form.show();
@@ -321,7 +326,8 @@ TEST_F(CardStockTest, StockWindowSavesDeletesRefusesAndWritesAnM1Card) {
   const QString serial = TICardReader().ShowCardSNR();
   form.SaveCardStock();
   EXPECT_EQ(OnCard(), Q("MT6004"));
-  EXPECT_EQ(One(Q("SELECT F_INTERNALCARDID || F_TYPE FROM T_CARDMANGER WHERE F_ID = 'MT6004'")), serial + Q("M1卡"));
+  EXPECT_EQ(One(Q("SELECT F_INTERNALCARDID || F_TYPE FROM T_CARDMANGER WHERE F_ID = 'MT6004'")),
+            serial + Q("M1卡"));
   EXPECT_TRUE(form.btnAdd->isEnabled());
   // The same card again: refused before it is written, a new row started.
   form.edtID->setText(Q("MT6005"));
@@ -342,8 +348,38 @@ TEST_F(CardStockTest, StockWindowSavesDeletesRefusesAndWritesAnM1Card) {
   EXPECT_EQ(texts[5], Q("M1卡内已存在卡号[MT6004],请检查!"));
 }
 
+TEST_F(CardStockTest, StockWindowOpensTheBatchOnItsKindAndChecksATypedSerial) {
+  Sql(Q("INSERT INTO T_CARDMANGER (F_ID, F_INTERNALCARDID, F_TYPE, F_STATE, F_SHOPID, F_USERID) VALUES "
+        "('MT4001', 'SN-4', 'ID卡', '正常', '001', 'admin')"));
+  TCardMangerForm form;
+  form.show();
+  form.cbbKind->setCurrentText(CardStock::KindIC);
+  form.OnBatch = [](TBatchCardMangerForm& aBatch) {
+    EXPECT_EQ(aBatch.cbbKind->currentText(), CardStock::KindIC);
+    EXPECT_EQ(aBatch.lblWrite->text(), Q("写入卡号"));
+    // The countdown length typed while no countdown runs.
+    TDialogAnswerer answers;
+    answers.AnswerInput(Q("3"));
+    aBatch.CountdownClick();
+    EXPECT_EQ(answers.Last().caption, Q("请输入倒计时限 单位(秒)"));
+    EXPECT_EQ(answers.Last().value, Q("10"));
+    EXPECT_EQ(aBatch.lblTime->text(), Q("3"));
+    EXPECT_EQ(aBatch.CTime, 3);
+  };
+  form.btnBatch->click();
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK).Answer(ID::OK);
+  form.cbbKind->setCurrentText(CardStock::KindID);
+  form.edtSerial->setText(Q("SN-4"));
+  form.SerialExit();
+  form.edtSerial->clear();
+  form.SerialExit();
+  EXPECT_EQ(answers.Texts(), (QStringList{Q("序列号已存在！请检查"), Q("序列号不能为空！")}));
+}
+
 TEST_F(CardStockTest, StockCheckFindsNumbersAndSerialsAndTheOpenersAreRegistered) {
-  Sql(Q("INSERT INTO T_CARDMANGER (F_ID, F_INTERNALCARDID, F_TYPE, F_STATE, F_USERID) VALUES "
+  Sql(
+      Q("INSERT INTO T_CARDMANGER (F_ID, F_INTERNALCARDID, F_TYPE, F_STATE, F_USERID) VALUES "
         "('MT5001', 'SN-5', 'ID卡', '正常', 'admin')"));
   TCardMangerRuleClient rule;
   EXPECT_TRUE(rule.CheckInternalCardID(Q("MT5001")));

@@ -26,8 +26,9 @@ Variant srv::TCardMangerRule::GetVByShop(const QString& aShopID) {
 // One imported key: the values are checked and inserted bound; -1 when the
 // row is refused (a value missing or too long, a digest that is not one, a
 // card that already has a key), else 1.
-int srv::TCardMangerRule::AddCardPassWord(const QString& aCardID, const QString& aPassWord, const QString& aShopID,
-                                          const QString& aCardTypeID, const QString& aRemark) {
+int srv::TCardMangerRule::AddCardPassWord(const QString& aCardID, const QString& aPassWord,
+                                          const QString& aShopID, const QString& aCardTypeID,
+                                          const QString& aRemark) {
   const QString card = NotNullText(aCardID).trimmed(), digest = NotNullText(aPassWord).trimmed();
   const QString shop = NotNullText(aShopID).trimmed(), type = NotNullText(aCardTypeID).trimmed();
   const QString remark = NotNullText(aRemark);
@@ -38,12 +39,14 @@ int srv::TCardMangerRule::AddCardPassWord(const QString& aCardID, const QString&
   const auto orNull = [](const QString& a) { return a.isEmpty() ? QVariant() : QVariant(a); };
   TSaveSteps steps;
   steps.statements = [&] {
-    if (Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CARDPASSWORD WHERE F_CARDID = ?"), {card}).toInt() > 0)
+    if (Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CARDPASSWORD WHERE F_CARDID = ?"), {card})
+            .toInt() > 0)
       throw ESaveRefusal(1, QStringLiteral(u"卡号[%1]已有密钥!").arg(card));
-    Db().Exec(QStringLiteral("INSERT INTO T_CARDPASSWORD (F_CARDID, F_PASSWORD, F_SHOPID, F_DATETIME, F_CARDTYPEID, "
-                             "F_REMARK) VALUES (?, ?, ?, ?, ?, ?)"),
-              {card, digest, orNull(shop), Db().ToDb(Variant(TDateTime::Now()), TColumnKind::DateTime), orNull(type),
-               orNull(remark)});
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO T_CARDPASSWORD (F_CARDID, F_PASSWORD, F_SHOPID, F_DATETIME, F_CARDTYPEID, "
+                  "F_REMARK) VALUES (?, ?, ?, ?, ?, ?)"),
+              {card, digest, orNull(shop), Db().ToDb(Variant(TDateTime::Now()), TColumnKind::DateTime),
+               orNull(type), orNull(remark)});
   };
   return SaveInTransaction(steps).errorCount == 0 ? 1 : -1;
 }

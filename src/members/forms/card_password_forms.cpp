@@ -8,9 +8,9 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "foundation/app_info.h"
@@ -40,8 +40,9 @@ TAddCardPassWordByReadxlsForm::TAddCardPassWordByReadxlsForm(QWidget* aOwner) : 
   root->addLayout(buttons);
   grdRows = new QTableWidget(0, 5, this);
   grdRows->setObjectName(QStringLiteral("grdRows"));
-  grdRows->setHorizontalHeaderLabels({QStringLiteral(u"卡号"), QStringLiteral(u"密码"), QStringLiteral(u"店号"),
-                                      QStringLiteral(u"卡类型编号"), QStringLiteral(u"备注")});
+  grdRows->setHorizontalHeaderLabels({QStringLiteral(u"卡号"), QStringLiteral(u"密码"),
+                                      QStringLiteral(u"店号"), QStringLiteral(u"卡类型编号"),
+                                      QStringLiteral(u"备注")});
   grdRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdRows->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdRows->setStyleSheet(QStringLiteral("QTableWidget { color: red; }"));
@@ -76,8 +77,8 @@ void TAddCardPassWordByReadxlsForm::ShowRows() {
 
 void TAddCardPassWordByReadxlsForm::OpenWorkbook() {
   lstError->clear();
-  const QString file = TMessageBoxHost::Current().OpenFileName(this, QStringLiteral(u"打开"), QString(),
-                                                               QStringLiteral(u"Excel文件|*.xlsx|全部文件|*.*"));
+  const QString file = TMessageBoxHost::Current().OpenFileName(
+      this, QStringLiteral(u"打开"), QString(), QStringLiteral(u"Excel文件|*.xlsx|全部文件|*.*"));
   if (file.isEmpty()) return;
   QString error;
   std::vector<CardPassWords::TKeyRow> rows;
@@ -123,7 +124,7 @@ void TAddCardPassWordByReadxlsForm::Import() {
 namespace {
 
 QTableView* CardKeyGrid(QWidget* aOwner, const char* aName, TDataSetModel* aModel,
-                    const std::vector<std::pair<QString, QString>>& aColumns) {
+                        const std::vector<std::pair<QString, QString>>& aColumns) {
   auto* grid = new QTableView(aOwner);
   grid->setObjectName(QLatin1String(aName));
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -159,12 +160,12 @@ TCardPassWordForm::TCardPassWordForm(QWidget* aOwner)
   auto* all = new QWidget(pgcKeys);
   auto* allLayout = new QVBoxLayout(all);
   grdKeys = CardKeyGrid(all, "grdKeys", FKeys.get(),
-                    {{QStringLiteral("F_CARDID"), QStringLiteral(u"卡号")},
-                     {QStringLiteral("F_PASSWORD"), QStringLiteral(u"密钥")},
-                     {QStringLiteral("F_CARDTYPEID"), QStringLiteral(u"卡类型编号")},
-                     {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
-                     {QStringLiteral("F_DATETIME"), QStringLiteral(u"日期")},
-                     {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+                        {{QStringLiteral("F_CARDID"), QStringLiteral(u"卡号")},
+                         {QStringLiteral("F_PASSWORD"), QStringLiteral(u"密钥")},
+                         {QStringLiteral("F_CARDTYPEID"), QStringLiteral(u"卡类型编号")},
+                         {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+                         {QStringLiteral("F_DATETIME"), QStringLiteral(u"日期")},
+                         {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
   lblKeys = new QLabel(QStringLiteral(u"合计:0"), all);
   allLayout->addWidget(grdKeys, 1);
   allLayout->addWidget(lblKeys);
@@ -172,15 +173,15 @@ TCardPassWordForm::TCardPassWordForm(QWidget* aOwner)
   auto* issued = new QWidget(pgcKeys);
   auto* issuedLayout = new QVBoxLayout(issued);
   grdIssued = CardKeyGrid(issued, "grdIssued", FIssued.get(),
-                      {{QStringLiteral("F_CARDID"), QStringLiteral(u"卡号")},
-                       {QStringLiteral("F_PASSWORD"), QStringLiteral(u"密码")},
-                       {QStringLiteral("F_STATE"), QStringLiteral(u"状态")},
-                       {QStringLiteral("F_TYPE"), QStringLiteral(u"卡材质")},
-                       {QStringLiteral("F_CARDTYPEID"), QStringLiteral(u"卡类型编号")},
-                       {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
-                       {QStringLiteral("F_USERID"), QStringLiteral(u"操作员")},
-                       {QStringLiteral("F_DATETIME"), QStringLiteral(u"操作日期")},
-                       {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+                          {{QStringLiteral("F_CARDID"), QStringLiteral(u"卡号")},
+                           {QStringLiteral("F_PASSWORD"), QStringLiteral(u"密码")},
+                           {QStringLiteral("F_STATE"), QStringLiteral(u"状态")},
+                           {QStringLiteral("F_TYPE"), QStringLiteral(u"卡材质")},
+                           {QStringLiteral("F_CARDTYPEID"), QStringLiteral(u"卡类型编号")},
+                           {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+                           {QStringLiteral("F_USERID"), QStringLiteral(u"操作员")},
+                           {QStringLiteral("F_DATETIME"), QStringLiteral(u"操作日期")},
+                           {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
   lblIssued = new QLabel(QStringLiteral(u"合计:0"), issued);
   issuedLayout->addWidget(grdIssued, 1);
   issuedLayout->addWidget(lblIssued);
@@ -226,8 +227,12 @@ void TCardPassWordForm::OpenImport() {
     form.exec();
 }
 
-void TCardPassWordForm::WexoHint(QWidget* aControl, const QString& aText) { ShowBalloonHintForControl(this, aControl, aText); }
-void TCardPassWordForm::WexoHint(const QRect& aRect, const QString& aText) { ShowBalloonHintInRect(this, aRect, aText); }
+void TCardPassWordForm::WexoHint(QWidget* aControl, const QString& aText) {
+  ShowBalloonHintForControl(this, aControl, aText);
+}
+void TCardPassWordForm::WexoHint(const QRect& aRect, const QString& aText) {
+  ShowBalloonHintInRect(this, aRect, aText);
+}
 void TCardPassWordForm::WexoHint(const QPoint& aPoint, const QString& aText) {
   ShowBalloonHintAtPoint(this, aPoint, aText);
 }

@@ -47,7 +47,8 @@ QComboBox* StockKindList(QWidget* aOwner, const char* aName) {
 QLineEdit* StockEdit(QWidget* aOwner, const char* aName, bool aDigits) {
   auto* e = new QLineEdit(aOwner);
   e->setObjectName(QLatin1String(aName));
-  if (aDigits) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+  if (aDigits)
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
   return e;
 }
 
@@ -80,7 +81,8 @@ TBatchCardMangerForm::TBatchCardMangerForm(QWidget* aOwner)
     : TBaseForm(aOwner), FModel(std::make_unique<TDataSetModel>()) {
   setObjectName(QStringLiteral("BatchCardMangerForm"));
   setWindowTitle(QStringLiteral(u"批量发卡"));
-  if (!CdsDSSM || !CdsDSSM->cdsCardManger) FOwnStock = std::make_unique<TClientDataSet>(QStringLiteral("cdsCardManger"));
+  if (!CdsDSSM || !CdsDSSM->cdsCardManger)
+    FOwnStock = std::make_unique<TClientDataSet>(QStringLiteral("cdsCardManger"));
   FIssue = std::make_unique<TBatchCardIssue>(Stock());
   auto* root = new QVBoxLayout(this);
   auto* numbers = new QGroupBox(QStringLiteral(u"卡号"), this);
@@ -107,7 +109,8 @@ TBatchCardMangerForm::TBatchCardMangerForm(QWidget* aOwner)
   grid->addWidget(new QLabel(QStringLiteral(u"跳过的尾数"), numbers), 3, 0);
   grid->addWidget(edtMantissa1, 3, 1);
   grid->addWidget(edtMantissa2, 3, 2);
-  grid->addWidget(new QLabel(QStringLiteral(u"注意: 建议少量多批次新增发卡（每次50张最佳）"), numbers), 4, 0, 1, 4);
+  grid->addWidget(new QLabel(QStringLiteral(u"注意: 建议少量多批次新增发卡（每次50张最佳）"), numbers), 4, 0,
+                  1, 4);
   cbbShop = MemberFormShopLookup(numbers, "cbbShop");
   cbbKind = StockKindList(numbers, "cbbKind");
   grid->addWidget(new QLabel(QStringLiteral(u"店号"), numbers), 5, 0);
@@ -153,7 +156,9 @@ TBatchCardMangerForm::TBatchCardMangerForm(QWidget* aOwner)
   FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"卡号")},
                       {QStringLiteral("F_ISSucceed"), QStringLiteral(u"发卡成功")}});
   if (TField* f = Issue().List().FindField(QStringLiteral("F_ISSucceed")))
-    f->OnGetText = [](TField* aField, QString& aText, bool) { aText = aField->AsInteger() == 1 ? QStringLiteral(u"√") : QString(); };
+    f->OnGetText = [](TField* aField, QString& aText, bool) {
+      aText = aField->AsInteger() == 1 ? QStringLiteral(u"√") : QString();
+    };
   FModel->SetDataSet(&Issue().List());
   grdList->setModel(FModel.get());
   root->addWidget(grdList, 1);
@@ -208,7 +213,8 @@ bool TBatchCardMangerForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
 }
 
 void TBatchCardMangerForm::ShowKind() {
-  lblWrite->setText(cbbKind->currentText() == CardStock::KindIC ? QStringLiteral(u"写入卡号") : QStringLiteral(u"序列号"));
+  lblWrite->setText(cbbKind->currentText() == CardStock::KindIC ? QStringLiteral(u"写入卡号")
+                                                                : QStringLiteral(u"序列号"));
 }
 
 void TBatchCardMangerForm::Generate() {
@@ -316,8 +322,8 @@ void TBatchCardMangerForm::PauseClick() {
 void TBatchCardMangerForm::CountdownClick() {
   if (tmrWrite->isActive()) return;
   QString value = QString::number(CTime);
-  if (!TMessageBoxHost::Current().InputQuery(this, QStringLiteral(u"请输入倒计时限 单位(秒)"), QStringLiteral(u"倒计时:"),
-                                              &value))
+  if (!TMessageBoxHost::Current().InputQuery(this, QStringLiteral(u"请输入倒计时限 单位(秒)"),
+                                             QStringLiteral(u"倒计时:"), &value))
     return;
   bool ok = false;
   const int seconds = value.trimmed().toInt(&ok);
@@ -328,10 +334,12 @@ void TBatchCardMangerForm::CountdownClick() {
 
 // ---- TCardMangerForm ----
 
-TCardMangerForm::TCardMangerForm(QWidget* aOwner) : TBaseForm(aOwner), FModel(std::make_unique<TDataSetModel>()) {
+TCardMangerForm::TCardMangerForm(QWidget* aOwner)
+    : TBaseForm(aOwner), FModel(std::make_unique<TDataSetModel>()) {
   setObjectName(QStringLiteral("CardMangerForm"));
   setWindowTitle(QStringLiteral(u"发卡管理"));
-  if (!CdsDSSM || !CdsDSSM->cdsCardManger) FOwnStock = std::make_unique<TClientDataSet>(QStringLiteral("cdsCardManger"));
+  if (!CdsDSSM || !CdsDSSM->cdsCardManger)
+    FOwnStock = std::make_unique<TClientDataSet>(QStringLiteral("cdsCardManger"));
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   cbbFilterShop = MemberFormShopLookup(this, "cbbFilterShop");
@@ -391,7 +399,8 @@ TCardMangerForm::TCardMangerForm(QWidget* aOwner) : TBaseForm(aOwner), FModel(st
   buttons->addWidget(lblCount);
   buttons->addWidget(pnlHint);
   buttons->addStretch();
-  for (QPushButton* b : {btnAdd, btnDelete, btnSave, btnRefresh, btnCancel, btnBatch, btnReturn}) buttons->addWidget(b);
+  for (QPushButton* b : {btnAdd, btnDelete, btnSave, btnRefresh, btnCancel, btnBatch, btnReturn})
+    buttons->addWidget(b);
   root->addLayout(buttons);
   connect(btnAdd, &QPushButton::clicked, this, &TCardMangerForm::AddRow);
   connect(btnDelete, &QPushButton::clicked, this, &TCardMangerForm::DeleteRow);
@@ -415,7 +424,8 @@ TCardMangerForm::TCardMangerForm(QWidget* aOwner) : TBaseForm(aOwner), FModel(st
     if (edtSerial->isModified()) SerialExit();
   });
   connect(cbbShop, &QComboBox::currentTextChanged, this, [this] {
-    if (Stock().State() == dsEdit || Stock().State() == dsInsert || Stock().UpdateStatus() == usInserted) edtID->setFocus();
+    if (Stock().State() == dsEdit || Stock().State() == dsInsert || Stock().UpdateStatus() == usInserted)
+      edtID->setFocus();
   });
 }
 
@@ -635,7 +645,7 @@ void TCardMangerForm::WriteCardAndSave() {
   }
   QString content;
   if (reader.ReadEncryptAsciiData(content, CardContentKey(SystemParameter.CardPassword)) &&
-        TICardContent::IsReadable(TICardContent::Split(content)) &&
+      TICardContent::IsReadable(TICardContent::Split(content)) &&
       !AppAsk(QStringLiteral(u"该卡内已有会员数据，要覆盖吗？"), true))
     return;
   if (kind == CardStock::KindM1) {
@@ -649,7 +659,8 @@ void TCardMangerForm::WriteCardAndSave() {
     s.Post();
   }
   if (!reader.WriteAsciiData(StockRowText(s, "F_ID"))) {
-    AppAsk(QStringLiteral(u"写") + kind + QStringLiteral(u"出错,请检查") + kind + QStringLiteral(u"设备是否正常!是否继续？"),
+    AppAsk(QStringLiteral(u"写") + kind + QStringLiteral(u"出错,请检查") + kind +
+               QStringLiteral(u"设备是否正常!是否继续？"),
            true);
     return;
   }

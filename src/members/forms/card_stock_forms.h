@@ -38,7 +38,8 @@ class TBatchCardMangerForm : public TBaseForm {
   // The write field's label for the kind.
   void ShowKind();
 
-  QLineEdit *edtAmount, *edtPrefix, *edtLength, *edtStart, *edtNumber1, *edtNumber2, *edtMantissa1, *edtMantissa2;
+  QLineEdit *edtAmount, *edtPrefix, *edtLength, *edtStart, *edtNumber1, *edtNumber2, *edtMantissa1,
+      *edtMantissa2;
   QComboBox *cbbShop, *cbbKind;
   QLineEdit *edtCurrent, *edtWrite;
   QLabel *lblWrite, *lblPosition, *lblTime;
