@@ -1500,6 +1500,30 @@ void AddVouchers(TDemoWriter& w, TDateTime now) {
 }
 
 // A month of lost guests with their reasons, spread over the day.
+// Blank cards in the stock of both shops, of each kind, and card keys for
+// some of them and for cards not in the stock yet. The keys are the digest
+// of "123456" under the demo's salt (tools/run.ini [CardPassWord]).
+void AddCardStockAndKeys(TDemoWriter& w, TDateTime now) {
+  const struct {
+    const char* id;
+    const char16_t* kind;
+    const char* serial;
+    const QString& shop;
+  } cards[] = {{"C8001", u"ID卡", "ID-8001", ShopID},  {"C8002", u"ID卡", "ID-8002", ShopID},
+               {"C8003", u"IC卡", nullptr, ShopID},     {"C8004", u"M1卡", "5A3000A1", ShopID},
+               {"C8005", u"M1卡", "5A3000A2", ShopID},  {"C9001", u"ID卡", "ID-9001", SecondShopID}};
+  for (const auto& c : cards)
+    w.Row("T_CARDMANGER", {{"F_ID", QString::fromLatin1(c.id)},
+                           {"F_INTERNALCARDID", c.serial ? QVariant(QString::fromLatin1(c.serial)) : QVariant()},
+                           {"F_DATETIME", w.Time(now.IncDay(-3))}, {"F_TYPE", QString::fromUtf16(c.kind)},
+                           {"F_STATE", QStringLiteral(u"正常")}, {"F_SHOPID", c.shop}, {"F_USERID", QStringLiteral("admin")}});
+  const QString digest = QStringLiteral("5D187B46F96AA1319A8375F43A863486");
+  for (const char* id : {"C8001", "C8003", "C8004", "C8101", "C8102"})
+    w.Row("T_CARDPASSWORD", {{"F_CARDID", QString::fromLatin1(id)}, {"F_PASSWORD", digest}, {"F_SHOPID", ShopID},
+                             {"F_DATETIME", w.Time(now.IncDay(-2))}, {"F_CARDTYPEID", QStringLiteral("D1")},
+                             {"F_REMARK", QStringLiteral(u"首批卡密钥")}});
+}
+
 void AddChurn(TDemoWriter& w, TDateTime now) {
   const char16_t* reasons[] = {u"等候时间过长", u"没有空房", u"价格偏高"};
   for (int i = 0; i < 3; ++i)
@@ -2153,6 +2177,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     AddComplaints(mw, now);
     AddUpgradePlans(mw, now);
     AddChurn(mw, now);
+    AddCardStockAndKeys(mw, now);
     AddChainShop(mw);
     AddWaitingTemplate(mw, now);
     AddServiceAndLogs(mw, db, now);

@@ -2,7 +2,9 @@
 
 #include "cards/icard_reader.h"
 
-QString TCardBatchWriter::CreateCardNumbers(const TCardNumberBatch& aBatch) {
+QString CardNumberRun(const TCardNumberBatch& aBatch, QStringList& oNumbers,
+                      const std::function<bool(const QString&)>& aLeaveOut) {
+  oNumbers.clear();
   const QString digitText = aBatch.Digit.trimmed(), amountText = aBatch.Amount.trimmed();
   const QString startText = aBatch.Start.trimmed(), prefix = aBatch.Prefix.trimmed();
   if (digitText.isEmpty() || amountText.isEmpty() || startText.isEmpty())
@@ -16,7 +18,6 @@ QString TCardBatchWriter::CreateCardNumbers(const TCardNumberBatch& aBatch) {
     if (!m.trimmed().isEmpty()) endings << m.trimmed();
   for (const QString& n : skipDigits)
     if (prefix.contains(n)) return QStringLiteral(u"前缀中不能有跳过的数！");
-  FCardList.clear();
   const int d = digit - int(prefix.size());
   if (d > 18) return QStringLiteral(u"此卡号长度内的可用卡号数量不足！请检查！");
   qint64 limit = 1;
@@ -33,8 +34,15 @@ QString TCardBatchWriter::CreateCardNumbers(const TCardNumberBatch& aBatch) {
       ++target;
       continue;
     }
-    if (!FCardList.contains(number)) FCardList << number;
+    if (aLeaveOut && aLeaveOut(number)) continue;
+    oNumbers << number;
   }
+  return QString();
+}
+
+QString TCardBatchWriter::CreateCardNumbers(const TCardNumberBatch& aBatch) {
+  const QString failure = CardNumberRun(aBatch, FCardList);
+  if (!failure.isEmpty()) return failure;
   FWriteIndex = 1;
   if (!FCardList.isEmpty()) {
     FLabel = FCardList.first();

@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TICardReader;
 
@@ -11,6 +12,14 @@ struct TCardNumberBatch {
   QString Number1, Number2;                 // digits to skip
   QString Mantissa1, Mantissa2, Mantissa3;  // endings to skip
 };
+
+// The numbers of a run: the prefix and the numbers from the start on,
+// zero-filled to the length, until the amount is reached. A number with a
+// skipped digit or ending is left out and the run widens by one; a number
+// aLeaveOut names is left out and uses its place up. Empty on success, else
+// the message; the numbers made before a shortage stay in oNumbers.
+QString CardNumberRun(const TCardNumberBatch& aBatch, QStringList& oNumbers,
+                      const std::function<bool(const QString&)>& aLeaveOut = {});
 
 class TCardBatchWriter {
  public:

@@ -101,10 +101,13 @@ Variant srv::TCardMangerRule::GetByShop(const QString& aShopID) {
                    aShopID);
 }
 
+// True when a stock row already holds the text as its serial or its number.
 bool srv::TCardMangerRule::CheckInternalCardID(const QString& aID) {
-  return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CARDMANGER WHERE F_INTERNALCARDID = ?"),
-                     {NotNullText(aID).trimmed()})
-             .toInt() == 0;
+  const QString id = NotNullText(aID).trimmed();
+  if (id.isEmpty()) return false;
+  return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CARDMANGER WHERE F_INTERNALCARDID = ? OR F_ID = ?"),
+                     {id, id})
+             .toInt() > 0;
 }
 
 const TDeltaTables CardMangerRuleSaveDeltaTables({u"TCardMangerRule.Save"}, {u"T_CARDMANGER"});

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +18,9 @@
 #include "foundation/module_registry.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "serverlink/cds_dssm.h"
 
 TMemberFormKey MemberFormEntryKey(const QKeyEvent* aEvent) {
   if (aEvent->key() == Qt::Key_Escape) return TMemberFormKey::Escape;
@@ -36,6 +40,24 @@ TCheckComboBox* MemberFormShopBox(QWidget* aOwner) {
   box->setObjectName(QStringLiteral("cxccbShop"));
   box->setMinimumWidth(120);
   FillShopCheckCombo(box);
+  box->setEnabled(HasPopedomIn(UserPopedom, 23));
+  return box;
+}
+
+QComboBox* MemberFormShopLookup(QWidget* aOwner, const char* aName) {
+  auto* box = new QComboBox(aOwner);
+  box->setObjectName(QLatin1String(aName));
+  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
+    TClientDataSet* shops = CdsDSSM->cdsShop;
+    for (shops->First(); !shops->Eof(); shops->Next()) box->addItem(shops->FieldByName(QStringLiteral("F_ID"))->AsString());
+  }
+  if (CurrentShopID.isEmpty()) {
+    box->setCurrentIndex(-1);
+    box->setEnabled(false);
+    return box;
+  }
+  if (box->findText(CurrentShopID) < 0) box->addItem(CurrentShopID);
+  box->setCurrentIndex(box->findText(CurrentShopID));
   box->setEnabled(HasPopedomIn(UserPopedom, 23));
   return box;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QGridLayout;
 class QKeyEvent;
@@ -21,6 +22,9 @@ QPushButton* MemberFormButton(QWidget* aOwner, const char* aName, const QString&
 QDateEdit* MemberFormDayEdit(QWidget* aOwner, const char* aName);
 // The shop check list "cxccbShop", filled; enabled with right 23.
 TCheckComboBox* MemberFormShopBox(QWidget* aOwner);
+// A one-shop lookup of the shared shops: the current shop chosen and, with
+// right 23, enabled; none chosen and disabled without a current shop.
+QComboBox* MemberFormShopLookup(QWidget* aOwner, const char* aName);
 
 // The entry windows' keys: Enter outside a button moves to the next control,
 // Escape puts the focus somewhere of the window's choosing.

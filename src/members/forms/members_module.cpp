@@ -16,6 +16,8 @@
 #include "members/forms/change_primary_key_form.h"
 #include "members/forms/birthday_form.h"
 #include "members/forms/card_change_form.h"
+#include "members/forms/card_password_forms.h"
+#include "members/forms/card_stock_forms.h"
 #include "members/forms/client_browse_form.h"
 #include "members/forms/client_visit_forms.h"
 #include "members/forms/client_edit_form.h"
@@ -101,6 +103,14 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                                return;
                              }
                              TCardChangeForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("pmmiCardManger")}, {0, QString(), [](QWidget* aOwner) {
+                             TCardMangerForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiCardPassWord")}, {0, QString(), [](QWidget* aOwner) {
+                             TCardPassWordForm form(aOwner);
                              form.exec();
                            }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiIntegral")}, {30, QString(), [](QWidget* aOwner) {
