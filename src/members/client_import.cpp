@@ -15,7 +15,6 @@
 #include "platform/currency.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
-#include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 
 namespace {
@@ -112,10 +111,9 @@ void TClientImport::ReadFile(const QString& aFileName, QStringList& aErrors) {
 QString TClientImport::ErrorFilePath() const { return QDir(WexoAppPath()).filePath(ClientImportErrorFile); }
 
 // One row in one server call: the member, the card and tag of the
-// card-centred mode and the balance-log row, all or nothing.
+// card-centred mode and the balance-log row, all or nothing; the server
+// numbers them.
 bool TClientImport::ImportRow(const QStringList& aValues) {
-  TAutoIDRuleClient ids;
-  const int autoID = ids.GetNewAutoID(33, 1);
   TClientDataSet row(QStringLiteral("cdsImportRow"));
   for (const char* f : ImportFields) row.FieldDefs().Add(QLatin1String(f), ftWideString, 250);
   row.CreateDataSet();
@@ -139,18 +137,10 @@ bool TClientImport::ImportRow(const QStringList& aValues) {
   log.SetKeyID(aValues[ColID]);
   log.SetCurMoney(balance);
   log.SetRemark();
-  log.SetAutoID(ids.GetNewStringIDByShop(130, CurrentShopID));
   log.StopAppend();
-
-  QString card, unique, tag;
-  if (ShopParameter.IsUseRURMode) {
-    card = ids.GetNewStringIDByShop(166, CurrentShopID);
-    unique = ids.GetNewStringIDByShop(169, CurrentShopID);
-    tag = ids.GetNewStringIDByShop(117, CurrentShopID);
-  }
   QString message;
-  return TClientRuleClient().ImportClient(autoID, row.Data(), log.Delta(), CurrentShopID, card, unique, tag, message) !=
-         -1;
+  return TClientRuleClient().ImportClient(row.Data(), log.Delta(), CurrentShopID, ShopParameter.IsUseRURMode,
+                                          message) != -1;
 }
 
 void TClientImport::Import(QStringList& aDone, QStringList& aFailed, const std::function<void(int)>& aStep,

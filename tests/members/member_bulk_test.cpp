@@ -95,7 +95,7 @@ class MemberBulk : public MembersTest {
           "DELETE FROM T_MEMBERBYTIME WHERE F_MEMBERID LIKE 'MT%'; DELETE FROM T_SUPPLEMENTPAYMENT;"
           "DELETE FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'MT%'; DELETE FROM T_HANDBRAND WHERE F_SHOWID LIKE 'MT%';"
           "DELETE FROM T_CARDTYPE WHERE F_ID LIKE 'MT%'; DELETE FROM T_CARDTYPEBYTIME WHERE F_CARDTYPEID LIKE 'MT%';"
-          "DELETE FROM T_HANDBRAND WHERE F_ID = 'MTH1';"));
+));
   }
   static int Count(const QString& aTableWhere) { return One(Q("SELECT COUNT(*) FROM ") + aTableWhere).toInt(); }
   bool FPresent = false, FRUR = false;
@@ -344,28 +344,34 @@ TEST_F(MemberImport, ServerTakesValuesAllOrNothing) {
     row.Post();
     return row.Data();
   };
-  Sql(Q("INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_TYPE) VALUES ('MTH1', 'X', '随意')"));
+  // The next hand tag number of shop MTS is taken already: the tag's insert fails last.
+  const QString tag = One(Q("SELECT 'MTS-' || substr('000000' || (COALESCE((SELECT F_LASTID FROM T_AUTOID WHERE "
+                            "F_COUNTER = '117' AND F_SHOPID = 'MTS'), 0) + 1), -6)"));
+  Sql(Q("INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_TYPE) VALUES ('%1', 'X', '随意')").arg(tag));
   QString message;
-  EXPECT_EQ(TClientRuleClient().ImportClient(990001, rowPacket(Row("MT301", "赵", "5")), Variant::Null(), Q("001"),
-                                             Q("MTE301"), Q("MTU301"), Q("MTH1"), message),
+  EXPECT_EQ(TClientRuleClient().ImportClient(rowPacket(Row("MT301", "赵", "5")), Variant::Null(), Q("MTS"), true, message),
             -1);
   EXPECT_FALSE(message.isEmpty());
   EXPECT_EQ(Count(Q("T_CLIENT WHERE F_ID = 'MT301'")), 0);
-  EXPECT_EQ(Count(Q("T_ExpenseCard WHERE F_ID = 'MTE301'")), 0);
+  EXPECT_EQ(Count(Q("T_ExpenseCard WHERE F_CARDID = 'MT301'")), 0);
+  Sql(Q("DELETE FROM T_HANDBRAND WHERE F_ID = '%1'").arg(tag));
 
   const struct {
     const char* cell;
     int column;
-  } bad[] = {{"1,2,3", 5}, {"九十", 8}, {"x", 12}, {"MT3020000000000000000000", 0}};
+  } bad[] = {{"1.2.3", 5}, {"九十", 8}, {"x", 12}, {"MT3020000000000000000000", 0}, {"", 0}};
   for (const auto& b : bad) {
     QStringList values = Row("MT302", "钱", "5");
     values[b.column] = Q(b.cell);
-    EXPECT_EQ(TClientRuleClient().ImportClient(990002, rowPacket(values), Variant::Null(), Q("001"), QString(), QString(),
-                                               QString(), message),
-              -1)
+    EXPECT_EQ(TClientRuleClient().ImportClient(rowPacket(values), Variant::Null(), Q("001"), false, message), -1)
         << b.cell;
   }
   EXPECT_EQ(Count(Q("T_CLIENT WHERE F_ID LIKE 'MT302%'")), 0);
+  // With card and tag the number must fit the tag's ten characters.
+  EXPECT_EQ(TClientRuleClient().ImportClient(rowPacket(Row("MT30300000X", "孙", "5")), Variant::Null(), Q("001"), true,
+                                             message),
+            -1);
+  EXPECT_EQ(message, Q("卡号[MT30300000X]超过10个字符!"));
 
   const int before = Count(Q("T_CLIENT"));
   EXPECT_EQ(TSystemRuleClient().ExecSQLByZPM(Q("DELETE FROM T_CLIENT"), QString(), QString()), -1);
