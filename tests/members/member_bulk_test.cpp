@@ -108,6 +108,7 @@ class MemberBatch : public MemberBulk {
  protected:
   void SetUp() override {
     MemberBulk::SetUp();
+    QFile::remove(QDir(WexoAppPath()).filePath(Q("GridIni/cxpsBatch.ini")));
     Sql(Q("INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_PRICE, F_CANCOSTMONEY, F_REBATE, F_SERVEREBATE, F_GOODSREBATE, "
           "F_FIRSTLIMITMONEY, F_CANCHANGEMONEY) VALUES ('MTK', '金卡', 1000, 1200, 100, 80, 90, 50, 1);"
           "INSERT INTO T_CARDTYPEBYTIME (F_AUTOID, F_CARDTYPEID, F_GOODSID, F_AMOUNT, F_PRICE) VALUES "
@@ -188,6 +189,20 @@ TEST_F(MemberBatch, AHeldNumberRefusesTheWholeRun) {
                             "T_MONEYLOG WHERE F_MEMBERID LIKE 'MT9%'", "T_SUPPLEMENTPAYMENT"})
     EXPECT_EQ(Count(Q(table)), 0) << table;
   EXPECT_EQ(form.edtStart->text(), Q("1"));  // nothing cleared
+}
+
+TEST_F(MemberBatch, NumberingFieldsComeBackWithTheNextWindow) {
+  {
+    TBatchMemberSupplemenTForm form;
+    Fill(form, "1", "3", false);
+    form.edtSkipDigits[2]->setText(Q("13"));
+  }
+  TBatchMemberSupplemenTForm again;
+  EXPECT_EQ(again.edtPrefix->text(), Q("MT9"));
+  EXPECT_EQ(again.edtLength->text(), Q("6"));
+  EXPECT_EQ(again.edtSkipDigits[2]->text(), Q("13"));
+  EXPECT_EQ(again.edtSkipEndings[0]->text(), Q("4"));
+  EXPECT_TRUE(again.edtStart->text().isEmpty());
 }
 
 TEST_F(MemberBatch, WithoutCardTypeOnlyMembersAndBadInput) {

@@ -202,6 +202,14 @@ void TBatchMemberSupplemenTForm::StoreSettings() const {
   }
 }
 
+void TBatchMemberSupplemenTForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) {
+    focusNextChild();
+    return;
+  }
+  TBaseForm::keyPressEvent(aEvent);
+}
+
 void TBatchMemberSupplemenTForm::SetAmountsEditable(bool aEditable) {
   for (QLineEdit* e : edtRebates) e->setReadOnly(!aEditable);
   edtMoney->setReadOnly(!aEditable);

@@ -8,6 +8,7 @@
 #include "members/member_batch.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +37,9 @@ class TBatchMemberSupplemenTForm : public TBaseForm {
   QTableWidget* grdTimedItems;
   QLabel* pnlHint;
   QPushButton *btnSave, *btnReturn;
+
+ protected:
+  void keyPressEvent(QKeyEvent* aEvent) override;  // Enter: the next control
 
  private:
   void ReadInput();
