@@ -14,6 +14,7 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
 #include "foundation/xlsx_reader.h"
@@ -21,6 +22,7 @@
 #include "members/client_import.h"
 #include "members/forms/client_import_form.h"
 #include "members/forms/member_batch_form.h"
+#include "members/forms/members_module.h"
 #include "members/member_batch.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -101,6 +103,20 @@ class MemberBulk : public MembersTest {
   bool FPresent = false, FRUR = false;
   QString FPopedom;
 };
+
+// The openers test their rights before any window: the batch both 7 and 9.
+TEST_F(MemberBulk, OpenersRefuseWithoutTheirRights) {
+  RegisterMembersModule(ModuleRegistry());
+  for (int missing : {9, 7, 271}) {
+    UserPopedom = QString(400, QLatin1Char('6'));
+    UserPopedom[missing - 1] = QLatin1Char('0');
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    // A window shown would wait here for its operator.
+    ModuleRegistry().RunCommand(missing == 271 ? Q("mmReadxls") : Q("mmiBatchMemberSupplement"), nullptr);
+    EXPECT_EQ(answers.Texts().size(), 1) << missing;
+  }
+}
 
 // ---- batch creation -------------------------------------------------------
 
