@@ -140,6 +140,7 @@ void TBatchMemberSupplement::LoadEmpty() {
   cdsSupplementByTime->SetData(rule.GetSupplementByTime());
   cdsPayment->EmptyDataSet();
   cdsPayment->MergeChangeLog();
+  FLog.reset();
 }
 
 bool TBatchMemberSupplement::ChooseCardType(const QString& aID) {
@@ -285,6 +286,16 @@ void TBatchMemberSupplement::AddMember(const QString& aNumber, TAutoIDRuleClient
   }
 }
 
+Variant TBatchMemberSupplement::Packet() const {
+  const Variant log = FLog && !Input.CardTypeID.isEmpty() && FLog->ChangeCount() > 0 ? FLog->Delta() : Variant::Null();
+  return BuildSaveAllPacketOfDeltas({{QStringLiteral("T_MONEYLOG"), log},
+                                     {QStringLiteral("T_SUPPLEMENT"), DeltaOf(*cdsSupplement)},
+                                     {QStringLiteral("T_CLIENT"), DeltaOf(*cdsClient)},
+                                     {QStringLiteral("T_SUPPLEMENTBYTIME"), DeltaOf(*cdsSupplementByTime)},
+                                     {QStringLiteral("T_MEMBERBYTIME"), DeltaOf(*cdsMemberByTime)},
+                                     {QStringLiteral("T_SUPPLEMENTPAYMENT"), DeltaOf(*cdsPayment)}});
+}
+
 bool TBatchMemberSupplement::Save() {
   LoadEmpty();
   const TBatchMemberInput& in = Input;
@@ -312,7 +323,8 @@ bool TBatchMemberSupplement::Save() {
               true))
     return false;
 
-  TMoneyLog log;
+  FLog = std::make_unique<TMoneyLog>();
+  TMoneyLog& log = *FLog;
   TClientDataSet& s = *cdsSupplement;
   cdsPayment->EmptyDataSet();
   cdsPayment->MergeChangeLog();
@@ -339,12 +351,7 @@ bool TBatchMemberSupplement::Save() {
     Put(p, "F_MONEY", Variant(CurrencyOf(s, "F_MONEY")));
     p.Post();
   }
-  const Variant packet = BuildSaveAllPacketOfDeltas({{QStringLiteral("T_MONEYLOG"), in.CardTypeID.isEmpty() ? Variant::Null() : log.Delta()},
-                                                     {QStringLiteral("T_SUPPLEMENT"), DeltaOf(*cdsSupplement)},
-                                                     {QStringLiteral("T_CLIENT"), DeltaOf(*cdsClient)},
-                                                     {QStringLiteral("T_SUPPLEMENTBYTIME"), DeltaOf(*cdsSupplementByTime)},
-                                                     {QStringLiteral("T_MEMBERBYTIME"), DeltaOf(*cdsMemberByTime)},
-                                                     {QStringLiteral("T_SUPPLEMENTPAYMENT"), DeltaOf(*cdsPayment)}});
+  const Variant packet = Packet();
   int errors = 0;
   QString message;
   TBatchMemberSupplementRuleClient().SaveByAllDelta(packet, errors, message);

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/currency.h"
+#include "platform/variant.h"
 
 class TClientDataSet;
+class TMoneyLog;
 
 // The card numbers of a run: aPrefix followed by the number written with
 // exactly aLength minus the prefix's length digits, from aStart on, aAmount
@@ -67,12 +69,17 @@ class TBatchMemberSupplement {
   bool Save();
   TBatchMemberInput Input;
 
+  // The save-all packet of the rows the lists hold (those of the last
+  // attempt until a save succeeds); null without rows.
+  Variant Packet() const;
+
   TClientDataSet& Members() { return *cdsClient; }
   TClientDataSet& Supplements() { return *cdsSupplement; }
 
  private:
   void LoadEmpty();
   void AddMember(const QString& aNumber, class TAutoIDRuleClient& aIDs);
+  std::unique_ptr<TMoneyLog> FLog;
   std::unique_ptr<TClientDataSet> cdsCardType, cdsVCardTypeByTime, cdsClient, cdsSupplement, cdsSupplementByTime,
       cdsMemberByTime, cdsPayment;
   bool FCanChangeMoney = false;

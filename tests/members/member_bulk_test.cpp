@@ -27,6 +27,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/client_rule_client.h"
+#include "proxies/members/save_all_packet.h"
 #include "proxies/members/system_rule_client.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/dialog_answerer.h"
@@ -205,6 +206,10 @@ TEST_F(MemberBatch, AHeldNumberRefusesTheWholeRun) {
                             "T_MONEYLOG WHERE F_MEMBERID LIKE 'MT9%'", "T_SUPPLEMENTPAYMENT"})
     EXPECT_EQ(Count(Q(table)), 0) << table;
   EXPECT_EQ(form.edtStart->text(), Q("1"));  // nothing cleared
+  // The refused packet, in its order.
+  EXPECT_EQ(SaveAllPacketTables(form.Batch().Packet()),
+            (QStringList{Q("T_MONEYLOG"), Q("T_SUPPLEMENT"), Q("T_CLIENT"), Q("T_SUPPLEMENTBYTIME"), Q("T_MEMBERBYTIME"),
+                         Q("T_SUPPLEMENTPAYMENT")}));
 }
 
 TEST_F(MemberBatch, NumberingFieldsComeBackWithTheNextWindow) {
