@@ -6,6 +6,7 @@
 #include "cashier/cash_check_out_commands.h"
 #include "devices/device_services.h"
 #include "foundation/app_message_box.h"
+#include "foundation/base_form.h"
 #include "foundation/module_registry.h"
 #include "mainwindow/daily_sms_jobs.h"
 #include "mainwindow/reminder_labels.h"
@@ -30,6 +31,8 @@
 #include "members/forms/consume_case_history_form.h"
 #include "members/forms/destine_warn_form.h"
 #include "members/forms/card_upgrade_form.h"
+#include "members/forms/client_import_form.h"
+#include "members/forms/member_batch_form.h"
 #include "members/forms/flow_away_forms.h"
 #include "members/forms/member_idea_forms.h"
 #include "members/forms/verification_renewal_form.h"
@@ -150,6 +153,20 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mniClientMature"), QStringLiteral("lblClientMature")},
                            {167, QString(), [](QWidget* aOwner) {
                              TClientMatureForm form(aOwner);
+                             form.exec();
+                           }});
+  // Rights 7 and 9 both.
+  aRegistry.AddMenuCommand({QStringLiteral("mmiBatchMemberSupplement")}, {7, QString(), [](QWidget* aOwner) {
+                             QString refusal;
+                             if (!CheckPopedom(UserPopedom, 9, refusal)) {
+                               AppInfo(refusal);
+                               return;
+                             }
+                             TBatchMemberSupplemenTForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmReadxls")}, {271, QString(), [](QWidget* aOwner) {
+                             TAddClientByReadxlsForm form(aOwner);
                              form.exec();
                            }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiPromoteClient")}, {289, QString(), [](QWidget* aOwner) {

@@ -90,3 +90,4 @@ GetClientControlLogReport(aDayCount: int32): packet
 GetClientMonthSettlement(aShopID: text; aStartDateTime: text; aEndDateTime: text): packet
 ModifyClientRebateByCardTypeAndRebateFieldName(CardType: text; RebateFieldName: text; NewRebate: money; ShopID: text; out oMessage: text): bool
 GetClientSettlementReprot(aStartDate: text; aEndDate: text; aShopID: text): packet
+ImportClient(aRow: packet; aMoneyLogDelta: packet; aShopID: text; aWithCard: bool; out oMessage: text): int32

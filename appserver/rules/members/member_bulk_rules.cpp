@@ -1,0 +1,202 @@
+// Members made in bulk: the batch of numbered members with their first
+// recharge in one save-all packet, and the spreadsheet import, one member
+// (with its consumption card, hand tag and balance-log row) per call, its
+// values checked here and inserted bound.
+#include <QStringList>
+
+#include "appserver/database.h"
+#include "appserver/delta_tables.h"
+#include "appserver/packet_service.h"
+#include "appserver/rules/foundation/auto_id_rule.h"
+#include "appserver/rules/plain_read.h"
+#include "appserver/save_skeleton.h"
+#include "platform/currency.h"
+#include "platform/data_packet.h"
+#include "platform/date_time.h"
+#include "srv/members/batch_member_supplement_rule.h"
+#include "srv/members/client_rule.h"
+#include "srv/members/system_rule.h"
+
+namespace {
+
+const TDeltaTables BatchMemberDeltaTables({u"TBatchMemberSupplementRule.SaveByAllDelta"},
+                                          {u"T_MONEYLOG", u"T_SUPPLEMENT", u"T_CLIENT", u"T_SUPPLEMENTBYTIME",
+                                           u"T_MEMBERBYTIME", u"T_SUPPLEMENTPAYMENT"});
+const TDeltaTables ClientImportDeltaTables({u"TClientRule.ImportClient"}, {u"T_MONEYLOG"});
+
+Variant BulkEmptyOf(TPacketService aPackets, const QString& aTable) {
+  return aPackets.Query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(aTable), {}, {aTable});
+}
+
+QString BulkRowText(const TDataPacket& aPacket, const TPacketRow& aRow, const char* aField) {
+  const int i = aPacket.FieldIndex(QLatin1String(aField));
+  if (i < 0 || size_t(i) >= aRow.Values.size() || aRow.Values[size_t(i)].isEmptyOrNull()) return QString();
+  return aRow.Values[size_t(i)].toString();
+}
+
+// The card numbers of the packet's new members that members hold already.
+QStringList BulkHeldMemberIDs(TDatabase& aDb, const TDataPacket& aClients) {
+  QStringList held;
+  for (const TPacketRow& row : aClients.Rows) {
+    if (row.State != TPacketRowState::Inserted) continue;
+    const QString id = BulkRowText(aClients, row, "F_ID");
+    if (!aDb.Scalar(QStringLiteral("SELECT F_ID FROM T_CLIENT WHERE F_ID = ?"), {id}).isNull()) held << id;
+  }
+  return held;
+}
+
+// The columns of an imported row as the workstation sends them: all text.
+struct TBulkImportColumn {
+  const char* field;
+  int size;  // characters; 0: a number or date checked apart
+};
+const TBulkImportColumn BulkImportColumns[] = {{"F_ID", 20},       {"F_NAME", 20},        {"F_SEX", 10},   {"F_TELEPHONE", 30},
+                                       {"F_MOVETEL", 50},  {"F_CANCOSTMONEY", 0}, {"F_BORNDATE", 0}, {"F_SHOPID", 10},
+                                       {"F_SERVEREBATE", 0}, {"F_CARDTYPEID", 10}, {"F_INTERNALCARDID", 20},
+                                       {"F_REMARK", 250},  {"F_INTEGRAL", 0},     {"F_PASSWORD", 100}};
+
+// Numbering kinds of the imported rows.
+constexpr int BulkMemberKind = 33, BulkMoneyLogKind = 130, BulkExpenseCardKind = 166, BulkExpenseCardCodeKind = 169,
+              BulkHandBrandKind = 117;
+
+[[noreturn]] void BulkRefuse(const QString& aText) { throw ESaveRefusal(1, aText); }
+
+QVariant BulkNullIfEmpty(const QString& aText) { return aText.isEmpty() ? QVariant() : QVariant(aText); }
+
+// A number cell: empty gives aEmpty, text that is no number refuses the row.
+Variant BulkNumberOf(const QString& aText, Currency aEmpty, const QString& aName) {
+  const QString t = aText.trimmed();
+  if (t.isEmpty()) return Variant(aEmpty);
+  Currency c;
+  if (!Currency::tryParse(t, &c)) BulkRefuse(QStringLiteral(u"%1[%2]不是合法的数字!").arg(aName, aText));
+  return Variant(c);
+}
+
+}  // namespace
+
+// ---- TBatchMemberSupplementRule -----------------------------------------
+
+Variant srv::TBatchMemberSupplementRule::GetClient() { return BulkEmptyOf(Packets(), QStringLiteral("T_CLIENT")); }
+Variant srv::TBatchMemberSupplementRule::GetMemberByTime() { return BulkEmptyOf(Packets(), QStringLiteral("T_MEMBERBYTIME")); }
+Variant srv::TBatchMemberSupplementRule::GetSupplement() { return BulkEmptyOf(Packets(), QStringLiteral("T_SUPPLEMENT")); }
+Variant srv::TBatchMemberSupplementRule::GetSupplementByTime() {
+  return BulkEmptyOf(Packets(), QStringLiteral("T_SUPPLEMENTBYTIME"));
+}
+
+// The whole batch in one transaction; a card number a member holds refuses
+// all of it, naming the numbers.
+void srv::TBatchMemberSupplementRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
+  oErrorCount = 0;
+  oMessage.clear();
+  if (aAllData.isEmptyOrNull()) return;
+  std::vector<std::pair<QString, TDataPacket>> rows;
+  TSaveSteps steps;
+  steps.before = [&] {
+    const TDataPacket all = TDataPacket::Parse(aAllData.toBytes());
+    BatchMemberDeltaTables.CheckSaveAll(all);
+    for (const TSaveAllRow& row : SaveAllRows(all))
+      if (!row.delta.isEmptyOrNull()) rows.emplace_back(row.table, row.Parse());
+  };
+  steps.statements = [&] {
+    for (const auto& [table, delta] : rows)
+      if (table.compare(QStringLiteral("T_CLIENT"), Qt::CaseInsensitive) == 0) {
+        const QStringList held = BulkHeldMemberIDs(Db(), delta);
+        if (!held.isEmpty()) BulkRefuse(QStringLiteral(u"会员卡号[%1]已经存在,没有保存任何会员!").arg(held.join(u',')));
+      }
+    for (const auto& [table, delta] : rows)
+      if (!delta.Rows.empty()) Packets().ApplyDelta(table, delta);
+  };
+  const TApplyResult r = RunSave(Db(), steps);
+  oErrorCount = r.errorCount;
+  oMessage = r.message;
+}
+
+// ---- TClientRule: the spreadsheet import ----------------------------------
+
+// One imported member: aRow one row of the fourteen sheet columns as text
+// (the password enciphered), aMoneyLogDelta its balance-log row; with
+// aWithCard the member's consumption card and hidden hand tag of shop
+// aShopID go with it. The keys are numbered here. All or nothing: -1 and
+// the reason when refused, else 1.
+int srv::TClientRule::ImportClient(const Variant& aRow, const Variant& aMoneyLogDelta, const QString& aShopID,
+                                   bool aWithCard, QString& oMessage) {
+  oMessage.clear();
+  const QString shop = NotNullText(aShopID);
+  int autoID = 0;
+  QString logID, card, unique, tag;
+  TSaveSteps steps;
+  steps.before = [&] {
+    autoID = AutoID::ReserveBlock(Db(), BulkMemberKind, QString(), 1);
+    logID = AutoID::KeyText(AutoID::ReserveBlock(Db(), BulkMoneyLogKind, shop, 1), shop);
+    if (aWithCard) {
+      card = AutoID::KeyText(AutoID::ReserveBlock(Db(), BulkExpenseCardKind, shop, 1), shop);
+      unique = AutoID::KeyText(AutoID::ReserveBlock(Db(), BulkExpenseCardCodeKind, shop, 1), shop);
+      tag = AutoID::KeyText(AutoID::ReserveBlock(Db(), BulkHandBrandKind, shop, 1), shop);
+    }
+  };
+  steps.statements = [&] {
+    if (aRow.isEmptyOrNull()) BulkRefuse(QStringLiteral(u"没有会员数据!"));
+    const TDataPacket packet = TDataPacket::Parse(aRow.toBytes());
+    if (packet.Rows.size() != 1) BulkRefuse(QStringLiteral(u"每次只能导入一个会员!"));
+    const TPacketRow& row = packet.Rows.front();
+    QStringList v;
+    for (const TBulkImportColumn& c : BulkImportColumns) {
+      const QString t = BulkRowText(packet, row, c.field);
+      if (c.size > 0 && t.size() > c.size)
+        BulkRefuse(QStringLiteral(u"%1[%2]超过%3个字符!").arg(QLatin1String(c.field), t).arg(c.size));
+      v << t;
+    }
+    const QString id = v[0];
+    if (id.trimmed().isEmpty()) BulkRefuse(QStringLiteral(u"卡号不能为空!"));
+    // The hand tag shows the card number in its ten characters.
+    if (aWithCard && id.size() > 10) BulkRefuse(QStringLiteral(u"卡号[%1]超过10个字符!").arg(id));
+    const Variant balance = BulkNumberOf(v[5], Currency(0), QStringLiteral(u"余额"));
+    const Variant rebate = BulkNumberOf(v[8], Currency(100), QStringLiteral(u"服务折扣"));
+    const Variant points = BulkNumberOf(v[12], Currency(0), QStringLiteral(u"积分"));
+    TDateTime born;
+    const bool hasBorn = !v[6].trimmed().isEmpty() && TDateTime::TryStrToDateTime(v[6], &born);
+    if (!Db().Scalar(QStringLiteral("SELECT F_ID FROM T_CLIENT WHERE F_ID = ?"), {id}).isNull())
+      BulkRefuse(QStringLiteral(u"会员卡号[%1]已经存在!").arg(id));
+    if (aWithCard && !Db().Scalar(QStringLiteral("SELECT F_ID FROM T_ExpenseCard WHERE F_CARDID = ?"), {id}).isNull())
+      BulkRefuse(QStringLiteral(u"已经存在同样卡号的消费卡!"));
+    TDataPacket log;
+    if (!aMoneyLogDelta.isEmptyOrNull()) {
+      log = TDataPacket::Parse(aMoneyLogDelta.toBytes());
+      const int key = log.FieldIndex(QStringLiteral("F_ID"));
+      if (key < 0 || log.Rows.size() > 1) BulkRefuse(QStringLiteral(u"余额日志与会员[%1]不符!").arg(id));
+      for (TPacketRow& r : log.Rows) {
+        if (r.State != TPacketRowState::Inserted || BulkRowText(log, r, "F_MEMBERID") != id)
+          BulkRefuse(QStringLiteral(u"余额日志与会员[%1]不符!").arg(id));
+        r.Values[size_t(key)] = Variant(logID);
+      }
+    }
+    Db().Exec(QStringLiteral("INSERT INTO T_CLIENT (F_AUTOID, F_ID, F_NAME, F_SEX, F_TELEPHONE, F_MOVETEL, F_SHOPID, "
+                             "F_CANCOSTMONEY, F_SERVEREBATE, F_CARDTYPEID, F_REMARK, F_STATE, F_REBATE, F_BORNDATE, "
+                             "F_PASSWORD, F_INTEGRAL, F_INTERNALCARDID) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {autoID, id, v[1], v[2], v[3], v[4], BulkNullIfEmpty(v[7]), Db().ToDb(balance, TColumnKind::Money),
+               Db().ToDb(rebate, TColumnKind::Money), BulkNullIfEmpty(v[9]), BulkNullIfEmpty(v[11]), QStringLiteral(u"正常"),
+               100, hasBorn ? Db().ToDb(Variant(born), TColumnKind::DateTime) : QVariant(), v[13],
+               Db().ToDb(points, TColumnKind::Money), BulkNullIfEmpty(v[10])});
+    if (aWithCard) {
+      Db().Exec(QStringLiteral("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_INTERNALCARDID, F_MOVETEL, F_NAME, F_TYPE, "
+                               "F_CANCOSTMONEY, F_CURRENTUSEDMONEY, F_SUPPLEMENTTOTALMONEY, F_STATE, F_SHOPID, "
+                               "F_IsAvaliable, F_Version, F_UniqueCode, F_MoneyIn, F_MoneyOut) "
+                               "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, 1, 0, ?, 0, 0)"),
+                {card, id, BulkNullIfEmpty(v[10]), v[4], v[1], QStringLiteral(u"会员"), QStringLiteral(u"可用"), shop,
+                 unique});
+      Db().Exec(QStringLiteral("INSERT INTO T_HANDBRAND (F_ID, F_STATE, F_SHOPID, F_CARDID, F_SHOWID, F_TYPE, F_ISHIDE) "
+                               "VALUES (?, ?, ?, ?, ?, ?, 1)"),
+                {tag, QStringLiteral(u"空闲"), shop, BulkNullIfEmpty(v[10]), id, QStringLiteral(u"随意")});
+    }
+    if (!log.Rows.empty()) Packets().ApplyDelta(QStringLiteral("T_MONEYLOG"), log);
+  };
+  int errors = 0;
+  SaveInTransaction(steps, errors, oMessage);
+  return errors != 0 ? -1 : 1;
+}
+
+// ---- TSystemRule: statement text from a workstation is refused ---------------
+
+int srv::TSystemRule::ExecSQLByRUR(const QString&, const QString&, const QString&) { return -1; }
+int srv::TSystemRule::ExecSQLByZPM(const QString&, const QString&, const QString&) { return -1; }
