@@ -4,7 +4,6 @@
 // transaction.
 #include "bench/bench_run.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -97,8 +96,3 @@ void BM_MemberImportFloor(benchmark::State& state) {
 BENCHMARK(BM_MemberImportFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  return RunBenchmarks(argc, argv);
-}
