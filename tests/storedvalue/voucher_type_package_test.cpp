@@ -8,9 +8,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "checkout/checkout_rows.h"
+#include "foundation/module_registry.h"
 #include "foundation/wexo_errors.h"
+#include "storedvalue/expense_card_windows.h"
+#include "storedvalue/vouchers/forms/vouchers_module.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "storedvalue/vouchers/forms/package_ticket_forms.h"
@@ -338,6 +342,38 @@ TEST_F(VoucherTypeServer, IssuedPackagesWindow) {
   form.btnReturnTicketClick();
   EXPECT_EQ(boxes.Texts(), QStringList{U("套票中有消费券已被使用\r不允许退套票!")});
   EXPECT_EQ(One(U("SELECT COUNT(*) FROM T_TICKET WHERE F_PackageTicketIssuingID = '001-PK0001'")), U("3"));
+}
+
+// The main window's items and the card manager's slot open their windows
+// modal; the type list needs right 145.
+TEST_F(VoucherTypeServer, MenuItemsOpenTheWindows) {
+  ModuleRegistry().Clear();
+  RegisterVouchersModule(ModuleRegistry());
+  QStringList titles;
+  const auto closeNext = [&titles] {
+    QTimer::singleShot(0, [&titles] {
+      QWidget* modal = QApplication::activeModalWidget();
+      ASSERT_NE(modal, nullptr);
+      titles << modal->windowTitle();
+      modal->close();
+    });
+  };
+  for (const char* item : {"pmmiTicketType", "pmPackageTicket", "pmpackageTicketSend"}) {
+    closeNext();
+    EXPECT_TRUE(ModuleRegistry().RunCommand(U(item), nullptr)) << item;
+  }
+  closeNext();
+  ASSERT_NE(ModuleRegistry().Find<TPackageTicketIssuingWindow>(), nullptr);
+  ModuleRegistry().Find<TPackageTicketIssuingWindow>()->Show(nullptr);
+  EXPECT_EQ(titles, (QStringList{U("消费券类型管理"), U("套票管理"), U("套票发放管理"), U("套票发放管理")}));
+  const QString rights = UserPopedom;
+  UserPopedom[145 - 1] = u'0';
+  boxes.Answer(ID::OK);
+  QString refusal;
+  EXPECT_FALSE(ModuleRegistry().RunCommand(QStringList{U("pmmiTicketType")}, nullptr, refusal));
+  EXPECT_FALSE(refusal.isEmpty());
+  UserPopedom = rights;
+  ModuleRegistry().Clear();
 }
 
 }  // namespace

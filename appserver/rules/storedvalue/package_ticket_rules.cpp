@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/rules/storedvalue/package_ticket_issue.h"
@@ -64,6 +65,10 @@ Variant srv::TPackageTicketRule::GetTicketsByPackageId(const QString& aPackageID
   return Packets().Query(QStringLiteral("SELECT * FROM T_PACKAGETICKETTYPE WHERE F_PackageTicketID = ? ORDER BY F_ID"),
                          {Variant(NotNullText(aPackageID).trimmed())}, {QStringLiteral("T_PACKAGETICKETTYPE")});
 }
+
+const TDeltaTables PackageTicketRuleSaveDeltaTables({u"TPackageTicketRule.Save"},
+                                                    {u"T_PACKAGETICKET", u"T_PACKAGETICKETTYPE"});
+const TDeltaTables TicketRuleSaveTicketTypeGoodsDeltaTables({u"TTicketRule.SaveTicketTypeGoods"}, {u"T_TICKETTYPEGOODS"});
 
 // The package and its lines together; either delta may be null.
 void srv::TPackageTicketRule::Save(const Variant& aDelta, const Variant& aTicketTypeDelta, int& oErrorCount,

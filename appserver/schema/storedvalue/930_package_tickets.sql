@@ -1,6 +1,5 @@
 -- Package definitions: a sale goods item that gives so many vouchers of
--- each type, valid for a number of days; and the voucher category of a
--- voucher type.
+-- each type, valid for a number of days.
 CREATE TABLE IF NOT EXISTS T_PACKAGETICKET (
   F_ID VARCHAR(20) NOT NULL,
   F_GOODSID VARCHAR(30) NOT NULL,
@@ -23,5 +22,3 @@ CREATE TABLE IF NOT EXISTS T_PACKAGETICKETTYPE (
   PRIMARY KEY (F_ID)
 );
 CREATE INDEX IF NOT EXISTS IX_PACKAGETICKETTYPE_PACKAGE ON T_PACKAGETICKETTYPE (F_PackageTicketID);
-
-ALTER TABLE T_TICKETTYPE ADD COLUMN F_StyleName VARCHAR(20);

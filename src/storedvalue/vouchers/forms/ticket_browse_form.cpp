@@ -1,6 +1,10 @@
 #include "storedvalue/vouchers/forms/ticket_browse_form.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -8,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -15,7 +20,10 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/check_combo_box.h"
+#include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_menu_pool.h"
+#include "platform/message_box_host.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/report_periods.h"
@@ -89,12 +97,24 @@ TTicketBrowseFrom::TTicketBrowseFrom(QWidget* aOwner) : QDialog(aOwner), FRules(
   btnEdit->setEnabled(HasPopedomIn(UserPopedom, 148));
   btnDelete = new QPushButton(QStringLiteral(u"删除(&D)"), this);
   btnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
+  btnPrint = new QPushButton(QStringLiteral(u"打印(&P)"), this);
   btnDelete->setEnabled(HasPopedomIn(UserPopedom, 147));
   bottom->addWidget(lblFooter);
   bottom->addStretch();
-  for (QPushButton* b : {btnAdd, btnBatchAdd, btnNextAdd, btnEdit, btnDelete, btnReturn}) bottom->addWidget(b);
+  for (QPushButton* b : {btnAdd, btnBatchAdd, btnNextAdd, btnEdit, btnDelete, btnPrint, btnReturn}) bottom->addWidget(b);
   v->addLayout(bottom);
-  for (QPushButton* b : {btnRefresh, btnAdd, btnBatchAdd, btnNextAdd, btnEdit, btnDelete, btnReturn}) b->setAutoDefault(false);
+  for (QPushButton* b : {btnRefresh, btnAdd, btnBatchAdd, btnNextAdd, btnEdit, btnDelete, btnPrint, btnReturn})
+    b->setAutoDefault(false);
+  grdTicket->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // The grid menu pool: print, export, layout "GridIni/TicketBrowseFrom.ini".
+  FGridMenu = new TcxGridMenuPool(grdTicket, false, false, this);
+  FGridMenu->SetIniName(QStringLiteral("TicketBrowseFrom"));
+  QMenu* menu = FGridMenu->GridMenu();
+  menu->addSeparator();
+  connect(menu->addAction(QStringLiteral(u"复制")), &QAction::triggered, this, [this] { miCopyClick(); });
+  connect(menu->addAction(QStringLiteral(u"复制号码")), &QAction::triggered, this, [this] { miCopyIDClick(); });
+  connect(menu->addAction(QStringLiteral(u"导出Excel")), &QAction::triggered, this, [this] { miExportClick(); });
+  connect(btnPrint, &QPushButton::clicked, this, [this] { FGridMenu->DoPrintGrid(); });
   resize(980, 520);
 
   // The period: seven days before the current business day to its end.
@@ -118,7 +138,38 @@ TTicketBrowseFrom::TTicketBrowseFrom(QWidget* aOwner) : QDialog(aOwner), FRules(
   connect(btnReturn, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-TTicketBrowseFrom::~TTicketBrowseFrom() = default;
+TTicketBrowseFrom::~TTicketBrowseFrom() {
+  delete FGridMenu;
+  FGridMenu = nullptr;
+}
+
+void TTicketBrowseFrom::miCopyClick() {
+  QApplication::clipboard()->setText(FGridMenu->SelectedRowsText());
+  AppInfo(QStringLiteral(u"复制数据成功,请打开 Excel 或 记事本 进行[粘贴]"));
+}
+
+void TTicketBrowseFrom::miCopyIDClick() {
+  TClientDataSet* t = FRules->Tickets();
+  if (!t->Active() || t->IsEmpty()) return;
+  const QString id = t->FieldByName(QStringLiteral("F_ID"))->AsString();
+  QApplication::clipboard()->setText(id);
+  AppInfo(QStringLiteral(u"【消费券:") + id + QStringLiteral(u"】已复制"));
+}
+
+// The grid as a workbook; a name ending in .xls is written as .xlsx.
+void TTicketBrowseFrom::miExportClick() {
+  QString file = TMessageBoxHost::Current().SaveFileName(this, QString(), QStringLiteral(u"消费券.xls"),
+                                                         QStringLiteral(u"Excel文件(*.xls)|*.xls"));
+  if (!file.isEmpty()) {
+    if (file.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+      file += u'x';
+    else if (!file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+      file += QStringLiteral(".xlsx");
+    QString error;
+    if (!FGridMenu->ExportXlsx(file, &error)) AppError(QStringLiteral(u"文件保存失败:") + error);
+  }
+  QDir::setCurrent(WexoAppPath());
+}
 
 void TTicketBrowseFrom::LoadData() {
   FRules->Load(TAppInfo::GetShopID(clcbShop), edtStart->text().trimmed(), edtEnd->text().trimmed(), cbSend->isChecked(),

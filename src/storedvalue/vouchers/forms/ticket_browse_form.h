@@ -15,6 +15,7 @@ class QPushButton;
 class QTableView;
 class TCheckComboBox;
 class TDataSetModel;
+class TcxGridMenuPool;
 
 class TTicketBrowseFrom : public QDialog {
   Q_OBJECT
@@ -28,11 +29,15 @@ class TTicketBrowseFrom : public QDialog {
   void btnEditClick();
   void btnDeleteClick();
   void OpenEditor(TTicketEditMode aMode);
+  // The grid menu's "复制", "复制号码" and "导出Excel".
+  void miCopyClick();
+  void miCopyIDClick();
+  void miExportClick();
 
   TCheckComboBox* clcbShop;
   QLineEdit *edtStart, *edtEnd;
   QCheckBox *cbSend, *cbUse;
-  QPushButton *btnRefresh, *btnAdd, *btnBatchAdd, *btnNextAdd, *btnEdit, *btnDelete, *btnReturn;
+  QPushButton *btnRefresh, *btnAdd, *btnBatchAdd, *btnNextAdd, *btnEdit, *btnDelete, *btnPrint, *btnReturn;
   QTableView* grdTicket;
   QLabel* lblFooter;
 
@@ -42,6 +47,7 @@ class TTicketBrowseFrom : public QDialog {
  private:
   std::unique_ptr<TTicketBrowse> FRules;
   std::unique_ptr<TDataSetModel> FModel;
+  TcxGridMenuPool* FGridMenu = nullptr;
 };
 
 // The list opened from the main window; aByUse: "按结账时间" ticked and
