@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QTableView>
 #include <QGroupBox>
 
 #include "checkout/checkout_rows.h"
@@ -271,6 +272,18 @@ TEST_F(VoucherListServer, FooterCopiedNumberAndExport) {
   form.miExportClick();
   EXPECT_EQ(boxes.Calls().back().value, U8("消费券.xls"));
   EXPECT_GT(QFileInfo(dir.filePath(U8("消费券.xlsx"))).size(), 0);
+  // The column panel: an unticked column is hidden.
+  form.miSettingClick();
+  ASSERT_EQ(int(form.ColumnChecks.size()), form.grdTicket->model()->columnCount());
+  EXPECT_EQ(form.ColumnChecks[1]->text(), U8("消费券号"));
+  EXPECT_TRUE(form.ColumnChecks[1]->isChecked());
+  form.ColumnChecks[1]->setChecked(false);
+  form.btnColumnsOKClick();
+  EXPECT_TRUE(form.grdTicket->isColumnHidden(1));
+  EXPECT_FALSE(form.grdTicket->isColumnHidden(0));
+  form.miSettingClick();
+  form.ColumnChecks[1]->setChecked(true);
+  form.btnColumnsOKClick();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "storedvalue/vouchers/forms/vouchers_module.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "proxies/members/package_ticket_rule_client.h"
 #include "storedvalue/vouchers/forms/package_ticket_forms.h"
 #include "storedvalue/vouchers/forms/ticket_type_forms.h"
 #include "storedvalue/vouchers/forms/voucher_form_parts.h"
@@ -300,6 +301,31 @@ TEST_F(VoucherTypeServer, PackageEditorAndList) {
   list.btnDeleteClick();
   ASSERT_EQ(boxes.Texts().size(), 2);
   EXPECT_TRUE(boxes.Texts()[1].startsWith(U("删除失败！"))) << boxes.Texts()[1].toStdString();
+}
+
+// A package and its lines go in one transaction: a line the database
+// refuses (a key taken) leaves the package unsaved too.
+TEST_F(VoucherTypeServer, APackageSaveRefusedHalfWayStoresNothing) {
+  TClientDataSet package, lines;
+  package.SetData(TPackageTicketRuleClient().GetById(U("-1")));
+  package.Append();
+  checkout::Set(&package, U("F_ID"), U("PX2"));
+  checkout::Set(&package, U("F_GOODSID"), U("D090"));
+  checkout::Set(&package, U("F_ValidityDay"), 3);
+  package.Post();
+  lines.SetData(TPackageTicketRuleClient().GetTicketsByPackageId(U("-1")));
+  lines.Append();
+  checkout::Set(&lines, U("F_ID"), U("001-PL0001"));  // the demo package's line
+  checkout::Set(&lines, U("F_PackageTicketID"), U("PX2"));
+  checkout::Set(&lines, U("F_TicketTypeID"), U("Q10"));
+  checkout::Set(&lines, U("F_Amount"), 1);
+  lines.Post();
+  int errors = 0;
+  QString message;
+  TPackageTicketRuleClient().Save(package.Delta(), lines.Delta(), errors, message);
+  EXPECT_NE(errors, 0);
+  EXPECT_EQ(One(U("SELECT COUNT(*) FROM T_PACKAGETICKET WHERE F_ID = 'PX2'")), U("0"));
+  EXPECT_EQ(One(U("SELECT F_PackageTicketID FROM T_PACKAGETICKETTYPE WHERE F_ID = '001-PL0001'")), U("TP01"));
 }
 
 // The issued packages of the demo: the states of their vouchers, the

@@ -7,7 +7,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,8 +22,6 @@
 #include "foundation/grid_menu_pool.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
-#include "foundation/shared/report_periods.h"
-#include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "rights/temp_accredit.h"
@@ -36,23 +33,6 @@ using namespace checkout;
 namespace {
 
 QString PackageText(const char* aName) { return QString::fromLatin1(aName); }
-
-QTableView* MakePackageGrid(QWidget* aParent, TDataSetModel* aModel, const char* aName) {
-  auto* grid = new QTableView(aParent);
-  grid->setObjectName(QString::fromLatin1(aName));
-  grid->setModel(aModel);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->horizontalHeader()->setStretchLastSection(true);
-  new TDataSetSelectionSync(grid, aModel);
-  return grid;
-}
-
-QPushButton* MakePackageButton(QWidget* aParent, const QString& aText) {
-  auto* b = new QPushButton(aText, aParent);
-  b->setAutoDefault(false);
-  return b;
-}
 
 }  // namespace
 
@@ -69,7 +49,7 @@ TPackageTicketBrowseForm::TPackageTicketBrowseForm(QWidget* aOwner)
   SelectData(cbShop, CurrentShopID);
   cbShop->setEnabled(!CurrentShopID.isEmpty() && HasPopedomIn(UserPopedom, 151));
   cbShowStopped = new QCheckBox(QStringLiteral(u"显示停用"), this);
-  btnRefresh = MakePackageButton(this, QStringLiteral(u"刷新(&F)"));
+  btnRefresh = MakeVoucherButton(this, QStringLiteral(u"刷新(&F)"));
   top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   top->addWidget(cbShop);
   top->addWidget(cbShowStopped);
@@ -88,21 +68,21 @@ TPackageTicketBrowseForm::TPackageTicketBrowseForm(QWidget* aOwner)
                              {QStringLiteral("F_CREATETIME"), QStringLiteral(u"创建时间")},
                              {QStringLiteral("F_MODIFYUSERID"), QStringLiteral(u"修改人")},
                              {QStringLiteral("F_MODIFYTIME"), QStringLiteral(u"修改时间")}});
-  grdPackage = MakePackageGrid(this, FPackageModel.get(), "grdPackage");
+  grdPackage = MakeVoucherGrid(this, FPackageModel.get(), QStringLiteral("grdPackage"));
   v->addWidget(grdPackage, 2);
   FLineModel = std::make_unique<TDataSetModel>(FRules->Lines());
   FLineModel->SetReadOnly(true);
   FLineModel->SetColumns({{QStringLiteral("F_TicketTypeID"), QStringLiteral(u"消费券类型编号")},
                           {QStringLiteral("F_NAME"), QStringLiteral(u"消费券类型名称")},
                           {QStringLiteral("F_Amount"), QStringLiteral(u"数量")}});
-  grdLines = MakePackageGrid(this, FLineModel.get(), "grdLines");
+  grdLines = MakeVoucherGrid(this, FLineModel.get(), QStringLiteral("grdLines"));
   v->addWidget(grdLines, 1);
 
   auto* bottom = new QHBoxLayout();
-  btnAdd = MakePackageButton(this, QStringLiteral(u"新增(&A)"));
-  btnEdit = MakePackageButton(this, QStringLiteral(u"修改(&E)"));
-  btnDelete = MakePackageButton(this, QStringLiteral(u"删除(&D)"));
-  btnReturn = MakePackageButton(this, QStringLiteral(u"返回(&R)"));
+  btnAdd = MakeVoucherButton(this, QStringLiteral(u"新增(&A)"));
+  btnEdit = MakeVoucherButton(this, QStringLiteral(u"修改(&E)"));
+  btnDelete = MakeVoucherButton(this, QStringLiteral(u"删除(&D)"));
+  btnReturn = MakeVoucherButton(this, QStringLiteral(u"返回(&R)"));
   bottom->addStretch();
   for (QPushButton* b : {btnAdd, btnEdit, btnDelete, btnReturn}) bottom->addWidget(b);
   v->addLayout(bottom);
@@ -203,7 +183,7 @@ TPackageTicketEditForm::TPackageTicketEditForm(QWidget* aOwner)
   FLineModel = std::make_unique<TDataSetModel>(FRules->Lines());
   FLineModel->SetColumns({{QStringLiteral("F_TicketTypeID"), QStringLiteral(u"消费券类型")},
                           {QStringLiteral("F_Amount"), QStringLiteral(u"数量")}});
-  grdLines = MakePackageGrid(lines, FLineModel.get(), "grdLines");
+  grdLines = MakeVoucherGrid(lines, FLineModel.get(), QStringLiteral("grdLines"));
   grdLines->setEditTriggers(QAbstractItemView::AllEditTriggers);
   lv->addWidget(grdLines);
   auto* typesText = new QLabel(lines);
@@ -219,10 +199,10 @@ TPackageTicketEditForm::TPackageTicketEditForm(QWidget* aOwner)
 
   auto* bottom = new QHBoxLayout();
   pnlAWoke = MakeSavedPanel(this);
-  btnAddLine = MakePackageButton(this, QStringLiteral(u"+"));
-  btnSave = MakePackageButton(this, QStringLiteral(u"保存(&S)"));
+  btnAddLine = MakeVoucherButton(this, QStringLiteral(u"+"));
+  btnSave = MakeVoucherButton(this, QStringLiteral(u"保存(&S)"));
   btnSave->setObjectName(QStringLiteral("bbtnSave"));
-  btnReturn = MakePackageButton(this, QStringLiteral(u"返回(&R)"));
+  btnReturn = MakeVoucherButton(this, QStringLiteral(u"返回(&R)"));
   bottom->addWidget(btnAddLine);
   bottom->addWidget(pnlAWoke);
   bottom->addStretch();
@@ -324,7 +304,7 @@ TPackageTicketIssuingForm::TPackageTicketIssuingForm(QWidget* aOwner)
   edtEnd = new QLineEdit(this);
   edtSearch = new QLineEdit(this);
   edtSearch->setPlaceholderText(QStringLiteral(u"请刷卡"));
-  btnRefresh = MakePackageButton(this, QStringLiteral(u"刷新(&F)"));
+  btnRefresh = MakeVoucherButton(this, QStringLiteral(u"刷新(&F)"));
   top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   top->addWidget(clcbShop);
   top->addWidget(new QLabel(QStringLiteral(u"从"), this));
@@ -352,7 +332,7 @@ TPackageTicketIssuingForm::TPackageTicketIssuingForm(QWidget* aOwner)
                              {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
                              {QStringLiteral("F_CONSUMEID"), QStringLiteral(u"消费编号")},
                              {QStringLiteral("F_GOODSNAME"), QStringLiteral(u"项目名称")}});
-  grdPackage = MakePackageGrid(this, FPackageModel.get(), "grdPackage");
+  grdPackage = MakeVoucherGrid(this, FPackageModel.get(), QStringLiteral("grdPackage"));
   v->addWidget(grdPackage, 2);
   FTicketModel = std::make_unique<TDataSetModel>(FRules->Tickets());
   FTicketModel->SetReadOnly(true);
@@ -362,29 +342,22 @@ TPackageTicketIssuingForm::TPackageTicketIssuingForm(QWidget* aOwner)
                             {QStringLiteral("F_STATENAME"), QStringLiteral(u"状态")},
                             {QStringLiteral("F_ENDDATE"), QStringLiteral(u"截止时间")},
                             {QStringLiteral("F_CHECKOUTID"), QStringLiteral(u"结账单号")}});
-  grdTickets = MakePackageGrid(this, FTicketModel.get(), "grdTickets");
+  grdTickets = MakeVoucherGrid(this, FTicketModel.get(), QStringLiteral("grdTickets"));
   v->addWidget(grdTickets, 1);
 
   auto* bottom = new QHBoxLayout();
   lblFooter = new QLabel(this);
-  btnReturnTicket = MakePackageButton(this, QStringLiteral(u"退套票"));
-  btnVoid = MakePackageButton(this, QStringLiteral(u"作废套票"));
-  btnRestore = MakePackageButton(this, QStringLiteral(u"取消作废套票"));
-  btnReturn = MakePackageButton(this, QStringLiteral(u"返回(&R)"));
+  btnReturnTicket = MakeVoucherButton(this, QStringLiteral(u"退套票"));
+  btnVoid = MakeVoucherButton(this, QStringLiteral(u"作废套票"));
+  btnRestore = MakeVoucherButton(this, QStringLiteral(u"取消作废套票"));
+  btnReturn = MakeVoucherButton(this, QStringLiteral(u"返回(&R)"));
   bottom->addWidget(lblFooter);
   bottom->addStretch();
   for (QPushButton* b : {btnReturnTicket, btnVoid, btnRestore, btnReturn}) bottom->addWidget(b);
   v->addLayout(bottom);
   resize(1100, 600);
 
-  // The current business day.
-  const QString s = SystemParameter.BusinessStartTime, e = SystemParameter.BusinessEndTime;
-  const TDateTime day = BusinessDayDate(s, e, TDateTime::Now());
-  const TDateTime endDay = BusinessDayCrossing(s, e) ? day.IncDay(1) : day;
-  edtStart->setText(day.toQDateTime().date().toString(QStringLiteral("yyyy-MM-dd")) + u' ' +
-                    (s.isEmpty() ? QStringLiteral("00:00:00") : s));
-  edtEnd->setText(endDay.toQDateTime().date().toString(QStringLiteral("yyyy-MM-dd")) + u' ' +
-                  (e.isEmpty() ? QStringLiteral("23:59:59") : e));
+  SetBusinessDayPeriod(edtStart, edtEnd, 0);
 
   connect(FPackageModel.get(), &TDataSetModel::currentRowChanged, this, [this] {
     FRules->FollowCurrent();

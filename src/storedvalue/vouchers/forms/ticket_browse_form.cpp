@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,10 +29,10 @@
 #include "platform/message_box_host.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
-#include "foundation/shared/report_periods.h"
-#include "foundation/system_parameter.h"
+#include "foundation/shared/search_frame.h"
 #include "platform/client_data_set.h"
 #include "storedvalue/vouchers/forms/ticket_edit_form.h"
+#include "storedvalue/vouchers/forms/voucher_form_parts.h"
 
 TTicketBrowseFrom::TTicketBrowseFrom(QWidget* aOwner) : QDialog(aOwner), FRules(std::make_unique<TTicketBrowse>()) {
   setObjectName(QStringLiteral("TicketBrowseFrom"));
@@ -55,6 +58,8 @@ TTicketBrowseFrom::TTicketBrowseFrom(QWidget* aOwner) : QDialog(aOwner), FRules(
   top->addWidget(cbUse);
   top->addWidget(btnRefresh);
   v->addLayout(top);
+  frmSearch = new TSearchFrame(this);
+  v->addWidget(frmSearch);
 
   grdTicket = new QTableView(this);
   grdTicket->setObjectName(QStringLiteral("grdTicket"));
@@ -114,17 +119,33 @@ TTicketBrowseFrom::TTicketBrowseFrom(QWidget* aOwner) : QDialog(aOwner), FRules(
   connect(menu->addAction(QStringLiteral(u"复制")), &QAction::triggered, this, [this] { miCopyClick(); });
   connect(menu->addAction(QStringLiteral(u"复制号码")), &QAction::triggered, this, [this] { miCopyIDClick(); });
   connect(menu->addAction(QStringLiteral(u"导出Excel")), &QAction::triggered, this, [this] { miExportClick(); });
+  connect(menu->addAction(QStringLiteral(u"设置")), &QAction::triggered, this, [this] { miSettingClick(); });
+  // The column panel.
+  pnlColumns = new QFrame(this);
+  pnlColumns->setFrameShape(QFrame::Box);
+  auto* panel = new QVBoxLayout(pnlColumns);
+  auto* group = new QGroupBox(QStringLiteral(u"请选择要查看/打印的列"), pnlColumns);
+  grpColumns = group;
+  new QGridLayout(group);
+  panel->addWidget(group);
+  auto* panelButtons = new QHBoxLayout();
+  auto* btnColumnsOK = new QPushButton(QStringLiteral(u"确定"), pnlColumns);
+  auto* btnColumnsCancel = new QPushButton(QStringLiteral(u"取消"), pnlColumns);
+  panelButtons->addStretch();
+  panelButtons->addWidget(btnColumnsOK);
+  panelButtons->addWidget(btnColumnsCancel);
+  panel->addLayout(panelButtons);
+  pnlColumns->hide();
+  v->insertWidget(2, pnlColumns);
+  connect(btnColumnsOK, &QPushButton::clicked, this, [this] { btnColumnsOKClick(); });
+  connect(btnColumnsCancel, &QPushButton::clicked, pnlColumns, &QWidget::hide);
+  FSearchData = FRules->Tickets();
+  frmSearch->SetTable(QStringLiteral("T_TICKET"), FSearchData);
   connect(btnPrint, &QPushButton::clicked, this, [this] { FGridMenu->DoPrintGrid(); });
   resize(980, 520);
 
   // The period: seven days before the current business day to its end.
-  const QString s = SystemParameter.BusinessStartTime, e = SystemParameter.BusinessEndTime;
-  const TDateTime day = BusinessDayDate(s, e, TDateTime::Now());
-  const QString startTime = s.isEmpty() ? QStringLiteral("00:00:00") : s;
-  const QString endTime = e.isEmpty() ? QStringLiteral("23:59:59") : e;
-  edtStart->setText(day.IncDay(-7).toQDateTime().date().toString(QStringLiteral("yyyy-MM-dd")) + u' ' + startTime);
-  const TDateTime endDay = BusinessDayCrossing(s, e) ? day.IncDay(1) : day;
-  edtEnd->setText(endDay.toQDateTime().date().toString(QStringLiteral("yyyy-MM-dd")) + u' ' + endTime);
+  SetBusinessDayPeriod(edtStart, edtEnd, 7);
 
   connect(btnRefresh, &QPushButton::clicked, this, [this] { LoadData(); });
   connect(cbSend, &QCheckBox::toggled, this, [this] { LoadData(); });
@@ -154,6 +175,25 @@ void TTicketBrowseFrom::miCopyIDClick() {
   const QString id = t->FieldByName(QStringLiteral("F_ID"))->AsString();
   QApplication::clipboard()->setText(id);
   AppInfo(QStringLiteral(u"【消费券:") + id + QStringLiteral(u"】已复制"));
+}
+
+// The ticks follow the columns shown now, three to a row.
+void TTicketBrowseFrom::miSettingClick() {
+  for (QCheckBox* check : ColumnChecks) delete check;
+  ColumnChecks.clear();
+  auto* checks = static_cast<QGridLayout*>(grpColumns->layout());
+  for (int c = 0; c < FModel->columnCount(); ++c) {
+    auto* check = new QCheckBox(FModel->headerData(c, Qt::Horizontal).toString(), grpColumns);
+    check->setChecked(!grdTicket->isColumnHidden(c));
+    checks->addWidget(check, c / 3, c % 3);
+    ColumnChecks.push_back(check);
+  }
+  pnlColumns->show();
+}
+
+void TTicketBrowseFrom::btnColumnsOKClick() {
+  for (size_t c = 0; c < ColumnChecks.size(); ++c) grdTicket->setColumnHidden(int(c), !ColumnChecks[c]->isChecked());
+  pnlColumns->hide();
 }
 
 // The grid as a workbook; a name ending in .xls is written as .xlsx.

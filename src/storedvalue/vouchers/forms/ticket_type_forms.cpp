@@ -1,6 +1,5 @@
 #include "storedvalue/vouchers/forms/ticket_type_forms.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -8,7 +7,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,23 +31,6 @@ using namespace checkout;
 namespace {
 
 QString TypeText(const char* aName) { return QString::fromLatin1(aName); }
-
-QTableView* MakeGrid(QWidget* aParent, TDataSetModel* aModel, const char* aName) {
-  auto* grid = new QTableView(aParent);
-  grid->setObjectName(QString::fromLatin1(aName));
-  grid->setModel(aModel);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->horizontalHeader()->setStretchLastSection(true);
-  new TDataSetSelectionSync(grid, aModel);
-  return grid;
-}
-
-QPushButton* MakeButton(QWidget* aParent, const QString& aText) {
-  auto* b = new QPushButton(aText, aParent);
-  b->setAutoDefault(false);
-  return b;
-}
 
 // The goods columns of a goods row grid.
 const std::vector<std::pair<QString, QString>>& GoodsColumns() {
@@ -102,25 +83,25 @@ TTicketTypeBrowseFrom::TTicketTypeBrowseFrom(QWidget* aOwner) : QDialog(aOwner),
                           {QStringLiteral("F_OnceMore"), QStringLiteral(u"再次申领")},
                           {QStringLiteral("F_GivingCount"), QStringLiteral(u"转赠次数")},
                           {QStringLiteral("F_Remark"), QStringLiteral(u"说明")}});
-  grdType = MakeGrid(this, FTypeModel.get(), "grdType");
+  grdType = MakeVoucherGrid(this, FTypeModel.get(), QStringLiteral("grdType"));
   grdType->installEventFilter(this);
   v->addWidget(grdType, 3);
   FGoodsModel = std::make_unique<TDataSetModel>(FRules->Goods());
   FGoodsModel->SetReadOnly(true);
   FGoodsModel->SetColumns(GoodsColumns());
-  grdGoods = MakeGrid(this, FGoodsModel.get(), "grdGoods");
+  grdGoods = MakeVoucherGrid(this, FGoodsModel.get(), QStringLiteral("grdGoods"));
   v->addWidget(grdGoods, 1);
 
   auto* bottom = new QHBoxLayout();
   lblFooter = new QLabel(this);
   pnlAWoke = MakeSavedPanel(this);
-  btnAdd = MakeButton(this, QStringLiteral(u"新增(&A)"));
-  btnEdit = MakeButton(this, QStringLiteral(u"编辑(&D)"));
-  btnDelete = MakeButton(this, QStringLiteral(u"删除(&D)"));
-  btnSave = MakeButton(this, QStringLiteral(u"保存(&S)"));
+  btnAdd = MakeVoucherButton(this, QStringLiteral(u"新增(&A)"));
+  btnEdit = MakeVoucherButton(this, QStringLiteral(u"编辑(&D)"));
+  btnDelete = MakeVoucherButton(this, QStringLiteral(u"删除(&D)"));
+  btnSave = MakeVoucherButton(this, QStringLiteral(u"保存(&S)"));
   btnSave->setObjectName(QStringLiteral("bbtnSave"));
-  btnRefresh = MakeButton(this, QStringLiteral(u"刷新(&F)"));
-  btnReturn = MakeButton(this, QStringLiteral(u"返回(&R)"));
+  btnRefresh = MakeVoucherButton(this, QStringLiteral(u"刷新(&F)"));
+  btnReturn = MakeVoucherButton(this, QStringLiteral(u"返回(&R)"));
   bottom->addWidget(lblFooter);
   bottom->addWidget(pnlAWoke);
   bottom->addStretch();
@@ -357,10 +338,10 @@ TTicketTypeEditForm::TTicketTypeEditForm(QWidget* aOwner) : QDialog(aOwner), FRu
 
   auto* bottom = new QHBoxLayout();
   pnlAWoke = MakeSavedPanel(this);
-  btnGoods = MakeButton(this, QStringLiteral(u"消费券项目管理"));
-  btnSave = MakeButton(this, QStringLiteral(u"保存(&S)"));
+  btnGoods = MakeVoucherButton(this, QStringLiteral(u"消费券项目管理"));
+  btnSave = MakeVoucherButton(this, QStringLiteral(u"保存(&S)"));
   btnSave->setObjectName(QStringLiteral("bbtnSave"));
-  btnReturn = MakeButton(this, QStringLiteral(u"返回(&R)"));
+  btnReturn = MakeVoucherButton(this, QStringLiteral(u"返回(&R)"));
   bottom->addWidget(pnlAWoke);
   bottom->addStretch();
   for (QPushButton* b : {btnGoods, btnSave, btnReturn}) bottom->addWidget(b);
@@ -514,16 +495,16 @@ TTicketTypeGoodsForm::TTicketTypeGoodsForm(QWidget* aOwner) : QDialog(aOwner), F
   FSelectedModel->SetReadOnly(true);
   FSelectedModel->SetColumns(GoodsColumns());
   auto* left = new QGroupBox(QStringLiteral(u"备选项目"), this);
-  grdCandidates = MakeGrid(left, FCandidateModel.get(), "grdCandidates");
+  grdCandidates = MakeVoucherGrid(left, FCandidateModel.get(), QStringLiteral("grdCandidates"));
   (new QVBoxLayout(left))->addWidget(grdCandidates);
   auto* right = new QGroupBox(QStringLiteral(u"已选项目"), this);
-  grdSelected = MakeGrid(right, FSelectedModel.get(), "grdSelected");
+  grdSelected = MakeVoucherGrid(right, FSelectedModel.get(), QStringLiteral("grdSelected"));
   (new QVBoxLayout(right))->addWidget(grdSelected);
   auto* moves = new QVBoxLayout();
-  btnIn = MakeButton(this, QStringLiteral(">"));
-  btnAllIn = MakeButton(this, QStringLiteral(">>"));
-  btnOut = MakeButton(this, QStringLiteral("<"));
-  btnAllOut = MakeButton(this, QStringLiteral("<<"));
+  btnIn = MakeVoucherButton(this, QStringLiteral(">"));
+  btnAllIn = MakeVoucherButton(this, QStringLiteral(">>"));
+  btnOut = MakeVoucherButton(this, QStringLiteral("<"));
+  btnAllOut = MakeVoucherButton(this, QStringLiteral("<<"));
   moves->addStretch();
   for (QPushButton* b : {btnIn, btnAllIn, btnOut, btnAllOut}) moves->addWidget(b);
   moves->addStretch();
@@ -534,9 +515,9 @@ TTicketTypeGoodsForm::TTicketTypeGoodsForm(QWidget* aOwner) : QDialog(aOwner), F
 
   auto* bottom = new QHBoxLayout();
   pnlAWoke = MakeSavedPanel(this);
-  btnSave = MakeButton(this, QStringLiteral(u"保存(&S)"));
+  btnSave = MakeVoucherButton(this, QStringLiteral(u"保存(&S)"));
   btnSave->setObjectName(QStringLiteral("bbtnSave"));
-  btnReturn = MakeButton(this, QStringLiteral(u"返回(&R)"));
+  btnReturn = MakeVoucherButton(this, QStringLiteral(u"返回(&R)"));
   bottom->addWidget(pnlAWoke);
   bottom->addStretch();
   bottom->addWidget(btnSave);

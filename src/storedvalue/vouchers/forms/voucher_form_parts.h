@@ -9,7 +9,11 @@
 
 class QComboBox;
 class QFrame;
+class QLineEdit;
+class QPushButton;
+class QTableView;
 class QWidget;
+class TDataSetModel;
 
 // A hidden panel holding the notice; FlashSaved shows it for 1000 ms.
 QFrame* MakeSavedPanel(QWidget* aParent);
@@ -22,3 +26,11 @@ void FillChoices(QComboBox* aBox, const QStringList& aTexts);
 void FillShopBox(QComboBox* aBox, bool aWithEmpty);
 // The item whose data is the value, or none.
 void SelectData(QComboBox* aBox, const QString& aValue);
+// A read-by-row grid over the model, its cursor kept in step.
+QTableView* MakeVoucherGrid(QWidget* aParent, TDataSetModel* aModel, const QString& aName);
+// A button that Enter does not press.
+QPushButton* MakeVoucherButton(QWidget* aParent, const QString& aText);
+// The period boxes ("yyyy-MM-dd HH:mm:ss"): aDaysBefore days before the
+// current business day with its start time, to its end (the next day when
+// the business day passes midnight) with its end time.
+void SetBusinessDayPeriod(QLineEdit* aStart, QLineEdit* aEnd, int aDaysBefore);
