@@ -266,6 +266,7 @@ TEST_F(VoucherTypeServer, PackageEditorAndList) {
   TPackageTicketEditForm edit;
   edit.SetID(U("PX1"));
   EXPECT_TRUE(edit.edtID->isReadOnly());
+  EXPECT_EQ(Column(edit.Rules().Lines(), "F_TYPENAME"), (QStringList{U("足浴抵金券50元"), U("整单九折券")}));
   EXPECT_EQ(edit.Rules().Save(), TPackageTicketEdit::TSave::Nothing);
   edit.chkStop->setChecked(true);
   edit.btnSaveClick();

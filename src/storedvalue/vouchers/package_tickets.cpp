@@ -108,6 +108,14 @@ TPackageTicketEdit::TPackageTicketEdit()
   FTypes->OnCalcFields = [](TClientDataSet* d) {
     d->FieldByName(PackageField("F_KINDNAME"))->SetAsString(PackageTypeKindText(d->FieldByName(PackageField("F_FACTORTYPE"))->AsVariant()));
   };
+  // The line's type name beside its id.
+  FLines->AddField(PackageField("F_TYPENAME"), ftString, 50, fkCalculated);
+  FLines->OnCalcFields = [this](TClientDataSet* d) {
+    const QString type = Str(d, PackageField("F_TicketTypeID"));
+    const Variant name = type.isEmpty() || !FTypes->Active() ? Variant::Null()
+                                                             : FTypes->Lookup(PackageField("F_ID"), Variant(type), PackageField("F_NAME"));
+    d->FieldByName(PackageField("F_TYPENAME"))->SetAsString(name.isEmptyOrNull() ? QString() : name.toString());
+  };
   FTypes->SetData(TBaseInfoRuleClient().GetAll(14, true, false));
   FTypes->OnFilterRecord = [](TClientDataSet* d, bool& accept) { accept = Str(d, PackageField("F_ShopID")) == CurrentShopID; };
   FTypes->SetFiltered(true);

@@ -182,6 +182,7 @@ TPackageTicketEditForm::TPackageTicketEditForm(QWidget* aOwner)
   auto* lv = new QVBoxLayout(lines);
   FLineModel = std::make_unique<TDataSetModel>(FRules->Lines());
   FLineModel->SetColumns({{QStringLiteral("F_TicketTypeID"), QStringLiteral(u"消费券类型")},
+                          {QStringLiteral("F_TYPENAME"), QStringLiteral(u"消费券类型名称")},
                           {QStringLiteral("F_Amount"), QStringLiteral(u"数量")}});
   grdLines = MakeVoucherGrid(lines, FLineModel.get(), QStringLiteral("grdLines"));
   grdLines->setEditTriggers(QAbstractItemView::AllEditTriggers);
