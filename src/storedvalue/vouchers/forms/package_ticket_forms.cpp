@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -305,6 +306,7 @@ TPackageTicketIssuingForm::TPackageTicketIssuingForm(QWidget* aOwner)
   edtEnd = new QLineEdit(this);
   edtSearch = new QLineEdit(this);
   edtSearch->setPlaceholderText(QStringLiteral(u"请刷卡"));
+  edtSearch->installEventFilter(this);
   btnRefresh = MakeVoucherButton(this, QStringLiteral(u"刷新(&F)"));
   top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   top->addWidget(clcbShop);
@@ -379,6 +381,15 @@ TPackageTicketIssuingForm::TPackageTicketIssuingForm(QWidget* aOwner)
 TPackageTicketIssuingForm::~TPackageTicketIssuingForm() {
   delete FGridMenu;
   FGridMenu = nullptr;
+}
+
+// A click in the search box selects its text.
+bool TPackageTicketIssuingForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == edtSearch && aEvent->type() == QEvent::MouseButtonRelease) {
+    edtSearch->selectAll();
+    return true;
+  }
+  return QDialog::eventFilter(aWatched, aEvent);
 }
 
 void TPackageTicketIssuingForm::ShowRows() {

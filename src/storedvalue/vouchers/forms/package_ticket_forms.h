@@ -95,6 +95,9 @@ class TPackageTicketIssuingForm : public QDialog {
   QLabel* lblFooter;
   QPushButton *btnRefresh, *btnReturnTicket, *btnVoid, *btnRestore, *btnReturn;
 
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
  private:
   // Right 17, or the temporary authorisation for it.
   bool MayReturn();
