@@ -196,6 +196,13 @@ TEST_F(VoucherTypeServer, EditorAndGoodsWindow) {
   boxes.Answer(ID::OK);
   none.btnSaveClick();
   EXPECT_EQ(boxes.Texts(), QStringList{U("消费券类型不能为空！")});
+
+  // A stopped type opens as itself, not as a new one.
+  Sql(U("UPDATE T_TICKETTYPE SET F_IsStop = 1 WHERE F_ID = 'VT5'"));
+  TTicketTypeEditForm stopped;
+  stopped.SetID(U("VT5"));
+  EXPECT_FALSE(stopped.Rules().IsNew());
+  EXPECT_TRUE(stopped.chkStop->isChecked());
 }
 
 TEST_F(VoucherTypeServer, TheTypeListWindow) {

@@ -206,7 +206,8 @@ void TTicketTypeEdit::SetID(const QString& aID, const QString& aNewID) {
   FID = aID.trimmed();
   FNewID = aNewID.trimmed();
   FType->SetFiltered(false);
-  FType->SetData(TBaseInfoRuleClient().GetAll(TicketTypeKind, true, false));
+  // Stopped types too, as the list shows them.
+  FType->SetData(TBaseInfoRuleClient().GetAll(TicketTypeKind, true, true));
   const QString id = FID;
   FType->OnFilterRecord = [id](TClientDataSet* d, bool& accept) { accept = Str(d, TypeField("F_ID")) == id; };
   FType->SetFiltered(true);
