@@ -111,14 +111,15 @@ const TDeltaTables CheckoutPacketDeltaTables({u"TCheckOutRule.SaveByAllDelta"},
 // Every table of the packet in one transaction (the original values of
 // changed rows compared), so a counted use or a ticket is taken once: a
 // second save of the same changes finds the rows changed and stores
-// nothing.
-// The package goods checked out issue their packages in the same
-// transaction.
+// nothing. The package goods checked out issue their packages in the same
+// transaction. A null packet changes nothing.
 void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
+  oErrorCount = 0;
+  oMessage.clear();
+  if (aAllData.isEmptyOrNull()) return;
   std::vector<TSaveAllRow> rows;
   TSaveSteps steps;
   steps.before = [&] {
-    if (aAllData.isEmptyOrNull()) return;
     const TDataPacket all = TDataPacket::Parse(aAllData.toBytes());
     rows = SaveAllRows(all);
     CheckoutPacketDeltaTables.CheckSaveAll(all);
@@ -137,7 +138,7 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
   const TApplyResult r = RunSave(Db(), steps);
   oErrorCount = r.errorCount;
   oMessage = r.message;
-  if (r.errorCount == 0 && !aAllData.isEmptyOrNull()) BroadcastToChannel(QStringLiteral("1"));
+  if (r.errorCount == 0) BroadcastToChannel(QStringLiteral("1"));
 }
 
 // ---- Consumption-card checkouts ----
