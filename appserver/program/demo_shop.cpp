@@ -1499,6 +1499,48 @@ void AddVouchers(TDemoWriter& w, TDateTime now) {
                        {"F_CHECKOUTSHOPID", t.state == 1 ? QVariant(ShopID) : QVariant()}});
 }
 
+// A package goods (two foot-bath vouchers and a whole-bill discount for 30
+// days), the goods the foot-bath voucher covers, and one package issued to
+// M001 a week ago, one of its vouchers used.
+void AddPackageTickets(TDemoWriter& w, TDateTime now) {
+  const QString goods = QStringLiteral("D090");
+  w.Row("T_GOODS", {{"F_ID", goods}, {"F_ShowID", QStringLiteral("090")}, {"F_NAME", QStringLiteral(u"足浴套票")},
+                    {"F_UNITID", QStringLiteral("D01")}, {"F_GOODSTYPEID", QStringLiteral("2")},
+                    {"F_GOODSTYPE1ID", QStringLiteral("D11")}, {"F_PRICE", 168}, {"F_VIPPRICE", 168}, {"F_CANREBATE", 0},
+                    {"F_TIMEKEEPING", 0}, {"F_STARTTIMES", 0}, {"F_HUMANAMOUNT", 0}, {"F_HEADSHIPTRAIT", 0},
+                    {"F_SHOPID", ShopID}, {"F_AVAILABLE", 1}, {"F_ISSHOW", 1}});
+  w.Row("T_SHOPGOODS", {{"F_ID", QStringLiteral("001-DG090")}, {"F_SHOPID", ShopID}, {"F_GOODSID", goods}});
+  w.Row("T_PACKAGETICKET", {{"F_ID", QStringLiteral("TP01")}, {"F_GOODSID", goods}, {"F_ValidityDay", 30}, {"F_AVAILABLE", 1},
+                            {"F_SHOPID", ShopID}, {"F_CREATEUSERID", QStringLiteral(u"管理员")},
+                            {"F_CREATETIME", w.Time(now.IncDay(-30))}});
+  w.Row("T_PACKAGETICKETTYPE", {{"F_ID", QStringLiteral("001-PL0001")}, {"F_PackageTicketID", QStringLiteral("TP01")},
+                                {"F_TicketTypeID", QStringLiteral("Q10")}, {"F_Amount", 2}});
+  w.Row("T_PACKAGETICKETTYPE", {{"F_ID", QStringLiteral("001-PL0002")}, {"F_PackageTicketID", QStringLiteral("TP01")},
+                                {"F_TicketTypeID", QStringLiteral("Q11")}, {"F_Amount", 1}});
+  for (const char* g : {"D001", "D002"})
+    w.Row("T_TICKETTYPEGOODS", {{"F_ID", QStringLiteral("001-TG") + QString::fromLatin1(g)}, {"F_TicketTypeID", QStringLiteral("Q10")},
+                                {"F_GOODSID", QString::fromLatin1(g)}});
+  const QString issued = QStringLiteral("001-PK0001");
+  w.Row("T_PACKAGETICKETISSUING", {{"F_ID", issued}, {"F_PackageTicketID", QStringLiteral("TP01")}, {"F_ClientID", QStringLiteral("M001")},
+                                   {"F_STATE", QStringLiteral(u"正常")}, {"F_SendDateTime", w.Time(now.IncDay(-7))},
+                                   {"F_UserID", QStringLiteral(u"管理员")}, {"F_ValidityDay", 30},
+                                   {"F_EndDateTime", w.Time(now.IncDay(23))}, {"F_SHOPID", ShopID}});
+  const struct {
+    const char* type;
+    int money, state;
+  } vouchers[] = {{"Q10", 50, 1}, {"Q10", 50, 0}, {"Q11", 90, 0}};
+  int n = 0;
+  for (const auto& v : vouchers) {
+    const QString id = issued + u'-' + QString::number(++n);
+    w.Row("T_TICKET", {{"F_ID", id}, {"F_SNID", id}, {"F_TYPE", QString::fromLatin1(v.type)}, {"F_MONEY", v.money},
+                       {"F_OLDMONEY", v.money}, {"F_STATE", v.state}, {"F_STARTDATE", w.Time(now.IncDay(-7))},
+                       {"F_ENDDATE", w.Time(now.IncDay(23))}, {"F_SENDDATE", w.Time(now.IncDay(-7))},
+                       {"F_SENDSHOPID", ShopID}, {"F_CLIENTID", QStringLiteral("M001")}, {"F_PackageTicketIssuingID", issued},
+                       {"F_CHECKOUTTIME", v.state == 1 ? w.Time(now.IncDay(-2)) : QVariant()},
+                       {"F_CHECKOUTSHOPID", v.state == 1 ? QVariant(ShopID) : QVariant()}});
+  }
+}
+
 // A month of lost guests with their reasons, spread over the day.
 // Blank cards in the stock of both shops, of each kind, and card keys for
 // some of them and for cards not in the stock yet. The keys are the digest
@@ -2122,6 +2164,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddMobilePayments(w, now);
   AddEvaluationMoney(w);
   AddVouchers(w, now);
+  AddPackageTickets(w, now);
   AddDeviceTrail(w, now);
   AddStaffSettings(w);
   // Technicians on a running line are on a job, as a started clock leaves them.

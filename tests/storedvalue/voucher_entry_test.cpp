@@ -22,6 +22,8 @@
 #include "storedvalue/vouchers/forms/input_ticket_form.h"
 #include "storedvalue/vouchers/forms/vouchers_module.h"
 #include "storedvalue/vouchers/input_ticket.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
+#include "storedvalue/vouchers/package_tickets.h"
 #include "storedvalue/vouchers/voucher_check.h"
 #include "tests/cashier/check_out_pipeline_host.h"
 #include "tests/reception/reception_fixture.h"
@@ -96,6 +98,7 @@ class VoucherEntry : public TReceptionTest {
     Sql(Q("UPDATE T_TICKET SET F_STATE = CASE F_ID WHEN '001-TK0003' THEN 1 ELSE 0 END, F_CHECKOUTID = NULL, F_RECEIVEID = NULL, "
           "F_CONSUMEID = NULL WHERE F_ID LIKE '001-TK%';"
           "DELETE FROM T_TICKET WHERE F_ID NOT LIKE '001-TK%'; DELETE FROM T_TICKETTYPE WHERE F_ID LIKE 'VT%';"
+          "DELETE FROM T_PACKAGETICKETISSUING WHERE F_CONSUMEID LIKE 'V-%';"
           "DELETE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID IN (SELECT F_ID FROM T_CHECKOUT WHERE F_RECEIVEID LIKE 'V-%');"
           "DELETE FROM T_CHECKOUT WHERE F_RECEIVEID LIKE 'V-%';"
           "DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID LIKE 'V-%'; DELETE FROM T_CONSUME WHERE F_RECEIVEID LIKE 'V-%';"
@@ -322,6 +325,91 @@ TEST_F(VoucherEntry, OneVoucherOnTwoBillsIsUsedOnce) {
   EXPECT_EQ(One(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'V-R6'")), QString());
   EXPECT_EQ(One(Q("SELECT F_STATE || '|' || F_CHECKOUTID FROM T_TICKET WHERE F_ID = '001-TK0001'")), Q("1|") + first);
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'V-R5'")), 1);
+}
+
+// A package goods checked out gives its package and vouchers in the
+// checkout's save; voiding takes its unused vouchers out of use (a used
+// one stays used) and restoring gives them back; a used voucher refuses the
+// return, and the return then deletes the checkout with the package.
+TEST_F(VoucherEntry, APackageSoldIsVoidedRestoredAndReturned) {
+  ASSERT_EQ(OpenTestBill(Q("V-P1"), Q("001-R108"), QString(), {{Q("V-P1-L1"), Q("D090"), QString()}, {Q("V-P1-L2"), Q("D008"), QString()}})
+                .first,
+            0);
+  LoadBill(Q("V-P1"));
+  ASSERT_TRUE(pipeline.SaveCheckOut(Q("现金"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString checkout = pipeline.LastCheckOutID();
+  const QString issued = Q("V-P1-L1-1");
+  EXPECT_EQ(One(Q("SELECT F_PackageTicketID || '|' || F_STATE || '|' || F_ValidityDay || '|' || F_SHOPID FROM "
+                  "T_PACKAGETICKETISSUING WHERE F_CONSUMEID = 'V-P1-L1'")),
+            Q("TP01|正常|30|001"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_PACKAGETICKETISSUING WHERE F_CONSUMEID = 'V-P1-L2'")), Q("0"));
+  const auto vouchers = [&] {
+    return One(Q("SELECT GROUP_CONCAT(F_TYPE || ':' || CAST(F_MONEY AS INTEGER) || ':' || F_STATE, ',') FROM "
+                 "(SELECT * FROM T_TICKET WHERE F_PackageTicketIssuingID = '%1' ORDER BY F_ID)")
+                   .arg(issued));
+  };
+  EXPECT_EQ(vouchers(), Q("Q10:50:0,Q10:50:0,Q11:90:0"));
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_TICKET WHERE F_PackageTicketIssuingID = '%1' AND "
+                    "F_ENDDATE > F_STARTDATE").arg(issued)),
+            3);
+
+  TPackageTicketIssuing list;
+  const auto load = [&] {
+    list.Load(Q("1900-01-01 00:00:00"), Q("3000-01-01 00:00:00"), Q("'001'"), QString());
+    ASSERT_TRUE(list.Packages()->Locate(Q("F_ID"), Variant(issued)));
+  };
+  load();
+  EXPECT_EQ(checkout::Str(list.Packages(), Q("F_GOODSNAME")), Q("足浴套票"));
+  // One voucher used meanwhile.
+  Sql(Q("UPDATE T_TICKET SET F_STATE = 1 WHERE F_ID = '%1-1'").arg(issued));
+  boxes.Answer(ID::OK);
+  EXPECT_TRUE(list.VoidCurrent());
+  EXPECT_EQ(vouchers(), Q("Q10:50:1,Q10:50:2,Q11:90:2"));
+  load();
+  EXPECT_EQ(checkout::Str(list.Packages(), Q("F_STATE")), Q("作废"));
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(list.VoidCurrent());
+  load();
+  boxes.Answer(ID::OK);
+  EXPECT_TRUE(list.RestoreCurrent());
+  EXPECT_EQ(vouchers(), Q("Q10:50:1,Q10:50:0,Q11:90:0"));
+  EXPECT_EQ(boxes.Texts().value(0), Q("作废套票[V-P1-L1-1]成功!"));
+  EXPECT_TRUE(boxes.Texts().value(1).startsWith(Q("作废套票失败！"))) << boxes.Texts().value(1).toStdString();
+  EXPECT_EQ(boxes.Texts().value(2), Q("取消作废套票[V-P1-L1-1]成功!"));
+
+  // The used voucher refuses the return, on the workstation and the server.
+  load();
+  boxes.Clear();
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(list.ReturnCurrent());
+  EXPECT_EQ(boxes.Texts(), QStringList{Q("套票中有消费券已被使用\r不允许退套票!")});
+  int errors = 0;
+  QString message;
+  TCheckOutRuleClient().DeleteByID(false, checkout, Q("管理员"), Q("001"), errors, message);
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_ID = '%1'").arg(checkout)), 1);
+
+  // Unused again, but a member's balance moved by the checkout: refused too.
+  Sql(Q("UPDATE T_TICKET SET F_STATE = 0 WHERE F_ID = '%1-1'").arg(issued));
+  Sql(Q("INSERT INTO T_MONEYLOG (F_ID, F_KEYID, F_OLDMONEY, F_CURMONEY) VALUES ('V-ML1', '%1', 100, 80)").arg(checkout));
+  TCheckOutRuleClient().DeleteByID(false, checkout, Q("管理员"), Q("001"), errors, message);
+  Sql(Q("DELETE FROM T_MONEYLOG WHERE F_ID = 'V-ML1'"));
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(message.endsWith(Q("不能删除!"))) << message.toStdString();
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_TICKET WHERE F_PackageTicketIssuingID = '%1'").arg(issued)), 3);
+  // No keeps it, Yes deletes the checkout and the package.
+  boxes.Clear();
+  boxes.Answer(ID::NO);
+  EXPECT_FALSE(list.ReturnCurrent());
+  boxes.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_TRUE(list.ReturnCurrent());
+  EXPECT_EQ(boxes.Texts(), (QStringList{Q("你真的要对[V-P1-L1-1]进行退套票操作吗？"), Q("你真的要对[V-P1-L1-1]进行退套票操作吗？"),
+                                        Q("退套票成功!")}));
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_ID = '%1'").arg(checkout)), 0);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(checkout)), 0);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'V-P1'")), 0);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_PACKAGETICKETISSUING WHERE F_ID = '%1'").arg(issued)), 0);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_TICKET WHERE F_PackageTicketIssuingID = '%1'").arg(issued)), 0);
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 // batch numbers with their overflow and duplicates, the period and shop
 // filters, the delete rules; the window "消费券管理" with a screenshot.
 #include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QTableView>
 #include <QGroupBox>
 
 #include "checkout/checkout_rows.h"
@@ -245,6 +249,41 @@ TEST_F(VoucherListServer, TheBatchWindowSavesItsPreview) {
   EXPECT_EQ(One(U8("SELECT COUNT(*) FROM T_TICKET WHERE F_SNID IN ('VW01', 'VW02')")), U8("2"));
   EXPECT_TRUE(form.edtPrefix->text().isEmpty());
   Sql(U8("DELETE FROM T_TICKET WHERE F_SNID LIKE 'VW%';"));
+}
+
+// The footer's count and sums, the copied number, and the export to
+// "消费券.xls" written as a workbook.
+TEST_F(VoucherListServer, FooterCopiedNumberAndExport) {
+  Sql(U8("INSERT INTO T_TICKET (F_ID, F_SNID, F_TYPE, F_MONEY, F_OLDMONEY, F_STATE, F_SENDDATE, F_SENDSHOPID, F_IsECoupon, "
+        "F_BUYERPAYMONEY) VALUES ('VL-5', 'L5', 'Q10', 50, 50, 0, '2026-04-02 10:00:00', '001', 1, 35.5),"
+        "('VL-6', 'L6', 'Q10', 20, 20, 0, '2026-04-03 10:00:00', '001', 0, NULL)"));
+  TTicketBrowseFrom form;
+  form.edtStart->setText(U8("2026-04-01 00:00:00"));
+  form.edtEnd->setText(U8("2026-04-09 00:00:00"));
+  form.LoadData();
+  EXPECT_EQ(form.lblFooter->text(), U8("合计: 2 张, 金额 70, 团购券 1, 买家实付 35.5"));
+  ASSERT_TRUE(checkout::LocateText(form.Rules().Tickets(), U8("F_ID"), U8("VL-6")));
+  boxes.Answer(ID::OK);
+  form.miCopyIDClick();
+  EXPECT_EQ(QApplication::clipboard()->text(), U8("VL-6"));
+  EXPECT_EQ(boxes.Texts(), QStringList{U8("【消费券:VL-6】已复制")});
+  QTemporaryDir dir;
+  boxes.AnswerSaveFile(dir.filePath(U8("消费券.xls")));
+  form.miExportClick();
+  EXPECT_EQ(boxes.Calls().back().value, U8("消费券.xls"));
+  EXPECT_GT(QFileInfo(dir.filePath(U8("消费券.xlsx"))).size(), 0);
+  // The column panel: an unticked column is hidden.
+  form.miSettingClick();
+  ASSERT_EQ(int(form.ColumnChecks.size()), form.grdTicket->model()->columnCount());
+  EXPECT_EQ(form.ColumnChecks[1]->text(), U8("消费券号"));
+  EXPECT_TRUE(form.ColumnChecks[1]->isChecked());
+  form.ColumnChecks[1]->setChecked(false);
+  form.btnColumnsOKClick();
+  EXPECT_TRUE(form.grdTicket->isColumnHidden(1));
+  EXPECT_FALSE(form.grdTicket->isColumnHidden(0));
+  form.miSettingClick();
+  form.ColumnChecks[1]->setChecked(true);
+  form.btnColumnsOKClick();
 }
 
 }  // namespace

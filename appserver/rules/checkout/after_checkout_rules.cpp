@@ -13,6 +13,7 @@
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
+#include "appserver/rules/storedvalue/package_ticket_issue.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/check_out_rule.h"
 #include "srv/frontdesk/depurate_rule.h"
@@ -110,12 +111,34 @@ const TDeltaTables CheckoutPacketDeltaTables({u"TCheckOutRule.SaveByAllDelta"},
 // Every table of the packet in one transaction (the original values of
 // changed rows compared), so a counted use or a ticket is taken once: a
 // second save of the same changes finds the rows changed and stores
-// nothing.
+// nothing. The package goods checked out issue their packages in the same
+// transaction. A null packet changes nothing.
 void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
-  const TApplyResult r = Packets().SaveAll(aAllData, CheckoutPacketDeltaTables);
+  oErrorCount = 0;
+  oMessage.clear();
+  if (aAllData.isEmptyOrNull()) return;
+  std::vector<TSaveAllRow> rows;
+  TSaveSteps steps;
+  steps.before = [&] {
+    const TDataPacket all = TDataPacket::Parse(aAllData.toBytes());
+    rows = SaveAllRows(all);
+    CheckoutPacketDeltaTables.CheckSaveAll(all);
+  };
+  steps.statements = [&] {
+    QStringList checkouts;
+    for (const TSaveAllRow& row : rows) {
+      const TDataPacket delta = row.Parse();
+      Packets().ApplyDelta(row.table, delta);
+      if (row.table.compare(QStringLiteral("T_CHECKOUT"), Qt::CaseInsensitive) == 0)
+        for (const TPacketRow& r : delta.Rows)
+          if (r.State == TPacketRowState::Inserted) checkouts << PacketRowText(delta, r, "F_ID");
+    }
+    IssueSoldPackageTickets(Db(), checkouts);
+  };
+  const TApplyResult r = RunSave(Db(), steps);
   oErrorCount = r.errorCount;
   oMessage = r.message;
-  if (r.errorCount == 0 && !aAllData.isEmptyOrNull()) BroadcastToChannel(QStringLiteral("1"));
+  if (r.errorCount == 0) BroadcastToChannel(QStringLiteral("1"));
 }
 
 // ---- Consumption-card checkouts ----

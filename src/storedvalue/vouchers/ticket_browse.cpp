@@ -110,12 +110,16 @@ bool TTicketBrowse::DeleteCurrent() {
 }
 
 QString TTicketBrowse::FooterText() const {
-  Currency sum;
-  int n = 0;
+  Currency sum, paid;
+  int n = 0, coupons = 0;
   if (FTickets->Active()) {
     TClientDataSet walk;
     walk.CloneCursor(FTickets.get(), true);
-    for (walk.First(); !walk.Eof(); walk.Next(), ++n) sum += Money(&walk, Col("F_MONEY"));
+    for (walk.First(); !walk.Eof(); walk.Next(), ++n) {
+      sum += Money(&walk, Col("F_MONEY"));
+      coupons += Int(&walk, Col("F_IsECoupon"));
+      paid += Money(&walk, Col("F_BUYERPAYMONEY"));
+    }
   }
-  return QStringLiteral(u"合计: %1 张, 金额 %2").arg(n).arg(sum.toString());
+  return QStringLiteral(u"合计: %1 张, 金额 %2, 团购券 %3, 买家实付 %4").arg(n).arg(sum.toString()).arg(coupons).arg(paid.toString());
 }

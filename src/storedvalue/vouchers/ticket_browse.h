@@ -46,7 +46,8 @@ class TTicketBrowse {
   // Deletes the current voucher after the question; false when nothing was
   // deleted (a used voucher says nothing, a package voucher refuses).
   bool DeleteCurrent();
-  // Σ F_MONEY and the count of the listed vouchers.
+  // The count of the listed vouchers, Σ F_MONEY, Σ F_IsECoupon and
+  // Σ F_BUYERPAYMONEY.
   QString FooterText() const;
 
  private:

@@ -1,13 +1,21 @@
 #include "storedvalue/vouchers/forms/ticket_browse_form.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -15,13 +23,16 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/check_combo_box.h"
+#include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_menu_pool.h"
+#include "platform/message_box_host.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
-#include "foundation/shared/report_periods.h"
-#include "foundation/system_parameter.h"
+#include "foundation/shared/search_frame.h"
 #include "platform/client_data_set.h"
 #include "storedvalue/vouchers/forms/ticket_edit_form.h"
+#include "storedvalue/vouchers/forms/voucher_form_parts.h"
 
 TTicketBrowseFrom::TTicketBrowseFrom(QWidget* aOwner) : QDialog(aOwner), FRules(std::make_unique<TTicketBrowse>()) {
   setObjectName(QStringLiteral("TicketBrowseFrom"));
@@ -47,6 +58,8 @@ TTicketBrowseFrom::TTicketBrowseFrom(QWidget* aOwner) : QDialog(aOwner), FRules(
   top->addWidget(cbUse);
   top->addWidget(btnRefresh);
   v->addLayout(top);
+  frmSearch = new TSearchFrame(this);
+  v->addWidget(frmSearch);
 
   grdTicket = new QTableView(this);
   grdTicket->setObjectName(QStringLiteral("grdTicket"));
@@ -89,22 +102,50 @@ TTicketBrowseFrom::TTicketBrowseFrom(QWidget* aOwner) : QDialog(aOwner), FRules(
   btnEdit->setEnabled(HasPopedomIn(UserPopedom, 148));
   btnDelete = new QPushButton(QStringLiteral(u"删除(&D)"), this);
   btnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
+  btnPrint = new QPushButton(QStringLiteral(u"打印(&P)"), this);
   btnDelete->setEnabled(HasPopedomIn(UserPopedom, 147));
   bottom->addWidget(lblFooter);
   bottom->addStretch();
-  for (QPushButton* b : {btnAdd, btnBatchAdd, btnNextAdd, btnEdit, btnDelete, btnReturn}) bottom->addWidget(b);
+  for (QPushButton* b : {btnAdd, btnBatchAdd, btnNextAdd, btnEdit, btnDelete, btnPrint, btnReturn}) bottom->addWidget(b);
   v->addLayout(bottom);
-  for (QPushButton* b : {btnRefresh, btnAdd, btnBatchAdd, btnNextAdd, btnEdit, btnDelete, btnReturn}) b->setAutoDefault(false);
+  for (QPushButton* b : {btnRefresh, btnAdd, btnBatchAdd, btnNextAdd, btnEdit, btnDelete, btnPrint, btnReturn})
+    b->setAutoDefault(false);
+  grdTicket->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // The grid menu pool: print, export, layout "GridIni/TicketBrowseFrom.ini".
+  FGridMenu = new TcxGridMenuPool(grdTicket, false, false, this);
+  FGridMenu->SetIniName(QStringLiteral("TicketBrowseFrom"));
+  QMenu* menu = FGridMenu->GridMenu();
+  menu->addSeparator();
+  connect(menu->addAction(QStringLiteral(u"复制")), &QAction::triggered, this, [this] { miCopyClick(); });
+  connect(menu->addAction(QStringLiteral(u"复制号码")), &QAction::triggered, this, [this] { miCopyIDClick(); });
+  connect(menu->addAction(QStringLiteral(u"导出Excel")), &QAction::triggered, this, [this] { miExportClick(); });
+  connect(menu->addAction(QStringLiteral(u"设置")), &QAction::triggered, this, [this] { miSettingClick(); });
+  // The column panel.
+  pnlColumns = new QFrame(this);
+  pnlColumns->setFrameShape(QFrame::Box);
+  auto* panel = new QVBoxLayout(pnlColumns);
+  auto* group = new QGroupBox(QStringLiteral(u"请选择要查看/打印的列"), pnlColumns);
+  grpColumns = group;
+  new QGridLayout(group);
+  panel->addWidget(group);
+  auto* panelButtons = new QHBoxLayout();
+  auto* btnColumnsOK = new QPushButton(QStringLiteral(u"确定"), pnlColumns);
+  auto* btnColumnsCancel = new QPushButton(QStringLiteral(u"取消"), pnlColumns);
+  panelButtons->addStretch();
+  panelButtons->addWidget(btnColumnsOK);
+  panelButtons->addWidget(btnColumnsCancel);
+  panel->addLayout(panelButtons);
+  pnlColumns->hide();
+  v->insertWidget(2, pnlColumns);
+  connect(btnColumnsOK, &QPushButton::clicked, this, [this] { btnColumnsOKClick(); });
+  connect(btnColumnsCancel, &QPushButton::clicked, pnlColumns, &QWidget::hide);
+  FSearchData = FRules->Tickets();
+  frmSearch->SetTable(QStringLiteral("T_TICKET"), FSearchData);
+  connect(btnPrint, &QPushButton::clicked, this, [this] { FGridMenu->DoPrintGrid(); });
   resize(980, 520);
 
   // The period: seven days before the current business day to its end.
-  const QString s = SystemParameter.BusinessStartTime, e = SystemParameter.BusinessEndTime;
-  const TDateTime day = BusinessDayDate(s, e, TDateTime::Now());
-  const QString startTime = s.isEmpty() ? QStringLiteral("00:00:00") : s;
-  const QString endTime = e.isEmpty() ? QStringLiteral("23:59:59") : e;
-  edtStart->setText(day.IncDay(-7).toQDateTime().date().toString(QStringLiteral("yyyy-MM-dd")) + u' ' + startTime);
-  const TDateTime endDay = BusinessDayCrossing(s, e) ? day.IncDay(1) : day;
-  edtEnd->setText(endDay.toQDateTime().date().toString(QStringLiteral("yyyy-MM-dd")) + u' ' + endTime);
+  SetBusinessDayPeriod(edtStart, edtEnd, 7);
 
   connect(btnRefresh, &QPushButton::clicked, this, [this] { LoadData(); });
   connect(cbSend, &QCheckBox::toggled, this, [this] { LoadData(); });
@@ -118,7 +159,57 @@ TTicketBrowseFrom::TTicketBrowseFrom(QWidget* aOwner) : QDialog(aOwner), FRules(
   connect(btnReturn, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-TTicketBrowseFrom::~TTicketBrowseFrom() = default;
+TTicketBrowseFrom::~TTicketBrowseFrom() {
+  delete FGridMenu;
+  FGridMenu = nullptr;
+}
+
+void TTicketBrowseFrom::miCopyClick() {
+  QApplication::clipboard()->setText(FGridMenu->SelectedRowsText());
+  AppInfo(QStringLiteral(u"复制数据成功,请打开 Excel 或 记事本 进行[粘贴]"));
+}
+
+void TTicketBrowseFrom::miCopyIDClick() {
+  TClientDataSet* t = FRules->Tickets();
+  if (!t->Active() || t->IsEmpty()) return;
+  const QString id = t->FieldByName(QStringLiteral("F_ID"))->AsString();
+  QApplication::clipboard()->setText(id);
+  AppInfo(QStringLiteral(u"【消费券:") + id + QStringLiteral(u"】已复制"));
+}
+
+// The ticks follow the columns shown now, three to a row.
+void TTicketBrowseFrom::miSettingClick() {
+  for (QCheckBox* check : ColumnChecks) delete check;
+  ColumnChecks.clear();
+  auto* checks = static_cast<QGridLayout*>(grpColumns->layout());
+  for (int c = 0; c < FModel->columnCount(); ++c) {
+    auto* check = new QCheckBox(FModel->headerData(c, Qt::Horizontal).toString(), grpColumns);
+    check->setChecked(!grdTicket->isColumnHidden(c));
+    checks->addWidget(check, c / 3, c % 3);
+    ColumnChecks.push_back(check);
+  }
+  pnlColumns->show();
+}
+
+void TTicketBrowseFrom::btnColumnsOKClick() {
+  for (size_t c = 0; c < ColumnChecks.size(); ++c) grdTicket->setColumnHidden(int(c), !ColumnChecks[c]->isChecked());
+  pnlColumns->hide();
+}
+
+// The grid as a workbook; a name ending in .xls is written as .xlsx.
+void TTicketBrowseFrom::miExportClick() {
+  QString file = TMessageBoxHost::Current().SaveFileName(this, QString(), QStringLiteral(u"消费券.xls"),
+                                                         QStringLiteral(u"Excel文件(*.xls)|*.xls"));
+  if (!file.isEmpty()) {
+    if (file.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+      file += u'x';
+    else if (!file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+      file += QStringLiteral(".xlsx");
+    QString error;
+    if (!FGridMenu->ExportXlsx(file, &error)) AppError(QStringLiteral(u"文件保存失败:") + error);
+  }
+  QDir::setCurrent(WexoAppPath());
+}
 
 void TTicketBrowseFrom::LoadData() {
   FRules->Load(TAppInfo::GetShopID(clcbShop), edtStart->text().trimmed(), edtEnd->text().trimmed(), cbSend->isChecked(),
