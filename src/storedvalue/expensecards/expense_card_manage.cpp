@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "cards/card_dataset_fields.h"
+#include "cards/master_slave.h"
 #include "storedvalue/expensecards/expense_card_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -26,7 +27,21 @@ TExpenseCardManage::TExpenseCardManage()
       cdsDisabled(std::make_unique<TClientDataSet>(QStringLiteral("cdsExpenseCardDisabled"))),
       cdsHandBrand(std::make_unique<TClientDataSet>(QStringLiteral("cdsHandBrand"))),
       cdsConsume(std::make_unique<TClientDataSet>(QStringLiteral("cdsConsume"))),
-      cdsRefundConsume(std::make_unique<TClientDataSet>(QStringLiteral("cdsRefundConsume"))) {}
+      cdsRefundConsume(std::make_unique<TClientDataSet>(QStringLiteral("cdsRefundConsume"))) {
+  // The remaining minutes ("剩余时间") and the limit money as shown.
+  for (TClientDataSet* list : {cdsUsable.get(), cdsDisabled.get()}) {
+    list->AddField(QStringLiteral("F_REMAINMINUTES"), ftString, 20, fkCalculated);
+    list->AddField(QStringLiteral("F_LIMITMONEYTEXT"), ftString, 20, fkCalculated);
+    list->OnCalcFields = [](TClientDataSet* d) {
+      const TField* limit = d->FindField(QStringLiteral("F_LimitDateTime"));
+      d->FieldByName(QStringLiteral("F_REMAINMINUTES"))
+          ->SetAsString(limit ? RemainingMinutesText(limit->AsVariant(), TDateTime::Now()) : QString());
+      const TField* money = d->FindField(QStringLiteral("F_LimitMoney"));
+      d->FieldByName(QStringLiteral("F_LIMITMONEYTEXT"))
+          ->SetAsString(money && !money->IsNull() ? masterslave::LimitMoneyText(MoneyText(money->AsCurrency())) : QString());
+    };
+  }
+}
 
 TExpenseCardManage::~TExpenseCardManage() = default;
 
