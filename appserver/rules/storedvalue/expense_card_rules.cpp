@@ -230,8 +230,9 @@ bool srv::TExpenseSupplementRule::UpdateSupplementType(const QString& aExpenseSu
     if (Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_EXPENSESUPPLEMENTPAYMENT WHERE F_ExpenseSupplementID = ?"), {id})
             .toInt() > 1)
       throw ESaveRefusal(1, QStringLiteral(u"不允许修改多种付款方式的记录！"));
-    if (ChangedRows(Db(), QStringLiteral("UPDATE T_EXPENSESUPPLEMENT SET F_PayType = ? WHERE F_ID = ?"),
-                    {NotNullText(aSupplementTypeStr), id}) != 1)
+    if (Db().Exec(QStringLiteral("UPDATE T_EXPENSESUPPLEMENT SET F_PayType = ? WHERE F_ID = ?"),
+                  {NotNullText(aSupplementTypeStr), id})
+            .numRowsAffected() != 1)
       throw ESaveRefusal(1, QStringLiteral("no record"));
     Db().Exec(QStringLiteral("UPDATE T_EXPENSESUPPLEMENTPAYMENT SET F_TYPE = ? WHERE F_ExpenseSupplementID = ?"),
               {NotNullText(aSupplementType), id});

@@ -395,6 +395,7 @@ TExpenseCardManageForm::TExpenseCardManageForm(QWidget* aOwner)
 }
 
 TExpenseCardManageForm::~TExpenseCardManageForm() {
+  QuietChildren(this);
   QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
   QSettings ini(WexoAppPath() + ManageSettings, QSettings::IniFormat);
   ini.setValue(QStringLiteral("Set/Warning"), edtWarning->text());
@@ -632,6 +633,7 @@ TExpenseCardForm::TExpenseCardForm(QWidget* aOwner)
 }
 
 TExpenseCardForm::~TExpenseCardForm() {
+  QuietChildren(this);
   QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
   QSettings ini(WexoAppPath() + CardSettings, QSettings::IniFormat);
   ini.setValue(QStringLiteral("Set/Name"), chkStopName->isChecked());

@@ -35,6 +35,7 @@
 #include "reportengine/report_preview_form.h"
 #include "storedvalue/expensecards/expense_card_rows.h"
 #include "storedvalue/expensecards/expense_card_texts.h"
+#include "storedvalue/expensecards/forms/expense_supplement_form.h"
 
 using namespace cardfields;
 using namespace expensecards;
@@ -106,6 +107,7 @@ TExpenseCardMoneyChangeForm::TExpenseCardMoneyChangeForm(QWidget* aOwner)
 }
 
 TExpenseCardMoneyChangeForm::~TExpenseCardMoneyChangeForm() {
+  QuietChildren(this);
   QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
   QSettings ini(WexoAppPath() + ChangeSettings, QSettings::IniFormat);
   ini.setValue(QStringLiteral("Set/AutoPrint"), chkAutoPrint->isChecked());

@@ -74,6 +74,18 @@ QStringList AllPayTypes() {
   return names;
 }
 
+}  // namespace
+
+// The boxes' signals and filters end with the window, before its children go.
+void QuietChildren(QObject* aWindow) {
+  for (QLineEdit* e : aWindow->findChildren<QLineEdit*>()) {
+    e->blockSignals(true);
+    e->removeEventFilter(aWindow);
+  }
+}
+
+namespace {
+
 Currency Amount(const QLineEdit* aBox) {
   const QString t = aBox->text().trimmed();
   return t.isEmpty() ? Currency() : Currency::parse(t);
@@ -225,6 +237,7 @@ TExpenseSupplementForm::TExpenseSupplementForm(QWidget* aOwner, const QString& a
 }
 
 TExpenseSupplementForm::~TExpenseSupplementForm() {
+  QuietChildren(this);
   QDir().mkpath(WexoAppPath() + QStringLiteral("gridIni"));
   QSettings ini(WexoAppPath() + SettingsFile, QSettings::IniFormat);
   ini.setValue(QStringLiteral("Set/AutoPrint"), chkAutoPrint->isChecked());
@@ -356,7 +369,8 @@ void TExpenseSupplementForm::PrintReceipt(int aCopies) {
     }
     SetReportShopInfo(report);
     report.Print(aCopies);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    qWarning("expense receipt: %s", e.what());
     AppInfo(S(u"打印消费卡充值退款出错，请检查打印机是否正确！"));
   }
   QDir::setCurrent(WexoAppPath());

@@ -20,6 +20,9 @@ class TCheckComboBox;
 class TDataSetModel;
 class TcxGridMenuPool;
 
+// Blocks the window's boxes' signals and filters (for its destructor).
+void QuietChildren(QObject* aWindow);
+
 class TExpenseSupplementForm : public QDialog {
   Q_OBJECT
 

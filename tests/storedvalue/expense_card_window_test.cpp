@@ -1,0 +1,164 @@
+// The consumption-card windows under the offscreen platform: the recharge
+// window booking a recharge with an other pay type and printing it, the
+// transfer window refusing the out-card as in-card, the manager's row
+// tones; the recharge list's pivot and change of pay type; screenshots.
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QScopeGuard>
+
+#include "cards/card_dataset_fields.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "reportengine/report.h"
+#include "serverlink/base_dssm.h"
+#include "storedvalue/expensecards/forms/expense_card_manage_form.h"
+#include "storedvalue/expensecards/forms/expense_card_money_change_form.h"
+#include "storedvalue/expensecards/forms/expense_supplement_form.h"
+#include "tests/storedvalue/storedvalue_fixture.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+class ExpenseCardWindow : public StoredValueTest {
+ protected:
+  void SetUp() override {
+    StoredValueTest::SetUp();
+    Sql(Q("DELETE FROM T_ExpenseCard; DELETE FROM T_EXPENSESUPPLEMENT; DELETE FROM T_EXPENSESUPPLEMENTPAYMENT;"
+          "DELETE FROM T_EXPENSECARDMONEYCHANGE; DELETE FROM T_EXPENSECARDLOG; DELETE FROM T_MASTERSLAVERELATION;"));
+    QDir(WexoAppPath()).mkpath(Q("Report"));
+    for (const char* t : {"ExpenseSupplement.frf", "ExpenseCardMoneyChange.frf", "ExpenseRefund.frf"}) {
+      const QString target = WexoAppPath() + Q("Report/") + Q(t);
+      if (!QFile::exists(target)) QFile::copy(TestReportDir() + u'/' + Q(t), target);
+    }
+    BaseDSSM = &FBase;
+    TClientDataSet* types = FBase.cdsT_CHECKOUTTYPE;
+    if (!types->Active()) types->CreateDataSet();
+    for (const char* name : {"现金", "银行卡", "美团"}) {
+      types->Append();
+      types->FieldByName(Q("F_ID"))->SetAsString(Q(name));
+      types->FieldByName(Q("F_NAME"))->SetAsString(Q(name));
+      types->FieldByName(Q("F_IsStop"))->SetAsInteger(0);
+      types->FieldByName(Q("F_IsCheckout"))->SetAsInteger(1);
+      types->Post();
+    }
+  }
+  void TearDown() override {
+    BaseDSSM = nullptr;
+    StoredValueTest::TearDown();
+  }
+  static void AddCard(const char* aCard, const char* aState, const char* aMoney, const char* aUnique) {
+    Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_INTERNALCARDID, F_TYPE, F_STATE, F_IsAvaliable, F_CANCOSTMONEY,"
+          " F_CURRENTUSEDMONEY, F_SUPPLEMENTTOTALMONEY, F_MoneyIn, F_MoneyOut, F_Version, F_SHOPID, F_UniqueCode, F_NAME)"
+          " VALUES ('E%1', '%1', 'I%1', '散客', '%2', 1, %3, 0, %3, 0, 0, 0, '001', %4, '客%1')")
+            .arg(Q(aCard), Q(aState), Q(aMoney), *aUnique ? Q("'%1'").arg(Q(aUnique)) : Q("NULL")));
+  }
+  TBaseDSSM FBase;
+  TDialogAnswerer boxes;
+};
+
+TEST_F(ExpenseCardWindow, RechargeWithAnOtherPayTypeIsBookedAndPrinted) {
+  AddCard("W1", "禁用", "0", "");
+  TExpenseSupplementForm form(nullptr, Q("Supplement"));
+  form.show();
+  form.edtCardID->setText(Q("IW1"));
+  form.CardExit();
+  EXPECT_EQ(form.edtCardID->text(), Q("W1"));
+  form.edtName->setText(Q("李四"));
+  form.edtPay[0][0]->setText(Q("100"));
+  form.cbPayType[0][0]->setCurrentIndex(form.cbPayType[0][0]->findText(Q("美团")));
+  EXPECT_TRUE(form.edtPay[0][2]->isEnabled());
+  form.edtPay[0][2]->setText(Q("30"));
+  form.chkAutoPrint->setChecked(true);
+  SetNoPrinterPdfFolder(TestOutputFolder() + Q("/expense_receipts"));
+  const auto noPrinter = qScopeGuard([] { SetNoPrinterPdfFolder(QString()); });
+  SaveScreenshot(&form, Q("expense_supplement"));
+  ASSERT_TRUE(form.SaveClick());
+  EXPECT_EQ(One(Q("SELECT F_PayType FROM T_EXPENSESUPPLEMENT")), Q("[现金]:100[美团]:30"));
+  EXPECT_EQ(One(Q("SELECT F_NAME || F_STATE || CAST(CAST(F_CANCOSTMONEY AS INTEGER) AS VARCHAR(9)) FROM T_ExpenseCard")),
+            Q("李四可用130"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_EXPENSESUPPLEMENTPAYMENT WHERE F_TYPE = '美团' AND F_MONEY = 30")), Q("1"));
+  EXPECT_TRUE(LastNoPrinterPdf().contains(Q("消费卡充值")));
+  // Ready for the next card at once.
+  EXPECT_TRUE(form.edtCardID->text().isEmpty());
+  EXPECT_TRUE(boxes.Calls().empty());
+
+  // The list: one row per record, the pay types in their columns; a
+  // record paid two ways keeps its pay type.
+  TExpenseSupplementList list;
+  list.SetPayTypes({Q("美团")});
+  list.Load(QString(), QString(), Q("充值"), Q("'001'"));
+  TClientDataSet* rows = list.Rows();
+  ASSERT_EQ(rows->RecordCount(), 1);
+  EXPECT_EQ(rows->FieldByName(Q("F_MONEY"))->AsFloat(), 130.0);
+  EXPECT_EQ(rows->FieldByName(Q("现金"))->AsFloat(), 100.0);
+  EXPECT_EQ(rows->FieldByName(Q("美团"))->AsFloat(), 30.0);
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(list.ChangePayType(Q("银行卡")));
+  EXPECT_EQ(boxes.Last().text, Q("不允许修改多种付款方式的记录！"));
+  Sql(Q("DELETE FROM T_EXPENSESUPPLEMENTPAYMENT WHERE F_TYPE = '美团';"
+        "UPDATE T_EXPENSESUPPLEMENT SET F_PayType = '[现金]:100', F_Money = 100"));
+  list.Load(QString(), QString(), Q("充值"), Q("'001'"));
+  ASSERT_TRUE(list.ChangePayType(Q("银行卡")));
+  EXPECT_EQ(One(Q("SELECT F_PayType FROM T_EXPENSESUPPLEMENT")), Q("[银行卡]:100"));
+  EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_EXPENSESUPPLEMENTPAYMENT")), Q("银行卡"));
+  EXPECT_EQ(rows->FieldByName(Q("银行卡"))->AsFloat(), 100.0);
+  EXPECT_TRUE(One(Q("SELECT F_Content FROM T_EXPENSECARDLOG WHERE F_UniqueCode LIKE '编号:%'")).endsWith(Q("修改付款方式 [现金]:100->[银行卡]:100")));
+}
+
+TEST_F(ExpenseCardWindow, TransferWindowRefusesTheOutCardAsInCard) {
+  AddCard("T1", "可用", "100", "U1");
+  TExpenseCardMoneyChangeForm form;
+  form.show();
+  form.edtOutCardID->setText(Q("T1"));
+  form.OutCardExit();
+  EXPECT_EQ(form.lblOut[3]->text(), Q("100"));
+  form.edtInCardID->setText(Q("T1"));
+  boxes.Answer(ID::OK);
+  form.InCardExit();
+  EXPECT_EQ(boxes.Last().text, Q("不允许给转出卡[T1]转钱!"));
+  EXPECT_TRUE(form.edtInCardID->text().isEmpty());
+  EXPECT_TRUE(form.edtInCardID->hasFocus() || form.focusWidget() == form.edtInCardID);
+}
+
+TEST_F(ExpenseCardWindow, ManagerTonesRowsByTheirRemainingTime) {
+  AddCard("M", "可用", "300", "UM");
+  AddCard("S1", "可用", "0", "UM");
+  AddCard("S2", "可用", "0", "UM");
+  AddCard("S3", "可用", "0", "UM");
+  const TDateTime now = TDateTime::Now();
+  const auto at = [](TDateTime d) { return d.FormatDateTime(Q("yyyy-mm-dd hh:nn:ss")); };
+  Sql(Q("INSERT INTO T_MASTERSLAVERELATION (F_ID, F_MasterCARDID, F_SlaveCARDID, F_LimitMoney, F_LimitDateTime, F_SHOPID) VALUES"
+        " ('R1', 'M', 'S1', 50, '%1', '001'), ('R2', 'M', 'S2', 999999, '%2', '001'), ('R3', 'M', 'S3', 80, NULL, '001')")
+          .arg(at(now.IncMinute(30)), at(now.IncMinute(-5))));
+  TExpenseCardManageForm form;
+  form.tabs->setCurrentIndex(0);
+  form.show();
+  form.Refresh();
+  QAbstractItemModel* m = form.grdUsable->model();
+  ASSERT_EQ(m->rowCount(), 4);
+  QMap<QString, int> rowOf;
+  int cardColumn = -1, limitColumn = -1, remainColumn = -1;
+  for (int c = 0; c < m->columnCount(); ++c) {
+    const QString h = m->headerData(c, Qt::Horizontal).toString();
+    if (h == Q("消费卡卡号")) cardColumn = c;
+    if (h == Q("限制金额")) limitColumn = c;
+    if (h == Q("剩余时间")) remainColumn = c;
+  }
+  for (int r = 0; r < m->rowCount(); ++r) rowOf[m->index(r, cardColumn).data().toString()] = r;
+  const auto tone = [&](const char* card) { return m->index(rowOf[Q(card)], cardColumn).data(Qt::BackgroundRole).value<QColor>(); };
+  EXPECT_EQ(tone("S1"), QColor(254, 208, 124));
+  EXPECT_EQ(tone("S2"), QColor(232, 171, 171));
+  EXPECT_FALSE(tone("S3").isValid());
+  EXPECT_EQ(m->index(rowOf[Q("S1")], 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+  EXPECT_EQ(m->index(rowOf[Q("S2")], limitColumn).data().toString(), Q("无限额"));
+  EXPECT_TRUE(m->index(rowOf[Q("S3")], remainColumn).data().toString().isEmpty());
+  EXPECT_EQ(m->index(rowOf[Q("S1")], 0).data().toString(), Q("M"));
+  SaveScreenshot(&form, Q("expense_card_manage"));
+}
+
+}  // namespace
