@@ -24,12 +24,12 @@ namespace {
 const QString CardTable = QStringLiteral("T_ExpenseCard");
 
 // The card view: every card field, the group's master card (the card's own
-// number on a master), a slave's limits.
+// number on a master), a slave's limits and who bound it when.
 const QString CardViewSelect = QStringLiteral(
     "SELECT e.*, CASE WHEN s.F_MasterCARDID IS NOT NULL THEN s.F_MasterCARDID "
     "WHEN EXISTS (SELECT 1 FROM T_MASTERSLAVERELATION m WHERE m.F_MasterCARDID = e.F_CARDID) THEN e.F_CARDID "
     "ELSE NULL END AS F_MasterCARDID, s.F_LimitMoney, s.F_LimitDateTime, "
-    "CAST(NULL AS VARCHAR(20)) AS F_UserID, CAST(NULL AS TIMESTAMP) AS F_DATETIME "
+    "s.F_UserID, s.F_DATETIME "
     "FROM T_ExpenseCard e LEFT JOIN T_MASTERSLAVERELATION s ON s.F_SlaveCARDID = e.F_CARDID ");
 
 QString Like(const QString& aText) {
