@@ -297,6 +297,50 @@ TEST_F(ExpenseCardServer, SecondWorkstationOnOneCardIsRefused) {
   EXPECT_EQ(Card("A"), Q("可用|UA|50|150"));
 }
 
+// A slave's recharge goes to its master after the question (No empties the
+// box); a slave's refund unbinds only it; a refund of 0 saves no payment.
+TEST_F(ExpenseCardServer, SlaveRechargeAndRefund) {
+  AddCard("M", "可用", "100", "UM");
+  AddCard("S", "可用", "0", "UM");
+  Sql(Q("INSERT INTO T_MASTERSLAVERELATION (F_ID, F_MasterCARDID, F_SlaveCARDID, F_LimitMoney, F_LimitDateTime, F_SHOPID)"
+        " VALUES ('R1', 'M', 'S', 50, '2024-05-01 12:00:00', '001')"));
+  TExpenseSupplementEditor sup;
+  sup.SetType(Q("Supplement"));
+  sup.BeginRecord();
+  sup.edtCardID = Q("IS");
+  boxes.Answer(ID::NO);
+  EXPECT_FALSE(sup.LoadCard());
+  EXPECT_TRUE(sup.edtCardID.isEmpty());
+  EXPECT_EQ(boxes.Last().text, Q("消费卡[S] 是从卡,充值将会把金额充入主卡,确认要给主卡充值么？"));
+  sup.edtCardID = Q("IS");
+  boxes.Answer(ID::YES);
+  ASSERT_TRUE(sup.LoadCard());
+  EXPECT_EQ(sup.edtCardID, Q("M"));
+  sup.Amounts.Cash = M("20");
+  ASSERT_TRUE(sup.Save());
+  EXPECT_EQ(Card("M"), Q("可用|UM|120|120"));
+  EXPECT_EQ(Card("S"), Q("可用|UM|0|0"));
+
+  TExpenseSupplementEditor refund;
+  refund.SetType(Q("Refund"));
+  refund.BeginRecord();
+  refund.edtCardID = Q("IS");
+  ASSERT_TRUE(refund.LoadCard());
+  EXPECT_EQ(refund.Amounts.Cash, Currency());
+  ASSERT_TRUE(refund.Save());
+  EXPECT_EQ(refund.LastLog, Q("消费卡[S]退款0从卡解绑: 从卡[S][从卡:S 限制金额:50 限制时间:2024-05-01 12:00:00]"));
+  EXPECT_EQ(Card("S"), Q("禁用||0|0"));
+  EXPECT_EQ(Card("M"), Q("可用|UM|120|120"));
+  EXPECT_EQ(Count("T_MASTERSLAVERELATION"), Q("0"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_EXPENSESUPPLEMENT WHERE F_TYPE = '退款' AND F_ExpenseCardID = 'S'")), Q("1"));
+  EXPECT_EQ(Count("T_EXPENSESUPPLEMENTPAYMENT"), Q("1"));  // the recharge's only
+  // A refunded card is refused by the refund tab.
+  refund.edtCardID = Q("IS");
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(refund.LoadCard());
+  EXPECT_EQ(boxes.Last().text, Q("禁用的消费卡不允许退卡操作!"));
+}
+
 TEST_F(ExpenseCardServer, SlaveLimitsAndLists) {
   AddCard("M", "可用", "100", "UM");
   AddCard("S", "可用", "0", "UM");

@@ -28,6 +28,8 @@ TExpenseCardManage::TExpenseCardManage()
       cdsHandBrand(std::make_unique<TClientDataSet>(QStringLiteral("cdsHandBrand"))),
       cdsConsume(std::make_unique<TClientDataSet>(QStringLiteral("cdsConsume"))),
       cdsRefundConsume(std::make_unique<TClientDataSet>(QStringLiteral("cdsRefundConsume"))) {
+  AddConsumeLookups(cdsConsume.get());
+  AddConsumeLookups(cdsRefundConsume.get());
   // The remaining minutes ("剩余时间") and the limit money as shown.
   for (TClientDataSet* list : {cdsUsable.get(), cdsDisabled.get()}) {
     list->AddField(QStringLiteral("F_REMAINMINUTES"), ftString, 20, fkCalculated);
@@ -203,4 +205,17 @@ void LoadExpenseCardLog(TClientDataSet* aLog, const QString& aStart, const QStri
   const QString start = aStart.trimmed().isEmpty() ? QStringLiteral("1900-01-01 00:00:00") : aStart.trimmed();
   const QString end = aEnd.trimmed().isEmpty() ? QStringLiteral("2300-12-12 23:59:59") : aEnd.trimmed();
   aLog->SetData(TExpenseCardRuleClient().GetLogByTime(start, end, aShops));
+}
+
+void AddConsumeLookups(TClientDataSet* aLines) {
+  for (const char* f : {"F_GOODSNAME", "F_HANDBRANDSHOW", "F_ROOMSHOW"})
+    aLines->AddField(QString::fromLatin1(f), ftString, 50, fkCalculated);
+  aLines->OnCalcFields = [](TClientDataSet* d) {
+    d->FieldByName(QStringLiteral("F_GOODSNAME"))->SetAsString(GetGoodsName(Text(d, "F_GOODSID")));
+    const QString tag = Text(d, "F_HANDBRANDID");
+    const QString shown = tag.isEmpty() ? QString() : GetHandBrandShowID(tag);
+    d->FieldByName(QStringLiteral("F_HANDBRANDSHOW"))->SetAsString(shown.isEmpty() ? tag : shown);
+    const QString room = Text(d, "F_ROOMID");
+    d->FieldByName(QStringLiteral("F_ROOMSHOW"))->SetAsString(room.isEmpty() ? QString() : GetRoomShowID(room));
+  };
 }

@@ -49,5 +49,10 @@ class TExpenseCardEditor {
   bool Save();        // true when saved; the next blank card begun
 };
 
+// The shown goods name, hand tag (its show number, else as stored) and room
+// of consumption lines, as computed fields F_GOODSNAME, F_HANDBRANDSHOW and
+// F_ROOMSHOW; added before the lines are loaded.
+void AddConsumeLookups(TClientDataSet* aLines);
+
 // The card log of a period: empty bounds ask for all.
 void LoadExpenseCardLog(TClientDataSet* aLog, const QString& aStart, const QString& aEnd, const QString& aShops);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "cards/card_dataset_fields.h"
+#include "storedvalue/expensecards/expense_card_manage.h"
 #include "storedvalue/expensecards/expense_card_rows.h"
 #include "cards/master_slave.h"
 #include "foundation/app_info.h"
@@ -56,6 +57,7 @@ TExpenseSupplementEditor::TExpenseSupplementEditor()
       cdsConsumeWorker(std::make_unique<TClientDataSet>(QStringLiteral("cdsConsumeWorker"))) {
   SupplementRecordFields(*cdsExpenseSupplement);
   SupplementPaymentFields(*cdsExpenseSupplementPayment);
+  AddConsumeLookups(cdsConsume.get());
 }
 
 TExpenseSupplementEditor::~TExpenseSupplementEditor() = default;

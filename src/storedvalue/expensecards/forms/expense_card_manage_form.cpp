@@ -112,9 +112,9 @@ std::vector<std::pair<QString, QString>> CardColumns(bool aUsable) {
 }
 
 const std::vector<std::pair<QString, QString>> ConsumeColumns = {
-    {QStringLiteral("F_EXPENSECARDID"), QStringLiteral(u"消费卡")}, {QStringLiteral("F_GOODSID"), QStringLiteral(u"项目")},
+    {QStringLiteral("F_EXPENSECARDID"), QStringLiteral(u"消费卡")}, {QStringLiteral("F_GOODSNAME"), QStringLiteral(u"项目")},
     {QStringLiteral("F_AMOUNT"), QStringLiteral(u"数量")},           {QStringLiteral("F_MONEY"), QStringLiteral(u"金额")},
-    {QStringLiteral("F_HANDBRANDID"), QStringLiteral(u"手牌")},      {QStringLiteral("F_ROOMID"), QStringLiteral(u"房间")},
+    {QStringLiteral("F_HANDBRANDSHOW"), QStringLiteral(u"手牌")},      {QStringLiteral("F_ROOMSHOW"), QStringLiteral(u"房间")},
     {QStringLiteral("F_PRICE"), QStringLiteral(u"单价")},            {QStringLiteral("F_EXPENSECARDCODE"), QStringLiteral(u"唯一码")},
     {QStringLiteral("F_RECEIVEID"), QStringLiteral(u"接待单号")},    {QStringLiteral("F_RECEIVECHECKOUTID"), QStringLiteral(u"结账单号")},
     {QStringLiteral("F_ENTERDATETIME"), QStringLiteral(u"录入时间")}};

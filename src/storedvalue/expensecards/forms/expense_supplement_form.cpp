@@ -176,11 +176,11 @@ TExpenseSupplementForm::TExpenseSupplementForm(QWidget* aOwner, const QString& a
   FConsumeModel = std::make_unique<TDataSetModel>(FEditor->cdsConsume.get());
   FConsumeModel->SetReadOnly(true);
   FConsumeModel->SetColumns({{QStringLiteral("F_ExpenseCardID"), S(u"消费卡")},
-                             {QStringLiteral("F_GOODSID"), S(u"项目")},
+                             {QStringLiteral("F_GOODSNAME"), S(u"项目")},
                              {QStringLiteral("F_AMOUNT"), S(u"数量")},
                              {QStringLiteral("F_MONEY"), S(u"金额")},
-                             {QStringLiteral("F_HANDBRANDID"), S(u"手牌")},
-                             {QStringLiteral("F_ROOMID"), S(u"房间")},
+                             {QStringLiteral("F_HANDBRANDSHOW"), S(u"手牌")},
+                             {QStringLiteral("F_ROOMSHOW"), S(u"房间")},
                              {QStringLiteral("F_PRICE"), S(u"单价")},
                              {QStringLiteral("F_ExpenseCardCode"), S(u"唯一码")},
                              {QStringLiteral("F_RECEIVEID"), S(u"接待单号")}});
