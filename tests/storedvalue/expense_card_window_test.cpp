@@ -29,7 +29,8 @@ class ExpenseCardWindow : public StoredValueTest {
   void SetUp() override {
     StoredValueTest::SetUp();
     Sql(Q("DELETE FROM T_ExpenseCard; DELETE FROM T_EXPENSESUPPLEMENT; DELETE FROM T_EXPENSESUPPLEMENTPAYMENT;"
-          "DELETE FROM T_EXPENSECARDMONEYCHANGE; DELETE FROM T_EXPENSECARDLOG; DELETE FROM T_MASTERSLAVERELATION;"));
+          "DELETE FROM T_EXPENSECARDMONEYCHANGE; DELETE FROM T_EXPENSECARDLOG; DELETE FROM T_MASTERSLAVERELATION;"
+          "DELETE FROM T_HANDBRAND WHERE F_ISHIDE = 1;"));
     QDir(WexoAppPath()).mkpath(Q("Report"));
     for (const char* t : {"ExpenseSupplement.frf", "ExpenseCardMoneyChange.frf", "ExpenseRefund.frf"}) {
       const QString target = WexoAppPath() + Q("Report/") + Q(t);
@@ -108,6 +109,22 @@ TEST_F(ExpenseCardWindow, RechargeWithAnOtherPayTypeIsBookedAndPrinted) {
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_EXPENSESUPPLEMENTPAYMENT")), Q("银行卡"));
   EXPECT_EQ(rows->FieldByName(Q("银行卡"))->AsFloat(), 100.0);
   EXPECT_TRUE(One(Q("SELECT F_Content FROM T_EXPENSECARDLOG WHERE F_UniqueCode LIKE '编号:%'")).endsWith(Q("修改付款方式 [现金]:100->[银行卡]:100")));
+}
+
+// "保存充值": the card just made opens in the recharge window by its number.
+TEST_F(ExpenseCardWindow, NewCardSavedAndOpenedForItsRecharge) {
+  TExpenseCardForm form;
+  form.show();
+  form.edtCardID->setText(Q("N1"));
+  form.edtInternalID->setText(Q("INNER1"));
+  ASSERT_TRUE(form.SaveClick());
+  EXPECT_TRUE(form.edtCardID->text().isEmpty());
+  TExpenseSupplementForm recharge(nullptr, Q("Supplement"), Q("N1"));
+  recharge.show();
+  EXPECT_EQ(recharge.edtCardID->text(), Q("N1"));
+  EXPECT_TRUE(recharge.Editor().CardReady());
+  EXPECT_EQ(recharge.lblType->text(), Q("散客"));
+  EXPECT_TRUE(boxes.Calls().empty());
 }
 
 TEST_F(ExpenseCardWindow, TransferWindowRefusesTheOutCardAsInCard) {

@@ -105,9 +105,9 @@ QString TExpenseSupplementEditor::BoundHandTag() const {
   return Row(&tags) ? Text(&tags, "F_SHOWID") : QString();
 }
 
-bool TExpenseSupplementEditor::LoadCard() {
+bool TExpenseSupplementEditor::LoadCard(bool aByNumber) {
   FCardReady = false;
-  edtCardID = GetExpenseCardIDByInternalID(edtCardID.trimmed());
+  edtCardID = aByNumber ? edtCardID.trimmed() : GetExpenseCardIDByInternalID(edtCardID.trimmed());
   if (edtCardID.isEmpty()) return CardFail(S(u"消费卡不存在!"));
   cdsExpenseCard->SetData(TExpenseCardRuleClient().GetByCardID(edtCardID));
   if (!Row(cdsExpenseCard.get())) return CardFail(S(u"消费卡不存在!"));

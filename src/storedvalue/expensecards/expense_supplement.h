@@ -40,7 +40,9 @@ class TExpenseSupplementEditor {
   void SetType(const QString& aType);  // the tab: card emptied, inputs reset
   void ResetInputs();
   void BeginRecord();
-  bool LoadCard();             // the card box left with a text
+  // The card box left with a text (an inner number), or a card number given
+  // to the window (aByNumber).
+  bool LoadCard(bool aByNumber = false);
   void RefundCashChanged();    // the refund cash box changed
   bool BuildPayTypeText();     // false: a refund's total is not the balance
   bool Save();                 // true when saved

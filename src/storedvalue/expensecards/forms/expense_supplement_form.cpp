@@ -262,7 +262,7 @@ void TExpenseSupplementForm::showEvent(QShowEvent* aEvent) {
     edtCardID->setFocus();
   } else {
     edtCardID->setText(FCardID);
-    CardExit();
+    CardExit(true);
   }
 }
 
@@ -302,9 +302,9 @@ void TExpenseSupplementForm::ShowAmounts() {
   lblRemain->setText(FEditor->lblRemain.isEmpty() ? QStringLiteral("0") : FEditor->lblRemain);
 }
 
-void TExpenseSupplementForm::CardExit() {
+void TExpenseSupplementForm::CardExit(bool aByNumber) {
   FEditor->edtCardID = edtCardID->text();
-  FEditor->LoadCard();
+  FEditor->LoadCard(aByNumber);
   ShowCard();
   if (FEditor->CardReady() && FEditor->IsRefund()) ShowAmounts();
   switch (FEditor->Focus) {

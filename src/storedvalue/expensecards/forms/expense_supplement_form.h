@@ -34,7 +34,7 @@ class TExpenseSupplementForm : public QDialog {
 
   TExpenseSupplementEditor& Editor() { return *FEditor; }
   bool SaveClick();
-  void CardExit();
+  void CardExit(bool aByNumber = false);
   void RefundCashChanged();
   void PrintPreviewClick();
   // The receipt of the record just saved, printed without preview.
