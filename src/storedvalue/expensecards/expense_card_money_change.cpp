@@ -31,7 +31,12 @@ void TransferRecordFields(TClientDataSet& ds) {
   ds.CreateDataSet();
 }
 
-Currency Amount(const QString& aText) { return Currency::parse(aText.trimmed().isEmpty() ? QStringLiteral("0") : aText.trimmed()); }
+// A text that is no number counts as no amount (-1).
+Currency Amount(const QString& aText) {
+  Currency money;
+  if (aText.trimmed().isEmpty()) return money;
+  return Currency::tryParse(aText.trimmed(), &money) ? money : Currency(-1);
+}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "storedvalue/expensecards/forms/expense_supplement_form.h"
 
 #include <QCheckBox>
+#include <functional>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -91,6 +92,18 @@ Currency Amount(const QLineEdit* aBox) {
   return t.isEmpty() ? Currency() : Currency::parse(t);
 }
 
+// Runs a step over the typed amounts; a text that is no number shows the
+// conversion error and stops the step.
+bool AmountsGuarded(const std::function<void()>& aStep) {
+  try {
+    aStep();
+    return true;
+  } catch (const std::exception& e) {
+    AppError(QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
 }  // namespace
 
 TExpenseSupplementForm::TExpenseSupplementForm(QWidget* aOwner, const QString& aType, const QString& aCardID)
@@ -164,7 +177,7 @@ TExpenseSupplementForm::TExpenseSupplementForm(QWidget* aOwner, const QString& a
   for (QLineEdit* e : edtPay[0])
     connect(e, &QLineEdit::textEdited, this, [this] {
       for (QLineEdit* box : edtPay[0])
-        if (box->text().trimmed().isEmpty() || Amount(box) < Currency()) {
+        if (box->text().trimmed().isEmpty() || box->text().trimmed().startsWith(u'-')) {
           box->setText(QStringLiteral("0"));
           box->selectAll();
         }
@@ -325,15 +338,16 @@ void TExpenseSupplementForm::CardExit(bool aByNumber) {
 }
 
 void TExpenseSupplementForm::RefundCashChanged() {
-  ReadAmounts();
+  if (!AmountsGuarded([this] { ReadAmounts(); })) return;
   FEditor->RefundCashChanged();
   const QString typed = edtPay[1][0]->text();
   ShowAmounts();
-  if (Amount(edtPay[1][0]) == Currency::parse(typed.isEmpty() ? QStringLiteral("0") : typed)) edtPay[1][0]->setText(typed);
+  Currency kept;
+  if (Currency::tryParse(typed, &kept) && kept == FEditor->Amounts.Cash) edtPay[1][0]->setText(typed);
 }
 
 bool TExpenseSupplementForm::SaveClick() {
-  ReadAmounts();
+  if (!AmountsGuarded([this] { ReadAmounts(); })) return false;
   FEditor->edtCardID = Text(FEditor->cdsExpenseCard.get(), "F_CARDID").isEmpty() ? edtCardID->text()
                                                                                   : FEditor->edtCardID;
   if (edtCardID->text().trimmed().isEmpty()) FEditor->edtCardID.clear();
@@ -405,7 +419,7 @@ bool TExpenseSupplementForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     for (int t = 0; t < 2; ++t)
       for (int k = 0; k < 4; ++k)
         if (aWatched == edtPay[t][k] && t == Tab()) {
-          ReadAmounts();
+          if (!AmountsGuarded([this] { ReadAmounts(); })) return QDialog::eventFilter(aWatched, aEvent);
           FEditor->BuildPayTypeText();
           lblTotal[t]->setText(FEditor->lblTotal);
           if (t == 1) lblRemain->setText(FEditor->lblRemain);
