@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 #include <QTabWidget>
 #include <QTableView>
 #include <QScopeGuard>
@@ -32,7 +33,7 @@ class ExpenseCardWindow : public StoredValueTest {
           "DELETE FROM T_EXPENSECARDMONEYCHANGE; DELETE FROM T_EXPENSECARDLOG; DELETE FROM T_MASTERSLAVERELATION;"
           "DELETE FROM T_HANDBRAND WHERE F_ISHIDE = 1;"));
     QDir(WexoAppPath()).mkpath(Q("Report"));
-    for (const char* t : {"ExpenseSupplement.frf", "ExpenseCardMoneyChange.frf", "ExpenseRefund.frf"}) {
+    for (const char* t : {"ExpenseSupplement.frf", "ExpenseCardMoneyChange.frf", "ExpenseRefund.frf", "ExpenseCardConsume.frf"}) {
       const QString target = WexoAppPath() + Q("Report/") + Q(t);
       if (!QFile::exists(target)) QFile::copy(TestReportDir() + u'/' + Q(t), target);
     }
@@ -109,6 +110,33 @@ TEST_F(ExpenseCardWindow, RechargeWithAnOtherPayTypeIsBookedAndPrinted) {
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_EXPENSESUPPLEMENTPAYMENT")), Q("银行卡"));
   EXPECT_EQ(rows->FieldByName(Q("银行卡"))->AsFloat(), 100.0);
   EXPECT_TRUE(One(Q("SELECT F_Content FROM T_EXPENSECARDLOG WHERE F_UniqueCode LIKE '编号:%'")).endsWith(Q("修改付款方式 [现金]:100->[银行卡]:100")));
+}
+
+// The refund tab: the cash box preset to the balance, the bank box the rest
+// of a smaller cash amount; the card back to blank and the receipt printed.
+TEST_F(ExpenseCardWindow, RefundTabSplitsTheBalanceAndResetsTheCard) {
+  AddCard("R1", "可用", "80", "UR1");
+  SetNoPrinterPdfFolder(TestOutputFolder() + Q("/expense_receipts"));
+  const auto noPrinter = qScopeGuard([] { SetNoPrinterPdfFolder(QString()); });
+  TExpenseSupplementForm form(nullptr, Q("Refund"));
+  form.show();
+  EXPECT_EQ(form.tabs->currentIndex(), 1);
+  EXPECT_TRUE(form.grdConsume->isVisible());
+  form.edtCardID->setText(Q("IR1"));
+  form.CardExit();
+  EXPECT_EQ(form.edtPay[1][0]->text(), Q("80"));
+  EXPECT_EQ(form.edtPay[1][1]->text(), Q("0"));
+  form.edtPay[1][0]->clear();
+  QTest::keyClicks(form.edtPay[1][0], Q("50"));
+  EXPECT_EQ(form.edtPay[1][0]->text(), Q("50"));
+  EXPECT_EQ(form.edtPay[1][1]->text(), Q("30"));
+  form.chkAutoPrint->setChecked(true);
+  ASSERT_TRUE(form.SaveClick());
+  EXPECT_EQ(One(Q("SELECT F_PayType FROM T_EXPENSESUPPLEMENT WHERE F_TYPE = '退款'")), Q("[现金]:50[银行卡]:30"));
+  EXPECT_EQ(One(Q("SELECT F_STATE || COALESCE(F_NAME, '-') || CAST(CAST(F_CANCOSTMONEY AS INTEGER) AS VARCHAR(9)) FROM T_ExpenseCard")),
+            Q("禁用-0"));
+  EXPECT_TRUE(LastNoPrinterPdf().endsWith(Q(".pdf")));
+  EXPECT_TRUE(boxes.Calls().empty());
 }
 
 // "保存充值": the card just made opens in the recharge window by its number.
