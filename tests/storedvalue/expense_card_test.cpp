@@ -80,6 +80,36 @@ TEST(ExpenseCardTexts, PayTypeTextRowsAndRefundAmounts) {
             Q("消费卡转卡[A 转出前可用金额:100]->[B 转入前可用金额:20],金额:30"));
 }
 
+// The refund receipt's workers: by line and title order, internal ids
+// shown as archive numbers; unknown titles and workers kept.
+TEST(ExpenseCardTexts, RefundReceiptWorkersByTitleOrder) {
+  const auto table = [](std::initializer_list<const char*> aFields, std::initializer_list<std::vector<const char*>> aRows) {
+    auto ds = std::make_unique<TClientDataSet>();
+    for (const char* f : aFields) ds->FieldDefs().Add(Q(f), ftString, 20);
+    ds->CreateDataSet();
+    for (const auto& row : aRows) {
+      ds->Append();
+      int i = 0;
+      for (const char* f : aFields) ds->FieldByName(Q(f))->SetAsString(Q(row[size_t(i++)]));
+      ds->Post();
+    }
+    return ds;
+  };
+  auto titles = table({"F_ID", "F_ORDERINDEX"}, {{"T1", "2"}, {"T2", "1"}});
+  auto names = table({"F_ID", "F_ARCHIVESID"}, {{"101", "A101"}, {"102", "A102"}});
+  auto lines = table({"F_ID", "F_RECEIVEID"}, {{"C2", "R2"}, {"C1", "R1"}});
+  auto workers = table({"F_ID", "F_CONSUMEID", "F_HEADSHIPID", "F_WORKERID"},
+                       {{"w1", "C1", "T1", "A101"}, {"w2", "C1", "T2", "102"}, {"w3", "C1", "TX", "A9"}, {"w4", "C0", "T1", "101"}});
+  PrepareRefundReceipt(lines.get(), workers.get(), titles.get(), names.get());
+  QStringList got;
+  for (workers->First(); !workers->Eof(); workers->Next())
+    got << workers->FieldByName(Q("F_ID"))->AsString() + u':' + workers->FieldByName(Q("F_HEADSHIPID"))->AsString() + u':' +
+               workers->FieldByName(Q("F_WORKERID"))->AsString();
+  EXPECT_EQ(got, (QStringList{Q("w4:0000000002:A101"), Q("w2:0000000001:A102"), Q("w1:0000000002:A101"), Q("w3:TX:A9")}));
+  lines->First();
+  EXPECT_EQ(lines->FieldByName(Q("F_RECEIVEID"))->AsString(), Q("R1"));
+}
+
 class ExpenseCardServer : public StoredValueTest {
  protected:
   void SetUp() override {

@@ -282,6 +282,38 @@ bool TExpenseSupplementEditor::Save() {
   return true;
 }
 
+void PrepareRefundReceipt(TClientDataSet* aLines, TClientDataSet* aWorkers, TClientDataSet* aTitles,
+                          TClientDataSet* aWorkerNames) {
+  if (aLines->Active() && aLines->FindField(QStringLiteral("F_RECEIVEID"))) {
+    aLines->AddIndex(QStringLiteral("ixRefundReceive"), QStringLiteral("F_RECEIVEID"));
+    aLines->SetIndexName(QStringLiteral("ixRefundReceive"));
+  }
+  if (!aWorkers->Active() || !aWorkers->FindField(QStringLiteral("F_HEADSHIPID"))) return;
+  const auto copyOf = [](TClientDataSet* aList, TClientDataSet& aCopy) {
+    if (!aList || !aList->Active()) return false;
+    aCopy.CloneCursor(aList, true);
+    return true;
+  };
+  TClientDataSet titles, names;
+  const bool haveTitles = copyOf(aTitles, titles) && titles.FindField(QStringLiteral("F_ORDERINDEX"));
+  const bool haveNames = copyOf(aWorkerNames, names) && names.FindField(QStringLiteral("F_ARCHIVESID"));
+  for (aWorkers->First(); !aWorkers->Eof(); aWorkers->Next()) {
+    Variant order, archive;
+    if (haveTitles)
+      order = titles.Lookup(QStringLiteral("F_ID"), Variant(Text(aWorkers, "F_HEADSHIPID")), QStringLiteral("F_ORDERINDEX"));
+    const QString worker = Text(aWorkers, "F_WORKERID");
+    if (haveNames && names.Lookup(QStringLiteral("F_ARCHIVESID"), Variant(worker), QStringLiteral("F_ID")).isEmptyOrNull())
+      archive = names.Lookup(QStringLiteral("F_ID"), Variant(worker), QStringLiteral("F_ARCHIVESID"));
+    if (order.isEmptyOrNull() && archive.isEmptyOrNull()) continue;
+    Edit(aWorkers);
+    if (!order.isEmptyOrNull()) Put(aWorkers, "F_HEADSHIPID", Variant(order.toString().rightJustified(10, u'0')));
+    if (!archive.isEmptyOrNull()) Put(aWorkers, "F_WORKERID", archive);
+    aWorkers->Post();
+  }
+  aWorkers->AddIndex(QStringLiteral("ixRefundWorkers"), QStringLiteral("F_CONSUMEID;F_HEADSHIPID"));
+  aWorkers->SetIndexName(QStringLiteral("ixRefundWorkers"));
+}
+
 // ---- list -------------------------------------------------------------------
 
 TExpenseSupplementList::TExpenseSupplementList()

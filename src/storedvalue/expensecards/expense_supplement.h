@@ -56,6 +56,13 @@ class TExpenseSupplementEditor {
   bool FCardReady = false;
 };
 
+// The refund receipt's rows: the lines by reception id; each worker row's
+// job title replaced by the title's order index (10 digits, from aTitles)
+// and a worker's internal id by his archive number (from aWorkerNames),
+// the workers ordered by line and title.
+void PrepareRefundReceipt(TClientDataSet* aLines, TClientDataSet* aWorkers, TClientDataSet* aTitles,
+                          TClientDataSet* aWorkerNames);
+
 // The list row's pivot and the change of a record's pay type.
 class TExpenseSupplementList {
  public:

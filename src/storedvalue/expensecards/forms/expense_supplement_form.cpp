@@ -39,6 +39,7 @@
 #include "reportengine/report_preview_form.h"
 #include "reports/change_checkout_type_form.h"
 #include "serverlink/base_dssm.h"
+#include "serverlink/cds_dssm.h"
 #include "storedvalue/expensecards/expense_card_rows.h"
 
 using namespace cardfields;
@@ -372,8 +373,7 @@ void TExpenseSupplementForm::PrintReceipt(int aCopies) {
     record.SetData(TExpenseSupplementRuleClient().GetByID(FEditor->LastRecordID));
     if (Text(&record, "F_TYPE") == S(u"退款")) {
       report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/ExpenseCardConsume.frf"));
-      report.BindDataSet(QStringLiteral("cdsConsume"), FEditor->cdsConsume.get());
-      report.BindDataSet(QStringLiteral("cdsConsumeWorker"), FEditor->cdsConsumeWorker.get());
+      BindRefundReceipt(report);
       report.SetVariable(S(u"操作员"), Variant(Text(&record, "F_USERID")));
       report.SetVariable(S(u"充值总额"), Variant(FEditor->FSupplementTotalMoney));
       report.SetVariable(S(u"退款金额"), Variant(Money(&record, "F_Money")));
@@ -390,12 +390,20 @@ void TExpenseSupplementForm::PrintReceipt(int aCopies) {
   QDir::setCurrent(WexoAppPath());
 }
 
+void TExpenseSupplementForm::BindRefundReceipt(TReport& aReport) {
+  PrepareRefundReceipt(FEditor->cdsConsume.get(), FEditor->cdsConsumeWorker.get(), BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr,
+                       CdsDSSM ? CdsDSSM->cdsWorkerAllNatural : nullptr);
+  aReport.BindDataSet(QStringLiteral("cdsConsume"), FEditor->cdsConsume.get());
+  aReport.BindDataSet(QStringLiteral("cdsConsumeWorker"), FEditor->cdsConsumeWorker.get());
+  aReport.SetMasterDetail(QStringLiteral("cdsConsumeWorker"), QStringLiteral("cdsConsume"), QStringLiteral("F_ID"),
+                          QStringLiteral("F_CONSUMEID"));
+}
+
 void TExpenseSupplementForm::PrintPreviewClick() {
   try {
     TReport report;
     report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/ExpenseCardConsume.frf"));
-    report.BindDataSet(QStringLiteral("cdsConsume"), FEditor->cdsConsume.get());
-    report.BindDataSet(QStringLiteral("cdsConsumeWorker"), FEditor->cdsConsumeWorker.get());
+    BindRefundReceipt(report);
     report.SetVariable(S(u"操作员"), Variant(LoginUserName));
     report.SetVariable(S(u"充值总额"), Variant(Currency()));
     report.SetVariable(S(u"退款金额"), Variant(Currency()));

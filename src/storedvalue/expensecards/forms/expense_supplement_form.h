@@ -19,6 +19,7 @@ class QTableView;
 class TCheckComboBox;
 class TDataSetModel;
 class TcxGridMenuPool;
+class TReport;
 
 // Blocks the window's boxes' signals and filters (for its destructor).
 void QuietChildren(QObject* aWindow);
@@ -57,6 +58,7 @@ class TExpenseSupplementForm : public QDialog {
 
  private:
   void ApplyTab();
+  void BindRefundReceipt(TReport& aReport);
   void ShowCard();
   void ReadAmounts();
   void ShowAmounts();
