@@ -187,12 +187,13 @@ TEST_F(ExpenseCardWindow, ManagerTonesRowsByTheirRemainingTime) {
   QAbstractItemModel* m = form.grdUsable->model();
   ASSERT_EQ(m->rowCount(), 4);
   QMap<QString, int> rowOf;
-  int cardColumn = -1, limitColumn = -1, remainColumn = -1;
+  int cardColumn = -1, limitColumn = -1, remainColumn = -1, dateColumn = -1;
   for (int c = 0; c < m->columnCount(); ++c) {
     const QString h = m->headerData(c, Qt::Horizontal).toString();
     if (h == Q("消费卡卡号")) cardColumn = c;
     if (h == Q("限制金额")) limitColumn = c;
     if (h == Q("剩余时间")) remainColumn = c;
+    if (h == Q("到期时间")) dateColumn = c;
   }
   for (int r = 0; r < m->rowCount(); ++r) rowOf[m->index(r, cardColumn).data().toString()] = r;
   const auto tone = [&](const char* card) { return m->index(rowOf[Q(card)], cardColumn).data(Qt::BackgroundRole).value<QColor>(); };
@@ -203,6 +204,7 @@ TEST_F(ExpenseCardWindow, ManagerTonesRowsByTheirRemainingTime) {
   EXPECT_EQ(m->index(rowOf[Q("S2")], limitColumn).data().toString(), Q("无限额"));
   EXPECT_TRUE(m->index(rowOf[Q("S3")], remainColumn).data().toString().isEmpty());
   EXPECT_EQ(m->index(rowOf[Q("S1")], 0).data().toString(), Q("M"));
+  EXPECT_EQ(m->index(rowOf[Q("S1")], dateColumn).data().toString(), now.IncMinute(30).FormatDateTime(Q("yy-mm-dd hh:nn")));
   SaveScreenshot(&form, Q("expense_card_manage"));
 }
 

@@ -20,6 +20,11 @@ using namespace expensecards;
 
 namespace {
 bool IsMasterRow(const TClientDataSet* ds) { return Text(ds, "F_MasterCARDID") == Text(ds, "F_CARDID"); }
+// The lists show their date-times as "YY-MM-DD hh:nn".
+void ShortDateTimes(TClientDataSet* ds) {
+  for (const char* f : {"F_LimitDateTime", "F_DATETIME"})
+    if (TField* field = ds->FindField(QString::fromLatin1(f))) field->DisplayFormat = QStringLiteral("yy-mm-dd hh:nn");
+}
 }  // namespace
 
 TExpenseCardManage::TExpenseCardManage()
@@ -48,16 +53,19 @@ TExpenseCardManage::TExpenseCardManage()
 TExpenseCardManage::~TExpenseCardManage() = default;
 
 void TExpenseCardManage::RefreshCardList(const QString& aState) {
-  if (aState == S(u"可用"))
-    cdsUsable->SetData(TExpenseCardRuleClient().GetVAllByState(CurrentShopID, aState));
-  else if (aState == S(u"禁用"))
-    cdsDisabled->SetData(TExpenseCardRuleClient().GetVAllByState(CurrentShopID, aState));
-  else
+  if (aState == S(u"可用") || aState == S(u"禁用")) {
+    TClientDataSet* list = aState == S(u"可用") ? cdsUsable.get() : cdsDisabled.get();
+    list->SetData(TExpenseCardRuleClient().GetVAllByState(CurrentShopID, aState));
+    ShortDateTimes(list);
+  } else {
     cdsHandBrand->SetData(THandBrandRuleClient().GetAllByBanding(CurrentShopID));
+  }
 }
 
 void TExpenseCardManage::SearchCards(const QString& aState, const QString& aText) {
-  (aState == S(u"可用") ? cdsUsable : cdsDisabled)->SetData(TExpenseCardRuleClient().GetVByCardIDAndState(aText, aState));
+  TClientDataSet* list = aState == S(u"可用") ? cdsUsable.get() : cdsDisabled.get();
+  list->SetData(TExpenseCardRuleClient().GetVByCardIDAndState(aText, aState));
+  ShortDateTimes(list);
 }
 
 QString TExpenseCardManage::HandTagAnswer(const QString& aText) {
