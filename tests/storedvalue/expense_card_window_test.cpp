@@ -170,6 +170,26 @@ TEST_F(ExpenseCardWindow, TransferWindowRefusesTheOutCardAsInCard) {
   EXPECT_TRUE(form.edtInCardID->hasFocus() || form.focusWidget() == form.edtInCardID);
 }
 
+// The transfer list: the period's transfers of the ticked shops, exported
+// as a workbook under the name asked.
+TEST_F(ExpenseCardWindow, TransferListShowsAndExportsThePeriod) {
+  const QString today = TDateTime::Now().FormatDateTime(Q("yyyy-mm-dd hh:nn:ss"));
+  Sql(Q("INSERT INTO T_EXPENSECARDMONEYCHANGE (F_ID, F_OutCardID, F_InCardID, F_Money, F_OutCanCostMoney, F_InCanCostMoney,"
+        " F_DateTime, F_UserID, F_SHOPID) VALUES ('X1', 'A', 'B', 30, 100, 20, '%1', '管理员', '001'),"
+        " ('X2', 'A', 'B', 5, 70, 50, '2001-01-01 10:00:00', '管理员', '001')")
+          .arg(today));
+  TExpenseCardMoneyChangeBrowseForm list;
+  list.show();
+  EXPECT_EQ(list.Rows()->RecordCount(), 1);
+  EXPECT_EQ(list.lblFooter->text(), Q("合计:1  转卡金额:30"));
+  const QString file = TestOutputFolder() + Q("/expense_transfers.xlsx");
+  QFile::remove(file);
+  boxes.AnswerSaveFile(file);
+  list.ExportExcel();
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(boxes.Last().value, Q("转换卡.xls"));
+}
+
 TEST_F(ExpenseCardWindow, ManagerTonesRowsByTheirRemainingTime) {
   AddCard("M", "可用", "300", "UM");
   AddCard("S1", "可用", "0", "UM");

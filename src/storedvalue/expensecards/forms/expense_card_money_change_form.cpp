@@ -283,10 +283,7 @@ TExpenseCardMoneyChangeBrowseForm::TExpenseCardMoneyChangeBrowseForm(QWidget* aO
     }
     LoadData();
   });
-  connect(btnSetup, &QPushButton::clicked, this, [this] {
-    // The visible columns, chosen in the grid's header menu.
-    FMenu->HeaderMenu()->popup(grdList->mapToGlobal(grdList->rect().topLeft()));
-  });
+  connect(btnSetup, &QPushButton::clicked, this, [this] { ChooseColumns(); });
   LoadData();
 }
 
@@ -302,6 +299,35 @@ void TExpenseCardMoneyChangeBrowseForm::LoadData() {
   walk.CloneCursor(FRows.get(), true);
   for (walk.First(); !walk.Eof(); walk.Next(), ++n) sum += Money(&walk, "F_Money");
   lblFooter->setText(S(u"合计:") + QString::number(n) + S(u"  转卡金额:") + MoneyText(sum));
+}
+
+void TExpenseCardMoneyChangeBrowseForm::ChooseColumns() {
+  QDialog panel(this);
+  panel.setObjectName(QStringLiteral("pnlColumns"));
+  panel.setWindowTitle(S(u"请选择要查看/打印的列"));
+  auto* v = new QVBoxLayout(&panel);
+  v->addWidget(new QLabel(S(u"请选择要查看/打印的列"), &panel));
+  auto* g = new QGridLayout;
+  std::vector<QCheckBox*> boxes;
+  const int columns = grdList->model()->columnCount();
+  for (int c = 0; c < columns; ++c) {
+    auto* box = new QCheckBox(grdList->model()->headerData(c, Qt::Horizontal).toString(), &panel);
+    box->setChecked(!grdList->isColumnHidden(c));
+    g->addWidget(box, c / 3, c % 3);
+    boxes.push_back(box);
+  }
+  v->addLayout(g);
+  auto* buttons = new QHBoxLayout;
+  auto* ok = new QPushButton(S(u"确定"), &panel);
+  auto* cancel = new QPushButton(S(u"取消"), &panel);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  v->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, &panel, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, &panel, &QDialog::reject);
+  if (panel.exec() != QDialog::Accepted) return;
+  for (int c = 0; c < columns; ++c) grdList->setColumnHidden(c, !boxes[size_t(c)]->isChecked());
 }
 
 void TExpenseCardMoneyChangeBrowseForm::ExportExcel() {

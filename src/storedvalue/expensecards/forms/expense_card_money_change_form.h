@@ -56,6 +56,8 @@ class TExpenseCardMoneyChangeBrowseForm : public TBaseForm {
   void LoadData();
   void ExportExcel();
   void Reprint();
+  // "设置(&S)": the visible columns, chosen in a panel.
+  void ChooseColumns();
   TClientDataSet* Rows() const { return FRows.get(); }
 
   TCheckComboBox* clcbShop;
