@@ -190,6 +190,23 @@ TEST_F(ExpenseCardWindow, TransferListShowsAndExportsThePeriod) {
   EXPECT_EQ(boxes.Last().value, Q("转换卡.xls"));
 }
 
+// The card log: three days back to tomorrow's end at first; emptied boxes
+// ask for all time.
+TEST_F(ExpenseCardWindow, CardLogRangeAndEmptyBounds) {
+  Sql(Q("INSERT INTO T_EXPENSECARDLOG (F_ID, F_UserID, F_UniqueCode, F_ExpenseCardID, F_Content, F_SHOPID, F_DATETIME) VALUES"
+        " ('L1', '管理员', 'U', 'C1', '新', '001', '%1'), ('L2', '管理员', 'U', 'C1', '旧', '001', '2001-01-01 10:00:00')")
+          .arg(TDateTime::Now().FormatDateTime(Q("yyyy-mm-dd hh:nn:ss"))));
+  TExpenseCardLogForm log;
+  EXPECT_EQ(log.edtStart->text(), TDateTime::Now().IncDay(-3).FormatDateTime(Q("yyyy-mm-dd")) + Q(" 00:00:00"));
+  EXPECT_EQ(log.edtEnd->text(), TDateTime::Now().IncDay(1).FormatDateTime(Q("yyyy-mm-dd")) + Q(" 23:59:59"));
+  EXPECT_EQ(log.Log()->RecordCount(), 1);
+  log.edtStart->clear();
+  log.edtEnd->clear();
+  log.LoadData();
+  EXPECT_EQ(log.Log()->RecordCount(), 2);
+  EXPECT_EQ(log.lblFooter->text(), Q("合计:2"));
+}
+
 TEST_F(ExpenseCardWindow, ManagerTonesRowsByTheirRemainingTime) {
   AddCard("M", "可用", "300", "UM");
   AddCard("S1", "可用", "0", "UM");
