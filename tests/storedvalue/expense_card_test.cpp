@@ -223,6 +223,34 @@ TEST_F(ExpenseCardServer, CardLifeRechargeTransferRefund) {
   EXPECT_EQ(Count("T_EXPENSESUPPLEMENTPAYMENT"), Q("5"));
 }
 
+// The new card's checks in order; eleven characters only in the
+// card-centred member mode.
+TEST_F(ExpenseCardServer, NewCardChecks) {
+  TExpenseCardEditor maker;
+  maker.NewCard();
+  const struct {
+    const char *card, *inner;
+    bool memberMode;
+    const char* refusal;
+  } cases[] = {{"12345678901", "I1", true, "消费卡长度不能超过10位数!"},
+               {"", "I1", false, "卡号不能为空!"},
+               {"K9", "", false, "卡内码不能为空!"}};
+  for (const auto& c : cases) {
+    ShopParameter.IsUseRURMode = c.memberMode;
+    maker.edtCardID = Q(c.card);
+    maker.edtInternalID = Q(c.inner);
+    boxes.Answer(ID::OK);
+    EXPECT_FALSE(maker.Save()) << c.refusal;
+    EXPECT_EQ(boxes.Last().text, Q(c.refusal));
+  }
+  ShopParameter.IsUseRURMode = false;
+  maker.edtCardID = Q("12345678901");
+  maker.edtInternalID = Q("I1");
+  ASSERT_TRUE(maker.Save());
+  EXPECT_EQ(One(Q("SELECT F_TYPE || F_STATE FROM T_ExpenseCard WHERE F_CARDID = '12345678901'")), Q("散客禁用"));
+  EXPECT_TRUE(maker.edtCardID.isEmpty());
+}
+
 TEST_F(ExpenseCardServer, RefusalsOfTransferAndRefund) {
   AddCard("A", "可用", "100", "UA");
   AddCard("B", "禁用", "0");
