@@ -243,6 +243,17 @@ TEST_F(ExpenseCardWindow, ManagerTonesRowsByTheirRemainingTime) {
   EXPECT_EQ(m->index(rowOf[Q("S1")], 0).data().toString(), Q("M"));
   EXPECT_EQ(m->index(rowOf[Q("S1")], dateColumn).data().toString(), now.IncMinute(30).FormatDateTime(Q("yy-mm-dd hh:nn")));
   SaveScreenshot(&form, Q("expense_card_manage"));
+
+  // The card's consumption tab: the lines of the searched card with their sums.
+  Sql(Q("DELETE FROM T_CONSUME WHERE F_ID LIKE 'EC-%';"
+        "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_OLDSUM, F_RECEIVABLESUM, F_ExpenseCardID)"
+        " VALUES ('EC-1', 'ER-1', 'G1', 88, 80, 'S1'), ('EC-2', 'ER-2', 'G1', 5, 5, 'S2')"));
+  form.tabs->setCurrentIndex(3);
+  form.edtSearch->setText(Q("S1"));
+  form.Search();
+  EXPECT_EQ(form.grdConsume->model()->rowCount(), 1);
+  EXPECT_EQ(form.lblConsumeFooter->text(), Q("合计:88  应收:80"));
+  Sql(Q("DELETE FROM T_CONSUME WHERE F_ID LIKE 'EC-%';"));
 }
 
 }  // namespace

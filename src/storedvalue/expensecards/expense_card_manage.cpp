@@ -227,3 +227,16 @@ void AddConsumeLookups(TClientDataSet* aLines) {
     d->FieldByName(QStringLiteral("F_ROOMSHOW"))->SetAsString(room.isEmpty() ? QString() : GetRoomShowID(room));
   };
 }
+
+QString ConsumeFooterText(TClientDataSet* aLines) {
+  Currency amount, receivable;
+  if (aLines->Active()) {
+    TClientDataSet walk;
+    walk.CloneCursor(aLines, true);
+    for (walk.First(); !walk.Eof(); walk.Next()) {
+      amount += Money(&walk, "F_OLDSUM");
+      receivable += Money(&walk, "F_RECEIVABLESUM");
+    }
+  }
+  return S(u"合计:") + MoneyText(amount) + S(u"  应收:") + MoneyText(receivable);
+}

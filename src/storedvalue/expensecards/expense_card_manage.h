@@ -54,5 +54,8 @@ class TExpenseCardEditor {
 // F_ROOMSHOW; added before the lines are loaded.
 void AddConsumeLookups(TClientDataSet* aLines);
 
+// The consumption lists' footer: "合计:" and the amounts, then the receivable.
+QString ConsumeFooterText(TClientDataSet* aLines);
+
 // The card log of a period: empty bounds ask for all.
 void LoadExpenseCardLog(TClientDataSet* aLog, const QString& aStart, const QString& aEnd, const QString& aShops);

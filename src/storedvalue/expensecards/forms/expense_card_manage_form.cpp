@@ -112,11 +112,13 @@ std::vector<std::pair<QString, QString>> CardColumns(bool aUsable) {
 }
 
 const std::vector<std::pair<QString, QString>> ConsumeColumns = {
-    {QStringLiteral("F_EXPENSECARDID"), QStringLiteral(u"消费卡")}, {QStringLiteral("F_GOODSNAME"), QStringLiteral(u"项目")},
-    {QStringLiteral("F_AMOUNT"), QStringLiteral(u"数量")},           {QStringLiteral("F_MONEY"), QStringLiteral(u"金额")},
-    {QStringLiteral("F_HANDBRANDSHOW"), QStringLiteral(u"手牌")},      {QStringLiteral("F_ROOMSHOW"), QStringLiteral(u"房间")},
-    {QStringLiteral("F_PRICE"), QStringLiteral(u"单价")},            {QStringLiteral("F_EXPENSECARDCODE"), QStringLiteral(u"唯一码")},
-    {QStringLiteral("F_RECEIVEID"), QStringLiteral(u"接待单号")},    {QStringLiteral("F_RECEIVECHECKOUTID"), QStringLiteral(u"结账单号")},
+    {QStringLiteral("F_EXPENSECARDID"), QStringLiteral(u"消费卡")},      {QStringLiteral("F_GOODSNAME"), QStringLiteral(u"项目")},
+    {QStringLiteral("F_AMOUNT"), QStringLiteral(u"数量")},                {QStringLiteral("F_OLDSUM"), QStringLiteral(u"金额")},
+    {QStringLiteral("F_WORKERDEDUCT"), QStringLiteral(u"技师")},          {QStringLiteral("F_HANDBRANDSHOW"), QStringLiteral(u"手牌")},
+    {QStringLiteral("F_ROOMSHOW"), QStringLiteral(u"房间")},              {QStringLiteral("F_PRICE"), QStringLiteral(u"单价")},
+    {QStringLiteral("F_REBATE"), QStringLiteral(u"折扣")},                {QStringLiteral("F_TICKETMONEY"), QStringLiteral(u"券金额")},
+    {QStringLiteral("F_RECEIVABLESUM"), QStringLiteral(u"应收")},         {QStringLiteral("F_EXPENSECARDCODE"), QStringLiteral(u"唯一码")},
+    {QStringLiteral("F_RECEIVEID"), QStringLiteral(u"接待单号")},         {QStringLiteral("F_RECEIVECHECKOUTID"), QStringLiteral(u"结账单号")},
     {QStringLiteral("F_ENTERDATETIME"), QStringLiteral(u"录入时间")}};
 
 template <typename TSlot>
@@ -214,6 +216,8 @@ TExpenseCardManageForm::TExpenseCardManageForm(QWidget* aOwner)
   lblUsableFooter = new QLabel(this);
   lblDisabledFooter = new QLabel(this);
   lblHandFooter = new QLabel(this);
+  lblConsumeFooter = new QLabel(S(u"合计:0"), this);
+  lblRefundFooter = new QLabel(S(u"合计:0"), this);
   auto* refundBar = new QWidget(this);
   {
     auto* h = new QHBoxLayout(refundBar);
@@ -234,9 +238,9 @@ TExpenseCardManageForm::TExpenseCardManageForm(QWidget* aOwner)
   tabs->addTab(page(grdUsable, lblUsableFooter), S(u"可用消费卡"));
   tabs->addTab(page(grdDisabled, lblDisabledFooter), S(u"禁用消费卡"));
   tabs->addTab(page(grdHandBrand, lblHandFooter), S(u"在用手牌"));
-  tabs->addTab(page(grdConsume, nullptr), S(u"消费卡明细"));
+  tabs->addTab(page(grdConsume, lblConsumeFooter), S(u"消费卡明细"));
   tabs->addTab(page(grdMember, nullptr), S(u"会员信息"));
-  tabs->addTab(page(grdRefundConsume, nullptr, refundBar), S(u"退卡消费明细"));
+  tabs->addTab(page(grdRefundConsume, lblRefundFooter, refundBar), S(u"退卡消费明细"));
   root->addWidget(tabs, 1);
 
   pmUsable = new QMenu(this);
@@ -371,6 +375,7 @@ TExpenseCardManageForm::TExpenseCardManageForm(QWidget* aOwner)
     FManage->cdsRefundConsume->SetData(TConsumeRuleClient().GetExpenseCardByCardAndDate(
         edtRefundCard->text().trimmed(), edtRefundStart->text().trimmed(), edtRefundEnd->text().trimmed()));
     FRefundModel->Refresh();
+    lblRefundFooter->setText(ConsumeFooterText(FManage->cdsRefundConsume.get()));
   });
   edtSearch->installEventFilter(this);
   edtRefundCard->installEventFilter(this);
@@ -468,6 +473,7 @@ void TExpenseCardManageForm::Search() {
     case TabConsume:
       if (!text.isEmpty()) FManage->cdsConsume->SetData(TConsumeRuleClient().GetInExpenseCardID(text));
       FConsumeModel->Refresh();
+      lblConsumeFooter->setText(ConsumeFooterText(FManage->cdsConsume.get()));
       return;
     case TabMember:
       SearchMembers(text);
@@ -517,6 +523,8 @@ void TExpenseCardManageForm::TabChanged(int aIndex) {
   }
   FConsumeModel->Refresh();
   FRefundModel->Refresh();
+  lblConsumeFooter->setText(ConsumeFooterText(FManage->cdsConsume.get()));
+  lblRefundFooter->setText(ConsumeFooterText(FManage->cdsRefundConsume.get()));
   Refresh();
 }
 

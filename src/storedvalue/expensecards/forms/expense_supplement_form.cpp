@@ -40,6 +40,7 @@
 #include "reports/change_checkout_type_form.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
+#include "storedvalue/expensecards/expense_card_manage.h"
 #include "storedvalue/expensecards/expense_card_rows.h"
 
 using namespace cardfields;
@@ -189,17 +190,21 @@ TExpenseSupplementForm::TExpenseSupplementForm(QWidget* aOwner, const QString& a
   grdConsume = new QTableView(this);
   FConsumeModel = std::make_unique<TDataSetModel>(FEditor->cdsConsume.get());
   FConsumeModel->SetReadOnly(true);
-  FConsumeModel->SetColumns({{QStringLiteral("F_ExpenseCardID"), S(u"消费卡")},
+  FConsumeModel->SetColumns({{QStringLiteral("F_EXPENSECARDID"), S(u"消费卡")},
                              {QStringLiteral("F_GOODSNAME"), S(u"项目")},
                              {QStringLiteral("F_AMOUNT"), S(u"数量")},
-                             {QStringLiteral("F_MONEY"), S(u"金额")},
+                             {QStringLiteral("F_OLDSUM"), S(u"金额")},
+                             {QStringLiteral("F_WORKERDEDUCT"), S(u"技师")},
                              {QStringLiteral("F_HANDBRANDSHOW"), S(u"手牌")},
                              {QStringLiteral("F_ROOMSHOW"), S(u"房间")},
                              {QStringLiteral("F_PRICE"), S(u"单价")},
-                             {QStringLiteral("F_ExpenseCardCode"), S(u"唯一码")},
+                             {QStringLiteral("F_RECEIVABLESUM"), S(u"应收")},
+                             {QStringLiteral("F_EXPENSECARDCODE"), S(u"唯一码")},
                              {QStringLiteral("F_RECEIVEID"), S(u"接待单号")}});
   grdConsume->setModel(FConsumeModel.get());
   root->addWidget(grdConsume, 1);
+  lblConsumeFooter = new QLabel(S(u"合计:0"), this);
+  root->addWidget(lblConsumeFooter);
 
   auto* bottom = new QHBoxLayout;
   chkAutoPrint = new QCheckBox(S(u"自动打印"), this);
@@ -263,6 +268,7 @@ int TExpenseSupplementForm::Tab() const { return tabs->currentIndex() == 1 ? 1 :
 void TExpenseSupplementForm::ApplyTab() {
   const bool refund = Tab() == 1;
   grdConsume->setVisible(refund);
+  lblConsumeFooter->setVisible(refund);
   btnPreview->setVisible(refund);
   resize(refund ? 1010 : 730, height());
 }
@@ -292,6 +298,7 @@ void TExpenseSupplementForm::ShowCard() {
   lblMoneyIn->setText(MoneyText(Money(c, "F_MoneyIn")));
   lblMoneyOut->setText(MoneyText(Money(c, "F_MoneyOut")));
   FConsumeModel->Refresh();
+  lblConsumeFooter->setText(ConsumeFooterText(FEditor->cdsConsume.get()).section(u' ', 0, 0));
 }
 
 void TExpenseSupplementForm::ReadAmounts() {

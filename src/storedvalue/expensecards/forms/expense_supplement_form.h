@@ -51,6 +51,7 @@ class TExpenseSupplementForm : public QDialog {
   QCheckBox* chkAutoPrint;
   QLabel* pnlHint;
   QTableView* grdConsume;
+  QLabel* lblConsumeFooter;
 
  protected:
   void showEvent(QShowEvent* aEvent) override;
