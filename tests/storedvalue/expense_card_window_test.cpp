@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTabWidget>
 #include <QTableView>
@@ -15,6 +16,9 @@
 #include "platform/field.h"
 #include "reportengine/report.h"
 #include "serverlink/base_dssm.h"
+#include "cards/master_slave.h"
+#include "foundation/module_registry.h"
+#include "storedvalue/expense_card_windows.h"
 #include "storedvalue/expensecards/forms/expense_card_manage_form.h"
 #include "storedvalue/expensecards/forms/expense_card_money_change_form.h"
 #include "storedvalue/expensecards/forms/expense_supplement_form.h"
@@ -205,6 +209,34 @@ TEST_F(ExpenseCardWindow, CardLogRangeAndEmptyBounds) {
   log.LoadData();
   EXPECT_EQ(log.Log()->RecordCount(), 2);
   EXPECT_EQ(log.lblFooter->text(), Q("合计:2"));
+}
+
+// The manager's commands: the other windows through their slots, an empty
+// slot saying so, a member command refused without its right.
+TEST_F(ExpenseCardWindow, ManagerOpensTheOtherWindowsThroughTheirSlots) {
+  QStringList opened;
+  ModuleRegistry().Refill<TMasterSlaveWindows>().ShowList = [&](QWidget* aOwner) {
+    opened << (aOwner && aOwner->objectName() == Q("ExpenseCardManageForm") ? Q("groups") : Q("groups?"));
+  };
+  ModuleRegistry().Refill<TBandHandBrandWindow>().Show = [&](QWidget*) { opened << Q("bind"); };
+  ModuleRegistry().Empty<TFastConsumeWindow>();
+  const auto restore = qScopeGuard([] {
+    ModuleRegistry().Empty<TMasterSlaveWindows>();
+    ModuleRegistry().Empty<TBandHandBrandWindow>();
+  });
+  TExpenseCardManageForm form;
+  form.show();
+  form.btnGroups->click();
+  form.btnBindHand->click();
+  EXPECT_EQ(opened, (QStringList{Q("groups"), Q("bind")}));
+  boxes.Answer(ID::OK);
+  form.btnFastConsume->click();
+  EXPECT_EQ(boxes.Last().text, NotAvailableText);
+  UserPopedom[6 - 1] = u'0';
+  boxes.Answer(ID::OK);
+  form.btnFindMember->click();
+  EXPECT_EQ(boxes.Last().text, Q("对不起，您没有该权限！"));
+  EXPECT_EQ(boxes.Calls().size(), 2u);
 }
 
 TEST_F(ExpenseCardWindow, ManagerTonesRowsByTheirRemainingTime) {

@@ -357,7 +357,12 @@ TExpenseCardManageForm::TExpenseCardManageForm(QWidget* aOwner)
   connect(btnMemberAmply, &QPushButton::clicked, this, [this] { Run(6, [this] { ShowMemberAmply(this, QString()); }); });
   connect(btnMemberRecharge, &QPushButton::clicked, this, [this] {
     Run(9, [this] {
-      if (auto* w = Slot<TSupplementEditWindow>()) w->Show(this, QString());
+      // With members listed it recharges the current one, as the popup does.
+      if (!CurrentMember().isEmpty()) {
+        if (auto* w = Slot<TMemberRechargeWindow>()) w->Show(this, CurrentMember(), false);
+      } else if (auto* w = Slot<TSupplementEditWindow>()) {
+        w->Show(this, QString());
+      }
     });
   });
   connect(btnMemberRechargeList, &QPushButton::clicked, this, [this] {
