@@ -114,6 +114,9 @@ class ExpenseCardServer : public StoredValueTest {
  protected:
   void SetUp() override {
     StoredValueTest::SetUp();
+    Clean();
+  }
+  static void Clean() {
     Sql(Q("DELETE FROM T_ExpenseCard; DELETE FROM T_EXPENSESUPPLEMENT; DELETE FROM T_EXPENSESUPPLEMENTPAYMENT;"
           "DELETE FROM T_EXPENSECARDMONEYCHANGE; DELETE FROM T_EXPENSECARDLOG; DELETE FROM T_MASTERSLAVERELATION;"
           "DELETE FROM T_HANDBRAND WHERE F_ISHIDE = 1 OR F_ID LIKE 'EH%';"));
@@ -131,6 +134,10 @@ class ExpenseCardServer : public StoredValueTest {
                    .arg(Q(aCard)));
   }
   static QString Count(const char* aTable) { return One(Q("SELECT COUNT(*) FROM %1").arg(Q(aTable))); }
+  // Flows run on both databases.
+  void SecondWorkstation();
+  void SlaveRechargeRefund();
+  void SlaveLimits();
   TDialogAnswerer boxes;
 };
 
@@ -308,7 +315,7 @@ TEST_F(ExpenseCardServer, RefusalsOfTransferAndRefund) {
 
 // Two workstations load one card; the second save finds it changed and is
 // refused whole: no record, no payment, the first one's balance kept.
-TEST_F(ExpenseCardServer, SecondWorkstationOnOneCardIsRefused) {
+void ExpenseCardServer::SecondWorkstation() {
   AddCard("A", "可用", "100", "UA");
   AddCard("B", "可用", "0", "UB");
   AddCard("C", "可用", "0", "UC");
@@ -357,7 +364,7 @@ TEST_F(ExpenseCardServer, SecondWorkstationOnOneCardIsRefused) {
 
 // A slave's recharge goes to its master after the question (No empties the
 // box); a slave's refund unbinds only it; a refund of 0 saves no payment.
-TEST_F(ExpenseCardServer, SlaveRechargeAndRefund) {
+void ExpenseCardServer::SlaveRechargeRefund() {
   AddCard("M", "可用", "100", "UM");
   AddCard("S", "可用", "0", "UM");
   Sql(Q("INSERT INTO T_MASTERSLAVERELATION (F_ID, F_MasterCARDID, F_SlaveCARDID, F_LimitMoney, F_LimitDateTime, F_SHOPID)"
@@ -399,7 +406,7 @@ TEST_F(ExpenseCardServer, SlaveRechargeAndRefund) {
   EXPECT_EQ(boxes.Last().text, Q("禁用的消费卡不允许退卡操作!"));
 }
 
-TEST_F(ExpenseCardServer, SlaveLimitsAndLists) {
+void ExpenseCardServer::SlaveLimits() {
   AddCard("M", "可用", "100", "UM");
   AddCard("S", "可用", "0", "UM");
   Sql(Q("INSERT INTO T_MASTERSLAVERELATION (F_ID, F_MasterCARDID, F_SlaveCARDID, F_LimitMoney, F_LimitDateTime, F_SHOPID)"
@@ -435,6 +442,32 @@ TEST_F(ExpenseCardServer, SlaveLimitsAndLists) {
   EXPECT_EQ(TExpenseCardManage::HandTagAnswer(Q("99")), QString());
   manage.RefreshCardList(Q("在用手牌"));
   EXPECT_EQ(manage.cdsHandBrand->RecordCount(), 1);
+}
+
+TEST_F(ExpenseCardServer, SecondWorkstationOnOneCardIsRefused) { SecondWorkstation(); }
+TEST_F(ExpenseCardServer, SlaveRechargeAndRefund) { SlaveRechargeRefund(); }
+TEST_F(ExpenseCardServer, SlaveLimitsAndLists) { SlaveLimits(); }
+
+// The same server reads and saves on PostgreSQL.
+class ExpenseCardPostgres : public ExpenseCardServer {
+ public:
+  static void SetUpTestSuite() { FFixture = new TProxyFixture(nullptr, 4, {}, TSqlDialect::Kind::PostgreSQL); }
+};
+
+TEST_F(ExpenseCardPostgres, CardSavesListsAndLimits) {
+  SecondWorkstation();
+  Clean();
+  boxes.Clear();
+  SlaveRechargeRefund();
+  Clean();
+  boxes.Clear();
+  SlaveLimits();
+  TExpenseSupplementList list;
+  list.Load(QString(), QString(), Q("充值"), Q("'001'"));
+  EXPECT_EQ(list.Rows()->RecordCount(), 0);
+  TClientDataSet log;
+  LoadExpenseCardLog(&log, QString(), QString(), Q("'001'"));
+  EXPECT_EQ(log.RecordCount(), 3);
 }
 
 }  // namespace
