@@ -1310,6 +1310,62 @@ void AddCardPaymentRows(TDemoWriter& w, TDateTime now) {
                                   {"F_DATETIME", w.Time(now)}});
 }
 
+// Consumption cards of walk-in guests: a blank card, an issued one with its
+// recharge, a master with a slave; each with its hidden hand tag.
+void AddExpenseCards(TDemoWriter& w, TDateTime now) {
+  const struct {
+    const char *id, *internal, *state, *unique;
+    int balance;
+    const char16_t* name;
+  } cards[] = {{"E010", "5A300010", "禁用", "", 0, nullptr},
+               {"E011", "5A300011", "可用", "UE011", 150, u"赵敏"},
+               {"E012", "5A300012", "可用", "UE012", 300, u"钱进"},
+               {"E013", "5A300013", "可用", "UE012", 0, nullptr}};
+  int tag = 0;
+  for (const auto& c : cards) {
+    w.Row("T_ExpenseCard", {{"F_ID", QStringLiteral("001-EC") + QString::fromLatin1(c.id)},
+                            {"F_CARDID", QString::fromLatin1(c.id)}, {"F_INTERNALCARDID", QString::fromLatin1(c.internal)},
+                            {"F_UniqueCode", *c.unique ? QVariant(QString::fromLatin1(c.unique)) : QVariant()},
+                            {"F_TYPE", QStringLiteral(u"散客")}, {"F_STATE", QString::fromUtf8(c.state)},
+                            {"F_NAME", c.name ? QVariant(QString::fromUtf16(c.name)) : QVariant()},
+                            {"F_CANCOSTMONEY", c.balance}, {"F_SUPPLEMENTTOTALMONEY", c.balance},
+                            {"F_CURRENTUSEDMONEY", 0}, {"F_MoneyIn", 0}, {"F_MoneyOut", 0}, {"F_IsAvaliable", 1},
+                            {"F_Version", 0}, {"F_SHOPID", ShopID}});
+    w.Row("T_HANDBRAND", {{"F_ID", Id("001-EH", ++tag, 3)}, {"F_SHOWID", QString::fromLatin1(c.id)},
+                          {"F_CARDID", QString::fromLatin1(c.internal)}, {"F_STATE", QStringLiteral(u"空闲")},
+                          {"F_SHOPID", ShopID}, {"F_TYPE", QStringLiteral(u"随意")}, {"F_ISHIDE", 1}});
+  }
+  const struct {
+    const char *id, *card, *payType;
+    int money;
+  } records[] = {{"001-ES001", "E011", "[现金]:100[银行卡]:50", 150}, {"001-ES002", "E012", "[现金]:300", 300}};
+  int payment = 0;
+  for (const auto& r : records) {
+    w.Row("T_EXPENSESUPPLEMENT", {{"F_ID", QString::fromLatin1(r.id)}, {"F_ExpenseCardID", QString::fromLatin1(r.card)},
+                                  {"F_Money", r.money}, {"F_PayType", QString::fromUtf8(r.payType)},
+                                  {"F_DATETIME", w.Time(now.IncDay(-2))}, {"F_USERID", QStringLiteral(u"管理员")},
+                                  {"F_SHOPID", ShopID}, {"F_TYPE", QStringLiteral(u"充值")}});
+    const bool split = r.money == 150;
+    w.Row("T_EXPENSESUPPLEMENTPAYMENT", {{"F_ID", Id("001-EP", ++payment, 3)}, {"F_ExpenseSupplementID", QString::fromLatin1(r.id)},
+                                         {"F_TYPE", QStringLiteral(u"现金")}, {"F_MONEY", split ? 100 : r.money}});
+    if (split)
+      w.Row("T_EXPENSESUPPLEMENTPAYMENT", {{"F_ID", Id("001-EP", ++payment, 3)},
+                                           {"F_ExpenseSupplementID", QString::fromLatin1(r.id)},
+                                           {"F_TYPE", QStringLiteral(u"银行卡")}, {"F_MONEY", 50}});
+    w.Row("T_EXPENSECARDLOG", {{"F_ID", QStringLiteral("001-EL") + QString::fromLatin1(r.id).right(3)},
+                               {"F_UserID", QStringLiteral(u"管理员")},
+                               {"F_UniqueCode", QStringLiteral("U") + QString::fromLatin1(r.card)},
+                               {"F_ExpenseCardID", QString::fromLatin1(r.card)},
+                               {"F_Content", QStringLiteral(u"消费卡[") + QString::fromLatin1(r.card) + QStringLiteral(u"]充值") +
+                                                 QString::number(r.money)},
+                               {"F_SHOPID", ShopID}, {"F_DATETIME", w.Time(now.IncDay(-2))}});
+  }
+  w.Row("T_MASTERSLAVERELATION", {{"F_ID", QStringLiteral("001-EMS1")}, {"F_MasterCARDID", QStringLiteral("E012")},
+                                  {"F_SlaveCARDID", QStringLiteral("E013")}, {"F_LimitMoney", 100},
+                                  {"F_LimitDateTime", w.Time(now.IncDay(7))}, {"F_SHOPID", ShopID},
+                                  {"F_UserID", QStringLiteral(u"管理员")}, {"F_DATETIME", w.Time(now.IncDay(-1))}});
+}
+
 // The lendable positions (an approver's grant rights).
 constexpr int LendableRights[] = {17,  19,  32,  35,  67,  68,  73,  74,  80,  89,  117, 118, 120, 163,
                                   166, 194, 209, 216, 217, 228, 235, 260, 270, 291, 292, 295, 303};
@@ -2214,6 +2270,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     AddMemberAnalysis(mw);
     AddMemberPoints(mw, now);
     AddCardPaymentRows(mw, now);
+    AddExpenseCards(mw, now);
     AddStoredValue(mw, now);
     AddReversedRecharge(mw, now);
     AddMemberCare(mw, now);

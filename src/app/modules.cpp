@@ -28,6 +28,7 @@
 #include "staff/forms/staff_module.h"
 #include "storedvalue/forms/storedvalue_module.h"
 #include "storedvalue/vouchers/forms/vouchers_module.h"
+#include "storedvalue/expensecards/forms/expense_cards_module.h"
 
 void RegisterWexoModules(TModuleRegistry& aRegistry) {
   // One registration function per module (RegisterXxxModule), by the
@@ -58,6 +59,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_staff_forms", RegisterStaffModule},
       {"wexo_storedvalue_forms", RegisterStoredValueModule},
       {"wexo_storedvalue_vouchers_forms", RegisterVouchersModule},
+      {"wexo_storedvalue_expensecards_forms", RegisterExpenseCardsModule},
   };
   for (const auto& [name, registration] : modules) aRegistry.Register(QString::fromLatin1(name), registration);
 }

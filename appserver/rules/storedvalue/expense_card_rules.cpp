@@ -1,0 +1,310 @@
+// Consumption cards: a new card with its hidden hand tag, the card lists and
+// log, recharges and refunds with their payments (a refund dissolving the
+// card's group), transfers between two cards and the slaves' limits. Card
+// rows travel as deltas with their original values, so a card changed by
+// another workstation since it was read refuses the whole save.
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "appserver/delta_tables.h"
+#include "appserver/packet_service.h"
+#include "appserver/rules/row_reader.h"
+#include "appserver/rules/storedvalue/period_bound.h"
+#include "appserver/save_skeleton.h"
+#include "platform/data_packet.h"
+#include "srv/frontdesk/consume_rule.h"
+#include "srv/frontdesk/hand_brand_rule.h"
+#include "srv/members/expense_card_money_change_rule.h"
+#include "srv/members/expense_card_rule.h"
+#include "srv/members/expense_supplement_rule.h"
+#include "srv/members/master_slave_relation_rule.h"
+
+namespace {
+
+const QString CardTable = QStringLiteral("T_ExpenseCard");
+
+// The card view: every card field, the group's master card (the card's own
+// number on a master), a slave's limits and who bound it when.
+const QString CardViewSelect = QStringLiteral(
+    "SELECT e.*, CASE WHEN s.F_MasterCARDID IS NOT NULL THEN s.F_MasterCARDID "
+    "WHEN EXISTS (SELECT 1 FROM T_MASTERSLAVERELATION m WHERE m.F_MasterCARDID = e.F_CARDID) THEN e.F_CARDID "
+    "ELSE NULL END AS F_MasterCARDID, s.F_LimitMoney, s.F_LimitDateTime, "
+    "s.F_UserID, s.F_DATETIME "
+    "FROM T_ExpenseCard e LEFT JOIN T_MASTERSLAVERELATION s ON s.F_SlaveCARDID = e.F_CARDID ");
+
+QString Like(const QString& aText) {
+  QString t = aText;
+  t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+  return u'%' + t + u'%';
+}
+
+// The card numbers of the delta's rows (their values, or a deleted row's
+// original ones).
+QStringList DeltaCards(const TDataPacket& aDelta) {
+  QStringList cards;
+  for (const TPacketRow& row : aDelta.Rows) {
+    const QString card = PacketRowText(aDelta, row, "F_CARDID");
+    if (!card.isEmpty() && !cards.contains(card)) cards << card;
+  }
+  return cards;
+}
+
+// Refuses a saved card whose balance fell below 0.
+void RefuseNegativeBalance(TDatabase& aDb, const QStringList& aCards) {
+  for (const QString& card : aCards)
+    if (aDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_ExpenseCard WHERE F_CARDID = ? AND F_CANCOSTMONEY < 0"), {card})
+            .toInt() > 0)
+      throw ESaveRefusal(1, QStringLiteral(u"消费卡[%1]可用金额不足!").arg(card));
+}
+
+}  // namespace
+
+// ---- TExpenseCardRule ---------------------------------------------------
+
+const TDeltaTables ExpenseCardRuleSaveDeltaTables({u"TExpenseCardRule.Save"}, {u"T_ExpenseCard", u"T_HANDBRAND"});
+
+// A new card and its hidden hand tag together; a card number that another
+// card holds refuses both.
+void srv::TExpenseCardRule::Save(const Variant& aDelta, const Variant& aHandBrandDelta, int& oErrorCount,
+                                 QString& oMessage) {
+  TDataPacket cards, tags;
+  TSaveSteps steps;
+  steps.before = [&] {
+    cards = DeltaOrEmpty(aDelta);
+    tags = DeltaOrEmpty(aHandBrandDelta);
+  };
+  steps.statements = [&] {
+    TPacketService packets = Packets();
+    if (!cards.Rows.empty()) packets.ApplyDelta(CardTable, cards);
+    if (!tags.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_HANDBRAND"), tags);
+    for (const QString& card : DeltaCards(cards))
+      if (Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_ExpenseCard WHERE F_CARDID = ?"), {card}).toInt() > 1)
+        throw ESaveRefusal(1, QStringLiteral(u"卡号已存在!"));
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+Variant srv::TExpenseCardRule::GetByUniqueCode(const QString& aUniqueCode) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_ExpenseCard WHERE F_UniqueCode = ? ORDER BY F_CARDID"),
+                         {Variant(NotNullText(aUniqueCode).trimmed())}, {CardTable});
+}
+
+Variant srv::TExpenseCardRule::GetVAllByState(const QString& aShopID, const QString& aState) {
+  return Packets().Query(CardViewSelect + QStringLiteral("WHERE e.F_SHOPID = ? AND e.F_STATE = ? ORDER BY e.F_CARDID"),
+                         {Variant(NotNullText(aShopID)), Variant(NotNullText(aState))});
+}
+
+// The cards of the state whose number or inner number is the text, or whose
+// name or mobile holds it; all of the state for an empty text.
+Variant srv::TExpenseCardRule::GetVByCardIDAndState(const QString& aCardID, const QString& aState) {
+  const QString text = NotNullText(aCardID).trimmed();
+  if (text.isEmpty())
+    return Packets().Query(CardViewSelect + QStringLiteral("WHERE e.F_STATE = ? ORDER BY e.F_CARDID"),
+                           {Variant(NotNullText(aState))});
+  return Packets().Query(CardViewSelect + QStringLiteral("WHERE e.F_STATE = ? AND (e.F_CARDID = ? OR e.F_INTERNALCARDID = ? "
+                                                         "OR e.F_NAME LIKE ? ESCAPE '\\' OR e.F_MOVETEL LIKE ? ESCAPE '\\') "
+                                                         "ORDER BY e.F_CARDID"),
+                         {Variant(NotNullText(aState)), Variant(text), Variant(text), Variant(Like(text)),
+                          Variant(Like(text))});
+}
+
+Variant srv::TExpenseCardRule::GetLogByTime(const QString& aStartDateTime, const QString& aEndDateTime,
+                                            const QString& aShopID) {
+  std::vector<Variant> params = {Variant(PeriodBound(aStartDateTime, "1900-01-01")),
+                                 Variant(PeriodBound(aEndDateTime, "3000-01-01"))};
+  QString sql = QStringLiteral("SELECT l.*, CAST(NULL AS VARCHAR(250)) AS F_Remark FROM T_EXPENSECARDLOG l "
+                               "WHERE l.F_DATETIME >= ? AND l.F_DATETIME <= ?");
+  const QStringList shops = UnquotedList(aShopID);
+  if (!shops.isEmpty()) sql += QStringLiteral(" AND ") + InCondition(QStringLiteral("l.F_SHOPID"), shops, params);
+  return Packets().Query(sql + QStringLiteral(" ORDER BY l.F_DATETIME, l.F_ID"), params);
+}
+
+// ---- THandBrandRule -------------------------------------------------------
+
+// The shop's ordinary hand tags bound to a card.
+Variant srv::THandBrandRule::GetAllByBanding(const QString& aShopID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_SHOPID = ? AND F_BindExpenseCardID IS NOT NULL "
+                                        "AND F_BindExpenseCardID <> '' AND (F_ISHIDE IS NULL OR F_ISHIDE <> 1) "
+                                        "ORDER BY F_SHOWID"),
+                         {Variant(NotNullText(aShopID))}, {QStringLiteral("T_HANDBRAND")});
+}
+
+// ---- TConsumeRule: the lines consumed on a card ----------------------------
+
+namespace {
+const QString CardLinesSelect = QStringLiteral(
+    "SELECT c.*, r.F_CHECKOUTID AS F_RECEIVECHECKOUTID FROM T_CONSUME c LEFT JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
+    "WHERE c.F_ExpenseCardID = ?");
+}
+
+Variant srv::TConsumeRule::GetInExpenseCardID(const QString& aExpenseCardID) {
+  return Packets().Query(CardLinesSelect + QStringLiteral(" ORDER BY c.F_RECEIVEID, c.F_ENTERDATETIME, c.F_ID"),
+                         {Variant(NotNullText(aExpenseCardID).trimmed())});
+}
+
+Variant srv::TConsumeRule::GetExpenseCardByCardAndDate(const QString& aExpenseCardID, const QString& aStartDate,
+                                                       const QString& aEndDate) {
+  return Packets().Query(
+      CardLinesSelect + QStringLiteral(" AND c.F_ENTERDATETIME >= ? AND c.F_ENTERDATETIME <= ? "
+                                       "ORDER BY c.F_RECEIVEID, c.F_ENTERDATETIME, c.F_ID"),
+      {Variant(NotNullText(aExpenseCardID).trimmed()), Variant(PeriodBound(aStartDate, "1900-01-01")),
+       Variant(PeriodBound(aEndDate, "3000-01-01"))});
+}
+
+Variant srv::TConsumeRule::GetConsumeWorkerByExpenseCardID(const QString& aCardID) {
+  return Packets().Query(QStringLiteral("SELECT w.* FROM T_CONSUMEWORKER w JOIN T_CONSUME c ON c.F_ID = w.F_CONSUMEID "
+                                        "WHERE c.F_ExpenseCardID = ? ORDER BY w.F_CONSUMEID, w.F_ID"),
+                         {Variant(NotNullText(aCardID).trimmed())});
+}
+
+// ---- TExpenseSupplementRule -----------------------------------------------
+
+const TDeltaTables ExpenseSupplementRuleSaveDeltaTables({u"TExpenseSupplementRule.Save"},
+                                                        {u"T_EXPENSESUPPLEMENT", u"T_ExpenseCard",
+                                                         u"T_EXPENSESUPPLEMENTPAYMENT", u"T_MASTERSLAVERELATION"});
+
+Variant srv::TExpenseSupplementRule::GetByID(const QString& aSupplementID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_EXPENSESUPPLEMENT WHERE F_ID = ?"),
+                         {Variant(NotNullText(aSupplementID))}, {QStringLiteral("T_EXPENSESUPPLEMENT")});
+}
+
+// The record, the card row and the payments in one transaction; a refund
+// (aCardID given) dissolves the card's group: a master's slaves are left
+// blank and unbound, a slave's binding goes.
+void srv::TExpenseSupplementRule::Save(const Variant& aDelta, const Variant& aExpenseCardDelta,
+                                       const Variant& aPaymentDelta, const QString& aCardID, bool IsMaster,
+                                       int& oErrorCount, QString& oMessage) {
+  TDataPacket record, cards, payments;
+  const QString refunded = NotNullText(aCardID).trimmed();
+  TSaveSteps steps;
+  steps.before = [&] {
+    record = DeltaOrEmpty(aDelta);
+    cards = DeltaOrEmpty(aExpenseCardDelta);
+    payments = DeltaOrEmpty(aPaymentDelta);
+    if (record.Rows.empty()) throw ESaveRefusal(1, QStringLiteral(u"没有充值或退款记录!"));
+  };
+  steps.statements = [&] {
+    TPacketService packets = Packets();
+    packets.ApplyDelta(QStringLiteral("T_EXPENSESUPPLEMENT"), record);
+    if (!cards.Rows.empty()) packets.ApplyDelta(CardTable, cards);
+    if (!payments.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_EXPENSESUPPLEMENTPAYMENT"), payments);
+    RefuseNegativeBalance(Db(), DeltaCards(cards));
+    if (refunded.isEmpty()) return;
+    if (IsMaster) {
+      Db().Exec(QStringLiteral(u"UPDATE T_ExpenseCard SET F_STATE = '禁用', F_UniqueCode = NULL WHERE F_CARDID IN "
+                               "(SELECT F_SlaveCARDID FROM T_MASTERSLAVERELATION WHERE F_MasterCARDID = ?)"),
+                {refunded});
+      Db().Exec(QStringLiteral("DELETE FROM T_MASTERSLAVERELATION WHERE F_MasterCARDID = ?"), {refunded});
+    } else {
+      Db().Exec(QStringLiteral("DELETE FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ?"), {refunded});
+    }
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+// One row per payment of the period's records of the type, a record's rows
+// together.
+Variant srv::TExpenseSupplementRule::GetVPaymentByDateAndType(const QString& aStartDate, const QString& aEndDate,
+                                                              const QString& aType, const QString& aShopID) {
+  std::vector<Variant> params = {Variant(PeriodBound(aStartDate, "1900-01-01")),
+                                 Variant(PeriodBound(aEndDate, "3000-01-01")), Variant(NotNullText(aType))};
+  QString sql = QStringLiteral(
+      "SELECT s.F_ID AS F_ExpenseSupplementID, s.F_ExpenseCardID, s.F_DATETIME, s.F_Money AS F_MONEYSUM, s.F_SHOPID, "
+      "s.F_USERID, s.F_REMARK, s.F_TYPE, s.F_PayType AS F_SUPPLEMENTTYPE, p.F_TYPE AS F_PAYMENTTYPE, p.F_MONEY "
+      "FROM T_EXPENSESUPPLEMENT s LEFT JOIN T_EXPENSESUPPLEMENTPAYMENT p ON p.F_ExpenseSupplementID = s.F_ID "
+      "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND s.F_TYPE = ?");
+  const QStringList shops = UnquotedList(aShopID);
+  if (!shops.isEmpty()) sql += QStringLiteral(" AND ") + InCondition(QStringLiteral("s.F_SHOPID"), shops, params);
+  return Packets().Query(sql + QStringLiteral(" ORDER BY s.F_DATETIME, s.F_ID, p.F_ID"), params);
+}
+
+// The pay type of a record paid one way: its text and its one payment row.
+bool srv::TExpenseSupplementRule::UpdateSupplementType(const QString& aExpenseSupplementID,
+                                                       const QString& aSupplementType,
+                                                       const QString& aSupplementTypeStr) {
+  int errors = 0;
+  QString message;
+  const QString id = NotNullText(aExpenseSupplementID);
+  TSaveSteps steps;
+  steps.statements = [&] {
+    if (Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_EXPENSESUPPLEMENTPAYMENT WHERE F_ExpenseSupplementID = ?"), {id})
+            .toInt() > 1)
+      throw ESaveRefusal(1, QStringLiteral(u"不允许修改多种付款方式的记录！"));
+    if (Db().Exec(QStringLiteral("UPDATE T_EXPENSESUPPLEMENT SET F_PayType = ? WHERE F_ID = ?"),
+                  {NotNullText(aSupplementTypeStr), id})
+            .numRowsAffected() != 1)
+      throw ESaveRefusal(1, QStringLiteral("no record"));
+    Db().Exec(QStringLiteral("UPDATE T_EXPENSESUPPLEMENTPAYMENT SET F_TYPE = ? WHERE F_ExpenseSupplementID = ?"),
+              {NotNullText(aSupplementType), id});
+  };
+  SaveInTransaction(steps, errors, message);
+  return errors == 0;
+}
+
+// ---- TExpenseCardMoneyChangeRule ------------------------------------------
+
+const TDeltaTables ExpenseCardMoneyChangeRuleSaveDeltaTables({u"TExpenseCardMoneyChangeRule.Save"},
+                                                             {u"T_EXPENSECARDMONEYCHANGE", u"T_ExpenseCard"});
+
+// The transfer record and both card rows; a card changed since it was read,
+// or an out-card left below 0, refuses all of it.
+void srv::TExpenseCardMoneyChangeRule::Save(const Variant& aDelta, const Variant& aCardDelta, int& oErrorCount,
+                                            QString& oMessage) {
+  TDataPacket record, cards;
+  TSaveSteps steps;
+  steps.before = [&] {
+    record = DeltaOrEmpty(aDelta);
+    cards = DeltaOrEmpty(aCardDelta);
+    if (record.Rows.empty() || cards.Rows.empty()) throw ESaveRefusal(1, QStringLiteral(u"没有转卡记录!"));
+    for (const TPacketRow& row : record.Rows)
+      if (PacketRowText(record, row, "F_OutCardID") == PacketRowText(record, row, "F_InCardID"))
+        throw ESaveRefusal(1, QStringLiteral(u"转出卡和转入卡不能相同!"));
+  };
+  steps.statements = [&] {
+    TPacketService packets = Packets();
+    packets.ApplyDelta(QStringLiteral("T_EXPENSECARDMONEYCHANGE"), record);
+    packets.ApplyDelta(CardTable, cards);
+    RefuseNegativeBalance(Db(), DeltaCards(cards));
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+Variant srv::TExpenseCardMoneyChangeRule::GetBetweenDate(const QString& aStartDate, const QString& aEndDate,
+                                                         const QString& aShopId) {
+  std::vector<Variant> params = {Variant(PeriodBound(aStartDate, "1900-01-01")),
+                                 Variant(PeriodBound(aEndDate, "3000-01-01"))};
+  QString sql = QStringLiteral("SELECT * FROM T_EXPENSECARDMONEYCHANGE WHERE F_DateTime >= ? AND F_DateTime <= ?");
+  const QStringList shops = UnquotedList(aShopId);
+  if (!shops.isEmpty()) sql += QStringLiteral(" AND ") + InCondition(QStringLiteral("F_SHOPID"), shops, params);
+  return Packets().Query(sql + QStringLiteral(" ORDER BY F_DateTime, F_ID"), params,
+                         {QStringLiteral("T_EXPENSECARDMONEYCHANGE")});
+}
+
+// ---- TMasterSlaveRelationRule: a slave's limits ------------------------------
+
+Variant srv::TMasterSlaveRelationRule::GetBySlaveCardID(const QString& aCardID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ? ORDER BY F_ID"),
+                         {Variant(NotNullText(aCardID))}, {QStringLiteral("T_MASTERSLAVERELATION")});
+}
+
+// "NULL" clears the limit date; else a "yyyy-MM-dd HH:mm:ss" text. False
+// when the card is no slave or the text no date-time.
+bool srv::TMasterSlaveRelationRule::UpdateLimitDate(const QString& aCardID, const QString& aChangedDate) {
+  const QString text = NotNullText(aChangedDate).trimmed();
+  Variant limit = Variant::Null();
+  if (text.compare(QStringLiteral("NULL"), Qt::CaseInsensitive) != 0) {
+    const TDateTime d = PeriodBound(text, "");
+    if (text.isEmpty() || !d.toQDateTime().isValid()) return false;
+    limit = Variant(d);
+  }
+  return ChangedRows(Db(), QStringLiteral("UPDATE T_MASTERSLAVERELATION SET F_LimitDateTime = ? WHERE F_SlaveCARDID = ?"),
+                     {Db().ToDb(limit, TColumnKind::DateTime), NotNullText(aCardID)}) > 0;
+}
+
+bool srv::TMasterSlaveRelationRule::UpdateLimitMoney(const QString& aCardID, const QString& aChangedMoney) {
+  bool ok = false;
+  const double money = NotNullText(aChangedMoney).trimmed().toDouble(&ok);
+  if (!ok || money < 0) return false;
+  return ChangedRows(Db(), QStringLiteral("UPDATE T_MASTERSLAVERELATION SET F_LimitMoney = ? WHERE F_SlaveCARDID = ?"),
+                     {money, NotNullText(aCardID)}) > 0;
+}
