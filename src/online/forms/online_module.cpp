@@ -5,6 +5,7 @@
 #include "mainwindow/background_schedule.h"
 #include "online/forms/checkout_type_form.h"
 #include "online/forms/get_client_id_browse_form.h"
+#include "online/forms/micro_pay_browse_form.h"
 #include "online/forms/payment_form.h"
 #include "online/forms/quorna_dev_form.h"
 #include "online/forms/slash_bar_code_form.h"
@@ -39,6 +40,10 @@ void RegisterOnlineModule(TModuleRegistry& aRegistry) {
                            }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiGetClientIdBrowse")}, {22, QString(), [](QWidget* aOwner) {
                              TGetClientIdBrowseForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiMicroPayBrowse")}, {265, QString(), [](QWidget* aOwner) {
+                             TMicroPayBrowseForm form(aOwner);
                              form.exec();
                            }});
   // The start-up login; a failure to reach the service is shown and the
