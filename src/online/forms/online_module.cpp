@@ -12,14 +12,19 @@
 #include "online/forms/sms_month_fee_form.h"
 #include "online/forms/system_setup_form.h"
 #include "online/member_code.h"
+#include "online/qlsw_push.h"
+#include "online/wechat_push.h"
 #include "online/quorna_auth.h"
 #include "online/sms_month_fee.h"
 #include "foundation/app_info.h"
 #include "foundation/wexo_system.h"
+#include "devices/ip_camera.h"
 #include "pay/recharge_payment.h"
 #include "pay/shouqianba_terminal.h"
 #include "pay/wexo_pay_library.h"
 #include "pay/wexo_pay_rule.h"
+#include "reports/hand_over.h"
+#include "storedvalue/recharge/supplement_completion.h"
 
 void RegisterOnlineModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiQuorna")}, {0, QString(), [](QWidget* aOwner) {
@@ -55,6 +60,17 @@ void RegisterOnlineModule(TModuleRegistry& aRegistry) {
       AppError(QStringLiteral(u"Quorna登录失败: ") + QString::fromUtf8(e.what()));
     }
   });
+  // The recharge notice and the hand-over's anomaly message as template messages.
+  aRegistry.Fill<TSupplementWeChatPush>().Push = [](const SupplementCompletion::TSupplementMsgNew& m) {
+    TWexoWeChatPush& push = TWexoWeChatPush::GetInstance();
+    push.Deliver(push.GetSupplementMsg({m.UserOpenId, m.Title, m.AccountType, m.Account, m.Amount, m.Result, m.Remark}));
+  };
+  aRegistry.Fill<TReportTemplateMessage>().PushMessage = [](const QString& aMsg) {
+    TWexoWeChatPush::GetInstance().PushMessage(aMsg);
+  };
+  aRegistry.Fill<TCameraOutagePush>().PushQLSWMsg = [](const TQLSWMsg& m) {
+    return online::TWexoQLSWPush().PushQLSWMsg({m.UserOpenId, m.LastTime, m.ExceptTime}, online::CurrentShopName());
+  };
   aRegistry.Fill<TSMSMonthFeeService>().Deduct = &online::RunSMSMonthFeeJob;
   aRegistry.Fill<TMemberCodeWindow>().Scan = &ExecSlashBarCodeForm;
   aRegistry.Fill<TRechargePaymentWindow>().Show = &ExecPaymentForm;
