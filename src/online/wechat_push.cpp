@@ -245,18 +245,27 @@ void TWexoWeChatPush::Deliver(const QString& msg) {
   }
 }
 
+int TWexoWeChatPush::TestPauseMilliseconds = 500;
+
 namespace {
 
 // The pause between test samples.
 void Pause() {
+  if (TWexoWeChatPush::TestPauseMilliseconds <= 0) return;
   QEventLoop loop;
-  QTimer::singleShot(500, &loop, &QEventLoop::quit);
+  QTimer::singleShot(TWexoWeChatPush::TestPauseMilliseconds, &loop, &QEventLoop::quit);
   loop.exec();
 }
 
 }  // namespace
 
-void TWexoWeChatPush::TestAllMessage(const QString& OpenID) {
+void TWexoWeChatPush::TestAllMessage(const QString& OpenID) { TestAll(OpenID, QString(), QStringLiteral(u"OpenID为空")); }
+
+void TWexoWeChatPush::TestAllMessageUserId(const QString& WexoUserId) {
+  TestAll(QString(), WexoUserId, QStringLiteral(u"WexoUserId为空"));
+}
+
+void TWexoWeChatPush::TestAll(const QString& OpenID, const QString& WexoUserId, const QString& aEmptyText) {
   const TWeChatPushSettings settings = TWeChatPushSettings::Load();
   const QString shop = CurrentShopName();
   const QString footer = QStringLiteral(u"\\n\\n------[") + shop + QStringLiteral(u"]------") +
@@ -264,8 +273,8 @@ void TWexoWeChatPush::TestAllMessage(const QString& OpenID) {
                          QStringLiteral(u"\\n------[技术支持:岚舟软件]------");
   const QString workerRemark = QStringLiteral(u"------[微笑在脸,服务在心]------") +
                                (settings.SupportLine.isEmpty() ? QString() : QStringLiteral("\\n") + settings.SupportLine);
-  const bool empty = OpenID.isEmpty();
-  if (empty) AppMessageBox(QStringLiteral(u"OpenID为空"), QStringLiteral(u"岚舟软件提示"), MB::OK | MB::ICONINFORMATION);
+  const bool empty = (OpenID.isEmpty() && WexoUserId.isEmpty());
+  if (empty) AppMessageBox(aEmptyText, QStringLiteral(u"岚舟软件提示"), MB::OK | MB::ICONINFORMATION);
   if (!empty) {
     TCheckOutMsgNew c;
     c.UserOpenId = OpenID;
@@ -293,6 +302,7 @@ void TWexoWeChatPush::TestAllMessage(const QString& OpenID) {
   }
   TWorkerClockMsgNew k;
   k.UserOpenId = OpenID;
+  k.WexoUserId = WexoUserId;
   k.Title = QStringLiteral(u"加钟提醒");
   k.DateTime = NowText();
   k.WorkerId = QStringLiteral("052");
@@ -303,6 +313,7 @@ void TWexoWeChatPush::TestAllMessage(const QString& OpenID) {
   Pause();
   TWorkerDestineMsgNew r;
   r.UserOpenId = OpenID;
+  r.WexoUserId = WexoUserId;
   r.Title = QStringLiteral(u"预约提醒");
   r.DateTime = NowText();
   r.WorkerID = QStringLiteral("052");

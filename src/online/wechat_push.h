@@ -75,9 +75,12 @@ class TWexoWeChatPush {
   // A sender's last step: into the server's push table with the shop
   // parameter IsPushWeChatByTable, else posted.
   void Deliver(const QString& msg);
-  // One sample of every kind to the open id (a box when it is empty).
+  // One sample of every kind to the open id, or to the cloud user id (the
+  // staff samples only; every open id empty); when the id is empty a box,
+  // and the member samples are skipped. TestPauseMilliseconds between them.
   void TestAllMessage(const QString& OpenID);
   void TestAllMessageUserId(const QString& WexoUserId);
+  static int TestPauseMilliseconds;
 
   // The log form of a message: configPassword's value masked.
   static QString MaskedForLog(const QString& msg);
@@ -87,5 +90,6 @@ class TWexoWeChatPush {
  private:
   struct TPrivate;
   explicit TWexoWeChatPush(int);
+  void TestAll(const QString& OpenID, const QString& WexoUserId, const QString& aEmptyText);
   std::unique_ptr<TPrivate> d;
 };

@@ -224,3 +224,42 @@ TEST_F(WeChatPush, TheCameraOutageAlertCarriesItsTextsAndTheAlertAccount) {
 }
 
 }  // namespace wechat_push_test
+
+#include "tests/support/dialog_answerer.h"
+
+namespace wechat_push_test {
+
+TEST_F(WeChatPush, TheTestSamplesGoOutInOrderAndAnEmptyIdSkipsTheMemberOnes) {
+  TWexoWeChatPush::TestPauseMilliseconds = 0;
+  TDialogAnswerer boxes;
+  auto types = [this](size_t aFrom) {
+    QStringList t;
+    const std::vector<QString> bodies = FPeer.Bodies();
+    for (size_t i = aFrom; i < bodies.size(); ++i) t << Json(bodies[i]).value(Q("type")).toString();
+    return t;
+  };
+  Push().TestAllMessage(Q("open-1"));
+  EXPECT_EQ(types(0), (QStringList{Q("CheckoutMsg"), Q("SupplementMsg"), Q("WorkerClockMsg"), Q("WorkerDestineMsg"),
+                                   Q("UnusualCashierMsg")}));
+  EXPECT_EQ(Json(FPeer.Bodies()[1]).value(Q("toUser")).toString(), Q("open-1"));
+  EXPECT_TRUE(boxes.Texts().isEmpty());
+
+  boxes.Answer(ID::OK);
+  Push().TestAllMessage(QString());
+  EXPECT_EQ(boxes.Texts(), QStringList{Q("OpenID为空")});
+  EXPECT_EQ(types(5), (QStringList{Q("WorkerClockMsg"), Q("WorkerDestineMsg"), Q("UnusualCashierMsg")}));
+
+  ShopParameter.PushWeChatWithWexoUserUid = true;
+  Push().TestAllMessageUserId(Q("user-7"));
+  const std::vector<QString> bodies = FPeer.Bodies();
+  ASSERT_EQ(bodies.size(), 13u);
+  const QJsonObject clock = Json(bodies[10]);
+  EXPECT_EQ(clock.value(Q("type")).toString(), Q("WorkerClockMsg"));
+  EXPECT_EQ(clock.value(Q("wexoUserUid")).toString(), Q("user-7"));
+  EXPECT_EQ(clock.value(Q("toUser")).toString(), QString());
+  EXPECT_EQ(Json(bodies[8]).value(Q("toUser")).toString(), QString());
+  EXPECT_EQ(FPeer.Refused(), 0);
+  TWexoWeChatPush::TestPauseMilliseconds = 500;
+}
+
+}  // namespace wechat_push_test

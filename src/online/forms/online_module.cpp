@@ -24,6 +24,7 @@
 #include "pay/wexo_pay_library.h"
 #include "pay/wexo_pay_rule.h"
 #include "reports/hand_over.h"
+#include "staff/forms/worker_edit_form.h"
 #include "storedvalue/recharge/supplement_completion.h"
 
 void RegisterOnlineModule(TModuleRegistry& aRegistry) {
@@ -67,6 +68,11 @@ void RegisterOnlineModule(TModuleRegistry& aRegistry) {
   };
   aRegistry.Fill<TReportTemplateMessage>().PushMessage = [](const QString& aMsg) {
     TWexoWeChatPush::GetInstance().PushMessage(aMsg);
+  };
+  TWorkerPushTestService& test = aRegistry.Fill<TWorkerPushTestService>();
+  test.TestAllMessage = [](const QString& aOpenID) { TWexoWeChatPush::GetInstance().TestAllMessage(aOpenID); };
+  test.TestAllMessageUserId = [](const QString& aUserID) {
+    TWexoWeChatPush::GetInstance().TestAllMessageUserId(aUserID);
   };
   aRegistry.Fill<TCameraOutagePush>().PushQLSWMsg = [](const TQLSWMsg& m) {
     return online::TWexoQLSWPush().PushQLSWMsg({m.UserOpenId, m.LastTime, m.ExceptTime}, online::CurrentShopName());
