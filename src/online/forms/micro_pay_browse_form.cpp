@@ -147,17 +147,7 @@ void TMicroPayBrowseForm::LoadData() {
   ShowFooter();
 }
 
-void TMicroPayBrowseForm::ShowFooter() {
-  Currency sum;
-  int count = 0;
-  TClientDataSet walk;
-  walk.CloneCursor(cdsMicroPay.get());
-  for (walk.First(); !walk.Eof(); walk.Next()) {
-    ++count;
-    sum += walk.FieldByName(QStringLiteral("F_MONEY"))->AsCurrency();
-  }
-  lblFooter->setText(QStringLiteral(u"合计：%1    金额：%2").arg(count).arg(sum.toString()));
-}
+void TMicroPayBrowseForm::ShowFooter() { lblFooter->setText(MicroPayFooterText(cdsMicroPay.get())); }
 
 void TMicroPayBrowseForm::SaveData() {
   QString message;
