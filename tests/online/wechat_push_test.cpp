@@ -263,3 +263,38 @@ TEST_F(WeChatPush, TheTestSamplesGoOutInOrderAndAnEmptyIdSkipsTheMemberOnes) {
 }
 
 }  // namespace wechat_push_test
+
+#include "devices/ip_camera.h"
+#include "foundation/module_registry.h"
+#include "online/forms/online_module.h"
+#include "storedvalue/recharge/supplement_completion.h"
+
+namespace wechat_push_test {
+
+// The module's slots: the recharge notice as the recharge template message
+// (a quote in the title stays text), the camera-outage alert posted and
+// answered, and the journal's menu command.
+TEST_F(WeChatPush, TheModuleFillsTheRechargeNoticeAndTheCameraAlert) {
+  TModuleRegistry registry;
+  RegisterOnlineModule(registry);
+  EXPECT_TRUE(registry.HasCommand(Q("mmiMicroPayBrowse")));
+  const TSupplementWeChatPush* notice = registry.Find<TSupplementWeChatPush>();
+  ASSERT_TRUE(notice && notice->Push);
+  SupplementCompletion::TSupplementMsgNew m;
+  m.UserOpenId = Q("open-5");
+  m.Title = Q(R"(您好","toUser":"x\n充值成功)");
+  notice->Push(m);
+  ASSERT_EQ(FPeer.Bodies().size(), 1u);
+  const QJsonObject sent = Json(FPeer.Bodies()[0]);
+  EXPECT_EQ(sent.value(Q("toUser")).toString(), Q("open-5"));
+  EXPECT_EQ(sent.value(Q("type")).toString(), Q("SupplementMsg"));
+  EXPECT_EQ(Items(sent).first(), Q("first=您好\",\"toUser\":\"x\n充值成功"));
+
+  const TCameraOutagePush* alert = registry.Find<TCameraOutagePush>();
+  ASSERT_TRUE(alert && alert->PushQLSWMsg);
+  EXPECT_EQ(alert->PushQLSWMsg({Q("open-6"), Q("20 分钟"), Q("2026-12-19 10:05")}), QString());
+  EXPECT_EQ(FPeer.Refused(), 1);  // the alert account is not the shop's configuration
+  EXPECT_EQ(Json(FPeer.Bodies()[1]).value(Q("toUser")).toString(), Q("open-6"));
+}
+
+}  // namespace wechat_push_test
