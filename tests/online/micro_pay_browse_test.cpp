@@ -24,6 +24,7 @@
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "serverlink/cds_dssm.h"
+#include "tests/online/payment_peers.h"
 #include "tests/online/qstring_print.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
@@ -128,24 +129,10 @@ class MicroPayBrowse : public ::testing::Test {
     LoginUserName = Q("admin");
     UserPopedom = QString(300, u'6');
     Db().Exec(Q("DELETE FROM T_MICROPAY"));
-    // The aggregator's terminal of this workstation.
-    ShopParameter.ShouQianBaVendor_sn = Q("vendor-1");
-    ShopParameter.ShouQianBaVendor_key = Q("vkey-1");
-    ShopParameter.ShouQianBaCode = Q("code-1");
-    TShouQianBaApi::SetApiBase(FAggregator.BaseUrl());
-    Db().Exec(Q("DELETE FROM T_SHOUQIANBA_TERMINAL"));
-    Db().Exec(Q("DELETE FROM T_SHOUQIANBACOMPUTERLIST"));
-    Db().Exec(Q("DELETE FROM T_SHOUQIANBACOMPUTERCHECKIN"));
-    RunShouQianBaStartUp(Q("001"), Q("CPU-1"));
-    ASSERT_FALSE(ShouQianBaTerminalSn.isEmpty());
-    // The shop's own gateway, in use on this workstation.
-    FGateway.AddTerminal(Q("T9"), Q("act-9"));
-    ShopParameter.WexoPayBaseURI = TWexoPayRule::Encry(FGateway.BaseUrl());
+    UseAggregatorPeer(FAggregator, Db());
+    UseGatewayPeer(FGateway);  // in use on this workstation
     ShopParameter.WexoPayExtendedStoreId = Q("ST1");
     ShopParameter.WexoPayExtendedAliStoreId = Q("AL1");
-    TWexoPayRule::WexoPayCheckIsUse(Q("1"));
-    TWexoPayRule::WexoPayTerminalSn(Q("T9"));
-    TWexoPayRule::WexoPayTerminalKey(Q("act-9"));
   }
   void TearDown() override {
     TIniFile(WexoAppPath() + Q("System.ini")).EraseSection(Q("WexoPay"));
