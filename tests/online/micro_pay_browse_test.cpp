@@ -259,6 +259,31 @@ TEST_F(MicroPayBrowse, EachRowIsRefundedThroughItsOwnCarrier) {
   EXPECT_EQ(Journal("MP5", "F_STATE"), Q("支付成功"));
 }
 
+TEST_F(MicroPayBrowse, TheAggregatorGivesStatesAndPayersAndUnknownRowsStayAsTheyAre) {
+  const QString paid = PaidAtAggregator("RPAID", "1500");
+  const QString refunded = PaidAtAggregator("RBACK", "660");
+  QString error;
+  TPaySuccessInfo info;
+  ASSERT_TRUE(TShouQianBaApi::refund(ShouQianBaTerminalSn, ShouQianBaTerminalKey, refunded, Q("RF1"), Q("op"), Q("660"),
+                                     error, info));
+  Row("MP1", "ShouQianBa", "WECHAT", "15", paid.toUtf8().constData(), "RPAID", "生成");
+  Row("MP2", "ShouQianBa", "WECHAT", "6.6", refunded.toUtf8().constData(), "RBACK");
+  Row("MP3", "ShouQianBa", "WECHAT", "1", "SQB-UNKNOWN", "RX", "生成");
+  TMicroPayBrowseForm form;
+  FBoxes.Answer(ID::OK);
+  form.btn1Click();
+  EXPECT_EQ(FBoxes.Texts().last(), Q("保存成功!"));
+  EXPECT_EQ(Journal("MP1", "F_STATE"), Q("支付成功"));
+  EXPECT_TRUE(Journal("MP1", "F_BUYER").startsWith(Q("payer-")));
+  EXPECT_TRUE(Journal("MP1", "F_BUYORDERID").startsWith(Q("TN")));
+  EXPECT_EQ(Journal("MP1", "F_UpdateState"), Q("2"));
+  EXPECT_EQ(Journal("MP2", "F_STATE"), Q("退款成功"));
+  EXPECT_EQ(Journal("MP2", "F_REFUNDID"), refunded);
+  EXPECT_DOUBLE_EQ(Db().Scalar(Q("SELECT F_REFUNDMONEY FROM T_MICROPAY WHERE F_ID = 'MP2'")).toDouble(), 6.6);
+  EXPECT_EQ(Journal("MP3", "F_STATE"), Q("生成"));
+  EXPECT_EQ(Journal("MP3", "F_UpdateState"), Q("0"));
+}
+
 TEST_F(MicroPayBrowse, TheReconciliationWritesTheReportAndFillsTheVerifyWindow) {
   Row("MP1", "ShouQianBa", "WECHAT", "20", "S-OK", "R1");
   Row("MP2", "ShouQianBa", "WECHAT", "10", "S-FAR", "R2");
