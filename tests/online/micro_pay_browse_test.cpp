@@ -282,6 +282,19 @@ TEST_F(MicroPayBrowse, TheAggregatorGivesStatesAndPayersAndUnknownRowsStayAsThey
   EXPECT_DOUBLE_EQ(Db().Scalar(Q("SELECT F_REFUNDMONEY FROM T_MICROPAY WHERE F_ID = 'MP2'")).toDouble(), 6.6);
   EXPECT_EQ(Journal("MP3", "F_STATE"), Q("生成"));
   EXPECT_EQ(Journal("MP3", "F_UpdateState"), Q("0"));
+
+  // A refused save keeps the refunded row pending for the next save.
+  Db().Exec(Q("CREATE TRIGGER refuse_micropay BEFORE UPDATE ON T_MICROPAY BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  Select(form, "MP1");
+  FBoxes.Answer(ID::OK);
+  form.btnRefundClick();
+  EXPECT_TRUE(FBoxes.Texts().last().startsWith(Q("保存失败:"))) << FBoxes.Texts().last().toStdString();
+  EXPECT_EQ(Journal("MP1", "F_STATE"), Q("支付成功"));
+  EXPECT_GT(form.cdsMicroPay->ChangeCount(), 0);
+  Db().Exec(Q("DROP TRIGGER refuse_micropay"));
+  FBoxes.Answer(ID::OK);
+  form.SaveData();
+  EXPECT_EQ(Journal("MP1", "F_STATE"), Q("退款成功"));
 }
 
 TEST_F(MicroPayBrowse, TheReconciliationWritesTheReportAndFillsTheVerifyWindow) {
