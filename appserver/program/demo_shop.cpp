@@ -1857,6 +1857,36 @@ void AddMobilePayments(TDemoWriter& w, TDateTime now) {
   }
 }
 
+// The journal's other states: a payment refunded at the aggregator, one the
+// guest cancelled at the gateway, and yesterday's paid bill.
+void AddMicroPayJournal(TDemoWriter& w, TDateTime now) {
+  struct {
+    const char *id, *company, *carrier, *serverId, *state;
+    int money, hoursAgo;
+  } rows[] = {{"001-MP0003", "WECHAT", "ShouQianBa", "SQB7003", "退款成功", 58, 3},
+              {"001-MP0004", "ALIPAY", "WEXO", "WX7004", "支付取消", 120, 4},
+              {"001-MP0005", "WECHAT", "WEXO", "WX7005", "支付成功", 376, 26}};
+  for (const auto& r : rows) {
+    const TDateTime at = now.IncSecond(-3600 * int64_t(r.hoursAgo));
+    const bool refunded = QString::fromUtf8(r.state) == QStringLiteral(u"退款成功");
+    w.Row("T_MICROPAY", {{"F_ID", QString::fromUtf8(r.id)},
+                         {"F_SHOPID", ShopID},
+                         {"F_MONEY", r.money},
+                         {"F_DATETIME", w.Time(at)},
+                         {"F_PAYCOMPANY", QString::fromUtf8(r.company)},
+                         {"F_PAYTYPE", QStringLiteral(u"扫描枪")},
+                         {"F_RECEIVEID", QStringLiteral("001-R%1").arg(QString::fromUtf8(r.id).right(4))},
+                         {"F_STATE", QString::fromUtf8(r.state)},
+                         {"F_SHOUQIANBAID", QString::fromUtf8(r.serverId)},
+                         {"F_PAYTIME", w.Time(at.IncSecond(15))},
+                         {"F_REFUNDID", refunded ? QStringLiteral("SQB7003") : QString()},
+                         {"F_REFUNDDATETIME", refunded ? w.Time(at.IncSecond(600)) : QVariant()},
+                         {"F_REFUNDMONEY", refunded ? QVariant(r.money) : QVariant()},
+                         {"F_UpdateState", refunded ? 2 : 0},
+                         {"F_CarrierOperator", QString::fromUtf8(r.carrier)}});
+  }
+}
+
 void AddOpenBills(TDemoWriter& w, TDateTime now) {
   struct TBill {
     const char* id;
@@ -2218,6 +2248,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddStock(w, now);
   AddOpenBills(w, now);
   AddMobilePayments(w, now);
+  AddMicroPayJournal(w, now);
   AddEvaluationMoney(w);
   AddVouchers(w, now);
   AddPackageTickets(w, now);

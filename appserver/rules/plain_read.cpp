@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "appserver/server_rule.h"
+#include "platform/date_time.h"
 
 namespace {
 
@@ -80,4 +81,12 @@ QSqlQuery PlainRows(TPacketService aPackets, const QString& aSql, const QString&
 int PlainCount(TPacketService aPackets, const QString& aSql, const QString& aShop, const std::vector<Variant>& aValues) {
   QSqlQuery q = PlainRows(aPackets, aSql, aShop, aValues);
   return q.next() ? q.value(0).toInt() : 0;
+}
+
+Variant PeriodBound(const QString& aText, bool aEnd) {
+  const QString text = NotNullText(aText).trimmed().replace(u'/', u'-');
+  TDateTime t;
+  if (text.isEmpty() || (!TDateTime::TryStrToDateTime(text, &t) && !TDateTime::TryStrToDate(text, &t)))
+    t = aEnd ? TDateTime::EncodeDate(3000, 1, 1) : TDateTime::EncodeDate(1900, 1, 1);
+  return Variant(t);
 }

@@ -37,3 +37,7 @@ int PlainCount(TPacketService aPackets, const QString& aSql, const QString& aSho
 // The executed statement, for rules that read its rows one by one.
 QSqlQuery PlainRows(TPacketService aPackets, const QString& aSql, const QString& aShop,
                     const std::vector<Variant>& aValues = {});
+
+// A period bound as the windows type it: a date, with or without a time
+// ("/" read as "-"); empty or unreadable text is the open end.
+Variant PeriodBound(const QString& aText, bool aEnd);

@@ -1,9 +1,6 @@
 // TCashAssistBehavior: the messages after a checkout: the member's SMS,
 // the WeChat messages about stored-value and counted-use payments, and the
 // shoe-bar receipt and spoken checkout through the companion service.
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_steps.h"
 #include "checkout/cash_print_behavior.h"
@@ -24,12 +21,6 @@ using namespace checkout;
 
 // ---- Records and outlets ----
 
-namespace {
-
-QString JsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
-
-}  // namespace
-
 TCheckoutMessageOutlets DefaultCheckoutMessageOutlets() {
   TCheckoutMessageOutlets o;
   o.SavePushLog = [](const QString& text) {
@@ -42,35 +33,9 @@ TCheckoutMessageOutlets DefaultCheckoutMessageOutlets() {
   return o;
 }
 
-QString CheckoutMsgText(const TCheckOutMsgNew& m) {
-  return JsonText({{QStringLiteral("UserOpenId"), m.UserOpenId},
-                   {QStringLiteral("Title"), m.Title},
-                   {QStringLiteral("CheckoutDate"), m.CheckoutDate},
-                   {QStringLiteral("CosnumeSum"), m.CosnumeSum},
-                   {QStringLiteral("CostMoney"), m.CostMoney},
-                   {QStringLiteral("CanCostMoney"), m.CanCostMoney},
-                   {QStringLiteral("Remark"), m.Remark},
-                   {QStringLiteral("CardId"), m.CardId},
-                   {QStringLiteral("CheckoutId"), m.CheckoutId}});
-}
+QString CheckoutMsgText(const TCheckOutMsgNew& m) { return TWexoWeChatPush::GetInstance().GetCheckoutMsg(m); }
 
-QString CheckoutCiKaMsgText(const TCheckoutCiKa& m) {
-  return JsonText({{QStringLiteral("UserOpenId"), m.UserOpenId},
-                   {QStringLiteral("Title"), m.Title},
-                   {QStringLiteral("ClientID"), m.ClientID},
-                   {QStringLiteral("CheckoutId"), m.CheckoutId},
-                   {QStringLiteral("ShopID"), m.ShopID},
-                   {QStringLiteral("ShiJian"), m.ShiJian},
-                   {QStringLiteral("GoodsName"), m.GoodsName},
-                   {QStringLiteral("CiShu"), m.CiShu},
-                   {QStringLiteral("ShengYuCiShu"), m.ShengYuCiShu},
-                   {QStringLiteral("YouXiaoQi"), m.YouXiaoQi}});
-}
-
-bool IsValidOpenID(const QString& aOpenID) {
-  const QString t = aOpenID.trimmed();
-  return !t.isEmpty() && t.compare(QStringLiteral("null"), Qt::CaseInsensitive) != 0;
-}
+QString CheckoutCiKaMsgText(const TCheckoutCiKa& m) { return TWexoWeChatPush::GetInstance().GetCheckoutCiKaMsg(m); }
 
 // ---- SMS ----
 
@@ -238,9 +203,6 @@ TCheckOutMsgNew StoredValueMessage(bool withEvaluation) {
   return m;
 }
 
-// The message text with the line-break escapes the record carries.
-QString Unescaped(QString text) { return text.replace(QStringLiteral("\\\\"), QStringLiteral("\\")); }
-
 const TCheckoutMessageOutlets* Outlets() { return FindService<TCheckoutMessageOutlets>(); }
 
 void Deliver(const QString& text) {
@@ -261,7 +223,7 @@ void TCashAssistBehavior::PushCheckoutMsgToWeChat() {
                       QStringLiteral(u" OPENID为空"));
     return;
   }
-  Deliver(Unescaped(CheckoutMsgText(StoredValueMessage(true))));
+  Deliver(CheckoutMsgText(StoredValueMessage(true)));
 }
 
 void TCashAssistBehavior::PushCheckoutCiKaToWeChat() {
@@ -288,7 +250,7 @@ void TCashAssistBehavior::PushCheckoutCiKaToWeChat() {
   m.CiShu = QString::number((before - now).trunc());
   m.ShengYuCiShu = now.toString();
   m.YouXiaoQi = DateText(client, F("F_ENDDATE"));
-  Deliver(Unescaped(CheckoutCiKaMsgText(m)));
+  Deliver(CheckoutCiKaMsgText(m));
 }
 
 void TCashAssistBehavior::SendCheckoutMsgToWeiXin() {
@@ -297,7 +259,7 @@ void TCashAssistBehavior::SendCheckoutMsgToWeiXin() {
   if (!HasRow(client) || Str(client, F("F_OPENID")).isEmpty()) return;
   const TCheckoutMsg m = StoredValueMessage(false);
   if (const TCheckoutMessageOutlets* outlets = Outlets(); outlets && outlets->SendWeiXin)
-    outlets->SendWeiXin(QString(), m.UserOpenId, Unescaped(CheckoutMsgText(m)));
+    outlets->SendWeiXin(QString(), m.UserOpenId, CheckoutMsgText(m));
 }
 
 // ---- Companion service ----

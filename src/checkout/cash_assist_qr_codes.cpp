@@ -114,6 +114,6 @@ void TCashAssistBehavior::GetHouMiQRCodeImage(QImage& ABitmap) {
   QString url;
   WexoPayCreateUrl(url, base + HouMiOrderPath + HouMiQuery,
                    {F("[ulevel]"), F("[order_sid]"), F("[sprice]"), F("[stitle]"), F("[sign]"), F("[remark]")},
-                   {URLEncode(ulevel), URLEncode(orderSid), URLEncode(sprice), one, sign, one});
+                   {URLEncodeUtf8(ulevel), URLEncodeUtf8(orderSid), URLEncodeUtf8(sprice), one, sign, one});
   ABitmap = QRCodeImage(ShortenURL(url));
 }

@@ -10,24 +10,17 @@
 #include <functional>
 
 #include "foundation/service_slot.h"
+#include "online/wechat_push.h"
 
 // A stored-value checkout (TCheckoutMsg is the older form, queued through
-// the server's push table).
-struct TCheckOutMsgNew {
-  QString UserOpenId, Title, CheckoutDate, CosnumeSum, CostMoney, CanCostMoney, Remark, CardId, CheckoutId;
-};
+// the server's push table) and a counted-use checkout.
+using TCheckOutMsgNew = online::TCheckOutMsgNew;
 using TCheckoutMsg = TCheckOutMsgNew;
+using TCheckoutCiKa = online::TCheckoutCiKa;
 
-// A counted-use checkout.
-struct TCheckoutCiKa {
-  QString UserOpenId, Title, ClientID, CheckoutId, ShopID, ShiJian, GoodsName, CiShu, ShengYuCiShu, YouXiaoQi;
-};
-
-// The message texts: one JSON object of the record's fields.
+// The template-message texts of the records.
 QString CheckoutMsgText(const TCheckOutMsgNew& aMsg);
 QString CheckoutCiKaMsgText(const TCheckoutCiKa& aMsg);
-// An open id is neither blank nor "null" after trimming.
-bool IsValidOpenID(const QString& aOpenID);
 
 struct TCheckoutMessageOutlets {
   // Posts a message text to the WeChat template-message service.

@@ -146,4 +146,4 @@ struct TQLSWMsg {
 struct TCameraOutagePush {
   std::function<QString(const TQLSWMsg& aMessage)> PushQLSWMsg;
 };
-WEXO_LATER_SERVICE_SLOT(TCameraOutagePush, "online services");
+WEXO_SERVICE_SLOT(TCameraOutagePush);

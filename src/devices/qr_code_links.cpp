@@ -31,6 +31,6 @@ QString TWEXOSHORTURL::GetShortURL(const QString& aLongUrl) {
   const QString service = ShopParameterCopy().WEXOShortURL.trimmed();
   if (service.isEmpty()) throw EWexoException(QStringLiteral("短链接服务地址未设置!"));
   QByteArray body;
-  if (!HttpGet(service + URLEncode(aLongUrl, false), &body)) return QString();
+  if (!HttpGet(service + URLEncodeUtf8(aLongUrl, true), &body)) return QString();
   return QString::fromUtf8(body).trimmed();
 }

@@ -13,15 +13,15 @@ QString EncodedKeepingPlaceholders(const QString& address) {
   while (i < address.size()) {
     const int open = address.indexOf(u'[', i);
     if (open < 0) {
-      out += URLEncode(address.mid(i));
+      out += URLEncodeUtf8(address.mid(i));
       break;
     }
     const int close = address.indexOf(u']', open);
     if (close < 0) {
-      out += URLEncode(address.mid(i));
+      out += URLEncodeUtf8(address.mid(i));
       break;
     }
-    out += URLEncode(address.mid(i, open - i)) + address.mid(open, close - open + 1);
+    out += URLEncodeUtf8(address.mid(i, open - i)) + address.mid(open, close - open + 1);
     i = close + 1;
   }
   return out;
@@ -43,8 +43,8 @@ QString DefaultQrTemplate(TQrSheetKind aKind) {
 QString QrAddress(const QString& aTemplate, TQrSheetKind aKind, const QString& aNumber, const QString& aShopID) {
   QString url = aTemplate;
   url.replace(aKind == TQrSheetKind::HandBrand ? QStringLiteral("[手牌号]") : QStringLiteral("[房间号]"),
-              URLEncode(aNumber.trimmed()));
-  url.replace(QStringLiteral("[店号]"), URLEncode(aShopID.trimmed()));
+              URLEncodeUtf8(aNumber.trimmed()));
+  url.replace(QStringLiteral("[店号]"), URLEncodeUtf8(aShopID.trimmed()));
   return url;
 }
 

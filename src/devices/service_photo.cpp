@@ -363,19 +363,18 @@ void TServicePhoto::StateChanged(bool aReachable) {
   }
 }
 
-// One alert a day once the camera has been offline for the threshold.
+// One alert a day once the camera has been offline for the threshold; the
+// day counts as alerted only when every post went out, so a failed one is
+// tried again at the next check.
 void TServicePhoto::OutageAlert() {
   const TDateTime now = TDateTime::Now();
   const qint64 minutes = (now.toMilliseconds() - CameraOfflineSince.toMilliseconds()) / 60000;
   if (minutes < FAlertMinutes) return;
   const QString last = TQlswPushSettings::QlswMsgSendLastTime();
   TDateTime lastTime;
-  if (last.isEmpty() || !TDateTime::TryStrToDateTime(last, &lastTime) ||
-      lastTime.toQDate().day() != now.toQDate().day())
+  if (last.isEmpty() || !TDateTime::TryStrToDateTime(last, &lastTime) || lastTime.toQDate() != now.toQDate())
     TQlswPushSettings::SetQlswMsgSendedToday(false);
   if (!TQlswPushSettings::IsQlswSend() || TQlswPushSettings::QlswMsgSendedToday()) return;
-  TQlswPushSettings::SetQlswMsgSendedToday(true);
-  TQlswPushSettings::SetQlswMsgSendLastTime(now.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn")));
   LogInfo(QStringLiteral(u"栖鹭守望断线超过%1分钟未恢复,推送微信到设置微信号").arg(FAlertMinutes));
   TQLSWMsg message;
   message.LastTime = QString::number(FAlertMinutes) + QStringLiteral(u" 分钟");
@@ -386,10 +385,17 @@ void TServicePhoto::OutageAlert() {
     return;
   }
   // Only ids are pushed: empty pieces of the list are left out.
+  bool failed = false;
   for (const QString& id : TQlswPushSettings::QlswWorkerIDs().split(u';', Qt::SkipEmptyParts)) {
     if (id.trimmed().isEmpty()) continue;
     message.UserOpenId = id.trimmed();
     const QString failure = push->PushQLSWMsg(message);
-    if (!failure.isEmpty()) LogError(failure);
+    if (!failure.isEmpty()) {
+      LogError(failure);
+      failed = true;
+    }
   }
+  if (failed) return;
+  TQlswPushSettings::SetQlswMsgSendedToday(true);
+  TQlswPushSettings::SetQlswMsgSendLastTime(now.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn")));
 }

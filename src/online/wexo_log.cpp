@@ -29,6 +29,7 @@ void Define(TClientDataSet& log) {
   d.Add(QStringLiteral("F_OPERATION"), ftString, 50);
   d.Add(QStringLiteral("F_DATETIME"), ftString, 19);
   d.Add(QStringLiteral("F_USERNAME"), ftString, 50);
+  d.Add(QStringLiteral("F_TRANSMITGROUP"), ftString, 20);
   d.Add(QStringLiteral("F_SHOPID"), ftString, 10);
   for (const char* f : kIdFields) d.Add(QString::fromLatin1(f), ftString, 50);
   d.Add(QStringLiteral("F_REMARK"), ftString, 8000);
@@ -43,6 +44,7 @@ void Define(TClientDataSet& log) {
       {"F_OPERATION", "operation"},
       {"F_DATETIME", "dateTime"},
       {"F_USERNAME", "userName"},
+      {"F_TRANSMITGROUP", "transmitGroup"},
       {"F_SHOPID", "shopId"},
       {"F_CHECKOUTID", "checkoutId"},
       {"F_RECEIVEID", "receiveId"},

@@ -1,8 +1,5 @@
 #include "reports/hand_over.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -71,20 +68,8 @@ QString HandOverTemplateText(TClientDataSet* aMain, const QString& aTemplate, bo
   return sms;
 }
 
-bool IsValidReceiverOpenID(const QString& aOpenID) {
-  const QString t = aOpenID.trimmed();
-  return !t.isEmpty() && t != QStringLiteral("null");
-}
+bool IsValidReceiverOpenID(const QString& aOpenID) { return IsValidOpenID(aOpenID); }
 
 QString UnusualCashierMsgText(const TUnusualCashierMsgNew& aMsg) {
-  QJsonObject o;
-  o.insert(QStringLiteral("MsgTypeId"), QStringLiteral("005"));
-  o.insert(QStringLiteral("MsgType"), QStringLiteral("UnusualCashierMsg"));
-  o.insert(QStringLiteral("UserOpenId"), aMsg.UserOpenId);
-  o.insert(QStringLiteral("Title"), aMsg.Title);
-  o.insert(QStringLiteral("ReCheckoutCount"), aMsg.ReCheckoutCount);
-  o.insert(QStringLiteral("DelCheckoutCount"), aMsg.DelCheckoutCount);
-  o.insert(QStringLiteral("UnSupplementCount"), aMsg.UnSupplementCount);
-  o.insert(QStringLiteral("Remark"), aMsg.Remark);
-  return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+  return TWexoWeChatPush::GetInstance().GetUnusualCashierMsg(aMsg);
 }

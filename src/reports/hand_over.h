@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "foundation/service_slot.h"
+#include "online/wechat_push.h"
 #include "platform/currency.h"
 
 class TClientDataSet;
@@ -28,17 +29,14 @@ QString HandOverTemplateText(TClientDataSet* aMain, const QString& aTemplate, bo
                              Currency aPettyCash);
 
 // The WeChat template-message service (TWexoWeChatPush.PushMessage): posts
-// a message text; while empty the anomaly message is only logged.
+// a message text.
 struct TReportTemplateMessage {
   std::function<void(const QString& aMsg)> PushMessage;
 };
-WEXO_LATER_SERVICE_SLOT(TReportTemplateMessage, "online services");
+WEXO_SERVICE_SLOT(TReportTemplateMessage);
 
 // The cashier anomaly message (message type "005").
-struct TUnusualCashierMsgNew {
-  int ReCheckoutCount = 0, DelCheckoutCount = 0, UnSupplementCount = 0;
-  QString UserOpenId, Title, Remark;
-};
+using TUnusualCashierMsgNew = online::TUnusualCashierMsgNew;
 // An open id text is neither blank nor "null" after trimming.
 bool IsValidReceiverOpenID(const QString& aOpenID);
 // Its template-message JSON text.

@@ -6,12 +6,10 @@
 #include <QByteArray>
 #include <QString>
 
-struct TWorkerClockMsgNew {
-  QString UserOpenId, WexoUserId, Title, DateTime, RoomId, GoodsName, WorkerId, Remark;
-};
-struct TWorkerDestineMsgNew {
-  QString UserOpenId, WexoUserId, Title, ClientName, ClientMoveTel, GoodsName, DateTime, WorkerID, Remark;
-};
+#include "online/wechat_push.h"
+
+using TWorkerClockMsgNew = online::TWorkerClockMsgNew;
+using TWorkerDestineMsgNew = online::TWorkerDestineMsgNew;
 
 // The remark of both messages: two lines joined by a backslash and "n".
 extern const QString WorkerMessageRemark;
@@ -21,17 +19,6 @@ bool IsValidWorkerOpenID(const QString& id);
 // An 11-character number keeps its first three and last four characters;
 // other lengths stay as they are.
 QString MaskedMobile(const QString& mobile);
-
-// The template-message service: the JSON text of a message and its post to
-// the shop parameter WeChatAPIReqURI. Failures are logged, never raised.
-class TWexoWeChatPush {
- public:
-  static TWexoWeChatPush& GetInstance();
-  static void GetWorkerClockMsg(const TWorkerClockMsgNew& m, QString& oMsg);
-  static void GetWorkerDestineMsg(const TWorkerDestineMsgNew& m, QString& oMsg);
-  // Posts the text; false (and a log line) when the service did not take it.
-  bool PushMessage(const QString& msg);
-};
 
 // aArchivesID the technician's archive id; aGoodsName "item*amount";
 // aClockInfo the clock label ("排钟", "点钟", ..., "自动预排-" + kind).

@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
@@ -520,10 +521,17 @@ TEST_F(CheckoutMessages, SmsGoesThroughTheSenderInTheProgramFolderAndItsFileIsRe
   QFile::remove(args.fileName());
 }
 
+// The value of a template message's data item.
+QString Item(const QJsonObject& m, const char* name) {
+  for (const auto& i : m.value(Q("templateMessageDataAddDTOList")).toArray())
+    if (i.toObject().value(Q("name")).toString() == QLatin1String(name)) return i.toObject().value(Q("value")).toString();
+  return Q("<none>");
+}
+
 TEST_F(CheckoutMessages, WeChatMessagesCarryLineBreaksAndNeedAnOpenID) {
   // The template-message service of the shop parameter takes the message.
   TPushPeer service;
-  ShopParameter.WeChatAPIReqURI = service.Url();
+  service.Use();
   QStringList pushed, logged;
   Outlets().SavePushLog = [&](const QString& t) { logged << t; };
   Member("12345678");
@@ -535,9 +543,9 @@ TEST_F(CheckoutMessages, WeChatMessagesCarryLineBreaksAndNeedAnOpenID) {
   EXPECT_TRUE(logged.isEmpty());
   Outlets().PushMessage = [&](const QString& t) { pushed << t; };
   const QJsonObject m = QJsonDocument::fromJson(pushed[0].toUtf8()).object();
-  EXPECT_EQ(m.value(Q("Title")).toString(), Q("您的卡号为12345678的储值卡刚刚进行了消费\n结账单号:C1"));
-  EXPECT_EQ(m.value(Q("CostMoney")).toString(), Q("50"));
-  EXPECT_EQ(m.value(Q("Remark")).toString(), Q("一号店感谢您的光临！\n\n欢迎对我们的服务进行评价！\n\n------[一号店]------\n"
+  EXPECT_EQ(Item(m, "first"), Q("您的卡号为12345678的储值卡刚刚进行了消费\n结账单号:C1"));
+  EXPECT_EQ(Item(m, "keyword3"), Q("50"));
+  EXPECT_EQ(Item(m, "remark"), Q("一号店感谢您的光临！\n\n欢迎对我们的服务进行评价！\n\n------[一号店]------\n"
                                                "------[电话:8888]------\n------[技术支持:岚舟软件]------"));
   // Queued in the push table when the shop says so.
   ShopParameter.IsPushWeChatByTable = true;
@@ -550,9 +558,7 @@ TEST_F(CheckoutMessages, WeChatMessagesCarryLineBreaksAndNeedAnOpenID) {
   TCashAssistBehavior::PushCheckoutCiKaToWeChat();
   ASSERT_EQ(logged.size(), 1);
   const QJsonObject c = QJsonDocument::fromJson(logged[0].toUtf8()).object();
-  EXPECT_EQ(c.value(Q("CiShu")).toString(), Q("2"));
-  EXPECT_EQ(c.value(Q("ShengYuCiShu")).toString(), Q("1"));
-  EXPECT_EQ(c.value(Q("GoodsName")).toString(), Q("足疗"));
+  EXPECT_EQ(Item(c, "keyword3"), Q("项目[足疗]使用[2]次,还剩余[1]"));
   // Without an open id nothing goes out.
   for (const char* none : {"", " null "}) {
     CdsDSSM->cdsClient->Edit();

@@ -208,9 +208,10 @@ TEST_F(CameraTest, ACheckoutsTrailReachesAHeldLibraryInOrderAndItsPictureTheServ
 
 TEST_F(CameraTest, AnOutageAlertGoesOnceADayToEachIdOnly) {
   std::vector<TQLSWMsg> pushed;
+  QString failure;
   ModuleRegistry().Refill<TCameraOutagePush>().PushQLSWMsg = [&](const TQLSWMsg& m) {
     pushed.push_back(m);
-    return QString();
+    return failure;
   };
   TQlswPushSettings::SetIsQlswSend(true);
   TQlswPushSettings::SetQlswOffLineSendMsg(20);
@@ -237,11 +238,32 @@ TEST_F(CameraTest, AnOutageAlertGoesOnceADayToEachIdOnly) {
   ASSERT_EQ(pushed.size(), 3u);
   EXPECT_EQ(pushed[2].UserOpenId, QStringLiteral("only"));
 
+  // The same day of another month alerts again.
+  TQlswPushSettings::SetQlswMsgSendLastTime(
+      TDateTime::fromQDateTime(TDateTime::Now().toQDateTime().addMonths(-1)).FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn")));
+  TServicePhoto::Instance()->StateChanged(false);
+  ASSERT_EQ(pushed.size(), 4u);
+  TServicePhoto::Instance()->StateChanged(false);
+  EXPECT_EQ(pushed.size(), 4u);
+
+  // A failed post does not count: the next check tries again.
+  TQlswPushSettings::SetQlswMsgSendLastTime((TDateTime::Now() + (-1.0)).FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn")));
+  failure = QStringLiteral("Connection refused");
+  TServicePhoto::Instance()->StateChanged(false);
+  ASSERT_EQ(pushed.size(), 5u);
+  EXPECT_FALSE(TQlswPushSettings::QlswMsgSendedToday());
+  failure.clear();
+  TServicePhoto::Instance()->StateChanged(false);
+  ASSERT_EQ(pushed.size(), 6u);
+  EXPECT_TRUE(TQlswPushSettings::QlswMsgSendedToday());
+  TServicePhoto::Instance()->StateChanged(false);
+  EXPECT_EQ(pushed.size(), 6u);
+
   // Below the threshold: nothing.
   TQlswPushSettings::SetQlswMsgSendedToday(false);
   TServicePhoto::SetOfflineSinceForTest(TDateTime::Now());
   TServicePhoto::Instance()->StateChanged(false);
-  EXPECT_EQ(pushed.size(), 3u);
+  EXPECT_EQ(pushed.size(), 6u);
 }
 
 // The picture server on loopback: uploads, the lists by record, pictures by

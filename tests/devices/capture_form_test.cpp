@@ -28,6 +28,7 @@
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
 #include "tests/devices/devices_fixture.h"
+#include "online/qlsw_push.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_fill.h"
@@ -238,8 +239,10 @@ TEST_F(CameraSettingTest, SavedSettingsReadBackAndUncheckedSwitchesLeaveTheFile)
     f.chkEnable->setChecked(true);
     f.edtOpenIDs->setText(QStringLiteral("o1;o2"));
     f.seOffLineMinutes->setValue(30);
+    f.edtExceptionDes->setText(QStringLiteral(u"摄像头断网"));
     answers.Answer(ID::NO);
     f.btnSave->click();
+    EXPECT_EQ(online::TWexoQLSWPush().ExceptionDes(), QStringLiteral(u"摄像头断网"));  // what the alert reads
     EXPECT_EQ(answers.Last().text, QStringLiteral(u"保存成功!是否固定栖鹭守望位置?"));
     EXPECT_TRUE(File().ReadBool(QStringLiteral("Device"), QStringLiteral("MainLog"), false));
     EXPECT_EQ(File().ReadString(QStringLiteral("Device"), QStringLiteral("IPAddress"), QString()), QStringLiteral("127.0.0.1"));

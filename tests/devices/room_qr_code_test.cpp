@@ -42,6 +42,9 @@ TEST(QrSheetAddress, TheTemplatesPlaceholdersAreFilledEncodedAndTheRestKept) {
                                 QStringLiteral("001"));
   EXPECT_TRUE(tag.contains(QStringLiteral("handbrandid%3DA%201&")));
   EXPECT_FALSE(tag.contains(QStringLiteral("[手牌号]")));
+  // Chinese room names travel in the web's UTF-8 form.
+  EXPECT_TRUE(QrAddress(call, TQrSheetKind::Call, QStringLiteral("贵宾1"), QStringLiteral("001"))
+                  .contains(QStringLiteral("roomId%3D%E8%B4%B5%E5%AE%BE1%26")));
 }
 
 class RoomQrCodeTest : public TDevicesTest {

@@ -20,6 +20,7 @@
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
 #include "serverlink/cds_dssm.h"
+#include "tests/online/payment_peers.h"
 #include "tests/online/qstring_print.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
@@ -55,24 +56,8 @@ class RechargePayment : public ::testing::Test {
     FModule.reset();
     ShopParameter = FSaved;
   }
-  void UseAggregator() {
-    ShopParameter.ShouQianBaVendor_sn = QStringLiteral("vendor-1");
-    ShopParameter.ShouQianBaVendor_key = QStringLiteral("vkey-1");
-    ShopParameter.ShouQianBaCode = QStringLiteral("code-1");
-    TShouQianBaApi::SetApiBase(FAggregator.BaseUrl());
-    FServer->Server().Database().Exec(QStringLiteral("DELETE FROM T_SHOUQIANBA_TERMINAL"));
-    FServer->Server().Database().Exec(QStringLiteral("DELETE FROM T_SHOUQIANBACOMPUTERLIST"));
-    FServer->Server().Database().Exec(QStringLiteral("DELETE FROM T_SHOUQIANBACOMPUTERCHECKIN"));
-    RunShouQianBaStartUp(QStringLiteral("001"), QStringLiteral("CPU-1"));
-    ASSERT_FALSE(ShouQianBaTerminalSn.isEmpty());
-  }
-  void UseGateway() {
-    FGateway.AddTerminal(QStringLiteral("T9"), QStringLiteral("act-9"));
-    ShopParameter.WexoPayBaseURI = TWexoPayRule::Encry(FGateway.BaseUrl());
-    TWexoPayRule::WexoPayCheckIsUse(QStringLiteral("1"));
-    TWexoPayRule::WexoPayTerminalSn(QStringLiteral("T9"));
-    TWexoPayRule::WexoPayTerminalKey(QStringLiteral("act-9"));
-  }
+  void UseAggregator() { UseAggregatorPeer(FAggregator, FServer->Server().Database()); }
+  void UseGateway() { UseGatewayPeer(FGateway); }
   static QString Journal(const QString& id, const char* field) {
     return FServer->Server()
         .Database()

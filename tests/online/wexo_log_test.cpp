@@ -47,3 +47,89 @@ TEST(WexoLogForms, TheReturningFormsTakeEveryPendingRecordAndAcceptThem) {
 }
 
 }  // namespace wexo_log_test
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "online/quorna_client.h"
+#include "tests/online/cloud_fixture.h"
+
+namespace wexo_log_test {
+
+using WexoLogCloud = CloudFixture;
+
+// In cloud mode the row travels in the cloud write as JSON under the table's
+// keys, and the log keeps nothing for a later commit.
+TEST_F(WexoLogCloud, TheOnlineRowTravelsWithTheCloudWriteUnderTheTablesKeys) {
+  LogIn();
+  TWexoLog::SetLogPlatformType(Q("主程序"));
+  TWexoLog log;
+  const TJsonValue row = log.GetDataUploadLogOnline(Q("T_CLIENT"), Q("C1"), Q("修改会员资料"), Q("原卡号:1"),
+                                                    {Q("K1"), Q("R1"), Q("X1")}, {Q("R0"), Q("100")});
+  const TJsonValue member = *TJsonValue::Parse(R"({"id":"C1"})");
+  TQuornaClient().EditClient(&member, nullptr, &row, nullptr);
+  const QJsonObject sent = QJsonDocument::fromJson(QByteArray::fromStdString(FCloud.Peer().LastRequest()->body))
+                               .object()
+                               .value(Q("dataUploadLog"))
+                               .toObject();
+  QStringList keys = sent.keys();
+  keys.sort();
+  QStringList expected{Q("tableName"),  Q("keyId"),      Q("operation"),       Q("dateTime"),    Q("userName"),
+                       Q("transmitGroup"), Q("shopId"),  Q("checkoutId"),      Q("receiveId"),   Q("handbrandId"),
+                       Q("consumeId"),  Q("consumeWorkerId"), Q("roomId"),     Q("remark"),      Q("workerId"),
+                       Q("platformType"), Q("oldRoomId"), Q("oldReceiveId")};
+  expected.sort();
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(sent.value(Q("checkoutId")).toString(), Q("K1"));
+  EXPECT_EQ(sent.value(Q("consumeId")).toString(), Q("X1"));
+  EXPECT_EQ(sent.value(Q("roomId")).toString(), QString());  // not filled: empty text
+  EXPECT_TRUE(sent.value(Q("transmitGroup")).isString());
+  EXPECT_EQ(sent.value(Q("oldReceiveId")).toString(), Q("R0"));
+  EXPECT_EQ(sent.value(Q("oldRoomId")).toString(), Q("100"));
+  EXPECT_EQ(sent.value(Q("shopId")).toString(), Q("001"));
+  EXPECT_EQ(sent.value(Q("platformType")).toString(), Q("主程序"));
+  EXPECT_EQ(sent.value(Q("userName")).toString(), Q("admin"));
+  const QString at = sent.value(Q("dateTime")).toString();
+  EXPECT_TRUE(QDateTime::fromString(at, Q("yyyy-MM-ddTHH:mm:ss")).isValid()) << at.toStdString();
+  EXPECT_EQ(log.Count(), 1);
+  EXPECT_TRUE(log.Delta().isEmptyOrNull());  // nothing left to send twice
+  TWexoLog::SetLogPlatformType(QString());
+}
+
+}  // namespace wexo_log_test
+
+#include "appserver/database.h"
+#include "tests/support/proxy_fixture.h"
+
+namespace wexo_log_test {
+
+TEST(WexoLogCommit, RowsAreStoredOnceAndARefusedCommitKeepsThem) {
+  TProxyFixture server([](TRuleRegistry&) {});
+  TDatabase& db = server.Server().Database();
+  db.Exec(Q("DELETE FROM T_DATAUPLOADLOG"));
+  auto stored = [&db] { return db.Scalar(Q("SELECT COUNT(*) FROM T_DATAUPLOADLOG")).toInt(); };
+  LoginUserName = Q("admin");
+  CurrentShopID = Q("001");
+  TWexoLog log;
+  log.Start();
+  log.CreateDataUploadLog(Q("T_RECEIVE"), Q("R1"), Q("开单"), Q("a"), {Q("C1"), Q("R1")});
+  log.CreateDataUploadLog(Q("T_ROOM"), Q("101"), Q("换房间"), Q("b"));
+  log.Commit();
+  EXPECT_EQ(stored(), 2);
+  EXPECT_EQ(db.Scalar(Q("SELECT F_RECEIVEID FROM T_DATAUPLOADLOG WHERE F_KEYID = 'R1'")).toString(), Q("R1"));
+  log.Commit();  // nothing pending: nothing sent
+  EXPECT_EQ(stored(), 2);
+
+  // A refused save raises and keeps the rows for the next commit.
+  db.Exec(Q("CREATE TRIGGER refuse_log BEFORE INSERT ON T_DATAUPLOADLOG BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  log.CreateDataUploadLog(Q("T_RECEIVE"), Q("R2"), Q("删单接待"), Q("c"));
+  EXPECT_THROW(log.Commit(), std::exception);
+  EXPECT_EQ(log.Buffer().ChangeCount(), 1);
+  db.Exec(Q("DROP TRIGGER refuse_log"));
+  log.Commit();
+  EXPECT_EQ(stored(), 3);
+  LoginUserName.clear();
+  CurrentShopID.clear();
+}
+
+}  // namespace wexo_log_test

@@ -80,10 +80,10 @@ TEST(HandOverText, TheAnomalyMessageCarriesItsCounts) {
   m.ReCheckoutCount = 2;
   m.Title = QStringLiteral("收银异常相关数据如下:");
   const QString text = UnusualCashierMsgText(m);
-  EXPECT_TRUE(text.contains(QStringLiteral("\"MsgTypeId\":\"005\""))) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("\"MsgType\":\"UnusualCashierMsg\"")));
-  EXPECT_TRUE(text.contains(QStringLiteral("\"UserOpenId\":\"o1\"")));
-  EXPECT_TRUE(text.contains(QStringLiteral("\"ReCheckoutCount\":2")));
+  EXPECT_TRUE(text.contains(QStringLiteral("\"messageTypeId\":\"005\""))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\"type\":\"UnusualCashierMsg\"")));
+  EXPECT_TRUE(text.contains(QStringLiteral("\"toUser\":\"o1\"")));
+  EXPECT_TRUE(text.contains(QStringLiteral("改单次数:[2] 删单次数:[0] 反充值次数:[0]")));
 }
 
 class HandOverWindow : public ReportServerTest {
@@ -164,7 +164,7 @@ TEST_F(HandOverWindow, TheHandOverLoadsTheOperatorsDayAndClosingOffersTheSmsAndA
   EXPECT_TRUE(sms.contains(QStringLiteral("合计1440"))) << sms.toStdString();
   EXPECT_EQ(TAppInfo().HandOverSendDate(), TDateTime::Now().toDateString());
   ASSERT_EQ(FPosted.size(), 2);
-  EXPECT_TRUE(FPosted[1].contains(QStringLiteral("\"UserOpenId\":\"o2\"")));
+  EXPECT_TRUE(FPosted[1].contains(QStringLiteral("\"toUser\":\"o2\"")));
   EXPECT_EQ(FEnded, 0);  // "No": the program runs on
 }
 
@@ -240,7 +240,7 @@ TEST_F(HandOverWindow, WithThePushTableTheAnomalyMessageIsStoredForEachReceiver)
   }
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT Msg, ShopId, State FROM T_WECHATPUSHMSG"), {});
   ASSERT_TRUE(q.next());
-  EXPECT_TRUE(q.value(0).toString().contains(QStringLiteral("\"UserOpenId\":\"o7\"")));
+  EXPECT_TRUE(q.value(0).toString().contains(QStringLiteral("\"toUser\":\"o7\"")));
   EXPECT_TRUE(q.value(0).toString().contains(QStringLiteral("收银异常相关数据如下:")));
   EXPECT_EQ(q.value(1).toString(), QStringLiteral("001"));
   EXPECT_FALSE(q.next());

@@ -1,6 +1,7 @@
 // Messages to technicians through a local test peer of the template-message
 // service and the server's push table, the waiting-time history and its
 // warning, and the reconnection notice.
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -31,10 +32,19 @@ class WorkerMessageTest : public RotationServerTest {
     FModule.cdsWorkerAllNatural->SetData(rows);
     FillTable(FModule.cdsRoom, {{"F_ID", ftWideString, 10}, {"F_SHOWID", ftWideString, 10}}, {{"RM1", "8号房"}});
     TShopWorkerQueueParameter p = ShopParameterCopy();
-    p.WeChatAPIReqURI = Peer.Url();
+    p.PushWeChatWithWexoUserUid = true;
+    p.WeChatAPPID = QStringLiteral("wx-app");
     ReplaceShopParameter(std::move(p));
+    Peer.Use();
   }
   static QJsonObject Json(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+  // The value of a template data item.
+  static QString Item(const QJsonObject& m, const char* name) {
+    for (const auto& i : m.value(QStringLiteral("templateMessageDataAddDTOList")).toArray())
+      if (i.toObject().value(QStringLiteral("name")).toString() == QLatin1String(name))
+        return i.toObject().value(QStringLiteral("value")).toString();
+    return QStringLiteral("<none>");
+  }
   TPushPeer Peer;
 };
 
@@ -48,19 +58,21 @@ TEST_F(WorkerMessageTest, ClockMessagesGoToTheServiceByTheCloudIdFirst) {
   const std::vector<QString> bodies = Peer.Bodies();
   ASSERT_EQ(bodies.size(), 2u);
   const QJsonObject first = Json(bodies[0]);
-  EXPECT_EQ(first.value(QStringLiteral("WexoUserId")).toString(), QStringLiteral("user-1"));
-  EXPECT_EQ(first.value(QStringLiteral("UserOpenId")).toString(), QString());
-  EXPECT_EQ(first.value(QStringLiteral("Title")).toString(), QStringLiteral("点钟提醒"));
-  EXPECT_EQ(first.value(QStringLiteral("RoomId")).toString(), QStringLiteral("8号房"));
-  EXPECT_EQ(first.value(QStringLiteral("WorkerId")).toString(), QStringLiteral("01"));
+  EXPECT_EQ(first.value(QStringLiteral("wexoUserUid")).toString(), QStringLiteral("user-1"));
+  EXPECT_EQ(first.value(QStringLiteral("appId")).toString(), QStringLiteral("wx-app"));
+  EXPECT_EQ(first.value(QStringLiteral("toUser")).toString(), QString());
+  EXPECT_EQ(first.value(QStringLiteral("messageTypeId")).toString(), QStringLiteral("001"));
+  EXPECT_EQ(Item(first, "first"), QStringLiteral("点钟提醒"));
+  EXPECT_EQ(Item(first, "keyword2"), QStringLiteral("8号房"));
+  EXPECT_EQ(Item(first, "keyword4"), QStringLiteral("01"));
   // The remark's break travels as backslash and n: a line break once parsed.
   EXPECT_TRUE(bodies[0].contains(QStringLiteral("------\\n------")));
   EXPECT_FALSE(bodies[0].contains(QStringLiteral("\\\\")));
-  EXPECT_EQ(first.value(QStringLiteral("Remark")).toString(),
-            QStringLiteral("------[微笑在脸,服务在心]------\n------[技术支持:岚舟软件]------"));
+  EXPECT_EQ(Item(first, "remark"), QStringLiteral("------[微笑在脸,服务在心]------\n------[技术支持:岚舟软件]------"));
   const QJsonObject second = Json(bodies[1]);
-  EXPECT_EQ(second.value(QStringLiteral("UserOpenId")).toString(), QStringLiteral("open-2"));  // "null" is no id
-  EXPECT_EQ(second.value(QStringLiteral("RoomId")).toString(), QString());
+  EXPECT_EQ(second.value(QStringLiteral("toUser")).toString(), QStringLiteral("open-2"));  // "null" is no id
+  EXPECT_FALSE(second.contains(QStringLiteral("wexoUserUid")));
+  EXPECT_EQ(Item(second, "keyword2"), QString());
 }
 
 TEST_F(WorkerMessageTest, ReservationMessagesMaskElevenDigitNumbersAndGoToThePushTableWhenSet) {
@@ -77,8 +89,8 @@ TEST_F(WorkerMessageTest, ReservationMessagesMaskElevenDigitNumbersAndGoToThePus
   QStringList phones;
   while (q.next()) {
     const QJsonObject m = Json(q.value(0).toString());
-    phones << m.value(QStringLiteral("ClientMoveTel")).toString();
-    EXPECT_EQ(m.value(QStringLiteral("Title")).toString(), QStringLiteral("预约提醒"));
+    phones << Item(m, "keyword2");
+    EXPECT_EQ(Item(m, "first"), QStringLiteral("预约提醒"));
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("001"));
   }
   phones.sort();

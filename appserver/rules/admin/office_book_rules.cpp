@@ -23,15 +23,6 @@ namespace {
 const TDeltaTables AccountDetailTables({u"TAccountDetailRule.Save"}, {u"T_ACCOUNTDETAIL"});
 const TDeltaTables FileTables({u"TFileRule.Save"}, {u"T_FILE"});
 
-// A period end as the windows type it; empty is the open end.
-Variant OfficeBound(const QString& aText, bool aEnd) {
-  QString text = NotNullText(aText).trimmed().replace(u'/', u'-');
-  TDateTime t;
-  if (text.isEmpty() || (!TDateTime::TryStrToDateTime(text, &t) && !TDateTime::TryStrToDate(text, &t)))
-    t = aEnd ? TDateTime::EncodeDate(3000, 1, 1) : TDateTime::EncodeDate(1900, 1, 1);
-  return Variant(t);
-}
-
 // The number that ends a shop-numbered id ("001-000123" → 123); -1 when
 // the id does not end in digits.
 qint64 TrailingNumber(const QString& aId) {
@@ -96,7 +87,7 @@ Variant srv::TAccountDetailRule::GetVByBetweenDate(const QString& aStartDate, co
                                   "LEFT JOIN T_ACCOUNTTYPE t ON t.F_ID = d.F_ACCOUNTTYPEID "
                                   "WHERE d.F_DATETIME >= ? AND d.F_DATETIME <= ? AND {shop:d.F_SHOPID} "
                                   "ORDER BY d.F_DATETIME, d.F_AUTOID"),
-                   QStringLiteral("T_ACCOUNTDETAIL"), aShopID, {OfficeBound(aStartDate, false), OfficeBound(aEndDate, true)});
+                   QStringLiteral("T_ACCOUNTDETAIL"), aShopID, {PeriodBound(aStartDate, false), PeriodBound(aEndDate, true)});
 }
 
 // The entries of the period and shops totalled per type, in type order;
@@ -109,7 +100,7 @@ Variant srv::TAccountDetailRule::GetSumByBetweenDate(const QString& aStartDate, 
                                          "FROM T_ACCOUNTDETAIL d LEFT JOIN T_ACCOUNTTYPE t ON t.F_ID = d.F_ACCOUNTTYPEID "
                                          "WHERE d.F_DATETIME >= ? AND d.F_DATETIME <= ? AND {shop:d.F_SHOPID} "
                                          "GROUP BY d.F_ACCOUNTTYPEID, t.F_NAME, t.F_TYPE ORDER BY d.F_ACCOUNTTYPEID"),
-                          aShopID, {OfficeBound(aStartDate, false), OfficeBound(aEndDate, true)});
+                          aShopID, {PeriodBound(aStartDate, false), PeriodBound(aEndDate, true)});
   TDataPacket sums;
   const std::pair<const char*, int> fields[] = {
       {"F_ACCOUNTTYPEID", 10}, {"F_ACCOUNTTYPENAME", 50}, {"F_TYPE", 10}, {"F_SUM", 0}};
@@ -137,7 +128,7 @@ void srv::TAccountDetailRule::Save(const Variant& aDelta, int& oErrorCount, QStr
 
 Variant srv::TFileRule::GetFileDataByDate(const QString& aStart, const QString& aEnd, const QString& aShopID,
                                           const QString& aUserID) {
-  std::vector<Variant> values{OfficeBound(aStart, false), OfficeBound(aEnd, true)};
+  std::vector<Variant> values{PeriodBound(aStart, false), PeriodBound(aEnd, true)};
   QString sql = QStringLiteral("SELECT * FROM T_FILE WHERE F_DATE >= ? AND F_DATE <= ? AND {shop:F_SHOPID}");
   if (!NotNullText(aUserID).trimmed().isEmpty()) {
     sql += QStringLiteral(" AND F_USERID = ?");
@@ -180,7 +171,7 @@ Variant srv::TCheckOutRule::GetVCheckOutByTimeAndAutoID(const QString& aStartDat
   const TPlainStatement read = ExpandPlainRead(
       QStringLiteral("SELECT 0 AS F_SKIPID, c.* FROM T_CHECKOUT c WHERE c.F_CHECKOUTDATETIME >= ? "
                      "AND c.F_CHECKOUTDATETIME <= ? AND {shop:c.F_SHOPID} ORDER BY c.F_SHOPID, c.F_ID"),
-      aShopID, {OfficeBound(aStartDate, false), OfficeBound(aEndDate, true)});
+      aShopID, {PeriodBound(aStartDate, false), PeriodBound(aEndDate, true)});
   const QByteArray rows = Packets().QueryPacket(read.Sql, read.Params, {QStringLiteral("T_CHECKOUT")});
   return Variant(AbnormalRows(TDataPacket::Parse(rows), QStringLiteral("F_CHECKOUTDATETIME"), qMax(0, aSpacingTime),
                               oExceptCheckOutCount)
@@ -195,7 +186,7 @@ Variant srv::TSupplementRule::GetVSupplenmentByTimeAndAutoID(const QString& aSta
                      "LEFT JOIN T_CARDTYPE t ON t.F_ID = s.F_CARDTYPEID "
                      "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND {shop:s.F_SHOPID} "
                      "ORDER BY s.F_SHOPID, s.F_ID"),
-      aShopID, {OfficeBound(aStartDate, false), OfficeBound(aEndDate, true)});
+      aShopID, {PeriodBound(aStartDate, false), PeriodBound(aEndDate, true)});
   const QByteArray rows = Packets().QueryPacket(read.Sql, read.Params, {QStringLiteral("T_SUPPLEMENT")});
   return Variant(AbnormalRows(TDataPacket::Parse(rows), QStringLiteral("F_DATETIME"), -1, oExceptSupplenmentCount).ToJson());
 }

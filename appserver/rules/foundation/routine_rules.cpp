@@ -11,6 +11,7 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/login_log_rows.h"
 #include "appserver/rules/row_reader.h"
+#include "appserver/server_rule.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/hand_brand_rule.h"
@@ -70,6 +71,20 @@ const TDeltaTables WeiXinPushRuleSaveWeChatPushMsgDeltaTables({u"TWeiXinPushRule
 
 void srv::TWeiXinPushRule::SaveWeChatPushMsg(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_WECHATPUSHMSG"), aDelta, oErrorCount, oMessage);
+}
+
+const TDeltaTables WeiXinPushRuleSaveDeltaTables({u"TWeiXinPushRule.Save"}, {u"T_WEIXINPUSHMSG"});
+
+// The push service's journal rows: new attempts, or the results of a re-send.
+void srv::TWeiXinPushRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_WEIXINPUSHMSG"), aDelta, oErrorCount, oMessage);
+}
+
+// The shop's messages whose call failed, oldest first.
+Variant srv::TWeiXinPushRule::GetToBeSentMsg(const QString& aShopId) {
+  return Packets().Query(QStringLiteral("SELECT GUID, OpenId, DateTime, SnId, Msg, State, ShopId FROM T_WEIXINPUSHMSG "
+                                        "WHERE ShopId = ? AND State < 0 ORDER BY DateTime, GUID"),
+                         {Variant(NotNullText(aShopId))}, {QStringLiteral("T_WEIXINPUSHMSG")});
 }
 
 // ---- TLoginLogRule ----------------------------------------------------

@@ -311,7 +311,7 @@ void TIPCameraSettingFrm::ReadSettings() {
   edtShopName->setText(TQlswPushSettings::Text(tpl, QStringLiteral("ShopName"), QStringLiteral(u"001店")));
   edtDeviceID->setText(TQlswPushSettings::Text(tpl, QStringLiteral("DeviceID"), QStringLiteral(u"收银客户端")));
   edtExceptionDes->setText(
-      TQlswPushSettings::Text(tpl, QStringLiteral("ExceptionDes"), QStringLiteral(u"客户端无法正常访问栖鹭守望")));
+      TQlswPushSettings::Text(tpl, QStringLiteral("Exception"), QStringLiteral(u"客户端无法正常访问栖鹭守望")));
   edtRemark->setText(TQlswPushSettings::Text(tpl, QStringLiteral("Remark"), QStringLiteral(u"请及时检查设备和网络状况")));
   edtOpenIDs->setText(TQlswPushSettings::QlswWorkerIDs());
 }
@@ -353,7 +353,7 @@ void TIPCameraSettingFrm::SaveSettings() {
   TQlswPushSettings::SetText(tpl, QStringLiteral("Title"), edtTitle->text());
   TQlswPushSettings::SetText(tpl, QStringLiteral("ShopName"), edtShopName->text());
   TQlswPushSettings::SetText(tpl, QStringLiteral("DeviceID"), edtDeviceID->text());
-  TQlswPushSettings::SetText(tpl, QStringLiteral("ExceptionDes"), edtExceptionDes->text());
+  TQlswPushSettings::SetText(tpl, QStringLiteral("Exception"), edtExceptionDes->text());
   TQlswPushSettings::SetText(tpl, QStringLiteral("Remark"), edtRemark->text());
   TQlswPushSettings::SetQlswWorkerIDs(edtOpenIDs->text());
   if (cbDeviceType->currentIndex() == 1) {

@@ -128,18 +128,22 @@ QColor TMicroPayVerifyForm::CellColor(int aRow, const QString& aField) const {
   return wrong ? QColor(Qt::red) : QColor(Qt::white);
 }
 
-void TMicroPayVerifyForm::Refresh() {
-  FModel->Refresh();
+QString MicroPayFooterText(TClientDataSet* aRows) {
   Currency sum;
   int count = 0;
   TClientDataSet walk;
-  walk.CloneCursor(cdsMicroPay.get());
+  walk.CloneCursor(aRows);
   for (walk.First(); !walk.Eof(); walk.Next()) {
     ++count;
     TField* m = walk.FieldByName(QStringLiteral("F_MONEY"));
     if (!m->IsNull()) sum += m->AsCurrency();
   }
-  lblFooter->setText(QStringLiteral(u"合计：%1    金额：%2").arg(count).arg(sum.toString()));
+  return QStringLiteral(u"合计：%1    金额：%2").arg(count).arg(sum.toString());
+}
+
+void TMicroPayVerifyForm::Refresh() {
+  FModel->Refresh();
+  lblFooter->setText(MicroPayFooterText(cdsMicroPay.get()));
 }
 
 void TMicroPayVerifyForm::btnOpenClick() { QDesktopServices::openUrl(QUrl::fromLocalFile(VerifyReportFileName)); }

@@ -15,6 +15,9 @@ class TClientDataSet;
 class TcxGridMenuPool;
 class TDataSetModel;
 
+// The footer of the journal's grids: "合计：<rows>    金额：<sum of F_MONEY>".
+QString MicroPayFooterText(TClientDataSet* aRows);
+
 class TMicroPayVerifyForm : public TBaseForm {
   Q_OBJECT
 

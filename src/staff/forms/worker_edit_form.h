@@ -30,7 +30,7 @@ struct TWorkerPushTestService {
   std::function<void(const QString& aWexoUserID)> TestAllMessageUserId;
   std::function<void(const QString& aOpenID)> TestAllMessage;
 };
-WEXO_LATER_SERVICE_SLOT(TWorkerPushTestService, "online services");
+WEXO_SERVICE_SLOT(TWorkerPushTestService);
 
 // Scales aPicture onto aWidth x aHeight and writes it as JPEG to aThumbnail;
 // false when the picture cannot be read or has no size.

@@ -51,9 +51,9 @@ bool WeChatNotice(TClientDataSet* aClient, TClientDataSet* aSupplement, const QS
 
 }  // namespace SupplementCompletion
 
-// The WeChat template message of a recharge, posted by the online
-// services; while nothing fills the slot the notice is only logged.
+// The WeChat template message of a recharge, sent by the online services
+// (the push table or the template-message service).
 struct TSupplementWeChatPush {
   std::function<void(const SupplementCompletion::TSupplementMsgNew& aMsg)> Push;
 };
-WEXO_LATER_SERVICE_SLOT(TSupplementWeChatPush, "online services");
+WEXO_SERVICE_SLOT(TSupplementWeChatPush);
